@@ -1,0 +1,38 @@
+# civ_add_layer(<name> DIRS <dir>... DEPS <target>...)
+# Sources are globbed so that new files join their layer without editing this file.
+function(civ_add_layer name)
+  cmake_parse_arguments(L "" "" "DIRS;DEPS" ${ARGN})
+  set(srcs)
+  foreach(d IN LISTS L_DIRS)
+    file(GLOB_RECURSE s CONFIGURE_DEPENDS
+      ${PROJECT_SOURCE_DIR}/${d}/*.cpp ${PROJECT_SOURCE_DIR}/${d}/*.c)
+    list(APPEND srcs ${s})
+  endforeach()
+  if(NOT srcs)
+    set(stub ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
+    file(WRITE ${stub} "// empty layer\n")
+    set(srcs ${stub})
+  endif()
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${L_DEPS})
+endfunction()
+
+# civ_add_test_suite(<name> DIRS <dir>... LIBS <target>...)
+function(civ_add_test_suite name)
+  cmake_parse_arguments(T "" "" "DIRS;LIBS" ${ARGN})
+  set(srcs)
+  foreach(d IN LISTS T_DIRS)
+    file(GLOB_RECURSE s CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${d}/*.cpp)
+    list(APPEND srcs ${s})
+  endforeach()
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} civ_test_support GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "CIV_SOURCE_DIR=${PROJECT_SOURCE_DIR};CIV_BINARY_DIR=${PROJECT_BINARY_DIR}")
+endfunction()

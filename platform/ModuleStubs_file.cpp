@@ -1,0 +1,5 @@
+// Placeholder start for the file module until it lands.
+#include "platform/s3eModules.h"
+
+int s3eFileInit() { return 0; }
+void s3eFileTerminate() {}

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test. Window tests run in a virtual display,
+# sound goes to SDL's and OpenAL's null devices.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/build.sh
+export SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null LIBGL_ALWAYS_SOFTWARE=1
+cd "${BUILD_DIR:-build}"
+xvfb-run -a -s "-screen 0 1280x1024x24" \
+  ctest --output-on-failure -j"$(nproc)" --timeout 300 "$@"

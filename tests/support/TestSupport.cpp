@@ -1,0 +1,48 @@
+#include "tests/support/TestSupport.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace civtest {
+
+TempDir::TempDir() {
+    std::string tmpl = (fs::temp_directory_path() / "civtest_XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+    m_path = tmpl;
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    fs::remove_all(m_path, ec);
+}
+
+std::string TempDir::operator/(const std::string& name) const { return m_path + "/" + name; }
+
+std::string SourceDir() {
+    if (const char* s = std::getenv("CIV_SOURCE_DIR")) return s;
+    return CIV_SOURCE_DIR_DEFAULT;
+}
+
+std::string DataDir() { return SourceDir() + "/data"; }
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream f(path, std::ios::binary);
+    f << bytes;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+bool FileExists(const std::string& path) { return fs::exists(path); }
+
+}  // namespace civtest
