@@ -3,3 +3,6 @@
 
 int s3eFileInit() { return 0; }
 void s3eFileTerminate() {}
+int s3eFileSetupDataPaths() { return 0; }
+void s3eFileSetupTempDrive() {}
+void s3eFileApplyConfig() {}

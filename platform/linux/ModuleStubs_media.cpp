@@ -11,3 +11,7 @@ int s3eSoundInit() { return 0; }
 void s3eSoundTerminate() {}
 int s3eAudioInit() { return 0; }
 void s3eAudioTerminate() {}
+void s3eKeyboardOnSDLEvent(const SDL_Event&) {}
+void s3ePointerOnSDLEvent(const SDL_Event&) {}
+void s3eSurfaceOnSDLEvent(const SDL_Event&) {}
+void s3eIMEOnSDLEvent(const SDL_Event&) {}
