@@ -1,4 +1,9 @@
 // Process entry: hands the arguments to the platform main.
-int s3eMain(int argc, char** argv);
+#include "engine/app/ApplicationMain.h"
+#include "platform/s3eDevice.h"
+
+// The platform main calls the application main by name; taking its address
+// here pulls it in from the engine library.
+[[gnu::used]] static int (*const g_applicationMain)() = &ApplicationMain;
 
 int main(int argc, char** argv) { return s3eMain(argc, argv); }

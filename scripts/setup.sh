@@ -12,6 +12,7 @@ PKGS=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri libgl-dev libegl-dev
   fonts-dejavu-core zip unzip vorbis-tools
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -1,0 +1,30 @@
+#pragma once
+// Small file and folder helpers over the drives (and, for tree removal,
+// over host paths).
+#include <sstream>
+#include <vector>
+
+#include "engine/core/String.h"
+
+namespace Vesk {
+
+// Makes every folder of path on "ram://" that is followed by a separator:
+// "a/b/c/" makes a, a/b and a/b/c; a last part without one is not made.
+void CreateRamDirectories(const char* path);
+// Copies one file between drive paths; a missing source copies nothing.
+void CopyFile(const char* source, const char* target);
+// Copies a folder tree; target is made on "ram://" first.
+void CopyDirectory(const char* source, const char* target);
+// Entry names of a folder (sorted, from both data drives for bare paths).
+std::vector<String> ListDirectory(const char* folder);
+// Removes a host folder and everything under it: 1 removed, 0 the final
+// removal failed, -1 the folder could not be listed.
+int RemoveDirectoryTree(const char* hostPath);
+// The whole file as the stream's content (empty when it cannot be read).
+void ReadFileToStream(std::stringstream& out, const char* path, const char* mode);
+// The stream's bytes (up to its write position) as the file's content.
+void WriteStreamToFile(std::stringstream& stream, const char* path, const char* mode);
+// Text after the last ".", or the whole text when there is none.
+String GetExtension(const String& path);
+
+}  // namespace Vesk

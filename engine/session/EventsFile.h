@@ -1,0 +1,48 @@
+#pragma once
+// The ".events" file: int32 format version, int32 event count (-1 when the
+// file grows event by event and is read to its end), int32 seed, then one
+// framed record per event, all read with the header's version.
+#include <cstdint>
+#include <functional>
+#include <sstream>
+
+#include "engine/core/RefCount.h"
+
+namespace Vesk {
+
+class BaseEvent;
+struct SerializationContext;
+
+constexpr int32_t kEventsCountToEnd = -1;
+constexpr int kEventsHeaderSize = 12;
+
+struct EventsFileHeader {
+    int32_t formatVersion = 0;
+    int32_t eventCount = 0;
+    int32_t seed = 0;
+};
+
+enum class EventsReadStatus {
+    Ok,
+    // Fewer than the twelve header bytes: no events, no seed.
+    ShortHeader,
+    // A record could not be read (unknown type id, short or corrupt data);
+    // the events before it were delivered.
+    BadRecord,
+};
+
+const char* EventsReadStatusText(EventsReadStatus status);
+
+// Writes the header; the version becomes the context's stream version.
+int WriteEventsHeader(SerializationContext& context, int32_t formatVersion, int32_t eventCount, int32_t seed);
+
+// Reads one framed record (the game's factory behind it), or null.
+using EventRecordReader = std::function<RefPtr<BaseEvent>(SerializationContext&)>;
+
+// Reads a whole file held in memory. Every event read goes to sink in order;
+// a count from the header is only ever a loop bound, never a size.
+EventsReadStatus ReadEventsFile(std::stringstream& bytes, const EventRecordReader& readRecord,
+                                EventsFileHeader& header,
+                                const std::function<void(RefPtr<BaseEvent>)>& sink);
+
+}  // namespace Vesk

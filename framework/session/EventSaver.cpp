@@ -1,0 +1,320 @@
+#include "framework/session/EventSaver.h"
+
+#include <cstdio>
+#include <string>
+
+#include "engine/core/File.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Random.h"
+#include "engine/session/EventRecord.h"
+#include "engine/session/GameHost.h"
+#include "platform/s3eFile.h"
+
+namespace Duv {
+
+namespace {
+
+SaverServices* g_services = nullptr;
+
+bool Exists(const Vesk::String& path)
+{
+    return Vesk::File::Exists(path.CStr());
+}
+
+// The path up to the first "." of its file name (a dot in a folder name
+// is not an extension).
+Vesk::String WithoutExtension(const Vesk::String& path)
+{
+    const char* text = path.CStr();
+    int nameStart = 0;
+    for (int i = 0; text[i]; ++i)
+        if (text[i] == '/' || text[i] == '\\') nameStart = i + 1;
+    for (int i = nameStart; text[i]; ++i)
+        if (text[i] == '.') return Vesk::String(text, 0, i);
+    return path;
+}
+
+// Appends one framed record; on failure the stream is put back as it was,
+// so a file never holds half a record.
+bool AppendRecord(std::stringstream& stream, Vesk::SerializationContext& context, Vesk::BaseEvent* event)
+{
+    const std::streamoff before = stream.tellp();
+    if (Vesk::WriteEventRecord(context, event) == 0) return true;
+    std::string kept = stream.str();
+    kept.resize(size_t(before));
+    stream.str(kept);
+    stream.clear();
+    stream.seekp(0, std::ios::end);
+    return false;
+}
+
+int32_t GameSeed(Vesk::GameHost* host)
+{
+    return host ? static_cast<int32_t>(host->GetRandom(0).GetSeed()) : 0;
+}
+
+int32_t FormatVersion(Vesk::GameHost* host)
+{
+    return host ? host->GetEventFormatVersion() : 0;
+}
+
+}  // namespace
+
+SaverServices* GetSaverServices()
+{
+    return g_services;
+}
+
+void SetSaverServices(SaverServices* services)
+{
+    g_services = services;
+}
+
+EventSaver::EventSaver() : m_name("autosave"), m_formatter(m_stream), m_context(&m_formatter, true) {}
+
+EventSaver::~EventSaver() = default;
+
+void EventSaver::AddEvent(Vesk::RefPtr<Vesk::BaseEvent> event)
+{
+    if (!event) return;
+    if (event->applyAtOnce && m_separateFlagged)
+        m_flaggedEvents.push_back(event);
+    else
+        m_events.push_back(event);
+}
+
+bool EventSaver::RecordEvent(Vesk::RefPtr<Vesk::BaseEvent> event)
+{
+    if (!event || !event->IncrementsEventCount()) return false;
+    event->ReservedHook();
+    AddEvent(event);
+    if (!m_saveEnabled) return false;
+
+    Vesk::GameHost* host = Vesk::GetGameHost();
+    bool started = false;
+    if (!m_fileStarted) {
+        Vesk::String profileDir;
+        if (g_services && g_services->GetActiveProfileDirectory(profileDir)) {
+            const Vesk::String folder = GetSavePath();
+            if (!Exists(folder)) Vesk::CreateRamDirectories(folder.CStr());
+        }
+        m_fileStarted = true;
+        m_stream.str(std::string());
+        m_stream.clear();
+        m_context.streamVersion = 0;
+        Vesk::WriteEventsHeader(m_context, FormatVersion(host), Vesk::kEventsCountToEnd, GameSeed(host));
+        // A resumed game first writes every event it loaded.
+        for (const auto& e : m_events)
+            if (e.Get() != event.Get()) AppendRecord(m_stream, m_context, e);
+        started = true;
+    }
+    AppendRecord(m_stream, m_context, event);
+    // A failed write is retried with the whole stream at the next event.
+    WriteFile(m_stream.str(), EventsPathFor(m_name));
+    return started;
+}
+
+bool EventSaver::SaveAs(const Vesk::String& baseName)
+{
+    Vesk::GameHost* host = Vesk::GetGameHost();
+    const int32_t version = FormatVersion(host);
+
+    std::stringstream body;
+    Vesk::BinFormatter<std::stringstream> bodyFormatter(body);
+    Vesk::SerializationContext bodyContext(&bodyFormatter, true);
+    bodyContext.streamVersion = version;
+    int32_t count = 0;
+    for (const auto& e : m_events)
+        if (AppendRecord(body, bodyContext, e)) ++count;
+
+    std::stringstream file;
+    Vesk::BinFormatter<std::stringstream> fileFormatter(file);
+    Vesk::SerializationContext fileContext(&fileFormatter, true);
+    Vesk::WriteEventsHeader(fileContext, version, count, GameSeed(host));
+    return WriteFile(file.str() + body.str(), EventsPathFor(baseName));
+}
+
+EventSaver::LoadResult EventSaver::Load(const Vesk::String& baseName)
+{
+    m_events.clear();
+    const Vesk::String path = EventsPathFor(baseName);
+    LoadResult result = LoadResult::Missing;
+    if (Exists(path)) {
+        Vesk::GameHost* host = Vesk::GetGameHost();
+        std::stringstream stream;
+        Vesk::ReadFileToStream(stream, path.CStr(), "rb");
+        Vesk::EventsFileHeader header;
+        const Vesk::EventsReadStatus status = Vesk::ReadEventsFile(
+            stream,
+            [host](Vesk::SerializationContext& context) -> Vesk::RefPtr<Vesk::BaseEvent> {
+                return host ? host->ReadEvent(context) : nullptr;
+            },
+            header, [this](Vesk::RefPtr<Vesk::BaseEvent> e) { AddEvent(e); });
+        // Without a whole header no seed came from the file: keep the old one.
+        if (status != Vesk::EventsReadStatus::ShortHeader && host)
+            host->GetRandom(0).SetSeed(static_cast<uint32_t>(header.seed));
+        switch (status) {
+        case Vesk::EventsReadStatus::Ok:
+            result = LoadResult::Ok;
+            break;
+        case Vesk::EventsReadStatus::ShortHeader:
+            result = LoadResult::ShortHeader;
+            break;
+        case Vesk::EventsReadStatus::BadRecord:
+            result = LoadResult::BadRecord;
+            break;
+        }
+        if (result != LoadResult::Ok) m_damagedPath = path;
+    }
+    StartReplay();
+    return result;
+}
+
+const char* EventSaver::LoadResultText(LoadResult result)
+{
+    switch (result) {
+    case LoadResult::Ok:
+        return "ok";
+    case LoadResult::Missing:
+        return "no saved game";
+    case LoadResult::ShortHeader:
+        return Vesk::EventsReadStatusText(Vesk::EventsReadStatus::ShortHeader);
+    case LoadResult::BadRecord:
+        return Vesk::EventsReadStatusText(Vesk::EventsReadStatus::BadRecord);
+    }
+    return "unknown";
+}
+
+void EventSaver::Finish()
+{
+    if (!m_saveEnabled) return;
+    const Vesk::String finished = m_name + Vesk::String("_finished");
+
+    const Vesk::String source = EventsPathFor(m_name);
+    const Vesk::String target = EventsPathFor(finished);
+    if (Exists(source)) {
+        if (Exists(target)) s3eFileDelete(target.CStr());
+        s3eFileRename(source.CStr(), target.CStr());
+        s3eFileGetError();
+    }
+
+    // The descriptor keeps its own extension: the newest form first.
+    const Vesk::String base = WithoutExtension(InfoPathFor(m_name));
+    const Vesk::String finishedBase = WithoutExtension(InfoPathFor(finished));
+    for (const char* extension : {".v2", ".info2", ".info"}) {
+        const Vesk::String from = base + Vesk::String(extension);
+        if (!Exists(from)) continue;
+        const Vesk::String to = finishedBase + Vesk::String(extension);
+        if (Exists(to)) s3eFileDelete(to.CStr());
+        s3eFileRename(from.CStr(), to.CStr());
+        s3eFileGetError();
+        break;
+    }
+}
+
+void EventSaver::StartReplay()
+{
+    m_replaying = true;
+    m_replayIndex = 0;
+}
+
+int32_t EventSaver::RemainingToReplay()
+{
+    if (!m_replaying) return 0;
+    const int32_t r = static_cast<int32_t>(m_events.size() + m_flaggedEvents.size()) - m_replayIndex;
+    if (r <= 0) m_replaying = false;
+    return r;
+}
+
+void EventSaver::ReplayNext()
+{
+    const int32_t count = static_cast<int32_t>(m_events.size());
+    if (m_replayIndex >= count) {
+        m_replaying = false;
+        m_replayIndex = 0;
+        return;
+    }
+    Vesk::RefPtr<Vesk::BaseEvent> event = m_events[size_t(m_replayIndex)];
+    if (m_replayIndex == count - 1) event->isLastReplayed = true;
+    if (g_services) g_services->PostToCurrentSession(event, event->senderPlayerId);
+    ++m_replayIndex;
+    if (m_replayIndex >= static_cast<int32_t>(m_events.size())) {
+        m_replaying = false;
+        m_replayIndex = 0;
+    }
+}
+
+Vesk::String EventSaver::GetSavePath() const
+{
+    Vesk::GameHost* host = Vesk::GetGameHost();
+    const Vesk::String savePath = host ? host->GetSavePathSetting() : Vesk::String("");
+    Vesk::String profileDir;
+    if (g_services && g_services->GetActiveProfileDirectory(profileDir)) return profileDir + savePath;
+    return Vesk::String(savePath.CStr());
+}
+
+Vesk::String EventSaver::EventsPathFor(const Vesk::String& baseName) const
+{
+    return GetSavePath() + baseName + Vesk::String(".events");
+}
+
+Vesk::String EventSaver::InfoPathFor(const Vesk::String& baseName) const
+{
+    return GetSavePath() + baseName + Vesk::String(".info");
+}
+
+Vesk::String EventSaver::PathFor(const Vesk::String& baseName) const
+{
+    return GetSavePath() + baseName;
+}
+
+bool EventSaver::CommitFile(const Vesk::String& tempPath, const Vesk::String& path)
+{
+    // rename() replaces the target in one step on the host; the drive's own
+    // rename refuses an existing target, so it is only the fallback.
+    char from[1024];
+    char to[1024];
+    if (s3eFileGetFileString(tempPath.CStr(), S3E_FILE_REAL_PATH, from, sizeof(from)) &&
+        s3eFileGetFileString(path.CStr(), S3E_FILE_REAL_PATH, to, sizeof(to)) && from[0] && to[0]) {
+        return std::rename(from, to) == 0;
+    }
+    s3eFileGetError();
+    if (Exists(path) && s3eFileDelete(path.CStr()) != 0) return false;
+    return s3eFileRename(tempPath.CStr(), path.CStr()) == 0;
+}
+
+void EventSaver::KeepDamagedFile(const Vesk::String& path)
+{
+    const Vesk::String aside = path + Vesk::String(".damaged");
+    if (Exists(aside)) s3eFileDelete(aside.CStr());
+    s3eFileRename(path.CStr(), aside.CStr());
+    s3eFileGetError();
+}
+
+bool EventSaver::WriteFile(const std::string& bytes, const Vesk::String& path)
+{
+    // A file that failed to load is kept for inspection, not overwritten.
+    if (!m_damagedPath.IsEmpty() && SameText(m_damagedPath, path) && Exists(path)) {
+        KeepDamagedFile(path);
+        m_damagedPath = "";
+    }
+    // Written whole to a temporary file beside the saved game and moved over
+    // it only once complete: a crash or a full disk leaves the last good copy.
+    const Vesk::String tempPath = path + Vesk::String(".tmp");
+    s3eFileHandle h = s3eFileOpen(tempPath.CStr(), "wb");
+    if (!h) {
+        s3eFileGetError();
+        return false;
+    }
+    const uint32_t size = static_cast<uint32_t>(bytes.size());
+    const uint32_t written = size ? s3eFileWrite(bytes.data(), 1, size, h) : 0;
+    const bool closed = s3eFileClose(h) == 0;
+    if (written != size || !closed || !CommitFile(tempPath, path)) {
+        s3eFileDelete(tempPath.CStr());
+        s3eFileGetError();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace Duv

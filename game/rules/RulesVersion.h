@@ -1,0 +1,25 @@
+#pragma once
+// Rules versions. A game keeps the rules version it was created with, and a
+// rule that changed over time compares it with a fixed threshold, so that a
+// stored or online game replays exactly as it was played. New games always
+// take the newest version.
+
+namespace Zov {
+
+// The version every new game is created with.
+constexpr int kNewestRulesVersion = 352;
+
+// Deck building.
+// From this version the civil decks follow the current deck rules; older
+// games are dealt by the earlier rules.
+constexpr int kRulesCurrentCivilDecks = 288;
+// Earlier deck rules, card set "mix": from this version the wonder and leader
+// draw grows by one ...
+constexpr int kRulesMixLargerDraw = 279;
+// ... and from this version only in games of more than two players.
+constexpr int kRulesMixLargerDrawOnlyAboveTwoPlayers = 285;
+
+inline bool IsRulesVersionBelow(int version, int threshold) { return version < threshold; }
+inline bool IsRulesVersionAtLeast(int version, int threshold) { return version >= threshold; }
+
+}  // namespace Zov

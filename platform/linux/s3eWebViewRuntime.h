@@ -1,0 +1,68 @@
+#pragma once
+// The embedded browser runtime behind the web views, seen through a small
+// interface of our own. The loader binds a runtime found beside the program;
+// on this system none is present, so the web views report "not available".
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class s3eWebViewCEFView;
+
+struct s3eWebViewRuntimeSettings {
+    int remoteDebuggingPort = 0;  // 0: no remote debugging
+};
+
+struct s3eWebViewBrowserSettings {
+    bool fileAccessFromFiles = false;
+    bool universalAccessFromFiles = false;
+    bool webSecurity = true;
+};
+
+struct s3eWebViewRect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// A browser runtime. Calls are made on the main thread; the runtime reports
+// through s3eWebViewRuntimeEvents below, on the main thread during DoWork,
+// except ScriptExec, which may come from its renderer thread.
+class s3eWebViewRuntime {
+public:
+    virtual ~s3eWebViewRuntime() = default;
+    // True when the runtime's context is initialised.
+    virtual bool Initialise(const s3eWebViewRuntimeSettings& settings) = 0;
+    // Asks for a browser for the view; it is delivered later through
+    // s3eWebViewRuntimeEvents::BrowserCreated. False when it cannot be made.
+    virtual bool CreateBrowser(s3eWebViewCEFView* view, const s3eWebViewBrowserSettings& settings,
+                               const std::string& url, bool ownWindow, bool transparent,
+                               const s3eWebViewRect& rect) = 0;
+    virtual void Load(void* browser, const std::string& url) = 0;
+    virtual void Place(void* browser, const s3eWebViewRect& rect, bool show) = 0;
+    virtual void Hide(void* browser) = 0;
+    virtual void CloseBrowser(void* browser) = 0;
+    virtual void DoWork() = 0;
+    virtual void Shutdown() = 0;
+};
+
+// What a runtime reports about a view's browser and its pages. `page` is the
+// address of the page in the view's main frame that caused the event.
+namespace s3eWebViewRuntimeEvents {
+void BrowserCreated(s3eWebViewCEFView* view, void* browser);
+// Before a navigation: true cancels it.
+bool BeforeNavigate(s3eWebViewCEFView* view, const std::string& url, const std::string& page);
+// A link whose scheme the browser does not handle.
+void UnknownScheme(s3eWebViewCEFView* view, const std::string& url, const std::string& page);
+void LoadStarted(s3eWebViewCEFView* view, const std::string& frameUrl);
+void LoadEnded(s3eWebViewCEFView* view, const std::string& frameUrl);
+void LoadFailed(s3eWebViewCEFView* view, const std::string& url);
+void BeforeClose(s3eWebViewCEFView* view, bool ownWindowClosed);
+// A page script called a function of its "s3e" object; any thread.
+void ScriptCall(s3eWebViewCEFView* view, const std::string& function, const std::string& text,
+                const std::string& page);
+}  // namespace s3eWebViewRuntimeEvents
+
+// Finds and binds a runtime beside the program; null when there is none.
+std::unique_ptr<s3eWebViewRuntime> s3eWebViewLoadRuntime();
+// Tests put a runtime of their own in place of the loader's (null restores).
+void s3eWebViewSetRuntimeForTest(std::unique_ptr<s3eWebViewRuntime> (*factory)());
+// One pump step: runtime work, then the lists filled by the renderer thread.
+void s3eWebViewPump();

@@ -1,2 +1,0 @@
-// Placeholder platform main until the device module lands.
-int s3eMain(int, char**) { return 0; }

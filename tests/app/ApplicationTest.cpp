@@ -1,0 +1,116 @@
+// The application's frame loop and a short headless run of the program.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <cstdlib>
+#include <string>
+
+#include "engine/app/BaseApp.h"
+#include "engine/app/BaseGame.h"
+#include "platform/s3eCallbacks.h"
+#include "platform/s3eConfig.h"
+#include "platform/s3eDevice.h"
+#include "platform/s3eModules.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+class CountingGame : public Vesk::BaseGame {
+public:
+    explicit CountingGame(int stopAt) : m_stopAt(stopAt) {}
+    bool Init() override {
+        ++inits;
+        return true;
+    }
+    bool Update(float) override { return ++updates != m_stopAt; }
+    void Render() override { ++renders; }
+    void Shutdown() override { shutdownSeen = IsShuttingDown(); }
+    int inits = 0, updates = 0, renders = 0;
+    bool shutdownSeen = false;
+
+private:
+    int m_stopAt;
+};
+
+class ApplicationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(S3E_RESULT_SUCCESS,
+                  s3eDeviceInit(S3E_DEVICE_INIT_CALLBACKS | S3E_DEVICE_INIT_DEBUG | S3E_DEVICE_INIT_CONFIG |
+                                S3E_DEVICE_INIT_ERROR | S3E_DEVICE_INIT_TIMER));
+        s3eDeviceSetApplicationRunning(true);
+    }
+    void TearDown() override { s3eDeviceSetApplicationRunning(false); }
+};
+
+TEST_F(ApplicationTest, LoopEndsWhenTheGameUpdateAnswersFalse) {
+    Vesk::RefPtr<Vesk::BaseApp> app(new Vesk::BaseApp);
+    Vesk::RefPtr<CountingGame> game(new CountingGame(3));
+    EXPECT_EQ(game.Get(), Vesk::GetGame());
+    app->SetFrameRate(200);
+    app->Run(*game);
+    EXPECT_EQ(1, game->inits);
+    EXPECT_EQ(3, game->updates);
+    EXPECT_EQ(2, game->renders);
+    EXPECT_TRUE(game->shutdownSeen);
+    EXPECT_FALSE(s3eDeviceCheckQuitRequest());
+}
+
+TEST_F(ApplicationTest, PauseAndUnpauseReachTheApplication) {
+    Vesk::RefPtr<Vesk::BaseApp> app(new Vesk::BaseApp);
+    s3eDeviceNotifyState(0);
+    s3eDeviceNotifyState(1);
+    s3eCallbacksProcess();
+    EXPECT_FALSE(app->IsPaused());
+    s3eDeviceNotifyState(0);
+    s3eCallbacksProcess();
+    EXPECT_TRUE(app->IsPaused());
+    s3eDeviceNotifyState(1);
+    s3eCallbacksProcess();
+    EXPECT_FALSE(app->IsPaused());
+}
+
+TEST(ApplicationDeathTest, FrameLimitFromTheCommandLineEndsTheLoopWithAQuitRequest) {
+    EXPECT_EXIT(
+        {
+            s3eDeviceInit(S3E_DEVICE_INIT_CALLBACKS | S3E_DEVICE_INIT_DEBUG | S3E_DEVICE_INIT_CONFIG |
+                          S3E_DEVICE_INIT_ERROR | S3E_DEVICE_INIT_TIMER);
+            s3eDeviceSetApplicationRunning(true);
+            s3eConfigParseCommandLine("--QuitAfterFrames=4");
+            Vesk::RefPtr<Vesk::BaseApp> app(new Vesk::BaseApp);
+            Vesk::RefPtr<CountingGame> game(new CountingGame(-1));
+            app->SetFrameRate(200);
+            app->Run(*game);
+            std::fprintf(stderr, "frames=%u quit=%d\n", app->GetFrameCount(), (int)s3eDeviceCheckQuitRequest());
+            std::fflush(stderr);
+            _exit(0);
+        },
+        ::testing::ExitedWithCode(0), "frames=4 quit=1");
+}
+
+TEST(ProgramTest, RunsHeadlessForAFewFramesAndExitsZero) {
+    // The program sits beside the tests folder of the build.
+    std::string bin;
+    if (const char* binDir = std::getenv("CIV_BINARY_DIR")) {
+        bin = std::string(binDir) + "/app/civcards";
+    } else {
+        std::error_code ec;
+        std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+        bin = (self.parent_path().parent_path() / "app" / "civcards").string();
+    }
+    if (!civtest::FileExists(bin)) GTEST_SKIP() << "the program is not built";
+    civtest::TempDir dir;
+    civtest::WriteFile(dir / "app.icf", civtest::ReadFile(civtest::DataDir() + "/app.icf"));
+    std::string extra = std::getenv("DISPLAY") ? "" : " --s3e:DisableSurface=1";
+    std::string command = "cd '" + dir.Path() + "' && SDL_AUDIODRIVER=dummy timeout 60 '" + bin +
+                          "' --QuitAfterFrames=5" + extra + " > /dev/null 2>&1";
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(0, WEXITSTATUS(status));
+    EXPECT_TRUE(civtest::FileExists(dir / "data_ram"));
+}
+
+}  // namespace

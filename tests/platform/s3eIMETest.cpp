@@ -1,0 +1,86 @@
+#include "platform/s3eIME.h"
+
+#include "tests/platform/s3eMediaTestEnv.h"
+
+namespace {
+
+class IMETest : public MediaTest {
+protected:
+    void SetUp() override {
+        MediaTest::SetUp();
+        s3eIMEDetachHook();
+        s3eIMEAttachHook();
+        ASSERT_NE(nullptr, s3eGetHandleEventHook());
+    }
+    void TearDown() override {
+        s3eCallbacksUnRegisterDevice(S3E_DEVICE_IME, nullptr);
+        MediaTest::TearDown();
+    }
+    static void Type(const char* utf8) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        std::strncpy(e.text.text, utf8, sizeof e.text.text - 1);
+        EXPECT_TRUE(s3eGetHandleEventHook()(e));
+    }
+    static std::string Text() {
+        char buf[1100] = {};
+        s3eIMEGetText(buf, sizeof buf);
+        return buf;
+    }
+};
+
+TEST_F(IMETest, TypingInsertsAtTheCursor) {
+    Type("\xC3\xA9");
+    EXPECT_EQ(3, s3eIMEGetInt(S3E_IME_LENGTH));
+    EXPECT_EQ(1, s3eIMEGetInt(S3E_IME_CURSOR));
+    s3eIMESetText("abc");
+    s3eIMESetInt(S3E_IME_CURSOR, 1);
+    Type("X");
+    EXPECT_EQ("aXbc", Text());
+    EXPECT_EQ(2, s3eIMEGetInt(S3E_IME_CURSOR));
+    EXPECT_EQ(1, s3eIMEGetInt(7));
+    EXPECT_EQ(1, s3eIMESetInt(1, 3));
+}
+
+TEST_F(IMETest, SettingShorterTextPullsTheCursorBack) {
+    s3eIMESetInt(S3E_IME_CURSOR, 5);
+    s3eIMESetText("ab");
+    EXPECT_EQ(1, s3eIMEGetInt(S3E_IME_CURSOR));
+    EXPECT_EQ(3, s3eIMEGetInt(S3E_IME_LENGTH));
+    s3eIMESetText(nullptr);
+    EXPECT_EQ(1, s3eIMEGetInt(S3E_IME_LENGTH));
+    EXPECT_EQ(0, s3eIMEGetInt(S3E_IME_CURSOR));
+}
+
+TEST_F(IMETest, TextIsCutAtTheBufferEnd) {
+    std::string big(1030, 'q');
+    s3eIMESetText(big.c_str());
+    EXPECT_EQ(1024, s3eIMEGetInt(S3E_IME_LENGTH));
+    s3eIMESetText(std::string(1020, 'q').c_str());
+    s3eIMESetInt(S3E_IME_CURSOR, 1020);
+    Type("abcdefgh");
+    EXPECT_EQ(1024, s3eIMEGetInt(S3E_IME_LENGTH));
+    EXPECT_EQ(std::string(1020, 'q') + "abc", Text());
+    char small[4];
+    s3eIMEGetText(small, 4);  // no room for the terminator: just the bytes
+    EXPECT_EQ(0, std::memcmp(small, "qqqq", 4));
+}
+
+int32_t OnChanged(void*, void* user) {
+    ++*static_cast<int*>(user);
+    return 0;
+}
+
+TEST_F(IMETest, ChangesAreAnnouncedAtTheNextDrain) {
+    int changes = 0;
+    ASSERT_EQ(0, s3eIMERegister(S3E_IME_TEXT_CHANGED, OnChanged, &changes));
+    Type("a");
+    Type("b");
+    EXPECT_EQ(0, changes);
+    s3eCallbacksProcess();
+    EXPECT_EQ(2, changes);
+    s3eIMEStop();
+    EXPECT_EQ("", Text());
+}
+
+}  // namespace

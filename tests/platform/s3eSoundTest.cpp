@@ -1,0 +1,115 @@
+#include "platform/s3eSound.h"
+
+#include "platform/linux/s3eSoundOutput.h"
+#include "tests/platform/s3eMediaTestEnv.h"
+
+namespace {
+
+class SoundTest : public MediaTest {
+protected:
+    void Start() {
+        ASSERT_EQ(0, s3eSoundInit());
+        m_started = true;
+    }
+    void TearDown() override {
+        if (m_started) s3eSoundTerminate();
+        MediaTest::TearDown();
+    }
+    bool m_started = false;
+};
+
+TEST_F(SoundTest, IdleMixerProperties) {
+    Start();
+    EXPECT_EQ(24, s3eSoundGetInt(S3E_SOUND_NUM_CHANNELS));
+    EXPECT_EQ(0xFF000000u, uint32_t(s3eSoundGetInt(S3E_SOUND_USED)));
+    EXPECT_EQ(1, s3eSoundGetInt(S3E_SOUND_AVAILABLE));
+    EXPECT_EQ(1, s3eSoundGetInt(S3E_SOUND_STEREO_ENABLED));
+    EXPECT_EQ(44100, s3eSoundGetInt(S3E_SOUND_OUTPUT_FREQ));
+    EXPECT_EQ(11000, s3eSoundGetInt(S3E_SOUND_DEFAULT_FREQ));
+    EXPECT_EQ(256, s3eSoundGetInt(S3E_SOUND_VOLUME));
+    EXPECT_EQ(256, s3eSoundGetInt(S3E_SOUND_VOLUME_DEFAULT));
+    EXPECT_EQ(-1, s3eSoundGetInt(8));
+    EXPECT_EQ(S3E_ERR_PARAM, s3eErrorGet(S3E_DEVICE_SOUND));
+    EXPECT_TRUE(s3eSoundOutputIsStreaming());
+}
+
+TEST_F(SoundTest, MasterVolumeStopsAndResumesTheOutput) {
+    Set("SoundVolDefault", "200");
+    Start();
+    EXPECT_EQ(200, s3eSoundGetInt(S3E_SOUND_VOLUME));
+    EXPECT_EQ(200, s3eSoundGetInt(S3E_SOUND_VOLUME_DEFAULT));
+    s3eSoundSetInt(S3E_SOUND_VOLUME, 300);
+    EXPECT_EQ(256, s3eSoundGetInt(S3E_SOUND_VOLUME));
+    s3eSoundSetInt(S3E_SOUND_VOLUME, -5);
+    EXPECT_EQ(0, s3eSoundGetInt(S3E_SOUND_VOLUME));
+    EXPECT_TRUE(s3eSoundOutputIsStreaming());  // started at sound start; not flagged as running
+    s3eSoundSetInt(S3E_SOUND_VOLUME, 10);
+    EXPECT_TRUE(s3eSoundOutputIsStreaming());
+    s3eSoundSetInt(S3E_SOUND_VOLUME, 0);
+    EXPECT_FALSE(s3eSoundOutputIsStreaming());
+    s3eSoundSetVolume(30);
+    EXPECT_TRUE(s3eSoundOutputIsStreaming());
+    EXPECT_EQ(30, s3eSoundGetVolume());
+}
+
+TEST_F(SoundTest, DefaultRateIsLimited) {
+    Start();
+    EXPECT_EQ(1, s3eSoundSetInt(S3E_SOUND_DEFAULT_FREQ, 0x40001));
+    EXPECT_EQ(S3E_ERR_PARAM, s3eErrorGet(S3E_DEVICE_SOUND));
+    EXPECT_EQ(11000, s3eSoundGetInt(S3E_SOUND_DEFAULT_FREQ));
+    EXPECT_EQ(0, s3eSoundSetInt(S3E_SOUND_DEFAULT_FREQ, 0x40000));
+    EXPECT_EQ(0x40000, s3eSoundGetInt(S3E_SOUND_DEFAULT_FREQ));
+}
+
+TEST_F(SoundTest, CallsBeforeStartFail) {
+    EXPECT_EQ(0, s3eSoundGetInt(S3E_SOUND_NUM_CHANNELS));
+    EXPECT_EQ(S3E_ERR_UNINITIALISED, s3eErrorGet(S3E_DEVICE_SOUND));
+    EXPECT_EQ(0, s3eSoundGetInt(S3E_SOUND_AVAILABLE));
+    EXPECT_EQ(-1, s3eSoundGetInt(S3E_SOUND_VOLUME));
+    EXPECT_EQ(1, s3eSoundSetInt(S3E_SOUND_VOLUME, 5));
+}
+
+TEST_F(SoundTest, OutputFormatFromSettings) {
+    struct Case {
+        const char* rate;
+        const char* fill;
+        int expectedRate, expectedFill;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, 44100, 5292},
+        {"22050", nullptr, 22050, 2646},
+        {nullptr, "8000", 44100, 8000},
+    };
+    for (const Case& c : cases) {
+        s3eConfigTerminate();
+        s3eConfigInit();
+        if (c.rate) Set("SoundSampleRate", c.rate);
+        if (c.fill) Set("SoundFillAhead", c.fill);
+        Start();
+        EXPECT_EQ(c.expectedRate, s3eSoundGetInt(S3E_SOUND_OUTPUT_FREQ));
+        EXPECT_EQ(c.expectedFill, s3eSoundOutputGetFillAhead());
+        s3eSoundTerminate();
+        m_started = false;
+    }
+}
+
+// Many volume changes fill the command ring several times over; whichever
+// side consumes (the output thread, or the yield when output is off) must
+// keep it moving so that the main thread never gives up on the device.
+TEST_F(SoundTest, CommandRingKeepsDrainingWithAndWithoutOutput) {
+    for (const char* enabled : {"1", "0"}) {
+        s3eConfigTerminate();
+        s3eConfigInit();
+        Set("SoundEnabled", enabled);
+        Start();
+        EXPECT_EQ(std::string(enabled) == "1", s3eSoundOutputIsStreaming());
+        if (std::string(enabled) == "0") EXPECT_EQ(22050, s3eSoundGetInt(S3E_SOUND_OUTPUT_FREQ));
+        uint32_t before = Asserts();
+        for (int i = 0; i < 400; ++i) s3eSoundSetInt(S3E_SOUND_VOLUME, 10 + i % 2);
+        EXPECT_EQ(before, Asserts()) << "SoundEnabled=" << enabled;
+        s3eSoundTerminate();
+        m_started = false;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,194 @@
+#include "platform/s3eSurface.h"
+
+#include "platform/linux/RenderDevice.h"
+#include "tests/platform/s3eMediaTestEnv.h"
+
+namespace {
+
+class SurfaceTest : public MediaTest {
+protected:
+    void SetUp() override {
+        MediaTest::SetUp();
+        if (!DisplayAvailable()) GTEST_SKIP() << "no display";
+        Set("WinWidth", "320");
+        Set("WinHeight", "240");
+        Set("DispFixRot", "Landscape");
+    }
+    void Start() {
+        ASSERT_EQ(0, s3eSurfaceInit());
+        ASSERT_NE(nullptr, s3eSurfaceGetWindow());
+        m_started = true;
+    }
+    void TearDown() override {
+        if (m_started) s3eSurfaceTerminate();
+        s3eCallbacksUnRegisterDevice(S3E_DEVICE_SURFACE, nullptr);
+        s3eCallbacksUnRegisterDevice(S3E_DEVICE_VIDEO, nullptr);
+        MediaTest::TearDown();
+    }
+    // Draws one frame and returns the centre pixel's RGB and the frame's size.
+    static uint32_t CentrePixel(int& w, int& h) {
+        s3eRender::RequestCapture();
+        s3eSurfaceFrame();
+        std::vector<uint8_t> px;
+        if (!s3eRender::TakeCapture(px, w, h)) return 0xFFFFFFFF;
+        size_t i = (size_t(h / 2) * w + w / 2) * 4;
+        return (uint32_t(px[i]) << 16) | (uint32_t(px[i + 1]) << 8) | px[i + 2];
+    }
+    bool m_started = false;
+};
+
+TEST_F(SurfaceTest, OpensAtTheConfiguredSizeAndClearsToTheBackgroundColour) {
+    Start();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(s3eSurfaceGetWindow(), &w, &h);
+    EXPECT_EQ(320, w);
+    EXPECT_EQ(240, h);
+    EXPECT_EQ(320, s3eSurfaceGetInt(S3E_SURFACE_WIDTH));
+    EXPECT_EQ(240, s3eSurfaceGetInt(S3E_SURFACE_HEIGHT));
+    EXPECT_EQ(320, s3eSurfaceGetInt(S3E_SURFACE_DEVICE_WIDTH));
+    EXPECT_EQ(240, s3eSurfaceGetInt(S3E_SURFACE_DEVICE_HEIGHT));
+    EXPECT_EQ(0x422, s3eSurfaceGetInt(S3E_SURFACE_DEVICE_PIXEL_TYPE));
+    EXPECT_EQ(0, s3eSurfaceGetInt(S3E_SURFACE_DEVICE_ORIENTATION));
+    EXPECT_EQ(2, s3eSurfaceGetInt(S3E_SURFACE_DEVICE_ORIENTATION_LOCK));
+    EXPECT_EQ(int(s3eRender::RendererType::OpenGL), s3eSurfaceGetRendererType());
+    EXPECT_EQ(0x0E44C9u, CentrePixel(w, h));
+    EXPECT_EQ(320, w);
+    uint32_t first = s3eSurfaceFrame();
+    EXPECT_EQ(first + 1, s3eSurfaceFrame());
+}
+
+TEST_F(SurfaceTest, FollowsAResizeAtTheNextYieldAndTellsListeners) {
+    Start();
+    EventLog log;
+    log.Listen<S3E_DEVICE_SURFACE, S3E_SURFACE_CALLBACK_SCREENSIZE, 5>(2);
+    s3eSurfaceOnWindowResized(320, 240);  // same size: nothing pending
+    s3eSurfaceApplyPending();
+    EXPECT_TRUE(log.entries.empty());
+    s3eSurfaceOnWindowResized(400, 300);
+    EXPECT_EQ(320, s3eSurfaceGetInt(S3E_SURFACE_DEVICE_WIDTH));  // not mid-frame
+    s3eSurfaceApplyPending();
+    ASSERT_EQ(1u, log.entries.size());
+    EXPECT_EQ((std::vector<int32_t>{0, 400, 300, 0, 0}), log.entries[0].data);
+    EXPECT_EQ(400, s3eSurfaceGetInt(S3E_SURFACE_DEVICE_WIDTH));
+    EXPECT_EQ(300, s3eSurfaceGetInt(S3E_SURFACE_HEIGHT));
+    int w = 0, h = 0;
+    SDL_GetWindowSize(s3eSurfaceGetWindow(), &w, &h);
+    EXPECT_EQ(400, w);
+    EXPECT_EQ(300, h);
+    EXPECT_EQ(0x0E44C9u, CentrePixel(w, h));
+    EXPECT_EQ(400, w);
+    EXPECT_EQ(300, h);
+    log.Stop<S3E_DEVICE_SURFACE, S3E_SURFACE_CALLBACK_SCREENSIZE, 5>(2);
+}
+
+TEST_F(SurfaceTest, SwitchesToFullScreenAndBack) {
+    Set("WinFullScreenWidth", "0");
+    Start();
+    EventLog video;
+    video.Listen<S3E_DEVICE_VIDEO, 0, 0>(2);
+    video.Listen<S3E_DEVICE_VIDEO, 1, 0>(2);
+    int count = 0;
+    EXPECT_EQ(1, s3eSurfaceGetDisplayModes(nullptr, &count));
+    ASSERT_GT(count, 0);
+    std::vector<s3eSurfaceDisplayMode> modes(static_cast<size_t>(count));
+    ASSERT_EQ(0, s3eSurfaceGetDisplayModes(modes.data(), &count));
+    s3eSurfaceDisplayMode bogus{12345, 3, 32, 0, 0};
+    EXPECT_EQ(1, s3eSurfaceSetDisplayMode(&bogus));
+
+    ASSERT_EQ(0, s3eSurfaceSetDisplayMode(&modes[0]));
+    EXPECT_TRUE(s3eSurfaceIsFullScreen());
+    s3eSurfaceApplyPending();
+    Uint32 flags = SDL_GetWindowFlags(s3eSurfaceGetWindow());
+    EXPECT_EQ(Uint32(SDL_WINDOW_FULLSCREEN_DESKTOP), flags & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_DisplayMode desktop;
+    ASSERT_EQ(0, SDL_GetDesktopDisplayMode(0, &desktop));
+    EXPECT_EQ(desktop.w, s3eSurfaceGetInt(S3E_SURFACE_DEVICE_WIDTH));
+    EXPECT_EQ(desktop.h, s3eSurfaceGetInt(S3E_SURFACE_DEVICE_HEIGHT));
+
+    ASSERT_EQ(0, s3eSurfaceSetDisplayMode(nullptr));
+    EXPECT_FALSE(s3eSurfaceIsFullScreen());
+    s3eSurfaceOnWindowResized(320, 240);
+    s3eSurfaceApplyPending();
+    flags = SDL_GetWindowFlags(s3eSurfaceGetWindow());
+    EXPECT_EQ(0u, flags & SDL_WINDOW_FULLSCREEN);
+    EXPECT_EQ(320, s3eSurfaceGetInt(S3E_SURFACE_DEVICE_WIDTH));
+    s3eCallbacksProcess();
+    ASSERT_EQ(2u, video.entries.size());
+    EXPECT_EQ(0, video.entries[0].id);
+    EXPECT_EQ(1, video.entries[1].id);
+    video.Stop<S3E_DEVICE_VIDEO, 0, 0>(2);
+    video.Stop<S3E_DEVICE_VIDEO, 1, 0>(2);
+}
+
+TEST_F(SurfaceTest, ClosesCleanlyAndOpensAgain) {
+    Start();
+    s3eSurfaceTerminate();
+    m_started = false;
+    EXPECT_EQ(nullptr, s3eSurfaceGetWindow());
+    EXPECT_FALSE(s3eRender::IsRunning());
+    Set("WinWidth", "200");
+    Set("WinHeight", "100");
+    Start();
+    int w = 0, h = 0;
+    EXPECT_EQ(0x0E44C9u, CentrePixel(w, h));
+    EXPECT_EQ(200, w);
+    EXPECT_EQ(100, h);
+}
+
+TEST_F(SurfaceTest, PropertiesAndTheirErrors) {
+    Start();
+    EXPECT_EQ(-1, s3eSurfaceGetInt(18));
+    EXPECT_EQ(S3E_ERR_PARAM, s3eErrorGet(S3E_DEVICE_SURFACE));
+    EXPECT_EQ(1, s3eSurfaceGetInt(S3E_SURFACE_NUM_BUFFERS));
+    EXPECT_EQ(nullptr, s3eSurfacePtr());
+    EXPECT_EQ(0u, s3eSurfaceConvertRGB(255, 255, 255));
+    EXPECT_EQ(320, s3eSurfaceGetInt(S3E_SURFACE_DEVICE_WIDTH_QUANTISED));
+    EXPECT_EQ(240, s3eSurfaceGetInt(S3E_SURFACE_DEVICE_HEIGHT_QUANTISED));
+    s3eSurfaceOnWindowResized(801, 241);
+    s3eSurfaceApplyPending();
+    EXPECT_EQ(960, s3eSurfaceGetInt(S3E_SURFACE_DEVICE_WIDTH_QUANTISED));
+    EXPECT_EQ(288, s3eSurfaceGetInt(S3E_SURFACE_DEVICE_HEIGHT_QUANTISED));
+
+    // Orientation lock is not supported: valid values answer 1 with no error.
+    EXPECT_EQ(1, s3eSurfaceSetInt(S3E_SURFACE_DEVICE_ORIENTATION_LOCK, 2));
+    EXPECT_EQ(0, s3eErrorGet(S3E_DEVICE_SURFACE));
+    uint32_t before = Asserts();
+    EXPECT_EQ(1, s3eSurfaceSetInt(S3E_SURFACE_DEVICE_ORIENTATION_LOCK, 7));
+    EXPECT_GT(Asserts(), before);
+    EXPECT_EQ(S3E_ERR_PARAM, s3eErrorGet(S3E_DEVICE_SURFACE));
+}
+
+TEST_F(SurfaceTest, InvalidatedAreaIsClampedToTheSurface) {
+    Start();
+    s3eSurfaceInvalidate(-10, 5, 20, 20);
+    s3eSurfaceInvalidate(300, 200, 100, 100);
+    s3eSurfaceMarkDirty();
+    s3eSurfaceShow();  // empties it; nothing observable beyond no crash
+    int32_t w, h, wq, hq;
+    s3eSurfaceGetConfigSize(&w, &h, &wq, &hq);
+    EXPECT_EQ(320, w);
+    EXPECT_EQ(320, wq);
+    EXPECT_EQ(240, hq);
+}
+
+TEST_F(SurfaceTest, EveryRendererChoiceRunsOnOpenGL) {
+    for (const char* type : {"Direct3D12", "opengl", "Vulkan"}) {
+        Set("RendererType", type);
+        uint32_t before = Asserts();
+        Start();
+        EXPECT_EQ(int(s3eRender::RendererType::OpenGL), s3eSurfaceGetRendererType()) << type;
+        EXPECT_EQ(std::string(type) == "Direct3D12", Asserts() > before) << type;
+        s3eSurfaceTerminate();
+        m_started = false;
+    }
+}
+
+TEST_F(SurfaceTest, UnknownOrientationWordIsReportedAndMeansFree) {
+    Set("DispFixRot", "Sideways");
+    uint32_t before = Asserts();
+    Start();
+    EXPECT_GT(Asserts(), before);
+    EXPECT_EQ(0, s3eSurfaceGetInt(S3E_SURFACE_DEVICE_ORIENTATION_LOCK));
+}
+
+}  // namespace

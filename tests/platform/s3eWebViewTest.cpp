@@ -1,0 +1,258 @@
+#include "platform/s3eWebView.h"
+
+#include <thread>
+
+#include "platform/linux/s3eWebViewRuntime.h"
+#include "platform/s3eFile.h"
+#include "tests/platform/s3eMediaTestEnv.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+namespace ev = s3eWebViewRuntimeEvents;
+
+// A stand-in runtime: browsers arrive at the next pump, and the test plays
+// the pages' part by raising the runtime's notifications.
+struct FakeRuntime : s3eWebViewRuntime {
+    static FakeRuntime* last;
+    s3eWebViewRuntimeSettings settings;
+    s3eWebViewBrowserSettings browserSettings;
+    std::vector<s3eWebViewCEFView*> waiting;
+    std::vector<std::string> loads;
+    std::vector<std::string> calls;
+    int browsers = 0;
+    bool initialiseOk = true;
+
+    FakeRuntime() { last = this; }
+    ~FakeRuntime() override { last = nullptr; }
+    bool Initialise(const s3eWebViewRuntimeSettings& s) override {
+        settings = s;
+        return initialiseOk;
+    }
+    bool CreateBrowser(s3eWebViewCEFView* view, const s3eWebViewBrowserSettings& bs, const std::string& url, bool,
+                       bool, const s3eWebViewRect&) override {
+        browserSettings = bs;
+        calls.push_back("create " + url);
+        waiting.push_back(view);
+        return true;
+    }
+    void Load(void*, const std::string& url) override { loads.push_back(url); }
+    void Place(void*, const s3eWebViewRect& r, bool show) override {
+        calls.push_back("place " + std::to_string(r.x) + "," + std::to_string(r.y) + (show ? " show" : ""));
+    }
+    void Hide(void*) override { calls.push_back("hide"); }
+    void CloseBrowser(void*) override { calls.push_back("close"); }
+    void DoWork() override {
+        auto views = std::move(waiting);
+        waiting.clear();
+        for (auto* v : views) ev::BrowserCreated(v, reinterpret_cast<void*>(uintptr_t(++browsers)));
+    }
+    void Shutdown() override { calls.push_back("shutdown"); }
+};
+FakeRuntime* FakeRuntime::last = nullptr;
+
+std::unique_ptr<s3eWebViewRuntime> MakeFake() { return std::make_unique<FakeRuntime>(); }
+
+struct Received {
+    int id;
+    s3eWebView* view;
+    std::string text;
+    std::thread::id thread;
+};
+
+template <int Id>
+int32_t OnEvent(s3eWebView* view, void* data, void* user) {
+    static_cast<std::vector<Received>*>(user)->push_back(
+        {Id, view, data ? static_cast<const char*>(data) : "", std::this_thread::get_id()});
+    return 0;
+}
+
+class WebViewTest : public MediaTest {
+protected:
+    void SetUp() override {
+        MediaTest::SetUp();
+        ASSERT_EQ(0, s3eFileSetDrivePath("rom://", m_rom.Path().c_str()));
+        civtest::WriteFile(m_rom / "no_connection.html", "<html></html>");
+    }
+    void TearDown() override {
+        s3eWebViewTerminate();
+        s3eWebViewSetRuntimeForTest(nullptr);
+        MediaTest::TearDown();
+    }
+    // A shown view of the fake runtime with handlers for every event.
+    s3eWebView* ShownView() {
+        s3eWebViewSetRuntimeForTest(MakeFake);
+        EXPECT_EQ(S3E_RESULT_SUCCESS, s3eWebViewInit());
+        s3eWebView* v = s3eWebViewCreate(false);
+        EXPECT_EQ(0, s3eWebViewRegister(0, OnEvent<0>, &m_got, v));
+        EXPECT_EQ(0, s3eWebViewRegister(1, OnEvent<1>, &m_got, v));
+        EXPECT_EQ(0, s3eWebViewRegister(2, OnEvent<2>, &m_got, v));
+        EXPECT_EQ(0, s3eWebViewRegister(3, OnEvent<3>, &m_got, v));
+        EXPECT_EQ(0, s3eWebViewRegister(4, OnEvent<4>, &m_got, v));
+        EXPECT_EQ(0, s3eWebViewRegister(5, OnEvent<5>, &m_got, v));
+        EXPECT_EQ(S3E_RESULT_SUCCESS, s3eWebViewShow(v, 0, 0, 100, 100, 0));
+        s3eWebViewPump();
+        return v;
+    }
+    std::string RomPage() const { return "file://" + (m_rom / "page.html"); }
+    civtest::TempDir m_rom;
+    std::vector<Received> m_got;
+};
+
+TEST_F(WebViewTest, WithoutARuntimeViewsExistButShowNothing) {
+    EXPECT_EQ(S3E_RESULT_ERROR, s3eWebViewInit());
+    s3eWebView* v = s3eWebViewCreate(true);
+    ASSERT_NE(nullptr, v);
+    EXPECT_EQ(S3E_RESULT_SUCCESS, s3eWebViewNavigate(v, "https://example.com/"));
+    EXPECT_EQ(S3E_RESULT_SUCCESS, s3eWebViewResize(v, 1, 2, 3, 4));
+    EXPECT_EQ(S3E_RESULT_ERROR, s3eWebViewShow(v, 0, 0, 10, 10, 0));
+    EXPECT_EQ(S3E_RESULT_ERROR, s3eWebViewHide(v));
+    EXPECT_EQ(S3E_RESULT_SUCCESS, s3eWebViewDestroy(v));
+    EXPECT_EQ(S3E_RESULT_ERROR, s3eWebViewStop(v));
+}
+
+TEST_F(WebViewTest, ArgumentChecks) {
+    s3eWebView* v = s3eWebViewCreate(false);
+    EXPECT_EQ(S3E_RESULT_ERROR, s3eWebViewResize(v, -1, 0, 10, 10));
+    EXPECT_EQ(S3E_RESULT_ERROR, s3eWebViewShow(v, 0, -1, 10, 10, 0));
+    EXPECT_EQ(S3E_RESULT_ERROR, s3eWebViewNavigate(v, nullptr));
+    EXPECT_EQ(S3E_RESULT_ERROR, s3eWebViewNavigate(nullptr, "https://example.com/"));
+    EXPECT_EQ(S3E_RESULT_ERROR, s3eWebViewNavigate(v, "rom://missing.html"));
+    EXPECT_EQ(S3E_RESULT_ERROR, s3eWebViewDestroy(nullptr));
+    EXPECT_EQ(S3E_RESULT_ERROR, s3eWebViewHide(nullptr));
+}
+
+TEST_F(WebViewTest, AddressAndRectangleGivenBeforeTheBrowserAreAppliedWhenItArrives) {
+    s3eWebViewSetRuntimeForTest(MakeFake);
+    ASSERT_EQ(S3E_RESULT_SUCCESS, s3eWebViewInit());
+    s3eWebView* v = s3eWebViewCreate(false);
+    ASSERT_EQ(S3E_RESULT_SUCCESS, s3eWebViewNavigate(v, "rom://no_connection.html"));
+    EXPECT_EQ(S3E_RESULT_ERROR, s3eWebViewHide(v));  // no browser yet
+    ASSERT_EQ(S3E_RESULT_SUCCESS, s3eWebViewShow(v, 5, 6, 100, 100, 0));
+    FakeRuntime* rt = FakeRuntime::last;
+    ASSERT_EQ(1u, rt->calls.size());
+    EXPECT_EQ("create " + (m_rom / "no_connection.html"), rt->calls[0]);
+    EXPECT_EQ(S3E_RESULT_SUCCESS, s3eWebViewResize(v, 7, 8, 50, 50));
+    s3eWebViewPump();
+    EXPECT_EQ("place 7,8", rt->calls.back());
+    EXPECT_EQ(S3E_RESULT_SUCCESS, s3eWebViewNavigate(v, "https://example.com/x"));
+    EXPECT_EQ("https://example.com/x", rt->loads.back());
+    EXPECT_EQ(S3E_RESULT_SUCCESS, s3eWebViewHide(v));
+    EXPECT_EQ(S3E_RESULT_SUCCESS, s3eWebViewShow(v, 1, 2, 30, 30, 0));
+    EXPECT_EQ("place 1,2 show", rt->calls.back());
+    EXPECT_EQ(S3E_RESULT_SUCCESS, s3eWebViewDestroy(v));  // no effect: the view goes on
+    EXPECT_EQ(S3E_RESULT_SUCCESS, s3eWebViewHide(v));
+    s3eWebViewTerminate();
+    EXPECT_EQ(nullptr, FakeRuntime::last);  // unloaded
+}
+
+TEST_F(WebViewTest, PageEventsReachTheHandlersAtTheNextDrain) {
+    s3eWebView* v = ShownView();
+    ev::LoadStarted(v, RomPage());
+    ev::LoadEnded(v, RomPage());
+    ev::LoadFailed(v, "https://nowhere.example/");
+    EXPECT_TRUE(m_got.empty());
+    s3eCallbacksProcess();
+    ASSERT_EQ(3u, m_got.size());
+    EXPECT_EQ(0, m_got[0].id);
+    EXPECT_EQ(RomPage(), m_got[0].text);
+    EXPECT_EQ(v, m_got[0].view);
+    EXPECT_EQ(1, m_got[1].id);
+    EXPECT_EQ(2, m_got[2].id);
+    EXPECT_EQ("https://nowhere.example/", m_got[2].text);
+}
+
+TEST_F(WebViewTest, SpecialLinksFromTheGamesOwnPages) {
+    s3eWebView* v = ShownView();
+    EXPECT_TRUE(ev::BeforeNavigate(v, "app://close", RomPage()));  // cancelled, reported
+    EXPECT_FALSE(ev::BeforeNavigate(v, "https://example.com/", RomPage()));
+    ev::UnknownScheme(v, "s3e://buy?item=1", RomPage());
+    ev::UnknownScheme(v, "mailto:x@example.com", RomPage());
+    s3eCallbacksProcess();
+    ASSERT_EQ(2u, m_got.size());
+    EXPECT_EQ(0, m_got[0].id);
+    EXPECT_EQ("app://close", m_got[0].text);
+    EXPECT_EQ(3, m_got[1].id);
+    EXPECT_EQ("s3e://buy?item=1", m_got[1].text);
+}
+
+TEST_F(WebViewTest, TheBridgeIgnoresOtherPages) {
+    Set("WebView", "TrustedHost", "game.example.com");
+    s3eWebView* v = ShownView();
+    const char* const untrusted[] = {"https://evil.example/", "https://game.example.com.evil.example/",
+                                     "http://game.example.com/", "file:///etc/page.html"};
+    for (const char* page : untrusted) {
+        EXPECT_TRUE(ev::BeforeNavigate(v, "app://close", page));  // still cancelled
+        ev::UnknownScheme(v, "s3e://x", page);
+        ev::ScriptCall(v, "exec", "x", page);
+    }
+    s3eWebViewPump();
+    s3eCallbacksProcess();
+    EXPECT_TRUE(m_got.empty());
+    ev::ScriptCall(v, "exec", "ok", "https://game.example.com/stats");
+    s3eWebViewPump();
+    s3eCallbacksProcess();
+    ASSERT_EQ(1u, m_got.size());
+    EXPECT_EQ("ok", m_got[0].text);
+}
+
+TEST_F(WebViewTest, ScriptCallsFromTheRendererThreadArriveOnTheMainThread) {
+    s3eWebView* v = ShownView();
+    std::string page = RomPage();
+    std::thread renderer([&] {
+        ev::ScriptCall(v, "exec", "x", page);
+        ev::ScriptCall(v, "other", "y", page);
+    });
+    renderer.join();
+    s3eCallbacksProcess();
+    EXPECT_TRUE(m_got.empty());  // only at the next pump
+    s3eWebViewPump();
+    s3eCallbacksProcess();
+    ASSERT_EQ(1u, m_got.size());
+    EXPECT_EQ(4, m_got[0].id);
+    EXPECT_EQ("x", m_got[0].text);
+    EXPECT_EQ(std::this_thread::get_id(), m_got[0].thread);
+}
+
+TEST_F(WebViewTest, OwnWindowClosedByTheUser) {
+    s3eWebViewSetRuntimeForTest(MakeFake);
+    ASSERT_EQ(S3E_RESULT_SUCCESS, s3eWebViewInit());
+    s3eWebView* v = s3eWebViewCreate(false);
+    ASSERT_EQ(0, s3eWebViewRegister(5, OnEvent<5>, &m_got, v));
+    ASSERT_EQ(S3E_RESULT_SUCCESS, s3eWebViewShow(v, 0, 0, 10, 10, S3E_WEBVIEW_FLAG_OWN_WINDOW));
+    s3eWebViewPump();
+    ev::BeforeClose(v, true);
+    s3eCallbacksProcess();
+    ASSERT_EQ(1u, m_got.size());
+    EXPECT_EQ(5, m_got[0].id);
+}
+
+TEST_F(WebViewTest, SafeDefaultsForPagesAndDebugging) {
+    ShownView();
+    FakeRuntime* rt = FakeRuntime::last;
+    EXPECT_FALSE(rt->browserSettings.fileAccessFromFiles);
+    EXPECT_FALSE(rt->browserSettings.universalAccessFromFiles);
+    EXPECT_TRUE(rt->browserSettings.webSecurity);
+    EXPECT_EQ(0, rt->settings.remoteDebuggingPort);
+    s3eWebViewTerminate();
+
+    Set("WebView", "InspectElementPort", "7890");
+    Set("WebView", "FileAccessFromFiles", "1");
+    ShownView();
+    rt = FakeRuntime::last;
+    EXPECT_EQ(7890, rt->settings.remoteDebuggingPort);
+    EXPECT_TRUE(rt->browserSettings.fileAccessFromFiles);
+}
+
+TEST_F(WebViewTest, RuntimeThatFailsToStartLeavesTheExtensionOff) {
+    s3eWebViewSetRuntimeForTest([]() -> std::unique_ptr<s3eWebViewRuntime> {
+        auto rt = std::make_unique<FakeRuntime>();
+        rt->initialiseOk = false;
+        return rt;
+    });
+    EXPECT_EQ(S3E_RESULT_ERROR, s3eWebViewInit());
+    s3eWebView* v = s3eWebViewCreate(false);
+    EXPECT_EQ(S3E_RESULT_ERROR, s3eWebViewShow(v, 0, 0, 10, 10, 0));
+}
+
+}  // namespace
