@@ -219,9 +219,9 @@ int s3eKeyboardSetInt(int property, int value) {
 }
 
 int s3eKeyboardGetDisplayName(char* buffer, int key, bool terminate) {
-    std::string name;
+    char name[16];
     if ((key >= 100 && key <= 124) || key == 131 || key == 132) {
-        name = ShortName(key);
+        std::snprintf(name, sizeof name, "%s", ShortName(key));
     } else if (key >= 200 && key <= 210) {
         int real = -1;
         for (int i = 0; i < kSlots; ++i)
@@ -235,22 +235,23 @@ int s3eKeyboardGetDisplayName(char* buffer, int key, bool terminate) {
         }
         return s3eKeyboardGetDisplayName(buffer, real, terminate);
     } else if (key >= 13 && key <= 22) {
-        name = std::string(1, char('0' + key - 13));
+        std::snprintf(name, sizeof name, "%c", '0' + key - 13);
     } else if (key >= 23 && key <= 48) {
-        name = std::string(1, char('A' + key - 23));
+        std::snprintf(name, sizeof name, "%c", 'A' + key - 23);
     } else if (key >= 49 && key <= 58) {
-        name = "F" + std::to_string(key - 48);
+        std::snprintf(name, sizeof name, "F%d", key - 48);
     } else if (key >= 59 && key <= 68) {
-        name = "NP" + std::to_string(key - 59);
+        std::snprintf(name, sizeof name, "NP%d", key - 59);
     } else if (key >= 89 && key <= 96) {
-        name = "BT" + std::to_string(key - 88);
+        std::snprintf(name, sizeof name, "BT%d", key - 88);
     } else if (key == 97 || key == 98) {
-        name = key == 97 ? "F11" : "F12";
+        std::snprintf(name, sizeof name, "%s", key == 97 ? "F11" : "F12");
     } else {
-        name = ShortName(key < 0 ? 0 : key);
+        std::snprintf(name, sizeof name, "%s", ShortName(key < 0 ? 0 : key));
     }
-    std::memcpy(buffer, name.data(), name.size());
-    if (terminate) buffer[name.size()] = 0;
+    size_t n = std::strlen(name);
+    std::memcpy(buffer, name, n);
+    if (terminate) buffer[n] = 0;
     return 0;
 }
 

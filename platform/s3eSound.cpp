@@ -186,16 +186,18 @@ void s3eSoundSetVolume(int32_t volume) {
 int s3eSoundInit() {
     g = SoundState{};
     g.mixer = new Mixer;
-    if (s3eSoundOutputStart(s3eSoundPull, g.mixer, true))
-        g.stereo = true;
-    else if (!g.stereo)
-        s3eSoundOutputStart(s3eSoundPull, g.mixer, false);
-    g.mixer->outputRate = s3eSoundOutputGetRate();
+    // Channels and the stereo flag exist before the output thread first pulls.
     for (int i = 0; i < kStartChannels; ++i) {
         g.mixer->channels[i] = new Channel;
         g.mixer->channels[i]->index = i;
         g.mixer->channelCount++;
     }
+    g.stereo = true;
+    if (!s3eSoundOutputStart(s3eSoundPull, g.mixer, true)) {
+        g.stereo = false;
+        s3eSoundOutputStart(s3eSoundPull, g.mixer, false);
+    }
+    g.mixer->outputRate = s3eSoundOutputGetRate();
     g.started = true;
     SetDefaultRate(11000);
     int def = 256;

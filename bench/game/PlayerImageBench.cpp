@@ -155,7 +155,7 @@ BENCHMARK(BM_CanBuildAnything);
 void BM_CanBuildAnythingNothingFits(benchmark::State& state)
 {
     Board board;
-    board.image->resources = 0;
+    board.image->freeWorkers = 0;
     for (auto _ : state) benchmark::DoNotOptimize(board.image->CanBuildAnything(false));
 }
 BENCHMARK(BM_CanBuildAnythingNothingFits);

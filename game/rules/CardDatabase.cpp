@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 
 #include "engine/core/Config.h"
 #include "game/rules/CardIds.h"
@@ -138,15 +139,27 @@ const CardLoadReport& CardDatabase::LoadMilitaryCards(const char* path)
     return LoadMilitaryCardsFromTree(root.Get(), path);
 }
 
+namespace {
+
+// One log line per problem, tagged with the reporting part.
+void LogProblems(const CardLoadReport& report)
+{
+    for (const Vesk::String& line : report.problems) std::fprintf(stderr, "Cards: %s\n", line.CStr());
+}
+
+}  // namespace
+
 const CardLoadReport& CardDatabase::LoadCivilCardsFromTree(const Vesk::Config* root, const char* path)
 {
     ReadCardTree<CardDefinition>(root, path, m_civilCards, m_civilReport);
+    LogProblems(m_civilReport);
     return m_civilReport;
 }
 
 const CardLoadReport& CardDatabase::LoadMilitaryCardsFromTree(const Vesk::Config* root, const char* path)
 {
     ReadCardTree<MilitaryCardDefinition>(root, path, m_militaryCards, m_militaryReport);
+    LogProblems(m_militaryReport);
     return m_militaryReport;
 }
 
@@ -278,12 +291,7 @@ void CardDatabase::AddRandomSubset(CivilDeckCards& deck, const std::vector<CardD
     }
     if (!preferPreferred && !preferExpansion) {
         std::vector<CardDefinition*> shuffled = list;
-        for (size_t i = 1; i < shuffled.size(); ++i) {
-            float r = m_session ? m_session->NextRandomFloat() : 0.0f;
-            // The generator can return exactly 1.0: keep j within 0..i.
-            size_t j = std::min(size_t(r * float(i + 1)), i);
-            std::swap(shuffled[i], shuffled[j]);
-        }
+        ShuffleEntries(shuffled, [this] { return m_session ? m_session->NextRandomFloat() : 0.0f; });
         for (int k = 0; k < count; ++k) AddCivilCardToDeck(deck, shuffled[k]);
         return;
     }

@@ -5,6 +5,8 @@
 //
 // Deck building deals definitions; the table model turns a built deck into
 // card faces (bottom card first, the last entry on top) and registers them.
+#include <algorithm>
+#include <cstddef>
 #include <vector>
 
 #include "engine/core/RefCount.h"
@@ -154,6 +156,18 @@ private:
     static int s_resCostPercentage;
     static int s_foodCostPercentage;
 };
+
+// The replayable shuffle of random draws: for i from 1 to length - 1,
+// j = the integer part of (next() * (i + 1)), then entries i and j swap.
+// A draw of exactly 1.0 is kept within 0..i.
+template <class T, class NextFloat>
+void ShuffleEntries(std::vector<T>& entries, NextFloat&& next)
+{
+    for (size_t i = 1; i < entries.size(); ++i) {
+        size_t j = std::min(size_t(next() * float(i + 1)), i);
+        std::swap(entries[i], entries[j]);
+    }
+}
 
 // The program's card database (owned by the game object), or null.
 CardDatabase* GetCardDatabase();

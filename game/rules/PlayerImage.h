@@ -504,7 +504,6 @@ public:
 private:
     void CopyFrom(const PlayerImage& source);
     bool IsSessionOption(const char* name) const;
-    bool IsUsableNow(const CivilHandEntry& entry) const { return IsHandEntryUsable(entry); }
     bool CanPlayUrbanSlotBuild(int area, int age, bool ignoreCost);
     bool CanPlayUrbanSlotUpgrade(int area, int age, bool ignoreCost);
     void FormArmiesPlain(const MilitaryCardDefinition* tacticCard, const UnitTable& table, Armies& armies) const;

@@ -25,14 +25,11 @@ public:
     virtual int GetRulesVersion() const { return kNewestRulesVersion; }
     virtual bool HasOption(const char* name) const { return false; }
     virtual int GetOption(const char* name) const { return 0; }
-    // 0 for A up to 3 for III
-    virtual int GetCurrentAge() const { return 0; }
 
     // Players in seat order and their board models
     virtual int GetPlayerCount() const { return 0; }
     virtual Player* GetPlayerAt(int seat) const { return nullptr; }
     virtual PlayerImage* GetImageOf(const Player* player) const { return nullptr; }
-    virtual int GetSeatOf(const Player* player) const { return -1; }
     // The player on turn, or none
     virtual Player* GetFirstPlayer() const { return nullptr; }
 
@@ -69,7 +66,5 @@ public:
 PlayerImageEnvironment& GetImageEnvironment();
 // Installs an environment (none restores the default); returns the previous one.
 PlayerImageEnvironment* SetImageEnvironment(PlayerImageEnvironment* environment);
-
-inline int ImageRulesVersion() { return GetImageEnvironment().GetRulesVersion(); }
 
 }  // namespace Zov

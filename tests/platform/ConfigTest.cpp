@@ -145,6 +145,25 @@ TEST_F(IcfTest, OverLongLineIsCutAfter1023BytesAndTheRestReadAsTheNextLine) {
     EXPECT_EQ("3", Get("s3e", "C"));
 }
 
+TEST_F(IcfTest, ArbitraryBytesNeverCrashTheParser) {
+    // Texts made of the grammar's own characters, so that every line form and
+    // its error paths are reached.
+    const std::string alphabet = "[]{}=+*#/\"\\ \t\n\r-0x19aZ!<>,:OSIDCLA";
+    uint32_t state = 12345;
+    for (int round = 0; round < 300; ++round) {
+        std::string text;
+        size_t length = 1 + (state % 3000);
+        for (size_t i = 0; i < length; ++i) {
+            state = state * 1103515245u + 12345u;
+            text += alphabet[(state >> 16) % alphabet.size()];
+        }
+        text += round % 2 ? "\n[s3e]\nAfter=1\n" : std::string(1, '\0') + "\n[s3e]\nAfter=1\n";
+        Read(text);
+        s3eConfigParseCommandLine(text.c_str());
+    }
+    SUCCEED();
+}
+
 struct ConditionCase {
     const char* line;
     bool holds;

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,28 @@ TEST(KeyTableTest, ScancodesTranslateToKeyCodes) {
         {SDL_SCANCODE_F20, 0},         {SDL_SCANCODE_UNKNOWN, 0},
     };
     for (const auto& c : cases) EXPECT_EQ(c.key, s3eKeyFromScancode(c.scancode)) << c.scancode;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TimerDeathTest, CallsBeforeTheModuleStartsFailWithCodeFive) {
+    EXPECT_EXIT(
+        {
+            s3eDebugSetInt(2, 0);  // reports without a dialog
+            uint32_t before = s3eDebugGetReportCount();
+            bool started = s3eDeviceIsInitialised(S3E_DEVICE_INIT_TIMER);
+            s3eResult set = s3eTimerSetTimer(10, Record, kA);
+            int32_t code = s3eErrorGet(S3E_DEVICE_TIMER);
+            int32_t next = s3eTimerTimeToNext(0);
+            s3eTimerFireDue(1000);
+            std::fprintf(stderr, "started=%d set=%d code=%d next=%d reports=%u\n", (int)started, set, code, next,
+                         s3eDebugGetReportCount() - before);
+            std::fflush(stderr);
+            _exit(0);
+        },
+        ::testing::ExitedWithCode(0), "started=0 set=1 code=5 next=-1 reports=3");
 }
 
 }  // namespace

@@ -43,7 +43,11 @@ TEST_F(FileInterface, BarePathsSearchTmpThenRamThenRom) {
     EXPECT_EQ("ram", Slurp("both_ram.txt"));
     EXPECT_EQ("rom", Slurp("rom_only.txt"));
     EXPECT_EQ("rom", Slurp("rom://both_ram.txt"));
-    EXPECT_EQ(0, s3eFileOpen("missing.txt", "rb"));
+    for (const char* missing : {"missing.txt", "zzz://both_ram.txt", "cache://both_ram.txt"}) {
+        EXPECT_EQ(0, s3eFileOpen(missing, "rb")) << missing;
+        EXPECT_EQ(S3E_FILE_ERR_NOT_FOUND, s3eFileGetError()) << missing;
+    }
+    EXPECT_EQ(0, s3eFileOpen("zzz://new.txt", "wb"));
     EXPECT_EQ(S3E_FILE_ERR_NOT_FOUND, s3eFileGetError());
 }
 

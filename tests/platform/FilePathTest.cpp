@@ -89,7 +89,11 @@ TEST(FilePath, ContainedPathsFromOutside) {
     s3eFileSetDrivePath("rom://", "/nonexistent-rom");
     s3eFileSetDrivePath("ram://", "/nonexistent-ram");
     for (const char* p : good) EXPECT_TRUE(s3eFileIsContainedPath(p)) << p;
-    for (const char* p : bad) EXPECT_FALSE(s3eFileIsContainedPath(p)) << (p ? p : "(null)");
+    for (const char* p : bad) {
+        s3eFileGetError();
+        EXPECT_FALSE(s3eFileIsContainedPath(p)) << (p ? p : "(null)");
+        EXPECT_EQ(S3E_FILE_ERR_INVALID_PATH, s3eFileGetError()) << (p ? p : "(null)");
+    }
     s3eFileTerminate();
 }
 

@@ -80,8 +80,9 @@ TEST(TextConversionTest, Utf8ToUtf16ReplacesBadSequences) {
         int32_t n = s3eUTF8ToUTF16(c.bytes.data(), (int32_t)c.bytes.size(), out.data(), 8);
         EXPECT_EQ(c.result, n) << c.bytes;
         for (size_t i = 0; i < c.units.size(); ++i) EXPECT_EQ(c.units[i], out[i]) << c.bytes << " unit " << i;
-        if (c.result >= 0)
+        if (c.result >= 0) {
             EXPECT_EQ(c.result, s3eUTF8ToUTF16(c.bytes.data(), (int32_t)c.bytes.size(), nullptr, 0)) << c.bytes;
+        }
     }
 }
 

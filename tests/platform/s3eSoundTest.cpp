@@ -103,7 +103,9 @@ TEST_F(SoundTest, CommandRingKeepsDrainingWithAndWithoutOutput) {
         Set("SoundEnabled", enabled);
         Start();
         EXPECT_EQ(std::string(enabled) == "1", s3eSoundOutputIsStreaming());
-        if (std::string(enabled) == "0") EXPECT_EQ(22050, s3eSoundGetInt(S3E_SOUND_OUTPUT_FREQ));
+        if (std::string(enabled) == "0") {
+            EXPECT_EQ(22050, s3eSoundGetInt(S3E_SOUND_OUTPUT_FREQ));
+        }
         uint32_t before = Asserts();
         for (int i = 0; i < 400; ++i) s3eSoundSetInt(S3E_SOUND_VOLUME, 10 + i % 2);
         EXPECT_EQ(before, Asserts()) << "SoundEnabled=" << enabled;

@@ -304,9 +304,9 @@ TEST_F(CardData, DeckSizesOfTheOriginalAndExpansionSets)
     struct Row {
         int cardSet, players, age, civil, military;
     } rows[] = {
-        {0, 2, 0, 32, 7},  {0, 2, 1, 43, 31}, {0, 2, 2, 43, 30}, {0, 2, 3, 39, 29},
-        {0, 4, 0, 51, 7},  {0, 4, 1, 67, 35}, {0, 4, 2, 60, 34}, {0, 4, 3, 54, 32},
-        {2, 3, 0, 45, 12}, {2, 3, 1, 58, 40}, {2, 3, 2, 56, 42}, {2, 3, 3, 46, 37},
+        {0, 2, 0, 21, 7},  {0, 2, 1, 41, 31}, {0, 2, 2, 41, 36}, {0, 2, 3, 40, 29},
+        {0, 4, 0, 31, 7},  {0, 4, 1, 68, 34}, {0, 4, 2, 70, 39}, {0, 4, 3, 67, 32},
+        {2, 3, 0, 18, 12}, {2, 3, 1, 63, 42}, {2, 3, 2, 61, 48}, {2, 3, 3, 42, 41},
     };
     for (const Row& r : rows) {
         session = FakeCardSession();
@@ -390,6 +390,11 @@ TEST_F(EnglishTables, EveryKeyTheCardCodeLooksUpHasAnEnglishText)
     EXPECT_STREQ(Civil("IRRIGATION")->GetAccusativeName().CStr(), "<div color='cc9955'>a farm of age I</div>");
     EXPECT_STREQ(Civil("RICH_LAND_2")->GetName().CStr(), "Rich Land II");
     EXPECT_STREQ(Military("RAID_3")->GetName().CStr(), "Raid III");
+    EXPECT_STREQ(Civil("KNIGHTS")->GetGenitiveName().CStr(), "<div color='ff3333'>the cavalry unit of age I</div>");
+    EXPECT_STREQ(Civil("SWORDSMEN")->GetAccusativeName().CStr(), "<div color='ff3333'>an infantry unit of age I</div>");
+    EXPECT_STREQ(Civil("OPERA")->GetAccusativePluralName().CStr(), "<div color='c0c0c0'>theaters of age II</div>");
+    EXPECT_STREQ(Military("FERTILE_TERRITORY_1")->GetColonyEffectText(true).CStr(),
+                 "<img src='Cards/img/token_yellow.png' h='f' />, and at once 3 food");
 }
 
 TEST_F(EnglishTables, NameTablesHoldExactlyTheCards)
