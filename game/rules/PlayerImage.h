@@ -21,6 +21,8 @@ class CardDefinition;
 class MilitaryCardDefinition;
 class Player;
 class PlayerImagePool;
+class Transaction;  // change records (Transaction.h)
+class CardInstance;  // a card of the table model
 
 // Technology areas of the grid; a card's slot is area * 4 + age.
 namespace Area {
@@ -417,6 +419,99 @@ public:
     // The best strength gain a tactic from the hand or the table would give now
     int FindBestTacticGain(const MilitaryCardDefinition** card, bool* fromHand);
 
+    // --- culture and science (explain: one "det-" line per term) ------------
+    int ComputeCulture(bool explain) const;
+    int ComputeBuildingCulture(bool explain) const;
+    int ComputeTempleCulture(bool explain) const;
+    int ComputeLibraryCulture(bool explain) const;
+    int ComputeTheaterCulture(bool explain) const;
+    int ComputeLabCulture(bool explain) const;
+    int ComputeArenaCulture(bool explain) const;
+    int ComputeTraskellCulture(bool explain) const;
+    int ComputeGovernmentCulture(bool explain) const;
+    int ComputeWonderCulture(bool explain) const;
+    int ComputeLeaderCulture(bool explain) const;
+    int ComputePactCulture(bool explain) const;
+    int GetFelnorCulture() const;
+    int GetOrmestilCulture() const;
+    int CountHappinessSources() const;
+    int GetSpornalCulture() const;
+    Vesk::String ExplainCulture() const;
+    int ComputeScience(bool explain) const;
+    int ComputeBuildingScience(bool explain) const;
+    Vesk::String ExplainScience() const;
+
+    // --- food, resources and happiness ---------------------------------------
+    int ComputeFood(bool explain) const;
+    int ComputeResources(bool explain) const;
+    int ComputeMineResources(bool explain) const;
+    int ComputeDombrelLabResources(bool explain) const;
+    int ComputeHappiness(bool explain) const;
+    int ComputeTempleHappiness(bool basilica, bool explain) const;
+    int ComputeTheaterHappiness(bool basilica, bool explain) const;
+    int ComputeArenaHappiness(bool basilica, bool explain) const;
+    int ComputeWonderHappiness(bool basilica, bool explain) const;
+    int ComputeWoltrimLabHappiness(bool basilica, bool explain) const;
+    Vesk::String ExplainFood() const;
+    Vesk::String ExplainResources() const;
+    Vesk::String ExplainHappiness() const;
+    int ComputeFoodStock() const;
+    int ComputeResourceStock() const;
+    int CountBlueTokens() const;
+    int GetEffectivePopulation() const;
+    // Trial placement of the LOUVRE tokens; every token and bank is restored
+    int GetLouvreResourceGain();
+    int ComputeColonizationBonus() const;
+    // ST_PETERS_BASILICA or its variant is completed
+    bool HasBasilica() const;
+
+    // --- military strength ----------------------------------------------------
+    int ComputeStrength(bool explain, int mode);
+    Vesk::String ExplainStrength();
+    int ComputeArenaStrength(bool explain) const;
+    int ComputeIrmestaStrength(bool explain) const;
+
+    // --- board-model operations of the transactions ---------------------------
+    bool HasLowerWorkedSlot(const CardDefinition* card) const;
+    bool IsCooperationPartnerOutOfScience() const;
+    bool IsLeaderAgeUsed(int bit) const;
+    int GetBuildableWonderStages(bool ignoreCost) const;
+    int ComputeCorruptionPayment(int* fromResources, int* fromFood) const;
+    int RefreshFoodStock();
+    int RefreshResourceStock();
+    // Stores every rate of the board; returns the resource rate
+    int Recalculate();
+    void RemoveCivilHandEntry(int index);
+    void RemoveMilitaryCard(int index);
+    void RemoveColonyAt(int index);
+    void RemoveColony(const MilitaryCardDefinition* card);
+    void ClearLeader();
+    void SetLeader(const CardDefinition* card);
+    void SetTactic(const MilitaryCardDefinition* card, bool improved);
+    void RemoveFromPlay(const CardDefinition* card);
+    bool RemovePact(const MilitaryCardDefinition* card);
+    void RemoveQuestion(const UnresolvedAction* action);
+    void ReplaceCompletedWonder(const CardDefinition* oldWonder, const CardDefinition* newWonder);
+    void ReturnTokensFromCards(int n);
+    void ReturnWonderTokens(int n);
+    void PutTokenOnLouvre();
+    void UncompleteLastWonder();
+    void RefundCivilAction();
+    void RefundMilitaryAction();
+    void ClearSacrificeSelection();
+
+    // --- production, consumption and corruption -------------------------------
+    int ProduceFood();
+    int ProduceResources();
+    int PayConsumption();
+    int PayCorruption();
+    void TakeLouvreToken();
+    void CompleteUnfinishedWonder();
+    // Food (resources) gained through the change items of the transaction, with
+    // the game-log line "prefix + gain" and a shortage line; answers what was placed
+    int AddFoodGainWithLog(Transaction& transaction, const Vesk::String& prefix, int amount, bool withLog);
+    int AddResourceGainWithLog(Transaction& transaction, const Vesk::String& prefix, int amount, bool withLog);
+
     // --- legality ----------------------------------------------------------
     bool HasCivilActions(int n) const;
     bool HasMilitaryActions(int n) const { return militaryActions >= n; }
@@ -497,9 +592,190 @@ public:
     bool CanUseVelmoraOn(const CardDefinition* card, bool ignoreCost, bool tradeRoute) const;
     bool CanUseVelmoraAnywhere(bool ignoreCost) const;
 
+    // --- payments and gains as change items (PlayerImagePayments.cpp) -------------
+    // Payments and gains are worked out on the image on trial and restored;
+    // only the items they append change anything, once applied.
+    void SpendCivilActions(Transaction& transaction, int n, bool withTrace) const;
+    void AddResourcePayment(Transaction& transaction, int n);
+    void AddFoodPayment(Transaction& transaction, int n);
+    void PayResourcesWithExchange(Transaction& transaction, int n, bool exchange);
+    int AddResourceGain(Transaction& transaction, int n);
+    int AddFoodGain(Transaction& transaction, int n);
+    void AddFoodAndResourceGain(Transaction& transaction, int food, int resources, int* foodGained,
+                                int* resourcesGained);
+    // Answers how many of the n tokens were missing on the cards
+    int AddBlueTokenLoss(Transaction& transaction, int n, int* foodLost, int* resourcesLost) const;
+    void AddBlueBankChange(Transaction& transaction, int n, bool withLog) const;
+    void AddYellowBankChange(Transaction& transaction, int n, bool withLog) const;
+    // The amount of the cost covered by the pool (the cost is lowered by it)
+    int SpendUnitResourcePool(Transaction& transaction, const CardDefinition* card, int& cost, bool exchange) const;
+    int SpendUrbanResourcePool(Transaction& transaction, const CardDefinition* card, int& cost, bool exchange) const;
+    void AddActionCardPlay(Transaction& transaction, const CardDefinition* actionCard, int handIndex, bool withLog,
+                           int choice) const;
+    void AddKidnappingBonus(Transaction& transaction, const CardDefinition* card, bool withLog) const;
+    // Board-model changes of the appliers
+    void AddCivilActions(int n);
+    void AddMilitaryActions(int n);
+
+    // --- action cards and the action-cost mark-up (ActionCardTransaction.cpp) ------
+    Transaction& ActionCardTransaction(Transaction& transaction, const CardDefinition* actionCard,
+                                       int actionCardIndex, bool explain, bool takeFood);
+    static Vesk::String& FormatActionCost(Vesk::String& out, int civil, int military);
+    Vesk::String& FormatCivilActionCost(Vesk::String& out, int n) const;
+    Vesk::String& FormatMilitaryActionCost(Vesk::String& out, int n) const;
+
+    // --- taking a card from the card row (TakeCardTransaction.cpp) -----------------
+    Transaction& CardTakingTransaction(Transaction& transaction, const CardDefinition* card, int rowPosition,
+                                       bool throughLeader, bool withLog);
+    bool CanTakeCardAt(const CardDefinition* card, int rowPosition) const;
+
+    // --- pending questions, answers, aggressions and wars (LegalAnswers.cpp, ...) ---
+    // Fills answers for the first question; other is the second board some
+    // questions read (the loser of an aggression, the victim of a terror act)
+    void BuildAnswers(PlayerImage* other, bool withTexts);
+    void AddBuildAnswer(int slot);
+    void AddBuildingAnswers(const PlayerImage& board, bool units, bool farmsAndMines, bool urban, int highestAge);
+    void ListShortageAnswers(bool withLabels, const UnresolvedAction& question);
+    Transaction& RavageWonderTransaction(Transaction& transaction, const CardDefinition* wonder, bool explain,
+                                         const Vesk::String& linePrefix);
+    // The answer at answerIndex of answers, applied; a bad index gives an empty record
+    Transaction& ApplyAnswer(Transaction& transaction, UnresolvedAction& question, int answerIndex, bool withTexts);
+    Transaction& VordanikConquestTransaction(Transaction& transaction, bool explain);
+    Transaction& MirvayneExpansionTransaction(Transaction& transaction, bool explain);
+    Transaction& PradoletOlympicsTransaction(Transaction& transaction, bool explain);
+    Transaction& LouvreUseTransaction(Transaction& transaction, bool explain);
+    Transaction& PlayAggressionOrWar(Transaction& transaction, const MilitaryCardDefinition* card, int handIndex,
+                                     Player* target, const CardDefinition* himejiUnit, bool withLog);
+    Transaction& AddAggressionDefence(Transaction& transaction, const MilitaryCardDefinition* card,
+                                      const std::vector<int>& defenceCards, const CardDefinition* unit, bool withLog);
+    Transaction& HimejiAggressionSacrifice(Transaction& transaction, const CardDefinition* unit, bool attacker,
+                                           bool explain);
+    Transaction& HimejiWarSacrifice(Transaction& transaction, const CardDefinition* unit, bool explain);
+    Transaction& TovarikDecisionTransaction(Transaction& transaction, int choice, bool explain);
+    // True when the aggression goes on in a question
+    bool ResolveAggression(Transaction& transaction, const MilitaryCardDefinition* card, PlayerImage& loser,
+                           bool forced, int attackerStrength, bool withTexts);
+    Transaction& ResolveTechnologyWar(Transaction& transaction, UnresolvedAction& war, PlayerImage& loser,
+                                      bool colonization, bool civil, bool military, bool construction,
+                                      bool withTexts);
+    Transaction& DestroyingTransaction(Transaction& transaction, const CardDefinition* card, bool withLog);
+    Transaction& DiscardMilitaryCards(Transaction& transaction, const std::vector<int>& indices, bool markBonusCards,
+                                      bool withLog);
+    Transaction& LoseColony(Transaction& transaction, int colonyIndex, bool withLog);
+    void AddBigIndentedLine(Transaction& transaction, const Vesk::String& line) const;
+    void AddJoinedLine(Transaction& transaction, const Vesk::String& first, const Vesk::String& second) const;
+    // --- end of pending questions, answers, aggressions and wars ---------------------
+
     // --- small model operations used by the predicates' trials ----------------
     void SaveTokenState();
     void RestoreTokenState();
+
+    // --- board-model mutators (no rules checks; the lists keep their order) -----
+    // A negative position (or one past the end) appends
+    void AddCardToHand(const CardDefinition* card, bool takenThisTurn, int position);
+    void AddMilitaryCardToHand(const MilitaryCardDefinition* card, int position);
+    void AddColony(const MilitaryCardDefinition* card, int position);
+    void AddPact(const MilitaryCardDefinition* card, Player* sideA, Player* sideB, Player* offeredBy);
+    void AddWonderStages(int n);
+    void AddAnswer(const AnswerOption& answer);
+    void ClearAnswers();
+    // Queues by priority; returns the position among wars and questions
+    int AddQuestion(UnresolvedAction* question);
+    // As the second question; returns the number of wars + 1
+    int AddQuestionSecond(UnresolvedAction* question);
+    void AddQuestionFirst(UnresolvedAction* question);
+
+    // --- lasting effects of governments, leaders, wonders and colonies ----------
+    void AddCardSwapEffects(Transaction& transaction, const CardDefinition* newCard, const CardDefinition* oldCard,
+                            bool revolution, bool explain);
+    void GainTerritoryEffects(Transaction& transaction, const MilitaryCardDefinition* colony, bool explain);
+    void LoseTerritoryEffects(Transaction& transaction, const MilitaryCardDefinition* colony, bool explain);
+    void ApplyLeaderLeaveEffects(Transaction& transaction, bool explain);
+    // The culture BRESKO gives when leaving; items only with a transaction
+    int ScoreBreskoLeave(Transaction* transaction, bool explain);
+    void AddWonderStageEffects(Transaction& transaction, const CardDefinition* wonder, int stages, bool explain,
+                               Player* owner);
+    // The culture a completed wonder scores; items only with a transaction
+    int ScoreCompletedWonder(Transaction* transaction, const CardDefinition* wonder, bool explain);
+    void AddColosseumCulture(Transaction& transaction, const CardDefinition* card, bool explain);
+    bool IsColosseumCard(const CardDefinition* card) const;
+    void AddToseldaBonus(Transaction& transaction, bool explain);
+
+    // --- cost texts of the log lines (assign to out and return it) ---------------
+    Vesk::String& FormatPopulationCost(Vesk::String& out, int food, bool useTradeRoutes) const;
+    Vesk::String& FormatResourceCost(Vesk::String& out, int resources, bool useTradeRoutes) const;
+    Vesk::String& FormatFoodAndResourceCost(Vesk::String& out, int food, int resources, bool useTradeRoutes) const;
+    Vesk::String& FormatCostText(Vesk::String& out, int food, int resources, bool useTradeRoutes) const;
+    // How much of a special resource pool a payment of cost used
+    void AddUnitPoolLines(Transaction& transaction, int used, int cost) const;
+    void AddUrbanPoolLines(Transaction& transaction, int used, int cost) const;
+
+    // --- transactions of development ----------------------------------------------
+    Transaction& TechPlayingTransaction(Transaction& transaction, const CardDefinition* technology, bool revolution,
+                                        const CardDefinition* actionCard, int actionCardIndex,
+                                        bool useLeaderAbility, bool explain);
+    Transaction& PopulationIncreasingTransaction(Transaction& transaction, const CardDefinition* actionCard,
+                                                 int actionCardIndex, bool explain, bool useTradeRoutes);
+    Transaction& BuildingTransaction(Transaction& transaction, const CardDefinition* card,
+                                     const CardDefinition* actionCard, int handIndex, bool throughLeader,
+                                     bool withLog, bool tradeRoute);
+    Transaction& UpgradingTransaction(Transaction& transaction, const CardDefinition* source,
+                                      const CardDefinition* target, const CardDefinition* actionCard,
+                                      int actionCardIndex, bool useLeaderAbility, bool explain, bool useTradeRoutes);
+    Transaction& WonderBuildingTransaction(Transaction& transaction, int stages, const CardDefinition* actionCard,
+                                           int actionCardIndex, bool explain, bool useTradeRoutes,
+                                           Player* otherPlayer);
+    // On the image whose unfinished wonder is now complete
+    void RecordWonderCompletion(Transaction& transaction, bool explain);
+    Transaction& LeaderPlayingTransaction(Transaction& transaction, const CardDefinition* leaderCard,
+                                          const CardDefinition* targetWonder, bool payWithMilitaryAction,
+                                          bool explain);
+
+    // --- tactics, leaders' own moves, colonies, events and politics ---------------
+    Transaction& TacticCopyingTransaction(Transaction& transaction, const MilitaryCardDefinition* tactic,
+                                          bool improved, bool explain);
+    Transaction& TacticPlayingTransaction(Transaction& transaction, const MilitaryCardDefinition* tactic,
+                                          int handIndex, bool explain);
+    Transaction& WoltrimTechPlayingTransaction(Transaction& transaction, const CardDefinition* technology,
+                                               bool revolution, const CardDefinition* actionCard,
+                                               int actionCardIndex, bool explain);
+    Transaction& VelmoraTransaction(Transaction& transaction, const CardDefinition* card, bool withLog,
+                                    bool tradeRoute);
+    Transaction& HalstrenTransaction(Transaction& transaction, int option, bool withLog);
+    Transaction& InstantColonyTransaction(Transaction& transaction, const MilitaryCardDefinition* territory,
+                                          int handIndex, bool throughLeader, bool withLog);
+    // mode 0: the colonisation auction, 1: ZORVENIK_PELDRAMO, 2: SUEZ
+    Transaction& AddColonyGains(Transaction& transaction, const MilitaryCardDefinition* territory, int mode,
+                                bool withLog);
+    bool CanSelectForColonisation(const MilitaryCardDefinition* card) const;
+    Transaction& EventPlayingTransaction(Transaction& transaction, const MilitaryCardDefinition* eventCard,
+                                         int handIndex, bool explain);
+    Transaction& PoliticsPassTransaction(Transaction& transaction, bool explain);
+    Transaction& LinerTransaction(Transaction& transaction, bool explain);
+    Transaction& PactCancellationTransaction(Transaction& transaction, bool explain);
+    // --- end tactics, leaders' own moves, colonies, events and politics -----------
+
+    // --- the image and the table: loading, the consistency check, small operations ---
+    // Fills the board places, banks and actions from the player's board on the table
+    void LoadFromTable();
+    // The model agrees with the table; takes the table's special technologies over
+    bool MatchesTable();
+    // One line per difference between the model's hands and the table's
+    void ReportHandDifferences(Vesk::String& report) const;
+    bool SlotMatches(const TechSlot& slot, const CardInstance* tableCard) const;
+    static bool SameCard(const CardDefinition* card, const CardInstance* tableCard);
+    void SaveMineAndLabTokenState();
+    void SaveTokenState2();
+    void RestoreTokenState2();
+    void UseCivilAction();
+    void UseMilitaryAction();
+    void SetUnfinishedWonder(const CardDefinition* card);
+    void ClearUnfinishedWonder() { unfinishedWonder = nullptr; }
+    void MarkLeaderAge(const CardDefinition* leaderCard, bool set);
+    // Removes the entry only when it holds the card
+    void RemoveCivilHandEntry(int index, const CardDefinition* card);
+    void SetOlympicGames(bool value) { olympicGames = value; }
+    // --- end the image and the table -------------------------------------------------
 
 private:
     void CopyFrom(const PlayerImage& source);
@@ -508,11 +784,15 @@ private:
     bool CanPlayUrbanSlotUpgrade(int area, int age, bool ignoreCost);
     void FormArmiesPlain(const MilitaryCardDefinition* tacticCard, const UnitTable& table, Armies& armies) const;
     int ValueArmies(const MilitaryCardDefinition* tacticCard, int improved, const Armies& armies) const;
+    void ExplainArmies(const MilitaryCardDefinition* tacticCard, int improved, const Armies& armies) const;
     // The turn's food production as the food computation counts it, without explanation
     int NominalFoodProduction() const;
 };
 
 using PlayerImageRef = Vesk::RefPtr<PlayerImage>;
+
+// The running session's soft assertion: counted and recorded when false
+void SoftAssert(bool condition, const Vesk::String& message);
 
 // HIMEJI_CASTLE's bonus by the rules version and a rules flag
 int GetHimejiBonus(bool rulesFlag);

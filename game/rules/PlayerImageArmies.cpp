@@ -4,6 +4,7 @@
 
 #include "game/rules/PlayerImage.h"
 #include "game/rules/CardIds.h"
+#include "game/rules/PlayerImageExplain.h"
 #include "game/rules/PlayerImageInternal.h"
 
 namespace Zov {
@@ -172,7 +173,52 @@ int PlayerImage::ComputeTacticStrength(const MilitaryCardDefinition* t, int impr
     if (!t) return 0;
     Armies armies;
     FormArmies(t, improved, table, armies);
+    const Explain x(explain);
+    if (x.On()) ExplainArmies(t, improved, armies);
     return ValueArmies(t, improved, armies);
+}
+
+// One line per kind of army the strength counts; each line's count is the
+// number of armies it values.
+void PlayerImage::ExplainArmies(const MilitaryCardDefinition* t, int improved, const Armies& a) const
+{
+    const Explain x(true);
+    const CardDefinition* airCard = Env().FindCivilCardByKind(BuildingAirForces, 3);
+    const int strengthA = t->GetTacticStrength() + improved;
+    if (IsAgeDependent(t)) {
+        for (int g = 3; g >= 0; --g) {
+            const int v = strengthA + g;
+            if (a.air[g] > 0)
+                x.AddCountMilitaryCardCardAgeLine(v * a.air[g] * 2, "det-str-tactic-age-dependent-air", a.air[g], t,
+                                                  airCard, g);
+            if (a.count[g] > a.air[g])
+                x.AddCountMilitaryCardAgeLine(v * (a.count[g] - a.air[g]), "det-str-tactic-age-dependent",
+                                              a.count[g] - a.air[g], t, g);
+        }
+        return;
+    }
+    const int strengthB = t->GetTacticSecondValue() + improved;
+    const CardDefinition* hesku = improved ? Env().FindCivilCard(CardIds::HESKU_VORLU) : nullptr;
+    const int all = a.count[0], modern = a.count[1], airModern = a.air[1];
+    if (airModern > 0) {
+        if (improved)
+            x.AddCountMilitaryCardTwoCardLine(strengthA * airModern * 2, "det-str-tactic-hesku-air", airModern, t,
+                                              airCard, hesku);
+        else
+            x.AddCountMilitaryCardCardLine(strengthA * airModern * 2, "det-str-tactic-air", airModern, t, airCard);
+    }
+    if (modern > airModern) {
+        const int n = modern - airModern;
+        if (improved)
+            x.AddCountMilitaryCardCardLine(strengthA * n, "det-str-tactic-hesku", n, t, hesku);
+        else
+            x.AddCountMilitaryCardLine(strengthA * n, "det-str-tactic", n, t);
+    }
+    const int oldAir = a.air[0] - airModern;
+    const int old = all - modern - oldAir;
+    if (oldAir > 0)
+        x.AddCountMilitaryCardCardLine(strengthB * oldAir * 2, "det-str-tactic-old-air", oldAir, t, airCard);
+    if (old > 0) x.AddCountMilitaryCardLine(strengthB * old, "det-str-tactic-old", old, t);
 }
 
 int PlayerImage::GetTacticStrength(int mode, bool explain)

@@ -51,6 +51,16 @@ public:
     virtual int GetCommonTacticCount() const { return 0; }
     virtual const MilitaryCardDefinition* GetCommonTactic(int index, bool* improved) const { return nullptr; }
 
+    // --- rates: the session age and the player's scenario values ---
+    // The session's current age, 0 for A up to 3 for III
+    virtual int GetSessionAge() const { return 0; }
+    // A player's scenario bonuses and the strength of the scenario leader "DICTATOR"
+    virtual int GetScenarioCultureBonus(const Player* player) const { return 0; }
+    virtual int GetScenarioScienceBonus(const Player* player) const { return 0; }
+    virtual int GetScenarioStrengthBonus(const Player* player) const { return 0; }
+    virtual int GetDictatorStrength(const Player* player) const { return 0; }
+    // --- end rates ---
+
     // Game texts ("gameStrings")
     virtual Vesk::String GetText(const char* key) const { return Vesk::String(key); }
     virtual Vesk::String FormatText(const char* key, int value) const

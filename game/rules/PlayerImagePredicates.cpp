@@ -172,32 +172,7 @@ int PlayerImage::GetUprisingMargin() const
     return h < r ? r - h : 0;
 }
 
-int PlayerImage::NominalFoodProduction() const
-{
-    int total = 0;
-    bool machuPicchu = HasWonder(CardIds::MACHU_PICCHU);
-    for (int age = kAgeCount - 1; age >= 0; --age) {
-        const TechSlot& s = Slot(Area::Farm, age);
-        if (!s.inPlay || s.count == 0 || !s.card) continue;
-        int n = s.count;
-        if (machuPicchu && age <= 1) {
-            ++n;
-            machuPicchu = false;
-        }
-        const int value = s.card->IsMine() ? s.card->GetResources() : s.card->IsFarm() ? s.card->GetFood() : 0;
-        total += value * n;
-    }
-    if (HasLeader(CardIds::UMBREVA)) {
-        const int threshold = Rules() < kRulesHeskuPlus ? 2 : 3;
-        if (CountHandCategories() >= threshold) total += 1;
-    }
-    if (IsPactSideB(CardIds::INTERNATIONAL_TRADE_AGREEMENT)) total += 1;
-    const PlayerImageEnvironment& env = Env();
-    if (env.HasOption("extraFoodFor2Wonders")) {
-        total += env.GetOption("extraFoodFor2Wonders") * ((int)completedWonders.size() / 2);
-    }
-    return total;
-}
+int PlayerImage::NominalFoodProduction() const { return ComputeFood(false); }
 
 int PlayerImage::ComputeFamine() const
 {

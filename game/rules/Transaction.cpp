@@ -228,11 +228,11 @@ Transaction& Transaction::AddTakeCivilHandCardFrom(const Player* other, int hand
 Transaction& Transaction::AddKidnappedCard(const CardDefinition* card) { return Append(new ChangeItem(SetKidnappedCard, card)); }
 Transaction& Transaction::AddPrivateLogLine(Vesk::String text)
 {
-    return Append(new ChangeItem(PrivateLogLine, text.IsNull() ? Vesk::String("") : text));
+    return Append(new ChangeItem(PrivateLogLine, text.IsSet() ? text : Vesk::String("")));
 }
 Transaction& Transaction::AddPrivateLogLineIndented(Vesk::String text)
 {
-    ChangeItem* item = new ChangeItem(PrivateLogLine, text.IsNull() ? Vesk::String("") : text);
+    ChangeItem* item = new ChangeItem(PrivateLogLine, text.IsSet() ? text : Vesk::String(""));
     item->value1 = 1;
     return Append(item);
 }

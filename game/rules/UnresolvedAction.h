@@ -94,6 +94,8 @@ public:
     bool HasNextStep() const;
     // Order of the pending questions, lower first (depends on the rules version)
     int GetPriority() const;
+    // A war's result for the two strengths it records (WarDeclaration.cpp)
+    int GetWarSpoils() const;
 
     void SetChosenAnswer(const AnswerOption& answer);
     void AddPlayer(Player* player) { players.push_back(player); }

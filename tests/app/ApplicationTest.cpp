@@ -93,14 +93,7 @@ TEST(ApplicationDeathTest, FrameLimitFromTheCommandLineEndsTheLoopWithAQuitReque
 
 TEST(ProgramTest, RunsHeadlessForAFewFramesAndExitsZero) {
     // The program sits beside the tests folder of the build.
-    std::string bin;
-    if (const char* binDir = std::getenv("CIV_BINARY_DIR")) {
-        bin = std::string(binDir) + "/app/civcards";
-    } else {
-        std::error_code ec;
-        std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-        bin = (self.parent_path().parent_path() / "app" / "civcards").string();
-    }
+    std::string bin = civtest::BinaryDir() + "/app/civcards";
     if (!civtest::FileExists(bin)) GTEST_SKIP() << "the program is not built";
     civtest::TempDir dir;
     civtest::WriteFile(dir / "app.icf", civtest::ReadFile(civtest::DataDir() + "/app.icf"));

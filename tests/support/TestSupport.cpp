@@ -28,6 +28,8 @@ std::string SourceDir() {
     return CIV_SOURCE_DIR_DEFAULT;
 }
 
+std::string BinaryDir() { return CIV_BINARY_DIR_DEFAULT; }
+
 std::string DataDir() { return SourceDir() + "/data"; }
 
 void WriteFile(const std::string& path, const std::string& bytes) {

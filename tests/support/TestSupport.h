@@ -22,6 +22,8 @@ private:
 
 // The repository's folder (tests get it from the environment, else the build's idea of it).
 std::string SourceDir();
+// The build folder of the test programs.
+std::string BinaryDir();
 // The repository's shipped data folder ("data").
 std::string DataDir();
 

@@ -83,6 +83,10 @@ public:
     int GetPactSideB() const { return m_pactSideB; }
     bool HasPactPlayers() const { return m_pactOfferedBy >= 0 && m_pactSideA >= 0 && m_pactSideB >= 0; }
 
+    // A tactic card's improved mark.
+    bool IsImproved() const { return m_improved; }
+    void SetImproved(bool value) { m_improved = value; }
+
     // A military card played as an event although it is none.
     bool IsPlayedAsEvent() const { return m_playedAsEvent; }
     void SetPlayedAsEvent(bool value) { m_playedAsEvent = value; }
@@ -100,6 +104,7 @@ private:
     int m_pactSideA = -1;
     int m_pactSideB = -1;
     bool m_playedAsEvent = false;
+    bool m_improved = false;
 };
 
 using CardInstanceRef = Vesk::RefPtr<CardInstance>;

@@ -97,8 +97,8 @@ public:
     void ClearTakenMarks();
 
     // End of a turn: the cards of the first positions go onto the pile (the
-    // table's invisible deck), the rightmost of them first. Returns how
-    // many; removed wonders are appended to wondersOut when given.
+    // table's invisible deck) in position order. Returns how many; removed
+    // wonders are appended to wondersOut when given.
     int RemoveFirstCards(int players, DeckModel& pile, std::vector<CardInstanceRef>* wondersOut = nullptr);
     // Slides the cards left over the empty positions, keeping their order.
     void CloseGaps();
@@ -114,6 +114,7 @@ public:
     void RefreshCosts(const PlayerImage* viewed);
 
 private:
+    void PlaceCardInOrder(CardInstance* card, int index, int sequence);
     void Notice(int kind, CardInstance* card, int index, int sequence = 0);
 
     Slot m_slots[kSlotCount];

@@ -1,0 +1,76 @@
+#pragma once
+// The framework's seat (colour, avatar, turn timer) and the records the
+// friends list shows for the players of an online game.
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/RefCount.h"
+#include "engine/core/String.h"
+#include "engine/session/GameSession.h"
+#include "engine/session/Player.h"
+#include "framework/session/SessionServices.h"
+
+namespace Duv {
+
+// A seat's turn timer; the table's timer labels show what it holds.
+class CountDownTimer {
+public:
+    void SetVisible(bool visible) { m_visible = visible; }
+    void SetReserve(int64_t seconds) { m_reserve = seconds; }
+    // The time in the normal colour, not counting the reserve.
+    void ShowTime(int64_t seconds)
+    {
+        m_seconds = seconds;
+        m_reserveMode = false;
+    }
+    // The reserve in the warning colour.
+    void ShowReserve(int64_t seconds)
+    {
+        m_seconds = seconds;
+        m_reserveMode = true;
+    }
+    // Whole seconds down while running; when the time runs out the reserve
+    // takes over, if any is left.
+    void Update(float dtMs);
+
+    bool IsVisible() const { return m_visible; }
+    int64_t GetReserve() const { return m_reserve; }
+    int64_t GetSeconds() const { return m_seconds; }
+    bool IsReserveMode() const { return m_reserveMode; }
+
+    bool running = false;
+    uint8_t mark = 0;
+
+private:
+    bool m_visible = false;
+    int64_t m_reserve = 0;
+    int64_t m_seconds = 0;
+    bool m_reserveMode = false;
+    float m_fractionMs = 0.0f;
+};
+
+class Player : public Vesk::Player {
+public:
+    explicit Player(Vesk::GameSession* session) : Vesk::Player(session) {}
+
+    // Created on first use.
+    CountDownTimer& GetTimer();
+    bool HasTimer() const { return m_timer != nullptr; }
+
+    int32_t colourIndex = 0;
+    Vesk::String avatar;
+
+private:
+    std::unique_ptr<CountDownTimer> m_timer;
+};
+
+// One row of the friends list's game tab.
+struct PlayerStatusEntry {
+    enum Kind : uint8_t { kNone = 0, kPerson = 1, kStandIn = 2 };
+    Vesk::RefPtr<RelationEntry> relation;
+    int32_t colourIndex = 0;
+    uint8_t kind = kNone;
+    Vesk::Player* player = nullptr;
+};
+
+}  // namespace Duv

@@ -1,0 +1,166 @@
+// The development moves applied by a real player over the table model, taken
+// back and done again: image, table and log return exactly, and the applied
+// record moves the numbers it names.
+#include <algorithm>
+#include <functional>
+
+#include "tests/game/rules/PlayerTurnTestSupport.h"
+
+namespace {
+
+using imagetest::Dump;
+using turntest::CardInstance;
+using turntest::CardInstanceRef;
+
+class PlayerDevelopmentRoundTripTest : public turntest::PlayerTurnTest {
+protected:
+    void SetUp() override
+    {
+        PlayerTurnTest::SetUp();
+        keep.push_back(Board(0, farm[0], 2, 4));
+        keep.push_back(Board(0, mine[0], 2, 6));
+        keep.push_back(Board(0, inf[0], 1));
+        Banks(0, 10, 14, 1);
+        Banks(1, 10, 14, 1);
+    }
+
+    void Leader(int seat, const char* id, const std::string& generic = "")
+    {
+        keep.push_back(Board(seat, cards.Leader(id, 1, generic)));
+    }
+
+    // Applies the record built on seat 0's image, takes it back and does it
+    // again; answers the image as it was right after the first application.
+    std::string ExpectRoundTrip(const std::function<void(Zov::PlayerImage&, Zov::Transaction&)>& build)
+    {
+        for (int seat = 0; seat < 2; ++seat) {
+            I(seat).LoadFromTable();
+            I(seat).food = 10;  // the rates the legality checks read
+            I(seat).resources = 10;
+            I(seat).science = 10;
+            P(seat).RefreshView();
+            EXPECT_TRUE(I(seat).MatchesTable()) << seat;
+        }
+        env.tableYellow[players[0].Get()] = table->GetTokenBanks(0).GetYellowTokenCount();
+        Zov::TransactionRef tx(new Zov::Transaction());
+        build(I(0), *tx);
+        const std::string before0 = Dump(I(0));
+        const std::string before1 = Dump(I(1));
+        const int logBefore = session.log.GetLineCount();
+
+        P(0).ApplyTransaction(tx.Get());
+        const std::string after0 = Dump(I(0));
+        EXPECT_NE(after0, before0);
+        EXPECT_TRUE(I(0).MatchesTable());
+        EXPECT_TRUE(I(1).MatchesTable());
+        EXPECT_EQ(session.log.GetLineCount() - logBefore,
+                  (int)std::count_if(tx->lines.begin(), tx->lines.end(),
+                                     [](const Vesk::String& l) { return l.CStr()[0] != '#'; }));
+
+        EXPECT_TRUE(P(0).CanUndo());
+        if (!P(0).CanUndo()) return after0;
+        P(0).Undo();
+        EXPECT_EQ(Dump(I(0)), before0);
+        EXPECT_EQ(Dump(I(1)), before1);
+        EXPECT_TRUE(I(0).MatchesTable());
+        EXPECT_TRUE(I(1).MatchesTable());
+        EXPECT_EQ(session.log.GetLineCount(), logBefore);
+
+        P(0).Redo();
+        EXPECT_EQ(Dump(I(0)), after0);
+        EXPECT_TRUE(I(0).MatchesTable());
+        EXPECT_TRUE(session.failed.empty()) << session.failed.front();
+        return after0;
+    }
+
+    std::vector<CardInstanceRef> keep;
+};
+
+TEST_F(PlayerDevelopmentRoundTripTest, TechnologyFromTheHand)
+{
+    keep.push_back(GiveCivil(0, lab[1]));
+    ExpectRoundTrip([&](Zov::PlayerImage& im, Zov::Transaction& tx) {
+        im.TechPlayingTransaction(tx, lab[1], false, nullptr, -1, false, true);
+    });
+    EXPECT_TRUE(I(0).HasTechnology(lab[1]));
+    EXPECT_EQ(I(0).science, 10 - 4);
+    EXPECT_EQ(I(0).civilActions, 3);
+}
+
+TEST_F(PlayerDevelopmentRoundTripTest, RevolutionChangesTheActions)
+{
+    const Zov::CardDefinition* despotism = cards.Civil("{id: DESPOTISM, age: 0, type: G, build_limit: 2, effect: {I: 4, M: 2}}");
+    const Zov::CardDefinition* monarchy =
+        cards.Civil("{id: MONARCHY, age: 1, type: G, build_limit: 3, technology_cost: [6, 2], effect: {I: 5, M: 3}}");
+    keep.push_back(Board(0, despotism));
+    keep.push_back(GiveCivil(0, monarchy));
+    ExpectRoundTrip([&](Zov::PlayerImage& im, Zov::Transaction& tx) {
+        im.TechPlayingTransaction(tx, monarchy, true, nullptr, -1, false, true);
+    });
+    EXPECT_EQ(I(0).government, monarchy);
+    // All actions spent by the revolution, the new one too
+    EXPECT_EQ(I(0).civilActions, 0);
+    EXPECT_EQ(I(0).GetCivilActionsTotal(), 5);
+    EXPECT_EQ(I(0).GetMilitaryActionsTotal(), 3);
+}
+
+TEST_F(PlayerDevelopmentRoundTripTest, PopulationIncrease)
+{
+    ExpectRoundTrip([&](Zov::PlayerImage& im, Zov::Transaction& tx) {
+        im.PopulationIncreasingTransaction(tx, nullptr, -1, true, false);
+    });
+    EXPECT_EQ(I(0).yellowBank, 13);
+    EXPECT_EQ(I(0).freeWorkers, 2);
+}
+
+TEST_F(PlayerDevelopmentRoundTripTest, BuildingAFarm)
+{
+    ExpectRoundTrip([&](Zov::PlayerImage& im, Zov::Transaction& tx) {
+        im.BuildingTransaction(tx, farm[0], nullptr, -1, false, true, false);
+    });
+    EXPECT_EQ(I(0).GetTechSlot(farm[0])->count, 3);
+    EXPECT_EQ(I(0).freeWorkers, 0);
+    EXPECT_EQ(I(0).GetTechSlot(mine[0])->tokens, 6 - 2);
+}
+
+TEST_F(PlayerDevelopmentRoundTripTest, UpgradingAUnit)
+{
+    keep.push_back(Board(0, inf[1]));
+    ExpectRoundTrip([&](Zov::PlayerImage& im, Zov::Transaction& tx) {
+        im.UpgradingTransaction(tx, inf[0], inf[1], nullptr, -1, false, true, false);
+    });
+    EXPECT_EQ(I(0).GetTechSlot(inf[0])->count, 0);
+    EXPECT_EQ(I(0).GetTechSlot(inf[1])->count, 1);
+    EXPECT_EQ(I(0).militaryActions, 1);
+}
+
+TEST_F(PlayerDevelopmentRoundTripTest, WonderStageAndCompletion)
+{
+    const Zov::CardDefinition* pyramids =
+        cards.Civil("{id: PYRAMIDS, statId: 50, age: 0, type: W, wonder_cost: [1, 2], effect: {I: 1}}");
+    keep.push_back(Board(0, pyramids));
+    ExpectRoundTrip([&](Zov::PlayerImage& im, Zov::Transaction& tx) {
+        im.WonderBuildingTransaction(tx, 2, nullptr, -1, true, false, nullptr);
+    });
+    ASSERT_EQ(I(0).completedWonders.size(), 1u);
+    EXPECT_EQ(I(0).completedWonders[0], pyramids);
+    // One civil action paid, one gained from the wonder
+    EXPECT_EQ(I(0).GetCivilActionsTotal(), 5);
+    EXPECT_EQ(I(0).blueBank, 10 + 3 - 2);
+}
+
+TEST_F(PlayerDevelopmentRoundTripTest, LeaderReplacesOsmindra)
+{
+    Leader(0, "OSMINDRA");
+    const Zov::CardDefinition* hormak = cards.Civil("{id: HORMAK, statId: 7, age: 1, type: P, effect: {M: 1}}");
+    keep.push_back(GiveCivil(0, hormak));
+    ExpectRoundTrip([&](Zov::PlayerImage& im, Zov::Transaction& tx) {
+        im.LeaderPlayingTransaction(tx, hormak, nullptr, false, true);
+    });
+    EXPECT_EQ(I(0).leader, hormak);
+    // The election's action comes back (nothing else was spent this turn)
+    EXPECT_EQ(I(0).civilActions, 4);
+    EXPECT_EQ(I(0).GetMilitaryActionsTotal(), 3);
+}
+
+}  // namespace
