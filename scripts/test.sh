@@ -4,6 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
+# A short fuzzing pass of the file readers (CIV_SKIP_FUZZ=1 skips it).
+[ "${CIV_SKIP_FUZZ:-0}" = 1 ] || bash scripts/fuzz.sh
 export SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null LIBGL_ALWAYS_SOFTWARE=1
 cd "${BUILD_DIR:-build}"
 xvfb-run -a -s "-screen 0 1280x1024x24" \

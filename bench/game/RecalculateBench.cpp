@@ -76,7 +76,8 @@ struct LateGameBoard {
             }
         }
         im.government = env.Civil("{id: DEMOCRACY, age: 3, type: G, effect: {H: 2, C: 2, I: 7, M: 3, x: 1}}");
-        im.leader = env.Civil(std::string("{id: ") + leader + ", age: 3, type: P, effect: {C: 1, generic_effects: [1, 1]}}");
+        im.leader =
+            env.Civil(std::string("{id: ") + leader + ", age: 3, type: P, effect: {C: 1, generic_effects: [1, 1]}}");
         im.completedWonders = {
             env.Civil("{id: ST_PETERS_BASILICA, age: 1, type: W, wonder_cost: [1], effect: {C: 1}}"),
             env.Civil("{id: ROMAN_ROADS, age: 1, type: W, wonder_cost: [1]}"),
@@ -85,7 +86,8 @@ struct LateGameBoard {
             env.Civil("{id: FIRST_SPACE_FLIGHT, age: 3, type: W, wonder_cost: [1], effect: {C: 3, S: 2, E: 1}}"),
         };
         im.adornedWonder = im.completedWonders[2];
-        im.tactic = env.Military("{id: MODERN_ARMY, age: 3, type: T, tacticReq: [2, 1, 1], effect: {generic_effects: [7, 4]}}");
+        im.tactic = env.Military(
+            "{id: MODERN_ARMY, age: 3, type: T, tacticReq: [2, 1, 1], effect: {generic_effects: [7, 4]}}");
         im.colonies = {env.Military("{id: COLONY_A, age: 2, type: N, effect: {H: 1, x: 1}}"),
                        env.Military("{id: COLONY_B, age: 3, type: N, effect: {x: 2}}")};
         im.pacts.emplace_back(new Pact(env.Military("{id: MILITARY_ALLIANCE, age: 2, type: P}"), im.player, nullptr,

@@ -128,11 +128,7 @@ void Player::MarkRemoved()
     m_ageLeft = GetPlayerSession().GetCurrentAge();
     if (m_image && m_image->HasLeader(CardIds::GOLSTAV) && GetImageEnvironment().GetRulesVersion() < 291) {
         // The table keeps GOLSTAV's card with its medal, as when the leader leaves
-        if (CardInstance* leader = GetPlayerTable().GetLeaderCard(Seat())) {
-            CardInstanceRef kept(leader);
-            GetPlayerTable().SetLeaderCard(Seat(), nullptr);
-            GetPlayerTable().KeepGolstav(kept.Get());
-        }
+        if (CardInstance* leader = GetPlayerTable().GetLeaderCard(Seat())) GetPlayerTable().KeepGolstav(leader);
     }
 }
 

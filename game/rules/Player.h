@@ -196,6 +196,19 @@ public:
     void MoveWorkersToCard(const CardDefinition* card, int n);
     int ChangeFood(int n);
     int ChangeResources(int n);
+    // The turn's payments and production, with the tokens on the table following
+    int PayConsumption();
+    int PayCorruption();
+    int ProduceFood();
+    int ProduceResourcesAnimated();
+    // A military card shown entering the hand (the caller changes the model),
+    // and the special card going back (the model keeps it)
+    void DrawNamedMilitaryCard(const char* id);
+    void ReturnSpecialCard();
+    // Single worker moves of the session's editing commands and sacrifices
+    void MoveYellowTokenToCard(const CardDefinition* card);
+    void MoveWorkerFromCardToYellowBank(const CardDefinition* card);
+    void RemoveWorkerToYellowBank(const CardDefinition* card);
     void BuildWonderStages(int n);
     void StartWonderFromDeck(int n, const CardDefinition* card);
     // Answers the tokens that went back to the bank
@@ -269,6 +282,7 @@ public:
     // Knowledge of hidden military cards
     void AddUnseenMilitaryCards(int age, const std::vector<CardInstanceRef>& deck);
     void ShareKnownDiscard(CardInstance* card);
+    void ForgetKnownDiscard(const CardInstance* card) { RemoveKnownDiscard(card); }
     void ForgetKnownDiscardForOthers(const CardInstance* card);
     void ForgetDiscardsOfCurrentAge();
     bool HasPlacedEventCard(const MilitaryCardDefinition* card) const;
@@ -320,10 +334,8 @@ private:
     void SetTacticImproved(bool flag);
     void AddQuestionFromItem(ChangeItem& item);
     void DropQuestionOfItem(ChangeItem& item);
-    void MoveCivilHandCard(Player& from, int fromIndex, Player& to, int toIndex);
     void ReturnCardTokensToSupply(CardInstance* card);
     void PlacePact(CardInstance* card, const MilitaryCardDefinition* definition, Player* first, Player* second);
-    void SyncCardTokensOfArea(int area);
 
     bool m_cardMarksVisible = false;
     CardInstanceRef m_shownMilitaryCard;

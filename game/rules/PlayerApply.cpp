@@ -935,7 +935,11 @@ void Player::ApplyItemBack(ChangeItem& it)
         if (!it.saved2) return;
         RestoreUnresolvedAction();
         UnresolvedAction* war = im.GetFirstWar();
-        if (war && war->owner == this) TakeHeldCardBack(war->card ? war->card->GetAge() : 0);
+        if (war && war->owner == this) {
+            TakeHeldCardBack(war->card ? war->card->GetAge() : 0);
+            // The card is no longer on the pile, so this player forgets it there too
+            RemoveKnownDiscard(m_heldMilitaryCard.Get());
+        }
         return;
     }
     case ChangeKind::AdvanceQuestionStep:

@@ -149,6 +149,89 @@ int Player::ChangeResources(int n)
     return answer;
 }
 
+int Player::PayConsumption()
+{
+    const int answer = m_image->PayConsumption();
+    SyncProductionTokens();
+    RefreshView();
+    return answer;
+}
+
+int Player::PayCorruption()
+{
+    const int answer = m_image->PayCorruption();
+    SyncProductionTokens();
+    RefreshView();
+    return answer;
+}
+
+int Player::ProduceFood()
+{
+    const int answer = m_image->ProduceFood();
+    SyncProductionTokens();
+    return answer;
+}
+
+int Player::ProduceResourcesAnimated()
+{
+    const int answer = m_image->ProduceResources();
+    SyncProductionTokens();
+    RefreshView();
+    return answer;
+}
+
+void Player::DrawNamedMilitaryCard(const char* id)
+{
+    const MilitaryCardDefinition* card = GetImageEnvironment().FindMilitaryCard(id);
+    if (!card || !HasPlayerTable()) return;
+    CardInstanceRef face(new CardInstance(card));
+    face->SetFacing(FacingOwnerOnly);
+    face->SetLocation(LocationHand);
+    face->SetOwner(Seat());
+    GetPlayerTable().InsertHandCard(Seat(), true, -1, face.Get());
+}
+
+void Player::ReturnSpecialCard()
+{
+    PlayerTable& table = GetPlayerTable();
+    const int n = table.GetHandCount(Seat(), true);
+    for (int i = 0; i < n; ++i) {
+        const CardInstance* c = table.GetHandCard(Seat(), true, i);
+        if (c && c->GetMilitary() && c->GetMilitary()->GetType() == 7) {
+            table.RemoveHandCard(Seat(), true, i);
+            return;
+        }
+    }
+}
+
+void Player::MoveYellowTokenToCard(const CardDefinition* card)
+{
+    PlayerTable& table = GetPlayerTable();
+    if (CardInstance* face = table.FindBoardCard(Seat(), card)) {
+        table.ChangeBank(Seat(), PlayerBank::Yellow, -1);
+        face->AddYellowTokens(1);
+    }
+}
+
+void Player::MoveWorkerFromCardToYellowBank(const CardDefinition* card)
+{
+    PlayerTable& table = GetPlayerTable();
+    CardInstance* face = table.FindBoardCard(Seat(), card);
+    if (face && face->GetYellowTokens() > 0) {
+        face->AddYellowTokens(-1);
+        table.ChangeBank(Seat(), PlayerBank::Yellow, 1);
+    }
+}
+
+void Player::RemoveWorkerToYellowBank(const CardDefinition* card)
+{
+    TechSlot* slot = m_image->FindTechSlot(card);
+    if (!slot) return;
+    slot->count = (uint8_t)(slot->GetCount(2) - 1);
+    m_image->yellowBank += 1;
+    MoveWorkerFromCardToYellowBank(card);
+}
+
 // --- wonders ------------------------------------------------------------------------------------
 
 void Player::BuildWonderStages(int n)
@@ -324,12 +407,9 @@ void Player::DissolvePact(const MilitaryCardDefinition* card)
 
 void Player::ConcludeOwnPact()
 {
-    // The pact cancellation transaction is part of the rules transactions; the
-    // record here does what its items describe: the own pact ends.
-    Pact* pact = m_image ? m_image->FindOwnPact() : nullptr;
-    if (!pact) return;
+    if (!m_image || !m_image->FindOwnPact()) return;
     TransactionRef record(new Transaction());
-    record->AddCancelPact(pact->card, pact->GetPartner(this), pact->sideA == this ? 1 : 0);
+    m_image->PactCancellationTransaction(*record, true);
     ApplyTransaction(record.Get());
 }
 
@@ -383,22 +463,14 @@ void Player::DiscardHeldCard()
     face->SetLocation(LocationNone);
     GetPlayerTable().PushMilitaryDiscard(face->GetAge(), face.Get());
     AddKnownDiscard(face.Get());
-    const PlayerImageEnvironment& env = GetImageEnvironment();
-    for (int i = 0; i < env.GetPlayerCount(); ++i) {
-        Player* other = env.GetPlayerAt(i);
-        if (other && other != this) other->AddKnownDiscard(face.Get());
-    }
+    ShareKnownDiscard(face.Get());
 }
 
 void Player::TakeHeldCardBack(int age)
 {
     CardInstanceRef face = GetPlayerTable().TakeMilitaryDiscard(age);
     if (!face) return;
-    const PlayerImageEnvironment& env = GetImageEnvironment();
-    for (int i = 0; i < env.GetPlayerCount(); ++i) {
-        Player* other = env.GetPlayerAt(i);
-        if (other && other != this) other->RemoveKnownDiscard(face.Get());
-    }
+    ForgetKnownDiscardForOthers(face.Get());
     face->SetLocation(LocationNone);
     m_heldMilitaryCard = face;
 }

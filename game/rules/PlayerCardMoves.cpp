@@ -446,13 +446,7 @@ void Player::DiscardMilitaryHandCardAt(int index, const MilitaryCardDefinition* 
     }
     table.PushMilitaryDiscard(card ? card->GetAge() : face->GetAge(), face.Get());
     AddKnownDiscard(face.Get());
-    if (shown) {
-        const PlayerImageEnvironment& env = GetImageEnvironment();
-        for (int i = 0; i < env.GetPlayerCount(); ++i) {
-            Player* other = env.GetPlayerAt(i);
-            if (other && other != this) other->AddKnownDiscard(face.Get());
-        }
-    }
+    if (shown) ShareKnownDiscard(face.Get());
 }
 
 void Player::RestoreDiscardedMilitaryCard(int handIndex, const MilitaryCardDefinition* card, bool shown)
@@ -464,13 +458,7 @@ void Player::RestoreDiscardedMilitaryCard(int handIndex, const MilitaryCardDefin
     PlayerModel::InsertMilitaryHandEntry(*m_image, handIndex, face && face->GetMilitary() ? face->GetMilitary() : card);
     if (!face) return;
     RemoveKnownDiscard(face.Get());
-    if (shown) {
-        const PlayerImageEnvironment& env = GetImageEnvironment();
-        for (int i = 0; i < env.GetPlayerCount(); ++i) {
-            Player* other = env.GetPlayerAt(i);
-            if (other && other != this) other->RemoveKnownDiscard(face.Get());
-        }
-    }
+    if (shown) ForgetKnownDiscardForOthers(face.Get());
 }
 
 // --- colonies -----------------------------------------------------------------------------------

@@ -171,7 +171,8 @@ void PlayerImage::RemoveQuestion(const UnresolvedAction* action)
 {
     if (!action) return;
     std::vector<UnresolvedActionRef>& list = action->type == UnresolvedAction::War ? wars : questions;
-    auto it = std::find_if(list.begin(), list.end(), [action](const UnresolvedActionRef& q) { return q.Get() == action; });
+    auto it = std::find_if(list.begin(), list.end(),
+                           [action](const UnresolvedActionRef& q) { return q.Get() == action; });
     if (it != list.end()) list.erase(it);
 }
 

@@ -7,6 +7,7 @@
 #include "game/rules/PlayerImage.h"
 #include "game/rules/PlayerImageExplain.h"
 #include "game/rules/PlayerImageInternal.h"
+#include "game/rules/PlayerSession.h"
 
 namespace Zov {
 
@@ -37,6 +38,8 @@ int WonderPairsBonus(const PlayerImage& image, const char* option, const char* k
 }
 
 }  // namespace
+
+int PlayerImageEnvironment::GetSessionAge() const { return GetPlayerSession().GetCurrentAge(); }
 
 bool image_detail::IsBasilicaCard(const CardDefinition* w)
 {
@@ -276,7 +279,9 @@ int PlayerImage::ComputeWonderCulture(bool explain) const
         int c = w->GetCulture();
         const bool roads = IdIs(w, CardIds::ROMAN_ROADS);
         if (roads && age >= 3) c += rules >= kRulesRework ? 2 : 1;
-        if (IdIs(w, CardIds::LOUVRE)) c += (rules < kRulesLouvreGeneric ? 2 : w->GetFirstGenericEffect()) * louvreTokens;
+        if (IdIs(w, CardIds::LOUVRE)) {
+            c += (rules < kRulesLouvreGeneric ? 2 : w->GetFirstGenericEffect()) * louvreTokens;
+        }
         int h = 0;
         const bool basilicaBonus = basilica && !IsBasilicaCard(w);
         if (ormestil) {

@@ -52,8 +52,9 @@ public:
     virtual const MilitaryCardDefinition* GetCommonTactic(int index, bool* improved) const { return nullptr; }
 
     // --- rates: the session age and the player's scenario values ---
-    // The session's current age, 0 for A up to 3 for III
-    virtual int GetSessionAge() const { return 0; }
+    // The session's current age, 0 for A up to 3 for III (by default the
+    // player session's, see PlayerSession.h)
+    virtual int GetSessionAge() const;
     // A player's scenario bonuses and the strength of the scenario leader "DICTATOR"
     virtual int GetScenarioCultureBonus(const Player* player) const { return 0; }
     virtual int GetScenarioScienceBonus(const Player* player) const { return 0; }

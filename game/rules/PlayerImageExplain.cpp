@@ -39,7 +39,8 @@ void Explain::AddTwoCardLine(int value, const char* key, const CardDefinition* c
     if (m_on) GetCurrentExplanation()->AddTwoCardLine(value, key, c1, c2);
 }
 
-void Explain::AddThreeCardLine(int value, const char* key, const CardDefinition* c1, const CardDefinition* c2, const CardDefinition* c3) const
+void Explain::AddThreeCardLine(int value, const char* key, const CardDefinition* c1, const CardDefinition* c2,
+                               const CardDefinition* c3) const
 {
     if (m_on) GetCurrentExplanation()->AddThreeCardLine(value, key, c1, c2, c3);
 }
@@ -64,7 +65,8 @@ void Explain::AddMilitaryCardLine(int value, const char* key, const MilitaryCard
     if (m_on) GetCurrentExplanation()->AddMilitaryCardLine(value, key, m);
 }
 
-void Explain::AddPlayerMilitaryCardLine(int value, const char* key, const MilitaryCardDefinition* m, const Player* player) const
+void Explain::AddPlayerMilitaryCardLine(int value, const char* key, const MilitaryCardDefinition* m,
+                                        const Player* player) const
 {
     if (m_on) GetCurrentExplanation()->AddPlayerMilitaryCardLine(value, key, m, player);
 }
@@ -74,22 +76,26 @@ void Explain::AddCountMilitaryCardLine(int value, const char* key, int n, const 
     if (m_on) GetCurrentExplanation()->AddCountMilitaryCardLine(value, key, n, m);
 }
 
-void Explain::AddCountMilitaryCardCardLine(int value, const char* key, int n, const MilitaryCardDefinition* m, const CardDefinition* card) const
+void Explain::AddCountMilitaryCardCardLine(int value, const char* key, int n, const MilitaryCardDefinition* m,
+                                           const CardDefinition* card) const
 {
     if (m_on) GetCurrentExplanation()->AddCountMilitaryCardCardLine(value, key, n, m, card);
 }
 
-void Explain::AddCountMilitaryCardTwoCardLine(int value, const char* key, int n, const MilitaryCardDefinition* m, const CardDefinition* c1, const CardDefinition* c2) const
+void Explain::AddCountMilitaryCardTwoCardLine(int value, const char* key, int n, const MilitaryCardDefinition* m,
+                                              const CardDefinition* c1, const CardDefinition* c2) const
 {
     if (m_on) GetCurrentExplanation()->AddCountMilitaryCardTwoCardLine(value, key, n, m, c1, c2);
 }
 
-void Explain::AddCountMilitaryCardAgeLine(int value, const char* key, int n, const MilitaryCardDefinition* m, int age) const
+void Explain::AddCountMilitaryCardAgeLine(int value, const char* key, int n, const MilitaryCardDefinition* m,
+                                          int age) const
 {
     if (m_on) GetCurrentExplanation()->AddCountMilitaryCardAgeLine(value, key, n, m, age);
 }
 
-void Explain::AddCountMilitaryCardCardAgeLine(int value, const char* key, int n, const MilitaryCardDefinition* m, const CardDefinition* card, int age) const
+void Explain::AddCountMilitaryCardCardAgeLine(int value, const char* key, int n, const MilitaryCardDefinition* m,
+                                              const CardDefinition* card, int age) const
 {
     if (m_on) GetCurrentExplanation()->AddCountMilitaryCardCardAgeLine(value, key, n, m, card, age);
 }
@@ -119,27 +125,32 @@ void Explain::AddColoredCountLine(int value, const char* key, int n, const CardD
     if (m_on) GetCurrentExplanation()->AddColoredCountLine(value, key, n, colorCard);
 }
 
-void Explain::AddColoredCardLine(int value, const char* key, const CardDefinition* card, const CardDefinition* colorCard) const
+void Explain::AddColoredCardLine(int value, const char* key, const CardDefinition* card,
+                                 const CardDefinition* colorCard) const
 {
     if (m_on) GetCurrentExplanation()->AddColoredCardLine(value, key, card, colorCard);
 }
 
-void Explain::AddColoredTwoCardLine(int value, const char* key, const CardDefinition* c1, const CardDefinition* c2, const CardDefinition* colorCard) const
+void Explain::AddColoredTwoCardLine(int value, const char* key, const CardDefinition* c1, const CardDefinition* c2,
+                                    const CardDefinition* colorCard) const
 {
     if (m_on) GetCurrentExplanation()->AddColoredTwoCardLine(value, key, c1, c2, colorCard);
 }
 
-void Explain::AddColoredThreeCardLine(int value, const char* key, const CardDefinition* c1, const CardDefinition* c2, const CardDefinition* c3, const CardDefinition* colorCard) const
+void Explain::AddColoredThreeCardLine(int value, const char* key, const CardDefinition* c1, const CardDefinition* c2,
+                                      const CardDefinition* c3, const CardDefinition* colorCard) const
 {
     if (m_on) GetCurrentExplanation()->AddColoredThreeCardLine(value, key, c1, c2, c3, colorCard);
 }
 
-void Explain::AddColoredCardCountLine(int value, const char* key, const CardDefinition* card, int n, const CardDefinition* colorCard) const
+void Explain::AddColoredCardCountLine(int value, const char* key, const CardDefinition* card, int n,
+                                      const CardDefinition* colorCard) const
 {
     if (m_on) GetCurrentExplanation()->AddColoredCardCountLine(value, key, card, n, colorCard);
 }
 
-void Explain::AddColoredCardAgeLine(int value, const char* key, const CardDefinition* card, int age, const CardDefinition* colorCard) const
+void Explain::AddColoredCardAgeLine(int value, const char* key, const CardDefinition* card, int age,
+                                    const CardDefinition* colorCard) const
 {
     if (m_on) GetCurrentExplanation()->AddColoredCardAgeLine(value, key, card, age, colorCard);
 }
@@ -149,12 +160,14 @@ void Explain::AddColoredCountAgeLine(int value, const char* key, int n, int age,
     if (m_on) GetCurrentExplanation()->AddColoredCountAgeLine(value, key, n, age, colorCard);
 }
 
-void Explain::AddColoredCountAgeCardLine(int value, const char* key, int n, int age, const CardDefinition* card, const CardDefinition* colorCard) const
+void Explain::AddColoredCountAgeCardLine(int value, const char* key, int n, int age, const CardDefinition* card,
+                                         const CardDefinition* colorCard) const
 {
     if (m_on) GetCurrentExplanation()->AddColoredCountAgeCardLine(value, key, n, age, card, colorCard);
 }
 
-void Explain::AddColoredCountAgeTwoCardLine(int value, const char* key, int n, int age, const CardDefinition* c1, const CardDefinition* c2, const CardDefinition* colorCard) const
+void Explain::AddColoredCountAgeTwoCardLine(int value, const char* key, int n, int age, const CardDefinition* c1,
+                                            const CardDefinition* c2, const CardDefinition* colorCard) const
 {
     if (m_on) GetCurrentExplanation()->AddColoredCountAgeTwoCardLine(value, key, n, age, c1, c2, colorCard);
 }
@@ -164,7 +177,8 @@ void Explain::AddMilitaryColoredLine(int value, const char* key, const MilitaryC
     if (m_on) GetCurrentExplanation()->AddMilitaryColoredLine(value, key, colorMilitary);
 }
 
-void Explain::AddMilitaryColoredCardLine(int value, const char* key, const CardDefinition* card, const MilitaryCardDefinition* colorMilitary) const
+void Explain::AddMilitaryColoredCardLine(int value, const char* key, const CardDefinition* card,
+                                         const MilitaryCardDefinition* colorMilitary) const
 {
     if (m_on) GetCurrentExplanation()->AddMilitaryColoredCardLine(value, key, card, colorMilitary);
 }

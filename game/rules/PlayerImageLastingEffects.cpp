@@ -5,7 +5,9 @@
 #include <algorithm>
 
 #include "game/rules/PlayerImageInternal.h"
+#include "game/rules/PlayerSession.h"
 #include "game/rules/Transaction.h"
+#include "game/rules/TransactionEnvironment.h"
 #include "game/rules/TransactionText.h"
 
 namespace Zov {
@@ -297,6 +299,12 @@ int PlayerImage::ScoreCompletedWonder(Transaction* transaction, const CardDefini
             if (explain) details.push_back(FormatGameText(keys[i], GameTextArgs().N(points)));
         }
         culture = points * categories;
+        if (explain) {
+            // Written to the session trace at once, not with the record
+            Vesk::RefPtr<TraceLine> line = GetTransactionEnvironment().MakeTraceLine(
+                "EMP_WINS", {categories, won[4], won[3], won[0], won[1], won[2]});
+            GetPlayerSession().AppendTrace(line.Get());
+        }
     } else if (IdIs(wonder, CardIds::RED_CROSS)) {
         const int players = Env().GetPlayerCount();
         int colonyCount = 0;

@@ -119,7 +119,9 @@ int PlayerImage::ComputeStrength(bool explain, int mode)
     }
     const int bonus = env.GetScenarioStrengthBonus(player);
     total += bonus;
-    if (bonus != 0) x.AddLine(bonus, HasStartSetting("bonusStrength") ? "det-str-scenario" : "det-str-scenario-dynamic");
+    if (bonus != 0) {
+        x.AddLine(bonus, HasStartSetting("bonusStrength") ? "det-str-scenario" : "det-str-scenario-dynamic");
+    }
     if (HasStartSetting("strengthPerUrban")) {
         int n = 0;
         for (int area = Area::Lab; area <= Area::Arena; ++area) n += CountInArea(area);

@@ -101,7 +101,10 @@ CardInstance* Player::GetRevealedEventTop() const { return KnownTop(m_cardsShown
 
 void Player::DrawMilitaryCards(int n)
 {
-    if (TableModel* table = CurrentTable()) table->DrawMilitaryCards(Seat(), n);
+    TableModel* table = CurrentTable();
+    if (!table) return;
+    const MilitaryDrawResult result = table->DrawMilitaryCards(Seat(), n);
+    for (size_t i = 0; i < result.drawn.size(); ++i) GetPlayerSession().PlaySound("DEAL_CARD");
 }
 
 void Player::DrawMilitaryCard()

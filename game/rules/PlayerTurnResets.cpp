@@ -7,6 +7,7 @@
 #include "game/rules/GameLog.h"
 #include "game/rules/MilitaryCardDefinition.h"
 #include "game/rules/Player.h"
+#include "game/rules/PlayerAvatar.h"
 #include "game/rules/PlayerImageEnvironment.h"
 #include "game/rules/TransactionEnvironment.h"
 #include "game/rules/TransactionText.h"
@@ -101,6 +102,39 @@ void Player::ClearTakenMarks()
 {
     if (!m_image) return;
     for (CivilHandEntryRef& entry : m_image->civilHand) entry->takenThisTurn = false;
+}
+
+
+void Player::RefreshAvatarMarks()
+{
+    if (!m_avatar || !m_image) return;
+    const PlayerImage& im = *m_image;
+    const bool pradolet = im.HasLeader(CardIds::PRADOLET);
+    const bool mirvayne = im.HasLeader(CardIds::MIRVAYNE);
+    // Only the first version of the leader shows its used token; the second
+    // keeps whatever the avatar showed.
+    const bool quendras = im.HasLeader(CardIds::VAUDREL_QUENDRAS);
+    const bool anyQuendras = quendras || im.HasLeader(CardIds::VAUDREL_QUENDRAS_2);
+
+    const bool shown = (pradolet && im.olympicsDeclared) || (mirvayne && im.mirvayneExpansionUsed) ||
+                       (quendras && im.secondPoliticalActionUsed);
+    if (shown) {
+        m_avatar->ShowLeaderToken(im.leader->IdRef().CStr());
+    } else if (!pradolet && im.olympicsDeclared) {
+        m_avatar->RemoveLeaderToken();
+    } else if (!mirvayne && im.mirvayneExpansionUsed) {
+        m_avatar->RemoveLeaderToken();
+    } else if (!anyQuendras && im.secondPoliticalActionUsed) {
+        m_avatar->RemoveLeaderToken();
+    } else if ((pradolet && !im.olympicsDeclared) || (mirvayne && !im.mirvayneExpansionUsed) ||
+               (anyQuendras && !im.secondPoliticalActionUsed)) {
+        m_avatar->ShowEmptyLeaderToken();
+    } else if (im.HasLeader(CardIds::TOVARIK)) {
+        m_avatar->ShowTovarikToken(im.tovarikState == 1);
+    } else if (im.HasWonder(CardIds::HIMEJI_CASTLE)) {
+        m_avatar->ShowHimejiMark();
+    }
+    m_avatar->SetPlayer(*this);
 }
 
 }  // namespace Zov

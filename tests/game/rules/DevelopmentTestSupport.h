@@ -52,7 +52,6 @@ protected:
 
     Strings Failed() const { return Strings(session.failed.begin(), session.failed.end()); }
 
-    static std::string Detail(const std::string& line) { return line; }
     // A detail line as the record holds it
     static Strings DetailLines(const std::string& line) { return {"#bigindent", line, "#bigunindent"}; }
 

@@ -3,6 +3,7 @@
 
 namespace {
 
+using txtest::FakePlayer;
 using txtest::Items;
 using txtest::Lines;
 using txtest::Strings;
@@ -114,6 +115,22 @@ TEST_F(VelmoraTransactionTest, WithoutTheTableYellowBankTheSpecialIsUnavailable)
     image.VelmoraTransaction(tx, inf[0], false, false);
     EXPECT_EQ(session.failed, (Strings{"VelmoraTransaction - performing action that should not be possible"}));
     EXPECT_EQ(Items(tx), (Strings{"29 1 0", "22 0 -2", "10 1 0", "23 0 -1", "25 WARRIORS 1 -1"}));
+}
+
+TEST_F(VelmoraTransactionTest, TheTradeRouteExchangesOneFoodForOneResource)
+{
+    image.yellowBank = 14;
+    Develop(image, inf[0], 1);
+    Develop(image, farm[0], 0, 3);
+    Develop(image, mine[0], 0, 3);
+    const auto* routes = cards.Military("{id: TRADE_ROUTES_AGREEMENT, type: P}");
+    image.pacts.push_back(Zov::PactRef(new Zov::Pact(routes, FakePlayer(1), FakePlayer(0), FakePlayer(1))));
+    image.tradeRouteAvailable = true;
+    ASSERT_TRUE(image.CanPayFoodWithResource());
+    Zov::Transaction tx;
+    image.VelmoraTransaction(tx, inf[0], true, true);
+    EXPECT_EQ(Items(tx), (Strings{"29 1 0", "40 0 0", "22 0 -1", "10 1 0", "23 0 -2", "25 WARRIORS 1 -1",
+                                  "77 'PC_TR_F'", "77 'A_VELMU 0 2 1'"}));
 }
 
 TEST_F(VelmoraTransactionTest, AWrongCardIsReportedAndTheRecordStillFilled)

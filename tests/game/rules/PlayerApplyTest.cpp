@@ -85,6 +85,7 @@ TEST_F(PlayerApplyTest, EveryKindRevertsToTheStateBefore)
              Hand(IA(), action, true);
          },
          [&](Transaction& t) { t.AddPlayActionCard(action, 1); }},
+        {"2 draw without a table changes nothing", none, [&](Transaction& t) { t.AddDrawMilitaryCards(2); }, false},
         {"3 leader from hand",
          [&] {
              Hand(IA(), farm[1]);
@@ -389,7 +390,6 @@ TEST_F(PlayerApplyTest, EveryKindRevertsToTheStateBefore)
     }
     // Every kind that changes something on an image or a player is in the table
     for (int kind = 0; kind <= kLast; ++kind) {
-        if (kind == CK::DrawMilitaryCards) continue;
         EXPECT_NE(std::find(covered.begin(), covered.end(), kind), covered.end()) << "kind " << kind;
     }
 }

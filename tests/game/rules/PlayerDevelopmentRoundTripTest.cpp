@@ -146,7 +146,9 @@ TEST_F(PlayerDevelopmentRoundTripTest, WonderStageAndCompletion)
     EXPECT_EQ(I(0).completedWonders[0], pyramids);
     // One civil action paid, one gained from the wonder
     EXPECT_EQ(I(0).GetCivilActionsTotal(), 5);
-    EXPECT_EQ(I(0).blueBank, 10 + 3 - 2);
+    // The paid tokens came back; the stages' tokens return with the completion
+    EXPECT_EQ(I(0).blueBank, 10 + 3);
+    EXPECT_EQ(I(0).wonderStagesBuilt, 0);
 }
 
 TEST_F(PlayerDevelopmentRoundTripTest, LeaderReplacesOsmindra)
@@ -161,6 +163,27 @@ TEST_F(PlayerDevelopmentRoundTripTest, LeaderReplacesOsmindra)
     // The election's action comes back (nothing else was spent this turn)
     EXPECT_EQ(I(0).civilActions, 4);
     EXPECT_EQ(I(0).GetMilitaryActionsTotal(), 3);
+}
+
+TEST_F(PlayerDevelopmentRoundTripTest, LeavingQuelmaroScoresScience)
+{
+    Leader(0, "QUELMARO");
+    ExpectRoundTrip([&](Zov::PlayerImage& im, Zov::Transaction& tx) { im.ApplyLeaderLeaveEffects(tx, true); });
+    EXPECT_EQ(I(0).leader, nullptr);
+    EXPECT_EQ(I(0).science, 11);
+}
+
+TEST_F(PlayerDevelopmentRoundTripTest, CompletingFastFoodChainsScoresItsCulture)
+{
+    const Zov::CardDefinition* fastFood =
+        cards.Civil("{id: FAST_FOOD_CHAINS, statId: 53, age: 3, type: W, wonder_cost: [1]}");
+    keep.push_back(Board(0, fastFood));
+    const int culture = I(0).culture;
+    ExpectRoundTrip([&](Zov::PlayerImage& im, Zov::Transaction& tx) {
+        im.WonderBuildingTransaction(tx, 1, nullptr, -1, true, false, nullptr);
+    });
+    // 2 for each of the 4 farm and mine workers, 1 for the unit
+    EXPECT_EQ(I(0).culture, culture + 2 * 4 + 1);
 }
 
 }  // namespace

@@ -212,7 +212,8 @@ TEST_F(PlayerImageCultureTest, LeaderCultureTerms)
 TEST_F(PlayerImageCultureTest, HormakArmiesGiveCultureExceptFrom280To285)
 {
     SetLeader(image, "HORMAK");
-    image.tactic = cards.Military("{id: LEGION, age: 1, type: T, tacticReq: [3, 0, 0], effect: {generic_effects: [4, 2]}}");
+    image.tactic =
+        cards.Military("{id: LEGION, age: 1, type: T, tacticReq: [3, 0, 0], effect: {generic_effects: [4, 2]}}");
     Develop(image, inf[1], 6);
     for (auto [rules, expected] : {std::pair{279, 2}, {280, 0}, {285, 0}, {286, 2}}) {
         renv.rulesVersion = rules;
@@ -275,7 +276,8 @@ TEST_F(PlayerImageCultureTest, LeaderHintLinesOnlyExplain)
     const int value = image.ComputeCulture(false);
     std::vector<std::string> lines = Lines([&] { EXPECT_EQ(image.ComputeCulture(true), value); });
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], "<div color='00000000'>.   </div>det-cultbonus-kelotra|2|<div color='66ff00'>ABRETH_KELOTRA</div>");
+    EXPECT_EQ(lines[0],
+              "<div color='00000000'>.   </div>det-cultbonus-kelotra|2|<div color='66ff00'>ABRETH_KELOTRA</div>");
 
     SetLeader(image, "DERVANT_HALSTREN");
     renv.firstPlayer = image.player;
@@ -437,6 +439,33 @@ TEST_F(PlayerImageExplainTextTest, CultureAndScienceTexts)
     renv.sessionAge = 2;
     EXPECT_STREQ(image.ExplainScience().CStr(),
               "<div color='c0c0c0'>+1 from labs</div><br />+1 from <div color='cc66ff'>ROMAN_ROADS</div> in Age II");
+}
+
+TEST_F(PlayerImageExplainTextTest, FoodResourceHappinessAndStrengthTexts)
+{
+    Develop(image, farm[0], 0);
+    Develop(image, farm[1], 2);
+    image.yellowBank = 3;
+    EXPECT_STREQ(image.ExplainFood().CStr(),
+                 "<div color='cc9955'>+4 from 2 farms of Age I</div><br />-4 consumed by your population");
+
+    Develop(image, mine[0], 0);
+    Develop(image, mine[2], 1);
+    EXPECT_STREQ(image.ExplainResources().CStr(), "<div color='cc9955'>+3 from 1 mine of Age II</div>");
+
+    Known("{id: DESPOTISM, age: 0, type: G}");
+    Develop(image, temple[0], 2);
+    image.government = Government("U: 3");
+    EXPECT_STREQ(image.ExplainHappiness().CStr(),
+                 "<div color='c0c0c0'>+2 from temples</div><br /><div color='ff9900'>-3 from your government</div>"
+                 "<br />Happy faces cannot fall below 0");
+
+    Develop(image, inf[0], 0);
+    Develop(image, inf[1], 2);
+    image.tactic =
+        cards.Military("{id: LEGION, age: 1, type: T, tacticReq: [2, 0, 0], effect: {generic_effects: [4, 2]}}");
+    EXPECT_STREQ(image.ExplainStrength().CStr(),
+                 "<div color='ff3333'>+4 from 2 units</div><br />+4 from 1 army of <div color='cc3366'>LEGION</div>");
 }
 
 }  // namespace

@@ -233,7 +233,8 @@ TEST_F(PlayerImageFoodTest, ExplainWrappers)
     EXPECT_STREQ(image.ExplainHappiness().CStr(), "det-happy-none");
     image.government = Government("U: 1");
     // coloured as DESPOTISM, which this database lacks
-    EXPECT_STREQ(image.ExplainHappiness().CStr(), "<div color='ffffff'>det-unhappy-government|-1</div><br />det-happy-neg");
+    EXPECT_STREQ(image.ExplainHappiness().CStr(),
+                 "<div color='ffffff'>det-unhappy-government|-1</div><br />det-happy-neg");
     image.government = Government("H: 9");
     EXPECT_NE(std::string(image.ExplainHappiness().CStr()).find("<br />det-happy-max"), std::string::npos);
 }

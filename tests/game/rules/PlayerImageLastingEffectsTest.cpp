@@ -242,6 +242,10 @@ TEST_F(LastingEffectsTest, EmpireStateWinsOnlyStrictlyBestCategories)
     EXPECT_EQ(Lines(tx), Concat({DetailLines("log-ad-wonder-finished-scoring|Anna|16|" + Name(empire)), {"#indent"},
                                  DetailLines("log-ad-wonder-empire-sci|8"), DetailLines("log-ad-wonder-empire-food|8"),
                                  {"#unindent"}}));
+    // The categories go to the session trace at once: resources, food, science, culture, strength
+    EXPECT_EQ(playerSession.traces, (Strings{"EMP_WINS 2 0 1 1 0 0"}));
+    EXPECT_EQ(image.ScoreCompletedWonder(nullptr, empire, false), 16);
+    EXPECT_EQ(playerSession.traces.size(), 1u);
 }
 
 TEST_F(LastingEffectsTest, ColosseumAndToselda)

@@ -1,5 +1,6 @@
 // The end-of-turn production of food and resources as blue tokens, the food
 // consumption, the corruption and the LOUVRE and wonder-completion changes.
+#include "game/rules/Transaction.h"
 #include "tests/game/rules/PlayerImageRatesTestSupport.h"
 
 namespace imagetest {
@@ -175,6 +176,31 @@ TEST_F(PlayerImageProductionTest, LouvreTokenAndWonderCompletion)
     image.CompleteUnfinishedWonder();
     EXPECT_EQ(image.blueBank, 4);
     EXPECT_EQ(image.completedWonders.size(), 2u);
+}
+
+TEST_F(PlayerImageProductionTest, LoggedGainsOfEventAnswers)
+{
+    Develop(image, farm[1], 0);
+    Develop(image, mine[0], 0);
+    image.blueBank = 1;
+    Vesk::RefPtr<Zov::Transaction> t(new Zov::Transaction());
+    EXPECT_EQ(image.AddFoodGainWithLog(*t, Vesk::String(">"), 4, true), 2);
+    // only the items change the board, once applied
+    EXPECT_EQ(image.blueBank, 1);
+    EXPECT_EQ(Tokens(Area::Farm, 1), 0);
+    EXPECT_FALSE(t->GetItems().empty());
+    std::vector<std::string> lines;
+    for (const Vesk::String& l : t->GetLines()) lines.emplace_back(l.CStr());
+    EXPECT_EQ(lines, (std::vector<std::string>{">log-event-gain-food|-|4", "#indent", "log-shortage-food-gain|2",
+                                               "#unindent"}));
+
+    Vesk::RefPtr<Zov::Transaction> r(new Zov::Transaction());
+    EXPECT_EQ(image.AddResourceGainWithLog(*r, Vesk::String(""), 1, true), 1);
+    ASSERT_EQ(r->GetLines().size(), 1u);
+    EXPECT_STREQ(r->GetLines()[0].CStr(), "log-event-gain-resources|-|1");
+    Vesk::RefPtr<Zov::Transaction> quiet(new Zov::Transaction());
+    EXPECT_EQ(image.AddResourceGainWithLog(*quiet, Vesk::String(""), 1, false), 1);
+    EXPECT_TRUE(quiet->GetLines().empty());
 }
 
 }  // namespace

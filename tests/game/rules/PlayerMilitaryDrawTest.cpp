@@ -40,6 +40,7 @@ TEST_F(MilitaryDrawTest, AShortDrawReshufflesThePileAndReportsTheShortage)
     EXPECT_EQ(Log(), (Strings{">log-upkeep-cards-reshuffled", ">log-upkeep-cards-shortage-n(2)"}));
     EXPECT_EQ(Trace(), (Strings{"DRAW 11", "SHUFFLE 1", "DRAW 12", "DRAW_SHORT 1"}));
     EXPECT_EQ(table->GetRecorder().GetPersonalLines().size(), 1u);
+    EXPECT_EQ(playerSession.sounds, (Strings{"DEAL_CARD", "DEAL_CARD"}));
     // The refill told every player of the reshuffled card; drawing it took it off the drawer's list.
     EXPECT_TRUE(P(0).GetUnseenMilitaryCards(0).empty());
     EXPECT_EQ(P(1).GetUnseenMilitaryCards(0).size(), 1u);
@@ -144,6 +145,42 @@ TEST_F(MilitaryDrawTest, TheHeldCardGoesToTheSessionOnResignation)
     EXPECT_EQ(P(0).GetHeldMilitaryCard(), nullptr);
     ASSERT_FALSE(table->GetSessionCards().empty());
     EXPECT_EQ(table->GetSessionCards().back().Get(), held.Get());
+}
+
+
+TEST_F(MilitaryDrawTest, TheEndOfAnAgeDiscardsOldCardsAndTurnsFendroskTokensIntoWorkers)
+{
+    for (int seat = 0; seat < 2; ++seat) {
+        Banks(seat, 16, 5, 1);
+        I(seat).LoadFromTable();
+    }
+    table->SetTableAge(1);
+    std::vector<CardInstanceRef> faces = {
+        GiveCivil(0, farm[0]), GiveCivil(0, farm[1]), GiveCivil(1, mine[0]),
+        GiveMilitary(0, cards.Military("{id: OLD_A, statId: 41, age: 0, type: E}")),
+        GiveMilitary(1, cards.Military("{id: KEEP_I, statId: 42, age: 1, type: E}")),
+    };
+    I(0).civilHand[1]->takenThisTurn = true;
+    P(0).GainFendroskToken();
+    P(0).GainFendroskToken();
+    table->GetRecorder().ClearKept();
+
+    table->StartAge(2);
+
+    ASSERT_EQ(I(0).civilHand.size(), 1u);
+    EXPECT_EQ(I(0).civilHand[0]->card, farm[1]);
+    EXPECT_FALSE(I(0).civilHand[0]->takenThisTurn);
+    EXPECT_TRUE(I(0).militaryHand.empty());
+    EXPECT_TRUE(I(1).civilHand.empty());
+    ASSERT_EQ(I(1).militaryHand.size(), 1u);
+    // Two yellow tokens lost, then FENDROSK's two tokens come back
+    EXPECT_EQ(P(0).GetFendroskTokens(), 0);
+    EXPECT_EQ(I(0).yellowBank, 5);
+    EXPECT_EQ(I(1).yellowBank, 3);
+    EXPECT_EQ(playerSession.traces, (Strings{"FENU_ADD 4", "FENU_ADD 5"}));
+    for (int seat = 0; seat < 2; ++seat) EXPECT_TRUE(I(seat).MatchesTable()) << seat;
+    const Strings trace = Trace();
+    EXPECT_NE(std::find(trace.begin(), trace.end(), "EOA_MC 1 41"), trace.end());
 }
 
 }  // namespace

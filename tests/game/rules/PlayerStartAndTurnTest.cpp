@@ -1,5 +1,6 @@
 // The player's start settings and scenario bonuses, the completed
 // colonisation, FENDROSK's tokens and the turn resets.
+#include "game/rules/PlayerAvatar.h"
 #include "tests/game/rules/PlayerTurnTestSupport.h"
 
 namespace {
@@ -203,6 +204,64 @@ TEST_F(TurnOperationsTest, TurnResetsKeepTovarikFromRules266)
     P(0).ClearTakenMarks();
     EXPECT_FALSE(I(0).civilHand.back()->takenThisTurn);
     EXPECT_TRUE(I(0).linerUsed);
+}
+
+}  // namespace
+
+namespace {
+
+class RecordingAvatar : public Zov::PlayerAvatar {
+public:
+    std::vector<std::string> calls;
+    void ShowLeaderToken(const char* id) override { calls.push_back(std::string("leader ") + id); }
+    void RemoveLeaderToken() override { calls.push_back("remove"); }
+    void ShowEmptyLeaderToken() override { calls.push_back("empty"); }
+    void ShowTovarikToken(bool shown) override { calls.push_back(shown ? "tovarik on" : "tovarik off"); }
+    void ShowHimejiMark() override { calls.push_back("himeji"); }
+    void SetPlayer(Zov::Player&) override { calls.push_back("set"); }
+};
+
+class AvatarMarksTest : public turntest::PlayerTurnTest {};
+
+TEST_F(AvatarMarksTest, TheFirstRuleThatAppliesDecides)
+{
+    struct Case {
+        const char* leader;
+        bool olympics, expansion, second;
+        int tovarik;
+        bool himeji;
+        std::vector<std::string> calls;
+    };
+    const std::vector<Case> cases = {
+        {"PRADOLET", true, false, false, 0, false, {"leader PRADOLET", "set"}},
+        {"PRADOLET", false, false, false, 0, true, {"empty", "set"}},
+        {"MIRVAYNE", true, false, false, 0, false, {"remove", "set"}},
+        {"VAUDREL_QUENDRAS", false, false, true, 0, false, {"leader VAUDREL_QUENDRAS", "set"}},
+        {"VAUDREL_QUENDRAS_2", false, false, false, 0, false, {"empty", "set"}},
+        // The second version with its special used: no rule applies.
+        {"VAUDREL_QUENDRAS_2", false, false, true, 0, false, {"set"}},
+        {"TOVARIK", false, false, false, 1, false, {"tovarik on", "set"}},
+        {"TOVARIK", false, false, false, 2, false, {"tovarik off", "set"}},
+        {"SOMEONE", false, false, false, 0, true, {"himeji", "set"}},
+        {nullptr, false, false, true, 0, true, {"remove", "set"}},
+    };
+    P(0).RefreshAvatarMarks();  // no avatar: nothing happens
+    RecordingAvatar avatar;
+    P(0).SetAvatar(&avatar);
+    for (const Case& c : cases) {
+        Zov::PlayerImage& im = I(0);
+        im.leader = c.leader ? cards.Leader(c.leader) : nullptr;
+        im.olympicsDeclared = c.olympics;
+        im.mirvayneExpansionUsed = c.expansion;
+        im.secondPoliticalActionUsed = c.second;
+        im.tovarikState = c.tovarik;
+        im.completedWonders.clear();
+        if (c.himeji) Complete(im, "HIMEJI_CASTLE");
+        avatar.calls.clear();
+        P(0).RefreshAvatarMarks();
+        EXPECT_EQ(avatar.calls, c.calls) << (c.leader ? c.leader : "-");
+    }
+    P(0).SetAvatar(nullptr);
 }
 
 }  // namespace

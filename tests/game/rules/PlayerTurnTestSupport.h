@@ -74,6 +74,18 @@ public:
     {
         for (Zov::Player* p : players) p->OnMilitaryDeckRefilled(age, deck.GetCards());
     }
+    // The end of an age: yellow tokens lost, FENDROSK's tokens, the turn marks
+    void OnYellowTokenLost(int seat) override { players[seat]->GetImage()->yellowBank -= 1; }
+    int GetStoredTokenCount(int seat) const override { return players[seat]->GetFendroskTokens(); }
+    void SpendStoredYellowToken(int seat) override
+    {
+        while (players[seat]->GetFendroskTokens() > 0) players[seat]->SpendFendroskToken();
+    }
+    void ClearMarksAndRecalculate(int seat) override
+    {
+        players[seat]->ClearTakenMarks();
+        players[seat]->RefreshView();
+    }
 };
 
 class PlayerTurnTest : public imagetest::ImageTest {

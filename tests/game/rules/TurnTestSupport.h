@@ -24,6 +24,7 @@ public:
     std::vector<std::string> traces;
     std::vector<std::string> achievements;
     std::vector<std::pair<std::string, int>> reported;
+    std::vector<std::string> sounds;
 
     Player* GetLocalPlayer() const override { return local; }
     int GetCurrentAge() const override { return age; }
@@ -35,6 +36,7 @@ public:
         achievements.push_back(std::string(name.CStr()) + " " + std::to_string(amount));
     }
     void ReportAchievement(const char* name, int value) override { reported.emplace_back(name, value); }
+    void PlaySound(const char* name) override { sounds.push_back(name); }
 };
 
 class FakeTurnEnvironment : public Zov::TurnRulesEnvironment {
