@@ -190,18 +190,6 @@ int32_t ParseMode(const char* mode, bool* text, bool* skipCallbacks) {
     return access;
 }
 
-const char* HostModeText(int32_t access) {
-    switch (access) {
-    case 9: return "rb";
-    case 20: return "wb";
-    case 25: return "r+b";
-    case 28: return "w+b";
-    case 50: return "ab";
-    case 58: return "a+b";
-    default: return "";
-    }
-}
-
 // --- listing names ---------------------------------------------------------
 
 struct NameList {
@@ -252,6 +240,18 @@ bool ListDrive(s3eFileDrive* d, const char* path, NameList& names) {
 }
 
 }  // namespace
+
+const char* s3eFileHostModeText(int32_t access) {
+    switch (access) {
+    case 9: return "rb";
+    case 20: return "wb";
+    case 25: return "r+b";
+    case 28: return "w+b";
+    case 50: return "ab";
+    case 58: return "a+b";
+    default: return "";
+    }
+}
 
 void s3eFileFlushBuffer() {
     s3eFileGlobals& g = G();
@@ -332,7 +332,7 @@ s3eFileHandle s3eFileOpen(const char* path, const char* mode) {
         }
     }
     void* h = nullptr;
-    if (d->m_Type && d->m_Type->m_Open) h = d->m_Type->m_Open(d, p, HostModeText(access), access);
+    if (d->m_Type && d->m_Type->m_Open) h = d->m_Type->m_Open(d, p, s3eFileHostModeText(access), access);
     if (!h) {
         s3eFileReport(S3E_FILE_ERR_DEVICE, 1);
         G().m_Files.Free(rec);

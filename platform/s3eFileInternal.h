@@ -119,6 +119,10 @@ void s3eFileCloseRecord(s3eFileRecord* rec);
 // Gives the shared buffer back to its file.
 void s3eFileFlushBuffer();
 
+// The C stream mode ("rb", "r+b", ...) of a parsed access value; "" for one
+// no stream mode serves.
+const char* s3eFileHostModeText(int32_t access);
+
 // Keep-case flag (from "FileUseCase" once the drive configuration ran).
 void s3eFileSetKeepCase(bool keep);
 bool s3eFileGetKeepCase();

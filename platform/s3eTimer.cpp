@@ -33,6 +33,32 @@ bool CheckStarted() {
     return ok;
 }
 
+// Sets a timer warning and answers the failure result.
+s3eResult TimerWarning(int32_t code) {
+    s3eErrorSet(S3E_DEVICE_TIMER, code, S3E_ERR_PRIORITY_WARN);
+    return S3E_RESULT_ERROR;
+}
+
+// What setting and cancelling a timer check first: the module running and a
+// callback given. A failure is reported.
+bool CheckCallback(s3eCallback fn) {
+    if (!CheckStarted()) {
+        TimerWarning(S3E_ERR_UNINITIALISED);
+        return false;
+    }
+    if (!fn) {
+        TimerWarning(S3E_ERR_PARAM);
+        return false;
+    }
+    return true;
+}
+
+// Takes entry i out of the queue, keeping the rest in due order.
+void RemoveAt(int32_t i) {
+    for (int32_t j = i; j + 1 < g_timer.count; ++j) g_timer.queue[j] = g_timer.queue[j + 1];
+    --g_timer.count;
+}
+
 int64_t ComputeLocalOffset() {
     time_t now = std::time(nullptr);
     struct tm local {};
@@ -79,21 +105,11 @@ int64_t s3eTimerGetLocaltimeOffset(int64_t) {
 }
 
 s3eResult s3eTimerSetTimer(uint32_t ms, s3eCallback fn, void* userData) {
-    if (!CheckStarted()) {
-        s3eErrorSet(S3E_DEVICE_TIMER, S3E_ERR_UNINITIALISED, S3E_ERR_PRIORITY_WARN);
-        return S3E_RESULT_ERROR;
-    }
-    if (!fn) {
-        s3eErrorSet(S3E_DEVICE_TIMER, S3E_ERR_PARAM, S3E_ERR_PRIORITY_WARN);
-        return S3E_RESULT_ERROR;
-    }
+    if (!CheckCallback(fn)) return S3E_RESULT_ERROR;
     s3eErrorSuppress();
     s3eTimerCancelTimer(fn, userData);
     s3eErrorRestore();
-    if (g_timer.count >= kMaxTimers) {
-        s3eErrorSet(S3E_DEVICE_TIMER, S3E_ERR_TOO_MANY, S3E_ERR_PRIORITY_WARN);
-        return S3E_RESULT_ERROR;
-    }
+    if (g_timer.count >= kMaxTimers) return TimerWarning(S3E_ERR_TOO_MANY);
     uint64_t due = s3eTimerGetMs() + ms;
     int32_t at = g_timer.count;
     for (int32_t i = 0; i < g_timer.count; ++i)
@@ -108,27 +124,18 @@ s3eResult s3eTimerSetTimer(uint32_t ms, s3eCallback fn, void* userData) {
 }
 
 s3eResult s3eTimerCancelTimer(s3eCallback fn, void* userData) {
-    if (!CheckStarted()) {
-        s3eErrorSet(S3E_DEVICE_TIMER, S3E_ERR_UNINITIALISED, S3E_ERR_PRIORITY_WARN);
-        return S3E_RESULT_ERROR;
-    }
-    if (!fn) {
-        s3eErrorSet(S3E_DEVICE_TIMER, S3E_ERR_PARAM, S3E_ERR_PRIORITY_WARN);
-        return S3E_RESULT_ERROR;
-    }
+    if (!CheckCallback(fn)) return S3E_RESULT_ERROR;
     for (int32_t i = 0; i < g_timer.count; ++i)
         if (g_timer.queue[i].fn == fn && g_timer.queue[i].userData == userData) {
-            for (int32_t j = i; j + 1 < g_timer.count; ++j) g_timer.queue[j] = g_timer.queue[j + 1];
-            --g_timer.count;
+            RemoveAt(i);
             return S3E_RESULT_SUCCESS;
         }
-    s3eErrorSet(S3E_DEVICE_TIMER, S3E_ERR_NOT_FOUND, S3E_ERR_PRIORITY_WARN);
-    return S3E_RESULT_ERROR;
+    return TimerWarning(S3E_ERR_NOT_FOUND);
 }
 
 int32_t s3eTimerTimeToNext(uint64_t now) {
     if (!CheckStarted()) {
-        s3eErrorSet(S3E_DEVICE_TIMER, S3E_ERR_UNINITIALISED, S3E_ERR_PRIORITY_WARN);
+        TimerWarning(S3E_ERR_UNINITIALISED);
         return -1;
     }
     if (g_timer.count == 0) return 0x7FFFFFFF;
@@ -142,8 +149,7 @@ void s3eTimerFireDue(uint64_t now) {
     if (!CheckStarted()) return;
     while (g_timer.count > 0 && g_timer.queue[0].due <= now) {
         TimerEntry e = g_timer.queue[0];
-        for (int32_t j = 0; j + 1 < g_timer.count; ++j) g_timer.queue[j] = g_timer.queue[j + 1];
-        --g_timer.count;
+        RemoveAt(0);
         e.fn(nullptr, e.userData);
     }
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Config.h"
+#include "bench/game/BenchCards.h"
 #include "game/rules/CardDefinition.h"
 #include "game/rules/MilitaryCardDefinition.h"
 #include "game/rules/PlayerImage.h"
@@ -14,38 +14,9 @@ namespace {
 
 using namespace Zov;
 
-class LateGameEnvironment : public PlayerImageEnvironment {
+class LateGameEnvironment : public benchgame::CardEnvironment {
 public:
-    std::vector<Vesk::RefPtr<CardDefinition>> civil;
-    std::vector<Vesk::RefPtr<MilitaryCardDefinition>> military;
-
-    const CardDefinition* Civil(const std::string& yaml)
-    {
-        Vesk::RefPtr<Vesk::Config> node = Vesk::ParseYaml(Vesk::String(yaml.c_str()));
-        civil.emplace_back(new CardDefinition(node.Get()));
-        return civil.back().Get();
-    }
-    const MilitaryCardDefinition* Military(const std::string& yaml)
-    {
-        Vesk::RefPtr<Vesk::Config> node = Vesk::ParseYaml(Vesk::String(yaml.c_str()));
-        military.emplace_back(new MilitaryCardDefinition(node.Get()));
-        return military.back().Get();
-    }
     int GetSessionAge() const override { return 3; }
-    const CardDefinition* FindCivilCardByKind(int kind, int age) const override
-    {
-        for (const auto& c : civil) {
-            if (c->GetBuildingKind() == kind && c->GetAge() == age) return c.Get();
-        }
-        return nullptr;
-    }
-    const CardDefinition* FindCivilCard(const char* id) const override
-    {
-        for (const auto& c : civil) {
-            if (c->IdRef() == id) return c.Get();
-        }
-        return nullptr;
-    }
 };
 
 // Every area developed in ages I to III with workers and tokens, a

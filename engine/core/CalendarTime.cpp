@@ -8,32 +8,31 @@
 namespace Vesk {
 namespace {
 
+// Each field of the record paired with its place in the C library's one; the
+// copy both ways walks this one table.
+struct FieldPair {
+    int32_t Time::*ours;
+    int std::tm::*theirs;
+};
+
+constexpr FieldPair kFields[] = {
+    {&Time::second, &std::tm::tm_sec},   {&Time::minute, &std::tm::tm_min},
+    {&Time::hour, &std::tm::tm_hour},    {&Time::day, &std::tm::tm_mday},
+    {&Time::month, &std::tm::tm_mon},    {&Time::year, &std::tm::tm_year},
+    {&Time::weekDay, &std::tm::tm_wday}, {&Time::yearDay, &std::tm::tm_yday},
+    {&Time::daylightSaving, &std::tm::tm_isdst},
+};
+
 std::tm ToTm(const Time& t)
 {
     std::tm tm{};
-    tm.tm_sec = t.second;
-    tm.tm_min = t.minute;
-    tm.tm_hour = t.hour;
-    tm.tm_mday = t.day;
-    tm.tm_mon = t.month;
-    tm.tm_year = t.year;
-    tm.tm_wday = t.weekDay;
-    tm.tm_yday = t.yearDay;
-    tm.tm_isdst = t.daylightSaving;
+    for (const FieldPair& f : kFields) tm.*f.theirs = t.*f.ours;
     return tm;
 }
 
 void FromTm(Time& t, const std::tm& tm)
 {
-    t.second = tm.tm_sec;
-    t.minute = tm.tm_min;
-    t.hour = tm.tm_hour;
-    t.day = tm.tm_mday;
-    t.month = tm.tm_mon;
-    t.year = tm.tm_year;
-    t.weekDay = tm.tm_wday;
-    t.yearDay = tm.tm_yday;
-    t.daylightSaving = tm.tm_isdst;
+    for (const FieldPair& f : kFields) t.*f.ours = tm.*f.theirs;
 }
 
 }  // namespace

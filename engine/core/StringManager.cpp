@@ -13,6 +13,33 @@ void Fill(std::vector<String>& list, const char* const* words, int count)
     for (int i = 0; i < count; ++i) list.emplace_back(words[i]);
 }
 
+// Every convenience form below names a few arguments; each one lands in the
+// next free slot of its kind, and whatever is not named stays "not given".
+class TextArgsPacker {
+public:
+    void Add(const TextPlayer& player) { args.p[players++] = player; }
+    void Add(Gender gender) { args.p[players++] = TextPlayer(String(""), gender.value); }
+    void Add(int number) { args.n[numbers++] = number; }
+    void Add(const String& text) { args.s[strings++] = text; }
+    void Add(const TextPlayerList& list) { args.vecP = list; }
+    void Add(const std::vector<String>& list) { args.vecS = list; }
+
+    TextArgs args;
+
+private:
+    int players = 0;
+    int numbers = 0;
+    int strings = 0;
+};
+
+template <class... Args>
+TextArgs PackTextArgs(const Args&... values)
+{
+    TextArgsPacker packer;
+    (packer.Add(values), ...);
+    return packer.args;
+}
+
 }  // namespace
 
 StringManager::StringManager() : language("EN")
@@ -90,507 +117,284 @@ String StringManager::GetString(const String& key, TextPlayer p, TextPlayer p1, 
 
 String StringManager::GetString(const String& key, Gender gender) const
 {
-    TextArgs a;
-    a.p[0] = TextPlayer(String(""), gender.value);
-    return Fill(key, a);
+    return Fill(key, PackTextArgs(gender));
 }
 
 String StringManager::GetString(const String& key, Gender gender, int n) const
 {
-    TextArgs a;
-    a.p[0] = TextPlayer(String(""), gender.value);
-    a.n[0] = n;
-    return Fill(key, a);
+    return Fill(key, PackTextArgs(gender, n));
 }
 
 String StringManager::GetString(const String& key, const String& s, Gender gender, Gender gender1) const
 {
-    TextArgs a;
-    a.s[0] = s;
-    a.p[0] = TextPlayer(String(""), gender.value);
-    a.p[1] = TextPlayer(String(""), gender1.value);
-    return Fill(key, a);
+    return Fill(key, PackTextArgs(s, gender, gender1));
 }
 
 // --- convenience forms: the named arguments, everything else not given ---
 
 String StringManager::GetString(const String& key) const
 {
-    TextArgs a;
-    return Fill(key, a);
+    return Fill(key, PackTextArgs());
 }
 
 String StringManager::GetString(const String& key, const String& s) const
 {
-    TextArgs a;
-    a.s[0] = s;
-    return Fill(key, a);
+    return Fill(key, PackTextArgs(s));
 }
 
 String StringManager::GetString(const String& key, const String& s, const String& s1) const
 {
-    TextArgs a;
-    a.s[0] = s;
-    a.s[1] = s1;
-    return Fill(key, a);
+    return Fill(key, PackTextArgs(s, s1));
 }
 
 String StringManager::GetString(const String& key, const String& s, const String& s1, const String& s2) const
 {
-    TextArgs a;
-    a.s[0] = s;
-    a.s[1] = s1;
-    a.s[2] = s2;
-    return Fill(key, a);
+    return Fill(key, PackTextArgs(s, s1, s2));
 }
 
 String StringManager::GetString(const String& key, const String& s, const String& s1, const String& s2, const String& s3) const
 {
-    TextArgs a;
-    a.s[0] = s;
-    a.s[1] = s1;
-    a.s[2] = s2;
-    a.s[3] = s3;
-    return Fill(key, a);
+    return Fill(key, PackTextArgs(s, s1, s2, s3));
 }
 
 String StringManager::GetString(const String& key, const char* s) const
 {
-    TextArgs a;
-    a.s[0] = s;
-    return Fill(key, a);
+    return Fill(key, PackTextArgs(String(s)));
 }
 
 String StringManager::GetString(const String& key, const char* s, const char* s1) const
 {
-    TextArgs a;
-    a.s[0] = s;
-    a.s[1] = s1;
-    return Fill(key, a);
+    return Fill(key, PackTextArgs(String(s), String(s1)));
 }
 
 String StringManager::GetString(const String& key, const String& s, int n) const
 {
-    TextArgs a;
-    a.s[0] = s;
-    a.n[0] = n;
-    return Fill(key, a);
+    return Fill(key, PackTextArgs(s, n));
 }
 
 String StringManager::GetString(const String& key, const String& s, const String& s1, int n) const
 {
-    TextArgs a;
-    a.s[0] = s;
-    a.s[1] = s1;
-    a.n[0] = n;
-    return Fill(key, a);
+    return Fill(key, PackTextArgs(s, s1, n));
 }
 
 String StringManager::GetString(const String& key, const String& s, TextPlayer p) const
 {
-    TextArgs a;
-    a.s[0] = s;
-    a.p[0] = p;
-    return Fill(key, a);
+    return Fill(key, PackTextArgs(s, p));
 }
 
 String StringManager::GetString(const String& key, const String& s, TextPlayer p, TextPlayer p1) const
 {
-    TextArgs a;
-    a.s[0] = s;
-    a.p[0] = p;
-    a.p[1] = p1;
-    return Fill(key, a);
+    return Fill(key, PackTextArgs(s, p, p1));
 }
 
 String StringManager::GetString(const String& key, const String& s, const TextPlayerList& vecP) const
 {
-    TextArgs a;
-    a.s[0] = s;
-    a.vecP = vecP;
-    return Fill(key, a);
+    return Fill(key, PackTextArgs(s, vecP));
 }
 
 String StringManager::GetString(const String& key, const TextPlayerList& vecP) const
 {
-    TextArgs a;
-    a.vecP = vecP;
-    return Fill(key, a);
+    return Fill(key, PackTextArgs(vecP));
 }
 
 String StringManager::GetString(const String& key, const std::vector<String>& vecS) const
 {
-    TextArgs a;
-    a.vecS = vecS;
-    return Fill(key, a);
+    return Fill(key, PackTextArgs(vecS));
 }
 
 String StringManager::GetString(const String& key, int n) const
 {
-    TextArgs a;
-    a.n[0] = n;
-    return Fill(key, a);
+    return Fill(key, PackTextArgs(n));
 }
 
 String StringManager::GetString(const String& key, int n, const String& s) const
 {
-    TextArgs a;
-    a.n[0] = n;
-    a.s[0] = s;
-    return Fill(key, a);
+    return Fill(key, PackTextArgs(n, s));
 }
 
 String StringManager::GetString(const String& key, int n, const String& s, const String& s1) const
 {
-    TextArgs a;
-    a.n[0] = n;
-    a.s[0] = s;
-    a.s[1] = s1;
-    return Fill(key, a);
+    return Fill(key, PackTextArgs(n, s, s1));
 }
 
 String StringManager::GetString(const String& key, int n, const String& s, const String& s1, const String& s2) const
 {
-    TextArgs a;
-    a.n[0] = n;
-    a.s[0] = s;
-    a.s[1] = s1;
-    a.s[2] = s2;
-    return Fill(key, a);
+    return Fill(key, PackTextArgs(n, s, s1, s2));
 }
 
 String StringManager::GetString(const String& key, int n, const String& s, const String& s1, const String& s2, const String& s3) const
 {
-    TextArgs a;
-    a.n[0] = n;
-    a.s[0] = s;
-    a.s[1] = s1;
-    a.s[2] = s2;
-    a.s[3] = s3;
-    return Fill(key, a);
+    return Fill(key, PackTextArgs(n, s, s1, s2, s3));
 }
 
 String StringManager::GetString(const String& key, int n, int n1) const
 {
-    TextArgs a;
-    a.n[0] = n;
-    a.n[1] = n1;
-    return Fill(key, a);
+    return Fill(key, PackTextArgs(n, n1));
 }
 
 String StringManager::GetString(const String& key, int n, int n1, const String& s) const
 {
-    TextArgs a;
-    a.n[0] = n;
-    a.n[1] = n1;
-    a.s[0] = s;
-    return Fill(key, a);
+    return Fill(key, PackTextArgs(n, n1, s));
 }
 
 String StringManager::GetString(const String& key, int n, int n1, const String& s, const String& s1) const
 {
-    TextArgs a;
-    a.n[0] = n;
-    a.n[1] = n1;
-    a.s[0] = s;
-    a.s[1] = s1;
-    return Fill(key, a);
+    return Fill(key, PackTextArgs(n, n1, s, s1));
 }
 
 String StringManager::GetString(const String& key, int n, int n1, const String& s, const String& s1, const String& s2) const
 {
-    TextArgs a;
-    a.n[0] = n;
-    a.n[1] = n1;
-    a.s[0] = s;
-    a.s[1] = s1;
-    a.s[2] = s2;
-    return Fill(key, a);
+    return Fill(key, PackTextArgs(n, n1, s, s1, s2));
 }
 
 String StringManager::GetString(const String& key, int n, int n1, const TextPlayerList& vecP) const
 {
-    TextArgs a;
-    a.n[0] = n;
-    a.n[1] = n1;
-    a.vecP = vecP;
-    return Fill(key, a);
+    return Fill(key, PackTextArgs(n, n1, vecP));
 }
 
 String StringManager::GetString(const String& key, int n, int n1, int n2) const
 {
-    TextArgs a;
-    a.n[0] = n;
-    a.n[1] = n1;
-    a.n[2] = n2;
-    return Fill(key, a);
+    return Fill(key, PackTextArgs(n, n1, n2));
 }
 
 String StringManager::GetString(const String& key, int n, int n1, int n2, int n3) const
 {
-    TextArgs a;
-    a.n[0] = n;
-    a.n[1] = n1;
-    a.n[2] = n2;
-    a.n[3] = n3;
-    return Fill(key, a);
+    return Fill(key, PackTextArgs(n, n1, n2, n3));
 }
 
 String StringManager::GetString(const String& key, TextPlayer p) const
 {
-    TextArgs a;
-    a.p[0] = p;
-    return Fill(key, a);
+    return Fill(key, PackTextArgs(p));
 }
 
 String StringManager::GetString(const String& key, TextPlayer p, const String& s) const
 {
-    TextArgs a;
-    a.p[0] = p;
-    a.s[0] = s;
-    return Fill(key, a);
+    return Fill(key, PackTextArgs(p, s));
 }
 
 String StringManager::GetString(const String& key, TextPlayer p, const String& s, const String& s1) const
 {
-    TextArgs a;
-    a.p[0] = p;
-    a.s[0] = s;
-    a.s[1] = s1;
-    return Fill(key, a);
+    return Fill(key, PackTextArgs(p, s, s1));
 }
 
 String StringManager::GetString(const String& key, TextPlayer p, const String& s, const String& s1, const String& s2) const
 {
-    TextArgs a;
-    a.p[0] = p;
-    a.s[0] = s;
-    a.s[1] = s1;
-    a.s[2] = s2;
-    return Fill(key, a);
+    return Fill(key, PackTextArgs(p, s, s1, s2));
 }
 
 String StringManager::GetString(const String& key, TextPlayer p, const String& s, const String& s1, const String& s2, const String& s3) const
 {
-    TextArgs a;
-    a.p[0] = p;
-    a.s[0] = s;
-    a.s[1] = s1;
-    a.s[2] = s2;
-    a.s[3] = s3;
-    return Fill(key, a);
+    return Fill(key, PackTextArgs(p, s, s1, s2, s3));
 }
 
 String StringManager::GetString(const String& key, TextPlayer p, const String& s, const TextPlayerList& vecP) const
 {
-    TextArgs a;
-    a.p[0] = p;
-    a.s[0] = s;
-    a.vecP = vecP;
-    return Fill(key, a);
+    return Fill(key, PackTextArgs(p, s, vecP));
 }
 
 String StringManager::GetString(const String& key, TextPlayer p, const TextPlayerList& vecP) const
 {
-    TextArgs a;
-    a.p[0] = p;
-    a.vecP = vecP;
-    return Fill(key, a);
+    return Fill(key, PackTextArgs(p, vecP));
 }
 
 String StringManager::GetString(const String& key, TextPlayer p, const std::vector<String>& vecS) const
 {
-    TextArgs a;
-    a.p[0] = p;
-    a.vecS = vecS;
-    return Fill(key, a);
+    return Fill(key, PackTextArgs(p, vecS));
 }
 
 String StringManager::GetString(const String& key, TextPlayer p, int n) const
 {
-    TextArgs a;
-    a.p[0] = p;
-    a.n[0] = n;
-    return Fill(key, a);
+    return Fill(key, PackTextArgs(p, n));
 }
 
 String StringManager::GetString(const String& key, TextPlayer p, int n, const String& s) const
 {
-    TextArgs a;
-    a.p[0] = p;
-    a.n[0] = n;
-    a.s[0] = s;
-    return Fill(key, a);
+    return Fill(key, PackTextArgs(p, n, s));
 }
 
 String StringManager::GetString(const String& key, TextPlayer p, int n, const String& s, const String& s1) const
 {
-    TextArgs a;
-    a.p[0] = p;
-    a.n[0] = n;
-    a.s[0] = s;
-    a.s[1] = s1;
-    return Fill(key, a);
+    return Fill(key, PackTextArgs(p, n, s, s1));
 }
 
 String StringManager::GetString(const String& key, TextPlayer p, int n, const String& s, const String& s1, const String& s2) const
 {
-    TextArgs a;
-    a.p[0] = p;
-    a.n[0] = n;
-    a.s[0] = s;
-    a.s[1] = s1;
-    a.s[2] = s2;
-    return Fill(key, a);
+    return Fill(key, PackTextArgs(p, n, s, s1, s2));
 }
 
 String StringManager::GetString(const String& key, TextPlayer p, int n, const std::vector<String>& vecS) const
 {
-    TextArgs a;
-    a.p[0] = p;
-    a.n[0] = n;
-    a.vecS = vecS;
-    return Fill(key, a);
+    return Fill(key, PackTextArgs(p, n, vecS));
 }
 
 String StringManager::GetString(const String& key, TextPlayer p, int n, int n1) const
 {
-    TextArgs a;
-    a.p[0] = p;
-    a.n[0] = n;
-    a.n[1] = n1;
-    return Fill(key, a);
+    return Fill(key, PackTextArgs(p, n, n1));
 }
 
 String StringManager::GetString(const String& key, TextPlayer p, int n, int n1, const String& s) const
 {
-    TextArgs a;
-    a.p[0] = p;
-    a.n[0] = n;
-    a.n[1] = n1;
-    a.s[0] = s;
-    return Fill(key, a);
+    return Fill(key, PackTextArgs(p, n, n1, s));
 }
 
 String StringManager::GetString(const String& key, TextPlayer p, int n, int n1, const String& s, const String& s1) const
 {
-    TextArgs a;
-    a.p[0] = p;
-    a.n[0] = n;
-    a.n[1] = n1;
-    a.s[0] = s;
-    a.s[1] = s1;
-    return Fill(key, a);
+    return Fill(key, PackTextArgs(p, n, n1, s, s1));
 }
 
 String StringManager::GetString(const String& key, TextPlayer p, int n, int n1, int n2) const
 {
-    TextArgs a;
-    a.p[0] = p;
-    a.n[0] = n;
-    a.n[1] = n1;
-    a.n[2] = n2;
-    return Fill(key, a);
+    return Fill(key, PackTextArgs(p, n, n1, n2));
 }
 
 String StringManager::GetString(const String& key, TextPlayer p, int n, int n1, int n2, const String& s) const
 {
-    TextArgs a;
-    a.p[0] = p;
-    a.n[0] = n;
-    a.n[1] = n1;
-    a.n[2] = n2;
-    a.s[0] = s;
-    return Fill(key, a);
+    return Fill(key, PackTextArgs(p, n, n1, n2, s));
 }
 
 String StringManager::GetString(const String& key, TextPlayer p, TextPlayer p1) const
 {
-    TextArgs a;
-    a.p[0] = p;
-    a.p[1] = p1;
-    return Fill(key, a);
+    return Fill(key, PackTextArgs(p, p1));
 }
 
 String StringManager::GetString(const String& key, TextPlayer p, TextPlayer p1, const String& s) const
 {
-    TextArgs a;
-    a.p[0] = p;
-    a.p[1] = p1;
-    a.s[0] = s;
-    return Fill(key, a);
+    return Fill(key, PackTextArgs(p, p1, s));
 }
 
 String StringManager::GetString(const String& key, TextPlayer p, TextPlayer p1, const String& s, const String& s1) const
 {
-    TextArgs a;
-    a.p[0] = p;
-    a.p[1] = p1;
-    a.s[0] = s;
-    a.s[1] = s1;
-    return Fill(key, a);
+    return Fill(key, PackTextArgs(p, p1, s, s1));
 }
 
 String StringManager::GetString(const String& key, TextPlayer p, TextPlayer p1, int n) const
 {
-    TextArgs a;
-    a.p[0] = p;
-    a.p[1] = p1;
-    a.n[0] = n;
-    return Fill(key, a);
+    return Fill(key, PackTextArgs(p, p1, n));
 }
 
 String StringManager::GetString(const String& key, TextPlayer p, TextPlayer p1, int n, const String& s) const
 {
-    TextArgs a;
-    a.p[0] = p;
-    a.p[1] = p1;
-    a.n[0] = n;
-    a.s[0] = s;
-    return Fill(key, a);
+    return Fill(key, PackTextArgs(p, p1, n, s));
 }
 
 String StringManager::GetString(const String& key, TextPlayer p, TextPlayer p1, int n, const std::vector<String>& vecS) const
 {
-    TextArgs a;
-    a.p[0] = p;
-    a.p[1] = p1;
-    a.n[0] = n;
-    a.vecS = vecS;
-    return Fill(key, a);
+    return Fill(key, PackTextArgs(p, p1, n, vecS));
 }
 
 String StringManager::GetString(const String& key, TextPlayer p, TextPlayer p1, int n, int n1) const
 {
-    TextArgs a;
-    a.p[0] = p;
-    a.p[1] = p1;
-    a.n[0] = n;
-    a.n[1] = n1;
-    return Fill(key, a);
+    return Fill(key, PackTextArgs(p, p1, n, n1));
 }
 
 String StringManager::GetString(const String& key, TextPlayer p, TextPlayer p1, int n, int n1, const String& s) const
 {
-    TextArgs a;
-    a.p[0] = p;
-    a.p[1] = p1;
-    a.n[0] = n;
-    a.n[1] = n1;
-    a.s[0] = s;
-    return Fill(key, a);
+    return Fill(key, PackTextArgs(p, p1, n, n1, s));
 }
 
 String StringManager::GetString(const String& key, TextPlayer p, TextPlayer p1, int n, int n1, int n2, int n3) const
 {
-    TextArgs a;
-    a.p[0] = p;
-    a.p[1] = p1;
-    a.n[0] = n;
-    a.n[1] = n1;
-    a.n[2] = n2;
-    a.n[3] = n3;
-    return Fill(key, a);
+    return Fill(key, PackTextArgs(p, p1, n, n1, n2, n3));
 }
 
 }  // namespace Vesk

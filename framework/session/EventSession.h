@@ -237,6 +237,8 @@ private:
     void HoldReceivedEvent(Vesk::RefPtr<Vesk::BaseEvent> event);
     bool SendsTurnMessage(bool* send);
     Vesk::RefPtr<Vesk::EventChatMessage> MakeChat(int32_t kind, const Vesk::String& text, Vesk::Player* player);
+    // A chat line or notice from player (or the game, when null), named and sent as the player's.
+    void PostPlayerChat(int32_t kind, const Vesk::String& text, Vesk::Player* player);
 
     std::map<const Vesk::BaseEvent*, Vesk::RefPtr<Vesk::BaseEvent>> m_fromServer;
     // Events already in the saver's list that are still to be applied.

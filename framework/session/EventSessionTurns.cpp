@@ -117,24 +117,24 @@ Vesk::RefPtr<Vesk::EventChatMessage> EventSession::MakeChat(int32_t kind, const 
     return chat;
 }
 
-void EventSession::PostChatMessage(const Vesk::String& text, Vesk::Player* player)
+void EventSession::PostPlayerChat(int32_t kind, const Vesk::String& text, Vesk::Player* player)
 {
     if (text.IsEmpty()) return;
-    Vesk::RefPtr<Vesk::EventChatMessage> chat = MakeChat(Vesk::EventChatMessage::kMessage, text, player);
+    Vesk::RefPtr<Vesk::EventChatMessage> chat = MakeChat(kind, text, player);
     const int32_t id = player ? player->GetId() : -1;
     if (player) chat->senderName = player->Vesk::Player::GetName();
     chat->SetSenderPlayerId(id);
     PostEvent(chat, id);
 }
 
+void EventSession::PostChatMessage(const Vesk::String& text, Vesk::Player* player)
+{
+    PostPlayerChat(Vesk::EventChatMessage::kMessage, text, player);
+}
+
 void EventSession::PostChatNotice(const Vesk::String& text, Vesk::Player* player)
 {
-    if (text.IsEmpty()) return;
-    Vesk::RefPtr<Vesk::EventChatMessage> chat = MakeChat(Vesk::EventChatMessage::kNotice, text, player);
-    const int32_t id = player ? player->GetId() : -1;
-    if (player) chat->senderName = player->Vesk::Player::GetName();
-    chat->SetSenderPlayerId(id);
-    PostEvent(chat, id);
+    PostPlayerChat(Vesk::EventChatMessage::kNotice, text, player);
 }
 
 void EventSession::PostUserChatNotice(const Vesk::String& text, Vesk::Player* player)

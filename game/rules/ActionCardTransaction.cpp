@@ -6,6 +6,7 @@
 #include "game/rules/PlayerImageInternal.h"
 #include "game/rules/Transaction.h"
 #include "game/rules/TransactionEnvironment.h"
+#include "game/rules/TransactionHelpers.h"
 #include "game/rules/TransactionText.h"
 
 namespace Zov {
@@ -33,11 +34,6 @@ int CountPlayersAbove(const PlayerImage& image, Ranking ranking)
         if (ranking == Ranking::Strength ? o->strength > image.strength : o->culture > image.culture) ++count;
     }
     return count;
-}
-
-void Detail(Transaction& tx, const char* key, const GameTextArgs& args)
-{
-    tx.AddDetailLine(FormatGameText(key, args));
 }
 
 }  // namespace
@@ -157,10 +153,7 @@ Transaction& PlayerImage::ActionCardTransaction(Transaction& transaction, const 
         Detail(transaction, several ? "log-ada-silk-effects" : "log-ada-silk-effect", GameTextArgs().S(name));
     }
 
-    AddActionCardPlay(transaction, actionCard, actionCardIndex, explain, takeFood ? 1 : 0);
-    if (explain && GetTransactionEnvironment().IsTrackedPlayer(player, true)) {
-        transaction.AddAchievementCounter(Vesk::String("n_actions"), Vesk::String(""), 1);
-    }
+    PlayActionCardOfMove(*this, transaction, actionCard, actionCardIndex, explain, takeFood ? 1 : 0);
     return transaction;
 }
 

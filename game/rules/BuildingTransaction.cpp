@@ -10,27 +10,13 @@
 #include "game/rules/PlayerSession.h"
 #include "game/rules/Transaction.h"
 #include "game/rules/TransactionEnvironment.h"
+#include "game/rules/TransactionHelpers.h"
 #include "game/rules/TransactionText.h"
 
 namespace Zov {
 
 using namespace image_detail;
 
-namespace {
-
-constexpr int kRulesPretolinCulture = 273;
-
-void Detail(Transaction& tx, const char* key, const GameTextArgs& args) { tx.AddDetailLine(FormatGameText(key, args)); }
-
-Vesk::String Name(const CardDefinition* card) { return card ? card->GetColoredName() : Vesk::String(""); }
-
-Vesk::String DatabaseName(const char* id)
-{
-    const CardDefinition* card = Env().FindCivilCard(id);
-    return card ? card->GetColoredName() : Vesk::String(id);
-}
-
-}  // namespace
 
 Transaction& PlayerImage::BuildingTransaction(Transaction& transaction, const CardDefinition* card,
                                               const CardDefinition* actionCard, int handIndex, bool throughLeader,
@@ -74,15 +60,7 @@ Transaction& PlayerImage::BuildingTransaction(Transaction& transaction, const Ca
     const int unitUsed = SpendUnitResourcePool(transaction, card, remaining, tradeRoute);
     const int beforeUrbanPool = remaining;
     const int urbanUsed = SpendUrbanResourcePool(transaction, card, remaining, tradeRoute);
-    if (remaining > 0) {
-        if (tradeRoute) {
-            AddResourcePayment(transaction, remaining - 1);
-            AddFoodPayment(transaction, 1);
-            transaction.AddItem(ChangeKind::SetTradeRouteUsed);
-        } else {
-            AddResourcePayment(transaction, remaining);
-        }
-    }
+    PayResourcesWithExchange(transaction, remaining, tradeRoute);
     transaction.AddMoveWorkers(card, 1);
 
     int leaderCulture = 0;
@@ -156,10 +134,7 @@ Transaction& PlayerImage::BuildingTransaction(Transaction& transaction, const Ca
     }
 
     if (actionCard) {
-        AddActionCardPlay(transaction, actionCard, handIndex, withLog, -1);
-        if (withLog && session.IsTrackedPlayer(player, true)) {
-            transaction.AddAchievementCounter(Vesk::String("n_actions"), Vesk::String(""), 1);
-        }
+        PlayActionCardOfMove(*this, transaction, actionCard, handIndex, withLog, -1);
     }
     return transaction;
 }

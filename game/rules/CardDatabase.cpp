@@ -71,6 +71,22 @@ int CardDatabase::ExtraCopies(const char* name) const
     return std::clamp(OptionValue(name), -kMaxExtraCopies, kMaxExtraCopies);
 }
 
+int CardDatabase::CivilCopiesWithOptions(const CardDefinition& card, int effectiveSet, int players) const
+{
+    int n = CivilCopies(card, effectiveSet, players);
+    if (card.IsActionCard() && card.GetAge() >= 1 && card.GetAge() <= 3) n += ExtraCopies("extraActionCards");
+    if (card.IsActionKind(ActionEngineeringGenius)) n += ExtraCopies("extraEngineeringGenius");
+    if (card.IsTechnology()) n += ExtraCopies("extraTechCards");
+    return n;
+}
+
+bool CardDatabase::TakeStartingCard(CardDefinition* card)
+{
+    if (!card->IsStartingCard()) return false;
+    if (m_session) m_session->AddGameCivilCard(card);
+    return true;
+}
+
 void CardDatabase::Prepare()
 {
     SetCostPercentages(OptionValue("techCostPercentage"), OptionValue("resCostPercentage"),
@@ -320,14 +336,8 @@ CivilDeckCards CardDatabase::BuildCivilDeck(int age, int players, int cardSet, c
     for (const auto& ref : m_civilCards) {
         CardDefinition* d = ref.Get();
         if (d->GetAge() != age) continue;
-        if (d->IsStartingCard()) {
-            if (m_session) m_session->AddGameCivilCard(d);
-            continue;
-        }
-        int n = CivilCopies(*d, e, players);
-        if (d->IsActionCard() && age >= 1 && age <= 3) n += ExtraCopies("extraActionCards");
-        if (d->IsActionKind(ActionEngineeringGenius)) n += ExtraCopies("extraEngineeringGenius");
-        if (d->IsTechnology()) n += ExtraCopies("extraTechCards");
+        if (TakeStartingCard(d)) continue;
+        int n = CivilCopiesWithOptions(*d, e, players);
         if (d->IsLeader() && m_session && m_session->AnyPlayerHasStartSetting("startingLeader", d->IdRef())) {
             startingLeaders.push_back(d);
             if (e == CardSetMix) n = 0;
@@ -390,14 +400,8 @@ CivilDeckCards CardDatabase::BuildCivilDeckLegacy(int age, int players, int card
     for (const auto& ref : m_civilCards) {
         CardDefinition* d = ref.Get();
         if (d->GetAge() != age) continue;
-        if (d->IsStartingCard()) {
-            if (m_session) m_session->AddGameCivilCard(d);
-            continue;
-        }
-        int n = CivilCopies(*d, e, players);
-        if (d->IsActionCard() && age >= 1 && age <= 3) n += ExtraCopies("extraActionCards");
-        if (d->IsActionKind(ActionEngineeringGenius)) n += ExtraCopies("extraEngineeringGenius");
-        if (d->IsTechnology()) n += ExtraCopies("extraTechCards");
+        if (TakeStartingCard(d)) continue;
+        int n = CivilCopiesWithOptions(*d, e, players);
         if (d->IsLeader() && m_session && m_session->AnyPlayerHasStartSetting("startingLeader", d->IdRef())) {
             n = 0;
             m_session->AddGameCivilCard(d);

@@ -145,6 +145,10 @@ private:
     int OptionValue(const char* name) const;
     bool HasOption(const char* name) const;
     int ExtraCopies(const char* name) const;
+    // CivilCopies plus the extra copies that the session's options add
+    int CivilCopiesWithOptions(const CardDefinition& card, int effectiveSet, int players) const;
+    // A starting card goes to the session's game cards instead of the deck: true when it was one
+    bool TakeStartingCard(CardDefinition* card);
 
     std::vector<CardDefinitionPtr> m_civilCards;
     std::vector<MilitaryCardDefinitionPtr> m_militaryCards;

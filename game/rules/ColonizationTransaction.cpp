@@ -94,7 +94,7 @@ Transaction& PlayerImage::AddColonyGains(Transaction& transaction, const Militar
         transaction.AddScience(n);
         if (withLog) {
             transaction.AddLine(FormatGameText("log-colony-sci", GameTextArgs().P(player).N(n)));
-            transaction.AddTrace(key, {stat, n, n});
+            transaction.AddTrace(key, {stat, n, n}, player);
         }
     }
     if (int n = territory->GetColonyCulture(); n > 0) {
@@ -102,7 +102,7 @@ Transaction& PlayerImage::AddColonyGains(Transaction& transaction, const Militar
         if (withLog) {
             transaction.AddColonyCounts(0, n);
             transaction.AddLine(FormatGameText("log-colony-cult", GameTextArgs().P(player).N(n)));
-            transaction.AddTrace(key, {stat, n, n});
+            transaction.AddTrace(key, {stat, n, n}, player);
         }
     }
     if (int n = territory->GetColonyResources(); n > 0) {
@@ -114,7 +114,7 @@ Transaction& PlayerImage::AddColonyGains(Transaction& transaction, const Militar
                 transaction.AddIndentedLine(
                     FormatGameText("log-shortage-res-gain", GameTextArgs().P(player).N(gained)));
             }
-            transaction.AddTrace(key, {stat, n, gained});
+            transaction.AddTrace(key, {stat, n, gained}, player);
         }
     }
     if (int n = territory->GetColonyFood(); n > 0) {
@@ -125,14 +125,14 @@ Transaction& PlayerImage::AddColonyGains(Transaction& transaction, const Militar
                 transaction.AddIndentedLine(
                     FormatGameText("log-shortage-food-gain", GameTextArgs().P(player).N(gained)));
             }
-            transaction.AddTrace(key, {stat, n, gained});
+            transaction.AddTrace(key, {stat, n, gained}, player);
         }
     }
     if (int n = territory->GetColonyPopulation(); n > 0) {
         transaction.AddRaisePopulation(n);
         if (withLog) {
             transaction.AddLine(FormatGameText("log-colony-pop", GameTextArgs().P(player).N(n)));
-            transaction.AddTrace(key, {stat, n, n});
+            transaction.AddTrace(key, {stat, n, n}, player);
         }
         if (image_detail::Rules() >= kRulesColonyToselda) {
             for (int i = 0; i < n; ++i) AddToseldaBonus(transaction, withLog);
@@ -145,7 +145,7 @@ Transaction& PlayerImage::AddColonyGains(Transaction& transaction, const Militar
             if (withLog) {
                 transaction.AddLine(
                     FormatGameText("log-colony-cards-none", GameTextArgs().P(player).S(GetAgeText(age))));
-                transaction.AddTrace(key, {stat, 0, 0});
+                transaction.AddTrace(key, {stat, 0, 0}, player);
             }
         } else {
             // Hidden cards are drawn: the record cannot be taken back.
@@ -155,7 +155,7 @@ Transaction& PlayerImage::AddColonyGains(Transaction& transaction, const Militar
                 transaction.AddPrivateLogLine(FormatGameText(
                     "log-draw-n-cards-dravok", GameTextArgs().P(player).N(n).S(GetAgeText(age)).S(territoryName)));
                 const int left = turn.GetMilitaryCardsLeft();
-                transaction.AddTrace(key, {stat, n, n < left ? n : left});
+                transaction.AddTrace(key, {stat, n, n < left ? n : left}, player);
             }
             transaction.AddDrawMilitaryCards(n);
         }

@@ -41,7 +41,7 @@ Transaction& PlayerImage::EventPlayingTransaction(Transaction& transaction, cons
         if (explain) {
             // Written at once: the draw is hidden information the record cannot take back.
             Vesk::RefPtr<TraceLine> line =
-                GetTransactionEnvironment().MakeTraceLine("OSMU_MC", {TraceValue(eventCard), 2});
+                GetTransactionEnvironment().MakeTraceLine("OSMU_MC", {TraceValue(eventCard), 2}, nullptr);
             GetPlayerSession().AppendTrace(line.Get());
         }
     }

@@ -9,6 +9,7 @@
 #include "game/rules/PlayerImageInternal.h"
 #include "game/rules/Transaction.h"
 #include "game/rules/TransactionEnvironment.h"
+#include "game/rules/TransactionHelpers.h"
 #include "game/rules/TransactionText.h"
 
 namespace Zov {
@@ -19,10 +20,6 @@ namespace {
 
 constexpr int kRulesGolstavNoRefund = 286;
 constexpr int kRulesQuelmaroLeave = 286;
-
-void Detail(Transaction& tx, const char* key, const GameTextArgs& args) { tx.AddDetailLine(FormatGameText(key, args)); }
-
-Vesk::String Name(const CardDefinition* card) { return card ? card->GetColoredName() : Vesk::String(""); }
 
 }  // namespace
 

@@ -10,7 +10,6 @@
 #include "game/rules/PlayerSession.h"
 #include "game/rules/TurnRulesEnvironment.h"
 #include "game/rules/Transaction.h"
-#include "platform/s3eFile.h"
 
 namespace Zov {
 
@@ -70,16 +69,14 @@ bool QuestionServices::IsPlayerRemoved(const Player* player) const
     return GetTurnRulesEnvironment().IsRemovedFromGame(player);
 }
 
+int QuestionServices::GetUnitedNationsCounter(const Player* player) const
+{
+    return player ? player->GetUnitedNationsCulture() : 0;
+}
+
 int QuestionServices::GetCardPlacement(const Player* player, const MilitaryCardDefinition* card) const
 {
     return player ? player->GetCardPlacement(card) : 0;
-}
-
-bool LoadQuestionTexts(Vesk::StringManager& gameStrings, const Vesk::String& language)
-{
-    std::string path = std::string(kQuestionTextsBasePath) + language.CStr() + ".yaml";
-    if (!s3eFileCheckExists(path.c_str())) path = std::string(kQuestionTextsBasePath) + "EN.yaml";
-    return gameStrings.LoadFile(path.c_str());
 }
 
 namespace question_detail {
@@ -104,8 +101,7 @@ void FindNegotiationParties(Player** payer, Player** receiver)
 
 void AddTraceAs(Transaction& transaction, const Player* actor, const char* key, std::initializer_list<int> values)
 {
-    GetQuestionServices().SetTraceActor(actor);
-    transaction.AddTrace(key, values);
+    transaction.AddTrace(key, values, actor);
 }
 
 }  // namespace question_detail

@@ -53,13 +53,10 @@ public:
     // ask the player objects and TurnRulesEnvironment)
     virtual bool PlayerHasFlag(const Player* player, const char* name) const;
     virtual bool IsPlayerRemoved(const Player* player) const;
-    virtual int GetUnitedNationsCounter(const Player* player) const { return 0; }
+    virtual int GetUnitedNationsCounter(const Player* player) const;
     virtual int GetCardPlacement(const Player* player, const MilitaryCardDefinition* card) const;
     // The first number of the flag YORL_DRAVOK sets on the chosen opponent
     virtual int GetDravokCounter() const { return 0; }
-
-    // The acting player of the next trace line only
-    virtual void SetTraceActor(const Player* player) {}
 
     // A text of the "common" table
     virtual Vesk::String GetCommonText(const char* key) const { return Vesk::String(key); }
@@ -70,10 +67,5 @@ QuestionServices& GetQuestionServices();
 // Installs services (none restores the default); returns the previous ones.
 QuestionServices* SetQuestionServices(QuestionServices* services);
 
-// The texts of the questions, answers, aggressions and wars live in a file of
-// their own beside the game texts: loads base + language + ".yaml" (English
-// when that file is missing) into the "gameStrings" table.
-bool LoadQuestionTexts(Vesk::StringManager& gameStrings, const Vesk::String& language);
-constexpr const char* kQuestionTextsBasePath = "Localization_strings/game_strings_questions_";
 
 }  // namespace Zov

@@ -403,6 +403,7 @@ void Player::RestoreUnresolvedAction()
 void Player::RefreshView()
 {
     if (m_image) m_image->Recalculate();
+    RefreshAvatarMarks();
     if (m_view) m_view->OnRefreshView(*this);
 }
 

@@ -114,6 +114,9 @@ public:
     int GetDictatorStrength() const { return m_dictatorStrength; }
     void SetDictatorStrength(int strength) { m_dictatorStrength = strength; }
     int GetManhattanCount() const { return m_manhattanCount; }
+    // Culture of the completed UNITED_NATIONS, read by its achievement
+    int GetUnitedNationsCulture() const { return m_unitedNationsCulture; }
+    void SetUnitedNationsCulture(int culture) { m_unitedNationsCulture = culture; }
     int GetColonyCountA() const { return m_colonyCountA; }
     int GetColonyCountB() const { return m_colonyCountB; }
     bool IsWaitingMarkSet() const { return m_waitingMark; }

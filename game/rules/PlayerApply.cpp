@@ -73,6 +73,44 @@ int PackAreaTokens(const PlayerImage& im, int area)
 
 int AreaTokensAt(int packed, int age) { return (packed >> (8 * age)) & 0xFF; }
 
+// Calls visit(seat, player) for the session's seats that fit in an item's
+// bit set of players (the player may be null)
+template <class Visit>
+void ForEachSeatBit(Visit&& visit)
+{
+    const PlayerImageEnvironment& env = GetImageEnvironment();
+    for (int i = 0; i < env.GetPlayerCount() && i < 31; ++i) visit(i, env.GetPlayerAt(i));
+}
+
+const MilitaryCardDefinition* KidnappingCard() { return GetImageEnvironment().FindMilitaryCard(CardIds::KIDNAPPING); }
+
+// The once-per-turn mark that an item kind sets (and its revert restores)
+bool& UsedMarkOf(PlayerImage& im, int kind)
+{
+    switch (kind) {
+    case ChangeKind::SetTradeRouteUsed: return im.tradeRouteUsed;
+    case ChangeKind::SetLinerUsed: return im.linerUsed;
+    case ChangeKind::SetMilitaryForCivilUsed: return im.militaryForCivilUsed;
+    case ChangeKind::SetSecondPoliticalActionUsed: return im.secondPoliticalActionUsed;
+    case ChangeKind::SetCrossUpgradeDone: return im.crossUpgradeDone;
+    case ChangeKind::SetSulkiroBonusGranted: return im.sulkiroBonusGranted;
+    case ChangeKind::SetSorivaneBonusGranted: return im.sorivaneBonusGranted;
+    case ChangeKind::SetPretolinDiscountUsed: return im.pretolinDiscountUsed;
+    default: return im.mirvayneExpansionUsed;
+    }
+}
+
+// The pool that an item kind adds to (its revert subtracts)
+int& ExtraPoolOf(PlayerImage& im, int kind)
+{
+    switch (kind) {
+    case ChangeKind::AddExtraUnitResources: return im.extraUnitResources;
+    case ChangeKind::AddExtraMilitaryScience: return im.extraMilitaryScience;
+    case ChangeKind::AddExtraUrbanResources: return im.extraUrbanResources;
+    default: return im.militaryBoost;
+    }
+}
+
 }  // namespace
 
 // --- walking a record --------------------------------------------------------------------------
@@ -275,16 +313,10 @@ void Player::ApplyItemForward(ChangeItem& it)
         it.saved2 = AbandonWonder();
         return;
     case ChangeKind::AddExtraUnitResources:
-        im.extraUnitResources += it.value1;
-        return;
     case ChangeKind::AddExtraMilitaryScience:
-        im.extraMilitaryScience += it.value1;
-        return;
     case ChangeKind::AddExtraUrbanResources:
-        im.extraUrbanResources += it.value1;
-        return;
     case ChangeKind::AddMilitaryBoost:
-        im.militaryBoost += it.value1;
+        ExtraPoolOf(im, kind) += it.value1;
         return;
     case ChangeKind::MoveFarmTokens:
     case ChangeKind::MoveMineTokens:
@@ -391,20 +423,9 @@ void Player::ApplyItemForward(ChangeItem& it)
     case ChangeKind::SetSorivaneBonusGranted:
     case ChangeKind::SetPretolinDiscountUsed:
     case ChangeKind::SetMirvayneExpansionUsed: {
-        bool* flag = nullptr;
-        switch (kind) {
-        case ChangeKind::SetTradeRouteUsed: flag = &im.tradeRouteUsed; break;
-        case ChangeKind::SetLinerUsed: flag = &im.linerUsed; break;
-        case ChangeKind::SetMilitaryForCivilUsed: flag = &im.militaryForCivilUsed; break;
-        case ChangeKind::SetSecondPoliticalActionUsed: flag = &im.secondPoliticalActionUsed; break;
-        case ChangeKind::SetCrossUpgradeDone: flag = &im.crossUpgradeDone; break;
-        case ChangeKind::SetSulkiroBonusGranted: flag = &im.sulkiroBonusGranted; break;
-        case ChangeKind::SetSorivaneBonusGranted: flag = &im.sorivaneBonusGranted; break;
-        case ChangeKind::SetPretolinDiscountUsed: flag = &im.pretolinDiscountUsed; break;
-        default: flag = &im.mirvayneExpansionUsed; break;
-        }
-        it.saved1 = Bit(*flag);
-        *flag = true;
+        bool& mark = UsedMarkOf(im, kind);
+        it.saved1 = Bit(mark);
+        mark = true;
         return;
     }
     case ChangeKind::SetHalstrenOption:
@@ -443,12 +464,10 @@ void Player::ApplyItemForward(ChangeItem& it)
         return;
     case ChangeKind::SetTacticImproved: {
         // Every player's mark and the card's, as they were, for the revert
-        const PlayerImageEnvironment& env = GetImageEnvironment();
         it.saved1 = 0;
-        for (int i = 0; i < env.GetPlayerCount() && i < 31; ++i) {
-            Player* p = env.GetPlayerAt(i);
+        ForEachSeatBit([&](int i, Player* p) {
             if (p && p->m_image && p->m_image->tacticImproved) it.saved1 |= 1 << i;
-        }
+        });
         it.saved3 = Bit(im.tacticImproved);
         CardInstance* face = table.GetTacticCard(Seat());
         it.saved2 = Bit(face && table.IsImproved(face));
@@ -515,16 +534,14 @@ void Player::ApplyItemForward(ChangeItem& it)
     }
     case ChangeKind::MarkMilitaryCardSeen: {
         // Only the players who had not seen the card get it back on revert
-        const PlayerImageEnvironment& env = GetImageEnvironment();
         it.saved1 = 0;
-        for (int i = 0; i < env.GetPlayerCount() && i < 31; ++i) {
-            Player* other = env.GetPlayerAt(i);
-            if (!other || other == this || !it.military) continue;
+        ForEachSeatBit([&](int i, Player* other) {
+            if (!other || other == this || !it.military) return;
             const auto& unseen = other->GetUnseenMilitaryCards(it.military->GetAge());
-            if (std::find(unseen.begin(), unseen.end(), it.military) == unseen.end()) continue;
+            if (std::find(unseen.begin(), unseen.end(), it.military) == unseen.end()) return;
             it.saved1 |= 1 << i;
             other->RemoveUnseenMilitaryCard(it.military);
-        }
+        });
         return;
     }
     case ChangeKind::AchievementCounter:
@@ -613,10 +630,10 @@ void Player::ApplyItemForward(ChangeItem& it)
         StartWonderFromHand(it.card, it.saved1);
         return;
     case ChangeKind::GainKidnappingCard:
-        AddMilitaryCardToHand(GetImageEnvironment().FindMilitaryCard(CardIds::KIDNAPPING));
+        AddMilitaryCardToHand(KidnappingCard());
         return;
     case ChangeKind::LoseKidnappingCard:
-        RemoveMilitaryCardFromHand(GetImageEnvironment().FindMilitaryCard(CardIds::KIDNAPPING));
+        RemoveMilitaryCardFromHand(KidnappingCard());
         return;
     default:
         // 11, 12, 13, 41, 82 and any unknown kind change nothing
@@ -763,16 +780,10 @@ void Player::ApplyItemBack(ChangeItem& it)
         StartWonderFromDeck(it.saved1, it.savedCard);
         return;
     case ChangeKind::AddExtraUnitResources:
-        im.extraUnitResources -= it.value1;
-        return;
     case ChangeKind::AddExtraMilitaryScience:
-        im.extraMilitaryScience -= it.value1;
-        return;
     case ChangeKind::AddExtraUrbanResources:
-        im.extraUrbanResources -= it.value1;
-        return;
     case ChangeKind::AddMilitaryBoost:
-        im.militaryBoost -= it.value1;
+        ExtraPoolOf(im, kind) -= it.value1;
         return;
     case ChangeKind::MoveFarmTokens:
     case ChangeKind::MoveMineTokens:
@@ -838,31 +849,15 @@ void Player::ApplyItemBack(ChangeItem& it)
         GetPlayerSession().SetPhaseStep(it.saved1, it.value2 > 0, true);
         return;
     case ChangeKind::SetTradeRouteUsed:
-        im.tradeRouteUsed = it.saved1 == 1;
-        return;
     case ChangeKind::SetLinerUsed:
-        im.linerUsed = it.saved1 == 1;
-        return;
     case ChangeKind::SetMilitaryForCivilUsed:
-        im.militaryForCivilUsed = it.saved1 == 1;
-        return;
     case ChangeKind::SetSecondPoliticalActionUsed:
-        im.secondPoliticalActionUsed = it.saved1 == 1;
-        return;
     case ChangeKind::SetCrossUpgradeDone:
-        im.crossUpgradeDone = it.saved1 == 1;
-        return;
     case ChangeKind::SetSulkiroBonusGranted:
-        im.sulkiroBonusGranted = it.saved1 == 1;
-        return;
     case ChangeKind::SetSorivaneBonusGranted:
-        im.sorivaneBonusGranted = it.saved1 == 1;
-        return;
     case ChangeKind::SetPretolinDiscountUsed:
-        im.pretolinDiscountUsed = it.saved1 == 1;
-        return;
     case ChangeKind::SetMirvayneExpansionUsed:
-        im.mirvayneExpansionUsed = it.saved1 == 1;
+        UsedMarkOf(im, kind) = it.saved1 == 1;
         return;
     case ChangeKind::SetHalstrenOption:
         im.halstrenOption = it.saved1;
@@ -892,11 +887,9 @@ void Player::ApplyItemBack(ChangeItem& it)
     case ChangeKind::SetTacticImproved: {
         SetTacticImproved(false);
         if (CardInstance* face = table.GetTacticCard(Seat())) table.SetImproved(face, it.saved2 == 1);
-        const PlayerImageEnvironment& env = GetImageEnvironment();
-        for (int i = 0; i < env.GetPlayerCount() && i < 31; ++i) {
-            Player* p = env.GetPlayerAt(i);
+        ForEachSeatBit([&](int i, Player* p) {
             if (p && p->m_image) p->m_image->tacticImproved = (it.saved1 >> i & 1) != 0;
-        }
+        });
         im.tacticImproved = it.saved3 == 1;
         return;
     }
@@ -956,14 +949,11 @@ void Player::ApplyItemBack(ChangeItem& it)
         }
         return;
     }
-    case ChangeKind::MarkMilitaryCardSeen: {
-        const PlayerImageEnvironment& env = GetImageEnvironment();
-        for (int i = 0; i < env.GetPlayerCount() && i < 31; ++i) {
-            Player* other = env.GetPlayerAt(i);
+    case ChangeKind::MarkMilitaryCardSeen:
+        ForEachSeatBit([&](int i, Player* other) {
             if (other && other != this && (it.saved1 >> i & 1)) other->AddUnseenMilitaryCard(it.military);
-        }
+        });
         return;
-    }
     case ChangeKind::AchievementCounter:
         GetPlayerSession().ChangeAchievementCounter(it.text1, it.text2, -it.value1);
         return;
@@ -1029,10 +1019,10 @@ void Player::ApplyItemBack(ChangeItem& it)
         im.wonderStagesBuilt = it.saved3;
         return;
     case ChangeKind::GainKidnappingCard:
-        RemoveMilitaryCardFromHand(GetImageEnvironment().FindMilitaryCard(CardIds::KIDNAPPING));
+        RemoveMilitaryCardFromHand(KidnappingCard());
         return;
     case ChangeKind::LoseKidnappingCard:
-        AddMilitaryCardToHand(GetImageEnvironment().FindMilitaryCard(CardIds::KIDNAPPING));
+        AddMilitaryCardToHand(KidnappingCard());
         return;
     default:
         return;

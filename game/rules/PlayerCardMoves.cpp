@@ -226,7 +226,7 @@ int Player::RemoveLeaderWithEffects()
                                         GameTextArgs().P(this).N(n).S(leader->GetColoredName())));
             log->DecreaseIndent();
         }
-        Vesk::RefPtr<TraceLine> trace = GetTransactionEnvironment().MakeTraceLine("DOMBREL_CULT", {n});
+        Vesk::RefPtr<TraceLine> trace = GetTransactionEnvironment().MakeTraceLine("DOMBREL_CULT", {n}, nullptr);
         GetPlayerSession().AppendTrace(trace.Get());
     }
     return gained;

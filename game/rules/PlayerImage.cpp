@@ -6,6 +6,7 @@
 
 #include "game/rules/CardDatabase.h"
 #include "game/rules/CardIds.h"
+#include "game/rules/Player.h"
 #include "game/rules/PlayerImageInternal.h"
 #include "game/rules/PlayerImagePool.h"
 
@@ -30,6 +31,11 @@ PlayerImageEnvironment* SetImageEnvironment(PlayerImageEnvironment* environment)
     PlayerImageEnvironment* old = g_environment;
     g_environment = environment;
     return old;
+}
+
+void PlayerImageEnvironment::SetUnitedNationsCulture(Player* player, int culture) const
+{
+    if (player) player->SetUnitedNationsCulture(culture);
 }
 
 const CardDefinition* PlayerImageEnvironment::FindCivilCardByKind(int buildingKind, int age) const
@@ -259,25 +265,28 @@ Vesk::RefPtr<PlayerImage> PlayerImage::CopyFromPool(PlayerImagePool& pool, Vesk:
 
 // --- small model operations used by trials --------------------------------
 
-void PlayerImage::SaveTokenState()
+namespace {
+
+// The slots that hold blue tokens: farms, mines and labs of every age
+template <class Visit>
+void ForEachTokenSlot(PlayerImage& image, Visit&& visit)
 {
     for (int age = 0; age < kAgeCount; ++age) {
-        for (int area : {Area::Farm, Area::Mine, Area::Lab}) {
-            TechSlot& s = Slot(area, age);
-            s.savedTokens = s.tokens;
-        }
+        for (int area : {Area::Farm, Area::Mine, Area::Lab}) visit(image.Slot(area, age));
     }
+}
+
+}  // namespace
+
+void PlayerImage::SaveTokenState()
+{
+    ForEachTokenSlot(*this, [](TechSlot& s) { s.savedTokens = s.tokens; });
     savedBlueBank = blueBank;
 }
 
 void PlayerImage::RestoreTokenState()
 {
-    for (int age = 0; age < kAgeCount; ++age) {
-        for (int area : {Area::Farm, Area::Mine, Area::Lab}) {
-            TechSlot& s = Slot(area, age);
-            s.tokens = s.savedTokens;
-        }
-    }
+    ForEachTokenSlot(*this, [](TechSlot& s) { s.tokens = s.savedTokens; });
     blueBank = savedBlueBank;
 }
 

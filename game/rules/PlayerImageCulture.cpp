@@ -26,8 +26,11 @@ constexpr int kRulesRework = 286;            // ROMAN_ROADS 2, HORMAK again, OBR
 
 const CardDefinition* UrbanColor() { return Env().FindCivilCardByKind(BuildingLab, 0); }
 
-// The option's share of pairs of completed wonders; 0 without the option
-int WonderPairsBonus(const PlayerImage& image, const char* option, const char* key, const Explain& x)
+}  // namespace
+
+int PlayerImageEnvironment::GetSessionAge() const { return GetPlayerSession().GetCurrentAge(); }
+
+int image_detail::WonderPairsBonus(const PlayerImage& image, const char* option, const char* key, const Explain& x)
 {
     const PlayerImageEnvironment& env = Env();
     const int pairs = (int)image.completedWonders.size() / 2;
@@ -36,10 +39,6 @@ int WonderPairsBonus(const PlayerImage& image, const char* option, const char* k
     x.AddColoredCountLine(value, key, pairs, image.completedWonders[0]);
     return value;
 }
-
-}  // namespace
-
-int PlayerImageEnvironment::GetSessionAge() const { return GetPlayerSession().GetCurrentAge(); }
 
 bool image_detail::IsBasilicaCard(const CardDefinition* w)
 {

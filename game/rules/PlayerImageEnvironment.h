@@ -62,6 +62,10 @@ public:
     virtual int GetDictatorStrength(const Player* player) const { return 0; }
     // --- end rates ---
 
+    // The culture of a completed UNITED_NATIONS, kept on the player object for
+    // its achievement (by default written into the player)
+    virtual void SetUnitedNationsCulture(Player* player, int culture) const;
+
     // Game texts ("gameStrings")
     virtual Vesk::String GetText(const char* key) const { return Vesk::String(key); }
     virtual Vesk::String FormatText(const char* key, int value) const

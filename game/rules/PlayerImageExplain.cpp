@@ -5,7 +5,6 @@
 #include <string>
 
 #include "engine/core/StringManager.h"
-#include "platform/s3eFile.h"
 
 #include "game/rules/CardDefinition.h"
 #include "game/rules/CardIds.h"
@@ -202,12 +201,5 @@ Vesk::String RateText(const char* key, std::initializer_list<int> numbers, std::
 }
 
 }  // namespace image_detail
-
-bool LoadRateTexts(Vesk::StringManager& gameStrings, const Vesk::String& language)
-{
-    std::string path = std::string(kRateTextsBasePath) + language.CStr() + ".yaml";
-    if (!s3eFileCheckExists(path.c_str())) path = std::string(kRateTextsBasePath) + "EN.yaml";
-    return gameStrings.LoadFile(path.c_str());
-}
 
 }  // namespace Zov

@@ -91,6 +91,10 @@ private:
 // must not nest.
 Vesk::String ExplainRun(Player* player, const std::function<void()>& computation, const char* noneKey);
 
+// A scenario option's share of the pairs of completed wonders (the option's
+// value per pair, with a line under key); 0 without the option
+int WonderPairsBonus(const PlayerImage& image, const char* option, const char* key, const Explain& x);
+
 // ST_PETERS_BASILICA or its variant; the player's completed one
 bool IsBasilicaCard(const CardDefinition* wonder);
 const CardDefinition* BasilicaCard(const PlayerImage& image);
@@ -100,11 +104,5 @@ Vesk::String RateText(const char* key, std::initializer_list<int> numbers = {},
                       std::initializer_list<Vesk::String> texts = {});
 
 }  // namespace image_detail
-
-// The rate explanation texts live in a file of their own beside the game
-// texts: loads base + language + ".yaml" (English when that file is missing)
-// into the "gameStrings" table. False when nothing could be read.
-bool LoadRateTexts(Vesk::StringManager& gameStrings, const Vesk::String& language);
-constexpr const char* kRateTextsBasePath = "Localization_strings/game_strings_rates_";
 
 }  // namespace Zov

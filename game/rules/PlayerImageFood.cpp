@@ -42,16 +42,6 @@ int ResourceValue(const CardDefinition* card)
 
 int HandCategoryThreshold(bool food) { return (Rules() < kRulesUmbrevaSwap) == food ? 2 : 3; }
 
-int WonderPairs(const PlayerImage& image, const char* option, const char* key, const Explain& x)
-{
-    const PlayerImageEnvironment& env = Env();
-    const int pairs = (int)image.completedWonders.size() / 2;
-    if (!env.HasOption(option) || pairs <= 0) return 0;
-    const int value = env.GetOption(option) * pairs;
-    x.AddColoredCountLine(value, key, pairs, image.completedWonders[0]);
-    return value;
-}
-
 }  // namespace
 
 // --- food ----------------------------------------------------------------------
@@ -91,7 +81,7 @@ int PlayerImage::ComputeFood(bool explain) const
         food += 1;
         x.AddMilitaryCardLine(1, "det-food-pactB", p->card);
     }
-    food += WonderPairs(*this, "extraFoodFor2Wonders", "scenario-det-food-from-wonder-pairs", x);
+    food += WonderPairsBonus(*this, "extraFoodFor2Wonders", "scenario-det-food-from-wonder-pairs", x);
     return food;
 }
 
@@ -183,7 +173,7 @@ int PlayerImage::ComputeResources(bool explain) const
         sum += 1;
         x.AddMilitaryCardLine(1, "det-res-pactA", p->card);
     }
-    sum += WonderPairs(*this, "extraRockFor2Wonders", "scenario-det-rock-from-wonder-pairs", x);
+    sum += WonderPairsBonus(*this, "extraRockFor2Wonders", "scenario-det-rock-from-wonder-pairs", x);
     if (sum < 0) {
         x.AddKeyLine(Vesk::String("det-res-neg"));
         return 0;

@@ -8,6 +8,7 @@
 #include "game/rules/PlayerSession.h"
 #include "game/rules/Transaction.h"
 #include "game/rules/TransactionEnvironment.h"
+#include "game/rules/TransactionHelpers.h"
 #include "game/rules/TransactionText.h"
 
 namespace Zov {
@@ -22,18 +23,6 @@ constexpr int kRulesBreskoLeave = 279;
 constexpr int kRulesQuelmaroLeave = 286;
 constexpr int kRulesColosseumRework = 286;
 
-Vesk::String ColoredName(const CardDefinition* card) { return card ? card->GetColoredName() : Vesk::String(""); }
-Vesk::String ColoredName(const MilitaryCardDefinition* card)
-{
-    return card ? card->GetColoredName() : Vesk::String("");
-}
-
-// The coloured name of a card of the database (the identifier when it lacks it)
-Vesk::String DatabaseName(const char* id)
-{
-    const CardDefinition* card = Env().FindCivilCard(id);
-    return card ? card->GetColoredName() : Vesk::String(id);
-}
 
 bool IsRailroad(const PlayerImage& image)
 {
@@ -204,7 +193,7 @@ int PlayerImage::ScoreCompletedWonder(Transaction* transaction, const CardDefini
 {
     explain = explain && transaction;
     const GameTextArgs me = GameTextArgs().P(player);
-    const Vesk::String leaderName = ColoredName(leader);
+    const Vesk::String leaderName = Name(leader);
     int culture = 0;
     // The lines of a scoring wonder after its scoring line
     std::vector<Vesk::String> details;
@@ -302,7 +291,7 @@ int PlayerImage::ScoreCompletedWonder(Transaction* transaction, const CardDefini
         if (explain) {
             // Written to the session trace at once, not with the record
             Vesk::RefPtr<TraceLine> line = GetTransactionEnvironment().MakeTraceLine(
-                "EMP_WINS", {categories, won[4], won[3], won[0], won[1], won[2]});
+                "EMP_WINS", {categories, won[4], won[3], won[0], won[1], won[2]}, nullptr);
             GetPlayerSession().AppendTrace(line.Get());
         }
     } else if (IdIs(wonder, CardIds::RED_CROSS)) {
@@ -351,14 +340,14 @@ int PlayerImage::ScoreCompletedWonder(Transaction* transaction, const CardDefini
     if (!scoring) {
         if (explain) {
             transaction->AddDetailLine(
-                FormatGameText("log-ad-wonder-finished", GameTextArgs(me).S(ColoredName(unfinishedWonder))));
+                FormatGameText("log-ad-wonder-finished", GameTextArgs(me).S(Name(unfinishedWonder))));
         }
         return 0;
     }
     if (transaction) transaction->AddCulture(culture);
     if (explain) {
         transaction->AddDetailLine(
-            FormatGameText("log-ad-wonder-finished-scoring", GameTextArgs(me).N(culture).S(ColoredName(wonder))));
+            FormatGameText("log-ad-wonder-finished-scoring", GameTextArgs(me).N(culture).S(Name(wonder))));
         if (empire) transaction->Indent();
         for (const Vesk::String& line : details) transaction->AddDetailLine(line);
         if (empire) transaction->Unindent();

@@ -11,6 +11,7 @@
 #include "game/rules/PlayerImage.h"
 #include "game/rules/PlayerImageInternal.h"
 #include "game/rules/Transaction.h"
+#include "game/rules/TransactionHelpers.h"
 #include "game/rules/TransactionText.h"
 
 namespace Zov {
@@ -53,11 +54,6 @@ void AppendPayment(const PlayerImage& image, Transaction& tx, std::initializer_l
 {
     AppendTokenChanges(image, tx, areas, Moves::Removals);
     AppendTokenChanges(image, tx, areas, Moves::Additions);
-}
-
-void Detail(Transaction& tx, const char* key, const GameTextArgs& args)
-{
-    tx.AddDetailLine(FormatGameText(key, args));
 }
 
 }  // namespace

@@ -134,31 +134,34 @@ bool PlayerImage::CanUseSilkRoad() const
     return IdIs(unfinishedWonder, CardIds::SILK_ROAD) && wonderStagesBuilt >= 1;
 }
 
-bool PlayerImage::CanUseRedCross() const
+namespace {
+
+// Whether test holds for the board of any other player of the session
+template <class Test>
+bool AnyOtherImage(const Player* self, Test&& test)
 {
-    if (redCrossUsed || food < 3) return false;
     const PlayerImageEnvironment& env = Env();
     const int n = env.GetPlayerCount();
     for (int seat = 0; seat < n; ++seat) {
         Player* other = env.GetPlayerAt(seat);
-        if (!other || other == player) continue;
+        if (!other || other == self) continue;
         const PlayerImage* image = env.GetImageOf(other);
-        if (image && IdIs(image->unfinishedWonder, CardIds::RED_CROSS)) return true;
+        if (image && test(*image)) return true;
     }
     return false;
 }
 
+}  // namespace
+
+bool PlayerImage::CanUseRedCross() const
+{
+    if (redCrossUsed || food < 3) return false;
+    return AnyOtherImage(player, [](const PlayerImage& o) { return IdIs(o.unfinishedWonder, CardIds::RED_CROSS); });
+}
+
 bool PlayerImage::CanTargetAnyPlayer(const MilitaryCardDefinition* card, bool ignoreCost) const
 {
-    const PlayerImageEnvironment& env = Env();
-    const int n = env.GetPlayerCount();
-    for (int seat = 0; seat < n; ++seat) {
-        Player* other = env.GetPlayerAt(seat);
-        if (!other || other == player) continue;
-        const PlayerImage* image = env.GetImageOf(other);
-        if (image && CanPlayAggression(card, image, ignoreCost)) return true;
-    }
-    return false;
+    return AnyOtherImage(player, [&](const PlayerImage& o) { return CanPlayAggression(card, &o, ignoreCost); });
 }
 
 int PlayerImage::GetUprisingMargin() const

@@ -25,7 +25,7 @@ Vesk::String FendroskName()
 
 void Trace(const char* key, std::initializer_list<int> values)
 {
-    Vesk::RefPtr<TraceLine> line = GetTransactionEnvironment().MakeTraceLine(key, std::vector<int>(values));
+    Vesk::RefPtr<TraceLine> line = GetTransactionEnvironment().MakeTraceLine(key, std::vector<int>(values), nullptr);
     GetPlayerSession().AppendTrace(line.Get());
 }
 }  // namespace

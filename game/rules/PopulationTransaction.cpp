@@ -7,6 +7,7 @@
 #include "game/rules/PlayerImageInternal.h"
 #include "game/rules/Transaction.h"
 #include "game/rules/TransactionEnvironment.h"
+#include "game/rules/TransactionHelpers.h"
 #include "game/rules/TransactionText.h"
 
 namespace Zov {
@@ -17,10 +18,6 @@ namespace {
 
 // From this version the frugality food is placed after the cost is paid
 constexpr int kRulesFrugalityAfterPayment = 233;
-
-void Detail(Transaction& tx, const char* key, const GameTextArgs& args) { tx.AddDetailLine(FormatGameText(key, args)); }
-
-Vesk::String Name(const CardDefinition* card) { return card ? card->GetColoredName() : Vesk::String(""); }
 
 }  // namespace
 
@@ -105,10 +102,7 @@ Transaction& PlayerImage::PopulationIncreasingTransaction(Transaction& transacti
     }
 
     if (actionCard) {
-        AddActionCardPlay(transaction, actionCard, actionCardIndex, explain, -1);
-        if (explain && session.IsTrackedPlayer(player, true)) {
-            transaction.AddAchievementCounter(Vesk::String("n_actions"), Vesk::String(""), 1);
-        }
+        PlayActionCardOfMove(*this, transaction, actionCard, actionCardIndex, explain, -1);
     }
     AddToseldaBonus(transaction, explain);
     return transaction;

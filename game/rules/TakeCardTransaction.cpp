@@ -7,6 +7,7 @@
 #include "game/rules/PlayerImageInternal.h"
 #include "game/rules/Transaction.h"
 #include "game/rules/TransactionEnvironment.h"
+#include "game/rules/TransactionHelpers.h"
 #include "game/rules/TransactionText.h"
 
 namespace Zov {
@@ -15,19 +16,10 @@ using namespace image_detail;
 
 namespace {
 
-// From this rules version a take through PRETOLIN also gives the leader's culture.
-constexpr int kRulesPretolinCulture = 273;
 // Positions of the card row
 constexpr int kRowPositions = 13;
 // Positions above this one cost more than one action
 constexpr int kCheapestRowEnd = 4;
-
-void Detail(Transaction& tx, const char* key, const GameTextArgs& args)
-{
-    tx.AddDetailLine(FormatGameText(key, args));
-}
-
-Vesk::String Name(const CardDefinition* card) { return card ? card->GetColoredName() : Vesk::String(""); }
 
 }  // namespace
 

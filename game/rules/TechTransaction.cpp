@@ -12,6 +12,7 @@
 #include "game/rules/PlayerSession.h"
 #include "game/rules/Transaction.h"
 #include "game/rules/TransactionEnvironment.h"
+#include "game/rules/TransactionHelpers.h"
 #include "game/rules/TransactionText.h"
 
 namespace Zov {
@@ -21,18 +22,7 @@ using namespace image_detail;
 namespace {
 
 constexpr int kRulesSpecialTechDiscarded = 244;  // a lower special technology only leaves the hand
-constexpr int kRulesPretolinCulture = 273;
 constexpr int kRulesColosseumByAge = 286;
-
-void Detail(Transaction& tx, const char* key, const GameTextArgs& args) { tx.AddDetailLine(FormatGameText(key, args)); }
-
-Vesk::String Name(const CardDefinition* card) { return card ? card->GetColoredName() : Vesk::String(""); }
-
-Vesk::String DatabaseName(const char* id)
-{
-    const CardDefinition* card = Env().FindCivilCard(id);
-    return card ? card->GetColoredName() : Vesk::String(id);
-}
 
 int CivilOf(const CardDefinition* card) { return card ? card->GetCivilActions() : 0; }
 int MilitaryOf(const CardDefinition* card) { return card ? card->GetMilitaryActions() : 0; }
@@ -144,10 +134,7 @@ Transaction& PlayerImage::TechPlayingTransaction(Transaction& transaction, const
                 transaction.AddPlayerFlag(Vesk::String("pretolinCult"));
             }
         }
-        AddActionCardPlay(transaction, actionCard, actionCardIndex, explain, -1);
-        if (explain && session.IsTrackedPlayer(player, true)) {
-            transaction.AddAchievementCounter(Vesk::String("n_actions"), Vesk::String(""), 1);
-        }
+        PlayActionCardOfMove(*this, transaction, actionCard, actionCardIndex, explain, -1);
     } else if (explain) {
         if (useLeaderAbility) {
             transaction.AddLine(markup + FormatGameText("log-a-develop-prelu", GameTextArgs()
@@ -268,7 +255,7 @@ Transaction& PlayerImage::TechPlayingTransaction(Transaction& transaction, const
             Detail(transaction, "log-ad-scientific-pact",
                    GameTextArgs().P(player).P(partner).S(pact->card ? pact->card->GetColoredName() : Vesk::String("")));
             transaction.AddTrace("PC_SCICOOP", {2, 2});
-            transaction.AddTrace("PC_SCICOOP", {-1, -1});
+            transaction.AddTrace("PC_SCICOOP", {-1, -1}, partner);
         }
     }
 

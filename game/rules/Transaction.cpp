@@ -208,9 +208,9 @@ Transaction& Transaction::AddManhattanCount(int amount)
 }
 Transaction& Transaction::AddColonyCounts(int a, int b) { return Append(new ChangeItem(ChangeKind::AddColonyCounts, a, b)); }
 Transaction& Transaction::AddTraceLine(Zov::TraceLine* line) { return Append(new ChangeItem(ChangeKind::TraceLine, line)); }
-Transaction& Transaction::AddTrace(const char* key, std::initializer_list<int> values)
+Transaction& Transaction::AddTrace(const char* key, std::initializer_list<int> values, const Player* actor)
 {
-    Vesk::RefPtr<Zov::TraceLine> line = GetTransactionEnvironment().MakeTraceLine(key, std::vector<int>(values));
+    Vesk::RefPtr<Zov::TraceLine> line = GetTransactionEnvironment().MakeTraceLine(key, std::vector<int>(values), actor);
     return AddTraceLine(line.Get());
 }
 Transaction& Transaction::AddSwitchPlayer(const Player* player) { return Append(new ChangeItem(SwitchPlayer, Seat(player))); }

@@ -96,8 +96,9 @@ public:
     Transaction& AddColonyCounts(int a, int b);
     // Takes its own reference to the line
     Transaction& AddTraceLine(TraceLine* line);
-    // The line made by the session's trace recorder from a key and its values
-    Transaction& AddTrace(const char* key, std::initializer_list<int> values = {});
+    // The line made by the session's trace recorder from a key and its values,
+    // credited to actor (none: the session's current player)
+    Transaction& AddTrace(const char* key, std::initializer_list<int> values = {}, const Player* actor = nullptr);
     Transaction& AddSwitchPlayer(const Player* player);
     Transaction& AddSwitchBack();
     Transaction& AddCancelPact(const MilitaryCardDefinition* card, const Player* partner, int flag);

@@ -11,7 +11,8 @@ void TransactionEnvironment::SoftAssert(bool condition, const Vesk::String& text
     if (!condition) ++m_failedAssertions;
 }
 
-Vesk::RefPtr<TraceLine> TransactionEnvironment::MakeTraceLine(const char* key, const std::vector<int>& values) const
+Vesk::RefPtr<TraceLine> TransactionEnvironment::MakeTraceLine(const char* key, const std::vector<int>& values,
+                                                               const Player*) const
 {
     Vesk::String text(key);
     for (int v : values) {

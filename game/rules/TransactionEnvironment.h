@@ -48,8 +48,11 @@ public:
     virtual const CardDefinition* GetCardRowCard(int position) const { return nullptr; }
 
     // A line of the session trace: the session's context numbers, the key and
-    // the values, separated by single blanks. The default has no context.
-    virtual Vesk::RefPtr<TraceLine> MakeTraceLine(const char* key, const std::vector<int>& values) const;
+    // the values, separated by single blanks. actor is the player the line is
+    // credited to (none: the session's current player). The default has no
+    // context, so it writes no actor either.
+    virtual Vesk::RefPtr<TraceLine> MakeTraceLine(const char* key, const std::vector<int>& values,
+                                                  const Player* actor) const;
 
     // The "gameStrings" table of the running game, or none
     virtual Vesk::StringManager* GetGameStrings() const { return nullptr; }

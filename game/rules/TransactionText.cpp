@@ -6,7 +6,6 @@
 #include "game/rules/CardDefinition.h"
 #include "game/rules/MilitaryCardDefinition.h"
 #include "game/rules/TransactionEnvironment.h"
-#include "platform/s3eFile.h"
 
 namespace Zov {
 
@@ -81,12 +80,5 @@ Vesk::String GetAgeText(int age) { return FormatGameText(Vesk::String::Format("a
 
 int TraceValue(const CardDefinition* card) { return card ? card->GetStatId() : 0; }
 int TraceValue(const MilitaryCardDefinition* card) { return card ? card->GetStatId() : 0; }
-
-bool LoadTransactionTexts(Vesk::StringManager& gameStrings, const Vesk::String& language)
-{
-    std::string path = std::string(kTransactionTextsBasePath) + language.CStr() + ".yaml";
-    if (!s3eFileCheckExists(path.c_str())) path = std::string(kTransactionTextsBasePath) + "EN.yaml";
-    return gameStrings.LoadFile(path.c_str());
-}
 
 }  // namespace Zov

@@ -51,10 +51,4 @@ Vesk::String GetAgeText(int age);
 int TraceValue(const CardDefinition* card);
 int TraceValue(const MilitaryCardDefinition* card);
 
-// The rules' own texts live in a file of their own beside the game texts:
-// loads base + language + ".yaml" (English when that file is missing) into
-// the "gameStrings" table. False when nothing could be read.
-bool LoadTransactionTexts(Vesk::StringManager& gameStrings, const Vesk::String& language);
-constexpr const char* kTransactionTextsBasePath = "Localization_strings/game_strings_transactions_";
-
 }  // namespace Zov

@@ -10,6 +10,7 @@
 #include "game/rules/PlayerSession.h"
 #include "game/rules/Transaction.h"
 #include "game/rules/TransactionEnvironment.h"
+#include "game/rules/TransactionHelpers.h"
 #include "game/rules/TransactionText.h"
 
 namespace Zov {
@@ -17,18 +18,6 @@ namespace Zov {
 using namespace image_detail;
 
 namespace {
-
-constexpr int kRulesPretolinCulture = 273;
-
-void Detail(Transaction& tx, const char* key, const GameTextArgs& args) { tx.AddDetailLine(FormatGameText(key, args)); }
-
-Vesk::String Name(const CardDefinition* card) { return card ? card->GetColoredName() : Vesk::String(""); }
-
-Vesk::String DatabaseName(const char* id)
-{
-    const CardDefinition* card = Env().FindCivilCard(id);
-    return card ? card->GetColoredName() : Vesk::String(id);
-}
 
 bool Buildable(const PlayerImage& image, const CardDefinition* card)
 {
@@ -90,15 +79,7 @@ Transaction& PlayerImage::UpgradingTransaction(Transaction& transaction, const C
     int urbanUsed = 0;
     if (unit) unitUsed = SpendUnitResourcePool(transaction, target, remaining, useTradeRoutes);
     if (target->IsUrbanTech()) urbanUsed = SpendUrbanResourcePool(transaction, target, remaining, useTradeRoutes);
-    if (remaining > 0) {
-        if (useTradeRoutes) {
-            AddResourcePayment(transaction, remaining - 1);
-            AddFoodPayment(transaction, 1);
-            transaction.AddItem(ChangeKind::SetTradeRouteUsed);
-        } else {
-            AddResourcePayment(transaction, remaining);
-        }
-    }
+    PayResourcesWithExchange(transaction, remaining, useTradeRoutes);
     transaction.AddMoveWorkers(source, -1);
     transaction.AddMoveWorkers(target, 1);
 
@@ -185,10 +166,7 @@ Transaction& PlayerImage::UpgradingTransaction(Transaction& transaction, const C
     }
 
     if (actionCard) {
-        AddActionCardPlay(transaction, actionCard, actionCardIndex, explain, -1);
-        if (explain && session.IsTrackedPlayer(player, true)) {
-            transaction.AddAchievementCounter(Vesk::String("n_actions"), Vesk::String(""), 1);
-        }
+        PlayActionCardOfMove(*this, transaction, actionCard, actionCardIndex, explain, -1);
     }
     return transaction;
 }

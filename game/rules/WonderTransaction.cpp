@@ -10,6 +10,7 @@
 #include "game/rules/PlayerSession.h"
 #include "game/rules/Transaction.h"
 #include "game/rules/TransactionEnvironment.h"
+#include "game/rules/TransactionHelpers.h"
 #include "game/rules/TransactionText.h"
 
 namespace Zov {
@@ -23,16 +24,6 @@ constexpr int kRulesWonderBlueQuestions = 291;
 constexpr int kRulesHangingGardensFood = 286;
 // The sub-phase in which the player answers the questions of the move
 constexpr int kEventsStep = 9;
-
-void Detail(Transaction& tx, const char* key, const GameTextArgs& args) { tx.AddDetailLine(FormatGameText(key, args)); }
-
-Vesk::String Name(const CardDefinition* card) { return card ? card->GetColoredName() : Vesk::String(""); }
-
-Vesk::String DatabaseName(const char* id)
-{
-    const CardDefinition* card = Env().FindCivilCard(id);
-    return card ? card->GetColoredName() : Vesk::String(id);
-}
 
 }  // namespace
 
@@ -119,10 +110,7 @@ Transaction& PlayerImage::WonderBuildingTransaction(Transaction& transaction, in
     }
 
     if (actionCard) {
-        AddActionCardPlay(transaction, actionCard, actionCardIndex, explain, -1);
-        if (explain && session.IsTrackedPlayer(player, true)) {
-            transaction.AddAchievementCounter(Vesk::String("n_actions"), Vesk::String(""), 1);
-        }
+        PlayActionCardOfMove(*this, transaction, actionCard, actionCardIndex, explain, -1);
     }
 
     if (!own) {
@@ -207,6 +195,9 @@ void PlayerImage::RecordWonderCompletion(Transaction& transaction, bool explain)
         }
         if (IdIs(wonder, CardIds::RED_CROSS)) {
             transaction.AddColonyCounts(0, (int)colonies.size());
+        } else if (IdIs(wonder, CardIds::UNITED_NATIONS)) {
+            // Written at once, not through the record: only the achievement reads it
+            Env().SetUnitedNationsCulture(player, culture);
         } else if (IdIs(wonder, CardIds::MANHATTAN_PROJECT)) {
             transaction.AddManhattanCount(culture);
         }

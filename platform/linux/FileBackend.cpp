@@ -127,17 +127,9 @@ bool Native(s3eFileDrive* d, const char* path, char* out) {
 }
 
 const char* HostMode(int32_t access) {
-    switch (access) {
-    case 9: return "rb";
-    case 20: return "wb";
-    case 25: return "r+b";
-    case 28: return "w+b";
-    case 50: return "ab";
-    case 58: return "a+b";
-    default:
-        S3E_ASSERT_X("S3E_INTERNAL", false, "false", 0, "Invalid file access mode %i", (int)access);
-        return "";
-    }
+    const char* mode = s3eFileHostModeText(access);
+    if (!mode[0]) S3E_ASSERT_X("S3E_INTERNAL", false, "false", 0, "Invalid file access mode %i", (int)access);
+    return mode;
 }
 
 // --- entries ----------------------------------------------------------------
@@ -238,40 +230,37 @@ uint32_t HostWrite(s3eFileDrive*, const void* buffer, uint32_t count, void* h) {
     return (uint32_t)std::fwrite(buffer, 1, count, static_cast<s3eSysFile*>(h)->m_Stream);
 }
 
-int HostDelete(s3eFileDrive* d, const char* path) {
+// Runs a POSIX call on the native form of path; a failure is reported with
+// the file error that errorOf picks for errno.
+template <class Call, class ErrorOf>
+int NativeCall(s3eFileDrive* d, const char* path, Call call, ErrorOf errorOf) {
     char native[kNative];
     if (!Native(d, path, native)) return 1;
-    if (unlink(native) != 0) {
-        int e = errno;
-        s3eFileReport(e == ENOENT ? S3E_FILE_ERR_NOT_FOUND : e == EACCES ? S3E_FILE_ERR_ACCESS : S3E_FILE_ERR_DEVICE, 1);
+    if (call(native) != 0) {
+        s3eFileReport(errorOf(errno), 1);
         return 1;
     }
     return 0;
+}
+
+int HostDelete(s3eFileDrive* d, const char* path) {
+    return NativeCall(d, path, [](const char* native) { return unlink(native); }, [](int e) {
+        return e == ENOENT ? S3E_FILE_ERR_NOT_FOUND : e == EACCES ? S3E_FILE_ERR_ACCESS : S3E_FILE_ERR_DEVICE;
+    });
 }
 
 int HostMakeDir(s3eFileDrive* d, const char* path) {
-    char native[kNative];
-    if (!Native(d, path, native)) return 1;
-    if (mkdir(native, 0777) != 0) {
-        int e = errno;
-        s3eFileReport(e == ENOENT ? S3E_FILE_ERR_NOT_FOUND : e == EEXIST ? S3E_FILE_ERR_EXISTS : S3E_FILE_ERR_DEVICE, 1);
-        return 1;
-    }
-    return 0;
+    return NativeCall(d, path, [](const char* native) { return mkdir(native, 0777); }, [](int e) {
+        return e == ENOENT ? S3E_FILE_ERR_NOT_FOUND : e == EEXIST ? S3E_FILE_ERR_EXISTS : S3E_FILE_ERR_DEVICE;
+    });
 }
 
 int HostRemoveDir(s3eFileDrive* d, const char* path) {
-    char native[kNative];
-    if (!Native(d, path, native)) return 1;
-    if (rmdir(native) != 0) {
-        int e = errno;
-        int code = S3E_FILE_ERR_DEVICE;
-        if (e == ENOENT || e == ENOTDIR) code = S3E_FILE_ERR_NOT_FOUND;
-        else if (e == ENOTEMPTY || e == EEXIST || e == EBUSY) code = S3E_FILE_ERR_NOT_EMPTY;
-        s3eFileReport(code, 1);
-        return 1;
-    }
-    return 0;
+    return NativeCall(d, path, [](const char* native) { return rmdir(native); }, [](int e) {
+        if (e == ENOENT || e == ENOTDIR) return S3E_FILE_ERR_NOT_FOUND;
+        if (e == ENOTEMPTY || e == EEXIST || e == EBUSY) return S3E_FILE_ERR_NOT_EMPTY;
+        return S3E_FILE_ERR_DEVICE;
+    });
 }
 
 bool HostIsDir(s3eFileDrive* d, const char* path) {

@@ -12,9 +12,27 @@
 
 namespace {
 
+// A file image read through a cursor, as both decoders' stream callbacks want it.
 struct Memory {
     std::string bytes;
     size_t pos = 0;
+
+    // Copies up to count bytes from the cursor on; answers how many.
+    size_t Read(void* out, size_t count) {
+        size_t take = std::min(count, bytes.size() - pos);
+        std::memcpy(out, bytes.data() + pos, take);
+        pos += take;
+        return take;
+    }
+    // Moves the cursor as fseek would; answers the new position, or -1 (and
+    // stays) when that falls outside the image.
+    int64_t Seek(int64_t off, int whence) {
+        int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? int64_t(pos) : int64_t(bytes.size());
+        int64_t p = base + off;
+        if (p < 0 || p > int64_t(bytes.size())) return -1;
+        pos = size_t(p);
+        return p;
+    }
 };
 
 class VorbisDecoder : public s3eAudioDecoder {
@@ -59,20 +77,11 @@ public:
 
 private:
     static size_t Read(void* ptr, size_t size, size_t n, void* src) {
-        Memory* m = static_cast<Memory*>(src);
-        size_t want = size * n, left = m->bytes.size() - m->pos;
-        size_t take = std::min(want, left);
-        std::memcpy(ptr, m->bytes.data() + m->pos, take);
-        m->pos += take;
+        size_t take = static_cast<Memory*>(src)->Read(ptr, size * n);
         return size ? take / size : 0;
     }
     static int Seek(void* src, ogg_int64_t off, int whence) {
-        Memory* m = static_cast<Memory*>(src);
-        int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? int64_t(m->pos) : int64_t(m->bytes.size());
-        int64_t p = base + off;
-        if (p < 0 || p > int64_t(m->bytes.size())) return -1;
-        m->pos = size_t(p);
-        return 0;
+        return static_cast<Memory*>(src)->Seek(off, whence) < 0 ? -1 : 0;
     }
     static long Tell(void* src) { return long(static_cast<Memory*>(src)->pos); }
 
@@ -140,21 +149,8 @@ public:
     }
 
 private:
-    static ssize_t ReadFn(void* src, void* buf, size_t n) {
-        Memory* m = static_cast<Memory*>(src);
-        size_t take = std::min(n, m->bytes.size() - m->pos);
-        std::memcpy(buf, m->bytes.data() + m->pos, take);
-        m->pos += take;
-        return ssize_t(take);
-    }
-    static off_t SeekFn(void* src, off_t off, int whence) {
-        Memory* m = static_cast<Memory*>(src);
-        int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? int64_t(m->pos) : int64_t(m->bytes.size());
-        int64_t p = base + off;
-        if (p < 0 || p > int64_t(m->bytes.size())) return -1;
-        m->pos = size_t(p);
-        return off_t(p);
-    }
+    static ssize_t ReadFn(void* src, void* buf, size_t n) { return ssize_t(static_cast<Memory*>(src)->Read(buf, n)); }
+    static off_t SeekFn(void* src, off_t off, int whence) { return off_t(static_cast<Memory*>(src)->Seek(off, whence)); }
 
     Memory m_mem;
     mpg123_handle* m_h = nullptr;

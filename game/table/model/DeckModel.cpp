@@ -87,22 +87,15 @@ int DeckModel::IndexOf(const CardInstance* card) const
     return -1;
 }
 
-void DeckModel::NoticeLeft(CardInstance* card, int index)
-{
-    if (!m_notifier) return;
-    TableNotice notice;
-    notice.kind = TableNotice::CardLeft;
-    notice.card = card;
-    notice.place = TablePlace::OfDeck(m_id);
-    notice.place.index = index;
-    m_notifier->Send(notice);
-}
+void DeckModel::NoticeLeft(CardInstance* card, int index) { NoticeCard(TableNotice::CardLeft, card, index); }
 
-void DeckModel::NoticeEntered(CardInstance* card, int index)
+void DeckModel::NoticeEntered(CardInstance* card, int index) { NoticeCard(TableNotice::CardEntered, card, index); }
+
+void DeckModel::NoticeCard(int kind, CardInstance* card, int index)
 {
     if (!m_notifier) return;
     TableNotice notice;
-    notice.kind = TableNotice::CardEntered;
+    notice.kind = kind;
     notice.card = card;
     notice.place = TablePlace::OfDeck(m_id);
     notice.place.index = index;

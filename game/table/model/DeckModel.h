@@ -84,6 +84,7 @@ public:
 private:
     void NoticeLeft(CardInstance* card, int index);
     void NoticeEntered(CardInstance* card, int index);
+    void NoticeCard(int kind, CardInstance* card, int index);
 
     int m_id;
     TableNotifier* m_notifier;

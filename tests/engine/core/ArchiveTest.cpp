@@ -9,6 +9,7 @@
 #include "platform/s3eFile.h"
 #include "platform/s3eFileInternal.h"
 #include "platform/s3eModules.h"
+#include "tests/support/FileDrives.h"
 #include "tests/support/TestSupport.h"
 
 using Vesk::String;
@@ -19,10 +20,7 @@ class ArchiveTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        s3eFileInit();
-        ASSERT_EQ(0, s3eFileSetDrivePath("rom://", rom.Path().c_str()));
-        ASSERT_EQ(0, s3eFileSetDrivePath("ram://", ram.Path().c_str()));
-        s3eFileSetKeepCase(true);
+        ASSERT_NO_FATAL_FAILURE(civtest::StartFileDrives(rom, ram));
     }
     void TearDown() override { s3eFileTerminate(); }
 

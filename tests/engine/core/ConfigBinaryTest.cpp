@@ -10,15 +10,10 @@
 #include <sstream>
 #include <string>
 
-using Vesk::Config;
-using Vesk::ConfigMapping;
-using Vesk::ConfigScalar;
-using Vesk::ConfigSequence;
-using Vesk::RefPtr;
+#include "tests/engine/core/ConfigTestSupport.h"
 
 namespace {
 
-std::string S(const Vesk::String& s) { return std::string(s.CStr(), size_t(s.Length())); }
 Vesk::String V(const std::string& s)
 {
     Vesk::String out;

@@ -9,6 +9,7 @@
 #include "platform/s3eFile.h"
 #include "platform/s3eFileInternal.h"
 #include "platform/s3eModules.h"
+#include "tests/support/FileDrives.h"
 #include "tests/support/TestSupport.h"
 
 using Vesk::Config;
@@ -20,18 +21,9 @@ class ConfigFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_sysAssert = s3eDebugGetInt(2);
-        s3eDebugSetInt(2, 0);
-        s3eFileInit();
-        ASSERT_EQ(0, s3eFileSetDrivePath("rom://", m_rom.Path().c_str()));
-        ASSERT_EQ(0, s3eFileSetDrivePath("ram://", m_ram.Path().c_str()));
-        s3eFileSetKeepCase(true);
+        ASSERT_NO_FATAL_FAILURE(m_drives.Start(m_rom, m_ram));
     }
-    void TearDown() override
-    {
-        s3eFileTerminate();
-        s3eDebugSetInt(2, m_sysAssert);
-    }
+    void TearDown() override { m_drives.Stop(); }
 
     static RefPtr<Config> Sample()
     {
@@ -43,7 +35,7 @@ protected:
     }
 
     civtest::TempDir m_rom, m_ram;
-    int32_t m_sysAssert = 1;
+    civtest::QuietFileDrives m_drives;
 };
 
 TEST_F(ConfigFileTest, LoadChoosesTheFormByTheEndOfTheName)

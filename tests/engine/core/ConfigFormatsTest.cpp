@@ -5,15 +5,10 @@
 
 #include <string>
 
-using Vesk::Config;
-using Vesk::ConfigMapping;
-using Vesk::ConfigScalar;
-using Vesk::ConfigSequence;
-using Vesk::RefPtr;
+#include "tests/engine/core/ConfigTestSupport.h"
 
 namespace {
 
-std::string S(const Vesk::String& s) { return std::string(s.CStr(), size_t(s.Length())); }
 RefPtr<Config> Yaml(const std::string& text) { return Vesk::ParseYaml(text.data(), int(text.size())); }
 RefPtr<Config> Xml(const std::string& text) { return Vesk::ParseXml(text.data(), int(text.size())); }
 std::string Json(const Config& c, bool pretty)

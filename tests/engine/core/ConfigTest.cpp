@@ -4,15 +4,9 @@
 
 #include <string>
 
-using Vesk::Config;
-using Vesk::ConfigMapping;
-using Vesk::ConfigScalar;
-using Vesk::ConfigSequence;
-using Vesk::RefPtr;
+#include "tests/engine/core/ConfigTestSupport.h"
 
 namespace {
-
-std::string S(const Vesk::String& s) { return std::string(s.CStr(), size_t(s.Length())); }
 
 std::string Keys(const Config& c)
 {

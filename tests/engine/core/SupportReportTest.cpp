@@ -11,6 +11,7 @@
 #include "platform/s3eFile.h"
 #include "platform/s3eFileInternal.h"
 #include "platform/s3eModules.h"
+#include "tests/support/FileDrives.h"
 #include "tests/support/TestSupport.h"
 
 using Vesk::FormField;
@@ -50,10 +51,7 @@ class SupportReportTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        s3eFileInit();
-        ASSERT_EQ(0, s3eFileSetDrivePath("rom://", rom.Path().c_str()));
-        ASSERT_EQ(0, s3eFileSetDrivePath("ram://", ram.Path().c_str()));
-        s3eFileSetKeepCase(true);
+        ASSERT_NO_FATAL_FAILURE(civtest::StartFileDrives(rom, ram));
         Vesk::SetSupportReportTransport(&transport);
         report.url = "https://support.example/report";
         report.text = "It crashed.";

@@ -6,6 +6,7 @@
 #include "platform/s3eFileInternal.h"
 #include "platform/s3eModules.h"
 #include "tests/framework/session/SessionFixture.h"
+#include "tests/support/FileDrives.h"
 #include "tests/support/TestSupport.h"
 
 namespace civtest {
@@ -386,12 +387,7 @@ class EventSessionSavingTest : public EventSessionTest {
 protected:
     void SetUp() override
     {
-        m_assert = s3eDebugGetInt(2);
-        s3eDebugSetInt(2, 0);
-        s3eFileInit();
-        ASSERT_EQ(0, s3eFileSetDrivePath("rom://", rom.Path().c_str()));
-        ASSERT_EQ(0, s3eFileSetDrivePath("ram://", ram.Path().c_str()));
-        s3eFileSetKeepCase(true);
+        ASSERT_NO_FATAL_FAILURE(drives.Start(rom, ram));
         s3eFileGetError();
         host.savePath = "ram://";
         EventSessionTest::SetUp();
@@ -399,11 +395,10 @@ protected:
     void TearDown() override
     {
         EventSessionTest::TearDown();
-        s3eFileTerminate();
-        s3eDebugSetInt(2, m_assert);
+        drives.Stop();
     }
     TempDir rom, ram;
-    int32_t m_assert = 1;
+    QuietFileDrives drives;
 };
 
 TEST_F(EventSessionSavingTest, FirstLiveEventStartsTheFileAndTheDescriptorIsAskedForOnce)

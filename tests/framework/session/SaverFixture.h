@@ -14,29 +14,13 @@
 #include "platform/s3eFile.h"
 #include "platform/s3eFileInternal.h"
 #include "platform/s3eModules.h"
+#include "tests/framework/session/FakeHostSupport.h"
+#include "tests/support/FileDrives.h"
 #include "tests/support/TestSupport.h"
 
 namespace civtest {
 
-class FakeGameHost : public Vesk::GameHost {
-public:
-    FakeGameHost()
-    {
-        factory.RegisterCreators();
-        Vesk::SetGameHost(this);
-    }
-    ~FakeGameHost() override { Vesk::SetGameHost(nullptr); }
-    Vesk::BaseEventFactory* GetEventFactory() override { return &factory; }
-    int32_t GetEventFormatVersion() override { return version; }
-    Vesk::String GetSavePathSetting() override { return Vesk::String(savePath.c_str()); }
-    Vesk::Random& GetRandom(int which) override { return which == 0 ? first : second; }
-
-    Duv::EventFactory factory;
-    int32_t version = 350;
-    std::string savePath;
-    Vesk::Random first{7};
-    Vesk::Random second{8};
-};
+using FakeGameHost = FakeHostOf<Duv::EventFactory>;
 
 class FakeSaverServices : public Duv::SaverServices {
 public:
@@ -63,26 +47,17 @@ class SaverTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_assert = s3eDebugGetInt(2);
-        s3eDebugSetInt(2, 0);
-        s3eFileInit();
-        ASSERT_EQ(0, s3eFileSetDrivePath("rom://", rom.Path().c_str()));
-        ASSERT_EQ(0, s3eFileSetDrivePath("ram://", ram.Path().c_str()));
-        s3eFileSetKeepCase(true);
+        ASSERT_NO_FATAL_FAILURE(drives.Start(rom, ram));
         s3eFileGetError();
     }
-    void TearDown() override
-    {
-        s3eFileTerminate();
-        s3eDebugSetInt(2, m_assert);
-    }
+    void TearDown() override { drives.Stop(); }
     // Host path of a file on "ram://".
     std::string Ram(const std::string& name) const { return ram / name; }
 
     TempDir rom, ram;
     FakeGameHost host;
     FakeSaverServices services;
-    int32_t m_assert = 1;
+    QuietFileDrives drives;
 };
 
 }  // namespace civtest

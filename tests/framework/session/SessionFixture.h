@@ -20,6 +20,7 @@
 #include "framework/session/SessionPlayers.h"
 #include "framework/session/SessionServices.h"
 #include "framework/session/State.h"
+#include "tests/framework/session/FakeHostSupport.h"
 
 namespace civtest {
 
@@ -197,24 +198,7 @@ private:
     SessionLog& m_log;
 };
 
-class FakeHost : public Vesk::GameHost {
-public:
-    FakeHost()
-    {
-        factory.RegisterCreators();
-        Vesk::SetGameHost(this);
-    }
-    ~FakeHost() override { Vesk::SetGameHost(nullptr); }
-    Vesk::BaseEventFactory* GetEventFactory() override { return &factory; }
-    int32_t GetEventFormatVersion() override { return 350; }
-    Vesk::String GetSavePathSetting() override { return Vesk::String(savePath.c_str()); }
-    Vesk::Random& GetRandom(int which) override { return which == 0 ? first : second; }
-
-    FakeFactory factory;
-    std::string savePath;
-    Vesk::Random first{7};
-    Vesk::Random second{8};
-};
+using FakeHost = FakeHostOf<FakeFactory>;
 
 class FakeLobby : public Duv::SessionLobby {
 public:

@@ -391,7 +391,6 @@ TEST_F(AnswerApplicationTest, ShortageOffersAndOlympicsAnswers)
 TEST_F(AnswerApplicationTest, LabelsAndLinesReadInEnglish)
 {
     LoadEnglish();
-    ASSERT_TRUE(Zov::LoadQuestionTexts(*session.strings, Vesk::String("EN")));
     image.food = 5;
     image.resources = 4;
     Develop(image, mine[0], 0, 4);

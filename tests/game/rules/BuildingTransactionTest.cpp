@@ -1,7 +1,6 @@
 // Building farms, mines, urban buildings and units: the action paid, the
 // resource cost with its discounts, pools and exchange, the log lines and the
 // failed checks.
-#include "game/rules/DevelopmentTexts.h"
 #include "tests/game/rules/DevelopmentTestSupport.h"
 
 namespace {
@@ -164,7 +163,6 @@ class BuildingEnglishTest : public DevelopmentTest {};
 TEST_F(BuildingEnglishTest, BuildAndUpgradeLinesInEnglish)
 {
     LoadEnglish();
-    ASSERT_TRUE(Zov::LoadDevelopmentTexts(*session.strings, Vesk::String("EN")));
     Develop(image, farm[0], 1, 0);
     Develop(image, farm[1]);
     Develop(image, mine[0], 1, 10);

@@ -185,8 +185,9 @@ TEST_F(CardData, ShapeRulesOfTheCardKinds)
 {
     for (const auto& c : db.GetMilitaryCards()) {
         std::string id = c->IdRef().CStr();
-        if (c->IsTactic())
+        if (c->IsTactic()) {
             EXPECT_GT(c->GetTacticInfantry() + c->GetTacticCavalry() + c->GetTacticArtillery(), 0) << id;
+        }
         if (c->IsTerritory()) {
             // The colony sentence needs a lasting effect to show.
             EXPECT_FALSE(c->GetColonyEffectText(false).IsEmpty()) << id;
@@ -207,13 +208,22 @@ TEST_F(CardData, ShapeRulesOfTheCardKinds)
                               kind == Zov::ActionMineralDeposits || kind == Zov::ActionBountifulHarvest);
             int copies = 0;
             for (uint16_t n : c->GetCounts(true)) copies += n;
-            if (!playable) EXPECT_EQ(copies, 0) << id;
-            if (kind == Zov::ActionMilitaryBuildUp || kind == Zov::ActionEndowmentForTheArts)
+            if (!playable) {
+                EXPECT_EQ(copies, 0) << id;
+            }
+            if (kind == Zov::ActionMilitaryBuildUp || kind == Zov::ActionEndowmentForTheArts) {
                 EXPECT_EQ(c->GetGenericEffects().size(), 3u) << id;  // one value per player count
+            }
         }
-        if (c->IsWonder() && !c->IsRavagedWonder()) EXPECT_GT(c->GetWonderStageCount(), 0) << id;
-        if (c->IsGovernment()) EXPECT_GT(c->GetBuildLimit(), 0) << id;
-        if (c->IsBuildableTech()) EXPECT_GT(c->GetBaseBuildingCost(), 0) << id;
+        if (c->IsWonder() && !c->IsRavagedWonder()) {
+            EXPECT_GT(c->GetWonderStageCount(), 0) << id;
+        }
+        if (c->IsGovernment()) {
+            EXPECT_GT(c->GetBuildLimit(), 0) << id;
+        }
+        if (c->IsBuildableTech()) {
+            EXPECT_GT(c->GetBaseBuildingCost(), 0) << id;
+        }
     }
 }
 

@@ -153,6 +153,7 @@ TEST_F(ColonyTransactionTest, FoodShortageIsToldAndTheBanksAreRestored)
     image.AddColonyGains(tx, land, 0, true);
     EXPECT_EQ(Lines(tx), (Strings{"log-colony-food|Anna|2", "#indent", "log-shortage-food-gain|Anna|0", "#unindent"}));
     EXPECT_EQ(Items(tx), (Strings{"77 'COL_GAIN 91 2 0'"}));
+    EXPECT_EQ(session.traceActors, (Strings{"COL_GAIN 0"}));
     EXPECT_EQ(image.blueBank, 10);
     EXPECT_EQ(image.yellowBank, 10);
 }

@@ -11,29 +11,12 @@ namespace {
 using Zov::ChangeKind::kLast;
 namespace CK = Zov::ChangeKind;
 
-class PlayerApplyTest : public PlayerFixture {
+class PlayerApplyTest : public ItemCardsFixture {
 protected:
     void SetUp() override
     {
         PlayerFixture::SetUp();
-        action = cards.Action("ENGINEERING_GENIUS", 1, 3);
-        leader = cards.Leader("HAMURLI", 1, "0, 3");
-        dombrel = cards.Leader(Zov::CardIds::TEVRO_DOMBREL, 1);
-        golstav = cards.Leader(Zov::CardIds::GOLSTAV, 1);
-        wonder = cards.Wonder("COLOSSUS", 0, "1, 1, 1");
-        ravaged = cards.Wonder("COLOSSUS_RAVAGED", 0, "1, 1, 1");
-        louvre = cards.Wonder(Zov::CardIds::LOUVRE, 2, "2, 2");
-        env.civil.push_back(ravaged);
-        tactic = cards.Military("{id: MEDIEVAL_ARMY, age: 1, type: T, tacticReq: [1, 1, 0, 0]}");
-        tactic2 = cards.Military("{id: CLASSIC_ARMY, age: 1, type: T, tacticReq: [2, 0, 0, 0]}");
-        pact = cards.Military("{id: OPEN_BORDERS_AGREEMENT, age: 1, type: P}");
-        colony = cards.Military("{id: FERTILE_LAND, age: 1, type: N}");
-        colony2 = cards.Military("{id: STRATEGIC_TERRITORY, age: 1, type: N}");
-        event = cards.Military("{id: EPIDEMIC, age: 1, type: E}");
-        aggression = cards.Military("{id: RAID_1, age: 1, type: A}");
-        war = cards.Military("{id: WAR_OVER_CULTURE, age: 2, type: W}");
-        kidnapping = cards.Military("{id: KIDNAPPING, age: 2, type: A}");
-        env.military.push_back(kidnapping);
+        MakeItemCards();
     }
 
     struct Case {
@@ -69,8 +52,6 @@ protected:
         EXPECT_TRUE(tx.failed.empty()) << (tx.failed.empty() ? "" : tx.failed.front());
     }
 
-    const CardDefinition *action, *leader, *dombrel, *golstav, *wonder, *ravaged, *louvre;
-    const MilitaryCardDefinition *tactic, *tactic2, *pact, *colony, *colony2, *event, *aggression, *war, *kidnapping;
 };
 
 TEST_F(PlayerApplyTest, EveryKindRevertsToTheStateBefore)

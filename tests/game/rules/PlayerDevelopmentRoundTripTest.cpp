@@ -12,68 +12,18 @@ using imagetest::Dump;
 using turntest::CardInstance;
 using turntest::CardInstanceRef;
 
-class PlayerDevelopmentRoundTripTest : public turntest::PlayerTurnTest {
+class PlayerDevelopmentRoundTripTest : public turntest::RoundTripTest {
 protected:
     void SetUp() override
     {
-        PlayerTurnTest::SetUp();
-        keep.push_back(Board(0, farm[0], 2, 4));
-        keep.push_back(Board(0, mine[0], 2, 6));
-        keep.push_back(Board(0, inf[0], 1));
-        Banks(0, 10, 14, 1);
-        Banks(1, 10, 14, 1);
+        RoundTripTest::SetUp();
+        SetUpBoards(6);
     }
 
-    void Leader(int seat, const char* id, const std::string& generic = "")
-    {
-        keep.push_back(Board(seat, cards.Leader(id, 1, generic)));
-    }
-
-    // Applies the record built on seat 0's image, takes it back and does it
-    // again; answers the image as it was right after the first application.
     std::string ExpectRoundTrip(const std::function<void(Zov::PlayerImage&, Zov::Transaction&)>& build)
     {
-        for (int seat = 0; seat < 2; ++seat) {
-            I(seat).LoadFromTable();
-            I(seat).food = 10;  // the rates the legality checks read
-            I(seat).resources = 10;
-            I(seat).science = 10;
-            P(seat).RefreshView();
-            EXPECT_TRUE(I(seat).MatchesTable()) << seat;
-        }
-        env.tableYellow[players[0].Get()] = table->GetTokenBanks(0).GetYellowTokenCount();
-        Zov::TransactionRef tx(new Zov::Transaction());
-        build(I(0), *tx);
-        const std::string before0 = Dump(I(0));
-        const std::string before1 = Dump(I(1));
-        const int logBefore = session.log.GetLineCount();
-
-        P(0).ApplyTransaction(tx.Get());
-        const std::string after0 = Dump(I(0));
-        EXPECT_NE(after0, before0);
-        EXPECT_TRUE(I(0).MatchesTable());
-        EXPECT_TRUE(I(1).MatchesTable());
-        EXPECT_EQ(session.log.GetLineCount() - logBefore,
-                  (int)std::count_if(tx->lines.begin(), tx->lines.end(),
-                                     [](const Vesk::String& l) { return l.CStr()[0] != '#'; }));
-
-        EXPECT_TRUE(P(0).CanUndo());
-        if (!P(0).CanUndo()) return after0;
-        P(0).Undo();
-        EXPECT_EQ(Dump(I(0)), before0);
-        EXPECT_EQ(Dump(I(1)), before1);
-        EXPECT_TRUE(I(0).MatchesTable());
-        EXPECT_TRUE(I(1).MatchesTable());
-        EXPECT_EQ(session.log.GetLineCount(), logBefore);
-
-        P(0).Redo();
-        EXPECT_EQ(Dump(I(0)), after0);
-        EXPECT_TRUE(I(0).MatchesTable());
-        EXPECT_TRUE(session.failed.empty()) << session.failed.front();
-        return after0;
+        return RoundTrip({10, 10, 10}, build);
     }
-
-    std::vector<CardInstanceRef> keep;
 };
 
 TEST_F(PlayerDevelopmentRoundTripTest, TechnologyFromTheHand)

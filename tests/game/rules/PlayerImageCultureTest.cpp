@@ -409,8 +409,7 @@ protected:
         PlayerImageCultureTest::SetUp();
         s3eFileInit();
         s3eFileSetDrivePath("rom://", civtest::DataDir().c_str());
-        ASSERT_TRUE(Zov::LoadRateTexts(*texts.strings, Vesk::String("EN")));
-        ASSERT_TRUE(texts.strings->LoadFile("rom://Localization_strings/game_strings_transactions_EN.yaml"));
+        ASSERT_TRUE(texts.strings->LoadFile("rom://Localization_strings/game_strings_EN.yaml"));
         m_previous = Zov::SetTransactionEnvironment(&texts);
     }
     void TearDown() override
@@ -439,6 +438,16 @@ TEST_F(PlayerImageExplainTextTest, CultureAndScienceTexts)
     renv.sessionAge = 2;
     EXPECT_STREQ(image.ExplainScience().CStr(),
               "<div color='c0c0c0'>+1 from labs</div><br />+1 from <div color='cc66ff'>ROMAN_ROADS</div> in Age II");
+}
+
+TEST_F(PlayerImageExplainTextTest, LeaderShareOfTheaterCultureReadsAsAShare)
+{
+    Develop(image, theater[1], 2);
+    SetLeader(image, "MERVIDO_SODREVAL");
+    // The indented line tells how much of the sum the leader adds
+    EXPECT_STREQ(image.ExplainCulture().CStr(),
+                 "<div color='c0c0c0'>+6 from theaters (with <div color='66ff00'>MERVIDO_SODREVAL</div>)</div>"
+                 "<br /><div color='00000000'>.   </div>including 2 from <div color='66ff00'>MERVIDO_SODREVAL</div>");
 }
 
 TEST_F(PlayerImageExplainTextTest, FoodResourceHappinessAndStrengthTexts)

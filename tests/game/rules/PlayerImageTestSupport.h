@@ -15,6 +15,7 @@
 #include "game/rules/MilitaryCardDefinition.h"
 #include "game/rules/PlayerImage.h"
 #include "game/rules/PlayerImageEnvironment.h"
+#include "tests/game/YamlCards.h"
 
 namespace imagetest {
 
@@ -35,6 +36,7 @@ public:
     std::vector<const MilitaryCardDefinition*> military;
     std::vector<std::pair<const MilitaryCardDefinition*, bool>> commonTactics;
     Player* firstPlayer = nullptr;
+    mutable std::map<const Player*, int> unitedNationsCulture;
 
     int GetRulesVersion() const override { return rulesVersion; }
     bool HasOption(const char* name) const override { return options.count(name) != 0; }
@@ -89,6 +91,7 @@ public:
         }
         return nullptr;
     }
+    void SetUnitedNationsCulture(Player* p, int culture) const override { unitedNationsCulture[p] = culture; }
     int GetCommonTacticCount() const override { return (int)commonTactics.size(); }
     const MilitaryCardDefinition* GetCommonTactic(int i, bool* improved) const override
     {
@@ -110,22 +113,8 @@ inline Player* FakePlayer(int seat)
 }
 
 // Owns the cards of one test.
-class Cards {
+class Cards : public gametest::YamlCards {
 public:
-    const CardDefinition* Civil(const std::string& yaml)
-    {
-        Vesk::RefPtr<Vesk::Config> node = Vesk::ParseYaml(Vesk::String(yaml.c_str()));
-        EXPECT_TRUE(node) << yaml;
-        m_civil.emplace_back(new CardDefinition(node.Get()));
-        return m_civil.back().Get();
-    }
-    const MilitaryCardDefinition* Military(const std::string& yaml)
-    {
-        Vesk::RefPtr<Vesk::Config> node = Vesk::ParseYaml(Vesk::String(yaml.c_str()));
-        EXPECT_TRUE(node) << yaml;
-        m_military.emplace_back(new MilitaryCardDefinition(node.Get()));
-        return m_military.back().Get();
-    }
     // A technology of an area type ("farm", "inf", ...) and age.
     const CardDefinition* Tech(const char* id, const char* type, int age, const std::string& effects = "",
                                int buildingCost = 0, int scienceCost = 0)
@@ -157,10 +146,6 @@ public:
         y << "{id: " << id << ", age: " << age << ", type: A, effect: {generic_effects: [" << value << "]}}";
         return Civil(y.str());
     }
-
-private:
-    std::vector<Vesk::RefPtr<CardDefinition>> m_civil;
-    std::vector<Vesk::RefPtr<MilitaryCardDefinition>> m_military;
 };
 
 // Installs a fake environment for one test and removes it again.

@@ -10,67 +10,18 @@ using imagetest::Dump;
 using turntest::CardInstance;
 using turntest::CardInstanceRef;
 
-class PlayerRoundTripTest : public turntest::PlayerTurnTest {
+class PlayerRoundTripTest : public turntest::RoundTripTest {
 protected:
     void SetUp() override
     {
-        PlayerTurnTest::SetUp();
-        keep.push_back(Board(0, farm[0], 2, 4));
-        keep.push_back(Board(0, mine[0], 2, 3));
-        keep.push_back(Board(0, inf[0], 1));
-        Banks(0, 10, 14, 1);
-        Banks(1, 10, 14, 1);
-    }
-
-    void Leader(int seat, const char* id, const std::string& generic = "")
-    {
-        keep.push_back(Board(seat, cards.Leader(id, 1, generic)));
+        RoundTripTest::SetUp();
+        SetUpBoards(3);
     }
 
     void ExpectRoundTrip(const std::function<void(Zov::PlayerImage&, Zov::Transaction&)>& build)
     {
-        for (int seat = 0; seat < 2; ++seat) {
-            I(seat).LoadFromTable();
-            I(seat).food = 5;  // the rates the legality checks read
-            I(seat).resources = 5;
-            P(seat).RefreshView();
-            ASSERT_TRUE(I(seat).MatchesTable()) << seat;
-        }
-        env.tableYellow[players[0].Get()] = table->GetTokenBanks(0).GetYellowTokenCount();
-        Zov::TransactionRef tx(new Zov::Transaction());
-        build(I(0), *tx);
-        const std::string before0 = Dump(I(0));
-        const std::string before1 = Dump(I(1));
-        const size_t pacts0 = I(0).pacts.size();
-        const size_t pacts1 = I(1).pacts.size();
-        const int logBefore = session.log.GetLineCount();
-
-        P(0).ApplyTransaction(tx.Get());
-        const std::string after0 = Dump(I(0));
-        EXPECT_NE(after0, before0);
-        EXPECT_TRUE(I(0).MatchesTable());
-        EXPECT_TRUE(I(1).MatchesTable());
-        EXPECT_EQ(session.log.GetLineCount() - logBefore, (int)std::count_if(tx->lines.begin(), tx->lines.end(), [](const Vesk::String& l) {
-                      return l.CStr()[0] != '#';
-                  }));
-
-        ASSERT_TRUE(P(0).CanUndo());
-        P(0).Undo();
-        EXPECT_EQ(Dump(I(0)), before0);
-        EXPECT_EQ(Dump(I(1)), before1);
-        EXPECT_EQ(I(0).pacts.size(), pacts0);
-        EXPECT_EQ(I(1).pacts.size(), pacts1);
-        EXPECT_TRUE(I(0).MatchesTable());
-        EXPECT_TRUE(I(1).MatchesTable());
-        EXPECT_EQ(session.log.GetLineCount(), logBefore);
-
-        P(0).Redo();
-        EXPECT_EQ(Dump(I(0)), after0);
-        EXPECT_TRUE(I(0).MatchesTable());
-        EXPECT_TRUE(session.failed.empty()) << session.failed.front();
+        RoundTrip({5, 5, -1}, build);
     }
-
-    std::vector<CardInstanceRef> keep;
 };
 
 TEST_F(PlayerRoundTripTest, TacticPlay)

@@ -264,4 +264,15 @@ TEST_F(AvatarMarksTest, TheFirstRuleThatAppliesDecides)
     P(0).SetAvatar(nullptr);
 }
 
+TEST_F(AvatarMarksTest, RefreshingTheViewSetsTheMarks)
+{
+    RecordingAvatar avatar;
+    P(0).SetAvatar(&avatar);
+    I(0).leader = cards.Leader("PRADOLET");
+    I(0).olympicsDeclared = true;
+    P(0).RefreshView();
+    EXPECT_EQ(avatar.calls, (std::vector<std::string>{"leader PRADOLET", "set"}));
+    P(0).SetAvatar(nullptr);
+}
+
 }  // namespace

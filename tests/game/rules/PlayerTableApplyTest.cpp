@@ -64,7 +64,7 @@ std::string TableDump(Zov::TableModel& t)
     return o.str();
 }
 
-class PlayerTableApplyTest : public PlayerFixture {
+class PlayerTableApplyTest : public ItemCardsFixture {
 protected:
     PlayerTableApplyTest() : context(4242) {}
 
@@ -72,22 +72,7 @@ protected:
     {
         PlayerFixture::SetUp();
         m_previousContext = Zov::GameContext::SetCurrent(&context);
-        leader = cards.Leader("HAMURLI", 1, "0, 3");
-        golstav = cards.Leader(Zov::CardIds::GOLSTAV, 1);
-        action = cards.Action("ENGINEERING_GENIUS", 1, 3);
-        wonder = cards.Wonder("COLOSSUS", 0, "1, 1, 1");
-        ravaged = cards.Wonder("COLOSSUS_RAVAGED", 0, "1, 1, 1");
-        louvre = cards.Wonder(Zov::CardIds::LOUVRE, 2, "2, 2");
-        env.civil.push_back(ravaged);
-        tactic = cards.Military("{id: MEDIEVAL_ARMY, age: 1, type: T, tacticReq: [1, 1, 0, 0]}");
-        pact = cards.Military("{id: OPEN_BORDERS_AGREEMENT, age: 1, type: P}");
-        colony = cards.Military("{id: FERTILE_LAND, age: 1, type: N}");
-        colony2 = cards.Military("{id: STRATEGIC_TERRITORY, age: 1, type: N}");
-        event = cards.Military("{id: EPIDEMIC, age: 1, type: E}");
-        aggression = cards.Military("{id: RAID_1, age: 1, type: A}");
-        war = cards.Military("{id: WAR_OVER_CULTURE, age: 2, type: W}");
-        kidnapping = cards.Military("{id: KIDNAPPING, age: 2, type: A}");
-        env.military.push_back(kidnapping);
+        MakeItemCards();
     }
     void TearDown() override
     {
@@ -215,8 +200,6 @@ protected:
     Zov::GameContext context;
     Vesk::RefPtr<Zov::TableModel> table;
     std::unique_ptr<Zov::PlayerTableAdapter> adapter;
-    const CardDefinition *leader, *golstav, *action, *wonder, *ravaged, *louvre;
-    const MilitaryCardDefinition *tactic, *pact, *colony, *colony2, *event, *aggression, *war, *kidnapping;
 
 private:
     Zov::GameContext* m_previousContext = nullptr;

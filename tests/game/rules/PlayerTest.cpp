@@ -1,4 +1,5 @@
 // The player object's construction, name, flags, settings and predicates.
+#include "game/rules/PendingQuestions.h"
 #include "tests/game/rules/PlayerTestSupport.h"
 
 namespace playertest {
@@ -95,6 +96,18 @@ TEST_F(PlayerTest, CardPlacementCountsPlacedAndPeekedCards)
     EXPECT_EQ(A().GetCardPlacement(event), 1);
     A().SetPeekedEventCard(event);
     EXPECT_EQ(A().GetCardPlacement(event), 3);
+}
+
+TEST_F(PlayerTest, UnitedNationsCultureReachesTheAchievementCounter)
+{
+    Zov::PlayerImageEnvironment defaults;
+    defaults.SetUnitedNationsCulture(&A(), 12);
+    defaults.SetUnitedNationsCulture(nullptr, 5);
+    EXPECT_EQ(A().GetUnitedNationsCulture(), 12);
+    EXPECT_EQ(B().GetUnitedNationsCulture(), 0);
+    Zov::QuestionServices services;
+    EXPECT_EQ(services.GetUnitedNationsCounter(&A()), 12);
+    EXPECT_EQ(services.GetUnitedNationsCounter(nullptr), 0);
 }
 
 TEST_F(PlayerTest, TurnSoundOnlyForTheLocalPlayerOutsideReplays)

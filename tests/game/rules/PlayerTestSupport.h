@@ -228,4 +228,38 @@ private:
     Zov::TransactionEnvironment* m_previousTx = nullptr;
 };
 
+// The cards that the change-item tests play with; KIDNAPPING and the ravaged
+// wonder are known to the database.
+class ItemCardsFixture : public PlayerFixture {
+protected:
+    void MakeItemCards()
+    {
+        action = cards.Action("ENGINEERING_GENIUS", 1, 3);
+        leader = cards.Leader("HAMURLI", 1, "0, 3");
+        dombrel = cards.Leader(Zov::CardIds::TEVRO_DOMBREL, 1);
+        golstav = cards.Leader(Zov::CardIds::GOLSTAV, 1);
+        wonder = cards.Wonder("COLOSSUS", 0, "1, 1, 1");
+        ravaged = cards.Wonder("COLOSSUS_RAVAGED", 0, "1, 1, 1");
+        louvre = cards.Wonder(Zov::CardIds::LOUVRE, 2, "2, 2");
+        env.civil.push_back(ravaged);
+        tactic = cards.Military("{id: MEDIEVAL_ARMY, age: 1, type: T, tacticReq: [1, 1, 0, 0]}");
+        tactic2 = cards.Military("{id: CLASSIC_ARMY, age: 1, type: T, tacticReq: [2, 0, 0, 0]}");
+        pact = cards.Military("{id: OPEN_BORDERS_AGREEMENT, age: 1, type: P}");
+        colony = cards.Military("{id: FERTILE_LAND, age: 1, type: N}");
+        colony2 = cards.Military("{id: STRATEGIC_TERRITORY, age: 1, type: N}");
+        event = cards.Military("{id: EPIDEMIC, age: 1, type: E}");
+        aggression = cards.Military("{id: RAID_1, age: 1, type: A}");
+        war = cards.Military("{id: WAR_OVER_CULTURE, age: 2, type: W}");
+        kidnapping = cards.Military("{id: KIDNAPPING, age: 2, type: A}");
+        env.military.push_back(kidnapping);
+    }
+
+    const CardDefinition *action = nullptr, *leader = nullptr, *dombrel = nullptr, *golstav = nullptr,
+                         *wonder = nullptr, *ravaged = nullptr, *louvre = nullptr;
+    const MilitaryCardDefinition *tactic = nullptr, *tactic2 = nullptr, *pact = nullptr, *colony = nullptr,
+                                 *colony2 = nullptr, *event = nullptr, *aggression = nullptr, *war = nullptr,
+                                 *kidnapping = nullptr;
+};
+
+
 }  // namespace playertest

@@ -2,8 +2,11 @@
 // Two real players over a table model: their images, the player window onto
 // the table, a host that forwards the table's card moves to the players, and
 // the fake session windows of the turn tests.
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "game/rules/Player.h"
 #include "game/rules/PlayerTable.h"
@@ -193,6 +196,81 @@ private:
     Zov::TurnRulesEnvironment* m_previousTurn = nullptr;
     Zov::PlayerTable* m_previousTable = nullptr;
     Zov::GameContext* m_previousContext = nullptr;
+};
+
+// A real player applies a record built on seat 0's image over the table
+// model, takes it back and does it again: image, table and log return exactly.
+class RoundTripTest : public PlayerTurnTest {
+protected:
+    // Seat 0 with a farm, a mine (with mineTokens blue tokens) and a unit; both seats' banks
+    void SetUpBoards(int mineTokens)
+    {
+        keep.push_back(Board(0, farm[0], 2, 4));
+        keep.push_back(Board(0, mine[0], 2, mineTokens));
+        keep.push_back(Board(0, inf[0], 1));
+        Banks(0, 10, 14, 1);
+        Banks(1, 10, 14, 1);
+    }
+
+    void Leader(int seat, const char* id, const std::string& generic = "")
+    {
+        keep.push_back(Board(seat, cards.Leader(id, 1, generic)));
+    }
+
+    // The rates the legality checks read; science < 0 leaves it as loaded
+    struct Rates {
+        int food, resources, science;
+    };
+
+    // Answers seat 0's image as it was right after the first application.
+    std::string RoundTrip(const Rates& rates, const std::function<void(Zov::PlayerImage&, Zov::Transaction&)>& build)
+    {
+        for (int seat = 0; seat < 2; ++seat) {
+            I(seat).LoadFromTable();
+            I(seat).food = rates.food;
+            I(seat).resources = rates.resources;
+            if (rates.science >= 0) I(seat).science = rates.science;
+            P(seat).RefreshView();
+            EXPECT_TRUE(I(seat).MatchesTable()) << seat;
+            if (!I(seat).MatchesTable()) return "";
+        }
+        env.tableYellow[players[0].Get()] = table->GetTokenBanks(0).GetYellowTokenCount();
+        Zov::TransactionRef tx(new Zov::Transaction());
+        build(I(0), *tx);
+        const std::string before0 = imagetest::Dump(I(0));
+        const std::string before1 = imagetest::Dump(I(1));
+        const size_t pacts0 = I(0).pacts.size();
+        const size_t pacts1 = I(1).pacts.size();
+        const int logBefore = session.log.GetLineCount();
+
+        P(0).ApplyTransaction(tx.Get());
+        const std::string after0 = imagetest::Dump(I(0));
+        EXPECT_NE(after0, before0);
+        EXPECT_TRUE(I(0).MatchesTable());
+        EXPECT_TRUE(I(1).MatchesTable());
+        EXPECT_EQ(session.log.GetLineCount() - logBefore,
+                  (int)std::count_if(tx->lines.begin(), tx->lines.end(),
+                                     [](const Vesk::String& l) { return l.CStr()[0] != '#'; }));
+
+        EXPECT_TRUE(P(0).CanUndo());
+        if (!P(0).CanUndo()) return after0;
+        P(0).Undo();
+        EXPECT_EQ(imagetest::Dump(I(0)), before0);
+        EXPECT_EQ(imagetest::Dump(I(1)), before1);
+        EXPECT_EQ(I(0).pacts.size(), pacts0);
+        EXPECT_EQ(I(1).pacts.size(), pacts1);
+        EXPECT_TRUE(I(0).MatchesTable());
+        EXPECT_TRUE(I(1).MatchesTable());
+        EXPECT_EQ(session.log.GetLineCount(), logBefore);
+
+        P(0).Redo();
+        EXPECT_EQ(imagetest::Dump(I(0)), after0);
+        EXPECT_TRUE(I(0).MatchesTable());
+        EXPECT_TRUE(session.failed.empty()) << session.failed.front();
+        return after0;
+    }
+
+    std::vector<CardInstanceRef> keep;
 };
 
 }  // namespace turntest

@@ -196,6 +196,9 @@ TEST_F(TechTransactionTest, ScientificCooperationCostsThePartnerOneScience)
                                   "26 -1 0", "79 0 0", "77 'PC_SCICOOP 2 2'", "77 'PC_SCICOOP -1 -1'"}));
     EXPECT_EQ(Lines(tx), Concat({{DevelopLine(2, alchemy)},
                                  DetailLines("log-ad-scientific-pact|Anna|Boris|" + Name(pact))}));
+    // The partner's science loss is credited to the partner
+    EXPECT_EQ(Strings(session.traceActors.end() - 2, session.traceActors.end()),
+              (Strings{"PC_SCICOOP -1", "PC_SCICOOP 1"}));
     EXPECT_TRUE(Failed().empty());
 }
 

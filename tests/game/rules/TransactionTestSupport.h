@@ -40,6 +40,9 @@ public:
     bool eventsRule = true;
     Vesk::RefPtr<Vesk::StringManager> strings;
     mutable Zov::GameLog log;
+    // "key seat" of every trace line made, the seat of the player it is
+    // credited to (-1: none named)
+    mutable std::vector<std::string> traceActors;
 
     void SoftAssert(bool condition, const Vesk::String& text) override
     {
@@ -69,6 +72,12 @@ public:
     }
     Vesk::StringManager* GetGameStrings() const override { return strings.Get(); }
     Zov::GameLogSink* GetGameLog() const override { return &log; }
+    Vesk::RefPtr<Zov::TraceLine> MakeTraceLine(const char* key, const std::vector<int>& values,
+                                               const Player* actor) const override
+    {
+        traceActors.push_back(std::string(key) + " " + std::to_string(actor ? GetSeatOf(actor) : -1));
+        return Zov::TransactionEnvironment::MakeTraceLine(key, values, actor);
+    }
 };
 
 // "kind values" of an item: cards by identifier, texts and trace lines quoted.
@@ -130,7 +139,7 @@ protected:
         ImageTest::TearDown();
     }
 
-    // The shipped English tables: the game texts with the rules' own file, and the card names.
+    // The shipped English tables: the game texts and the card names.
     void LoadEnglish()
     {
         s3eFileInit();
@@ -138,7 +147,6 @@ protected:
         m_englishLoaded = true;
         session.strings = new Vesk::StringManager();
         ASSERT_TRUE(session.strings->LoadFile("rom://Localization_strings/game_strings_EN.yaml"));
-        ASSERT_TRUE(Zov::LoadTransactionTexts(*session.strings, Vesk::String("EN")));
         for (const char* table : {"civNames", "milNames"}) {
             m_names[table] = new Vesk::StringManager();
             const std::string file = std::string("rom://Localization_strings/") +

@@ -1,6 +1,5 @@
 // The English texts of the turn's moves fill every placeholder with the
 // values the rules pass.
-#include "game/rules/TurnTexts.h"
 #include "tests/game/rules/TurnTestSupport.h"
 
 namespace {
@@ -14,7 +13,6 @@ protected:
     {
         TurnTest::SetUp();
         LoadEnglish();
-        ASSERT_TRUE(Zov::LoadTurnTexts(*session.strings, Vesk::String("EN")));
         MakeGrid();
     }
 

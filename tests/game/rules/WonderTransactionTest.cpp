@@ -1,6 +1,8 @@
 // Building wonder stages: the payment, the engineering card, RED_CROSS paid
 // in food and built on another player's wonder, the blue-token shortage
 // before and after rules 291, the completion and its questions.
+#include <algorithm>
+
 #include "tests/game/rules/DevelopmentTestSupport.h"
 
 namespace {
@@ -124,6 +126,23 @@ TEST_F(WonderTransactionTest, SuezAndUnitedNationsLeaveAQuestion)
         const std::string type = std::string(id) == "SUEZ" ? "11" : "12";
         EXPECT_EQ(Strings(items.end() - 2, items.end()), (Strings{"63 " + type + " -1", "39 9 0"})) << id;
     }
+}
+
+TEST_F(WonderTransactionTest, UnitedNationsCultureIsKeptForItsAchievement)
+{
+    Complete(image, "PYRAMIDS", 0);
+    const CardDefinition* un = Card("{id: UNITED_NATIONS, statId: 70, age: 3, type: W, wonder_cost: [1]}");
+    image.unfinishedWonder = un;
+    Transaction quiet;
+    image.WonderBuildingTransaction(quiet, 1, nullptr, -1, false, false, nullptr);
+    EXPECT_TRUE(env.unitedNationsCulture.empty());
+
+    // Two wonders with UNITED_NATIONS itself: 4 culture each
+    Transaction tx;
+    image.WonderBuildingTransaction(tx, 1, nullptr, -1, true, false, nullptr);
+    const Strings items = Items(tx);
+    EXPECT_NE(std::find(items.begin(), items.end(), "77 'WND 70 8'"), items.end());
+    EXPECT_EQ(env.unitedNationsCulture, (std::map<const Zov::Player*, int>{{image.player, 8}}));
 }
 
 TEST_F(WonderTransactionTest, FailedChecks)

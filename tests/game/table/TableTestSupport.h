@@ -14,6 +14,7 @@
 #include "game/rules/MilitaryCardDefinition.h"
 #include "game/session/GameContext.h"
 #include "game/table/model/TableModel.h"
+#include "tests/game/YamlCards.h"
 
 namespace tabletest {
 
@@ -22,22 +23,8 @@ using Zov::CardInstance;
 using Zov::CardInstanceRef;
 using Zov::MilitaryCardDefinition;
 
-class Cards {
+class Cards : public gametest::YamlCards {
 public:
-    const CardDefinition* Civil(const std::string& yaml)
-    {
-        Vesk::RefPtr<Vesk::Config> node = Vesk::ParseYaml(Vesk::String(yaml.c_str()));
-        EXPECT_TRUE(node) << yaml;
-        m_civil.emplace_back(new CardDefinition(node.Get()));
-        return m_civil.back().Get();
-    }
-    const MilitaryCardDefinition* Military(const std::string& yaml)
-    {
-        Vesk::RefPtr<Vesk::Config> node = Vesk::ParseYaml(Vesk::String(yaml.c_str()));
-        EXPECT_TRUE(node) << yaml;
-        m_military.emplace_back(new MilitaryCardDefinition(node.Get()));
-        return m_military.back().Get();
-    }
     // type: farm, mine, lab, temple, library, theater, arena, inf, cav, art, air,
     // W (wonder), P (leader), G (government), A (action)
     const CardDefinition* Card(const std::string& id, const std::string& type, int age, int statId = 0)
@@ -52,10 +39,6 @@ public:
         y << "{id: " << id << ", age: " << age << ", type: " << type << ", statId: " << statId << "}";
         return Military(y.str());
     }
-
-private:
-    std::vector<Vesk::RefPtr<CardDefinition>> m_civil;
-    std::vector<Vesk::RefPtr<MilitaryCardDefinition>> m_military;
 };
 
 inline CardInstanceRef Make(const CardDefinition* d) { return CardInstanceRef(new CardInstance(d)); }

@@ -1,0 +1,55 @@
+// The "gameStrings" table is merged by the build from one readable part per
+// topic; the merged file must hold every text of every part, each key once.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <string>
+
+#include "engine/core/StringManager.h"
+#include "platform/s3eFile.h"
+#include "platform/s3eModules.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(GameStrings, MergedEnglishTableHoldsEveryPartOnce)
+{
+    s3eFileInit();
+    s3eFileSetDrivePath("rom://", civtest::DataDir().c_str());
+    Vesk::StringManager merged;
+    ASSERT_TRUE(merged.LoadFile("rom://Localization_strings/game_strings_EN.yaml"));
+
+    const fs::path partsDir = fs::path(civtest::DataDir()) / "strings-src" / "game_strings";
+    const std::regex keyLine(R"(^([^#\s][^:]*):)");
+    std::map<std::string, std::string> partOfKey;
+    int parts = 0;
+    for (const auto& entry : fs::directory_iterator(partsDir)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() < 8 || name.substr(name.size() - 8) != "_EN.yaml") continue;
+        ++parts;
+        Vesk::StringManager part;
+        ASSERT_TRUE(part.LoadFile(("rom://strings-src/game_strings/" + name).c_str())) << name;
+        std::ifstream in(entry.path());
+        std::string line;
+        while (std::getline(in, line)) {
+            std::smatch m;
+            if (!std::regex_search(line, m, keyLine)) continue;
+            const std::string key = m[1];
+            const auto [it, fresh] = partOfKey.emplace(key, name);
+            EXPECT_TRUE(fresh) << key << " in " << name << " and " << it->second;
+            const Vesk::String text = part.Lookup(Vesk::String(key.c_str()));
+            EXPECT_EQ(std::string(text.CStr()).find("There is no string"), std::string::npos) << key;
+            EXPECT_STREQ(merged.Lookup(Vesk::String(key.c_str())).CStr(), text.CStr()) << key << " of " << name;
+        }
+    }
+    EXPECT_GE(parts, 6);
+    EXPECT_GT(partOfKey.size(), 450u);
+    s3eFileTerminate();
+}
+
+}  // namespace
