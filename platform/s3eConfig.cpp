@@ -454,6 +454,10 @@ void ParseCondition(const char* line) {
     }
     if (*p == '[') {
         g_parse.condition = false;
+        if (!std::strchr(p + 1, ']')) {  // fits neither form
+            S3E_ASSERT_X("S3E", false, "false", 0, "Error parsing line {%s", body);
+            return;
+        }
         g_parse.condition = ValueTest(p);
         return;
     }

@@ -263,6 +263,11 @@ bool s3eDeviceIsApplicationRunning() { return g_dev.applicationRunning != 0; }
 
 int32_t s3eDeviceCurrentState() { return g_dev.state; }
 
+void s3eDeviceSetYieldTimes(uint64_t now) {
+    g_dev.lastFullYield = now;
+    g_dev.lastTimerCheck = now;
+}
+
 s3eResult s3eDeviceRequestQuit() {
     g_dev.quitRequested = 1;
     if (g_dev.state == S3E_DEVICE_PAUSED) {

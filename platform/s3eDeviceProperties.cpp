@@ -181,10 +181,12 @@ int32_t s3eDeviceGetInt(int32_t property) {
 
 const char* s3eDeviceGetString(int32_t property) {
     switch (property) {
-    case 0: return "WINDOWS";
-    case 2: return "Windows Desktop";
+    // Only the architecture name and the two version texts are constants;
+    // every other text goes through the shared buffer.
+    case 0: return Copy("WINDOWS");
+    case 2: return Copy("Windows Desktop");
     case 3: return Copy("");
-    case 8: return Copy(ArchNameOf(MachineArch()));
+    case 8: return ArchNameOf(MachineArch());
     case 9: return "4.40.0";
     case 13: {
         int major = 0, minor = 0;

@@ -255,7 +255,7 @@ int s3eFileSetDrivePath(const char* prefix, const char* folder) {
     for (int i = 0; i <= S3E_FILE_DRIVE_CACHE; ++i)
         if (strcasecmp(kBuiltinPrefixes[i], prefix) == 0) slot = i;
     if (slot < 0) return 1;
-    if (!folder) return G().m_Drives[slot].m_Valid ? s3eFileRemoveDrive(slot) : 1;
+    if (!folder) return s3eFileRemoveDrive(slot);
     s3eFileDrive& d = G().m_Drives[slot];
     CopyBounded(d.m_Root, folder, sizeof(d.m_Root));
     CopyBounded(d.m_Prefix, kBuiltinPrefixes[slot], sizeof(d.m_Prefix));
@@ -581,14 +581,15 @@ void s3eFileTerminate() {
     std::memset((void*)&g_s3eFileGlobals, 0, sizeof(g_s3eFileGlobals));
 }
 
-int s3eFileSetupDataPaths() {
+bool s3eFileSetUpDataDrives() {
     char cwd[S3E_FILE_MAX_PATH];
     if (!getcwd(cwd, sizeof(cwd))) cwd[0] = 0;
     s3eFileSetDrivePath("rom://", cwd);
     std::string ram = std::string(cwd) + "/data_ram";
     mkdir(ram.c_str(), 0777);
     s3eFileSetDrivePath("ram://", ram.c_str());
-    return 0;
+    // Always succeeds: a failure to make the folder (it exists) is ignored.
+    return true;
 }
 
 namespace {
@@ -681,7 +682,7 @@ bool ConfigBool(const char*, bool def) { return def; }
 #endif
 }  // namespace
 
-void s3eFileApplyConfig() {
+void s3eFileReadDriveConfig() {
     s3eErrorSuppress();
     s3eFileReadDriveConfig(ConfigString, ConfigBool);
     s3eErrorRestore();

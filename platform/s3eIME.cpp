@@ -81,8 +81,7 @@ static bool Hook(const SDL_Event& e) {
     if (e.type != SDL_TEXTINPUT) return true;
     int n = int(strnlen(e.text.text, sizeof e.text.text));
     int off = OffsetOfChar(ime.cursor);
-    n = std::min(n, kBuffer - ime.length);
-    if (n <= 0) return true;
+    n = std::max(0, std::min(n, kBuffer - ime.length));
     std::memmove(ime.text + off + n, ime.text + off, size_t(ime.length - off));
     std::memcpy(ime.text + off, e.text.text, size_t(n));
     ime.length += n;

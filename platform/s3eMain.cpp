@@ -8,14 +8,14 @@
 int s3eMain(int argc, char** argv) {
     s3eConfigSetArgs(argc, argv);
     if (s3eDeviceInit(S3E_DEVICE_INIT_PRESTART) != S3E_RESULT_SUCCESS) return 1;
-    if (s3eFileSetupDataPaths() != 0) {
+    if (!s3eFileSetUpDataDrives()) {
         S3E_ASSERT_X("S3E", false, "false", 0, "Setting data paths failed");
         return 1;
     }
     s3eConfigLoadAll();
     s3eFileSetupTempDrive();
     s3eDebugReadSettings();
-    s3eFileApplyConfig();
+    s3eFileReadDriveConfig();
     s3eSurfaceReadSettings();
     // "SysHandleCpuExceptions" is read for compatibility; no handler is installed.
     (void)s3eConfigGetSettingBool("SysHandleCpuExceptions", false);

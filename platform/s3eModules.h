@@ -33,11 +33,11 @@ void s3eAudioTerminate();
 // yield hands each SDL event to the module that owns it.
 union SDL_Event;
 
-// File module (drives): "rom://" + "ram://" set-up (0 ok), the temporary
+// File module (drives): "rom://" + "ram://" set-up (always true), the temporary
 // drive, and the configuration's file settings (extra drives, data options).
-int s3eFileSetupDataPaths();
+bool s3eFileSetUpDataDrives();
 void s3eFileSetupTempDrive();
-void s3eFileApplyConfig();
+void s3eFileReadDriveConfig();
 
 // Event pump → input and window modules (main thread, inside s3eDeviceYield).
 void s3eKeyboardOnSDLEvent(const SDL_Event& e);
@@ -61,6 +61,8 @@ typedef void (*s3eDeviceModuleTrace)(uint32_t bit, bool start, bool ok);
 void s3eDeviceSetModuleTrace(s3eDeviceModuleTrace trace);
 // The device state (5 running, 3 paused, 4 exiting).
 int32_t s3eDeviceCurrentState();
+// Sets the yield's last full yield and last timer check times (timer start).
+void s3eDeviceSetYieldTimes(uint64_t now);
 // The architecture family of an architecture number ("X86_64" for 11).
 const char* s3eDeviceArchFamily(int32_t arch);
 // Soft-key edge numbers of device properties 17 and 18 (set by the keyboard).

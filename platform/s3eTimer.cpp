@@ -76,6 +76,9 @@ int s3eTimerInit() {
         return 1;
     }
     if (g_clockOrigin == 0) g_clockOrigin = SDL_GetTicks();
+    // The yield measures from here: a clock taken before the origin was set
+    // would make the following yields look light.
+    s3eDeviceSetYieldTimes(s3eTimerGetMs());
     return 0;
 }
 

@@ -308,11 +308,13 @@ private:
         if (items.empty()) return Literal(kUnknown);
         auto pieces = ChoicePieces(content, 2);
         // Separators come from the template: their own brackets are filled first.
+        // The last separator stands whenever its piece is written at all, even
+        // if its own brackets then fill to nothing.
         std::string separator = Run(pieces[0]);
         std::string last = Run(pieces[1]);
         std::string out;
         for (size_t k = 0; k < items.size(); ++k) {
-            if (k > 0) out += (k + 1 == items.size() && !last.empty()) ? last : separator;
+            if (k > 0) out += (k + 1 == items.size() && !pieces[1].empty()) ? last : separator;
             out += items[k];
         }
         return Literal(std::move(out));

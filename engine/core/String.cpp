@@ -97,12 +97,23 @@ String::String(char c)
 
 static String Printed(const char* fmt, ...)
 {
+    // Sized from the printed length: "%f" of a large double runs to hundreds
+    // of digits, which a fixed buffer would overflow or cut.
     char buf[64];
     va_list ap;
     va_start(ap, fmt);
-    std::vsnprintf(buf, sizeof buf, fmt, ap);
+    va_list again;
+    va_copy(again, ap);
+    int n = std::vsnprintf(buf, sizeof buf, fmt, ap);
     va_end(ap);
-    return String(buf);
+    if (n >= int(sizeof buf)) {
+        std::string big(size_t(n) + 1, '\0');
+        std::vsnprintf(big.data(), big.size(), fmt, again);
+        va_end(again);
+        return String(big.c_str());
+    }
+    va_end(again);
+    return String(n < 0 ? "" : buf);
 }
 
 String::String(int value) : String(Printed("%d", value)) {}
@@ -255,17 +266,15 @@ String& String::operator+=(unsigned int value)
 
 String& String::operator+=(float value)
 {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%f", double(value));
-    return Append(buf, -1);
+    String printed(value);
+    return Append(printed.CStr(), printed.Length());
 }
 
 String& String::operator+=(const char* text) { return Append(text, -1); }
 
 String& String::operator+=(const String& other)
 {
-    if (!other.m_text) return *this;
-    return Append(other.m_text, other.m_length);
+    return Append(other.CStr(), other.m_length);
 }
 
 String& String::Append(const char* text, int length)
@@ -410,7 +419,8 @@ void String::ReplaceAt(const char* with, int oldLength, int position)
     if (oldLength < 0) oldLength = 0;
     int tail = m_length - oldLength - position;
     int newLength = m_length + w - oldLength;
-    if (newLength >= m_capacity) {
+    if (w > oldLength) {
+        // A longer replacement always takes a fresh array, grown by the difference.
         int cap = m_capacity + (w - oldLength) + 1;
         char* fresh = new char[cap];
         std::memcpy(fresh, m_text, size_t(position));

@@ -446,9 +446,9 @@ void Player::RemoveLeader()
 void Player::RemoveColony(int index)
 {
     if (index < 0 || index >= (int)m_image->colonies.size()) return;
-    const MilitaryCardDefinition* card = m_image->colonies[index];
-    auto it = std::find(m_image->colonies.begin(), m_image->colonies.end(), card);
-    m_image->colonies.erase(it);
+    // The entry at index itself, not the first equal one: with two copies of a
+    // colony the model would otherwise lose its order against the board's faces.
+    m_image->colonies.erase(m_image->colonies.begin() + index);
     PlayerTable& table = GetPlayerTable();
     if (CardInstanceRef face = table.RemoveColony(Seat(), index)) table.PushLostColony(Seat(), face.Get());
 }

@@ -496,8 +496,9 @@ void Player::ReturnColonyToHand(int handIndex)
     const MilitaryCardDefinition* card = m_image->colonies.back();
     const int count = table.GetColonyCount(Seat());
     CardInstanceRef face = count > 0 ? table.RemoveColony(Seat(), count - 1) : CardInstanceRef();
-    auto it = std::find(m_image->colonies.begin(), m_image->colonies.end(), card);
-    if (it != m_image->colonies.end()) m_image->colonies.erase(it);
+    // The board's last colony leaves: an earlier copy of the same card stays
+    // where it is, so model and board keep one order
+    m_image->colonies.pop_back();
     PutIntoHand(table, Seat(), true, handIndex, face.Get());
     PlayerModel::InsertMilitaryHandEntry(*m_image, handIndex, card);
     SyncYellowBank();

@@ -201,7 +201,8 @@ void PlayerImage::RecordWonderCompletion(Transaction& transaction, bool explain)
         } else if (IdIs(wonder, CardIds::MANHATTAN_PROJECT)) {
             transaction.AddManhattanCount(culture);
         }
-        if (tracked) {
+        // The feats also need a game that counts (the unforced statistics test)
+        if (tracked && GetTransactionEnvironment().IsTrackedPlayer(player, false)) {
             live.ReportAchievement("feat_game_wonders", (int)completedWonders.size() + 1);
             struct Feat {
                 const char* wonder;

@@ -278,8 +278,10 @@ int HostTruncate(s3eFileDrive* d, const char* path, int64_t length) {
     char native[kNative];
     if (!Native(d, path, native)) return 1;
     if (truncate(native, (off_t)length) != 0) {
-        if (errno == ENOENT) s3eFileReport(S3E_FILE_ERR_NOT_FOUND, 1);
-        else s3eFileReport(S3E_FILE_ERR_DEVICE, 2);
+        // A file that cannot be opened is "not found"; a length the file
+        // cannot take is a device error.
+        if (errno == EINVAL || errno == EFBIG || errno == EIO) s3eFileReport(S3E_FILE_ERR_DEVICE, 2);
+        else s3eFileReport(S3E_FILE_ERR_NOT_FOUND, 1);
         return 1;
     }
     return 0;
@@ -328,13 +330,12 @@ int64_t HostSize(s3eFileDrive* d, const char* path) {
     return (int64_t)st.st_size;
 }
 
-bool OnRom(s3eFileDrive* d, const char* path) {
-    return s3eFileGetDriveIndex(path) == S3E_FILE_DRIVE_ROM ||
-           (d->m_Index == S3E_FILE_DRIVE_ROM && !std::strstr(path, "://"));
-}
+// Only a "rom://" path answers 0; a bare path served from the working
+// folder asks the disk like any other.
+bool OnRom(const char* path) { return s3eFileGetDriveIndex(path) == S3E_FILE_DRIVE_ROM; }
 
 int64_t HostSpace(s3eFileDrive* d, const char* path, bool total) {
-    if (!total && OnRom(d, path)) return 0;
+    if (!total && OnRom(path)) return 0;
     char native[kNative];
     if (!Native(d, path, native)) return 0;
     struct statvfs vfs;

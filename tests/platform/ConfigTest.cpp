@@ -219,6 +219,11 @@ TEST_F(IcfTest, OsSectionsFollowTheComparisonTexts) {
 TEST_F(IcfTest, UnknownConditionKeyIsReported) {
     Read("[s3e]\n{COLOUR=RED}\n");
     EXPECT_NE(std::string::npos, LastReport().find("Error parsing line {COLOUR=RED}"));
+    // A value test without its closing bracket fits neither form either.
+    Read("[s3e]\n{[s3e Mode==fast}\nInside=1\n");
+    EXPECT_EQ(2u, Reports());
+    EXPECT_NE(std::string::npos, LastReport().find("Error parsing line {[s3e Mode==fast}"));
+    EXPECT_EQ(std::nullopt, Get("s3e", "Inside"));
 }
 
 TEST_F(IcfTest, ReadingWithoutAFileFails) {

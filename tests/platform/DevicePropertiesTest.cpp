@@ -76,11 +76,20 @@ TEST(DevicePropertiesTest, LocaleComesFromTheEnvironment) {
 }
 
 TEST(DevicePropertiesTest, TextsShareOneBufferAndUnknownPropertiesFail) {
-    const char* first = s3eDeviceGetString(S3E_DEVICE_ARCHITECTURE);
-    std::string kept = first;
-    const char* second = s3eDeviceGetString(S3E_DEVICE_OS_VERSION);
-    EXPECT_EQ(first, second);
-    EXPECT_NE(kept, std::string(first));
+    // The OS name and the identity text come through the buffer like the
+    // machine's own texts; only the architecture name and the two version
+    // texts are constants that survive the next call.
+    const char* constants[] = {s3eDeviceGetString(S3E_DEVICE_ARCHITECTURE), s3eDeviceGetString(9),
+                               s3eDeviceGetString(19)};
+    std::string keptConstants[] = {constants[0], constants[1], constants[2]};
+    for (int32_t property : {S3E_DEVICE_OS, S3E_DEVICE_ID}) {
+        const char* first = s3eDeviceGetString(property);
+        std::string kept = first;
+        const char* second = s3eDeviceGetString(S3E_DEVICE_OS_VERSION);
+        EXPECT_EQ(first, second) << property;
+        EXPECT_NE(kept, std::string(first)) << property;
+    }
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(keptConstants[i], constants[i]);
     s3eErrorGet(S3E_DEVICE_DEVICE);
     EXPECT_EQ(-1, s3eDeviceGetInt(99));
     EXPECT_EQ(S3E_ERR_PARAM, s3eErrorGet(S3E_DEVICE_DEVICE));

@@ -135,6 +135,21 @@ TEST_F(DeviceTest, AShortYieldRightAfterAFullOneOnlyFiresTimers) {
     EXPECT_EQ((std::vector<std::string>{"a", "b"}), g_log);
 }
 
+TEST_F(DeviceTest, TimerStartCountsAsAFullYield) {
+    s3eCallbacksRegister(13, 2, 0, Record, kB, false, nullptr);
+    s3eDeviceYield(10);
+    SDL_Delay(20);  // the last full yield is long past
+    s3eTimerTerminate();
+    ASSERT_EQ(0, s3eTimerInit());
+    uint64_t started = s3eTimerGetMs();
+    s3eCallbacksEnqueue(13, 0, nullptr, 0, nullptr, nullptr, nullptr);
+    uint64_t now = s3eDeviceYield(0);
+    if (now - started >= 9) GTEST_SKIP() << "the machine was too slow to stay inside the 10 ms window";
+    EXPECT_TRUE(g_log.empty());  // a light yield: the queue waits
+    s3eDeviceYield(10);
+    EXPECT_EQ((std::vector<std::string>{"b"}), g_log);
+}
+
 TEST_F(DeviceTest, PauseAndUnpauseAreDeliveredInOrderInsideTheYield) {
     s3eDeviceRegister(S3E_DEVICE_PAUSE, Record, kPause);
     s3eDeviceRegister(S3E_DEVICE_UNPAUSE, Record, kUnpause);

@@ -321,8 +321,12 @@ TEST_F(FileInterface, FileIntProperties) {
     EXPECT_EQ(-1, s3eFileGetFileInt("d", 7));
     EXPECT_EQ(S3E_FILE_ERR_PARAM, s3eFileGetError());
 
-    // The free space of "rom://" is 0; "ram://" reports something.
+    // The free space of "rom://" is 0; "ram://" reports something, and so
+    // does a bare folder found in the working folder.
     EXPECT_EQ(0, s3eFileGetFileInt("rom://cfg", S3E_FILE_SPACE_FREE));
+    std::filesystem::create_directories(Rom("romdir"));
+    EXPECT_GT(s3eFileGetFileInt("romdir", S3E_FILE_SPACE_FREE), 0);
+    EXPECT_EQ(0, s3eFileGetFileInt("rom://romdir", S3E_FILE_SPACE_FREE));
     EXPECT_GT(s3eFileGetFileInt("ram://d", S3E_FILE_SPACE_TOTAL), 0);
     EXPECT_EQ(1, s3eFileGetInt(S3E_FILE_ROM_EXISTS));
     EXPECT_GT(s3eFileGetInt(S3E_FILE_TOTAL_SPACE), 0);
@@ -398,6 +402,43 @@ TEST_F(FileInterface, RemovingADriveClosesItsFiles) {
     uint32_t before = AssertCount();
     EXPECT_EQ(1, s3eFileRemoveDrive(4));
     EXPECT_EQ(before + 1, AssertCount());
+}
+
+TEST_F(FileInterface, NullFolderRemovesABuiltInDrive) {
+    uint32_t before = AssertCount();
+    EXPECT_EQ(0, s3eFileSetDrivePath("tmp://", nullptr));
+    EXPECT_EQ(before, AssertCount());
+    EXPECT_EQ(-1, s3eFileGetDriveIndex("tmp://a"));
+    // A drive that is not there cannot be removed: the removal asserts.
+    EXPECT_EQ(1, s3eFileSetDrivePath("tmp://", nullptr));
+    EXPECT_EQ(1, s3eFileSetDrivePath("rst://", nullptr));
+    EXPECT_EQ(before + 2, AssertCount());
+    EXPECT_EQ(1, s3eFileSetDrivePath("zzz://", nullptr));
+    EXPECT_EQ(before + 2, AssertCount());
+}
+
+TEST_F(FileInterface, HostTruncateErrors) {
+    civtest::WriteFile(Ram("t.bin"), "0123456789");
+    std::filesystem::create_directories(Ram("dir"));
+    s3eFileDrive* ram = &g_s3eFileGlobals.m_Drives[S3E_FILE_DRIVE_RAM];
+    auto truncate = ram->m_Type->m_Truncate;
+    ASSERT_NE(nullptr, truncate);
+    EXPECT_EQ(0, truncate(ram, "ram://t.bin", 4));
+    EXPECT_EQ("0123", civtest::ReadFile(Ram("t.bin")));
+    struct Case {
+        const char* path;
+        int64_t length;
+        int error;
+    } cases[] = {
+        {"ram://missing.bin", 0, S3E_FILE_ERR_NOT_FOUND},  // cannot be opened
+        {"ram://dir", 0, S3E_FILE_ERR_NOT_FOUND},          // a folder does not open as a file
+        {"ram://t.bin", -1, S3E_FILE_ERR_DEVICE},          // cannot move there
+    };
+    for (const Case& c : cases) {
+        s3eFileGetError();
+        EXPECT_EQ(1, truncate(ram, c.path, c.length)) << c.path;
+        EXPECT_EQ(c.error, s3eFileGetError()) << c.path;
+    }
 }
 
 TEST_F(FileInterface, RawDrivePassesNativePaths) {
@@ -479,7 +520,7 @@ TEST(FileModule, DataPathsAndPrivateTempDrive) {
     std::filesystem::current_path(work.Path());
 
     s3eFileInit();
-    EXPECT_EQ(0, s3eFileSetupDataPaths());
+    EXPECT_TRUE(s3eFileSetUpDataDrives());
     s3eFileSetupTempDrive();
     EXPECT_EQ(work.Path(), s3eFileGetDriveRoot(0));
     EXPECT_EQ(work / "data_ram", s3eFileGetDriveRoot(1));

@@ -79,6 +79,12 @@ TEST_F(IMETest, ChangesAreAnnouncedAtTheNextDrain) {
     EXPECT_EQ(0, changes);
     s3eCallbacksProcess();
     EXPECT_EQ(2, changes);
+    // A full buffer takes nothing more but still announces the event.
+    s3eIMESetText(std::string(1023, 'q').c_str());
+    Type("z");
+    EXPECT_EQ(1024, s3eIMEGetInt(S3E_IME_LENGTH));
+    s3eCallbacksProcess();
+    EXPECT_EQ(3, changes);
     s3eIMEStop();
     EXPECT_EQ("", Text());
 }

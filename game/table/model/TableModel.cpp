@@ -327,7 +327,7 @@ MilitaryDrawResult TableModel::DrawMilitaryCards(int seat, int n)
         m_recorder->IncreaseIndent();
         m_recorder->AddLogLine(text);
         m_recorder->DecreaseIndent();
-        if (m_host->HasPersonalLog(seat)) m_recorder->AddPersonalLogLine(seat, text);
+        if (m_host->HasPersonalLog(seat)) m_recorder->AddPersonalLogLine(seat, text, Vesk::String(""), 1);
         Trace("DRAW_SHORT", {result.shortage}, seat);
     }
     return result;

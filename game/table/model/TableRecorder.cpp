@@ -118,11 +118,12 @@ std::vector<TableLogLine> TableRecorder::StopCollecting()
     return lines;
 }
 
-void TableRecorder::AddPersonalLogLine(int seat, const TableText& text, const Vesk::String& color)
+void TableRecorder::AddPersonalLogLine(int seat, const TableText& text, const Vesk::String& color, int indent)
 {
     TableLogLine line;
     line.text = text;
     line.color = color;
+    line.indent = indent;
     m_personal.emplace_back(seat, line);
 }
 

@@ -69,7 +69,9 @@ public:
     std::vector<TableLogLine> StopCollecting();
     bool IsCollecting() const { return m_collecting; }
 
-    virtual void AddPersonalLogLine(int seat, const TableText& text, const Vesk::String& color = Vesk::String(""));
+    // indent: levels deeper than the personal log's own level.
+    virtual void AddPersonalLogLine(int seat, const TableText& text, const Vesk::String& color = Vesk::String(""),
+                                    int indent = 0);
     virtual void AddChatSystemLine(const TableText& text);
     virtual void AddTraceLine(const TableTraceLine& line);
 

@@ -165,6 +165,8 @@ const Case kCases[] = {
     {"EN", "[vecS(, )]", [](TextArgs& a) { a.vecS = {"x", "y", "z"}; }, "x, y, z"},
     {"EN", "[vecS(, )]", None, "???"},
     {"EN", "[vecS(/|[n] )]", [](TextArgs& a) { a.vecS = {"x", "y", "z"}; a.n[0] = 4; }, "x/y4 z"},
+    // a written last separator stands even when its brackets fill to nothing
+    {"EN", "[vecS(, |[b( and )])]", [](TextArgs& a) { a.vecS = {"x", "y", "z"}; }, "x, yz"},
     {"EN", "[vecPn(0:nobody|1:one|2:many)]", None, "nobody"},
     {"EN", "[VecSn(1:one|2:many)]", [](TextArgs& a) { a.vecS = {"x", "y", "z"}; }, "Many"},
     {"DE", "[vecP(, | und )] haben gewonnen",

@@ -53,6 +53,16 @@ TEST_F(StringTableFiles, LoadsKeysAndLaterFilesOverride)
     EXPECT_EQ(S(table->Lookup("Hello")), "There is no string with key: Hello");
 }
 
+TEST_F(StringTableFiles, ScalarsKeepTheirTextAsWritten)
+{
+    RefPtr<StringManager> table = new StringManager;
+    ASSERT_TRUE(table->LoadFile(Write("s_EN.yaml", "num: 1.50\nflag: yes\nzero: 007\nbig: 12345678901234\n").c_str()));
+    EXPECT_EQ(S(table->Lookup("num")), "1.50");
+    EXPECT_EQ(S(table->Lookup("flag")), "yes");
+    EXPECT_EQ(S(table->Lookup("zero")), "007");
+    EXPECT_EQ(S(table->Lookup("big")), "12345678901234");
+}
+
 TEST_F(StringTableFiles, UnreadableOrOddFilesLeaveTheTable)
 {
     RefPtr<StringManager> table = new StringManager;

@@ -29,6 +29,11 @@ TEST(StringTest, UnsetAndEmptyAreToldApartOnlyByEquality)
     String assigned;
     assigned = unset;
     EXPECT_TRUE(assigned.IsSet());
+    // Appending any String, even an unset one, gives storage.
+    String appended;
+    appended += String();
+    EXPECT_TRUE(appended.IsSet());
+    EXPECT_TRUE(appended == empty);
 }
 
 TEST(StringTest, NumberAndCharConstructors)
@@ -41,6 +46,12 @@ TEST(StringTest, NumberAndCharConstructors)
     EXPECT_EQ(S(String(1.5f)), "1.500000");
     EXPECT_EQ(S(String(0.25)), "0.250000");
     EXPECT_EQ(S(String("abcdef", 2, 3)), "cde");
+    // Large values print whole, however many digits "%f" gives them.
+    EXPECT_EQ(S(String(1e100)), std::to_string(1e100));
+    EXPECT_EQ(S(String(-3.0e38f)), std::to_string(double(-3.0e38f)));
+    String appended("v=");
+    appended += 3.0e38f;
+    EXPECT_EQ(S(appended), "v=" + std::to_string(double(3.0e38f)));
 }
 
 TEST(StringTest, AppendingAndGrowth)
@@ -125,6 +136,8 @@ TEST(StringTest, ReplaceFirstAtAndChar)
     EXPECT_EQ(s.ReplaceFirst("x", "yy"), 1);
     EXPECT_EQ(S(s), "ayyb");
     EXPECT_EQ(s.Cursor(), 2);
+    // A longer replacement takes a fresh array grown by the difference plus one.
+    EXPECT_EQ(s.Capacity(), 16 + 1 + 1);
     EXPECT_EQ(s.ReplaceFirst("q", "z"), -1);
     String t("aA");
     t.ReplaceChar('A', 'x', false);
@@ -132,8 +145,13 @@ TEST(StringTest, ReplaceFirstAtAndChar)
     String u("0123456789abcde");  // 15 bytes in 16
     u.ReplaceAt("XYZ", 1, 5);
     EXPECT_EQ(S(u), "01234XYZ6789abcde");
+    EXPECT_EQ(u.Capacity(), 16 + 2 + 1);
     u.ReplaceAt("", 3, 5);
     EXPECT_EQ(S(u), "012346789abcde");
+    EXPECT_EQ(u.Capacity(), 19);  // shrinking replacements keep the array
+    u.ReplaceAt("Q", 1, 0);
+    EXPECT_EQ(S(u), "Q12346789abcde");
+    EXPECT_EQ(u.Capacity(), 19);
 }
 
 TEST(StringTest, SubstringAndSplit)

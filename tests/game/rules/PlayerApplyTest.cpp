@@ -251,12 +251,26 @@ TEST_F(PlayerApplyTest, EveryKindRevertsToTheStateBefore)
              MilHand(IA(), colony);
          },
          [&](Transaction& t) { t.AddPlayColony(colony, 1); }},
+        {"59 second copy of a colony played",
+         [&] {
+             IA().colonies.push_back(colony);
+             IA().colonies.push_back(colony2);
+             MilHand(IA(), colony);
+         },
+         [&](Transaction& t) { t.AddPlayColony(colony, 0); }},
         {"60 colony lost",
          [&] {
              IA().colonies.push_back(colony);
              IA().colonies.push_back(colony2);
          },
          [&](Transaction& t) { t.AddLoseColony(0); }},
+        {"60 second copy of a colony lost",
+         [&] {
+             IA().colonies.push_back(colony);
+             IA().colonies.push_back(colony2);
+             IA().colonies.push_back(colony);
+         },
+         [&](Transaction& t) { t.AddLoseColony(2); }},
         {"61 colony taken",
          [&] {
              IB().colonies.push_back(colony);
@@ -537,6 +551,53 @@ TEST_F(PlayerApplyTest, DombrelLeavingCountsLabWorkersByAge)
     A().RevertItems(record.Get());
     EXPECT_EQ(IA().culture, 0);
     EXPECT_EQ(IA().leader, dombrel);
+}
+
+// What the forward application puts into the queues and counters
+TEST_F(PlayerApplyTest, QuestionsAndCountersAreMadeFromTheItemsValues)
+{
+    IA().currentQuestion = 0;
+    TransactionRef record(new Transaction());
+    record->AddQuestion(event, UnresolvedAction::Event, -1)
+        .AddQuestion(aggression, UnresolvedAction::Aggression, 1, true)
+        .AddAggressionLoot(aggression, 2, 4)
+        .AddBlueTokenShortage(event, 3, 5)
+        .AddManhattanCount(2)
+        .AddColonyCounts(60, 7);
+    session.tracked = true;
+    A().ApplyItems(record.Get());
+
+    const UnresolvedAction* alone = IA().FindQuestion(UnresolvedAction::Event, event);
+    ASSERT_NE(alone, nullptr);
+    EXPECT_EQ(alone->owner, nullptr);
+    EXPECT_EQ(alone->target, nullptr);
+    const UnresolvedAction* both = IA().FindQuestion(UnresolvedAction::Aggression, aggression);
+    ASSERT_NE(both, nullptr);
+    EXPECT_EQ(both->owner, &A());
+    EXPECT_EQ(both->target, &B());
+    EXPECT_EQ(both->amount1, 0);
+    // Kind 64 queues the same question on the other player too
+    EXPECT_EQ(IB().FindQuestion(UnresolvedAction::Aggression, aggression), both);
+    const UnresolvedAction* loot = IA().FindQuestion(UnresolvedAction::AggressionLoot, aggression);
+    ASSERT_NE(loot, nullptr);
+    EXPECT_EQ(loot->owner, &A());
+    EXPECT_EQ(loot->target, players[2].Get());
+    EXPECT_EQ(loot->amount1, 4);
+    const UnresolvedAction* shortage = IA().FindQuestion(UnresolvedAction::BlueTokenShortage, event);
+    ASSERT_NE(shortage, nullptr);
+    EXPECT_EQ(shortage->amount1, 3);
+    EXPECT_EQ(shortage->amount2, 5);
+    // Colony counts are reported capped at 50 each
+    EXPECT_EQ(session.reported, (std::vector<std::pair<std::string, int>>{{"feat_manhattan_project", 2},
+                                                                          {"feat_colonies", 57}}));
+
+    A().RevertItems(record.Get());
+    EXPECT_TRUE(IA().questions.empty());
+    EXPECT_TRUE(IB().questions.empty());
+    EXPECT_EQ(A().GetManhattanCount(), 0);
+    EXPECT_EQ(A().GetColonyCountA(), 0);
+    // Nothing is reported when the counts go back
+    EXPECT_EQ(session.reported.size(), 2u);
 }
 
 }  // namespace

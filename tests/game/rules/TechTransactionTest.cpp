@@ -224,6 +224,32 @@ TEST_F(TechTransactionTest, LeaderRewardsFollowTheDevelopment)
     }
 }
 
+// The reward lines read well in English with the values the leaders really
+// give (the same keys serve the civil-life answer, which passes other values).
+TEST_F(TechTransactionTest, LeaderRewardLinesInEnglish)
+{
+    LoadEnglish();
+    Develop(image, mine[0], 1, 0);
+    Hand(alchemy);
+    struct Case {
+        const char* leader;
+        const char* line;
+    } cases[] = {
+        {"TASMIRO_DA_JOLBREK", "Anna gains 1 resource for the new technology."},
+        {"DOVRIN_PASKUVEN", "Anna scores 3 culture for the new technology."},
+    };
+    for (const Case& c : cases) {
+        SetLeader(image, c.leader);
+        session.log.Clear();
+        Transaction tx;
+        image.TechPlayingTransaction(tx, alchemy, false, nullptr, -1, false, true);
+        tx.WriteLog();
+        const Strings shown = LogShown();
+        ASSERT_EQ(shown.size(), 2u) << c.leader;
+        EXPECT_EQ(shown[1], std::string("3:") + c.line) << c.leader;
+    }
+}
+
 TEST_F(TechTransactionTest, UnitsUseTheMilitarySciencePoolAndColosseumCulture)
 {
     const CardDefinition* knights = Card("{id: KNIGHTS, statId: 40, age: 2, type: cav, technology_cost: [6]}");

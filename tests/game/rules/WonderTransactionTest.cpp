@@ -2,6 +2,7 @@
 // in food and built on another player's wonder, the blue-token shortage
 // before and after rules 291, the completion and its questions.
 #include <algorithm>
+#include <set>
 
 #include "tests/game/rules/DevelopmentTestSupport.h"
 
@@ -143,6 +144,46 @@ TEST_F(WonderTransactionTest, UnitedNationsCultureIsKeptForItsAchievement)
     const Strings items = Items(tx);
     EXPECT_NE(std::find(items.begin(), items.end(), "77 'WND 70 8'"), items.end());
     EXPECT_EQ(env.unitedNationsCulture, (std::map<const Zov::Player*, int>{{image.player, 8}}));
+}
+
+// The feats are reported only for a game that counts (the unforced test);
+// the first-wonder achievement needs the forced test alone.
+class CountingSession : public txtest::FakeSession {
+public:
+    std::set<const Zov::Player*> counting;
+    bool IsTrackedPlayer(const Zov::Player* player, bool forced) const override
+    {
+        return forced ? tracked.count(player) != 0 : counting.count(player) != 0;
+    }
+};
+
+TEST_F(WonderTransactionTest, CompletionFeatsNeedAGameThatCounts)
+{
+    Complete(image, "PYRAMIDS", 0);
+    const CardDefinition* hollywood = Card("{id: HOLLYWOOD, statId: 71, age: 3, type: W, wonder_cost: [1]}");
+    playerSession.trackedLive.insert(image.player);
+    for (bool counts : {false, true}) {
+        CountingSession counting;
+        counting.tracked.insert(image.player);
+        if (counts) counting.counting.insert(image.player);
+        Zov::TransactionEnvironment* previous = Zov::SetTransactionEnvironment(&counting);
+        playerSession.achievements.clear();
+        playerSession.reported.clear();
+        image.unfinishedWonder = hollywood;
+        image.wonderStagesBuilt = 0;
+        Transaction tx;
+        image.WonderBuildingTransaction(tx, 1, nullptr, -1, true, false, nullptr);
+        Zov::SetTransactionEnvironment(previous);
+
+        EXPECT_EQ(playerSession.achievements, (std::vector<std::string>{"first_wonder 1"})) << counts;
+        if (counts) {
+            ASSERT_EQ(playerSession.reported.size(), 2u);
+            EXPECT_EQ(playerSession.reported[0], (std::pair<std::string, int>{"feat_game_wonders", 2}));
+            EXPECT_EQ(playerSession.reported[1].first, "feat_hollywood");
+        } else {
+            EXPECT_TRUE(playerSession.reported.empty());
+        }
+    }
 }
 
 TEST_F(WonderTransactionTest, FailedChecks)

@@ -54,6 +54,8 @@ TEST_F(TableMilitaryDrawTest, DrawFromNothingOnlyReportsTheShortage)
     EXPECT_EQ(Describe(recorder().GetLogLines()), std::vector<std::string>({">log-upkeep-cards-shortage-0"}));
     ASSERT_EQ(recorder().GetPersonalLines().size(), 1u);
     EXPECT_EQ(recorder().GetPersonalLines()[0].first, 0);
+    // One level deeper in the personal log, as in the game log.
+    EXPECT_EQ(recorder().GetPersonalLines()[0].second.indent, 1);
     EXPECT_EQ(DescribeTrace(recorder()), std::vector<std::string>({"DRAW_SHORT 2 @0"}));
     EXPECT_FALSE(table->DrawMilitaryCard(0));
 }
