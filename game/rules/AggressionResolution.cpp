@@ -70,10 +70,10 @@ bool PlayerImage::ResolveAggression(Transaction& t, const MilitaryCardDefinition
         t.AddTrace("P_AGGR", {TraceValue(card), SeatOf(loserPlayer), GetAggressionCost(card, &loser),
                               GetAggressionStrength(&loser, card) - loser.GetDefenceStrength(this, false), forced ? 2 : 1});
         if (loser.HasLeader(CardIds::TIRAKUN_OSTREFO) || loser.HasLeader(CardIds::TIRAKUN_OSTREFO_2)) {
-            AddTraceAs(t, loserPlayer, "OSTREFO_USED", {TraceValue(card)});
+            AddTraceAs(t, loserPlayer, "OSTREFO_USED", {TraceValue(card), card ? card->GetPcValue() : 0});
         }
         const Pact* openBorders = FindPact(CardIds::OPEN_BORDERS_AGREEMENT);
-        if (openBorders && openBorders->GetPartner(player) == loserPlayer) t.AddTrace("PC_OB_USED", {SeatOf(loserPlayer)});
+        if (openBorders && openBorders->GetPartner(player) == loserPlayer) t.AddTrace("PC_OB_USED", {TraceValue(card)});
         t.AddSwitchPlayer(loserPlayer);
         t.AddPlayerFlag(Vesk::String("lostAggr"));
         t.AddSwitchBack();
@@ -293,7 +293,7 @@ Transaction& PlayerImage::ResolveTechnologyWar(Transaction& t, UnresolvedAction&
             }
         }
     }
-    if (withTexts) AddTraceAs(t, loserPlayer, "WAR_SCI", {v, std::max(s, 0)});
+    if (withTexts) AddTraceAs(t, loserPlayer, "WAR_SCI", {v, s});
     t.AddItem(ChangeKind::ResolveWar);
     t.AddSwitchPlayer(loserPlayer);
     t.AddItem(ChangeKind::ResolveWar);

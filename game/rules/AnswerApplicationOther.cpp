@@ -75,7 +75,9 @@ void ApplyLoot(PlayerImage& image, AnswerContext& c, UnresolvedAction& q, const 
         } else {
             int foodPlaced = 0, resPlaced = 0;
             image.AddFoodAndResourceGain(t, a.food, a.resources, &foodPlaced, &resPlaced);
-            if (c.texts) question_detail::AddGainShortageLines(t, player, a.food, foodPlaced, a.resources, resPlaced);
+            // Through the context, so that these lines carry the card prefix too
+            if (foodPlaced < a.food) c.Indented("log-shortage-food-gain", GameTextArgs().P(player).N(foodPlaced));
+            if (resPlaced < a.resources) c.Indented("log-shortage-res-gain", GameTextArgs().P(player).N(resPlaced));
             c.Trace("AGGR_PLUN", {TraceValue(card), a.food, a.resources, foodPlaced, resPlaced});
         }
     } else if (IdIs(card, CardIds::ANNEX)) {

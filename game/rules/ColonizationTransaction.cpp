@@ -55,7 +55,7 @@ Transaction& PlayerImage::InstantColonyTransaction(Transaction& transaction, con
     AddColonyGains(transaction, territory, throughLeader ? 1 : 2, withLog);
     if (withLog) {
         transaction.Unindent();
-        if (GetTransactionEnvironment().IsTrackedPlayer(player, false)) {
+        if (GetTransactionEnvironment().IsTrackedPlayer(player, true)) {
             transaction.AddAchievementCounter(Vesk::String("n_colonies"), Vesk::String(""), 1);
         }
         PlayerSession& session = GetPlayerSession();

@@ -133,6 +133,7 @@ int Player::ChangeFood(int n)
     } else {
         answer = m_image->GainFoodTokens(n);
     }
+    m_image->RefreshFoodStock();
     SyncProductionTokens();
     return answer;
 }
@@ -145,6 +146,7 @@ int Player::ChangeResources(int n)
     } else {
         answer = m_image->GainResourceTokens(n);
     }
+    m_image->RefreshResourceStock();
     SyncProductionTokens();
     return answer;
 }

@@ -309,7 +309,9 @@ int PlayerImage::ScoreCompletedWonder(Transaction* transaction, const CardDefini
         culture = colonyCount;
         if (explain) details.push_back(FormatGameText("log-ad-wonder-red-cross-finished", GameTextArgs().N(culture)));
     } else if (IdIs(wonder, CardIds::UNITED_NATIONS)) {
-        const int w = (int)completedWonders.size() + (completedWonders.empty() || completedWonders.back() != wonder);
+        // Cards are told apart by identifier, not by definition object
+        const bool lastIsThis = !completedWonders.empty() && wonder && IdIs(completedWonders.back(), wonder->IdRef().CStr());
+        const int w = (int)completedWonders.size() + (lastIsThis ? 0 : 1);
         const int u = CountUrbanKinds();
         const int b = CountSpecialTechs();
         int best = w;

@@ -80,6 +80,10 @@ public:
         if (m_audioStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         m_audioStarted = false;
         m_decoder.reset();
+        // A closed track hears no more of its events: a loop or an end the
+        // audio thread noted before the stop must not notify a second time.
+        m_loopsDone.store(0);
+        m_ended.store(false);
     }
 
     // Main thread: stop notices for finished loops; a finished track ends.

@@ -48,12 +48,12 @@ bool s3eSoundOutputStart(s3eSoundPullFn pull, void* user, bool stereo) {
     if (rate <= 0) rate = 44100;
     o.rate = rate;
     o.channels = stereo ? 2 : 1;
-    o.fillAhead = std::max(fill, int(int64_t(rate) * latency / 1000));
-    o.formatKnown = true;
-
     // Counted by SDL, so music devices opened beside it are not disturbed.
+    // No audio at all: the format is never worked out and the rate stays 22050.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     o.audioStarted = true;
+    o.fillAhead = std::max(fill, int(int64_t(rate) * latency / 1000));
+    o.formatKnown = true;
     SDL_AudioSpec want{}, have{};
     want.freq = rate;
     want.format = AUDIO_S16SYS;

@@ -398,6 +398,8 @@ void s3eSurfaceOnWindowResized(int32_t width, int32_t height) {
     s.pendingWidth = width;
     s.pendingHeight = height;
     s.pendingPitch = s.devicePitch;
+    // A resize keeps the orientation the start-up fit chose: dropping back to
+    // 0 would leave the rotation in effect behind and turn pointer input.
     s.pendingOrientation = s.deviceOrientation;
 }
 

@@ -248,7 +248,9 @@ void LoadFailed(s3eWebViewCEFView* v, const std::string& url) { Raise(v, S3E_WEB
 void BeforeClose(s3eWebViewCEFView* v, bool ownWindowClosed) {
     v->closing = true;
     v->browser = nullptr;
-    if (ownWindowClosed && v->ownWindow) Raise(v, S3E_WEBVIEW_CLOSED, std::string());
+    // The close notice carries no data.
+    if (ownWindowClosed && v->ownWindow && !v->inspector)
+        s3eMedia::Enqueue(S3E_DEVICE_WEBVIEW, S3E_WEBVIEW_CLOSED, nullptr, 0, v);
 }
 
 void ScriptCall(s3eWebViewCEFView* v, const std::string& function, const std::string& text,

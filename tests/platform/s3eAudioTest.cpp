@@ -243,6 +243,20 @@ TEST_F(AudioTest, Mp3PlaysToItsEnd) {
     EXPECT_FALSE(s3eAudioIsPlaying());
 }
 
+// The track ends on the audio thread before the main thread stops it: the
+// stop reports once, and the end noted earlier is dropped with the track.
+TEST_F(AudioTest, StopAfterAnUnseenEndNotifiesOnce) {
+    civtest::WriteFile(m_dir / "a.mp3", SilentMp3(4));
+    ASSERT_EQ(S3E_RESULT_SUCCESS, s3eAudioPlay("rom://a.mp3", 1));
+    SDL_Delay(400);  // no yield: the end is not handed over yet
+    EXPECT_TRUE(s3eAudioIsPlaying());
+    s3eAudioStop();
+    EXPECT_EQ(1u, m_notices.channels.size());
+    for (int i = 0; i < 5; ++i) s3eDeviceYield(10);
+    EXPECT_EQ(1u, m_notices.channels.size());
+    EXPECT_EQ(S3E_AUDIO_STOPPED, s3eAudioGetInt(S3E_AUDIO_STATUS));
+}
+
 TEST_F(AudioTest, UnknownHeaderPlaysAsTheDefaultFormat) {
     civtest::WriteFile(m_dir / "a.bin", std::string(40, 'x') + SilentMp3(8));
     EXPECT_EQ(S3E_RESULT_ERROR, s3eAudioPlay("rom://a.bin", 1));

@@ -1,5 +1,7 @@
 #include "platform/s3eSound.h"
 
+#include <cstdlib>
+
 #include "platform/linux/s3eSoundOutput.h"
 #include "tests/platform/s3eMediaTestEnv.h"
 
@@ -91,6 +93,27 @@ TEST_F(SoundTest, OutputFormatFromSettings) {
         s3eSoundTerminate();
         m_started = false;
     }
+}
+
+// With no audio device at all the mixer still starts, in mono, at the rate
+// the output reports before its format is known.
+TEST_F(SoundTest, NoAudioDeviceRunsTheMixerAt22050) {
+    if (SDL_WasInit(SDL_INIT_AUDIO)) GTEST_SKIP() << "audio already started";
+    const char* old = SDL_getenv("SDL_AUDIODRIVER");
+    std::string saved = old ? old : "";
+    SDL_setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    Set("SoundSampleRate", "48000");
+    Start();
+    if (old)
+        SDL_setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
+    EXPECT_FALSE(s3eSoundOutputIsStreaming());
+    EXPECT_EQ(22050, s3eSoundGetInt(S3E_SOUND_OUTPUT_FREQ));
+    EXPECT_EQ(0, s3eSoundGetInt(S3E_SOUND_STEREO_ENABLED));
+    uint32_t before = Asserts();
+    for (int i = 0; i < 400; ++i) s3eSoundSetInt(S3E_SOUND_VOLUME, 10 + i % 2);
+    EXPECT_EQ(before, Asserts());
 }
 
 // Many volume changes fill the command ring several times over; whichever

@@ -183,6 +183,35 @@ TEST_F(SurfaceTest, EveryRendererChoiceRunsOnOpenGL) {
     }
 }
 
+// The start-up fit turns the device orientation by the window's shape and the
+// fixed orientation; a later resize keeps it, so the pointer mapping
+// (rotation in effect against device orientation) stays unturned.
+TEST_F(SurfaceTest, StartUpOrientationFit) {
+    struct Case {
+        const char *width, *height, *fixRot;
+        int orientation;
+    };
+    const Case cases[] = {
+        {"320", "240", "Free", 3},
+        {"320", "240", "Landscape", 0},
+        {"240", "320", "Landscape", 1},
+        {"240", "320", "Portrait", 0},
+    };
+    for (const Case& c : cases) {
+        Set("WinWidth", c.width);
+        Set("WinHeight", c.height);
+        Set("DispFixRot", c.fixRot);
+        Start();
+        EXPECT_EQ(c.orientation, s3eSurfaceGetInt(S3E_SURFACE_DEVICE_ORIENTATION)) << c.fixRot << c.width;
+        EXPECT_EQ(c.orientation, s3eSurfaceRotationInEffect()) << c.fixRot << c.width;
+        s3eSurfaceOnWindowResized(300, 300);
+        s3eSurfaceApplyPending();
+        EXPECT_EQ(c.orientation, s3eSurfaceGetInt(S3E_SURFACE_DEVICE_ORIENTATION)) << c.fixRot << c.width;
+        s3eSurfaceTerminate();
+        m_started = false;
+    }
+}
+
 TEST_F(SurfaceTest, UnknownOrientationWordIsReportedAndMeansFree) {
     Set("DispFixRot", "Sideways");
     uint32_t before = Asserts();

@@ -58,12 +58,13 @@ struct Received {
     s3eWebView* view;
     std::string text;
     std::thread::id thread;
+    bool hasData;
 };
 
 template <int Id>
 int32_t OnEvent(s3eWebView* view, void* data, void* user) {
     static_cast<std::vector<Received>*>(user)->push_back(
-        {Id, view, data ? static_cast<const char*>(data) : "", std::this_thread::get_id()});
+        {Id, view, data ? static_cast<const char*>(data) : "", std::this_thread::get_id(), data != nullptr});
     return 0;
 }
 
@@ -225,6 +226,7 @@ TEST_F(WebViewTest, OwnWindowClosedByTheUser) {
     s3eCallbacksProcess();
     ASSERT_EQ(1u, m_got.size());
     EXPECT_EQ(5, m_got[0].id);
+    EXPECT_FALSE(m_got[0].hasData);  // the close notice has no data
 }
 
 TEST_F(WebViewTest, SafeDefaultsForPagesAndDebugging) {

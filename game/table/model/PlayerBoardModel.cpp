@@ -283,6 +283,7 @@ void PlayerBoardModel::PlacePactCard(CardInstance* card, bool keep)
     if (keep) m_shownPact = card;
     card->SetFacing(FacingUp);
     card->SetLocation(LocationBoard);
+    card->SetOwner(m_seat);
     if (card->HasPactPlayers() && !Contains(m_pacts, card)) m_pacts.emplace_back(card);
     Notice(TableNotice::CardEntered, card);
 }

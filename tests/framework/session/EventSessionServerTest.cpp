@@ -166,6 +166,51 @@ TEST_F(EventSessionServerTest, ReloadConflictingWithUnsentOwnMovesIsRefusedButSt
     EXPECT_EQ(1, services.flushes);
 }
 
+TEST_F(EventSessionServerTest, ReloadConflictsOnlyForSeatsPlayedOrOnceComputedHere)
+{
+    StartOnlineGame();
+    services.unsentOwn = 1;
+    FakePlayer* bob = static_cast<FakePlayer*>(session->FindPlayerByUserId(200).Get());
+    struct Case {
+        const char* what;
+        uint8_t localControl;
+        uint8_t aiRemoved;
+        bool ai;
+        bool resume;
+        int answer;
+    };
+    const Case cases[] = {
+        {"played elsewhere", 0, 0, false, true, EventSession::kLoadApplied},
+        {"controlled here", 1, 0, false, true, EventSession::kLoadRefused},
+        {"computer removed", 0, 1, false, true, EventSession::kLoadRefused},
+        {"computer opponent", 0, 0, true, true, EventSession::kLoadRefused},
+        {"not a resume", 1, 0, false, false, EventSession::kLoadApplied},
+    };
+    int64_t stamp = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bob->m_localControl = c.localControl;
+        bob->m_aiRemoved = c.aiRemoved;
+        bob->ai = c.ai;
+        services.lastReceived = 40;
+        EXPECT_EQ(c.answer, session->LoadFromServer(Reload(++stamp, 41, {Move(41, 1, 200)}), c.resume));
+        EXPECT_EQ(stamp, session->GetLoadTimeStamp());
+        EXPECT_EQ(c.answer == EventSession::kLoadApplied ? 41 : 40, services.lastReceived);
+    }
+}
+
+TEST_F(EventSessionServerTest, RefusedResumeStillDropsThePuppetMasterRole)
+{
+    StartOnlineGame();
+    local->m_puppetMaster = 1;
+    ASSERT_EQ(EventSession::kLoadApplied, session->LoadFromServer(Reload(5, 1, {}), false));
+    EXPECT_EQ(1, local->m_puppetMaster);  // not a resume: kept
+    EXPECT_EQ(EventSession::kLoadRefused, session->LoadFromServer(Reload(5, 1, {}), true));
+    EXPECT_EQ(0, local->m_puppetMaster);
+    EXPECT_EQ(EventSession::kLoadRefused, session->LoadFromServer(Reload(-1, 1, {}), false));
+    EXPECT_EQ(5, session->GetLoadTimeStamp());
+}
+
 TEST_F(EventSessionServerTest, ReloadAfterReconnectionBringsTheMissedMovesOnePerFrame)
 {
     StartOnlineGame();

@@ -120,6 +120,37 @@ TEST_F(AggressionWarTest, PlunderTakesEverythingUpToTheLimitWithoutAQuestion)
     EXPECT_TRUE(image.aggressionMark);
 }
 
+TEST_F(AggressionWarTest, OldPlunderChargesTheLoserItsResourceCountInFood)
+{
+    // Below 241 the food payment takes the resource count: 1 of the 3 food
+    Develop(other, farm[0], 0, 3);
+    Develop(other, mine[0], 0, 1);
+    other.food = 3;
+    other.resources = 1;
+    Develop(image, farm[0]);
+    Develop(image, mine[0]);
+    image.blueBank = 9;
+    Strings records[2];
+    for (int rules : {240, 241}) {
+        SCOPED_TRACE(rules);
+        env.rulesVersion = rules;
+        Transaction expected;
+        expected.AddSwitchPlayer(FakePlayer(1));
+        other.AddResourcePayment(expected, 1);
+        other.AddFoodPayment(expected, rules < 241 ? 1 : 3);
+        expected.AddSwitchBack();
+        TransactionRef t(new Transaction());
+        EXPECT_FALSE(image.ResolveAggression(*t, Mil("PLUNDER_2", 2, "A"), other, false, 7, false));
+        const Strings items = Items(*t);
+        const Strings payments = Items(expected);
+        ASSERT_GE(items.size(), payments.size());
+        EXPECT_EQ(Strings(items.begin(), items.begin() + (long)payments.size()), payments);
+        records[rules - 240] = items;
+    }
+    EXPECT_NE(records[0], records[1]);
+    env.rulesVersion = Zov::kNewestRulesVersion;
+}
+
 TEST_F(AggressionWarTest, AnnexTakesTheOnlyColonyAndAsksForOneOfSeveral)
 {
     const MilitaryCardDefinition* colony = Mil("LAND", 1, "N");
@@ -161,6 +192,40 @@ TEST_F(AggressionWarTest, InfiltrateTakesWhatThereIsOrAsks)
     const Strings texts = Items(*nothing);
     EXPECT_EQ(Strings(texts.begin() + 1, texts.end()), (Strings{"78 1 0", "74 'lostAggr' 0", "79 0 0"}));
     EXPECT_EQ(texts[0].substr(0, 10), "77 'P_AGGR");
+}
+
+TEST_F(AggressionWarTest, ResolutionTracesNameTheCardAndTheLeftoverSpoils)
+{
+    // OSTREFO_USED carries the card and its PC value, PC_OB_USED the card
+    const MilitaryCardDefinition* spy = Mil(Ids::SPY, 2, "A", "PC: 2");
+    image.pacts.emplace_back(
+        new Zov::Pact(Mil(Ids::OPEN_BORDERS_AGREEMENT, 1, "P"), FakePlayer(0), FakePlayer(1), FakePlayer(0)));
+    SetLeader(other, Ids::TIRAKUN_OSTREFO);
+    other.science = 1;
+    TransactionRef t(new Transaction());
+    EXPECT_FALSE(image.ResolveAggression(*t, spy, other, false, 6, true));
+    const std::string stat = std::to_string(spy->GetStatId());
+    EXPECT_TRUE(HasItem(*t, "77 'OSTREFO_USED " + stat + " 2'"));
+    EXPECT_TRUE(HasItem(*t, "77 'PC_OB_USED " + stat + "'"));
+    EXPECT_NE(std::find(session.traceActors.begin(), session.traceActors.end(), "OSTREFO_USED 1"),
+              session.traceActors.end());
+
+    // WAR_SCI: the spoils left after the technologies and s = min(v, science), even below 0
+    const CardDefinition* civil1 = cards.Tech("CIVIL_1", "civil", 1, "", 0, 7);
+    other.specialTechs[Zov::SpecialCivil] = civil1;
+    other.science = 4;
+    Vesk::RefPtr<UnresolvedAction> war(
+        new UnresolvedAction(UnresolvedAction::War, Mil(Ids::WAR_OVER_TECHNOLOGY, 3, "W"), FakePlayer(0), FakePlayer(1), 9));
+    war->amount2 = 4;  // spoils 5, 7 spent on the technology
+    TransactionRef lost(new Transaction());
+    image.ResolveTechnologyWar(*lost, *war, other, false, true, false, false, true);
+    EXPECT_TRUE(HasItem(*lost, "77 'WAR_SCI -2 -2'"));
+    EXPECT_EQ(CountKind(*lost, Kind::AddScience), 0);
+    war->amount1 = 17;  // spoils 13: 6 left, the loser's 4 taken
+    TransactionRef all(new Transaction());
+    image.ResolveTechnologyWar(*all, *war, other, false, true, false, false, true);
+    EXPECT_TRUE(HasItem(*all, "77 'WAR_SCI 6 4'"));
+    EXPECT_EQ(session.traceActors.back(), "WAR_SCI 1");
 }
 
 TEST_F(AggressionWarTest, EnslaveAsksTheLoserWhenNoWorkerIsFree)
@@ -278,6 +343,30 @@ TEST_F(AggressionWarTest, HimejiSacrifice)
     EXPECT_EQ(Lines(*defence)[0].substr(0, 28), "log-war-himeji-improve|Anna|");
 }
 
+TEST_F(AggressionWarTest, TheDefencesSacrificeAndItsCardsLeaveWithoutLogLines)
+{
+    env.civil.push_back(cards.Wonder(Ids::HIMEJI_CASTLE, 2, "3"));
+    Develop(image, inf[1], 7);
+    const MilitaryCardDefinition* raid = Mil(Ids::RAID_1, 1, "A");
+    image.militaryHand = {{Mil("D0", 1, "D"), false}, {Mil("B1", 2, "B"), false}, {Mil("E2", 1, "E"), false}};
+    TransactionRef t(new Transaction());
+    image.AddAggressionDefence(*t, raid, {0, 1, 2}, inf[1], true);
+    const std::string strength = std::to_string(inf[1]->GetStrength() + Zov::GetHimejiBonus(false));
+    EXPECT_EQ(Items(*t), (Strings{"25 SWORDSMEN -1 -1", "10 -1 0", "74 'heroicDeath' 0",
+                                  "77 'HIME_AGR_D " + std::to_string(raid->GetStatId()) + " " + strength + " " +
+                                      std::to_string(inf[1]->GetStatId()) + "'",
+                                  "35 E2 2 0", "35 B1 1 1", "35 D0 0 0"}));
+    EXPECT_TRUE(t->lines.empty());
+
+    TransactionRef cardsOnly(new Transaction());
+    image.AddAggressionDefence(*cardsOnly, raid, {1}, nullptr, true);
+    EXPECT_EQ(Items(*cardsOnly),
+              (Strings{"77 'HIME_AGR_D " + std::to_string(raid->GetStatId()) + " 0 0'", "35 B1 1 1"}));
+    TransactionRef quiet(new Transaction());
+    image.AddAggressionDefence(*quiet, raid, {}, inf[1], false);
+    EXPECT_EQ(Items(*quiet), (Strings{"25 SWORDSMEN -1 -1", "10 -1 0"}));
+}
+
 TEST_F(AggressionWarTest, TovarikDecision)
 {
     SetLeader(image, Ids::TOVARIK);
@@ -313,6 +402,16 @@ TEST_F(AggressionWarTest, TovarikDecision)
     image.TovarikDecisionTransaction(*ranked, 0, true);
     EXPECT_NE(std::string(ranked->items.back()->trace->GetText().CStr()).find("TOVRE_DEC 0 -2 0 3 2"), std::string::npos);
     EXPECT_EQ(image.tovarikState, 1);
+
+    // Older games clear the held choice on the image, but only for a real move
+    env.rulesVersion = 273;
+    TransactionRef search(new Transaction());
+    image.TovarikDecisionTransaction(*search, 0, false);
+    EXPECT_EQ(image.tovarikState, 1);
+    TransactionRef real(new Transaction());
+    image.TovarikDecisionTransaction(*real, 0, true);
+    EXPECT_EQ(image.tovarikState, 0);
+    env.rulesVersion = Zov::kNewestRulesVersion;
 
     env.players = {FakePlayer(0)};
     TransactionRef alone(new Transaction());
@@ -358,6 +457,50 @@ TEST_F(AggressionWarTest, DestroyingDiscardingAndLosingAColony)
     TransactionRef colony(new Transaction());
     image.LoseColony(*colony, 0, false);
     EXPECT_EQ(Items(*colony), (Strings{"60 0 0", "33 0 0", "32 0 0", "30 0 0", "31 0 0"}));
+}
+
+TEST_F(AggressionWarTest, DestroyingPaysACivilActionOrTolvareksMilitaryOneAndDisbandingAlwaysAMilitaryOne)
+{
+    Develop(image, inf[0], 1);
+    Develop(image, temple[0], 1);
+    struct Case {
+        const char* name;
+        bool disband;
+        const char* leader;
+        int civil, military;
+        Strings items;  // without the trace lines
+        int markupCivil, markupMilitary;
+    };
+    const Case cases[] = {
+        {"disband", true, nullptr, 2, 1, {"29 1 0", "25 WARRIORS -1 -1"}, 0, 1},
+        {"disband under Tolvarek", true, Ids::TOLVAREK, 0, 1, {"29 1 0", "25 WARRIORS -1 -1"}, 0, 1},
+        {"destroy", false, nullptr, 1, 1, {"28 1 0", "25 RELIGION -1 -1"}, 1, 0},
+        {"one short under Tolvarek", false, Ids::TOLVAREK, 0, 1, {"28 0 0", "29 1 0", "43 0 0", "25 RELIGION -1 -1"}, 0, 1},
+        {"one short under Tolvarek 2", false, Ids::TOLVAREK_2, 0, 2, {"28 0 0", "29 1 0", "43 0 0", "25 RELIGION -1 -1"}, 0, 1},
+        {"not short under Tolvarek", false, Ids::TOLVAREK, 1, 1, {"28 1 0", "25 RELIGION -1 -1"}, 1, 0},
+        {"no military action to stand in", false, Ids::TOLVAREK, 0, 0, {"28 1 0", "25 RELIGION -1 -1"}, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        image.leader = nullptr;
+        if (c.leader) SetLeader(image, c.leader);
+        image.civilActions = c.civil;
+        image.militaryActions = c.military;
+        TransactionRef t(new Transaction());
+        image.DestroyingTransaction(*t, c.disband ? inf[0] : temple[0], true);
+        Strings items;
+        for (const std::string& i : Items(*t)) {
+            if (i.compare(0, 3, "77 ") != 0) items.push_back(i);
+        }
+        EXPECT_EQ(items, c.items);
+        EXPECT_EQ(Items(*t)[0].substr(0, 9), "77 'A_DST");
+        Vesk::String markup;
+        PlayerImage::FormatActionCost(markup, c.markupCivil, c.markupMilitary);
+        ASSERT_EQ(Lines(*t).size(), 1u);
+        const std::string line = Lines(*t)[0];
+        EXPECT_EQ(line.substr(0, markup.Length()), markup.CStr());
+        EXPECT_EQ(line.compare(markup.Length(), 9, c.disband ? "log-a-dis" : "log-a-des"), 0) << line;
+    }
 }
 
 TEST_F(AggressionWarTest, WarOverTechnologyTakesSpecialTechnologiesThenScience)

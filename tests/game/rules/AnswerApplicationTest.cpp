@@ -357,6 +357,55 @@ TEST_F(AnswerApplicationTest, DigitalRulesPutTheCardBeforeEveryLine)
                                   "#unindent"}));
 }
 
+TEST_F(AnswerApplicationTest, DigitalRulesPrefixTheShortageLinesOfAPlunder)
+{
+    services.digital = true;
+    env.rulesVersion = 244;  // the gain is made at once, with what fits
+    other.food = 3;
+    other.resources = 3;
+    Develop(image, farm[0]);
+    Develop(image, mine[0]);
+    image.blueBank = 0;
+    const MilitaryCardDefinition* plunder = Mil("PLUNDER_1", 1, "A");
+    Ask(UnresolvedAction::AggressionLoot, plunder);
+    Vesk::RefPtr<Transaction> t(new Transaction());
+    Apply(1, true, *t);  // 2 food and 1 resource, nothing of it placed
+    const std::string prefix = std::string(plunder->GetColoredName().CStr()) + ": ";
+    int shortage = 0;
+    for (const std::string& line : Lines(*t)) {
+        if (line[0] == '#') continue;
+        EXPECT_EQ(line.rfind(prefix, 0), 0u) << line;
+        if (line.find("log-shortage-") != std::string::npos) ++shortage;
+    }
+    EXPECT_EQ(shortage, 2);
+}
+
+TEST_F(AnswerApplicationTest, RavagesOfTimeReplacesTheWonderAndCountsTheEarlyOnes)
+{
+    services.digital = true;
+    const CardDefinition* early = cards.Wonder("EARLY", 0, "1");
+    const CardDefinition* first = cards.Wonder("FIRST", 1, "1");
+    image.completedWonders = {early, cards.Wonder("LATER", 2, "1"), first};
+    const MilitaryCardDefinition* ravages = Mil(Ids::RAVAGES_OF_TIME, 2, "E");
+    Ask(UnresolvedAction::Event, ravages);
+    Vesk::RefPtr<Transaction> t(new Transaction());
+    const Strings items = Apply(1, true, *t);  // the age-I wonder
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(items[0], "62 FIRST 0 0");
+    const std::string prefix = std::string(ravages->GetColoredName().CStr()) + ": ";
+    EXPECT_EQ(Lines(*t)[0], prefix + "log-event-ravage|Anna|" + first->GetColoredName().CStr());
+    // The trace: placement of the event, the wonder, wonders of ages A and I
+    const std::string trace =
+        "77 'E2_RAV 1 " + std::to_string(Zov::TraceValue(first)) + " 2'";
+    EXPECT_NE(std::find(items.begin(), items.end(), trace), items.end());
+    EXPECT_EQ(session.traceActors.back(), "E2_RAV 0");
+
+    Vesk::RefPtr<Transaction> quiet(new Transaction());
+    EXPECT_EQ(Apply(0, false, *quiet)[0], "62 EARLY 0 0");
+    EXPECT_TRUE(quiet->lines.empty());
+    EXPECT_EQ(CountKind(*quiet, Kind::TraceLine), 0);
+}
+
 TEST_F(AnswerApplicationTest, ShortageOffersAndOlympicsAnswers)
 {
     Develop(image, farm[0]);

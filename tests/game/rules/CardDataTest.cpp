@@ -407,6 +407,21 @@ TEST_F(EnglishTables, EveryKeyTheCardCodeLooksUpHasAnEnglishText)
                  "<img src='Cards/img/token_yellow.png' h='f' />, and at once 3 food");
 }
 
+// The board model explains a blocked population increase with these keys; the
+// food reason carries the food still missing.
+TEST_F(EnglishTables, RaisePopulationReasonsHaveEnglishTexts)
+{
+    Vesk::StringManager* strings = tables["gameStrings"].Get();
+    for (const char* key :
+         {"abdr-food", "abdr-civil-action", "abdr-no-yellow-tokens", "abdr-used-liner", "abdr-also"}) {
+        Vesk::String text = strings->Lookup(Vesk::String(key));
+        EXPECT_FALSE(text.IsEmpty()) << key;
+        EXPECT_EQ(text.Find("There is no string"), -1) << key;
+    }
+    Zov::StringTableCardTexts texts([strings](const char*) { return strings; });
+    EXPECT_STREQ(texts.GetString("gameStrings", Vesk::String("abdr-food"), 3).CStr(), "You need 3 more food.");
+}
+
 TEST_F(EnglishTables, NameTablesHoldExactlyTheCards)
 {
     std::set<std::string> civil, military;

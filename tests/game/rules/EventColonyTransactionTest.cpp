@@ -145,6 +145,35 @@ TEST_F(ColonyTransactionTest, PeldramoLeavesBeforeTheColonyAndTracesUnderItsKey)
     EXPECT_EQ(Lines(suez).front(), "log-suez-answer|Anna|" + Name(land));
 }
 
+TEST_F(ColonyTransactionTest, ANewColonyCountsForTheTrackedPlayerEvenWhenTheGameDoesNot)
+{
+    // A session that tracks the player only when the game's own test is skipped
+    struct ForcedOnlySession : txtest::FakeSession {
+        bool IsTrackedPlayer(const Zov::Player* player, bool forced) const override
+        {
+            return forced && FakeSession::IsTrackedPlayer(player, forced);
+        }
+    } forcedOnly;
+    forcedOnly.tracked.insert(FakePlayer(0));
+    playerSession.trackedLive.insert(FakePlayer(0));
+    const auto* land = cards.Military("{id: FERTILE_LAND, statId: 90, age: 1, type: N, effect: {IF: 2}}");
+    image.militaryHand.push_back({land, false});
+
+    Zov::TransactionEnvironment* previous = Zov::SetTransactionEnvironment(&forcedOnly);
+    Zov::Transaction quiet;
+    image.InstantColonyTransaction(quiet, land, 0, false, false);
+    Zov::Transaction tx;
+    image.InstantColonyTransaction(tx, land, 0, false, true);
+    Zov::SetTransactionEnvironment(previous);
+
+    const Strings items = Items(tx);
+    EXPECT_EQ(items.back(), "73 'n_colonies' '' 1");
+    EXPECT_EQ(std::count(items.begin(), items.end(), "73 'n_colonies' '' 1"), 1);
+    EXPECT_EQ(playerSession.achievements, (Strings{"first_colony 1"}));
+    const Strings quietItems = Items(quiet);
+    EXPECT_EQ(std::count(quietItems.begin(), quietItems.end(), "73 'n_colonies' '' 1"), 0);
+}
+
 TEST_F(ColonyTransactionTest, FoodShortageIsToldAndTheBanksAreRestored)
 {
     // A territory that takes 12 blue tokens leaves the bank empty: no food can be placed.

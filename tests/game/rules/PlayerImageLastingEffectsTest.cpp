@@ -216,6 +216,11 @@ TEST_F(LastingEffectsTest, UnitedNationsCountsItsBestCategory)
     image.completedWonders.push_back(un);
     image.specialTechs[3] = Card("{id: SPECIAL4, age: 1, type: build}");
     EXPECT_EQ(Score(un), 16);
+    // The same card read as another definition object is still this card
+    image.completedWonders.back() = WonderCard("UNITED_NATIONS");
+    Transaction again;
+    EXPECT_EQ(image.ScoreCompletedWonder(&again, un, true), 16);
+    EXPECT_EQ(Items(again), (Strings{"27 16 0", "77 'UN_CNTS 4 3 3 4'"}));  // W = 3: the blue ones win
 }
 
 TEST_F(LastingEffectsTest, EmpireStateWinsOnlyStrictlyBestCategories)

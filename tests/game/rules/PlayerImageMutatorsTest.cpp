@@ -107,6 +107,31 @@ TEST_F(MutatorsTest, PactsStagesAndAnswers)
     EXPECT_TRUE(image.answers.empty());
 }
 
+TEST_F(MutatorsTest, ChosenAnswersAreCutAtTheStepAndPlayersAppended)
+{
+    auto labels = [](const UnresolvedAction& q) {
+        std::vector<std::string> out;
+        for (const Zov::AnswerOption& a : q.chosen) out.push_back(a.label.CStr());
+        return out;
+    };
+    UnresolvedAction q(UnresolvedAction::Event, nullptr);
+    for (const char* l : {"a", "b", "c"}) {
+        q.SetChosenAnswer(Zov::AnswerOption(true, true, Vesk::String(l)));
+        q.NextStep();
+    }
+    EXPECT_EQ(labels(q), (std::vector<std::string>{"a", "b", "c"}));
+    q.step = 0;
+    q.SetChosenAnswer(Zov::AnswerOption(true, true, Vesk::String("new")));
+    EXPECT_EQ(labels(q), (std::vector<std::string>{"new"}));
+    q.step = 1;
+    q.SetChosenAnswer(Zov::AnswerOption(false, true, Vesk::String("next")));
+    EXPECT_EQ(labels(q), (std::vector<std::string>{"new", "next"}));
+
+    q.AddPlayer(FakePlayer(1));
+    q.AddPlayer(FakePlayer(0));
+    EXPECT_EQ(q.players, (std::vector<Zov::Player*>{FakePlayer(1), FakePlayer(0)}));
+}
+
 TEST_F(MutatorsTest, SoftAssertForwardsOnlyFailures)
 {
     Zov::TransactionEnvironment session;

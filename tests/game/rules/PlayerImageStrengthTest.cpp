@@ -1,5 +1,7 @@
 // Military strength: units, the tactic's armies and their lines, and every
 // leader, wonder, colony, pact and scenario term.
+#include <functional>
+
 #include "tests/game/rules/PlayerImageRatesTestSupport.h"
 
 namespace imagetest {
@@ -225,6 +227,46 @@ TEST_F(PlayerImageStrengthTest, SpornalTacticLines)
               (std::vector<std::string>{"det-str-tactic-spornal-none"}));
     EXPECT_EQ(image.spornalScratch, -1);
     EXPECT_EQ(image.leader->IdRef(), "OBRIMA_SPORNAL");
+}
+
+TEST_F(PlayerImageStrengthTest, LeaderRulesOfArmyFormation)
+{
+    struct Case {
+        const char* what;
+        const char* leader;
+        const char* req;
+        std::function<void()> board;
+        int all, modern;
+        std::vector<int> missing;
+    };
+    const Case cases[] = {
+        // No requirement at all: nothing limits the armies
+        {"unbound", nullptr, "0, 0, 0", [] {}, 999, 999, {0, 0}},
+        // Infantry stands in for the missing cavalry, pair by pair
+        {"tarvush", "TARVUSH_UDRIM", "1, 1", [&] { Develop(image, inf[2], 3); }, 1, 1, {1, 1}},
+        {"no tarvush", nullptr, "1, 1", [&] { Develop(image, inf[2], 3); }, 0, 0, {1, 1}},
+        // Farm workers fill infantry and artillery, but together only once per pair
+        {"hormak", "HORMAK", "1, 0, 1",
+         [&] {
+             Develop(image, inf[2], 1);
+             Develop(image, farm[0], 2);
+         },
+         1, 0, {3, 1}},  // the shortfall counts units only
+    };
+    for (const Case& c : cases) {
+        image = PlayerImage();
+        image.player = FakePlayer(0);
+        c.board();
+        if (c.leader) SetLeader(image, c.leader);
+        const MilitaryCardDefinition* t = Tactic("FORMATION", 2, c.req, 3, 1);
+        Zov::UnitTable table;
+        Zov::Armies armies;
+        image.BuildUnitTable(t, All, table);
+        image.FormArmies(t, 0, table, armies);
+        EXPECT_EQ(armies.count[0], c.all) << c.what;
+        EXPECT_EQ(armies.count[1], c.modern) << c.what;
+        if (c.all != 999) EXPECT_EQ(image.GetUnitsMissingForArmy(t, table, armies), c.missing) << c.what;
+    }
 }
 
 }  // namespace

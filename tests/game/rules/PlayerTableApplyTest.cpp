@@ -379,5 +379,48 @@ TEST_F(PlayerTableApplyTest, ProductionAndSacrificeMoveTheTableTokensToo)
     EXPECT_EQ(table->GetBoard(0).FindTechnologyCard(mine[0])->GetBlueTokens(), IA().Slot(Zov::Area::Mine, 0).tokens);
 }
 
+TEST_F(PlayerTableApplyTest, FoodAndResourceChangesRecountTheStocksAtOnce)
+{
+    MakePlayers();
+    NewTable();
+    OnBoard(0, farm[0], 2, 0);
+    OnBoard(0, mine[0], 1, 0);
+    Banks(0, 6, 3, 0);
+    IA().Recalculate();
+    ASSERT_EQ(IA().food, 0);
+    ASSERT_EQ(IA().resources, 0);
+    struct Step {
+        int n;
+        bool food;
+        int answer;
+        int stock;
+    };
+    // Without a recalculation in between, each change leaves the stock right.
+    const Step steps[] = {{3, true, 3, 3}, {-2, true, -2, 1}, {2, false, 2, 2}, {-1, false, -1, 1}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::to_string(s.n) + (s.food ? " food" : " resources"));
+        const int answer = s.food ? A().ChangeFood(s.n) : A().ChangeResources(s.n);
+        EXPECT_EQ(answer, s.answer);
+        EXPECT_EQ(s.food ? IA().food : IA().resources, s.stock);
+        EXPECT_TRUE(IA().MatchesTable());
+    }
+}
+
+TEST_F(PlayerTableApplyTest, ARemovedPlayerLeavesGolstavsMedalOnlyBeforeRules291)
+{
+    for (auto [rules, kept] : {std::pair{290, true}, {291, false}}) {
+        SCOPED_TRACE(rules);
+        MakePlayers();
+        NewTable();
+        env.rulesVersion = rules;
+        session.age = 2;
+        Leader(0, golstav);
+        CardInstance* face = table->GetBoard(0).GetLeaderSlot();
+        A().MarkRemoved();
+        EXPECT_EQ(A().GetAgeLeft(), 2);
+        EXPECT_EQ(table->GetKeptGolstav(), kept ? face : nullptr);
+    }
+}
+
 }  // namespace
 }  // namespace playertest

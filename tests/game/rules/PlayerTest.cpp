@@ -152,5 +152,24 @@ TEST_F(PlayerTest, PrivateLogWritesTheRoundHeaderOnce)
     EXPECT_STREQ(log[4].text.CStr(), "log-round-n(2)");
 }
 
+TEST_F(PlayerTest, DissolvingAPactRecalculatesBothModelsFromRules249)
+{
+    const MilitaryCardDefinition* pact = cards.Military("{id: TRADE_AGREEMENT, age: 1, type: P}");
+    for (auto [rules, recalculated] : {std::pair{248, false}, {249, true}}) {
+        SCOPED_TRACE(rules);
+        MakePlayers();
+        env.rulesVersion = rules;
+        A().EstablishPact(pact, &B(), true);
+        ASSERT_NE(IA().FindOwnPact(), nullptr);
+        const int a = IA().recalcCount;
+        const int b = IB().recalcCount;
+        A().DissolvePact(pact);
+        EXPECT_TRUE(IA().pacts.empty());
+        EXPECT_TRUE(IB().pacts.empty());
+        EXPECT_EQ(IA().recalcCount > a, recalculated);
+        EXPECT_EQ(IB().recalcCount > b, recalculated);
+    }
+}
+
 }  // namespace
 }  // namespace playertest

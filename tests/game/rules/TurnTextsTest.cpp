@@ -93,4 +93,32 @@ TEST_F(TurnTextsTest, EveryLineIsFilled)
     }
 }
 
+TEST_F(TurnTextsTest, TheCurrentAgeIsNamedOnce)
+{
+    const auto* event = cards.Military("{id: EPIDEMIC, age: 2, type: E}");
+    const auto* land = cards.Military("{id: SPY_LAND, age: 1, type: N, effect: {IMC: 2}}");
+    playerSession.age = 2;
+    turn.cardsLeft = 5;
+    SetLeader(image, "OSMINDRA", "1");
+    Zov::Transaction played;
+    image.EventPlayingTransaction(played, event, 0, true);
+    Collect(played);
+    Zov::Transaction drawn;
+    image.AddColonyGains(drawn, land, 0, true);
+    Collect(drawn);
+    turn.lastAge = 1;
+    Zov::Transaction none;
+    image.AddColonyGains(none, land, 0, true);
+    Collect(none);
+
+    // The age's own text already says "Age II"
+    Strings named;
+    for (const std::string& line : shown) {
+        if (line.find("Age II") != std::string::npos) named.push_back(line);
+        EXPECT_EQ(line.find("age Age"), std::string::npos) << line;
+    }
+    EXPECT_EQ(named.size(), 4u);
+    EXPECT_NE(std::find(named.begin(), named.end(), "No military cards are left to draw in Age II."), named.end());
+}
+
 }  // namespace

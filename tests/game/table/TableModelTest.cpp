@@ -180,6 +180,9 @@ TEST_F(TableTest, PartnersPactLeavesTheBoardButGoesToNoDeck)
     CardInstanceRef pact = Make(pactCard);
     pact->SetPactPlayers(0, 0, 1);  // offered by 0; shown on 1's board
     table->GetBoard(1).PlacePactCard(pact.Get(), true);
+    // The face on a board belongs to that board's player.
+    EXPECT_EQ(pact->GetOwner(), 1);
+    EXPECT_EQ(pact->GetLocation(), Zov::LocationBoard);
     EXPECT_EQ(table->RemovePact(1, pactCard, false, 0).Get(), pact.Get());
     EXPECT_TRUE(table->GetDeck(1).IsEmpty());
     EXPECT_TRUE(table->GetSessionCards().empty());
