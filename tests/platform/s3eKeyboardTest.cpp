@@ -12,7 +12,7 @@ protected:
     }
     void TearDown() override {
         m_log.Stop<S3E_DEVICE_KEYBOARD, 0, 2>(2);
-        m_log.Stop<S3E_DEVICE_KEYBOARD, 1, 1>(2);
+        m_log.Stop<S3E_DEVICE_KEYBOARD, 1, 1, 2>(2);
         if (m_started) s3eKeyboardTerminate();
         MediaTest::TearDown();
     }
@@ -117,7 +117,7 @@ TEST_F(KeyboardTest, KeyNames) {
 
 TEST_F(KeyboardTest, CharactersOnlyWhileEnabled) {
     StartKeyboard();
-    m_log.Listen<S3E_DEVICE_KEYBOARD, 1, 1>(2);
+    m_log.Listen<S3E_DEVICE_KEYBOARD, 1, 1, 2>(2);
     s3eKeyboardOnChar('a');  // off by default
     EXPECT_EQ(0, s3eKeyboardSetInt(S3E_KEYBOARD_GET_CHAR, 1));
     s3eKeyboardOnChar('b');
@@ -161,7 +161,7 @@ TEST_F(KeyboardTest, InjectedSdlEventsGiveKeyStatesAndCharacters) {
     StartKeyboard();
     s3eKeyboardSetInt(S3E_KEYBOARD_GET_CHAR, 1);
     m_log.Listen<S3E_DEVICE_KEYBOARD, 0, 2>(2);
-    m_log.Listen<S3E_DEVICE_KEYBOARD, 1, 1>(2);
+    m_log.Listen<S3E_DEVICE_KEYBOARD, 1, 1, 2>(2);
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
     e.key.keysym.scancode = SDL_SCANCODE_F1;  // also the left soft key

@@ -64,23 +64,27 @@ struct EventLog {
     };
     std::vector<Entry> entries;
 
-    template <int Device, int Id, int Words>
+    // Bytes: the size of the callback's record when it is not whole 32-bit
+    // words (a character event carries one 16-bit unit).
+    template <int Device, int Id, int Words, int Bytes = Words * 4>
     static int32_t Handler(void* data, void* user) {
+        static_assert(Bytes <= Words * 4, "record larger than the words kept");
         auto* log = static_cast<EventLog*>(user);
         Entry e{Device, Id, {}};
         if (data) {
             e.data.resize(Words);
-            std::memcpy(e.data.data(), data, sizeof(int32_t) * Words);
+            std::memcpy(e.data.data(), data, Bytes);
         }
         log->entries.push_back(e);
         return 0;
     }
-    template <int Device, int Id, int Words>
+    template <int Device, int Id, int Words, int Bytes = Words * 4>
     void Listen(int idCount) {
-        ASSERT_EQ(0, s3eCallbacksRegister(Device, idCount, Id, &Handler<Device, Id, Words>, this, false, nullptr));
+        ASSERT_EQ(0, s3eCallbacksRegister(Device, idCount, Id, &Handler<Device, Id, Words, Bytes>, this, false,
+                                          nullptr));
     }
-    template <int Device, int Id, int Words>
+    template <int Device, int Id, int Words, int Bytes = Words * 4>
     void Stop(int idCount) {
-        s3eCallbacksUnRegister(Device, idCount, Id, &Handler<Device, Id, Words>, nullptr);
+        s3eCallbacksUnRegister(Device, idCount, Id, &Handler<Device, Id, Words, Bytes>, nullptr);
     }
 };
