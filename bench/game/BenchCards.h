@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "engine/core/Config.h"
-#include "game/rules/CardDefinition.h"
-#include "game/rules/MilitaryCardDefinition.h"
-#include "game/rules/PlayerImageEnvironment.h"
+#include "game/rules/cards/CardDefinition.h"
+#include "game/rules/cards/MilitaryCardDefinition.h"
+#include "game/rules/image/PlayerImageEnvironment.h"
 
 namespace benchgame {
 

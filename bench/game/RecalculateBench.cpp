@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "bench/game/BenchCards.h"
-#include "game/rules/CardDefinition.h"
-#include "game/rules/MilitaryCardDefinition.h"
-#include "game/rules/PlayerImage.h"
+#include "game/rules/cards/CardDefinition.h"
+#include "game/rules/cards/MilitaryCardDefinition.h"
+#include "game/rules/image/PlayerImage.h"
 
 namespace {
 

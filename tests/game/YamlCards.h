@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Config.h"
-#include "game/rules/CardDefinition.h"
-#include "game/rules/MilitaryCardDefinition.h"
+#include "game/rules/cards/CardDefinition.h"
+#include "game/rules/cards/MilitaryCardDefinition.h"
 
 namespace gametest {
 

@@ -1,7 +1,7 @@
 #include "game/table/model/CardInstance.h"
 
-#include "game/rules/CardDefinition.h"
-#include "game/rules/MilitaryCardDefinition.h"
+#include "game/rules/cards/CardDefinition.h"
+#include "game/rules/cards/MilitaryCardDefinition.h"
 
 namespace Zov {
 

@@ -1,7 +1,7 @@
 #include "game/table/model/CardRowModel.h"
 
-#include "game/rules/CardDefinition.h"
-#include "game/rules/PlayerImage.h"
+#include "game/rules/cards/CardDefinition.h"
+#include "game/rules/image/PlayerImage.h"
 #include "game/session/GameContext.h"
 #include "game/table/model/DeckModel.h"
 #include "game/table/model/TableModel.h"

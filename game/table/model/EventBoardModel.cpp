@@ -1,6 +1,6 @@
 #include "game/table/model/EventBoardModel.h"
 
-#include "game/rules/MilitaryCardDefinition.h"
+#include "game/rules/cards/MilitaryCardDefinition.h"
 
 namespace Zov {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "game/rules/CardDefinition.h"
-#include "game/rules/MilitaryCardDefinition.h"
+#include "game/rules/cards/CardDefinition.h"
+#include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/table/model/DeckModel.h"
 #include "game/table/model/TableNotice.h"
 

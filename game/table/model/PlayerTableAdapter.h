@@ -2,7 +2,7 @@
 // The player objects' window onto the table (PlayerTable) over the table
 // model. The running game installs one over its table; the change
 // application then moves the model's cards, tokens and piles.
-#include "game/rules/PlayerTable.h"
+#include "game/rules/player/PlayerTable.h"
 
 namespace Zov {
 

@@ -3,7 +3,7 @@
 // yellow tokens shown in a player's bank and the common tactics laid out for
 // every player. The session's environment derives from this and answers the
 // rest (rules version, options, players, texts).
-#include "game/rules/PlayerImageEnvironment.h"
+#include "game/rules/image/PlayerImageEnvironment.h"
 
 namespace Zov {
 

@@ -2,11 +2,11 @@
 
 #include <stdexcept>
 
-#include "game/rules/CardDefinition.h"
-#include "game/rules/CardIds.h"
-#include "game/rules/MilitaryCardDefinition.h"
-#include "game/rules/PlayerImage.h"
-#include "game/rules/PlayerImageEnvironment.h"
+#include "game/rules/cards/CardDefinition.h"
+#include "game/rules/cards/CardIds.h"
+#include "game/rules/cards/MilitaryCardDefinition.h"
+#include "game/rules/image/PlayerImage.h"
+#include "game/rules/image/PlayerImageEnvironment.h"
 #include "game/session/GameContext.h"
 
 namespace Zov {

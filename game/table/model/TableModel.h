@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/core/RefCount.h"
-#include "game/rules/CardDatabase.h"
+#include "game/rules/cards/CardDatabase.h"
 #include "game/table/model/CardRowModel.h"
 #include "game/table/model/DeckModel.h"
 #include "game/table/model/EventBoardModel.h"

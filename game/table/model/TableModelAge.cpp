@@ -3,10 +3,10 @@
 // game log and the text the end-of-age dialog shows all follow it.
 #include <stdexcept>
 
-#include "game/rules/CardDefinition.h"
-#include "game/rules/CardIds.h"
-#include "game/rules/MilitaryCardDefinition.h"
-#include "game/rules/PlayerImage.h"
+#include "game/rules/cards/CardDefinition.h"
+#include "game/rules/cards/CardIds.h"
+#include "game/rules/cards/MilitaryCardDefinition.h"
+#include "game/rules/image/PlayerImage.h"
 #include "game/session/GameContext.h"
 #include "game/table/model/TableModel.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/rules/PlayerImage.h"
+#include "game/rules/image/PlayerImage.h"
 
 namespace Zov {
 

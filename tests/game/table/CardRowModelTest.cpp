@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/rules/PlayerImage.h"
+#include "game/rules/image/PlayerImage.h"
 #include "game/table/model/CardRowModel.h"
 #include "game/table/model/DeckModel.h"
 #include "game/table/model/TableNotice.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/rules/PlayerImage.h"
+#include "game/rules/image/PlayerImage.h"
 #include "game/table/model/PlayerTableAdapter.h"
 #include "game/table/model/TableImageEnvironment.h"
 #include "TableTestSupport.h"

@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Config.h"
-#include "game/rules/CardDefinition.h"
-#include "game/rules/MilitaryCardDefinition.h"
+#include "game/rules/cards/CardDefinition.h"
+#include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/session/GameContext.h"
 #include "game/table/model/TableModel.h"
 #include "tests/game/YamlCards.h"

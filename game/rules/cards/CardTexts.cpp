@@ -1,0 +1,35 @@
+#include "game/rules/cards/CardTexts.h"
+
+#include "engine/core/StringManager.h"
+
+namespace Zov {
+
+static_assert(CardTextSource::kNoNumber == Vesk::kTextIntNotGiven);
+
+namespace {
+CardTextSource* s_source = nullptr;
+}
+
+CardTextSource* GetCardTextSource() { return s_source; }
+
+void SetCardTextSource(CardTextSource* source) { s_source = source; }
+
+bool StringTableCardTexts::HasTable(const char* table) { return m_lookup && m_lookup(table) != nullptr; }
+
+Vesk::String StringTableCardTexts::Lookup(const char* table, const Vesk::String& key)
+{
+    Vesk::StringManager* strings = m_lookup ? m_lookup(table) : nullptr;
+    return strings ? strings->Lookup(key) : key;
+}
+
+Vesk::String StringTableCardTexts::GetString(const char* table, const Vesk::String& key, int n, const Vesk::String& s)
+{
+    Vesk::StringManager* strings = m_lookup ? m_lookup(table) : nullptr;
+    if (!strings) return key;
+    Vesk::TextArgs args;
+    args.n[0] = n;  // kNoNumber is the tables' own "not given"
+    args.s[0] = s;
+    return strings->Expand(strings->Lookup(key), args);
+}
+
+}  // namespace Zov

@@ -1,0 +1,469 @@
+// Checks of the shipped card data: every card the rules code names, the set
+// rules that keep one technology per area and age, the decks each card set
+// deals, and the English texts behind every key the card code looks up.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+
+#include "engine/core/StringManager.h"
+#include "game/rules/cards/CardDatabase.h"
+#include "game/rules/cards/CardIds.h"
+#include "platform/s3eFile.h"
+#include "platform/s3eModules.h"
+#include "tests/game/rules/cards/CardTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+using namespace cardtest;
+using Zov::CardDatabase;
+using Zov::CardDefinition;
+using Zov::MilitaryCardDefinition;
+
+namespace {
+
+Vesk::RefPtr<Vesk::Config> SourceTree(const char* name)
+{
+    return Yaml(civtest::ReadFile(civtest::DataDir() + "/cards-src/" + name + ".yaml"));
+}
+
+class CardData : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto civil = SourceTree("CivilCards");
+        auto military = SourceTree("MilitaryCards");
+        ASSERT_TRUE(civil && military);
+        civilReport = db.LoadCivilCardsFromTree(civil.Get(), CardDatabase::kCivilCardsPath);
+        militaryReport = db.LoadMilitaryCardsFromTree(military.Get(), CardDatabase::kMilitaryCardsPath);
+        db.AttachSession(&session);
+    }
+
+    CardDefinition* Civil(const std::string& id) { return db.FindCivilCard(Vesk::String(id.c_str())); }
+    MilitaryCardDefinition* Military(const std::string& id) { return db.FindMilitaryCard(Vesk::String(id.c_str())); }
+
+    CardDatabase db;
+    FakeCardSession session;
+    Zov::CardLoadReport civilReport, militaryReport;
+};
+
+bool StartsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
+
+}  // namespace
+
+TEST_F(CardData, LoadsWholeAndClean)
+{
+    EXPECT_TRUE(civilReport.problems.empty()) << civilReport.problems[0].CStr();
+    EXPECT_TRUE(militaryReport.problems.empty());
+    EXPECT_EQ(civilReport.skippedByStatus + civilReport.skippedMalformed, 0);
+    EXPECT_GT(civilReport.loaded, 200);
+    EXPECT_GT(militaryReport.loaded, 100);
+}
+
+TEST_F(CardData, EveryIdentifierTheRulesNameExists)
+{
+    for (const char* id : Zov::CardIds::kCivilCardIds) EXPECT_NE(Civil(id), nullptr) << id;
+    for (const char* id : Zov::CardIds::kMilitaryCardIds) EXPECT_NE(Military(id), nullptr) << id;
+
+    auto anyMilitary = [&](const std::string& prefix, int type) {
+        for (const auto& c : db.GetMilitaryCards())
+            if (StartsWith(c->IdRef().CStr(), prefix) && c->GetType() == type) return true;
+        return false;
+    };
+    EXPECT_TRUE(anyMilitary(Zov::CardIds::kRaidPrefix, Zov::MilitaryAggression));
+    EXPECT_TRUE(anyMilitary(Zov::CardIds::kPlunderPrefix, Zov::MilitaryAggression));
+    EXPECT_TRUE(anyMilitary(Zov::CardIds::kImpactPrefix, Zov::MilitaryEvent));
+}
+
+TEST_F(CardData, NamedCardsHaveTheKindAndAgeTheRulesGiveThem)
+{
+    struct Row {
+        const char* id;
+        int category, kind, age;
+        bool starting;
+    } rows[] = {
+        {"AGRICULTURE", Zov::CategoryProductionTech, Zov::BuildingFarm, 0, true},
+        {"BRONZE", Zov::CategoryProductionTech, Zov::BuildingMine, 0, true},
+        {"PHILOSOPHY", Zov::CategoryUrbanTech, Zov::BuildingLab, 0, true},
+        {"RELIGION", Zov::CategoryUrbanTech, Zov::BuildingTemple, 0, true},
+        {"WARRIORS", Zov::CategoryMilitaryUnitTech, Zov::BuildingInfantry, 0, true},
+        {"DESPOTISM", Zov::CategoryGovernment, Zov::BuildingNone, 0, true},
+        {"AIR_FORCES", Zov::CategoryMilitaryUnitTech, Zov::BuildingAirForces, 3, false},
+        {"IRRIGATION", Zov::CategoryProductionTech, Zov::BuildingFarm, 1, false},
+        {"IRON", Zov::CategoryProductionTech, Zov::BuildingMine, 1, false},
+        {"SWORDSMEN", Zov::CategoryMilitaryUnitTech, Zov::BuildingInfantry, 1, false},
+        {"PRINTING_PRESS", Zov::CategoryUrbanTech, Zov::BuildingLibrary, 1, false},
+        {"MONARCHY", Zov::CategoryGovernment, Zov::BuildingNone, 1, false},
+        {"LIBRARY_OF_ALEXANDRIA", Zov::CategoryWonder, Zov::BuildingNone, 0, false},
+        {"UNIVERSITAS_CAROLINA", Zov::CategoryWonder, Zov::BuildingNone, 1, false},
+        {"TRANSCONTINENTAL_RAILROAD", Zov::CategoryWonder, Zov::BuildingNone, 2, false},
+        {"BRENKOTH", Zov::CategoryLeader, Zov::BuildingNone, 0, false},
+        {"TARVUSH_UDRIM", Zov::CategoryLeader, Zov::BuildingNone, 1, false},
+        {"LODVAN_KORMAVEL_GROMPEL", Zov::CategoryLeader, Zov::BuildingNone, 2, false},
+        {"TUTOR_A", Zov::CategoryLeader, Zov::BuildingNone, 0, false},
+    };
+    for (const Row& r : rows) {
+        CardDefinition* c = Civil(r.id);
+        ASSERT_NE(c, nullptr) << r.id;
+        EXPECT_EQ(c->GetCategory(), r.category) << r.id;
+        EXPECT_EQ(c->GetBuildingKind(), r.kind) << r.id;
+        EXPECT_EQ(c->GetAge(), r.age) << r.id;
+        EXPECT_EQ(c->IsStartingCard(), r.starting) << r.id;
+    }
+    EXPECT_EQ(Civil("CARTOGRAPHY")->GetSpecialTechType(), Zov::SpecialColonization);
+    EXPECT_EQ(Civil("WARFARE")->GetSpecialTechType(), Zov::SpecialMilitary);
+    for (const char* id : {"HOLLYWOOD", "INTERNET", "FIRST_SPACE_FLIGHT", "FAST_FOOD_CHAINS", "EMPIRE_STATE",
+                           "RED_CROSS", "UNITED_NATIONS", "MANHATTAN_PROJECT"})
+        EXPECT_TRUE(Civil(id)->IsOneTimeWonder()) << id;
+    EXPECT_LE(Civil("OCEAN_LINER_SERVICE")->GetAge(), 2);
+    for (const char* id : {"SORIVANE", "TRENWYTH", "IRMESTA_OF_TULM", "KOSTRELA", "OSMINDRA", "MIRVAYNE",
+                           "TOSELDA_GUNDRELL", "ESTRIVA_LOSKENDE", "OBRIMA_SPORNAL"})
+        EXPECT_TRUE(Civil(id)->IsFemaleLeader()) << id;
+    // Named action cards and the tutorial's action kinds by age.
+    EXPECT_TRUE(Civil("ENGINEERING_GENIUS_0")->IsActionKindOfAge(Zov::ActionEngineeringGenius, 0));
+    EXPECT_TRUE(Civil("MILITARY_BUILD_UP_3")->IsActionKindOfAge(Zov::ActionMilitaryBuildUp, 3));
+    for (int kind : {15, 14, 13, 8, 0, 2}) EXPECT_NE(db.FindActionCard(kind, 0), nullptr) << kind;
+    for (int kind : {16, 14, 0, 9, 8, 7, 13, 2}) EXPECT_NE(db.FindActionCard(kind, 1), nullptr) << kind;
+
+    struct MilRow {
+        const char* id;
+        int type, age;
+    } mil[] = {
+        {"DEVELOPMENT_OF_POLITICS", Zov::MilitaryEvent, 0}, {"REIGN_OF_TERROR", Zov::MilitaryEvent, 1},
+        {"FIGHTING_BAND", Zov::MilitaryTactic, 1},          {"MEDIEVAL_ARMY", Zov::MilitaryTactic, 1},
+        {"INHABITED_TERRITORY_1", Zov::MilitaryTerritory, 1}, {"ENSLAVE_1", Zov::MilitaryAggression, 1},
+        {"DEFENCE_COLONISATION_1", Zov::MilitaryBonus, 1},  {"RAID_1", Zov::MilitaryAggression, 1},
+        {"WAR_OVER_TERRITORY", Zov::MilitaryWar, 2},        {"DEFENCE_COLONISATION_2", Zov::MilitaryBonus, 2},
+        {"AUTONOMOUS_TERRITORY_2", Zov::MilitaryTerritory, 2}, {"IMPACT_OF_COLONIES", Zov::MilitaryEvent, 3},
+        {"VORDANIKS_CONQUEST", Zov::MilitarySpecial, 1},    {"PEACE_TREATY", Zov::MilitaryPact, 3},
+    };
+    for (const MilRow& r : mil) {
+        ASSERT_NE(Military(r.id), nullptr) << r.id;
+        EXPECT_EQ(Military(r.id)->GetType(), r.type) << r.id;
+        EXPECT_EQ(Military(r.id)->GetAge(), r.age) << r.id;
+    }
+    for (const char* id : {"PEACE_TREATY", "MILITARY_ALLIANCE", "OPEN_BORDERS_AGREEMENT"})
+        EXPECT_TRUE(Military(id)->GetPactFlag()) << id;
+    EXPECT_FALSE(Military("PROMISE_OF_MILITARY_PROTECTION")->GetPactFlag());
+}
+
+TEST_F(CardData, IdentifiersAndStatisticsNumbersAreUnique)
+{
+    std::set<std::string> ids;
+    std::set<int> statIds;
+    for (const auto& c : db.GetCivilCards()) {
+        EXPECT_TRUE(ids.insert(c->IdRef().CStr()).second) << c->IdRef().CStr();
+        EXPECT_GT(c->GetStatId(), 0) << c->IdRef().CStr();
+        EXPECT_TRUE(statIds.insert(c->GetStatId()).second) << c->IdRef().CStr();
+        EXPECT_EQ(c->GetCounts(false).size(), 3u) << c->IdRef().CStr();
+    }
+    ids.clear();
+    for (const auto& c : db.GetMilitaryCards()) {
+        EXPECT_TRUE(ids.insert(c->IdRef().CStr()).second) << c->IdRef().CStr();
+        EXPECT_TRUE(statIds.insert(c->GetStatId()).second) << c->IdRef().CStr();
+    }
+}
+
+TEST_F(CardData, RavagedTwinsForEveryWonderOfAgesAAndI)
+{
+    for (const auto& c : db.GetCivilCards()) {
+        if (!c->IsWonder() || c->IsRavagedWonder() || c->GetAge() > 1) continue;
+        std::string id = c->IdRef().CStr();
+        for (std::string twin : {id + "_RAVAGED", std::string(c->GetBaseId().CStr()) + "_RAVAGED"}) {
+            CardDefinition* ravaged = Civil(twin);
+            ASSERT_NE(ravaged, nullptr) << twin;
+            EXPECT_TRUE(ravaged->IsRavagedWonder());
+            EXPECT_EQ(ravaged->GetAge(), c->GetAge());
+            for (uint16_t n : ravaged->GetCounts(true)) EXPECT_EQ(n, 0) << twin;
+            for (uint16_t n : ravaged->GetCounts(false)) EXPECT_EQ(n, 0) << twin;
+        }
+    }
+}
+
+TEST_F(CardData, ShapeRulesOfTheCardKinds)
+{
+    for (const auto& c : db.GetMilitaryCards()) {
+        std::string id = c->IdRef().CStr();
+        if (c->IsTactic()) {
+            EXPECT_GT(c->GetTacticInfantry() + c->GetTacticCavalry() + c->GetTacticArtillery(), 0) << id;
+        }
+        if (c->IsTerritory()) {
+            // The colony sentence needs a lasting effect to show.
+            EXPECT_FALSE(c->GetColonyEffectText(false).IsEmpty()) << id;
+        }
+        if (c->IsBonus()) {
+            EXPECT_EQ(c->GetDefenceValue(), 2 * c->GetAge()) << id;
+            EXPECT_EQ(c->GetIyValue(), c->GetAge()) << id;
+        }
+        EXPECT_NE(c->GetType(), Zov::MilitaryUnknown) << id;
+    }
+    for (const auto& c : db.GetCivilCards()) {
+        std::string id = c->IdRef().CStr();
+        EXPECT_NE(c->GetCategory(), Zov::CategoryUnknown) << id;
+        if (c->IsActionCard()) {
+            EXPECT_NE(c->GetActionKind(), Zov::ActionNone) << id;
+            int kind = c->GetActionKind();
+            bool playable = !(kind == Zov::ActionIdealBuildingSite || kind == Zov::ActionWorkOfArt ||
+                              kind == Zov::ActionMineralDeposits || kind == Zov::ActionBountifulHarvest);
+            int copies = 0;
+            for (uint16_t n : c->GetCounts(true)) copies += n;
+            if (!playable) {
+                EXPECT_EQ(copies, 0) << id;
+            }
+            if (kind == Zov::ActionMilitaryBuildUp || kind == Zov::ActionEndowmentForTheArts) {
+                EXPECT_EQ(c->GetGenericEffects().size(), 3u) << id;  // one value per player count
+            }
+        }
+        if (c->IsWonder() && !c->IsRavagedWonder()) {
+            EXPECT_GT(c->GetWonderStageCount(), 0) << id;
+        }
+        if (c->IsGovernment()) {
+            EXPECT_GT(c->GetBuildLimit(), 0) << id;
+        }
+        if (c->IsBuildableTech()) {
+            EXPECT_GT(c->GetBaseBuildingCost(), 0) << id;
+        }
+    }
+}
+
+namespace {
+
+struct DeckRun {
+    int cardSet, players;
+};
+
+// Reference composition of a civil deck: what the data and the set rules give.
+std::multiset<std::string> ExpectedCivil(const CardDatabase& db, int age, int players, int cardSet,
+                                         std::multiset<std::string>* drawPool)
+{
+    int e = CardDatabase::EffectiveCardSet(cardSet, age);
+    bool addAll = e == 0 || e == 1;
+    std::multiset<std::string> expected;
+    for (const auto& c : db.GetCivilCards()) {
+        if (c->GetAge() != age || c->IsStartingCard()) continue;
+        std::string set = c->GetSet().CStr();
+        if ((set == "O1" && e != 0) || (set == "R1" && e == 0) || (set == "E1" && addAll)) continue;
+        bool drawn = c->IsLeader() || c->IsWonder();
+        if (drawn && e == 2 && set != "E1") continue;
+        int index = players == 3 ? 1 : players == 4 ? 2 : 0;
+        int n = c->GetCounts(e != 0)[index];
+        for (int i = 0; i < n; ++i) (drawn && e == 3 ? *drawPool : expected).insert(c->IdRef().CStr());
+    }
+    return expected;
+}
+
+}  // namespace
+
+TEST_F(CardData, DecksHoldExactlyWhatTheDataAndSetRulesGive)
+{
+    for (int cardSet = 0; cardSet <= 4; ++cardSet) {
+        for (int players = 2; players <= 4; ++players) {
+            session = FakeCardSession();
+            std::map<std::pair<int, int>, std::set<std::string>> techs;     // (kind, age) -> ids
+            std::map<std::pair<int, int>, std::set<std::string>> specials;  // (type, age) -> ids
+            for (int age = 0; age <= 3; ++age) {
+                Zov::CivilDeckCards deck = db.BuildCivilDeck(age, players, cardSet, nullptr);
+                std::multiset<std::string> pool;
+                std::multiset<std::string> expected = ExpectedCivil(db, age, players, cardSet, &pool);
+                std::multiset<std::string> got, drawnLeaders, drawnWonders;
+                for (const auto& c : deck) {
+                    std::string id = c->IdRef().CStr();
+                    if (!pool.count(id)) got.insert(id);
+                    else (c->IsLeader() ? drawnLeaders : drawnWonders).insert(id);
+                }
+                EXPECT_EQ(got, expected) << "set " << cardSet << " players " << players << " age " << age;
+                if (CardDatabase::EffectiveCardSet(cardSet, age) == 3) {
+                    EXPECT_EQ(drawnLeaders.size(), players > 2 ? 7u : 6u) << "age " << age;
+                    EXPECT_EQ(drawnWonders.size(), players > 2 ? 5u : 4u) << "age " << age;
+                    for (const auto& id : drawnLeaders) EXPECT_EQ(drawnLeaders.count(id), 1u) << id;
+                }
+                // Military decks: the count of every card for the set, expansion cards only in 2 and 3.
+                bool adjusted = cardSet == 2 || cardSet == 3;
+                std::multiset<std::string> military, militaryExpected;
+                for (const auto& c : db.BuildMilitaryDeck(age, players, cardSet)) military.insert(c->IdRef().CStr());
+                for (const auto& c : db.GetMilitaryCards()) {
+                    if (c->GetAge() != age || (c->IsPact() && players <= 2)) continue;
+                    if (c->IsExpansionCard() && !adjusted) continue;
+                    for (int i = 0; i < c->GetCount(adjusted); ++i) militaryExpected.insert(c->IdRef().CStr());
+                }
+                EXPECT_EQ(military, militaryExpected) << "set " << cardSet << " players " << players << " age " << age;
+            }
+            // One technology per area and age, one special technology per type and age, in the whole game.
+            for (const auto& c : session.gameCivil) {
+                if (c->IsBuildableTech()) techs[{c->GetBuildingKind(), c->GetAge()}].insert(c->IdRef().CStr());
+                if (c->IsSpecialTech()) specials[{c->GetSpecialTechType(), c->GetAge()}].insert(c->IdRef().CStr());
+            }
+            for (const auto& [slot, ids] : techs)
+                EXPECT_EQ(ids.size(), 1u) << "set " << cardSet << " area " << slot.first << " age " << slot.second;
+            for (const auto& [slot, ids] : specials) EXPECT_EQ(ids.size(), 1u) << "set " << cardSet;
+            // Every area the rules look up is present in every game.
+            for (int kind : {0, 1, 2, 3, 7}) EXPECT_TRUE(techs.count({kind, 0})) << kind;
+            for (int age = 1; age <= 3; ++age) {
+                for (int kind : {0, 1, 2, 4, 5, 6, 7, 8}) EXPECT_TRUE(techs.count({kind, age})) << kind << " " << age;
+                for (int type = 0; type <= 3; ++type) EXPECT_TRUE(specials.count({type, age})) << type << " " << age;
+            }
+            EXPECT_TRUE(techs.count({Zov::BuildingAirForces, 3}));
+        }
+    }
+}
+
+TEST_F(CardData, DeckSizesOfTheOriginalAndExpansionSets)
+{
+    // Pinned so that a change of the card data is a deliberate one.
+    struct Row {
+        int cardSet, players, age, civil, military;
+    } rows[] = {
+        {0, 2, 0, 21, 7},  {0, 2, 1, 41, 31}, {0, 2, 2, 41, 36}, {0, 2, 3, 40, 29},
+        {0, 4, 0, 31, 7},  {0, 4, 1, 68, 34}, {0, 4, 2, 70, 39}, {0, 4, 3, 67, 32},
+        {2, 3, 0, 18, 12}, {2, 3, 1, 63, 42}, {2, 3, 2, 61, 48}, {2, 3, 3, 42, 41},
+    };
+    for (const Row& r : rows) {
+        session = FakeCardSession();
+        EXPECT_EQ(db.BuildCivilDeck(r.age, r.players, r.cardSet, nullptr).size(), size_t(r.civil))
+            << r.cardSet << " " << r.players << " " << r.age;
+        EXPECT_EQ(db.BuildMilitaryDeck(r.age, r.players, r.cardSet).size(), size_t(r.military))
+            << r.cardSet << " " << r.players << " " << r.age;
+    }
+}
+
+namespace {
+
+// English string tables read from the shipped files, as the game loads them.
+class EnglishTables : public CardData {
+protected:
+    void SetUp() override
+    {
+        CardData::SetUp();
+        s3eFileInit();
+        s3eFileSetDrivePath("rom://", civtest::DataDir().c_str());
+        for (const auto& [table, file] : std::map<std::string, std::string>{
+                 {"civNames", "CivilCards_card_names_"},
+                 {"milNames", "MilitaryCards_card_names_"},
+                 {"gameStrings", "game_strings_"}}) {
+            Vesk::RefPtr<Vesk::StringManager> strings(new Vesk::StringManager());
+            ASSERT_TRUE(strings->LoadFile(("rom://Localization_strings/" + file + "EN.yaml").c_str())) << file;
+            tables[table] = strings;
+        }
+    }
+    void TearDown() override { s3eFileTerminate(); }
+
+    std::map<std::string, Vesk::RefPtr<Vesk::StringManager>> tables;
+};
+
+// Passes every lookup on to the real tables and remembers the keys asked for.
+class RecordingTexts : public Zov::StringTableCardTexts {
+public:
+    using StringTableCardTexts::StringTableCardTexts;
+    std::set<std::pair<std::string, std::string>> asked;
+    Vesk::String Lookup(const char* table, const Vesk::String& key) override
+    {
+        asked.insert({table, key.CStr()});
+        return StringTableCardTexts::Lookup(table, key);
+    }
+    Vesk::String GetString(const char* table, const Vesk::String& key, int n, const Vesk::String& s) override
+    {
+        asked.insert({table, key.CStr()});
+        return StringTableCardTexts::GetString(table, key, n, s);
+    }
+};
+
+}  // namespace
+
+TEST_F(EnglishTables, EveryKeyTheCardCodeLooksUpHasAnEnglishText)
+{
+    RecordingTexts texts([this](const char* table) -> Vesk::StringManager* {
+        auto it = tables.find(table);
+        return it == tables.end() ? nullptr : it->second.Get();
+    });
+    ScopedTextSource scope(&texts);
+    std::vector<std::string> shown;
+    for (const auto& c : db.GetCivilCards()) {
+        for (const Vesk::String& text : {c->GetName(), c->GetColoredName(), c->GetAccusativeName(),
+                                         c->GetNewAccusativeName(), c->GetAccusativePluralName(),
+                                         c->GetGenitiveName(), c->GetCardTypeText()})
+            shown.push_back(text.CStr());
+    }
+    for (const auto& c : db.GetMilitaryCards()) {
+        for (const Vesk::String& text : {c->GetName(), c->GetColonyEffectText(true)}) shown.push_back(text.CStr());
+    }
+    EXPECT_GT(texts.asked.size(), 400u);
+    for (const auto& [table, key] : texts.asked) {
+        Vesk::String text = tables[table]->Lookup(Vesk::String(key.c_str()));
+        EXPECT_EQ(text.Find("There is no string with key"), -1) << table << ": " << key;
+    }
+    for (const auto& text : shown) {
+        EXPECT_EQ(text.find("???"), std::string::npos) << text;
+        EXPECT_EQ(text.find("There is no string"), std::string::npos) << text;
+    }
+    // Spot checks of the expanded English.
+    EXPECT_STREQ(Civil("IRRIGATION")->GetAccusativeName().CStr(), "<div color='cc9955'>a farm of age I</div>");
+    EXPECT_STREQ(Civil("RICH_LAND_2")->GetName().CStr(), "Rich Land II");
+    EXPECT_STREQ(Military("RAID_3")->GetName().CStr(), "Raid III");
+    EXPECT_STREQ(Civil("KNIGHTS")->GetGenitiveName().CStr(), "<div color='ff3333'>the cavalry unit of age I</div>");
+    EXPECT_STREQ(Civil("SWORDSMEN")->GetAccusativeName().CStr(), "<div color='ff3333'>an infantry unit of age I</div>");
+    EXPECT_STREQ(Civil("OPERA")->GetAccusativePluralName().CStr(), "<div color='c0c0c0'>theaters of age II</div>");
+    EXPECT_STREQ(Military("FERTILE_TERRITORY_1")->GetColonyEffectText(true).CStr(),
+                 "<img src='Cards/img/token_yellow.png' h='f' />, and at once 3 food");
+}
+
+// The board model explains a blocked population increase with these keys; the
+// food reason carries the food still missing.
+TEST_F(EnglishTables, RaisePopulationReasonsHaveEnglishTexts)
+{
+    Vesk::StringManager* strings = tables["gameStrings"].Get();
+    for (const char* key :
+         {"abdr-food", "abdr-civil-action", "abdr-no-yellow-tokens", "abdr-used-liner", "abdr-also"}) {
+        Vesk::String text = strings->Lookup(Vesk::String(key));
+        EXPECT_FALSE(text.IsEmpty()) << key;
+        EXPECT_EQ(text.Find("There is no string"), -1) << key;
+    }
+    Zov::StringTableCardTexts texts([strings](const char*) { return strings; });
+    EXPECT_STREQ(texts.GetString("gameStrings", Vesk::String("abdr-food"), 3).CStr(), "You need 3 more food.");
+}
+
+TEST_F(EnglishTables, NameTablesHoldExactlyTheCards)
+{
+    std::set<std::string> civil, military;
+    for (const auto& c : db.GetCivilCards()) civil.insert(c->IdRef().CStr());
+    for (const auto& c : db.GetMilitaryCards()) military.insert(c->IdRef().CStr());
+    for (const auto& [table, ids] : {std::pair{"civNames", civil}, std::pair{"milNames", military}}) {
+        auto tree = Yaml(civtest::ReadFile(civtest::DataDir() + "/Localization_strings/" +
+                                           (std::string(table) == "civNames" ? "CivilCards" : "MilitaryCards") +
+                                           "_card_names_EN.yaml"));
+        std::set<std::string> keys;
+        for (const auto& [key, value] : tree->GetMap()) {
+            keys.insert(key.CStr());
+            EXPECT_FALSE(value->AsString().IsEmpty()) << key.CStr();
+        }
+        EXPECT_EQ(keys, ids) << table;
+    }
+}
+
+TEST_F(EnglishTables, TheBuiltBinaryFilesMatchTheSource)
+{
+    if (!civtest::FileExists(civtest::DataDir() + "/Cards/CivilCards.v2"))
+        GTEST_SKIP() << "card data not built (target civ_card_data)";
+    CardDatabase built;
+    built.LoadCivilCards("rom://Cards/CivilCards");
+    built.LoadMilitaryCards("rom://Cards/MilitaryCards");
+    ASSERT_TRUE(built.GetCivilLoadReport().fileRead);
+    ASSERT_EQ(built.GetCivilCards().size(), db.GetCivilCards().size());
+    ASSERT_EQ(built.GetMilitaryCards().size(), db.GetMilitaryCards().size());
+    for (size_t i = 0; i < db.GetCivilCards().size(); ++i) {
+        const auto& a = db.GetCivilCards()[i];
+        const auto& b = built.GetCivilCards()[i];
+        EXPECT_EQ(a->GetId(), b->GetId());
+        EXPECT_EQ(a->GetStatId(), b->GetStatId());
+        EXPECT_EQ(a->GetCounts(true), b->GetCounts(true));
+        EXPECT_EQ(a->GetCounts(false), b->GetCounts(false));
+        EXPECT_EQ(a->GetGenericEffects(), b->GetGenericEffects());
+        EXPECT_EQ(a->GetSet(), b->GetSet());
+    }
+    for (size_t i = 0; i < db.GetMilitaryCards().size(); ++i) {
+        EXPECT_EQ(db.GetMilitaryCards()[i]->GetId(), built.GetMilitaryCards()[i]->GetId());
+        EXPECT_EQ(db.GetMilitaryCards()[i]->GetCount(true), built.GetMilitaryCards()[i]->GetCount(true));
+    }
+    Vesk::String message;
+    EXPECT_TRUE(built.HasCardData(&message));
+}
