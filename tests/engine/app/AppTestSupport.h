@@ -71,6 +71,7 @@ public:
         m_log.push_back(m_name + ".text(" + std::to_string(code) + "," + std::string(text, size_t(length)) + ")");
     }
     bool OnBackPressed() override { return backResult; }
+    const std::string& Name() const { return m_name; }
 
     static std::string Num(float v)
     {
