@@ -4,6 +4,7 @@
 // and a renderer that write what happens to them into one log.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
