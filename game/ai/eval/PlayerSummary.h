@@ -61,37 +61,69 @@ struct PlayerSummary {
     float operator[](int i) const { return v[i]; }
 
     float& resourceProduction() { return v[SummaryField::ResourceProduction]; }
+    float resourceProduction() const { return v[SummaryField::ResourceProduction]; }
     float& foodProduction() { return v[SummaryField::FoodProduction]; }
+    float foodProduction() const { return v[SummaryField::FoodProduction]; }
     float& scienceRate() { return v[SummaryField::ScienceRate]; }
+    float scienceRate() const { return v[SummaryField::ScienceRate]; }
     float& cultureRate() { return v[SummaryField::CultureRate]; }
+    float cultureRate() const { return v[SummaryField::CultureRate]; }
     float& unitStrength() { return v[SummaryField::UnitStrength]; }
+    float unitStrength() const { return v[SummaryField::UnitStrength]; }
     float& tacticStrength() { return v[SummaryField::TacticStrength]; }
+    float tacticStrength() const { return v[SummaryField::TacticStrength]; }
     float& otherStrength() { return v[SummaryField::OtherStrength]; }
+    float otherStrength() const { return v[SummaryField::OtherStrength]; }
     float& colonisationModifier() { return v[SummaryField::ColonisationModifier]; }
+    float colonisationModifier() const { return v[SummaryField::ColonisationModifier]; }
     float& happiness() { return v[SummaryField::Happiness]; }
+    float happiness() const { return v[SummaryField::Happiness]; }
     float& yellowBank() { return v[SummaryField::YellowBank]; }
+    float yellowBank() const { return v[SummaryField::YellowBank]; }
     float& blueBank() { return v[SummaryField::BlueBank]; }
+    float blueBank() const { return v[SummaryField::BlueBank]; }
     float& civilActions() { return v[SummaryField::CivilActions]; }
+    float civilActions() const { return v[SummaryField::CivilActions]; }
     float& militaryActions() { return v[SummaryField::MilitaryActions]; }
+    float militaryActions() const { return v[SummaryField::MilitaryActions]; }
     float& freeWorkers() { return v[SummaryField::FreeWorkers]; }
+    float freeWorkers() const { return v[SummaryField::FreeWorkers]; }
     float& culturePoints() { return v[SummaryField::CulturePoints]; }
+    float culturePoints() const { return v[SummaryField::CulturePoints]; }
     float& storedResources() { return v[SummaryField::StoredResources]; }
+    float storedResources() const { return v[SummaryField::StoredResources]; }
     float& storedFood() { return v[SummaryField::StoredFood]; }
+    float storedFood() const { return v[SummaryField::StoredFood]; }
     float& sciencePoints() { return v[SummaryField::SciencePoints]; }
+    float sciencePoints() const { return v[SummaryField::SciencePoints]; }
     float& civilActionDemand() { return v[SummaryField::CivilActionDemand]; }
+    float civilActionDemand() const { return v[SummaryField::CivilActionDemand]; }
     float& militaryActionDemand() { return v[SummaryField::MilitaryActionDemand]; }
+    float militaryActionDemand() const { return v[SummaryField::MilitaryActionDemand]; }
     float* landUnits() { return v + SummaryField::LandUnits; }
+    const float* landUnits() const { return v + SummaryField::LandUnits; }
     float* farms() { return v + SummaryField::Farms; }
+    const float* farms() const { return v + SummaryField::Farms; }
     float* mines() { return v + SummaryField::Mines; }
+    const float* mines() const { return v + SummaryField::Mines; }
     float* labs() { return v + SummaryField::Labs; }
+    const float* labs() const { return v + SummaryField::Labs; }
     float* temples() { return v + SummaryField::Temples; }
+    const float* temples() const { return v + SummaryField::Temples; }
     float* libraries() { return v + SummaryField::Libraries; }
+    const float* libraries() const { return v + SummaryField::Libraries; }
     float* theaters() { return v + SummaryField::Theaters; }
+    const float* theaters() const { return v + SummaryField::Theaters; }
     float* arenas() { return v + SummaryField::Arenas; }
+    const float* arenas() const { return v + SummaryField::Arenas; }
     float& airForces() { return v[SummaryField::AirForces]; }
+    float airForces() const { return v[SummaryField::AirForces]; }
     float& leaderLost() { return v[SummaryField::LeaderLost]; }
+    float leaderLost() const { return v[SummaryField::LeaderLost]; }
     float& colonies() { return v[SummaryField::Colonies]; }
+    float colonies() const { return v[SummaryField::Colonies]; }
     float& romanRoads() { return v[SummaryField::RomanRoads]; }
+    float romanRoads() const { return v[SummaryField::RomanRoads]; }
 
     // The sum of the three strength fields
     float TotalStrength() const
