@@ -236,7 +236,9 @@ TEST_F(PotentialGainsTest, LeaderRulesDependOnRulesAndRounds)
         EXPECT_NEAR(w.result[c.field], c.expected, 1e-5) << c.leader->IdRef().CStr() << " " << c.rules;
         // The civil action to play it
         EXPECT_NEAR(w.result.civilActionDemand(), 1.0f, 1e-5);
-        if (c.leader == pradolet) EXPECT_NEAR(w.result.cultureRate(), 1.0f, 1e-5);
+        if (c.leader == pradolet) {
+            EXPECT_NEAR(w.result.cultureRate(), 1.0f, 1e-5);
+        }
     }
 }
 
