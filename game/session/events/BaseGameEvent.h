@@ -20,7 +20,6 @@ class Player;
 
 namespace Zov {
 
-class BaseGameEvent;
 class CardDefinition;
 class MilitaryCardDefinition;
 class Player;
