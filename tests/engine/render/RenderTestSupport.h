@@ -48,7 +48,8 @@ protected:
         device.SetDeviceSize(1024, 768);
         Vesk::SetRenderDevice(&device);
         renderer = new Vesk::Renderer(device);
-        ASSERT_TRUE(renderer->CreateBuffers());
+        renderer->CreateBuffers();
+        ASSERT_TRUE(renderer->ShadersReady());
         renderer->ResetStates();
         renderer->BeginFrame(nullptr);
         renderer->ResetScissor();

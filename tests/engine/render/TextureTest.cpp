@@ -210,7 +210,9 @@ TEST_F(TextureFileTest, WebAddressesAreFetchedOnlyOverHttps)
         EXPECT_EQ(c.loaded, t->EnsureLoaded(true, true));
         EXPECT_EQ(c.started ? 1u : 0u, g_started.size());
         EXPECT_EQ(c.loaded, t->GetNative() != nullptr);
-        if (c.loaded) EXPECT_EQ(2, t->GetNative()->GetWidth());
+        if (c.loaded) {
+            EXPECT_EQ(2, t->GetNative()->GetWidth());
+        }
     }
 }
 
