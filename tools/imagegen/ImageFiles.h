@@ -1,6 +1,7 @@
 #pragma once
-// Writes small PNG and JPEG files of every layout the decoders meet, for
-// the loader and texture tests.
+// Writes PNG files of any layout libpng takes and baseline JPEG files
+// (grey, RGB, or CMYK stored inverted as Adobe does): the placeholder images,
+// and the many layouts the decoder tests need.
 #include <png.h>
 #include <stdio.h>
 #include <jpeglib.h>
@@ -9,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace civtest {
+namespace imagegen {
 
 struct PngSpec {
     int width = 2, height = 2;
@@ -53,7 +54,7 @@ inline bool WritePngFile(const std::string& path, const PngSpec& spec)
 
 // components 1 (grey), 3 (RGB) or 4 (CMYK, stored inverted as Adobe does).
 inline bool WriteJpegFile(const std::string& path, int width, int height, int components,
-                          const std::vector<uint8_t>& pixels)
+                          const std::vector<uint8_t>& pixels, int quality = 100)
 {
     FILE* f = fopen(path.c_str(), "wb");
     if (!f) return false;
@@ -69,7 +70,7 @@ inline bool WriteJpegFile(const std::string& path, int width, int height, int co
     jpeg_set_defaults(&cinfo);
     if (components == 4) jpeg_set_colorspace(&cinfo, JCS_CMYK);
     cinfo.write_Adobe_marker = components == 4;
-    jpeg_set_quality(&cinfo, 100, TRUE);
+    jpeg_set_quality(&cinfo, quality, TRUE);
     jpeg_start_compress(&cinfo, TRUE);
     for (int y = 0; y < height; ++y) {
         JSAMPROW row = const_cast<uint8_t*>(pixels.data()) + size_t(y) * width * components;
@@ -81,4 +82,4 @@ inline bool WriteJpegFile(const std::string& path, int width, int height, int co
     return true;
 }
 
-}  // namespace civtest
+}  // namespace imagegen
