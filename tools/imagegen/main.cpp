@@ -192,12 +192,12 @@ Canvas Digit(int w, int h, const std::string& path)
 
 bool WritePng(const std::string& path, const Canvas& c)
 {
-    imagegen::PngSpec spec;
-    spec.width = c.width;
-    spec.height = c.height;
-    spec.colorType = PNG_COLOR_TYPE_RGBA;
-    spec.rows = c.px;
-    return imagegen::WritePngFile(path, spec);
+    imagegen::PngLayout layout;
+    layout.width = c.width;
+    layout.height = c.height;
+    layout.colorType = PNG_COLOR_TYPE_RGBA;
+    layout.rows = c.px;
+    return imagegen::WritePngFile(path, layout);
 }
 
 bool WriteJpeg(const std::string& path, const Canvas& c)
@@ -210,12 +210,12 @@ bool WriteJpeg(const std::string& path, const Canvas& c)
 bool WritePsdFile(const std::string& path, int w, int h, const std::vector<std::string>& layerSpecs)
 {
     std::vector<psdgen::Layer> layers;
-    for (const std::string& spec : layerSpecs) {
+    for (const std::string& layout : layerSpecs) {
         std::vector<std::string> parts;
-        std::stringstream ss(spec);
+        std::stringstream ss(layout);
         for (std::string part; std::getline(ss, part, ':');) parts.push_back(part);
         if (parts.size() < 5) {
-            std::fprintf(stderr, "imagegen: %s: bad layer '%s'\n", path.c_str(), spec.c_str());
+            std::fprintf(stderr, "imagegen: %s: bad layer '%s'\n", path.c_str(), layout.c_str());
             return false;
         }
         psdgen::Layer l;

@@ -35,35 +35,35 @@ TEST_F(ImageLoaderTest, EveryPngLayoutBecomesRgbOrRgba)
 {
     struct Case {
         const char* name;
-        imagegen::PngSpec spec;
+        imagegen::PngLayout layout;
         TextureFormat format;
         std::vector<uint8_t> first;  // the first pixel as uploaded
         std::vector<uint8_t> last;   // the last pixel
     };
-    auto spec = [](int type, int depth, std::vector<uint8_t> rows) {
-        imagegen::PngSpec s;
+    auto layout = [](int type, int depth, std::vector<uint8_t> rows) {
+        imagegen::PngLayout s;
         s.colorType = type;
         s.bitDepth = depth;
         s.rows = std::move(rows);
         return s;
     };
-    imagegen::PngSpec palette = spec(PNG_COLOR_TYPE_PALETTE, 8, {0, 1, 1, 0});
+    imagegen::PngLayout palette = layout(PNG_COLOR_TYPE_PALETTE, 8, {0, 1, 1, 0});
     palette.palette = {{255, 0, 0}, {0, 0, 255}};
-    imagegen::PngSpec paletteAlpha = palette;
+    imagegen::PngLayout paletteAlpha = palette;
     paletteAlpha.transparency = {0, 255};
     const Case cases[] = {
-        {"rgba", spec(PNG_COLOR_TYPE_RGBA, 8, {200, 100, 50, 128, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 255}),
+        {"rgba", layout(PNG_COLOR_TYPE_RGBA, 8, {200, 100, 50, 128, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 255}),
          TextureFormat::RGBA8, {100, 50, 25, 128}, {1, 2, 3, 255}},
-        {"rgb", spec(PNG_COLOR_TYPE_RGB, 8, {10, 20, 30, 0, 0, 0, 0, 0, 0, 4, 5, 6}), TextureFormat::RGB8,
+        {"rgb", layout(PNG_COLOR_TYPE_RGB, 8, {10, 20, 30, 0, 0, 0, 0, 0, 0, 4, 5, 6}), TextureFormat::RGB8,
          {10, 20, 30}, {4, 5, 6}},
-        {"grey", spec(PNG_COLOR_TYPE_GRAY, 8, {77, 0, 0, 200}), TextureFormat::RGB8, {77, 77, 77}, {200, 200, 200}},
-        {"grey 1 bit", spec(PNG_COLOR_TYPE_GRAY, 1, {0x80, 0x40}), TextureFormat::RGB8, {255, 255, 255},
+        {"grey", layout(PNG_COLOR_TYPE_GRAY, 8, {77, 0, 0, 200}), TextureFormat::RGB8, {77, 77, 77}, {200, 200, 200}},
+        {"grey 1 bit", layout(PNG_COLOR_TYPE_GRAY, 1, {0x80, 0x40}), TextureFormat::RGB8, {255, 255, 255},
          {255, 255, 255}},
-        {"grey with alpha", spec(PNG_COLOR_TYPE_GRAY_ALPHA, 8, {100, 255, 0, 0, 0, 0, 50, 0}),
+        {"grey with alpha", layout(PNG_COLOR_TYPE_GRAY_ALPHA, 8, {100, 255, 0, 0, 0, 0, 50, 0}),
          TextureFormat::RGBA8, {100, 100, 100, 255}, {0, 0, 0, 0}},
         {"palette", palette, TextureFormat::RGB8, {255, 0, 0}, {255, 0, 0}},
         {"palette with transparency", paletteAlpha, TextureFormat::RGBA8, {0, 0, 0, 0}, {0, 0, 0, 0}},
-        {"16 bits", spec(PNG_COLOR_TYPE_RGBA, 16, std::vector<uint8_t>{0x00, 0xFF, 0x00, 0x80, 0x00, 0x00, 0xFF, 0xFF,
+        {"16 bits", layout(PNG_COLOR_TYPE_RGBA, 16, std::vector<uint8_t>{0x00, 0xFF, 0x00, 0x80, 0x00, 0x00, 0xFF, 0xFF,
                                                                        0, 0, 0, 0, 0, 0, 0, 0,
                                                                        0, 0, 0, 0, 0, 0, 0, 0,
                                                                        0, 0, 0, 0, 0, 0, 0, 0}),
@@ -73,7 +73,7 @@ TEST_F(ImageLoaderTest, EveryPngLayoutBecomesRgbOrRgba)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string name = "layout" + std::to_string(n++) + ".png";
-        ASSERT_TRUE(imagegen::WritePngFile(Host(name), c.spec));
+        ASSERT_TRUE(imagegen::WritePngFile(Host(name), c.layout));
         RefPtr<Texture> t;
         const RecordedTexture* r = Load(name.c_str(), t);
         ASSERT_NE(nullptr, r);
@@ -89,7 +89,7 @@ TEST_F(ImageLoaderTest, EveryPngLayoutBecomesRgbOrRgba)
 
 TEST_F(ImageLoaderTest, InterlacedPngComesOutWholeInOneChunk)
 {
-    imagegen::PngSpec s;
+    imagegen::PngLayout s;
     s.width = s.height = 9;
     s.colorType = PNG_COLOR_TYPE_RGB;
     s.interlaced = true;
@@ -105,7 +105,7 @@ TEST_F(ImageLoaderTest, InterlacedPngComesOutWholeInOneChunk)
 
 TEST_F(ImageLoaderTest, TallImagesAreUploadedIn128RowChunks)
 {
-    imagegen::PngSpec s;
+    imagegen::PngLayout s;
     s.width = 3;
     s.height = 300;
     s.colorType = PNG_COLOR_TYPE_RGB;
@@ -151,13 +151,13 @@ TEST_F(ImageLoaderTest, JpegLayoutsBecomeRgb)
 TEST_F(ImageLoaderTest, DamagedOrOversizedFilesLeaveAnEmptyTexture)
 {
     civtest::WriteFile(Host("text.png"), "this is not an image");
-    imagegen::PngSpec wide;
+    imagegen::PngLayout wide;
     wide.width = 8193;
     wide.height = 1;
     wide.colorType = PNG_COLOR_TYPE_GRAY;
     wide.rows.assign(8193, 0);
     ASSERT_TRUE(imagegen::WritePngFile(Host("wide.png"), wide));
-    imagegen::PngSpec big;
+    imagegen::PngLayout big;
     big.width = 4097;
     big.height = 4096;
     big.colorType = PNG_COLOR_TYPE_GRAY;
@@ -165,7 +165,7 @@ TEST_F(ImageLoaderTest, DamagedOrOversizedFilesLeaveAnEmptyTexture)
     big.rows.assign(size_t(513) * 4096, 0);
     ASSERT_TRUE(imagegen::WritePngFile(Host("big.png"), big));
     // A real image cut off in the middle of its pixel data.
-    imagegen::PngSpec whole;
+    imagegen::PngLayout whole;
     whole.width = whole.height = 64;
     whole.colorType = PNG_COLOR_TYPE_RGB;
     for (int i = 0; i < 64 * 64 * 3; ++i) whole.rows.push_back(uint8_t(i * 7919 >> 3));
@@ -210,7 +210,7 @@ TEST_F(ImageLoaderTest, MissingFilesFailUntilTheyAppear)
     RefPtr<Texture> t = new Texture("later.png");
     EXPECT_FALSE(t->EnsureLoaded(true, true));
     EXPECT_EQ(nullptr, t->GetNative());
-    imagegen::PngSpec s;
+    imagegen::PngLayout s;
     s.colorType = PNG_COLOR_TYPE_RGB;
     s.rows.assign(12, 1);
     ASSERT_TRUE(imagegen::WritePngFile(Host("later.png"), s));

@@ -13,7 +13,7 @@ protected:
     void SetUp() override
     {
         RecordedFilesTest::SetUp();
-        imagegen::PngSpec s;
+        imagegen::PngLayout s;
         s.width = s.height = 64;
         s.colorType = PNG_COLOR_TYPE_RGB;
         s.rows.assign(64 * 64 * 3, 100);
@@ -75,7 +75,7 @@ TEST_F(TextureAtlasTest, AMissingAtlasFileRegistersNothing)
 TEST_F(TextureAtlasTest, RegionsResolveThroughTheRegistrysPrefix)
 {
     civtest::WriteFile(m_rom / "sd/atlas.txt", "small 0 0 2 2\n");
-    imagegen::PngSpec s;
+    imagegen::PngLayout s;
     s.colorType = PNG_COLOR_TYPE_RGB;
     s.rows.assign(12, 1);
     ASSERT_TRUE(imagegen::WritePngFile(m_rom / "sd/atlas.png", s));

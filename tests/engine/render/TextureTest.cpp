@@ -117,7 +117,7 @@ protected:
     void SetUp() override
     {
         RecordedFilesTest::SetUp();
-        imagegen::PngSpec s;
+        imagegen::PngLayout s;
         s.colorType = PNG_COLOR_TYPE_RGBA;
         s.rows.assign(16, 255);
         ASSERT_TRUE(imagegen::WritePngFile(m_rom / "img.png", s));
