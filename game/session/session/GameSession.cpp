@@ -8,6 +8,7 @@
 #include "game/rules/player/PlayerTable.h"
 #include "game/rules/transactions/TransactionText.h"
 #include "game/session/GameContext.h"
+#include "game/session/session/SessionEnums.h"
 #include "game/session/session/InfoDialog.h"
 #include "game/session/session/SessionEnvironment.h"
 #include "game/session/session/SessionPresenter.h"
@@ -133,15 +134,36 @@ void GameSession::OnStateChanged(int reason)
     if (!IsTutorialGame()) m_presenter->ShowConsistencyReport(BuildConsistencyReport());
 }
 
-int GameSession::GetOption(const char* name) const
+void GameSession::SetConfig(SessionConfig* config)
 {
-    auto it = m_options.find(std::string_view(name ? name : ""));
-    return it == m_options.end() ? 0 : it->second;
+    m_config = config;
+    if (!config) return;
+    SetVersion(config->version);
+    SetSeed(config->seed);
+    SetOnline(config->isOnline);
+    m_gameKind = config->gameType;
+    m_hotSeatType = config->hotSeatType;
+    m_lastAge = config->agesToPlay;
+    m_eventsBeforeTurn = config->eventsResolvedBeforePlayerTurn;
+    m_singleRoundColonisation = config->colonisationSingleRounded;
+    m_cardSet = config->cardSet;
 }
 
-bool GameSession::HasOption(const char* name) const
+int GameSession::GetOption(const char* name) const { return m_config ? m_config->GetOption(name) : 0; }
+
+bool GameSession::HasOption(const char* name) const { return m_config && m_config->HasOption(name); }
+
+bool GameSession::CountsForRecords() const { return m_config && m_config->CountsForRecords(); }
+
+void GameSession::SetSessionInfo(const Duv::SessionDescriptor& descriptor)
 {
-    return m_options.find(std::string_view(name ? name : "")) != m_options.end();
+    Duv::EventSession::SetSessionInfo(descriptor);
+    const Vesk::Config* settings = descriptor.settings.Get();
+    if (settings && settings->Has("inconsistency_ignore_cnt"))
+        m_inconsistency.SetIgnoreCount(settings->GetInt("inconsistency_ignore_cnt", 0));
+    m_speed = ParseSpeed(settings ? settings->GetString("speed", "unlimited") : Vesk::String("unlimited"));
+    m_cardSet = ParseCardSet(settings ? settings->GetString("card_set", "original") : Vesk::String("original"));
+    if (m_config) m_config->cardSet = uint8_t(m_cardSet);
 }
 
 // --- the table, the presenter, the environments ----------------------------------------------
@@ -214,7 +236,10 @@ bool GameSession::SendTutorialTriggerWith(const char* key, void* data)
     return m_tutorial && m_tutorial->OnTriggerWith(key, data);
 }
 
-bool GameSession::IsTutorialGame() const { return m_gameKind == kTutorial || m_tutorial; }
+bool GameSession::IsTutorialGame() const
+{
+    return m_gameKind == kTutorial || m_tutorial || (m_config && m_config->isTutorial);
+}
 
 // --- players ----------------------------------------------------------------------------------------
 

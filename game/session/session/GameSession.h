@@ -25,6 +25,7 @@
 #include "game/rules/image/PlayerImagePool.h"
 #include "game/rules/session/checks/Inconsistency.h"
 #include "game/rules/transactions/GameLog.h"
+#include "game/session/config/SessionConfig.h"
 #include "game/session/events/BaseGameEvent.h"
 #include "game/session/trace/GameTrace.h"
 #include "game/table/model/CardInstance.h"
@@ -37,7 +38,6 @@ class InfoDialog;
 class MilitaryCardDefinition;
 class Player;
 class PlayerTableAdapter;
-class SessionConfig;
 class SessionEnvironment;
 class SessionPresenter;
 class SessionTableRecorder;
@@ -112,10 +112,13 @@ public:
     void ClearResending() override;
 
     // --- set-up and rules ---------------------------------------------------------
+    // Takes the set-up record and the rules it names (version, game kind,
+    // hot-seat type, last age, rule variants, card set, online flag).
+    void SetConfig(SessionConfig* config);
+    SessionConfig* GetSessionConfig() const { return m_config.Get(); }
     // A rule option of the set-up record; 0 / false without one.
     int GetOption(const char* name) const;
     bool HasOption(const char* name) const;
-    void SetOption(const char* name, int value) { m_options[name] = value; }
     int GetRulesVersion() const { return GetVersion(); }
     bool IsRulesVersionBelow(int version) const { return GetVersion() < version; }
     bool IsRulesVersionAtLeast(int version) const { return GetVersion() >= version; }
@@ -134,9 +137,9 @@ public:
     int GetCardSet() const { return m_cardSet; }
     void SetCardSet(int cardSet) { m_cardSet = cardSet; }
     bool IsTutorialGame() const;
-    // The session setting "rules_events" is "digital".
-    bool IsDigitalEventRules() const { return m_digitalEventRules; }
-    void SetDigitalEventRules(bool on) { m_digitalEventRules = on; }
+    // The events are resolved before each player's turn (the digital rules
+    // of online games: session setting "rules_events" is "digital").
+    bool IsDigitalEventRules() const { return m_eventsBeforeTurn; }
     bool IsReplayingSavedEvents() const { return GetReplayMode() == kFastReplay; }
 
     // --- the table, the log, the trace, the presenter ------------------------------
@@ -197,8 +200,7 @@ public:
     bool IsRemovedPlayer(const Player* player) const;
     bool IsTrackedPlayer(const Player* player, bool force) const;
     // The set-up record says the game counts for the statistics.
-    bool CountsForRecords() const { return m_countsForRecords; }
-    void SetCountsForRecords(bool on) { m_countsForRecords = on; }
+    bool CountsForRecords() const;
     // The player whose board the table shows: the one the view last showed,
     // else the local player, else the turn player.
     Player* GetViewedPlayer() const;
@@ -332,8 +334,7 @@ private:
     int32_t m_extraRoundsLeft = 0;
     int32_t m_age = 0;
     int32_t m_round = 0;
-    std::map<std::string, int, std::less<>> m_options;
-    bool m_countsForRecords = false;
+    Vesk::RefPtr<SessionConfig> m_config;
     Vesk::RefPtr<TableModel> m_table;
     std::map<uint64_t, PlayerImageRef> m_searchCache;
     PlayerImagePool m_imagePool;
@@ -362,7 +363,6 @@ private:
     uint8_t m_hotSeatType = 0;
     int32_t m_cardSet = 0;
     std::vector<int32_t> m_waitedSeats;
-    bool m_digitalEventRules = false;
     Vesk::SoftRef<Vesk::Player> m_viewedPlayer;
     GameLog m_gameLog;
 };

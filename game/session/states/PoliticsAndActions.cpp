@@ -1,6 +1,7 @@
 #include "game/session/states/PoliticsAndActions.h"
 
 #include "game/rules/session/checks/EventSenderCheck.h"
+#include "game/session/session/SessionEnums.h"
 #include "game/session/session/SessionPresenter.h"
 #include "game/session/states/StateFlow.h"
 
@@ -45,7 +46,8 @@ void GameSession::PoliticsAndActions::SetPhase(int subPhase, bool header, bool u
         PlayerImage* board = player ? player->GetImage() : nullptr;
         m_discardCount = board ? int(board->militaryHand.size()) - board->GetMilitaryHandLimit() : 0;
     }
-    if (m_showPhaseName) GetPresenter().ShowPhaseCaption(GetPhaseCaptionKey());
+    const char* caption = GetPhaseCaptionKey();
+    if (m_showPhaseName && caption) GetPresenter().ShowPhaseCaption(caption);
 }
 
 bool GameSession::PoliticsAndActions::IsInActions() const
@@ -81,18 +83,8 @@ bool GameSession::PoliticsAndActions::IsInPolitics() const
 
 const char* GameSession::PoliticsAndActions::GetPhaseCaptionKey() const
 {
-    switch (m_subPhase) {
-    case Politics:
-        return "Politics";
-    case EventsEvaluation:
-        return "EventsEvaluation";
-    case Discard:
-        return "Discard";
-    case Actions:
-        return GetGameSession().GetRound() == 1 ? "FirstTurn" : "Actions";
-    default:
-        return "";
-    }
+    GameSession& session = GetGameSession();
+    return GetPhaseName(m_subPhase, session.GetRound(), session.AreEventsResolvedBeforeTurn());
 }
 
 // --- events ---------------------------------------------------------------------------------

@@ -70,7 +70,8 @@ public:
     bool IsInAgreementActions() const;
     bool IsInStrengthDiscard() const;
     bool IsInPolitics() const;
-    // The name shown for the sub-phase ("Politics", "Actions", "FirstTurn", ...).
+    // The name shown for the sub-phase ("Politics", "Actions", "FirstTurn", ...),
+    // or null when it has none.
     const char* GetPhaseCaptionKey() const;
 
     // --- the deciding player -----------------------------------------------------------
