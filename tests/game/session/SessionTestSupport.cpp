@@ -20,6 +20,9 @@ std::string KindOf(Duv::State* state)
 SessionTest::SessionTest()
 {
     context.SetCardDatabase(&database);
+    // A single-player game of all ages unless a test says otherwise.
+    config->gameType = Zov::kGameTypeSinglePlayer;
+    config->agesToPlay = 3;
     session = new GameSession(&context);
     services.session = session.Get();
 }
@@ -35,8 +38,6 @@ SessionTest::~SessionTest()
 void SessionTest::SetUpGame(int count, int version)
 {
     config->version = version;
-    config->gameType = Zov::kGameTypeSinglePlayer;
-    config->agesToPlay = 3;
     session->SetConfig(config.Get());
     session->CreateEventManager();
     for (int seat = 0; seat < count; ++seat) {
