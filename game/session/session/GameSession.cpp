@@ -203,6 +203,7 @@ void GameSession::Activate()
 {
     if (m_active) return;
     m_active = true;
+    m_previousContext = GameContext::SetCurrent(m_context);
     SetImageEnvironment(m_environment.get());
     SetTransactionEnvironment(m_environment.get());
     SetQuestionServices(m_environment.get());
@@ -227,6 +228,8 @@ void GameSession::Deactivate()
     if (m_table && m_context->GetTable() == m_table.Get()) m_context->SetTable(nullptr);
     if (CardDatabase* cards = m_context->GetCardDatabase())
         if (cards->GetSession() == m_environment.get()) cards->AttachSession(nullptr);
+    if (GameContext::GetCurrent() == m_context) GameContext::SetCurrent(m_previousContext);
+    m_previousContext = nullptr;
 }
 
 bool GameSession::SendTutorialTrigger(const char* key) { return m_tutorial && m_tutorial->OnTrigger(key); }

@@ -315,6 +315,7 @@ private:
     int SeatOf(const Player* player) const;
 
     GameContext* m_context;
+    GameContext* m_previousContext = nullptr;
     std::unique_ptr<GameContext> m_ownContext;
     std::unique_ptr<SessionEnvironment> m_environment;
     std::unique_ptr<SessionTableRecorder> m_recorder;
