@@ -283,6 +283,9 @@ public:
     const std::vector<Vesk::RefPtr<BaseGameEvent>>& GetRedoEvents() const { return m_redoEvents; }
     bool IsResending() const { return m_resending; }
     bool WereHeldBackEventsSent() const { return m_heldBackSent; }
+    // Whether an answer of the local player (its index in his list of legal
+    // answers) goes out at once: the send-now flag of its submission.
+    bool MustSendAnswerAtOnce(int answerIndex) const;
     // A computer player's decision, posted with its player as sender.
     void PostOpponentEvent(Player* player, Vesk::RefPtr<BaseGameEvent> event);
 

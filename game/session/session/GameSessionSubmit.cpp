@@ -8,6 +8,9 @@
 #include <sstream>
 
 #include "engine/session/Serialization.h"
+#include "game/rules/cards/CardDefinition.h"
+#include "game/rules/cards/CardIds.h"
+#include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/player/Player.h"
 #include "game/session/events/GameEvents.h"
 #include "game/session/session/GameSession.h"
@@ -119,6 +122,42 @@ void GameSession::RequestRedo(Player* player)
         return;
     }
     SubmitPlayerEvent(redo, player, false);
+}
+
+bool GameSession::MustSendAnswerAtOnce(int answerIndex) const
+{
+    Player* local = GetLocalGamePlayer();
+    PlayerImage* board = local ? local->GetImage() : nullptr;
+    const UnresolvedAction* question = board && !board->questions.empty() ? board->questions.front().Get() : nullptr;
+    const AnswerOption* answer = nullptr;
+    if (board && answerIndex >= 0 && answerIndex < int(board->GetAnswers().size()))
+        answer = &board->GetAnswers()[size_t(answerIndex)];
+    auto answerIs = [&](const char* id) {
+        return answer && ((answer->militaryCard && answer->militaryCard->IdRef() == id) ||
+                          (answer->card && answer->card->IdRef() == id));
+    };
+    const char* card = question && question->card ? question->card->IdRef().CStr() : "";
+    if (question && question->type == UnresolvedAction::Suez)
+        return answer && answer->militaryCard && answer->militaryCard->GetColonyMilitaryCards() > 0;
+    if (question && question->type == UnresolvedAction::Event) {
+        if (Vesk::String(card) == CardIds::DEVELOPMENT_OF_PLANNING) {
+            if (answerIs(CardIds::DEVELOPMENT_OF_POLITICS)) return true;
+            if (answerIs(CardIds::DEVELOPMENT_OF_MARKETS) || answerIs(CardIds::DEVELOPMENT_OF_CIVIL_LIFE))
+                return false;
+        } else if (Vesk::String(card) == CardIds::FREEDOM_OF_MOVEMENT && answer && answer->player &&
+                   question->step == 0) {
+            return false;
+        }
+    }
+    if (question && question->type == UnresolvedAction::ChooseOpponent) return answer && answer->player;
+    Player* turn = GetTurnPlayer();
+    if (turn != local) return true;
+    if (m_eventsBeforeTurn) return false;
+    // Someone after this player, before the turn comes round, still decides.
+    Player* p = GetNextPlayer(local);
+    for (int i = 0; p && p != turn && i < GetPlayerCount(); ++i, p = GetNextPlayer(p))
+        if (p->GetImage() && p->GetImage()->HasOpenQuestions()) return true;
+    return false;
 }
 
 void GameSession::PostOpponentEvent(Player* player, Vesk::RefPtr<BaseGameEvent> event)
