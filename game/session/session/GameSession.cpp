@@ -117,6 +117,18 @@ bool GameSession::IsChatEnabled()
     return Duv::EventSession::IsChatEnabled();
 }
 
+void GameSession::OnChatMessage(Vesk::RefPtr<Vesk::BaseEvent> event)
+{
+    if (event) m_presenter->ShowChatMessage(event.Get());
+}
+
+void GameSession::OnLocalPlayerLeft() { m_presenter->OpenOnlineLobby(); }
+
+void GameSession::SaveSessionInfo(const Vesk::String& path)
+{
+    if (m_config) m_config->SaveToFile(path);
+}
+
 void GameSession::CreateEventManager()
 {
     Duv::EventSession::CreateEventManager();

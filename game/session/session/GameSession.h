@@ -102,6 +102,10 @@ public:
     int32_t GetTimeLimit(int32_t kind) override;
     bool ControlsAllPlayers() override { return HoldsBackLocalEvents(); }
     bool IsChatEnabled() override;
+    void OnChatMessage(Vesk::RefPtr<Vesk::BaseEvent> event) override;
+    void OnLocalPlayerLeft() override;
+    // Writes the set-up record beside the saved game (path without extension).
+    void SaveSessionInfo(const Vesk::String& path) override;
     void CreateEventManager() override;
     void OnStateChanged(int reason) override;
     virtual int CountPlayers() const { return GetPlayerCount(); }

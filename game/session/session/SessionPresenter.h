@@ -7,6 +7,10 @@
 // the session or the rules includes a view.
 #include "engine/core/String.h"
 
+namespace Vesk {
+class BaseEvent;
+}
+
 namespace Zov {
 
 class CardDefinition;
@@ -58,8 +62,13 @@ public:
     virtual void PlayMusic(int track, bool force) {}
     virtual void PlaySound(const char* name) {}
 
-    // --- chat -------------------------------------------------------------------------
+    // --- chat and navigation -----------------------------------------------------------
     virtual void AddChatNotice(const Vesk::String& text) {}
+    // A chat message of the session for the friends and chat panel (shown
+    // while the game's chat is on).
+    virtual void ShowChatMessage(Vesk::BaseEvent* chat) {}
+    // The local player left the online game: the lobby opens next.
+    virtual void OpenOnlineLobby() {}
 
     // --- dialogs -----------------------------------------------------------------------
     // An information dialog; the view closes it when the user does. The null
