@@ -9,7 +9,7 @@
 #include "game/session/states/StateFlow.h"
 #include "game/table/model/TokenBanksModel.h"
 #include "tests/game/rules/image/PlayerImageTestSupport.h"
-#include "tests/game/session/SessionTestSupport.h"
+#include "tests/game/session/GameSessionFixture.h"
 
 namespace sessiontest {
 namespace {

@@ -5,7 +5,7 @@
 #include "game/rules/cards/CardIds.h"
 #include "game/session/states/PoliticsAndActions.h"
 #include "game/session/states/StateFlow.h"
-#include "tests/game/session/SessionTestSupport.h"
+#include "tests/game/session/GameSessionFixture.h"
 
 namespace sessiontest {
 namespace {

@@ -13,7 +13,7 @@
 #include "game/session/states/ReplenishCards.h"
 #include "game/session/states/ShowInfoDialogState.h"
 #include "game/session/states/StateFlow.h"
-#include "tests/game/session/SessionTestSupport.h"
+#include "tests/game/session/GameSessionFixture.h"
 
 namespace sessiontest {
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/game/session/SessionTestSupport.h"
+#include "tests/game/session/GameSessionFixture.h"
 
 #include "game/session/states/ColonisationState.h"
 #include "game/session/states/ColonisationUnitSacrificingState.h"
