@@ -111,6 +111,10 @@ public:
     virtual int CountPlayers() const { return GetPlayerCount(); }
 
     // --- returning held-back events (what applying a game event asks) -------------
+    // ApplyEvent has already recognised whether the event being applied is
+    // the copy of a held-back one (same type, sender and content); only then
+    // does the event answer "pending" here, and it is not delivered again.
+    // Whether anything is held back at all: HasNoPendingEvents.
     bool HasPendingEvents() const override { return m_arrivingIsHeldBack; }
     void DropOldestPendingEvent() override {}
     void ClearResending() override;
