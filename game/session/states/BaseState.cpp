@@ -66,6 +66,19 @@ OpponentController* GameSession::BaseState::GetOpponentOf(Player* player) const
     return GetOpponentController(player);
 }
 
+int GameSession::BaseState::AskOpponent(Vesk::Player* player, Player* deciding, bool& decided,
+                                        const std::function<bool(OpponentController&, Player&)>& decide)
+{
+    Player* seat = dynamic_cast<Player*>(player);
+    if (!seat || seat != deciding) return 0;
+    OpponentController* opponent = GetOpponentOf(seat);
+    if (!opponent) return 0;
+    if (decided || m_gameSession->IsPaused()) return kOpponentDecidedMs;
+    if (!decide(*opponent, *seat)) return kOpponentRetryMs;
+    decided = true;
+    return kOpponentDecidedMs;
+}
+
 // --- follow-up decisions ----------------------------------------------------------------
 
 void GameSession::BaseState::ProposeEvent(Vesk::RefPtr<BaseGameEvent> event)

@@ -4,6 +4,7 @@
 // decisions add), and the question the state waits to have answered. Input
 // from the table arrives as game events; the table's own gesture handling is
 // the view's and is not part of the session.
+#include <functional>
 #include <vector>
 
 #include "framework/session/State.h"
@@ -14,6 +15,7 @@
 namespace Zov {
 
 class CardInstance;
+class OpponentController;
 class Player;
 class SessionPresenter;
 
@@ -87,7 +89,14 @@ public:
 
 protected:
     // The computer-played deciding player's controller, or null.
-    class OpponentController* GetOpponentOf(Player* player) const;
+    OpponentController* GetOpponentOf(Player* player) const;
+    // The body of UpdateAIPlayer for a state waiting on one seat: nothing
+    // (0) for other seats and human ones; otherwise the controller is asked
+    // through decide until it answers that it has posted its decision, after
+    // which the state waits for that event (decided is cleared when the state
+    // handles it).
+    int AskOpponent(Vesk::Player* player, Player* deciding, bool& decided,
+                    const std::function<bool(OpponentController&, Player&)>& decide);
 
 private:
     GameSession* m_gameSession;

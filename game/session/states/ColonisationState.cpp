@@ -99,19 +99,13 @@ void GameSession::ColonisationState::Finish()
     }
 }
 
-int GameSession::ColonisationState::UpdateAIPlayer(Vesk::Player* vplayer)
+int GameSession::ColonisationState::UpdateAIPlayer(Vesk::Player* player)
 {
-    Player* player = dynamic_cast<Player*>(vplayer);
-    if (!player || player != m_bidder) return 0;
-    OpponentController* opponent = GetOpponentOf(player);
-    if (!opponent) return 0;
-    if (m_opponentDecided) return kOpponentDecidedMs;
-    GameSession& session = GetGameSession();
-    const bool decided = opponent->BidForColony(session, *player, m_territory ? m_territory->GetMilitary() : nullptr,
-                                                m_highestBid, session.IsColonisationSingleRound(), GetBidders());
-    if (!decided) return kOpponentRetryMs;
-    m_opponentDecided = true;
-    return kOpponentDecidedMs;
+    return AskOpponent(player, m_bidder, m_opponentDecided, [this](OpponentController& opponent, Player& seat) {
+        GameSession& session = GetGameSession();
+        return opponent.BidForColony(session, seat, m_territory ? m_territory->GetMilitary() : nullptr, m_highestBid,
+                                     session.IsColonisationSingleRound(), GetBidders());
+    });
 }
 
 }  // namespace Zov

@@ -56,18 +56,12 @@ void GameSession::ColonisationUnitSacrificingState::HandleEvent(Vesk::RefPtr<Ves
     Flow::EndColonySacrifice(session, result.Get());
 }
 
-int GameSession::ColonisationUnitSacrificingState::UpdateAIPlayer(Vesk::Player* vplayer)
+int GameSession::ColonisationUnitSacrificingState::UpdateAIPlayer(Vesk::Player* player)
 {
-    Player* player = dynamic_cast<Player*>(vplayer);
-    if (!player || player != m_winner.Get()) return 0;
-    OpponentController* opponent = GetOpponentOf(player);
-    if (!opponent) return 0;
-    if (m_opponentDecided) return kOpponentDecidedMs;
-    const bool decided = opponent->SacrificeUnitsForColony(GetGameSession(), *player, m_bid,
-                                                           m_territory ? m_territory->GetMilitary() : nullptr);
-    if (!decided) return kOpponentRetryMs;
-    m_opponentDecided = true;
-    return kOpponentDecidedMs;
+    return AskOpponent(player, m_winner.Get(), m_opponentDecided, [this](OpponentController& opponent, Player& seat) {
+        return opponent.SacrificeUnitsForColony(GetGameSession(), seat, m_bid,
+                                                m_territory ? m_territory->GetMilitary() : nullptr);
+    });
 }
 
 }  // namespace Zov

@@ -61,19 +61,13 @@ void GameSession::PactProposalState::HandleEvent(Vesk::RefPtr<Vesk::BaseEvent> e
     Flow::ShowPactResult(session, result.Get());
 }
 
-int GameSession::PactProposalState::UpdateAIPlayer(Vesk::Player* vplayer)
+int GameSession::PactProposalState::UpdateAIPlayer(Vesk::Player* player)
 {
-    Player* player = dynamic_cast<Player*>(vplayer);
-    if (!player || player != m_receiver.Get()) return 0;
-    OpponentController* opponent = GetOpponentOf(player);
-    if (!opponent) return 0;
-    if (m_opponentDecided) return kOpponentDecidedMs;
-    UnresolvedAction* question = GetPendingQuestion();
-    const bool decided = opponent->RespondToPact(GetGameSession(), *player, question ? question->card : nullptr,
-                                                 m_offerer.Get(), m_sideA.Get() == player);
-    if (!decided) return kOpponentRetryMs;
-    m_opponentDecided = true;
-    return kOpponentDecidedMs;
+    return AskOpponent(player, m_receiver.Get(), m_opponentDecided, [this](OpponentController& opponent, Player& seat) {
+        UnresolvedAction* question = GetPendingQuestion();
+        return opponent.RespondToPact(GetGameSession(), seat, question ? question->card : nullptr, m_offerer.Get(),
+                                      m_sideA.Get() == &seat);
+    });
 }
 
 }  // namespace Zov

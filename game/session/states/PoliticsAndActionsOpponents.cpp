@@ -6,31 +6,18 @@
 
 namespace Zov {
 
-int GameSession::PoliticsAndActions::UpdateAIPlayer(Vesk::Player* vplayer)
+int GameSession::PoliticsAndActions::UpdateAIPlayer(Vesk::Player* player)
 {
-    Player* player = dynamic_cast<Player*>(vplayer);
-    if (!player || player != GetDecidingPlayer()) return 0;
-    OpponentController* opponent = GetOpponentOf(player);
-    if (!opponent) return 0;
-    GameSession& session = GetGameSession();
-    if (session.IsPaused() || m_opponentDecided) return kOpponentDecidedMs;
-    bool decided = false;
-    if (IsInPolitics()) {
-        decided = opponent->PlayPolitics(session, *player);
-    } else if (IsAwaitingPrompt()) {
-        decided = opponent->AnswerQuestion(session, *player, GetPendingQuestion());
-    } else if (IsInActions()) {
-        decided = opponent->PlayActions(session, *player);
-    } else if (IsInDiscard()) {
-        decided = opponent->DiscardMilitaryCards(session, *player, GetDiscardCount());
-    } else if (m_subPhase == HimejiSacrifice) {
-        decided = opponent->SacrificeUnitInWar(session, *player);
-    } else if (m_subPhase == WarResolution) {
-        decided = opponent->StealBlueTechs(session, *player);
-    }
-    if (!decided) return kOpponentRetryMs;
-    m_opponentDecided = true;
-    return kOpponentDecidedMs;
+    return AskOpponent(player, GetDecidingPlayer(), m_opponentDecided, [this](OpponentController& opponent, Player& seat) {
+        GameSession& session = GetGameSession();
+        if (IsInPolitics()) return opponent.PlayPolitics(session, seat);
+        if (IsAwaitingPrompt()) return opponent.AnswerQuestion(session, seat, GetPendingQuestion());
+        if (IsInActions()) return opponent.PlayActions(session, seat);
+        if (IsInDiscard()) return opponent.DiscardMilitaryCards(session, seat, GetDiscardCount());
+        if (m_subPhase == HimejiSacrifice) return opponent.SacrificeUnitInWar(session, seat);
+        if (m_subPhase == WarResolution) return opponent.StealBlueTechs(session, seat);
+        return false;
+    });
 }
 
 }  // namespace Zov

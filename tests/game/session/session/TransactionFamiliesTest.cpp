@@ -53,6 +53,15 @@ protected:
         banks.Add(BankYellow, yellow - banks.GetYellowTokenCount());
         banks.Add(BankWorkers, workers - banks.GetWorkerCount());
     }
+    // A military card in seat 0's hand, on the table and on his board.
+    const MilitaryCardDefinition* GiveMilitary(const std::string& yaml)
+    {
+        const MilitaryCardDefinition* card = cards.Military(yaml);
+        CardInstanceRef face(new CardInstance(card));
+        session->GetTable()->GetHand(0).AddMilitaryCard(face.Get());
+        P(0).GetImage()->AddMilitaryCardToHand(card, -1);
+        return card;
+    }
     void LoadBoards()
     {
         for (int seat = 0; seat < 2; ++seat) {
@@ -132,11 +141,7 @@ TEST_F(TransactionFamiliesTest, AnswerToAPendingQuestion)
 
 TEST_F(TransactionFamiliesTest, WarDeclaration)
 {
-    const MilitaryCardDefinition* war =
-        cards.Military("{id: WAR_OVER_CULTURE, statId: 88, age: 2, type: W, effect: {PC: 2}}");
-    CardInstanceRef face(new CardInstance(war));
-    session->GetTable()->GetHand(0).AddMilitaryCard(face.Get());
-    P(0).GetImage()->AddMilitaryCardToHand(war, -1);
+    const MilitaryCardDefinition* war = GiveMilitary("{id: WAR_OVER_CULTURE, statId: 88, age: 2, type: W, effect: {PC: 2}}");
     const std::string trace = RoundTrip([&](PlayerImage& image, Transaction& tx) {
         image.militaryActions = 3;
         image.PlayAggressionOrWar(tx, war, 0, &P(1), nullptr, true);
@@ -147,11 +152,7 @@ TEST_F(TransactionFamiliesTest, WarDeclaration)
 
 TEST_F(TransactionFamiliesTest, Colonisation)
 {
-    const MilitaryCardDefinition* territory =
-        cards.Military("{id: FERTILE_LAND, statId: 95, age: 1, type: N, effect: {F: 1}}");
-    CardInstanceRef face(new CardInstance(territory));
-    session->GetTable()->GetHand(0).AddMilitaryCard(face.Get());
-    P(0).GetImage()->AddMilitaryCardToHand(territory, -1);
+    const MilitaryCardDefinition* territory = GiveMilitary("{id: FERTILE_LAND, statId: 95, age: 1, type: N, effect: {F: 1}}");
     RoundTrip([&](PlayerImage& image, Transaction& tx) {
         image.InstantColonyTransaction(tx, territory, 0, false, true);
     });
