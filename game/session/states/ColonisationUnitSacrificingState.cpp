@@ -56,6 +56,15 @@ void GameSession::ColonisationUnitSacrificingState::HandleEvent(Vesk::RefPtr<Ves
     Flow::EndColonySacrifice(session, result.Get());
 }
 
+void GameSession::ColonisationUnitSacrificingState::SendSacrifice(const std::vector<Vesk::String>& units,
+                                                                 const std::vector<Vesk::String>& militaryCards)
+{
+    Vesk::RefPtr<EventSacrificeUnits> sacrifice(new EventSacrificeUnits());
+    sacrifice->unitCardIds = units;
+    sacrifice->militaryCardIds = militaryCards;
+    GetGameSession().SubmitPlayerEvent(sacrifice.Get(), GetViewedPlayer(), true);
+}
+
 int GameSession::ColonisationUnitSacrificingState::UpdateAIPlayer(Vesk::Player* player)
 {
     return AskOpponent(player, m_winner.Get(), m_opponentDecided, [this](OpponentController& opponent, Player& seat) {

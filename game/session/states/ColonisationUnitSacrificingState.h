@@ -3,6 +3,8 @@
 // he sends to the territory. Set in the auction's place; when his sacrifice
 // arrives either a result dialog takes its place or it pops back to the
 // state that pushed the auction.
+#include <vector>
+
 #include "game/rules/player/Player.h"
 #include "game/session/session/InfoDialog.h"
 #include "game/session/states/BaseState.h"
@@ -25,6 +27,10 @@ public:
     void OnResume() override {}
     int UpdateAIPlayer(Vesk::Player* player) override;
     Player* GetDecidingPlayer() const override { return m_winner.Get(); }
+
+    // The local winner's choice (filled by the sacrifice dialog): the units
+    // and the bonus cards sent, submitted at once for the viewed player.
+    void SendSacrifice(const std::vector<Vesk::String>& units, const std::vector<Vesk::String>& militaryCards);
 
     Player* GetWinner() const { return m_winner.Get(); }
     CardInstance* GetTerritory() const { return m_territory.Get(); }

@@ -125,8 +125,17 @@ TEST_F(InteractionFlowTest, TheLocalWinnersSacrificePopsWithoutAResultDialog)
     Pass(2);
     ASSERT_TRUE(RunUntilKind(kColonisationUnitSacrificingStateTypeName));
     const int dialogsBefore = presenter.Count("dialog");
-    Post(new EventSacrificeUnits(), 0);
+    // The winner's dialog sends his choice at once, as his own.
+    auto* sacrifice = static_cast<GameSession::ColonisationUnitSacrificingState*>(session->GetCurrentState());
+    sacrifice->SendSacrifice({Vesk::String("WARRIORS")}, {});
+    Frame();
     EXPECT_EQ(CurrentKind(), kEventEvaluationTypeName);
+    ASSERT_EQ(session->GetSaver().GetEvents().size(), 5u);  // the play, three bids, the sacrifice
+    auto* sent = dynamic_cast<EventSacrificeUnits*>(session->GetSaver().GetEvents().back().Get());
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->senderPlayerId, 0);
+    EXPECT_EQ(sent->player, -1);
+    EXPECT_EQ(sent->unitCardIds.size(), 1u);
     EXPECT_EQ(presenter.Count("dialog"), dialogsBefore);
 }
 
