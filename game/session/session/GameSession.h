@@ -1,0 +1,384 @@
+#pragma once
+// The object of one running game. On top of the framework's event session
+// (players, local player, event list and replay, event manager, saver, state
+// stack) it keeps what the rules and the table need between two states: the
+// turn player and the start player of the rounds, the age and round, the
+// end-of-game countdown, the set-up record and its rules, the trace, the game
+// log, the table model, the held-back local events with their redo stack,
+// and the consistency counters. It runs with no window: everything shown
+// goes through its presenter.
+//
+// The states of the game (set-up, start of a turn, card-row refill,
+// politics and actions, event evaluation, colonisation, sacrifice, pacts,
+// info dialogs, production and upkeep, end of game) are its nested classes;
+// each lives in its own file under game/session/states.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/RefCount.h"
+#include "engine/core/String.h"
+#include "engine/core/StringManager.h"
+#include "framework/session/EventSession.h"
+#include "game/rules/image/PlayerImagePool.h"
+#include "game/rules/session/checks/Inconsistency.h"
+#include "game/rules/transactions/GameLog.h"
+#include "game/session/config/SessionConfig.h"
+#include "game/session/events/BaseGameEvent.h"
+#include "game/session/trace/GameTrace.h"
+#include "game/table/model/CardInstance.h"
+
+namespace Zov {
+
+class CardDefinition;
+class GameContext;
+class InfoDialog;
+class MilitaryCardDefinition;
+class Player;
+class PlayerTableAdapter;
+class SessionEnvironment;
+class SessionPresenter;
+class SessionTableRecorder;
+class TableModel;
+class UnresolvedAction;
+
+extern const char kGameSessionTypeName[];
+
+// The tutorial of a tutorial game as the session drives it.
+class SessionTutorial : public Vesk::RefCount {
+public:
+    virtual ~SessionTutorial() = default;
+    virtual void Update(float seconds) {}
+    // Its first queued command is its end command.
+    virtual bool IsFinished() const { return false; }
+    // True when the tutorial took the trigger (or refuses the action).
+    virtual bool OnTrigger(const char* key) { return false; }
+    virtual bool OnTriggerWith(const char* key, void* data) { return OnTrigger(key); }
+};
+
+class GameSession : public Duv::EventSession, public GameEventReceiver {
+public:
+    class BaseState;
+    class InitGameState;
+    class InitPlayerRound;
+    class ReplenishCards;
+    class PoliticsAndActions;
+    class EventEvaluation;
+    class ColonisationState;
+    class ColonisationUnitSacrificingState;
+    class PactProposalState;
+    class ShowInfoDialogState;
+    class EconomyAndUpdate;
+    class EndOfGame;
+
+    // Every state change of the game passes this reason.
+    static constexpr int kStateReason = 1;
+
+    enum GameKind : int32_t { kHotSeat = 0, kSinglePlayer = 1, kMultiplayer = 2, kTutorial = 3, kCampaign = 4,
+                              kUnknownKind = 5 };
+    // The speed of an endless game (no time limits).
+    static constexpr int kSpeedEndless = 8;
+    // No situation has been reported to the lobby yet.
+    static constexpr int kNoSituation = 9999;
+
+    // The context gives the generators, the card database and the table's
+    // home; null takes the running game's.
+    explicit GameSession(GameContext* context = nullptr);
+    ~GameSession() override;
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    // The running game's session, or null.
+    static Vesk::RefPtr<GameSession> GetCurrentGame();
+
+    // --- the framework's slots ---------------------------------------------------
+    bool IsKindOf(const char* typeName) const override;
+    const char* GetTypeName() const override { return kGameSessionTypeName; }
+    bool Update(float dt) override;
+    void ApplyEvent(Vesk::RefPtr<Vesk::BaseEvent> event) override;
+    void SetSessionInfo(const Duv::SessionDescriptor& descriptor) override;
+    int32_t GetTimeLimit(int32_t kind) override;
+    bool ControlsAllPlayers() override { return HoldsBackLocalEvents(); }
+    bool IsChatEnabled() override;
+    void OnChatMessage(Vesk::RefPtr<Vesk::BaseEvent> event) override;
+    void OnLocalPlayerLeft() override;
+    // Writes the set-up record beside the saved game (path without extension).
+    void SaveSessionInfo(const Vesk::String& path) override;
+    void CreateEventManager() override;
+    void OnStateChanged(int reason) override;
+    virtual int CountPlayers() const { return GetPlayerCount(); }
+
+    // --- returning held-back events (what applying a game event asks) -------------
+    // ApplyEvent has already recognised whether the event being applied is
+    // the copy of a held-back one (same type, sender and content); only then
+    // does the event answer "pending" here, and it is not delivered again.
+    // Whether anything is held back at all: HasNoPendingEvents.
+    bool HasPendingEvents() const override { return m_arrivingIsHeldBack; }
+    void DropOldestPendingEvent() override {}
+    void ClearResending() override;
+
+    // --- set-up and rules ---------------------------------------------------------
+    // Takes the set-up record and the rules it names (version, game kind,
+    // hot-seat type, last age, rule variants, card set, online flag).
+    void SetConfig(SessionConfig* config);
+    SessionConfig* GetSessionConfig() const { return m_config.Get(); }
+    // A rule option of the set-up record; 0 / false without one.
+    int GetOption(const char* name) const;
+    bool HasOption(const char* name) const;
+    int GetRulesVersion() const { return GetVersion(); }
+    bool IsRulesVersionBelow(int version) const { return GetVersion() < version; }
+    bool IsRulesVersionAtLeast(int version) const { return GetVersion() >= version; }
+    int GetGameKind() const { return m_gameKind; }
+    void SetGameKind(int kind) { m_gameKind = kind; }
+    int GetHotSeatType() const { return m_hotSeatType; }
+    void SetHotSeatType(int type) { m_hotSeatType = uint8_t(type); }
+    int GetLastAge() const { return m_lastAge; }
+    void SetLastAge(int age) { m_lastAge = age; }
+    bool AreEventsResolvedBeforeTurn() const { return m_eventsBeforeTurn; }
+    void SetEventsResolvedBeforeTurn(bool on) { m_eventsBeforeTurn = on; }
+    bool IsColonisationSingleRound() const { return m_singleRoundColonisation; }
+    void SetColonisationSingleRound(bool on) { m_singleRoundColonisation = on; }
+    int GetSpeed() const { return m_speed; }
+    void SetSpeed(int speed) { m_speed = uint8_t(speed); }
+    int GetCardSet() const { return m_cardSet; }
+    void SetCardSet(int cardSet) { m_cardSet = cardSet; }
+    bool IsTutorialGame() const;
+    // The events are resolved before each player's turn (the digital rules
+    // of online games: session setting "rules_events" is "digital").
+    bool IsDigitalEventRules() const { return m_eventsBeforeTurn; }
+    bool IsReplayingSavedEvents() const { return GetReplayMode() == kFastReplay; }
+
+    // --- the table, the log, the trace, the presenter ------------------------------
+    GameContext& GetContext() const { return *m_context; }
+    TableModel* GetTable() const { return m_table.Get(); }
+    // Makes the table model of this game for the seated players.
+    TableModel& CreateTable(int players);
+    GameTrace& GetTrace() const { return *m_trace; }
+    GameLog& GetGameLog() { return m_gameLog; }
+    SessionPresenter& GetPresenter() const { return *m_presenter; }
+    // Null restores the null presenter. Not owned.
+    void SetPresenter(SessionPresenter* presenter);
+    PlayerImagePool& GetImagePool() { return m_imagePool; }
+    std::map<uint64_t, PlayerImageRef>& GetSearchCache() { return m_searchCache; }
+    SessionTutorial* GetTutorial() const { return m_tutorial.Get(); }
+    void SetTutorial(SessionTutorial* tutorial) { m_tutorial = tutorial; }
+    bool SendTutorialTrigger(const char* key);
+    bool SendTutorialTriggerWith(const char* key, void* data);
+    void IncreaseLogIndent() { m_gameLog.IncreaseIndent(); }
+    void DecreaseLogIndent() { m_gameLog.DecreaseIndent(); }
+    // The game's civil and military definitions, searched first by kind and age.
+    std::vector<Vesk::RefPtr<CardDefinition>>& GetCivilCards() { return m_civilCards; }
+    std::vector<Vesk::RefPtr<MilitaryCardDefinition>>& GetMilitaryCards() { return m_militaryCards; }
+    // The game's text tables ("gameStrings", "common"); none: texts are keys.
+    void SetStringTables(Vesk::StringManager* gameStrings, Vesk::StringManager* common);
+    Vesk::StringManager* GetGameStrings() const { return m_gameStrings.Get(); }
+    Vesk::StringManager* GetCommonStrings() const { return m_commonStrings.Get(); }
+
+    // The process-wide windows of the rules (image, transaction, question,
+    // turn and player environments, the player table, the table's host and
+    // recorder, the context's table) answer from this session while it is
+    // active. The game makes its current session active; tests do the same.
+    void Activate();
+    void Deactivate();
+    bool IsActive() const { return m_active; }
+
+    // --- players ---------------------------------------------------------------------
+    Player* GetPlayerAt(int index) const;
+    // Seat order.
+    std::vector<Player*> GetSeatedPlayers() const;
+    // The seated players followed by the removed ones.
+    std::vector<Player*> GetPlayers() const;
+    Player* GetLocalGamePlayer() const;
+    Player* FindGamePlayer(int32_t id) const;
+    Player* GetTurnPlayer() const;
+    // Makes the player the turn player (the view moves its marker).
+    void SetTurnPlayer(Player* player);
+    Player* GetStartPlayer() const;
+    void SetStartPlayer(Player* player);
+    // The player seated after the given one, wrapping round.
+    Player* GetNextPlayer(const Player* player) const;
+    // Marks the player active (the acting player) and the others not.
+    void SetActingPlayer(Player* player);
+    Player* GetActingPlayer() const;
+    int CountHumanPlayers() const;
+    int CountHumanRemovedPlayers() const;
+    bool AllPlayersHaveAI() const;
+    bool IsRemovedPlayer(const Player* player) const;
+    bool IsTrackedPlayer(const Player* player, bool force) const;
+    // The set-up record says the game counts for the statistics.
+    bool CountsForRecords() const;
+    // The player whose board the table shows: the one the view last showed,
+    // else the local player, else the turn player.
+    Player* GetViewedPlayer() const;
+    void SetViewedPlayer(Player* player);
+    Player* GetHighlightedPlayer() const { return m_highlightedPlayer; }
+    void SetHighlightedPlayer(Player* player) { m_highlightedPlayer = player; }
+
+    // --- age, round and the end-of-game countdown -----------------------------------------
+    int GetAge() const { return m_age; }
+    void SetAge(int age) { m_age = age; }
+    int GetRound() const { return m_round; }
+    void SetRound(int round) { m_round = round; }
+    bool AreWarsAllowed() const { return m_warsAllowed; }
+    void SetWarsAllowed(bool allowed) { m_warsAllowed = allowed; }
+    bool IsFinalRound() const { return m_finalRound; }
+    void SetFinalRound(bool on) { m_finalRound = on; }
+    bool IsFinalRoundPending() const { return m_finalRoundPending; }
+    void SetFinalRoundPending(bool on) { m_finalRoundPending = on; }
+    int GetExtraRoundsLeft() const { return m_extraRoundsLeft; }
+    void SetExtraRoundsLeft(int rounds) { m_extraRoundsLeft = rounds; }
+    bool IsTableTurned() const { return m_tableTurned; }
+    void SetTableTurned(bool turned) { m_tableTurned = turned; }
+    int GetLastSituation() const { return m_lastSituation; }
+    void SetLastSituation(int situation) { m_lastSituation = situation; }
+    int GetStartTurnCounter() const { return m_startTurnCounter; }
+
+    // --- tactics and the session's cards (kept on the table model) ---------------------------
+    std::vector<CardInstanceRef>& GetCommonTactics();
+    CardInstance* FindCommonTactic(const MilitaryCardDefinition* card, bool improved);
+    std::vector<CardInstanceRef>& GetWaitingTactics(const Player* player);
+    void AddWaitingTactic(const Player* player, CardInstance* card);
+    CardInstance* GetLatestWaitingTactic(const Player* player);
+    Player* FindTacticOwner(const CardInstance* card);
+    bool HasWaitingTactic(const Player* player, const CardInstance* card);
+    CardInstance* GetFollowedTactic(const Player* player) const;
+    void SetFollowedTactic(const Player* player, CardInstance* card);
+    std::vector<CardInstanceRef>& GetDiscardedCards() { return m_discardedCards; }
+    std::vector<CardInstanceRef>& GetEndOfGameCards() { return m_endOfGameCards; }
+
+    // --- the state machine -----------------------------------------------------------------------
+    BaseState* GetCurrentGameState() const;
+    // The politics and actions state, current or suspended under pushed states.
+    PoliticsAndActions* FindPoliticsAndActions() const;
+    // Installing states always passes the game's reason.
+    void ReplaceGameState(BaseState* state);
+    void SetGameState(BaseState* state);
+    void PushGameState(BaseState* state);
+    void PopGameState();
+    // Pushes the info dialog state over the current state.
+    void PushInfoDialog(InfoDialog* dialog);
+    // With card set 4 only: the card-set information dialog for that step
+    // (1 at the start, 2 when age II begins), pushed.
+    void ShowCardSetInfo(int n);
+    // Starts an age on the table when it differs from the session's: the end
+    // of the old age, the new decks, the age number, the music, and the
+    // end-of-age dialog pushed when the table has one to show.
+    void StartAge(int age);
+    // The player whose decision the current state awaits, or null.
+    Player* GetDecidingPlayer() const;
+    // The current state's pending question, or null.
+    UnresolvedAction* GetCurrentQuestion() const;
+    bool IsActionsPhase(bool countAgreementActions) const;
+    bool IsDiscardPhase(bool countStrengthDiscard) const;
+    bool IsPoliticsPhase() const;
+    // The framework's state-changed hook with the game's reason, then the view.
+    void RefreshTable();
+
+    // --- submission, undo and redo --------------------------------------------------------------
+    // Every event made at this machine for a player enters here. sendNow:
+    // the decision cannot be taken back.
+    void SubmitPlayerEvent(Vesk::RefPtr<BaseGameEvent> event, Player* player, bool sendNow);
+    void RequestUndo(Player* player);
+    void RequestRedo(Player* player);
+    // Posts the held-back events that have not been posted yet.
+    void SendHeldBackEvents();
+    bool HasNoPendingEvents() const { return m_pendingEvents.empty(); }
+    // Online, or a hot-seat game of hot-seat type 1.
+    bool HoldsBackLocalEvents() const;
+    const std::vector<Vesk::RefPtr<BaseGameEvent>>& GetPendingEvents() const { return m_pendingEvents; }
+    const std::vector<Vesk::RefPtr<BaseGameEvent>>& GetRedoEvents() const { return m_redoEvents; }
+    bool IsResending() const { return m_resending; }
+    bool WereHeldBackEventsSent() const { return m_heldBackSent; }
+    // Whether an answer of the local player (its index in his list of legal
+    // answers) goes out at once: the send-now flag of its submission.
+    bool MustSendAnswerAtOnce(int answerIndex) const;
+    // A computer player's decision, posted with its player as sender.
+    void PostOpponentEvent(Player* player, Vesk::RefPtr<BaseGameEvent> event);
+
+    // --- the trace ---------------------------------------------------------------------------------
+    // Context 0, 0, -1, then "START" and one "PLAYER" line per player.
+    void StartTrace();
+    // The player whose board it is becomes the actor of the next line.
+    void SetTraceActor(const PlayerImage* board);
+
+    // --- soft assertions ---------------------------------------------------------------------------
+    void SoftAssert(bool condition, const char* text);
+    const InconsistencyLog& GetInconsistency() const { return m_inconsistency; }
+    // The table's consistency report (empty: nothing to report, or a tutorial).
+    Vesk::String BuildConsistencyReport() const;
+
+    // --- presenting other players' steps -------------------------------------------------------------
+    int GetOpponentStepsSetting() const;
+    int GetOpponentStepDelay() const;
+    void RestartOpponentStepTimer();
+
+    // --- online turn messages --------------------------------------------------------------------------
+    // Tells the server which players the game now waits for.
+    void SetWaitedPlayers(const std::vector<Player*>& players);
+    bool IsWaitedFor(const Player* player) const;
+
+private:
+    friend class SessionEnvironment;
+
+    bool TakeReturningEvent(Vesk::BaseEvent* event);
+    int SeatOf(const Player* player) const;
+
+    GameContext* m_context;
+    GameContext* m_previousContext = nullptr;
+    std::unique_ptr<GameContext> m_ownContext;
+    std::unique_ptr<SessionEnvironment> m_environment;
+    std::unique_ptr<SessionTableRecorder> m_recorder;
+    std::unique_ptr<PlayerTableAdapter> m_tableAdapter;
+    bool m_active = false;
+    SessionPresenter* m_presenter;
+
+    std::vector<CardInstanceRef> m_endOfGameCards;
+    bool m_heldBackSent = false;
+    Vesk::SoftRef<Vesk::Player> m_turnPlayer;
+    Vesk::SoftRef<Vesk::Player> m_startPlayer;
+    Vesk::RefPtr<SessionTutorial> m_tutorial;
+    GameTraceRef m_trace;
+    bool m_warsAllowed = true;
+    bool m_finalRound = false;
+    bool m_finalRoundPending = false;
+    int32_t m_extraRoundsLeft = 0;
+    int32_t m_age = 0;
+    int32_t m_round = 0;
+    Vesk::RefPtr<SessionConfig> m_config;
+    Vesk::RefPtr<TableModel> m_table;
+    std::map<uint64_t, PlayerImageRef> m_searchCache;
+    PlayerImagePool m_imagePool;
+    std::vector<Vesk::RefPtr<BaseGameEvent>> m_pendingEvents;
+    // How many of the oldest pending events have been posted.
+    size_t m_pendingPosted = 0;
+    std::vector<Vesk::RefPtr<BaseGameEvent>> m_redoEvents;
+    bool m_resending = false;
+    bool m_arrivingIsHeldBack = false;
+    std::vector<Vesk::RefPtr<CardDefinition>> m_civilCards;
+    std::vector<Vesk::RefPtr<MilitaryCardDefinition>> m_militaryCards;
+    Vesk::RefPtr<Vesk::StringManager> m_gameStrings;
+    Vesk::RefPtr<Vesk::StringManager> m_commonStrings;
+    std::vector<CardInstanceRef> m_discardedCards;
+    int32_t m_lastSituation = kNoSituation;
+    int32_t m_startTurnCounter = 0;
+    InconsistencyLog m_inconsistency;
+    uint8_t m_speed = kSpeedEndless;
+    bool m_lobbyDataSeen = false;
+    Player* m_highlightedPlayer = nullptr;
+    int32_t m_gameKind = kUnknownKind;
+    int32_t m_lastAge = 0;
+    bool m_eventsBeforeTurn = false;
+    bool m_singleRoundColonisation = false;
+    bool m_tableTurned = false;
+    uint8_t m_hotSeatType = 0;
+    int32_t m_cardSet = 0;
+    std::vector<int32_t> m_waitedSeats;
+    Vesk::SoftRef<Vesk::Player> m_viewedPlayer;
+    GameLog m_gameLog;
+};
+
+using GameSessionRef = Vesk::RefPtr<GameSession>;
+
+}  // namespace Zov

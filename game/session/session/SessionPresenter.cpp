@@ -1,0 +1,21 @@
+#include "game/session/session/SessionPresenter.h"
+
+#include "game/session/session/InfoDialog.h"
+
+namespace Zov {
+
+SessionPresenter::~SessionPresenter() = default;
+
+void SessionPresenter::ShowInfoDialog(InfoDialog& dialog)
+{
+    // Nobody to read it: it is done at once.
+    dialog.Close();
+}
+
+SessionPresenter& GetNullPresenter()
+{
+    static SessionPresenter presenter;
+    return presenter;
+}
+
+}  // namespace Zov

@@ -1,0 +1,32 @@
+#pragma once
+// The first state of a new game: it builds the decks of the four ages, puts
+// age A in play, sets the players up, deals the card row and the current
+// events, makes the first seated player the turn player and hands over to the
+// first turn. Game events that arrive meanwhile are dropped.
+#include "game/session/states/BaseState.h"
+
+namespace Zov {
+
+class GameSession::InitGameState : public GameSession::BaseState {
+public:
+    // Steps of the deal, in order.
+    enum : int32_t { kStepDealRow = 3, kStepCurrentEvents = 4, kStepSettle = 5, kStepHandOver = 6 };
+
+    explicit InitGameState(GameSession* session);
+
+    void OnEnter() override;
+    void Step(float dt) override;
+    void HandleEvent(Vesk::RefPtr<Vesk::BaseEvent> event) override {}
+    void RefreshView(int reason) override {}
+
+protected:
+    // The set-up of the entry: decks, players, start settings.
+    virtual void SetUpTable();
+    // Deals one card into the first empty card-row position; false when the
+    // row is full or the deck is empty.
+    virtual bool DealRowCard();
+    // The current events: player count + 2 cards of the age A military deck.
+    virtual void DealCurrentEvents();
+};
+
+}  // namespace Zov

@@ -1,0 +1,107 @@
+#pragma once
+// The state in which the turn player plays his turn: the decisions that open
+// it, the political phase, the evaluation of a played event, the actions
+// phase and the discard of surplus military cards. Its sub-phase changes
+// travel inside the actions' change records (item kind 39), so undoing an
+// action also restores the sub-phase. It suspends itself under pushed states
+// and resumes when they pop; the end of the turn replaces it.
+//
+// The handling of events is split by topic: the sender check and the
+// dispatch here, the actions of the actions phase in
+// PoliticsAndActionsActions.cpp, the political actions, answers, undo, redo
+// and the end of the turn in PoliticsAndActionsPolitics.cpp, the computer
+// players' decisions in PoliticsAndActionsOpponents.cpp.
+#include "game/rules/player/Player.h"
+#include "game/rules/transactions/Transaction.h"
+#include "game/session/states/BaseState.h"
+
+namespace Zov {
+
+extern const char kPoliticsAndActionsTypeName[];
+
+class GameSession::PoliticsAndActions : public GameSession::BaseState {
+public:
+    enum SubPhase : int32_t {
+        HimejiSacrifice = 0,
+        WarResolution = 1,
+        InternationalAgreement = 2,
+        DravokChoice = 3,
+        PradoletChoice = 4,
+        Politics = 5,
+        SecondPolitics = 6,
+        PendingAnswer = 7,
+        PushedResolution = 8,
+        EventsEvaluation = 9,
+        Discard = 10,
+        Actions = 11,
+        // Requested as 12, stored as 11: back to the actions phase without
+        // the start-of-actions refresh.
+        ActionsAgain = 12,
+    };
+
+    explicit PoliticsAndActions(GameSession* session);
+    ~PoliticsAndActions() override;
+
+    bool IsKindOf(const char* typeName) const override;
+    const char* GetTypeName() const override { return kPoliticsAndActionsTypeName; }
+    void OnEnter() override;
+    bool AcceptsEvents() override { return true; }
+    void Step(float dt) override {}
+    void HandleEvent(Vesk::RefPtr<Vesk::BaseEvent> event) override;
+    void OnResume() override;
+    int UpdateAIPlayer(Vesk::Player* player) override;
+    void RefreshDialogs() override;
+    Player* GetDecidingPlayer() const override { return m_decidingPlayer.Get(); }
+
+    // --- sub-phases ------------------------------------------------------------------
+    // The receiver of change item kind 39.
+    void SetPhase(int subPhase, bool header, bool undoing);
+    int GetSubPhase() const { return m_subPhase; }
+    int GetSubPhaseStep() const { return m_subPhaseStep; }
+    void SetSubPhaseStep(int step) { m_subPhaseStep = step; }
+    int GetTurnStartPhase() const { return m_turnStartPhase; }
+    void SetTurnStartPhase(int phase) { m_turnStartPhase = phase; }
+    bool ShowsPhaseName() const { return m_showPhaseName; }
+    int GetDiscardCount() const { return m_discardCount; }
+    void SetDiscardCount(int count) { m_discardCount = count; }
+    bool IsInActions() const;
+    bool IsInDiscard() const;
+    bool IsAwaitingPrompt() const;
+    bool IsInAgreementActions() const;
+    bool IsInStrengthDiscard() const;
+    bool IsInPolitics() const;
+    // The name shown for the sub-phase ("Politics", "Actions", "FirstTurn", ...),
+    // or null when it has none.
+    const char* GetPhaseCaptionKey() const;
+
+    // --- the deciding player -----------------------------------------------------------
+    void SetDecidingPlayer(Player* player);
+    bool IsOpponentDecided() const { return m_opponentDecided; }
+
+    // --- applying records -----------------------------------------------------------------
+    // Applies the record to the player; refreshes the table unless replaying
+    // a saved game.
+    void ApplyAndRefresh(Player* player, Transaction* record);
+    // Applies it and answers a new record that continues it (undone together).
+    TransactionRef ApplyAndContinue(Player* player, Transaction* record);
+    // The turn is over: production and upkeep follow.
+    void EndTurn();
+
+protected:
+    // False: the event is refused (counted, nothing applied).
+    bool CheckSender(BaseGameEvent& event);
+    // Each answers true when it took the event.
+    bool HandleActionEvent(BaseGameEvent& event, Player* sender);
+    bool HandlePoliticalEvent(BaseGameEvent& event, Player* sender);
+
+private:
+    PlayerRef m_decidingPlayer;
+    int32_t m_subPhase = Politics;
+    int32_t m_subPhaseStep = 0;
+    int32_t m_turnStartPhase = Politics;
+    bool m_showPhaseName = true;
+    int32_t m_discardCount = 0;
+    bool m_opponentDecided = false;
+};
+
+}  // namespace Zov
