@@ -1,5 +1,5 @@
 // Process entry: hands the arguments to the platform main.
-#include "engine/app/ApplicationMain.h"
+#include "engine/app/app/ApplicationMain.h"
 #include "platform/s3eDevice.h"
 
 // The platform main calls the application main by name; taking its address
