@@ -137,7 +137,8 @@ void BaseApp::ApplyRateRequests(BaseGame& game)
 {
     if (game.m_lowRateRequest) {
         SetFrameRate(BaseGame::kLowFrameRate);
-        game.m_requestedRate = BaseGame::kLowFrameRate;
+        // A custom rate asked for in the same frame wins.
+        if (!game.m_customRateRequest) game.m_requestedRate = BaseGame::kLowFrameRate;
         game.m_lowRateRequest = false;
     }
     if (game.m_customRateRequest) {
