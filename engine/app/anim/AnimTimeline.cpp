@@ -1,13 +1,8 @@
 #include "engine/app/anim/AnimTimeline.h"
 
+#include "engine/app/app/BaseGame.h"
+
 namespace Vesk {
-
-namespace {
-int32_t g_frameNumber = 0;
-}
-
-int32_t GetGlobalFrameNumber() { return g_frameNumber; }
-void AdvanceGlobalFrameNumber() { ++g_frameNumber; }
 
 // --- instance -----------------------------------------------------------------
 
@@ -187,7 +182,8 @@ void AnimTimeline::ApplyCurrent(IAnimTarget* target)
 
 void AnimTimeline::Advance(float elapsedMs, IAnimTarget* target)
 {
-    if (GetGlobalFrameNumber() == lastAdvancedFrame) {
+    const int32_t frame = int32_t(GetFrameNumber());
+    if (frame == lastAdvancedFrame) {
         ApplyCurrent(target);
         return;
     }
@@ -195,7 +191,7 @@ void AnimTimeline::Advance(float elapsedMs, IAnimTarget* target)
         (*it)->Advance(speed * elapsedMs, target);
         if (*it && (*it)->state == kAnimFinished) Drop(it);
     });
-    lastAdvancedFrame = GetGlobalFrameNumber();
+    lastAdvancedFrame = frame;
 }
 
 void AnimTimeline::FinishAll(IAnimTarget* target)

@@ -26,11 +26,6 @@ protected:
     ~IAnimTarget() = default;
 };
 
-// The engine's frame counter: the game object's update adds 1 once per
-// frame, so that a timeline advanced twice in one frame moves only once.
-int32_t GetGlobalFrameNumber();
-void AdvanceGlobalFrameNumber();
-
 enum AnimState { kAnimFinished = 0, kAnimRunning = 1 };
 
 class AnimInstance {
@@ -110,6 +105,8 @@ public:
     int GetCount() const;
 
     float speed = 1.0f;
+    // The game's frame number (GetFrameNumber) of the last real advance: a
+    // second advance within one frame only applies the current values.
     int32_t lastAdvancedFrame = -1;
 
 private:

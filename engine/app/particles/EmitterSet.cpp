@@ -1,5 +1,7 @@
 #include "engine/app/particles/EmitterSet.h"
 
+#include "engine/app/render/RenderTypes.h"
+
 namespace Vesk {
 
 namespace {
@@ -36,10 +38,10 @@ void EmitterSet::Add(EmitterGroup* group)
     if (group) m_groups.push_back(RefPtr<EmitterGroup>(group));
 }
 
-void EmitterSet::Draw(EmitterCanvas& canvas)
+void EmitterSet::Draw(Renderer& renderer)
 {
     for (auto& group : m_groups)
-        for (int i = 0; i < group->GetEmitterCount(); ++i) group->GetEmitter(i).Draw(canvas);
+        for (int i = 0; i < group->GetEmitterCount(); ++i) group->GetEmitter(i).Draw(renderer);
 }
 
 bool EmitterSet::HasUnfinished() const
@@ -49,10 +51,11 @@ bool EmitterSet::HasUnfinished() const
     return false;
 }
 
-void EmitterSet::SetTransform(const Affine2D& transform)
+void EmitterSet::SetTransform(const Transform43& transform)
 {
+    const Affine2D flat = Affine2D::From(transform);
     for (auto& group : m_groups)
-        for (int i = 0; i < group->GetEmitterCount(); ++i) group->GetEmitter(i).SetTransform(transform);
+        for (int i = 0; i < group->GetEmitterCount(); ++i) group->GetEmitter(i).SetTransform(flat);
 }
 
 void EmitterSet::Update(float dt)

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/app/app/EngineServices.h"
 #include "engine/app/particles/SimpleEmitter.h"
 #include "engine/core/RefCount.h"
 #include "engine/core/String.h"
@@ -32,9 +33,10 @@ public:
     virtual ~EmitterSet();
 
     void Add(EmitterGroup* group);
-    void Draw(EmitterCanvas& canvas);
+    void Draw(Renderer& renderer);
     bool HasUnfinished() const;
-    void SetTransform(const Affine2D& transform);
+    // The owner's world transform, copied into every emitter and particle.
+    void SetTransform(const Transform43& transform);
     // Updates every group in order and drops those that have finished.
     void Update(float dtSeconds);
     int GetGroupCount() const { return int(m_groups.size()); }
@@ -43,11 +45,11 @@ private:
     std::vector<RefPtr<EmitterGroup>> m_groups;
 };
 
-class EmitterRegistry {
+class EmitterRegistry : public EmitterService {
 public:
     void Register(const String& name, EmitterGroup* group) { m_groups[name] = group; }
     EmitterGroup* Find(const String& name) const;
-    void Clear() { m_groups.clear(); }
+    void Clear() override { m_groups.clear(); }
     size_t GetCount() const { return m_groups.size(); }
 
 private:

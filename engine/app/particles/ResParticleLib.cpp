@@ -7,7 +7,9 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/app/render/Texture.h"
 #include "engine/app/resources/ResourceFile.h"
+#include "engine/app/resources/ResourceManager.h"
 
 namespace Vesk {
 
@@ -192,14 +194,21 @@ const ParticleEffect* ResParticleLib::GetEffect(const char* name) const
 
 // --- image ------------------------------------------------------------------------
 
+ResParticleLib::ParticleImage::ParticleImage(const char* fileName) : m_fileName(fileName ? fileName : "") {}
+
 ResParticleLib::ParticleImage::~ParticleImage() = default;
 
-Texture* ResParticleLib::ParticleImage::GetTexture() const { return m_texture; }
+Texture* ResParticleLib::ParticleImage::GetTexture() const { return m_texture.Get(); }
 
 bool ResParticleLib::ParticleImage::Load()
 {
-    // Bound to the texture module when it is available.
-    return false;
+    ResourceManager* resources = GetResourceManager();
+    if (!resources) return false;
+    m_texture = resources->GetTexture(m_fileName.CStr(), true);
+    if (!m_texture || !m_texture->EnsureLoaded(true, true)) return false;
+    m_width = float(m_texture->GetWidth());
+    m_height = float(m_texture->GetHeight());
+    return true;
 }
 
 }  // namespace Vesk

@@ -25,7 +25,7 @@ public:
     // A particle image: its pixels come from an engine texture.
     class ParticleImage {
     public:
-        explicit ParticleImage(const char* fileName) : m_fileName(fileName) {}
+        explicit ParticleImage(const char* fileName);
         ~ParticleImage();
         // Takes the texture of that name from the resource manager (the
         // current group, premultiplied) and waits until it is loaded.
@@ -37,8 +37,7 @@ public:
 
     private:
         String m_fileName;
-        RefPtr<RefCount> m_hold;  // the texture, counted
-        Texture* m_texture = nullptr;
+        RefPtr<Texture> m_texture;
         float m_width = 0, m_height = 0;
     };
 

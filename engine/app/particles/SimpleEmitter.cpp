@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/app/render/RenderState.h"
+#include "engine/app/render/Renderer.h"
+
 namespace Vesk {
 
 namespace {
@@ -83,6 +86,28 @@ Affine2D Affine2D::Then(const Affine2D& o) const
     r.tx = o.a * tx + o.c * ty + o.tx;
     r.ty = o.b * tx + o.d * ty + o.ty;
     return r;
+}
+
+Affine2D Affine2D::From(const Transform43& t)
+{
+    Affine2D r;
+    r.a = t.m[0][0];
+    r.b = t.m[0][1];
+    r.c = t.m[1][0];
+    r.d = t.m[1][1];
+    r.tx = t.m[3][0];
+    r.ty = t.m[3][1];
+    return r;
+}
+
+void Affine2D::To(Transform43& t) const
+{
+    t.m[0][0] = a;
+    t.m[0][1] = b;
+    t.m[1][0] = c;
+    t.m[1][1] = d;
+    t.m[3][0] = tx;
+    t.m[3][1] = ty;
 }
 
 void Affine2D::Apply(float px, float py, float& outX, float& outY) const
@@ -373,9 +398,13 @@ bool SimpleEmitter::IsFinished() const
     return m_sinceCycleStart >= m_startDelay && m_cycleElapsed >= m_cycleDuration && m_liveCount == 0;
 }
 
-void SimpleEmitter::Draw(EmitterCanvas& canvas)
+void SimpleEmitter::Draw(Renderer& renderer)
 {
-    canvas.BeginEmitter(m_texture, additive, m_textureWidth, m_textureHeight);
+    renderer.PushState();
+    renderer.SetTextures(m_texture, nullptr);
+    renderer.SetBlendMode(additive ? kBlendAdditive : kBlendAlpha);
+    const Vec3 quad[4] = {{0, 0, 0}, {m_textureWidth, 0, 0}, {m_textureWidth, m_textureHeight, 0}, {0, m_textureHeight, 0}};
+    const Vec2* uvs = Renderer::GetQuadUVs(0);
     for (size_t slot = 0; slot < m_pool.size(); ++slot) {
         if (!m_live[slot]) continue;
         SimpleParticle& p = *m_pool[slot];
@@ -393,8 +422,14 @@ void SimpleEmitter::Draw(EmitterCanvas& canvas)
             p.matrix = local.Then(p.emitterTransform);
             p.dirty = false;
         }
-        canvas.DrawQuad(p.matrix, p.color);
+        Transform43 model;
+        p.matrix.To(model);
+        renderer.SetModelTransform(model);
+        renderer.SetColor(MakeColor(Channel(p.color, 16), Channel(p.color, 8), Channel(p.color, 0), Channel(p.color, 24)),
+                          false);
+        renderer.DrawQuad(quad, uvs, nullptr, false);
     }
+    renderer.PopState();
 }
 
 }  // namespace Vesk

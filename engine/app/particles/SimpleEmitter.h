@@ -8,7 +8,9 @@
 
 namespace Vesk {
 
+class Renderer;
 class Texture;
+struct Transform43;
 
 // The 15-bit generator behind every draw of the emitters (0..32767); one
 // sequence per process, so a fixed seed repeats a whole simulation.
@@ -62,6 +64,9 @@ struct Affine2D {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
     Affine2D Then(const Affine2D& outer) const;
     void Apply(float x, float y, float& outX, float& outY) const;
+    // The x and y parts of a 4x3 transform, and back (z untouched).
+    static Affine2D From(const Transform43& t);
+    void To(Transform43& t) const;
 };
 
 struct SimpleParticle {
@@ -85,16 +90,6 @@ struct SimpleParticle {
     bool dirty = true;
     Affine2D matrix;
     Affine2D emitterTransform;
-};
-
-// What an emitter needs to draw: the renderer binds this to its own calls.
-class EmitterCanvas {
-public:
-    virtual ~EmitterCanvas() = default;
-    // texture may be null (a plain quad); additive or alpha blending.
-    virtual void BeginEmitter(Texture* texture, bool additive, float width, float height) = 0;
-    // One quad of the begun size, texture coordinates 0..1, colour ARGB.
-    virtual void DrawQuad(const Affine2D& matrix, uint32_t argb) = 0;
 };
 
 // What an emitter is: every parameter, copied whole into each emitter made
@@ -144,7 +139,9 @@ public:
     void Stop() { stopped = true; }
     void Restart();
     void Update(float dtSeconds);
-    void Draw(EmitterCanvas& canvas);
+    // The live particles as quads of the texture's size, additive or alpha
+    // blended; the renderer's state is left as it was.
+    void Draw(Renderer& renderer);
     void SetTransform(const Affine2D& transform);
 
     bool IsFinished() const;

@@ -2,6 +2,7 @@
 
 #include "engine/app/particles/ResParticleLib.h"
 #include "engine/app/resources/ResSound.h"
+#include "engine/app/resources/ResTexture.h"
 #include "engine/core/File.h"
 
 namespace Vesk {
@@ -33,7 +34,9 @@ void Resource::Release()
 
 ResourceManager::ResourceManager() : m_currentGroup(HashName(kDefaultResourceGroup)) {}
 
-ResourceManager::~ResourceManager()
+ResourceManager::~ResourceManager() { ReleaseAll(); }
+
+void ResourceManager::ReleaseAll()
 {
     // Resources may release others while they go; take the map out first.
     std::map<uint32_t, Group> groups;
@@ -115,6 +118,15 @@ Font* ResourceManager::GetFont(const char* name)
         });
     }
     return font ? font->GetFont() : nullptr;
+}
+
+Texture* ResourceManager::GetTexture(const char* name, bool premultiply)
+{
+    if (!name) return nullptr;
+    const String path = ResolvePath(name);
+    ResTexture* texture = FindOrCreate<ResTexture>(HashName(path.CStr()),
+                                                   [&] { return new ResTexture(path.CStr(), premultiply); });
+    return texture ? texture->GetTexture() : nullptr;
 }
 
 ResSound* ResourceManager::GetSound(const char* name, bool fromFile)

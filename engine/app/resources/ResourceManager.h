@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 
+#include "engine/app/app/EngineServices.h"
 #include "engine/app/resources/Resource.h"
 #include "engine/core/String.h"
 
@@ -13,13 +14,14 @@ namespace Vesk {
 
 class Font;
 class ResSound;
+class Texture;
 class ResParticleLib;
 
 extern const char kDefaultResourceGroup[];     // "default"
 extern const char kCommonResourceGroup[];      // "common"
 extern const char kPermanentFontGroup[];       // "permanent_font"
 
-class ResourceManager {
+class ResourceManager : public ResourceService {
 public:
     using Group = std::map<uint32_t, RefPtr<Resource>>;
 
@@ -30,7 +32,7 @@ public:
     };
 
     ResourceManager();
-    ~ResourceManager();
+    ~ResourceManager() override;
     ResourceManager(const ResourceManager&) = delete;
     ResourceManager& operator=(const ResourceManager&) = delete;
 
@@ -48,6 +50,9 @@ public:
     // "#name" is a FreeType font by the rest of the name; any other name a
     // bitmap-font descriptor. Null when the font cannot be had.
     Font* GetFont(const char* name);
+    // The texture of the resolved path; the premultiply flag counts only for
+    // the first request.
+    Texture* GetTexture(const char* name, bool premultiply);
     ResSound* GetSound(const char* name, bool fromFile);
     ResParticleLib* GetParticleLib(const char* name);
 
@@ -56,13 +61,15 @@ public:
     String ResolvePath(const char* name) const;
     const char* GetTexturePrefix() const { return m_lowResolution ? "sd/" : ""; }
 
-    void SetCurrentGroup(const char* name) { m_currentGroup = HashName(name); }
+    void SetCurrentGroup(const char* name) override { m_currentGroup = HashName(name); }
     void SetCurrentGroupId(uint32_t hash) { m_currentGroup = hash; }
     uint32_t GetCurrentGroupId() const { return m_currentGroup; }
     // Drops the group's references; nothing when there is no such group.
     // The current group hash is left as it is.
-    void ReleaseGroup(const char* name) { ReleaseGroupId(HashName(name)); }
+    void ReleaseGroup(const char* name) override { ReleaseGroupId(HashName(name)); }
     void ReleaseGroupId(uint32_t hash);
+    // Every group (application shutdown).
+    void ReleaseAll() override;
     bool HasGroup(uint32_t hash) const { return m_groups.count(hash) != 0; }
     const Group* GetGroup(uint32_t hash) const;
 

@@ -1,5 +1,7 @@
 #include "engine/app/anim/AnimTimeline.h"
 
+#include "engine/app/app/BaseGame.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -34,12 +36,17 @@ AnimInstance* Start(AnimTimeline& timeline, std::unique_ptr<Anim> anim, Target* 
     return instance;
 }
 
-// Advances once per new frame.
-void Frame(AnimTimeline& timeline, float ms, IAnimTarget* target = nullptr)
-{
-    AdvanceGlobalFrameNumber();
-    timeline.Advance(ms, target);
-}
+// A game object counts the frames.
+class AnimTimelineTest : public ::testing::Test {
+protected:
+    // Advances once in a new frame.
+    void Frame(AnimTimeline& timeline, float ms, IAnimTarget* target = nullptr)
+    {
+        m_game.Update(0.0f);
+        timeline.Advance(ms, target);
+    }
+    BaseGame m_game;
+};
 
 std::unique_ptr<Anim> FloatKeys(std::initializer_list<std::pair<float, float>> keys)
 {
@@ -62,7 +69,7 @@ float SampleFloat(const Anim& anim, float t, int mode)
     return out.value;
 }
 
-TEST(AnimTimeline, LinearFloatAppliesEachFrameThenFinishesOnTheNextAdvance)
+TEST_F(AnimTimelineTest, LinearFloatAppliesEachFrameThenFinishesOnTheNextAdvance)
 {
     RefPtr<AnimTimeline> timeline(new AnimTimeline);
     Target target;
@@ -84,7 +91,7 @@ TEST(AnimTimeline, LinearFloatAppliesEachFrameThenFinishesOnTheNextAdvance)
     EXPECT_FALSE(timeline->IsRunning());
 }
 
-TEST(AnimTimeline, DelayDiscardsTheRestOfTheFrameThatEndsIt)
+TEST_F(AnimTimelineTest, DelayDiscardsTheRestOfTheFrameThatEndsIt)
 {
     struct Case {
         float delay;
@@ -103,7 +110,7 @@ TEST(AnimTimeline, DelayDiscardsTheRestOfTheFrameThatEndsIt)
     }
 }
 
-TEST(AnimTimeline, SecondAdvanceInOneFrameOnlyReapplies)
+TEST_F(AnimTimelineTest, SecondAdvanceInOneFrameOnlyReapplies)
 {
     RefPtr<AnimTimeline> timeline(new AnimTimeline);
     Target target;
@@ -115,7 +122,7 @@ TEST(AnimTimeline, SecondAdvanceInOneFrameOnlyReapplies)
     EXPECT_FLOAT_EQ(2.0f, target.values.back());
 }
 
-TEST(AnimTimeline, SpeedScalesElapsedTime)
+TEST_F(AnimTimelineTest, SpeedScalesElapsedTime)
 {
     RefPtr<AnimTimeline> timeline(new AnimTimeline);
     timeline->speed = 2.0f;
@@ -125,7 +132,7 @@ TEST(AnimTimeline, SpeedScalesElapsedTime)
     EXPECT_FLOAT_EQ(2.0f, target.values.back());
 }
 
-TEST(AnimTimeline, EndlessRepeatLoopsAndSubtractsOneDurationOnly)
+TEST_F(AnimTimelineTest, EndlessRepeatLoopsAndSubtractsOneDurationOnly)
 {
     RefPtr<AnimTimeline> timeline(new AnimTimeline);
     Target target;
@@ -146,7 +153,7 @@ TEST(AnimTimeline, EndlessRepeatLoopsAndSubtractsOneDurationOnly)
     EXPECT_TRUE(timeline->IsRunning());
 }
 
-TEST(AnimTimeline, RepeatCountPlaysThatManyLoops)
+TEST_F(AnimTimelineTest, RepeatCountPlaysThatManyLoops)
 {
     RefPtr<AnimTimeline> timeline(new AnimTimeline);
     Target target;
@@ -164,7 +171,7 @@ TEST(AnimTimeline, RepeatCountPlaysThatManyLoops)
     EXPECT_EQ(0, timeline->GetCount());
 }
 
-TEST(AnimTimeline, FinishAllAppliesEndValuesOfFirstLoopsOnly)
+TEST_F(AnimTimelineTest, FinishAllAppliesEndValuesOfFirstLoopsOnly)
 {
     RefPtr<AnimTimeline> timeline(new AnimTimeline);
     Target target;
@@ -189,7 +196,7 @@ TEST(AnimTimeline, FinishAllAppliesEndValuesOfFirstLoopsOnly)
     EXPECT_EQ(1, loopingFinished);
 }
 
-TEST(AnimTimeline, RemovalFromDelegatesAndLookups)
+TEST_F(AnimTimelineTest, RemovalFromDelegatesAndLookups)
 {
     RefPtr<AnimTimeline> timeline(new AnimTimeline);
     Target target;
@@ -217,7 +224,7 @@ TEST(AnimTimeline, RemovalFromDelegatesAndLookups)
     EXPECT_EQ(0, timeline->GetCount());
 }
 
-TEST(AnimTimeline, ApplyWithoutTargetDoesNothingAndRewindAppliesAll)
+TEST_F(AnimTimelineTest, ApplyWithoutTargetDoesNothingAndRewindAppliesAll)
 {
     RefPtr<AnimTimeline> timeline(new AnimTimeline);
     Target target, other;
@@ -297,7 +304,7 @@ TEST(AnimSample, BothHalvesUseTheEarlierKeysEasingsOnTheWholeFraction)
     EXPECT_FLOAT_EQ(0.75f, SampleFloat(*anim, 0.5f, kAnimLinear));
 }
 
-TEST(AnimSample, ChainedRequestsExtendOnePath)
+TEST_F(AnimTimelineTest, ChainedRequestsExtendOnePath)
 {
     // Extending a running animation: the new target is appended at the new
     // duration and the instance plays on without restarting.

@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/app/render/RecordingRenderDevice.h"
+#include "engine/app/render/RenderDevice.h"
+#include "engine/app/render/Texture.h"
 #include "engine/app/resources/ResSound.h"
+#include "engine/app/resources/ResTexture.h"
+#include "tests/engine/image/ImageFiles.h"
 #include "tests/platform/FileDrivesFixture.h"
 
 namespace {
@@ -214,6 +220,75 @@ TEST_F(ResourcePaths, ResolutionPrefixAndFallback)
         EXPECT_STREQ(c.path, manager.ResolvePath(c.name).CStr()) << c.name << " " << c.low << c.fallback;
         EXPECT_STREQ(c.low ? "sd/" : "", manager.GetTexturePrefix());
     }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace Vesk;
+
+// Texture files on "rom://", decoded onto a recording render device.
+class TextureResources : public FileDrivesTest {
+protected:
+    void SetUp() override
+    {
+        FileDrivesTest::SetUp();
+        SetRenderDevice(&m_device);
+        civtest::PngSpec png;
+        png.width = png.height = 4;
+        png.rows.assign(4 * 4 * 4, 200);
+        std::filesystem::create_directories(Rom("ui"));
+        ASSERT_TRUE(civtest::WritePngFile(Rom("ui/Button.png"), png));
+    }
+    void TearDown() override
+    {
+        m_manager.ReleaseAll();
+        SetRenderDevice(nullptr);
+        FileDrivesTest::TearDown();
+    }
+    RecordingRenderDevice m_device;
+    ResourceManager m_manager;
+};
+
+TEST_F(TextureResources, OneTexturePerNameWhateverTheCase)
+{
+    Texture* texture = m_manager.GetTexture("ui/Button.png", true);
+    ASSERT_NE(nullptr, texture);
+    EXPECT_NE(nullptr, texture->GetNative()) << "loaded at once";
+    EXPECT_EQ(4, texture->GetWidth());
+    EXPECT_EQ(texture, m_manager.GetTexture("UI/BUTTON.PNG", false));
+    EXPECT_EQ(1u, m_manager.GetGroup(m_manager.GetCurrentGroupId())->size());
+
+    // A missing file still gives a cached resource with an empty texture.
+    Texture* missing = m_manager.GetTexture("ui/none.png", true);
+    ASSERT_NE(nullptr, missing);
+    EXPECT_EQ(nullptr, missing->GetNative());
+    EXPECT_EQ(missing, m_manager.GetTexture("ui/none.png", true));
+}
+
+TEST_F(TextureResources, CommonTexturesOutliveTheSceneGroup)
+{
+    m_manager.SetCurrentGroup(kCommonResourceGroup);
+    RefPtr<Texture> watch(m_manager.GetTexture("ui/Button.png", true));
+    m_manager.SetCurrentGroup(kDefaultResourceGroup);
+    EXPECT_EQ(watch.Get(), m_manager.GetTexture("ui/button.png", true));
+    EXPECT_FALSE(m_manager.HasGroup(ResourceManager::HashName(kDefaultResourceGroup)));
+    m_manager.ReleaseGroup(kDefaultResourceGroup);
+    EXPECT_EQ(2, watch->GetRefCount()) << "still held by its resource in \"common\"";
+
+    // A scene's texture dies with "default" unless a holder keeps its own reference.
+    RefPtr<Texture> label(m_manager.GetTexture("ui/none.png", true));
+    m_manager.ReleaseGroup(kDefaultResourceGroup);
+    EXPECT_EQ(1, label->GetRefCount());
+    EXPECT_EQ(nullptr, m_manager.Find("ui/none.png"));
+
+    // Atlas regions become resources around their textures.
+    RefPtr<Texture> region(new Texture(watch.Get(), 0, 0, 2, 2, false));
+    m_manager.Add(CreateResTexture(region, "atlas/corner"));
+    auto* resource = dynamic_cast<ResTexture*>(m_manager.Find("atlas/corner"));
+    ASSERT_NE(nullptr, resource);
+    EXPECT_EQ(region.Get(), resource->GetTexture());
 }
 
 }  // namespace
