@@ -2,8 +2,10 @@
 
 #include <cstring>
 
+#include "engine/app/app/BaseGame.h"
 #include "engine/core/Random.h"
 #include "engine/session/GameHost.h"
+#include "engine/session/GameSession.h"
 #include "platform/s3eAudio.h"
 
 namespace Vesk {
@@ -164,9 +166,17 @@ void MusicPlayer::Stop()
 
 void MusicPlayer::SetVolume(float volume) { m_output.SetVolume(int32_t(volume * 256.0f)); }
 
+bool MusicPlayer::IsSessionReplaying() const
+{
+    if (m_isReplaying) return m_isReplaying();
+    BaseGame* game = GetGame();
+    GameSession* session = game ? game->GetCurrentSession() : nullptr;
+    return session && session->IsReplaying();
+}
+
 void MusicPlayer::PlayPlaylist(const char* name)
 {
-    if (m_isReplaying && m_isReplaying()) {
+    if (IsSessionReplaying()) {
         m_pendingPlaylist = name ? name : "";
         return;
     }

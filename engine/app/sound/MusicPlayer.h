@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/app/app/EngineServices.h"
 #include "engine/core/RefCount.h"
 #include "engine/core/String.h"
 
@@ -66,14 +67,14 @@ private:
     uint32_t m_current = 0;
 };
 
-class MusicPlayer : public RefCount {
+class MusicPlayer : public MusicService {
 public:
     using EndListener = void (*)(void* user);
 
     // Registers for the output's track-stopped notice (the platform's when
     // none is given).
     explicit MusicPlayer(MusicOutput* output = nullptr);
-    virtual ~MusicPlayer();
+    ~MusicPlayer() override;
     MusicPlayer(const MusicPlayer&) = delete;
     MusicPlayer& operator=(const MusicPlayer&) = delete;
 
@@ -97,8 +98,9 @@ public:
     void AddEndListener(EndListener listener, void* user) { m_listeners.insert({listener, user}); }
     void RemoveEndListener(EndListener listener, void* user) { m_listeners.erase({listener, user}); }
 
-    // Where the shuffle draws from (the game's second generator) and how to
-    // tell that the current session is replaying; the game object sets them.
+    // Where the shuffle draws from and how to tell that the current session
+    // is replaying; by default the game object's second generator and its
+    // current session.
     void SetRandom(Random* random) { m_random = random; }
     void SetReplayCheck(std::function<bool()> isReplaying) { m_isReplaying = std::move(isReplaying); }
 
@@ -109,6 +111,7 @@ public:
 
 private:
     static int32_t OnStopNotice(void* systemData, void* userData);
+    bool IsSessionReplaying() const;
     Random& ShuffleRandom();
 
     MusicOutput& m_output;

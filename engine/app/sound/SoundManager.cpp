@@ -18,11 +18,10 @@ SoundManager::SoundManager() : m_player(*this) {}
 
 SoundManager::~SoundManager() { Shutdown(); }
 
-bool SoundManager::Init(int sourceCount)
+void SoundManager::Init(int32_t sourceCount)
 {
-    ALCdevice* device = alcOpenDevice(nullptr);
-    if (!device) return false;
-    return InitOnDevice(sourceCount, device, nullptr);
+    if (m_device) return;
+    if (ALCdevice* device = alcOpenDevice(nullptr)) InitOnDevice(sourceCount, device, nullptr);
 }
 
 bool SoundManager::InitOnDevice(int sourceCount, void* alcDevice, const int* attributes)

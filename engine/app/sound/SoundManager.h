@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/app/app/EngineServices.h"
 #include "engine/app/sound/SoundPlayer.h"
 #include "engine/app/sound/SoundSource.h"
 
@@ -13,24 +14,25 @@ namespace Vesk {
 
 class SoundBuffer;
 
-class SoundManager {
+class SoundManager : public SoundService {
 public:
     static constexpr int kDefaultSourceCount = 16;
 
     SoundManager();
-    ~SoundManager();  // shuts down
+    ~SoundManager() override;  // shuts down
     SoundManager(const SoundManager&) = delete;
     SoundManager& operator=(const SoundManager&) = delete;
 
-    // Opens the default device; false (and silence) when there is none.
-    bool Init(int sourceCount);
+    // Opens the default device; without one everything stays silent
+    // (HasContext tells).
+    void Init(int32_t sourceCount) override;
     // The same on a device the caller opened (for example a loopback
     // device that is rendered on demand); the manager closes it.
     // attributes: the context attributes, zero-terminated, or null.
     bool InitOnDevice(int sourceCount, void* alcDevice, const int* attributes);
-    void Shutdown();
-    void StopAll();
-    void Update(float elapsedMs);
+    void Shutdown() override;
+    void StopAll() override;
+    void Update(float elapsedMs) override;
 
     SoundSource* FindIdleSource();
     RefPtr<SoundHandle> Play(const char* name, const SoundPlayParams& params);

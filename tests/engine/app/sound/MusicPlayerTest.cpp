@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/app/BaseGame.h"
 #include "engine/core/Random.h"
+#include "engine/session/GameSession.h"
 #include "platform/s3eAudio.h"
 #include "platform/s3eFile.h"
 #include "tests/engine/app/support/OggEncoder.h"
@@ -235,6 +237,31 @@ TEST_F(Music, PlaylistAskedDuringAReplayStartsWhenItEnds)
     EXPECT_TRUE(m_player->GetPendingPlaylist().IsEmpty());
     m_player->PlayPendingPlaylist();
     EXPECT_EQ(1u, m_output.plays.size());
+}
+
+TEST(MusicWithGame, ByDefaultTheGamesSessionAndSecondGeneratorAreUsed)
+{
+    struct Replaying : GameSession {
+        bool replaying = true;
+        bool IsReplaying() const override { return replaying; }
+    };
+    BaseGame game;
+    RefPtr<Replaying> session(new Replaying);
+    game.SetEventSession(session, true);
+    FakeOutput output;
+    MusicPlayer player(&output);
+    player.AddPlaylist("shuffle", kPlayShuffle, Tracks({"a", "b", "c", "d", "e"}));
+    player.PlayPlaylist("shuffle");
+    EXPECT_TRUE(output.plays.empty());
+    session->replaying = false;
+
+    // The first draw is the one the game's second generator gives.
+    game.GetRandom(1).SetSeed(99);
+    Random same(99);
+    const size_t expected = size_t(same.NextFloat() * 5.0f);
+    player.PlayPendingPlaylist();
+    ASSERT_EQ(1u, output.plays.size());
+    EXPECT_EQ(std::string(1, char('a' + expected)), output.plays[0]);
 }
 
 // The player on the platform's own music stream.

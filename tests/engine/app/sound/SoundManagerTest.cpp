@@ -322,7 +322,8 @@ TEST(SoundManagerSilent, WithoutADeviceNothingPlaysAndNothingFails)
 TEST(SoundManagerDevice, DefaultDeviceGivesTheWholePool)
 {
     SoundManager manager;
-    if (!manager.Init(SoundManager::kDefaultSourceCount)) GTEST_SKIP() << "no audio device here";
+    manager.Init(SoundManager::kDefaultSourceCount);
+    if (!manager.HasContext()) GTEST_SKIP() << "no audio device here";
     EXPECT_EQ(16, manager.GetSourceCount());
     for (int i = 0; i < 16; ++i) EXPECT_TRUE(manager.GetSource(i)->IsIdle());
     manager.StopAll();
