@@ -70,6 +70,11 @@ void EmitterSet::Update(float dt)
     }
 }
 
+EmitterRegistry::~EmitterRegistry()
+{
+    if (g_emitterRegistry == this) g_emitterRegistry = nullptr;
+}
+
 EmitterGroup* EmitterRegistry::Find(const String& name) const
 {
     auto it = m_groups.find(name);

@@ -47,6 +47,7 @@ private:
 
 class EmitterRegistry : public EmitterService {
 public:
+    ~EmitterRegistry() override;
     void Register(const String& name, EmitterGroup* group) { m_groups[name] = group; }
     EmitterGroup* Find(const String& name) const;
     void Clear() override { m_groups.clear(); }

@@ -34,7 +34,11 @@ void Resource::Release()
 
 ResourceManager::ResourceManager() : m_currentGroup(HashName(kDefaultResourceGroup)) {}
 
-ResourceManager::~ResourceManager() { ReleaseAll(); }
+ResourceManager::~ResourceManager()
+{
+    ReleaseAll();
+    if (g_resourceManager == this) g_resourceManager = nullptr;
+}
 
 void ResourceManager::ReleaseAll()
 {

@@ -16,7 +16,11 @@ void SetSoundManager(SoundManager* manager) { g_soundManager = manager; }
 
 SoundManager::SoundManager() : m_player(*this) {}
 
-SoundManager::~SoundManager() { Shutdown(); }
+SoundManager::~SoundManager()
+{
+    Shutdown();
+    if (g_soundManager == this) g_soundManager = nullptr;
+}
 
 void SoundManager::Init(int32_t sourceCount)
 {
