@@ -11,8 +11,9 @@ int ApplicationMain()
     int result = 1;
     try {
         Vesk::RefPtr<Vesk::BaseApp> app(new Vesk::BaseApp);
-        Vesk::RefPtr<Vesk::BaseGame> game(new Vesk::BaseGame);
-        result = app->Run(game.Get()) == Vesk::BaseApp::kRunOk ? 0 : 1;
+        auto makeGame = Vesk::GetEngineServiceFactories().game;
+        Vesk::RefPtr<Vesk::BaseGame> game(makeGame ? makeGame() : new Vesk::BaseGame);
+        result = game && app->Run(game.Get()) == Vesk::BaseApp::kRunOk ? 0 : 1;
         game.Reset();
         app.Reset();
     } catch (const std::exception& e) {

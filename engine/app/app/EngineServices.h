@@ -12,6 +12,7 @@
 namespace Vesk {
 
 class BaseEventFactory;
+class BaseGame;
 
 // What the frame loop, the game's Render and the virtual screen need of the
 // 2D renderer.
@@ -107,6 +108,9 @@ public:
 
 // Factory slots, empty by default.
 struct EngineServiceFactories {
+    // The game object of the program (the game's own class); the engine's
+    // base game when empty.
+    BaseGame* (*game)() = nullptr;
     AppRenderer* (*renderer)() = nullptr;
     SoundService* (*sound)() = nullptr;
     HttpService* (*http)() = nullptr;

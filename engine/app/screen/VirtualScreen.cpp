@@ -28,6 +28,15 @@ ScreenSize PlatformSize()
 
 int32_t Truncate(float value) { return int32_t(value); }
 
+ScreenPoint MapPoint(const AffineTransform& transform, float x, float y, bool vectorOnly)
+{
+    ScreenPoint p;
+    transform.Apply(x, y, vectorOnly, p.x, p.y);
+    return p;
+}
+
+ScreenPixel ToPixel(const ScreenPoint& p) { return {Truncate(p.x), Truncate(p.y)}; }
+
 }  // namespace
 
 const AffineTransform& AffineTransform::Identity()
@@ -220,35 +229,27 @@ void VirtualScreen::ApplyViewport(AppRenderer* renderer)
 
 ScreenPoint VirtualScreen::DeviceToDesign(float x, float y, bool vectorOnly) const
 {
-    ScreenPoint p;
-    m_inverseDevice.Apply(x, y, vectorOnly, p.x, p.y);
-    return p;
+    return MapPoint(m_inverseDevice, x, y, vectorOnly);
 }
 
 ScreenPoint VirtualScreen::DesignToDevice(float x, float y, bool vectorOnly) const
 {
-    ScreenPoint p;
-    m_device.Apply(x, y, vectorOnly, p.x, p.y);
-    return p;
+    return MapPoint(m_device, x, y, vectorOnly);
 }
 
 ScreenPixel VirtualScreen::DesignToDevicePixel(float x, float y, bool vectorOnly) const
 {
-    ScreenPoint p = DesignToDevice(x, y, vectorOnly);
-    return {Truncate(p.x), Truncate(p.y)};
+    return ToPixel(DesignToDevice(x, y, vectorOnly));
 }
 
 ScreenPoint VirtualScreen::DesignToSurface(float x, float y, bool vectorOnly) const
 {
-    ScreenPoint p;
-    m_surface.Apply(x, y, vectorOnly, p.x, p.y);
-    return p;
+    return MapPoint(m_surface, x, y, vectorOnly);
 }
 
 ScreenPixel VirtualScreen::DesignToSurfacePixel(float x, float y, bool vectorOnly) const
 {
-    ScreenPoint p = DesignToSurface(x, y, vectorOnly);
-    return {Truncate(p.x), Truncate(p.y)};
+    return ToPixel(DesignToSurface(x, y, vectorOnly));
 }
 
 float VirtualScreen::DesignToInches(float length) const

@@ -4,6 +4,7 @@
 // and a renderer that write what happens to them into one log.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -71,6 +72,7 @@ public:
         m_log.push_back(m_name + ".text(" + std::to_string(code) + "," + std::string(text, size_t(length)) + ")");
     }
     bool OnBackPressed() override { return backResult; }
+    const std::string& Name() const { return m_name; }
 
     static std::string Num(float v)
     {

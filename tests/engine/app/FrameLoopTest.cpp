@@ -1,6 +1,9 @@
 // The application's frame loop driven by a scripted clock: pacing, the order
 // of the per-frame work, resume, quit and frame-rate requests, and the
 // creation and release of the engine services.
+#include <unistd.h>
+
+#include <cstdio>
 #include <deque>
 #include <stdexcept>
 
@@ -358,6 +361,49 @@ TEST_F(FrameLoopTest, PauseResumeAndExitNoticesReachTheRunningGame)
     s3eDeviceNotifyState(0);
     s3eCallbacksProcess();
     EXPECT_TRUE(log.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Games for the application entry: 0 stops after one frame, 1 fails to
+// start, 2 throws from its first update.
+int g_entryGameKind = 0;
+class EntryGame : public Vesk::BaseGame {
+public:
+    bool Init() override { return Vesk::BaseGame::Init() && g_entryGameKind != 1; }
+    bool Update(float) override
+    {
+        if (g_entryGameKind == 2) throw std::runtime_error("broken frame");
+        return false;
+    }
+};
+
+// In a child process each: the platform's quit request outlives a test.
+TEST(ApplicationEntryDeathTest, TheApplicationEntryReportsWhetherTheRunSucceeded)
+{
+    const struct {
+        int kind;
+        int result;
+    } cases[] = {{0, 0}, {1, 1}, {2, 1}};
+    for (const auto& c : cases) {
+        EXPECT_EXIT(
+            {
+                s3eDeviceInit(S3E_DEVICE_INIT_CALLBACKS | S3E_DEVICE_INIT_DEBUG | S3E_DEVICE_INIT_CONFIG |
+                              S3E_DEVICE_INIT_ERROR | S3E_DEVICE_INIT_TIMER);
+                s3eDeviceSetApplicationRunning(true);
+                Vesk::GetEngineServiceFactories().game = []() -> Vesk::BaseGame* { return new EntryGame; };
+                g_entryGameKind = c.kind;
+                const int result = ApplicationMain();
+                std::fprintf(stderr, "result=%d gone=%d\n", result,
+                             int(!Vesk::GetGame() && !Vesk::GetGestureRouter()));
+                std::fflush(stderr);
+                _exit(0);
+            },
+            ::testing::ExitedWithCode(0), "result=" + std::to_string(c.result) + " gone=1")
+            << "game kind " << c.kind;
+    }
 }
 
 }  // namespace
