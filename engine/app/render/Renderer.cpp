@@ -98,7 +98,7 @@ Renderer::~Renderer()
     if (g_renderer == this) g_renderer = nullptr;
 }
 
-bool Renderer::CreateBuffers()
+void Renderer::CreateBuffers()
 {
     if (!IsValid(m_vertexBuffer)) m_vertexBuffer = m_device.CreateDynamicVertexBuffer(kMaxVertices, m_layout);
     if (!IsValid(m_indexBuffer)) m_indexBuffer = m_device.CreateDynamicIndexBuffer(kMaxIndices);
@@ -106,13 +106,26 @@ bool Renderer::CreateBuffers()
     if (m_indices.empty()) m_indices.assign(kMaxIndices, 0);
     m_device.SetDebug(0);
     std::vector<uint32_t> failed;
-    if (m_shaders.BuildAll(&failed)) return true;
+    m_shadersReady = m_shaders.BuildAll(&failed);
+    if (m_shadersReady) return;
     std::string keys;
     for (uint32_t key : failed) keys += (keys.empty() ? "" : ", ") + std::to_string(key);
     std::fprintf(stderr, "Renderer: the shader variants with the keys %s do not build\n", keys.c_str());
     S3E_ASSERT_X("RENDER", false, "CreateBuffers", 0, "The shader variants with the keys %s do not build.",
                  keys.c_str());
-    return false;
+}
+
+void Renderer::BeginFrame()
+{
+    ResetStates();
+    BeginFrame(nullptr);
+}
+
+void Renderer::MakeCurrent() { SetRenderer(this); }
+
+void UseEngineRenderer()
+{
+    GetEngineServiceFactories().renderer = []() -> AppRenderer* { return new Renderer(); };
 }
 
 void Renderer::ResetStates()

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/app/app/EngineServices.h"
 #include "engine/app/render/RenderState.h"
 #include "engine/app/render/RenderTypes.h"
 #include "engine/app/render/ShaderManager.h"
@@ -30,7 +31,7 @@ struct RenderVertex {
 };
 static_assert(sizeof(RenderVertex) == 24, "the vertex layout is 24 bytes");
 
-class Renderer : public RefCount {
+class Renderer : public AppRenderer {
 public:
     static constexpr uint32_t kMaxVertices = 65536;
     static constexpr uint32_t kMaxIndices = 65536;
@@ -45,19 +46,24 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     // --- frame and views ---
-    // Makes the frame's buffers (once) and builds every shader variant;
-    // false, with an error naming each variant that did not build, when
-    // one failed.
-    bool CreateBuffers();
+    // Makes the frame's buffers (once) and builds every shader variant; a
+    // variant that does not build is reported as an error naming its key
+    // (see ShadersReady).
+    void CreateBuffers() override;
+    bool ShadersReady() const { return m_shadersReady; }
     void ResetStates();
     void BeginFrame(Texture* target);
+    // The application's frame: ResetStates, then BeginFrame on the back buffer.
+    void BeginFrame() override;
+    // Becomes the engine's renderer (GetRenderer).
+    void MakeCurrent() override;
     // A new view drawing into target (null: the output surface); a given
     // clear colour (0xRRGGBBAA) clears it, with depth 1 and stencil 0.
     void BeginView(Texture* target, const uint32_t* clearColor);
-    void EndFrame();
+    void EndFrame() override;
     void Flush();
     void FlushIfPending();
-    void ReleaseBuffers();
+    void ReleaseBuffers() override;
 
     // --- drawing ---
     // positions: vertexCount points; texcoords and colours one per vertex or
@@ -84,8 +90,9 @@ public:
     void SetMask(Texture* mask, const Matrix44& maskTransform, float x0, float y0, float x1, float y1, float u0,
                  float v0, float u1, float v1, uint8_t maskFlag);
     void SetBlendMode(int32_t mode);
-    void SetScissor(int32_t x, int32_t y, int32_t width, int32_t height);
-    void ResetScissor();
+    void SetScissor(int32_t x, int32_t y, int32_t width, int32_t height) override;
+    void SetScissor(const int32_t rect[4]) { SetScissor(rect[0], rect[1], rect[2], rect[3]); }
+    void ResetScissor() override;
     void SetColor(uint32_t rgba, bool premultiply);
     void MultiplyColor(uint32_t rgba, bool premultiply);
     uint32_t GetColor(bool unpremultiply) const;
@@ -144,10 +151,14 @@ private:
 
     std::vector<RenderState> m_stack;
     int m_depth = 1;
+    bool m_shadersReady = false;
 };
 
 // The engine's one renderer, once the application has made it (else null).
 Renderer* GetRenderer();
 void SetRenderer(Renderer* renderer);
+// Fills the application's renderer slot so that it makes a Renderer on the
+// platform's OpenGL device (the program calls it before starting).
+void UseEngineRenderer();
 
 }  // namespace Vesk

@@ -41,7 +41,8 @@ protected:
         m_started = true;
         Vesk::SetRenderDevice(nullptr);
         renderer = new Vesk::Renderer();
-        ASSERT_TRUE(renderer->CreateBuffers());
+        renderer->CreateBuffers();
+        ASSERT_TRUE(renderer->ShadersReady());
     }
     void TearDown() override
     {

@@ -134,7 +134,8 @@ TEST(ShaderManager, AVariantThatDoesNotBuildIsNamedRetriedAndNotCached)
     device.SetSurfaceSize(100, 100);
     device.SetShaderFailure([](const std::string& name) { return name == "fs_uber_32"; });
     Renderer renderer(device);
-    EXPECT_FALSE(renderer.CreateBuffers());
+    renderer.CreateBuffers();
+    EXPECT_FALSE(renderer.ShadersReady());
     std::vector<uint32_t> failed;
     EXPECT_FALSE(renderer.GetShaderManager().BuildAll(&failed));
     EXPECT_EQ(std::vector<uint32_t>{32}, failed);
