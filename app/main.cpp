@@ -1,6 +1,8 @@
 // Process entry: hands the arguments to the platform main.
 #include "engine/app/app/ApplicationMain.h"
+#include "engine/app/app/EngineServices.h"
 #include "engine/app/render/Renderer.h"
+#include "engine/app/resources/MediaServices.h"
 #include "platform/s3eDevice.h"
 
 // The platform main calls the application main by name; taking its address
@@ -10,5 +12,6 @@
 int main(int argc, char** argv)
 {
     Vesk::UseEngineRenderer();
+    Vesk::InstallMediaServices(Vesk::GetEngineServiceFactories());
     return s3eMain(argc, argv);
 }
