@@ -243,17 +243,17 @@ bool TreeNode::ExpandTurn()
             } else if (paid.HasWonder(CardIds::HARVARD) && card->IsActionCard()) {
                 AddPlainChild(TAKE_ACTION_CARD_HARVARD, p);
             } else if (!(oneLeader && (IsCard(card, CardIds::ZORVENIK_PELDRAMO) || IsCard(card, CardIds::SULKIRO)))) {
-                if (card->IsTechnology()) {
-                    if (!obsolete && CanDevelopNow(card, false, true)) AddPlainChild(TAKE_AND_PLAY_TECH, p);
-                } else if (card->IsLeader()) {
-                    if (paid.CanPlayLeader(card) && !IsLaterLeaderInPlay(paid, card)) {
-                        AddPlainChild(HasExchangeableLeader() ? TAKE_AND_EXCHANGE_LEADER : TAKE_AND_PLAY_LEADER, p);
-                    }
+                // By category, the first that fits; a card that fits none is
+                // taken for later
+                if (card->IsTechnology() && !obsolete && CanDevelopNow(card, false, true)) {
+                    AddPlainChild(TAKE_AND_PLAY_TECH, p);
+                } else if (card->IsLeader() && paid.CanPlayLeader(card) && !IsLaterLeaderInPlay(paid, card)) {
+                    AddPlainChild(HasExchangeableLeader() ? TAKE_AND_EXCHANGE_LEADER : TAKE_AND_PLAY_LEADER, p);
                 } else if (card->IsWonder()) {
                     if (!(card->GetAge() == 3 && paid.ScoreCompletedWonder(nullptr, card, false) <= 0)) {
                         AddPlainChild(TAKE_WONDER, p);
                     }
-                } else if (!(card->IsActionCard() && host.IsFinalRound())) {
+                } else if (!obsolete && !(card->IsActionCard() && host.IsFinalRound())) {
                     AddPlainChild(TAKE_CARD, p);
                 }
             }
