@@ -1,0 +1,194 @@
+// The controller: budgets and personality by level, the decisions of an
+// ordinary turn spread over calls, the posting delay, the reuse of the tree
+// between actions, the turn's report and the answers to questions.
+#include "game/rules/cards/CardIds.h"
+#include "tests/game/ai/AiTestSupport.h"
+
+namespace aitest {
+namespace {
+
+using namespace Zov::AI;
+
+class ControllerTest : public AiFixture {
+protected:
+    void SetUp() override
+    {
+        AiFixture::SetUp();
+        IA().Slot(Zov::Area::Farm, 0).tokens = 4;
+        IA().Slot(Zov::Area::Mine, 0).tokens = 6;
+        IA().science = 4;
+        IA().Recalculate();
+        PutInRow(0, farm[1]);
+        PutInRow(1, mine[1]);
+    }
+    // Calls the decision until it answers true; the number of calls
+    template <class Decide>
+    int Drive(Decide&& decide, int limit = 100)
+    {
+        int calls = 0;
+        while (calls < limit) {
+            ++calls;
+            if (decide()) return calls;
+        }
+        return -1;
+    }
+};
+
+TEST_F(ControllerTest, TableOfSearchBudgets)
+{
+    struct Case {
+        int level, age, budget;
+    };
+    const Case cases[] = {{0, 0, 60}, {0, 1, 60}, {0, 2, 120}, {1, 1, 225}, {1, 2, 450},
+                          {1, 3, 450}, {2, 0, 1000}, {2, 3, 1500}, {3, 1, 1000}};
+    for (const Case& c : cases) {
+        session.age = c.age;
+        EXPECT_EQ(Controller(&A(), c.level).GetSearchBudget(), c.budget) << c.level << "/" << c.age;
+    }
+}
+
+TEST_F(ControllerTest, PersonalityIsFixedAtTheStrongestLevelOnly)
+{
+    Controller strong(&A(), 2);
+    strong.RollPersonality();
+    EXPECT_FLOAT_EQ(strong.GetBidFactor(), 1.0f);
+    for (int i = 9; i < 12; ++i) EXPECT_FLOAT_EQ(strong.GetWeight(i), 0.0f);
+
+    for (int level : {0, 1}) {
+        Controller c(&A(), level);
+        std::vector<float> first;
+        c.RollPersonality();
+        for (int i = 0; i < 12; ++i) first.push_back(c.GetWeight(i));
+        for (int i = 0; i < 9; ++i) {
+            EXPECT_GE(first[i], -0.5f);
+            EXPECT_LE(first[i], 1.5f);
+        }
+        const float low = level == 0 ? 0.0f : 0.2f;
+        const float high = level == 0 ? 1.25f : 1.2f;
+        EXPECT_GE(c.GetBidFactor(), low);
+        EXPECT_LE(c.GetBidFactor(), high);
+        c.RollPersonality();
+        bool differs = false;
+        for (int i = 0; i < 12; ++i) differs = differs || c.GetWeight(i) != first[i];
+        EXPECT_TRUE(differs) << level;
+    }
+}
+
+TEST_F(ControllerTest, ActionsAreDecidedOverSeveralCallsAndPostedOnce)
+{
+    Controller& c = MakeController(A(), 0);
+    const std::string live = LiveDump();
+    const int calls = Drive([&] { return c.PlayActions(); });
+    ASSERT_GE(calls, 2);
+    ASSERT_EQ(host.posted.size(), 1u);
+    EXPECT_EQ(host.posted[0].first, 0);
+    EXPECT_NE(host.posted[0].second.kind, EventKind::None);
+    // The progress grew between calls and was hidden at the end
+    ASSERT_GE(host.progress.size(), 2u);
+    EXPECT_GT(host.progress[0], 0.0f);
+    EXPECT_FLOAT_EQ(host.progress.back(), -1.0f);
+    EXPECT_EQ(LiveDump(), live);
+    EXPECT_EQ(SearchScope::GetFailedCount(), 0) << SearchScope::GetLastFailure();
+}
+
+TEST_F(ControllerTest, ChosenMoveWaitsForThePostingDelay)
+{
+    Controller& c = MakeController(A(), 0);
+    host.delayed = true;
+    for (int i = 0; i < 20; ++i) EXPECT_FALSE(c.PlayActions());
+    ASSERT_TRUE(c.GetChosenChild());
+    EXPECT_TRUE(host.posted.empty());
+    TreeNode* chosen = c.GetChosenChild();
+    host.delayed = false;
+    EXPECT_TRUE(c.PlayActions());
+    ASSERT_EQ(host.posted.size(), 1u);
+    const TreeNodeRef node(chosen);
+    EXPECT_EQ(host.posted[0].second.Describe(), c.MakeEvent(*node).Describe());
+}
+
+TEST_F(ControllerTest, EndOfTurnReportsTheBranchingFactorAndResetsTheTurnCounts)
+{
+    // Nothing to do but to end the turn
+    IA().civilActions = 0;
+    IA().militaryActions = 0;
+    Controller& c = MakeController(A(), 0);
+    c.CountExpansion(6);
+    c.CountExpansion(2);
+    ASSERT_GT(Drive([&] { return c.PlayActions(); }), 0);
+    ASSERT_EQ(host.posted.size(), 1u);
+    EXPECT_EQ(host.posted[0].second.kind, EventKind::EndTurn);
+    EXPECT_NE(host.debug.find("BRANCHING FACTOR This turn: 4.00, Total: 4.00\n"), std::string::npos) << host.debug;
+    EXPECT_EQ(host.debug.find("AVERAGE ROUND TIME"), std::string::npos);
+    EXPECT_EQ(c.GetChildrenThisTurn(), 0);
+    EXPECT_EQ(c.GetExpansionsThisTurn(), 0);
+    EXPECT_EQ(c.GetExpansionsInGame(), 2);
+    EXPECT_FALSE(c.GetSearchRoot());
+
+    session.round = 3;
+    host.debug.clear();
+    ASSERT_GT(Drive([&] { return c.PlayActions(); }), 0);
+    EXPECT_NE(host.debug.find("AVERAGE ROUND TIME"), std::string::npos);
+}
+
+TEST_F(ControllerTest, PostedActionReRootsTheTreeForTheNextAction)
+{
+    Controller& c = MakeController(A(), 0);
+    ASSERT_GT(Drive([&] { return c.PlayActions(); }), 0);
+    ASSERT_EQ(host.posted.size(), 1u);
+    if (host.posted[0].second.kind == EventKind::EndTurn) GTEST_SKIP() << "the search ended the turn at once";
+    TreeNode* root = c.GetSearchRoot();
+    ASSERT_TRUE(root);
+    EXPECT_TRUE(root->GetMove());
+    for (const TreeNodeRef& child : root->GetChildren()) EXPECT_TRUE(child->IsMoveRelevant());
+}
+
+TEST_F(ControllerTest, QuestionWithoutAdmissibleAnswersIsAnsweredMinusOne)
+{
+    Controller& c = MakeController(A(), 1);
+    EXPECT_TRUE(c.AnswerQuestion());
+    ASSERT_EQ(host.posted.size(), 1u);
+    EXPECT_EQ(host.posted[0].second.kind, EventKind::SendAnswer);
+    EXPECT_EQ(host.posted[0].second.value, -1);
+}
+
+TEST_F(ControllerTest, QuestionIsAnsweredWithAnAdmissibleAnswer)
+{
+    const MilitaryCardDefinition* plague = cards.Military("{id: EPIDEMIC, age: 1, type: E}");
+    Zov::UnresolvedActionRef question(new Zov::UnresolvedAction(Zov::UnresolvedAction::LosePopulation, plague));
+    IA().questions.push_back(question);
+    IA().BuildAnswers(nullptr, false);
+    ASSERT_FALSE(IA().answers.empty());
+    Controller& c = MakeController(A(), 0);
+    const int calls = Drive([&] { return c.AnswerQuestion(); });
+    ASSERT_GT(calls, 0);
+    ASSERT_EQ(host.posted.size(), 1u);
+    const int answer = host.posted[0].second.value;
+    ASSERT_GE(answer, 0);
+    ASSERT_LT(answer, (int)IA().answers.size());
+    EXPECT_TRUE(IA().answers[answer].available);
+    EXPECT_FALSE(c.GetSearchRoot());
+    EXPECT_EQ(SearchScope::GetFailedCount(), 0) << SearchScope::GetLastFailure();
+}
+
+TEST_F(ControllerTest, PoliticsWithNothingToDoPasses)
+{
+    Controller& c = MakeController(A(), 0);
+    ASSERT_GT(Drive([&] { return c.PlayPolitics(); }), 0);
+    ASSERT_EQ(host.posted.size(), 1u);
+    EXPECT_EQ(host.posted[0].second.kind, EventKind::PassPolitic);
+    EXPECT_FALSE(c.GetSearchRoot());
+}
+
+TEST_F(ControllerTest, OutsideTheTurnOfEveryoneButTheActiveAndNextPlayer)
+{
+    env.firstPlayer = &B();
+    EXPECT_FALSE(IsOutsideTurnOf(&B()));
+    EXPECT_FALSE(IsOutsideTurnOf(players[2].Get()));
+    EXPECT_TRUE(IsOutsideTurnOf(&A()));
+    env.firstPlayer = players[2].Get();
+    EXPECT_FALSE(IsOutsideTurnOf(&A()));  // seated after the last seat
+    EXPECT_TRUE(IsOutsideTurnOf(&B()));
+}
+
+}  // namespace
+}  // namespace aitest
