@@ -1,0 +1,83 @@
+#include "game/ai/eval/Resignation.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/String.h"
+#include "game/ai/eval/EvaluationSession.h"
+#include "game/ai/eval/MilitaryExpectations.h"
+#include "game/ai/eval/PlayerValue.h"
+#include "game/ai/eval/PositionState.h"
+#include "game/ai/eval/PotentialGains.h"
+#include "game/rules/image/PlayerImage.h"
+
+namespace Zov::AI {
+
+float ResignationScore(PositionState& st, const EvaluationParameters& params)
+{
+    PlayerImage& me = st.Mine();
+    // Only people count when there are any; against computers only, all do
+    bool counting[kMaxSeats] = {};
+    bool anyPerson = false;
+    for (int k = 1; k < st.n; ++k) anyPerson = anyPerson || st.session.IsPerson(st.order[k]);
+    for (int k = 1; k < st.n; ++k) counting[st.order[k]] = !anyPerson || st.session.IsPerson(st.order[k]);
+
+    float values[kMaxSeats] = {};
+    ValueSeats(st, params, values);
+    float minOpp = 999999.0f;
+    for (int k = 1; k < st.n; ++k) {
+        if (counting[st.order[k]]) minOpp = std::min(minOpp, values[st.order[k]]);
+    }
+    float base = minOpp - values[st.me];
+    if (base <= 15.0f) return 0.0f;
+    base -= 10.0f;
+
+    // The present standing on the node's boards
+    PlayerSummary fresh[kMaxSeats];
+    for (int k = 0; k < st.n; ++k) fresh[st.order[k]].Build(st.Image(st.order[k]));
+    fresh[st.me].Add(EstimatePotentialGains(st.node, fresh[st.me], me, st.node.cardRow, 1.0f, st.sessionAge, false,
+                                            false, me.HasWars()));
+    for (const UnresolvedActionRef& war : me.wars) {
+        if (!war) continue;
+        const int seat = st.node.SeatOfPlayer(war->owner == me.player ? war->target : war->owner);
+        if (!st.IsOpponent(seat)) continue;
+        const PlayerImage& opp = st.Image(seat);
+        const bool declared = war->owner == me.player;
+        const int mine = me.GetHimejiDefenceBonus(declared) + (int)fresh[st.me].TotalStrength();
+        const int theirs = opp.GetStrengthAgainst(me.player) + opp.GetHimejiDefenceBonus(!declared);
+        EvaluateWar(war->card, mine, theirs, fresh[st.me], fresh[seat], me, opp, declared, 1.0f);
+    }
+    const int d = (int)st.roundsLeftInGame;
+    const float myNow = ComputePlayerValue(params, fresh[st.me], me, d, d);
+    float minNow = 999999.0f;
+    for (int k = 1; k < st.n; ++k) {
+        const int seat = st.order[k];
+        if (counting[seat]) minNow = std::min(minNow, ComputePlayerValue(params, fresh[seat], st.Image(seat), d, d));
+    }
+    if (myNow >= minNow) return 0.0f;
+
+    const float dLeft = st.roundsLeftInGame + 1.0f;
+    const float margin = (20.0f - dLeft) * 0.5f + 4.0f;
+    const float baseShort = minNow - myNow;
+    const float average = (base + std::min(base, baseShort)) * 0.5f;
+
+    float strongest = -1e30f;
+    float strongestFuture = -1e30f;
+    for (int k = 1; k < st.n; ++k) {
+        strongest = std::max(strongest, (float)st.Image(st.order[k]).strength);
+        strongestFuture = std::max(strongestFuture, st.final[st.order[k]].TotalStrength());
+    }
+    const float str = strongest - (float)me.strength;
+    if (str <= margin) return 0.0f;
+    const float strFut = strongestFuture - st.final[st.me].TotalStrength();
+    if (strFut <= margin) return 0.0f;
+
+    st.session.WriteDebug(Vesk::String::Format("\nAI RESIGNATION PARAMS - baseShort:%.2f, base:%.2f, str:%.2f, strFut:%.2f",
+                                               baseShort, base, str, strFut));
+    // Late in a long game the margin could reach 0; the ratio stays finite.
+    const float ratio = (std::min(str, strFut) + strFut) / (2.0f * std::max(margin, 0.5f));
+    const float divisor = std::max(1.1f * dLeft + 55.0f - 0.22f * dLeft * dLeft, 20.0f);
+    return std::pow(std::max(ratio, 0.0f), 0.75f) * average / divisor;
+}
+
+}  // namespace Zov::AI
