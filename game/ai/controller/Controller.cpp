@@ -8,7 +8,7 @@
 
 #include "game/ai/controller/OpponentHost.h"
 #include "game/ai/controller/Profiler.h"
-#include "game/ai/search/PositionEvaluation.h"
+#include "game/ai/search/SearchEvaluation.h"
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/player/Player.h"
@@ -116,7 +116,7 @@ void Controller::RollPersonality()
 
 void Controller::PrepareSearchRoot()
 {
-    ProfileScope scope(ProfileCategory::CheckConsistency);
+    ProfilerScope scope(ProfilerCategory::CheckConsistency);
     OpponentHost& host = GetOpponentHost();
     if (m_root && m_player && m_player->GetImage()) {
         const PlayerImage* copy = m_root->GetActingImage();
@@ -138,7 +138,7 @@ bool Controller::IsSearchFinished() const
 
 void Controller::AdvanceRoot(TreeNode* child)
 {
-    ProfileScope scope(ProfileCategory::Cleanup);
+    ProfilerScope scope(ProfilerCategory::Cleanup);
     TreeNodeRef keep(child);
     m_root = child;
     if (!m_root) return;
@@ -164,10 +164,10 @@ bool Controller::PlayActions()
 {
     OpponentHost& host = GetOpponentHost();
     if (!m_chosen) {
-        Profiler::Start(ProfileCategory::Total);
+        Profiler::Start(ProfilerCategory::Total);
         PrepareSearchRoot();
         m_chosen = m_root->Search(0, false);
-        Profiler::Stop(ProfileCategory::Total);
+        Profiler::Stop(ProfilerCategory::Total);
         if (!m_chosen && !IsSearchFinished()) {
             ShowSearchProgress();
             return false;
@@ -213,16 +213,16 @@ void Controller::FinishTurn()
 bool Controller::PlayPolitics()
 {
     OpponentHost& host = GetOpponentHost();
-    Profiler::Start(ProfileCategory::Total);
+    Profiler::Start(ProfilerCategory::Total);
     PrepareSearchRoot();
 
     if (host.ControlsAllPlayers() && host.GetCurrentAge() < kEndOfGameAge &&
         host.GetRulesVersion() >= kRulesResignation) {
         const int level = m_level;
         m_level = 2;
-        const float score = EvaluatePosition(*m_root, false, true, true, true);
+        const float score = EvaluateNode(*m_root, false, true, true, true);
         if (score >= 1.0f) {
-            Profiler::Stop(ProfileCategory::Total);
+            Profiler::Stop(ProfilerCategory::Total);
             ReleaseSearchRoot();
             PostEvent(MoveEvent(EventKind::Resign));
             return true;
@@ -233,12 +233,12 @@ bool Controller::PlayPolitics()
     if (m_root->GetChildren().empty()) m_root->AddPoliticalMoves();
     TreeNodeRef chosen = m_root->Search(1, false);
     if (!chosen && !IsSearchFinished()) {
-        Profiler::Stop(ProfileCategory::Total);
+        Profiler::Stop(ProfilerCategory::Total);
         ShowSearchProgress();
         return false;
     }
     SetProgress(-1.0f);
-    Profiler::Stop(ProfileCategory::Total);
+    Profiler::Stop(ProfilerCategory::Total);
     if (!chosen) {
         // No political option was found: the player passes
         ReleaseSearchRoot();
@@ -265,14 +265,14 @@ bool Controller::AnswerQuestion()
     if (question && question->type == UnresolvedAction::Aggression) return DefendAgainstAggression();
     if (question && question->type == UnresolvedAction::ChooseOpponent) return ChooseOpponent();
 
-    Profiler::Start(ProfileCategory::Total);
+    Profiler::Start(ProfilerCategory::Total);
     PrepareSearchRoot();
     if (m_root->GetChildren().empty()) m_root->ExpandAnswers();
     int answer = -1;
     if (!m_root->GetChildren().empty()) {
         TreeNodeRef chosen = m_root->Search(1, false);
         if (!chosen && !IsSearchFinished()) {
-            Profiler::Stop(ProfileCategory::Total);
+            Profiler::Stop(ProfilerCategory::Total);
             ShowSearchProgress();
             return false;
         }
@@ -282,7 +282,7 @@ bool Controller::AnswerQuestion()
         answer = pick->GetMove() ? pick->GetMove()->GetFirst() : -1;
         ReleaseSearchRoot();
     }
-    Profiler::Stop(ProfileCategory::Total);
+    Profiler::Stop(ProfilerCategory::Total);
     MoveEvent event(EventKind::SendAnswer);
     event.value = answer;
     PostEvent(event);
@@ -297,26 +297,6 @@ bool IsOutsideTurnOf(const Player* player)
     Player* active = host.GetActivePlayer();
     if (player == active) return false;
     return player != host.GetNextPlayer(active);
-}
-
-float DrawProbability(int good, int bad, int goodAvailable, int badAvailable)
-{
-    if (good == 0 && bad == 0) return 1.0f;
-    if (goodAvailable < good || badAvailable < bad) return 0.0f;
-    const float total = (float)(goodAvailable + badAvailable);
-    float p = 0.0f;
-    if (good > 0) p += DrawProbability(good - 1, bad, goodAvailable - 1, badAvailable) * (float)goodAvailable / total;
-    if (bad > 0) p += DrawProbability(good, bad - 1, goodAvailable, badAvailable - 1) * (float)badAvailable / total;
-    return p;
-}
-
-float AtLeastProbability(int drawn, int needed, int good, int total)
-{
-    if (drawn < needed || good < needed) return 0.0f;
-    if (needed == 0) return 1.0f;
-    float sum = 0.0f;
-    for (int j = needed - 1; j >= 0; --j) sum += DrawProbability(j, drawn - j, good, total - good);
-    return 1.0f - sum;
 }
 
 }  // namespace AI

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/ai/controller/MoveEvent.h"
+#include "game/ai/eval/EvaluationNode.h"
 #include "game/ai/search/TreeNode.h"
 #include "game/rules/player/PlayerSession.h"
 
@@ -19,17 +20,6 @@ class MilitaryCardDefinition;
 class Player;
 
 namespace AI {
-
-// Fields of the player summary the evaluation keeps per opponent
-constexpr int kSummaryFields = 59;
-
-// What the position evaluation remembers of one opponent between calls.
-struct OpponentCache {
-    float summary[kSummaryFields] = {};
-    int result = 0;
-    const CardDefinition* leader = nullptr;
-    bool hadUnfinishedWonder = false;
-};
 
 // A running colonisation auction as this player weighs it.
 class ColonyBidState : public Vesk::RefCount {
@@ -95,6 +85,7 @@ public:
     int GetLevel() const { return m_level; }
     void SetLevel(int level) { m_level = level; }
     float GetWeight(int index) const { return index >= 0 && index < kWeights ? m_weights[index] : 0.0f; }
+    const float* GetWeights() const { return m_weights; }
     float GetBidFactor() const { return m_bidFactor; }
     TreeNode* GetSearchRoot() const { return m_root.Get(); }
     TreeNode* GetChosenChild() const { return m_chosen.Get(); }
@@ -145,12 +136,6 @@ int GetWarResult(const MilitaryCardDefinition* war, int strengthA, int strengthB
 
 // The player or the one seated after it is on turn: false; any other: true
 bool IsOutsideTurnOf(const Player* player);
-// The chance that drawing good + bad cards without replacement from
-// goodAvailable good and badAvailable bad cards gives exactly that many of each
-float DrawProbability(int good, int bad, int goodAvailable, int badAvailable);
-// The chance of at least needed good cards among drawn cards from total cards
-// of which good are good
-float AtLeastProbability(int drawn, int needed, int good, int total);
 
 }  // namespace AI
 }  // namespace Zov

@@ -42,7 +42,7 @@ OpponentHost::OpponentHost() : m_pool(new PlayerImagePool()), m_random(1) {}
 
 OpponentHost::~OpponentHost()
 {
-    if (s_host == this) s_host = nullptr;
+    if (s_host == this) SetOpponentHost(nullptr);
     delete m_pool;
 }
 
@@ -121,6 +121,107 @@ void OpponentHost::WriteDebugText(const char* text)
     fflush(stdout);
 }
 
+Player* OpponentHost::PlayerOfSeat(int seat) const
+{
+    for (int i = 0; i < GetPlayerCount(); ++i) {
+        Player* p = GetPlayerAt(i);
+        if (p && p->GetSeatIndex() == seat) return p;
+    }
+    return nullptr;
+}
+
+int OpponentHost::GetActiveSeat() const
+{
+    const Player* p = GetActivePlayer();
+    return p ? p->GetSeatIndex() : 0;
+}
+
+int OpponentHost::GetRoundStartSeat() const
+{
+    const Player* p = GetRoundStartPlayer();
+    return p ? p->GetSeatIndex() : 0;
+}
+
+bool OpponentHost::GetImpactMultiplier(int& value) const
+{
+    if (!HasOption("impactMultiplier")) return false;
+    value = GetOption("impactMultiplier");
+    return true;
+}
+
+void OpponentHost::GetCivilDeck(int age, std::vector<const CardDefinition*>& out) const
+{
+    out.clear();
+    TableModel* table = RunningTable();
+    if (!table || age < 0 || age >= TableModel::kAges) return;
+    const std::vector<CardInstanceRef>& cards = table->GetCivilDeckOfAge(age).GetCards();
+    for (auto it = cards.rbegin(); it != cards.rend(); ++it) {
+        if (*it && (*it)->GetCivil()) out.push_back((*it)->GetCivil());
+    }
+}
+
+void OpponentHost::GetMilitaryDeck(int age, std::vector<const MilitaryCardDefinition*>& out) const
+{
+    out.clear();
+    TableModel* table = RunningTable();
+    if (!table || age < 0 || age >= TableModel::kAges) return;
+    const std::vector<CardInstanceRef>& cards = table->GetMilitaryDeckOfAge(age).GetCards();
+    for (auto it = cards.rbegin(); it != cards.rend(); ++it) {
+        if (*it && (*it)->GetMilitary()) out.push_back((*it)->GetMilitary());
+    }
+}
+
+void OpponentHost::GetAdoptableTactics(std::vector<TacticOffer>& out) const
+{
+    out.clear();
+    const PlayerImageEnvironment& env = GetImageEnvironment();
+    for (int i = 0; i < env.GetCommonTacticCount(); ++i) {
+        TacticOffer offer;
+        offer.card = env.GetCommonTactic(i, &offer.improved);
+        if (offer.card) out.push_back(offer);
+    }
+}
+
+void OpponentHost::GetKeptTactics(int seat, std::vector<TacticOffer>& out) const
+{
+    out.clear();
+    TableModel* table = RunningTable();
+    if (!table || seat < 0 || seat >= table->GetPlayerCount()) return;
+    for (const CardInstanceRef& card : table->GetTactics(seat)) {
+        if (card && card->GetMilitary()) out.push_back({card->GetMilitary(), card->IsImproved()});
+    }
+}
+
+bool OpponentHost::IsPerson(int seat) const
+{
+    const Player* p = PlayerOfSeat(seat);
+    return p && !p->HasAI();
+}
+
+int OpponentHost::GetFendroskTokens(int seat) const
+{
+    const Player* p = PlayerOfSeat(seat);
+    return p ? p->GetFendroskTokens() : 0;
+}
+
+const std::vector<const MilitaryCardDefinition*>& OpponentHost::GetUnseenMilitaryCards(int seat, int age) const
+{
+    const Player* p = PlayerOfSeat(seat);
+    if (p && age >= 0 && age < 4) return p->GetUnseenMilitaryCards(age);
+    return EvaluationSession::GetUnseenMilitaryCards(seat, age);
+}
+
+const PlayerImage* OpponentHost::GetLiveImage(int seat) const
+{
+    const Player* p = PlayerOfSeat(seat);
+    return p ? p->GetImage() : nullptr;
+}
+
+void OpponentHost::WriteDebug(const Vesk::String& text) const
+{
+    const_cast<OpponentHost*>(this)->WriteDebugText(text.CStr());
+}
+
 OpponentHost& GetOpponentHost()
 {
     static OpponentHost fallback;
@@ -131,6 +232,7 @@ OpponentHost* SetOpponentHost(OpponentHost* host)
 {
     OpponentHost* previous = s_host;
     s_host = host;
+    SetEvaluationSession(host);
     return previous;
 }
 

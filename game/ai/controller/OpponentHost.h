@@ -1,14 +1,19 @@
 #pragma once
 // What the computer opponents need of the running game session, and the one
-// way they act on it: posting a decision. The session implements this; tests
-// fake it. One process-wide slot holds the running game's host (main thread
-// only). Without one, the defaults below answer from the running game's image
-// environment, player session and game context (players, rules version,
-// options, age, round, table, the opponents' generator) and post nothing.
+// way they act on it: posting a decision. The host is also what the position
+// evaluation reads of the session (EvaluationSession), so a session has one
+// interface to implement. The session implements this; tests fake it. One
+// process-wide slot holds the running game's host (main thread only);
+// installing a host installs it as the evaluation's session too. Without
+// one, the defaults below answer from the running game's image environment,
+// player session, player table and game context (players, rules version,
+// options, age, round, decks, tactics, the opponents' generator) and post
+// nothing.
 #include <vector>
 
 #include "engine/core/Random.h"
 #include "engine/core/String.h"
+#include "game/ai/eval/EvaluationSession.h"
 #include "game/table/model/CardRowModel.h"
 
 namespace Zov {
@@ -29,15 +34,15 @@ struct EventBoardCard {
     int ownerSeat = -1;
 };
 
-class OpponentHost {
+class OpponentHost : public EvaluationSession {
 public:
     OpponentHost();
-    virtual ~OpponentHost();
+    ~OpponentHost() override;
     OpponentHost(const OpponentHost&) = delete;
     OpponentHost& operator=(const OpponentHost&) = delete;
 
     // --- players --------------------------------------------------------------
-    virtual int GetPlayerCount() const;
+    int GetPlayerCount() const override;
     virtual Player* GetPlayerAt(int seat) const;
     // The player whose turn it is
     virtual Player* GetActivePlayer() const;
@@ -53,14 +58,14 @@ public:
     virtual int GetCurrentAge() const;
     // 1 in the first round
     virtual int GetRoundNumber() const;
-    virtual bool IsFinalRound() const { return false; }
+    bool IsFinalRound() const override { return false; }
     virtual int GetRulesVersion() const;
     virtual bool HasOption(const char* name) const;
     virtual int GetOption(const char* name) const;
     // The "rules_events" setting is "digital"
     virtual bool HasDigitalEvents() const { return false; }
     // The configuration's "areEventsResolvedBeforePlayerTurn"
-    virtual bool AreEventsResolvedBeforePlayerTurn() const { return false; }
+    bool AreEventsResolvedBeforePlayerTurn() const override { return false; }
     // The politics-and-actions state is in its second political step
     virtual bool IsExtraPoliticalStep() const { return false; }
     // The table keeps the card of a GOLSTAV who has been replaced
@@ -96,7 +101,25 @@ public:
     // output by default
     virtual void WriteDebugText(const char* text);
 
+    // --- what the evaluation reads, answered from the above ---------------------
+    int GetAge() const override { return GetCurrentAge(); }
+    int GetRound() const override { return GetRoundNumber(); }
+    int GetActiveSeat() const override;
+    int GetRoundStartSeat() const override;
+    bool GetImpactMultiplier(int& value) const override;
+    void GetCivilDeck(int age, std::vector<const CardDefinition*>& out) const override;
+    void GetMilitaryDeck(int age, std::vector<const MilitaryCardDefinition*>& out) const override;
+    void GetAdoptableTactics(std::vector<TacticOffer>& out) const override;
+    void GetKeptTactics(int seat, std::vector<TacticOffer>& out) const override;
+    bool IsPerson(int seat) const override;
+    int GetFendroskTokens(int seat) const override;
+    const std::vector<const MilitaryCardDefinition*>& GetUnseenMilitaryCards(int seat, int age) const override;
+    const PlayerImage* GetLiveImage(int seat) const override;
+    void WriteDebug(const Vesk::String& text) const override;
+
 private:
+    Player* PlayerOfSeat(int seat) const;
+
     PlayerImagePool* m_pool;
     Vesk::Random m_random;
 };

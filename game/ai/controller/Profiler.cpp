@@ -87,7 +87,7 @@ std::string Profiler::PrintRound(int sessionRound)
 {
     std::string out;
     m_rounds += 1;
-    const int total = ProfileCategory::Total;
+    const int total = ProfilerCategory::Total;
     for (int c = 0; c < total; ++c) {
         Append(out, "%s: %dms (%.1f%%)\n", kNames[c], (int)m_round[c], Percent(m_round[c], m_round[total]));
         m_game[c] += m_round[c];

@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <string>
 
+#include "game/ai/eval/EvaluationNode.h"
+
 namespace Zov {
 namespace AI {
 
-namespace ProfileCategory {
+namespace ProfilerCategory {
 enum : int {
     Expand = 0,
     Select = 1,
@@ -28,9 +30,9 @@ enum : int {
     Cleanup = 15,
     Total = 16,
 };
-}  // namespace ProfileCategory
+}  // namespace ProfilerCategory
 
-class Profiler {
+class Profiler : public EvaluationProfiler {
 public:
     static constexpr int kCategories = 17;
 
@@ -52,6 +54,10 @@ public:
     int64_t GetGameTime(int category) const;
     int GetRoundsPrinted() const { return m_rounds; }
 
+    // The evaluation's timings
+    void Begin(int category) override { Start(category); }
+    void End(int category) override { Stop(category); }
+
     // The per-round report: one line per category with its share of the
     // total, then the totals move to the game's; with round 3 or later also
     // the averages per round
@@ -69,12 +75,12 @@ private:
 };
 
 // Measures one category for the lifetime of the object.
-class ProfileScope {
+class ProfilerScope {
 public:
-    explicit ProfileScope(int category) : m_category(category) { Profiler::Start(category); }
-    ~ProfileScope() { Profiler::Stop(m_category); }
-    ProfileScope(const ProfileScope&) = delete;
-    ProfileScope& operator=(const ProfileScope&) = delete;
+    explicit ProfilerScope(int category) : m_category(category) { Profiler::Start(category); }
+    ~ProfilerScope() { Profiler::Stop(m_category); }
+    ProfilerScope(const ProfilerScope&) = delete;
+    ProfilerScope& operator=(const ProfilerScope&) = delete;
 
 private:
     int m_category;

@@ -9,7 +9,9 @@
 #include "game/ai/controller/Controller.h"
 #include "game/ai/controller/OpponentHost.h"
 #include "game/ai/controller/SearchScope.h"
-#include "game/ai/search/PositionEvaluation.h"
+#include "game/ai/eval/MilitaryExpectations.h"
+#include "game/ai/eval/Probability.h"
+#include "game/ai/search/SearchEvaluation.h"
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/CardIds.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
@@ -143,11 +145,11 @@ bool Controller::BidForColony(const MilitaryCardDefinition* territory, int highe
         m_bidState = new ColonyBidState();
         m_bidState->lastNetValue = -1.0f;
         m_bidState->bid = highestBid;
-        m_bidState->baseValue = EvaluatePosition(*m_root, outside, true, true, false);
+        m_bidState->baseValue = EvaluateNode(*m_root, outside, true, true, false);
     }
     ColonyBidState& state = *m_bidState;
     TreeNodeRef node = MakeColonyNode(state.bid + 1, territory, m_player);
-    const float immediate = EvaluatePosition(*node, outside, true, true, false) - state.baseValue;
+    const float immediate = EvaluateNode(*node, outside, true, true, false) - state.baseValue;
     TreeNodeRef best = node->Search(1, true);
 
     bool stop;
@@ -233,7 +235,7 @@ float Controller::EvaluateWarSacrifice(const CardDefinition* unit)
     const UnresolvedAction* war = live ? live->GetFirstWar() : nullptr;
     PrepareSearchRoot();
     if (!war) {
-        const float value = EvaluatePosition(*m_root, true, true, true, false);
+        const float value = EvaluateNode(*m_root, true, true, true, false);
         ReleaseSearchRoot();
         return value;
     }
@@ -316,7 +318,7 @@ float Controller::EvaluateWarSacrifice(const CardDefinition* unit)
         }
     }
     m_root->RecalculateImages();
-    const float value = EvaluatePosition(*m_root, true, true, true, false);
+    const float value = EvaluateNode(*m_root, true, true, true, false);
     ReleaseSearchRoot();
     return value;
 }
@@ -333,10 +335,10 @@ float Controller::EvaluatePact(const MilitaryCardDefinition* pact, Player* propo
 {
     PrepareSearchRoot();
     m_root->RecalculateImages();
-    const float before = EvaluatePosition(*m_root, true, true, false, false);
+    const float before = EvaluateNode(*m_root, true, true, false, false);
     m_root->OfferPact(pact, proposer, m_player, !side);
     m_root->RecalculateImages();
-    const float after = EvaluatePosition(*m_root, true, true, false, false);
+    const float after = EvaluateNode(*m_root, true, true, false, false);
     ReleaseSearchRoot();
     const float r = GetOpponentHost().GetRandom().NextFloat();
     return (r - 0.5f) * kPactNoise[LevelIndex(m_level)] + after - before;
@@ -468,7 +470,7 @@ bool Controller::ChooseOpponent()
             } else if (opp < own) {
                 for (const MilitaryHandEntry& entry : live->militaryHand) {
                     if (!entry.card || !entry.card->IsAggression()) continue;
-                    const float v = AggressionSuccessChance(*this, own, opp, *live, *opponent, 0);
+                    const float v = AggressionSuccessChance(MakeLiveEvaluationNode(*this), own, opp, *live, *opponent, 0);
                     score = 50.0f - std::fabs(v - 0.5f) * 100.0f;
                     break;
                 }

@@ -60,7 +60,7 @@ void ChangeBlueBank(PlayerImage& im, int n)
 
 void TreeNode::ApplyTransaction(Transaction& transaction, bool revert)
 {
-    ProfileScope scope(ProfileCategory::PerformTransaction);
+    ProfilerScope scope(ProfilerCategory::PerformTransaction);
     const int actingSeat = m_acting ? m_acting->GetSeatIndex() : -1;
     PlayerImage* acting = GetImage(actingSeat);
     if (!acting) return;

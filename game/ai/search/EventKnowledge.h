@@ -4,9 +4,8 @@
 // the probability that the card lies there, and the size of both decks. Made
 // with every search root and shared by the whole tree; a move that prepares
 // an event works on its own copy.
-#include <map>
-
 #include "engine/core/RefCount.h"
+#include "game/ai/eval/EvaluationNode.h"
 
 namespace Zov {
 
@@ -17,7 +16,8 @@ namespace AI {
 
 class EventKnowledge : public Vesk::RefCount {
 public:
-    using Probabilities = std::map<const MilitaryCardDefinition*, float>;
+    // Ordered by card identifier, so that every run walks them alike
+    using Probabilities = EventProbabilityMap;
 
     EventKnowledge() = default;
     // From the event board of the running game as the player sees it, with

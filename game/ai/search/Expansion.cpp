@@ -7,7 +7,8 @@
 #include "game/ai/controller/Controller.h"
 #include "game/ai/controller/OpponentHost.h"
 #include "game/ai/controller/Profiler.h"
-#include "game/ai/search/PositionEvaluation.h"
+#include "game/ai/eval/MilitaryExpectations.h"
+#include "game/ai/search/SearchEvaluation.h"
 #include "game/ai/search/TreeNode.h"
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/CardIds.h"
@@ -222,7 +223,7 @@ bool TreeNode::ExpandTurn()
         return true;
     }
 
-    ProfileScope scope(ProfileCategory::Expand);
+    ProfilerScope scope(ProfilerCategory::Expand);
     if (m_depth == 0) {
         for (int p = 0; p < kRowPositions; ++p) {
             const CardDefinition* card = m_cardRow ? m_cardRow->GetCard(p) : nullptr;
@@ -508,7 +509,7 @@ void TreeNode::AddPopulationMoves(bool flag)
 
 void TreeNode::AddPoliticalMoves()
 {
-    ProfileScope scope(ProfileCategory::Expand);
+    ProfilerScope scope(ProfilerCategory::Expand);
     PlayerImage& I = *GetActingImage();
     OpponentHost& host = GetOpponentHost();
     const PlayerImage* actingLive = m_acting->GetImage();
@@ -532,13 +533,13 @@ void TreeNode::AddPoliticalMoves()
                 int defence = J->GetDefenceStrength(actingLive, false);
                 if (!I.CanPlayAggression(card, J, false) || attack <= J->GetUsableMilitaryActions() + defence) continue;
                 defence += live->GetHimejiDefenceBonus(false);
-                const float p = AggressionSuccessChance(*m_controller, attack, defence, I, *J, 0);
+                const float p = AggressionSuccessChance(MakeEvaluationNode(*this), attack, defence, I, *J, 0);
                 AddChild(new AggressionTreeNode(*m_controller, m_move.Get(), m, seat, p, nullptr));
                 if (I.GetHimejiDefenceBonus(true) <= 0) continue;
                 for (int s = SlotIndex(Area::Infantry, 0); s < kSlotCount; ++s) {
                     const TechSlot& slot = I.techSlots[s];
                     if (!slot.inPlay || !slot.card || slot.count < 1) continue;
-                    const float q = AggressionSuccessChance(*m_controller, attack + slot.card->GetStrength(), defence,
+                    const float q = AggressionSuccessChance(MakeEvaluationNode(*this), attack + slot.card->GetStrength(), defence,
                                                             I, *J, 0);
                     AddChild(new AggressionTreeNode(*m_controller, m_move.Get(), m, seat, q, slot.card));
                 }
@@ -599,7 +600,7 @@ void TreeNode::AddPactOffer(Controller& partner, int partnerSeat, const Military
 
 bool AggressionTreeNode::Expand()
 {
-    ProfileScope scope(ProfileCategory::Expand);
+    ProfilerScope scope(ProfilerCategory::Expand);
     const int a = m_move->GetFirst();
     const int b = m_move->GetSecond();
     AddPlainChild(PLAY_AGGRESSION, a, b);
@@ -609,7 +610,7 @@ bool AggressionTreeNode::Expand()
 
 bool MilDiscardTreeNode::Expand()
 {
-    ProfileScope scope(ProfileCategory::Expand);
+    ProfilerScope scope(ProfilerCategory::Expand);
     if (m_discardsLeft <= 0) {
         AddEndTurnChild(kEndTurnDiscardsSettled);
         return true;
@@ -626,7 +627,7 @@ bool MilDiscardTreeNode::Expand()
 
 bool StealBlueTechTreeNode::Expand()
 {
-    ProfileScope scope(ProfileCategory::Expand);
+    ProfilerScope scope(ProfilerCategory::Expand);
     AddChild(new StealBlueTechTreeNode(*m_controller, m_move.Get(), END_TURN, kEndTurnClosing, m_spoilsLeft, m_taken));
     const PlayerImage& I = *GetActingImage();
     const UnresolvedAction* war = I.GetFirstWar();
@@ -648,7 +649,7 @@ bool StealBlueTechTreeNode::Expand()
 
 bool ColonizationTreeNode::Expand()
 {
-    ProfileScope scope(ProfileCategory::Expand);
+    ProfilerScope scope(ProfilerCategory::Expand);
     const PlayerImage& I = *GetActingImage();
     const int force = I.GetColonizationStrength(false, false);
     if (force >= m_requiredForce && force > 0) {

@@ -117,7 +117,7 @@ void TreeNode::PerformMove(const TreeNode& parent, Transaction& scratch)
     m_knowledge = kind == PREPARE_EVENT && parent.m_knowledge ? EventKnowledgeRef(new EventKnowledge(*parent.m_knowledge))
                                                               : parent.m_knowledge;
     {
-        ProfileScope scope(ProfileCategory::CopyImage);
+        ProfilerScope scope(ProfilerCategory::CopyImage);
         const bool all = CopiesAllImages(kind, parent.GetImage(actingSeat));
         PlayerImagePool& pool = GetOpponentHost().GetImagePool();
         for (int seat = 0; seat < kMaxSeats; ++seat) {
@@ -130,7 +130,7 @@ void TreeNode::PerformMove(const TreeNode& parent, Transaction& scratch)
     if (!image) return;
 
     {
-        ProfileScope scope(ProfileCategory::CreateTransaction);
+        ProfilerScope scope(ProfilerCategory::CreateTransaction);
         if (kind == END_TURN) {
             EndTurn(a, scratch);
         } else {

@@ -10,7 +10,7 @@
 #include "game/ai/controller/OpponentHost.h"
 #include "game/ai/controller/Profiler.h"
 #include "game/ai/controller/SearchScope.h"
-#include "game/ai/search/PositionEvaluation.h"
+#include "game/ai/search/SearchEvaluation.h"
 #include "game/ai/search/TreeNode.h"
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/CardIds.h"
@@ -72,7 +72,7 @@ TreeNodeRef TreeNode::Search(int mode, bool complete)
     const int budget = m_controller->GetSearchBudget();
     const int iterations = complete ? budget : Controller::kSliceIterations;
     RecalculateImages();
-    const float baseline = EvaluatePosition(*this, false, mode != 0, true, false);
+    const float baseline = EvaluateNode(*this, false, mode != 0, true, false);
     Transaction scratch;
     m_visits += 1;
 
@@ -136,7 +136,7 @@ TreeNodeRef TreeNode::Search(int mode, bool complete)
 
         if (current->m_exhausted) continue;
         const bool outside = IsOutsideOwnTurn(*current);
-        const float value = EvaluatePosition(*current, outside, mode != 0, false, false) - bias;
+        const float value = EvaluateNode(*current, outside, mode != 0, false, false) - bias;
         if (current->m_depth == 1) current->m_exhausted = true;
         const int level = std::max(0, current->m_depth - 1);
         for (TreeNode* node : path) node->AddSample(value, level);
@@ -201,7 +201,7 @@ void TreeNode::GiveChildren(TreeNode& node, std::vector<TreeNode*>& path, std::v
 
 TreeNodeRef TreeNode::SelectChild(float baseline)
 {
-    ProfileScope scope(ProfileCategory::Select);
+    ProfilerScope scope(ProfilerCategory::Select);
     TreeNodeRef best;
     float bestScore = -FLT_MAX;
     for (const TreeNodeRef& child : m_children) {
@@ -226,7 +226,7 @@ float TreeNode::GetSelectionScore(float baseline, int parentVisits) const
 
 void TreeNode::ExpandAnswers()
 {
-    ProfileScope scope(ProfileCategory::Expand);
+    ProfilerScope scope(ProfilerCategory::Expand);
     const PlayerImage* image = GetImageOf(m_acting);
     const UnresolvedAction* question = image ? image->GetFirstUnresolvedAction() : nullptr;
     if (!question) return;

@@ -95,7 +95,7 @@ PlayerImage* TreeNode::GetImageOf(const Player* player) const
 PlayerImage* TreeNode::CopyImage(int seat)
 {
     if (seat < 0 || seat >= kMaxSeats || !m_images[seat]) return nullptr;
-    ProfileScope scope(ProfileCategory::CopyImage);
+    ProfilerScope scope(ProfilerCategory::CopyImage);
     m_images[seat] = PlayerImage::CopyFromPool(GetOpponentHost().GetImagePool(), m_images[seat]);
     return m_images[seat].Get();
 }

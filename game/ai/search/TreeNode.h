@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/RefCount.h"
+#include "game/ai/eval/EvaluationNode.h"
 #include "game/ai/search/EventKnowledge.h"
 #include "game/ai/search/Move.h"
 #include "game/rules/image/PlayerImage.h"
@@ -27,7 +28,6 @@ class Controller;
 class TreeNode;
 using TreeNodeRef = Vesk::RefPtr<TreeNode>;
 
-constexpr int kMaxSeats = 4;
 // From this many live nodes on the search drops its weakest root child on
 // every iteration
 constexpr int kLiveNodeCap = 40000;

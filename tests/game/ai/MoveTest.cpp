@@ -2,6 +2,7 @@
 // values search nodes report and the drawing probabilities.
 #include <cmath>
 
+#include "game/ai/eval/Probability.h"
 #include "tests/game/ai/AiTestSupport.h"
 
 namespace aitest {
