@@ -7,9 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/RefCount.h"
 #include "engine/core/String.h"
 
 namespace Zov {
+
+class BaseGameEvent;
+class Player;
+
 namespace AI {
 
 enum class EventKind : int {
@@ -34,7 +39,7 @@ enum class EventKind : int {
     BuildStuff,                      // card, secondCard, option, flag: trade routes
     BuildPretolin,                   // as BuildStuff
     PlayTactic,                      // card, value: military hand position
-    ChangeTactic,                    // card, flag: improved
+    ChangeTacticNew,                 // card, value: position among the shared tactics, flag: improved
     EndTurn,
     EndTurnWithTovarik,              // value: option
     PassPolitic,
@@ -81,6 +86,10 @@ struct MoveEvent {
     // Every field as one line, for logs and comparisons
     std::string Describe() const;
 };
+
+// The game event the record describes, made for the deciding player (null for
+// a record of kind None)
+Vesk::RefPtr<BaseGameEvent> MakeGameEvent(const Player* player, const MoveEvent& event);
 
 }  // namespace AI
 }  // namespace Zov

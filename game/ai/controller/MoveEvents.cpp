@@ -38,7 +38,7 @@ const char* const kEventNames[] = {
     "BuildStuff",
     "BuildPretolin",
     "PlayTactic",
-    "ChangeTactic",
+    "ChangeTacticNew",
     "EndTurn",
     "EndTurnWithTovarik",
     "PassPolitic",
@@ -268,8 +268,9 @@ MoveEvent Controller::MakeEvent(const TreeNode& node) const
         bool improved = false;
         const PlayerImageEnvironment& env = GetImageEnvironment();
         if (a < 0 || a >= env.GetCommonTacticCount()) return MoveEvent();
-        e.kind = EventKind::ChangeTactic;
+        e.kind = EventKind::ChangeTacticNew;
         e.card = IdOf(env.GetCommonTactic(a, &improved));
+        e.value = a;
         e.flag = b == 1;
         break;
     }

@@ -2,7 +2,10 @@
 
 #include <cstdio>
 
+#include "framework/session/EventSession.h"
+#include "game/ai/controller/MoveEvent.h"
 #include "game/rules/cards/CardIds.h"
+#include "game/session/events/BaseGameEvent.h"
 #include "game/rules/image/PlayerImageEnvironment.h"
 #include "game/rules/image/PlayerImagePool.h"
 #include "game/rules/player/Player.h"
@@ -113,6 +116,14 @@ Vesk::Random& OpponentHost::GetRandom()
 {
     GameContext* context = GameContext::GetCurrent();
     return context ? context->GetOpponentRandom() : m_random;
+}
+
+void OpponentHost::PostEvent(Player* sender, const MoveEvent& event)
+{
+    Vesk::RefPtr<Duv::EventSession> session = Duv::EventSession::GetCurrent();
+    Vesk::RefPtr<BaseGameEvent> made = MakeGameEvent(sender, event);
+    if (!session || !made || !sender) return;
+    session->PostEvent(Vesk::RefPtr<Vesk::BaseEvent>(made.Get()), sender->GetId());
 }
 
 void OpponentHost::WriteDebugText(const char* text)

@@ -93,8 +93,9 @@ public:
     // The game's second generator; the first one deals the cards and is never
     // drawn from by the opponents
     virtual Vesk::Random& GetRandom();
-    // Posts the decision as the sender's game event
-    virtual void PostEvent(Player* sender, const MoveEvent& event) {}
+    // Posts the decision as the sender's game event (by default through the
+    // current event session, with the sender's id)
+    virtual void PostEvent(Player* sender, const MoveEvent& event);
     // The thinking progress on the player's panel; a negative fraction hides it
     virtual void SetThinkingProgress(Player* player, float fraction) {}
     // The opponents' debug output (branching factors, timings); standard

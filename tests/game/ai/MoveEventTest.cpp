@@ -1,6 +1,7 @@
 // The game event each chosen move becomes, with the cards read from the live
 // board and the table's card row.
 #include "game/rules/cards/CardIds.h"
+#include "game/session/events/GameEvents.h"
 #include "tests/game/ai/AiTestSupport.h"
 
 namespace aitest {
@@ -75,8 +76,8 @@ TEST_F(MoveEventTest, TableOfMovesAndTheirEvents)
         // 55 = 1 + 3 x 18: from the library of age I into the one of age II (slot 18)
         {UPGRADE, 55, -1, false, "UpgradeStuff", "PRINTING_PRESS", "JOURNALISM", "", -1, 0, -1, false},
         {PLAY_TACTIC, 0, -1, false, "PlayTactic", "CLASSIC_ARMY", "", "", -1, 0, -1, false},
-        {ADOPT_TACTIC, 0, 0, false, "ChangeTactic", "CLASSIC_ARMY", "", "", -1, 0, -1, false},
-        {ADOPT_TACTIC, 0, 1, false, "ChangeTactic", "CLASSIC_ARMY", "", "", -1, 0, -1, true},
+        {ADOPT_TACTIC, 0, 0, false, "ChangeTacticNew", "CLASSIC_ARMY", "", "", -1, 0, -1, false},
+        {ADOPT_TACTIC, 0, 1, false, "ChangeTacticNew", "CLASSIC_ARMY", "", "", -1, 0, -1, true},
         {END_TURN, kEndTurnClosing, -1, false, "EndTurn", "", "", "", -1, 0, -1, false},
         {FAIL_AGGRESSION, 0, 1, false, "None", "", "", "", -1, 0, -1, false},
         {DISCARD, 0, -1, false, "None", "", "", "", -1, 0, -1, false},
@@ -141,6 +142,69 @@ TEST_F(MoveEventTest, AttemptedAggressionNamesTheUnitItSacrifices)
     EXPECT_STREQ(e.card.CStr(), "CLASSIC_ARMY");
     EXPECT_STREQ(e.secondCard.CStr(), "WARRIORS");
     EXPECT_EQ(e.value, 0);
+}
+
+TEST_F(MoveEventTest, EveryRecordBecomesItsGameEventForTheDecidingPlayer)
+{
+    const int last = (int)EventKind::AggressionDefenseWithSacrifice;
+    const int32_t ids[] = {
+        Zov::kEventTakeCard, Zov::kEventPretolinTake, Zov::kEventPlayTechnology, Zov::kEventPlayTechnologyWoltrim,
+        Zov::kEventDevelopPretolin, Zov::kEventPlayLeader, Zov::kEventHalstren, Zov::kEventPlayActionCard,
+        Zov::kEventBuildWonder, Zov::kEventUseLouvre, Zov::kEventBuildWonderOtherPl, Zov::kEventVelmora,
+        Zov::kEventIncreasePopulation, Zov::kEventLiner, Zov::kEventDestroyStuff, Zov::kEventUpgradeStuff,
+        Zov::kEventUpgradePretolin, Zov::kEventBuildStuff, Zov::kEventBuildPretolin, Zov::kEventPlayTactic,
+        Zov::kEventChangeTacticNew, Zov::kEventEndTurn, Zov::kEventEndTurnWithTovarik, Zov::kEventPassPolitic,
+        Zov::kEventPlayAggressionOrWar, Zov::kEventPlayAggressionWithSacrifice, Zov::kEventConquerWithVordanik,
+        Zov::kEventColonizeWithPeldramo, Zov::kEventMirvaynesExpansion, Zov::kEventPradoletOlympic,
+        Zov::kEventOfferPact, Zov::kEventCancelPact, Zov::kEventPlayEvent, Zov::kEventSendAnswer, Zov::kEventResign,
+        Zov::kEventDiscardMilitaryCards, Zov::kEventStealBlueTechs, Zov::kEventColonisationBid,
+        Zov::kEventSacrificeUnits, Zov::kEventSacrificeUnitInWar, Zov::kEventRespondPact,
+        Zov::kEventAggresionDefenseWithSacrifice,
+    };
+    ASSERT_EQ((int)(sizeof(ids) / sizeof(ids[0])), last);
+    for (int k = 1; k <= last; ++k) {
+        const Vesk::RefPtr<Zov::BaseGameEvent> event = MakeGameEvent(&B(), MoveEvent((EventKind)k));
+        ASSERT_TRUE(event) << GetEventKindName((EventKind)k);
+        EXPECT_EQ(event->typeId, ids[k - 1]) << GetEventKindName((EventKind)k);
+        EXPECT_EQ(event->player, 1) << GetEventKindName((EventKind)k);
+    }
+    EXPECT_FALSE(MakeGameEvent(&B(), MoveEvent()));
+}
+
+TEST_F(MoveEventTest, GameEventsCarryTheRecordsFields)
+{
+    MoveEvent upgrade(EventKind::UpgradeStuff);
+    upgrade.card = "PRINTING_PRESS";
+    upgrade.secondCard = "JOURNALISM";
+    upgrade.thirdCard = "EFFICIENT_UPGRADE_1";
+    upgrade.option = 3;
+    upgrade.flag = true;
+    auto up = Vesk::RefPtr<Zov::BaseGameEvent>(MakeGameEvent(&A(), upgrade));
+    const auto* u = static_cast<const Zov::EventUpgradeStuff*>(up.Get());
+    EXPECT_STREQ(u->fromCardId.CStr(), "PRINTING_PRESS");
+    EXPECT_STREQ(u->toCardId.CStr(), "JOURNALISM");
+    EXPECT_STREQ(u->actionCardId.CStr(), "EFFICIENT_UPGRADE_1");
+    EXPECT_EQ(u->actionCardPosition, 3);
+    EXPECT_TRUE(u->useTradeRoutes);
+
+    MoveEvent pass(EventKind::ColonisationBid);
+    pass.flag = true;
+    pass.value = 4;
+    auto bid = MakeGameEvent(&A(), pass);
+    const auto* b = static_cast<const Zov::EventColonisationBid*>(bid.Get());
+    EXPECT_TRUE(b->pass);
+    EXPECT_EQ(b->bid, 0);
+    EXPECT_EQ(b->bidder, 0);
+
+    MoveEvent defence(EventKind::AggressionDefenseWithSacrifice);
+    defence.positions = {0, 2};
+    defence.flag = true;
+    defence.card = "WARRIORS";
+    auto def = MakeGameEvent(&A(), defence);
+    const auto* d = static_cast<const Zov::EventAggresionDefenseWithSacrifice*>(def.Get());
+    EXPECT_EQ(d->militaryPositions, (std::vector<int32_t>{0, 2}));
+    EXPECT_TRUE(d->defend);
+    EXPECT_STREQ(d->sacrificedUnitId.CStr(), "WARRIORS");
 }
 
 }  // namespace
