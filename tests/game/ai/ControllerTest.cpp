@@ -91,6 +91,26 @@ TEST_F(ControllerTest, ActionsAreDecidedOverSeveralCallsAndPostedOnce)
     EXPECT_EQ(SearchScope::GetFailedCount(), 0) << SearchScope::GetLastFailure();
 }
 
+TEST_F(ControllerTest, SameGeneratorStateGivesTheSameDecisions)
+{
+    std::vector<std::string> runs;
+    std::vector<uint32_t> states;
+    for (int run = 0; run < 2; ++run) {
+        host.random.SetSeed(777);
+        host.posted.clear();
+        Controller c(&A(), 1);
+        std::string events;
+        for (int decision = 0; decision < 3; ++decision) {
+            ASSERT_GT(Drive([&] { return decision == 1 ? c.PlayPolitics() : c.PlayActions(); }), 0);
+            events += host.posted.back().second.Describe() + "\n";
+        }
+        runs.push_back(events);
+        states.push_back(host.random.GetState());
+    }
+    EXPECT_EQ(runs[0], runs[1]);
+    EXPECT_EQ(states[0], states[1]);
+}
+
 TEST_F(ControllerTest, ChosenMoveWaitsForThePostingDelay)
 {
     Controller& c = MakeController(A(), 0);
