@@ -69,6 +69,11 @@ bool EndsPolitics(const PlayerImage* image)
 TreeNodeRef TreeNode::Search(int mode, bool complete)
 {
     SearchScope scope;
+    if (!GetActingImage()) {
+        // A player without a board in the node has nothing to search
+        m_exhausted = true;
+        return nullptr;
+    }
     const int budget = m_controller->GetSearchBudget();
     const int iterations = complete ? budget : Controller::kSliceIterations;
     RecalculateImages();

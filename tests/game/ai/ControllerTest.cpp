@@ -1,6 +1,8 @@
 // The controller: budgets and personality by level, the decisions of an
 // ordinary turn spread over calls, the posting delay, the reuse of the tree
 // between actions, the turn's report and the answers to questions.
+#include <functional>
+
 #include "game/rules/cards/CardIds.h"
 #include "tests/game/ai/AiTestSupport.h"
 
@@ -197,6 +199,32 @@ TEST_F(ControllerTest, PoliticsWithNothingToDoPasses)
     ASSERT_EQ(host.posted.size(), 1u);
     EXPECT_EQ(host.posted[0].second.kind, EventKind::PassPolitic);
     EXPECT_FALSE(c.GetSearchRoot());
+}
+
+TEST_F(ControllerTest, SearchThatFindsNoMoveFallsBackToTheDefaultDecision)
+{
+    // The third player is not seated in the session: its searches find nothing
+    env.players.pop_back();
+    Player& unseated = *players[2];
+    struct Case {
+        const char* name;
+        std::function<bool(Controller&)> decide;
+        EventKind kind;
+        int value;
+    };
+    const Case cases[] = {
+        {"actions end the turn", [](Controller& c) { return c.PlayActions(); }, EventKind::EndTurn, 0},
+        {"politics pass", [](Controller& c) { return c.PlayPolitics(); }, EventKind::PassPolitic, 0},
+        {"answers are -1", [](Controller& c) { return c.AnswerQuestion(); }, EventKind::SendAnswer, -1},
+    };
+    for (const Case& k : cases) {
+        host.posted.clear();
+        Controller c(&unseated, 1);
+        EXPECT_TRUE(k.decide(c)) << k.name;
+        ASSERT_EQ(host.posted.size(), 1u) << k.name;
+        EXPECT_EQ(host.posted[0].second.kind, k.kind) << k.name;
+        EXPECT_EQ(host.posted[0].second.value, k.value) << k.name;
+    }
 }
 
 TEST_F(ControllerTest, OutsideTheTurnOfEveryoneButTheActiveAndNextPlayer)
