@@ -26,8 +26,6 @@ constexpr float kWeightScale[3] = {1.5f, 1.2f, 0.0f};
 constexpr int kRulesResignation = 250;
 constexpr int kEndOfGameAge = 4;
 
-int LevelIndex(int level) { return level == 0 || level == 1 ? level : 2; }
-
 // The parts of a board the table shows: when the root's copy differs from
 // the live board in any of them, the table has moved on without the tree
 bool SameBoard(const PlayerImage& a, const PlayerImage& b)
@@ -94,14 +92,14 @@ void Controller::CountExpansion(int children)
 
 int Controller::GetSearchBudget() const
 {
-    const int level = LevelIndex(m_level);
+    const int level = LevelSlot(m_level);
     return GetOpponentHost().GetCurrentAge() <= 1 ? kBudgetEarly[level] : kBudgetLate[level];
 }
 
 void Controller::RollPersonality()
 {
     Vesk::Random& random = GetOpponentHost().GetRandom();
-    const int level = LevelIndex(m_level);
+    const int level = LevelSlot(m_level);
     for (int i = 0; i < kWeights; ++i) {
         const float x = 2.0f * random.NextFloat() - 1.0f;
         m_weights[i] = i < 9 ? x + 0.5f : x * kWeightScale[level];
@@ -136,6 +134,18 @@ bool Controller::IsSearchFinished() const
     return !m_root || m_root->IsExhausted() || m_root->GetVisits() >= GetSearchBudget();
 }
 
+bool Controller::SearchSlice(int mode, TreeNodeRef& chosen)
+{
+    chosen = m_root->Search(mode, false);
+    if (!chosen && !IsSearchFinished()) {
+        Profiler::Stop(ProfilerCategory::Total);
+        ShowSearchProgress();
+        return false;
+    }
+    SetProgress(-1.0f);
+    return true;
+}
+
 void Controller::AdvanceRoot(TreeNode* child)
 {
     ProfilerScope scope(ProfilerCategory::Cleanup);
@@ -166,15 +176,10 @@ bool Controller::PlayActions()
     if (!m_chosen) {
         Profiler::Start(ProfilerCategory::Total);
         PrepareSearchRoot();
-        m_chosen = m_root->Search(0, false);
+        if (!SearchSlice(0, m_chosen)) return false;
         Profiler::Stop(ProfilerCategory::Total);
-        if (!m_chosen && !IsSearchFinished()) {
-            ShowSearchProgress();
-            return false;
-        }
     }
     if (host.IsPostingDelayed()) return false;
-    SetProgress(-1.0f);
 
     MoveEvent event;
     bool endsTurn;
@@ -231,13 +236,8 @@ bool Controller::PlayPolitics()
     }
 
     if (m_root->GetChildren().empty()) m_root->AddPoliticalMoves();
-    TreeNodeRef chosen = m_root->Search(1, false);
-    if (!chosen && !IsSearchFinished()) {
-        Profiler::Stop(ProfilerCategory::Total);
-        ShowSearchProgress();
-        return false;
-    }
-    SetProgress(-1.0f);
+    TreeNodeRef chosen;
+    if (!SearchSlice(1, chosen)) return false;
     Profiler::Stop(ProfilerCategory::Total);
     if (!chosen) {
         // No political option was found: the player passes
@@ -270,13 +270,8 @@ bool Controller::AnswerQuestion()
     if (m_root->GetChildren().empty()) m_root->ExpandAnswers();
     int answer = -1;
     if (!m_root->GetChildren().empty()) {
-        TreeNodeRef chosen = m_root->Search(1, false);
-        if (!chosen && !IsSearchFinished()) {
-            Profiler::Stop(ProfilerCategory::Total);
-            ShowSearchProgress();
-            return false;
-        }
-        SetProgress(-1.0f);
+        TreeNodeRef chosen;
+        if (!SearchSlice(1, chosen)) return false;
         // Without a result the first admissible answer stands
         const TreeNode* pick = chosen ? chosen.Get() : m_root->GetChildren().front().Get();
         answer = pick->GetMove() ? pick->GetMove()->GetFirst() : -1;

@@ -103,6 +103,9 @@ public:
     int GetExpansionsInGame() const { return m_expansionsInGame; }
 
 private:
+    // One slice of an ordinary decision's search; false (with the progress
+    // shown) while the search is not finished
+    bool SearchSlice(int mode, TreeNodeRef& chosen);
     void SetProgress(float fraction);
     void ShowSearchProgress();
     void FinishTurn();
@@ -125,6 +128,10 @@ private:
 };
 
 using ControllerRef = Vesk::RefPtr<Controller>;
+
+// The index of a level in the tables of level-dependent constants (any level
+// other than 0 and 1 counts as the strongest)
+inline int LevelSlot(int level) { return level == 0 || level == 1 ? level : 2; }
 
 // Whether a colonisation bidder stops weighing higher bids: the net value of
 // the bid under consideration, the one of the previous bid (-1: none), the

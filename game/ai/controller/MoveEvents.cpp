@@ -104,6 +104,12 @@ MoveEvent Controller::MakeEvent(const TreeNode& node) const
     };
 
     MoveEvent e;
+    if (TakesRowCard(move->GetKind())) {
+        e.kind = move->GetKind() == PRETOLIN_TAKE_CARD ? EventKind::PretolinTake : EventKind::TakeCard;
+        e.card = IdOf(host.GetCardRowCard(a));
+        e.value = a;
+        return e;
+    }
     switch (move->GetKind()) {
     case RESOLVE_INTERNATIONAL_AGREEMENT_DECISION:
     case RESOLVE_EVENT:
@@ -158,18 +164,6 @@ MoveEvent Controller::MakeEvent(const TreeNode& node) const
     case PREPARE_EVENT:
         e.kind = EventKind::PlayEvent;
         e.card = military(a);
-        e.value = a;
-        break;
-    case TAKE_AND_PLAY_LEADER:
-    case TAKE_ACTION_CARD_HARVARD:
-    case TAKE_TECH_BRENKOTH:
-    case TAKE_AND_PLAY_TECH:
-    case TAKE_AND_EXCHANGE_LEADER:
-    case TAKE_WONDER:
-    case TAKE_CARD:
-    case PRETOLIN_TAKE_CARD:
-        e.kind = move->GetKind() == PRETOLIN_TAKE_CARD ? EventKind::PretolinTake : EventKind::TakeCard;
-        e.card = IdOf(host.GetCardRowCard(a));
         e.value = a;
         break;
     case PLAY_LEADER:

@@ -39,6 +39,20 @@ std::vector<EventBoardCard> ListDeck(const DeckModel& deck)
     return cards;
 }
 
+// The definitions of an age's deck of the running table, top first
+template <class Card>
+void ListDeckOfAge(int age, DeckModel& (TableModel::*deck)(int), const Card* (CardInstance::*definition)() const,
+                   std::vector<const Card*>& out)
+{
+    out.clear();
+    TableModel* table = RunningTable();
+    if (!table || age < 0 || age >= TableModel::kAges) return;
+    const std::vector<CardInstanceRef>& cards = (table->*deck)(age).GetCards();
+    for (auto it = cards.rbegin(); it != cards.rend(); ++it) {
+        if (*it && ((*it).Get()->*definition)()) out.push_back(((*it).Get()->*definition)());
+    }
+}
+
 }  // namespace
 
 OpponentHost::OpponentHost() : m_pool(new PlayerImagePool()), m_random(1) {}
@@ -162,24 +176,12 @@ bool OpponentHost::GetImpactMultiplier(int& value) const
 
 void OpponentHost::GetCivilDeck(int age, std::vector<const CardDefinition*>& out) const
 {
-    out.clear();
-    TableModel* table = RunningTable();
-    if (!table || age < 0 || age >= TableModel::kAges) return;
-    const std::vector<CardInstanceRef>& cards = table->GetCivilDeckOfAge(age).GetCards();
-    for (auto it = cards.rbegin(); it != cards.rend(); ++it) {
-        if (*it && (*it)->GetCivil()) out.push_back((*it)->GetCivil());
-    }
+    ListDeckOfAge(age, &TableModel::GetCivilDeckOfAge, &CardInstance::GetCivil, out);
 }
 
 void OpponentHost::GetMilitaryDeck(int age, std::vector<const MilitaryCardDefinition*>& out) const
 {
-    out.clear();
-    TableModel* table = RunningTable();
-    if (!table || age < 0 || age >= TableModel::kAges) return;
-    const std::vector<CardInstanceRef>& cards = table->GetMilitaryDeckOfAge(age).GetCards();
-    for (auto it = cards.rbegin(); it != cards.rend(); ++it) {
-        if (*it && (*it)->GetMilitary()) out.push_back((*it)->GetMilitary());
-    }
+    ListDeckOfAge(age, &TableModel::GetMilitaryDeckOfAge, &CardInstance::GetMilitary, out);
 }
 
 void OpponentHost::GetAdoptableTactics(std::vector<TacticOffer>& out) const

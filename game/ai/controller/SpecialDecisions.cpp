@@ -26,8 +26,6 @@ namespace {
 constexpr float kPactNoise[3] = {0.6f, 0.5f, 0.1f};
 constexpr float kBidStopDrop = 0.02f;
 
-int LevelIndex(int level) { return level == 0 || level == 1 ? level : 2; }
-
 Vesk::String IdOf(const CardDefinition* card) { return card ? card->GetId() : Vesk::String(""); }
 Vesk::String IdOf(const MilitaryCardDefinition* card) { return card ? card->GetId() : Vesk::String(""); }
 
@@ -341,7 +339,7 @@ float Controller::EvaluatePact(const MilitaryCardDefinition* pact, Player* propo
     const float after = EvaluateNode(*m_root, true, true, false, false);
     ReleaseSearchRoot();
     const float r = GetOpponentHost().GetRandom().NextFloat();
-    return (r - 0.5f) * kPactNoise[LevelIndex(m_level)] + after - before;
+    return (r - 0.5f) * kPactNoise[LevelSlot(m_level)] + after - before;
 }
 
 // --- aggressions against the player and the choice of an opponent -----------------------------------

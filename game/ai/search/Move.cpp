@@ -75,6 +75,23 @@ bool AnyInChain(const Move* from, Test&& test)
 
 }  // namespace
 
+bool TakesRowCard(int kind)
+{
+    switch (kind) {
+    case TAKE_AND_PLAY_LEADER:
+    case TAKE_ACTION_CARD_HARVARD:
+    case TAKE_TECH_BRENKOTH:
+    case TAKE_AND_PLAY_TECH:
+    case TAKE_AND_EXCHANGE_LEADER:
+    case TAKE_WONDER:
+    case PRETOLIN_TAKE_CARD:
+    case TAKE_CARD:
+        return true;
+    default:
+        return false;
+    }
+}
+
 const char* GetMoveKindName(int kind)
 {
     return kind >= 0 && kind < kMoveKindCount ? kNames[kind] : "";

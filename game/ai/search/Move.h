@@ -70,6 +70,9 @@ constexpr int kEndTurnClosing = -999;
 constexpr int kEndTurnColonySettled = -888;
 constexpr int kEndTurnDiscardsSettled = -777;
 
+// The kinds that take a card from the card row (PRETOLIN's take among them)
+bool TakesRowCard(int kind);
+
 // The printed name of a kind ("TAKE_CARD" for all three card-taking kinds,
 // "BUILD_WONDER" for both wonder kinds, "DESTROY" for both destroying kinds)
 const char* GetMoveKindName(int kind);

@@ -21,23 +21,6 @@ namespace AI {
 
 namespace {
 
-bool TakesCard(int kind)
-{
-    switch (kind) {
-    case TAKE_CARD:
-    case TAKE_WONDER:
-    case TAKE_TECH_BRENKOTH:
-    case TAKE_ACTION_CARD_HARVARD:
-    case PRETOLIN_TAKE_CARD:
-    case TAKE_AND_PLAY_TECH:
-    case TAKE_AND_EXCHANGE_LEADER:
-    case TAKE_AND_PLAY_LEADER:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool DevelopsTechnology(int kind)
 {
     return kind == PLAY_TECH || kind == PRETOLIN_PLAY_TECH || kind == WOLTRIM_PLAY_TECH || kind == DO_REVOLUTION ||
@@ -61,7 +44,7 @@ bool CopiesAllImages(int kind, const PlayerImage* acting)
     }
 }
 
-bool AskesQuestions(int kind) { return kind == RESOLVE_INTERNATIONAL_AGREEMENT_DECISION || kind == PASS_POLITIC ||
+bool AsksQuestions(int kind) { return kind == RESOLVE_INTERNATIONAL_AGREEMENT_DECISION || kind == PASS_POLITIC ||
                                        (kind >= PLAY_AGGRESSION && kind <= RESOLVE_EVENT); }
 
 const CardDefinition* HandCard(const PlayerImage& image, int index)
@@ -112,7 +95,7 @@ void TreeNode::PerformMove(const TreeNode& parent, Transaction& scratch)
     const int b = m_move ? m_move->GetSecond() : -1;
     const int actingSeat = m_acting ? m_acting->GetSeatIndex() : -1;
 
-    m_cardRow = TakesCard(kind) || kind == END_TURN ? CardRowImageRef(new CardRowImage(parent.m_cardRow))
+    m_cardRow = TakesRowCard(kind) || kind == END_TURN ? CardRowImageRef(new CardRowImage(parent.m_cardRow))
                                                     : parent.m_cardRow;
     m_knowledge = kind == PREPARE_EVENT && parent.m_knowledge ? EventKnowledgeRef(new EventKnowledge(*parent.m_knowledge))
                                                               : parent.m_knowledge;
@@ -147,7 +130,7 @@ void TreeNode::PerformMove(const TreeNode& parent, Transaction& scratch)
     scratch.items.clear();
     scratch.lines.clear();
 
-    if (AskesQuestions(kind) && m_children.empty()) AskQuestions();
+    if (AsksQuestions(kind) && m_children.empty()) AskQuestions();
 }
 
 void TreeNode::AskQuestions()
@@ -165,6 +148,11 @@ void TreeNode::BuildMove(int kind, int a, int b, Transaction& t)
     const int actingSeat = m_acting ? m_acting->GetSeatIndex() : -1;
     PlayerImage& I = *GetImage(actingSeat);
     OpponentHost& host = GetOpponentHost();
+    if (TakesRowCard(kind)) {
+        const CardDefinition* card = m_cardRow && a >= 0 && a < CardRowImage::kPositions ? m_cardRow->GetCard(a) : nullptr;
+        if (card) I.CardTakingTransaction(t, card, a, kind == PRETOLIN_TAKE_CARD, false);
+        return;
+    }
     switch (kind) {
     case RESOLVE_INTERNATIONAL_AGREEMENT_DECISION: {
         const bool substitute = a >= 0 && a < (int)I.answers.size() && I.answers[a].affirmative;
@@ -239,18 +227,6 @@ void TreeNode::BuildMove(int kind, int a, int b, Transaction& t)
             t.AddItem(ChangeKind::ResolveQuestion);
             I.currentQuestion += 1;
         }
-        return;
-    }
-    case TAKE_AND_PLAY_LEADER:
-    case TAKE_ACTION_CARD_HARVARD:
-    case TAKE_TECH_BRENKOTH:
-    case TAKE_AND_PLAY_TECH:
-    case TAKE_AND_EXCHANGE_LEADER:
-    case TAKE_WONDER:
-    case TAKE_CARD:
-    case PRETOLIN_TAKE_CARD: {
-        const CardDefinition* card = m_cardRow && a >= 0 && a < CardRowImage::kPositions ? m_cardRow->GetCard(a) : nullptr;
-        if (card) I.CardTakingTransaction(t, card, a, kind == PRETOLIN_TAKE_CARD, false);
         return;
     }
     case PLAY_LEADER:

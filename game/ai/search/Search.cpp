@@ -35,13 +35,8 @@ constexpr float kOfferPactNoise[3] = {0.1f, 0.084f, 0.02f};
 // position (only possible under FORNAVEL) uses the last weight
 constexpr int kLastWeightedPosition = Controller::kWeights - 1;
 
-int LevelIndex(int level) { return std::clamp(level, 0, 2); }
-
-bool IsTakeKind(int kind)
-{
-    return kind == TAKE_AND_PLAY_LEADER || kind == TAKE_ACTION_CARD_HARVARD || kind == TAKE_TECH_BRENKOTH ||
-           kind == TAKE_CARD || kind == TAKE_AND_PLAY_TECH || kind == TAKE_AND_EXCHANGE_LEADER || kind == TAKE_WONDER;
-}
+// PRETOLIN's take has no personality bias of its own
+bool IsTakeKind(int kind) { return TakesRowCard(kind) && kind != PRETOLIN_TAKE_CARD; }
 
 bool IsPoliticalKind(int kind) { return kind == 0 || kind == 1 || (kind >= 3 && kind <= 11); }
 
@@ -264,7 +259,7 @@ TreeNodeRef TreeNode::GetBestVisitedChild() const
 
 float TreeNode::GetMoveBias(const Move& move, const CardRowImage* rootRow) const
 {
-    const int level = LevelIndex(m_controller->GetLevel());
+    const int level = LevelSlot(m_controller->GetLevel());
     const PlayerImage* image = GetImageOf(m_acting);
     if (!image) return 0.0f;
     OpponentHost& host = GetOpponentHost();

@@ -127,6 +127,17 @@ protected:
         Develop(im, inf[0], 1);
         im.Recalculate();
     }
+    // The first player with stock on its cards and science, and two
+    // technologies of age I in the row
+    void ReadyForActions()
+    {
+        IA().Slot(Zov::Area::Farm, 0).tokens = 4;
+        IA().Slot(Zov::Area::Mine, 0).tokens = 6;
+        IA().science = 4;
+        IA().Recalculate();
+        PutInRow(0, farm[1]);
+        PutInRow(1, mine[1]);
+    }
     void PutInRow(int position, const CardDefinition* card)
     {
         host.row->SetCard(position, card);

@@ -16,12 +16,7 @@ protected:
     void SetUp() override
     {
         AiFixture::SetUp();
-        IA().Slot(Zov::Area::Farm, 0).tokens = 4;
-        IA().Slot(Zov::Area::Mine, 0).tokens = 6;
-        IA().science = 4;
-        IA().Recalculate();
-        PutInRow(0, farm[1]);
-        PutInRow(1, mine[1]);
+        ReadyForActions();
     }
     // Calls the decision until it answers true; the number of calls
     template <class Decide>
