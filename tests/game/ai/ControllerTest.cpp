@@ -108,6 +108,62 @@ TEST_F(ControllerTest, SameGeneratorStateGivesTheSameDecisions)
     EXPECT_EQ(states[0], states[1]);
 }
 
+// What the session does with a posted action of the civil turn: the rules'
+// transaction for the event, carried out on the live board; false for the end
+// of the turn (or an event this helper does not know)
+bool ApplyAction(AiFixture& f, PlayerImage& image, Player& player, const MoveEvent& e, RowEnvironment& row,
+                 FakeHost& host)
+{
+    const Zov::PlayerImageEnvironment& env = Zov::GetImageEnvironment();
+    Zov::TransactionRef t(new Zov::Transaction());
+    switch (e.kind) {
+    case EventKind::TakeCard:
+        image.CardTakingTransaction(*t, env.FindCivilCard(e.card.CStr()), e.value, false, false);
+        row.row[e.value] = nullptr;
+        host.row->SetCard(e.value, nullptr);
+        break;
+    case EventKind::PlayTechnology:
+        image.TechPlayingTransaction(*t, env.FindCivilCard(e.card.CStr()), e.flag, nullptr, -1, false, false);
+        break;
+    case EventKind::BuildStuff:
+        image.BuildingTransaction(*t, env.FindCivilCard(e.card.CStr()), nullptr, -1, false, false, e.flag);
+        break;
+    case EventKind::IncreasePopulation:
+        image.PopulationIncreasingTransaction(*t, nullptr, -1, false, e.flag);
+        break;
+    case EventKind::UpgradeStuff:
+        image.UpgradingTransaction(*t, env.FindCivilCard(e.card.CStr()), env.FindCivilCard(e.secondCard.CStr()),
+                                   nullptr, -1, false, false, e.flag);
+        break;
+    default:
+        return false;
+    }
+    player.ApplyTransaction(t.Get());
+    return true;
+}
+
+TEST_F(ControllerTest, TreeIsKeptAcrossTheActionsOfATurn)
+{
+    Controller& c = MakeController(A(), 0);
+    int kept = 0;
+    for (int action = 0; action < 6; ++action) {
+        ASSERT_GT(Drive([&] { return c.PlayActions(); }), 0);
+        const MoveEvent& e = host.posted.back().second;
+        TreeNode* advanced = c.GetSearchRoot();
+        if (!ApplyAction(*this, IA(), A(), e, rowEnv, host)) break;
+        ASSERT_TRUE(advanced) << e.Describe();
+        c.PrepareSearchRoot();
+        // The live board after the real record is the board the search foresaw
+        EXPECT_EQ(c.GetSearchRoot(), advanced) << e.Describe() << "\n"
+                                               << SearchDump(*advanced->GetActingImage()) << "\n"
+                                               << SearchDump(IA());
+        kept += c.GetSearchRoot() == advanced;
+    }
+    EXPECT_GT(kept, 0);
+    EXPECT_EQ(rowEnv.failed, std::vector<std::string>());
+    EXPECT_EQ(SearchScope::GetFailedCount(), 0) << SearchScope::GetLastFailure();
+}
+
 TEST_F(ControllerTest, ChosenMoveWaitsForThePostingDelay)
 {
     Controller& c = MakeController(A(), 0);

@@ -121,6 +121,36 @@ TEST_F(ExpansionTest, UnderTheOneLeaderRuleSulkiroIsNeverTaken)
     EXPECT_EQ(Expanded(), "49(0) 44(1)");
 }
 
+TEST_F(ExpansionTest, PoliticalOptionsFollowTheMilitaryHand)
+{
+    const MilitaryCardDefinition* plague = cards.Military("{id: EPIDEMIC, age: 1, type: E}");
+    const MilitaryCardDefinition* land = cards.Military("{id: FERTILE_LAND, age: 1, type: N}");
+    const MilitaryCardDefinition* war = cards.Military("{id: WAR_OVER_CULTURE, age: 1, type: W, effect: {PC: 1}}");
+    const MilitaryCardDefinition* pact = cards.Military("{id: PEACE_TREATY, age: 1, type: P}");
+    for (const MilitaryCardDefinition* card : {plague, land, war, pact}) MilHand(IA(), card);
+    root = MakeRoot(*controller);
+    root->AddPoliticalMoves();
+    const std::string children = Children(*root);
+    // Events and territories are prepared; the war may be declared on both
+    // other seats; pact offers come as weighted children; passing comes last
+    EXPECT_EQ(children.substr(0, 28), "11(0) 11(1) 3(2,1) 3(2,2) 9(") << children;
+    EXPECT_EQ(children.substr(children.size() - 4), "1(0)") << children;
+    for (const TreeNodeRef& child : root->GetChildren()) {
+        if (child->GetMoveKind() != OFFER_PACT) continue;
+        const auto* offer = dynamic_cast<const WeightedTreeNode*>(child.Get());
+        ASSERT_TRUE(offer);
+        EXPECT_GT(offer->GetWeight(), 0.0f);
+        EXPECT_LE(offer->GetWeight(), 1.0f);
+    }
+    // The partners' valuations ran on their own roots and left no node behind
+    EXPECT_EQ(controller->GetLiveNodes(), 1 + (int)root->GetChildren().size());
+
+    host.finalRound = true;
+    root = MakeRoot(*controller);
+    root->AddPoliticalMoves();
+    EXPECT_EQ(Children(*root).find("3(2,"), std::string::npos);
+}
+
 TEST_F(ExpansionTest, TovarikEndsTheTurnWithEitherBonus)
 {
     IA().leader = cards.Leader(Zov::CardIds::TOVARIK, 2);
