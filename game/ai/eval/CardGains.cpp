@@ -15,18 +15,19 @@ namespace Zov::AI {
 using namespace SummaryField;
 using image_detail::IdIs;
 
-void AddPrintedEffects(PlayerSummary& out, const CardDefinition* card, float k)
+void AddPrintedEffects(PlayerSummary& out, const CardDefinition* card, float k, int strengthField, bool withTokens)
 {
     if (!card) return;
     out[ResourceProduction] += k * (float)card->GetResources();
     out[FoodProduction] += k * (float)card->GetFood();
     out[ScienceRate] += k * (float)card->GetScience();
     out[CultureRate] += k * (float)card->GetCulture();
-    out[OtherStrength] += k * (float)card->GetStrength();
+    out[strengthField] += k * (float)card->GetStrength();
     out[MilitaryActions] += k * (float)card->GetMilitaryActions();
     out[ColonisationModifier] += k * (float)card->GetColonizationBonus();
     out[CivilActions] += k * (float)card->GetCivilActions();
     out[Happiness] += k * (float)(card->GetHappiness() - card->GetUnhappiness());
+    if (!withTokens) return;
     out[BlueBank] += k * (float)card->GetBlueTokens();
     out[YellowBank] += k * (float)card->GetYellowTokens();
 }

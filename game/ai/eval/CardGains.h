@@ -31,7 +31,9 @@ void ColonyGains(PlayerSummary& out, const MilitaryCardDefinition* territory);
 void ColonisationGains(const EvaluationNode& node, PlayerSummary& out, const PlayerImage& image,
                        const MilitaryCardList& unseen, int draws);
 
-// Printed effects of a civil card (R, F, S, C, x, M, E, I, H - U, D, Y)
-void AddPrintedEffects(PlayerSummary& out, const CardDefinition* card, float k);
+// Printed effects of a civil card (R, F, S, C, x, M, E, I, H - U and, with
+// the tokens, D and Y), times k; the strength goes to strengthField
+void AddPrintedEffects(PlayerSummary& out, const CardDefinition* card, float k,
+                       int strengthField = SummaryField::OtherStrength, bool withTokens = true);
 
 }  // namespace Zov::AI

@@ -433,24 +433,15 @@ SeatRule FindSeatRule(const MilitaryCardDefinition* card)
     return nullptr;
 }
 
+// A territory: the colony's effects with one more yellow token, less the
+// units of its age given up (KOSTRELA pays 2 resources more)
 void TerritoryEffect(SeatEvent& e)
 {
-    const MilitaryCardDefinition* t = e.card;
     PlayerSummary x;
-    x.Clear();
-    x[Happiness] = (float)t->GetHappiness();
-    x[YellowBank] = (float)(t->GetYellowTokens() + 1);
-    x[BlueBank] = (float)t->GetBlueTokens();
-    x[SciencePoints] = (float)t->GetColonyScience();
-    x[CulturePoints] = (float)t->GetColonyCulture();
-    x[StoredResources] = (float)(t->GetColonyResources() - (e.image.HasLeader(CardIds::KOSTRELA) ? 2 : 0));
-    x[StoredFood] = (float)t->GetColonyFood();
-    x[FreeWorkers] = (float)t->GetColonyPopulation();
-    x[OtherStrength] = (float)t->GetStrength();
-    x[CivilActions] = (float)t->GetCivilActions();
-    x[MilitaryActions] = (float)t->GetMilitaryActions();
-    x[Colonies] = 1.0f;
-    x[UnitStrength] = -(float)t->GetAge();
+    ColonyGains(x, e.card);
+    x[YellowBank] += 1.0f;
+    if (e.image.HasLeader(CardIds::KOSTRELA)) x[StoredResources] -= 2.0f;
+    x[UnitStrength] -= (float)e.card->GetAge();
     e.d.AddScaled(x, e.bc);
 }
 

@@ -170,6 +170,17 @@ const PlayerImage* GainsWork::ImageAt(int s) const { return s >= 0 && s < kMaxSe
 
 // --- phase "cards" ------------------------------------------------------------------
 
+float GainsWork::OfferValue(const CardDefinition* c, bool later) const
+{
+    if (c->IsLeader() && image.HasLeaderOfAgeBeenPlayed(c)) return -1.0f;
+    if (c->IsActionCard() && age == 4) return -1.0f;
+    if (!PassesFilters(c)) return -1.0f;
+    if (c->IsTechnology() && IsUnwantedTechnology(later, image, c)) return -1.0f;
+    if (c->IsWonder()) return WonderRowValue(node, c, image, rounds, later);
+    if (c->IsLeader()) return LeaderRowValue(node, c, image);
+    return defaultCardValue;
+}
+
 void GainsWork::CardsPhase()
 {
     ProfileScope timing(node.profiler, ProfileCategory::Cards);
@@ -242,16 +253,8 @@ void GainsWork::CardsPhase()
             if (!c) continue;
             const int n = number++;
             if ((float)n < threshold) continue;
-            if (c->IsLeader() && image.HasLeaderOfAgeBeenPlayed(c)) continue;
-            if (c->IsActionCard() && age == 4) continue;
-            if (!PassesFilters(c)) continue;
-            if (c->IsTechnology() && IsUnwantedTechnology(false, image, c)) continue;
-            float v = defaultCardValue;
-            if (c->IsWonder()) {
-                v = WonderRowValue(node, c, image, rounds, false);
-            } else if (c->IsLeader()) {
-                v = LeaderRowValue(node, c, image);
-            }
+            const float v = OfferValue(c, false);
+            if (v < 0.0f) continue;
             const float y = (float)n / 13.0f * v;
             AddAvailability(rowAndDeck, c, y);
             const float span = 13.0f - threshold;
@@ -260,17 +263,8 @@ void GainsWork::CardsPhase()
     }
     // 4. The civil deck
     for (const CardDefinition* c : civilList) {
-        if (!c) continue;
-        if (c->IsLeader() && image.HasLeaderOfAgeBeenPlayed(c)) continue;
-        if (c->IsActionCard() && age == 4) continue;
-        if (!PassesFilters(c)) continue;
-        if (c->IsTechnology() && IsUnwantedTechnology(laterAge, image, c)) continue;
-        float v = defaultCardValue;
-        if (c->IsWonder()) {
-            v = WonderRowValue(node, c, image, rounds, laterAge);
-        } else if (c->IsLeader()) {
-            v = LeaderRowValue(node, c, image);
-        }
+        const float v = c ? OfferValue(c, laterAge) : -1.0f;
+        if (v < 0.0f) continue;
         AddAvailability(rowAndDeck, c, v);
         cost += 1.5f * v;
     }

@@ -61,19 +61,11 @@ void AddBuiltThing(PlayerSummary& s, const CardDefinition* card, float k)
     }
 }
 
-// Printed effects as builds and upgrades count them; a unit's strength is
-// unit strength, any other strength other strength
+// Printed effects as builds and upgrades count them: no tokens, a unit's
+// strength is unit strength, any other strength other strength
 void AddBuildEffects(PlayerSummary& s, const CardDefinition* card, float k)
 {
-    s[ResourceProduction] += k * (float)card->GetResources();
-    s[FoodProduction] += k * (float)card->GetFood();
-    s[ScienceRate] += k * (float)card->GetScience();
-    s[CultureRate] += k * (float)card->GetCulture();
-    s[MilitaryActions] += k * (float)card->GetMilitaryActions();
-    s[ColonisationModifier] += k * (float)card->GetColonizationBonus();
-    s[CivilActions] += k * (float)card->GetCivilActions();
-    s[Happiness] += k * (float)(card->GetHappiness() - card->GetUnhappiness());
-    s[card->IsMilitaryUnitTech() ? UnitStrength : OtherStrength] += k * (float)card->GetStrength();
+    AddPrintedEffects(s, card, k, card->IsMilitaryUnitTech() ? UnitStrength : OtherStrength, false);
 }
 
 void AddActionDemand(PlayerSummary& s, const CardDefinition* card, float labLibraryDiscount)

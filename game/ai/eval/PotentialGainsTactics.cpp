@@ -78,14 +78,16 @@ float TacticValue(const PlayerImage& image, const MilitaryCardDefinition* tactic
     float count[4] = {};
     for (int i = tiers - 1; i >= 0; --i) {
         count[i] = (float)armies.count[i];
-        float m = i < (int)missing.size() && missing[i] > 0 ? (float)missing[i] : (float)armySize;
-        if (armySize > 0) {
+        // An army that needs no units gains nothing from projected ones
+        float m = i < (int)missing.size() ? (float)missing[i] : 0.0f;
+        if (m > 0.0f) {
             while (projected[i] > m) {
                 projected[i] -= m;
                 count[i] += 1.0f;
                 m = (float)armySize;
+                if (m <= 0.0f) break;
             }
-            if (!militaryOnly) count[i] += projected[i] / m;
+            if (!militaryOnly && m > 0.0f) count[i] += projected[i] / m;
         }
         count[i] = count[i] > 0.0f ? std::sqrt(count[i]) : 0.0f;
         const float t = std::min(air, count[i]);

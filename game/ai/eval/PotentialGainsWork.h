@@ -90,6 +90,8 @@ struct GainsWork {
     // The card passes the filters of militaryOnly and of the final round
     bool PassesFilters(const CardDefinition* card) const;
     const PlayerImage* ImageAt(int seat) const;
+    // The worth of a card of the row or the deck, -1 when it is passed over
+    float OfferValue(const CardDefinition* card, bool laterAge) const;
 
     void CardsPhase();
     void LeaderPhase();
