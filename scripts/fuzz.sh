@@ -12,7 +12,8 @@ if [ ! -f "$FUZZ_DIR/build.ninja" ]; then
   CC=clang CXX=clang++ cmake -S . -B "$FUZZ_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCIV_BUILD_FUZZERS=ON -DCIV_BUILD_BENCHMARKS=OFF >/dev/null
 fi
-targets=(fuzz_config_yaml:yaml fuzz_config_xml:xml fuzz_config_binary:binary fuzz_events_file:events)
+targets=(fuzz_config_yaml:yaml fuzz_config_xml:xml fuzz_config_binary:binary fuzz_events_file:events
+  fuzz_game_event:game_event fuzz_session_config:session_config)
 cmake --build "$FUZZ_DIR" -j"$(nproc)" --target "${targets[@]%%:*}"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT

@@ -80,7 +80,15 @@ void BaseGameEvent::Apply(Vesk::GameSession* session)
 
 int BaseGameEvent::Serialize(Vesk::SerializationContext& context)
 {
+    const int32_t ownType = typeId;
     int error = Duv::BaseGameEvent::Serialize(context);
+    // The stored header repeats the type id of the record's frame, which
+    // chose this class. A record whose two ids disagree is damaged: kept, it
+    // would be written back under an id that reads as another class or none.
+    if (error == 0 && !context.writing && typeId != ownType) {
+        typeId = ownType;
+        error = kDamagedRecord;
+    }
     if (error == 0) error = Vesk::Serialize(context, player);
     return error;
 }

@@ -20,7 +20,6 @@ class Player;
 
 namespace Zov {
 
-class BaseGameEvent;
 class CardDefinition;
 class MilitaryCardDefinition;
 class Player;
@@ -44,13 +43,17 @@ public:
 
 class BaseGameEvent : public Duv::BaseGameEvent {
 public:
+    // Serialize's answer for a record that read but cannot be this event.
+    static constexpr int kDamagedRecord = 3;
+
     // The bare event (type 400001): readable, ignored by every state.
     BaseGameEvent();
 
     // No session: nothing. A returning held-back copy is dropped; any other
     // event goes to the session's current state when it accepts events.
     void Apply(Vesk::GameSession* session) override;
-    // Header, then the acting player, then the class's fields.
+    // Header, then the acting player, then the class's fields. Reading
+    // refuses a header whose type id is not the event's own.
     int Serialize(Vesk::SerializationContext& context) override;
 
     // Classes paid for with the trade-routes agreement keep the flag; the

@@ -16,6 +16,7 @@
 #include "game/session/events/GameEventFactory.h"
 #include "game/session/events/GameEvents.h"
 #include "tests/game/YamlCards.h"
+#include "tests/game/session/SessionTestSupport.h"
 #include "tests/game/session/events/EventBytes.h"
 
 namespace {
@@ -198,20 +199,12 @@ TEST(EventListTest, StoredTextOfLengthZeroReadsEmpty)
 
 // --- construction, lookups --------------------------------------------------------
 
-class Services : public Duv::SessionServices {
-public:
-    Vesk::GameSession* GetCurrentSession() override { return current; }
-    void DispatchEvent(Vesk::RefPtr<Vesk::BaseEvent>) override {}
-    Vesk::GameSession* current = nullptr;
-};
-
 class EventConstructionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Duv::SetSessionServices(&services);
         session = new PlainSession();
-        services.current = session.Get();
+        services.Set(session.Get());
         for (int seat = 0; seat < 3; ++seat) {
             Vesk::RefPtr<Player> p(new Player(seat, nullptr, session.Get()));
             session->AddPlayer(p);
@@ -227,13 +220,7 @@ protected:
         tactic = cards.Military("{id: PHALANX, type: T}");
         pact = cards.Military("{id: TRADE_AGREEMENT, type: P}");
     }
-    void TearDown() override
-    {
-        services.current = nullptr;
-        Duv::SetSessionServices(nullptr);
-    }
-
-    Services services;
+    sessiontest::CurrentSession services{nullptr};
     Vesk::RefPtr<PlainSession> session;
     std::vector<Vesk::RefPtr<Player>> players;
     CardDatabase database;
@@ -307,7 +294,7 @@ TEST_F(EventConstructionTest, PlayerLookupGoesThroughTheRunningSession)
     EXPECT_EQ(players[2].Get(), event.GetPlayer().Get());
     EXPECT_EQ(players[0].Get(), FindSessionPlayer(0).Get());
     EXPECT_FALSE(FindSessionPlayer(3));
-    services.current = nullptr;
+    services.Set(nullptr);
     EXPECT_FALSE(event.GetPlayer());
 }
 

@@ -427,6 +427,18 @@ TEST_F(GameEventFormatTest, EveryTruncatedRecordFails)
     }
 }
 
+TEST_F(GameEventFormatTest, HeaderNamingAnotherTypeIsRefused)
+{
+    // Written back, such an event would be stored under the other id.
+    for (int32_t stored : {400004, 400060, 100002, 0}) {
+        SCOPED_TRACE(stored);
+        Vesk::RefPtr<BaseGameEvent> event = Make(kEventTakeCard);
+        const std::string bytes = Header(stored, 350, kActing).Then(Bytes().Str("AGRICULTURE").I32(7)).data;
+        EXPECT_EQ(BaseGameEvent::kDamagedRecord, eventtest::Read(*event, bytes, 350));
+        EXPECT_EQ(kEventTakeCard, event->typeId);
+    }
+}
+
 TEST_F(GameEventFormatTest, HeaderOnlyEventTakesEighteenBytesFromVersion350)
 {
     EventEndTurn event;

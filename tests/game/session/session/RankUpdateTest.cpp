@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "engine/core/Config.h"
-#include "framework/session/EventSession.h"
 #include "game/rules/player/Player.h"
 #include "game/session/session/RankUpdate.h"
+#include "tests/game/session/SessionTestSupport.h"
 
 namespace {
 
@@ -98,25 +98,10 @@ TEST_F(RankUpdateTest, EmptyOrMissingMessageGivesZeros)
     }
 }
 
-// An event session over the seats, with one removed player.
-class Services : public Duv::SessionServices {
-public:
-    Vesk::GameSession* GetCurrentSession() override { return current; }
-    void DispatchEvent(RefPtr<Vesk::BaseEvent>) override {}
-    Vesk::GameSession* current = nullptr;
-};
-
-class SeatedSession : public Duv::EventSession {
-public:
-    void AddRemoved(RefPtr<Vesk::Player> p) { m_removedPlayers.push_back(p); }
-};
-
 TEST_F(RankUpdateTest, RunningSessionLooksAtSeatedAndRemovedPlayers)
 {
-    Services services;
-    Duv::SetSessionServices(&services);
-    RefPtr<SeatedSession> session(new SeatedSession());
-    services.current = session.Get();
+    RefPtr<sessiontest::TestSession> session(new sessiontest::TestSession());
+    sessiontest::CurrentSession current(session.Get());
     session->AddPlayer(players[0]);
     session->AddPlayer(players[1]);
     session->AddRemoved(players[2]);
@@ -127,9 +112,6 @@ TEST_F(RankUpdateTest, RunningSessionLooksAtSeatedAndRemovedPlayers)
     ASSERT_EQ(2u, update.opponents.size());
     EXPECT_EQ(players[2].Get(), update.opponents[0].player.Get());
     EXPECT_EQ(players[1].Get(), update.opponents[1].player.Get());
-
-    services.current = nullptr;
-    Duv::SetSessionServices(nullptr);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "engine/core/Config.h"
 #include "game/session/session/SessionEnums.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -64,6 +66,17 @@ TEST(SessionEnumsTest, UnknownWordsFallBackCaseSensitively)
     Vesk::String withNul;
     withNul.Assign("liveBlitz\0x", 11);
     EXPECT_EQ(kSpeedUnlimited, ParseSpeed(withNul));
+}
+
+TEST(SessionEnumsTest, ShippedCommonTableHasEverySpeedAndSeatColourText)
+{
+    const std::string text = civtest::ReadFile(civtest::DataDir() + "/Localization_strings/common_strings_EN.yaml");
+    Vesk::RefPtr<Vesk::Config> table = Vesk::ParseYaml(text.data(), int(text.size()));
+    ASSERT_TRUE(table && table->IsMapping());
+    for (uint8_t speed = 0; speed <= kSpeedUnlimited; ++speed)
+        EXPECT_TRUE(table->Has(GetSpeedNameKey(speed))) << GetSpeedNameKey(speed);
+    for (const char* key : {"red_ai", "blue_ai", "green_ai", "yellow_ai", "red", "blue", "green", "yellow"})
+        EXPECT_TRUE(table->Has(key)) << key;
 }
 
 TEST(SessionEnumsTest, PhaseNames)

@@ -1,0 +1,32 @@
+#pragma once
+// A running event session for code that looks the current session up (event
+// player lookups, the rank update): services that answer it, installed for
+// the lifetime of the object.
+#include "framework/session/EventSession.h"
+#include "framework/session/SessionServices.h"
+
+namespace sessiontest {
+
+// An event session whose removed players a test can set.
+class TestSession : public Duv::EventSession {
+public:
+    void AddRemoved(Vesk::RefPtr<Vesk::Player> player) { m_removedPlayers.push_back(player); }
+};
+
+class CurrentSession : public Duv::SessionServices {
+public:
+    explicit CurrentSession(Vesk::GameSession* session) : m_current(session) { Duv::SetSessionServices(this); }
+    ~CurrentSession() override { Duv::SetSessionServices(nullptr); }
+    CurrentSession(const CurrentSession&) = delete;
+    CurrentSession& operator=(const CurrentSession&) = delete;
+
+    Vesk::GameSession* GetCurrentSession() override { return m_current; }
+    void DispatchEvent(Vesk::RefPtr<Vesk::BaseEvent>) override {}
+    // None: no game is running.
+    void Set(Vesk::GameSession* session) { m_current = session; }
+
+private:
+    Vesk::GameSession* m_current;
+};
+
+}  // namespace sessiontest
