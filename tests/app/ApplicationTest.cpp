@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/app/BaseApp.h"
-#include "engine/app/BaseGame.h"
+#include "engine/app/app/BaseApp.h"
+#include "engine/app/app/BaseGame.h"
 #include "platform/s3eCallbacks.h"
 #include "platform/s3eConfig.h"
 #include "platform/s3eDevice.h"
@@ -26,7 +26,7 @@ public:
         return true;
     }
     bool Update(float) override { return ++updates != m_stopAt; }
-    void Render() override { ++renders; }
+    void Render(bool) override { ++renders; }
     void Shutdown() override { shutdownSeen = IsShuttingDown(); }
     int inits = 0, updates = 0, renders = 0;
     bool shutdownSeen = false;

@@ -1,0 +1,397 @@
+#include "engine/app/app/BaseGame.h"
+
+#include <string>
+
+#include "engine/app/input/GestureRouter.h"
+#include "engine/app/options/Options.h"
+#include "engine/app/screen/VirtualScreen.h"
+#include "engine/core/Config.h"
+#include "engine/session/EventFactory.h"
+#include "engine/session/GameSession.h"
+#include "platform/s3eConfig.h"
+#include "platform/s3eSurface.h"
+#include "platform/s3eTimer.h"
+
+namespace Vesk {
+
+namespace {
+BaseGame* g_game = nullptr;
+uint32_t g_frameNumber = 0;
+
+void ClearTargetsIn(BaseScene* scene)
+{
+    if (GestureRouter* router = GetGestureRouter()) router->ClearTargetsInScene(scene);
+}
+}  // namespace
+
+uint32_t GetFrameNumber() { return g_frameNumber; }
+
+BaseGame* GetGame() { return g_game; }
+
+BaseGame::BaseGame()
+{
+    const EngineServiceFactories& factories = GetEngineServiceFactories();
+    if (factories.music) m_music = factories.music();
+    if (factories.network) m_network = factories.network();
+    SetTimerRegistry(&m_timers);
+    g_game = this;
+    SetGameHost(this);
+}
+
+BaseGame::~BaseGame()
+{
+    // Others treat a game that is being destroyed as gone.
+    m_beingDestroyed = true;
+    if (g_game == this) g_game = nullptr;
+    m_keyRepeats.clear();
+    UnregisterInputCallbacks();
+    m_eventFactory.Reset();
+    m_renderer.Reset();
+    // Timers outlive the list; they must not reach it once it is gone.
+    if (GetTimerRegistry() == &m_timers) SetTimerRegistry(nullptr);
+    m_timers.clear();
+    m_options.Reset();
+    m_config.Reset();
+    m_network.Reset();
+    m_music.Reset();
+    m_virtualScreen.Reset();
+    m_pendingSession.Reset();
+    m_currentSession.Reset();
+    m_deferredReleases.clear();
+    m_loadingScene.Reset();
+    m_wantedRoot.Reset();
+    m_currentRoot.Reset();
+    m_scenes.clear();
+}
+
+// --- frame -----------------------------------------------------------------
+
+bool BaseGame::Init()
+{
+    CreateEventFactory();
+    if (m_eventFactory) m_eventFactory->RegisterCreators();
+    if (m_network) m_network->Init(m_eventFactory);
+    m_lastSwitchTime = s3eTimerGetMs();
+    RegisterInputCallbacks();
+    int32_t debugKeys = 0;
+    if (s3eConfigGetInt("DUV", "EnableDebugKeys", &debugKeys) == S3E_RESULT_SUCCESS && debugKeys != 0)
+        m_debugKeysEnabled = true;
+    if (DebugService* debug = GetDebugService()) debug->Init();
+    return true;
+}
+
+void BaseGame::Shutdown()
+{
+    if (DebugService* debug = GetDebugService()) debug->Shutdown();
+    m_config.Reset();
+    if (m_options) m_options->Save();
+    m_options.Reset();
+}
+
+void BaseGame::OnPause()
+{
+    if (m_network) m_network->OnPause();
+}
+
+void BaseGame::OnResume()
+{
+    if (m_network) m_network->OnResume();
+}
+
+void BaseGame::ReleaseAll()
+{
+    m_currentSession.Reset();
+    m_pendingSession.Reset();
+    m_music.Reset();
+    for (RefPtr<BaseScene>& scene : m_scenes) scene.Reset();
+    m_wantedRoot.Reset();
+}
+
+bool BaseGame::Update(float elapsedMs)
+{
+    if (m_textReady) {
+        m_textReady = false;
+        DeliverPendingText();
+    }
+
+    float dt = elapsedMs;
+    if (m_skipNextDelta != 0.0f) {
+        dt = 0.0f;
+        m_skipNextDelta = 0.0f;
+    }
+    const float sdt = m_timeScale * dt;
+
+    UpdateTimers(m_timers, sdt);
+    ++g_frameNumber;
+    RunKeyRepeats(sdt);
+
+    // Released outside the list: a destructor may reach back into the game.
+    std::vector<RefPtr<BaseScene>> released;
+    released.swap(m_deferredReleases);
+    released.clear();
+
+    if (m_wantedRoot.Get() != m_currentRoot.Get()) SwitchRoot();
+
+    if (m_networkUpdates) {
+        if (m_network) m_network->Update(sdt);
+        UpdateSession(sdt);
+    }
+    if (m_virtualScreen) m_virtualScreen->Update(sdt);
+    if (m_currentSession) m_currentSession->Update(sdt);
+
+    bool go = true;
+    // Scenes pushed meanwhile are updated in this frame too.
+    for (size_t i = 0; go && i < m_scenes.size(); ++i) {
+        RefPtr<BaseScene> scene = m_scenes[i];
+        if (!scene || scene->IsUpdateStopped() || scene->IsClosed()) continue;
+        go = scene->Update(sdt);
+    }
+
+    RemoveClosedScenes();
+    return go;
+}
+
+void BaseGame::Render(bool withDebugUI)
+{
+    if (!m_renderer) return;
+    RefPtr<AppRenderer> renderer = m_renderer;
+    renderer->BeginFrame();
+    if (withDebugUI) RenderDebugUI();
+    for (size_t i = 0; i < m_scenes.size(); ++i) {
+        RefPtr<BaseScene> scene = m_scenes[i];
+        if (!scene || scene->IsHidden() || scene->IsClosed()) continue;
+        if (m_virtualScreen) m_virtualScreen->BeginDraw(renderer);
+        scene->Draw(renderer);
+        if (m_virtualScreen) m_virtualScreen->EndDraw(renderer);
+    }
+    if (withDebugUI)
+        if (DebugService* debug = GetDebugService()) debug->Render(renderer);
+    renderer->EndFrame();
+}
+
+// --- sessions --------------------------------------------------------------
+
+void BaseGame::CreateEventFactory() { m_eventFactory = new BaseEventFactory; }
+
+bool BaseGame::IsCurrentSession(int32_t sessionId) const
+{
+    return m_currentSession && m_currentSession->GetSessionId() == sessionId;
+}
+
+void BaseGame::SetEventSession(GameSession* session, bool now)
+{
+    if (!now) {
+        m_pendingSession = session;
+        m_sessionSwitchPending = true;
+        return;
+    }
+    if (m_currentSession) m_currentSession->ReservedHook();
+    m_currentSession = session;
+    if (!session) return;
+    if (m_network && session->GetSessionId() != m_network->GetCurrentSessionId()) m_network->ForgetSessionIds();
+    session->Prepare();
+}
+
+// --- scenes ----------------------------------------------------------------
+
+void BaseGame::SetRootScene(BaseScene* scene) { m_wantedRoot = scene; }
+
+BaseScene* BaseGame::GetScene(uint32_t index) const
+{
+    return index < m_scenes.size() ? m_scenes[index].Get() : nullptr;
+}
+
+BaseScene* BaseGame::FindScene(const char* typeName) const
+{
+    for (const RefPtr<BaseScene>& scene : m_scenes)
+        if (scene && scene->IsKindOf(typeName)) return scene;
+    return nullptr;
+}
+
+uint32_t BaseGame::GetSceneIndex(const BaseScene* scene) const
+{
+    for (size_t i = 0; i < m_scenes.size(); ++i)
+        if (scene && m_scenes[i].Get() == scene) return uint32_t(i);
+    return kNoSceneIndex;
+}
+
+void BaseGame::PushScene(BaseScene* scene)
+{
+    if (!scene) return;
+    RefPtr<BaseScene> hold(scene);
+    scene->SetGame(this);
+    m_scenes.push_back(hold);
+    scene->Build();
+    scene->Update(0.0f);
+    SettlePersistentScenes();
+}
+
+void BaseGame::SettlePersistentScenes()
+{
+    std::vector<RefPtr<BaseScene>> bottom, top;
+    for (const RefPtr<BaseScene>& scene : m_scenes) {
+        if (!scene || !scene->IsPersistent()) continue;
+        if (scene->GetPlacement() == kPlacementBottom) bottom.push_back(scene);
+        else if (scene->GetPlacement() == kPlacementTop) top.push_back(scene);
+    }
+    for (const RefPtr<BaseScene>& scene : bottom) {
+        m_scenes.erase(m_scenes.begin() + GetSceneIndex(scene));
+        m_scenes.insert(m_scenes.begin(), scene);
+    }
+    for (const RefPtr<BaseScene>& scene : top) {
+        m_scenes.erase(m_scenes.begin() + GetSceneIndex(scene));
+        m_scenes.push_back(scene);
+    }
+}
+
+void BaseGame::TakeOffStack(size_t index)
+{
+    RefPtr<BaseScene> scene = m_scenes[index];
+    m_scenes.erase(m_scenes.begin() + long(index));
+    DropKeyRepeats(scene);
+    scene->OnRemoved();
+}
+
+void BaseGame::RemoveScene(BaseScene* scene, bool deferredRelease)
+{
+    const uint32_t index = GetSceneIndex(scene);
+    if (index == kNoSceneIndex) return;
+    RefPtr<BaseScene> hold(scene);
+    ClearTargetsIn(scene);
+    TakeOffStack(index);
+    if (deferredRelease) m_deferredReleases.push_back(hold);
+}
+
+void BaseGame::RemoveClosedScenes()
+{
+    for (;;) {
+        size_t index = 0;
+        while (index < m_scenes.size() && !(m_scenes[index] && m_scenes[index]->IsClosed())) ++index;
+        if (index == m_scenes.size()) return;
+        TakeOffStack(index);
+    }
+}
+
+void BaseGame::ClearNonPersistentScenes()
+{
+    if (GestureRouter* router = GetGestureRouter()) router->ClearAllTargets();
+    std::vector<RefPtr<BaseScene>> leaving;
+    for (const RefPtr<BaseScene>& scene : m_scenes)
+        if (scene && !scene->IsPersistent()) leaving.push_back(scene);
+    for (const RefPtr<BaseScene>& scene : leaving) {
+        const uint32_t index = GetSceneIndex(scene);
+        if (index == kNoSceneIndex) continue;
+        ClearTargetsIn(scene);
+        TakeOffStack(index);
+    }
+}
+
+void BaseGame::SwitchRoot()
+{
+    if (m_loadingScene && !m_loadingShown && CanShowLoadingScene()) {
+        m_loadingShown = true;
+        PushScene(m_loadingScene);
+        m_loadingScene->SetPersistent(true, kPlacementTop);
+        // On screen while the old scenes leave and the new root builds.
+        Render(false);
+    }
+
+    ClearNonPersistentScenes();
+
+    if (m_sessionSwitchPending) {
+        if (m_currentSession) m_currentSession->ReservedHook();
+        m_currentSession = m_pendingSession;
+        m_pendingSession.Reset();
+        if (m_currentSession) m_currentSession->Prepare();
+        else if (m_network) m_network->ForgetSessionIds();
+        m_sessionSwitchPending = false;
+    }
+
+    // A null wanted root also becomes current, so the switch does not repeat.
+    m_currentRoot = m_wantedRoot;
+    if (m_wantedRoot) {
+        PushScene(m_wantedRoot);
+        if (m_loadingShown && CanHideLoadingScene()) HideLoadingScene();
+        m_lastSwitchTime = s3eTimerGetMs();
+    }
+}
+
+void BaseGame::SetLoadingScene(BaseScene* scene)
+{
+    if (scene && scene != m_loadingScene.Get()) scene->SetGame(this);
+    m_loadingScene = scene;
+}
+
+void BaseGame::HideLoadingScene()
+{
+    m_loadingShown = false;
+    if (!m_loadingScene) return;
+    RefPtr<BaseScene> loading = m_loadingScene;
+    RemoveScene(loading, false);
+}
+
+// --- configuration and settings --------------------------------------------
+
+void BaseGame::LoadConfig(const char* name)
+{
+    RefPtr<Config> root;
+    if (name && *name) {
+        root = Config::LoadBinary(name);
+        if (!root) root = Config::Load((std::string(name) + ".yaml").c_str());
+    }
+    if (!root || !root->IsMapping()) root = new ConfigMapping;
+    m_config = root;
+    m_version = m_config->GetInt("version", 0);
+    m_gameId = m_config->GetInt("gameID", -1);
+}
+
+void BaseGame::LoadOptions(const char* name) { m_options = new Options(name); }
+
+String BaseGame::GetSavePathSetting() { return m_config ? m_config->GetString("savePath", "") : String(); }
+
+void BaseGame::SetRenderer(AppRenderer* renderer)
+{
+    m_renderer = renderer;
+    if (renderer) renderer->MakeCurrent();
+}
+
+void BaseGame::ApplyFullscreenMode()
+{
+    int32_t width = 0, height = 0, bpp = 0, rotation = 0;
+    s3eConfigGetInt("DUV", "FullscreenWidth", &width);
+    s3eConfigGetInt("DUV", "FullscreenHeight", &height);
+    s3eConfigGetInt("DUV", "FullscreenBpp", &bpp);
+    s3eConfigGetInt("DUV", "FullscreenAutoRotation", &rotation);
+    int count = 0;
+    if (s3eSurfaceGetDisplayModes(nullptr, &count) != 0 || count <= 0) return;
+    std::vector<s3eSurfaceDisplayMode> modes(static_cast<size_t>(count));
+    if (s3eSurfaceGetDisplayModes(modes.data(), &count) != 0) return;
+    s3eSurfaceDisplayMode mode = modes[0];
+    mode.m_RefreshRate = 60;
+    if (mode.m_Width == -1) mode.m_Width = width;
+    if (mode.m_Height == -1) mode.m_Height = height;
+    if (mode.m_BitsPerPixel == -1) mode.m_BitsPerPixel = bpp;
+    if ((rotation == 1 && mode.m_Width > mode.m_Height) || (rotation == 2 && mode.m_Width < mode.m_Height))
+        std::swap(mode.m_Width, mode.m_Height);
+    s3eSurfaceSetDisplayMode(&mode);
+}
+
+void BaseGame::SetWindowed(int32_t width, int32_t height)
+{
+    if (s3eSurfaceIsFullScreen()) s3eSurfaceSetDisplayMode(nullptr);
+    // The platform keeps the window size of its settings; there is no call
+    // to change it at run time yet.
+}
+
+// --- owned parts -------------------------------------------------------------
+
+void BaseGame::SetVirtualScreen(VirtualScreen* screen) { m_virtualScreen = screen; }
+
+void BaseGame::ApplyScreenTransform()
+{
+    if (GestureRouter* router = GetGestureRouter())
+        router->SetScreenTransform(m_virtualScreen ? m_virtualScreen->GetInverseDeviceMapping()
+                                                   : AffineTransform::Identity());
+}
+
+}  // namespace Vesk
