@@ -1,0 +1,293 @@
+// The controller: budgets and personality by level, the decisions of an
+// ordinary turn spread over calls, the posting delay, the reuse of the tree
+// between actions, the turn's report and the answers to questions.
+#include <functional>
+
+#include "game/rules/cards/CardIds.h"
+#include "tests/game/ai/AiTestSupport.h"
+
+namespace aitest {
+namespace {
+
+using namespace Zov::AI;
+
+class ControllerTest : public AiFixture {
+protected:
+    void SetUp() override
+    {
+        AiFixture::SetUp();
+        ReadyForActions();
+    }
+    // Calls the decision until it answers true; the number of calls
+    template <class Decide>
+    int Drive(Decide&& decide, int limit = 100)
+    {
+        int calls = 0;
+        while (calls < limit) {
+            ++calls;
+            if (decide()) return calls;
+        }
+        return -1;
+    }
+};
+
+TEST_F(ControllerTest, TableOfSearchBudgets)
+{
+    struct Case {
+        int level, age, budget;
+    };
+    const Case cases[] = {{0, 0, 60}, {0, 1, 60}, {0, 2, 120}, {1, 1, 225}, {1, 2, 450},
+                          {1, 3, 450}, {2, 0, 1000}, {2, 3, 1500}, {3, 1, 1000}};
+    for (const Case& c : cases) {
+        session.age = c.age;
+        EXPECT_EQ(Controller(&A(), c.level).GetSearchBudget(), c.budget) << c.level << "/" << c.age;
+    }
+}
+
+TEST_F(ControllerTest, PersonalityIsFixedAtTheStrongestLevelOnly)
+{
+    Controller strong(&A(), 2);
+    strong.RollPersonality();
+    EXPECT_FLOAT_EQ(strong.GetBidFactor(), 1.0f);
+    for (int i = 9; i < 12; ++i) EXPECT_FLOAT_EQ(strong.GetWeight(i), 0.0f);
+
+    for (int level : {0, 1}) {
+        Controller c(&A(), level);
+        std::vector<float> first;
+        c.RollPersonality();
+        for (int i = 0; i < 12; ++i) first.push_back(c.GetWeight(i));
+        for (int i = 0; i < 9; ++i) {
+            EXPECT_GE(first[i], -0.5f);
+            EXPECT_LE(first[i], 1.5f);
+        }
+        const float low = level == 0 ? 0.0f : 0.2f;
+        const float high = level == 0 ? 1.25f : 1.2f;
+        EXPECT_GE(c.GetBidFactor(), low);
+        EXPECT_LE(c.GetBidFactor(), high);
+        c.RollPersonality();
+        bool differs = false;
+        for (int i = 0; i < 12; ++i) differs = differs || c.GetWeight(i) != first[i];
+        EXPECT_TRUE(differs) << level;
+    }
+}
+
+TEST_F(ControllerTest, ActionsAreDecidedOverSeveralCallsAndPostedOnce)
+{
+    Controller& c = MakeController(A(), 0);
+    const std::string live = LiveDump();
+    const int calls = Drive([&] { return c.PlayActions(); });
+    ASSERT_GE(calls, 2);
+    ASSERT_EQ(host.posted.size(), 1u);
+    EXPECT_EQ(host.posted[0].first, 0);
+    EXPECT_NE(host.posted[0].second.kind, EventKind::None);
+    // The progress grew between calls and was hidden at the end
+    ASSERT_GE(host.progress.size(), 2u);
+    EXPECT_GT(host.progress[0], 0.0f);
+    EXPECT_FLOAT_EQ(host.progress.back(), -1.0f);
+    EXPECT_EQ(LiveDump(), live);
+    EXPECT_EQ(SearchScope::GetFailedCount(), 0) << SearchScope::GetLastFailure();
+}
+
+TEST_F(ControllerTest, SameGeneratorStateGivesTheSameDecisions)
+{
+    std::vector<std::string> runs;
+    std::vector<uint32_t> states;
+    for (int run = 0; run < 2; ++run) {
+        host.random.SetSeed(777);
+        host.posted.clear();
+        Controller c(&A(), 1);
+        std::string events;
+        for (int decision = 0; decision < 3; ++decision) {
+            ASSERT_GT(Drive([&] { return decision == 1 ? c.PlayPolitics() : c.PlayActions(); }), 0);
+            events += host.posted.back().second.Describe() + "\n";
+        }
+        runs.push_back(events);
+        states.push_back(host.random.GetState());
+    }
+    EXPECT_EQ(runs[0], runs[1]);
+    EXPECT_EQ(states[0], states[1]);
+}
+
+// What the session does with a posted action of the civil turn: the rules'
+// transaction for the event, carried out on the live board; false for the end
+// of the turn (or an event this helper does not know)
+bool ApplyAction(AiFixture& f, PlayerImage& image, Player& player, const MoveEvent& e, RowEnvironment& row,
+                 FakeHost& host)
+{
+    const Zov::PlayerImageEnvironment& env = Zov::GetImageEnvironment();
+    Zov::TransactionRef t(new Zov::Transaction());
+    switch (e.kind) {
+    case EventKind::TakeCard:
+        image.CardTakingTransaction(*t, env.FindCivilCard(e.card.CStr()), e.value, false, false);
+        row.row[e.value] = nullptr;
+        host.row->SetCard(e.value, nullptr);
+        break;
+    case EventKind::PlayTechnology:
+        image.TechPlayingTransaction(*t, env.FindCivilCard(e.card.CStr()), e.flag, nullptr, -1, false, false);
+        break;
+    case EventKind::BuildStuff:
+        image.BuildingTransaction(*t, env.FindCivilCard(e.card.CStr()), nullptr, -1, false, false, e.flag);
+        break;
+    case EventKind::IncreasePopulation:
+        image.PopulationIncreasingTransaction(*t, nullptr, -1, false, e.flag);
+        break;
+    case EventKind::UpgradeStuff:
+        image.UpgradingTransaction(*t, env.FindCivilCard(e.card.CStr()), env.FindCivilCard(e.secondCard.CStr()),
+                                   nullptr, -1, false, false, e.flag);
+        break;
+    default:
+        return false;
+    }
+    player.ApplyTransaction(t.Get());
+    return true;
+}
+
+TEST_F(ControllerTest, TreeIsKeptAcrossTheActionsOfATurn)
+{
+    Controller& c = MakeController(A(), 0);
+    int kept = 0;
+    for (int action = 0; action < 6; ++action) {
+        ASSERT_GT(Drive([&] { return c.PlayActions(); }), 0);
+        const MoveEvent& e = host.posted.back().second;
+        TreeNode* advanced = c.GetSearchRoot();
+        if (!ApplyAction(*this, IA(), A(), e, rowEnv, host)) break;
+        ASSERT_TRUE(advanced) << e.Describe();
+        c.PrepareSearchRoot();
+        // The live board after the real record is the board the search foresaw
+        EXPECT_EQ(c.GetSearchRoot(), advanced) << e.Describe() << "\n"
+                                               << SearchDump(*advanced->GetActingImage()) << "\n"
+                                               << SearchDump(IA());
+        kept += c.GetSearchRoot() == advanced;
+    }
+    EXPECT_GT(kept, 0);
+    EXPECT_EQ(rowEnv.failed, std::vector<std::string>());
+    EXPECT_EQ(SearchScope::GetFailedCount(), 0) << SearchScope::GetLastFailure();
+}
+
+TEST_F(ControllerTest, ChosenMoveWaitsForThePostingDelay)
+{
+    Controller& c = MakeController(A(), 0);
+    host.delayed = true;
+    for (int i = 0; i < 20; ++i) EXPECT_FALSE(c.PlayActions());
+    ASSERT_TRUE(c.GetChosenChild());
+    EXPECT_TRUE(host.posted.empty());
+    TreeNode* chosen = c.GetChosenChild();
+    host.delayed = false;
+    EXPECT_TRUE(c.PlayActions());
+    ASSERT_EQ(host.posted.size(), 1u);
+    const TreeNodeRef node(chosen);
+    EXPECT_EQ(host.posted[0].second.Describe(), c.MakeEvent(*node).Describe());
+}
+
+TEST_F(ControllerTest, EndOfTurnReportsTheBranchingFactorAndResetsTheTurnCounts)
+{
+    // Nothing to do but to end the turn
+    IA().civilActions = 0;
+    IA().militaryActions = 0;
+    Controller& c = MakeController(A(), 0);
+    c.CountExpansion(6);
+    c.CountExpansion(2);
+    ASSERT_GT(Drive([&] { return c.PlayActions(); }), 0);
+    ASSERT_EQ(host.posted.size(), 1u);
+    EXPECT_EQ(host.posted[0].second.kind, EventKind::EndTurn);
+    EXPECT_NE(host.debug.find("BRANCHING FACTOR This turn: 4.00, Total: 4.00\n"), std::string::npos) << host.debug;
+    EXPECT_EQ(host.debug.find("AVERAGE ROUND TIME"), std::string::npos);
+    EXPECT_EQ(c.GetChildrenThisTurn(), 0);
+    EXPECT_EQ(c.GetExpansionsThisTurn(), 0);
+    EXPECT_EQ(c.GetExpansionsInGame(), 2);
+    EXPECT_FALSE(c.GetSearchRoot());
+
+    session.round = 3;
+    host.debug.clear();
+    ASSERT_GT(Drive([&] { return c.PlayActions(); }), 0);
+    EXPECT_NE(host.debug.find("AVERAGE ROUND TIME"), std::string::npos);
+}
+
+TEST_F(ControllerTest, PostedActionReRootsTheTreeForTheNextAction)
+{
+    Controller& c = MakeController(A(), 0);
+    ASSERT_GT(Drive([&] { return c.PlayActions(); }), 0);
+    ASSERT_EQ(host.posted.size(), 1u);
+    if (host.posted[0].second.kind == EventKind::EndTurn) GTEST_SKIP() << "the search ended the turn at once";
+    TreeNode* root = c.GetSearchRoot();
+    ASSERT_TRUE(root);
+    EXPECT_TRUE(root->GetMove());
+    for (const TreeNodeRef& child : root->GetChildren()) EXPECT_TRUE(child->IsMoveRelevant());
+}
+
+TEST_F(ControllerTest, QuestionWithoutAdmissibleAnswersIsAnsweredMinusOne)
+{
+    Controller& c = MakeController(A(), 1);
+    EXPECT_TRUE(c.AnswerQuestion());
+    ASSERT_EQ(host.posted.size(), 1u);
+    EXPECT_EQ(host.posted[0].second.kind, EventKind::SendAnswer);
+    EXPECT_EQ(host.posted[0].second.value, -1);
+}
+
+TEST_F(ControllerTest, QuestionIsAnsweredWithAnAdmissibleAnswer)
+{
+    const MilitaryCardDefinition* plague = cards.Military("{id: EPIDEMIC, age: 1, type: E}");
+    Zov::UnresolvedActionRef question(new Zov::UnresolvedAction(Zov::UnresolvedAction::LosePopulation, plague));
+    IA().questions.push_back(question);
+    IA().BuildAnswers(nullptr, false);
+    ASSERT_FALSE(IA().answers.empty());
+    Controller& c = MakeController(A(), 0);
+    const int calls = Drive([&] { return c.AnswerQuestion(); });
+    ASSERT_GT(calls, 0);
+    ASSERT_EQ(host.posted.size(), 1u);
+    const int answer = host.posted[0].second.value;
+    ASSERT_GE(answer, 0);
+    ASSERT_LT(answer, (int)IA().answers.size());
+    EXPECT_TRUE(IA().answers[answer].available);
+    EXPECT_FALSE(c.GetSearchRoot());
+    EXPECT_EQ(SearchScope::GetFailedCount(), 0) << SearchScope::GetLastFailure();
+}
+
+TEST_F(ControllerTest, PoliticsWithNothingToDoPasses)
+{
+    Controller& c = MakeController(A(), 0);
+    ASSERT_GT(Drive([&] { return c.PlayPolitics(); }), 0);
+    ASSERT_EQ(host.posted.size(), 1u);
+    EXPECT_EQ(host.posted[0].second.kind, EventKind::PassPolitic);
+    EXPECT_FALSE(c.GetSearchRoot());
+}
+
+TEST_F(ControllerTest, SearchThatFindsNoMoveFallsBackToTheDefaultDecision)
+{
+    // The third player is not seated in the session: its searches find nothing
+    env.players.pop_back();
+    Player& unseated = *players[2];
+    struct Case {
+        const char* name;
+        std::function<bool(Controller&)> decide;
+        EventKind kind;
+        int value;
+    };
+    const Case cases[] = {
+        {"actions end the turn", [](Controller& c) { return c.PlayActions(); }, EventKind::EndTurn, 0},
+        {"politics pass", [](Controller& c) { return c.PlayPolitics(); }, EventKind::PassPolitic, 0},
+        {"answers are -1", [](Controller& c) { return c.AnswerQuestion(); }, EventKind::SendAnswer, -1},
+    };
+    for (const Case& k : cases) {
+        host.posted.clear();
+        Controller c(&unseated, 1);
+        EXPECT_TRUE(k.decide(c)) << k.name;
+        ASSERT_EQ(host.posted.size(), 1u) << k.name;
+        EXPECT_EQ(host.posted[0].second.kind, k.kind) << k.name;
+        EXPECT_EQ(host.posted[0].second.value, k.value) << k.name;
+    }
+}
+
+TEST_F(ControllerTest, OutsideTheTurnOfEveryoneButTheActiveAndNextPlayer)
+{
+    env.firstPlayer = &B();
+    EXPECT_FALSE(IsOutsideTurnOf(&B()));
+    EXPECT_FALSE(IsOutsideTurnOf(players[2].Get()));
+    EXPECT_TRUE(IsOutsideTurnOf(&A()));
+    env.firstPlayer = players[2].Get();
+    EXPECT_FALSE(IsOutsideTurnOf(&A()));  // seated after the last seat
+    EXPECT_TRUE(IsOutsideTurnOf(&B()));
+}
+
+}  // namespace
+}  // namespace aitest
