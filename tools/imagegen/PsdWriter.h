@@ -144,9 +144,12 @@ inline std::vector<uint8_t> WritePsd(int32_t width, int32_t height, const std::v
     b.PutU32(infoAt, uint32_t(b.data.size() - infoAt - 4));
     b.U32(0);  // global layer mask
     b.PutU32(sectionAt, uint32_t(b.data.size() - sectionAt - 4));
-    // The flat image: raw, planar, white.
-    b.U16(0);
-    for (size_t i = 0; i < size_t(width) * height * 3; ++i) b.U8(255);
+    // The flat image: planar white, run-length coded so that it stays small.
+    b.U16(1);
+    std::vector<uint8_t> white(size_t(width), 255);
+    std::vector<uint8_t> row = PackBits(white.data(), white.size());
+    for (int i = 0; i < height * 3; ++i) b.U16(uint32_t(row.size()));
+    for (int i = 0; i < height * 3; ++i) b.Append(row);
     return b.data;
 }
 

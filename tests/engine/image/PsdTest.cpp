@@ -108,7 +108,7 @@ TEST(Psd, PackBitsRows)
 TEST(Psd, DamagedDocumentsAreRefused)
 {
     std::vector<uint8_t> good = psdgen::WritePsd(64, 32, TwoLayers());
-    size_t flatImage = 2 + 64 * 32 * 3;
+    size_t flatImage = 2 + 32 * 3 * 2 + 32 * 3 * psdgen::PackBits(std::vector<uint8_t>(64, 255).data(), 64).size();
     // Every cut inside the header, the layer records or the channel data is
     // refused, never read past (the section ends with a padding byte at
     // most and the four bytes of the global mask length).
