@@ -97,7 +97,7 @@ TEST_F(TextDraw, SpanColoursReplaceTheTextsColour)
         {"a<div c='00ff00'>b</div>", 0xFFFFFFFF, {MakeColor(255, 0, 0), MakeColor(0, 255, 0)}},
         {"a<div c='00ff00'>b</div>", MakeColor(128, 128, 128), {MakeColor(128, 0, 0), MakeColor(0, 128, 0)}},
         {"<div c='fff'>a</div>", 0xFFFFFFFF, {MakeColor(255, 255, 255)}},
-        {"<div color='00000000'>.   </div>", 0xFFFFFFFF, std::vector<uint32_t>(4, MakeColor(0, 0, 0, 0))},
+        {"<div color='00000000'>.   </div>", 0xFFFFFFFF, {MakeColor(0, 0, 0, 0)}},  // spaces cover nothing
         {"<div c='80ffffff'>a<div>b</div></div>", 0xFFFFFFFF, {MakeColor(128, 128, 128, 128), MakeColor(128, 128, 128, 128)}},
     };
     for (const Case& c : cases) {
@@ -210,6 +210,15 @@ TEST_F(TextDraw, ImagesInsideDistanceFieldTextAreDrawnPlain)
     EXPECT_TRUE(draws[0].ShaderKey() & kShaderDistanceField);
     EXPECT_FALSE(draws[1].ShaderKey() & kShaderDistanceField);
     EXPECT_TRUE(draws[2].ShaderKey() & kShaderDistanceField);
+}
+
+TEST_F(TextDraw, SpacesDoNotSplitTheBatch)
+{
+    RefPtr<Text> t = Make("ab c a");
+    t->Draw(*renderer);
+    const std::vector<RecordedDraw>& draws = EndFrame();
+    ASSERT_EQ(1u, draws.size());
+    EXPECT_EQ(4u * 6, draws[0].vertices.size());
 }
 
 TEST_F(TextDraw, NothingIsDrawnWithoutAFont)
