@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/app/text/BitmapFont.h"
-#include "tests/engine/image/ImageFiles.h"
+#include "tools/imagegen/ImageFiles.h"
 #include "tests/engine/render/RenderTestSupport.h"
 #include "tests/engine/text/TextTestSupport.h"
 
@@ -26,11 +26,11 @@ protected:
     }
     void WritePage(const std::string& name, int w, int h)
     {
-        civtest::PngSpec spec;
+        imagegen::PngLayout spec;
         spec.width = w;
         spec.height = h;
         spec.rows.assign(size_t(w) * size_t(h) * 4, 255);
-        ASSERT_TRUE(civtest::WritePngFile(rom / name, spec));
+        ASSERT_TRUE(imagegen::WritePngFile(rom / name, spec));
     }
     void Write(const std::string& name, const std::string& xml) { civtest::WriteFile(rom / name, xml); }
 

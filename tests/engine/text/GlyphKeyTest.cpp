@@ -24,7 +24,9 @@ TEST(GlyphKey, CodePointsPackTheirUtf8BytesFirstByteLowest)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.key, uint32_t(GlyphKeyFromCodePoint(c.codePoint))) << std::hex << c.codePoint;
-        if (c.key) EXPECT_EQ(c.codePoint, CodePointFromGlyphKey(int32_t(c.key)));
+        if (c.key) {
+            EXPECT_EQ(c.codePoint, CodePointFromGlyphKey(int32_t(c.key)));
+        }
     }
 }
 

@@ -157,7 +157,9 @@ TEST_F(Packer, AnImageThatFitsNoPageIsRefusedWithoutOpeningPages)
                   p.Place(image.desc, rect, page))
             << c.w << "x" << c.h;
         EXPECT_EQ(c.fits ? 1u : 0u, p.GetPages().size());
-        if (!c.fits) EXPECT_FALSE(p.Insert(image.desc, rect, page));
+        if (!c.fits) {
+            EXPECT_FALSE(p.Insert(image.desc, rect, page));
+        }
     }
 }
 
