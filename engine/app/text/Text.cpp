@@ -29,16 +29,16 @@ void Text::SetRawText(const char* value) { SetString(value, false); }
 
 void Text::SetFont(Font* font)
 {
-    m_font = font;
+    m_style.font = font;
     m_dirty = true;
 }
 
-void Text::SetSize(int32_t size) { Store(m_size, size); }
-void Text::SetHAlign(int32_t align) { Store(m_hAlign, align); }
-void Text::SetVAlign(int32_t align) { Store(m_vAlign, align); }
-void Text::SetLineSpacing(int32_t spacing) { Store(m_lineSpacing, spacing); }
-void Text::SetLetterSpacing(int32_t spacing) { Store(m_letterSpacing, spacing); }
-void Text::SetWrapMode(int32_t mode) { Store(m_wrapMode, mode); }
+void Text::SetSize(int32_t size) { Store(m_style.size, size); }
+void Text::SetHAlign(int32_t align) { Store(m_style.hAlign, align); }
+void Text::SetVAlign(int32_t align) { Store(m_style.vAlign, align); }
+void Text::SetLineSpacing(int32_t spacing) { Store(m_style.lineSpacing, spacing); }
+void Text::SetLetterSpacing(int32_t spacing) { Store(m_style.letterSpacing, spacing); }
+void Text::SetWrapMode(int32_t mode) { Store(m_style.wrapMode, mode); }
 
 void Text::SetPosition(float x, float y)
 {
@@ -68,42 +68,29 @@ void Text::SetColour(uint8_t r, uint8_t g, uint8_t b, uint8_t a) { m_colour = Ma
 
 void Text::SetOutline(const float colour[4], float outlineOffset)
 {
-    if (colour) std::memcpy(m_outlineColour, colour, sizeof m_outlineColour);
-    Store(m_outlineOffset, outlineOffset);
+    if (colour) std::memcpy(m_style.outlineColor, colour, sizeof m_style.outlineColor);
+    Store(m_style.outlineOffset, outlineOffset);
 }
 
-void Text::SetDistanceFieldOffset(float offset) { Store(m_offset, offset); }
+void Text::SetDistanceFieldOffset(float offset) { Store(m_style.offset, offset); }
 
 void Text::SetContrastAdjustments(float contrast1, float contrast2)
 {
-    m_contrast1 = contrast1;
-    Store(m_contrast2, contrast2);
+    m_style.contrast1 = contrast1;
+    Store(m_style.contrast2, contrast2);
 }
 
-float Text::GetUnitScale() const { return text::UnitScale(m_font, m_size); }
+float Text::GetUnitScale() const { return text::UnitScale(m_style.font, m_style.size); }
 
 Node* Text::Layout()
 {
-    if (!m_dirty || !m_font) return m_root;
+    if (!m_dirty || !m_style.font) return m_root;
     m_dirty = false;
     m_root = nullptr;
     if (m_markup) m_root = text::ParseMarkup(m_text.CStr(), size_t(m_text.Length()));
     if (!m_root) m_root = new text::TextNode(m_text.CStr(), size_t(m_text.Length()));
 
-    text::TextStyle style;
-    style.font = m_font;
-    style.hAlign = m_hAlign;
-    style.vAlign = m_vAlign;
-    style.lineSpacing = m_lineSpacing;
-    style.letterSpacing = m_letterSpacing;
-    style.wrapMode = m_wrapMode;
-    style.size = m_size;
-    std::memcpy(style.outlineColor, m_outlineColour, sizeof style.outlineColor);
-    style.outlineOffset = m_outlineOffset;
-    style.offset = m_offset;
-    style.contrast1 = m_contrast1;
-    style.contrast2 = m_contrast2;
-    TextBuilder builder(style, int32_t(m_area[0]), int32_t(m_area[1]));
+    TextBuilder builder(m_style, int32_t(m_area[0]), int32_t(m_area[1]));
     builder.Begin();
 
     struct Walk {
@@ -160,13 +147,14 @@ void Text::Draw(Renderer& renderer)
     uint32_t outer = renderer.GetColor(true);
     renderer.PushState();
     Node* root = Layout();
-    if (root && m_font) {
+    if (root && m_style.font) {
         renderer.SetOffset(m_position[0], m_position[1]);
         renderer.MultiplyColor(m_colour, true);
-        if (m_font->IsDistanceField()) {
+        if (m_style.font->IsDistanceField()) {
+            const text::TextStyle& s = m_style;
             float c = text::DistanceFieldContrast(GetUnitScale());
-            renderer.SetDistanceFieldParams(c - m_contrast1, c - m_contrast2, m_offset, m_outlineColour,
-                                            m_offset - m_outlineOffset);
+            renderer.SetDistanceFieldParams(c - s.contrast1, c - s.contrast2, s.offset, s.outlineColor,
+                                            s.offset - s.outlineOffset);
         }
         root->Draw(renderer, outer);
     }

@@ -39,7 +39,7 @@ public:
     bool IsMarkup() const { return m_markup; }
 
     void SetFont(Font* font);
-    Font* GetFont() const { return m_font; }
+    Font* GetFont() const { return m_style.font; }
     // Requested size in design units (0: the font's own size).
     void SetSize(int32_t size);
     void SetHAlign(int32_t align);
@@ -93,13 +93,9 @@ private:
 
     String m_text;
     bool m_markup = false;
-    RefPtr<Font> m_font;
-    int32_t m_hAlign = 0, m_vAlign = 0, m_lineSpacing = 0, m_letterSpacing = 0, m_wrapMode = 0;
-    int32_t m_size = 0;
-    float m_outlineColour[4] = {0, 0, 0, 0};
-    float m_outlineOffset = 0;
-    float m_offset = 0.44f;
-    float m_contrast1 = 0, m_contrast2 = 0;
+    // Font, alignments, spacings, wrap mode, size and distance-field values:
+    // what every layout starts from.
+    text::TextStyle m_style;
     uint32_t m_colour = 0xFFFFFFFFu;
     RefPtr<text::Node> m_root;
     bool m_dirty = true;

@@ -41,6 +41,20 @@ void ParsePadding(const char* value, int32_t& pixels, int32_t& percent)
     }
 }
 
+// The distance-field values a span may give.
+struct DivNumber {
+    const char* shortName;
+    const char* longName;
+    float DivNode::*field;
+    uint8_t given;
+};
+const DivNumber kDivNumbers[] = {
+    {"oo", "sdfoutlineoffset", &DivNode::outlineOffset, DivNode::kOutlineOffset},
+    {"o", "sdfoffset", &DivNode::offset, DivNode::kOffset},
+    {"c1", "sdfcontrast1", &DivNode::contrast1, DivNode::kContrast1},
+    {"c2", "sdfcontrast2", &DivNode::contrast2, DivNode::kContrast2},
+};
+
 RefPtr<Node> MakeDiv(const pugi::xml_node& element)
 {
     RefPtr<DivNode> div = new DivNode;
@@ -57,18 +71,13 @@ RefPtr<Node> MakeDiv(const pugi::xml_node& element)
         } else if (Is(name, "oc", "sdfoutlinecolor")) {
             ColorToFloats(ParseMarkupColor(value), div->outlineColor);
             div->given |= DivNode::kOutlineColor;
-        } else if (Is(name, "oo", "sdfoutlineoffset")) {
-            div->outlineOffset = ParseFloat(value);
-            div->given |= DivNode::kOutlineOffset;
-        } else if (Is(name, "o", "sdfoffset")) {
-            div->offset = ParseFloat(value);
-            div->given |= DivNode::kOffset;
-        } else if (Is(name, "c1", "sdfcontrast1")) {
-            div->contrast1 = ParseFloat(value);
-            div->given |= DivNode::kContrast1;
-        } else if (Is(name, "c2", "sdfcontrast2")) {
-            div->contrast2 = ParseFloat(value);
-            div->given |= DivNode::kContrast2;
+        } else {
+            for (const DivNumber& n : kDivNumbers) {
+                if (Is(name, n.shortName, n.longName)) {
+                    div.Get()->*n.field = ParseFloat(value);
+                    div->given |= n.given;
+                }
+            }
         }
     }
     return div;
