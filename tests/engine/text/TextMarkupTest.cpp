@@ -198,6 +198,30 @@ TEST_F(Markup, LowResolutionImagesCountTwice)
     EXPECT_EQ(160, img->GetImage().height);
 }
 
+TEST_F(Markup, OddValuesAndDeepNestingAreLaidOutWithoutHarm)
+{
+    std::string deep;
+    for (int i = 0; i < 2000; ++i) deep += "<div c='ff0000'>";
+    deep += "a";
+    for (int i = 0; i < 2000; ++i) deep += "</div>";
+    const std::string cases[] = {
+        "<img src='Cards/img/culture.png' h='99999999999999'/>a",
+        "<img src='Cards/img/culture.png' pl='99999999999999999999%' pr='-40'/>a",
+        "<img src='Cards/img/culture.png' h='f' pl='-300%'/>a",
+        "<div o='nan' c1='inf' c2='-1e40' oo='x'>a</div>",
+        "<div f=''>a</div><img/><img src=''/>",
+        "&unknown; &#0; &#xFFFFFFFF; a",
+        deep,
+    };
+    for (const std::string& c : cases) {
+        RefPtr<Text> t = Make(c);
+        t->SetArea(50, 50);
+        t->SetWrapMode(1);
+        EXPECT_GE(t->GetLineCount(), 1) << c.substr(0, 60);
+    }
+    EXPECT_EQ("a", Keys(*Make(deep)));
+}
+
 TEST_F(Markup, TextFromOutsideIsShownAsText)
 {
     const char* hostile = "<img src='Cards/img/culture.png'/><div c='ff0000'>x</div>";
