@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "engine/core/Localization.h"
 #include "engine/core/StringManager.h"
 #include "game/rules/cards/CardDatabase.h"
 #include "game/rules/cards/CardIds.h"
@@ -452,6 +453,14 @@ protected:
             ASSERT_TRUE(strings->LoadFile(("rom://Localization_strings/" + file + "EN.yaml").c_str())) << file;
             tables[table] = strings;
         }
+        // The card texts, from the files the game's table names lead to
+        for (const char* table : {"civTexts", "milTexts"}) {
+            const char* base = Vesk::GetStringTableBasePath(table);
+            ASSERT_NE(base, nullptr) << table;
+            Vesk::RefPtr<Vesk::StringManager> strings(new Vesk::StringManager());
+            ASSERT_TRUE(strings->LoadFile((std::string("rom://") + base + "EN.yaml").c_str())) << table;
+            tables[table] = strings;
+        }
     }
     void TearDown() override { s3eFileTerminate(); }
 
@@ -545,6 +554,42 @@ TEST_F(EnglishTables, NameTablesHoldExactlyTheCards)
         }
         EXPECT_EQ(keys, ids) << table;
     }
+}
+
+TEST_F(EnglishTables, EveryCardHasANameAndATextForEveryPlayerCount)
+{
+    // The text under a card's name gets the number of players
+    auto check = [&](const char* namesTable, const char* textsTable, const std::set<std::string>& ids) {
+        for (const std::string& id : ids) {
+            const Vesk::String key(id.c_str());
+            const std::string name = tables[namesTable]->Lookup(key).CStr();
+            EXPECT_FALSE(name.empty()) << id;
+            EXPECT_EQ(name.find("There is no string"), std::string::npos) << id;
+            for (int players = 2; players <= 4; ++players) {
+                const std::string text = tables[textsTable]->GetString(key, players).CStr();
+                ASSERT_GT(text.size(), 10u) << id;
+                EXPECT_EQ(text.find("There is no string"), std::string::npos) << id;
+                EXPECT_EQ(text.find("???"), std::string::npos) << id << " with " << players << " players";
+                EXPECT_EQ(text.find_first_of("[]"), std::string::npos) << id << " with " << players << " players";
+                EXPECT_EQ(text.back(), '.') << id;
+            }
+        }
+    };
+    std::set<std::string> civil, military;
+    for (const auto& c : db.GetCivilCards()) civil.insert(c->IdRef().CStr());
+    for (const auto& c : db.GetMilitaryCards()) military.insert(c->IdRef().CStr());
+    check("civNames", "civTexts", civil);
+    check("milNames", "milTexts", military);
+    // No text for a card that does not exist
+    for (const auto& [table, ids] : {std::pair{"civTexts", civil}, std::pair{"milTexts", military}}) {
+        std::set<std::string> keys;
+        for (const auto& [key, text] : tables[table]->texts) keys.insert(key.CStr());
+        EXPECT_EQ(keys, ids) << table;
+    }
+    // A text that depends on the number of players
+    const Vesk::String empire("EMPIRE_STATE");
+    EXPECT_NE(std::string(tables["civTexts"]->GetString(empire, 2).CStr()).find("score 7 culture"), std::string::npos);
+    EXPECT_NE(std::string(tables["civTexts"]->GetString(empire, 4).CStr()).find("score 9 culture"), std::string::npos);
 }
 
 TEST_F(EnglishTables, TheBuiltBinaryFilesMatchTheSource)
