@@ -191,6 +191,14 @@ TEST_F(ConfigFileTest, ABareNameIsSavedOnTheWritableDriveOnly)
     EXPECT_EQ(back->GetInt("level", 0), 3);
     EXPECT_TRUE(civtest::FileExists(m_ram / "options.json"));
     EXPECT_FALSE(civtest::FileExists(m_rom / "options.yaml.tmp"));
+
+    // A folder that only the data drive has is made on the writable drive
+    civtest::WriteFile(m_rom / "profiles/Ann/setup.yaml", "level: 1\n");
+    EXPECT_TRUE(Sample()->SaveYaml("profiles/Ann/setup.yaml"));
+    EXPECT_EQ(civtest::ReadFile(m_rom / "profiles/Ann/setup.yaml"), "level: 1\n");
+    EXPECT_TRUE(civtest::FileExists(m_ram / "profiles/Ann/setup.yaml"));
+    // A folder that no drive has is not made by a plain save
+    EXPECT_FALSE(Sample()->SaveYaml("nowhere/setup.yaml"));
 }
 
 }  // namespace
