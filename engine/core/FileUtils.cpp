@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
 #include <string>
 
 #include "engine/core/File.h"
@@ -154,6 +155,11 @@ bool IsBare(const char* path) { return !std::strstr(path, "://"); }
 // The host path at which a drive path is written (a bare name on "ram://")
 bool HostPathOnWritableDrive(const char* path, std::string& host)
 {
+    // "raw://" names a host path itself
+    if (strncasecmp(path, "raw://", 6) == 0) {
+        host = path + 6;
+        return !host.empty();
+    }
     const String drivePath = WritablePath(path);
     const int slot = s3eFileGetDriveIndex(drivePath.CStr());
     char out[1024];

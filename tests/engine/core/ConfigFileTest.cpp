@@ -199,6 +199,11 @@ TEST_F(ConfigFileTest, ABareNameIsSavedOnTheWritableDriveOnly)
     EXPECT_TRUE(civtest::FileExists(m_ram / "profiles/Ann/setup.yaml"));
     // A folder that no drive has is not made by a plain save
     EXPECT_FALSE(Sample()->SaveYaml("nowhere/setup.yaml"));
+    // A host path is written where it names
+    const std::string host = m_ram / "host.yaml";
+    EXPECT_TRUE(Sample()->SaveYaml(("raw://" + host).c_str()));
+    EXPECT_TRUE(civtest::FileExists(host));
+    EXPECT_FALSE(civtest::FileExists(host + ".tmp"));
 }
 
 }  // namespace
