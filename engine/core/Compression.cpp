@@ -1,5 +1,6 @@
 #include "engine/core/Compression.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <zlib.h>
@@ -9,6 +10,8 @@ namespace Vesk {
 namespace {
 
 constexpr int kChunk = 1024;
+
+std::atomic<int> g_outputLimit{kZlibDefaultOutputLimit};
 
 bool AppendChunk(unsigned char*& out, int& outLength, const unsigned char* chunk, int n)
 {
@@ -45,9 +48,18 @@ bool ZlibCompress(const void* data, int length, unsigned char*& out, int& outLen
     return ok;
 }
 
+int GetZlibOutputLimit() { return g_outputLimit.load(); }
+
+void SetZlibOutputLimit(int bytes) { g_outputLimit.store(bytes > 0 ? bytes : kZlibDefaultOutputLimit); }
+
 bool ZlibUncompress(const void* data, int length, unsigned char*& out, int& outLength)
 {
-    if (length < 0 || (!data && length > 0)) return false;
+    return ZlibUncompress(data, length, out, outLength, GetZlibOutputLimit());
+}
+
+bool ZlibUncompress(const void* data, int length, unsigned char*& out, int& outLength, int maxOutput)
+{
+    if (length < 0 || (!data && length > 0) || maxOutput < 0) return false;
     z_stream zs{};
     if (inflateInit(&zs) != Z_OK) return false;
     zs.next_in = const_cast<Bytef*>(static_cast<const Bytef*>(data));
@@ -63,7 +75,10 @@ bool ZlibUncompress(const void* data, int length, unsigned char*& out, int& outL
             ok = false;
             break;
         }
-        if (!AppendChunk(out, outLength, chunk, kChunk - int(zs.avail_out))) { ok = false; break; }
+        const int produced = kChunk - int(zs.avail_out);
+        // Refused before the bytes are kept: the limit bounds the memory too
+        if (produced > maxOutput - outLength) { ok = false; break; }
+        if (!AppendChunk(out, outLength, chunk, produced)) { ok = false; break; }
         if (rc == Z_STREAM_END) break;
         // No progress possible: the input ran out before the stream's end.
         if (rc == Z_BUF_ERROR || (zs.avail_in == 0 && zs.avail_out != 0)) { ok = false; break; }

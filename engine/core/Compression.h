@@ -10,9 +10,17 @@ namespace Vesk {
 // memory runs out; bytes produced so far stay in out.
 bool ZlibCompress(const void* data, int length, unsigned char*& out, int& outLength);
 
-// Inflates a whole zlib stream. False on corrupt data, on memory shortage and
-// on a stream that stops before its end, so a cut-off file never passes as a
-// shorter one.
+// Inflates a whole zlib stream. False on corrupt data, on memory shortage, on
+// a stream that stops before its end (a cut-off file never passes as a
+// shorter one) and on output beyond the limit: server messages carry such
+// streams, and a few hundred kilobytes can otherwise inflate to gigabytes.
 bool ZlibUncompress(const void* data, int length, unsigned char*& out, int& outLength);
+bool ZlibUncompress(const void* data, int length, unsigned char*& out, int& outLength, int maxOutput);
+
+// The output limit of ZlibUncompress without one: far above any real data
+// tree. A process-wide setting.
+constexpr int kZlibDefaultOutputLimit = 64 * 1024 * 1024;
+int GetZlibOutputLimit();
+void SetZlibOutputLimit(int bytes);
 
 }  // namespace Vesk

@@ -143,12 +143,15 @@ public:
     // True when path + ".v2" exists, else when the text form exists.
     static bool FileExists(const char* path, const char* extension);
 
-    void Save(const char* path, int encoding = 1) const;
-    void SaveJson(const char* path, bool pretty) const;
-    void SaveYaml(const char* path) const;
-    void SaveBinaryFile(const char* path, int encoding) const;
+    // Every save replaces the file whole (a temporary file beside it, synced,
+    // then renamed over it) on the writable drive; false when it failed, and
+    // then the previous file is untouched.
+    bool Save(const char* path, int encoding = 1) const;
+    bool SaveJson(const char* path, bool pretty) const;
+    bool SaveYaml(const char* path) const;
+    bool SaveBinaryFile(const char* path, int encoding) const;
     // Writes path + ".v2" with encoding 3 on "ram://", making its folders.
-    void SaveBinary(const char* path) const;
+    bool SaveBinary(const char* path) const;
 
 protected:
     explicit Config(int kind) : m_kind(kind) {}

@@ -7,6 +7,7 @@
 
 #include "engine/core/Config.h"
 #include "engine/core/ConfigLog.h"
+#include "engine/core/FileUtils.h"
 #include "platform/s3eConfig.h"
 #include "platform/s3eFile.h"
 
@@ -40,15 +41,11 @@ bool ReadWholeFile(const char* path, const char* mode, std::string& bytes)
     return true;
 }
 
-void WriteWholeFile(const char* path, const char* data, size_t length)
+bool WriteWholeFile(const char* path, const char* data, size_t length)
 {
-    s3eFileHandle file = s3eFileOpen(path, "wb");
-    if (!file) {
-        LogConfigError("cannot open for writing", path);
-        return;
-    }
-    if (length && s3eFileWrite(data, 1, uint32_t(length), file) != length) LogConfigError("short write", path);
-    s3eFileClose(file);
+    if (SaveFileAtomically(path, data, length)) return true;
+    LogConfigError("not saved (the previous file is kept)", path);
+    return false;
 }
 
 // Every missing folder level of a file name on the writable drive.
@@ -126,37 +123,37 @@ bool Config::FileExists(const char* path, const char* extension)
     return s3eFileCheckExists(text.c_str());
 }
 
-void Config::Save(const char* path, int encoding) const
+bool Config::Save(const char* path, int encoding) const
 {
-    if (!path) return;
-    if (EndsWithNoCase(path, "json")) SaveJson(path, encoding == 0);
-    else if (EndsWithNoCase(path, "yaml")) SaveYaml(path);
-    else SaveBinaryFile(path, encoding);
+    if (!path) return false;
+    if (EndsWithNoCase(path, "json")) return SaveJson(path, encoding == 0);
+    if (EndsWithNoCase(path, "yaml")) return SaveYaml(path);
+    return SaveBinaryFile(path, encoding);
 }
 
-void Config::SaveJson(const char* path, bool pretty) const
+bool Config::SaveJson(const char* path, bool pretty) const
 {
-    if (!path) return;
+    if (!path) return false;
     String text;
     ToJson(text, pretty);
-    WriteWholeFile(path, text.CStr(), size_t(text.Length()));
+    return WriteWholeFile(path, text.CStr(), size_t(text.Length()));
 }
 
-void Config::SaveYaml(const char* path) const
+bool Config::SaveYaml(const char* path) const
 {
-    if (!path) return;
+    if (!path) return false;
     String text;
     ToYaml(text);
-    if (text.Length() == 0) return;  // not expressible as YAML; the old file stays
-    WriteWholeFile(path, text.CStr(), size_t(text.Length()));
+    if (text.Length() == 0) return false;  // not expressible as YAML; the old file stays
+    return WriteWholeFile(path, text.CStr(), size_t(text.Length()));
 }
 
-void Config::SaveBinaryFile(const char* path, int encoding) const
+bool Config::SaveBinaryFile(const char* path, int encoding) const
 {
-    if (!path) return;
+    if (!path) return false;
     String bytes;
     ToBinary(bytes, encoding);
-    WriteWholeFile(path, bytes.CStr(), size_t(bytes.Length()));
+    return WriteWholeFile(path, bytes.CStr(), size_t(bytes.Length()));
 }
 
 ConfigCipherSettings ConfigCipherSettings::FromPlatformConfig()
@@ -169,12 +166,12 @@ ConfigCipherSettings ConfigCipherSettings::FromPlatformConfig()
     return settings;
 }
 
-void Config::SaveBinary(const char* path) const
+bool Config::SaveBinary(const char* path) const
 {
-    if (!path) return;
+    if (!path) return false;
     std::string name = BinaryName(path);
     CreateFolders(name.c_str());
-    SaveBinaryFile(name.c_str(), 3);
+    return SaveBinaryFile(name.c_str(), 3);
 }
 
 }  // namespace Vesk

@@ -1,10 +1,15 @@
 #include "engine/core/FileUtils.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
 #include <string>
 
 #include "engine/core/File.h"
@@ -141,6 +146,108 @@ String GetExtension(const String& path) {
     int dot = path.LastIndexOf('.');
     if (dot < 0) return path;
     return path.Substring(dot + 1);
+}
+
+namespace {
+
+bool IsBare(const char* path) { return !std::strstr(path, "://"); }
+
+// The host path at which a drive path is written (a bare name on "ram://")
+bool HostPathOnWritableDrive(const char* path, std::string& host)
+{
+    // "raw://" names a host path itself
+    if (strncasecmp(path, "raw://", 6) == 0) {
+        host = path + 6;
+        return !host.empty();
+    }
+    const String drivePath = WritablePath(path);
+    const int slot = s3eFileGetDriveIndex(drivePath.CStr());
+    char out[1024];
+    if (slot < 0 || s3eFileNativePathOnDrive(out, drivePath.CStr(), slot, sizeof(out), 1) != 0 || !out[0]) {
+        s3eFileGetError();
+        return false;
+    }
+    host = out;
+    return true;
+}
+
+bool WriteAll(int fd, const char* p, size_t n)
+{
+    while (n > 0) {
+        const ssize_t w = ::write(fd, p, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
+        p += w;
+        n -= size_t(w);
+    }
+    return true;
+}
+
+void SyncFolderOf(const std::string& hostPath)
+{
+    const size_t slash = hostPath.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : hostPath.substr(0, slash + 1);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+String WritablePath(const char* path)
+{
+    if (!path) return String("");
+    return IsBare(path) ? String("ram://") + String(path) : String(path);
+}
+
+bool WriteFileSynced(const char* path, const void* data, size_t size)
+{
+    if (!path || (!data && size > 0)) return false;
+    // Resolving a bare name for writing makes its folder on "ram://" when a
+    // data drive has that folder, as an ordinary write would
+    char resolved[1024];
+    if (s3eFileNativePathForAccess(resolved, path, 20, sizeof(resolved), 1) != 0) s3eFileGetError();
+    std::string host;
+    if (!HostPathOnWritableDrive(path, host)) return false;
+    const int fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) return false;
+    bool ok = WriteAll(fd, static_cast<const char*>(data), size);
+    ok = ::fsync(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok) ::unlink(host.c_str());
+    return ok;
+}
+
+bool ReplaceFile(const char* tempPath, const char* path)
+{
+    if (!tempPath || !path) return false;
+    std::string from, to;
+    if (HostPathOnWritableDrive(tempPath, from) && HostPathOnWritableDrive(path, to)) {
+        if (std::rename(from.c_str(), to.c_str()) != 0) return false;
+        SyncFolderOf(to);
+        return true;
+    }
+    // A drive without host paths: the drive's own rename refuses an existing
+    // target, so the old file goes first
+    const String target = WritablePath(path);
+    if (s3eFileCheckExists(target.CStr()) && s3eFileDelete(target.CStr()) != 0) {
+        s3eFileGetError();
+        return false;
+    }
+    const bool renamed = s3eFileRename(WritablePath(tempPath).CStr(), target.CStr()) == 0;
+    s3eFileGetError();
+    return renamed;
+}
+
+bool SaveFileAtomically(const char* path, const void* data, size_t size)
+{
+    if (!path) return false;
+    const String tempPath = String(path) + String(".tmp");
+    if (WriteFileSynced(tempPath.CStr(), data, size) && ReplaceFile(tempPath.CStr(), path)) return true;
+    s3eFileDelete(WritablePath(tempPath.CStr()).CStr());
+    s3eFileGetError();
+    return false;
 }
 
 }  // namespace Vesk

@@ -27,4 +27,19 @@ void WriteStreamToFile(std::stringstream& stream, const char* path, const char* 
 // Text after the last ".", or the whole text when there is none.
 String GetExtension(const String& path);
 
+// Saving a file whole or not at all. Writes go to the writable drive: a bare
+// name is written on "ram://", never where it happens to be found first.
+// Prefixes a bare name with "ram://"; any other name is kept.
+String WritablePath(const char* path);
+// A new file with exactly these bytes, flushed and synced to the disk. False
+// on any failure, and then no file is left at path.
+bool WriteFileSynced(const char* path, const void* data, size_t size);
+// Renames a finished temporary file over path in one step (same drive, same
+// folder); the folder is synced afterwards. False when it could not.
+bool ReplaceFile(const char* tempPath, const char* path);
+// path + ".tmp" written with WriteFileSynced, then moved over path with
+// ReplaceFile; a failure removes the temporary file and leaves the previous
+// file untouched.
+bool SaveFileAtomically(const char* path, const void* data, size_t size);
+
 }  // namespace Vesk

@@ -14,6 +14,8 @@ const char* EventsReadStatusText(EventsReadStatus status)
         return "the file is shorter than its header";
     case EventsReadStatus::BadRecord:
         return "an event record could not be read (unknown type, truncated or corrupt data)";
+    case EventsReadStatus::TrailingBytes:
+        return "bytes follow the records the header counts";
     }
     return "unknown";
 }
@@ -59,7 +61,7 @@ EventsReadStatus ReadEventsFile(std::stringstream& bytes, const EventRecordReade
         if (!event) return EventsReadStatus::BadRecord;
         sink(event);
     }
-    return EventsReadStatus::Ok;
+    return formatter.GetRemainingSize() > 0 ? EventsReadStatus::TrailingBytes : EventsReadStatus::Ok;
 }
 
 }  // namespace Vesk

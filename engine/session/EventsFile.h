@@ -29,6 +29,9 @@ enum class EventsReadStatus {
     // A record could not be read (unknown type id, short or corrupt data);
     // the events before it were delivered.
     BadRecord,
+    // Every counted record was read and delivered, but bytes follow them
+    // (the header counts fewer records than the file holds).
+    TrailingBytes,
 };
 
 const char* EventsReadStatusText(EventsReadStatus status);

@@ -163,6 +163,9 @@ EventSaver::LoadResult EventSaver::Load(const Vesk::String& baseName)
         case Vesk::EventsReadStatus::BadRecord:
             result = LoadResult::BadRecord;
             break;
+        case Vesk::EventsReadStatus::TrailingBytes:
+            result = LoadResult::TrailingBytes;
+            break;
         }
         if (result != LoadResult::Ok) m_damagedPath = path;
     }
@@ -181,6 +184,8 @@ const char* EventSaver::LoadResultText(LoadResult result)
         return Vesk::EventsReadStatusText(Vesk::EventsReadStatus::ShortHeader);
     case LoadResult::BadRecord:
         return Vesk::EventsReadStatusText(Vesk::EventsReadStatus::BadRecord);
+    case LoadResult::TrailingBytes:
+        return Vesk::EventsReadStatusText(Vesk::EventsReadStatus::TrailingBytes);
     }
     return "unknown";
 }
@@ -270,24 +275,22 @@ Vesk::String EventSaver::PathFor(const Vesk::String& baseName) const
 
 bool EventSaver::CommitFile(const Vesk::String& tempPath, const Vesk::String& path)
 {
-    // rename() replaces the target in one step on the host; the drive's own
-    // rename refuses an existing target, so it is only the fallback.
-    char from[1024];
-    char to[1024];
-    if (s3eFileGetFileString(tempPath.CStr(), S3E_FILE_REAL_PATH, from, sizeof(from)) &&
-        s3eFileGetFileString(path.CStr(), S3E_FILE_REAL_PATH, to, sizeof(to)) && from[0] && to[0]) {
-        return std::rename(from, to) == 0;
-    }
-    s3eFileGetError();
-    if (Exists(path) && s3eFileDelete(path.CStr()) != 0) return false;
-    return s3eFileRename(tempPath.CStr(), path.CStr()) == 0;
+    // Both on the writable drive: a saved game found only on the read-only
+    // data drive is never renamed into it
+    return Vesk::ReplaceFile(tempPath.CStr(), path.CStr());
 }
 
 void EventSaver::KeepDamagedFile(const Vesk::String& path)
 {
-    const Vesk::String aside = path + Vesk::String(".damaged");
+    const Vesk::String writable = Vesk::WritablePath(path.CStr());
+    const Vesk::String aside = writable + Vesk::String(".damaged");
     if (Exists(aside)) s3eFileDelete(aside.CStr());
-    s3eFileRename(path.CStr(), aside.CStr());
+    if (Exists(writable)) {
+        s3eFileRename(writable.CStr(), aside.CStr());
+    } else {
+        // Found only on a read-only drive, where it stays; the copy is kept
+        Vesk::CopyFile(path.CStr(), aside.CStr());
+    }
     s3eFileGetError();
 }
 
@@ -298,19 +301,12 @@ bool EventSaver::WriteFile(const std::string& bytes, const Vesk::String& path)
         KeepDamagedFile(path);
         m_damagedPath = "";
     }
-    // Written whole to a temporary file beside the saved game and moved over
-    // it only once complete: a crash or a full disk leaves the last good copy.
+    // Written whole to a temporary file beside the saved game, synced, and
+    // moved over it only once complete: a crash or a full disk leaves the
+    // last good copy.
     const Vesk::String tempPath = path + Vesk::String(".tmp");
-    s3eFileHandle h = s3eFileOpen(tempPath.CStr(), "wb");
-    if (!h) {
-        s3eFileGetError();
-        return false;
-    }
-    const uint32_t size = static_cast<uint32_t>(bytes.size());
-    const uint32_t written = size ? s3eFileWrite(bytes.data(), 1, size, h) : 0;
-    const bool closed = s3eFileClose(h) == 0;
-    if (written != size || !closed || !CommitFile(tempPath, path)) {
-        s3eFileDelete(tempPath.CStr());
+    if (!Vesk::WriteFileSynced(tempPath.CStr(), bytes.data(), bytes.size()) || !CommitFile(tempPath, path)) {
+        s3eFileDelete(Vesk::WritablePath(tempPath.CStr()).CStr());
         s3eFileGetError();
         return false;
     }

@@ -38,6 +38,7 @@ public:
         Missing,      // no file: nothing to replay
         ShortHeader,  // damaged: no events, the generator untouched
         BadRecord,    // damaged: the events before the bad record are kept
+        TrailingBytes,  // damaged: the counted events are kept, more bytes follow
     };
 
     EventSaver();

@@ -8,6 +8,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -37,20 +38,29 @@ bool IsWebAddress(const std::string& s) {
     return true;
 }
 
-// Starts argv[0] with the arguments and waits up to 30 s for it to end.
+constexpr int32_t kWaitLimitMs = 30000;
+int32_t g_waitLimitMs = kWaitLimitMs;
+
+// Starts argv[0] with the arguments and waits for it to end, up to the wait
+// limit. A program that outlives the limit is killed and reaped, so no
+// zombie is left behind.
 bool RunAndWait(const std::vector<std::string>& args) {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     pid_t pid = 0;
     if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
-    for (int waited = 0; waited < 30000; waited += 10) {
+    for (int32_t waited = 0; waited < g_waitLimitMs; waited += 10) {
         int status = 0;
         pid_t r = waitpid(pid, &status, WNOHANG);
         if (r == pid) return WIFEXITED(status) && WEXITSTATUS(status) != 127;
-        if (r < 0) return false;
+        if (r < 0 && errno != EINTR) return false;
         struct timespec ts = {0, 10 * 1000 * 1000};
         nanosleep(&ts, nullptr);
+    }
+    kill(pid, SIGKILL);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     return false;
 }
@@ -97,6 +107,8 @@ int32_t Execute(const char* text) {
 }
 
 }  // namespace
+
+void s3eOSExecSetWaitLimit(int32_t milliseconds) { g_waitLimitMs = milliseconds > 0 ? milliseconds : kWaitLimitMs; }
 
 int32_t s3eOSExecExecute(const char* text, bool quit) {
     int32_t result = Execute(text);

@@ -1,7 +1,11 @@
+#include <dirent.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/IwGeomFVec3.h"
 #include "platform/s3eDebug.h"
@@ -108,6 +112,37 @@ TEST(ShellExecution, RunsProgramsWithoutAShell) {
     // Addresses of other schemes are not handed to the desktop.
     EXPECT_EQ(1, s3eOSExecExecute("ftp://example.org/x", false));
     EXPECT_EQ(1, s3eOSExecExecute("file:///etc/passwd", false));
+}
+
+// The processes whose parent is this one, running or not yet reaped
+std::vector<std::string> ChildProcesses() {
+    std::vector<std::string> found;
+    DIR* proc = opendir("/proc");
+    if (!proc) return found;
+    const std::string self = std::to_string(getpid());
+    while (dirent* entry = readdir(proc)) {
+        if (entry->d_name[0] < '0' || entry->d_name[0] > '9') continue;
+        std::string stat = civtest::ReadFile(std::string("/proc/") + entry->d_name + "/stat");
+        // pid (name) state ppid ...
+        const size_t close = stat.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream rest(stat.substr(close + 1));
+        std::string state, ppid;
+        rest >> state >> ppid;
+        if (ppid == self) found.push_back(stat.substr(stat.find('(') + 1, close - stat.find('(') - 1) + ":" + state);
+    }
+    closedir(proc);
+    return found;
+}
+
+TEST(ShellExecution, AProgramThatOutlivesTheWaitIsEndedAndReaped) {
+    const std::vector<std::string> before = ChildProcesses();
+    s3eOSExecSetWaitLimit(50);
+    EXPECT_EQ(1, s3eOSExecExecute("/bin/sleep 30", false));
+    s3eOSExecSetWaitLimit(0);
+    // Neither still running nor left as a zombie
+    EXPECT_EQ(ChildProcesses(), before);
+    EXPECT_EQ(0, s3eOSExecExecute("/bin/true", false));
 }
 
 }  // namespace

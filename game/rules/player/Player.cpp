@@ -1,6 +1,7 @@
 #include "game/rules/player/Player.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
@@ -80,6 +81,7 @@ Player::~Player()
     m_redoStack.clear();
     m_undoStack.clear();
     m_cardsShownToMe.clear();
+    m_previouslyShownCards.clear();
     m_placedEventCards.clear();
     m_knownDiscards.clear();
     m_aiController.Reset();
@@ -139,6 +141,15 @@ bool Player::IsLocalPlayer() const { return GetPlayerSession().GetLocalPlayer() 
 CardInstance* Player::GetTacticCard() const { return GetPlayerTable().GetTacticCard(Seat()); }
 
 void Player::AddRevealedCard(CardInstance* card) { m_cardsShownToMe.emplace_back(card); }
+
+void Player::ForgetRevealedCard(CardInstance* card)
+{
+    for (auto it = m_cardsShownToMe.rbegin(); it != m_cardsShownToMe.rend(); ++it) {
+        if (it->Get() != card) continue;
+        m_cardsShownToMe.erase(std::next(it).base());
+        return;
+    }
+}
 
 void Player::RemoveKnownDiscard(const CardInstance* card)
 {

@@ -94,6 +94,8 @@ public:
     const std::vector<CardInstanceRef>& GetKnownDiscards() const { return m_knownDiscards; }
     const std::vector<CardInstanceRef>& GetRevealedCards() const { return m_cardsShownToMe; }
     void AddRevealedCard(CardInstance* card);
+    // Drops the newest entry of the face from the revealed cards
+    void ForgetRevealedCard(CardInstance* card);
     void AddPlacedEventCard(CardInstance* card) { m_placedEventCards.emplace_back(card); }
     void AddKnownDiscard(CardInstance* card) { m_knownDiscards.emplace_back(card); }
     void RemoveKnownDiscard(const CardInstance* card);
@@ -213,7 +215,9 @@ public:
     void MoveWorkerFromCardToYellowBank(const CardDefinition* card);
     void RemoveWorkerToYellowBank(const CardDefinition* card);
     void BuildWonderStages(int n);
-    void StartWonderFromDeck(int n, const CardDefinition* card);
+    // The abandoned wonder back under construction with its stages; fromBank
+    // of its tokens come back from the blue bank (the others stayed on it)
+    void StartWonderFromDeck(int stages, const CardDefinition* card, int fromBank);
     // Answers the tokens that went back to the bank
     int AbandonWonder();
     void CompleteWonder();
@@ -342,6 +346,8 @@ private:
 
     bool m_cardMarksVisible = false;
     CardInstanceRef m_shownMilitaryCard;
+    // The faces shown before each applied reveal (kind 37), newest last
+    std::vector<CardInstanceRef> m_previouslyShownCards;
     int m_scenarioStrengthBonus = 0;
     int m_scenarioCultureBonus = 0;
     int m_scenarioScienceBonus = 0;

@@ -63,6 +63,12 @@ bool InRange(int index, size_t size) { return index >= 0 && index < (int)size; }
 
 int Bit(bool value) { return value ? 1 : 0; }
 
+// The military hand entry at index exists and holds the item's card
+bool HoldsMilitaryCard(const PlayerImage& im, int index, const MilitaryCardDefinition* card)
+{
+    return InRange(index, im.militaryHand.size()) && im.militaryHand[index].card == card;
+}
+
 // The tokens of the farm, lab or mine slots of the four ages, one byte each
 int PackAreaTokens(const PlayerImage& im, int area)
 {
@@ -267,7 +273,7 @@ void Player::ApplyItemForward(ChangeItem& it)
     case ChangeKind::MilitaryCardAside:
     case ChangeKind::PlayColony: {
         it.saved2 = 0;
-        if (!Check(InRange(it.value1, im.militaryHand.size()), kind, "bad military hand index")) return;
+        if (!Check(HoldsMilitaryCard(im, it.value1, it.military), kind, "bad military hand index")) return;
         it.saved2 = 1;
         it.saved3 = Bit(im.militaryHand[it.value1].takenThisTurn);
         if (kind == ChangeKind::PlayTacticCard) {
@@ -389,17 +395,20 @@ void Player::ApplyItemForward(ChangeItem& it)
         return;
     }
     case ChangeKind::RevealMilitaryCard: {
-        if (!Check(InRange(it.value1, im.militaryHand.size()), kind, "bad military hand index")) return;
+        // saved2: the face was shown; saved1: the seats that were shown it too
+        it.saved1 = it.saved2 = 0;
+        if (!Check(HoldsMilitaryCard(im, it.value1, it.military), kind, "bad military hand index")) return;
         CardInstance* face = table.GetHandCard(Seat(), true, it.value1);
         if (!face) return;
+        it.saved2 = 1;
+        m_previouslyShownCards.push_back(m_shownMilitaryCard);
         m_shownMilitaryCard = face;
-        const PlayerImageEnvironment& env = GetImageEnvironment();
-        for (int i = 0; i < env.GetPlayerCount(); ++i) {
-            Player* other = env.GetPlayerAt(i);
+        ForEachSeatBit([&](int i, Player* other) {
             if (other && other != this && other->m_image && other->m_image->HasLeader(CardIds::BELVAMOR)) {
                 other->AddRevealedCard(face);
+                it.saved1 |= 1 << i;
             }
-        }
+        });
         return;
     }
     case ChangeKind::MarkLeaderAge: {
@@ -777,7 +786,7 @@ void Player::ApplyItemBack(ChangeItem& it)
     }
     case ChangeKind::AbandonWonder:
         if (it.saved1 < 0) return;
-        StartWonderFromDeck(it.saved1, it.savedCard);
+        StartWonderFromDeck(it.saved1, it.savedCard, it.saved2);
         return;
     case ChangeKind::AddExtraUnitResources:
     case ChangeKind::AddExtraMilitaryScience:
@@ -839,9 +848,16 @@ void Player::ApplyItemBack(ChangeItem& it)
         }
         return;
     }
-    case ChangeKind::RevealMilitaryCard:
-        // The card stays shown
+    case ChangeKind::RevealMilitaryCard: {
+        if (!it.saved2 || m_previouslyShownCards.empty()) return;
+        CardInstanceRef face = m_shownMilitaryCard;
+        m_shownMilitaryCard = m_previouslyShownCards.back();
+        m_previouslyShownCards.pop_back();
+        ForEachSeatBit([&](int i, Player* other) {
+            if (other && (it.saved1 >> i & 1)) other->ForgetRevealedCard(face.Get());
+        });
         return;
+    }
     case ChangeKind::MarkLeaderAge:
         im.leaderAgeUsed = (uint8_t)it.saved1;
         return;

@@ -247,17 +247,18 @@ void Player::BuildWonderStages(int n)
     }
 }
 
-void Player::StartWonderFromDeck(int n, const CardDefinition* card)
+void Player::StartWonderFromDeck(int stages, const CardDefinition* card, int fromBank)
 {
     PlayerTable& table = GetPlayerTable();
     const CardDefinition* definition = card;
+    CardInstanceRef face;
     if (HasPlayerTable()) {
         CardInstance* top = table.GetTopDiscard();
         // A card of another kind stays where it is
         if (!Check(top && top->IsWonder(), ChangeKind::AbandonWonder, "discard stack does not show a wonder")) {
             return;
         }
-        CardInstanceRef face = table.TakeDiscard();
+        face = table.TakeDiscard();
         face->SetLocation(LocationBoard);
         face->SetOwner(Seat());
         table.SetWonderInProgress(Seat(), face.Get());
@@ -265,8 +266,13 @@ void Player::StartWonderFromDeck(int n, const CardDefinition* card)
     }
     if (!definition) return;
     m_image->unfinishedWonder = definition;
-    m_image->wonderStagesBuilt = 0;
-    BuildWonderStages(n);
+    m_image->wonderStagesBuilt = stages;
+    // Older rules moved only some tokens to the bank: only those come back
+    m_image->blueBank -= fromBank;
+    if (face) {
+        face->AddBlueTokens(fromBank);
+        table.ChangeBank(Seat(), PlayerBank::Blue, -fromBank);
+    }
 }
 
 int Player::AbandonWonder()

@@ -7,6 +7,7 @@
 #include "game/rules/image/PlayerImageInternal.h"
 #include "game/rules/transactions/Transaction.h"
 #include "game/rules/transactions/TransactionEnvironment.h"
+#include "game/rules/transactions/TransactionHelpers.h"
 #include "game/rules/transactions/TransactionText.h"
 
 namespace Zov {
@@ -33,6 +34,9 @@ bool AnyOlympicGames()
 Transaction& PlayerImage::PlayAggressionOrWar(Transaction& t, const MilitaryCardDefinition* card, int handIndex,
                                               Player* target, const CardDefinition* himejiUnit, bool withLog)
 {
+    if (!MilitaryIndexHolds(*this, handIndex, card, "PlayAggressionOrWar - military card index inconsistency")) {
+        return t;
+    }
     PlayerImage* targetImage = Env().GetImageOf(target);
     const bool war = card && card->IsWar();
 

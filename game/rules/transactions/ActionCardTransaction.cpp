@@ -42,8 +42,9 @@ Transaction& PlayerImage::ActionCardTransaction(Transaction& transaction, const 
                                                 int actionCardIndex, bool explain, bool takeFood)
 {
     // The card and the index arrive in an event (from another client online):
-    // a bad one must not reach the record.
-    if (actionCardIndex < 0 || actionCardIndex >= (int)civilHand.size() || !actionCard) {
+    // a bad one must not reach the record, nor one that holds another card
+    // (the card would stay in the hand while its effect is given).
+    if (!actionCard || GetCivilHandCard(actionCardIndex) != actionCard) {
         GetTransactionEnvironment().SoftAssert(false, Vesk::String("ActionCardTransaction - incorrect hand index"));
         return transaction;
     }

@@ -30,15 +30,15 @@ Transaction& PlayerImage::BuildingTransaction(Transaction& transaction, const Ca
     session.SoftAssert(suits, Vesk::String("BuildingTransaction - incorrect action type"));
     session.SoftAssert(card && HasTechnology(card) && card->IsBuildableTech(),
                        Vesk::String("BuildingTransaction - tech not buildable or developed"));
-    const bool indexInRange = handIndex >= 0 && handIndex < (int)civilHand.size();
-    session.SoftAssert(!actionCard || (indexInRange && civilHand[handIndex]->card == actionCard),
+    const bool indexNamesCard = GetCivilHandCard(handIndex) == actionCard;
+    session.SoftAssert(!actionCard || indexNamesCard,
                        Vesk::String("BuildingTransaction - action card index inconsistency"));
     session.SoftAssert(card && CanBuildWith(card, actionCard, false),
                        Vesk::String("BuildingTransaction - performing action that should not be possible"));
     buildDiscount = false;
     // The card and the index arrive in an event: nothing is built from a
-    // missing card or an index outside the hand
-    if (!card || (actionCard && !indexInRange)) return transaction;
+    // missing card or an index that holds another card
+    if (!card || (actionCard && !indexNamesCard)) return transaction;
 
     // Actions, with the mark-up read before the payment
     Vesk::String markup;

@@ -122,6 +122,9 @@ enum : int {
 constexpr int kLast = LoseKidnappingCard;
 }  // namespace ChangeKind
 
+// An item value that names no seat (seats count from 0)
+constexpr int kNoSeat = -1;
+
 class ChangeItem : public Vesk::RefCount {
 public:
     explicit ChangeItem(int kind) : kind(kind) {}

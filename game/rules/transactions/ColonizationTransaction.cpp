@@ -8,6 +8,7 @@
 #include "game/rules/player/PlayerSession.h"
 #include "game/rules/transactions/Transaction.h"
 #include "game/rules/transactions/TransactionEnvironment.h"
+#include "game/rules/transactions/TransactionHelpers.h"
 #include "game/rules/transactions/TransactionText.h"
 #include "game/rules/transactions/TurnRulesEnvironment.h"
 #include "game/rules/image/UnresolvedAction.h"
@@ -37,6 +38,10 @@ const char* GainTraceKey(int mode)
 Transaction& PlayerImage::InstantColonyTransaction(Transaction& transaction, const MilitaryCardDefinition* territory,
                                                    int handIndex, bool throughLeader, bool withLog)
 {
+    if (!image_detail::MilitaryIndexHolds(*this, handIndex, territory,
+                                          "InstantColonyTransaction - military card index inconsistency")) {
+        return transaction;
+    }
     if (withLog) {
         const Vesk::String name = territory ? territory->GetDisplayName() : Vesk::String("");
         if (throughLeader) {

@@ -9,6 +9,7 @@
 #include "game/rules/player/PlayerSession.h"
 #include "game/rules/transactions/Transaction.h"
 #include "game/rules/transactions/TransactionEnvironment.h"
+#include "game/rules/transactions/TransactionHelpers.h"
 #include "game/rules/transactions/TransactionText.h"
 #include "game/rules/transactions/TurnRulesEnvironment.h"
 
@@ -31,6 +32,10 @@ Transaction& PlayerImage::EventPlayingTransaction(Transaction& transaction, cons
 {
     using image_detail::Env;
 
+    if (!image_detail::MilitaryIndexHolds(*this, handIndex, eventCard,
+                                          "EventPlayingTransaction - military card index inconsistency")) {
+        return transaction;
+    }
     transaction.AddRevealMilitaryCard(eventCard, handIndex);
     transaction.notUndoable = true;
 

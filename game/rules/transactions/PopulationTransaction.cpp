@@ -31,8 +31,8 @@ Transaction& PlayerImage::PopulationIncreasingTransaction(Transaction& transacti
                        Vesk::String("PopulationIncreasingTransaction - only frugality can be used as action card"));
     session.SoftAssert(HasCivilActions(1) && yellowBank >= 1 && CanPayFood(cost),
                        Vesk::String("PopulationIncreasingTransaction - performing action that should not be possible"));
-    // The index arrives in an event: one outside the hand builds nothing
-    if (actionCard && (actionCardIndex < 0 || actionCardIndex >= (int)civilHand.size())) {
+    // The index arrives in an event: one that does not hold the card builds nothing
+    if (actionCard && GetCivilHandCard(actionCardIndex) != actionCard) {
         session.SoftAssert(false, Vesk::String("PopulationIncreasingTransaction - action card index inconsistency"));
         return transaction;
     }

@@ -4,6 +4,7 @@
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/image/PlayerImageInternal.h"
 #include "game/rules/transactions/Transaction.h"
+#include "game/rules/transactions/TransactionHelpers.h"
 #include "game/rules/transactions/TransactionText.h"
 
 namespace Zov {
@@ -44,6 +45,10 @@ Transaction& PlayerImage::TacticCopyingTransaction(Transaction& transaction, con
 Transaction& PlayerImage::TacticPlayingTransaction(Transaction& transaction, const MilitaryCardDefinition* newTactic,
                                                    int handIndex, bool explain)
 {
+    if (!image_detail::MilitaryIndexHolds(*this, handIndex, newTactic,
+                                          "TacticPlayingTransaction - military card index inconsistency")) {
+        return transaction;
+    }
     const MilitaryCardDefinition* current = tactic;
     transaction.playedHandIndex = handIndex;
     transaction.AddUseMilitaryActions(1);

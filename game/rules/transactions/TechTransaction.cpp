@@ -47,15 +47,15 @@ Transaction& PlayerImage::TechPlayingTransaction(Transaction& transaction, const
         }
     }
     session.SoftAssert(inHand, Vesk::String("TechPlayingTransaction - tech card does not exist or not in hand"));
-    const bool indexInRange = actionCardIndex >= 0 && actionCardIndex < (int)civilHand.size();
-    session.SoftAssert(!actionCard || (indexInRange && civilHand[actionCardIndex]->card == actionCard),
+    const bool indexNamesCard = GetCivilHandCard(actionCardIndex) == actionCard;
+    session.SoftAssert(!actionCard || indexNamesCard,
                        Vesk::String("TechPlayingTransaction - action card index inconsistency"));
     session.SoftAssert(technology && CanDevelopTechnology(technology, revolution, false, false),
                        Vesk::String("TechPlayingTransaction - performing action that should not be possible"));
     buildDiscount = false;
     // The card and the index arrive in an event: nothing is built from a
-    // missing card or an index outside the hand
-    if (!technology || (actionCard && !indexInRange)) return transaction;
+    // missing card or an index that holds another card
+    if (!technology || (actionCard && !indexNamesCard)) return transaction;
 
     const bool selmardo = IsLeaderDebranilSelmardo();
     const Vesk::String leaderName = Name(leader);

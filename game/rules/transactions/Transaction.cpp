@@ -182,7 +182,7 @@ Transaction& Transaction::AddQuestion(const MilitaryCardDefinition* card, int ty
 }
 Transaction& Transaction::AddQuestionNext(const MilitaryCardDefinition* card, int type)
 {
-    return Append(new ChangeItem(ChangeKind::AddQuestionNext, card, type));
+    return Append(new ChangeItem(ChangeKind::AddQuestionNext, card, type, kNoSeat));
 }
 Transaction& Transaction::AddAggressionLoot(const MilitaryCardDefinition* card, int otherSeat, int amount)
 {

@@ -85,6 +85,7 @@ public:
     Transaction& AddRavageWonder(const CardDefinition* card);
     // Kind 63, or 64 when both players are asked
     Transaction& AddQuestion(const MilitaryCardDefinition* card, int type, int otherIndex, bool both = false);
+    // Kind 65: a question of this player alone (its second value names no seat)
     Transaction& AddQuestionNext(const MilitaryCardDefinition* card, int type);
     Transaction& AddAggressionLoot(const MilitaryCardDefinition* card, int otherSeat, int amount);
     Transaction& AddBlueTokenShortage(const MilitaryCardDefinition* card, int food, int resources);

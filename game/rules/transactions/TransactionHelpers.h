@@ -3,6 +3,7 @@
 // coloured card names, the played action card and the rules version of
 // PRETOLIN's culture.
 #include "game/rules/cards/CardDefinition.h"
+#include "game/rules/image/PlayerImage.h"
 #include "game/rules/image/PlayerImageInternal.h"
 #include "game/rules/transactions/Transaction.h"
 #include "game/rules/transactions/TransactionEnvironment.h"
@@ -38,6 +39,17 @@ inline void PlayActionCardOfMove(const PlayerImage& image, Transaction& tx, cons
     if (explain && GetTransactionEnvironment().IsTrackedPlayer(image.player, true)) {
         tx.AddAchievementCounter(Vesk::String("n_actions"), Vesk::String(""), 1);
     }
+}
+
+// A military hand index from an event must hold the card the move names: a
+// missing card or another card at the index fails the soft assertion with
+// text, and the move records nothing.
+inline bool MilitaryIndexHolds(const PlayerImage& image, int index, const MilitaryCardDefinition* card,
+                               const char* text)
+{
+    const bool holds = card && image.GetMilitaryHandCard(index) == card;
+    if (!holds) GetTransactionEnvironment().SoftAssert(false, Vesk::String(text));
+    return holds;
 }
 
 }  // namespace image_detail

@@ -45,15 +45,15 @@ Transaction& PlayerImage::UpgradingTransaction(Transaction& transaction, const C
                        Vesk::String("UpgradingTransaction - source tech not buildable or developed"));
     session.SoftAssert(Buildable(*this, target),
                        Vesk::String("UpgradingTransaction - target tech not buildable or developed"));
-    const bool indexInRange = actionCardIndex >= 0 && actionCardIndex < (int)civilHand.size();
-    session.SoftAssert(!actionCard || (indexInRange && civilHand[actionCardIndex]->card == actionCard),
+    const bool indexNamesCard = GetCivilHandCard(actionCardIndex) == actionCard;
+    session.SoftAssert(!actionCard || indexNamesCard,
                        Vesk::String("UpgradingTransaction - action card index inconsistency"));
     session.SoftAssert(source && target && CanUpgradeWith(source, target, actionCard, false),
                        Vesk::String("UpgradingTransaction - performing action that should not be possible"));
     buildDiscount = false;
     // The cards and the index arrive in an event: nothing is built from a
-    // missing card or an index outside the hand
-    if (!source || !target || (actionCard && !indexInRange)) return transaction;
+    // missing card or an index that holds another card
+    if (!source || !target || (actionCard && !indexNamesCard)) return transaction;
 
     // Actions, with the mark-up read before the payment
     Vesk::String markup;

@@ -39,8 +39,8 @@ Transaction& PlayerImage::WonderBuildingTransaction(Transaction& transaction, in
     session.SoftAssert(wonder != nullptr, Vesk::String("WonderBuildingTransaction - no unfinished wonder"));
     session.SoftAssert(!actionCard || actionCard->IsActionKind(ActionEngineeringGenius),
                        Vesk::String("WonderBuildingTransaction - incorrect action type"));
-    const bool indexInRange = actionCardIndex >= 0 && actionCardIndex < (int)civilHand.size();
-    session.SoftAssert(!actionCard || (indexInRange && civilHand[actionCardIndex]->card == actionCard),
+    const bool indexNamesCard = GetCivilHandCard(actionCardIndex) == actionCard;
+    session.SoftAssert(!actionCard || indexNamesCard,
                        Vesk::String("WonderBuildingTransaction - action card index inconsistency"));
     session.SoftAssert(stages == 1 || !actionCard,
                        Vesk::String("WonderBuildingTransaction - only one phase with action card"));
@@ -52,8 +52,8 @@ Transaction& PlayerImage::WonderBuildingTransaction(Transaction& transaction, in
                            Vesk::String("WonderBuildingTransaction - performing action that should not be possible"));
     }
     // The count and the index arrive in an event: nothing is built for a
-    // missing wonder, a negative count or an index outside the hand
-    if (!wonder || stages < 0 || (actionCard && !indexInRange)) return transaction;
+    // missing wonder, a negative count or an index that holds another card
+    if (!wonder || stages < 0 || (actionCard && !indexNamesCard)) return transaction;
 
     SpendCivilActions(transaction, 1, explain);
 

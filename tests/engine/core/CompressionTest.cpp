@@ -1,4 +1,5 @@
 #include "engine/core/Compression.h"
+#include "engine/core/Config.h"
 #include "engine/core/Hash.h"
 #include "engine/core/NumericHelpers.h"
 
@@ -55,6 +56,47 @@ TEST(ZlibTest, TruncatedOrCorruptStreamsFail)
     corrupt[corrupt.size() - 2] ^= 0x01;  // the checksum as well
     Buffer out;
     EXPECT_FALSE(Vesk::ZlibUncompress(corrupt.data(), int(corrupt.size()), out.data, out.length));
+}
+
+TEST(ZlibTest, OutputBeyondTheLimitIsRefused)
+{
+    // A tiny stream of zeros inflates a thousandfold: what a crafted server
+    // message would carry
+    const std::string zeros(200000, '\0');
+    Buffer packed;
+    ASSERT_TRUE(Vesk::ZlibCompress(zeros.data(), int(zeros.size()), packed.data, packed.length));
+    ASSERT_LT(packed.length, 1000);
+    const struct {
+        int limit;
+        bool ok;
+    } rows[] = {{200000, true}, {199999, false}, {1024, false}, {0, false}};
+    for (const auto& row : rows) {
+        Buffer out;
+        EXPECT_EQ(Vesk::ZlibUncompress(packed.data, packed.length, out.data, out.length, row.limit), row.ok) << row.limit;
+        // Nothing beyond the limit is ever held
+        EXPECT_LE(out.length, row.limit) << row.limit;
+        if (row.ok) EXPECT_EQ(out.Str(), zeros);
+    }
+    EXPECT_GE(Vesk::GetZlibOutputLimit(), 16 * 1024 * 1024);
+}
+
+TEST(ZlibTest, ADataTreeThatInflatesBeyondTheLimitIsNotRead)
+{
+    // Encodings 2 and 3 (zlib, and zlib with the cipher) as servers send them
+    Vesk::RefPtr<Vesk::Config> tree(new Vesk::ConfigMapping);
+    tree->Set("blob", new Vesk::ConfigScalar(Vesk::String(std::string(300000, 'a').c_str())));
+    for (int encoding : {2, 3}) {
+        Vesk::String bytes;
+        tree->ToBinary(bytes, encoding);
+        ASSERT_LT(bytes.Length(), 10000) << encoding;
+        Vesk::SetZlibOutputLimit(100000);
+        EXPECT_FALSE(Vesk::FromBinary(bytes, encoding)) << encoding;
+        Vesk::SetZlibOutputLimit(0);  // back to the default
+        EXPECT_EQ(Vesk::GetZlibOutputLimit(), Vesk::kZlibDefaultOutputLimit);
+        Vesk::RefPtr<Vesk::Config> back = Vesk::FromBinary(bytes, encoding);
+        ASSERT_TRUE(back) << encoding;
+        EXPECT_EQ(back->GetString("blob", "").Length(), 300000);
+    }
 }
 
 TEST(Md5Test, KnownDigests)

@@ -2,7 +2,10 @@
 #include "engine/core/Config.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
+#include <functional>
 #include <string>
 
 #include "platform/s3eDebug.h"
@@ -106,6 +109,101 @@ TEST_F(ConfigFileTest, UserFilesPreferTheV2Form)
     std::string full = civtest::ReadFile(m_ram / "profiles/p1/settings.v2");
     civtest::WriteFile(m_ram / "profiles/p1/settings.v2", full.substr(0, full.size() - 2));
     EXPECT_FALSE(Config::LoadBinary("profiles/p1/settings"));
+}
+
+// Files this process writes cannot grow beyond the limit while it lives, as
+// on a disk that fills up: the write that crosses it fails.
+class FullDisk {
+public:
+    explicit FullDisk(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FullDisk()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    sighandler_t m_oldHandler = SIG_DFL;
+};
+
+// A tree whose every form is some kilobytes long
+RefPtr<Config> Large()
+{
+    RefPtr<Config> m(new Vesk::ConfigMapping);
+    for (int i = 0; i < 200; ++i) {
+        m->Set(Vesk::String::Format("key%03d", i).CStr(), new Vesk::ConfigScalar(Vesk::String::Format("value %d", i)));
+    }
+    return m;
+}
+
+TEST_F(ConfigFileTest, AFailedSaveKeepsThePreviousFileWholeAndSaysSo)
+{
+    struct Case {
+        const char* name;
+        std::string file;  // on "ram://"
+        std::function<bool(const Config&)> save;
+    } cases[] = {
+        {"Save yaml", "a.yaml", [](const Config& c) { return c.Save("ram://a.yaml"); }},
+        {"Save json", "a.json", [](const Config& c) { return c.Save("ram://a.json", 0); }},
+        {"Save binary", "a.dat", [](const Config& c) { return c.Save("ram://a.dat", 2); }},
+        {"SaveJson", "b.json", [](const Config& c) { return c.SaveJson("ram://b.json", false); }},
+        {"SaveYaml", "b.yaml", [](const Config& c) { return c.SaveYaml("ram://b.yaml"); }},
+        {"SaveBinaryFile", "b.bin", [](const Config& c) { return c.SaveBinaryFile("ram://b.bin", 0); }},
+        {"SaveBinary", "p/settings.v2", [](const Config& c) { return c.SaveBinary("p/settings"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.save(*Sample()));
+        const std::string good = civtest::ReadFile(m_ram / c.file);
+        ASSERT_FALSE(good.empty());
+        {
+            FullDisk full(good.size() + 16);
+            EXPECT_FALSE(c.save(*Large()));
+        }
+        EXPECT_EQ(civtest::ReadFile(m_ram / c.file), good);
+        EXPECT_FALSE(civtest::FileExists(m_ram / (c.file + ".tmp")));
+        // With room again the new tree replaces the old one
+        EXPECT_TRUE(c.save(*Large()));
+        EXPECT_GT(civtest::ReadFile(m_ram / c.file).size(), good.size());
+    }
+}
+
+TEST_F(ConfigFileTest, ABareNameIsSavedOnTheWritableDriveOnly)
+{
+    // The file exists only on the read-only data drive: it is read from
+    // there, but saving never writes into that folder
+    civtest::WriteFile(m_rom / "options.yaml", "level: 1\n");
+    civtest::WriteFile(m_rom / "options.json", "{\"level\": 1}");
+    EXPECT_TRUE(Sample()->Save("options.yaml"));
+    EXPECT_TRUE(Sample()->SaveJson("options.json", true));
+    EXPECT_EQ(civtest::ReadFile(m_rom / "options.yaml"), "level: 1\n");
+    EXPECT_EQ(civtest::ReadFile(m_rom / "options.json"), "{\"level\": 1}");
+    RefPtr<Config> back = Config::Load("ram://options.yaml");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->GetInt("level", 0), 3);
+    EXPECT_TRUE(civtest::FileExists(m_ram / "options.json"));
+    EXPECT_FALSE(civtest::FileExists(m_rom / "options.yaml.tmp"));
+
+    // A folder that only the data drive has is made on the writable drive
+    civtest::WriteFile(m_rom / "profiles/Ann/setup.yaml", "level: 1\n");
+    EXPECT_TRUE(Sample()->SaveYaml("profiles/Ann/setup.yaml"));
+    EXPECT_EQ(civtest::ReadFile(m_rom / "profiles/Ann/setup.yaml"), "level: 1\n");
+    EXPECT_TRUE(civtest::FileExists(m_ram / "profiles/Ann/setup.yaml"));
+    // A folder that no drive has is not made by a plain save
+    EXPECT_FALSE(Sample()->SaveYaml("nowhere/setup.yaml"));
+    // A host path is written where it names
+    const std::string host = m_ram / "host.yaml";
+    EXPECT_TRUE(Sample()->SaveYaml(("raw://" + host).c_str()));
+    EXPECT_TRUE(civtest::FileExists(host));
+    EXPECT_FALSE(civtest::FileExists(host + ".tmp"));
 }
 
 }  // namespace

@@ -342,6 +342,11 @@ TEST_F(SaverTest, DamagedFilesLoadWhatTheyCanAndAreNeverOverwritten)
          EventSaver::LoadResult::BadRecord, 1, true},
         {"negative count reads to the end", Le32(350) + Le32(-5) + Le32(99) + TestRecord(1, 0),
          EventSaver::LoadResult::Ok, 1, true},
+        // The next save would drop the records the header does not count
+        {"count below the records", Le32(350) + Le32(1) + Le32(99) + TestRecord(1, 0) + TestRecord(2, 1),
+         EventSaver::LoadResult::TrailingBytes, 1, true},
+        {"stray bytes after the counted records", Le32(350) + Le32(1) + Le32(99) + TestRecord(1, 0) + "x",
+         EventSaver::LoadResult::TrailingBytes, 1, true},
         {"string length beyond the bytes",
          header + Le64(1) + Le32(0) + Le32(100011) + Le32(100011) + std::string(1, '\0') + Le32(0) + Le32(0) + Le32(0) +
              Le32(0) + Le32(0) + Le32(0x7FFFFFF0),
@@ -364,6 +369,29 @@ TEST_F(SaverTest, DamagedFilesLoadWhatTheyCanAndAreNeverOverwritten)
         EXPECT_TRUE(civtest::FileExists(Ram("bad.events"))) << c.what;
         std::remove(Ram("bad.events.damaged").c_str());
     }
+}
+
+TEST_F(SaverTest, ASavedGameFoundOnlyOnTheDataDriveIsSavedOnTheWritableDrive)
+{
+    // Read from "rom://" (a bare name finds it there), written only to
+    // "ram://", with the real temporary file and rename
+    const std::string shipped = Le32(350) + Le32(-1) + Le32(99) + TestRecord(1, 0);
+    civtest::WriteFile(rom / "tutorial.events", shipped);
+    RefPtr<EventSaver> s = Saver("tutorial");
+    EXPECT_EQ(s->Load("tutorial"), EventSaver::LoadResult::Ok);
+    ASSERT_EQ(s->GetEvents().size(), 1u);
+    s->RecordEvent(TestEvent(1, 2));
+    EXPECT_EQ(civtest::ReadFile(rom / "tutorial.events"), shipped);
+    EXPECT_FALSE(civtest::FileExists(rom / "tutorial.events.tmp"));
+    const std::string saved = civtest::ReadFile(Ram("tutorial.events"));
+    EXPECT_EQ(saved.substr(12), TestRecord(1, 0) + TestRecord(2, 1));
+    EXPECT_FALSE(civtest::FileExists(Ram("tutorial.events.tmp")));
+
+    // SaveAs of a name that exists only on the data drive alike
+    civtest::WriteFile(rom / "named.events", shipped);
+    EXPECT_TRUE(s->SaveAs("named"));
+    EXPECT_EQ(civtest::ReadFile(rom / "named.events"), shipped);
+    EXPECT_TRUE(civtest::FileExists(Ram("named.events")));
 }
 
 TEST_F(SaverTest, MissingFileLoadsNothing)

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "engine/core/Localization.h"
 #include "engine/core/StringManager.h"
 #include "game/rules/cards/CardDatabase.h"
 #include "game/rules/cards/CardIds.h"
@@ -102,6 +103,10 @@ TEST_F(CardData, NamedCardsHaveTheKindAndAgeTheRulesGiveThem)
         {"TARVUSH_UDRIM", Zov::CategoryLeader, Zov::BuildingNone, 1, false},
         {"LODVAN_KORMAVEL_GROMPEL", Zov::CategoryLeader, Zov::BuildingNone, 2, false},
         {"TUTOR_A", Zov::CategoryLeader, Zov::BuildingNone, 0, false},
+        // Tokens in each round of its age and the age A estimate of 3: an age A leader
+        {"FENDROSK", Zov::CategoryLeader, Zov::BuildingNone, 0, false},
+        // Scored under an age III event and an age II event's reward: an age III leader
+        {"QUELMARO", Zov::CategoryLeader, Zov::BuildingNone, 3, false},
     };
     for (const Row& r : rows) {
         CardDefinition* c = Civil(r.id);
@@ -314,9 +319,9 @@ TEST_F(CardData, DeckSizesOfTheOriginalAndExpansionSets)
     struct Row {
         int cardSet, players, age, civil, military;
     } rows[] = {
-        {0, 2, 0, 21, 7},  {0, 2, 1, 41, 31}, {0, 2, 2, 41, 36}, {0, 2, 3, 40, 29},
-        {0, 4, 0, 31, 7},  {0, 4, 1, 68, 34}, {0, 4, 2, 70, 39}, {0, 4, 3, 67, 32},
-        {2, 3, 0, 18, 12}, {2, 3, 1, 63, 42}, {2, 3, 2, 61, 48}, {2, 3, 3, 42, 41},
+        {0, 2, 0, 21, 7},  {0, 2, 1, 53, 31}, {0, 2, 2, 53, 36}, {0, 2, 3, 53, 29},
+        {0, 4, 0, 31, 7},  {0, 4, 1, 57, 34}, {0, 4, 2, 57, 39}, {0, 4, 3, 57, 32},
+        {2, 3, 0, 18, 12}, {2, 3, 1, 63, 42}, {2, 3, 2, 58, 48}, {2, 3, 3, 64, 41},
     };
     for (const Row& r : rows) {
         session = FakeCardSession();
@@ -324,6 +329,109 @@ TEST_F(CardData, DeckSizesOfTheOriginalAndExpansionSets)
             << r.cardSet << " " << r.players << " " << r.age;
         EXPECT_EQ(db.BuildMilitaryDeck(r.age, r.players, r.cardSet).size(), size_t(r.military))
             << r.cardSet << " " << r.players << " " << r.age;
+    }
+}
+
+// The balance of the civil decks: each of ages I to III lasts about as many
+// rounds whatever the number of players. At the start of each turn the card
+// row loses its first 5 - P cards and is refilled with them and with the
+// cards taken since, so a deck of m cards lasts about
+//   0.5 * (m / (P (k + 2)) + m / (P (k + 1) - 1.2)) rounds, k = 5 - P,
+// the estimate the computer opponents make of the rounds left. Equal rounds
+// need decks in the proportion 0.86 : 1 : 0.92 for 2, 3 and 4 players.
+double EstimatedRounds(int cards, int players)
+{
+    const int k = 5 - players;
+    return 0.5 * (double(cards) / (players * (k + 2)) + double(cards) / (players * (k + 1) - 1.2));
+}
+
+TEST_F(CardData, EachAgeLastsAboutAsManyRoundsForEveryNumberOfPlayers)
+{
+    // Civil deck sizes for 2, 3 and 4 players, by card set and age; the sets
+    // differ only in how many leaders and wonders they deal.
+    struct Row {
+        int cardSet, age, civil[3];
+    } rows[] = {
+        {0, 1, {53, 62, 57}}, {0, 2, {53, 62, 57}}, {0, 3, {53, 62, 57}},  // original
+        {1, 1, {53, 63, 58}}, {1, 2, {53, 62, 57}}, {1, 3, {53, 62, 57}},  // revised sides
+        {2, 1, {53, 63, 58}}, {2, 2, {49, 58, 53}}, {2, 3, {55, 64, 59}},  // expansion
+        {3, 1, {52, 64, 59}}, {3, 2, {51, 62, 57}}, {3, 3, {53, 64, 59}},  // mix
+        {4, 1, {53, 63, 58}}, {4, 2, {53, 62, 57}}, {4, 3, {53, 62, 57}},  // expansion start
+    };
+    for (const Row& r : rows) {
+        double rounds[3];
+        for (int players = 2; players <= 4; ++players) {
+            session = FakeCardSession();
+            const int size = int(db.BuildCivilDeck(r.age, players, r.cardSet, nullptr).size());
+            EXPECT_EQ(size, r.civil[players - 2]) << "set " << r.cardSet << " age " << r.age << " players " << players;
+            rounds[players - 2] = EstimatedRounds(size, players);
+        }
+        const double shortest = *std::min_element(rounds, rounds + 3);
+        const double longest = *std::max_element(rounds, rounds + 3);
+        // Within half a round of each other (the mixed set deals one leader
+        // and one wonder less to two players, which costs the most)
+        EXPECT_LT(longest - shortest, 0.5) << "set " << r.cardSet << " age " << r.age;
+        // About six and a half rounds per age in every set
+        EXPECT_GT(shortest, 5.5) << "set " << r.cardSet << " age " << r.age;
+        EXPECT_LT(longest, 7.5) << "set " << r.cardSet << " age " << r.age;
+    }
+}
+
+TEST_F(CardData, EveryActionFamilyGivesMoreInLaterAges)
+{
+    // The values of the playable action cards of one kind, by age: none
+    // smaller than in the age before and at least one larger
+    std::map<int, std::map<int, std::vector<int32_t>>> families;
+    for (const auto& c : db.GetCivilCards()) {
+        if (!c->IsActionCard()) continue;
+        int copies = 0;
+        for (uint16_t n : c->GetCounts(false)) copies += n;
+        if (copies > 0) families[c->GetActionKind()][c->GetAge()] = c->GetGenericEffects();
+    }
+    EXPECT_GE(families.size(), 12u);
+    for (const auto& [kind, byAge] : families) {
+        const std::vector<int32_t>* previous = nullptr;
+        int previousAge = -1;
+        for (const auto& [age, values] : byAge) {
+            if (previous) {
+                ASSERT_EQ(values.size(), previous->size()) << "kind " << kind << " age " << age;
+                bool larger = false;
+                for (size_t i = 0; i < values.size(); ++i) {
+                    EXPECT_GE(values[i], (*previous)[i]) << "kind " << kind << " age " << age << " value " << i;
+                    larger = larger || values[i] > (*previous)[i];
+                }
+                EXPECT_TRUE(larger) << "kind " << kind << ": age " << age << " gives no more than age " << previousAge;
+            }
+            previous = &values;
+            previousAge = age;
+        }
+    }
+}
+
+TEST_F(CardData, LeadersCarryThePlainValuesOfTheirAbilities)
+{
+    // The extra military actions (and hand limit) these leaders give are
+    // read from the card, like a government's; every other ability of a
+    // leader is a rule of its own, so its card carries no plain value that
+    // would count it a second time.
+    struct Row {
+        const char* id;
+        int militaryActions;
+    } rows[] = {
+        {"VAUDREL_QUENDRAS", 1},   {"VAUDREL_QUENDRAS_2", 1}, {"IRMESTA_OF_TULM", 1},
+        {"DEBRANIL_SELMARDO", 1},  {"KEMBRALT_HORVANTE", 2}, {"KEMBRALT_HORVANTE_2", 2},
+    };
+    std::map<std::string, int> expected;
+    for (const Row& r : rows) expected[r.id] = r.militaryActions;
+    for (const auto& c : db.GetCivilCards()) {
+        if (!c->IsLeader()) continue;
+        const std::string id = c->IdRef().CStr();
+        EXPECT_EQ(c->GetMilitaryActions(), expected.count(id) ? expected[id] : 0) << id;
+        EXPECT_EQ(c->GetCivilActions(), 0) << id;
+        for (int value : {c->GetCulture(), c->GetScience(), c->GetStrength(), c->GetResources(), c->GetHappiness(),
+                          c->GetFood()}) {
+            EXPECT_EQ(value, 0) << id;
+        }
     }
 }
 
@@ -343,6 +451,14 @@ protected:
                  {"gameStrings", "game_strings_"}}) {
             Vesk::RefPtr<Vesk::StringManager> strings(new Vesk::StringManager());
             ASSERT_TRUE(strings->LoadFile(("rom://Localization_strings/" + file + "EN.yaml").c_str())) << file;
+            tables[table] = strings;
+        }
+        // The card texts, from the files the game's table names lead to
+        for (const char* table : {"civTexts", "milTexts"}) {
+            const char* base = Vesk::GetStringTableBasePath(table);
+            ASSERT_NE(base, nullptr) << table;
+            Vesk::RefPtr<Vesk::StringManager> strings(new Vesk::StringManager());
+            ASSERT_TRUE(strings->LoadFile((std::string("rom://") + base + "EN.yaml").c_str())) << table;
             tables[table] = strings;
         }
     }
@@ -438,6 +554,42 @@ TEST_F(EnglishTables, NameTablesHoldExactlyTheCards)
         }
         EXPECT_EQ(keys, ids) << table;
     }
+}
+
+TEST_F(EnglishTables, EveryCardHasANameAndATextForEveryPlayerCount)
+{
+    // The text under a card's name gets the number of players
+    auto check = [&](const char* namesTable, const char* textsTable, const std::set<std::string>& ids) {
+        for (const std::string& id : ids) {
+            const Vesk::String key(id.c_str());
+            const std::string name = tables[namesTable]->Lookup(key).CStr();
+            EXPECT_FALSE(name.empty()) << id;
+            EXPECT_EQ(name.find("There is no string"), std::string::npos) << id;
+            for (int players = 2; players <= 4; ++players) {
+                const std::string text = tables[textsTable]->GetString(key, players).CStr();
+                ASSERT_GT(text.size(), 10u) << id;
+                EXPECT_EQ(text.find("There is no string"), std::string::npos) << id;
+                EXPECT_EQ(text.find("???"), std::string::npos) << id << " with " << players << " players";
+                EXPECT_EQ(text.find_first_of("[]"), std::string::npos) << id << " with " << players << " players";
+                EXPECT_EQ(text.back(), '.') << id;
+            }
+        }
+    };
+    std::set<std::string> civil, military;
+    for (const auto& c : db.GetCivilCards()) civil.insert(c->IdRef().CStr());
+    for (const auto& c : db.GetMilitaryCards()) military.insert(c->IdRef().CStr());
+    check("civNames", "civTexts", civil);
+    check("milNames", "milTexts", military);
+    // No text for a card that does not exist
+    for (const auto& [table, ids] : {std::pair{"civTexts", civil}, std::pair{"milTexts", military}}) {
+        std::set<std::string> keys;
+        for (const auto& [key, text] : tables[table]->texts) keys.insert(key.CStr());
+        EXPECT_EQ(keys, ids) << table;
+    }
+    // A text that depends on the number of players
+    const Vesk::String empire("EMPIRE_STATE");
+    EXPECT_NE(std::string(tables["civTexts"]->GetString(empire, 2).CStr()).find("score 7 culture"), std::string::npos);
+    EXPECT_NE(std::string(tables["civTexts"]->GetString(empire, 4).CStr()).find("score 9 culture"), std::string::npos);
 }
 
 TEST_F(EnglishTables, TheBuiltBinaryFilesMatchTheSource)

@@ -215,6 +215,15 @@ protected:
         image.leader = cards.Leader(id, 1, generic);
     }
 
+    // The card at index of the image's military hand, other cards before it
+    // where the hand is shorter (moves name a hand card by its index)
+    void MilitaryAt(PlayerImage& image, const Zov::MilitaryCardDefinition* card, int index)
+    {
+        if (!m_filler) m_filler = cards.Military("{id: FILLER_EVENT, age: 1, type: E}");
+        while ((int)image.militaryHand.size() <= index) image.militaryHand.push_back({m_filler, false});
+        image.militaryHand[index] = {card, false};
+    }
+
     FakeEnvironment env;
     Cards cards;
     std::array<const CardDefinition*, 4> farm{}, mine{}, lab{}, temple{}, library{}, theater{}, arena{}, inf{},
@@ -222,6 +231,7 @@ protected:
 
 private:
     Zov::PlayerImageEnvironment* m_previous = nullptr;
+    const Zov::MilitaryCardDefinition* m_filler = nullptr;
 };
 
 // Every field a rules question could change, as text.

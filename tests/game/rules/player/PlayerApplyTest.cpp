@@ -444,16 +444,56 @@ TEST_F(PlayerApplyTest, AbandonedWonderUnderOlderRulesGivesBackHalfItsTokens)
         env.rulesVersion = row.rules;
         IA().unfinishedWonder = wonder;
         IA().wonderStagesBuilt = row.stages;
+        IA().blueBank = 0;
+        const std::string before = DumpAll();
         TransactionRef record(new Transaction());
         record->AddAbandonWonder();
         A().ApplyItems(record.Get());
         EXPECT_EQ(IA().blueBank, row.bank) << row.rules << "/" << row.stages;
         EXPECT_EQ(IA().unfinishedWonder, nullptr);
-        // The revert rebuilds the wonder with all its stages
+        // The revert rebuilds the wonder with all its stages and takes from
+        // the bank only the tokens that went there
         A().RevertItems(record.Get());
         EXPECT_EQ(IA().unfinishedWonder, wonder);
         EXPECT_EQ(IA().wonderStagesBuilt, row.stages);
+        EXPECT_EQ(IA().blueBank, 0) << row.rules << "/" << row.stages;
+        EXPECT_EQ(DumpAll(), before) << row.rules << "/" << row.stages;
     }
+}
+
+TEST_F(PlayerApplyTest, MilitaryHandItemsSkipAnIndexThatHoldsAnotherCard)
+{
+    // Each index is in range but names another card than the item's
+    MilHand(IA(), event);
+    MilHand(IA(), aggression);
+    const std::string before = DumpAll();
+    TransactionRef record(new Transaction());
+    record->AddPlayTacticCard(tactic, 0)
+        .AddPlayMilitaryCard(war, 1)
+        .AddDiscardMilitaryHandCard(tactic, 0, true)
+        .AddMilitaryCardAside(war, 1)
+        .AddRevealMilitaryCard(tactic, 1)
+        .AddPlayColony(colony, 0);
+    A().ApplyItems(record.Get());
+    EXPECT_EQ(DumpAll(), before);
+    EXPECT_EQ((int)tx.failed.size(), (int)record->items.size());
+    A().RevertItems(record.Get());
+    EXPECT_EQ(DumpAll(), before);
+}
+
+TEST_F(PlayerApplyTest, AQuestionOfThisPlayerAloneNamesNoSecondPlayer)
+{
+    // Applied by the player of seat 1: seat 0 has nothing to do with it
+    TransactionRef record(new Transaction());
+    record->AddQuestionNext(event, UnresolvedAction::Event);
+    B().ApplyItems(record.Get());
+    const UnresolvedAction* question = IB().FindQuestion(UnresolvedAction::Event, event);
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->target, nullptr);
+    EXPECT_TRUE(IA().questions.empty());
+    EXPECT_TRUE(tx.failed.empty());
+    B().RevertItems(record.Get());
+    EXPECT_TRUE(IB().questions.empty());
 }
 
 TEST_F(PlayerApplyTest, OlderGolstavReplacementIsTheLeaderRemoval)

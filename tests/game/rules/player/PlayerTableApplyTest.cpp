@@ -278,6 +278,23 @@ TEST_F(PlayerTableApplyTest, CardAndTokenKindsRevertOnImageAndTable)
          [&](Transaction& t) { t.AddDiscardMilitaryHandCard(aggression, 1, true); }},
         {"36 war card set aside", [&] { Military(0, war); },
          [&](Transaction& t) { t.AddMilitaryCardAside(war, 0); }},
+        {"37 card shown to a BELVAMOR player",
+         [&] {
+             Military(0, event);
+             Military(0, aggression);
+             Leader(2, belvamor);
+         },
+         [&](Transaction& t) { t.AddRevealMilitaryCard(aggression, 1); }},
+        {"37 a second card shown over the first",
+         [&] {
+             Military(0, event);
+             Military(0, aggression);
+             Leader(1, belvamor);
+             TransactionRef first(new Transaction());
+             first->AddRevealMilitaryCard(event, 0);
+             A().ApplyItems(first.Get());
+         },
+         [&](Transaction& t) { t.AddRevealMilitaryCard(aggression, 1); }},
         {"51 LOUVRE token",
          [&] {
              Completed(0, louvre, 2);
@@ -332,6 +349,20 @@ TEST_F(PlayerTableApplyTest, CardAndTokenKindsRevertOnImageAndTable)
         {"89 KIDNAPPING gained", [] {}, [&](Transaction& t) { t.AddItem(CK::GainKidnappingCard); }},
     };
     for (const Case& c : cases) RoundTrip(c);
+}
+
+TEST_F(PlayerTableApplyTest, AWonderAbandonedUnderOlderRulesRevertsToTheBankItFound)
+{
+    // Below rules 279 only the first half of the tokens goes back to the bank;
+    // the rest stays on the abandoned card
+    env.rulesVersion = 278;
+    RoundTrip({"17 wonder abandoned with an empty bank",
+               [&] {
+                   WonderInProgress(0, wonder, 5);
+                   Banks(0, 0, 0, 0);
+               },
+               [&](Transaction& t) { t.AddAbandonWonder(); }});
+    EXPECT_EQ(IA().blueBank, 0);
 }
 
 TEST_F(PlayerTableApplyTest, UndoAndRedoKeepImageAndTableTogether)

@@ -96,7 +96,9 @@ inline std::string PlayerDump(const Player& p)
         for (const MilitaryCardDefinition* c : p.GetUnseenMilitaryCards(age)) o << Id(c) << ",";
     }
     o << " held:" << (p.GetHeldMilitaryCard() ? Id(p.GetHeldMilitaryCard()->GetMilitary()) : "-")
-      << " known:" << p.GetKnownDiscards().size() << " log:" << p.GetPrivateLog().size();
+      << " known:" << p.GetKnownDiscards().size() << " log:" << p.GetPrivateLog().size()
+      << " shown:" << (p.GetShownMilitaryCard() ? Id(p.GetShownMilitaryCard()->GetMilitary()) : "-") << " revealed:";
+    for (const auto& face : p.GetRevealedCards()) o << Id(face->GetMilitary()) << ",";
     return o.str();
 }
 
@@ -238,6 +240,7 @@ protected:
         leader = cards.Leader("HAMURLI", 1, "0, 3");
         dombrel = cards.Leader(Zov::CardIds::TEVRO_DOMBREL, 1);
         golstav = cards.Leader(Zov::CardIds::GOLSTAV, 1);
+        belvamor = cards.Leader(Zov::CardIds::BELVAMOR, 2, "1, 2");
         wonder = cards.Wonder("COLOSSUS", 0, "1, 1, 1");
         ravaged = cards.Wonder("COLOSSUS_RAVAGED", 0, "1, 1, 1");
         louvre = cards.Wonder(Zov::CardIds::LOUVRE, 2, "2, 2");
@@ -254,7 +257,7 @@ protected:
         env.military.push_back(kidnapping);
     }
 
-    const CardDefinition *action = nullptr, *leader = nullptr, *dombrel = nullptr, *golstav = nullptr,
+    const CardDefinition *action = nullptr, *leader = nullptr, *dombrel = nullptr, *golstav = nullptr, *belvamor = nullptr,
                          *wonder = nullptr, *ravaged = nullptr, *louvre = nullptr;
     const MilitaryCardDefinition *tactic = nullptr, *tactic2 = nullptr, *pact = nullptr, *colony = nullptr,
                                  *colony2 = nullptr, *event = nullptr, *aggression = nullptr, *war = nullptr,

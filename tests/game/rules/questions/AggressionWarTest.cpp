@@ -252,6 +252,8 @@ TEST_F(AggressionWarTest, DeclaringAWarSetsTheCardAsideAndQueuesItForBoth)
 {
     const MilitaryCardDefinition* war = Mil(Ids::WAR_OVER_CULTURE, 2, "W", "PC: 2");
     image.militaryActions = 3;
+    image.AddMilitaryCardToHand(Mil(Ids::SPY, 2, "A"), -1);
+    image.AddMilitaryCardToHand(war, -1);
     TransactionRef t(new Transaction());
     image.PlayAggressionOrWar(*t, war, 1, FakePlayer(1), nullptr, true);
     const Strings items = Items(*t);
@@ -281,6 +283,7 @@ TEST_F(AggressionWarTest, AnAggressionIsDiscardedAndCostsCultureDuringTheOlympic
     const MilitaryCardDefinition* spy = Mil(Ids::SPY, 2, "A");
     env.civil.push_back(cards.Leader(Ids::PRADOLET, 2, "4, 3"));
     other.olympicGames = true;
+    image.AddMilitaryCardToHand(spy, -1);
     TransactionRef t(new Transaction());
     image.PlayAggressionOrWar(*t, spy, 0, FakePlayer(1), nullptr, false);
     EXPECT_EQ(Items(*t)[3], "35 SPY 0 1");
@@ -292,8 +295,10 @@ TEST_F(AggressionWarTest, AnAttackBreaksTheProtectionPactWithTheTarget)
 {
     const MilitaryCardDefinition* pact = Mil(Ids::MILITARY_ALLIANCE, 2, "P");
     image.pacts.emplace_back(new Zov::Pact(pact, FakePlayer(1), FakePlayer(0), FakePlayer(1)));
+    const MilitaryCardDefinition* spy = Mil(Ids::SPY, 2, "A");
+    image.AddMilitaryCardToHand(spy, -1);
     TransactionRef t(new Transaction());
-    image.PlayAggressionOrWar(*t, Mil(Ids::SPY, 2, "A"), 0, FakePlayer(1), nullptr, false);
+    image.PlayAggressionOrWar(*t, spy, 0, FakePlayer(1), nullptr, false);
     const Strings items = Items(*t);
     EXPECT_EQ(Strings(items.end() - 3, items.end()), (Strings{"78 1 0", "80 MILITARY_ALLIANCE 0 1", "79 0 0"}));
 }

@@ -85,7 +85,7 @@ TEST_F(AnswerApplicationTest, PlanningQueuesMarketsBehindTheCurrentQuestion)
     Vesk::RefPtr<Transaction> t(new Transaction());
     const Strings items = Apply(1, true, *t);
     ASSERT_EQ(items.size(), 2u);
-    EXPECT_EQ(items[0], "65 DEVELOPMENT_OF_MARKETS 0 0");
+    EXPECT_EQ(items[0], "65 DEVELOPMENT_OF_MARKETS 0 -1");
     EXPECT_EQ(Lines(*t)[0].substr(0, 20), "log-dev-of-planning|");
 
     Vesk::RefPtr<Transaction> politics(new Transaction());

@@ -69,10 +69,11 @@ TEST_F(BuildingTransactionTest, EachFailedCheckIsReportedAndTheRecordStillFilled
         int index;
         int freeWorkers;
         const char* failure;
+        bool empty = false;  // nothing is built from an index that holds another card
     } cases[] = {
         {"land for a unit", inf[1], richLand, rich, 2, "BuildingTransaction - incorrect action type"},
         {"not developed", ungrown, nullptr, -1, 2, "BuildingTransaction - tech not buildable or developed"},
-        {"index of another card", farm[1], richLand, rich + 1, 2, nullptr},
+        {"index of another card", farm[1], richLand, rich + 1, 2, nullptr, true},
         {"no free worker", farm[1], nullptr, -1, 0, "BuildingTransaction - performing action that should not be possible"},
     };
     Hand(farm[3]);  // some other card after the action card
@@ -89,7 +90,7 @@ TEST_F(BuildingTransactionTest, EachFailedCheckIsReportedAndTheRecordStillFilled
         } else {
             EXPECT_EQ(Failed(), expected) << c.name;
         }
-        EXPECT_FALSE(tx.items.empty()) << c.name;
+        EXPECT_EQ(tx.items.empty(), c.empty) << c.name;
     }
 
     session.failed.clear();

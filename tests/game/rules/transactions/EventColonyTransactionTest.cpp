@@ -23,6 +23,7 @@ TEST_F(EventTransactionTest, WithoutExplainOnlyTheShownCardTheDrawAndTheStepAreR
 {
     SetLeader(image, "OSMINDRA");
     env.images[FakePlayer(0)] = &image;
+    MilitaryAt(image, event, 2);
     Zov::Transaction tx;
     image.EventPlayingTransaction(tx, event, 2, false);
     EXPECT_EQ(Items(tx), (Strings{"37 EPIDEMIC 2 0", "2 2 0", "39 8 0"}));
@@ -46,6 +47,7 @@ TEST_F(EventTransactionTest, TheLogNamesTheEventOnlyWhereTheReaderMayKnowIt)
         {true, true, false, false},
         {true, false, true, false},
     };
+    MilitaryAt(image, event, 0);
     for (const Case& c : cases) {
         turn.passAndPlay = c.passAndPlay;
         playerSession.local = c.localIsActor ? FakePlayer(0) : FakePlayer(1);
@@ -64,6 +66,7 @@ TEST_F(EventTransactionTest, MultiplierAndBelvamorRaiseTheToldCulture)
     SetLeader(image, "BELVAMOR", "1");
     playerSession.local = FakePlayer(0);
     playerSession.trackedLive.insert(FakePlayer(0));
+    MilitaryAt(image, event, 1);
     Zov::Transaction tx;
     image.EventPlayingTransaction(tx, event, 1, true);
     const std::string leader = Name(image.leader);
@@ -77,6 +80,7 @@ TEST_F(EventTransactionTest, OsmindraDrawsTwoAndTracesAtOnce)
 {
     SetLeader(image, "OSMINDRA");
     env.images[FakePlayer(0)] = &image;
+    MilitaryAt(image, event, 0);
     Zov::Transaction tx;
     image.EventPlayingTransaction(tx, event, 0, true);
     EXPECT_EQ(playerSession.traces, (Strings{"OSMU_MC 70 2"}));
@@ -93,12 +97,14 @@ TEST_F(EventTransactionTest, QuelmaroAndColdWar)
     const auto* coldWar = cards.Military("{id: COLD_WAR, statId: 80, age: 3, type: E}");
     const auto* bonus = cards.Military("{id: BONUS, statId: 81, age: 1, type: B}");
     playerSession.local = FakePlayer(0);
+    MilitaryAt(image, coldWar, 0);
     Zov::Transaction tx;
     image.EventPlayingTransaction(tx, coldWar, 0, true);
     EXPECT_EQ(Lines(tx).front(), "log-event-played-open-quelmaro|Anna|3|III|" + Name(coldWar) + "|" + Name(image.leader));
     EXPECT_EQ(Items(tx).back(), "74 'coldWar' 0");
     EXPECT_NE(std::find(Items(tx).begin(), Items(tx).end(), "77 'QUELT_SCI 1 80 1'"), Items(tx).end());
 
+    MilitaryAt(image, bonus, 0);
     Zov::Transaction other;
     image.EventPlayingTransaction(other, bonus, 0, true);
     EXPECT_EQ(Lines(other).front(),

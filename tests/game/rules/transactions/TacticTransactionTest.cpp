@@ -46,6 +46,7 @@ TEST_F(TacticTransactionTest, WithoutExplainOnlyTheChangesAreRecorded)
     EXPECT_EQ(Items(copy), (Strings{"29 2 0", "53 LEGION 0 0"}));
     EXPECT_TRUE(copy.lines.empty());
 
+    MilitaryAt(image, legion, 3);
     Zov::Transaction play;
     image.TacticPlayingTransaction(play, legion, 3, false);
     EXPECT_EQ(Items(play), (Strings{"29 1 0", "72 LEGION 0 0", "8 LEGION 3 0", "53 LEGION 1 0"}));
@@ -56,6 +57,7 @@ TEST_F(TacticTransactionTest, WithoutExplainOnlyTheChangesAreRecorded)
 TEST_F(TacticTransactionTest, PlayingWritesLogPrivateLineAndTraceBeforeTheMoves)
 {
     image.tactic = phalanx;
+    MilitaryAt(image, legion, 0);
     Zov::Transaction tx;
     image.TacticPlayingTransaction(tx, legion, 0, true);
     const std::string plain = "log-a-play-tactic|Anna|" + Name(legion);
@@ -86,6 +88,7 @@ TEST_F(TacticTransactionTest, HeskuVorluKeepsThePlayedTacticPrivateFromRules286)
     for (const Case& c : cases) {
         env.rulesVersion = c.rules;
         image.tactic = c.current ? phalanx : nullptr;
+        MilitaryAt(image, legion, 1);
         Zov::Transaction tx;
         image.TacticPlayingTransaction(tx, legion, 1, true);
         EXPECT_EQ(Lines(tx), c.lines) << c.rules << " " << c.current;

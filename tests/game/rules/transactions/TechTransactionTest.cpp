@@ -58,10 +58,11 @@ TEST_F(TechTransactionTest, EachFailedCheckIsReportedAndTheRecordStillFilled)
         int indexShift;  // the index passed is the action card's plus this
         int science;
         const char* failure;
+        bool empty = false;  // nothing is built from an index that holds another card
     } cases[] = {
         {"wrong action card", true, richLand, 0, 20, "TechPlayingTransaction - only breakthrough can be used as action card"},
         {"not in hand", false, nullptr, 0, 20, "TechPlayingTransaction - tech card does not exist or not in hand"},
-        {"index of another card", true, breakthrough, -1, 20, "TechPlayingTransaction - action card index inconsistency"},
+        {"index of another card", true, breakthrough, -1, 20, "TechPlayingTransaction - action card index inconsistency", true},
         {"too little science", true, nullptr, 0, 3,
          "TechPlayingTransaction - performing action that should not be possible"},
     };
@@ -74,7 +75,7 @@ TEST_F(TechTransactionTest, EachFailedCheckIsReportedAndTheRecordStillFilled)
         Transaction tx;
         image.TechPlayingTransaction(tx, alchemy, false, c.action, index, false, false);
         EXPECT_EQ(Failed(), (Strings{c.failure})) << c.name;
-        EXPECT_FALSE(GameItems(tx).empty()) << c.name;
+        EXPECT_EQ(GameItems(tx).empty(), c.empty) << c.name;
     }
 }
 

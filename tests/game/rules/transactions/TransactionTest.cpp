@@ -83,7 +83,7 @@ TEST_F(ChangeRecordTest, EveryBuilderAppendsItsKindWithItsValues)
         {[&](Transaction& t) { t.AddRavageWonder(c); }, "62 BRONZE 0 0"},
         {[&](Transaction& t) { t.AddQuestion(m, 1, 2); }, "63 RAID_1 1 2"},
         {[&](Transaction& t) { t.AddQuestion(m, 6, -1, true); }, "64 RAID_1 6 -1"},
-        {[&](Transaction& t) { t.AddQuestionNext(m, 4); }, "65 RAID_1 4 0"},
+        {[&](Transaction& t) { t.AddQuestionNext(m, 4); }, "65 RAID_1 4 -1"},
         {[&](Transaction& t) { t.AddAggressionLoot(m, 1, 3); }, "66 RAID_1 1 3"},
         {[&](Transaction& t) { t.AddBlueTokenShortage(m, 2, 1); }, "67 RAID_1 2 1"},
         {[&](Transaction& t) { t.AddItem(68); }, "68 0 0"},

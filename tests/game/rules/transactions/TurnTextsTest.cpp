@@ -46,6 +46,7 @@ TEST_F(TurnTextsTest, EveryLineIsFilled)
     image.resources = 5;
     image.tactic = phalanx;
 
+    MilitaryAt(image, legion, 0);
     auto run = [&](const std::function<void(Zov::Transaction&)>& build) {
         Zov::Transaction tx;
         build(tx);
@@ -71,14 +72,21 @@ TEST_F(TurnTextsTest, EveryLineIsFilled)
         }
         for (bool open : {false, true}) {
             playerSession.local = open ? FakePlayer(0) : FakePlayer(1);
-            run([&](Zov::Transaction& tx) { image.EventPlayingTransaction(tx, event, 0, true); });
-            run([&](Zov::Transaction& tx) { image.EventPlayingTransaction(tx, bonus, 0, true); });
+            run([&](Zov::Transaction& tx) {
+                MilitaryAt(image, event, 0);
+                image.EventPlayingTransaction(tx, event, 0, true);
+            });
+            run([&](Zov::Transaction& tx) {
+                MilitaryAt(image, bonus, 0);
+                image.EventPlayingTransaction(tx, bonus, 0, true);
+            });
         }
     }
     SetLeader(image, "YOSTRAM_VELMORA");
     Develop(image, inf[0], 1);
     run([&](Zov::Transaction& tx) { image.VelmoraTransaction(tx, inf[0], true, false); });
     SetLeader(image, "ZORVENIK_PELDRAMO");
+    MilitaryAt(image, land, 0);
     run([&](Zov::Transaction& tx) { image.InstantColonyTransaction(tx, land, 0, true, true); });
     run([&](Zov::Transaction& tx) { image.InstantColonyTransaction(tx, land, 0, false, true); });
     turn.lastAge = -1;
@@ -100,6 +108,7 @@ TEST_F(TurnTextsTest, TheCurrentAgeIsNamedOnce)
     playerSession.age = 2;
     turn.cardsLeft = 5;
     SetLeader(image, "OSMINDRA", "1");
+    MilitaryAt(image, event, 0);
     Zov::Transaction played;
     image.EventPlayingTransaction(played, event, 0, true);
     Collect(played);

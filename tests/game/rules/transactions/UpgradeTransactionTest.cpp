@@ -97,11 +97,12 @@ TEST_F(UpgradeTransactionTest, EachFailedCheckIsReported)
         const CardDefinition* action;
         int index;
         const char* failure;
+        bool empty = false;  // nothing is built from an index that holds another card
     } cases[] = {
         {"land for a unit", inf[0], inf[1], richLand, rich, "UpgradingTransaction - incorrect action type"},
         {"source not developed", farm[2], farm[3], nullptr, -1, "UpgradingTransaction - source tech not buildable or developed"},
         {"target not developed", farm[0], farm[3], nullptr, -1, "UpgradingTransaction - target tech not buildable or developed"},
-        {"index of another card", farm[0], farm[1], richLand, rich + 1, "UpgradingTransaction - action card index inconsistency"},
+        {"index of another card", farm[0], farm[1], richLand, rich + 1, "UpgradingTransaction - action card index inconsistency", true},
         {"downwards", farm[1], farm[0], nullptr, -1, "UpgradingTransaction - performing action that should not be possible"},
     };
     for (const Case& c : cases) {
@@ -110,7 +111,7 @@ TEST_F(UpgradeTransactionTest, EachFailedCheckIsReported)
         image.UpgradingTransaction(tx, c.from, c.to, c.action, c.index, false, false, false);
         ASSERT_FALSE(Failed().empty()) << c.name;
         EXPECT_EQ(Failed().front(), c.failure) << c.name;
-        EXPECT_FALSE(tx.items.empty()) << c.name;
+        EXPECT_EQ(tx.items.empty(), c.empty) << c.name;
     }
     session.failed.clear();
     Transaction outside;

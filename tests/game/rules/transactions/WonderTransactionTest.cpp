@@ -197,9 +197,11 @@ TEST_F(WonderTransactionTest, FailedChecks)
         const CardDefinition* action;
         int index;
         const char* failure;
+        bool empty = false;  // nothing is built from an index that holds another card
     } cases[] = {
         {"wrong action card", pyramids, 1, farm[3], index + 1, "WonderBuildingTransaction - incorrect action type"},
-        {"index of another card", pyramids, 1, genius, index + 1, "WonderBuildingTransaction - action card index inconsistency"},
+        {"index of another card", pyramids, 1, genius, index + 1, "WonderBuildingTransaction - action card index inconsistency",
+         true},
         {"two stages with a card", pyramids, 2, genius, index, "WonderBuildingTransaction - only one phase with action card"},
         {"more stages than left", pyramids, 4, nullptr, -1,
          "WonderBuildingTransaction - performing action that should not be possible"},
@@ -211,7 +213,7 @@ TEST_F(WonderTransactionTest, FailedChecks)
         image.WonderBuildingTransaction(tx, c.stages, c.action, c.index, false, false, nullptr);
         ASSERT_FALSE(Failed().empty()) << c.name;
         EXPECT_EQ(Failed().front(), c.failure) << c.name;
-        EXPECT_FALSE(tx.items.empty()) << c.name;
+        EXPECT_EQ(tx.items.empty(), c.empty) << c.name;
     }
     session.failed.clear();
     image.unfinishedWonder = nullptr;
