@@ -1,0 +1,484 @@
+#include "engine/app/render/Renderer.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "engine/app/render/RenderDevice.h"
+#include "engine/app/render/Texture.h"
+#include "platform/s3eDebug.h"
+
+namespace Vesk {
+
+using namespace s3eRender;
+
+// --- render state ------------------------------------------------------------------
+
+uint64_t BlendStateBits(int32_t mode)
+{
+    switch (mode) {
+        case kBlendPremultiplied:
+        case kBlendAddPremultiplied: return BlendFunc(BlendOne, BlendInvSrcAlpha);
+        case kBlendAlpha: return BlendFunc(BlendSrcAlpha, BlendInvSrcAlpha);
+        case kBlendAdditive: return BlendFunc(BlendOne, BlendOne);
+        case kBlendMultiply: return BlendFunc(BlendDstColor, BlendInvSrcAlpha);
+        default: return 0;
+    }
+}
+
+namespace {
+template <class T>
+bool SameBytes(const T& a, const T& b)
+{
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
+bool RenderState::SameExceptColor(const RenderState& o) const
+{
+    return SameBytes(offsetX, o.offsetX) && SameBytes(offsetY, o.offsetY) && stateBits == o.stateBits &&
+           view == o.view && projection == o.projection && model == o.model && baseTexture == o.baseTexture &&
+           alphaTexture == o.alphaTexture && maskTexture == o.maskTexture && SameBytes(maskRect, o.maskRect) &&
+           maskMapping == o.maskMapping && maskFlag == o.maskFlag && distanceField == o.distanceField &&
+           SameBytes(outlineColor, o.outlineColor) && SameBytes(sdf, o.sdf) && SameBytes(scissor, o.scissor) &&
+           blendMode == o.blendMode && programOverride == o.programOverride &&
+           SameBytes(alphaThreshold, o.alphaThreshold);
+}
+
+// --- renderer -----------------------------------------------------------------------
+
+namespace {
+Renderer* g_renderer = nullptr;
+
+const Vec2 kQuadUVs[4][4] = {
+    {{0, 0}, {1, 0}, {1, 1}, {0, 1}},
+    {{0, 1}, {0, 0}, {1, 0}, {1, 1}},
+    {{1, 1}, {0, 1}, {0, 0}, {1, 0}},
+    {{1, 0}, {1, 1}, {0, 1}, {0, 0}},
+};
+
+uint8_t Premultiplied(uint8_t channel, uint8_t alpha) { return uint8_t(float(channel) * (float(alpha) / 255.0f)); }
+
+uint32_t PremultiplyColor(uint32_t c)
+{
+    uint8_t a = ColorA(c);
+    return MakeColor(Premultiplied(ColorR(c), a), Premultiplied(ColorG(c), a), Premultiplied(ColorB(c), a), a);
+}
+
+uint32_t MultiplyColors(uint32_t s, uint32_t c)
+{
+    return MakeColor(uint8_t(ColorR(s) * ColorR(c) / 255), uint8_t(ColorG(s) * ColorG(c) / 255),
+                     uint8_t(ColorB(s) * ColorB(c) / 255), uint8_t(ColorA(s) * ColorA(c) / 255));
+}
+
+NativeTexture* Gpu(Texture* t)
+{
+    if (!t) return nullptr;
+    t->EnsureLoaded(true, t->GetPremultiply());
+    return t->GetNative();
+}
+}  // namespace
+
+Renderer* GetRenderer() { return g_renderer; }
+void SetRenderer(Renderer* renderer) { g_renderer = renderer; }
+
+Renderer::Renderer() : Renderer(GetRenderDevice()) {}
+
+Renderer::Renderer(RenderDevice& device) : m_device(device), m_shaders(device), m_stack(kStackEntries)
+{
+    m_layout.Add(Attrib::Position, 3, AttribType::Float)
+        .Add(Attrib::Color0, 4, AttribType::Uint8, true)
+        .Add(Attrib::TexCoord0, 2, AttribType::Float);
+}
+
+Renderer::~Renderer()
+{
+    if (IsValid(m_vertexBuffer)) m_device.Destroy(m_vertexBuffer);
+    if (IsValid(m_indexBuffer)) m_device.Destroy(m_indexBuffer);
+    if (g_renderer == this) g_renderer = nullptr;
+}
+
+void Renderer::CreateBuffers()
+{
+    if (!IsValid(m_vertexBuffer)) m_vertexBuffer = m_device.CreateDynamicVertexBuffer(kMaxVertices, m_layout);
+    if (!IsValid(m_indexBuffer)) m_indexBuffer = m_device.CreateDynamicIndexBuffer(kMaxIndices);
+    if (m_vertices.empty()) m_vertices.assign(kMaxVertices, RenderVertex{});
+    if (m_indices.empty()) m_indices.assign(kMaxIndices, 0);
+    m_device.SetDebug(0);
+    std::vector<uint32_t> failed;
+    m_shadersReady = m_shaders.BuildAll(&failed);
+    if (m_shadersReady) return;
+    std::string keys;
+    for (uint32_t key : failed) keys += (keys.empty() ? "" : ", ") + std::to_string(key);
+    std::fprintf(stderr, "Renderer: the shader variants with the keys %s do not build\n", keys.c_str());
+    S3E_ASSERT_X("RENDER", false, "CreateBuffers", 0, "The shader variants with the keys %s do not build.",
+                 keys.c_str());
+}
+
+void Renderer::BeginFrame()
+{
+    ResetStates();
+    BeginFrame(nullptr);
+}
+
+void Renderer::MakeCurrent() { SetRenderer(this); }
+
+void UseEngineRenderer()
+{
+    GetEngineServiceFactories().renderer = []() -> AppRenderer* { return new Renderer(); };
+}
+
+void Renderer::ResetStates()
+{
+    m_depth = 1;
+    m_stack[0] = RenderState{};
+}
+
+void Renderer::BeginFrame(Texture* target)
+{
+    FlushIfPending();
+    m_view = kNoView;
+    uint32_t clear = 0;
+    BeginView(target, &clear);
+}
+
+void Renderer::BeginView(Texture* target, const uint32_t* clearColor)
+{
+    FlushIfPending();
+    ++m_view;
+    m_target = target;
+    NativeTexture* native = target ? Gpu(target) : nullptr;
+    int32_t width = native ? native->GetWidth() : GetSurfaceWidth();
+    int32_t height = native ? native->GetHeight() : GetSurfaceHeight();
+    m_viewRect[0] = m_viewRect[1] = 0;
+    m_viewRect[2] = width;
+    m_viewRect[3] = height;
+    m_device.SetViewSequential(m_view, true);
+    m_device.SetViewFrameBuffer(m_view, native ? native->GetFrameBuffer() : FrameBufferHandle{});
+    m_device.SetViewRect(m_view, int(uint16_t(0)), int(uint16_t(0)), int(uint16_t(width)), int(uint16_t(height)));
+    if (clearColor) {
+        m_clearColor = *clearColor;
+        m_device.SetViewClear(m_view, ClearColor | ClearDepth, m_clearColor, 1.0f, 0);
+    }
+}
+
+void Renderer::EndFrame()
+{
+    FlushIfPending();
+    if (m_committedIndices == 0) return;
+    m_device.UpdateDynamicIndexBuffer(m_indexBuffer, 0, m_indices.data(), m_committedIndices * 2);
+    m_device.UpdateDynamicVertexBuffer(m_vertexBuffer, 0, m_vertices.data(),
+                                       m_frameVertices * uint32_t(sizeof(RenderVertex)));
+    m_committedIndices = 0;
+    m_frameVertices = 0;
+    m_device.Frame();
+}
+
+void Renderer::Flush()
+{
+    // A batch without indices would draw nothing: no draw call is made for it.
+    if (m_pendingIndices == 0) return;
+    RenderState& s = Current();
+    Matrix44 identity;
+    m_device.SetViewTransform(m_view, identity.m, identity.m);
+    Matrix44 transform = s.projection * s.view;
+    m_device.SetTransform(transform.m);
+    m_device.SetVertexBuffer(0, m_vertexBuffer, 0, kMaxVertices);
+    m_device.SetIndexBuffer(m_indexBuffer, m_committedIndices, m_pendingIndices);
+    ProgramHandle program;
+    if (s.programOverride) {
+        program = s.programOverride->GetProgram();
+    } else {
+        uint32_t key = ComputeShaderKey(s);
+        UberShader* shader = m_shaders.Find(key);
+        if (!shader) shader = m_shaders.GetUberShader(key);
+        if (shader) {
+            program = shader->GetProgram();
+            shader->ApplyState(s);
+        }
+    }
+    m_device.SetState(s.stateBits | BlendStateBits(s.blendMode), 0);
+    m_device.SetScissor(uint16_t(s.scissor[0]), uint16_t(s.scissor[1]), uint16_t(s.scissor[2]),
+                        uint16_t(s.scissor[3]));
+    m_device.Submit(m_view, program, 0);
+    m_frameVertices += m_pendingVertices;
+    m_committedIndices += m_pendingIndices;
+    m_pendingVertices = m_pendingIndices = 0;
+}
+
+void Renderer::FlushIfPending()
+{
+    if (m_pendingIndices) Flush();
+}
+
+void Renderer::ReleaseBuffers()
+{
+    EndFrame();
+    if (IsValid(m_vertexBuffer)) m_device.Destroy(m_vertexBuffer);
+    if (IsValid(m_indexBuffer)) m_device.Destroy(m_indexBuffer);
+    m_vertexBuffer = VertexBufferHandle{};
+    m_indexBuffer = IndexBufferHandle{};
+    std::vector<RenderVertex>().swap(m_vertices);
+    std::vector<uint16_t>().swap(m_indices);
+    ResetStates();
+    m_device.Frame();
+}
+
+// --- drawing ---------------------------------------------------------------------------
+
+void Renderer::SetPrimitive(uint32_t primitive)
+{
+    RenderState& s = Current();
+    if (s.Primitive() == primitive) return;
+    FlushIfPending();
+    s.stateBits = (s.stateBits & ~kStatePtMask) | (uint64_t(primitive) << kStatePtShift);
+}
+
+void Renderer::WriteVertex(RenderVertex& out, const Vec3& p, const Vec2* uv, const uint32_t* color,
+                           bool colorMode) const
+{
+    const RenderState& s = Current();
+    const float* m = s.model.m;
+    out.x = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12] + s.offsetX;
+    out.y = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13] + s.offsetY;
+    out.z = m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14];
+    uint32_t c = s.color;
+    if (color && colorMode) {
+        uint8_t a = ColorA(*color);
+        c = MakeColor(uint8_t(ColorR(*color) * a / 255.0f), uint8_t(ColorG(*color) * a / 255.0f),
+                      uint8_t(ColorB(*color) * a / 255.0f), s.blendMode == kBlendAddPremultiplied ? 0 : a);
+    } else if (color) {
+        c = MultiplyColors(s.color, PremultiplyColor(*color));
+    }
+    out.r = ColorR(c);
+    out.g = ColorG(c);
+    out.b = ColorB(c);
+    out.a = ColorA(c);
+    Texture* t = s.baseTexture;
+    if (!t || !uv) return;
+    const Vec2* q = t->GetUVs();
+    float u = uv->x, v = uv->y;
+    if (!t->IsRotated()) {
+        out.u = q[0].x + (q[1].x - q[0].x) * u * (1 - v) + (q[2].x - q[3].x) * u * v;
+        out.v = q[0].y + (q[3].y - q[0].y) * v * (1 - u) + (q[2].y - q[1].y) * u * v;
+    } else {
+        out.u = q[0].x + (q[3].x - q[0].x) * v * (1 - u) + (q[2].x - q[1].x) * u * v;
+        out.v = q[0].y - (q[0].y - q[1].y) * u * (1 - v) - (q[3].y - q[2].y) * u * v;
+    }
+}
+
+void Renderer::DrawPrimitives(uint32_t primitive, int vertexCount, const Vec3* positions, const Vec2* texcoords,
+                              const uint32_t* colors, bool colorMode, int indexCount, const uint16_t* indices)
+{
+    if (vertexCount <= 0 || !positions || m_vertices.empty()) return;
+    if (!indices) indexCount = vertexCount;
+    if (indexCount <= 0) return;
+    if (m_committedIndices + m_pendingIndices + uint32_t(indexCount) > kMaxIndices) return;
+    if (m_frameVertices + m_pendingVertices + uint32_t(vertexCount) > kMaxVertices) return;
+    SetPrimitive(primitive);
+    if (primitive == kPrimLineStrip) FlushIfPending();  // strips stay apart
+    uint32_t base = m_frameVertices + m_pendingVertices;
+    uint16_t* outIndex = &m_indices[m_committedIndices + m_pendingIndices];
+    for (int i = 0; i < indexCount; ++i)
+        outIndex[i] = indices ? uint16_t(indices[i] + base) : uint16_t(base + uint32_t(i));
+    static const Vec2 kZero{};
+    bool textured = Current().baseTexture != nullptr;
+    for (int i = 0; i < vertexCount; ++i) {
+        const Vec2* uv = nullptr;
+        if (textured) uv = texcoords ? &texcoords[i] : (i < 4 ? &kQuadUVs[0][i] : &kZero);
+        WriteVertex(m_vertices[base + uint32_t(i)], positions[i], uv, colors ? &colors[i] : nullptr, colorMode);
+    }
+    m_pendingIndices += uint32_t(indexCount);
+    m_pendingVertices += uint32_t(vertexCount);
+}
+
+void Renderer::DrawTriangles(int vertexCount, const Vec3* positions, const Vec2* texcoords, const uint32_t* colors,
+                             bool colorMode, int indexCount, const uint16_t* indices)
+{
+    DrawPrimitives(kPrimTriangles, vertexCount, positions, texcoords, colors, colorMode, indexCount, indices);
+}
+
+void Renderer::DrawLines(int vertexCount, const Vec3* positions, const uint32_t* colors, bool colorMode,
+                         int indexCount, const uint16_t* indices)
+{
+    DrawPrimitives(kPrimLines, vertexCount, positions, nullptr, colors, colorMode, indexCount, indices);
+}
+
+void Renderer::DrawLineStrip(int vertexCount, const Vec3* positions, const uint32_t* colors, bool colorMode,
+                             int indexCount, const uint16_t* indices)
+{
+    DrawPrimitives(kPrimLineStrip, vertexCount, positions, nullptr, colors, colorMode, indexCount, indices);
+}
+
+int Renderer::DrawQuad(const Vec3 positions[4], const Vec2* texcoords, const uint32_t* colors, bool colorMode)
+{
+    if (!positions || m_vertices.empty()) return -1;
+    if (m_committedIndices + m_pendingIndices + 6 > kMaxIndices) return -1;
+    if (m_frameVertices + m_pendingVertices + 4 > kMaxVertices) return -1;
+    SetPrimitive(kPrimTriangles);
+    uint32_t base = m_frameVertices + m_pendingVertices;
+    uint16_t* out = &m_indices[m_committedIndices + m_pendingIndices];
+    const uint16_t b = uint16_t(base);
+    out[0] = b, out[1] = uint16_t(b + 1), out[2] = uint16_t(b + 2);
+    out[3] = b, out[4] = uint16_t(b + 2), out[5] = uint16_t(b + 3);
+    bool textured = Current().baseTexture != nullptr;
+    for (int i = 0; i < 4; ++i) {
+        const Vec2* uv = textured ? (texcoords ? &texcoords[i] : &kQuadUVs[0][i]) : nullptr;
+        WriteVertex(m_vertices[base + uint32_t(i)], positions[i], uv, colors ? &colors[i] : nullptr, colorMode);
+    }
+    m_pendingIndices += 6;
+    m_pendingVertices += 4;
+    return int(base + 3);
+}
+
+// --- state --------------------------------------------------------------------------------
+
+void Renderer::PushState()
+{
+    if (size_t(m_depth) == m_stack.size()) m_stack.push_back(Current());  // deeper than usual: grow
+    else m_stack[size_t(m_depth)] = Current();
+    ++m_depth;
+}
+
+void Renderer::PopState()
+{
+    if (m_depth <= 1) {
+        S3E_ASSERT_X("RENDER", false, "PopState", 0, "PopState without a matching PushState");
+        return;
+    }
+    if (m_pendingIndices && !Current().SameExceptColor(m_stack[size_t(m_depth - 2)])) Flush();
+    --m_depth;
+}
+
+void Renderer::SetTextures(Texture* base, Texture* alpha)
+{
+    RenderState& s = Current();
+    if (Gpu(base) != Gpu(s.baseTexture) || Gpu(alpha) != Gpu(s.alphaTexture)) FlushIfPending();
+    s.baseTexture = base;
+    s.alphaTexture = alpha;
+}
+
+void Renderer::SetMask(Texture* mask, const Matrix44& M, float x0, float y0, float x1, float y1, float u0, float v0,
+                       float u1, float v1, uint8_t maskFlag)
+{
+    FlushIfPending();
+    RenderState& s = Current();
+    s.maskTexture = mask;
+    s.maskFlag = maskFlag;
+    auto apply = [&M](float x, float y) {
+        return Vec2{M.At(0, 0) * x + M.At(1, 0) * y + M.At(3, 0), M.At(0, 1) * x + M.At(1, 1) * y + M.At(3, 1)};
+    };
+    Vec2 p0 = apply(x0, y0), px = apply(x1, y0), py = apply(x0, y1);
+    Vec2 ex{px.x - p0.x, px.y - p0.y}, ey{py.x - p0.x, py.y - p0.y};
+    float det = ex.x * ey.y - ey.x * ex.y;
+    float* r = s.maskMapping.m;
+    std::memset(r, 0, sizeof s.maskMapping.m);
+    if (det != 0) {
+        r[0] = (p0.y * ey.x - p0.x * ey.y) / det, r[1] = ey.y / det, r[2] = -ey.x / det;
+        r[4] = (p0.x * ex.y - p0.y * ex.x) / det, r[5] = -ex.y / det, r[6] = ex.x / det;
+    }
+    r[8] = u0, r[9] = u1 - u0;
+    r[12] = v0, r[14] = v1 - v0;
+    s.maskRect[0] = u0, s.maskRect[1] = v0, s.maskRect[2] = u1, s.maskRect[3] = v1;
+}
+
+void Renderer::SetBlendMode(int32_t mode)
+{
+    RenderState& s = Current();
+    if (s.blendMode == mode) return;
+    FlushIfPending();
+    s.blendMode = mode;
+}
+
+void Renderer::SetScissor(int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    RenderState& s = Current();
+    if (s.scissor[0] == x && s.scissor[1] == y && s.scissor[2] == width && s.scissor[3] == height) return;
+    FlushIfPending();
+    s.scissor[0] = x, s.scissor[1] = y, s.scissor[2] = width, s.scissor[3] = height;
+}
+
+void Renderer::ResetScissor() { SetScissor(0, 0, GetSurfaceWidth(), GetSurfaceHeight()); }
+
+void Renderer::SetColor(uint32_t rgba, bool premultiply)
+{
+    Current().color = premultiply ? PremultiplyColor(rgba) : rgba;
+}
+
+void Renderer::MultiplyColor(uint32_t rgba, bool premultiply)
+{
+    RenderState& s = Current();
+    s.color = MultiplyColors(s.color, premultiply ? PremultiplyColor(rgba) : rgba);
+}
+
+uint32_t Renderer::GetColor(bool unpremultiply) const
+{
+    uint32_t c = Current().color;
+    if (!unpremultiply) return c;
+    uint8_t a = ColorA(c);
+    if (a == 0) return MakeColor(0, 0, 0, 0);
+    float f = float(a) / 255.0f;
+    auto un = [f](uint8_t ch) { return uint8_t(uint32_t(float(ch) / f) & 0xFF); };
+    return MakeColor(un(ColorR(c)), un(ColorG(c)), un(ColorB(c)), a);
+}
+
+void Renderer::SetViewMatrix(const Matrix44& m)
+{
+    FlushIfPending();
+    Current().view = m;
+}
+
+void Renderer::SetProjectionMatrix(const Matrix44& m)
+{
+    FlushIfPending();
+    Current().projection = m;
+}
+
+void Renderer::SetViewProjection(const Matrix44& view, const Matrix44& projection)
+{
+    FlushIfPending();
+    Current().view = view;
+    Current().projection = projection;
+}
+
+void Renderer::SetModelMatrix(const Matrix44& m) { Current().model = m; }
+
+void Renderer::SetModelTransform(const Transform43& t)
+{
+    Matrix44& m = Current().model;
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 3; ++r) m.At(c, r) = t.m[c][r];
+}
+
+void Renderer::SetOffset(float x, float y)
+{
+    Current().offsetX = x;
+    Current().offsetY = y;
+}
+
+void Renderer::SetDistanceFieldParams(float p1, float p2, float p3, const float outlineColor[4], float p4)
+{
+    FlushIfPending();
+    RenderState& s = Current();
+    s.distanceField = 1;
+    if (outlineColor) std::memcpy(s.outlineColor, outlineColor, sizeof s.outlineColor);
+    s.sdf[0] = p1, s.sdf[1] = p2, s.sdf[2] = p3, s.sdf[3] = p4;
+}
+
+void Renderer::DisableDistanceField()
+{
+    FlushIfPending();
+    Current().distanceField = 0;
+}
+
+const Vec2* Renderer::GetQuadUVs(int orientation)
+{
+    return kQuadUVs[orientation >= 0 && orientation < 4 ? orientation : 0];
+}
+
+int32_t Renderer::GetSurfaceWidth() const { return m_device.GetSurfaceProperty(0); }
+int32_t Renderer::GetSurfaceHeight() const { return m_device.GetSurfaceProperty(1); }
+int32_t Renderer::GetDeviceWidth() const { return m_device.GetSurfaceProperty(4); }
+int32_t Renderer::GetDeviceHeight() const { return m_device.GetSurfaceProperty(5); }
+
+}  // namespace Vesk

@@ -1,0 +1,163 @@
+#pragma once
+// The one 2D batch renderer. Callers describe what to draw through a stack
+// of render states (transform, textures, mask, blend mode, colour, scissor)
+// and hand over vertices; the renderer transforms them on the CPU, appends
+// them to one vertex array and one index array that serve the whole frame,
+// and keeps appending while nothing the GPU needs per draw call changes.
+// When something does, the pending run of indices (the batch) becomes one
+// draw call. At the end of the frame both arrays go to the GPU once.
+//
+// The scissor of a fresh state is empty, and an empty scissor draws nothing:
+// the virtual screen sets one for each scene (or call ResetScissor).
+#include <cstdint>
+#include <vector>
+
+#include "engine/app/app/EngineServices.h"
+#include "engine/app/render/RenderState.h"
+#include "engine/app/render/RenderTypes.h"
+#include "engine/app/render/ShaderManager.h"
+#include "engine/core/RefCount.h"
+#include "platform/linux/RenderDevice.h"
+
+namespace Vesk {
+
+class Texture;
+
+// The GPU vertex: position, colour (normalised bytes), texture coordinate.
+struct RenderVertex {
+    float x, y, z;
+    uint8_t r, g, b, a;
+    float u, v;
+};
+static_assert(sizeof(RenderVertex) == 24, "the vertex layout is 24 bytes");
+
+class Renderer : public AppRenderer {
+public:
+    static constexpr uint32_t kMaxVertices = 65536;
+    static constexpr uint32_t kMaxIndices = 65536;
+    static constexpr int kStackEntries = 16;
+    static constexpr uint16_t kNoView = 0xFFFF;
+
+    // Draws through the current render device (see GetRenderDevice).
+    Renderer();
+    explicit Renderer(RenderDevice& device);
+    virtual ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // --- frame and views ---
+    // Makes the frame's buffers (once) and builds every shader variant; a
+    // variant that does not build is reported as an error naming its key
+    // (see ShadersReady).
+    void CreateBuffers() override;
+    bool ShadersReady() const { return m_shadersReady; }
+    void ResetStates();
+    void BeginFrame(Texture* target);
+    // The application's frame: ResetStates, then BeginFrame on the back buffer.
+    void BeginFrame() override;
+    // Becomes the engine's renderer (GetRenderer).
+    void MakeCurrent() override;
+    // A new view drawing into target (null: the output surface); a given
+    // clear colour (0xRRGGBBAA) clears it, with depth 1 and stencil 0.
+    void BeginView(Texture* target, const uint32_t* clearColor);
+    void EndFrame() override;
+    void Flush();
+    void FlushIfPending();
+    void ReleaseBuffers() override;
+
+    // --- drawing ---
+    // positions: vertexCount points; texcoords and colours one per vertex or
+    // null; indices relative to the call's first vertex, or null for
+    // 0 .. vertexCount - 1 (indexCount is then vertexCount). Without
+    // texcoords at most four vertices are taken (the default quad corners).
+    void DrawTriangles(int vertexCount, const Vec3* positions, const Vec2* texcoords, const uint32_t* colors,
+                       bool colorMode, int indexCount, const uint16_t* indices);
+    void DrawLines(int vertexCount, const Vec3* positions, const uint32_t* colors, bool colorMode, int indexCount,
+                   const uint16_t* indices);
+    // Each strip is its own draw call, so two strips are never joined.
+    void DrawLineStrip(int vertexCount, const Vec3* positions, const uint32_t* colors, bool colorMode,
+                       int indexCount, const uint16_t* indices);
+    // One quad (corners top-left, top-right, bottom-right, bottom-left) as
+    // two triangles; answers the number of its last vertex in the frame, or
+    // -1 when the frame is full.
+    int DrawQuad(const Vec3 positions[4], const Vec2* texcoords, const uint32_t* colors, bool colorMode);
+
+    // --- state ---
+    void PushState();
+    // An unbalanced pop is reported and ignored.
+    void PopState();
+    void SetTextures(Texture* base, Texture* alpha);
+    void SetMask(Texture* mask, const Matrix44& maskTransform, float x0, float y0, float x1, float y1, float u0,
+                 float v0, float u1, float v1, uint8_t maskFlag);
+    void SetBlendMode(int32_t mode);
+    void SetScissor(int32_t x, int32_t y, int32_t width, int32_t height) override;
+    void ResetScissor() override;
+    void SetColor(uint32_t rgba, bool premultiply);
+    void MultiplyColor(uint32_t rgba, bool premultiply);
+    uint32_t GetColor(bool unpremultiply) const;
+    void SetViewMatrix(const Matrix44& m);
+    void SetProjectionMatrix(const Matrix44& m);
+    void SetViewProjection(const Matrix44& view, const Matrix44& projection);
+    const Matrix44& GetViewMatrix() const { return Current().view; }
+    const Matrix44& GetProjectionMatrix() const { return Current().projection; }
+    void SetModelMatrix(const Matrix44& m);
+    void SetModelTransform(const Transform43& t);
+    void SetOffset(float x, float y);
+    void SetDistanceFieldParams(float p1, float p2, float p3, const float outlineColor[4], float p4);
+    void DisableDistanceField();
+    static const Vec2* GetQuadUVs(int orientation);
+
+    int32_t GetSurfaceWidth() const;
+    int32_t GetSurfaceHeight() const;
+    int32_t GetDeviceWidth() const;
+    int32_t GetDeviceHeight() const;
+
+    // --- inspection ---
+    const RenderState& GetState() const { return Current(); }
+    int GetStateDepth() const { return m_depth; }
+    uint16_t GetViewId() const { return m_view; }
+    uint32_t GetCommittedIndexCount() const { return m_committedIndices; }
+    uint32_t GetFrameVertexCount() const { return m_frameVertices; }
+    uint32_t GetPendingIndexCount() const { return m_pendingIndices; }
+    uint32_t GetPendingVertexCount() const { return m_pendingVertices; }
+    ShaderManager& GetShaderManager() { return m_shaders; }
+    RenderDevice& GetDevice() { return m_device; }
+
+private:
+    RenderState& Current() { return m_stack[size_t(m_depth - 1)]; }
+    const RenderState& Current() const { return m_stack[size_t(m_depth - 1)]; }
+    void DrawPrimitives(uint32_t primitive, int vertexCount, const Vec3* positions, const Vec2* texcoords,
+                        const uint32_t* colors, bool colorMode, int indexCount, const uint16_t* indices);
+    void SetPrimitive(uint32_t primitive);
+    void WriteVertex(RenderVertex& out, const Vec3& p, const Vec2* uv, const uint32_t* color, bool colorMode) const;
+
+    RenderDevice& m_device;
+    ShaderManager m_shaders;
+    s3eRender::VertexLayout m_layout;
+    s3eRender::VertexBufferHandle m_vertexBuffer;
+    s3eRender::IndexBufferHandle m_indexBuffer;
+    std::vector<RenderVertex> m_vertices;
+    std::vector<uint16_t> m_indices;
+    uint32_t m_frameVertices = 0;
+    uint32_t m_committedIndices = 0;
+    uint32_t m_pendingIndices = 0;
+    uint32_t m_pendingVertices = 0;
+
+    uint16_t m_view = 0;
+    int32_t m_viewRect[4] = {0, 0, 0, 0};
+    uint32_t m_clearColor = 0;
+    Texture* m_target = nullptr;
+
+    std::vector<RenderState> m_stack;
+    int m_depth = 1;
+    bool m_shadersReady = false;
+};
+
+// The engine's one renderer, once the application has made it (else null).
+Renderer* GetRenderer();
+void SetRenderer(Renderer* renderer);
+// Fills the application's renderer slot so that it makes a Renderer on the
+// platform's OpenGL device (the program calls it before starting).
+void UseEngineRenderer();
+
+}  // namespace Vesk

@@ -1,0 +1,234 @@
+#include "engine/app/render/Texture.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+#include "engine/app/image/ImageLoader.h"
+#include "engine/app/render/RenderDevice.h"
+#include "engine/core/File.h"
+
+namespace Vesk {
+
+using namespace s3eRender;
+
+// --- GPU texture -------------------------------------------------------------------
+
+NativeTexture::NativeTexture() : m_device(&GetRenderDevice()) {}
+
+NativeTexture::NativeTexture(RenderDevice& device) : m_device(&device) {}
+
+NativeTexture::~NativeTexture() { Destroy(); }
+
+void NativeTexture::Destroy()
+{
+    if (IsValid(m_frameBuffer)) m_device->Destroy(m_frameBuffer);
+    if (IsValid(m_handle)) m_device->Destroy(m_handle);
+    m_frameBuffer = FrameBufferHandle{};
+    m_handle = TextureHandle{};
+}
+
+bool NativeTexture::Create(int32_t width, int32_t height, PixelFormat format, bool withFrameBuffer)
+{
+    Destroy();
+    if (width < 0 || height < 0 || width > 0xFFFF || height > 0xFFFF) width = height = 0;
+    TextureFormat f = ToDeviceFormat(format);
+    CalcTextureSize(m_info, uint16_t(width), uint16_t(height), f);
+    m_byteSize = int32_t(int64_t(height) * m_info.bitsPerPixel * width / 8);
+    if (width == 0 || height == 0) return false;
+    m_handle = m_device->CreateTexture2D(uint16_t(width), uint16_t(height), f, kSamplerUClamp | kSamplerVClamp,
+                                         nullptr, 0);
+    if (IsValid(m_handle) && withFrameBuffer) m_frameBuffer = m_device->CreateFrameBuffer(m_handle);
+    return IsValid(m_handle);
+}
+
+bool NativeTexture::CreateFromImage(const ImageDesc& image)
+{
+    bool ok = Create(image.width, image.height, image.format, false);
+    if (ok && image.pixels) {
+        uint32_t rowBytes = uint32_t(image.width) * m_info.bitsPerPixel / 8;
+        // Padded rows are read at their pitch; a pitch of 0 (one row) or the
+        // row's own size reads them packed.
+        uint16_t pitch = image.pitch > int32_t(rowBytes) && image.pitch <= 0xFFFF ? uint16_t(image.pitch) : 0;
+        uint32_t bytes = pitch ? uint32_t(image.pitch) * (image.height - 1) + rowBytes : rowBytes * image.height;
+        m_device->UpdateTexture2D(m_handle, 0, 0, uint16_t(image.width), uint16_t(image.height), image.pixels, bytes,
+                                  pitch);
+    }
+    m_byteSize = image.pitch * image.height;
+    return ok;
+}
+
+void NativeTexture::UpdateRows(int32_t x, int32_t y, int32_t width, int32_t height, const void* pixels)
+{
+    if (!IsValid(m_handle) || !pixels || x < 0 || y < 0 || width <= 0 || height <= 0) return;
+    uint32_t bytes = uint32_t(int64_t(width) * m_info.bitsPerPixel * height / 8);
+    m_device->UpdateTexture2D(m_handle, uint16_t(x), uint16_t(y), uint16_t(width), uint16_t(height), pixels, bytes,
+                              0);
+}
+
+void NativeTexture::UpdateRegion(int32_t x, int32_t y, const ImageDesc& image)
+{
+    UpdateRows(x, y, image.width, image.height, image.pixels);
+}
+
+// --- texture --------------------------------------------------------------------------
+
+namespace {
+void UnitSquare(Vec2 uv[4])
+{
+    uv[0] = {0, 0};
+    uv[1] = {1, 0};
+    uv[2] = {1, 1};
+    uv[3] = {0, 1};
+}
+
+bool IsHttps(const char* path) { return strncasecmp(path, "https:", 6) == 0; }
+}  // namespace
+
+Texture::Texture(const ImageDesc& image) : m_native(new NativeTexture), m_ownsNative(true)
+{
+    m_native->CreateFromImage(image);
+    m_right = uint32_t(image.width > 0 ? image.width : 0);
+    m_bottom = uint32_t(image.height > 0 ? image.height : 0);
+    ComputeUVs(m_uvs, 0, 0, m_right, m_bottom);
+}
+
+Texture::Texture(int32_t width, int32_t height, bool withFrameBuffer)
+    : m_native(new NativeTexture), m_ownsNative(true)
+{
+    m_native->Create(width, height, kPixelRGBA8, withFrameBuffer);
+    m_right = uint32_t(width > 0 ? width : 0);
+    m_bottom = uint32_t(height > 0 ? height : 0);
+    ComputeUVs(m_uvs, 0, 0, m_right, m_bottom);
+}
+
+Texture::Texture(const char* path) : m_file(new File(path))
+{
+    UnitSquare(m_uvs);
+}
+
+Texture::Texture(Texture* parent, int32_t x, int32_t y, int32_t width, int32_t height, bool rotated)
+    : m_parent(parent), m_rotated(rotated)
+{
+    UnitSquare(m_uvs);
+    if (!parent) return;
+    if (!parent->m_native) parent->EnsureLoaded(true, true);
+    m_native = parent->m_native;
+    m_left = uint32_t(x);
+    m_right = uint32_t(x + width);
+    m_top = uint32_t(rotated ? y + height : y);
+    m_bottom = uint32_t(rotated ? y : y + height);
+    if (!m_native || m_native->GetWidth() == 0 || m_native->GetHeight() == 0) return;
+    if (rotated) ComputeUVs(m_uvs, 0, 0, uint32_t(height), uint32_t(width));
+    else ComputeUVs(m_uvs, 0, 0, uint32_t(width), uint32_t(height));
+}
+
+Texture::~Texture()
+{
+    DropFile();
+    if (m_ownsNative) delete m_native;
+}
+
+void Texture::DropFile()
+{
+    delete m_file;
+    m_file = nullptr;
+}
+
+const char* Texture::GetPendingPath() const { return m_file ? m_file->GetPath().CStr() : nullptr; }
+
+int32_t Texture::GetWidth() const { return int32_t(m_right > m_left ? m_right - m_left : m_left - m_right); }
+
+int32_t Texture::GetHeight() const { return int32_t(m_bottom > m_top ? m_bottom - m_top : m_top - m_bottom); }
+
+bool Texture::EnsureLoaded(bool wait, bool premultiply)
+{
+    if (m_native) return true;
+    if (m_fileFinished) {
+        // The file's callback has run; the file object goes now, outside it.
+        DropFile();
+        m_fileFinished = false;
+    }
+    m_premultiply = premultiply;
+    if (!m_file) return false;
+    const String& path = m_file->GetPath();
+    if (File::IsUrl(path.CStr(), path.Length()) && !IsHttps(path.CStr())) return false;
+    m_file->SetCompletionCallback(OnFileReady, this);
+    bool opened = m_file->Open(nullptr, "rb", wait);
+    if (m_fileFinished) {
+        DropFile();
+        m_fileFinished = false;
+    }
+    return opened;
+}
+
+int Texture::OnFileReady(File* file, void* userData)
+{
+    auto* self = static_cast<Texture*>(userData);
+    const String& path = file->GetPath();
+    bool download = File::IsUrl(path.CStr(), path.Length());
+    if (!download || file->GetError() == File::kNoError) self->LoadFromFile(*file);
+    // The file object cannot go while it is still running this callback;
+    // it is deleted when control is back in EnsureLoaded (or at the next call).
+    self->m_fileFinished = true;
+    return 0;
+}
+
+void Texture::LoadFromFile(File& file)
+{
+    if (!m_native) {
+        m_native = new NativeTexture;
+        m_ownsNative = true;
+    }
+    ImageLoader loader;
+    if (!loader.OpenHandle(file.GetHandle(), file.GetPath().CStr(), 128)) return;
+    int channels = loader.GetChannels();
+    int width = loader.GetWidth();
+    m_native->Create(width, loader.GetHeight(), channels == 3 ? kPixelRGB8 : kPixelRGBA8, false);
+    int row = 0;
+    while (int bytes = loader.ReadChunk()) {
+        int rows = bytes / loader.GetRowBytes();
+        uint8_t* pixels = const_cast<uint8_t*>(loader.GetRows());
+        if (m_premultiply && channels == 4) {
+            for (int i = 0; i < rows * width; ++i) {
+                uint8_t* p = pixels + i * 4;
+                float a = p[3] / 255.0f;
+                p[0] = uint8_t(p[0] * a);
+                p[1] = uint8_t(p[1] * a);
+                p[2] = uint8_t(p[2] * a);
+            }
+        }
+        m_native->SetFilledFromFile(true);
+        m_native->UpdateRows(0, row, width, rows, pixels);
+        row += rows;
+    }
+    m_left = m_top = 0;
+    m_right = uint32_t(m_native->GetWidth());
+    m_bottom = uint32_t(m_native->GetHeight());
+    loader.Close();
+}
+
+void Texture::ComputeUVs(Vec2 out[4], uint32_t a, uint32_t b, uint32_t c, uint32_t d) const
+{
+    float w = m_native ? float(m_native->GetWidth()) : 0.0f;
+    float h = m_native ? float(m_native->GetHeight()) : 0.0f;
+    if (w <= 0 || h <= 0) {
+        UnitSquare(out);
+        return;
+    }
+    float du = 1.0f / w / 10.0f, dv = 1.0f / h / 10.0f;
+    uint32_t x = m_left, y = m_top;
+    if (!m_rotated) {
+        out[0] = {float(x + a) / w + du, float(y + b) / h + dv};
+        out[1] = {float(x + c) / w - du, out[0].y};
+        out[2] = {out[1].x, float(y + d) / h - dv};
+        out[3] = {out[0].x, out[2].y};
+    } else {
+        out[0] = {float(x + b) / w + du, float(y - a) / h - dv};
+        out[1] = {out[0].x, float(y - c) / h + dv};
+        out[2] = {float(x + d) / w - du, out[1].y};
+        out[3] = {out[2].x, out[0].y};
+    }
+}
+
+}  // namespace Vesk

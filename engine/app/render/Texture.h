@@ -1,0 +1,128 @@
+#pragma once
+// What the program draws with: a rectangle of pixels on the GPU and the
+// texture coordinates that address it. A texture either owns a GPU texture
+// (made from an image in memory, made blank as a drawing target, or decoded
+// from a PNG or JPEG file the first time it is needed) or is a region of
+// another texture's GPU texture, as a texture atlas describes it.
+#include <cstdint>
+
+#include "engine/app/image/ImageDesc.h"
+#include "engine/app/render/RenderTypes.h"
+#include "engine/core/RefCount.h"
+#include "platform/linux/RenderDevice.h"
+
+namespace Vesk {
+
+class File;
+
+// The GPU side of a texture.
+class ITexture {
+public:
+    virtual ~ITexture() = default;
+    virtual int32_t GetWidth() const = 0;
+    virtual int32_t GetHeight() const = 0;
+    virtual PixelFormat GetFormat() const = 0;
+    virtual int32_t GetByteSize() const = 0;
+    virtual void UpdateRegion(int32_t x, int32_t y, const ImageDesc& image) = 0;
+};
+
+// A GPU texture (and optionally a frame buffer drawing into it) on the
+// render device it was made on.
+class NativeTexture final : public ITexture {
+public:
+    NativeTexture();
+    explicit NativeTexture(RenderDevice& device);
+    ~NativeTexture() override;
+    NativeTexture(const NativeTexture&) = delete;
+    NativeTexture& operator=(const NativeTexture&) = delete;
+
+    // A texture without pixels, clamped in u and v; false when the device
+    // cannot make one of that size and format.
+    bool Create(int32_t width, int32_t height, PixelFormat format, bool withFrameBuffer);
+    bool CreateFromImage(const ImageDesc& image);
+    // Tightly packed rows of the texture's format.
+    void UpdateRows(int32_t x, int32_t y, int32_t width, int32_t height, const void* pixels);
+    void UpdateRegion(int32_t x, int32_t y, const ImageDesc& image) override;
+
+    int32_t GetWidth() const override { return m_info.width; }
+    int32_t GetHeight() const override { return m_info.height; }
+    PixelFormat GetFormat() const override { return FromDeviceFormat(m_info.format); }
+    int32_t GetByteSize() const override { return m_byteSize; }
+
+    s3eRender::TextureHandle GetHandle() const { return m_handle; }
+    s3eRender::FrameBufferHandle GetFrameBuffer() const { return m_frameBuffer; }
+    const s3eRender::TextureInfo& GetInfo() const { return m_info; }
+    // Set when the pixels came from an image file (already premultiplied);
+    // the shader key tells such textures from those made in memory.
+    bool IsFilledFromFile() const { return m_filledFromFile; }
+    void SetFilledFromFile(bool fromFile) { m_filledFromFile = fromFile; }
+
+private:
+    void Destroy();
+
+    RenderDevice* m_device;
+    s3eRender::TextureHandle m_handle;
+    s3eRender::FrameBufferHandle m_frameBuffer;
+    s3eRender::TextureInfo m_info;
+    int32_t m_byteSize = 0;
+    bool m_filledFromFile = false;
+};
+
+class Texture : public RefCount {
+public:
+    // From pixels in memory.
+    explicit Texture(const ImageDesc& image);
+    // Blank RGBA, with a frame buffer when it is to be drawn into.
+    Texture(int32_t width, int32_t height, bool withFrameBuffer);
+    // From an image file, decoded on the first EnsureLoaded. A web address
+    // is fetched only over HTTPS; any other is refused like a missing file.
+    explicit Texture(const char* path);
+    // A region of parent's GPU texture, loading the parent first when needed.
+    // The region keeps the parent alive.
+    Texture(Texture* parent, int32_t x, int32_t y, int32_t width, int32_t height, bool rotated);
+    virtual ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    // True once the texture has a GPU texture. A texture from a path opens
+    // (or downloads) its file; a local file is decoded before this returns.
+    bool EnsureLoaded(bool wait, bool premultiply);
+
+    // Texture coordinates of the pixel rectangle (a, b)-(c, d) of this
+    // texture's bounds, inset by a tenth of a texel.
+    void ComputeUVs(Vec2 out[4], uint32_t a, uint32_t b, uint32_t c, uint32_t d) const;
+
+    NativeTexture* GetNative() const { return m_native; }
+    bool OwnsNative() const { return m_ownsNative; }
+    // Corners top-left, top-right, bottom-right, bottom-left for an
+    // unrotated texture.
+    const Vec2* GetUVs() const { return m_uvs; }
+    bool IsRotated() const { return m_rotated; }
+    bool GetPremultiply() const { return m_premultiply; }
+    uint32_t GetLeft() const { return m_left; }
+    uint32_t GetTop() const { return m_top; }
+    uint32_t GetRight() const { return m_right; }
+    uint32_t GetBottom() const { return m_bottom; }
+    // The region's size in pixels (as it is drawn, not as it is stored).
+    int32_t GetWidth() const;
+    int32_t GetHeight() const;
+    // The path of a texture that has not been decoded yet, else null.
+    const char* GetPendingPath() const;
+
+private:
+    static int OnFileReady(File* file, void* userData);
+    void LoadFromFile(File& file);
+    void DropFile();
+
+    File* m_file = nullptr;
+    bool m_fileFinished = false;
+    NativeTexture* m_native = nullptr;
+    bool m_ownsNative = false;
+    RefPtr<Texture> m_parent;
+    Vec2 m_uvs[4];
+    uint32_t m_left = 0, m_top = 0, m_right = 0, m_bottom = 0;
+    bool m_rotated = false;
+    bool m_premultiply = true;
+};
+
+}  // namespace Vesk

@@ -1,0 +1,84 @@
+#pragma once
+// Writes small PNG and JPEG files of every layout the decoders meet, for
+// the loader and texture tests.
+#include <png.h>
+#include <stdio.h>
+#include <jpeglib.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace civtest {
+
+struct PngSpec {
+    int width = 2, height = 2;
+    int colorType = PNG_COLOR_TYPE_RGBA;
+    int bitDepth = 8;
+    bool interlaced = false;
+    std::vector<uint8_t> rows;         // packed rows as libpng takes them
+    std::vector<png_color> palette;    // for palette images
+    std::vector<uint8_t> transparency; // tRNS entries
+};
+
+inline bool WritePngFile(const std::string& path, const PngSpec& spec)
+{
+    FILE* f = fopen(path.c_str(), "wb");
+    if (!f) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        fclose(f);
+        return false;
+    }
+    png_init_io(png, f);
+    png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colorType,
+                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    if (!spec.palette.empty()) png_set_PLTE(png, info, spec.palette.data(), int(spec.palette.size()));
+    if (!spec.transparency.empty())
+        png_set_tRNS(png, info, spec.transparency.data(), int(spec.transparency.size()), nullptr);
+    png_write_info(png, info);
+    if (spec.bitDepth == 16) png_set_swap(png);  // rows are given little-endian
+    size_t rowBytes = png_get_rowbytes(png, info);
+    std::vector<png_bytep> pointers(spec.height);
+    for (int y = 0; y < spec.height; ++y) pointers[y] = const_cast<uint8_t*>(spec.rows.data()) + y * rowBytes;
+    png_write_image(png, pointers.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    fclose(f);
+    return true;
+}
+
+// components 1 (grey), 3 (RGB) or 4 (CMYK, stored inverted as Adobe does).
+inline bool WriteJpegFile(const std::string& path, int width, int height, int components,
+                          const std::vector<uint8_t>& pixels)
+{
+    FILE* f = fopen(path.c_str(), "wb");
+    if (!f) return false;
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    jpeg_stdio_dest(&cinfo, f);
+    cinfo.image_width = width;
+    cinfo.image_height = height;
+    cinfo.input_components = components;
+    cinfo.in_color_space = components == 1 ? JCS_GRAYSCALE : components == 3 ? JCS_RGB : JCS_CMYK;
+    jpeg_set_defaults(&cinfo);
+    if (components == 4) jpeg_set_colorspace(&cinfo, JCS_CMYK);
+    cinfo.write_Adobe_marker = components == 4;
+    jpeg_set_quality(&cinfo, 100, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    for (int y = 0; y < height; ++y) {
+        JSAMPROW row = const_cast<uint8_t*>(pixels.data()) + size_t(y) * width * components;
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    fclose(f);
+    return true;
+}
+
+}  // namespace civtest

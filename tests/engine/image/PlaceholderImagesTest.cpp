@@ -1,0 +1,116 @@
+// The placeholder generator: each kind of image it makes, read back through
+// the engine's own decoders.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/app/image/ImageLoader.h"
+#include "engine/app/image/Psd.h"
+#include "tests/support/FileDrives.h"
+
+using namespace Vesk;
+
+namespace {
+
+class PlaceholderImagesTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(m_drives.Start(m_out, m_ram)); }
+    void TearDown() override { m_drives.Stop(); }
+
+    int Run(const std::string& manifest)
+    {
+        civtest::WriteFile(m_in / "manifest.txt", manifest);
+        std::string command = civtest::BinaryDir() + "/tools/imagegen/imagegen " + m_in / "manifest.txt" + " " +
+                              m_out.Path() + " 2>/dev/null";
+        return std::system(command.c_str());
+    }
+    struct Image {
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        const uint8_t* At(int x, int y) const { return &rgba[(size_t(y) * w + x) * 4]; }
+    };
+    Image Read(const char* path)
+    {
+        Image i;
+        EXPECT_TRUE(DecodeImageRGBA(path, i.rgba, i.w, i.h)) << path;
+        return i;
+    }
+
+    civtest::TempDir m_in, m_out, m_ram;
+    civtest::QuietFileDrives m_drives;
+};
+
+std::vector<uint8_t> Rgb(const uint8_t* p) { return {p[0], p[1], p[2]}; }
+
+TEST_F(PlaceholderImagesTest, EachKindComesOutAsDescribed)
+{
+    ASSERT_EQ(0, Run("# a comment line\n"
+                     "ui/frame.png frame9 90 60\n"
+                     "ui/bar.png frame3 90 30   # caps and middle\n"
+                     "ui/token.png token 40 40\n"
+                     "ui/panel.png image 200 100\n"
+                     "ui/photo.jpg image 64 32\n"
+                     "ui/card.png card 270 310\n"
+                     "ui/big_7_minus.png digit 40 60\n"
+                     "ui/layers.psd psd 300 200 base:0:0:300:200 part_1:10:20:50:40:hidden\n"));
+    const std::vector<uint8_t> corner = {200, 60, 60}, edge = {60, 170, 60}, centre = {60, 90, 200};
+    Image frame = Read("ui/frame.png");
+    ASSERT_EQ(90, frame.w);
+    ASSERT_EQ(60, frame.h);
+    EXPECT_EQ(corner, Rgb(frame.At(5, 5)));
+    EXPECT_EQ(corner, Rgb(frame.At(85, 55)));
+    EXPECT_EQ(edge, Rgb(frame.At(45, 5)));
+    EXPECT_EQ(edge, Rgb(frame.At(5, 30)));
+    EXPECT_EQ(centre, Rgb(frame.At(45, 30)));
+    Image bar = Read("ui/bar.png");
+    EXPECT_EQ(corner, Rgb(bar.At(10, 15)));
+    EXPECT_EQ(centre, Rgb(bar.At(45, 15)));
+    EXPECT_EQ(corner, Rgb(bar.At(80, 15)));
+    Image token = Read("ui/token.png");
+    EXPECT_EQ(0, token.At(0, 0)[3]);     // transparent outside the disc
+    EXPECT_EQ(255, token.At(20, 20)[3]);  // opaque inside
+    Image panel = Read("ui/panel.png");
+    EXPECT_EQ(200, panel.w);
+    EXPECT_EQ(255, panel.At(100, 50)[3]);
+    Image photo = Read("ui/photo.jpg");
+    EXPECT_EQ(64, photo.w);
+    EXPECT_EQ(32, photo.h);
+    Image card = Read("ui/card.png");
+    EXPECT_EQ(310, card.h);
+    Image digit = Read("ui/big_7_minus.png");
+    EXPECT_EQ(0, digit.At(0, 0)[3]);
+    bool inked = false;
+    for (size_t i = 3; i < digit.rgba.size(); i += 4) inked = inked || digit.rgba[i] == 255;
+    EXPECT_TRUE(inked);
+
+    RefPtr<ResPSD> psd = new ResPSD("ui/layers.psd");
+    ASSERT_TRUE(psd->ParseDocument());
+    EXPECT_EQ(300, psd->GetWidth());
+    ASSERT_EQ(2u, psd->GetLayers().size());
+    EXPECT_EQ(String("part_1"), psd->GetLayers()[1]->name);
+    EXPECT_EQ(10, psd->GetLayers()[1]->left);
+    EXPECT_EQ(40, psd->GetLayers()[1]->height);
+    EXPECT_EQ(0, psd->GetLayers()[1]->visible);
+}
+
+TEST_F(PlaceholderImagesTest, TheSameManifestGivesTheSameBytes)
+{
+    ASSERT_EQ(0, Run("a.png image 50 40\nb.psd psd 20 20 x:0:0:20:20\n"));
+    std::string a = civtest::ReadFile(m_out / "a.png"), b = civtest::ReadFile(m_out / "b.psd");
+    ASSERT_EQ(0, Run("a.png image 50 40\nb.psd psd 20 20 x:0:0:20:20\n"));
+    EXPECT_EQ(a, civtest::ReadFile(m_out / "a.png"));
+    EXPECT_EQ(b, civtest::ReadFile(m_out / "b.psd"));
+}
+
+TEST_F(PlaceholderImagesTest, BadLinesFailTheRun)
+{
+    for (const char* bad : {"x.png image 0 10\n", "x.png image 10\n", "../out.png image 8 8\n", "/abs.png image 8 8\n",
+                            "l.psd psd 8 8 onlyname:1\n"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_NE(0, Run(bad));
+    }
+    EXPECT_FALSE(civtest::FileExists(m_out.Path() + "/../out.png"));
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+#pragma once
+// Fixtures for drawing tests: a renderer over the recording device (no
+// window), and helpers that build quads and small images.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "engine/app/image/ImageDesc.h"
+#include "engine/app/render/RecordingRenderDevice.h"
+#include "engine/app/render/RenderDevice.h"
+#include "engine/app/render/Renderer.h"
+#include "engine/app/render/Texture.h"
+#include "platform/s3eDebug.h"
+
+namespace civtest {
+
+inline void QuadAt(Vesk::Vec3 out[4], float x, float y, float w, float h)
+{
+    out[0] = {x, y, 0};
+    out[1] = {x + w, y, 0};
+    out[2] = {x + w, y + h, 0};
+    out[3] = {x, y + h, 0};
+}
+
+// Pixels of one colour, R, G, B, A per pixel.
+struct SolidImage {
+    std::vector<uint8_t> pixels;
+    Vesk::ImageDesc desc;
+    SolidImage(int w, int h, uint32_t rgba)
+    {
+        pixels.resize(size_t(w) * h * 4);
+        for (size_t i = 0; i < pixels.size(); i += 4) std::memcpy(&pixels[i], &rgba, 4);
+        desc.Fill(w, h, w * 4, Vesk::kPixelRGBA8, pixels.data());
+    }
+};
+
+// A renderer on the recording device, with a 2048 x 1536 surface, its
+// buffers made and a frame begun with the whole surface as scissor.
+class RecordingRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_assert = s3eDebugGetInt(2);
+        s3eDebugSetInt(2, 0);
+        device.SetSurfaceSize(2048, 1536);
+        device.SetDeviceSize(1024, 768);
+        Vesk::SetRenderDevice(&device);
+        renderer = new Vesk::Renderer(device);
+        renderer->CreateBuffers();
+        ASSERT_TRUE(renderer->ShadersReady());
+        renderer->ResetStates();
+        renderer->BeginFrame(nullptr);
+        renderer->ResetScissor();
+    }
+    void TearDown() override
+    {
+        delete renderer;
+        Vesk::SetRenderDevice(nullptr);
+        s3eDebugSetInt(2, m_assert);
+    }
+    // Ends the frame and answers its draw calls.
+    const std::vector<Vesk::RecordedDraw>& EndFrame()
+    {
+        renderer->EndFrame();
+        static const std::vector<Vesk::RecordedDraw> none;
+        return device.LastFrame() ? device.LastFrame()->draws : none;
+    }
+    int Quad(float x, float y, float w = 10, float h = 10, const uint32_t* colors = nullptr, bool colorMode = false)
+    {
+        Vesk::Vec3 p[4];
+        QuadAt(p, x, y, w, h);
+        return renderer->DrawQuad(p, nullptr, colors, colorMode);
+    }
+
+    Vesk::RecordingRenderDevice device;
+    Vesk::Renderer* renderer = nullptr;
+    int32_t m_assert = 1;
+};
+
+}  // namespace civtest

@@ -1,0 +1,275 @@
+// How the renderer gathers draws into batches, and what one batch carries.
+#include <functional>
+
+#include "engine/core/RefCount.h"
+#include "tests/engine/render/RenderTestSupport.h"
+
+using namespace Vesk;
+using civtest::QuadAt;
+using civtest::RecordingRendererTest;
+using civtest::SolidImage;
+
+namespace {
+
+class BatchTest : public RecordingRendererTest {
+protected:
+    void SetUp() override
+    {
+        RecordingRendererTest::SetUp();
+        SolidImage a(64, 64, MakeColor(255, 0, 0)), b(32, 32, MakeColor(0, 255, 0));
+        texA = new Texture(a.desc);
+        texB = new Texture(b.desc);
+        regionA1 = new Texture(texA, 0, 0, 16, 16, false);
+        regionA2 = new Texture(texA, 16, 0, 16, 16, false);
+    }
+
+public:
+    RefPtr<Texture> texA, texB, regionA1, regionA2;
+};
+
+struct SplitCase {
+    const char* name;
+    std::function<void(Renderer&, BatchTest&)> change;
+    size_t draws;  // draw calls for: quad, change, quad
+};
+
+TEST_F(BatchTest, StateChangesSplitBatchesOnlyWhenTheGpuNeedsIt)
+{
+    Matrix44 shifted;
+    shifted.At(3, 0) = 5;
+    const float outline[4] = {0, 0, 0, 1};
+    const SplitCase cases[] = {
+        {"nothing", [](Renderer&, BatchTest&) {}, 1},
+        {"same blend mode", [](Renderer& r, BatchTest&) { r.SetBlendMode(kBlendPremultiplied); }, 1},
+        {"other blend mode", [](Renderer& r, BatchTest&) { r.SetBlendMode(kBlendAdditive); }, 2},
+        {"same scissor", [](Renderer& r, BatchTest&) { r.SetScissor(0, 0, 2048, 1536); }, 1},
+        {"other scissor", [](Renderer& r, BatchTest&) { r.SetScissor(0, 0, 100, 100); }, 2},
+        {"reset scissor already full", [](Renderer& r, BatchTest&) { r.ResetScissor(); }, 1},
+        {"colour", [](Renderer& r, BatchTest&) { r.SetColor(MakeColor(1, 2, 3, 4), true); }, 1},
+        {"multiply colour", [](Renderer& r, BatchTest&) { r.MultiplyColor(MakeColor(1, 2, 3, 4), true); }, 1},
+        {"model matrix", [&](Renderer& r, BatchTest&) { r.SetModelMatrix(shifted); }, 1},
+        {"offset", [](Renderer& r, BatchTest&) { r.SetOffset(3, 4); }, 1},
+        {"push only", [](Renderer& r, BatchTest&) { r.PushState(); }, 1},
+        {"push, colour, pop", [](Renderer& r, BatchTest&) {
+             r.PushState();
+             r.SetColor(MakeColor(9, 9, 9, 9), false);
+             r.PopState();
+         }, 1},
+        {"push, offset, pop", [](Renderer& r, BatchTest&) {
+             r.PushState();
+             r.SetOffset(1, 1);
+             r.PopState();
+         }, 2},
+        {"same view matrix", [](Renderer& r, BatchTest&) { r.SetViewMatrix(Matrix44{}); }, 2},
+        {"projection", [](Renderer& r, BatchTest&) { r.SetProjectionMatrix(Matrix44{}); }, 2},
+        {"distance field", [&](Renderer& r, BatchTest&) { r.SetDistanceFieldParams(1, 2, 3, outline, 4); }, 2},
+        {"distance field off", [](Renderer& r, BatchTest&) { r.DisableDistanceField(); }, 2},
+        {"mask", [](Renderer& r, BatchTest& t) { r.SetMask(t.texB, Matrix44{}, 0, 0, 10, 10, 0, 0, 1, 1, 1); }, 2},
+        {"region of the same atlas", [](Renderer& r, BatchTest& t) { r.SetTextures(t.regionA2, nullptr); }, 1},
+        {"another texture", [](Renderer& r, BatchTest& t) { r.SetTextures(t.texB, nullptr); }, 2},
+        {"alpha texture", [](Renderer& r, BatchTest& t) { r.SetTextures(t.regionA1, t.texB); }, 2},
+    };
+    for (const SplitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        renderer->ResetStates();
+        renderer->BeginFrame(nullptr);
+        renderer->ResetScissor();
+        renderer->SetTextures(regionA1, nullptr);
+        Quad(0, 0);
+        c.change(*renderer, *this);
+        Quad(20, 0);
+        EXPECT_EQ(c.draws, EndFrame().size());
+    }
+}
+
+TEST_F(BatchTest, AtlasRegionsWithOwnColoursAndMatricesShareOneDrawCall)
+{
+    const uint32_t red = MakeColor(255, 0, 0), blue = MakeColor(0, 0, 255, 128);
+    renderer->SetTextures(regionA1, nullptr);
+    renderer->SetColor(red, false);
+    Quad(0, 0);
+    renderer->SetTextures(regionA2, nullptr);
+    renderer->SetColor(blue, true);
+    Matrix44 m;
+    m.At(3, 0) = 100;
+    m.At(3, 1) = 200;
+    renderer->SetModelMatrix(m);
+    Quad(0, 0);
+    const auto& draws = EndFrame();
+    ASSERT_EQ(1u, draws.size());
+    const RecordedDraw& d = draws[0];
+    ASSERT_EQ(12u, d.vertices.size());
+    EXPECT_EQ(red, d.vertices[0].Color());
+    EXPECT_EQ(MakeColor(0, 0, 128, 128), d.vertices[6].Color());
+    EXPECT_FLOAT_EQ(100, d.vertices[6].x);
+    EXPECT_FLOAT_EQ(200, d.vertices[6].y);
+    // Both regions address the one GPU texture, on stage 0.
+    EXPECT_EQ(texA->GetNative()->GetHandle(), d.textures.at(0));
+    EXPECT_EQ((std::vector<uint16_t>{0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7}), d.indices);
+}
+
+TEST_F(BatchTest, PrimitiveChangesSplitAndEachLineStripIsItsOwnDrawCall)
+{
+    Vec3 line[3] = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}};
+    Quad(0, 0);
+    renderer->DrawLines(2, line, nullptr, false, 0, nullptr);
+    renderer->DrawLines(2, line + 1, nullptr, false, 0, nullptr);
+    renderer->DrawLineStrip(3, line, nullptr, false, 0, nullptr);
+    renderer->DrawLineStrip(3, line, nullptr, false, 0, nullptr);
+    Quad(0, 0);
+    const auto& draws = EndFrame();
+    ASSERT_EQ(5u, draws.size());
+    EXPECT_EQ(uint32_t(kPrimTriangles), draws[0].Primitive());
+    EXPECT_EQ(uint32_t(kPrimLines), draws[1].Primitive());
+    EXPECT_EQ(4u, draws[1].indices.size());
+    EXPECT_EQ(uint32_t(kPrimLineStrip), draws[2].Primitive());
+    EXPECT_EQ(uint32_t(kPrimLineStrip), draws[3].Primitive());
+    EXPECT_EQ((std::vector<uint16_t>{8, 9, 10}), draws[2].indices);
+    EXPECT_EQ((std::vector<uint16_t>{11, 12, 13}), draws[3].indices);
+    EXPECT_EQ(uint32_t(kPrimTriangles), draws[4].Primitive());
+}
+
+TEST_F(BatchTest, GivenIndicesAreRelativeToTheCallsFirstVertex)
+{
+    Quad(0, 0);
+    Vec3 tri[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    const uint16_t indices[] = {2, 1, 0};
+    renderer->DrawTriangles(3, tri, nullptr, nullptr, false, 3, indices);
+    const auto& draws = EndFrame();
+    ASSERT_EQ(1u, draws.size());
+    EXPECT_EQ((std::vector<uint16_t>{0, 1, 2, 0, 2, 3, 6, 5, 4}), draws[0].indices);
+}
+
+TEST_F(BatchTest, FrameIndexLimitDropsOnlyWhatDoesNotFit)
+{
+    std::vector<uint16_t> many(65531, 0);
+    Vec3 tri[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    struct Case {
+        int filled;
+        bool quadFits;
+    } const cases[] = {{65530, true}, {65531, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filled);
+        renderer->BeginFrame(nullptr);
+        renderer->DrawTriangles(3, tri, nullptr, nullptr, false, c.filled, many.data());
+        int last = Quad(0, 0);
+        EXPECT_EQ(c.quadFits ? 6 : -1, last);
+        EXPECT_EQ(uint32_t(c.filled + (c.quadFits ? 6 : 0)), renderer->GetPendingIndexCount());
+        // A later draw that still fits is taken.
+        renderer->DrawTriangles(3, tri, nullptr, nullptr, false, 65536 - int(renderer->GetPendingIndexCount()),
+                                many.data());
+        EXPECT_EQ(65536u, renderer->GetPendingIndexCount());
+        EndFrame();
+    }
+}
+
+TEST_F(BatchTest, FrameVertexLimitKeepsIndicesWithinSixteenBits)
+{
+    std::vector<Vec3> points(65535);
+    const uint16_t first = 0;
+    renderer->DrawLines(65535, points.data(), nullptr, false, 1, &first);
+    EXPECT_EQ(-1, Quad(0, 0));
+    renderer->DrawLines(1, points.data(), nullptr, false, 1, &first);
+    EXPECT_EQ(65536u, renderer->GetPendingVertexCount());
+    const auto& draws = EndFrame();
+    ASSERT_EQ(1u, draws.size());
+    EXPECT_EQ((std::vector<uint16_t>{0, 65535}), draws[0].indices);
+}
+
+TEST_F(BatchTest, ABatchCarriesTheStatesMatricesScissorAndView)
+{
+    Matrix44 view, projection;
+    view.At(3, 0) = 7;
+    projection.At(0, 0) = 2;
+    renderer->SetViewProjection(view, projection);
+    renderer->SetScissor(10, 20, 30, 40);
+    renderer->SetBlendMode(kBlendAdditive);
+    Quad(1, 2);
+    const auto& draws = EndFrame();
+    ASSERT_EQ(1u, draws.size());
+    const RecordedDraw& d = draws[0];
+    EXPECT_EQ(projection * view, d.transform);  // applied as view, then projection
+    EXPECT_FLOAT_EQ(14, d.transform.At(3, 0));
+    EXPECT_TRUE(d.hasScissor);
+    EXPECT_EQ(10, d.scissor[0]);
+    EXPECT_EQ(40, d.scissor[3]);
+    EXPECT_EQ(0, d.view);
+    EXPECT_EQ(kDefaultStateBits | BlendStateBits(kBlendAdditive), d.state);
+    EXPECT_EQ(int64_t(kShaderNoTexture), d.ShaderKey());
+}
+
+TEST_F(BatchTest, AFrameWithoutGeometryIsNotShown)
+{
+    renderer->EndFrame();
+    EXPECT_EQ(0u, device.Frames().size());
+    Quad(0, 0);
+    renderer->EndFrame();
+    EXPECT_EQ(1u, device.Frames().size());
+    // The arrays start again from the front in the next frame.
+    Quad(0, 0);
+    EXPECT_EQ(3, Quad(0, 0) - 4);
+    EXPECT_EQ(1u, EndFrame().size());
+}
+
+TEST_F(BatchTest, ViewsAreNumberedInOrderAndDrawIntoTheirTargets)
+{
+    RefPtr<Texture> target = new Texture(128, 64, true);
+    ASSERT_TRUE(s3eRender::IsValid(target->GetNative()->GetFrameBuffer()));
+    Quad(0, 0);
+    const uint32_t clear = 0x11223344;
+    renderer->BeginView(target, &clear);
+    EXPECT_EQ(1, renderer->GetViewId());
+    Quad(0, 0);
+    renderer->BeginView(nullptr, nullptr);
+    Quad(0, 0);
+    renderer->EndFrame();
+    const RecordedFrame& f = *device.LastFrame();
+    ASSERT_EQ(3u, f.draws.size());
+    EXPECT_EQ(0, f.draws[0].view);
+    EXPECT_EQ(1, f.draws[1].view);
+    EXPECT_EQ(2, f.draws[2].view);
+    EXPECT_EQ(0u, f.views.at(0).clearColor);
+    EXPECT_EQ(s3eRender::ClearColor | s3eRender::ClearDepth, f.views.at(0).clearFlags);
+    EXPECT_EQ(2048, f.views.at(0).rect[2]);
+    EXPECT_EQ(clear, f.views.at(1).clearColor);
+    EXPECT_EQ(128, f.views.at(1).rect[2]);
+    EXPECT_EQ(64, f.views.at(1).rect[3]);
+    EXPECT_EQ(target->GetNative()->GetFrameBuffer(), f.views.at(1).frameBuffer);
+    EXPECT_FALSE(s3eRender::IsValid(f.views.at(2).frameBuffer));
+    // A new frame starts again at view 0.
+    renderer->BeginFrame(nullptr);
+    EXPECT_EQ(0, renderer->GetViewId());
+}
+
+TEST_F(BatchTest, UnbalancedPopIsReportedAndDeepPushesGrowTheStack)
+{
+    uint32_t reports = s3eDebugGetReportCount();
+    renderer->PopState();
+    EXPECT_EQ(reports + 1, s3eDebugGetReportCount());
+    EXPECT_EQ(1, renderer->GetStateDepth());
+    for (int i = 1; i <= 20; ++i) {
+        renderer->PushState();
+        renderer->SetOffset(float(i), 0);
+    }
+    EXPECT_EQ(21, renderer->GetStateDepth());
+    for (int i = 20; i >= 1; --i) {
+        EXPECT_FLOAT_EQ(float(i), renderer->GetState().offsetX);
+        renderer->PopState();
+    }
+    EXPECT_FLOAT_EQ(0, renderer->GetState().offsetX);
+    EXPECT_EQ(reports + 1, s3eDebugGetReportCount());
+}
+
+TEST_F(BatchTest, ReleasingBuffersFreesThemAndLeavesNothingToDraw)
+{
+    Quad(0, 0);
+    size_t buffers = device.LiveBufferCount();
+    EXPECT_EQ(2u, buffers);
+    renderer->ReleaseBuffers();
+    EXPECT_EQ(0u, device.LiveBufferCount());
+    EXPECT_EQ(2u, device.Frames().size());  // the last frame, then one more
+    EXPECT_EQ(1u, device.Frames()[0].draws.size());
+    EXPECT_EQ(-1, Quad(0, 0));
+}
+
+}  // namespace

@@ -1,0 +1,334 @@
+// Makes the placeholder art the program loads until real art exists: one
+// image per line of a manifest, each plainly a placeholder (a labelled,
+// crossed panel in a colour taken from its name), written below an output
+// folder at the image's own path. The output depends only on the manifest.
+//
+// Manifest lines: <path> <kind> <width> <height> [layer ...]
+//   image   a labelled panel (JPEG when the path ends in .jpg)
+//   frame9  nine-patch frame: corners, edges and centre in three colours,
+//           split at thirds of the width and of the height
+//   frame3  three-patch bar: end caps and middle in two colours, split at
+//           thirds of the width
+//   token   a disc on a transparent background
+//   card    a card frame: border, inner panel, label
+//   digit   the digit (and minus sign) the name ends in, on transparency
+//   psd     a layered RGB document; each layer is name:x:y:w:h[:hidden],
+//           drawn as a labelled panel of its own colour
+// '#' starts a comment.
+#include <png.h>
+#include <stdio.h>
+#include <jpeglib.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tools/imagegen/Font5x7.h"
+#include "tools/imagegen/PsdWriter.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Rgba {
+    uint8_t r, g, b, a;
+};
+
+class Canvas {
+public:
+    Canvas(int w, int h, Rgba fill) : width(w), height(h), px(size_t(w) * h * 4)
+    {
+        Fill(0, 0, w, h, fill);
+    }
+    void Set(int x, int y, Rgba c)
+    {
+        if (x < 0 || y < 0 || x >= width || y >= height) return;
+        uint8_t* p = &px[(size_t(y) * width + x) * 4];
+        p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+    }
+    void Fill(int x0, int y0, int w, int h, Rgba c)
+    {
+        for (int y = std::max(0, y0); y < std::min(height, y0 + h); ++y)
+            for (int x = std::max(0, x0); x < std::min(width, x0 + w); ++x) Set(x, y, c);
+    }
+    void Border(int x0, int y0, int w, int h, int t, Rgba c)
+    {
+        Fill(x0, y0, w, t, c);
+        Fill(x0, y0 + h - t, w, t, c);
+        Fill(x0, y0, t, h, c);
+        Fill(x0 + w - t, y0, t, h, c);
+    }
+    void Cross(int x0, int y0, int w, int h, Rgba c)
+    {
+        int n = std::max(w, h);
+        for (int i = 0; i < n; ++i) {
+            int x = x0 + i * w / n, y = y0 + i * h / n;
+            Set(x, y, c);
+            Set(x0 + w - 1 - i * w / n, y, c);
+        }
+    }
+    // Text centred in the rectangle, as large as fits (at least one pixel a dot).
+    void Label(int x0, int y0, int w, int h, const std::string& text, Rgba c)
+    {
+        if (text.empty()) return;
+        int cols = int(text.size()) * 6 - 1;
+        int scale = std::max(1, std::min((w - 4) / cols, (h - 4) / 7));
+        scale = std::min(scale, 16);
+        int tw = cols * scale, th = 7 * scale;
+        int x = x0 + (w - tw) / 2, y = y0 + (h - th) / 2;
+        for (char ch : text) {
+            if (const imagegen::Glyph* g = imagegen::FindGlyph(ch))
+                for (int r = 0; r < 7; ++r)
+                    for (int k = 0; k < 5; ++k)
+                        if (g->rows[r][k] == '#') Fill(x + k * scale, y + r * scale, scale, scale, c);
+            x += 6 * scale;
+        }
+    }
+    void Disc(int cx, int cy, int radius, Rgba c)
+    {
+        for (int y = cy - radius; y <= cy + radius; ++y)
+            for (int x = cx - radius; x <= cx + radius; ++x)
+                if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= radius * radius) Set(x, y, c);
+    }
+
+    int width, height;
+    std::vector<uint8_t> px;
+};
+
+uint32_t Hash(const std::string& s)
+{
+    uint32_t h = 2166136261u;
+    for (unsigned char c : s) h = (h ^ c) * 16777619u;
+    return h;
+}
+
+// A mid-bright colour picked by the name.
+Rgba ColorOf(const std::string& name)
+{
+    uint32_t h = Hash(name);
+    return {uint8_t(80 + (h & 0x7F)), uint8_t(80 + ((h >> 8) & 0x7F)), uint8_t(80 + ((h >> 16) & 0x7F)), 255};
+}
+
+Rgba Darker(Rgba c) { return {uint8_t(c.r / 3), uint8_t(c.g / 3), uint8_t(c.b / 3), c.a}; }
+
+std::string Stem(const std::string& path)
+{
+    std::string name = fs::path(path).stem().string();
+    return name;
+}
+
+// The parts of a nine- and three-patch image: the same colours everywhere,
+// so that slicing is easy to see and to test.
+const Rgba kCorner = {200, 60, 60, 255}, kEdge = {60, 170, 60, 255}, kCentre = {60, 90, 200, 255};
+
+Canvas Panel(int w, int h, const std::string& path)
+{
+    Rgba c = ColorOf(path);
+    Canvas canvas(w, h, c);
+    canvas.Cross(0, 0, w, h, Darker(c));
+    canvas.Border(0, 0, w, h, std::max(1, std::min(w, h) / 32), Darker(c));
+    canvas.Label(0, 0, w, h, Stem(path), {255, 255, 255, 255});
+    return canvas;
+}
+
+Canvas Frame9(int w, int h)
+{
+    Canvas c(w, h, kCentre);
+    int x1 = w / 3, x2 = w - w / 3, y1 = h / 3, y2 = h - h / 3;
+    c.Fill(x1, 0, x2 - x1, y1, kEdge);
+    c.Fill(x1, y2, x2 - x1, h - y2, kEdge);
+    c.Fill(0, y1, x1, y2 - y1, kEdge);
+    c.Fill(x2, y1, w - x2, y2 - y1, kEdge);
+    c.Fill(0, 0, x1, y1, kCorner);
+    c.Fill(x2, 0, w - x2, y1, kCorner);
+    c.Fill(0, y2, x1, h - y2, kCorner);
+    c.Fill(x2, y2, w - x2, h - y2, kCorner);
+    return c;
+}
+
+Canvas Frame3(int w, int h)
+{
+    Canvas c(w, h, kCentre);
+    c.Fill(0, 0, w / 3, h, kCorner);
+    c.Fill(w - w / 3, 0, w / 3, h, kCorner);
+    return c;
+}
+
+Canvas Token(int w, int h, const std::string& path)
+{
+    Canvas c(w, h, {0, 0, 0, 0});
+    int r = std::min(w, h) / 2 - 1;
+    c.Disc(w / 2, h / 2, r, Darker(ColorOf(path)));
+    c.Disc(w / 2, h / 2, r * 5 / 6, ColorOf(path));
+    return c;
+}
+
+Canvas Card(int w, int h, const std::string& path)
+{
+    Rgba c = ColorOf(path);
+    Canvas canvas(w, h, Darker(c));
+    int border = std::max(2, std::min(w, h) / 20);
+    canvas.Fill(border, border, w - 2 * border, h - 2 * border, {235, 225, 200, 255});
+    canvas.Fill(border * 2, border * 2, w - 4 * border, h / 3, c);
+    canvas.Label(border, h / 2, w - 2 * border, h / 2 - border, Stem(path), Darker(c));
+    return canvas;
+}
+
+Canvas Digit(int w, int h, const std::string& path)
+{
+    std::string stem = Stem(path);
+    bool minus = stem.size() > 6 && stem.compare(stem.size() - 6, 6, "_minus") == 0;
+    if (minus) stem.resize(stem.size() - 6);
+    std::string text(1, stem.empty() ? '?' : stem.back());
+    if (minus) text = "-" + text;
+    Canvas c(w, h, {0, 0, 0, 0});
+    c.Label(0, 0, w, h, text, minus ? Rgba{200, 30, 30, 255} : Rgba{40, 30, 20, 255});
+    return c;
+}
+
+bool WritePng(const std::string& path, const Canvas& c)
+{
+    FILE* f = fopen(path.c_str(), "wb");
+    if (!f) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        fclose(f);
+        return false;
+    }
+    png_init_io(png, f);
+    png_set_IHDR(png, info, c.width, c.height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < c.height; ++y) png_write_row(png, const_cast<uint8_t*>(&c.px[size_t(y) * c.width * 4]));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    fclose(f);
+    return true;
+}
+
+bool WriteJpeg(const std::string& path, const Canvas& c)
+{
+    FILE* f = fopen(path.c_str(), "wb");
+    if (!f) return false;
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    jpeg_stdio_dest(&cinfo, f);
+    cinfo.image_width = JDIMENSION(c.width);
+    cinfo.image_height = JDIMENSION(c.height);
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 85, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<uint8_t> row(size_t(c.width) * 3);
+    for (int y = 0; y < c.height; ++y) {
+        for (int x = 0; x < c.width; ++x) std::memcpy(&row[size_t(x) * 3], &c.px[(size_t(y) * c.width + x) * 4], 3);
+        JSAMPROW p = row.data();
+        jpeg_write_scanlines(&cinfo, &p, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    fclose(f);
+    return true;
+}
+
+bool WritePsdFile(const std::string& path, int w, int h, const std::vector<std::string>& layerSpecs)
+{
+    std::vector<psdgen::Layer> layers;
+    for (const std::string& spec : layerSpecs) {
+        std::vector<std::string> parts;
+        std::stringstream ss(spec);
+        for (std::string part; std::getline(ss, part, ':');) parts.push_back(part);
+        if (parts.size() < 5) {
+            std::fprintf(stderr, "imagegen: %s: bad layer '%s'\n", path.c_str(), spec.c_str());
+            return false;
+        }
+        psdgen::Layer l;
+        l.name = parts[0];
+        l.left = std::atoi(parts[1].c_str());
+        l.top = std::atoi(parts[2].c_str());
+        l.width = std::atoi(parts[3].c_str());
+        l.height = std::atoi(parts[4].c_str());
+        l.hidden = parts.size() > 5 && parts[5] == "hidden";
+        l.packBits = true;
+        Canvas c = Panel(l.width, l.height, path + "#" + l.name);
+        c.Label(0, 0, l.width, l.height, l.name, {255, 255, 255, 255});
+        l.rgba = c.px;
+        layers.push_back(l);
+    }
+    std::vector<uint8_t> bytes = psdgen::WritePsd(w, h, layers);
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return bool(out);
+}
+
+bool Generate(const std::string& outDir, const std::string& path, const std::string& kind, int w, int h,
+              const std::vector<std::string>& extra)
+{
+    fs::path target = fs::path(outDir) / path;
+    std::error_code ec;
+    fs::create_directories(target.parent_path(), ec);
+    std::string file = target.string();
+    if (kind == "psd") return WritePsdFile(file, w, h, extra);
+    Canvas c = kind == "frame9" ? Frame9(w, h)
+               : kind == "frame3" ? Frame3(w, h)
+               : kind == "token"  ? Token(w, h, path)
+               : kind == "card"   ? Card(w, h, path)
+               : kind == "digit"  ? Digit(w, h, path)
+                                  : Panel(w, h, path);
+    std::string ext = target.extension().string();
+    if (ext == ".jpg" || ext == ".jpeg") return WriteJpeg(file, c);
+    return WritePng(file, c);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: imagegen <manifest> <output folder> [stamp file]\n");
+        return 2;
+    }
+    std::ifstream manifest(argv[1]);
+    if (!manifest) {
+        std::fprintf(stderr, "imagegen: cannot read %s\n", argv[1]);
+        return 1;
+    }
+    int lineNumber = 0, made = 0, failed = 0;
+    for (std::string line; std::getline(manifest, line);) {
+        ++lineNumber;
+        size_t hash = line.find('#');
+        if (hash != std::string::npos) line.resize(hash);
+        std::stringstream ss(line);
+        std::string path, kind;
+        int w = 0, h = 0;
+        if (!(ss >> path)) continue;
+        if (!(ss >> kind >> w >> h) || w <= 0 || h <= 0 || w > 4096 || h > 4096 || path.find("..") != std::string::npos ||
+            path[0] == '/') {
+            std::fprintf(stderr, "imagegen: %s:%d: bad line\n", argv[1], lineNumber);
+            ++failed;
+            continue;
+        }
+        std::vector<std::string> extra;
+        for (std::string e; ss >> e;) extra.push_back(e);
+        if (Generate(argv[2], path, kind, w, h, extra)) ++made;
+        else ++failed;
+    }
+    if (failed) {
+        std::fprintf(stderr, "imagegen: %d entries failed\n", failed);
+        return 1;
+    }
+    if (argc > 3) std::ofstream(argv[3]) << made << " placeholder images\n";
+    return 0;
+}
