@@ -1,0 +1,88 @@
+#pragma once
+// The least of the network client that the game object's server queries
+// need: the message that carries a data tree, the listener of messages, the
+// data providers that hear of logins, and the narrow link to the client.
+// The networking layer implements ServerLink; without one, queries fail
+// cleanly.
+#include <cstdint>
+
+#include "engine/core/Config.h"
+#include "engine/core/DataProvider.h"
+#include "engine/core/RefCount.h"
+
+namespace Vesk {
+
+class OnlineAccount;
+class ServerLink;
+
+extern const char kNetMessageTypeName[];                // "VESK_NetMessage"
+extern const char kNetMessageConfigTypeName[];          // "VESK_NetMessageConfig"
+extern const char kNetMessagesDataProviderTypeName[];   // "NetMessagesDataProvider"
+extern const char kLoginEventTypeName[];                // "LoginEvent"
+extern const char kLogoutEventTypeName[];               // "LogoutEvent"
+
+class NetMessage : public RefCount {
+public:
+    virtual ~NetMessage();
+    // Type names are interned constants compared by identity.
+    virtual bool IsKindOf(const char* typeName) const { return typeName == kNetMessageTypeName; }
+    virtual const char* GetTypeName() const { return kNetMessageTypeName; }
+
+    int32_t sessionId = -1;
+};
+
+// A message whose body is a data-tree mapping.
+class NetMessageConfig : public NetMessage {
+public:
+    NetMessageConfig(int32_t session, uint8_t flag);
+    bool IsKindOf(const char* typeName) const override
+    {
+        return typeName == kNetMessageConfigTypeName || NetMessage::IsKindOf(typeName);
+    }
+    const char* GetTypeName() const override { return kNetMessageConfigTypeName; }
+
+    Config* GetBody() const { return m_body.Get(); }
+    uint8_t GetFlag() const { return m_flag; }
+
+private:
+    RefPtr<Config> m_body;
+    uint8_t m_flag;
+};
+
+class NetMessageListener {
+public:
+    virtual ~NetMessageListener() = default;
+    // True when the message was handled.
+    virtual bool OnNetMessage(NetMessage* message) = 0;
+};
+
+// A data provider that publishes server data: it registers its messages
+// with the client and hears of logins, logouts and lost connections.
+class NetMessagesDataProvider : public DataProvider {
+public:
+    bool IsKindOf(const char* typeName) const override
+    {
+        return typeName == kNetMessagesDataProviderTypeName || DataProvider::IsKindOf(typeName);
+    }
+    const char* GetTypeName() const override { return kNetMessagesDataProviderTypeName; }
+
+    virtual void RegisterNetMessages(ServerLink* link) {}
+    virtual void OnLoginStarting() {}
+    virtual void OnLogin(OnlineAccount* account) {}
+    virtual void OnLogout(OnlineAccount* account) {}
+    virtual void OnDisconnected() {}
+};
+
+// What the game object needs of the network client.
+class ServerLink {
+public:
+    virtual ~ServerLink();
+    // The client is itself a data provider (type name "DataProvider").
+    virtual DataProvider* GetDataProvider() = 0;
+    virtual OnlineAccount* GetCurrentAccount() = 0;
+    // False when not connected (or the client refuses the message).
+    virtual bool SendQuery(NetMessageConfig* message, const char* query, int16_t* outRequestId, int flags) = 0;
+    virtual void RegisterListener(const char* typeName, NetMessageListener* listener, int priority) = 0;
+};
+
+}  // namespace Vesk

@@ -1,0 +1,148 @@
+#include "engine/app/resources/ResourceManager.h"
+
+#include "engine/app/particles/ResParticleLib.h"
+#include "engine/app/resources/ResSound.h"
+#include "engine/app/resources/ResTexture.h"
+#include "engine/core/File.h"
+
+namespace Vesk {
+
+const char kDefaultResourceGroup[] = "default";
+const char kCommonResourceGroup[] = "common";
+const char kPermanentFontGroup[] = "permanent_font";
+
+namespace {
+ResourceManager* g_resourceManager = nullptr;
+}
+
+ResourceManager* GetResourceManager() { return g_resourceManager; }
+void SetResourceManager(ResourceManager* manager) { g_resourceManager = manager; }
+
+Resource::~Resource() = default;
+
+void Resource::Acquire()
+{
+    if (acquireCount == 0) AcquireDependencies();
+    acquireCount = countedAcquire ? acquireCount + 1 : 1;
+}
+
+void Resource::Release()
+{
+    if (acquireCount == 1) ReleaseDependencies();
+    acquireCount = countedAcquire ? acquireCount - 1 : 0;
+}
+
+ResourceManager::ResourceManager() : m_currentGroup(HashName(kDefaultResourceGroup)) {}
+
+ResourceManager::~ResourceManager()
+{
+    ReleaseAll();
+    if (g_resourceManager == this) g_resourceManager = nullptr;
+}
+
+void ResourceManager::ReleaseAll()
+{
+    // Resources may release others while they go; take the map out first.
+    std::map<uint32_t, Group> groups;
+    groups.swap(m_groups);
+    groups.clear();
+}
+
+uint32_t ResourceManager::HashName(const char* name) { return String::HashText(name, 5381); }
+
+void ResourceManager::Add(Resource* resource)
+{
+    if (resource) AddWithHash(resource, HashName(resource->GetName()));
+}
+
+void ResourceManager::AddWithHash(Resource* resource, uint32_t hash)
+{
+    if (!resource) return;
+    RefPtr<Resource> keep(resource);
+    RefPtr<Resource> previous;
+    RefPtr<Resource>& slot = m_groups[m_currentGroup][hash];
+    previous = std::move(slot);
+    slot = keep;
+    // previous goes last, after the map is consistent again.
+}
+
+Resource* ResourceManager::Find(uint32_t hash) const
+{
+    auto current = m_groups.find(m_currentGroup);
+    if (current != m_groups.end()) {
+        auto it = current->second.find(hash);
+        if (it != current->second.end()) return it->second.Get();
+    }
+    for (const auto& [groupHash, group] : m_groups) {
+        if (groupHash == m_currentGroup) continue;
+        auto it = group.find(hash);
+        if (it != group.end()) return it->second.Get();
+    }
+    return nullptr;
+}
+
+const ResourceManager::Group* ResourceManager::GetGroup(uint32_t hash) const
+{
+    auto it = m_groups.find(hash);
+    return it == m_groups.end() ? nullptr : &it->second;
+}
+
+void ResourceManager::ReleaseGroupId(uint32_t hash)
+{
+    auto it = m_groups.find(hash);
+    if (it == m_groups.end()) return;
+    Group dropped;
+    dropped.swap(it->second);
+    m_groups.erase(it);
+    dropped.clear();
+}
+
+String ResourceManager::ResolvePath(const char* name) const
+{
+    String path = String(GetTexturePrefix()) + String(name ? name : "");
+    if (m_fallback && !File::Exists(path.CStr())) {
+        String other = m_lowResolution ? String(name ? name : "") : String("sd/") + String(name ? name : "");
+        if (File::Exists(other.CStr())) return other;
+    }
+    return path;
+}
+
+Font* ResourceManager::GetFont(const char* name)
+{
+    if (!name) return nullptr;
+    ResFont* font = nullptr;
+    if (name[0] == '#') {
+        const char* rest = name + 1;
+        font = FindOrCreate<ResFont>(HashName(rest), [&]() -> ResFont* {
+            return m_fontCreators.freeType ? m_fontCreators.freeType(rest) : nullptr;
+        });
+    } else {
+        font = FindOrCreate<ResFont>(HashName(name), [&]() -> ResFont* {
+            return m_fontCreators.bitmap ? m_fontCreators.bitmap(name) : nullptr;
+        });
+    }
+    return font ? font->GetFont() : nullptr;
+}
+
+Texture* ResourceManager::GetTexture(const char* name, bool premultiply)
+{
+    if (!name) return nullptr;
+    const String path = ResolvePath(name);
+    ResTexture* texture = FindOrCreate<ResTexture>(HashName(path.CStr()),
+                                                   [&] { return new ResTexture(path.CStr(), premultiply); });
+    return texture ? texture->GetTexture() : nullptr;
+}
+
+ResSound* ResourceManager::GetSound(const char* name, bool fromFile)
+{
+    if (!name) return nullptr;
+    return FindOrCreate<ResSound>(HashName(name), [&] { return new ResSound(name, fromFile); });
+}
+
+ResParticleLib* ResourceManager::GetParticleLib(const char* name)
+{
+    if (!name) return nullptr;
+    return FindOrCreate<ResParticleLib>(HashName(name), [&] { return new ResParticleLib(name); });
+}
+
+}  // namespace Vesk

@@ -1,0 +1,109 @@
+#pragma once
+// The one cache of shared resources. Each resource is filed by the hash of
+// its name (case-insensitive, seed 5381) under the group that was current
+// when it was created; whole groups are released at once ("default" when a
+// scene leaves, "common" and "permanent_font" live on).
+#include <cstdint>
+#include <map>
+
+#include "engine/app/app/EngineServices.h"
+#include "engine/app/resources/Resource.h"
+#include "engine/core/String.h"
+
+namespace Vesk {
+
+class Font;
+class ResSound;
+class Texture;
+class ResParticleLib;
+
+extern const char kDefaultResourceGroup[];     // "default"
+extern const char kCommonResourceGroup[];      // "common"
+extern const char kPermanentFontGroup[];       // "permanent_font"
+
+class ResourceManager : public ResourceService {
+public:
+    using Group = std::map<uint32_t, RefPtr<Resource>>;
+
+    // How font resources are made; the font module installs these.
+    struct FontCreators {
+        ResFont* (*bitmap)(const char* descriptor) = nullptr;
+        ResFont* (*freeType)(const char* name) = nullptr;  // empty, no distance field
+    };
+
+    ResourceManager();
+    ~ResourceManager() override;
+    ResourceManager(const ResourceManager&) = delete;
+    ResourceManager& operator=(const ResourceManager&) = delete;
+
+    static uint32_t HashName(const char* name);
+
+    // Files under the hash of the resource's name in the current group.
+    void Add(Resource* resource);
+    // Takes a reference; a resource filed under that hash in the current
+    // group before is released.
+    void AddWithHash(Resource* resource, uint32_t hash);
+    // The current group first, then the others by ascending group hash.
+    Resource* Find(uint32_t hash) const;
+    Resource* Find(const char* name) const { return Find(HashName(name)); }
+
+    // "#name" is a FreeType font by the rest of the name; any other name a
+    // bitmap-font descriptor. Null when the font cannot be had.
+    Font* GetFont(const char* name);
+    // The texture of the resolved path; the premultiply flag counts only for
+    // the first request.
+    Texture* GetTexture(const char* name, bool premultiply);
+    ResSound* GetSound(const char* name, bool fromFile);
+    ResParticleLib* GetParticleLib(const char* name);
+
+    // The texture path of a name: the resolution prefix, with the other
+    // folder tried in fallback mode when the preferred file is missing.
+    String ResolvePath(const char* name) const;
+    const char* GetTexturePrefix() const { return m_lowResolution ? "sd/" : ""; }
+
+    void SetCurrentGroup(const char* name) override { m_currentGroup = HashName(name); }
+    void SetCurrentGroupId(uint32_t hash) { m_currentGroup = hash; }
+    uint32_t GetCurrentGroupId() const { return m_currentGroup; }
+    // Drops the group's references; nothing when there is no such group.
+    // The current group hash is left as it is.
+    void ReleaseGroup(const char* name) override { ReleaseGroupId(HashName(name)); }
+    void ReleaseGroupId(uint32_t hash);
+    // Every group (application shutdown).
+    void ReleaseAll() override;
+    bool HasGroup(uint32_t hash) const { return m_groups.count(hash) != 0; }
+    const Group* GetGroup(uint32_t hash) const;
+
+    void SetFontCreators(const FontCreators& creators) { m_fontCreators = creators; }
+
+    bool IsLowResolution() const { return m_lowResolution; }
+    void SetLowResolution(bool on) { m_lowResolution = on; }
+    bool IsFallback() const { return m_fallback; }
+    void SetFallback(bool on) { m_fallback = on; }
+    // Set and restored by others around text changes and replays; the
+    // manager gives it no meaning.
+    bool textSwitch = false;
+
+    // The found resource as T, or the one made by create (filed in the
+    // current group). A name held by a resource of another kind gives null.
+    template <class T, class Create>
+    T* FindOrCreate(uint32_t hash, Create create)
+    {
+        if (Resource* found = Find(hash)) return dynamic_cast<T*>(found);
+        T* made = create();
+        if (made) AddWithHash(made, hash);
+        return made;
+    }
+
+private:
+    uint32_t m_currentGroup;
+    std::map<uint32_t, Group> m_groups;
+    bool m_lowResolution = false;
+    bool m_fallback = false;
+    FontCreators m_fontCreators;
+};
+
+// The process-wide manager (created by the application object), or null.
+ResourceManager* GetResourceManager();
+void SetResourceManager(ResourceManager* manager);
+
+}  // namespace Vesk

@@ -1,0 +1,42 @@
+#include "engine/app/resources/MediaServices.h"
+
+#include "engine/app/debug/DebugInterface.h"
+#include "engine/app/particles/EmitterSet.h"
+#include "engine/app/resources/ResourceManager.h"
+#include "engine/app/sound/MusicPlayer.h"
+#include "engine/app/sound/SoundManager.h"
+#include "tests/engine/app/AppTestSupport.h"
+
+namespace {
+
+using namespace Vesk;
+
+class MediaServices : public apptest::PlatformTest {
+protected:
+    void TearDown() override
+    {
+        GetEngineServiceFactories() = EngineServiceFactories();
+        apptest::PlatformTest::TearDown();
+    }
+};
+
+TEST_F(MediaServices, TheApplicationMakesAndDropsTheEngineMedia)
+{
+    InstallMediaServices(GetEngineServiceFactories());
+    {
+        RefPtr<BaseApp> app(new BaseApp);
+        EXPECT_EQ(GetSoundService(), GetSoundManager());
+        ASSERT_NE(nullptr, GetSoundManager());
+        EXPECT_EQ(GetResourceService(), GetResourceManager());
+        ASSERT_NE(nullptr, GetResourceManager());
+        EXPECT_EQ(GetEmitterService(), GetEmitterRegistry());
+        EXPECT_NE(nullptr, dynamic_cast<DebugInterfaceService*>(GetDebugService()));
+        RefPtr<BaseGame> game(new BaseGame);
+        EXPECT_NE(nullptr, dynamic_cast<MusicPlayer*>(game->GetMusic()));
+    }
+    EXPECT_EQ(nullptr, GetSoundManager());
+    EXPECT_EQ(nullptr, GetResourceManager());
+    EXPECT_EQ(nullptr, GetEmitterRegistry());
+}
+
+}  // namespace
