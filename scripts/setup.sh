@@ -11,7 +11,8 @@ PKGS=(
   libsodium-dev libtre-dev libgcrypt20-dev libglm-dev libimgui-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri libgl-dev libegl-dev
-  fonts-dejavu-core zip unzip vorbis-tools
+  fonts-dejavu-core fonts-dejavu-extra fonts-roboto-unhinted fonts-noto-color-emoji
+  zip unzip vorbis-tools
   clang libclang-rt-14-dev
 )
 

@@ -1,0 +1,94 @@
+#pragma once
+// Fonts rendered with FreeType on first use from an ordered list of faces:
+// the first face that has a character provides its glyph, so later faces
+// are fallbacks. Rendered glyphs are packed into the pages of a glyph page
+// packer. A face delivers plain coverage, signed distance fields made from
+// the coverage, or (for colour bitmap faces) resampled colour images.
+#include <cstdint>
+#include <vector>
+
+#include "engine/app/text/Font.h"
+#include "engine/app/text/GlyphPagePacker.h"
+#include "engine/core/RefCount.h"
+#include "engine/core/String.h"
+
+struct FT_FaceRec_;
+
+namespace Vesk {
+
+class FontLibrary;
+
+struct FontFace {
+    String file;
+    FT_FaceRec_* face = nullptr;  // null when the file cannot be opened
+    int32_t size = 0;             // requested pixel size
+    int32_t loadFlags = 0;        // FreeType load flags (colour for colour bitmap faces)
+    int32_t renderMode = 0;       // FreeType render mode (normal: 8-bit coverage)
+    float scale = 1.0f;           // colour bitmap faces: requested size / strike height
+    int32_t yOffset = 0;          // added to every glyph's yOffset
+    bool distanceField = false;
+    bool hasKerning = false;
+};
+
+class FontFT : public Font {
+public:
+    explicit FontFT(GlyphPagePacker* atlas);
+    ~FontFT() override;
+
+    // Opens the face and adds it behind (or before) the others. The first
+    // face ever added that opens sets the font's metrics; later faces never
+    // change them.
+    void AddFace(const char* file, int32_t size, int32_t yOffset, bool distanceField);
+    void AddFaceFront(const char* file, int32_t size, int32_t yOffset, bool distanceField);
+
+    const std::vector<FontFace>& GetFaces() const { return m_faces; }
+    // Glyphs refused because their image could not fit an empty page.
+    int32_t GetRefusedGlyphCount() const { return m_refusedGlyphs; }
+    // The pages' owner is going: cached glyphs stay drawable (they hold
+    // their pages), new ones can no longer be made.
+    void DetachAtlas() { m_atlas = nullptr; }
+
+protected:
+    bool LoadGlyph(int32_t key, Glyph& glyph) override;
+    int32_t GetKerning(int32_t first, int32_t second) override;
+
+private:
+    enum class Render { kFailed, kDone, kNextFace };
+    void Add(const char* file, int32_t size, int32_t yOffset, bool distanceField, bool front);
+    bool RenderGlyph(const FontFace& face, int32_t key, Glyph& glyph);
+
+    GlyphPagePacker* m_atlas;  // the owner's, not owned
+    std::vector<FontFace> m_faces;
+    FontLibrary* m_library = nullptr;
+    int32_t m_refusedGlyphs = 0;
+    bool m_metricsSet = false;
+};
+
+// A FreeType font with the glyph pages it owns (1024 x 1024 RGBA, minimum
+// free size 3): what the FreeType font resource holds. Faces are added after
+// construction and before first use; AddFace and AddFaceFront chain.
+class FreeTypeFontSet {
+public:
+    static constexpr int32_t kPageSize = 1024;
+
+    FreeTypeFontSet(const char* name, bool distanceField);
+    ~FreeTypeFontSet();
+    FreeTypeFontSet(const FreeTypeFontSet&) = delete;
+    FreeTypeFontSet& operator=(const FreeTypeFontSet&) = delete;
+
+    FreeTypeFontSet& AddFace(const char* file, int32_t size, int32_t yOffset);
+    FreeTypeFontSet& AddFaceFront(const char* file, int32_t size, int32_t yOffset);
+
+    const char* GetName() const { return m_name.CStr(); }
+    FontFT* GetFont() const { return m_font; }
+    GlyphPagePacker& GetAtlas() { return m_atlas; }
+    bool IsDistanceField() const { return m_distanceField; }
+
+private:
+    GlyphPagePacker m_atlas;
+    RefPtr<FontFT> m_font;
+    String m_name;
+    bool m_distanceField;
+};
+
+}  // namespace Vesk

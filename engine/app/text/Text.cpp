@@ -1,0 +1,176 @@
+#include "engine/app/text/Text.h"
+
+#include <cstring>
+
+#include "engine/app/render/Renderer.h"
+#include "engine/app/text/TextMarkup.h"
+
+namespace Vesk {
+
+using text::Node;
+using text::TextBuilder;
+
+Text::Text() = default;
+
+Text::~Text() = default;
+
+void Text::SetString(const char* value, bool markup)
+{
+    m_markup = markup;
+    const char* v = value ? value : "";
+    if (m_text == v) return;
+    m_text = v;
+    m_dirty = true;
+}
+
+void Text::SetText(const char* value) { SetString(value, true); }
+
+void Text::SetRawText(const char* value) { SetString(value, false); }
+
+void Text::SetFont(Font* font)
+{
+    m_font = font;
+    m_dirty = true;
+}
+
+void Text::SetSize(int32_t size) { Store(m_size, size); }
+void Text::SetHAlign(int32_t align) { Store(m_hAlign, align); }
+void Text::SetVAlign(int32_t align) { Store(m_vAlign, align); }
+void Text::SetLineSpacing(int32_t spacing) { Store(m_lineSpacing, spacing); }
+void Text::SetLetterSpacing(int32_t spacing) { Store(m_letterSpacing, spacing); }
+void Text::SetWrapMode(int32_t mode) { Store(m_wrapMode, mode); }
+
+void Text::SetPosition(float x, float y)
+{
+    m_position[0] = x;
+    m_position[1] = y;
+    m_dirty = true;
+}
+
+void Text::SetArea(float width, float height)
+{
+    m_area[0] = width;
+    m_area[1] = height;
+    m_dirty = true;
+}
+
+void Text::SetRect(float x, float y, float width, float height)
+{
+    if (m_position[0] == x && m_position[1] == y && m_area[0] == width && m_area[1] == height) return;
+    m_position[0] = x;
+    m_position[1] = y;
+    m_area[0] = width;
+    m_area[1] = height;
+    m_dirty = true;
+}
+
+void Text::SetColour(uint8_t r, uint8_t g, uint8_t b, uint8_t a) { m_colour = MakeColor(r, g, b, a); }
+
+void Text::SetOutline(const float colour[4], float outlineOffset)
+{
+    if (colour) std::memcpy(m_outlineColour, colour, sizeof m_outlineColour);
+    Store(m_outlineOffset, outlineOffset);
+}
+
+void Text::SetDistanceFieldOffset(float offset) { Store(m_offset, offset); }
+
+void Text::SetContrastAdjustments(float contrast1, float contrast2)
+{
+    m_contrast1 = contrast1;
+    Store(m_contrast2, contrast2);
+}
+
+float Text::GetUnitScale() const { return text::UnitScale(m_font, m_size); }
+
+Node* Text::Layout()
+{
+    if (!m_dirty || !m_font) return m_root;
+    m_dirty = false;
+    m_root = nullptr;
+    if (m_markup) m_root = text::ParseMarkup(m_text.CStr(), size_t(m_text.Length()));
+    if (!m_root) m_root = new text::TextNode(m_text.CStr(), size_t(m_text.Length()));
+
+    text::TextStyle style;
+    style.font = m_font;
+    style.hAlign = m_hAlign;
+    style.vAlign = m_vAlign;
+    style.lineSpacing = m_lineSpacing;
+    style.letterSpacing = m_letterSpacing;
+    style.wrapMode = m_wrapMode;
+    style.size = m_size;
+    std::memcpy(style.outlineColor, m_outlineColour, sizeof style.outlineColor);
+    style.outlineOffset = m_outlineOffset;
+    style.offset = m_offset;
+    style.contrast1 = m_contrast1;
+    style.contrast2 = m_contrast2;
+    TextBuilder builder(style, int32_t(m_area[0]), int32_t(m_area[1]));
+    builder.Begin();
+
+    struct Walk {
+        TextBuilder& b;
+        void Layout(Node* node)
+        {
+            b.PushStyle();
+            node->Layout(b);
+            for (Node* c = node->GetFirstChild(); c; c = c->GetNextSibling()) Layout(c);
+            b.PopStyle();
+        }
+        void Finish(Node* node)
+        {
+            node->FinishLayout(b);
+            for (Node* c = node->GetFirstChild(); c; c = c->GetNextSibling()) Finish(c);
+        }
+    } walk{builder};
+    walk.Layout(m_root);
+    builder.Finish();
+    m_lineCount = builder.lineCount;
+    walk.Finish(m_root);
+
+    for (int i = 0; i < 4; ++i) m_bounds[i] = builder.bounds[i] / builder.unitScale;
+    return m_root;
+}
+
+float Text::GetWidth()
+{
+    Layout();
+    return m_bounds[2];
+}
+
+float Text::GetHeight()
+{
+    Layout();
+    return m_bounds[3];
+}
+
+const float* Text::GetBounds()
+{
+    Layout();
+    return m_bounds;
+}
+
+std::vector<text::PlacedGlyph*> Text::GetGlyphs()
+{
+    std::vector<text::PlacedGlyph*> out;
+    if (Node* root = Layout()) root->CollectGlyphs(out);
+    return out;
+}
+
+void Text::Draw(Renderer& renderer)
+{
+    uint32_t outer = renderer.GetColor(true);
+    renderer.PushState();
+    Node* root = Layout();
+    if (root && m_font) {
+        renderer.SetOffset(m_position[0], m_position[1]);
+        renderer.MultiplyColor(m_colour, true);
+        if (m_font->IsDistanceField()) {
+            float c = text::DistanceFieldContrast(GetUnitScale());
+            renderer.SetDistanceFieldParams(c - m_contrast1, c - m_contrast2, m_offset, m_outlineColour,
+                                            m_offset - m_outlineOffset);
+        }
+        root->Draw(renderer, outer);
+    }
+    renderer.PopState();
+}
+
+}  // namespace Vesk

@@ -1,0 +1,202 @@
+// fontgen <font file> <pixel size> <characters> <descriptor.fnt>
+//
+// Renders the characters (UTF-8) of the font at the pixel size, packs them
+// in rows onto one page, and writes the page as "<descriptor name>_0.png"
+// beside the descriptor: white pixels whose alpha is the coverage. The
+// descriptor is the XML form of the BMFont format. The output depends only
+// on the inputs, so the build can make it again at any time.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <png.h>
+
+namespace {
+
+constexpr int kSpacing = 2;  // empty pixels between glyphs and around the page
+constexpr int kPageWidth = 512;
+
+struct GlyphImage {
+    uint32_t codePoint = 0;
+    int width = 0, height = 0;
+    int left = 0, top = 0, advance = 0;
+    int x = 0, y = 0;
+    std::vector<uint8_t> coverage;
+};
+
+std::vector<uint32_t> DecodeUtf8(const std::string& text)
+{
+    std::vector<uint32_t> out;
+    for (size_t i = 0; i < text.size();) {
+        uint8_t lead = uint8_t(text[i]);
+        int count = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : 4;
+        uint32_t cp = count == 1 ? lead : count == 2 ? lead & 0x1F : count == 3 ? lead & 0x0F : lead & 0x07;
+        for (int k = 1; k < count && i + size_t(k) < text.size(); ++k) cp = (cp << 6) | (uint8_t(text[i + size_t(k)]) & 0x3F);
+        out.push_back(cp);
+        i += size_t(count);
+    }
+    return out;
+}
+
+int NextPowerOfTwo(int v)
+{
+    int p = 1;
+    while (p < v) p <<= 1;
+    return p;
+}
+
+bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba)
+{
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(f);
+        return false;
+    }
+    png_init_io(png, f);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y) png_write_row(png, const_cast<uint8_t*>(&rgba[size_t(y) * size_t(width) * 4]));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(f) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: fontgen <font file> <pixel size> <characters> <descriptor.fnt>\n");
+        return 2;
+    }
+    const std::string fontPath = argv[1];
+    const int size = std::atoi(argv[2]);
+    const std::vector<uint32_t> characters = DecodeUtf8(argv[3]);
+    const std::string descriptor = argv[4];
+    if (size <= 0 || characters.empty()) {
+        std::fprintf(stderr, "fontgen: a positive size and at least one character are needed\n");
+        return 2;
+    }
+
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    if (FT_Init_FreeType(&library) != 0 || FT_New_Face(library, fontPath.c_str(), 0, &face) != 0 ||
+        FT_Set_Pixel_Sizes(face, 0, FT_UInt(size)) != 0) {
+        std::fprintf(stderr, "fontgen: cannot open %s\n", fontPath.c_str());
+        return 1;
+    }
+    const int base = int(face->size->metrics.ascender >> 6);
+    const int lineHeight = int(face->size->metrics.height >> 6);
+
+    std::vector<GlyphImage> glyphs;
+    for (uint32_t cp : characters) {
+        FT_UInt index = FT_Get_Char_Index(face, cp);
+        if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0 ||
+            FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) {
+            std::fprintf(stderr, "fontgen: %s has no glyph for U+%04X\n", fontPath.c_str(), cp);
+            return 1;
+        }
+        const FT_GlyphSlot slot = face->glyph;
+        GlyphImage g;
+        g.codePoint = cp;
+        g.width = int(slot->bitmap.width);
+        g.height = int(slot->bitmap.rows);
+        g.left = slot->bitmap_left;
+        g.top = slot->bitmap_top;
+        g.advance = int(slot->advance.x >> 6);
+        const int pitch = std::abs(slot->bitmap.pitch);
+        g.coverage.resize(size_t(g.width) * size_t(g.height));
+        for (int y = 0; y < g.height; ++y)
+            for (int x = 0; x < g.width; ++x)
+                g.coverage[size_t(y) * size_t(g.width) + size_t(x)] = slot->bitmap.buffer[y * pitch + x];
+        glyphs.push_back(std::move(g));
+    }
+
+    // Rows from the top, left to right.
+    int x = kSpacing, y = kSpacing, rowHeight = 0;
+    for (GlyphImage& g : glyphs) {
+        if (x + g.width + kSpacing > kPageWidth) {
+            x = kSpacing;
+            y += rowHeight + kSpacing;
+            rowHeight = 0;
+        }
+        g.x = x;
+        g.y = y;
+        x += g.width + kSpacing;
+        rowHeight = std::max(rowHeight, g.height);
+    }
+    const int pageHeight = NextPowerOfTwo(y + rowHeight + kSpacing);
+    std::vector<uint8_t> page(size_t(kPageWidth) * size_t(pageHeight) * 4, 0);
+    for (const GlyphImage& g : glyphs)
+        for (int gy = 0; gy < g.height; ++gy)
+            for (int gx = 0; gx < g.width; ++gx) {
+                uint8_t* p = &page[(size_t(g.y + gy) * kPageWidth + size_t(g.x + gx)) * 4];
+                p[0] = p[1] = p[2] = 255;
+                p[3] = g.coverage[size_t(gy) * size_t(g.width) + size_t(gx)];
+            }
+
+    std::string stem = descriptor.substr(0, descriptor.rfind('.'));
+    size_t slash = stem.rfind('/');
+    std::string pageName = (slash == std::string::npos ? stem : stem.substr(slash + 1)) + "_0.png";
+    std::string pagePath = (slash == std::string::npos ? std::string() : stem.substr(0, slash + 1)) + pageName;
+    if (!WritePng(pagePath, kPageWidth, pageHeight, page)) {
+        std::fprintf(stderr, "fontgen: cannot write %s\n", pagePath.c_str());
+        return 1;
+    }
+
+    FILE* out = std::fopen(descriptor.c_str(), "w");
+    if (!out) {
+        std::fprintf(stderr, "fontgen: cannot write %s\n", descriptor.c_str());
+        return 1;
+    }
+    std::fprintf(out, "<?xml version=\"1.0\"?>\n<font>\n");
+    std::fprintf(out, "  <info face=\"%s\" size=\"%d\" bold=\"1\" italic=\"0\" unicode=\"1\" smooth=\"1\" aa=\"1\" "
+                      "padding=\"0,0,0,0\" spacing=\"%d,%d\"/>\n",
+                 face->family_name ? face->family_name : "", size, kSpacing, kSpacing);
+    std::fprintf(out, "  <common lineHeight=\"%d\" base=\"%d\" scaleW=\"%d\" scaleH=\"%d\" pages=\"1\" packed=\"0\"/>\n",
+                 lineHeight, base, kPageWidth, pageHeight);
+    std::fprintf(out, "  <pages>\n    <page id=\"0\" file=\"%s\"/>\n  </pages>\n", pageName.c_str());
+    std::fprintf(out, "  <chars count=\"%zu\">\n", glyphs.size());
+    for (const GlyphImage& g : glyphs)
+        std::fprintf(out,
+                     "    <char id=\"%u\" x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" xoffset=\"%d\" yoffset=\"%d\" "
+                     "xadvance=\"%d\" page=\"0\" chnl=\"15\"/>\n",
+                     g.codePoint, g.x, g.y, g.width, g.height, g.left, base - g.top, g.advance);
+    std::fprintf(out, "  </chars>\n");
+    std::vector<std::string> kernings;
+    if (FT_HAS_KERNING(face)) {
+        for (const GlyphImage& a : glyphs)
+            for (const GlyphImage& b : glyphs) {
+                FT_Vector delta{0, 0};
+                FT_Get_Kerning(face, FT_Get_Char_Index(face, a.codePoint), FT_Get_Char_Index(face, b.codePoint),
+                               FT_KERNING_DEFAULT, &delta);
+                int amount = int(delta.x >> 6);
+                if (amount != 0) {
+                    char line[128];
+                    std::snprintf(line, sizeof line, "    <kerning first=\"%u\" second=\"%u\" amount=\"%d\"/>\n",
+                                  a.codePoint, b.codePoint, amount);
+                    kernings.push_back(line);
+                }
+            }
+    }
+    if (!kernings.empty()) {
+        std::fprintf(out, "  <kernings count=\"%zu\">\n", kernings.size());
+        for (const std::string& k : kernings) std::fputs(k.c_str(), out);
+        std::fprintf(out, "  </kernings>\n");
+    }
+    std::fprintf(out, "</font>\n");
+    bool written = std::fclose(out) == 0;
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    return written ? 0 : 1;
+}
