@@ -75,6 +75,8 @@ void Area::SetTextureCoords(float leftU, float rightU, float topV, float bottomV
     m_uvs[3] = {leftU, bottomV};
 }
 
+void Area::SetTexture(Vesk::Texture* texture) { m_texture = texture; }
+
 void Area::SetAreaColor(const Color4& color)
 {
     m_areaColor = color;

@@ -51,7 +51,7 @@ public:
     void SetBackground(const BackgroundDesc& background);
     // Corners (left, top), (right, top), (right, bottom), (left, bottom).
     void SetTextureCoords(float leftU, float rightU, float topV, float bottomV);
-    void SetTexture(Vesk::Texture* texture) { m_texture = texture; }
+    void SetTexture(Vesk::Texture* texture);
     Vesk::Texture* GetTexture() const { return m_texture; }
     void SetKind(int32_t kind) { m_kind = kind; }
     int32_t GetKind() const { return m_kind; }

@@ -69,10 +69,8 @@ void Component::DetachFrom(Component* component)
 
 void Component::RemoveFromParent()
 {
-    if (!m_parent) return;
-    Vesk::RefPtr<Component> keep(this);
-    m_parent->RemoveChild(this);
-    m_parent = nullptr;
+    // RemoveChild clears the parent link; it may release the last reference.
+    if (m_parent) m_parent->RemoveChild(this);
 }
 
 void Component::MarkAllDirty()
@@ -156,13 +154,13 @@ void Component::SetParent(Component* parent)
         parent->AddChild(this);
         return;
     }
-    Vesk::RefPtr<Component> keep(this);
-    RemoveFromParent();
     MarkAllDirty();
+    RemoveFromParent();
 }
 
 void Component::SetParentAt(Component* parent, float x, float y)
 {
+    Vesk::RefPtr<Component> keep(this);
     SetParent(parent);
     SetPosition(x, y);
 }

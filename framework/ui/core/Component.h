@@ -52,6 +52,11 @@ struct ComponentGeometry {
 
 // Parameters of the visual effects.
 struct EffectSettings {
+    EffectSettings();
+    ~EffectSettings();
+    EffectSettings(const EffectSettings&) = delete;
+    EffectSettings& operator=(const EffectSettings&) = delete;
+
     float fadeFactor = 0.8f;
     Vesk::RefPtr<Vesk::Texture> glowTexture;  // "parts/glow.png", loaded once while "glow" is on
     Color4 glowColor;

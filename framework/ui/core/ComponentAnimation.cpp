@@ -71,6 +71,9 @@ float ComponentGeometry::* const kGeometryFields[] = {
 
 }  // namespace
 
+EffectSettings::EffectSettings() = default;
+EffectSettings::~EffectSettings() = default;
+
 const char* FindPropertyName(const char* name)
 {
     if (!name) return nullptr;
