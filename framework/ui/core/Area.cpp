@@ -174,7 +174,8 @@ void Area::DrawPatches(Vesk::Renderer& context)
     context.PushState();
     context.SetTextures(m_texture, nullptr);
     context.SetModelTransform(GetDrawMatrix(true).ToTransform());
-    context.SetColor(BackgroundColor().Pack(), true);
+    const Color4 color = BackgroundColor();
+    context.SetColor(color.Pack(), true);
     float y = 0;
     for (int r = 0; r < rowCount; ++r) {
         float x = 0;
@@ -183,7 +184,7 @@ void Area::DrawPatches(Vesk::Renderer& context)
             const Vesk::Vec3 p[4] = {{x, y, 0}, {x + w, y, 0}, {x + w, y + h, 0}, {x, y + h, 0}};
             const Vesk::Vec2 uv[4] = {{us[c], vs[r]}, {us[c + 1], vs[r]}, {us[c + 1], vs[r + 1]}, {us[c], vs[r + 1]}};
             context.DrawQuad(p, uv, nullptr, false);
-            DrawEffectPasses(context, p, uv);
+            DrawEffectPasses(context, p, uv, color);
             x += w;
         }
         y += rows[r];

@@ -236,8 +236,10 @@ public:
     void DrawTexture(Vesk::Renderer& context, Vesk::Texture* texture);
     void DrawGlow(Vesk::Renderer& context);
     // The highlight and flashing passes of one quad already drawn with
-    // positions p (drawing space) and the texture set on the context.
-    void DrawEffectPasses(Vesk::Renderer& context, const Vesk::Vec3 p[4], const Vesk::Vec2* texcoords);
+    // positions p (drawing space), the texture set on the context and the
+    // colour given.
+    void DrawEffectPasses(Vesk::Renderer& context, const Vesk::Vec3 p[4], const Vesk::Vec2* texcoords,
+                          const Color4& color);
     // Particle emitters drawn on their own layer, moved with the component.
     void SetEmitters(Vesk::EmitterSet* emitters, int32_t layer);
     Vesk::EmitterSet* GetEmitters() const { return m_emitters; }

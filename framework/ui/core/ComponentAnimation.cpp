@@ -607,12 +607,12 @@ uint8_t Component::GetFlashingValue() const
 
 // --- drawing with effects ------------------------------------------------------------------------
 
-void Component::DrawEffectPasses(Vesk::Renderer& context, const Vesk::Vec3 p[4], const Vesk::Vec2* texcoords)
+void Component::DrawEffectPasses(Vesk::Renderer& context, const Vesk::Vec3 p[4], const Vesk::Vec2* texcoords,
+                                 const Color4& c)
 {
     const uint8_t highlight = GetHighlightAmount();
     const bool flashing = (m_effectBits & (1u << kBitFlashing)) != 0;
     if (!highlight && !flashing) return;
-    const Color4& c = GetEffectiveColor(true);
     context.PushState();
     context.SetBlendMode(Vesk::kBlendAdditive);
     if (highlight) {
@@ -636,7 +636,7 @@ void Component::DrawQuad(Vesk::Renderer& context, Vesk::Texture* texture, const 
     context.SetTextures(texture, nullptr);
     context.SetColor(color.Pack(), true);
     context.DrawQuad(p, texcoords, nullptr, false);
-    DrawEffectPasses(context, p, texcoords);
+    DrawEffectPasses(context, p, texcoords, color);
     context.PopState();
 }
 
