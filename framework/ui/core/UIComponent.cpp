@@ -98,7 +98,7 @@ void UIComponent::Deactivate()
 
 bool UIComponent::HandleGesture(Vesk::GestureEvent* event)
 {
-    return OnUIEvent(this, static_cast<UIEvent*>(event));
+    return OnUIEvent(this, event);
 }
 
 void UIComponent::AddListener(const char* eventName, UIListener* listener)

@@ -54,8 +54,8 @@ using UIOnFocusEvent = NamedUIEvent<kUIOnFocusEvent>;
 class UIListener {
 public:
     virtual ~UIListener();
-    // True when handled.
-    virtual bool OnUIEvent(Component* sender, UIEvent* event) { return false; }
+    // A widget's UI event, or a gesture a widget passes on; true when handled.
+    virtual bool OnUIEvent(Component* sender, Vesk::GestureEvent* event) { return false; }
     // Typed text (key code, UTF-8 text, length) for the focused widget.
     virtual void OnKeyInput(int32_t key, const char* text, int32_t length) {}
     // True when the listener keeps the key, so no hotkey is tried for it.
