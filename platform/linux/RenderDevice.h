@@ -191,6 +191,10 @@ public:
     UniformHandle Find(const char* name) const;
     const UniformInfo* Get(UniformHandle handle) const;
     void Clear() { m_uniforms.clear(); }
+    // Names every uniform a shader source declares; answers their handles.
+    std::vector<UniformHandle> CreateDeclared(const char* source);
+    // Copies at most max handles to out; answers how many.
+    static uint16_t CopyHandles(const std::vector<UniformHandle>& handles, UniformHandle* out, uint16_t max);
 
 private:
     std::vector<UniformInfo> m_uniforms;

@@ -157,6 +157,20 @@ UniformHandle UniformTable::Find(const char* name) const
     return h;
 }
 
+std::vector<UniformHandle> UniformTable::CreateDeclared(const char* source)
+{
+    std::vector<UniformHandle> handles;
+    for (const UniformInfo& u : FindUniformDeclarations(source)) handles.push_back(Create(u.name.c_str(), u.type, u.num));
+    return handles;
+}
+
+uint16_t UniformTable::CopyHandles(const std::vector<UniformHandle>& handles, UniformHandle* out, uint16_t max)
+{
+    uint16_t n = uint16_t(handles.size() < max ? handles.size() : max);
+    for (uint16_t i = 0; i < n && out; ++i) out[i] = handles[i];
+    return n;
+}
+
 const UniformInfo* UniformTable::Get(UniformHandle handle) const
 {
     return handle.idx < m_uniforms.size() ? &m_uniforms[handle.idx] : nullptr;

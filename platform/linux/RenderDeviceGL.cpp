@@ -431,18 +431,14 @@ ShaderHandle GLDevice::CreateShader(ShaderStage stage, const char* source, const
     }
     Shader& s = m_shaders[h.idx];
     s.id = id;
-    for (const UniformInfo& u : FindUniformDeclarations(source))
-        s.uniforms.push_back(m_uniformTable.Create(u.name.c_str(), u.type, u.num));
+    s.uniforms = m_uniformTable.CreateDeclared(source);
     return h;
 }
 
 uint16_t GLDevice::GetShaderUniforms(ShaderHandle shader, UniformHandle* out, uint16_t max)
 {
     Shader* s = Lookup(m_shaders, shader.idx);
-    if (!s) return 0;
-    uint16_t n = uint16_t(std::min<size_t>(max, s->uniforms.size()));
-    for (uint16_t i = 0; i < n && out; ++i) out[i] = s->uniforms[i];
-    return n;
+    return s ? UniformTable::CopyHandles(s->uniforms, out, max) : 0;
 }
 
 ProgramHandle GLDevice::CreateProgram(ShaderHandle vsh, ShaderHandle fsh, bool destroyShaders)

@@ -15,10 +15,6 @@
 //   psd     a layered RGB document; each layer is name:x:y:w:h[:hidden],
 //           drawn as a labelled panel of its own colour
 // '#' starts a comment.
-#include <png.h>
-#include <stdio.h>
-#include <jpeglib.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -31,6 +27,7 @@
 #include <vector>
 
 #include "tools/imagegen/Font5x7.h"
+#include "tools/imagegen/ImageFiles.h"
 #include "tools/imagegen/PsdWriter.h"
 
 namespace fs = std::filesystem;
@@ -195,63 +192,30 @@ Canvas Digit(int w, int h, const std::string& path)
 
 bool WritePng(const std::string& path, const Canvas& c)
 {
-    FILE* f = fopen(path.c_str(), "wb");
-    if (!f) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        fclose(f);
-        return false;
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, c.width, c.height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < c.height; ++y) png_write_row(png, const_cast<uint8_t*>(&c.px[size_t(y) * c.width * 4]));
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    fclose(f);
-    return true;
+    imagegen::PngLayout layout;
+    layout.width = c.width;
+    layout.height = c.height;
+    layout.colorType = PNG_COLOR_TYPE_RGBA;
+    layout.rows = c.px;
+    return imagegen::WritePngFile(path, layout);
 }
 
 bool WriteJpeg(const std::string& path, const Canvas& c)
 {
-    FILE* f = fopen(path.c_str(), "wb");
-    if (!f) return false;
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    jpeg_stdio_dest(&cinfo, f);
-    cinfo.image_width = JDIMENSION(c.width);
-    cinfo.image_height = JDIMENSION(c.height);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 85, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<uint8_t> row(size_t(c.width) * 3);
-    for (int y = 0; y < c.height; ++y) {
-        for (int x = 0; x < c.width; ++x) std::memcpy(&row[size_t(x) * 3], &c.px[(size_t(y) * c.width + x) * 4], 3);
-        JSAMPROW p = row.data();
-        jpeg_write_scanlines(&cinfo, &p, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    fclose(f);
-    return true;
+    std::vector<uint8_t> rgb(size_t(c.width) * c.height * 3);
+    for (size_t i = 0; i < size_t(c.width) * c.height; ++i) std::memcpy(&rgb[i * 3], &c.px[i * 4], 3);
+    return imagegen::WriteJpegFile(path, c.width, c.height, 3, rgb, 85);
 }
 
 bool WritePsdFile(const std::string& path, int w, int h, const std::vector<std::string>& layerSpecs)
 {
     std::vector<psdgen::Layer> layers;
-    for (const std::string& spec : layerSpecs) {
+    for (const std::string& layout : layerSpecs) {
         std::vector<std::string> parts;
-        std::stringstream ss(spec);
+        std::stringstream ss(layout);
         for (std::string part; std::getline(ss, part, ':');) parts.push_back(part);
         if (parts.size() < 5) {
-            std::fprintf(stderr, "imagegen: %s: bad layer '%s'\n", path.c_str(), spec.c_str());
+            std::fprintf(stderr, "imagegen: %s: bad layer '%s'\n", path.c_str(), layout.c_str());
             return false;
         }
         psdgen::Layer l;

@@ -147,18 +147,14 @@ ShaderHandle RecordingRenderDevice::CreateShader(ShaderStage, const char* source
     Shader& s = m_shaders[h.idx];
     s.name = shaderName;
     s.source = source;
-    for (const UniformInfo& u : FindUniformDeclarations(source))
-        s.uniforms.push_back(m_uniforms.Create(u.name.c_str(), u.type, u.num));
+    s.uniforms = m_uniforms.CreateDeclared(source);
     return h;
 }
 
 uint16_t RecordingRenderDevice::GetShaderUniforms(ShaderHandle shader, UniformHandle* out, uint16_t max)
 {
     Shader* s = Live(m_shaders, shader.idx);
-    if (!s) return 0;
-    uint16_t n = uint16_t(std::min<size_t>(max, s->uniforms.size()));
-    for (uint16_t i = 0; i < n && out; ++i) out[i] = s->uniforms[i];
-    return n;
+    return s ? UniformTable::CopyHandles(s->uniforms, out, max) : 0;
 }
 
 ProgramHandle RecordingRenderDevice::CreateProgram(ShaderHandle vs, ShaderHandle fs, bool destroyShaders)

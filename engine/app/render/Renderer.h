@@ -91,6 +91,7 @@ public:
                  float v0, float u1, float v1, uint8_t maskFlag);
     void SetBlendMode(int32_t mode);
     void SetScissor(int32_t x, int32_t y, int32_t width, int32_t height) override;
+    void SetScissor(const int32_t rect[4]) { SetScissor(rect[0], rect[1], rect[2], rect[3]); }
     void ResetScissor() override;
     void SetColor(uint32_t rgba, bool premultiply);
     void MultiplyColor(uint32_t rgba, bool premultiply);

@@ -35,7 +35,9 @@ TEST(ImageDesc, PixelSizesAndDeviceFormats)
         d.Fill(3, 2, 12, f, nullptr);
         EXPECT_EQ(c.bytes, d.bytesPerPixel);
         // Every format the device knows maps back to its id.
-        if (c.device != TextureFormat::Unknown) EXPECT_EQ(c.id, int(FromDeviceFormat(c.device)));
+        if (c.device != TextureFormat::Unknown) {
+            EXPECT_EQ(c.id, int(FromDeviceFormat(c.device)));
+        }
     }
     EXPECT_EQ(kPixelNone, FromDeviceFormat(TextureFormat::Unknown));
 }

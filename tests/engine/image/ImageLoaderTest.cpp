@@ -10,26 +10,16 @@
 #include "engine/app/render/Texture.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/RefCount.h"
-#include "tests/engine/image/ImageFiles.h"
-#include "tests/support/FileDrives.h"
+#include "tools/imagegen/ImageFiles.h"
+#include "tests/engine/render/RenderTestSupport.h"
 
 using namespace Vesk;
 using s3eRender::TextureFormat;
 
 namespace {
 
-class ImageLoaderTest : public ::testing::Test {
+class ImageLoaderTest : public civtest::RecordedFilesTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(m_drives.Start(m_rom, m_ram));
-        SetRenderDevice(&device);
-    }
-    void TearDown() override
-    {
-        SetRenderDevice(nullptr);
-        m_drives.Stop();
-    }
     std::string Host(const std::string& name) const { return m_rom / name; }
     // Loads a texture from rom and answers its recorded pixels.
     const RecordedTexture* Load(const char* name, RefPtr<Texture>& texture)
@@ -39,44 +29,41 @@ protected:
         return texture->GetNative() ? device.GetTexture(texture->GetNative()->GetHandle()) : nullptr;
     }
 
-    RecordingRenderDevice device;
-    civtest::TempDir m_rom, m_ram;
-    civtest::QuietFileDrives m_drives;
 };
 
 TEST_F(ImageLoaderTest, EveryPngLayoutBecomesRgbOrRgba)
 {
     struct Case {
         const char* name;
-        civtest::PngSpec spec;
+        imagegen::PngLayout layout;
         TextureFormat format;
         std::vector<uint8_t> first;  // the first pixel as uploaded
         std::vector<uint8_t> last;   // the last pixel
     };
-    auto spec = [](int type, int depth, std::vector<uint8_t> rows) {
-        civtest::PngSpec s;
+    auto layout = [](int type, int depth, std::vector<uint8_t> rows) {
+        imagegen::PngLayout s;
         s.colorType = type;
         s.bitDepth = depth;
         s.rows = std::move(rows);
         return s;
     };
-    civtest::PngSpec palette = spec(PNG_COLOR_TYPE_PALETTE, 8, {0, 1, 1, 0});
+    imagegen::PngLayout palette = layout(PNG_COLOR_TYPE_PALETTE, 8, {0, 1, 1, 0});
     palette.palette = {{255, 0, 0}, {0, 0, 255}};
-    civtest::PngSpec paletteAlpha = palette;
+    imagegen::PngLayout paletteAlpha = palette;
     paletteAlpha.transparency = {0, 255};
     const Case cases[] = {
-        {"rgba", spec(PNG_COLOR_TYPE_RGBA, 8, {200, 100, 50, 128, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 255}),
+        {"rgba", layout(PNG_COLOR_TYPE_RGBA, 8, {200, 100, 50, 128, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 255}),
          TextureFormat::RGBA8, {100, 50, 25, 128}, {1, 2, 3, 255}},
-        {"rgb", spec(PNG_COLOR_TYPE_RGB, 8, {10, 20, 30, 0, 0, 0, 0, 0, 0, 4, 5, 6}), TextureFormat::RGB8,
+        {"rgb", layout(PNG_COLOR_TYPE_RGB, 8, {10, 20, 30, 0, 0, 0, 0, 0, 0, 4, 5, 6}), TextureFormat::RGB8,
          {10, 20, 30}, {4, 5, 6}},
-        {"grey", spec(PNG_COLOR_TYPE_GRAY, 8, {77, 0, 0, 200}), TextureFormat::RGB8, {77, 77, 77}, {200, 200, 200}},
-        {"grey 1 bit", spec(PNG_COLOR_TYPE_GRAY, 1, {0x80, 0x40}), TextureFormat::RGB8, {255, 255, 255},
+        {"grey", layout(PNG_COLOR_TYPE_GRAY, 8, {77, 0, 0, 200}), TextureFormat::RGB8, {77, 77, 77}, {200, 200, 200}},
+        {"grey 1 bit", layout(PNG_COLOR_TYPE_GRAY, 1, {0x80, 0x40}), TextureFormat::RGB8, {255, 255, 255},
          {255, 255, 255}},
-        {"grey with alpha", spec(PNG_COLOR_TYPE_GRAY_ALPHA, 8, {100, 255, 0, 0, 0, 0, 50, 0}),
+        {"grey with alpha", layout(PNG_COLOR_TYPE_GRAY_ALPHA, 8, {100, 255, 0, 0, 0, 0, 50, 0}),
          TextureFormat::RGBA8, {100, 100, 100, 255}, {0, 0, 0, 0}},
         {"palette", palette, TextureFormat::RGB8, {255, 0, 0}, {255, 0, 0}},
         {"palette with transparency", paletteAlpha, TextureFormat::RGBA8, {0, 0, 0, 0}, {0, 0, 0, 0}},
-        {"16 bits", spec(PNG_COLOR_TYPE_RGBA, 16, std::vector<uint8_t>{0x00, 0xFF, 0x00, 0x80, 0x00, 0x00, 0xFF, 0xFF,
+        {"16 bits", layout(PNG_COLOR_TYPE_RGBA, 16, std::vector<uint8_t>{0x00, 0xFF, 0x00, 0x80, 0x00, 0x00, 0xFF, 0xFF,
                                                                        0, 0, 0, 0, 0, 0, 0, 0,
                                                                        0, 0, 0, 0, 0, 0, 0, 0,
                                                                        0, 0, 0, 0, 0, 0, 0, 0}),
@@ -86,7 +73,7 @@ TEST_F(ImageLoaderTest, EveryPngLayoutBecomesRgbOrRgba)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string name = "layout" + std::to_string(n++) + ".png";
-        ASSERT_TRUE(civtest::WritePngFile(Host(name), c.spec));
+        ASSERT_TRUE(imagegen::WritePngFile(Host(name), c.layout));
         RefPtr<Texture> t;
         const RecordedTexture* r = Load(name.c_str(), t);
         ASSERT_NE(nullptr, r);
@@ -102,13 +89,13 @@ TEST_F(ImageLoaderTest, EveryPngLayoutBecomesRgbOrRgba)
 
 TEST_F(ImageLoaderTest, InterlacedPngComesOutWholeInOneChunk)
 {
-    civtest::PngSpec s;
+    imagegen::PngLayout s;
     s.width = s.height = 9;
     s.colorType = PNG_COLOR_TYPE_RGB;
     s.interlaced = true;
     for (int y = 0; y < 9; ++y)
         for (int x = 0; x < 9; ++x) s.rows.insert(s.rows.end(), {uint8_t(x * 20), uint8_t(y * 20), 7});
-    ASSERT_TRUE(civtest::WritePngFile(Host("interlaced.png"), s));
+    ASSERT_TRUE(imagegen::WritePngFile(Host("interlaced.png"), s));
     RefPtr<Texture> t;
     const RecordedTexture* r = Load("interlaced.png", t);
     ASSERT_NE(nullptr, r);
@@ -118,13 +105,13 @@ TEST_F(ImageLoaderTest, InterlacedPngComesOutWholeInOneChunk)
 
 TEST_F(ImageLoaderTest, TallImagesAreUploadedIn128RowChunks)
 {
-    civtest::PngSpec s;
+    imagegen::PngLayout s;
     s.width = 3;
     s.height = 300;
     s.colorType = PNG_COLOR_TYPE_RGB;
     for (int y = 0; y < 300; ++y)
         for (int x = 0; x < 3; ++x) s.rows.insert(s.rows.end(), {uint8_t(y), uint8_t(y >> 8), uint8_t(x)});
-    ASSERT_TRUE(civtest::WritePngFile(Host("tall.png"), s));
+    ASSERT_TRUE(imagegen::WritePngFile(Host("tall.png"), s));
     RefPtr<Texture> t;
     const RecordedTexture* r = Load("tall.png", t);
     ASSERT_NE(nullptr, r);
@@ -150,7 +137,7 @@ TEST_F(ImageLoaderTest, JpegLayoutsBecomeRgb)
         std::vector<uint8_t> px;
         for (int i = 0; i < 64; ++i) px.insert(px.end(), c.pixel.begin(), c.pixel.end());
         std::string name = std::string(c.name) + ".jpg";
-        ASSERT_TRUE(civtest::WriteJpegFile(Host(name), 8, 8, c.components, px));
+        ASSERT_TRUE(imagegen::WriteJpegFile(Host(name), 8, 8, c.components, px));
         RefPtr<Texture> t;
         const RecordedTexture* r = Load(name.c_str(), t);
         ASSERT_NE(nullptr, r);
@@ -164,29 +151,29 @@ TEST_F(ImageLoaderTest, JpegLayoutsBecomeRgb)
 TEST_F(ImageLoaderTest, DamagedOrOversizedFilesLeaveAnEmptyTexture)
 {
     civtest::WriteFile(Host("text.png"), "this is not an image");
-    civtest::PngSpec wide;
+    imagegen::PngLayout wide;
     wide.width = 8193;
     wide.height = 1;
     wide.colorType = PNG_COLOR_TYPE_GRAY;
     wide.rows.assign(8193, 0);
-    ASSERT_TRUE(civtest::WritePngFile(Host("wide.png"), wide));
-    civtest::PngSpec big;
+    ASSERT_TRUE(imagegen::WritePngFile(Host("wide.png"), wide));
+    imagegen::PngLayout big;
     big.width = 4097;
     big.height = 4096;
     big.colorType = PNG_COLOR_TYPE_GRAY;
     big.bitDepth = 1;
     big.rows.assign(size_t(513) * 4096, 0);
-    ASSERT_TRUE(civtest::WritePngFile(Host("big.png"), big));
+    ASSERT_TRUE(imagegen::WritePngFile(Host("big.png"), big));
     // A real image cut off in the middle of its pixel data.
-    civtest::PngSpec whole;
+    imagegen::PngLayout whole;
     whole.width = whole.height = 64;
     whole.colorType = PNG_COLOR_TYPE_RGB;
     for (int i = 0; i < 64 * 64 * 3; ++i) whole.rows.push_back(uint8_t(i * 7919 >> 3));
-    ASSERT_TRUE(civtest::WritePngFile(Host("whole.png"), whole));
+    ASSERT_TRUE(imagegen::WritePngFile(Host("whole.png"), whole));
     std::string bytes = civtest::ReadFile(Host("whole.png"));
     civtest::WriteFile(Host("cut.png"), bytes.substr(0, bytes.size() / 2));
     std::vector<uint8_t> jpegPixels(64 * 64 * 3, 128);
-    ASSERT_TRUE(civtest::WriteJpegFile(Host("whole.jpg"), 64, 64, 3, jpegPixels));
+    ASSERT_TRUE(imagegen::WriteJpegFile(Host("whole.jpg"), 64, 64, 3, jpegPixels));
     bytes = civtest::ReadFile(Host("whole.jpg"));
     civtest::WriteFile(Host("cut.jpg"), bytes.substr(0, bytes.size() - 50));
 
@@ -223,10 +210,10 @@ TEST_F(ImageLoaderTest, MissingFilesFailUntilTheyAppear)
     RefPtr<Texture> t = new Texture("later.png");
     EXPECT_FALSE(t->EnsureLoaded(true, true));
     EXPECT_EQ(nullptr, t->GetNative());
-    civtest::PngSpec s;
+    imagegen::PngLayout s;
     s.colorType = PNG_COLOR_TYPE_RGB;
     s.rows.assign(12, 1);
-    ASSERT_TRUE(civtest::WritePngFile(Host("later.png"), s));
+    ASSERT_TRUE(imagegen::WritePngFile(Host("later.png"), s));
     EXPECT_TRUE(t->EnsureLoaded(true, true));
     ASSERT_NE(nullptr, t->GetNative());
     EXPECT_EQ(2, t->GetNative()->GetWidth());

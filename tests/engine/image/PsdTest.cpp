@@ -19,8 +19,8 @@ namespace {
 
 std::vector<uint8_t> Pixels(int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a)
 {
-    std::vector<uint8_t> px;
-    for (int i = 0; i < w * h; ++i) px.insert(px.end(), {r, g, b, a});
+    std::vector<uint8_t> px(size_t(w) * h * 4);
+    for (size_t i = 0; i < px.size(); i += 4) px[i] = r, px[i + 1] = g, px[i + 2] = b, px[i + 3] = a;
     return px;
 }
 
@@ -155,24 +155,15 @@ TEST(Psd, OtherColourModesKeepTheirSizeWithoutLayers)
     EXPECT_TRUE(psd.GetLayers().empty());
 }
 
-class PsdFileTest : public ::testing::Test {
+class PsdFileTest : public civtest::RecordedFilesTest {
 protected:
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(m_drives.Start(m_rom, m_ram));
-        SetRenderDevice(&device);
+        RecordedFilesTest::SetUp();
         std::vector<uint8_t> doc = psdgen::WritePsd(64, 32, TwoLayers());
         civtest::WriteFile(m_rom / "ui/panel.psd", std::string(doc.begin(), doc.end()));
     }
-    void TearDown() override
-    {
-        SetRenderDevice(nullptr);
-        m_drives.Stop();
-    }
-    RecordingRenderDevice device;
     civtest::FakeTextureRegistry registry;
-    civtest::TempDir m_rom, m_ram;
-    civtest::QuietFileDrives m_drives;
 };
 
 TEST_F(PsdFileTest, TheFirstLoadWritesACacheThatLaterLoadsRead)

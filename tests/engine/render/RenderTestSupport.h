@@ -13,6 +13,7 @@
 #include "engine/app/render/Renderer.h"
 #include "engine/app/render/Texture.h"
 #include "platform/s3eDebug.h"
+#include "tests/support/FileDrives.h"
 
 namespace civtest {
 
@@ -77,6 +78,26 @@ protected:
     Vesk::RecordingRenderDevice device;
     Vesk::Renderer* renderer = nullptr;
     int32_t m_assert = 1;
+};
+
+// Private "rom://" and "ram://" drives, with the recording device in place
+// of the OpenGL one.
+class RecordedFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(m_drives.Start(m_rom, m_ram));
+        Vesk::SetRenderDevice(&device);
+    }
+    void TearDown() override
+    {
+        Vesk::SetRenderDevice(nullptr);
+        m_drives.Stop();
+    }
+
+    Vesk::RecordingRenderDevice device;
+    TempDir m_rom, m_ram;
+    QuietFileDrives m_drives;
 };
 
 }  // namespace civtest

@@ -1,35 +1,25 @@
 // Texture atlases: one region a line, read once per image, bad lines skipped.
 #include "engine/app/render/TextureAtlas.h"
-#include "tests/engine/image/ImageFiles.h"
+#include "tools/imagegen/ImageFiles.h"
 #include "tests/engine/render/FakeTextureRegistry.h"
 #include "tests/engine/render/RenderTestSupport.h"
-#include "tests/support/FileDrives.h"
 
 using namespace Vesk;
 
 namespace {
 
-class TextureAtlasTest : public ::testing::Test {
+class TextureAtlasTest : public civtest::RecordedFilesTest {
 protected:
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(m_drives.Start(m_rom, m_ram));
-        SetRenderDevice(&device);
-        civtest::PngSpec s;
+        RecordedFilesTest::SetUp();
+        imagegen::PngLayout s;
         s.width = s.height = 64;
         s.colorType = PNG_COLOR_TYPE_RGB;
         s.rows.assign(64 * 64 * 3, 100);
-        ASSERT_TRUE(civtest::WritePngFile(m_rom / "atlas.png", s));
+        ASSERT_TRUE(imagegen::WritePngFile(m_rom / "atlas.png", s));
     }
-    void TearDown() override
-    {
-        SetRenderDevice(nullptr);
-        m_drives.Stop();
-    }
-    RecordingRenderDevice device;
     civtest::FakeTextureRegistry registry;
-    civtest::TempDir m_rom, m_ram;
-    civtest::QuietFileDrives m_drives;
 };
 
 TEST_F(TextureAtlasTest, EachGoodLineBecomesANamedRegion)
@@ -85,10 +75,10 @@ TEST_F(TextureAtlasTest, AMissingAtlasFileRegistersNothing)
 TEST_F(TextureAtlasTest, RegionsResolveThroughTheRegistrysPrefix)
 {
     civtest::WriteFile(m_rom / "sd/atlas.txt", "small 0 0 2 2\n");
-    civtest::PngSpec s;
+    imagegen::PngLayout s;
     s.colorType = PNG_COLOR_TYPE_RGB;
     s.rows.assign(12, 1);
-    ASSERT_TRUE(civtest::WritePngFile(m_rom / "sd/atlas.png", s));
+    ASSERT_TRUE(imagegen::WritePngFile(m_rom / "sd/atlas.png", s));
     registry.prefix = "sd/";
     ASSERT_TRUE(LoadTextureAtlas(registry, "atlas.txt", "atlas.png", true));
     EXPECT_NE(nullptr, registry.FindTexture("sd/atlas.png"));

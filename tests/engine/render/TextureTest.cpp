@@ -2,9 +2,8 @@
 // address loading.
 #include "engine/core/File.h"
 #include "engine/core/RefCount.h"
-#include "tests/engine/image/ImageFiles.h"
+#include "tools/imagegen/ImageFiles.h"
 #include "tests/engine/render/RenderTestSupport.h"
-#include "tests/support/FileDrives.h"
 
 using namespace Vesk;
 using civtest::SolidImage;
@@ -113,16 +112,15 @@ TEST_F(TextureTest, UpdatingRegionsOfATexture)
     EXPECT_EQ(0, px[(3 * 4 + 3) * 4]);
 }
 
-class TextureFileTest : public TextureTest {
+class TextureFileTest : public civtest::RecordedFilesTest {
 protected:
     void SetUp() override
     {
-        TextureTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(m_drives.Start(m_rom, m_ram));
-        civtest::PngSpec s;
+        RecordedFilesTest::SetUp();
+        imagegen::PngLayout s;
         s.colorType = PNG_COLOR_TYPE_RGBA;
         s.rows.assign(16, 255);
-        ASSERT_TRUE(civtest::WritePngFile(m_rom / "img.png", s));
+        ASSERT_TRUE(imagegen::WritePngFile(m_rom / "img.png", s));
         File::SetDownloadHooks(&kHooks);
         g_started.clear();
         g_completion = {0, ""};
@@ -130,8 +128,7 @@ protected:
     void TearDown() override
     {
         File::SetDownloadHooks(nullptr);
-        m_drives.Stop();
-        TextureTest::TearDown();
+        RecordedFilesTest::TearDown();
     }
 
     // A stand-in for the networking side: records each download and, at its
@@ -159,9 +156,6 @@ protected:
     static inline std::vector<std::string> g_started;
     static inline File* g_file = nullptr;
     static inline Completion g_completion;
-
-    civtest::TempDir m_rom, m_ram;
-    civtest::QuietFileDrives m_drives;
 };
 
 TEST_F(TextureFileTest, APathTextureDrawsWithTheWholeSquareAndLoadsOnce)

@@ -1,6 +1,7 @@
 #pragma once
-// Writes small PNG and JPEG files of every layout the decoders meet, for
-// the loader and texture tests.
+// Writes PNG files of any layout libpng takes and baseline JPEG files
+// (grey, RGB, or CMYK stored inverted as Adobe does): the placeholder images,
+// and the many layouts the decoder tests need.
 #include <png.h>
 #include <stdio.h>
 #include <jpeglib.h>
@@ -9,9 +10,9 @@
 #include <string>
 #include <vector>
 
-namespace civtest {
+namespace imagegen {
 
-struct PngSpec {
+struct PngLayout {
     int width = 2, height = 2;
     int colorType = PNG_COLOR_TYPE_RGBA;
     int bitDepth = 8;
@@ -21,7 +22,7 @@ struct PngSpec {
     std::vector<uint8_t> transparency; // tRNS entries
 };
 
-inline bool WritePngFile(const std::string& path, const PngSpec& spec)
+inline bool WritePngFile(const std::string& path, const PngLayout& layout)
 {
     FILE* f = fopen(path.c_str(), "wb");
     if (!f) return false;
@@ -33,17 +34,17 @@ inline bool WritePngFile(const std::string& path, const PngSpec& spec)
         return false;
     }
     png_init_io(png, f);
-    png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colorType,
-                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png, info, layout.width, layout.height, layout.bitDepth, layout.colorType,
+                 layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    if (!spec.palette.empty()) png_set_PLTE(png, info, spec.palette.data(), int(spec.palette.size()));
-    if (!spec.transparency.empty())
-        png_set_tRNS(png, info, spec.transparency.data(), int(spec.transparency.size()), nullptr);
+    if (!layout.palette.empty()) png_set_PLTE(png, info, layout.palette.data(), int(layout.palette.size()));
+    if (!layout.transparency.empty())
+        png_set_tRNS(png, info, layout.transparency.data(), int(layout.transparency.size()), nullptr);
     png_write_info(png, info);
-    if (spec.bitDepth == 16) png_set_swap(png);  // rows are given little-endian
+    if (layout.bitDepth == 16) png_set_swap(png);  // rows are given little-endian
     size_t rowBytes = png_get_rowbytes(png, info);
-    std::vector<png_bytep> pointers(spec.height);
-    for (int y = 0; y < spec.height; ++y) pointers[y] = const_cast<uint8_t*>(spec.rows.data()) + y * rowBytes;
+    std::vector<png_bytep> pointers(layout.height);
+    for (int y = 0; y < layout.height; ++y) pointers[y] = const_cast<uint8_t*>(layout.rows.data()) + y * rowBytes;
     png_write_image(png, pointers.data());
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
@@ -53,7 +54,7 @@ inline bool WritePngFile(const std::string& path, const PngSpec& spec)
 
 // components 1 (grey), 3 (RGB) or 4 (CMYK, stored inverted as Adobe does).
 inline bool WriteJpegFile(const std::string& path, int width, int height, int components,
-                          const std::vector<uint8_t>& pixels)
+                          const std::vector<uint8_t>& pixels, int quality = 100)
 {
     FILE* f = fopen(path.c_str(), "wb");
     if (!f) return false;
@@ -69,7 +70,7 @@ inline bool WriteJpegFile(const std::string& path, int width, int height, int co
     jpeg_set_defaults(&cinfo);
     if (components == 4) jpeg_set_colorspace(&cinfo, JCS_CMYK);
     cinfo.write_Adobe_marker = components == 4;
-    jpeg_set_quality(&cinfo, 100, TRUE);
+    jpeg_set_quality(&cinfo, quality, TRUE);
     jpeg_start_compress(&cinfo, TRUE);
     for (int y = 0; y < height; ++y) {
         JSAMPROW row = const_cast<uint8_t*>(pixels.data()) + size_t(y) * width * components;
@@ -81,4 +82,4 @@ inline bool WriteJpegFile(const std::string& path, int width, int height, int co
     return true;
 }
 
-}  // namespace civtest
+}  // namespace imagegen
