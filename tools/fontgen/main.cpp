@@ -14,7 +14,8 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include <png.h>
+
+#include "tools/imagegen/ImageFiles.h"
 
 namespace {
 
@@ -48,27 +49,6 @@ int NextPowerOfTwo(int v)
     int p = 1;
     while (p < v) p <<= 1;
     return p;
-}
-
-bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba)
-{
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(f);
-        return false;
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < height; ++y) png_write_row(png, const_cast<uint8_t*>(&rgba[size_t(y) * size_t(width) * 4]));
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(f) == 0;
 }
 
 }  // namespace
@@ -149,7 +129,11 @@ int main(int argc, char** argv)
     size_t slash = stem.rfind('/');
     std::string pageName = (slash == std::string::npos ? stem : stem.substr(slash + 1)) + "_0.png";
     std::string pagePath = (slash == std::string::npos ? std::string() : stem.substr(0, slash + 1)) + pageName;
-    if (!WritePng(pagePath, kPageWidth, pageHeight, page)) {
+    imagegen::PngLayout layout;
+    layout.width = kPageWidth;
+    layout.height = pageHeight;
+    layout.rows = std::move(page);
+    if (!imagegen::WritePngFile(pagePath, layout)) {
         std::fprintf(stderr, "fontgen: cannot write %s\n", pagePath.c_str());
         return 1;
     }

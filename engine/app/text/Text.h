@@ -67,8 +67,12 @@ public:
     float GetHeight();
     // Left edge, vertical offset, width and height in design units.
     const float* GetBounds();
-    // Lines of the last layout; -1 before any.
-    int32_t GetLineCount() const { return m_lineCount; }
+    // Lines of the layout (made if needed); -1 while there is none.
+    int32_t GetLineCount()
+    {
+        Layout();
+        return m_lineCount;
+    }
     bool IsDirty() const { return m_dirty; }
     // The placed glyphs of every text run that received a glyph, in tree
     // order; valid until the next layout.

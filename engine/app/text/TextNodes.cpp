@@ -141,7 +141,9 @@ void TextNode::FinishLayout(TextBuilder& b)
 void TextNode::Draw(Renderer& renderer, uint32_t outerColor)
 {
     for (const PlacedGlyph& p : m_glyphs) {
-        if (!p.glyph) continue;
+        // Blank glyphs (spaces) cover nothing; binding no texture for them
+        // would only split the batch.
+        if (!p.glyph || p.quadWidth <= 0 || p.quadHeight <= 0) continue;
         renderer.SetTextures(p.glyph->texture, nullptr);
         DrawGlyphQuad(renderer, p, *p.glyph);
     }
