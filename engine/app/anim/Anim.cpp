@@ -34,10 +34,7 @@ float CatmullRom(float p0, float p1, float p2, float p3, float c)
                    (3.0f * p1 - p0 - 3.0f * p2 + p3) * c3);
 }
 
-namespace {
-
-// The float components of a key of the interpolated types (null otherwise).
-float* Components(AnimFrame& key, int type, int& count)
+float* AnimFrameComponents(AnimFrame& key, int type, int& count)
 {
     switch (type) {
         case kAnimFloat: count = 1; return &static_cast<AnimFrameFloat&>(key).value;
@@ -48,6 +45,8 @@ float* Components(AnimFrame& key, int type, int& count)
     count = 0;
     return nullptr;
 }
+
+namespace {
 
 void CopyValue(const AnimFrame& from, AnimFrame& to, int type)
 {
@@ -64,8 +63,8 @@ void CopyValue(const AnimFrame& from, AnimFrame& to, int type)
             break;
         default: {
             int n = 0;
-            float* dst = Components(to, type, n);
-            const float* src = Components(const_cast<AnimFrame&>(from), type, n);
+            float* dst = AnimFrameComponents(to, type, n);
+            const float* src = AnimFrameComponents(const_cast<AnimFrame&>(from), type, n);
             if (dst && src) std::memcpy(dst, src, sizeof(float) * size_t(n));
         }
     }
@@ -106,13 +105,13 @@ void Anim::Sample(float t, AnimFrame& out, int mode) const
     if (ease) c = ease(c);
 
     int n = 0;
-    float* dst = Components(out, type, n);
+    float* dst = AnimFrameComponents(out, type, n);
     if (!dst) return;
-    const float* a = Components(const_cast<AnimFrame&>(e), type, n);
-    const float* b = Components(const_cast<AnimFrame&>(l), type, n);
+    const float* a = AnimFrameComponents(const_cast<AnimFrame&>(e), type, n);
+    const float* b = AnimFrameComponents(const_cast<AnimFrame&>(l), type, n);
     if (mode == kAnimSpline) {
-        const float* q0 = Components(*m_keys[p0], type, n);
-        const float* q3 = Components(*m_keys[p3], type, n);
+        const float* q0 = AnimFrameComponents(*m_keys[p0], type, n);
+        const float* q3 = AnimFrameComponents(*m_keys[p3], type, n);
         for (int i = 0; i < n; ++i) dst[i] = CatmullRom(q0[i], a[i], b[i], q3[i], c);
         return;
     }

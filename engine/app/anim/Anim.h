@@ -65,6 +65,9 @@ public:
 
 // A new key of the type (null for a type outside 1..7).
 std::unique_ptr<AnimFrame> CreateAnimFrame(int valueType);
+// The float components of a key of the float, pair, triple or quadruple
+// type and their count; null (count 0) for the other types.
+float* AnimFrameComponents(AnimFrame& key, int valueType, int& count);
 
 class Anim {
 public:

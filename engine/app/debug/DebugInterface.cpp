@@ -330,10 +330,11 @@ void DebugInterfaceService::Shutdown() { ShutdownDebugInterface(); }
 
 void DebugInterfaceService::OnFrame() { DebugNewFrame(); }
 
-void DebugInterfaceService::Render(AppRenderer*)
+void DebugInterfaceService::Render(AppRenderer* renderer)
 {
-    // The renderer may have been replaced since the last frame.
-    SetDebugRenderer(GetRenderer());
+    // The game's renderer, which may have been replaced since the last frame.
+    Renderer* engineRenderer = dynamic_cast<Renderer*>(renderer);
+    SetDebugRenderer(engineRenderer ? engineRenderer : GetRenderer());
     RenderDebugInterface();
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/app/options/Options.h"
 #include "engine/core/Archive.h"
 #include "engine/core/File.h"
 #include "engine/core/FileUtils.h"
@@ -12,6 +13,26 @@
 namespace Vesk {
 
 const char kReceivedFilesFolder[] = "ram://server_files/";
+
+std::set<String> OptionsDownloadList::GetDownloadedFiles()
+{
+    return m_options ? m_options->GetDownloadedFiles() : std::set<String>();
+}
+
+void OptionsDownloadList::SetDownloadedFiles(const std::set<String>& names, bool merge)
+{
+    if (m_options) m_options->SetDownloadedFiles(names, merge);
+}
+
+void OptionsDownloadList::RemoveDownloadedFile(const String& name)
+{
+    if (m_options) m_options->RemoveDownloadedFile(name.CStr());
+}
+
+void OptionsDownloadList::Save()
+{
+    if (m_options) m_options->Save();
+}
 
 ServerQueries::ServerQueries() = default;
 ServerQueries::~ServerQueries() = default;

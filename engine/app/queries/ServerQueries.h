@@ -26,6 +26,21 @@ public:
     virtual void Save() = 0;
 };
 
+class Options;
+
+// The download list kept in the persisted options.
+class OptionsDownloadList : public DownloadListStore {
+public:
+    explicit OptionsDownloadList(Options* options) : m_options(options) {}
+    std::set<String> GetDownloadedFiles() override;
+    void SetDownloadedFiles(const std::set<String>& names, bool merge) override;
+    void RemoveDownloadedFile(const String& name) override;
+    void Save() override;
+
+private:
+    Options* m_options;
+};
+
 // Where files from the server land, and the largest one taken.
 extern const char kReceivedFilesFolder[];  // "ram://server_files/"
 constexpr uint32_t kMaxReceivedFileBytes = 16u * 1024u * 1024u;

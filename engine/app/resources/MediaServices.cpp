@@ -1,5 +1,6 @@
 #include "engine/app/resources/MediaServices.h"
 
+#include "engine/app/anim/TimelineCameraAnimator.h"
 #include "engine/app/app/EngineServices.h"
 #include "engine/app/debug/DebugInterface.h"
 #include "engine/app/particles/EmitterSet.h"
@@ -20,6 +21,7 @@ void InstallMediaServices(EngineServiceFactories& factories)
     factories.resources = []() -> ResourceService* {
         auto* resources = new ResourceManager;
         SetResourceManager(resources);
+        SetTextureRegistry(resources);
         return resources;
     };
     factories.emitters = []() -> EmitterService* {
@@ -29,6 +31,7 @@ void InstallMediaServices(EngineServiceFactories& factories)
     };
     factories.debug = []() -> DebugService* { return new DebugInterfaceService; };
     factories.music = []() -> MusicService* { return new MusicPlayer; };
+    SetCameraAnimatorFactory(CreateTimelineCameraAnimator);
 }
 
 }  // namespace Vesk

@@ -1,5 +1,6 @@
 #include "engine/app/resources/ResourceManager.h"
 
+#include "engine/app/image/Psd.h"
 #include "engine/app/particles/ResParticleLib.h"
 #include "engine/app/resources/ResSound.h"
 #include "engine/app/resources/ResTexture.h"
@@ -13,7 +14,20 @@ const char kPermanentFontGroup[] = "permanent_font";
 
 namespace {
 ResourceManager* g_resourceManager = nullptr;
-}
+
+// A layered image as a cached resource.
+class PsdResource : public Resource {
+public:
+    explicit PsdResource(ResPSD* psd) : m_psd(psd) {}
+    const char* GetName() const override { return m_psd->GetName(); }
+    void AcquireDependencies() override { m_psd->AcquireDependencies(); }
+    void ReleaseDependencies() override { m_psd->ReleaseDependencies(); }
+    ResPSD* GetPSD() const { return m_psd; }
+
+private:
+    RefPtr<ResPSD> m_psd;
+};
+}  // namespace
 
 ResourceManager* GetResourceManager() { return g_resourceManager; }
 void SetResourceManager(ResourceManager* manager) { g_resourceManager = manager; }
@@ -38,6 +52,7 @@ ResourceManager::~ResourceManager()
 {
     ReleaseAll();
     if (g_resourceManager == this) g_resourceManager = nullptr;
+    if (GetTextureRegistry() == this) SetTextureRegistry(nullptr);
 }
 
 void ResourceManager::ReleaseAll()
@@ -131,6 +146,27 @@ Texture* ResourceManager::GetTexture(const char* name, bool premultiply)
     ResTexture* texture = FindOrCreate<ResTexture>(HashName(path.CStr()),
                                                    [&] { return new ResTexture(path.CStr(), premultiply); });
     return texture ? texture->GetTexture() : nullptr;
+}
+
+Texture* ResourceManager::FindTexture(const char* name) const
+{
+    auto* texture = dynamic_cast<ResTexture*>(Find(name));
+    return texture ? texture->GetTexture() : nullptr;
+}
+
+void ResourceManager::AddTexture(Texture* texture, const char* name)
+{
+    if (texture && name) Add(CreateResTexture(texture, name));
+}
+
+ResPSD* ResourceManager::GetPSD(const char* name)
+{
+    if (!name) return nullptr;
+    PsdResource* found = FindOrCreate<PsdResource>(HashName(name), [&]() -> PsdResource* {
+        ResPSD* psd = ResPSD::Create(name, this);
+        return psd ? new PsdResource(psd) : nullptr;
+    });
+    return found ? found->GetPSD() : nullptr;
 }
 
 ResSound* ResourceManager::GetSound(const char* name, bool fromFile)

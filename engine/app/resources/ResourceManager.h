@@ -7,12 +7,14 @@
 #include <map>
 
 #include "engine/app/app/EngineServices.h"
+#include "engine/app/render/TextureRegistry.h"
 #include "engine/app/resources/Resource.h"
 #include "engine/core/String.h"
 
 namespace Vesk {
 
 class Font;
+class ResPSD;
 class ResSound;
 class Texture;
 class ResParticleLib;
@@ -21,7 +23,7 @@ extern const char kDefaultResourceGroup[];     // "default"
 extern const char kCommonResourceGroup[];      // "common"
 extern const char kPermanentFontGroup[];       // "permanent_font"
 
-class ResourceManager : public ResourceService {
+class ResourceManager : public ResourceService, public TextureRegistry {
 public:
     using Group = std::map<uint32_t, RefPtr<Resource>>;
 
@@ -52,13 +54,19 @@ public:
     Font* GetFont(const char* name);
     // The texture of the resolved path; the premultiply flag counts only for
     // the first request.
-    Texture* GetTexture(const char* name, bool premultiply);
+    Texture* GetTexture(const char* name, bool premultiply) override;
     ResSound* GetSound(const char* name, bool fromFile);
+    // A layered image; nothing is filed when it cannot be made.
+    ResPSD* GetPSD(const char* name);
     ResParticleLib* GetParticleLib(const char* name);
 
     // The texture path of a name: the resolution prefix, with the other
     // folder tried in fallback mode when the preferred file is missing.
-    String ResolvePath(const char* name) const;
+    String ResolvePath(const char* name) const override;
+    // --- what atlases and layered images need ---
+    bool HasResource(const char* name) const override { return Find(name) != nullptr; }
+    Texture* FindTexture(const char* name) const override;
+    void AddTexture(Texture* texture, const char* name) override;
     const char* GetTexturePrefix() const { return m_lowResolution ? "sd/" : ""; }
 
     void SetCurrentGroup(const char* name) override { m_currentGroup = HashName(name); }

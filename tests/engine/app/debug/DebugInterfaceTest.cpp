@@ -284,4 +284,28 @@ TEST_F(DebugDrawing, AWindowIsDrawnThroughTheRenderer)
     EXPECT_EQ(GetDebugFontTexture()->GetNative()->GetHandle(), draws.back().textures.at(0));
 }
 
+TEST_F(DebugDrawing, TheServiceFollowsTheFrameLoopAndTheGamesRenderer)
+{
+    DebugInterfaceService service;
+    SetDebugRenderer(nullptr);
+    FakePlatform::x = 20;
+    FakePlatform::y = 20;  // over the window
+    for (int frame = 0; frame < 3; ++frame) {
+        service.OnFrame();
+        ImGui::SetNextWindowPos(ImVec2(10, 10));
+        ImGui::Begin("log");
+        ImGui::Text("line");
+        ImGui::End();
+        service.Render(renderer);
+    }
+    EXPECT_GT(renderer->GetFrameVertexCount(), 0u) << "drawn with the renderer it was given";
+    EXPECT_TRUE(service.WantsMouse());
+    EXPECT_FALSE(service.WantsKeyboard());
+    FakePlatform::x = 700;
+    service.OnFrame();
+    service.Render(renderer);
+    service.OnFrame();
+    EXPECT_FALSE(service.WantsMouse()) << "the pointer left the window";
+}
+
 }  // namespace

@@ -9,7 +9,7 @@
 #include "engine/app/render/Texture.h"
 #include "engine/app/resources/ResourceManager.h"
 #include "platform/s3eFile.h"
-#include "tests/engine/image/ImageFiles.h"
+#include "tools/imagegen/ImageFiles.h"
 #include "tests/platform/FileDrivesFixture.h"
 
 namespace {
@@ -39,11 +39,11 @@ protected:
         FileDrivesTest::SetUp();
         SetRenderDevice(&m_device);
         SetResourceManager(&m_resources);
-        civtest::PngSpec png;
+        imagegen::PngLayout png;
         png.width = 8, png.height = 4;
         png.rows.assign(8 * 4 * 4, 255);
         std::filesystem::create_directories(Rom("fx"));
-        ASSERT_TRUE(civtest::WritePngFile(Rom("fx/dot.png"), png));
+        ASSERT_TRUE(imagegen::WritePngFile(Rom("fx/dot.png"), png));
         civtest::WriteFile(Rom("fx/lib.xml"), kLibrary);
     }
     void TearDown() override

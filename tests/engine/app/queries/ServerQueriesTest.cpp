@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/options/Options.h"
 #include "engine/core/NameTables.h"
 #include "tests/platform/FileDrivesFixture.h"
 
@@ -318,6 +319,31 @@ TEST_F(Queries, DeviceInfoHasItsThreeKeys)
     EXPECT_TRUE(info->HasScalar("BuildVersion"));
     EXPECT_EQ(GetOSName(), info->GetString("OS", "?"));
     EXPECT_EQ(GetDeviceId(), info->GetString("HWID", "?"));
+}
+
+TEST_F(Queries, TheDownloadListLivesInThePersistedOptions)
+{
+    RefPtr<Options> options(new Options);
+    options->Load("ram://opts");
+    OptionsDownloadList list(options);
+    Game game;
+    game.SetServerLink(&m_link);
+    game.SetDownloadList(&list);
+    game.AskFiles({"a.txt", "b.txt"});
+    EXPECT_EQ(2u, options->GetDownloadedFiles().size());
+    game.ReceiveFiles(Files({{"a.txt", "x"}}));
+    EXPECT_EQ(std::set<String>{String("b.txt")}, options->GetDownloadedFiles());
+
+    // A later run finds what is still missing and asks for it at login.
+    RefPtr<Options> reloaded(new Options("ram://opts"));
+    EXPECT_EQ(std::set<String>{String("b.txt")}, reloaded->GetDownloadedFiles());
+    FakeLink link;
+    Game next;
+    OptionsDownloadList nextList(reloaded);
+    next.SetServerLink(&link);
+    next.SetDownloadList(&nextList);
+    next.OnLoggedIn(0, nullptr);
+    EXPECT_EQ(std::vector<std::string>{"b.txt"}, link.AskedNames());
 }
 
 }  // namespace

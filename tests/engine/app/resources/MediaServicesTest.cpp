@@ -1,5 +1,6 @@
 #include "engine/app/resources/MediaServices.h"
 
+#include "engine/app/anim/TimelineCameraAnimator.h"
 #include "engine/app/debug/DebugInterface.h"
 #include "engine/app/particles/EmitterSet.h"
 #include "engine/app/resources/ResourceManager.h"
@@ -16,6 +17,7 @@ protected:
     void TearDown() override
     {
         GetEngineServiceFactories() = EngineServiceFactories();
+        SetCameraAnimatorFactory(nullptr);
         apptest::PlatformTest::TearDown();
     }
 };
@@ -29,6 +31,7 @@ TEST_F(MediaServices, TheApplicationMakesAndDropsTheEngineMedia)
         ASSERT_NE(nullptr, GetSoundManager());
         EXPECT_EQ(GetResourceService(), GetResourceManager());
         ASSERT_NE(nullptr, GetResourceManager());
+        EXPECT_EQ(static_cast<TextureRegistry*>(GetResourceManager()), GetTextureRegistry());
         EXPECT_EQ(GetEmitterService(), GetEmitterRegistry());
         EXPECT_NE(nullptr, dynamic_cast<DebugInterfaceService*>(GetDebugService()));
         RefPtr<BaseGame> game(new BaseGame);
@@ -37,6 +40,14 @@ TEST_F(MediaServices, TheApplicationMakesAndDropsTheEngineMedia)
     EXPECT_EQ(nullptr, GetSoundManager());
     EXPECT_EQ(nullptr, GetResourceManager());
     EXPECT_EQ(nullptr, GetEmitterRegistry());
+    EXPECT_EQ(nullptr, GetTextureRegistry());
+
+    // Cameras animate through timelines.
+    struct Target : CameraAnimationTarget {
+        void ApplyCameraValue(const char*, const float*, int) override {}
+    } target;
+    RefPtr<CameraAnimator> animator(CreateCameraAnimator(target));
+    EXPECT_NE(nullptr, dynamic_cast<TimelineCameraAnimator*>(animator.Get()));
 }
 
 }  // namespace

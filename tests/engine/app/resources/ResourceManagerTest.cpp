@@ -11,7 +11,10 @@
 #include "engine/app/render/Texture.h"
 #include "engine/app/resources/ResSound.h"
 #include "engine/app/resources/ResTexture.h"
-#include "tests/engine/image/ImageFiles.h"
+#include "engine/app/image/Psd.h"
+#include "engine/app/render/TextureAtlas.h"
+#include "tools/imagegen/ImageFiles.h"
+#include "tools/imagegen/PsdWriter.h"
 #include "tests/platform/FileDrivesFixture.h"
 
 namespace {
@@ -235,11 +238,11 @@ protected:
     {
         FileDrivesTest::SetUp();
         SetRenderDevice(&m_device);
-        civtest::PngSpec png;
+        imagegen::PngLayout png;
         png.width = png.height = 4;
         png.rows.assign(4 * 4 * 4, 200);
         std::filesystem::create_directories(Rom("ui"));
-        ASSERT_TRUE(civtest::WritePngFile(Rom("ui/Button.png"), png));
+        ASSERT_TRUE(imagegen::WritePngFile(Rom("ui/Button.png"), png));
     }
     void TearDown() override
     {
@@ -289,6 +292,39 @@ TEST_F(TextureResources, CommonTexturesOutliveTheSceneGroup)
     auto* resource = dynamic_cast<ResTexture*>(m_manager.Find("atlas/corner"));
     ASSERT_NE(nullptr, resource);
     EXPECT_EQ(region.Get(), resource->GetTexture());
+}
+
+TEST_F(TextureResources, AtlasRegionsBecomeNamedTextureResources)
+{
+    civtest::WriteFile(Rom("ui/atlas.txt"), "ok 0 0 2 2\nturned 2 0 2 4 rot\nbad 3 3 9 9\n");
+    ASSERT_TRUE(LoadTextureAtlas(m_manager, "ui/atlas.txt", "ui/Button.png", true));
+    Texture* ok = m_manager.FindTexture("OK");
+    ASSERT_NE(nullptr, ok);
+    EXPECT_EQ(2, ok->GetWidth());
+    EXPECT_TRUE(m_manager.FindTexture("turned")->IsRotated());
+    EXPECT_FALSE(m_manager.HasResource("bad"));
+    EXPECT_TRUE(m_manager.HasResource("ui/button.png"));
+    EXPECT_EQ(nullptr, m_manager.FindTexture("ui/atlas.txt"));
+    EXPECT_TRUE(LoadTextureAtlas(m_manager, "ui/atlas.txt", "ui/Button.png", true)) << "read once per image";
+}
+
+TEST_F(TextureResources, LayeredImagesAreCachedResources)
+{
+    psdgen::Layer layer;
+    layer.name = "Sky";
+    layer.width = layer.height = 2;
+    layer.rgba.assign(2 * 2 * 4, 90);
+    const std::vector<uint8_t> doc = psdgen::WritePsd(8, 8, {layer});
+    civtest::WriteFile(Rom("ui/panel.psd"), std::string(doc.begin(), doc.end()));
+
+    ResPSD* psd = m_manager.GetPSD("ui/panel.psd");
+    ASSERT_NE(nullptr, psd);
+    EXPECT_EQ(1u, psd->GetLayers().size());
+    EXPECT_EQ(psd, m_manager.GetPSD("UI/Panel.PSD"));
+    RefPtr<ResPSD> held(psd);
+    m_manager.ReleaseGroup(kDefaultResourceGroup);
+    EXPECT_EQ(1, held->GetRefCount()) << "the group let it go";
+    EXPECT_NE(held.Get(), m_manager.GetPSD("ui/panel.psd")) << "made again after the release";
 }
 
 }  // namespace
