@@ -202,10 +202,8 @@ void Component::FollowParentChange()
 {
     Component* old = m_snapshotParent.Get();
     if (old == m_parent) return;
-    // A parent that no longer exists leaves the position as it is; without
-    // any parent the snapshot position is a world point.
-    const bool parentGone = !old && m_snapshotParent.GetLink();
-    if (!parentGone) {
+    // Without the old parent (none, or gone) the position stays as it is.
+    if (old) {
         Vec2f world = SnapshotWorldPoint();
         if (m_parent) {
             const Vec3f p = m_parent->GetInverseDrawMatrix(false).TransformPoint({world.x, world.y, 0});

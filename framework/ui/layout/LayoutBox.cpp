@@ -1,7 +1,5 @@
 #include "framework/ui/layout/LayoutBox.h"
 
-#include "engine/core/Config.h"
-
 namespace Duv {
 
 bool LayoutBox::IsKindOf(const char* typeName) const
