@@ -183,23 +183,11 @@ protected:
         return child;
     }
     // Draws the tree as a scene does (passes -1 to 7) and answers the draw calls.
-    std::vector<Vesk::RecordedDraw> Draw()
-    {
-        if (!renderer) {
-            renderer = new Vesk::Renderer(device);
-            renderer->CreateBuffers();
-        }
-        device.ClearFrames();
-        renderer->ResetStates();
-        renderer->BeginFrame(nullptr);
-        renderer->ResetScissor();
-        for (int32_t layer = -1; layer <= 7; ++layer) root->Draw(*renderer, layer, 0, 1);
-        renderer->EndFrame();
-        return device.LastFrame() ? device.LastFrame()->draws : std::vector<Vesk::RecordedDraw>{};
-    }
+    std::vector<Vesk::RecordedDraw> Draw() { return DrawLayers(-1, 7); }
     std::vector<DrawnQuad> DrawQuads() { return Quads(Draw()); }
     // One pass only.
-    std::vector<DrawnQuad> DrawPass(int32_t layer)
+    std::vector<DrawnQuad> DrawPass(int32_t layer) { return Quads(DrawLayers(layer, layer)); }
+    std::vector<Vesk::RecordedDraw> DrawLayers(int32_t first, int32_t last)
     {
         if (!renderer) {
             renderer = new Vesk::Renderer(device);
@@ -209,9 +197,9 @@ protected:
         renderer->ResetStates();
         renderer->BeginFrame(nullptr);
         renderer->ResetScissor();
-        root->Draw(*renderer, layer, 0, 1);
+        for (int32_t layer = first; layer <= last; ++layer) root->Draw(*renderer, layer, 0, 1);
         renderer->EndFrame();
-        return Quads(device.LastFrame() ? device.LastFrame()->draws : std::vector<Vesk::RecordedDraw>{});
+        return device.LastFrame() ? device.LastFrame()->draws : std::vector<Vesk::RecordedDraw>{};
     }
 
     Vesk::RecordingRenderDevice device;
