@@ -1,6 +1,7 @@
 // Area backgrounds: three- and nine-patch geometry at several sizes, the
 // quads they draw, image sizes, colour backgrounds and their tint, and the
 // background keys of a description node.
+#include "engine/app/render/ShaderManager.h"
 #include "engine/app/render/Texture.h"
 #include "engine/app/resources/ResTexture.h"
 #include "engine/app/resources/ResourceManager.h"
@@ -150,6 +151,21 @@ TEST_F(AreaTest, BackgroundsTintWithTheComponentsColour)
     EXPECT_EQ(Duv::kBackgroundNone, empty->GetKind());
     EXPECT_EQ(Duv::kAreaTypeName, empty->GetTypeName());
     EXPECT_TRUE(empty->IsKindOf(Duv::kComponentTypeName));
+}
+
+TEST_F(AreaTest, AMaskedAreaDrawsThroughItsMasksImage)
+{
+    Area* area = Add(uitest::Box(0, 0, 100, 100, {255, 255, 255, 255}));
+    RefPtr<Area> mask(new Area(Image("mask.png", 16, 16), Duv::kBackgroundImage));
+    area->SetMask(mask, true);
+    Frame();
+    auto draws = Draw();
+    ASSERT_EQ(1u, draws.size());
+    EXPECT_NE(0, draws[0].ShaderKey() & Vesk::kShaderMask);
+    area->SetMask(mask, false);
+    draws = Draw();
+    ASSERT_EQ(1u, draws.size());
+    EXPECT_EQ(0, draws[0].ShaderKey() & Vesk::kShaderMask);
 }
 
 struct BackgroundCase {

@@ -263,6 +263,15 @@ TEST_F(ComponentTreeTest, HooksOfAddingRemovingAndDestroying)
     EXPECT_EQ((std::vector<std::string>{"c parent set", "p added c", "c parent none", "p lost c", "c parent set"}), log);
 
     log.clear();
+    RefPtr<HookLog> second(new HookLog(log, "d"));
+    parent->AddChild(second);
+    log.clear();
+    parent->RemoveAllChildren();
+    EXPECT_EQ((std::vector<std::string>{"c parent none", "d parent none"}), log);
+    EXPECT_EQ(0u, parent->GetChildCount());
+    parent->AddChild(child);
+
+    log.clear();
     parent.Reset();
     EXPECT_EQ((std::vector<std::string>{"c parent none"}), log) << "a destroyed parent lets its children go";
     EXPECT_EQ(nullptr, child->GetParent());

@@ -97,6 +97,17 @@ TEST_F(SoundLoaderTest, VariantsAreDrawnEvenlyFromTheSecondGenerator)
     EXPECT_LT(notFound, 150);
 }
 
+TEST_F(SoundLoaderTest, ADrawOfExactlyOneTakesTheLastVariant)
+{
+    // This seed makes the generator's next state 2^31 - 1, which reads 1.0.
+    game->GetRandom(1).SetSeed(230538014);
+    Vesk::Random probe = game->GetRandom(1);
+    ASSERT_EQ(1.0f, probe.NextFloat());
+    const ResolvedSound r = sounds.ResolveSound("pick");
+    EXPECT_EQ(Vesk::String("sounds/c.ogg"), r.path);
+    EXPECT_FLOAT_EQ(0.6f, r.volume);
+}
+
 TEST_F(SoundLoaderTest, EffectsPlayWithTheirVolumeTimesTheFactorUnlessMutedOrReplaying)
 {
     sounds.PlaySound("loud", 0.5f);
