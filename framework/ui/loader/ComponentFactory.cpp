@@ -1,0 +1,106 @@
+#include "framework/ui/loader/ComponentFactory.h"
+
+#include "engine/core/Config.h"
+#include "framework/ui/core/Area.h"
+#include "framework/ui/layout/LayoutBox.h"
+#include "framework/ui/layout/LayoutBoxSetter.h"
+#include "framework/ui/loader/AreaSetter.h"
+#include "framework/ui/loader/BasicComponentSetter.h"
+#include "framework/ui/loader/ComponentsLoader.h"
+
+namespace Duv {
+
+namespace {
+
+template <class T>
+Component* Make()
+{
+    return new T;
+}
+
+template <class T>
+BasicComponentSetter* MakeSetter(Vesk::Config* node)
+{
+    return new T(node);
+}
+
+}  // namespace
+
+// --- component factory -------------------------------------------------------------------------
+
+ComponentFactory::ComponentFactory()
+{
+    Register("DUVComponent", &Make<Component>);
+    Register("DUVLayoutHBox", &Make<LayoutHBox>);
+    Register("DUVLayoutVBox", &Make<LayoutVBox>);
+    Register("DUVArea", &Make<Area>);
+}
+
+ComponentFactory::~ComponentFactory() = default;
+
+Vesk::RefPtr<Component> ComponentFactory::Create(const char* className) const
+{
+    if (!className) return nullptr;
+    auto it = m_creators.find(Vesk::String(className));
+    return it == m_creators.end() ? nullptr : Vesk::RefPtr<Component>(it->second());
+}
+
+void ComponentFactory::Register(const char* className, Creator creator)
+{
+    if (className && creator) m_creators.emplace(Vesk::String(className), creator);
+}
+
+bool ComponentFactory::IsRegistered(const char* className) const
+{
+    return className && m_creators.count(Vesk::String(className)) != 0;
+}
+
+// --- updater factory ---------------------------------------------------------------------------
+
+ComponentUpdaterFactory::ComponentUpdaterFactory()
+{
+    Register("DUVComponent", &MakeSetter<BasicComponentSetter>);
+    Register("DUVLayoutHBox", &MakeSetter<LayoutBoxSetter>);
+    Register("DUVLayoutVBox", &MakeSetter<LayoutBoxSetter>);
+    Register("DUVArea", &MakeSetter<AreaSetter>);
+}
+
+ComponentUpdaterFactory::~ComponentUpdaterFactory() = default;
+
+Vesk::RefPtr<BasicComponentSetter> ComponentUpdaterFactory::Create(Vesk::Config* node) const
+{
+    if (!node || !node->IsMapping() || !node->HasScalar("class_name")) return nullptr;
+    auto it = m_creators.find(node->Get("class_name")->AsString());
+    return it == m_creators.end() ? nullptr : Vesk::RefPtr<BasicComponentSetter>(it->second(node));
+}
+
+void ComponentUpdaterFactory::Register(const char* className, Creator creator)
+{
+    if (className && creator) m_creators.emplace(Vesk::String(className), creator);
+}
+
+// --- updater -----------------------------------------------------------------------------------
+
+ComponentUpdater::ComponentUpdater() = default;
+ComponentUpdater::~ComponentUpdater() = default;
+
+ComponentUpdaterFactory* ComponentUpdater::CreateUpdaterFactory()
+{
+    m_factory = new ComponentUpdaterFactory;
+    return m_factory;
+}
+
+Vesk::RefPtr<BasicComponentSetter> ComponentUpdater::CreateSetter(Component* component, Vesk::Config* node,
+                                                                  ComponentsLoader* loader)
+{
+    if (!component || !node) return nullptr;
+    ComponentUpdaterFactory* factory = m_factory ? m_factory.Get() : CreateUpdaterFactory();
+    Vesk::RefPtr<BasicComponentSetter> setter = factory ? factory->Create(node) : nullptr;
+    if (!setter) return nullptr;
+    setter->SetLoader(loader);
+    if (loader && loader->GetStringTable()) setter->SetStringTable(loader->GetStringTable());
+    setter->Apply(component);
+    return setter;
+}
+
+}  // namespace Duv
