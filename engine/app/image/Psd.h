@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/app/resources/Resource.h"
 #include "engine/core/RefCount.h"
 #include "engine/core/String.h"
 
@@ -44,14 +45,13 @@ public:
     bool HasTransparency() const;
 };
 
-class ResPSD : public RefCount, public RemoveSoftLinks {
+// Cached by the resource manager under its path.
+class ResPSD : public Resource {
 public:
     static constexpr int kCacheVersion = 1;
 
     explicit ResPSD(const char* path);
-    virtual ~ResPSD();
-    ResPSD(const ResPSD&) = delete;
-    ResPSD& operator=(const ResPSD&) = delete;
+    ~ResPSD() override;
 
     // Reads the document at path, or its cache (index "<path minus its last
     // three characters>cache"), writing the cache after a first parse. The
@@ -59,9 +59,9 @@ public:
     // are already registered.
     static ResPSD* Create(const char* path, TextureRegistry* registry = nullptr);
 
-    virtual const char* GetName() const { return m_name.CStr(); }
-    virtual void AcquireDependencies() {}
-    virtual void ReleaseDependencies() {}
+    const char* GetName() const override { return m_name.CStr(); }
+    void AcquireDependencies() override {}
+    void ReleaseDependencies() override {}
 
     // The layer's texture, made on the first request (null for an empty
     // layer); left and top are reported when asked for.

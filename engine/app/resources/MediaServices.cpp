@@ -4,6 +4,7 @@
 #include "engine/app/app/EngineServices.h"
 #include "engine/app/debug/DebugInterface.h"
 #include "engine/app/particles/EmitterSet.h"
+#include "engine/app/resources/FontResources.h"
 #include "engine/app/resources/ResourceManager.h"
 #include "engine/app/sound/MusicPlayer.h"
 #include "engine/app/sound/SoundManager.h"
@@ -22,6 +23,8 @@ void InstallMediaServices(EngineServiceFactories& factories)
         auto* resources = new ResourceManager;
         SetResourceManager(resources);
         SetTextureRegistry(resources);
+        SetTextResources(resources);
+        InstallFontCreators(*resources);
         return resources;
     };
     factories.emitters = []() -> EmitterService* {

@@ -1,6 +1,7 @@
 #pragma once
 // Fills the application's service slots with the engine's sound manager,
-// resource manager, emitter registry, debug interface and music player.
+// resource manager (with its font resources, and as the text module's view
+// of the cache), emitter registry, debug interface and music player.
 // The program calls it once before it creates the application object.
 namespace Vesk {
 

@@ -4,6 +4,7 @@
 #include "engine/app/particles/ResParticleLib.h"
 #include "engine/app/resources/ResSound.h"
 #include "engine/app/resources/ResTexture.h"
+#include "engine/app/text/FontLibrary.h"
 #include "engine/core/File.h"
 
 namespace Vesk {
@@ -15,17 +16,20 @@ const char kPermanentFontGroup[] = "permanent_font";
 namespace {
 ResourceManager* g_resourceManager = nullptr;
 
-// A layered image as a cached resource.
-class PsdResource : public Resource {
+// Makes the group current for the scope, then restores the one before.
+class GroupSwitch {
 public:
-    explicit PsdResource(ResPSD* psd) : m_psd(psd) {}
-    const char* GetName() const override { return m_psd->GetName(); }
-    void AcquireDependencies() override { m_psd->AcquireDependencies(); }
-    void ReleaseDependencies() override { m_psd->ReleaseDependencies(); }
-    ResPSD* GetPSD() const { return m_psd; }
+    GroupSwitch(ResourceManager& manager, const char* group) : m_manager(manager), m_saved(manager.GetCurrentGroupId())
+    {
+        m_manager.SetCurrentGroup(group);
+    }
+    ~GroupSwitch() { m_manager.SetCurrentGroupId(m_saved); }
+    GroupSwitch(const GroupSwitch&) = delete;
+    GroupSwitch& operator=(const GroupSwitch&) = delete;
 
 private:
-    RefPtr<ResPSD> m_psd;
+    ResourceManager& m_manager;
+    uint32_t m_saved;
 };
 }  // namespace
 
@@ -46,13 +50,16 @@ void Resource::Release()
     acquireCount = countedAcquire ? acquireCount - 1 : 0;
 }
 
-ResourceManager::ResourceManager() : m_currentGroup(HashName(kDefaultResourceGroup)) {}
+ResourceManager::ResourceManager() : m_currentGroup(HashName(kDefaultResourceGroup)) { InitFontLibrary(); }
 
 ResourceManager::~ResourceManager()
 {
+    // Open faces keep the library until their fonts go with the groups.
+    ShutdownFontLibrary();
     ReleaseAll();
     if (g_resourceManager == this) g_resourceManager = nullptr;
     if (GetTextureRegistry() == this) SetTextureRegistry(nullptr);
+    if (GetTextResources() == this) SetTextResources(nullptr);
 }
 
 void ResourceManager::ReleaseAll()
@@ -139,6 +146,18 @@ Font* ResourceManager::GetFont(const char* name)
     return font ? font->GetFont() : nullptr;
 }
 
+Font* ResourceManager::GetMarkupFont(const char* name)
+{
+    GroupSwitch fonts(*this, kPermanentFontGroup);
+    return GetFont(name);
+}
+
+Texture* ResourceManager::GetMarkupImage(const char* name)
+{
+    GroupSwitch images(*this, kDefaultResourceGroup);
+    return GetTexture(name, true);
+}
+
 Texture* ResourceManager::GetTexture(const char* name, bool premultiply)
 {
     if (!name) return nullptr;
@@ -162,11 +181,7 @@ void ResourceManager::AddTexture(Texture* texture, const char* name)
 ResPSD* ResourceManager::GetPSD(const char* name)
 {
     if (!name) return nullptr;
-    PsdResource* found = FindOrCreate<PsdResource>(HashName(name), [&]() -> PsdResource* {
-        ResPSD* psd = ResPSD::Create(name, this);
-        return psd ? new PsdResource(psd) : nullptr;
-    });
-    return found ? found->GetPSD() : nullptr;
+    return FindOrCreate<ResPSD>(HashName(name), [&] { return ResPSD::Create(name, this); });
 }
 
 ResSound* ResourceManager::GetSound(const char* name, bool fromFile)

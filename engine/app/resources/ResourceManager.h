@@ -2,13 +2,16 @@
 // The one cache of shared resources. Each resource is filed by the hash of
 // its name (case-insensitive, seed 5381) under the group that was current
 // when it was created; whole groups are released at once ("default" when a
-// scene leaves, "common" and "permanent_font" live on).
+// scene leaves, "common" and "permanent_font" live on). It is also what fonts
+// and rich text ask of the cache, and it keeps the FreeType library running
+// while it lives.
 #include <cstdint>
 #include <map>
 
 #include "engine/app/app/EngineServices.h"
 #include "engine/app/render/TextureRegistry.h"
 #include "engine/app/resources/Resource.h"
+#include "engine/app/text/TextResources.h"
 #include "engine/core/String.h"
 
 namespace Vesk {
@@ -23,7 +26,7 @@ extern const char kDefaultResourceGroup[];     // "default"
 extern const char kCommonResourceGroup[];      // "common"
 extern const char kPermanentFontGroup[];       // "permanent_font"
 
-class ResourceManager : public ResourceService, public TextureRegistry {
+class ResourceManager : public ResourceService, public TextureRegistry, public TextResources {
 public:
     using Group = std::map<uint32_t, RefPtr<Resource>>;
 
@@ -66,6 +69,10 @@ public:
     // --- what atlases and layered images need ---
     bool HasResource(const char* name) const override { return Find(name) != nullptr; }
     Texture* FindTexture(const char* name) const override;
+    Texture* FindTexture(const char* name) override
+    {
+        return static_cast<const ResourceManager*>(this)->FindTexture(name);
+    }
     void AddTexture(Texture* texture, const char* name) override;
     const char* GetTexturePrefix() const { return m_lowResolution ? "sd/" : ""; }
 
@@ -83,7 +90,13 @@ public:
 
     void SetFontCreators(const FontCreators& creators) { m_fontCreators = creators; }
 
-    bool IsLowResolution() const { return m_lowResolution; }
+    // --- what fonts and rich text need ---
+    // Fonts named in mark-up go to "permanent_font", images to "default";
+    // the current group is restored.
+    Font* GetMarkupFont(const char* name) override;
+    Texture* GetMarkupImage(const char* name) override;
+
+    bool IsLowResolution() const override { return m_lowResolution; }
     void SetLowResolution(bool on) { m_lowResolution = on; }
     bool IsFallback() const { return m_fallback; }
     void SetFallback(bool on) { m_fallback = on; }

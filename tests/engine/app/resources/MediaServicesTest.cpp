@@ -3,6 +3,7 @@
 #include "engine/app/anim/TimelineCameraAnimator.h"
 #include "engine/app/debug/DebugInterface.h"
 #include "engine/app/particles/EmitterSet.h"
+#include "engine/app/resources/FontResources.h"
 #include "engine/app/resources/ResourceManager.h"
 #include "engine/app/sound/MusicPlayer.h"
 #include "engine/app/sound/SoundManager.h"
@@ -32,6 +33,12 @@ TEST_F(MediaServices, TheApplicationMakesAndDropsTheEngineMedia)
         EXPECT_EQ(GetResourceService(), GetResourceManager());
         ASSERT_NE(nullptr, GetResourceManager());
         EXPECT_EQ(static_cast<TextureRegistry*>(GetResourceManager()), GetTextureRegistry());
+        EXPECT_EQ(static_cast<TextResources*>(GetResourceManager()), GetTextResources());
+        // Both kinds of font resource can be made.
+        EXPECT_NE(nullptr, GetResourceManager()->GetFont("#merri"));
+        EXPECT_NE(nullptr, dynamic_cast<ResFontFT*>(GetResourceManager()->Find("merri")));
+        GetResourceManager()->GetFont("Fonts/none.fnt");
+        EXPECT_NE(nullptr, dynamic_cast<ResFontBM*>(GetResourceManager()->Find("Fonts/none.fnt")));
         EXPECT_EQ(GetEmitterService(), GetEmitterRegistry());
         EXPECT_NE(nullptr, dynamic_cast<DebugInterfaceService*>(GetDebugService()));
         RefPtr<BaseGame> game(new BaseGame);
@@ -41,6 +48,7 @@ TEST_F(MediaServices, TheApplicationMakesAndDropsTheEngineMedia)
     EXPECT_EQ(nullptr, GetResourceManager());
     EXPECT_EQ(nullptr, GetEmitterRegistry());
     EXPECT_EQ(nullptr, GetTextureRegistry());
+    EXPECT_EQ(nullptr, GetTextResources());
 
     // Cameras animate through timelines.
     struct Target : CameraAnimationTarget {

@@ -321,6 +321,7 @@ TEST_F(TextureResources, LayeredImagesAreCachedResources)
     ASSERT_NE(nullptr, psd);
     EXPECT_EQ(1u, psd->GetLayers().size());
     EXPECT_EQ(psd, m_manager.GetPSD("UI/Panel.PSD"));
+    EXPECT_EQ(static_cast<Resource*>(psd), m_manager.Find("ui/panel.psd")) << "filed as itself";
     RefPtr<ResPSD> held(psd);
     m_manager.ReleaseGroup(kDefaultResourceGroup);
     EXPECT_EQ(1, held->GetRefCount()) << "the group let it go";
