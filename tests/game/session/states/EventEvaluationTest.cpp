@@ -10,6 +10,7 @@
 #include "game/session/states/ColonisationState.h"
 #include "game/session/states/PoliticsAndActions.h"
 #include "game/session/states/StateFlow.h"
+#include "tests/game/rules/image/PlayerImageTestSupport.h"
 #include "tests/game/rules/session/events/EventCardTestSupport.h"
 
 namespace eventtest {
@@ -121,6 +122,19 @@ protected:
     int Count(const std::string& entry) const
     {
         return int(std::count(table.shown.begin(), table.shown.end(), entry));
+    }
+
+    // A new session on the same context and card data, as if the program started another game.
+    void Restart()
+    {
+        session->Deactivate();
+        session = new GameSession(&context);
+        services.session = session.Get();
+        players.clear();
+        loaded = false;
+        table.shown.clear();
+        table.dialogs.clear();
+        table.queue.clear();
     }
 
     TablePresenter table;
@@ -336,6 +350,7 @@ TEST_F(EventEvaluationTest, AnImpactScoringClosesTheEventExactlyOnce)
     EXPECT_EQ(Count("discard IMPACT_OF_INDUSTRY"), 1);
     ASSERT_EQ(table.dialogs.size(), 1u);
     EXPECT_EQ(table.dialogs[0]->GetKind(), Zov::InfoDialog::Scoring);
+    EXPECT_THAT(table.dialogs[0]->militaryCards, ElementsAre(Military("IMPACT_OF_INDUSTRY")));
     // The state never goes back to the wait of step 4.
     bool shownAgain = false;
     table.dialogs[0]->Close();
@@ -432,6 +447,77 @@ TEST_F(EventEvaluationTest, AFastReplayRunsEveryStepWithoutWaiting)
     EXPECT_TRUE(table.dialogs.empty());
     EXPECT_EQ(Count("discard IMPACT_OF_INDUSTRY"), 0);
     replaying->SetReplayMode(Duv::EventSession::kLive);
+}
+
+// --- the same events from the same seed ----------------------------------------------------------------
+
+struct Outcome {
+    std::string trace;
+    Strings log;
+    Strings current, future, tactics;
+    Strings boards;
+};
+
+Strings Ids(const Zov::DeckModel& deck)
+{
+    Strings ids;
+    for (const CardInstanceRef& card : deck.GetCards()) ids.push_back(card->GetId().CStr());
+    return ids;
+}
+
+class SameSeedTest : public EventEvaluationTest {
+protected:
+    // Two events in a row: the first reshuffles the military deck and makes
+    // a tactic common; the second comes from the future events made current.
+    Outcome PlayOnce(uint32_t seed)
+    {
+        Restart();
+        context.SetSeed(seed);
+        table.closeDialogs = true;
+        StartTurn(3, {"REVOLUTION_IN_WARFARE"});
+        for (int seat = 0; seat < 3; ++seat) {
+            Tech(seat, "WARRIORS", seat + 1);
+            Tech(seat, "AGRICULTURE", 2, 2);
+            Tech(seat, "BRONZE", 2, 2);
+        }
+        Load();
+        MilitaryDeck(0, {"RAIDERS", "LEGION", "BARBARIANS", "FIGHTING_BAND", "CRUSADES", "FORAY", "RATS"});
+        Zov::DeckModel& future = session->GetTable()->GetEventBoard().GetFutureDeck();
+        for (const char* id : {"DEVELOPMENT_OF_SCIENCE", "CRIME_WAVE", "RATS", "PESTILENCE", "DEVELOPMENT_OF_CRAFTS"}) {
+            CardInstanceRef face(new CardInstance(Military(id)));
+            future.AddCardOnTop(face.Get());
+        }
+        Play("COLD_WAR");
+        EXPECT_TRUE(RunToTurn());
+        Play("EMIGRATION");
+        EXPECT_TRUE(RunToTurn());
+        Outcome out;
+        out.trace = session->GetTrace().Dump().CStr();
+        for (const auto& line : session->GetGameLog().GetLines()) out.log.push_back(line.text.CStr());
+        out.current = Ids(session->GetTable()->GetEventBoard().GetCurrentDeck());
+        out.future = Ids(session->GetTable()->GetEventBoard().GetFutureDeck());
+        for (const CardInstanceRef& tactic : session->GetCommonTactics()) out.tactics.push_back(tactic->GetId().CStr());
+        for (int seat = 0; seat < 3; ++seat) out.boards.push_back(imagetest::Dump(Board(seat)));
+        return out;
+    }
+};
+
+TEST_F(SameSeedTest, TheSameEventsFromTheSameSeedGiveTheSameResultAndTrace)
+{
+    const Outcome first = PlayOnce(77);
+    const Outcome second = PlayOnce(77);
+    EXPECT_EQ(first.trace, second.trace);
+    EXPECT_EQ(first.log, second.log);
+    EXPECT_EQ(first.current, second.current);
+    EXPECT_EQ(first.future, second.future);
+    EXPECT_EQ(first.tactics, second.tactics);
+    EXPECT_EQ(first.boards, second.boards);
+    // Something happened: a tactic became common and the second event was
+    // one of the future events, the lowest age on top.
+    EXPECT_EQ(first.tactics.size(), 1u);
+    EXPECT_THAT(first.log, ::testing::Contains("future_events_are_current"));
+    EXPECT_EQ(first.future, Strings{"EMIGRATION"});
+    EXPECT_EQ(first.current.size(), 5u);
 }
 
 }  // namespace
