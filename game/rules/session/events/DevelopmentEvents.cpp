@@ -116,33 +116,25 @@ void Planning(EventCardContext& c)
 
 bool RunDevelopmentEvent(EventCardContext& c)
 {
-    const Vesk::String& id = c.card->IdRef();
-    if (id == CardIds::DEVELOPMENT_OF_SETTLEMENT) {
-        Settlement(c);
-    } else if (id == CardIds::DEVELOPMENT_OF_SCIENCE) {
-        GainForEveryone(c, "log-event-dev-science", 0, 0, 2);
-    } else if (id == CardIds::DEVELOPMENT_OF_CRAFTS) {
-        GainForEveryone(c, "log-event-dev-resources", 0, 2, 0);
-    } else if (id == CardIds::DEVELOPMENT_OF_AGRICULTURE) {
-        GainForEveryone(c, "log-event-dev-food", 2, 0, 0);
-    } else if (id == CardIds::DEVELOPMENT_OF_WARFARE) {
-        Warfare(c);
-    } else if (id == CardIds::DEVELOPMENT_OF_RELIGION) {
-        Religion(c);
-    } else if (id == CardIds::DEVELOPMENT_OF_POLITICS) {
-        Politics(c);
-    } else if (id == CardIds::DEVELOPMENT_OF_MARKETS || id == CardIds::DEVELOPMENT_OF_CIVIL_LIFE) {
-        AskEveryone(c);
-    } else if (id == CardIds::FREEDOM_OF_MOVEMENT) {
-        FreedomOfMovement(c);
-    } else if (id == CardIds::DEVELOPMENT_OF_PLANNING) {
-        Planning(c);
-    } else if (id == CardIds::DEVELOPMENT_OF_TRADE_ROUTES) {
-        GainForEveryone(c, "log-event-dev-all", 1, 1, 1);
-    } else {
-        return false;
-    }
-    return true;
+    static const EventRule kRules[] = {
+        {CardIds::DEVELOPMENT_OF_SETTLEMENT, Settlement},
+        {CardIds::DEVELOPMENT_OF_SCIENCE,
+         [](EventCardContext& c) { GainForEveryone(c, "log-event-dev-science", 0, 0, 2); }},
+        {CardIds::DEVELOPMENT_OF_CRAFTS,
+         [](EventCardContext& c) { GainForEveryone(c, "log-event-dev-resources", 0, 2, 0); }},
+        {CardIds::DEVELOPMENT_OF_AGRICULTURE,
+         [](EventCardContext& c) { GainForEveryone(c, "log-event-dev-food", 2, 0, 0); }},
+        {CardIds::DEVELOPMENT_OF_WARFARE, Warfare},
+        {CardIds::DEVELOPMENT_OF_RELIGION, Religion},
+        {CardIds::DEVELOPMENT_OF_POLITICS, Politics},
+        {CardIds::DEVELOPMENT_OF_MARKETS, AskEveryone},
+        {CardIds::DEVELOPMENT_OF_CIVIL_LIFE, AskEveryone},
+        {CardIds::FREEDOM_OF_MOVEMENT, FreedomOfMovement},
+        {CardIds::DEVELOPMENT_OF_PLANNING, Planning},
+        {CardIds::DEVELOPMENT_OF_TRADE_ROUTES,
+         [](EventCardContext& c) { GainForEveryone(c, "log-event-dev-all", 1, 1, 1); }},
+    };
+    return RunRuleOf(c, kRules);
 }
 
 }  // namespace Zov

@@ -90,6 +90,31 @@ public:
     void LogBelvamorAvoidance(int count, const Player* player = nullptr);
 };
 
+// One card's rule, by its identifier.
+struct EventRule {
+    const char* id;
+    void (*run)(EventCardContext& context);
+};
+
+// Runs the rule of the context's card when the list has one.
+template <size_t N>
+bool RunRuleOf(EventCardContext& context, const EventRule (&rules)[N])
+{
+    for (const EventRule& rule : rules) {
+        if (context.card->IdRef() != rule.id) continue;
+        rule.run(context);
+        return true;
+    }
+    return false;
+}
+
+// Every player gains science or culture equal to his science or culture
+// rate: the gain's log line, the rate's explanation line, the trace line
+// and then the card bonus traces of the kind named (none: null).
+enum class EventPoints { Science, Culture };
+void GainPointsOfRate(EventCardContext& context, EventPoints rate, EventPoints gain, const char* traceKey,
+                      void (GameSession::*bonusTraces)(const PlayerImage*));
+
 // Runs from step 3 of the event evaluation for a card that is no territory.
 void EvaluateEventCard(GameSession& session, GameSession::EventEvaluation& evaluation, CardInstance* card);
 

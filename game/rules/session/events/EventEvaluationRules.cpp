@@ -131,6 +131,25 @@ void EventCardContext::LogBelvamorAvoidance(int count, const Player* player)
     session.LogBelvamorAvoidance(card, count, player);
 }
 
+void GainPointsOfRate(EventCardContext& c, EventPoints rate, EventPoints gain, const char* traceKey,
+                      void (GameSession::*bonusTraces)(const PlayerImage*))
+{
+    for (Player* player : c.players) {
+        PlayerImage* board = player->GetImage();
+        const int amount = rate == EventPoints::Science ? board->scienceRate : board->cultureRate;
+        if (gain == EventPoints::Science)
+            player->AddSciencePoints(amount);
+        else
+            player->AddCulturePoints(amount);
+        c.Log(gain == EventPoints::Science ? "log-event-gain-science" : "log-event-gain-culture",
+              GameTextArgs().P(player).N(amount));
+        c.AddInfo(rate == EventPoints::Science ? "einfo-science-rating" : "einfo-culture-rating",
+                  GameTextArgs().P(player).N(amount));
+        c.Trace(player, traceKey, {amount});
+        if (bonusTraces) (c.session.*bonusTraces)(board);
+    }
+}
+
 // --- the evaluation -------------------------------------------------------------------------------------
 
 void EvaluateEventCard(GameSession& session, GameSession::EventEvaluation& evaluation, CardInstance* instance)

@@ -209,18 +209,6 @@ void Rebellion(EventCardContext& c)
     if (!anyone) c.Log("log-event-noone-affected");
 }
 
-void ScientificBreakthrough(EventCardContext& c)
-{
-    for (Player* player : c.players) {
-        const int rate = player->GetImage()->scienceRate;
-        player->AddSciencePoints(rate);
-        c.Log("log-event-gain-science", GameTextArgs().P(player).N(rate));
-        c.AddInfo("einfo-science-rating", GameTextArgs().P(player).N(rate));
-        c.Trace(player, "E1_SCI", {rate});
-        c.session.TraceScienceBonuses(player->GetImage());
-    }
-}
-
 // GOOD_HARVEST and NEW_DEPOSITS: a production round of one kind.
 void Harvest(EventCardContext& c, bool food)
 {
@@ -239,18 +227,6 @@ void Harvest(EventCardContext& c, bool food)
                           GameTextArgs().N(due).N(made));
         c.AddInfo(food ? "einfo-good-harvest" : "einfo-new-deposits", GameTextArgs().P(player).N(made));
         c.Trace(player, food ? "E1_FOOD" : "E1_RES", {due, made});
-    }
-}
-
-void CulturalInfluence(EventCardContext& c)
-{
-    for (Player* player : c.players) {
-        const int rate = player->GetImage()->cultureRate;
-        player->AddCulturePoints(rate);
-        c.session.TraceCultureBonuses(player->GetImage());
-        c.Log("log-event-gain-culture", GameTextArgs().P(player).N(rate));
-        c.AddInfo("einfo-culture-rating", GameTextArgs().P(player).N(rate));
-        c.Trace(player, "E1_CULT", {rate});
     }
 }
 
@@ -280,17 +256,6 @@ void DarkAges(EventCardContext& c)
         c.LogText(text);
         c.AddInfo(text);
         c.Trace(player, "E1_DA", {lost});
-    }
-}
-
-void SpreadingTheKnowledge(EventCardContext& c)
-{
-    for (Player* player : c.players) {
-        const int rate = player->GetImage()->cultureRate;
-        player->AddSciencePoints(rate);
-        c.Log("log-event-gain-science", GameTextArgs().P(player).N(rate));
-        c.AddInfo("einfo-culture-rating", GameTextArgs().P(player).N(rate));
-        c.Trace(player, "E1_SPRKN", {rate});
     }
 }
 
@@ -361,49 +326,35 @@ void CallToArms(EventCardContext& c)
 
 bool RunFirstGroupEvent(EventCardContext& c)
 {
-    const Vesk::String& id = c.card->IdRef();
-    if (id == CardIds::RATS) {
-        Rats(c);
-    } else if (id == CardIds::PESTILENCE) {
-        Pestilence(c);
-    } else if (id == CardIds::RAIDERS) {
-        Raiders(c);
-    } else if (id == CardIds::BARBARIANS) {
-        Barbarians(c);
-    } else if (id == CardIds::FORAY) {
-        Foray(c);
-    } else if (id == CardIds::REIGN_OF_TERROR) {
-        ReignOfTerror(c);
-    } else if (id == CardIds::IMMIGRATION) {
-        Immigration(c);
-    } else if (id == CardIds::CRUSADES) {
-        Crusades(c);
-    } else if (id == CardIds::UNCERTAIN_BORDERS) {
-        UncertainBorders(c);
-    } else if (id == CardIds::REBELLION) {
-        Rebellion(c);
-    } else if (id == CardIds::SCIENTIFIC_BREAKTHROUGH) {
-        ScientificBreakthrough(c);
-    } else if (id == CardIds::GOOD_HARVEST) {
-        Harvest(c, true);
-    } else if (id == CardIds::NEW_DEPOSITS) {
-        Harvest(c, false);
-    } else if (id == CardIds::CULTURAL_INFLUENCE) {
-        CulturalInfluence(c);
-    } else if (id == CardIds::BORDER_CONFLICT) {
-        BorderConflict(c);
-    } else if (id == CardIds::DARK_AGES) {
-        DarkAges(c);
-    } else if (id == CardIds::SPREADING_THE_KNOWLEDGE) {
-        SpreadingTheKnowledge(c);
-    } else if (id == CardIds::WISDOM_OF_THE_ANCESTORS) {
-        WisdomOfTheAncestors(c);
-    } else if (id == CardIds::CALL_TO_ARMS) {
-        CallToArms(c);
-    } else {
-        return false;
-    }
-    return true;
+    static const EventRule kRules[] = {
+        {CardIds::RATS, Rats},
+        {CardIds::PESTILENCE, Pestilence},
+        {CardIds::RAIDERS, Raiders},
+        {CardIds::BARBARIANS, Barbarians},
+        {CardIds::FORAY, Foray},
+        {CardIds::REIGN_OF_TERROR, ReignOfTerror},
+        {CardIds::IMMIGRATION, Immigration},
+        {CardIds::CRUSADES, Crusades},
+        {CardIds::UNCERTAIN_BORDERS, UncertainBorders},
+        {CardIds::REBELLION, Rebellion},
+        {CardIds::SCIENTIFIC_BREAKTHROUGH,
+         [](EventCardContext& c) {
+             GainPointsOfRate(c, EventPoints::Science, EventPoints::Science, "E1_SCI", &GameSession::TraceScienceBonuses);
+         }},
+        {CardIds::GOOD_HARVEST, [](EventCardContext& c) { Harvest(c, true); }},
+        {CardIds::NEW_DEPOSITS, [](EventCardContext& c) { Harvest(c, false); }},
+        {CardIds::CULTURAL_INFLUENCE,
+         [](EventCardContext& c) {
+             GainPointsOfRate(c, EventPoints::Culture, EventPoints::Culture, "E1_CULT", &GameSession::TraceCultureBonuses);
+         }},
+        {CardIds::BORDER_CONFLICT, BorderConflict},
+        {CardIds::DARK_AGES, DarkAges},
+        {CardIds::SPREADING_THE_KNOWLEDGE,
+         [](EventCardContext& c) { GainPointsOfRate(c, EventPoints::Culture, EventPoints::Science, "E1_SPRKN", nullptr); }},
+        {CardIds::WISDOM_OF_THE_ANCESTORS, WisdomOfTheAncestors},
+        {CardIds::CALL_TO_ARMS, CallToArms},
+    };
+    return RunRuleOf(c, kRules);
 }
 
 }  // namespace Zov

@@ -258,53 +258,30 @@ void Prosperity(EventCardContext& c)
     }
 }
 
-void PopularizationOfScience(EventCardContext& c)
-{
-    for (Player* player : c.players) {
-        const int rate = player->GetImage()->scienceRate;
-        player->AddCulturePoints(rate);
-        c.session.TraceScienceBonuses(player->GetImage());
-        c.Log("log-event-gain-culture", GameTextArgs().P(player).N(rate));
-        c.AddInfo("einfo-science-rating", GameTextArgs().P(player).N(rate));
-        c.Trace(player, "E2_POPSCI", {rate});
-    }
-}
-
 }  // namespace
 
 bool RunPeopleEvent(EventCardContext& c)
 {
-    const Vesk::String& id = c.card->IdRef();
-    if (id == CardIds::ICONOCLASM) {
-        Iconoclasm(c);
-    } else if (id == CardIds::RAVAGES_OF_TIME) {
-        RavagesOfTime(c);
-    } else if (id == CardIds::TERRORISM) {
-        Terrorism(c);
-    } else if (id == CardIds::CIVIL_UNREST) {
-        CivilUnrest(c);
-    } else if (id == CardIds::NATIONAL_PRIDE) {
-        NationalPride(c);
-    } else if (id == CardIds::CRIME_WAVE) {
-        CrimeWave(c);
-    } else if (id == CardIds::INDEPENDENCE_DECLARATION) {
-        IndependenceDeclaration(c);
-    } else if (id == CardIds::EMIGRATION) {
-        Emigration(c);
-    } else if (id == CardIds::COLD_WAR) {
-        ColdWar(c);
-    } else if (id == CardIds::REFUGEES) {
-        Refugees(c);
-    } else if (id == CardIds::INTERNATIONAL_AGREEMENT) {
-        InternationalAgreement(c);
-    } else if (id == CardIds::PROSPERITY) {
-        Prosperity(c);
-    } else if (id == CardIds::POPULARIZATION_OF_SCIENCE) {
-        PopularizationOfScience(c);
-    } else {
-        return false;
-    }
-    return true;
+    static const EventRule kRules[] = {
+        {CardIds::ICONOCLASM, Iconoclasm},
+        {CardIds::RAVAGES_OF_TIME, RavagesOfTime},
+        {CardIds::TERRORISM, Terrorism},
+        {CardIds::CIVIL_UNREST, CivilUnrest},
+        {CardIds::NATIONAL_PRIDE, NationalPride},
+        {CardIds::CRIME_WAVE, CrimeWave},
+        {CardIds::INDEPENDENCE_DECLARATION, IndependenceDeclaration},
+        {CardIds::EMIGRATION, Emigration},
+        {CardIds::COLD_WAR, ColdWar},
+        {CardIds::REFUGEES, Refugees},
+        {CardIds::INTERNATIONAL_AGREEMENT, InternationalAgreement},
+        {CardIds::PROSPERITY, Prosperity},
+        {CardIds::POPULARIZATION_OF_SCIENCE,
+         [](EventCardContext& c) {
+             GainPointsOfRate(c, EventPoints::Science, EventPoints::Culture, "E2_POPSCI",
+                              &GameSession::TraceScienceBonuses);
+         }},
+    };
+    return RunRuleOf(c, kRules);
 }
 
 }  // namespace Zov

@@ -388,25 +388,16 @@ void ArmsIndustry(EventCardContext& c)
 
 bool RunPoliticsEvent(EventCardContext& c)
 {
-    const Vesk::String& id = c.card->IdRef();
-    if (id == CardIds::ECONOMIC_PROGRESS) {
-        EconomicProgress(c);
-    } else if (id == CardIds::POLITICS_OF_STRENGTH) {
-        PoliticsOfStrength(c);
-    } else if (id == CardIds::POLITICS_OF_APPEASEMENT) {
-        PoliticsOfAppeasement(c);
-    } else if (id == CardIds::INTERNATIONAL_NEGOTIATIONS) {
-        InternationalNegotiations(c);
-    } else if (id == CardIds::REVOLUTION_IN_WARFARE) {
-        RevolutionInWarfare(c);
-    } else if (id == CardIds::REVOLUTION_IN_WARFARE_2) {
-        RevolutionInWarfare2(c);
-    } else if (id == CardIds::ARMS_INDUSTRY) {
-        ArmsIndustry(c);
-    } else {
-        return false;
-    }
-    return true;
+    static const EventRule kRules[] = {
+        {CardIds::ECONOMIC_PROGRESS, EconomicProgress},
+        {CardIds::POLITICS_OF_STRENGTH, PoliticsOfStrength},
+        {CardIds::POLITICS_OF_APPEASEMENT, PoliticsOfAppeasement},
+        {CardIds::INTERNATIONAL_NEGOTIATIONS, InternationalNegotiations},
+        {CardIds::REVOLUTION_IN_WARFARE, RevolutionInWarfare},
+        {CardIds::REVOLUTION_IN_WARFARE_2, RevolutionInWarfare2},
+        {CardIds::ARMS_INDUSTRY, ArmsIndustry},
+    };
+    return RunRuleOf(c, kRules);
 }
 
 }  // namespace Zov

@@ -84,6 +84,15 @@ protected:
         }
     }
 
+    // The same, each seat s with units[s] warriors of strength 1.
+    void StartWithUnits(const std::vector<int>& units, int version = Zov::kNewestRulesVersion,
+                        bool beforeTurn = false)
+    {
+        Start(int(units.size()), version, beforeTurn);
+        for (size_t seat = 0; seat < units.size(); ++seat)
+            if (units[seat] > 0) Tech(int(seat), "WARRIORS", units[seat]);
+    }
+
     const Zov::CardDefinition* Civil(const char* id) { return database.FindCivilCard(Vesk::String(id)); }
 
     // --- boards (before Load) ----------------------------------------------------------

@@ -15,12 +15,10 @@ using ::testing::IsEmpty;
 
 class EventRulesTest : public EventCardTest {
 protected:
-    void StartWithUnits(const std::vector<int>& units, int turnSeat = 0)
+    void SeatWithUnits(const std::vector<int>& units, int turnSeat = 0)
     {
-        Start(int(units.size()));
+        StartWithUnits(units);
         session->SetTurnPlayer(&P(turnSeat));
-        for (size_t seat = 0; seat < units.size(); ++seat)
-            if (units[seat] > 0) Tech(int(seat), "WARRIORS", units[seat]);
         Load();
     }
     std::vector<Player*> Weakest(bool withBonus)
@@ -39,14 +37,14 @@ protected:
 
 TEST_F(EventRulesTest, TwoPlayersGiveOneWeakestAndOneStrongest)
 {
-    StartWithUnits({1, 2});
+    SeatWithUnits({1, 2});
     EXPECT_THAT(Weakest(true), ElementsAre(&P(0)));
     EXPECT_THAT(Strongest(), ElementsAre(&P(1)));
 }
 
 TEST_F(EventRulesTest, ThreeOrMorePlayersGiveTheTwoWeakestAndTheTwoStrongest)
 {
-    StartWithUnits({2, 4, 1, 3});
+    SeatWithUnits({2, 4, 1, 3});
     EXPECT_THAT(Weakest(true), ElementsAre(&P(2), &P(0)));
     EXPECT_THAT(Strongest(), ElementsAre(&P(1), &P(3)));
 }
@@ -54,7 +52,7 @@ TEST_F(EventRulesTest, ThreeOrMorePlayersGiveTheTwoWeakestAndTheTwoStrongest)
 TEST_F(EventRulesTest, AmongEqualsTheLaterInTurnOrderIsTheWeakerAndTheTurnPlayerNever)
 {
     // Everyone equal; seat 1 is on turn: turn order 1, 2, 0.
-    StartWithUnits({2, 2, 2}, 1);
+    SeatWithUnits({2, 2, 2}, 1);
     EXPECT_THAT(Weakest(true), ElementsAre(&P(0), &P(2)));
     EXPECT_THAT(Strongest(), ElementsAre(&P(1), &P(2)));
 }
@@ -62,7 +60,7 @@ TEST_F(EventRulesTest, AmongEqualsTheLaterInTurnOrderIsTheWeakerAndTheTurnPlayer
 TEST_F(EventRulesTest, BelvamorsBonusCountsOnlyForTheWeakest)
 {
     // BELVAMOR's event bonus is 2: seat 0 rates 3 for the weakest, 1 for the strongest.
-    StartWithUnits({1, 2, 4});
+    SeatWithUnits({1, 2, 4});
     Leader(0, "BELVAMOR");
     Load();
     EXPECT_THAT(Weakest(true), ElementsAre(&P(1), &P(0)));
@@ -72,7 +70,7 @@ TEST_F(EventRulesTest, BelvamorsBonusCountsOnlyForTheWeakest)
 
 TEST_F(EventRulesTest, TheLogTellsWhenBelvamorKeptHisPlayerOutOfTheWeakest)
 {
-    StartWithUnits({1, 2});
+    SeatWithUnits({1, 2});
     Leader(0, "BELVAMOR");
     Load();
     Reveal("CRUSADES");
@@ -83,7 +81,7 @@ TEST_F(EventRulesTest, TheLogTellsWhenBelvamorKeptHisPlayerOutOfTheWeakest)
 
 TEST_F(EventRulesTest, BelvamorAmongTheWeakestEvenWithHisBonusIsNotMentioned)
 {
-    StartWithUnits({1, 5});
+    SeatWithUnits({1, 5});
     Leader(0, "BELVAMOR");
     Load();
     Reveal("CRUSADES");
@@ -95,7 +93,7 @@ class PlayedAsEventTest : public EventRulesTest, public ::testing::WithParamInte
 
 TEST_P(PlayedAsEventTest, ACardPlayedAsAnEventUnderQuelmaroGivesEveryoneScience)
 {
-    StartWithUnits({1, 1, 1});
+    SeatWithUnits({1, 1, 1});
     card = new CardInstance(Military(GetParam()));
     card->SetPlayedAsEvent(true);
     evaluation = new GameSession::EventEvaluation(session.Get(), nullptr, false);
@@ -111,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Cards, PlayedAsEventTest, ::testing::Values("LEGION", "
 
 TEST_F(EventRulesTest, AnAgeThreeCardIsScoredAsAnImpact)
 {
-    StartWithUnits({1, 1});
+    SeatWithUnits({1, 1});
     Reveal("IMPACT_OF_INDUSTRY");
     EXPECT_TRUE(evaluation->IsDialogShown());
     EXPECT_TRUE(evaluation->IsClosed());
@@ -125,7 +123,7 @@ TEST_F(EventRulesTest, AnAgeThreeCardIsScoredAsAnImpact)
 
 TEST_F(EventRulesTest, ACardNoRuleKnowsIsShownAndChangesNothing)
 {
-    StartWithUnits({1, 1});
+    SeatWithUnits({1, 1});
     const std::string before = imagetest::Dump(Board(0));
     Reveal("SPY");
     EXPECT_EQ(imagetest::Dump(Board(0)), before);
@@ -142,7 +140,7 @@ TEST_F(EventRulesTest, ACardNoRuleKnowsIsShownAndChangesNothing)
 
 TEST_F(EventRulesTest, ARevealedCardIsForgottenByEveryoneButTheGivenPlayer)
 {
-    StartWithUnits({1, 1, 1});
+    SeatWithUnits({1, 1, 1});
     for (int seat = 0; seat < 3; ++seat) P(seat).AddUnseenMilitaryCard(Military("RATS"));
     session->ForgetCardForOthers(&P(2), Military("RATS"));
     EXPECT_TRUE(P(0).GetUnseenMilitaryCards(1).empty());
@@ -154,7 +152,7 @@ TEST_F(EventRulesTest, ARevealedCardIsForgottenByEveryoneButTheGivenPlayer)
 
 TEST_F(EventRulesTest, IsPastLastAgeComparesTheAgeWithTheLastAgeToPlay)
 {
-    StartWithUnits({1, 1});
+    SeatWithUnits({1, 1});
     config->agesToPlay = 2;
     session->SetConfig(config.Get());
     session->SetAge(2);

@@ -10,17 +10,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-class FirstGroupEventsTest : public EventCardTest {
-protected:
-    // Seats with units of strength 1 each: seat s gets units[s] warriors.
-    void StartWithUnits(const std::vector<int>& units, int version = Zov::kNewestRulesVersion,
-                        bool beforeTurn = false)
-    {
-        Start(int(units.size()), version, beforeTurn);
-        for (size_t seat = 0; seat < units.size(); ++seat)
-            if (units[seat] > 0) Tech(int(seat), "WARRIORS", units[seat]);
-    }
-};
+class FirstGroupEventsTest : public EventCardTest {};
 
 TEST_F(FirstGroupEventsTest, RatsTakeAllStoredFood)
 {

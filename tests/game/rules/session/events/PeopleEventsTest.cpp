@@ -11,16 +11,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-class PeopleEventsTest : public EventCardTest {
-protected:
-    void StartWithUnits(const std::vector<int>& units, int version = Zov::kNewestRulesVersion,
-                        bool beforeTurn = false)
-    {
-        Start(int(units.size()), version, beforeTurn);
-        for (size_t seat = 0; seat < units.size(); ++seat)
-            if (units[seat] > 0) Tech(int(seat), "WARRIORS", units[seat]);
-    }
-};
+class PeopleEventsTest : public EventCardTest {};
 
 TEST_F(PeopleEventsTest, IconoclasmRemovesLeadersOfEarlierAges)
 {

@@ -14,13 +14,6 @@ using ::testing::IsEmpty;
 
 class PoliticsEventsTest : public EventCardTest {
 protected:
-    void StartWithUnits(const std::vector<int>& units, int version = Zov::kNewestRulesVersion,
-                        bool beforeTurn = false)
-    {
-        Start(int(units.size()), version, beforeTurn);
-        for (size_t seat = 0; seat < units.size(); ++seat)
-            if (units[seat] > 0) Tech(int(seat), "WARRIORS", units[seat]);
-    }
     // The weakest (seat 0) and the strongest (seat 1) with their stores.
     void StartTransfer(int food, int resources, int science, bool beforeTurn = false)
     {
