@@ -48,6 +48,8 @@ public:
     virtual void OnQuestionRemoved(Player& player, UnresolvedAction* question) {}
     virtual void OnOlympicGames(Player& player, bool shown) {}
     virtual void OnPrivateLogChanged(Player& player) {}
+    // The hands should be laid out again (held back while an event is shown)
+    virtual void OnRelayoutHand(Player& player) {}
 };
 
 // The player's private log: lines with an indent level.
@@ -155,6 +157,14 @@ public:
     void SetPoliticsActionPending(bool pending) { m_politicsActionPending = pending; }
     bool IsPoliticsActionPending() const { return m_politicsActionPending; }
     void SetWaitingMark(bool mark);
+    // While set (an event card is shown) the hands keep their layout
+    bool IsHandLayoutHeld() const { return m_holdHandLayout; }
+    void SetHandLayoutHeld(bool held) { m_holdHandLayout = held; }
+    // Lays the hands out again unless the layout is held
+    void RelayoutHand();
+    // Set by POLITICS_OF_STRENGTH: the next military draw of the upkeep is skipped
+    bool HasSkipDrawingMark() const { return m_skipDrawing; }
+    void SetSkipDrawingMark(bool mark) { m_skipDrawing = mark; }
     int GetSpecialTechCounter() const { return m_image ? m_image->specialTechCounter : 0; }
 
     // --- private log ----------------------------------------------------------------
@@ -385,6 +395,8 @@ private:
     int m_privateLogIndent = 0;
     int m_lastLoggedRound = 0;
     PlayerView* m_view = nullptr;
+    bool m_holdHandLayout = false;
+    bool m_skipDrawing = false;
 };
 
 using PlayerRef = Vesk::RefPtr<Player>;

@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/RefCount.h"
@@ -33,10 +34,12 @@
 namespace Zov {
 
 class CardDefinition;
+class DeckModel;
 class GameContext;
 class InfoDialog;
 class MilitaryCardDefinition;
 class Player;
+class PlayerImage;
 class PlayerTableAdapter;
 class SessionEnvironment;
 class SessionPresenter;
@@ -56,6 +59,10 @@ public:
     // True when the tutorial took the trigger (or refuses the action).
     virtual bool OnTrigger(const char* key) { return false; }
     virtual bool OnTriggerWith(const char* key, void* data) { return OnTrigger(key); }
+    // Its first queued command waits for a tap on the table.
+    virtual bool IsWaitingForTap() const { return false; }
+    // A tap on the table while it waits for one: it moves on.
+    virtual void OnTap() {}
 };
 
 class GameSession : public Duv::EventSession, public GameEventReceiver {
@@ -318,6 +325,44 @@ public:
     // Tells the server which players the game now waits for.
     void SetWaitedPlayers(const std::vector<Player*>& players);
     bool IsWaitedFor(const Player* player) const;
+
+    // --- event cards (game/rules/session/events) ---------------------------------------------------
+    // Appends the weakest player (strength, plus the leader event bonus
+    // when asked) and, with three or more players, the second weakest.
+    void AppendWeakest(std::vector<Player*>& list, bool withBonus) const;
+    // The strongest by strength alone and, with three or more players, the second strongest.
+    void AppendStrongest(std::vector<Player*>& list) const;
+    // Tells the log that the leader BELVAMOR kept his player (or the given
+    // one only) out of the count weakest.
+    void LogBelvamorAvoidance(const MilitaryCardDefinition* card, int count, const Player* player);
+    // Every player but the given one (all for none) has now seen the card.
+    void ForgetCardForOthers(const Player* player, const MilitaryCardDefinition* card);
+    // The military draw deck of the current age, or null without a table.
+    DeckModel* GetMilitaryDeck() const;
+    // The last age to play is over.
+    bool IsPastLastAge() const;
+
+    // --- routines of the rest of the turn's rules that the event cards call -------------------------
+    // (stand-ins kept in GameSessionStandIns.cpp until their own files land)
+    using ImpactResults = std::vector<std::pair<Player*, int>>;
+    Player* PickByTurnOrder(Player* p, Player* q) const;
+    Player* PickStronger(Player* p, Player* q, bool withBonus) const;
+    Player* PickHigherCulture(Player* p, Player* q) const;
+    void SortPlayersByStrength(std::vector<Player*>& out, bool withBonus) const;
+    void SortPlayersByCulture(std::vector<Player*>& out) const;
+    void GetPlayersInTurnOrder(std::vector<Player*>& out) const;
+    void GetHappiestPlayers(std::vector<Player*>& out) const;
+    Player* GetLeaderHolder() const;
+    void GainPopulation(Player* player, const MilitaryCardDefinition* card, bool writeLog, const char* traceKey);
+    void LosePopulation(Player* player, int n, const MilitaryCardDefinition* card, bool writeLog,
+                        const char* traceKey);
+    int AddCommonTactic(CardInstance* card);
+    void DiscardCard(CardInstance* card);
+    void ResolveImpactEvent(ImpactResults& out, const MilitaryCardDefinition* card, bool apply);
+    void TraceCultureBonuses(const PlayerImage* board);
+    void TraceFoodBonuses(const PlayerImage* board, int lost);
+    void TraceResourceBonuses(const PlayerImage* board, int lost);
+    void TraceScienceBonuses(const PlayerImage* board);
 
 private:
     friend class SessionEnvironment;

@@ -79,6 +79,24 @@ public:
     // a game event that the view submits.
     virtual void PresentQuestion(Player* player, UnresolvedAction* question) {}
 
+    // --- the event evaluation ----------------------------------------------------------
+    // The event card presented large in the middle of the table, face up or down.
+    virtual void PresentEventCard(CardInstance* card, bool faceUp) {}
+    // The card goes face down onto the future-events deck.
+    virtual void PutOnFutureEvents(CardInstance* card) {}
+    // The OK button under the presented card; its tap comes back through the
+    // current state's OnTableTap.
+    virtual void ShowEventOkButton(CardInstance* card) {}
+    // The explanation under the card: the frame goes below the card and the
+    // button below the frame (the card may move up to make room).
+    virtual void ShowEventText(const ActionFrame& frame, CardInstance* card) {}
+    // Hides the OK button and the explanation.
+    virtual void HideEventControls() {}
+    // The evaluated card leaves the table.
+    virtual void DiscardEventCard(CardInstance* card) {}
+    // The last dialog of the table's queue, or null when none waits.
+    virtual InfoDialog* GetLastQueuedDialog() { return nullptr; }
+
     // --- the user's settings -------------------------------------------------------
     // An integer of the current profile's settings ("turn_replay_ai", ...).
     virtual int GetUserSetting(const char* key, int defaultValue) const { return defaultValue; }

@@ -55,6 +55,8 @@ void GameSession::BaseState::RefreshView(int reason)
 
 void GameSession::BaseState::NotifyChanged() { m_gameSession->RefreshTable(); }
 
+void GameSession::BaseState::AddLogLine(const Vesk::String& text) { m_gameSession->GetGameLog().AddLine(text); }
+
 SessionPresenter& GameSession::BaseState::GetPresenter() const { return m_gameSession->GetPresenter(); }
 
 Player* GameSession::BaseState::GetViewedPlayer() const { return m_gameSession->GetViewedPlayer(); }

@@ -143,6 +143,11 @@ void TableModel::CreateFarrowgateDeck()
     }
 }
 
+std::vector<CardInstanceRef> TableModel::MakeFutureEventsCurrent()
+{
+    return m_eventBoard.MakeFutureCurrent(m_context.GetRandom(), m_host->IsTutorial());
+}
+
 // --- supplies, tactics, session cards ----------------------------------------------
 
 int TableModel::GetSupply(int bank) const

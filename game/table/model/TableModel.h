@@ -143,6 +143,10 @@ public:
     DeckModel* GetFarrowgateDeck() { return m_farrowgate.get(); }
     DeckModel* FindDeck(int id);
     EventBoardModel& GetEventBoard() { return m_eventBoard; }
+    // The future events become the current ones, shuffled with the game's
+    // first generator (a tutorial counts its territories one age lower);
+    // answers the moved cards in the order they moved.
+    std::vector<CardInstanceRef> MakeFutureEventsCurrent();
     CardRowModel& GetCardRow() { return m_cardRow; }
     const CardRowModel& GetCardRow() const { return m_cardRow; }
 

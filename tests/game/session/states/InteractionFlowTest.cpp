@@ -29,6 +29,14 @@ protected:
         LoadMilitaryCards(kCards);
         presenter.closeDialogs = true;
         SetUpGame(3);
+        // A territory opens its auction only when someone has a unit to send.
+        const CardDefinition* warriors = cards.Civil("{id: WARRIORS, age: 0, type: inf, statId: 5}");
+        for (int seat = 0; seat < 3; ++seat) {
+            TechSlot& slot = P(seat).GetImage()->Slot(Area::Infantry, 0);
+            slot.card = warriors;
+            slot.inPlay = true;
+            slot.count = 1;
+        }
         session->SetTurnPlayer(&P(0));
         Flow::BeginPlayerTurn(*session);
         actions = session->FindPoliticsAndActions();
