@@ -29,6 +29,8 @@ protected:
         LoadMilitaryCards(kCards);
         presenter.closeDialogs = true;
         SetUpGame(3);
+        // A turn of round 3 opens with the politics.
+        session->SetRound(3);
         session->SetTurnPlayer(&P(0));
         Flow::BeginPlayerTurn(*session);
         actions = session->FindPoliticsAndActions();
