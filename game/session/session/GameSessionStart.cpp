@@ -111,11 +111,8 @@ void GameSession::StartFromConfig(SessionConfig* config)
         if (stored && stored->IsMapping()) {
             m_hotSeatState = stored;
             const int turn = stored->GetInt("turn_pl", 0);
-            for (Player* player : GetSeatedPlayers())
-                if (player->GetSeatNumber() == turn) {
-                    SetLocalPlayer(player);
-                    break;
-                }
+            // Display numbers count the seats from 1.
+            if (Player* player = GetPlayerAt(turn - 1)) SetLocalPlayer(player);
             Player* local = GetLocalGamePlayer();
             const Vesk::String seenKey =
                 Vesk::String("ev_seen_") + (local ? Vesk::GetColorName(local->GetColorIndex()) : Vesk::String(""));
