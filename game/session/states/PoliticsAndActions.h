@@ -146,6 +146,10 @@ private:
     void ApplyStartOfTurnLeaderGains(Player& player, PlayerImage& board);
     void ChooseTurnStartPhase(Player& player, PlayerImage& board);
     void BeginActionsAtOnce(Player& player, PlayerImage& board);
+    // The turn player's own war as the pending question of the sub-phase.
+    UnresolvedAction* TakeOwnWar(int subPhase);
+    // The war's decision shown to a deciding player at this table.
+    void OfferWarDecision(UnresolvedAction& war, bool himejiSacrifice);
     // The split wonder build of EventBuildWonder.
     void BuildWonderStages(BaseGameEvent& event, Player& sender, bool& presented);
     // The presentation of an event's step to another user.

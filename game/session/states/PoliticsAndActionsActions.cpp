@@ -69,6 +69,13 @@ bool GameSession::PoliticsAndActions::HandleActionEvent(BaseGameEvent& event, Pl
         target.kind = kind;
         target.card = card;
     };
+    // A building or unit built: its picture shows the construction.
+    auto construct = [&](const CardDefinition* card) {
+        GetPresenter().PlayBoardEffect(sender, card, true);
+        ApplyAndRefresh(sender, record.Get());
+        sound = BuildSound(card);
+        aim(ActionTarget::CardPicture, card);
+    };
 
     switch (event.typeId) {
     case kEventTakeCard:
@@ -144,30 +151,21 @@ bool GameSession::PoliticsAndActions::HandleActionEvent(BaseGameEvent& event, Pl
         const CardDefinition* card = Civil(build.cardId);
         board->BuildingTransaction(t, card, Civil(build.actionCardId), build.actionCardPosition,
                                    event.typeId == kEventBuildPretolin, true, build.useTradeRoutes);
-        GetPresenter().PlayBoardEffect(sender, card, true);
-        ApplyAndRefresh(sender, record.Get());
-        sound = BuildSound(card);
-        aim(ActionTarget::CardPicture, card);
+        construct(card);
         break;
     }
     case kEventPretolinBuild: {
         auto& build = static_cast<EventPretolinBuild&>(event);
         const CardDefinition* card = Civil(build.cardId);
         board->BuildingTransaction(t, card, nullptr, -1, true, true, build.useTradeRoutes);
-        GetPresenter().PlayBoardEffect(sender, card, true);
-        ApplyAndRefresh(sender, record.Get());
-        sound = BuildSound(card);
-        aim(ActionTarget::CardPicture, card);
+        construct(card);
         break;
     }
     case kEventVelmora: {
         auto& build = static_cast<EventVelmora&>(event);
         const CardDefinition* card = Civil(build.cardId);
         board->VelmoraTransaction(t, card, true, build.useTradeRoutes);
-        GetPresenter().PlayBoardEffect(sender, card, true);
-        ApplyAndRefresh(sender, record.Get());
-        sound = BuildSound(card);
-        aim(ActionTarget::CardPicture, card);
+        construct(card);
         break;
     }
     case kEventLiner:

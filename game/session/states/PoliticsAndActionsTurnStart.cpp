@@ -165,33 +165,38 @@ void GameSession::PoliticsAndActions::BeginActionsAtOnce(Player& player, PlayerI
     player.ApplyTransaction(record.Get());
 }
 
-void GameSession::PoliticsAndActions::StartHimejiSacrifice()
+UnresolvedAction* GameSession::PoliticsAndActions::TakeOwnWar(int subPhase)
 {
     Player* turn = GetTurnPlayer();
     UnresolvedAction* war = turn && turn->GetImage() ? turn->GetImage()->FindOwnWar() : nullptr;
     SetPendingQuestion(war);
-    m_subPhase = HimejiSacrifice;
+    m_subPhase = subPhase;
     m_subPhaseStep = 0;
+    return war;
+}
+
+void GameSession::PoliticsAndActions::OfferWarDecision(UnresolvedAction& war, bool himejiSacrifice)
+{
+    Player* deciding = GetDecidingPlayer();
+    if (deciding && deciding->m_localControl && !deciding->HasAI())
+        GetPresenter().ShowWarDecision(deciding, &war, himejiSacrifice, deciding == war.owner);
+}
+
+void GameSession::PoliticsAndActions::StartHimejiSacrifice()
+{
+    UnresolvedAction* war = TakeOwnWar(HimejiSacrifice);
     if (!war) return;
     const PlayerImage* defender = war->target ? war->target->GetImage() : nullptr;
     if (defender && defender->GetHimejiDefenceBonus(false) > 0) SetDecidingPlayer(war->target);
-    Player* deciding = GetDecidingPlayer();
-    if (deciding && deciding->m_localControl && !deciding->HasAI())
-        GetPresenter().ShowWarDecision(deciding, war, true, deciding == war->owner);
+    OfferWarDecision(*war, true);
 }
 
 void GameSession::PoliticsAndActions::StartWarResolution()
 {
-    Player* turn = GetTurnPlayer();
-    UnresolvedAction* war = turn && turn->GetImage() ? turn->GetImage()->FindOwnWar() : nullptr;
-    SetPendingQuestion(war);
-    m_subPhase = WarResolution;
-    m_subPhaseStep = 0;
+    UnresolvedAction* war = TakeOwnWar(WarResolution);
     if (!war) return;
     SetDecidingPlayer(war->amount2 > war->amount1 ? war->target : war->owner);
-    Player* deciding = GetDecidingPlayer();
-    if (deciding && deciding->m_localControl && !deciding->HasAI())
-        GetPresenter().ShowWarDecision(deciding, war, false, deciding == war->owner);
+    OfferWarDecision(*war, false);
 }
 
 }  // namespace Zov

@@ -144,14 +144,6 @@ protected:
         players.clear();
         for (Player* p : session->GetSeatedPlayers()) players.emplace_back(p);
     }
-    // A fresh session of the same context for the next start.
-    void NewSession()
-    {
-        session->Deactivate();
-        players.clear();
-        session = new Zov::GameSession(&context);
-        services.session = session.Get();
-    }
     bool RunToFirstTurn() { return RunUntilKind(Zov::kPoliticsAndActionsTypeName, 5000); }
     Zov::TableModel& Table() { return *session->GetTable(); }
     // The seat takes the leftmost card it can take, again and again.

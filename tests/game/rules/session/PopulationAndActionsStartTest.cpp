@@ -86,10 +86,7 @@ TEST_F(PopulationTest, AGainRaisesThePopulationOrIsQueuedOrOnlyLogged)
         EXPECT_EQ(TraceLines("E1_IMMI"), c.trace ? 1 : 0) << label;
         if (c.trace) EXPECT_NE(std::string(session->GetTrace().Dump().CStr()).find(c.trace), std::string::npos) << label;
         EXPECT_TRUE(board.MatchesTable()) << label;
-        session->Deactivate();
-        session = new GameSession(&context);
-        services.session = session.Get();
-        players.clear();
+        RenewSession();
     }
     Start(kNewestRulesVersion, false, 0, 0);
 }
@@ -106,10 +103,7 @@ TEST_F(PopulationTest, FromRules283AGainedWorkerBringsTheLeadersBonusAsARecord)
         EXPECT_EQ(P(0).GetImage()->science, version >= 283 ? 1 : 0) << version;
         EXPECT_EQ(P(0).GetImage()->culture, version >= 283 ? 1 : 0) << version;
         EXPECT_EQ(session->GetInconsistency().GetCount(), 0) << session->GetInconsistency().GetText().CStr();
-        session->Deactivate();
-        session = new GameSession(&context);
-        services.session = session.Get();
-        players.clear();
+        RenewSession();
     }
     Start(kNewestRulesVersion, false, 0, 0);
 }
@@ -141,10 +135,7 @@ TEST_F(PopulationTest, ALossTakesFreeWorkersAndQueuesTheShortfall)
         EXPECT_EQ(Log(), c.log) << label;
         EXPECT_EQ(TraceLines("E1_PEST"), c.traceLines) << label;
         EXPECT_TRUE(board.MatchesTable()) << label;
-        session->Deactivate();
-        session = new GameSession(&context);
-        services.session = session.Get();
-        players.clear();
+        RenewSession();
     }
     Start(kNewestRulesVersion, false, 0, 0);
 }
@@ -162,13 +153,6 @@ protected:
         Flow::BeginPlayerTurn(*session);
         for (int seat = 0; seat < players; ++seat) P(seat).GetImage()->strength = strengths[size_t(seat)];
         return *session->FindPoliticsAndActions();
-    }
-    void NextSession()
-    {
-        session->Deactivate();
-        session = new GameSession(&context);
-        services.session = session.Get();
-        players.clear();
     }
     // The record's items as kinds, with the line keys, in order.
     std::string Items(const Transaction& record)
@@ -229,7 +213,7 @@ TEST_F(ActionsStartTest, TrenwythIsStrongForAllButTheWeakestByTheRulesOfTheVersi
             EXPECT_EQ(board.gundrellFlag, c.version >= 265) << label;
             EXPECT_EQ(record->GetItems()[1]->value1, c.version >= 265 ? 2 : 1) << label;
         }
-        NextSession();
+        RenewSession();
     }
 }
 
@@ -274,7 +258,7 @@ TEST_F(ActionsStartTest, TheOtherSpecialsTheScenarioOptionsAndTheHeader)
         EXPECT_EQ(Items(*record), c.items) << c.version << " " << (c.leader ? c.leader : "") << (c.option ? c.option : "");
         if (c.leader && std::string(c.leader) == CardIds::TOSELDA_GUNDRELL)
             EXPECT_EQ(board.gundrellResources, c.version >= 284 ? 3 : 0);
-        NextSession();
+        RenewSession();
     }
 }
 

@@ -182,7 +182,7 @@ TEST_F(StartFromConfigTest, ScenarioSeatsNamedByANumberTakeTheScenariosText)
         AddSeat("Other", 2);
         Start();
         EXPECT_NE(std::string(P(0).GetName().CStr()).find(c.shown), std::string::npos) << c.name << " " << c.scenario;
-        NewSession();
+        RenewSession();
     }
 }
 
@@ -328,7 +328,7 @@ TEST_F(HotSeatStartTest, OnlyTypeOneKeepsAHandOverState)
         // No stored file: type 1 starts from an empty state.
         EXPECT_EQ(session->GetHotSeatState() != nullptr, type == 1) << type;
         if (type == 1) EXPECT_EQ(session->GetLocalGamePlayer(), &P(0));
-        NewSession();
+        RenewSession();
     }
 }
 

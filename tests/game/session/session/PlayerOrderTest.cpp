@@ -123,10 +123,7 @@ TEST_F(PlayerOrderTest, TheWeakestAndWithMoreThanTwoPlayersTheSecondWeakest)
         for (int seat = 0; seat < c.players; ++seat)
             if (session->IsAmongWeakest(&P(seat))) weakest += char('A' + seat);
         EXPECT_EQ(weakest, c.weakest) << c.players;
-        session->Deactivate();
-        session = new GameSession(&context);
-        services.session = session.Get();
-        players.clear();
+        RenewSession();
     }
 }
 

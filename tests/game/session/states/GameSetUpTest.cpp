@@ -167,7 +167,7 @@ protected:
     }
     std::string SeatOnline()
     {
-        NewSession();
+        RenewSession();
         config->players.clear();
         config->isOnline = true;
         config->gameType = kGameTypeMultiPlayer;
@@ -189,7 +189,7 @@ TEST_P(SeededStartTest, DealsAndSeatsAsWrittenDown)
 {
     const std::string first = DealOnce();
     EXPECT_EQ(first, GetParam().deal);
-    NewSession();
+    RenewSession();
     EXPECT_EQ(DealOnce(), first);
     EXPECT_EQ(SeatOnline(), GetParam().online);
 }

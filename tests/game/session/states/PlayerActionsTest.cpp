@@ -119,7 +119,7 @@ protected:
     // The next case of a table starts from a new game.
     void Renew()
     {
-        NewSession();
+        RenewSession();
         steps = StepPresenter();
         Prepare();
     }

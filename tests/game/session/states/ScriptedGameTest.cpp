@@ -113,7 +113,7 @@ TEST_F(ScriptedGameTest, SeveralRoundsPlayCleanlyAndReplayFromTheSavedEvents)
     EXPECT_GT(kinds[0], 0);
     EXPECT_EQ(kinds[4], 2 * kLastRound);
 
-    NewSession();
+    RenewSession();
     Start();
     for (const auto& event : saved) session->GetSaver().AddEvent(event);
     session->GetSaver().StartReplay();

@@ -127,10 +127,7 @@ TEST_F(TurnEntryTest, TheOpeningSubPhaseByRoundRulesLeaderQuestionsAndMark)
         // The opening of a turn cannot be undone.
         EXPECT_FALSE(P(0).CanUndo()) << label;
         EXPECT_EQ(session->GetActingPlayer(), &P(0)) << label;
-        session->Deactivate();
-        session = new GameSession(&context);
-        services.session = session.Get();
-        players.clear();
+        RenewSession();
     }
 }
 
@@ -187,10 +184,7 @@ TEST_F(TurnEntryTest, LeaderGainsOfTheTurnsStart)
         EXPECT_EQ(board.extraUrbanResources, c.urbanResources) << c.leader;
         EXPECT_EQ(board.gundrellResources, c.gundrell) << c.leader;
         EXPECT_FALSE(board.gundrellFlag);
-        session->Deactivate();
-        session = new GameSession(&context);
-        services.session = session.Get();
-        players.clear();
+        RenewSession();
     }
 }
 
@@ -234,10 +228,7 @@ TEST_F(TurnEntryTest, AWarFromThePreviousTurnIsSettledBeforeAnyHeader)
         EXPECT_EQ(turn.GetTurnStartPhase(), Phase::Politics);
         EXPECT_EQ(presenter.Count("phase"), captions);
         EXPECT_EQ(session->GetActingPlayer(), &P(c.deciding));
-        session->Deactivate();
-        session = new GameSession(&context);
-        services.session = session.Get();
-        players.clear();
+        RenewSession();
     }
 }
 
