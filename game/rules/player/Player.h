@@ -92,6 +92,12 @@ public:
     CardInstance* GetHeldMilitaryCard() const { return m_heldMilitaryCard.Get(); }
     void SetHeldMilitaryCard(CardInstance* card) { m_heldMilitaryCard = card; }
     CardInstance* GetShownMilitaryCard() const { return m_shownMilitaryCard.Get(); }
+    // Forgotten at the start of the player's turn.
+    void ClearShownMilitaryCard() { m_shownMilitaryCard.Reset(); }
+    // Set when the actions taken under INTERNATIONAL_AGREEMENT left civil
+    // actions over; read and cleared when the player's next turn starts.
+    bool HasAgreementMark() const { return m_agreementMark; }
+    void SetAgreementMark(bool mark) { m_agreementMark = mark; }
     const std::vector<CardInstanceRef>& GetPlacedEventCards() const { return m_placedEventCards; }
     const std::vector<CardInstanceRef>& GetKnownDiscards() const { return m_knownDiscards; }
     const std::vector<CardInstanceRef>& GetRevealedCards() const { return m_cardsShownToMe; }
@@ -296,6 +302,8 @@ public:
     int GetScenarioStrengthBonus() const { return m_scenarioStrengthBonus; }
     int GetScenarioCultureBonus() const { return m_scenarioCultureBonus; }
     int GetScenarioScienceBonus() const { return m_scenarioScienceBonus; }
+    // The end of an age doubles it under "geometricStrength".
+    void SetScenarioStrengthBonus(int bonus) { m_scenarioStrengthBonus = bonus; }
     // Knowledge of hidden military cards
     void AddUnseenMilitaryCards(int age, const std::vector<CardInstanceRef>& deck);
     void ShareKnownDiscard(CardInstance* card);
@@ -371,6 +379,7 @@ private:
     int m_turnPosition = 0;
     bool m_militaryLimitSuspended = false;
     bool m_politicsActionPending = false;
+    bool m_agreementMark = false;
     Vesk::RefPtr<PlayerController> m_aiController;
     std::vector<const MilitaryCardDefinition*> m_unseenMilitaryCards[kAgeCount];
     std::vector<CardInstanceRef> m_knownDiscards;

@@ -72,6 +72,16 @@ public:
     virtual bool OnTableTap(const TableTap& tap) { return false; }
     // A line of the game log at its current indent.
     void AddLogLine(const Vesk::String& text);
+    // Whether the local user is shown another player's step: not for the
+    // player the table shows, not in fast replay, not with the presenting
+    // setting 0.
+    virtual bool ShouldPresentOpponent(Player* player) const;
+    // A local player's actions always sound; others' unless the presenting
+    // setting is 0.
+    bool ShouldPlayActionSound(Player* player) const;
+    // Timed steps cost nothing where nobody watches (SkipsDelays).
+    void AddDelay(float ms) override;
+    void SetDelay(float ms) override;
 
     GameSession& GetGameSession() const { return *m_gameSession; }
     SessionPresenter& GetPresenter() const;

@@ -136,6 +136,8 @@ public:
     DeckModel& GetDeck(int age) { return *m_discards.at(age); }
     DeckModel& GetCivilDeck() { return *m_currentCivil; }
     DeckModel& GetMilitaryDeck() { return *m_currentMilitary; }
+    // Age A has no military draw deck: the set-up makes an empty deck current.
+    void SetCurrentMilitaryDeck(DeckModel& deck) { m_currentMilitary = &deck; }
     DeckModel& GetInvisibleDeck() { return m_invisible; }
     DeckModel& GetSecondInvisibleDeck() { return m_secondInvisible; }
     DeckModel& GetSpareDeck() { return m_spare; }
@@ -264,6 +266,8 @@ private:
     DeckModel m_invisible;
     DeckModel m_secondInvisible;
     DeckModel m_spare;
+    // The current decks once the last age is over: nothing is left to draw.
+    DeckModel m_afterLastAge;
     std::unique_ptr<DeckModel> m_farrowgate;
     EventBoardModel m_eventBoard;
     CardRowModel m_cardRow;
