@@ -83,8 +83,7 @@ const Vesk::String& UIStringAdapter::GetText(int32_t index) const
 
 int32_t UIStringAdapter::GetItemId(int32_t index) const
 {
-    if (m_order.empty()) return index;
-    return index >= 0 && index < int32_t(m_order.size()) ? m_order[size_t(index)] : -1;
+    return index >= 0 && index < int32_t(m_order.size()) ? m_order[size_t(index)] : index;
 }
 
 int32_t UIStringAdapter::GetIndexOfId(int32_t id) const

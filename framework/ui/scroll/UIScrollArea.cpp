@@ -137,15 +137,16 @@ void UIScrollArea::ScrollTo(float x, float y, float duration, int32_t easing)
         if (wanted > 0 || wanted < low) clamped = true;
         return Clamp(wanted, low, 0.0f);
     };
-    const float tx = axis(x, ScrollsX(), GetWidth(), m_canvas->GetWidth(), now.x);
-    const float ty = axis(y, ScrollsY(), GetHeight(), m_canvas->GetHeight(), now.y);
+    const float tx = axis(x, ScrollsX(), GetWidth(), m_canvas->GetWidth(), m_canvas->GetX());
+    const float ty = axis(y, ScrollsY(), GetHeight(), m_canvas->GetHeight(), m_canvas->GetY());
     if (clamped) {
         const float r = Distance(now.x, now.y, x, y), e = Distance(now.x, now.y, tx, ty);
         // A requested point that is the current one has no ratio to scale by.
         if (!m_samples.empty() && r > 0) duration *= e / r;
         else if (r == 0 && e < 100) duration *= 0.5f;
     }
-    if (tx == now.x && ty == now.y) return;
+    // A move already under way to the target goes on.
+    if (tx == m_canvas->GetX() && ty == m_canvas->GetY()) return;
     m_canvas->ApplyChanges();
     m_canvas->SetPosition(tx, ty);
     m_canvas->AnimateChanges(duration, easing, duration <= 0);
