@@ -407,8 +407,9 @@ void ScrollArea::UpdateVertical(float elapsedMs)
     const float c = total > GetHeight() * GetScaleY() ? visible : total;
     const float lastLength = LengthOf(last);
     if (last.IsVisible() && last.GetY() < c - lastLength) {
-        float target = total - lastLength;
-        if (target > visible) target = visible - lastLength;
+        // The last item ends at the visible end, or at the list's own end
+        // when the whole list is shorter.
+        const float target = (total > visible ? visible : total) - lastLength;
         const float step = (target - last.GetY()) / kBounceDivisor;
         PlaceItems(&last, last.GetX(), step < kBounceSnap ? target : last.GetY() + step);
         m_anchor = nullptr;
@@ -458,8 +459,7 @@ void ScrollArea::UpdateHorizontal(float elapsedMs)
     }
     const float total = GetItemsWidth();
     if (last.IsVisible() && last.GetX() < std::min(total, width) - last.GetWidth()) {
-        float target = total - last.GetWidth();
-        if (target > width) target = width - last.GetWidth();
+        const float target = (total > width ? width : total) - last.GetWidth();
         const float step = (target - last.GetX()) / kBounceDivisor;
         PlaceItems(&last, step < kBounceSnap ? target : last.GetX() + step, last.GetY());
         return;
