@@ -56,6 +56,8 @@ public:
     // Owners write these directly.
     bool running = true;
     bool unset = true;
+    // Set by the session while a computer plays the seat for its user.
+    uint8_t mark = 0;
 
 private:
     static void FrameTick(void* user, float elapsedMs);

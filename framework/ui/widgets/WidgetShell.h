@@ -8,7 +8,6 @@
 #include <cstdint>
 
 namespace Vesk {
-class BaseScene;
 class StringManager;
 }  // namespace Vesk
 
@@ -31,8 +30,6 @@ public:
     virtual void EndDrag(Component* dropTarget) {}
     // The named hotkey now targets the widget with that action.
     virtual void BindHotkeyAction(UIComponent* widget, const char* hotkey, const char* action) {}
-    // The hotkey and focus manager forgets a scene that left the stack.
-    virtual void ForgetScene(Vesk::BaseScene* scene) {}
     // The game's string table of that name, or null.
     virtual Vesk::StringManager* GetStringTable(const char* name) { return nullptr; }
     // Called once per frame with the frame time while registered; false when

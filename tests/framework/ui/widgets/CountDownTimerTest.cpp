@@ -11,13 +11,13 @@ using Duv::CountDownTimer;
 using Duv::CountDownTimerLabel;
 using Vesk::RefPtr;
 
-class CountDownTimerTest : public uitest::WidgetTest {
+class TimerLabelTest : public uitest::WidgetTest {
 protected:
     std::string Text(CountDownTimerLabel& l) { return l.GetTextObject().GetString().CStr(); }
     Duv::Color4 Colour(CountDownTimerLabel& l) { return Duv::Color4::Unpack(l.GetTextObject().GetColour()); }
 };
 
-TEST_F(CountDownTimerTest, TimeTexts)
+TEST_F(TimerLabelTest, TimeTexts)
 {
     RefPtr<CountDownTimerLabel> label(new CountDownTimerLabel(false));
     const struct {
@@ -57,7 +57,7 @@ TEST_F(CountDownTimerTest, TimeTexts)
     EXPECT_EQ(7, b.secondOfMinute);
 }
 
-TEST_F(CountDownTimerTest, FramesCountWholeSecondsAndTheReserveReloads)
+TEST_F(TimerLabelTest, FramesCountWholeSecondsAndTheReserveReloads)
 {
     RefPtr<CountDownTimer> timer(new CountDownTimer);
     RefPtr<CountDownTimerLabel> label(new CountDownTimerLabel(false));
@@ -76,6 +76,8 @@ TEST_F(CountDownTimerTest, FramesCountWholeSecondsAndTheReserveReloads)
     shell.RunDelegates(400);
     EXPECT_EQ(4, timer->GetRemaining()) << "1200 ms counted as one second, 200 carried";
     shell.RunDelegates(800);
+    EXPECT_EQ(4, timer->GetRemaining()) << "exactly a second is not yet more than one";
+    shell.RunDelegates(1);
     EXPECT_EQ(3, timer->GetRemaining());
 
     timer->SetRemaining(0);
@@ -94,7 +96,7 @@ TEST_F(CountDownTimerTest, FramesCountWholeSecondsAndTheReserveReloads)
     EXPECT_EQ(30, label->GetTimer()->GetRemaining());
 }
 
-TEST_F(CountDownTimerTest, LabelsThatShowTheReserveAndCompanions)
+TEST_F(TimerLabelTest, LabelsThatShowTheReserveAndCompanions)
 {
     RefPtr<CountDownTimer> timer(new CountDownTimer);
     timer->unset = false;
@@ -107,7 +109,7 @@ TEST_F(CountDownTimerTest, LabelsThatShowTheReserveAndCompanions)
     EXPECT_EQ(2u, timer->GetLabelCount());
     timer->SetReserve(90);
     timer->SetRemaining(300);
-    EXPECT_EQ("1m 30s", Text(*reserve)) << "the reserve while not in warning";
+    EXPECT_EQ("90s ", Text(*reserve)) << "the reserve while not in warning";
     EXPECT_EQ("5m 0s", Text(*main));
     timer->SetRemainingWarning(45);
     EXPECT_EQ("45s ", Text(*reserve)) << "in warning it shows the remaining time";

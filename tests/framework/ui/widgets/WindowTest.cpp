@@ -5,7 +5,7 @@
 #include "engine/app/app/BaseGame.h"
 #include "engine/app/input/GestureRouter.h"
 #include "framework/ui/widgets/UIWindow.h"
-#include "framework/ui/widgets/UIWindowScene.h"
+#include "framework/app/scenes/UIWindowScene.h"
 #include "tests/framework/ui/widgets/WidgetTestSupport.h"
 
 namespace {
@@ -164,7 +164,6 @@ TEST_F(WindowTest, TheWindowSceneLeavesTheStackWithItsWindow)
     events.Listen(*w, {Duv::kUIWindowCloseEvent});
     w->Close(true);
     EXPECT_EQ(0u, game->GetSceneCount());
-    EXPECT_EQ("forget scene", shell.log.back());
 
     RefPtr<UIWindow> other(new UIWindow);
     RefPtr<Duv::UIWindowScene> second(new Duv::UIWindowScene(other));
