@@ -385,52 +385,60 @@ bool ScrollArea::Update(float elapsedMs)
         m_anchor = m_grabbed;
         return true;
     }
-    if (Vertical()) UpdateVertical(elapsedMs);
-    else UpdateHorizontal(elapsedMs);
+    Step(elapsedMs);
     return true;
 }
 
-void ScrollArea::UpdateVertical(float elapsedMs)
+void ScrollArea::Step(float elapsedMs)
 {
+    // A vertical list measures scaled lengths within its visible length; a
+    // horizontal one plain widths within its width, and its bounces keep the
+    // anchor, so that a fling resumes after them.
+    const bool vertical = Vertical();
     ScrollItem& first = *m_items.front();
     ScrollItem& last = *m_items.back();
-    const float visible = GetVisibleLength();
+    const float visible = vertical ? GetVisibleLength() : GetWidth();
+    auto length = [&](const ScrollItem& item) { return vertical ? LengthOf(item) : item.GetWidth(); };
+    auto place = [&](ScrollItem* item, float offset) {
+        if (vertical) PlaceItems(item, item->GetX(), offset);
+        else PlaceItems(item, offset, item->GetY());
+    };
     // Hidden items keep where they last were; only shown ones bounce.
-    if (first.IsVisible() && first.GetY() > 0) {
-        float e = first.GetY() / kBounceDivisor;
+    if (first.IsVisible() && OffsetOf(first) > 0) {
+        float e = OffsetOf(first) / kBounceDivisor;
         if (e < kBounceSnap) e = 0;
-        PlaceItems(&first, first.GetX(), e);
-        m_anchor = nullptr;
+        place(&first, e);
+        if (vertical) m_anchor = nullptr;
         return;
     }
-    const float total = GetItemsHeight();
-    const float c = total > GetHeight() * GetScaleY() ? visible : total;
-    const float lastLength = LengthOf(last);
-    if (last.IsVisible() && last.GetY() < c - lastLength) {
+    const float total = vertical ? GetItemsHeight() : GetItemsWidth();
+    const float whole = vertical ? GetHeight() * GetScaleY() : GetWidth();
+    const float lastLength = length(last);
+    if (last.IsVisible() && OffsetOf(last) < (total > whole ? visible : total) - lastLength) {
         // The last item ends at the visible end, or at the list's own end
         // when the whole list is shorter.
         const float target = (total > visible ? visible : total) - lastLength;
-        const float step = (target - last.GetY()) / kBounceDivisor;
-        PlaceItems(&last, last.GetX(), step < kBounceSnap ? target : last.GetY() + step);
-        m_anchor = nullptr;
+        const float step = (target - OffsetOf(last)) / kBounceDivisor;
+        place(&last, step < kBounceSnap ? target : OffsetOf(last) + step);
+        if (vertical) m_anchor = nullptr;
         return;
     }
     if (!m_anchor) return;
-    const float vy = m_velocity.y;
-    float f = vy * elapsedMs + m_anchor->GetY();
-    if (std::fabs(vy) < kFlingStop || (first.IsVisible() && first.GetY() > 0) ||
-        (last.IsVisible() && last.GetY() < visible - lastLength)) {
+    const float v = vertical ? m_velocity.y : m_velocity.x;
+    float f = v * elapsedMs + OffsetOf(*m_anchor);
+    if (std::fabs(v) < kFlingStop || (first.IsVisible() && OffsetOf(first) > 0) ||
+        (last.IsVisible() && OffsetOf(last) < visible - lastLength)) {
         m_anchor = nullptr;
         return;
     }
-    while (f > visible) {
+    while (f > (vertical ? visible : visible - length(*m_anchor))) {
         ScrollItem* previous = GetItem(IndexOfItem(m_anchor) - 1);
         if (!previous) {
             m_anchor = nullptr;
             return;
         }
         m_anchor = previous;
-        f = previous->GetY() + vy;
+        f = OffsetOf(*previous) + v;
     }
     while (f < 0) {
         ScrollItem* next = GetItem(IndexOfItem(m_anchor) + 1);
@@ -439,59 +447,11 @@ void ScrollArea::UpdateVertical(float elapsedMs)
             return;
         }
         m_anchor = next;
-        f = next->GetY() + vy;
+        f = OffsetOf(*next) + v;
     }
-    PlaceItems(m_anchor, m_anchor->GetX(), f);
-    m_velocity = {Decay(m_velocity.x), Decay(m_velocity.y)};
-}
-
-void ScrollArea::UpdateHorizontal(float elapsedMs)
-{
-    ScrollItem& first = *m_items.front();
-    ScrollItem& last = *m_items.back();
-    const float width = GetWidth();
-    // The bounces keep the anchor: a fling resumes after them.
-    if (first.IsVisible() && first.GetX() > 0) {
-        float e = first.GetX() / kBounceDivisor;
-        if (e < kBounceSnap) e = 0;
-        PlaceItems(&first, e, first.GetY());
-        return;
-    }
-    const float total = GetItemsWidth();
-    if (last.IsVisible() && last.GetX() < std::min(total, width) - last.GetWidth()) {
-        const float target = (total > width ? width : total) - last.GetWidth();
-        const float step = (target - last.GetX()) / kBounceDivisor;
-        PlaceItems(&last, step < kBounceSnap ? target : last.GetX() + step, last.GetY());
-        return;
-    }
-    if (!m_anchor) return;
-    const float vx = m_velocity.x;
-    float f = vx * elapsedMs + m_anchor->GetX();
-    if (std::fabs(vx) < kFlingStop || (first.IsVisible() && first.GetX() > 0) ||
-        (last.IsVisible() && last.GetX() < width - last.GetWidth())) {
-        m_anchor = nullptr;
-        return;
-    }
-    while (f > width - m_anchor->GetWidth()) {
-        ScrollItem* previous = GetItem(IndexOfItem(m_anchor) - 1);
-        if (!previous) {
-            m_anchor = nullptr;
-            return;
-        }
-        m_anchor = previous;
-        f = previous->GetX() + vx;
-    }
-    while (f < 0) {
-        ScrollItem* next = GetItem(IndexOfItem(m_anchor) + 1);
-        if (!next) {
-            m_anchor = nullptr;
-            return;
-        }
-        m_anchor = next;
-        f = next->GetX() + vx;
-    }
-    PlaceItems(m_anchor, f, m_anchor->GetY());
-    m_velocity = {m_velocity.x * 0.9f, m_velocity.y * 0.9f};
+    place(m_anchor, f);
+    if (vertical) m_velocity = {Decay(m_velocity.x), Decay(m_velocity.y)};
+    else m_velocity = {m_velocity.x * 0.9f, m_velocity.y * 0.9f};
 }
 
 }  // namespace Duv

@@ -102,8 +102,8 @@ private:
     Vesk::RefPtr<ScrollItem> Wrap(Component* component);
     // Drops the references the area keeps to an item that leaves.
     void Forget(ScrollItem* item);
-    void UpdateVertical(float elapsedMs);
-    void UpdateHorizontal(float elapsedMs);
+    // Bounces and the fling of one frame.
+    void Step(float elapsedMs);
 
     std::vector<Vesk::RefPtr<ScrollItem>> m_items;
     int32_t m_orientation = kVertical;

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 namespace Vesk {
+class GestureEvent;
 class StringManager;
 }  // namespace Vesk
 
@@ -43,6 +44,11 @@ void SetWidgetShell(WidgetShell* shell);
 
 // The shell's default font name, or null.
 const char* DefaultFontName();
+
+// The pointer phases of a widget that acts on presses and releases: the
+// current scene drags the widget from the press to the release.
+enum class PressPhase { kNone, kStart, kMove, kEnd };
+PressPhase TrackPress(Component& widget, Vesk::GestureEvent* event);
 
 // The widgets' millisecond clock (double taps, fling samples): the
 // platform timer unless a test installs its own.
