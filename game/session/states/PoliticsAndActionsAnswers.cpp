@@ -115,8 +115,10 @@ bool GameSession::PoliticsAndActions::HandleAnswerEvent(BaseGameEvent& event, Pl
             if (type == UnresolvedAction::WonderBlueShortage) OnWonderStageBuilt(sender, ShouldPresentOpponent(sender));
         }
         if (type == UnresolvedAction::UnitedNations && answer.militaryCard) {
+            // The answer's record has already given the culture: the dialog
+            // shows it, it is not scored a second time.
             std::map<Player*, int> scores;
-            session.ResolveImpactEvent(scores, answer.militaryCard, true);
+            session.ResolveImpactEvent(scores, answer.militaryCard, false);
             InfoDialogRef scoring(new InfoDialog(InfoDialog::Scoring));
             scoring->militaryCards.push_back(answer.militaryCard);
             for (Player* player : session.GetSeatedPlayers()) {

@@ -138,6 +138,44 @@ TEST_F(PoliticalActionsTest, AnAggressionTheTargetCanMeetWaitsForHisDefenceAndAT
     EXPECT_GE(presenter.Count("dialog " + std::to_string(InfoDialog::AggressionDefendedResult)), 1);
 }
 
+TEST_F(PoliticalActionsTest, AConcededAggressionGoesToItsResolution)
+{
+    Start();
+    Place(0, warriors, 5);
+    Place(1, warriors, 3);
+    P(0).RefreshView();
+    P(1).RefreshView();
+    P(0).AddMilitaryCardToHand(raid);
+    P(1).AddMilitaryCardToHand(shield);
+    Post(new EventPlayAggressionOrWar(&P(0), &P(1), raid, 0), 0);
+    ASSERT_EQ(State().GetSubPhase(), Phase::PendingAnswer);
+    Post(new EventAggresionDefense(&P(1), false), 1);
+    EXPECT_FALSE(Board(1).HasOpenQuestions());
+    EXPECT_EQ(Board(1).militaryHand.size(), 1u);
+    EXPECT_EQ(P(1).GetUndoCount(), 0);
+    EXPECT_EQ(State().GetSubPhase(), Phase::Actions);
+}
+
+// The war of the turn player settled at the start of his turn: its result
+// is shown and the turn goes on with the phase chosen for its start.
+TEST_F(PoliticalActionsTest, AWarSacrificeSettlesTheWarAndStartsTheTurn)
+{
+    Start();
+    UnresolvedActionRef own(new UnresolvedAction(UnresolvedAction::War, war, &P(0), &P(1), 0));
+    own->amount1 = 6;
+    own->amount2 = 4;
+    Board(0).wars.emplace_back(own);
+    Board(1).wars.emplace_back(own);
+    State().StartWarResolution();
+    ASSERT_EQ(State().GetDecidingPlayer(), &P(0));
+    const int trace = session->GetTrace().GetLineCount();
+    Post(new EventSacrificeUnitInWar(&P(0), nullptr), 0);
+    EXPECT_EQ(TraceWith("HIME_WAR_A", trace), (std::vector<std::string>{"HIME_WAR_A 0 0 6 2"}));
+    EXPECT_EQ(presenter.Count("dialog " + std::to_string(InfoDialog::WarResult)), 1);
+    EXPECT_EQ(State().GetSubPhase(), Phase::Politics);
+    EXPECT_EQ(State().GetDecidingPlayer(), &P(0));
+}
+
 class WarDeclarationTest : public PoliticalActionsTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(WarDeclarationTest, AdvancesThePhaseExceptInATutorial)
@@ -243,6 +281,53 @@ TEST_F(PoliticalActionsTest, UnderTheBeforeTurnRuleOthersQuestionsWaitForTheirTu
     EXPECT_EQ(State().GetDecidingPlayer(), &P(0));
     EXPECT_TRUE(Board(1).HasOpenQuestions());
 }
+
+// Each kind of question reaches its answer's transaction through the
+// session: the question leaves the queue and the turn goes on with its
+// actions.
+struct AnswerCase {
+    int type;
+    const char* card;
+    int subPhase;
+    int answer;
+    const char* log;
+    int phaseAfter;
+};
+
+class QuestionTypeTest : public PoliticalActionsTest, public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(QuestionTypeTest, IsAnsweredThroughItsTransaction)
+{
+    const AnswerCase c = GetParam();
+    Start();
+    const MilitaryCardDefinition* card =
+        *c.card ? MilitaryCard(std::string("{id: ") + c.card + ", age: 2, type: E, effect: {generic_effects: [1, 1, 2, 1]}}")
+                : nullptr;
+    P(0).AddUnresolvedAction(new UnresolvedAction(c.type, card), false);
+    State().SetPhase(c.subPhase, true, false);
+    State().PresentNextQuestion();
+    ASSERT_GT(int(Board(0).GetAnswers().size()), c.answer);
+    const int log = session->GetGameLog().GetLineCount();
+    Post(new EventSendAnswer(&P(0), c.answer), 0);
+    EXPECT_FALSE(Board(0).HasOpenQuestions());
+    EXPECT_TRUE(Board(0).questions.empty());
+    EXPECT_EQ(State().GetSubPhase(), c.phaseAfter);
+    const std::vector<std::string> keys = LogKeysFrom(log);
+    EXPECT_NE(std::find(keys.begin(), keys.end(), std::string(c.log)), keys.end()) << c.log;
+    EXPECT_EQ(InconsistencyCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ByType, QuestionTypeTest,
+    ::testing::Values(
+        AnswerCase{UnresolvedAction::GainPopulation, "", 9, 0, "log-event-gain-population", Phase::Actions},
+        AnswerCase{UnresolvedAction::GainChoice, "", 7, 2, "log-event-gain-science", Phase::Actions},
+        // A leader's turn-start choice is followed by the political phase.
+        AnswerCase{UnresolvedAction::Olympics, "", 4, 1, "log-phase-politics", Phase::Politics},
+        AnswerCase{UnresolvedAction::Suez, "", 9, 0, "log-suez-answer-no", Phase::Actions},
+        AnswerCase{UnresolvedAction::UnitedNations, "", 9, 0, "log-un-answer-no", Phase::Actions},
+        AnswerCase{UnresolvedAction::AutonomousTerritory, "AUTONOMOUS_TERRITORY_2", 7, 0, "log-event-gain-science",
+                   Phase::Actions}));
 
 TEST_F(PoliticalActionsTest, EndingTheTurnAtTheHandLimitGoesToUpkeep)
 {
