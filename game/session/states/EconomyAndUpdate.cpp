@@ -83,8 +83,10 @@ void GameSession::EconomyAndUpdate::LogShortage(const char* key, int production,
 
 bool GameSession::EconomyAndUpdate::IsHotSeatHandOver() const
 {
+    // Every human of a hot-seat game plays at this machine; a computer
+    // player hands nothing over.
     const GameSession& session = GetGameSession();
-    return session.GetGameKind() == kHotSeat && session.GetRound() != 1 && IsLocalTurn();
+    return session.GetGameKind() == kHotSeat && session.GetRound() != 1 && Turn() && !Turn()->HasAI();
 }
 
 // --- entry ------------------------------------------------------------------------------------------
