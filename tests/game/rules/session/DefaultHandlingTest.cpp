@@ -38,6 +38,11 @@ struct EditGateCase {
     bool applied;
 };
 
+std::ostream& operator<<(std::ostream& out, const EditGateCase& c)
+{
+    return out << "kind " << c.kind << (c.online ? " online" : "") << (c.debug ? " debug" : "");
+}
+
 class EditGateTest : public DefaultHandlingTest, public ::testing::WithParamInterface<EditGateCase> {};
 
 TEST_P(EditGateTest, EditsAreTakenOnlyInALocalDebugGame)
@@ -64,6 +69,8 @@ struct ValueEditCase {
     int culture, science, yellow, free, civilLeft, civilUsed;   // before
     int cultureAfter, scienceAfter, yellowAfter, freeAfter, civilLeftAfter;
 };
+
+std::ostream& operator<<(std::ostream& out, const ValueEditCase& c) { return out << c.kind << " " << c.amount; }
 
 class ValueEditTest : public DefaultHandlingTest, public ::testing::WithParamInterface<ValueEditCase> {};
 
@@ -136,6 +143,11 @@ struct CardStepCase {
     int step;
     int to;
 };
+
+std::ostream& operator<<(std::ostream& out, const CardStepCase& c)
+{
+    return out << "card " << c.from << " step " << c.step;
+}
 
 class CardEditTest : public DefaultHandlingTest, public ::testing::WithParamInterface<CardStepCase> {};
 

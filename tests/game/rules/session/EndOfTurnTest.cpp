@@ -72,6 +72,11 @@ struct WarCase {
     bool switched;
 };
 
+std::ostream& operator<<(std::ostream& out, const WarCase& c)
+{
+    return out << c.card << (c.castle ? " castle " : " ") << c.attacker << "-" << c.defender;
+}
+
 class NextPlayersWarTest : public EndOfTurnTest, public ::testing::WithParamInterface<WarCase> {};
 
 TEST_P(NextPlayersWarTest, DecidesWhetherTheOnlineTurnIsSwitched)

@@ -294,6 +294,8 @@ struct AnswerCase {
     int phaseAfter;
 };
 
+std::ostream& operator<<(std::ostream& out, const AnswerCase& c) { return out << "type " << c.type; }
+
 class QuestionTypeTest : public PoliticalActionsTest, public ::testing::WithParamInterface<AnswerCase> {};
 
 TEST_P(QuestionTypeTest, IsAnsweredThroughItsTransaction)

@@ -94,6 +94,12 @@ struct UprisingCase {
     int margin;
 };
 
+std::ostream& operator<<(std::ostream& out, const UprisingCase& c)
+{
+    return out << "rules " << c.version << (c.forbiddenCity ? " castle" : "") << " temples " << c.temples
+               << " yellow " << c.yellow;
+}
+
 class UprisingTest : public UpkeepTest, public ::testing::WithParamInterface<UprisingCase> {};
 
 TEST_P(UprisingTest, MarginDecidesTheUprising)
@@ -138,6 +144,8 @@ struct CorruptionCase {
     int food;
     const char* key;
 };
+
+std::ostream& operator<<(std::ostream& out, const CorruptionCase& c) { return out << "blue bank " << c.blue; }
 
 class CorruptionTest : public UpkeepTest, public ::testing::WithParamInterface<CorruptionCase> {};
 
@@ -209,9 +217,15 @@ struct DrawCase {
     int cultureAfter;
 };
 
-class MilitaryDrawTest : public UpkeepTest, public ::testing::WithParamInterface<DrawCase> {};
+std::ostream& operator<<(std::ostream& out, const DrawCase& c)
+{
+    return out << "round " << c.round << (c.tutorial ? " tutorial" : "") << " age " << c.age
+               << (c.skip ? " skipped" : "") << " actions " << c.militaryActions;
+}
 
-TEST_P(MilitaryDrawTest, DrawsByRoundAgeAndMark)
+class UpkeepDrawTest : public UpkeepTest, public ::testing::WithParamInterface<DrawCase> {};
+
+TEST_P(UpkeepDrawTest, DrawsByRoundAgeAndMark)
 {
     const DrawCase c = GetParam();
     if (c.tutorial) config->gameType = Zov::kGameTypeTutorial;
@@ -235,7 +249,7 @@ TEST_P(MilitaryDrawTest, DrawsByRoundAgeAndMark)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    ByTurn, MilitaryDrawTest,
+    ByTurn, UpkeepDrawTest,
     ::testing::Values(DrawCase{1, false, 1, false, 2, 0, "", 2}, DrawCase{2, false, 1, false, 2, 2, "log-upkeep-cards", 2},
                       DrawCase{2, false, 1, false, 5, 3, "log-upkeep-cards", 2},
                       DrawCase{2, false, 1, false, 0, 0, "log-upkeep-cards0", 2},
