@@ -76,6 +76,11 @@ void GameSession::EconomyAndUpdate::Trace(const char* key, std::initializer_list
     session.GetTrace().Add(key, values);
 }
 
+void GameSession::EconomyAndUpdate::LogStore(const char* key, int total, int change)
+{
+    Log(FormatGameText(key, GameTextArgs().P(Turn()).N(total).S(FormatSignedNumber(change))));
+}
+
 void GameSession::EconomyAndUpdate::LogShortage(const char* key, int production, int produced)
 {
     if (produced < production) LogIndented(FormatGameText(key, GameTextArgs().N(production).N(produced)));
@@ -325,8 +330,7 @@ void GameSession::EconomyAndUpdate::RunFood()
     }
     m_foodConsumed = 0;
     m_famine = 0;
-    Log(FormatGameText("log-upkeep-food-prod",
-                       GameTextArgs().P(turn).N(board->food).S(FormatSignedNumber(m_foodProduced))));
+    LogStore("log-upkeep-food-prod", board->food, m_foodProduced);
     LogShortage("log-upkeep-food-blue-problem", m_foodProduction, m_foodProduced);
     ShowTurnSummary(turn);
     SetStep(kStepResources);
@@ -340,7 +344,7 @@ void GameSession::EconomyAndUpdate::RunConsumption()
     m_famine = board->foodShortage;
     const int gain = m_foodProduced - m_foodConsumed;
     const char* key = gain > 0 ? "log-upkeep-food-gained" : gain == 0 ? "log-upkeep-food-unchanged" : "log-upkeep-food-lost";
-    Log(FormatGameText(key, GameTextArgs().P(turn).N(board->food).S(FormatSignedNumber(gain))));
+    LogStore(key, board->food, gain);
     if (m_famine > 0)
         LogIndented(FormatGameText("log-upkeep-food-details-famine",
                                    GameTextArgs().N(m_foodProduced).N(m_foodConsumption).N(m_foodConsumed)));
@@ -368,8 +372,7 @@ void GameSession::EconomyAndUpdate::RunResources()
     m_resourcesProduced = turn->ProduceResourcesAnimated();
     if (ShouldPlayActionSound(turn)) GetPresenter().PlaySound("resources");
     turn->RefreshView();
-    Log(FormatGameText("log-upkeep-res-prod",
-                       GameTextArgs().P(turn).N(board->resources).S(FormatSignedNumber(m_resourcesProduced))));
+    LogStore("log-upkeep-res-prod", board->resources, m_resourcesProduced);
     LogShortage("log-upkeep-res-blue-problem", m_resourceProduction, m_resourcesProduced);
     if (board->HasLeader(CardIds::UMBREVA)) Trace("UMVE_CC", {board->CountHandCategories()});
     Trace("PR_FOOD", {m_foodProduction, m_foodProduced, m_foodConsumption, m_foodConsumed, std::max(m_famine, 0)});
@@ -387,8 +390,7 @@ void GameSession::EconomyAndUpdate::RunScience()
     PlayerImage* board = Board();
     const int science = board->scienceRate;
     turn->AddSciencePoints(science);
-    Log(FormatGameText(science > 0 ? "log-upkeep-science" : "log-upkeep-science0",
-                       GameTextArgs().P(turn).N(board->science).S(FormatSignedNumber(science))));
+    LogStore(science > 0 ? "log-upkeep-science" : "log-upkeep-science0", board->science, science);
     ShowTurnSummary(turn);
     Wait(400, 150);
     SetStep(kStepCulture);
@@ -402,8 +404,7 @@ void GameSession::EconomyAndUpdate::RunCulture()
     Hint("hint-upkeep-science+culture");
     const int culture = board->cultureRate;
     turn->AddCulturePoints(culture);
-    Log(FormatGameText(culture > 0 ? "log-upkeep-culture" : "log-upkeep-culture0",
-                       GameTextArgs().P(turn).N(board->culture).S(FormatSignedNumber(culture))));
+    LogStore(culture > 0 ? "log-upkeep-culture" : "log-upkeep-culture0", board->culture, culture);
     if (turn->HasStartSetting("cultureThirded")) {
         Vesk::String line = FormatGameText("log-upkeep-culture-thirded");
         line += turn->GetStartSetting("cultureThirded");

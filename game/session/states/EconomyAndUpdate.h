@@ -77,6 +77,8 @@ private:
     void Log(const Vesk::String& line);
     void LogIndented(const Vesk::String& line);
     void Trace(const char* key, std::initializer_list<TraceArg> values);
+    // A store's line: the turn player, the new total and the signed change.
+    void LogStore(const char* key, int total, int change);
     // The blue bank could not hold what the board produces.
     void LogShortage(const char* key, int production, int produced);
     // Case (a) of the hand-over wait: a hot-seat player hands the device on.

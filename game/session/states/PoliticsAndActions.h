@@ -151,6 +151,8 @@ protected:
     void RecordDravokChoice(Transaction& record, Player* sender, Player* chosen);
     void PlayAggression(Player* sender, Player* target, const MilitaryCardDefinition* card, int position,
                         const CardDefinition* unit);
+    // The decision's result dialog is shown (the state resumes after it), or the state resumes now.
+    void ShowResultOrResume(InfoDialog* result);
     // The result dialog of an aggression answered by a remote player.
     InfoDialogRef MakeAggressionResult(const UnresolvedAction& question, const AnswerOption& answer);
     // Each answers true when it took the event.

@@ -56,6 +56,15 @@ InfoDialogRef GameSession::PoliticsAndActions::MakeAggressionResult(const Unreso
     return dialog;
 }
 
+void GameSession::PoliticsAndActions::ShowResultOrResume(InfoDialog* result)
+{
+    if (result)
+        Flow::ShowDialog(GetGameSession(), result);
+    else
+        OnResume();
+    NotifyChanged();
+}
+
 bool GameSession::PoliticsAndActions::HandleAnswerEvent(BaseGameEvent& event, Player* sender)
 {
     GameSession& session = GetGameSession();
@@ -142,11 +151,7 @@ bool GameSession::PoliticsAndActions::HandleAnswerEvent(BaseGameEvent& event, Pl
         AdvancePhase(sender, record.Get(), false);
     }
 
-    if (result)
-        Flow::ShowDialog(session, result.Get());
-    else
-        OnResume();
-    NotifyChanged();
+    ShowResultOrResume(result.Get());
     return true;
 }
 
@@ -333,11 +338,7 @@ bool GameSession::PoliticsAndActions::HandleWarDecision(BaseGameEvent& event, Pl
         deciding->ApplyTransaction(record.Get());
         ReturnToTurnPlayer();
         session.UpdateLobbySituation(0, turn);
-        if (result)
-            Flow::ShowDialog(session, result.Get());
-        else
-            OnResume();
-        NotifyChanged();
+        ShowResultOrResume(result.Get());
         return true;
     }
 

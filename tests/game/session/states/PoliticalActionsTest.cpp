@@ -39,6 +39,17 @@ protected:
         Banks(seat, 12, 12, 1);
         P(seat).AddUnresolvedAction(new UnresolvedAction(UnresolvedAction::LosePopulation, nullptr), false);
     }
+    // Strength 5 raids strength 3 holding a defence card of 2: a defence can meet it.
+    void RaidADefender()
+    {
+        Place(0, warriors, 5);
+        Place(1, warriors, 3);
+        P(0).RefreshView();
+        P(1).RefreshView();
+        P(0).AddMilitaryCardToHand(raid);
+        P(1).AddMilitaryCardToHand(shield);
+        Post(new EventPlayAggressionOrWar(&P(0), &P(1), raid, 0), 0);
+    }
     // What a refused event must leave alone.
     std::string Snapshot(int seat)
     {
@@ -112,13 +123,7 @@ TEST_F(PoliticalActionsTest, AnAggressionTheTargetCannotMeetIsResolvedAtOnce)
 TEST_F(PoliticalActionsTest, AnAggressionTheTargetCanMeetWaitsForHisDefenceAndATieHolds)
 {
     Start();
-    Place(0, warriors, 5);
-    Place(1, warriors, 3);
-    P(0).RefreshView();
-    P(1).RefreshView();
-    P(0).AddMilitaryCardToHand(raid);
-    P(1).AddMilitaryCardToHand(shield);
-    Post(new EventPlayAggressionOrWar(&P(0), &P(1), raid, 0), 0);
+    RaidADefender();
     ASSERT_EQ(State().GetSubPhase(), Phase::PendingAnswer);
     EXPECT_EQ(State().GetDecidingPlayer(), &P(1));
     ASSERT_TRUE(State().GetPendingQuestion());
@@ -141,13 +146,7 @@ TEST_F(PoliticalActionsTest, AnAggressionTheTargetCanMeetWaitsForHisDefenceAndAT
 TEST_F(PoliticalActionsTest, AConcededAggressionGoesToItsResolution)
 {
     Start();
-    Place(0, warriors, 5);
-    Place(1, warriors, 3);
-    P(0).RefreshView();
-    P(1).RefreshView();
-    P(0).AddMilitaryCardToHand(raid);
-    P(1).AddMilitaryCardToHand(shield);
-    Post(new EventPlayAggressionOrWar(&P(0), &P(1), raid, 0), 0);
+    RaidADefender();
     ASSERT_EQ(State().GetSubPhase(), Phase::PendingAnswer);
     Post(new EventAggresionDefense(&P(1), false), 1);
     EXPECT_FALSE(Board(1).HasOpenQuestions());
