@@ -45,6 +45,7 @@ class SessionEnvironment;
 class SessionPresenter;
 class SessionTableRecorder;
 class TableModel;
+class Transaction;
 class UnresolvedAction;
 
 extern const char kGameSessionTypeName[];
@@ -59,10 +60,11 @@ public:
     // True when the tutorial took the trigger (or refuses the action).
     virtual bool OnTrigger(const char* key) { return false; }
     virtual bool OnTriggerWith(const char* key, void* data) { return OnTrigger(key); }
-    // Its first queued command waits for a tap on the table.
+    // Its first queued command waits for a tap; a tap lets it go on.
     virtual bool IsWaitingForTap() const { return false; }
-    // A tap on the table while it waits for one: it moves on.
     virtual void OnTap() {}
+    // The tutorial command event: 1 and 2 run its two scripted board changes.
+    virtual void RunCommand(int command) {}
 };
 
 class GameSession : public Duv::EventSession, public GameEventReceiver {
@@ -325,6 +327,64 @@ public:
     // Tells the server which players the game now waits for.
     void SetWaitedPlayers(const std::vector<Player*>& players);
     bool IsWaitedFor(const Player* player) const;
+    // The online turn goes to that player alone (none: to nobody).
+    void SetWaitedPlayer(Player* player);
+
+    // --- the lobby's view of an online game ------------------------------------------------
+    // What the game waits for (0 to 7), sent as "situation" when it changed.
+    void UpdateLobbySituation(int situation, Player* player);
+    // One setting of the lobby's record of this session (online, live only).
+    void SetLobbySessionSetting(const char* key, const Vesk::String& text);
+    // "leaders": every seat's user id mapped to the id of his leader card.
+    void SendLeadersToLobby();
+    void SendTurnPlayerToLobby(Player* player);
+
+    // --- the end of a turn -------------------------------------------------------------------
+    // Opponent summary mode: another player's turn end is shown as one frame.
+    bool IsOpponentSummaryMode() const;
+    // The player is the strongest, or with three or more players the second
+    // strongest, by plain strength (ties: earlier in turn order is stronger).
+    bool IsAmongStrongest(const Player* player) const;
+    // The achievement progress of the turn is kept, or dropped (replays).
+    void CommitAchievementProgress(bool discard);
+    // A player's mark that his actions under INTERNATIONAL_AGREEMENT ended
+    // with civil actions left; read when his next turn starts.
+    bool HasAgreementMark(const Player* player) const;
+    void SetAgreementMark(const Player* player, bool on);
+    // A player's mark that his next upkeep draws no military cards
+    // (POLITICS_OF_STRENGTH); the upkeep clears it.
+    bool IsMilitaryDrawSkipped(const Player* player) const;
+    void SetMilitaryDrawSkipped(const Player* player, bool on);
+    // The player whose military hand the local user sees face up (YORL_DRAVOK).
+    Player* GetRevealedPlayer() const;
+    void SetRevealedPlayer(Player* player);
+    // The card is no longer unknown to the players other than its owner.
+    void ForgetCardForOthers(const Player* owner, const MilitaryCardDefinition* card);
+
+    // Resolves the turn player's own war into the record; false while the
+    // winner still chooses what to take.
+    bool ResolveWar(Transaction& record);
+    // The culture an impact event gives every player still in the game;
+    // applied (with its log and trace) when apply is set.
+    std::map<Player*, int>& ResolveImpactEvent(std::map<Player*, int>& out, const MilitaryCardDefinition* card,
+                                               bool apply);
+
+    // --- traces of a player's board ------------------------------------------------------------
+    // The culture, food, resources and science the cards with such bonuses
+    // give; food and resources with what production could not place.
+    void TraceCultureBonuses(PlayerImage& board);
+    void TraceFoodBonuses(PlayerImage& board, int lost);
+    void TraceResourceBonuses(PlayerImage& board, int lost);
+    void TraceScienceBonuses(PlayerImage& board);
+    // The snapshot of a player's board at the end of his turn, or (endOfGame)
+    // of every remaining player when the game ends.
+    void TraceBoard(Player* player, bool endOfGame);
+
+    // --- debug edits -----------------------------------------------------------------------------
+    // Edit events change boards directly: taken only in a local game (not
+    // online, not hot seat) that the program started in its debug mode.
+    void SetDebugEditsAllowed(bool allowed) { m_debugEditsAllowed = allowed; }
+    bool AreDebugEditsAllowed() const;
 
     // --- event cards (game/rules/session/events) ---------------------------------------------------
     // Appends the weakest player (strength, plus the leader event bonus
@@ -422,6 +482,10 @@ private:
     std::vector<int32_t> m_waitedSeats;
     Vesk::SoftRef<Vesk::Player> m_viewedPlayer;
     GameLog m_gameLog;
+    bool m_debugEditsAllowed = false;
+    std::vector<int32_t> m_agreementMarks;
+    std::vector<int32_t> m_skippedDraws;
+    Vesk::SoftRef<Vesk::Player> m_revealedPlayer;
 };
 
 using GameSessionRef = Vesk::RefPtr<GameSession>;

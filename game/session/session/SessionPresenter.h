@@ -5,6 +5,8 @@
 // presenter (the base class itself) shows nothing and answers at once, which
 // is what tests, games of computer players only and replays use. Nothing in
 // the session or the rules includes a view.
+#include <vector>
+
 #include "engine/core/String.h"
 
 namespace Vesk {
@@ -21,6 +23,14 @@ class MilitaryCardDefinition;
 class Player;
 class UnresolvedAction;
 struct ActionFrame;
+struct DecisionMenu;
+
+// The dialogs through which a question is put to the local player.
+enum class QuestionDialog : int {
+    Defence = 0,        // which military cards defend against an aggression
+    HimejiDefence = 1,  // the same with a unit to sacrifice for HIMEJI_CASTLE
+    Choice = 2,         // the question's legal answers as a list of buttons
+};
 
 class SessionPresenter {
 public:
@@ -47,6 +57,8 @@ public:
     virtual void CloseOpenPanels() {}
     // The card's detail view (its buttons carry a choice on).
     virtual void ShowCardDetail(CardInstance* card) {}
+    // The card the detail view shows now, or null.
+    virtual CardInstance* GetDetailCard() const { return nullptr; }
     // The night sky over a player's landscape in the final round.
     virtual void SetNight(Player* player, bool night) {}
     virtual void ShowOlympicToken(bool shown) {}
@@ -96,6 +108,45 @@ public:
     virtual void DiscardEventCard(CardInstance* card) {}
     // The last dialog of the table's queue, or null when none waits.
     virtual InfoDialog* GetLastQueuedDialog() { return nullptr; }
+
+    // --- pending questions (the answer comes back as a game event) -------------------
+    virtual void ShowQuestionDialog(QuestionDialog kind, Player* asked, UnresolvedAction* question) {}
+    // The dialog the politics and actions state opened itself goes away.
+    virtual void CloseQuestionDialog() {}
+    // The answers that name a card, marked on that player's board; a tap on a
+    // marked card answers with that entry of the legal answers.
+    virtual void MarkAnswerCards(Player* concerned, const std::vector<int>& answerIndices) {}
+    virtual void ClearAnswerMarks(Player* concerned) {}
+    // Keeps the table on the board it shows for that long (ms).
+    virtual void HoldTableView(int ms) {}
+    // A player's military hand shown like a civil hand (face up) to the local
+    // user, or back as a military hand.
+    virtual void ShowMilitaryHandOpen(Player* player, bool open) {}
+
+    // --- the end of a turn ----------------------------------------------------------------
+    // The hot-seat continue button (bound to the hotkey "ok" and pulsing), or hidden.
+    virtual void ShowContinueButton(bool shown) {}
+    // The whole table takes taps (a presented step waits for one).
+    virtual void SetTableTakesTaps(bool on) {}
+    // The lines of an opponent's production and upkeep framed on his table
+    // area below the card row; removed at the end of the upkeep.
+    virtual void ShowTurnSummary(Player* player, const ActionFrame& frame) {}
+    virtual void RemoveTurnSummary() {}
+    // The hand display of the player's hands (layout mode 3 when his turn ends).
+    virtual void SetHandLayout(Player* player, int mode) {}
+
+    // --- playing cards out of a hand ----------------------------------------------------------
+    // A menu of follow-up decisions for the state's proposed action; false
+    // when none is shown (the action then goes on without it).
+    virtual bool ShowDecisionMenu(const DecisionMenu& menu) { return false; }
+    // The action menus of playing a card; each answers whether a menu is shown.
+    virtual bool ShowDevelopDecisionMenu(Player* player, CardInstance* card) { return false; }
+    virtual bool ShowLeaderDecisionMenu(Player* player, CardInstance* card) { return false; }
+    virtual bool ShowEventDecisionMenu(Player* player, CardInstance* card, int handIndex) { return false; }
+    // The card's detail view: closed when it shows this card, else opened on it.
+    virtual void ToggleCardDetail(CardInstance* card) {}
+    // Lays a player's civil or military hand out again (0.2 s).
+    virtual void RelayoutHand(Player* player, bool military) {}
 
     // --- the user's settings -------------------------------------------------------
     // An integer of the current profile's settings ("turn_replay_ai", ...).

@@ -4,6 +4,7 @@
 #include "game/rules/cards/CardIds.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/player/Player.h"
+#include "game/rules/session/turn/DecisionMenus.h"
 #include "game/session/events/GameEvents.h"
 #include "game/session/session/OpponentHooks.h"
 #include "game/session/session/SessionPresenter.h"
@@ -15,10 +16,11 @@ const char kBaseStateTypeName[] = "GameSession::BaseState";
 
 namespace {
 
+// The card-play routing's decision menus, shown through the presenter.
 FollowUpDecisions& DefaultDecisions()
 {
-    static FollowUpDecisions none;
-    return none;
+    static CardPlayDecisions decisions;
+    return decisions;
 }
 
 FollowUpDecisions* g_decisions = nullptr;
@@ -41,11 +43,6 @@ GameSession::BaseState::~BaseState() = default;
 bool GameSession::BaseState::IsKindOf(const char* typeName) const
 {
     return typeName == kBaseStateTypeName || Duv::State::IsKindOf(typeName);
-}
-
-void GameSession::BaseState::HandleEvent(Vesk::RefPtr<Vesk::BaseEvent> event)
-{
-    // Events no state takes are dropped.
 }
 
 void GameSession::BaseState::RefreshView(int reason)

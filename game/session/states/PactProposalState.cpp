@@ -43,6 +43,8 @@ InfoDialogRef GameSession::PactProposalState::ApplyAnswer(bool accepted)
     UnresolvedAction* question = GetPendingQuestion();
     dialog->militaryCards.push_back(question ? question->card : nullptr);
     dialog->flag = accepted;
+    // The offer leaves the receiver's questions once answered.
+    if (m_receiver && question) m_receiver->DropUnresolvedAction(question);
     return dialog;
 }
 

@@ -110,19 +110,33 @@ void GameSession::PoliticsAndActions::HandleEvent(Vesk::RefPtr<Vesk::BaseEvent> 
 
 void GameSession::PoliticsAndActions::OnResume()
 {
+    GameSession& session = GetGameSession();
     if (m_subPhase == PushedResolution) {
-        // The pushed resolution is over: the turn goes on with the actions.
-        SetPhase(Actions, true, false);
-        if (Player* player = GetDecidingPlayer()) player->ClearHistory();
+        // The pushed resolution is over: the decision is complete and the
+        // next sub-phase follows, for the player who acts now.
+        Player* deciding = GetDecidingPlayer();
+        for (int i = 0; deciding && !deciding->m_active && i < session.GetPlayerCount(); ++i)
+            deciding = session.GetNextPlayer(deciding);
+        if (deciding && deciding != GetDecidingPlayer()) SetDecidingPlayer(deciding);
+        if (deciding) {
+            TransactionRef record(new Transaction());
+            AdvancePhase(deciding, record.Get(), false);
+            deciding->ClearHistory();
+        }
     }
+    if (IsAwaitingPrompt()) PresentNextQuestion();
     if (GetOpponentOf(GetDecidingPlayer())) AddAIPlayer(GetDecidingPlayer());
 }
 
 void GameSession::PoliticsAndActions::RefreshDialogs()
 {
     Player* local = GetGameSession().GetLocalGamePlayer();
-    if (IsAwaitingPrompt() && local && local->m_active)
-        GetPresenter().PresentQuestion(GetDecidingPlayer(), GetPendingQuestion());
+    if (IsAwaitingPrompt() && local && local->m_active) PresentNextQuestion();
+}
+
+bool GameSession::PoliticsAndActions::ShouldPresentOpponent(Player* player)
+{
+    return BaseState::ShouldPresentOpponent(player) && m_subPhase == Actions;
 }
 
 // --- records ------------------------------------------------------------------------------------
@@ -143,7 +157,5 @@ TransactionRef GameSession::PoliticsAndActions::ApplyAndContinue(Player* player,
     next->notUndoable = checkpoint;
     return next;
 }
-
-void GameSession::PoliticsAndActions::EndTurn() { Flow::EndTurn(GetGameSession()); }
 
 }  // namespace Zov

@@ -11,11 +11,17 @@
 // PoliticsAndActionsActions.cpp, the political actions, answers, undo, redo
 // and the end of the turn in PoliticsAndActionsPolitics.cpp, the computer
 // players' decisions in PoliticsAndActionsOpponents.cpp.
+#include <vector>
+
 #include "game/rules/player/Player.h"
 #include "game/rules/transactions/Transaction.h"
+#include "game/session/session/InfoDialog.h"
 #include "game/session/states/BaseState.h"
+#include "game/session/trace/GameTrace.h"
 
 namespace Zov {
+
+class EventAggresionDefense;
 
 extern const char kPoliticsAndActionsTypeName[];
 
@@ -87,9 +93,68 @@ public:
     // The turn is over: production and upkeep follow.
     void EndTurn();
 
+    // --- the next sub-phase after a decision ----------------------------------------------
+    // Adds the next sub-phase to the record and applies it to the player.
+    void AdvancePhase(Player* player, Transaction* record, bool fromOutside);
+    void AdvanceAfterPolitics(Player* player, Transaction* record, bool fromOutside, PlayerImage* turnBoard,
+                              bool extraPolitics);
+    // The header of sub-phase 5, with the scenario's KIDNAPPING gift.
+    void AddPoliticsHeader(Transaction& record);
+    // Whether the deciding player, or a player after him round the table
+    // (he moves there), has open questions.
+    bool FindPlayerWithOpenQuestions();
+    void OnWonderStageBuilt(Player* player, bool presenting);
+    // The deciding player becomes the turn player again and acts.
+    void ReturnToTurnPlayer();
+
+    // --- pending questions --------------------------------------------------------------------
+    // Finds the player who must answer and puts his first question to him.
+    void PresentNextQuestion();
+    void ClearTargetMarks();
+    // The pending question goes to its next step or leaves the queue.
+    void FinishAnswer(Transaction& record, Player* player);
+    void CloseActiveDialog();
+    void ShowDefenceDialog();
+    void PresentChoiceOnTable();
+    void ShowChoiceDialog();
+    bool HasOpenDialog() const { return m_openDialog; }
+    Player* GetMarkedPlayer() const { return m_markedPlayer.Get(); }
+    const std::vector<int>& GetMarkedAnswers() const { return m_markedAnswers; }
+    // The state's refresh after an undo or a redo.
+    void AfterUndoRedo();
+
+    // --- playing a military card out of the hand ------------------------------------------------
+    bool PlayMilitaryCard(Player* player, CardInstance* card);
+    bool ShouldPresentOpponent(Player* player) override;
+
+    // --- the turn's start and the actions phase ------------------------------------------------
+    void BeginActionsPhase(Player* player, Transaction& record, PlayerImage* board, bool deferHeader);
+    void StartHimejiSacrifice();
+    void StartWarResolution();
+    // The aggression succeeds (fromPlay: at once, when played) or the defence failed.
+    void ResolveAggression(Transaction* record, const MilitaryCardDefinition* card, Player* attacker, Player* defender,
+                           int strength, bool fromPlay);
+
 protected:
     // False: the event is refused (counted, nothing applied).
     bool CheckSender(BaseGameEvent& event);
+    // The events of the political phase, the answers and the end of the turn.
+    bool HandleAnswerEvent(BaseGameEvent& event, Player* sender);
+    bool HandleWarDecision(BaseGameEvent& event, Player* sender);
+    bool HandleEndOfTurnEvent(BaseGameEvent& event, Player* sender);
+    // The record gets the phase chosen for the start of the turn.
+    void AddTurnStartPhase(Transaction& record);
+    // In sub-phase 6 the second political action is used up by this one.
+    void MarkSecondPoliticalAction(Transaction& record, Player* sender, TraceArg card);
+    void HandleDefence(EventAggresionDefense& event, Player* sender);
+    // YORL_DRAVOK's choice of an opponent: the reveal, its flag and trace.
+    void RecordDravokChoice(Transaction& record, Player* sender, Player* chosen);
+    void PlayAggression(Player* sender, Player* target, const MilitaryCardDefinition* card, int position,
+                        const CardDefinition* unit);
+    // The decision's result dialog is shown (the state resumes after it), or the state resumes now.
+    void ShowResultOrResume(InfoDialog* result);
+    // The result dialog of an aggression answered by a remote player.
+    InfoDialogRef MakeAggressionResult(const UnresolvedAction& question, const AnswerOption& answer);
     // Each answers true when it took the event.
     bool HandleActionEvent(BaseGameEvent& event, Player* sender);
     bool HandlePoliticalEvent(BaseGameEvent& event, Player* sender);
@@ -102,6 +167,9 @@ private:
     bool m_showPhaseName = true;
     int32_t m_discardCount = 0;
     bool m_opponentDecided = false;
+    bool m_openDialog = false;
+    PlayerRef m_markedPlayer;
+    std::vector<int> m_markedAnswers;
 };
 
 }  // namespace Zov

@@ -17,6 +17,11 @@ bool IsExempt(int32_t typeId)
 bool CheckEventSender(GameSession& session, const BaseGameEvent& event, const Player* expected,
                       std::initializer_list<const Player*> alsoAllowed)
 {
+    // Online, an event acts only for the seat of the client that sent it.
+    if (session.IsOnline() && event.player >= 0 && event.senderPlayerId >= 0 && event.senderPlayerId != event.player) {
+        session.SoftAssert(false, "RECEIVED EVENT FOR ANOTHER SEAT!");
+        return false;
+    }
     if (IsExempt(event.typeId)) return true;
     if (session.IsRulesVersionBelow(kSenderCheckVersion)) return true;
     const Player* sender = session.FindGamePlayer(event.player);

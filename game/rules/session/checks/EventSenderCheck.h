@@ -4,7 +4,8 @@
 // 249 replay as they were played (nothing is checked); from 249 on an event
 // of another player, or of no player, is counted as a soft assertion and
 // refused: it changes nothing. Debug edits and resignations are not subject
-// to it (any seat may resign at any moment).
+// to it (any seat may resign at any moment). Online, an event whose sending
+// seat is not the seat it acts for is refused in every case.
 #include <initializer_list>
 
 namespace Zov {

@@ -51,6 +51,7 @@ protected:
     void PlayEventRevealing(const char* id)
     {
         Reveal(id);
+        P(0).AddMilitaryCardToHand(Military("GOOD_HARVEST"));
         Post(new EventPlayEvent(&P(0), Military("GOOD_HARVEST"), 0), 0);
         EXPECT_EQ(CurrentKind(), kEventEvaluationTypeName);
         EXPECT_EQ(session->GetSuspendedCount(), 1);
@@ -160,6 +161,7 @@ TEST_F(InteractionFlowTest, BidsOfSeatsNotAskedAreRefusedAndCounted)
 
 TEST_F(InteractionFlowTest, APactOfferWaitsForThePartnerAndItsResultPopsBackToTheTurn)
 {
+    P(0).AddMilitaryCardToHand(Military("PEACE_PACT"));
     Post(new EventOfferPact(&P(0), &P(2), Military("PEACE_PACT"), 0, true), 0);
     ASSERT_EQ(CurrentKind(), kPactProposalStateTypeName);
     EXPECT_EQ(session->GetSuspendedCount(), 1);
