@@ -4,6 +4,7 @@
 #include "game/rules/cards/CardIds.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/player/Player.h"
+#include "game/rules/player/PlayerColors.h"
 #include "game/session/events/GameEvents.h"
 #include "game/session/session/OpponentHooks.h"
 #include "game/session/session/SessionPresenter.h"
@@ -60,6 +61,12 @@ SessionPresenter& GameSession::BaseState::GetPresenter() const { return m_gameSe
 Player* GameSession::BaseState::GetViewedPlayer() const { return m_gameSession->GetViewedPlayer(); }
 
 Player* GameSession::BaseState::GetTurnPlayer() const { return m_gameSession->GetTurnPlayer(); }
+
+void GameSession::BaseState::SetHint(const Vesk::String& text)
+{
+    if (m_gameSession->IsTutorialGame()) return;
+    GetPresenter().ShowHint(DarkenPlayerColors(text));
+}
 
 OpponentController* GameSession::BaseState::GetOpponentOf(Player* player) const
 {

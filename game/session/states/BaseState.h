@@ -66,6 +66,10 @@ public:
     Player* GetViewedPlayer() const;
     Player* GetTurnPlayer() const;
 
+    // The hint line of the table (player colours darkened); a tutorial game
+    // keeps the hint bar for its own texts.
+    void SetHint(const Vesk::String& text);
+
     UnresolvedAction* GetPendingQuestion() const { return m_pendingQuestion.Get(); }
     void SetPendingQuestion(UnresolvedAction* question) { m_pendingQuestion = question; }
 
@@ -86,6 +90,12 @@ public:
     bool MustSendActionAtOnce(const BaseGameEvent& event) const;
     // The table's take of a card-row card.
     void TakeCardFromRow(CardInstance* card);
+    // The local player plays an aggression or war card from his hand: the
+    // choice of its target opens (it posts the play with the target).
+    void StartTargetChoice(CardInstance* card);
+    // The local player offers a pact from his hand: the choice of the partner
+    // (and the sides) opens (it posts the offer).
+    void StartPactOffer(CardInstance* pact);
 
 protected:
     // The computer-played deciding player's controller, or null.

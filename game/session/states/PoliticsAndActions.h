@@ -87,6 +87,21 @@ public:
     // The turn is over: production and upkeep follow.
     void EndTurn();
 
+    // --- aggressions ---------------------------------------------------------------------
+    // Finishes a successful aggression: its effect on both boards, the
+    // attacker's choice of loot or the result dialog, and the next sub-phase.
+    // forced: the defender could not have reached the attacker's strength.
+    void ResolveAggression(Transaction* record, const MilitaryCardDefinition* card, Player* attacker,
+                           Player* defender, int attackerStrength, bool forced);
+    // The turn player decides again (and is the acting player).
+    void ReturnToTurnPlayer();
+    // What the others are told the game waits for, when the decision is not
+    // this table's local player's.
+    void ShowWaitingHint();
+    // Completes a decision: the next sub-phase goes into the record, which is
+    // applied to the player.
+    void AdvancePhase(Player* player, Transaction* record, bool fromOutside);
+
 protected:
     // False: the event is refused (counted, nothing applied).
     bool CheckSender(BaseGameEvent& event);
