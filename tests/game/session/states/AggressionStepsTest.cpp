@@ -104,6 +104,73 @@ TEST_F(AggressionStepsTest, TheResultDialogByTheCard)
     }
 }
 
+TEST_F(AggressionStepsTest, EachAggressionCardToItsSpoilsOrItsQuestion)
+{
+    struct Case {
+        const char* card;
+        bool chooses;  // the attacker chooses the loot (a question of his)
+        int science;   // the defender's losses
+        int culture;
+        int food;
+        int resources;
+        int workers;
+        int colonies;
+        bool leader;
+    };
+    const Case cases[] = {
+        {"RAID_1", true, 0, 0, 0, 0, 0, 0, false},
+        {"RAID_2", true, 0, 0, 0, 0, 0, 0, false},
+        {"RAID_3", true, 0, 0, 0, 0, 0, 0, false},
+        {"PLUNDER_1", true, 0, 0, 0, 0, 0, 0, false},
+        {"PLUNDER_2", true, 0, 0, 0, 0, 0, 0, false},
+        {"PLUNDER_3", false, 0, 0, 4, 3, 0, 0, false},
+        {"ENSLAVE_1", false, 0, 0, 0, 0, 1, 0, false},
+        {"SPY", false, 5, 0, 0, 0, 0, 0, false},
+        {"INFILTRATE", false, 0, 0, 0, 0, 0, 0, true},
+        {"ARMED_INTERVENTION", false, 0, 7, 0, 0, 0, 0, false},
+        {"KIDNAPPING", true, 0, 0, 0, 0, 0, 0, false},
+        {"ANNEX", false, 0, 0, 0, 0, 0, 1, false},
+        {"EXPLOITING", false, 3, 3, 3, 3, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.card);
+        TearDownSession();
+        SetUp();
+        for (int seat = 0; seat < 2; ++seat) {
+            Place(seat, "{id: AGRICULTURE, age: 0, type: farm, statId: 407, effect: {F: 1}}", 1, seat == 1 ? 4 : 0);
+            Place(seat, "{id: BRONZE, age: 0, type: mine, statId: 405, effect: {R: 1}}", 1, seat == 1 ? 3 : 0);
+        }
+        Place(1, "{id: SPYMASTER, age: 1, type: P, statId: 413}", 0);
+        session->GetTable()->GetTokenBanks(0).Add(BankBlue, 10);
+        session->GetTable()->GetTokenBanks(1).Add(BankWorkers, 1);
+        LoadBoard(0);
+        LoadBoard(1);
+        CardInstanceRef colony = Instance("NEW_LANDS");
+        P(1).AddColonyToBoard(colony.Get(), Military("NEW_LANDS"), -1);
+        PlayerImage& defender = *P(1).GetImage();
+        defender.science = 10;
+        defender.culture = 10;
+        ASSERT_EQ(defender.food, 4);
+        ASSERT_EQ(defender.resources, 3);
+        ASSERT_EQ(defender.freeWorkers, 1);
+        Resolve(c.card, true);
+        InfoDialog* dialog = Shown();
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->flag, c.chooses);
+        EXPECT_EQ(actions->GetSubPhase(), c.chooses ? Phase::PendingAnswer : Phase::Actions);
+        const bool asked = P(0).GetImage()->FindQuestion(UnresolvedAction::AggressionLoot, Military(c.card)) != nullptr;
+        EXPECT_EQ(asked, c.chooses);
+        EXPECT_EQ(defender.science, 10 - c.science);
+        EXPECT_EQ(defender.culture, 10 - c.culture);
+        EXPECT_EQ(defender.food, 4 - c.food);
+        EXPECT_EQ(defender.resources, 3 - c.resources);
+        EXPECT_EQ(defender.freeWorkers, 1 - c.workers);
+        EXPECT_EQ(int(defender.colonies.size()), 1 - c.colonies);
+        EXPECT_EQ(defender.leader == nullptr, c.leader);
+        EXPECT_EQ(Inconsistencies(), 0);
+    }
+}
+
 TEST_F(AggressionStepsTest, TheAttackerWhoChoosesTheLootIsAskedInTheAnswerPhase)
 {
     Resolve("RAID_1");

@@ -337,6 +337,9 @@ TEST_F(ColonisationAuctionTest, SingleRoundInAHotSeatGameAsksInTurnAndNamesNoOwn
     EXPECT_EQ(auction->GetDecidingPlayer(), &P(0));
     Run({{0, 6}});
     EXPECT_EQ(auction->GetDecidingPlayer(), &P(1));
+    // The screen is handed to the next bidder.
+    Frame();
+    EXPECT_EQ(shows.Count("hand-over 1"), 1);
     Run({{1, 2}, {2, kPass}});
     ASSERT_EQ(Winner(), &P(0));
     EXPECT_EQ(auction->GetHighestBid(), 2);

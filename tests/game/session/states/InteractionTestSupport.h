@@ -37,7 +37,14 @@ const char kInteractionCards[] =
     "- {id: PLUNDER_1, age: 1, type: A, statId: 333, count: 1}\n"
     "- {id: ANNEX, age: 2, type: A, statId: 334, count: 1}\n"
     "- {id: INFILTRATE, age: 2, type: A, statId: 335, count: 1}\n"
-    "- {id: SPY, age: 1, type: A, statId: 336, count: 1}\n";
+    "- {id: SPY, age: 1, type: A, statId: 336, count: 1}\n"
+    "- {id: RAID_2, age: 2, type: A, statId: 337, count: 1}\n"
+    "- {id: RAID_3, age: 3, type: A, statId: 338, count: 1}\n"
+    "- {id: PLUNDER_2, age: 2, type: A, statId: 339, count: 1}\n"
+    "- {id: PLUNDER_3, age: 3, type: A, statId: 340, count: 1}\n"
+    "- {id: ENSLAVE_1, age: 1, type: A, statId: 341, count: 1}\n"
+    "- {id: ARMED_INTERVENTION, age: 2, type: A, statId: 342, count: 1}\n"
+    "- {id: EXPLOITING, age: 3, type: A, statId: 343, count: 1}\n";
 
 // What the states showed, played and stored, as short texts.
 class InteractionPresenter : public RecordingPresenter {
