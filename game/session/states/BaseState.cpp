@@ -86,6 +86,26 @@ int GameSession::BaseState::AskOpponent(Vesk::Player* player, Player* deciding, 
     return kOpponentDecidedMs;
 }
 
+int GameSession::BaseState::AskSeat(Vesk::Player* player, Player* deciding, bool& decided,
+                                    const std::function<bool(OpponentController&, Player&)>& decide)
+{
+    Player* seat = dynamic_cast<Player*>(player);
+    if (!seat || seat != deciding) return 0;
+    if (!GetOpponentOf(seat)) {
+        m_gameSession->CheckHotSeatHandOver();
+        return 0;
+    }
+    return AskOpponent(player, deciding, decided, decide);
+}
+
+Player* GameSession::BaseState::PassOnResignation(Vesk::RefPtr<Vesk::BaseEvent> event)
+{
+    auto* resign = dynamic_cast<BaseGameEvent*>(event.Get());
+    Player* resigning = resign ? m_gameSession->FindGamePlayer(resign->player) : nullptr;
+    BaseState::HandleEvent(event);
+    return m_gameSession->GetCurrentState() == this ? resigning : nullptr;
+}
+
 // --- follow-up decisions ----------------------------------------------------------------
 
 void GameSession::BaseState::ProposeEvent(Vesk::RefPtr<BaseGameEvent> event)

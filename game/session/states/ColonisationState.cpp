@@ -354,12 +354,8 @@ void GameSession::ColonisationState::Finish()
 void GameSession::ColonisationState::HandleResignation(Vesk::RefPtr<Vesk::BaseEvent> event)
 {
     Vesk::RefPtr<Duv::State> self(this);
-    GameSession& session = GetGameSession();
-    auto* resign = dynamic_cast<BaseGameEvent*>(event.Get());
-    Player* resigning = resign ? session.FindGamePlayer(resign->player) : nullptr;
-    // The resignation itself is the default handling's.
-    BaseState::HandleEvent(event);
-    if (session.GetCurrentState() != this || !IsBidder(resigning)) return;
+    Player* resigning = PassOnResignation(event);
+    if (!IsBidder(resigning)) return;
     // The game goes on without him: he leaves the auction as by a pass.
     const bool wasAsked = resigning == m_currentBidder;
     RemoveBidder(resigning);

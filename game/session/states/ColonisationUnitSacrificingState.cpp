@@ -343,31 +343,21 @@ void GameSession::ColonisationUnitSacrificingState::HandBackToTurnPlayer()
 void GameSession::ColonisationUnitSacrificingState::HandleResignation(Vesk::RefPtr<Vesk::BaseEvent> event)
 {
     Vesk::RefPtr<Duv::State> self(this);
-    GameSession& session = GetGameSession();
-    auto* resign = dynamic_cast<BaseGameEvent*>(event.Get());
-    Player* resigning = resign ? session.FindGamePlayer(resign->player) : nullptr;
-    // The resignation itself is the default handling's.
-    BaseState::HandleEvent(event);
-    if (session.GetCurrentState() != this || !resigning || resigning != m_winner.Get()) return;
+    Player* resigning = PassOnResignation(event);
+    if (!resigning || resigning != m_winner.Get()) return;
     // The winner left: nobody takes the territory and the game goes on.
     if (PlayerImage* board = resigning->GetImage()) board->ClearSacrificeSelection();
     resigning->DropUnresolvedAction(GetPendingQuestion());
     HandBackToTurnPlayer();
     HideDialog();
-    Flow::EndColonySacrifice(session, nullptr);
+    Flow::EndColonySacrifice(GetGameSession(), nullptr);
 }
 
 // --- the computer winner -----------------------------------------------------------------------------
 
 int GameSession::ColonisationUnitSacrificingState::UpdateAIPlayer(Vesk::Player* seat)
 {
-    Player* player = dynamic_cast<Player*>(seat);
-    if (!player || player != m_winner.Get()) return 0;
-    if (!GetOpponentOf(player)) {
-        GetGameSession().CheckHotSeatHandOver();
-        return 0;
-    }
-    return AskOpponent(seat, m_winner.Get(), m_opponentDecided, [this](OpponentController& opponent, Player& winner) {
+    return AskSeat(seat, m_winner.Get(), m_opponentDecided, [this](OpponentController& opponent, Player& winner) {
         return opponent.SacrificeUnitsForColony(GetGameSession(), winner, m_bid,
                                                 m_territory ? m_territory->GetMilitary() : nullptr);
     });

@@ -95,11 +95,8 @@ void GameSession::PactProposalState::HandleEvent(Vesk::RefPtr<Vesk::BaseEvent> e
     // Held: the answer replaces this state.
     Vesk::RefPtr<Duv::State> self(this);
     if (event->typeId == kEventResign) {
-        auto& resign = static_cast<BaseGameEvent&>(*event);
-        Player* resigning = session.FindGamePlayer(resign.player);
-        // The resignation itself is the default handling's.
-        BaseState::HandleEvent(event);
-        if (session.GetCurrentState() != this || !resigning || resigning != m_receiver.Get()) return;
+        Player* resigning = PassOnResignation(event);
+        if (!resigning || resigning != m_receiver.Get()) return;
         // A receiver who left can no longer accept: the offer is rejected.
         InfoDialogRef result = ApplyAnswer(false);
         Flow::ShowPactResult(session, result.Get());
@@ -203,14 +200,9 @@ void GameSession::PactProposalState::ConcludePact(GameLog& log, Vesk::String& te
 
 int GameSession::PactProposalState::UpdateAIPlayer(Vesk::Player* seat)
 {
-    Player* player = dynamic_cast<Player*>(seat);
-    if (!player || player != m_receiver.Get()) return 0;
-    if (!GetOpponentOf(player)) {
-        GetGameSession().CheckHotSeatHandOver();
-        return 0;
-    }
-    return AskOpponent(seat, m_receiver.Get(), m_opponentDecided, [this](OpponentController& opponent, Player& seat) {
-        return opponent.RespondToPact(GetGameSession(), seat, GetPactCard(), m_offerer.Get(), m_sideA.Get() == &seat);
+    return AskSeat(seat, m_receiver.Get(), m_opponentDecided, [this](OpponentController& opponent, Player& receiver) {
+        return opponent.RespondToPact(GetGameSession(), receiver, GetPactCard(), m_offerer.Get(),
+                                      m_sideA.Get() == &receiver);
     });
 }
 
