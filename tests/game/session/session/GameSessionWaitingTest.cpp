@@ -3,6 +3,7 @@
 // lobby's situation code of an online game, and the hot-seat hand-over.
 #include "game/session/states/ColonisationState.h"
 #include "game/session/states/ColonisationUnitSacrificingState.h"
+#include "game/session/states/PoliticsAndActions.h"
 #include "game/session/states/StateFlow.h"
 #include "tests/game/session/GameSessionFixture.h"
 
@@ -160,6 +161,22 @@ TEST_F(GameSessionWaitingTest, TheHotSeatTableGoesToTheNextPlayerWhoDecides)
     config->gameType = kGameTypeSinglePlayer;
     session->SetConfig(config.Get());
     session->CheckHotSeatHandOver();
+    EXPECT_EQ(turns.Count("hand-over"), 1);
+}
+
+TEST_F(GameSessionWaitingTest, TheTurnHandsTheHotSeatScreenToTheDecidingPlayer)
+{
+    config->gameType = kGameTypeHotSeat;
+    session->SetConfig(config.Get());
+    Flow::BeginPlayerTurn(*session);
+    GameSession::PoliticsAndActions* actions = session->FindPoliticsAndActions();
+    ASSERT_TRUE(actions);
+    actions->SetDecidingPlayer(&P(1));
+    session->SetActingPlayer(&P(1));
+    Frame();
+    EXPECT_EQ(turns.Count("hand-over 1"), 1);
+    // The human's timer ends with the hand-over.
+    Frame();
     EXPECT_EQ(turns.Count("hand-over"), 1);
 }
 
