@@ -42,9 +42,9 @@ protected:
         session->SetTurnPlayer(&P(turnSeat));
         session->SetColonisationSingleRound(singleRound);
         territory = Instance("NEW_LANDS");
-        Flow::StartColonisation(*session, territory.Get());
-        auction = dynamic_cast<Auction*>(session->GetCurrentState());
-        ASSERT_TRUE(auction);
+        // Pushed as the event evaluation pushes it.
+        auction = new Auction(session.Get(), territory.Get());
+        session->PushGameState(auction.Get());
         logStart = session->GetGameLog().GetLines().size();
     }
     void Run(const std::vector<Step>& script)
@@ -110,6 +110,15 @@ TEST_F(ColonisationAuctionTest, TheBiddingDialogStaysOffScreenForALocalPlayerWit
     const std::string waiting = Text("hint-colonization-bid-other", GameTextArgs().P(&P(1)));
     EXPECT_EQ(shows.Count("hint " + std::string(DarkenPlayerColors(Vesk::String(waiting.c_str())).CStr())), 1);
     EXPECT_NE(waiting.find("60a0f0"), std::string::npos);
+}
+
+TEST_F(ColonisationAuctionTest, AnAuctionWithoutBiddersEndsAtOnce)
+{
+    Open({0, 0, 0});
+    EXPECT_TRUE(auction->GetBidders().empty());
+    EXPECT_TRUE(auction->GetDialog()->finished);
+    EXPECT_EQ(LogOf("log-auction-all-pass").size(), 1u);
+    ASSERT_TRUE(RunUntilKind(kPoliticsAndActionsTypeName));
 }
 
 // --- the normal auction ------------------------------------------------------------------------
