@@ -233,6 +233,9 @@ public:
     void CompleteWonder();
     void ReturnLouvreToken();
     void EstablishPact(const MilitaryCardDefinition* card, Player* partner, bool mine);
+    // The pact card at that index of this player's military hand comes into
+    // play between the two partners, played by this player.
+    void PutPactInPlay(const MilitaryCardDefinition* card, int handIndex, Player* sideA, Player* sideB);
     void DissolvePact(const MilitaryCardDefinition* card);
     // Sets the tactic from a card (none: no tactic)
     void ShowTactic(CardInstance* card, const MilitaryCardDefinition* definition, bool improved);

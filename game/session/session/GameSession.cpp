@@ -317,12 +317,6 @@ Player* GameSession::GetNextPlayer(const Player* player) const
     return GetPlayerAt(seat < 0 ? 0 : (seat + 1) % count);
 }
 
-void GameSession::SetActingPlayer(Player* player)
-{
-    for (Player* p : GetSeatedPlayers()) p->SetActive(p == player ? 1 : 0);
-    m_tableTurned = false;
-}
-
 Player* GameSession::GetActingPlayer() const
 {
     for (Player* p : GetSeatedPlayers())

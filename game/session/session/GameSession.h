@@ -424,6 +424,28 @@ public:
     void TraceResourceBonuses(const PlayerImage* board, int lost);
     void TraceScienceBonuses(const PlayerImage* board);
 
+    // --- the lobby's view of an online game ------------------------------------------------------
+    // What the game waits for (the "situation" code), reported when it changed;
+    // for the turn player the code says whether his politics are still open.
+    void UpdateLobbySituation(int situation, Player* player);
+    // One setting of this session's record in the lobby (online, not replaying).
+    void SetLobbySessionSetting(const char* key, const Vesk::String& text);
+
+    // --- wars -----------------------------------------------------------------------------------------
+    // Resolves the turn player's own declared war into the record, which the
+    // caller applies to him. False: a war over technology whose winner may
+    // take a technology chooses first (the record holds the lines so far).
+    bool ResolveWar(Transaction& record);
+    // An achievement of the player counts now: no tutorial, no replay, the
+    // local player outside hot-seat games, and forced or a game for records.
+    bool IsTrackedPlayerLive(const Player* player, bool force) const;
+
+    // --- hot seat -------------------------------------------------------------------------------------
+    // In a hot-seat game whose current state takes input: when the player at
+    // the table is not the one whose decision is awaited, the table is handed
+    // to the next active player after him.
+    void CheckHotSeatHandOver();
+
 private:
     friend class SessionEnvironment;
 

@@ -90,6 +90,19 @@ public:
     // A pending question of a player at this table; the answer comes back as
     // a game event that the view submits.
     virtual void PresentQuestion(Player* player, UnresolvedAction* question) {}
+    // The scene's current dialog of a state (the bidding dialog, the choice
+    // of colonists, the pact negotiation, the choice of a target or a pact
+    // partner): shown, redrawn after the state changed its data, taken down.
+    // Its input comes back as game events or through the state's input slots.
+    virtual void ShowStateDialog(InfoDialog& dialog) {}
+    virtual void RefreshStateDialog(InfoDialog& dialog) {}
+    virtual void HideStateDialog(InfoDialog& dialog) {}
+    // The table's in-game control area at a draw and animation layer (7 usually).
+    virtual void SetControlAreaLayer(int layer) {}
+    // The player's civil or military hand laid out again over the time in seconds.
+    virtual void RelayoutHand(Player* player, bool military, float seconds) {}
+    // The hot-seat hand-over screen for the player who decides next.
+    virtual void HandOverTo(Player* player) {}
 
     // --- the event evaluation ----------------------------------------------------------
     // The event card presented large in the middle of the table, face up or down.
@@ -151,6 +164,8 @@ public:
     // --- the user's settings -------------------------------------------------------
     // An integer of the current profile's settings ("turn_replay_ai", ...).
     virtual int GetUserSetting(const char* key, int defaultValue) const { return defaultValue; }
+    // Stores an integer of the current profile's settings; the profiles are saved.
+    virtual void SetUserSetting(const char* key, int value) {}
 };
 
 // The presenter that shows nothing.

@@ -5,6 +5,8 @@
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/player/Player.h"
 #include "game/rules/session/turn/DecisionMenus.h"
+
+#include "game/rules/player/PlayerColors.h"
 #include "game/session/events/GameEvents.h"
 #include "game/session/session/OpponentHooks.h"
 #include "game/session/session/SessionPresenter.h"
@@ -60,6 +62,12 @@ Player* GameSession::BaseState::GetViewedPlayer() const { return m_gameSession->
 
 Player* GameSession::BaseState::GetTurnPlayer() const { return m_gameSession->GetTurnPlayer(); }
 
+void GameSession::BaseState::SetHint(const Vesk::String& text)
+{
+    if (m_gameSession->IsTutorialGame()) return;
+    GetPresenter().ShowHint(DarkenPlayerColors(text));
+}
+
 OpponentController* GameSession::BaseState::GetOpponentOf(Player* player) const
 {
     return GetOpponentController(player);
@@ -76,6 +84,26 @@ int GameSession::BaseState::AskOpponent(Vesk::Player* player, Player* deciding, 
     if (!decide(*opponent, *seat)) return kOpponentRetryMs;
     decided = true;
     return kOpponentDecidedMs;
+}
+
+int GameSession::BaseState::AskSeat(Vesk::Player* player, Player* deciding, bool& decided,
+                                    const std::function<bool(OpponentController&, Player&)>& decide)
+{
+    Player* seat = dynamic_cast<Player*>(player);
+    if (!seat || seat != deciding) return 0;
+    if (!GetOpponentOf(seat)) {
+        m_gameSession->CheckHotSeatHandOver();
+        return 0;
+    }
+    return AskOpponent(player, deciding, decided, decide);
+}
+
+Player* GameSession::BaseState::PassOnResignation(Vesk::RefPtr<Vesk::BaseEvent> event)
+{
+    auto* resign = dynamic_cast<BaseGameEvent*>(event.Get());
+    Player* resigning = resign ? m_gameSession->FindGamePlayer(resign->player) : nullptr;
+    BaseState::HandleEvent(event);
+    return m_gameSession->GetCurrentState() == this ? resigning : nullptr;
 }
 
 // --- follow-up decisions ----------------------------------------------------------------

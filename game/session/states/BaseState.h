@@ -185,6 +185,10 @@ public:
     Player* GetViewedPlayer() const;
     Player* GetTurnPlayer() const;
 
+    // The hint line of the table (player colours darkened); a tutorial game
+    // keeps the hint bar for its own texts.
+    void SetHint(const Vesk::String& text);
+
     UnresolvedAction* GetPendingQuestion() const { return m_pendingQuestion.Get(); }
     void SetPendingQuestion(UnresolvedAction* question) { m_pendingQuestion = question; }
 
@@ -205,6 +209,12 @@ public:
     bool MustSendActionAtOnce(const BaseGameEvent& event) const;
     // The table's take of a card-row card.
     void TakeCardFromRow(CardInstance* card);
+    // The local player plays an aggression or war card from his hand: the
+    // choice of its target opens (it posts the play with the target).
+    void StartTargetChoice(CardInstance* card);
+    // The local player offers a pact from his hand: the choice of the partner
+    // (and the sides) opens (it posts the offer).
+    void StartPactOffer(CardInstance* pact);
 
 protected:
     // The computer-played deciding player's controller, or null.
@@ -216,6 +226,14 @@ protected:
     // handles it).
     int AskOpponent(Vesk::Player* player, Player* deciding, bool& decided,
                     const std::function<bool(OpponentController&, Player&)>& decide);
+    // The same for a state waiting on one seat that a human may hold too: a
+    // human deciding seat gets the hot-seat hand-over check instead.
+    int AskSeat(Vesk::Player* player, Player* deciding, bool& decided,
+                const std::function<bool(OpponentController&, Player&)>& decide);
+    // A resignation goes through the default handling. Answers the player
+    // who resigned when this state is still the current one afterwards (it
+    // goes on without him), else null. The caller holds itself.
+    Player* PassOnResignation(Vesk::RefPtr<Vesk::BaseEvent> event);
 
 private:
     GameSession* m_gameSession;

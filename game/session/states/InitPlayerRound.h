@@ -39,7 +39,9 @@ protected:
     virtual void MakeWaitingTacticsCommon() {}
     virtual void ResetTurnMarks() {}
     virtual void ApplyLeaderEffects() {}
-    virtual void ResolveDeclaredWar() {}
+    // The war the turn player declared in his last turn: its strengths are
+    // recorded and, unless a side defends with HIMEJI_CASTLE, it is resolved.
+    virtual void ResolveDeclaredWar();
 
     bool m_newRound = false;
     bool m_zoomOpened = false;

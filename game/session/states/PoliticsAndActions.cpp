@@ -30,8 +30,9 @@ void GameSession::PoliticsAndActions::OnEnter()
 void GameSession::PoliticsAndActions::SetDecidingPlayer(Player* player)
 {
     m_decidingPlayer = player;
-    // A computer player who now has to decide is asked again.
-    if (GetOpponentOf(player)) AddAIPlayer(player);
+    // A computer player who now has to decide is asked again; at a shared
+    // screen a human one is handed the table.
+    if (GetOpponentOf(player) || (player && GetGameSession().GetGameKind() == kHotSeat)) AddAIPlayer(player);
 }
 
 // --- sub-phases ------------------------------------------------------------------------

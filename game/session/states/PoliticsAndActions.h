@@ -131,9 +131,16 @@ public:
     void BeginActionsPhase(Player* player, Transaction& record, PlayerImage* board, bool deferHeader);
     void StartHimejiSacrifice();
     void StartWarResolution();
-    // The aggression succeeds (fromPlay: at once, when played) or the defence failed.
-    void ResolveAggression(Transaction* record, const MilitaryCardDefinition* card, Player* attacker, Player* defender,
-                           int strength, bool fromPlay);
+
+    // --- aggressions ---------------------------------------------------------------------
+    // Finishes a successful aggression: its effect on both boards, the
+    // attacker's choice of loot or the result dialog, and the next sub-phase.
+    // forced: the defender could not have reached the attacker's strength.
+    void ResolveAggression(Transaction* record, const MilitaryCardDefinition* card, Player* attacker,
+                           Player* defender, int attackerStrength, bool forced);
+    // What the others are told the game waits for, when the decision is not
+    // this table's local player's.
+    void ShowWaitingHint();
 
 protected:
     // False: the event is refused (counted, nothing applied).

@@ -82,6 +82,34 @@ Zov::CardInstanceRef SessionTest::Instance(const char* id) const
     return Zov::CardInstanceRef(new Zov::CardInstance(Military(id)));
 }
 
+const Zov::CardDefinition* SessionTest::Place(int seat, const std::string& yaml, int yellow, int blue)
+{
+    const Zov::CardDefinition* card = cards.Civil(yaml);
+    Zov::CardInstanceRef face(new Zov::CardInstance(card));
+    face->AddYellowTokens(yellow);
+    face->AddBlueTokens(blue);
+    session->GetTable()->GetBoard(seat).PlaceCard(face.Get());
+    LoadBoard(seat);
+    return card;
+}
+
+void SessionTest::LoadBoard(int seat)
+{
+    Zov::PlayerImage& image = *P(seat).GetImage();
+    image.LoadFromTable();
+    P(seat).RefreshView();
+}
+
+const Zov::MilitaryCardDefinition* SessionTest::GiveMilitary(int seat, const char* id)
+{
+    const Zov::MilitaryCardDefinition* card = Military(id);
+    Zov::CardInstanceRef face(new Zov::CardInstance(card));
+    face->SetOwner(seat);
+    session->GetTable()->GetHand(seat).AddMilitaryCard(face.Get());
+    P(seat).GetImage()->AddMilitaryCardToHand(card, -1);
+    return card;
+}
+
 void SessionTest::Post(Zov::BaseGameEvent* event, int seat)
 {
     session->PostEvent(event, seat);

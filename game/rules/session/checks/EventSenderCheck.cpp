@@ -32,4 +32,24 @@ bool CheckEventSender(GameSession& session, const BaseGameEvent& event, const Pl
     return false;
 }
 
+Player* FindEventSender(GameSession& session, const BaseGameEvent& event)
+{
+    return session.FindGamePlayer(event.senderPlayerId);
+}
+
+bool CheckNamedSender(GameSession& session, const BaseGameEvent& event, const Player* named, bool awaited)
+{
+    if (session.IsRulesVersionBelow(kSenderCheckVersion)) return true;
+    const Player* sender = FindEventSender(session, event);
+    if (!sender || !named) {
+        session.SoftAssert(false, "NO PLAYER ASSIGNED TO EVENT!");
+        return false;
+    }
+    if (sender != named || !awaited) {
+        session.SoftAssert(false, "RECEIVED EVENT BY WRONG PLAYER!");
+        return false;
+    }
+    return true;
+}
+
 }  // namespace Zov

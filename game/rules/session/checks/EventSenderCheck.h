@@ -22,4 +22,13 @@ constexpr int kSenderCheckVersion = 249;
 bool CheckEventSender(GameSession& session, const BaseGameEvent& event, const Player* expected,
                       std::initializer_list<const Player*> alsoAllowed = {});
 
+// The seat that sent the event (its sender player id), or null.
+Player* FindEventSender(GameSession& session, const BaseGameEvent& event);
+
+// A decision that names its seat (a bid its bidder, an answer its player, a
+// sacrifice its sender): from rules version 249 on it is taken only when that
+// seat sent it and that seat's decision is awaited; otherwise it is counted
+// and refused, so no peer decides for another seat or out of turn.
+bool CheckNamedSender(GameSession& session, const BaseGameEvent& event, const Player* named, bool awaited);
+
 }  // namespace Zov

@@ -29,14 +29,8 @@ protected:
         LoadMilitaryCards(kCards);
         presenter.closeDialogs = true;
         SetUpGame(3);
-        // A territory opens its auction only when someone has a unit to send.
-        const CardDefinition* warriors = cards.Civil("{id: WARRIORS, age: 0, type: inf, statId: 5}");
-        for (int seat = 0; seat < 3; ++seat) {
-            TechSlot& slot = P(seat).GetImage()->Slot(Area::Infantry, 0);
-            slot.card = warriors;
-            slot.inPlay = true;
-            slot.count = 1;
-        }
+        // Everyone has units, so everyone bids in the auction.
+        for (int seat = 0; seat < 3; ++seat) Place(seat, "{id: WARRIORS, age: 0, type: inf, effect: {x: 1}}", 5);
         session->SetTurnPlayer(&P(0));
         Flow::BeginPlayerTurn(*session);
         actions = session->FindPoliticsAndActions();
@@ -91,7 +85,11 @@ TEST_F(InteractionFlowTest, EveryonePassingSetsTheResultInTheAuctionsPlace)
     EXPECT_EQ(CurrentKind(), kShowInfoDialogStateTypeName);
     EXPECT_EQ(session->GetSuspendedCount(), 2);
     auto* dialogState = static_cast<GameSession::ShowInfoDialogState*>(session->GetCurrentState());
-    EXPECT_EQ(dialogState->GetDialog()->GetKind(), InfoDialog::ColonisationResult);
+    // The result is the bidding dialog in its final state, without a winner.
+    auto* bidding = dynamic_cast<ColonisationDialog*>(dialogState->GetDialog());
+    ASSERT_TRUE(bidding);
+    EXPECT_TRUE(bidding->finished);
+    EXPECT_EQ(bidding->winner, nullptr);
     // Closing it resumes the evaluation, which finishes and pops in turn.
     ASSERT_TRUE(RunUntilKind(kPoliticsAndActionsTypeName));
     EXPECT_EQ(session->GetCurrentState(), actions);
