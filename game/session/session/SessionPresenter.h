@@ -15,6 +15,7 @@ namespace Zov {
 
 class CardDefinition;
 class CardInstance;
+class EndOfGameDialog;
 class GameSession;
 class InfoDialog;
 class MilitaryCardDefinition;
@@ -78,6 +79,20 @@ public:
     // A pending question of a player at this table; the answer comes back as
     // a game event that the view submits.
     virtual void PresentQuestion(Player* player, UnresolvedAction* question) {}
+    // The end-of-game dialog: shown, changed (shown again), hidden. Its
+    // buttons come back through GameSession::EndOfGame::OnButton.
+    virtual void ShowEndOfGameDialog(EndOfGameDialog& dialog) {}
+    virtual void HideEndOfGameDialog(EndOfGameDialog& dialog) {}
+
+    // --- players leaving and joining -----------------------------------------------
+    // The highlight of a player's overview entry.
+    virtual void HighlightOverview(Player* player, bool on) {}
+    // The seats changed (a player resigned): the player areas are built again.
+    virtual void RebuildPlayerAreas() {}
+    // The cards' texts follow the number of players.
+    virtual void RefreshCardTexts() {}
+    // A player's overview avatar (a computer player took the seat).
+    virtual void RefreshAvatar(Player* player) {}
 
     // --- the user's settings -------------------------------------------------------
     // An integer of the current profile's settings ("turn_replay_ai", ...).

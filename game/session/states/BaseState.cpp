@@ -46,6 +46,7 @@ bool GameSession::BaseState::IsKindOf(const char* typeName) const
 void GameSession::BaseState::HandleEvent(Vesk::RefPtr<Vesk::BaseEvent> event)
 {
     // Events no state takes are dropped.
+    if (event && event->typeId == kEventResign) ApplyResign(static_cast<BaseGameEvent&>(*event));
 }
 
 void GameSession::BaseState::RefreshView(int reason)

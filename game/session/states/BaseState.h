@@ -59,6 +59,12 @@ public:
     virtual void RefreshDialogs() {}
     // The player whose decision this state awaits (null: nobody's).
     virtual Player* GetDecidingPlayer() const { return nullptr; }
+    // A player other than the turn player resigned while this state is
+    // current. By default a pushed state that awaits his decision is over: it
+    // pops back to the state below.
+    virtual void OnPlayerResigned(Player& player);
+    // The default handling of a resignation event.
+    void ApplyResign(BaseGameEvent& event);
 
     GameSession& GetGameSession() const { return *m_gameSession; }
     SessionPresenter& GetPresenter() const;
