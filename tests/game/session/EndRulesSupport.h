@@ -157,9 +157,9 @@ protected:
         return out;
     }
     // Gives every seat a plain board: a full yellow bank (nobody discontent).
-    void PlainBoards(int players)
+    void PlainBoards(int players, int version = Zov::kNewestRulesVersion)
     {
-        SetUpGame(players);
+        SetUpGame(players, version);
         for (int seat = 0; seat < players; ++seat) Board(seat).yellowBank = 18;
         session->SetTurnPlayer(&P(0));
     }
