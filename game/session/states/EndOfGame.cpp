@@ -8,7 +8,7 @@
 #include "game/session/GameContext.h"
 #include "game/session/online/FinalizeMessage.h"
 #include "game/session/session/SessionPresenter.h"
-#include "game/session/states/ShowInfoDialogState.h"
+#include "game/session/states/StateFlow.h"
 #include "game/table/model/TableModel.h"
 
 namespace Zov {
@@ -486,7 +486,7 @@ void GameSession::EndOfGame::ShowChallengeResult()
     m_challengeDialog->numbers = {session.GetCardSet(), m_challengeMargin, m_previousBestMargin,
                                   int(session.GetPlayers().size())};
     SetStep(kLeave);
-    session.PushInfoDialog(m_challengeDialog.Get());
+    Flow::ShowDialog(session, m_challengeDialog.Get());
 }
 
 }  // namespace Zov

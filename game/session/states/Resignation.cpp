@@ -198,10 +198,22 @@ void GameSession::BaseState::OnPlayerResigned(Player& player)
 
 void GameSession::PoliticsAndActions::OnPlayerResigned(Player& player)
 {
+    Player* turnPlayer = GetGameSession().GetTurnPlayer();
+    const UnresolvedAction* war = GetPendingQuestion();
+    const bool resolvingHisWar = (m_subPhase == HimejiSacrifice || m_subPhase == WarResolution) &&
+                                 (GetDecidingPlayer() == &player ||
+                                  (war && (war->owner == &player || war->target == &player)));
+    if (resolvingHisWar) {
+        // The war is cancelled with his resignation: the turn goes on with its politics.
+        SetDecidingPlayer(turnPlayer);
+        SetPendingQuestion(nullptr);
+        SetPhase(Politics, true, false);
+        return;
+    }
     if (GetDecidingPlayer() != &player) return;
     // His answer will not come: the decision returns to the turn player,
     // whose actions go on.
-    SetDecidingPlayer(GetGameSession().GetTurnPlayer());
+    SetDecidingPlayer(turnPlayer);
     if (IsAwaitingPrompt()) SetPhase(Actions, true, false);
 }
 

@@ -406,6 +406,22 @@ TEST_F(ResignTest, AnAnswerAwaitedFromHimReturnsTheDecisionToTheTurnPlayer)
     EXPECT_EQ(m_actions->GetSubPhase(), Phase::Actions);
 }
 
+TEST_F(ResignTest, AWarBeingResolvedWithHimIsCancelledAndThePoliticsFollow)
+{
+    StartGame(3, 2);
+    Board(0).culture = 2;
+    UnresolvedActionRef war = DeclareWar(0, 2);
+    m_actions->SetPhase(Phase::WarResolution, false, false);
+    m_actions->SetPendingQuestion(war.Get());
+    Resign(2);
+    EXPECT_EQ(Below(), m_actions);
+    EXPECT_EQ(m_actions->GetSubPhase(), Phase::Politics);
+    EXPECT_EQ(m_actions->GetDecidingPlayer(), &P(0));
+    EXPECT_FALSE(m_actions->GetPendingQuestion());
+    EXPECT_TRUE(Board(0).wars.empty());
+    EXPECT_EQ(Board(0).culture, 9);
+}
+
 TEST_F(ResignTest, TheBidderAwaitedInAnAuctionEndsItWithoutAColony)
 {
     StartGame(3, 2);
