@@ -166,6 +166,9 @@ public:
     void SetTutorial(SessionTutorial* tutorial) { m_tutorial = tutorial; }
     bool SendTutorialTrigger(const char* key);
     bool SendTutorialTriggerWith(const char* key, void* data);
+    // The game-log lines from that index on go into the dialog (its lines,
+    // and its text with one line per row).
+    void CopyLogLinesInto(InfoDialog& dialog, int firstLine) const;
     void IncreaseLogIndent() { m_gameLog.IncreaseIndent(); }
     void DecreaseLogIndent() { m_gameLog.DecreaseIndent(); }
     // The game's civil and military definitions, searched first by kind and age.

@@ -312,12 +312,7 @@ void GameSession::ResignPlayer(Vesk::RefPtr<Vesk::Player> resigning)
 
     InfoDialogRef dialog(new InfoDialog(InfoDialog::PlayerResigned));
     dialog->players.push_back(player);
-    const auto& lines = log.GetLines();
-    for (size_t i = size_t(firstCaptured); i < lines.size(); ++i) {
-        if (i > size_t(firstCaptured)) dialog->text += "\n";
-        dialog->text += lines[i].text;
-        dialog->lines.push_back(lines[i].text);
-    }
+    CopyLogLinesInto(*dialog, firstCaptured);
     log.DecreaseIndent();
     Flow::ShowDialog(*this, dialog.Get());
 }

@@ -78,12 +78,7 @@ void GameSession::ApplyDictatorScenario()
 
     InfoDialogRef dialog(new InfoDialog(InfoDialog::Dictator));
     dialog->players.push_back(dictator);
-    const auto& lines = log.GetLines();
-    for (size_t i = size_t(firstCaptured); i < lines.size(); ++i) {
-        if (i > size_t(firstCaptured)) dialog->text += "\n";
-        dialog->text += lines[i].text;
-        dialog->lines.push_back(lines[i].text);
-    }
+    CopyLogLinesInto(*dialog, firstCaptured);
     if (inActions) log.DecreaseIndent();
     PushInfoDialog(dialog.Get());
 }

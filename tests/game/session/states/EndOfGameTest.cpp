@@ -115,26 +115,26 @@ TEST_F(EndOfGameTest, ComputerPlayersWatchTheEventsAdvanceEverySixSeconds)
     EXPECT_EQ(End().GetEventsEvaluated(), 2);
 }
 
-TEST_F(EndOfGameTest, TheLastPlayerBeforeScoringIsMarkedOnlyWhenStrictlyLast)
+struct LastCase {
+    std::vector<int> culture;
+    bool marked;  // seat 0, the local player
+};
+
+class LastBeforeScoringTest : public EndOfGameTest, public ::testing::WithParamInterface<LastCase> {};
+
+TEST_P(LastBeforeScoringTest, OnlyTheLocalPlayerStrictlyLastIsMarked)
 {
-    PlainBoards(3);
-    Board(0).culture = 10;
-    Board(1).culture = 11;
-    Board(2).culture = 12;
+    PlainBoards(int(GetParam().culture.size()));
+    for (size_t seat = 0; seat < GetParam().culture.size(); ++seat) Board(int(seat)).culture = GetParam().culture[seat];
     Flow::EndGame(*session);
-    EXPECT_TRUE(P(0).HasFlag(Vesk::String("lastBeforeScoring")));
-    EXPECT_FALSE(P(1).HasFlag(Vesk::String("lastBeforeScoring")));
+    EXPECT_EQ(P(0).HasFlag(Vesk::String("lastBeforeScoring")), GetParam().marked);
+    for (size_t seat = 1; seat < GetParam().culture.size(); ++seat)
+        EXPECT_FALSE(P(int(seat)).HasFlag(Vesk::String("lastBeforeScoring")));
 }
 
-TEST_F(EndOfGameTest, ATieForLastPlaceMarksNobody)
-{
-    PlainBoards(3);
-    Board(0).culture = 10;
-    Board(1).culture = 10;
-    Board(2).culture = 12;
-    Flow::EndGame(*session);
-    EXPECT_FALSE(P(0).HasFlag(Vesk::String("lastBeforeScoring")));
-}
+INSTANTIATE_TEST_SUITE_P(Cultures, LastBeforeScoringTest,
+                         ::testing::Values(LastCase{{10, 11, 12}, true}, LastCase{{10, 10, 12}, false},
+                                           LastCase{{10, 9, 12}, false}, LastCase{{3, 4}, true}));
 
 TEST_F(EndOfGameTest, EveryPlayerHoldsTheEndOfTheGameAsHisQuestion)
 {
