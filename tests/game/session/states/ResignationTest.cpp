@@ -479,6 +479,21 @@ TEST_F(ResignTest, AnOfferBetweenOthersGoesOn)
     EXPECT_EQ(std::string(Below()->GetTypeName()), kPactProposalStateTypeName);
 }
 
+TEST_F(ResignTest, TheLocalPlayersResignationInACatchUpPresentsTheRestAtOnce)
+{
+    StartGame(3, 1);
+    session->SetCatchUpMode(true);
+    ASSERT_FALSE(session->IsReplayingSavedEvents());
+    EventResign other(&P(1));
+    m_actions->ApplyResign(other);
+    EXPECT_FALSE(session->IsReplayingSavedEvents());
+    EventResign own(&P(0));
+    session->GetCurrentGameState()->ApplyResign(own);
+    EXPECT_TRUE(session->IsReplayingSavedEvents());
+    EXPECT_EQ(session->GetUserEventsSeen(), session->GetRecordedEventCount());
+    EXPECT_TRUE(session->IsRemovedPlayer(&P(0)));
+}
+
 TEST_F(ResignTest, OnceTheGameIsOverAResignationChangesNothing)
 {
     StartGame(3, 3);
