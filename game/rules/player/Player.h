@@ -297,6 +297,8 @@ public:
     void ApplyScenarioBonuses(int position);
     void ApplyStartSettings();
     int GetScenarioStrengthBonus() const { return m_scenarioStrengthBonus; }
+    // The bonus strength the scenario's rewards change (the strength rules count it).
+    void SetScenarioStrengthBonus(int bonus) { m_scenarioStrengthBonus = bonus; }
     int GetScenarioCultureBonus() const { return m_scenarioCultureBonus; }
     int GetScenarioScienceBonus() const { return m_scenarioScienceBonus; }
     // Knowledge of hidden military cards

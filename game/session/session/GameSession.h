@@ -175,6 +175,9 @@ public:
     void SetTutorial(SessionTutorial* tutorial) { m_tutorial = tutorial; }
     bool SendTutorialTrigger(const char* key);
     bool SendTutorialTriggerWith(const char* key, void* data);
+    // The game-log lines from that index on go into the dialog (its lines,
+    // and its text with one line per row).
+    void CopyLogLinesInto(InfoDialog& dialog, int firstLine) const;
     void IncreaseLogIndent() { m_gameLog.IncreaseIndent(); }
     void DecreaseLogIndent() { m_gameLog.DecreaseIndent(); }
     // The game's civil and military definitions, searched first by kind and age.
@@ -446,10 +449,69 @@ public:
     // to the next active player after him.
     void CheckHotSeatHandOver();
 
+    // --- player order ------------------------------------------------------------------------------------
+    // Of two players, the one who comes first in turn order (from the turn
+    // player round the table); null when neither is met.
+    Player* PickByTurnOrder(Player* p, Player* q) const;
+
+    // --- the lobby of an online session ---------------------------------------------------------------------
+    // The lobby's record of this session keeps the text under the key (only
+    // online and not replaying).
+    void SetLobbySessionSetting(const char* key, const Vesk::String& text);
+    // "resigned": the user ids of the removed players, in the order they left.
+    void SendResignedToLobby();
+    void SendTurnPlayerToLobby(Player* player);
+    // What the game waits for, as the lobby lists it.
+    void UpdateLobbySituation(int situation, Player* player);
+
+    // --- resignation and replacement by the computer -----------------------------------------------------
+    // Takes the player out of the game: his military hand, wars and pacts go,
+    // the decks of the coming ages are fitted to the players left, and the
+    // game goes on (or ends with one player left) under an announcement.
+    void ResignPlayer(Vesk::RefPtr<Vesk::Player> player) override;
+    // The seat of that user is played by a computer opponent from now on.
+    void ReplacePlayerByAI(int32_t userId, int32_t aiLevel) override;
+    // The rest of a replay is applied without being presented step by step.
+    void SkipReplayPresentation();
+    // The session's card lists lose the definitions of that age.
+    void RemoveCivilCardsOfAge(int age);
+    void RemoveMilitaryCardsOfAge(int age);
+
+    // --- the rules of the end of the game -----------------------------------------------------------------
+    // The culture an impact event gives every player still in the game, in
+    // seat order (empty for a card that is no impact event); applied with
+    // its log and trace lines when apply is set.
+    struct ImpactGain {
+        Player* player = nullptr;
+        int culture = 0;
+    };
+    using ImpactGains = std::vector<ImpactGain>;
+    ImpactGains& ResolveImpactEvent(ImpactGains& result, const MilitaryCardDefinition* card, bool apply);
+    // A snapshot of the player's board in the trace.
+    void TraceBoard(Player* player, bool endOfGame);
+    // The achievements of a finished game for the local player.
+    void EvaluateEndOfGameAchievements();
+    // "triplet_" + name reports how many of the three conditions hold (none: nothing).
+    void ReportTriplet(const char* name, bool first, bool second, bool third);
+    // A scenario's challenge: the local player's culture margin over the best
+    // other player (-1 when lost) and the best margin stored before (-1 when
+    // none or beaten).
+    void EvaluateChallengeResult(int& margin, int& previous);
+    // The finished game goes into the statistics with its trace.
+    void RecordStatistics(const std::vector<Player*>& finalOrder);
+
+    // --- scenario rules ----------------------------------------------------------------------------------------
+    // The "DICTATOR" leader's tribute or strength at the start of his turn.
+    void ApplyDictatorScenario();
+    // The seats' rewards for a wonder that left the game unbuilt.
+    void ApplyWonderDiscounts(const CardDefinition* wonder);
+
 private:
     friend class SessionEnvironment;
 
     bool TakeReturningEvent(Vesk::BaseEvent* event);
+    // The decks of the ages still to come, built again for the players left.
+    void RefitDecks();
     int SeatOf(const Player* player) const;
 
     GameContext* m_context;

@@ -5,6 +5,7 @@
 #include "game/rules/player/Player.h"
 #include "game/rules/transactions/TransactionText.h"
 #include "game/session/GameContext.h"
+#include "game/session/session/GameServices.h"
 #include "game/session/session/GameSession.h"
 #include "game/session/session/OpponentHooks.h"
 #include "game/session/session/SessionPresenter.h"
@@ -209,6 +210,16 @@ Vesk::RefPtr<PlayerController> SessionEnvironment::CreateController(Player* play
     if (!player) return PlayerSession::CreateController(player, level);
     Vesk::RefPtr<OpponentController> controller = GetOpponentFactory()(*player, level);
     return Vesk::RefPtr<PlayerController>(controller.Get());
+}
+
+void SessionEnvironment::ChangeAchievementCounter(const Vesk::String& name, const Vesk::String& parameter, int amount)
+{
+    GetGameServices().ChangeAchievementCounter(name, parameter, amount);
+}
+
+void SessionEnvironment::ReportAchievement(const char* name, int value)
+{
+    GetGameServices().ReportAchievementValue(name, value);
 }
 
 // --- the card database's view ---------------------------------------------------------------------

@@ -17,6 +17,7 @@ namespace Zov {
 
 class CardDefinition;
 class CardInstance;
+class EndOfGameDialog;
 class GameSession;
 class InfoDialog;
 class MilitaryCardDefinition;
@@ -160,6 +161,21 @@ public:
     virtual void ToggleCardDetail(CardInstance* card) {}
     // Lays a player's civil or military hand out again (0.2 s).
     virtual void RelayoutHand(Player* player, bool military) {}
+
+    // The end-of-game dialog: shown, changed (shown again), hidden. Its
+    // buttons come back through GameSession::EndOfGame::OnButton.
+    virtual void ShowEndOfGameDialog(EndOfGameDialog& dialog) {}
+    virtual void HideEndOfGameDialog(EndOfGameDialog& dialog) {}
+
+    // --- players leaving and joining -----------------------------------------------
+    // The highlight of a player's overview entry.
+    virtual void HighlightOverview(Player* player, bool on) {}
+    // The seats changed (a player resigned): the player areas are built again.
+    virtual void RebuildPlayerAreas() {}
+    // The cards' texts follow the number of players.
+    virtual void RefreshCardTexts() {}
+    // A player's overview avatar (a computer player took the seat).
+    virtual void RefreshAvatar(Player* player) {}
 
     // --- the user's settings -------------------------------------------------------
     // An integer of the current profile's settings ("turn_replay_ai", ...).

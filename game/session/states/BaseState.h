@@ -179,6 +179,13 @@ public:
     void StartTargetChoice(CardInstance* card);
     void StartPactOffer(CardInstance* card);
 
+    // A player other than the turn player resigned while this state is
+    // current. By default a pushed state that awaits his decision is over: it
+    // pops back to the state below.
+    virtual void OnPlayerResigned(Player& player);
+    // The default handling of a resignation event.
+    void ApplyResign(BaseGameEvent& event);
+
     GameSession& GetGameSession() const { return *m_gameSession; }
     SessionPresenter& GetPresenter() const;
     // The player whose board the table shows.

@@ -58,6 +58,7 @@ public:
     int UpdateAIPlayer(Vesk::Player* player) override;
     void RefreshDialogs() override;
     Player* GetDecidingPlayer() const override { return m_decidingPlayer.Get(); }
+    void OnPlayerResigned(Player& player) override;
 
     // --- sub-phases ------------------------------------------------------------------
     // The receiver of change item kind 39.

@@ -41,7 +41,10 @@ void SessionTest::SetUpGame(int count, int version)
     session->SetConfig(config.Get());
     session->CreateEventManager();
     for (int seat = 0; seat < count; ++seat) {
-        Zov::PlayerRef player(new Player(seat, nullptr, session.Get()));
+        // A seat of the set-up record gives its start settings.
+        const Zov::PlayerSetup* setup = size_t(seat) < config->players.size() ? config->players[size_t(seat)].Get()
+                                                                                 : nullptr;
+        Zov::PlayerRef player(new Player(seat, setup, session.Get()));
         player->SetName(Vesk::String::Format("P%d", seat));
         player->SetImage(new Zov::PlayerImage());
         session->AddPlayer(player.Get());
