@@ -1,8 +1,8 @@
 #pragma once
 // What a finished game needs of the game object beyond the view: the
 // achievements service, the statistics store, the analytics reporter and the
-// current profile, the challenges store, the lobby's record of an online
-// session, the network client's result message and rank reply, and leaving
+// current profile, the challenges store, the lobby's record of a finished
+// online session, the network client's result message and rank reply, and leaving
 // the game for a menu. The game object installs one; without it every
 // operation answers as a game without those services would (nothing stored,
 // nothing sent, no profile, no lobby), which is what tests and tools need.
@@ -48,6 +48,8 @@ public:
     virtual void ReportAchievementValue(const char* name, int value) {}
     // A named counter raised by amount (negative: lowered).
     virtual void ChangeAchievementCounter(const Vesk::String& name, const Vesk::String& parameter, int amount) {}
+    // The progress collected during a turn is kept, or dropped (a replayed turn).
+    virtual void CommitAchievementProgress(bool discard) {}
 
     // --- records of a finished game --------------------------------------------
     virtual bool HasStatisticsStore() const { return false; }
@@ -71,7 +73,6 @@ public:
     // Whether the lobby has a record of the session, and whether that record
     // is among its finished sessions.
     virtual bool FindLobbySession(int sessionId, bool* finished) const { return false; }
-    virtual void SetLobbySessionSetting(int sessionId, const char* key, const Vesk::String& text) {}
     virtual void SendNetMessage(ZovFinalizeGameSessionMessage& message) {}
     virtual void RegisterNetListener(const char* typeName, NetMessageListener* listener, int priority) {}
     virtual void UnregisterNetListener(NetMessageListener* listener) {}

@@ -340,6 +340,8 @@ public:
     void SetLobbySessionSetting(const char* key, const Vesk::String& text);
     // "leaders": every seat's user id mapped to the id of his leader card.
     void SendLeadersToLobby();
+    // "resigned": the user ids of the removed players, in the order they left.
+    void SendResignedToLobby();
     void SendTurnPlayerToLobby(Player* player);
 
     // --- the end of a turn -------------------------------------------------------------------
@@ -361,16 +363,6 @@ public:
     // The player whose military hand the local user sees face up (YORL_DRAVOK).
     Player* GetRevealedPlayer() const;
     void SetRevealedPlayer(Player* player);
-    // The card is no longer unknown to the players other than its owner.
-    void ForgetCardForOthers(const Player* owner, const MilitaryCardDefinition* card);
-
-    // Resolves the turn player's own war into the record; false while the
-    // winner still chooses what to take.
-    bool ResolveWar(Transaction& record);
-    // The culture an impact event gives every player still in the game;
-    // applied (with its log and trace) when apply is set.
-    std::map<Player*, int>& ResolveImpactEvent(std::map<Player*, int>& out, const MilitaryCardDefinition* card,
-                                               bool apply);
 
     // --- traces of a player's board ------------------------------------------------------------
     // The culture, food, resources and science the cards with such bonuses
@@ -405,9 +397,10 @@ public:
     // The last age to play is over.
     bool IsPastLastAge() const;
 
-    // --- routines of the rest of the turn's rules that the event cards call -------------------------
+    // --- player order and rankings, population changes, common tactics ------------------------------
     // (stand-ins kept in GameSessionStandIns.cpp until their own files land)
-    using ImpactResults = std::vector<std::pair<Player*, int>>;
+    // Of two players, the one who comes first in turn order (from the turn
+    // player round the table); null when neither is met.
     Player* PickByTurnOrder(Player* p, Player* q) const;
     Player* PickStronger(Player* p, Player* q, bool withBonus) const;
     Player* PickHigherCulture(Player* p, Player* q) const;
@@ -421,18 +414,6 @@ public:
                         const char* traceKey);
     int AddCommonTactic(CardInstance* card);
     void DiscardCard(CardInstance* card);
-    void ResolveImpactEvent(ImpactResults& out, const MilitaryCardDefinition* card, bool apply);
-    void TraceCultureBonuses(const PlayerImage* board);
-    void TraceFoodBonuses(const PlayerImage* board, int lost);
-    void TraceResourceBonuses(const PlayerImage* board, int lost);
-    void TraceScienceBonuses(const PlayerImage* board);
-
-    // --- the lobby's view of an online game ------------------------------------------------------
-    // What the game waits for (the "situation" code), reported when it changed;
-    // for the turn player the code says whether his politics are still open.
-    void UpdateLobbySituation(int situation, Player* player);
-    // One setting of this session's record in the lobby (online, not replaying).
-    void SetLobbySessionSetting(const char* key, const Vesk::String& text);
 
     // --- wars -----------------------------------------------------------------------------------------
     // Resolves the turn player's own declared war into the record, which the
@@ -448,21 +429,6 @@ public:
     // the table is not the one whose decision is awaited, the table is handed
     // to the next active player after him.
     void CheckHotSeatHandOver();
-
-    // --- player order ------------------------------------------------------------------------------------
-    // Of two players, the one who comes first in turn order (from the turn
-    // player round the table); null when neither is met.
-    Player* PickByTurnOrder(Player* p, Player* q) const;
-
-    // --- the lobby of an online session ---------------------------------------------------------------------
-    // The lobby's record of this session keeps the text under the key (only
-    // online and not replaying).
-    void SetLobbySessionSetting(const char* key, const Vesk::String& text);
-    // "resigned": the user ids of the removed players, in the order they left.
-    void SendResignedToLobby();
-    void SendTurnPlayerToLobby(Player* player);
-    // What the game waits for, as the lobby lists it.
-    void UpdateLobbySituation(int situation, Player* player);
 
     // --- resignation and replacement by the computer -----------------------------------------------------
     // Takes the player out of the game: his military hand, wars and pacts go,
@@ -487,8 +453,6 @@ public:
     };
     using ImpactGains = std::vector<ImpactGain>;
     ImpactGains& ResolveImpactEvent(ImpactGains& result, const MilitaryCardDefinition* card, bool apply);
-    // A snapshot of the player's board in the trace.
-    void TraceBoard(Player* player, bool endOfGame);
     // The achievements of a finished game for the local player.
     void EvaluateEndOfGameAchievements();
     // "triplet_" + name reports how many of the three conditions hold (none: nothing).

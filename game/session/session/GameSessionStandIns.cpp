@@ -1,9 +1,9 @@
-// Stand-ins for routines of the rest of the turn's rules that the event cards
-// call: the player order and rankings, the population changes ordered by
-// events, the common tactics, the impact events and the card bonus traces.
-// The rankings, population changes and common tactics keep their documented
-// behaviour; the impact events score nothing and the bonus traces write
-// nothing. Each goes when its own file lands.
+// Stand-ins for routines of the start of a turn that the rest of the turn's
+// rules call: the player order and rankings, the population changes ordered
+// by events, the common tactics, and the start of the actions phase with its
+// castle sacrifice and war resolution. Each keeps its documented behaviour as
+// far as the callers need it; the whole file goes when the start of a turn
+// lands with its own files.
 #include <algorithm>
 
 #include "game/rules/cards/CardDefinition.h"
@@ -15,6 +15,7 @@
 #include "game/rules/transactions/Transaction.h"
 #include "game/rules/transactions/TransactionText.h"
 #include "game/session/session/GameSession.h"
+#include "game/session/states/PoliticsAndActions.h"
 #include "game/table/model/TableModel.h"
 
 namespace Zov {
@@ -56,11 +57,13 @@ void GameSession::GetPlayersInTurnOrder(std::vector<Player*>& out) const
 
 Player* GameSession::PickByTurnOrder(Player* p, Player* q) const
 {
-    std::vector<Player*> order;
-    GetPlayersInTurnOrder(order);
-    for (Player* player : order) {
-        if (player == p) return p;
-        if (player == q) return q;
+    Player* turn = GetTurnPlayer();
+    if (!turn) return nullptr;
+    if (p == turn) return p;
+    if (q == turn) return q;
+    for (Player* s = GetNextPlayer(turn); s && s != turn; s = GetNextPlayer(s)) {
+        if (s == p) return p;
+        if (s == q) return q;
     }
     return nullptr;
 }
@@ -204,13 +207,31 @@ void GameSession::DiscardCard(CardInstance* card)
     m_discardedCards.emplace_back(card);
 }
 
-// --- impact events and the card bonus traces ---------------------------------------------------------------
+// --- the start of the actions phase --------------------------------------------------------------------
 
-void GameSession::ResolveImpactEvent(ImpactResults& out, const MilitaryCardDefinition* card, bool apply) {}
+void GameSession::PoliticsAndActions::BeginActionsPhase(Player* player, Transaction& record, PlayerImage* board,
+                                                        bool deferHeader)
+{
+    if (deferHeader)
+        SetTurnStartPhase(Actions);
+    else
+        record.AddPhaseHeader(Actions, true);
+}
 
-void GameSession::TraceCultureBonuses(const PlayerImage* board) {}
-void GameSession::TraceFoodBonuses(const PlayerImage* board, int lost) {}
-void GameSession::TraceResourceBonuses(const PlayerImage* board, int lost) {}
-void GameSession::TraceScienceBonuses(const PlayerImage* board) {}
+void GameSession::PoliticsAndActions::StartHimejiSacrifice()
+{
+    Player* turn = GetGameSession().GetTurnPlayer();
+    SetPendingQuestion(turn && turn->GetImage() ? turn->GetImage()->FindOwnWar() : nullptr);
+    SetPhase(HimejiSacrifice, false, false);
+}
+
+void GameSession::PoliticsAndActions::StartWarResolution()
+{
+    Player* turn = GetGameSession().GetTurnPlayer();
+    UnresolvedAction* war = turn && turn->GetImage() ? turn->GetImage()->FindOwnWar() : nullptr;
+    SetPendingQuestion(war);
+    SetPhase(WarResolution, false, false);
+    if (war) SetDecidingPlayer(war->amount2 > war->amount1 ? war->target : war->owner);
+}
 
 }  // namespace Zov

@@ -1,9 +1,11 @@
 // Facts of the session that the end of a turn and the political phase keep
 // or ask: the strongest players, the opponent summary mode, the players'
-// agreement marks, the revealed military hand and the debug edits' gate.
+// agreement marks, the revealed military hand, the turn's achievement
+// progress and the debug edits' gate.
 #include <algorithm>
 
 #include "game/rules/player/Player.h"
+#include "game/session/session/GameServices.h"
 #include "game/session/session/GameSession.h"
 
 namespace Zov {
@@ -62,12 +64,7 @@ Player* GameSession::GetRevealedPlayer() const { return dynamic_cast<Player*>(m_
 
 void GameSession::SetRevealedPlayer(Player* player) { m_revealedPlayer = player; }
 
-void GameSession::ForgetCardForOthers(const Player* owner, const MilitaryCardDefinition* card)
-{
-    if (!card) return;
-    for (Player* player : GetSeatedPlayers())
-        if (player != owner) player->RemoveUnseenMilitaryCard(card);
-}
+void GameSession::CommitAchievementProgress(bool discard) { GetGameServices().CommitAchievementProgress(discard); }
 
 bool GameSession::AreDebugEditsAllowed() const
 {

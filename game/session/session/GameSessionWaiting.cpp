@@ -1,7 +1,5 @@
-// What the game waits for, as others see it: the acting player, the lobby's
-// "situation" of an online game, and the hot-seat hand-over of the table.
-#include "engine/core/Config.h"
-#include "framework/session/SessionServices.h"
+// What the game waits for, as others see it: the acting player, the online
+// turn, and the hot-seat hand-over of the table.
 #include "game/rules/player/Player.h"
 #include "game/session/session/GameSession.h"
 #include "game/session/session/SessionPresenter.h"
@@ -33,37 +31,11 @@ void GameSession::SetActingPlayer(Player* player)
     }
 }
 
-void GameSession::UpdateLobbySituation(int situation, Player* player)
+void GameSession::SetWaitedPlayer(Player* player)
 {
-    if (!IsOnline() || IsReplaying()) return;
-    // He has acted in this decision already: the lobby keeps what it shows.
-    if (player && player->GetUndoCount() > 0) return;
-    if (player && player == GetTurnPlayer()) {
-        const PlayerImage* board = player->GetImage();
-        if (situation == 3 || situation == 6) {
-            situation = 1;
-        } else if (situation == 1) {
-            if (board && board->HasExtraPoliticalAction() && !m_eventsBeforeTurn) situation = 0;
-        } else if (situation == 7) {
-            situation = 0;
-        }
-    }
-    if (situation == m_lastSituation) return;
-    m_lastSituation = situation;
-    SetLobbySessionSetting("situation", Vesk::String::Format("%d", situation));
-}
-
-void GameSession::SetLobbySessionSetting(const char* key, const Vesk::String& text)
-{
-    if (!IsOnline() || IsReplaying()) return;
-    Duv::SessionServices* services = Duv::GetSessionServices();
-    Duv::SessionLobby* lobby = services ? services->GetLobby() : nullptr;
-    if (!lobby || !lobby->HasSession(GetSessionId())) return;
-    Vesk::RefPtr<Vesk::Config> message = new Vesk::ConfigMapping();
-    message->Set("sessionID", new Vesk::ConfigScalar(static_cast<int>(GetSessionId())));
-    message->Set("keyToUpdate", new Vesk::ConfigScalar(key));
-    message->Set("newValue", new Vesk::ConfigScalar(text));
-    services->SendQuery(GetSessionId(), message, "update_session_settings");
+    std::vector<Player*> players;
+    if (player) players.push_back(player);
+    SetWaitedPlayers(players);
 }
 
 void GameSession::CheckHotSeatHandOver()

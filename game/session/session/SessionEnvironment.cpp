@@ -150,6 +150,15 @@ std::vector<const MilitaryCardDefinition*> SessionEnvironment::GetMilitaryDeckTo
     return top;
 }
 
+std::vector<std::pair<Player*, int>> SessionEnvironment::ResolveImpactEvent(const MilitaryCardDefinition* card) const
+{
+    GameSession::ImpactGains gains;
+    m_session.ResolveImpactEvent(gains, card, false);
+    std::vector<std::pair<Player*, int>> out;
+    for (const GameSession::ImpactGain& gain : gains) out.emplace_back(gain.player, gain.culture);
+    return out;
+}
+
 Vesk::String SessionEnvironment::GetCommonText(const char* key) const
 {
     Vesk::StringManager* table = m_session.GetCommonStrings();

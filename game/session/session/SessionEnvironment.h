@@ -70,6 +70,8 @@ public:
     int GetGameKind() const override;
     bool IsDiscardPhase(bool firstEventStep) const override;
     std::vector<const MilitaryCardDefinition*> GetMilitaryDeckTop(int age, int n) const override;
+    // The session's impact evaluation, not applied (the answer's record gives the culture).
+    std::vector<std::pair<Player*, int>> ResolveImpactEvent(const MilitaryCardDefinition* card) const override;
     Vesk::String GetCommonText(const char* key) const override;
 
     // --- turn rules --------------------------------------------------------------------------

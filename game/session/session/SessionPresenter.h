@@ -159,8 +159,6 @@ public:
     virtual bool ShowEventDecisionMenu(Player* player, CardInstance* card, int handIndex) { return false; }
     // The card's detail view: closed when it shows this card, else opened on it.
     virtual void ToggleCardDetail(CardInstance* card) {}
-    // Lays a player's civil or military hand out again (0.2 s).
-    virtual void RelayoutHand(Player* player, bool military) {}
 
     // The end-of-game dialog: shown, changed (shown again), hidden. Its
     // buttons come back through GameSession::EndOfGame::OnButton.

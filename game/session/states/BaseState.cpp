@@ -47,12 +47,6 @@ bool GameSession::BaseState::IsKindOf(const char* typeName) const
     return typeName == kBaseStateTypeName || Duv::State::IsKindOf(typeName);
 }
 
-void GameSession::BaseState::HandleEvent(Vesk::RefPtr<Vesk::BaseEvent> event)
-{
-    // Events no state takes are dropped.
-    if (event && event->typeId == kEventResign) ApplyResign(static_cast<BaseGameEvent&>(*event));
-}
-
 void GameSession::BaseState::RefreshView(int reason)
 {
     GetPresenter().RefreshControls(*m_gameSession, IsInputEnabled());

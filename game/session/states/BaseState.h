@@ -174,17 +174,11 @@ public:
     // The card's detail view is toggled (a special technology on a board
     // opens the zoom area instead); false for a card in no hand, row or board.
     bool ZoomCard(CardInstance* card);
-    // The local player chooses the target of an aggression or war card, or
-    // the partner of a pact, in a dialog that posts the event.
-    void StartTargetChoice(CardInstance* card);
-    void StartPactOffer(CardInstance* card);
 
     // A player other than the turn player resigned while this state is
     // current. By default a pushed state that awaits his decision is over: it
     // pops back to the state below.
     virtual void OnPlayerResigned(Player& player);
-    // The default handling of a resignation event.
-    void ApplyResign(BaseGameEvent& event);
 
     GameSession& GetGameSession() const { return *m_gameSession; }
     SessionPresenter& GetPresenter() const;

@@ -153,8 +153,6 @@ InfoDialogRef GameSession::PactProposalState::ApplyAnswer(bool accepted)
     dialog->title = title;
     dialog->text = text;
     dialog->flag = accepted;
-    // The offer leaves the receiver's questions once answered.
-    if (m_receiver && question) m_receiver->DropUnresolvedAction(question);
     return dialog;
 }
 

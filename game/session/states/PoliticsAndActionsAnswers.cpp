@@ -126,16 +126,15 @@ bool GameSession::PoliticsAndActions::HandleAnswerEvent(BaseGameEvent& event, Pl
         if (type == UnresolvedAction::UnitedNations && answer.militaryCard) {
             // The answer's record has already given the culture: the dialog
             // shows it, it is not scored a second time.
-            std::map<Player*, int> scores;
+            ImpactGains scores;
             session.ResolveImpactEvent(scores, answer.militaryCard, false);
             InfoDialogRef scoring(new InfoDialog(InfoDialog::Scoring));
             scoring->militaryCards.push_back(answer.militaryCard);
-            for (Player* player : session.GetSeatedPlayers()) {
-                auto it = scores.find(player);
-                if (it == scores.end()) continue;
-                scoring->players.push_back(player);
-                scoring->numbers.push_back(it->second);
-                scoring->lines.push_back(player->GetName() + Vesk::String(": ") + FormatSignedNumber(it->second));
+            for (const ImpactGain& score : scores) {
+                scoring->players.push_back(score.player);
+                scoring->numbers.push_back(score.culture);
+                scoring->lines.push_back(score.player->GetName() + Vesk::String(": ") +
+                                         FormatSignedNumber(score.culture));
             }
             Flow::ShowDialog(session, scoring.Get());
         }

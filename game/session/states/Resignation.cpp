@@ -181,15 +181,6 @@ void GameSession::SkipReplayPresentation()
     m_userEventsSeen = GetRecordedEventCount();
 }
 
-void GameSession::BaseState::ApplyResign(BaseGameEvent& event)
-{
-    GameSession& session = GetGameSession();
-    Player* player = session.FindGamePlayer(event.player);
-    if (!player) return;
-    if (player == session.GetLocalGamePlayer() && session.IsReplaying()) session.SkipReplayPresentation();
-    session.ResignPlayer(Vesk::RefPtr<Vesk::Player>(player));
-}
-
 void GameSession::BaseState::OnPlayerResigned(Player& player)
 {
     GameSession& session = GetGameSession();

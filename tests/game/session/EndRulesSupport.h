@@ -56,10 +56,6 @@ public:
         if (finished) *finished = lobbyFinished;
         return lobbyKnows;
     }
-    void SetLobbySessionSetting(int sessionId, const char* key, const Vesk::String& text) override
-    {
-        Note(std::string("lobby ") + key + "=" + text.CStr());
-    }
     void SendNetMessage(Zov::ZovFinalizeGameSessionMessage& message) override
     {
         Note("send");
@@ -87,7 +83,23 @@ public:
         return out;
     }
 
+    // The lobby's record of the session: each setting written is noted as
+    // "lobby key=value" among the requests.
+    class Lobby : public civtest::FakeLobby {
+    public:
+        explicit Lobby(RecordingServices& services) : m_services(services) {}
+        bool HasSession(int32_t) override { return true; }
+        void UpdateSessionSetting(int32_t, const char* key, const Vesk::String& value) override
+        {
+            m_services.Note(std::string("lobby ") + key + "=" + value.CStr());
+        }
+
+    private:
+        RecordingServices& m_services;
+    };
+
     std::vector<std::string> calls;
+    Lobby lobby{*this};
     bool statistics = false;
     int askForRating = 0;
     int storedMargin = -1;
@@ -104,6 +116,8 @@ private:
 
 class EndRulesTest : public SessionTest {
 protected:
+    EndRulesTest() { services.lobby = &outcome.lobby; }
+
     // A civil card of a type ("farm", "mine", "lab", "temple", "arena", "inf",
     // "W" wonder, "P" leader, "G" government ...) and age.
     const Zov::CardDefinition* Card(const std::string& id, const char* type, int age, const std::string& extra = "")

@@ -110,12 +110,9 @@ void GameSession::BaseState::ApplyResign(const EventResign& event)
         session.SoftAssert(false, "EventResign refused - not the sender's own seat");
         return;
     }
-    if (player == session.GetLocalGamePlayer() && session.IsReplaying()) {
-        // The rest of the replay is not shown step by step.
-        session.m_replayMode = kFastReplay;
-        session.m_userEventsSeen = session.GetRecordedEventCount();
-    }
-    session.ResignPlayer(player);
+    // The rest of the replay is not shown step by step.
+    if (player == session.GetLocalGamePlayer() && session.IsReplaying()) session.SkipReplayPresentation();
+    session.ResignPlayer(Vesk::RefPtr<Vesk::Player>(player));
 }
 
 void GameSession::BaseState::ApplyEditCard(const EventEditCard& event)

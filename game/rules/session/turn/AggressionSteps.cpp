@@ -35,7 +35,7 @@ Vesk::String CivilName(const char* id)
 
 // The result dialog of an aggression that needs no further choice, or null
 // for the raids and KIDNAPPING, which show none.
-InfoDialogRef MakeAggressionResult(const MilitaryCardDefinition* card, Player* attacker, Player* defender,
+InfoDialogRef AggressionResultDialog(const MilitaryCardDefinition* card, Player* attacker, Player* defender,
                                    int strength)
 {
     const Vesk::String id = card ? card->GetId() : Vesk::String("");
@@ -123,7 +123,7 @@ void GameSession::PoliticsAndActions::ResolveAggression(Transaction* record, con
         if (GetSubPhase() != PendingAnswer) record->AddPhaseHeader(PendingAnswer, true);
         attacker->ApplyTransaction(record);
     } else {
-        dialog = MakeAggressionResult(card, attacker, defender, attackerStrength);
+        dialog = AggressionResultDialog(card, attacker, defender, attackerStrength);
         TransactionRef handed(record);
         if (record->notUndoable) {
             attacker->ApplyTransaction(record);

@@ -14,6 +14,9 @@ namespace Zov {
 
 namespace {
 
+// The hand lays itself out again while the card's own menu opens.
+constexpr float kHandLayoutSeconds = 0.2f;
+
 // Action cards whose own menu on the zoomed card offers their choices.
 bool HasOwnMenu(int actionKind)
 {
@@ -61,7 +64,7 @@ bool GameSession::BaseState::PlayCivilCard(Player* player, CardInstance* card)
     } else if (definition->IsActionCard()) {
         const int kind = definition->GetActionKind();
         if (HasOwnMenu(kind)) {
-            GetPresenter().RelayoutHand(player, false);
+            GetPresenter().RelayoutHand(player, false, kHandLayoutSeconds);
             ZoomCard(card);
             return true;
         }
@@ -91,7 +94,7 @@ bool GameSession::PoliticsAndActions::PlayMilitaryCard(Player* player, CardInsta
 
     if (IsInPolitics() && board->HasLeader(CardIds::QUELMARO) && !definition->IsEvent() && !definition->IsTerritory()) {
         // The card's own menu offers QUELMARO's choice.
-        GetPresenter().RelayoutHand(player, true);
+        GetPresenter().RelayoutHand(player, true, kHandLayoutSeconds);
         ZoomCard(card);
         return true;
     }

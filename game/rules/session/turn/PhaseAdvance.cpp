@@ -149,14 +149,6 @@ bool GameSession::PoliticsAndActions::FindPlayerWithOpenQuestions()
     return false;
 }
 
-void GameSession::PoliticsAndActions::ReturnToTurnPlayer()
-{
-    GameSession& session = GetGameSession();
-    Player* turn = session.GetTurnPlayer();
-    if (GetDecidingPlayer() != turn) SetDecidingPlayer(turn);
-    session.SetActingPlayer(turn);
-}
-
 void GameSession::PoliticsAndActions::OnWonderStageBuilt(Player* player, bool presenting)
 {
     GameSession& session = GetGameSession();

@@ -35,22 +35,21 @@ protected:
         services.lobby = &lobby;
     }
     // The situations sent to the lobby, in order.
-    std::vector<std::string> Sent() const
-    {
-        std::vector<std::string> sent;
-        for (size_t i = 0; i < services.queries.size(); ++i) {
-            if (services.queryNames[i] != "update_session_settings") continue;
-            const Vesk::Config& query = *services.queries[i];
-            EXPECT_EQ(query.GetInt("sessionID", 0), 77);
-            sent.push_back(std::string(query.GetString("keyToUpdate", "").CStr()) + "=" +
-                           query.GetString("newValue", "").CStr());
-        }
-        return sent;
-    }
+    std::vector<std::string> Sent() const { return lobby.sent; }
     // A record on the player's undo list.
     void ActFor(int seat) { P(seat).ApplyTransaction(TransactionRef(new Transaction()).Get()); }
 
-    civtest::FakeLobby lobby;
+    // The lobby's record of the session, keeping every setting written to it.
+    class RecordingLobby : public civtest::FakeLobby {
+    public:
+        void UpdateSessionSetting(int32_t sessionId, const char* key, const Vesk::String& value) override
+        {
+            EXPECT_EQ(sessionId, 77);
+            sent.push_back(std::string(key) + "=" + value.CStr());
+        }
+        std::vector<std::string> sent;
+    };
+    RecordingLobby lobby;
     TurningPresenter turns;
 };
 
@@ -78,8 +77,7 @@ TEST_F(GameSessionWaitingTest, TheSituationForTheTurnPlayerAndForOthers)
     GoOnline();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        services.queries.clear();
-        services.queryNames.clear();
+        lobby.sent.clear();
         session->SetLastSituation(GameSession::kNoSituation);
         session->SetEventsResolvedBeforeTurn(c.eventsBeforeTurn);
         P(0).GetImage()->leader = c.extraPolitics ? quendras : nullptr;
@@ -92,7 +90,7 @@ TEST_F(GameSessionWaitingTest, TheSituationForTheTurnPlayerAndForOthers)
 TEST_F(GameSessionWaitingTest, TheSituationIsSentOnlyWhenItChangesAndOnlyOnline)
 {
     session->UpdateLobbySituation(3, &P(1));
-    EXPECT_TRUE(services.queries.empty());
+    EXPECT_TRUE(Sent().empty());
     GoOnline();
     session->UpdateLobbySituation(3, &P(1));
     session->UpdateLobbySituation(3, &P(2));
