@@ -98,14 +98,6 @@ int GameSession::BaseState::AskSeat(Vesk::Player* player, Player* deciding, bool
     return AskOpponent(player, deciding, decided, decide);
 }
 
-Player* GameSession::BaseState::PassOnResignation(Vesk::RefPtr<Vesk::BaseEvent> event)
-{
-    auto* resign = dynamic_cast<BaseGameEvent*>(event.Get());
-    Player* resigning = resign ? m_gameSession->FindGamePlayer(resign->player) : nullptr;
-    BaseState::HandleEvent(event);
-    return m_gameSession->GetCurrentState() == this ? resigning : nullptr;
-}
-
 // --- follow-up decisions ----------------------------------------------------------------
 
 void GameSession::BaseState::ProposeEvent(Vesk::RefPtr<BaseGameEvent> event)

@@ -231,10 +231,6 @@ protected:
     // human deciding seat gets the hot-seat hand-over check instead.
     int AskSeat(Vesk::Player* player, Player* deciding, bool& decided,
                 const std::function<bool(OpponentController&, Player&)>& decide);
-    // A resignation goes through the default handling. Answers the player
-    // who resigned when this state is still the current one afterwards (it
-    // goes on without him), else null. The caller holds itself.
-    Player* PassOnResignation(Vesk::RefPtr<Vesk::BaseEvent> event);
 
 private:
     GameSession* m_gameSession;

@@ -137,10 +137,6 @@ void GameSession::ColonisationState::SetBidder(Player* player)
 void GameSession::ColonisationState::HandleEvent(Vesk::RefPtr<Vesk::BaseEvent> event)
 {
     if (!event) return;
-    if (event->typeId == kEventResign) {
-        HandleResignation(event);
-        return;
-    }
     auto* bid = dynamic_cast<EventColonisationBid*>(event.Get());
     if (!bid) {
         GetPresenter().RefreshTable(GetGameSession());
@@ -351,21 +347,33 @@ void GameSession::ColonisationState::Finish()
 
 // --- resignation ----------------------------------------------------------------------------
 
-void GameSession::ColonisationState::HandleResignation(Vesk::RefPtr<Vesk::BaseEvent> event)
+void GameSession::ColonisationState::OnPlayerResigned(Player& player)
 {
-    Vesk::RefPtr<Duv::State> self(this);
-    Player* resigning = PassOnResignation(event);
+    Player* resigning = &player;
     if (!IsBidder(resigning)) return;
-    // The game goes on without him: he leaves the auction as by a pass.
-    const bool wasAsked = resigning == m_currentBidder;
+    // Held: deciding replaces this state.
+    Vesk::RefPtr<Duv::State> self(this);
+    // He has left the seats already: the next bidder is the one after him
+    // among the bidders, who are in seat order.
+    Player* next = nullptr;
+    if (resigning == m_currentBidder && m_bidders.size() > 1) {
+        const size_t at = size_t(std::find(m_bidders.begin(), m_bidders.end(), resigning) - m_bidders.begin());
+        next = m_bidders[(at + 1) % m_bidders.size()];
+    }
+    const bool heldHighestBid = !m_singleRound && m_highestBid > 0 && GetBidOf(resigning) == m_highestBid;
     RemoveBidder(resigning);
     m_bids.erase(resigning);
     resigning->SetActive(0);
-    if (wasAsked) NextBidder(0);
-    if (m_bidders.empty() && m_highestBid > 0 && !m_singleRound) {
-        // The highest bidder left: nobody takes the territory.
-        Finish();
-        return;
+    if (heldHighestBid) {
+        // Only the bids of those still in the auction stand.
+        m_highestBid = 0;
+        for (Player* bidder : m_bidders) m_highestBid = std::max(m_highestBid, GetBidOf(bidder));
+    }
+    if (resigning == m_currentBidder) {
+        if (next)
+            SetBidder(next);
+        else
+            m_currentBidder = nullptr;
     }
     Decide();
 }

@@ -41,6 +41,9 @@ public:
     int UpdateAIPlayer(Vesk::Player* player) override;
     void RefreshDialogs() override;
     Player* GetDecidingPlayer() const override { return m_currentBidder; }
+    // A bidder who resigned leaves the auction as by a pass; a bid of his no
+    // longer stands. The others go on.
+    void OnPlayerResigned(Player& player) override;
 
     // --- input slots of the table (the bidding dialog's buttons) ------------------------
     // The local player's bid; false when it was refused (the disabled-button
@@ -81,7 +84,6 @@ protected:
 
 private:
     void HandleBid(EventColonisationBid& bid);
-    void HandleResignation(Vesk::RefPtr<Vesk::BaseEvent> event);
     bool IsAwaited(const Player* player) const;
     void RemoveBidder(Player* player);
     // The player's colonisation force with all his units: his cards as he

@@ -174,11 +174,13 @@ InfoDialogRef GameSession::ColonisationUnitSacrificingState::MakeResultDialog(Ba
 void GameSession::ColonisationUnitSacrificingState::HandleEvent(Vesk::RefPtr<Vesk::BaseEvent> event)
 {
     if (!event) return;
+    // A resignation takes the default road (the winner's own ends this
+    // state, see OnPlayerResigned); nothing else but the winner's colonists
+    // moves this state on.
     if (event->typeId == kEventResign) {
-        HandleResignation(event);
+        BaseState::HandleEvent(event);
         return;
     }
-    // Nothing but the winner's colonists moves this state on.
     if (event->typeId != kEventSacrificeUnits) return;
     auto& sacrifice = static_cast<EventSacrificeUnits&>(*event);
     GameSession& session = GetGameSession();
@@ -340,14 +342,13 @@ void GameSession::ColonisationUnitSacrificingState::HandBackToTurnPlayer()
     session.SetActingPlayer(turnPlayer);
 }
 
-void GameSession::ColonisationUnitSacrificingState::HandleResignation(Vesk::RefPtr<Vesk::BaseEvent> event)
+void GameSession::ColonisationUnitSacrificingState::OnPlayerResigned(Player& player)
 {
+    if (&player != m_winner.Get()) return;
+    // Held: ending replaces this state.
     Vesk::RefPtr<Duv::State> self(this);
-    Player* resigning = PassOnResignation(event);
-    if (!resigning || resigning != m_winner.Get()) return;
-    // The winner left: nobody takes the territory and the game goes on.
-    if (PlayerImage* board = resigning->GetImage()) board->ClearSacrificeSelection();
-    resigning->DropUnresolvedAction(GetPendingQuestion());
+    if (PlayerImage* board = player.GetImage()) board->ClearSacrificeSelection();
+    player.DropUnresolvedAction(GetPendingQuestion());
     HandBackToTurnPlayer();
     HideDialog();
     Flow::EndColonySacrifice(GetGameSession(), nullptr);

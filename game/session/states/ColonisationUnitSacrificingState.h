@@ -36,6 +36,8 @@ public:
     void RefreshDialogs() override { OnResume(); }
     int UpdateAIPlayer(Vesk::Player* player) override;
     Player* GetDecidingPlayer() const override { return m_winner.Get(); }
+    // The winner resigned: nobody takes the territory and the game goes on.
+    void OnPlayerResigned(Player& player) override;
 
     // The local winner's choice (the units and bonus cards he sends), submitted
     // at once as his own; his sacrifice marks are cleared.
@@ -61,7 +63,6 @@ private:
     // Writes what the colonists are worth (log and trace); answers the text of
     // the leader points bought, empty without.
     Vesk::String LogForce(EventSacrificeUnits& sacrifice);
-    void HandleResignation(Vesk::RefPtr<Vesk::BaseEvent> event);
     void HideDialog();
     // The winner is done (or gone): the turn player decides again.
     void HandBackToTurnPlayer();

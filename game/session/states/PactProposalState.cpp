@@ -88,20 +88,21 @@ void GameSession::PactProposalState::HideNegotiation()
 
 // --- the answer ---------------------------------------------------------------------------
 
+void GameSession::PactProposalState::OnPlayerResigned(Player& player)
+{
+    if (&player != m_receiver.Get()) return;
+    // Held: the result replaces this state.
+    Vesk::RefPtr<Duv::State> self(this);
+    InfoDialogRef result = ApplyAnswer(false);
+    Flow::ShowPactResult(GetGameSession(), result.Get());
+}
+
 void GameSession::PactProposalState::HandleEvent(Vesk::RefPtr<Vesk::BaseEvent> event)
 {
     if (!event) return;
     GameSession& session = GetGameSession();
     // Held: the answer replaces this state.
     Vesk::RefPtr<Duv::State> self(this);
-    if (event->typeId == kEventResign) {
-        Player* resigning = PassOnResignation(event);
-        if (!resigning || resigning != m_receiver.Get()) return;
-        // A receiver who left can no longer accept: the offer is rejected.
-        InfoDialogRef result = ApplyAnswer(false);
-        Flow::ShowPactResult(session, result.Get());
-        return;
-    }
     if (event->typeId == kEventRespondPact) {
         auto& answer = static_cast<EventRespondPact&>(*event);
         Player* named = session.FindGamePlayer(answer.player);

@@ -30,6 +30,8 @@ public:
     void RefreshView(int reason) override;
     int UpdateAIPlayer(Vesk::Player* player) override;
     Player* GetDecidingPlayer() const override { return m_receiver.Get(); }
+    // A receiver who resigned can no longer accept: the offer is rejected.
+    void OnPlayerResigned(Player& player) override;
 
     Player* GetOfferer() const { return m_offerer.Get(); }
     Player* GetReceiver() const { return m_receiver.Get(); }

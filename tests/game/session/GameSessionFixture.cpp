@@ -115,7 +115,8 @@ const Zov::MilitaryCardDefinition* SessionTest::GiveMilitary(int seat, const cha
 
 void SessionTest::Post(Zov::BaseGameEvent* event, int seat)
 {
-    session->PostEvent(event, seat);
+    const bool known = seat >= 0 && size_t(seat) < players.size() && players[size_t(seat)];
+    session->PostEvent(event, known ? players[size_t(seat)]->GetId() : seat);
     Frame();
 }
 

@@ -133,7 +133,9 @@ protected:
     // A military card of the database in the seat's hand, on the table and
     // in his board model.
     const Zov::MilitaryCardDefinition* GiveMilitary(int seat, const char* id);
-    // Posts the event as the seat's and runs a frame.
+    // Posts the event as the seat's and runs a frame. The seat is the one the
+    // player had when the game was set up: after a resignation his sender id
+    // is the number he has now.
     void Post(Zov::BaseGameEvent* event, int seat);
     // Serialised and read back with the game's factory: what the server returns.
     Vesk::RefPtr<Vesk::BaseEvent> Copy(Vesk::BaseEvent* event);

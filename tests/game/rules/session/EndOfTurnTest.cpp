@@ -38,6 +38,10 @@ TEST_F(EndOfTurnTest, AnOnlineTurnGoesToTheNextSeatAndTheLobbyIsTold)
     TransactionRef step(new Transaction());
     step->AddCulture(2);
     P(1).ApplyTransaction(step.Get());
+    // The start of the turn opened the turn player's own decision turn.
+    EXPECT_EQ(StartedTurns(), (std::vector<std::vector<int32_t>>{{101}}));
+    services.turnMessages.clear();
+    services.turnEventCounts.clear();
     state.EndTurn();
     EXPECT_EQ(CurrentKind(), kEconomyAndUpdateTypeName);
     EXPECT_EQ(P(1).GetUndoCount(), 0);

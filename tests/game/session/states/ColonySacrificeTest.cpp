@@ -285,16 +285,26 @@ TEST_F(ColonySacrificeTest, OnlyTheWinnerSendsAndNothingElseMovesTheState)
     EXPECT_TRUE(Done());
 }
 
+TEST_F(ColonySacrificeTest, AnotherPlayersResignationLeavesTheWinnerDeciding)
+{
+    Win(1, 2);
+    Post(new EventResign(&P(2)), 2);
+    EXPECT_EQ(CurrentKind(), kShowInfoDialogStateTypeName);  // the announcement
+    ASSERT_TRUE(RunUntil([&] { return CurrentKind() != kShowInfoDialogStateTypeName; }));
+    EXPECT_FALSE(Done());
+    EXPECT_EQ(session->GetDecidingPlayer(), &P(1));
+    Send(1, Ids({"WARRIORS", "WARRIORS"}));
+    EXPECT_TRUE(Done());
+    EXPECT_EQ(P(1).GetImage()->colonies.size(), 1u);
+}
+
 TEST_F(ColonySacrificeTest, TheWinnerResigningEndsTheStateWithoutAColony)
 {
     Win(1, 2);
     UnresolvedAction* question = state->GetPendingQuestion();
-    // Another player's resignation leaves the winner deciding.
-    Post(new EventResign(&P(2)), 2);
-    EXPECT_FALSE(Done());
     Post(new EventResign(&P(1)), 1);
     ASSERT_TRUE(Done());
-    EXPECT_EQ(CurrentKind(), kPoliticsAndActionsTypeName);
+    ASSERT_TRUE(RunUntilKind(kPoliticsAndActionsTypeName));
     EXPECT_TRUE(P(1).GetImage()->colonies.empty());
     EXPECT_FALSE(P(1).GetImage()->HasQuestion(question));
     EXPECT_EQ(session->GetActingPlayer(), &P(0));

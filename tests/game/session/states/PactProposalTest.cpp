@@ -205,13 +205,28 @@ TEST_F(PactProposalTest, OnlyTheReceiverAnswersFromHisOwnSeat)
     EXPECT_EQ(CurrentKind(), kShowInfoDialogStateTypeName);
 }
 
-TEST_F(PactProposalTest, AReceiverWhoResignsRejectsTheOffer)
+TEST_F(PactProposalTest, AnotherPlayersResignationLeavesTheOfferOpen)
 {
     Offer("PEACE_PACT", 2, true);
     Post(new EventResign(&P(1)), 1);
+    EXPECT_EQ(CurrentKind(), kShowInfoDialogStateTypeName);  // the announcement
+    ASSERT_TRUE(RunUntil([&] { return CurrentKind() != kShowInfoDialogStateTypeName; }));
     EXPECT_EQ(session->GetCurrentState(), proposal.Get());
+    Answer(2, true);
+    ASSERT_TRUE(Result());
+    EXPECT_TRUE(Result()->flag);
+}
+
+TEST_F(PactProposalTest, AReceiverWhoResignsRejectsTheOffer)
+{
+    Offer("PEACE_PACT", 2, true);
+    // The rejected offer's result waits under the announcement.
+    shows.closeDialogs = false;
     Post(new EventResign(&P(2)), 2);
     ASSERT_TRUE(Result());
+    EXPECT_EQ(Result()->GetKind(), InfoDialog::PlayerResigned);
+    Result()->Close();
+    ASSERT_TRUE(RunUntil([&] { return Result() && Result()->GetKind() == InfoDialog::PactResult; }));
     EXPECT_FALSE(Result()->flag);
     EXPECT_EQ(PactOf(0, "PEACE_PACT"), nullptr);
 }

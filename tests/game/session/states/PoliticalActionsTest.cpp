@@ -116,6 +116,19 @@ TEST_F(PoliticalActionsTest, AnAggressionTheTargetCannotMeetIsResolvedAtOnce)
     P(0).AddMilitaryCardToHand(raid);
     Post(new EventPlayAggressionOrWar(&P(0), &P(1), raid, 0), 0);
     EXPECT_FALSE(Board(1).HasOpenQuestions());
+    // No defence is asked: the raider chooses his loot at once, in the
+    // result dialog's choice mode, which closes before the question is put.
+    EXPECT_EQ(State().GetDecidingPlayer(), &P(0));
+    EXPECT_EQ(session->GetActingPlayer(), &P(0));
+    ASSERT_EQ(State().GetSubPhase(), Phase::PendingAnswer);
+    ASSERT_EQ(presenter.dialogs.size(), 1u);
+    EXPECT_EQ(presenter.dialogs[0]->GetKind(), InfoDialog::AggressionResult);
+    EXPECT_TRUE(presenter.dialogs[0]->flag);
+    presenter.dialogs[0]->Close();
+    ASSERT_TRUE(RunUntil([&] { return CurrentKind() == kPoliticsAndActionsTypeName; }));
+    ASSERT_TRUE(State().GetPendingQuestion());
+    EXPECT_EQ(State().GetPendingQuestion()->type, UnresolvedAction::AggressionLoot);
+    Post(new EventSendAnswer(&P(0), 0), 0);
     EXPECT_EQ(State().GetDecidingPlayer(), &P(0));
     EXPECT_EQ(State().GetSubPhase(), Phase::Actions);
 }
@@ -152,6 +165,10 @@ TEST_F(PoliticalActionsTest, AConcededAggressionGoesToItsResolution)
     EXPECT_FALSE(Board(1).HasOpenQuestions());
     EXPECT_EQ(Board(1).militaryHand.size(), 1u);
     EXPECT_EQ(P(1).GetUndoCount(), 0);
+    // The raider takes the decision back to choose his loot, then acts on.
+    EXPECT_EQ(State().GetDecidingPlayer(), &P(0));
+    ASSERT_EQ(State().GetSubPhase(), Phase::PendingAnswer);
+    Post(new EventSendAnswer(&P(0), 0), 0);
     EXPECT_EQ(State().GetSubPhase(), Phase::Actions);
 }
 

@@ -362,6 +362,8 @@ TEST_F(ResignTest, TheTurnPlayerResigningInHisActionsHandsTheTurnOn)
 {
     StartGame(3, 1);
     m_actions->SetPhase(Phase::Actions, false, false);
+    // Held, so that the new turn's state cannot take its address.
+    Vesk::RefPtr<Duv::State> oldTurn(m_actions);
     presenter.closeDialogs = false;
     Post(new EventResign(&P(0)), 0);
     // The next player's turn starts under the announcement; nothing else is left.
@@ -422,17 +424,45 @@ TEST_F(ResignTest, AWarBeingResolvedWithHimIsCancelledAndThePoliticsFollow)
     EXPECT_EQ(Board(0).culture, 9);
 }
 
-TEST_F(ResignTest, TheBidderAwaitedInAnAuctionEndsItWithoutAColony)
+TEST_F(ResignTest, TheBidderAwaitedInAnAuctionLeavesItToTheNextBidder)
 {
     StartGame(3, 2);
+    for (int seat = 0; seat < 3; ++seat) Place(seat, "{id: WARRIORS, age: 0, type: inf, effect: {x: 1}}", 3);
     CardInstanceRef territory = Instance("NEW_LANDS");
     Flow::StartColonisation(*session, territory.Get());
     Post(new EventColonisationBid(&P(0)), 0);
     ASSERT_EQ(session->GetDecidingPlayer(), &P(1));
     Resign(1);
-    EXPECT_EQ(Below(), m_actions);
+    EXPECT_EQ(std::string(Below()->GetTypeName()), kColonisationStateTypeName);
     EXPECT_EQ(session->GetTurnPlayer(), &P(0));
+    EXPECT_EQ(session->GetDecidingPlayer(), &P(2));
+    EXPECT_EQ(session->GetActingPlayer(), &P(2));
+    // The last bidder passes too: nobody takes the territory and the turn player acts again.
+    Post(new EventColonisationBid(&P(2)), 2);
+    ASSERT_TRUE(RunUntilKind(kPoliticsAndActionsTypeName));
     EXPECT_EQ(session->GetActingPlayer(), &P(0));
+    EXPECT_TRUE(Board(2).colonies.empty());
+}
+
+TEST_F(ResignTest, TheBidOfAResignedBidderNoLongerStands)
+{
+    StartGame(3, 2);
+    for (int seat = 0; seat < 3; ++seat) Place(seat, "{id: WARRIORS, age: 0, type: inf, effect: {x: 1}}", 3);
+    CardInstanceRef territory = Instance("NEW_LANDS");
+    Flow::StartColonisation(*session, territory.Get());
+    Post(new EventColonisationBid(&P(0)), 0);
+    Post(new EventColonisationBid(&P(1), 2), 1);
+    ASSERT_EQ(session->GetDecidingPlayer(), &P(2));
+    Resign(1);
+    auto* auction = dynamic_cast<GameSession::ColonisationState*>(Below());
+    ASSERT_TRUE(auction);
+    // The last bidder left is not handed the territory at a bid he never made.
+    EXPECT_EQ(auction->GetHighestBid(), 0);
+    EXPECT_EQ(auction->GetDialog()->winner, nullptr);
+    EXPECT_EQ(session->GetDecidingPlayer(), &P(2));
+    Post(new EventColonisationBid(&P(2), 1), 2);
+    EXPECT_EQ(auction->GetDialog()->winner, &P(2));
+    EXPECT_EQ(auction->GetHighestBid(), 1);
 }
 
 TEST_F(ResignTest, TheTurnPlayerResigningInAnAuctionEndsTheTurn)
@@ -484,10 +514,13 @@ TEST_F(ResignTest, TheLocalPlayersResignationInACatchUpPresentsTheRestAtOnce)
     StartGame(3, 1);
     session->SetCatchUpMode(true);
     ASSERT_FALSE(session->IsReplayingSavedEvents());
+    // Each from its own seat, as the event manager stamps them.
     EventResign other(&P(1));
+    other.SetSenderPlayerId(P(1).GetId());
     m_actions->ApplyResign(other);
     EXPECT_FALSE(session->IsReplayingSavedEvents());
     EventResign own(&P(0));
+    own.SetSenderPlayerId(P(0).GetId());
     session->GetCurrentGameState()->ApplyResign(own);
     EXPECT_TRUE(session->IsReplayingSavedEvents());
     EXPECT_EQ(session->GetUserEventsSeen(), session->GetRecordedEventCount());
