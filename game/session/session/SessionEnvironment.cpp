@@ -290,6 +290,11 @@ void SessionEnvironment::EndOldPact(int seat, int age)
     if (Player* player = AtSeat(seat)) player->CheckOwnPactAge(age);
 }
 
+void SessionEnvironment::OnWonderDiscarded(int seat, CardInstance* wonder)
+{
+    if (wonder) m_session.ApplyWonderDiscounts(wonder->GetCivil());
+}
+
 void SessionEnvironment::ClearMarksAndRecalculate(int seat)
 {
     if (Player* player = AtSeat(seat)) {

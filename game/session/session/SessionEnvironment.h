@@ -111,6 +111,7 @@ public:
     int GetStoredTokenCount(int seat) const override;
     void SpendStoredYellowToken(int seat) override;
     void EndOldPact(int seat, int age) override;
+    void OnWonderDiscarded(int seat, CardInstance* wonder) override;
     void ClearMarksAndRecalculate(int seat) override;
     void OnMilitaryCardDrawn(int seat, CardInstance* card) override;
     void OnMilitaryCardDiscarded(int seat, int index, CardInstance* card, bool faceUp) override;

@@ -205,6 +205,19 @@ TEST_F(PactProposalTest, OnlyTheReceiverAnswersFromHisOwnSeat)
     EXPECT_EQ(CurrentKind(), kShowInfoDialogStateTypeName);
 }
 
+TEST_F(PactProposalTest, TheOfferWaitsAmongTheReceiversQuestionsUntilHeAnswers)
+{
+    Offer("PEACE_PACT", 2, true);
+    UnresolvedActionRef question(proposal->GetPendingQuestion());
+    ASSERT_TRUE(question);
+    EXPECT_EQ(question->type, UnresolvedAction::PactOffer);
+    EXPECT_TRUE(P(2).GetImage()->HasQuestion(question.Get()));
+    EXPECT_FALSE(P(1).GetImage()->HasQuestion(question.Get()));
+    EXPECT_FALSE(P(0).GetImage()->HasQuestion(question.Get()));
+    Answer(2, false);
+    EXPECT_FALSE(P(2).GetImage()->HasQuestion(question.Get()));
+}
+
 TEST_F(PactProposalTest, AnotherPlayersResignationLeavesTheOfferOpen)
 {
     Offer("PEACE_PACT", 2, true);

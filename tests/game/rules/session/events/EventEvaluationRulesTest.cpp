@@ -120,7 +120,8 @@ TEST_F(EventRulesTest, AnAgeThreeCardIsScoredAsAnImpact)
     EXPECT_FALSE(P(0).IsHandLayoutHeld());
     // Nobody has mines: every seat is scored with nothing.
     const std::string impact = Stat("IMPACT_OF_INDUSTRY");
-    EXPECT_THAT(Trace(), ElementsAre("0 EVENT " + impact, "0 E3_IMP " + impact + " 0 0", "1 E3_IMP " + impact + " 0 0"));
+    EXPECT_THAT(Trace(),
+                ElementsAre("0 EVENT " + impact, "0 E3_IMP " + impact + " 0 0", "1 E3_IMP " + impact + " 0 0"));
 }
 
 TEST_F(EventRulesTest, AnImpactRevealedInPlayGivesItsCultureAndShowsEachGain)

@@ -1,6 +1,10 @@
 // The scenario rewards for a wonder that leaves the game unbuilt: each seat's
 // start settings, the transfers from the local player, and when nothing is
 // given.
+#include "game/session/states/PoliticsAndActions.h"
+#include "game/session/states/ReplenishCards.h"
+#include "game/session/states/StateFlow.h"
+#include "game/table/model/TableModel.h"
 #include "tests/game/session/EndRulesSupport.h"
 
 namespace sessiontest {
@@ -28,6 +32,13 @@ protected:
     }
     std::string Name(int seat) { return P(seat).GetName().CStr(); }
     std::string Wonder() { return m_wonder->GetColoredName().CStr(); }
+    // The game-log lines of that key.
+    int WithKey(const std::string& key)
+    {
+        int n = 0;
+        for (const std::string& line : LogFrom(0)) n += line.rfind(key + "|", 0) == 0 ? 1 : 0;
+        return n;
+    }
 
     const CardDefinition* m_wonder = nullptr;
 };
@@ -97,6 +108,34 @@ TEST_F(WonderDiscountsTest, TwoWondersGiveTwice)
     session->ApplyWonderDiscounts(Card("LIGHTHOUSE", "W", 2));
     EXPECT_EQ(Board(1).culture, 7);
     EXPECT_EQ(LogFrom(log).size(), 6u);
+}
+
+// The two ways a wonder leaves the game unbuilt, each rewarded once per wonder.
+TEST_F(WonderDiscountsTest, WondersDroppingOutOfTheRowAreRewardedAtTheRefill)
+{
+    SetUpSeats({"{}", "{wonderDiscCult: 3}"});
+    session->SetAge(1);
+    TableModel& table = *session->GetTable();
+    const CardDefinition* farm = Card("FARM", "farm", 1);
+    for (int i = 0; i < 13; ++i) table.GetCivilDeck().AddCardOnTop(CardInstanceRef(new CardInstance(farm)).Get());
+    // Two players: the first three positions leave the row.
+    table.GetCardRow().PlaceCard(CardInstanceRef(new CardInstance(m_wonder)).Get(), 0);
+    table.GetCardRow().PlaceCard(CardInstanceRef(new CardInstance(Card("PYRAMIDS", "W", 1))).Get(), 2);
+    table.GetCardRow().PlaceCard(CardInstanceRef(new CardInstance(Card("HANGING", "W", 1))).Get(), 3);
+    Flow::BeginPlayerTurn(*session);
+    session->PushGameState(new GameSession::ReplenishCards(session.Get(), true));
+    ASSERT_TRUE(RunUntilKind(kPoliticsAndActionsTypeName));
+    EXPECT_EQ(Board(1).culture, 11);
+    EXPECT_EQ(WithKey("log-wdisc-cult"), 2);
+}
+
+TEST_F(WonderDiscountsTest, AnUnfinishedWonderLostAtTheEndOfAnAgeIsRewarded)
+{
+    SetUpSeats({"{}", "{wonderDiscSci: 2}"});
+    session->GetTable()->GetBoard(0).ReplaceWonderInProgress(CardInstanceRef(new CardInstance(m_wonder)).Get());
+    session->GetTable()->StartAge(3);
+    EXPECT_EQ(Board(1).science, 3);
+    EXPECT_EQ(WithKey("log-wdisc-sci"), 1);
 }
 
 struct NoRewardCase {
