@@ -347,6 +347,34 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{UnresolvedAction::AutonomousTerritory, "AUTONOMOUS_TERRITORY_2", 7, 0, "log-event-gain-science",
                    Phase::Actions}));
 
+// The United Nations score the impact event chosen from the hand for every
+// seat once, through the answer's record, and show the same gains.
+TEST_F(PoliticalActionsTest, TheUnitedNationsScoreTheChosenImpactOnceAndShowIt)
+{
+    Start();
+    Place(0, warriors, 5);
+    Place(1, warriors, 3);
+    for (int seat = 0; seat < 3; ++seat) P(seat).RefreshView();
+    const MilitaryCardDefinition* impact = MilitaryCard("{id: IMPACT_OF_STRENGTH, age: 3, type: E, statId: 93}");
+    P(0).AddMilitaryCardToHand(impact);
+    const int before[3] = {Board(0).culture, Board(1).culture, Board(2).culture};
+    P(0).AddUnresolvedAction(new UnresolvedAction(UnresolvedAction::UnitedNations, nullptr), false);
+    State().SetPhase(Phase::EventsEvaluation, true, false);
+    State().PresentNextQuestion();
+    ASSERT_EQ(Board(0).GetAnswers().size(), 2u);
+    ASSERT_EQ(Board(0).GetAnswers()[0].militaryCard, impact);
+    Post(new EventSendAnswer(&P(0), 0), 0);
+    // Three seats ranked by strength: 14, 7 and nothing.
+    EXPECT_EQ(Board(0).culture, before[0] + 14);
+    EXPECT_EQ(Board(1).culture, before[1] + 7);
+    EXPECT_EQ(Board(2).culture, before[2]);
+    ASSERT_FALSE(presenter.dialogs.empty());
+    const InfoDialog& scoring = *presenter.dialogs.back();
+    EXPECT_EQ(scoring.GetKind(), InfoDialog::Scoring);
+    EXPECT_EQ(scoring.players, (std::vector<Player*>{&P(0), &P(1), &P(2)}));
+    EXPECT_EQ(scoring.numbers, (std::vector<int>{14, 7, 0}));
+}
+
 TEST_F(PoliticalActionsTest, EndingTheTurnAtTheHandLimitGoesToUpkeep)
 {
     Start();
