@@ -18,25 +18,10 @@ bool GameSession::IsOpponentSummaryMode() const
 
 bool GameSession::IsAmongStrongest(const Player* player) const
 {
-    const std::vector<Player*> seated = GetSeatedPlayers();
-    if (!player || seated.empty()) return false;
-    // Turn order decides ties: a player earlier in it counts as the stronger.
-    const Player* turn = GetTurnPlayer();
-    auto turnRank = [&](const Player* p) {
-        const int n = int(seated.size());
-        const auto start = std::find(seated.begin(), seated.end(), turn);
-        const int first = start == seated.end() ? 0 : int(start - seated.begin());
-        const int seat = int(std::find(seated.begin(), seated.end(), p) - seated.begin());
-        return (seat - first + n) % n;
-    };
-    auto strength = [](const Player* p) { return p->GetImage() ? p->GetImage()->strength : 0; };
-    std::vector<const Player*> ranking(seated.begin(), seated.end());
-    std::stable_sort(ranking.begin(), ranking.end(), [&](const Player* a, const Player* b) {
-        if (strength(a) != strength(b)) return strength(a) > strength(b);
-        return turnRank(a) < turnRank(b);
-    });
-    if (ranking[0] == player) return true;
-    return ranking.size() >= 3 && ranking[1] == player;
+    // The rankings' strongest: ties go to the player earlier in turn order.
+    std::vector<Player*> strongest;
+    AppendStrongest(strongest);
+    return player && std::find(strongest.begin(), strongest.end(), player) != strongest.end();
 }
 
 namespace {
