@@ -1,6 +1,7 @@
 // The end of the action part of a turn: the online hand-over to the next
 // player (or to nobody after the final round), the lobby's view, the war
 // that opens the next turn, and the turn that can no longer be taken back.
+#include "game/session/session/GameServices.h"
 #include "game/session/states/EconomyAndUpdate.h"
 #include "tests/game/session/TurnTestSupport.h"
 
@@ -48,6 +49,24 @@ TEST_F(EndOfTurnTest, AnOnlineTurnGoesToTheNextSeatAndTheLobbyIsTold)
     EXPECT_EQ(lobby.settings, (std::vector<std::string>{"turn_player=102", "leaders={\"100\":\"BRESKO\",\"101\":\"\",\"102\":\"\"}"}));
     EXPECT_EQ(StartedTurns(), (std::vector<std::vector<int32_t>>{{102}}));
     EXPECT_TRUE(session->IsWaitedFor(&P(2)));
+}
+
+// The achievement progress of a turn is kept at its end; a replayed turn's is dropped.
+TEST_F(EndOfTurnTest, TheTurnsAchievementProgressIsKeptUnlessReplayed)
+{
+    class Achievements : public GameServices {
+    public:
+        void CommitAchievementProgress(bool discard) override { commits.push_back(discard); }
+        std::vector<bool> commits;
+    } achievements;
+    GameServices* previous = SetGameServices(&achievements);
+    Start(false).EndTurn();
+    BeginTurn(2);
+    session->SetCatchUpMode(true);
+    ASSERT_TRUE(session->IsReplaying());
+    session->FindPoliticsAndActions()->EndTurn();
+    SetGameServices(previous);
+    EXPECT_EQ(achievements.commits, (std::vector<bool>{false, true}));
 }
 
 TEST_F(EndOfTurnTest, AfterTheFinalRoundNobodyIsWaitedForButUpkeepStillRuns)
