@@ -92,6 +92,10 @@ public:
     CardInstance* GetHeldMilitaryCard() const { return m_heldMilitaryCard.Get(); }
     void SetHeldMilitaryCard(CardInstance* card) { m_heldMilitaryCard = card; }
     CardInstance* GetShownMilitaryCard() const { return m_shownMilitaryCard.Get(); }
+    // Set when the actions taken under INTERNATIONAL_AGREEMENT left civil
+    // actions over; read and cleared when the player's next turn starts.
+    bool HasAgreementMark() const { return m_agreementMark; }
+    void SetAgreementMark(bool mark) { m_agreementMark = mark; }
     const std::vector<CardInstanceRef>& GetPlacedEventCards() const { return m_placedEventCards; }
     const std::vector<CardInstanceRef>& GetKnownDiscards() const { return m_knownDiscards; }
     const std::vector<CardInstanceRef>& GetRevealedCards() const { return m_cardsShownToMe; }
@@ -376,6 +380,7 @@ private:
     int m_turnPosition = 0;
     bool m_militaryLimitSuspended = false;
     bool m_politicsActionPending = false;
+    bool m_agreementMark = false;
     Vesk::RefPtr<PlayerController> m_aiController;
     std::vector<const MilitaryCardDefinition*> m_unseenMilitaryCards[kAgeCount];
     std::vector<CardInstanceRef> m_knownDiscards;

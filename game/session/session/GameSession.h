@@ -352,14 +352,6 @@ public:
     bool IsAmongStrongest(const Player* player) const;
     // The achievement progress of the turn is kept, or dropped (replays).
     void CommitAchievementProgress(bool discard);
-    // A player's mark that his actions under INTERNATIONAL_AGREEMENT ended
-    // with civil actions left; read when his next turn starts.
-    bool HasAgreementMark(const Player* player) const;
-    void SetAgreementMark(const Player* player, bool on);
-    // A player's mark that his next upkeep draws no military cards
-    // (POLITICS_OF_STRENGTH); the upkeep clears it.
-    bool IsMilitaryDrawSkipped(const Player* player) const;
-    void SetMilitaryDrawSkipped(const Player* player, bool on);
     // The player whose military hand the local user sees face up (YORL_DRAVOK).
     Player* GetRevealedPlayer() const;
     void SetRevealedPlayer(Player* player);
@@ -531,8 +523,6 @@ private:
     Vesk::SoftRef<Vesk::Player> m_viewedPlayer;
     GameLog m_gameLog;
     bool m_debugEditsAllowed = false;
-    std::vector<int32_t> m_agreementMarks;
-    std::vector<int32_t> m_skippedDraws;
     Vesk::SoftRef<Vesk::Player> m_revealedPlayer;
 };
 

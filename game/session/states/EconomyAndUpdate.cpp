@@ -435,8 +435,8 @@ void GameSession::EconomyAndUpdate::RunMilitaryCards()
     const Vesk::String ageName = GetAgeText(session.GetAge());
     const MilitaryCardDefinition* strength = FindMilitaryCardById(Vesk::String(CardIds::POLITICS_OF_STRENGTH));
     const Vesk::String strengthName = strength ? strength->GetColoredName() : Vesk::String(CardIds::POLITICS_OF_STRENGTH);
-    const bool skipped = session.IsMilitaryDrawSkipped(turn);
-    session.SetMilitaryDrawSkipped(turn, false);
+    const bool skipped = turn->HasSkipDrawingMark();
+    turn->SetSkipDrawingMark(false);
     if (session.GetAge() > session.GetLastAge()) {
         if (skipped) {
             const int lost = std::min(kSkippedDrawCulture, board->culture);

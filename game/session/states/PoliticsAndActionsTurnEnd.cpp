@@ -73,7 +73,7 @@ bool GameSession::PoliticsAndActions::HandleEndOfTurnEvent(BaseGameEvent& event,
         PlayerImage* decidingBoard = deciding ? deciding->GetImage() : nullptr;
         if (!decidingBoard) return Refuse(session, "EventEndTurn - no deciding player");
         if (decidingBoard->GetCivilActions() >= 1 && m_turnStartPhase != InternationalAgreement)
-            session.SetAgreementMark(deciding, true);
+            deciding->SetAgreementMark(true);
         decidingBoard->substituteActive = false;
         TransactionRef record(new Transaction());
         FinishAnswer(*record, deciding);

@@ -61,7 +61,7 @@ void GameSession::PoliticsAndActions::AdvancePhase(Player* player, Transaction* 
             deciding && deciding->GetImage() ? deciding->GetImage()->GetCurrentQuestion() : nullptr;
         if (version >= kRulesLeaderChoiceBeforeAgreement && IsAgreementQuestion(current)) {
             record->AddPhaseHeader(InternationalAgreement, true);
-        } else if (session.HasAgreementMark(deciding)) {
+        } else if (deciding && deciding->HasAgreementMark()) {
             AdvanceAfterPolitics(player, record, fromOutside, turnBoard, extraPolitics);
             return;
         } else {

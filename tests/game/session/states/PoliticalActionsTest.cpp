@@ -418,6 +418,24 @@ TEST_F(PoliticalActionsTest, ADiscardOutsideTheDiscardStepsIsDroppedUnapplied)
     EXPECT_EQ(State().GetSubPhase(), Phase::Politics);
 }
 
+// Ending the actions under INTERNATIONAL_AGREEMENT with civil actions left
+// marks the player, whose next turn reads the mark.
+TEST_F(PoliticalActionsTest, AgreementActionsLeftOverMarkThePlayer)
+{
+    for (const int left : {2, 0}) {
+        SCOPED_TRACE(left);
+        Start();
+        P(0).SetAgreementMark(false);
+        State().SetPhase(Phase::EventsEvaluation, false, false);
+        State().SetSubPhaseStep(2);
+        Board(0).substituteActive = true;
+        Board(0).substituteCivilActions = left;
+        Post(new EventEndTurn(&P(0)), 0);
+        EXPECT_EQ(P(0).HasAgreementMark(), left > 0);
+        EXPECT_FALSE(Board(0).substituteActive);
+    }
+}
+
 // Undo during the actions under INTERNATIONAL_AGREEMENT keeps their step
 // unless none of the five actions has been taken yet.
 class AgreementUndoTest : public PoliticalActionsTest, public ::testing::WithParamInterface<std::pair<int, int>> {};

@@ -234,7 +234,7 @@ TEST_P(UpkeepDrawTest, DrawsByRoundAgeAndMark)
     MilitaryCard("{id: POLITICS_OF_STRENGTH, age: 2, type: E, statId: 502}");
     session->SetRound(c.round);
     session->SetAge(c.age);
-    session->SetMilitaryDrawSkipped(&P(0), c.skip);
+    P(0).SetSkipDrawingMark(c.skip);
     Board(0).militaryActions = c.militaryActions;
     Board(0).culture = 2;
     const int log = session->GetGameLog().GetLineCount();
@@ -245,7 +245,7 @@ TEST_P(UpkeepDrawTest, DrawsByRoundAgeAndMark)
     EXPECT_EQ(drawing, *c.key != 0);
     if (*c.key) EXPECT_NE(std::find(keys.begin(), keys.end(), std::string(c.key)), keys.end()) << c.key;
     EXPECT_EQ(Board(0).culture, c.cultureAfter);
-    EXPECT_FALSE(session->IsMilitaryDrawSkipped(&P(0)));
+    EXPECT_FALSE(P(0).HasSkipDrawingMark());
 }
 
 INSTANTIATE_TEST_SUITE_P(
