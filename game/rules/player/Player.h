@@ -239,6 +239,9 @@ public:
     void CompleteWonder();
     void ReturnLouvreToken();
     void EstablishPact(const MilitaryCardDefinition* card, Player* partner, bool mine);
+    // The pact card at that index of this player's military hand comes into
+    // play between the two partners, played by this player.
+    void PutPactInPlay(const MilitaryCardDefinition* card, int handIndex, Player* sideA, Player* sideB);
     void DissolvePact(const MilitaryCardDefinition* card);
     // Sets the tactic from a card (none: no tactic)
     void ShowTactic(CardInstance* card, const MilitaryCardDefinition* definition, bool improved);
@@ -302,7 +305,8 @@ public:
     int GetScenarioStrengthBonus() const { return m_scenarioStrengthBonus; }
     int GetScenarioCultureBonus() const { return m_scenarioCultureBonus; }
     int GetScenarioScienceBonus() const { return m_scenarioScienceBonus; }
-    // The end of an age doubles it under "geometricStrength".
+    // The scenario's rewards change it; the end of an age doubles it under
+    // "geometricStrength" (the strength rules count it).
     void SetScenarioStrengthBonus(int bonus) { m_scenarioStrengthBonus = bonus; }
     // Knowledge of hidden military cards
     void AddUnseenMilitaryCards(int age, const std::vector<CardInstanceRef>& deck);

@@ -322,11 +322,6 @@ void GameSession::PoliticsAndActions::BuildWonderStages(BaseGameEvent& event, Pl
 
 // --- presenting another player's step ------------------------------------------------------
 
-bool GameSession::PoliticsAndActions::ShouldPresentOpponent(Player* player) const
-{
-    return BaseState::ShouldPresentOpponent(player) && m_subPhase == Actions;
-}
-
 void GameSession::PoliticsAndActions::BeginPresentation(Player* sender)
 {
     GameSession& session = GetGameSession();
