@@ -500,6 +500,11 @@ TEST_F(PoliticalActionsTest, YorlDravoksRevealCannotBeUndone)
     // Round 3, and the chosen seat comes after the chooser: the trace counts round 2.
     EXPECT_EQ(TraceWith("DROVI_USE", trace), (std::vector<std::string>{"DROVI_USE 1 2"}));
     EXPECT_EQ(State().GetSubPhase(), Phase::Politics);
+    EXPECT_EQ(presenter.Count("military hand open 1"), 1);
+    // The next event hides the revealed hand again.
+    Post(new EventPassPolitic(&P(0)), 0);
+    EXPECT_EQ(session->GetRevealedPlayer(), nullptr);
+    EXPECT_EQ(presenter.Count("military hand closed 1"), 1);
 }
 
 TEST_F(PoliticalActionsTest, APactOfferPutsTheQuestionToThePartnerAndCancellingAPactShowsIt)
