@@ -17,6 +17,7 @@
 #include "game/session/session/GameSession.h"
 #include "game/session/session/SessionGameHost.h"
 #include "game/session/states/EndOfGame.h"
+#include "game/session/states/PoliticsAndActions.h"
 #include "platform/s3eFile.h"
 
 namespace Zov {
@@ -65,7 +66,10 @@ std::string Where(GameSession& session)
     Duv::State* state = session.GetCurrentState();
     Player* deciding = session.GetDecidingPlayer();
     return std::string("round ") + std::to_string(session.GetRound()) + ", state " +
-           (state ? state->GetTypeName() : "none") + ", deciding seat " +
+           (state ? state->GetTypeName() : "none") +
+           (session.FindPoliticsAndActions() ? " phase " + std::to_string(session.FindPoliticsAndActions()->GetSubPhase())
+                                             : std::string("")) +
+           ", deciding seat " +
            (deciding ? std::to_string(deciding->GetSeatIndex()) : std::string("none")) +
            (deciding && !deciding->HasAI() ? " (no computer player)" : "") +
            (state && state->IsHoldingEvents() ? ", holding events" : "") +
