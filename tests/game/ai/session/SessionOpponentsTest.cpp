@@ -116,7 +116,8 @@ TEST_F(SessionOpponentsTest, AComputerTurnPlayerDecidesHisPolitics)
     session->GetTable()->GetCardRow().DealFromDeck(session->GetTable()->GetCivilDeck());
     P(0).SetAI(0);
     session->SetTurnPlayer(&P(0));
-    session->SetRound(1);
+    // From round 3 a turn opens with the political phase.
+    session->SetRound(3);
     Flow::BeginPlayerTurn(*session);
     auto* actions = session->FindPoliticsAndActions();
     ASSERT_TRUE(actions);

@@ -41,8 +41,11 @@ TEST_F(EndOfTurnTest, AnOnlineTurnGoesToTheNextSeatAndTheLobbyIsTold)
     P(1).ApplyTransaction(step.Get());
     // The start of the turn opened the turn player's own decision turn.
     EXPECT_EQ(StartedTurns(), (std::vector<std::vector<int32_t>>{{101}}));
+    // A turn of round 2 opens at once with the actions: the lobby shows code 1.
+    EXPECT_EQ(lobby.settings, (std::vector<std::string>{"situation=1"}));
     services.turnMessages.clear();
     services.turnEventCounts.clear();
+    lobby.settings.clear();
     state.EndTurn();
     EXPECT_EQ(CurrentKind(), kEconomyAndUpdateTypeName);
     EXPECT_EQ(P(1).GetUndoCount(), 0);
@@ -112,6 +115,7 @@ TEST_P(NextPlayersWarTest, DecidesWhetherTheOnlineTurnIsSwitched)
     war->amount2 = uint16_t(c.defender);
     Board(2).wars.emplace_back(war);
     if (c.castle) AddWonder(0, Wonder("HIMEJI_CASTLE"));
+    lobby.settings.clear();
     state.EndTurn();
     EXPECT_EQ(session->IsWaitedFor(&P(2)), c.switched);
     EXPECT_EQ(lobby.settings.front(), "turn_player=102");

@@ -39,6 +39,8 @@ protected:
         services.lobby = &lobby;
         Phase& state = BeginTurn(0);
         state.SetPhase(Phase::EventsEvaluation, false, false);
+        // Only what the questions tell the lobby, not the turn's opening.
+        lobby.settings.clear();
         return state;
     }
     void Ask(int seat, UnresolvedAction* question) { P(seat).AddUnresolvedAction(question, false); }

@@ -20,7 +20,8 @@ protected:
     {
         config->eventsResolvedBeforePlayerTurn = eventsBeforeTurn;
         SetUpGame(3, version);
-        session->SetRound(2);
+        // Turns open with the political phase from round 3 (round 8 in a tutorial).
+        session->SetRound(startRound);
         session->SetAge(1);
         warriors = Tech("WARRIORS", "inf", 0, "x: 1");
         raid = MilitaryCard("{id: RAID_1, age: 1, type: A, statId: 88}");
@@ -67,6 +68,7 @@ protected:
     const MilitaryCardDefinition* war = nullptr;
     const MilitaryCardDefinition* pact = nullptr;
     const MilitaryCardDefinition* harvest = nullptr;
+    int startRound = 3;
 };
 
 TEST_F(PoliticalActionsTest, PassingMovesToTheActionsPhaseInOneRecord)
@@ -198,6 +200,7 @@ TEST_P(WarDeclarationTest, AdvancesThePhaseExceptInATutorial)
 {
     const bool tutorial = GetParam();
     config->gameType = tutorial ? kGameTypeTutorial : kGameTypeSinglePlayer;
+    startRound = tutorial ? 8 : 3;
     Start();
     P(0).AddMilitaryCardToHand(war);
     Post(new EventPlayAggressionOrWar(&P(0), &P(1), war, 0), 0);
@@ -468,10 +471,11 @@ TEST_F(PoliticalActionsTest, YorlDravoksRevealCannotBeUndone)
     const int trace = session->GetTrace().GetLineCount();
     Post(new EventSendAnswer(&P(0), 0), 0);
     EXPECT_EQ(P(0).GetUndoCount(), 0);
-    EXPECT_TRUE(P(0).HasFlag(Vesk::String("dravok2-1")));
+    EXPECT_TRUE(P(0).HasFlag(Vesk::String("dravok3-1")));
     EXPECT_EQ(session->GetRevealedPlayer(), &P(1));
     EXPECT_EQ(Board(0).chosenOpponent, &P(1));
-    EXPECT_EQ(TraceWith("DROVI_USE", trace), (std::vector<std::string>{"DROVI_USE 1 1"}));
+    // Round 3, and the chosen seat comes after the chooser: the trace counts round 2.
+    EXPECT_EQ(TraceWith("DROVI_USE", trace), (std::vector<std::string>{"DROVI_USE 1 2"}));
     EXPECT_EQ(State().GetSubPhase(), Phase::Politics);
 }
 

@@ -211,8 +211,10 @@ TEST_F(ResignTest, AnOnlineGameTellsTheLobbyWhoResignedAndWhoseTurnItIs)
     StartGame(4, 1);
     Resign(3);
     Resign(0);
-    EXPECT_EQ(outcome.With("lobby"), (std::vector<std::string>{"lobby resigned=[\"13\"]", "lobby resigned=[\"13\",\"10\"]",
-                                                               "lobby turn_player=11"}));
+    // The first line is the opening of seat 0's turn in round 2 (actions at once).
+    EXPECT_EQ(outcome.With("lobby"),
+              (std::vector<std::string>{"lobby situation=1", "lobby resigned=[\"13\"]",
+                                        "lobby resigned=[\"13\",\"10\"]", "lobby turn_player=11"}));
 }
 
 // --- military hand, wars, pacts, questions -----------------------------------------------------------------
