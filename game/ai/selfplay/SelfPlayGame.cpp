@@ -141,7 +141,8 @@ public:
         const Clock::time_point start = Clock::now();
         bool replayStarted = false;
         for (;;) {
-            if (session->IsReplaying()) replayStarted = true;
+            // A short list can be replayed whole within one frame.
+            if (session->IsReplaying() || !m_steps.empty()) replayStarted = true;
             const bool replayOver = !replay || (replayStarted && !session->IsReplaying());
             if (replayOver && IsOver(*session)) break;
             if (replay && m_steps.size() > savedEvents) {
