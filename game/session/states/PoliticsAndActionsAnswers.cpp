@@ -206,8 +206,8 @@ void GameSession::PoliticsAndActions::HandleDefence(EventAggresionDefense& event
     }
     const CardDefinition* unit = nullptr;
     if (event.typeId == kEventAggresionDefenseWithSacrifice) {
-        unit = UnitInPlay(sender, static_cast<EventAggresionDefenseWithSacrifice&>(event).sacrificedUnitId);
-        if (!unit) {
+        if (!FindSacrificedUnit(sender, static_cast<EventAggresionDefenseWithSacrifice&>(event).sacrificedUnitId,
+                                unit)) {
             Refuse(session, "EventAggresionDefenseWithSacrifice - no such unit");
             return;
         }
@@ -343,10 +343,8 @@ bool GameSession::PoliticsAndActions::HandleWarDecision(BaseGameEvent& event, Pl
 
     auto& sacrifice = static_cast<EventSacrificeUnitInWar&>(event);
     const CardDefinition* unit = nullptr;
-    if (!sacrifice.unitCardId.IsEmpty()) {
-        unit = UnitInPlay(sender, sacrifice.unitCardId);
-        if (!unit) return Refuse(session, "EventSacrificeUnitInWar - no such unit");
-    }
+    if (!FindSacrificedUnit(sender, sacrifice.unitCardId, unit))
+        return Refuse(session, "EventSacrificeUnitInWar - no such unit");
     TransactionRef record(new Transaction());
     if (unit) {
         sender->GetImage()->HimejiWarSacrifice(*record, unit, true);

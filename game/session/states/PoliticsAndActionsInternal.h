@@ -33,6 +33,9 @@ bool CheckMilitaryPositions(const Player* player, const std::vector<int32_t>& po
 // A unit in play on the player's board with at least one unit on it, by
 // identifier; null when there is none.
 const CardDefinition* UnitInPlay(const Player* player, const Vesk::String& id);
+// The unit an event sacrifices: an empty identifier names none (true, null);
+// false when a named unit is not in play.
+bool FindSacrificedUnit(const Player* player, const Vesk::String& id, const CardDefinition*& unit);
 
 // A seated player other than the given one, by id.
 Player* OtherSeatedPlayer(GameSession& session, const Player* self, int32_t id);

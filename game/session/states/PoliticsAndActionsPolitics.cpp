@@ -63,6 +63,12 @@ const CardDefinition* UnitInPlay(const Player* player, const Vesk::String& id)
     return slot && slot->inPlay && slot->card == unit && slot->GetCount(2) > 0 ? unit : nullptr;
 }
 
+bool FindSacrificedUnit(const Player* player, const Vesk::String& id, const CardDefinition*& unit)
+{
+    unit = id.IsEmpty() ? nullptr : UnitInPlay(player, id);
+    return id.IsEmpty() || unit;
+}
+
 Player* OtherSeatedPlayer(GameSession& session, const Player* self, int32_t id)
 {
     Player* other = session.FindGamePlayer(id);
@@ -153,12 +159,9 @@ bool GameSession::PoliticsAndActions::HandlePoliticalEvent(BaseGameEvent& event,
             return Refuse(session, "EventPlayAggressionOrWar - no such card or target");
         const CardDefinition* unit = nullptr;
         if (event.typeId == kEventPlayAggressionWithSacrifice) {
-            // No unit named: nothing is sacrificed.
-            const Vesk::String& unitId = static_cast<EventPlayAggressionWithSacrifice&>(event).sacrificedUnitId;
-            if (!unitId.IsEmpty()) {
-                unit = UnitInPlay(sender, unitId);
-                if (!unit) return Refuse(session, "EventPlayAggressionWithSacrifice - no such unit");
-            }
+            if (!FindSacrificedUnit(sender, static_cast<EventPlayAggressionWithSacrifice&>(event).sacrificedUnitId,
+                                    unit))
+                return Refuse(session, "EventPlayAggressionWithSacrifice - no such unit");
             board->ClearSacrificeSelection();
         }
         PlayAggression(sender, target, card, play.militaryPosition, unit);

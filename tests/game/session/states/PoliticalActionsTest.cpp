@@ -151,8 +151,13 @@ TEST_F(PoliticalActionsTest, AnAggressionThatNamesNoSacrificeIsPlayedAsAPlainOne
     EXPECT_EQ(State().GetSubPhase(), Phase::PendingAnswer);
 }
 
-TEST_F(PoliticalActionsTest, AnAggressionTheTargetCanMeetWaitsForHisDefenceAndATieHolds)
+// The defence in the form that may name a unit to sacrifice holds the same
+// when it names none (as the computer players send it).
+class DefenceFormTest : public PoliticalActionsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DefenceFormTest, AnAggressionTheTargetCanMeetWaitsForHisDefenceAndATieHolds)
 {
+    const bool sacrificeForm = GetParam();
     Start();
     RaidADefender();
     ASSERT_EQ(State().GetSubPhase(), Phase::PendingAnswer);
@@ -162,9 +167,11 @@ TEST_F(PoliticalActionsTest, AnAggressionTheTargetCanMeetWaitsForHisDefenceAndAT
     EXPECT_EQ(session->GetActingPlayer(), &P(1));
 
     const int trace = session->GetTrace().GetLineCount();
-    auto* defence = new EventAggresionDefense(&P(1), true);
+    EventAggresionDefense* defence = sacrificeForm ? new EventAggresionDefenseWithSacrifice(&P(1), true, nullptr)
+                                                   : new EventAggresionDefense(&P(1), true);
     defence->militaryPositions = {0};
     Post(defence, 1);
+    EXPECT_EQ(InconsistencyCount(), 0);
     // 3 strength and a defence card of 2 meet the 5 of the attack.
     EXPECT_EQ(TraceWith("DEFEND", trace), (std::vector<std::string>{"DEFEND 88 1 0 1 0 0"}));
     EXPECT_TRUE(Board(1).militaryHand.empty());
@@ -173,6 +180,8 @@ TEST_F(PoliticalActionsTest, AnAggressionTheTargetCanMeetWaitsForHisDefenceAndAT
     EXPECT_FALSE(Board(1).HasOpenQuestions());
     EXPECT_GE(presenter.Count("dialog " + std::to_string(InfoDialog::AggressionDefendedResult)), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(PlainOrNamingNoSacrifice, DefenceFormTest, ::testing::Bool());
 
 TEST_F(PoliticalActionsTest, AConcededAggressionGoesToItsResolution)
 {
