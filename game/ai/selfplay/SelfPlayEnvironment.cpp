@@ -14,6 +14,16 @@
 namespace Zov {
 namespace AI {
 
+namespace {
+
+// The opponents' own reports (branching, timings) would bury the games' lines.
+class QuietOpponentHost : public SessionOpponentHost {
+public:
+    void WriteDebugText(const char*) override {}
+};
+
+}  // namespace
+
 struct SelfPlayEnvironment::Services : public Duv::SessionServices, public Duv::SaverServices {
     Duv::EventSession* session = nullptr;
     Duv::SessionServices* previousServices = nullptr;
@@ -21,6 +31,8 @@ struct SelfPlayEnvironment::Services : public Duv::SessionServices, public Duv::
     InconsistencyLog::LogSink previousSink;
     std::vector<std::string> softAsserts;
     CardDatabase cards;
+    QuietOpponentHost opponentHost;
+    OpponentHost* previousOpponentHost = nullptr;
 
     Vesk::GameSession* GetCurrentSession() override { return session; }
     void DispatchEvent(Vesk::RefPtr<Vesk::BaseEvent> event) override
@@ -55,6 +67,7 @@ SelfPlayEnvironment::SelfPlayEnvironment(const std::string& dataFolder, const st
     m_services->previousSink = InconsistencyLog::SetLogSink(
         [services](const char*, const char* text) { services->softAsserts.emplace_back(text ? text : ""); });
     UseSessionOpponents();
+    m_services->previousOpponentHost = SetOpponentHost(&m_services->opponentHost);
 
     Vesk::String message;
     if (m_error.empty() && !m_services->cards.HasCardData(&message))
@@ -63,6 +76,7 @@ SelfPlayEnvironment::SelfPlayEnvironment(const std::string& dataFolder, const st
 
 SelfPlayEnvironment::~SelfPlayEnvironment()
 {
+    SetOpponentHost(m_services->previousOpponentHost);
     StopUsingSessionOpponents();
     InconsistencyLog::SetLogSink(m_services->previousSink);
     Duv::SetSessionServices(m_services->previousServices);

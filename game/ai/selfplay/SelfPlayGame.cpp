@@ -69,6 +69,8 @@ std::string Where(GameSession& session)
            (state ? state->GetTypeName() : "none") +
            (session.FindPoliticsAndActions() ? " phase " + std::to_string(session.FindPoliticsAndActions()->GetSubPhase())
                                              : std::string("")) +
+           (state ? " step " + std::to_string(state->GetStep()) : std::string("")) +
+           (session.IsReplaying() ? " (replaying)" : "") +
            ", deciding seat " +
            (deciding ? std::to_string(deciding->GetSeatIndex()) : std::string("none")) +
            (deciding && !deciding->HasAI() ? " (no computer player)" : "") +
@@ -131,6 +133,9 @@ public:
 
     void Start(SessionConfig* config)
     {
+        // Active before the seats are made: a computer seat gets its
+        // opponent from the running session's player window.
+        session->Activate();
         session->StartFromConfig(config);
         for (Player* player : session->GetSeatedPlayers()) m_seats.emplace_back(player);
     }
@@ -139,10 +144,9 @@ public:
     bool RunFrames(const SelfPlaySetup& setup, bool replay, size_t savedEvents, std::string& failure)
     {
         const Clock::time_point start = Clock::now();
-        bool replayStarted = false;
         for (;;) {
-            if (session->IsReplaying()) replayStarted = true;
-            const bool replayOver = !replay || (replayStarted && !session->IsReplaying());
+            // The saver hands its list over in the first frame, which applies it whole.
+            const bool replayOver = !session->IsReplaying() && !session->GetSaver().IsReplaying();
             if (replayOver && IsOver(*session)) break;
             if (replay && m_steps.size() > savedEvents) {
                 failure = "the replay needed a decision after the last saved event (" + Where(*session) + ")";
