@@ -113,7 +113,7 @@ public:
         environment.SetSession(session.Get());
         session->onApplied = [this](Vesk::BaseEvent& event) {
             Step step;
-            step.event = event.GetTypeName();
+            step.event = EventName(event.typeId);
             step.sender = event.senderPlayerId;
             step.boards = DescribeGame(*session);
             step.digest = DigestOf(step.boards);
@@ -154,6 +154,11 @@ public:
             }
             if (m_frames >= setup.frameLimit) {
                 failure = "not over after " + std::to_string(m_frames) + " frames (" + Where(*session) + ")";
+                break;
+            }
+            if (session->GetInconsistency().GetCount() > setup.softAssertLimit) {
+                failure = "given up after " + std::to_string(setup.softAssertLimit) + " failed soft assertions (" +
+                          Where(*session) + ")";
                 break;
             }
             if (m_frames - m_lastEventFrame > setup.stallFrames) {

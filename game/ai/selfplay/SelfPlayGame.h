@@ -28,6 +28,9 @@ struct SelfPlaySetup {
     // which the game counts as stalled.
     int64_t frameLimit = 4000000;
     int64_t stallFrames = 40000;
+    // A game past this many failed soft assertions is given up: the
+    // opponents retry a refused decision for ever.
+    int softAssertLimit = 100;
 };
 
 // The set-up record of a computer-only local game.
