@@ -158,6 +158,9 @@ public:
 
     // --- session setters ----------------------------------------------------------
     void SetAI(int level);
+    // The controller made by the given session, whether or not it is the
+    // running one yet (a game's seats are made before it starts).
+    void SetAI(int level, PlayerSession& session);
     PlayerController* GetAIController() const { return m_aiController.Get(); }
     void SetMilitaryLimitSuspended(bool suspended) { m_militaryLimitSuspended = suspended; }
     void SetPoliticsActionPending(bool pending) { m_politicsActionPending = pending; }

@@ -584,6 +584,8 @@ Vesk::String GameSession::BuildConsistencyReport() const
 
 int GameSession::GetOpponentStepsSetting() const
 {
+    // Computer players without a view: nobody watches their steps.
+    if (SkipsDelays()) return 0;
     if (IsTutorialGame()) return 1;
     if (IsOnline()) {
         if (m_speed < 4) return m_presenter->GetUserSetting("turn_replay_live", 1);

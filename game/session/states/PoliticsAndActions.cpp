@@ -95,6 +95,11 @@ void GameSession::PoliticsAndActions::HandleEvent(Vesk::RefPtr<Vesk::BaseEvent> 
     m_opponentDecided = false;
     if (!CheckSender(*game)) return;
     GameSession& session = GetGameSession();
+    // A military hand revealed by YORL_DRAVOK's choice is hidden again.
+    if (Player* revealed = session.GetRevealedPlayer()) {
+        GetPresenter().ShowMilitaryHandOpen(revealed, false);
+        session.SetRevealedPlayer(nullptr);
+    }
     Player* sender = session.FindGamePlayer(game->player);
     if (sender && sender == session.GetTurnPlayer() && !session.IsTableTurned()) {
         GetPresenter().SwitchToPlayer(sender, false);

@@ -180,7 +180,7 @@ protected:
     void PlayAggression(Player* sender, Player* target, const MilitaryCardDefinition* card, int position,
                         const CardDefinition* unit);
     // The decision's result dialog is shown (the state resumes after it), or the state resumes now.
-    void ShowResultOrResume(InfoDialog* result);
+    void ShowResultOrResume(InfoDialog* result, Player* sender);
     // The result dialog of an aggression answered by a remote player.
     InfoDialogRef MakeAggressionResult(const UnresolvedAction& question, const AnswerOption& answer);
     // Each answers true when it took the event. An action event names the
@@ -191,6 +191,8 @@ protected:
     // sees its log lines framed beside the target (null: no frame) and the
     // next event waits; the table refreshes.
     void FinishHandledEvent(Player* sender, const ActionTarget* target);
+    // The same end with the default place (the nation ratings).
+    void CommonEnd(Player* sender);
     bool IsPresentingStep() const { return m_presenting; }
 
 private:

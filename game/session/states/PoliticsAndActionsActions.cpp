@@ -380,6 +380,13 @@ void GameSession::PoliticsAndActions::FinishHandledEvent(Player* sender, const A
     NotifyChanged();
 }
 
+void GameSession::PoliticsAndActions::CommonEnd(Player* sender)
+{
+    ActionTarget target;
+    target.player = sender;
+    FinishHandledEvent(sender, &target);
+}
+
 bool GameSession::PoliticsAndActions::OnTableTap()
 {
     GameSession& session = GetGameSession();

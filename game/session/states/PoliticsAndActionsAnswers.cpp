@@ -56,13 +56,13 @@ InfoDialogRef GameSession::PoliticsAndActions::MakeAggressionResult(const Unreso
     return dialog;
 }
 
-void GameSession::PoliticsAndActions::ShowResultOrResume(InfoDialog* result)
+void GameSession::PoliticsAndActions::ShowResultOrResume(InfoDialog* result, Player* sender)
 {
     if (result)
         Flow::ShowDialog(GetGameSession(), result);
     else
         OnResume();
-    NotifyChanged();
+    CommonEnd(sender);
 }
 
 bool GameSession::PoliticsAndActions::HandleAnswerEvent(BaseGameEvent& event, Player* sender)
@@ -150,7 +150,7 @@ bool GameSession::PoliticsAndActions::HandleAnswerEvent(BaseGameEvent& event, Pl
         AdvancePhase(sender, record.Get(), false);
     }
 
-    ShowResultOrResume(result.Get());
+    ShowResultOrResume(result.Get(), sender);
     return true;
 }
 
@@ -236,7 +236,7 @@ void GameSession::PoliticsAndActions::HandleDefence(EventAggresionDefense& event
         TransactionRef result(new Transaction());
         result->undoWithPrevious = true;
         ResolveAggression(result.Get(), card, attacker, defender, question->amount1, false);
-        NotifyChanged();
+        CommonEnd(sender);
         return;
     }
 
@@ -305,7 +305,7 @@ void GameSession::PoliticsAndActions::HandleDefence(EventAggresionDefense& event
         if (unit) dialog->civilCards.push_back(unit);
         Flow::ShowDialog(session, dialog.Get());
     }
-    NotifyChanged();
+    CommonEnd(sender);
 }
 
 bool GameSession::PoliticsAndActions::HandleWarDecision(BaseGameEvent& event, Player* sender)
@@ -337,7 +337,7 @@ bool GameSession::PoliticsAndActions::HandleWarDecision(BaseGameEvent& event, Pl
         deciding->ApplyTransaction(record.Get());
         ReturnToTurnPlayer();
         session.UpdateLobbySituation(0, turn);
-        ShowResultOrResume(result.Get());
+        ShowResultOrResume(result.Get(), sender);
         return true;
     }
 
@@ -377,7 +377,7 @@ bool GameSession::PoliticsAndActions::HandleWarDecision(BaseGameEvent& event, Pl
         StartWarResolution();
         session.SetActingPlayer(GetDecidingPlayer());
     }
-    NotifyChanged();
+    CommonEnd(sender);
     return true;
 }
 

@@ -114,7 +114,7 @@ bool GameSession::PoliticsAndActions::HandlePoliticalEvent(BaseGameEvent& event,
             sender->Redo();
         }
         AfterUndoRedo();
-        NotifyChanged();
+        CommonEnd(sender);
         return true;
     }
     case kEventPlayEvent: {
@@ -132,7 +132,7 @@ bool GameSession::PoliticsAndActions::HandlePoliticalEvent(BaseGameEvent& event,
         // A played event cannot be taken back.
         sender->ClearHistory();
         Flow::EvaluateEvent(session, &event, false);
-        NotifyChanged();
+        CommonEnd(sender);
         return true;
     }
     case kEventPassPolitic: {
@@ -141,7 +141,7 @@ bool GameSession::PoliticsAndActions::HandlePoliticalEvent(BaseGameEvent& event,
         board->PoliticsPassTransaction(*record, true);
         AdvancePhase(GetDecidingPlayer(), record.Get(), true);
         OnResume();
-        NotifyChanged();
+        CommonEnd(sender);
         return true;
     }
     case kEventPlayAggressionOrWar:
@@ -158,7 +158,7 @@ bool GameSession::PoliticsAndActions::HandlePoliticalEvent(BaseGameEvent& event,
             board->ClearSacrificeSelection();
         }
         PlayAggression(sender, target, card, play.militaryPosition, unit);
-        NotifyChanged();
+        CommonEnd(sender);
         return true;
     }
     case kEventOfferPact: {
@@ -180,7 +180,7 @@ bool GameSession::PoliticsAndActions::HandlePoliticalEvent(BaseGameEvent& event,
         // Not through a change item: the offer cannot be taken back.
         SetPhase(PushedResolution, true, false);
         Flow::ProposePact(session, MilitaryHandInstance(session, sender, offer.militaryPosition), question.Get());
-        NotifyChanged();
+        CommonEnd(sender);
         return true;
     }
     case kEventCancelPact: {
@@ -205,7 +205,7 @@ bool GameSession::PoliticsAndActions::HandlePoliticalEvent(BaseGameEvent& event,
         dialog->militaryCards.push_back(card);
         dialog->players = {sender, partner};
         Flow::ShowDialog(session, dialog.Get());
-        NotifyChanged();
+        CommonEnd(sender);
         return true;
     }
     case kEventConquerWithVordanik:
@@ -230,7 +230,7 @@ bool GameSession::PoliticsAndActions::HandlePoliticalEvent(BaseGameEvent& event,
         }
         AdvancePhase(GetDecidingPlayer(), record.Get(), false);
         OnResume();
-        NotifyChanged();
+        CommonEnd(sender);
         return true;
     }
     default:

@@ -59,7 +59,7 @@ bool GameSession::PoliticsAndActions::HandleEndOfTurnEvent(BaseGameEvent& event,
             OnResume();
         }
         // Anywhere else the discard is dropped unapplied.
-        NotifyChanged();
+        CommonEnd(sender);
         return true;
     }
     if (event.typeId != kEventEndTurn && event.typeId != kEventEndTurnWithTovarik) return false;
@@ -88,9 +88,13 @@ bool GameSession::PoliticsAndActions::HandleEndOfTurnEvent(BaseGameEvent& event,
     if (turn && turn->IsOverMilitaryHandLimit()) {
         TransactionRef record(new Transaction());
         record->AddPhaseHeader(Discard, true);
-        if (tovarik) board->TovarikDecisionTransaction(*record, option, true);
+        if (tovarik) {
+            board->TovarikDecisionTransaction(*record, option, true);
+            // His choice is not shown to the others.
+            m_presenting = false;
+        }
         sender->ApplyTransaction(record.Get());
-        NotifyChanged();
+        CommonEnd(sender);
         return true;
     }
     if (tovarik) {

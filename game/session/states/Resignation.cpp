@@ -14,6 +14,7 @@
 #include "game/session/GameContext.h"
 #include "game/session/events/TableEvents.h"
 #include "game/session/session/InfoDialog.h"
+#include "game/session/session/SessionEnvironment.h"
 #include "game/session/session/SessionPresenter.h"
 #include "game/session/states/EndOfGame.h"
 #include "game/session/states/PoliticsAndActions.h"
@@ -339,7 +340,7 @@ void GameSession::ReplacePlayerByAI(int32_t userId, int32_t aiLevel)
 {
     auto* player = dynamic_cast<Player*>(FindPlayerByUserId(userId).Get());
     if (!player || !player->m_markedForAIReplacement || player->HasAI()) return;
-    player->SetAI(aiLevel);
+    player->SetAI(aiLevel, *m_environment);
     m_presenter->RefreshAvatar(player);
     m_trace->SetActorPlayer(player);
     m_trace->Add("AI_REPLACE", {aiLevel});

@@ -60,6 +60,11 @@ public:
     void HideInfoDialog(Zov::InfoDialog& dialog) override { shown.push_back("hide " + std::to_string(dialog.GetKind())); }
     void AddChatNotice(const Vesk::String& text) override { shown.push_back(std::string("chat ") + text.CStr()); }
     void ShowConsistencyReport(const Vesk::String& text) override { report = text.CStr(); }
+    void ShowMilitaryHandOpen(Zov::Player* player, bool open) override
+    {
+        shown.push_back(std::string("military hand ") + (open ? "open " : "closed ") +
+                        std::to_string(player ? player->GetSeatIndex() : -1));
+    }
     int GetUserSetting(const char* key, int defaultValue) const override
     {
         for (const auto& s : settings)

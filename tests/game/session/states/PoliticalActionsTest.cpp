@@ -409,6 +409,29 @@ TEST_F(PoliticalActionsTest, OneCardAboveTheLimitIsDiscardedFirstWithTovariksCho
     EXPECT_EQ(Board(0).militaryHand.size(), 2u);
 }
 
+// The step of a watched opponent into the discard is shown like his actions:
+// the next event waits; TOVARIK's choice in it is not shown and nothing waits.
+class WatchedDiscardTest : public PoliticalActionsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(WatchedDiscardTest, AnOpponentsEndOfTurnAboveTheLimitWaitsUnlessItCarriesTovariksChoice)
+{
+    const bool tovarik = GetParam();
+    presenter.settings = {{"turn_replay_ai", 2}};
+    Start();
+    Phase& turn = BeginTurn(1);
+    if (tovarik) SetLeader(1, Leader("TOVARIK"));
+    turn.SetPhase(Phase::Actions, false, false);
+    for (const MilitaryCardDefinition* card : {raid, pact, harvest}) P(1).AddMilitaryCardToHand(card);
+    if (tovarik)
+        Post(new EventEndTurnWithTovarik(&P(1), 1), 1);
+    else
+        Post(new EventEndTurn(&P(1)), 1);
+    ASSERT_EQ(turn.GetSubPhase(), Phase::Discard);
+    EXPECT_EQ(turn.IsHoldingEvents(), !tovarik);
+}
+
+INSTANTIATE_TEST_SUITE_P(TovarikOrNot, WatchedDiscardTest, ::testing::Bool());
+
 TEST_F(PoliticalActionsTest, ADiscardOutsideTheDiscardStepsIsDroppedUnapplied)
 {
     Start();
@@ -477,6 +500,11 @@ TEST_F(PoliticalActionsTest, YorlDravoksRevealCannotBeUndone)
     // Round 3, and the chosen seat comes after the chooser: the trace counts round 2.
     EXPECT_EQ(TraceWith("DROVI_USE", trace), (std::vector<std::string>{"DROVI_USE 1 2"}));
     EXPECT_EQ(State().GetSubPhase(), Phase::Politics);
+    EXPECT_EQ(presenter.Count("military hand open 1"), 1);
+    // The next event hides the revealed hand again.
+    Post(new EventPassPolitic(&P(0)), 0);
+    EXPECT_EQ(session->GetRevealedPlayer(), nullptr);
+    EXPECT_EQ(presenter.Count("military hand closed 1"), 1);
 }
 
 TEST_F(PoliticalActionsTest, APactOfferPutsTheQuestionToThePartnerAndCancellingAPactShowsIt)

@@ -1,13 +1,17 @@
-// A whole game of three seats from the set-up to the final results: the
-// person at this table passes and ends his turns, a computer seat plays the
-// plainest choices, the third seat resigns during the second round; the age
-// decks run out, the final round comes, the final events are scored and the
-// game-over log is written. The saved events, read back, replay the same game.
+// A whole game of three seats from the set-up record to the final results:
+// the people at this table play the first event card they hold in their
+// political phase (or pass), answer every question with its first answer,
+// discard what is above the hand limit and end their turns; a computer seat
+// plays as it likes; the third seat resigns during the second round. The
+// ages run out, the final round comes, the age III events played are scored
+// and the game-over log is written. The saved events, read back, replay the
+// same game to the same results.
+#include "game/rules/cards/MilitaryCardDefinition.h"
+#include "game/session/events/PoliticsEvents.h"
 #include "game/session/events/TableEvents.h"
 #include "game/session/states/EndOfGame.h"
 #include "game/session/states/PoliticsAndActions.h"
-#include "game/session/states/StateFlow.h"
-#include "tests/game/session/EndRulesSupport.h"
+#include "tests/game/session/GameStartSupport.h"
 
 namespace sessiontest {
 namespace {
@@ -15,136 +19,154 @@ namespace {
 using namespace Zov;
 using Phase = GameSession::PoliticsAndActions;
 
-const char kEvents[] =
-    "- {id: IMPACT_OF_POPULATION, age: 3, type: E, statId: 906}\n"
-    "- {id: IMPACT_OF_WONDERS, age: 3, type: E, statId: 905}\n"
-    "- {id: GOOD_HARVEST, age: 1, type: E, statId: 919}\n";
+// Impact events of age III join the test cards so that the final scoring has
+// something to score.
+const char kMilitaryCards[] =
+    "- {id: DEVELOPMENT_OF_SETTLEMENT, statId: 1001, age: 0, type: E, count: 1}\n"
+    "- {id: DEVELOPMENT_OF_SCIENCE, statId: 1002, age: 0, type: E, count: 1}\n"
+    "- {id: DEVELOPMENT_OF_CRAFTS, statId: 1003, age: 0, type: E, count: 1}\n"
+    "- {id: DEVELOPMENT_OF_AGRICULTURE, statId: 1004, age: 0, type: E, count: 1}\n"
+    "- {id: DEVELOPMENT_OF_WARFARE, statId: 1005, age: 0, type: E, count: 1}\n"
+    "- {id: DEVELOPMENT_OF_RELIGION, statId: 1006, age: 0, type: E, count: 1}\n"
+    "- {id: DEVELOPMENT_OF_POLITICS, statId: 1007, age: 0, type: E, count: 1}\n"
+    "- {id: RAIDERS, statId: 1013, age: 1, type: E, count: 2}\n"
+    "- {id: IMMIGRATION, statId: 1017, age: 1, type: E, count: 2}\n"
+    "- {id: ICONOCLASM, statId: 1040, age: 2, type: E, count: 3}\n"
+    "- {id: IMPACT_OF_POPULATION, statId: 1061, age: 3, type: E, count: 3}\n"
+    "- {id: IMPACT_OF_WONDERS, statId: 1062, age: 3, type: E, count: 3}\n";
 
 constexpr int kSeed = 777;
 
-class ScriptedWholeGameTest : public EndRulesTest {
+class ScriptedWholeGameTest : public GameStartTest {
 protected:
     void SetUp() override
     {
-        LoadMilitaryCards(kEvents);
+        LoadCards(kStartCivilCards, kMilitaryCards);
         presenter.closeDialogs = true;
-        config->agesToPlay = 1;
         config->seed = kSeed;
-    }
-    // The seats, their boards and the decks as the set-up leaves them.
-    void SetUpTable()
-    {
-        context.SetSeed(kSeed);
-        PlainBoards(3);
-        P(1).SetAI(0);
-        FillCivilDeck(0, 16, 101);
-        FillCivilDeck(1, 3, 201);
-        Board(0).freeWorkers = 14;
-        Board(1).freeWorkers = 12;
-        Board(0).completedWonders.push_back(Card("PYRAMIDS", "W", 0));
-        DeckModel& events = session->GetTable()->GetEventBoard().GetCurrentDeck();
-        for (const char* id : {"GOOD_HARVEST", "IMPACT_OF_POPULATION", "IMPACT_OF_WONDERS"})
-            events.AddCardOnTop(Instance(id).Get());
-        session->StartTrace();
+        AddSeat("Ann", 1, true);
+        AddSeat("Bob", 2, false, true);
+        AddSeat("Cid", 3);
     }
     GameSession::EndOfGame* End()
     {
         Duv::State* state = session->GetCurrentState();
         return state && state->IsKindOf(kEndOfGameTypeName) ? static_cast<GameSession::EndOfGame*>(state) : nullptr;
     }
-    // The person's decisions until the game is over: pass the politics, end
-    // the turn; the third seat resigns in the second round.
+    // The people's decisions until the game is over.
     void PlayToTheEnd()
     {
         bool resigned = false;
-        for (int guard = 0; guard < 200 && !End(); ++guard) {
+        for (int guard = 0; guard < 2000 && !End(); ++guard) {
             ASSERT_TRUE(RunUntil([&] {
                 Phase* actions = session->FindPoliticsAndActions();
                 const bool waiting = actions && session->GetCurrentState() == actions &&
                                      actions->GetDecidingPlayer() && !actions->GetDecidingPlayer()->HasAI();
                 return End() || waiting;
-            }));
+            })) << "stuck in " << CurrentKind() << " round " << session->GetRound();
             if (End()) break;
-            Phase* actions = session->FindPoliticsAndActions();
-            Player* deciding = actions->GetDecidingPlayer();
+            Phase& turn = *session->FindPoliticsAndActions();
+            Player* deciding = turn.GetDecidingPlayer();
             const int seat = deciding->GetId();
+            const PlayerImage& board = *deciding->GetImage();
             if (!resigned && session->GetRound() == 2 && deciding == &P(0)) {
                 resigned = true;
-                Post(new EventResign(&P(2)), 2);
-                continue;
-            }
-            if (actions->IsInPolitics())
-                Post(new EventPassPolitic(deciding), seat);
-            else
+                Post(new EventResign(players[2].Get()), 2);
+            } else if (turn.IsAwaitingPrompt()) {
+                Post(new EventSendAnswer(deciding, 0), seat);
+            } else if (turn.IsInDiscard()) {
+                auto* discard = new EventDiscardMilitaryCards(deciding);
+                for (int i = 0; i < turn.GetDiscardCount(); ++i) discard->militaryPositions.push_back(i);
+                Post(discard, seat);
+            } else if (turn.IsInPolitics()) {
+                Post(PoliticalAction(*deciding, board), seat);
+            } else {
                 Post(new EventEndTurn(deciding), seat);
+            }
         }
         ASSERT_TRUE(End());
+    }
+    static BaseGameEvent* PoliticalAction(Player& player, const PlayerImage& board)
+    {
+        for (size_t i = 0; i < board.militaryHand.size(); ++i)
+            if (board.militaryHand[i].card && board.militaryHand[i].card->IsEvent())
+                return new EventPlayEvent(&player, board.militaryHand[i].card, int32_t(i));
+        return new EventPassPolitic(&player);
     }
     // The final events wait for the person's continue button.
     void ScoreTheFinalEvents()
     {
-        for (int guard = 0; guard < 10; ++guard) {
+        for (int guard = 0; guard < 20; ++guard) {
             RunUntil([&] { return End()->AcceptsEvents(); });
             if (End()->GetStep() != GameSession::EndOfGame::kAwaitEvent) break;
             End()->OnButton(GameSession::EndOfGame::ContinueButton);
         }
-        RunUntil([&] { return End()->GetStep() == GameSession::EndOfGame::kLocalResults; });
+        ASSERT_TRUE(RunUntil([&] { return End()->GetStep() == GameSession::EndOfGame::kLocalResults; }));
     }
-    std::vector<std::string> GameOverLog()
+    std::vector<std::string> Log() const
     {
-        std::vector<std::string> lines = LogFrom(0);
+        std::vector<std::string> lines;
+        for (const GameLog::Line& line : session->GetGameLog().GetLines()) lines.push_back(line.text.CStr());
+        return lines;
+    }
+    std::vector<std::string> GameOverLog() const
+    {
+        std::vector<std::string> lines = Log();
         auto at = std::find(lines.begin(), lines.end(), "<div color='ffffff'>log-game-over</div>");
         return at == lines.end() ? std::vector<std::string>() : std::vector<std::string>(at, lines.end());
     }
+    int Culture(int seat) { return P(seat).GetImage()->culture; }
+    std::string Name(int seat) { return P(seat).GetName().CStr(); }
 };
 
 TEST_F(ScriptedWholeGameTest, AGamePlayedToItsResultsReplaysToTheSameResults)
 {
-    SetUpTable();
-    Flow::StartGame(*session);
+    Start();
     PlayToTheEnd();
-    // Age A runs out during the second round and age I with the refill that
-    // opens the third, which makes the third round the final one.
-    EXPECT_EQ(session->GetRound(), 3);
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_TRUE(session->IsFinalRound());
+    EXPECT_GT(session->GetRound(), 3);
     EXPECT_EQ(session->GetPlayerCount(), 2);
     ScoreTheFinalEvents();
     GameSession::EndOfGame& end = *End();
-    EXPECT_EQ(end.GetEventsTotal(), 2);
-    EXPECT_EQ(end.GetEventsEvaluated(), 2);
-    // Population 14 against 12: 8 and 4; wonders: the age A wonder gives 5.
-    EXPECT_EQ(Board(0).culture, 13);
-    EXPECT_EQ(Board(1).culture, 4);
-    ASSERT_EQ(end.GetFinalOrder(), (std::vector<Player*>{&P(0), &P(1)}));
+    EXPECT_GT(end.GetEventsTotal(), 0);
+    EXPECT_EQ(end.GetEventsEvaluated(), end.GetEventsTotal());
+    EXPECT_EQ(session->GetInconsistency().GetCount(), 0) << session->GetInconsistency().GetText().CStr();
+
+    // The final order is by culture; each line names the place and the score.
+    const std::vector<Player*> order = end.GetFinalOrder();
+    ASSERT_EQ(order.size(), 2u);
+    EXPECT_GE(order[0]->GetImage()->culture, order[1]->GetImage()->culture);
     const std::vector<std::string> results = GameOverLog();
     ASSERT_EQ(results.size(), 5u);
-    EXPECT_EQ(results[2], "log-player-result|" + std::string(P(0).GetName().CStr()) + "|1|13");
-    EXPECT_EQ(results[3], "log-player-result|" + std::string(P(1).GetName().CStr()) + "|2|4");
-    EXPECT_EQ(results[4], "log-player-result-resigned|" + std::string(P(2).GetName().CStr()) + "|age1");
-    EXPECT_EQ(TraceOf("EOG_ORDER").size(), 3u);
+    if (Culture(0) != Culture(1)) {
+        const int first = order[0] == &P(0) ? 0 : 1;
+        EXPECT_EQ(results[2], "log-player-result|" + Name(first) + "|1|" + std::to_string(Culture(first)));
+        EXPECT_EQ(results[3], "log-player-result|" + Name(1 - first) + "|2|" + std::to_string(Culture(1 - first)));
+    }
+    EXPECT_EQ(results[4], "log-player-result-resigned|" + std::string(players[2]->GetName().CStr()) + "|age1");
+    const std::string played = session->GetTrace().Dump().CStr();
+    EXPECT_NE(played.find("EOG_ORDER"), std::string::npos);
+    const int cultures[2] = {Culture(0), Culture(1)};
 
     // The saved list, read back as a loaded game reads it.
     std::vector<Vesk::RefPtr<Vesk::BaseEvent>> saved;
     for (const auto& event : session->GetSaver().GetEvents()) saved.push_back(Copy(event.Get()));
     ASSERT_GT(saved.size(), 10u);
-    const std::string trace = session->GetTrace().Dump().CStr();
-    const std::vector<std::string> log = LogFrom(0);
+    const std::vector<std::string> log = Log();
 
-    session->Deactivate();
-    players.clear();
-    session = new GameSession(&context);
-    services.session = session.Get();
-    SetUpTable();
+    RenewSession();
+    Start();
     for (const auto& event : saved) session->GetSaver().AddEvent(event);
     session->GetSaver().StartReplay();
-    Flow::StartGame(*session);
-    ASSERT_TRUE(RunUntil([&] { return End() && !session->IsReplaying(); }, 5000));
+    ASSERT_TRUE(RunUntil([&] { return End() && !session->IsReplaying(); }, 20000));
     ScoreTheFinalEvents();
     EXPECT_EQ(session->GetPlayerCount(), 2);
-    EXPECT_EQ(Board(0).culture, 13);
-    EXPECT_EQ(Board(1).culture, 4);
-    EXPECT_EQ(session->GetTrace().Dump().CStr(), trace);
-    EXPECT_EQ(LogFrom(0), log);
+    EXPECT_EQ(Culture(0), cultures[0]);
+    EXPECT_EQ(Culture(1), cultures[1]);
+    EXPECT_EQ(session->GetInconsistency().GetCount(), 0) << session->GetInconsistency().GetText().CStr();
+    EXPECT_EQ(session->GetTrace().Dump().CStr(), played);
+    EXPECT_EQ(Log(), log);
 }
 
 }  // namespace
