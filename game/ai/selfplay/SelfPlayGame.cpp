@@ -133,9 +133,6 @@ public:
 
     void Start(SessionConfig* config)
     {
-        // Active before the seats are made: a computer seat gets its
-        // opponent from the running session's player window.
-        session->Activate();
         session->StartFromConfig(config);
         for (Player* player : session->GetSeatedPlayers()) m_seats.emplace_back(player);
     }
