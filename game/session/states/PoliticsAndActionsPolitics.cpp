@@ -153,8 +153,12 @@ bool GameSession::PoliticsAndActions::HandlePoliticalEvent(BaseGameEvent& event,
             return Refuse(session, "EventPlayAggressionOrWar - no such card or target");
         const CardDefinition* unit = nullptr;
         if (event.typeId == kEventPlayAggressionWithSacrifice) {
-            unit = UnitInPlay(sender, static_cast<EventPlayAggressionWithSacrifice&>(event).sacrificedUnitId);
-            if (!unit) return Refuse(session, "EventPlayAggressionWithSacrifice - no such unit");
+            // No unit named: nothing is sacrificed.
+            const Vesk::String& unitId = static_cast<EventPlayAggressionWithSacrifice&>(event).sacrificedUnitId;
+            if (!unitId.IsEmpty()) {
+                unit = UnitInPlay(sender, unitId);
+                if (!unit) return Refuse(session, "EventPlayAggressionWithSacrifice - no such unit");
+            }
             board->ClearSacrificeSelection();
         }
         PlayAggression(sender, target, card, play.militaryPosition, unit);

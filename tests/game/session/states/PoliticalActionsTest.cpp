@@ -135,6 +135,22 @@ TEST_F(PoliticalActionsTest, AnAggressionTheTargetCannotMeetIsResolvedAtOnce)
     EXPECT_EQ(State().GetSubPhase(), Phase::Actions);
 }
 
+// The computer players make every aggression in the form that may name a
+// unit to sacrifice; naming none is a plain aggression.
+TEST_F(PoliticalActionsTest, AnAggressionThatNamesNoSacrificeIsPlayedAsAPlainOne)
+{
+    Start();
+    Place(0, warriors, 5);
+    Place(1, warriors, 3);
+    P(0).RefreshView();
+    P(1).RefreshView();
+    P(0).AddMilitaryCardToHand(raid);
+    Post(new EventPlayAggressionWithSacrifice(&P(0), &P(1), raid, 0, nullptr), 0);
+    EXPECT_EQ(InconsistencyCount(), 0);
+    EXPECT_TRUE(Board(0).militaryHand.empty());
+    EXPECT_EQ(State().GetSubPhase(), Phase::PendingAnswer);
+}
+
 TEST_F(PoliticalActionsTest, AnAggressionTheTargetCanMeetWaitsForHisDefenceAndATieHolds)
 {
     Start();
@@ -238,6 +254,8 @@ TEST_F(PoliticalActionsTest, AWrongOrMissingIndexIsRefusedAndChangesNothing)
         {"answer with no question", [&] { return answer(0); }},
         {"sacrifice a unit not in play",
          [&] { return new EventAggresionDefenseWithSacrifice(&P(0), true, warriors); }},
+        {"aggression sacrificing a unit not in play",
+         [&] { return new EventPlayAggressionWithSacrifice(&P(0), &P(1), raid, 0, warriors); }},
         {"Tovarik's unknown option", [&] { return new EventEndTurnWithTovarik(&P(0), 7); }},
     };
     int count = InconsistencyCount();
