@@ -1,6 +1,7 @@
 #include "game/ai/selfplay/SelfPlayEnvironment.h"
 
-#include <sys/stat.h>
+#include <filesystem>
+#include <system_error>
 
 #include "framework/session/EventSaver.h"
 #include "framework/session/EventSession.h"
@@ -53,7 +54,8 @@ SelfPlayEnvironment::SelfPlayEnvironment(const std::string& dataFolder, const st
     : m_services(new Services()), m_saveFolder(saveFolder)
 {
     s3eFileInit();
-    ::mkdir(saveFolder.c_str(), 0777);
+    std::error_code madeFolder;
+    std::filesystem::create_directories(saveFolder, madeFolder);
     if (s3eFileSetDrivePath("rom://", dataFolder.c_str()) != 0)
         m_error = "the data folder " + dataFolder + " cannot be used";
     else if (s3eFileSetDrivePath("ram://", saveFolder.c_str()) != 0)
