@@ -3,7 +3,7 @@
 // visits, one evaluation each; the most search nodes alive; the longest
 // slice against the frame; the process's peak memory), and the replay of
 // the whole saved four-player game. The game is played and saved from a
-// fixed seed when the benchmark starts.
+// fixed seed (or the next that reaches age III) when the benchmark starts.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -25,6 +25,7 @@ using namespace Zov::AI;
 
 constexpr uint32_t kSeed = 11;
 constexpr const char* kGame = "bench-4p";
+constexpr uint32_t kSeedsTried = 20;
 constexpr int kAges = 4;
 
 double PeakMemoryMb()
@@ -48,15 +49,22 @@ struct SavedGame {
     int events = 0;
     int positions[kAges] = {-1, -1, -1, -1};
 
+    // The first game from the seed on that reaches age III.
     SavedGame()
     {
+        for (uint32_t seed = kSeed; seed < kSeed + kSeedsTried && positions[kAges - 1] < 0; ++seed) Play(seed);
+    }
+
+    void Play(uint32_t seed)
+    {
         SelfPlaySetup setup;
-        setup.seed = kSeed;
+        setup.seed = seed;
         setup.levels = {0, 0, 0, 0};
         SelfPlayGame game(environment, setup);
         game.Play();
         if (!game.Save(kGame)) return;
         events = game.GetLiveEventCount();
+        for (int& position : positions) position = -1;
         for (int event = 0; event < events; ++event) {
             std::istringstream first(game.GetLiveBoards(event));
             std::string word, state;
