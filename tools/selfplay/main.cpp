@@ -187,7 +187,12 @@ void PrintGame(int index, const SelfPlayReport& report)
                 report.live.rounds, Join(report.live.scores, "resigned").c_str(),
                 report.live.softAsserts + report.replay.softAsserts, report.live.events, report.live.seconds,
                 report.replay.seconds, report.Passed() ? "ok" : "FAILED");
-    for (const std::string& text : report.softAssertTexts) std::printf("  soft assertion: %s\n", text.c_str());
+    // A refused decision tried again and again fails the same way each time.
+    std::map<std::string, int> softAsserts;
+    std::vector<std::string> order;
+    for (const std::string& text : report.softAssertTexts)
+        if (softAsserts[text]++ == 0) order.push_back(text);
+    for (const std::string& text : order) std::printf("  soft assertion (%dx): %s\n", softAsserts[text], text.c_str());
     if (report.replay.softAsserts > 0)
         std::printf("  soft assertions during the replay: %d\n", report.replay.softAsserts);
     for (const std::string& text : report.rulesErrors) std::printf("  rules error: %s\n", text.c_str());

@@ -1,5 +1,6 @@
 #include "game/ai/selfplay/GameDescription.h"
 
+#include <iterator>
 #include <sstream>
 
 #include "game/rules/cards/CardDefinition.h"
@@ -7,6 +8,7 @@
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/player/Player.h"
 #include "game/session/GameContext.h"
+#include "game/session/events/GameEventIds.h"
 #include "game/session/session/GameSession.h"
 #include "game/session/states/PoliticsAndActions.h"
 #include "game/table/model/CardInstance.h"
@@ -16,6 +18,21 @@ namespace Zov {
 namespace AI {
 
 namespace {
+
+// By type id from the first game event on, as GameEventIds.h numbers them.
+const char* const kEventNames[] = {
+    "BaseGame", "Undo", "Redo", "EndTurn", "TakeCard", "PlayTechnology", "PlayLeader", "PlayActionCard",
+    "BuildWonder", "BuildStuff", "IncreasePopulation", "DestroyStuff", "UpgradeStuff", "Velmora", "Liner",
+    "Halstren", "DiscardMilitaryCards", "PlayTactic", "ChangeTactic", "PlayEvent", "PassPolitic", "SendAnswer",
+    "SacrificeUnits", "PlayAggressionOrWar", "StealFoodAndResources", "SetSacrificeUnitState", "Anex",
+    "DestroyOpponentBuildings", "OfferPact", "RespondPact", "ColonisationBid", "EditCard", "EditCubes",
+    "EditValues", "AggresionDefense", "StealBlueTechs", "ColonizeWithPeldramo", "ConquerWithVordanik",
+    "CancelPact", "TutorialCommand", "Resign", "PretolinTake", "PretolinDevelop", "PretolinBuild",
+    "PretolinUpgrade", "PlayAggressionWithSacrifice", "AggresionDefenseWithSacrifice", "SacrificeUnitInWar",
+    "EndTurnWithTovarik", "MirvaynesExpansion", "UseLouvre", "PlayTechnologyWoltrim", "PradoletOlympic",
+    "BuildWonderOtherPl", "DevelopPretolin", "BuildPretolin", "UpgradePretolin", "UseLouvreN", "ChangeTacticNew"
+};
+static_assert(std::size(kEventNames) == kLastGameEventType - kFirstGameEventType + 1, "one name per game event");
 
 const char* IdOf(const CardDefinition* card) { return card ? card->IdRef().CStr() : "-"; }
 const char* IdOf(const MilitaryCardDefinition* card) { return card ? card->IdRef().CStr() : "-"; }
@@ -128,6 +145,13 @@ std::string DescribeGame(GameSession& session)
     }
     if (TableModel* table = session.GetTable()) DescribeTable(out, *table);
     return out.str();
+}
+
+std::string EventName(int32_t typeId)
+{
+    const int32_t index = typeId - kFirstGameEventType;
+    if (index >= 0 && index < int32_t(std::size(kEventNames))) return kEventNames[index];
+    return "event type " + std::to_string(typeId);
 }
 
 uint64_t DigestOf(const std::string& text)

@@ -15,6 +15,8 @@ class GameSession;
 namespace AI {
 
 std::string DescribeGame(GameSession& session);
+// A game event's name by its type id ("TakeCard"); other events by number.
+std::string EventName(int32_t typeId);
 // FNV-1a over the text.
 uint64_t DigestOf(const std::string& text);
 // The first line where the two texts differ, with its number ("" when equal).

@@ -1,6 +1,7 @@
 #include "game/ai/selfplay/SelfPlayEnvironment.h"
 
-#include <sys/stat.h>
+#include <filesystem>
+#include <system_error>
 
 #include "framework/session/EventSaver.h"
 #include "framework/session/EventSession.h"
@@ -14,6 +15,16 @@
 namespace Zov {
 namespace AI {
 
+namespace {
+
+// The opponents' own reports (branching, timings) would bury the games' lines.
+class QuietOpponentHost : public SessionOpponentHost {
+public:
+    void WriteDebugText(const char*) override {}
+};
+
+}  // namespace
+
 struct SelfPlayEnvironment::Services : public Duv::SessionServices, public Duv::SaverServices {
     Duv::EventSession* session = nullptr;
     Duv::SessionServices* previousServices = nullptr;
@@ -21,6 +32,8 @@ struct SelfPlayEnvironment::Services : public Duv::SessionServices, public Duv::
     InconsistencyLog::LogSink previousSink;
     std::vector<std::string> softAsserts;
     CardDatabase cards;
+    QuietOpponentHost opponentHost;
+    OpponentHost* previousOpponentHost = nullptr;
 
     Vesk::GameSession* GetCurrentSession() override { return session; }
     void DispatchEvent(Vesk::RefPtr<Vesk::BaseEvent> event) override
@@ -41,7 +54,8 @@ SelfPlayEnvironment::SelfPlayEnvironment(const std::string& dataFolder, const st
     : m_services(new Services()), m_saveFolder(saveFolder)
 {
     s3eFileInit();
-    ::mkdir(saveFolder.c_str(), 0777);
+    std::error_code madeFolder;
+    std::filesystem::create_directories(saveFolder, madeFolder);
     if (s3eFileSetDrivePath("rom://", dataFolder.c_str()) != 0)
         m_error = "the data folder " + dataFolder + " cannot be used";
     else if (s3eFileSetDrivePath("ram://", saveFolder.c_str()) != 0)
@@ -55,6 +69,7 @@ SelfPlayEnvironment::SelfPlayEnvironment(const std::string& dataFolder, const st
     m_services->previousSink = InconsistencyLog::SetLogSink(
         [services](const char*, const char* text) { services->softAsserts.emplace_back(text ? text : ""); });
     UseSessionOpponents();
+    m_services->previousOpponentHost = SetOpponentHost(&m_services->opponentHost);
 
     Vesk::String message;
     if (m_error.empty() && !m_services->cards.HasCardData(&message))
@@ -63,6 +78,7 @@ SelfPlayEnvironment::SelfPlayEnvironment(const std::string& dataFolder, const st
 
 SelfPlayEnvironment::~SelfPlayEnvironment()
 {
+    SetOpponentHost(m_services->previousOpponentHost);
     StopUsingSessionOpponents();
     InconsistencyLog::SetLogSink(m_services->previousSink);
     Duv::SetSessionServices(m_services->previousServices);

@@ -3,10 +3,16 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <sstream>
 
+#include "engine/core/File.h"
+#include "engine/core/FileUtils.h"
+#include "engine/session/EventsFile.h"
 #include "engine/session/GameHost.h"
 #include "framework/session/EventSaver.h"
 #include "game/ai/controller/SearchScope.h"
+#include "game/ai/search/TreeNode.h"
+#include "game/ai/session/SessionOpponents.h"
 #include "game/ai/selfplay/GameDescription.h"
 #include "game/ai/selfplay/SelfPlayEnvironment.h"
 #include "game/rules/cards/RulesVersion.h"
@@ -69,6 +75,8 @@ std::string Where(GameSession& session)
            (state ? state->GetTypeName() : "none") +
            (session.FindPoliticsAndActions() ? " phase " + std::to_string(session.FindPoliticsAndActions()->GetSubPhase())
                                              : std::string("")) +
+           (state ? " step " + std::to_string(state->GetStep()) : std::string("")) +
+           (session.IsReplaying() ? " (replaying)" : "") +
            ", deciding seat " +
            (deciding ? std::to_string(deciding->GetSeatIndex()) : std::string("none")) +
            (deciding && !deciding->HasAI() ? " (no computer player)" : "") +
@@ -111,7 +119,7 @@ public:
         environment.SetSession(session.Get());
         session->onApplied = [this](Vesk::BaseEvent& event) {
             Step step;
-            step.event = event.GetTypeName();
+            step.event = EventName(event.typeId);
             step.sender = event.senderPlayerId;
             step.boards = DescribeGame(*session);
             step.digest = DigestOf(step.boards);
@@ -139,11 +147,9 @@ public:
     bool RunFrames(const SelfPlaySetup& setup, bool replay, size_t savedEvents, std::string& failure)
     {
         const Clock::time_point start = Clock::now();
-        bool replayStarted = false;
         for (;;) {
-            // A short list can be replayed whole within one frame.
-            if (session->IsReplaying() || !m_steps.empty()) replayStarted = true;
-            const bool replayOver = !replay || (replayStarted && !session->IsReplaying());
+            // The saver hands its list over in the first frame, which applies it whole.
+            const bool replayOver = !session->IsReplaying() && !session->GetSaver().IsReplaying();
             if (replayOver && IsOver(*session)) break;
             if (replay && m_steps.size() > savedEvents) {
                 failure = "the replay needed a decision after the last saved event (" + Where(*session) + ")";
@@ -153,14 +159,17 @@ public:
                 failure = "not over after " + std::to_string(m_frames) + " frames (" + Where(*session) + ")";
                 break;
             }
+            if (session->GetInconsistency().GetCount() > setup.softAssertLimit) {
+                failure = "given up after " + std::to_string(setup.softAssertLimit) + " failed soft assertions (" +
+                          Where(*session) + ")";
+                break;
+            }
             if (m_frames - m_lastEventFrame > setup.stallFrames) {
                 failure = "stalled: no decision for " + std::to_string(setup.stallFrames) + " frames after event " +
                           std::to_string(m_steps.size()) + " (" + Where(*session) + ")";
                 break;
             }
-            session->Update(kFrameMs);
-            session->DrainEvents(kFrameMs);
-            ++m_frames;
+            Frame();
         }
         m_seconds = SecondsSince(start);
         return failure.empty();
@@ -187,6 +196,14 @@ public:
         for (const auto& line : session->GetGameLog().GetLines())
             pass.log.push_back(std::to_string(line.indent) + " " + line.text.CStr());
         pass.trace = session->GetTrace().Dump().CStr();
+    }
+
+    // One frame of the game loop.
+    void Frame()
+    {
+        session->Update(kFrameMs);
+        session->DrainEvents(kFrameMs);
+        ++m_frames;
     }
 
     // The hands as the boards know them against the table's.
@@ -321,6 +338,60 @@ void SelfPlayGame::Compare(const std::vector<Step>& replayed)
     }
     if (live.trace != again.trace)
         differences.push_back("traces differ: " + FirstDifferentLine(live.trace, again.trace));
+}
+
+// --- a position of a saved game ------------------------------------------------------------
+
+SelfPlayPosition::SelfPlayPosition(SelfPlayEnvironment& environment, const std::string& name, int events)
+{
+    const Vesk::String base(name.c_str());
+    SessionConfigRef record = ReadSessionConfig(base);
+    m_run = std::make_unique<SelfPlayGame::Run>(environment, uint32_t(record->seed), m_steps);
+    GameSession& session = *m_run->session;
+    std::stringstream bytes;
+    const Vesk::String path = session.GetSaver().EventsPathFor(base);
+    if (!Vesk::File::Exists(path.CStr())) return;
+    Vesk::ReadFileToStream(bytes, path.CStr(), "rb");
+    Vesk::EventsFileHeader header;
+    int kept = 0;
+    Vesk::GameHost* host = Vesk::GetGameHost();
+    Vesk::ReadEventsFile(
+        bytes, [host](Vesk::SerializationContext& in) { return host->ReadEvent(in); }, header,
+        [&](Vesk::RefPtr<Vesk::BaseEvent> event) {
+            if (kept++ < events) session.GetSaver().AddEvent(event);
+        });
+    session.GetSaver().StartReplay();
+    m_run->Start(record.Get());
+    for (int frame = 0; frame < 100 && (session.IsReplaying() || session.GetSaver().IsReplaying()); ++frame)
+        m_run->Frame();
+    m_ready = int(m_steps.size()) == events && !session.IsReplaying() && !IsOver(session);
+}
+
+SelfPlayPosition::~SelfPlayPosition() = default;
+
+GameSession& SelfPlayPosition::GetSession() { return *m_run->session; }
+
+SelfPlayPosition::Decision SelfPlayPosition::RunDecision(int64_t frameLimit)
+{
+    Decision decision;
+    GameSession& session = *m_run->session;
+    auto* opponent = dynamic_cast<SessionOpponent*>(GetOpponentController(session.GetDecidingPlayer()));
+    const size_t before = m_steps.size();
+    for (int64_t frame = 0; frame < frameLimit && m_steps.size() == before; ++frame) {
+        const Clock::time_point start = Clock::now();
+        m_run->Frame();
+        const double ms = SecondsSince(start) * 1000.0;
+        ++decision.slices;
+        decision.totalMs += ms;
+        decision.longestSliceMs = std::max(decision.longestSliceMs, ms);
+        if (ms > kFrameMs) ++decision.slicesOverFrame;
+        if (!opponent || m_steps.size() != before) continue;
+        Controller& controller = opponent->GetController();
+        if (TreeNode* root = controller.GetSearchRoot()) decision.visits = std::max(decision.visits, root->GetVisits());
+        decision.peakNodes = std::max(decision.peakNodes, controller.GetLiveNodes());
+    }
+    decision.made = m_steps.size() > before;
+    return decision;
 }
 
 }  // namespace AI

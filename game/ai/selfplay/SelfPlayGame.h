@@ -14,6 +14,9 @@
 #include "game/session/config/SessionConfig.h"
 
 namespace Zov {
+
+class GameSession;
+
 namespace AI {
 
 class SelfPlayEnvironment;
@@ -28,6 +31,9 @@ struct SelfPlaySetup {
     // which the game counts as stalled.
     int64_t frameLimit = 4000000;
     int64_t stallFrames = 40000;
+    // A game past this many failed soft assertions is given up: the
+    // opponents retry a refused decision for ever.
+    int softAssertLimit = 100;
 };
 
 // The set-up record of a computer-only local game.
@@ -90,8 +96,10 @@ public:
     bool Replay(const std::string& name);
 
     const SelfPlayReport& GetReport() const { return m_report; }
+    // The live game as DescribeGame wrote it after each applied event.
+    int GetLiveEventCount() const { return int(m_steps.size()); }
+    const std::string& GetLiveBoards(int event) const { return m_steps.at(size_t(event)).boards; }
 
-private:
     class Run;
     struct Step {
         std::string event;
@@ -99,12 +107,51 @@ private:
         uint64_t digest = 0;
         std::string boards;
     };
+
+private:
     void Compare(const std::vector<Step>& replayed);
 
     SelfPlayEnvironment& m_environment;
     SelfPlayReport m_report;
     std::unique_ptr<Run> m_live;
     std::vector<Step> m_steps;
+};
+
+// A saved game started again from its files with only its first events
+// replayed: the session stands where the live game stood after them, and
+// its computer players decide from there.
+class SelfPlayPosition {
+public:
+    SelfPlayPosition(SelfPlayEnvironment& environment, const std::string& name, int events);
+    ~SelfPlayPosition();
+    SelfPlayPosition(const SelfPlayPosition&) = delete;
+    SelfPlayPosition& operator=(const SelfPlayPosition&) = delete;
+
+    // False when the files could not be read, the replay did not end or
+    // the game was over after those events.
+    bool IsReady() const { return m_ready; }
+    GameSession& GetSession();
+
+    // One decision of the computer player the game waits for, in frames of
+    // 33 ms, each timed.
+    struct Decision {
+        bool made = false;
+        int slices = 0;
+        double totalMs = 0.0;
+        double longestSliceMs = 0.0;
+        // Frames longer than the 33 ms frame itself.
+        int slicesOverFrame = 0;
+        // The search root's visits (one evaluation each) when last seen
+        // before the decision, and the most search nodes alive at once.
+        int visits = 0;
+        int peakNodes = 0;
+    };
+    Decision RunDecision(int64_t frameLimit);
+
+private:
+    std::vector<SelfPlayGame::Step> m_steps;
+    std::unique_ptr<SelfPlayGame::Run> m_run;
+    bool m_ready = false;
 };
 
 }  // namespace AI
