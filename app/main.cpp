@@ -3,6 +3,7 @@
 #include "engine/app/app/EngineServices.h"
 #include "engine/app/render/Renderer.h"
 #include "engine/app/resources/MediaServices.h"
+#include "game/ai/session/SessionOpponents.h"
 #include "platform/s3eDevice.h"
 
 // The platform main calls the application main by name; taking its address
@@ -13,5 +14,7 @@ int main(int argc, char** argv)
 {
     Vesk::UseEngineRenderer();
     Vesk::InstallMediaServices(Vesk::GetEngineServiceFactories());
+    // Every game started from here plays its computer seats with the real opponents.
+    Zov::AI::UseSessionOpponents();
     return s3eMain(argc, argv);
 }

@@ -76,6 +76,9 @@ public:
     virtual void SetShowOutOfTimeNotice() = 0;
     // Reads a "LobbyUserEvent" of kind 21 or a "LobbySessionEvent" of kind 9.
     virtual LobbyEventInfo Decode(Vesk::DataEvent* event) = 0;
+    // Stores a setting in the lobby's copy of the session and sends it on
+    // ("update_session_settings"); nothing when the lobby does not know it.
+    virtual void UpdateSessionSetting(int32_t sessionId, const char* key, const Vesk::String& value) {}
 };
 
 // A user-relation entry of the friends list.

@@ -668,6 +668,9 @@ public:
     // True when the aggression goes on in a question
     bool ResolveAggression(Transaction& transaction, const MilitaryCardDefinition* card, PlayerImage& loser,
                            bool forced, int attackerStrength, bool withTexts);
+    // The winner of a war over technology may take one of the loser's special
+    // technologies that he does not have and whose science cost is within the amount
+    static bool CanTakeTechnology(int amount, const PlayerImage& winner, const PlayerImage& loser);
     Transaction& ResolveTechnologyWar(Transaction& transaction, UnresolvedAction& war, PlayerImage& loser,
                                       bool colonization, bool civil, bool military, bool construction,
                                       bool withTexts);

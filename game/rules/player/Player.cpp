@@ -311,9 +311,11 @@ void Player::ClearHistory()
 
 // --- session setters ---------------------------------------------------------------------
 
-void Player::SetAI(int level)
+void Player::SetAI(int level) { SetAI(level, GetPlayerSession()); }
+
+void Player::SetAI(int level, PlayerSession& session)
 {
-    m_aiController = GetPlayerSession().CreateController(this, level == 3 ? 0 : level);
+    m_aiController = session.CreateController(this, level == 3 ? 0 : level);
 }
 
 void Player::SetWaitingMark(bool mark) { m_waitingMark = mark; }

@@ -158,6 +158,9 @@ public:
 
     // --- session setters ----------------------------------------------------------
     void SetAI(int level);
+    // The controller made by the given session, whether or not it is the
+    // running one yet (a game's seats are made before it starts).
+    void SetAI(int level, PlayerSession& session);
     PlayerController* GetAIController() const { return m_aiController.Get(); }
     void SetMilitaryLimitSuspended(bool suspended) { m_militaryLimitSuspended = suspended; }
     void SetPoliticsActionPending(bool pending) { m_politicsActionPending = pending; }
@@ -239,6 +242,9 @@ public:
     void CompleteWonder();
     void ReturnLouvreToken();
     void EstablishPact(const MilitaryCardDefinition* card, Player* partner, bool mine);
+    // The pact card at that index of this player's military hand comes into
+    // play between the two partners, played by this player.
+    void PutPactInPlay(const MilitaryCardDefinition* card, int handIndex, Player* sideA, Player* sideB);
     void DissolvePact(const MilitaryCardDefinition* card);
     // Sets the tactic from a card (none: no tactic)
     void ShowTactic(CardInstance* card, const MilitaryCardDefinition* definition, bool improved);
@@ -302,7 +308,8 @@ public:
     int GetScenarioStrengthBonus() const { return m_scenarioStrengthBonus; }
     int GetScenarioCultureBonus() const { return m_scenarioCultureBonus; }
     int GetScenarioScienceBonus() const { return m_scenarioScienceBonus; }
-    // The end of an age doubles it under "geometricStrength".
+    // The scenario's rewards change it; the end of an age doubles it under
+    // "geometricStrength" (the strength rules count it).
     void SetScenarioStrengthBonus(int bonus) { m_scenarioStrengthBonus = bonus; }
     // Knowledge of hidden military cards
     void AddUnseenMilitaryCards(int age, const std::vector<CardInstanceRef>& deck);

@@ -388,6 +388,16 @@ void Player::EstablishPact(const MilitaryCardDefinition* card, Player* partner, 
     }
 }
 
+void Player::PutPactInPlay(const MilitaryCardDefinition* card, int handIndex, Player* sideA, Player* sideB)
+{
+    if (!card || !sideA || !sideB) return;
+    CardInstanceRef face = GetPlayerTable().RemoveHandCard(Seat(), true, handIndex);
+    if (handIndex >= 0 && handIndex < (int)m_image->militaryHand.size()) {
+        m_image->militaryHand.erase(m_image->militaryHand.begin() + handIndex);
+    }
+    PlacePact(face.Get(), card, sideA, sideB);
+}
+
 void Player::DissolvePact(const MilitaryCardDefinition* card)
 {
     Pact* pact = m_image->FindOwnPact();

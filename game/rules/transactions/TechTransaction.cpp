@@ -157,7 +157,10 @@ Transaction& PlayerImage::TechPlayingTransaction(Transaction& transaction, const
     // 8. The card: a special technology below the one in play only leaves the hand
     if (rules >= kRulesSpecialTechDiscarded && technology->IsSpecialTech() && superseded &&
         superseded->GetAge() > technology->GetAge()) {
-        transaction.AddDiscardCivilHandCard(technology, FindCivilHandIndex(technology));
+        // The breakthrough left the hand before it: a card after it moved one place down.
+        int index = FindCivilHandIndex(technology);
+        if (actionCard && actionCardIndex >= 0 && actionCardIndex < index) --index;
+        transaction.AddDiscardCivilHandCard(technology, index);
     } else {
         if (superseded) transaction.AddDiscardCardInPlay(superseded);
         transaction.AddPlayCardFromHand(technology);

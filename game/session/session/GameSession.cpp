@@ -1,5 +1,7 @@
 #include "game/session/session/GameSession.h"
 
+#include <algorithm>
+
 #include "engine/core/Config.h"
 #include "engine/session/EventManager.h"
 #include "game/rules/cards/CardDefinition.h"
@@ -317,12 +319,6 @@ Player* GameSession::GetNextPlayer(const Player* player) const
     return seat < 0 ? nullptr : GetPlayerAt((seat + 1) % count);
 }
 
-void GameSession::SetActingPlayer(Player* player)
-{
-    for (Player* p : GetSeatedPlayers()) p->SetActive(p == player ? 1 : 0);
-    m_tableTurned = false;
-}
-
 Player* GameSession::GetActingPlayer() const
 {
     for (Player* p : GetSeatedPlayers())
@@ -484,6 +480,16 @@ void GameSession::ShowCardSetInfo(int n)
     PushInfoDialog(dialog.Get());
 }
 
+void GameSession::CopyLogLinesInto(InfoDialog& dialog, int firstLine) const
+{
+    const auto& lines = m_gameLog.GetLines();
+    for (size_t i = size_t(std::max(firstLine, 0)); i < lines.size(); ++i) {
+        if (!dialog.lines.empty()) dialog.text += "\n";
+        dialog.text += lines[i].text;
+        dialog.lines.push_back(lines[i].text);
+    }
+}
+
 void GameSession::StartAge(int age)
 {
     if (!m_table || age == m_age) return;
@@ -578,6 +584,8 @@ Vesk::String GameSession::BuildConsistencyReport() const
 
 int GameSession::GetOpponentStepsSetting() const
 {
+    // Computer players without a view: nobody watches their steps.
+    if (SkipsDelays()) return 0;
     if (IsTutorialGame()) return 1;
     if (IsOnline()) {
         if (m_speed < 4) return m_presenter->GetUserSetting("turn_replay_live", 1);

@@ -46,6 +46,7 @@ class SessionEnvironment;
 class SessionPresenter;
 class SessionTableRecorder;
 class TableModel;
+class Transaction;
 class UnresolvedAction;
 
 extern const char kGameSessionTypeName[];
@@ -60,9 +61,8 @@ public:
     // True when the tutorial took the trigger (or refuses the action).
     virtual bool OnTrigger(const char* key) { return false; }
     virtual bool OnTriggerWith(const char* key, void* data) { return OnTrigger(key); }
-    // Its first queued command waits for a tap on the table.
+    // Its first queued command waits for a tap; a tap lets it go on.
     virtual bool IsWaitingForTap() const { return false; }
-    // A tap on the table while it waits for one: it moves on.
     virtual void OnTap() {}
     // Its fixed decks of ages A, I and II (bottom card first); false for an
     // age it has none of (the card database builds that one).
@@ -71,6 +71,8 @@ public:
     {
         return false;
     }
+    // The tutorial command event: 1 and 2 run its two scripted board changes.
+    virtual void RunCommand(int command) {}
 };
 
 class GameSession : public Duv::EventSession, public GameEventReceiver {
@@ -213,6 +215,9 @@ public:
     void SetTutorial(SessionTutorial* tutorial) { m_tutorial = tutorial; }
     bool SendTutorialTrigger(const char* key);
     bool SendTutorialTriggerWith(const char* key, void* data);
+    // The game-log lines from that index on go into the dialog (its lines,
+    // and its text with one line per row).
+    void CopyLogLinesInto(InfoDialog& dialog, int firstLine) const;
     void IncreaseLogIndent() { m_gameLog.IncreaseIndent(); }
     void DecreaseLogIndent() { m_gameLog.DecreaseIndent(); }
     // The game's civil and military definitions, searched first by kind and age.
@@ -359,14 +364,6 @@ public:
         LosePopulation(player, n, card, writeLog, traceKey);
     }
 
-    // --- rules of other topics the turn calls --------------------------------------------------
-    // Tells the lobby of an online game what the game waits for.
-    void UpdateLobbySituation(int situation, Player* player);
-    // The scenario rewards for a wonder that left the game unbuilt.
-    void ApplyWonderDiscounts(const CardDefinition* wonder);
-    // The dictator scenario's rule at the start of its player's turn.
-    void ApplyDictatorScenario();
-
     // --- the state machine -----------------------------------------------------------------------
     BaseState* GetCurrentGameState() const;
     // The politics and actions state, current or suspended under pushed states.
@@ -437,6 +434,48 @@ public:
     // Tells the server which players the game now waits for.
     void SetWaitedPlayers(const std::vector<Player*>& players);
     bool IsWaitedFor(const Player* player) const;
+    // The online turn goes to that player alone (none: to nobody).
+    void SetWaitedPlayer(Player* player);
+
+    // --- the lobby's view of an online game ------------------------------------------------
+    // What the game waits for (0 to 7), sent as "situation" when it changed.
+    void UpdateLobbySituation(int situation, Player* player);
+    // One setting of the lobby's record of this session (online, live only).
+    void SetLobbySessionSetting(const char* key, const Vesk::String& text);
+    // "leaders": every seat's user id mapped to the id of his leader card.
+    void SendLeadersToLobby();
+    // "resigned": the user ids of the removed players, in the order they left.
+    void SendResignedToLobby();
+    void SendTurnPlayerToLobby(Player* player);
+
+    // --- the end of a turn -------------------------------------------------------------------
+    // Opponent summary mode: another player's turn end is shown as one frame.
+    bool IsOpponentSummaryMode() const;
+    // The player is the strongest, or with three or more players the second
+    // strongest, by plain strength (ties: earlier in turn order is stronger).
+    bool IsAmongStrongest(const Player* player) const;
+    // The achievement progress of the turn is kept, or dropped (replays).
+    void CommitAchievementProgress(bool discard);
+    // The player whose military hand the local user sees face up (YORL_DRAVOK).
+    Player* GetRevealedPlayer() const;
+    void SetRevealedPlayer(Player* player);
+
+    // --- traces of a player's board ------------------------------------------------------------
+    // The culture, food, resources and science the cards with such bonuses
+    // give; food and resources with what production could not place.
+    void TraceCultureBonuses(PlayerImage& board);
+    void TraceFoodBonuses(PlayerImage& board, int lost);
+    void TraceResourceBonuses(PlayerImage& board, int lost);
+    void TraceScienceBonuses(PlayerImage& board);
+    // The snapshot of a player's board at the end of his turn, or (endOfGame)
+    // of every remaining player when the game ends.
+    void TraceBoard(Player* player, bool endOfGame);
+
+    // --- debug edits -----------------------------------------------------------------------------
+    // Edit events change boards directly: taken only in a local game (not
+    // online, not hot seat) that the program started in its debug mode.
+    void SetDebugEditsAllowed(bool allowed) { m_debugEditsAllowed = allowed; }
+    bool AreDebugEditsAllowed() const;
 
     // --- event cards (game/rules/session/events) ---------------------------------------------------
     // Appends the weakest player (strength, plus the leader event bonus
@@ -454,19 +493,67 @@ public:
     // The last age to play is over.
     bool IsPastLastAge() const;
 
-    // --- routines of the rest of the turn's rules that the event cards call -------------------------
-    // (stand-ins kept in GameSessionStandIns.cpp until their own files land)
-    using ImpactResults = std::vector<std::pair<Player*, int>>;
-    void ResolveImpactEvent(ImpactResults& out, const MilitaryCardDefinition* card, bool apply);
-    void TraceCultureBonuses(const PlayerImage* board);
-    void TraceFoodBonuses(const PlayerImage* board, int lost);
-    void TraceResourceBonuses(const PlayerImage* board, int lost);
-    void TraceScienceBonuses(const PlayerImage* board);
+    // --- wars -----------------------------------------------------------------------------------------
+    // Resolves the turn player's own declared war into the record, which the
+    // caller applies to him. False: a war over technology whose winner may
+    // take a technology chooses first (the record holds the lines so far).
+    bool ResolveWar(Transaction& record);
+    // An achievement of the player counts now: no tutorial, no replay, the
+    // local player outside hot-seat games, and forced or a game for records.
+    bool IsTrackedPlayerLive(const Player* player, bool force) const;
+
+    // --- hot seat -------------------------------------------------------------------------------------
+    // In a hot-seat game whose current state takes input: when the player at
+    // the table is not the one whose decision is awaited, the table is handed
+    // to the next active player after him.
+    void CheckHotSeatHandOver();
+
+    // --- resignation and replacement by the computer -----------------------------------------------------
+    // Takes the player out of the game: his military hand, wars and pacts go,
+    // the decks of the coming ages are fitted to the players left, and the
+    // game goes on (or ends with one player left) under an announcement.
+    void ResignPlayer(Vesk::RefPtr<Vesk::Player> player) override;
+    // The seat of that user is played by a computer opponent from now on.
+    void ReplacePlayerByAI(int32_t userId, int32_t aiLevel) override;
+    // The rest of a replay is applied without being presented step by step.
+    void SkipReplayPresentation();
+    // The session's card lists lose the definitions of that age.
+    void RemoveCivilCardsOfAge(int age);
+    void RemoveMilitaryCardsOfAge(int age);
+
+    // --- the rules of the end of the game -----------------------------------------------------------------
+    // The culture an impact event gives every player still in the game, in
+    // seat order (empty for a card that is no impact event); applied with
+    // its log and trace lines when apply is set.
+    struct ImpactGain {
+        Player* player = nullptr;
+        int culture = 0;
+    };
+    using ImpactGains = std::vector<ImpactGain>;
+    ImpactGains& ResolveImpactEvent(ImpactGains& result, const MilitaryCardDefinition* card, bool apply);
+    // The achievements of a finished game for the local player.
+    void EvaluateEndOfGameAchievements();
+    // "triplet_" + name reports how many of the three conditions hold (none: nothing).
+    void ReportTriplet(const char* name, bool first, bool second, bool third);
+    // A scenario's challenge: the local player's culture margin over the best
+    // other player (-1 when lost) and the best margin stored before (-1 when
+    // none or beaten).
+    void EvaluateChallengeResult(int& margin, int& previous);
+    // The finished game goes into the statistics with its trace.
+    void RecordStatistics(const std::vector<Player*>& finalOrder);
+
+    // --- scenario rules ----------------------------------------------------------------------------------------
+    // The "DICTATOR" leader's tribute or strength at the start of his turn.
+    void ApplyDictatorScenario();
+    // The seats' rewards for a wonder that left the game unbuilt.
+    void ApplyWonderDiscounts(const CardDefinition* wonder);
 
 private:
     friend class SessionEnvironment;
 
     bool TakeReturningEvent(Vesk::BaseEvent* event);
+    // The decks of the ages still to come, built again for the players left.
+    void RefitDecks();
     int SeatOf(const Player* player) const;
 
     GameContext* m_context;
@@ -523,6 +610,8 @@ private:
     GameLog m_gameLog;
     Vesk::RefPtr<Vesk::Config> m_hotSeatState;
     int32_t m_startPlayerCount = 0;
+    bool m_debugEditsAllowed = false;
+    Vesk::SoftRef<Vesk::Player> m_revealedPlayer;
 };
 
 using GameSessionRef = Vesk::RefPtr<GameSession>;

@@ -98,7 +98,7 @@ void GameSession::StartFromConfig(SessionConfig* config)
             player->SetGender(seat->gender);
             player->avatar = seat->GetAvatarPath();
             player->SetColorIndex(seat->colour);
-            if (seat->IsComputer()) player->SetAI(seat->GetAILevel());
+            if (seat->IsComputer()) player->SetAI(seat->GetAILevel(), *m_environment);
             AddPlayer(player);
             if (seat->isThisPlayer) SetLocalPlayer(player);
         }
@@ -182,7 +182,7 @@ void GameSession::CreateTestPlayers(int count)
             player->avatar = Vesk::String(kTestSeats[i].avatar);
         }
         player->SetGender(i == 1 ? 1 : 0);
-        if (i < 2) player->SetAI(0);
+        if (i < 2) player->SetAI(0, *m_environment);
         AddPlayer(player);
     }
 }

@@ -76,6 +76,8 @@ void GameSession::SubmitPlayerEvent(Vesk::RefPtr<BaseGameEvent> event, Player* p
     if (HoldsBackLocalEvents()) {
         if (!sendNow) {
             m_pendingEvents.push_back(event);
+            // The state checks who sent it before it is posted.
+            event->SetSenderPlayerId(player ? player->GetId() : -1);
             HandToState(*this, event);
             return;
         }

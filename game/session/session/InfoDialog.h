@@ -33,6 +33,10 @@ public:
         PlayerResigned,         // player and the captured log text
         EndOfAge,               // the log lines of the end of an age
         EndOfGame,
+        ColonisationSacrifice,  // the local winner's choice of colonists
+        PactNegotiation,        // pact card, offerer, receiver; flag: the receiver takes side A
+        ChooseOpponent,         // aggression or war card, the choosing player; flag: a war
+        ChoosePactPartner,      // pact card, the offering player
     };
 
     explicit InfoDialog(Kind kind) : kind(kind) {}

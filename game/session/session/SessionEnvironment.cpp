@@ -5,6 +5,7 @@
 #include "game/rules/player/Player.h"
 #include "game/rules/transactions/TransactionText.h"
 #include "game/session/GameContext.h"
+#include "game/session/session/GameServices.h"
 #include "game/session/session/GameSession.h"
 #include "game/session/session/OpponentHooks.h"
 #include "game/session/session/SessionPresenter.h"
@@ -149,6 +150,15 @@ std::vector<const MilitaryCardDefinition*> SessionEnvironment::GetMilitaryDeckTo
     return top;
 }
 
+std::vector<std::pair<Player*, int>> SessionEnvironment::ResolveImpactEvent(const MilitaryCardDefinition* card) const
+{
+    GameSession::ImpactGains gains;
+    m_session.ResolveImpactEvent(gains, card, false);
+    std::vector<std::pair<Player*, int>> out;
+    for (const GameSession::ImpactGain& gain : gains) out.emplace_back(gain.player, gain.culture);
+    return out;
+}
+
 Vesk::String SessionEnvironment::GetCommonText(const char* key) const
 {
     Vesk::StringManager* table = m_session.GetCommonStrings();
@@ -209,6 +219,16 @@ Vesk::RefPtr<PlayerController> SessionEnvironment::CreateController(Player* play
     if (!player) return PlayerSession::CreateController(player, level);
     Vesk::RefPtr<OpponentController> controller = GetOpponentFactory()(*player, level);
     return Vesk::RefPtr<PlayerController>(controller.Get());
+}
+
+void SessionEnvironment::ChangeAchievementCounter(const Vesk::String& name, const Vesk::String& parameter, int amount)
+{
+    GetGameServices().ChangeAchievementCounter(name, parameter, amount);
+}
+
+void SessionEnvironment::ReportAchievement(const char* name, int value)
+{
+    GetGameServices().ReportAchievementValue(name, value);
 }
 
 // --- the card database's view ---------------------------------------------------------------------

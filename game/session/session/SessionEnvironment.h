@@ -70,6 +70,8 @@ public:
     int GetGameKind() const override;
     bool IsDiscardPhase(bool firstEventStep) const override;
     std::vector<const MilitaryCardDefinition*> GetMilitaryDeckTop(int age, int n) const override;
+    // The session's impact evaluation, not applied (the answer's record gives the culture).
+    std::vector<std::pair<Player*, int>> ResolveImpactEvent(const MilitaryCardDefinition* card) const override;
     Vesk::String GetCommonText(const char* key) const override;
 
     // --- turn rules --------------------------------------------------------------------------
@@ -90,6 +92,8 @@ public:
     void AppendTrace(TraceLine* line) override;
     void RemoveLastTrace() override;
     Vesk::RefPtr<PlayerController> CreateController(Player* player, int level) override;
+    void ChangeAchievementCounter(const Vesk::String& name, const Vesk::String& parameter, int amount) override;
+    void ReportAchievement(const char* name, int value) override;
 
     // --- the card database's view of the session ------------------------------------------------
     bool AnyPlayerHasStartSetting(const char* key, const Vesk::String& value) const override;

@@ -6,6 +6,7 @@
 // is what tests, games of computer players only and replays use. Nothing in
 // the session or the rules includes a view.
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/String.h"
 
@@ -17,12 +18,21 @@ namespace Zov {
 
 class CardDefinition;
 class CardInstance;
+class EndOfGameDialog;
 class GameSession;
 class InfoDialog;
 class MilitaryCardDefinition;
 class Player;
 class UnresolvedAction;
 struct ActionFrame;
+struct DecisionMenu;
+
+// The dialogs through which a question is put to the local player.
+enum class QuestionDialog : int {
+    Defence = 0,        // which military cards defend against an aggression
+    HimejiDefence = 1,  // the same with a unit to sacrifice for HIMEJI_CASTLE
+    Choice = 2,         // the question's legal answers as a list of buttons
+};
 
 // Where a player's step shows its result on the table; the frame of an
 // opponent's step is placed beside it.
@@ -69,6 +79,8 @@ public:
     virtual void CloseOpenPanels() {}
     // The card's detail view (its buttons carry a choice on).
     virtual void ShowCardDetail(CardInstance* card) {}
+    // The card the detail view shows now, or null.
+    virtual CardInstance* GetDetailCard() const { return nullptr; }
     // The night sky over a player's landscape in the final round.
     virtual void SetNight(Player* player, bool night) {}
     virtual void ShowOlympicToken(bool shown) {}
@@ -117,6 +129,19 @@ public:
                                  bool decidingIsAttacker)
     {
     }
+    // The scene's current dialog of a state (the bidding dialog, the choice
+    // of colonists, the pact negotiation, the choice of a target or a pact
+    // partner): shown, redrawn after the state changed its data, taken down.
+    // Its input comes back as game events or through the state's input slots.
+    virtual void ShowStateDialog(InfoDialog& dialog) {}
+    virtual void RefreshStateDialog(InfoDialog& dialog) {}
+    virtual void HideStateDialog(InfoDialog& dialog) {}
+    // The table's in-game control area at a draw and animation layer (7 usually).
+    virtual void SetControlAreaLayer(int layer) {}
+    // The player's civil or military hand laid out again over the time in seconds.
+    virtual void RelayoutHand(Player* player, bool military, float seconds) {}
+    // The hot-seat hand-over screen for the player who decides next.
+    virtual void HandOverTo(Player* player) {}
 
     // --- the event evaluation ----------------------------------------------------------
     // The event card presented large in the middle of the table, face up or down.
@@ -136,11 +161,65 @@ public:
     // The last dialog of the table's queue, or null when none waits.
     virtual InfoDialog* GetLastQueuedDialog() { return nullptr; }
 
+    // --- pending questions (the answer comes back as a game event) -------------------
+    virtual void ShowQuestionDialog(QuestionDialog kind, Player* asked, UnresolvedAction* question) {}
+    // The dialog the politics and actions state opened itself goes away.
+    virtual void CloseQuestionDialog() {}
+    // The answers that name a card, marked on that player's board; a tap on a
+    // marked card answers with that entry of the legal answers.
+    virtual void MarkAnswerCards(Player* concerned, const std::vector<int>& answerIndices) {}
+    virtual void ClearAnswerMarks(Player* concerned) {}
+    // Keeps the table on the board it shows for that long (ms).
+    virtual void HoldTableView(int ms) {}
+    // A player's military hand shown like a civil hand (face up) to the local
+    // user, or back as a military hand.
+    virtual void ShowMilitaryHandOpen(Player* player, bool open) {}
+
+    // --- the end of a turn ----------------------------------------------------------------
+    // The hot-seat continue button (bound to the hotkey "ok" and pulsing), or hidden.
+    virtual void ShowContinueButton(bool shown) {}
+    // The whole table takes taps (a presented step waits for one).
+    virtual void SetTableTakesTaps(bool on) {}
+    // The lines of an opponent's production and upkeep framed on his table
+    // area below the card row; removed at the end of the upkeep.
+    virtual void ShowTurnSummary(Player* player, const ActionFrame& frame) {}
+    virtual void RemoveTurnSummary() {}
+    // The hand display of the player's hands (layout mode 3 when his turn ends).
+    virtual void SetHandLayout(Player* player, int mode) {}
+
+    // --- playing cards out of a hand ----------------------------------------------------------
+    // A menu of follow-up decisions for the state's proposed action; false
+    // when none is shown (the action then goes on without it).
+    virtual bool ShowDecisionMenu(const DecisionMenu& menu) { return false; }
+    // The action menus of playing a card; each answers whether a menu is shown.
+    virtual bool ShowDevelopDecisionMenu(Player* player, CardInstance* card) { return false; }
+    virtual bool ShowLeaderDecisionMenu(Player* player, CardInstance* card) { return false; }
+    virtual bool ShowEventDecisionMenu(Player* player, CardInstance* card, int handIndex) { return false; }
+    // The card's detail view: closed when it shows this card, else opened on it.
+    virtual void ToggleCardDetail(CardInstance* card) {}
+
+    // The end-of-game dialog: shown, changed (shown again), hidden. Its
+    // buttons come back through GameSession::EndOfGame::OnButton.
+    virtual void ShowEndOfGameDialog(EndOfGameDialog& dialog) {}
+    virtual void HideEndOfGameDialog(EndOfGameDialog& dialog) {}
+
+    // --- players leaving and joining -----------------------------------------------
+    // The highlight of a player's overview entry.
+    virtual void HighlightOverview(Player* player, bool on) {}
+    // The seats changed (a player resigned): the player areas are built again.
+    virtual void RebuildPlayerAreas() {}
+    // The cards' texts follow the number of players.
+    virtual void RefreshCardTexts() {}
+    // A player's overview avatar (a computer player took the seat).
+    virtual void RefreshAvatar(Player* player) {}
+
     // --- the user's settings -------------------------------------------------------
     // An integer of the current profile's settings ("turn_replay_ai", ...).
     virtual int GetUserSetting(const char* key, int defaultValue) const { return defaultValue; }
     // The user id of the online account signed in on this device, 0 for none.
     virtual int32_t GetSignedInUserId() const { return 0; }
+    // Stores an integer of the current profile's settings; the profiles are saved.
+    virtual void SetUserSetting(const char* key, int value) {}
 };
 
 // The presenter that shows nothing.

@@ -4,6 +4,9 @@
 #include "game/rules/cards/CardIds.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/player/Player.h"
+#include "game/rules/session/turn/DecisionMenus.h"
+
+#include "game/rules/player/PlayerColors.h"
 #include "game/session/events/GameEvents.h"
 #include "game/session/session/OpponentHooks.h"
 #include "game/session/session/SessionPresenter.h"
@@ -15,10 +18,11 @@ const char kBaseStateTypeName[] = "GameSession::BaseState";
 
 namespace {
 
+// The card-play routing's decision menus, shown through the presenter.
 FollowUpDecisions& DefaultDecisions()
 {
-    static FollowUpDecisions none;
-    return none;
+    static CardPlayDecisions decisions;
+    return decisions;
 }
 
 FollowUpDecisions* g_decisions = nullptr;
@@ -43,11 +47,6 @@ bool GameSession::BaseState::IsKindOf(const char* typeName) const
     return typeName == kBaseStateTypeName || Duv::State::IsKindOf(typeName);
 }
 
-void GameSession::BaseState::HandleEvent(Vesk::RefPtr<Vesk::BaseEvent> event)
-{
-    // Events no state takes are dropped.
-}
-
 void GameSession::BaseState::RefreshView(int reason)
 {
     GetPresenter().RefreshControls(*m_gameSession, IsInputEnabled());
@@ -56,19 +55,6 @@ void GameSession::BaseState::RefreshView(int reason)
 void GameSession::BaseState::NotifyChanged() { m_gameSession->RefreshTable(); }
 
 void GameSession::BaseState::AddLogLine(const Vesk::String& text) { m_gameSession->GetGameLog().AddLine(text); }
-bool GameSession::BaseState::ShouldPresentOpponent(Player* player) const
-{
-    GameSession& session = *m_gameSession;
-    if (player == session.GetViewedPlayer()) return false;
-    return session.GetOpponentStepsSetting() != 0 && !session.IsReplayingSavedEvents();
-}
-
-bool GameSession::BaseState::ShouldPlayActionSound(Player* player) const
-{
-    if (player && player->IsLocalPlayer()) return true;
-    return m_gameSession->GetOpponentStepsSetting() != 0;
-}
-
 void GameSession::BaseState::AddDelay(float ms)
 {
     if (!m_gameSession->SkipsDelays()) Duv::State::AddDelay(ms);
@@ -84,6 +70,12 @@ SessionPresenter& GameSession::BaseState::GetPresenter() const { return m_gameSe
 Player* GameSession::BaseState::GetViewedPlayer() const { return m_gameSession->GetViewedPlayer(); }
 
 Player* GameSession::BaseState::GetTurnPlayer() const { return m_gameSession->GetTurnPlayer(); }
+
+void GameSession::BaseState::SetHint(const Vesk::String& text)
+{
+    if (m_gameSession->IsTutorialGame()) return;
+    GetPresenter().ShowHint(DarkenPlayerColors(text));
+}
 
 OpponentController* GameSession::BaseState::GetOpponentOf(Player* player) const
 {
@@ -101,6 +93,18 @@ int GameSession::BaseState::AskOpponent(Vesk::Player* player, Player* deciding, 
     if (!decide(*opponent, *seat)) return kOpponentRetryMs;
     decided = true;
     return kOpponentDecidedMs;
+}
+
+int GameSession::BaseState::AskSeat(Vesk::Player* player, Player* deciding, bool& decided,
+                                    const std::function<bool(OpponentController&, Player&)>& decide)
+{
+    Player* seat = dynamic_cast<Player*>(player);
+    if (!seat || seat != deciding) return 0;
+    if (!GetOpponentOf(seat)) {
+        m_gameSession->CheckHotSeatHandOver();
+        return 0;
+    }
+    return AskOpponent(player, deciding, decided, decide);
 }
 
 // --- follow-up decisions ----------------------------------------------------------------

@@ -12,9 +12,20 @@
 #include "game/session/events/BaseGameEvent.h"
 #include "game/session/session/GameSession.h"
 
+namespace Vesk {
+class GestureEvent;
+}
+namespace Duv {
+class Component;
+}
+
 namespace Zov {
 
 class CardInstance;
+class EventEditCard;
+class EventEditCubes;
+class EventEditValues;
+class EventResign;
 class OpponentController;
 class Player;
 class SessionPresenter;
@@ -44,6 +55,72 @@ struct TableTap {
     bool tap = true;
 };
 
+// One of the player's hands as the table shows it, for the hover highlight.
+class TableHand {
+public:
+    virtual ~TableHand() = default;
+    virtual bool IsHand(const Duv::Component* component) const = 0;
+    virtual bool Holds(const Duv::Component* card) const = 0;
+    // Whether the gesture's position is over the hand.
+    virtual bool IsUnder(const Vesk::GestureEvent& gesture) const = 0;
+    // 2: the military hand shows its cards as chosen for play.
+    virtual int GetCardMode() const { return 0; }
+    virtual void ApplyCardChanges() = 0;
+    // None clears the highlight; the hand is laid out again at once.
+    virtual void SetHighlightedCard(Duv::Component* card) = 0;
+    virtual void Layout(float seconds) = 0;
+    virtual void AnimateCardChanges(float seconds) = 0;
+};
+
+// The game table's side of a state's input: the bodies of the input slots
+// and the table's own controls that the routing offers a gesture to. The
+// table installs one; without it no gesture is taken by a slot.
+class TableInput {
+public:
+    enum Slot : int {
+        Button,
+        TableTap,
+        LogArea,
+        Nation,
+        ActionMenuChoice,
+        Tableau,
+        YellowBank,
+        FreeWorker,
+        BlueToken,
+        CardGesture,
+        DiscardMark,
+        Reminder,
+        Zoom,
+        Detail,
+        CivilDeck,
+        MilitaryOrEventDeck,
+    };
+    virtual ~TableInput() = default;
+    virtual bool OnSlot(Slot slot, GameSession::BaseState& state, Duv::Component* component,
+                        const Vesk::GestureEvent& gesture)
+    {
+        return false;
+    }
+    // The hot-seat continue button of the end of a turn.
+    virtual bool IsContinueButton(const Duv::Component* component) const { return false; }
+    // The table scene's root component (the empty table).
+    virtual bool IsTableRoot(const Duv::Component* component) const { return false; }
+    // Menu and resignation confirmation.
+    virtual bool HandleSceneControls(Duv::Component* component, const Vesk::GestureEvent& gesture) { return false; }
+    // The table's open dialog, its zoom area's swipes, its card detail view.
+    virtual bool HandleOpenDialog(Duv::Component* component, const Vesk::GestureEvent& gesture) { return false; }
+    virtual bool HandleZoomArea(Duv::Component* component, const Vesk::GestureEvent& gesture) { return false; }
+    virtual bool HandleCardDetail(Duv::Component* component, const Vesk::GestureEvent& gesture) { return false; }
+    // A user-interface button's event (it goes on a waiting tutorial like a tap).
+    virtual bool IsButtonEvent(const Vesk::GestureEvent& gesture) const { return false; }
+    // The hands of the player shown on the table; null when there is none.
+    virtual TableHand* GetShownHand(bool military) { return nullptr; }
+    // A card whose place is still being set up takes no hover.
+    virtual bool IsCardBeingPlaced(const Duv::Component* card) const { return false; }
+};
+TableInput* SetTableInput(TableInput* input);
+TableInput& GetTableInput();
+
 class GameSession::BaseState : public Duv::State {
 public:
     // A computer player that has not decided yet is asked again after the
@@ -72,22 +149,49 @@ public:
     virtual bool OnTableTap(const TableTap& tap) { return false; }
     // A line of the game log at its current indent.
     void AddLogLine(const Vesk::String& text);
-    // Whether the local user is shown another player's step: not for the
-    // player the table shows, not in fast replay, not with the presenting
-    // setting 0.
-    virtual bool ShouldPresentOpponent(Player* player) const;
-    // A local player's actions always sound; others' unless the presenting
-    // setting is 0.
-    bool ShouldPlayActionSound(Player* player) const;
     // Timed steps cost nothing where nobody watches (SkipsDelays).
     void AddDelay(float ms) override;
     void SetDelay(float ms) override;
+
+    // --- default event handling and the routing of the table's gestures ----------------
+    bool HandleInput(Duv::Component* component, const Vesk::GestureEvent& gesture) override;
+    // A slot's body is the table's (TableInput); states override what they do themselves.
+    virtual bool OnTableTap(Duv::Component* component, const Vesk::GestureEvent& gesture);
+    bool HandleHandHover(Duv::Component* component, const Vesk::GestureEvent& gesture);
+    void OnHandHoverEnd(TableHand& hand, const Vesk::GestureEvent& gesture);
+    void OnHandCardHover(TableHand& hand, Duv::Component* card, const Vesk::GestureEvent& gesture);
+    void ApplyEditCard(const EventEditCard& event);
+    void ApplyEditCubes(const EventEditCubes& event);
+    void ApplyEditValues(const EventEditValues& event);
+    void ApplyResign(const EventResign& event);
+
+    // --- presenting other players' steps ---------------------------------------------------
+    // The local user is to watch that player's step.
+    virtual bool ShouldPresentOpponent(Player* player);
+    // Action sounds play for local players, and for others unless steps are not presented.
+    bool ShouldPlayActionSound(Player* player) const;
+
+    // --- playing a civil card out of the hand ------------------------------------------------
+    // True when the play was taken up (an event proposed, or the card zoomed for its menu).
+    bool PlayCivilCard(Player* player, CardInstance* card);
+    // The card's detail view is toggled (a special technology on a board
+    // opens the zoom area instead); false for a card in no hand, row or board.
+    bool ZoomCard(CardInstance* card);
+
+    // A player other than the turn player resigned while this state is
+    // current. By default a pushed state that awaits his decision is over: it
+    // pops back to the state below.
+    virtual void OnPlayerResigned(Player& player);
 
     GameSession& GetGameSession() const { return *m_gameSession; }
     SessionPresenter& GetPresenter() const;
     // The player whose board the table shows.
     Player* GetViewedPlayer() const;
     Player* GetTurnPlayer() const;
+
+    // The hint line of the table (player colours darkened); a tutorial game
+    // keeps the hint bar for its own texts.
+    void SetHint(const Vesk::String& text);
 
     UnresolvedAction* GetPendingQuestion() const { return m_pendingQuestion.Get(); }
     void SetPendingQuestion(UnresolvedAction* question) { m_pendingQuestion = question; }
@@ -109,6 +213,12 @@ public:
     bool MustSendActionAtOnce(const BaseGameEvent& event) const;
     // The table's take of a card-row card.
     void TakeCardFromRow(CardInstance* card);
+    // The local player plays an aggression or war card from his hand: the
+    // choice of its target opens (it posts the play with the target).
+    void StartTargetChoice(CardInstance* card);
+    // The local player offers a pact from his hand: the choice of the partner
+    // (and the sides) opens (it posts the offer).
+    void StartPactOffer(CardInstance* pact);
 
 protected:
     // The computer-played deciding player's controller, or null.
@@ -120,6 +230,10 @@ protected:
     // handles it).
     int AskOpponent(Vesk::Player* player, Player* deciding, bool& decided,
                     const std::function<bool(OpponentController&, Player&)>& decide);
+    // The same for a state waiting on one seat that a human may hold too: a
+    // human deciding seat gets the hot-seat hand-over check instead.
+    int AskSeat(Vesk::Player* player, Player* deciding, bool& decided,
+                const std::function<bool(OpponentController&, Player&)>& decide);
 
 private:
     GameSession* m_gameSession;

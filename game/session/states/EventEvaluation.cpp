@@ -389,14 +389,14 @@ void GameSession::EventEvaluation::ShowEventDialog(InfoDialog* dialog)
     GetPresenter().ShowInfoDialog(*dialog);
 }
 
-void GameSession::EventEvaluation::ShowImpactScoring(const ImpactResults& results)
+void GameSession::EventEvaluation::ShowImpactScoring(const ImpactGains& results)
 {
     if (GetGameSession().IsReplayingSavedEvents()) return;
     InfoDialogRef dialog(new InfoDialog(InfoDialog::Scoring));
     if (m_card && m_card->GetMilitary()) dialog->militaryCards.push_back(m_card->GetMilitary());
     for (const auto& result : results) {
-        dialog->players.push_back(result.first);
-        dialog->numbers.push_back(result.second);
+        dialog->players.push_back(result.player);
+        dialog->numbers.push_back(result.culture);
     }
     ShowEventDialog(dialog.Get());
     CloseEvent();

@@ -59,7 +59,7 @@ public:
     void ShowEventText(const Vesk::String& text, CardInstance* card);
     // The scoring of an impact event: a dialog unless replaying at full speed;
     // the event closes at once.
-    void ShowImpactScoring(const ImpactResults& results);
+    void ShowImpactScoring(const ImpactGains& results);
     // Shows a dialog on the table for the event (the state waits for the
     // table's dialogs before it pops).
     void ShowEventDialog(InfoDialog* dialog);

@@ -45,7 +45,9 @@ protected:
     virtual void ResetTurnMarks();
     // FENDROSK's token of the turn.
     virtual void ApplyLeaderEffects();
-    virtual void ResolveDeclaredWar() {}
+    // The war the turn player declared in his last turn: its strengths are
+    // recorded and, unless a side defends with HIMEJI_CASTLE, it is resolved.
+    virtual void ResolveDeclaredWar();
 
     bool m_newRound = false;
     bool m_zoomOpened = false;

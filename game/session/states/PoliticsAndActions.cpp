@@ -21,8 +21,9 @@ bool GameSession::PoliticsAndActions::IsKindOf(const char* typeName) const
 void GameSession::PoliticsAndActions::SetDecidingPlayer(Player* player)
 {
     m_decidingPlayer = player;
-    // A computer player who now has to decide is asked again.
-    if (GetOpponentOf(player)) AddAIPlayer(player);
+    // A computer player who now has to decide is asked again; at a shared
+    // screen a human one is handed the table.
+    if (GetOpponentOf(player) || (player && GetGameSession().GetGameKind() == kHotSeat)) AddAIPlayer(player);
 }
 
 // --- sub-phases ------------------------------------------------------------------------
@@ -94,6 +95,11 @@ void GameSession::PoliticsAndActions::HandleEvent(Vesk::RefPtr<Vesk::BaseEvent> 
     m_opponentDecided = false;
     if (!CheckSender(*game)) return;
     GameSession& session = GetGameSession();
+    // A military hand revealed by YORL_DRAVOK's choice is hidden again.
+    if (Player* revealed = session.GetRevealedPlayer()) {
+        GetPresenter().ShowMilitaryHandOpen(revealed, false);
+        session.SetRevealedPlayer(nullptr);
+    }
     Player* sender = session.FindGamePlayer(game->player);
     if (sender && sender == session.GetTurnPlayer() && !session.IsTableTurned()) {
         GetPresenter().SwitchToPlayer(sender, false);
@@ -112,19 +118,33 @@ void GameSession::PoliticsAndActions::HandleEvent(Vesk::RefPtr<Vesk::BaseEvent> 
 
 void GameSession::PoliticsAndActions::OnResume()
 {
+    GameSession& session = GetGameSession();
     if (m_subPhase == PushedResolution) {
-        // The pushed resolution is over: the turn goes on with the actions.
-        SetPhase(Actions, true, false);
-        if (Player* player = GetDecidingPlayer()) player->ClearHistory();
+        // The pushed resolution is over: the decision is complete and the
+        // next sub-phase follows, for the player who acts now.
+        Player* deciding = GetDecidingPlayer();
+        for (int i = 0; deciding && !deciding->m_active && i < session.GetPlayerCount(); ++i)
+            deciding = session.GetNextPlayer(deciding);
+        if (deciding && deciding != GetDecidingPlayer()) SetDecidingPlayer(deciding);
+        if (deciding) {
+            TransactionRef record(new Transaction());
+            AdvancePhase(deciding, record.Get(), false);
+            deciding->ClearHistory();
+        }
     }
+    if (IsAwaitingPrompt()) PresentNextQuestion();
     if (GetOpponentOf(GetDecidingPlayer())) AddAIPlayer(GetDecidingPlayer());
 }
 
 void GameSession::PoliticsAndActions::RefreshDialogs()
 {
     Player* local = GetGameSession().GetLocalGamePlayer();
-    if (IsAwaitingPrompt() && local && local->m_active)
-        GetPresenter().PresentQuestion(GetDecidingPlayer(), GetPendingQuestion());
+    if (IsAwaitingPrompt() && local && local->m_active) PresentNextQuestion();
+}
+
+bool GameSession::PoliticsAndActions::ShouldPresentOpponent(Player* player)
+{
+    return BaseState::ShouldPresentOpponent(player) && m_subPhase == Actions;
 }
 
 // --- records ------------------------------------------------------------------------------------
@@ -145,7 +165,5 @@ TransactionRef GameSession::PoliticsAndActions::ApplyAndContinue(Player* player,
     next->notUndoable = checkpoint;
     return next;
 }
-
-void GameSession::PoliticsAndActions::EndTurn() { Flow::EndTurn(GetGameSession()); }
 
 }  // namespace Zov

@@ -11,12 +11,18 @@
 // PoliticsAndActionsActions.cpp, the political actions, answers, undo, redo
 // and the end of the turn in PoliticsAndActionsPolitics.cpp, the computer
 // players' decisions in PoliticsAndActionsOpponents.cpp.
+#include <vector>
+
 #include "game/rules/player/Player.h"
 #include "game/rules/transactions/Transaction.h"
 #include "game/session/session/SessionPresenter.h"
+#include "game/session/session/InfoDialog.h"
 #include "game/session/states/BaseState.h"
+#include "game/session/trace/GameTrace.h"
 
 namespace Zov {
+
+class EventAggresionDefense;
 
 extern const char kPoliticsAndActionsTypeName[];
 
@@ -53,11 +59,10 @@ public:
     int UpdateAIPlayer(Vesk::Player* player) override;
     void RefreshDialogs() override;
     Player* GetDecidingPlayer() const override { return m_decidingPlayer.Get(); }
-    // Only the steps of the actions phase are shown to the other users.
-    bool ShouldPresentOpponent(Player* player) const override;
     // A tap on the table while a shown step waits for it (setting 4) or
     // for its time: the step's frame goes and the next event may come.
     bool OnTableTap();
+    void OnPlayerResigned(Player& player) override;
 
     // --- sub-phases ------------------------------------------------------------------
     // The receiver of change item kind 39.
@@ -111,18 +116,73 @@ public:
         StartActionsPhase(player, record, board, deferHeader);
     }
 
-    // --- decisions that other rules complete --------------------------------------------------
-    // The header of sub-phase 5 with the scenario's kidnapping gift.
+    // --- the next sub-phase after a decision ----------------------------------------------
+    // Adds the next sub-phase to the record and applies it to the player.
+    void AdvancePhase(Player* player, Transaction* record, bool fromOutside);
+    void AdvanceAfterPolitics(Player* player, Transaction* record, bool fromOutside, PlayerImage* turnBoard,
+                              bool extraPolitics);
+    // The header of sub-phase 5, with the scenario's KIDNAPPING gift.
     void AddPoliticsHeader(Transaction& record);
+    // Whether the deciding player, or a player after him round the table
+    // (he moves there), has open questions.
+    bool FindPlayerWithOpenQuestions();
     // After wonder stages were built: a completed age III wonder's scoring,
     // or the deciding player's next question.
     void OnWonderStageBuilt(Player* player, bool presenting);
-    // The next pending question is asked of the player who must answer.
+    // The deciding player becomes the turn player again and acts.
+    void ReturnToTurnPlayer();
+
+    // --- pending questions --------------------------------------------------------------------
+    // Finds the player who must answer and puts his first question to him.
     void PresentNextQuestion();
+    void ClearTargetMarks();
+    // The pending question goes to its next step or leaves the queue.
+    void FinishAnswer(Transaction& record, Player* player);
+    void CloseActiveDialog();
+    void ShowDefenceDialog();
+    void PresentChoiceOnTable();
+    void ShowChoiceDialog();
+    bool HasOpenDialog() const { return m_openDialog; }
+    Player* GetMarkedPlayer() const { return m_markedPlayer.Get(); }
+    const std::vector<int>& GetMarkedAnswers() const { return m_markedAnswers; }
+    // The state's refresh after an undo or a redo.
+    void AfterUndoRedo();
+
+    // --- playing a military card out of the hand ------------------------------------------------
+    bool PlayMilitaryCard(Player* player, CardInstance* card);
+    // Only the steps of the actions phase are shown to the other users.
+    bool ShouldPresentOpponent(Player* player) override;
+
+    // --- aggressions ---------------------------------------------------------------------
+    // Finishes a successful aggression: its effect on both boards, the
+    // attacker's choice of loot or the result dialog, and the next sub-phase.
+    // forced: the defender could not have reached the attacker's strength.
+    void ResolveAggression(Transaction* record, const MilitaryCardDefinition* card, Player* attacker,
+                           Player* defender, int attackerStrength, bool forced);
+    // What the others are told the game waits for, when the decision is not
+    // this table's local player's.
+    void ShowWaitingHint();
 
 protected:
     // False: the event is refused (counted, nothing applied).
     bool CheckSender(BaseGameEvent& event);
+    // The events of the political phase, the answers and the end of the turn.
+    bool HandleAnswerEvent(BaseGameEvent& event, Player* sender);
+    bool HandleWarDecision(BaseGameEvent& event, Player* sender);
+    bool HandleEndOfTurnEvent(BaseGameEvent& event, Player* sender);
+    // The record gets the phase chosen for the start of the turn.
+    void AddTurnStartPhase(Transaction& record);
+    // In sub-phase 6 the second political action is used up by this one.
+    void MarkSecondPoliticalAction(Transaction& record, Player* sender, TraceArg card);
+    void HandleDefence(EventAggresionDefense& event, Player* sender);
+    // YORL_DRAVOK's choice of an opponent: the reveal, its flag and trace.
+    void RecordDravokChoice(Transaction& record, Player* sender, Player* chosen);
+    void PlayAggression(Player* sender, Player* target, const MilitaryCardDefinition* card, int position,
+                        const CardDefinition* unit);
+    // The decision's result dialog is shown (the state resumes after it), or the state resumes now.
+    void ShowResultOrResume(InfoDialog* result, Player* sender);
+    // The result dialog of an aggression answered by a remote player.
+    InfoDialogRef MakeAggressionResult(const UnresolvedAction& question, const AnswerOption& answer);
     // Each answers true when it took the event. An action event names the
     // place on the table that shows its result.
     bool HandleActionEvent(BaseGameEvent& event, Player* sender, ActionTarget& target);
@@ -131,6 +191,8 @@ protected:
     // sees its log lines framed beside the target (null: no frame) and the
     // next event waits; the table refreshes.
     void FinishHandledEvent(Player* sender, const ActionTarget* target);
+    // The same end with the default place (the nation ratings).
+    void CommonEnd(Player* sender);
     bool IsPresentingStep() const { return m_presenting; }
 
 private:
@@ -161,6 +223,10 @@ private:
     bool m_capturing = false;
     int m_captureStart = 0;
     bool m_hasActionFrame = false;
+
+    bool m_openDialog = false;
+    PlayerRef m_markedPlayer;
+    std::vector<int> m_markedAnswers;
 };
 
 }  // namespace Zov

@@ -322,11 +322,6 @@ void GameSession::PoliticsAndActions::BuildWonderStages(BaseGameEvent& event, Pl
 
 // --- presenting another player's step ------------------------------------------------------
 
-bool GameSession::PoliticsAndActions::ShouldPresentOpponent(Player* player) const
-{
-    return BaseState::ShouldPresentOpponent(player) && m_subPhase == Actions;
-}
-
 void GameSession::PoliticsAndActions::BeginPresentation(Player* sender)
 {
     GameSession& session = GetGameSession();
@@ -383,6 +378,13 @@ void GameSession::PoliticsAndActions::FinishHandledEvent(Player* sender, const A
     }
     m_capturing = false;
     NotifyChanged();
+}
+
+void GameSession::PoliticsAndActions::CommonEnd(Player* sender)
+{
+    ActionTarget target;
+    target.player = sender;
+    FinishHandledEvent(sender, &target);
 }
 
 bool GameSession::PoliticsAndActions::OnTableTap()

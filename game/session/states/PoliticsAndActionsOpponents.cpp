@@ -1,6 +1,7 @@
 // The computer players' decisions in the politics and actions state: the
 // deciding player's controller is asked for the decision of the sub-phase
-// until it has posted its event.
+// until it has posted its event. A human deciding player of a hot-seat game
+// gets the screen handed over instead.
 #include "game/session/session/OpponentHooks.h"
 #include "game/session/states/PoliticsAndActions.h"
 
@@ -8,7 +9,9 @@ namespace Zov {
 
 int GameSession::PoliticsAndActions::UpdateAIPlayer(Vesk::Player* player)
 {
-    return AskOpponent(player, GetDecidingPlayer(), m_opponentDecided, [this](OpponentController& opponent, Player& seat) {
+    // The tutorial plays its own script.
+    if (GetGameSession().IsTutorialGame()) return 0;
+    return AskSeat(player, GetDecidingPlayer(), m_opponentDecided, [this](OpponentController& opponent, Player& seat) {
         GameSession& session = GetGameSession();
         if (IsInPolitics()) return opponent.PlayPolitics(session, seat);
         if (IsAwaitingPrompt()) return opponent.AnswerQuestion(session, seat, GetPendingQuestion());

@@ -19,6 +19,8 @@ public:
     HandModel& operator=(const HandModel&) = delete;
 
     int GetSeat() const { return m_seat; }
+    // The seats were numbered again (a player left the game).
+    void SetSeat(int seat) { m_seat = seat; }
     void SetNotifier(TableNotifier* notifier) { m_notifier = notifier; }
 
     // At the index, or at the end for a negative or too large index. The card

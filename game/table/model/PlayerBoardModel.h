@@ -26,6 +26,8 @@ public:
     PlayerBoardModel& operator=(const PlayerBoardModel&) = delete;
 
     int GetSeat() const { return m_seat; }
+    // The seats were numbered again (a player left the game).
+    void SetSeat(int seat) { m_seat = seat; }
     void SetNotifier(TableNotifier* notifier) { m_notifier = notifier; }
     // Where superseded cards go: the table's invisible deck.
     void SetDiscardDeck(DeckModel* deck) { m_discardDeck = deck; }

@@ -221,6 +221,11 @@ public:
     // back to the player's bank.
     void DiscardWonderInProgress(int seat);
 
+    // A player left the game: his seat goes, the seats after it move one
+    // down (hands, boards, banks, tactics), and every card and played-card
+    // record that names a seat follows (the left seat's become -1).
+    void RemoveSeat(int seat);
+
     // Starts an age on the table (1 = I to 3 = III): swaps and shuffles the
     // decks when the age differs from the table age, then runs the end-of-age
     // rules on every player in seat order.

@@ -21,6 +21,8 @@ public:
     explicit TokenBanksModel(int seat, TableNotifier* notifier = nullptr);
 
     int GetSeat() const { return m_seat; }
+    // The seats were numbered again (a player left the game).
+    void SetSeat(int seat) { m_seat = seat; }
     void SetNotifier(TableNotifier* notifier) { m_notifier = notifier; }
 
     // 16 blue, 18 yellow and one free worker.

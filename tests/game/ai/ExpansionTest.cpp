@@ -98,6 +98,28 @@ TEST_F(ExpansionTest, HandCardsGiveBoostersDevelopmentsAndHeldCards)
     EXPECT_EQ(root->GetHeldActionCards().at(Zov::ActionRichLand), std::vector<int>{4});
 }
 
+// An efficient upgrade suits production and urban buildings only: a unit's
+// upgrade is never offered with it (the session would refuse it).
+TEST_F(ExpansionTest, AnEfficientUpgradeIsOfferedForBuildingsButNotForUnits)
+{
+    const CardDefinition* efficient = cards.Action("EFFICIENT_UPGRADE_1", 1, 2);
+    Develop(IA(), farm[1], 0);
+    Develop(IA(), inf[1], 0);
+    IA().Slot(Zov::Area::Mine, 0).tokens = 10;
+    Hand(IA(), efficient);
+    IA().Recalculate();
+    Expanded();
+    int withCard = 0;
+    for (const TreeNodeRef& child : root->GetChildren()) {
+        const Zov::AI::Move* move = child->GetMove();
+        if (move->GetKind() != UPGRADE || move->GetSecond() != 0) continue;
+        const CardDefinition* target = IA().techSlots[size_t(move->GetFirst() / 3)].card;
+        EXPECT_FALSE(target->IsMilitaryUnitTech()) << Children(*root);
+        ++withCard;
+    }
+    EXPECT_EQ(withCard, 1) << Children(*root);
+}
+
 TEST_F(ExpansionTest, UnhappyPlayerWithoutPopulationMayDestroy)
 {
     IA().yellowBank = 0;

@@ -41,7 +41,10 @@ void SessionTest::SetUpGame(int count, int version)
     session->SetConfig(config.Get());
     session->CreateEventManager();
     for (int seat = 0; seat < count; ++seat) {
-        Zov::PlayerRef player(new Player(seat, nullptr, session.Get()));
+        // A seat of the set-up record gives its start settings.
+        const Zov::PlayerSetup* setup = size_t(seat) < config->players.size() ? config->players[size_t(seat)].Get()
+                                                                                 : nullptr;
+        Zov::PlayerRef player(new Player(seat, setup, session.Get()));
         player->SetName(Vesk::String::Format("P%d", seat));
         player->SetImage(new Zov::PlayerImage());
         session->AddPlayer(player.Get());
@@ -90,9 +93,38 @@ Zov::CardInstanceRef SessionTest::Instance(const char* id) const
     return Zov::CardInstanceRef(new Zov::CardInstance(Military(id)));
 }
 
+const Zov::CardDefinition* SessionTest::Place(int seat, const std::string& yaml, int yellow, int blue)
+{
+    const Zov::CardDefinition* card = cards.Civil(yaml);
+    Zov::CardInstanceRef face(new Zov::CardInstance(card));
+    face->AddYellowTokens(yellow);
+    face->AddBlueTokens(blue);
+    session->GetTable()->GetBoard(seat).PlaceCard(face.Get());
+    LoadBoard(seat);
+    return card;
+}
+
+void SessionTest::LoadBoard(int seat)
+{
+    Zov::PlayerImage& image = *P(seat).GetImage();
+    image.LoadFromTable();
+    P(seat).RefreshView();
+}
+
+const Zov::MilitaryCardDefinition* SessionTest::GiveMilitary(int seat, const char* id)
+{
+    const Zov::MilitaryCardDefinition* card = Military(id);
+    Zov::CardInstanceRef face(new Zov::CardInstance(card));
+    face->SetOwner(seat);
+    session->GetTable()->GetHand(seat).AddMilitaryCard(face.Get());
+    P(seat).GetImage()->AddMilitaryCardToHand(card, -1);
+    return card;
+}
+
 void SessionTest::Post(Zov::BaseGameEvent* event, int seat)
 {
-    session->PostEvent(event, seat);
+    const bool known = seat >= 0 && size_t(seat) < players.size() && players[size_t(seat)];
+    session->PostEvent(event, known ? players[size_t(seat)]->GetId() : seat);
     Frame();
 }
 

@@ -60,6 +60,11 @@ public:
     void HideInfoDialog(Zov::InfoDialog& dialog) override { shown.push_back("hide " + std::to_string(dialog.GetKind())); }
     void AddChatNotice(const Vesk::String& text) override { shown.push_back(std::string("chat ") + text.CStr()); }
     void ShowConsistencyReport(const Vesk::String& text) override { report = text.CStr(); }
+    void ShowMilitaryHandOpen(Zov::Player* player, bool open) override
+    {
+        shown.push_back(std::string("military hand ") + (open ? "open " : "closed ") +
+                        std::to_string(player ? player->GetSeatIndex() : -1));
+    }
     int GetUserSetting(const char* key, int defaultValue) const override
     {
         for (const auto& s : settings)
@@ -127,7 +132,18 @@ protected:
     const Zov::MilitaryCardDefinition* Military(const char* id) const;
     // A card instance of a military definition.
     Zov::CardInstanceRef Instance(const char* id) const;
-    // Posts the event as the seat's and runs a frame.
+    // A civil card (YAML of one definition) in play on the seat's board with
+    // that many workers or units and blue tokens: placed on the table, then
+    // the seat's board model is read from it again.
+    const Zov::CardDefinition* Place(int seat, const std::string& yaml, int yellow, int blue = 0);
+    // The seat's board model read from the table and recalculated.
+    void LoadBoard(int seat);
+    // A military card of the database in the seat's hand, on the table and
+    // in his board model.
+    const Zov::MilitaryCardDefinition* GiveMilitary(int seat, const char* id);
+    // Posts the event as the seat's and runs a frame. The seat is the one the
+    // player had when the game was set up: after a resignation his sender id
+    // is the number he has now.
     void Post(Zov::BaseGameEvent* event, int seat);
     // Serialised and read back with the game's factory: what the server returns.
     Vesk::RefPtr<Vesk::BaseEvent> Copy(Vesk::BaseEvent* event);

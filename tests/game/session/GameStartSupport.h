@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/rules/cards/CardDatabase.h"
+#include "game/session/events/PoliticsEvents.h"
 #include "game/session/states/PoliticsAndActions.h"
 #include "tests/game/session/GameSessionFixture.h"
 #include "tests/support/TestSupport.h"
@@ -167,6 +168,13 @@ protected:
     bool EndTurnOf(int seat)
     {
         Post(new Zov::EventEndTurn(&P(seat)), seat);
+        // A military hand above its limit: the first cards go.
+        Zov::GameSession::PoliticsAndActions* turn = session->FindPoliticsAndActions();
+        if (turn && turn->GetSubPhase() == Zov::GameSession::PoliticsAndActions::Discard) {
+            auto* discard = new Zov::EventDiscardMilitaryCards(&P(seat));
+            for (int i = 0; i < turn->GetDiscardCount(); ++i) discard->militaryPositions.push_back(i);
+            Post(discard, seat);
+        }
         return RunUntil([&] {
             return CurrentKind() == Zov::kPoliticsAndActionsTypeName && session->GetTurnPlayer() != &P(seat);
         });

@@ -17,6 +17,11 @@ bool IsExempt(int32_t typeId)
 bool CheckEventSender(GameSession& session, const BaseGameEvent& event, const Player* expected,
                       std::initializer_list<const Player*> alsoAllowed)
 {
+    // Online, an event acts only for the seat of the client that sent it.
+    if (session.IsOnline() && event.player >= 0 && event.senderPlayerId >= 0 && event.senderPlayerId != event.player) {
+        session.SoftAssert(false, "RECEIVED EVENT FOR ANOTHER SEAT!");
+        return false;
+    }
     if (IsExempt(event.typeId)) return true;
     if (session.IsRulesVersionBelow(kSenderCheckVersion)) return true;
     const Player* sender = session.FindGamePlayer(event.player);
@@ -25,6 +30,26 @@ bool CheckEventSender(GameSession& session, const BaseGameEvent& event, const Pl
         if (sender && sender == allowed) return true;
     session.SoftAssert(false, sender ? "RECEIVED EVENT BY WRONG PLAYER!" : "NO PLAYER ASSIGNED TO EVENT!");
     return false;
+}
+
+Player* FindEventSender(GameSession& session, const BaseGameEvent& event)
+{
+    return session.FindGamePlayer(event.senderPlayerId);
+}
+
+bool CheckNamedSender(GameSession& session, const BaseGameEvent& event, const Player* named, bool awaited)
+{
+    if (session.IsRulesVersionBelow(kSenderCheckVersion)) return true;
+    const Player* sender = FindEventSender(session, event);
+    if (!sender || !named) {
+        session.SoftAssert(false, "NO PLAYER ASSIGNED TO EVENT!");
+        return false;
+    }
+    if (sender != named || !awaited) {
+        session.SoftAssert(false, "RECEIVED EVENT BY WRONG PLAYER!");
+        return false;
+    }
+    return true;
 }
 
 }  // namespace Zov

@@ -113,7 +113,7 @@ bool RunRuleOf(EventCardContext& context, const EventRule (&rules)[N])
 // and then the card bonus traces of the kind named (none: null).
 enum class EventPoints { Science, Culture };
 void GainPointsOfRate(EventCardContext& context, EventPoints rate, EventPoints gain, const char* traceKey,
-                      void (GameSession::*bonusTraces)(const PlayerImage*));
+                      void (GameSession::*bonusTraces)(PlayerImage&));
 
 // Runs from step 3 of the event evaluation for a card that is no territory.
 void EvaluateEventCard(GameSession& session, GameSession::EventEvaluation& evaluation, CardInstance* card);

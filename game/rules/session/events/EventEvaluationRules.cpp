@@ -132,7 +132,7 @@ void EventCardContext::LogBelvamorAvoidance(int count, const Player* player)
 }
 
 void GainPointsOfRate(EventCardContext& c, EventPoints rate, EventPoints gain, const char* traceKey,
-                      void (GameSession::*bonusTraces)(const PlayerImage*))
+                      void (GameSession::*bonusTraces)(PlayerImage&))
 {
     for (Player* player : c.players) {
         PlayerImage* board = player->GetImage();
@@ -146,7 +146,7 @@ void GainPointsOfRate(EventCardContext& c, EventPoints rate, EventPoints gain, c
         c.AddInfo(rate == EventPoints::Science ? "einfo-science-rating" : "einfo-culture-rating",
                   GameTextArgs().P(player).N(amount));
         c.Trace(player, traceKey, {amount});
-        if (bonusTraces) (c.session.*bonusTraces)(board);
+        if (bonusTraces) (c.session.*bonusTraces)(*board);
     }
 }
 
@@ -161,7 +161,7 @@ void EvaluateEventCard(GameSession& session, GameSession::EventEvaluation& evalu
     const bool playedAsEvent = instance && instance->IsPlayedAsEvent() && card && !card->IsEvent() &&
                                !card->IsTerritory();
     if (card && card->GetAge() == 3 && !playedAsEvent) {
-        GameSession::ImpactResults results;
+        GameSession::ImpactGains results;
         session.ResolveImpactEvent(results, card, true);
         evaluation.ShowImpactScoring(results);
         return;

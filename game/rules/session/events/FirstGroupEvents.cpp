@@ -218,9 +218,9 @@ void Harvest(EventCardContext& c, bool food)
         const int made = food ? player->ProduceFood() : player->ProduceResourcesAnimated();
         player->RefreshView();
         if (food)
-            c.session.TraceFoodBonuses(board, due - made);
+            c.session.TraceFoodBonuses(*board, due - made);
         else
-            c.session.TraceResourceBonuses(board, due - made);
+            c.session.TraceResourceBonuses(*board, due - made);
         c.Log(food ? "log-event-harvest-food" : "log-event-produce-resources", GameTextArgs().P(player).N(made));
         if (made < due)
             c.LogIndented(food ? "log-upkeep-food-blue-problem" : "log-upkeep-res-blue-problem",

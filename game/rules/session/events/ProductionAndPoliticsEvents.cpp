@@ -51,8 +51,8 @@ void EconomicProgress(EventCardContext& c)
             c.AddInfo("einfo-EP", GameTextArgs().P(player).S(Signed(foodChange)).S(Signed(resourceChange)));
         }
         c.Trace(player, "E2_ECON", {foodChange, resourceChange, -lost, foodShortfall, resourceShortfall});
-        c.session.TraceFoodBonuses(board, foodShortfall);
-        c.session.TraceResourceBonuses(board, resourceShortfall);
+        c.session.TraceFoodBonuses(*board, foodShortfall);
+        c.session.TraceResourceBonuses(*board, resourceShortfall);
 
         const int corruptionResources = board->corruptionPaidResources;
         const int corruptionFood = board->corruptionPaidFood;

@@ -37,6 +37,26 @@ TEST_F(PlayerDevelopmentRoundTripTest, TechnologyFromTheHand)
     EXPECT_EQ(I(0).civilActions, 3);
 }
 
+// The breakthrough leaves the hand first: a lower special technology after
+// it in the hand is discarded from its place after that removal.
+TEST_F(PlayerDevelopmentRoundTripTest, ABreakthroughBeforeALowerSpecialTechnologyInTheHand)
+{
+    const Zov::CardDefinition* high = cards.Civil("{id: CIVIL_SERVICE, age: 2, type: civil, effect: {I: 2}}");
+    const Zov::CardDefinition* low =
+        cards.Civil("{id: CODE_OF_LAWS, age: 1, type: civil, technology_cost: [3], effect: {I: 1}}");
+    const Zov::CardDefinition* breakthrough = cards.Action("BREAKTHROUGH_1", 1, 2);
+    keep.push_back(Board(0, high));
+    keep.push_back(GiveCivil(0, breakthrough));
+    keep.push_back(GiveCivil(0, lab[1]));
+    keep.push_back(GiveCivil(0, low));
+    ExpectRoundTrip([&](Zov::PlayerImage& im, Zov::Transaction& tx) {
+        im.TechPlayingTransaction(tx, low, false, breakthrough, 0, false, true);
+    });
+    ASSERT_EQ(I(0).civilHand.size(), 1u);
+    EXPECT_EQ(I(0).civilHand[0]->card, lab[1]);
+    EXPECT_EQ(I(0).specialTechs[Zov::SpecialCivil], high);
+}
+
 TEST_F(PlayerDevelopmentRoundTripTest, RevolutionChangesTheActions)
 {
     const Zov::CardDefinition* despotism = cards.Civil("{id: DESPOTISM, age: 0, type: G, build_limit: 2, effect: {I: 4, M: 2}}");

@@ -230,6 +230,21 @@ TEST_F(GameSessionTest, PresentingOtherPlayersStepsBySettingAndKindOfGame)
     }
 }
 
+// A game of computer players without a view has nobody to show steps to:
+// their steps are neither framed nor waited for, as in a replay.
+TEST_F(GameSessionTest, NobodyWatchesTheStepsOfAComputerOnlyGameWithoutAView)
+{
+    SetUpGame(2);
+    session->SetPresenter(nullptr);
+    P(0).SetAI(0);
+    EXPECT_EQ(session->GetOpponentStepsSetting(), 3);  // a person plays seat 1
+    P(1).SetAI(0);
+    EXPECT_EQ(session->GetOpponentStepsSetting(), 0);
+    EXPECT_EQ(session->GetOpponentStepDelay(), 0);
+    session->SetPresenter(&presenter);  // a table shows the game
+    EXPECT_EQ(session->GetOpponentStepsSetting(), 3);
+}
+
 TEST_F(GameSessionTest, HumanPlayersAreThoseNotReplacedByTheComputer)
 {
     SetUpGame(3);

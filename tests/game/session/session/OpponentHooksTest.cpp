@@ -120,6 +120,7 @@ TEST_F(OpponentHooksTest, ComputerBiddersAreAskedInTheAuction)
     const char kCards[] = "- {id: NEW_LANDS, age: 1, type: N, statId: 301, count: 1}\n";
     LoadMilitaryCards(kCards);
     SetUpGame(3);
+    for (int seat = 0; seat < 3; ++seat) Place(seat, "{id: WARRIORS, age: 0, type: inf, effect: {x: 1}}", 5);
     P(1).SetAI(1);
     P(2).SetAI(1);
     session->SetTurnPlayer(&P(0));

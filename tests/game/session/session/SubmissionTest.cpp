@@ -49,6 +49,17 @@ protected:
     Vesk::RefPtr<RecordingState> state;
 };
 
+TEST_F(SubmissionTest, AHeldBackEventNamesItsSenderWhenTheStateSeesIt)
+{
+    SetUpOnline();
+    int32_t seen = -9;
+    state->onEvent = [&](Vesk::BaseEvent* event) { seen = event->senderPlayerId; };
+    session->SubmitPlayerEvent(new EventRespondPact(&P(0), true), &P(0), false);
+    // The interaction states take an answer only from the seat it names.
+    EXPECT_EQ(seen, 0);
+    EXPECT_TRUE(host.sent.empty());
+}
+
 TEST_F(SubmissionTest, UndoAndRedoMoveHeldBackEventsAndTheDecisionSendsWhatIsLeft)
 {
     SetUpOnline();

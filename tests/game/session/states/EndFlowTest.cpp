@@ -47,7 +47,8 @@ TEST_F(EndFlowTest, CountdownWithoutExtraRoundsEndsAfterTheFinalRound)
     EXPECT_EQ(CurrentKind(), kEndOfGameTypeName);
     EXPECT_EQ(session->GetRound(), 2);
     EXPECT_EQ(session->GetSuspendedCount(), 0);
-    EXPECT_STREQ(session->GetTrace().MakeLine("X")->GetText().CStr(), "5 2 -1 -1 X");
+    // The board snapshots of the end leave the context at the last scored player.
+    EXPECT_STREQ(session->GetTrace().MakeLine("X")->GetText().CStr(), "5 2 1 1 X");
 }
 
 TEST_F(EndFlowTest, ExtraRoundsDelayTheFinalRound)

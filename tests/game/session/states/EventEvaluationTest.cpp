@@ -195,8 +195,9 @@ TEST_F(EventEvaluationTest, AnotherPlayersBelvamorIsToldOfThePlayedCard)
     Board(2).leader = Civil("BELVAMOR");
     Play("CRIME_WAVE");
     RunStep();
-    EXPECT_THAT(Log(), ElementsAre(" log-belvamor-preview|P2|BELVAMOR"));
-    EXPECT_THAT(Trace(), ElementsAre("2 BELVI_INF " + Stat("CRIME_WAVE")));
+    // After the play's own line.
+    EXPECT_THAT(Log(), ElementsAre("log-event-played-open|P0|2|II|CRIME_WAVE", " log-belvamor-preview|P2|BELVAMOR"));
+    EXPECT_THAT(Trace(), ElementsAre("0 P_EVENT " + Stat("CRIME_WAVE") + " 2", "2 BELVI_INF " + Stat("CRIME_WAVE")));
 }
 
 TEST_F(EventEvaluationTest, ALocalBelvamorSeesTheCardUntilOkIsTapped)
@@ -276,8 +277,11 @@ TEST_P(LonelyTerritoryTest, ATerritoryNobodyCanColoniseIsShownAndClosed)
     Play("RATS");
     ASSERT_TRUE(RunToStep(State::kStepShown));
     const std::string statId = Stat("HISTORIC_TERRITORY_1");
-    EXPECT_THAT(Log(), ElementsAre("log-event-revealed-territory|HISTORIC_TERRITORY_1", "  log-colonisation-none"));
-    EXPECT_THAT(Trace(), ElementsAre(std::string("0 ") + (singleRound ? "COL_FAST " : "COL_STD ") + statId,
+    // After the play's own line.
+    EXPECT_THAT(Log(), ElementsAre("log-event-played-open|P0|1|I|RATS",
+                                   "log-event-revealed-territory|HISTORIC_TERRITORY_1", "  log-colonisation-none"));
+    EXPECT_THAT(Trace(), ElementsAre("0 P_EVENT " + Stat("RATS") + " 1",
+                                     std::string("0 ") + (singleRound ? "COL_FAST " : "COL_STD ") + statId,
                                      std::string("0 ") + (singleRound ? "COL_FNO " : "COL_SNO ") + statId + " 1"));
     EXPECT_EQ(state->GetDelay(), float(State::kShowMs));
     EXPECT_EQ(Count("text log-colonisation-none"), 1);

@@ -3,6 +3,7 @@
 // row, the current events, and seeded starts that deal alike every time
 // (compared with values written down once).
 #include "game/rules/cards/CardIds.h"
+#include "game/session/session/OpponentHooks.h"
 #include "game/session/states/InitGameState.h"
 #include "tests/game/session/GameStartSupport.h"
 
@@ -78,6 +79,10 @@ TEST_F(GameSetUpTest, AGameOfComputerPlayersShowsTheFirstPlayerAndWaitsForNothin
     int frames = 0;
     while (CurrentKind() != kPoliticsAndActionsTypeName && frames++ < 40) Frame();
     EXPECT_LT(frames, 40);
+    // The seats were made before the game ran, yet each has its opponent,
+    // and the first one's turn is decided.
+    for (Player* seat : session->GetSeatedPlayers()) EXPECT_TRUE(GetOpponentController(seat)) << seat->GetId();
+    EXPECT_TRUE(RunUntil([&] { return session->GetTurnPlayer() == session->GetPlayerAt(1); }));
 }
 
 // The tutorial deals its fixed decks and shuffles nothing.

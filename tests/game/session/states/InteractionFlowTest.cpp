@@ -31,14 +31,8 @@ protected:
         LoadMilitaryCards(kCards);
         presenter.closeDialogs = true;
         SetUpGame(3);
-        // A territory opens its auction only when someone has a unit to send.
-        const CardDefinition* warriors = cards.Civil("{id: WARRIORS, age: 0, type: inf, statId: 5}");
-        for (int seat = 0; seat < 3; ++seat) {
-            TechSlot& slot = P(seat).GetImage()->Slot(Area::Infantry, 0);
-            slot.card = warriors;
-            slot.inPlay = true;
-            slot.count = 1;
-        }
+        // Everyone has units, so everyone bids in the auction.
+        for (int seat = 0; seat < 3; ++seat) Place(seat, "{id: WARRIORS, age: 0, type: inf, effect: {x: 1}}", 5);
         // A turn of round 3 opens with the politics.
         session->SetRound(3);
         session->SetTurnPlayer(&P(0));
@@ -55,6 +49,7 @@ protected:
     void PlayEventRevealing(const char* id)
     {
         Reveal(id);
+        P(0).AddMilitaryCardToHand(Military("GOOD_HARVEST"));
         Post(new EventPlayEvent(&P(0), Military("GOOD_HARVEST"), 0), 0);
         EXPECT_EQ(CurrentKind(), kEventEvaluationTypeName);
         EXPECT_EQ(session->GetSuspendedCount(), 1);
@@ -94,7 +89,11 @@ TEST_F(InteractionFlowTest, EveryonePassingSetsTheResultInTheAuctionsPlace)
     EXPECT_EQ(CurrentKind(), kShowInfoDialogStateTypeName);
     EXPECT_EQ(session->GetSuspendedCount(), 2);
     auto* dialogState = static_cast<GameSession::ShowInfoDialogState*>(session->GetCurrentState());
-    EXPECT_EQ(dialogState->GetDialog()->GetKind(), InfoDialog::ColonisationResult);
+    // The result is the bidding dialog in its final state, without a winner.
+    auto* bidding = dynamic_cast<ColonisationDialog*>(dialogState->GetDialog());
+    ASSERT_TRUE(bidding);
+    EXPECT_TRUE(bidding->finished);
+    EXPECT_EQ(bidding->winner, nullptr);
     // Closing it resumes the evaluation, which finishes and pops in turn.
     ASSERT_TRUE(RunUntilKind(kPoliticsAndActionsTypeName));
     EXPECT_EQ(session->GetCurrentState(), actions);
@@ -155,18 +154,16 @@ TEST_F(InteractionFlowTest, BidsOfSeatsNotAskedAreRefusedAndCounted)
 {
     PlayEventRevealing("NEW_LANDS");
     ASSERT_TRUE(RunUntilKind(kColonisationStateTypeName));
-    // The units were put on the boards only, so the table check may already
-    // have counted; the refused bid adds exactly one report of its own.
-    const int before = session->GetInconsistency().GetCount();
     Bid(2, 5);  // seat 0 is asked first
     EXPECT_EQ(Auction()->GetHighestBid(), 0);
     EXPECT_EQ(Auction()->GetDecidingPlayer(), &P(0));
-    EXPECT_EQ(session->GetInconsistency().GetCount(), before + 1);
-    EXPECT_TRUE(std::string(session->GetInconsistency().GetText().CStr()).ends_with("RECEIVED EVENT BY WRONG PLAYER!"));
+    EXPECT_EQ(session->GetInconsistency().GetCount(), 1);
+    EXPECT_STREQ(session->GetInconsistency().GetText().CStr(), "RECEIVED EVENT BY WRONG PLAYER!");
 }
 
 TEST_F(InteractionFlowTest, APactOfferWaitsForThePartnerAndItsResultPopsBackToTheTurn)
 {
+    P(0).AddMilitaryCardToHand(Military("PEACE_PACT"));
     Post(new EventOfferPact(&P(0), &P(2), Military("PEACE_PACT"), 0, true), 0);
     ASSERT_EQ(CurrentKind(), kPactProposalStateTypeName);
     EXPECT_EQ(session->GetSuspendedCount(), 1);

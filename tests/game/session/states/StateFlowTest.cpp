@@ -173,7 +173,7 @@ TEST_F(StateFlowTest, EndingTurnsGoesRoundTheTableAndRefillsTheRowFromTheSecondR
     session->ReplaceGameState(new GameSession::InitPlayerRound(session.Get(), false));
     ASSERT_TRUE(RunUntilKind(kActions.c_str()));
     EXPECT_EQ(session->GetRound(), 1);
-    Post(new EventPassPolitic(&P(0)), 0);
+    // The first rounds have no political phase: the turn opens with the actions.
     EXPECT_EQ(Actions().GetSubPhase(), GameSession::PoliticsAndActions::Actions);
     EXPECT_EQ(presenter.Count("phase FirstTurn"), 1);
     Post(new EventEndTurn(&P(0)), 0);
@@ -182,7 +182,7 @@ TEST_F(StateFlowTest, EndingTurnsGoesRoundTheTableAndRefillsTheRowFromTheSecondR
     ASSERT_TRUE(RunUntilKind(kActions.c_str()));
     EXPECT_EQ(session->GetTurnPlayer(), &P(1));
     EXPECT_EQ(session->GetRound(), 1);
-    Post(new EventPassPolitic(&P(1)), 1);
+    EXPECT_EQ(Actions().GetSubPhase(), GameSession::PoliticsAndActions::Actions);
     Post(new EventEndTurn(&P(1)), 1);
     // Back at the start player: a new round, whose start pushes the refill.
     bool refillSeen = false;

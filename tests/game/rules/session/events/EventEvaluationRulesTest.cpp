@@ -118,7 +118,25 @@ TEST_F(EventRulesTest, AnAgeThreeCardIsScoredAsAnImpact)
     // Nothing of an ordinary event: no question, no held hands.
     EXPECT_THAT(Questions(0), IsEmpty());
     EXPECT_FALSE(P(0).IsHandLayoutHeld());
-    EXPECT_THAT(Trace(), ElementsAre("0 EVENT " + Stat("IMPACT_OF_INDUSTRY")));
+    // Nobody has mines: every seat is scored with nothing.
+    const std::string impact = Stat("IMPACT_OF_INDUSTRY");
+    EXPECT_THAT(Trace(),
+                ElementsAre("0 EVENT " + impact, "0 E3_IMP " + impact + " 0 0", "1 E3_IMP " + impact + " 0 0"));
+}
+
+TEST_F(EventRulesTest, AnImpactRevealedInPlayGivesItsCultureAndShowsEachGain)
+{
+    SeatWithUnits({1, 2});
+    Points(0, 5, 0);
+    Points(1, 5, 0);
+    Reveal("IMPACT_OF_STRENGTH");
+    // Two players: the stronger takes 10, the other nothing.
+    EXPECT_EQ(Board(0).culture, 5);
+    EXPECT_EQ(Board(1).culture, 15);
+    ASSERT_EQ(shown.dialogs.size(), 1u);
+    EXPECT_EQ(shown.dialogs[0]->players, (std::vector<Player*>{&P(0), &P(1)}));
+    EXPECT_EQ(shown.dialogs[0]->numbers, (std::vector<int>{0, 10}));
+    EXPECT_THAT(Log(), ElementsAre("log-event-gain-culture|P0|0", "log-event-gain-culture|P1|10"));
 }
 
 TEST_F(EventRulesTest, ACardNoRuleKnowsIsShownAndChangesNothing)

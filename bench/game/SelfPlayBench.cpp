@@ -1,0 +1,157 @@
+// The computer players on positions of a saved self-play game: one decision
+// per level and age, sliced over 33 ms frames as the game runs it (root
+// visits, one evaluation each; the most search nodes alive; the longest
+// slice against the frame; the process's peak memory), and the replay of
+// the whole saved four-player game. The game is played and saved from a
+// fixed seed (or the next that reaches age III) when the benchmark starts.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "game/ai/selfplay/SelfPlayEnvironment.h"
+#include "game/ai/selfplay/SelfPlayGame.h"
+#include "game/rules/player/Player.h"
+#include "game/session/session/GameSession.h"
+
+namespace {
+
+using namespace Zov::AI;
+
+constexpr uint32_t kSeed = 11;
+constexpr const char* kGame = "bench-4p";
+constexpr uint32_t kSeedsTried = 20;
+constexpr int kAges = 4;
+
+double PeakMemoryMb()
+{
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+std::string MakeFolder()
+{
+    std::string folder = (std::filesystem::temp_directory_path() / "civ-selfplay-bench-XXXXXX").string();
+    return mkdtemp(folder.data()) ? folder : std::string();
+}
+
+// The saved game and, per age, the number of its events after which a
+// computer player stood at the start of his actions.
+struct SavedGame {
+    std::string folder = MakeFolder();
+    SelfPlayEnvironment environment{CIV_DATA_DIR_DEFAULT, folder};
+    int events = 0;
+    int positions[kAges] = {-1, -1, -1, -1};
+
+    // The first game from the seed on that reaches age III.
+    SavedGame()
+    {
+        for (uint32_t seed = kSeed; seed < kSeed + kSeedsTried && positions[kAges - 1] < 0; ++seed) Play(seed);
+    }
+
+    void Play(uint32_t seed)
+    {
+        SelfPlaySetup setup;
+        setup.seed = seed;
+        setup.levels = {0, 0, 0, 0};
+        SelfPlayGame game(environment, setup);
+        game.Play();
+        if (!game.Save(kGame)) return;
+        events = game.GetLiveEventCount();
+        for (int& position : positions) position = -1;
+        for (int event = 0; event < events; ++event) {
+            std::istringstream first(game.GetLiveBoards(event));
+            std::string word, state;
+            int age = -1, phase = -1;
+            while (first >> word && word != "seat") {
+                if (word == "age") first >> age;
+                if (word == "state") first >> state;
+                if (word == "phase") first >> phase;
+            }
+            // 11: the actions phase.
+            if (age >= 0 && age < kAges && positions[age] < 0 && phase == 11 &&
+                state == "GameSession::PoliticsAndActions")
+                positions[age] = event + 1;
+        }
+    }
+    ~SavedGame() { std::filesystem::remove_all(folder); }
+};
+
+SavedGame& Saved()
+{
+    static SavedGame game;
+    return game;
+}
+
+void Decision(benchmark::State& state)
+{
+    const int level = int(state.range(0));
+    const int age = int(state.range(1));
+    SavedGame& saved = Saved();
+    if (!saved.environment.IsReady() || saved.positions[age] < 0) {
+        state.SkipWithError("the saved game never reached that age");
+        return;
+    }
+    double visits = 0, slices = 0, longest = 0, over = 0;
+    int peakNodes = 0, decisions = 0;
+    std::optional<SelfPlayPosition> position;
+    for (auto _ : state) {
+        state.PauseTiming();
+        position.reset();
+        position.emplace(saved.environment, kGame, saved.positions[age]);
+        if (!position->IsReady() || !position->GetSession().GetDecidingPlayer()) {
+            state.SkipWithError("the position could not be rebuilt");
+            break;
+        }
+        position->GetSession().GetDecidingPlayer()->SetAI(level);
+        state.ResumeTiming();
+        const SelfPlayPosition::Decision decision = position->RunDecision(100000);
+        state.PauseTiming();
+        if (decision.made) ++decisions;
+        visits += decision.visits;
+        slices += decision.slices;
+        over += decision.slicesOverFrame;
+        longest = std::max(longest, decision.longestSliceMs);
+        peakNodes = std::max(peakNodes, decision.peakNodes);
+        state.ResumeTiming();
+    }
+    position.reset();
+    const double n = double(std::max<int64_t>(1, state.iterations()));
+    state.counters["decided"] = decisions / n;
+    state.counters["iterations"] = visits / n;
+    state.counters["evaluations"] = visits / n;
+    state.counters["peak_nodes"] = peakNodes;
+    state.counters["slices"] = slices / n;
+    state.counters["longest_slice_ms"] = longest;
+    state.counters["slices_over_33ms"] = over / n;
+    state.counters["peak_memory_mb"] = PeakMemoryMb();
+}
+BENCHMARK(Decision)
+    ->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3}})
+    ->ArgNames({"level", "age"})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+void ReplayWholeGame(benchmark::State& state)
+{
+    SavedGame& saved = Saved();
+    if (!saved.environment.IsReady() || saved.events == 0) {
+        state.SkipWithError("no saved game");
+        return;
+    }
+    for (auto _ : state) {
+        SelfPlayPosition replay(saved.environment, kGame, saved.events);
+        benchmark::DoNotOptimize(&replay.GetSession());
+    }
+    state.counters["events"] = saved.events;
+    state.counters["peak_memory_mb"] = PeakMemoryMb();
+}
+BENCHMARK(ReplayWholeGame)->Unit(benchmark::kMillisecond);
+
+}  // namespace

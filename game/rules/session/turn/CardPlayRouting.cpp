@@ -1,0 +1,144 @@
+// A card played out of the local user's hand: what it needs before it
+// becomes a game event (a decision menu, a target or partner dialog, its
+// own menu on the zoomed card) or the event made at once.
+#include "game/rules/cards/CardDefinition.h"
+#include "game/rules/cards/CardIds.h"
+#include "game/rules/cards/MilitaryCardDefinition.h"
+#include "game/rules/player/Player.h"
+#include "game/session/events/GameEvents.h"
+#include "game/session/session/SessionPresenter.h"
+#include "game/session/states/PoliticsAndActions.h"
+#include "game/table/model/TableModel.h"
+
+namespace Zov {
+
+namespace {
+
+// The hand lays itself out again while the card's own menu opens.
+constexpr float kHandLayoutSeconds = 0.2f;
+
+// Action cards whose own menu on the zoomed card offers their choices.
+bool HasOwnMenu(int actionKind)
+{
+    switch (actionKind) {
+    case 0:
+    case 1:
+    case 9:
+    case 10:
+    case 14:
+    case 16:
+        return true;
+    default:
+        return false;
+    }
+}
+constexpr int kActionWonderStage = 2;
+constexpr int kActionPopulation = 8;
+
+int HandIndexOf(GameSession& session, const Player* player, const CardInstance* card)
+{
+    TableModel* table = session.GetTable();
+    const int seat = player ? player->GetSeatIndex() : -1;
+    if (!table || !card || seat < 0 || seat >= table->GetPlayerCount()) return -1;
+    return table->GetHand(seat).GetCardIndex(card);
+}
+
+}  // namespace
+
+bool GameSession::BaseState::PlayCivilCard(Player* player, CardInstance* card)
+{
+    GameSession& session = GetGameSession();
+    const CardDefinition* definition = card ? card->GetCivil() : nullptr;
+    PlayerImage* board = player ? player->GetImage() : nullptr;
+    const int index = HandIndexOf(session, player, card);
+    if (!definition || !board || index < 0 || !board->CanPlayCivilCard(definition, index, false)) return false;
+    if (session.IsTutorialGame() && session.SendTutorialTriggerWith("play-card", card)) return false;
+
+    Vesk::RefPtr<BaseGameEvent> event;
+    if (definition->IsTechnology()) {
+        if (GetPresenter().ShowDevelopDecisionMenu(player, card)) return false;
+        event = new EventPlayTechnology(player, definition, nullptr, -1, false);
+    } else if (definition->IsLeader()) {
+        if (GetPresenter().ShowLeaderDecisionMenu(player, card)) return false;
+        event = new EventPlayLeader(player, definition, nullptr, false);
+    } else if (definition->IsActionCard()) {
+        const int kind = definition->GetActionKind();
+        if (HasOwnMenu(kind)) {
+            GetPresenter().RelayoutHand(player, false, kHandLayoutSeconds);
+            ZoomCard(card);
+            return true;
+        }
+        if (kind == kActionWonderStage)
+            event = new EventBuildWonder(player, 1, definition, index, false);
+        else if (kind == kActionPopulation)
+            event = new EventIncreasePopulation(player, definition, index, false);
+        else
+            event = new EventPlayActionCard(player, definition, index, 0);
+    } else {
+        return false;
+    }
+    ProposeEvent(event);
+    NotifyChanged();
+    return true;
+}
+
+bool GameSession::PoliticsAndActions::PlayMilitaryCard(Player* player, CardInstance* card)
+{
+    GameSession& session = GetGameSession();
+    const MilitaryCardDefinition* definition = card ? card->GetMilitary() : nullptr;
+    PlayerImage* board = player ? player->GetImage() : nullptr;
+    if (!definition || !board) return false;
+    const int type = definition->GetType();
+    const int index = HandIndexOf(session, player, card);
+    const bool tutorial = session.IsTutorialGame();
+
+    if (IsInPolitics() && board->HasLeader(CardIds::QUELMARO) && !definition->IsEvent() && !definition->IsTerritory()) {
+        // The card's own menu offers QUELMARO's choice.
+        GetPresenter().RelayoutHand(player, true, kHandLayoutSeconds);
+        ZoomCard(card);
+        return true;
+    }
+    if (definition->IsTactic()) {
+        if (tutorial && session.SendTutorialTriggerWith("play-tactic", card)) return false;
+        ProposeEvent(new EventPlayTactic(player, definition, index));
+        NotifyChanged();
+        return true;
+    }
+    if (definition->IsAggression() || (definition->IsWar() && session.AreWarsAllowed())) {
+        if (tutorial && session.SendTutorialTriggerWith("play-aggr", card)) return true;
+        StartTargetChoice(card);
+        return true;
+    }
+    if (definition->IsPact()) {
+        StartPactOffer(card);
+        return true;
+    }
+    auto submit = [&](BaseGameEvent* made) {
+        Vesk::RefPtr<BaseGameEvent> event(made);
+        session.SubmitPlayerEvent(event, player, MustSendActionAtOnce(*event));
+    };
+    if (definition->IsEvent() || definition->IsTerritory()) {
+        const bool refused = tutorial && session.SendTutorialTriggerWith("play-event", card);
+        if (!refused && !GetPresenter().ShowEventDecisionMenu(player, card, index)) {
+            submit(new EventPlayEvent(player, definition, index));
+            return true;
+        }
+    }
+    if (type != MilitarySpecial) return false;
+    if (definition->IdRef() == CardIds::VORDANIKS_CONQUEST) {
+        submit(new EventConquerWithVordanik(player));
+    } else if (definition->IdRef() == CardIds::MIRVAYNES_EXPANSION) {
+        int weaker = 0;
+        for (Player* other : session.GetSeatedPlayers())
+            if (other != player && other->GetImage() && other->GetImage()->strength < board->strength) ++weaker;
+        if ((session.GetPlayerCount() == 4 && weaker >= 2) || (session.GetPlayerCount() < 4 && weaker >= 1))
+            submit(new EventMirvaynesExpansion(player));
+        else
+            GetPresenter().ToggleCardDetail(card);
+    } else if (definition->IdRef() == CardIds::PRADOLET_OLYMPIC) {
+        submit(new EventPradoletOlympic(player));
+    }
+    return false;
+}
+
+}  // namespace Zov

@@ -1,0 +1,158 @@
+#include "game/rules/session/turn/DecisionMenus.h"
+
+#include "game/rules/cards/CardDefinition.h"
+#include "game/rules/player/Player.h"
+#include "game/session/events/GameEvents.h"
+#include "game/session/session/SessionPresenter.h"
+
+namespace Zov {
+
+namespace {
+
+enum class PlayedAction { Other, Build, Upgrade, Develop, Wonder, Population, Velmora };
+
+// What the action does and to which cards (from and to for an upgrade).
+PlayedAction Classify(BaseGameEvent& action, const CardDefinition** card, const CardDefinition** from)
+{
+    *card = nullptr;
+    *from = nullptr;
+    switch (action.typeId) {
+    case kEventBuildStuff:
+    case kEventBuildPretolin:
+        *card = FindCivilCardById(static_cast<BuildEvent&>(action).cardId);
+        return PlayedAction::Build;
+    case kEventPretolinBuild:
+        *card = FindCivilCardById(static_cast<EventPretolinBuild&>(action).cardId);
+        return PlayedAction::Build;
+    case kEventUpgradeStuff:
+    case kEventUpgradePretolin: {
+        auto& upgrade = static_cast<UpgradeEvent&>(action);
+        *from = FindCivilCardById(upgrade.fromCardId);
+        *card = FindCivilCardById(upgrade.toCardId);
+        return PlayedAction::Upgrade;
+    }
+    case kEventPretolinUpgrade: {
+        auto& upgrade = static_cast<EventPretolinUpgrade&>(action);
+        *from = FindCivilCardById(upgrade.fromCardId);
+        *card = FindCivilCardById(upgrade.toCardId);
+        return PlayedAction::Upgrade;
+    }
+    case kEventPlayTechnology:
+    case kEventPlayTechnologyWoltrim:
+    case kEventDevelopPretolin:
+        *card = FindCivilCardById(static_cast<DevelopmentEvent&>(action).cardId);
+        return PlayedAction::Develop;
+    case kEventPretolinDevelop:
+        *card = FindCivilCardById(static_cast<EventPretolinDevelop&>(action).cardId);
+        return PlayedAction::Develop;
+    case kEventBuildWonder:
+        return PlayedAction::Wonder;
+    case kEventIncreasePopulation:
+        return PlayedAction::Population;
+    case kEventVelmora:
+        *card = FindCivilCardById(static_cast<EventVelmora&>(action).cardId);
+        return PlayedAction::Velmora;
+    default:
+        return PlayedAction::Other;
+    }
+}
+
+// Whether the board can carry the action out as it stands.
+bool CanCarryOut(PlayerImage& board, PlayedAction kind, const CardDefinition* card, const CardDefinition* from)
+{
+    switch (kind) {
+    case PlayedAction::Build:
+        return card && board.CanBuildIncludingActionCards(card, false);
+    case PlayedAction::Upgrade:
+        return card && from && board.CanUpgradeIncludingActionCards(from, card, false);
+    case PlayedAction::Develop:
+        return card && board.CanDevelopTechnology(card, false, false, false);
+    case PlayedAction::Wonder:
+        return board.CanBuildWonderStage(nullptr, false);
+    case PlayedAction::Population:
+        return board.CanIncreasePopulation(false);
+    case PlayedAction::Velmora:
+        return card && board.CanUseVelmoraOn(card, false, false);
+    default:
+        return true;
+    }
+}
+
+bool Offer(GameSession::BaseState& state, const DecisionMenu& menu)
+{
+    return state.GetPresenter().ShowDecisionMenu(menu);
+}
+
+}  // namespace
+
+bool CardPlayDecisions::MakeHalstrenMenu(Player& player, BaseGameEvent& action, DecisionMenu& menu)
+{
+    PlayerImage* board = player.GetImage();
+    const CardDefinition* card = nullptr;
+    const CardDefinition* from = nullptr;
+    const PlayedAction kind = Classify(action, &card, &from);
+    if (!board || !card || !card->IsMilitaryUnitTech() || !board->HasHalstrenUnitBonus()) return false;
+    if (kind != PlayedAction::Build && kind != PlayedAction::Upgrade && kind != PlayedAction::Develop) return false;
+    menu.kind = DecisionMenu::Halstren;
+    menu.player = &player;
+    menu.title = Vesk::String(kind == PlayedAction::Build     ? "desc-decision-what-build"
+                              : kind == PlayedAction::Upgrade ? "desc-decision-what-upgrade"
+                                                            : "desc-decision-what-develop");
+    // The bonus is counted by the checks while it is unused: try without it.
+    const int option = board->halstrenOption;
+    board->halstrenOption = 1;
+    menu.needed = !CanCarryOut(*board, kind, card, from);
+    board->halstrenOption = option;
+    menu.text = Vesk::String(menu.needed ? "desc-decision-halstren-needed" : "desc-decision-halstren");
+    menu.answers = {{Vesk::String("ab-decision-halstren-military"), Vesk::String("halstren-dec")},
+                    {Vesk::String("ab-decision-halstren-none"), Vesk::String("")}};
+    return true;
+}
+
+bool CardPlayDecisions::MakeTradeRoutesMenu(Player& player, BaseGameEvent& action, DecisionMenu& menu)
+{
+    PlayerImage* board = player.GetImage();
+    const CardDefinition* card = nullptr;
+    const CardDefinition* from = nullptr;
+    const PlayedAction kind = Classify(action, &card, &from);
+    if (!board || kind == PlayedAction::Other || kind == PlayedAction::Develop || action.GetUseTradeRoutes()) return false;
+    if (!board->CanUseTradeRoutes()) return false;
+    menu.kind = DecisionMenu::TradeRoutes;
+    menu.player = &player;
+    board->tradeRouteUsed = true;
+    menu.needed = !CanCarryOut(*board, kind, card, from);
+    board->tradeRouteUsed = false;
+    menu.text = Vesk::String(menu.needed ? "desc-decision-trade-routes-needed" : "desc-decision-trade-routes");
+    menu.answers = {{Vesk::String("ab-decision-trade-routes-use"), Vesk::String("trade_routes")},
+                    {Vesk::String("ab-decision-trade-routes-ignore"), Vesk::String("")}};
+    return true;
+}
+
+bool CardPlayDecisions::OfferFirst(GameSession::BaseState& state, Player& player, BaseGameEvent& action)
+{
+    DecisionMenu menu;
+    menu.state = &state;
+    return MakeHalstrenMenu(player, action, menu) && Offer(state, menu);
+}
+
+bool CardPlayDecisions::OfferSecond(GameSession::BaseState& state, Player& player, BaseGameEvent& action)
+{
+    DecisionMenu menu;
+    menu.state = &state;
+    return MakeTradeRoutesMenu(player, action, menu) && Offer(state, menu);
+}
+
+void ChooseHalstren(GameSession::BaseState& state, bool takeUnitBonus)
+{
+    Player* player = state.GetViewedPlayer();
+    if (takeUnitBonus && player) state.AddExtraEvent(new EventHalstren(player, 0));
+    state.ContinueAction();
+}
+
+void ChooseTradeRoutes(GameSession::BaseState& state, bool use)
+{
+    if (BaseGameEvent* action = state.GetPendingAction()) action->SetUseTradeRoutes(use);
+    state.ContinueAction();
+}
+
+}  // namespace Zov

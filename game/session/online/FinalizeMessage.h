@@ -1,0 +1,41 @@
+#pragma once
+// The end-of-game result message an online game sends to the game server:
+// the session id and one result record per player. It travels as the data
+// tree of a configuration message, so its form is this tree.
+#include <vector>
+
+#include "engine/core/Config.h"
+#include "engine/core/RefCount.h"
+#include "engine/session/PlayerStat.h"
+
+namespace Zov {
+
+extern const char kZovFinalizeGameSessionMessageTypeName[];
+
+// One player's result: the engine's record with the score and the age in
+// which the player finished (4: the game was played to its end).
+class ZovPlayerStat : public Vesk::PlayerStat {
+public:
+    void FromConfig(const Vesk::Config* config) override;
+    Vesk::RefPtr<Vesk::Config> ToConfig() const override;
+
+    int32_t m_score = 0;
+    int32_t m_finalAge = 4;
+};
+
+class ZovFinalizeGameSessionMessage : public Vesk::RefCount {
+public:
+    virtual ~ZovFinalizeGameSessionMessage();
+    const char* GetTypeName() const { return kZovFinalizeGameSessionMessageTypeName; }
+
+    // "stats" (one mapping per record that is set), then "sessionID".
+    Vesk::RefPtr<Vesk::Config> WriteToConfig() const;
+    // From a mapping only: "stats" when it is a sequence, "sessionID" when present.
+    void ReadFromConfig(const Vesk::Config* config);
+    virtual Vesk::RefPtr<Vesk::PlayerStat> CreatePlayerStat() const;
+
+    int32_t sessionId = 0;
+    std::vector<Vesk::RefPtr<Vesk::PlayerStat>> stats;
+};
+
+}  // namespace Zov

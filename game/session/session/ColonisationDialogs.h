@@ -1,0 +1,81 @@
+#pragma once
+// The models of the colonisation dialogs as the session fills them: the
+// bidding dialog of the auction (one row per player, the bid range, the
+// highest bid, which controls are enabled, the winner) and the winner's
+// choice of colonists (the force to reach and the leader points he buys).
+// The view draws them and writes only the user's choices back (the selected
+// bid; the units and cards he marks on his board; the leader points).
+#include <vector>
+
+#include "game/session/session/InfoDialog.h"
+
+namespace Zov {
+
+class ColonisationDialog : public InfoDialog {
+public:
+    // A row's status: out of the auction, still to decide, has bid, deciding now.
+    enum Status : int { kOut = 0, kUndecided = 1, kHasBid = 2, kDeciding = 3 };
+    struct Row {
+        Player* player = nullptr;
+        int status = kUndecided;
+        // Shown with status 2 when above 0.
+        int amount = 0;
+    };
+
+    ColonisationDialog(bool singleRound, const MilitaryCardDefinition* territory)
+        : InfoDialog(ColonisationAuction), singleRound(singleRound)
+    {
+        militaryCards.push_back(territory);
+    }
+
+    Row* FindRow(const Player* player)
+    {
+        for (Row& row : rows)
+            if (row.player == player) return &row;
+        return nullptr;
+    }
+    const MilitaryCardDefinition* GetTerritory() const { return militaryCards.empty() ? nullptr : militaryCards[0]; }
+
+    bool singleRound;
+    std::vector<Row> rows;
+    int minBid = 0;
+    int maxBid = 0;
+    // The amount field: the local player's last bid.
+    int amount = 0;
+    int highestBid = 0;
+    bool buttonsEnabled = false;
+    bool bidControlsEnabled = false;
+    // Whose units the dialog shows (a bidder at this table), or null.
+    Player* unitsShownFor = nullptr;
+    // The outcome: the winner, or finished without one.
+    Player* winner = nullptr;
+    bool finished = false;
+    // Written by the view: the bid the user chose.
+    int selectedBid = 0;
+};
+
+using ColonisationDialogRef = Vesk::RefPtr<ColonisationDialog>;
+
+// The local winner's choice of colonists. The units and the cards he sends
+// are the ones he marks on his board (the sacrifice marks).
+class ColonisationSacrificeDialog : public InfoDialog {
+public:
+    ColonisationSacrificeDialog(Player* winner, int amount, const MilitaryCardDefinition* territory)
+        : InfoDialog(ColonisationSacrifice), amount(amount)
+    {
+        players.push_back(winner);
+        militaryCards.push_back(territory);
+    }
+
+    Player* GetWinner() const { return players.empty() ? nullptr : players[0]; }
+    const MilitaryCardDefinition* GetTerritory() const { return militaryCards.empty() ? nullptr : militaryCards[0]; }
+
+    // The force to reach.
+    int amount;
+    // Written by the view: points bought with the leader KOSTRELA (0 to 3).
+    int leaderPoints = 0;
+};
+
+using ColonisationSacrificeDialogRef = Vesk::RefPtr<ColonisationSacrificeDialog>;
+
+}  // namespace Zov

@@ -1,0 +1,171 @@
+// Computer-only games through the self-play runner: a short game is played,
+// saved through the session's saver, started again from its files and
+// replayed to the same end; the same seed plays the same game; and a saved
+// event list that was tampered with is caught at the first event after
+// which the replayed boards differ from the live ones.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include "engine/session/EventRecord.h"
+#include "engine/session/EventsFile.h"
+#include "engine/session/Serialization.h"
+#include "game/ai/selfplay/SelfPlayEnvironment.h"
+#include "game/ai/selfplay/SelfPlayGame.h"
+#include "game/session/GameContext.h"
+#include "game/session/events/GameEventIds.h"
+#include "game/session/session/SessionGameHost.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+using namespace Zov;
+using Zov::AI::SelfPlayGame;
+using Zov::AI::SelfPlaySetup;
+
+using Events = std::vector<Vesk::RefPtr<Vesk::BaseEvent>>;
+
+// Two level-0 seats playing ages A and I: a whole game in well under a second.
+SelfPlaySetup ShortGame(uint32_t seed)
+{
+    SelfPlaySetup setup;
+    setup.seed = seed;
+    setup.levels = {0, 0};
+    setup.lastAge = 1;
+    setup.frameLimit = 200000;
+    return setup;
+}
+
+class SelfPlayTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        environment = std::make_unique<AI::SelfPlayEnvironment>(civtest::DataDir(), saves.Path());
+        ASSERT_TRUE(environment->IsReady()) << environment->GetError();
+    }
+
+    // The saved ".events" file as its events, read with the game's factory.
+    Events ReadEvents(const std::string& name, Vesk::EventsFileHeader& header)
+    {
+        GameContext context(1);
+        SessionGameHost host(context);
+        std::stringstream bytes(civtest::ReadFile(saves / (name + ".events")));
+        Events events;
+        Vesk::ReadEventsFile(
+            bytes, [&](Vesk::SerializationContext& in) { return Vesk::ReadEventRecord(in, host.GetEventFactory()); },
+            header, [&](Vesk::RefPtr<Vesk::BaseEvent> event) { events.push_back(event); });
+        return events;
+    }
+
+    void WriteEvents(const std::string& name, const Vesk::EventsFileHeader& header, const Events& events)
+    {
+        std::stringstream bytes;
+        Vesk::BinFormatter<std::stringstream> formatter(bytes);
+        Vesk::SerializationContext out(&formatter, true);
+        Vesk::WriteEventsHeader(out, header.formatVersion, int32_t(events.size()), header.seed);
+        for (const auto& event : events) Vesk::WriteEventRecord(out, event.Get());
+        civtest::WriteFile(saves / (name + ".events"), bytes.str());
+    }
+
+    civtest::TempDir saves;
+    std::unique_ptr<AI::SelfPlayEnvironment> environment;
+};
+
+TEST_F(SelfPlayTest, AShortGameIsSavedAndReplaysFromItsFilesToTheSameEnd)
+{
+    SelfPlayGame game(*environment, ShortGame(2));
+    ASSERT_TRUE(game.Play()) << (game.GetReport().rulesErrors.empty() ? "" : game.GetReport().rulesErrors[0]);
+    const AI::SelfPlayReport& report = game.GetReport();
+    EXPECT_GT(report.live.rounds, 3);
+    EXPECT_GT(report.live.events, 50);
+    ASSERT_EQ(report.live.scores.size(), 2u);
+    ASSERT_EQ(report.live.finalOrder.size(), 2u);
+    EXPECT_GE(report.live.scores[size_t(report.live.finalOrder[0])],
+              report.live.scores[size_t(report.live.finalOrder[1])]);
+    EXPECT_FALSE(report.live.log.empty());
+    EXPECT_FALSE(report.live.trace.empty());
+
+    ASSERT_TRUE(game.Save("short"));
+    EXPECT_TRUE(civtest::FileExists(saves / "short.events"));
+    // The set-up record names the seed and two computer seats of level 0.
+    SessionConfigRef record = ReadSessionConfig(Vesk::String("short"));
+    EXPECT_EQ(record->seed, 2);
+    ASSERT_EQ(record->players.size(), 2u);
+    for (const ConfigPlayerRef& seat : record->players) EXPECT_EQ(seat->GetAILevel(), 0);
+    Vesk::EventsFileHeader header;
+    EXPECT_EQ(int(ReadEvents("short", header).size()), report.live.events);
+    EXPECT_EQ(header.seed, 2);
+
+    EXPECT_TRUE(game.Replay("short")) << report.replayDifferences[0];
+    EXPECT_TRUE(report.replay.finished);
+    EXPECT_EQ(report.firstDifferentEvent, -1);
+    EXPECT_EQ(report.replay.events, report.live.events);
+    EXPECT_EQ(report.replay.scores, report.live.scores);
+    EXPECT_EQ(report.replay.log, report.live.log);
+    EXPECT_EQ(report.replay.trace, report.live.trace);
+}
+
+TEST_F(SelfPlayTest, TheSameSeedPlaysTheSameGameAndAnotherSeedAnotherOne)
+{
+    SelfPlayGame first(*environment, ShortGame(3));
+    SelfPlayGame again(*environment, ShortGame(3));
+    SelfPlayGame other(*environment, ShortGame(4));
+    ASSERT_TRUE(first.Play());
+    ASSERT_TRUE(again.Play());
+    ASSERT_TRUE(other.Play());
+    EXPECT_EQ(again.GetReport().live.events, first.GetReport().live.events);
+    EXPECT_EQ(again.GetReport().live.boards, first.GetReport().live.boards);
+    EXPECT_EQ(again.GetReport().live.log, first.GetReport().live.log);
+    EXPECT_NE(other.GetReport().live.boards, first.GetReport().live.boards);
+}
+
+// A tampered list: the replay names the first event after which its boards
+// are not the live game's.
+struct Tampering {
+    const char* name;
+    // Changes the list; answers the index of the first event that must differ.
+    std::function<size_t(Events&, size_t taken)> apply;
+};
+
+class TamperedListTest : public SelfPlayTest, public ::testing::WithParamInterface<Tampering> {};
+
+TEST_P(TamperedListTest, TheReplayNamesTheFirstEventAfterWhichTheBoardsDiffer)
+{
+    SelfPlayGame game(*environment, ShortGame(2));
+    ASSERT_TRUE(game.Play());
+    ASSERT_TRUE(game.Save("tampered"));
+    Vesk::EventsFileHeader header;
+    Events events = ReadEvents("tampered", header);
+    // A card taken from the row well into the game: it always changes the boards.
+    size_t taken = 20;
+    while (taken < events.size() && events[taken]->typeId != kEventTakeCard) ++taken;
+    ASSERT_LT(taken + 1, events.size());
+    const size_t expected = GetParam().apply(events, taken);
+    WriteEvents("tampered", header, events);
+
+    EXPECT_FALSE(game.Replay("tampered"));
+    const AI::SelfPlayReport& report = game.GetReport();
+    EXPECT_EQ(report.firstDifferentEvent, int(expected));
+    ASSERT_FALSE(report.replayDifferences.empty());
+    const std::string& first = report.replayDifferences[0];
+    EXPECT_EQ(first.rfind("boards differ after event " + std::to_string(expected) + " (live ", 0), 0u) << first;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SavedLists, TamperedListTest,
+    ::testing::Values(Tampering{"Dropped",
+                                [](Events& events, size_t taken) {
+                                    events.erase(events.begin() + std::ptrdiff_t(taken));
+                                    return taken;
+                                }},
+                      Tampering{"TakenTwice",
+                                [](Events& events, size_t taken) {
+                                    events.insert(events.begin() + std::ptrdiff_t(taken), events[taken]);
+                                    return taken + 1;
+                                }}),
+    [](const ::testing::TestParamInfo<Tampering>& info) { return std::string(info.param.name); });
+
+}  // namespace

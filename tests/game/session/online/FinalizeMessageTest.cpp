@@ -1,0 +1,100 @@
+// The end-of-game result message: its data tree, the bytes of that tree in
+// the binary form, and reading it back into the game's own records.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/session/online/FinalizeMessage.h"
+
+namespace {
+
+using Zov::ZovFinalizeGameSessionMessage;
+using Zov::ZovPlayerStat;
+
+// The binary form written by hand: little-endian int32s, texts as their
+// length and bytes, a node as its kind (2 sequence, 3 mapping, 4 text,
+// 5 int) and contents; mapping keys longest first, then in byte order.
+struct Bytes {
+    std::string out;
+    Bytes& I(int32_t v)
+    {
+        for (int i = 0; i < 4; ++i) out.push_back(char((uint32_t(v) >> (8 * i)) & 0xff));
+        return *this;
+    }
+    Bytes& T(const std::string& s)
+    {
+        I(int32_t(s.size()));
+        out += s;
+        return *this;
+    }
+    Bytes& Key(const std::string& key) { return T(key); }
+    Bytes& Int(int32_t v) { return I(5).I(v); }
+    Bytes& Text(const std::string& s) { return I(4).T(s); }
+};
+
+Vesk::RefPtr<ZovPlayerStat> Stat(int user, const char* login, int score, int age)
+{
+    Vesk::RefPtr<ZovPlayerStat> stat(new ZovPlayerStat());
+    stat->m_userId = user;
+    stat->m_login = Vesk::String(login);
+    stat->m_score = score;
+    stat->m_finalAge = age;
+    return stat;
+}
+
+TEST(FinalizeMessage, TheTreeAndItsBytes)
+{
+    ZovFinalizeGameSessionMessage message;
+    EXPECT_STREQ(message.GetTypeName(), "ZOV_ZOVFinalizeGameSessionMessage");
+    message.sessionId = 77;
+    message.stats.emplace_back(Stat(12, "Ann", 41, 4).Get());
+    message.stats.emplace_back(nullptr);  // a record that is not set is left out
+    message.stats.emplace_back(Stat(13, "Bo", -9, 2).Get());
+    Vesk::String binary;
+    message.WriteToConfig()->ToBinary(binary, 0);
+
+    Bytes expected;
+    expected.I(1);                      // the binary form's version
+    expected.I(3).I(2);                 // a mapping of two
+    expected.Key("sessionID").Int(77);  // nine letters before five
+    expected.Key("stats").I(2).I(2);    // a sequence of two
+    auto stat = [&](int user, const char* login, int score, int age) {
+        expected.I(3).I(5);
+        expected.Key("finalAge").Int(age);
+        expected.Key("avatar").Text("");
+        expected.Key("userID").Int(user);
+        expected.Key("login").Text(login);
+        expected.Key("score").Int(score);
+    };
+    stat(12, "Ann", 41, 4);
+    stat(13, "Bo", -9, 2);
+    EXPECT_EQ(std::string(binary.CStr(), size_t(binary.Length())), expected.out);
+}
+
+TEST(FinalizeMessage, ReadingMakesTheGamesRecordsWithTheirDefaults)
+{
+    Vesk::RefPtr<Vesk::Config> tree = Vesk::ParseYaml(
+        Vesk::String("{sessionID: 9, stats: [{userID: 5, login: Cy, score: 17}, {userID: 6, finalAge: 1}]}"));
+    ZovFinalizeGameSessionMessage message;
+    message.ReadFromConfig(tree.Get());
+    EXPECT_EQ(message.sessionId, 9);
+    ASSERT_EQ(message.stats.size(), 2u);
+    auto* first = dynamic_cast<ZovPlayerStat*>(message.stats[0].Get());
+    auto* second = dynamic_cast<ZovPlayerStat*>(message.stats[1].Get());
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->m_userId, 5);
+    EXPECT_STREQ(first->m_login.CStr(), "Cy");
+    EXPECT_EQ(first->m_score, 17);
+    EXPECT_EQ(first->m_finalAge, 4);
+    EXPECT_EQ(second->m_score, 0);
+    EXPECT_EQ(second->m_finalAge, 1);
+
+    // Anything but a mapping, or stats that are not a list, read nothing.
+    ZovFinalizeGameSessionMessage other;
+    other.ReadFromConfig(Vesk::ParseYaml(Vesk::String("[1, 2]")).Get());
+    other.ReadFromConfig(Vesk::ParseYaml(Vesk::String("{stats: 3}")).Get());
+    EXPECT_TRUE(other.stats.empty());
+    EXPECT_EQ(other.sessionId, 0);
+}
+
+}  // namespace

@@ -1,0 +1,182 @@
+// What the game waits for, as others see it: the acting player (the others'
+// undo history, the server's waited players, the table turned to him), the
+// lobby's situation code of an online game, and the hot-seat hand-over.
+#include "game/session/states/ColonisationState.h"
+#include "game/session/states/ColonisationUnitSacrificingState.h"
+#include "game/session/states/PoliticsAndActions.h"
+#include "game/session/states/StateFlow.h"
+#include "tests/game/session/GameSessionFixture.h"
+
+namespace sessiontest {
+namespace {
+
+using namespace Zov;
+
+class TurningPresenter : public RecordingPresenter {
+public:
+    void SwitchToPlayer(Player* player, bool force) override { shown.push_back("switch " + std::to_string(player->GetId())); }
+    void HandOverTo(Player* player) override { shown.push_back("hand-over " + std::to_string(player->GetId())); }
+};
+
+class GameSessionWaitingTest : public SessionTest {
+protected:
+    void SetUp() override
+    {
+        LoadMilitaryCards("- {id: NEW_LANDS, age: 1, type: N, statId: 301, count: 1}\n");
+        SetUpGame(3);
+        session->SetPresenter(&turns);
+        session->SetTurnPlayer(&P(0));
+    }
+    void GoOnline()
+    {
+        session->SetOnline(true);
+        session->SetSessionId(77);
+        lobby.knownSession = 77;
+        services.lobby = &lobby;
+    }
+    // The situations sent to the lobby, in order.
+    std::vector<std::string> Sent() const { return lobby.sent; }
+    // A record on the player's undo list.
+    void ActFor(int seat) { P(seat).ApplyTransaction(TransactionRef(new Transaction()).Get()); }
+
+    // The lobby's record of the session, keeping every setting written to it.
+    class RecordingLobby : public civtest::FakeLobby {
+    public:
+        void UpdateSessionSetting(int32_t sessionId, const char* key, const Vesk::String& value) override
+        {
+            EXPECT_EQ(sessionId, 77);
+            sent.push_back(std::string(key) + "=" + value.CStr());
+        }
+        std::vector<std::string> sent;
+    };
+    RecordingLobby lobby;
+    TurningPresenter turns;
+};
+
+TEST_F(GameSessionWaitingTest, TheSituationForTheTurnPlayerAndForOthers)
+{
+    const CardDefinition* quendras = cards.Civil("{id: VAUDREL_QUENDRAS, age: 1, type: P, statId: 501}");
+    struct Case {
+        const char* name;
+        int situation;
+        int seat;  // -1: none
+        bool extraPolitics;
+        bool eventsBeforeTurn;
+        const char* sent;
+    };
+    const Case cases[] = {
+        {"another player answers", 3, 1, false, false, "3"},
+        {"the turn player answers", 3, 0, false, false, "1"},
+        {"the turn player's pact", 6, 0, false, false, "1"},
+        {"the turn player's politics with a second action", 1, 0, true, false, "0"},
+        {"... resolving the events before the turn", 1, 0, true, true, "1"},
+        {"the turn player's politics", 1, 0, false, false, "1"},
+        {"the turn player's end of game", 7, 0, false, false, "0"},
+        {"no player", 2, -1, false, false, "2"},
+    };
+    GoOnline();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lobby.sent.clear();
+        session->SetLastSituation(GameSession::kNoSituation);
+        session->SetEventsResolvedBeforeTurn(c.eventsBeforeTurn);
+        P(0).GetImage()->leader = c.extraPolitics ? quendras : nullptr;
+        session->UpdateLobbySituation(c.situation, c.seat < 0 ? nullptr : &P(c.seat));
+        EXPECT_EQ(Sent(), (std::vector<std::string>{std::string("situation=") + c.sent}));
+        EXPECT_EQ(session->GetLastSituation(), std::stoi(c.sent));
+    }
+}
+
+TEST_F(GameSessionWaitingTest, TheSituationIsSentOnlyWhenItChangesAndOnlyOnline)
+{
+    session->UpdateLobbySituation(3, &P(1));
+    EXPECT_TRUE(Sent().empty());
+    GoOnline();
+    session->UpdateLobbySituation(3, &P(1));
+    session->UpdateLobbySituation(3, &P(2));
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"situation=3"}));
+    // A player who has acted in this decision already changes nothing.
+    ActFor(1);
+    session->UpdateLobbySituation(4, &P(1));
+    EXPECT_EQ(Sent().size(), 1u);
+    // A lobby that does not know the session is not told.
+    lobby.knownSession = 5;
+    session->UpdateLobbySituation(4, &P(2));
+    EXPECT_EQ(Sent().size(), 1u);
+}
+
+TEST_F(GameSessionWaitingTest, TheAuctionAndTheSacrificeReportWhatTheyWaitFor)
+{
+    GoOnline();
+    for (int seat = 0; seat < 3; ++seat) Place(seat, "{id: WARRIORS, age: 0, type: inf, effect: {x: 1}}", 3);
+    Flow::BeginPlayerTurn(*session);
+    CardInstanceRef territory = Instance("NEW_LANDS");
+    Flow::StartColonisation(*session, territory.Get());
+    ASSERT_EQ(CurrentKind(), kColonisationStateTypeName);
+    EXPECT_EQ(Sent().back(), "situation=2");
+    // The winner (not the turn player) chooses his colonists.
+    session->SetGameState(new GameSession::ColonisationUnitSacrificingState(session.Get(), &P(2), territory.Get(), 2));
+    EXPECT_EQ(Sent().back(), "situation=3");
+    EXPECT_TRUE(session->IsWaitedFor(&P(2)));
+    EXPECT_FALSE(session->IsWaitedFor(&P(0)));
+}
+
+TEST_F(GameSessionWaitingTest, TheActingPlayer)
+{
+    ActFor(0);
+    ActFor(1);
+    session->SetActingPlayer(&P(1));
+    EXPECT_TRUE(P(1).m_active);
+    EXPECT_FALSE(P(0).m_active);
+    EXPECT_FALSE(P(2).m_active);
+    // What the others did can no longer be taken back; his own can.
+    EXPECT_FALSE(P(0).CanUndo());
+    EXPECT_TRUE(P(1).CanUndo());
+    // The table shows the local player: it is not turned to another.
+    EXPECT_EQ(turns.Count("switch"), 0);
+    session->SetActingPlayer(&P(0));
+    EXPECT_EQ(turns.Count("switch 0"), 1);
+    // While it shows someone else, it is turned to the acting player once.
+    session->SetViewedPlayer(&P(2));
+    session->SetActingPlayer(&P(1));
+    session->SetActingPlayer(&P(1));
+    EXPECT_EQ(turns.Count("switch 1"), 1);
+    EXPECT_TRUE(session->IsTableTurned());
+}
+
+TEST_F(GameSessionWaitingTest, TheHotSeatTableGoesToTheNextPlayerWhoDecides)
+{
+    config->gameType = kGameTypeHotSeat;
+    session->SetConfig(config.Get());
+    Flow::BeginPlayerTurn(*session);
+    session->SetActingPlayer(&P(0));
+    session->CheckHotSeatHandOver();
+    EXPECT_EQ(turns.Count("hand-over"), 0);
+    session->SetActingPlayer(&P(2));
+    session->CheckHotSeatHandOver();
+    EXPECT_EQ(turns.Count("hand-over 2"), 1);
+    // Not in other games.
+    config->gameType = kGameTypeSinglePlayer;
+    session->SetConfig(config.Get());
+    session->CheckHotSeatHandOver();
+    EXPECT_EQ(turns.Count("hand-over"), 1);
+}
+
+TEST_F(GameSessionWaitingTest, TheTurnHandsTheHotSeatScreenToTheDecidingPlayer)
+{
+    config->gameType = kGameTypeHotSeat;
+    session->SetConfig(config.Get());
+    Flow::BeginPlayerTurn(*session);
+    GameSession::PoliticsAndActions* actions = session->FindPoliticsAndActions();
+    ASSERT_TRUE(actions);
+    actions->SetDecidingPlayer(&P(1));
+    session->SetActingPlayer(&P(1));
+    Frame();
+    EXPECT_EQ(turns.Count("hand-over 1"), 1);
+    // The human's timer ends with the hand-over.
+    Frame();
+    EXPECT_EQ(turns.Count("hand-over"), 1);
+}
+
+}  // namespace
+}  // namespace sessiontest
