@@ -248,7 +248,41 @@ public:
         commands.push_back(code);
         return 1;
     }
+    bool Update(float dtMs) override
+    {
+        updates.push_back(dtMs);
+        return Duv::Scene::Update(dtMs);
+    }
+    bool OnDisconnected() override
+    {
+        ++disconnects;
+        return false;
+    }
     std::vector<int32_t> commands;
+    std::vector<float> updates;
+    int disconnects = 0;
+};
+
+// A session state that writes down the input it is given.
+class InputState : public Duv::State {
+public:
+    InputState(Duv::EventSession* session, Log& log) : Duv::State(session), m_log(log) {}
+    // Waits for the player: the session does not step it again in a frame.
+    bool AcceptsEvents() override { return true; }
+    bool HandleComponentInput(Duv::Component* component, const Vesk::GestureEvent& event) override
+    {
+        m_log.push_back(std::string("component input ") + event.GetTypeName());
+        return takeComponentInput;
+    }
+    bool HandleInput(Duv::Component* component, const Vesk::GestureEvent& event) override
+    {
+        m_log.push_back(std::string("input ") + event.GetTypeName());
+        return true;
+    }
+    bool takeComponentInput = false;
+
+private:
+    Log& m_log;
 };
 
 // Platform modules, file drives on private folders, and the game object
@@ -267,10 +301,12 @@ protected:
         services.account = link.account;
         game->AttachServerLink(&link);
         game->SetShellServices(&services);
+        game->LoadConfig("config");
         ASSERT_TRUE(game->Init());
     }
     void TearDown() override
     {
+        state.Reset();
         game->SetShuttingDown();
         game->ReleaseAll();
         game.Reset();
@@ -310,6 +346,16 @@ protected:
         return Gesture(tap, x, y);
     }
     Duv::HotkeyManager& Hotkeys() { return *Duv::GetHotkeyManager(); }
+    // An event session made current, with a state that logs its input.
+    RefPtr<ShellSession> StartSession(int32_t id, float speedFactor = 1.0f)
+    {
+        RefPtr<ShellSession> session(new ShellSession(sessionLog, id));
+        game->SetEventSession(session, true);
+        state = new InputState(session, log);
+        state->speedFactor = speedFactor;
+        session->SetState(state, 0);
+        return session;
+    }
 
     civtest::TempDir rom, ram;
     civtest::QuietFileDrives drives;
@@ -317,6 +363,8 @@ protected:
     FakeLink link;
     FakeShellServices services;
     RefPtr<TestGame> game;
+    civtest::SessionLog sessionLog;
+    RefPtr<InputState> state;
 };
 
 }  // namespace shelltest
