@@ -78,6 +78,7 @@ void Game::AttachServerLink(Vesk::ServerLink* link)
     link->RegisterListener(kDisconnectByOtherClientMsgTypeName, this, 0);
     link->RegisterListener(Vesk::kNetMessageConfigTypeName, this, 0);
     m_linkRegistered = true;
+    if (m_reconnector) m_reconnector->CheckState();
 }
 
 // --- frame ---------------------------------------------------------------------------------

@@ -153,8 +153,20 @@ public:
         return true;
     }
 
+    bool PostAccountForm(const char* path, const std::vector<std::pair<Vesk::String, Vesk::String>>& fields,
+                         FormReply answer) override
+    {
+        log.push_back(std::string("post ") + path);
+        formFields = fields;
+        reply = answer;
+        return true;
+    }
+    void CancelAccountForm() override { log.push_back("cancel post"); }
+
     bool hasProfile = true;
     bool linked = true;
+    std::vector<std::pair<Vesk::String, Vesk::String>> formFields;
+    FormReply reply;
     bool offline = false;
     RefPtr<Vesk::OnlineAccount> account;
     uint64_t storeUser = 0;
