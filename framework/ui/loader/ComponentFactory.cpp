@@ -7,6 +7,12 @@
 #include "framework/ui/loader/AreaSetter.h"
 #include "framework/ui/loader/BasicComponentSetter.h"
 #include "framework/ui/loader/ComponentsLoader.h"
+#include "framework/ui/lists/UIDropdown.h"
+#include "framework/ui/scroll/UIScrollArea.h"
+#include "framework/ui/widgets/UICheckBox.h"
+#include "framework/ui/widgets/UIInputBox.h"
+#include "framework/ui/widgets/UITextButton.h"
+#include "framework/ui/widgets/WidgetSetters.h"
 
 namespace Duv {
 
@@ -17,6 +23,9 @@ Component* Make()
 {
     return new T;
 }
+
+// Dropdowns made from descriptions do not centre their open list.
+Component* MakeDropdown() { return new UIDropdown(1); }
 
 template <class T>
 BasicComponentSetter* MakeSetter(Vesk::Config* node)
@@ -34,6 +43,12 @@ ComponentFactory::ComponentFactory()
     Register("DUVLayoutHBox", &Make<LayoutHBox>);
     Register("DUVLayoutVBox", &Make<LayoutVBox>);
     Register("DUVArea", &Make<Area>);
+    Register("DUVUITextArea", &Make<UITextArea>);
+    Register("DUVUICheckBox", &Make<UICheckBox>);
+    Register("DUVUIInputBox", &Make<UIInputBox>);
+    Register("DUVUITextButton", &Make<UITextButton>);
+    Register("DUVUIScrollArea", &Make<UIScrollArea>);
+    Register("DUVUIDropdown", &MakeDropdown);
 }
 
 ComponentFactory::~ComponentFactory() = default;
@@ -63,6 +78,12 @@ ComponentUpdaterFactory::ComponentUpdaterFactory()
     Register("DUVLayoutHBox", &MakeSetter<LayoutBoxSetter>);
     Register("DUVLayoutVBox", &MakeSetter<LayoutBoxSetter>);
     Register("DUVArea", &MakeSetter<AreaSetter>);
+    Register("DUVUITextArea", &MakeSetter<UITextAreaSetter>);
+    Register("DUVUICheckBox", &MakeSetter<UICheckBoxSetter>);
+    Register("DUVUIInputBox", &MakeSetter<UIInputBoxSetter>);
+    Register("DUVUITextButton", &MakeSetter<UITextButtonSetter>);
+    Register("DUVUIDropdown", &MakeSetter<UIDropdownSetter>);
+    Register("DUVUIScrollArea", &MakeSetter<UIScrollAreaSetter>);
 }
 
 ComponentUpdaterFactory::~ComponentUpdaterFactory() = default;
