@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/app/input/Gesture.h"
@@ -108,7 +109,7 @@ public:
 class FakeShellServices : public Duv::ShellServices {
 public:
     bool HasActiveProfile() override { return hasProfile; }
-    Vesk::String GetActiveProfileDirectory() override { return hasProfile ? Vesk::String("profiles/Ann/") : ""; }
+    Vesk::String GetActiveProfileDirectory() override { return hasProfile ? profileDir : Vesk::String(""); }
     Vesk::OnlineAccount* GetActiveOnlineAccount() override { return hasProfile ? account.Get() : nullptr; }
     bool IsActiveProfileLinked() override { return hasProfile && linked; }
     bool IsActiveProfileOffline() override { return offline; }
@@ -164,6 +165,7 @@ public:
     void CancelAccountForm() override { log.push_back("cancel post"); }
 
     bool hasProfile = true;
+    Vesk::String profileDir = "profiles/Ann/";
     bool linked = true;
     std::vector<std::pair<Vesk::String, Vesk::String>> formFields;
     FormReply reply;
@@ -199,6 +201,11 @@ public:
         m_log.push_back("create session " + std::to_string(d.sessionId));
         RefPtr<ShellSession> session(new ShellSession(sessionLog, d.sessionId));
         return session;
+    }
+    RefPtr<Duv::EventSession> CreateEventSessionFromFile(const Vesk::String& name) override
+    {
+        m_log.push_back(std::string("session from file ") + name.CStr());
+        return nullptr;
     }
     void OnSessionLoadError(Vesk::Config*) override { m_log.push_back("load error"); }
     void OnSessionConfigApplied() override { m_log.push_back("config applied"); }
@@ -337,7 +344,9 @@ protected:
     template <class T = TestScene>
     RefPtr<T> ShowScene(T* scene = nullptr)
     {
-        RefPtr<T> made(scene ? scene : new T);
+        RefPtr<T> made(scene);
+        if constexpr (std::is_default_constructible_v<T>)
+            if (!made) made = new T;
         game->SetRootScene(made);
         Frame(0);
         return made;
