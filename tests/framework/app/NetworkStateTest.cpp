@@ -64,6 +64,20 @@ std::string ShownNotice(Duv::Game& game)
     return "";
 }
 
+// The start of a live session in which the local user plays as a guest.
+Duv::LobbyNotice LiveSessionStarts(int32_t sessionId = 0, const char* name = "")
+{
+    Duv::LobbyNotice starts;
+    starts.kind = Duv::LobbyNotice::kSessionUpdate;
+    starts.updateKind = 8;
+    starts.sessionState = 1;
+    starts.live = true;
+    starts.localUserIsMember = true;
+    starts.sessionId = sessionId;
+    starts.sessionName = name;
+    return starts;
+}
+
 using NetworkTest = ShellTest;
 
 TEST_F(NetworkTest, WhileWaitingForASessionLoginDoesNothing)
@@ -326,15 +340,7 @@ TEST_F(NetworkTest, LobbyEventsBecomeNoticesAndOpenLiveSessions)
     game->OnDataEvent(new Vesk::DataEvent, nullptr);
     EXPECT_EQ("User &lt;b&gt;eve joind to your live game: a&amp;b and game is now full!", ShownNotice(*game));
 
-    Duv::LobbyNotice starts;
-    starts.kind = Duv::LobbyNotice::kSessionUpdate;
-    starts.updateKind = 8;
-    starts.sessionState = 1;
-    starts.live = true;
-    starts.localUserIsMember = true;
-    starts.sessionId = 77;
-    starts.sessionName = "duel";
-    services.nextNotice = starts;
+    services.nextNotice = LiveSessionStarts(77, "duel");
     game->OnDataEvent(new Vesk::DataEvent, nullptr);
     EXPECT_TRUE(game->IsGameStartTimerArmed());
     EXPECT_EQ(77, game->GetLiveSessionToOpen());
@@ -360,12 +366,7 @@ TEST_F(NetworkTest, LobbyEventsBecomeNoticesAndOpenLiveSessions)
 
 TEST_F(NetworkTest, ASessionStartOfOnesOwnOrAFinishedSessionOpensNothing)
 {
-    Duv::LobbyNotice starts;
-    starts.kind = Duv::LobbyNotice::kSessionUpdate;
-    starts.updateKind = 8;
-    starts.sessionState = 1;
-    starts.live = true;
-    starts.localUserIsMember = true;
+    const Duv::LobbyNotice starts = LiveSessionStarts();
     for (auto change : {+[](Duv::LobbyNotice& n) { n.ownedByLocalUser = true; },
                         +[](Duv::LobbyNotice& n) { n.dataState = 2; }, +[](Duv::LobbyNotice& n) { n.updateKind = 9; },
                         +[](Duv::LobbyNotice& n) { n.localUserIsMember = false; }}) {

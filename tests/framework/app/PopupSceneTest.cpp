@@ -8,18 +8,8 @@ namespace {
 
 using namespace shelltest;
 
-class PopupTest : public ShellTest {
+class PopupTest : public ShownSceneTest {
 protected:
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        scene = ShowScene();
-    }
-    void TearDown() override
-    {
-        scene.Reset();
-        ShellTest::TearDown();
-    }
     Duv::PopupScene* Popups() { return game->GetPopupScene(); }
     std::string Shown()
     {
@@ -36,7 +26,6 @@ protected:
         return data;
     }
 
-    RefPtr<TestScene> scene;
 };
 
 TEST_F(PopupTest, NoticesOfOneFrameAreShownOneAfterAnotherForTheirOwnTime)

@@ -10,18 +10,8 @@ namespace {
 
 using namespace shelltest;
 
-class SceneTest : public ShellTest {
+class SceneTest : public ShownSceneTest {
 protected:
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        scene = ShowScene();
-    }
-    void TearDown() override
-    {
-        scene.Reset();
-        ShellTest::TearDown();
-    }
     // An area at (x, y) of size 100 x 100 that accepts taps, on the root.
     RefPtr<Duv::Area> AddArea(const char* name, float x, float y, int32_t layer = Duv::kLayerInherit)
     {
@@ -40,7 +30,6 @@ protected:
         return dynamic_cast<Duv::Component*>(scene->FindComponentAt(x, y, Vesk::kTapGestureEvent));
     }
 
-    RefPtr<TestScene> scene;
 };
 
 TEST_F(SceneTest, TheRootCoversTheDesignScreenWithItsOwnCamera)

@@ -388,4 +388,21 @@ protected:
     RefPtr<InputState> state;
 };
 
+// The same with a framework scene made root and built.
+class ShownSceneTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        scene = ShowScene();
+    }
+    void TearDown() override
+    {
+        scene.Reset();
+        ShellTest::TearDown();
+    }
+
+    RefPtr<TestScene> scene;
+};
+
 }  // namespace shelltest
