@@ -1,4 +1,5 @@
 // Process entry: hands the arguments to the platform main.
+#include "app/StartGame.h"
 #include "engine/app/app/ApplicationMain.h"
 #include "engine/app/app/EngineServices.h"
 #include "engine/app/render/Renderer.h"
@@ -10,10 +11,16 @@
 // here pulls it in from the engine library.
 [[gnu::used]] static int (*const g_applicationMain)() = &ApplicationMain;
 
+namespace {
+Vesk::BaseGame* MakeGame() { return new civapp::StartGame; }
+}  // namespace
+
 int main(int argc, char** argv)
 {
     Vesk::UseEngineRenderer();
-    Vesk::InstallMediaServices(Vesk::GetEngineServiceFactories());
+    Vesk::EngineServiceFactories& factories = Vesk::GetEngineServiceFactories();
+    Vesk::InstallMediaServices(factories);
+    factories.game = &MakeGame;
     // Every game started from here plays its computer seats with the real opponents.
     Zov::AI::UseSessionOpponents();
     return s3eMain(argc, argv);

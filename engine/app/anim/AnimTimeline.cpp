@@ -17,7 +17,9 @@ void AnimInstance::SetAnim(std::unique_ptr<Anim> anim)
 
 float AnimInstance::GetFloat() const
 {
-    return m_output ? static_cast<const AnimFrameFloat&>(*m_output).value : 0.0f;
+    // Callers ask before they know the type: other keys answer 0.
+    if (!m_output || !m_anim || m_anim->GetValueType() != kAnimFloat) return 0.0f;
+    return static_cast<const AnimFrameFloat&>(*m_output).value;
 }
 
 const float* AnimInstance::GetVector() const

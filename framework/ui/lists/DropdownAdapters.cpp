@@ -111,11 +111,17 @@ void UIDropdownCLAdapter::SetPreviews(Vesk::Config* previews)
     RefreshValid();
 }
 
-void UIDropdownCLAdapter::SetLoaderFrom(const ComponentsLoader& loader) { m_loader.reset(loader.Clone()); }
+void UIDropdownCLAdapter::SetLoaderFrom(const ComponentsLoader& loader)
+{
+    m_loader.reset(loader.Clone());
+    m_containerRoot = m_loader->GetRoot().Get();
+    m_loader->SetRoot(nullptr);
+}
 
 void UIDropdownCLAdapter::MakeSureOfContainer()
 {
     if (!m_dropdown || m_dropdown->GetListContainer() || !m_container || !m_loader) return;
+    m_loader->SetRoot(m_containerRoot.Get());
     m_loader->LoadFromConfig(m_container);
     m_loader->ApplyGeometry(true);
     Component* built = m_loader->GetComponent(m_container->GetString("name", "").CStr());

@@ -77,6 +77,9 @@ private:
     Vesk::RefPtr<Vesk::Config> m_itemDescs, m_previewDescs, m_container;
     Vesk::String m_fontName;
     std::unique_ptr<ComponentsLoader> m_loader;
+    // Where the container goes. Weak: the tree holds the dropdown, which
+    // holds this adapter.
+    Vesk::SoftRef<Component> m_containerRoot;
     UIDropdown* m_dropdown = nullptr;
 };
 

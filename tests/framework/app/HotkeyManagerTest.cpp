@@ -67,7 +67,7 @@ TEST(HotkeyNamesTest, ShortcutsSetTheKeyAndTheModifiers)
     }
 }
 
-class HotkeyTest : public ShellTest {
+class HotkeyTest : public ShownSceneTest {
 protected:
     void BeforeGame() override
     {
@@ -84,15 +84,9 @@ protected:
     }
     void SetUp() override
     {
-        ShellTest::SetUp();
+        ShownSceneTest::SetUp();
         g_down.clear();
         Hotkeys().SetKeyReader(&IsDown);
-        scene = ShowScene();
-    }
-    void TearDown() override
-    {
-        scene.Reset();
-        ShellTest::TearDown();
     }
     // A key pressed through the game object, then released.
     int32_t Press(int32_t key, std::initializer_list<int32_t> held = {})
@@ -111,7 +105,6 @@ protected:
         return widget;
     }
 
-    RefPtr<TestScene> scene;
 };
 
 TEST_F(HotkeyTest, TheFileIsReadOnceAndALaterEntryReplacesAnEarlierOne)

@@ -23,6 +23,11 @@ protected:
         moses = cards.Leader("MOSES", 0);
         monarchy = cards.Civil("{id: MONARCHY, age: 1, type: G, technology_cost: [5, 2]}");
     }
+    void TearDown() override
+    {
+        root.Reset();  // nodes tell their controller when they go
+        AiFixture::TearDown();
+    }
     // The root's children after its first expansion
     std::string Expanded()
     {

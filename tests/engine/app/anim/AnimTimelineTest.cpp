@@ -292,6 +292,35 @@ TEST(AnimSample, ModesAndTypes)
     EXPECT_STREQ("b", s.value.CStr());
 }
 
+TEST(AnimInstanceOutput, IsReadOnlyAsItsOwnType)
+{
+    // Targets read both forms before they know the type.
+    struct BothForms : IAnimTarget {
+        const float* vector = nullptr;
+        float number = -1.0f;
+        bool ApplyAnimValue(AnimInstance* instance) override
+        {
+            vector = instance->GetVector();
+            number = instance->GetFloat();
+            return true;
+        }
+    } colourTarget, numberTarget;
+
+    const float from[4] = {10, 20, 30, 40}, to[4] = {10, 20, 30, 40};
+    AnimInstance colour;
+    colour.SetAnim(CreateVec4Anim(from, to, 1.0f, kEaseLinear));
+    colour.Apply(&colourTarget);
+    ASSERT_NE(nullptr, colourTarget.vector);
+    EXPECT_EQ(10.0f, colourTarget.vector[0]);
+    EXPECT_EQ(0.0f, colourTarget.number);
+
+    AnimInstance number;
+    number.SetAnim(FloatKeys({{0.0f, 4.0f}, {1.0f, 4.0f}}));
+    number.Apply(&numberTarget);
+    EXPECT_EQ(4.0f, numberTarget.number);
+    EXPECT_EQ(nullptr, numberTarget.vector);
+}
+
 TEST(AnimSample, BothHalvesUseTheEarlierKeysEasingsOnTheWholeFraction)
 {
     auto anim = FloatKeys({{0.0f, 0.0f}, {1.0f, 1.0f}});

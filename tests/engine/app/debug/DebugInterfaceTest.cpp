@@ -114,7 +114,7 @@ TEST_F(DebugInterfaceTest, ButtonsLatchWithinAFrameAndTheWheelCountsSteps)
     EXPECT_FLOAT_EQ(1.0f, io.MouseWheel) << "two steps up, one down, wherever the pointer was";
 
     FakePlatform::state[2] = 0;
-    io = Frame();
+    Frame();  // the same object, read anew
     EXPECT_FALSE(io.MouseDown[0]) << "the latch is cleared";
     EXPECT_FALSE(io.MouseDown[2]);
     EXPECT_FLOAT_EQ(0.0f, io.MouseWheel);

@@ -175,4 +175,24 @@ TEST_F(DropdownTest, RowsPreviewsAndTheContainerFromDescriptions)
     EXPECT_EQ(0, half->GetCentreFlag());
 }
 
+TEST_F(DropdownTest, ADropdownFromADescriptionGoesWithItsTree)
+{
+    // Its adapter keeps a loader for rows it has not built yet (here: no
+    // previews, no rows ever): that loader must not keep the tree.
+    RefPtr<Duv::Area> tree(new Duv::Area(0, 0, 0, 255));
+    Vesk::SoftRef<Duv::Component> dropdown;
+    {
+        Duv::ComponentsLoader loader;
+        loader.SetRoot(tree);
+        loader.LoadFromConfig(Vesk::ParseYaml(Vesk::String(
+            "{class_name: DUVUIDropdown, name: dd, size: [300, 80],"
+            " items: [{class_name: DUVArea, size: [10, 10]}]}")));
+        loader.ApplyGeometry(false);
+        dropdown = loader.GetComponent("dd");
+        ASSERT_NE(nullptr, dropdown.Get());
+    }
+    tree.Reset();
+    EXPECT_EQ(nullptr, dropdown.Get());
+}
+
 }  // namespace

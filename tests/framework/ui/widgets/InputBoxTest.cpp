@@ -181,11 +181,14 @@ TEST_F(InputBoxTest, CursorMovesCountLaidOutGlyphs)
     EXPECT_EQ("ab", Text(*box));
     EXPECT_EQ("ab", PlatformText());
 
-    const std::vector<Vesk::text::PlacedGlyph*> glyphs = box->GetLabel()->GetTextObject().GetGlyphs();
+    std::vector<Vesk::text::PlacedGlyph*> glyphs = box->GetLabel()->GetTextObject().GetGlyphs();
     ASSERT_EQ(2u, glyphs.size());
     EXPECT_FLOAT_EQ(glyphs[0]->quadX + glyphs[0]->advanceX, box->GetCursorArea()->GetX())
         << "the cursor stands after the glyph before it";
     Hotkey(*box, "home");
+    // The text is laid out anew: the glyphs read before are gone.
+    glyphs = box->GetLabel()->GetTextObject().GetGlyphs();
+    ASSERT_EQ(2u, glyphs.size());
     EXPECT_FLOAT_EQ(glyphs[0]->quadX, box->GetCursorArea()->GetX());
 
     const struct {
@@ -213,15 +216,15 @@ TEST_F(InputBoxTest, ATapFocusesAndPlacesTheCursor)
     const std::vector<Vesk::text::PlacedGlyph*> glyphs = box->GetLabel()->GetTextObject().GetGlyphs();
     ASSERT_EQ(6u, glyphs.size());
     // Just right of the middle of the third glyph, in screen units.
-    const Duv::Vec2f at = box->GetLabel()->LocalToWorld(glyphs[2]->quadX + glyphs[2]->quadWidth * 0.75f,
-                                                        glyphs[2]->quadY + 2);
+    const float lineY = glyphs[2]->quadY + 2;  // the glyphs go with the next layout
+    const Duv::Vec2f at = box->GetLabel()->LocalToWorld(glyphs[2]->quadX + glyphs[2]->quadWidth * 0.75f, lineY);
     EXPECT_TRUE(box->HandleGesture(uitest::TapAt(at.x, at.y)));
     EXPECT_TRUE(box->IsInFocus());
     EXPECT_EQ(3, box->GetCursor());
     EXPECT_EQ(3, s3eIMEGetInt(S3E_IME_CURSOR));
     EXPECT_EQ("abcdef", PlatformText()) << "the platform edits the box's text";
     EXPECT_EQ((std::vector<std::string>{"box: UIOnFocusEvent", "box: UIInputCursorEvent"}), events.Take());
-    const Duv::Vec2f beyond = box->GetLabel()->LocalToWorld(500, glyphs[2]->quadY + 2);
+    const Duv::Vec2f beyond = box->GetLabel()->LocalToWorld(500, lineY);
     box->HandleGesture(uitest::TapAt(beyond.x, beyond.y));
     EXPECT_EQ(6, box->GetCursor()) << "right of every glyph: after the last";
     EXPECT_TRUE(box->HandleGesture(uitest::DragAt(Vesk::kDragStartGestureEvent, 10, 10)))

@@ -140,13 +140,15 @@ TEST_F(KineticScrollTest, IndentsInsertionAndSelection)
     s->IncreaseIndent();
     Duv::Area* wide = uitest::Box(0, 0, 400, 100, {1, 1, 1, 255});
     ScrollItem* item = s->AddItem(wide);
+    RefPtr<ScrollItem> itemHeld(item);  // read after its removal
     EXPECT_FLOAT_EQ(400.0f / 420.0f, wide->GetScaleX()) << "as wide as the area at one indent";
     EXPECT_EQ(20, wide->GetX());
     EXPECT_FLOAT_EQ(100 * 400.0f / 420.0f, item->GetHeight());
     EXPECT_EQ(item->GetWidth(), item->GetBackground()->GetWidth());
 
     EXPECT_TRUE(s->InsertItem(uitest::Box(0, 0, 10, 10, {1, 1, 1, 255}), 1)) << "at the count: appended";
-    EXPECT_FALSE(s->InsertItem(uitest::Box(0, 0, 10, 10, {1, 1, 1, 255}), 3));
+    RefPtr<Duv::Area> refused(uitest::Box(0, 0, 10, 10, {1, 1, 1, 255}));
+    EXPECT_FALSE(s->InsertItem(refused, 3));
     EXPECT_TRUE(s->InsertItem(uitest::Box(0, 0, 10, 50, {1, 1, 1, 255}), 0));
     EXPECT_EQ(3, s->GetItemCount());
     EXPECT_EQ(item, s->GetItem(1));

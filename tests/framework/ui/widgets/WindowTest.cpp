@@ -66,6 +66,7 @@ TEST_F(WindowTest, ATapOutsideTheContentClosesAWindowThatAsksForIt)
 TEST_F(WindowTest, ShowAndCloseFadeAndARemovedWindowWaitsForTheFade)
 {
     UIWindow* w = Make();
+    RefPtr<UIWindow> kept(w);  // read after the tree lets it go
     w->SetRemoveOnClose(true);
     w->Close(true);
     EXPECT_EQ((std::vector<std::string>{"w: UIWindowCloseEvent"}), events.Take());
@@ -75,7 +76,6 @@ TEST_F(WindowTest, ShowAndCloseFadeAndARemovedWindowWaitsForTheFade)
         inTree.push_back(w->GetParent() != nullptr);
     }
     EXPECT_EQ((std::vector<bool>{true, true, true, false}), inTree) << "in the tree until the 0.25 s fade ended";
-    RefPtr<UIWindow> kept(w);
 
     UIWindow* other = Make();
     other->Close(false);
