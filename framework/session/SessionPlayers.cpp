@@ -1,5 +1,7 @@
 #include "framework/session/SessionPlayers.h"
 
+#include "engine/core/NameTables.h"
+
 namespace Duv {
 
 void CountDownTimer::Update(float dtMs)
@@ -13,6 +15,10 @@ void CountDownTimer::Update(float dtMs)
         else if (m_reserveMode) m_reserve = m_seconds;
     }
 }
+
+uint32_t Player::GetColor() const { return Vesk::GetColorValue(colourIndex); }
+
+Vesk::String Player::GetColorName() const { return Vesk::GetColorName(colourIndex); }
 
 CountDownTimer& Player::GetTimer()
 {
