@@ -7,6 +7,7 @@
 #include "framework/ui/loader/AreaSetter.h"
 #include "framework/ui/loader/BasicComponentSetter.h"
 #include "framework/ui/loader/ComponentsLoader.h"
+#include "framework/ui/web/WebViewArea.h"
 
 namespace Duv {
 
@@ -34,6 +35,7 @@ ComponentFactory::ComponentFactory()
     Register("DUVLayoutHBox", &Make<LayoutHBox>);
     Register("DUVLayoutVBox", &Make<LayoutVBox>);
     Register("DUVArea", &Make<Area>);
+    Register("DUVWebViewArea", &Make<WebViewArea>);
 }
 
 ComponentFactory::~ComponentFactory() = default;
@@ -63,6 +65,8 @@ ComponentUpdaterFactory::ComponentUpdaterFactory()
     Register("DUVLayoutHBox", &MakeSetter<LayoutBoxSetter>);
     Register("DUVLayoutVBox", &MakeSetter<LayoutBoxSetter>);
     Register("DUVArea", &MakeSetter<AreaSetter>);
+    // The web view area takes the Area keys only.
+    Register("DUVWebViewArea", &MakeSetter<AreaSetter>);
 }
 
 ComponentUpdaterFactory::~ComponentUpdaterFactory() = default;
