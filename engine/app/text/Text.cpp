@@ -16,9 +16,10 @@ Text::~Text() = default;
 
 void Text::SetString(const char* value, bool markup)
 {
-    m_markup = markup;
     const char* v = value ? value : "";
-    if (m_text == v) return;
+    // The same string read the other way is another layout.
+    if (m_markup == markup && m_text == v) return;
+    m_markup = markup;
     m_text = v;
     m_dirty = true;
 }

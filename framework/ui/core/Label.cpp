@@ -64,9 +64,6 @@ void BMLabel::SetString(const char* text, bool raw)
 {
     m_text = text ? text : "";
     m_raw = raw;
-    // The text object keeps its layout when only the mode changes: give it
-    // another string first so that the same string is read again.
-    if (m_textObject->IsMarkup() == raw) m_textObject->SetRawText(m_text.IsEmpty() ? " " : "");
     if (!raw) {
         m_textObject->SetText(m_text.CStr());
         return;

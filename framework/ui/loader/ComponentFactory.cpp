@@ -7,7 +7,13 @@
 #include "framework/ui/loader/AreaSetter.h"
 #include "framework/ui/loader/BasicComponentSetter.h"
 #include "framework/ui/loader/ComponentsLoader.h"
+#include "framework/ui/lists/UIDropdown.h"
+#include "framework/ui/scroll/UIScrollArea.h"
+#include "framework/ui/widgets/UICheckBox.h"
+#include "framework/ui/widgets/UIInputBox.h"
+#include "framework/ui/widgets/UITextButton.h"
 #include "framework/ui/web/WebViewArea.h"
+#include "framework/ui/widgets/WidgetSetters.h"
 
 namespace Duv {
 
@@ -18,6 +24,9 @@ Component* Make()
 {
     return new T;
 }
+
+// Dropdowns made from descriptions do not centre their open list.
+Component* MakeDropdown() { return new UIDropdown(1); }
 
 template <class T>
 BasicComponentSetter* MakeSetter(Vesk::Config* node)
@@ -35,7 +44,13 @@ ComponentFactory::ComponentFactory()
     Register("DUVLayoutHBox", &Make<LayoutHBox>);
     Register("DUVLayoutVBox", &Make<LayoutVBox>);
     Register("DUVArea", &Make<Area>);
+    Register("DUVUITextArea", &Make<UITextArea>);
+    Register("DUVUICheckBox", &Make<UICheckBox>);
+    Register("DUVUIInputBox", &Make<UIInputBox>);
+    Register("DUVUITextButton", &Make<UITextButton>);
     Register("DUVWebViewArea", &Make<WebViewArea>);
+    Register("DUVUIScrollArea", &Make<UIScrollArea>);
+    Register("DUVUIDropdown", &MakeDropdown);
 }
 
 ComponentFactory::~ComponentFactory() = default;
@@ -65,6 +80,12 @@ ComponentUpdaterFactory::ComponentUpdaterFactory()
     Register("DUVLayoutHBox", &MakeSetter<LayoutBoxSetter>);
     Register("DUVLayoutVBox", &MakeSetter<LayoutBoxSetter>);
     Register("DUVArea", &MakeSetter<AreaSetter>);
+    Register("DUVUITextArea", &MakeSetter<UITextAreaSetter>);
+    Register("DUVUICheckBox", &MakeSetter<UICheckBoxSetter>);
+    Register("DUVUIInputBox", &MakeSetter<UIInputBoxSetter>);
+    Register("DUVUITextButton", &MakeSetter<UITextButtonSetter>);
+    Register("DUVUIDropdown", &MakeSetter<UIDropdownSetter>);
+    Register("DUVUIScrollArea", &MakeSetter<UIScrollAreaSetter>);
     // The web view area takes the Area keys only.
     Register("DUVWebViewArea", &MakeSetter<AreaSetter>);
 }

@@ -228,7 +228,9 @@ TEST_F(TextLayout, OnlyChangesThatAffectLayoutMarkItDirty)
         bool dirty;
     } const cases[] = {
         {"same raw text", [](Text& x) { x.SetRawText("abc"); }, false},
-        {"mark-up mode alone", [](Text& x) { x.SetText("abc"); }, false},
+        {"mark-up mode alone", [](Text& x) { x.SetText("abc"); }, true},
+        {"same mark-up", [](Text& x) { x.SetText("abc"); }, false},
+        {"raw mode alone", [](Text& x) { x.SetRawText("abc"); }, true},
         {"other text", [](Text& x) { x.SetText("abd"); }, true},
         {"same rectangle", [](Text& x) { x.SetRect(1, 2, 3, 4); }, false},
         {"other rectangle", [](Text& x) { x.SetRect(1, 2, 3, 5); }, true},

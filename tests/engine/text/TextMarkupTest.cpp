@@ -239,4 +239,17 @@ TEST_F(Markup, TextFromOutsideIsShownAsText)
     EXPECT_EQ(std::string(hostile), Keys(*Make(text::EscapeMarkup(hostile).CStr())));
 }
 
+TEST_F(Markup, TheSameStringInTheOtherModeIsReadAgain)
+{
+    const char* s = "<div c='ff0000'>x</div>";
+    RefPtr<Text> t = new Text;
+    t->SetFont(civtest::MakeGridFont("<>/=' cdfivx0"));
+    t->SetText(s);
+    EXPECT_EQ("x", Keys(*t));
+    t->SetRawText(s);
+    EXPECT_EQ(std::string(s), Keys(*t)) << "typed text never keeps a mark-up reading";
+    t->SetText(s);
+    EXPECT_EQ("x", Keys(*t));
+}
+
 }  // namespace
