@@ -173,6 +173,8 @@ void BaseGame::Render(bool withDebugUI)
 
 void BaseGame::CreateEventFactory() { m_eventFactory = new BaseEventFactory; }
 
+void BaseGame::SetEventFactory(BaseEventFactory* factory) { m_eventFactory = factory; }
+
 bool BaseGame::IsCurrentSession(int32_t sessionId) const
 {
     return m_currentSession && m_currentSession->GetSessionId() == sessionId;

@@ -80,6 +80,7 @@ public:
 
     // --- sessions and events ---
     virtual void CreateEventFactory();
+    void SetEventFactory(BaseEventFactory* factory);
     // Hands a session event to the current session; the base drops it.
     virtual void DispatchEvent(BaseEvent* event) {}
     using GameHost::RecordEvent;
@@ -95,6 +96,11 @@ public:
     // --- scenes ---
     // The scene becomes the wanted root; the switch happens in the next Update.
     virtual void SetRootScene(BaseScene* scene);
+    // Makes the wanted root the root at once (the switch of the next Update).
+    void SwitchRootNow()
+    {
+        if (m_wantedRoot.Get() != m_currentRoot.Get()) SwitchRoot();
+    }
     virtual BaseScene* GetScene(uint32_t index) const;
     // The first scene from the bottom whose IsKindOf accepts the type name.
     virtual BaseScene* FindScene(const char* typeName) const;
@@ -135,6 +141,9 @@ public:
     // The debug key chord works only where debugging is enabled: the ".icf"
     // setting [DUV] EnableDebugKeys=1, read by Init, or this call.
     void EnableDebugKeys(bool enabled) { m_debugKeysEnabled = enabled; }
+    bool AreDebugKeysEnabled() const { return m_debugKeysEnabled; }
+    // Turns debug mode off (a debug window closed by the player).
+    void ClearDebugFlag() { m_debug = false; }
 
     // --- configuration and settings ---
     // Reads name + ".yaml" (its ".v2" form first); a missing file gives an

@@ -13,6 +13,7 @@ namespace Vesk {
 
 class BaseEventFactory;
 class BaseGame;
+class ServerLink;
 
 // What the frame loop, the game's Render and the virtual screen need of the
 // 2D renderer.
@@ -104,6 +105,8 @@ public:
     virtual void ForgetSessionIds() {}
     virtual void OnPause() {}
     virtual void OnResume() {}
+    // The client's face for the game object's server traffic; null offline.
+    virtual ServerLink* GetServerLink() { return nullptr; }
 };
 
 // Factory slots, empty by default.

@@ -9,6 +9,7 @@
 #include "engine/core/Config.h"
 #include "engine/core/DataProvider.h"
 #include "engine/core/RefCount.h"
+#include "engine/core/String.h"
 
 namespace Vesk {
 
@@ -73,7 +74,18 @@ public:
     virtual void OnDisconnected() {}
 };
 
-// What the game object needs of the network client.
+// States of the network client.
+enum NetClientState : int32_t {
+    kNetOffline = 0,
+    kNetLoggingIn = 1,
+    kNetCreatingAccount = 2,
+    kNetConnecting = 3,
+    kNetConnected = 4,
+};
+
+// What the game object needs of the network client. The connection
+// operations have harmless defaults: a link that only carries queries is
+// an offline client.
 class ServerLink {
 public:
     virtual ~ServerLink();
@@ -83,6 +95,26 @@ public:
     // False when not connected (or the client refuses the message).
     virtual bool SendQuery(NetMessageConfig* message, const char* query, int16_t* outRequestId, int flags) = 0;
     virtual void RegisterListener(const char* typeName, NetMessageListener* listener, int priority) = 0;
+
+    // --- connection ---
+    virtual int32_t GetState() const { return kNetOffline; }
+    // Connected to the game server (state 4 with the peer still there).
+    virtual bool IsConnected() const { return false; }
+    // "production" for the live servers; also "test", "dev", "local".
+    virtual String GetServerName() const { return "production"; }
+    // The account becomes the client's own and signs in (null: sign in
+    // again with the current one).
+    virtual void Login(OnlineAccount* account) {}
+    // Ends the connection or the login in progress; the client then
+    // reports the loss to the game object.
+    virtual void Disconnect() {}
+    // Asks the server for the session's events.
+    virtual void LoadSession(int32_t sessionId) {}
+    // Messages sent and not yet confirmed by the server.
+    virtual bool HasUndeliveredMessages() const { return false; }
+    virtual void ClearKeptMessages() {}
+    virtual int32_t GetLastMessageNumber() const { return -1; }
+    virtual void SetLastMessageNumber(int32_t number) {}
 };
 
 }  // namespace Vesk

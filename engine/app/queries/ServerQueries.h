@@ -88,6 +88,8 @@ public:
     static String GetReceivedFilePath(const char* fileName);
 
     const std::set<String>& GetAskedFiles() const { return m_asked; }
+    // After a lost connection: names asked and never received may be asked again.
+    void ForgetAskedFiles() { m_asked.clear(); }
 
 protected:
     // --- hooks of the game (nothing by default) ---

@@ -87,6 +87,8 @@ public:
     void ReleaseAll() override;
     bool HasGroup(uint32_t hash) const { return m_groups.count(hash) != 0; }
     const Group* GetGroup(uint32_t hash) const;
+    // Every group by its hash (the debug windows list them).
+    const std::map<uint32_t, Group>& GetGroups() const { return m_groups; }
 
     void SetFontCreators(const FontCreators& creators) { m_fontCreators = creators; }
 

@@ -11,6 +11,7 @@
 
 namespace Vesk {
 class BaseScene;
+class Config;
 }
 
 namespace Duv {
@@ -43,11 +44,13 @@ struct HotkeyBinding {
     // bindings that name themselves.
     Vesk::SoftRef<UIComponent> target;
     Vesk::String action;
-    // A synthetic tap on a component, delivered by its scene.
+    // A synthetic tap on a component, delivered by its scene. Weak: a
+    // binding never keeps a component or a scene alive, and reads null once
+    // they are gone.
     Vesk::RefPtr<Vesk::TapGestureEvent> tapEvent;
-    Component* tapComponent = nullptr;
-    Vesk::BaseScene* tapScene = nullptr;
-    std::vector<Component*> waitingTapComponents;
+    Vesk::SoftRef<Component> tapComponent;
+    Vesk::SoftRef<Vesk::BaseScene> tapScene;
+    std::vector<Vesk::SoftRef<Component>> waitingTapComponents;
     Vesk::String name;
     Vesk::String category = "generic";
     bool repeat = false;
@@ -66,6 +69,12 @@ struct HotkeyBinding {
     // flag is set; a modifier that is the binding's key itself plays no
     // part. isDown reads the keyboard (the platform's when null).
     bool Matches(int32_t pressedKey, bool (*isDown)(int32_t key) = nullptr) const;
+
+    // A binding of the hotkeys file: "name", "category", "shortcut" (key
+    // names joined by "+", any case) and "repeat".
+    static HotkeyBinding FromConfig(const Vesk::Config& node);
+    // The key code of a shortcut's key name (lower case); 0 when unknown.
+    static int32_t ParseKeyName(const Vesk::String& name);
 };
 
 class FocusService {

@@ -1,0 +1,332 @@
+#include "framework/app/game/Game.h"
+
+#include <algorithm>
+
+#include "engine/app/debug/DebugInterface.h"
+#include "engine/app/input/GestureRouter.h"
+#include "engine/core/File.h"
+#include "engine/core/SupportReport.h"
+#include "engine/session/EventManager.h"
+#include "framework/app/debug/DebugConsole.h"
+#include "framework/app/game/Reconnector.h"
+#include "framework/app/hotkeys/HotkeyManager.h"
+#include "framework/app/scenes/PopupScene.h"
+#include "framework/app/scenes/ReconnectScene.h"
+#include "framework/session/EventFactory.h"
+#include "framework/session/EventSession.h"
+#include "framework/session/State.h"
+#include "framework/ui/core/Label.h"
+
+namespace Duv {
+
+StringManager::StringManager() = default;
+StringManager::~StringManager() = default;
+
+ShellServices::~ShellServices() = default;
+LobbyLineTarget::~LobbyLineTarget() = default;
+FriendListView::~FriendListView() = default;
+
+Game* Game::Get() { return dynamic_cast<Game*>(Vesk::GetGame()); }
+
+Game::Game() : Vesk::SceneGestureDispatcher(this)
+{
+    m_gameStartTimer.callback = &Game::OnGameStartTimer;
+    m_gameStartTimer.userData = this;
+    m_reconnector = std::make_unique<Reconnector>(this);
+    if (Vesk::GestureRouter* router = Vesk::GetGestureRouter()) router->AddDispatcher(this);
+    // A second game object keeps the manager that exists.
+    if (!GetHotkeyManager()) SetHotkeyManager(new HotkeyManager);
+    SetSessionServices(this);
+    SetSaverServices(this);
+    if (Vesk::NetworkService* network = GetNetwork()) AttachServerLink(network->GetServerLink());
+}
+
+Game::~Game()
+{
+    // The manager goes first; widgets and scenes that outlive it find none.
+    if (HotkeyManager* hotkeys = GetHotkeyManager()) {
+        SetHotkeyManager(nullptr);
+        delete hotkeys;
+    }
+    BMLabel::DestroyFontSizeTable();
+    if (Vesk::GestureRouter* router = Vesk::GetGestureRouter()) router->RemoveDispatcher(this);
+    if (m_accountsRequestPending && m_services) m_services->CancelAccountForm();
+    m_accountsRequestPending = false;
+    if (m_reportSender) m_reportSender->SetCompletion(nullptr, nullptr);
+    m_reportSender.reset();
+    m_pendingSession.Reset();
+    m_debugConsole.reset();
+    m_onlineGamesInfo.Reset();
+    m_popupScene.Reset();
+    m_stringTables.clear();
+    m_reconnector.reset();
+    m_reconnectScene.Reset();
+    m_gameStartTimer.running = false;
+    m_pendingStartConfig.Reset();
+    m_keptEvents.clear();
+    m_frameDelegates.clear();
+    if (GetSessionServices() == this) SetSessionServices(nullptr);
+    if (GetSaverServices() == this) SetSaverServices(nullptr);
+}
+
+void Game::AttachServerLink(Vesk::ServerLink* link)
+{
+    SetServerLink(link);
+    m_linkRegistered = false;
+    if (!link) return;
+    link->RegisterListener(kPuppetMasterMsgTypeName, this, 0);
+    link->RegisterListener(kDisconnectByOtherClientMsgTypeName, this, 0);
+    link->RegisterListener(Vesk::kNetMessageConfigTypeName, this, 0);
+    m_linkRegistered = true;
+}
+
+// --- frame ---------------------------------------------------------------------------------
+
+bool Game::Init()
+{
+    BMLabel::CreateFontSizeTable();
+    if (!BaseGame::Init()) return false;
+    if (Vesk::Config* config = GetConfig(); config && config->HasMapping("crashReport")) {
+        const Vesk::Config* report = config->Get("crashReport");
+        m_reportSender = std::make_unique<Vesk::SupportReport>();
+        if (report->Has("url")) m_reportSender->url = report->GetString("url", "");
+        if (report->Has("gameID")) m_reportSender->gameId = report->GetString("gameID", "");
+    }
+    // The console and all it can change exist only where debugging is enabled.
+    if (AreDebugKeysEnabled() && !m_debugConsole) m_debugConsole = std::make_unique<DebugConsole>(this);
+    if (m_services) m_services->StartAnalyticsSession(false);
+    return true;
+}
+
+bool Game::Update(float dtMs)
+{
+    // A delegate may add or remove delegates while it runs.
+    const std::vector<FrameDelegate> delegates = m_frameDelegates;
+    for (const FrameDelegate& d : delegates) {
+        const bool present = std::any_of(m_frameDelegates.begin(), m_frameDelegates.end(), [&](const FrameDelegate& e) {
+            return e.object == d.object && e.function == d.function;
+        });
+        if (present) d.function(d.object, dtMs);
+    }
+    if (m_autoReconnect && m_reconnector) m_reconnector->Update();
+    ProcessPendingStart();
+    if (m_services) m_services->UpdateAnalytics(dtMs);
+    if (HotkeyManager* hotkeys = GetHotkeyManager()) hotkeys->Update(dtMs);
+
+    float scaled = dtMs;
+    if (EventSession* session = CurrentEventSession())
+        if (State* state = session->GetCurrentState()) scaled = dtMs * state->speedFactor;
+    return BaseGame::Update(scaled);
+}
+
+void Game::Shutdown()
+{
+    if (m_debugConsole) m_debugConsole->SaveWindows();
+    BaseGame::Shutdown();
+}
+
+void Game::OnPause()
+{
+    BaseGame::OnPause();
+    Vesk::File::Delete(kCrashMarkerFile);
+    if (m_services) m_services->EndAnalyticsSession(true);
+    if (m_debugConsole) m_debugConsole->SaveWindows();
+}
+
+void Game::OnResume()
+{
+    BaseGame::OnResume();
+    WriteCrashMarker();
+    if (m_services) m_services->StartAnalyticsSession(true);
+}
+
+void Game::OnExit()
+{
+    Vesk::File::Delete(kCrashMarkerFile);
+    if (m_services) m_services->EndAnalyticsSession(false);
+}
+
+void Game::AddFrameDelegate(void* object, FrameFunction function)
+{
+    if (function) m_frameDelegates.push_back({object, function});
+}
+
+void Game::RemoveFrameDelegate(void* object, FrameFunction function)
+{
+    m_frameDelegates.erase(std::remove_if(m_frameDelegates.begin(), m_frameDelegates.end(),
+                                          [&](const FrameDelegate& d) {
+                                              return d.object == object && d.function == function;
+                                          }),
+                           m_frameDelegates.end());
+}
+
+// --- sessions ------------------------------------------------------------------------------
+
+EventSession* Game::CurrentEventSession() const
+{
+    Vesk::GameSession* session = BaseGame::GetCurrentSession();
+    return session && session->IsKindOf(kEventSessionTypeName) ? static_cast<EventSession*>(session) : nullptr;
+}
+
+void Game::UpdateSession(float dtMs)
+{
+    // The engine ticks the current session itself, right after this.
+}
+
+void Game::DispatchEvent(Vesk::BaseEvent* event)
+{
+    EventSession* session = CurrentEventSession();
+    if (!session || !event) return;
+    if (Vesk::BaseEventManager* manager = session->GetEventManager()) manager->ReceiveEvent(event);
+}
+
+void Game::DispatchEvent(Vesk::RefPtr<Vesk::BaseEvent> event) { DispatchEvent(event.Get()); }
+
+void Game::RecordEvent(Vesk::BaseEvent* event)
+{
+    EventSession* session = CurrentEventSession();
+    if (session && event) session->PostEvent(event, event->senderPlayerId);
+}
+
+bool Game::PostToCurrentSession(Vesk::BaseEvent* event, int32_t senderPlayerId)
+{
+    EventSession* session = CurrentEventSession();
+    if (!session || !event) return false;
+    session->PostEvent(event, senderPlayerId);
+    return true;
+}
+
+void Game::CreateEventFactory()
+{
+    SetEventFactory(new EventFactory);
+}
+
+void Game::InstallPendingSession()
+{
+    if (!m_pendingSession) return;
+    Vesk::RefPtr<EventSession> session = m_pendingSession;
+    m_pendingSession.Reset();
+    SetEventSession(session, true);
+}
+
+void Game::SetRootScene(Vesk::BaseScene* scene)
+{
+    BaseGame::SetRootScene(scene);
+    EventSession* session = CurrentEventSession();
+    if (session && session->GetReplayMode() == EventSession::kFastReplay) SwitchRootNow();
+}
+
+void Game::LoadSavedSession(const Vesk::String& fileName)
+{
+    Vesk::RefPtr<EventSession> session = CreateEventSessionFromFile(fileName);
+    if (!session) return;
+    SetEventSession(nullptr, true);
+    SetEventSession(session, true);
+    session->GetSaver().Load(fileName);
+}
+
+bool Game::CanHideLoadingScene()
+{
+    EventSession* session = CurrentEventSession();
+    return !(session && session->GetReplayMode() == EventSession::kFastReplay);
+}
+
+void Game::ReleaseSceneInput()
+{
+    if (Vesk::BaseScene* scene = GetRootScene()) scene->ReleaseInput();
+}
+
+// --- keys and text -----------------------------------------------------------------------
+
+int32_t Game::OnKeyEvent(const Vesk::KeyEvent& event)
+{
+    if (HotkeyManager* hotkeys = GetHotkeyManager()) {
+        const int32_t result = hotkeys->OnKeyEvent(event);
+        if (result != Vesk::kKeyNotHandled) return result;
+    }
+    return BaseGame::OnKeyEvent(event);
+}
+
+void Game::OnTextInput(int32_t code, const char* text, int32_t length)
+{
+    if (HotkeyManager* hotkeys = GetHotkeyManager()) hotkeys->OnTextInput(code, text, length);
+}
+
+void Game::OnVirtualKeyboardHeight(float height)
+{
+    if (HotkeyManager* hotkeys = GetHotkeyManager()) hotkeys->OnVirtualKeyboardHeight(height);
+}
+
+void Game::RenderDebugUI()
+{
+    if (m_debugConsole && Vesk::IsDebugInterfaceReady()) m_debugConsole->Draw();
+}
+
+// --- string tables and the crash marker ------------------------------------------------------
+
+Vesk::RefPtr<StringManager> Game::GetStringTable(const Vesk::String& tableName)
+{
+    auto it = m_stringTables.find(tableName);
+    if (it != m_stringTables.end()) return it->second;
+    return LoadStringTable(tableName);
+}
+
+void Game::CreateStringTable(const Vesk::String& tableName, const Vesk::String& pathPrefix,
+                             const Vesk::String& languageCode, const Vesk::String& tableLanguage)
+{
+    Vesk::String path = pathPrefix + languageCode + ".yaml";
+    if (!Vesk::File::Exists(path.CStr())) path = pathPrefix + "EN.yaml";
+    Vesk::RefPtr<StringManager> table(new StringManager);
+    table->SetLanguage(tableLanguage);
+    table->LoadFile(path.CStr());
+    m_stringTables[tableName] = table;
+}
+
+void Game::WriteCrashMarker()
+{
+    Vesk::RefPtr<Vesk::Config> marker(new Vesk::ConfigMapping);
+    marker->Set("running", new Vesk::ConfigScalar(1));
+    marker->SaveBinaryFile(kCrashMarkerFile, 1);
+}
+
+// --- small things -----------------------------------------------------------------------------
+
+void Game::RegisterPushNotifications()
+{
+    if (!Vesk::File::Exists(kPushRegistrationFile)) Vesk::File::CreateEmpty(kPushRegistrationFile);
+}
+
+Vesk::OnlineAccount* Game::GetActiveOnlineAccount() const
+{
+    return m_services ? m_services->GetActiveOnlineAccount() : nullptr;
+}
+
+void Game::OnActivePlayerChanged()
+{
+    if (m_services) m_services->OnActivePlayerChanged();
+}
+
+bool Game::GetActiveProfileDirectory(Vesk::String& directory)
+{
+    if (!m_services || !m_services->HasActiveProfile()) return false;
+    directory = m_services->GetActiveProfileDirectory();
+    return true;
+}
+
+void Game::UpdateFriendScene()
+{
+    Vesk::BaseScene* scene = FindScene(kFriendSceneTypeName);
+    if (auto* view = dynamic_cast<FriendListView*>(scene)) view->RefreshFriendList();
+}
+
+bool Game::NotifyScenesDisconnected()
+{
+    bool any = false;
+    for (uint32_t i = 0; i < GetSceneCount(); ++i) {
+        Vesk::RefPtr<Vesk::BaseScene> scene = GetScene(i);
+        if (scene && scene->OnDisconnected()) any = true;
+    }
+    return any;
+}
+
+}  // namespace Duv

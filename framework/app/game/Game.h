@@ -1,0 +1,319 @@
+#pragma once
+// The framework's game object, between the engine's game object and the
+// game's own. It adds what every game of the framework shares: per-frame
+// delegates, the network state (logins, lost connections, sessions the
+// server sends, automatic reconnection and its overlay), requests to the
+// game server, queued pop-up notices, string tables per language, the crash
+// marker, the link to the current event session, the hotkey and focus
+// manager, and, in a run that enables debugging, the debug console.
+//
+// The network client is reached through Vesk::ServerLink, the profiles,
+// lobby and online services through Duv::ShellServices; without them the
+// game object behaves as an offline client with no profile.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/app/app/BaseGame.h"
+#include "engine/app/input/SceneGestureDispatcher.h"
+#include "engine/app/queries/ServerQueries.h"
+#include "engine/core/Config.h"
+#include "engine/core/StringManager.h"
+#include "engine/core/Timer.h"
+#include "framework/app/game/ShellServices.h"
+#include "framework/app/scenes/ReconnectOverlaySettings.h"
+#include "framework/session/EventSaver.h"
+#include "framework/session/EventSession.h"
+#include "framework/session/SessionServices.h"
+
+namespace Vesk {
+class OnlineAccount;
+class SupportReport;
+}  // namespace Vesk
+
+namespace Duv {
+
+class Area;
+class DebugConsole;
+class EventSession;
+class HotkeyManager;
+class PopupScene;
+class ReconnectScene;
+class Reconnector;
+
+// Type names of the net messages and data events the game object follows.
+inline constexpr char kPuppetMasterMsgTypeName[] = "DUV_PuppetMasterMsg";
+inline constexpr char kDisconnectByOtherClientMsgTypeName[] = "VESK_DisconnectByOtherClientMsg";
+
+// The framework's string table: one language file's texts.
+class StringManager : public Vesk::StringManager {
+public:
+    StringManager();
+    ~StringManager() override;
+};
+
+// The crash marker, written while the program runs in the foreground.
+inline constexpr char kCrashMarkerFile[] = "crashcheck";
+inline constexpr char kPushRegistrationFile[] = "pnreg";
+inline constexpr char kNewsDataFile[] = "urlNewsData.yaml";
+
+class Game : public Vesk::BaseGame,
+             public Vesk::SceneGestureDispatcher,
+             public Vesk::ServerQueries,
+             public SessionServices,
+             public SaverServices {
+public:
+    using FrameFunction = void (*)(void* object, float dtMs);
+
+    Game();
+    ~Game() override;
+
+    // The framework game object now running, or null.
+    static Game* Get();
+
+    // --- services ---
+    // Also registers the game object for the messages it follows.
+    void AttachServerLink(Vesk::ServerLink* link);
+    Vesk::ServerLink* GetLink() const { return GetServerLink(); }
+    // Not owned; null for none.
+    void SetShellServices(ShellServices* services) { m_services = services; }
+    ShellServices* GetShellServices() const { return m_services; }
+    Reconnector* GetReconnector() const { return m_reconnector.get(); }
+    DebugConsole* GetDebugConsole() const { return m_debugConsole.get(); }
+    Vesk::SupportReport* GetReportSender() const { return m_reportSender.get(); }
+
+    // --- frame ---
+    bool Init() override;
+    bool Update(float dtMs) override;
+    void Shutdown() override;
+    void OnPause() override;
+    void OnResume() override;
+    void OnExit() override;
+    void UpdateSession(float dtMs) override;
+    void DispatchEvent(Vesk::BaseEvent* event) override;
+    void RecordEvent(Vesk::BaseEvent* event) override;
+    void CreateEventFactory() override;
+    void SetRootScene(Vesk::BaseScene* scene) override;
+    int32_t OnKeyEvent(const Vesk::KeyEvent& event) override;
+    void OnTextInput(int32_t code, const char* text, int32_t length) override;
+    void OnVirtualKeyboardHeight(float height) override;
+    bool CanHideLoadingScene() override;
+    void RenderDebugUI() override;
+    virtual const char* GetAppID() const { return "DUV"; }
+
+    // Delegates run every frame, in the order added, before anything else.
+    void AddFrameDelegate(void* object, FrameFunction function);
+    void RemoveFrameDelegate(void* object, FrameFunction function);
+
+    // A scene built while it is the one shown installs the pending session.
+    void InstallPendingSession();
+    EventSession* GetPendingSession() const { return m_pendingSession.Get(); }
+
+    // --- sessions ---
+    virtual void LoadSavedSession(const Vesk::String& fileName);
+    virtual void StartLocalGame() {}
+    virtual Vesk::RefPtr<EventSession> CreateEventSessionFromFile(const Vesk::String& fileName) { return nullptr; }
+    virtual Vesk::RefPtr<EventSession> CreateEventSessionFromConfig(const SessionDescriptor& descriptor)
+    {
+        return nullptr;
+    }
+    virtual void OnEventSessionCreated(EventSession* session) {}
+    // True when the game takes a start configuration itself.
+    virtual bool InterceptSessionConfig(Vesk::Config* config) { return false; }
+    virtual void OnSessionLoadError(Vesk::Config* error) {}
+    virtual void OnSessionConfigApplied() {}
+    virtual void OnPuppetMasterSession() {}
+    virtual void OnSessionConnectionLost() {}
+    virtual void OnDisconnectedByOtherClient() {}
+    virtual void ShowLoadingScene(int32_t sessionId) {}
+    virtual void ShowPreloadingScene() {}
+    virtual void ShowUserProfile(int32_t userId) {}
+    virtual void ShowMessage(const Vesk::String& text) {}
+    virtual void OnActivePlayerChanged();
+    virtual void OnConnectedAccountsReply(Vesk::Config* accounts) {}
+    virtual void UpdateFriendScene() override;
+
+    // --- network state ---
+    virtual bool OnDisconnected();
+    virtual void Login(Vesk::OnlineAccount* account);
+    // result: the login answer's code (0 and 4 are successes).
+    virtual void OnLoggedIn(int32_t result, int32_t* outSessionToLoad);
+    virtual void OnMessageDelivered(int32_t messageNumber);
+    virtual void OnWrongClientVersion();
+    // The account-created answer: its code and the account it describes.
+    virtual void OnAccountCreated(int32_t result, Vesk::OnlineAccount* account);
+    virtual bool OnServerConfig(Vesk::Config* message);
+    virtual void OnSessionLoadRequested(int32_t sessionId);
+    bool OnNetMessage(Vesk::NetMessage* message) override;
+    void OnDataEvent(Vesk::RefPtr<Vesk::DataEvent> event, Vesk::DataProvider* provider) override;
+    void OnLobbyInfo(Vesk::NetMessageConfig* message, bool batch) override;
+    void OnUserOnlineGamesInfo(Vesk::NetMessageConfig* message) override;
+    void OnNewsData(Vesk::NetMessageConfig* message) override;
+    virtual void OnPushNotification(const Vesk::String& payload);
+    virtual void UploadConnectedAccounts();
+    void OpenOnlineSession(int32_t sessionId);
+    void ConnectGameCenterAccount();
+    void ReconnectNow();
+    void LogOut();
+    void ProcessPendingStart();
+    void StartSessionFromConfig(Vesk::Config* config);
+    // Clears the waits, drops the connection and signs in again (the
+    // overlay's Reconnect button).
+    void ResetConnection();
+
+    // Lines for the lobby's chat tab (mark-up; the texts are escaped).
+    virtual Vesk::String ShowSessionStarted(Vesk::Config* info);
+    virtual Vesk::String ShowSessionFinished(Vesk::Config* info);
+    virtual Vesk::String ShowUserRankUpdate(const Vesk::String& login, const Vesk::String& rank);
+    virtual Vesk::String ShowQuickMatchSearchStarted(const Vesk::String& login, const Vesk::String& rankLow,
+                                                     const Vesk::String& rankHigh);
+    virtual Vesk::String ShowUserInLobby(const Vesk::String& login);
+    virtual Vesk::String FormatChatLine(const Vesk::String& login, const Vesk::String& text);
+
+    // --- requests to the game server ---
+    virtual int32_t SendServerRequest(Vesk::Config* data, const char* queryName);
+    virtual int32_t SendClientOnlineState(int32_t state);
+    virtual int32_t SendUserDroppedGame(int32_t sessionId, int32_t userId);
+    virtual int32_t SendLobbyChatMessage(int32_t gameId, int32_t userId, const Vesk::String& text);
+    virtual void SendChatMessage(const Vesk::String& group, const Vesk::String& text, int32_t kind);
+    virtual int32_t ReportLobbyChat(int32_t gameId, int32_t userId, int32_t reporterId, const Vesk::String& text);
+    virtual int32_t ReportSessionChat(int32_t sessionId, int32_t userId, int32_t reporterId,
+                                      const Vesk::String& text);
+    virtual int32_t SendUserIsInSession(int32_t gameId, int32_t sessionId, int32_t userId);
+    int32_t MoveToSlot(int32_t sessionId, int32_t userId, int32_t slotId);
+
+    // --- notices (plain texts: user names are escaped here) ---
+    virtual void QueuePopup(Area* notice, int32_t durationMs, const Vesk::String& name, Vesk::Config* data);
+    virtual void OnPopupTapped(Vesk::Config* data) {}
+    void ShowPopupMessage(const Vesk::String& markup, const char* backgroundImage, const char* iconImage,
+                          int32_t durationMs, const Vesk::String& name, bool stretchImage, const char* fontName,
+                          int32_t fontSize, Vesk::Config* data);
+    virtual void ShowRescueMissionAvailable();
+    virtual void ShowYourTurnStarted(const Vesk::String& sessionName);
+    virtual void ShowFriendRequestSent(const Vesk::String& user);
+    virtual void ShowFriendRemoved(const Vesk::String& user);
+    virtual void ShowUserIgnored(const Vesk::String& user);
+    virtual void ShowUserUnignored(const Vesk::String& user);
+    virtual void ShowUserJoinedLiveGame(const Vesk::String& user, const Vesk::String& session);
+    virtual void ShowUserJoinedFullLiveGame(const Vesk::String& user, const Vesk::String& session);
+    virtual void ShowGameStartingSoon(const Vesk::String& game);
+    PopupScene* GetPopupScene() const { return m_popupScene.Get(); }
+
+    // --- reconnect overlay ---
+    void ShowReconnectScene(bool dialogOnLoss, bool holdInput);
+    // The session waits for the server: the indicator, and the dialog on a loss.
+    void ShowReconnectScene() override { ShowReconnectScene(true, false); }
+    virtual void RemoveReconnectScene();
+    // Takes a shown overlay off the stack (the framework's own removal).
+    void CloseReconnectScene();
+    ReconnectScene* GetReconnectScene() const { return m_reconnectScene.Get(); }
+    ReconnectOverlaySettings& GetReconnectOverlay() { return m_reconnectOverlay; }
+    void SetReconnectSceneModal(bool modal) { m_reconnectSceneModal = modal; }
+    bool IsReconnectSceneModal() const { return m_reconnectSceneModal; }
+    void SetReconnectOverlayEnabled(bool enabled) { m_reconnectOverlayEnabled = enabled; }
+
+    // --- string tables and the crash marker ---
+    virtual Vesk::RefPtr<StringManager> GetStringTable(const Vesk::String& tableName);
+    virtual Vesk::RefPtr<StringManager> LoadStringTable(const Vesk::String& tableName) { return nullptr; }
+    void CreateStringTable(const Vesk::String& tableName, const Vesk::String& pathPrefix,
+                           const Vesk::String& languageCode, const Vesk::String& tableLanguage);
+    virtual Vesk::String LocalizeKey(const Vesk::String& key) { return key; }
+    virtual void ChangeLanguage(const Vesk::String& languageCode) {}
+    void WriteCrashMarker();
+    size_t GetStringTableCount() const { return m_stringTables.size(); }
+
+    // --- small things ---
+    virtual Vesk::String GetPushAppCode() { return Vesk::String(); }
+    virtual void RegisterPushNotifications();
+    virtual float GetUIScale() const { return m_displayScale * 0.5f; }
+    void SetDisplayScale(float scale) { m_displayScale = scale; }
+    virtual int32_t GetStoreCode() const { return 7; }
+    Vesk::OnlineAccount* GetActiveOnlineAccount() const;
+
+    // --- flags (read by the overlay, the reconnector and tests) ---
+    bool IsWaitingForSession() const { return m_waitingForSession; }
+    bool IsSessionRequested() const { return m_sessionRequested; }
+    int32_t GetRequestedSessionId() const { return m_requestedSessionId; }
+    bool IsLoadingFromServer() const { return m_loadingFromServer; }
+    bool IsClientOutdated() const { return m_clientOutdated; }
+    void SetAutoReconnect(bool on) { m_autoReconnect = on; }
+    bool IsAutoReconnect() const { return m_autoReconnect; }
+    void SetAutoOpenLiveSessions(bool on) { m_autoOpenLiveSessions = on; }
+    void SetPushNotificationsEnabled(bool on) { m_pushNotificationsEnabled = on; }
+    Vesk::Config* GetPendingStartConfig() const { return m_pendingStartConfig.Get(); }
+    Vesk::Config* GetOnlineGamesInfo() const { return m_onlineGamesInfo.Get(); }
+    int32_t GetLiveSessionToOpen() const { return m_liveSessionToOpen; }
+    bool IsGameStartTimerArmed() const { return m_gameStartTimer.running; }
+    const std::vector<Vesk::RefPtr<Vesk::BaseEvent>>& GetKeptEventList() const { return m_keptEvents; }
+
+    // --- SessionServices ---
+    Vesk::GameSession* GetCurrentSession() override { return BaseGame::GetCurrentSession(); }
+    void ReleaseSceneInput() override;
+    void HideLoadingScene() override { BaseGame::HideLoadingScene(); }
+    bool IsServerReloading() override { return m_loadingFromServer; }
+    std::vector<Vesk::RefPtr<Vesk::BaseEvent>> GetKeptEvents() override { return m_keptEvents; }
+    void ClearUpdateFlag() override { SetNetworkUpdates(false); }
+    void DispatchEvent(Vesk::RefPtr<Vesk::BaseEvent> event) override;
+    bool SendQuery(int32_t sessionId, Vesk::RefPtr<Vesk::Config> message, const char* queryName) override;
+    int32_t GetLastReceivedEventId() override;
+    void SetLastReceivedEventId(int32_t id) override;
+    int32_t GetPendingOutgoingCount() override;
+
+    // --- SaverServices ---
+    bool GetActiveProfileDirectory(Vesk::String& directory) override;
+    bool PostToCurrentSession(Vesk::BaseEvent* event, int32_t senderPlayerId) override;
+
+protected:
+    bool NotifyScenesDisconnected() override;
+
+    // The current session when it is an event session.
+    EventSession* CurrentEventSession() const;
+    // Builds a notice of the framework's look.
+    void ShowInfoNotice(const Vesk::String& markup, int32_t durationMs, int32_t fontSize, Vesk::Config* data);
+    // A line from the "lobbyStrings" table, or the fallback.
+    Vesk::String LobbyLine(const char* key, const std::vector<Vesk::String>& args, const Vesk::String& fallback);
+
+private:
+    struct FrameDelegate {
+        void* object;
+        FrameFunction function;
+    };
+    static void OnGameStartTimer(void* game);
+    // The answer of a start configuration for the current session: 0 done,
+    // 1 error, 2 not waited for, 3 stale.
+    int ResumeCurrentSession(EventSession* session, Vesk::Config* config);
+    void RebuildSessionFromConfig(EventSession* session, Vesk::Config* config);
+    void OnLobbyNotice(const LobbyNotice& notice);
+
+    std::vector<FrameDelegate> m_frameDelegates;
+    bool m_pushNotificationsEnabled = true;
+    bool m_sessionRequested = false;
+    int32_t m_requestedSessionId = 0;
+    std::vector<Vesk::RefPtr<Vesk::BaseEvent>> m_keptEvents;
+    Vesk::RefPtr<Vesk::Config> m_pendingStartConfig;
+    bool m_autoOpenLiveSessions = true;
+    Vesk::Timer m_gameStartTimer;
+    int32_t m_liveSessionToOpen = 0;
+    bool m_waitingForSession = false;
+    ReconnectOverlaySettings m_reconnectOverlay;
+    Vesk::RefPtr<ReconnectScene> m_reconnectScene;
+    bool m_loadingFromServer = false;
+    bool m_autoReconnect = true;
+    std::unique_ptr<Reconnector> m_reconnector;
+    bool m_clientOutdated = false;
+    bool m_reconnectSceneModal = true;
+    bool m_reconnectOverlayEnabled = true;
+    std::map<Vesk::String, Vesk::RefPtr<StringManager>> m_stringTables;
+    Vesk::RefPtr<PopupScene> m_popupScene;
+    float m_displayScale = 1.0f;
+    Vesk::RefPtr<Vesk::Config> m_onlineGamesInfo;
+    std::unique_ptr<DebugConsole> m_debugConsole;
+    Vesk::RefPtr<EventSession> m_pendingSession;
+    std::unique_ptr<Vesk::SupportReport> m_reportSender;
+    bool m_accountsRequestPending = false;
+    ShellServices* m_services = nullptr;
+    bool m_linkRegistered = false;
+};
+
+}  // namespace Duv

@@ -1,0 +1,322 @@
+#pragma once
+// The framework's game object among fakes: a network client that records
+// what it is asked and reports losses back, profile and lobby services with
+// one scriptable profile, a game whose hooks write into one log, a session
+// whose server loads answer as scripted, a widget that can take the focus
+// and text, and a fixture that starts the platform modules and the file
+// drives on private folders. Gestures go through the game's own dispatch.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/app/input/Gesture.h"
+#include "engine/app/queries/NetMessage.h"
+#include "engine/net/OnlineAccount.h"
+#include "framework/app/game/Game.h"
+#include "framework/app/hotkeys/HotkeyManager.h"
+#include "framework/app/scenes/Scene.h"
+#include "framework/ui/core/UIComponent.h"
+#include "platform/s3eConfig.h"
+#include "tests/engine/app/AppTestSupport.h"
+#include "tests/framework/session/SessionFixture.h"
+#include "tests/support/FileDrives.h"
+
+namespace shelltest {
+
+using Vesk::RefPtr;
+using Log = std::vector<std::string>;
+
+inline int Count(const Log& log, const std::string& entry)
+{
+    int n = 0;
+    for (const std::string& e : log) n += e == entry ? 1 : 0;
+    return n;
+}
+
+// The network client: records what the game asks, and reports a loss back
+// to the game the way the client does.
+class FakeLink : public Vesk::ServerLink {
+public:
+    struct Client : Vesk::DataProvider {
+        void OnListenerAdded(Vesk::DataListener*) override {}
+    };
+
+    Vesk::DataProvider* GetDataProvider() override { return client.Get(); }
+    Vesk::OnlineAccount* GetCurrentAccount() override { return account.Get(); }
+    bool SendQuery(Vesk::NetMessageConfig* message, const char* query, int16_t*, int) override
+    {
+        if (!connected) return false;
+        queries.push_back(query);
+        sent.push_back(RefPtr<Vesk::NetMessageConfig>(message));
+        return true;
+    }
+    void RegisterListener(const char* typeName, Vesk::NetMessageListener*, int priority) override
+    {
+        listeners.push_back(std::string(typeName) + ":" + std::to_string(priority));
+    }
+    int32_t GetState() const override { return state; }
+    bool IsConnected() const override { return connected && state == Vesk::kNetConnected; }
+    Vesk::String GetServerName() const override { return serverName; }
+    void Login(Vesk::OnlineAccount* who) override
+    {
+        log.push_back(std::string("login ") + (who ? who->login.CStr() : "none"));
+        state = Vesk::kNetLoggingIn;
+    }
+    void Disconnect() override
+    {
+        log.push_back("disconnect");
+        connected = false;
+        state = Vesk::kNetOffline;
+        if (game) game->OnDisconnected();
+    }
+    void LoadSession(int32_t sessionId) override { log.push_back("load " + std::to_string(sessionId)); }
+    bool HasUndeliveredMessages() const override { return undelivered; }
+    void ClearKeptMessages() override { log.push_back("clear kept"); }
+    int32_t GetLastMessageNumber() const override { return lastMessage; }
+    void SetLastMessageNumber(int32_t number) override { lastMessage = number; }
+
+    // The data of the last query of that name, or null.
+    Vesk::Config* LastQuery(const char* name) const
+    {
+        for (size_t i = queries.size(); i-- > 0;)
+            if (queries[i] == name) return sent[i]->GetBody()->Get("data");
+        return nullptr;
+    }
+    void Connect()
+    {
+        connected = true;
+        state = Vesk::kNetConnected;
+    }
+
+    Duv::Game* game = nullptr;
+    RefPtr<Client> client{new Client};
+    RefPtr<Vesk::OnlineAccount> account;
+    int32_t state = Vesk::kNetConnected;
+    bool connected = true;
+    Vesk::String serverName = "production";
+    bool undelivered = false;
+    int32_t lastMessage = -1;
+    Log log;
+    std::vector<std::string> queries;
+    std::vector<RefPtr<Vesk::NetMessageConfig>> sent;
+    std::vector<std::string> listeners;
+};
+
+// One local profile and the lobby, as scriptable values.
+class FakeShellServices : public Duv::ShellServices {
+public:
+    bool HasActiveProfile() override { return hasProfile; }
+    Vesk::String GetActiveProfileDirectory() override { return hasProfile ? Vesk::String("profiles/Ann/") : ""; }
+    Vesk::OnlineAccount* GetActiveOnlineAccount() override { return hasProfile ? account.Get() : nullptr; }
+    bool IsActiveProfileLinked() override { return hasProfile && linked; }
+    bool IsActiveProfileOffline() override { return offline; }
+    void SetActiveProfileOffline(bool value) override
+    {
+        offline = value;
+        log.push_back(value ? "offline on" : "offline off");
+    }
+    void AssignAccountToActiveProfile(Vesk::OnlineAccount* a) override
+    {
+        account = a;
+        log.push_back("assign");
+    }
+    void DropActiveProfileAccount() override
+    {
+        account.Reset();
+        log.push_back("drop account");
+    }
+    void AddProfileForAccount(Vesk::OnlineAccount* a) override
+    {
+        hasProfile = true;
+        account = a;
+        log.push_back("new profile");
+    }
+    void SaveProfiles() override { log.push_back("save"); }
+    void OnMessageDelivered(int32_t number) override { log.push_back("delivered " + std::to_string(number)); }
+    void StartAnalyticsSession(bool resumed) override { log.push_back(resumed ? "analytics resumed" : "analytics"); }
+    void EndAnalyticsSession(bool paused) override { log.push_back(paused ? "analytics paused" : "analytics end"); }
+    void UpdateAnalytics(float) override { log.push_back("analytics update"); }
+    bool GetStoreUserId(uint64_t& id) override
+    {
+        id = storeUser;
+        return storeUser != 0;
+    }
+    bool HasLobby() override { return lobby; }
+    void ClearLobbyServerMark() override { log.push_back("lobby mark cleared"); }
+    bool IsOpenLiveSession(int32_t sessionId) override { return sessionId == openLiveSession; }
+    Duv::LobbyNotice DecodeLobbyEvent(Vesk::DataEvent*) override { return nextNotice; }
+    bool PostChatMessage(const Vesk::String& group, const Vesk::String& text, int32_t kind) override
+    {
+        log.push_back(std::string("chat ") + group.CStr() + " " + text.CStr() + " " + std::to_string(kind));
+        return true;
+    }
+
+    bool hasProfile = true;
+    bool linked = true;
+    bool offline = false;
+    RefPtr<Vesk::OnlineAccount> account;
+    uint64_t storeUser = 0;
+    bool lobby = false;
+    int32_t openLiveSession = 0;
+    Duv::LobbyNotice nextNotice;
+    Log log;
+};
+
+// A session whose server loads answer as a test says.
+class ShellSession : public civtest::FakeSession {
+public:
+    explicit ShellSession(civtest::SessionLog& log, int32_t id) : civtest::FakeSession(log) { SetSessionId(id); }
+    int LoadFromServer(const Vesk::Config*, bool resume) override
+    {
+        loads.push_back(resume);
+        return loadAnswer;
+    }
+    void SetReplayMode(int32_t mode) { m_replayMode = mode; }
+    std::vector<bool> loads;
+    int loadAnswer = 0;
+};
+
+// The game's own object as far as the framework calls it: hooks logged.
+class TestGame : public Duv::Game {
+public:
+    explicit TestGame(Log& log) : m_log(log) {}
+    RefPtr<Duv::EventSession> CreateEventSessionFromConfig(const Duv::SessionDescriptor& d) override
+    {
+        m_log.push_back("create session " + std::to_string(d.sessionId));
+        RefPtr<ShellSession> session(new ShellSession(sessionLog, d.sessionId));
+        return session;
+    }
+    void OnSessionLoadError(Vesk::Config*) override { m_log.push_back("load error"); }
+    void OnSessionConfigApplied() override { m_log.push_back("config applied"); }
+    void OnSessionConnectionLost() override { m_log.push_back("connection lost"); }
+    void OnDisconnectedByOtherClient() override { m_log.push_back("taken over"); }
+    void OnPuppetMasterSession() override { m_log.push_back("puppet master session"); }
+    void ShowLoadingScene(int32_t id) override { m_log.push_back("loading scene " + std::to_string(id)); }
+    void OnPopupTapped(Vesk::Config* data) override
+    {
+        m_log.push_back(std::string("popup tapped ") + (data ? data->GetString("name", "").CStr() : "none"));
+    }
+    void OnConnectedAccountsReply(Vesk::Config* accounts) override
+    {
+        m_log.push_back("accounts reply " + std::to_string(accounts->GetSize()));
+    }
+    using Duv::Game::ShowInfoNotice;
+
+    civtest::SessionLog sessionLog;
+
+private:
+    Log& m_log;
+};
+
+// A widget that can take the focus (and text, when asked), and records
+// its hotkeys and typed text.
+class TestWidget : public Duv::UIComponent {
+public:
+    explicit TestWidget(const char* name, bool focusable = true, bool text = false) : m_focusable(focusable)
+    {
+        SetName(name);
+        SetSize(100, 50);
+        SetUsesTextInput(text);
+    }
+    bool IsFocusable() const override { return m_focusable; }
+    void UpdateEnabledState() override {}
+    void OnHotkey(const Duv::HotkeyBinding& binding) override { hotkeys.push_back(binding.action.CStr()); }
+    void OnKeyInput(int32_t key, const char* text, int32_t length) override
+    {
+        typed += std::string(text, size_t(length));
+    }
+    bool OnUIEvent(Duv::Component*, Vesk::GestureEvent* event) override
+    {
+        gestures.push_back(event->GetTypeName());
+        return true;
+    }
+    std::vector<std::string> hotkeys;
+    std::vector<std::string> gestures;
+    std::string typed;
+
+private:
+    bool m_focusable;
+};
+
+// A framework scene that writes down the commands its buttons send.
+class TestScene : public Duv::Scene {
+public:
+    int32_t HandleCommand(int32_t code) override
+    {
+        commands.push_back(code);
+        return 1;
+    }
+    std::vector<int32_t> commands;
+};
+
+// Platform modules, file drives on private folders, and the game object
+// with its fake client and services.
+class ShellTest : public apptest::PlatformTest {
+protected:
+    void SetUp() override
+    {
+        apptest::PlatformTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(drives.Start(rom, ram));
+        BeforeGame();
+        game = new TestGame(log);
+        link.game = game;
+        link.account = new Vesk::OnlineAccount;
+        link.account->login = "ann";
+        services.account = link.account;
+        game->AttachServerLink(&link);
+        game->SetShellServices(&services);
+        ASSERT_TRUE(game->Init());
+    }
+    void TearDown() override
+    {
+        game->SetShuttingDown();
+        game->ReleaseAll();
+        game.Reset();
+        drives.Stop();
+        apptest::PlatformTest::TearDown();
+    }
+    // Files a test wants in place before the game object reads them.
+    virtual void BeforeGame() {}
+
+    void Frame(float ms = 33) { game->Update(ms); }
+    void Frames(int count, float ms)
+    {
+        for (int i = 0; i < count; ++i) Frame(ms);
+    }
+    // A scene made root and built.
+    template <class T = TestScene>
+    RefPtr<T> ShowScene(T* scene = nullptr)
+    {
+        RefPtr<T> made(scene ? scene : new T);
+        game->SetRootScene(made);
+        Frame(0);
+        return made;
+    }
+    // A starting gesture of that family at the design point, found and
+    // delivered by the game's own dispatch; false when nothing took it.
+    bool Gesture(Vesk::GestureEvent* event, float x, float y)
+    {
+        RefPtr<Vesk::GestureEvent> hold(event);
+        Vesk::GestureAccepter* target = game->FindGestureTarget(x, y, event->GetFamily());
+        return target && game->DispatchGestureEvent(target, event);
+    }
+    bool Tap(float x, float y)
+    {
+        auto* tap = new Vesk::TapGestureEvent;
+        tap->x = x;
+        tap->y = y;
+        return Gesture(tap, x, y);
+    }
+    Duv::HotkeyManager& Hotkeys() { return *Duv::GetHotkeyManager(); }
+
+    civtest::TempDir rom, ram;
+    civtest::QuietFileDrives drives;
+    Log log;
+    FakeLink link;
+    FakeShellServices services;
+    RefPtr<TestGame> game;
+};
+
+}  // namespace shelltest
