@@ -104,9 +104,12 @@ TEST_F(AvatarTest, WithoutTheNamePlateOnlyTheStatusIsStored)
 TEST_F(AvatarTest, NamesAreShownLiterally)
 {
     Avatar* avatar = NewAvatar(200);
-    avatar->SetNameText("a<br>b");
-    Frame();
-    EXPECT_EQ(1, avatar->GetLabel()->GetLineCount()) << "a line break in a name is no mark-up";
+    avatar->SetNameText("<div c=\"ff0000\">x</div>");
+    EXPECT_FALSE(avatar->GetLabel()->GetTextObject().IsMarkup());
+    const LobbyUser user = User("<br>", 0, 1);
+    avatar->SetUser(&user, 7);
+    EXPECT_FALSE(avatar->GetLabel()->GetTextObject().IsMarkup());
+    EXPECT_EQ(Vesk::String("<br>"), avatar->GetLabel()->GetTextObject().GetString());
 }
 
 }  // namespace
