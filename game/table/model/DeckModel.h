@@ -50,7 +50,8 @@ public:
     int GetId() const { return m_id; }
     void SetNotifier(TableNotifier* notifier) { m_notifier = notifier; }
 
-    // The facing every card takes on entering (face down unless set).
+    // The facing every card takes on entering (face down unless set); a
+    // change turns the cards already in the deck, each with a notice.
     int GetCardsFacing() const { return m_cardsFacing; }
     void SetCardsFacing(int facing);
 
