@@ -23,18 +23,31 @@ struct Failure {
 
 float Number(const Json& node, const char* key, float fallback)
 {
+    if (!node.IsObject()) return fallback;
     auto it = node.FindMember(key);
     return it != node.MemberEnd() && it->value.IsNumber() ? it->value.GetFloat() : fallback;
 }
 
 std::string Text(const Json& node, const char* key, const std::string& fallback)
 {
+    if (!node.IsObject()) return fallback;
     auto it = node.FindMember(key);
     return it != node.MemberEnd() && it->value.IsString() ? it->value.GetString() : fallback;
 }
 
+// Numbers from a file become indices and counts only within their range
+// (NaN and infinities never are).
+bool IndexIn(float v, size_t count) { return v >= 0 && v < float(count); }
+
+int WholeNumber(float v)
+{
+    if (!(v > -2147483520.0f)) return v > 0 ? 2147483520 : -2147483520;
+    return v < 2147483520.0f ? int(v) : 2147483520;
+}
+
 bool Flag(const Json& node, const char* key)
 {
+    if (!node.IsObject()) return false;
     auto it = node.FindMember(key);
     return it != node.MemberEnd() && it->value.IsBool() && it->value.GetBool();
 }
@@ -248,7 +261,7 @@ private:
         if (mesh.regionUVs.size() % 2 || count > kMaxVertices || triangles.size() % 3)
             throw Failure{"mesh " + key + ": malformed"};
         for (float t : triangles) {
-            if (t < 0 || size_t(t) >= count) throw Failure{"mesh " + key + ": triangle index out of range"};
+            if (!IndexIn(t, count)) throw Failure{"mesh " + key + ": triangle index out of range"};
             mesh.triangles.push_back(uint16_t(t));
         }
         const bool weighted = vertices.size() != mesh.regionUVs.size();
@@ -260,11 +273,10 @@ private:
             for (size_t i = 0; i < count; ++i) {
                 if (v >= vertices.size()) throw Failure{"mesh " + key + ": weights cut short"};
                 const float bones = vertices[v++];
-                if (bones < 0 || bones > float(m_data->bones.size()) || v + size_t(bones) * 4 > vertices.size())
+                if (!IndexIn(bones, m_data->bones.size() + 1) || v + size_t(bones) * 4 > vertices.size())
                     throw Failure{"mesh " + key + ": weights cut short"};
                 for (size_t j = 0; j < size_t(bones); ++j, v += 4) {
-                    if (vertices[v] < 0 || size_t(vertices[v]) >= m_data->bones.size())
-                        throw Failure{"mesh " + key + ": unknown bone"};
+                    if (!IndexIn(vertices[v], m_data->bones.size())) throw Failure{"mesh " + key + ": unknown bone"};
                     vertices[v + 1] *= m_scale;
                     vertices[v + 2] *= m_scale;
                 }
@@ -272,7 +284,7 @@ private:
             if (v != vertices.size()) throw Failure{"mesh " + key + ": weights do not match the vertices"};
         }
         mesh.SetVertices(std::move(vertices), weighted, int(count));
-        mesh.hullLength = int(Number(node, "hull", 0));
+        mesh.hullLength = WholeNumber(Number(node, "hull", 0));
         mesh.UpdateUVs();
     }
 
@@ -284,7 +296,7 @@ private:
             auto e = std::make_unique<EventData>();
             e->name = it->name.GetString();
             if (it->value.IsObject()) {
-                e->intValue = int(Number(it->value, "int", 0));
+                e->intValue = WholeNumber(Number(it->value, "int", 0));
                 e->floatValue = Number(it->value, "float", 0);
                 e->stringValue = Text(it->value, "string", "");
             }
@@ -330,7 +342,7 @@ private:
                     Event e;
                     e.data = data;
                     e.time = Number(node, "time", 0);
-                    e.intValue = int(Number(node, "int", float(data->intValue)));
+                    e.intValue = WholeNumber(Number(node, "int", float(data->intValue)));
                     e.floatValue = Number(node, "float", data->floatValue);
                     e.stringValue = Text(node, "string", data->stringValue);
                     duration = std::max(duration, e.time);

@@ -263,6 +263,9 @@ TEST_F(SpineTest, FilesThatDoNotHoldTogetherLoadNothing)
         R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "a"}], "skins": {"default": {"s": {"m":
             {"type": "mesh", "uvs": [0, 0, 1, 0, 1, 1], "triangles": [0, 1, 2],
              "vertices": [1, 7, 0, 0, 1, 1, 0, 1, 0, 1, 0, 1, 1, 1]}}}}})",
+        R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "a"}], "skins": {"default": {"s": {"m":
+            {"type": "mesh", "uvs": [0, 0, 1, 0, 1, 1], "triangles": [0, 1, 1e40], "vertices": [0, 0, 1, 0, 1, 1]}}}}})",
+        R"({"bones": [{"name": "a"}, 12, "b"]})",
         R"({"bones": [{"name": "a"}], "animations": {"x": {"bones": {"b": {"rotate": [{"time": 0}]}}}}})",
         R"({"bones": [{"name": "a"}], "animations": {"x": {"bones": {"a": {"rotate": [{"time": 1}, {"time": 0}]}}}}})",
     };
