@@ -4,6 +4,7 @@
 
 #include "engine/app/app/BaseGame.h"
 #include "engine/core/Shuffle.h"
+#include "framework/ui/core/RefList.h"
 
 namespace Duv {
 
@@ -70,17 +71,9 @@ Vesk::RefPtr<Card> CardDeck::TakeTopCard()
     return RemoveCard(m_cards.back().Get(), true);
 }
 
-Card* CardDeck::GetCard(int index) const
-{
-    return index >= 0 && index < int(m_cards.size()) ? m_cards[size_t(index)].Get() : nullptr;
-}
+Card* CardDeck::GetCard(int index) const { return ElementAt(m_cards, index); }
 
-int CardDeck::IndexOf(const Card* card) const
-{
-    for (size_t i = 0; i < m_cards.size(); ++i)
-        if (m_cards[i].Get() == card) return int(i);
-    return -1;
-}
+int CardDeck::IndexOf(const Card* card) const { return IndexOfElement(m_cards, card); }
 
 void CardDeck::TakeAllFrom(CardDeck& other)
 {

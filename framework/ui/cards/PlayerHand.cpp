@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/ui/core/RefList.h"
+
 namespace Duv {
 
 namespace {
@@ -71,17 +73,9 @@ Vesk::RefPtr<Card> PlayerHand::TakeCard(int index)
     return card;
 }
 
-Card* PlayerHand::GetCard(int index) const
-{
-    return index >= 0 && index < int(m_cards.size()) ? m_cards[size_t(index)].Get() : nullptr;
-}
+Card* PlayerHand::GetCard(int index) const { return ElementAt(m_cards, index); }
 
-int PlayerHand::IndexOf(const Card* card) const
-{
-    for (size_t i = 0; i < m_cards.size(); ++i)
-        if (m_cards[i].Get() == card) return int(i);
-    return -1;
-}
+int PlayerHand::IndexOf(const Card* card) const { return IndexOfElement(m_cards, card); }
 
 void PlayerHand::SelectCard(Card* card)
 {

@@ -210,23 +210,25 @@ void BoneTimeline::Apply(Skeleton& skeleton, float, float t, std::vector<Event>*
     }
 }
 
+template <>
 void ColorTimeline::Apply(Skeleton& skeleton, float, float t, std::vector<Event>*) const
 {
     float p = 0;
     const int i = Locate(keys, t, p);
     if (i < 0) return;
-    const Color& a = keys[size_t(i)].color;
-    const Color& b = keys[size_t(i) + 1 < keys.size() ? size_t(i) + 1 : size_t(i)].color;
+    const Color& a = keys[size_t(i)].value;
+    const Color& b = keys[size_t(i) + 1 < keys.size() ? size_t(i) + 1 : size_t(i)].value;
     skeleton.GetSlots()[size_t(m_slot)]->color = {Lerp(a.r, b.r, p), Lerp(a.g, b.g, p), Lerp(a.b, b.b, p),
                                                   Lerp(a.a, b.a, p)};
 }
 
+template <>
 void AttachmentTimeline::Apply(Skeleton& skeleton, float, float t, std::vector<Event>*) const
 {
     float p = 0;
     const int i = Locate(keys, t, p);
     if (i < 0) return;
-    skeleton.GetSlots()[size_t(m_slot)]->attachment = skeleton.GetAttachment(m_slot, keys[size_t(i)].name);
+    skeleton.GetSlots()[size_t(m_slot)]->attachment = skeleton.GetAttachment(m_slot, keys[size_t(i)].value);
 }
 
 void EventTimeline::Apply(Skeleton& skeleton, float lastTime, float t, std::vector<Event>* out) const

@@ -210,35 +210,30 @@ private:
     int m_bone;
 };
 
-class ColorTimeline : public Timeline {
+// Keys of one slot's value.
+template <class Value>
+class SlotTimeline : public Timeline {
 public:
     struct Key {
         float time = 0;
-        Color color;
+        Value value{};
         Curve curve;
     };
-    explicit ColorTimeline(int slot) : m_slot(slot) {}
+    explicit SlotTimeline(int slot) : m_slot(slot) {}
     void Apply(Skeleton& skeleton, float lastTime, float t, std::vector<Event>* events) const override;
     std::vector<Key> keys;
 
 private:
     int m_slot;
 };
-
-class AttachmentTimeline : public Timeline {
-public:
-    struct Key {
-        float time = 0;
-        std::string name;  // empty: no attachment
-        Curve curve{Curve::Stepped};
-    };
-    explicit AttachmentTimeline(int slot) : m_slot(slot) {}
-    void Apply(Skeleton& skeleton, float lastTime, float t, std::vector<Event>* events) const override;
-    std::vector<Key> keys;
-
-private:
-    int m_slot;
-};
+// Colours, eased between keys.
+using ColorTimeline = SlotTimeline<Color>;
+// Attachment names (empty: none), held from key to key.
+using AttachmentTimeline = SlotTimeline<std::string>;
+template <>
+void SlotTimeline<Color>::Apply(Skeleton& skeleton, float lastTime, float t, std::vector<Event>* events) const;
+template <>
+void SlotTimeline<std::string>::Apply(Skeleton& skeleton, float lastTime, float t, std::vector<Event>* events) const;
 
 class EventTimeline : public Timeline {
 public:

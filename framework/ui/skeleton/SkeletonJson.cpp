@@ -392,7 +392,7 @@ private:
         if (const Json* keys = Member(node, "color")) {
             auto timeline = std::make_unique<ColorTimeline>(slot);
             ReadKeys(*timeline, *keys, duration, [](ColorTimeline::Key& key, const Json& n) {
-                key.color = ColorOf(n);
+                key.value = ColorOf(n);
                 key.curve = CurveOf(n);
             });
             out.push_back(std::move(timeline));
@@ -400,7 +400,7 @@ private:
         if (const Json* keys = Member(node, "attachment")) {
             auto timeline = std::make_unique<AttachmentTimeline>(slot);
             ReadKeys(*timeline, *keys, duration,
-                     [](AttachmentTimeline::Key& key, const Json& n) { key.name = Text(n, "name", ""); });
+                     [](AttachmentTimeline::Key& key, const Json& n) { key.value = Text(n, "name", ""); });
             out.push_back(std::move(timeline));
         }
     }

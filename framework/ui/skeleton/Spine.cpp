@@ -45,24 +45,26 @@ bool SpineAttachmentLoader::FindRegion(const std::string& name, const std::strin
     return true;
 }
 
-skel::RegionAttachment* SpineAttachmentLoader::NewRegionAttachment(skel::Skin&, const std::string& name,
-                                                                   const std::string& path)
+template <class Textured>
+Textured* SpineAttachmentLoader::NewTextured(const std::string& name, const std::string& path) const
 {
     skel::AttachmentRegion region;
     if (!FindRegion(name, path, region)) return nullptr;
-    auto* attachment = new skel::RegionAttachment(name);
+    auto* attachment = new Textured(name);
     attachment->region = region;
     return attachment;
+}
+
+skel::RegionAttachment* SpineAttachmentLoader::NewRegionAttachment(skel::Skin&, const std::string& name,
+                                                                   const std::string& path)
+{
+    return NewTextured<skel::RegionAttachment>(name, path);
 }
 
 skel::MeshAttachment* SpineAttachmentLoader::NewMeshAttachment(skel::Skin&, const std::string& name,
                                                                const std::string& path)
 {
-    skel::AttachmentRegion region;
-    if (!FindRegion(name, path, region)) return nullptr;
-    auto* attachment = new skel::MeshAttachment(name);
-    attachment->region = region;
-    return attachment;
+    return NewTextured<skel::MeshAttachment>(name, path);
 }
 
 skel::BoundingBoxAttachment* SpineAttachmentLoader::NewBoundingBoxAttachment(skel::Skin&, const std::string& name)

@@ -34,6 +34,8 @@ public:
 private:
     // The whole texture as the region, or false without an image.
     bool FindRegion(const std::string& name, const std::string& path, skel::AttachmentRegion& region) const;
+    template <class Textured>
+    Textured* NewTextured(const std::string& name, const std::string& path) const;
 
     std::string m_folder;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/app/render/Texture.h"
+#include "framework/ui/core/RefList.h"
 
 
 namespace Duv {
@@ -127,10 +128,7 @@ void TokenBank::SetTokenCount(int count)
     while (m_count > count && !m_tokens.empty()) TakeToken();
 }
 
-Token* TokenBank::GetToken(int index) const
-{
-    return index >= 0 && index < int(m_tokens.size()) ? m_tokens[size_t(index)].Get() : nullptr;
-}
+Token* TokenBank::GetToken(int index) const { return ElementAt(m_tokens, index); }
 
 void TokenBank::SetPadding(float top, float left, float bottom, float right)
 {
