@@ -208,19 +208,20 @@ void EventSession::UpdatePlayerTimer(Vesk::Player* player, const LobbyUserEntry&
     CountDownTimer& timer = seat->GetTimer();
     timer.SetVisible(true);
     timer.mark = 0;
+    timer.unset = false;
     timer.SetReserve(entry.remainingReserve);
     if (onTurn) {
         if (entry.replacedByAI)
             timer.mark = 1;
         else if (entry.remainingDecisionTime <= 0)
-            timer.ShowReserve(entry.remainingReserve);
+            timer.SetRemainingWarning(entry.remainingReserve);
         else
-            timer.ShowTime(entry.remainingDecisionTime);
+            timer.SetRemaining(entry.remainingDecisionTime);
         timer.SetVisible(true);
         timer.running = true;
     } else {
         // Never runs out while it is not the player's turn.
-        timer.ShowTime(1234567890);
+        timer.SetRemaining(1234567890);
         timer.running = false;
     }
 }

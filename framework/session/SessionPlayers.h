@@ -9,45 +9,9 @@
 #include "engine/session/GameSession.h"
 #include "engine/session/Player.h"
 #include "framework/session/SessionServices.h"
+#include "framework/ui/widgets/CountDownTimer.h"
 
 namespace Duv {
-
-// A seat's turn timer; the table's timer labels show what it holds.
-class CountDownTimer {
-public:
-    void SetVisible(bool visible) { m_visible = visible; }
-    void SetReserve(int64_t seconds) { m_reserve = seconds; }
-    // The time in the normal colour, not counting the reserve.
-    void ShowTime(int64_t seconds)
-    {
-        m_seconds = seconds;
-        m_reserveMode = false;
-    }
-    // The reserve in the warning colour.
-    void ShowReserve(int64_t seconds)
-    {
-        m_seconds = seconds;
-        m_reserveMode = true;
-    }
-    // Whole seconds down while running; when the time runs out the reserve
-    // takes over, if any is left.
-    void Update(float dtMs);
-
-    bool IsVisible() const { return m_visible; }
-    int64_t GetReserve() const { return m_reserve; }
-    int64_t GetSeconds() const { return m_seconds; }
-    bool IsReserveMode() const { return m_reserveMode; }
-
-    bool running = false;
-    uint8_t mark = 0;
-
-private:
-    bool m_visible = false;
-    int64_t m_reserve = 0;
-    int64_t m_seconds = 0;
-    bool m_reserveMode = false;
-    float m_fractionMs = 0.0f;
-};
 
 class Player : public Vesk::Player {
 public:
@@ -75,7 +39,7 @@ public:
     Vesk::String avatar;
 
 private:
-    std::unique_ptr<CountDownTimer> m_timer;
+    Vesk::RefPtr<CountDownTimer> m_timer;
     int32_t m_accountUserId = -1;
 };
 

@@ -129,23 +129,20 @@ bool UIDropdown::OnUIEvent(Component* sender, Vesk::GestureEvent* event)
     }
     if (sender != this) return false;
     if (type == Vesk::kTapGestureEvent && !IsEnabled()) return SendEvent(kUIDisabledTapEvent, m_disabledTapEvent);
-    WidgetShell* shell = GetWidgetShell();
-    auto* drag = static_cast<Vesk::DragGestureEvent*>(event);
-    if (type == Vesk::kDragStartGestureEvent) {
-        if (shell) shell->RequestDrag(this, drag->x, drag->y);
+    switch (TrackPress(*this, event)) {
+    case PressPhase::kStart:
         m_pressed = true;
         UpdateEnabledState();
         return true;
+    case PressPhase::kMove: return true;
+    case PressPhase::kEnd: break;
+    case PressPhase::kNone: return false;
     }
-    if (type == Vesk::kDragMoveGestureEvent) return true;
-    if (type == Vesk::kDragEndGestureEvent) {
-        if (shell) shell->EndDrag(nullptr);
-        if (HitTest(drag->x, drag->y)) Open();
-        m_pressed = false;
-        UpdateEnabledState();
-        return true;
-    }
-    return false;
+    auto* drag = static_cast<Vesk::DragGestureEvent*>(event);
+    if (HitTest(drag->x, drag->y)) Open();
+    m_pressed = false;
+    UpdateEnabledState();
+    return true;
 }
 
 // --- setter ------------------------------------------------------------------------------------------

@@ -56,6 +56,7 @@ void UIScrollList::Init(int32_t edgeEffect, bool vertical, bool reversed)
         else m_reversal->SetScale(-1, 1);
         Component::AddChild(m_reversal);
         m_reversal->AddChild(GetCanvas());
+        PlaceReversal(GetWidth(), GetHeight());
     }
     const struct {
         const char* name;
@@ -389,13 +390,19 @@ void UIScrollList::ScrollToLastItem()
     if (m_adapter && m_adapter->GetCount() > 0) ScrollToItem(m_adapter->GetCount() - 1);
 }
 
+void UIScrollList::PlaceReversal(float width, float height)
+{
+    if (!m_reversal) return;
+    // The flip turns about the far edge of the list.
+    if (m_vertical) m_reversal->SetPosition(0, height);
+    else m_reversal->SetPosition(width, 0);
+    m_reversal->SetSize(width, height * 0.5f);
+}
+
 void UIScrollList::SetSize(float width, float height)
 {
     UIScrollArea::SetSize(width, height);
-    if (m_reversal) {
-        m_reversal->SetPosition(0, height);
-        m_reversal->SetSize(width, height * 0.5f);
-    }
+    PlaceReversal(width, height);
     Area* canvas = GetCanvas();
     if (m_vertical) ResizeCanvas(width, canvas->GetHeight());
     else ResizeCanvas(canvas->GetWidth(), height);

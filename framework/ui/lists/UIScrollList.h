@@ -88,6 +88,7 @@ private:
     };
 
     void Init(int32_t edgeEffect, bool vertical, bool reversed);
+    void PlaceReversal(float width, float height);
     bool HasItems() const;
     Window VisibleWindow() const;
     float AxisOf(const Vec2f& v) const { return m_vertical ? v.y : v.x; }

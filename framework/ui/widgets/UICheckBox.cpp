@@ -70,19 +70,18 @@ void UICheckBox::UpdateEnabledState()
 bool UICheckBox::OnUIEvent(Component* sender, Vesk::GestureEvent* event)
 {
     if (sender != this) return false;
-    const char* type = event->GetTypeName();
-    if (type == Vesk::kTapGestureEvent || type == Vesk::kDragMoveGestureEvent) return true;
-    WidgetShell* shell = GetWidgetShell();
-    auto* drag = static_cast<Vesk::DragGestureEvent*>(event);
-    if (type == Vesk::kDragStartGestureEvent) {
-        if (shell) shell->RequestDrag(this, drag->x, drag->y);
+    if (event->GetTypeName() == Vesk::kTapGestureEvent) return true;
+    switch (TrackPress(*this, event)) {
+    case PressPhase::kStart:
         m_pressed = true;
         UpdateEnabledState();
         return true;
+    case PressPhase::kMove: return true;
+    case PressPhase::kEnd: break;
+    case PressPhase::kNone: return false;
     }
-    if (type != Vesk::kDragEndGestureEvent) return false;
-    if (shell) shell->EndDrag(nullptr);
     m_pressed = false;
+    auto* drag = static_cast<Vesk::DragGestureEvent*>(event);
     if (!HitTest(drag->x, drag->y)) {
         UpdateEnabledState();
         return true;

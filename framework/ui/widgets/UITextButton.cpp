@@ -181,10 +181,8 @@ bool UITextButton::OnUIEvent(Component* sender, Vesk::GestureEvent* event)
 bool UITextButton::OnPointer(Vesk::GestureEvent* event, bool enabled)
 {
     auto* drag = static_cast<Vesk::DragGestureEvent*>(event);
-    const char* type = event->GetTypeName();
-    WidgetShell* shell = GetWidgetShell();
-    if (type == Vesk::kDragStartGestureEvent) {
-        if (shell) shell->RequestDrag(this, drag->x, drag->y);
+    switch (TrackPress(*this, event)) {
+    case PressPhase::kStart:
         m_pressPoint = {drag->x, drag->y};
         if (enabled) m_movedAway = false;
         if (!m_latched) {
@@ -193,17 +191,16 @@ bool UITextButton::OnPointer(Vesk::GestureEvent* event, bool enabled)
             SendEvent(kUIButtonDetailedEvent, m_detailedEvent);
         }
         return true;
-    }
-    if (type == Vesk::kDragMoveGestureEvent) {
+    case PressPhase::kMove:
         if (enabled && m_cancelOnMove &&
             std::hypot(drag->x - m_pressPoint.x, drag->y - m_pressPoint.y) > m_moveThreshold) {
             m_movedAway = true;
             UpdateEnabledState();
         }
         return true;
+    case PressPhase::kEnd: break;
+    case PressPhase::kNone: return false;
     }
-    if (type != Vesk::kDragEndGestureEvent) return false;
-    if (shell) shell->EndDrag(nullptr);
     if (m_latched || (enabled && m_movedAway)) return true;
     m_pressed = m_sticky;
     m_latched = m_sticky;

@@ -15,7 +15,6 @@ inline constexpr char kUIWindowTypeName[] = "UIWindow";
 inline constexpr char kUIDialogTypeName[] = "UIDialog";
 inline constexpr char kUIConfirmDialogTypeName[] = "UIConfirmDialog";
 inline constexpr char kUIWindowSceneTypeName[] = "UIWindowScene";
-inline constexpr char kSceneTypeName[] = "Scene";
 inline constexpr char kUIScrollAreaTypeName[] = "UIScrollArea";
 inline constexpr char kUIScrollListTypeName[] = "UIScrollList";
 inline constexpr char kScrollAreaTypeName[] = "ScrollArea";

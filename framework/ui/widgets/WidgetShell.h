@@ -8,7 +8,7 @@
 #include <cstdint>
 
 namespace Vesk {
-class BaseScene;
+class GestureEvent;
 class StringManager;
 }  // namespace Vesk
 
@@ -31,8 +31,6 @@ public:
     virtual void EndDrag(Component* dropTarget) {}
     // The named hotkey now targets the widget with that action.
     virtual void BindHotkeyAction(UIComponent* widget, const char* hotkey, const char* action) {}
-    // The hotkey and focus manager forgets a scene that left the stack.
-    virtual void ForgetScene(Vesk::BaseScene* scene) {}
     // The game's string table of that name, or null.
     virtual Vesk::StringManager* GetStringTable(const char* name) { return nullptr; }
     // Called once per frame with the frame time while registered; false when
@@ -46,6 +44,11 @@ void SetWidgetShell(WidgetShell* shell);
 
 // The shell's default font name, or null.
 const char* DefaultFontName();
+
+// The pointer phases of a widget that acts on presses and releases: the
+// current scene drags the widget from the press to the release.
+enum class PressPhase { kNone, kStart, kMove, kEnd };
+PressPhase TrackPress(Component& widget, Vesk::GestureEvent* event);
 
 // The widgets' millisecond clock (double taps, fling samples): the
 // platform timer unless a test installs its own.

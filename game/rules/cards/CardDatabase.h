@@ -163,12 +163,15 @@ private:
 
 // The replayable shuffle of random draws: for i from 1 to length - 1,
 // j = the integer part of (next() * (i + 1)), then entries i and j swap.
-// A draw of exactly 1.0 is kept within 0..i.
+// A draw of exactly 1.0 names the next entry; at the last entry, where that
+// lies past the end, the entry stays in place: the rule of every shuffle of
+// the game (the decks' too).
 template <class T, class NextFloat>
 void ShuffleEntries(std::vector<T>& entries, NextFloat&& next)
 {
     for (size_t i = 1; i < entries.size(); ++i) {
-        size_t j = std::min(size_t(next() * float(i + 1)), i);
+        size_t j = size_t(next() * float(i + 1));
+        if (j >= entries.size()) j = i;
         std::swap(entries[i], entries[j]);
     }
 }

@@ -341,6 +341,19 @@ public:
     bool IsLeaderOrmestil2() const { return HasLeader(CardIds::ORMESTIL_2); }
     bool IsLeaderOltrisKadvorn() const { return HasLeader(CardIds::OLTRIS_KADVORN); }
     bool IsLeaderBelvamor() const { return HasLeader(CardIds::BELVAMOR); }
+    // Either version of these leaders is in play.
+    bool HasLeaderQuendras() const
+    {
+        return HasLeader(CardIds::VAUDREL_QUENDRAS) || HasLeader(CardIds::VAUDREL_QUENDRAS_2);
+    }
+    bool HasLeaderOstrefo() const
+    {
+        return HasLeader(CardIds::TIRAKUN_OSTREFO) || HasLeader(CardIds::TIRAKUN_OSTREFO_2);
+    }
+    bool HasLeaderHorvante() const
+    {
+        return HasLeader(CardIds::KEMBRALT_HORVANTE) || HasLeader(CardIds::KEMBRALT_HORVANTE_2);
+    }
     bool IsLeaderDebranilSelmardo() const { return HasLeader(CardIds::DEBRANIL_SELMARDO); }
     bool IsLeaderBresko() const { return HasLeader(CardIds::BRESKO); }
     bool IsLeaderHormak() const { return HasLeader(CardIds::HORMAK); }

@@ -411,6 +411,11 @@ void Player::RestoreUnresolvedAction()
 
 // --- view -------------------------------------------------------------------------------------------
 
+void Player::RelayoutHand()
+{
+    if (!m_holdHandLayout && m_view) m_view->OnRelayoutHand(*this);
+}
+
 void Player::RefreshView()
 {
     if (m_image) m_image->Recalculate();

@@ -48,6 +48,8 @@ public:
     virtual void OnQuestionRemoved(Player& player, UnresolvedAction* question) {}
     virtual void OnOlympicGames(Player& player, bool shown) {}
     virtual void OnPrivateLogChanged(Player& player) {}
+    // The hands should be laid out again (held back while an event is shown)
+    virtual void OnRelayoutHand(Player& player) {}
 };
 
 // The player's private log: lines with an indent level.
@@ -88,6 +90,12 @@ public:
     CardInstance* GetHeldMilitaryCard() const { return m_heldMilitaryCard.Get(); }
     void SetHeldMilitaryCard(CardInstance* card) { m_heldMilitaryCard = card; }
     CardInstance* GetShownMilitaryCard() const { return m_shownMilitaryCard.Get(); }
+    // Forgotten at the start of the player's turn.
+    void ClearShownMilitaryCard() { m_shownMilitaryCard.Reset(); }
+    // Set when the actions taken under INTERNATIONAL_AGREEMENT left civil
+    // actions over; read and cleared when the player's next turn starts.
+    bool HasAgreementMark() const { return m_agreementMark; }
+    void SetAgreementMark(bool mark) { m_agreementMark = mark; }
     const std::vector<CardInstanceRef>& GetPlacedEventCards() const { return m_placedEventCards; }
     const std::vector<CardInstanceRef>& GetKnownDiscards() const { return m_knownDiscards; }
     const std::vector<CardInstanceRef>& GetRevealedCards() const { return m_cardsShownToMe; }
@@ -153,6 +161,14 @@ public:
     void SetPoliticsActionPending(bool pending) { m_politicsActionPending = pending; }
     bool IsPoliticsActionPending() const { return m_politicsActionPending; }
     void SetWaitingMark(bool mark);
+    // While set (an event card is shown) the hands keep their layout
+    bool IsHandLayoutHeld() const { return m_holdHandLayout; }
+    void SetHandLayoutHeld(bool held) { m_holdHandLayout = held; }
+    // Lays the hands out again unless the layout is held
+    void RelayoutHand();
+    // Set by POLITICS_OF_STRENGTH: the next military draw of the upkeep is skipped
+    bool HasSkipDrawingMark() const { return m_skipDrawing; }
+    void SetSkipDrawingMark(bool mark) { m_skipDrawing = mark; }
     int GetSpecialTechCounter() const { return m_image ? m_image->specialTechCounter : 0; }
 
     // --- private log ----------------------------------------------------------------
@@ -284,6 +300,8 @@ public:
     int GetScenarioStrengthBonus() const { return m_scenarioStrengthBonus; }
     int GetScenarioCultureBonus() const { return m_scenarioCultureBonus; }
     int GetScenarioScienceBonus() const { return m_scenarioScienceBonus; }
+    // The end of an age doubles it under "geometricStrength".
+    void SetScenarioStrengthBonus(int bonus) { m_scenarioStrengthBonus = bonus; }
     // Knowledge of hidden military cards
     void AddUnseenMilitaryCards(int age, const std::vector<CardInstanceRef>& deck);
     void ShareKnownDiscard(CardInstance* card);
@@ -359,6 +377,7 @@ private:
     int m_turnPosition = 0;
     bool m_militaryLimitSuspended = false;
     bool m_politicsActionPending = false;
+    bool m_agreementMark = false;
     Vesk::RefPtr<PlayerController> m_aiController;
     std::vector<const MilitaryCardDefinition*> m_unseenMilitaryCards[kAgeCount];
     std::vector<CardInstanceRef> m_knownDiscards;
@@ -383,6 +402,8 @@ private:
     int m_privateLogIndent = 0;
     int m_lastLoggedRound = 0;
     PlayerView* m_view = nullptr;
+    bool m_holdHandLayout = false;
+    bool m_skipDrawing = false;
 };
 
 using PlayerRef = Vesk::RefPtr<Player>;

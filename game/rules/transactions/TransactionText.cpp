@@ -27,6 +27,21 @@ GameTextArgs& GameTextArgs::S(const Vesk::String& text)
     return *this;
 }
 
+GameTextArgs& GameTextArgs::Players(const std::vector<Player*>& players)
+{
+    m_args.vecP.items.clear();
+    for (const Player* player : players) m_args.vecP.items.push_back(GetTransactionEnvironment().GetTextPlayer(player));
+    m_playerList = true;
+    return *this;
+}
+
+GameTextArgs& GameTextArgs::Texts(const std::vector<Vesk::String>& texts)
+{
+    m_args.vecS = texts;
+    m_textList = true;
+    return *this;
+}
+
 Vesk::String GameTextArgs::Describe() const
 {
     Vesk::String out("");
@@ -41,6 +56,22 @@ Vesk::String GameTextArgs::Describe() const
     for (int i = 0; i < m_texts; ++i) {
         out += "|";
         out += m_args.s[i];
+    }
+    if (m_playerList) {
+        out += "|[";
+        for (size_t i = 0; i < m_args.vecP.items.size(); ++i) {
+            if (i) out += ",";
+            out += m_args.vecP.items[i].given ? m_args.vecP.items[i].name : Vesk::String("-");
+        }
+        out += "]";
+    }
+    if (m_textList) {
+        out += "|[";
+        for (size_t i = 0; i < m_args.vecS.size(); ++i) {
+            if (i) out += ",";
+            out += m_args.vecS[i];
+        }
+        out += "]";
     }
     return out;
 }

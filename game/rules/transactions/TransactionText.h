@@ -2,6 +2,8 @@
 // Texts of the rules transactions: the game-text formatting of log lines
 // (players, numbers and texts passed to a "gameStrings" key in the key's
 // order), signed numbers, colour mark-up, age names and trace values.
+#include <vector>
+
 #include "engine/core/String.h"
 #include "engine/core/StringManager.h"
 
@@ -19,6 +21,9 @@ public:
     GameTextArgs& N(int value);
     GameTextArgs& S(const Vesk::String& text);
     GameTextArgs& S(const char* text) { return S(Vesk::String(text)); }
+    // The list arguments (one of players, one of texts)
+    GameTextArgs& Players(const std::vector<Player*>& players);
+    GameTextArgs& Texts(const std::vector<Vesk::String>& texts);
 
     const Vesk::TextArgs& Get() const { return m_args; }
     // The arguments written after a key when no table is installed
@@ -29,6 +34,8 @@ private:
     int m_players = 0;
     int m_numbers = 0;
     int m_texts = 0;
+    bool m_playerList = false;
+    bool m_textList = false;
 };
 
 // The key's text from the running game's "gameStrings" table with the

@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/session/Serialization.h"
 #include "game/rules/cards/CardDatabase.h"
+#include "game/session/session/RandomShuffle.h"
 
 namespace Zov {
 
@@ -191,7 +192,7 @@ void SessionConfig::ShuffleSeats(Vesk::Random& random)
     // The entries keep the record's order before the shuffle: every client
     // reads the same record, so every client seats the same way.
     random.SetSeed(static_cast<uint32_t>(seed));
-    ShuffleEntries(players, [&random] { return random.NextFloat(); });
+    RandomShuffle(players, random);
     for (size_t p = 0; p < players.size(); ++p)
         if (players[p]) players[p]->order = static_cast<int32_t>(p + 1);
 }

@@ -314,7 +314,7 @@ Player* GameSession::GetNextPlayer(const Player* player) const
     const int count = GetPlayerCount();
     if (count == 0) return nullptr;
     const int seat = SeatOf(player);
-    return GetPlayerAt(seat < 0 ? 0 : (seat + 1) % count);
+    return seat < 0 ? nullptr : GetPlayerAt((seat + 1) % count);
 }
 
 void GameSession::SetActingPlayer(Player* player)

@@ -16,11 +16,13 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/RefCount.h"
 #include "engine/core/String.h"
 #include "engine/core/StringManager.h"
+#include "engine/net/NetPlayerList.h"
 #include "framework/session/EventSession.h"
 #include "game/rules/image/PlayerImagePool.h"
 #include "game/rules/session/checks/Inconsistency.h"
@@ -33,10 +35,12 @@
 namespace Zov {
 
 class CardDefinition;
+class DeckModel;
 class GameContext;
 class InfoDialog;
 class MilitaryCardDefinition;
 class Player;
+class PlayerImage;
 class PlayerTableAdapter;
 class SessionEnvironment;
 class SessionPresenter;
@@ -56,6 +60,17 @@ public:
     // True when the tutorial took the trigger (or refuses the action).
     virtual bool OnTrigger(const char* key) { return false; }
     virtual bool OnTriggerWith(const char* key, void* data) { return OnTrigger(key); }
+    // Its first queued command waits for a tap on the table.
+    virtual bool IsWaitingForTap() const { return false; }
+    // A tap on the table while it waits for one: it moves on.
+    virtual void OnTap() {}
+    // Its fixed decks of ages A, I and II (bottom card first); false for an
+    // age it has none of (the card database builds that one).
+    virtual bool GetFixedCivilDeck(int age, std::vector<Vesk::RefPtr<CardDefinition>>& out) const { return false; }
+    virtual bool GetFixedMilitaryDeck(int age, std::vector<Vesk::RefPtr<MilitaryCardDefinition>>& out) const
+    {
+        return false;
+    }
 };
 
 class GameSession : public Duv::EventSession, public GameEventReceiver {
@@ -118,6 +133,38 @@ public:
     bool HasPendingEvents() const override { return m_arrivingIsHeldBack; }
     void DropOldestPendingEvent() override {}
     void ClearResending() override;
+
+    // --- starting a game ---------------------------------------------------------------
+    // The whole start from a set-up record: its settings, the seeded
+    // generator, the save name, the event manager of a local game, the
+    // seats, the hand-over state of a reloaded hot-seat game, then the table.
+    void StartFromConfig(SessionConfig* config);
+    // Seats an online game from the lobby's users (sorted by their seat
+    // mappings, or by user and then shuffled with the game's seed) and gives
+    // them their colours.
+    void CreateOnlinePlayers(const Vesk::NetPlayerList& users);
+    // Fixed test seats for a record without seats; the first two are
+    // computer players.
+    void CreateTestPlayers(int count);
+    // One colour per request, in order: green, yellow, red and blue go to
+    // the first that ask for them; the requests that failed take the colours
+    // left over, in that order.
+    static std::vector<int32_t> AssignColours(const std::vector<int32_t>& requests);
+    // The table of the game: its view, the trace's opening lines, then the
+    // set-up state with the first seated player opening the rounds.
+    void CreateScene();
+    // "autosave" followed by the game kind's name; a campaign game with a
+    // scenario saves under the scenario's name when that is a plain file name.
+    static Vesk::String GetAutosaveName(int gameKind, const Vesk::String& scenario);
+    // The stored hand-over state of a hot-seat game reloaded at every
+    // hand-over (null for other games).
+    Vesk::Config* GetHotSeatState() const { return m_hotSeatState.Get(); }
+    // The number of players when the deal ended.
+    int GetStartPlayerCount() const { return m_startPlayerCount; }
+    void SetStartPlayerCount(int count) { m_startPlayerCount = count; }
+    // Timed steps wait only while someone may watch: a game of computer
+    // players shown by the null presenter runs them without pauses.
+    bool SkipsDelays() const;
 
     // --- set-up and rules ---------------------------------------------------------
     // Takes the set-up record and the rules it names (version, game kind,
@@ -197,8 +244,38 @@ public:
     void SetTurnPlayer(Player* player);
     Player* GetStartPlayer() const;
     void SetStartPlayer(Player* player);
-    // The player seated after the given one, wrapping round.
+    // The player seated after the given one, wrapping round; null for a
+    // player who is not seated.
     Player* GetNextPlayer(const Player* player) const;
+
+    // --- player order and rankings: of two equal values the one who comes
+    // first in turn order (from the turn player) counts as the higher ---------------
+    Player* PickByTurnOrder(Player* p, Player* q) const;
+    // withBonus adds the strength BELVAMOR gives in events.
+    Player* PickStronger(Player* p, Player* q, bool withBonus) const;
+    Player* PickHigherCulture(Player* p, Player* q) const;
+    Player* PickHigherCultureRate(Player* p, Player* q) const;
+    Player* PickHigherScienceRate(Player* p, Player* q) const;
+    // Every seated player, lowest value first; the higher of equals stands later.
+    void SortPlayersByStrength(std::vector<Player*>& out, bool withBonus) const;
+    void SortPlayersByCulture(std::vector<Player*>& out) const;
+    void SortPlayersByCultureRate(std::vector<Player*>& out) const;
+    void SortPlayersByScienceRate(std::vector<Player*>& out) const;
+    void GetPlayersInSeatOrder(std::vector<Player*>& out) const;
+    // The turn player, then the players after him in seat order.
+    void GetPlayersInTurnOrder(std::vector<Player*>& out) const;
+    // Every seated player with the highest happiness, in seat order.
+    void GetHappiestPlayers(std::vector<Player*>& out) const;
+    // Seated players other than the board's whose value is strictly higher.
+    int CountPlayersAheadInCulture(const PlayerImage& board) const;
+    int CountPlayersAheadInStrength(const PlayerImage& board) const;
+    // The first seated player with BELVAMOR in play, or null.
+    Player* GetLeaderHolder() const;
+    // The weakest by plain strength, or with more than two players one of
+    // the two weakest.
+    bool IsAmongWeakest(const Player* player) const;
+    // The strength BELVAMOR gives a board in events (0 under other leaders).
+    static int GetLeaderEventBonus(const PlayerImage& board);
     // Marks the player active (the acting player) and the others not.
     void SetActingPlayer(Player* player);
     Player* GetActingPlayer() const;
@@ -247,6 +324,48 @@ public:
     void SetFollowedTactic(const Player* player, CardInstance* card);
     std::vector<CardInstanceRef>& GetDiscardedCards() { return m_discardedCards; }
     std::vector<CardInstanceRef>& GetEndOfGameCards() { return m_endOfGameCards; }
+    // The turn player's newest waiting tactic joins the common tactics (0),
+    // or merges into a common card of its definition and is discarded: 1,
+    // 2 when the common card was improved, 3 when the new one improved it.
+    int MakeTacticCommon(Player* player);
+    // A tactic card that becomes common at once: 0 laid out, 1 or 2 (the
+    // common card is improved) when one of its definition lies there and the
+    // new card was discarded.
+    int AddCommonTactic(CardInstance* card);
+    // The newest waiting card lies among the common tactics with the same
+    // definition and improved mark (nothing is left to show).
+    bool HasMatchingCommonTactic(const CardInstance* card);
+    void DiscardCard(CardInstance* card);
+    void TakeBackDiscardedCard(CardInstance* card);
+    void RemoveCommonTactic(CardInstance* card);
+    // The player's newest waiting tactic, taken off his list (null for none).
+    CardInstanceRef TakeBackWaitingTactic(Player* player);
+
+    // --- population changes that events order ----------------------------------------------------
+    // Under the before-turn rule the change is queued as the player's
+    // question; otherwise the population changes at once (the lines go
+    // straight to the game log; traceKey may be null).
+    void GainPopulation(Player* player, const MilitaryCardDefinition* card, bool writeLog, const char* traceKey);
+    void LosePopulation(Player* player, int n, const MilitaryCardDefinition* card, bool writeLog,
+                        const char* traceKey);
+    void GainPopulationFromEvent(Player* player, const MilitaryCardDefinition* card, bool writeLog,
+                                 const char* traceKey)
+    {
+        GainPopulation(player, card, writeLog, traceKey);
+    }
+    void LosePopulationFromEvent(Player* player, int n, const MilitaryCardDefinition* card, bool writeLog,
+                                 const char* traceKey)
+    {
+        LosePopulation(player, n, card, writeLog, traceKey);
+    }
+
+    // --- rules of other topics the turn calls --------------------------------------------------
+    // Tells the lobby of an online game what the game waits for.
+    void UpdateLobbySituation(int situation, Player* player);
+    // The scenario rewards for a wonder that left the game unbuilt.
+    void ApplyWonderDiscounts(const CardDefinition* wonder);
+    // The dictator scenario's rule at the start of its player's turn.
+    void ApplyDictatorScenario();
 
     // --- the state machine -----------------------------------------------------------------------
     BaseState* GetCurrentGameState() const;
@@ -319,6 +438,31 @@ public:
     void SetWaitedPlayers(const std::vector<Player*>& players);
     bool IsWaitedFor(const Player* player) const;
 
+    // --- event cards (game/rules/session/events) ---------------------------------------------------
+    // Appends the weakest player (strength, plus the leader event bonus
+    // when asked) and, with three or more players, the second weakest.
+    void AppendWeakest(std::vector<Player*>& list, bool withBonus) const;
+    // The strongest by strength alone and, with three or more players, the second strongest.
+    void AppendStrongest(std::vector<Player*>& list) const;
+    // Tells the log that the leader BELVAMOR kept his player (or the given
+    // one only) out of the count weakest.
+    void LogBelvamorAvoidance(const MilitaryCardDefinition* card, int count, const Player* player);
+    // Every player but the given one (all for none) has now seen the card.
+    void ForgetCardForOthers(const Player* player, const MilitaryCardDefinition* card);
+    // The military draw deck of the current age, or null without a table.
+    DeckModel* GetMilitaryDeck() const;
+    // The last age to play is over.
+    bool IsPastLastAge() const;
+
+    // --- routines of the rest of the turn's rules that the event cards call -------------------------
+    // (stand-ins kept in GameSessionStandIns.cpp until their own files land)
+    using ImpactResults = std::vector<std::pair<Player*, int>>;
+    void ResolveImpactEvent(ImpactResults& out, const MilitaryCardDefinition* card, bool apply);
+    void TraceCultureBonuses(const PlayerImage* board);
+    void TraceFoodBonuses(const PlayerImage* board, int lost);
+    void TraceResourceBonuses(const PlayerImage* board, int lost);
+    void TraceScienceBonuses(const PlayerImage* board);
+
 private:
     friend class SessionEnvironment;
 
@@ -377,6 +521,8 @@ private:
     std::vector<int32_t> m_waitedSeats;
     Vesk::SoftRef<Vesk::Player> m_viewedPlayer;
     GameLog m_gameLog;
+    Vesk::RefPtr<Vesk::Config> m_hotSeatState;
+    int32_t m_startPlayerCount = 0;
 };
 
 using GameSessionRef = Vesk::RefPtr<GameSession>;

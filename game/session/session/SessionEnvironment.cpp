@@ -270,6 +270,49 @@ void SessionEnvironment::EndOldPact(int seat, int age)
     if (Player* player = AtSeat(seat)) player->CheckOwnPactAge(age);
 }
 
+void SessionEnvironment::LeaderLeaves(int seat, CardInstance* leader)
+{
+    Player* player = AtSeat(seat);
+    if (!player || !player->GetImage()) return;
+    TransactionRef record(new Transaction());
+    // The end of an age is no move of the player's: it cannot be undone.
+    record->notUndoable = true;
+    player->GetImage()->ApplyLeaderLeaveEffects(*record, true);
+    player->ApplyTransaction(record.Get());
+}
+
+void SessionEnvironment::OnWonderDiscarded(int seat, CardInstance* wonder)
+{
+    if (wonder) m_session.ApplyWonderDiscounts(wonder->GetCivil());
+}
+
+int SessionEnvironment::GetStrengthBonus(int seat) const
+{
+    Player* player = AtSeat(seat);
+    return player ? player->GetScenarioStrengthBonus() : 0;
+}
+
+void SessionEnvironment::SetStrengthBonus(int seat, int value)
+{
+    if (Player* player = AtSeat(seat)) player->SetScenarioStrengthBonus(value);
+}
+
+void SessionEnvironment::OnYellowTokenLost(int seat)
+{
+    Player* player = AtSeat(seat);
+    if (player && player->GetImage()) player->GetImage()->yellowBank -= 1;
+}
+
+void SessionEnvironment::OnWonderInProgressDiscarded(int seat, CardInstance* wonder, int blueTokens)
+{
+    Player* player = AtSeat(seat);
+    PlayerImage* board = player ? player->GetImage() : nullptr;
+    if (!board) return;
+    board->blueBank += blueTokens;
+    board->ClearUnfinishedWonder();
+    board->wonderStagesBuilt = 0;
+}
+
 void SessionEnvironment::ClearMarksAndRecalculate(int seat)
 {
     if (Player* player = AtSeat(seat)) {

@@ -107,6 +107,12 @@ public:
     int GetStoredTokenCount(int seat) const override;
     void SpendStoredYellowToken(int seat) override;
     void EndOldPact(int seat, int age) override;
+    void LeaderLeaves(int seat, CardInstance* leader) override;
+    void OnWonderDiscarded(int seat, CardInstance* wonder) override;
+    int GetStrengthBonus(int seat) const override;
+    void SetStrengthBonus(int seat, int value) override;
+    void OnYellowTokenLost(int seat) override;
+    void OnWonderInProgressDiscarded(int seat, CardInstance* wonder, int blueTokens) override;
     void ClearMarksAndRecalculate(int seat) override;
     void OnMilitaryCardDrawn(int seat, CardInstance* card) override;
     void OnMilitaryCardDiscarded(int seat, int index, CardInstance* card, bool faceUp) override;

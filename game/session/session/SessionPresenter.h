@@ -5,6 +5,8 @@
 // presenter (the base class itself) shows nothing and answers at once, which
 // is what tests, games of computer players only and replays use. Nothing in
 // the session or the rules includes a view.
+#include <cstdint>
+
 #include "engine/core/String.h"
 
 namespace Vesk {
@@ -21,6 +23,26 @@ class MilitaryCardDefinition;
 class Player;
 class UnresolvedAction;
 struct ActionFrame;
+
+// Where a player's step shows its result on the table; the frame of an
+// opponent's step is placed beside it.
+struct ActionTarget {
+    enum Kind : int {
+        NationRatings = 0,   // the default
+        RowCard,             // the card-row position
+        WondersPicture,      // the player's wonders on his landscape
+        CivilHand,
+        SpecialTechPicture,  // the player's special technologies
+        CardPicture,         // the landscape picture of the card
+        OverviewPanel,
+        WorkerPool,
+        TacticArea,
+    };
+    Kind kind = NationRatings;
+    Player* player = nullptr;
+    const CardDefinition* card = nullptr;
+    int position = -1;
+};
 
 class SessionPresenter {
 public:
@@ -57,6 +79,16 @@ public:
     // The framed label of an opponent's step or an event; removed when done.
     virtual void ShowActionFrame(const ActionFrame& frame) {}
     virtual void RemoveActionFrame() {}
+    // The framed text of another player's step beside its target; answers
+    // the area (width times height) of the frame's text, 0 when not shown.
+    virtual float ShowActionStep(Player* sender, const ActionFrame& frame, const ActionTarget& target) { return 0.0f; }
+    // The construction (or destruction) effect on the card's landscape picture.
+    virtual void PlayBoardEffect(Player* player, const CardDefinition* card, bool construction) {}
+    // The game-table scene of this session becomes the game's root scene.
+    virtual void CreateGameTable(GameSession& session, bool tutorialMode) {}
+    // The hot-seat hand-over screen for a player, in its loading mode or
+    // ready, with its caption.
+    virtual void ShowHandOver(Player* player, bool loading, const Vesk::String& caption) {}
 
     // --- sound and music ----------------------------------------------------------
     virtual void PlayMusic(int track, bool force) {}
@@ -78,10 +110,37 @@ public:
     // A pending question of a player at this table; the answer comes back as
     // a game event that the view submits.
     virtual void PresentQuestion(Player* player, UnresolvedAction* question) {}
+    // The decision of an open war at the start of its attacker's turn for
+    // a player at this table: the sacrifice under HIMEJI_CASTLE, or the
+    // choice of the war's spoils; the choice comes back as a game event.
+    virtual void ShowWarDecision(Player* deciding, UnresolvedAction* war, bool himejiSacrifice,
+                                 bool decidingIsAttacker)
+    {
+    }
+
+    // --- the event evaluation ----------------------------------------------------------
+    // The event card presented large in the middle of the table, face up or down.
+    virtual void PresentEventCard(CardInstance* card, bool faceUp) {}
+    // The card goes face down onto the future-events deck.
+    virtual void PutOnFutureEvents(CardInstance* card) {}
+    // The OK button under the presented card; its tap comes back through the
+    // current state's OnTableTap.
+    virtual void ShowEventOkButton(CardInstance* card) {}
+    // The explanation under the card: the frame goes below the card and the
+    // button below the frame (the card may move up to make room).
+    virtual void ShowEventText(const ActionFrame& frame, CardInstance* card) {}
+    // Hides the OK button and the explanation.
+    virtual void HideEventControls() {}
+    // The evaluated card leaves the table.
+    virtual void DiscardEventCard(CardInstance* card) {}
+    // The last dialog of the table's queue, or null when none waits.
+    virtual InfoDialog* GetLastQueuedDialog() { return nullptr; }
 
     // --- the user's settings -------------------------------------------------------
     // An integer of the current profile's settings ("turn_replay_ai", ...).
     virtual int GetUserSetting(const char* key, int defaultValue) const { return defaultValue; }
+    // The user id of the online account signed in on this device, 0 for none.
+    virtual int32_t GetSignedInUserId() const { return 0; }
 };
 
 // The presenter that shows nothing.

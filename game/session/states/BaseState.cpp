@@ -55,6 +55,30 @@ void GameSession::BaseState::RefreshView(int reason)
 
 void GameSession::BaseState::NotifyChanged() { m_gameSession->RefreshTable(); }
 
+void GameSession::BaseState::AddLogLine(const Vesk::String& text) { m_gameSession->GetGameLog().AddLine(text); }
+bool GameSession::BaseState::ShouldPresentOpponent(Player* player) const
+{
+    GameSession& session = *m_gameSession;
+    if (player == session.GetViewedPlayer()) return false;
+    return session.GetOpponentStepsSetting() != 0 && !session.IsReplayingSavedEvents();
+}
+
+bool GameSession::BaseState::ShouldPlayActionSound(Player* player) const
+{
+    if (player && player->IsLocalPlayer()) return true;
+    return m_gameSession->GetOpponentStepsSetting() != 0;
+}
+
+void GameSession::BaseState::AddDelay(float ms)
+{
+    if (!m_gameSession->SkipsDelays()) Duv::State::AddDelay(ms);
+}
+
+void GameSession::BaseState::SetDelay(float ms)
+{
+    if (!m_gameSession->SkipsDelays()) Duv::State::SetDelay(ms);
+}
+
 SessionPresenter& GameSession::BaseState::GetPresenter() const { return m_gameSession->GetPresenter(); }
 
 Player* GameSession::BaseState::GetViewedPlayer() const { return m_gameSession->GetViewedPlayer(); }

@@ -35,6 +35,15 @@ public:
 FollowUpDecisions* SetFollowUpDecisions(FollowUpDecisions* decisions);
 FollowUpDecisions& GetFollowUpDecisions();
 
+// A tap on the table while a state waits, as the table's view reports it:
+// the card tapped (or none) and whether it was the state's OK button. A
+// gesture that is not a tap (a drag, a hold) has tap false.
+struct TableTap {
+    CardInstance* card = nullptr;
+    bool okButton = false;
+    bool tap = true;
+};
+
 class GameSession::BaseState : public Duv::State {
 public:
     // A computer player that has not decided yet is asked again after the
@@ -59,6 +68,20 @@ public:
     virtual void RefreshDialogs() {}
     // The player whose decision this state awaits (null: nobody's).
     virtual Player* GetDecidingPlayer() const { return nullptr; }
+    // A tap on the table; true when the state took it.
+    virtual bool OnTableTap(const TableTap& tap) { return false; }
+    // A line of the game log at its current indent.
+    void AddLogLine(const Vesk::String& text);
+    // Whether the local user is shown another player's step: not for the
+    // player the table shows, not in fast replay, not with the presenting
+    // setting 0.
+    virtual bool ShouldPresentOpponent(Player* player) const;
+    // A local player's actions always sound; others' unless the presenting
+    // setting is 0.
+    bool ShouldPlayActionSound(Player* player) const;
+    // Timed steps cost nothing where nobody watches (SkipsDelays).
+    void AddDelay(float ms) override;
+    void SetDelay(float ms) override;
 
     GameSession& GetGameSession() const { return *m_gameSession; }
     SessionPresenter& GetPresenter() const;

@@ -7,6 +7,8 @@
 
 namespace Zov {
 
+class TableModel;
+
 class GameSession::InitGameState : public GameSession::BaseState {
 public:
     // Steps of the deal, in order.
@@ -27,6 +29,12 @@ protected:
     virtual bool DealRowCard();
     // The current events: player count + 2 cards of the age A military deck.
     virtual void DealCurrentEvents();
+    // The civil and military decks of the four ages (the tutorial's fixed
+    // ones where it has them); every player records the military cards.
+    void BuildDecks(TableModel& table);
+    // The player's model and his part of the table: the token banks, the
+    // starting cards in play and their workers.
+    void SetUpPlayerTable(Player& player, int seat);
 };
 
 }  // namespace Zov

@@ -2,6 +2,7 @@
 
 #include "game/rules/player/Player.h"
 #include "game/rules/transactions/TransactionText.h"
+#include "game/session/session/InfoDialog.h"
 #include "game/session/session/SessionPresenter.h"
 #include "game/session/states/StateFlow.h"
 #include "game/table/model/TableModel.h"
@@ -94,7 +95,17 @@ void GameSession::InitPlayerRound::RunTrace()
         trace.Add("DECKS", {int(table->GetCivilDeck().GetCards().size()),
                             int(table->GetMilitaryDeck().GetCards().size()), discards});
     }
-    SetStep(HasWaitingTacticsToShow() ? kStepTactics : kStepResets);
+    TraceKeptTactics();
+    if (!HasWaitingTacticsToShow()) {
+        SetStep(kStepResets);
+        return;
+    }
+    SetStep(kStepTactics);
+    CardInstance* newest = session.GetLatestWaitingTactic(turnPlayer);
+    if (session.IsReplaying() || session.HasMatchingCommonTactic(newest)) return;
+    if (!GetPresenter().IsZoomOpen()) m_zoomOpened = true;
+    GetPresenter().OpenZoom(session.GetLocalGamePlayer(), 0);
+    AddDelayMs(1000);
 }
 
 void GameSession::InitPlayerRound::RunTactics()
@@ -105,6 +116,8 @@ void GameSession::InitPlayerRound::RunTactics()
 
 void GameSession::InitPlayerRound::RunResets()
 {
+    if (GetPresenter().IsZoomOpen() && (GetPresenter().GetUserSetting("switchPlayerOption", 1) != 0 || m_zoomOpened))
+        GetPresenter().CloseZoom();
     ResetTurnMarks();
     if (m_newRound) AdvanceCountdown();
     ApplyLeaderEffects();
@@ -128,9 +141,26 @@ void GameSession::InitPlayerRound::AdvanceCountdown()
 
 void GameSession::InitPlayerRound::RunHandOver()
 {
+    // Held: replacing the state releases this one.
+    Vesk::RefPtr<Duv::State> self(this);
     GameSession& session = GetGameSession();
     Flow::BeginPlayerTurn(session);
-    if (session.IsFinalRound()) session.GetGameLog().AddLine(FormatGameText("dt_last_turn"));
+    Player* turnPlayer = session.GetTurnPlayer();
+    PlayerImage* board = turnPlayer ? turnPlayer->GetImage() : nullptr;
+    if (board && board->olympicGames) {
+        board->olympicGames = false;
+        GetPresenter().ShowOlympicToken(false);
+        session.GetGameLog().AddLine(FormatGameText("end-olympic-games"));
+    }
+    if (!session.IsFinalRound()) return;
+    session.GetGameLog().AddLine(FormatGameText("dt_last_turn"));
+    if (!turnPlayer || !turnPlayer->m_localControl || turnPlayer->HasAI() || session.IsReplaying()) return;
+    InfoDialogRef dialog(new InfoDialog(InfoDialog::Basic));
+    dialog->title = FormatGameText("dt_last_turn");
+    dialog->text = FormatGameText("dt_last_turn_info");
+    dialog->width = 1200.0f;
+    dialog->height = 500.0f;
+    GetPresenter().ShowInfoDialog(*dialog);
 }
 
 }  // namespace Zov

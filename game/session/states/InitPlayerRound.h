@@ -34,11 +34,17 @@ protected:
     // The end-of-game countdown of a new round.
     void AdvanceCountdown();
 
-    // Rules of the steps that other parts of the game fill in.
-    virtual bool HasWaitingTacticsToShow() { return false; }
-    virtual void MakeWaitingTacticsCommon() {}
-    virtual void ResetTurnMarks() {}
-    virtual void ApplyLeaderEffects() {}
+    // The rules of the steps.
+    // HESKU_VORLU keeps the tactic cards he played: the trace says so.
+    void TraceKeptTactics();
+    // A tactic card played since the player's last turn waits to become common.
+    virtual bool HasWaitingTacticsToShow();
+    // Newest first, each waiting card joins or merges into the common tactics.
+    virtual void MakeWaitingTacticsCommon();
+    // The turn player's once-per-turn marks.
+    virtual void ResetTurnMarks();
+    // FENDROSK's token of the turn.
+    virtual void ApplyLeaderEffects();
     virtual void ResolveDeclaredWar() {}
 
     bool m_newRound = false;

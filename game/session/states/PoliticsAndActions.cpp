@@ -18,15 +18,6 @@ bool GameSession::PoliticsAndActions::IsKindOf(const char* typeName) const
     return typeName == kPoliticsAndActionsTypeName || BaseState::IsKindOf(typeName);
 }
 
-void GameSession::PoliticsAndActions::OnEnter()
-{
-    BaseState::OnEnter();
-    GameSession& session = GetGameSession();
-    SetDecidingPlayer(session.GetTurnPlayer());
-    SetPhase(m_turnStartPhase, true, false);
-    session.SetActingPlayer(GetDecidingPlayer());
-}
-
 void GameSession::PoliticsAndActions::SetDecidingPlayer(Player* player)
 {
     m_decidingPlayer = player;
@@ -102,8 +93,19 @@ void GameSession::PoliticsAndActions::HandleEvent(Vesk::RefPtr<Vesk::BaseEvent> 
     Vesk::RefPtr<Duv::State> self(this);
     m_opponentDecided = false;
     if (!CheckSender(*game)) return;
-    Player* sender = GetGameSession().FindGamePlayer(game->player);
-    if (HandleActionEvent(*game, sender)) return;
+    GameSession& session = GetGameSession();
+    Player* sender = session.FindGamePlayer(game->player);
+    if (sender && sender == session.GetTurnPlayer() && !session.IsTableTurned()) {
+        GetPresenter().SwitchToPlayer(sender, false);
+        session.SetTableTurned(true);
+    }
+    BeginPresentation(sender);
+    ActionTarget target;
+    target.player = sender;
+    if (HandleActionEvent(*game, sender, target)) {
+        FinishHandledEvent(sender, &target);
+        return;
+    }
     if (HandlePoliticalEvent(*game, sender)) return;
     BaseState::HandleEvent(event);
 }

@@ -13,6 +13,7 @@
 // players' decisions in PoliticsAndActionsOpponents.cpp.
 #include "game/rules/player/Player.h"
 #include "game/rules/transactions/Transaction.h"
+#include "game/session/session/SessionPresenter.h"
 #include "game/session/states/BaseState.h"
 
 namespace Zov {
@@ -52,6 +53,11 @@ public:
     int UpdateAIPlayer(Vesk::Player* player) override;
     void RefreshDialogs() override;
     Player* GetDecidingPlayer() const override { return m_decidingPlayer.Get(); }
+    // Only the steps of the actions phase are shown to the other users.
+    bool ShouldPresentOpponent(Player* player) const override;
+    // A tap on the table while a shown step waits for it (setting 4) or
+    // for its time: the step's frame goes and the next event may come.
+    bool OnTableTap();
 
     // --- sub-phases ------------------------------------------------------------------
     // The receiver of change item kind 39.
@@ -87,12 +93,45 @@ public:
     // The turn is over: production and upkeep follow.
     void EndTurn();
 
+    // --- the start of the turn and of the actions phase -------------------------------------
+    // The turn player's own war from his previous turn becomes the pending
+    // question: the sacrifice under HIMEJI_CASTLE (sub-phase 0), or the
+    // resolution in which the stronger side decides (sub-phase 1).
+    void StartHimejiSacrifice();
+    void StartWarResolution();
+    // The start of the player's actions phase into the record: TRENWYTH's
+    // and TOSELDA_GUNDRELL's specials, the scenario's kidnapping card and
+    // delayed wonder, then the header of sub-phase 11 (7 when TRENWYTH asks
+    // first). The record may be applied and replaced by its continuation.
+    // With setPhaseDirectly the sub-phase becomes the turn-start phase
+    // instead of a header.
+    void StartActionsPhase(Player* player, TransactionRef& record, PlayerImage& board, bool setPhaseDirectly);
+    void BeginActionsPhase(Player* player, TransactionRef& record, PlayerImage& board, bool deferHeader)
+    {
+        StartActionsPhase(player, record, board, deferHeader);
+    }
+
+    // --- decisions that other rules complete --------------------------------------------------
+    // The header of sub-phase 5 with the scenario's kidnapping gift.
+    void AddPoliticsHeader(Transaction& record);
+    // After wonder stages were built: a completed age III wonder's scoring,
+    // or the deciding player's next question.
+    void OnWonderStageBuilt(Player* player, bool presenting);
+    // The next pending question is asked of the player who must answer.
+    void PresentNextQuestion();
+
 protected:
     // False: the event is refused (counted, nothing applied).
     bool CheckSender(BaseGameEvent& event);
-    // Each answers true when it took the event.
-    bool HandleActionEvent(BaseGameEvent& event, Player* sender);
+    // Each answers true when it took the event. An action event names the
+    // place on the table that shows its result.
+    bool HandleActionEvent(BaseGameEvent& event, Player* sender, ActionTarget& target);
     bool HandlePoliticalEvent(BaseGameEvent& event, Player* sender);
+    // The end every handled action shares: another user watching the step
+    // sees its log lines framed beside the target (null: no frame) and the
+    // next event waits; the table refreshes.
+    void FinishHandledEvent(Player* sender, const ActionTarget* target);
+    bool IsPresentingStep() const { return m_presenting; }
 
 private:
     PlayerRef m_decidingPlayer;
@@ -102,6 +141,26 @@ private:
     bool m_showPhaseName = true;
     int32_t m_discardCount = 0;
     bool m_opponentDecided = false;
+
+    // Entering the turn.
+    void ApplyStartOfTurnLeaderGains(Player& player, PlayerImage& board);
+    void ChooseTurnStartPhase(Player& player, PlayerImage& board);
+    void BeginActionsAtOnce(Player& player, PlayerImage& board);
+    // The turn player's own war as the pending question of the sub-phase.
+    UnresolvedAction* TakeOwnWar(int subPhase);
+    // The war's decision shown to a deciding player at this table.
+    void OfferWarDecision(UnresolvedAction& war, bool himejiSacrifice);
+    // The split wonder build of EventBuildWonder.
+    void BuildWonderStages(BaseGameEvent& event, Player& sender, bool& presented);
+    // The presentation of an event's step to another user.
+    void BeginPresentation(Player* sender);
+    Vesk::String TakeCapturedLog();
+    void RemoveActionFrame();
+
+    bool m_presenting = false;
+    bool m_capturing = false;
+    int m_captureStart = 0;
+    bool m_hasActionFrame = false;
 };
 
 }  // namespace Zov

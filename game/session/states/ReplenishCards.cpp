@@ -35,10 +35,14 @@ void GameSession::ReplenishCards::Step(float dt)
     }
     CardRowModel& row = table->GetCardRow();
     switch (GetStep()) {
-    case kStepRemove:
-        if (row.RemoveFirstCards(session.GetPlayerCount(), table->GetInvisibleDeck()) > 0) AddDelayMs(600);
+    case kStepRemove: {
+        std::vector<CardInstanceRef> wonders;
+        if (row.RemoveFirstCards(session.GetPlayerCount(), table->GetInvisibleDeck(), &wonders) > 0) AddDelayMs(600);
         SetStep(kStepShift);
+        // A wonder that leaves the row unbuilt may reward the scenario's players.
+        for (const CardInstanceRef& wonder : wonders) session.ApplyWonderDiscounts(wonder->GetCivil());
         break;
+    }
     case kStepShift:
         row.CloseGaps();
         session.SendTutorialTrigger("shifting-end");

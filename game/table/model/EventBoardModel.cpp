@@ -28,9 +28,14 @@ CardInstanceRef EventBoardModel::RevealTopEvent()
 
 int EventBoardModel::PrepareCurrentEvents(Vesk::Random& random, bool tutorial)
 {
+    return (int)MakeFutureCurrent(random, tutorial).size();
+}
+
+std::vector<CardInstanceRef> EventBoardModel::MakeFutureCurrent(Vesk::Random& random, bool tutorial)
+{
     m_future.Shuffle(random);
     std::vector<CardInstanceRef> cards = m_future.GetCards();
-    int count = 0;
+    std::vector<CardInstanceRef> moved;
     for (int age = 4; age >= 0; --age) {
         for (size_t i = 0; i < cards.size(); ++i) {
             CardInstance* card = cards[i].Get();
@@ -39,13 +44,13 @@ int EventBoardModel::PrepareCurrentEvents(Vesk::Random& random, bool tutorial)
             if (cardAge != age) continue;
             m_future.RemoveCard(card);
             m_current.AddCardOnTop(card);
-            ++count;
+            moved.emplace_back(card);
         }
     }
     m_future.Clear();
     for (CardInstanceRef& card : m_recent) m_moved.push_back(card);
     m_recent.clear();
-    return count;
+    return moved;
 }
 
 }  // namespace Zov

@@ -51,6 +51,7 @@ TableModel::TableModel(GameContext& context, int players)
       m_invisible(TableDeckId::Invisible, &m_notifier),
       m_secondInvisible(TableDeckId::SecondInvisible, &m_notifier),
       m_spare(TableDeckId::Spare, &m_notifier),
+      m_afterLastAge(TableDeckId::Loose, &m_notifier),
       m_eventBoard(&m_notifier),
       m_cardRow(&m_notifier)
 {
@@ -141,6 +142,11 @@ void TableModel::CreateFarrowgateDeck()
         CardInstanceRef back(new CardInstance(static_cast<const CardDefinition*>(nullptr)));
         m_farrowgate->AddCardOnTop(back.Get());
     }
+}
+
+std::vector<CardInstanceRef> TableModel::MakeFutureEventsCurrent()
+{
+    return m_eventBoard.MakeFutureCurrent(m_context.GetRandom(), m_host->IsTutorial());
 }
 
 // --- supplies, tactics, session cards ----------------------------------------------
@@ -305,7 +311,8 @@ CardInstanceRef TableModel::DrawMilitaryCard(int seat)
 MilitaryDrawResult TableModel::DrawMilitaryCards(int seat, int n)
 {
     MilitaryDrawResult result;
-    DeckModel& pile = GetDeck(m_tableAge);
+    // After the last age there is no discard pile to draw from.
+    DeckModel& pile = m_tableAge >= 0 && m_tableAge < kAges ? GetDeck(m_tableAge) : m_afterLastAge;
     const int available = pile.GetCardCount() + GetMilitaryDeck().GetCardCount();
     if (available < n) {
         result.shortage = n - available;

@@ -136,6 +136,8 @@ public:
     DeckModel& GetDeck(int age) { return *m_discards.at(age); }
     DeckModel& GetCivilDeck() { return *m_currentCivil; }
     DeckModel& GetMilitaryDeck() { return *m_currentMilitary; }
+    // Age A has no military draw deck: the set-up makes an empty deck current.
+    void SetCurrentMilitaryDeck(DeckModel& deck) { m_currentMilitary = &deck; }
     DeckModel& GetInvisibleDeck() { return m_invisible; }
     DeckModel& GetSecondInvisibleDeck() { return m_secondInvisible; }
     DeckModel& GetSpareDeck() { return m_spare; }
@@ -143,6 +145,10 @@ public:
     DeckModel* GetFarrowgateDeck() { return m_farrowgate.get(); }
     DeckModel* FindDeck(int id);
     EventBoardModel& GetEventBoard() { return m_eventBoard; }
+    // The future events become the current ones, shuffled with the game's
+    // first generator (a tutorial counts its territories one age lower);
+    // answers the moved cards in the order they moved.
+    std::vector<CardInstanceRef> MakeFutureEventsCurrent();
     CardRowModel& GetCardRow() { return m_cardRow; }
     const CardRowModel& GetCardRow() const { return m_cardRow; }
 
@@ -260,6 +266,8 @@ private:
     DeckModel m_invisible;
     DeckModel m_secondInvisible;
     DeckModel m_spare;
+    // The current decks once the last age is over: nothing is left to draw.
+    DeckModel m_afterLastAge;
     std::unique_ptr<DeckModel> m_farrowgate;
     EventBoardModel m_eventBoard;
     CardRowModel m_cardRow;

@@ -63,10 +63,12 @@ void TableModel::SwapDecks(int age, AgeTransitionResult& result)
         // What is left of age A leaves the game.
         m_invisible.TakeAllFrom(GetCivilDeck());
     }
-    m_currentCivil = &GetCivilDeckOfAge(age);
     if (m_tableAge < 0 || m_tableAge >= (int)m_discards.size()) throw std::out_of_range("invalid vector<T> subscript");
     m_discards[m_tableAge]->TakeAllFrom(GetMilitaryDeck());
-    m_currentMilitary = &GetMilitaryDeckOfAge(age);
+    // The age after the last one (which ends the game) has no decks.
+    const bool decks = age < kAges;
+    m_currentCivil = decks ? &GetCivilDeckOfAge(age) : &m_afterLastAge;
+    m_currentMilitary = decks ? &GetMilitaryDeckOfAge(age) : &m_afterLastAge;
     if (!m_host->IsTutorial()) {
         GetMilitaryDeck().Shuffle(m_context.GetRandom());
         GetCivilDeck().Shuffle(m_context.GetRandom());

@@ -183,14 +183,14 @@ TEST_F(OnlinePlayersTest, TurnTimersFromTheLobby)
     entry.remainingDecisionTime = 30;
     session->UpdatePlayerTimer(bob, entry, true);
     EXPECT_TRUE(bob->GetTimer().running);
-    EXPECT_EQ(30, bob->GetTimer().GetSeconds());
-    EXPECT_FALSE(bob->GetTimer().IsReserveMode());
+    EXPECT_EQ(30, bob->GetTimer().GetRemaining());
+    EXPECT_FALSE(bob->GetTimer().IsWarning());
     EXPECT_EQ(90, bob->GetTimer().GetReserve());
 
     entry.remainingDecisionTime = 0;
     session->UpdatePlayerTimer(bob, entry, true);
-    EXPECT_EQ(90, bob->GetTimer().GetSeconds());
-    EXPECT_TRUE(bob->GetTimer().IsReserveMode());
+    EXPECT_EQ(90, bob->GetTimer().GetRemaining());
+    EXPECT_TRUE(bob->GetTimer().IsWarning());
 
     entry.replacedByAI = 1;
     session->UpdatePlayerTimer(bob, entry, true);
@@ -199,7 +199,7 @@ TEST_F(OnlinePlayersTest, TurnTimersFromTheLobby)
     session->UpdatePlayerTimer(bob, entry, false);
     EXPECT_FALSE(bob->GetTimer().running);
     EXPECT_EQ(0, bob->GetTimer().mark);
-    EXPECT_EQ(1234567890, bob->GetTimer().GetSeconds());
+    EXPECT_EQ(1234567890, bob->GetTimer().GetRemaining());
     EXPECT_TRUE(bob->GetTimer().IsVisible());
 
     // A session refresh reaches every seat the lobby lists.
@@ -212,7 +212,7 @@ TEST_F(OnlinePlayersTest, TurnTimersFromTheLobby)
     lobby.onTurn = {200};
     session->RefreshLobbyStatus();
     EXPECT_EQ(1, log.Count("LobbyStatus 1 1 55 0"));
-    EXPECT_EQ(45, bob->GetTimer().GetSeconds());
+    EXPECT_EQ(45, bob->GetTimer().GetRemaining());
     EXPECT_TRUE(bob->GetTimer().running);
 
     lobby.next.kind = Duv::LobbyEventInfo::kUserStatus;
@@ -240,24 +240,25 @@ TEST_F(OnlinePlayersTest, TurnTimersFromTheLobby)
     EXPECT_EQ(1, log.Count("LobbyStatus 2 0 12 0"));
 }
 
-TEST(CountDownTimerTest, CountsWholeSecondsThenRunsOnTheReserve)
+TEST(SeatCountDownTimer, CountsWholeSecondsThenRunsOnTheReserve)
 {
-    Duv::CountDownTimer timer;
-    timer.SetReserve(3);
-    timer.ShowTime(2);
-    timer.Update(5000);  // not running: nothing moves
-    EXPECT_EQ(2, timer.GetSeconds());
-    timer.running = true;
-    timer.Update(999);
-    EXPECT_EQ(2, timer.GetSeconds());
-    timer.Update(1);
-    EXPECT_EQ(1, timer.GetSeconds());
-    timer.Update(1000);  // time is up: the reserve takes over in the warning colour
-    EXPECT_TRUE(timer.IsReserveMode());
-    EXPECT_EQ(3, timer.GetSeconds());
-    timer.Update(2000);
-    EXPECT_EQ(1, timer.GetSeconds());
-    EXPECT_EQ(1, timer.GetReserve());
+    Vesk::RefPtr<Duv::CountDownTimer> timer(new Duv::CountDownTimer);
+    timer->SetReserve(3);
+    timer->SetRemaining(2);
+    timer->running = false;
+    timer->Tick(5000);  // not running: nothing moves
+    EXPECT_EQ(2, timer->GetRemaining());
+    timer->running = true;
+    timer->Tick(999);
+    EXPECT_EQ(2, timer->GetRemaining());
+    timer->Tick(2);
+    EXPECT_EQ(1, timer->GetRemaining());
+    timer->Tick(2001);  // below zero: the reserve takes over in the warning colour
+    EXPECT_TRUE(timer->IsWarning());
+    EXPECT_EQ(3, timer->GetRemaining());
+    timer->Tick(2000);
+    EXPECT_EQ(1, timer->GetRemaining());
+    EXPECT_EQ(3, timer->GetReserve()) << "kept for the next run-out";
 }
 
 TEST_F(OnlinePlayersTest, FriendsListEntriesForPeopleAndStandIns)

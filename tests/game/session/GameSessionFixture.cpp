@@ -54,6 +54,14 @@ void SessionTest::SetUpGame(int count, int version)
     session->Activate();
 }
 
+void SessionTest::RenewSession()
+{
+    session->Deactivate();
+    players.clear();
+    session = new GameSession(&context);
+    services.session = session.Get();
+}
+
 void SessionTest::FillCivilDeck(int age, int count, int firstStatId)
 {
     Zov::CivilDeckCards deck;

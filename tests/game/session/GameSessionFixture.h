@@ -109,6 +109,9 @@ protected:
     // Seats the players (0 is the local one), makes the table and installs
     // the session's windows.
     void SetUpGame(int players, int version = Zov::kNewestRulesVersion);
+    // A fresh session of the same context in place of the current one (the
+    // next case of a table of cases).
+    void RenewSession();
     // The age A civil deck gets this many cards (the card row needs 13);
     // statIds 101, 102, ... from the bottom up.
     void FillCivilDeck(int age, int cards, int firstStatId);

@@ -189,6 +189,28 @@ TEST_F(ScrollListTest, TheEdgeEffectSquashesRowsCrossingTheTop)
     EXPECT_EQ(8, list->GetSelectedIndex()) << "the row of height 0 is skipped";
 }
 
+TEST_F(ScrollListTest, AReversedListRunsFromTheFarEnd)
+{
+    RefPtr<RowAdapter> rows(new RowAdapter(30, 50));
+    auto* list = Add(new UIScrollList(0, 0, 400, 500, UIScrollList::kEdgeNone, true, true));
+    list->SetAdapter(rows);
+    Frame();
+    Duv::Component* flip = list->GetCanvas()->GetParent();
+    ASSERT_NE(list->GetView(), flip) << "the canvas leaves the clipping view";
+    EXPECT_EQ(list, flip->GetParent());
+    EXPECT_EQ(-1, flip->GetScaleY());
+    EXPECT_EQ(500, flip->GetY());
+    EXPECT_EQ(-1, list->GetActiveView(0)->GetScaleY());
+    EXPECT_EQ(50, list->GetActiveView(0)->GetY()) << "placed by its far edge";
+
+    list->HandleGesture(uitest::Wheel(true));
+    EXPECT_EQ(-15, list->GetCanvas()->GetY()) << "the wheel turns the other way";
+    Frames(3, 50);
+    list->HandleGesture(uitest::TouchAt(Vesk::kTouchStartGestureEvent, 200, 300));
+    list->HandleGesture(uitest::TouchAt(Vesk::kTouchMoveGestureEvent, 200, 280));
+    EXPECT_EQ(5, list->GetCanvas()->GetY()) << "the flipped canvas follows the finger";
+}
+
 TEST_F(ScrollListTest, KeysScrollTheCanvasOnly)
 {
     RefPtr<RowAdapter> rows(new RowAdapter(100, 50));

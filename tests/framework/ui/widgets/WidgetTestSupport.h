@@ -66,7 +66,6 @@ public:
     {
         log.push_back(std::string("bind ") + hotkey + " " + action + " " + Name(w));
     }
-    void ForgetScene(Vesk::BaseScene*) override { log.push_back("forget scene"); }
     Vesk::StringManager* GetStringTable(const char* name) override
     {
         auto it = tables.find(name);

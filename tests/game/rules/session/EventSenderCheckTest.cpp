@@ -62,6 +62,7 @@ TEST_P(TurnSenderTest, AnotherPlayersMoveInTheTurn)
 {
     const int version = GetParam();
     SetUpGame(2, version);
+    session->SetRound(3);
     session->SetTurnPlayer(&P(0));
     Flow::BeginPlayerTurn(*session);
     Post(new EventPassPolitic(&P(1)), 1);

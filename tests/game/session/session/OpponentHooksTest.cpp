@@ -81,6 +81,8 @@ TEST_F(OpponentHooksTest, TheDecidingComputerPlayerIsAskedForEachPhaseUntilItDec
     P(1).SetAI(2);
     ASSERT_TRUE(GetOpponentController(&P(1)));
     ScriptedOpponent::Hesitations() = 2;
+    // From round 3 a turn opens with the politics.
+    session->SetRound(3);
     session->SetTurnPlayer(&P(1));
     Flow::BeginPlayerTurn(*session);
     // The computer player passes its politics (after thinking twice), then
@@ -101,9 +103,13 @@ TEST_F(OpponentHooksTest, AComputerOnlyGamePlaysRoundAfterRoundOnItsOwn)
     SetOpponentFactory(nullptr);  // the stand-in
     SetUpGame(3);
     for (int seat = 0; seat < 3; ++seat) P(seat).SetAI(0);
+    // Enough cards that the ages do not run out on the way.
+    for (int age = 0; age < 4; ++age) FillCivilDeck(age, 30, 100 * (age + 1));
     session->SetTurnPlayer(&P(0));
+    // Rounds 3 and 4: their turns open with the politics.
+    session->SetRound(2);
     session->ReplaceGameState(new GameSession::InitPlayerRound(session.Get(), false));
-    ASSERT_TRUE(RunUntil([&] { return session->GetRound() == 3; }, 20000));
+    ASSERT_TRUE(RunUntil([&] { return session->GetRound() == 5; }, 20000));
     EXPECT_EQ(session->GetInconsistency().GetCount(), 0);
     // Two events per turn: a pass and the end of the turn.
     EXPECT_GE(session->GetRecordedEventCount(), 2 * 3 * 2);

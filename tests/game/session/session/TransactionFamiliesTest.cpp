@@ -34,6 +34,8 @@ protected:
             Board(seat, warriors, 1, 0);
             Banks(seat, 10, 14, 1);
         }
+        // Entering the turn applies its opening records to the boards.
+        LoadBoards();
         session->SetTurnPlayer(&P(0));
         Flow::BeginPlayerTurn(*session);
         actions = session->FindPoliticsAndActions();

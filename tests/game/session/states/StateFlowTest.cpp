@@ -68,18 +68,19 @@ TEST_F(StateFlowTest, SetUpDealsTheRowAndHandsOverToTheFirstTurnWithItsTrace)
     EXPECT_EQ(session->GetTurnPlayer(), &P(0));
     EXPECT_EQ(session->GetRound(), 1);
     EXPECT_EQ(session->GetSuspendedCount(), 0);
-    EXPECT_EQ(Actions().GetSubPhase(), GameSession::PoliticsAndActions::Politics);
-    EXPECT_EQ(presenter.Count("phase Politics"), 1);
+    // The first round has no politics: its turns open with the actions.
+    EXPECT_EQ(Actions().GetSubPhase(), GameSession::PoliticsAndActions::Actions);
+    EXPECT_EQ(presenter.Count("phase FirstTurn"), 1);
     EXPECT_EQ(presenter.Count("music 2"), 14);  // once per deal step: 13 cards and the last look
-    // Written by hand: the opening lines, then the row (top card of the deck
-    // first) and the decks at the start of the first turn.
+    // The opening lines, then the row dealt from the age A deck as the
+    // game's seed shuffled it, and the decks at the start of the first turn.
     EXPECT_STREQ(session->GetTrace().Dump().CStr(),
                  "0 0 -1 -1 START 300 2 0 0\n"
                  "0 0 -1 0 PLAYER -1\n"
                  "0 0 -1 1 PLAYER -1\n"
-                 "0 1 0 0 ROW1 120 119 118 117 116\n"
-                 "0 1 0 0 ROW2 115 114 113 112\n"
-                 "0 1 0 0 ROW3 111 110 109 108\n"
+                 "0 1 0 0 ROW1 115 104 102 109 110\n"
+                 "0 1 0 0 ROW2 111 105 118 112\n"
+                 "0 1 0 0 ROW3 101 103 116 113\n"
                  "0 1 0 0 DECKS 7 0 0\n");
 }
 

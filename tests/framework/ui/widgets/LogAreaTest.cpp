@@ -1,0 +1,155 @@
+// Text scroll areas, log buffers and log areas: lines in one style, the
+// collected mark-up with its spacers, removing lines from the buffer and
+// the bound view alike, rebuilding, indents, and areas that go before
+// their buffer.
+#include "engine/app/text/Text.h"
+#include "framework/ui/scroll/LogArea.h"
+#include "tests/framework/ui/widgets/WidgetTestSupport.h"
+
+namespace {
+
+using Duv::LogArea;
+using Duv::LogBuffer;
+using Vesk::RefPtr;
+
+const std::string kSpacer = "<div color='00000000'>.   </div>";
+
+class LogAreaTest : public uitest::WidgetTest {
+protected:
+    // A log area "log" of 600 x 300 over the buffer, lines 50 high.
+    LogArea* Make(LogBuffer* buffer)
+    {
+        auto* area = Add(new LogArea(buffer));
+        area->SetName("log");
+        area->SetSize(600, 300);
+        area->lineHeight = 50;
+        area->fontSize = 30;
+        return area;
+    }
+    std::vector<std::string> Shown(LogArea& area)
+    {
+        std::vector<std::string> out;
+        for (int32_t i = 0; i < area.GetItemCount(); ++i) {
+            auto* label = static_cast<Duv::BMLabel*>(area.GetItem(i)->GetContent());
+            out.push_back(label->GetTextObject().GetString().CStr());
+        }
+        return out;
+    }
+};
+
+TEST_F(LogAreaTest, CollectedLinesBecomeMarkupWithSpacersAboveTheFirstLevel)
+{
+    RefPtr<LogBuffer> buffer(new LogBuffer);
+    buffer->AddLine("before");
+    buffer->collect = true;
+    const struct {
+        const char* text;
+        int32_t level;
+    } lines[] = {{"a", 2}, {"b", 2}, {"c", 3}, {"d", 1}, {"e", 4}};
+    for (const auto& l : lines) buffer->AddLineAtLevel(l.text, l.level);
+    EXPECT_EQ("a<br />b<br />" + kSpacer + "c<br />d<br />" + kSpacer + kSpacer + "e",
+              std::string(buffer->GetText().CStr()));
+    buffer->AddLine("<img src='x.png'/>");
+    EXPECT_NE(std::string::npos, std::string(buffer->GetText().CStr()).find("&lt;img"))
+        << "a line stays text when collected, as the log area shows it";
+    EXPECT_EQ(7, buffer->GetLineCount());
+    EXPECT_EQ(nullptr, buffer->GetLine(7));
+    EXPECT_EQ(nullptr, buffer->GetLine(-1));
+    EXPECT_EQ(3, buffer->GetLine(3)->level);
+}
+
+TEST_F(LogAreaTest, TheBoundAreaShowsNewLinesAndRemovesExactlyTheRemovedOne)
+{
+    RefPtr<LogBuffer> buffer(new LogBuffer);
+    LogArea* area = Make(buffer);
+    for (const char* text : {"one", "two", "three", "four"}) area->AddLine(text);
+    EXPECT_EQ((std::vector<std::string>{"one", "two", "three", "four"}), Shown(*area));
+    EXPECT_EQ(4, area->GetLineCount());
+
+    buffer->RemoveLine(4);
+    EXPECT_EQ(4, buffer->GetLineCount()) << "an index past the end removes nothing";
+    buffer->RemoveLine(1);
+    EXPECT_EQ(3, buffer->GetLineCount());
+    EXPECT_EQ(std::string("three"), buffer->GetLine(1)->text.CStr());
+    EXPECT_EQ((std::vector<std::string>{"one", "three", "four"}), Shown(*area))
+        << "the view and the buffer stay the same";
+    EXPECT_EQ(area->GetItem(2)->GetY() + area->GetItem(2)->GetHeight(), 150) << "the lines close up";
+}
+
+TEST_F(LogAreaTest, LinesAreShownLiterallyInOneStyleWithTheNewestAtTheEnd)
+{
+    RefPtr<LogBuffer> buffer(new LogBuffer);
+    LogArea* area = Make(buffer);
+    area->SetTextColor(10, 20, 30, 40);
+    for (int i = 0; i < 9; ++i) area->AddLine(Vesk::String::Format("line %d", i).CStr());
+    area->AddLine("<div c='ff0000'>x</div>");
+    Duv::ScrollItem* last = area->GetItem(9);
+    auto* label = static_cast<Duv::BMLabel*>(last->GetContent());
+    EXPECT_FALSE(label->GetTextObject().IsMarkup());
+    EXPECT_EQ((Duv::Color4{10, 20, 30, 255}), Duv::Color4::Unpack(label->GetTextObject().GetColour()))
+        << "the alpha is not used";
+    EXPECT_EQ(600, label->GetWidth());
+    EXPECT_EQ(50, label->GetHeight());
+    EXPECT_FLOAT_EQ(300, last->GetY() + last->GetHeight()) << "the newest line ends at the bottom";
+    EXPECT_FALSE(area->GetItem(0)->IsVisible());
+
+    area->fontSize = 20;
+    area->lineHeight = 60;
+    area->UpdateLineStyles();
+    EXPECT_EQ(20, label->GetRequestedFontSize());
+    EXPECT_EQ(60, label->GetHeight());
+}
+
+TEST_F(LogAreaTest, IndentsScaleLinesDownAndFollowTheBuffer)
+{
+    RefPtr<LogBuffer> buffer(new LogBuffer);
+    LogArea* area = Make(buffer);
+    area->SetIndentWidth(40);
+    area->AddLine("top");
+    area->IncreaseIndent();
+    EXPECT_EQ(1, buffer->GetIndentLevel());
+    area->AddLine("inner");
+    EXPECT_EQ(1, buffer->GetLine(1)->level);
+    Duv::Component* inner = area->GetItem(1)->GetContent();
+    EXPECT_FLOAT_EQ(600.0f / 640.0f, inner->GetScaleX());
+    EXPECT_EQ(40, inner->GetX());
+    area->DecreaseIndent();
+    area->DecreaseIndent();
+    EXPECT_EQ(0, area->GetIndent());
+    EXPECT_EQ(0, buffer->GetIndentLevel());
+    buffer->AddLineAtLevel("deep", 3);
+    EXPECT_EQ(3, area->GetIndent()) << "the area takes the line's level";
+    EXPECT_EQ(0, buffer->GetIndentLevel());
+}
+
+TEST_F(LogAreaTest, AnAreaOverAFilledBufferShowsItOnlyAfterARebuild)
+{
+    RefPtr<LogBuffer> buffer(new LogBuffer);
+    buffer->AddLineAtLevel("a", 0);
+    buffer->AddLineAtLevel("b", 2);
+    LogArea* area = Make(buffer);
+    EXPECT_EQ(0, area->GetItemCount());
+    area->SetIndent(1);
+    area->RebuildFromBuffer();
+    EXPECT_EQ((std::vector<std::string>{"a", "b"}), Shown(*area));
+    EXPECT_EQ(20, area->GetItem(0)->GetContent()->GetX()) << "every line at the area's own indent";
+    EXPECT_EQ(20, area->GetItem(1)->GetContent()->GetX());
+}
+
+TEST_F(LogAreaTest, ABufferOutlivesItsAreas)
+{
+    RefPtr<LogBuffer> buffer(new LogBuffer);
+    RefPtr<LogArea> first(new LogArea(buffer));
+    RefPtr<LogArea> second(new LogArea(buffer));
+    first.Reset();
+    buffer->AddLine("still shown");
+    EXPECT_EQ(1, second->GetItemCount()) << "the area that went leaves the later one bound";
+    second.Reset();
+    buffer->AddLine("nobody listens");
+    buffer->RemoveLine(0);
+    EXPECT_EQ(nullptr, buffer->lineAdded.function);
+    EXPECT_EQ(nullptr, buffer->lineRemoved.function);
+    EXPECT_EQ(nullptr, buffer->lastLineRemoved.function);
+}
+
+}  // namespace
