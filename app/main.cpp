@@ -1,4 +1,5 @@
 // Process entry: hands the arguments to the platform main.
+#include "app/StartGame.h"
 #include "engine/app/app/ApplicationMain.h"
 #include "engine/app/app/EngineServices.h"
 #include "engine/app/render/Renderer.h"
@@ -9,9 +10,15 @@
 // here pulls it in from the engine library.
 [[gnu::used]] static int (*const g_applicationMain)() = &ApplicationMain;
 
+namespace {
+Vesk::BaseGame* MakeGame() { return new civapp::StartGame; }
+}  // namespace
+
 int main(int argc, char** argv)
 {
     Vesk::UseEngineRenderer();
-    Vesk::InstallMediaServices(Vesk::GetEngineServiceFactories());
+    Vesk::EngineServiceFactories& factories = Vesk::GetEngineServiceFactories();
+    Vesk::InstallMediaServices(factories);
+    factories.game = &MakeGame;
     return s3eMain(argc, argv);
 }

@@ -106,4 +106,23 @@ TEST(ProgramTest, RunsHeadlessForAFewFramesAndExitsZero) {
     EXPECT_TRUE(civtest::FileExists(dir / "data_ram"));
 }
 
+TEST(ProgramTest, StartsIntoTheFrameworkSceneBuiltFromItsDescription) {
+    std::string bin = civtest::BinaryDir() + "/app/civcards";
+    if (!civtest::FileExists(bin)) GTEST_SKIP() << "the program is not built";
+    civtest::TempDir dir;
+    civtest::WriteFile(dir / "app.icf", civtest::ReadFile(civtest::DataDir() + "/app.icf"));
+    civtest::WriteFile(dir / "ComponentsConf/start_scene.yaml",
+                       civtest::ReadFile(civtest::DataDir() + "/ComponentsConf/start_scene.yaml"));
+    std::string extra = std::getenv("DISPLAY") ? "" : " --s3e:DisableSurface=1";
+    std::string command = "cd '" + dir.Path() + "' && SDL_AUDIODRIVER=dummy timeout 60 '" + bin +
+                          "' --QuitAfterFrames=3" + extra + " > out.txt 2>&1";
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(0, WEXITSTATUS(status));
+    const std::string out = civtest::ReadFile(dir / "out.txt");
+    EXPECT_NE(std::string::npos, out.find("Start: scene built with 5 components from ComponentsConf/start_scene.yaml"))
+        << out;
+    EXPECT_FALSE(civtest::FileExists(dir / "data_ram/imgui_dock.yaml")) << "no debug console in an ordinary run";
+}
+
 }  // namespace

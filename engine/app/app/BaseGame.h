@@ -142,8 +142,8 @@ public:
     // setting [DUV] EnableDebugKeys=1, read by Init, or this call.
     void EnableDebugKeys(bool enabled) { m_debugKeysEnabled = enabled; }
     bool AreDebugKeysEnabled() const { return m_debugKeysEnabled; }
-    // Turns debug mode off (a debug window closed by the player).
-    void ClearDebugFlag() { m_debug = false; }
+    // Debug mode switched by the program (a debug window closed by the player).
+    void SetDebugFlag(bool on) { m_debug = on; }
 
     // --- configuration and settings ---
     // Reads name + ".yaml" (its ".v2" form first); a missing file gives an

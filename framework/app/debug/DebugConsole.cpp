@@ -167,7 +167,7 @@ void DebugConsole::DrawDebugToggle()
             m_wasVisible = false;
         } else {
             // Closed with its close box while debug mode is on.
-            if (m_game) m_game->ClearDebugFlag();
+            if (m_game) m_game->SetDebugFlag(false);
             m_wasVisible = false;
             m_popupText = "Debug Mode turned OFF";
         }

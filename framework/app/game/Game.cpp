@@ -12,6 +12,7 @@
 #include "framework/app/hotkeys/HotkeyManager.h"
 #include "framework/app/scenes/PopupScene.h"
 #include "framework/app/scenes/ReconnectScene.h"
+#include "framework/app/scenes/Scene.h"
 #include "framework/session/EventFactory.h"
 #include "framework/session/EventSession.h"
 #include "framework/session/State.h"
@@ -38,6 +39,7 @@ Game::Game() : Vesk::SceneGestureDispatcher(this)
     if (!GetHotkeyManager()) SetHotkeyManager(new HotkeyManager);
     SetSessionServices(this);
     SetSaverServices(this);
+    if (!GetWidgetShell()) SetWidgetShell(&m_widgetSide);
     if (Vesk::NetworkService* network = GetNetwork()) AttachServerLink(network->GetServerLink());
 }
 
@@ -65,6 +67,7 @@ Game::~Game()
     m_pendingStartConfig.Reset();
     m_keptEvents.clear();
     m_frameDelegates.clear();
+    if (GetWidgetShell() == &m_widgetSide) SetWidgetShell(nullptr);
     if (GetSessionServices() == this) SetSessionServices(nullptr);
     if (GetSaverServices() == this) SetSaverServices(nullptr);
 }
@@ -78,6 +81,7 @@ void Game::AttachServerLink(Vesk::ServerLink* link)
     link->RegisterListener(kDisconnectByOtherClientMsgTypeName, this, 0);
     link->RegisterListener(Vesk::kNetMessageConfigTypeName, this, 0);
     m_linkRegistered = true;
+    if (m_reconnector) m_reconnector->CheckState();
 }
 
 // --- frame ---------------------------------------------------------------------------------
@@ -327,6 +331,58 @@ bool Game::NotifyScenesDisconnected()
         if (scene && scene->OnDisconnected()) any = true;
     }
     return any;
+}
+
+// --- what the widgets reach -------------------------------------------------------------------
+
+namespace {
+Scene* CurrentFrameworkScene(Game& game)
+{
+    Vesk::BaseScene* scene = game.GetRootScene();
+    return scene && scene->IsKindOf(kSceneTypeName) ? static_cast<Scene*>(scene) : nullptr;
+}
+}  // namespace
+
+const char* Game::WidgetSide::GetDefaultFontName()
+{
+    HotkeyManager* hotkeys = GetHotkeyManager();
+    return hotkeys ? hotkeys->GetDefaultFontName() : nullptr;
+}
+
+void Game::WidgetSide::RequestDrag(Component* component, float x, float y)
+{
+    if (Scene* scene = CurrentFrameworkScene(m_game)) scene->RequestDrag(component, x, y);
+}
+
+void Game::WidgetSide::EndDrag(Component* dropTarget)
+{
+    if (Scene* scene = CurrentFrameworkScene(m_game)) scene->EndDrag(dropTarget);
+}
+
+void Game::WidgetSide::BindHotkeyAction(UIComponent* widget, const char* hotkey, const char* action)
+{
+    if (HotkeyManager* hotkeys = GetHotkeyManager()) hotkeys->BindHotkeyAction(widget, hotkey, action);
+}
+
+Vesk::StringManager* Game::WidgetSide::GetStringTable(const char* name)
+{
+    // Only a table the game object keeps: the widget holds no reference.
+    const Vesk::String key(name);
+    m_game.GetStringTable(key);
+    auto it = m_game.m_stringTables.find(key);
+    return it == m_game.m_stringTables.end() ? nullptr : it->second.Get();
+}
+
+bool Game::WidgetSide::AddFrameDelegate(FrameDelegate function, void* user)
+{
+    if (m_game.IsShuttingDown()) return false;
+    m_game.AddFrameDelegate(user, function);
+    return true;
+}
+
+void Game::WidgetSide::RemoveFrameDelegate(FrameDelegate function, void* user)
+{
+    m_game.RemoveFrameDelegate(user, function);
 }
 
 }  // namespace Duv

@@ -26,6 +26,7 @@
 #include "framework/session/EventSaver.h"
 #include "framework/session/EventSession.h"
 #include "framework/session/SessionServices.h"
+#include "framework/ui/widgets/WidgetShell.h"
 
 namespace Vesk {
 class OnlineAccount;
@@ -312,6 +313,22 @@ private:
     Vesk::RefPtr<EventSession> m_pendingSession;
     std::unique_ptr<Vesk::SupportReport> m_reportSender;
     bool m_accountsRequestPending = false;
+    // What the widgets reach of the shell.
+    class WidgetSide : public WidgetShell {
+    public:
+        explicit WidgetSide(Game& game) : m_game(game) {}
+        const char* GetDefaultFontName() override;
+        void RequestDrag(Component* component, float x, float y) override;
+        void EndDrag(Component* dropTarget) override;
+        void BindHotkeyAction(UIComponent* widget, const char* hotkey, const char* action) override;
+        Vesk::StringManager* GetStringTable(const char* name) override;
+        bool AddFrameDelegate(FrameDelegate function, void* user) override;
+        void RemoveFrameDelegate(FrameDelegate function, void* user) override;
+
+    private:
+        Game& m_game;
+    };
+    WidgetSide m_widgetSide{*this};
     ShellServices* m_services = nullptr;
     bool m_linkRegistered = false;
 };

@@ -395,9 +395,15 @@ Vesk::String Game::LobbyLine(const char* key, const std::vector<Vesk::String>& a
 {
     Vesk::RefPtr<StringManager> table = GetStringTable("lobbyStrings");
     if (!table) return fallback;
-    std::vector<Vesk::String> escaped;
-    for (const Vesk::String& arg : args) escaped.push_back(Escaped(arg));
-    return table->GetString(key, escaped);
+    // The texts fill "[s]", "[s1]", "[s2]" in order.
+    Vesk::String e[3];
+    for (size_t i = 0; i < args.size() && i < 3; ++i) e[i] = Escaped(args[i]);
+    switch (args.size()) {
+        case 0: return table->GetString(key);
+        case 1: return table->GetString(key, e[0]);
+        case 2: return table->GetString(key, e[0], e[1]);
+        default: return table->GetString(key, e[0], e[1], e[2]);
+    }
 }
 
 Vesk::String Game::ShowSessionStarted(Vesk::Config* info)

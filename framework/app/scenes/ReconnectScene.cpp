@@ -198,9 +198,12 @@ bool ReconnectScene::OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* 
     if (sender && sender == static_cast<Vesk::GestureAccepter*>(m_reconnectButton.Get())) {
         if (tap) {
             Vesk::RefPtr<ReconnectScene> hold(this);
+            // The reset reports a loss, which would show the window again:
+            // the overlay turns to waiting after it.
+            if (m_owner) m_owner->ResetConnection();
+            m_indicatorPending = false;
             if (m_indicator) m_indicator->SetVisible(true);
             if (m_window) m_window->SetVisible(false);
-            if (m_owner) m_owner->ResetConnection();
         }
         return true;
     }

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/app/input/Gesture.h"
@@ -108,7 +109,7 @@ public:
 class FakeShellServices : public Duv::ShellServices {
 public:
     bool HasActiveProfile() override { return hasProfile; }
-    Vesk::String GetActiveProfileDirectory() override { return hasProfile ? Vesk::String("profiles/Ann/") : ""; }
+    Vesk::String GetActiveProfileDirectory() override { return hasProfile ? profileDir : Vesk::String(""); }
     Vesk::OnlineAccount* GetActiveOnlineAccount() override { return hasProfile ? account.Get() : nullptr; }
     bool IsActiveProfileLinked() override { return hasProfile && linked; }
     bool IsActiveProfileOffline() override { return offline; }
@@ -153,8 +154,21 @@ public:
         return true;
     }
 
+    bool PostAccountForm(const char* path, const std::vector<std::pair<Vesk::String, Vesk::String>>& fields,
+                         FormReply answer) override
+    {
+        log.push_back(std::string("post ") + path);
+        formFields = fields;
+        reply = answer;
+        return true;
+    }
+    void CancelAccountForm() override { log.push_back("cancel post"); }
+
     bool hasProfile = true;
+    Vesk::String profileDir = "profiles/Ann/";
     bool linked = true;
+    std::vector<std::pair<Vesk::String, Vesk::String>> formFields;
+    FormReply reply;
     bool offline = false;
     RefPtr<Vesk::OnlineAccount> account;
     uint64_t storeUser = 0;
@@ -187,6 +201,11 @@ public:
         m_log.push_back("create session " + std::to_string(d.sessionId));
         RefPtr<ShellSession> session(new ShellSession(sessionLog, d.sessionId));
         return session;
+    }
+    RefPtr<Duv::EventSession> CreateEventSessionFromFile(const Vesk::String& name) override
+    {
+        m_log.push_back(std::string("session from file ") + name.CStr());
+        return nullptr;
     }
     void OnSessionLoadError(Vesk::Config*) override { m_log.push_back("load error"); }
     void OnSessionConfigApplied() override { m_log.push_back("config applied"); }
@@ -248,7 +267,41 @@ public:
         commands.push_back(code);
         return 1;
     }
+    bool Update(float dtMs) override
+    {
+        updates.push_back(dtMs);
+        return Duv::Scene::Update(dtMs);
+    }
+    bool OnDisconnected() override
+    {
+        ++disconnects;
+        return false;
+    }
     std::vector<int32_t> commands;
+    std::vector<float> updates;
+    int disconnects = 0;
+};
+
+// A session state that writes down the input it is given.
+class InputState : public Duv::State {
+public:
+    InputState(Duv::EventSession* session, Log& log) : Duv::State(session), m_log(log) {}
+    // Waits for the player: the session does not step it again in a frame.
+    bool AcceptsEvents() override { return true; }
+    bool HandleComponentInput(Duv::Component* component, const Vesk::GestureEvent& event) override
+    {
+        m_log.push_back(std::string("component input ") + event.GetTypeName());
+        return takeComponentInput;
+    }
+    bool HandleInput(Duv::Component* component, const Vesk::GestureEvent& event) override
+    {
+        m_log.push_back(std::string("input ") + event.GetTypeName());
+        return true;
+    }
+    bool takeComponentInput = false;
+
+private:
+    Log& m_log;
 };
 
 // Platform modules, file drives on private folders, and the game object
@@ -267,10 +320,12 @@ protected:
         services.account = link.account;
         game->AttachServerLink(&link);
         game->SetShellServices(&services);
+        game->LoadConfig("config");
         ASSERT_TRUE(game->Init());
     }
     void TearDown() override
     {
+        state.Reset();
         game->SetShuttingDown();
         game->ReleaseAll();
         game.Reset();
@@ -289,7 +344,9 @@ protected:
     template <class T = TestScene>
     RefPtr<T> ShowScene(T* scene = nullptr)
     {
-        RefPtr<T> made(scene ? scene : new T);
+        RefPtr<T> made(scene);
+        if constexpr (std::is_default_constructible_v<T>)
+            if (!made) made = new T;
         game->SetRootScene(made);
         Frame(0);
         return made;
@@ -310,6 +367,16 @@ protected:
         return Gesture(tap, x, y);
     }
     Duv::HotkeyManager& Hotkeys() { return *Duv::GetHotkeyManager(); }
+    // An event session made current, with a state that logs its input.
+    RefPtr<ShellSession> StartSession(int32_t id, float speedFactor = 1.0f)
+    {
+        RefPtr<ShellSession> session(new ShellSession(sessionLog, id));
+        game->SetEventSession(session, true);
+        state = new InputState(session, log);
+        state->speedFactor = speedFactor;
+        session->SetState(state, 0);
+        return session;
+    }
 
     civtest::TempDir rom, ram;
     civtest::QuietFileDrives drives;
@@ -317,6 +384,8 @@ protected:
     FakeLink link;
     FakeShellServices services;
     RefPtr<TestGame> game;
+    civtest::SessionLog sessionLog;
+    RefPtr<InputState> state;
 };
 
 }  // namespace shelltest
