@@ -63,7 +63,11 @@ TableBinding::~TableBinding() { m_notifier.Unsubscribe(this); }
 Duv::Card* TableBinding::ViewOf(CardInstance* card)
 {
     Duv::Card* view = m_views.GetCardView(card);
-    if (view) view->SetFacing(card->GetFacing());
+    if (!view) return nullptr;
+    // Decks and hands place their cards by the centre; a card that keeps
+    // that anchor in a slot too slides between them without a jump.
+    view->SetByCenter(true);
+    view->SetFacing(card->GetFacing());
     return view;
 }
 

@@ -1,7 +1,8 @@
 // Components that follow the table model: a deck that takes the model's
 // order after deals and shuffles without drawing from the generator itself,
 // a card that turns over when it moves to a face-up deck, the card row's
-// slots with a card sliding from one position to another, hands in the
+// slots with a card sliding from one position to another, cards dealt from
+// a deck into the row and drafted on into a hand without a jump, hands in the
 // model's order with each card's own facing, and token banks following
 // their counts.
 #include "engine/app/app/BaseGame.h"
@@ -158,6 +159,65 @@ TEST_F(TableBindingTest, RowCardsSlideFromSlotToSlot)
     Frame(250);
     Frame(16);
     EXPECT_NEAR(100, view->DisplayedLocalToWorld(0, 0).x, 0.5);
+}
+
+TEST_F(TableBindingTest, DealtCardsSlideIntoTheRowAndDraftedCardsOnIntoTheHand)
+{
+    // The centre of a card on screen, as drawn.
+    auto centre = [](Duv::Card* card) { return card->DisplayedLocalToWorld(50, 75); };
+    const int listeners = notifier.GetListenerCount();
+    {
+        DeckModel deck(Zov::TableDeckId::Civil(1), &notifier);
+        Zov::CardRowModel row(&notifier);
+        Zov::HandModel hand(0, &notifier);
+        for (int i = 0; i < 3; ++i) deck.AddCardOnTop(NewCard("D" + std::to_string(i)).Get());
+        CardInstanceRef heldCard = NewCard("R5");
+        row.PlaceCard(heldCard.Get(), 5);
+        std::vector<Duv::CardSlot*> slots;
+        for (int i = 0; i < 13; ++i) slots.push_back(Place(new Duv::CardSlot, 100.0f + 120 * i, 500, 100, 150));
+        Duv::CardDeck* deckView = Place(new Duv::CardDeck, 0, 0, 200, 200);
+        Duv::PlayerHand* handView = Place(new Duv::PlayerHand, 0, 1000, 1000, 300);
+        Zov::DeckBinding deckBinding(notifier, views, deck, deckView);
+        Zov::CardRowBinding rowBinding(notifier, views, row, slots);
+        Zov::HandBinding handBinding(notifier, views, hand, false, handView, nullptr);
+        EXPECT_EQ(listeners + 3, notifier.GetListenerCount());
+        Frame();
+
+        CardInstanceRef top = deck.GetCards().back();
+        Duv::Card* view = View(top);
+        const Duv::Vec2f onDeck = centre(view);
+        EXPECT_NEAR(100 - 0.4f, onDeck.x, 0.01) << "the top card of three";
+        EXPECT_EQ(3, row.DealFromDeck(deck));
+        EXPECT_TRUE(deckView->IsEmpty());
+        EXPECT_EQ(view, slots[0]->GetCard()) << "the top card is dealt first";
+        EXPECT_EQ(Duv::kFacingUp, view->GetFacing());
+        Frame(16);
+        EXPECT_NEAR(onDeck.x, centre(view).x, 2) << "it starts where the deck showed it";
+        EXPECT_NEAR(onDeck.y, centre(view).y, 2);
+        EXPECT_FALSE(view->ShowsFront(view->GetShownFacing())) << "still its back";
+        Frames(30, 50);
+        EXPECT_TRUE(view->ShowsFront(view->GetShownFacing())) << "turned over on the way";
+        EXPECT_NEAR(150.5f, centre(view).x, 0.01) << "in the middle of its slot";
+        EXPECT_NEAR(575.5f, centre(view).y, 0.01);
+
+        // A card the row held when bound, taken into the hand: it leaves its
+        // slot without a jump and slides to the hand's single place (a card
+        // of 100 x 150 in a hand 300 high: scale 2).
+        Duv::Card* held = View(heldCard);
+        const Duv::Vec2f inSlot = centre(held);
+        EXPECT_NEAR(750.5f, inSlot.x, 0.01);
+        hand.InsertCard(row.DetachCard(heldCard.Get()).Get());
+        EXPECT_EQ(nullptr, slots[5]->GetCard());
+        EXPECT_EQ(held, handView->GetCard(0));
+        Frame(16);
+        EXPECT_NEAR(inSlot.x, centre(held).x, 2) << "no jump when the slot lets it go";
+        EXPECT_NEAR(inSlot.y, centre(held).y, 2);
+        Frames(30, 50);
+        EXPECT_NEAR(500, centre(held).x, 0.01);
+        EXPECT_NEAR(1150, centre(held).y, 0.01);
+        EXPECT_NEAR(2, held->GetDisplayed().scaleX, 1e-4);
+    }
+    EXPECT_EQ(listeners, notifier.GetListenerCount()) << "bindings that go stop listening";
 }
 
 TEST_F(TableBindingTest, HandsShowTheModelsOrderWithEachCardsOwnFacing)
