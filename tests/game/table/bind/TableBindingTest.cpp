@@ -70,7 +70,7 @@ TEST_F(TableBindingTest, ADeckShowsTheModelsOrderAndNeverShufflesItself)
     Duv::CardDeck* deck = Place(new Duv::CardDeck, 100, 100, 200, 200);
     Zov::DeckBinding binding(notifier, views, model, deck);
     EXPECT_EQ(1, deck->GetCardCount()) << "what the deck held when bound";
-    for (int i = 0; i < 7; ++i) model.AddCardOnTop(NewCard("C" + std::to_string(i)).Get());
+    for (int i = 0; i < 7; ++i) model.AddCardOnTop(NewCard(std::string("C") += std::to_string(i)).Get());
     model.AddCardAtBottom(NewCard("bottom").Get());
     EXPECT_EQ(Views(model), Shown(*deck));
 
@@ -170,7 +170,7 @@ TEST_F(TableBindingTest, DealtCardsSlideIntoTheRowAndDraftedCardsOnIntoTheHand)
         DeckModel deck(Zov::TableDeckId::Civil(1), &notifier);
         Zov::CardRowModel row(&notifier);
         Zov::HandModel hand(0, &notifier);
-        for (int i = 0; i < 3; ++i) deck.AddCardOnTop(NewCard("D" + std::to_string(i)).Get());
+        for (int i = 0; i < 3; ++i) deck.AddCardOnTop(NewCard(std::string("D") += std::to_string(i)).Get());
         CardInstanceRef heldCard = NewCard("R5");
         row.PlaceCard(heldCard.Get(), 5);
         std::vector<Duv::CardSlot*> slots;
