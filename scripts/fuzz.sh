@@ -16,6 +16,8 @@ targets=(fuzz_config_yaml:yaml fuzz_config_xml:xml fuzz_config_binary:binary fuz
   fuzz_game_event:game_event fuzz_session_config:session_config)
 # Settings, bracket expressions, archives, card data and audio files
 targets+=(fuzz_icf:icf fuzz_brackets:brackets fuzz_unzip:unzip fuzz_cards:cards fuzz_audio:audio)
+# Skeleton files
+targets+=(fuzz_skeleton:skeleton)
 cmake --build "$FUZZ_DIR" -j"$(nproc)" --target "${targets[@]%%:*}"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT

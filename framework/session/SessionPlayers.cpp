@@ -1,6 +1,12 @@
 #include "framework/session/SessionPlayers.h"
 
+#include "engine/core/NameTables.h"
+
 namespace Duv {
+
+uint32_t Player::GetColor() const { return Vesk::GetColorValue(colourIndex); }
+
+Vesk::String Player::GetColorName() const { return Vesk::GetColorName(colourIndex); }
 
 CountDownTimer& Player::GetTimer()
 {

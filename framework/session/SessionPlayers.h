@@ -17,15 +17,30 @@ class Player : public Vesk::Player {
 public:
     explicit Player(Vesk::GameSession* session) : Vesk::Player(session) {}
 
+    // The colour of the fixed palette of eleven (1 red ... 11 cyan), packed
+    // 0xAABBGGRR; white for none (0) or any other index.
+    virtual uint32_t GetColor() const;
+    virtual void SetColorIndex(int32_t index) { colourIndex = index; }
+    int32_t GetColorIndex() const { return colourIndex; }
+    // "red" ... "cyan", "none" for any other index.
+    Vesk::String GetColorName() const;
+
+    // The account that plays the seat, as the lobby numbers accounts; -1 none.
+    void SetUserId(int32_t id) { m_accountUserId = id; }
+    int32_t GetUserId() const { return m_accountUserId; }
+
     // Created on first use.
     CountDownTimer& GetTimer();
     bool HasTimer() const { return m_timer != nullptr; }
+    void EnsureTimer() { GetTimer(); }
 
     int32_t colourIndex = 0;
+    // The avatar picture's name, set when an account takes the seat.
     Vesk::String avatar;
 
 private:
     Vesk::RefPtr<CountDownTimer> m_timer;
+    int32_t m_accountUserId = -1;
 };
 
 // One row of the friends list's game tab.

@@ -41,3 +41,7 @@ set(CIV_AUDIO_FUZZ_SOURCES)
 civ_fuzz_sources(CIV_AUDIO_FUZZ_SOURCES platform/linux s3eAudioFormat s3eAudioDecoder)
 civ_add_input_fuzzer(fuzz_audio audio AudioFuzzer.cpp LIBS dep::vorbisfile dep::mpg123
   SOURCES ${CIV_AUDIO_FUZZ_SOURCES})
+# Skeleton files of the skeletal animations.
+set(CIV_SKELETON_FUZZ_SOURCES)
+civ_fuzz_sources(CIV_SKELETON_FUZZ_SOURCES framework/ui/skeleton SkeletonData SkeletonJson Skeleton)
+civ_add_input_fuzzer(fuzz_skeleton skeleton SkeletonFuzzer.cpp LIBS dep::rapidjson SOURCES ${CIV_SKELETON_FUZZ_SOURCES})

@@ -128,8 +128,10 @@ void Area::ApplyMask(Vesk::Renderer& context)
     Vesk::Texture* texture = mask.GetTexture();
     const Vesk::Vec2* uv = texture ? texture->GetUVs() : nullptr;
     const float w = mask.GetDisplayed().width, h = mask.GetDisplayed().height;
+    // The mask covers its own rectangle only: outside it nothing shows, so a
+    // mask that slides off an area (a progress bar's fill) hides what it left.
     context.SetMask(texture, mask.GetDrawMatrix(true).ToMatrix44(), 0, 0, w, h, uv ? uv[0].x : 0, uv ? uv[0].y : 0,
-                    uv ? uv[2].x : 1, uv ? uv[2].y : 1, 0);
+                    uv ? uv[2].x : 1, uv ? uv[2].y : 1, 1);
 }
 
 void Area::ComputePatches(float columns[3], float rows[3], int& rowCount) const

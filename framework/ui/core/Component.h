@@ -344,6 +344,10 @@ protected:
     void MarkHalfExtentsDirty() { m_halfExtentsDirty = true; }
     // Logical and displayed transforms and colours, as a new parent gives.
     void MarkAllDirty();
+    // For classes that animate properties of their own on the main timeline
+    // (made on first use) and write them into the displayed values.
+    Vesk::AnimTimeline& GetMainTimeline() { return MainTimeline(); }
+    ComponentGeometry& DisplayedGeometry() { return m_shown; }
 
 private:
     struct Matrices {

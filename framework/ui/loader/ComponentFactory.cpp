@@ -12,6 +12,7 @@
 #include "framework/ui/widgets/UICheckBox.h"
 #include "framework/ui/widgets/UIInputBox.h"
 #include "framework/ui/widgets/UITextButton.h"
+#include "framework/ui/web/WebViewArea.h"
 #include "framework/ui/widgets/WidgetSetters.h"
 
 namespace Duv {
@@ -47,6 +48,7 @@ ComponentFactory::ComponentFactory()
     Register("DUVUICheckBox", &Make<UICheckBox>);
     Register("DUVUIInputBox", &Make<UIInputBox>);
     Register("DUVUITextButton", &Make<UITextButton>);
+    Register("DUVWebViewArea", &Make<WebViewArea>);
     Register("DUVUIScrollArea", &Make<UIScrollArea>);
     Register("DUVUIDropdown", &MakeDropdown);
 }
@@ -84,6 +86,8 @@ ComponentUpdaterFactory::ComponentUpdaterFactory()
     Register("DUVUITextButton", &MakeSetter<UITextButtonSetter>);
     Register("DUVUIDropdown", &MakeSetter<UIDropdownSetter>);
     Register("DUVUIScrollArea", &MakeSetter<UIScrollAreaSetter>);
+    // The web view area takes the Area keys only.
+    Register("DUVWebViewArea", &MakeSetter<AreaSetter>);
 }
 
 ComponentUpdaterFactory::~ComponentUpdaterFactory() = default;

@@ -76,8 +76,6 @@ public:
     void MarkRemoved() override;
     virtual bool IsLocalPlayer() const;
 
-    int GetColorIndex() const { return colourIndex; }
-    void SetColorIndex(int index) { colourIndex = index; }
     // The seat index that change items store
     int GetSeatIndex() const { return GetId(); }
 

@@ -11,7 +11,13 @@ DeckModel::~DeckModel() = default;
 void DeckModel::SetCardsFacing(int facing)
 {
     m_cardsFacing = facing;
-    for (const CardInstanceRef& card : m_cards) card->SetFacing(facing);
+    // Views turn the cards that changed over.
+    for (size_t i = 0; i < m_cards.size(); ++i) {
+        CardInstance* card = m_cards[i].Get();
+        if (card->GetFacing() == facing) continue;
+        card->SetFacing(facing);
+        NoticeCard(TableNotice::CardChanged, card, (int)i);
+    }
 }
 
 void DeckModel::AddCardOnTop(CardInstance* card)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Random.h"
+#include "engine/core/Shuffle.h"
 #include "game/table/model/CardInstance.h"
 
 namespace Zov {
@@ -32,20 +33,11 @@ inline int Military(int age) { return MilitaryA + age; }
 inline int MilitaryDiscard(int age) { return MilitaryDiscardA + age; }
 }  // namespace TableDeckId
 
-// The game's shuffle: for i from 1 to n - 1, j = trunc(next float * (i + 1))
-// computed in single precision, then entries i and j swap. A generator value
-// of exactly 1.0 would name the entry past the end on the last step; that
-// one draw keeps the entry in place instead.
+// The game's shuffle (Vesk::ShuffleInDrawOrder).
 template <class T>
 void ShuffleDeckOrder(std::vector<T>& entries, Vesk::Random& random)
 {
-    const size_t n = entries.size();
-    for (size_t i = 1; i < n; ++i) {
-        const float product = random.NextFloat() * static_cast<float>(i + 1);
-        size_t j = static_cast<size_t>(product);
-        if (j >= n) j = i;
-        if (j != i) std::swap(entries[i], entries[j]);
-    }
+    Vesk::ShuffleInDrawOrder(entries, random);
 }
 
 class DeckModel {
@@ -58,7 +50,8 @@ public:
     int GetId() const { return m_id; }
     void SetNotifier(TableNotifier* notifier) { m_notifier = notifier; }
 
-    // The facing every card takes on entering (face down unless set).
+    // The facing every card takes on entering (face down unless set); a
+    // change turns the cards already in the deck, each with a notice.
     int GetCardsFacing() const { return m_cardsFacing; }
     void SetCardsFacing(int facing);
 

@@ -1,0 +1,46 @@
+#include "framework/ui/cards/CompositeCard.h"
+
+#include "framework/ui/core/Area.h"
+
+namespace Duv {
+
+CompositeCard::CompositeCard() : m_front(new Area(kBackgroundImage)), m_back(new Area(kBackgroundImage))
+{
+    AddChild(m_front);
+    m_front->SetVisible(false);
+    AddChild(m_back);
+}
+
+CompositeCard::~CompositeCard() = default;
+
+void CompositeCard::SetFrontImage(const char* name) { m_front->SetTexture(LoadImage(name)); }
+
+void CompositeCard::SetFrontTexture(Vesk::Texture* texture) { m_front->SetTexture(texture); }
+
+void CompositeCard::SetBackImage(const char* name) { m_back->SetTexture(LoadImage(name)); }
+
+void CompositeCard::SetBackTexture(Vesk::Texture* texture) { m_back->SetTexture(texture); }
+
+void CompositeCard::SetSize(float width, float height)
+{
+    Card::SetSize(width, height);
+    m_front->SetSize(width, height);
+    m_back->SetSize(width, height);
+}
+
+void CompositeCard::DrawSelf(Vesk::Renderer&) { UpdateFaces(); }
+
+void CompositeCard::UpdateFaces()
+{
+    const bool front = ShowsFront(GetShownFacing());
+    m_front->SetVisible(front);
+    m_back->SetVisible(!front);
+}
+
+void CompositeCard::AddToFront(Component* component) { m_front->AddChild(component); }
+
+void CompositeCard::AddToBack(Component* component) { m_back->AddChild(component); }
+
+void CompositeCard::AddToFrontAt(Component* component, float x, float y) { m_front->AddChildAt(component, x, y); }
+
+}  // namespace Duv

@@ -1,0 +1,48 @@
+#pragma once
+// An area built of named image parts, from a layered picture (".psd": one
+// part per layer at the layer's place) or a small YAML description
+// (".yaml": the area itself and its "children"). Parts are found by name
+// and scale with the area when it is resized.
+#include <vector>
+
+#include "framework/ui/core/Area.h"
+
+namespace Vesk {
+class Config;
+}
+
+namespace Duv {
+
+inline constexpr char kMultiAreaTypeName[] = "MultiArea";
+
+class MultiArea : public Area {
+public:
+    MultiArea();
+    // ".psd" or ".yaml"; any other name builds nothing.
+    explicit MultiArea(const char* description);
+    ~MultiArea() override;
+
+    bool IsKindOf(const char* typeName) const override;
+    const char* GetTypeName() const override { return kMultiAreaTypeName; }
+
+    // The layered picture's form; false when the document is missing.
+    bool Load(const char* document);
+    void AppendPart(Component* part);
+    void AddPart(Component* part, float x, float y);
+    // The first part of that name, or null.
+    Component* FindPart(const char* name) const;
+    void ClearParts();
+    const std::vector<Vesk::RefPtr<Component>>& GetParts() const { return m_parts; }
+    Vesk::Config* GetDescription() const { return m_description; }
+
+    // The parts' sizes and places scale with the area (not from a size of 0).
+    void SetSize(float width, float height) override;
+
+private:
+    void LoadDescription(const char* path);
+
+    std::vector<Vesk::RefPtr<Component>> m_parts;
+    Vesk::RefPtr<Vesk::Config> m_description;
+};
+
+}  // namespace Duv
