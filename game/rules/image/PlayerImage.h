@@ -814,5 +814,8 @@ void SoftAssert(bool condition, const Vesk::String& message);
 int GetHimejiBonus(bool rulesFlag);
 // 1, 3 and 6 for 1, 2, 3; else 0
 int TriangularBonus(int n);
+// A scenario's "cultureThirded" start setting applied to a culture rate:
+// 0 none of it, 1 a third, 2 two thirds (rounded); other values leave it
+int ThirdedCulture(int culture, int setting);
 
 }  // namespace Zov

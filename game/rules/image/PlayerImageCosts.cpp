@@ -438,6 +438,14 @@ int GetHimejiBonus(bool rulesFlag)
     return himeji ? himeji->GetGenericEffect(0) : 0;
 }
 
+int ThirdedCulture(int culture, int setting)
+{
+    if (setting == 0) return 0;
+    if (setting == 1) return (culture + 1) / 3;
+    if (setting == 2) return (2 * culture + 1) / 3;
+    return culture;
+}
+
 int TriangularBonus(int n)
 {
     switch (n) {

@@ -398,12 +398,7 @@ int PlayerImage::ComputeCulture(bool explain) const
     if (HasStartSetting("cultureThirded")) {
         const int v = env.GetStartSettingValue(player, "cultureThirded");
         x.AddKeyLine(Vesk::String::Format("det-cult-scenario-thirded%d", v));
-        if (v == 0)
-            t = 0;
-        else if (v == 1)
-            t = (t + 1) / 3;
-        else if (v == 2)
-            t = (2 * t + 1) / 3;
+        t = ThirdedCulture(t, v);
     }
     if (x.On() && leader) {
         const Vesk::String name = leader->GetColoredName();

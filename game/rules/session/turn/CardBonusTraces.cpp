@@ -51,12 +51,7 @@ int CultureRateWithExtra(const PlayerImage& board, int extra)
     if (env.GetRulesVersion() >= kRulesCultureFloor && t < 0) t = 0;
     if (env.HasStartSetting(board.player, "cultureThirded")) {
         const int v = env.GetStartSettingValue(board.player, "cultureThirded");
-        if (v == 0)
-            t = 0;
-        else if (v == 1)
-            t = (t + 1) / 3;
-        else if (v == 2)
-            t = (2 * t + 1) / 3;
+        t = ThirdedCulture(t, v);
     }
     return t;
 }
