@@ -8,5 +8,7 @@ bash scripts/build.sh
 [ "${CIV_SKIP_FUZZ:-0}" = 1 ] || bash scripts/fuzz.sh
 export SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null LIBGL_ALWAYS_SOFTWARE=1
 cd "${BUILD_DIR:-build}"
-xvfb-run -a -s "-screen 0 1280x1024x24" \
+# -noreset: the server must not reset when its last client leaves, or a test
+# connecting during the reset loses its connection (SIGPIPE) under parallel runs.
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
   ctest --output-on-failure -j"$(nproc)" --timeout 300 "$@"
