@@ -17,7 +17,7 @@
 #include "game/table/model/TableModel.h"
 #include "tests/game/session/GameSessionFixture.h"
 
-namespace turntest {
+namespace sessionturn {
 
 using Zov::CardDefinition;
 using Zov::CardInstance;
@@ -217,4 +217,4 @@ inline Duv::Component* FakeComponent(int n)
     return reinterpret_cast<Duv::Component*>(&components[n]);
 }
 
-}  // namespace turntest
+}  // namespace sessionturn

@@ -125,7 +125,8 @@ TEST_F(PlayerHandTest, TheSelectedCardRisesByItsLift)
     // (0.5 - 0) x 1.6 x 150 x 0.2 = 24 below its place on the arc.
     EXPECT_NEAR(144.027f, hand->GetCard(2)->GetY(), 0.01);
     EXPECT_NEAR(129.926f, hand->GetCard(1)->GetY(), 0.01);
-    hand->SelectCard(new Card);
+    RefPtr<Card> fromElsewhere(new Card);
+    hand->SelectCard(fromElsewhere);
     EXPECT_EQ(-1, hand->GetSelectedIndex()) << "a card from elsewhere clears the selection";
 }
 
@@ -146,7 +147,8 @@ TEST_F(PlayerHandTest, InsertedCardsAreDrawnAboveTheirLeftNeighbour)
     hand->InsertCard(d, 1);
     hand->InsertCard(a, 0);
     hand->InsertCard(c, 2);
-    hand->InsertCard(NewCard(), 9);  // out of range: ignored
+    RefPtr<Card> outOfRange(NewCard());
+    hand->InsertCard(outOfRange, 9);  // out of range: ignored
     std::string list, children;
     for (const auto& card : hand->GetCards()) list += card->GetName().CStr();
     for (const auto& child : hand->GetChildren()) children += child->GetName().CStr();
@@ -168,7 +170,8 @@ TEST_F(PlayerHandTest, RemovingDetachesAndUnscalesEvenACardFromElsewhere)
     EXPECT_EQ(nullptr, hand->TakeCard(5).Get());
 
     Duv::Component* elsewhere = Add(new Duv::Component);
-    Card* stranger = Add(NewCard(), elsewhere);
+    // Held here: taking it from its parent releases the parent's hold.
+    RefPtr<Card> stranger(Add(NewCard(), elsewhere));
     stranger->SetScale(3, 3);
     hand->RemoveCard(stranger);
     EXPECT_EQ(nullptr, stranger->GetParent());

@@ -3,7 +3,7 @@
 // leaders', wonders' and pacts' end-of-turn lines and the end-of-game form.
 #include "tests/game/session/TurnTestSupport.h"
 
-namespace turntest {
+namespace sessionturn {
 namespace {
 
 class BoardTraceTest : public TurnTest {
@@ -200,4 +200,4 @@ TEST_F(BoardTraceTest, WondersAndPactsOfTheTurnsEnd)
 }
 
 }  // namespace
-}  // namespace turntest
+}  // namespace sessionturn

@@ -4,7 +4,7 @@
 // feat that two rows advance every time they run.
 #include "tests/game/session/TurnTestSupport.h"
 
-namespace turntest {
+namespace sessionturn {
 namespace {
 
 class CardBonusTracesTest : public TurnTest {
@@ -118,4 +118,4 @@ TEST_F(CardBonusTracesTest, ScienceLeadersAndMachuPicchu)
 }
 
 }  // namespace
-}  // namespace turntest
+}  // namespace sessionturn

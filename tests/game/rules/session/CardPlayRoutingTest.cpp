@@ -5,7 +5,7 @@
 #include "game/session/states/EventEvaluation.h"
 #include "tests/game/session/TurnTestSupport.h"
 
-namespace turntest {
+namespace sessionturn {
 namespace {
 
 using namespace Zov;
@@ -189,4 +189,4 @@ TEST_F(CardPlayRoutingTest, TheTradeRoutesAreOfferedAndTheChoiceKeptOnTheAction)
 }
 
 }  // namespace
-}  // namespace turntest
+}  // namespace sessionturn

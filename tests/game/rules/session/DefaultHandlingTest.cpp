@@ -3,7 +3,7 @@
 // state's input slots.
 #include "tests/game/session/TurnTestSupport.h"
 
-namespace turntest {
+namespace sessionturn {
 namespace {
 
 using namespace Zov;
@@ -323,4 +323,4 @@ TEST_F(InputRoutingTest, HoveringOverAHandHighlightsTheCardAndLeavingClearsIt)
 }
 
 }  // namespace
-}  // namespace turntest
+}  // namespace sessionturn

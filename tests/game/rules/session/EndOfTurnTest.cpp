@@ -5,7 +5,7 @@
 #include "game/session/states/EconomyAndUpdate.h"
 #include "tests/game/session/TurnTestSupport.h"
 
-namespace turntest {
+namespace sessionturn {
 namespace {
 
 using namespace Zov;
@@ -137,4 +137,4 @@ TEST_F(EndOfTurnTest, ALocalGameWritesNothingForTheLobby)
 }
 
 }  // namespace
-}  // namespace turntest
+}  // namespace sessionturn

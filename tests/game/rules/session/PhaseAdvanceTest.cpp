@@ -5,7 +5,7 @@
 #include "game/session/states/ShowInfoDialogState.h"
 #include "tests/game/session/TurnTestSupport.h"
 
-namespace turntest {
+namespace sessionturn {
 namespace {
 
 using namespace Zov;
@@ -156,4 +156,4 @@ TEST_F(PhaseAdvanceRulesTest, OnlyACompletedAgeThreeWonderShowsItsScoring)
 }
 
 }  // namespace
-}  // namespace turntest
+}  // namespace sessionturn

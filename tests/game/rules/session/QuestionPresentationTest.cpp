@@ -3,7 +3,7 @@
 // on the table or a dialog), with the small routines around it.
 #include "tests/game/session/TurnTestSupport.h"
 
-namespace turntest {
+namespace sessionturn {
 namespace {
 
 using namespace Zov;
@@ -181,4 +181,4 @@ TEST_F(QuestionPresentationTest, FinishingAnAnswerResolvesTheQuestionOrMovesToIt
 }
 
 }  // namespace
-}  // namespace turntest
+}  // namespace sessionturn

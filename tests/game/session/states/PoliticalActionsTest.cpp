@@ -8,7 +8,7 @@
 #include "game/session/states/ShowInfoDialogState.h"
 #include "tests/game/session/TurnTestSupport.h"
 
-namespace turntest {
+namespace sessionturn {
 namespace {
 
 using namespace Zov;
@@ -556,4 +556,4 @@ TEST_F(PoliticalActionsTest, APactOfferPutsTheQuestionToThePartnerAndCancellingA
 }
 
 }  // namespace
-}  // namespace turntest
+}  // namespace sessionturn

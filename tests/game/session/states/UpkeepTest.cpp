@@ -6,7 +6,7 @@
 #include "game/session/states/InitPlayerRound.h"
 #include "tests/game/session/TurnTestSupport.h"
 
-namespace turntest {
+namespace sessionturn {
 namespace {
 
 namespace Area = Zov::Area;
@@ -404,4 +404,4 @@ TEST_F(HandOverTest, ATapCutsTheCurrentDelay)
 }
 
 }  // namespace
-}  // namespace turntest
+}  // namespace sessionturn
