@@ -456,11 +456,9 @@ void TreeNode::AddUpgradeMoves(bool flag, bool discount)
             if (discount && !I.CanUseLeaderLabDiscount(target)) continue;
             if (!I.CanUpgradeTo(target, true)) continue;
             const int area = target->GetBuildingKind();
-            // Action cards suit production and urban buildings, never units.
             std::vector<int> kinds;
-            if (target->IsProductionTech() || target->IsUrbanTech()) kinds.push_back(ActionEfficientUpgrade);
-            if (target->IsProductionTech()) kinds.push_back(ActionRichLand);
-            if (target->IsUrbanTech()) kinds.push_back(ActionUrbanGrowth);
+            for (int actionKind : {ActionEfficientUpgrade, ActionRichLand, ActionUrbanGrowth})
+                if (ActionSuitsUpgrade(target, actionKind)) kinds.push_back(actionKind);
             for (int age = 0; age < target->GetAge() && age < 3; ++age) {
                 const TechSlot& from = I.Slot(area, age);
                 if (!from.inPlay || !from.card || from.aiMark) continue;

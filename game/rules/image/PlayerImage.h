@@ -817,5 +817,8 @@ int TriangularBonus(int n);
 // A scenario's "cultureThirded" start setting applied to a culture rate:
 // 0 none of it, 1 a third, 2 two thirds (rounded); other values leave it
 int ThirdedCulture(int culture, int setting);
+// Whether an action card of the kind may pay for an upgrade to the building:
+// production and urban buildings each take their own kind or an efficient upgrade
+bool ActionSuitsUpgrade(const CardDefinition* target, int actionKind);
 
 }  // namespace Zov

@@ -26,6 +26,13 @@ bool Buildable(const PlayerImage& image, const CardDefinition* card)
 
 }  // namespace
 
+bool ActionSuitsUpgrade(const CardDefinition* target, int actionKind)
+{
+    if (target->IsProductionTech()) return actionKind == ActionRichLand || actionKind == ActionEfficientUpgrade;
+    if (target->IsUrbanTech()) return actionKind == ActionUrbanGrowth || actionKind == ActionEfficientUpgrade;
+    return false;
+}
+
 Transaction& PlayerImage::UpgradingTransaction(Transaction& transaction, const CardDefinition* source,
                                                const CardDefinition* target, const CardDefinition* actionCard,
                                                int actionCardIndex, bool useLeaderAbility, bool explain,
@@ -35,11 +42,8 @@ Transaction& PlayerImage::UpgradingTransaction(Transaction& transaction, const C
 
     if (useLeaderAbility) buildDiscount = true;
     bool fits = !actionCard;
-    if (actionCard && target) {
-        const int kind = actionCard->IsActionCard() ? actionCard->GetActionKind() : ActionNone;
-        if (target->IsProductionTech()) fits = kind == ActionRichLand || kind == ActionEfficientUpgrade;
-        if (target->IsUrbanTech()) fits = kind == ActionUrbanGrowth || kind == ActionEfficientUpgrade;
-    }
+    if (actionCard && target)
+        fits = ActionSuitsUpgrade(target, actionCard->IsActionCard() ? actionCard->GetActionKind() : ActionNone);
     session.SoftAssert(fits, Vesk::String("UpgradingTransaction - incorrect action type"));
     session.SoftAssert(Buildable(*this, source),
                        Vesk::String("UpgradingTransaction - source tech not buildable or developed"));
