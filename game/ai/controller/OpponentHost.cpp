@@ -11,7 +11,7 @@
 #include "game/rules/player/Player.h"
 #include "game/rules/player/PlayerSession.h"
 #include "game/rules/player/PlayerTable.h"
-#include "game/session/GameContext.h"
+#include "game/context/GameContext.h"
 #include "game/table/model/TableModel.h"
 
 namespace Zov {

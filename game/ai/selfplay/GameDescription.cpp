@@ -7,7 +7,7 @@
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/player/Player.h"
-#include "game/session/GameContext.h"
+#include "game/context/GameContext.h"
 #include "game/session/events/GameEventIds.h"
 #include "game/session/session/GameSession.h"
 #include "game/session/states/PoliticsAndActions.h"

@@ -8,7 +8,7 @@
 #include "framework/session/SessionServices.h"
 #include "game/ai/session/SessionOpponents.h"
 #include "game/rules/cards/CardDatabase.h"
-#include "game/rules/session/checks/Inconsistency.h"
+#include "game/session/rules/checks/Inconsistency.h"
 #include "platform/s3eFile.h"
 #include "platform/s3eModules.h"
 

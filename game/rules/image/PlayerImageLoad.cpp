@@ -4,7 +4,7 @@
 #include "game/rules/player/Player.h"
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/image/PlayerImageInternal.h"
-#include "game/session/GameContext.h"
+#include "game/context/GameContext.h"
 #include "game/table/model/TableModel.h"
 
 namespace Zov {

@@ -10,7 +10,7 @@
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/player/Player.h"
 #include "game/rules/image/PlayerImageEnvironment.h"
-#include "game/session/GameContext.h"
+#include "game/context/GameContext.h"
 #include "game/table/model/TableModel.h"
 
 namespace Zov {

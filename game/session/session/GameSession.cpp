@@ -9,7 +9,7 @@
 #include "game/rules/player/Player.h"
 #include "game/rules/player/PlayerTable.h"
 #include "game/rules/transactions/TransactionText.h"
-#include "game/session/GameContext.h"
+#include "game/context/GameContext.h"
 #include "game/session/session/SessionEnums.h"
 #include "game/session/session/InfoDialog.h"
 #include "game/session/session/SessionEnvironment.h"

@@ -25,7 +25,7 @@
 #include "engine/net/NetPlayerList.h"
 #include "framework/session/EventSession.h"
 #include "game/rules/image/PlayerImagePool.h"
-#include "game/rules/session/checks/Inconsistency.h"
+#include "game/session/rules/checks/Inconsistency.h"
 #include "game/rules/transactions/GameLog.h"
 #include "game/session/config/SessionConfig.h"
 #include "game/session/events/BaseGameEvent.h"
@@ -477,7 +477,7 @@ public:
     void SetDebugEditsAllowed(bool allowed) { m_debugEditsAllowed = allowed; }
     bool AreDebugEditsAllowed() const;
 
-    // --- event cards (game/rules/session/events) ---------------------------------------------------
+    // --- event cards (game/session/rules/events) ---------------------------------------------------
     // Appends the weakest player (strength, plus the leader event bonus
     // when asked) and, with three or more players, the second weakest.
     void AppendWeakest(std::vector<Player*>& list, bool withBonus) const;

@@ -9,7 +9,7 @@
 #include "engine/core/NameTables.h"
 #include "engine/session/EventManager.h"
 #include "game/rules/player/Player.h"
-#include "game/session/GameContext.h"
+#include "game/context/GameContext.h"
 #include "game/session/session/GameSession.h"
 #include "game/session/session/RandomShuffle.h"
 #include "game/session/session/SessionEnums.h"

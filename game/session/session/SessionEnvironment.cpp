@@ -4,7 +4,7 @@
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/player/Player.h"
 #include "game/rules/transactions/TransactionText.h"
-#include "game/session/GameContext.h"
+#include "game/context/GameContext.h"
 #include "game/session/session/GameServices.h"
 #include "game/session/session/GameSession.h"
 #include "game/session/session/OpponentHooks.h"

@@ -1,6 +1,6 @@
 #include "game/session/session/SessionGameHost.h"
 
-#include "game/session/GameContext.h"
+#include "game/context/GameContext.h"
 
 namespace Zov {
 

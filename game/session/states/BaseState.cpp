@@ -4,7 +4,7 @@
 #include "game/rules/cards/CardIds.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/player/Player.h"
-#include "game/rules/session/turn/DecisionMenus.h"
+#include "game/session/rules/turn/DecisionMenus.h"
 
 #include "game/rules/player/PlayerColors.h"
 #include "game/session/events/GameEvents.h"

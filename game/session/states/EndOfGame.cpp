@@ -5,7 +5,7 @@
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/player/Player.h"
 #include "game/rules/transactions/TransactionText.h"
-#include "game/session/GameContext.h"
+#include "game/context/GameContext.h"
 #include "game/session/online/FinalizeMessage.h"
 #include "game/session/session/SessionPresenter.h"
 #include "game/session/states/StateFlow.h"

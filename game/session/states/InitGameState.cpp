@@ -4,7 +4,7 @@
 #include "game/rules/cards/CardIds.h"
 #include "game/rules/player/Player.h"
 #include "game/rules/transactions/TransactionText.h"
-#include "game/session/GameContext.h"
+#include "game/context/GameContext.h"
 #include "game/session/session/SessionPresenter.h"
 #include "game/session/states/StateFlow.h"
 #include "game/table/model/TableModel.h"

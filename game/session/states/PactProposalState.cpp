@@ -4,7 +4,7 @@
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/player/Player.h"
 #include "game/rules/player/PlayerSession.h"
-#include "game/rules/session/checks/EventSenderCheck.h"
+#include "game/session/rules/checks/EventSenderCheck.h"
 #include "game/rules/transactions/Transaction.h"
 #include "game/rules/transactions/TransactionText.h"
 #include "game/session/events/GameEvents.h"

@@ -1,6 +1,6 @@
 #include "game/session/states/PoliticsAndActions.h"
 
-#include "game/rules/session/checks/EventSenderCheck.h"
+#include "game/session/rules/checks/EventSenderCheck.h"
 #include "game/session/session/SessionEnums.h"
 #include "game/session/session/SessionPresenter.h"
 #include "game/session/states/StateFlow.h"

@@ -11,7 +11,7 @@
 #include "game/rules/player/PlayerTable.h"
 #include "game/rules/transactions/Transaction.h"
 #include "game/rules/transactions/TransactionText.h"
-#include "game/session/GameContext.h"
+#include "game/context/GameContext.h"
 #include "game/session/events/TableEvents.h"
 #include "game/session/session/InfoDialog.h"
 #include "game/session/session/SessionEnvironment.h"

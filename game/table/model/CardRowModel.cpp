@@ -2,7 +2,7 @@
 
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/image/PlayerImage.h"
-#include "game/session/GameContext.h"
+#include "game/context/GameContext.h"
 #include "game/table/model/DeckModel.h"
 #include "game/table/model/TableModel.h"
 #include "game/table/model/TableNotice.h"

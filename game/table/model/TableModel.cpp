@@ -7,7 +7,7 @@
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/image/PlayerImageEnvironment.h"
-#include "game/session/GameContext.h"
+#include "game/context/GameContext.h"
 
 namespace Zov {
 

@@ -16,7 +16,7 @@
 #include "game/rules/cards/CardDatabase.h"
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/player/Player.h"
-#include "game/session/GameContext.h"
+#include "game/context/GameContext.h"
 #include "game/session/config/SessionConfig.h"
 #include "game/session/events/GameEventFactory.h"
 #include "game/session/events/GameEvents.h"

@@ -12,7 +12,7 @@
 #include "engine/core/Config.h"
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
-#include "game/session/GameContext.h"
+#include "game/context/GameContext.h"
 #include "game/table/model/TableModel.h"
 #include "tests/game/YamlCards.h"
 

@@ -14,7 +14,7 @@
 #include "engine/session/Serialization.h"
 #include "game/ai/selfplay/SelfPlayEnvironment.h"
 #include "game/ai/selfplay/SelfPlayGame.h"
-#include "game/session/GameContext.h"
+#include "game/context/GameContext.h"
 #include "game/session/session/SessionGameHost.h"
 #include "tests/support/TestSupport.h"
 

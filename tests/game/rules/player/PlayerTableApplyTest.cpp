@@ -3,7 +3,7 @@
 // applied again, as after the first application.
 #include <functional>
 
-#include "game/session/GameContext.h"
+#include "game/context/GameContext.h"
 #include "game/table/model/PlayerTableAdapter.h"
 #include "game/table/model/TableModel.h"
 #include "tests/game/rules/player/PlayerTestSupport.h"

@@ -10,7 +10,7 @@
 
 #include "game/rules/player/Player.h"
 #include "game/rules/player/PlayerTable.h"
-#include "game/session/GameContext.h"
+#include "game/context/GameContext.h"
 #include "game/table/model/PlayerTableAdapter.h"
 #include "game/table/model/TableModel.h"
 #include "tests/game/rules/transactions/TurnTestSupport.h"

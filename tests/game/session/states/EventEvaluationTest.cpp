@@ -11,7 +11,7 @@
 #include "game/session/states/PoliticsAndActions.h"
 #include "game/session/states/StateFlow.h"
 #include "tests/game/rules/image/PlayerImageTestSupport.h"
-#include "tests/game/rules/session/events/EventCardTestSupport.h"
+#include "tests/game/session/rules/events/EventCardTestSupport.h"
 
 namespace eventtest {
 namespace {

@@ -3,9 +3,9 @@
 // weakest, cards that QUELMARO played as events, impact events, identifiers
 // no rule knows, the cards every player has now seen, and the same card
 // played twice from the same seed.
-#include "game/session/GameContext.h"
+#include "game/context/GameContext.h"
 #include "tests/game/rules/image/PlayerImageTestSupport.h"
-#include "tests/game/rules/session/events/EventCardTestSupport.h"
+#include "tests/game/session/rules/events/EventCardTestSupport.h"
 
 namespace eventtest {
 namespace {

@@ -1,7 +1,7 @@
 // A card played out of the local user's hand: the event made at once, the
 // decision menu or dialog offered instead, or nothing; and the follow-up
 // decisions of an action (DERVANT_HALSTREN's bonus, the trade routes).
-#include "game/rules/session/turn/DecisionMenus.h"
+#include "game/session/rules/turn/DecisionMenus.h"
 #include "game/session/states/EventEvaluation.h"
 #include "tests/game/session/TurnTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "game/rules/session/checks/ColonisationForceCheck.h"
+#include "game/session/rules/checks/ColonisationForceCheck.h"
 
 #include <map>
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/rules/session/checks/Inconsistency.h"
+#include "game/session/rules/checks/Inconsistency.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/session/GameContext.h"
+#include "game/context/GameContext.h"
 
 namespace Zov {
 

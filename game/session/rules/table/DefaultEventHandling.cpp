@@ -11,7 +11,7 @@
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/player/Player.h"
-#include "game/session/GameContext.h"
+#include "game/context/GameContext.h"
 #include "game/session/events/GameEvents.h"
 #include "game/session/session/SessionPresenter.h"
 #include "game/session/states/BaseState.h"

@@ -1,7 +1,7 @@
 // The development events of age A: gains for everyone, population, the
 // questions of the building events (and who is asked), the military draw,
 // the shared planning cards, and the same cards under the before-turn rule.
-#include "tests/game/rules/session/events/EventCardTestSupport.h"
+#include "tests/game/session/rules/events/EventCardTestSupport.h"
 
 namespace eventtest {
 namespace {

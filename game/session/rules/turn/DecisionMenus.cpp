@@ -1,4 +1,4 @@
-#include "game/rules/session/turn/DecisionMenus.h"
+#include "game/session/rules/turn/DecisionMenus.h"
 
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/player/Player.h"

@@ -1,4 +1,4 @@
-#include "game/rules/session/checks/Inconsistency.h"
+#include "game/session/rules/checks/Inconsistency.h"
 
 #include <cstdio>
 

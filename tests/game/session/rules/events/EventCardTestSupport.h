@@ -13,7 +13,7 @@
 #include "game/rules/cards/CardIds.h"
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/player/Player.h"
-#include "game/rules/session/events/EventCardRules.h"
+#include "game/session/rules/events/EventCardRules.h"
 #include "game/session/states/EventEvaluation.h"
 #include "game/session/trace/LogMarkup.h"
 #include "game/table/model/TableModel.h"

@@ -1,7 +1,7 @@
 // The check of an event's player against the player whose decision is
 // awaited: old games replay unchecked; from rules 249 an event of another
 // player (or of none) is counted, reported and refused.
-#include "game/rules/session/checks/EventSenderCheck.h"
+#include "game/session/rules/checks/EventSenderCheck.h"
 #include "game/session/states/PoliticsAndActions.h"
 #include "game/session/states/StateFlow.h"
 #include "tests/game/session/GameSessionFixture.h"

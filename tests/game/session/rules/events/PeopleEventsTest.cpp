@@ -3,7 +3,7 @@
 // leave, and their lines, also by rules version and under the before-turn
 // rule.
 #include "game/rules/cards/MilitaryCardDefinition.h"
-#include "tests/game/rules/session/events/EventCardTestSupport.h"
+#include "tests/game/session/rules/events/EventCardTestSupport.h"
 
 namespace eventtest {
 namespace {

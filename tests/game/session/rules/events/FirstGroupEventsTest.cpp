@@ -2,7 +2,7 @@
 // (weakest with the leader's bonus, strongest by strength alone, ties by
 // turn order), their log, trace and explanation lines and the questions they
 // leave, also by rules version and under the before-turn rule.
-#include "tests/game/rules/session/events/EventCardTestSupport.h"
+#include "tests/game/session/rules/events/EventCardTestSupport.h"
 
 namespace eventtest {
 namespace {

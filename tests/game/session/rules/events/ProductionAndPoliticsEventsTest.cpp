@@ -3,8 +3,8 @@
 // transfers between the weakest and the strongest, the politics of strength,
 // the two revolutions in warfare (with the seeded reshuffle) and the arms
 // industry.
-#include "game/session/GameContext.h"
-#include "tests/game/rules/session/events/EventCardTestSupport.h"
+#include "game/context/GameContext.h"
+#include "tests/game/session/rules/events/EventCardTestSupport.h"
 
 namespace eventtest {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/rules/session/checks/EventSenderCheck.h"
+#include "game/session/rules/checks/EventSenderCheck.h"
 
 #include "game/session/events/GameEventIds.h"
 #include "game/session/session/GameSession.h"

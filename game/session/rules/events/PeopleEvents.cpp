@@ -7,7 +7,7 @@
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/player/Player.h"
-#include "game/rules/session/events/EventCardRules.h"
+#include "game/session/rules/events/EventCardRules.h"
 #include "game/rules/transactions/Transaction.h"
 
 namespace Zov {
