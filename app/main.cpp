@@ -1,10 +1,10 @@
 // Process entry: hands the arguments to the platform main.
-#include "app/StartGame.h"
 #include "engine/app/app/ApplicationMain.h"
 #include "engine/app/app/EngineServices.h"
 #include "engine/app/render/Renderer.h"
 #include "engine/app/resources/MediaServices.h"
 #include "game/ai/session/SessionOpponents.h"
+#include "game/table/app/Game.h"
 #include "platform/s3eDevice.h"
 
 // The platform main calls the application main by name; taking its address
@@ -12,7 +12,7 @@
 [[gnu::used]] static int (*const g_applicationMain)() = &ApplicationMain;
 
 namespace {
-Vesk::BaseGame* MakeGame() { return new civapp::StartGame; }
+Vesk::BaseGame* MakeGame() { return new Zov::Game; }
 }  // namespace
 
 int main(int argc, char** argv)

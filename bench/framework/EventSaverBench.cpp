@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -75,6 +77,32 @@ void BM_RecordGameEventByEvent(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kEvents);
 }
 BENCHMARK(BM_RecordGameEventByEvent)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The frame's side of saving with the writer thread: each record only hands
+// the newest state over; "max_record_us" is the longest a frame waited.
+void BM_RecordGameEventByEventInBackground(benchmark::State& state)
+{
+    Drives drives;
+    double longest = 0;
+    for (auto _ : state) {
+        Vesk::RefPtr<Duv::EventSaver> saver(new Duv::EventSaver());
+        saver->SetName("bench");
+        saver->SetSaveEnabled(true);
+        saver->SetBackgroundWriting(true);
+        for (int i = 0; i < kEvents; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            saver->RecordEvent(MakeEvent(i));
+            longest = std::max(longest, std::chrono::duration<double, std::micro>(
+                                            std::chrono::steady_clock::now() - start).count());
+        }
+        state.PauseTiming();
+        saver->Flush();
+        state.ResumeTiming();
+    }
+    state.counters["max_record_us"] = longest;
+    state.SetItemsProcessed(state.iterations() * kEvents);
+}
+BENCHMARK(BM_RecordGameEventByEventInBackground)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_SaveAsAndLoad(benchmark::State& state)
 {

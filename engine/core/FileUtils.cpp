@@ -68,7 +68,7 @@ void CopyDirectory(const char* source, const char* target) {
         return;
     }
     std::vector<std::string> names;
-    char name[100];
+    char name[1024];
     while (s3eFileListNext(list, name, sizeof(name)) == 0) names.emplace_back(name);
     s3eFileListClose(list);
     s3eFileGetError();
@@ -89,7 +89,8 @@ std::vector<String> ListDirectory(const char* folder) {
         s3eFileGetError();
         return names;
     }
-    char name[50];
+    // Room for any file name, so a listed name is always the whole name.
+    char name[1024];
     while (s3eFileListNext(list, name, sizeof(name)) == 0) names.emplace_back(name);
     s3eFileListClose(list);
     s3eFileGetError();
@@ -247,6 +248,31 @@ bool SaveFileAtomically(const char* path, const void* data, size_t size)
     if (WriteFileSynced(tempPath.CStr(), data, size) && ReplaceFile(tempPath.CStr(), path)) return true;
     s3eFileDelete(WritablePath(tempPath.CStr()).CStr());
     s3eFileGetError();
+    return false;
+}
+
+bool HostPathForWriting(const char* path, std::string& host)
+{
+    if (!path) return false;
+    char resolved[1024];
+    if (s3eFileNativePathForAccess(resolved, path, 20, sizeof(resolved), 1) != 0) s3eFileGetError();
+    return HostPathOnWritableDrive(path, host);
+}
+
+bool SaveHostFileAtomically(const std::string& host, const void* data, size_t size)
+{
+    if (host.empty() || (!data && size > 0)) return false;
+    const std::string temp = host + ".tmp";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) return false;
+    bool ok = WriteAll(fd, static_cast<const char*>(data), size);
+    ok = ::fsync(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    if (ok && std::rename(temp.c_str(), host.c_str()) == 0) {
+        SyncFolderOf(host);
+        return true;
+    }
+    ::unlink(temp.c_str());
     return false;
 }
 

@@ -2,6 +2,7 @@
 // Small file and folder helpers over the drives (and, for tree removal,
 // over host paths).
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "engine/core/String.h"
@@ -41,5 +42,12 @@ bool ReplaceFile(const char* tempPath, const char* path);
 // ReplaceFile; a failure removes the temporary file and leaves the previous
 // file untouched.
 bool SaveFileAtomically(const char* path, const void* data, size_t size);
+// The host file a drive path is written to (its folder made on "ram://" as a
+// write would); false for a drive without host paths. Main thread only: it
+// goes through the platform's drives.
+bool HostPathForWriting(const char* path, std::string& host);
+// SaveFileAtomically on a host path, through the operating system alone, so
+// any thread may call it.
+bool SaveHostFileAtomically(const std::string& host, const void* data, size_t size);
 
 }  // namespace Vesk

@@ -1,5 +1,7 @@
 #include "framework/session/EventSaver.h"
 
+#include "framework/session/SaveWriter.h"
+
 #include <cstdio>
 #include <string>
 
@@ -15,6 +17,7 @@ namespace Duv {
 namespace {
 
 SaverServices* g_services = nullptr;
+bool g_backgroundDefault = false;
 
 bool Exists(const Vesk::String& path)
 {
@@ -70,9 +73,28 @@ void SetSaverServices(SaverServices* services)
     g_services = services;
 }
 
-EventSaver::EventSaver() : m_name("autosave"), m_formatter(m_stream), m_context(&m_formatter, true) {}
+EventSaver::EventSaver()
+    : m_name("autosave"), m_formatter(m_stream), m_context(&m_formatter, true), m_background(g_backgroundDefault)
+{
+}
 
+// The writer's destructor writes what is still queued.
 EventSaver::~EventSaver() = default;
+
+void EventSaver::SetBackgroundWritingDefault(bool on) { g_backgroundDefault = on; }
+
+bool EventSaver::GetBackgroundWritingDefault() { return g_backgroundDefault; }
+
+void EventSaver::SetBackgroundWriting(bool on)
+{
+    if (!on) Flush();
+    m_background = on;
+}
+
+bool EventSaver::Flush()
+{
+    return m_writer ? m_writer->Flush() : true;
+}
 
 void EventSaver::AddEvent(Vesk::RefPtr<Vesk::BaseEvent> event)
 {
@@ -116,6 +138,7 @@ bool EventSaver::RecordEvent(Vesk::RefPtr<Vesk::BaseEvent> event)
 
 bool EventSaver::SaveAs(const Vesk::String& baseName)
 {
+    Flush();
     Vesk::GameHost* host = Vesk::GetGameHost();
     const int32_t version = FormatVersion(host);
 
@@ -131,11 +154,14 @@ bool EventSaver::SaveAs(const Vesk::String& baseName)
     Vesk::BinFormatter<std::stringstream> fileFormatter(file);
     Vesk::SerializationContext fileContext(&fileFormatter, true);
     Vesk::WriteEventsHeader(fileContext, version, count, GameSeed(host));
-    return WriteFile(file.str() + body.str(), EventsPathFor(baseName));
+    // An explicit save is complete when it answers.
+    const bool written = WriteFile(file.str() + body.str(), EventsPathFor(baseName));
+    return Flush() && written;
 }
 
 EventSaver::LoadResult EventSaver::Load(const Vesk::String& baseName)
 {
+    Flush();
     m_events.clear();
     const Vesk::String path = EventsPathFor(baseName);
     LoadResult result = LoadResult::Missing;
@@ -193,6 +219,7 @@ const char* EventSaver::LoadResultText(LoadResult result)
 void EventSaver::Finish()
 {
     if (!m_saveEnabled) return;
+    Flush();
     const Vesk::String finished = m_name + Vesk::String("_finished");
 
     const Vesk::String source = EventsPathFor(m_name);
@@ -304,6 +331,12 @@ bool EventSaver::WriteFile(const std::string& bytes, const Vesk::String& path)
     // Written whole to a temporary file beside the saved game, synced, and
     // moved over it only once complete: a crash or a full disk leaves the
     // last good copy.
+    std::string host;
+    if (m_background && Vesk::HostPathForWriting(path.CStr(), host)) {
+        if (!m_writer) m_writer = std::make_unique<SaveWriter>();
+        m_writer->Post(host, bytes);
+        return true;
+    }
     const Vesk::String tempPath = path + Vesk::String(".tmp");
     if (!Vesk::WriteFileSynced(tempPath.CStr(), bytes.data(), bytes.size()) || !CommitFile(tempPath, path)) {
         s3eFileDelete(Vesk::WritablePath(tempPath.CStr()).CStr());

@@ -4,6 +4,7 @@
 // them from the same seed. Also reads a saved file back and hands its events
 // to the current session one at a time.
 #include <cstdint>
+#include <memory>
 #include <sstream>
 #include <vector>
 
@@ -31,6 +32,8 @@ public:
 SaverServices* GetSaverServices();
 void SetSaverServices(SaverServices* services);
 
+class SaveWriter;
+
 class EventSaver : public Vesk::RefCount {
 public:
     enum class LoadResult {
@@ -57,6 +60,18 @@ public:
     static const char* LoadResultText(LoadResult result);
     // Renames the game's files to their "_finished" names.
     void Finish();
+
+    // With background writing the rewrite after each event is handed to a
+    // writer thread (the newest state wins while it writes), so the frame
+    // never waits for the disk; Flush waits until the file is complete.
+    // Savers take the default current at their construction.
+    static void SetBackgroundWritingDefault(bool on);
+    static bool GetBackgroundWritingDefault();
+    void SetBackgroundWriting(bool on);
+    bool IsBackgroundWriting() const { return m_background; }
+    // False when a background write failed since the last flush.
+    bool Flush();
+    SaveWriter* GetWriter() const { return m_writer.get(); }
 
     void StartReplay();
     int32_t RemainingToReplay();
@@ -101,6 +116,8 @@ private:
     int32_t m_replayIndex = 0;
     // A file that loaded with damage; it is moved aside, never overwritten.
     Vesk::String m_damagedPath;
+    bool m_background = false;
+    std::unique_ptr<SaveWriter> m_writer;
 };
 
 }  // namespace Duv

@@ -106,22 +106,26 @@ TEST(ProgramTest, RunsHeadlessForAFewFramesAndExitsZero) {
     EXPECT_TRUE(civtest::FileExists(dir / "data_ram"));
 }
 
-TEST(ProgramTest, StartsIntoTheFrameworkSceneBuiltFromItsDescription) {
+TEST(ProgramTest, StartsIntoThePreLoadingSceneAndThenTheMainMenu) {
     std::string bin = civtest::BinaryDir() + "/app/civcards";
     if (!civtest::FileExists(bin)) GTEST_SKIP() << "the program is not built";
     civtest::TempDir dir;
     civtest::WriteFile(dir / "app.icf", civtest::ReadFile(civtest::DataDir() + "/app.icf"));
-    civtest::WriteFile(dir / "ComponentsConf/start_scene.yaml",
-                       civtest::ReadFile(civtest::DataDir() + "/ComponentsConf/start_scene.yaml"));
+    // The shipped data the start-up reads: card data, string tables, fonts.
+    for (const char* folder : {"Cards", "Localization_strings", "Fonts"})
+        std::filesystem::create_directory_symlink(civtest::DataDir() + "/" + folder, dir / folder);
     std::string extra = std::getenv("DISPLAY") ? "" : " --s3e:DisableSurface=1";
     std::string command = "cd '" + dir.Path() + "' && SDL_AUDIODRIVER=dummy timeout 60 '" + bin +
-                          "' --QuitAfterFrames=3" + extra + " > out.txt 2>&1";
+                          "' --QuitAfterFrames=8" + extra + " > out.txt 2>&1";
     int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(0, WEXITSTATUS(status));
     const std::string out = civtest::ReadFile(dir / "out.txt");
-    EXPECT_NE(std::string::npos, out.find("Start: scene built with 5 components from ComponentsConf/start_scene.yaml"))
-        << out;
+    const size_t splash = out.find("Start: pre-loading scene shown");
+    const size_t menu = out.find("Start: main menu shown");
+    ASSERT_NE(std::string::npos, splash) << out;
+    ASSERT_NE(std::string::npos, menu) << out;
+    EXPECT_LT(splash, menu);
     EXPECT_FALSE(civtest::FileExists(dir / "data_ram/imgui_dock.yaml")) << "no debug console in an ordinary run";
 }
 

@@ -223,6 +223,8 @@ public:
     virtual void ChangeLanguage(const Vesk::String& languageCode) {}
     void WriteCrashMarker();
     size_t GetStringTableCount() const { return m_stringTables.size(); }
+    // Every table is loaded again, in the language then current, when next asked for.
+    void ClearStringTables() { m_stringTables.clear(); }
 
     // --- small things ---
     virtual Vesk::String GetPushAppCode() { return Vesk::String(); }

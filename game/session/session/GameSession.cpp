@@ -128,7 +128,9 @@ void GameSession::OnLocalPlayerLeft() { m_presenter->OpenOnlineLobby(); }
 
 void GameSession::SaveSessionInfo(const Vesk::String& path)
 {
-    if (m_config) m_config->SaveToFile(path);
+    // Beside the events, which the saver writes into the save folder (the
+    // profile's when there is one).
+    if (m_config) m_config->SaveToFile(GetSaver().PathFor(path));
 }
 
 void GameSession::CreateEventManager()

@@ -121,7 +121,8 @@ public:
     bool IsChatEnabled() override;
     void OnChatMessage(Vesk::RefPtr<Vesk::BaseEvent> event) override;
     void OnLocalPlayerLeft() override;
-    // Writes the set-up record beside the saved game (path without extension).
+    // Writes the set-up record beside the saved game's events (a name in the
+    // save folder, without extension).
     void SaveSessionInfo(const Vesk::String& path) override;
     void CreateEventManager() override;
     void OnStateChanged(int reason) override;

@@ -1,0 +1,101 @@
+#include "framework/session/SaveWriter.h"
+
+#include <utility>
+
+#include "engine/core/FileUtils.h"
+
+namespace Duv {
+
+SaveWriter::~SaveWriter()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stop = true;
+        m_held = false;
+    }
+    m_wake.notify_all();
+    if (m_thread.joinable()) m_thread.join();
+}
+
+void SaveWriter::Post(const std::string& hostPath, std::string bytes)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = m_pending.find(hostPath);
+        if (it != m_pending.end()) {
+            it->second = std::move(bytes);
+            ++m_replaced;
+        } else {
+            m_pending.emplace(hostPath, std::move(bytes));
+        }
+        if (!m_thread.joinable()) m_thread = std::thread([this] { Run(); });
+    }
+    m_wake.notify_one();
+}
+
+bool SaveWriter::Flush()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    // A held writer is let go: a flush must end.
+    m_held = false;
+    m_wake.notify_all();
+    m_done.wait(lock, [this] { return m_pending.empty() && !m_busy; });
+    const bool ok = !m_failed;
+    m_failed = false;
+    return ok;
+}
+
+bool SaveWriter::IsIdle()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_pending.empty() && !m_busy;
+}
+
+uint64_t SaveWriter::GetWrittenCount()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_written;
+}
+
+uint64_t SaveWriter::GetReplacedCount()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_replaced;
+}
+
+void SaveWriter::Hold(bool held)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_held = held;
+    }
+    m_wake.notify_all();
+}
+
+void SaveWriter::Run()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+        m_wake.wait(lock, [this] { return m_stop || (!m_held && !m_pending.empty()); });
+        if (m_pending.empty()) {
+            if (m_stop) return;
+            continue;
+        }
+        auto it = m_pending.begin();
+        const std::string path = it->first;
+        const std::string bytes = std::move(it->second);
+        m_pending.erase(it);
+        m_busy = true;
+        lock.unlock();
+        const bool ok = Vesk::SaveHostFileAtomically(path, bytes.data(), bytes.size());
+        lock.lock();
+        m_busy = false;
+        if (ok)
+            ++m_written;
+        else
+            m_failed = true;
+        if (m_pending.empty()) m_done.notify_all();
+    }
+}
+
+}  // namespace Duv

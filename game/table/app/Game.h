@@ -1,0 +1,231 @@
+#pragma once
+// The program's game object. It starts the services, loads the string
+// tables, fonts and card data, keeps the window settings, shows notices,
+// saves and continues games, and switches between the top-level scenes
+// (pre-loading scene, main menu, the game table) at a safe point of the
+// frame.
+//
+// Its generators and card database are the running game's context, so
+// every session it starts shares them with the rules and the saver.
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "framework/app/game/Game.h"
+#include "game/context/GameContext.h"
+#include "game/rules/cards/CardDatabase.h"
+#include "game/session/config/SessionConfig.h"
+
+namespace Duv {
+class EventSaver;
+}
+
+namespace Zov {
+
+class GameSession;
+
+// Deferred navigation codes, carried out by the next Update.
+enum NavigationCode : int32_t {
+    kNavigateNone = 0,
+    kNavigateMainMenu = 1,
+    kNavigateOnlineLobby = 2,
+    kNavigateOriginalChallenges = 3,
+    kNavigateExpansionChallenges = 4,
+    kNavigateMixedChallenges = 5,
+    kNavigateSinglePlayerContinuation = 6,
+    kNavigateChallengeContinuation = 7,
+};
+
+// The game's announcements, by their string keys and durations.
+inline constexpr int32_t kMessageMs = 3000;
+inline constexpr int32_t kOutdatedClientMessageMs = 10000;
+
+class Game : public Duv::Game {
+public:
+    // Makes the scenes the game object switches to; the screens register
+    // theirs (a missing one leaves its navigation doing nothing).
+    using SceneMaker = std::function<Vesk::BaseScene*()>;
+    enum SceneKind { kMainMenuScene, kOnlineLobbyScene, kProfileScene, kSettingsScene, kSetupScene, kSceneKinds };
+    static void SetSceneMaker(SceneKind kind, SceneMaker maker);
+    static Vesk::BaseScene* MakeScene(SceneKind kind);
+    static bool HasSceneMaker(SceneKind kind);
+
+    // The table of a game that starts: the one place where the table scene
+    // gets attached to a new session (it becomes the session's presenter).
+    // Without one the session keeps the presenter it has.
+    using TableAttacher = std::function<void(GameSession& session)>;
+    static void SetTableAttacher(TableAttacher attacher);
+
+    Game();
+    ~Game() override;
+
+    // The running game object, or null.
+    static Game* Get();
+
+    // --- frame ---
+    bool Init() override;
+    bool Update(float elapsedMs) override;
+    void Shutdown() override;
+    void CreateEventFactory() override;
+    bool CanHideLoadingScene() override { return m_canHideLoadingScene; }
+    void SetCanHideLoadingScene(bool can) { m_canHideLoadingScene = can; }
+    void RemoveReconnectScene() override;
+    void OnSessionConnectionLost() override { m_navigation = kNavigateMainMenu; }
+    float GetUIScale() const override { return Duv::Game::GetUIScale(); }
+    int32_t GetStoreCode() const override { return 5; }
+    Vesk::String GetPushAppCode() override { return Vesk::String("ZOVCD-7Q4K2"); }
+    void ShowPreloadingScene() override;
+    // The generators are those of the game's context.
+    Vesk::Random& GetRandom(int which) override;
+
+    // --- navigation ---
+    void NavigateTo(int32_t code);
+    void RequestMainMenu() { m_navigation = kNavigateMainMenu; }
+    void RequestOnlineLobby() { m_navigation = kNavigateOnlineLobby; }
+    void RequestOriginalChallenges() { m_navigation = kNavigateOriginalChallenges; }
+    void RequestExpansionChallenges() { m_navigation = kNavigateExpansionChallenges; }
+    void RequestMixedChallenges() { m_navigation = kNavigateMixedChallenges; }
+    void RequestSinglePlayerContinuation() { m_navigation = kNavigateSinglePlayerContinuation; }
+    void RequestChallengeContinuation() { m_navigation = kNavigateChallengeContinuation; }
+    int32_t GetPendingNavigation() const { return m_navigation; }
+    // Ends the current session at once.
+    void ReleaseSession();
+
+    // --- sessions and saved games ---
+    Vesk::RefPtr<GameSession> GetSession() const;
+    GameContext& GetContext() { return m_context; }
+    CardDatabase& GetCardDatabase() { return m_cards; }
+    // The saved-games folder (the profile's, else the configured one).
+    Vesk::String GetSaveFolder() const;
+    // "" without a current profile, where profiles are kept; else the
+    // autosave of that kind, ".events" or its descriptor (".v2", ".info2",
+    // else ".info").
+    Vesk::String GetSaveFileName(int gameKind, bool eventsFile) const;
+    Vesk::String GetHotseatReloadPath() const;
+    // More than 50 events per configured player; a game without players
+    // is never advanced.
+    bool IsAutosaveAdvanced(int gameKind);
+    static Vesk::String GetTutorialChapterName(int chapter);
+    // Starts a new game from a set-up record: a new session made current
+    // at once and started; its autosave is written after every event.
+    Vesk::RefPtr<GameSession> StartGame(SessionConfig* config);
+    void StartLocalGame() override;
+    Vesk::RefPtr<Duv::EventSession> CreateEventSessionFromFile(const Vesk::String& fileName) override;
+    Vesk::RefPtr<Duv::EventSession> CreateEventSessionFromConfig(const Duv::SessionDescriptor& descriptor) override;
+    // Loads a saved game and continues it. The running session stays until
+    // the new one has loaded; a missing or damaged save is shown as a
+    // message and changes nothing. False when it could not be loaded.
+    void LoadSavedSession(const Vesk::String& fileName) override;
+    bool ContinueSavedGame(const Vesk::String& fileName);
+    void OnSessionLoadError(Vesk::Config* error) override;
+    // The text of the last failed load ("" after a good one).
+    const Vesk::String& GetLastLoadError() const { return m_lastLoadError; }
+    // Waits until the running game's autosave is on the disk.
+    void FlushSaves();
+
+    // --- string tables, fonts and music ---
+    Vesk::RefPtr<Duv::StringManager> LoadStringTable(const Vesk::String& tableName) override;
+    void ChangeLanguage(const Vesk::String& languageCode) override;
+    void SetLanguage(const Vesk::String& languageCode);
+    Vesk::String GetLanguage() const;
+    Vesk::RefPtr<Duv::StringManager> GetCommonStrings() { return GetStringTable("common"); }
+    Vesk::RefPtr<Duv::StringManager> GetGameStrings() { return GetStringTable("gameStrings"); }
+    Vesk::RefPtr<Duv::StringManager> GetTutorialStrings() { return GetStringTable("tutorialStrings"); }
+    Vesk::RefPtr<Duv::StringManager> GetChallengeStrings() { return GetStringTable("challengeStrings"); }
+    Vesk::String LocalizeKey(const Vesk::String& key) override;
+    // The user name and the text are escaped: both come from outside.
+    Vesk::String FormatChatLine(const Vesk::String& login, const Vesk::String& text) override;
+    Vesk::String GetTitleFont() const;
+    Vesk::String GetRulebookPath() const;
+    Vesk::String GetVersionLabel() const;
+    Vesk::String GetPrivacyPolicyUrl() const;
+    void LoadCommonFontsAndAtlases();
+    void AddLanguageFontFace(const char* fontFile, int32_t offset);
+    static const char* GetMusicFile(int track);
+    void PlayMusic(int track, bool force);
+    int GetCurrentMusicTrack() const { return m_musicTrack; }
+    void SetMusicVolume(float volume, bool save);
+    void SaveSoundVolume(float volume, bool save);
+
+    // --- window and display ---
+    void ApplyWindowSettings();
+    void OnWindowResized();
+    void RevertResolution();
+    void RescaleScenes();
+    void ShowResolutionChangedDialog();
+    float GetScreenRatio() const { return m_uiScaleFactor; }
+    // The settings scene marks a change it makes, so the resize asks to keep it.
+    void SetUserResolutionChange(bool on) { m_userResolutionChange = on; }
+    bool IsResolutionCheckDue() const { return m_resolutionCheckDue; }
+    int64_t GetLastWindowResizeAt() const { return m_lastResizeAt; }
+    bool IsSkippingNextResolutionCheck() const { return m_skipNextResolutionCheck; }
+    int GetResolutionDialogCount() const { return m_resolutionDialogs; }
+    // The design height of a window: 2048 over its width-to-height ratio
+    // held between 4:3 and 16:9.
+    static int32_t DesignHeightFor(int32_t width, int32_t height);
+
+    // --- notices ---
+    void ShowMessage(const Vesk::String& text) override { ShowMessage(text, kMessageMs); }
+    void ShowMessage(const Vesk::String& text, int32_t durationMs);
+    void ShowYourTurnStarted(const Vesk::String& sessionName) override;
+    void ShowFriendRequestSent(const Vesk::String& user) override;
+    void ShowFriendRemoved(const Vesk::String& user) override;
+    void ShowUserIgnored(const Vesk::String& user) override;
+    void ShowUserUnignored(const Vesk::String& user) override;
+    void ShowUserJoinedLiveGame(const Vesk::String& user, const Vesk::String& session) override;
+    void ShowUserJoinedFullLiveGame(const Vesk::String& user, const Vesk::String& session) override
+    {
+        ShowUserJoinedFullLiveGame(user, session, false);
+    }
+    void ShowUserJoinedFullLiveGame(const Vesk::String& user, const Vesk::String& session, bool automatic);
+    void ShowGameStartingSoon(const Vesk::String&) override {}
+    void OnWrongClientVersion() override;
+    void OnDisconnectedByOtherClient() override;
+    void OnLoggedIn(int32_t result, int32_t* outSessionToLoad) override;
+    void ApplyReconnectOverlayStyle();
+    // A common-table text with its placeholders filled by the arguments,
+    // which are escaped first (they come from outside).
+    Vesk::String CommonText(const char* key, const std::vector<Vesk::String>& args = {});
+
+    // --- services ---
+    void StartServices();
+    bool AreServicesStarted() const { return m_servicesStarted; }
+
+private:
+    static void OnResize(void* game);
+    // Where the table scene of a starting game is made its presenter.
+    void AttachTable(GameSession& session);
+    void ShowLoadError(const Vesk::String& text);
+
+    Vesk::RefPtr<Duv::StringManager> m_noTable;
+    GameContext m_context;
+    CardDatabase m_cards;
+    GameContext* m_previousContext = nullptr;
+    int m_musicTrack = 0;
+    bool m_loginFailureShown = false;
+    bool m_userResolutionChange = false;
+    bool m_resolutionCheckDue = false;
+    int64_t m_fullscreenAppliedAt = 0;
+    int64_t m_lastResizeAt = -1;
+    bool m_fullscreenResolutionSaved = false;
+    bool m_skipNextResolutionCheck = false;
+    int m_resolutionDialogs = 0;
+    Vesk::RefPtr<Vesk::BaseScene> m_resolutionScene;
+    int32_t m_navigation = kNavigateNone;
+    float m_uiScaleFactor = 1.0f;
+    bool m_canHideLoadingScene = true;
+    bool m_servicesStarted = false;
+    Vesk::String m_lastLoadError;
+    // The current session's turn player, to flush the autosave when a turn ends.
+    int32_t m_lastTurnPlayer = -1;
+    bool m_previousBackgroundSaving = false;
+};
+
+// Saved-games folder helpers: the newest ".events" entry of a folder (whole
+// names), the same without the online and tutorial autosaves, and a name
+// without the part from its last ".".
+Vesk::String FindNewestEventsFile(const Vesk::String& folder);
+Vesk::String FindNewestLocalEventsFile(const Vesk::String& folder);
+Vesk::String StripExtension(const Vesk::String& name);
+
+}  // namespace Zov

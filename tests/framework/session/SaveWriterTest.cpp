@@ -1,0 +1,99 @@
+// Saving on the writer thread: the same bytes as a save on the main thread,
+// posts that arrive while the thread writes coalesce into the newest state,
+// queued writes survive the saver, and a failed write is reported.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/session/Event.h"
+#include "framework/session/EventSaver.h"
+#include "framework/session/SaveWriter.h"
+#include "tests/framework/session/SaverFixture.h"
+
+namespace {
+
+using Duv::EventSaver;
+using Vesk::BaseEvent;
+using Vesk::RefPtr;
+using civtest::SaverTest;
+
+RefPtr<BaseEvent> Event(int32_t sender, int64_t time)
+{
+    RefPtr<BaseEvent> e(new Vesk::EventTest());
+    e->senderPlayerId = sender;
+    e->timestamp = time;
+    e->timestampSet = true;
+    return e;
+}
+
+RefPtr<EventSaver> Saver(const char* name, bool background)
+{
+    RefPtr<EventSaver> s(new EventSaver());
+    s->SetName(name);
+    s->SetSaveEnabled(true);
+    s->SetBackgroundWriting(background);
+    return s;
+}
+
+TEST_F(SaverTest, BackgroundSavesWriteTheSameFileAsSavesOnTheMainThread)
+{
+    for (int events : {1, 2, 40}) {
+        SCOPED_TRACE(events);
+        RefPtr<EventSaver> direct = Saver("direct", false);
+        RefPtr<EventSaver> background = Saver("background", true);
+        for (int i = 0; i < events; ++i) {
+            direct->RecordEvent(Event(i % 3, 100 + i));
+            background->RecordEvent(Event(i % 3, 100 + i));
+        }
+        EXPECT_TRUE(background->Flush());
+        EXPECT_EQ(civtest::ReadFile(Ram("direct.events")), civtest::ReadFile(Ram("background.events")));
+        EXPECT_FALSE(civtest::FileExists(Ram("background.events.tmp")));
+    }
+}
+
+TEST_F(SaverTest, EventsArrivingWhileTheWriterIsBusyCoalesceIntoTheNewestState)
+{
+    RefPtr<EventSaver> s = Saver("autosave", true);
+    s->RecordEvent(Event(0, 1));
+    ASSERT_TRUE(s->Flush());
+    const std::string first = civtest::ReadFile(Ram("autosave.events"));
+
+    s->GetWriter()->Hold(true);
+    for (int i = 0; i < 30; ++i) s->RecordEvent(Event(1, 10 + i));
+    // Nothing reached the disk while the writer was held.
+    EXPECT_EQ(first, civtest::ReadFile(Ram("autosave.events")));
+    EXPECT_EQ(29u, s->GetWriter()->GetReplacedCount());
+
+    ASSERT_TRUE(s->Flush());
+    EXPECT_EQ(2u, s->GetWriter()->GetWrittenCount());
+    RefPtr<EventSaver> reader(new EventSaver());
+    ASSERT_EQ(EventSaver::LoadResult::Ok, reader->Load("autosave"));
+    EXPECT_EQ(31u, reader->GetEvents().size());
+}
+
+TEST_F(SaverTest, QueuedWritesReachTheDiskWhenTheSaverGoes)
+{
+    {
+        RefPtr<EventSaver> s = Saver("autosave", true);
+        for (int i = 0; i < 5; ++i) s->RecordEvent(Event(0, i));
+        s->GetWriter()->Hold(true);
+        s->RecordEvent(Event(1, 99));
+    }
+    RefPtr<EventSaver> reader(new EventSaver());
+    ASSERT_EQ(EventSaver::LoadResult::Ok, reader->Load("autosave"));
+    EXPECT_EQ(6u, reader->GetEvents().size());
+}
+
+TEST(SaveWriterTest, AFailedWriteIsReportedOnceByTheNextFlush)
+{
+    civtest::TempDir dir;
+    Duv::SaveWriter writer;
+    writer.Post(dir / "missing-folder/file", "bytes");
+    EXPECT_FALSE(writer.Flush());
+    writer.Post(dir / "file", "bytes");
+    EXPECT_TRUE(writer.Flush());
+    EXPECT_EQ("bytes", civtest::ReadFile(dir / "file"));
+    EXPECT_FALSE(civtest::FileExists(dir / "missing-folder"));
+}
+
+}  // namespace

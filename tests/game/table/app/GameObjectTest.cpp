@@ -1,0 +1,299 @@
+// The game object: start-up into the pre-loading scene and the main menu,
+// its string keys, the deferred navigation, its saved games (names, the
+// autosave worth continuing, continuing after a crash, damaged saves), the
+// window's design height and its announcements.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/app/options/Options.h"
+#include "engine/app/screen/VirtualScreen.h"
+#include "engine/core/StringManager.h"
+#include "framework/session/EventSaver.h"
+#include "framework/session/SaveWriter.h"
+#include "game/ai/selfplay/GameDescription.h"
+#include "game/rules/player/Player.h"
+#include "game/screens/menu/MenuScene.h"
+#include "tests/game/table/app/GameObjectFixture.h"
+
+namespace {
+
+using gametest::GameObjectTest;
+
+std::vector<std::string> SceneTypes(Zov::Game& game)
+{
+    std::vector<std::string> types;
+    for (uint32_t i = 0; i < game.GetSceneCount(); ++i)
+        if (Vesk::BaseScene* scene = game.GetScene(i)) types.push_back(scene->GetTypeName());
+    return types;
+}
+
+TEST_F(GameObjectTest, StartsIntoThePreLoadingSceneWhoseThirdDrawStartsTheServicesAndTheMenu)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGameObject());
+    Frame();
+    ASSERT_TRUE(game->GetRootScene());
+    EXPECT_STREQ(Zov::kPreLoadingSceneTypeName, game->GetRootScene()->GetTypeName());
+    auto* splash = static_cast<Zov::PreLoadingScene*>(game->GetRootScene())->GetSplash();
+    ASSERT_TRUE(splash);
+    EXPECT_FLOAT_EQ(2730.0f, splash->GetWidth());
+    EXPECT_FLOAT_EQ(1536.0f, splash->GetHeight());
+    EXPECT_FALSE(game->AreServicesStarted());
+
+    Frame();
+    Frame();
+    EXPECT_TRUE(game->AreServicesStarted());
+    Frame();
+    EXPECT_STREQ(Zov::kMenuSceneTypeName, game->GetRootScene()->GetTypeName());
+    // Started once, however often the splash was drawn.
+    EXPECT_EQ(3, Zov::PreLoadingScene::GetDrawCount());
+    EXPECT_TRUE(game->GetCardDatabase().GetCivilLoadReport().loaded > 0);
+    EXPECT_TRUE(game->GetCommonStrings());
+    EXPECT_TRUE(game->GetGameStrings());
+}
+
+TEST_F(GameObjectTest, EveryKeyTheGameObjectShowsIsInTheEnglishTable)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGameObject());
+    Vesk::RefPtr<Duv::StringManager> common = game->GetCommonStrings();
+    ASSERT_TRUE(common);
+    for (const char* key :
+         {"notify_your_turn_started", "notify_friend_request", "notify_friend_remove", "ignore_popup",
+          "unignore_popup", "live_session_join", "live_session_join_full", "live_session_join_full_auto",
+          "err_connection_old_version", "disconnect_by_oher_client", "err_connection_wrong_login",
+          "err_connection_wrong_password", "err_connection_failed", "onlineprof_add_friend",
+          "onlineprof_remove_friend", "onlineprof_ignore", "onlineprof_unignore", "onlineprof_details",
+          "onlineprof_friends", "onlineprof_loading", "resolution_keep", "load_game_failed", "load_game_missing",
+          "load_game_damaged"})
+        EXPECT_EQ(1u, common->texts.count(key)) << key;
+    // Only the thirteen tables are known.
+    EXPECT_FALSE(game->GetStringTable("nonsense"));
+}
+
+TEST_F(GameObjectTest, NamesFromOutsideAreEscapedInAnnouncementsAndChatLines)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGameObject());
+    const Vesk::String line = game->FormatChatLine("<b>eve", "hi <img src='x'>");
+    EXPECT_EQ(std::string::npos, std::string(line.CStr()).find("<b>"));
+    EXPECT_EQ(std::string::npos, std::string(line.CStr()).find("<img"));
+    const Vesk::String notice = game->CommonText("notify_friend_request", {"<div>x"});
+    EXPECT_EQ(std::string::npos, std::string(notice.CStr()).find("<div>x"));
+}
+
+TEST_F(GameObjectTest, OnlyTheLastNavigationRequestOfAFrameIsCarriedOut)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGameObject());
+    for (int i = 0; i < 4; ++i) Frame();
+    game->RequestOnlineLobby();
+    game->RequestMainMenu();
+    EXPECT_EQ(Zov::kNavigateMainMenu, game->GetPendingNavigation());
+    Frame();
+    EXPECT_EQ(Zov::kNavigateNone, game->GetPendingNavigation());
+    EXPECT_STREQ(Zov::kMenuSceneTypeName, game->GetRootScene()->GetTypeName());
+}
+
+TEST_F(GameObjectTest, DesignHeightFollowsTheWindowShapeWithinFourThirdsAndSixteenNinths)
+{
+    struct Case {
+        int32_t width, height, designHeight;
+    };
+    for (const Case& c : {Case{1280, 1024, 1536}, Case{2560, 1080, 1152}, Case{1024, 768, 1536},
+                          Case{1920, 1080, 1152}, Case{1680, 1050, 1280}})
+        EXPECT_EQ(c.designHeight, Zov::Game::DesignHeightFor(c.width, c.height)) << c.width << "x" << c.height;
+}
+
+TEST_F(GameObjectTest, OnlyASecondResizeAsksWhetherToKeepTheWindowAndARevertSkipsTheNextQuestion)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGameObject());
+    game->GetOptions()->SetBool("fullscreen", false);
+    game->OnWindowResized();
+    EXPECT_EQ(1, game->GetLastWindowResizeAt());
+    Frame();
+    EXPECT_EQ(0, game->GetResolutionDialogCount());
+
+    // A change made in the settings asks at the next frame.
+    game->SetUserResolutionChange(true);
+    game->OnWindowResized();
+    EXPECT_TRUE(game->IsResolutionCheckDue());
+    Frame();
+    EXPECT_EQ(1, game->GetResolutionDialogCount());
+
+    game->RevertResolution();
+    EXPECT_TRUE(game->IsSkippingNextResolutionCheck());
+    game->SetUserResolutionChange(true);
+    game->OnWindowResized();
+    Frame();
+    EXPECT_EQ(1, game->GetResolutionDialogCount());
+    EXPECT_FALSE(game->IsSkippingNextResolutionCheck());
+    // Windowed sizes are remembered.
+    EXPECT_TRUE(game->GetOptions()->Has("w_wide"));
+}
+
+TEST_F(GameObjectTest, AnnouncementsAreQueuedForTheirDurations)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGameObject());
+    for (int i = 0; i < 4; ++i) Frame();
+    game->ShowUserJoinedFullLiveGame("ann", "Duel", true);
+    game->OnWrongClientVersion();
+    game->ShowUserIgnored("eve");
+    EXPECT_EQ((std::vector<int32_t>{Zov::kMessageMs, Zov::kOutdatedClientMessageMs, Zov::kMessageMs}),
+              game->durations);
+}
+
+// --- saved games ----------------------------------------------------------------------------
+
+class SavedGamesTest : public GameObjectTest {
+protected:
+    void SetUp() override
+    {
+        GameObjectTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(StartGameObject());
+        game->StartServices();
+    }
+    // ageSeconds back in time, so that file times differ without waiting.
+    void Touch(const std::string& name, const std::string& bytes = "x", int ageSeconds = 0)
+    {
+        std::ofstream(Ram(name), std::ios::binary) << bytes;
+        std::filesystem::last_write_time(Ram(name), std::filesystem::file_time_type::clock::now() -
+                                                        std::chrono::seconds(ageSeconds));
+    }
+    // Plays until the person in the last seat has to decide and nothing
+    // happened for a while; false when that never came.
+    bool PlayUntilThePersonDecides(Zov::GameSession& session)
+    {
+        size_t events = 0;
+        int quiet = 0;
+        for (int frame = 0; frame < 20000; ++frame) {
+            game->Update(100);
+            const size_t now = session.GetSaver().GetEvents().size();
+            quiet = now == events ? quiet + 1 : 0;
+            events = now;
+            Zov::Player* deciding = session.GetDecidingPlayer();
+            if (events > 0 && quiet > 50 && deciding && !deciding->HasAI() && !session.IsReplaying()) return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(SavedGamesTest, DescriptorNamesPreferTheBinaryForm)
+{
+    EXPECT_EQ(Vesk::String("autosavesingleplayer.events"), game->GetSaveFileName(1, true));
+    EXPECT_EQ(Vesk::String("autosavesingleplayer.info"), game->GetSaveFileName(1, false));
+    Touch("autosavesingleplayer.info2");
+    EXPECT_EQ(Vesk::String("autosavesingleplayer.info2"), game->GetSaveFileName(1, false));
+    Touch("autosavesingleplayer.v2");
+    EXPECT_EQ(Vesk::String("autosavesingleplayer.v2"), game->GetSaveFileName(1, false));
+    EXPECT_EQ(Vesk::String("autosavehotseat.events"), game->GetSaveFileName(0, true));
+    EXPECT_EQ(Vesk::String("tut_chap2"), Zov::Game::GetTutorialChapterName(2));
+    EXPECT_EQ(Vesk::String("pap_reload.config"), game->GetHotseatReloadPath());
+}
+
+TEST_F(SavedGamesTest, TheNewestEventsFileIsFoundByItsWholeName)
+{
+    Touch("autosavemultiplayer.events", "x", 300);
+    Touch("autosavetutorial.events", "x", 200);
+    EXPECT_EQ(Vesk::String(""), Zov::FindNewestLocalEventsFile(""));
+    EXPECT_EQ(Vesk::String("autosavetutorial.events"), Zov::FindNewestEventsFile(""));
+    // Longer than any listing buffer of old.
+    const std::string longName(80, 'g');
+    Touch(longName + ".events", "x", 100);
+    Touch("notes.eventsx");
+    EXPECT_EQ(Vesk::String((longName + ".events").c_str()), Zov::FindNewestLocalEventsFile(""));
+    EXPECT_EQ(Vesk::String(longName.c_str()), Zov::StripExtension(Zov::FindNewestEventsFile("")));
+    EXPECT_EQ(Vesk::String("plain"), Zov::StripExtension("plain"));
+}
+
+TEST_F(SavedGamesTest, AnAutosaveIsAdvancedAboveFiftyEventsPerPlayer)
+{
+    Vesk::RefPtr<Zov::GameSession> session = game->StartGame(gametest::OnePersonAgainstComputers(3));
+    ASSERT_TRUE(PlayUntilThePersonDecides(*session));
+    game->FlushSaves();
+    Vesk::RefPtr<Vesk::BaseEvent> event = session->GetSaver().GetEvents().front();
+    game->ReleaseSession();
+    session.Reset();
+
+    struct Case {
+        size_t players;
+        int events;
+        bool advanced;
+    };
+    for (const Case& c : {Case{2, 100, false}, Case{2, 101, true}, Case{4, 201, true}, Case{0, 101, false}}) {
+        Zov::SessionConfigRef record = Zov::ReadSessionConfig("autosavesingleplayer");
+        ASSERT_FALSE(record->players.empty());
+        while (record->players.size() < c.players) record->players.push_back(record->players.front());
+        record->players.resize(c.players);
+        ASSERT_TRUE(record->SaveToFile("autosavesingleplayer"));
+        Vesk::RefPtr<Duv::EventSaver> saver(new Duv::EventSaver());
+        for (int i = 0; i < c.events; ++i) saver->AddEvent(event);
+        ASSERT_TRUE(saver->SaveAs("autosavesingleplayer"));
+        EXPECT_EQ(c.advanced, game->IsAutosaveAdvanced(1)) << c.players << " players, " << c.events << " events";
+    }
+}
+
+TEST_F(SavedGamesTest, AGameKilledMidTurnContinuesToTheSameBoard)
+{
+    const std::string described = Ram("described.txt");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The killed run: plays, writes down the board, and dies without
+        // any of the program's ending steps.
+        Vesk::RefPtr<Zov::GameSession> session = game->StartGame(gametest::OnePersonAgainstComputers(7));
+        if (!PlayUntilThePersonDecides(*session)) _exit(2);
+        // The turn's end flushed the saves; the writer has finished with them.
+        while (!session->GetSaver().GetWriter() || !session->GetSaver().GetWriter()->IsIdle()) usleep(1000);
+        std::ofstream(described) << Zov::AI::DescribeGame(*session);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(0, WEXITSTATUS(status)) << "the first run never reached the person's turn";
+
+    ASSERT_TRUE(game->ContinueSavedGame("autosavesingleplayer")) << game->GetLastLoadError().CStr();
+    Vesk::RefPtr<Zov::GameSession> session = game->GetSession();
+    ASSERT_TRUE(session);
+    ASSERT_TRUE(PlayUntilThePersonDecides(*session));
+    EXPECT_EQ(civtest::ReadFile(described), Zov::AI::DescribeGame(*session));
+}
+
+TEST_F(SavedGamesTest, ADamagedOrMissingSaveIsReportedAndTheRunningGameStays)
+{
+    Vesk::RefPtr<Zov::GameSession> running = game->StartGame(gametest::OnePersonAgainstComputers(5));
+    ASSERT_TRUE(PlayUntilThePersonDecides(*running));
+    game->FlushSaves();
+    running->SaveGameAs("kept");
+    const std::string kept = civtest::ReadFile(Ram("kept.events"));
+    ASSERT_GT(kept.size(), 40u);
+    const std::string before = Zov::AI::DescribeGame(*running);
+
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    for (const Case& c : {Case{"cut short", kept.substr(0, kept.size() - 7)}, Case{"no header", kept.substr(0, 5)},
+                          Case{"missing", std::string()}}) {
+        SCOPED_TRACE(c.what);
+        running->SaveSessionInfo("broken");
+        if (c.bytes.empty())
+            std::remove(Ram("broken.events").c_str());
+        else
+            Touch("broken.events", c.bytes);
+        EXPECT_FALSE(game->ContinueSavedGame("broken"));
+        EXPECT_FALSE(game->GetLastLoadError().IsEmpty());
+        EXPECT_EQ(running.Get(), game->GetSession().Get());
+        EXPECT_EQ(before, Zov::AI::DescribeGame(*running));
+    }
+    // A name that is not a plain file name is refused before anything is read.
+    EXPECT_FALSE(game->ContinueSavedGame("../kept"));
+    EXPECT_EQ(running.Get(), game->GetSession().Get());
+}
+
+}  // namespace
