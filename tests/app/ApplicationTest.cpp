@@ -1,12 +1,15 @@
 // The application's frame loop and a short headless run of the program.
 #include <gtest/gtest.h>
 
+#include <png.h>
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "engine/app/app/BaseApp.h"
 #include "engine/app/app/BaseGame.h"
@@ -127,6 +130,55 @@ TEST(ProgramTest, StartsIntoThePreLoadingSceneAndThenTheMainMenu) {
     ASSERT_NE(std::string::npos, menu) << out;
     EXPECT_LT(splash, menu);
     EXPECT_FALSE(civtest::FileExists(dir / "data_ram/imgui_dock.yaml")) << "no debug console in an ordinary run";
+}
+
+// The pixels of a PNG file as RGBA rows, top row first; empty when it cannot be read.
+std::vector<uint8_t> ReadPng(const std::string& path, int& width, int& height)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    std::vector<uint8_t> pixels;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return pixels;
+    image.format = PNG_FORMAT_RGBA;
+    pixels.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) pixels.clear();
+    width = int(image.width);
+    height = int(image.height);
+    return pixels;
+}
+
+TEST(ProgramTest, TheMainMenuDrawsItsTitleAndMainButtons) {
+    std::string bin = civtest::BinaryDir() + "/app/civcards";
+    if (!civtest::FileExists(bin)) GTEST_SKIP() << "the program is not built";
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display to draw on";
+    civtest::TempDir dir;
+    civtest::WriteFile(dir / "app.icf", civtest::ReadFile(civtest::DataDir() + "/app.icf"));
+    for (const char* entry : {"Cards", "Localization_strings", "Fonts", "ComponentsConf", "MenuScene", "common"})
+        std::filesystem::create_directory_symlink(civtest::DataDir() + "/" + entry, dir / entry);
+    std::filesystem::create_symlink(civtest::DataDir() + "/loading.jpg", dir / "loading.jpg");
+    std::string command = "cd '" + dir.Path() + "' && SDL_AUDIODRIVER=dummy timeout 60 '" + bin +
+                          "' --QuitAfterFrames=20 --CaptureAtFrame=8 --CaptureFile=menu.png > out.txt 2>&1";
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(0, WEXITSTATUS(status)) << civtest::ReadFile(dir / "out.txt");
+    int width = 0, height = 0;
+    const std::vector<uint8_t> pixels = ReadPng(dir / "data_ram/menu.png", width, height);
+    ASSERT_FALSE(pixels.empty()) << civtest::ReadFile(dir / "out.txt");
+    ASSERT_EQ(1024, width);
+    ASSERT_EQ(768, height);
+    // The design screen is 2048 wide: half size in this window.
+    const auto colour = [&](int designX, int designY) {
+        const size_t at = (size_t(designY / 2) * size_t(width) + size_t(designX / 2)) * 4;
+        return std::vector<int>{pixels[at], pixels[at + 1], pixels[at + 2]};
+    };
+    // The background colour, give or take the blending's rounding.
+    const auto isBackground = [](const std::vector<int>& c) {
+        return std::abs(c[0] - 0x1d) <= 4 && std::abs(c[1] - 0x2a) <= 4 && std::abs(c[2] - 0x3a) <= 4;
+    };
+    EXPECT_TRUE(isBackground(colour(100, 1400))) << "the menu's background";
+    EXPECT_FALSE(isBackground(colour(1024, 210))) << "the title";
+    for (int button = 0; button < 5; ++button)
+        EXPECT_FALSE(isBackground(colour(1024, 480 + 1000 * button / 7))) << "main button " << button;
 }
 
 }  // namespace

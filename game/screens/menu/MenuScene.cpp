@@ -2,7 +2,52 @@
 
 #include <cstdio>
 
+#include "engine/app/app/BaseGame.h"
+#include "engine/app/screen/VirtualScreen.h"
+#include "engine/core/File.h"
+#include "framework/ui/loader/ComponentsLoader.h"
+#include "framework/ui/web/WebViewScene.h"
+#include "framework/ui/widgets/UITextArea.h"
+#include "framework/ui/widgets/UIWindow.h"
+#include "game/session/session/SessionEnums.h"
+#include "game/table/app/Game.h"
+#include "platform/s3eOSExec.h"
+
 namespace Zov {
+
+namespace {
+
+constexpr float kPageWidth = 2048.0f;
+
+MenuScene1::LinkOpener g_linkOpener = nullptr;
+
+// The maker's pages the extras page links to.
+constexpr char kSocialPage[] = "https://www.zovcards.example/community";
+constexpr char kMakerSite[] = "https://www.zovcards.example/";
+
+Vesk::String KindName(int kind)
+{
+    const char* name = GetGameKindName(kind);
+    return Vesk::String(name ? name : "");
+}
+
+Duv::Component* FindNamed(Duv::Component* component, const char* name)
+{
+    if (!component) return nullptr;
+    if (component->GetName() == Vesk::String(name)) return component;
+    for (const auto& child : component->GetChildren())
+        if (Duv::Component* found = FindNamed(child.Get(), name)) return found;
+    return nullptr;
+}
+
+bool Named(Duv::Component* component, const char* name)
+{
+    return component && component->GetName() == Vesk::String(name);
+}
+
+}  // namespace
+
+void MenuScene1::SetLinkOpener(LinkOpener opener) { g_linkOpener = opener; }
 
 MenuScene1::MenuScene1() = default;
 
@@ -11,10 +56,278 @@ MenuScene1::~MenuScene1() = default;
 void MenuScene1::Build()
 {
     Duv::Scene::Build();
+    ApplyLayout();
+    Game* game = Game::Get();
+    if (game) game->PlayMusic(1, false);
     std::printf("Start: main menu shown\n");
     std::fflush(stdout);
 }
 
-void MenuScene1::Rescale(float) {}
+void MenuScene1::ApplyLayout()
+{
+    m_root->RemoveAllChildren();
+    Duv::ComponentsLoader loader;
+    loader.SetRoot(m_root);
+    Game* game = Game::Get();
+    Vesk::RefPtr<Duv::StringManager> common = game ? game->GetCommonStrings() : nullptr;
+    if (common) loader.SetStringTable(common.Get());
+    if (game) loader.SetUIScale(game->GetUIScale());
+    loader.Load(kMainMenuLayout);
+    loader.ApplyGeometry(true);
+    m_menuRoot = Find("menuRoot");
+    m_profileName = dynamic_cast<Duv::UITextArea*>(Find("profileName"));
+    if (auto* version = dynamic_cast<Duv::UITextArea*>(Find("versionLabel"))) {
+        version->SetRawText(true);
+        version->SetText(game ? (Vesk::String("Version: ") + game->GetVersionLabel()).CStr() : "");
+    }
+    ListenToButtons(m_root);
+    ShowPage(m_page);
+    RefreshButtons();
+}
+
+void MenuScene1::ListenToButtons(Duv::Component* component)
+{
+    if (!component) return;
+    if (auto* button = dynamic_cast<Duv::UITextButton*>(component)) button->AddListener(Duv::kUIButtonEvent, this);
+    for (const auto& child : component->GetChildren()) ListenToButtons(child.Get());
+}
+
+void MenuScene1::RefreshButtons()
+{
+    // A screen that is not part of the program leaves its button disabled.
+    const auto enable = [this](const char* name, bool on) {
+        if (Duv::UITextButton* button = GetButton(name)) on ? button->Enable() : button->Disable();
+    };
+    enable("online_game", Game::HasSceneMaker(Game::kOnlineLobbyScene));
+    enable("profiles", Game::HasSceneMaker(Game::kProfileScene));
+    enable("settingsButton", Game::HasSceneMaker(Game::kSettingsScene));
+    enable("tutorial", false);
+    enable("challenges", false);
+    enable("credits", false);
+    Game* game = Game::Get();
+    enable("rules", game && !game->GetRulebookPath().IsEmpty());
+    if (m_profileName && game) {
+        m_profileName->SetRawText(true);
+        m_profileName->SetText(game->GetCurrentProfileName().CStr());
+    }
+}
+
+Duv::UITextButton* MenuScene1::GetButton(const char* name) const
+{
+    return dynamic_cast<Duv::UITextButton*>(Find(name));
+}
+
+Duv::Component* MenuScene1::Find(const char* name) const { return FindNamed(m_root.Get(), name); }
+
+void MenuScene1::Rescale(float) { ApplyLayout(); }
+
+// --- pages -------------------------------------------------------------------------------------
+
+void MenuScene1::ShowPage(int page)
+{
+    m_page = page < kProfilePage ? kProfilePage : page > kExtrasPage ? kExtrasPage : page;
+    if (m_menuRoot) m_menuRoot->SetPosition(-kPageWidth * float(m_page), m_menuRoot->GetY());
+}
+
+void MenuScene1::PageLeft() { ShowPage(m_page - 1); }
+
+void MenuScene1::PageRight() { ShowPage(m_page + 1); }
+
+// --- input -------------------------------------------------------------------------------------
+
+bool MenuScene1::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event)
+{
+    const char* type = event ? event->GetTypeName() : nullptr;
+    if (type == Duv::kUIDialogSubmitEvent || type == Duv::kUIWindowCloseEvent)
+        return OnQuestionAnswered(sender, type);
+    if (type != Duv::kUIButtonEvent) return Duv::Scene::OnUIEvent(sender, event);
+    Game* game = Game::Get();
+    if (Named(sender, "custom_game")) {
+        OfferContinueLastGame(kCustomKind);
+    } else if (Named(sender, "hotseat")) {
+        OfferContinueLastGame(kHotSeatKind);
+    } else if (Named(sender, "online_game")) {
+        if (game) game->RequestOnlineLobby();
+    } else if (Named(sender, "arrowProfile") || Named(sender, "arrowBackRight")) {
+        PageLeft();
+    } else if (Named(sender, "arrowExtra") || Named(sender, "arrowBackLeft")) {
+        PageRight();
+    } else if (Named(sender, "profiles")) {
+        OpenProfileScene();
+    } else if (Named(sender, "settingsButton")) {
+        OpenSettingsScene();
+    } else if (Named(sender, "exitButton")) {
+        OpenExitDialog();
+    } else if (Named(sender, "facebookButton") || Named(sender, "twitterButton")) {
+        OpenWebPage(kSocialPage);
+    } else if (Named(sender, "makerSiteButton")) {
+        OpenWebPage(kMakerSite);
+    } else {
+        return Duv::Scene::OnUIEvent(sender, event);
+    }
+    return true;
+}
+
+bool MenuScene1::OnBackPressed()
+{
+    if (m_continueDialog && m_continueDialog->IsVisible()) {
+        HideQuestion(m_continueDialog);
+        return true;
+    }
+    if (m_page != kMainPage) {
+        ShowPage(kMainPage);
+        return true;
+    }
+    OpenExitDialog();
+    return true;
+}
+
+// --- local games -------------------------------------------------------------------------------
+
+void MenuScene1::OfferContinueLastGame(int kind)
+{
+    m_selectedKind = kind;
+    Game* game = Game::Get();
+    if (!game) return;
+    const Vesk::String events = game->GetSaveFileName(kind, true);
+    const Vesk::String info = game->GetSaveFileName(kind, false);
+    const bool found = !events.IsEmpty() && Vesk::File::Exists(events.CStr()) && Vesk::File::Exists(info.CStr());
+    if (!found) {
+        OpenGameSetup(kind);
+        return;
+    }
+    const Vesk::String key = Vesk::String("continue_last_game_") + KindName(kind);
+    if (m_continueDialog) m_root->RemoveChild(m_continueDialog);
+    m_continueDialog = MakeQuestion(key.CStr(), "continue_yes", "continue_no", 1400, 480);
+    ShowQuestion(m_continueDialog);
+}
+
+void MenuScene1::OpenGameSetup(int kind)
+{
+    Game* game = Game::Get();
+    if (!game) return;
+    if (Vesk::BaseScene* setup = Game::MakeScene(Game::kSetupScene)) {
+        game->SetSetupKind(kind);
+        game->PushScene(setup);
+    }
+}
+
+void MenuScene1::DeleteAutosave(int kind)
+{
+    Game* game = Game::Get();
+    if (!game) return;
+    Vesk::File::Delete(game->GetSaveFileName(kind, true).CStr());
+    Vesk::File::Delete(game->GetSaveFileName(kind, false).CStr());
+    if (kind == kHotSeatKind) Vesk::File::Delete(game->GetHotseatReloadPath().CStr());
+}
+
+Vesk::RefPtr<Duv::UIConfirmDialogText> MenuScene1::MakeQuestion(const char* textKey, const char* yesKey,
+                                                               const char* noKey, float width, float height)
+{
+    Game* game = Game::Get();
+    const auto text = [game](const char* key) { return game ? game->LocalizeKey(key) : Vesk::String(key); };
+    Vesk::RefPtr<Duv::UIConfirmDialogText> dialog(new Duv::UIConfirmDialogText(text(textKey).CStr()));
+    dialog->SetSize(width, height);
+    dialog->GetSubmitButton()->SetText(text(yesKey).CStr());
+    dialog->GetCancelButton()->SetText(text(noKey).CStr());
+    dialog->AddListener(Duv::kUIDialogSubmitEvent, this);
+    dialog->AddListener(Duv::kUIWindowCloseEvent, this);
+    dialog->SetVisible(false);
+    return dialog;
+}
+
+void MenuScene1::ShowQuestion(Duv::UIConfirmDialogText* dialog)
+{
+    if (!dialog) return;
+    const float scale = Game::Get() ? Game::Get()->GetUIScale() : 1.0f;
+    if (!dialog->GetParent()) m_root->AddChild(dialog);
+    dialog->SetScale(scale, scale);
+    dialog->SetPosition((m_root->GetWidth() - dialog->GetWidth() * scale) * 0.5f,
+                        (m_root->GetHeight() - dialog->GetHeight() * scale) * 0.5f);
+    dialog->SetLayersRecursive(7);
+    dialog->Show(false);
+    dialog->SetVisible(true);
+}
+
+void MenuScene1::HideQuestion(Duv::UIConfirmDialogText* dialog)
+{
+    if (dialog) dialog->SetVisible(false);
+}
+
+bool MenuScene1::OnQuestionAnswered(Duv::Component* sender, const char* eventName)
+{
+    Game* game = Game::Get();
+    auto* dialog = dynamic_cast<Duv::UIConfirmDialogText*>(sender);
+    if (!dialog || !game) return false;
+    const bool closed = eventName == Duv::kUIWindowCloseEvent;
+    if (closed) {
+        // Closed without an answer: nothing changes.
+        HideQuestion(dialog);
+        return true;
+    }
+    const bool yes = dialog->IsConfirmed();
+    const Vesk::String saveName = Vesk::String("autosave") + KindName(m_selectedKind);
+    if (dialog == m_exitDialog.Get()) {
+        if (yes) game->RequestQuit();
+        HideQuestion(dialog);
+        return true;
+    }
+    if (dialog == m_cancelAdvancedDialog.Get()) {
+        HideQuestion(dialog);
+        if (yes) {
+            game->LoadSavedSession(saveName);
+        } else {
+            DeleteAutosave(m_selectedKind);
+            OpenGameSetup(m_selectedKind);
+        }
+        return true;
+    }
+    if (dialog == m_continueDialog.Get()) {
+        HideQuestion(dialog);
+        if (yes) {
+            game->LoadSavedSession(saveName);
+        } else if (m_selectedKind == kCustomKind && game->IsAutosaveAdvanced(m_selectedKind)) {
+            // A long game is not thrown away on one answer.
+            if (!m_cancelAdvancedDialog)
+                m_cancelAdvancedDialog = MakeQuestion("continue_advanced_cancelling",
+                                                      "continue_advanced_cancelling_yes",
+                                                      "continue_advanced_cancelling_no", 1400, 800);
+            ShowQuestion(m_cancelAdvancedDialog);
+        } else {
+            DeleteAutosave(m_selectedKind);
+            OpenGameSetup(m_selectedKind);
+        }
+        return true;
+    }
+    return false;
+}
+
+// --- other screens -----------------------------------------------------------------------------
+
+void MenuScene1::OpenProfileScene()
+{
+    Game* game = Game::Get();
+    if (Vesk::BaseScene* scene = Game::MakeScene(Game::kProfileScene); scene && game) game->PushScene(scene);
+}
+
+void MenuScene1::OpenSettingsScene()
+{
+    Game* game = Game::Get();
+    if (Vesk::BaseScene* scene = Game::MakeScene(Game::kSettingsScene); scene && game) game->PushScene(scene);
+}
+
+void MenuScene1::OpenExitDialog()
+{
+    if (!m_exitDialog) m_exitDialog = MakeQuestion("exit_question", "exit_yes", "exit_no", 1200, 500);
+    ShowQuestion(m_exitDialog);
+}
+
+bool MenuScene1::OpenWebPage(const Vesk::String& url)
+{
+    const std::string target = Duv::WebViewScene::LinkTarget(url.CStr());
+    if (target.empty()) return false;
+    (g_linkOpener ? g_linkOpener : &s3eOSExecExecute)(target.c_str(), false);
+    return true;
+}
 
 }  // namespace Zov

@@ -117,6 +117,7 @@ bool Game::Update(float elapsedMs)
         else
             ShowResolutionChangedDialog();
     }
+    UpdateCapture();
     if (m_navigation != kNavigateNone) {
         const int32_t code = m_navigation;
         m_navigation = kNavigateNone;

@@ -187,12 +187,19 @@ public:
     // which are escaped first (they come from outside).
     Vesk::String CommonText(const char* key, const std::vector<Vesk::String>& args = {});
 
+    // The local game kind the setup opens for (0 hot seat, 1 custom game).
+    void SetSetupKind(int kind) { m_setupKind = kind; }
+    int GetSetupKind() const { return m_setupKind; }
+    // The current profile's name, "" without one.
+    Vesk::String GetCurrentProfileName() const;
+
     // --- services ---
     void StartServices();
     bool AreServicesStarted() const { return m_servicesStarted; }
 
 private:
     static void OnResize(void* game);
+    void UpdateCapture();
     // Where the table scene of a starting game is made its presenter.
     void AttachTable(GameSession& session);
     void ShowLoadError(const Vesk::String& text);
@@ -219,6 +226,11 @@ private:
     // The current session's turn player, to flush the autosave when a turn ends.
     int32_t m_lastTurnPlayer = -1;
     bool m_previousBackgroundSaving = false;
+    int m_setupKind = 1;
+    int32_t m_captureFrame = -1;
+    int32_t m_captureCount = 0;
+    bool m_captureDone = false;
+    Vesk::String m_captureFile;
 };
 
 // Saved-games folder helpers: the newest ".events" entry of a folder (whole

@@ -14,4 +14,6 @@ void Game::StartServices()
     m_servicesStarted = true;
 }
 
+Vesk::String Game::GetCurrentProfileName() const { return Vesk::String(); }
+
 }  // namespace Zov

@@ -10,6 +10,7 @@
 #include "engine/app/app/EngineServices.h"
 #include "engine/app/screen/VirtualScreen.h"
 #include "game/session/config/SessionConfig.h"
+#include "game/rules/player/Player.h"
 #include "game/session/session/GameSession.h"
 #include "game/table/app/Game.h"
 #include "game/table/app/PreLoadingScene.h"
@@ -87,6 +88,22 @@ protected:
         game->Render(false);
     }
     std::string Ram(const std::string& name) const { return ram / name; }
+    // Plays until the person in the last seat has to decide and nothing
+    // happened for a while; false when that never came.
+    bool PlayUntilThePersonDecides(Zov::GameSession& session)
+    {
+        size_t events = 0;
+        int quiet = 0;
+        for (int frame = 0; frame < 20000; ++frame) {
+            game->Update(100);
+            const size_t now = session.GetSaver().GetEvents().size();
+            quiet = now == events ? quiet + 1 : 0;
+            events = now;
+            Zov::Player* deciding = session.GetDecidingPlayer();
+            if (events > 0 && quiet > 50 && deciding && !deciding->HasAI() && !session.IsReplaying()) return true;
+        }
+        return false;
+    }
 
     civtest::TempDir ram;
     Vesk::RefPtr<RecordingGame> game;

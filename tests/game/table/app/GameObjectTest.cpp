@@ -164,22 +164,6 @@ protected:
         std::filesystem::last_write_time(Ram(name), std::filesystem::file_time_type::clock::now() -
                                                         std::chrono::seconds(ageSeconds));
     }
-    // Plays until the person in the last seat has to decide and nothing
-    // happened for a while; false when that never came.
-    bool PlayUntilThePersonDecides(Zov::GameSession& session)
-    {
-        size_t events = 0;
-        int quiet = 0;
-        for (int frame = 0; frame < 20000; ++frame) {
-            game->Update(100);
-            const size_t now = session.GetSaver().GetEvents().size();
-            quiet = now == events ? quiet + 1 : 0;
-            events = now;
-            Zov::Player* deciding = session.GetDecidingPlayer();
-            if (events > 0 && quiet > 50 && deciding && !deciding->HasAI() && !session.IsReplaying()) return true;
-        }
-        return false;
-    }
 };
 
 TEST_F(SavedGamesTest, DescriptorNamesPreferTheBinaryForm)

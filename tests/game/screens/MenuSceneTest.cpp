@@ -1,0 +1,198 @@
+// The main menu driven by pointer input through the gesture router: page
+// arrows, the back key, the exit question, continuing the last custom game,
+// buttons of screens the program does not have, and the links it may open.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/app/input/GestureRouter.h"
+#include "engine/app/screen/VirtualScreen.h"
+#include "engine/core/File.h"
+#include "framework/ui/widgets/UIWindow.h"
+#include "game/ai/selfplay/GameDescription.h"
+#include "game/rules/player/Player.h"
+#include "game/screens/menu/MenuScene.h"
+#include "platform/s3eKeyboard.h"
+#include "tests/game/table/app/GameObjectFixture.h"
+
+namespace {
+
+class MenuTest : public gametest::GameObjectTest {
+protected:
+    void SetUp() override
+    {
+        GameObjectTest::SetUp();
+        s_clock = 1000;
+        router.Init();
+        router.SetClock([] { return s_clock; });
+        Vesk::SetGestureRouter(&router);
+        ASSERT_NO_FATAL_FAILURE(StartGameObject());
+        for (int i = 0; i < 4; ++i) Frame();
+        menu = dynamic_cast<Zov::MenuScene1*>(game->GetRootScene());
+        ASSERT_TRUE(menu);
+    }
+    void TearDown() override
+    {
+        menu.Reset();
+        EndGame();
+        Vesk::SetGestureRouter(nullptr);
+        router.Shutdown();
+        GameObjectTest::TearDown();
+    }
+
+    // A press and a release over the middle of the component, in window
+    // pixels, through the router; false when it is not shown.
+    bool Click(Duv::Component* component)
+    {
+        if (!component || !component->IsVisible()) return false;
+        const Duv::Vec2f middle = component->LocalToWorld(component->GetWidth() * 0.5f, component->GetHeight() * 0.5f);
+        const Vesk::ScreenPixel p = game->GetVirtualScreen()->DesignToDevicePixel(middle.x, middle.y);
+        router.HandleButton(0, true, p.x, p.y);
+        Frame();
+        s_clock += 60;
+        router.HandleButton(0, false, p.x, p.y);
+        Frame();
+        return true;
+    }
+    bool Click(const char* name) { return Click(menu->Find(name)); }
+    void Key(int32_t key)
+    {
+        game->HandleKey(Vesk::KeyEvent{key, 1});
+        game->HandleKey(Vesk::KeyEvent{key, 0});
+        Frame();
+    }
+    float MenuRootX() { return menu->Find("menuRoot")->GetX(); }
+
+    static inline uint64_t s_clock = 0;
+    Vesk::GestureRouter router;
+    Vesk::RefPtr<Zov::MenuScene1> menu;
+};
+
+TEST_F(MenuTest, PageArrowsMoveAPageAtATimeAndBackReturnsToTheMainPage)
+{
+    struct Step {
+        const char* arrow;
+        int page;
+    };
+    for (const Step& step : {Step{"arrowExtra", 2}, Step{"arrowBackRight", 1}, Step{"arrowProfile", 0},
+                             Step{"arrowBackLeft", 1}}) {
+        SCOPED_TRACE(step.arrow);
+        ASSERT_TRUE(Click(step.arrow));
+        EXPECT_EQ(step.page, menu->GetCurrentPage());
+        EXPECT_FLOAT_EQ(-2048.0f * float(step.page), MenuRootX());
+    }
+    ASSERT_TRUE(Click("arrowExtra"));
+    Key(s3eKeyEsc);
+    EXPECT_EQ(Zov::MenuScene1::kMainPage, menu->GetCurrentPage());
+    EXPECT_FALSE(menu->GetExitDialog());
+}
+
+TEST_F(MenuTest, BackOnTheMainPageAsksBeforeTheGameEnds)
+{
+    Key(s3eKeyEsc);
+    Duv::UIConfirmDialogText* exit = menu->GetExitDialog();
+    ASSERT_TRUE(exit);
+    EXPECT_TRUE(exit->IsVisible());
+    ASSERT_TRUE(Click(exit->GetCancelButton()));
+    EXPECT_FALSE(exit->IsVisible());
+    EXPECT_FALSE(game->IsQuitRequested());
+
+    ASSERT_TRUE(Click("exitButton"));
+    ASSERT_TRUE(exit->IsVisible());
+    ASSERT_TRUE(Click(exit->GetSubmitButton()));
+    EXPECT_TRUE(game->IsQuitRequested());
+}
+
+TEST_F(MenuTest, ButtonsOfScreensTheProgramDoesNotHaveAreDisabled)
+{
+    for (const char* name : {"tutorial", "challenges", "credits", "online_game"}) {
+        SCOPED_TRACE(name);
+        Duv::UITextButton* button = menu->GetButton(name);
+        ASSERT_TRUE(button);
+        EXPECT_FALSE(button->IsEnabled());
+        Click(button);
+        EXPECT_EQ(menu.Get(), game->GetRootScene());
+        EXPECT_EQ(1u, game->GetSceneCount() - (game->GetPopupScene() ? 1u : 0u));
+    }
+}
+
+TEST_F(MenuTest, OnlyHttpsAddressesReachTheBrowser)
+{
+    static std::vector<std::string> opened;
+    opened.clear();
+    Zov::MenuScene1::SetLinkOpener([](const char* url, bool) {
+        opened.push_back(url);
+        return 0;
+    });
+    struct Case {
+        const char* url;
+        bool opens;
+    };
+    for (const Case& c : {Case{"https://www.zovcards.example/", true}, Case{"http://example.com/", false},
+                          Case{"file:///etc/passwd", false}, Case{"https://a b.example/;rm -rf", false},
+                          Case{"javascript:alert(1)", false}})
+        EXPECT_EQ(c.opens, Zov::MenuScene1::OpenWebPage(c.url)) << c.url;
+    ASSERT_TRUE(Click("arrowExtra"));
+    ASSERT_TRUE(Click("makerSiteButton"));
+    Zov::MenuScene1::SetLinkOpener(nullptr);
+    ASSERT_EQ(2u, opened.size());
+    EXPECT_EQ("https://www.zovcards.example/", opened.back());
+}
+
+class ContinueTest : public MenuTest {
+protected:
+    // A custom game played up to the person's first decision, saved, and
+    // left for the menu; its board as text.
+    std::string LeaveAGame()
+    {
+        Vesk::RefPtr<Zov::GameSession> session = game->StartGame(gametest::OnePersonAgainstComputers(11));
+        EXPECT_TRUE(PlayUntilThePersonDecides(*session));
+        game->FlushSaves();
+        std::string board = Zov::AI::DescribeGame(*session);
+        game->RequestMainMenu();
+        Frame();
+        Frame();
+        menu = dynamic_cast<Zov::MenuScene1*>(game->GetRootScene());
+        return board;
+    }
+};
+
+TEST_F(ContinueTest, CustomGameOffersToContinueTheLastGameAndContinueResumesIt)
+{
+    const std::string board = LeaveAGame();
+    ASSERT_TRUE(menu);
+    EXPECT_FALSE(game->GetSession());
+    ASSERT_TRUE(Click("custom_game"));
+    Duv::UIConfirmDialogText* question = menu->GetContinueDialog();
+    ASSERT_TRUE(question);
+    ASSERT_TRUE(question->IsVisible());
+    ASSERT_TRUE(Click(question->GetSubmitButton()));
+    Vesk::RefPtr<Zov::GameSession> session = game->GetSession();
+    ASSERT_TRUE(session);
+    ASSERT_TRUE(PlayUntilThePersonDecides(*session));
+    EXPECT_EQ(board, Zov::AI::DescribeGame(*session));
+}
+
+TEST_F(ContinueTest, ANewGameInsteadThrowsTheShortAutosaveAway)
+{
+    LeaveAGame();
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(Vesk::File::Exists(game->GetSaveFileName(1, true).CStr()));
+    ASSERT_TRUE(Click("custom_game"));
+    ASSERT_TRUE(menu->GetContinueDialog());
+    ASSERT_TRUE(Click(menu->GetContinueDialog()->GetCancelButton()));
+    EXPECT_FALSE(menu->GetCancelAdvancedDialog());
+    EXPECT_FALSE(Vesk::File::Exists(game->GetSaveFileName(1, true).CStr()));
+    EXPECT_FALSE(Vesk::File::Exists(game->GetSaveFileName(1, false).CStr()));
+    EXPECT_FALSE(game->GetSession());
+}
+
+TEST_F(ContinueTest, WithoutASavedGameNoQuestionIsAsked)
+{
+    ASSERT_TRUE(Click("hotseat"));
+    EXPECT_FALSE(menu->GetContinueDialog());
+    EXPECT_EQ(Zov::MenuScene1::kHotSeatKind, menu->GetSelectedKind());
+}
+
+}  // namespace
