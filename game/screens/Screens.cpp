@@ -1,6 +1,8 @@
 #include "game/screens/Screens.h"
 
 #include "game/screens/menu/MenuScene.h"
+#include "game/screens/profile/ProfileScene.h"
+#include "game/screens/setup/SetupScene.h"
 #include "game/table/app/Game.h"
 
 namespace Zov {
@@ -8,6 +10,11 @@ namespace Zov {
 void RegisterGameScreens()
 {
     Game::SetSceneMaker(Game::kMainMenuScene, [] { return new MenuScene1(); });
+    Game::SetSceneMaker(Game::kProfileScene, [] { return new ProfileScene(); });
+    Game::SetSceneMaker(Game::kSetupScene, [] {
+        Game* game = Game::Get();
+        return new SetupScene(game ? game->GetSetupKind() : 1);
+    });
 }
 
 }  // namespace Zov

@@ -59,6 +59,8 @@ void MenuScene1::Build()
     ApplyLayout();
     Game* game = Game::Get();
     if (game) game->PlayMusic(1, false);
+    // A first start: a profile is made before anything else.
+    if (game && game->GetProfiles() && game->GetProfiles()->GetProfileCount() == 0) OpenProfileScene();
     std::printf("Start: main menu shown\n");
     std::fflush(stdout);
 }

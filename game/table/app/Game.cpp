@@ -59,6 +59,7 @@ void Game::AttachTable(GameSession& session)
 Game::Game()
 {
     RegisterGameScreens();
+    SetShellServices(&m_profileShell);
     m_context.SetCardDatabase(&m_cards);
     m_previousContext = GameContext::SetCurrent(&m_context);
     // Saving after every event must never hold a frame up.
@@ -72,6 +73,7 @@ Game::~Game()
     FlushSaves();
     ReleaseAll();
     m_resolutionScene.Reset();
+    SetProfiles(nullptr);
     Duv::EventSaver::SetBackgroundWritingDefault(m_previousBackgroundSaving);
     if (GameContext::GetCurrent() == &m_context) GameContext::SetCurrent(m_previousContext);
 }

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "framework/app/game/Game.h"
+#include "framework/services/profiles/Profiles.h"
 #include "game/context/GameContext.h"
 #include "game/rules/cards/CardDatabase.h"
 #include "game/session/config/SessionConfig.h"
@@ -193,6 +194,12 @@ public:
     // The current profile's name, "" without one.
     Vesk::String GetCurrentProfileName() const;
 
+    // --- profiles ---
+    Duv::Profiles* GetProfiles() const { return m_profiles.Get(); }
+    Duv::Profile* GetCurrentProfile() const { return m_profiles ? m_profiles->GetActiveProfile() : nullptr; }
+    // Installs a store (the services start-up makes one from the index).
+    void SetProfiles(Duv::Profiles* profiles);
+
     // --- services ---
     void StartServices();
     bool AreServicesStarted() const { return m_servicesStarted; }
@@ -204,7 +211,21 @@ private:
     void AttachTable(GameSession& session);
     void ShowLoadError(const Vesk::String& text);
 
-    Vesk::RefPtr<Duv::StringManager> m_noTable;
+    // The profiles as the framework's shell sees them.
+    class ProfileShell : public Duv::ShellServices {
+    public:
+        explicit ProfileShell(Game& game) : m_game(game) {}
+        bool HasActiveProfile() override { return m_game.GetCurrentProfile() != nullptr; }
+        Vesk::String GetActiveProfileDirectory() override;
+        void SaveProfiles() override;
+
+    private:
+        Game& m_game;
+    };
+    static void OnActiveProfileChanged(void* game);
+
+    Vesk::RefPtr<Duv::Profiles> m_profiles;
+    ProfileShell m_profileShell{*this};
     GameContext m_context;
     CardDatabase m_cards;
     GameContext* m_previousContext = nullptr;

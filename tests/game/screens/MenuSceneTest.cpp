@@ -27,6 +27,7 @@ protected:
         router.Init();
         router.SetClock([] { return s_clock; });
         Vesk::SetGestureRouter(&router);
+        BeforeStart();
         ASSERT_NO_FATAL_FAILURE(StartGameObject());
         for (int i = 0; i < 4; ++i) Frame();
         menu = dynamic_cast<Zov::MenuScene1*>(game->GetRootScene());
@@ -41,6 +42,7 @@ protected:
         GameObjectTest::TearDown();
     }
 
+    virtual void BeforeStart() {}
     // A press and a release over the middle of the component, in window
     // pixels, through the router; false when it is not shown.
     bool Click(Duv::Component* component)

@@ -9,6 +9,7 @@
 
 #include "engine/app/app/EngineServices.h"
 #include "engine/app/screen/VirtualScreen.h"
+#include "framework/services/profiles/Profiles.h"
 #include "game/session/config/SessionConfig.h"
 #include "game/rules/player/Player.h"
 #include "game/session/session/GameSession.h"
@@ -64,9 +65,14 @@ protected:
         apptest::PlatformTest::TearDown();
     }
 
-    // A game object as the program makes it, started.
+    // A game object as the program makes it, started; with a profile
+    // unless a test wants the first start.
     void StartGameObject()
     {
+        if (withProfile) {
+            Vesk::RefPtr<Duv::Profiles> profiles(new Duv::Profiles());
+            ASSERT_EQ(Duv::kProfileOk, profiles->AddProfile(new Duv::Profile("Ann")));
+        }
         game = new RecordingGame();
         game->LoadConfig("config");
         game->LoadOptions("options");
@@ -107,6 +113,7 @@ protected:
 
     civtest::TempDir ram;
     Vesk::RefPtr<RecordingGame> game;
+    bool withProfile = true;
 
 private:
     int32_t m_assert = 1;

@@ -158,39 +158,50 @@ protected:
         game->StartServices();
     }
     // ageSeconds back in time, so that file times differ without waiting.
+    // A file in the profile's folder.
     void Touch(const std::string& name, const std::string& bytes = "x", int ageSeconds = 0)
     {
-        std::ofstream(Ram(name), std::ios::binary) << bytes;
-        std::filesystem::last_write_time(Ram(name), std::filesystem::file_time_type::clock::now() -
-                                                        std::chrono::seconds(ageSeconds));
+        std::filesystem::create_directories(Ram("profiles/Ann"));
+        std::ofstream(Ram("profiles/Ann/" + name), std::ios::binary) << bytes;
+        std::filesystem::last_write_time(Ram("profiles/Ann/" + name), std::filesystem::file_time_type::clock::now() -
+                                                                          std::chrono::seconds(ageSeconds));
     }
 };
 
-TEST_F(SavedGamesTest, DescriptorNamesPreferTheBinaryForm)
+TEST_F(SavedGamesTest, DescriptorNamesPreferTheBinaryFormAndLieInTheProfilesFolder)
 {
-    EXPECT_EQ(Vesk::String("autosavesingleplayer.events"), game->GetSaveFileName(1, true));
-    EXPECT_EQ(Vesk::String("autosavesingleplayer.info"), game->GetSaveFileName(1, false));
+    EXPECT_EQ(Vesk::String("profiles/Ann/autosavesingleplayer.events"), game->GetSaveFileName(1, true));
+    EXPECT_EQ(Vesk::String("profiles/Ann/autosavesingleplayer.info"), game->GetSaveFileName(1, false));
     Touch("autosavesingleplayer.info2");
-    EXPECT_EQ(Vesk::String("autosavesingleplayer.info2"), game->GetSaveFileName(1, false));
+    EXPECT_EQ(Vesk::String("profiles/Ann/autosavesingleplayer.info2"), game->GetSaveFileName(1, false));
     Touch("autosavesingleplayer.v2");
-    EXPECT_EQ(Vesk::String("autosavesingleplayer.v2"), game->GetSaveFileName(1, false));
-    EXPECT_EQ(Vesk::String("autosavehotseat.events"), game->GetSaveFileName(0, true));
+    EXPECT_EQ(Vesk::String("profiles/Ann/autosavesingleplayer.v2"), game->GetSaveFileName(1, false));
+    EXPECT_EQ(Vesk::String("profiles/Ann/autosavehotseat.events"), game->GetSaveFileName(0, true));
     EXPECT_EQ(Vesk::String("tut_chap2"), Zov::Game::GetTutorialChapterName(2));
-    EXPECT_EQ(Vesk::String("pap_reload.config"), game->GetHotseatReloadPath());
+    EXPECT_EQ(Vesk::String("profiles/Ann/pap_reload.config"), game->GetHotseatReloadPath());
+}
+
+TEST_F(GameObjectTest, WithoutAProfileThereIsNoSaveName)
+{
+    withProfile = false;
+    ASSERT_NO_FATAL_FAILURE(StartGameObject());
+    game->StartServices();
+    EXPECT_TRUE(game->GetSaveFileName(1, true).IsEmpty());
+    EXPECT_TRUE(game->GetSaveFileName(1, false).IsEmpty());
 }
 
 TEST_F(SavedGamesTest, TheNewestEventsFileIsFoundByItsWholeName)
 {
     Touch("autosavemultiplayer.events", "x", 300);
     Touch("autosavetutorial.events", "x", 200);
-    EXPECT_EQ(Vesk::String(""), Zov::FindNewestLocalEventsFile(""));
-    EXPECT_EQ(Vesk::String("autosavetutorial.events"), Zov::FindNewestEventsFile(""));
+    EXPECT_EQ(Vesk::String(""), Zov::FindNewestLocalEventsFile(game->GetSaveFolder()));
+    EXPECT_EQ(Vesk::String("autosavetutorial.events"), Zov::FindNewestEventsFile(game->GetSaveFolder()));
     // Longer than any listing buffer of old.
     const std::string longName(80, 'g');
     Touch(longName + ".events", "x", 100);
     Touch("notes.eventsx");
-    EXPECT_EQ(Vesk::String((longName + ".events").c_str()), Zov::FindNewestLocalEventsFile(""));
-    EXPECT_EQ(Vesk::String(longName.c_str()), Zov::StripExtension(Zov::FindNewestEventsFile("")));
+    EXPECT_EQ(Vesk::String((longName + ".events").c_str()), Zov::FindNewestLocalEventsFile(game->GetSaveFolder()));
+    EXPECT_EQ(Vesk::String(longName.c_str()), Zov::StripExtension(Zov::FindNewestEventsFile(game->GetSaveFolder())));
     EXPECT_EQ(Vesk::String("plain"), Zov::StripExtension("plain"));
 }
 
@@ -209,11 +220,11 @@ TEST_F(SavedGamesTest, AnAutosaveIsAdvancedAboveFiftyEventsPerPlayer)
         bool advanced;
     };
     for (const Case& c : {Case{2, 100, false}, Case{2, 101, true}, Case{4, 201, true}, Case{0, 101, false}}) {
-        Zov::SessionConfigRef record = Zov::ReadSessionConfig("autosavesingleplayer");
+        Zov::SessionConfigRef record = Zov::ReadSessionConfig("profiles/Ann/autosavesingleplayer");
         ASSERT_FALSE(record->players.empty());
         while (record->players.size() < c.players) record->players.push_back(record->players.front());
         record->players.resize(c.players);
-        ASSERT_TRUE(record->SaveToFile("autosavesingleplayer"));
+        ASSERT_TRUE(record->SaveToFile("profiles/Ann/autosavesingleplayer"));
         Vesk::RefPtr<Duv::EventSaver> saver(new Duv::EventSaver());
         for (int i = 0; i < c.events; ++i) saver->AddEvent(event);
         ASSERT_TRUE(saver->SaveAs("autosavesingleplayer"));
@@ -254,7 +265,7 @@ TEST_F(SavedGamesTest, ADamagedOrMissingSaveIsReportedAndTheRunningGameStays)
     ASSERT_TRUE(PlayUntilThePersonDecides(*running));
     game->FlushSaves();
     running->SaveGameAs("kept");
-    const std::string kept = civtest::ReadFile(Ram("kept.events"));
+    const std::string kept = civtest::ReadFile(Ram("profiles/Ann/kept.events"));
     ASSERT_GT(kept.size(), 40u);
     const std::string before = Zov::AI::DescribeGame(*running);
 
@@ -267,7 +278,7 @@ TEST_F(SavedGamesTest, ADamagedOrMissingSaveIsReportedAndTheRunningGameStays)
         SCOPED_TRACE(c.what);
         running->SaveSessionInfo("broken");
         if (c.bytes.empty())
-            std::remove(Ram("broken.events").c_str());
+            std::remove(Ram("profiles/Ann/broken.events").c_str());
         else
             Touch("broken.events", c.bytes);
         EXPECT_FALSE(game->ContinueSavedGame("broken"));

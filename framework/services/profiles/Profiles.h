@@ -1,0 +1,112 @@
+#pragma once
+// Local profiles: everyone who plays on this machine has one, with a name,
+// a picture, a gender, a favourite colour and a folder of their own for
+// saved games. The store keeps them by name, knows the active one and
+// writes them all into one index on the writable drive.
+#include <cstdint>
+#include <map>
+
+#include "engine/core/Config.h"
+#include "engine/core/RefCount.h"
+#include "engine/core/String.h"
+
+namespace Duv {
+
+// Result codes of the store.
+enum ProfileResult : int32_t {
+    kProfileOk = 0,
+    kProfileNameTaken = 1,
+    kProfileUnknown = 2,
+    kProfileMissing = 3,
+    kProfileNameEmpty = 4,
+};
+
+inline constexpr char kProfilesIndex[] = "profiles/profiles_config";
+
+class Profile : public Vesk::RefCount {
+public:
+    Profile() = default;
+    explicit Profile(const Vesk::String& name) : m_name(name) {}
+    virtual ~Profile();
+
+    virtual void Load(const Vesk::Config* record);
+    virtual Vesk::RefPtr<Vesk::Config> Save() const;
+
+    // "profiles/" + the escaped name + "/": letters, digits, "-" and "_"
+    // stay, every other byte becomes "%" and two lower-case hex digits, so
+    // no name can reach outside the profiles folder.
+    Vesk::String GetDirectory() const;
+    static Vesk::String EscapeName(const Vesk::String& name);
+
+    const Vesk::String& GetName() const { return m_name; }
+    void SetName(const Vesk::String& name) { m_name = name; }
+    const Vesk::String& GetAvatar() const { return m_avatar; }
+    void SetAvatar(const Vesk::String& avatar) { m_avatar = avatar; }
+    int32_t GetGender() const { return m_gender; }
+    void SetGender(int32_t gender) { m_gender = gender; }
+    int32_t GetFavouriteColour() const { return m_colour; }
+    void SetFavouriteColour(int32_t colour) { m_colour = colour; }
+    bool IsRightHanded() const { return m_rightHanded; }
+    void SetRightHanded(bool right) { m_rightHanded = right; }
+    bool IsChatEnabled() const { return m_chat; }
+    void SetChatEnabled(bool on) { m_chat = on; }
+    bool IsOfflineMode() const { return m_offline; }
+    void SetOfflineMode(bool offline) { m_offline = offline; }
+    int64_t GetUseTime() const { return m_useTime; }
+    void SetUseTime(int64_t time) { m_useTime = time; }
+    Vesk::Config* GetCustomData() const { return m_custom.Get(); }
+    void SetCustomData(Vesk::Config* data) { m_custom = data; }
+    // The custom data's value of that key, or null.
+    const Vesk::Config* GetCustomValue(const char* key) const;
+
+private:
+    Vesk::String m_name;
+    int32_t m_gender = 0;
+    Vesk::String m_avatar;
+    int32_t m_colour = 3;
+    bool m_rightHanded = true;
+    bool m_chat = true;
+    bool m_offline = false;
+    Vesk::RefPtr<Vesk::Config> m_custom;
+    int64_t m_useTime = 0;
+};
+
+class Profiles : public Vesk::RefCount {
+public:
+    // Told when another profile becomes the active one.
+    using ActiveChanged = void (*)(void* user);
+
+    Profiles() = default;
+    virtual ~Profiles();
+
+    // Reads the index; an absent or unreadable one leaves the store as it is.
+    virtual bool Load();
+    // Writes the index whole; false when it could not be written.
+    bool Save() const;
+    virtual Vesk::RefPtr<Profile> CreateProfile(const Vesk::String& name) const;
+
+    virtual int32_t AddProfile(Profile* profile);
+    virtual int32_t SetActiveProfile(Profile* profile);
+    virtual int32_t SetActiveProfileByName(const Vesk::String& name);
+    virtual int32_t SetActiveProfileAt(int index);
+    int32_t RemoveProfile(const Vesk::String& name);
+
+    Profile* GetActiveProfile() const { return m_active.Get(); }
+    Profile* FindProfile(const Vesk::String& name) const;
+    // In name order.
+    Profile* GetProfileAt(int index) const;
+    int GetProfileCount() const { return int(m_profiles.size()); }
+    void SetActiveChanged(ActiveChanged callback, void* user)
+    {
+        m_activeChanged = callback;
+        m_activeChangedUser = user;
+    }
+
+private:
+    std::map<Vesk::String, Vesk::RefPtr<Profile>> m_profiles;
+    Vesk::RefPtr<Profile> m_active;
+    ActiveChanged m_activeChanged = nullptr;
+    void* m_activeChangedUser = nullptr;
+};
+
+}  // namespace Duv

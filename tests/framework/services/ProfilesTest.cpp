@@ -1,0 +1,96 @@
+// The profiles store: the result codes of adding and choosing profiles,
+// folder names that no profile name can lead outside "profiles/", and the
+// index written whole and read back.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "framework/services/profiles/Profiles.h"
+#include "tests/support/FileDrives.h"
+
+namespace {
+
+using Duv::Profile;
+using Duv::Profiles;
+using Vesk::RefPtr;
+
+class ProfilesTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(drives.Start(rom, ram)); }
+    void TearDown() override { drives.Stop(); }
+
+    civtest::TempDir rom, ram;
+    civtest::QuietFileDrives drives;
+};
+
+TEST_F(ProfilesTest, AddingAndChoosingAnswerTheirCodes)
+{
+    RefPtr<Profiles> store(new Profiles());
+    RefPtr<Profile> first(new Profile("Novák.J"));
+    EXPECT_EQ(Duv::kProfileOk, store->AddProfile(first));
+    EXPECT_EQ(Vesk::String("profiles/Nov%c3%a1k%2eJ/"), first->GetDirectory());
+    EXPECT_EQ(first.Get(), store->GetActiveProfile());
+
+    struct Case {
+        const char* name;
+        int32_t result;
+    };
+    for (const Case& c : {Case{"novák.j", Duv::kProfileNameTaken}, Case{"NOVÁK.J", Duv::kProfileOk},
+                          Case{"", Duv::kProfileNameEmpty}})
+        EXPECT_EQ(c.result, store->AddProfile(new Profile(c.name))) << c.name;
+    EXPECT_EQ(Duv::kProfileMissing, store->AddProfile(nullptr));
+    EXPECT_EQ(Duv::kProfileUnknown, store->SetActiveProfile(new Profile("stranger")));
+    EXPECT_EQ(Duv::kProfileUnknown, store->SetActiveProfileByName("nobody"));
+    EXPECT_EQ(Duv::kProfileMissing, store->SetActiveProfileAt(5));
+
+    // Choosing the active profile again changes nothing, not even its use time.
+    ASSERT_EQ(Duv::kProfileOk, store->SetActiveProfileByName("Novák.J"));
+    Profile* active = store->GetActiveProfile();
+    active->SetUseTime(1234);
+    EXPECT_EQ(Duv::kProfileOk, store->SetActiveProfile(active));
+    EXPECT_EQ(1234, active->GetUseTime());
+}
+
+TEST_F(ProfilesTest, NoNameLeadsOutsideTheProfilesFolder)
+{
+    struct Case {
+        const char* name;
+        const char* folder;
+    };
+    for (const Case& c : {Case{"../x", "profiles/%2e%2e%2fx/"}, Case{"a/b\\c", "profiles/a%2fb%5cc/"},
+                          Case{"ram://x", "profiles/ram%3a%2f%2fx/"}, Case{"Ann Lee-2_b", "profiles/Ann%20Lee-2_b/"},
+                          Case{"\t", "profiles/%09/"}})
+        EXPECT_EQ(Vesk::String(c.folder), Profile(c.name).GetDirectory()) << c.name;
+}
+
+TEST_F(ProfilesTest, TheIndexIsReadBackWithItsActiveProfile)
+{
+    {
+        RefPtr<Profiles> store(new Profiles());
+        RefPtr<Profile> ann(new Profile("Ann"));
+        ann->SetGender(1);
+        ann->SetFavouriteColour(2);
+        ann->SetAvatar("avatars/common/08.png");
+        ASSERT_EQ(Duv::kProfileOk, store->AddProfile(ann));
+        ASSERT_EQ(Duv::kProfileOk, store->AddProfile(new Profile("Bob")));
+        EXPECT_TRUE(civtest::FileExists(ram / "profiles/profiles_config.v2"));
+        EXPECT_FALSE(civtest::FileExists(ram / "profiles/profiles_config.v2.tmp"));
+    }
+    RefPtr<Profiles> again(new Profiles());
+    ASSERT_TRUE(again->Load());
+    ASSERT_EQ(2, again->GetProfileCount());
+    ASSERT_TRUE(again->GetActiveProfile());
+    EXPECT_EQ(Vesk::String("Bob"), again->GetActiveProfile()->GetName());
+    Profile* ann = again->FindProfile("Ann");
+    ASSERT_TRUE(ann);
+    EXPECT_EQ(1, ann->GetGender());
+    EXPECT_EQ(2, ann->GetFavouriteColour());
+    EXPECT_EQ(Vesk::String("avatars/common/08.png"), ann->GetAvatar());
+    EXPECT_GT(ann->GetUseTime(), 0);
+
+    EXPECT_EQ(Duv::kProfileOk, again->RemoveProfile("Bob"));
+    EXPECT_EQ(ann, again->GetActiveProfile());
+    EXPECT_EQ(Duv::kProfileUnknown, again->RemoveProfile("Bob"));
+}
+
+}  // namespace
