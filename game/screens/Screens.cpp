@@ -2,6 +2,7 @@
 
 #include "game/screens/menu/MenuScene.h"
 #include "game/screens/profile/ProfileScene.h"
+#include "game/screens/settings/SettingsScene.h"
 #include "game/screens/setup/SetupScene.h"
 #include "game/table/app/Game.h"
 
@@ -11,6 +12,7 @@ void RegisterGameScreens()
 {
     Game::SetSceneMaker(Game::kMainMenuScene, [] { return new MenuScene1(); });
     Game::SetSceneMaker(Game::kProfileScene, [] { return new ProfileScene(); });
+    Game::SetSceneMaker(Game::kSettingsScene, [] { return new SettingsScene(); });
     Game::SetSceneMaker(Game::kSetupScene, [] {
         Game* game = Game::Get();
         return new SetupScene(game ? game->GetSetupKind() : 1);

@@ -1,0 +1,120 @@
+#include "game/screens/settings/Slider.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Zov {
+
+namespace {
+
+Duv::Area* Picture(const char* name, float x, float y, float w, float h)
+{
+    auto* area = new Duv::Area(name, Duv::kBackgroundImage);
+    area->SetPosition(x, y);
+    area->SetSize(w, h);
+    return area;
+}
+
+Duv::UITextArea* RangeLabel(int value, float x, float y)
+{
+    auto* label = new Duv::UITextArea(Vesk::String::Format("%d", value).CStr(), Duv::UITextArea::kFitNone, nullptr);
+    label->SetSize(200, 50);
+    label->SetByCenter(true);
+    label->SetPosition(x, y);
+    return label;
+}
+
+}  // namespace
+
+Slider::Slider(float width, int minimum, int maximum, int step, int value, bool bubbleVisible)
+    : Duv::Area(Duv::kBackgroundNone),
+      m_minimum(minimum),
+      m_maximum(std::max(minimum, maximum)),
+      m_step(std::max(1, step)),
+      m_value(value),
+      m_bubbleVisible(bubbleVisible)
+{
+    SetSize(width, kHeight);
+    m_leftCap = Picture("common/slider_left1.png", 200, 0, 60, kHeight);
+    m_track = Picture("common/slider_center1.png", 260, 0, std::max(1.0f, width - 520), kHeight);
+    m_rightCap = Picture("common/slider_right1.png", width - 260, 0, 60, kHeight);
+    m_fill = Picture("common/slider_fill1.png", 259, 0, 1, kHeight);
+    m_knob = Picture("common/slidingPoint.png", 260, kHeight * 0.5f, 148, 148);
+    m_knob->SetByCenter(true);
+    m_knob->AcceptGesture(Vesk::kTouchGestureEvent);
+    m_bubble = Picture("common/progressLabel.png", 260, -107, 200, 214);
+    m_bubble->SetByCenter(true);
+    m_bubble->SetVisible(bubbleVisible);
+    m_bubbleText =
+        new Duv::UITextArea(Vesk::String::Format("%d", value).CStr(), Duv::UITextArea::kFitNone, nullptr);
+    m_bubbleText->SetSize(200, 170);
+    m_bubble->AddChild(m_bubbleText);
+    m_minLabel = RangeLabel(minimum, 100, kHeight * 0.5f);
+    m_maxLabel = RangeLabel(maximum, width - 200 + 100, kHeight * 0.5f);
+    for (Duv::Component* part : {static_cast<Duv::Component*>(m_leftCap.Get()), static_cast<Duv::Component*>(m_track.Get()),
+                                 static_cast<Duv::Component*>(m_rightCap.Get()), static_cast<Duv::Component*>(m_fill.Get()),
+                                 static_cast<Duv::Component*>(m_knob.Get()), static_cast<Duv::Component*>(m_bubble.Get()),
+                                 static_cast<Duv::Component*>(m_minLabel.Get()),
+                                 static_cast<Duv::Component*>(m_maxLabel.Get())})
+        AddChild(part);
+    AcceptGesture(Vesk::kTapGestureEvent);
+    SetExtensionMargins(15, 15, 15, 15);
+}
+
+Slider::~Slider() = default;
+
+float Slider::GetTrackWidth() const { return m_track ? m_track->GetWidth() : 1.0f; }
+
+void Slider::SetValue(int value)
+{
+    m_value = std::clamp(value, m_minimum, m_maximum);
+    const float range = float(m_maximum - m_minimum);
+    const float t = range > 0 ? float(m_value - m_minimum) / range : 0.0f;
+    const float x = GetTrackLeft() + t * GetTrackWidth();
+    m_knob->SetPosition(x, kHeight * 0.5f);
+    m_bubble->SetPosition(x, m_bubble->GetHeight() * -0.5f);
+    m_fill->SetSize(std::max(1.0f, x - 259), kHeight);
+    m_bubbleText->SetText(Vesk::String::Format("%d", m_value).CStr());
+}
+
+int Slider::ValueAt(float x, float y, bool round)
+{
+    const Duv::Vec3f local = WorldToLocal(x, y, 0);
+    const float t = std::clamp((local.x - GetTrackLeft()) / GetTrackWidth(), 0.0f, 1.0f);
+    const float value = float(m_minimum) + t * float(m_maximum - m_minimum);
+    return round ? int(std::lround(value)) : int(value);
+}
+
+bool Slider::HandleGesture(Duv::Component* target, Vesk::GestureEvent* event)
+{
+    if (!event) return false;
+    if (target == m_knob.Get() && event->GetFamily() == Vesk::kTouchGestureEvent) {
+        auto* touch = static_cast<Vesk::TouchGestureEvent*>(event);
+        SetValue(ValueAt(touch->x, touch->y, true));
+        return true;
+    }
+    if (target == this && event->GetTypeName() == Vesk::kTapGestureEvent) {
+        auto* tap = static_cast<Vesk::TapGestureEvent*>(event);
+        const int at = ValueAt(tap->x, tap->y, true);
+        if (at > m_value)
+            SetValue(std::min(m_value + m_step, m_maximum));
+        else if (at < m_value)
+            SetValue(std::max(m_value - m_step, m_minimum));
+        return true;
+    }
+    return false;
+}
+
+void Slider::HideRangeLabels()
+{
+    m_minLabel->SetVisible(false);
+    m_maxLabel->SetVisible(false);
+}
+
+void Slider::SetBubbleSize(float width)
+{
+    m_bubble->SetSize(width, width * 214.0f / 200.0f);
+    m_bubbleText->SetSize(width, width * 170.0f / 200.0f);
+}
+
+}  // namespace Zov

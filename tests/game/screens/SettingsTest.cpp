@@ -1,0 +1,134 @@
+// The slider's values and gestures, and the settings scene driven through
+// the gesture router: volumes and full screen kept in the options across a
+// restart.
+#include <gtest/gtest.h>
+
+#include "engine/app/input/GestureRouter.h"
+#include "engine/app/options/Options.h"
+#include "engine/app/screen/VirtualScreen.h"
+#include "game/screens/menu/MenuScene.h"
+#include "game/screens/settings/SettingsScene.h"
+#include "game/screens/settings/Slider.h"
+#include "tests/game/table/app/GameObjectFixture.h"
+
+namespace {
+
+TEST(SliderTest, ValuesFollowTheTrackAndTapsStepTowardsThePoint)
+{
+    Vesk::RefPtr<Zov::Slider> slider(new Zov::Slider(1400, 0, 100, 2, 0, false));
+    slider->SetValue(50);
+    // The track runs from 260 to 1140 in the slider's own units.
+    struct Case {
+        float x;
+        int value;
+    };
+    for (const Case& c : {Case{0, 0}, Case{260, 0}, Case{700, 50}, Case{1140, 100}, Case{1400, 100}})
+        EXPECT_EQ(c.value, slider->ValueAt(c.x, 50, true)) << c.x;
+    EXPECT_FLOAT_EQ(700.0f, slider->GetKnob()->GetX());
+
+    const auto tap = [&](float x) {
+        Vesk::RefPtr<Vesk::TapGestureEvent> event(new Vesk::TapGestureEvent);
+        event->x = x;
+        event->y = 50;
+        return slider->HandleGesture(slider.Get(), event.Get());
+    };
+    EXPECT_TRUE(tap(1100));
+    EXPECT_EQ(52, slider->GetValue());
+    EXPECT_TRUE(tap(300));
+    EXPECT_EQ(50, slider->GetValue());
+    slider->SetValue(99);
+    tap(1300);
+    EXPECT_EQ(100, slider->GetValue()) << "never beyond the maximum";
+    slider->SetValue(-5);
+    EXPECT_EQ(0, slider->GetValue());
+
+    Vesk::RefPtr<Vesk::TouchGestureEvent> drag(new Vesk::TouchGestureEvent);
+    drag->x = 920;
+    drag->y = 50;
+    EXPECT_TRUE(slider->HandleGesture(slider->GetKnob(), drag.Get()));
+    EXPECT_EQ(75, slider->GetValue());
+    EXPECT_FALSE(slider->HandleGesture(slider->GetFill(), drag.Get()));
+}
+
+class SettingsTest : public gametest::GameObjectTest {
+protected:
+    void SetUp() override
+    {
+        GameObjectTest::SetUp();
+        s_clock = 1000;
+        router.Init();
+        router.SetClock([] { return s_clock; });
+        Vesk::SetGestureRouter(&router);
+        ASSERT_NO_FATAL_FAILURE(Start());
+    }
+    void TearDown() override
+    {
+        EndGame();
+        Vesk::SetGestureRouter(nullptr);
+        router.Shutdown();
+        GameObjectTest::TearDown();
+    }
+    void Start()
+    {
+        // Each run of the program hands over from its splash once.
+        Zov::PreLoadingScene::ResetDrawCount();
+        ASSERT_NO_FATAL_FAILURE(StartGameObject());
+        for (int i = 0; i < 5; ++i) Frame();
+        auto* menu = dynamic_cast<Zov::MenuScene1*>(game->GetRootScene());
+        ASSERT_TRUE(menu);
+        ASSERT_TRUE(Click(menu->GetButton("settingsButton")));
+        settings = dynamic_cast<Zov::SettingsScene*>(game->FindScene(Zov::kSettingsSceneTypeName));
+        ASSERT_TRUE(settings);
+    }
+    bool ClickAt(Duv::Component* component, float localX, float localY)
+    {
+        if (!component || !component->IsVisible()) return false;
+        const Duv::Vec2f at = component->LocalToWorld(localX, localY);
+        const Vesk::ScreenPixel p = game->GetVirtualScreen()->DesignToDevicePixel(at.x, at.y);
+        router.HandleButton(0, true, p.x, p.y);
+        Frame();
+        s_clock += 60;
+        router.HandleButton(0, false, p.x, p.y);
+        Frame();
+        s_clock += 400;
+        return true;
+    }
+    bool Click(Duv::Component* component)
+    {
+        return component && ClickAt(component, component->GetWidth() * 0.5f, component->GetHeight() * 0.5f);
+    }
+
+    static inline uint64_t s_clock = 0;
+    Vesk::GestureRouter router;
+    Zov::SettingsScene* settings = nullptr;
+};
+
+TEST_F(SettingsTest, VolumesAndFullScreenPersistAcrossARestart)
+{
+    Zov::Slider* music = settings->GetMusicSlider();
+    Zov::Slider* sounds = settings->GetSoundSlider();
+    ASSERT_EQ(50, music->GetValue());
+    ASSERT_EQ(50, sounds->GetValue());
+    ASSERT_TRUE(settings->GetFullscreenBox()->IsChecked());
+    // Taps right of the music knob, left of the sound knob.
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(ClickAt(music, 1100, Zov::Slider::kHeight * 0.5f));
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(ClickAt(sounds, 300, Zov::Slider::kHeight * 0.5f));
+    EXPECT_EQ(56, music->GetValue());
+    EXPECT_EQ(46, sounds->GetValue());
+    ASSERT_TRUE(Click(settings->GetFullscreenBox()));
+    EXPECT_FALSE(settings->GetFullscreenBox()->IsChecked());
+    ASSERT_TRUE(Click(settings->GetOkButton()));
+    EXPECT_FALSE(game->FindScene(Zov::kSettingsSceneTypeName));
+
+    EndGame();
+    ASSERT_NO_FATAL_FAILURE(Start());
+    EXPECT_FLOAT_EQ(0.56f, game->GetOptions()->GetMusicVolume());
+    EXPECT_FLOAT_EQ(0.46f, game->GetOptions()->GetSoundVolume());
+    EXPECT_FALSE(game->GetOptions()->GetBool("fullscreen", true));
+    EXPECT_TRUE(game->GetOptions()->GetBool("old_fullscreen", false));
+    EXPECT_EQ(56, settings->GetMusicSlider()->GetValue());
+    EXPECT_EQ(46, settings->GetSoundSlider()->GetValue());
+    EXPECT_FALSE(settings->GetFullscreenBox()->IsChecked());
+}
+
+}  // namespace
