@@ -56,7 +56,8 @@ TEST_F(FileUtils, ListDirectoryAndExtension) {
     civtest::WriteFile(Rom("l/b"), "");
     civtest::WriteFile(Ram("l/a"), "");
     civtest::WriteFile(Ram("l/" + std::string(60, 'n')), "");
-    EXPECT_EQ((std::vector<std::string>{"a", "b", std::string(49, 'n')}), Names(Vesk::ListDirectory("l")));
+    // Whole names, however long: a listed name is always the file.
+    EXPECT_EQ((std::vector<std::string>{"a", "b", std::string(60, 'n')}), Names(Vesk::ListDirectory("l")));
     EXPECT_TRUE(Vesk::ListDirectory("nothing").empty());
 
     EXPECT_STREQ("gz", Vesk::GetExtension("archive.tar.gz").CStr());
