@@ -41,6 +41,15 @@ public:
     virtual float GetPixelsPerUnitY() const;
     virtual float GetDesignWidth() const;
     virtual float GetDesignHeight() const;
+    // The screen height factor (the virtual screen's height / 1536); the
+    // board views take their wide layout below 0.89.
+    virtual float GetScreenHeightFactor() const { return GetDesignHeight() / 1536.0f; }
+    virtual bool IsNotchedScreen() const { return false; }
+    virtual bool IsExtraWideScreen() const { return false; }
+    // The display option of a kind of landscape picture ("show_buildings",
+    // "show_units", ...); shown unless the player turned it off.
+    virtual bool IsPictureShown(const Vesk::String& filterKey) const { return true; }
+    virtual bool IsZoomAreaOpen() const { return false; }
     // A tappable mark joins the scene's hotkey handling.
     virtual void RegisterHotkeyComponent(Duv::Component* component) {}
 };
