@@ -50,6 +50,11 @@ public:
     // "show_units", ...); shown unless the player turned it off.
     virtual bool IsPictureShown(const Vesk::String& filterKey) const { return true; }
     virtual bool IsZoomAreaOpen() const { return false; }
+    // The game's damped user-interface scale (1 - (1 - s) / 1.5).
+    virtual float GetDampedUiScale() const { return 1; }
+    virtual float GetUiScale() const { return 1; }
+    // The hover hint of a table component (the focus manager's target text).
+    virtual void SetFocusHint(Duv::Component* component, const Vesk::String& text) {}
     // A tappable mark joins the scene's hotkey handling.
     virtual void RegisterHotkeyComponent(Duv::Component* component) {}
 };
