@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "framework/ui/core/Area.h"
+#include "game/table/views/faces/FaceArt.h"
 #include "framework/ui/tokens/Token.h"
 #include "game/table/model/CardInstance.h"
 #include "game/table/model/PlayerBoardModel.h"
@@ -49,7 +50,7 @@ void BoardBinding::SyncTokens(MyCard* face, int yellow, int blue)
 {
     bool changed = false;
     while (face->GetYellowTokenCount() < yellow) {
-        Vesk::RefPtr<Duv::Token> token(new Duv::Token(Duv::LoadImage("GameScene/TokenYellow.png")));
+        Vesk::RefPtr<Duv::Token> token(new Duv::Token(faceart::LoadTexture("GameScene/TokenYellow.png")));
         token->SetName("worker");
         face->AddYellowToken(token);
         changed = true;
@@ -59,7 +60,7 @@ void BoardBinding::SyncTokens(MyCard* face, int yellow, int blue)
         changed = true;
     }
     while (face->GetBlueTokenCount() < blue) {
-        Vesk::RefPtr<Duv::Token> token(new Duv::Token(Duv::LoadImage("GameScene/TokenBlue.png")));
+        Vesk::RefPtr<Duv::Token> token(new Duv::Token(faceart::LoadTexture("GameScene/TokenBlue.png")));
         token->SetName("blue");
         face->AddBlueToken(token);
         changed = true;

@@ -357,7 +357,7 @@ void PlayerArea::AddWorkerTokens(MyCard* card, int count)
 {
     if (!card) return;
     for (int i = 0; i < count; ++i) {
-        Vesk::RefPtr<Duv::Token> token(new Duv::Token(Duv::LoadImage("GameScene/TokenYellow.png")));
+        Vesk::RefPtr<Duv::Token> token(new Duv::Token(faceart::LoadTexture("GameScene/TokenYellow.png")));
         token->SetName("worker");
         card->AddYellowToken(token);
     }

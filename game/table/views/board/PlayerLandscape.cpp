@@ -329,7 +329,7 @@ void PlayerArea::ApplyLandscapeZoom(float left, float right, bool animate)
 
 void PlayerArea::ShowNightSky(bool on)
 {
-    if (on) m_nightSky->SetTexture(Duv::LoadImage("GameScene/landscapes/night_sky.png")), m_nightSky->SetKind(1);
+    if (on) m_nightSky->SetTexture(faceart::LoadTexture("GameScene/landscapes/night_sky.png")), m_nightSky->SetKind(1);
     m_night = on;
     m_nightSky->ApplyChanges();
     m_nightSky->SetAlpha(on ? 255 : 0);
@@ -339,7 +339,7 @@ void PlayerArea::ShowNightSky(bool on)
 
 void PlayerArea::ShowWarSky(bool on)
 {
-    if (on) m_warSky->SetTexture(Duv::LoadImage("GameScene/landscapes/war_sky.jpg")), m_warSky->SetKind(1);
+    if (on) m_warSky->SetTexture(faceart::LoadTexture("GameScene/landscapes/war_sky.jpg")), m_warSky->SetKind(1);
     m_war = on;
     m_warSky->ApplyChanges();
     m_warSky->SetAlpha(on ? 255 : 0);

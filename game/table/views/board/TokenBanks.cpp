@@ -38,7 +38,7 @@ std::string Signed(int v) { return std::to_string(v); }
 
 }  // namespace
 
-TokenBanks::BlueTokenBank::BlueTokenBank() : Duv::TokenBank(Duv::LoadImage("GameScene/TokenBlue.png"))
+TokenBanks::BlueTokenBank::BlueTokenBank() : Duv::TokenBank(faceart::LoadTexture("GameScene/TokenBlue.png"))
 {
     m_label = NumberLabel("corruption_label", 225, 236, 247);
     m_mark = MakeImage("corruption", "GameScene/corruption.png");
@@ -85,10 +85,10 @@ void TokenBanks::BlueTokenBank::Layout()
     m_mark->SetPosition(0.44f * e + slot * G, 0.1f * H);
 }
 
-TokenBanks::YellowTokenBank::YellowTokenBank() : Duv::TokenBank(Duv::LoadImage("GameScene/TokenYellow.png"))
+TokenBanks::YellowTokenBank::YellowTokenBank() : Duv::TokenBank(faceart::LoadTexture("GameScene/TokenYellow.png"))
 {
     m_label = NumberLabel("consumption_label", 235, 226, 217);
-    m_mark = MakeImage("consumption", "gameScene/sack_yellow_bank.png");
+    m_mark = MakeImage("consumption", "GameScene/sack_yellow_bank.png");
     m_mark->SetVisible(false);
     AddChild(m_label);
     AddChild(m_mark);
@@ -126,7 +126,7 @@ void TokenBanks::YellowTokenBank::Layout()
     m_label->SetPosition(W / 5 * k + 0.02f * W, 0);
     m_label->SetSize(W / 5 - 0.04f * W, H);
     m_label->SetFontSize(int(0.9f * H));
-    SizeByHeight(m_mark, "gameScene/sack_yellow_bank.png", 0.8f * H);
+    SizeByHeight(m_mark, "GameScene/sack_yellow_bank.png", 0.8f * H);
     m_mark->SetPosition(W / 5 * k + 0.44f * g, 0.1f * H);
 }
 
@@ -134,9 +134,9 @@ TokenBanks::TokenBanks(bool hidden)
 {
     SetName("_tokenBanks");
     SetSize(1080, 290);
-    m_pool = new Duv::TokenBank(Duv::LoadImage("GameScene/TokenYellow.png"));
+    m_pool = new Duv::TokenBank(faceart::LoadTexture("GameScene/TokenYellow.png"));
     m_pool->SetName("FreeWorkers");
-    m_pool->SetTexture(Duv::LoadImage("GameScene/WorkerPool.png"));
+    m_pool->SetTexture(faceart::LoadTexture("GameScene/WorkerPool.png"));
     m_pool->SetKind(Duv::kBackgroundImage);
     m_pool->SetAreaColor({128, 128, 128, 140});
     m_pool->SetPadding(5, 5, 5, 5);
@@ -145,14 +145,14 @@ TokenBanks::TokenBanks(bool hidden)
     AddChildAt(m_pool, 1005, 75);
     m_blue = new BlueTokenBank;
     m_blue->SetName("BlueTokens");
-    m_blue->SetTexture(Duv::LoadImage("GameScene/TokenBankBlue.png"));
+    m_blue->SetTexture(faceart::LoadTexture("GameScene/TokenBankBlue.png"));
     m_blue->SetKind(Duv::kBackgroundImage);
     m_blue->SetAreaColor({255, 255, 255, 140});
     m_blue->SetSize(729, 80);
     AddChildAt(m_blue, 0, 0);
     m_yellow = new YellowTokenBank;
     m_yellow->SetName("YellowTokens");
-    m_yellow->SetTexture(Duv::LoadImage("GameScene/TokenBankYellow.png"));
+    m_yellow->SetTexture(faceart::LoadTexture("GameScene/TokenBankYellow.png"));
     m_yellow->SetKind(Duv::kBackgroundImage);
     m_yellow->SetAreaColor({255, 255, 255, 140});
     m_yellow->SetSize(729, 75);
@@ -163,7 +163,7 @@ TokenBanks::TokenBanks(bool hidden)
         for (Duv::Component* c : {static_cast<Duv::Component*>(m_pool.Get()), static_cast<Duv::Component*>(m_button.Get()),
                                   static_cast<Duv::Component*>(m_blue.Get()), static_cast<Duv::Component*>(m_yellow.Get())})
             c->SetVisible(false);
-    m_sack = MakeImage("sack", "gameScene/sack_yellow_bank.png", 116, 116);
+    m_sack = MakeImage("sack", "GameScene/sack_yellow_bank.png", 116, 116);
     m_button->AddChildAt(m_sack, 50, 35);
     m_costLabel = new Duv::BMLabel;
     m_costLabel->SetName("cost");
@@ -200,17 +200,17 @@ void TokenBanks::FillStartingBanks()
 
 void TokenBanks::AddBlueTokens(int count)
 {
-    for (int i = 0; i < count; ++i) AddBlueToken(new Duv::Token(Duv::LoadImage("GameScene/TokenBlue.png")));
+    for (int i = 0; i < count; ++i) AddBlueToken(new Duv::Token(faceart::LoadTexture("GameScene/TokenBlue.png")));
 }
 
 void TokenBanks::AddYellowTokens(int count)
 {
-    for (int i = 0; i < count; ++i) AddYellowToken(new Duv::Token(Duv::LoadImage("GameScene/TokenYellow.png")));
+    for (int i = 0; i < count; ++i) AddYellowToken(new Duv::Token(faceart::LoadTexture("GameScene/TokenYellow.png")));
 }
 
 void TokenBanks::AddWorkers(int count)
 {
-    for (int i = 0; i < count; ++i) AddWorker(new Duv::Token(Duv::LoadImage("GameScene/TokenYellow.png")));
+    for (int i = 0; i < count; ++i) AddWorker(new Duv::Token(faceart::LoadTexture("GameScene/TokenYellow.png")));
 }
 
 void TokenBanks::AddBlueToken(Duv::Token* token)
@@ -272,7 +272,7 @@ Duv::Token* TokenBanks::GetLastYellowToken() const { return m_yellow->GetLastTok
 
 Vesk::Texture* TokenBanks::GetYellowTokenTexture(bool detail)
 {
-    return Duv::LoadImage(detail ? "GameScene/token_yellow_detail.png" : "GameScene/TokenYellow.png");
+    return faceart::LoadTexture(detail ? "GameScene/token_yellow_detail.png" : "GameScene/TokenYellow.png");
 }
 
 void TokenBanks::UpdateHappiness(int h, int r, int r0, int w)
@@ -290,7 +290,7 @@ void TokenBanks::UpdateHappiness(int h, int r, int r0, int w)
             image = "GameScene/smile_suppressed.png";
         }
         face->SetVisible(image != nullptr);
-        if (image) face->SetTexture(Duv::LoadImage(image));
+        if (image) face->SetTexture(faceart::LoadTexture(image));
     }
     const auto& workers = m_pool->GetTokens();
     for (size_t i = 0; i < workers.size(); ++i)
@@ -328,7 +328,7 @@ void TokenBanks::UpdateRaisePopulation(int cost, bool foodCostOption, int liner)
         m_liner = MakeImage("liner", "GameScene/liner.png", 180, 82);
         m_button->AddChild(m_liner);
     }
-    m_liner->SetTexture(Duv::LoadImage(liner == 1 ? "GameScene/liner.png" : "GameScene/liner_used.png"));
+    m_liner->SetTexture(faceart::LoadTexture(liner == 1 ? "GameScene/liner.png" : "GameScene/liner_used.png"));
     m_liner->SetVisible(true);
     m_liner->SetPosition(-10, 100);
 }

@@ -47,7 +47,7 @@ CardDetailArea::CardDetailArea(float width, float height) : Duv::Area(0, 0, 0, 1
 {
     SetName("card_detail");
     SetSize(width, height);
-    m_closeFrame = MakeImage("close_frame", "Common/close_frame.png", 100, 100);
+    m_closeFrame = MakeImage("close_frame", "common/close_frame.png", 100, 100);
     AddChildAt(m_closeFrame, width - 100, 0);
     const float ui = GetFaceEnvironment().GetUiScale();
     m_previous = MakeImage("previous", "GameScene/ZOV_arrow_left.png", 150, 150);
@@ -140,11 +140,11 @@ void CardDetailArea::SyncTokens(int yellow, int blue)
     while (m_copy->GetYellowTokenCount() > std::max(yellow, 0))
         if (auto token = m_copy->PopYellowToken()) token->RemoveFromParent();
     while (m_copy->GetYellowTokenCount() < yellow)
-        m_copy->AddYellowToken(Vesk::RefPtr<Duv::Token>(new Duv::Token(Duv::LoadImage("GameScene/TokenYellow.png"))));
+        m_copy->AddYellowToken(Vesk::RefPtr<Duv::Token>(new Duv::Token(faceart::LoadTexture("GameScene/TokenYellow.png"))));
     while (m_copy->GetBlueTokenCount() > std::max(blue, 0))
         if (auto token = m_copy->PopBlueToken()) token->RemoveFromParent();
     while (m_copy->GetBlueTokenCount() < blue)
-        m_copy->AddBlueToken(Vesk::RefPtr<Duv::Token>(new Duv::Token(Duv::LoadImage("GameScene/TokenBlue.png"))));
+        m_copy->AddBlueToken(Vesk::RefPtr<Duv::Token>(new Duv::Token(faceart::LoadTexture("GameScene/TokenBlue.png"))));
     m_copy->SetYellowTokenDetail(true);
 }
 

@@ -56,6 +56,8 @@ Vesk::String DigitName(const char* prefix, int digit, const char* suffix)
 
 }  // namespace
 
+Vesk::Texture* LoadTexture(const char* name) { return Load(name); }
+
 Size ImageSize(const char* name)
 {
     const Duv::Vec2f s = Duv::ImageDesignSize(Load(name));
@@ -170,6 +172,9 @@ Duv::Area* MakeIconRow(int count, int kind, bool detail, bool showNumber, float 
         count = std::abs(count);
         spacing = 0.48f;
         break;
+    case 7: image = "GameScene/smile_discontent.png"; break;
+    case 8: image = "GameScene/smile_bad.png"; break;
+    case 11: image = "GameScene/token_yellow_detail.png"; break;
     default: image = "GameScene/smile.png"; break;
     }
     if (count < 0) {
@@ -184,6 +189,7 @@ Duv::Area* MakeIconRow(int count, int kind, bool detail, bool showNumber, float 
     for (int i = 0; i < count; ++i) {
         Duv::Area* token = MakeImage(image, image, size, size);
         if (rotation != 0) token->SetRotation(rotation);
+        if (kind == 11) token->SetColor(241, 115, 10, 255);
         area->AddChildAt(token, float(i) * step * scale, 0);
     }
     if (showNumber)

@@ -9,6 +9,10 @@
 #include "engine/core/RefCount.h"
 #include "engine/core/String.h"
 
+namespace Vesk {
+class Texture;
+}
+
 namespace Duv {
 class Area;
 class BMLabel;
@@ -25,6 +29,8 @@ struct Size {
 };
 Size ImageSize(const char* name);
 
+// The texture of an image name (watched like every other image).
+Vesk::Texture* LoadTexture(const char* name);
 // An area showing the image, named after the layer it is; sized to (w, h),
 // or to the image when w and h are 0. By-centre when centred.
 Duv::Area* MakeImage(const char* layer, const char* imageName, float w = 0, float h = 0, bool centred = false);

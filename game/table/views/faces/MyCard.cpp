@@ -158,7 +158,7 @@ void MyCard::SetYellowTokenDetail(bool detail)
     const char* image = detail ? "GameScene/token_yellow_detail.png" : "GameScene/TokenYellow.png";
     for (auto& t : m_yellowTokens)
         if (auto* area = dynamic_cast<Duv::Area*>(t.Get())) {
-            area->SetTexture(Duv::LoadImage(image));
+            area->SetTexture(faceart::LoadTexture(image));
             area->SetKind(Duv::kBackgroundImage);
         }
 }
@@ -168,8 +168,8 @@ void MyCard::ShowRadio()
     if (!m_radio) {
         m_radio = new Duv::Button(0);
         m_radio->SetName("radio");
-        m_radio->GetStateLook(0).image = Duv::LoadImage("common/radio_unchecked.png");
-        m_radio->GetStateLook(1).image = Duv::LoadImage("common/radio_checked.png");
+        m_radio->GetStateLook(0).image = faceart::LoadTexture("common/radio_unchecked.png");
+        m_radio->GetStateLook(1).image = faceart::LoadTexture("common/radio_checked.png");
         m_radio->SetSize(80, 80);
         m_radio->SetByCenter(true);
     }

@@ -35,7 +35,7 @@ void TacticToken::SetOwner(Player* player)
 void TacticToken::LoadImage(int colourIndex)
 {
     const Vesk::String name = Vesk::String("GameScene/tactic_token_") + Vesk::GetColorName(colourIndex) + ".png";
-    SetTexture(Duv::LoadImage(name.CStr()));
+    SetTexture(faceart::LoadTexture(name.CStr()));
     SetKind(Duv::kBackgroundImage);
 }
 

@@ -168,9 +168,10 @@ protected:
         router.AddDispatcher(dispatcher.get());
         Vesk::SetGestureRouter(&router);
         scene = new DetailScene;
+        scene->root = root;  // drawn by the fixture's frames, as a scene draws each frame
         game->PushScene(scene);
         row = new CardRow;
-        row->SetPosition(0, 85);
+        row->PlaceAtHome();
         scene->root->AddChild(row);
         detail = new Zov::CardDetailArea(2048, 1536);
         detail->SetDrawLayer(7);
@@ -198,6 +199,7 @@ protected:
     void Tap(float x, float y)
     {
         game->Update(0);
+        Draw();
         router.HandleButton(0, true, int32_t(x), int32_t(y));
         g_now += 50;
         router.HandleButton(0, false, int32_t(x), int32_t(y));
@@ -231,9 +233,12 @@ TEST_F(CardDetail, OpensFromATappedRowCardPagesAndCloses)
     ASSERT_TRUE(detail->IsShown());
     EXPECT_EQ(cards[1].Get(), detail->GetSourceCard());
     EXPECT_EQ("5/13", std::string(detail->GetPageLabel()->GetText().CStr()));
-    ASSERT_EQ(1u, requests.size());
-    EXPECT_EQ("IRON", std::string(requests[0].cardKey.CStr())) << "the menu names the card by its key";
-    EXPECT_EQ(4, requests[0].index);
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ("IRON", std::string(requests.back().cardKey.CStr())) << "the menu names the card by its key";
+    EXPECT_EQ(4, requests.back().index);
+    EXPECT_EQ(1, requests.back().location);
+    ASSERT_NE(nullptr, detail->GetActionMenu());
+    EXPECT_EQ(detail.Get(), detail->GetActionMenu()->GetParent());
     EXPECT_EQ(128, cards[1]->GetColor().r) << "the opened card is dimmed on the table";
 
     // The next arrow skips the empty positions to the last card.

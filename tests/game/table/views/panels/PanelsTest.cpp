@@ -1,0 +1,134 @@
+// The player avatar (colour images, layouts, tokens, the BELVAMOR token
+// following its bonus, names escaped) and the player overview panel's
+// columns (happiness rows, wonders, no division by zero without a wonder).
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "engine/app/text/TextMarkup.h"
+#include "game/rules/player/Player.h"
+#include "game/table/views/board/TokenBanks.h"
+#include "game/table/views/panels/Avatar.h"
+#include "game/table/views/panels/PlayerOverview.h"
+#include "game/table/views/row/CardRow.h"
+#include "tests/game/table/views/FaceTestSupport.h"
+
+namespace {
+
+using namespace viewtest;
+using Vesk::RefPtr;
+
+class Panels : public ViewTest {};
+
+TEST_F(Panels, TheAvatarFollowsItsPlayerAndItsLayout)
+{
+    RefPtr<Zov::Avatar> avatar(new Zov::Avatar);
+    EXPECT_TRUE(avatar->GetFrame()->IsVisible());
+    EXPECT_FALSE(avatar->GetBottomFrame()->IsVisible()) << "shown from the first colour on";
+    avatar->SetUserData(0);
+    EXPECT_EQ("avatars/frame_optional.png", TextureName(avatar->GetFrame()));
+    EXPECT_EQ("avatars/frame_optional_bottom.png", TextureName(avatar->GetBottomFrame()));
+    EXPECT_EQ("avatars/name_optional.png", TextureName(avatar->GetNamePlate()));
+    avatar->SetUserData(2);
+    avatar->LayoutLarge(0.55f);
+    EXPECT_EQ("avatars/frame_this_blue.png", TextureName(avatar->GetFrame()));
+    avatar->LayoutSmall();
+    EXPECT_EQ("avatars/frame_this_blue.png", TextureName(avatar->GetFrame())) << "kept until the next colour";
+
+    avatar->SetStrengthVisible(true);
+    EXPECT_NEAR(123, avatar->GetNamePlate()->GetX(), 0.01);
+    avatar->SetStrengthVisible(false);
+    EXPECT_NEAR(140.8f, avatar->GetNamePlate()->GetX(), 0.01);
+
+    // The BELVAMOR token shows the bonus it has now.
+    avatar->SetBelvamorBonus(1);
+    ASSERT_NE(nullptr, avatar->GetBelvamorToken());
+    EXPECT_EQ("Cards/img/belvamor_plus1.png", TextureName(avatar->GetBelvamorToken()));
+    avatar->SetBelvamorBonus(2);
+    EXPECT_EQ("Cards/img/belvamor_plus2.png", TextureName(avatar->GetBelvamorToken()));
+    avatar->SetBelvamorBonus(0);
+    EXPECT_EQ(nullptr, avatar->GetBelvamorToken());
+
+    // Two tokens stack, the Tovarik token above; hiding it puts Himeji back.
+    avatar->ShowHimejiToken(true);
+    const float single = avatar->GetHimejiToken()->GetY();
+    avatar->ShowTovarikToken(true);
+    EXPECT_FLOAT_EQ(single + 35, avatar->GetHimejiToken()->GetY());
+    EXPECT_FLOAT_EQ(single - 35, avatar->GetTovarikToken()->GetY());
+    avatar->ShowTovarikToken(false);
+    EXPECT_FLOAT_EQ(single, avatar->GetHimejiToken()->GetY());
+
+    // A name from outside enters the plate's mark-up escaped.
+    RefPtr<Zov::Player> player(new Zov::Player(nullptr));
+    player->SetName(Vesk::String("<div color='ff0000'>Eve</div>"));
+    player->SetColorIndex(1);
+    avatar->SetPlayer(player, nullptr, false);
+    const std::string shown = avatar->GetNameText().CStr();
+    EXPECT_NE(std::string::npos, shown.find(Vesk::text::EscapeMarkup("<div color='ff0000'>Eve</div>").CStr())) << shown;
+    EXPECT_EQ("avatars/void_avatar.png", std::string(avatar->GetPictureName().CStr())) << "no leader on the board";
+    avatar->SetPlayer(nullptr, nullptr, true, true);
+    EXPECT_EQ(shown, std::string(avatar->GetNameText().CStr()));
+}
+
+TEST_F(Panels, OverviewColumnsCountFacesWorkersAndWonders)
+{
+    RefPtr<Zov::PlayerOverview> overview(new Zov::PlayerOverview);
+    struct Case {
+        int h, r, f;
+        int rows, workerRows;
+    };
+    for (const Case& c : {Case{2, 5, 2, 3, 1}, Case{6, 3, 4, 1, 1}, Case{0, 0, 0, 0, 0}}) {
+        overview->BuildHappiness(c.h, c.r, c.f, 0);
+        int faces = 0, workers = 0;
+        for (const auto& row : overview->GetHappiness()->GetChildren()) {
+            if (row->GetY() == 30) ++faces;
+            if (row->GetY() == 100) ++workers;
+        }
+        EXPECT_EQ(c.rows, faces) << c.h << "/" << c.r << "/" << c.f;
+        EXPECT_EQ(c.workerRows, workers) << c.h << "/" << c.r << "/" << c.f;
+    }
+    EXPECT_FLOAT_EQ(20, overview->GetHappiness()->GetWidth()) << "an empty happiness column is still 20 wide";
+
+    overview->BuildWonderCount(6);
+    EXPECT_NEAR(5 * 430.0f / 6 + 50, overview->GetWonders()->GetChildren()[5]->GetX(), 0.01);
+    overview->BuildWonderCount(0);
+    EXPECT_FLOAT_EQ(0, overview->GetWonders()->GetWidth()) << "no wonder: no division by zero, an empty column";
+    overview->BuildActions(4, 2);
+    overview->Layout(0, 0, 0);
+    for (const auto& child : overview->GetChildren()) EXPECT_NE(overview->GetWonders(), child.Get());
+}
+
+TEST_F(Panels, EveryImageTheTableViewsNameIsGenerated)
+{
+    std::set<std::string> asked;
+    Zov::faceart::SetImageWatcher([&](const char* name) { asked.insert(name); });
+    {
+        RefPtr<Zov::Avatar> avatar(new Zov::Avatar);
+        for (int colour : {0, 1, 2, 3, 4}) avatar->SetUserData(colour);
+        avatar->LayoutLarge(1);
+        for (int colour : {1, 2, 3, 4}) avatar->SetUserData(colour);
+        avatar->SetBelvamorBonus(1);
+        avatar->ShowHimejiToken(true);
+        avatar->ShowTovarikToken(true);
+        RefPtr<Zov::TokenBanks> banks(new Zov::TokenBanks);
+        banks->FillStartingBanks();
+        banks->SetCounts(0, 4, 1);
+        banks->UpdateRaisePopulation(3, false, 1);
+        RefPtr<Zov::CardRow> row(new Zov::CardRow);
+        environment.players = 2;
+        row->RefreshImage();
+        environment.players = 4;
+        RefPtr<Zov::PlayerOverview> overview(new Zov::PlayerOverview);
+        overview->BuildHappiness(2, 5, 3, 2);
+        overview->BuildActions(4, 2);
+        overview->Layout(0, 0, 0);
+    }
+    Zov::faceart::SetImageWatcher(nullptr);
+    std::vector<std::string> missing;
+    for (const std::string& name : asked)
+        if (!Zov::faceart::ImageExists(name.c_str())) missing.push_back(name);
+    EXPECT_EQ(std::vector<std::string>{}, missing);
+}
+
+}  // namespace
