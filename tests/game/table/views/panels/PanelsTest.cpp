@@ -9,7 +9,9 @@
 #include "engine/app/text/TextMarkup.h"
 #include "game/rules/player/Player.h"
 #include "game/table/views/board/TokenBanks.h"
+#include "game/rules/image/PlayerImage.h"
 #include "game/table/views/panels/Avatar.h"
+#include "game/table/views/panels/NationRatingsArea.h"
 #include "game/table/views/panels/PlayerOverview.h"
 #include "game/table/views/row/CardRow.h"
 #include "tests/game/table/views/FaceTestSupport.h"
@@ -99,6 +101,39 @@ TEST_F(Panels, OverviewColumnsCountFacesWorkersAndWonders)
     for (const auto& child : overview->GetChildren()) EXPECT_NE(overview->GetWonders(), child.Get());
 }
 
+TEST_F(Panels, TheRatingsShowTheBoardModelsValues)
+{
+    RefPtr<Zov::NationRatingsArea> ratings(new Zov::NationRatingsArea(true, true));
+    EXPECT_FALSE(ratings->GetRow()->IsVisible()) << "hidden until the first stripe";
+    RefPtr<Zov::PlayerImage> image(new Zov::PlayerImage);
+    image->culture = 12, image->cultureRate = 3, image->science = 4, image->scienceRate = 0;
+    image->resources = 5, image->resourceRate = 2;
+    ratings->Update(*image, 7, 0);
+    EXPECT_EQ("GameScene/stripe_2.png", TextureName(ratings->GetRow())) << "an unknown colour takes the blue stripe";
+    EXPECT_EQ("12", std::string(ratings->GetValueLabel(Zov::NationRatingsArea::kCulture)->GetText().CStr()));
+    EXPECT_EQ("+3", std::string(ratings->GetRateLabel(Zov::NationRatingsArea::kCulture)->GetText().CStr()));
+    EXPECT_EQ("+0", std::string(ratings->GetRateLabel(Zov::NationRatingsArea::kScience)->GetText().CStr()));
+    EXPECT_EQ("", std::string(ratings->GetUnitResourcesLabel()->GetText().CStr()));
+    EXPECT_FALSE(ratings->GetLouvreLabel()->IsVisible());
+    const float shared = ratings->GetUnitResourcesLabel()->GetX();
+    EXPECT_FLOAT_EQ(shared, ratings->GetUrbanResourcesLabel()->GetX());
+    image->extraUnitResources = 2, image->extraUrbanResources = 1;
+    ratings->Update(*image, 1, 0);
+    EXPECT_EQ("+2", std::string(ratings->GetUnitResourcesLabel()->GetText().CStr()));
+    EXPECT_NEAR(2 * float(int(ratings->GetValueLabel(1)->GetWidth() / 2)),
+                ratings->GetUnitResourcesLabel()->GetX() - ratings->GetUrbanResourcesLabel()->GetX(), 0.01);
+
+    RefPtr<Duv::Area> a(new Duv::Area), b(new Duv::Area);
+    ratings->AddMarker(a);
+    ratings->AddMarker(b);
+    ratings->RemoveMarker(a);
+    EXPECT_FLOAT_EQ(750 + 72, b->GetX()) << "the gap closes";
+
+    RefPtr<Zov::NationRatingsArea> hidden(new Zov::NationRatingsArea(false, false));
+    hidden->SetVisible(true);
+    EXPECT_FALSE(hidden->IsVisible());
+}
+
 TEST_F(Panels, EveryImageTheTableViewsNameIsGenerated)
 {
     std::set<std::string> asked;
@@ -123,6 +158,9 @@ TEST_F(Panels, EveryImageTheTableViewsNameIsGenerated)
         overview->BuildHappiness(2, 5, 3, 2);
         overview->BuildActions(4, 2);
         overview->Layout(0, 0, 0);
+        RefPtr<Zov::NationRatingsArea> ratings(new Zov::NationRatingsArea(true, true));
+        RefPtr<Zov::PlayerImage> image(new Zov::PlayerImage);
+        for (int colour = 1; colour <= 4; ++colour) ratings->Update(*image, colour, 1);
     }
     Zov::faceart::SetImageWatcher(nullptr);
     std::vector<std::string> missing;
