@@ -15,7 +15,10 @@
 #include "game/table/model/TableNotice.h"
 #include "game/table/views/board/BoardBinding.h"
 #include "game/table/views/board/MapObject.h"
+#include "game/rules/player/Player.h"
 #include "game/table/views/board/PlayerArea.h"
+#include "game/table/views/board/PlayerTableParts.h"
+#include "game/table/views/hands/HandManager.h"
 #include "game/table/views/board/TokenBanks.h"
 #include "game/table/views/faces/CardFaceViews.h"
 #include "game/table/views/faces/CivilCard.h"
@@ -275,6 +278,37 @@ TEST_F(PlayerBoard, TokenBanksLayOutTheirTokensAndMarks)
     banks->UpdateRaisePopulation(4, false, 2);
     EXPECT_EQ("GameScene/liner_used.png", TextureName(banks->GetLiner()));
     EXPECT_EQ("4", std::string(banks->GetCostLabel()->GetText().CStr()));
+}
+
+}  // namespace
+
+namespace {
+
+class TableParts : public viewtest::ViewTest {};
+
+TEST_F(TableParts, EachPlayersPartsStandWhereTheScreenLeavesRoom)
+{
+    struct Case {
+        float height;
+        float handsY, handsW, handsH;
+    };
+    for (const Case& c : {Case{1536, 1236, 1460, 300}, Case{1228.8f, 988.8f, 1260, 240}}) {
+        Zov::TableLayoutFacts facts;
+        facts.screenHeight = c.height;
+        Vesk::RefPtr<Zov::Player> player(new Zov::Player(nullptr));
+        Vesk::RefPtr<Zov::PlayerTableParts> parts(new Zov::PlayerTableParts(player, 2, facts));
+        EXPECT_EQ("GameScene/landscapes/bottom_blue.png", TextureName(parts->GetLandscape()));
+        EXPECT_FLOAT_EQ(100, parts->GetHands()->GetX());
+        EXPECT_NEAR(c.handsY, parts->GetHands()->GetY(), 0.01);
+        EXPECT_NEAR(c.handsW, parts->GetHands()->GetWidth(), 0.01);
+        EXPECT_NEAR(c.handsH, parts->GetHands()->GetHeight(), 0.01);
+        EXPECT_EQ(parts->GetTableArea(), parts->GetTokenBanks()->GetParent());
+        const float y = parts->GetTokenBanks()->GetY();
+        parts->PlaceTokenBanks(true);
+        EXPECT_FLOAT_EQ(y, parts->GetTokenBanks()->GetY()) << "placed once";
+        EXPECT_EQ(parts->GetTokenBanks(), parts->GetBoard()->GetTokenBanks());
+        EXPECT_NE(nullptr, parts->GetBoard()->GetLandscapePart(6)) << "the landscape of the player's colour";
+    }
 }
 
 }  // namespace
