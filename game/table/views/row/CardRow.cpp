@@ -327,3 +327,22 @@ void CardRow::RefreshCardFaces(const PlayerImage* viewer)
 }
 
 }  // namespace Zov
+
+namespace Zov {
+
+CardRowFollower::CardRowFollower(TableNotifier& notifier, CardRow* row) : m_notifier(notifier), m_row(row)
+{
+    m_notifier.Subscribe(this);
+}
+
+CardRowFollower::~CardRowFollower() { m_notifier.Unsubscribe(this); }
+
+void CardRowFollower::OnTableNotice(const TableNotice& notice)
+{
+    const bool row = notice.kind == TableNotice::RowChanged || notice.place.kind == TablePlace::CardRow;
+    if (!row || !m_row) return;
+    m_row->RefreshImage();
+    m_row->RefreshCosts(m_viewer);
+}
+
+}  // namespace Zov

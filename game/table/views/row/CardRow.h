@@ -95,3 +95,27 @@ private:
 };
 
 }  // namespace Zov
+
+#include "game/table/model/TableNotice.h"
+
+namespace Zov {
+
+// The row's costs, crosses and snapshot following the table model's row
+// notices (the cards themselves move through the table's row binding).
+class CardRowFollower : public TableListener {
+public:
+    // viewer: the board model of the player the table shows (may change).
+    CardRowFollower(TableNotifier& notifier, CardRow* row);
+    ~CardRowFollower() override;
+    CardRowFollower(const CardRowFollower&) = delete;
+    CardRowFollower& operator=(const CardRowFollower&) = delete;
+    void SetViewer(const PlayerImage* viewer) { m_viewer = viewer; }
+    void OnTableNotice(const TableNotice& notice) override;
+
+private:
+    TableNotifier& m_notifier;
+    Vesk::RefPtr<CardRow> m_row;
+    const PlayerImage* m_viewer = nullptr;
+};
+
+}  // namespace Zov

@@ -12,7 +12,11 @@
 #include "framework/ui/cards/CardDeck.h"
 #include "game/rules/player/Player.h"
 #include "game/session/events/TableEvents.h"
+#include "game/table/bind/TableBindings.h"
+#include "game/table/model/CardInstance.h"
+#include "game/table/model/CardRowModel.h"
 #include "game/table/views/detail/CardDetailArea.h"
+#include "game/table/views/faces/CardFaceViews.h"
 #include "game/table/views/faces/CivilCard.h"
 #include "game/table/views/faces/MilitaryCard.h"
 #include "game/table/views/hands/HandManager.h"
@@ -99,6 +103,22 @@ TEST_F(RowAndHands, TheRefillRemovesSlidesAndDealsInOrder)
     EXPECT_EQ(1, dealt[1]->GetLocation());
     EXPECT_TRUE(deck->IsEmpty());
     environment.players = 4;
+}
+
+TEST_F(RowAndHands, TheRowFollowsTheModelThroughTheTablesBindings)
+{
+    Zov::TableNotifier notifier;
+    Zov::CardRowModel model(&notifier);
+    RefPtr<CardRow> row(new CardRow);
+    Zov::CardFaceViews faces(nullptr);
+    Zov::CardRowBinding binding(notifier, faces, model, row->GetSlots());
+    Zov::CardRowFollower follower(notifier, row);
+    Zov::CardInstanceRef card(new Zov::CardInstance(Civil("DRAMA")));
+    card->SetLocation(Zov::LocationCardRow);
+    model.PlaceCard(card.Get(), 3);
+    EXPECT_EQ(faces.FindFace(card.Get()), row->GetCardAt(3));
+    EXPECT_EQ(Civil("DRAMA"), row->GetImage()->GetCard(3)) << "the snapshot follows";
+    EXPECT_EQ(1, faces.FindFace(card.Get())->GetLocation());
 }
 
 TEST_F(RowAndHands, TheHandsShareTheirWidthByArrangement)
