@@ -12,6 +12,7 @@
 #include "game/rules/image/PlayerImage.h"
 #include "game/table/views/panels/Avatar.h"
 #include "game/table/views/panels/NationRatingsArea.h"
+#include "game/table/views/panels/PlayerMilitaryVis.h"
 #include "game/table/views/panels/PlayerOverview.h"
 #include "game/table/views/row/CardRow.h"
 #include "tests/game/table/views/FaceTestSupport.h"
@@ -132,6 +133,43 @@ TEST_F(Panels, TheRatingsShowTheBoardModelsValues)
     RefPtr<Zov::NationRatingsArea> hidden(new Zov::NationRatingsArea(false, false));
     hidden->SetVisible(true);
     EXPECT_FALSE(hidden->IsVisible());
+}
+
+TEST_F(Panels, TheMilitaryDisplayGroupsUnitsByKindAndAge)
+{
+    RefPtr<Zov::PlayerMilitaryVis> strip(new Zov::PlayerMilitaryVis(660, 200, 1));
+    const char* ids[] = {"WARRIORS", "SWORDSMEN", "KNIGHTS", "RIFLEMEN", "CAVALRYMEN"};
+    for (const char* id : ids) strip->AddUnit(Civil(id));
+    strip->AddUnit(Civil("WARRIORS"));
+    strip->AddUnit(Civil("WARRIORS"));
+    Zov::UnitSlot* warriors = strip->GetSlotCell(Civil("WARRIORS"));
+    ASSERT_NE(nullptr, warriors);
+    EXPECT_EQ(3, warriors->GetUnitCount());
+    EXPECT_EQ(1, strip->GetSlotCell(Civil("KNIGHTS"))->GetUnitCount()) << "a new kind and age starts with one unit";
+    const float W = strip->GetUnitsArea()->GetWidth();
+    EXPECT_NEAR(W / 5, warriors->GetWidth(), 0.01) << "five shown slots share the strip";
+    // Three badges on the diagonal of the holder.
+    const auto& badges = warriors->GetBadgeHolder()->GetChildren();
+    ASSERT_EQ(3u, badges.size());
+    const float hw = warriors->GetBadgeHolder()->GetWidth();
+    EXPECT_NEAR(0, badges[0]->GetX(), 0.01);
+    EXPECT_NEAR((hw - 196) * 0.5f, badges[1]->GetX(), 0.01);
+    EXPECT_NEAR(hw - 196, badges[2]->GetX(), 0.01);
+    EXPECT_EQ(Civil("WARRIORS")->GetStrength(), warriors->GetStrength());
+    EXPECT_EQ(Civil("WARRIORS"), strip->GetFirstUnitDefinition());
+
+    Zov::UnitSlot* knights = strip->GetSlotCell(Civil("KNIGHTS"));
+    RefPtr<Duv::Area> shadow = knights->TakeUnit();
+    EXPECT_NE(nullptr, shadow.Get()) << "the billboard's shadow part to animate";
+    EXPECT_FALSE(knights->IsVisible()) << "the strip shows only slots with units";
+    EXPECT_NEAR(W / 4, warriors->GetWidth(), 0.01);
+
+    // Rows by age: only age A gives one row over the whole height.
+    RefPtr<Zov::PlayerMilitaryVis> units(new Zov::PlayerMilitaryVis(760, 400, 0));
+    units->AddUnit(Civil("WARRIORS"));
+    Zov::UnitSlot* only = units->GetSlotCell(Civil("WARRIORS"));
+    EXPECT_NEAR(units->GetUnitsArea()->GetHeight(), only->GetHeight(), 0.01);
+    EXPECT_NEAR(0.667f * units->GetUnitsArea()->GetWidth(), only->GetWidth(), 0.01);
 }
 
 TEST_F(Panels, EveryImageTheTableViewsNameIsGenerated)
