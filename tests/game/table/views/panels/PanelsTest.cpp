@@ -13,6 +13,9 @@
 #include "game/table/views/panels/Avatar.h"
 #include "game/table/views/panels/NationRatingsArea.h"
 #include "game/table/views/panels/PlayerMilitaryVis.h"
+#include "game/table/views/panels/TimerInfo.h"
+#include "framework/ui/widgets/CountDownTimer.h"
+#include "framework/ui/widgets/UITextArea.h"
 #include "game/table/views/panels/PlayerOverview.h"
 #include "game/table/views/row/CardRow.h"
 #include "tests/game/table/views/FaceTestSupport.h"
@@ -205,6 +208,33 @@ TEST_F(Panels, EveryImageTheTableViewsNameIsGenerated)
     for (const std::string& name : asked)
         if (!Zov::faceart::ImageExists(name.c_str())) missing.push_back(name);
     EXPECT_EQ(std::vector<std::string>{}, missing);
+}
+
+}  // namespace
+
+namespace {
+
+class TimerDialog : public viewtest::ViewTest {};
+
+TEST_F(TimerDialog, RowsShowEscapedNamesAndTheSpareRowsHide)
+{
+    Vesk::RefPtr<Zov::Player> eve(new Zov::Player(nullptr)), bot(new Zov::Player(nullptr)), gone(new Zov::Player(nullptr));
+    eve->SetName(Vesk::String("Eve <b>"));
+    bot->SetName(Vesk::String("Bot"));
+    bot->m_markedForAIReplacement = 1;
+    std::vector<Duv::Player*> players = {eve.Get(), bot.Get(), gone.Get()};
+    Vesk::RefPtr<Zov::TimerInfo> info(new Zov::TimerInfo([&] { return players; }, 42));
+    ASSERT_EQ(3u, info->GetRowCount());
+    info->SetSize(900, 0);
+    EXPECT_NEAR(410, info->GetNameLabel(0)->GetWidth(), 0.01);
+    players.pop_back();
+    info->Show(false);
+    EXPECT_EQ(std::string(Vesk::text::EscapeMarkup("Eve <b>").CStr()), info->GetNameLabel(0)->GetText().CStr());
+    EXPECT_NE(std::string::npos, std::string(info->GetNameLabel(1)->GetText().CStr()).find("replaced_by_ai_white"));
+    EXPECT_FALSE(info->GetTimerLabel(1)->IsVisible()) << "a replaced player shows no time";
+    EXPECT_FALSE(info->GetNameLabel(2)->IsVisible()) << "the player who left has no row";
+    EXPECT_STREQ("speed_endless", Zov::GetSpeedKey(42));
+    EXPECT_STREQ("speed_live_blitz", Zov::GetSpeedKey(1));
 }
 
 }  // namespace
