@@ -14,6 +14,12 @@
 #include "game/table/views/panels/NationRatingsArea.h"
 #include "game/table/views/panels/PlayerMilitaryVis.h"
 #include "game/table/views/panels/TimerInfo.h"
+#include "game/table/views/panels/PlayersOverview.h"
+#include "engine/app/input/GestureRouter.h"
+#include "engine/app/input/SceneGestureDispatcher.h"
+#include "framework/ui/core/Button.h"
+#include "tests/engine/app/AppTestSupport.h"
+#include "tests/framework/ui/TreeScene.h"
 #include "framework/ui/widgets/CountDownTimer.h"
 #include "framework/ui/widgets/UITextArea.h"
 #include "game/table/views/panels/PlayerOverview.h"
@@ -235,6 +241,111 @@ TEST_F(TimerDialog, RowsShowEscapedNamesAndTheSpareRowsHide)
     EXPECT_FALSE(info->GetNameLabel(2)->IsVisible()) << "the player who left has no row";
     EXPECT_STREQ("speed_endless", Zov::GetSpeedKey(42));
     EXPECT_STREQ("speed_live_blitz", Zov::GetSpeedKey(1));
+}
+
+}  // namespace
+
+namespace {
+
+class Overview : public viewtest::ViewTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(S3E_RESULT_SUCCESS,
+                  s3eDeviceInit(S3E_DEVICE_INIT_CALLBACKS | S3E_DEVICE_INIT_DEBUG | S3E_DEVICE_INIT_CONFIG |
+                                S3E_DEVICE_INIT_ERROR | S3E_DEVICE_INIT_TIMER | S3E_DEVICE_INIT_KEYBOARD |
+                                S3E_DEVICE_INIT_POINTER));
+        s3eDeviceSetApplicationRunning(true);
+        ViewTest::SetUp();
+    }
+    void TearDown() override
+    {
+        ViewTest::TearDown();
+        s3eDeviceSetApplicationRunning(false);
+        s3eDeviceTerminate(S3E_DEVICE_INIT_KEYBOARD | S3E_DEVICE_INIT_POINTER);
+    }
+    struct Screen : viewtest::FakeEnvironment {
+        float height = 1536;
+        float GetDesignHeight() const override { return height; }
+    };
+    std::vector<Zov::OverviewSeat> Seats(int n)
+    {
+        std::vector<Zov::OverviewSeat> seats;
+        for (int i = 0; i < n; ++i) {
+            players.emplace_back(new Zov::Player(nullptr));
+            players.back()->SetColorIndex(i + 1);
+            seats.push_back({players.back().Get(), nullptr});
+        }
+        return seats;
+    }
+    std::vector<Vesk::RefPtr<Zov::Player>> players;
+};
+
+uint64_t g_clock = 0;
+uint64_t Clock() { return g_clock; }
+
+TEST_F(Overview, TheColumnFitsTheScreenAndItsButtonReachesTheScene)
+{
+    struct Case {
+        float height;
+        int seats;
+        float scale, top;
+    };
+    for (const Case& c : {Case{1536, 4, 0.7f, 270}, Case{1152, 4, 0.7f, 33}, Case{1000, 4, 0.6234375f, -8}}) {
+        Screen screen;
+        screen.height = c.height;
+        Zov::SetFaceEnvironment(&screen);
+        const std::vector<Zov::OverviewSeat> seats = Seats(c.seats);
+        Vesk::RefPtr<Zov::PlayersOverview> overview(new Zov::PlayersOverview([&] { return seats; }));
+        EXPECT_NEAR(c.scale, overview->GetScale(), 1e-5) << c.height;
+        EXPECT_NEAR(c.top, overview->GetTop(), 1e-3) << c.height;
+        Zov::SetFaceEnvironment(&environment);
+    }
+
+    std::vector<Zov::OverviewSeat> seats = Seats(3);
+    Vesk::RefPtr<Zov::PlayersOverview> overview(new Zov::PlayersOverview([&] { return seats; }));
+    overview->Build();
+    ASSERT_EQ(3u, overview->GetAvatars().size());
+    EXPECT_FALSE(overview->IsOpen());
+    const auto& panels = overview->GetPanels();
+    EXPECT_FLOAT_EQ(panels[0]->GetWidth(), panels[2]->GetWidth()) << "the rows line up";
+    overview->Open();
+    EXPECT_NEAR(3.14159265f, overview->GetButton()->GetRotation(), 1e-5);
+    seats.pop_back();
+    overview->Refresh();  // one seat fewer than panels: no step past either list
+    overview->Close();
+    EXPECT_FLOAT_EQ(0, overview->GetButton()->GetRotation());
+
+    // The tab's button, tapped through the gesture router, sends its command to the scene.
+    g_clock = 1000;
+    Vesk::GestureRouter router;
+    router.Init();
+    router.SetClock(&Clock);
+    Vesk::SceneGestureDispatcher dispatcher(game);
+    router.AddDispatcher(&dispatcher);
+    Vesk::SetGestureRouter(&router);
+    Vesk::RefPtr<uitest::TreeScene> scene(new uitest::TreeScene);
+    scene->root = root;
+    game->PushScene(scene);
+    Add(overview.Get());
+    overview->ShowSlot(true, false);
+    game->Update(0);
+    Frame();
+    Draw();
+    Duv::Button* button = overview->GetButton();
+    button->SetTargetScene(scene);  // the game's current scene in the game
+    const Duv::Vec2f at = button->LocalToWorld(button->GetWidth() / 2, button->GetHeight() / 2);
+    Duv::Component* hit = nullptr;
+    for (int layer = 8; layer >= -1 && !hit; --layer) hit = root->FindComponentAt(at.x, at.y, Vesk::kTapGestureEvent, layer);
+    EXPECT_EQ(button, hit) << at.x << "," << at.y << " " << (hit ? hit->GetName().CStr() : "none") << " events " << scene->events.size();
+    router.HandleButton(0, true, int32_t(at.x), int32_t(at.y));
+    g_clock += 50;
+    router.HandleButton(0, false, int32_t(at.x), int32_t(at.y));
+    g_clock += 1000;
+    game->Update(1000);
+    EXPECT_EQ(std::vector<int32_t>{Zov::PlayersOverview::kToggleCommand}, scene->commands);
+    Vesk::SetGestureRouter(nullptr);
+    router.Shutdown();
 }
 
 }  // namespace
