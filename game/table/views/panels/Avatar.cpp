@@ -1,6 +1,8 @@
 #include "game/table/views/panels/Avatar.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 #include <cstring>
 
 #include "engine/app/text/TextMarkup.h"
@@ -378,6 +380,27 @@ void Avatar::PlaceNamePlate()
     const float W = GetWidth();
     const float x = m_large ? W / 2 : m_strength && m_strength->IsVisible() ? W / 2 - 5 : W / 2 + W / 20;
     m_plate->SetPosition(x, m_plate->GetY());
+}
+
+}  // namespace Zov
+
+namespace Zov {
+
+void Avatar::SetGenderPicture(int gender)
+{
+    const int k = std::min(m_rank / 5 + 1, 11);
+    if (gender == 0) SetPictureName(("avatars/user/male" + std::to_string(k) + ".png").c_str());
+    else if (gender == 1) SetPictureName(("avatars/user/female" + std::to_string(k) + ".png").c_str());
+    else if (gender == 2) SetPictureName("avatars/void_avatar.png");
+    m_rankLabel->SetRawText(std::to_string(m_rank).c_str());
+    PlaceNamePlate();
+}
+
+void Avatar::SetNameVisible(bool visible)
+{
+    m_plate->SetVisible(visible);
+    m_name->SetVisible(visible);
+    PlaceNamePlate();
 }
 
 }  // namespace Zov

@@ -39,6 +39,10 @@ public:
     // The leader's picture comes from the player's board.
     void SetPlayer(Player* player, PlayerArea* board, bool skipWhileReplaying, bool replaying = false);
     void SetRank(int rank);
+    int GetRank() const { return m_rank; }
+    // The male (0) or female (1) user picture of the avatar's rank; 2 the empty one.
+    void SetGenderPicture(int gender);
+    void SetNameVisible(bool visible);
     void SetStrength(int strength);
     void SetColonisationBonus(int bonus);
     // The BELVAMOR token shows the bonus it is given now.

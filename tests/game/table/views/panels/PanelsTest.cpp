@@ -15,6 +15,8 @@
 #include "game/table/views/panels/PlayerMilitaryVis.h"
 #include "game/table/views/panels/TimerInfo.h"
 #include "game/table/views/panels/PlayersOverview.h"
+#include "game/table/views/panels/AvatarChooser.h"
+#include "framework/ui/widgets/UITextButton.h"
 #include "engine/app/input/GestureRouter.h"
 #include "engine/app/input/SceneGestureDispatcher.h"
 #include "framework/ui/core/Button.h"
@@ -346,6 +348,66 @@ TEST_F(Overview, TheColumnFitsTheScreenAndItsButtonReachesTheScene)
     EXPECT_EQ(std::vector<int32_t>{Zov::PlayersOverview::kToggleCommand}, scene->commands);
     Vesk::SetGestureRouter(nullptr);
     router.Shutdown();
+}
+
+}  // namespace
+
+namespace {
+
+class Chooser : public Overview {};
+
+TEST_F(Chooser, ButtonsStepThroughFreeColoursAndToggleTheGender)
+{
+    Vesk::RefPtr<Zov::AvatarChooser> chooser(new Zov::AvatarChooser(nullptr, {1, 2}));
+    EXPECT_EQ((std::vector<int>{3, 4}), chooser->GetColours());
+    EXPECT_EQ(3, chooser->colour);
+    EXPECT_FALSE(chooser->GetPictures().empty()) << "the leader pictures of the data";
+    chooser->changed = false;
+
+    // Taps through the gesture router on the two buttons.
+    g_clock = 1000;
+    Vesk::GestureRouter router;
+    router.Init();
+    router.SetClock(&Clock);
+    Vesk::SceneGestureDispatcher dispatcher(game);
+    router.AddDispatcher(&dispatcher);
+    Vesk::SetGestureRouter(&router);
+    Vesk::RefPtr<uitest::TreeScene> scene(new uitest::TreeScene);
+    scene->root = root;
+    game->PushScene(scene);
+    chooser->SetPosition(600, 300);
+    Add(chooser.Get());
+    auto tap = [&](Duv::Component* c) {
+        game->Update(0);
+        Frame();
+        Draw();
+        const Duv::Vec2f at = c->LocalToWorld(c->GetWidth() / 2, c->GetHeight() / 2);
+        router.HandleButton(0, true, int32_t(at.x), int32_t(at.y));
+        g_clock += 50;
+        router.HandleButton(0, false, int32_t(at.x), int32_t(at.y));
+        g_clock += 1000;
+        game->Update(1000);
+    };
+    std::vector<int> seen;
+    for (int i = 0; i < 3; ++i) {
+        tap(chooser->GetColourButton());
+        seen.push_back(chooser->colour);
+    }
+    EXPECT_EQ((std::vector<int>{4, 3, 4}), seen);
+    EXPECT_TRUE(chooser->changed);
+    tap(chooser->GetGenderButton());
+    EXPECT_EQ(1, chooser->gender);
+    EXPECT_EQ("avatars/user/female1.png", std::string(chooser->GetAvatar()->GetPictureName().CStr()));
+    chooser->opponentPicture = 3;
+    tap(chooser->GetGenderButton());
+    EXPECT_EQ("avatars/ai/ai3.png", std::string(chooser->GetAvatar()->GetPictureName().CStr()));
+    Vesk::SetGestureRouter(nullptr);
+    router.Shutdown();
+
+    // Every colour taken: nothing to read from an empty list.
+    Vesk::RefPtr<Zov::AvatarChooser> full(new Zov::AvatarChooser(nullptr, {1, 2, 3, 4}));
+    EXPECT_TRUE(full->GetColours().empty());
+    full->SetColour(0);
 }
 
 }  // namespace
