@@ -50,6 +50,8 @@ public:
     // "show_units", ...); shown unless the player turned it off.
     virtual bool IsPictureShown(const Vesk::String& filterKey) const { return true; }
     virtual bool IsZoomAreaOpen() const { return false; }
+    // The session's current age (0 = A).
+    virtual int GetTableAge() const { return 0; }
     // The game's damped user-interface scale (1 - (1 - s) / 1.5).
     virtual float GetDampedUiScale() const { return 1; }
     virtual float GetUiScale() const { return 1; }

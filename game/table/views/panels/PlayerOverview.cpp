@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "framework/ui/display/MultiArea.h"
 #include "game/rules/image/PlayerImage.h"
 #include "game/table/views/board/PlayerArea.h"
+#include "game/rules/cards/CardDefinition.h"
+#include "game/rules/cards/MilitaryCardDefinition.h"
+#include "game/rules/player/Player.h"
 #include "game/table/views/faces/FaceArt.h"
+#include "game/table/views/faces/MilitaryCard.h"
 
 namespace Zov {
 
@@ -152,15 +157,90 @@ Duv::Area* PlayerOverview::MakeDivider()
     return divider;
 }
 
-void PlayerOverview::Layout(float happinessWidth, float actionsWidth, float wondersWidth)
+void PlayerOverview::BuildPacts(const PlayerImage& image)
+{
+    if (m_pacts) m_pacts->RemoveFromParent();
+    m_pacts = MakePanel("pacts", 0, 150);
+    float x = 0;
+    for (const PactRef& pact : image.pacts) {
+        if (!pact || !pact->card) continue;
+        Vesk::RefPtr<MilitaryCard> face(new MilitaryCard(pact->card));
+        auto colour = [](Player* p) { return p ? static_cast<Duv::Player*>(p)->GetColorIndex() : 0; };
+        face->SetPactColours(colour(pact->offeredBy), colour(pact->sideA), colour(pact->sideB));
+        Duv::Area* reminder = face->MakePactReminder();
+        if (!reminder) continue;
+        const float scale = 80 / reminder->GetHeight();
+        reminder->SetScale(scale, scale);
+        m_pacts->AddChildAt(reminder, x, 50);
+        x += 0.7f * Drawn(reminder);
+    }
+    m_pacts->SetSize(x, 150);
+}
+
+void PlayerOverview::BuildAgeCards(int age, int civilPrevious, int civilCurrent, int militaryPrevious,
+                                   int militaryCurrent, float width)
+{
+    if (m_ageCards) m_ageCards->RemoveFromParent();
+    m_ageCards = MakePanel("age_cards", width, 150);
+    std::string civilPrev, civilCur, milPrev, milCur;
+    if (age == 0) {
+        civilCur = "Cards/images/ageA.png";
+    } else if (age == 1) {
+        civilPrev = "Cards/images/ageA_small.png";
+        civilCur = "Cards/images/age1_small.png";
+        milCur = "Cards/images/ageMil1_small.png";
+    } else if (age == 2 || age == 3) {
+        civilPrev = "Cards/images/age" + std::to_string(age - 1) + "_small.png";
+        civilCur = "Cards/images/age" + std::to_string(age) + "_small.png";
+        milPrev = "Cards/images/ageMil" + std::to_string(age - 1) + "_small.png";
+        milCur = "Cards/images/ageMil" + std::to_string(age) + "_small.png";
+    }
+    const float currentX = width > 50 ? 60 : 0;
+    auto icon = [&](const std::string& image, int count, float x, float y) {
+        if (image.empty() || count <= 0) return;
+        Duv::Area* area = MakeImage("age_icon", image.c_str(), 50, 50);
+        MakeNumberImage(count, area, 10, 10, "Cards/img/big_", 0.35f, false, false);
+        m_ageCards->AddChildAt(area, x, y);
+    };
+    icon(civilPrev, civilPrevious, 0, 30);
+    icon(civilCur, civilCurrent, currentX, 30);
+    icon(milPrev, militaryPrevious, 0, 100);
+    icon(milCur, militaryCurrent, currentX, 100);
+}
+
+void PlayerOverview::BuildAgeCards(const PlayerImage& image, int age, float width)
+{
+    int counts[4] = {0, 0, 0, 0};  // civil previous, civil current, military previous, military current
+    auto count = [&](int cardAge, int first) {
+        if (cardAge == age) ++counts[first + 1];
+        else if (cardAge == age - 1) ++counts[first];
+    };
+    for (const auto& entry : image.civilHand)
+        if (entry && entry->card) count(entry->card->GetAge(), 0);
+    for (const MilitaryHandEntry& entry : image.militaryHand)
+        if (entry.card) count(entry.card->GetAge(), 2);
+    BuildAgeCards(age, counts[0], counts[1], counts[2], counts[3], width);
+}
+
+void PlayerOverview::Layout(float happinessWidth, float actionsWidth, float wondersWidth, float ageWidth,
+                            float pactsWidth)
 {
     RemoveAllChildren();
+    ExtendColumn(m_pacts, pactsWidth);
     ExtendColumn(m_actions, actionsWidth);
     ExtendColumn(m_happiness, happinessWidth);
     ExtendColumn(m_wonders, wondersWidth);
     float x = 20;
     int dividers = 0;
-    for (Duv::Area* column : {m_actions.Get(), m_happiness.Get()}) {
+    if (m_pacts && m_pacts->GetWidth() > 10) {
+        AddChildAt(m_pacts, 20, (GetHeight() - m_pacts->GetHeight()) / 2);
+        x = m_pacts->GetWidth() + 25;
+        AddChildAt(MakeDivider(), x, 0);
+        x += 30;
+        ++dividers;
+    }
+    if (m_ageCards && ageWidth <= 10) m_ageCards->RemoveFromParent();
+    for (Duv::Area* column : {ageWidth > 10 ? m_ageCards.Get() : nullptr, m_actions.Get(), m_happiness.Get()}) {
         if (!column || column->GetWidth() <= 10) continue;
         AddChildAt(column, x, (GetHeight() - column->GetHeight()) / 2);
         x += column->GetWidth();
@@ -172,7 +252,10 @@ void PlayerOverview::Layout(float happinessWidth, float actionsWidth, float wond
         AddChildAt(m_wonders, x, 0);
         x += m_wonders->GetWidth();
     }
+    if (m_ratings) {
+        AddChildAt(m_ratings, x, (GetHeight() - m_ratings->GetHeight()) / 2);
+        x += m_ratings->GetWidth();
+    }
     SetSize(x + 20, GetHeight());
 }
-
 }  // namespace Zov

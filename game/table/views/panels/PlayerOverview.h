@@ -26,7 +26,15 @@ public:
     // The completed wonders, then the wonder in progress.
     void BuildWonders(const PlayerArea& board);
     void BuildWonderCount(int count);
-    void Layout(float happinessWidth, float actionsWidth, float wondersWidth);
+    void BuildPacts(const PlayerImage& image);
+    // Cards of the current and the previous age in the civil and military hands.
+    void BuildAgeCards(int age, int civilPrevious, int civilCurrent, int militaryPrevious, int militaryCurrent,
+                       float width);
+    void BuildAgeCards(const PlayerImage& image, int age, float width);
+    void Layout(float happinessWidth, float actionsWidth, float wondersWidth, float ageWidth = 0,
+                float pactsWidth = 0);
+    // The nation ratings of the player, shown right of the columns.
+    void SetRatings(Duv::Area* ratings) { m_ratings = ratings; }
     static void ExtendColumn(Duv::Area* column, float width);
     static Duv::Area* MakeDivider();
 
@@ -34,9 +42,11 @@ public:
     Duv::Area* GetHappiness() const { return m_happiness; }
     Duv::Area* GetWonders() const { return m_wonders; }
     Duv::Area* GetColonies() const { return m_colonies; }
+    Duv::Area* GetPacts() const { return m_pacts; }
+    Duv::Area* GetAgeCards() const { return m_ageCards; }
 
 private:
-    Vesk::RefPtr<Duv::Area> m_actions, m_happiness, m_wonders, m_colonies;
+    Vesk::RefPtr<Duv::Area> m_actions, m_happiness, m_wonders, m_colonies, m_pacts, m_ageCards, m_ratings;
 };
 
 }  // namespace Zov

@@ -12,7 +12,10 @@
 #include "game/table/views/faces/FaceArt.h"
 #include "game/table/views/faces/FaceEnvironment.h"
 #include "game/table/views/panels/Avatar.h"
+#include "game/table/views/panels/NationRatingsArea.h"
 #include "game/table/views/panels/PlayerOverview.h"
+#include "game/rules/cards/CardDefinition.h"
+#include "game/rules/cards/MilitaryCardDefinition.h"
 
 namespace Zov {
 
@@ -137,13 +140,27 @@ void PlayersOverview::Refresh()
     const std::vector<OverviewSeat> seats = m_seats ? m_seats() : std::vector<OverviewSeat>{};
     // The seats and the panels stay in step; never past the end of either.
     const size_t n = std::min({seats.size(), m_panels.size(), m_backgrounds.size()});
-    float happiness = 0, actions = 0, wonders = 0;
+    float happiness = 0, actions = 0, wonders = 0, pacts = 0;
+    const int age = GetFaceEnvironment().GetTableAge();
+    bool previousCards = false, currentCards = false;
     for (size_t i = 0; i < n; ++i) {
         PlayerOverview& panel = *m_panels[i];
         panel.RemoveFromParent();
         if (PlayerImage* image = seats[i].player ? seats[i].player->GetImage() : nullptr) {
             panel.BuildActions(*image);
             panel.BuildHappiness(*image);
+            panel.BuildPacts(*image);
+            pacts = std::max(pacts, panel.GetPacts()->GetWidth());
+            for (const auto& entry : image->civilHand)
+                if (entry && entry->card) {
+                    currentCards = currentCards || entry->card->GetAge() == age;
+                    previousCards = previousCards || entry->card->GetAge() == age - 1;
+                }
+            for (const auto& entry : image->militaryHand)
+                if (entry.card) {
+                    currentCards = currentCards || entry.card->GetAge() == age;
+                    previousCards = previousCards || entry.card->GetAge() == age - 1;
+                }
         } else {
             panel.BuildActions(0, 0);
             panel.BuildHappiness(0, 0, 0, 0);
@@ -157,10 +174,17 @@ void PlayersOverview::Refresh()
         const uint32_t c = seats[i].player ? seats[i].player->GetColor() : 0xFFFFFFFFu;
         m_backgrounds[i]->SetAreaColor({uint8_t(c & 0xFF), uint8_t((c >> 8) & 0xFF), uint8_t((c >> 16) & 0xFF), 20});
     }
+    const float ageWidth = previousCards && currentCards ? 110.0f : previousCards || currentCards ? 50.0f : 0.0f;
     const float s = GetFaceEnvironment().GetDampedUiScale();
     for (size_t i = 0; i < n; ++i) {
         PlayerOverview& panel = *m_panels[i];
-        panel.Layout(happiness, actions, wonders);
+        if (PlayerImage* image = seats[i].player ? seats[i].player->GetImage() : nullptr) {
+            panel.BuildAgeCards(*image, age, ageWidth);
+            if (i >= m_ratings.size()) m_ratings.emplace_back(new NationRatingsArea(true, false));
+            m_ratings[i]->Update(*image, seats[i].player->GetColorIndex(), 0);
+            panel.SetRatings(m_ratings[i]);
+        }
+        panel.Layout(happiness, actions, wonders, ageWidth, pacts);
         const float w = panel.GetWidth();
         m_window->SetSize(s * w + 70, m_body->GetHeight() + 62);
         Duv::Area& background = *m_backgrounds[i];

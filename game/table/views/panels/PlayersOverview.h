@@ -18,6 +18,7 @@ namespace Zov {
 class Avatar;
 class Player;
 class PlayerArea;
+class NationRatingsArea;
 class PlayerOverview;
 
 // One seat as the overview shows it.
@@ -67,6 +68,7 @@ private:
     std::vector<Vesk::RefPtr<Avatar>> m_avatars;
     std::vector<Vesk::RefPtr<Duv::Area>> m_backgrounds;
     std::vector<Vesk::RefPtr<PlayerOverview>> m_panels;
+    std::vector<Vesk::RefPtr<NationRatingsArea>> m_ratings;
     bool m_strengthShown = true;
     bool m_open = false;
     bool m_replaying = false;

@@ -111,6 +111,17 @@ TEST_F(Panels, OverviewColumnsCountFacesWorkersAndWonders)
     overview->BuildActions(4, 2);
     overview->Layout(0, 0, 0);
     for (const auto& child : overview->GetChildren()) EXPECT_NE(overview->GetWonders(), child.Get());
+
+    // Age I: two civil cards of age A and one of age I.
+    overview->BuildAgeCards(1, 2, 1, 0, 0, 110);
+    const auto& icons = overview->GetAgeCards()->GetChildren();
+    ASSERT_EQ(2u, icons.size());
+    EXPECT_EQ("Cards/images/ageA_small.png", TextureName(icons[0]));
+    EXPECT_EQ("Cards/images/age1_small.png", TextureName(icons[1]));
+    EXPECT_FLOAT_EQ(60, icons[1]->GetX());
+    EXPECT_FLOAT_EQ(30, icons[1]->GetY());
+    overview->BuildAgeCards(0, 0, 1, 3, 3, 50);
+    EXPECT_EQ(1u, overview->GetAgeCards()->GetChildCount()) << "no military icon in age A";
 }
 
 TEST_F(Panels, TheRatingsShowTheBoardModelsValues)
