@@ -8,6 +8,7 @@
 #include "framework/session/SessionPlayers.h"
 #include "framework/ui/core/Label.h"
 #include "framework/ui/tokens/Token.h"
+#include "game/rules/cards/CardDefinition.h"
 #include "game/session/events/TableEvents.h"
 #include "game/table/views/faces/CivilCard.h"
 #include "game/table/views/faces/FaceArt.h"
@@ -62,6 +63,15 @@ CardDetailArea::CardDetailArea(float width, float height) : Duv::Area(0, 0, 0, 1
     m_pageLabel->SetSize(150, 80);
     m_pageLabel->SetRawText("");
     m_circle->AddChildAt(m_pageLabel, 75, 65);
+    const struct {
+        const char* name;
+        const char* image;
+        float w, h;
+    } edits[8] = {{"edit_previous", "common/leftBtn.png", 100, 160},   {"edit_next", "common/rightBtn.png", 100, 160},
+                  {"edit_previous2", "common/leftBtn2.png", 100, 160}, {"edit_next2", "common/rightBtn2.png", 100, 160},
+                  {"yellow_plus", "common/yellow_plus.png", 100, 100}, {"yellow_minus", "common/yellow_minus.png", 100, 100},
+                  {"blue_plus", "common/blue_plus.png", 100, 100},     {"blue_minus", "common/blue_minus.png", 100, 100}};
+    for (int i = 0; i < 8; ++i) m_edit[i] = MakeImage(edits[i].name, edits[i].image, edits[i].w, edits[i].h);
     SetVisible(false);
     SetAlpha(0);
 }
@@ -218,6 +228,28 @@ void CardDetailArea::RefreshControls()
     SetSwipeIgnored(false);
     SetMouseoverIgnored(false);
     if (!m_source || !m_copy) return;
+    // The edit buttons, for the edit mode only.
+    const float scale = m_copy->GetScaleX();
+    const float L = m_copy->GetX() - m_copy->GetWidth() * scale / 2, R = m_copy->GetX() + m_copy->GetWidth() * scale / 2;
+    const float T = m_copy->GetY() - m_copy->GetHeight() * scale / 2, B = m_copy->GetY() + m_copy->GetHeight() * scale / 2;
+    const bool cardEdits = m_editMode && (m_source->IsAtLocation(0) || m_source->IsAtLocation(1));
+    const CardDefinition* d = m_source->IsKindOf(kCivilCardTypeName) ? static_cast<CivilCard*>(m_source.Get())->GetDefinition() : nullptr;
+    const bool onBoard = m_editMode && m_source->IsAtLocation(2) && d;
+    const bool yellow = onBoard && (d->IsProductionTech() || d->IsUrbanTech() || d->IsMilitaryUnitTech());
+    const bool blue = onBoard && d->IsProductionTech();
+    const float places[8][2] = {{L, B + 100},       {R - 100, B + 100}, {L, B + 100},         {R - 100, B + 100},
+                                {R, T + 300},       {L - 100, T + 300}, {R, T + 420},         {L - 100, T + 420}};
+    for (int i = 0; i < 8; ++i) {
+        const bool shown = i < 4 ? cardEdits : i < 6 ? yellow : blue;
+        Duv::Area* button = m_edit[i];
+        button->RemoveFromParent();
+        button->SetTapIgnored(!shown);
+        if (!shown) continue;
+        float x = places[i][0];
+        if (i == kPrevious) x = L + 100 + 50;
+        if (i == kNext) x = R - 100 - 150;
+        AddChildAt(button, x, places[i][1]);
+    }
     if (m_copy->IsKindOf(kCivilCardTypeName))
         SyncTokens(m_source->GetYellowTokenCount(), m_source->GetBlueTokenCount());
     BuildActionMenu();
@@ -322,6 +354,23 @@ bool CardDetailArea::HandleGesture(Duv::Component* target, Vesk::GestureEvent* g
     }
     if (target == m_next && tap) {
         ShowCard(GetNextCard(), false);
+        return true;
+    }
+    for (int i = 0; i < 8 && tap; ++i) {
+        if (target != m_edit[i].Get()) continue;
+        Vesk::RefPtr<BaseGameEvent> event;
+        if (i < 4) {
+            static const int kSteps[4] = {-1, 1, -2, 2};
+            const int rowIndex = m_row ? m_row->IndexOfCard(m_source) : -1;
+            HandManager* hands = HandsOf(m_source);
+            event = MakeEditCardEvent(m_source, kSteps[i], rowIndex, hands ? hands->GetCardIndex(m_source) : -1);
+        } else {
+            const std::pair<int, int> banks =
+                m_bankCounts && m_source ? m_bankCounts(m_source->FindPlayer()) : std::pair<int, int>{0, 0};
+            const bool plus = i == kYellowPlus || i == kBluePlus;
+            event = MakeEditCubesEvent(m_source, plus ? 1 : -1, i < kBluePlus ? 'y' : 'b', banks.first, banks.second);
+        }
+        if (event && m_poster) m_poster(event);
         return true;
     }
     if (target == this && !std::strcmp(type, Vesk::kSwipeGestureEvent)) {

@@ -5,6 +5,7 @@
 // row or hand with the arrows or a swipe. A tap outside the controls closes
 // it and the copy flies back onto the card.
 #include <functional>
+#include <utility>
 
 #include "engine/core/RefCount.h"
 #include "engine/core/String.h"
@@ -52,6 +53,17 @@ public:
     using MenuMaker = std::function<Vesk::RefPtr<Duv::Component>(const ActionMenuRequest&)>;
     void SetMenuMaker(MenuMaker maker) { m_menuMaker = std::move(maker); }
 
+    // The game's edit mode: arrows that replace a row or hand card, and
+    // plus and minus buttons for the tokens of a card on a board. Their
+    // events go out through the poster (the session, like any action).
+    void SetEditMode(bool on) { m_editMode = on; }
+    using EventPoster = std::function<void(Vesk::RefPtr<BaseGameEvent>)>;
+    void SetEventPoster(EventPoster poster) { m_poster = std::move(poster); }
+    // The tokens left in the owner's banks (blue, yellow), for the cube buttons.
+    void SetBankCounts(std::function<std::pair<int, int>(Vesk::Player*)> counts) { m_bankCounts = std::move(counts); }
+    Duv::Area* GetEditButton(int which) const { return which >= 0 && which < 8 ? m_edit[which].Get() : nullptr; }
+    enum EditButton { kPrevious, kNext, kPreviousTwo, kNextTwo, kYellowPlus, kYellowMinus, kBluePlus, kBlueMinus };
+
     void Open(MyCard* card, bool animate, int decision = -1);
     void ShowCard(MyCard* card, bool animate);
     void Close(bool animate);
@@ -95,6 +107,10 @@ private:
     CardRow* m_row = nullptr;
     std::function<HandManager*(Vesk::Player*)> m_hands;
     MenuMaker m_menuMaker;
+    bool m_editMode = false;
+    EventPoster m_poster;
+    std::function<std::pair<int, int>(Vesk::Player*)> m_bankCounts;
+    Vesk::RefPtr<Duv::Area> m_edit[8];
 };
 
 // A swipe's horizontal travel beyond 80 and larger than its vertical travel.

@@ -309,4 +309,55 @@ TEST_F(CardDetail, ABoardCardOpensAloneAndEditEventsNeedAnOwner)
     EXPECT_EQ(nullptr, detail->GetCopy());
 }
 
+TEST_F(CardDetail, EditModeButtonsPostTheEditEvents)
+{
+    std::vector<RefPtr<Zov::BaseGameEvent>> posted;
+    detail->SetEditMode(true);
+    detail->SetEventPoster([&](RefPtr<Zov::BaseGameEvent> e) { posted.push_back(e); });
+    detail->SetBankCounts([](Vesk::Player*) { return std::pair<int, int>{3, 0}; });
+    RefPtr<Zov::Player> owner(new Zov::Player(nullptr));
+    owner->SetId(2);
+    RefPtr<Duv::Area> board(new Duv::Area);
+    board->SetSize(600, 600);
+    board->SetPlayer(owner);
+    board->SetPosition(1300, 700);
+    root->AddChild(board);
+    struct Case {
+        const char* id;
+        bool yellow, blue;
+    };
+    for (const Case& c : {Case{"IRRIGATION", true, true}, Case{"THEOLOGY", true, false}, Case{"KNIGHTS", true, false}}) {
+        RefPtr<CivilCard> card(new CivilCard(Civil(c.id)));
+        card->SetLocation(2);
+        card->SetUniqueKey(Vesk::String(c.id));
+        board->AddChildAt(card, 10, 10);
+        detail->Open(card, false);
+        using E = Zov::CardDetailArea;
+        EXPECT_EQ(c.yellow, detail->GetEditButton(E::kYellowPlus)->GetParent() != nullptr) << c.id;
+        EXPECT_EQ(c.blue, detail->GetEditButton(E::kBluePlus)->GetParent() != nullptr) << c.id;
+        EXPECT_EQ(nullptr, detail->GetEditButton(E::kNext)->GetParent()) << "no card arrows on a board";
+        detail->Close(false);
+        card->RemoveFromParent();
+    }
+    RefPtr<CivilCard> farm(new CivilCard(Civil("IRRIGATION")));
+    farm->SetLocation(2);
+    farm->SetUniqueKey(Vesk::String("IRRIGATION"));
+    board->AddChildAt(farm, 10, 10);
+    game->Update(0);
+    detail->Open(farm, false);
+    auto tapOn = [&](Duv::Component* c) {
+        const Duv::Vec2f at = Centre(c);
+        Tap(at.x, at.y);
+    };
+    tapOn(detail->GetEditButton(Zov::CardDetailArea::kBluePlus));
+    tapOn(detail->GetEditButton(Zov::CardDetailArea::kYellowPlus));
+    ASSERT_EQ(1u, posted.size()) << "no yellow token left in the bank: no event";
+    auto* cubes = static_cast<Zov::EventEditCubes*>(posted[0].Get());
+    EXPECT_EQ('b', cubes->kind);
+    EXPECT_EQ(1, cubes->delta);
+    EXPECT_EQ(2, cubes->targetPlayer);
+    EXPECT_EQ("IRRIGATION", std::string(cubes->cardId.CStr())) << "the card by its key";
+    EXPECT_TRUE(detail->IsShown());
+}
+
 }  // namespace
