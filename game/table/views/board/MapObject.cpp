@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "engine/app/input/Gesture.h"
+#include "engine/app/resources/ResourceManager.h"
 #include "framework/ui/cards/CardDeck.h"
+#include "framework/ui/effects/Particle.h"
 #include "framework/ui/cards/CardSlot.h"
 #include "framework/ui/display/MultiArea.h"
 #include "game/rules/cards/CardDefinition.h"
@@ -454,5 +456,66 @@ void MultiMapObject::RemoveCard(Duv::Card* card)
 }
 
 Duv::Card* TacticMapObject::GetRepresentedCard() const { return m_current; }
+
+}  // namespace Zov
+
+namespace Zov {
+
+Duv::Component* MapObject::GetFrontParticle() const { return m_front; }
+Duv::Component* MapObject::GetBackParticle() const { return m_back; }
+
+bool MapObject::PrepareParticles()
+{
+    if (GetFaceEnvironment().IsReplaying() || (m_civil && m_civil->IsMilitaryUnitTech())) return false;
+    const float ph = m_picture ? m_picture->GetHeight() : 0;
+    const float psy = m_picture ? m_picture->GetScaleY() : 1;
+    const float py = m_picture ? m_picture->GetY() : GetHeight() / 2;
+    if (!m_back) {
+        auto* back = new Duv::Particle;
+        back->SetName("back_particle");
+        back->SetSize(GetWidth(), GetHeight());
+        back->SetScale(0.8f, 0.8f);
+        back->SetByCenter(true);
+        m_back = back;
+        if (m_picture) InsertChildBefore(m_back, m_picture);
+        else AddChild(m_back);
+        m_back->SetPosition(GetWidth() * 0.5f, py + psy * ph * 0.5f);
+    }
+    if (!m_front) {
+        auto* front = new Duv::Particle;
+        front->SetName("front_particle");
+        front->SetSize(GetWidth(), GetHeight());
+        front->SetScale(0.8f, 0.8f);
+        front->SetByCenter(true);
+        m_front = front;
+        m_front->SetPosition(GetWidth() * 0.5f, py + psy * ph - 0.2f * ph);
+    }
+    m_front->RemoveFromParent();
+    AddChild(m_front);
+    return true;
+}
+
+void MapObject::PlayConstructionEffect()
+{
+    if (!PrepareParticles()) return;
+    Vesk::ResourceManager* resources = Vesk::GetResourceManager();
+    Vesk::ResParticleLib* library = resources ? resources->GetParticleLib("GameScene/particles/construction.xml") : nullptr;
+    if (!library) return;
+    static_cast<Duv::Particle*>(m_front.Get())->AddEffect(library, "A-build_smoke_front", 0, 0, -1, -1);
+    static_cast<Duv::Particle*>(m_back.Get())->AddEffect(library, "A-build_smoke_back", 0, 0, -1, -1);
+}
+
+void MapObject::PlayDestructionEffect()
+{
+    if (!PrepareParticles()) return;
+    const int age = m_civil ? m_civil->GetAge() : 1;
+    const std::string material = age == 0 ? "wood" : age == 3 ? "glass" : "stone";
+    Vesk::ResourceManager* resources = Vesk::GetResourceManager();
+    Vesk::ResParticleLib* library =
+        resources ? resources->GetParticleLib(("GameScene/particles/destruction-" + material + ".xml").c_str()) : nullptr;
+    if (!library) return;
+    static_cast<Duv::Particle*>(m_front.Get())->AddEffect(library, ("building_destruction_" + material).c_str(), 0, 0,
+                                                          -1, -1);
+}
 
 }  // namespace Zov

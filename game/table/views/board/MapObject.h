@@ -78,6 +78,13 @@ public:
     void LayoutMarks(bool onCard);
     const std::vector<Vesk::RefPtr<Duv::Component>>& GetMarks() const { return m_marks; }
     void SetBadge(Duv::Component* badge) { m_badge = badge; }
+    // Smoke while a building goes up; debris of wood (age A), stone or glass
+    // (age III) when it comes down. Never while a saved game is replayed,
+    // and not for military units.
+    void PlayConstructionEffect();
+    void PlayDestructionEffect();
+    Duv::Component* GetFrontParticle() const;
+    Duv::Component* GetBackParticle() const;
     void ShowBadge();
     void HideBadge();
 
@@ -109,6 +116,8 @@ private:
     int m_militaryType = 999;
     int m_kind = 99;
     int m_specialType = 99;
+    bool PrepareParticles();
+    Vesk::RefPtr<Duv::Component> m_front, m_back;
     Vesk::RefPtr<Duv::Area> m_emptySign;
     std::vector<Vesk::RefPtr<Duv::Component>> m_marks;
     uint8_t m_marksVisible = 1;

@@ -484,6 +484,16 @@ MapObject* PlayerArea::FindMapObjectFor(const CardDefinition* definition) const
     return nullptr;
 }
 
+void PlayerArea::PlayConstructionEffect(const CardDefinition* definition)
+{
+    if (MapObject* object = FindMapObjectFor(definition)) object->PlayConstructionEffect();
+}
+
+void PlayerArea::PlayDestructionEffect(const CardDefinition* definition)
+{
+    if (MapObject* object = FindMapObjectFor(definition)) object->PlayDestructionEffect();
+}
+
 void PlayerArea::ClearMapObjectMarks()
 {
     for (auto& object : m_objects) object->ClearMarks();

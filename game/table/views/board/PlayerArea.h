@@ -78,6 +78,8 @@ public:
     void PutCardOnMapObject(MapObject* object, MyCard* card);
     MapObject* FindMapObjectHolding(Duv::Component* component) const;
     MapObject* FindMapObjectFor(const CardDefinition* definition) const;
+    void PlayConstructionEffect(const CardDefinition* definition);
+    void PlayDestructionEffect(const CardDefinition* definition);
     void ClearMapObjectMarks();
     void RegisterMapObjectMarks();
     void LayoutMapObjectMarks(bool onCard);

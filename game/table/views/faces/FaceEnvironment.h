@@ -50,6 +50,8 @@ public:
     // "show_units", ...); shown unless the player turned it off.
     virtual bool IsPictureShown(const Vesk::String& filterKey) const { return true; }
     virtual bool IsZoomAreaOpen() const { return false; }
+    // Whether the session replays the saved events of a loaded game.
+    virtual bool IsReplaying() const { return false; }
     // The session's current age (0 = A).
     virtual int GetTableAge() const { return 0; }
     // The game's damped user-interface scale (1 - (1 - s) / 1.5).

@@ -179,6 +179,28 @@ TEST_F(PlayerBoard, PicturesShowUnlessTheDisplayOptionsHideThem)
     Zov::SetFaceEnvironment(&environment);
 }
 
+TEST_F(PlayerBoard, BuildingsSmokeAndCrumbleButNeverInAReplay)
+{
+    for (const char* id : {"AGRICULTURE", "COAL", "WARRIORS"}) model->PlaceCard(Card(id).Get());
+    Zov::MapObject* farm = board->FindMapObjectFor(Civil("AGRICULTURE"));
+    struct Replaying : FakeEnvironment {
+        bool IsReplaying() const override { return true; }
+    } replaying;
+    Zov::SetFaceEnvironment(&replaying);
+    board->PlayConstructionEffect(Civil("AGRICULTURE"));
+    EXPECT_EQ(nullptr, farm->GetFrontParticle()) << "no smoke while replaying";
+    Zov::SetFaceEnvironment(&environment);
+    board->PlayConstructionEffect(Civil("AGRICULTURE"));
+    ASSERT_NE(nullptr, farm->GetFrontParticle());
+    EXPECT_TRUE(resources.HasResource("GameScene/particles/construction.xml"));
+    board->PlayDestructionEffect(Civil("AGRICULTURE"));
+    EXPECT_TRUE(resources.HasResource("GameScene/particles/destruction-wood.xml")) << "age A is wood";
+    board->PlayDestructionEffect(Civil("COAL"));
+    EXPECT_TRUE(resources.HasResource("GameScene/particles/destruction-stone.xml")) << "ages I and II are stone";
+    board->PlayDestructionEffect(Civil("WARRIORS"));
+    EXPECT_EQ(nullptr, board->FindMapObjectFor(Civil("WARRIORS"))->GetFrontParticle()) << "no effects for units";
+}
+
 TEST_F(PlayerBoard, TheLandscapeZoomsToTheUsedSpan)
 {
     struct Case {
