@@ -403,4 +403,75 @@ void Avatar::SetNameVisible(bool visible)
     PlaceNamePlate();
 }
 
+void Avatar::SetRankVisible(bool visible)
+{
+    m_rankBadge->SetVisible(visible);
+    m_rankLabel->SetVisible(visible);
+    PlaceNamePlate();
+}
+
+void Avatar::SetColonisationBonusVisible(bool visible)
+{
+    m_colonisation->SetVisible(visible);
+    PlaceNamePlate();
+}
+
+void Avatar::SetStatusVisible(bool visible)
+{
+    if (m_status) m_status->SetVisible(visible);
+}
+
+void Avatar::SetPulsing(bool on) { SetEffect("pulsing", !on); }
+
+void Avatar::MirrorPicture() { m_picture->SetScale(-m_picture->GetScaleX(), m_picture->GetScaleY()); }
+
+void Avatar::MarkReplacedByAI()
+{
+    SetNameText((Vesk::String("<img src='avatars/replaced_by_ai.png' h='55' valign='b' /> ") + GetNameText()).CStr());
+}
+
+void Avatar::SetSeatType(int type)
+{
+    static const char* const kWords[] = {"required", "reserved", "optional"};
+    if (type == 3) {
+        SetImage(m_topFrame, Vesk::String("avatars/none.png"));
+        m_bottomFrame->SetVisible(false);
+        SetImage(m_plate, Vesk::String("avatars/name_red.png"));
+        return;
+    }
+    SetColourImages(Vesk::String(type >= 0 && type < 3 ? kWords[type] : ""));
+}
+
+void Avatar::ShowReminder(bool show, const Vesk::String& suffix)
+{
+    if (m_reminder) {
+        m_reminder->SetVisible(show);
+    } else if (show) {
+        m_reminder = Element("reminder", (Vesk::String("GameScene/reminder") + suffix + ".png").CStr(), GetWidth() - 70,
+                             GetHeight() / 5.3f, 70, 70, true, true);
+        AddChild(m_reminder);
+    }
+    if (m_sandClock) {
+        m_sandClock->RemoveFromParent();
+        AddChild(m_sandClock);
+    }
+}
+
+void Avatar::RemoveReminder()
+{
+    if (m_reminder) m_reminder->RemoveFromParent();
+    m_reminder.Reset();
+}
+
+void Avatar::ShowRedCrossReminder(bool show)
+{
+    if (m_redCross) {
+        m_redCross->SetVisible(show);
+    } else if (show) {
+        m_redCross = Element("red_cross", "GameScene/redCrossReminder.png", -50, GetHeight() / 2, 102, 76, true, true);
+        AddChild(m_redCross);
+    }
+    SetExtensionMargins(show ? 100 : 0, GetExtensionTop(), GetExtensionRight(), GetExtensionBottom());
+}
+
 }  // namespace Zov

@@ -50,6 +50,20 @@ public:
     void ShowHimejiToken(bool show);
     void ShowTovarikToken(bool show);
     void SetStrengthVisible(bool visible);
+    void SetRankVisible(bool visible);
+    void SetColonisationBonusVisible(bool visible);
+    void SetStatusVisible(bool visible);
+    void SetPulsing(bool on);
+    void MirrorPicture();
+    void MarkReplacedByAI();
+    // 0 required, 1 reserved, 2 optional, 3 closed seat of an online session.
+    void SetSeatType(int type);
+    void ShowReminder(bool show, const Vesk::String& suffix);
+    void RemoveReminder();
+    // Taps on the cross, left of the avatar, reach the avatar.
+    void ShowRedCrossReminder(bool show);
+    Duv::Area* GetReminder() const { return m_reminder; }
+    Duv::Area* GetRedCross() const { return m_redCross; }
     void SetSandClockVisible(bool visible);
     void RefreshStatusIcon();
     void PlaceNamePlate();
@@ -79,7 +93,7 @@ private:
     int m_rank = 0;
     bool m_large = false;
     Vesk::RefPtr<Duv::Area> m_topFrame, m_picture, m_bottomFrame, m_plate, m_status, m_rankBadge, m_sandClock,
-        m_strength, m_anchor, m_colonisation, m_belvamor, m_himeji, m_tovarik;
+        m_strength, m_anchor, m_colonisation, m_belvamor, m_himeji, m_tovarik, m_reminder, m_redCross;
     Vesk::RefPtr<Duv::BMLabel> m_name, m_rankLabel;
     int m_belvamorBonus = 0;
     float m_anchorX = 0, m_anchorY = 0;

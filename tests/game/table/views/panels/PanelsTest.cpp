@@ -83,6 +83,24 @@ TEST_F(Panels, TheAvatarFollowsItsPlayerAndItsLayout)
     EXPECT_EQ("avatars/void_avatar.png", std::string(avatar->GetPictureName().CStr())) << "no leader on the board";
     avatar->SetPlayer(nullptr, nullptr, true, true);
     EXPECT_EQ(shown, std::string(avatar->GetNameText().CStr()));
+
+    // Markers made on first show; the red cross widens the touch area to the left.
+    avatar->ShowRedCrossReminder(false);
+    EXPECT_EQ(nullptr, avatar->GetRedCross());
+    EXPECT_FLOAT_EQ(0, avatar->GetExtensionLeft());
+    avatar->ShowRedCrossReminder(true);
+    EXPECT_NE(nullptr, avatar->GetRedCross());
+    EXPECT_FLOAT_EQ(100, avatar->GetExtensionLeft());
+    avatar->ShowReminder(true, Vesk::String(""));
+    ASSERT_NE(nullptr, avatar->GetReminder());
+    avatar->SetSandClockVisible(true);
+    avatar->ShowReminder(true, Vesk::String(""));
+    EXPECT_EQ("sand_clock", std::string(avatar->GetChildren().back()->GetName().CStr())) << "drawn above the reminder";
+    avatar->SetSeatType(1);
+    EXPECT_EQ("avatars/name_reserved.png", TextureName(avatar->GetNamePlate()));
+    avatar->SetSeatType(3);
+    EXPECT_EQ("avatars/none.png", TextureName(avatar->GetFrame()));
+    EXPECT_FALSE(avatar->GetBottomFrame()->IsVisible());
 }
 
 TEST_F(Panels, OverviewColumnsCountFacesWorkersAndWonders)
