@@ -405,6 +405,30 @@ void PlayerArea::AddCaduceus()
     caduceus->AnimateChanges(1, 2, false);
 }
 
+void PlayerArea::SpendCaduceus()
+{
+    if (m_caducei.empty()) return;
+    Vesk::RefPtr<Duv::Area> caduceus = m_caducei.back();
+    m_caducei.pop_back();
+    Duv::Token* token = m_banks ? m_banks->GetLastYellowToken() : nullptr;
+    if (!token) {
+        caduceus->RemoveFromParent();
+        return;
+    }
+    token->SetAlpha(0);
+    caduceus->ApplyChanges();
+    caduceus->Reparent(m_banks->GetYellowBank(), true);
+    caduceus->SetPosition(token->GetX() + token->GetWidth() / 2, token->GetY() + token->GetHeight() / 2);
+    const float scale = caduceus->GetHeight() > 0 ? token->GetScaleY() * token->GetHeight() / caduceus->GetHeight() : 1;
+    caduceus->SetScale(scale, scale);
+    caduceus->SetAlpha(0);
+    caduceus->AnimateChanges(1, 2, false);
+    caduceus->RemoveFromParentLater();
+    token->ApplyChanges();
+    token->SetAlpha(255);
+    token->AnimateChanges(1, 0, false);
+}
+
 MapObject* PlayerArea::NewObject(Duv::Component* parent, bool onLayer)
 {
     Vesk::RefPtr<MapObject> object(new MapObject(onLayer ? m_layer : parent));

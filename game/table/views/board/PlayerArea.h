@@ -68,6 +68,8 @@ public:
     void AddWorkerTokens(MyCard* card, int count);
     void AddCaduceus();
     int GetCaduceusCount() const { return int(m_caducei.size()); }
+    // The newest caduceus flies into the yellow bank and fades there.
+    void SpendCaduceus();
     void ShowNightSky(bool on);
     void ShowWarSky(bool on);
     void UpdateSkyTint();

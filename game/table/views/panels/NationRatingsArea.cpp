@@ -160,6 +160,13 @@ void NationRatingsArea::Update(const PlayerImage& b, int colourIndex, int louvre
     m_unitScience->SetRawText(b.extraMilitaryScience ? Plus(b.extraMilitaryScience).c_str() : "");
 }
 
+void NationRatingsArea::PlaceBelowCardRow(float rowScaleX, float rowBottom, float uiScale)
+{
+    SetPosition(rowScaleX * 720, rowBottom + 7 * uiScale);
+}
+
+void NationRatingsArea::PlaceAtTop(float uiScale) { SetPosition(GetX(), 96 * uiScale); }
+
 void NationRatingsArea::AddMarker(Duv::Component* marker)
 {
     if (!marker) return;

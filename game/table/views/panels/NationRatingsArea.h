@@ -27,6 +27,9 @@ public:
     // colourIndex: the player's colour (its stripe).
     void Update(const PlayerImage& image, int colourIndex, int louvreGain);
     void SetStripe(int colourIndex);
+    // Right of the card row's first group, under the row (its bottom edge).
+    void PlaceBelowCardRow(float rowScaleX, float rowBottom, float uiScale);
+    void PlaceAtTop(float uiScale);
     void AddMarker(Duv::Component* marker);
     void RemoveMarker(Duv::Component* marker);
 

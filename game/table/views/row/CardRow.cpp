@@ -319,6 +319,24 @@ void CardRow::RefreshCosts(const PlayerImage* viewer)
     }
 }
 
+void CardRow::RefreshHints(const std::function<bool(const CardDefinition*, int)>& canTake)
+{
+    FaceEnvironment& environment = GetFaceEnvironment();
+    for (int i = 0; i < kSlots; ++i) {
+        auto* card = dynamic_cast<CivilCard*>(GetCardAt(i));
+        if (!card) continue;
+        card->SetTapIgnored(false);
+        environment.RegisterHotkeyComponent(card);
+        Vesk::String text = card->GetTooltip();
+        if (canTake && canTake(card->GetDefinition(), i)) {
+            text += "\n[";
+            text += faceart::Text(faceart::kTooltips, Vesk::String("tooltip_card_action_take"));
+            text += "]";
+        }
+        environment.SetFocusHint(card, text);
+    }
+}
+
 void CardRow::RefreshCardFaces(const PlayerImage* viewer)
 {
     for (auto& slot : m_slots)

@@ -5,6 +5,7 @@
 // choreography (the first cards leave, the rest slide left, new cards are
 // dealt from the deck in order); and a snapshot of which card lies where
 // (the table model's row snapshot).
+#include <functional>
 #include <vector>
 
 #include "engine/core/RefCount.h"
@@ -88,6 +89,9 @@ public:
     // position's cost when it shows none).
     void RefreshCosts(const PlayerImage* viewer);
     void RefreshCardFaces(const PlayerImage* viewer);
+    // Each card takes taps and gets its tooltip as its hover hint, with the
+    // take line when canTake says the player on turn may take it here.
+    void RefreshHints(const std::function<bool(const CardDefinition*, int)>& canTake);
 
 private:
     std::vector<Vesk::RefPtr<CardRowSlot>> m_slots;

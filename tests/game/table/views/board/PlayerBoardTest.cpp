@@ -201,6 +201,22 @@ TEST_F(PlayerBoard, BuildingsSmokeAndCrumbleButNeverInAReplay)
     EXPECT_EQ(nullptr, board->FindMapObjectFor(Civil("WARRIORS"))->GetFrontParticle()) << "no effects for units";
 }
 
+TEST_F(PlayerBoard, CaduceiLineUpOnTheGovernmentAndFlyToTheBank)
+{
+    model->PlaceCard(Card("DESPOTISM").Get());
+    RefPtr<Zov::TokenBanks> banks(new Zov::TokenBanks);
+    banks->FillStartingBanks();
+    board->SetTokenBanks(banks);
+    for (int i = 0; i < 3; ++i) board->AddCaduceus();
+    Zov::MapObject* government = board->GetGovernmentMapObject();
+    ASSERT_GE(government->GetChildCount(), 3u);
+    Duv::Component* third = government->GetChildren().back();
+    EXPECT_FLOAT_EQ(3 * government->GetWidth() / 6, third->GetX());
+    board->SpendCaduceus();
+    EXPECT_EQ(2, board->GetCaduceusCount());
+    EXPECT_EQ(banks->GetYellowBank(), third->GetParent()) << "flying into the yellow bank";
+}
+
 TEST_F(PlayerBoard, TheLandscapeZoomsToTheUsedSpan)
 {
     struct Case {

@@ -3,6 +3,7 @@
 // card and on a board card, paging through the row and hosting the menu.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -119,6 +120,25 @@ TEST_F(RowAndHands, TheRowFollowsTheModelThroughTheTablesBindings)
     EXPECT_EQ(faces.FindFace(card.Get()), row->GetCardAt(3));
     EXPECT_EQ(Civil("DRAMA"), row->GetImage()->GetCard(3)) << "the snapshot follows";
     EXPECT_EQ(1, faces.FindFace(card.Get())->GetLocation());
+}
+
+TEST_F(RowAndHands, RowCardsHintWhatATapDoes)
+{
+    struct Hints : FakeEnvironment {
+        std::map<Duv::Component*, std::string> hints;
+        void SetFocusHint(Duv::Component* c, const Vesk::String& text) override { hints[c] = text.CStr(); }
+    } hints;
+    Zov::SetFaceEnvironment(&hints);
+    RefPtr<CardRow> row(new CardRow);
+    RefPtr<CivilCard> drama = Face("DRAMA"), iron = Face("IRON");
+    row->PlaceCardAt(drama, 0);
+    row->PlaceCardAt(iron, 7);
+    row->RefreshHints([&](const Zov::CardDefinition* d, int index) { return index == 0; });
+    const std::string take = "[" + std::string(tables["tooltips"]->GetString(Vesk::String("tooltip_card_action_take")).CStr()) + "]";
+    EXPECT_NE(std::string::npos, hints.hints[drama.Get()].find(take));
+    EXPECT_EQ(std::string::npos, hints.hints[iron.Get()].find(take));
+    EXPECT_FALSE(hints.hints[iron.Get()].empty()) << "the card's own tooltip";
+    Zov::SetFaceEnvironment(&environment);
 }
 
 TEST_F(RowAndHands, TheHandsShareTheirWidthByArrangement)
