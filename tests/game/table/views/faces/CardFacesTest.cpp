@@ -485,3 +485,21 @@ TEST_F(CardFaces, TheLargePictureLoadsOnlyForAFaceDrawnBigOnTheScreen)
 }
 
 }  // namespace
+
+#include "game/table/views/faces/SessionFaceEnvironment.h"
+
+namespace {
+
+TEST(SessionFaces, WithoutASessionTheDefaultsHold)
+{
+    Zov::SessionFaceEnvironment environment(nullptr);
+    EXPECT_EQ(4, environment.GetPlayerCount());
+    EXPECT_FALSE(environment.UsesDigitalRules());
+    EXPECT_EQ(nullptr, environment.GetViewer());
+    EXPECT_FALSE(environment.IsRaidLootChoiceOf(nullptr));
+    EXPECT_EQ(0, environment.GetDictatorStrength());
+    EXPECT_FALSE(environment.IsReplaying());
+    EXPECT_EQ(0, environment.GetTableAge());
+}
+
+}  // namespace
