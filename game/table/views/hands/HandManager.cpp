@@ -208,3 +208,30 @@ void HandManager::RefreshHints(bool (*playable)(const MyCard& card, int index, v
 }
 
 }  // namespace Zov
+
+namespace Zov {
+
+HandFollower::HandFollower(TableNotifier& notifier, int seat, HandManager* hands)
+    : m_notifier(notifier), m_seat(seat), m_hands(hands)
+{
+    m_notifier.Subscribe(this);
+}
+
+HandFollower::~HandFollower() { m_notifier.Unsubscribe(this); }
+
+void HandFollower::OnTableNotice(const TableNotice& notice)
+{
+    const bool hand = notice.place.kind == TablePlace::CivilHand || notice.place.kind == TablePlace::MilitaryHand;
+    if (!hand || notice.place.player != m_seat || !m_hands) return;
+    const bool civil = notice.place.kind == TablePlace::CivilHand;
+    Duv::PlayerHand* fan = civil ? m_hands->GetCivilFan() : m_hands->GetMilitaryFan();
+    if (!fan) return;
+    for (const auto& card : fan->GetCards())
+        if (auto* face = dynamic_cast<MyCard*>(card.Get())) {
+            face->SetLocation(0);
+            face->ShowSmall();
+        }
+    m_hands->Relayout(!civil, civil);
+}
+
+}  // namespace Zov

@@ -61,3 +61,26 @@ private:
 };
 
 }  // namespace Zov
+
+#include "game/table/model/TableNotice.h"
+
+namespace Zov {
+
+// The hands of one seat following the table model's hand notices after the
+// table's hand bindings moved the cards: the faces show their small side
+// and the two fans share the width again.
+class HandFollower : public TableListener {
+public:
+    HandFollower(TableNotifier& notifier, int seat, HandManager* hands);
+    ~HandFollower() override;
+    HandFollower(const HandFollower&) = delete;
+    HandFollower& operator=(const HandFollower&) = delete;
+    void OnTableNotice(const TableNotice& notice) override;
+
+private:
+    TableNotifier& m_notifier;
+    int m_seat;
+    Vesk::RefPtr<HandManager> m_hands;
+};
+
+}  // namespace Zov

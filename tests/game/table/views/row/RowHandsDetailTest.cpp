@@ -16,6 +16,7 @@
 #include "game/table/bind/TableBindings.h"
 #include "game/table/model/CardInstance.h"
 #include "game/table/model/CardRowModel.h"
+#include "game/table/model/HandModel.h"
 #include "game/table/views/detail/CardDetailArea.h"
 #include "game/table/views/faces/CardFaceViews.h"
 #include "game/table/views/faces/CivilCard.h"
@@ -139,6 +140,29 @@ TEST_F(RowAndHands, RowCardsHintWhatATapDoes)
     EXPECT_EQ(std::string::npos, hints.hints[iron.Get()].find(take));
     EXPECT_FALSE(hints.hints[iron.Get()].empty()) << "the card's own tooltip";
     Zov::SetFaceEnvironment(&environment);
+}
+
+TEST_F(RowAndHands, TheHandsFollowTheModelThroughTheTablesBindings)
+{
+    Zov::TableNotifier notifier;
+    Zov::HandModel civil(0, &notifier);
+    RefPtr<Zov::HandManager> hands(new Zov::HandManager);
+    hands->SetSize(1080, 300);
+    hands->Build(nullptr);
+    Zov::CardFaceViews faces(nullptr);
+    Zov::HandBinding binding(notifier, faces, civil, false, hands->GetCivilFan(), nullptr);
+    Zov::HandFollower follower(notifier, 0, hands);
+    std::vector<Zov::CardInstanceRef> cards;
+    for (const char* id : {"IRRIGATION", "IRON", "DRAMA", "ALCHEMY"}) {
+        cards.emplace_back(new Zov::CardInstance(Civil(id)));
+        civil.AddCivilCard(cards.back().Get());
+    }
+    ASSERT_EQ(4, hands->GetCivilCardCount());
+    EXPECT_EQ(0, faces.FindFace(cards[2].Get())->GetLocation());
+    EXPECT_NEAR(0.7f * 1000, hands->GetCivilFan()->GetWidth(), 0.01) << "the fans share the width again";
+    civil.RemoveCard(cards[0].Get());
+    EXPECT_EQ(3, hands->GetCivilCardCount());
+    EXPECT_EQ(0, hands->GetCardIndex(faces.FindFace(cards[1].Get())));
 }
 
 TEST_F(RowAndHands, TheHandsShareTheirWidthByArrangement)
