@@ -8,7 +8,10 @@
 #include "framework/session/SessionPlayers.h"
 #include "framework/ui/core/Label.h"
 #include "framework/ui/tokens/Token.h"
+#include "game/rules/cards/CardDatabase.h"
 #include "game/rules/cards/CardDefinition.h"
+#include "game/rules/image/PlayerImage.h"
+#include "game/rules/player/Player.h"
 #include "game/session/events/TableEvents.h"
 #include "game/table/views/faces/CivilCard.h"
 #include "game/table/views/faces/FaceArt.h"
@@ -174,10 +177,17 @@ void CardDetailArea::Open(MyCard* card, bool animate, int decision)
     } else {
         return;
     }
+    MakeCompanionCard();
     m_copy->SetLocation(card->GetLocation());
     m_copy->ShowLarge();
     m_copy->SetFacing(Duv::kFacingUp);
     m_copy->SetByCenter(true);
+    if (m_companion) {
+        m_companion->ShowLarge();
+        m_companion->SetFacing(Duv::kFacingUp);
+        m_companion->SetByCenter(true);
+        AddChild(m_companion);
+    }
     AddChild(m_copy);
     if (animate) {
         const Duv::Vec2f from = card->LocalToWorld(card->GetWidth() / 2, card->GetHeight() / 2);
@@ -192,6 +202,12 @@ void CardDetailArea::Open(MyCard* card, bool animate, int decision)
     m_copy->SetPosition(747 - m_copy->GetWidth() * scale / 2, GetHeight() / 2);
     m_copy->SetAlpha(255);
     if (animate) m_copy->AnimateChanges(0.6f, 2, false);
+    if (m_companion) {
+        m_companion->SetPosition(m_copy->GetX(), m_copy->GetY() + 100);
+        m_companion->SetScale(scale, scale);
+        m_companion->SetAlpha(255);
+        if (animate) m_companion->AnimateChanges(0.6f, 2, false);
+    }
     BuildActionMenu();
     SetVisible(true);
     if (animate) ApplyChanges();
@@ -211,6 +227,24 @@ void CardDetailArea::Open(MyCard* card, bool animate, int decision)
     m_next->SetPosition(cx + circleW / 2 - 10, bottom + 20);
     (void)copyW;
     RefreshControls();
+}
+
+void CardDetailArea::MakeCompanionCard()
+{
+    if (m_companion) m_companion->RemoveFromParent();
+    m_companion.Reset();
+    CardDatabase* db = GetCardDatabase();
+    if (!db || !m_source) return;
+    const CardDefinition* leader = nullptr;
+    if (auto* military = dynamic_cast<MilitaryCard*>(m_source.Get()); military && military->HasImprovedMark()) {
+        leader = db->FindCivilCard(Vesk::String("HESKU_VORLU"));
+    } else if (auto* civil = dynamic_cast<CivilCard*>(m_source.Get()); civil && civil->IsAtLocation(2)) {
+        auto* owner = dynamic_cast<Player*>(civil->FindPlayer());
+        PlayerImage* image = owner ? owner->GetImage() : nullptr;
+        if (image && image->adornedWonder && image->adornedWonder == civil->GetDefinition())
+            leader = db->FindCivilCard(Vesk::String("SULKIRO"));
+    }
+    if (leader) m_companion = new CivilCard(leader);
 }
 
 void CardDetailArea::ShowCard(MyCard* card, bool animate)
@@ -334,6 +368,8 @@ void CardDetailArea::ReturnCard(bool animate)
     } else {
         m_copy->RemoveFromParent();
     }
+    if (m_companion) m_companion->RemoveFromParent();
+    m_companion.Reset();
     if (m_source) m_source->SetColor(255, 255, 255, m_source->GetColor().a);
     m_copy.Reset();
     m_source.Reset();

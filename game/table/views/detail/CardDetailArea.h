@@ -74,6 +74,8 @@ public:
 
     bool IsShown() const { return m_shown; }
     MyCard* GetCopy() const { return m_copy; }
+    // An extra leader card behind the copy (the leader whose mark the card carries), or null.
+    MyCard* GetCompanion() const { return m_companion; }
     MyCard* GetSourceCard() const { return m_source; }
     Duv::Component* GetActionMenu() const { return m_menu; }
     Duv::Area* GetPreviousArrow() const { return m_previous; }
@@ -92,6 +94,7 @@ public:
 
 private:
     void BuildActionMenu();
+    void MakeCompanionCard();
     void ReturnCard(bool animate);
     void SyncTokens(int yellow, int blue);
     HandManager* HandsOf(MyCard* card) const;
@@ -99,6 +102,7 @@ private:
     bool m_shown = false;
     Vesk::RefPtr<MyCard> m_copy;
     Vesk::RefPtr<MyCard> m_source;
+    Vesk::RefPtr<MyCard> m_companion;
     Vesk::RefPtr<Duv::Component> m_menu;
     Vesk::RefPtr<Duv::Area> m_closeFrame, m_previous, m_next, m_circle;
     Vesk::RefPtr<Duv::BMLabel> m_pageLabel;

@@ -3,6 +3,7 @@
 // card and on a board card, paging through the row and hosting the menu.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -351,6 +352,22 @@ TEST_F(CardDetail, ABoardCardOpensAloneAndEditEventsNeedAnOwner)
     EXPECT_EQ('y', static_cast<Zov::EventEditCubes*>(add.Get())->kind);
     detail->Close(false);
     EXPECT_EQ(nullptr, detail->GetCopy());
+
+    // A tactic carrying the leader's mark shows that leader behind it.
+    RefPtr<Zov::MilitaryCard> tactic(new Zov::MilitaryCard(Military("FIGHTING_BAND")));
+    tactic->SetImprovedMark(true);
+    zoom->AddChildAt(tactic, 10, 10);
+    detail->Open(tactic, false);
+    ASSERT_NE(nullptr, detail->GetCompanion());
+    EXPECT_EQ("HESKU_VORLU", std::string(detail->GetCompanion()->GetIdentifier().CStr()));
+    const auto& children = detail->GetChildren();
+    auto indexOf = [&](Duv::Component* c) {
+        return std::find_if(children.begin(), children.end(), [&](const RefPtr<Duv::Component>& x) { return x.Get() == c; }) -
+               children.begin();
+    };
+    EXPECT_LT(indexOf(detail->GetCompanion()), indexOf(detail->GetCopy())) << "drawn behind";
+    detail->Close(false);
+    EXPECT_EQ(nullptr, detail->GetCompanion());
 }
 
 TEST_F(CardDetail, EditModeButtonsPostTheEditEvents)
