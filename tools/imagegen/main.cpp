@@ -14,6 +14,11 @@
 //   digit   the digit (and minus sign) the name ends in, on transparency
 //   psd     a layered RGB document; each layer is name:x:y:w:h[:hidden],
 //           drawn as a labelled panel of its own colour
+//   band    a card frame part: a flat colour with a border and a small
+//           label in its lower right corner, so that most of it is one
+//           colour (faces are checked by their pixels)
+//   initials  a portrait stand-in: the initials of the name's words on a
+//           coloured disc
 // '#' starts a comment.
 #include <algorithm>
 #include <cstdint>
@@ -190,6 +195,43 @@ Canvas Digit(int w, int h, const std::string& path)
     return c;
 }
 
+// The label at one dot a pixel (two when there is room), in the corner.
+Canvas Band(int w, int h, const std::string& path)
+{
+    Rgba c = ColorOf(path);
+    Canvas canvas(w, h, c);
+    canvas.Border(0, 0, w, h, std::max(1, std::min(w, h) / 24), Darker(c));
+    std::string text = Stem(path);
+    int scale = w >= 400 ? 2 : 1;
+    int tw = (int(text.size()) * 6 - 1) * scale, th = 7 * scale;
+    int x = std::max(0, w - tw - 4), y = std::max(0, h - th - 4);
+    for (char ch : text) {
+        if (const imagegen::Glyph* g = imagegen::FindGlyph(ch))
+            for (int r = 0; r < 7; ++r)
+                for (int k = 0; k < 5; ++k)
+                    if (g->rows[r][k] == '#') canvas.Fill(x + k * scale, y + r * scale, scale, scale, {255, 255, 255, 255});
+        x += 6 * scale;
+    }
+    return canvas;
+}
+
+Canvas Initials(int w, int h, const std::string& path)
+{
+    std::string stem = Stem(path), text;
+    bool start = true;
+    for (char ch : stem) {
+        if (ch == '_') start = true;
+        else if (start && text.size() < 3) text += ch, start = false;
+        else start = false;
+    }
+    Canvas c(w, h, {0, 0, 0, 0});
+    int r = std::min(w, h) / 2 - 1;
+    c.Disc(w / 2, h / 2, r, Darker(ColorOf(stem)));
+    c.Disc(w / 2, h / 2, r * 9 / 10, ColorOf(stem));
+    c.Label(w / 6, h / 4, w * 2 / 3, h / 2, text, {255, 255, 255, 255});
+    return c;
+}
+
 bool WritePng(const std::string& path, const Canvas& c)
 {
     imagegen::PngLayout layout;
@@ -250,6 +292,8 @@ bool Generate(const std::string& outDir, const std::string& path, const std::str
                : kind == "token"  ? Token(w, h, path)
                : kind == "card"   ? Card(w, h, path)
                : kind == "digit"  ? Digit(w, h, path)
+               : kind == "band"   ? Band(w, h, path)
+               : kind == "initials" ? Initials(w, h, path)
                                   : Panel(w, h, path);
     std::string ext = target.extension().string();
     if (ext == ".jpg" || ext == ".jpeg") return WriteJpeg(file, c);

@@ -94,6 +94,29 @@ TEST_F(PlaceholderImagesTest, EachKindComesOutAsDescribed)
     EXPECT_EQ(0, psd->GetLayers()[1]->visible);
 }
 
+TEST_F(PlaceholderImagesTest, FramePartsAreOneColourAndPortraitsAreDiscs)
+{
+    const std::string manifest = "cards/Wonder_top.png band 270 86\nleaders/ABRETH_KELOTRA.png initials 134 190\n";
+    ASSERT_EQ(0, Run(manifest));
+    Image band = Read("cards/Wonder_top.png");
+    ASSERT_EQ(270, band.w);
+    // The label sits in the lower right corner: the rest is one colour.
+    const std::vector<uint8_t> fill = Rgb(band.At(20, 20));
+    for (int x : {20, 100, 150}) EXPECT_EQ(fill, Rgb(band.At(x, 30))) << x;
+    EXPECT_NE(fill, Rgb(band.At(1, 1))) << "a darker border";
+    bool label = false;
+    for (int x = 150; x < 266; ++x) label = label || Rgb(band.At(x, 75)) == std::vector<uint8_t>{255, 255, 255};
+    EXPECT_TRUE(label);
+    Image portrait = Read("leaders/ABRETH_KELOTRA.png");
+    EXPECT_EQ(0, portrait.At(0, 0)[3]);
+    EXPECT_EQ(255, portrait.At(67, 95)[3]);
+    const std::string a = civtest::ReadFile(m_out / "cards/Wonder_top.png"),
+                      b = civtest::ReadFile(m_out / "leaders/ABRETH_KELOTRA.png");
+    ASSERT_EQ(0, Run(manifest));
+    EXPECT_EQ(a, civtest::ReadFile(m_out / "cards/Wonder_top.png"));
+    EXPECT_EQ(b, civtest::ReadFile(m_out / "leaders/ABRETH_KELOTRA.png"));
+}
+
 TEST_F(PlaceholderImagesTest, TheSameManifestGivesTheSameBytes)
 {
     ASSERT_EQ(0, Run("a.png image 50 40\nb.psd psd 20 20 x:0:0:20:20\n"));

@@ -1,0 +1,129 @@
+#include "game/table/views/board/BoardBinding.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "framework/ui/core/Area.h"
+#include "game/table/views/faces/FaceArt.h"
+#include "framework/ui/tokens/Token.h"
+#include "game/table/model/CardInstance.h"
+#include "game/table/model/PlayerBoardModel.h"
+#include "game/table/model/TokenBanksModel.h"
+#include "game/table/views/board/MapObject.h"
+#include "game/table/views/board/PlayerArea.h"
+#include "game/table/views/board/TokenBanks.h"
+#include "game/table/views/faces/CardFaceViews.h"
+#include "game/table/views/faces/MyCard.h"
+
+namespace Zov {
+
+namespace {
+
+using Faces = std::vector<Vesk::RefPtr<MyCard>>;
+
+bool Has(const Faces& list, const MyCard* face)
+{
+    return std::any_of(list.begin(), list.end(), [&](const Vesk::RefPtr<MyCard>& f) { return f.Get() == face; });
+}
+
+}  // namespace
+
+BoardBinding::BoardBinding(TableNotifier& notifier, CardFaceViews& faces, PlayerBoardModel& model, PlayerArea* board,
+                           TokenBanksModel* banksModel)
+    : m_notifier(notifier), m_faces(faces), m_model(model), m_board(board), m_banksModel(banksModel)
+{
+    m_notifier.Subscribe(this);
+    Sync();
+}
+
+BoardBinding::~BoardBinding() { m_notifier.Unsubscribe(this); }
+
+void BoardBinding::OnTableNotice(const TableNotice& notice)
+{
+    const int seat = m_model.GetSeat();
+    if (notice.player == seat || notice.place.player == seat ||
+        (notice.kind == TableNotice::CardChanged && notice.card && notice.card->GetOwner() == seat))
+        Sync();
+}
+
+void BoardBinding::SyncTokens(MyCard* face, int yellow, int blue)
+{
+    bool changed = false;
+    while (face->GetYellowTokenCount() < yellow) {
+        Vesk::RefPtr<Duv::Token> token(new Duv::Token(faceart::LoadTexture("GameScene/TokenYellow.png")));
+        token->SetName("worker");
+        face->AddYellowToken(token);
+        changed = true;
+    }
+    while (face->GetYellowTokenCount() > std::max(yellow, 0)) {
+        if (Vesk::RefPtr<Duv::Component> token = face->PopYellowToken()) token->RemoveFromParent();
+        changed = true;
+    }
+    while (face->GetBlueTokenCount() < blue) {
+        Vesk::RefPtr<Duv::Token> token(new Duv::Token(faceart::LoadTexture("GameScene/TokenBlue.png")));
+        token->SetName("blue");
+        face->AddBlueToken(token);
+        changed = true;
+    }
+    while (face->GetBlueTokenCount() > std::max(blue, 0)) {
+        if (Vesk::RefPtr<Duv::Component> token = face->PopBlueToken()) token->RemoveFromParent();
+        changed = true;
+    }
+    if (changed)
+        if (MapObject* object = m_board->FindMapObjectHolding(face)) object->RefreshPicture();
+}
+
+void BoardBinding::Sync()
+{
+    if (!m_board) return;
+    PlayerArea& view = *m_board;
+    auto face = [&](CardInstance* c) { return m_faces.GetFace(c); };
+
+    // Wonders completed or reopened since the last look.
+    const auto& done = m_model.GetCompletedWonders();
+    auto modelCompleted = [&](MyCard* f) {
+        return std::any_of(done.begin(), done.end(), [&](const CardInstanceRef& c) { return face(c) == f; });
+    };
+    while (view.GetWonderInProgress() && modelCompleted(view.GetWonderInProgress())) view.CompleteWonder();
+    while (!view.GetCompletedWonders().empty() && m_model.GetWonderInProgress() &&
+           view.GetCompletedWonders().back() == face(m_model.GetWonderInProgress()))
+        view.UndoCompleteWonder();
+
+    Faces wanted;
+    for (const CardInstanceRef& c : m_model.GetBoardCards()) wanted.emplace_back(face(c));
+    const Faces shown = view.GetBoardCards();
+    for (const auto& f : shown)
+        if (!Has(wanted, f)) view.RemoveCard(f);
+    for (const auto& f : wanted)
+        if (!Has(view.GetBoardCards(), f)) view.PlaceCard(f);
+
+    Faces colonies;
+    for (const CardInstanceRef& c : m_model.GetColonyCards()) colonies.emplace_back(face(c));
+    for (const auto& f : Faces(view.GetColonyCards()))
+        if (!Has(colonies, f)) view.RemoveColony(f, false);
+    for (const auto& f : colonies) view.AddColony(f);
+
+    Faces tactics;
+    for (const CardInstanceRef& c : m_model.GetTacticCards()) tactics.emplace_back(face(c));
+    for (const auto& f : Faces(view.GetTacticCards()))
+        if (!Has(tactics, f)) view.RemoveTacticCard(f);
+    for (const auto& f : tactics)
+        if (!Has(view.GetTacticCards(), f)) view.AddTacticCard(f);
+
+    Faces pacts;
+    for (const CardInstanceRef& c : m_model.GetPactCards()) pacts.emplace_back(face(c));
+    for (const auto& f : Faces(view.GetPactCards()))
+        if (!Has(pacts, f)) view.RemovePactCard(f);
+    for (size_t i = 0; i < pacts.size(); ++i)
+        if (!Has(view.GetPactCards(), pacts[i]))
+            view.PlacePactCard(pacts[i], m_model.GetPactCards()[i].Get() == m_model.GetShownPactCard());
+
+    for (const CardInstanceRef& c : m_model.GetBoardCards()) SyncTokens(face(c), c->GetYellowTokens(), c->GetBlueTokens());
+    for (const CardInstanceRef& c : m_model.GetColonyCards())
+        SyncTokens(face(c), c->GetYellowTokens(), c->GetBlueTokens());
+    if (m_banksModel && view.GetTokenBanks())
+        view.GetTokenBanks()->SetCounts(m_banksModel->GetBlueTokenCount(), m_banksModel->GetYellowTokenCount(),
+                                        m_banksModel->GetWorkerCount());
+}
+
+}  // namespace Zov

@@ -1,0 +1,41 @@
+#pragma once
+// A player's board view following the table model: on each notice about the
+// player's board (and on the scene's refresh after every applied change) it
+// reads the model again and brings the view to it: cards on and off their
+// slots and landscape objects, wonders completed or reopened, colonies,
+// tactics and pacts, and the tokens lying on each card. It never changes
+// the model.
+#include "game/table/model/TableNotice.h"
+
+namespace Zov {
+
+class CardFaceViews;
+class MyCard;
+class PlayerArea;
+class PlayerBoardModel;
+class TokenBanks;
+class TokenBanksModel;
+
+class BoardBinding : public TableListener {
+public:
+    BoardBinding(TableNotifier& notifier, CardFaceViews& faces, PlayerBoardModel& model, PlayerArea* board,
+                 TokenBanksModel* banksModel = nullptr);
+    ~BoardBinding() override;
+    BoardBinding(const BoardBinding&) = delete;
+    BoardBinding& operator=(const BoardBinding&) = delete;
+
+    void OnTableNotice(const TableNotice& notice) override;
+    // Brings the view to the model.
+    void Sync();
+
+private:
+    void SyncTokens(MyCard* face, int yellow, int blue);
+
+    TableNotifier& m_notifier;
+    CardFaceViews& m_faces;
+    PlayerBoardModel& m_model;
+    PlayerArea* m_board;
+    TokenBanksModel* m_banksModel;
+};
+
+}  // namespace Zov

@@ -1,0 +1,521 @@
+#include "game/table/views/board/MapObject.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/app/input/Gesture.h"
+#include "engine/app/resources/ResourceManager.h"
+#include "framework/ui/cards/CardDeck.h"
+#include "framework/ui/effects/Particle.h"
+#include "framework/ui/cards/CardSlot.h"
+#include "framework/ui/display/MultiArea.h"
+#include "game/rules/cards/CardDefinition.h"
+#include "game/rules/cards/MilitaryCardDefinition.h"
+#include "game/table/views/board/PlayerArea.h"
+#include "game/table/views/faces/CivilCard.h"
+#include "game/table/views/faces/FaceArt.h"
+#include "game/table/views/faces/FaceEnvironment.h"
+#include "game/table/views/faces/MilitaryCard.h"
+
+namespace Zov {
+
+using namespace faceart;
+
+namespace {
+
+Duv::Area* DefaultPicture(MapObject& object)
+{
+    auto* picture = new Duv::MultiArea;
+    picture->Load(("buildings/pictures/" + object.GetPictureKind() + ".psd").c_str());
+    picture->SetName("picture");
+    return picture;
+}
+
+MapObject::PictureMaker& Maker()
+{
+    static MapObject::PictureMaker maker = &DefaultPicture;
+    return maker;
+}
+
+const CardDefinition* CivilOf(Duv::Component* c)
+{
+    auto* civil = c && c->IsKindOf(kCivilCardTypeName) ? static_cast<CivilCard*>(c) : nullptr;
+    return civil ? civil->GetDefinition() : nullptr;
+}
+
+const MilitaryCardDefinition* MilitaryOf(Duv::Component* c)
+{
+    auto* military = c && c->IsKindOf(kMilitaryCardTypeName) ? static_cast<MilitaryCard*>(c) : nullptr;
+    return military ? military->GetDefinition() : nullptr;
+}
+
+}  // namespace
+
+void MapObject::SetPictureMaker(PictureMaker maker) { Maker() = maker ? maker : &DefaultPicture; }
+
+MapObject::MapObject(Duv::Component* landscapeLayer) : Duv::Area(Duv::kBackgroundNone), m_layer(landscapeLayer)
+{
+    SetName("map_object");
+    SetSize(kSize, kSize);
+    SetByCenter(true);
+    m_slot = new Duv::CardSlot;
+    m_slot->SetName("card_slot");
+    m_slot->SetSize(135, 200);
+    m_slot->SetByCenter(true);
+    m_slot->SetDrawLayer(-999);
+    m_slot->SetAnimLayer(-999);
+    if (m_layer) m_layer->AddChild(m_slot);
+}
+
+MapObject::~MapObject()
+{
+    ClearMarks();
+    if (m_slot) m_slot->RemoveFromParent();
+}
+
+bool MapObject::IsKindOf(const char* typeName) const
+{
+    return (typeName && !std::strcmp(typeName, "MapObject")) || Duv::Area::IsKindOf(typeName);
+}
+
+void MapObject::AcceptGesture(const char* gesture, bool ignored)
+{
+    if (m_picture) m_picture->AcceptGesture(gesture, ignored);
+}
+
+void MapObject::SetTapIgnored(bool ignored)
+{
+    if (m_picture) m_picture->SetTapIgnored(ignored);
+}
+
+void MapObject::SetDragIgnored(bool ignored)
+{
+    if (m_picture) m_picture->SetDragIgnored(ignored);
+}
+
+void MapObject::SetCivilDefinition(const CardDefinition* definition)
+{
+    m_civil = definition;
+    if (definition) m_kind = definition->GetCategory();
+}
+
+void MapObject::SetMilitaryDefinition(const MilitaryCardDefinition* definition)
+{
+    m_military = definition;
+    if (definition) m_militaryType = definition->GetType();
+}
+
+void MapObject::AddCard(Duv::Card* card)
+{
+    if (!card) return;
+    m_slot->SetCard(card);
+    m_represented = card;
+    if (const MilitaryCardDefinition* m = MilitaryOf(card)) SetMilitaryDefinition(m);
+    else if (const CardDefinition* c = CivilOf(card)) SetCivilDefinition(c);
+    m_marksVisible = 1;
+    for (auto& mark : m_marks) mark->SetVisible(true);
+}
+
+Duv::Card* MapObject::GetCard() const { return m_slot ? m_slot->GetCard() : nullptr; }
+
+Vesk::RefPtr<Duv::Card> MapObject::TakeCard() { return m_slot ? m_slot->TakeCard() : nullptr; }
+
+void MapObject::ClearCard()
+{
+    RemovePicture();
+    if (m_emptySign) m_emptySign->RemoveFromParent();
+    m_emptySign.Reset();
+    m_represented = nullptr;
+    if (m_slot) m_slot->TakeCard();
+}
+
+Duv::Component* MapObject::GetCardSlot() const { return m_slot; }
+
+bool MapObject::IsObjectFor(Duv::Component* card) const
+{
+    if (const CardDefinition* d = CivilOf(card)) {
+        const int category = d->GetCategory();
+        const bool special = m_kind == 3 && m_specialType == d->GetSpecialTechType();
+        switch (category) {
+        case 0: case 1: case 2: return m_civil == d;
+        case 6: return m_kind == 6 || m_kind == 5 || (m_kind == 4 && !HasCard()) || special;
+        case 5: return m_kind == 5 || (m_kind == 4 && !HasCard()) || special;
+        case 4: return (m_kind == 4 && !HasCard()) || special;
+        case 3: return special;
+        default: return false;
+        }
+    }
+    if (const MilitaryCardDefinition* m = MilitaryOf(card)) return m_military == m;
+    return false;
+}
+
+void MapObject::SetCardSlotScale(float scale)
+{
+    if (Duv::Component* slot = GetCardSlot()) slot->SetScale(scale, scale);
+}
+
+void MapObject::AddYellowToken(Duv::Component* token)
+{
+    if (auto* card = dynamic_cast<MyCard*>(GetCard())) card->AddYellowToken(token);
+}
+
+void MapObject::ShowPicture(bool show)
+{
+    if (m_picture) m_picture->SetVisible(show && HasRepresentedCard());
+}
+
+void MapObject::RemovePicture()
+{
+    if (m_picture) m_picture->RemoveFromParent();
+    m_picture.Reset();
+}
+
+std::string MapObject::GetPictureKind() const
+{
+    static const char* const kKinds[] = {"farm",     "mine",    "lab",       "temple",    "library", "theater",
+                                         "arena",    "infantry", "cavalry",  "artillery", "airforces"};
+    static const char* const kSpecial[] = {"colonization", "civil", "military", "construction"};
+    if (m_civil) {
+        switch (m_civil->GetCategory()) {
+        case 0: case 1: case 2: {
+            const int kind = m_civil->GetBuildingKind();
+            return kind >= 0 && kind <= 10 ? kKinds[kind] : "farm";
+        }
+        case 3: {
+            const int type = m_civil->GetSpecialTechType();
+            return type >= 0 && type < 4 ? kSpecial[type] : "civil";
+        }
+        case 4:
+            if (m_civil->IsRavagedWonder()) return "wonder_crumbled";
+            return "wonder";
+        case 5: return "leader";
+        case 6: return "government";
+        default: return "wonder";
+        }
+    }
+    if (m_militaryType == 1) return "colonies";
+    if (m_militaryType == 3) return "tactic";
+    return "pact";
+}
+
+float MapObject::HitFraction() const
+{
+    if (m_civil && m_board) {
+        if (m_civil->GetAge() == 3) return 0.4f;
+        if (m_civil->IsMilitaryUnitTech()) {
+            if (!m_board->HasUnitTechnologyOfAge(m_civil->GetAge() + 1)) return 0.4f;
+        } else if (m_civil->IsProductionTech() || m_civil->IsUrbanTech()) {
+            if (!m_board->HasTechnologyAt(m_civil->GetBuildingKind(), m_civil->GetAge() + 1)) return 0.4f;
+        }
+    }
+    if (m_kind == 2) return 0.65f;
+    if (m_board && m_board->IsWideLayout() && m_kind == 3) return 0.2f;
+    switch (m_militaryType) {
+    case 3: return m_board && m_board->ShowsTacticPicture() ? 0.6f : 0.2f;
+    case 1: return 0;
+    default: return 0.5f;
+    }
+}
+
+void MapObject::RefreshPicture()
+{
+    if (!HasRepresentedCard() || m_kind == 5) {
+        if (m_picture) m_picture->SetVisible(false);
+        return;
+    }
+    if (m_picture) {
+        // Built again for the card: the maker's billboard replaces the old one.
+        const bool hadSign = m_emptySign != nullptr;
+        RemovePicture();
+        m_picture = Maker()(*this);
+        const float scale = m_civil && m_civil->IsProductionTech() ? 0.72f : 0.8f;
+        m_picture->SetScale(scale, scale);
+        AddChild(m_picture);
+        if (hadSign) ShowEmptySign();
+    } else {
+        m_picture = Maker()(*this);
+        const float scale = m_civil && m_civil->IsProductionTech() ? 0.72f : 0.8f;
+        m_picture->SetScale(scale, scale);
+        AddChild(m_picture);
+        ShowEmptySign();
+    }
+    const float f = HitFraction();
+    m_picture->SetExtensionMargins(m_picture->GetExtensionLeft(), -(m_picture->GetHeight() * f),
+                                   m_picture->GetExtensionRight(), m_picture->GetExtensionBottom());
+    const float drawnW = m_picture->GetWidth() * m_picture->GetScaleX();
+    const float drawnH = m_picture->GetHeight() * m_picture->GetScaleY();
+    const float x = (GetWidth() - drawnW) / 2;
+    if (m_military && m_military->IsTerritory()) m_picture->SetPosition(x, (GetHeight() - drawnH) / 2);
+    else m_picture->SetPosition(x, GetHeight() * 0.5f + 85.6f - drawnH);
+    if (m_emptySign) {
+        auto* card = dynamic_cast<MyCard*>(GetRepresentedCard());
+        if (card && card->GetYellowTokenCount() != 0) m_emptySign->SetVisible(false);
+        else m_emptySign->SetVisible(m_civil && m_board && m_board->IsNewestOfItsArea(m_civil));
+    }
+    // Visible unless the display options hide this kind of picture.
+    m_picture->SetVisible(GetFaceEnvironment().IsPictureShown(GetShowFilterKey()));
+}
+
+void MapObject::ShowEmptySign()
+{
+    if (m_emptySign) m_emptySign->RemoveFromParent();
+    m_emptySign.Reset();
+    if (!m_civil || !m_civil->IsBuildableTech()) return;
+    const Size natural = ImageSize("GameScene/empty_sign.png");
+    const float h = natural.w > 0 ? 54 * natural.h / natural.w : 54;
+    m_emptySign = MakeImage("empty_sign", "GameScene/empty_sign.png", 54, h, true);
+    m_emptySign->SetPosition(GetWidth() * 0.5f, GetHeight() * 0.5f + 34.56f);
+    m_emptySign->SetVisible(false);
+    const float k = m_emptySign->GetWidth() / 256;
+    Duv::Area* icon = MakeImageByHeight("icon", m_civil->GetIconPath().CStr(), 64, true);
+    icon->SetPosition(128 * k, 112 * k);
+    icon->SetScale(1.8f * k, 1.8f * k);
+    icon->SetAlpha(204);
+    m_emptySign->AddChild(icon);
+    AddChild(m_emptySign);
+}
+
+void MapObject::PlaceCardSlot()
+{
+    Duv::Component* slot = GetCardSlot();
+    if (!slot || !m_layer || !slot->GetParent()) return;
+    // The slot stands under the object on the layer (the layer's camera, when
+    // it projects, maps the same point).
+    Duv::Vec2f world = LocalToWorld(GetWidth() / 2, GetHeight() / 2);
+    if (m_militaryType == 0) world.y += GetHeight() * GetWorldScaleY() / 4;
+    const Duv::Vec3f local = m_layer->WorldToLocal(world.x, world.y, 0);
+    slot->SetPosition(local.x, local.y);
+}
+
+Vesk::String MapObject::GetShowFilterKey() const
+{
+    if (m_civil) {
+        switch (m_civil->GetCategory()) {
+        case 0: case 1: return Vesk::String("show_buildings");
+        case 2: return Vesk::String("show_units");
+        case 3: case 6: return Vesk::String("show_spec");
+        case 4: return Vesk::String("show_wonders");
+        default: return Vesk::String("");
+        }
+    }
+    if (m_militaryType == 1 && m_military) return Vesk::String("show_colonies");
+    if (m_militaryType == 3 && GetRepresentedCard()) return Vesk::String("show_units");
+    if (m_militaryType == 6 && m_military) return Vesk::String("show_pacts");
+    return Vesk::String("");
+}
+
+Vesk::String MapObject::GetTooltip() const
+{
+    if (m_civil) {
+        std::string key = "tooltip_map_";
+        int number = 0;
+        switch (m_civil->GetCategory()) {
+        case 0: key += m_civil->GetBuildingKind() == 1 ? "mine" : "farm"; break;
+        case 1: key += "urban", number = m_civil->GetBuildingKind() - 2; break;
+        case 2: key += "unit", number = m_civil->GetBuildingKind() - 7; break;
+        case 3: key += "spec", number = m_civil->GetSpecialTechType(); break;
+        case 4: key += m_civil->IsRavagedWonder() ? "wonder_crumbled" : "wonder_finished"; break;
+        case 6: key += "gov"; break;
+        default: return Vesk::String("");
+        }
+        auto* card = dynamic_cast<MyCard*>(GetRepresentedCard());
+        const int tokens = card ? card->GetYellowTokenCount() : 0;
+        if (m_civil->IsBuildableTech()) key += tokens == 0 ? "0" : tokens == 1 ? "1" : "N";
+        (void)number;
+        return TextWithText(kTooltips, Vesk::String(key.c_str()), m_civil->GetColoredName());
+    }
+    if (m_militaryType == 1 && m_military) return Text(kTooltips, Vesk::String("tooltip_map_colony"));
+    if (m_militaryType == 3 && GetRepresentedCard()) return Text(kTooltips, Vesk::String("tooltip_map_tactic_simple"));
+    if (m_militaryType == 6 && m_military) return Text(kTooltips, Vesk::String("tooltip_map_pact"));
+    return Vesk::String("");
+}
+
+void MapObject::AddMark(Duv::Component* mark)
+{
+    if (!mark) return;
+    m_marks.emplace_back(mark);
+    mark->SetVisible(m_marksVisible != 0);
+    mark->SetByCenter(true);
+    LayoutMarks(GetFaceEnvironment().IsZoomAreaOpen());
+}
+
+void MapObject::LayoutMarks(bool onCard)
+{
+    Duv::Card* card = GetRepresentedCard();
+    if (onCard && card) {
+        float y = 170;
+        for (auto& mark : m_marks) {
+            mark->RemoveFromParent();
+            mark->SetScale(1, 1);
+            card->AddChildAt(mark, card->GetWidth() - mark->GetWidth() * 0.5f - 20, y + mark->GetHeight() * 0.5f);
+            mark->SetDrawLayer(-999);
+            mark->SetAnimLayer(-999);
+            y += mark->GetHeight() + 10;
+        }
+        return;
+    }
+    if (m_marks.empty()) return;
+    float y = GetHeight() * 0.5f - m_marks.front()->GetHeight() * 0.5f;
+    const float scale = GetScaleY() != 0 ? 1 / GetScaleY() : 1;
+    for (auto& mark : m_marks) {
+        mark->RemoveFromParent();
+        mark->SetScale(scale, scale);
+        AddChildAt(mark, GetWidth() * 0.5f + 60, y + mark->GetHeight() * 0.5f);
+        mark->SetDrawLayer(GetOwnDrawLayer() + 1);
+        mark->SetAnimLayer(GetOwnAnimLayer() + 1);
+        y += mark->GetHeight() * 0.5f + 10;
+    }
+}
+
+void MapObject::ClearMarks()
+{
+    for (auto& mark : m_marks) mark->RemoveFromParent();
+    m_marks.clear();
+}
+
+void MapObject::RegisterMarks()
+{
+    for (auto& mark : m_marks) {
+        mark->SetTapIgnored(false);
+        GetFaceEnvironment().RegisterHotkeyComponent(mark);
+    }
+}
+
+void MapObject::ShowBadge()
+{
+    if (!m_badge) return;
+    m_badge->RemoveFromParent();
+    m_badge->SetByCenter(true);
+    const float scale = m_badge->GetWidth() > 0 ? 0.25f * GetWidth() / m_badge->GetWidth() / GetScaleY() : 1;
+    m_badge->SetScale(scale, scale);
+    m_badge->SetDrawLayer(GetOwnDrawLayer() + 1);
+    m_badge->SetAnimLayer(GetOwnAnimLayer() + 1);
+    m_badge->SetAlpha(0);
+    AddChildAt(m_badge, 0.7f * GetWidth(), 0.75f * GetHeight());
+    m_badge->ApplyChanges();
+    m_badge->SetAlpha(255);
+    m_badge->AnimateChanges(0.3f, 0, false);
+}
+
+void MapObject::HideBadge()
+{
+    if (!m_badge) return;
+    m_badge->ApplyChanges();
+    m_badge->SetAlpha(0);
+    m_badge->AnimateChanges(0.3f, 0, false);
+    m_badge->RemoveFromParentLater();
+}
+
+MultiMapObject::MultiMapObject(Duv::Component* landscapeLayer) : MapObject(landscapeLayer)
+{
+    m_deck = new Duv::CardDeck;
+    m_deck->SetName("card_deck");
+    m_deck->SetSize(135, 200);
+    m_deck->SetByCenter(true);
+    m_deck->SetDrawLayer(-999);
+    m_deck->SetAnimLayer(-999);
+    if (m_layer) m_layer->AddChild(m_deck);
+}
+
+MultiMapObject::~MultiMapObject()
+{
+    if (m_deck) m_deck->RemoveFromParent();
+}
+
+void MultiMapObject::AddCard(Duv::Card* card)
+{
+    if (!card) return;
+    if (m_deck->IndexOf(card) < 0) m_deck->AddCardOnTop(card, true);
+    else m_deck->Layout();
+    if (const MilitaryCardDefinition* m = MilitaryOf(card)) SetMilitaryDefinition(m);
+    else if (const CardDefinition* c = CivilOf(card)) SetCivilDefinition(c);
+    if (!m_represented) m_represented = card;
+}
+
+Duv::Card* MultiMapObject::GetCard() const { return m_deck->GetTopCard(); }
+
+Vesk::RefPtr<Duv::Card> MultiMapObject::TakeCard()
+{
+    m_deck->Clear();
+    return nullptr;
+}
+
+bool MultiMapObject::IsObjectFor(Duv::Component* card) const
+{
+    const MilitaryCardDefinition* m = MilitaryOf(card);
+    return m && m->GetType() == GetMilitaryType();
+}
+
+Duv::Component* MultiMapObject::GetCardSlot() const { return m_deck; }
+
+void MultiMapObject::RemoveCard(Duv::Card* card)
+{
+    if (!card) return;
+    m_deck->RemoveCard(card, true);
+    if (m_represented == card) m_represented = m_deck->GetTopCard();
+}
+
+Duv::Card* TacticMapObject::GetRepresentedCard() const { return m_current; }
+
+}  // namespace Zov
+
+namespace Zov {
+
+Duv::Component* MapObject::GetFrontParticle() const { return m_front; }
+Duv::Component* MapObject::GetBackParticle() const { return m_back; }
+
+bool MapObject::PrepareParticles()
+{
+    if (GetFaceEnvironment().IsReplaying() || (m_civil && m_civil->IsMilitaryUnitTech())) return false;
+    const float ph = m_picture ? m_picture->GetHeight() : 0;
+    const float psy = m_picture ? m_picture->GetScaleY() : 1;
+    const float py = m_picture ? m_picture->GetY() : GetHeight() / 2;
+    if (!m_back) {
+        auto* back = new Duv::Particle;
+        back->SetName("back_particle");
+        back->SetSize(GetWidth(), GetHeight());
+        back->SetScale(0.8f, 0.8f);
+        back->SetByCenter(true);
+        m_back = back;
+        if (m_picture) InsertChildBefore(m_back, m_picture);
+        else AddChild(m_back);
+        m_back->SetPosition(GetWidth() * 0.5f, py + psy * ph * 0.5f);
+    }
+    if (!m_front) {
+        auto* front = new Duv::Particle;
+        front->SetName("front_particle");
+        front->SetSize(GetWidth(), GetHeight());
+        front->SetScale(0.8f, 0.8f);
+        front->SetByCenter(true);
+        m_front = front;
+        m_front->SetPosition(GetWidth() * 0.5f, py + psy * ph - 0.2f * ph);
+    }
+    m_front->RemoveFromParent();
+    AddChild(m_front);
+    return true;
+}
+
+void MapObject::PlayConstructionEffect()
+{
+    if (!PrepareParticles()) return;
+    Vesk::ResourceManager* resources = Vesk::GetResourceManager();
+    Vesk::ResParticleLib* library = resources ? resources->GetParticleLib("GameScene/particles/construction.xml") : nullptr;
+    if (!library) return;
+    static_cast<Duv::Particle*>(m_front.Get())->AddEffect(library, "A-build_smoke_front", 0, 0, -1, -1);
+    static_cast<Duv::Particle*>(m_back.Get())->AddEffect(library, "A-build_smoke_back", 0, 0, -1, -1);
+}
+
+void MapObject::PlayDestructionEffect()
+{
+    if (!PrepareParticles()) return;
+    const int age = m_civil ? m_civil->GetAge() : 1;
+    const std::string material = age == 0 ? "wood" : age == 3 ? "glass" : "stone";
+    Vesk::ResourceManager* resources = Vesk::GetResourceManager();
+    Vesk::ResParticleLib* library =
+        resources ? resources->GetParticleLib(("GameScene/particles/destruction-" + material + ".xml").c_str()) : nullptr;
+    if (!library) return;
+    static_cast<Duv::Particle*>(m_front.Get())->AddEffect(library, ("building_destruction_" + material).c_str(), 0, 0,
+                                                          -1, -1);
+}
+
+}  // namespace Zov

@@ -1,0 +1,172 @@
+#pragma once
+// One player's board: the cards in play kept in slots by kind and age, and
+// for each card an object on the player's landscape that shows it as a
+// picture. The landscape is a layered picture in the player's colour (parts
+// "0" to "6": the four age bands, the wonder band, the foreground and the
+// sky); the board places every object on it, zooms and shifts the bands as
+// the civilization grows, and shows the night and war skies
+// (PlayerLandscape.cpp).
+#include <vector>
+
+#include "engine/core/RefCount.h"
+#include "engine/core/String.h"
+#include "framework/ui/display/MultiArea.h"
+
+namespace Duv {
+class Card;
+class CardDeck;
+}  // namespace Duv
+
+namespace Zov {
+
+class CardDefinition;
+class MapObject;
+class MilitaryCardDefinition;
+class MultiMapObject;
+class MyCard;
+class TacticMapObject;
+class TokenBanks;
+
+class PlayerArea : public Duv::MultiArea {
+public:
+    static constexpr int kTechSlots = 44;
+
+    // colourIndex: 1 red, 2 blue, 3 green, 4 yellow (the landscape's colour).
+    PlayerArea(Vesk::Player* player, int colourIndex);
+    ~PlayerArea() override;
+
+    bool IsKindOf(const char* typeName) const override;
+    const char* GetTypeName() const override { return "PlayerArea"; }
+
+    // --- construction ------------------------------------------------------
+    void BuildLandscape(Duv::Component* layer, Duv::Area* bottomPicture, Duv::Component* boardArea);
+    void SetTokenBanks(TokenBanks* banks);
+    TokenBanks* GetTokenBanks() const { return m_banks; }
+    // Where superseded cards go (the table's invisible deck).
+    void SetDiscardDeck(Duv::CardDeck* deck);
+    void PlaceStartingWorkers(bool startingAirForces, bool tutorial);
+    void LayoutLooseCards(bool animate);
+
+    // --- cards on and off ----------------------------------------------------
+    void PlaceCard(MyCard* card);
+    void AddCard(MyCard* card);
+    void InsertCard(MyCard* card, int index);
+    void RemoveCard(MyCard* card);
+    void DiscardReplacedCard(MyCard* card);
+    void CompleteWonder();
+    void UndoCompleteWonder();
+    void ChangeCardDefinition(const CardDefinition* oldDefinition, const CardDefinition* newDefinition);
+    void PlacePactCard(MyCard* card, bool keep);
+    void RemovePactCard(MyCard* card);
+    void AddColony(MyCard* card);
+    void RemoveColony(MyCard* card, bool keep);
+    Vesk::RefPtr<MyCard> PopRemovedColony();
+    void AddTacticCard(MyCard* card);
+    void RemoveTacticCard(MyCard* card);
+    // The player's current tactic, shown by the tactic object.
+    void SetCurrentTactic(MyCard* card);
+    void AddWorkerTokens(MyCard* card, int count);
+    void AddCaduceus();
+    int GetCaduceusCount() const { return int(m_caducei.size()); }
+    // The newest caduceus flies into the yellow bank and fades there.
+    void SpendCaduceus();
+    void ShowNightSky(bool on);
+    void ShowWarSky(bool on);
+    void UpdateSkyTint();
+
+    // --- landscape objects -------------------------------------------------
+    MapObject* GetOrCreateMapObject(MyCard* card);
+    MapObject* AttachCardToMapObject(MyCard* card);
+    void PutCardOnMapObject(MapObject* object, MyCard* card);
+    MapObject* FindMapObjectHolding(Duv::Component* component) const;
+    MapObject* FindMapObjectFor(const CardDefinition* definition) const;
+    void PlayConstructionEffect(const CardDefinition* definition);
+    void PlayDestructionEffect(const CardDefinition* definition);
+    void ClearMapObjectMarks();
+    void RegisterMapObjectMarks();
+    void LayoutMapObjectMarks(bool onCard);
+    void RefreshPreviousAgeObjects(const CardDefinition* definition);
+    void PlaceMapObject(MapObject* object);
+    int GetRowIndex(const CardDefinition* definition) const;
+    void FitLandscape(bool animate);
+    void ApplyLandscapeZoom(float left, float right, bool animate);
+
+    // --- queries -------------------------------------------------------------
+    const std::vector<Vesk::RefPtr<MyCard>>& GetBoardCards() const { return m_boardCards; }
+    MyCard* FindCardByDefinition(const CardDefinition* definition) const;
+    MyCard* FindTechnologyCard(const CardDefinition* definition) const;
+    MyCard* GetTechSlot(int index) const;
+    MyCard* GetSpecialTechSlot(int type) const;
+    MyCard* GetGovernmentSlot() const { return m_government; }
+    MyCard* GetLeaderSlot() const { return m_leader; }
+    MyCard* GetWonderInProgress() const { return m_wonderInProgress; }
+    const std::vector<Vesk::RefPtr<MyCard>>& GetCompletedWonders() const { return m_completedWonders; }
+    const std::vector<Vesk::RefPtr<MapObject>>& GetCompletedWonderObjects() const { return m_completedWonderObjects; }
+    const std::vector<Vesk::RefPtr<MyCard>>& GetColonyCards() const { return m_colonies; }
+    const std::vector<Vesk::RefPtr<MyCard>>& GetTacticCards() const { return m_tactics; }
+    const std::vector<Vesk::RefPtr<MyCard>>& GetPactCards() const { return m_pacts; }
+    const std::vector<Vesk::RefPtr<MapObject>>& GetMapObjects() const { return m_objects; }
+    MultiMapObject* GetColonyMapObject() const { return m_colonyObject; }
+    TacticMapObject* GetTacticMapObject() const { return m_tacticObject; }
+    MapObject* GetWondersMapObject() const { return m_wonderObject; }
+    MapObject* GetLeaderMapObject() const { return m_leaderObject; }
+    MapObject* GetGovernmentMapObject() const { return m_governmentObject; }
+    const std::vector<Vesk::RefPtr<MapObject>>& GetPactMapObjects() const { return m_pactObjects; }
+    const std::vector<Vesk::RefPtr<MapObject>>& GetSpecialTechMapObjects() const { return m_specialObjects; }
+    Duv::Component* GetLandscapePart(int index) const;
+    int GetHighestTechnologyAge() const { return m_highestAge; }
+    const std::vector<int>& GetUrbanKindsOrder() const { return m_urbanKinds; }
+    bool IsNightSkyShown() const { return m_night != 0; }
+    bool IsWarSkyShown() const { return m_war != 0; }
+    Duv::Area* GetBanksArea() const { return m_banksArea; }
+
+    // What the landscape objects ask of their board.
+    bool HasTechnologyAt(int kind, int age) const;
+    bool HasUnitTechnologyOfAge(int age) const;
+    bool IsNewestOfItsArea(const CardDefinition* definition) const;
+    bool IsWideLayout() const;
+    bool ShowsTacticPicture() const { return m_tacticPicture; }
+    void SetShowsTacticPicture(bool on) { m_tacticPicture = on; }
+
+private:
+    MapObject* NewObject(Duv::Component* parent, bool onLayer = true);
+    void RecountTechnologies();
+    void DropFromList(std::vector<Vesk::RefPtr<MapObject>>& list, MapObject* object);
+    float PartStartY(int index) const;
+    int ColourIndex() const { return m_colour; }
+
+    int m_colour;
+    Vesk::RefPtr<Duv::Area> m_banksArea;
+    Duv::Component* m_layer = nullptr;
+    std::vector<Vesk::RefPtr<MyCard>> m_boardCards;
+    Vesk::RefPtr<TokenBanks> m_banks;
+    Vesk::RefPtr<MyCard> m_techSlots[kTechSlots];
+    Vesk::RefPtr<Duv::Area> m_bottom;
+    Vesk::RefPtr<MyCard> m_specialSlots[4];
+    Vesk::RefPtr<MyCard> m_government, m_leader, m_wonderInProgress;
+    std::vector<Vesk::RefPtr<MyCard>> m_completedWonders;
+    std::vector<Vesk::RefPtr<MyCard>> m_colonies;
+    std::vector<Vesk::RefPtr<MyCard>> m_removedColonies;
+    std::vector<Vesk::RefPtr<MyCard>> m_tactics;
+    std::vector<Vesk::RefPtr<MyCard>> m_pacts;
+    Vesk::RefPtr<MyCard> m_shownPact;
+    std::vector<Vesk::RefPtr<MapObject>> m_objects;
+    Vesk::RefPtr<MapObject> m_wonderObject, m_governmentObject, m_leaderObject;
+    Vesk::RefPtr<TacticMapObject> m_tacticObject;
+    std::vector<Vesk::RefPtr<MapObject>> m_completedWonderObjects;
+    std::vector<Vesk::RefPtr<MapObject>> m_unitObjects, m_productionObjects, m_urbanObjects;
+    Vesk::RefPtr<MultiMapObject> m_colonyObject;
+    std::vector<Vesk::RefPtr<MapObject>> m_specialObjects;
+    std::vector<Vesk::RefPtr<MapObject>> m_pactObjects;
+    Vesk::RefPtr<Duv::Area> m_warSky, m_nightSky;
+    Vesk::RefPtr<Duv::Area> m_partOverlays[2];
+    uint8_t m_war = 0, m_night = 0;
+    float m_partY[6] = {0, 0, 0, 0, 0, 0};
+    int m_highestAge = 0;
+    std::vector<int> m_urbanKinds;
+    std::vector<Vesk::RefPtr<Duv::Area>> m_caducei;
+    Vesk::RefPtr<Duv::CardDeck> m_discardDeck;
+    bool m_tacticPicture = false;
+};
+
+}  // namespace Zov

@@ -1,0 +1,62 @@
+#pragma once
+// One player's parts of the game table, built once when the game is set up:
+// the table area the size of the screen, the board plane seen through a
+// tilted camera, the landscape's bottom picture, the board, the hands and
+// the token banks placed beside the hands. The table scene shows one
+// player's parts at a time.
+#include "engine/core/RefCount.h"
+#include "framework/ui/core/Area.h"
+
+namespace Vesk {
+class Camera3D;
+}
+
+namespace Zov {
+
+class HandManager;
+class PlayerArea;
+class TokenBanks;
+
+struct TableLayoutFacts {
+    float screenWidth = 2048;
+    float screenHeight = 1536;
+    // The game's damped user-interface scale.
+    float uiScale = 1;
+    // The session's game kind (0: the hands leave room on the left).
+    int gameKind = 0;
+    // The card-row area's left edge and the card row's bottom edge.
+    float rowLeft = 0;
+    float rowExtent = 261;
+    bool tutorialBeforeSecondRound = false;
+};
+
+class PlayerTableParts : public Vesk::RefCount {
+public:
+    PlayerTableParts(Vesk::Player* player, int colourIndex, const TableLayoutFacts& facts);
+    ~PlayerTableParts();
+
+    // Puts the token banks beside the hands (once; a second call does nothing).
+    void PlaceTokenBanks(bool animated);
+
+    Duv::Area* GetTableArea() const { return m_table; }
+    Duv::Component* GetBoardPlane() const { return m_plane; }
+    Duv::Area* GetLandscape() const { return m_landscape; }
+    Duv::Area* GetReminderStrip() const { return m_reminders; }
+    PlayerArea* GetBoard() const { return m_board; }
+    HandManager* GetHands() const { return m_hands; }
+    TokenBanks* GetTokenBanks() const { return m_banks; }
+    Vesk::Camera3D* GetCamera() const { return m_camera; }
+
+private:
+    TableLayoutFacts m_facts;
+    Vesk::RefPtr<Vesk::Camera3D> m_camera;
+    Vesk::RefPtr<Duv::Area> m_table;
+    Vesk::RefPtr<Duv::Component> m_plane;
+    Vesk::RefPtr<Duv::Area> m_landscape;
+    Vesk::RefPtr<Duv::Area> m_reminders;
+    Vesk::RefPtr<PlayerArea> m_board;
+    Vesk::RefPtr<HandManager> m_hands;
+    Vesk::RefPtr<TokenBanks> m_banks;
+};
+
+}  // namespace Zov

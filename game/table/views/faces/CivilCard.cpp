@@ -1,0 +1,508 @@
+#include "game/table/views/faces/CivilCard.h"
+
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "engine/app/resources/ResourceManager.h"
+#include "framework/ui/core/Area.h"
+#include "framework/ui/core/Label.h"
+#include "game/rules/cards/CardDefinition.h"
+#include "game/table/views/faces/CivilCardLayers.h"
+#include "game/table/views/faces/FaceArt.h"
+#include "game/table/views/faces/FaceEnvironment.h"
+
+namespace Zov {
+
+using namespace faceart;
+
+namespace {
+
+constexpr float S = CivilCard::kScale;
+
+bool IsOneOf(const Vesk::String& id, std::initializer_list<const char*> ids)
+{
+    for (const char* candidate : ids)
+        if (id == candidate) return true;
+    return false;
+}
+
+float TextBoxHeight(const CardDefinition& d)
+{
+    const Vesk::String id = d.GetId();
+    if (IsOneOf(id, {"ACROPOLIS", "SILK_ROAD", "SUEZ", "EMPIRE_STATE", "ROMAN_ROADS", "FAST_FOOD_CHAINS", "HOLLYWOOD",
+                     "INTERNET"}) ||
+        d.GetBaseId() == "ST_PETERS_BASILICA")
+        return 236.55f;
+    if (IsOneOf(id, {"RED_CROSS", "LOUVRE"})) return 253.15f;
+    if (id == "UNITED_NATIONS") return 273.9f;
+    if (id == "HIMEJI_CASTLE") return 290.5f;
+    return 186.75f;
+}
+
+}  // namespace
+
+const char* CivilCard::CategoryName(int category)
+{
+    static const char* const kNames[] = {"Production", "Urban",  "Unit",       "ExtraTechnology",
+                                         "Wonder",     "Leader", "Government", "Action"};
+    return category >= 0 && category < 8 ? kNames[category] : "";
+}
+
+const char* CivilCard::AgeName(int age)
+{
+    static const char* const kNames[] = {"A", "1", "2", "3"};
+    return age >= 0 && age < 4 ? kNames[age] : "";
+}
+
+CivilCard::CivilCard(const CardDefinition* definition)
+    : m_definition(const_cast<CardDefinition*>(definition)), m_layers(new Layers)
+{
+    SetLocation(5);
+    SetNoteCode(-1);
+    m_picture = MakePanel("picture", kWidth, 332);
+    GetFrontPart()->AddChildAt(m_picture, 0, 41.5f);
+    BuildFace();
+    ShowSmall();
+}
+
+CivilCard::~CivilCard()
+{
+    DestroyAllParts();
+    delete m_layers;
+}
+
+bool CivilCard::IsKindOf(const char* typeName) const
+{
+    return (typeName && !std::strcmp(typeName, kCivilCardTypeName)) || MyCard::IsKindOf(typeName);
+}
+
+Vesk::String CivilCard::GetName() const
+{
+    return m_definition ? m_definition->GetColoredName() : Vesk::String("");
+}
+
+Vesk::String CivilCard::GetIdentifier() const { return m_definition ? m_definition->GetId() : Vesk::String(""); }
+
+Vesk::String CivilCard::GetTitle() const { return Text("civNames", GetIdentifier()); }
+
+Duv::Component* CivilCard::GetLayer(const char* name) const { return m_layers->Get(name); }
+
+Vesk::String CivilCard::GetPictureName() const
+{
+    if (m_definition->IsLeader()) return Vesk::String("Cards/img/leaders/Leaders_bg.png");
+    Vesk::String name("Cards/img/civil/");
+    if (!m_largePicture) name += "small/";
+    const Vesk::String base = m_definition->GetBaseId();
+    name += base;
+    const bool png = !m_largePicture ||
+                     IsOneOf(m_definition->GetId(), {"AGRICULTURE", "BRONZE", "PHILOSOPHY", "RELIGION", "WARRIORS"});
+    name += png ? ".png" : ".jpg";
+    return name;
+}
+
+void CivilCard::LoadPicture()
+{
+    if (m_pictureLoaded) return;
+    Vesk::String name = GetPictureName();
+    // No card ships a picture of its own yet: a missing one shows its kind's placeholder.
+    if (!ImageExists(name.CStr())) {
+        name = "Cards/img/civil/placeholder_";
+        name += CategoryName(m_definition->GetCategory());
+        name += ".png";
+    }
+    Vesk::ResourceManager* resources = Vesk::GetResourceManager();
+    m_picture->SetTexture(resources ? resources->GetTexture(name.CStr(), true) : nullptr);
+    m_picture->SetKind(Duv::kBackgroundImage);
+    m_pictureLoaded = true;
+    LoadLeaderPortrait();
+}
+
+void CivilCard::LoadLeaderPortrait()
+{
+    Vesk::RefPtr<Duv::Component>& portrait = m_layers->parts["portrait"];
+    if (!m_definition->IsLeader()) {
+        if (portrait) portrait->RemoveFromParent();
+        portrait.Reset();
+        return;
+    }
+    if (!portrait) portrait = MakePanel("portrait", 0, 0);
+    Vesk::String name(m_small ? "avatars/common/" : "Cards/img/leaders/");
+    name += m_definition->GetBaseId();
+    name += ".png";
+    auto* area = static_cast<Duv::Area*>(portrait.Get());
+    area->SetTexture(Duv::LoadImage(name.CStr()));
+    area->SetKind(Duv::kBackgroundImage);
+}
+
+void CivilCard::SetFacing(int32_t facing)
+{
+    if (facing != Duv::kFacingDown) LoadPicture();
+    MyCard::SetFacing(facing);
+}
+
+void CivilCard::DrawSelf(Vesk::Renderer& context)
+{
+    if (!m_largePicture && GetFacing() != Duv::kFacingDown) {
+        FaceEnvironment& environment = GetFaceEnvironment();
+        const float drawn = GetHeight() * GetWorldScaleY() * environment.GetPixelsPerUnitY();
+        if (drawn > 240) {
+            const Duv::Vec2f centre = LocalToWorld(GetWidth() / 2, GetHeight() / 2);
+            if (centre.x > 0 && centre.x < environment.GetDesignWidth() && centre.y > 0 &&
+                centre.y < environment.GetDesignHeight()) {
+                m_largePicture = true;
+                m_pictureLoaded = false;
+                LoadPicture();
+            }
+        }
+    }
+    MyCard::DrawSelf(context);
+}
+
+void CivilCard::AddLayer(Duv::Component* layer, float x, float y)
+{
+    if (!layer) return;
+    layer->RemoveFromParent();
+    layer->SetVisible(true);
+    AddToFrontAt(layer, x, y);
+}
+
+void CivilCard::HideAllParts()
+{
+    for (auto& [name, part] : m_layers->parts)
+        if (part) part->RemoveFromParent();
+    m_layers->Release("wonder_progress");
+}
+
+void CivilCard::DestroyAllParts()
+{
+    HideAllParts();
+    m_layers->parts.clear();
+}
+
+Duv::Component* CivilCard::MakeValuePanel(const char* layer, float w, float h, const char* icon, float iw, float ih,
+                                          int value, float nx, float ny, float scale)
+{
+    Duv::Area* panel = MakePanel(layer, w, h);
+    Duv::Area* image = MakeImage("icon", icon, iw, ih);
+    panel->AddChildAt(image, 0, 0);
+    MakeNumberImage(value, panel, nx < 0 ? image->GetWidth() : nx, ny, "Cards/img/big_", scale, m_small, false);
+    panel->SetScale(S, S);
+    m_layers->Set(layer, panel);
+    return panel;
+}
+
+void CivilCard::BuildFace()
+{
+    const CardDefinition& d = *m_definition;
+    const Vesk::String age = AgeName(d.GetAge());
+    const Vesk::String category = CategoryName(d.GetCategory());
+    SetBackImage((Vesk::String("Cards/images/age") + age + ".png").CStr());
+    SetFrontImage("Cards/img/nothing.png");
+    SetSize(kWidth, kFullHeight);
+    const float W = GetWidth();
+
+    const Vesk::String img("Cards/img/");
+    m_layers->Set("top", MakeImage("top", (img + category + "_top.png").CStr(), kWidth, 85.49f));
+    if (d.IsProductionTech() || d.IsUrbanTech() || d.IsMilitaryUnitTech() || d.IsSpecialTech())
+        m_layers->Set("top_simple", MakeImage("top_simple", (img + category + "_top_simple.png").CStr(), kWidth, 85.49f));
+    m_layers->Set("bottom", MakeImage("bottom", (img + category + "_bottom.png").CStr(), kWidth, 53.95f));
+
+    // Title: placed finally by the layout.
+    Duv::BMLabel* title = MakeLabel("title", kStyleCardTitle);
+    title->SetText(d.GetId() == "HOLLYWOOD" ? "" : GetTitle().CStr());
+    title->SetSize(d.IsGovernment() ? W - 41.5f : W - 20.75f, 124.5f);
+    title->SetByCenter(false);
+    title->SetPosition(10.375f, 124.5f);
+    m_layers->Set("title", title);
+
+    Duv::Area* ageMarker = MakeImageByHeight("age", (img + "age" + age + ".png").CStr(), 66, true);
+    ageMarker->SetScale(S, S);
+    ageMarker->SetPosition(W / 2, 30.295f);
+    m_layers->Set("age", ageMarker);
+
+    const Vesk::String iconPath = d.GetIconPath();
+    if (!iconPath.IsEmpty()) {
+        Duv::Area* icon = MakeImageByHeight("type_icon", iconPath.CStr(), 64, true);
+        icon->SetScale(S, S);
+        icon->SetPosition(229.495f, 31.955f);
+        m_layers->Set("type_icon", icon);
+    }
+
+    const Vesk::String effect = TextWithNumber(kCivilTexts, d.GetId(), GetFaceEnvironment().GetPlayerCount());
+    const float h = TextBoxHeight(d);
+    const float margin = d.IsWonder() && d.GetAge() == 3 ? 75 : 90;
+    const float textY = (958 - margin) * S - h / 2 - (d.IsWonder() ? 20.75f : 0);
+    if (!effect.IsEmpty()) {
+        if (d.IsSpecialTech() || d.IsWonder()) {
+            Duv::Area* blur = Duv::Area::CreateNinePatch("Cards/img/blur.png", 0, 1, 0.33f, 0.66f);
+            blur->SetName("blur");
+            blur->SetSize(kWidth, h);
+            blur->SetByCenter(true);
+            blur->SetPosition(W / 2, textY);
+            m_layers->Set("blur", blur);
+        }
+        Duv::BMLabel* text = MakeLabel("effect_text", kStyleCardText);
+        text->SetText(effect.CStr());
+        text->SetByCenter(true);
+        text->SetSize(238.625f, d.IsWonder() ? h - 62.25f : h - 20.75f);
+        text->SetPosition(W / 2, textY);
+        text->SetLinesOffset(16);
+        m_layers->Set("effect_text", text);
+    }
+
+    if (d.IsProductionTech() || d.IsMilitaryUnitTech()) {
+        const char* icon = nullptr;
+        float iconH = 0;
+        int value = 0;
+        if (d.IsMilitaryUnitTech()) {
+            icon = m_small ? "Cards/img/unit_strength_small.png" : "Cards/img/strength.png";
+            iconH = 206, value = d.GetStrength();
+        } else if (d.IsFarm()) {
+            icon = "Cards/img/Food_icon.png", iconH = 235, value = d.GetFood();
+        } else if (d.IsMine()) {
+            icon = "Cards/img/resource.png", iconH = 231, value = d.GetResources();
+        }
+        Duv::Area* panel = MakePanel("main_value", 200, 200, true);
+        if (icon) {
+            Duv::Area* image = MakeImageByHeight("icon", icon, iconH, true);
+            panel->AddChildAt(image, 100, 100);
+        }
+        MakeNumberImage(value, panel, 100, 100, "Cards/img/big_", 1, m_small, false);
+        panel->SetScale(S, S);
+        m_layers->Set("main_value", panel);
+    }
+    if (d.GetScience() != 0)
+        MakeValuePanel("science", 136, 119, m_small ? "GameScene/science.png" : "Cards/img/science.png", 101, 119,
+                       d.GetScience(), -1, 119.0f / 2, 0.8f);
+    if (d.GetCulture() >= 1)
+        MakeValuePanel("culture", 136, 119, m_small ? "GameScene/culture.png" : "Cards/img/culture.png",
+                       m_small ? 110 : 95, 110, d.GetCulture(), -1, 119.0f / 2, 0.8f);
+    if (d.GetResources() >= 1 && !d.IsProductionTech() && !d.IsMilitaryUnitTech())
+        MakeValuePanel("resources", 150, 119, "Cards/img/resource_small.png", 140, 110, d.GetResources(), -1,
+                       119.0f / 2, 0.8f);
+    const bool dictator = d.GetId() == "DICTATOR";
+    if ((d.GetStrength() >= 1 && !m_layers->Get("main_value")) || dictator) {
+        const int value = dictator ? GetFaceEnvironment().GetDictatorStrength() : d.GetStrength();
+        Duv::Component* panel = MakeValuePanel(
+            "strength", 144, 144, m_small ? "GameScene/strength.png" : "Cards/img/strength_small.png", 137, 144,
+            value, -1, 72, 0.8f);
+        panel->SetByCenter(true);
+    }
+    if (d.GetHappiness() >= 1 || d.GetUnhappiness() >= 1) {
+        const int count = d.GetUnhappiness() >= 1 ? -d.GetUnhappiness() : d.GetHappiness();
+        Duv::Area* row = MakeIconRow(count, kHappyFace, m_small, false, S, 0, 0.58f);
+        row->SetName("happiness");
+        row->SetByCenter(true);
+        m_layers->Set("happiness", row);
+    }
+    auto iconRow = [&](const char* layer, int count, int kind, bool number, bool centred) {
+        Duv::Area* row = MakeIconRow(count, kind, m_small, number, S, 0, 0.58f);
+        row->SetName(layer);
+        row->SetByCenter(centred);
+        m_layers->Set(layer, row);
+    };
+    if (!d.IsGovernment() && d.GetCivilActions() >= 1)
+        iconRow("civil_actions", d.GetCivilActions(), kCivilAction, false, false);
+    if (!d.IsGovernment() && d.GetMilitaryActions() >= 1)
+        iconRow("military_actions", d.GetMilitaryActions(), kMilitaryAction, false, false);
+    if (d.GetBlueTokens() >= 1) iconRow("blue_tokens", d.GetBlueTokens(), kBlueToken, false, true);
+    if (d.GetYellowTokens() >= 1) iconRow("yellow_tokens", d.GetYellowTokens(), kYellowToken, false, true);
+    if (d.GetColonizationBonus() >= 1) {
+        Duv::Area* panel = MakePanel("colonization", 130, 121, true);
+        panel->AddChildAt(MakeImage("icon", "Cards/img/colonization_bonus.png", 130, 121), 0, 0);
+        MakeNumberImage(d.GetColonizationBonus(), panel, 130.0f * 6 / 7, 121.0f / 2, "Cards/img/big_", 0.8f, m_small,
+                        false);
+        panel->SetScale(S, S);
+        m_layers->Set("colonization", panel);
+    }
+    if (d.IsGovernment() && d.GetCivilActions() >= 1)
+        iconRow("gov_civil_actions", d.GetCivilActions(), kCivilAction, true, false);
+    if (d.IsGovernment() && d.GetMilitaryActions() >= 1)
+        iconRow("gov_military_actions", d.GetMilitaryActions(), kMilitaryAction, true, false);
+    if (d.IsWonder() && !d.IsRavagedWonder()) {
+        const std::vector<int32_t>& costs = d.GetWonderStageCosts();
+        const float w = float(costs.size() + 1) * 100;
+        Duv::Area* panel = MakePanel("wonder_cost", w, 90, true);
+        for (size_t i = 0; i < costs.size(); ++i)
+            MakeNumberImage(costs[i], panel, 50 + 100.0f * float(i), 45, "Cards/img/cost_", 1, m_small, false);
+        const bool food = d.GetId() == "RED_CROSS";
+        const float iw = food ? 83 : 115;
+        panel->AddChildAt(MakeImage("icon", food ? "Cards/img/food.png" : "Cards/img/resource_small.png", iw, 90),
+                          w - iw, 0);
+        panel->SetScale(S, S);
+        m_layers->Set("wonder_cost", panel);
+    }
+    if (d.GetBuildLimit() >= 1) {
+        Vesk::String name("Cards/img/house");
+        name += d.GetBuildLimit();
+        name += ".png";
+        Duv::Area* house = MakeImage("house", name.CStr(), 80, 66, true);
+        house->SetScale(S, S);
+        m_layers->Set("house", house);
+    }
+    if ((d.IsProductionTech() || d.IsUrbanTech() || d.IsMilitaryUnitTech()) && d.GetBuildingCost() > 0)
+        m_layers->Set("building_cost", MakeBuildingCostPanel(d, d.GetBuildingCost(), d.GetBuildingCost()));
+}
+
+void CivilCard::ShowSmall()
+{
+    HideAllParts();
+    m_small = true;
+    SetSize(kWidth, kSmallHeight);
+    SetBackImage((Vesk::String("Cards/images/age") + AgeName(m_definition->GetAge()) + "_small.png").CStr());
+    const bool action = m_definition->IsActionCard();
+    m_picture->SetSize(kWidth, action ? 251.075f : 244.85f);
+    if (action) m_picture->SetTextureCoords(0, 1, 0.2125f, 1);
+    else m_picture->SetTextureCoords(0, 1, 0, 0.7375f);
+    LayoutFace();
+    if (Duv::Component* blur = m_layers->Get("blur")) {
+        blur->SetVisible(false);
+        blur->RemoveFromParent();
+    }
+}
+
+void CivilCard::ShowLarge()
+{
+    HideAllParts();
+    m_small = false;
+    SetSize(kWidth, kFullHeight);
+    m_picture->SetSize(kWidth, 332);
+    m_picture->SetTextureCoords(0, 1, 0, 1);
+    SetBackImage((Vesk::String("Cards/images/age") + AgeName(m_definition->GetAge()) + ".png").CStr());
+    LayoutFace();
+}
+
+void CivilCard::LayoutFace()
+{
+    const CardDefinition& d = *m_definition;
+    const float W = GetWidth(), H = GetHeight();
+    Layers& L = *m_layers;
+
+    if (m_small && L.Get("top_simple")) AddLayer(L.Get("top_simple"), 0, 0);
+    else AddLayer(L.Get("top"), 0, 0);
+    if (Duv::Component* bottom = L.Get("bottom")) AddLayer(bottom, 0, H - bottom->GetHeight());
+
+    float portraitWidth = 0;
+    if (d.IsLeader()) {
+        Vesk::RefPtr<Duv::Component>& portrait = L.parts["portrait"];
+        if (!portrait) portrait = MakePanel("portrait", 0, 0);
+        if (m_small) {
+            portrait->SetSize(159.36f, 159.36f);
+            portrait->SetByCenter(true);
+            AddLayer(portrait, W / 2, H - 79.68f - 10.375f);
+        } else {
+            portrait->SetSize(134.045f, 190.07f);
+            portrait->SetByCenter(false);
+            AddLayer(portrait, W - 134.045f, 0);
+        }
+        portraitWidth = portrait->GetWidth();
+        if (m_pictureLoaded) LoadLeaderPortrait();
+    }
+
+    if (Duv::Component* age = L.Get("age")) AddLayer(age, age->GetX(), age->GetY());
+    if (!m_small)
+        if (Duv::Component* icon = L.Get("type_icon")) AddLayer(icon, icon->GetX(), icon->GetY());
+
+    BuildTechCost();
+    if (Duv::Component* cost = L.Get("tech_cost"))
+        AddLayer(cost, m_small ? 3.32f : 12.45f, m_small ? 3.32f : 12.45f);
+    if (Duv::Component* cost = L.Get("revolution_cost")) AddLayer(cost, m_small ? 6.225f : 10.375f, 49.8f);
+
+    if (auto* title = static_cast<Duv::BMLabel*>(L.Get("title"))) {
+        float tw = W - 16.6f;
+        if (d.IsLeader() && !m_small) tw = d.IsOrmestil() ? W - 0.75f * portraitWidth : W - portraitWidth;
+        title->SetSize(tw, 83);
+        title->SetFontSize(m_small ? 32 : 28);
+        const Vesk::String base = d.GetBaseId();
+        if (d.GetId() == "CONSTITUTIONAL_MONARCHY" && m_small) {
+            title->SetSize(W - 16.6f - 49.8f, 83);
+            AddLayer(title, 49.8f, 74.7f);
+        } else if (IsOneOf(base, {"FUNDAMENTALISM", "COMMUNISM", "DEMOCRACY", "CONSTITUTIONAL_MONARCHY"})) {
+            AddLayer(title, 8.3f, 87.15f);
+        } else {
+            AddLayer(title, 8.3f, 66.4f);
+        }
+    }
+
+    if (Duv::Component* main = L.Get("main_value")) AddLayer(main, W / 2, H - S * 200 / 2);
+
+    float textCentre = H * 3 / 5;
+    if (d.IsActionCard()) textCentre = 215.8f;
+    if (IsOneOf(d.GetId(), {"ENDOWMENT_FOR_THE_ARTS_3", "MILITARY_BUILD_UP_3"})) textCentre = 232.4f;
+    if (d.IsLeader() || d.IsSpecialTech()) textCentre = L.Get("strength") ? 249 : 261.45f;
+    Duv::Component* blur = L.Get("blur");
+    Duv::Component* text = L.Get("effect_text");
+    if (!m_small) {
+        if (blur) AddLayer(blur, blur->GetX(), blur->GetY());
+        if (text) AddLayer(text, W / 2, blur ? blur->GetY() : textCentre);
+        if (Duv::Component* title = L.Get("title")) AddLayer(title, title->GetX(), title->GetY());
+    } else if (blur) {
+        blur->SetVisible(false);
+        blur->RemoveFromParent();
+    }
+
+    LayoutBottomRow();
+
+    if (!m_small) {
+        BuildBuildingCost();
+        if (Duv::Component* cost = L.Get("building_cost")) AddLayer(cost, 8.3f, 255.225f);
+        const bool third = d.GetAge() == 3;
+        RefreshWonderProgress();
+        if (Duv::Component* progress = L.Get("wonder_progress"))
+            AddLayer(progress, W * 2 / 5, third ? H - 66.4f : H - 78.85f);
+        if (Duv::Component* cost = L.Get("wonder_cost")) AddLayer(cost, W / 2, third ? H - 62.25f : H - 74.7f);
+    }
+    if (Duv::Component* house = L.Get("house")) AddLayer(house, 239.87f, H - 30.295f);
+    LayoutNotes();
+}
+
+void CivilCard::LayoutBottomRow()
+{
+    const CardDefinition& d = *m_definition;
+    const float W = GetWidth(), H = GetHeight(), B = H - 8.3f;
+    Layers& L = *m_layers;
+    auto drawnW = [](Duv::Component* c) { return c->GetWidth() * c->GetScaleX(); };
+    auto drawnH = [](Duv::Component* c) { return c->GetHeight() * c->GetScaleY(); };
+
+    if (Duv::Component* science = L.Get("science"))
+        AddLayer(science, (d.IsGovernment() ? W - 66.4f : W - 14.525f) - drawnW(science), B - drawnH(science));
+    Duv::Component* culture = L.Get("culture");
+    if (culture) AddLayer(culture, 14.525f, B - drawnH(culture));
+    if (Duv::Component* resources = L.Get("resources")) AddLayer(resources, 14.525f, B - drawnH(resources));
+    Duv::Component* strength = L.Get("strength");
+    Duv::Component* happiness = L.Get("happiness");
+    if (happiness) {
+        const float x = !strength ? W / 2 : d.IsGovernment() ? 186.75f : 195.05f;
+        AddLayer(happiness, x, B - drawnH(happiness) / 2);
+    }
+    Duv::Component* military = L.Get("military_actions");
+    if (strength) {
+        const bool beside = happiness || L.Get("colonization") || military || L.Get("science");
+        AddLayer(strength, beside ? 95.45f : W / 2, H - drawnH(strength) / 2);
+    }
+    if (Duv::Component* colonization = L.Get("colonization")) {
+        const float y = H - S * (colonization->GetHeight() / 2 + 20);
+        AddLayer(colonization, !strength && !happiness ? W / 2 : 195.05f, y);
+    }
+    if (Duv::Component* row = L.Get("gov_civil_actions")) AddLayer(row, 46.065f, H - 160.19f);
+    if (Duv::Component* row = L.Get("gov_military_actions")) AddLayer(row, 46.065f, H - 110.805f);
+    if (military) AddLayer(military, W - 14.525f - military->GetWidth(), B - military->GetHeight());
+    if (Duv::Component* civil = L.Get("civil_actions")) {
+        if (military) {
+            AddLayer(civil, military->GetX() - civil->GetWidth() * 2 / 3, B - civil->GetHeight());
+            AddLayer(military, military->GetX(), military->GetY());
+        } else {
+            AddLayer(civil, 14.525f, B - civil->GetHeight());
+            if (culture)
+                AddLayer(culture, civil->GetX() + civil->GetWidth() + 6.225f, H - 4.15f - drawnH(culture));
+        }
+    }
+    Duv::Component* blue = L.Get("blue_tokens");
+    Duv::Component* yellow = L.Get("yellow_tokens");
+    if (blue) AddLayer(blue, blue && yellow ? W - 14.525f - blue->GetWidth() / 2 : W / 2, B - drawnH(blue) / 2);
+    if (yellow)
+        AddLayer(yellow, blue ? yellow->GetWidth() / 2 + 14.525f : W / 2, B - drawnH(yellow) / 2);
+}
+
+}  // namespace Zov

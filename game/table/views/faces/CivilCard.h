@@ -1,0 +1,103 @@
+#pragma once
+// The face of one civil card (technology, wonder, leader, government or
+// action card), composed once from its definition and laid out in a small
+// form (hands, card row, lists) or a full one (board, detail, zoom). All
+// lengths are card units: the art is designed on a 650 x 958 grid and every
+// layer is placed at 0.415 of it. The parts that depend on who looks at the
+// card and where it lies (costs, notes, wonder progress, tooltip) are in
+// CivilCardCosts.cpp.
+#include "game/table/views/faces/MyCard.h"
+
+namespace Duv {
+class Area;
+class BMLabel;
+}  // namespace Duv
+
+namespace Zov {
+
+class CardDefinition;
+class PlayerImage;
+
+inline constexpr char kCivilCardTypeName[] = "CivilCard";
+
+class CivilCard : public MyCard {
+public:
+    static constexpr float kScale = 0.415f;
+    static constexpr float kWidth = 269.75f, kFullHeight = 397.57f, kSmallHeight = 309.59f;
+
+    explicit CivilCard(const CardDefinition* definition);
+    ~CivilCard() override;
+
+    bool IsKindOf(const char* typeName) const override;
+    const char* GetTypeName() const override { return kCivilCardTypeName; }
+    Vesk::String GetName() const override;
+    void DrawSelf(Vesk::Renderer& context) override;
+    void SetFacing(int32_t facing) override;
+    Vesk::String GetIdentifier() const override;
+    void ShowSmall() override;
+    void ShowLarge() override;
+    void AddBlueToken(Duv::Component* token) override;
+
+    const CardDefinition* GetDefinition() const { return m_definition; }
+    bool IsSmall() const { return m_small; }
+    Vesk::String GetTitle() const;
+    Vesk::String GetPictureName() const;
+    void LoadPicture();
+    void LoadLeaderPortrait();
+    void BuildFace();
+    void LayoutFace();
+    void HideAllParts();
+    void DestroyAllParts();
+    bool HasLargePicture() const { return m_largePicture; }
+    bool IsPictureLoaded() const { return m_pictureLoaded; }
+    Duv::Area* GetPictureArea() const { return m_picture; }
+
+    // --- costs, notes, wonder progress, tooltip ---
+    bool IsTakenThisTurn() const { return m_takenThisTurn; }
+    void SetTakenThisTurn(bool taken) { m_takenThisTurn = taken; }
+    int GetNoteCode() const { return m_noteCode; }
+    void SetNoteCode(int code);
+    Vesk::String GetNoteText() const;
+    void SetShowBackdrop(bool show) { m_showBackdrop = show; }
+    void SetShowNoteWhenSmall(bool show) { m_showNoteWhenSmall = show; }
+    void BuildBuildingCost();
+    void BuildTechCost();
+    Vesk::String GetTooltip() const;
+    void RefreshWonderProgress();
+    void ShowWonderProgress(bool show);
+    void SetDefinition(const CardDefinition* definition);
+    void ChangeDefinition(const CardDefinition* definition);
+    void RefreshEffectText();
+
+    // The layer of that name, or null ("top", "title", "science", ...).
+    Duv::Component* GetLayer(const char* name) const;
+
+    // Category and age names used in image paths.
+    static const char* CategoryName(int category);
+    static const char* AgeName(int age);
+
+private:
+    struct Layers;
+    // The printed and shown costs.
+    int BuildingCostFor(int printed) const;
+    Duv::Component* MakeValuePanel(const char* layer, float w, float h, const char* icon, float iw, float ih,
+                                   int value, float nx, float ny, float scale);
+    void AddLayer(Duv::Component* layer, float x, float y);
+    void LayoutBottomRow();
+    void LayoutNotes();
+    PlayerImage* OwnerImage() const;
+    PlayerImage* ViewerImage() const;
+
+    Vesk::RefPtr<CardDefinition> m_definition;
+    bool m_small = false;
+    bool m_largePicture = false;
+    bool m_pictureLoaded = false;
+    bool m_takenThisTurn = false;
+    int m_noteCode = -1;
+    bool m_showBackdrop = false;
+    bool m_showNoteWhenSmall = false;
+    Vesk::RefPtr<Duv::Area> m_picture;
+    Layers* m_layers;
+};
+
+}  // namespace Zov

@@ -1,0 +1,130 @@
+#pragma once
+// The face of one military card: events, territories, bonus cards, tactics,
+// aggressions, wars, pacts and the leaders' special cards. Built from the
+// definition as a stack of layers on the front (picture, frame, age mark,
+// title, rules text and per type its numbers, army, effects or cost), in a
+// large and a small form; plus what others set on it: pact side markers,
+// the tactic tokens of players sharing a common tactic, a text override,
+// and the location notes and pie of the card lists
+// (MilitaryCardNotes.cpp). Lengths are the 650 x 958 art grid times 0.415
+// unless noted.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/table/views/faces/MyCard.h"
+
+namespace Duv {
+class Area;
+class BMLabel;
+}  // namespace Duv
+
+namespace Zov {
+
+class MilitaryCardDefinition;
+class Player;
+class TacticToken;
+
+inline constexpr char kMilitaryCardTypeName[] = "MilitaryCard";
+
+class MilitaryCard : public MyCard {
+public:
+    static constexpr float kScale = 0.415f;
+
+    explicit MilitaryCard(const MilitaryCardDefinition* definition);
+    ~MilitaryCard() override;
+
+    bool IsKindOf(const char* typeName) const override;
+    const char* GetTypeName() const override { return kMilitaryCardTypeName; }
+    Vesk::String GetName() const override;
+    void SetFacing(int32_t facing) override;
+    Vesk::String GetIdentifier() const override;
+    void ShowSmall() override;
+    void ShowLarge() override;
+
+    const MilitaryCardDefinition* GetDefinition() const { return m_definition; }
+    void SetDefinition(const MilitaryCardDefinition* definition);
+    int GetAge() const;
+    bool IsSmall() const { return m_small != 0; }
+    Vesk::String GetTitle() const;
+    Vesk::String GetText() const;
+    void RefreshText();
+    void SetNote(const Vesk::String& text);
+    Vesk::String GetTooltip() const;
+    void LoadPicture();
+
+    // Frame name of a type ("Event", "Defence", ...); empty above 7.
+    static const char* GetTypeFolder(int type);
+
+    // --- pacts ---
+    void SetPactPlayers(Player* first, Player* sideA, Player* sideB);
+    void SetPactColours(int first, int sideA, int sideB);
+    void ClearPactMarkers();
+    Duv::Area* MakePactReminder() const;
+    Duv::Area* MakePactIcon() const;
+
+    // --- tactic tokens of a common tactic ---
+    void AttachToken(TacticToken* token);
+    Vesk::RefPtr<TacticToken> DetachTokenOf(Player* player);
+    const std::vector<Vesk::RefPtr<TacticToken>>& GetAttachedTokens() const { return m_tokens; }
+    void LayoutTokens();
+
+    // --- marks other parts set ---
+    void SetOverlayAllowed(bool allowed) { m_overlayAllowed = allowed; }
+    void SetPortraitFlag(bool on) { m_portraitFlag = on; }
+    bool HasImprovedMark() const { return m_improvedMark; }
+    void SetImprovedMark(bool on) { m_improvedMark = on; }
+
+    // --- location notes and pie ---
+    void AddNote(int code);
+    bool CanAddNote(int code) const;
+    bool HasNote(int code) const;
+    bool HasEventNote() const;
+    std::vector<int> GetEventNotes() const;
+    const std::vector<int>& GetNotes() const { return m_notes; }
+    void ClearNotes();
+    Vesk::String GetNoteText() const;
+    void BuildPie(bool showNote);
+    void PlaceNoteAndPie(bool onFront, bool showNote);
+    void RefreshNotes(bool showNote);
+    void HideNoteAndPie();
+    void SetPieAndNote(Duv::Area* pie, const Vesk::String& note);
+    Duv::Area* GetPie() const { return m_pie; }
+    Duv::BMLabel* GetNoteLabel() const { return m_noteLabel; }
+
+    // The layer of that name, or null ("picture", "top", "title", "army", ...).
+    Duv::Component* GetLayer(const char* name) const;
+
+    void DetachLayers();
+    void ReleaseLayers();
+
+private:
+    void Compose();
+    void Arrange();
+    void DrawPactMarkers();
+    void AddUnitIcons(Duv::Area* area, int first, int count, int total, const char* image);
+    void AddImmediateIcon(Duv::Area* area, const char* image, int count, bool asCards);
+    void AddLayer(const char* name, float x, float y, bool byCentre);
+    void Put(const char* name, Duv::Component* part);
+    bool AddPieIcon(int code, int row);
+    void ShowFrame(bool shown);
+    int TablePrefixColourCode(int code) const;
+    int CurrentPlayerColour() const;
+
+    Vesk::RefPtr<MilitaryCardDefinition> m_definition;
+    Vesk::RefPtr<Duv::BMLabel> m_noteLabel;
+    float m_faceScale = kScale;
+    uint8_t m_small = 1;
+    Vesk::String m_textOverride;
+    std::map<std::string, Vesk::RefPtr<Duv::Component>> m_parts;
+    uint8_t m_overlayAllowed = 0;
+    uint8_t m_improvedMark = 0;
+    uint8_t m_portraitFlag = 0;
+    std::vector<Vesk::RefPtr<TacticToken>> m_tokens;
+    int m_pactFirst = 0, m_pactA = 0, m_pactB = 0;
+    std::vector<int> m_notes;
+    Vesk::RefPtr<Duv::Area> m_pie;
+    Vesk::String m_noteOverride;
+};
+
+}  // namespace Zov

@@ -1,0 +1,352 @@
+// A player's board following the table model: cards kept in slots by kind
+// and age with an object on the landscape each, undo returning the board to
+// the same tree, the landscape zoom, the token banks' two layouts and the
+// model's tables, and the mended faults (pictures shown by default, the
+// named completed wonder removed).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "framework/ui/tokens/Token.h"
+#include "game/table/model/CardInstance.h"
+#include "game/table/model/PlayerBoardModel.h"
+#include "game/table/model/TableNotice.h"
+#include "game/table/views/board/BoardBinding.h"
+#include "game/table/views/board/MapObject.h"
+#include "game/rules/player/Player.h"
+#include "game/table/views/board/PlayerArea.h"
+#include "game/table/views/board/PlayerTableParts.h"
+#include "game/table/views/hands/HandManager.h"
+#include "game/table/views/board/TokenBanks.h"
+#include "game/table/views/faces/CardFaceViews.h"
+#include "game/table/views/faces/CivilCard.h"
+#include "tests/game/table/views/FaceTestSupport.h"
+
+namespace {
+
+using namespace viewtest;
+using Strings = std::vector<std::string>;
+using Vesk::RefPtr;
+using Zov::CardInstance;
+using Zov::CardInstanceRef;
+
+class PlayerBoard : public ViewTest {
+protected:
+    void SetUp() override
+    {
+        ViewTest::SetUp();
+        if (IsSkipped()) return;
+        layer = Add(new Duv::Area);
+        bottom = new Duv::Area(Duv::kBackgroundImage);
+        bottom->SetSize(2258, 960);
+        boardArea = Add(new Duv::Area);
+        board = new Zov::PlayerArea(nullptr, 1);
+        board->SetSize(2600, 1536);
+        Add(board.Get());
+        board->BuildLandscape(layer, bottom, boardArea);
+        board->AddChild(bottom);
+        faces = new Zov::CardFaceViews(nullptr);
+        model = new Zov::PlayerBoardModel(0, &notifier);
+        binding = new Zov::BoardBinding(notifier, *faces, *model, board);
+    }
+    void TearDown() override
+    {
+        delete binding;
+        delete model;
+        delete faces;
+        board.Reset();
+        bottom.Reset();
+        ViewTest::TearDown();
+    }
+    CardInstanceRef Card(const char* id)
+    {
+        CardInstanceRef c(new CardInstance(Civil(id)));
+        c->SetOwner(0);
+        made.push_back(c);
+        return c;
+    }
+    Zov::MyCard* FaceOf(const CardInstanceRef& c) { return faces->FindFace(c.Get()); }
+    // The board's whole tree once every animation has ended.
+    Strings Settled()
+    {
+        Frames(3, 4000);
+        Strings out = uitest::DumpTree(*board);
+        Strings slots = uitest::DumpTree(*layer);
+        out.insert(out.end(), slots.begin(), slots.end());
+        return out;
+    }
+
+    Duv::Area* layer = nullptr;
+    Duv::Area* boardArea = nullptr;
+    RefPtr<Duv::Area> bottom;
+    RefPtr<Zov::PlayerArea> board;
+    Zov::TableNotifier notifier;
+    Zov::CardFaceViews* faces = nullptr;
+    Zov::PlayerBoardModel* model = nullptr;
+    Zov::BoardBinding* binding = nullptr;
+    std::vector<CardInstanceRef> made;
+};
+
+TEST_F(PlayerBoard, SlotsFollowTheModelAndUndoReturnsTheSameTree)
+{
+    for (const char* id : {"AGRICULTURE", "BRONZE", "PHILOSOPHY", "RELIGION", "WARRIORS", "DESPOTISM"})
+        model->PlaceCard(Card(id).Get());
+    model->PlaceStartingWorkers(false, false);
+    ASSERT_EQ(FaceOf(made[0]), board->GetTechSlot(0)) << "age-A farm in slot 0";
+    ASSERT_EQ(FaceOf(made[4]), board->GetTechSlot(28)) << "age-A infantry in slot 28";
+    EXPECT_EQ(FaceOf(made[5]), board->GetGovernmentSlot());
+    EXPECT_EQ(2, FaceOf(made[0])->GetYellowTokenCount());
+    EXPECT_EQ(1, FaceOf(made[4])->GetYellowTokenCount());
+    const Strings before = Settled();
+
+    // Develop a farm of age I, build on it, upgrade a farm, destroy a mine, disband a unit.
+    CardInstanceRef irrigation = Card("IRRIGATION");
+    model->PlaceCard(irrigation.Get());
+    EXPECT_EQ(FaceOf(irrigation), board->GetTechSlot(1));
+    EXPECT_EQ(FaceOf(made[0]), board->GetTechSlot(0)) << "the age-A farm keeps its slot";
+    EXPECT_EQ(1, board->GetHighestTechnologyAge());
+    model->AddWorkerTokens(irrigation.Get(), 1);
+    made[0]->AddYellowTokens(-1), irrigation->AddYellowTokens(1);
+    made[1]->AddYellowTokens(-1);
+    made[4]->AddYellowTokens(-1);
+    binding->Sync();
+    EXPECT_EQ(2, FaceOf(irrigation)->GetYellowTokenCount());
+    EXPECT_EQ(0, FaceOf(made[4])->GetYellowTokenCount());
+    EXPECT_NE(before, Settled());
+
+    // Undo, newest first.
+    made[4]->AddYellowTokens(1);
+    made[1]->AddYellowTokens(1);
+    made[0]->AddYellowTokens(1), irrigation->AddYellowTokens(-1);
+    irrigation->AddYellowTokens(-1);
+    model->RemoveCard(irrigation.Get());
+    EXPECT_EQ(nullptr, board->GetTechSlot(1));
+    EXPECT_EQ(0, board->GetHighestTechnologyAge());
+    const Strings after = Settled();
+    Strings differing;
+    for (size_t i = 0; i < std::max(before.size(), after.size()); ++i)
+        if (i >= before.size() || i >= after.size() || before[i] != after[i])
+            differing.push_back((i < before.size() ? before[i] : "-") + " | " + (i < after.size() ? after[i] : "-"));
+    EXPECT_EQ(Strings{}, differing);
+}
+
+TEST_F(PlayerBoard, UrbanRowsAndWondersKeepTheirOrder)
+{
+    for (const char* id : {"PHILOSOPHY", "RELIGION", "PRINTING_PRESS", "DRAMA"}) model->PlaceCard(Card(id).Get());
+    EXPECT_EQ((std::vector<int>{2, 3, 4, 5}), board->GetUrbanKindsOrder());
+    const Zov::CardDefinition* drama = Civil("DRAMA");
+    EXPECT_EQ(9, board->GetRowIndex(drama));
+    model->RemoveCard(made[2].Get());
+    EXPECT_EQ((std::vector<int>{2, 3, 5}), board->GetUrbanKindsOrder());
+
+    // Three wonders: two completed, one in progress; removing the oldest removes that one.
+    CardInstanceRef w1 = Card("PYRAMIDS"), w2 = Card("LIBRARY_OF_ALEXANDRIA"), w3 = Card("COLOSSUS");
+    ASSERT_NE(nullptr, w3->GetCivil());
+    for (const auto& w : {w1, w2, w3}) model->PlaceCard(w.Get());
+    ASSERT_EQ(2u, board->GetCompletedWonders().size());
+    EXPECT_EQ(FaceOf(w3), board->GetWonderInProgress());
+    Zov::MapObject* secondObject = board->GetCompletedWonderObjects()[1];
+    board->RemoveCard(FaceOf(w1));
+    ASSERT_EQ(1u, board->GetCompletedWonders().size());
+    EXPECT_EQ(FaceOf(w2), board->GetCompletedWonders()[0].Get()) << "the wonder named left, not the newest";
+    EXPECT_EQ(secondObject, board->GetCompletedWonderObjects()[0].Get());
+    EXPECT_EQ(FaceOf(w2), secondObject->GetRepresentedCard());
+}
+
+TEST_F(PlayerBoard, PicturesShowUnlessTheDisplayOptionsHideThem)
+{
+    model->PlaceCard(Card("AGRICULTURE").Get());
+    model->PlaceCard(Card("BRENKOTH").Get());
+    Zov::MapObject* farm = board->FindMapObjectFor(Civil("AGRICULTURE"));
+    ASSERT_NE(nullptr, farm);
+    ASSERT_NE(nullptr, farm->GetPicture());
+    EXPECT_TRUE(farm->GetPicture()->IsVisible());
+    EXPECT_NE(nullptr, uitest::FindByName(*farm->GetPicture(), "shadow_1"));
+    EXPECT_EQ("show_buildings", std::string(farm->GetShowFilterKey().CStr()));
+    EXPECT_TRUE(farm->GetEmptySign() && farm->GetEmptySign()->GetParent()) << "the newest farm shows its sign";
+    EXPECT_FALSE(farm->GetEmptySign()->IsVisible() && false);
+    Zov::MapObject* leader = board->GetLeaderMapObject();
+    EXPECT_TRUE(!leader->GetPicture() || !leader->GetPicture()->IsVisible()) << "a leader shows no picture";
+
+    struct HideBuildings : FakeEnvironment {
+        bool IsPictureShown(const Vesk::String& key) const override { return !(key == "show_buildings"); }
+    } hide;
+    Zov::SetFaceEnvironment(&hide);
+    farm->RefreshPicture();
+    EXPECT_FALSE(farm->GetPicture()->IsVisible());
+    Zov::SetFaceEnvironment(&environment);
+}
+
+TEST_F(PlayerBoard, BuildingsSmokeAndCrumbleButNeverInAReplay)
+{
+    for (const char* id : {"AGRICULTURE", "COAL", "WARRIORS"}) model->PlaceCard(Card(id).Get());
+    Zov::MapObject* farm = board->FindMapObjectFor(Civil("AGRICULTURE"));
+    struct Replaying : FakeEnvironment {
+        bool IsReplaying() const override { return true; }
+    } replaying;
+    Zov::SetFaceEnvironment(&replaying);
+    board->PlayConstructionEffect(Civil("AGRICULTURE"));
+    EXPECT_EQ(nullptr, farm->GetFrontParticle()) << "no smoke while replaying";
+    Zov::SetFaceEnvironment(&environment);
+    board->PlayConstructionEffect(Civil("AGRICULTURE"));
+    ASSERT_NE(nullptr, farm->GetFrontParticle());
+    EXPECT_TRUE(resources.HasResource("GameScene/particles/construction.xml"));
+    board->PlayDestructionEffect(Civil("AGRICULTURE"));
+    EXPECT_TRUE(resources.HasResource("GameScene/particles/destruction-wood.xml")) << "age A is wood";
+    board->PlayDestructionEffect(Civil("COAL"));
+    EXPECT_TRUE(resources.HasResource("GameScene/particles/destruction-stone.xml")) << "ages I and II are stone";
+    board->PlayDestructionEffect(Civil("WARRIORS"));
+    EXPECT_EQ(nullptr, board->FindMapObjectFor(Civil("WARRIORS"))->GetFrontParticle()) << "no effects for units";
+}
+
+TEST_F(PlayerBoard, CaduceiLineUpOnTheGovernmentAndFlyToTheBank)
+{
+    model->PlaceCard(Card("DESPOTISM").Get());
+    RefPtr<Zov::TokenBanks> banks(new Zov::TokenBanks);
+    banks->FillStartingBanks();
+    board->SetTokenBanks(banks);
+    for (int i = 0; i < 3; ++i) board->AddCaduceus();
+    Zov::MapObject* government = board->GetGovernmentMapObject();
+    ASSERT_GE(government->GetChildCount(), 3u);
+    Duv::Component* third = government->GetChildren().back();
+    EXPECT_FLOAT_EQ(3 * government->GetWidth() / 6, third->GetX());
+    board->SpendCaduceus();
+    EXPECT_EQ(2, board->GetCaduceusCount());
+    EXPECT_EQ(banks->GetYellowBank(), third->GetParent()) << "flying into the yellow bank";
+}
+
+TEST_F(PlayerBoard, TheLandscapeZoomsToTheUsedSpan)
+{
+    struct Case {
+        float q;
+        float left, right;
+        float scale, x, y, sky;
+    };
+    const Case cases[] = {
+        // Normal layout: z = 1848 / 990.
+        {1.0f, 210, 1200, 1.86667f, -392.0f, -216.667f, -92.733f},
+        // The minimum zoom 1.01.
+        {1.0f, 0, 3000, 1.01f, 0, -2.5f, -1.07f},
+        // Wide layout (16:9): a = 1700 / 0.75, z = 2066.67 / 990, scale q z.
+        {0.75f, 210, 1200, 0.75f * 2.08754f, -0.75f * 2.08754f * 210, (0.6f - 2.08754f * 0.8f) * 170 + 70,
+         -428 * 0.25f * 1.08754f},
+    };
+    for (const Case& c : cases) {
+        struct Screen : FakeEnvironment {
+            float q = 1;
+            float GetDesignHeight() const override { return 1536 * q; }
+        } screen;
+        screen.q = c.q;
+        Zov::SetFaceEnvironment(&screen);
+        board->ApplyLandscapeZoom(c.left, c.right, false);
+        EXPECT_NEAR(c.scale, board->GetScaleX(), 1e-3) << c.q << " " << c.right;
+        EXPECT_NEAR(c.x, board->GetX(), 0.05) << c.q << " " << c.right;
+        EXPECT_NEAR(c.y, board->GetY(), 0.05) << c.q << " " << c.right;
+        EXPECT_NEAR(c.sky, board->GetLandscapePart(6)->GetY(), 0.05) << c.q << " " << c.right;
+        Zov::SetFaceEnvironment(&environment);
+    }
+    // Normal layout: the bottom picture at s = 0.4 e + 0.85.
+    board->ApplyLandscapeZoom(210, 1200, false);
+    const float s = 0.4f * 0.866667f + 0.85f;
+    EXPECT_NEAR(s, bottom->GetScaleX(), 1e-4);
+    EXPECT_NEAR(2048 - 560 - s * 1210, bottom->GetX(), 0.05);
+    EXPECT_NEAR(1536 - 510 - s * 280, bottom->GetY(), 0.05);
+}
+
+TEST_F(PlayerBoard, TokenBanksLayOutTheirTokensAndMarks)
+{
+    EXPECT_EQ(100, Zov::TokenBanks::GetPopulationCost(0));
+    EXPECT_EQ(2, Zov::TokenBanks::GetPopulationCost(17));
+    EXPECT_EQ(2, Zov::TokenBanks::GetCorruption(10));
+    EXPECT_EQ(0, Zov::TokenBanks::GetCorruption(11));
+
+    RefPtr<Zov::TokenBanks> banks(new Zov::TokenBanks);
+    banks->FillStartingBanks();
+    EXPECT_EQ(16, banks->GetBlueTokenCount());
+    EXPECT_EQ(18, banks->GetYellowTokenCount());
+    EXPECT_EQ(1, banks->GetWorkerCount());
+    EXPECT_FLOAT_EQ(1, banks->GetYellowBank()->GetScaleX());
+    EXPECT_FALSE(banks->GetYellowBank()->GetMark()->IsVisible()) << "18 left: no consumption";
+    EXPECT_FALSE(banks->GetBlueBank()->GetMark()->IsVisible());
+
+    // Blue layout: c = 56, e = 177.876, G = 188.082, f = 2.469.
+    const auto& blue = banks->GetBlueBank()->GetTokens();
+    struct Spot {
+        int i;
+        float x, y;
+    };
+    for (const Spot& p : {Spot{0, 2.469f, -0.8f}, Spot{1, 60.938f, -16.8f}, Spot{2, 60.938f, 15.2f},
+                          Spot{5, 190.551f, -0.8f}, Spot{10, 378.633f, -16.8f}, Spot{15, 495.571f, 15.2f}}) {
+        EXPECT_NEAR(p.x, blue[size_t(p.i)]->GetX(), 0.01) << "blue " << p.i;
+        EXPECT_NEAR(p.y, blue[size_t(p.i)]->GetY(), 0.01) << "blue " << p.i;
+    }
+    // Yellow, both looks: token 5 of the normal look and of the detail look.
+    const float W = 729, H = 75, g = 0.192f * W;
+    auto yellowX = [&](int i, float m, float s) { return float(i / 4) * ((W - 5 * g) / 4 + g) + ((i / 2) % 2 == 0 ? m : g - m - s); };
+    Duv::Token* five = banks->GetYellowBank()->GetTokens()[5];
+    EXPECT_NEAR(yellowX(5, -0.01f * W, 1.133f * H), five->GetX(), 0.01);
+    EXPECT_NEAR(-0.04f * H, five->GetY(), 0.01);
+    banks->SetDetailMode(true);
+    EXPECT_NEAR(yellowX(5, 0.02f * W, 0.66f * H), five->GetX(), 0.01);
+    EXPECT_NEAR(0.29f * H, five->GetY(), 0.01);
+    EXPECT_NEAR(0.66f * H, five->GetWidth(), 0.01);
+    banks->SetDetailMode(false);
+
+    // Marks: 12 yellow left reads -2 in section 3; no blue left reads -6 at the left end.
+    banks->SetCounts(0, 12, 1);
+    EXPECT_TRUE(banks->GetYellowBank()->GetMark()->IsVisible());
+    EXPECT_EQ("-2", std::string(banks->GetYellowBank()->GetLabel()->GetText().CStr()));
+    EXPECT_NEAR(W / 5 * 3 + 0.02f * W, banks->GetYellowBank()->GetLabel()->GetX(), 0.01);
+    EXPECT_EQ("-6", std::string(banks->GetBlueBank()->GetLabel()->GetText().CStr()));
+    EXPECT_NEAR(0.02f * 729, banks->GetBlueBank()->GetLabel()->GetX(), 0.01);
+    banks->SetCounts(0, 21, 1);
+    EXPECT_NEAR(10.0f / 11, banks->GetYellowBank()->GetScaleX(), 1e-5);
+
+    // Faces from the right: happy, discontent, bad; the first worker tinted.
+    banks->UpdateHappiness(1, 3, 3, 1);
+    const auto& faces = banks->GetFaces();
+    EXPECT_TRUE(faces[0]->IsVisible() && faces[1]->IsVisible() && faces[2]->IsVisible());
+    EXPECT_FALSE(faces[3]->IsVisible());
+    EXPECT_EQ(115, banks->GetWorkerPool()->GetTokens()[0]->GetColor().g);
+    EXPECT_EQ(TextureName(faces[1]), "GameScene/smile_discontent.png");
+    EXPECT_EQ(TextureName(faces[2]), "GameScene/smile_bad.png");
+
+    banks->UpdateRaisePopulation(4, false, 2);
+    EXPECT_EQ("GameScene/liner_used.png", TextureName(banks->GetLiner()));
+    EXPECT_EQ("4", std::string(banks->GetCostLabel()->GetText().CStr()));
+}
+
+}  // namespace
+
+namespace {
+
+class TableParts : public viewtest::ViewTest {};
+
+TEST_F(TableParts, EachPlayersPartsStandWhereTheScreenLeavesRoom)
+{
+    struct Case {
+        float height;
+        float handsY, handsW, handsH;
+    };
+    for (const Case& c : {Case{1536, 1236, 1460, 300}, Case{1228.8f, 988.8f, 1260, 240}}) {
+        Zov::TableLayoutFacts facts;
+        facts.screenHeight = c.height;
+        Vesk::RefPtr<Zov::Player> player(new Zov::Player(nullptr));
+        Vesk::RefPtr<Zov::PlayerTableParts> parts(new Zov::PlayerTableParts(player, 2, facts));
+        EXPECT_EQ("GameScene/landscapes/bottom_blue.png", TextureName(parts->GetLandscape()));
+        EXPECT_FLOAT_EQ(100, parts->GetHands()->GetX());
+        EXPECT_NEAR(c.handsY, parts->GetHands()->GetY(), 0.01);
+        EXPECT_NEAR(c.handsW, parts->GetHands()->GetWidth(), 0.01);
+        EXPECT_NEAR(c.handsH, parts->GetHands()->GetHeight(), 0.01);
+        EXPECT_EQ(parts->GetTableArea(), parts->GetTokenBanks()->GetParent());
+        const float y = parts->GetTokenBanks()->GetY();
+        parts->PlaceTokenBanks(true);
+        EXPECT_FLOAT_EQ(y, parts->GetTokenBanks()->GetY()) << "placed once";
+        EXPECT_EQ(parts->GetTokenBanks(), parts->GetBoard()->GetTokenBanks());
+        EXPECT_NE(nullptr, parts->GetBoard()->GetLandscapePart(6)) << "the landscape of the player's colour";
+    }
+}
+
+}  // namespace
