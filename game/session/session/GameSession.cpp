@@ -126,9 +126,9 @@ void GameSession::OnChatMessage(Vesk::RefPtr<Vesk::BaseEvent> event)
 
 void GameSession::OnLocalPlayerLeft() { m_presenter->OpenOnlineLobby(); }
 
-void GameSession::SaveSessionInfo(const Vesk::String& path)
+bool GameSession::SaveSessionInfo(const Vesk::String& path)
 {
-    if (m_config) m_config->SaveToFile(path);
+    return !m_config || m_config->SaveToFile(path);
 }
 
 void GameSession::CreateEventManager()

@@ -122,7 +122,7 @@ public:
     void OnChatMessage(Vesk::RefPtr<Vesk::BaseEvent> event) override;
     void OnLocalPlayerLeft() override;
     // Writes the set-up record beside the saved game (path without extension).
-    void SaveSessionInfo(const Vesk::String& path) override;
+    bool SaveSessionInfo(const Vesk::String& path) override;
     void CreateEventManager() override;
     void OnStateChanged(int reason) override;
     virtual int CountPlayers() const { return GetPlayerCount(); }

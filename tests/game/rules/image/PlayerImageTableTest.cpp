@@ -21,7 +21,7 @@ protected:
 TEST_F(ImageTableTest, LoadingTakesBoardPlacesBanksAndClearsUsedActions)
 {
     keep.push_back(Board(0, farm[1], 2, 3));
-    keep.push_back(Board(0, cards.Leader("SOMEONE")));
+    keep.push_back(Board(0, cards.Leader("TUTOR_A")));
     const auto* wonder = cards.Wonder("SOME_WONDER", 1, "2,2");
     CardInstanceRef building(new CardInstance(wonder));
     building->AddBlueTokens(1);
