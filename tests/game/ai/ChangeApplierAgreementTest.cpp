@@ -26,6 +26,14 @@ protected:
         playertest::PlayerFixture::TearDown();
     }
 
+    // The legal answers to the first question are worked out when a question
+    // is put to a player: the session does it when it asks, the search at once
+    // (nobody asks there). They are no part of the board.
+    static std::string WithoutAnswers(std::string dump)
+    {
+        const size_t at = dump.rfind(" answers:");
+        return at == std::string::npos ? dump : dump.substr(0, at);
+    }
     // The dump lines of each seat's board that differ between the two, as
     // "seat N: searched | live"; empty when the boards agree.
     static std::vector<std::string> Differences(const std::vector<PlayerImage*>& searched,
@@ -33,7 +41,8 @@ protected:
     {
         std::vector<std::string> out;
         for (size_t seat = 0; seat < live.size(); ++seat) {
-            std::istringstream a(playertest::FullDump(*searched[seat])), b(playertest::FullDump(*live[seat]));
+            std::istringstream a(WithoutAnswers(playertest::FullDump(*searched[seat])));
+            std::istringstream b(WithoutAnswers(playertest::FullDump(*live[seat])));
             std::string x, y;
             while (std::getline(a, x) && std::getline(b, y))
                 if (x != y) out.push_back("seat " + std::to_string(seat) + ": " + x + " | " + y);
@@ -50,9 +59,6 @@ private:
 
 TEST_F(ChangeApplierAgreementTest, EveryKindLeavesTheSameBoardsThroughThePlayerAndTheSearch)
 {
-    // Kinds the search leaves out on purpose: what changes no board, or what
-    // it cannot know while it plays on (an opponent's answer, a private draw).
-    const std::vector<std::string> searchLeavesOut = {};
     for (const ItemCase& c : EveryKindCases()) {
         SCOPED_TRACE(c.name);
         MakePlayers();
@@ -80,7 +86,6 @@ TEST_F(ChangeApplierAgreementTest, EveryKindLeavesTheSameBoardsThroughThePlayerA
             copy->Recalculate();
             searched.push_back(copy);
         }
-        if (std::find(searchLeavesOut.begin(), searchLeavesOut.end(), c.name) != searchLeavesOut.end()) continue;
         EXPECT_EQ(Differences(searched, live), std::vector<std::string>{});
         node.Reset();
     }
