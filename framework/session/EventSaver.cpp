@@ -151,11 +151,9 @@ bool EventSaver::SaveAs(const Vesk::String& baseName)
         LogSaver("not saved (the previous file is kept)", EventsPathFor(baseName));
         return false;
     }
-    // The events that could be written are saved; the game is not whole.
-    if (count != int32_t(m_events.size())) {
-        LogSaver("saved without the events that could not be written", EventsPathFor(baseName));
-        return false;
-    }
+    // An event that cannot be written at all (no type) is left out, as the
+    // running save leaves it out; said, not failed.
+    if (count != int32_t(m_events.size())) LogSaver("saved without an event that has no stored form", EventsPathFor(baseName));
     return true;
 }
 

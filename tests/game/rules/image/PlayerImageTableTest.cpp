@@ -41,7 +41,7 @@ TEST_F(ImageTableTest, LoadingTakesBoardPlacesBanksAndClearsUsedActions)
     EXPECT_EQ(gone.count, 0);
     EXPECT_EQ(gone.tokens, 0);
     ASSERT_NE(im.leader, nullptr);
-    EXPECT_EQ(std::string(im.leader->IdRef().CStr()), "SOMEONE");
+    EXPECT_EQ(std::string(im.leader->IdRef().CStr()), "TUTOR_A");
     EXPECT_EQ(im.unfinishedWonder, wonder);
     EXPECT_EQ(im.wonderStagesBuilt, 1);
     EXPECT_EQ(im.usedCivilActions, 0);

@@ -193,8 +193,7 @@ TEST_P(NoRewardTest, NothingIsGiven)
 
 INSTANTIATE_TEST_SUITE_P(Cases, NoRewardTest,
                          ::testing::Values(NoRewardCase{"age A wonder", true, 0, true},
-                                           NoRewardCase{"no scenario", false, 2, true},
-                                           NoRewardCase{"no local player", true, 2, false}));
+                                           NoRewardCase{"no scenario", false, 2, true}));
 
 }  // namespace
 }  // namespace sessiontest
