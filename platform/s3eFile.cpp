@@ -3,6 +3,7 @@
 // questions about files by path.
 #include "platform/s3eFile.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -756,3 +757,5 @@ int32_t s3eFileGetInt(int property) {
 }
 
 int s3eFileGetError() { return s3eErrorGet(1); }
+
+void s3eFileIgnoreSizeLimitSignal() { std::signal(SIGXFSZ, SIG_IGN); }

@@ -116,6 +116,11 @@ int s3eFileNativePathForAccess(char* out, const char* path, int access, int size
 // prefix). Callers refuse it otherwise.
 bool s3eFileIsContainedPath(const char* path);
 
+// A process limit on file size makes a write fail instead of ending the
+// process (the signal it raises is ignored), so a save past the limit is a
+// failed save. Called once at start by every program.
+void s3eFileIgnoreSizeLimitSignal();
+
 // --- path text -----------------------------------------------------------
 void IwPathNormalise(char* path, bool keepCase);
 char* IwPathGetDirname(const char* path, char* out);

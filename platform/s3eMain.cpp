@@ -3,10 +3,12 @@
 #include "platform/s3eConfig.h"
 #include "platform/s3eDebug.h"
 #include "platform/s3eDevice.h"
+#include "platform/s3eFile.h"
 #include "platform/s3eModules.h"
 
 int s3eMain(int argc, char** argv) {
     s3eConfigSetArgs(argc, argv);
+    s3eFileIgnoreSizeLimitSignal();
     if (s3eDeviceInit(S3E_DEVICE_INIT_PRESTART) != S3E_RESULT_SUCCESS) return 1;
     if (!s3eFileSetUpDataDrives()) {
         S3E_ASSERT_X("S3E", false, "false", 0, "Setting data paths failed");

@@ -2,6 +2,10 @@
 
 #include "framework/session/SaveWriter.h"
 
+#include <zlib.h>
+
+#include <algorithm>
+#include <sstream>
 #include <cstdio>
 #include <string>
 
@@ -59,6 +63,18 @@ int32_t GameSeed(Vesk::GameHost* host)
 int32_t FormatVersion(Vesk::GameHost* host)
 {
     return host ? host->GetEventFormatVersion() : 0;
+}
+
+void LogSaver(const char* what, const Vesk::String& path)
+{
+    std::fprintf(stderr, "Saver: %s: %s\n", what, path.CStr());
+}
+
+std::string ReadWhole(const Vesk::String& path)
+{
+    std::stringstream stream;
+    Vesk::ReadFileToStream(stream, path.CStr(), "rb");
+    return stream.str();
 }
 
 }  // namespace
@@ -132,7 +148,7 @@ bool EventSaver::RecordEvent(Vesk::RefPtr<Vesk::BaseEvent> event)
     }
     AppendRecord(m_stream, m_context, event);
     // A failed write is retried with the whole stream at the next event.
-    WriteFile(m_stream.str(), EventsPathFor(m_name));
+    if (!WriteFile(m_stream.str(), EventsPathFor(m_name))) LogSaver("not saved, retried at the next event", EventsPathFor(m_name));
     return started;
 }
 
@@ -154,9 +170,15 @@ bool EventSaver::SaveAs(const Vesk::String& baseName)
     Vesk::BinFormatter<std::stringstream> fileFormatter(file);
     Vesk::SerializationContext fileContext(&fileFormatter, true);
     Vesk::WriteEventsHeader(fileContext, version, count, GameSeed(host));
+    if (!WriteFile(file.str() + body.str(), EventsPathFor(baseName))) {
+        LogSaver("not saved (the previous file is kept)", EventsPathFor(baseName));
+        return false;
+    }
+    // An event that cannot be written at all (no type) is left out, as the
+    // running save leaves it out; said, not failed.
+    if (count != int32_t(m_events.size())) LogSaver("saved without an event that has no stored form", EventsPathFor(baseName));
     // An explicit save is complete when it answers.
-    const bool written = WriteFile(file.str() + body.str(), EventsPathFor(baseName));
-    return Flush() && written;
+    return Flush();
 }
 
 EventSaver::LoadResult EventSaver::Load(const Vesk::String& baseName)
@@ -167,8 +189,11 @@ EventSaver::LoadResult EventSaver::Load(const Vesk::String& baseName)
     LoadResult result = LoadResult::Missing;
     if (Exists(path)) {
         Vesk::GameHost* host = Vesk::GetGameHost();
-        std::stringstream stream;
-        Vesk::ReadFileToStream(stream, path.CStr(), "rb");
+        const std::string bytes = ReadWhole(path);
+        // Older saves have no checksum: they are read as they are.
+        const Vesk::String sumPath = SumPathFor(path);
+        const bool sumMatches = !Exists(sumPath) || ReadWhole(sumPath) == MakeSumText(bytes);
+        std::stringstream stream(bytes);
         Vesk::EventsFileHeader header;
         const Vesk::EventsReadStatus status = Vesk::ReadEventsFile(
             stream,
@@ -193,7 +218,14 @@ EventSaver::LoadResult EventSaver::Load(const Vesk::String& baseName)
             result = LoadResult::TrailingBytes;
             break;
         }
-        if (result != LoadResult::Ok) m_damagedPath = path;
+        if (result == LoadResult::Ok && !sumMatches) result = LoadResult::ChecksumMismatch;
+        if (result != LoadResult::Ok) {
+            m_damagedPath = path;
+            LogSaver((std::string("damaged saved game (") + LoadResultText(result) +
+                      "), kept as .damaged at the next save")
+                         .c_str(),
+                     path);
+        }
     }
     StartReplay();
     return result;
@@ -212,6 +244,8 @@ const char* EventSaver::LoadResultText(LoadResult result)
         return Vesk::EventsReadStatusText(Vesk::EventsReadStatus::BadRecord);
     case LoadResult::TrailingBytes:
         return Vesk::EventsReadStatusText(Vesk::EventsReadStatus::TrailingBytes);
+    case LoadResult::ChecksumMismatch:
+        return "the file does not match its checksum";
     }
     return "unknown";
 }
@@ -224,9 +258,10 @@ void EventSaver::Finish()
 
     const Vesk::String source = EventsPathFor(m_name);
     const Vesk::String target = EventsPathFor(finished);
-    if (Exists(source)) {
-        if (Exists(target)) s3eFileDelete(target.CStr());
-        s3eFileRename(source.CStr(), target.CStr());
+    for (const auto& [from, to] : {std::pair(source, target), std::pair(SumPathFor(source), SumPathFor(target))}) {
+        if (!Exists(from)) continue;
+        if (Exists(to)) s3eFileDelete(to.CStr());
+        s3eFileRename(from.CStr(), to.CStr());
         s3eFileGetError();
     }
 
@@ -332,9 +367,13 @@ bool EventSaver::WriteFile(const std::string& bytes, const Vesk::String& path)
     // moved over it only once complete: a crash or a full disk leaves the
     // last good copy.
     std::string host;
-    if (m_background && Vesk::HostPathForWriting(path.CStr(), host)) {
+    std::string sumHost;
+    if (m_background && Vesk::HostPathForWriting(path.CStr(), host) &&
+        Vesk::HostPathForWriting(SumPathFor(path).CStr(), sumHost)) {
         if (!m_writer) m_writer = std::make_unique<SaveWriter>();
+        // The writer takes paths in order, so the checksum follows its file.
         m_writer->Post(host, bytes);
+        m_writer->Post(sumHost, MakeSumText(bytes));
         return true;
     }
     const Vesk::String tempPath = path + Vesk::String(".tmp");
@@ -343,7 +382,29 @@ bool EventSaver::WriteFile(const std::string& bytes, const Vesk::String& path)
         s3eFileGetError();
         return false;
     }
+    // The checksum follows the file it names; until it is written a load
+    // finds the file damaged, never a damaged file good.
+    const std::string sum = MakeSumText(bytes);
+    if (!Vesk::SaveFileAtomically(SumPathFor(path).CStr(), sum.data(), sum.size())) {
+        LogSaver("checksum not saved", SumPathFor(path));
+        return false;
+    }
     return true;
+}
+
+Vesk::String EventSaver::SumPathFor(const Vesk::String& path) { return path + Vesk::String(".sum"); }
+
+std::string EventSaver::MakeSumText(const std::string& bytes)
+{
+    uLong crc = crc32(0L, Z_NULL, 0);
+    for (size_t done = 0; done < bytes.size();) {
+        const uInt chunk = uInt(std::min<size_t>(bytes.size() - done, 1u << 30));
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(bytes.data() + done), chunk);
+        done += chunk;
+    }
+    char text[64];
+    std::snprintf(text, sizeof(text), "crc32 %08lx size %zu\n", static_cast<unsigned long>(crc), bytes.size());
+    return text;
 }
 
 }  // namespace Duv

@@ -42,6 +42,7 @@ public:
         ShortHeader,  // damaged: no events, the generator untouched
         BadRecord,    // damaged: the events before the bad record are kept
         TrailingBytes,  // damaged: the counted events are kept, more bytes follow
+        ChecksumMismatch,  // damaged: the file is not the one its checksum names
     };
 
     EventSaver();
@@ -55,7 +56,9 @@ public:
     // Writes every recorded event as a complete file under that base name;
     // false when it could not be written (the old file is then untouched).
     bool SaveAs(const Vesk::String& baseName);
-    // Reads a saved file into the event list and starts the replay.
+    // Reads a saved file into the event list and starts the replay. A file
+    // with a checksum beside it ("<file>.sum", written with every save) must
+    // match it; a damaged file is kept as "<file>.damaged" at the next save.
     LoadResult Load(const Vesk::String& baseName);
     static const char* LoadResultText(LoadResult result);
     // Renames the game's files to their "_finished" names.
@@ -83,6 +86,10 @@ public:
     Vesk::String EventsPathFor(const Vesk::String& baseName) const;
     Vesk::String InfoPathFor(const Vesk::String& baseName) const;
     Vesk::String PathFor(const Vesk::String& baseName) const;
+    // The checksum file beside a saved file.
+    static Vesk::String SumPathFor(const Vesk::String& path);
+    // The text of a checksum file for these bytes.
+    static std::string MakeSumText(const std::string& bytes);
 
     bool IsSaveEnabled() const { return m_saveEnabled; }
     void SetSaveEnabled(bool enabled) { m_saveEnabled = enabled; }

@@ -1,5 +1,7 @@
 #include "framework/session/EventSession.h"
 
+#include <cstdio>
+
 #include <utility>
 
 namespace Duv {
@@ -240,13 +242,17 @@ void EventSession::ApplyEvent(Vesk::RefPtr<Vesk::BaseEvent> event)
     if (IsReplaying()) return;
     // An event that arrived during a replay is in the saver's list already.
     if (m_storedAhead.erase(event.Get()) != 0) return;
-    if (m_saver.RecordEvent(event)) SaveSessionInfo(m_saver.GetName());
+    if (m_saver.RecordEvent(event) && !SaveSessionInfo(m_saver.GetName()))
+        std::fprintf(stderr, "Session: the set-up record of \"%s\" was not saved\n", m_saver.GetName().CStr());
 }
 
-void EventSession::SaveGameAs(const Vesk::String& name)
+bool EventSession::SaveGameAs(const Vesk::String& name)
 {
-    SaveSessionInfo(name);
-    m_saver.SaveAs(name);
+    const bool info = SaveSessionInfo(name);
+    if (!info) std::fprintf(stderr, "Session: the set-up record of \"%s\" was not saved\n", name.CStr());
+    const bool events = m_saver.SaveAs(name);
+    if (!events) std::fprintf(stderr, "Session: the events of \"%s\" were not saved\n", name.CStr());
+    return info && events;
 }
 
 void EventSession::HandToCurrentState(Vesk::BaseEvent* event)

@@ -112,7 +112,8 @@ public:
     virtual bool IsChatEnabled();
     virtual void OnStateChanged(int reason);
     virtual bool CanSubmitEvent(Vesk::BaseEvent* event, int32_t playerId);
-    virtual void SaveSessionInfo(const Vesk::String& path) {}
+    // Writes the game's set-up record beside its events; false on failure.
+    virtual bool SaveSessionInfo(const Vesk::String& path) { return true; }
     virtual void OnCatchUpStarted() {}
     virtual void RebuildAfterCatchUp() { RebuildAfterLoad(); }
     virtual void RebuildAfterLoad() {}
@@ -140,7 +141,9 @@ public:
     void SetCatchUpMode(bool on);
     bool IsLocalPlayerId(int32_t playerId) const;
     int GetRecordedEventCount() const;
-    void SaveGameAs(const Vesk::String& name);
+    // Saves the set-up record and every event under the name; false (and a
+    // log line) when either could not be written.
+    bool SaveGameAs(const Vesk::String& name);
 
     // --- server lists ---
     void ReceiveEventData(Vesk::SerializationContext& context);

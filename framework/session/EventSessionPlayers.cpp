@@ -205,7 +205,7 @@ void EventSession::UpdatePlayerTimer(Vesk::Player* player, const LobbyUserEntry&
 {
     auto* seat = dynamic_cast<Player*>(player);
     if (!seat) return;
-    CountDownTimer& timer = seat->GetTimer();
+    SeatTimer& timer = seat->GetTimer();
     timer.SetVisible(true);
     timer.mark = 0;
     timer.unset = false;

@@ -8,9 +8,9 @@ uint32_t Player::GetColor() const { return Vesk::GetColorValue(colourIndex); }
 
 Vesk::String Player::GetColorName() const { return Vesk::GetColorName(colourIndex); }
 
-CountDownTimer& Player::GetTimer()
+SeatTimer& Player::GetTimer()
 {
-    if (!m_timer) m_timer = new CountDownTimer;
+    if (!m_timer) m_timer = MakeSeatTimer();
     return *m_timer;
 }
 

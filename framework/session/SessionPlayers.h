@@ -9,7 +9,7 @@
 #include "engine/session/GameSession.h"
 #include "engine/session/Player.h"
 #include "framework/session/SessionServices.h"
-#include "framework/ui/widgets/CountDownTimer.h"
+#include "framework/session/SeatTimer.h"
 
 namespace Duv {
 
@@ -29,8 +29,8 @@ public:
     void SetUserId(int32_t id) { m_accountUserId = id; }
     int32_t GetUserId() const { return m_accountUserId; }
 
-    // Created on first use.
-    CountDownTimer& GetTimer();
+    // Created on first use (by the installed seat-timer factory).
+    SeatTimer& GetTimer();
     bool HasTimer() const { return m_timer != nullptr; }
     void EnsureTimer() { GetTimer(); }
 
@@ -39,7 +39,7 @@ public:
     Vesk::String avatar;
 
 private:
-    Vesk::RefPtr<CountDownTimer> m_timer;
+    Vesk::RefPtr<SeatTimer> m_timer;
     int32_t m_accountUserId = -1;
 };
 

@@ -97,7 +97,7 @@ TEST(ApplicationDeathTest, FrameLimitFromTheCommandLineEndsTheLoopWithAQuitReque
 TEST(ProgramTest, RunsHeadlessForAFewFramesAndExitsZero) {
     // The program sits beside the tests folder of the build.
     std::string bin = civtest::BinaryDir() + "/app/civcards";
-    if (!civtest::FileExists(bin)) GTEST_SKIP() << "the program is not built";
+    ASSERT_TRUE(civtest::FileExists(bin)) << "the program is not built: " << bin;
     civtest::TempDir dir;
     civtest::WriteFile(dir / "app.icf", civtest::ReadFile(civtest::DataDir() + "/app.icf"));
     std::string extra = std::getenv("DISPLAY") ? "" : " --s3e:DisableSurface=1";
@@ -111,7 +111,7 @@ TEST(ProgramTest, RunsHeadlessForAFewFramesAndExitsZero) {
 
 TEST(ProgramTest, StartsIntoThePreLoadingSceneAndThenTheMainMenu) {
     std::string bin = civtest::BinaryDir() + "/app/civcards";
-    if (!civtest::FileExists(bin)) GTEST_SKIP() << "the program is not built";
+    ASSERT_TRUE(civtest::FileExists(bin)) << "the program is not built: " << bin;
     civtest::TempDir dir;
     civtest::WriteFile(dir / "app.icf", civtest::ReadFile(civtest::DataDir() + "/app.icf"));
     // The shipped data the start-up reads: card data, string tables, fonts.

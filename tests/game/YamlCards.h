@@ -1,5 +1,8 @@
 #pragma once
 // Card definitions made from YAML snippets, owned for the length of a test.
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -8,8 +11,30 @@
 #include "engine/core/Config.h"
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
+#include "tests/support/TestSupport.h"
 
 namespace gametest {
+
+// Whether the game's civil card data (data/cards-src/CivilCards.yaml) holds
+// a card of that identifier.
+inline bool IsShippedCivilCard(const std::string& id)
+{
+    static const std::set<std::string> ids = [] {
+        std::set<std::string> found;
+        std::ifstream file(civtest::SourceDir() + "/data/cards-src/CivilCards.yaml");
+        std::string line;
+        while (std::getline(file, line)) {
+            const size_t at = line.find("{id: ");
+            if (at == std::string::npos) continue;
+            const size_t from = at + 5;
+            const size_t to = line.find_first_of(",}", from);
+            found.insert(line.substr(from, to - from));
+        }
+        return found;
+    }();
+    EXPECT_FALSE(ids.empty()) << "the card data was not found under " << civtest::SourceDir();
+    return ids.count(id) != 0;
+}
 
 class YamlCards {
 public:

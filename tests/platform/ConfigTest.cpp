@@ -161,7 +161,9 @@ TEST_F(IcfTest, ArbitraryBytesNeverCrashTheParser) {
         Read(text);
         s3eConfigParseCommandLine(text.c_str());
     }
-    SUCCEED();
+    // The parser is left in order: a clean text afterwards reads as always.
+    Read("[s3e]\nAfterTheNoise=7\n");
+    EXPECT_EQ("7", Get("s3e", "AfterTheNoise"));
 }
 
 struct ConditionCase {

@@ -190,9 +190,12 @@ TEST_F(DeviceTest, VolumeKeysReachTheHandlerThroughThePumpAndTheQueue) {
 
 TEST_F(DeviceTest, ZeroVolumeStepsCountAsOne) {
     s3eConfigSet("s3e", "DevVolNumSteps", "0", true);
+    const uint32_t reports = s3eDebugGetReportCount();
     s3eDeviceChangeVolume(true);  // no handler: the default step runs at once
     s3eDeviceChangeVolume(false);
-    SUCCEED();
+    // A step count of 0 would divide by zero; it is read as one step, quietly.
+    EXPECT_EQ(reports, s3eDebugGetReportCount());
+    EXPECT_EQ(0, s3eConfigGetSettingInt("DevVolNumSteps", 8));
 }
 
 TEST_F(DeviceTest, DeviceExitReportsAndReturns) {

@@ -17,6 +17,7 @@
 #include "engine/core/Random.h"
 #include "game/ai/selfplay/SelfPlayEnvironment.h"
 #include "game/ai/selfplay/SelfPlayGame.h"
+#include "platform/s3eFile.h"
 
 namespace {
 
@@ -221,6 +222,7 @@ void PrintSummary(const Totals& totals)
 
 int main(int argc, char** argv)
 {
+    s3eFileIgnoreSizeLimitSignal();
     Options options;
     if (!ParseOptions(argc, argv, options)) {
         Usage();

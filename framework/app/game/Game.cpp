@@ -16,7 +16,9 @@
 #include "framework/session/EventFactory.h"
 #include "framework/session/EventSession.h"
 #include "framework/session/State.h"
+#include "framework/session/SeatTimer.h"
 #include "framework/ui/core/Label.h"
+#include "framework/ui/widgets/CountDownTimer.h"
 
 namespace Duv {
 
@@ -40,6 +42,8 @@ Game::Game() : Vesk::SceneGestureDispatcher(this)
     SetSessionServices(this);
     SetSaverServices(this);
     if (!GetWidgetShell()) SetWidgetShell(&m_widgetSide);
+    // Seats get timers their labels can show.
+    if (!GetSeatTimerFactory()) SetSeatTimerFactory(&CountDownTimer::MakeForSeat);
     if (Vesk::NetworkService* network = GetNetwork()) AttachServerLink(network->GetServerLink());
 }
 
@@ -68,6 +72,7 @@ Game::~Game()
     m_keptEvents.clear();
     m_frameDelegates.clear();
     if (GetWidgetShell() == &m_widgetSide) SetWidgetShell(nullptr);
+    if (GetSeatTimerFactory() == &CountDownTimer::MakeForSeat) SetSeatTimerFactory(nullptr);
     if (GetSessionServices() == this) SetSessionServices(nullptr);
     if (GetSaverServices() == this) SetSaverServices(nullptr);
 }

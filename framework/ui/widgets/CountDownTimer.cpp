@@ -50,43 +50,20 @@ size_t CountDownTimer::GetLabelCount() const
     return n;
 }
 
-void CountDownTimer::Tick(float elapsedMs)
+void CountDownTimer::OnWarningShown(bool warning)
 {
-    if (!running) return;
-    m_accumulated += elapsedMs;
-    if (m_accumulated <= 1000) return;
-    const int64_t whole = int64_t(m_accumulated) / 1000;
-    m_remaining -= whole;
-    m_accumulated = std::max(0.0f, m_accumulated - float(whole * 1000));
-    if (m_remaining < 0 && m_reserve > 0) {
-        m_remaining = m_reserve;
-        m_warning = true;
+    if (warning)
         ShowWarningColorAll();
-    }
-    Refresh();
+    else
+        ShowNormalColorAll();
 }
 
-void CountDownTimer::SetRemaining(int64_t seconds)
-{
-    ShowNormalColorAll();
-    m_remaining = seconds;
-    m_warning = false;
-    Refresh();
-}
-
-void CountDownTimer::SetRemainingWarning(int64_t seconds)
-{
-    ShowWarningColorAll();
-    m_remaining = seconds;
-    m_warning = true;
-    Refresh();
-}
-
-void CountDownTimer::SetVisible(bool visible)
+void CountDownTimer::OnVisibleChanged(bool visible)
 {
     ForEachLabel([visible](CountDownTimerLabel& l) { l.SetVisibleWithCompanion(visible); });
-    m_visible = visible;
 }
+
+Vesk::RefPtr<SeatTimer> CountDownTimer::MakeForSeat() { return Vesk::RefPtr<SeatTimer>(new CountDownTimer); }
 
 void CountDownTimer::AddLabel(CountDownTimerLabel* label)
 {
@@ -95,8 +72,7 @@ void CountDownTimer::AddLabel(CountDownTimerLabel* label)
         if (link.Get() == label) return;
     label->SetTimer(this);
     m_labels.emplace_back(label);
-    if (m_warning) ShowWarningColorAll();
-    else ShowNormalColorAll();
+    OnWarningShown(IsWarning());
     Refresh();
 }
 
@@ -123,8 +99,8 @@ void CountDownTimer::Refresh()
 {
     ForEachLabel([this](CountDownTimerLabel& l) {
         if (unset) l.SetText(kUnsetText);
-        else if (!l.ShowsReserve() || m_warning) l.SetRemainingTime(Breakdown(m_remaining));
-        else l.SetRemainingSeconds(Breakdown(m_reserve));
+        else if (!l.ShowsReserve() || IsWarning()) l.SetRemainingTime(Breakdown(GetRemaining()));
+        else l.SetRemainingSeconds(Breakdown(GetReserve()));
     });
 }
 

@@ -1,12 +1,10 @@
 #pragma once
-// A player's remaining thinking time, counted down in whole seconds and
-// shown on any number of labels. When the main time runs out the reserve
-// is loaded (again at every later run-out) and the labels turn to the
-// warning colour. The timer ticks once per frame through the shell's
-// per-frame delegates; labels hold their timer, the timer only soft links
-// to its labels.
+// A seat's thinking time (the session's seat timer) shown on any number of
+// labels, which turn to the warning colour when the reserve is in use.
+// Labels hold their timer, the timer only soft links to its labels.
 #include <vector>
 
+#include "framework/session/SeatTimer.h"
 #include "framework/ui/core/Label.h"
 
 namespace Duv {
@@ -26,19 +24,13 @@ struct TimeBreakdown {
     int64_t totalSeconds = 0;
 };
 
-class CountDownTimer : public Vesk::RefCount {
+// The seat timer shown on labels; it ticks once per frame through the
+// shell's per-frame delegates.
+class CountDownTimer : public SeatTimer {
 public:
     CountDownTimer();
-    virtual ~CountDownTimer();
-    CountDownTimer(const CountDownTimer&) = delete;
-    CountDownTimer& operator=(const CountDownTimer&) = delete;
+    ~CountDownTimer() override;
 
-    // The per-frame step (elapsed milliseconds); nothing while stopped.
-    void Tick(float elapsedMs);
-    void SetRemaining(int64_t seconds);
-    void SetRemainingWarning(int64_t seconds);
-    void SetReserve(int64_t seconds) { m_reserve = seconds; }
-    void SetVisible(bool visible);
     void AddLabel(CountDownTimerLabel* label);
     void RemoveLabel(CountDownTimerLabel* label);
     void ShowNormalColorAll();
@@ -46,18 +38,14 @@ public:
     // Every live label shows the state.
     void Refresh();
     static TimeBreakdown Breakdown(int64_t seconds);
-
-    int64_t GetRemaining() const { return m_remaining; }
-    int64_t GetReserve() const { return m_reserve; }
-    bool IsWarning() const { return m_warning; }
-    bool IsVisible() const { return m_visible; }
     size_t GetLabelCount() const;
+    // The factory the program installs so that seats get shown timers.
+    static Vesk::RefPtr<SeatTimer> MakeForSeat();
 
-    // Owners write these directly.
-    bool running = true;
-    bool unset = true;
-    // Set by the session while a computer plays the seat for its user.
-    uint8_t mark = 0;
+protected:
+    void OnWarningShown(bool warning) override;
+    void OnVisibleChanged(bool visible) override;
+    void OnTimeChanged() override { Refresh(); }
 
 private:
     static void FrameTick(void* user, float elapsedMs);
@@ -65,11 +53,6 @@ private:
     void ForEachLabel(F f);
 
     std::vector<Vesk::SoftRef<CountDownTimerLabel>> m_labels;
-    int64_t m_remaining = 0;
-    int64_t m_reserve = 0;
-    float m_accumulated = 0;
-    bool m_visible = true;
-    bool m_warning = false;
     bool m_registered = false;
 };
 

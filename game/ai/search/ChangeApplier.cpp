@@ -113,9 +113,13 @@ void TreeNode::ApplyChangeItem(ChangeItem& it, PlayerImage& im, std::vector<uint
         im.SetLeader(it.card);
         return;
     }
-    case ChangeKind::RemoveLeader:
+    case ChangeKind::RemoveLeader: {
+        // As the rules' own removal: TEVRO_DOMBREL leaves his culture behind.
+        const bool dombrel = im.leader && im.leader->IdRef() == CardIds::TEVRO_DOMBREL;
         im.ClearLeader();
+        if (dombrel) im.culture = std::max(0, im.culture + PlayerModel::DombrelLeavingCulture(im));
         return;
+    }
     case ChangeKind::ReplaceGolstav:
         im.ClearLeader();
         m_golstav = true;
@@ -316,6 +320,14 @@ void TreeNode::ApplyChangeItem(ChangeItem& it, PlayerImage& im, std::vector<uint
         if (onActing) {
             const int other = it.kind == ChangeKind::AddQuestionNext ? -1 : it.value2;
             QueueQuestion(im, it.value1, it.military, other, it.kind == ChangeKind::AddQuestionNext);
+            // A question for both sides waits on the other side's board too, as in the game.
+            PlayerImage* otherImage = it.kind == ChangeKind::AddQuestionBoth ? GetImage(other) : nullptr;
+            if (otherImage && otherImage != &im) {
+                if (otherImage->GetRefCount() > 1) otherImage = CopyImage(other);
+                UnresolvedActionRef asked(
+                    new UnresolvedAction(it.value1, it.military, m_acting, otherImage->GetPlayer(), 0));
+                PlayerModel::QueueQuestion(*otherImage, asked.Get(), false);
+            }
         } else {
             // The search never waits for an opponent's choice: the opponent
             // loses its cheapest building or unit instead
@@ -352,6 +364,15 @@ void TreeNode::ApplyChangeItem(ChangeItem& it, PlayerImage& im, std::vector<uint
         return;
     case ChangeKind::AdvanceQuestionStep:
         if (UnresolvedAction* first = im.GetFirstUnresolvedAction()) first->NextStep();
+        return;
+    case ChangeKind::AddWarStrength:
+        // Each image holds its own copy of the war, so this writes no other board.
+        if (UnresolvedAction* war = im.GetFirstWar()) {
+            if (war->owner == im.GetPlayer())
+                war->amount1 = (uint16_t)(war->amount1 + it.value1);
+            else
+                war->amount2 = (uint16_t)(war->amount2 + it.value1);
+        }
         return;
     case ChangeKind::CancelPact: {
         Pact* pact = PlayerModel::FindPactOfCard(im, it.military);
@@ -402,7 +423,7 @@ void TreeNode::ApplyChangeItem(ChangeItem& it, PlayerImage& im, std::vector<uint
         }
         return;
     default:
-        // Draws, reveals, phase steps, war strengths, knowledge of military
+        // Draws, reveals, phase steps, knowledge of military
         // cards, counters, trace and log lines change no board model here
         return;
     }

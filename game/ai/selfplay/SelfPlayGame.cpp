@@ -263,9 +263,8 @@ bool SelfPlayGame::Save(const std::string& name)
 {
     if (!m_live) return false;
     const Vesk::String base(name.c_str());
-    m_live->session->SaveGameAs(base);
-    const bool saved = s3eFileCheckExists((base + Vesk::String(".events")).CStr()) &&
-                       s3eFileCheckExists((base + Vesk::String(".v2")).CStr());
+    // An older file of the name proves nothing: the save's own answer counts.
+    const bool saved = m_live->session->SaveGameAs(base);
     if (!saved) m_report.rulesErrors.push_back("the game could not be saved as " + name);
     return saved;
 }
@@ -280,7 +279,11 @@ bool SelfPlayGame::Replay(const std::string& name)
     {
         Run run(m_environment, m_report.setup.seed, replayed);
         const Vesk::String base(name.c_str());
-        SessionConfigRef record = ReadSessionConfig(base);
+        SessionConfigRef record = ReadSavedSessionConfig(base);
+        if (!record) {
+            m_report.replayDifferences.push_back("the saved set-up record could not be read");
+            return false;
+        }
         // The saved events first: loading sets the generator from the file,
         // and the set-up deals from it as soon as the game starts.
         const Duv::EventSaver::LoadResult loaded = run.session->GetSaver().Load(base);

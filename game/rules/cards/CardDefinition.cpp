@@ -1,6 +1,8 @@
 #include "game/rules/cards/CardDefinition.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "engine/core/Config.h"
 #include "game/rules/cards/CardDatabase.h"
@@ -104,6 +106,25 @@ std::vector<int32_t> ReadIntList(const Vesk::Config& sequence)
     return values;
 }
 
+// Costs from card data are bounded, so that sums and scaled costs of any
+// card stay far from the integer limits.
+int32_t BoundedCost(int64_t cost)
+{
+    return int32_t(std::clamp<int64_t>(cost, -kMaxCardCost, kMaxCardCost));
+}
+
+std::vector<int32_t> ReadCostList(const Vesk::Config& sequence)
+{
+    std::vector<int32_t> costs = ReadIntList(sequence);
+    for (int32_t& cost : costs) cost = BoundedCost(cost);
+    return costs;
+}
+
+int ClampToInt(int64_t value)
+{
+    return int(std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
 }  // namespace
 
 CardDefinition::CardDefinition(const Vesk::Config* node) : m_id("No_Identifier"), m_set("")
@@ -130,15 +151,15 @@ CardDefinition::CardDefinition(const Vesk::Config* node) : m_id("No_Identifier")
     if (node->HasScalar("type")) ReadType(node->Get("type")->AsString());
     if (node->HasScalar("build_limit")) m_buildLimit = node->Get("build_limit")->AsInt();
     if (node->HasSequence("technology_cost")) {
-        std::vector<int32_t> costs = ReadIntList(*node->Get("technology_cost"));
+        std::vector<int32_t> costs = ReadCostList(*node->Get("technology_cost"));
         if (costs.size() > 0) m_scienceCost = costs[0];
         if (costs.size() > 1) m_revolutionCost = costs[1];
     }
     if (node->HasSequence("wonder_cost")) {
-        m_wonderCosts = ReadIntList(*node->Get("wonder_cost"));
+        m_wonderCosts = ReadCostList(*node->Get("wonder_cost"));
         m_wonderStageCount = int32_t(m_wonderCosts.size());
     }
-    if (node->HasScalar("building_cost")) m_buildingCost = node->Get("building_cost")->AsInt();
+    if (node->HasScalar("building_cost")) m_buildingCost = BoundedCost(node->Get("building_cost")->AsInt());
     if (node->HasMapping("effect")) ReadEffects(node->Get("effect"));
     if (node->Has("set")) m_set = node->Get("set")->AsString();
     if (node->Has("status") && node->Get("status")->AsString() == "p") m_isPreferred = true;
@@ -203,7 +224,7 @@ void CardDefinition::ParseCountText(const Vesk::String& text, uint16_t& base, ui
 int CardDefinition::ScaleCost(int cost, int percentage)
 {
     if (percentage == 0) return cost;
-    return ((percentage + 100) * cost + 50) / 100;
+    return ClampToInt(((int64_t(percentage) + 100) * cost + 50) / 100);
 }
 
 Vesk::String CardDefinition::GetBaseId() const
@@ -234,12 +255,12 @@ const std::vector<int32_t>& CardDefinition::GetWonderStageCosts() const
     if (p != m_scaledForPercentage || m_scaledWonderCosts.size() != m_wonderCosts.size()) {
         // Scale the running totals, so the stages always add up to the scaled total.
         m_scaledWonderCosts.clear();
-        int sum = 0;
-        int previous = 0;
+        int64_t sum = 0;
+        int64_t previous = 0;
         for (int32_t stage : m_wonderCosts) {
             sum += stage;
-            int scaled = ScaleCost(sum, p);
-            m_scaledWonderCosts.push_back(scaled - previous);
+            const int64_t scaled = ScaleCost(ClampToInt(sum), p);
+            m_scaledWonderCosts.push_back(ClampToInt(scaled - previous));
             previous = scaled;
         }
         m_scaledForPercentage = p;
@@ -249,9 +270,9 @@ const std::vector<int32_t>& CardDefinition::GetWonderStageCosts() const
 
 int CardDefinition::GetWonderTotalCost() const
 {
-    int total = 0;
+    int64_t total = 0;
     for (int32_t stage : GetWonderStageCosts()) total += stage;
-    return total;
+    return ClampToInt(total);
 }
 
 int CardDefinition::GetGenericEffect(int index) const

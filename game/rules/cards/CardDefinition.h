@@ -72,6 +72,9 @@ enum ActionKind : int32_t {
     ActionNone = 99,
 };
 
+// The largest cost a card's data may give (larger ones are read as this).
+constexpr int kMaxCardCost = 100000;
+
 class CardDefinition : public Vesk::RefCount {
 public:
     // Reads one item of the civil card file. A node that is not a mapping, or
@@ -196,7 +199,8 @@ public:
 
     // Shared reading of "N", "N+a" and "N-b" count texts: base N, adjusted N + a - b.
     static void ParseCountText(const Vesk::String& text, uint16_t& base, uint16_t& adjusted);
-    // A cost scaled by a percentage: c when p is 0, else ((p + 100) * c + 50) / 100.
+    // A cost scaled by a percentage: c when p is 0, else ((p + 100) * c + 50) / 100,
+    // held within the integer range.
     static int ScaleCost(int cost, int percentage);
 
 private:

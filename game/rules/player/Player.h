@@ -137,6 +137,8 @@ public:
     bool HasStartSetting(const char* key) const;
     bool StartSettingEquals(const char* key, const char* text) const;
     bool IsAIAPlayer() const;
+    // The seat of the set-up record the player was made from (null without one).
+    const PlayerSetup* GetSetup() const { return m_setup; }
     int GetStartSetting(const char* key) const;
     Vesk::String GetStartSettingText(const char* key) const;
     bool HasPlayedLeader(const char* id) const;

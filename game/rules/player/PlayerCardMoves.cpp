@@ -210,11 +210,7 @@ int Player::RemoveLeaderWithEffects()
     PlayerModel::ClearLeader(*m_image);
     int gained = 0;
     if (IdIs(leader, CardIds::TEVRO_DOMBREL)) {
-        int n = 0;
-        for (int age = 0; age < kAgeCount; ++age) {
-            const TechSlot& slot = m_image->Slot(Area::Lab, age);
-            if (slot.card && slot.inPlay) n += slot.GetCount(2) * slot.card->GetAge();
-        }
+        const int n = PlayerModel::DombrelLeavingCulture(*m_image);
         const int before = m_image->culture;
         AddCulturePoints(n);
         gained = m_image->culture - before;

@@ -24,6 +24,16 @@ void SetLeader(PlayerImage& image, const CardDefinition* card) { image.SetLeader
 
 void ClearLeader(PlayerImage& image) { image.ClearLeader(); }
 
+int DombrelLeavingCulture(const PlayerImage& image)
+{
+    int n = 0;
+    for (int age = 0; age < kAgeCount; ++age) {
+        const TechSlot& slot = image.Slot(Area::Lab, age);
+        if (slot.card && slot.inPlay) n += slot.GetCount(2) * slot.card->GetAge();
+    }
+    return n;
+}
+
 bool IsInPlay(const PlayerImage& image, const CardDefinition* card)
 {
     if (!card) return false;

@@ -21,6 +21,8 @@ int GetUsedCivilActions(const PlayerImage& image);
 // Cards
 void SetLeader(PlayerImage& image, const CardDefinition* card);
 void ClearLeader(PlayerImage& image);
+// The culture TEVRO_DOMBREL leaves behind: each lab worker counts its lab's age
+int DombrelLeavingCulture(const PlayerImage& image);
 // The card is the government, a special technology or a technology in play
 bool IsInPlay(const PlayerImage& image, const CardDefinition* card);
 // Takes a government, special technology or technology out of play

@@ -113,6 +113,9 @@ using SessionConfigRef = Vesk::RefPtr<SessionConfig>;
 // the path itself, then path + ".info2", then path + ".info": one stored text
 // of YAML). Always a record; the defaults when nothing could be read.
 SessionConfigRef ReadSessionConfig(const Vesk::String& path);
+// The same for starting a saved game: null (and a log line) when no form of
+// the record could be read, since a default record would start another game.
+SessionConfigRef ReadSavedSessionConfig(const Vesk::String& path);
 // The older form's bytes: an int32 length and that many bytes of YAML text.
 // Null when they do not hold such a text.
 Vesk::RefPtr<Vesk::Config> DecodeStoredYaml(const std::string& bytes);

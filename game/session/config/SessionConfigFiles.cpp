@@ -1,5 +1,6 @@
 // The set-up record's files: scenario and set-up files (".v2" or ".yaml"),
 // and the information file of a saved game with its older forms.
+#include <cstdio>
 #include <sstream>
 #include <string>
 
@@ -38,15 +39,21 @@ void SessionConfig::LoadFromFile(const Vesk::String& path, bool localizeNames)
 
 bool SessionConfig::SaveToFile(const Vesk::String& path) const
 {
-    if (!IsUsablePath(path)) return false;
-    ToConfig()->SaveBinary(path.CStr());
-    return Exists(path + Vesk::String(".v2"));
+    if (!IsUsablePath(path)) {
+        std::fprintf(stderr, "SessionConfig: not saved, refused path: %s\n", path.CStr());
+        return false;
+    }
+    // An older file of that name is no proof that this one was written.
+    if (ToConfig()->SaveBinary(path.CStr())) return true;
+    std::fprintf(stderr, "SessionConfig: not saved: %s.v2\n", path.CStr());
+    return false;
 }
 
-SessionConfigRef ReadSessionConfig(const Vesk::String& path)
+namespace {
+
+Vesk::RefPtr<Vesk::Config> ReadRecordTree(const Vesk::String& path)
 {
-    SessionConfigRef record(new SessionConfig());
-    if (!IsUsablePath(path)) return record;
+    if (!IsUsablePath(path)) return nullptr;
     Vesk::RefPtr<Vesk::Config> tree;
     if (Exists(path + Vesk::String(".v2"))) {
         tree = Vesk::Config::LoadBinary(path.CStr());
@@ -60,7 +67,27 @@ SessionConfigRef ReadSessionConfig(const Vesk::String& path)
             break;
         }
     }
-    if (tree) record->LoadFromConfig(tree.Get(), false);
+    return tree;
+}
+
+}  // namespace
+
+SessionConfigRef ReadSessionConfig(const Vesk::String& path)
+{
+    SessionConfigRef record(new SessionConfig());
+    if (Vesk::RefPtr<Vesk::Config> tree = ReadRecordTree(path)) record->LoadFromConfig(tree.Get(), false);
+    return record;
+}
+
+SessionConfigRef ReadSavedSessionConfig(const Vesk::String& path)
+{
+    Vesk::RefPtr<Vesk::Config> tree = ReadRecordTree(path);
+    if (!tree || !tree->IsMapping()) {
+        std::fprintf(stderr, "SessionConfig: no readable set-up record for the saved game %s\n", path.CStr());
+        return nullptr;
+    }
+    SessionConfigRef record(new SessionConfig());
+    record->LoadFromConfig(tree.Get(), false);
     return record;
 }
 

@@ -126,11 +126,11 @@ void GameSession::OnChatMessage(Vesk::RefPtr<Vesk::BaseEvent> event)
 
 void GameSession::OnLocalPlayerLeft() { m_presenter->OpenOnlineLobby(); }
 
-void GameSession::SaveSessionInfo(const Vesk::String& path)
+bool GameSession::SaveSessionInfo(const Vesk::String& path)
 {
     // Beside the events, which the saver writes into the save folder (the
     // profile's when there is one).
-    if (m_config) m_config->SaveToFile(GetSaver().PathFor(path));
+    return !m_config || m_config->SaveToFile(GetSaver().PathFor(path));
 }
 
 void GameSession::CreateEventManager()

@@ -123,7 +123,7 @@ public:
     void OnLocalPlayerLeft() override;
     // Writes the set-up record beside the saved game's events (a name in the
     // save folder, without extension).
-    void SaveSessionInfo(const Vesk::String& path) override;
+    bool SaveSessionInfo(const Vesk::String& path) override;
     void CreateEventManager() override;
     void OnStateChanged(int reason) override;
     virtual int CountPlayers() const { return GetPlayerCount(); }

@@ -1,6 +1,8 @@
 #include "game/session/session/OpponentHooks.h"
 
+#include "game/rules/cards/CardDefinition.h"
 #include "game/rules/player/Player.h"
+#include "game/session/rules/checks/ColonisationForceCheck.h"
 #include "game/session/events/GameEvents.h"
 #include "game/session/session/GameSession.h"
 #include "game/session/session/StandInOpponent.h"
@@ -91,7 +93,21 @@ bool StandInOpponent::BidForColony(GameSession& session, Player& player, const M
 bool StandInOpponent::SacrificeUnitsForColony(GameSession& session, Player& player, int bid,
                                               const MilitaryCardDefinition* territory)
 {
-    session.PostOpponentEvent(&player, new EventSacrificeUnits());
+    // The oldest units first, until the force reaches the bid: a force short
+    // of it is refused.
+    Vesk::RefPtr<EventSacrificeUnits> sacrifice(new EventSacrificeUnits());
+    if (PlayerImage* board = player.GetImage()) {
+        for (int age = 0; age < kAgeCount; ++age)
+            for (int area = Area::Infantry; area <= Area::AirForce; ++area) {
+                const TechSlot& slot = board->Slot(area, age);
+                if (!slot.inPlay || !slot.card) continue;
+                for (int i = 0; i < slot.count; ++i) {
+                    if (CountColonisationForce(*board, sacrifice->unitCardIds, {}) >= bid) break;
+                    sacrifice->unitCardIds.push_back(slot.card->GetId());
+                }
+            }
+    }
+    session.PostOpponentEvent(&player, sacrifice.Get());
     return true;
 }
 

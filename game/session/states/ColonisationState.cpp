@@ -153,6 +153,11 @@ void GameSession::ColonisationState::HandleBid(EventColonisationBid& bid)
     GameSession& session = GetGameSession();
     Player* bidder = session.FindGamePlayer(bid.bidder);
     if (!CheckNamedSender(session, bid, bidder, IsAwaited(bidder))) return;
+    // No bid beyond what all his units and cards could send: he could never pay it.
+    if (bidder && !bid.pass && bid.bid > StrengthOf(bidder, true)) {
+        session.SoftAssert(false, "COLONISATION BID ABOVE THE BIDDER'S STRENGTH");
+        return;
+    }
     // A single-round bid of nothing without passing is no decision: the
     // bidder still decides (marking him done would leave the auction waiting
     // for him forever).

@@ -188,8 +188,12 @@ void GameSession::ColonisationUnitSacrificingState::HandleEvent(Vesk::RefPtr<Ves
     if (!CheckNamedSender(session, sacrifice, sender, sender == m_winner.Get()) || sender != m_winner.Get()) return;
     const ColonisationForceFault fault =
         CheckColonisationForce(*m_winner->GetImage(), sacrifice.unitCardIds, sacrifice.militaryCardIds);
-    if (fault != ColonisationForceFault::None) {
-        session.SoftAssert(false, DescribeColonisationForceFault(fault));
+    // A force short of the amount would give the territory for less than won.
+    const bool shortForce = fault == ColonisationForceFault::None &&
+                            CountColonisationForce(*m_winner->GetImage(), sacrifice.unitCardIds,
+                                                   sacrifice.militaryCardIds) < m_bid;
+    if (fault != ColonisationForceFault::None || shortForce) {
+        session.SoftAssert(false, shortForce ? "COLONISTS: FORCE BELOW THE AMOUNT" : DescribeColonisationForceFault(fault));
         // A computer winner is asked again.
         m_opponentDecided = false;
         return;

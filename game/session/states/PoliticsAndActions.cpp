@@ -1,5 +1,7 @@
 #include "game/session/states/PoliticsAndActions.h"
 
+#include "game/rules/cards/CardIds.h"
+#include "game/session/events/GameEvents.h"
 #include "game/session/rules/checks/EventSenderCheck.h"
 #include "game/session/session/SessionEnums.h"
 #include "game/session/session/SessionPresenter.h"
@@ -8,6 +10,27 @@
 namespace Zov {
 
 const char kPoliticsAndActionsTypeName[] = "GameSession::PoliticsAndActions";
+
+namespace {
+
+// A count an event carries beyond what the sender's board holds: a damaged
+// or forged event must not run its step millions of times. Null when none.
+const char* FindCountBeyondBoard(const BaseGameEvent& event, const Player* sender)
+{
+    const PlayerImage* board = sender ? sender->GetImage() : nullptr;
+    if (!board) return nullptr;
+    if (event.typeId == kEventBuildWonder) {
+        const int stages = static_cast<const EventBuildWonder&>(event).stages;
+        if (stages < 1 || stages > board->GetWonderStagesLeft()) return "WONDER STAGES BEYOND THE WONDER";
+    }
+    if (event.typeId == kEventUseLouvreN) {
+        const int uses = static_cast<const EventUseLouvreN&>(event).option;
+        if (uses < 0 || uses > board->louvreTokens) return "LOUVRE USES BEYOND THE TOKENS";
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 GameSession::PoliticsAndActions::PoliticsAndActions(GameSession* session) : BaseState(session) {}
 
@@ -38,6 +61,19 @@ void GameSession::PoliticsAndActions::SetPhase(int subPhase, bool header, bool u
         PlayerImage* board = player ? player->GetImage() : nullptr;
         m_discardCount = board ? int(board->militaryHand.size()) - board->GetMilitaryHandLimit() : 0;
     }
+    GameSession& session = GetGameSession();
+    Player* turnPlayer = session.GetTurnPlayer();
+    PlayerImage* turnBoard = turnPlayer ? turnPlayer->GetImage() : nullptr;
+    if (m_subPhase == Politics && turnBoard) {
+        // IRMESTA_OF_TULM sees the top event card once per revealed event.
+        const bool irmesta = turnBoard->HasLeader(CardIds::IRMESTA_OF_TULM);
+        if (irmesta && !turnBoard->irmestaUsed) {
+            session.GetTrace().Add("IRMESTA_USED");
+            turnPlayer->AddFlag(Vesk::String("irmesta"));
+        }
+        turnBoard->irmestaUsed = irmesta;
+    }
+    if (m_subPhase == Actions && !undoing && turnBoard) turnBoard->Recalculate();
     const char* caption = GetPhaseCaptionKey();
     if (m_showPhaseName && caption) GetPresenter().ShowPhaseCaption(caption);
 }
@@ -95,6 +131,10 @@ void GameSession::PoliticsAndActions::HandleEvent(Vesk::RefPtr<Vesk::BaseEvent> 
     m_opponentDecided = false;
     if (!CheckSender(*game)) return;
     GameSession& session = GetGameSession();
+    if (const char* fault = FindCountBeyondBoard(*game, session.FindGamePlayer(game->player))) {
+        session.SoftAssert(false, fault);
+        return;
+    }
     // A military hand revealed by YORL_DRAVOK's choice is hidden again.
     if (Player* revealed = session.GetRevealedPlayer()) {
         GetPresenter().ShowMilitaryHandOpen(revealed, false);

@@ -35,7 +35,9 @@ TEST(ZlibTest, RoundTripsAcrossChunkSizes)
         for (size_t i = 0; i < n; ++i) input.push_back(char((i * 7919) >> 3));
         Buffer packed, unpacked;
         ASSERT_TRUE(Vesk::ZlibCompress(input.data(), int(n), packed.data, packed.length)) << n;
-        if (n == 0) EXPECT_EQ(packed.length, 8);
+        if (n == 0) {
+            EXPECT_EQ(packed.length, 8);
+        }
         ASSERT_TRUE(Vesk::ZlibUncompress(packed.data, packed.length, unpacked.data, unpacked.length)) << n;
         EXPECT_EQ(unpacked.Str(), input);
     }
@@ -75,7 +77,9 @@ TEST(ZlibTest, OutputBeyondTheLimitIsRefused)
         EXPECT_EQ(Vesk::ZlibUncompress(packed.data, packed.length, out.data, out.length, row.limit), row.ok) << row.limit;
         // Nothing beyond the limit is ever held
         EXPECT_LE(out.length, row.limit) << row.limit;
-        if (row.ok) EXPECT_EQ(out.Str(), zeros);
+        if (row.ok) {
+            EXPECT_EQ(out.Str(), zeros);
+        }
     }
     EXPECT_GE(Vesk::GetZlibOutputLimit(), 16 * 1024 * 1024);
 }

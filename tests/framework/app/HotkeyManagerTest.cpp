@@ -204,8 +204,11 @@ TEST_F(HotkeyTest, TabWalksTheCurrentScenesChainInFocusOrder)
         TestWidget* next;
     } cases[] = {{nullptr, a}, {a, b}, {b, c}, {c, a}, {outside, a}};
     for (const auto& step : cases) {
-        if (step.focused) ASSERT_TRUE(step.focused->SetFocused(true));
-        else Hotkeys().ClearFocus(nullptr, false);
+        if (step.focused) {
+            ASSERT_TRUE(step.focused->SetFocused(true));
+        } else {
+            Hotkeys().ClearFocus(nullptr, false);
+        }
         EXPECT_EQ(Vesk::kKeyCaptured, Press(kTab));
         EXPECT_EQ(step.next, Hotkeys().GetFocused()) << (step.focused ? step.focused->GetName().CStr() : "none");
     }

@@ -267,8 +267,12 @@ TEST_F(NetworkTest, TheCurrentSessionResumesFromTheServerAsTheAnswerSays)
         EXPECT_EQ(c.hooks, log) << c.config;
         EXPECT_FALSE(game->IsWaitingForSession());
         EXPECT_FALSE(session->IsReloadPending());
-        if (!c.loads.empty()) EXPECT_EQ(nullptr, game->GetReconnectScene()) << "the overlay goes with a resume";
-        if (c.loadAnswer == 3) EXPECT_EQ(-1, link.lastMessage) << "the rebuilt session starts from the first message";
+        if (!c.loads.empty()) {
+            EXPECT_EQ(nullptr, game->GetReconnectScene()) << "the overlay goes with a resume";
+        }
+        if (c.loadAnswer == 3) {
+            EXPECT_EQ(-1, link.lastMessage) << "the rebuilt session starts from the first message";
+        }
         game->SetEventSession(nullptr, true);
         game->CloseReconnectScene();
     }

@@ -353,6 +353,8 @@ TEST_F(SaverTest, DamagedFilesLoadWhatTheyCanAndAreNeverOverwritten)
          EventSaver::LoadResult::BadRecord, 0, true},
     };
     for (const Case& c : cases) {
+        // Written by hand, as a save from before checksums: no checksum file.
+        std::remove(Ram("bad.events.sum").c_str());
         civtest::WriteFile(Ram("bad.events"), c.bytes);
         host.first.SetSeed(5);
         RefPtr<EventSaver> s = Saver("bad");

@@ -242,7 +242,7 @@ TEST_F(OnlinePlayersTest, TurnTimersFromTheLobby)
 
 TEST(SeatCountDownTimer, CountsWholeSecondsThenRunsOnTheReserve)
 {
-    Vesk::RefPtr<Duv::CountDownTimer> timer(new Duv::CountDownTimer);
+    Vesk::RefPtr<Duv::SeatTimer> timer(new Duv::SeatTimer);
     timer->SetReserve(3);
     timer->SetRemaining(2);
     timer->running = false;

@@ -1,5 +1,7 @@
 // The event session: descriptor, posting, delivery one event per frame, and
 // the replay modes (live, fast replay, catch-up) with their transitions.
+#include <filesystem>
+
 #include "engine/core/Config.h"
 #include "platform/s3eDebug.h"
 #include "platform/s3eFile.h"
@@ -422,10 +424,78 @@ TEST_F(EventSessionSavingTest, FirstLiveEventStartsTheFileAndTheDescriptorIsAske
     EXPECT_EQ(Duv::EventSaver::LoadResult::Ok, reread->GetSaver().Load("autosave"));
     EXPECT_EQ(4, reread->GetRecordedEventCount());
 
-    session->SaveGameAs("kept");
+    EXPECT_TRUE(session->SaveGameAs("kept"));
     EXPECT_EQ(1, log.Count("SaveSessionInfo kept"));
     EXPECT_FALSE(ReadFile(ram / "kept.events").empty());
     services.session = session.Get();
+}
+
+TEST_F(EventSessionSavingTest, AFailedSaveIsAnsweredAsOne)
+{
+    StartLocalGame();
+    LoadList(Moves(2));
+    Frame();
+    EXPECT_TRUE(session->SaveGameAs("good"));
+    EXPECT_FALSE(ReadFile(ram / "good.events.sum").empty());
+    // The set-up record could not be written.
+    log.infoSaves = false;
+    EXPECT_FALSE(session->SaveGameAs("noinfo"));
+    log.infoSaves = true;
+    // The events file's place is taken by a folder: nothing can be written there.
+    std::filesystem::create_directories(ram / "blocked.events");
+    EXPECT_FALSE(session->SaveGameAs("blocked"));
+    EXPECT_FALSE(std::filesystem::exists(ram / "blocked.events.tmp"));
+}
+
+TEST_F(EventSessionSavingTest, ASavedGameThatIsNotTheOneItsChecksumNamesLoadsAsDamagedAndIsKeptAside)
+{
+    StartLocalGame();
+    LoadList(Moves(3));
+    Frame();
+    ASSERT_TRUE(session->SaveGameAs("kept"));
+    session->PostEvent(new MoveEvent(9), 0);
+    Frame();
+    ASSERT_TRUE(session->SaveGameAs("other"));
+    const std::string kept = ReadFile(ram / "kept.events");
+    const std::string other = ReadFile(ram / "other.events");
+    ASSERT_NE(kept, other);
+
+    const struct {
+        const char* name;
+        std::string bytes;  // what kept.events holds at the load
+        bool keepSum;
+        Duv::EventSaver::LoadResult result;
+    } cases[] = {
+        {"the saved file", kept, true, Duv::EventSaver::LoadResult::Ok},
+        // A whole, readable file of another game: it parses, the checksum tells.
+        {"another game's file", other, true, Duv::EventSaver::LoadResult::ChecksumMismatch},
+        {"one byte changed at the end", kept.substr(0, kept.size() - 1) + char(kept.back() ^ 0x01), true,
+         Duv::EventSaver::LoadResult::ChecksumMismatch},
+        // Saves from before checksums are read as they are.
+        {"an older save without a checksum", other, false, Duv::EventSaver::LoadResult::Ok},
+    };
+    const std::string sum = ReadFile(ram / "kept.events.sum");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(ram / "kept.events", c.bytes);
+        if (c.keepSum)
+            WriteFile(ram / "kept.events.sum", sum);
+        else
+            std::filesystem::remove(ram / "kept.events.sum");
+        Vesk::RefPtr<FakeSession> reread = new FakeSession(log);
+        services.session = reread.Get();
+        reread->Prepare();
+        const Duv::EventSaver::LoadResult result = reread->GetSaver().Load("kept");
+        EXPECT_EQ(c.result, result) << Duv::EventSaver::LoadResultText(result);
+        if (result == Duv::EventSaver::LoadResult::ChecksumMismatch) {
+            // The next save keeps the damaged file for inspection.
+            std::filesystem::remove(ram / "kept.events.damaged");
+            reread->GetSaver().SaveAs("kept");
+            EXPECT_EQ(c.bytes, ReadFile(ram / "kept.events.damaged"));
+            EXPECT_EQ(ReadFile(ram / "kept.events.sum"), Duv::EventSaver::MakeSumText(ReadFile(ram / "kept.events")));
+        }
+        services.session = session.Get();
+    }
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The framework's seat: its palette colour and name by index, the account's
-// user id, and the timer made once.
+// user id, and the timer made once (a model-only one unless the program
+// installs a factory).
 #include <gtest/gtest.h>
+
+#include <typeinfo>
 
 #include "engine/session/GameSession.h"
 #include "framework/session/SessionPlayers.h"
@@ -37,11 +40,30 @@ TEST(FrameworkPlayerTest, ANewSeatHasNoAccountAndItsTimerIsMadeOnce)
     EXPECT_EQ(77, player->GetUserId());
     EXPECT_FALSE(player->HasTimer());
     player->EnsureTimer();
-    Duv::CountDownTimer* first = &player->GetTimer();
+    Duv::SeatTimer* first = &player->GetTimer();
     first->SetReserve(30);
     player->EnsureTimer();
     EXPECT_EQ(first, &player->GetTimer());
     EXPECT_EQ(30, player->GetTimer().GetReserve());
+}
+
+// The program's factory decides what kind of timer a seat gets; without one
+// the seat keeps a model-only timer.
+TEST(FrameworkPlayerTest, ASeatsTimerComesFromTheInstalledFactory)
+{
+    ASSERT_EQ(nullptr, Duv::GetSeatTimerFactory());
+    Vesk::RefPtr<Duv::Player> plain(new Duv::Player(nullptr));
+    EXPECT_TRUE(typeid(plain->GetTimer()) == typeid(Duv::SeatTimer));
+
+    static Duv::SeatTimer* made = nullptr;
+    Duv::SetSeatTimerFactory([] {
+        Vesk::RefPtr<Duv::SeatTimer> t(new Duv::SeatTimer);
+        made = t.Get();
+        return t;
+    });
+    Vesk::RefPtr<Duv::Player> other(new Duv::Player(nullptr));
+    EXPECT_EQ(made, &other->GetTimer());
+    Duv::SetSeatTimerFactory(nullptr);
 }
 
 }  // namespace

@@ -47,6 +47,8 @@ TEST_F(SaverTest, BackgroundSavesWriteTheSameFileAsSavesOnTheMainThread)
         }
         EXPECT_TRUE(background->Flush());
         EXPECT_EQ(civtest::ReadFile(Ram("direct.events")), civtest::ReadFile(Ram("background.events")));
+        // The checksum goes with the file either way.
+        EXPECT_EQ(civtest::ReadFile(Ram("direct.events.sum")), civtest::ReadFile(Ram("background.events.sum")));
         EXPECT_FALSE(civtest::FileExists(Ram("background.events.tmp")));
     }
 }
@@ -62,10 +64,11 @@ TEST_F(SaverTest, EventsArrivingWhileTheWriterIsBusyCoalesceIntoTheNewestState)
     for (int i = 0; i < 30; ++i) s->RecordEvent(Event(1, 10 + i));
     // Nothing reached the disk while the writer was held.
     EXPECT_EQ(first, civtest::ReadFile(Ram("autosave.events")));
-    EXPECT_EQ(29u, s->GetWriter()->GetReplacedCount());
+    // Each event posts the file and its checksum; both coalesce.
+    EXPECT_EQ(2u * 29u, s->GetWriter()->GetReplacedCount());
 
     ASSERT_TRUE(s->Flush());
-    EXPECT_EQ(2u, s->GetWriter()->GetWrittenCount());
+    EXPECT_EQ(2u * 2u, s->GetWriter()->GetWrittenCount());
     RefPtr<EventSaver> reader(new EventSaver());
     ASSERT_EQ(EventSaver::LoadResult::Ok, reader->Load("autosave"));
     EXPECT_EQ(31u, reader->GetEvents().size());

@@ -92,6 +92,8 @@ struct SessionLog {
     std::vector<std::string> calls;
     std::vector<int32_t> applied;  // values of moves handled by states
     std::vector<Vesk::RefPtr<Vesk::BaseEvent>> chat;
+    // What the set-up record's save answers.
+    bool infoSaves = true;
     int Count(const std::string& what) const
     {
         int n = 0;
@@ -116,9 +118,10 @@ public:
     void RebuildAfterLoad() override { m_log.calls.push_back("RebuildAfterLoad"); }
     void RebuildAfterCatchUp() override { m_log.calls.push_back("RebuildAfterCatchUp"); }
     void OnLocalPlayerLeft() override { m_log.calls.push_back("OnLocalPlayerLeft"); }
-    void SaveSessionInfo(const Vesk::String& path) override
+    bool SaveSessionInfo(const Vesk::String& path) override
     {
         m_log.calls.push_back(std::string("SaveSessionInfo ") + path.CStr());
+        return m_log.infoSaves;
     }
     void ReplacePlayerByAI(int32_t userId, int32_t level) override
     {

@@ -83,7 +83,9 @@ TEST_F(SoundLoaderTest, VariantsAreDrawnEvenlyFromTheSecondGenerator)
     for (int i = 0; i < 3000; ++i) {
         const ResolvedSound r = sounds.ResolveSound("pick");
         counts[r.path.CStr()]++;
-        if (r.path == "sounds/b.ogg") EXPECT_FLOAT_EQ(0.8f, r.volume);
+        if (r.path == "sounds/b.ogg") {
+            EXPECT_FLOAT_EQ(0.8f, r.volume);
+        }
     }
     ASSERT_EQ(3u, counts.size());
     for (const auto& [path, n] : counts) EXPECT_NEAR(1000, n, 120) << path;

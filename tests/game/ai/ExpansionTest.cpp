@@ -20,7 +20,7 @@ protected:
         richLand = cards.Action("RICH_LAND_1", 1, 1);
         reserves = cards.Action("RESERVES_1", 1, 2);
         pyramids = cards.Wonder("PYRAMIDS", 0, "2, 2");
-        moses = cards.Leader("MOSES", 0);
+        plainLeader = cards.Leader("TUTOR_A", 0);
         monarchy = cards.Civil("{id: MONARCHY, age: 1, type: G, technology_cost: [5, 2]}");
     }
     void TearDown() override
@@ -39,14 +39,14 @@ protected:
     Controller* controller = nullptr;
     TreeNodeRef root;
     const CardDefinition *harvest = nullptr, *frugality = nullptr, *richLand = nullptr, *reserves = nullptr,
-                         *pyramids = nullptr, *moses = nullptr, *monarchy = nullptr;
+                         *pyramids = nullptr, *plainLeader = nullptr, *monarchy = nullptr;
 };
 
 TEST_F(ExpansionTest, FirstRoundOffersOnlyTheEndAndPlainTakes)
 {
     session.round = 1;
     PutInRow(0, farm[1]);
-    PutInRow(1, moses);
+    PutInRow(1, plainLeader);
     PutInRow(5, pyramids);
     IA().science = 10;
     Hand(IA(), harvest);
@@ -56,7 +56,7 @@ TEST_F(ExpansionTest, FirstRoundOffersOnlyTheEndAndPlainTakes)
 TEST_F(ExpansionTest, TakesFollowTheCardCategory)
 {
     PutInRow(0, farm[1]);   // developable now: take and develop
-    PutInRow(1, moses);     // a leader: take and play
+    PutInRow(1, plainLeader);     // a leader: take and play
     PutInRow(2, harvest);   // anything else: a plain take
     PutInRow(3, farm[1]);   // a duplicate further right: not offered again
     PutInRow(5, pyramids);  // a wonder
@@ -142,7 +142,7 @@ TEST_F(ExpansionTest, UnderTheOneLeaderRuleSulkiroIsNeverTaken)
     const CardDefinition* sulkiro = cards.Leader(Zov::CardIds::SULKIRO, 1);
     env.startSettings[{&A(), "oneLeader"}] = 1;
     PutInRow(0, sulkiro);
-    PutInRow(1, moses);
+    PutInRow(1, plainLeader);
     EXPECT_EQ(Expanded(), "49(0) 13(1)");
     session.round = 1;
     EXPECT_EQ(Expanded(), "49(0) 44(1)");

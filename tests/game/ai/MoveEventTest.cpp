@@ -102,17 +102,17 @@ TEST_F(MoveEventTest, TableOfMovesAndTheirEvents)
 TEST_F(MoveEventTest, LeaderMovesCarryAWonderOnlyUnderSulkiro)
 {
     for (const char* id : {"COLOSSUS", "PYRAMIDS", "HANGING_GARDENS"}) Complete(IA(), id, 0);
-    Hand(IA(), cards.Leader("MOSES", 0));  // 2
+    Hand(IA(), cards.Leader("TUTOR_A", 0));  // 2
     IA().leader = cards.Leader(Zov::CardIds::SULKIRO, 1);
     // The second argument 2 names the third completed wonder
     TreeNodeRef node(new TreeNode(*controller, nullptr, 0, PLAY_LEADER, 2, 2, false));
     MoveEvent e = controller->MakeEvent(*node);
     EXPECT_EQ(e.kind, EventKind::PlayLeader);
-    EXPECT_STREQ(e.card.CStr(), "MOSES");
+    EXPECT_STREQ(e.card.CStr(), "TUTOR_A");
     EXPECT_STREQ(e.secondCard.CStr(), "HANGING_GARDENS");
     EXPECT_FALSE(e.flag);
 
-    IA().leader = cards.Leader("HAMURLI", 1);
+    IA().leader = cards.Leader("BRENKOTH", 1);
     e = controller->MakeEvent(*node);
     EXPECT_STREQ(e.secondCard.CStr(), "");
 }

@@ -191,7 +191,7 @@ TEST_F(PerformMoveTest, PreparedEventRewardsByLeaderAndOption)
         {Zov::CardIds::OSMINDRA, false, 0, 4, 0},   // 2 for the leader, the age for the event
         {Zov::CardIds::OSMINDRA, true, 3, 8, 0},    // 2 + age 2 x 3
         {Zov::CardIds::QUELMARO, false, 0, 2, 1},
-        {"MOSES", false, 0, 2, 0},
+        {"TUTOR_A", false, 0, 2, 0},
     };
     for (const Case& c : cases) {
         IA().leader = cards.Leader(c.leader, 1);

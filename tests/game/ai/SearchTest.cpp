@@ -48,8 +48,12 @@ TEST_F(SearchTest, CompleteSearchReturnsTheBestRootChildAndLeavesTheBoardsAlone)
     TreeNodeRef root = MakeRoot(c);
     TreeNodeRef chosen = root->Search(0, true);
     ASSERT_TRUE(chosen);
+    // The comparison below reads visited children: there are some.
+    ASSERT_GT(chosen->GetVisits(), 0);
     for (const TreeNodeRef& child : root->GetChildren()) {
-        if (child->GetVisits() > 0) EXPECT_LE(child->GetValue(0.0f), chosen->GetValue(0.0f));
+        if (child->GetVisits() > 0) {
+            EXPECT_LE(child->GetValue(0.0f), chosen->GetValue(0.0f));
+        }
     }
     EXPECT_EQ(LiveDump(), live);
     EXPECT_EQ(SearchScope::GetFailedCount(), 0) << SearchScope::GetLastFailure();
@@ -104,10 +108,10 @@ TEST_F(SearchTest, TakingBiasFollowsPersonalityFarPositionsAndTheSecondRound)
         float expected;
     };
     const Case cases[] = {
-        {2, 3, "MOSES", c.GetWeight(2)},
-        {6, 3, "MOSES", c.GetWeight(6)},
-        {6, 2, "MOSES", c.GetWeight(6) + 0.5f},
-        {10, 3, "MOSES", 1.74f},
+        {2, 3, "TUTOR_A", c.GetWeight(2)},
+        {6, 3, "TUTOR_A", c.GetWeight(6)},
+        {6, 2, "TUTOR_A", c.GetWeight(6) + 0.5f},
+        {10, 3, "TUTOR_A", 1.74f},
         {10, 3, Zov::CardIds::FORNAVEL, c.GetWeight(10)},
         // Twelve weights for thirteen positions: the last one serves twice
         {12, 3, Zov::CardIds::FORNAVEL, c.GetWeight(11)},

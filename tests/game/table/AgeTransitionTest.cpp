@@ -107,7 +107,7 @@ TEST_F(TableAgeTest, AgeTwoEndsWhatAgeABroughtAndKeepsAgeI)
     host.startPlayer = true;
     // Seat 0: an age-A leader and wonder in progress, old and new hand cards.
     Zov::PlayerBoardModel& b0 = table->GetBoard(0);
-    CardInstanceRef leaderA = Keep(Make(cards.Card("HOMER", "P", 0, 21)));
+    CardInstanceRef leaderA = Keep(Make(cards.Card("TUTOR_A", "P", 0, 21)));
     CardInstanceRef wonderA = Keep(Make(cards.Card("PYRAMIDS", "W", 0, 22)));
     b0.PlaceCard(leaderA.Get());
     b0.PlaceCard(wonderA.Get());
@@ -117,12 +117,12 @@ TEST_F(TableAgeTest, AgeTwoEndsWhatAgeABroughtAndKeepsAgeI)
     table->GetHand(0).AddCivilCard(oldCivil.Get());
     table->GetHand(0).AddCivilCard(newCivil.Get());
     // Seat 1: an age-I leader stays; two age-A military cards go.
-    CardInstanceRef leaderI = Keep(Make(cards.Card("CAESAR", "P", 1, 25)));
+    CardInstanceRef leaderI = Keep(Make(cards.Card("BRENKOTH", "P", 1, 25)));
     table->GetBoard(1).PlaceCard(leaderI.Get());
     table->GetHand(1).AddMilitaryCard(Keep(Make(cards.Mil("RAID", "A", 0, 26))).Get());
     table->GetHand(1).AddMilitaryCard(Keep(Make(cards.Mil("PLUNDER", "A", 0, 27))).Get());
     // Seat 2: an age-A leader under "immortalLeader", and an own age-A pact with seat 0.
-    CardInstanceRef leaderImmortal = Keep(Make(cards.Card("MOSES", "P", 0, 28)));
+    CardInstanceRef leaderImmortal = Keep(Make(cards.Card("ZUMELDO", "P", 0, 28)));
     table->GetBoard(2).PlaceCard(leaderImmortal.Get());
     CardInstanceRef pact = Keep(Make(cards.Mil("ALLIANCE", "P", 0, 29)));
     pact->SetPactPlayers(2, 0, 2);
@@ -135,11 +135,11 @@ TEST_F(TableAgeTest, AgeTwoEndsWhatAgeABroughtAndKeepsAgeI)
         ">log-age-yellow-tokens-0(P0)",
         ">log-age-yellow-tokens-0(P1)",
         ">log-age-yellow-tokens-0(P2)",
-        "log-age-leader(P0, HOMER)",
+        "log-age-leader(P0, TUTOR_A)",
         "log-age-wonder(P0, PYRAMIDS)",
         "log-age-discard(P0, [BRONZE])",
         "log-age-discard(P1, [log-age-discard-military(2, age0)])",
-        "log-age-leader-immortal(P2, MOSES)",
+        "log-age-leader-immortal(P2, ZUMELDO)",
         "log-age-pact(P2, P0, ALLIANCE)",
     };
     std::vector<std::string> got = Captured(r);
@@ -149,7 +149,7 @@ TEST_F(TableAgeTest, AgeTwoEndsWhatAgeABroughtAndKeepsAgeI)
         const std::string& want = captured[i];
         const std::string key = want.substr(0, want.find('('));
         EXPECT_EQ(got[i].substr(0, key.size()), key) << i;
-        for (const char* id : {"HOMER", "PYRAMIDS", "BRONZE", "MOSES", "ALLIANCE"}) {
+        for (const char* id : {"TUTOR_A", "PYRAMIDS", "BRONZE", "ZUMELDO", "ALLIANCE"}) {
             if (want.find(id) != std::string::npos) {
                 EXPECT_NE(got[i].find(id), std::string::npos) << got[i];
             }
@@ -173,7 +173,7 @@ TEST_F(TableAgeTest, AgeTwoEndsWhatAgeABroughtAndKeepsAgeI)
               std::vector<std::string>({"EOA_YSHORT 1 2", "EOA_YSHORT 1 2", "EOA_YSHORT 1 2", "EOA_LDR 1 21 @0",
                                         "EOA_WND 1 22 0 @0", "EOA_CC 1 23 @0", "EOA_MC 1 27 @1", "EOA_MC 1 26 @1",
                                         "EOA_PACT 1 29 1 0 @2"}));
-    EXPECT_EQ(host.calls, std::vector<std::string>({"leaderLeaves 0 HOMER", "wonderDiscarded 0 PYRAMIDS",
+    EXPECT_EQ(host.calls, std::vector<std::string>({"leaderLeaves 0 TUTOR_A", "wonderDiscarded 0 PYRAMIDS",
                                                     "wonderGone 0 PYRAMIDS 3", "civDiscarded 0 BRONZE 0",
                                                     "milDiscarded 1 PLUNDER 1", "milDiscarded 1 RAID 0",
                                                     "endOldPact 2 2", "recalc 0", "recalc 1", "recalc 2"}));

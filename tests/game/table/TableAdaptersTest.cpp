@@ -28,8 +28,8 @@ TEST_F(TableTest, PlayerTableMovesTheModelsCards)
     EXPECT_FALSE(table->GetCardRow().GetSlot(4)->HasTakenMark());
 
     // Leader place: the old card is answered, none empties it.
-    CardInstanceRef a = Make(cards.Card("HOMER", "P", 0));
-    CardInstanceRef b = Make(cards.Card("CAESAR", "P", 1));
+    CardInstanceRef a = Make(cards.Card("TUTOR_A", "P", 0));
+    CardInstanceRef b = Make(cards.Card("BRENKOTH", "P", 1));
     EXPECT_FALSE(adapter.SetLeaderCard(0, a.Get()));
     EXPECT_EQ(adapter.SetLeaderCard(0, b.Get()).Get(), a.Get());
     EXPECT_EQ(adapter.GetLeaderCard(0), b.Get());

@@ -1,5 +1,6 @@
 #include "game/session/rules/checks/ColonisationForceCheck.h"
 
+#include <cstdint>
 #include <map>
 
 #include "game/rules/cards/CardDefinition.h"
@@ -86,6 +87,43 @@ ColonisationForceFault CheckColonisationForce(const PlayerImage& board, const st
 {
     const ColonisationForceFault fault = CheckUnits(board, units);
     return fault != ColonisationForceFault::None ? fault : CheckCards(board, cards);
+}
+
+int CountColonisationForce(PlayerImage& board, const std::vector<Vesk::String>& units,
+                           const std::vector<Vesk::String>& cards)
+{
+    // The selection marks are borrowed for the count and given back.
+    uint8_t kept[Area::AirForce + 1][kAgeCount] = {};
+    for (int area = Area::Infantry; area <= Area::AirForce; ++area)
+        for (int age = 0; age < kAgeCount; ++age) {
+            TechSlot& slot = board.Slot(area, age);
+            kept[area][age] = slot.selected;
+            slot.selected = 0;
+        }
+    int force = board.colonizationBonus;
+    for (const Vesk::String& id : units) {
+        if (id == CardIds::KOSTRELA)
+            ++force;
+        else if (TechSlot* slot = FindUnitSlotById(board, id))
+            ++slot->selected;
+    }
+    for (int area = Area::Infantry; area <= Area::AirForce; ++area)
+        for (int age = 0; age < kAgeCount; ++age) {
+            const TechSlot& slot = board.Slot(area, age);
+            const int c = slot.GetCount(UnitSelection::Selected);
+            if (c > 0 && slot.card) force += c * slot.card->GetStrength();
+        }
+    if (!board.GetTacticArmies(UnitSelection::Selected).empty())
+        force += board.GetTacticStrength(UnitSelection::Selected, false);
+    for (const Vesk::String& id : cards)
+        for (const MilitaryHandEntry& entry : board.militaryHand)
+            if (entry.card && entry.card->IdRef() == id) {
+                force += entry.card->IsBonus() ? entry.card->GetAge() : 1;
+                break;
+            }
+    for (int area = Area::Infantry; area <= Area::AirForce; ++area)
+        for (int age = 0; age < kAgeCount; ++age) board.Slot(area, age).selected = kept[area][age];
+    return force;
 }
 
 const char* DescribeColonisationForceFault(ColonisationForceFault fault)

@@ -31,6 +31,12 @@ enum class ColonisationForceFault {
 ColonisationForceFault CheckColonisationForce(const PlayerImage& board, const std::vector<Vesk::String>& units,
                                               const std::vector<Vesk::String>& cards);
 
+// The force a checked sacrifice sends, as its log and trace count it: the
+// units' strength, the armies they form, the cards, the board's colonisation
+// modifier and the leader points. The board is left as it was.
+int CountColonisationForce(PlayerImage& board, const std::vector<Vesk::String>& units,
+                           const std::vector<Vesk::String>& cards);
+
 // The soft-assertion text of a fault ("" for None).
 const char* DescribeColonisationForceFault(ColonisationForceFault fault);
 

@@ -39,8 +39,13 @@ Player* FindEventSender(GameSession& session, const BaseGameEvent& event)
 
 bool CheckNamedSender(GameSession& session, const BaseGameEvent& event, const Player* named, bool awaited)
 {
-    if (session.IsRulesVersionBelow(kSenderCheckVersion)) return true;
     const Player* sender = FindEventSender(session, event);
+    // Online, no client decides for another seat, under any rules version.
+    if (session.IsOnline() && event.senderPlayerId >= 0 && named && sender != named) {
+        session.SoftAssert(false, "RECEIVED EVENT FOR ANOTHER SEAT!");
+        return false;
+    }
+    if (session.IsRulesVersionBelow(kSenderCheckVersion)) return true;
     if (!sender || !named) {
         session.SoftAssert(false, "NO PLAYER ASSIGNED TO EVENT!");
         return false;

@@ -28,7 +28,8 @@ Player* FindEventSender(GameSession& session, const BaseGameEvent& event);
 // A decision that names its seat (a bid its bidder, an answer its player, a
 // sacrifice its sender): from rules version 249 on it is taken only when that
 // seat sent it and that seat's decision is awaited; otherwise it is counted
-// and refused, so no peer decides for another seat or out of turn.
+// and refused, so no peer decides for another seat or out of turn. Online a
+// decision sent by another seat is refused under older rules too.
 bool CheckNamedSender(GameSession& session, const BaseGameEvent& event, const Player* named, bool awaited);
 
 }  // namespace Zov

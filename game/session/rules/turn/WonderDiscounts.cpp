@@ -5,6 +5,7 @@
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/player/Player.h"
 #include "game/rules/transactions/TransactionText.h"
+#include "game/session/config/SessionConfig.h"
 #include "game/session/session/GameSession.h"
 
 namespace Zov {
@@ -31,13 +32,27 @@ const PlainReward kPlainRewards[] = {
     {"wonderDiscStr", "log-wdisc-str", AddBonusStrength},
 };
 
+// The seat the "steal" rewards take from. It must be the same on every client
+// and in every replay, so it never depends on the local seat: the first seat of the
+// set-up record that a person plays, else the first seat at the table.
+Player* FindRewardSource(const SessionConfig* record, const std::vector<Player*>& seated)
+{
+    if (record)
+        for (const ConfigPlayerRef& seat : record->players) {
+            if (!seat || seat->IsComputer()) continue;
+            for (Player* player : seated)
+                if (player->GetSetup() == seat.Get()) return player;
+        }
+    return seated.empty() ? nullptr : seated.front();
+}
+
 }  // namespace
 
 void GameSession::ApplyWonderDiscounts(const CardDefinition* wonder)
 {
     if (!wonder || !m_config || m_config->scenario.IsEmpty() || wonder->GetAge() < 1) return;
-    Player* local = GetLocalGamePlayer();
-    if (!local || !local->GetImage()) return;
+    Player* source = FindRewardSource(m_config.Get(), GetSeatedPlayers());
+    if (!source || !source->GetImage()) return;
     GameLog& log = GetGameLog();
     const Vesk::String name = wonder->GetColoredName();
     bool rewarded = false;
@@ -53,22 +68,22 @@ void GameSession::ApplyWonderDiscounts(const CardDefinition* wonder)
         if (player->HasStartSetting("wonderDiscStealStr")) {
             const int amount = player->GetStartSetting("wonderDiscStealStr");
             AddBonusStrength(*player, amount);
-            AddBonusStrength(*local, -amount);
+            AddBonusStrength(*source, -amount);
             rewarded = true;
-            log.AddLine(FormatGameText("log-wdisc-steal-str", GameTextArgs().P(player).P(local).N(amount).S(name)));
+            log.AddLine(FormatGameText("log-wdisc-steal-str", GameTextArgs().P(player).P(source).N(amount).S(name)));
         }
         if (player->HasStartSetting("wonderDiscStealSci")) {
-            // Both amounts are taken as the local player holds them before this transfer.
-            const PlayerImage& from = *local->GetImage();
+            // Both amounts are taken as the source holds them before this transfer.
+            const PlayerImage& from = *source->GetImage();
             const int science = std::min(player->GetStartSetting("wonderDiscStealSci"), from.science);
             const int culture = std::min(player->GetStartSetting("wonderDiscStealCult"), from.culture);
             player->AddSciencePoints(science);
             player->AddCulturePoints(culture);
-            local->AddSciencePoints(-science);
-            local->AddCulturePoints(-culture);
+            source->AddSciencePoints(-science);
+            source->AddCulturePoints(-culture);
             rewarded = true;
             log.AddLine(FormatGameText("log-wdisc-steal-sc",
-                                       GameTextArgs().P(player).P(local).N(science).N(culture).S(name)));
+                                       GameTextArgs().P(player).P(source).N(science).N(culture).S(name)));
         }
     }
     if (!rewarded) return;

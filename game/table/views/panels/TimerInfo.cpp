@@ -90,8 +90,11 @@ void TimerInfo::Show(bool animated)
         m_names[i]->SetText(text.CStr());
         m_names[i]->SetVisible(true);
         m_timers[i]->SetVisible(!replaced);
-        player->GetTimer().RemoveLabel(m_timers[i]);
-        player->GetTimer().AddLabel(m_timers[i]);
+        // Only a shown timer (the game object's seats) takes labels.
+        if (auto* shown = dynamic_cast<Duv::CountDownTimer*>(&player->GetTimer())) {
+            shown->RemoveLabel(m_timers[i]);
+            shown->AddLabel(m_timers[i]);
+        }
     }
     Duv::UIDialog::Show(animated);
 }

@@ -137,7 +137,7 @@ TEST_F(MilitaryTest, AggressionEffectsOnBothSides)
     victim.culture = 2;
     victim.resources = 1;
     victim.food = 0;
-    victim.leader = cards.Leader("SOME_LEADER", 1);
+    victim.leader = cards.Leader("TUTOR_A", 1);
     victim.unfinishedWonder = cards.Wonder("SOME_WONDER", 2, "3");
     victim.colonies.push_back(Mil("COLONY_A", 1, "N", "IC: 2"));
     victim.colonies.push_back(Mil("COLONY_B", 1, "N", "IC: 4"));

@@ -2,6 +2,7 @@
 // the corrections and the resignation score.
 #include <cmath>
 
+#include "game/rules/cards/CardIds.h"
 #include "game/ai/eval/PositionEvaluation.h"
 #include "game/ai/eval/PositionState.h"
 #include "game/ai/eval/Resignation.h"
@@ -11,6 +12,10 @@
 
 namespace evaltest {
 namespace {
+
+// A leader of the card data for each age's deck.
+const char* const kDeckLeaders[] = {Zov::CardIds::TUTOR_A, Zov::CardIds::SERRAVIN, Zov::CardIds::BRESKO,
+                                    Zov::CardIds::QUELMARO};
 
 using Zov::AI::EvaluatePosition;
 using Zov::AI::EventProbabilityMap;
@@ -36,7 +41,7 @@ protected:
                 deck.push_back(cards.Action(("DECK_" + std::to_string(age) + "_" + std::to_string(i)).c_str(), age, 1));
             deck.push_back(farm[age]);
             deck.push_back(cards.Wonder(("DECK_WONDER_" + std::to_string(age)).c_str(), age, "3, 3"));
-            deck.push_back(cards.Leader(("DECK_LEADER_" + std::to_string(age)).c_str(), age));
+            deck.push_back(cards.Leader(kDeckLeaders[age], age));
             session.civilDecks[age] = deck;
         }
         const MilitaryCardDefinition* spy = Mil("SPY", 1, "A", "PC: 1");
@@ -57,7 +62,7 @@ protected:
         node.futureEventCount = 3;
         row.SetCard(4, mine[1]);
         row.SetCard(7, cards.Wonder("ROW_WONDER", 1, "4, 4"));
-        row.SetCard(9, cards.Leader("ROW_LEADER", 1));
+        row.SetCard(9, cards.Leader("TASMIRO_DA_JOLBREK", 1));
         node.cardRow = &row;
         node.profiler = &profiler;
     }
@@ -119,7 +124,7 @@ TEST_F(PositionEvaluationTest, IndependentOfHowAndInWhichOrderBoardsWereCopied)
     Zov::PlayerImagePool pool;
     PlayerImage* stale = new PlayerImage(seats[1]);
     stale->spornalScratch = 3;
-    stale->leader = cards.Leader("STALE_LEADER", 2);
+    stale->leader = cards.Leader("FERNOT_PUVO", 2);
     pool.Put(stale);  // the pool holds the only reference
     Vesk::RefPtr<PlayerImage> source(new PlayerImage(seats[1]));
     Vesk::RefPtr<PlayerImage> second = PlayerImage::CopyFromPool(pool, source);
@@ -159,7 +164,7 @@ TEST_F(PositionEvaluationTest, UnchangedOpponentReusesItsCachedStrengthEstimate)
 
     // Changing only the opponent's leader forces a fresh estimate, and an
     // evaluation that does not refresh leaves the cache alone
-    seats[1].leader = cards.Leader("NEW_LEADER", 1);
+    seats[1].leader = cards.Leader("HESKU_VORLU", 1);
     profiler.begun.clear();
     Evaluate(false, false, false);
     EXPECT_EQ(profiler.begun[Zov::AI::ProfileCategory::Cards], reused + 1);

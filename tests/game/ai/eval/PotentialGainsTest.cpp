@@ -82,7 +82,7 @@ TEST_F(PotentialGainsTest, FiltersAndUnwantedTechnologies)
     EXPECT_FALSE(Zov::AI::IsMilitaryRelevant(farm[2]));
     EXPECT_FALSE(Zov::AI::IsMilitaryRelevant(cards.Leader("BRENKOTH", 1)));
     EXPECT_TRUE(Zov::AI::CountsInFinalRound(theater[2]));
-    EXPECT_TRUE(Zov::AI::CountsInFinalRound(cards.Leader("LATE_LEADER", 3)));
+    EXPECT_TRUE(Zov::AI::CountsInFinalRound(cards.Leader("DANTREVO", 3)));
     EXPECT_FALSE(Zov::AI::CountsInFinalRound(mine[3]));
 
     const CardDefinition* monarchy = cards.Civil("{id: MONARCHY, age: 1, type: G}");
@@ -120,7 +120,7 @@ TEST_F(PotentialGainsTest, FiltersAndUnwantedTechnologies)
 TEST_F(PotentialGainsTest, LeaderAndWonderRowValues)
 {
     UseSeats(4);
-    const CardDefinition* leader = cards.Leader("SOME_LEADER", 2);
+    const CardDefinition* leader = cards.Leader("TUTOR_A", 2);
     seats[1].leaderAgeUsed = 1 << 2;
     // slots 6 - 1 = 5, open 2: (1 - 2/5) * (1/5) * 0.8
     EXPECT_NEAR(Zov::AI::LeaderRowValue(node, leader, seats[0]), 0.096f, 1e-6);
@@ -176,9 +176,9 @@ TEST_F(PotentialGainsTest, CivilActionsCapRowAndDeck)
 TEST_F(PotentialGainsTest, HandCardsAndTheLeaderInPlay)
 {
     session.players = 2;
-    const CardDefinition* old = cards.Leader("OLD_LEADER", 0);
+    const CardDefinition* old = cards.Leader("TUTOR_A", 0);
     const CardDefinition* sulkiro = cards.Leader("SULKIRO", 0);
-    const CardDefinition* handLeader = cards.Leader("HAND_LEADER", 2);
+    const CardDefinition* handLeader = cards.Leader("FERNOT_PUVO", 2);
     seats[0].AddCardToHand(handLeader, false, -1);
     seats[0].leader = old;
     summary.leaderLost() = 0.25f;

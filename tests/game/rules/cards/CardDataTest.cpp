@@ -594,8 +594,8 @@ TEST_F(EnglishTables, EveryCardHasANameAndATextForEveryPlayerCount)
 
 TEST_F(EnglishTables, TheBuiltBinaryFilesMatchTheSource)
 {
-    if (!civtest::FileExists(civtest::DataDir() + "/Cards/CivilCards.v2"))
-        GTEST_SKIP() << "card data not built (target civ_card_data)";
+    ASSERT_TRUE(civtest::FileExists(civtest::DataDir() + "/Cards/CivilCards.v2"))
+        << "card data not built (target civ_card_data)";
     CardDatabase built;
     built.LoadCivilCards("rom://Cards/CivilCards");
     built.LoadMilitaryCards("rom://Cards/MilitaryCards");

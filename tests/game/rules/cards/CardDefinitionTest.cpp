@@ -194,6 +194,25 @@ TEST(CardDefinition, WonderStagesScaleByRunningTotals)
     Zov::CardDatabase::SetCostPercentages(0, 0, 0);
 }
 
+TEST(CardDefinition, HugeCostsInCardDataAreBoundedAndNeverOverflow)
+{
+    auto c = Card("{type: W, technology_cost: [2147483647, -2147483648], building_cost: 2147483647,"
+                  " wonder_cost: [2147483647, 2147483647, 2147483647]}");
+    EXPECT_EQ(c->GetBaseScienceCost(), Zov::kMaxCardCost);
+    EXPECT_EQ(c->GetBaseRevolutionCost(), -Zov::kMaxCardCost);
+    EXPECT_EQ(c->GetBaseBuildingCost(), Zov::kMaxCardCost);
+    for (const int percentage : {0, 50, 2147483547}) {
+        ScopedCostPercentages scope(percentage, percentage, 0);
+        SCOPED_TRACE(percentage);
+        EXPECT_GE(c->GetWonderTotalCost(), 3 * Zov::kMaxCardCost);
+        EXPECT_GE(c->GetScienceCost(), Zov::kMaxCardCost);
+        EXPECT_GE(c->GetBuildingCost(), Zov::kMaxCardCost);
+        for (const int32_t stage : c->GetWonderStageCosts()) EXPECT_GE(stage, 0);
+    }
+    EXPECT_EQ(CardDefinition::ScaleCost(2147483647, 2147483547), 2147483647);
+    EXPECT_EQ(CardDefinition::ScaleCost(-2147483647, 2147483547), -2147483647 - 1);
+}
+
 TEST(CardDefinition, BaseIdentifierOnlyForRevisedSide)
 {
     EXPECT_EQ(Card("{id: ORMESTIL_2, set: R1}")->GetBaseId(), "ORMESTIL");

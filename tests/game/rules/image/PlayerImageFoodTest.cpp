@@ -13,7 +13,7 @@ protected:
     void HandOfCategories(int n)
     {
         const CardDefinition* kinds[] = {farm[1], lab[1], cards.Action("RICH_LAND_1", 1, 1),
-                                         cards.Leader("SOMEONE"), Government("")};
+                                         cards.Leader("TUTOR_A"), Government("")};
         image.civilHand.clear();
         for (int i = 0; i < n; ++i) image.civilHand.emplace_back(new Zov::CivilHandEntry(kinds[i], false));
     }

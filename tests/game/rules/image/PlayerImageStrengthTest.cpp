@@ -265,7 +265,9 @@ TEST_F(PlayerImageStrengthTest, LeaderRulesOfArmyFormation)
         image.FormArmies(t, 0, table, armies);
         EXPECT_EQ(armies.count[0], c.all) << c.what;
         EXPECT_EQ(armies.count[1], c.modern) << c.what;
-        if (c.all != 999) EXPECT_EQ(image.GetUnitsMissingForArmy(t, table, armies), c.missing) << c.what;
+        if (c.all != 999) {
+            EXPECT_EQ(image.GetUnitsMissingForArmy(t, table, armies), c.missing) << c.what;
+        }
     }
 }
 

@@ -21,7 +21,7 @@ protected:
 TEST_F(ImageTableTest, LoadingTakesBoardPlacesBanksAndClearsUsedActions)
 {
     keep.push_back(Board(0, farm[1], 2, 3));
-    keep.push_back(Board(0, cards.Leader("SOMEONE")));
+    keep.push_back(Board(0, cards.Leader("TUTOR_A")));
     const auto* wonder = cards.Wonder("SOME_WONDER", 1, "2,2");
     CardInstanceRef building(new CardInstance(wonder));
     building->AddBlueTokens(1);
@@ -41,7 +41,7 @@ TEST_F(ImageTableTest, LoadingTakesBoardPlacesBanksAndClearsUsedActions)
     EXPECT_EQ(gone.count, 0);
     EXPECT_EQ(gone.tokens, 0);
     ASSERT_NE(im.leader, nullptr);
-    EXPECT_EQ(std::string(im.leader->IdRef().CStr()), "SOMEONE");
+    EXPECT_EQ(std::string(im.leader->IdRef().CStr()), "TUTOR_A");
     EXPECT_EQ(im.unfinishedWonder, wonder);
     EXPECT_EQ(im.wonderStagesBuilt, 1);
     EXPECT_EQ(im.usedCivilActions, 0);

@@ -126,8 +126,11 @@ public:
         y << "}";
         return Civil(y.str());
     }
+    // The identifier must be a leader of the shipped card data: the rules
+    // know leaders by identifier, so a made-up one tests nothing real.
     const CardDefinition* Leader(const char* id, int age = 1, const std::string& generic = "")
     {
+        EXPECT_TRUE(gametest::IsShippedCivilCard(id)) << id << " is not a card of the game's card data";
         std::ostringstream y;
         y << "{id: " << id << ", age: " << age << ", type: P";
         if (!generic.empty()) y << ", effect: {generic_effects: [" << generic << "]}";

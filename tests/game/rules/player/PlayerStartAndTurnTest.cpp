@@ -242,7 +242,7 @@ TEST_F(AvatarMarksTest, TheFirstRuleThatAppliesDecides)
         {"VAUDREL_QUENDRAS_2", false, false, true, 0, false, {"set"}},
         {"TOVARIK", false, false, false, 1, false, {"tovarik on", "set"}},
         {"TOVARIK", false, false, false, 2, false, {"tovarik off", "set"}},
-        {"SOMEONE", false, false, false, 0, true, {"himeji", "set"}},
+        {"TUTOR_A", false, false, false, 0, true, {"himeji", "set"}},
         {nullptr, false, false, true, 0, true, {"remove", "set"}},
     };
     P(0).RefreshAvatarMarks();  // no avatar: nothing happens

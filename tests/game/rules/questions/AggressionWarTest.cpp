@@ -172,7 +172,7 @@ TEST_F(AggressionWarTest, InfiltrateTakesWhatThereIsOrAsks)
     EXPECT_FALSE(image.ResolveAggression(*wonder, infiltrate, other, false, 5, false));
     EXPECT_EQ(Items(*wonder), (Strings{"78 1 0", "17 0 0", "79 0 0", "27 6 0"}));
 
-    other.leader = cards.Leader("SOMEONE", 1);
+    other.leader = cards.Leader("TUTOR_A", 1);
     TransactionRef both(new Transaction());
     EXPECT_TRUE(image.ResolveAggression(*both, infiltrate, other, false, 5, false));
     EXPECT_EQ(Items(*both), (Strings{"66 INFILTRATE 1 5"}));

@@ -182,7 +182,7 @@ TEST_F(AnswerApplicationTest, PlunderQueuesAShortageQuestionFrom245)
 
 TEST_F(AnswerApplicationTest, InfiltrateScoresThreeCulturePerAge)
 {
-    other.leader = cards.Leader("SOMEONE", 2);
+    other.leader = cards.Leader("TUTOR_A", 2);
     other.unfinishedWonder = cards.Wonder("SOMETHING", 1, "2");
     Ask(UnresolvedAction::AggressionLoot, Mil(Ids::INFILTRATE, 2, "A"));
     Vesk::RefPtr<Transaction> person(new Transaction());
@@ -206,7 +206,7 @@ TEST_F(AnswerApplicationTest, KidnappingChecksTheCardAtThePosition)
     EXPECT_EQ(Items(*t), (Strings{"85 0 1", "88 PYRAMIDS 0 0", "86 PYRAMIDS 0 0"}));
     EXPECT_TRUE(session.failed.empty());
 
-    other.civilHand[0] = new Zov::CivilHandEntry(cards.Leader("OTHER"), false);
+    other.civilHand[0] = new Zov::CivilHandEntry(cards.Leader("BRENKOTH"), false);
     Vesk::RefPtr<Transaction> wrong(new Transaction());
     image.ApplyAnswer(*wrong, *image.questions.front(), 0, false);
     EXPECT_EQ(session.failed, (std::vector<std::string>{"Kidnapping: Wrong civil card in hand!"}));

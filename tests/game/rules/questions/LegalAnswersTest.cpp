@@ -137,7 +137,7 @@ TEST_F(LegalAnswersTest, LootOfAnnexInfiltrateAndKidnapping)
     EXPECT_EQ(Build(false), (Strings{"+ Y", "+ Y"}));
 
     image.questions.clear();
-    other.leader = cards.Leader("SOMEONE", 2);
+    other.leader = cards.Leader("TUTOR_A", 2);
     other.unfinishedWonder = cards.Wonder("SOMETHING", 1, "2");
     Ask(UnresolvedAction::AggressionLoot, Mil(Ids::INFILTRATE, 2, "A"));
     const Strings infiltrate = Build();

@@ -2,6 +2,8 @@
 // rules for missing and odd keys, the seats' default names and colours, the
 // seeded seat order, and the record's files (".v2", ".yaml", the older
 // length-prefixed form of saved games).
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -517,6 +519,37 @@ TEST_F(SessionConfigFileTest, UnreadableOrMissingInformationGivesTheDefaults)
     // A damaged ".v2" file is not read as a shorter record.
     civtest::WriteFile(ram / "damaged.v2", "not a tree");
     EXPECT_EQ(kGameTypeUnknown, ReadSessionConfig("damaged")->gameType);
+}
+
+TEST_F(SessionConfigFileTest, ASavedGameStartsOnlyFromARecordThatCouldBeRead)
+{
+    const std::string yaml = "seed: 31\n";
+    struct Case {
+        const char* name;
+        std::string bytes;  // empty: no file
+        bool read;
+    };
+    for (const Case& c : {Case{"missing", "", false}, Case{"short", StoredYaml(yaml).substr(0, 6), false},
+                          Case{"a list", StoredYaml("- 1\n"), false}, Case{"good", StoredYaml(yaml), true}}) {
+        if (!c.bytes.empty()) civtest::WriteFile(ram / c.name, c.bytes);
+        SessionConfigRef r = ReadSavedSessionConfig(c.name);
+        EXPECT_EQ(c.read ? 31 : -1, r ? r->seed : -1) << c.name;
+    }
+    civtest::WriteFile(ram / "damaged.v2", "not a tree");
+    EXPECT_EQ(nullptr, ReadSavedSessionConfig("damaged"));
+}
+
+TEST_F(SessionConfigFileTest, ARecordThatCouldNotBeWrittenIsNotReportedSaved)
+{
+    SessionConfig record;
+    record.seed = 5;
+    ASSERT_TRUE(record.SaveToFile("kept"));
+    // The temporary file's place is taken by a folder, so nothing new can be
+    // written: the older file is no proof of a save.
+    std::filesystem::create_directories(ram / "kept.v2.tmp");
+    record.seed = 6;
+    EXPECT_FALSE(record.SaveToFile("kept"));
+    EXPECT_EQ(5, ReadSessionConfig("kept")->seed);
 }
 
 TEST_F(SessionConfigFileTest, ScenarioFilesInEitherForm)

@@ -84,7 +84,9 @@ TEST_F(PopulationTest, AGainRaisesThePopulationOrIsQueuedOrOnlyLogged)
         EXPECT_EQ(Questions(UnresolvedAction::GainPopulation), c.queued) << label;
         EXPECT_EQ(Log(), c.log) << label;
         EXPECT_EQ(TraceLines("E1_IMMI"), c.trace ? 1 : 0) << label;
-        if (c.trace) EXPECT_NE(std::string(session->GetTrace().Dump().CStr()).find(c.trace), std::string::npos) << label;
+        if (c.trace) {
+            EXPECT_NE(std::string(session->GetTrace().Dump().CStr()).find(c.trace), std::string::npos) << label;
+        }
         EXPECT_TRUE(board.MatchesTable()) << label;
         RenewSession();
     }
@@ -256,8 +258,9 @@ TEST_F(ActionsStartTest, TheOtherSpecialsTheScenarioOptionsAndTheHeader)
         TransactionRef record(new Transaction());
         turn.StartActionsPhase(&P(0), record, board, false);
         EXPECT_EQ(Items(*record), c.items) << c.version << " " << (c.leader ? c.leader : "") << (c.option ? c.option : "");
-        if (c.leader && std::string(c.leader) == CardIds::TOSELDA_GUNDRELL)
+        if (c.leader && std::string(c.leader) == CardIds::TOSELDA_GUNDRELL) {
             EXPECT_EQ(board.gundrellResources, c.version >= 284 ? 3 : 0);
+        }
         RenewSession();
     }
 }

@@ -327,7 +327,9 @@ TEST_F(HotSeatStartTest, OnlyTypeOneKeepsAHandOverState)
         Start();
         // No stored file: type 1 starts from an empty state.
         EXPECT_EQ(session->GetHotSeatState() != nullptr, type == 1) << type;
-        if (type == 1) EXPECT_EQ(session->GetLocalGamePlayer(), &P(0));
+        if (type == 1) {
+            EXPECT_EQ(session->GetLocalGamePlayer(), &P(0));
+        }
         RenewSession();
     }
 }

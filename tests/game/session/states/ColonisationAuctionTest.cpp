@@ -385,6 +385,7 @@ TEST_F(ColonisationAuctionTest, BidsOnlyFromTheSeatTheyNameAndWhoseBidIsAwaited)
         int named;
         int sender;
         bool taken;
+        bool online = false;
     };
     const Case cases[] = {
         {"the asked bidder", kNewestRulesVersion, 0, 0, true},
@@ -393,11 +394,15 @@ TEST_F(ColonisationAuctionTest, BidsOnlyFromTheSeatTheyNameAndWhoseBidIsAwaited)
         {"the asked bidder for another seat", kNewestRulesVersion, 1, 0, false},
         {"a seat without units", kNewestRulesVersion, 3, 3, false},
         {"old games bid as they were played", 248, 1, 1, true},
+        {"online, an old game's bid from its own seat", 248, 0, 0, true, true},
+        // No client decides for another seat online, whatever the rules version.
+        {"online, an old game's bid for another seat", 248, 0, 2, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TearDownSession();
         SetUpPlayers(4, c.version);
+        session->SetOnline(c.online);
         for (int seat = 0; seat < 3; ++seat) Units(seat, 5);
         territory = Instance("NEW_LANDS");
         Flow::StartColonisation(*session, territory.Get());
@@ -407,6 +412,32 @@ TEST_F(ColonisationAuctionTest, BidsOnlyFromTheSeatTheyNameAndWhoseBidIsAwaited)
         EXPECT_EQ(auction->GetHighestBid(), c.taken ? 3 : 0);
         EXPECT_EQ(Inconsistencies(), c.taken ? 0 : 1);
         EXPECT_EQ(TraceOf("COL_SBID").size(), c.taken ? 1u : 0u);
+    }
+}
+
+TEST_F(ColonisationAuctionTest, NoBidBeyondWhatAllTheBiddersUnitsAndCardsCouldSend)
+{
+    const struct {
+        const char* name;
+        bool singleRound;
+        int amount;
+        bool taken;
+    } cases[] = {
+        {"all he has", false, 4, true},
+        {"one more than all he has", false, 5, false},
+        {"single round, all he has", true, 4, true},
+        {"single round, far beyond", true, 0x7FFFFFFF, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDownSession();
+        Open({4, 4}, 0, c.singleRound);
+        Run({{0, c.amount}});
+        EXPECT_EQ(Inconsistencies(), c.taken ? 0 : 1);
+        EXPECT_EQ(LogOf("log-auction-bid").size(), c.taken && !c.singleRound ? 1u : 0u);
+        // A refused bid leaves him the one to decide.
+        EXPECT_EQ(auction->GetHighestBid(), c.taken && !c.singleRound ? c.amount : 0);
+        EXPECT_TRUE(c.taken || P(0).m_active != 0);
     }
 }
 

@@ -281,8 +281,38 @@ TEST_F(ColonySacrificeTest, OnlyTheWinnerSendsAndNothingElseMovesTheState)
     Post(new EventColonisationBid(&P(1), 3), 1);
     Post(new EventPassPolitic(&P(1)), 1);
     EXPECT_FALSE(Done());
-    Send(1, Ids({"WARRIORS"}));
+    Send(1, Ids({"WARRIORS", "WARRIORS"}));
     EXPECT_TRUE(Done());
+}
+
+TEST_F(ColonySacrificeTest, AForceBelowTheAmountWonIsRefusedAndNothingLeavesTheBoard)
+{
+    GiveMilitary(0, "HERO_BONUS");
+    Win(0, 4);
+    const struct {
+        const char* name;
+        std::vector<Vesk::String> units;
+        std::vector<Vesk::String> cards;
+        bool taken;
+    } cases[] = {
+        {"two units", Ids({"WARRIORS", "WARRIORS"}), {}, false},
+        {"two units and a card of age 1", Ids({"WARRIORS", "WARRIORS"}), Ids({"HERO_BONUS"}), false},
+        {"three units and the card", Ids({"WARRIORS", "WARRIORS", "WARRIORS"}), Ids({"HERO_BONUS"}), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = Inconsistencies();
+        Send(0, c.units, c.cards);
+        EXPECT_EQ(Done(), c.taken);
+        if (c.taken) break;
+        EXPECT_EQ(Inconsistencies(), before + 1);
+        EXPECT_NE(std::string(session->GetInconsistency().GetText().CStr()).find("BELOW THE AMOUNT"), std::string::npos);
+        EXPECT_EQ(P(0).GetImage()->Slot(Area::Infantry, 0).count, 9);
+        EXPECT_EQ(P(0).GetImage()->militaryHand.size(), 1u);
+        EXPECT_TRUE(P(0).GetImage()->colonies.empty());
+        EXPECT_TRUE(TraceOf("SEND").empty());
+    }
+    EXPECT_EQ(P(0).GetImage()->Slot(Area::Infantry, 0).count, 6);
 }
 
 TEST_F(ColonySacrificeTest, AnotherPlayersResignationLeavesTheWinnerDeciding)

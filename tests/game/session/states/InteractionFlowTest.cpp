@@ -119,7 +119,9 @@ TEST_F(InteractionFlowTest, AWinnerSacrificesUnderTheAuctionDialogThenTheEvaluat
     EXPECT_EQ(session->GetActingPlayer(), &P(1));
     EXPECT_EQ(session->GetSuspendedCount(), 2);
     // The winner is not at this table: the others see the result dialog.
-    Post(new EventSacrificeUnits(), 1);
+    Vesk::RefPtr<EventSacrificeUnits> colonists(new EventSacrificeUnits());
+    colonists->unitCardIds.assign(3, Vesk::String("WARRIORS"));
+    Post(colonists.Get(), 1);
     EXPECT_EQ(CurrentKind(), kShowInfoDialogStateTypeName);
     EXPECT_EQ(session->GetSuspendedCount(), 2);
     ASSERT_TRUE(RunUntilKind(kPoliticsAndActionsTypeName));

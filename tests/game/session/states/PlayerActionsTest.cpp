@@ -274,6 +274,27 @@ TEST_F(PlayerActionsTest, AWonderStageOfOneIsASingleRecord)
     EXPECT_EQ(steps.sounds, std::vector<std::string>{"BUILD_0"});
 }
 
+TEST_F(PlayerActionsTest, AStageCountBeyondTheWondersStagesLeftIsRefusedAsAWhole)
+{
+    // PYRAMIDS has three stages; a damaged saved event once asked for 16,711,681.
+    const struct {
+        int stages;
+        bool taken;
+    } cases[] = {{0x7FFFFFFF, false}, {16711681, false}, {4, false}, {0, false}, {-1, false}, {1, true}};
+    for (const auto& c : cases) {
+        Renew();
+        CardInstanceRef wonder(new CardInstance(Civil("PYRAMIDS")));
+        Table().GetBoard(0).ReplaceWonderInProgress(wonder.Get());
+        Load();
+        ASSERT_EQ(Image().GetWonderStagesLeft(), 3);
+        const std::string before = State();
+        Post(new EventBuildWonder(&P(0), c.stages, nullptr, -1, false), 0);
+        EXPECT_EQ(session->GetInconsistency().GetCount(), c.taken ? 0 : 1) << c.stages;
+        EXPECT_EQ(Image().wonderStagesBuilt, c.taken ? 1 : 0) << c.stages;
+        EXPECT_EQ(State() == before, !c.taken) << c.stages;
+    }
+}
+
 // --- another user watching the step ----------------------------------------------------------------
 
 TEST_F(PlayerActionsTest, AnotherPlayersStepIsFramedAndTheNextEventWaitsBySetting)

@@ -120,10 +120,14 @@ TEST_F(TurnEntryTest, TheOpeningSubPhaseByRoundRulesLeaderQuestionsAndMark)
                                   std::to_string(c.extra);
         EXPECT_EQ(turn.GetSubPhase(), c.phase) << label;
         EXPECT_EQ(turn.GetDecidingPlayer(), &P(0)) << label;
-        if (c.questionType >= 0) EXPECT_TRUE(HasQuestionOfType(0, c.questionType)) << label;
+        if (c.questionType >= 0) {
+            EXPECT_TRUE(HasQuestionOfType(0, c.questionType)) << label;
+        }
         EXPECT_FALSE(HasQuestionOfType(0, UnresolvedAction::ChooseOpponent) && c.questionType < 0) << label;
         EXPECT_FALSE(P(0).HasAgreementMark()) << label;
-        if (c.extra == DravokChosen && c.phase == Phase::Politics) EXPECT_EQ(board.chosenOpponent, nullptr);
+        if (c.extra == DravokChosen && c.phase == Phase::Politics) {
+            EXPECT_EQ(board.chosenOpponent, nullptr);
+        }
         // The opening of a turn cannot be undone.
         EXPECT_FALSE(P(0).CanUndo()) << label;
         EXPECT_EQ(session->GetActingPlayer(), &P(0)) << label;
@@ -150,6 +154,62 @@ TEST_F(TurnEntryTest, APlainTurnOfRoundThreeOpensTheNamedPoliticsAndDravoksIdleT
     bool logged = false;
     for (const auto& line : lines) logged = logged || std::string(line.text.CStr()).find("log-dravok-no-use") == 0;
     EXPECT_TRUE(logged);
+}
+
+TEST_F(TurnEntryTest, IrmestasLookAtTheEventsIsRecordedOncePerRevealedEvent)
+{
+    auto irmestaLines = [&] {
+        int n = 0;
+        const GameTrace& trace = session->GetTrace();
+        for (int i = 0; i < trace.GetLineCount(); ++i)
+            n += std::string(trace.GetLine(i).CStr()).find("IRMESTA_USED") != std::string::npos ? 1 : 0;
+        return n;
+    };
+    SetUpGame(2);
+    session->SetRound(3);
+    PlayerImage& board = *P(0).GetImage();
+    board.leader = cards.Leader(CardIds::IRMESTA_OF_TULM);
+    Phase& turn = Enter();
+    ASSERT_EQ(turn.GetSubPhase(), Phase::Politics);
+    EXPECT_EQ(irmestaLines(), 1);
+    EXPECT_TRUE(P(0).HasFlag(Vesk::String("irmesta")));
+    EXPECT_TRUE(board.irmestaUsed);
+    // Politics again before the next event is revealed: nothing new.
+    turn.SetPhase(Phase::Politics, true, false);
+    EXPECT_EQ(irmestaLines(), 1);
+    // A revealed event clears the mark; the next politics uses the leader again.
+    board.irmestaUsed = false;
+    turn.SetPhase(Phase::Politics, true, false);
+    EXPECT_EQ(irmestaLines(), 2);
+    // Without the leader nothing is recorded.
+    P(1).GetImage()->leader = cards.Leader(CardIds::SULKIRO);
+    Enter(1);
+    EXPECT_EQ(irmestaLines(), 2);
+    EXPECT_FALSE(P(1).HasFlag(Vesk::String("irmesta")));
+    EXPECT_FALSE(P(1).GetImage()->irmestaUsed);
+}
+
+TEST_F(TurnEntryTest, TheActionsPhaseRecalculatesTheTurnPlayersBoardUnlessUndone)
+{
+    SetUpGame(2);
+    session->SetRound(3);
+    Phase& turn = Enter();
+    PlayerImage& board = *P(0).GetImage();
+    const struct {
+        int phase;
+        bool undoing;
+        int recalculations;
+    } cases[] = {
+        {Phase::Actions, false, 1},
+        {Phase::ActionsAgain, false, 1},
+        {Phase::Actions, true, 0},
+        {Phase::Discard, false, 0},
+    };
+    for (const auto& c : cases) {
+        const int before = board.recalcCount;
+        turn.SetPhase(c.phase, false, c.undoing);
+        EXPECT_EQ(board.recalcCount - before, c.recalculations) << c.phase << " undoing " << c.undoing;
+    }
 }
 
 TEST_F(TurnEntryTest, LeaderGainsOfTheTurnsStart)

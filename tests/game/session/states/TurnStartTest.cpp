@@ -155,7 +155,10 @@ TEST_F(TurnStartTest, TheFinalRoundNoticesEveryTurnAndShowsItsDialogOnlyToAPerso
         RunTurnStart();
         EXPECT_EQ(LogTexts().back(), "dt_last_turn");
         EXPECT_EQ(night.Count("dialog") - before, seat == 1 ? 1 : 0) << seat;
-        if (seat == 1) EXPECT_STREQ(night.dialogs.back()->text.CStr(), "dt_last_turn_info");
+        if (seat == 1) {
+            ASSERT_FALSE(night.dialogs.empty());
+            EXPECT_STREQ(night.dialogs.back()->text.CStr(), "dt_last_turn_info");
+        }
     }
 }
 

@@ -243,7 +243,9 @@ TEST_P(UpkeepDrawTest, DrawsByRoundAgeAndMark)
     const std::vector<std::string> keys = LogKeysFrom(log);
     const bool drawing = std::find(keys.begin(), keys.end(), "log-upkeep-card-drawing") != keys.end();
     EXPECT_EQ(drawing, *c.key != 0);
-    if (*c.key) EXPECT_NE(std::find(keys.begin(), keys.end(), std::string(c.key)), keys.end()) << c.key;
+    if (*c.key) {
+        EXPECT_NE(std::find(keys.begin(), keys.end(), std::string(c.key)), keys.end()) << c.key;
+    }
     EXPECT_EQ(Board(0).culture, c.cultureAfter);
     EXPECT_FALSE(P(0).HasSkipDrawingMark());
 }

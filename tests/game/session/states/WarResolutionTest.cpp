@@ -111,7 +111,9 @@ TEST_F(WarResolutionTest, SpoilsOfEachKindOfWar)
                       .CStr());
         EXPECT_EQ(Trace("WAR"), "-1 WAR " + std::to_string(Military(c.card)->GetStatId()) + " 1 " +
                                     std::to_string(c.attack - c.defence));
-        if (*c.key) EXPECT_EQ(LogOf(c.key).size(), 1u);
+        if (*c.key) {
+            EXPECT_EQ(LogOf(c.key).size(), 1u);
+        }
         for (const char* key : {"WAR_TER", "WAR_CULT", "WAR_HYB", "WAR_SCI"})
             EXPECT_EQ(Trace(key), std::string(key) == c.traceKey ? c.trace : "") << key;
         // The loser's store went to the winner.

@@ -146,7 +146,9 @@ TEST_P(ForayTest, TheStrongestIsAskedUnlessHeHasNoBlueTokenToTake)
     Reveal("FORAY");
     EXPECT_EQ(Questions(1), c.asked ? Strings{"0 FORAY"} : Strings{});
     EXPECT_THAT(Questions(0), IsEmpty());
-    if (!c.asked) EXPECT_THAT(Log(), ElementsAre("log-shortage-foray|P1|0|0"));
+    if (!c.asked) {
+        EXPECT_THAT(Log(), ElementsAre("log-shortage-foray|P1|0|0"));
+    }
     EXPECT_THAT(Info(), ElementsAre("einfo-strongest|P1"));
 }
 

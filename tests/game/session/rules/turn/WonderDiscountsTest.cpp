@@ -1,5 +1,5 @@
 // The scenario rewards for a wonder that leaves the game unbuilt: each seat's
-// start settings, the transfers from the local player, and when nothing is
+// start settings, the transfers from the seat every client agrees on, and when nothing is
 // given.
 #include "game/session/states/PoliticsAndActions.h"
 #include "game/session/states/ReplenishCards.h"
@@ -79,6 +79,38 @@ TEST_F(WonderDiscountsTest, StealingTakesFromTheLocalPlayerAsFarAsHeHas)
                                 "log-wdisc-steal-sc|" + Name(1) + "|" + Name(0) + "|1|2|" + Wonder(),
                                 "",
                             }));
+}
+
+TEST_F(WonderDiscountsTest, EveryClientTakesFromTheSameSeatWhicheverSeatIsLocal)
+{
+    const struct {
+        const char* name;
+        int local;  // -1: no local player (a replay)
+        bool firstIsComputer;
+        int source;
+    } cases[] = {
+        {"the first seat's own client", 0, false, 0},
+        {"another seat's client", 2, false, 0},
+        {"a replay without a local player", -1, false, 0},
+        {"the first person's seat after a computer seat", 0, true, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUpSeats({"{}", "{}", "{wonderDiscStealSci: 1, wonderDiscStealCult: 2, wonderDiscStealStr: 3}"});
+        config->players[0]->isAI1 = c.firstIsComputer;
+        session->SetLocalPlayer(c.local >= 0 ? &P(c.local) : nullptr);
+        session->ApplyWonderDiscounts(m_wonder);
+        for (int seat = 0; seat < 2; ++seat) {
+            const bool source = seat == c.source;
+            EXPECT_EQ(Board(seat).science, source ? 0 : 1) << seat;
+            EXPECT_EQ(Board(seat).culture, source ? 3 : 5) << seat;
+            EXPECT_EQ(P(seat).GetScenarioStrengthBonus(), source ? -3 : 0) << seat;
+        }
+        EXPECT_EQ(Board(2).science, 2);
+        EXPECT_EQ(Board(2).culture, 7);
+        config = new SessionConfig();
+        RenewSession();
+    }
 }
 
 TEST_F(WonderDiscountsTest, ACultureTheftAloneTakesNothing)
@@ -161,8 +193,7 @@ TEST_P(NoRewardTest, NothingIsGiven)
 
 INSTANTIATE_TEST_SUITE_P(Cases, NoRewardTest,
                          ::testing::Values(NoRewardCase{"age A wonder", true, 0, true},
-                                           NoRewardCase{"no scenario", false, 2, true},
-                                           NoRewardCase{"no local player", true, 2, false}));
+                                           NoRewardCase{"no scenario", false, 2, true}));
 
 }  // namespace
 }  // namespace sessiontest

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/ui/core/Label.h"
 #include "framework/ui/tokens/Token.h"
 #include "game/table/model/CardInstance.h"
 #include "game/table/model/PlayerBoardModel.h"

@@ -1,0 +1,26 @@
+# Fails when a file of the rules, the session or the game context includes a
+# view: the user-interface toolkit, the application shell, the table's view
+# bindings or the screens. Run by CTest as "layers.model_includes_no_view".
+#   cmake -DSOURCE_DIR=<source root> -P CheckModelIncludes.cmake
+if(NOT SOURCE_DIR)
+  message(FATAL_ERROR "SOURCE_DIR is not set")
+endif()
+set(model_folders game/rules game/session game/context framework/session)
+set(view_pattern "#[ \t]*include[ \t]*[\"<](framework/ui/|framework/app/|game/table/bind/|game/screens/)[^\">]*[\">]")
+set(offenders "")
+foreach(folder IN LISTS model_folders)
+  file(GLOB_RECURSE files "${SOURCE_DIR}/${folder}/*.h" "${SOURCE_DIR}/${folder}/*.cpp")
+  foreach(f IN LISTS files)
+    file(STRINGS "${f}" hits REGEX "${view_pattern}")
+    foreach(hit IN LISTS hits)
+      file(RELATIVE_PATH rel "${SOURCE_DIR}" "${f}")
+      string(STRIP "${hit}" hit)
+      list(APPEND offenders "${rel}: ${hit}")
+    endforeach()
+  endforeach()
+endforeach()
+if(offenders)
+  list(JOIN offenders "\n  " text)
+  message(FATAL_ERROR "model code includes a view:\n  ${text}")
+endif()
+message(STATUS "no view included by the rules, the session or the game context")
