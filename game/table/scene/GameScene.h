@@ -1,0 +1,301 @@
+#pragma once
+// The table on which a running game is shown and played. It is the
+// session's presenter (everything the session shows arrives here) and the
+// table side of its states' input (gestures on the table reach the current
+// state through the framework scene, which offers them back to the table's
+// slots). The table follows the table model through the bindings; it never
+// changes the model and never draws from the game's generators.
+//
+// The board views (card faces, card row, boards, hands, overview, ratings,
+// zoom and card detail) are made by the protected Make* hooks; the ones here
+// are plain stand-ins of the right size and place over the landed card,
+// deck and hand components.
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "framework/app/scenes/Scene.h"
+#include "game/session/session/SessionPresenter.h"
+#include "game/session/states/BaseState.h"
+#include "game/table/scene/TableParts.h"
+
+namespace Duv {
+class AnimNumLabel;
+class BMLabel;
+class Card;
+class CardSlot;
+class CountDownTimerLabel;
+class LogArea;
+class LogBuffer;
+class PlayerHand;
+class TokenBank;
+class UITextButton;
+}  // namespace Duv
+
+namespace Zov {
+
+class CardViews;
+class DeckModel;
+class GameSession;
+class TableListener;
+class InGameControlArea;
+class InGameActionSlots;
+
+extern const char kGameSceneTypeName[];
+
+// What the table needs of the game object around it; the defaults play
+// nothing and look texts up as their keys.
+class TableHost {
+public:
+    virtual ~TableHost();
+    virtual void PlayMusic(int track, bool force) {}
+    virtual void PlaySound(const char* name) {}
+    // A text of the "gameStrings" table.
+    virtual Vesk::String GetGameString(const char* key) { return Vesk::String(key); }
+    virtual void ReportAnalytics(const char* event, const std::vector<std::pair<const char*, Vesk::String>>& params) {}
+    virtual int GetUserSetting(const char* key, int defaultValue) const { return defaultValue; }
+    virtual void SetUserSetting(const char* key, int value) {}
+};
+
+class GameScene : public Duv::Scene, public SessionPresenter, public TableInput {
+public:
+    // Deck slots of the table.
+    enum DeckSlot : int { CivilSlot = 0, MilitarySlot = 1, CurrentEventsSlot = 2, FutureEventsSlot = 3, FarrowgateSlot = 4 };
+    static constexpr float kDesignWidth = 2048.0f, kDesignHeight = 1536.0f;
+    static constexpr float kTopBarHeight = 83.0f;
+    // The screen ratio below which the table packs its parts tighter.
+    static constexpr float kLowScreenRatio = 0.89f;
+
+    GameScene(GameSession& session, bool tutorial, TableHost* host = nullptr);
+    ~GameScene() override;
+
+    bool IsKindOf(const char* typeName) const override
+    {
+        return typeName == kGameSceneTypeName || Duv::Scene::IsKindOf(typeName);
+    }
+    const char* GetTypeName() const override { return kGameSceneTypeName; }
+
+    void Build() override;
+    bool Update(float dtMs) override;
+    void OnRemoved() override;
+    bool IsInputBlocked() const override;
+
+    GameSession& GetSession() const { return *m_session; }
+    bool IsTutorialTable() const { return m_tutorial; }
+
+    // --- layout ----------------------------------------------------------------------------
+    // Run at the end of the build and whenever the window or the UI scale changes.
+    void LayoutForUiScale();
+    // The window's height over the design height (1 without a game object).
+    float GetScreenRatio() const;
+    void SetScreenRatio(float ratio) { m_screenRatio = ratio; }
+    void CreateNationRatings();
+    void RebuildPlayersOverview();
+
+    // --- decks -----------------------------------------------------------------------------
+    // Places a deck on its tilted holder with its counter for the slot.
+    void SetUpDeckDisplay(Duv::CardDeck* deck, int slot);
+    // Every placed deck's counter toward (counting) or at once to its card count.
+    void RefreshDeckCounters(bool counting);
+    void CreateFarrowgateDeck();
+
+    // --- frame and HUD ---------------------------------------------------------------------
+    void RefreshHud();
+    void RefreshControlButtons();
+    void ShowControlArea();
+    void RefreshActionSlots(Player* player);
+    void ShowPlayerBoard(Player* player);
+    bool IsShownPlayer(const Player* player) const;
+    void TogglePlayersOverview();
+    // The game log panel and its background.
+    void ToggleLog();
+    bool IsLogOpen() const { return m_logOpen; }
+
+    // --- accessors -------------------------------------------------------------------------
+    Duv::Area* GetCardRow() const { return m_cardRow.Get(); }
+    float GetCardRowExtent() const;
+    Duv::CardSlot* GetRowSlot(int position) const;
+    InvisibleDeck* GetInvisibleDeck() const { return m_invisibleDeck.Get(); }
+    const std::vector<Vesk::RefPtr<InvisibleDeck>>& GetDecks() const { return m_hiddenDecks; }
+    InvisibleDeck* GetDeck(int index) const { return m_hiddenDecks.at(size_t(index)).Get(); }
+    InvisibleDeck* GetSpareDeck() const { return m_spareDeck.Get(); }
+    Duv::CardDeck* GetCivilDeck() const { return m_currentCivil.Get(); }
+    Duv::CardDeck* GetMilitaryDeck() const { return m_currentMilitary.Get(); }
+    Duv::CardDeck* GetCivilDeckOfAge(int age) const { return m_civilDecks.at(size_t(age)).Get(); }
+    Duv::CardDeck* GetMilitaryDeckOfAge(int age) const { return m_militaryDecks.at(size_t(age)).Get(); }
+    Duv::CardDeck* GetDeckInSlot(int slot) const;
+    Duv::AnimNumLabel* GetDeckCounter(int slot) const;
+    Duv::Area* GetEventBoard() const { return m_eventBoard.Get(); }
+    Duv::TokenBank* GetYellowSupplyBank() const { return m_yellowSupply.Get(); }
+    Duv::TokenBank* GetBlueSupplyBank() const { return m_blueSupply.Get(); }
+    Player* GetLocalPlayer() const { return m_shownPlayer; }
+    Player* GetControlledPlayer() const;
+    Duv::BMLabel* GetTitleLabel() const { return m_titleLabel.Get(); }
+    Duv::LogArea* GetLog() const { return m_log.Get(); }
+    Duv::Area* GetLogButton() const { return m_logButton.Get(); }
+    Duv::Area* GetPlayerArea(const Player* player) const;
+    Duv::PlayerHand* GetHand(const Player* player, bool military) const;
+    InGameControlArea* GetControlArea() const { return m_controlArea.Get(); }
+    InGameActionSlots* GetActionSlots() const { return m_actionSlots.Get(); }
+    Duv::Area* GetTimerBackground() const { return m_timerBackground.Get(); }
+    Duv::Area* GetShownDialogView() const;
+    Duv::Area* GetEventOkButton() const { return m_eventOk.Get(); }
+    CardViews& GetCardViews() const { return *m_cardViews; }
+    bool IsInputEnabled() const { return m_inputEnabled; }
+    int GetLastMusicTrack() const { return m_musicTrack; }
+
+    // --- SessionPresenter ------------------------------------------------------------------
+    void RefreshTable(GameSession& session) override;
+    void RefreshControls(GameSession& session, bool acceptsEvents) override;
+    void ShowHint(const Vesk::String& text) override;
+    void ClearHint() override;
+    void SwitchToPlayer(Player* player, bool force) override;
+    void OpenZoom(Player* player, int mode) override;
+    void CloseZoom() override;
+    bool IsZoomOpen() const override { return m_zoomOpen; }
+    void CloseOpenPanels() override;
+    void ShowCardDetail(CardInstance* card) override;
+    CardInstance* GetDetailCard() const override { return m_detailCard; }
+    void ToggleCardDetail(CardInstance* card) override;
+    void CreateGameTable(GameSession& session, bool tutorialMode) override {}
+    void PlayMusic(int track, bool force) override;
+    void PlaySound(const char* name) override;
+    void ShowInfoDialog(InfoDialog& dialog) override;
+    void HideInfoDialog(InfoDialog& dialog) override;
+    InfoDialog* GetLastQueuedDialog() override;
+    void HoldTableView(int ms) override;
+    void PresentEventCard(CardInstance* card, bool faceUp) override;
+    void PutOnFutureEvents(CardInstance* card) override;
+    void ShowEventOkButton(CardInstance* card) override;
+    void HideEventControls() override;
+    void DiscardEventCard(CardInstance* card) override;
+    void SetControlAreaLayer(int layer) override;
+    void RebuildPlayerAreas() override;
+    int GetUserSetting(const char* key, int defaultValue) const override;
+    void SetUserSetting(const char* key, int value) override;
+
+    // --- TableInput ------------------------------------------------------------------------
+    bool OnSlot(Slot slot, GameSession::BaseState& state, Duv::Component* component,
+                const Vesk::GestureEvent& gesture) override;
+    bool IsTableRoot(const Duv::Component* component) const override { return component == m_root.Get(); }
+    bool HandleOpenDialog(Duv::Component* component, const Vesk::GestureEvent& gesture) override;
+
+protected:
+    // The board views; the stand-ins are coloured areas with the landed
+    // card components where the views hold cards.
+    virtual Vesk::RefPtr<Duv::Area> MakeCardRow();
+    virtual Vesk::RefPtr<Duv::Area> MakePlayerArea(Player& player);
+    virtual Vesk::RefPtr<Duv::Area> MakePlayersOverview();
+    virtual Vesk::RefPtr<Duv::Area> MakeNationRatings(Player* player);
+    virtual Vesk::RefPtr<Duv::Area> MakeZoomArea();
+    virtual Vesk::RefPtr<Duv::Area> MakeCardDetail();
+    virtual std::unique_ptr<CardViews> MakeCardViews();
+
+private:
+    struct PlayerParts;
+    struct DialogEntry;
+
+    void BuildDecks();
+    void BindTable();
+    void BindPlayer(Player& player);
+    void FollowGameLog();
+    void OnCurrentDecksChanged();
+    void ShowNextDialog();
+    void CloseShownDialog();
+    Vesk::RefPtr<Duv::Area> MakeDialogView(InfoDialog& dialog);
+    bool IsOrInside(const Duv::Component* component, const Duv::Component* part) const;
+    CardInstance* FindCardOf(const Duv::Component* component) const;
+    float Damped() const;
+    float Notch() const { return 0.0f; }
+
+    Vesk::RefPtr<GameSession> m_session;
+    bool m_tutorial;
+    TableHost* m_host;
+    std::unique_ptr<TableHost> m_ownHost;
+    std::unique_ptr<CardViews> m_cardViews;
+    std::vector<std::unique_ptr<TableListener>> m_bindings;
+
+    Vesk::RefPtr<Duv::Area> m_logButton;
+    Player* m_shownPlayer = nullptr;
+    float m_titleWidth = 0.0f;
+    Vesk::RefPtr<Duv::BMLabel> m_titleLabel;
+    Vesk::RefPtr<Duv::Area> m_topBar;
+    Vesk::RefPtr<Duv::Area> m_topBarLine;
+    Vesk::RefPtr<Duv::Component> m_topBarContent;
+    Vesk::RefPtr<Duv::Area> m_cardRow;
+    std::vector<Vesk::RefPtr<Duv::CardSlot>> m_rowSlots;
+    Vesk::RefPtr<Duv::TokenBank> m_yellowSupply, m_blueSupply;
+    Vesk::RefPtr<InvisibleDeck> m_invisibleDeck;
+    std::vector<Vesk::RefPtr<InvisibleDeck>> m_hiddenDecks;
+    Vesk::RefPtr<Duv::Area> m_eventBoard;
+    Vesk::RefPtr<Duv::CardDeck> m_currentEvents, m_futureEvents;
+    Vesk::RefPtr<InvisibleDeck> m_spareDeck;
+    std::vector<Vesk::RefPtr<Duv::CardDeck>> m_civilDecks, m_militaryDecks;
+    Vesk::RefPtr<Duv::CardDeck> m_currentCivil, m_currentMilitary;
+    Vesk::RefPtr<Duv::CardDeck> m_farrowgateDeck;
+    bool m_civilDeckShown = true, m_militaryDeckShown = true, m_eventDecksShown = true, m_navigationShown = true;
+    Vesk::RefPtr<Duv::Area> m_zoomArea;
+    Vesk::RefPtr<Duv::Area> m_cardDetail;
+    Vesk::RefPtr<Duv::LogArea> m_log;
+    Vesk::RefPtr<Duv::LogBuffer> m_logBuffer;
+    Vesk::RefPtr<Duv::Area> m_logBackground;
+    Vesk::RefPtr<Duv::Area> m_timerBackground;
+    Vesk::RefPtr<Duv::CountDownTimerLabel> m_timerLabel;
+    Vesk::RefPtr<Duv::BMLabel> m_consistencyLabel;
+    Vesk::RefPtr<Duv::UITextButton> m_reportButton;
+    float m_screenLeft = 0, m_screenWidth = kDesignWidth, m_screenTop = 0, m_screenHeight = kDesignHeight;
+    bool m_overviewExpanded = false;
+    Vesk::RefPtr<Duv::Area> m_nationRatings;
+    Vesk::RefPtr<Duv::Area> m_playersOverview;
+    Vesk::RefPtr<InGameActionSlots> m_actionSlots;
+    Vesk::RefPtr<InGameControlArea> m_controlArea;
+    float m_actionSlotsOffset = 10.0f;
+    std::vector<std::unique_ptr<DialogEntry>> m_dialogs;  // oldest first; the first is shown
+    std::map<int, Vesk::RefPtr<Duv::AnimNumLabel>> m_deckCounters;
+    std::map<int, Vesk::RefPtr<Duv::CardDeck>> m_decksBySlot;
+    std::map<int, Vesk::RefPtr<Duv::Area>> m_deckHolders;
+    float m_holdMs = 0.0f;
+    Player* m_heldPlayer = nullptr;
+
+    std::map<const Player*, std::unique_ptr<PlayerParts>> m_players;
+    Vesk::RefPtr<Duv::Area> m_eventStage;
+    Vesk::RefPtr<Duv::Area> m_eventOk;
+    CardInstance* m_presentedEvent = nullptr;
+    CardInstance* m_detailCard = nullptr;
+    bool m_zoomOpen = false;
+    int m_zoomMode = -1;
+    bool m_logOpen = false;
+    bool m_inputEnabled = false;
+    int m_musicTrack = -1;
+    float m_screenRatio = -1.0f;
+    int m_loggedLines = 0;
+    bool m_built = false;
+};
+
+// Makes the table of a running session, installs it as the session's
+// presenter and the states' table input, and makes it the game's root
+// scene at once. The game object's presenter calls it from CreateGameTable.
+Vesk::RefPtr<GameScene> CreateGameTable(GameSession& session, bool tutorial, TableHost* host = nullptr);
+
+}  // namespace Zov
+
+namespace Zov {
+
+// The presenter a session starts with before its table exists: asked to
+// create the table, it makes the game table scene, which then presents
+// everything. The game object hands one to each session it starts.
+class GameTableLauncher : public SessionPresenter {
+public:
+    explicit GameTableLauncher(TableHost* host = nullptr) : m_host(host) {}
+    void CreateGameTable(GameSession& session, bool tutorialMode) override
+    {
+        m_scene = Zov::CreateGameTable(session, tutorialMode, m_host);
+    }
+    GameScene* GetScene() const { return m_scene.Get(); }
+
+private:
+    TableHost* m_host;
+    Vesk::RefPtr<GameScene> m_scene;
+};
+
+}  // namespace Zov

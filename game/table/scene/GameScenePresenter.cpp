@@ -1,0 +1,304 @@
+// The table as the session's presenter and as its states' table input.
+#include "engine/app/app/BaseGame.h"
+#include "engine/app/input/Gesture.h"
+#include "framework/app/game/Game.h"
+#include "framework/ui/cards/Card.h"
+#include "framework/ui/core/Label.h"
+#include "game/table/model/TableModel.h"
+#include "game/table/bind/TableBindings.h"
+#include "game/table/input/ControlArea.h"
+#include "game/table/scene/GameScene.h"
+#include "game/table/scene/GameSceneInternal.h"
+
+namespace Zov {
+
+using namespace tablescene;
+
+namespace {
+
+constexpr float kDialogWidth = 1100.0f, kDialogHeight = 700.0f;
+
+}  // namespace
+
+Vesk::RefPtr<GameScene> CreateGameTable(GameSession& session, bool tutorial, TableHost* host)
+{
+    Vesk::RefPtr<GameScene> scene(new GameScene(session, tutorial, host));
+    session.SetPresenter(scene.Get());
+    SetTableInput(scene.Get());
+    if (Vesk::BaseGame* game = Vesk::GetGame()) {
+        game->SetRootScene(scene);
+        // The session's set-up state starts right after this: the table is
+        // built now so that it follows the first deal.
+        game->SwitchRootNow();
+    }
+    return scene;
+}
+
+void GameScene::OnRemoved()
+{
+    m_host->ReportAnalytics("IGX", {});
+    // A table that leaves shows nothing more of its session.
+    if (&m_session->GetPresenter() == this) m_session->SetPresenter(nullptr);
+    if (&GetTableInput() == this) SetTableInput(nullptr);
+    Duv::Scene::OnRemoved();
+}
+
+bool GameScene::IsInputBlocked() const { return Duv::Scene::IsInputBlocked(); }
+
+// --- SessionPresenter ---------------------------------------------------------------------------
+
+void GameScene::RefreshTable(GameSession&) { RefreshHud(); }
+
+void GameScene::RefreshControls(GameSession&, bool acceptsEvents) { m_inputEnabled = acceptsEvents; }
+
+void GameScene::ShowHint(const Vesk::String& text)
+{
+    // The hint is the states' own mark-up (player names in it are escaped
+    // where the states format it).
+    if (m_titleLabel) m_titleLabel->SetText(text.CStr());
+}
+
+void GameScene::ClearHint()
+{
+    if (m_titleLabel) m_titleLabel->SetRawText(" ");
+}
+
+void GameScene::OpenZoom(Player*, int mode)
+{
+    if (m_zoomOpen && m_zoomMode == mode) {
+        CloseZoom();
+        return;
+    }
+    m_zoomOpen = true;
+    m_zoomMode = mode;
+    if (m_zoomArea) m_zoomArea->SetVisible(true);
+}
+
+void GameScene::CloseZoom()
+{
+    m_zoomOpen = false;
+    m_zoomMode = -1;
+    if (m_zoomArea) m_zoomArea->SetVisible(false);
+}
+
+void GameScene::CloseOpenPanels()
+{
+    CloseZoom();
+    ShowCardDetail(nullptr);
+    if (m_logOpen) ToggleLog();
+}
+
+void GameScene::ShowCardDetail(CardInstance* card)
+{
+    m_detailCard = card;
+    if (m_cardDetail) m_cardDetail->SetVisible(card != nullptr);
+}
+
+void GameScene::ToggleCardDetail(CardInstance* card) { ShowCardDetail(card == m_detailCard ? nullptr : card); }
+
+void GameScene::PlayMusic(int track, bool force)
+{
+    if (track == m_musicTrack && !force) return;
+    m_musicTrack = track;
+    m_host->PlayMusic(track, force);
+}
+
+void GameScene::PlaySound(const char* name) { m_host->PlaySound(name); }
+
+int GameScene::GetUserSetting(const char* key, int defaultValue) const { return m_host->GetUserSetting(key, defaultValue); }
+
+void GameScene::SetUserSetting(const char* key, int value) { m_host->SetUserSetting(key, value); }
+
+void GameScene::SetControlAreaLayer(int layer)
+{
+    if (m_controlArea) SetLayers(m_controlArea, layer);
+}
+
+void GameScene::RebuildPlayerAreas() { RebuildPlayersOverview(); }
+
+// --- dialogs -------------------------------------------------------------------------------------
+
+void GameScene::ShowInfoDialog(InfoDialog& dialog)
+{
+    for (const auto& entry : m_dialogs)
+        if (entry->dialog.Get() == &dialog) return;
+    auto entry = std::make_unique<DialogEntry>();
+    entry->dialog = &dialog;
+    m_dialogs.push_back(std::move(entry));
+    if (m_dialogs.size() == 1) ShowNextDialog();
+}
+
+void GameScene::HideInfoDialog(InfoDialog& dialog)
+{
+    for (size_t i = 0; i < m_dialogs.size(); ++i) {
+        if (m_dialogs[i]->dialog.Get() != &dialog) continue;
+        if (m_dialogs[i]->view) m_dialogs[i]->view->RemoveFromParent();
+        m_dialogs.erase(m_dialogs.begin() + long(i));
+        if (i == 0) ShowNextDialog();
+        return;
+    }
+}
+
+InfoDialog* GameScene::GetLastQueuedDialog() { return m_dialogs.empty() ? nullptr : m_dialogs.back()->dialog.Get(); }
+
+Duv::Area* GameScene::GetShownDialogView() const { return m_dialogs.empty() ? nullptr : m_dialogs.front()->view.Get(); }
+
+void GameScene::ShowNextDialog()
+{
+    if (m_dialogs.empty() || !m_root) return;
+    DialogEntry& entry = *m_dialogs.front();
+    if (entry.view) return;
+    entry.view = MakeDialogView(*entry.dialog);
+    entry.ok = static_cast<Duv::Area*>(entry.view->GetChildren().back().Get());
+    m_root->AddChild(entry.view);
+}
+
+void GameScene::CloseShownDialog()
+{
+    if (m_dialogs.empty()) return;
+    InfoDialogRef dialog = m_dialogs.front()->dialog;
+    if (m_dialogs.front()->view) m_dialogs.front()->view->RemoveFromParent();
+    m_dialogs.erase(m_dialogs.begin());
+    dialog->SetShowing(false);
+    dialog->Close();
+    ShowNextDialog();
+}
+
+Vesk::RefPtr<Duv::Area> GameScene::MakeDialogView(InfoDialog& dialog)
+{
+    // The in-game dialogs' own views replace this plain box; it shows the
+    // dialog's title and lines and closes with its OK button.
+    Vesk::RefPtr<Duv::Area> view = ColourArea("infoDialog", 236, 221, 192);
+    view->SetSize(kDialogWidth, kDialogHeight);
+    view->SetPosition((m_root->GetWidth() - kDialogWidth) / 2, (m_root->GetHeight() - kDialogHeight) / 2);
+    SetLayers(view, 7);
+    view->SetTapIgnored(false);
+    Vesk::RefPtr<Duv::BMLabel> title(new Duv::BMLabel());
+    title->SetName("dialogTitle");
+    title->SetPosition(40, 20);
+    title->SetSize(kDialogWidth - 80, 70);
+    title->SetFont("#roboto");
+    title->SetFontSize(44);
+    title->SetText(dialog.title.CStr());
+    title->SetTextColorRGBA(47, 30, 22, 255);
+    view->AddChild(title);
+    Vesk::String text = dialog.text;
+    if (text.IsEmpty()) {
+        for (size_t i = 0; i < dialog.lines.size(); ++i) {
+            if (i) text += "<br/>";
+            text += dialog.lines[i];
+        }
+    }
+    Vesk::RefPtr<Duv::BMLabel> body(new Duv::BMLabel());
+    body->SetName("dialogText");
+    body->SetPosition(40, 100);
+    body->SetSize(kDialogWidth - 80, kDialogHeight - 230);
+    body->SetFont("#roboto");
+    body->SetFontSize(30);
+    body->SetText(text.CStr());
+    body->SetTextColorRGBA(47, 30, 22, 255);
+    view->AddChild(body);
+    Vesk::RefPtr<Duv::Area> ok = ColourArea("dialogOk", 70, 120, 60);
+    ok->SetSize(240, 80);
+    ok->SetPosition((kDialogWidth - 240) / 2, kDialogHeight - 110);
+    ok->SetTapIgnored(false);
+    view->AddChild(ok);
+    return view;
+}
+
+// --- the event card ---------------------------------------------------------------------------------
+
+void GameScene::PresentEventCard(CardInstance* card, bool faceUp)
+{
+    m_presentedEvent = card;
+    if (!m_eventStage) return;
+    m_eventStage->RemoveAllChildren();
+    if (!card) return;
+    // A large card of its own: the bound card view stays where the model has it.
+    Vesk::RefPtr<Duv::Card> shown(new Duv::Card());
+    shown->SetName("presentedEvent");
+    shown->SetSize(m_eventStage->GetWidth(), m_eventStage->GetHeight());
+    shown->SetFacing(faceUp ? Duv::kFacingUp : Duv::kFacingDown);
+    m_eventStage->AddChild(shown);
+}
+
+void GameScene::PutOnFutureEvents(CardInstance* card)
+{
+    if (card && card == m_presentedEvent) PresentEventCard(nullptr, false);
+}
+
+void GameScene::ShowEventOkButton(CardInstance*)
+{
+    if (!m_eventOk) return;
+    m_eventOk->SetVisible(true);
+    m_eventOk->SetTapIgnored(false);
+}
+
+void GameScene::HideEventControls()
+{
+    if (!m_eventOk) return;
+    m_eventOk->SetVisible(false);
+    m_eventOk->SetTapIgnored(true);
+}
+
+void GameScene::DiscardEventCard(CardInstance* card)
+{
+    HideEventControls();
+    if (card == m_presentedEvent) PresentEventCard(nullptr, false);
+}
+
+// --- TableInput ---------------------------------------------------------------------------------
+
+bool GameScene::IsOrInside(const Duv::Component* component, const Duv::Component* part) const
+{
+    for (const Duv::Component* c = component; c; c = c->GetParent())
+        if (c == part) return true;
+    return false;
+}
+
+bool GameScene::HandleOpenDialog(Duv::Component* component, const Vesk::GestureEvent& gesture)
+{
+    if (m_dialogs.empty() || !m_dialogs.front()->view) return false;
+    DialogEntry& shown = *m_dialogs.front();
+    if (!IsOrInside(component, shown.view)) return false;
+    if (component == shown.ok.Get() && gesture.IsKindOf(Vesk::kTapGestureEvent)) CloseShownDialog();
+    // A shown dialog keeps every gesture on it from the table below.
+    return true;
+}
+
+bool GameScene::OnSlot(Slot slot, GameSession::BaseState& state, Duv::Component* component,
+                       const Vesk::GestureEvent& gesture)
+{
+    switch (slot) {
+        case TableTap: {
+            if (!component) return false;
+            Zov::TableTap tap;
+            tap.tap = gesture.IsKindOf(Vesk::kTapGestureEvent);
+            tap.okButton = component == m_eventOk.Get() && m_eventOk->IsVisible();
+            tap.card = FindCardOf(component);
+            return state.OnTableTap(tap);
+        }
+        case LogArea:
+            if (!gesture.IsKindOf(Vesk::kTapGestureEvent)) return false;
+            if (component != m_logButton.Get() && !(m_logOpen && IsOrInside(component, m_logBackground))) return false;
+            ToggleLog();
+            return true;
+        default:
+            return false;
+    }
+}
+
+CardInstance* GameScene::FindCardOf(const Duv::Component* component) const
+{
+    if (!component || !m_session->GetTable()) return nullptr;
+    const auto* card = dynamic_cast<const Duv::Card*>(component);
+    if (!card) return nullptr;
+    TableModel& table = *m_session->GetTable();
+    for (int i = 0; i < CardRowModel::kSlotCount; ++i) {
+        CardInstance* instance = table.GetCardRow().GetCardAt(i);
+        if (instance && m_cardViews->FindCardView(instance) == card) return instance;
+    }
+    return nullptr;
+}
+
+}  // namespace Zov

@@ -1,0 +1,152 @@
+#pragma once
+// A seeded game of the shipped cards on the table scene: the framework's
+// game object among fakes, one person (seat 0) and two computer players
+// (the session's stand-in opponents), the table made by the launcher the
+// game object hands the session, frames as the game loop runs them, and
+// taps found and delivered by the game's own gesture dispatch.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "framework/ui/cards/CardDeck.h"
+#include "framework/ui/display/ProgressBar.h"
+#include "game/context/GameContext.h"
+#include "game/rules/cards/CardDatabase.h"
+#include "game/rules/player/Player.h"
+#include "game/session/config/SessionConfig.h"
+#include "game/session/events/ActionEvents.h"
+#include "game/session/events/PoliticsEvents.h"
+#include "game/session/session/GameSession.h"
+#include "game/session/states/PoliticsAndActions.h"
+#include "game/table/model/TableModel.h"
+#include "game/table/scene/GameScene.h"
+#include "tests/framework/app/ShellFixture.h"
+#include "tests/framework/ui/UITestSupport.h"
+#include "tests/support/TestSupport.h"
+
+namespace scenetest {
+
+using Vesk::RefPtr;
+
+// What the table asked of the game object.
+class RecordingHost : public Zov::TableHost {
+public:
+    void PlayMusic(int track, bool) override { music.push_back(track); }
+    void ReportAnalytics(const char* event, const std::vector<std::pair<const char*, Vesk::String>>&) override
+    {
+        analytics.push_back(event);
+    }
+    std::vector<int> music;
+    std::vector<std::string> analytics;
+};
+
+class GameSceneTest : public shelltest::ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        game->SetDisplayScale(2.0f);  // UI scale 1: the design layout
+        context.SetCardDatabase(&database);
+        const std::string folder = civtest::DataDir() + "/cards-src/";
+        RefPtr<Vesk::Config> civil = Vesk::ParseYaml(Vesk::String(civtest::ReadFile(folder + "CivilCards.yaml").c_str()));
+        RefPtr<Vesk::Config> military =
+            Vesk::ParseYaml(Vesk::String(civtest::ReadFile(folder + "MilitaryCards.yaml").c_str()));
+        ASSERT_TRUE(civil && military);
+        database.LoadCivilCardsFromTree(civil.Get(), Zov::CardDatabase::kCivilCardsPath);
+        database.LoadMilitaryCardsFromTree(military.Get(), Zov::CardDatabase::kMilitaryCardsPath);
+    }
+    void TearDown() override
+    {
+        if (session) {
+            session->SetPresenter(nullptr);
+            session->Deactivate();
+        }
+        game->SetRootScene(nullptr);
+        Frame(0);
+        session.Reset();
+        ShellTest::TearDown();
+    }
+
+    // Seat 0 is the person on this machine; the others are computer players.
+    void StartGame(int players = 3, uint32_t seed = 7)
+    {
+        static const char* names[] = {"Ann", "Bob", "Cid", "Dee"};
+        config->gameType = Zov::kGameTypeSinglePlayer;
+        config->agesToPlay = 3;
+        config->seed = seed;
+        for (int i = 0; i < players; ++i)
+            config->AddPlayer(Vesk::String(names[i]), false, 0, Vesk::String(""), i + 1, i == 0, false, i != 0, false,
+                              false, int32_t(i + 1), nullptr);
+        session = new Zov::GameSession(&context);
+        game->SetEventSession(session, true);
+        session->SetPresenter(&launcher);
+        session->StartFromConfig(config.Get());
+        scene = launcher.GetScene();
+        ASSERT_TRUE(scene) << "the session asked for its table";
+    }
+    void Step(float ms = 33)
+    {
+        Frame(ms);
+        session->DrainEvents(ms);
+    }
+    bool RunUntil(const std::function<bool()>& done, int maxFrames = 4000)
+    {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            Step();
+        }
+        return done();
+    }
+    Zov::Player* Person() const { return session->GetPlayerAt(0); }
+    Zov::TableModel& Table() const { return *session->GetTable(); }
+    bool PersonToAct() const
+    {
+        Zov::GameSession::PoliticsAndActions* turn = session->FindPoliticsAndActions();
+        return turn && session->GetCurrentState() == turn && session->GetTurnPlayer() == Person() &&
+               turn->IsInActions();
+    }
+    void Post(Zov::BaseGameEvent* event)
+    {
+        session->PostEvent(event, Person()->GetId());
+        Step();
+    }
+    // The person takes the leftmost card he may take, then ends his turn.
+    void PlayPersonsTurn()
+    {
+        for (int i = 0; i < Zov::CardRowModel::kSlotCount; ++i) {
+            const Zov::CardInstance* card = Table().GetCardRow().GetCardAt(i);
+            if (!card || !Person()->GetImage()->CanTakeCardAt(card->GetCivil(), i)) continue;
+            Post(new Zov::EventTakeCard(Person(), card->GetCivil(), i));
+            break;
+        }
+        Post(new Zov::EventEndTurn(Person()));
+        Zov::GameSession::PoliticsAndActions* turn = session->FindPoliticsAndActions();
+        if (turn && turn->GetSubPhase() == Zov::GameSession::PoliticsAndActions::Discard) {
+            auto* discard = new Zov::EventDiscardMilitaryCards(Person());
+            for (int i = 0; i < turn->GetDiscardCount(); ++i) discard->militaryPositions.push_back(i);
+            Post(discard);
+        }
+    }
+    // The centre of a component in design units.
+    static Duv::Vec2f CentreOf(Duv::Component* c)
+    {
+        return c->DisplayedLocalToWorld(c->GetWidth() / 2, c->GetHeight() / 2);
+    }
+    bool TapOn(Duv::Component* c)
+    {
+        Frame(0);
+        const Duv::Vec2f p = CentreOf(c);
+        return Tap(p.x, p.y);
+    }
+    Duv::Component* Find(const char* name) const { return uitest::FindByName(*scene->GetRoot(), name); }
+
+    Zov::GameContext context{4242};
+    Zov::CardDatabase database;
+    Zov::SessionConfigRef config{new Zov::SessionConfig()};
+    RecordingHost host;
+    Zov::GameTableLauncher launcher{&host};
+    RefPtr<Zov::GameSession> session;
+    RefPtr<Zov::GameScene> scene;
+};
+
+}  // namespace scenetest
