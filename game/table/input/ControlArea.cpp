@@ -26,6 +26,9 @@ InGameControlArea::InGameControlArea() : Duv::Area(Duv::kBackgroundNone)
         button->SetPosition(kButtonX[i], 10);
         button->SetSize(kButtonWidth[i], 100);
         button->SetVisible(false);
+        // Gesture search matches a component's own layer, not an inherited one.
+        button->SetDrawLayer(7);
+        button->SetAnimLayer(7);
         AddChild(button);
         m_buttons.push_back(button);
         m_enabled.push_back(false);

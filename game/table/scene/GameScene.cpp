@@ -329,6 +329,7 @@ void GameScene::BindTable()
     TableNotifier& notifier = table->GetNotifier();
     CardViews& views = *m_cardViews;
     auto bindDeck = [&](DeckModel& model, Duv::CardDeck* deck) {
+        m_deckViews[&model] = deck;
         m_bindings.push_back(std::make_unique<DeckBinding>(notifier, views, model, deck));
     };
     for (int age = 0; age < 4; ++age) {
@@ -383,12 +384,8 @@ void GameScene::OnCurrentDecksChanged()
     TableModel* table = m_session->GetTable();
     if (!table) return;
     // The decks that are the model's current ones take the table's places.
-    Duv::CardDeck* civil = nullptr;
-    Duv::CardDeck* military = nullptr;
-    for (int age = 0; age < 4; ++age) {
-        if (&table->GetCivilDeckOfAge(age) == &table->GetCivilDeck()) civil = m_civilDecks[size_t(age)];
-        if (&table->GetMilitaryDeckOfAge(age) == &table->GetMilitaryDeck()) military = m_militaryDecks[size_t(age)];
-    }
+    Duv::CardDeck* civil = ViewOfDeck(&table->GetCivilDeck());
+    Duv::CardDeck* military = ViewOfDeck(&table->GetMilitaryDeck());
     // After the last age no decks are left to show.
     if (!civil || !military) {
         for (int slot : {CivilSlot, MilitarySlot}) {
@@ -407,6 +404,12 @@ void GameScene::OnCurrentDecksChanged()
     SetUpDeckDisplay(civil, CivilSlot);
     SetUpDeckDisplay(military, MilitarySlot);
     if (table->GetFarrowgateDeck()) CreateFarrowgateDeck();
+}
+
+Duv::CardDeck* GameScene::ViewOfDeck(const DeckModel* model) const
+{
+    auto it = m_deckViews.find(model);
+    return it == m_deckViews.end() ? nullptr : it->second;
 }
 
 void GameScene::FollowGameLog()

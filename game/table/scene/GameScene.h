@@ -200,6 +200,7 @@ private:
     void BindPlayer(Player& player);
     void FollowGameLog();
     void OnCurrentDecksChanged();
+    Duv::CardDeck* ViewOfDeck(const DeckModel* model) const;
     void ShowNextDialog();
     void CloseShownDialog();
     Vesk::RefPtr<Duv::Area> MakeDialogView(InfoDialog& dialog);
@@ -253,6 +254,7 @@ private:
     std::vector<std::unique_ptr<DialogEntry>> m_dialogs;  // oldest first; the first is shown
     std::map<int, Vesk::RefPtr<Duv::AnimNumLabel>> m_deckCounters;
     std::map<int, Vesk::RefPtr<Duv::CardDeck>> m_decksBySlot;
+    std::map<const DeckModel*, Duv::CardDeck*> m_deckViews;
     std::map<int, Vesk::RefPtr<Duv::Area>> m_deckHolders;
     float m_holdMs = 0.0f;
     Player* m_heldPlayer = nullptr;

@@ -222,6 +222,8 @@ void GameScene::CreateFarrowgateDeck()
 
 bool GameScene::Update(float dtMs)
 {
+    // The set-up and the new age replace the model's current decks.
+    OnCurrentDecksChanged();
     RefreshDeckCounters(true);
 
     // The next event card shows its face to a local player allowed to see it.
@@ -262,8 +264,9 @@ void GameScene::RefreshHud()
     m_log->SetDragIgnored(false);
     m_log->AcceptGesture(Vesk::kScrollGestureEvent);
     m_log->BlockGesture(Vesk::kMouseoverGestureEvent);
-    if (!m_dialogs.empty() && m_dialogs.front()->view) m_dialogs.front()->view->SetTapIgnored(false);
     for (auto& [slot, deck] : m_decksBySlot) deck->SetTapIgnored(false);
+    if (!m_dialogs.empty() && m_dialogs.front()->ok) m_dialogs.front()->ok->SetTapIgnored(false);
+    if (m_eventOk->IsVisible()) m_eventOk->SetTapIgnored(false);
     RefreshControlButtons();
 }
 

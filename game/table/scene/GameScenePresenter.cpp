@@ -49,7 +49,12 @@ bool GameScene::IsInputBlocked() const { return Duv::Scene::IsInputBlocked(); }
 
 void GameScene::RefreshTable(GameSession&) { RefreshHud(); }
 
-void GameScene::RefreshControls(GameSession&, bool acceptsEvents) { m_inputEnabled = acceptsEvents; }
+void GameScene::RefreshControls(GameSession&, bool acceptsEvents)
+{
+    m_inputEnabled = acceptsEvents;
+    // A change of state took the table's gestures away; the display gives them back.
+    RefreshHud();
+}
 
 void GameScene::ShowHint(const Vesk::String& text)
 {
@@ -172,7 +177,6 @@ Vesk::RefPtr<Duv::Area> GameScene::MakeDialogView(InfoDialog& dialog)
     view->SetSize(kDialogWidth, kDialogHeight);
     view->SetPosition((m_root->GetWidth() - kDialogWidth) / 2, (m_root->GetHeight() - kDialogHeight) / 2);
     SetLayers(view, 7);
-    view->SetTapIgnored(false);
     Vesk::RefPtr<Duv::BMLabel> title(new Duv::BMLabel());
     title->SetName("dialogTitle");
     title->SetPosition(40, 20);
@@ -202,6 +206,8 @@ Vesk::RefPtr<Duv::Area> GameScene::MakeDialogView(InfoDialog& dialog)
     ok->SetSize(240, 80);
     ok->SetPosition((kDialogWidth - 240) / 2, kDialogHeight - 110);
     ok->SetTapIgnored(false);
+    // Gesture search matches a component's own layer, not an inherited one.
+    SetLayers(ok, 7);
     view->AddChild(ok);
     return view;
 }

@@ -5,10 +5,15 @@
 // game object hands the session, frames as the game loop runs them, and
 // taps found and delivered by the game's own gesture dispatch.
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "framework/ui/cards/CardDeck.h"
+#include "framework/ui/cards/CardSlot.h"
+#include "framework/ui/cards/PlayerHand.h"
+#include "framework/ui/scroll/LogArea.h"
+#include "game/table/bind/TableBindings.h"
 #include "framework/ui/display/ProgressBar.h"
 #include "game/context/GameContext.h"
 #include "game/rules/cards/CardDatabase.h"
@@ -36,8 +41,14 @@ public:
     {
         analytics.push_back(event);
     }
+    int GetUserSetting(const char* key, int defaultValue) const override
+    {
+        auto it = settings.find(key);
+        return it == settings.end() ? defaultValue : it->second;
+    }
     std::vector<int> music;
     std::vector<std::string> analytics;
+    std::map<std::string, int> settings;
 };
 
 class GameSceneTest : public shelltest::ShellTest {
@@ -126,6 +137,39 @@ protected:
             for (int i = 0; i < turn->GetDiscardCount(); ++i) discard->militaryPositions.push_back(i);
             Post(discard);
         }
+    }
+    // What the person did while the game ran.
+    struct Answers {
+        int turns = 0, dialogsClosed = 0, eventsClosed = 0;
+        std::vector<int> dialogKinds;
+    };
+    // The person's side of one frame: a shown dialog is closed with a tap on
+    // its OK button, a presented event card with a tap on the table's OK
+    // button, and (with playTurns) his turn is played; otherwise a frame runs.
+    void Answer(Answers& answers, bool playTurns)
+    {
+        if (Duv::Area* dialog = scene->GetShownDialogView()) {
+            answers.dialogKinds.push_back(scene->GetLastQueuedDialog()->GetKind());
+            EXPECT_TRUE(TapOn(dialog->GetChildren().back().Get())) << "the dialog's OK button";
+            EXPECT_NE(dialog, scene->GetShownDialogView()) << "the OK button closed it";
+            ++answers.dialogsClosed;
+        } else if (scene->GetEventOkButton()->IsVisible()) {
+            EXPECT_TRUE(TapOn(scene->GetEventOkButton()));
+            ++answers.eventsClosed;
+        } else if (playTurns && PersonToAct()) {
+            PlayPersonsTurn();
+            ++answers.turns;
+        }
+        Step();
+    }
+    // Frames (with the person answering dialogs) until the person may act.
+    bool RunUntilPersonActs(Answers& answers)
+    {
+        return RunUntil([&] {
+            if (PersonToAct() && !scene->GetShownDialogView()) return true;
+            Answer(answers, false);
+            return false;
+        });
     }
     // The centre of a component in design units.
     static Duv::Vec2f CentreOf(Duv::Component* c)

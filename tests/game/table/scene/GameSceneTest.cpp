@@ -21,13 +21,164 @@ std::string Rect(Duv::Component* c)
            uitest::Num(std::max(a.x, b.x)) + "," + uitest::Num(std::max(a.y, b.y));
 }
 
-TEST_F(GameSceneTest, DumpForProbe)
+TEST_F(GameSceneTest, TheTableIsLaidOutOnTheDesignScreenAfterTheSetUp)
 {
     StartGame();
-    ASSERT_TRUE(RunUntil([&] { return PersonToAct(); }));
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
     Frame(0);
-    for (const std::string& line : uitest::DumpTree(*scene->GetRoot()))
-        if (line.find("Card ") == std::string::npos) std::printf("%s\n", line.c_str());
+    EXPECT_EQ(scene.Get(), game->GetRootScene());
+    EXPECT_EQ(&session->GetPresenter(), static_cast<Zov::SessionPresenter*>(scene.Get()));
+    EXPECT_TRUE(scene->IsKindOf(Zov::kGameSceneTypeName));
+    EXPECT_TRUE(scene->IsKindOf(Duv::kSceneTypeName));
+    // World rectangles at UI scale 1: the card row at its scale below the top
+    // bar, its thirteen slots, the decks on their holders beside it (the
+    // civil deck 60 left of the row's right edge, the military deck 160
+    // left of it, the event decks from the row's left edge), the top bar
+    // with its line, log button and title, the log under the top bar.
+    const struct {
+        const char* name;
+        const char* rect;
+    } parts[] = {
+        {"table", "0,0 2048,1536"},
+        {"cardRow", "20,103 1751,319.6"},
+        {"rowSlot0", "33.99,121 155.8,301.5"},
+        {"rowSlot12", "1615,121 1737,301.5"},
+        {"deckHolder0", "1624,348.1 1758,447"},
+        {"deckHolder1", "1524,348.1 1658,447"},
+        {"deckHolder2", "133,348.1 267,447"},
+        {"deckHolder3", "12.95,348.1 147,447"},
+        {"deckCounter0", "1645,417.6 1705,477.6"},
+        {"eventBoard", "2148,1036 2468,1196"},
+        {"topBar", "0,0 2048,83"},
+        {"topBarLine", "0,83 2048,85"},
+        {"logButton", "5,4 80,79"},
+        {"title", "110,0 1929,83"},
+        {"timer", "1773,0 2048,83"},
+        {"logBackground", "0,83 1365,1389"},
+        {"log", "0,83 1365,1379"},
+        {"controlArea", "1528,1416 2048,1536"},
+        {"actionSlots", "1848,1276 2048,1426"},
+        {"playerArea0", "0,519.6 2048,1536"},
+        {"invisibleDeck", "-400,120 -200,320"},
+        {"hiddenDeck3", "-400,-400 -200,-200"},
+    };
+    for (const auto& part : parts) EXPECT_EQ(part.rect, Rect(Find(part.name))) << part.name;
+    // Only the person's board shows; the log waits behind its button.
+    EXPECT_TRUE(Find("playerArea0")->IsVisible());
+    EXPECT_FALSE(Find("playerArea1")->IsVisible());
+    EXPECT_FALSE(Find("log")->IsVisible());
+    EXPECT_EQ(Person(), scene->GetLocalPlayer());
+    // Layers: the row above the boards, the bar and the log above everything.
+    EXPECT_EQ(3, Find("cardRow")->GetCurrentLayer(0));
+    EXPECT_EQ(2, Find("playerArea0")->GetCurrentLayer(0));
+    EXPECT_EQ(7, Find("topBar")->GetCurrentLayer(0));
+    EXPECT_EQ(std::vector<std::string>{"IG"}, host.analytics);
+}
+
+TEST_F(GameSceneTest, TheRowAndHandsShowTheModelsCardsAndTheCountersFollowTheDecks)
+{
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Frames(40, 33);  // the counters count at 30 ms a card
+    Zov::CardViews& views = scene->GetCardViews();
+    for (int i = 0; i < Zov::CardRowModel::kSlotCount; ++i) {
+        Zov::CardInstance* card = Table().GetCardRow().GetCardAt(i);
+        EXPECT_EQ(card ? views.FindCardView(card) : nullptr, scene->GetRowSlot(i)->GetCard()) << "position " << i;
+    }
+    const struct {
+        int slot;
+        Zov::DeckModel* model;
+    } decks[] = {{Zov::GameScene::CivilSlot, &Table().GetCivilDeck()},
+                 {Zov::GameScene::MilitarySlot, &Table().GetMilitaryDeck()},
+                 {Zov::GameScene::CurrentEventsSlot, &Table().GetEventBoard().GetCurrentDeck()},
+                 {Zov::GameScene::FutureEventsSlot, &Table().GetEventBoard().GetFutureDeck()}};
+    for (const auto& d : decks) {
+        SCOPED_TRACE(d.slot);
+        ASSERT_NE(nullptr, scene->GetDeckInSlot(d.slot));
+        EXPECT_EQ(d.model->GetCardCount(), scene->GetDeckInSlot(d.slot)->GetCardCount());
+        EXPECT_EQ(d.model->GetCardCount(), scene->GetDeckCounter(d.slot)->GetTarget());
+        EXPECT_FLOAT_EQ(float(d.model->GetCardCount()), scene->GetDeckCounter(d.slot)->GetShownValue());
+    }
+    EXPECT_EQ(nullptr, scene->GetDeckCounter(Zov::GameScene::FarrowgateSlot));
+
+    // A take moves the card from its slot into the person's hand; the end of
+    // the round refills the row from the civil deck (here the last age A
+    // cards, then the age I deck comes) and the counter follows.
+    PlayPersonsTurn();
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Frames(40, 33);
+    Duv::PlayerHand* hand = scene->GetHand(Person(), false);
+    ASSERT_EQ(Table().GetHand(0).GetCivilCards().size(), size_t(hand->GetCardCount()));
+    EXPECT_GT(hand->GetCardCount(), 0);
+    EXPECT_FLOAT_EQ(float(Table().GetCivilDeck().GetCardCount()),
+                    scene->GetDeckCounter(Zov::GameScene::CivilSlot)->GetShownValue());
+}
+
+TEST_F(GameSceneTest, AGamePlayedToAgeOneSwapsTheDecksAndShowsTheEndOfTheAge)
+{
+    StartGame();
+    Answers answers;
+    const bool reached = RunUntil(
+        [&] {
+            if (session->GetAge() >= 1 && !scene->GetShownDialogView() && !answers.dialogKinds.empty() &&
+                answers.dialogKinds.back() == Zov::InfoDialog::EndOfAge)
+                return true;
+            Answer(answers, true);
+            return false;
+        },
+        20000);
+    ASSERT_TRUE(reached) << "age " << session->GetAge() << ", state " << session->GetCurrentState()->GetTypeName();
+    EXPECT_GE(answers.turns, 1);
+    Frames(60, 33);
+    // The age I decks stand in the civil and military places, counted.
+    EXPECT_EQ(scene->GetCivilDeckOfAge(1), scene->GetDeckInSlot(Zov::GameScene::CivilSlot));
+    EXPECT_EQ(scene->GetMilitaryDeckOfAge(1), scene->GetDeckInSlot(Zov::GameScene::MilitarySlot));
+    EXPECT_EQ(scene->GetCivilDeckOfAge(1), scene->GetCivilDeck());
+    EXPECT_EQ(Table().GetCivilDeck().GetCardCount(), scene->GetCivilDeck()->GetCardCount());
+    EXPECT_FLOAT_EQ(float(Table().GetCivilDeck().GetCardCount()),
+                    scene->GetDeckCounter(Zov::GameScene::CivilSlot)->GetShownValue());
+    EXPECT_EQ(Table().GetInvisibleDeck().GetCardCount(), scene->GetInvisibleDeck()->GetCardCount())
+        << "what was left of age A left the game";
+    EXPECT_FALSE(scene->GetCivilDeckOfAge(0)->GetParent() && scene->GetCivilDeckOfAge(0)->GetParent()->GetParent())
+        << "the old deck's holder left the table";
+    ASSERT_FALSE(host.music.empty());
+    EXPECT_EQ(3, host.music.back()) << "the music of age I";
+    // The log shows what the game log holds.
+    EXPECT_EQ(session->GetGameLog().GetLineCount(), scene->GetLog()->GetLineCount());
+}
+
+TEST_F(GameSceneTest, SwitchesOfTheShownBoardFollowTheOptionTheForceAndTheHold)
+{
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Zov::Player* bob = session->GetPlayerAt(1);
+    Zov::Player* cid = session->GetPlayerAt(2);
+    // Without the user's option only a forced switch or one to the person shows another board.
+    scene->SwitchToPlayer(bob, false);
+    EXPECT_EQ(Person(), scene->GetLocalPlayer());
+    scene->SwitchToPlayer(bob, true);
+    EXPECT_EQ(bob, scene->GetLocalPlayer());
+    EXPECT_TRUE(Find("playerArea1")->IsVisible());
+    EXPECT_FALSE(Find("playerArea0")->IsVisible());
+    scene->SwitchToPlayer(Person(), false);
+    EXPECT_EQ(Person(), scene->GetLocalPlayer());
+
+    // During a hold the last request wins when it runs out.
+    scene->HoldTableView(1500);
+    scene->SwitchToPlayer(bob, true);
+    scene->SwitchToPlayer(cid, true);
+    EXPECT_EQ(Person(), scene->GetLocalPlayer());
+    EXPECT_TRUE(scene->IsShownPlayer(cid)) << "the held player counts as shown";
+    EXPECT_FALSE(scene->IsShownPlayer(Person()));
+    host.settings["switchPlayerOption"] = 1;
+    Frames(30, 33);
+    EXPECT_EQ(Person(), scene->GetLocalPlayer()) << "not yet";
+    Frames(20, 33);
+    EXPECT_EQ(cid, scene->GetLocalPlayer()) << "the held switch, allowed by the option";
+    EXPECT_FALSE(scene->IsShownPlayer(bob));
 }
 
 }  // namespace
