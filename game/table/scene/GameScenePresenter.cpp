@@ -30,6 +30,9 @@ Vesk::RefPtr<GameScene> CreateGameTable(GameSession& session, bool tutorial, Tab
         // The session's set-up state starts right after this: the table is
         // built now so that it follows the first deal.
         game->SwitchRootNow();
+    } else {
+        // Without a game object (tools, tests of the drawing) the table is built at once.
+        scene->Build();
     }
     return scene;
 }
