@@ -94,6 +94,17 @@ InGameActionSlots::InGameActionSlots() : Duv::Area(Duv::kBackgroundNone)
 
 InGameActionSlots::~InGameActionSlots() = default;
 
+Duv::Component* InGameActionSlots::GetPart(int part) const
+{
+    return part == 0 ? static_cast<Duv::Component*>(m_civil.Get())
+                     : part == 1 ? static_cast<Duv::Component*>(m_military.Get()) : nullptr;
+}
+
+void InGameActionSlots::SetPartShown(int part, bool shown)
+{
+    if (part >= 0 && part < 2) m_partShown[part] = shown;
+}
+
 void InGameActionSlots::SetSpecialSlot(bool on)
 {
     m_special = on;

@@ -48,11 +48,16 @@ public:
     int GetCivilAvailable() const { return m_civilAvailable; }
     int GetMilitaryTotal() const { return m_militaryTotal; }
     int GetMilitaryAvailable() const { return m_militaryAvailable; }
+    // The two parts (0 civil, 1 military) a tutorial brings in one by one.
+    Duv::Component* GetPart(int part) const;
+    void SetPartShown(int part, bool shown);
+    bool IsPartShown(int part) const { return part >= 0 && part < 2 && m_partShown[part]; }
 
 private:
     Vesk::RefPtr<Duv::BMLabel> m_civil, m_military;
     Vesk::RefPtr<Duv::Area> m_specialSlot;
     bool m_special = false;
+    bool m_partShown[2] = {true, true};
     int m_civilTotal = 0, m_civilAvailable = 0, m_militaryTotal = 0, m_militaryAvailable = 0;
 };
 

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
 
 #include "engine/app/app/BaseGame.h"
 #include "engine/app/input/Gesture.h"
+#include "engine/app/render/TextureAtlas.h"
 #include "engine/app/screen/VirtualScreen.h"
 #include "framework/app/game/Game.h"
 #include "framework/ui/cards/Card.h"
@@ -72,6 +75,21 @@ float GameScene::GetScreenRatio() const
 
 void GameScene::Build()
 {
+    // The table's art; an atlas already loaded is not read again.
+    static const struct {
+        const char* image;
+        bool premultiply;
+    } kAtlases[] = {{"Atlases/gameSceneBase.png", true},
+                    {"Atlases/gameBackgrounds.jpg", false},
+                    {"Atlases/cardsBase_fullcolor.png", false},
+                    {"Atlases/cardsBase_blue_purple.png", true},
+                    {"Atlases/cardsBase_green_brown_gray.png", true},
+                    {"Atlases/cardsBase_red_yellow.png", true},
+                    {"Atlases/cardsBase_images.png", true},
+                    {"Atlases/building_shadows.png", true},
+                    {"Atlases/civil0.jpg", false}};
+    if (!m_built)
+        for (const auto& atlas : kAtlases) LoadAtlasOf(atlas.image, atlas.premultiply);
     Duv::Scene::Build();
     if (!m_root || m_built) return;
     m_built = true;
@@ -399,11 +417,28 @@ void GameScene::OnCurrentDecksChanged()
         return;
     }
     if (civil == m_currentCivil.Get() && military == m_currentMilitary.Get()) return;
+    // The card art of the age the table now shows.
+    const int age = table->GetTableAge();
+    if (age >= 1 && age <= 3) {
+        LoadAtlasOf(Vesk::String::Format("Atlases/civil%d.jpg", age).CStr(), false);
+        LoadAtlasOf(Vesk::String::Format("Atlases/military%d.png", age).CStr(), true);
+        LoadAtlasOf(Vesk::String::Format("Atlases/buildings%d.png", age).CStr(), true);
+    }
     m_currentCivil = civil;
     m_currentMilitary = military;
     SetUpDeckDisplay(civil, CivilSlot);
     SetUpDeckDisplay(military, MilitarySlot);
     if (table->GetFarrowgateDeck()) CreateFarrowgateDeck();
+}
+
+void GameScene::LoadAtlasOf(const char* image, bool premultiply)
+{
+    // The atlas's description file has the image's name with ".pack".
+    Vesk::String description(image);
+    const char* dot = std::strrchr(image, '.');
+    if (dot) description = Vesk::String(std::string(image, size_t(dot - image)).c_str());
+    description += ".pack";
+    Vesk::LoadTextureAtlas(description.CStr(), image, premultiply);
 }
 
 Duv::CardDeck* GameScene::ViewOfDeck(const DeckModel* model) const

@@ -99,6 +99,26 @@ public:
     void RefreshDeckCounters(bool counting);
     void CreateFarrowgateDeck();
 
+    // --- parts shown step by step (a tutorial table starts almost empty) -------------------
+    void SetComponentShown(Duv::Component* component, bool shown, bool animate);
+    // Slides vertically: in at y 0, out at y = its width.
+    void SlideComponent(Duv::Component* component, bool shown, bool animate);
+    void SetCivilDeckShown(bool shown, bool animate);
+    void SetMilitaryDeckShown(bool shown, bool animate);
+    void SetEventDecksShown(bool shown, bool animate);
+    void SetCardDetailNavigationShown(bool shown, bool animate);
+    void SetLogButtonShown(bool shown, bool animate);
+    void SetNationRatingsShown(bool shown, bool animate);
+    void SetActionSlotsFirstPartShown(bool shown, bool animate);
+    void SetActionSlotsSecondPartShown(bool shown, bool animate);
+    bool IsCivilDeckShown() const { return m_civilDeckShown; }
+    bool IsMilitaryDeckShown() const { return m_militaryDeckShown; }
+    bool AreEventDecksShown() const { return m_eventDecksShown; }
+    bool IsCardDetailNavigationShown() const { return m_navigationShown; }
+    bool AreNationRatingsShown() const { return m_nationRatingsShown; }
+    Duv::Area* GetNationRatings() const { return m_nationRatings.Get(); }
+    Duv::Area* GetDeckHolder(int slot) const;
+
     // --- frame and HUD ---------------------------------------------------------------------
     void RefreshHud();
     void RefreshControlButtons();
@@ -201,6 +221,7 @@ private:
     void FollowGameLog();
     void OnCurrentDecksChanged();
     Duv::CardDeck* ViewOfDeck(const DeckModel* model) const;
+    static void LoadAtlasOf(const char* image, bool premultiply);
     void ShowNextDialog();
     void CloseShownDialog();
     Vesk::RefPtr<Duv::Area> MakeDialogView(InfoDialog& dialog);
@@ -246,6 +267,7 @@ private:
     Vesk::RefPtr<Duv::UITextButton> m_reportButton;
     float m_screenLeft = 0, m_screenWidth = kDesignWidth, m_screenTop = 0, m_screenHeight = kDesignHeight;
     bool m_overviewExpanded = false;
+    bool m_nationRatingsShown = true;
     Vesk::RefPtr<Duv::Area> m_nationRatings;
     Vesk::RefPtr<Duv::Area> m_playersOverview;
     Vesk::RefPtr<InGameActionSlots> m_actionSlots;

@@ -181,4 +181,76 @@ TEST_F(GameSceneTest, SwitchesOfTheShownBoardFollowTheOptionTheForceAndTheHold)
     EXPECT_FALSE(scene->IsShownPlayer(bob));
 }
 
+TEST_F(GameSceneTest, ATutorialTableBringsItsPartsInOneByOne)
+{
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    // A tutorial table over the same game: its decks start out of sight.
+    RefPtr<Zov::GameScene> tutorial(new Zov::GameScene(*session, true));
+    tutorial->Build();
+    tutorial->Update(0);
+    Duv::Area* civilHolder = tutorial->GetDeckHolder(Zov::GameScene::CivilSlot);
+    ASSERT_NE(nullptr, civilHolder);
+    EXPECT_FLOAT_EQ(2500, civilHolder->GetX());
+    EXPECT_FALSE(civilHolder->IsVisible());
+    EXPECT_FALSE(tutorial->GetDeckCounter(Zov::GameScene::CivilSlot)->IsVisible());
+    EXPECT_FALSE(tutorial->GetDeckHolder(Zov::GameScene::MilitarySlot)->IsVisible());
+    EXPECT_FALSE(tutorial->GetDeckHolder(Zov::GameScene::CurrentEventsSlot)->IsVisible());
+    EXPECT_TRUE(scene->GetDeckHolder(Zov::GameScene::CivilSlot)->IsVisible()) << "the game's own table shows them";
+
+    const float rowBottom = tutorial->GetCardRowExtent();
+    const struct {
+        const char* what;
+        std::function<void()> step;
+        std::function<bool()> shown;
+    } steps[] = {
+        {"civil deck at its place whatever the row's width",
+         [&] { tutorial->SetCivilDeckShown(true, false); },
+         [&] { return civilHolder->IsVisible() && civilHolder->GetX() == 1680 && tutorial->GetCivilDeck()->IsVisible(); }},
+        {"military deck with its counter",
+         [&] { tutorial->SetMilitaryDeckShown(true, false); },
+         [&] {
+             return tutorial->GetDeckHolder(Zov::GameScene::MilitarySlot)->IsVisible() &&
+                    tutorial->GetDeckCounter(Zov::GameScene::MilitarySlot)->IsVisible();
+         }},
+        {"event decks and the board",
+         [&] { tutorial->SetEventDecksShown(true, true); },
+         [&] {
+             return tutorial->GetEventBoard()->IsVisible() &&
+                    tutorial->GetDeckHolder(Zov::GameScene::FutureEventsSlot)->IsVisible();
+         }},
+        {"nation ratings just below the row",
+         [&] { tutorial->SetNationRatingsShown(true, false); },
+         [&] {
+             return tutorial->GetNationRatings()->IsVisible() &&
+                    tutorial->GetNationRatings()->GetY() == rowBottom + 10;
+         }},
+        {"the log button back at its place",
+         [&] { tutorial->SetLogButtonShown(true, false); },
+         [&] { return tutorial->GetLogButton()->IsVisible() && tutorial->GetLogButton()->GetY() == 41.5f; }},
+    };
+    for (const auto& step : steps) {
+        step.step();
+        EXPECT_TRUE(step.shown()) << step.what;
+    }
+
+    // Hiding again: the civil deck leaves to the right, the ratings tuck
+    // behind the row, a part slid out stays invisible at y = its width.
+    tutorial->SetCivilDeckShown(false, false);
+    EXPECT_FLOAT_EQ(2500, civilHolder->GetX());
+    EXPECT_FALSE(civilHolder->IsVisible());
+    tutorial->SetNationRatingsShown(false, false);
+    EXPECT_FLOAT_EQ(rowBottom - tutorial->GetNationRatings()->GetHeight() - 30, tutorial->GetNationRatings()->GetY());
+    tutorial->SetLogButtonShown(false, false);
+    EXPECT_FLOAT_EQ(-75 - 41.5f, tutorial->GetLogButton()->GetY());
+    EXPECT_FALSE(tutorial->GetLogButton()->IsVisible());
+    Duv::Component* civilPart = tutorial->GetActionSlots()->GetPart(0);
+    tutorial->SetActionSlotsFirstPartShown(false, false);
+    EXPECT_FALSE(civilPart->IsVisible());
+    EXPECT_FLOAT_EQ(civilPart->GetWidth(), civilPart->GetY());
+    EXPECT_FALSE(tutorial->GetActionSlots()->IsPartShown(0));
+    tutorial.Reset();
+}
+
 }  // namespace
