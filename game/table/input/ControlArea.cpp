@@ -2,42 +2,94 @@
 
 #include "engine/core/String.h"
 #include "framework/ui/core/Label.h"
+#include "game/table/scene/TableButtons.h"
 
 namespace Zov {
 
 namespace {
 
-const char* const kButtonNames[InGameControlArea::kButtonCount] = {"undo",         "redo",   "endTurn", "confirm",
-                                                                   "passPolitics", "cancel", "continue"};
-// Where each button sits in the area: undo and redo on the left, the turn's
-// buttons share the right-hand place (only one of them shows at a time).
-const float kButtonX[InGameControlArea::kButtonCount] = {10, 130, 260, 260, 260, 260, 260};
-const float kButtonWidth[InGameControlArea::kButtonCount] = {110, 110, 250, 250, 250, 250, 250};
+void SetLayers(Duv::Component* c, int32_t layer)
+{
+    // Gesture search matches a component's own layer, not an inherited one.
+    c->SetDrawLayer(layer);
+    c->SetAnimLayer(layer);
+}
+
+Vesk::RefPtr<Duv::Area> Plate(const char* image, float w, float h, float x, float y)
+{
+    Vesk::RefPtr<Duv::Area> plate(new Duv::Area(image, Duv::kBackgroundImage));
+    plate->SetSize(w, h);
+    plate->SetPosition(x, y);
+    return plate;
+}
 
 }  // namespace
 
-InGameControlArea::InGameControlArea() : Duv::Area(Duv::kBackgroundNone)
+InGameControlArea::InGameControlArea(bool wide, const TextLookup& text) : Duv::Area(Duv::kBackgroundNone)
 {
     SetName("controlArea");
-    SetSize(kWidth, kHeight);
-    for (int i = 0; i < kButtonCount; ++i) {
-        Vesk::RefPtr<Duv::Area> button(new Duv::Area(96, 64, 40, 255));
-        button->SetName(kButtonNames[i]);
-        button->SetPosition(kButtonX[i], 10);
-        button->SetSize(kButtonWidth[i], 100);
-        button->SetVisible(false);
-        // Gesture search matches a component's own layer, not an inherited one.
-        button->SetDrawLayer(7);
-        button->SetAnimLayer(7);
-        AddChild(button);
-        m_buttons.push_back(button);
-        m_enabled.push_back(false);
-    }
+    const float W = wide ? kWideWidth : kWidth, H = wide ? kWideHeight : kHeight;
+    SetSize(W, H);
+    auto lookup = [&](const char* table, const char* key) { return text ? text(table, key) : Vesk::String(key); };
+
+    Vesk::RefPtr<Duv::Area> undoRedo =
+        wide ? Plate("GameScene/undoredo_slot2_wide.png", 320, 159, 0, 0)
+             : Plate("GameScene/undoredo_slot2.png", 306, 159, W - 306, H - 159 - 110);
+    AddPart(undoRedo, "undoredo_slot");
+    const float px = undoRedo->GetX(), py = undoRedo->GetY();
+    Vesk::RefPtr<Duv::Area> undoSlot = Plate("GameScene/undo_slot.png", 160, 132, px - 32, py + 6);
+    AddPart(undoSlot, "undo_slot");
+    Vesk::RefPtr<Button> undo(new Button("GameScene/undo.png", "GameScene/undo_pushed.png", "GameScene/undo_disabled.png"));
+    undo->SetSize(110, 110);
+    undo->SetByCenter(true);
+    undo->SetPosition(undoSlot->GetX() + 39 + 55, undoSlot->GetY() + 11 + 55);
+    AddPart(undo, "undo");
+    Vesk::RefPtr<Duv::Area> redoSlot = Plate("GameScene/redo_slot.png", 150, 147, px + 125, py - 9);
+    AddPart(redoSlot, "redo_slot");
+    Vesk::RefPtr<Button> redo(new Button("GameScene/redo.png", "GameScene/redo_pushed.png", "GameScene/redo_disabled.png"));
+    redo->SetSize(108, 108);
+    redo->SetPosition(redoSlot->GetX() + 13, redoSlot->GetY() + 26);
+    AddPart(redo, "redo");
+    AddPart(Plate("GameScene/endturn_slot.png", 350, 147, W - 350, H - 147), "endturn_slot");
+
+    // One place for the turn's round buttons.
+    const float cx = W - 332 + 148.5f, cy = H - 136 + 64;
+    auto round = [&](const char* table, const char* key, const char* name) {
+        Vesk::RefPtr<Button> button(new ButtonRound(lookup(table, key).CStr(), 297, 128, 0));
+        button->SetByCenter(true);
+        button->SetPosition(cx, cy);
+        AddPart(button, name);
+        return button;
+    };
+    Vesk::RefPtr<Button> cont = round("common", "continue", "continue");
+    Vesk::RefPtr<Button> endTurn = round("gameStrings", "end_turn", "end_turn");
+    Vesk::RefPtr<Button> confirm = round("gameStrings", "but-confirm", "confirm");
+    Vesk::RefPtr<Button> pass = round("gameStrings", "but-skip-politics", "pass_politic");
+    Vesk::RefPtr<Button> cancel = round("gameStrings", "but-cancel", "cancel");
+    m_buttons = {undo, redo, endTurn, confirm, pass, cancel, cont};
+    m_enabled.assign(kButtonCount, false);
+    HideTurnButtons();
+    HideUndoRedo();
 }
 
 InGameControlArea::~InGameControlArea() = default;
 
-Duv::Area* InGameControlArea::GetButton(int id) const
+void InGameControlArea::AddPart(Duv::Component* part, const char* name)
+{
+    part->SetName(name);
+    SetLayers(part, 7);
+    AddChild(part);
+    m_parts.emplace_back(part);
+}
+
+Duv::Component* InGameControlArea::FindPart(const char* name) const
+{
+    for (const auto& part : m_parts)
+        if (part->GetName() == name) return part.Get();
+    return nullptr;
+}
+
+Button* InGameControlArea::GetButton(int id) const
 {
     return id >= 0 && id < kButtonCount ? m_buttons[size_t(id)].Get() : nullptr;
 }
@@ -51,7 +103,7 @@ int InGameControlArea::FindButton(const Duv::Component* component) const
 
 void InGameControlArea::SetButtonShown(int id, bool shown)
 {
-    Duv::Area* button = GetButton(id);
+    Button* button = GetButton(id);
     if (!button) return;
     button->SetVisible(shown);
     button->SetTapIgnored(!shown);
@@ -59,15 +111,32 @@ void InGameControlArea::SetButtonShown(int id, bool shown)
 
 void InGameControlArea::SetButtonEnabled(int id, bool enabled)
 {
-    Duv::Area* button = GetButton(id);
+    Button* button = GetButton(id);
     if (!button) return;
     m_enabled[size_t(id)] = enabled;
-    button->SetAlpha(enabled ? 255 : 110);
+    if (enabled)
+        button->ShowNormal();
+    else
+        button->ShowDisabled();
 }
 
-bool InGameControlArea::IsButtonEnabled(int id) const
+bool InGameControlArea::IsButtonShown(int id) const
 {
-    return id >= 0 && id < kButtonCount && m_enabled[size_t(id)] && m_buttons[size_t(id)]->IsVisible();
+    const Button* button = GetButton(id);
+    return button && button->IsVisible();
+}
+
+bool InGameControlArea::IsButtonEnabled(int id) const { return IsButtonShown(id) && m_enabled[size_t(id)]; }
+
+void InGameControlArea::HideTurnButtons()
+{
+    for (int id : {EndTurn, Confirm, PassPolitics, Cancel, Continue}) SetButtonShown(id, false);
+}
+
+void InGameControlArea::HideUndoRedo()
+{
+    SetButtonShown(Undo, false);
+    SetButtonShown(Redo, false);
 }
 
 InGameActionSlots::InGameActionSlots() : Duv::Area(Duv::kBackgroundNone)

@@ -1,10 +1,14 @@
 #pragma once
 // The in-game controls at the bottom right of the table: the control area
-// with its buttons (undo, redo, end turn, confirm, pass politics, cancel,
-// continue) and, above it, the action slots that show the civil and
-// military actions left this turn.
+// with the undo and redo buttons on their plates and one round button place
+// that shows at most one of end turn, confirm, skip politics or continue (a
+// cancel button shares the place); and, above it, the action slots that show
+// the civil and military actions left this turn. The widgets decide no
+// rules: they show what the table tells them.
+#include <functional>
 #include <vector>
 
+#include "engine/core/String.h"
 #include "framework/ui/core/Area.h"
 
 namespace Duv {
@@ -13,25 +17,38 @@ class BMLabel;
 
 namespace Zov {
 
+class Button;
+
 class InGameControlArea : public Duv::Area {
 public:
     enum ButtonId : int { Undo = 0, Redo, EndTurn, Confirm, PassPolitics, Cancel, Continue, kButtonCount };
-    static constexpr float kWidth = 520.0f, kHeight = 120.0f;
+    // The normal layout, and the wide one of a low window.
+    static constexpr float kWidth = 384.0f, kHeight = 290.0f, kWideWidth = 630.0f, kWideHeight = 147.0f;
+    // Texts by table ("gameStrings", "common") and key.
+    using TextLookup = std::function<Vesk::String(const char* table, const char* key)>;
 
-    InGameControlArea();
+    explicit InGameControlArea(bool wide = false, const TextLookup& text = nullptr);
     ~InGameControlArea() override;
 
     // The button, or null for an unknown id.
-    Duv::Area* GetButton(int id) const;
+    Button* GetButton(int id) const;
     // The id of the button the component is, or -1.
     int FindButton(const Duv::Component* component) const;
-    // A shown button is enabled or dimmed; a hidden one takes no taps.
+    // A hidden button takes no taps; a shown one is enabled or drawn disabled.
     void SetButtonShown(int id, bool shown);
     void SetButtonEnabled(int id, bool enabled);
+    bool IsButtonShown(int id) const;
     bool IsButtonEnabled(int id) const;
+    void HideTurnButtons();
+    void HideUndoRedo();
+    // A named plate or button ("undoredo_slot", "end_turn", ...), or null.
+    Duv::Component* FindPart(const char* name) const;
 
 private:
-    std::vector<Vesk::RefPtr<Duv::Area>> m_buttons;
+    void AddPart(Duv::Component* part, const char* name);
+
+    std::vector<Vesk::RefPtr<Duv::Component>> m_parts;
+    std::vector<Vesk::RefPtr<Button>> m_buttons;
     std::vector<bool> m_enabled;
 };
 

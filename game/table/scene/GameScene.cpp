@@ -27,6 +27,7 @@
 #include "game/table/input/ControlArea.h"
 #include "game/table/model/TableModel.h"
 #include "game/table/scene/GameSceneInternal.h"
+#include "game/table/scene/TableButtons.h"
 
 namespace Zov {
 
@@ -221,7 +222,9 @@ void GameScene::Build()
         m_players[player] = std::move(parts);
     }
 
-    m_controlArea = new InGameControlArea();
+    m_controlArea = new InGameControlArea(low, [this](const char* table, const char* key) {
+        return std::string(table) == "common" ? Vesk::String(key) : m_host->GetGameString(key);
+    });
     SetLayers(m_controlArea, 7);
     m_controlArea->SetPosition(W - m_controlArea->GetWidth(), H - m_controlArea->GetHeight());
     m_actionSlotsOffset = low ? -10.0f : 10.0f;
@@ -279,6 +282,8 @@ void GameScene::Build()
     m_eventOk->SetVisible(false);
     SetLayers(m_eventOk, 6);
     m_root->AddChild(m_eventOk);
+
+    m_captions = new CaptionPresenter(*this);
 
     BindTable();
     FollowGameLog();

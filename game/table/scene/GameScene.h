@@ -40,6 +40,7 @@ class GameSession;
 class TableListener;
 class InGameControlArea;
 class InGameActionSlots;
+class CaptionPresenter;
 
 extern const char kGameSceneTypeName[];
 
@@ -55,6 +56,8 @@ public:
     virtual void ReportAnalytics(const char* event, const std::vector<std::pair<const char*, Vesk::String>>& params) {}
     virtual int GetUserSetting(const char* key, int defaultValue) const { return defaultValue; }
     virtual void SetUserSetting(const char* key, int value) {}
+    // The language code of the captions' images.
+    virtual Vesk::String GetLanguage() const { return Vesk::String("EN"); }
 };
 
 class GameScene : public Duv::Scene, public SessionPresenter, public TableInput {
@@ -127,6 +130,11 @@ public:
     void ShowPlayerBoard(Player* player);
     bool IsShownPlayer(const Player* player) const;
     void TogglePlayersOverview();
+    // The turn's buttons as the state allows them: undo and redo, end turn
+    // in the actions, skip politics in the politics (the acting person's
+    // own table only).
+    void ShowTurnButtons();
+    CaptionPresenter* GetCaptionPresenter() const { return m_captions.Get(); }
     // The game log panel and its background.
     void ToggleLog();
     bool IsLogOpen() const { return m_logOpen; }
@@ -168,6 +176,7 @@ public:
     void RefreshTable(GameSession& session) override;
     void RefreshControls(GameSession& session, bool acceptsEvents) override;
     void ShowHint(const Vesk::String& text) override;
+    void ShowPhaseCaption(const char* key) override;
     void ClearHint() override;
     void SwitchToPlayer(Player* player, bool force) override;
     void OpenZoom(Player* player, int mode) override;
@@ -227,6 +236,7 @@ private:
     Vesk::RefPtr<Duv::Area> MakeDialogView(InfoDialog& dialog);
     bool IsOrInside(const Duv::Component* component, const Duv::Component* part) const;
     CardInstance* FindCardOf(const Duv::Component* component) const;
+    bool OnControlButton(Duv::Component* component, const Vesk::GestureEvent& gesture);
     float Damped() const;
     float Notch() const { return 0.0f; }
 
@@ -272,6 +282,7 @@ private:
     Vesk::RefPtr<Duv::Area> m_playersOverview;
     Vesk::RefPtr<InGameActionSlots> m_actionSlots;
     Vesk::RefPtr<InGameControlArea> m_controlArea;
+    Vesk::RefPtr<CaptionPresenter> m_captions;
     float m_actionSlotsOffset = 10.0f;
     std::vector<std::unique_ptr<DialogEntry>> m_dialogs;  // oldest first; the first is shown
     std::map<int, Vesk::RefPtr<Duv::AnimNumLabel>> m_deckCounters;

@@ -13,6 +13,7 @@
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/player/Player.h"
 #include "game/session/session/SessionEnums.h"
+#include "game/session/states/PoliticsAndActions.h"
 #include "game/table/bind/TableBindings.h"
 #include "game/table/input/ControlArea.h"
 #include "game/table/model/TableModel.h"
@@ -276,8 +277,35 @@ void GameScene::RefreshControlButtons()
     for (int id : {InGameControlArea::Cancel, InGameControlArea::EndTurn, InGameControlArea::Undo,
                    InGameControlArea::Redo, InGameControlArea::Confirm, InGameControlArea::PassPolitics})
         m_controlArea->SetButtonShown(id, false);
+    ShowTurnButtons();
     RefreshActionSlots(m_shownPlayer);
     m_actionSlots->SetVisible(true);
+}
+
+void GameScene::ShowTurnButtons()
+{
+    GameSession::PoliticsAndActions* turn = m_session->FindPoliticsAndActions();
+    Player* local = m_session->GetLocalGamePlayer();
+    if (!turn || m_session->GetCurrentState() != turn || !m_inputEnabled || !local || m_session->IsReplaying())
+        return;
+    // Only the person acting, on his own table, and not while a decision waits.
+    if (m_session->GetTurnPlayer() != local || m_shownPlayer != local || turn->GetPendingAction() ||
+        turn->GetPendingQuestion())
+        return;
+    m_controlArea->SetButtonShown(InGameControlArea::Undo, true);
+    m_controlArea->SetButtonEnabled(InGameControlArea::Undo, local->CanUndo());
+    m_controlArea->SetButtonShown(InGameControlArea::Redo, true);
+    m_controlArea->SetButtonEnabled(InGameControlArea::Redo, local->CanRedo());
+    if (turn->IsInDiscard()) {
+        m_controlArea->SetButtonShown(InGameControlArea::Confirm, true);
+        m_controlArea->SetButtonEnabled(InGameControlArea::Confirm, false);
+    } else if (turn->IsInActions()) {
+        m_controlArea->SetButtonShown(InGameControlArea::EndTurn, true);
+        m_controlArea->SetButtonEnabled(InGameControlArea::EndTurn, true);
+    } else if (turn->IsInPolitics()) {
+        m_controlArea->SetButtonShown(InGameControlArea::PassPolitics, true);
+        m_controlArea->SetButtonEnabled(InGameControlArea::PassPolitics, true);
+    }
 }
 
 void GameScene::ShowControlArea()

@@ -9,6 +9,9 @@
 #include "game/table/input/ControlArea.h"
 #include "game/table/scene/GameScene.h"
 #include "game/table/scene/GameSceneInternal.h"
+#include "game/table/scene/TableButtons.h"
+#include "game/session/events/ActionEvents.h"
+#include "game/session/events/PoliticsEvents.h"
 
 namespace Zov {
 
@@ -17,6 +20,8 @@ using namespace tablescene;
 namespace {
 
 constexpr float kDialogWidth = 1100.0f, kDialogHeight = 700.0f;
+// A tapped button shows pressed this long.
+constexpr float kFlashMs = 400.0f;
 
 }  // namespace
 
@@ -64,6 +69,11 @@ void GameScene::ShowHint(const Vesk::String& text)
     // The hint is the states' own mark-up (player names in it are escaped
     // where the states format it).
     if (m_titleLabel) m_titleLabel->SetText(text.CStr());
+}
+
+void GameScene::ShowPhaseCaption(const char* key)
+{
+    if (m_captions && key && *key) m_captions->Show(key, GetTableUiScale(), m_host->GetLanguage().CStr());
 }
 
 void GameScene::ClearHint()
@@ -287,10 +297,53 @@ bool GameScene::OnSlot(Slot slot, GameSession::BaseState& state, Duv::Component*
             tap.card = FindCardOf(component);
             return state.OnTableTap(tap);
         }
+        case Button:
+            return OnControlButton(component, gesture);
         case LogArea:
             if (!gesture.IsKindOf(Vesk::kTapGestureEvent)) return false;
             if (component != m_logButton.Get() && !(m_logOpen && IsOrInside(component, m_logBackground))) return false;
             ToggleLog();
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool GameScene::OnControlButton(Duv::Component* component, const Vesk::GestureEvent& gesture)
+{
+    const int id = m_controlArea ? m_controlArea->FindButton(component) : -1;
+    if (id < 0 || !gesture.IsKindOf(Vesk::kTapGestureEvent)) return false;
+    // A disabled button takes its tap and does nothing.
+    if (!m_controlArea->IsButtonEnabled(id)) return true;
+    Player* local = m_session->GetLocalGamePlayer();
+    if (!local) return true;
+    Zov::Button* button = m_controlArea->GetButton(id);
+    switch (id) {
+        case InGameControlArea::Undo:
+        case InGameControlArea::Redo:
+            PlaySound("BUTTON_GENERIC");
+            CloseOpenPanels();
+            if (id == InGameControlArea::Undo)
+                m_session->RequestUndo(local);
+            else
+                m_session->RequestRedo(local);
+            button->FlashPressed(Zov::Button::Normal, kFlashMs);
+            return true;
+        case InGameControlArea::EndTurn: {
+            CloseOpenPanels();
+            PlaySound("BUTTON_GENERIC");
+            button->FlashPressed(Zov::Button::Normal, kFlashMs);
+            m_controlArea->SetButtonShown(id, false);
+            // The turn is final unless military cards must still be discarded.
+            const bool commit = !local->IsOverMilitaryHandLimit();
+            m_session->SubmitPlayerEvent(Vesk::RefPtr<BaseGameEvent>(new EventEndTurn(local)), local, commit);
+            return true;
+        }
+        case InGameControlArea::PassPolitics:
+            PlaySound("BUTTON_GENERIC");
+            button->FlashPressed(Zov::Button::Normal, kFlashMs);
+            m_controlArea->SetButtonShown(id, false);
+            m_session->SubmitPlayerEvent(Vesk::RefPtr<BaseGameEvent>(new EventPassPolitic(local)), local, false);
             return true;
         default:
             return false;

@@ -6,9 +6,13 @@
 // taps found and delivered by the game's own gesture dispatch.
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/app/input/GestureRouter.h"
+#include "engine/app/input/SceneGestureDispatcher.h"
+#include "engine/app/screen/VirtualScreen.h"
 #include "framework/ui/cards/CardDeck.h"
 #include "framework/ui/cards/CardSlot.h"
 #include "framework/ui/cards/PlayerHand.h"
@@ -53,9 +57,20 @@ public:
 
 class GameSceneTest : public shelltest::ShellTest {
 protected:
+    // The window shows the design screen one to one: window pixels are design units.
+    void BeforeGame() override
+    {
+        Vesk::VirtualScreen::SetSizeSource([] { return Vesk::ScreenSize{2048, 1536, 2048, 1536}; });
+    }
     void SetUp() override
     {
         ShellTest::SetUp();
+        s_now = 1000;
+        router.Init();
+        router.SetClock([] { return s_now; });
+        Vesk::SetGestureRouter(&router);
+        dispatcher = std::make_unique<Vesk::SceneGestureDispatcher>(game.Get());
+        router.AddDispatcher(dispatcher.get());
         game->SetDisplayScale(2.0f);  // UI scale 1: the design layout
         context.SetCardDatabase(&database);
         const std::string folder = civtest::DataDir() + "/cards-src/";
@@ -75,6 +90,10 @@ protected:
         game->SetRootScene(nullptr);
         Frame(0);
         session.Reset();
+        Vesk::SetGestureRouter(nullptr);
+        router.Shutdown();
+        dispatcher.reset();
+        Vesk::VirtualScreen::SetSizeSource(nullptr);
         ShellTest::TearDown();
     }
 
@@ -182,8 +201,27 @@ protected:
         const Duv::Vec2f p = CentreOf(c);
         return Tap(p.x, p.y);
     }
+    // A press and release at the design point, through the platform's
+    // pointer path: the gesture router, its recognisers and the scene dispatcher.
+    void Click(float x, float y)
+    {
+        game->ApplyScreenTransform();
+        router.HandleButton(0, true, int32_t(x), int32_t(y));
+        s_now += 50;
+        router.HandleButton(0, false, int32_t(x), int32_t(y));
+        s_now += 400;
+    }
+    void ClickOn(Duv::Component* c)
+    {
+        Frame(0);
+        const Duv::Vec2f p = CentreOf(c);
+        Click(p.x, p.y);
+    }
     Duv::Component* Find(const char* name) const { return uitest::FindByName(*scene->GetRoot(), name); }
 
+    static inline uint64_t s_now = 0;
+    Vesk::GestureRouter router;
+    std::unique_ptr<Vesk::SceneGestureDispatcher> dispatcher;
     Zov::GameContext context{4242};
     Zov::CardDatabase database;
     Zov::SessionConfigRef config{new Zov::SessionConfig()};

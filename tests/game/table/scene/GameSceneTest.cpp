@@ -6,6 +6,7 @@
 
 #include "game/session/session/InfoDialog.h"
 #include "game/table/input/ControlArea.h"
+#include "game/table/scene/TableButtons.h"
 #include "tests/game/table/scene/GameSceneFixture.h"
 
 namespace {
@@ -57,8 +58,8 @@ TEST_F(GameSceneTest, TheTableIsLaidOutOnTheDesignScreenAfterTheSetUp)
         {"timer", "1773,0 2048,83"},
         {"logBackground", "0,83 1365,1389"},
         {"log", "0,83 1365,1379"},
-        {"controlArea", "1528,1416 2048,1536"},
-        {"actionSlots", "1848,1276 2048,1426"},
+        {"controlArea", "1664,1246 2048,1536"},
+        {"actionSlots", "1848,1106 2048,1256"},
         {"playerArea0", "0,519.6 2048,1536"},
         {"invisibleDeck", "-400,120 -200,320"},
         {"hiddenDeck3", "-400,-400 -200,-200"},
@@ -251,6 +252,60 @@ TEST_F(GameSceneTest, ATutorialTableBringsItsPartsInOneByOne)
     EXPECT_FLOAT_EQ(civilPart->GetWidth(), civilPart->GetY());
     EXPECT_FALSE(tutorial->GetActionSlots()->IsPartShown(0));
     tutorial.Reset();
+}
+
+TEST_F(GameSceneTest, UndoRedoAndEndTurnAreOfferedExactlyWhenTheSessionAllowsThemAndWorkByClicks)
+{
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Frame(0);
+    Zov::InGameControlArea& controls = *scene->GetControlArea();
+    using Id = Zov::InGameControlArea::ButtonId;
+    auto offered = [&] {
+        std::string s;
+        for (int id : {Id::Undo, Id::Redo, Id::EndTurn, Id::PassPolitics, Id::Confirm}) {
+            s += controls.IsButtonShown(id) ? (controls.IsButtonEnabled(id) ? "+" : "o") : "-";
+        }
+        return s;
+    };
+    // Undo, redo, end turn, skip politics, confirm: nothing to undo yet.
+    EXPECT_EQ("oo+--", offered());
+
+    const size_t handBefore = Table().GetHand(0).GetCivilCards().size();
+    for (int i = 0; i < Zov::CardRowModel::kSlotCount; ++i) {
+        const Zov::CardInstance* card = Table().GetCardRow().GetCardAt(i);
+        if (!card || !Person()->GetImage()->CanTakeCardAt(card->GetCivil(), i)) continue;
+        Post(new Zov::EventTakeCard(Person(), card->GetCivil(), i));
+        break;
+    }
+    ASSERT_EQ(handBefore + 1, Table().GetHand(0).GetCivilCards().size());
+    Frame(0);
+    EXPECT_EQ("+o+--", offered()) << "the take can be undone";
+
+    ClickOn(controls.GetButton(Id::Undo));
+    Step();
+    EXPECT_EQ(handBefore, Table().GetHand(0).GetCivilCards().size()) << "the click undid the take";
+    EXPECT_EQ("o++--", offered());
+    EXPECT_EQ(Zov::Button::Disabled, controls.GetButton(Id::Undo)->GetVisualState()) << "nothing left to undo";
+
+    ClickOn(controls.GetButton(Id::Redo));
+    Step();
+    EXPECT_EQ(handBefore + 1, Table().GetHand(0).GetCivilCards().size()) << "the click redid it";
+    EXPECT_EQ("+o+--", offered());
+
+    // A click on a disabled button is taken and does nothing.
+    ClickOn(controls.GetButton(Id::Redo));
+    Step();
+    EXPECT_EQ(handBefore + 1, Table().GetHand(0).GetCivilCards().size());
+
+    ClickOn(controls.GetButton(Id::EndTurn));
+    EXPECT_TRUE(RunUntil([&] {
+        Answer(answers, false);
+        return session->GetTurnPlayer() != Person();
+    })) << "the click ended the turn";
+    Frame(0);
+    EXPECT_EQ("-----", offered()) << "nothing is offered while the computer players act";
 }
 
 }  // namespace
