@@ -41,6 +41,7 @@ class TableListener;
 class InGameControlArea;
 class InGameActionSlots;
 class CaptionPresenter;
+class ConfirmDialog;
 
 extern const char kGameSceneTypeName[];
 
@@ -56,6 +57,9 @@ public:
     virtual void ReportAnalytics(const char* event, const std::vector<std::pair<const char*, Vesk::String>>& params) {}
     virtual int GetUserSetting(const char* key, int defaultValue) const { return defaultValue; }
     virtual void SetUserSetting(const char* key, int value) {}
+    // The person gave up a game against the computer: its autosave goes and
+    // the main menu opens.
+    virtual void AbandonSinglePlayerGame() {}
     // The language code of the captions' images.
     virtual Vesk::String GetLanguage() const { return Vesk::String("EN"); }
 };
@@ -135,6 +139,10 @@ public:
     // own table only).
     void ShowTurnButtons();
     CaptionPresenter* GetCaptionPresenter() const { return m_captions.Get(); }
+    // The pause menu's forfeit entry: a confirmation fitting the kind of game.
+    void ConfirmResign();
+    ConfirmDialog* GetResignConfirmation() const { return m_resignConfirmation.Get(); }
+    const Vesk::String& GetResignTag() const { return m_resignTag; }
     // The game log panel and its background.
     void ToggleLog();
     bool IsLogOpen() const { return m_logOpen; }
@@ -237,6 +245,7 @@ private:
     bool IsOrInside(const Duv::Component* component, const Duv::Component* part) const;
     CardInstance* FindCardOf(const Duv::Component* component) const;
     bool OnControlButton(Duv::Component* component, const Vesk::GestureEvent& gesture);
+    bool OnResignConfirmation(Duv::Component* component, const Vesk::GestureEvent& gesture);
     float Damped() const;
     float Notch() const { return 0.0f; }
 
@@ -283,6 +292,8 @@ private:
     Vesk::RefPtr<InGameActionSlots> m_actionSlots;
     Vesk::RefPtr<InGameControlArea> m_controlArea;
     Vesk::RefPtr<CaptionPresenter> m_captions;
+    Vesk::RefPtr<ConfirmDialog> m_resignConfirmation;
+    Vesk::String m_resignTag;
     float m_actionSlotsOffset = 10.0f;
     std::vector<std::unique_ptr<DialogEntry>> m_dialogs;  // oldest first; the first is shown
     std::map<int, Vesk::RefPtr<Duv::AnimNumLabel>> m_deckCounters;

@@ -19,6 +19,7 @@
 #include "game/table/model/TableModel.h"
 #include "game/table/scene/GameScene.h"
 #include "game/table/scene/GameSceneInternal.h"
+#include "game/table/scene/ConfirmDialog.h"
 
 namespace Zov {
 
@@ -268,6 +269,7 @@ void GameScene::RefreshHud()
     for (auto& [slot, deck] : m_decksBySlot) deck->SetTapIgnored(false);
     if (!m_dialogs.empty() && m_dialogs.front()->ok) m_dialogs.front()->ok->SetTapIgnored(false);
     if (m_eventOk->IsVisible()) m_eventOk->SetTapIgnored(false);
+    if (m_resignConfirmation) m_resignConfirmation->Show();
     RefreshControlButtons();
 }
 

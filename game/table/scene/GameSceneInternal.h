@@ -8,7 +8,9 @@
 #include "framework/ui/core/Area.h"
 #include "game/rules/player/Player.h"
 #include "game/session/session/InfoDialog.h"
+#include "game/table/scene/ConfirmDialog.h"
 #include "game/table/scene/GameScene.h"
+#include "game/table/scene/TableButtons.h"
 
 namespace Zov {
 

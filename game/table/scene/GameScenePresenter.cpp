@@ -12,6 +12,8 @@
 #include "game/table/scene/TableButtons.h"
 #include "game/session/events/ActionEvents.h"
 #include "game/session/events/PoliticsEvents.h"
+#include "game/session/events/TableEvents.h"
+#include "game/table/scene/ConfirmDialog.h"
 
 namespace Zov {
 
@@ -277,6 +279,7 @@ bool GameScene::IsOrInside(const Duv::Component* component, const Duv::Component
 
 bool GameScene::HandleOpenDialog(Duv::Component* component, const Vesk::GestureEvent& gesture)
 {
+    if (OnResignConfirmation(component, gesture)) return true;
     if (m_dialogs.empty() || !m_dialogs.front()->view) return false;
     DialogEntry& shown = *m_dialogs.front();
     if (!IsOrInside(component, shown.view)) return false;
@@ -307,6 +310,59 @@ bool GameScene::OnSlot(Slot slot, GameSession::BaseState& state, Duv::Component*
         default:
             return false;
     }
+}
+
+void GameScene::ConfirmResign()
+{
+    const int kind = m_session->GetGameKind();
+    const char* keys[4] = {"resign-no", "resign-yes", "resign-confirmation-custom", "resign-confirmation-title"};
+    m_resignTag = "resign";
+    if (kind == GameSession::kHotSeat) {
+        keys[2] = m_session->GetPlayerCount() < 3 ? "resign-confirmation-pap-2" : "resign-confirmation-pap-more";
+    }
+    if (m_resignTag == "resign") m_host->ReportAnalytics("PMRESRES", {});
+    if (m_resignConfirmation) m_resignConfirmation->RemoveFromParent();
+    // The dialog's yes and no buttons carry the keys' texts.
+    const char* no = keys[0];
+    const char* yes = keys[1];
+    m_resignConfirmation =
+        new ConfirmDialog("resign", 1400, 500, nullptr, false, [this, yes, no](const char* key) {
+            const std::string k(key);
+            return m_host->GetGameString(k == "yes" ? yes : k == "no" ? no : key);
+        });
+    m_resignConfirmation->SetTextKey(keys[2]);
+    m_resignConfirmation->SetPosition(m_root->GetWidth() / 2, m_root->GetHeight() / 2);
+    m_root->AddChild(m_resignConfirmation);
+    m_resignConfirmation->Show();
+    m_resignConfirmation->RegisterHotkeys(this);
+}
+
+bool GameScene::OnResignConfirmation(Duv::Component* component, const Vesk::GestureEvent& gesture)
+{
+    if (!m_resignConfirmation || !gesture.IsKindOf(Vesk::kTapGestureEvent)) return false;
+    if (!m_resignConfirmation->OnButtonTap(component, gesture)) return m_resignConfirmation->Holds(component);
+    const bool resign = m_resignTag == "resign";
+    if (m_resignConfirmation->GetAnswer() == ConfirmDialog::Yes) {
+        PlaySound("BUTTON_GENERIC");
+        if (resign) {
+            m_host->ReportAnalytics("PMRESRESY", {});
+            if (m_session->GetGameKind() == GameSession::kSinglePlayer) {
+                m_host->AbandonSinglePlayerGame();
+            } else if (Player* local = m_session->GetLocalGamePlayer()) {
+                m_session->SubmitPlayerEvent(Vesk::RefPtr<BaseGameEvent>(new EventResign(local)), local, true);
+            }
+        } else {
+            // Leaving a watched online game goes through the game object's lobby.
+            m_host->ReportAnalytics("PMRESABY", {});
+        }
+    } else {
+        PlaySound("BUTTON_GENERIC");
+        m_host->ReportAnalytics(resign ? "PMRESRESN" : "PMRESABN", {});
+    }
+    m_resignConfirmation->Hide();
+    m_resignConfirmation->RemoveFromParent();
+    m_resignConfirmation.Reset();
+    return true;
 }
 
 bool GameScene::OnControlButton(Duv::Component* component, const Vesk::GestureEvent& gesture)

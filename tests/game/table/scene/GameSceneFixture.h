@@ -50,6 +50,8 @@ public:
         auto it = settings.find(key);
         return it == settings.end() ? defaultValue : it->second;
     }
+    void AbandonSinglePlayerGame() override { ++abandoned; }
+    int abandoned = 0;
     std::vector<int> music;
     std::vector<std::string> analytics;
     std::map<std::string, int> settings;

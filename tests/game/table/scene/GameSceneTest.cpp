@@ -6,7 +6,9 @@
 
 #include "game/session/session/InfoDialog.h"
 #include "game/table/input/ControlArea.h"
+#include "game/table/scene/ConfirmDialog.h"
 #include "game/table/scene/TableButtons.h"
+#include "framework/ui/core/Label.h"
 #include "tests/game/table/scene/GameSceneFixture.h"
 
 namespace {
@@ -306,6 +308,35 @@ TEST_F(GameSceneTest, UndoRedoAndEndTurnAreOfferedExactlyWhenTheSessionAllowsThe
     })) << "the click ended the turn";
     Frame(0);
     EXPECT_EQ("-----", offered()) << "nothing is offered while the computer players act";
+}
+
+TEST_F(GameSceneTest, TheResignConfirmationAnsweredNoKeepsTheGameAndYesGivesItUp)
+{
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    host.analytics.clear();
+    scene->ConfirmResign();
+    Zov::ConfirmDialog* confirmation = scene->GetResignConfirmation();
+    ASSERT_NE(nullptr, confirmation);
+    EXPECT_EQ(std::string("resign"), scene->GetResignTag().CStr());
+    EXPECT_EQ(std::string("resign-confirmation-custom"), confirmation->GetMessageLabel()->GetText().CStr());
+    Step();  // a refresh of the table keeps it up
+
+    // A click beside its buttons is taken by it and changes nothing.
+    Click(confirmation->GetX(), confirmation->GetY());
+    ASSERT_EQ(confirmation, scene->GetResignConfirmation());
+    ClickOn(confirmation->GetNoButton());
+    EXPECT_EQ(nullptr, scene->GetResignConfirmation());
+    EXPECT_EQ(0, host.abandoned);
+    EXPECT_EQ((std::vector<std::string>{"PMRESRES", "PMRESRESN"}), host.analytics);
+    EXPECT_TRUE(PersonToAct()) << "the game goes on";
+
+    scene->ConfirmResign();
+    ClickOn(scene->GetResignConfirmation()->GetYesButton());
+    EXPECT_EQ(nullptr, scene->GetResignConfirmation());
+    EXPECT_EQ(1, host.abandoned) << "a game against the computer is given up, not resigned seat by seat";
+    EXPECT_EQ((std::vector<std::string>{"PMRESRES", "PMRESRESN", "PMRESRES", "PMRESRESY"}), host.analytics);
 }
 
 }  // namespace
