@@ -50,6 +50,8 @@ GameScene::GameScene(GameSession& session, bool tutorial, TableHost* host)
 
 GameScene::~GameScene()
 {
+    // A report window that outlives the table tells it nothing more.
+    if (m_reportWindow) m_reportWindow->SetClosingCallback(nullptr, nullptr);
     // The bindings hold components; they go before the tree.
     m_bindings.clear();
     for (auto& entry : m_players) {
@@ -256,17 +258,29 @@ void GameScene::Build()
     // The consistency report and its button stay hidden until a report runs.
     m_consistencyLabel = new Duv::BMLabel();
     m_consistencyLabel->SetName("consistencyReport");
-    m_consistencyLabel->SetPosition(20, 100);
-    m_consistencyLabel->SetSize(900, 200);
+    m_consistencyLabel->SetFont("#roboto");
+    m_consistencyLabel->SetLineMode(2);
+    m_consistencyLabel->SetShrinkToFit(true);
+    m_consistencyLabel->SetPosition(274, 400);
+    m_consistencyLabel->SetSize(1500, 400);
+    m_consistencyLabel->SetFontSize(50);
+    m_consistencyLabel->SetVAlign(3);
+    m_consistencyLabel->SetHAlign(2);
+    m_consistencyLabel->SetRawText(" ");
+    m_consistencyLabel->SetKind(Duv::kBackgroundColor);
+    m_consistencyLabel->SetAreaColor(Duv::Color4{0, 0, 0, 128});
+    m_consistencyLabel->SetTextColorRGBA(255, 96, 64, 255);
     m_consistencyLabel->SetVisible(false);
     SetLayers(m_consistencyLabel, 7);
     m_root->AddChild(m_consistencyLabel);
-    m_reportButton = new Duv::UITextButton("Report Bug!", 160, 40, 40, 255, 0, "#roboto");
+    m_reportButton = new Duv::UITextButton("Report Bug!", "common/frames/normal_but.png", 0, "#roboto");
     m_reportButton->SetName("reportButton");
-    m_reportButton->SetPosition(20, 310);
-    m_reportButton->SetSize(300, 70);
-    m_reportButton->SetVisible(false);
     SetLayers(m_reportButton, 7);
+    m_reportButton->SetSize(450, 100);
+    m_reportButton->SetPosition((W - 450) / 2, BottomEdge(*m_consistencyLabel) + 30);
+    m_reportButton->AcceptGesture(Vesk::kTapGestureEvent);
+    m_reportButton->AddListener(Duv::kUIButtonEvent, this);
+    m_reportButton->SetVisible(false);
     m_root->AddChild(m_reportButton);
 
     // Where an event card is presented, and its OK button.

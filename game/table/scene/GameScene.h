@@ -23,6 +23,8 @@ namespace Duv {
 class AnimNumLabel;
 class BMLabel;
 class Card;
+class ComponentsLoader;
+class BugReportWindow;
 class CardSlot;
 class CountDownTimerLabel;
 class LogArea;
@@ -84,6 +86,7 @@ public:
 
     void Build() override;
     bool Update(float dtMs) override;
+    bool OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* event) override;
     void OnRemoved() override;
     bool IsInputBlocked() const override;
 
@@ -141,6 +144,10 @@ public:
     CaptionPresenter* GetCaptionPresenter() const { return m_captions.Get(); }
     // The pause menu's forfeit entry: a confirmation fitting the kind of game.
     void ConfirmResign();
+    // The bug report window over the table, with the consistency report's text.
+    void OpenBugReport();
+    Duv::BMLabel* GetConsistencyLabel() const { return m_consistencyLabel.Get(); }
+    Duv::UITextButton* GetReportButton() const { return m_reportButton.Get(); }
     ConfirmDialog* GetResignConfirmation() const { return m_resignConfirmation.Get(); }
     const Vesk::String& GetResignTag() const { return m_resignTag; }
     // The game log panel and its background.
@@ -185,6 +192,9 @@ public:
     void RefreshControls(GameSession& session, bool acceptsEvents) override;
     void ShowHint(const Vesk::String& text) override;
     void ShowPhaseCaption(const char* key) override;
+    // The consistency report over the board with its "Report Bug!" button;
+    // an empty text hides both. The text is shown literally.
+    void ShowConsistencyReport(const Vesk::String& text) override;
     void ClearHint() override;
     void SwitchToPlayer(Player* player, bool force) override;
     void OpenZoom(Player* player, int mode) override;
@@ -245,6 +255,7 @@ private:
     bool IsOrInside(const Duv::Component* component, const Duv::Component* part) const;
     CardInstance* FindCardOf(const Duv::Component* component) const;
     bool OnControlButton(Duv::Component* component, const Vesk::GestureEvent& gesture);
+    static void OnBugReportClosed(void* scene, bool sent, bool localFilesIncluded);
     bool OnResignConfirmation(Duv::Component* component, const Vesk::GestureEvent& gesture);
     float Damped() const;
     float Notch() const { return 0.0f; }
@@ -294,6 +305,9 @@ private:
     Vesk::RefPtr<CaptionPresenter> m_captions;
     Vesk::RefPtr<ConfirmDialog> m_resignConfirmation;
     Vesk::String m_resignTag;
+    Vesk::String m_consistencyText;
+    std::unique_ptr<Duv::ComponentsLoader> m_reportLoader;
+    Vesk::RefPtr<Duv::BugReportWindow> m_reportWindow;
     float m_actionSlotsOffset = 10.0f;
     std::vector<std::unique_ptr<DialogEntry>> m_dialogs;  // oldest first; the first is shown
     std::map<int, Vesk::RefPtr<Duv::AnimNumLabel>> m_deckCounters;

@@ -6,6 +6,8 @@
 #include "framework/ui/cards/Card.h"
 #include "framework/ui/cards/PlayerHand.h"
 #include "framework/ui/core/Area.h"
+#include "framework/app/report/BugReportWindow.h"
+#include "framework/ui/loader/ComponentsLoader.h"
 #include "game/rules/player/Player.h"
 #include "game/session/session/InfoDialog.h"
 #include "game/table/scene/ConfirmDialog.h"

@@ -2,6 +2,10 @@
 #include "engine/app/app/BaseGame.h"
 #include "engine/app/input/Gesture.h"
 #include "framework/app/game/Game.h"
+#include "framework/app/report/BugReportWindow.h"
+#include "framework/app/scenes/UIWindowScene.h"
+#include "framework/ui/loader/ComponentsLoader.h"
+#include "framework/ui/widgets/UITextButton.h"
 #include "framework/ui/cards/Card.h"
 #include "framework/ui/core/Label.h"
 #include "game/table/model/TableModel.h"
@@ -76,6 +80,60 @@ void GameScene::ShowHint(const Vesk::String& text)
 void GameScene::ShowPhaseCaption(const char* key)
 {
     if (m_captions && key && *key) m_captions->Show(key, GetTableUiScale(), m_host->GetLanguage().CStr());
+}
+
+void GameScene::ShowConsistencyReport(const Vesk::String& text)
+{
+    if (!m_consistencyLabel) return;
+    m_consistencyText = text;
+    const bool shown = !text.IsEmpty();
+    // The report quotes names and texts of the game: shown literally.
+    if (shown) m_consistencyLabel->SetRawText(text.CStr());
+    m_consistencyLabel->SetVisible(shown);
+    m_reportButton->SetVisible(shown);
+    if (shown) m_reportButton->Enable();
+}
+
+bool GameScene::OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* event)
+{
+    if (event && sender == static_cast<Vesk::GestureAccepter*>(m_reportButton.Get()) &&
+        event->GetTypeName() == Duv::kUIButtonEvent) {
+        OpenBugReport();
+        return true;
+    }
+    return Duv::Scene::OnEvent(sender, event);
+}
+
+void GameScene::OpenBugReport()
+{
+    Duv::Game* game = Duv::Game::Get();
+    if (!game || !m_root) return;
+    if (!m_reportLoader) m_reportLoader = std::make_unique<Duv::ComponentsLoader>();
+    // The upload itself (https only, without credential files) and its
+    // result are the window's own.
+    Vesk::RefPtr<Duv::BugReportWindow> window(
+        new Duv::BugReportWindow(m_reportLoader.get(), game->GetStringTable(Vesk::String("common")), m_consistencyText));
+    window->SetClosingCallback(&GameScene::OnBugReportClosed, this);
+    if (m_reportWindow) m_reportWindow->SetClosingCallback(nullptr, nullptr);
+    m_reportWindow = window;
+    window->SetDimBackground(255, 255, 255, 0, true);
+    window->SetRemoveOnClose(true);
+    SetLayers(window, 7);
+    window->SetSize(1600, 1100);
+    window->Center();
+    window->Show(true);
+    game->PushScene(new Duv::UIWindowScene(window));
+    m_host->ReportAnalytics("BR", {});
+}
+
+void GameScene::OnBugReportClosed(void* scene, bool sent, bool localFilesIncluded)
+{
+    auto* self = static_cast<GameScene*>(scene);
+    if (!self) return;
+    if (sent)
+        self->m_host->ReportAnalytics("BRXS", {{"SA", Vesk::String(localFilesIncluded ? "Y" : "N")}});
+    else
+        self->m_host->ReportAnalytics("BRXC", {});
 }
 
 void GameScene::ClearHint()

@@ -9,6 +9,9 @@
 #include "game/table/scene/ConfirmDialog.h"
 #include "game/table/scene/TableButtons.h"
 #include "framework/ui/core/Label.h"
+#include "framework/app/report/BugReportWindow.h"
+#include "framework/app/scenes/UIWindowScene.h"
+#include "framework/ui/widgets/UITextButton.h"
 #include "tests/game/table/scene/GameSceneFixture.h"
 
 namespace {
@@ -337,6 +340,34 @@ TEST_F(GameSceneTest, TheResignConfirmationAnsweredNoKeepsTheGameAndYesGivesItUp
     EXPECT_EQ(nullptr, scene->GetResignConfirmation());
     EXPECT_EQ(1, host.abandoned) << "a game against the computer is given up, not resigned seat by seat";
     EXPECT_EQ((std::vector<std::string>{"PMRESRES", "PMRESRESN", "PMRESRES", "PMRESRESY"}), host.analytics);
+}
+
+TEST_F(GameSceneTest, TheConsistencyReportShowsLiterallyAndItsButtonOpensTheBugReport)
+{
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    EXPECT_FALSE(scene->GetConsistencyLabel()->IsVisible()) << "a consistent game shows no report";
+    EXPECT_FALSE(scene->GetReportButton()->IsVisible());
+
+    const char* report = "CONSISTENCY CHECK FAILED: Hand: <font color=red>Ann</font>";
+    scene->ShowConsistencyReport(report);
+    EXPECT_TRUE(scene->GetConsistencyLabel()->IsVisible());
+    EXPECT_EQ(std::string(report), scene->GetConsistencyLabel()->GetText().CStr());
+    ASSERT_TRUE(scene->GetReportButton()->IsVisible());
+    host.analytics.clear();
+    ClickOn(scene->GetReportButton());
+    Frame(0);
+    auto* reportScene = dynamic_cast<Duv::UIWindowScene*>(game->FindScene(Duv::kUIWindowSceneTypeName));
+    ASSERT_NE(nullptr, reportScene) << "the bug report window opened over the table";
+    EXPECT_TRUE(reportScene->GetWindow()->IsKindOf(Duv::kBugReportWindowTypeName));
+    EXPECT_EQ(std::vector<std::string>{"BR"}, host.analytics);
+    game->RemoveScene(reportScene);
+    Frame(0);
+
+    scene->ShowConsistencyReport("");
+    EXPECT_FALSE(scene->GetConsistencyLabel()->IsVisible()) << "a later consistent refresh hides it again";
+    EXPECT_FALSE(scene->GetReportButton()->IsVisible());
 }
 
 }  // namespace
