@@ -144,6 +144,25 @@ public:
     CaptionPresenter* GetCaptionPresenter() const { return m_captions.Get(); }
     // The pause menu's forfeit entry: a confirmation fitting the kind of game.
     void ConfirmResign();
+    // --- pop-ups, medal and tokens ----------------------------------------------------------
+    // A tip on an unrolling scroll beside its anchor, over a dimmed table; a tap closes it.
+    void ShowTip(float x, float y, float width, float height, const Vesk::String& text);
+    void CloseTip();
+    bool IsTipOpen() const { return m_tipScroll != nullptr; }
+    Duv::Area* GetTipScroll() const { return m_tipScroll.Get(); }
+    Duv::Area* GetTipDimLayer() const { return m_tipDim.Get(); }
+    // The medal beside the nation ratings; a tap on it opens its owner's card.
+    void ShowGolstavMedal(CardInstance* owner);
+    void RemoveGolstavMedal();
+    void SetGolstavMedalShining(bool shining);
+    Duv::Area* GetGolstavMedal() const { return m_golstavMedal.Get(); }
+    bool IsGolstavMedalShining() const { return m_golstavShining; }
+    void ShowOlympicToken(bool shown) override;
+    Duv::Area* GetOlympicToken() const { return m_olympicToken.Get(); }
+    // The markers in a row along the bottom of the nation ratings (inside
+    // them, where taps reach them), 72 apart.
+    const std::vector<Vesk::RefPtr<Duv::Area>>& GetRatingTokens() const { return m_ratingTokens; }
+
     // The bug report window over the table, with the consistency report's text.
     void OpenBugReport();
     Duv::BMLabel* GetConsistencyLabel() const { return m_consistencyLabel.Get(); }
@@ -255,6 +274,9 @@ private:
     bool IsOrInside(const Duv::Component* component, const Duv::Component* part) const;
     CardInstance* FindCardOf(const Duv::Component* component) const;
     bool OnControlButton(Duv::Component* component, const Vesk::GestureEvent& gesture);
+    void AddRatingToken(Duv::Area* token);
+    void RemoveRatingToken(Duv::Area* token);
+    void PlaceRatingTokens();
     static void OnBugReportClosed(void* scene, bool sent, bool localFilesIncluded);
     bool OnResignConfirmation(Duv::Component* component, const Vesk::GestureEvent& gesture);
     float Damped() const;
@@ -306,6 +328,11 @@ private:
     Vesk::RefPtr<ConfirmDialog> m_resignConfirmation;
     Vesk::String m_resignTag;
     Vesk::String m_consistencyText;
+    Vesk::RefPtr<Duv::Area> m_tipDim, m_tipScroll;
+    Vesk::RefPtr<Duv::Area> m_golstavMedal, m_olympicToken;
+    CardInstance* m_golstavOwner = nullptr;
+    bool m_golstavShining = false;
+    std::vector<Vesk::RefPtr<Duv::Area>> m_ratingTokens;
     std::unique_ptr<Duv::ComponentsLoader> m_reportLoader;
     Vesk::RefPtr<Duv::BugReportWindow> m_reportWindow;
     float m_actionSlotsOffset = 10.0f;

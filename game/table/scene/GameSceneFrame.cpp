@@ -270,6 +270,11 @@ void GameScene::RefreshHud()
     if (!m_dialogs.empty() && m_dialogs.front()->ok) m_dialogs.front()->ok->SetTapIgnored(false);
     if (m_eventOk->IsVisible()) m_eventOk->SetTapIgnored(false);
     if (m_resignConfirmation) m_resignConfirmation->Show();
+    if (m_tipScroll) {
+        m_tipDim->SetTapIgnored(false);
+        m_tipScroll->SetTapIgnored(false);
+    }
+    if (m_golstavMedal) m_golstavMedal->SetTapIgnored(false);
     RefreshControlButtons();
 }
 

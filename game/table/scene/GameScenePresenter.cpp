@@ -101,6 +101,13 @@ bool GameScene::OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* event
         OpenBugReport();
         return true;
     }
+    // A tap on the medal opens its owner's card.
+    if (event && m_golstavMedal && sender == static_cast<Vesk::GestureAccepter*>(m_golstavMedal.Get()) &&
+        event->IsKindOf(Vesk::kTapGestureEvent)) {
+        ToggleCardDetail(m_golstavOwner);
+        m_session->RefreshTable();
+        return true;
+    }
     return Duv::Scene::OnEvent(sender, event);
 }
 
@@ -338,6 +345,11 @@ bool GameScene::IsOrInside(const Duv::Component* component, const Duv::Component
 bool GameScene::HandleOpenDialog(Duv::Component* component, const Vesk::GestureEvent& gesture)
 {
     if (OnResignConfirmation(component, gesture)) return true;
+    // An open tip closes on a tap on it or on the dimmed table.
+    if (m_tipScroll && (component == m_tipDim.Get() || IsOrInside(component, m_tipScroll))) {
+        if (gesture.IsKindOf(Vesk::kTapGestureEvent)) CloseTip();
+        return true;
+    }
     if (m_dialogs.empty() || !m_dialogs.front()->view) return false;
     DialogEntry& shown = *m_dialogs.front();
     if (!IsOrInside(component, shown.view)) return false;

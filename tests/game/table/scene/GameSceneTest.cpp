@@ -370,4 +370,55 @@ TEST_F(GameSceneTest, TheConsistencyReportShowsLiterallyAndItsButtonOpensTheBugR
     EXPECT_FALSE(scene->GetReportButton()->IsVisible());
 }
 
+TEST_F(GameSceneTest, TheTipTheMedalAndTheGamesTokenComeAndGo)
+{
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+
+    // A tip anchored near the top opens below its anchor, never left of x 50.
+    scene->ShowTip(100, 20, 80, 40, "Take a card from the row");
+    ASSERT_TRUE(scene->IsTipOpen());
+    EXPECT_FLOAT_EQ(50, scene->GetTipScroll()->GetX());
+    EXPECT_FLOAT_EQ(20 + 40 + 50, scene->GetTipScroll()->GetY());
+    Frames(20, 33);
+    Duv::Area* scroll = scene->GetTipScroll();
+    ClickOn(scroll);
+    EXPECT_FALSE(scene->IsTipOpen()) << "a click on the scroll closes the tip";
+    Frames(20, 33);
+    EXPECT_EQ(nullptr, scroll->GetParent()) << "it rolled up and left";
+    // Anchored lower, it opens above.
+    scene->ShowTip(600, 900, 80, 40, "Ann's turn");
+    EXPECT_LT(scene->GetTipScroll()->GetY(), 900);
+    Frames(20, 33);
+    Click(1900, 1400);
+    EXPECT_FALSE(scene->IsTipOpen()) << "a click on the dimmed table closes it too";
+
+    // The medal and the token stand in a row along the ratings, 72 apart.
+    Zov::CardInstance* owner = Table().GetCardRow().GetCardAt(0);
+    ASSERT_NE(nullptr, owner);
+    scene->ShowGolstavMedal(owner);
+    scene->ShowOlympicToken(true);
+    ASSERT_EQ(2u, scene->GetRatingTokens().size());
+    EXPECT_FLOAT_EQ(72, scene->GetRatingTokens()[1]->GetX() - scene->GetRatingTokens()[0]->GetX());
+    scene->SetGolstavMedalShining(true);
+    EXPECT_TRUE(scene->IsGolstavMedalShining());
+    Frames(2, 33);
+    ClickOn(scene->GetGolstavMedal());
+    EXPECT_EQ(owner, scene->GetDetailCard()) << "the medal opens its owner's card";
+    ClickOn(scene->GetGolstavMedal());
+    EXPECT_EQ(nullptr, scene->GetDetailCard()) << "and closes it again";
+
+    Duv::Area* token = scene->GetOlympicToken();
+    scene->RemoveGolstavMedal();
+    EXPECT_EQ(nullptr, scene->GetGolstavMedal());
+    ASSERT_EQ(1u, scene->GetRatingTokens().size());
+    EXPECT_EQ(token, scene->GetRatingTokens()[0].Get()) << "the token moves up to the first place";
+    scene->ShowOlympicToken(false);
+    EXPECT_TRUE(scene->GetRatingTokens().empty());
+    EXPECT_EQ(nullptr, token->GetParent());
+    scene->ShowOlympicToken(true);
+    EXPECT_EQ(token, scene->GetOlympicToken()) << "the same token shows again";
+}
+
 }  // namespace
