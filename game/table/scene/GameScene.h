@@ -66,8 +66,11 @@ public:
     virtual Vesk::String GetLanguage() const { return Vesk::String("EN"); }
 };
 
+class AIIcon;
+
 class GameScene : public Duv::Scene, public SessionPresenter, public TableInput {
 public:
+    using AIIcon = Zov::AIIcon;
     // Deck slots of the table.
     enum DeckSlot : int { CivilSlot = 0, MilitarySlot = 1, CurrentEventsSlot = 2, FutureEventsSlot = 3, FarrowgateSlot = 4 };
     static constexpr float kDesignWidth = 2048.0f, kDesignHeight = 1536.0f;
@@ -158,6 +161,10 @@ public:
     Duv::Area* GetGolstavMedal() const { return m_golstavMedal.Get(); }
     bool IsGolstavMedalShining() const { return m_golstavShining; }
     void ShowOlympicToken(bool shown) override;
+    // A computer player's icon pulses while he thinks, with his search's progress.
+    void SetThinkingProgress(Player* player, float fraction) override;
+    AIIcon* GetAIIcon(const Player* player) const;
+    void PlaceAIIcons(bool animate);
     Duv::Area* GetOlympicToken() const { return m_olympicToken.Get(); }
     // The markers in a row along the bottom of the nation ratings (inside
     // them, where taps reach them), 72 apart.
@@ -333,6 +340,7 @@ private:
     CardInstance* m_golstavOwner = nullptr;
     bool m_golstavShining = false;
     std::vector<Vesk::RefPtr<Duv::Area>> m_ratingTokens;
+    std::map<const Player*, Vesk::RefPtr<AIIcon>> m_aiIcons;
     std::unique_ptr<Duv::ComponentsLoader> m_reportLoader;
     Vesk::RefPtr<Duv::BugReportWindow> m_reportWindow;
     float m_actionSlotsOffset = 10.0f;

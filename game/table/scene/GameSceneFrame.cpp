@@ -370,6 +370,7 @@ void GameScene::HoldTableView(int ms)
 void GameScene::TogglePlayersOverview()
 {
     m_overviewExpanded = !m_overviewExpanded;
+    PlaceAIIcons(true);
     m_host->PlaySound(m_overviewExpanded ? "OVERVIEW_OPEN" : "OVERVIEW_CLOSE");
     if (m_nationRatings) {
         const float dy = (m_nationRatings->GetHeight() + 10) * (m_overviewExpanded ? -1.0f : 1.0f);

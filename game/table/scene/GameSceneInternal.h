@@ -13,6 +13,7 @@
 #include "game/table/scene/ConfirmDialog.h"
 #include "game/table/scene/GameScene.h"
 #include "game/table/scene/TableButtons.h"
+#include "game/table/scene/TableDecor.h"
 
 namespace Zov {
 

@@ -7,6 +7,7 @@
 #include "framework/ui/core/Label.h"
 #include "game/table/scene/GameScene.h"
 #include "game/table/scene/GameSceneInternal.h"
+#include "game/rules/player/PlayerSession.h"
 
 namespace Zov {
 
@@ -166,6 +167,50 @@ void GameScene::ShowOlympicToken(bool shown)
     } else if (m_olympicToken) {
         // Kept for a later showing.
         RemoveRatingToken(m_olympicToken);
+    }
+}
+
+GameScene::AIIcon* GameScene::GetAIIcon(const Player* player) const
+{
+    auto it = m_aiIcons.find(player);
+    return it == m_aiIcons.end() ? nullptr : it->second.Get();
+}
+
+void GameScene::SetThinkingProgress(Player* player, float fraction)
+{
+    if (!player || !player->HasAI() || m_session->IsReplaying() || !m_root) return;
+    const bool thinking = fraction >= 0;
+    Vesk::RefPtr<AIIcon>& icon = m_aiIcons[player];
+    if (!icon) {
+        // Made the first time he is seen thinking, kept for the game.
+        if (!thinking) {
+            m_aiIcons.erase(player);
+            return;
+        }
+        const PlayerController* controller = player->GetAIController();
+        icon = new AIIcon(controller ? controller->GetLevel() : -1, player->GetGender() == 1, m_session->IsTutorialGame());
+        icon->SetByCenter(true);
+        SetLayers(icon, 6);
+        m_root->AddChild(icon);
+        PlaceAIIcons(false);
+    }
+    icon->SetThinking(thinking);
+    icon->SetProgress(fraction);
+}
+
+void GameScene::PlaceAIIcons(bool animate)
+{
+    if (!m_playersOverview) return;
+    const std::vector<Player*> seated = m_session->GetSeatedPlayers();
+    const float rowHeight = m_playersOverview->GetHeight() / float(std::max<size_t>(1, seated.size()));
+    for (size_t i = 0; i < seated.size(); ++i) {
+        AIIcon* icon = GetAIIcon(seated[i]);
+        if (!icon) continue;
+        if (animate) icon->ApplyChanges();
+        // Beside the player's row of the overview.
+        icon->SetPosition(LeftEdge(*m_playersOverview) - AIIcon::kWidth / 2,
+                          TopEdge(*m_playersOverview) + rowHeight * (float(i) + 0.5f));
+        if (animate) icon->AnimateAllProperties(0.4f, 0, 0);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "game/table/input/ControlArea.h"
 #include "game/table/scene/ConfirmDialog.h"
 #include "game/table/scene/TableButtons.h"
+#include "game/table/scene/TableDecor.h"
 #include "framework/ui/core/Label.h"
 #include "framework/app/report/BugReportWindow.h"
 #include "framework/app/scenes/UIWindowScene.h"
@@ -419,6 +420,27 @@ TEST_F(GameSceneTest, TheTipTheMedalAndTheGamesTokenComeAndGo)
     EXPECT_EQ(nullptr, token->GetParent());
     scene->ShowOlympicToken(true);
     EXPECT_EQ(token, scene->GetOlympicToken()) << "the same token shows again";
+}
+
+TEST_F(GameSceneTest, AComputerPlayersIconStandsBesideHisRowWhileHeThinks)
+{
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Zov::Player* bob = session->GetPlayerAt(1);
+    scene->SetThinkingProgress(bob, -1);
+    EXPECT_EQ(nullptr, scene->GetAIIcon(bob)) << "never seen thinking: no icon";
+    scene->SetThinkingProgress(Person(), 0.5f);
+    EXPECT_EQ(nullptr, scene->GetAIIcon(Person())) << "the person has none";
+    scene->SetThinkingProgress(bob, 0.25f);
+    Zov::AIIcon* icon = scene->GetAIIcon(bob);
+    ASSERT_NE(nullptr, icon);
+    EXPECT_TRUE(icon->GetPortrait() == nullptr || icon->GetPortrait()->IsVisible());
+    Duv::Component* overview = Find("playersOverview");
+    EXPECT_FLOAT_EQ(overview->GetX() - Zov::AIIcon::kWidth / 2, icon->GetX());
+    EXPECT_GT(icon->GetY(), overview->GetY() + overview->GetHeight() / 3) << "the second row";
+    scene->SetThinkingProgress(bob, -1);
+    EXPECT_EQ(icon, scene->GetAIIcon(bob)) << "kept for the rest of the game";
 }
 
 }  // namespace
