@@ -170,6 +170,14 @@ public:
     // them, where taps reach them), 72 apart.
     const std::vector<Vesk::RefPtr<Duv::Area>>& GetRatingTokens() const { return m_ratingTokens; }
 
+    // The shown dialog steps aside (the table stays playable) and comes back.
+    void MinimiseShownDialog();
+    bool IsShownDialogMinimised() const;
+    // A tap on a pending question's reminder: its dialog comes back when it
+    // is the question being asked (a game-end question always asks for it),
+    // otherwise its card opens in the detail view.
+    void ShowQuestionCard(UnresolvedAction* question, Duv::Component* reminder);
+
     // The bug report window over the table, with the consistency report's text.
     void OpenBugReport();
     Duv::BMLabel* GetConsistencyLabel() const { return m_consistencyLabel.Get(); }
@@ -341,6 +349,7 @@ private:
     bool m_golstavShining = false;
     std::vector<Vesk::RefPtr<Duv::Area>> m_ratingTokens;
     std::map<const Player*, Vesk::RefPtr<AIIcon>> m_aiIcons;
+    Vesk::RefPtr<CardInstance> m_questionCard;
     std::unique_ptr<Duv::ComponentsLoader> m_reportLoader;
     Vesk::RefPtr<Duv::BugReportWindow> m_reportWindow;
     float m_actionSlotsOffset = 10.0f;

@@ -9,6 +9,11 @@
 #include "framework/ui/cards/Card.h"
 #include "framework/ui/core/Label.h"
 #include "game/table/model/TableModel.h"
+#include "game/rules/cards/MilitaryCardDefinition.h"
+#include "game/rules/image/PlayerImage.h"
+#include "game/rules/image/UnresolvedAction.h"
+#include "game/rules/player/Player.h"
+#include <algorithm>
 #include "game/table/bind/TableBindings.h"
 #include "game/table/input/ControlArea.h"
 #include "game/table/scene/GameScene.h"
@@ -227,6 +232,43 @@ void GameScene::HideInfoDialog(InfoDialog& dialog)
 InfoDialog* GameScene::GetLastQueuedDialog() { return m_dialogs.empty() ? nullptr : m_dialogs.back()->dialog.Get(); }
 
 Duv::Area* GameScene::GetShownDialogView() const { return m_dialogs.empty() ? nullptr : m_dialogs.front()->view.Get(); }
+
+void GameScene::MinimiseShownDialog()
+{
+    if (Duv::Area* view = GetShownDialogView()) view->SetVisible(false);
+}
+
+bool GameScene::IsShownDialogMinimised() const
+{
+    Duv::Area* view = GetShownDialogView();
+    return view && !view->IsVisible();
+}
+
+void GameScene::ShowQuestionCard(UnresolvedAction* question, Duv::Component* reminder)
+{
+    if (auto* button = dynamic_cast<Zov::Button*>(reminder)) button->FlashPressed(Zov::Button::Normal, kFlashMs);
+    if (!question) return;
+    Duv::Area* shownDialog = GetShownDialogView();
+    bool reopen = question->type == UnresolvedAction::GameEnd;
+    if (!reopen && shownDialog && question == m_session->GetCurrentQuestion() && m_shownPlayer) {
+        const PlayerImage* board = m_shownPlayer->GetImage();
+        const bool firstPending = board && !board->questions.empty() && board->questions.front().Get() == question;
+        const bool ownWar = question->type == UnresolvedAction::War && board &&
+                            std::find(board->questions.begin(), board->questions.end(), question) != board->questions.end();
+        const bool mayOpen = m_session->GetLocalGamePlayer() == m_shownPlayer ||
+                             (question->card && question->card->GetType() == MilitaryTerritory);
+        reopen = (firstPending || ownWar) && mayOpen;
+    }
+    if (reopen && shownDialog) {
+        // Only a dialog that exists comes back: a game-end question with
+        // none open falls through to its card.
+        shownDialog->SetVisible(true);
+    } else if (question->card) {
+        m_questionCard = new CardInstance(question->card);
+        ShowCardDetail(m_questionCard);
+    }
+    m_session->RefreshTable();
+}
 
 void GameScene::ShowNextDialog()
 {

@@ -5,6 +5,8 @@
 #include <cstdio>
 
 #include "game/session/session/InfoDialog.h"
+#include "game/rules/image/UnresolvedAction.h"
+#include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/table/input/ControlArea.h"
 #include "game/table/scene/ConfirmDialog.h"
 #include "game/table/scene/TableButtons.h"
@@ -441,6 +443,38 @@ TEST_F(GameSceneTest, AComputerPlayersIconStandsBesideHisRowWhileHeThinks)
     EXPECT_GT(icon->GetY(), overview->GetY() + overview->GetHeight() / 3) << "the second row";
     scene->SetThinkingProgress(bob, -1);
     EXPECT_EQ(icon, scene->GetAIIcon(bob)) << "kept for the rest of the game";
+}
+
+TEST_F(GameSceneTest, AReminderTapReopensOnlyADialogThatExistsOrElseOpensTheQuestionsCard)
+{
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Zov::UnresolvedActionRef gameEnd(new Zov::UnresolvedAction(Zov::UnresolvedAction::GameEnd, nullptr));
+    // No dialog at all: nothing to reopen, nothing breaks.
+    ASSERT_EQ(nullptr, scene->GetShownDialogView());
+    scene->ShowQuestionCard(gameEnd.Get(), nullptr);
+    EXPECT_EQ(nullptr, scene->GetShownDialogView());
+    EXPECT_EQ(nullptr, scene->GetDetailCard());
+
+    // A minimised dialog comes back for the game-end question.
+    Zov::InfoDialogRef dialog(new Zov::InfoDialog(Zov::InfoDialog::Basic));
+    scene->ShowInfoDialog(*dialog);
+    scene->MinimiseShownDialog();
+    ASSERT_TRUE(scene->IsShownDialogMinimised());
+    scene->ShowQuestionCard(gameEnd.Get(), nullptr);
+    EXPECT_FALSE(scene->IsShownDialogMinimised());
+
+    // Another question (not the one being asked) opens its card instead.
+    const Zov::MilitaryCardDefinition* raiders = database.FindMilitaryCard(Vesk::String("RAIDERS"));
+    ASSERT_NE(nullptr, raiders);
+    Zov::UnresolvedActionRef event(new Zov::UnresolvedAction(Zov::UnresolvedAction::Event, raiders));
+    scene->MinimiseShownDialog();
+    scene->ShowQuestionCard(event.Get(), nullptr);
+    EXPECT_TRUE(scene->IsShownDialogMinimised());
+    ASSERT_NE(nullptr, scene->GetDetailCard());
+    EXPECT_EQ(raiders, scene->GetDetailCard()->GetMilitary());
+    scene->HideInfoDialog(*dialog);
 }
 
 }  // namespace
