@@ -289,6 +289,12 @@ private:
     bool IsOrInside(const Duv::Component* component, const Duv::Component* part) const;
     CardInstance* FindCardOf(const Duv::Component* component) const;
     bool OnControlButton(Duv::Component* component, const Vesk::GestureEvent& gesture);
+    // A card of the row: a tap opens its detail, a double tap or a drag off
+    // the row takes it for the acting person.
+    bool OnRowCardGesture(GameSession::BaseState& state, Duv::Component* component, const Vesk::GestureEvent& gesture);
+    bool IsPersonActing() const;
+    void PutBackInRow(CardInstance* card);
+    void RefreshCardGestures();
     void AddRatingToken(Duv::Area* token);
     void RemoveRatingToken(Duv::Area* token);
     void PlaceRatingTokens();
@@ -350,6 +356,7 @@ private:
     std::vector<Vesk::RefPtr<Duv::Area>> m_ratingTokens;
     std::map<const Player*, Vesk::RefPtr<AIIcon>> m_aiIcons;
     Vesk::RefPtr<CardInstance> m_questionCard;
+    CardInstance* m_draggedRowCard = nullptr;
     std::unique_ptr<Duv::ComponentsLoader> m_reportLoader;
     Vesk::RefPtr<Duv::BugReportWindow> m_reportWindow;
     float m_actionSlotsOffset = 10.0f;

@@ -276,6 +276,7 @@ void GameScene::RefreshHud()
     }
     if (m_golstavMedal) m_golstavMedal->SetTapIgnored(false);
     RefreshControlButtons();
+    RefreshCardGestures();
 }
 
 void GameScene::RefreshControlButtons()

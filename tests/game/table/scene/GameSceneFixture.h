@@ -213,6 +213,31 @@ protected:
         router.HandleButton(0, false, int32_t(x), int32_t(y));
         s_now += 400;
     }
+    void DoubleClick(float x, float y)
+    {
+        game->ApplyScreenTransform();
+        for (int i = 0; i < 2; ++i) {
+            router.HandleButton(0, true, int32_t(x), int32_t(y));
+            s_now += 40;
+            router.HandleButton(0, false, int32_t(x), int32_t(y));
+            s_now += 60;
+        }
+        s_now += 600;
+    }
+    // Pressed at one point, moved in steps to another, released there.
+    void DragFromTo(float x0, float y0, float x1, float y1)
+    {
+        game->ApplyScreenTransform();
+        router.HandleButton(0, true, int32_t(x0), int32_t(y0));
+        for (int i = 1; i <= 8; ++i) {
+            s_now += 30;
+            router.HandleMotion(int32_t(x0 + (x1 - x0) * float(i) / 8), int32_t(y0 + (y1 - y0) * float(i) / 8));
+            Frame(0);
+        }
+        s_now += 30;
+        router.HandleButton(0, false, int32_t(x1), int32_t(y1));
+        s_now += 600;
+    }
     void ClickOn(Duv::Component* c)
     {
         Frame(0);

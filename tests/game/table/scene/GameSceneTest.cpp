@@ -477,4 +477,84 @@ TEST_F(GameSceneTest, AReminderTapReopensOnlyADialogThatExistsOrElseOpensTheQues
     scene->HideInfoDialog(*dialog);
 }
 
+TEST_F(GameSceneTest, ARowCardIsTakenByDoubleClickOrByDraggingItOffTheRowAndComesBackOtherwise)
+{
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Frame(0);
+    auto firstTakeable = [&](bool takeable) {
+        for (int i = 0; i < Zov::CardRowModel::kSlotCount; ++i) {
+            Zov::CardInstance* card = Table().GetCardRow().GetCardAt(i);
+            if (card && Person()->GetImage()->CanTakeCardAt(card->GetCivil(), i) == takeable) return i;
+        }
+        return -1;
+    };
+    auto view = [&](int position) { return scene->GetRowSlot(position)->GetCard(); };
+    const size_t hand = Table().GetHand(0).GetCivilCards().size();
+
+    // A click opens the card's detail and takes nothing.
+    int position = firstTakeable(true);
+    ASSERT_GE(position, 0);
+    Zov::CardInstance* card = Table().GetCardRow().GetCardAt(position);
+    // (a card also takes double clicks: a click counts once the double click's wait is over)
+    ClickOn(view(position));
+    Frames(12, 33);
+    EXPECT_EQ(card, scene->GetDetailCard());
+    EXPECT_EQ(hand, Table().GetHand(0).GetCivilCards().size());
+    ClickOn(view(position));
+    Frames(12, 33);
+    EXPECT_EQ(nullptr, scene->GetDetailCard());
+
+    // Dragged and dropped back on the row: it returns to its slot.
+    const Duv::Vec2f slotHome = view(position)->GetPosition();
+    Duv::Vec2f p = CentreOf(view(position));
+    DragFromTo(p.x, p.y, p.x + 60, p.y + 10);
+    Frame(0);
+    EXPECT_EQ(hand, Table().GetHand(0).GetCivilCards().size());
+    ASSERT_NE(nullptr, view(position));
+    EXPECT_EQ(scene->GetRowSlot(position), view(position)->GetParent()) << "back in its slot";
+    EXPECT_FLOAT_EQ(slotHome.x, view(position)->GetX());
+
+    // Dragged onto the board: taken.
+    DragFromTo(p.x, p.y, 1000, 1100);
+    Step();
+    EXPECT_EQ(hand + 1, Table().GetHand(0).GetCivilCards().size()) << "the drag took the card";
+    EXPECT_EQ(-1, Table().GetCardRow().IndexOfCard(card));
+
+    // A double click takes another.
+    Frame(0);
+    position = firstTakeable(true);
+    if (position >= 0) {
+        card = Table().GetCardRow().GetCardAt(position);
+        p = CentreOf(view(position));
+        DoubleClick(p.x, p.y);
+        Step();
+        EXPECT_EQ(hand + 2, Table().GetHand(0).GetCivilCards().size()) << "the double click took it";
+    }
+
+    // A take that waits on a decision menu (cancelled later) leaves the card
+    // in the row: it goes back to its place.
+    struct WaitingDecisions : Zov::FollowUpDecisions {
+        bool OfferFirst(Zov::GameSession::BaseState&, Zov::Player&, Zov::BaseGameEvent&) override { return true; }
+    } decisions;
+    Zov::FollowUpDecisions* previous = Zov::SetFollowUpDecisions(&decisions);
+    Frame(0);
+    position = -1;
+    for (int i = 0; i < Zov::CardRowModel::kSlotCount && position < 0; ++i)
+        if (Table().GetCardRow().GetCardAt(i)) position = i;
+    ASSERT_GE(position, 0);
+    const size_t before = Table().GetHand(0).GetCivilCards().size();
+    const Duv::Vec2f home = view(position)->GetPosition();
+    p = CentreOf(view(position));
+    DragFromTo(p.x, p.y, 1000, 1100);
+    Step();
+    EXPECT_EQ(before, Table().GetHand(0).GetCivilCards().size());
+    ASSERT_NE(nullptr, view(position));
+    EXPECT_EQ(scene->GetRowSlot(position), view(position)->GetParent()) << "put back while the take waits";
+    EXPECT_FLOAT_EQ(home.x, view(position)->GetX());
+    EXPECT_FLOAT_EQ(home.y, view(position)->GetY());
+    Zov::SetFollowUpDecisions(previous);
+}
+
 }  // namespace
