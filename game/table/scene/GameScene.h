@@ -251,6 +251,15 @@ public:
     void HideEventControls() override;
     void DiscardEventCard(CardInstance* card) override;
     void SetControlAreaLayer(int layer) override;
+    // The question's legal answers as buttons, for the person asked; a click
+    // sends the answer. The in-game dialogs and the board's answer marks
+    // take this over where they exist.
+    void ShowQuestionDialog(QuestionDialog kind, Player* asked, UnresolvedAction* question) override;
+    void CloseQuestionDialog() override;
+    void MarkAnswerCards(Player* concerned, const std::vector<int>& answerIndices) override;
+    void ClearAnswerMarks(Player* concerned) override;
+    Duv::Area* GetQuestionView() const { return m_questionView.Get(); }
+    Duv::Area* GetAnswerButton(int index) const;
     void RebuildPlayerAreas() override;
     int GetUserSetting(const char* key, int defaultValue) const override;
     void SetUserSetting(const char* key, int value) override;
@@ -299,6 +308,8 @@ private:
     void RemoveRatingToken(Duv::Area* token);
     void PlaceRatingTokens();
     static void OnBugReportClosed(void* scene, bool sent, bool localFilesIncluded);
+    bool OnAnswerButton(Duv::Component* component, const Vesk::GestureEvent& gesture);
+    void ShowAnswers(Player* asked, const std::vector<int>& indices);
     bool OnResignConfirmation(Duv::Component* component, const Vesk::GestureEvent& gesture);
     float Damped() const;
     float Notch() const { return 0.0f; }
@@ -357,6 +368,10 @@ private:
     std::map<const Player*, Vesk::RefPtr<AIIcon>> m_aiIcons;
     Vesk::RefPtr<CardInstance> m_questionCard;
     CardInstance* m_draggedRowCard = nullptr;
+    Vesk::RefPtr<Duv::Area> m_questionView;
+    std::vector<Vesk::RefPtr<Duv::Area>> m_answerButtons;
+    std::vector<int> m_answerIndices;
+    Player* m_askedPlayer = nullptr;
     std::unique_ptr<Duv::ComponentsLoader> m_reportLoader;
     Vesk::RefPtr<Duv::BugReportWindow> m_reportWindow;
     float m_actionSlotsOffset = 10.0f;

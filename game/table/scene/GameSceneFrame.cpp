@@ -275,6 +275,12 @@ void GameScene::RefreshHud()
         m_tipScroll->SetTapIgnored(false);
     }
     if (m_golstavMedal) m_golstavMedal->SetTapIgnored(false);
+    const PlayerImage* askedBoard = m_askedPlayer ? m_askedPlayer->GetImage() : nullptr;
+    for (size_t n = 0; n < m_answerButtons.size() && askedBoard; ++n) {
+        const int i = m_answerIndices[n];
+        const bool available = i >= 0 && i < int(askedBoard->GetAnswers().size()) && askedBoard->GetAnswers()[size_t(i)].available;
+        m_answerButtons[n]->SetTapIgnored(!available);
+    }
     RefreshControlButtons();
     RefreshCardGestures();
 }

@@ -387,6 +387,7 @@ bool GameScene::IsOrInside(const Duv::Component* component, const Duv::Component
 bool GameScene::HandleOpenDialog(Duv::Component* component, const Vesk::GestureEvent& gesture)
 {
     if (OnResignConfirmation(component, gesture)) return true;
+    if (OnAnswerButton(component, gesture)) return true;
     // An open tip closes on a tap on it or on the dimmed table.
     if (m_tipScroll && (component == m_tipDim.Get() || IsOrInside(component, m_tipScroll))) {
         if (gesture.IsKindOf(Vesk::kTapGestureEvent)) CloseTip();

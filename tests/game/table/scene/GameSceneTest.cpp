@@ -15,6 +15,7 @@
 #include "framework/app/report/BugReportWindow.h"
 #include "framework/app/scenes/UIWindowScene.h"
 #include "framework/ui/widgets/UITextButton.h"
+#include "tests/game/session/GameSessionFixture.h"
 #include "tests/game/table/scene/GameSceneFixture.h"
 
 namespace {
@@ -555,6 +556,41 @@ TEST_F(GameSceneTest, ARowCardIsTakenByDoubleClickOrByDraggingItOffTheRowAndCome
     EXPECT_FLOAT_EQ(home.x, view(position)->GetX());
     EXPECT_FLOAT_EQ(home.y, view(position)->GetY());
     Zov::SetFollowUpDecisions(previous);
+}
+
+TEST_F(GameSceneTest, AQuestionsAnswersAreButtonsAndAClickSendsExactlyThatAnswer)
+{
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Zov::PlayerImage& board = *Person()->GetImage();
+    board.answers = {Zov::AnswerOption(0, 0, true, "Lose a worker"), Zov::AnswerOption(0, 0, false, "Lose a building"),
+                     Zov::AnswerOption(0, 0, true, "Lose a unit")};
+    auto* recording = new sessiontest::RecordingState(session.Get());
+    int sent = -1;
+    recording->onEvent = [&](Vesk::BaseEvent* event) {
+        if (auto* answer = dynamic_cast<Zov::EventSendAnswer*>(event)) sent = answer->answer;
+    };
+    session->SetState(Vesk::RefPtr<Duv::State>(recording), 0);
+    Frame(0);
+
+    // Another player's question is not put to the person here.
+    scene->ShowQuestionDialog(Zov::QuestionDialog::Choice, session->GetPlayerAt(1), nullptr);
+    EXPECT_EQ(nullptr, scene->GetQuestionView());
+
+    scene->ShowQuestionDialog(Zov::QuestionDialog::Choice, Person(), nullptr);
+    ASSERT_NE(nullptr, scene->GetQuestionView());
+    Frame(0);
+    ClickOn(scene->GetAnswerButton(1));
+    Step();
+    EXPECT_TRUE(recording->handled.empty()) << "an answer not available takes no click";
+    ASSERT_NE(nullptr, scene->GetQuestionView());
+    ClickOn(scene->GetAnswerButton(2));
+    Step();
+    EXPECT_EQ(std::vector<std::string>{"400022@0"}, recording->handled);
+    EXPECT_EQ(2, sent) << "exactly the answer clicked";
+    EXPECT_EQ(nullptr, scene->GetQuestionView());
+    board.answers.clear();
 }
 
 }  // namespace
