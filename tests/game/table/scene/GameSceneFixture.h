@@ -137,6 +137,12 @@ protected:
         return turn && session->GetCurrentState() == turn && session->GetTurnPlayer() == Person() &&
                turn->IsInActions();
     }
+    bool PersonInPolitics() const
+    {
+        Zov::GameSession::PoliticsAndActions* turn = session->FindPoliticsAndActions();
+        return turn && session->GetCurrentState() == turn && session->GetTurnPlayer() == Person() &&
+               turn->IsInPolitics() && !turn->GetPendingQuestion();
+    }
     void Post(Zov::BaseGameEvent* event)
     {
         session->PostEvent(event, Person()->GetId());
@@ -161,7 +167,7 @@ protected:
     }
     // What the person did while the game ran.
     struct Answers {
-        int turns = 0, dialogsClosed = 0, eventsClosed = 0;
+        int turns = 0, dialogsClosed = 0, eventsClosed = 0, questionsAnswered = 0;
         std::vector<int> dialogKinds;
     };
     // The person's side of one frame: a shown dialog is closed with a tap on
@@ -174,9 +180,20 @@ protected:
             EXPECT_TRUE(TapOn(dialog->GetChildren().back().Get())) << "the dialog's OK button";
             EXPECT_NE(dialog, scene->GetShownDialogView()) << "the OK button closed it";
             ++answers.dialogsClosed;
+        } else if (Duv::Area* question = scene->GetQuestionView()) {
+            // The first answer that may be given.
+            for (int i = 0; Duv::Area* button = scene->GetAnswerButton(i); ++i)
+                if (button->AcceptsGesture(Vesk::kTapGestureEvent, 0, 0)) {
+                    ClickOn(button);
+                    break;
+                }
+            ++answers.questionsAnswered;
+            (void)question;
         } else if (scene->GetEventOkButton()->IsVisible()) {
             EXPECT_TRUE(TapOn(scene->GetEventOkButton()));
             ++answers.eventsClosed;
+        } else if (playTurns && PersonInPolitics()) {
+            Post(new Zov::EventPassPolitic(Person()));
         } else if (playTurns && PersonToAct()) {
             PlayPersonsTurn();
             ++answers.turns;

@@ -2,6 +2,7 @@
 // after the set-up, the deck counters following the deals, the dialogs and
 // the event card's OK button answered with taps, the table as the session's
 // presenter through a game played to the start of age I.
+#include <algorithm>
 #include <cstdio>
 
 #include "game/session/session/InfoDialog.h"
@@ -126,37 +127,63 @@ TEST_F(GameSceneTest, TheRowAndHandsShowTheModelsCardsAndTheCountersFollowTheDec
                     scene->GetDeckCounter(Zov::GameScene::CivilSlot)->GetShownValue());
 }
 
-TEST_F(GameSceneTest, AGamePlayedToAgeOneSwapsTheDecksAndShowsTheEndOfTheAge)
+TEST_F(GameSceneTest, AGamePlayedThroughAgeOneSwapsTheDecksAndShowsTheEndOfEachAge)
 {
     StartGame();
     Answers answers;
+    int countedFrames = 0, counterMismatches = 0;
+    bool wasStale = false;
+    bool ageOneChecked = false;
+    auto checkAgeOneTable = [&] {
+        // The age I decks stand in the civil and military places, counted.
+        EXPECT_EQ(scene->GetCivilDeckOfAge(1), scene->GetDeckInSlot(Zov::GameScene::CivilSlot));
+        EXPECT_EQ(scene->GetMilitaryDeckOfAge(1), scene->GetDeckInSlot(Zov::GameScene::MilitarySlot));
+        EXPECT_EQ(Table().GetInvisibleDeck().GetCardCount(), scene->GetInvisibleDeck()->GetCardCount())
+            << "what was left of age A left the game";
+        EXPECT_FALSE(scene->GetCivilDeckOfAge(0)->GetParent() && scene->GetCivilDeckOfAge(0)->GetParent()->GetParent())
+            << "the old deck's holder left the table";
+        ASSERT_FALSE(host.music.empty());
+        EXPECT_EQ(3, host.music.back()) << "the music of age I";
+    };
     const bool reached = RunUntil(
         [&] {
-            if (session->GetAge() >= 1 && !scene->GetShownDialogView() && !answers.dialogKinds.empty() &&
+            if (session->GetAge() >= 2 && !scene->GetShownDialogView() && !answers.dialogKinds.empty() &&
                 answers.dialogKinds.back() == Zov::InfoDialog::EndOfAge)
                 return true;
+            if (session->GetAge() == 1 && !ageOneChecked && !scene->GetShownDialogView()) {
+                checkAgeOneTable();
+                ageOneChecked = true;
+            }
+            // The counter counts toward its deck's size from the frame after a deal on.
+            if (Duv::AnimNumLabel* civil = scene->GetDeckCounter(Zov::GameScene::CivilSlot)) {
+                ++countedFrames;
+                const bool stale = civil->GetTarget() != scene->GetDeckInSlot(Zov::GameScene::CivilSlot)->GetCardCount();
+                if (stale && wasStale) ++counterMismatches;
+                wasStale = stale;
+            }
             Answer(answers, true);
             return false;
         },
         20000);
     ASSERT_TRUE(reached) << "age " << session->GetAge() << ", state " << session->GetCurrentState()->GetTypeName();
-    EXPECT_GE(answers.turns, 1);
+    EXPECT_TRUE(ageOneChecked);
+    EXPECT_GE(answers.turns, 4);
+    EXPECT_EQ(2, std::count(answers.dialogKinds.begin(), answers.dialogKinds.end(), int(Zov::InfoDialog::EndOfAge)))
+        << "the ends of age A and of age I, each closed by a click";
+    EXPECT_GT(countedFrames, 100);
+    EXPECT_EQ(0, counterMismatches);
     Frames(60, 33);
-    // The age I decks stand in the civil and military places, counted.
-    EXPECT_EQ(scene->GetCivilDeckOfAge(1), scene->GetDeckInSlot(Zov::GameScene::CivilSlot));
-    EXPECT_EQ(scene->GetMilitaryDeckOfAge(1), scene->GetDeckInSlot(Zov::GameScene::MilitarySlot));
-    EXPECT_EQ(scene->GetCivilDeckOfAge(1), scene->GetCivilDeck());
+    EXPECT_EQ(scene->GetCivilDeckOfAge(2), scene->GetDeckInSlot(Zov::GameScene::CivilSlot));
+    EXPECT_EQ(scene->GetMilitaryDeckOfAge(2), scene->GetDeckInSlot(Zov::GameScene::MilitarySlot));
     EXPECT_EQ(Table().GetCivilDeck().GetCardCount(), scene->GetCivilDeck()->GetCardCount());
     EXPECT_FLOAT_EQ(float(Table().GetCivilDeck().GetCardCount()),
                     scene->GetDeckCounter(Zov::GameScene::CivilSlot)->GetShownValue());
-    EXPECT_EQ(Table().GetInvisibleDeck().GetCardCount(), scene->GetInvisibleDeck()->GetCardCount())
-        << "what was left of age A left the game";
-    EXPECT_FALSE(scene->GetCivilDeckOfAge(0)->GetParent() && scene->GetCivilDeckOfAge(0)->GetParent()->GetParent())
-        << "the old deck's holder left the table";
-    ASSERT_FALSE(host.music.empty());
-    EXPECT_EQ(3, host.music.back()) << "the music of age I";
+    EXPECT_EQ(Table().GetDeck(1).GetCardCount(), scene->GetDeck(1)->GetCardCount())
+        << "age I's military leftovers were put aside";
+    EXPECT_EQ(4, host.music.back()) << "the music of age II";
     // The log shows what the game log holds.
     EXPECT_EQ(session->GetGameLog().GetLineCount(), scene->GetLog()->GetLineCount());
+    EXPECT_EQ(0, session->GetInconsistency().GetCount()) << "no soft assertion on the way";
 }
 
 TEST_F(GameSceneTest, SwitchesOfTheShownBoardFollowTheOptionTheForceAndTheHold)
