@@ -62,6 +62,8 @@ public:
     // The person gave up a game against the computer: its autosave goes and
     // the main menu opens.
     virtual void AbandonSinglePlayerGame() {}
+    // The pause menu over the table (the back key with nothing else open).
+    virtual void OpenPauseMenu() {}
     // The language code of the captions' images.
     virtual Vesk::String GetLanguage() const { return Vesk::String("EN"); }
 };
@@ -251,6 +253,12 @@ public:
     void HideEventControls() override;
     void DiscardEventCard(CardInstance* card) override;
     void SetControlAreaLayer(int layer) override;
+    // The hot-seat continue button, pulsing; the whole table taking taps.
+    void ShowContinueButton(bool shown) override;
+    void SetTableTakesTaps(bool on) override;
+    bool IsContinueButton(const Duv::Component* component) const override;
+    // Back closes what is open over the table, the newest first, else opens the pause menu.
+    bool OnBackPressed() override;
     // The question's legal answers as buttons, for the person asked; a click
     // sends the answer. The in-game dialogs and the board's answer marks
     // take this over where they exist.
@@ -372,6 +380,8 @@ private:
     std::vector<Vesk::RefPtr<Duv::Area>> m_answerButtons;
     std::vector<int> m_answerIndices;
     Player* m_askedPlayer = nullptr;
+    bool m_continueShown = false;
+    bool m_tableTakesTaps = false;
     std::unique_ptr<Duv::ComponentsLoader> m_reportLoader;
     Vesk::RefPtr<Duv::BugReportWindow> m_reportWindow;
     float m_actionSlotsOffset = 10.0f;

@@ -283,6 +283,8 @@ void GameScene::RefreshHud()
     }
     RefreshControlButtons();
     RefreshCardGestures();
+    if (m_continueShown) m_controlArea->SetButtonShown(InGameControlArea::Continue, true);
+    if (m_tableTakesTaps) m_root->SetTapIgnored(false);
 }
 
 void GameScene::RefreshControlButtons()

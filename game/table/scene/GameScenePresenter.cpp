@@ -6,6 +6,7 @@
 #include "framework/app/scenes/UIWindowScene.h"
 #include "framework/ui/loader/ComponentsLoader.h"
 #include "framework/ui/widgets/UITextButton.h"
+#include "framework/ui/core/UINames.h"
 #include "framework/ui/cards/Card.h"
 #include "framework/ui/core/Label.h"
 #include "game/table/model/TableModel.h"
@@ -202,6 +203,41 @@ void GameScene::SetUserSetting(const char* key, int value) { m_host->SetUserSett
 void GameScene::SetControlAreaLayer(int layer)
 {
     if (m_controlArea) SetLayers(m_controlArea, layer);
+}
+
+void GameScene::ShowContinueButton(bool shown)
+{
+    m_continueShown = shown;
+    if (!m_controlArea) return;
+    m_controlArea->SetButtonShown(InGameControlArea::Continue, shown);
+    m_controlArea->SetButtonEnabled(InGameControlArea::Continue, shown);
+    if (Zov::Button* button = m_controlArea->GetButton(InGameControlArea::Continue))
+        button->SetEffect(Duv::kEffectPulsing, !shown);
+}
+
+void GameScene::SetTableTakesTaps(bool on)
+{
+    m_tableTakesTaps = on;
+    if (m_root) m_root->SetTapIgnored(!on);
+}
+
+bool GameScene::IsContinueButton(const Duv::Component* component) const
+{
+    return component && m_controlArea && component == m_controlArea->GetButton(InGameControlArea::Continue);
+}
+
+bool GameScene::OnBackPressed()
+{
+    if (Duv::Area* dialog = GetShownDialogView(); dialog && dialog->IsVisible()) {
+        MinimiseShownDialog();
+    } else if (m_zoomOpen) {
+        CloseZoom();
+    } else if (m_detailCard) {
+        ShowCardDetail(nullptr);
+    } else {
+        m_host->OpenPauseMenu();
+    }
+    return true;
 }
 
 void GameScene::RebuildPlayerAreas() { RebuildPlayersOverview(); }

@@ -51,6 +51,8 @@ public:
         return it == settings.end() ? defaultValue : it->second;
     }
     void AbandonSinglePlayerGame() override { ++abandoned; }
+    void OpenPauseMenu() override { ++pauseMenus; }
+    int pauseMenus = 0;
     int abandoned = 0;
     std::vector<int> music;
     std::vector<std::string> analytics;

@@ -620,4 +620,42 @@ TEST_F(GameSceneTest, AQuestionsAnswersAreButtonsAndAClickSendsExactlyThatAnswer
     board.answers.clear();
 }
 
+TEST_F(GameSceneTest, BackClosesWhatIsOpenNewestFirstThenOpensThePauseMenu)
+{
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Zov::InfoDialogRef dialog(new Zov::InfoDialog(Zov::InfoDialog::Basic));
+    scene->ShowInfoDialog(*dialog);
+    scene->OpenZoom(Person(), 1);
+    scene->ShowCardDetail(Table().GetCardRow().GetCardAt(0));
+    EXPECT_TRUE(scene->OnBackPressed());
+    EXPECT_TRUE(scene->IsShownDialogMinimised());
+    EXPECT_TRUE(scene->OnBackPressed());
+    EXPECT_FALSE(scene->IsZoomOpen());
+    EXPECT_TRUE(scene->OnBackPressed());
+    EXPECT_EQ(nullptr, scene->GetDetailCard());
+    EXPECT_EQ(0, host.pauseMenus);
+    EXPECT_TRUE(scene->OnBackPressed());
+    EXPECT_EQ(1, host.pauseMenus);
+    scene->HideInfoDialog(*dialog);
+
+    // The hot-seat continue button, and the table taking taps on its empty parts.
+    scene->ShowContinueButton(true);
+    Duv::Component* button = scene->GetControlArea()->GetButton(Zov::InGameControlArea::Continue);
+    EXPECT_TRUE(button->IsVisible());
+    EXPECT_TRUE(scene->IsContinueButton(button));
+    EXPECT_FALSE(scene->IsContinueButton(scene->GetRoot()));
+    Step();
+    EXPECT_TRUE(button->IsVisible()) << "a refresh keeps it";
+    scene->ShowContinueButton(false);
+    EXPECT_FALSE(button->IsVisible());
+    scene->SetTableTakesTaps(true);
+    Step();
+    Frame(0);
+    EXPECT_EQ(scene->GetRoot(), game->FindGestureTarget(1000, 1450, Vesk::kTapGestureEvent));
+    scene->SetTableTakesTaps(false);
+    EXPECT_EQ(nullptr, game->FindGestureTarget(1000, 1450, Vesk::kTapGestureEvent));
+}
+
 }  // namespace
