@@ -310,6 +310,11 @@ private:
     // the row takes it for the acting person.
     bool OnRowCardGesture(GameSession::BaseState& state, Duv::Component* component, const Vesk::GestureEvent& gesture);
     bool IsPersonActing() const;
+    // A card of the shown person's hands: a tap opens its detail, a double
+    // tap or a drag off the hand plays it; a play the rules do not start
+    // lays the hand out again.
+    bool OnHandCardGesture(GameSession::BaseState& state, Duv::Component* component, const Vesk::GestureEvent& gesture);
+    CardInstance* FindHandCardOf(const Duv::Component* component, bool& military) const;
     void PutBackInRow(CardInstance* card);
     void RefreshCardGestures();
     void AddRatingToken(Duv::Area* token);
@@ -376,6 +381,7 @@ private:
     std::map<const Player*, Vesk::RefPtr<AIIcon>> m_aiIcons;
     Vesk::RefPtr<CardInstance> m_questionCard;
     CardInstance* m_draggedRowCard = nullptr;
+    CardInstance* m_draggedHandCard = nullptr;
     Vesk::RefPtr<Duv::Area> m_questionView;
     std::vector<Vesk::RefPtr<Duv::Area>> m_answerButtons;
     std::vector<int> m_answerIndices;

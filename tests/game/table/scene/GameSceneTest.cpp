@@ -658,4 +658,42 @@ TEST_F(GameSceneTest, BackClosesWhatIsOpenNewestFirstThenOpensThePauseMenu)
     EXPECT_EQ(nullptr, game->FindGestureTarget(1000, 1450, Vesk::kTapGestureEvent));
 }
 
+TEST_F(GameSceneTest, AHandCardIsPlayedByDraggingItOffTheHandAndStaysWhenDroppedBack)
+{
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    // The person takes a leader from the row.
+    Zov::CardInstance* leader = nullptr;
+    for (int i = 0; i < Zov::CardRowModel::kSlotCount && !leader; ++i) {
+        Zov::CardInstance* card = Table().GetCardRow().GetCardAt(i);
+        if (!card || !card->GetCivil()->IsLeader() || !Person()->GetImage()->CanTakeCardAt(card->GetCivil(), i)) continue;
+        Post(new Zov::EventTakeCard(Person(), card->GetCivil(), i));
+        leader = card;
+    }
+    ASSERT_NE(nullptr, leader) << "the seeded row offers a leader";
+    Frames(20, 33);  // the card slides into the hand
+    Duv::Card* view = scene->GetCardViews().FindCardView(leader);
+    ASSERT_NE(nullptr, view);
+    ASSERT_EQ(scene->GetHand(Person(), false), view->GetParent());
+
+    // A card taken this turn waits for the next one.
+    Post(new Zov::EventEndTurn(Person()));
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Frames(20, 33);
+    // Dropped back on the hand: nothing played.
+    Duv::Vec2f p = CentreOf(view);
+    DragFromTo(p.x, p.y, p.x + 30, p.y);
+    Step();
+    EXPECT_EQ(nullptr, Table().GetBoard(0).GetLeaderSlot());
+    EXPECT_EQ(scene->GetHand(Person(), false), view->GetParent());
+
+    // Dragged up onto the table: the leader is played.
+    Frames(20, 33);
+    p = CentreOf(view);
+    DragFromTo(p.x, p.y, 1000, 700);
+    Step();
+    EXPECT_EQ(leader, Table().GetBoard(0).GetLeaderSlot()) << "the drag played the leader";
+}
+
 }  // namespace
