@@ -19,7 +19,6 @@ namespace Zov {
 
 namespace tablescene {
 
-constexpr float kPi = 3.14159265f;
 // A card of the stand-in views, and the card row's thirteen positions.
 constexpr float kCardWidth = 135.0f, kCardHeight = 200.0f;
 constexpr float kRowSlotStep = 146.0f;
