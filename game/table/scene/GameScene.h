@@ -259,6 +259,8 @@ public:
     bool IsContinueButton(const Duv::Component* component) const override;
     // Back closes what is open over the table, the newest first, else opens the pause menu.
     bool OnBackPressed() override;
+    // With the log open, the arrow and page keys scroll it.
+    int32_t OnKeyEvent(const Vesk::KeyEvent& event) override;
     // The question's legal answers as buttons, for the person asked; a click
     // sends the answer. The in-game dialogs and the board's answer marks
     // take this over where they exist.

@@ -6,6 +6,7 @@
 #include "framework/app/scenes/UIWindowScene.h"
 #include "framework/ui/loader/ComponentsLoader.h"
 #include "framework/ui/widgets/UITextButton.h"
+#include "framework/ui/scroll/LogArea.h"
 #include "framework/ui/core/UINames.h"
 #include "framework/ui/cards/Card.h"
 #include "framework/ui/core/Label.h"
@@ -238,6 +239,34 @@ bool GameScene::OnBackPressed()
         m_host->OpenPauseMenu();
     }
     return true;
+}
+
+int32_t GameScene::OnKeyEvent(const Vesk::KeyEvent& event)
+{
+    // The platform's key codes of the four keys that scroll the log.
+    constexpr int32_t kKeyUp = 10, kKeyDown = 12, kKeyPageUp = 120, kKeyPageDown = 121;
+    if (!m_log || !m_logOpen || !event.pressed) return Duv::Scene::OnKeyEvent(event);
+    float step = 0;
+    int steps = 1;
+    switch (event.key) {
+        case kKeyUp: step = 10; break;
+        case kKeyDown: step = -10; break;
+        case kKeyPageUp: step = 0.2f * m_log->GetHeight(), steps = 3; break;
+        case kKeyPageDown: step = -0.2f * m_log->GetHeight(), steps = 3; break;
+        default: return Duv::Scene::OnKeyEvent(event);
+    }
+    // Scrolled as a drag from the log's centre would.
+    const Duv::Vec2f centre = m_log->DisplayedLocalToWorld(m_log->GetWidth() / 2, m_log->GetHeight() / 2);
+    if (!m_log->BeginDrag(centre.x, centre.y)) return Vesk::kKeyConsumed;
+    Duv::ScrollItem* grabbed = m_log->GetGrabbedItem();
+    float y = centre.y;
+    for (int i = 0; i < steps; ++i) {
+        y += step;
+        m_log->DragTo(grabbed, centre.x, y);
+    }
+    m_log->EndDrag();
+    m_log->SetVelocity(0, 0);
+    return Vesk::kKeyCaptured;
 }
 
 void GameScene::RebuildPlayerAreas() { RebuildPlayersOverview(); }

@@ -3,6 +3,7 @@
 // the event card's OK button answered with taps, the table as the session's
 // presenter through a game played to the start of age I.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "game/session/session/InfoDialog.h"
@@ -694,6 +695,46 @@ TEST_F(GameSceneTest, AHandCardIsPlayedByDraggingItOffTheHandAndStaysWhenDropped
     DragFromTo(p.x, p.y, 1000, 700);
     Step();
     EXPECT_EQ(leader, Table().GetBoard(0).GetLeaderSlot()) << "the drag played the leader";
+}
+
+TEST_F(GameSceneTest, TheArrowAndPageKeysScrollTheOpenLog)
+{
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    const Vesk::KeyEvent pageUp{120, 1}, down{12, 1}, released{120, 0}, other{55, 1};
+    EXPECT_EQ(Vesk::kKeyNotHandled, scene->OnKeyEvent(pageUp)) << "the log is closed";
+    ClickOn(scene->GetLogButton());
+    ASSERT_TRUE(scene->IsLogOpen()) << "the log button opens the log";
+    Frames(10, 33);
+    Duv::LogArea& log = *scene->GetLog();
+    ASSERT_GT(log.GetItemCount(), 0);
+    EXPECT_EQ(Vesk::kKeyConsumed, scene->OnKeyEvent(pageUp)) << "nothing under the log's middle to scroll";
+    // A long log, its newest line in view.
+    for (int i = 0; i < 80; ++i) session->GetGameLog().AddLine(Vesk::String::Format("line %d", i));
+    Frames(30, 33);
+    // The line under the log's middle moves with the keys.
+    const Duv::Vec2f centre = log.DisplayedLocalToWorld(log.GetWidth() / 2, log.GetHeight() / 2);
+    Duv::ScrollItem* middle = nullptr;
+    for (int i = 0; i < log.GetItemCount() && !middle; ++i)
+        if (log.GetItem(i)->IsVisible() && log.GetItem(i)->HitTest(centre.x, centre.y)) middle = log.GetItem(i);
+    ASSERT_NE(nullptr, middle);
+    const float before = middle->GetY();
+    EXPECT_EQ(Vesk::kKeyCaptured, scene->OnKeyEvent(pageUp));
+    const float paged = middle->GetY();
+    // Up to three steps of a fifth of the log toward the older lines (a step
+    // that would leave the log's window is not taken).
+    const float step = 0.2f * log.GetHeight();
+    const float moved = (paged - before) / step;
+    EXPECT_GE(moved, 0.99f);
+    EXPECT_LE(moved, 3.01f);
+    EXPECT_NEAR(std::round(moved), moved, 0.01f);
+    Frames(2, 33);
+    EXPECT_EQ(Vesk::kKeyCaptured, scene->OnKeyEvent(down));
+    EXPECT_EQ(Vesk::kKeyNotHandled, scene->OnKeyEvent(released));
+    EXPECT_EQ(Vesk::kKeyNotHandled, scene->OnKeyEvent(other));
+    ClickOn(scene->GetLogButton());
+    EXPECT_FALSE(scene->IsLogOpen());
 }
 
 }  // namespace
