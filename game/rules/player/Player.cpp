@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "engine/app/text/TextMarkup.h"
+
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/player/PlayerModelOps.h"
@@ -113,7 +115,8 @@ Vesk::String Player::GetName() const
     Vesk::String s("<div color='");
     s += ColourOf(colourIndex);
     s += "'>";
-    s += m_name;
+    // The name is the user's own text: it must not open or close mark-up.
+    s += Vesk::text::EscapeMarkup(m_name.CStr());
     s += "</div>";
     return s;
 }

@@ -30,6 +30,11 @@ TEST_F(PlayerTest, NameTakesTheColourOfTheSeat)
     plain->SetName(Vesk::String("Bo"));
     EXPECT_EQ(plain->GetColorIndex(), 0);
     EXPECT_STREQ(plain->GetName().CStr(), "<div color=''>Bo</div>");
+    // A name that looks like mark-up stays text inside the colour.
+    plain->SetName(Vesk::String("Bo</div><img src='x.png'/>"));
+    const std::string named(plain->GetName().CStr());
+    EXPECT_EQ(std::string::npos, named.find("<img"));
+    EXPECT_EQ(named.rfind("</div>"), named.find("</div>")) << "only the colour's own closing tag";
     EXPECT_FALSE(plain->HasStartSetting("startingLeader"));
     EXPECT_FALSE(plain->StartSettingEquals("startingLeader", ""));
     EXPECT_FALSE(plain->IsAIAPlayer());

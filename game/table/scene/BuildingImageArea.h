@@ -1,0 +1,59 @@
+#pragma once
+// The picture ("billboard") that stands on a player's board for one card in
+// play: a building or unit with one picture part per built copy and a sack
+// or stone per blue token, a wonder at its current stage, a tactic in its
+// tent, or the colonies. The player's area makes one per card and hands it
+// the card again whenever the card or its tokens change.
+#include <vector>
+
+#include "engine/core/String.h"
+#include "framework/ui/display/MultiArea.h"
+
+namespace Zov {
+
+class CardDefinition;
+class CardInstance;
+
+extern const char kBuildingImageAreaTypeName[];
+
+// "farm_1", "wonder_PYRAMIDS", "government_DESPOTISM", "void_0" ...
+Vesk::String GetBillboardName(const CardDefinition& card);
+// Buildable technologies and wonders (not ravaged ones) are layered pictures.
+bool UsesLayeredBillboard(const CardDefinition& card);
+// "buildings/billboard_" + the name in lower case + ".psd" or ".png".
+Vesk::String GetBillboardPath(const CardDefinition& card);
+
+class BuildingImageArea : public Duv::MultiArea {
+public:
+    static constexpr float kFinalWidth = 270.0f;
+
+    BuildingImageArea();
+    ~BuildingImageArea() override;
+    bool IsKindOf(const char* typeName) const override
+    {
+        return typeName == kBuildingImageAreaTypeName || Duv::MultiArea::IsKindOf(typeName);
+    }
+    const char* GetTypeName() const override { return kBuildingImageAreaTypeName; }
+
+    // underConstruction: the card is its player's wonder being built (its
+    // blue tokens count the stages built); colonies: the entries of the
+    // player's colony list.
+    void SetCard(CardInstance* card, bool underConstruction = false, int colonies = 0);
+    void Rebuild();
+    // Parts named "..._k" are visible exactly when k <= n; a part that turns
+    // visible fades in.
+    void ShowPartsUpTo(int n);
+    CardInstance* GetCard() const { return m_card; }
+    const std::vector<Vesk::RefPtr<Duv::Area>>& GetTokenImages() const { return m_tokens; }
+
+private:
+    void ShowWonderStage(int stage);
+    void PlaceTokens(bool farm, int count);
+
+    CardInstance* m_card = nullptr;
+    std::vector<Vesk::RefPtr<Duv::Area>> m_tokens;
+    Vesk::RefPtr<Duv::Area> m_tent;
+    int m_blue = 0, m_yellow = 0;
+};
+
+}  // namespace Zov

@@ -1,0 +1,155 @@
+#include "game/table/scene/ConfirmDialog.h"
+
+#include "engine/app/input/Gesture.h"
+#include "framework/app/hotkeys/HotkeyManager.h"
+#include "framework/ui/core/Label.h"
+#include "game/table/scene/TableButtons.h"
+
+namespace Zov {
+
+const char kConfirmDialogTypeName[] = "ConfirmDialog";
+
+namespace {
+
+// Taps around the window land on it, not on what lies beneath.
+constexpr float kHitMargin = 1000.0f;
+constexpr float kWideDialog = 1800.0f;
+
+void SetLayers(Duv::Component* c, int32_t layer)
+{
+    c->SetDrawLayer(layer);
+    c->SetAnimLayer(layer);
+}
+
+}  // namespace
+
+ConfirmDialog::ConfirmDialog(const char* hotkeyName, float width, float height, const char* keyPrefix,
+                             bool withCloseButton, const TextLookup& text, float screenWidth)
+    : Duv::Area(236, 221, 192, 255), m_text(text), m_hotkeyName(hotkeyName ? hotkeyName : ""), m_width(width),
+      m_height(height)
+{
+    if (!m_text) m_text = [](const char* key) { return Vesk::String(key); };
+    SetName("confirmDialog");
+    SetSize(width, height);
+    SetByCenter(true);
+    SetVisible(false);
+    SetPosition(screenWidth / 2, 100);
+    SetLayers(this, 7);
+    AcceptGesture(Vesk::kTapGestureEvent);
+    AcceptGesture(Vesk::kMouseoverGestureEvent);
+    SetExtensionMargins(kHitMargin, kHitMargin, kHitMargin, kHitMargin);
+
+    m_message = new Duv::BMLabel();
+    m_message->SetName("message");
+    m_message->SetFont("#merri");
+    m_message->SetSize(width - 250, height - 150);
+    m_message->SetByCenter(true);
+    m_message->SetHAlign(2);
+    m_message->SetVAlign(3);
+    m_message->SetTextColorRGBA(51, 29, 11, 255);
+    AddChildAt(m_message, width / 2, height / 2 - 50);
+
+    const float b = width >= kWideDialog ? 500.0f : 400.0f;
+    const Vesk::String prefix(keyPrefix ? keyPrefix : "");
+    m_yes = new ButtonRound(m_text((prefix + "yes").CStr()).CStr(), b, 100, 0);
+    m_yes->SetName("yes");
+    m_yes->SetPosition(width - b - 200, height - 100 - 50);
+    m_yes->SetTapIgnored(false);
+    SetLayers(m_yes, 7);
+    AddChild(m_yes);
+    m_no = new ButtonRound(m_text((prefix + "no").CStr()).CStr(), b, 100, 0);
+    m_no->SetName("no");
+    m_no->SetPosition(200, height - 100 - 50);
+    m_no->SetTapIgnored(false);
+    SetLayers(m_no, 7);
+    AddChild(m_no);
+    if (withCloseButton) {
+        m_close = new Duv::Area("common/close_frame.png", Duv::kBackgroundImage);
+        m_close->SetName("close");
+        m_close->SetSize(80, 80);
+        m_close->SetPosition(width - 90, 10);
+        m_close->SetTapIgnored(false);
+        SetLayers(m_close, 7);
+        AddChild(m_close);
+    }
+}
+
+ConfirmDialog::~ConfirmDialog() = default;
+
+void ConfirmDialog::RegisterHotkeys(Vesk::BaseScene* scene)
+{
+    Duv::HotkeyManager* hotkeys = Duv::GetHotkeyManager();
+    if (!hotkeys) return;
+    hotkeys->AddHotkeyComponent(m_no, scene);
+    hotkeys->AddHotkeyComponent(m_yes, scene);
+    if (m_close) hotkeys->AddHotkeyComponent(m_close, scene);
+}
+
+void ConfirmDialog::SetText(const char* text) { m_message->SetRawText(text ? text : ""); }
+
+void ConfirmDialog::SetTextKey(const char* key)
+{
+    m_textKey = key ? key : "";
+    m_message->SetText(m_text(m_textKey.CStr()).CStr());
+}
+
+void ConfirmDialog::SetSingleButton(bool single)
+{
+    m_single = single;
+    if (m_no) {
+        m_no->SetVisible(false);
+        m_no->RemoveFromParent();
+    }
+    m_yes->SetByCenter(true);
+    m_yes->SetCaption(m_text("ok").CStr());
+    m_yes->SetPosition(m_width / 2, m_height - m_yes->GetHeight());
+    m_message->SetSize(m_width - 100, m_height - 150);
+    m_message->SetByCenter(true);
+    m_message->SetPosition(m_width / 2, m_height / 2);
+}
+
+void ConfirmDialog::Show()
+{
+    m_shown = true;
+    m_answer = Closed;
+    SetVisible(true);
+    AcceptGesture(Vesk::kTapGestureEvent);
+    m_yes->SetTapIgnored(false);
+    if (!m_single) m_no->SetTapIgnored(false);
+    if (m_close) m_close->SetTapIgnored(false);
+}
+
+void ConfirmDialog::Hide()
+{
+    m_shown = false;
+    SetVisible(false);
+}
+
+bool ConfirmDialog::Holds(const Duv::Component* component) const
+{
+    for (const Duv::Component* c = component; c; c = c->GetParent())
+        if (c == this) return true;
+    return false;
+}
+
+bool ConfirmDialog::OnButtonTap(Duv::Component* component, const Vesk::GestureEvent& event)
+{
+    if (!event.IsKindOf(Vesk::kTapGestureEvent) || !component) return false;
+    if (component == m_yes.Get()) {
+        m_answer = Yes;
+        if (m_single) Hide();
+        return true;
+    }
+    if (component == m_no.Get() && !m_single) {
+        m_answer = No;
+        return true;
+    }
+    if (m_close && component == m_close.Get()) {
+        Hide();
+        m_answer = Closed;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace Zov

@@ -1,0 +1,445 @@
+#pragma once
+// The table on which a running game is shown and played. It is the
+// session's presenter (everything the session shows arrives here) and the
+// table side of its states' input (gestures on the table reach the current
+// state through the framework scene, which offers them back to the table's
+// slots). The table follows the table model through the bindings; it never
+// changes the model and never draws from the game's generators.
+//
+// The board views (card faces, card row, boards, hands, overview, ratings,
+// zoom and card detail) are made by the protected Make* hooks; the ones here
+// are plain stand-ins of the right size and place over the landed card,
+// deck and hand components.
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "framework/app/scenes/Scene.h"
+#include "game/session/session/SessionPresenter.h"
+#include "game/session/states/BaseState.h"
+#include "game/table/scene/TableParts.h"
+
+namespace Duv {
+class AnimNumLabel;
+class BMLabel;
+class Card;
+class ComponentsLoader;
+class BugReportWindow;
+class CardSlot;
+class CountDownTimerLabel;
+class LogArea;
+class LogBuffer;
+class PlayerHand;
+class TokenBank;
+class UITextButton;
+}  // namespace Duv
+
+namespace Zov {
+
+class CardViews;
+class DeckModel;
+class GameSession;
+class TableListener;
+class InGameControlArea;
+class InGameActionSlots;
+class CaptionPresenter;
+class ConfirmDialog;
+
+extern const char kGameSceneTypeName[];
+
+// What the table needs of the game object around it; the defaults play
+// nothing and look texts up as their keys.
+class TableHost {
+public:
+    virtual ~TableHost();
+    virtual void PlayMusic(int track, bool force) {}
+    virtual void PlaySound(const char* name) {}
+    // A text of the "gameStrings" table.
+    virtual Vesk::String GetGameString(const char* key) { return Vesk::String(key); }
+    virtual void ReportAnalytics(const char* event, const std::vector<std::pair<const char*, Vesk::String>>& params) {}
+    virtual int GetUserSetting(const char* key, int defaultValue) const { return defaultValue; }
+    virtual void SetUserSetting(const char* key, int value) {}
+    // The person gave up a game against the computer: its autosave goes and
+    // the main menu opens.
+    virtual void AbandonSinglePlayerGame() {}
+    // The pause menu over the table (the back key with nothing else open).
+    virtual void OpenPauseMenu() {}
+    // The language code of the captions' images.
+    virtual Vesk::String GetLanguage() const { return Vesk::String("EN"); }
+};
+
+class AIIcon;
+
+class GameScene : public Duv::Scene, public SessionPresenter, public TableInput {
+public:
+    using AIIcon = Zov::AIIcon;
+    // Deck slots of the table.
+    enum DeckSlot : int { CivilSlot = 0, MilitarySlot = 1, CurrentEventsSlot = 2, FutureEventsSlot = 3, FarrowgateSlot = 4 };
+    static constexpr float kDesignWidth = 2048.0f, kDesignHeight = 1536.0f;
+    static constexpr float kTopBarHeight = 83.0f;
+    // The screen ratio below which the table packs its parts tighter.
+    static constexpr float kLowScreenRatio = 0.89f;
+
+    GameScene(GameSession& session, bool tutorial, TableHost* host = nullptr);
+    ~GameScene() override;
+
+    bool IsKindOf(const char* typeName) const override
+    {
+        return typeName == kGameSceneTypeName || Duv::Scene::IsKindOf(typeName);
+    }
+    const char* GetTypeName() const override { return kGameSceneTypeName; }
+
+    void Build() override;
+    bool Update(float dtMs) override;
+    bool OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* event) override;
+    void OnRemoved() override;
+    bool IsInputBlocked() const override;
+
+    GameSession& GetSession() const { return *m_session; }
+    bool IsTutorialTable() const { return m_tutorial; }
+
+    // --- layout ----------------------------------------------------------------------------
+    // Run at the end of the build and whenever the window or the UI scale changes.
+    void LayoutForUiScale();
+    // The window's height over the design height (1 without a game object).
+    float GetScreenRatio() const;
+    void SetScreenRatio(float ratio) { m_screenRatio = ratio; }
+    void CreateNationRatings();
+    void RebuildPlayersOverview();
+
+    // --- decks -----------------------------------------------------------------------------
+    // Places a deck on its tilted holder with its counter for the slot.
+    void SetUpDeckDisplay(Duv::CardDeck* deck, int slot);
+    // Every placed deck's counter toward (counting) or at once to its card count.
+    void RefreshDeckCounters(bool counting);
+    void CreateFarrowgateDeck();
+
+    // --- parts shown step by step (a tutorial table starts almost empty) -------------------
+    void SetComponentShown(Duv::Component* component, bool shown, bool animate);
+    // Slides vertically: in at y 0, out at y = its width.
+    void SlideComponent(Duv::Component* component, bool shown, bool animate);
+    void SetCivilDeckShown(bool shown, bool animate);
+    void SetMilitaryDeckShown(bool shown, bool animate);
+    void SetEventDecksShown(bool shown, bool animate);
+    void SetCardDetailNavigationShown(bool shown, bool animate);
+    void SetLogButtonShown(bool shown, bool animate);
+    void SetNationRatingsShown(bool shown, bool animate);
+    void SetActionSlotsFirstPartShown(bool shown, bool animate);
+    void SetActionSlotsSecondPartShown(bool shown, bool animate);
+    bool IsCivilDeckShown() const { return m_civilDeckShown; }
+    bool IsMilitaryDeckShown() const { return m_militaryDeckShown; }
+    bool AreEventDecksShown() const { return m_eventDecksShown; }
+    bool IsCardDetailNavigationShown() const { return m_navigationShown; }
+    bool AreNationRatingsShown() const { return m_nationRatingsShown; }
+    Duv::Area* GetNationRatings() const { return m_nationRatings.Get(); }
+    Duv::Area* GetDeckHolder(int slot) const;
+
+    // --- frame and HUD ---------------------------------------------------------------------
+    void RefreshHud();
+    void RefreshControlButtons();
+    void ShowControlArea();
+    void RefreshActionSlots(Player* player);
+    void ShowPlayerBoard(Player* player);
+    bool IsShownPlayer(const Player* player) const;
+    void TogglePlayersOverview();
+    // The turn's buttons as the state allows them: undo and redo, end turn
+    // in the actions, skip politics in the politics (the acting person's
+    // own table only).
+    void ShowTurnButtons();
+    CaptionPresenter* GetCaptionPresenter() const { return m_captions.Get(); }
+    // The pause menu's forfeit entry: a confirmation fitting the kind of game.
+    void ConfirmResign();
+    // --- pop-ups, medal and tokens ----------------------------------------------------------
+    // A tip on an unrolling scroll beside its anchor, over a dimmed table; a tap closes it.
+    void ShowTip(float x, float y, float width, float height, const Vesk::String& text);
+    void CloseTip();
+    bool IsTipOpen() const { return m_tipScroll != nullptr; }
+    Duv::Area* GetTipScroll() const { return m_tipScroll.Get(); }
+    Duv::Area* GetTipDimLayer() const { return m_tipDim.Get(); }
+    // The medal beside the nation ratings; a tap on it opens its owner's card.
+    void ShowGolstavMedal(CardInstance* owner);
+    void RemoveGolstavMedal();
+    void SetGolstavMedalShining(bool shining);
+    Duv::Area* GetGolstavMedal() const { return m_golstavMedal.Get(); }
+    bool IsGolstavMedalShining() const { return m_golstavShining; }
+    void ShowOlympicToken(bool shown) override;
+    // A computer player's icon pulses while he thinks, with his search's progress.
+    void SetThinkingProgress(Player* player, float fraction) override;
+    AIIcon* GetAIIcon(const Player* player) const;
+    void PlaceAIIcons(bool animate);
+    Duv::Area* GetOlympicToken() const { return m_olympicToken.Get(); }
+    // The markers in a row along the bottom of the nation ratings (inside
+    // them, where taps reach them), 72 apart.
+    const std::vector<Vesk::RefPtr<Duv::Area>>& GetRatingTokens() const { return m_ratingTokens; }
+
+    // The shown dialog steps aside (the table stays playable) and comes back.
+    void MinimiseShownDialog();
+    bool IsShownDialogMinimised() const;
+    // A tap on a pending question's reminder: its dialog comes back when it
+    // is the question being asked (a game-end question always asks for it),
+    // otherwise its card opens in the detail view.
+    void ShowQuestionCard(UnresolvedAction* question, Duv::Component* reminder);
+
+    // The bug report window over the table, with the consistency report's text.
+    void OpenBugReport();
+    Duv::BMLabel* GetConsistencyLabel() const { return m_consistencyLabel.Get(); }
+    Duv::UITextButton* GetReportButton() const { return m_reportButton.Get(); }
+    ConfirmDialog* GetResignConfirmation() const { return m_resignConfirmation.Get(); }
+    const Vesk::String& GetResignTag() const { return m_resignTag; }
+    // The game log panel and its background.
+    void ToggleLog();
+    bool IsLogOpen() const { return m_logOpen; }
+
+    // --- accessors -------------------------------------------------------------------------
+    Duv::Area* GetCardRow() const { return m_cardRow.Get(); }
+    float GetCardRowExtent() const;
+    Duv::CardSlot* GetRowSlot(int position) const;
+    InvisibleDeck* GetInvisibleDeck() const { return m_invisibleDeck.Get(); }
+    const std::vector<Vesk::RefPtr<InvisibleDeck>>& GetDecks() const { return m_hiddenDecks; }
+    InvisibleDeck* GetDeck(int index) const { return m_hiddenDecks.at(size_t(index)).Get(); }
+    InvisibleDeck* GetSpareDeck() const { return m_spareDeck.Get(); }
+    Duv::CardDeck* GetCivilDeck() const { return m_currentCivil.Get(); }
+    Duv::CardDeck* GetMilitaryDeck() const { return m_currentMilitary.Get(); }
+    Duv::CardDeck* GetCivilDeckOfAge(int age) const { return m_civilDecks.at(size_t(age)).Get(); }
+    Duv::CardDeck* GetMilitaryDeckOfAge(int age) const { return m_militaryDecks.at(size_t(age)).Get(); }
+    Duv::CardDeck* GetDeckInSlot(int slot) const;
+    Duv::AnimNumLabel* GetDeckCounter(int slot) const;
+    Duv::Area* GetEventBoard() const { return m_eventBoard.Get(); }
+    Duv::TokenBank* GetYellowSupplyBank() const { return m_yellowSupply.Get(); }
+    Duv::TokenBank* GetBlueSupplyBank() const { return m_blueSupply.Get(); }
+    Player* GetLocalPlayer() const { return m_shownPlayer; }
+    Player* GetControlledPlayer() const;
+    Duv::BMLabel* GetTitleLabel() const { return m_titleLabel.Get(); }
+    Duv::LogArea* GetLog() const { return m_log.Get(); }
+    Duv::Area* GetLogButton() const { return m_logButton.Get(); }
+    Duv::Area* GetPlayerArea(const Player* player) const;
+    Duv::PlayerHand* GetHand(const Player* player, bool military) const;
+    InGameControlArea* GetControlArea() const { return m_controlArea.Get(); }
+    InGameActionSlots* GetActionSlots() const { return m_actionSlots.Get(); }
+    Duv::Area* GetTimerBackground() const { return m_timerBackground.Get(); }
+    Duv::Area* GetShownDialogView() const;
+    Duv::Area* GetEventOkButton() const { return m_eventOk.Get(); }
+    CardViews& GetCardViews() const { return *m_cardViews; }
+    bool IsInputEnabled() const { return m_inputEnabled; }
+    int GetLastMusicTrack() const { return m_musicTrack; }
+
+    // --- SessionPresenter ------------------------------------------------------------------
+    void RefreshTable(GameSession& session) override;
+    void RefreshControls(GameSession& session, bool acceptsEvents) override;
+    void ShowHint(const Vesk::String& text) override;
+    void ShowPhaseCaption(const char* key) override;
+    // The consistency report over the board with its "Report Bug!" button;
+    // an empty text hides both. The text is shown literally.
+    void ShowConsistencyReport(const Vesk::String& text) override;
+    void ClearHint() override;
+    void SwitchToPlayer(Player* player, bool force) override;
+    void OpenZoom(Player* player, int mode) override;
+    void CloseZoom() override;
+    bool IsZoomOpen() const override { return m_zoomOpen; }
+    void CloseOpenPanels() override;
+    void ShowCardDetail(CardInstance* card) override;
+    CardInstance* GetDetailCard() const override { return m_detailCard; }
+    void ToggleCardDetail(CardInstance* card) override;
+    void CreateGameTable(GameSession& session, bool tutorialMode) override {}
+    void PlayMusic(int track, bool force) override;
+    void PlaySound(const char* name) override;
+    void ShowInfoDialog(InfoDialog& dialog) override;
+    void HideInfoDialog(InfoDialog& dialog) override;
+    InfoDialog* GetLastQueuedDialog() override;
+    void HoldTableView(int ms) override;
+    void PresentEventCard(CardInstance* card, bool faceUp) override;
+    void PutOnFutureEvents(CardInstance* card) override;
+    void ShowEventOkButton(CardInstance* card) override;
+    void HideEventControls() override;
+    void DiscardEventCard(CardInstance* card) override;
+    void SetControlAreaLayer(int layer) override;
+    // The hot-seat continue button, pulsing; the whole table taking taps.
+    void ShowContinueButton(bool shown) override;
+    void SetTableTakesTaps(bool on) override;
+    bool IsContinueButton(const Duv::Component* component) const override;
+    // Back closes what is open over the table, the newest first, else opens the pause menu.
+    bool OnBackPressed() override;
+    // With the log open, the arrow and page keys scroll it.
+    int32_t OnKeyEvent(const Vesk::KeyEvent& event) override;
+    // The question's legal answers as buttons, for the person asked; a click
+    // sends the answer. The in-game dialogs and the board's answer marks
+    // take this over where they exist.
+    void ShowQuestionDialog(QuestionDialog kind, Player* asked, UnresolvedAction* question) override;
+    void CloseQuestionDialog() override;
+    void MarkAnswerCards(Player* concerned, const std::vector<int>& answerIndices) override;
+    void ClearAnswerMarks(Player* concerned) override;
+    Duv::Area* GetQuestionView() const { return m_questionView.Get(); }
+    Duv::Area* GetAnswerButton(int index) const;
+    void RebuildPlayerAreas() override;
+    int GetUserSetting(const char* key, int defaultValue) const override;
+    void SetUserSetting(const char* key, int value) override;
+
+    // --- TableInput ------------------------------------------------------------------------
+    bool OnSlot(Slot slot, GameSession::BaseState& state, Duv::Component* component,
+                const Vesk::GestureEvent& gesture) override;
+    bool IsTableRoot(const Duv::Component* component) const override { return component == m_root.Get(); }
+    bool HandleOpenDialog(Duv::Component* component, const Vesk::GestureEvent& gesture) override;
+
+protected:
+    // The board views; the stand-ins are coloured areas with the landed
+    // card components where the views hold cards.
+    virtual Vesk::RefPtr<Duv::Area> MakeCardRow();
+    virtual Vesk::RefPtr<Duv::Area> MakePlayerArea(Player& player);
+    virtual Vesk::RefPtr<Duv::Area> MakePlayersOverview();
+    virtual Vesk::RefPtr<Duv::Area> MakeNationRatings(Player* player);
+    virtual Vesk::RefPtr<Duv::Area> MakeZoomArea();
+    virtual Vesk::RefPtr<Duv::Area> MakeCardDetail();
+    virtual std::unique_ptr<CardViews> MakeCardViews();
+
+private:
+    struct PlayerParts;
+    struct DialogEntry;
+
+    void BuildDecks();
+    void BindTable();
+    void BindPlayer(Player& player);
+    void FollowGameLog();
+    void OnCurrentDecksChanged();
+    Duv::CardDeck* ViewOfDeck(const DeckModel* model) const;
+    static void LoadAtlasOf(const char* image, bool premultiply);
+    void ShowNextDialog();
+    void CloseShownDialog();
+    Vesk::RefPtr<Duv::Area> MakeDialogView(InfoDialog& dialog);
+    bool IsOrInside(const Duv::Component* component, const Duv::Component* part) const;
+    CardInstance* FindCardOf(const Duv::Component* component) const;
+    bool OnControlButton(Duv::Component* component, const Vesk::GestureEvent& gesture);
+    // A card of the row: a tap opens its detail, a double tap or a drag off
+    // the row takes it for the acting person.
+    bool OnRowCardGesture(GameSession::BaseState& state, Duv::Component* component, const Vesk::GestureEvent& gesture);
+    bool IsPersonActing() const;
+    // A card of the shown person's hands: a tap opens its detail, a double
+    // tap or a drag off the hand plays it; a play the rules do not start
+    // lays the hand out again.
+    bool OnHandCardGesture(GameSession::BaseState& state, Duv::Component* component, const Vesk::GestureEvent& gesture);
+    CardInstance* FindHandCardOf(const Duv::Component* component, bool& military) const;
+    void PutBackInRow(CardInstance* card);
+    void RefreshCardGestures();
+    void AddRatingToken(Duv::Area* token);
+    void RemoveRatingToken(Duv::Area* token);
+    void PlaceRatingTokens();
+    static void OnBugReportClosed(void* scene, bool sent, bool localFilesIncluded);
+    bool OnAnswerButton(Duv::Component* component, const Vesk::GestureEvent& gesture);
+    void ShowAnswers(Player* asked, const std::vector<int>& indices);
+    bool OnResignConfirmation(Duv::Component* component, const Vesk::GestureEvent& gesture);
+    float Damped() const;
+    float Notch() const { return 0.0f; }
+
+    Vesk::RefPtr<GameSession> m_session;
+    bool m_tutorial;
+    TableHost* m_host;
+    std::unique_ptr<TableHost> m_ownHost;
+    std::unique_ptr<CardViews> m_cardViews;
+    std::vector<std::unique_ptr<TableListener>> m_bindings;
+
+    Vesk::RefPtr<Duv::Area> m_logButton;
+    Player* m_shownPlayer = nullptr;
+    float m_titleWidth = 0.0f;
+    Vesk::RefPtr<Duv::BMLabel> m_titleLabel;
+    Vesk::RefPtr<Duv::Area> m_topBar;
+    Vesk::RefPtr<Duv::Area> m_topBarLine;
+    Vesk::RefPtr<Duv::Component> m_topBarContent;
+    Vesk::RefPtr<Duv::Area> m_cardRow;
+    std::vector<Vesk::RefPtr<Duv::CardSlot>> m_rowSlots;
+    Vesk::RefPtr<Duv::TokenBank> m_yellowSupply, m_blueSupply;
+    Vesk::RefPtr<InvisibleDeck> m_invisibleDeck;
+    std::vector<Vesk::RefPtr<InvisibleDeck>> m_hiddenDecks;
+    Vesk::RefPtr<Duv::Area> m_eventBoard;
+    Vesk::RefPtr<Duv::CardDeck> m_currentEvents, m_futureEvents;
+    Vesk::RefPtr<InvisibleDeck> m_spareDeck;
+    std::vector<Vesk::RefPtr<Duv::CardDeck>> m_civilDecks, m_militaryDecks;
+    Vesk::RefPtr<Duv::CardDeck> m_currentCivil, m_currentMilitary;
+    Vesk::RefPtr<Duv::CardDeck> m_farrowgateDeck;
+    bool m_civilDeckShown = true, m_militaryDeckShown = true, m_eventDecksShown = true, m_navigationShown = true;
+    Vesk::RefPtr<Duv::Area> m_zoomArea;
+    Vesk::RefPtr<Duv::Area> m_cardDetail;
+    Vesk::RefPtr<Duv::LogArea> m_log;
+    Vesk::RefPtr<Duv::LogBuffer> m_logBuffer;
+    Vesk::RefPtr<Duv::Area> m_logBackground;
+    Vesk::RefPtr<Duv::Area> m_timerBackground;
+    Vesk::RefPtr<Duv::CountDownTimerLabel> m_timerLabel;
+    Vesk::RefPtr<Duv::BMLabel> m_consistencyLabel;
+    Vesk::RefPtr<Duv::UITextButton> m_reportButton;
+    float m_screenLeft = 0, m_screenWidth = kDesignWidth, m_screenTop = 0, m_screenHeight = kDesignHeight;
+    bool m_overviewExpanded = false;
+    bool m_nationRatingsShown = true;
+    Vesk::RefPtr<Duv::Area> m_nationRatings;
+    Vesk::RefPtr<Duv::Area> m_playersOverview;
+    Vesk::RefPtr<InGameActionSlots> m_actionSlots;
+    Vesk::RefPtr<InGameControlArea> m_controlArea;
+    Vesk::RefPtr<CaptionPresenter> m_captions;
+    Vesk::RefPtr<ConfirmDialog> m_resignConfirmation;
+    Vesk::String m_resignTag;
+    Vesk::String m_consistencyText;
+    Vesk::RefPtr<Duv::Area> m_tipDim, m_tipScroll;
+    Vesk::RefPtr<Duv::Area> m_golstavMedal, m_olympicToken;
+    CardInstance* m_golstavOwner = nullptr;
+    bool m_golstavShining = false;
+    std::vector<Vesk::RefPtr<Duv::Area>> m_ratingTokens;
+    std::map<const Player*, Vesk::RefPtr<AIIcon>> m_aiIcons;
+    Vesk::RefPtr<CardInstance> m_questionCard;
+    CardInstance* m_draggedRowCard = nullptr;
+    CardInstance* m_draggedHandCard = nullptr;
+    Vesk::RefPtr<Duv::Area> m_questionView;
+    std::vector<Vesk::RefPtr<Duv::Area>> m_answerButtons;
+    std::vector<int> m_answerIndices;
+    Player* m_askedPlayer = nullptr;
+    bool m_continueShown = false;
+    bool m_tableTakesTaps = false;
+    std::unique_ptr<Duv::ComponentsLoader> m_reportLoader;
+    Vesk::RefPtr<Duv::BugReportWindow> m_reportWindow;
+    float m_actionSlotsOffset = 10.0f;
+    std::vector<std::unique_ptr<DialogEntry>> m_dialogs;  // oldest first; the first is shown
+    std::map<int, Vesk::RefPtr<Duv::AnimNumLabel>> m_deckCounters;
+    std::map<int, Vesk::RefPtr<Duv::CardDeck>> m_decksBySlot;
+    std::map<const DeckModel*, Duv::CardDeck*> m_deckViews;
+    std::map<int, Vesk::RefPtr<Duv::Area>> m_deckHolders;
+    float m_holdMs = 0.0f;
+    Player* m_heldPlayer = nullptr;
+
+    std::map<const Player*, std::unique_ptr<PlayerParts>> m_players;
+    Vesk::RefPtr<Duv::Area> m_eventStage;
+    Vesk::RefPtr<Duv::Area> m_eventOk;
+    CardInstance* m_presentedEvent = nullptr;
+    CardInstance* m_detailCard = nullptr;
+    bool m_zoomOpen = false;
+    int m_zoomMode = -1;
+    bool m_logOpen = false;
+    bool m_inputEnabled = false;
+    int m_musicTrack = -1;
+    float m_screenRatio = -1.0f;
+    int m_loggedLines = 0;
+    bool m_built = false;
+};
+
+// Makes the table of a running session, installs it as the session's
+// presenter and the states' table input, and makes it the game's root
+// scene at once. The game object's presenter calls it from CreateGameTable.
+Vesk::RefPtr<GameScene> CreateGameTable(GameSession& session, bool tutorial, TableHost* host = nullptr);
+
+}  // namespace Zov
+
+namespace Zov {
+
+// The presenter a session starts with before its table exists: asked to
+// create the table, it makes the game table scene, which then presents
+// everything. The game object hands one to each session it starts.
+class GameTableLauncher : public SessionPresenter {
+public:
+    explicit GameTableLauncher(TableHost* host = nullptr) : m_host(host) {}
+    void CreateGameTable(GameSession& session, bool tutorialMode) override
+    {
+        m_scene = Zov::CreateGameTable(session, tutorialMode, m_host);
+    }
+    GameScene* GetScene() const { return m_scene.Get(); }
+
+private:
+    TableHost* m_host;
+    Vesk::RefPtr<GameScene> m_scene;
+};
+
+}  // namespace Zov

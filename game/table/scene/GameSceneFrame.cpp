@@ -1,0 +1,411 @@
+// The table's layout pass, its decks on their holders with their counters,
+// and what it does each frame and on each refresh of the display.
+#include <cmath>
+
+#include "engine/app/app/BaseGame.h"
+#include "framework/ui/cards/Card.h"
+#include "framework/ui/cards/CardSlot.h"
+#include "framework/ui/cards/PlayerHand.h"
+#include "framework/ui/core/Label.h"
+#include "framework/ui/display/ProgressBar.h"
+#include "framework/ui/scroll/LogArea.h"
+#include "game/rules/cards/CardIds.h"
+#include "game/rules/image/PlayerImage.h"
+#include "game/rules/player/Player.h"
+#include "game/session/session/SessionEnums.h"
+#include "game/session/states/PoliticsAndActions.h"
+#include "game/table/bind/TableBindings.h"
+#include "game/table/input/ControlArea.h"
+#include "game/table/model/TableModel.h"
+#include "game/table/scene/GameScene.h"
+#include "game/table/scene/GameSceneInternal.h"
+#include "game/table/scene/ConfirmDialog.h"
+
+namespace Zov {
+
+using namespace tablescene;
+
+namespace {
+
+// The deck holders lean back a little and turn a little.
+constexpr float kHolderAngle = 0.12566371f, kHolderAngleX = 0.31415927f;
+constexpr float kDeckRightLimit = 1848.0f;
+constexpr int kMixedCardSet = 3;
+constexpr int kWonderBacks = 20, kLeaderBacks = 28;
+
+}  // namespace
+
+void GameScene::LayoutForUiScale()
+{
+    if (!m_root) return;
+    const float d = Damped();
+    const float W = m_root->GetWidth(), H = m_root->GetHeight();
+    if (m_topBar) {
+        m_topBar->SetPosition(0, 0);
+        m_topBar->SetSize(kDesignWidth / d, kTopBarHeight);
+        m_topBar->SetScale(d, d);
+        m_topBarLine->SetPosition(0, kTopBarHeight);
+        m_topBarLine->SetSize(m_topBar->GetWidth(), 2);
+        m_topBarContent->SetSize(m_topBar->GetWidth(), m_topBar->GetHeight());
+        m_titleWidth = m_topBar->GetWidth() - (RightEdge(*m_logButton) + 30) - 119;
+        m_titleLabel->SetSize(m_titleWidth, m_titleLabel->GetHeight());
+    }
+    if (m_logBackground) {
+        m_logBackground->SetSize(W * 2 / 3 * d, H - 230);
+        m_logBackground->SetPosition(m_topBar->GetX(), m_topBar->GetY() + m_topBar->GetHeight() * m_topBar->GetScaleY());
+    }
+    if (m_log) {
+        m_log->SetSize(W * 2 / 3 * d, H - 240);
+        m_log->SetPosition(m_logBackground->GetX(), m_logBackground->GetY());
+        m_log->fontSize = int32_t(32 * d);
+        m_log->lineHeight = int32_t(40 * d);
+        m_log->UpdateLineStyles();
+    }
+    if (m_controlArea) {
+        m_controlArea->SetScale(d, d);
+        m_controlArea->SetPosition(W - m_controlArea->GetWidth() * d - Notch(), H - m_controlArea->GetHeight() * d);
+        if (m_actionSlots)
+            m_actionSlots->SetPosition(m_actionSlots->GetX(), m_controlArea->GetY() -
+                                                                  m_actionSlots->GetHeight() * m_actionSlots->GetScaleY() +
+                                                                  m_actionSlotsOffset);
+    }
+    if (m_timerBackground) {
+        m_timerBackground->SetPosition(m_topBar->GetWidth() - 275 - Notch() / d, 0);
+        m_timerBackground->SetSize(275, m_topBar->GetHeight());
+    }
+    if (m_nationRatings) m_nationRatings->SetScale(d, d);
+}
+
+void GameScene::CreateNationRatings()
+{
+    Player* rated = m_session->GetPlayerAt(0);
+    if (Player* local = m_session->GetLocalGamePlayer()) rated = local;
+    if (m_nationRatings) m_nationRatings->RemoveFromParent();
+    m_nationRatings = MakeNationRatings(rated);
+    const float d = Damped();
+    m_nationRatings->SetScale(d, d);
+    // Between the overview and the control area, on the right.
+    m_nationRatings->SetPosition(m_root->GetWidth() - m_nationRatings->GetWidth() * d - 20,
+                                 m_playersOverview ? BottomEdge(*m_playersOverview) + 20 : 600);
+    SetLayers(m_nationRatings, 2);
+    m_root->AddChild(m_nationRatings);
+}
+
+void GameScene::RebuildPlayersOverview()
+{
+    if (m_playersOverview) m_playersOverview->RemoveFromParent();
+    m_playersOverview = MakePlayersOverview();
+    m_root->AddChild(m_playersOverview);
+}
+
+float GameScene::GetCardRowExtent() const
+{
+    return m_cardRow ? m_cardRow->GetY() + m_cardRow->GetHeight() * m_cardRow->GetScaleY() : 0.0f;
+}
+
+Duv::CardSlot* GameScene::GetRowSlot(int position) const
+{
+    return position >= 0 && position < int(m_rowSlots.size()) ? m_rowSlots[size_t(position)].Get() : nullptr;
+}
+
+Duv::CardDeck* GameScene::GetDeckInSlot(int slot) const
+{
+    auto it = m_decksBySlot.find(slot);
+    return it == m_decksBySlot.end() ? nullptr : it->second.Get();
+}
+
+Duv::AnimNumLabel* GameScene::GetDeckCounter(int slot) const
+{
+    auto it = m_deckCounters.find(slot);
+    return it == m_deckCounters.end() ? nullptr : it->second.Get();
+}
+
+Player* GameScene::GetControlledPlayer() const { return m_session->GetLocalGamePlayer(); }
+
+// --- decks -------------------------------------------------------------------------------------
+
+void GameScene::SetUpDeckDisplay(Duv::CardDeck* deck, int slot)
+{
+    if (!deck || !m_cardRow || slot < CivilSlot || slot > FarrowgateSlot) return;
+    const float d = Damped();
+    const bool low = GetScreenRatio() < kLowScreenRatio;
+    float base = std::min(RightEdge(*m_cardRow), kDeckRightLimit);
+    if (m_session->GetCardSet() == kMixedCardSet) base -= low ? 80 * d + 20 : 60 * d;
+    const float rowLeft = LeftEdge(*m_cardRow), rowBottom = BottomEdge(*m_cardRow);
+    float x = 0;
+    switch (slot) {
+        case CivilSlot: x = m_civilDeckShown ? base - 60 * d : 2500; break;
+        case MilitarySlot: x = base - 20 - 140 * d; break;
+        case CurrentEventsSlot: x = rowLeft + 150 * d + 30; break;
+        case FutureEventsSlot: x = rowLeft + 60 * d; break;
+        default: x = base + 20 * d + 20; break;
+    }
+
+    deck->SetVisible(true);
+    deck->RemoveFromParent();
+    if (auto old = m_deckHolders.find(slot); old != m_deckHolders.end()) old->second->RemoveFromParent();
+    Vesk::RefPtr<Duv::Area> holder(new Duv::Area("GameScene/empty_deck.png", Duv::kBackgroundImage));
+    holder->SetName(Vesk::String::Format("deckHolder%d", slot).CStr());
+    holder->SetByCenter(true);
+    holder->SetPosition(x, rowBottom + 78 * d);
+    holder->SetSize(120, 120);
+    holder->SetRotation(kHolderAngle);
+    holder->SetAngleX(kHolderAngleX);
+    holder->AddChild(deck);
+    SetLayers(holder, 2);
+    holder->SetScale(d, d);
+
+    deck->SetPosition(0, 0);
+    deck->SetSize(120, 120);
+    deck->Layout();
+    SetLayers(deck, 2);
+    deck->SetTapIgnored(false);
+    m_decksBySlot[slot] = deck;
+    m_deckHolders[slot] = holder;
+
+    if (slot == FarrowgateSlot) {
+        m_root->AddChild(holder);
+        return;
+    }
+    Vesk::RefPtr<Duv::AnimNumLabel>& counter = m_deckCounters[slot];
+    if (!counter) {
+        counter = new Duv::AnimNumLabel("Fonts/myriadNums.fnt", x - 16 * d, rowBottom + 128 * d, 60 * d, 60 * d,
+                                        kCounterMsPerUnit, false, 0, 0);
+        counter->SetName(Vesk::String::Format("deckCounter%d", slot).CStr());
+        counter->SetByCenter(true);
+        counter->SetFontSize(int32_t(std::sqrt(d) * 30));
+        SetLayers(counter, 2);
+        m_root->AddChild(counter);
+    }
+    m_root->InsertChildBefore(holder, counter);
+    counter->SetValue(deck->GetCardCount());
+
+    const bool hidden = (slot == CivilSlot && !m_civilDeckShown) || (slot == MilitarySlot && !m_militaryDeckShown) ||
+                        ((slot == CurrentEventsSlot || slot == FutureEventsSlot) && !m_eventDecksShown);
+    if (hidden) {
+        counter->SetVisible(false);
+        deck->SetVisible(false);
+        holder->SetVisible(false);
+    }
+}
+
+void GameScene::RefreshDeckCounters(bool counting)
+{
+    for (auto& [slot, deck] : m_decksBySlot) {
+        Duv::AnimNumLabel* counter = GetDeckCounter(slot);
+        if (!counter) continue;
+        const int n = deck->GetCardCount();
+        if (!counting) {
+            counter->SetValue(n);
+        } else if (counter->GetTarget() != n) {
+            const float units = std::fabs(counter->GetShownValue() - float(n));
+            counter->SetTarget(n, units * counter->GetMsPerUnit() / 1000.0f);
+        }
+    }
+}
+
+void GameScene::CreateFarrowgateDeck()
+{
+    if (m_farrowgateDeck && !m_farrowgateDeck->IsEmpty()) return;
+    // A face-down pile of general wonder backs under the leader backs; it
+    // stands for the mixed set's wonders and leaders and holds no cards of the game.
+    m_farrowgateDeck = new Duv::CardDeck();
+    m_farrowgateDeck->SetName("farrowgateDeck");
+    for (int i = 0; i < kWonderBacks + kLeaderBacks; ++i) {
+        Vesk::RefPtr<Duv::Card> card(new Duv::Card());
+        card->SetSize(270, 310);
+        card->SetVisible(true);
+        m_farrowgateDeck->AddCardOnTop(card, false);
+    }
+    SetUpDeckDisplay(m_farrowgateDeck, FarrowgateSlot);
+}
+
+// --- the frame ---------------------------------------------------------------------------------
+
+bool GameScene::Update(float dtMs)
+{
+    // The set-up and the new age replace the model's current decks.
+    OnCurrentDecksChanged();
+    RefreshDeckCounters(true);
+
+    // The next event card shows its face to a local player allowed to see it.
+    if (TableModel* table = m_session->GetTable()) {
+        CardInstance* top = table->GetEventBoard().GetTopEvent();
+        Player* local = m_session->GetLocalGamePlayer();
+        Duv::Card* view = top && m_cardViews ? m_cardViews->FindCardView(top) : nullptr;
+        if (view && local && top != m_presentedEvent) {
+            bool reveal = false;
+            if (m_session->GetGameKind() != GameSession::kHotSeat || m_session->GetTurnPlayer() == local) {
+                const PlayerImage* board = local->GetImage();
+                reveal = (board && board->HasLeader(CardIds::IRMESTA_OF_TULM)) ||
+                         (top->GetMilitary() && local->GetCardPlacement(top->GetMilitary()) != 0);
+            }
+            view->SetFacing(reveal ? Duv::kFacingUp : Duv::kFacingDown);
+        }
+    }
+
+    if (m_holdMs > 0) {
+        m_holdMs -= dtMs;
+        if (m_holdMs <= 0) {
+            m_holdMs = 0;
+            if (Player* held = m_heldPlayer) {
+                m_heldPlayer = nullptr;
+                SwitchToPlayer(held, false);
+            }
+        }
+    }
+    return Duv::Scene::Update(dtMs);
+}
+
+void GameScene::RefreshHud()
+{
+    if (!m_root) return;
+    m_timerBackground->AcceptGesture(Vesk::kTapGestureEvent);
+    m_logButton->SetTapIgnored(false);
+    m_log->SetTapIgnored(false);
+    m_log->SetDragIgnored(false);
+    m_log->AcceptGesture(Vesk::kScrollGestureEvent);
+    m_log->BlockGesture(Vesk::kMouseoverGestureEvent);
+    for (auto& [slot, deck] : m_decksBySlot) deck->SetTapIgnored(false);
+    if (!m_dialogs.empty() && m_dialogs.front()->ok) m_dialogs.front()->ok->SetTapIgnored(false);
+    if (m_eventOk->IsVisible()) m_eventOk->SetTapIgnored(false);
+    if (m_resignConfirmation) m_resignConfirmation->Show();
+    if (m_tipScroll) {
+        m_tipDim->SetTapIgnored(false);
+        m_tipScroll->SetTapIgnored(false);
+    }
+    if (m_golstavMedal) m_golstavMedal->SetTapIgnored(false);
+    const PlayerImage* askedBoard = m_askedPlayer ? m_askedPlayer->GetImage() : nullptr;
+    for (size_t n = 0; n < m_answerButtons.size() && askedBoard; ++n) {
+        const int i = m_answerIndices[n];
+        const bool available = i >= 0 && i < int(askedBoard->GetAnswers().size()) && askedBoard->GetAnswers()[size_t(i)].available;
+        m_answerButtons[n]->SetTapIgnored(!available);
+    }
+    RefreshControlButtons();
+    RefreshCardGestures();
+    if (m_continueShown) m_controlArea->SetButtonShown(InGameControlArea::Continue, true);
+    if (m_tableTakesTaps) m_root->SetTapIgnored(false);
+}
+
+void GameScene::RefreshControlButtons()
+{
+    if (!m_controlArea) return;
+    for (int id : {InGameControlArea::Cancel, InGameControlArea::EndTurn, InGameControlArea::Undo,
+                   InGameControlArea::Redo, InGameControlArea::Confirm, InGameControlArea::PassPolitics})
+        m_controlArea->SetButtonShown(id, false);
+    ShowTurnButtons();
+    RefreshActionSlots(m_shownPlayer);
+    m_actionSlots->SetVisible(true);
+}
+
+void GameScene::ShowTurnButtons()
+{
+    GameSession::PoliticsAndActions* turn = m_session->FindPoliticsAndActions();
+    Player* local = m_session->GetLocalGamePlayer();
+    if (!turn || m_session->GetCurrentState() != turn || !m_inputEnabled || !local || m_session->IsReplaying())
+        return;
+    // Only the person acting, on his own table, and not while a decision waits.
+    if (m_session->GetTurnPlayer() != local || m_shownPlayer != local || turn->GetPendingAction() ||
+        turn->GetPendingQuestion())
+        return;
+    m_controlArea->SetButtonShown(InGameControlArea::Undo, true);
+    m_controlArea->SetButtonEnabled(InGameControlArea::Undo, local->CanUndo());
+    m_controlArea->SetButtonShown(InGameControlArea::Redo, true);
+    m_controlArea->SetButtonEnabled(InGameControlArea::Redo, local->CanRedo());
+    if (turn->IsInDiscard()) {
+        m_controlArea->SetButtonShown(InGameControlArea::Confirm, true);
+        m_controlArea->SetButtonEnabled(InGameControlArea::Confirm, false);
+    } else if (turn->IsInActions()) {
+        m_controlArea->SetButtonShown(InGameControlArea::EndTurn, true);
+        m_controlArea->SetButtonEnabled(InGameControlArea::EndTurn, true);
+    } else if (turn->IsInPolitics()) {
+        m_controlArea->SetButtonShown(InGameControlArea::PassPolitics, true);
+        m_controlArea->SetButtonEnabled(InGameControlArea::PassPolitics, true);
+    }
+}
+
+void GameScene::ShowControlArea()
+{
+    m_controlArea->SetVisible(true);
+    RefreshActionSlots(m_shownPlayer);
+}
+
+void GameScene::RefreshActionSlots(Player* player)
+{
+    if (!m_actionSlots || !player || !player->GetImage()) return;
+    const PlayerImage& board = *player->GetImage();
+    m_actionSlots->SetSpecialSlot(board.HasLeader(CardIds::TOVARIK) && board.tovarikState == 2);
+    m_actionSlots->SetCivilActions(board.GetCivilActionsTotal(), board.GetCivilActions());
+    m_actionSlots->SetMilitaryActions(board.GetMilitaryActionsTotal(), board.GetMilitaryActions());
+}
+
+void GameScene::SwitchToPlayer(Player* player, bool force)
+{
+    if (m_session->IsReplaying()) return;
+    if (m_holdMs > 0) {
+        m_heldPlayer = player;
+        return;
+    }
+    if (!player || player == m_shownPlayer) return;
+    const bool allowed = force || player == m_session->GetLocalGamePlayer() ||
+                         GetUserSetting("switchPlayerOption", 0) != 0;
+    if (allowed) {
+        CloseOpenPanels();
+        ShowPlayerBoard(player);
+    }
+    m_session->RefreshTable();
+}
+
+void GameScene::ShowPlayerBoard(Player* player)
+{
+    m_shownPlayer = player;
+    m_session->SetViewedPlayer(player);
+    for (auto& [p, parts] : m_players) parts->area->SetVisible(p == player);
+    RefreshActionSlots(player);
+}
+
+bool GameScene::IsShownPlayer(const Player* player) const
+{
+    if (m_holdMs > 0) return player == m_heldPlayer;
+    return player == m_shownPlayer;
+}
+
+void GameScene::HoldTableView(int ms)
+{
+    m_holdMs = float(ms);
+    m_heldPlayer = nullptr;
+}
+
+void GameScene::TogglePlayersOverview()
+{
+    m_overviewExpanded = !m_overviewExpanded;
+    PlaceAIIcons(true);
+    m_host->PlaySound(m_overviewExpanded ? "OVERVIEW_OPEN" : "OVERVIEW_CLOSE");
+    if (m_nationRatings) {
+        const float dy = (m_nationRatings->GetHeight() + 10) * (m_overviewExpanded ? -1.0f : 1.0f);
+        m_nationRatings->SetPosition(m_nationRatings->GetX(), m_nationRatings->GetY() + dy);
+        SetLayers(m_nationRatings, m_overviewExpanded ? 1 : 2);
+    }
+}
+
+void GameScene::ToggleLog()
+{
+    m_logOpen = !m_logOpen;
+    m_log->SetVisible(m_logOpen);
+    m_logBackground->SetVisible(m_logOpen);
+}
+
+Duv::Area* GameScene::GetPlayerArea(const Player* player) const
+{
+    auto it = m_players.find(player);
+    return it == m_players.end() ? nullptr : it->second->area.Get();
+}
+
+Duv::PlayerHand* GameScene::GetHand(const Player* player, bool military) const
+{
+    auto it = m_players.find(player);
+    if (it == m_players.end()) return nullptr;
+    return military ? it->second->militaryHand.Get() : it->second->civilHand.Get();
+}
+
+}  // namespace Zov

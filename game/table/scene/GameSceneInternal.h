@@ -1,0 +1,108 @@
+#pragma once
+// What the table scene's files share: the stand-in hands, the parts of one
+// player, a dialog entry, and small geometry helpers.
+#include <memory>
+
+#include "framework/ui/cards/Card.h"
+#include "framework/ui/cards/PlayerHand.h"
+#include "framework/ui/core/Area.h"
+#include "framework/app/report/BugReportWindow.h"
+#include "framework/ui/loader/ComponentsLoader.h"
+#include "game/rules/player/Player.h"
+#include "game/session/session/InfoDialog.h"
+#include "game/table/scene/ConfirmDialog.h"
+#include "game/table/scene/GameScene.h"
+#include "game/table/scene/TableButtons.h"
+#include "game/table/scene/TableDecor.h"
+
+namespace Zov {
+
+namespace tablescene {
+
+// A card of the stand-in views, and the card row's thirteen positions.
+constexpr float kCardWidth = 135.0f, kCardHeight = 200.0f;
+constexpr float kRowSlotStep = 146.0f;
+// The card row's scale by screen ratio (a lower window packs it tighter).
+constexpr float kRowScale = 0.90234375f, kRowScaleLowNotch = 0.8203125f;
+// The deck labels count at this many milliseconds per card.
+constexpr float kCounterMsPerUnit = 30.0f;
+
+inline void SetLayers(Duv::Component* c, int32_t layer)
+{
+    c->SetDrawLayer(layer);
+    c->SetAnimLayer(layer);
+}
+
+// The right and bottom edges of a component in its parent's units.
+inline float RightEdge(const Duv::Component& c)
+{
+    const float w = c.GetWidth() * c.GetScaleX();
+    return c.IsByCenter() ? c.GetX() + w / 2 : c.GetX() + w;
+}
+inline float LeftEdge(const Duv::Component& c)
+{
+    const float w = c.GetWidth() * c.GetScaleX();
+    return c.IsByCenter() ? c.GetX() - w / 2 : c.GetX();
+}
+inline float BottomEdge(const Duv::Component& c)
+{
+    const float h = c.GetHeight() * c.GetScaleY();
+    return c.IsByCenter() ? c.GetY() + h / 2 : c.GetY() + h;
+}
+inline float TopEdge(const Duv::Component& c)
+{
+    const float h = c.GetHeight() * c.GetScaleY();
+    return c.IsByCenter() ? c.GetY() - h / 2 : c.GetY();
+}
+
+inline Vesk::RefPtr<Duv::Area> ColourArea(const char* name, uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255)
+{
+    Vesk::RefPtr<Duv::Area> area(new Duv::Area(r, g, b, a));
+    area->SetName(name);
+    return area;
+}
+
+// A hand of the stand-in board that answers the states' hover routing.
+class ShownHand : public TableHand {
+public:
+    explicit ShownHand(Duv::PlayerHand* hand) : m_hand(hand) {}
+    bool IsHand(const Duv::Component* component) const override { return component == m_hand.Get(); }
+    bool Holds(const Duv::Component* card) const override
+    {
+        for (const auto& c : m_hand->GetCards())
+            if (c.Get() == card) return true;
+        return false;
+    }
+    bool IsUnder(const Vesk::GestureEvent&) const override { return false; }
+    void ApplyCardChanges() override { m_hand->ApplyCardChanges(); }
+    void SetHighlightedCard(Duv::Component* card) override { m_hand->SelectCard(dynamic_cast<Duv::Card*>(card)); }
+    void Layout(float seconds) override { m_hand->Layout(seconds); }
+    void AnimateCardChanges(float seconds) override { m_hand->AnimateCardChanges(seconds, 0); }
+
+private:
+    Vesk::RefPtr<Duv::PlayerHand> m_hand;
+};
+
+}  // namespace tablescene
+
+// What the table shows of one player: the board's stand-in with its two hands.
+struct GameScene::PlayerParts : public PlayerView {
+    explicit PlayerParts(GameScene& scene) : scene(scene) {}
+    void OnRefreshView(Player& player) override
+    {
+        if (scene.IsShownPlayer(&player)) scene.RefreshActionSlots(&player);
+    }
+    GameScene& scene;
+    Vesk::RefPtr<Duv::Area> area;
+    Vesk::RefPtr<Duv::PlayerHand> civilHand, militaryHand;
+    std::unique_ptr<tablescene::ShownHand> civilShown, militaryShown;
+};
+
+// A dialog the session asked to show, with its view once it is shown.
+struct GameScene::DialogEntry {
+    InfoDialogRef dialog;
+    Vesk::RefPtr<Duv::Area> view;
+    Vesk::RefPtr<Duv::Area> ok;
+};
+
+}  // namespace Zov

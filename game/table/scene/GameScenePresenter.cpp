@@ -1,0 +1,602 @@
+// The table as the session's presenter and as its states' table input.
+#include "engine/app/app/BaseGame.h"
+#include "engine/app/input/Gesture.h"
+#include "framework/app/game/Game.h"
+#include "framework/app/report/BugReportWindow.h"
+#include "framework/app/scenes/UIWindowScene.h"
+#include "framework/ui/loader/ComponentsLoader.h"
+#include "framework/ui/widgets/UITextButton.h"
+#include "framework/ui/scroll/LogArea.h"
+#include "framework/ui/core/UINames.h"
+#include "framework/ui/cards/Card.h"
+#include "framework/ui/core/Label.h"
+#include "game/table/model/TableModel.h"
+#include "game/rules/cards/MilitaryCardDefinition.h"
+#include "game/rules/image/PlayerImage.h"
+#include "game/rules/image/UnresolvedAction.h"
+#include "game/rules/player/Player.h"
+#include <algorithm>
+#include "game/table/bind/TableBindings.h"
+#include "game/table/input/ControlArea.h"
+#include "game/table/scene/GameScene.h"
+#include "game/table/scene/GameSceneInternal.h"
+#include "game/table/scene/TableButtons.h"
+#include "game/session/events/ActionEvents.h"
+#include "game/session/events/PoliticsEvents.h"
+#include "game/session/events/TableEvents.h"
+#include "game/table/scene/ConfirmDialog.h"
+
+namespace Zov {
+
+using namespace tablescene;
+
+namespace {
+
+constexpr float kDialogWidth = 1100.0f, kDialogHeight = 700.0f;
+// A tapped button shows pressed this long.
+constexpr float kFlashMs = 400.0f;
+
+}  // namespace
+
+Vesk::RefPtr<GameScene> CreateGameTable(GameSession& session, bool tutorial, TableHost* host)
+{
+    Vesk::RefPtr<GameScene> scene(new GameScene(session, tutorial, host));
+    session.SetPresenter(scene.Get());
+    SetTableInput(scene.Get());
+    if (Vesk::BaseGame* game = Vesk::GetGame()) {
+        game->SetRootScene(scene);
+        // The session's set-up state starts right after this: the table is
+        // built now so that it follows the first deal.
+        game->SwitchRootNow();
+    } else {
+        // Without a game object (tools, tests of the drawing) the table is built at once.
+        scene->Build();
+    }
+    return scene;
+}
+
+void GameScene::OnRemoved()
+{
+    m_host->ReportAnalytics("IGX", {});
+    // A table that leaves shows nothing more of its session.
+    if (&m_session->GetPresenter() == this) m_session->SetPresenter(nullptr);
+    if (&GetTableInput() == this) SetTableInput(nullptr);
+    Duv::Scene::OnRemoved();
+}
+
+bool GameScene::IsInputBlocked() const { return Duv::Scene::IsInputBlocked(); }
+
+// --- SessionPresenter ---------------------------------------------------------------------------
+
+void GameScene::RefreshTable(GameSession&) { RefreshHud(); }
+
+void GameScene::RefreshControls(GameSession&, bool acceptsEvents)
+{
+    m_inputEnabled = acceptsEvents;
+    // A change of state took the table's gestures away; the display gives them back.
+    RefreshHud();
+}
+
+void GameScene::ShowHint(const Vesk::String& text)
+{
+    // The hint is the states' own mark-up (player names in it are escaped
+    // where the states format it).
+    if (m_titleLabel) m_titleLabel->SetText(text.CStr());
+}
+
+void GameScene::ShowPhaseCaption(const char* key)
+{
+    if (m_captions && key && *key) m_captions->Show(key, GetTableUiScale(), m_host->GetLanguage().CStr());
+}
+
+void GameScene::ShowConsistencyReport(const Vesk::String& text)
+{
+    if (!m_consistencyLabel) return;
+    m_consistencyText = text;
+    const bool shown = !text.IsEmpty();
+    // The report quotes names and texts of the game: shown literally.
+    if (shown) m_consistencyLabel->SetRawText(text.CStr());
+    m_consistencyLabel->SetVisible(shown);
+    m_reportButton->SetVisible(shown);
+    if (shown) m_reportButton->Enable();
+}
+
+bool GameScene::OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* event)
+{
+    if (event && sender == static_cast<Vesk::GestureAccepter*>(m_reportButton.Get()) &&
+        event->GetTypeName() == Duv::kUIButtonEvent) {
+        OpenBugReport();
+        return true;
+    }
+    // A tap on the medal opens its owner's card.
+    if (event && m_golstavMedal && sender == static_cast<Vesk::GestureAccepter*>(m_golstavMedal.Get()) &&
+        event->IsKindOf(Vesk::kTapGestureEvent)) {
+        ToggleCardDetail(m_golstavOwner);
+        m_session->RefreshTable();
+        return true;
+    }
+    return Duv::Scene::OnEvent(sender, event);
+}
+
+void GameScene::OpenBugReport()
+{
+    Duv::Game* game = Duv::Game::Get();
+    if (!game || !m_root) return;
+    if (!m_reportLoader) m_reportLoader = std::make_unique<Duv::ComponentsLoader>();
+    // The upload itself (https only, without credential files) and its
+    // result are the window's own.
+    Vesk::RefPtr<Duv::BugReportWindow> window(
+        new Duv::BugReportWindow(m_reportLoader.get(), game->GetStringTable(Vesk::String("common")), m_consistencyText));
+    window->SetClosingCallback(&GameScene::OnBugReportClosed, this);
+    if (m_reportWindow) m_reportWindow->SetClosingCallback(nullptr, nullptr);
+    m_reportWindow = window;
+    window->SetDimBackground(255, 255, 255, 0, true);
+    window->SetRemoveOnClose(true);
+    SetLayers(window, 7);
+    window->SetSize(1600, 1100);
+    window->Center();
+    window->Show(true);
+    game->PushScene(new Duv::UIWindowScene(window));
+    m_host->ReportAnalytics("BR", {});
+}
+
+void GameScene::OnBugReportClosed(void* scene, bool sent, bool localFilesIncluded)
+{
+    auto* self = static_cast<GameScene*>(scene);
+    if (!self) return;
+    if (sent)
+        self->m_host->ReportAnalytics("BRXS", {{"SA", Vesk::String(localFilesIncluded ? "Y" : "N")}});
+    else
+        self->m_host->ReportAnalytics("BRXC", {});
+}
+
+void GameScene::ClearHint()
+{
+    if (m_titleLabel) m_titleLabel->SetRawText(" ");
+}
+
+void GameScene::OpenZoom(Player*, int mode)
+{
+    if (m_zoomOpen && m_zoomMode == mode) {
+        CloseZoom();
+        return;
+    }
+    m_zoomOpen = true;
+    m_zoomMode = mode;
+    if (m_zoomArea) m_zoomArea->SetVisible(true);
+}
+
+void GameScene::CloseZoom()
+{
+    m_zoomOpen = false;
+    m_zoomMode = -1;
+    if (m_zoomArea) m_zoomArea->SetVisible(false);
+}
+
+void GameScene::CloseOpenPanels()
+{
+    CloseZoom();
+    ShowCardDetail(nullptr);
+    if (m_logOpen) ToggleLog();
+}
+
+void GameScene::ShowCardDetail(CardInstance* card)
+{
+    m_detailCard = card;
+    if (m_cardDetail) m_cardDetail->SetVisible(card != nullptr);
+}
+
+void GameScene::ToggleCardDetail(CardInstance* card) { ShowCardDetail(card == m_detailCard ? nullptr : card); }
+
+void GameScene::PlayMusic(int track, bool force)
+{
+    if (track == m_musicTrack && !force) return;
+    m_musicTrack = track;
+    m_host->PlayMusic(track, force);
+}
+
+void GameScene::PlaySound(const char* name) { m_host->PlaySound(name); }
+
+int GameScene::GetUserSetting(const char* key, int defaultValue) const { return m_host->GetUserSetting(key, defaultValue); }
+
+void GameScene::SetUserSetting(const char* key, int value) { m_host->SetUserSetting(key, value); }
+
+void GameScene::SetControlAreaLayer(int layer)
+{
+    if (m_controlArea) SetLayers(m_controlArea, layer);
+}
+
+void GameScene::ShowContinueButton(bool shown)
+{
+    m_continueShown = shown;
+    if (!m_controlArea) return;
+    m_controlArea->SetButtonShown(InGameControlArea::Continue, shown);
+    m_controlArea->SetButtonEnabled(InGameControlArea::Continue, shown);
+    if (Zov::Button* button = m_controlArea->GetButton(InGameControlArea::Continue))
+        button->SetEffect(Duv::kEffectPulsing, !shown);
+}
+
+void GameScene::SetTableTakesTaps(bool on)
+{
+    m_tableTakesTaps = on;
+    if (m_root) m_root->SetTapIgnored(!on);
+}
+
+bool GameScene::IsContinueButton(const Duv::Component* component) const
+{
+    return component && m_controlArea && component == m_controlArea->GetButton(InGameControlArea::Continue);
+}
+
+bool GameScene::OnBackPressed()
+{
+    if (Duv::Area* dialog = GetShownDialogView(); dialog && dialog->IsVisible()) {
+        MinimiseShownDialog();
+    } else if (m_zoomOpen) {
+        CloseZoom();
+    } else if (m_detailCard) {
+        ShowCardDetail(nullptr);
+    } else {
+        m_host->OpenPauseMenu();
+    }
+    return true;
+}
+
+int32_t GameScene::OnKeyEvent(const Vesk::KeyEvent& event)
+{
+    // The platform's key codes of the four keys that scroll the log.
+    constexpr int32_t kKeyUp = 10, kKeyDown = 12, kKeyPageUp = 120, kKeyPageDown = 121;
+    if (!m_log || !m_logOpen || !event.pressed) return Duv::Scene::OnKeyEvent(event);
+    float step = 0;
+    int steps = 1;
+    switch (event.key) {
+        case kKeyUp: step = 10; break;
+        case kKeyDown: step = -10; break;
+        case kKeyPageUp: step = 0.2f * m_log->GetHeight(), steps = 3; break;
+        case kKeyPageDown: step = -0.2f * m_log->GetHeight(), steps = 3; break;
+        default: return Duv::Scene::OnKeyEvent(event);
+    }
+    // Scrolled as a drag from the log's centre would.
+    const Duv::Vec2f centre = m_log->DisplayedLocalToWorld(m_log->GetWidth() / 2, m_log->GetHeight() / 2);
+    if (!m_log->BeginDrag(centre.x, centre.y)) return Vesk::kKeyConsumed;
+    Duv::ScrollItem* grabbed = m_log->GetGrabbedItem();
+    float y = centre.y;
+    for (int i = 0; i < steps; ++i) {
+        y += step;
+        m_log->DragTo(grabbed, centre.x, y);
+    }
+    m_log->EndDrag();
+    m_log->SetVelocity(0, 0);
+    return Vesk::kKeyCaptured;
+}
+
+void GameScene::RebuildPlayerAreas() { RebuildPlayersOverview(); }
+
+// --- dialogs -------------------------------------------------------------------------------------
+
+void GameScene::ShowInfoDialog(InfoDialog& dialog)
+{
+    for (const auto& entry : m_dialogs)
+        if (entry->dialog.Get() == &dialog) return;
+    auto entry = std::make_unique<DialogEntry>();
+    entry->dialog = &dialog;
+    m_dialogs.push_back(std::move(entry));
+    if (m_dialogs.size() == 1) ShowNextDialog();
+}
+
+void GameScene::HideInfoDialog(InfoDialog& dialog)
+{
+    for (size_t i = 0; i < m_dialogs.size(); ++i) {
+        if (m_dialogs[i]->dialog.Get() != &dialog) continue;
+        if (m_dialogs[i]->view) m_dialogs[i]->view->RemoveFromParent();
+        m_dialogs.erase(m_dialogs.begin() + long(i));
+        if (i == 0) ShowNextDialog();
+        return;
+    }
+}
+
+InfoDialog* GameScene::GetLastQueuedDialog() { return m_dialogs.empty() ? nullptr : m_dialogs.back()->dialog.Get(); }
+
+Duv::Area* GameScene::GetShownDialogView() const { return m_dialogs.empty() ? nullptr : m_dialogs.front()->view.Get(); }
+
+void GameScene::MinimiseShownDialog()
+{
+    if (Duv::Area* view = GetShownDialogView()) view->SetVisible(false);
+}
+
+bool GameScene::IsShownDialogMinimised() const
+{
+    Duv::Area* view = GetShownDialogView();
+    return view && !view->IsVisible();
+}
+
+void GameScene::ShowQuestionCard(UnresolvedAction* question, Duv::Component* reminder)
+{
+    if (auto* button = dynamic_cast<Zov::Button*>(reminder)) button->FlashPressed(Zov::Button::Normal, kFlashMs);
+    if (!question) return;
+    Duv::Area* shownDialog = GetShownDialogView();
+    bool reopen = question->type == UnresolvedAction::GameEnd;
+    if (!reopen && shownDialog && question == m_session->GetCurrentQuestion() && m_shownPlayer) {
+        const PlayerImage* board = m_shownPlayer->GetImage();
+        const bool firstPending = board && !board->questions.empty() && board->questions.front().Get() == question;
+        const bool ownWar = question->type == UnresolvedAction::War && board &&
+                            std::find(board->questions.begin(), board->questions.end(), question) != board->questions.end();
+        const bool mayOpen = m_session->GetLocalGamePlayer() == m_shownPlayer ||
+                             (question->card && question->card->GetType() == MilitaryTerritory);
+        reopen = (firstPending || ownWar) && mayOpen;
+    }
+    if (reopen && shownDialog) {
+        // Only a dialog that exists comes back: a game-end question with
+        // none open falls through to its card.
+        shownDialog->SetVisible(true);
+    } else if (question->card) {
+        m_questionCard = new CardInstance(question->card);
+        ShowCardDetail(m_questionCard);
+    }
+    m_session->RefreshTable();
+}
+
+void GameScene::ShowNextDialog()
+{
+    if (m_dialogs.empty() || !m_root) return;
+    DialogEntry& entry = *m_dialogs.front();
+    if (entry.view) return;
+    entry.view = MakeDialogView(*entry.dialog);
+    entry.ok = static_cast<Duv::Area*>(entry.view->GetChildren().back().Get());
+    m_root->AddChild(entry.view);
+}
+
+void GameScene::CloseShownDialog()
+{
+    if (m_dialogs.empty()) return;
+    InfoDialogRef dialog = m_dialogs.front()->dialog;
+    if (m_dialogs.front()->view) m_dialogs.front()->view->RemoveFromParent();
+    m_dialogs.erase(m_dialogs.begin());
+    dialog->SetShowing(false);
+    dialog->Close();
+    ShowNextDialog();
+}
+
+Vesk::RefPtr<Duv::Area> GameScene::MakeDialogView(InfoDialog& dialog)
+{
+    // The in-game dialogs' own views replace this plain box; it shows the
+    // dialog's title and lines and closes with its OK button.
+    Vesk::RefPtr<Duv::Area> view = ColourArea("infoDialog", 236, 221, 192);
+    view->SetSize(kDialogWidth, kDialogHeight);
+    view->SetPosition((m_root->GetWidth() - kDialogWidth) / 2, (m_root->GetHeight() - kDialogHeight) / 2);
+    SetLayers(view, 7);
+    Vesk::RefPtr<Duv::BMLabel> title(new Duv::BMLabel());
+    title->SetName("dialogTitle");
+    title->SetPosition(40, 20);
+    title->SetSize(kDialogWidth - 80, 70);
+    title->SetFont("#roboto");
+    title->SetFontSize(44);
+    title->SetText(dialog.title.CStr());
+    title->SetTextColorRGBA(47, 30, 22, 255);
+    view->AddChild(title);
+    Vesk::String text = dialog.text;
+    if (text.IsEmpty()) {
+        for (size_t i = 0; i < dialog.lines.size(); ++i) {
+            if (i) text += "<br/>";
+            text += dialog.lines[i];
+        }
+    }
+    Vesk::RefPtr<Duv::BMLabel> body(new Duv::BMLabel());
+    body->SetName("dialogText");
+    body->SetPosition(40, 100);
+    body->SetSize(kDialogWidth - 80, kDialogHeight - 230);
+    body->SetFont("#roboto");
+    body->SetFontSize(30);
+    body->SetText(text.CStr());
+    body->SetTextColorRGBA(47, 30, 22, 255);
+    view->AddChild(body);
+    Vesk::RefPtr<Duv::Area> ok = ColourArea("dialogOk", 70, 120, 60);
+    ok->SetSize(240, 80);
+    ok->SetPosition((kDialogWidth - 240) / 2, kDialogHeight - 110);
+    ok->SetTapIgnored(false);
+    // Gesture search matches a component's own layer, not an inherited one.
+    SetLayers(ok, 7);
+    view->AddChild(ok);
+    return view;
+}
+
+// --- the event card ---------------------------------------------------------------------------------
+
+void GameScene::PresentEventCard(CardInstance* card, bool faceUp)
+{
+    m_presentedEvent = card;
+    if (!m_eventStage) return;
+    m_eventStage->RemoveAllChildren();
+    if (!card) return;
+    // A large card of its own: the bound card view stays where the model has it.
+    Vesk::RefPtr<Duv::Card> shown(new Duv::Card());
+    shown->SetName("presentedEvent");
+    shown->SetSize(m_eventStage->GetWidth(), m_eventStage->GetHeight());
+    shown->SetFacing(faceUp ? Duv::kFacingUp : Duv::kFacingDown);
+    m_eventStage->AddChild(shown);
+}
+
+void GameScene::PutOnFutureEvents(CardInstance* card)
+{
+    if (card && card == m_presentedEvent) PresentEventCard(nullptr, false);
+}
+
+void GameScene::ShowEventOkButton(CardInstance*)
+{
+    if (!m_eventOk) return;
+    m_eventOk->SetVisible(true);
+    m_eventOk->SetTapIgnored(false);
+}
+
+void GameScene::HideEventControls()
+{
+    if (!m_eventOk) return;
+    m_eventOk->SetVisible(false);
+    m_eventOk->SetTapIgnored(true);
+}
+
+void GameScene::DiscardEventCard(CardInstance* card)
+{
+    HideEventControls();
+    if (card == m_presentedEvent) PresentEventCard(nullptr, false);
+}
+
+// --- TableInput ---------------------------------------------------------------------------------
+
+bool GameScene::IsOrInside(const Duv::Component* component, const Duv::Component* part) const
+{
+    for (const Duv::Component* c = component; c; c = c->GetParent())
+        if (c == part) return true;
+    return false;
+}
+
+bool GameScene::HandleOpenDialog(Duv::Component* component, const Vesk::GestureEvent& gesture)
+{
+    if (OnResignConfirmation(component, gesture)) return true;
+    if (OnAnswerButton(component, gesture)) return true;
+    // An open tip closes on a tap on it or on the dimmed table.
+    if (m_tipScroll && (component == m_tipDim.Get() || IsOrInside(component, m_tipScroll))) {
+        if (gesture.IsKindOf(Vesk::kTapGestureEvent)) CloseTip();
+        return true;
+    }
+    if (m_dialogs.empty() || !m_dialogs.front()->view) return false;
+    DialogEntry& shown = *m_dialogs.front();
+    if (!IsOrInside(component, shown.view)) return false;
+    if (component == shown.ok.Get() && gesture.IsKindOf(Vesk::kTapGestureEvent)) CloseShownDialog();
+    // A shown dialog keeps every gesture on it from the table below.
+    return true;
+}
+
+bool GameScene::OnSlot(Slot slot, GameSession::BaseState& state, Duv::Component* component,
+                       const Vesk::GestureEvent& gesture)
+{
+    switch (slot) {
+        case TableTap: {
+            if (!component) return false;
+            Zov::TableTap tap;
+            tap.tap = gesture.IsKindOf(Vesk::kTapGestureEvent);
+            tap.okButton = component == m_eventOk.Get() && m_eventOk->IsVisible();
+            tap.card = FindCardOf(component);
+            return state.OnTableTap(tap);
+        }
+        case Button:
+            return OnControlButton(component, gesture);
+        case CardGesture:
+            return OnRowCardGesture(state, component, gesture) || OnHandCardGesture(state, component, gesture);
+        case LogArea:
+            if (!gesture.IsKindOf(Vesk::kTapGestureEvent)) return false;
+            if (component != m_logButton.Get() && !(m_logOpen && IsOrInside(component, m_logBackground))) return false;
+            ToggleLog();
+            return true;
+        default:
+            return false;
+    }
+}
+
+void GameScene::ConfirmResign()
+{
+    const int kind = m_session->GetGameKind();
+    const char* keys[4] = {"resign-no", "resign-yes", "resign-confirmation-custom", "resign-confirmation-title"};
+    m_resignTag = "resign";
+    if (kind == GameSession::kHotSeat) {
+        keys[2] = m_session->GetPlayerCount() < 3 ? "resign-confirmation-pap-2" : "resign-confirmation-pap-more";
+    }
+    if (m_resignTag == "resign") m_host->ReportAnalytics("PMRESRES", {});
+    if (m_resignConfirmation) m_resignConfirmation->RemoveFromParent();
+    // The dialog's yes and no buttons carry the keys' texts.
+    const char* no = keys[0];
+    const char* yes = keys[1];
+    m_resignConfirmation =
+        new ConfirmDialog("resign", 1400, 500, nullptr, false, [this, yes, no](const char* key) {
+            const std::string k(key);
+            return m_host->GetGameString(k == "yes" ? yes : k == "no" ? no : key);
+        });
+    m_resignConfirmation->SetTextKey(keys[2]);
+    m_resignConfirmation->SetPosition(m_root->GetWidth() / 2, m_root->GetHeight() / 2);
+    m_root->AddChild(m_resignConfirmation);
+    m_resignConfirmation->Show();
+    m_resignConfirmation->RegisterHotkeys(this);
+}
+
+bool GameScene::OnResignConfirmation(Duv::Component* component, const Vesk::GestureEvent& gesture)
+{
+    if (!m_resignConfirmation || !gesture.IsKindOf(Vesk::kTapGestureEvent)) return false;
+    if (!m_resignConfirmation->OnButtonTap(component, gesture)) return m_resignConfirmation->Holds(component);
+    const bool resign = m_resignTag == "resign";
+    if (m_resignConfirmation->GetAnswer() == ConfirmDialog::Yes) {
+        PlaySound("BUTTON_GENERIC");
+        if (resign) {
+            m_host->ReportAnalytics("PMRESRESY", {});
+            if (m_session->GetGameKind() == GameSession::kSinglePlayer) {
+                m_host->AbandonSinglePlayerGame();
+            } else if (Player* local = m_session->GetLocalGamePlayer()) {
+                m_session->SubmitPlayerEvent(Vesk::RefPtr<BaseGameEvent>(new EventResign(local)), local, true);
+            }
+        } else {
+            // Leaving a watched online game goes through the game object's lobby.
+            m_host->ReportAnalytics("PMRESABY", {});
+        }
+    } else {
+        PlaySound("BUTTON_GENERIC");
+        m_host->ReportAnalytics(resign ? "PMRESRESN" : "PMRESABN", {});
+    }
+    m_resignConfirmation->Hide();
+    m_resignConfirmation->RemoveFromParent();
+    m_resignConfirmation.Reset();
+    return true;
+}
+
+bool GameScene::OnControlButton(Duv::Component* component, const Vesk::GestureEvent& gesture)
+{
+    const int id = m_controlArea ? m_controlArea->FindButton(component) : -1;
+    if (id < 0 || !gesture.IsKindOf(Vesk::kTapGestureEvent)) return false;
+    // A disabled button takes its tap and does nothing.
+    if (!m_controlArea->IsButtonEnabled(id)) return true;
+    Player* local = m_session->GetLocalGamePlayer();
+    if (!local) return true;
+    Zov::Button* button = m_controlArea->GetButton(id);
+    switch (id) {
+        case InGameControlArea::Undo:
+        case InGameControlArea::Redo:
+            PlaySound("BUTTON_GENERIC");
+            CloseOpenPanels();
+            if (id == InGameControlArea::Undo)
+                m_session->RequestUndo(local);
+            else
+                m_session->RequestRedo(local);
+            button->FlashPressed(Zov::Button::Normal, kFlashMs);
+            return true;
+        case InGameControlArea::EndTurn: {
+            CloseOpenPanels();
+            PlaySound("BUTTON_GENERIC");
+            button->FlashPressed(Zov::Button::Normal, kFlashMs);
+            m_controlArea->SetButtonShown(id, false);
+            // The turn is final unless military cards must still be discarded.
+            const bool commit = !local->IsOverMilitaryHandLimit();
+            m_session->SubmitPlayerEvent(Vesk::RefPtr<BaseGameEvent>(new EventEndTurn(local)), local, commit);
+            return true;
+        }
+        case InGameControlArea::PassPolitics:
+            PlaySound("BUTTON_GENERIC");
+            button->FlashPressed(Zov::Button::Normal, kFlashMs);
+            m_controlArea->SetButtonShown(id, false);
+            m_session->SubmitPlayerEvent(Vesk::RefPtr<BaseGameEvent>(new EventPassPolitic(local)), local, false);
+            return true;
+        default:
+            return false;
+    }
+}
+
+CardInstance* GameScene::FindCardOf(const Duv::Component* component) const
+{
+    if (!component || !m_session->GetTable()) return nullptr;
+    const auto* card = dynamic_cast<const Duv::Card*>(component);
+    if (!card) return nullptr;
+    TableModel& table = *m_session->GetTable();
+    for (int i = 0; i < CardRowModel::kSlotCount; ++i) {
+        CardInstance* instance = table.GetCardRow().GetCardAt(i);
+        if (instance && m_cardViews->FindCardView(instance) == card) return instance;
+    }
+    return nullptr;
+}
+
+}  // namespace Zov

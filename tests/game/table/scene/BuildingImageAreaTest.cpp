@@ -1,0 +1,139 @@
+// The billboards of cards in play: their names and files, the layer shown
+// for a building's level, the blue tokens in rows, a wonder's stage, a
+// leader's hidden picture.
+#include <filesystem>
+
+#include "framework/ui/core/Area.h"
+#include "game/table/model/CardInstance.h"
+#include "game/table/scene/BuildingImageArea.h"
+#include "tests/framework/ui/ImageSupport.h"
+#include "tests/game/YamlCards.h"
+#include "tests/support/FileDrives.h"
+#include "tools/imagegen/PsdWriter.h"
+
+namespace {
+
+using Vesk::RefPtr;
+using Zov::BuildingImageArea;
+
+class BuildingImageAreaTest : public uitest::ImageUITest {
+protected:
+    void SetUp() override
+    {
+        ImageUITest::SetUp();
+        drives.Start(rom, ram);
+    }
+    void TearDown() override
+    {
+        ImageUITest::TearDown();
+        drives.Stop();
+    }
+    // A 650 x 650 layered picture with a background and one layer per level.
+    void WriteBillboard(const std::string& path, const std::string& prefix, int levels)
+    {
+        std::vector<psdgen::Layer> layers;
+        psdgen::Layer img;
+        img.name = "img";
+        img.width = img.height = 4;
+        img.rgba.assign(64, 200);
+        layers.push_back(img);
+        for (int k = 1; k <= levels; ++k) {
+            psdgen::Layer level = img;
+            level.name = prefix + "_" + std::to_string(k);
+            level.left = 100 * k;
+            level.top = 300;
+            layers.push_back(level);
+        }
+        const std::vector<uint8_t> doc = psdgen::WritePsd(650, 650, layers, false);
+        std::filesystem::create_directories(std::filesystem::path(rom / path).parent_path());
+        civtest::WriteFile(rom / path, std::string(doc.begin(), doc.end()));
+    }
+    Zov::CardInstanceRef Card(const std::string& yaml, int yellow, int blue)
+    {
+        Zov::CardInstanceRef card(new Zov::CardInstance(cards.Civil(yaml)));
+        card->AddYellowTokens(yellow);
+        card->AddBlueTokens(blue);
+        return card;
+    }
+    static std::string Shown(const BuildingImageArea& area)
+    {
+        std::string s;
+        for (const auto& part : area.GetParts())
+            if (part->IsVisible()) s += std::string(s.empty() ? "" : " ") + part->GetName().CStr();
+        return s;
+    }
+
+    civtest::TempDir rom, ram;
+    civtest::QuietFileDrives drives;
+    gametest::YamlCards cards;
+};
+
+TEST_F(BuildingImageAreaTest, BillboardNamesAndFilesFollowTheCardsKindAndAge)
+{
+    const struct {
+        const char* yaml;
+        const char* path;
+    } cases[] = {
+        {"{id: IRRIGATION, age: 1, type: farm}", "buildings/billboard_farm_1.psd"},
+        {"{id: COAL, age: 2, type: mine}", "buildings/billboard_mine_2.psd"},
+        {"{id: SWORDSMEN, age: 1, type: cav}", "buildings/billboard_cavalry_1.psd"},
+        {"{id: NAVIGATION, age: 2, type: expl}", "buildings/billboard_colonization_2.png"},
+        {"{id: PYRAMIDS, age: 0, type: W, wonder_cost: [3, 2, 3]}", "buildings/billboard_wonder_pyramids.psd"},
+        {"{id: DESPOTISM, age: -1, type: G}", "buildings/billboard_government_despotism.png"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(std::string(c.path), Zov::GetBillboardPath(*cards.Civil(c.yaml)).CStr());
+}
+
+TEST_F(BuildingImageAreaTest, ABuildingShowsOneLayerPerBuiltCopyAndItsTokensInRows)
+{
+    WriteBillboard("buildings/billboard_farm_1.psd", "farm", 4);
+    RefPtr<BuildingImageArea> area(new BuildingImageArea());
+    Zov::CardInstanceRef farm = Card("{id: IRRIGATION, age: 1, type: farm}", 2, 0);
+    area->SetCard(farm.Get());
+    EXPECT_EQ("img farm_1 farm_2", Shown(*area)) << "two workers: levels 1 and 2, not 3";
+    EXPECT_FLOAT_EQ(BuildingImageArea::kFinalWidth, area->GetWidth());
+    farm->AddYellowTokens(1);
+    area->SetCard(farm.Get());
+    EXPECT_EQ("img farm_1 farm_2 farm_3", Shown(*area)) << "the same card again refreshes its layers";
+
+    WriteBillboard("buildings/billboard_mine_1.psd", "mine", 4);
+    Zov::CardInstanceRef mine = Card("{id: BRONZE_2, age: 1, type: mine}", 1, 11);
+    area->SetCard(mine.Get());
+    ASSERT_EQ(11u, area->GetTokenImages().size());
+    const float H = area->GetHeight();
+    const auto& tokens = area->GetTokenImages();
+    EXPECT_FLOAT_EQ(tokens[0]->GetY() + 0.12f * H, tokens[9]->GetY()) << "the second row lies lower";
+    EXPECT_FLOAT_EQ(tokens[0]->GetX(), tokens[9]->GetX());
+    EXPECT_GT(tokens[1]->GetY(), tokens[0]->GetY()) << "odd columns a little lower";
+    mine->AddBlueTokens(-8);
+    area->SetCard(mine.Get());
+    EXPECT_EQ(11u, area->GetTokenImages().size()) << "kept for later";
+    int visible = 0;
+    for (const auto& token : area->GetTokenImages()) visible += token->IsVisible() ? 1 : 0;
+    EXPECT_EQ(3, visible);
+}
+
+TEST_F(BuildingImageAreaTest, AWonderShowsItsStageAndALeaderNoPicture)
+{
+    WriteBillboard("buildings/billboard_wonder_pyramids.psd", "pyramids", 3);
+    RefPtr<BuildingImageArea> area(new BuildingImageArea());
+    Zov::CardInstanceRef wonder = Card("{id: PYRAMIDS, age: 0, type: W, wonder_cost: [3, 2, 3]}", 0, 1);
+    area->SetCard(wonder.Get(), true);
+    EXPECT_EQ("img pyramids_1", Shown(*area)) << "one stage built";
+    area->SetCard(wonder.Get(), false);
+    EXPECT_EQ("img pyramids_3", Shown(*area)) << "a finished wonder shows its last stage";
+
+    WriteBillboard("buildings/billboard_wonder_st_peters_basilica.psd", "basilica", 3);
+    Zov::CardInstanceRef basilica = Card("{id: ST_PETERS_BASILICA, age: 2, type: W, wonder_cost: [3, 3]}", 0, 2);
+    area->SetCard(basilica.Get(), true);
+    EXPECT_EQ("img basilica_3", Shown(*area)) << "two stages built show the third picture";
+
+    Zov::CardInstanceRef leader = Card("{id: BRENKOTH, age: 0, type: P}", 0, 0);
+    area->SetCard(leader.Get());
+    EXPECT_FALSE(area->IsVisible());
+    area->SetCard(nullptr);
+    EXPECT_EQ(nullptr, area->GetCard());
+    EXPECT_TRUE(area->GetChildren().empty());
+}
+
+}  // namespace

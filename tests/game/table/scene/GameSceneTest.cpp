@@ -1,0 +1,740 @@
+// The table scene over a running game: the parts' places at the design size
+// after the set-up, the deck counters following the deals, the dialogs and
+// the event card's OK button answered with taps, the table as the session's
+// presenter through a game played to the start of age I.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "game/session/session/InfoDialog.h"
+#include "game/rules/image/UnresolvedAction.h"
+#include "game/rules/cards/MilitaryCardDefinition.h"
+#include "game/table/input/ControlArea.h"
+#include "game/table/scene/ConfirmDialog.h"
+#include "game/table/scene/TableButtons.h"
+#include "game/table/scene/TableDecor.h"
+#include "framework/ui/core/Label.h"
+#include "framework/app/report/BugReportWindow.h"
+#include "framework/app/scenes/UIWindowScene.h"
+#include "framework/ui/widgets/UITextButton.h"
+#include "tests/game/session/GameSessionFixture.h"
+#include "tests/game/table/scene/GameSceneFixture.h"
+
+namespace {
+
+using namespace scenetest;
+
+std::string Rect(Duv::Component* c)
+{
+    if (!c) return "missing";
+    const float w = c->GetDisplayed().width, h = c->GetDisplayed().height;
+    const Duv::Vec2f a = c->DisplayedLocalToWorld(0, 0), b = c->DisplayedLocalToWorld(w, h);
+    return uitest::Num(std::min(a.x, b.x)) + "," + uitest::Num(std::min(a.y, b.y)) + " " +
+           uitest::Num(std::max(a.x, b.x)) + "," + uitest::Num(std::max(a.y, b.y));
+}
+
+TEST_F(GameSceneTest, TheTableIsLaidOutOnTheDesignScreenAfterTheSetUp)
+{
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Frame(0);
+    EXPECT_EQ(scene.Get(), game->GetRootScene());
+    EXPECT_EQ(&session->GetPresenter(), static_cast<Zov::SessionPresenter*>(scene.Get()));
+    EXPECT_TRUE(scene->IsKindOf(Zov::kGameSceneTypeName));
+    EXPECT_TRUE(scene->IsKindOf(Duv::kSceneTypeName));
+    // World rectangles at UI scale 1: the card row at its scale below the top
+    // bar, its thirteen slots, the decks on their holders beside it (the
+    // civil deck 60 left of the row's right edge, the military deck 160
+    // left of it, the event decks from the row's left edge), the top bar
+    // with its line, log button and title, the log under the top bar.
+    const struct {
+        const char* name;
+        const char* rect;
+    } parts[] = {
+        {"table", "0,0 2048,1536"},
+        {"cardRow", "20,103 1751,319.6"},
+        {"rowSlot0", "33.99,121 155.8,301.5"},
+        {"rowSlot12", "1615,121 1737,301.5"},
+        {"deckHolder0", "1624,348.1 1758,447"},
+        {"deckHolder1", "1524,348.1 1658,447"},
+        {"deckHolder2", "133,348.1 267,447"},
+        {"deckHolder3", "12.95,348.1 147,447"},
+        {"deckCounter0", "1645,417.6 1705,477.6"},
+        {"eventBoard", "2148,1036 2468,1196"},
+        {"topBar", "0,0 2048,83"},
+        {"topBarLine", "0,83 2048,85"},
+        {"logButton", "5,4 80,79"},
+        {"title", "110,0 1929,83"},
+        {"timer", "1773,0 2048,83"},
+        {"logBackground", "0,83 1365,1389"},
+        {"log", "0,83 1365,1379"},
+        {"controlArea", "1664,1246 2048,1536"},
+        {"actionSlots", "1848,1106 2048,1256"},
+        {"playerArea0", "0,519.6 2048,1536"},
+        {"invisibleDeck", "-400,120 -200,320"},
+        {"hiddenDeck3", "-400,-400 -200,-200"},
+    };
+    for (const auto& part : parts) EXPECT_EQ(part.rect, Rect(Find(part.name))) << part.name;
+    // Only the person's board shows; the log waits behind its button.
+    EXPECT_TRUE(Find("playerArea0")->IsVisible());
+    EXPECT_FALSE(Find("playerArea1")->IsVisible());
+    EXPECT_FALSE(Find("log")->IsVisible());
+    EXPECT_EQ(Person(), scene->GetLocalPlayer());
+    // Layers: the row above the boards, the bar and the log above everything.
+    EXPECT_EQ(3, Find("cardRow")->GetCurrentLayer(0));
+    EXPECT_EQ(2, Find("playerArea0")->GetCurrentLayer(0));
+    EXPECT_EQ(7, Find("topBar")->GetCurrentLayer(0));
+    EXPECT_EQ(std::vector<std::string>{"IG"}, host.analytics);
+}
+
+TEST_F(GameSceneTest, TheRowAndHandsShowTheModelsCardsAndTheCountersFollowTheDecks)
+{
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Frames(40, 33);  // the counters count at 30 ms a card
+    Zov::CardViews& views = scene->GetCardViews();
+    for (int i = 0; i < Zov::CardRowModel::kSlotCount; ++i) {
+        Zov::CardInstance* card = Table().GetCardRow().GetCardAt(i);
+        EXPECT_EQ(card ? views.FindCardView(card) : nullptr, scene->GetRowSlot(i)->GetCard()) << "position " << i;
+    }
+    const struct {
+        int slot;
+        Zov::DeckModel* model;
+    } decks[] = {{Zov::GameScene::CivilSlot, &Table().GetCivilDeck()},
+                 {Zov::GameScene::MilitarySlot, &Table().GetMilitaryDeck()},
+                 {Zov::GameScene::CurrentEventsSlot, &Table().GetEventBoard().GetCurrentDeck()},
+                 {Zov::GameScene::FutureEventsSlot, &Table().GetEventBoard().GetFutureDeck()}};
+    for (const auto& d : decks) {
+        SCOPED_TRACE(d.slot);
+        ASSERT_NE(nullptr, scene->GetDeckInSlot(d.slot));
+        EXPECT_EQ(d.model->GetCardCount(), scene->GetDeckInSlot(d.slot)->GetCardCount());
+        EXPECT_EQ(d.model->GetCardCount(), scene->GetDeckCounter(d.slot)->GetTarget());
+        EXPECT_FLOAT_EQ(float(d.model->GetCardCount()), scene->GetDeckCounter(d.slot)->GetShownValue());
+    }
+    EXPECT_EQ(nullptr, scene->GetDeckCounter(Zov::GameScene::FarrowgateSlot));
+
+    // A take moves the card from its slot into the person's hand; the end of
+    // the round refills the row from the civil deck (here the last age A
+    // cards, then the age I deck comes) and the counter follows.
+    PlayPersonsTurn();
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Frames(40, 33);
+    Duv::PlayerHand* hand = scene->GetHand(Person(), false);
+    ASSERT_EQ(Table().GetHand(0).GetCivilCards().size(), size_t(hand->GetCardCount()));
+    EXPECT_GT(hand->GetCardCount(), 0);
+    EXPECT_FLOAT_EQ(float(Table().GetCivilDeck().GetCardCount()),
+                    scene->GetDeckCounter(Zov::GameScene::CivilSlot)->GetShownValue());
+}
+
+TEST_F(GameSceneTest, AGamePlayedThroughAgeOneSwapsTheDecksAndShowsTheEndOfEachAge)
+{
+    StartGame();
+    Answers answers;
+    int countedFrames = 0, counterMismatches = 0;
+    bool wasStale = false;
+    bool ageOneChecked = false;
+    auto checkAgeOneTable = [&] {
+        // The age I decks stand in the civil and military places, counted.
+        EXPECT_EQ(scene->GetCivilDeckOfAge(1), scene->GetDeckInSlot(Zov::GameScene::CivilSlot));
+        EXPECT_EQ(scene->GetMilitaryDeckOfAge(1), scene->GetDeckInSlot(Zov::GameScene::MilitarySlot));
+        EXPECT_EQ(Table().GetInvisibleDeck().GetCardCount(), scene->GetInvisibleDeck()->GetCardCount())
+            << "what was left of age A left the game";
+        EXPECT_FALSE(scene->GetCivilDeckOfAge(0)->GetParent() && scene->GetCivilDeckOfAge(0)->GetParent()->GetParent())
+            << "the old deck's holder left the table";
+        ASSERT_FALSE(host.music.empty());
+        EXPECT_EQ(3, host.music.back()) << "the music of age I";
+    };
+    const bool reached = RunUntil(
+        [&] {
+            if (session->GetAge() >= 2 && !scene->GetShownDialogView() && !answers.dialogKinds.empty() &&
+                answers.dialogKinds.back() == Zov::InfoDialog::EndOfAge)
+                return true;
+            if (session->GetAge() == 1 && !ageOneChecked && !scene->GetShownDialogView()) {
+                checkAgeOneTable();
+                ageOneChecked = true;
+            }
+            // The counter counts toward its deck's size from the frame after a deal on.
+            if (Duv::AnimNumLabel* civil = scene->GetDeckCounter(Zov::GameScene::CivilSlot)) {
+                ++countedFrames;
+                const bool stale = civil->GetTarget() != scene->GetDeckInSlot(Zov::GameScene::CivilSlot)->GetCardCount();
+                if (stale && wasStale) ++counterMismatches;
+                wasStale = stale;
+            }
+            Answer(answers, true);
+            return false;
+        },
+        20000);
+    ASSERT_TRUE(reached) << "age " << session->GetAge() << ", state " << session->GetCurrentState()->GetTypeName();
+    EXPECT_TRUE(ageOneChecked);
+    EXPECT_GE(answers.turns, 4);
+    EXPECT_EQ(2, std::count(answers.dialogKinds.begin(), answers.dialogKinds.end(), int(Zov::InfoDialog::EndOfAge)))
+        << "the ends of age A and of age I, each closed by a click";
+    EXPECT_GT(countedFrames, 100);
+    EXPECT_EQ(0, counterMismatches);
+    Frames(60, 33);
+    EXPECT_EQ(scene->GetCivilDeckOfAge(2), scene->GetDeckInSlot(Zov::GameScene::CivilSlot));
+    EXPECT_EQ(scene->GetMilitaryDeckOfAge(2), scene->GetDeckInSlot(Zov::GameScene::MilitarySlot));
+    EXPECT_EQ(Table().GetCivilDeck().GetCardCount(), scene->GetCivilDeck()->GetCardCount());
+    EXPECT_FLOAT_EQ(float(Table().GetCivilDeck().GetCardCount()),
+                    scene->GetDeckCounter(Zov::GameScene::CivilSlot)->GetShownValue());
+    EXPECT_EQ(Table().GetDeck(1).GetCardCount(), scene->GetDeck(1)->GetCardCount())
+        << "age I's military leftovers were put aside";
+    EXPECT_EQ(4, host.music.back()) << "the music of age II";
+    // The log shows what the game log holds.
+    EXPECT_EQ(session->GetGameLog().GetLineCount(), scene->GetLog()->GetLineCount());
+    EXPECT_EQ(0, session->GetInconsistency().GetCount()) << "no soft assertion on the way";
+}
+
+TEST_F(GameSceneTest, SwitchesOfTheShownBoardFollowTheOptionTheForceAndTheHold)
+{
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Zov::Player* bob = session->GetPlayerAt(1);
+    Zov::Player* cid = session->GetPlayerAt(2);
+    // Without the user's option only a forced switch or one to the person shows another board.
+    scene->SwitchToPlayer(bob, false);
+    EXPECT_EQ(Person(), scene->GetLocalPlayer());
+    scene->SwitchToPlayer(bob, true);
+    EXPECT_EQ(bob, scene->GetLocalPlayer());
+    EXPECT_TRUE(Find("playerArea1")->IsVisible());
+    EXPECT_FALSE(Find("playerArea0")->IsVisible());
+    scene->SwitchToPlayer(Person(), false);
+    EXPECT_EQ(Person(), scene->GetLocalPlayer());
+
+    // During a hold the last request wins when it runs out.
+    scene->HoldTableView(1500);
+    scene->SwitchToPlayer(bob, true);
+    scene->SwitchToPlayer(cid, true);
+    EXPECT_EQ(Person(), scene->GetLocalPlayer());
+    EXPECT_TRUE(scene->IsShownPlayer(cid)) << "the held player counts as shown";
+    EXPECT_FALSE(scene->IsShownPlayer(Person()));
+    host.settings["switchPlayerOption"] = 1;
+    Frames(30, 33);
+    EXPECT_EQ(Person(), scene->GetLocalPlayer()) << "not yet";
+    Frames(20, 33);
+    EXPECT_EQ(cid, scene->GetLocalPlayer()) << "the held switch, allowed by the option";
+    EXPECT_FALSE(scene->IsShownPlayer(bob));
+}
+
+TEST_F(GameSceneTest, ATutorialTableBringsItsPartsInOneByOne)
+{
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    // A tutorial table over the same game: its decks start out of sight.
+    RefPtr<Zov::GameScene> tutorial(new Zov::GameScene(*session, true));
+    tutorial->Build();
+    tutorial->Update(0);
+    Duv::Area* civilHolder = tutorial->GetDeckHolder(Zov::GameScene::CivilSlot);
+    ASSERT_NE(nullptr, civilHolder);
+    EXPECT_FLOAT_EQ(2500, civilHolder->GetX());
+    EXPECT_FALSE(civilHolder->IsVisible());
+    EXPECT_FALSE(tutorial->GetDeckCounter(Zov::GameScene::CivilSlot)->IsVisible());
+    EXPECT_FALSE(tutorial->GetDeckHolder(Zov::GameScene::MilitarySlot)->IsVisible());
+    EXPECT_FALSE(tutorial->GetDeckHolder(Zov::GameScene::CurrentEventsSlot)->IsVisible());
+    EXPECT_TRUE(scene->GetDeckHolder(Zov::GameScene::CivilSlot)->IsVisible()) << "the game's own table shows them";
+
+    const float rowBottom = tutorial->GetCardRowExtent();
+    const struct {
+        const char* what;
+        std::function<void()> step;
+        std::function<bool()> shown;
+    } steps[] = {
+        {"civil deck at its place whatever the row's width",
+         [&] { tutorial->SetCivilDeckShown(true, false); },
+         [&] { return civilHolder->IsVisible() && civilHolder->GetX() == 1680 && tutorial->GetCivilDeck()->IsVisible(); }},
+        {"military deck with its counter",
+         [&] { tutorial->SetMilitaryDeckShown(true, false); },
+         [&] {
+             return tutorial->GetDeckHolder(Zov::GameScene::MilitarySlot)->IsVisible() &&
+                    tutorial->GetDeckCounter(Zov::GameScene::MilitarySlot)->IsVisible();
+         }},
+        {"event decks and the board",
+         [&] { tutorial->SetEventDecksShown(true, true); },
+         [&] {
+             return tutorial->GetEventBoard()->IsVisible() &&
+                    tutorial->GetDeckHolder(Zov::GameScene::FutureEventsSlot)->IsVisible();
+         }},
+        {"nation ratings just below the row",
+         [&] { tutorial->SetNationRatingsShown(true, false); },
+         [&] {
+             return tutorial->GetNationRatings()->IsVisible() &&
+                    tutorial->GetNationRatings()->GetY() == rowBottom + 10;
+         }},
+        {"the log button back at its place",
+         [&] { tutorial->SetLogButtonShown(true, false); },
+         [&] { return tutorial->GetLogButton()->IsVisible() && tutorial->GetLogButton()->GetY() == 41.5f; }},
+    };
+    for (const auto& step : steps) {
+        step.step();
+        EXPECT_TRUE(step.shown()) << step.what;
+    }
+
+    // Hiding again: the civil deck leaves to the right, the ratings tuck
+    // behind the row, a part slid out stays invisible at y = its width.
+    tutorial->SetCivilDeckShown(false, false);
+    EXPECT_FLOAT_EQ(2500, civilHolder->GetX());
+    EXPECT_FALSE(civilHolder->IsVisible());
+    tutorial->SetNationRatingsShown(false, false);
+    EXPECT_FLOAT_EQ(rowBottom - tutorial->GetNationRatings()->GetHeight() - 30, tutorial->GetNationRatings()->GetY());
+    tutorial->SetLogButtonShown(false, false);
+    EXPECT_FLOAT_EQ(-75 - 41.5f, tutorial->GetLogButton()->GetY());
+    EXPECT_FALSE(tutorial->GetLogButton()->IsVisible());
+    Duv::Component* civilPart = tutorial->GetActionSlots()->GetPart(0);
+    tutorial->SetActionSlotsFirstPartShown(false, false);
+    EXPECT_FALSE(civilPart->IsVisible());
+    EXPECT_FLOAT_EQ(civilPart->GetWidth(), civilPart->GetY());
+    EXPECT_FALSE(tutorial->GetActionSlots()->IsPartShown(0));
+    tutorial.Reset();
+}
+
+TEST_F(GameSceneTest, UndoRedoAndEndTurnAreOfferedExactlyWhenTheSessionAllowsThemAndWorkByClicks)
+{
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Frame(0);
+    Zov::InGameControlArea& controls = *scene->GetControlArea();
+    using Id = Zov::InGameControlArea::ButtonId;
+    auto offered = [&] {
+        std::string s;
+        for (int id : {Id::Undo, Id::Redo, Id::EndTurn, Id::PassPolitics, Id::Confirm}) {
+            s += controls.IsButtonShown(id) ? (controls.IsButtonEnabled(id) ? "+" : "o") : "-";
+        }
+        return s;
+    };
+    // Undo, redo, end turn, skip politics, confirm: nothing to undo yet.
+    EXPECT_EQ("oo+--", offered());
+
+    const size_t handBefore = Table().GetHand(0).GetCivilCards().size();
+    for (int i = 0; i < Zov::CardRowModel::kSlotCount; ++i) {
+        const Zov::CardInstance* card = Table().GetCardRow().GetCardAt(i);
+        if (!card || !Person()->GetImage()->CanTakeCardAt(card->GetCivil(), i)) continue;
+        Post(new Zov::EventTakeCard(Person(), card->GetCivil(), i));
+        break;
+    }
+    ASSERT_EQ(handBefore + 1, Table().GetHand(0).GetCivilCards().size());
+    Frame(0);
+    EXPECT_EQ("+o+--", offered()) << "the take can be undone";
+
+    ClickOn(controls.GetButton(Id::Undo));
+    Step();
+    EXPECT_EQ(handBefore, Table().GetHand(0).GetCivilCards().size()) << "the click undid the take";
+    EXPECT_EQ("o++--", offered());
+    EXPECT_EQ(Zov::Button::Disabled, controls.GetButton(Id::Undo)->GetVisualState()) << "nothing left to undo";
+
+    ClickOn(controls.GetButton(Id::Redo));
+    Step();
+    EXPECT_EQ(handBefore + 1, Table().GetHand(0).GetCivilCards().size()) << "the click redid it";
+    EXPECT_EQ("+o+--", offered());
+
+    // A click on a disabled button is taken and does nothing.
+    ClickOn(controls.GetButton(Id::Redo));
+    Step();
+    EXPECT_EQ(handBefore + 1, Table().GetHand(0).GetCivilCards().size());
+
+    ClickOn(controls.GetButton(Id::EndTurn));
+    EXPECT_TRUE(RunUntil([&] {
+        Answer(answers, false);
+        return session->GetTurnPlayer() != Person();
+    })) << "the click ended the turn";
+    Frame(0);
+    EXPECT_EQ("-----", offered()) << "nothing is offered while the computer players act";
+}
+
+TEST_F(GameSceneTest, TheResignConfirmationAnsweredNoKeepsTheGameAndYesGivesItUp)
+{
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    host.analytics.clear();
+    scene->ConfirmResign();
+    Zov::ConfirmDialog* confirmation = scene->GetResignConfirmation();
+    ASSERT_NE(nullptr, confirmation);
+    EXPECT_EQ(std::string("resign"), scene->GetResignTag().CStr());
+    EXPECT_EQ(std::string("resign-confirmation-custom"), confirmation->GetMessageLabel()->GetText().CStr());
+    Step();  // a refresh of the table keeps it up
+
+    // A click beside its buttons is taken by it and changes nothing.
+    Click(confirmation->GetX(), confirmation->GetY());
+    ASSERT_EQ(confirmation, scene->GetResignConfirmation());
+    ClickOn(confirmation->GetNoButton());
+    EXPECT_EQ(nullptr, scene->GetResignConfirmation());
+    EXPECT_EQ(0, host.abandoned);
+    EXPECT_EQ((std::vector<std::string>{"PMRESRES", "PMRESRESN"}), host.analytics);
+    EXPECT_TRUE(PersonToAct()) << "the game goes on";
+
+    scene->ConfirmResign();
+    ClickOn(scene->GetResignConfirmation()->GetYesButton());
+    EXPECT_EQ(nullptr, scene->GetResignConfirmation());
+    EXPECT_EQ(1, host.abandoned) << "a game against the computer is given up, not resigned seat by seat";
+    EXPECT_EQ((std::vector<std::string>{"PMRESRES", "PMRESRESN", "PMRESRES", "PMRESRESY"}), host.analytics);
+}
+
+TEST_F(GameSceneTest, TheConsistencyReportShowsLiterallyAndItsButtonOpensTheBugReport)
+{
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    EXPECT_FALSE(scene->GetConsistencyLabel()->IsVisible()) << "a consistent game shows no report";
+    EXPECT_FALSE(scene->GetReportButton()->IsVisible());
+
+    const char* report = "CONSISTENCY CHECK FAILED: Hand: <font color=red>Ann</font>";
+    scene->ShowConsistencyReport(report);
+    EXPECT_TRUE(scene->GetConsistencyLabel()->IsVisible());
+    EXPECT_EQ(std::string(report), scene->GetConsistencyLabel()->GetText().CStr());
+    ASSERT_TRUE(scene->GetReportButton()->IsVisible());
+    host.analytics.clear();
+    ClickOn(scene->GetReportButton());
+    Frame(0);
+    auto* reportScene = dynamic_cast<Duv::UIWindowScene*>(game->FindScene(Duv::kUIWindowSceneTypeName));
+    ASSERT_NE(nullptr, reportScene) << "the bug report window opened over the table";
+    EXPECT_TRUE(reportScene->GetWindow()->IsKindOf(Duv::kBugReportWindowTypeName));
+    EXPECT_EQ(std::vector<std::string>{"BR"}, host.analytics);
+    game->RemoveScene(reportScene);
+    Frame(0);
+
+    scene->ShowConsistencyReport("");
+    EXPECT_FALSE(scene->GetConsistencyLabel()->IsVisible()) << "a later consistent refresh hides it again";
+    EXPECT_FALSE(scene->GetReportButton()->IsVisible());
+}
+
+TEST_F(GameSceneTest, TheTipTheMedalAndTheGamesTokenComeAndGo)
+{
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+
+    // A tip anchored near the top opens below its anchor, never left of x 50.
+    scene->ShowTip(100, 20, 80, 40, "Take a card from the row");
+    ASSERT_TRUE(scene->IsTipOpen());
+    EXPECT_FLOAT_EQ(50, scene->GetTipScroll()->GetX());
+    EXPECT_FLOAT_EQ(20 + 40 + 50, scene->GetTipScroll()->GetY());
+    Frames(20, 33);
+    Duv::Area* scroll = scene->GetTipScroll();
+    ClickOn(scroll);
+    EXPECT_FALSE(scene->IsTipOpen()) << "a click on the scroll closes the tip";
+    Frames(20, 33);
+    EXPECT_EQ(nullptr, scroll->GetParent()) << "it rolled up and left";
+    // Anchored lower, it opens above.
+    scene->ShowTip(600, 900, 80, 40, "Ann's turn");
+    EXPECT_LT(scene->GetTipScroll()->GetY(), 900);
+    Frames(20, 33);
+    Click(1900, 1400);
+    EXPECT_FALSE(scene->IsTipOpen()) << "a click on the dimmed table closes it too";
+
+    // The medal and the token stand in a row along the ratings, 72 apart.
+    Zov::CardInstance* owner = Table().GetCardRow().GetCardAt(0);
+    ASSERT_NE(nullptr, owner);
+    scene->ShowGolstavMedal(owner);
+    scene->ShowOlympicToken(true);
+    ASSERT_EQ(2u, scene->GetRatingTokens().size());
+    EXPECT_FLOAT_EQ(72, scene->GetRatingTokens()[1]->GetX() - scene->GetRatingTokens()[0]->GetX());
+    scene->SetGolstavMedalShining(true);
+    EXPECT_TRUE(scene->IsGolstavMedalShining());
+    Frames(2, 33);
+    ClickOn(scene->GetGolstavMedal());
+    EXPECT_EQ(owner, scene->GetDetailCard()) << "the medal opens its owner's card";
+    ClickOn(scene->GetGolstavMedal());
+    EXPECT_EQ(nullptr, scene->GetDetailCard()) << "and closes it again";
+
+    Duv::Area* token = scene->GetOlympicToken();
+    scene->RemoveGolstavMedal();
+    EXPECT_EQ(nullptr, scene->GetGolstavMedal());
+    ASSERT_EQ(1u, scene->GetRatingTokens().size());
+    EXPECT_EQ(token, scene->GetRatingTokens()[0].Get()) << "the token moves up to the first place";
+    scene->ShowOlympicToken(false);
+    EXPECT_TRUE(scene->GetRatingTokens().empty());
+    EXPECT_EQ(nullptr, token->GetParent());
+    scene->ShowOlympicToken(true);
+    EXPECT_EQ(token, scene->GetOlympicToken()) << "the same token shows again";
+}
+
+TEST_F(GameSceneTest, AComputerPlayersIconStandsBesideHisRowWhileHeThinks)
+{
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Zov::Player* bob = session->GetPlayerAt(1);
+    scene->SetThinkingProgress(bob, -1);
+    EXPECT_EQ(nullptr, scene->GetAIIcon(bob)) << "never seen thinking: no icon";
+    scene->SetThinkingProgress(Person(), 0.5f);
+    EXPECT_EQ(nullptr, scene->GetAIIcon(Person())) << "the person has none";
+    scene->SetThinkingProgress(bob, 0.25f);
+    Zov::AIIcon* icon = scene->GetAIIcon(bob);
+    ASSERT_NE(nullptr, icon);
+    EXPECT_TRUE(icon->GetPortrait() == nullptr || icon->GetPortrait()->IsVisible());
+    Duv::Component* overview = Find("playersOverview");
+    EXPECT_FLOAT_EQ(overview->GetX() - Zov::AIIcon::kWidth / 2, icon->GetX());
+    EXPECT_GT(icon->GetY(), overview->GetY() + overview->GetHeight() / 3) << "the second row";
+    scene->SetThinkingProgress(bob, -1);
+    EXPECT_EQ(icon, scene->GetAIIcon(bob)) << "kept for the rest of the game";
+}
+
+TEST_F(GameSceneTest, AReminderTapReopensOnlyADialogThatExistsOrElseOpensTheQuestionsCard)
+{
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Zov::UnresolvedActionRef gameEnd(new Zov::UnresolvedAction(Zov::UnresolvedAction::GameEnd, nullptr));
+    // No dialog at all: nothing to reopen, nothing breaks.
+    ASSERT_EQ(nullptr, scene->GetShownDialogView());
+    scene->ShowQuestionCard(gameEnd.Get(), nullptr);
+    EXPECT_EQ(nullptr, scene->GetShownDialogView());
+    EXPECT_EQ(nullptr, scene->GetDetailCard());
+
+    // A minimised dialog comes back for the game-end question.
+    Zov::InfoDialogRef dialog(new Zov::InfoDialog(Zov::InfoDialog::Basic));
+    scene->ShowInfoDialog(*dialog);
+    scene->MinimiseShownDialog();
+    ASSERT_TRUE(scene->IsShownDialogMinimised());
+    scene->ShowQuestionCard(gameEnd.Get(), nullptr);
+    EXPECT_FALSE(scene->IsShownDialogMinimised());
+
+    // Another question (not the one being asked) opens its card instead.
+    const Zov::MilitaryCardDefinition* raiders = database.FindMilitaryCard(Vesk::String("RAIDERS"));
+    ASSERT_NE(nullptr, raiders);
+    Zov::UnresolvedActionRef event(new Zov::UnresolvedAction(Zov::UnresolvedAction::Event, raiders));
+    scene->MinimiseShownDialog();
+    scene->ShowQuestionCard(event.Get(), nullptr);
+    EXPECT_TRUE(scene->IsShownDialogMinimised());
+    ASSERT_NE(nullptr, scene->GetDetailCard());
+    EXPECT_EQ(raiders, scene->GetDetailCard()->GetMilitary());
+    scene->HideInfoDialog(*dialog);
+}
+
+TEST_F(GameSceneTest, ARowCardIsTakenByDoubleClickOrByDraggingItOffTheRowAndComesBackOtherwise)
+{
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Frame(0);
+    auto firstTakeable = [&](bool takeable) {
+        for (int i = 0; i < Zov::CardRowModel::kSlotCount; ++i) {
+            Zov::CardInstance* card = Table().GetCardRow().GetCardAt(i);
+            if (card && Person()->GetImage()->CanTakeCardAt(card->GetCivil(), i) == takeable) return i;
+        }
+        return -1;
+    };
+    auto view = [&](int position) { return scene->GetRowSlot(position)->GetCard(); };
+    const size_t hand = Table().GetHand(0).GetCivilCards().size();
+
+    // A click opens the card's detail and takes nothing.
+    int position = firstTakeable(true);
+    ASSERT_GE(position, 0);
+    Zov::CardInstance* card = Table().GetCardRow().GetCardAt(position);
+    // (a card also takes double clicks: a click counts once the double click's wait is over)
+    ClickOn(view(position));
+    Frames(12, 33);
+    EXPECT_EQ(card, scene->GetDetailCard());
+    EXPECT_EQ(hand, Table().GetHand(0).GetCivilCards().size());
+    ClickOn(view(position));
+    Frames(12, 33);
+    EXPECT_EQ(nullptr, scene->GetDetailCard());
+
+    // Dragged and dropped back on the row: it returns to its slot.
+    const Duv::Vec2f slotHome = view(position)->GetPosition();
+    Duv::Vec2f p = CentreOf(view(position));
+    DragFromTo(p.x, p.y, p.x + 60, p.y + 10);
+    Frame(0);
+    EXPECT_EQ(hand, Table().GetHand(0).GetCivilCards().size());
+    ASSERT_NE(nullptr, view(position));
+    EXPECT_EQ(scene->GetRowSlot(position), view(position)->GetParent()) << "back in its slot";
+    EXPECT_FLOAT_EQ(slotHome.x, view(position)->GetX());
+
+    // Dragged onto the board: taken.
+    DragFromTo(p.x, p.y, 1000, 1100);
+    Step();
+    EXPECT_EQ(hand + 1, Table().GetHand(0).GetCivilCards().size()) << "the drag took the card";
+    EXPECT_EQ(-1, Table().GetCardRow().IndexOfCard(card));
+
+    // A double click takes another.
+    Frame(0);
+    position = firstTakeable(true);
+    if (position >= 0) {
+        card = Table().GetCardRow().GetCardAt(position);
+        p = CentreOf(view(position));
+        DoubleClick(p.x, p.y);
+        Step();
+        EXPECT_EQ(hand + 2, Table().GetHand(0).GetCivilCards().size()) << "the double click took it";
+    }
+
+    // A take that waits on a decision menu (cancelled later) leaves the card
+    // in the row: it goes back to its place.
+    struct WaitingDecisions : Zov::FollowUpDecisions {
+        bool OfferFirst(Zov::GameSession::BaseState&, Zov::Player&, Zov::BaseGameEvent&) override { return true; }
+    } decisions;
+    Zov::FollowUpDecisions* previous = Zov::SetFollowUpDecisions(&decisions);
+    Frame(0);
+    position = -1;
+    for (int i = 0; i < Zov::CardRowModel::kSlotCount && position < 0; ++i)
+        if (Table().GetCardRow().GetCardAt(i)) position = i;
+    ASSERT_GE(position, 0);
+    const size_t before = Table().GetHand(0).GetCivilCards().size();
+    const Duv::Vec2f home = view(position)->GetPosition();
+    p = CentreOf(view(position));
+    DragFromTo(p.x, p.y, 1000, 1100);
+    Step();
+    EXPECT_EQ(before, Table().GetHand(0).GetCivilCards().size());
+    ASSERT_NE(nullptr, view(position));
+    EXPECT_EQ(scene->GetRowSlot(position), view(position)->GetParent()) << "put back while the take waits";
+    EXPECT_FLOAT_EQ(home.x, view(position)->GetX());
+    EXPECT_FLOAT_EQ(home.y, view(position)->GetY());
+    Zov::SetFollowUpDecisions(previous);
+}
+
+TEST_F(GameSceneTest, AQuestionsAnswersAreButtonsAndAClickSendsExactlyThatAnswer)
+{
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Zov::PlayerImage& board = *Person()->GetImage();
+    board.answers = {Zov::AnswerOption(0, 0, true, "Lose a worker"), Zov::AnswerOption(0, 0, false, "Lose a building"),
+                     Zov::AnswerOption(0, 0, true, "Lose a unit")};
+    auto* recording = new sessiontest::RecordingState(session.Get());
+    int sent = -1;
+    recording->onEvent = [&](Vesk::BaseEvent* event) {
+        if (auto* answer = dynamic_cast<Zov::EventSendAnswer*>(event)) sent = answer->answer;
+    };
+    session->SetState(Vesk::RefPtr<Duv::State>(recording), 0);
+    Frame(0);
+
+    // Another player's question is not put to the person here.
+    scene->ShowQuestionDialog(Zov::QuestionDialog::Choice, session->GetPlayerAt(1), nullptr);
+    EXPECT_EQ(nullptr, scene->GetQuestionView());
+
+    scene->ShowQuestionDialog(Zov::QuestionDialog::Choice, Person(), nullptr);
+    ASSERT_NE(nullptr, scene->GetQuestionView());
+    Frame(0);
+    ClickOn(scene->GetAnswerButton(1));
+    Step();
+    EXPECT_TRUE(recording->handled.empty()) << "an answer not available takes no click";
+    ASSERT_NE(nullptr, scene->GetQuestionView());
+    ClickOn(scene->GetAnswerButton(2));
+    Step();
+    EXPECT_EQ(std::vector<std::string>{"400022@0"}, recording->handled);
+    EXPECT_EQ(2, sent) << "exactly the answer clicked";
+    EXPECT_EQ(nullptr, scene->GetQuestionView());
+    board.answers.clear();
+}
+
+TEST_F(GameSceneTest, BackClosesWhatIsOpenNewestFirstThenOpensThePauseMenu)
+{
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Zov::InfoDialogRef dialog(new Zov::InfoDialog(Zov::InfoDialog::Basic));
+    scene->ShowInfoDialog(*dialog);
+    scene->OpenZoom(Person(), 1);
+    scene->ShowCardDetail(Table().GetCardRow().GetCardAt(0));
+    EXPECT_TRUE(scene->OnBackPressed());
+    EXPECT_TRUE(scene->IsShownDialogMinimised());
+    EXPECT_TRUE(scene->OnBackPressed());
+    EXPECT_FALSE(scene->IsZoomOpen());
+    EXPECT_TRUE(scene->OnBackPressed());
+    EXPECT_EQ(nullptr, scene->GetDetailCard());
+    EXPECT_EQ(0, host.pauseMenus);
+    EXPECT_TRUE(scene->OnBackPressed());
+    EXPECT_EQ(1, host.pauseMenus);
+    scene->HideInfoDialog(*dialog);
+
+    // The hot-seat continue button, and the table taking taps on its empty parts.
+    scene->ShowContinueButton(true);
+    Duv::Component* button = scene->GetControlArea()->GetButton(Zov::InGameControlArea::Continue);
+    EXPECT_TRUE(button->IsVisible());
+    EXPECT_TRUE(scene->IsContinueButton(button));
+    EXPECT_FALSE(scene->IsContinueButton(scene->GetRoot()));
+    Step();
+    EXPECT_TRUE(button->IsVisible()) << "a refresh keeps it";
+    scene->ShowContinueButton(false);
+    EXPECT_FALSE(button->IsVisible());
+    scene->SetTableTakesTaps(true);
+    Step();
+    Frame(0);
+    EXPECT_EQ(scene->GetRoot(), game->FindGestureTarget(1000, 1450, Vesk::kTapGestureEvent));
+    scene->SetTableTakesTaps(false);
+    EXPECT_EQ(nullptr, game->FindGestureTarget(1000, 1450, Vesk::kTapGestureEvent));
+}
+
+TEST_F(GameSceneTest, AHandCardIsPlayedByDraggingItOffTheHandAndStaysWhenDroppedBack)
+{
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    // The person takes a leader from the row.
+    Zov::CardInstance* leader = nullptr;
+    for (int i = 0; i < Zov::CardRowModel::kSlotCount && !leader; ++i) {
+        Zov::CardInstance* card = Table().GetCardRow().GetCardAt(i);
+        if (!card || !card->GetCivil()->IsLeader() || !Person()->GetImage()->CanTakeCardAt(card->GetCivil(), i)) continue;
+        Post(new Zov::EventTakeCard(Person(), card->GetCivil(), i));
+        leader = card;
+    }
+    ASSERT_NE(nullptr, leader) << "the seeded row offers a leader";
+    Frames(20, 33);  // the card slides into the hand
+    Duv::Card* view = scene->GetCardViews().FindCardView(leader);
+    ASSERT_NE(nullptr, view);
+    ASSERT_EQ(scene->GetHand(Person(), false), view->GetParent());
+
+    // A card taken this turn waits for the next one.
+    Post(new Zov::EventEndTurn(Person()));
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Frames(20, 33);
+    // Dropped back on the hand: nothing played.
+    Duv::Vec2f p = CentreOf(view);
+    DragFromTo(p.x, p.y, p.x + 30, p.y);
+    Step();
+    EXPECT_EQ(nullptr, Table().GetBoard(0).GetLeaderSlot());
+    EXPECT_EQ(scene->GetHand(Person(), false), view->GetParent());
+
+    // Dragged up onto the table: the leader is played.
+    Frames(20, 33);
+    p = CentreOf(view);
+    DragFromTo(p.x, p.y, 1000, 700);
+    Step();
+    EXPECT_EQ(leader, Table().GetBoard(0).GetLeaderSlot()) << "the drag played the leader";
+}
+
+TEST_F(GameSceneTest, TheArrowAndPageKeysScrollTheOpenLog)
+{
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    const Vesk::KeyEvent pageUp{120, 1}, down{12, 1}, released{120, 0}, other{55, 1};
+    EXPECT_EQ(Vesk::kKeyNotHandled, scene->OnKeyEvent(pageUp)) << "the log is closed";
+    ClickOn(scene->GetLogButton());
+    ASSERT_TRUE(scene->IsLogOpen()) << "the log button opens the log";
+    Frames(10, 33);
+    Duv::LogArea& log = *scene->GetLog();
+    ASSERT_GT(log.GetItemCount(), 0);
+    EXPECT_EQ(Vesk::kKeyConsumed, scene->OnKeyEvent(pageUp)) << "nothing under the log's middle to scroll";
+    // A long log, its newest line in view.
+    for (int i = 0; i < 80; ++i) session->GetGameLog().AddLine(Vesk::String::Format("line %d", i));
+    Frames(30, 33);
+    // The line under the log's middle moves with the keys.
+    const Duv::Vec2f centre = log.DisplayedLocalToWorld(log.GetWidth() / 2, log.GetHeight() / 2);
+    Duv::ScrollItem* middle = nullptr;
+    for (int i = 0; i < log.GetItemCount() && !middle; ++i)
+        if (log.GetItem(i)->IsVisible() && log.GetItem(i)->HitTest(centre.x, centre.y)) middle = log.GetItem(i);
+    ASSERT_NE(nullptr, middle);
+    const float before = middle->GetY();
+    EXPECT_EQ(Vesk::kKeyCaptured, scene->OnKeyEvent(pageUp));
+    const float paged = middle->GetY();
+    // Up to three steps of a fifth of the log toward the older lines (a step
+    // that would leave the log's window is not taken).
+    const float step = 0.2f * log.GetHeight();
+    const float moved = (paged - before) / step;
+    EXPECT_GE(moved, 0.99f);
+    EXPECT_LE(moved, 3.01f);
+    EXPECT_NEAR(std::round(moved), moved, 0.01f);
+    Frames(2, 33);
+    EXPECT_EQ(Vesk::kKeyCaptured, scene->OnKeyEvent(down));
+    EXPECT_EQ(Vesk::kKeyNotHandled, scene->OnKeyEvent(released));
+    EXPECT_EQ(Vesk::kKeyNotHandled, scene->OnKeyEvent(other));
+    ClickOn(scene->GetLogButton());
+    EXPECT_FALSE(scene->IsLogOpen());
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+// The game's buttons: their visual states and timers, the round button's
+// least width, the action button's two parts, and the caption's language
+// fallback and flight over the table.
+#include "framework/ui/core/Label.h"
+#include "game/table/scene/TableButtons.h"
+#include "tests/framework/ui/UITestSupport.h"
+
+namespace {
+
+using Vesk::RefPtr;
+using Zov::Button;
+
+class TableButtonsTest : public uitest::UITest {};
+
+TEST_F(TableButtonsTest, StatesFollowTheShowOperationsAndTheTimer)
+{
+    RefPtr<Button> button(new Button("b.png", "b_pressed.png", "b_disabled.png", "Go"));
+    EXPECT_EQ(Button::Normal, button->GetVisualState());
+    EXPECT_EQ(std::string("Go"), button->GetCaptionLabel()->GetText().CStr());
+    button->ShowHighlighted();
+    EXPECT_EQ(Button::Highlighted, button->GetVisualState()) << "no highlighted image, the state still changes";
+
+    // A flash that ends pressed, flashed again, still ends pressed.
+    button->ShowNormal();
+    button->FlashPressed(Button::Pressed, 400);
+    button->FlashPressed(Button::Normal, 400);
+    button->Update(399);
+    EXPECT_TRUE(button->IsTimerRunning());
+    button->Update(2);
+    EXPECT_FALSE(button->IsTimerRunning());
+    EXPECT_EQ(Button::Pressed, button->GetVisualState());
+
+    // Pushed down: it sinks and greys, then comes back up and white.
+    button->SetPosition(100, 100);
+    button->PressDown(400);
+    EXPECT_EQ(Button::PushedDown, button->GetVisualState());
+    EXPECT_FLOAT_EQ(102, button->GetY());
+    button->Update(500);
+    EXPECT_EQ(Button::Normal, button->GetVisualState());
+    EXPECT_FLOAT_EQ(100, button->GetY());
+    EXPECT_EQ(255, button->GetColor().g);
+    button->ShowPressed();
+    button->SetVisualState(Button::Normal);
+    EXPECT_FLOAT_EQ(100, button->GetY()) << "only a pushed-down button moves back";
+    button->SetVisualState(9);
+    EXPECT_EQ(Button::Normal, button->GetVisualState()) << "an unknown state changes nothing";
+
+    button->SetActive(false);
+    EXPECT_TRUE(button->IsVisible());
+    EXPECT_EQ(96, button->GetColor().g);
+    button->SetActive(true);
+    EXPECT_TRUE(button->AcceptsGesture(Vesk::kTapGestureEvent, 0, 0));
+}
+
+TEST_F(TableButtonsTest, RoundButtonsAreAtLeastTwiceAsWideAsHighAndActionButtonsSplitTheirWidth)
+{
+    const struct {
+        float w, h;
+        float expectedW;
+    } sizes[] = {{150, 100, 210}, {300, 123, 300}, {200, 100, 200}};
+    for (const auto& s : sizes) {
+        RefPtr<Zov::ButtonRound> round(new Zov::ButtonRound("ok", s.w, s.h, 0));
+        EXPECT_FLOAT_EQ(s.expectedW, round->GetWidth()) << s.w << " x " << s.h;
+        EXPECT_FLOAT_EQ(s.h, round->GetHeight());
+        EXPECT_EQ(round->GetFrame(), round->GetCaptionLabel()->GetParent()) << "the caption sits on the frame";
+        EXPECT_FLOAT_EQ(0.07f * round->GetWidth(), round->GetCaptionLabel()->GetX());
+    }
+
+    RefPtr<Zov::ButtonWithCost> action(new Zov::ButtonWithCost());
+    action->SetSize(400, 100);
+    action->SetCaptionText("Build");
+    action->SetCostWidth(0);
+    EXPECT_FALSE(action->GetCostLabel()->IsVisible());
+    EXPECT_FLOAT_EQ(400 - 40, action->GetCaptionTextLabel()->GetWidth());
+    action->SetCostText("3");
+    action->SetCostWidth(60);
+    EXPECT_TRUE(action->GetCostLabel()->IsVisible());
+    EXPECT_FLOAT_EQ(20 + 60 + 20, action->GetCaptionTextLabel()->GetX());
+    EXPECT_FLOAT_EQ(400 - 20 - 100, action->GetCaptionTextLabel()->GetWidth());
+    action->ShowDisabled();
+    EXPECT_EQ(191, action->GetColor().a) << "a disabled action button is faded";
+    action->ShowNormal();
+    EXPECT_EQ(255, action->GetColor().a);
+}
+
+TEST_F(TableButtonsTest, ACaptionWithoutItsLanguagesImageTakesTheEnglishOne)
+{
+    EXPECT_EQ(std::string("Captions_EN/Actions.png"), Zov::Caption::PathFor("Actions", "XX").CStr());
+}
+
+}  // namespace
