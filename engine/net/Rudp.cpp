@@ -1296,6 +1296,28 @@ int SendOutgoing(RudpHost* host, RudpEvent* event, bool checkTimeouts)
     return 0;
 }
 
+int TakeDatagram(RudpHost* host, const RudpAddress& from, const uint8_t* data, size_t size, RudpEvent* event)
+{
+    host->receivedAddress = from;
+    host->totalReceivedData += size;
+    ++host->totalReceivedPackets;
+    if (host->crypto.open) {
+        size_t opened = 0;
+        const int result = host->crypto.open(host->crypto.context, from, data, size, host->openBuffer, &opened);
+        if (result < 0) return 0;  // forged, replayed or damaged: dropped
+        if (result == 1) {
+            data = host->openBuffer;
+            size = opened;
+        }
+    }
+    if (host->intercept) {
+        const int result = host->intercept(host, data, size);
+        if (result == 1) return 0;
+        if (result < 0) return -1;
+    }
+    return HandleDatagram(host, event, data, size);
+}
+
 int ReceiveIncoming(RudpHost* host, RudpEvent* event)
 {
     for (int i = 0; i < kDatagramsPerPass; ++i) {
@@ -1314,27 +1336,10 @@ int ReceiveIncoming(RudpHost* host, RudpEvent* event)
             return -1;
         }
         if (message.msg_flags & MSG_TRUNC) return -1;
-        FromSockaddr(from, host->addressType, &host->receivedAddress);
-        const uint8_t* data = host->receiveBuffer;
-        size_t size = size_t(length);
-        host->totalReceivedData += size;
-        ++host->totalReceivedPackets;
-        if (host->crypto.open) {
-            size_t opened = 0;
-            const int result = host->crypto.open(host->crypto.context, host->receivedAddress, data, size,
-                                                 host->openBuffer, &opened);
-            if (result < 0) continue;  // forged, replayed or damaged
-            if (result == 1) {
-                data = host->openBuffer;
-                size = opened;
-            }
-        }
-        if (host->intercept) {
-            const int result = host->intercept(host, data, size);
-            if (result == 1) continue;
-            if (result < 0) return -1;
-        }
-        if (HandleDatagram(host, event, data, size) == 1) return 1;
+        RudpAddress sender;
+        FromSockaddr(from, host->addressType, &sender);
+        const int result = TakeDatagram(host, sender, host->receiveBuffer, size_t(length), event);
+        if (result != 0) return result;
     }
     return 0;
 }
@@ -1534,6 +1539,17 @@ int rudp_host_flush(RudpHost* host)
 {
     host->serviceTime = rudp_time_get();
     return SendOutgoing(host, nullptr, false);
+}
+
+int rudp_host_take_datagram(RudpHost* host, const RudpAddress& from, const uint8_t* data, size_t length,
+                            RudpEvent* event)
+{
+    if (!host || !data || length > kRudpDatagramBuffer) return -1;
+    RudpEvent ignored;
+    if (!event) event = &ignored;
+    *event = RudpEvent();
+    host->serviceTime = rudp_time_get();
+    return TakeDatagram(host, from, data, length, event);
 }
 
 int rudp_host_service(RudpHost* host, RudpEvent* event, uint32_t timeout)

@@ -289,6 +289,11 @@ RudpPeer* rudp_host_connect(RudpHost* host, const RudpAddress& address, size_t c
 void rudp_host_set_crypto(RudpHost* host, const RudpCryptoHooks* hooks);
 int rudp_host_service(RudpHost* host, RudpEvent* event, uint32_t timeout);
 int rudp_host_flush(RudpHost* host);
+// Takes one datagram as if it had arrived from that address (opening,
+// interception and parsing as for the socket's); 1 with an event. For the
+// fuzzer and tests.
+int rudp_host_take_datagram(RudpHost* host, const RudpAddress& from, const uint8_t* data, size_t length,
+                            RudpEvent* event);
 
 int rudp_peer_send(RudpPeer* peer, uint8_t channelId, RudpPacket* packet);
 void rudp_peer_ping(RudpPeer* peer);
