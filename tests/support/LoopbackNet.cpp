@@ -8,7 +8,7 @@
 
 #include <cstring>
 
-namespace CivTest {
+namespace civtest {
 
 namespace {
 void ToSockaddr(const Vesk::RudpAddress& address, sockaddr_in* out)
@@ -203,4 +203,4 @@ int ServerSealing::Open(void* context, const Vesk::RudpAddress& from, const uint
     return -1;
 }
 
-}  // namespace CivTest
+}  // namespace civtest

@@ -12,7 +12,7 @@
 #include "engine/net/ConnectionCrypto.h"
 #include "engine/net/Rudp.h"
 
-namespace CivTest {
+namespace civtest {
 
 // Relays between one client (whoever sends first) and a fixed server.
 class UdpRelay {
@@ -88,4 +88,4 @@ private:
 // The loopback address of the family with port 0 (any free port).
 Vesk::RudpAddress LoopbackAddress(int32_t type = 1, uint16_t port = 0);
 
-}  // namespace CivTest
+}  // namespace civtest

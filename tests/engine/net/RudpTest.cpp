@@ -17,7 +17,7 @@
 namespace Vesk {
 namespace {
 
-using CivTest::LoopbackAddress;
+using civtest::LoopbackAddress;
 
 // One host and what its service reported.
 struct Endpoint {
@@ -62,7 +62,7 @@ struct Endpoint {
 
 // Services every endpoint (and the relay) until done() or about 5 s.
 template <class Done>
-bool PumpUntil(std::initializer_list<Endpoint*> ends, CivTest::UdpRelay* relay, Done done, int rounds = 2500)
+bool PumpUntil(std::initializer_list<Endpoint*> ends, civtest::UdpRelay* relay, Done done, int rounds = 2500)
 {
     for (int i = 0; i < rounds; ++i) {
         for (Endpoint* end : ends) end->Service();
@@ -271,7 +271,7 @@ struct Pair {
     Endpoint server;
     Endpoint client;
     RudpPeer* peer = nullptr;
-    std::unique_ptr<CivTest::UdpRelay> relay;
+    std::unique_ptr<civtest::UdpRelay> relay;
 
     bool Connect(bool viaRelay, const RudpCryptoHooks* serverHooks = nullptr, const RudpCryptoHooks* clientHooks = nullptr,
                  const uint8_t* token = nullptr)
@@ -281,7 +281,7 @@ struct Pair {
         client.host = rudp_host_create(nullptr, 1, 1, 4, 0, 0);
         RudpAddress to = server.host->address;
         if (viaRelay) {
-            relay = std::make_unique<CivTest::UdpRelay>(server.host->address, 7);
+            relay = std::make_unique<civtest::UdpRelay>(server.host->address, 7);
             to = relay->GetAddress();
         }
         peer = rudp_host_connect(client.host, to, 4, token);
@@ -426,7 +426,7 @@ TEST(RudpCryptoTest, SealedConnectionDropsTamperedAndReplayedDatagrams)
         keys.serverToClientKey[i] = uint8_t(200 - i);
     }
     for (int i = 0; i < 256; ++i) keys.connectToken[i] = uint8_t(i * 7);
-    CivTest::ServerSealing sealing;
+    civtest::ServerSealing sealing;
     sealing.AddToken(keys);
     RudpCryptoHooks serverHooks = sealing.Hooks();
     DatagramCipher cipher(keys, false);
