@@ -23,10 +23,10 @@
 #include "engine/net/ConnectionCrypto.h"
 #include "engine/net/OnlineAccount.h"
 #include "engine/net/Rudp.h"
+#include "engine/session/Event.h"
 
 namespace Vesk {
 
-class BaseEvent;
 class BaseEventFactory;
 class HttpRequest;
 class HttpRequestManager;

@@ -17,7 +17,7 @@ using namespace Vesk;
 
 struct Pair {
     ConnectionKeys keys;
-    CivTest::ServerSealing sealing;
+    civtest::ServerSealing sealing;
     std::unique_ptr<DatagramCipher> clientCipher;
     std::unique_ptr<DatagramCipher> forger;  // seals as the server would
     RudpHost* server = nullptr;
@@ -49,7 +49,7 @@ struct Pair {
     {
         rudp_host_destroy(server);
         rudp_host_destroy(client);
-        const RudpAddress loopback = CivTest::LoopbackAddress();
+        const RudpAddress loopback = civtest::LoopbackAddress();
         server = rudp_host_create(&loopback, 1, 2, 2, 0, 0);
         client = rudp_host_create(&loopback, 1, 1, 2, 0, 0);
         RudpCryptoHooks serverHooks = sealing.Hooks();

@@ -150,6 +150,15 @@ Vesk::RudpCryptoHooks ServerSealing::Hooks()
     return hooks;
 }
 
+Vesk::RudpCryptoHooks ServerSealing::AcceptOnlyHooks()
+{
+    Vesk::RudpCryptoHooks hooks;
+    hooks.context = this;
+    hooks.acceptConnect = &ServerSealing::Accept;
+    hooks.peerReset = &ServerSealing::PeerReset;
+    return hooks;
+}
+
 Vesk::DatagramCipher* ServerSealing::Find(const Vesk::RudpAddress& address)
 {
     for (auto& entry : m_peers)

@@ -63,6 +63,8 @@ class ServerSealing {
 public:
     void AddToken(const Vesk::ConnectionKeys& keys);
     Vesk::RudpCryptoHooks Hooks();
+    // Without encryption: only the token check.
+    Vesk::RudpCryptoHooks AcceptOnlyHooks();
     size_t GetRefusedConnects() const { return m_refused; }
     size_t GetDroppedDatagrams() const { return m_dropped; }
 
