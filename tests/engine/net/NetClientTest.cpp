@@ -69,7 +69,9 @@ protected:
     }
     void TearDown() override
     {
-        m_client.reset();
+        // The listener holds the client: it goes first, then the client.
+        m_eventsHolder.reset();
+        m_client = nullptr;
         m_http.reset();
         m_https.reset();
         m_drives.Stop();
@@ -84,7 +86,7 @@ protected:
         NetClientSettings settings;
         settings.accountServiceUrl = m_https->BaseUrl().c_str();
         settings.signInTimeoutMs = 1500;
-        m_client = std::make_unique<NetClient>(&m_host, m_http.get(), settings);
+        m_client = new NetClient(&m_host, m_http.get(), settings);
         m_client->SetCodec(&m_envelope);
         m_client->AddListener(&m_events);
     }
@@ -128,10 +130,11 @@ protected:
     civtest::TestEnvelope m_envelope;
     ConnectionKeys m_keys;
     RecordingHost m_host;
-    EventCounter m_events;
+    std::unique_ptr<EventCounter> m_eventsHolder = std::make_unique<EventCounter>();
+    EventCounter& m_events = *m_eventsHolder;
     std::unique_ptr<civtest::LoopbackHttpsServer> m_https;
     std::unique_ptr<HttpRequestManager> m_http;
-    std::unique_ptr<NetClient> m_client;
+    RefPtr<NetClient> m_client;
 };
 
 TEST_F(NetClientTest, SignInPostsTheFormAndConnectsSealed)
