@@ -125,10 +125,10 @@ void NetClient::StartSignIn(int32_t mode)
     }
     request->AddFormField("token_client", account.tokenClient);
     request->AddFormField("token_onetime", account.tokenOnetime);
-    request->AddFormField("gameid", String(m_host ? m_host->GetGameId() : 0));
-    request->AddFormField("clientversion", String(m_host ? m_host->GetClientVersion() : 0));
+    request->AddFormField("gameid", String(m_host ? m_host->SignInGameId() : 0));
+    request->AddFormField("clientversion", String(m_host ? m_host->SignInClientVersion() : 0));
     String device;
-    RefPtr<Config> info = m_host ? m_host->GetDeviceInfo() : RefPtr<Config>(new ConfigMapping);
+    RefPtr<Config> info = m_host ? m_host->SignInDeviceInfo() : RefPtr<Config>(new ConfigMapping);
     if (info) info->ToJson(device, false);
     request->AddFormField("customdata", device);
     if (account.termsAgreement == 0) request->AddFormField("ppagreed", "1");
@@ -138,7 +138,9 @@ void NetClient::StartSignIn(int32_t mode)
     request->callback = &NetClient::OnSignInDone;
     request->userData = this;
     m_signIn = std::move(request);
-    if (!m_http) {
+    if (!m_http) m_http = HttpRequestManager::Get();
+    if (!m_http || m_settings.accountServiceUrl.IsEmpty()) {
+        if (m_settings.accountServiceUrl.IsEmpty()) std::fprintf(stderr, "Sign-in: no account service is set\n");
         m_signIn.reset();
         m_response = LoginResponse();
         FinishSignIn(kResultFailed, kDetailFailed, false);
@@ -300,7 +302,7 @@ void NetClient::TakeAccountFields(const Config* document, bool store)
             account->password = String();
             account->password2 = String();
         }
-        account->gameId = m_host ? m_host->GetGameId() : 0;
+        account->gameId = m_host ? m_host->SignInGameId() : 0;
         account->onlineStatus = kOnlineInGame;
         account->server = m_serverName;
         if (document->Has("products")) {
@@ -550,7 +552,7 @@ bool NetClient::SendGameEvent(BaseEvent* event, int32_t* outNumber, bool clone)
         m_gameEventsBlocked = true;
         return false;
     }
-    const int32_t version = m_serverVersion ? std::min(m_serverVersion, m_host ? m_host->GetClientVersion() : 0)
+    const int32_t version = m_serverVersion ? std::min(m_serverVersion, m_host ? m_host->SignInClientVersion() : 0)
                                             : kDefaultVersion;
     RefPtr<NetMessage> message = m_codec->WrapGameEvent(event, m_currentSessionId, clone, version);
     if (!message) return false;
@@ -627,7 +629,7 @@ void NetClient::Flush()
 {
     if (m_state != kNetConnected || !m_peer || m_peer->state != kRudpConnected || m_outgoing.empty() || !m_codec)
         return;
-    const int32_t client = m_host ? m_host->GetClientVersion() : 0;
+    const int32_t client = m_host ? m_host->SignInClientVersion() : 0;
     const int32_t version = m_serverVersion ? std::min(m_serverVersion, client) : kDefaultVersion;
     uint16_t first = uint16_t(m_lastAcknowledged + 1 + m_unacknowledged.size());
     std::vector<RefPtr<NetMessage>> messages;

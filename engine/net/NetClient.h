@@ -118,9 +118,9 @@ public:
     virtual void DispatchEvent(BaseEvent* event) {}
     // The net data providers drop the account the client is leaving.
     virtual void OnAccountReplaced(OnlineAccount* previous) {}
-    virtual RefPtr<Config> GetDeviceInfo() { return RefPtr<Config>(new ConfigMapping); }
-    virtual int32_t GetGameId() { return 0; }
-    virtual int32_t GetClientVersion() { return 0; }
+    virtual RefPtr<Config> SignInDeviceInfo() { return RefPtr<Config>(new ConfigMapping); }
+    virtual int32_t SignInGameId() { return 0; }
+    virtual int32_t SignInClientVersion() { return 0; }
     // The profile store keeps the account the sign-in updated.
     virtual void SaveProfiles() {}
 };
@@ -187,6 +187,7 @@ public:
     ~NetClient() override;
 
     void SetCodec(NetMessageCodec* codec) { m_codec = codec; }
+    void SetHost(NetClientHost* host) { m_host = host; }
     void SetEventFactory(BaseEventFactory* factory) { m_events = factory; }
 
     // mode 0 signs in, 1 creates an account, 2 creates a guest account.
