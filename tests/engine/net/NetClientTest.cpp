@@ -32,8 +32,8 @@ struct RecordingHost : NetClientHost {
     }
     void OnAccountCreated(const LoginResponse&, int32_t result) override { createdResults.push_back(result); }
     void OnMessageDelivered(int32_t number) override { delivered.push_back(number); }
-    int32_t GetGameId() override { return 7; }
-    int32_t GetClientVersion() override { return 360; }
+    int32_t SignInGameId() override { return 7; }
+    int32_t SignInClientVersion() override { return 360; }
 };
 
 struct EventCounter : DataListener {
