@@ -8,6 +8,7 @@
 
 #include "engine/core/Encodings.h"
 #include "engine/core/File.h"
+#include "platform/s3eFile.h"
 
 namespace Vesk {
 
@@ -35,6 +36,7 @@ void PercentEncode(String& out, const String& text)
 }
 
 HttpRequestManager* g_manager = nullptr;
+HttpRequestManager* g_downloads = nullptr;
 
 struct CurlGlobal {
     CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
@@ -79,7 +81,10 @@ HttpRequestManager::HttpRequestManager()
     static CurlGlobal global;
     m_multi = curl_multi_init();
     LoadCertificates("cacert.pem");
-    if (!g_manager) g_manager = this;
+    if (!g_manager) {
+        g_manager = this;
+        InstallFileDownloads(this);
+    }
 }
 
 HttpRequestManager::~HttpRequestManager()
@@ -88,6 +93,7 @@ HttpRequestManager::~HttpRequestManager()
     m_pending.clear();
     if (m_multi) curl_multi_cleanup(static_cast<CURLM*>(m_multi));
     if (g_manager == this) g_manager = nullptr;
+    if (g_downloads == this) InstallFileDownloads(nullptr);
 }
 
 HttpRequestManager* HttpRequestManager::Get() { return g_manager; }
@@ -239,6 +245,70 @@ void HttpRequestManager::Update()
         Finish(code == CURLE_OK ? 0 : -1);
         return;
     }
+}
+
+namespace {
+
+int g_downloadCount = 0;
+
+void OnFileDownloaded(HttpRequest* request, void* userData)
+{
+    File* file = static_cast<File*>(userData);
+    if (request->error != 0 || request->status < 200 || request->status >= 300) {
+        file->CompleteDownload(File::kOpenFailed, 0);
+        return;
+    }
+    char path[64];
+    std::snprintf(path, sizeof(path), "tmp://download_%d.bin", ++g_downloadCount);
+    s3eFileHandle out = s3eFileOpen(path, "wb");
+    bool written = out != 0;
+    if (out) {
+        if (request->replyLength > 0)
+            written = s3eFileWrite(request->reply.CStr(), 1, uint32_t(request->replyLength), out) ==
+                      uint32_t(request->replyLength);
+        s3eFileClose(out);
+    }
+    s3eFileHandle in = written ? s3eFileOpen(path, "rb") : 0;
+    file->CompleteDownload(in ? File::kNoError : File::kOpenFailed, in);
+}
+
+HttpRequest* StartFileDownload(File& file, HttpRequest* existing)
+{
+    if (!g_downloads) return nullptr;
+    HttpRequest* request = existing;
+    if (request) {
+        g_downloads->Remove(request);
+    } else {
+        request = new HttpRequest();
+    }
+    request->url = file.GetPath();
+    request->method = HttpRequest::kGet;
+    request->done = false;
+    request->callback = &OnFileDownloaded;
+    request->userData = &file;
+    g_downloads->Add(request);
+    return request;
+}
+
+void UpdateFileDownloads()
+{
+    if (g_downloads) g_downloads->Update();
+}
+
+void DestroyFileDownload(HttpRequest* request)
+{
+    if (g_downloads) g_downloads->Remove(request);
+    delete request;
+}
+
+const File::DownloadHooks kDownloadHooks = {&StartFileDownload, &UpdateFileDownloads, &DestroyFileDownload};
+
+}  // namespace
+
+void InstallFileDownloads(HttpRequestManager* manager)
+{
+    g_downloads = manager;
+    File::SetDownloadHooks(manager ? &kDownloadHooks : nullptr);
 }
 
 void UseHttpRequestManager()

@@ -113,5 +113,9 @@ private:
 
 // Makes the application create the manager (the factories' HTTP slot).
 void UseHttpRequestManager();
+// Files opened by web address are fetched through the manager: the body
+// lands in a private temporary file that the File then reads. Null turns
+// it off.
+void InstallFileDownloads(HttpRequestManager* manager);
 
 }  // namespace Vesk
