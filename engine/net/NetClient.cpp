@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "engine/core/Encodings.h"
 #include "engine/net/HttpRequest.h"
@@ -42,16 +43,13 @@ RefPtr<Config> ReadDocument(const String& body, size_t offset)
 
 void MakeSignInDigests(const String& password, String* upperDigest, String* lowerDigest)
 {
-    String upper = password;
-    String lower = password;
-    if (password.Length() > 0) {
-        char* u = const_cast<char*>(upper.CStr());
-        char* l = const_cast<char*>(lower.CStr());
-        if (u[0] >= 'a' && u[0] <= 'z') u[0] = char(u[0] - 'a' + 'A');
-        if (l[0] >= 'A' && l[0] <= 'Z') l[0] = char(l[0] - 'A' + 'a');
-    }
-    if (upperDigest) *upperDigest = ToMD5Hex(upper);
-    if (lowerDigest) *lowerDigest = ToMD5Hex(lower);
+    // Only an ASCII first letter changes case.
+    std::string upper(password.CStr(), size_t(password.Length()));
+    std::string lower = upper;
+    if (!upper.empty() && upper[0] >= 'a' && upper[0] <= 'z') upper[0] = char(upper[0] - 'a' + 'A');
+    if (!lower.empty() && lower[0] >= 'A' && lower[0] <= 'Z') lower[0] = char(lower[0] - 'A' + 'a');
+    if (upperDigest) *upperDigest = ToMD5Hex(String(upper.c_str(), 0, int(upper.size())));
+    if (lowerDigest) *lowerDigest = ToMD5Hex(String(lower.c_str(), 0, int(lower.size())));
 }
 
 NetClient::NetClient(NetClientHost* host, HttpRequestManager* http, const NetClientSettings& settings)

@@ -385,3 +385,42 @@ TEST_F(NetClientTest, QueueFaultsKeepWhatCanStillBeDelivered)
 
 }  // namespace
 }  // namespace Vesk
+
+namespace Vesk {
+namespace {
+
+TEST(SignInDigestTest, FirstLetterCaseGivesTheTwoDigests)
+{
+    String upper, lower, upper2, lower2;
+    MakeSignInDigests("secret", &upper, &lower);
+    MakeSignInDigests("Secret", &upper2, &lower2);
+    EXPECT_STREQ(upper.CStr(), "1e6947ac7fb3a9529a9726eb692c8cc5");
+    EXPECT_STREQ(lower.CStr(), "5ebe2294ecd0e0f08eab7690d2a6ee69");
+    EXPECT_EQ(upper, upper2);
+    EXPECT_EQ(lower, lower2);
+}
+
+TEST_F(NetClientTest, AddressesThatCannotBeUsedAreSkipped)
+{
+    std::string document = civtest::MakeSignInDocument(m_keys, m_game.Port(), true);
+    // An entry without a type, and one that is not a numeric address, come first.
+    document.replace(0, std::string("server_addresses:\n").size(),
+                     "server_addresses:\n  - {host: 127.0.0.1, port: 1}\n  - {host: game.invalid, port: 7000, type: ipv4}\n"
+                     "  - {host: \"::1\", port: 7001, type: ipv6}\n");
+    ASSERT_NO_FATAL_FAILURE(StartServer([&](const auto&) {
+        return civtest::LoopbackHttpsServer::Reply{200, civtest::MakeSignInReply(m_keys, document)};
+    }));
+    m_client->Login(Account().Get(), 0);
+    ASSERT_TRUE(Pump([&] { return m_client->GetState() == kNetConnecting || m_client->GetState() == kNetOffline; }));
+    const std::vector<String>& addresses = m_client->GetServerAddresses();
+    ASSERT_EQ(addresses.size(), 3u);
+    EXPECT_STREQ(addresses[0].CStr(), "game.invalid:7000");
+    EXPECT_STREQ(addresses[1].CStr(), "[::1]:7001");
+    // The name does not parse and nobody answers on ::1: the client moves
+    // on to the loopback server and connects there.
+    ASSERT_TRUE(Pump([&] { return m_client->IsConnected(); }));
+    EXPECT_EQ(m_game.GetConnections(), 1u);
+}
+
+}  // namespace
+}  // namespace Vesk
