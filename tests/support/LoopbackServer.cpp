@@ -282,9 +282,20 @@ void LoopbackHttpsServer::Serve(int fd)
 
 // --- envelope ------------------------------------------------------------------------
 
-int32_t TestEnvelope::Pack(const std::vector<Vesk::RefPtr<Vesk::NetMessage>>& queue, size_t first, uint16_t firstNumber,
-                           int32_t, std::vector<uint8_t>& out)
+Vesk::RefPtr<Vesk::NetMessage> TestEnvelope::WrapGameEvent(Vesk::BaseEvent* event, int32_t sessionId, bool, int32_t)
 {
+    Vesk::RefPtr<Vesk::NetMessageConfig> message(new Vesk::NetMessageConfig(sessionId, 1));
+    message->GetBody()->SetString("messageID", "TEST_GameEvent");
+    Vesk::RefPtr<Vesk::Config> data(new Vesk::ConfigMapping);
+    data->Set("typeId", new Vesk::ConfigScalar(int(event->typeId)));
+    message->GetBody()->Set("data", data);
+    return Vesk::RefPtr<Vesk::NetMessage>(message.Get());
+}
+
+int32_t TestEnvelope::Pack(const std::vector<Vesk::RefPtr<Vesk::NetMessage>>& queue, size_t first, uint16_t firstNumber,
+                           int32_t version, std::vector<uint8_t>& out)
+{
+    lastVersion = version;
     out.clear();
     out.push_back(7);
     Put16(out, acknowledged);

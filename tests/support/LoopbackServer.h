@@ -76,8 +76,13 @@ public:
                  int32_t version, std::vector<uint8_t>& out) override;
     bool Read(const uint8_t* data, size_t length, Vesk::BaseEventFactory* events,
               Vesk::NetPacketContent& out) override;
+    // Game events travel as "TEST_GameEvent" messages with their type id.
+    Vesk::RefPtr<Vesk::NetMessage> WrapGameEvent(Vesk::BaseEvent* event, int32_t sessionId, bool clone,
+                                                 int32_t version) override;
     // What the other end received last, written into every packet.
     uint16_t acknowledged = 0xFFFF;
+    // The version the last Pack was asked for.
+    int32_t lastVersion = 0;
     // The first number of the last packet read.
     uint16_t lastFirst = 0;
     // Messages whose "messageID" is this are refused by Pack.

@@ -424,3 +424,37 @@ TEST_F(NetClientTest, AddressesThatCannotBeUsedAreSkipped)
 
 }  // namespace
 }  // namespace Vesk
+
+namespace Vesk {
+namespace {
+
+struct TestEvent : BaseEvent {
+    TestEvent() : BaseEvent(400001) {}
+};
+
+TEST_F(NetClientTest, GameEventsOfferedTooEarlyBlockUntilTheNextConnection)
+{
+    ASSERT_NO_FATAL_FAILURE(StartServer([&](const auto&) { return Accept(); }));
+    RefPtr<BaseEvent> event(new TestEvent);
+    m_client->Login(Account().Get(), 0);
+    ASSERT_TRUE(Pump([&] { return m_client->GetState() == kNetConnecting; }));
+    EXPECT_FALSE(m_client->SendGameEvent(event.Get(), nullptr, false));
+    ASSERT_TRUE(Pump([&] { return m_client->IsConnected(); }));
+    m_client->SetCurrentSessionId(5);
+    EXPECT_FALSE(m_client->SendGameEvent(event.Get(), nullptr, false));  // still blocked
+
+    m_game.DropAll();
+    ASSERT_TRUE(Pump([&] { return m_client->GetState() == kNetOffline; }));
+    m_client->Login(Account().Get(), 0);
+    ASSERT_TRUE(Pump([&] { return m_client->IsConnected(); }));
+    m_client->SetCurrentSessionId(5);
+    int32_t number = -1;
+    EXPECT_TRUE(m_client->SendGameEvent(event.Get(), &number, false));
+    ASSERT_TRUE(Pump([&] { return m_client->GetUnacknowledgedCount() == 0 && m_client->GetOutgoingCount() == 0; }));
+    EXPECT_EQ(m_host.delivered.back(), number);
+    // The reply's server version (350) is below the client's (360).
+    EXPECT_EQ(m_envelope.lastVersion, 350);
+}
+
+}  // namespace
+}  // namespace Vesk
