@@ -136,20 +136,22 @@ void NetClient::StartSignIn(int32_t mode)
     request->callback = &NetClient::OnSignInDone;
     request->userData = this;
     m_signIn = std::move(request);
-    if (!m_http) m_http = HttpRequestManager::Get();
-    if (!m_http || m_settings.accountServiceUrl.IsEmpty()) {
+    HttpRequestManager* http = Http();
+    if (!http || m_settings.accountServiceUrl.IsEmpty()) {
         if (m_settings.accountServiceUrl.IsEmpty()) std::fprintf(stderr, "Sign-in: no account service is set\n");
         m_signIn.reset();
         m_response = LoginResponse();
         FinishSignIn(kResultFailed, kDetailFailed, false);
         return;
     }
-    m_http->Add(m_signIn.get());
+    http->Add(m_signIn.get());
 }
+
+HttpRequestManager* NetClient::Http() const { return m_http ? m_http : HttpRequestManager::Get(); }
 
 void NetClient::CancelSignIn()
 {
-    if (m_signIn && m_http) m_http->Remove(m_signIn.get());
+    if (HttpRequestManager* http = Http(); m_signIn && http) http->Remove(m_signIn.get());
     m_signIn.reset();
     m_state = kNetOffline;
     m_result = 0;
@@ -164,7 +166,7 @@ void NetClient::OnSignInDone(HttpRequest* request, void* self)
     if (error != 0)
         std::fprintf(stderr, "Sign-in request failed: %s\n",
                      request->errorText.IsEmpty() ? "no reply" : request->errorText.CStr());
-    if (client->m_http) client->m_http->Remove(request);
+    if (HttpRequestManager* http = client->Http()) http->Remove(request);
     if (client->m_signIn.get() == request) client->m_signIn.reset();
     client->OnSignInReply(status, body, error);
 }

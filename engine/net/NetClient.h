@@ -183,6 +183,8 @@ class NetClient : public DataProvider, public ServerLink {
 public:
     static constexpr int32_t kDefaultVersion = 253;
 
+    // Without a manager the application's one is used (looked up each time:
+    // it may go before the client).
     NetClient(NetClientHost* host, HttpRequestManager* http, const NetClientSettings& settings);
     ~NetClient() override;
 
@@ -264,6 +266,7 @@ private:
         int priority;
     };
 
+    HttpRequestManager* Http() const;
     void StartSignIn(int32_t mode);
     static void OnSignInDone(HttpRequest* request, void* self);
     void FinishSignIn(int32_t result, uint8_t detail, bool created);

@@ -26,7 +26,7 @@ NetClient* NetClientService::GetClient()
     // Made on first use: the game object is not whole while its base makes
     // the service.
     if (!m_client) {
-        m_client = new NetClient(dynamic_cast<NetClientHost*>(GetGame()), HttpRequestManager::Get(), m_settings);
+        m_client = new NetClient(dynamic_cast<NetClientHost*>(GetGame()), nullptr, m_settings);
         m_client->SetCodec(m_codec);
     }
     return m_client.Get();

@@ -1022,6 +1022,9 @@ struct Datagram {
     uint32_t commandCount = 0;
     uint32_t packetSize = 4;
     uint8_t acks[kRudpMaxCommands][8];
+    // Commands that are freed once queued (unreliable ones without data)
+    // go out from here.
+    uint8_t slots[kRudpMaxCommands][300];
 };
 
 // Room for commands: the MTU less what sealing adds.
@@ -1186,7 +1189,12 @@ void SendUnreliableCommands(RudpHost* host, RudpPeer* peer, Datagram& d)
             }
         }
         it = outgoing.erase(it);
-        d.buffers[d.bufferCount++] = {command->bytes, command->size};
+        if (command->packet) {
+            d.buffers[d.bufferCount++] = {command->bytes, command->size};
+        } else {
+            std::memcpy(d.slots[d.commandCount], command->bytes, command->size);
+            d.buffers[d.bufferCount++] = {d.slots[d.commandCount], command->size};
+        }
         d.packetSize += command->size;
         ++d.commandCount;
         if (command->packet) {
@@ -1197,8 +1205,10 @@ void SendUnreliableCommands(RudpHost* host, RudpPeer* peer, Datagram& d)
             delete command;
         }
     }
+    // Not while this datagram still points at sent unreliable data.
     if (peer->state == kRudpDisconnectLater && peer->outgoingReliableCommands.empty() &&
-        peer->outgoingUnreliableCommands.empty() && peer->sentReliableCommands.empty())
+        peer->outgoingUnreliableCommands.empty() && peer->sentReliableCommands.empty() &&
+        peer->sentUnreliableCommands.empty())
         rudp_peer_disconnect(peer, peer->eventData);
 }
 
@@ -1222,6 +1232,11 @@ int SendOutgoing(RudpHost* host, RudpEvent* event, bool checkTimeouts)
         for (RudpPeer& peerRef : host->peers) {
             RudpPeer* peer = &peerRef;
             if (peer->state == kRudpDisconnected || peer->state == kRudpZombie) continue;
+            // A peer waiting to disconnect goes once everything left.
+            if (peer->state == kRudpDisconnectLater && peer->outgoingReliableCommands.empty() &&
+                peer->outgoingUnreliableCommands.empty() && peer->sentReliableCommands.empty() &&
+                peer->sentUnreliableCommands.empty())
+                rudp_peer_disconnect(peer, peer->eventData);
             Datagram d;
             if (!peer->acknowledgements.empty()) SendAcknowledgements(peer, d);
             if (checkTimeouts && !peer->sentReliableCommands.empty() &&

@@ -397,6 +397,23 @@ TEST(RudpPeerTest, DisconnectReachesBothEndsAndSilenceTimesOut)
     EXPECT_TRUE(PumpUntil({&silent.client}, nullptr, [&] { return silent.client.timeouts == 1; }));
 }
 
+TEST(RudpPeerTest, DisconnectLaterSendsWhatIsQueuedFirst)
+{
+    Pair pair;
+    ASSERT_TRUE(pair.Connect(false));
+    for (int i = 0; i < 5; ++i)
+        ASSERT_EQ(rudp_peer_send(pair.peer, uint8_t(i % 2), Packet("p" + std::to_string(i), kRudpPacketReliable)), 0);
+    ASSERT_EQ(rudp_peer_send(pair.peer, 2, Packet("u", 0)), 0);
+    uint8_t reason[kRudpDataBlock] = {};
+    reason[0] = 7;
+    rudp_peer_disconnect_later(pair.peer, reason);
+    EXPECT_EQ(pair.peer->state, kRudpDisconnectLater);
+    ASSERT_TRUE(PumpUntil({&pair.server, &pair.client}, nullptr,
+                          [&] { return pair.server.disconnects == 1 && pair.client.disconnects == 1; }));
+    EXPECT_EQ(pair.server.received[0], (std::vector<std::string>{"p0", "p2", "p4"}));
+    EXPECT_EQ(pair.server.received[1], (std::vector<std::string>{"p1", "p3"}));
+}
+
 TEST(RudpPeerTest, PacketsRightAfterTheConnectionAreDelivered)
 {
     Pair pair;
