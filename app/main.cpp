@@ -3,6 +3,7 @@
 #include "engine/app/app/EngineServices.h"
 #include "engine/app/render/Renderer.h"
 #include "engine/app/resources/MediaServices.h"
+#include "engine/net/NetworkServices.h"
 #include "game/ai/session/SessionOpponents.h"
 #include "game/table/app/Game.h"
 #include "platform/s3eDevice.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
     Vesk::UseEngineRenderer();
     Vesk::EngineServiceFactories& factories = Vesk::GetEngineServiceFactories();
     Vesk::InstallMediaServices(factories);
+    Vesk::InstallNetworkServices(factories);
     factories.game = &MakeGame;
     // Every game started from here plays its computer seats with the real opponents.
     Zov::AI::UseSessionOpponents();

@@ -8,7 +8,7 @@ PKGS=(
   libsdl2-dev libyaml-dev rapidjson-dev libpugixml-dev
   zlib1g-dev libminizip-dev liblz4-dev libpng-dev libjpeg-dev libfreetype-dev
   libmbedtls-dev libopenal-dev libvorbis-dev libogg-dev libmpg123-dev
-  libsodium-dev libtre-dev libgcrypt20-dev libglm-dev libimgui-dev
+  libsodium-dev libtre-dev libgcrypt20-dev libglm-dev libimgui-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri libgl-dev libegl-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-roboto-unhinted fonts-noto-color-emoji

@@ -1,14 +1,72 @@
 #include "engine/net/OnlineAccount.h"
 
+#include <strings.h>
+
+#include <cstring>
+
 namespace Vesk {
 
+const char kOnlineAccountTypeName[] = "OnlineAccount";
+
+namespace {
+const char* const kColorNames[] = {"none", "red", "blue", "green", "yellow", "orange", "violet",
+                                   "black", "white", "grey", "pink", "cyan"};
+const char* const kServiceNames[] = {"game_center", "google_play", "pw", "steam", "jex"};
+const char* const kStateNames[] = {"in_lobby", "in_session", "in_game", "offline"};
+const char* const kServers[] = {"production", "test", "dev"};
+}  // namespace
+
 OnlineAccount::OnlineAccount() = default;
+
+OnlineAccount::OnlineAccount(const Config* publicForm) { ReadPublicConfig(publicForm); }
+
 OnlineAccount::~OnlineAccount() = default;
 
 const char* OnlineAccount::GetServiceName(int32_t kind)
 {
-    static const char* const kNames[] = {"game_center", "google_play", "pw", "steam", "jex"};
-    return kind >= 0 && kind < int32_t(sizeof(kNames) / sizeof(kNames[0])) ? kNames[kind] : "";
+    return kind >= 0 && kind < int32_t(sizeof(kServiceNames) / sizeof(kServiceNames[0])) ? kServiceNames[kind] : "";
+}
+
+int32_t OnlineAccount::GetServiceKind(const char* name)
+{
+    if (!name) return kServiceOther;
+    for (int32_t kind = 0; kind < 5; ++kind)
+        if (kind != kServicePw && std::strcmp(name, kServiceNames[kind]) == 0) return kind;
+    return kServiceOther;
+}
+
+const char* OnlineAccount::GetColorName(int32_t value) { return value >= 1 && value <= 11 ? kColorNames[value] : "none"; }
+
+int32_t OnlineAccount::ColorFromName(const char* name)
+{
+    if (!name) return 0;
+    for (int32_t value = 1; value <= 11; ++value)
+        if (strcasecmp(name, kColorNames[value]) == 0) return value;
+    return 0;
+}
+
+const char* OnlineAccount::GetGenderName(int32_t value)
+{
+    return value == 0 ? "Male" : value == 1 ? "Female" : "Unknown";
+}
+
+int32_t OnlineAccount::GenderFromName(const char* name)
+{
+    if (name && strcasecmp(name, "male") == 0) return 0;
+    if (name && strcasecmp(name, "female") == 0) return 1;
+    return 2;
+}
+
+const char* OnlineAccount::GetOnlineStateName(int32_t state)
+{
+    return state >= 0 && state <= 2 ? kStateNames[state] : kStateNames[3];
+}
+
+int32_t OnlineAccount::OnlineStateFromName(const char* name)
+{
+    for (int32_t state = 0; state < 3; ++state)
+        if (name && std::strcmp(name, kStateNames[state]) == 0) return state;
+    return kOnlineOffline;
 }
 
 void OnlineAccount::SetLinkedService(int32_t kind, const String& id, const String& display)
@@ -27,6 +85,170 @@ const OnlineAccount::LinkedService* OnlineAccount::FindLinkedService(int32_t kin
     for (const LinkedService& service : linkedServices)
         if (service.kind == kind) return &service;
     return nullptr;
+}
+
+void OnlineAccount::SetExternalAccount(const char* service, const String& account, const String& display)
+{
+    SetLinkedService(GetServiceKind(service), account, display);
+}
+
+void OnlineAccount::SetLogin(const String& text)
+{
+    const char* s = text.CStr();
+    const size_t length = std::strlen(s);
+    for (const char* word : kServers) {
+        const size_t n = std::strlen(word);
+        // "login." + word + "."
+        if (length > n + 2 && s[length - 1] == '.' && s[length - n - 2] == '.' &&
+            std::strncmp(s + length - n - 1, word, n) == 0) {
+            login = String(s, 0, int(length - n - 2));
+            server = word;
+            return;
+        }
+    }
+    login = text;
+}
+
+void OnlineAccount::NotifyChanged()
+{
+    if (notifyChanges && m_listener) m_listener->OnOnlineAccountChanged(this);
+}
+
+void OnlineAccount::SetColor(int32_t value)
+{
+    color = value;
+    NotifyChanged();
+}
+
+void OnlineAccount::SetGender(int32_t value)
+{
+    gender = value;
+    NotifyChanged();
+}
+
+void OnlineAccount::SetGender(const char* text) { SetGender(GenderFromName(text)); }
+
+void OnlineAccount::SetRankScore(int32_t value)
+{
+    rankScore = value;
+    NotifyChanged();
+}
+
+void OnlineAccount::SetAvatar(const String& value)
+{
+    avatar = value;
+    NotifyChanged();
+}
+
+void OnlineAccount::SetRank(int32_t value)
+{
+    rank = value;
+    NotifyChanged();
+}
+
+RefPtr<Config> OnlineAccount::WriteStorageConfig() const
+{
+    RefPtr<Config> out(new ConfigMapping);
+    out->SetString("server", server);
+    out->SetString("login", login);
+    // The password digest is not stored: the tokens sign in again.
+    out->SetString("token_client", tokenClient);
+    out->SetString("token_onetime", tokenOnetime);
+    out->SetString("avatar", avatar);
+    out->Set("rank", new ConfigScalar(rank));
+    out->Set("rank_score", new ConfigScalar(rankScore));
+    out->Set("color", new ConfigScalar(color));
+    out->Set("user_id", new ConfigScalar(userId));
+    out->SetString("email", email);
+    out->SetString("gamecenterID", gamecenterId);
+    out->Set("top_percents", new ConfigScalar(topPercents));
+    out->Set("terms_agreement", new ConfigScalar(termsAgreement));
+    RefPtr<Config> list(new ConfigSequence);
+    for (const String& product : products) list->Append(new ConfigScalar(product));
+    out->Set("products", list);
+    return out;
+}
+
+void OnlineAccount::ReadStorageConfig(const Config* config)
+{
+    if (!config || !config->IsMapping()) return;
+    if (config->Has("server")) server = config->GetString("server", "");
+    SetLogin(config->GetString("login", ""));
+    // Older profiles kept the digests; they are taken for this run only.
+    if (config->Has("password")) password = config->GetString("password", "");
+    if (config->Has("password2")) password2 = config->GetString("password2", "");
+    if (config->Has("token_client")) tokenClient = config->GetString("token_client", "");
+    if (config->Has("token_onetime")) tokenOnetime = config->GetString("token_onetime", "");
+    avatar = config->GetString("avatar", "");
+    gender = GenderFromName(config->GetString("sex", "").CStr());
+    rank = config->GetInt("rank", 0);
+    notifyChanges = true;
+    rankScore = config->GetInt("rank_score", 0);
+    if (config->Has("color")) color = config->GetInt("color", 0);
+    userId = config->GetInt("user_id", 0);
+    if (config->Has("email")) email = config->GetString("email", "");
+    if (config->Has("gamecenterID")) gamecenterId = config->GetString("gamecenterID", "");
+    topPercents = config->GetFloat("top_percents", 0.0f);
+    if (config->Has("terms_agreement")) termsAgreement = config->GetInt("terms_agreement", 0);
+    if (const Config* list = config->Get("products"); list && list->IsSequence()) {
+        products.clear();
+        for (const RefPtr<Config>& item : list->GetItems())
+            if (item && item->IsScalar()) products.push_back(item->AsString());
+    }
+}
+
+RefPtr<Config> OnlineAccount::WritePublicConfig() const
+{
+    RefPtr<Config> out(new ConfigMapping);
+    out->Set("userID", new ConfigScalar(userId));
+    out->SetString("server", server);
+    out->SetString("login", login);
+    out->SetString("avatar", avatar);
+    out->Set("rank", new ConfigScalar(rank));
+    out->Set("rankScore", new ConfigScalar(rankScore));
+    out->Set("scoreToNextRank", new ConfigScalar(scoreToNextRank));
+    out->SetString("sex", GetGenderName(gender));
+    out->Set("lastLoginTime", new ConfigScalar(static_cast<long long>(lastLoginTime)));
+    out->Set("topPercents", new ConfigScalar(topPercents));
+    out->Set("favoriteColor", new ConfigScalar(color));
+    out->SetString("online_state", GetOnlineStateName(onlineStatus));
+    out->Set("online_sessionid", new ConfigScalar(onlineSessionId));
+    out->Set("online_gameid", new ConfigScalar(gameId));
+    return out;
+}
+
+void OnlineAccount::ReadPublicConfig(const Config* config)
+{
+    if (!config || !config->IsMapping()) return;
+    if (config->Has("userID")) userId = config->GetInt("userID", userId);
+    if (config->Has("server")) server = config->GetString("server", "");
+    if (config->Has("login")) SetLogin(config->GetString("login", ""));
+    if (config->Has("avatar")) avatar = config->GetString("avatar", "");
+    if (config->Has("rank")) rank = config->GetInt("rank", rank);
+    if (config->Has("rankScore")) rankScore = config->GetInt("rankScore", rankScore);
+    if (config->Has("scoreToNextRank")) scoreToNextRank = config->GetInt("scoreToNextRank", scoreToNextRank);
+    if (config->Has("sex")) gender = GenderFromName(config->GetString("sex", "").CStr());
+    if (config->Has("color")) {
+        const int value = config->GetInt("color", 0);
+        color = value != 0 ? value : ColorFromName(config->GetString("color", "").CStr());
+    }
+    // A 64-bit time stays 64-bit.
+    if (config->Has("lastLoginTime")) lastLoginTime = config->GetInt64("lastLoginTime", lastLoginTime);
+    if (config->Has("topPercents")) topPercents = config->GetFloat("topPercents", topPercents);
+    if (config->Has("favoriteColor")) color = config->GetInt("favoriteColor", color);
+    if (config->Has("online_state"))
+        onlineStatus = OnlineStateFromName(config->GetString("online_state", "").CStr());
+    else if (config->Has("onlineStatus"))
+        onlineStatus = config->GetInt("onlineStatus", onlineStatus);
+    if (config->Has("sessionID"))
+        onlineSessionId = config->GetInt("sessionID", onlineSessionId);
+    else if (config->Has("online_sessionid"))
+        onlineSessionId = config->GetInt("online_sessionid", onlineSessionId);
+    if (config->Has("online_gameid"))
+        gameId = config->GetInt("online_gameid", gameId);
+    else if (config->Has("gameID"))
+        gameId = config->GetInt("gameID", gameId);
+    if (config->Has("gender")) gender = config->GetInt("gender", gender);
 }
 
 }  // namespace Vesk

@@ -202,7 +202,7 @@ void DebugConsole::DrawMainWindow()
         for (const char* name : kServers) {
             ImGui::SameLine();
             if (ImGui::Button(name)) {
-                account->serverEnvironment = name;
+                account->server = name;
                 if (link) link->Login(account);
             }
         }

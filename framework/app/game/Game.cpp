@@ -85,6 +85,8 @@ void Game::AttachServerLink(Vesk::ServerLink* link)
     link->RegisterListener(kPuppetMasterMsgTypeName, this, 0);
     link->RegisterListener(kDisconnectByOtherClientMsgTypeName, this, 0);
     link->RegisterListener(Vesk::kNetMessageConfigTypeName, this, 0);
+    // Sign-ins and logouts arrive as the client's data events.
+    if (Vesk::DataProvider* client = link->GetDataProvider()) client->AddListener(this);
     m_linkRegistered = true;
     if (m_reconnector) m_reconnector->CheckState();
 }

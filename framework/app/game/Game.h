@@ -21,6 +21,7 @@
 #include "engine/core/Config.h"
 #include "engine/core/StringManager.h"
 #include "engine/core/Timer.h"
+#include "engine/net/NetClient.h"
 #include "framework/app/game/ShellServices.h"
 #include "framework/app/scenes/ReconnectOverlaySettings.h"
 #include "framework/session/EventSaver.h"
@@ -63,7 +64,8 @@ class Game : public Vesk::BaseGame,
              public Vesk::SceneGestureDispatcher,
              public Vesk::ServerQueries,
              public SessionServices,
-             public SaverServices {
+             public SaverServices,
+             public Vesk::NetClientHost {
 public:
     using FrameFunction = void (*)(void* object, float dtMs);
 
@@ -146,6 +148,15 @@ public:
     virtual void OnAccountCreated(int32_t result, Vesk::OnlineAccount* account);
     virtual bool OnServerConfig(Vesk::Config* message);
     virtual void OnSessionLoadRequested(int32_t sessionId);
+    // --- the network client's host (the rest are the operations above) ---
+    void OnLoggedIn(const Vesk::LoginResponse& response, int32_t result, int32_t* outSessionToLoad) override;
+    void OnAccountCreated(const Vesk::LoginResponse& response, int32_t result) override;
+    bool IsCurrentSession(int32_t sessionId) override;
+    void OnAccountReplaced(Vesk::OnlineAccount* previous) override;
+    Vesk::RefPtr<Vesk::Config> SignInDeviceInfo() override { return GetDeviceInfo(); }
+    int32_t SignInGameId() override { return GetGameId(); }
+    int32_t SignInClientVersion() override { return GetVersion(); }
+    void SaveProfiles() override;
     bool OnNetMessage(Vesk::NetMessage* message) override;
     void OnDataEvent(Vesk::RefPtr<Vesk::DataEvent> event, Vesk::DataProvider* provider) override;
     void OnLobbyInfo(Vesk::NetMessageConfig* message, bool batch) override;

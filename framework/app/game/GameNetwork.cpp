@@ -134,6 +134,30 @@ void Game::OnLoggedIn(int32_t result, int32_t* outSessionToLoad)
     if (m_services) m_services->SaveProfiles();
 }
 
+void Game::OnLoggedIn(const Vesk::LoginResponse&, int32_t result, int32_t* outSessionToLoad)
+{
+    OnLoggedIn(result, outSessionToLoad);
+}
+
+void Game::OnAccountCreated(const Vesk::LoginResponse&, int32_t result)
+{
+    Vesk::ServerLink* link = GetLink();
+    OnAccountCreated(result, link ? link->GetCurrentAccount() : nullptr);
+}
+
+bool Game::IsCurrentSession(int32_t sessionId)
+{
+    EventSession* session = CurrentEventSession();
+    return session && session->GetSessionId() == sessionId;
+}
+
+void Game::OnAccountReplaced(Vesk::OnlineAccount* previous) { NotifyLogout(previous); }
+
+void Game::SaveProfiles()
+{
+    if (m_services) m_services->SaveProfiles();
+}
+
 void Game::OnSessionLoadRequested(int32_t sessionId)
 {
     ShowReconnectScene(true, true);

@@ -1,0 +1,78 @@
+#include "engine/net/NetworkServices.h"
+
+#include "engine/app/app/BaseGame.h"
+#include "engine/net/HttpRequest.h"
+#include "platform/s3eConfig.h"
+
+namespace Vesk {
+
+NetClientSettings ReadNetClientSettings()
+{
+    NetClientSettings settings;
+    char text[S3E_CONFIG_STRING_MAX] = {};
+    if (s3eConfigGetString("Net", "AccountServiceUrl", text) == S3E_RESULT_SUCCESS) settings.accountServiceUrl = text;
+    int32_t value = 0;
+    if (s3eConfigGetInt("Net", "SignInTimeoutMs", &value) == S3E_RESULT_SUCCESS && value > 0)
+        settings.signInTimeoutMs = uint32_t(value);
+    return settings;
+}
+
+NetClientService::NetClientService(const NetClientSettings& settings) : m_settings(settings) {}
+
+NetClientService::~NetClientService() = default;
+
+NetClient* NetClientService::GetClient()
+{
+    // Made on first use: the game object is not whole while its base makes
+    // the service.
+    if (!m_client) {
+        m_client = new NetClient(dynamic_cast<NetClientHost*>(GetGame()), nullptr, m_settings);
+        m_client->SetCodec(m_codec);
+    }
+    return m_client.Get();
+}
+
+void NetClientService::SetCodec(NetMessageCodec* codec)
+{
+    m_codec = codec;
+    if (m_client) m_client->SetCodec(codec);
+}
+
+void NetClientService::Init(BaseEventFactory* eventFactory)
+{
+    NetClient* client = GetClient();
+    client->SetHost(dynamic_cast<NetClientHost*>(GetGame()));
+    client->SetEventFactory(eventFactory);
+}
+
+void NetClientService::Update(float) { GetClient()->Update(); }
+
+int32_t NetClientService::GetCurrentSessionId() const
+{
+    return m_client ? m_client->GetCurrentSessionId() : 0;
+}
+
+void NetClientService::ForgetSessionIds()
+{
+    if (m_client) m_client->ForgetSession();
+}
+
+void NetClientService::OnPause()
+{
+    if (m_client) m_client->OnPause();
+}
+
+void NetClientService::OnResume()
+{
+    if (m_client) m_client->OnResume();
+}
+
+ServerLink* NetClientService::GetServerLink() { return GetClient(); }
+
+void InstallNetworkServices(EngineServiceFactories& factories)
+{
+    factories.http = []() -> HttpService* { return new HttpRequestManager(); };
+    factories.network = []() -> NetworkService* { return new NetClientService(ReadNetClientSettings()); };
+}
+
+}  // namespace Vesk

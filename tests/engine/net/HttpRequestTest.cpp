@@ -1,0 +1,121 @@
+#include "engine/net/HttpRequest.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/File.h"
+#include "tests/support/FileDrives.h"
+#include "tests/support/LoopbackServer.h"
+
+namespace Vesk {
+namespace {
+
+TEST(HttpFormTest, EncodesFieldsInOrder)
+{
+    HttpRequest request;
+    request.AddFormField("login", "bob smith");
+    request.AddFormField("a&b", "x=y/z~_.-");
+    request.AddFormFieldBase64("blob", "hi!");
+    EXPECT_STREQ(request.GetFormBody().CStr(), "login=bob%20smith&a%26b=x%3Dy%2Fz~_.-&blob=aGkh");
+    EXPECT_TRUE(request.GetForm()[0]->IsKindOf(kHttpFormDataTypeName));
+}
+
+class HttpManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(m_drives.Start(m_rom, m_ram));
+        ASSERT_EQ(0, s3eFileSetDrivePath("tmp://", m_tmp.Path().c_str()));
+        const civtest::TestCertificate certificate = civtest::TestCertificate::Make("127.0.0.1");
+        std::ofstream(m_rom / "cacert.pem") << certificate.certificatePem;
+        m_server = std::make_unique<civtest::LoopbackHttpsServer>(certificate, [](const auto& request) {
+            if (request.path == "/big") return civtest::LoopbackHttpsServer::Reply{200, std::string(300000, 'z')};
+            return civtest::LoopbackHttpsServer::Reply{200, "reply to " + request.path};
+        });
+        ASSERT_TRUE(m_server->Ok());
+        m_manager = std::make_unique<HttpRequestManager>();
+    }
+    void TearDown() override
+    {
+        m_manager.reset();
+        m_server.reset();
+        m_drives.Stop();
+    }
+    std::unique_ptr<HttpRequest> Request(const std::string& path)
+    {
+        auto request = std::make_unique<HttpRequest>();
+        request->url = (m_server->BaseUrl() + path).c_str();
+        request->callback = [](HttpRequest* r, void* order) {
+            static_cast<std::vector<std::string>*>(order)->push_back(r->url.CStr());
+        };
+        request->userData = &m_order;
+        return request;
+    }
+    bool Pump(const std::vector<HttpRequest*>& requests)
+    {
+        for (int i = 0; i < 3000; ++i) {
+            m_manager->Update();
+            bool all = true;
+            for (HttpRequest* r : requests) all = all && r->done;
+            if (all) return true;
+            usleep(1000);
+        }
+        return false;
+    }
+
+    civtest::TempDir m_rom, m_ram, m_tmp;
+    civtest::QuietFileDrives m_drives;
+    std::unique_ptr<civtest::LoopbackHttpsServer> m_server;
+    std::unique_ptr<HttpRequestManager> m_manager;
+    std::vector<std::string> m_order;
+};
+
+TEST_F(HttpManagerTest, RunsRequestsOneAfterAnotherAndKeepsWholeReplies)
+{
+    auto big = Request("/big");
+    auto small = Request("/small");
+    auto refused = Request("");
+    refused->url = "file:///etc/hostname";  // web addresses only
+    auto unreachable = Request("");
+    unreachable->url = "https://127.0.0.1:1/none";
+    for (HttpRequest* r : {big.get(), small.get(), refused.get(), unreachable.get()}) m_manager->Add(r);
+    m_manager->Update();
+    EXPECT_EQ(m_manager->GetCurrent(), big.get());
+    ASSERT_TRUE(Pump({big.get(), small.get(), refused.get(), unreachable.get()}));
+    ASSERT_EQ(m_order.size(), 4u);
+    EXPECT_EQ(m_order[0], big->url.CStr());
+    EXPECT_EQ(m_order[1], small->url.CStr());
+    EXPECT_EQ(big->status, 200);
+    EXPECT_EQ(big->replyLength, 300000);
+    EXPECT_EQ(big->reply.Length(), 300000);
+    EXPECT_STREQ(small->reply.CStr(), "reply to /small");
+    EXPECT_EQ(refused->error, -1);
+    EXPECT_EQ(unreachable->error, -1);  // a connection that never came is no success
+    EXPECT_EQ(unreachable->status, 0);
+
+    // A request done stays skipped; removing it is up to its owner.
+    EXPECT_EQ(m_manager->GetPendingCount(), 4u);
+    const size_t calls = m_order.size();
+    m_manager->Update();
+    EXPECT_EQ(m_order.size(), calls);
+    for (HttpRequest* r : {big.get(), small.get(), refused.get(), unreachable.get()}) m_manager->Remove(r);
+    EXPECT_EQ(m_manager->GetPendingCount(), 0u);
+}
+
+TEST_F(HttpManagerTest, FilesOpenedByWebAddressArriveThroughTheManager)
+{
+    File file;
+    ASSERT_TRUE(file.Open((m_server->BaseUrl() + "/file.txt").c_str(), "rb", true));
+    char text[18] = {};
+    ASSERT_EQ(file.GetSize(), 18);
+    ASSERT_TRUE(file.Read(text, 18));
+    EXPECT_EQ(std::string(text, 18), "reply to /file.txt");
+}
+
+}  // namespace
+}  // namespace Vesk

@@ -1,0 +1,442 @@
+#include "tests/support/LoopbackServer.h"
+
+#include <arpa/inet.h>
+#include <mbedtls/ctr_drbg.h>
+#include <mbedtls/ecp.h>
+#include <mbedtls/entropy.h>
+#include <mbedtls/net_sockets.h>
+#include <mbedtls/oid.h>
+#include <mbedtls/pk.h>
+#include <mbedtls/ssl.h>
+#include <mbedtls/x509_crt.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sodium.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+#include "engine/core/Config.h"
+#include "engine/core/Encodings.h"
+
+namespace civtest {
+
+namespace {
+
+struct Random {
+    mbedtls_entropy_context entropy;
+    mbedtls_ctr_drbg_context drbg;
+    Random()
+    {
+        mbedtls_entropy_init(&entropy);
+        mbedtls_ctr_drbg_init(&drbg);
+        mbedtls_ctr_drbg_seed(&drbg, mbedtls_entropy_func, &entropy, reinterpret_cast<const unsigned char*>("civtest"), 7);
+    }
+    ~Random()
+    {
+        mbedtls_ctr_drbg_free(&drbg);
+        mbedtls_entropy_free(&entropy);
+    }
+};
+
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::string Unescape(const std::string& text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
+            out += char(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+            i += 2;
+        } else {
+            out += text[i] == '+' ? ' ' : text[i];
+        }
+    }
+    return out;
+}
+
+void Put16(std::vector<uint8_t>& out, uint16_t v)
+{
+    out.push_back(uint8_t(v >> 8));
+    out.push_back(uint8_t(v));
+}
+
+// The client may hang up at any time: no SIGPIPE.
+int SendNoSignal(void* context, const unsigned char* data, size_t length)
+{
+    const int fd = static_cast<mbedtls_net_context*>(context)->fd;
+    const ssize_t n = ::send(fd, data, length, MSG_NOSIGNAL);
+    if (n >= 0) return int(n);
+    return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ? MBEDTLS_ERR_SSL_WANT_WRITE
+                                                                      : MBEDTLS_ERR_NET_SEND_FAILED;
+}
+
+}  // namespace
+
+std::map<std::string, std::string> ParseForm(const std::string& body)
+{
+    std::map<std::string, std::string> form;
+    size_t at = 0;
+    while (at <= body.size()) {
+        size_t end = body.find('&', at);
+        if (end == std::string::npos) end = body.size();
+        const std::string pair = body.substr(at, end - at);
+        const size_t equals = pair.find('=');
+        if (!pair.empty()) form[Unescape(pair.substr(0, equals))] = equals == std::string::npos ? "" : Unescape(pair.substr(equals + 1));
+        at = end + 1;
+    }
+    return form;
+}
+
+TestCertificate TestCertificate::Make(const char* commonName)
+{
+    TestCertificate made;
+    Random random;
+    mbedtls_pk_context key;
+    mbedtls_pk_init(&key);
+    mbedtls_pk_setup(&key, mbedtls_pk_info_from_type(MBEDTLS_PK_ECKEY));
+    mbedtls_ecp_gen_key(MBEDTLS_ECP_DP_SECP256R1, mbedtls_pk_ec(key), mbedtls_ctr_drbg_random, &random.drbg);
+    unsigned char buffer[8192];
+    if (mbedtls_pk_write_key_pem(&key, buffer, sizeof(buffer)) == 0) made.keyPem = reinterpret_cast<char*>(buffer);
+
+    mbedtls_x509write_cert certificate;
+    mbedtls_x509write_crt_init(&certificate);
+    mbedtls_x509write_crt_set_version(&certificate, MBEDTLS_X509_CRT_VERSION_3);
+    mbedtls_x509write_crt_set_md_alg(&certificate, MBEDTLS_MD_SHA256);
+    mbedtls_x509write_crt_set_subject_key(&certificate, &key);
+    mbedtls_x509write_crt_set_issuer_key(&certificate, &key);
+    const std::string name = std::string("CN=") + commonName;
+    mbedtls_x509write_crt_set_subject_name(&certificate, name.c_str());
+    mbedtls_x509write_crt_set_issuer_name(&certificate, name.c_str());
+    mbedtls_mpi serial;
+    mbedtls_mpi_init(&serial);
+    mbedtls_mpi_fill_random(&serial, 8, mbedtls_ctr_drbg_random, &random.drbg);
+    mbedtls_mpi_set_bit(&serial, 63, 0);
+    mbedtls_x509write_crt_set_serial(&certificate, &serial);
+    mbedtls_x509write_crt_set_validity(&certificate, "20200101000000", "20491231235959");
+    mbedtls_x509write_crt_set_basic_constraints(&certificate, 1, 0);
+    mbedtls_x509write_crt_set_subject_key_identifier(&certificate);
+    mbedtls_x509write_crt_set_authority_key_identifier(&certificate);
+    // subjectAltName: DNS "localhost", IP 127.0.0.1.
+    const unsigned char san[] = {0x30, 0x11, 0x82, 0x09, 'l', 'o', 'c', 'a', 'l', 'h',
+                                 'o',  's',  't',  0x87, 0x04, 127, 0,   0,   1};
+    mbedtls_x509write_crt_set_extension(&certificate, MBEDTLS_OID_SUBJECT_ALT_NAME,
+                                        MBEDTLS_OID_SIZE(MBEDTLS_OID_SUBJECT_ALT_NAME), 0, san, sizeof(san));
+    if (mbedtls_x509write_crt_pem(&certificate, buffer, sizeof(buffer), mbedtls_ctr_drbg_random, &random.drbg) == 0)
+        made.certificatePem = reinterpret_cast<char*>(buffer);
+    mbedtls_mpi_free(&serial);
+    mbedtls_x509write_crt_free(&certificate);
+    mbedtls_pk_free(&key);
+    return made;
+}
+
+LoopbackHttpsServer::LoopbackHttpsServer(const TestCertificate& certificate, Handler handler)
+    : m_certificate(certificate), m_handler(std::move(handler))
+{
+    m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (m_listen < 0) return;
+    int on = 1;
+    setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    if (::bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || ::listen(m_listen, 8) != 0) {
+        ::close(m_listen);
+        m_listen = -1;
+        return;
+    }
+    getsockname(m_listen, reinterpret_cast<sockaddr*>(&address), &length);
+    m_port = ntohs(address.sin_port);
+    m_thread = std::thread([this] { Run(); });
+}
+
+LoopbackHttpsServer::~LoopbackHttpsServer()
+{
+    m_stop = true;
+    if (m_thread.joinable()) m_thread.join();
+    for (int fd : m_silent) ::close(fd);
+    if (m_listen >= 0) ::close(m_listen);
+}
+
+std::string LoopbackHttpsServer::BaseUrl() const { return "https://127.0.0.1:" + std::to_string(m_port); }
+
+std::vector<LoopbackHttpsServer::Request> LoopbackHttpsServer::GetRequests()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_requests;
+}
+
+void LoopbackHttpsServer::Run()
+{
+    while (!m_stop) {
+        pollfd waiting{m_listen, POLLIN, 0};
+        if (poll(&waiting, 1, 20) <= 0) continue;
+        const int fd = ::accept(m_listen, nullptr, nullptr);
+        if (fd < 0) continue;
+        timeval limit{0, 200000};
+        setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof(limit));
+        setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof(limit));
+        Serve(fd);
+    }
+}
+
+void LoopbackHttpsServer::Serve(int fd)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    Random random;
+    mbedtls_x509_crt certificate;
+    mbedtls_pk_context key;
+    mbedtls_ssl_config config;
+    mbedtls_ssl_context ssl;
+    mbedtls_x509_crt_init(&certificate);
+    mbedtls_pk_init(&key);
+    mbedtls_ssl_config_init(&config);
+    mbedtls_ssl_init(&ssl);
+    mbedtls_net_context net;
+    net.fd = fd;
+    bool keep = false;
+    do {
+        if (mbedtls_x509_crt_parse(&certificate, reinterpret_cast<const unsigned char*>(m_certificate.certificatePem.c_str()),
+                                   m_certificate.certificatePem.size() + 1) != 0)
+            break;
+        if (mbedtls_pk_parse_key(&key, reinterpret_cast<const unsigned char*>(m_certificate.keyPem.c_str()),
+                                 m_certificate.keyPem.size() + 1, nullptr, 0) != 0)
+            break;
+        mbedtls_ssl_config_defaults(&config, MBEDTLS_SSL_IS_SERVER, MBEDTLS_SSL_TRANSPORT_STREAM,
+                                    MBEDTLS_SSL_PRESET_DEFAULT);
+        mbedtls_ssl_conf_rng(&config, mbedtls_ctr_drbg_random, &random.drbg);
+        mbedtls_ssl_conf_own_cert(&config, &certificate, &key);
+        if (mbedtls_ssl_setup(&ssl, &config) != 0) break;
+        mbedtls_ssl_set_bio(&ssl, &net, SendNoSignal, mbedtls_net_recv, nullptr);
+        int result;
+        while ((result = mbedtls_ssl_handshake(&ssl)) != 0) {
+            if ((result != MBEDTLS_ERR_SSL_WANT_READ && result != MBEDTLS_ERR_SSL_WANT_WRITE) ||
+                Clock::now() > deadline || m_stop)
+                break;
+        }
+        if (result != 0) break;
+        std::string text;
+        size_t headerEnd = std::string::npos;
+        size_t wanted = 0;
+        unsigned char buffer[4096];
+        while (Clock::now() < deadline && !m_stop) {
+            const int n = mbedtls_ssl_read(&ssl, buffer, sizeof(buffer));
+            if (n == MBEDTLS_ERR_SSL_WANT_READ || n == MBEDTLS_ERR_SSL_WANT_WRITE) continue;
+            if (n <= 0) break;
+            text.append(reinterpret_cast<char*>(buffer), size_t(n));
+            if (headerEnd == std::string::npos && (headerEnd = text.find("\r\n\r\n")) != std::string::npos) {
+                const size_t at = text.find("Content-Length:");
+                wanted = at != std::string::npos && at < headerEnd ? size_t(std::stoul(text.substr(at + 15))) : 0;
+            }
+            if (headerEnd != std::string::npos && text.size() >= headerEnd + 4 + wanted) break;
+        }
+        if (headerEnd == std::string::npos) break;
+        Request request;
+        const size_t space = text.find(' ');
+        request.method = text.substr(0, space);
+        request.path = text.substr(space + 1, text.find(' ', space + 1) - space - 1);
+        request.body = text.substr(headerEnd + 4, wanted);
+        request.form = ParseForm(request.body);
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_requests.push_back(request);
+        }
+        const Reply reply = m_handler(request);
+        if (reply.silent) {
+            keep = true;
+            break;
+        }
+        const std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " Reply\r\nContent-Length: " +
+                                 std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
+        const std::string whole = head + reply.body;
+        size_t sent = 0;
+        while (sent < whole.size() && Clock::now() < deadline) {
+            const int n = mbedtls_ssl_write(&ssl, reinterpret_cast<const unsigned char*>(whole.data()) + sent,
+                                            whole.size() - sent);
+            if (n == MBEDTLS_ERR_SSL_WANT_READ || n == MBEDTLS_ERR_SSL_WANT_WRITE) continue;
+            if (n <= 0) break;
+            sent += size_t(n);
+        }
+        mbedtls_ssl_close_notify(&ssl);
+    } while (false);
+    mbedtls_ssl_free(&ssl);
+    mbedtls_ssl_config_free(&config);
+    mbedtls_pk_free(&key);
+    mbedtls_x509_crt_free(&certificate);
+    if (keep)
+        m_silent.push_back(fd);
+    else
+        ::close(fd);
+}
+
+// --- envelope ------------------------------------------------------------------------
+
+Vesk::RefPtr<Vesk::NetMessage> TestEnvelope::WrapGameEvent(Vesk::BaseEvent* event, int32_t sessionId, bool, int32_t)
+{
+    Vesk::RefPtr<Vesk::NetMessageConfig> message(new Vesk::NetMessageConfig(sessionId, 1));
+    message->GetBody()->SetString("messageID", "TEST_GameEvent");
+    Vesk::RefPtr<Vesk::Config> data(new Vesk::ConfigMapping);
+    data->Set("typeId", new Vesk::ConfigScalar(int(event->typeId)));
+    message->GetBody()->Set("data", data);
+    return Vesk::RefPtr<Vesk::NetMessage>(message.Get());
+}
+
+int32_t TestEnvelope::Pack(const std::vector<Vesk::RefPtr<Vesk::NetMessage>>& queue, size_t first, uint16_t firstNumber,
+                           int32_t version, std::vector<uint8_t>& out)
+{
+    lastVersion = version;
+    out.clear();
+    out.push_back(7);
+    Put16(out, acknowledged);
+    Put16(out, firstNumber);
+    out.push_back(0);
+    int32_t count = 0;
+    for (size_t i = first; i < queue.size() && count < 16; ++i) {
+        Vesk::NetMessage* message = queue[i].Get();
+        if (!message->IsKindOf(Vesk::kNetMessageConfigTypeName)) break;
+        Vesk::Config* body = static_cast<Vesk::NetMessageConfig*>(message)->GetBody();
+        if (body->GetString("messageID", "") == Vesk::String(unpackable.c_str())) break;
+        Vesk::String json;
+        body->ToJson(json, false);
+        const uint32_t length = uint32_t(json.Length());
+        for (int shift = 24; shift >= 0; shift -= 8) out.push_back(uint8_t(length >> shift));
+        out.insert(out.end(), json.CStr(), json.CStr() + length);
+        ++count;
+    }
+    out[5] = uint8_t(count);
+    return count;
+}
+
+bool TestEnvelope::Read(const uint8_t* data, size_t length, Vesk::BaseEventFactory*, Vesk::NetPacketContent& out)
+{
+    if (length < 6) return false;
+    out.kind = data[0];
+    out.acknowledged = uint16_t((data[1] << 8) | data[2]);
+    lastFirst = uint16_t((data[3] << 8) | data[4]);
+    out.announced = data[5];
+    size_t at = 6;
+    for (int i = 0; i < out.announced; ++i) {
+        if (length - at < 4) return false;
+        const uint32_t size = (uint32_t(data[at]) << 24) | (data[at + 1] << 16) | (data[at + 2] << 8) | data[at + 3];
+        at += 4;
+        if (size > length - at) return false;
+        Vesk::RefPtr<Vesk::Config> body = Vesk::ParseYaml(reinterpret_cast<const char*>(data + at), int(size));
+        at += size;
+        if (!body || !body->IsMapping()) return false;
+        Vesk::RefPtr<Vesk::NetMessageConfig> message(new Vesk::NetMessageConfig(-1, 0));
+        for (const auto& [key, value] : body->GetMap()) message->GetBody()->Set(key.CStr(), value);
+        out.configs.push_back(message);
+    }
+    return true;
+}
+
+// --- game server ---------------------------------------------------------------------
+
+LoopbackGameServer::LoopbackGameServer()
+{
+    const Vesk::RudpAddress loopback = LoopbackAddress();
+    m_host = Vesk::rudp_host_create(&loopback, 1, 4, 2, 0, 0);
+    SetEncryption(true);
+}
+
+LoopbackGameServer::~LoopbackGameServer() { Vesk::rudp_host_destroy(m_host); }
+
+uint16_t LoopbackGameServer::Port() const { return m_host ? m_host->address.port : 0; }
+
+Vesk::ConnectionKeys LoopbackGameServer::IssueToken()
+{
+    Vesk::ConnectionKeys keys;
+    randombytes_buf(keys.clientToServerKey, sizeof(keys.clientToServerKey));
+    randombytes_buf(keys.serverToClientKey, sizeof(keys.serverToClientKey));
+    randombytes_buf(keys.connectToken, sizeof(keys.connectToken));
+    m_sealing.AddToken(keys);
+    return keys;
+}
+
+void LoopbackGameServer::SetEncryption(bool on)
+{
+    m_encryption = on;
+    Vesk::RudpCryptoHooks hooks = on ? m_sealing.Hooks() : m_sealing.AcceptOnlyHooks();
+    if (m_host) Vesk::rudp_host_set_crypto(m_host, &hooks);
+}
+
+void LoopbackGameServer::Service()
+{
+    if (!m_host || m_paused) return;
+    Vesk::RudpEvent event;
+    for (int guard = 0; guard < 1000 && Vesk::rudp_host_service(m_host, &event, 0) > 0; ++guard) {
+        if (event.type == Vesk::kRudpEventConnect) ++m_connections;
+        if (event.type != Vesk::kRudpEventReceive) continue;
+        Vesk::NetPacketContent content;
+        const bool read = m_envelope.Read(event.packet->data, event.packet->dataLength, nullptr, content);
+        Vesk::rudp_packet_destroy(event.packet);
+        if (!read) continue;
+        if (content.announced > 0 && m_confirming) m_received = uint16_t(m_envelope.lastFirst + content.announced - 1);
+        std::vector<Vesk::RefPtr<Vesk::NetMessage>> replies;
+        for (const auto& message : content.configs) {
+            Vesk::Config* body = message->GetBody();
+            const Vesk::String query = body->GetString("query", "");
+            m_queries.push_back(query.CStr());
+            if (query == Vesk::String("echo")) {
+                Vesk::RefPtr<Vesk::NetMessageConfig> reply(new Vesk::NetMessageConfig(-1, 0));
+                reply->GetBody()->SetString("messageID", "TEST_Echo");
+                if (Vesk::RefPtr<Vesk::Config> data = body->GetRef("data")) reply->GetBody()->Set("data", data);
+                replies.push_back(Vesk::RefPtr<Vesk::NetMessage>(reply.Get()));
+            }
+        }
+        m_envelope.acknowledged = m_received;
+        std::vector<uint8_t> bytes;
+        m_envelope.Pack(replies, 0, 0, 0, bytes);
+        Vesk::rudp_peer_send(event.peer, 0, Vesk::rudp_packet_create(bytes.data(), bytes.size(), Vesk::kRudpPacketReliable));
+    }
+}
+
+void LoopbackGameServer::Broadcast(const std::string& messageId, const std::string& dataJson, uint16_t staleBy)
+{
+    Vesk::RefPtr<Vesk::NetMessageConfig> message(new Vesk::NetMessageConfig(-1, 0));
+    message->GetBody()->SetString("messageID", messageId.c_str());
+    message->GetBody()->Set("data", Vesk::ParseYaml(Vesk::String(dataJson.c_str())));
+    std::vector<Vesk::RefPtr<Vesk::NetMessage>> one{Vesk::RefPtr<Vesk::NetMessage>(message.Get())};
+    std::vector<uint8_t> bytes;
+    m_envelope.acknowledged = uint16_t(m_received - staleBy);
+    m_envelope.Pack(one, 0, 0, 0, bytes);
+    for (Vesk::RudpPeer& peer : m_host->peers)
+        if (peer.state == Vesk::kRudpConnected)
+            Vesk::rudp_peer_send(&peer, 0, Vesk::rudp_packet_create(bytes.data(), bytes.size(), Vesk::kRudpPacketReliable));
+}
+
+void LoopbackGameServer::DropAll()
+{
+    for (Vesk::RudpPeer& peer : m_host->peers)
+        if (peer.state != Vesk::kRudpDisconnected) Vesk::rudp_peer_disconnect_now(&peer, nullptr);
+}
+
+std::string MakeSignInReply(const Vesk::ConnectionKeys& keys, const std::string& document)
+{
+    return std::string(reinterpret_cast<const char*>(keys.connectToken), 256) + document;
+}
+
+std::string MakeSignInDocument(const Vesk::ConnectionKeys& keys, uint16_t port, bool encryption, const std::string& extra)
+{
+    const Vesk::String up = Vesk::ToBase64(keys.clientToServerKey, 32);
+    const Vesk::String down = Vesk::ToBase64(keys.serverToClientKey, 32);
+    return "server_addresses:\n  - {host: 127.0.0.1, port: " + std::to_string(port) +
+           ", type: ipv4}\nclient_to_server_key: \"" + up.CStr() + "\"\nserver_to_client_key: \"" + down.CStr() +
+           "\"\nencryption: " + (encryption ? "true" : "false") +
+           "\nserver_version: 350\nuserid: 42\nlogin: bob\ntoken_client: tc-1\ntoken_onetime: to-1\n"
+           "timeoutLimit: 4\ntimeoutMinimum: 300\ntimeoutMaximum: 800\nping: 50\nlast_ack_msg: 65535\n" +
+           extra;
+}
+
+}  // namespace civtest

@@ -1,0 +1,137 @@
+#pragma once
+// Test-only stand-ins for the online service on the loopback interface: an
+// HTTPS server (mbedTLS, with a certificate made at test time) that answers
+// the sign-in, a game server over the project's own transport host that
+// admits only the tokens it issued, and a plain message envelope both ends
+// speak in the tests.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/net/NetClient.h"
+#include "engine/net/Rudp.h"
+#include "tests/support/LoopbackNet.h"
+
+namespace civtest {
+
+// A self-signed certificate for 127.0.0.1 and "localhost" with its key.
+struct TestCertificate {
+    std::string certificatePem;
+    std::string keyPem;
+    static TestCertificate Make(const char* commonName);
+};
+
+class LoopbackHttpsServer {
+public:
+    struct Request {
+        std::string method;
+        std::string path;
+        std::string body;
+        std::map<std::string, std::string> form;
+    };
+    struct Reply {
+        int status = 200;
+        std::string body;
+        // Accept and say nothing (a server that hangs).
+        bool silent = false;
+    };
+    using Handler = std::function<Reply(const Request&)>;
+
+    LoopbackHttpsServer(const TestCertificate& certificate, Handler handler);
+    ~LoopbackHttpsServer();
+    bool Ok() const { return m_listen >= 0; }
+    std::string BaseUrl() const;
+    std::vector<Request> GetRequests();
+
+private:
+    void Run();
+    void Serve(int fd);
+
+    TestCertificate m_certificate;
+    Handler m_handler;
+    int m_listen = -1;
+    uint16_t m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::mutex m_mutex;
+    std::vector<Request> m_requests;
+    std::vector<int> m_silent;
+    std::thread m_thread;
+};
+
+// Decodes "a=b&c=d" with percent escapes.
+std::map<std::string, std::string> ParseForm(const std::string& body);
+
+// Packets of configuration messages: kind (1 byte), the last number the
+// sender received (2), the first message's number (2), the count (1), then
+// per message a 4-byte length and the body as JSON.
+class TestEnvelope : public Vesk::NetMessageCodec {
+public:
+    int32_t Pack(const std::vector<Vesk::RefPtr<Vesk::NetMessage>>& queue, size_t first, uint16_t firstNumber,
+                 int32_t version, std::vector<uint8_t>& out) override;
+    bool Read(const uint8_t* data, size_t length, Vesk::BaseEventFactory* events,
+              Vesk::NetPacketContent& out) override;
+    // Game events travel as "TEST_GameEvent" messages with their type id.
+    Vesk::RefPtr<Vesk::NetMessage> WrapGameEvent(Vesk::BaseEvent* event, int32_t sessionId, bool clone,
+                                                 int32_t version) override;
+    // What the other end received last, written into every packet.
+    uint16_t acknowledged = 0xFFFF;
+    // The version the last Pack was asked for.
+    int32_t lastVersion = 0;
+    // The first number of the last packet read.
+    uint16_t lastFirst = 0;
+    // Messages whose "messageID" is this are refused by Pack.
+    std::string unpackable = "TEST_Unpackable";
+};
+
+// The game server: admits tokens it issued, answers "echo" queries with a
+// "TEST_Echo" message, and confirms what it received.
+class LoopbackGameServer {
+public:
+    LoopbackGameServer();
+    ~LoopbackGameServer();
+    bool Ok() const { return m_host != nullptr; }
+    uint16_t Port() const;
+    // Makes a token and its keys; the server admits the token from now on.
+    Vesk::ConnectionKeys IssueToken();
+    void SetEncryption(bool on);
+    void Service();
+    // Drops every connection at once (the client sees a lost connection).
+    void DropAll();
+    // Stops answering: nothing is serviced until Resume.
+    void Pause(bool paused) { m_paused = paused; }
+
+    size_t GetConnections() const { return m_connections; }
+    const std::vector<std::string>& GetReceivedQueries() const { return m_queries; }
+    ServerSealing& Sealing() { return m_sealing; }
+    // Sends a message to every connected client; with staleBy the packet
+    // confirms an older number than the server has received.
+    void Broadcast(const std::string& messageId, const std::string& dataJson, uint16_t staleBy = 0);
+    // Stops confirming messages (the transport still acknowledges).
+    void SetConfirming(bool on) { m_confirming = on; }
+
+private:
+    Vesk::RudpHost* m_host = nullptr;
+    ServerSealing m_sealing;
+    TestEnvelope m_envelope;
+    bool m_encryption = true;
+    bool m_paused = false;
+    bool m_confirming = true;
+    size_t m_connections = 0;
+    uint16_t m_received = 0xFFFF;
+    std::vector<std::string> m_queries;
+    uint32_t m_seed = 1;
+};
+
+// A sign-in reply: the token, then the document.
+std::string MakeSignInReply(const Vesk::ConnectionKeys& keys, const std::string& document);
+// The document of an accepted sign-in for a game server on the loopback port.
+std::string MakeSignInDocument(const Vesk::ConnectionKeys& keys, uint16_t port, bool encryption,
+                               const std::string& extra = "");
+
+}  // namespace civtest
