@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "engine/app/resources/ResourceManager.h"
 #include "engine/core/StringManager.h"
+#include "framework/app/game/Game.h"
 #include "framework/ui/loader/ComponentFactory.h"
 
 namespace Zov {
@@ -126,7 +128,12 @@ void Label::SetStyle(int32_t style)
 void Label::SetText(const char* text)
 {
     if (m_style == kStyleCardText || m_style == kStyleTipText || m_style == kStyleCardTitle) SetLineMode(2);
-    SetRawText(StyleText(m_style, text).CStr());
+    // Mark-up (the caps, inline images), but never looked up as a key.
+    Vesk::ResourceManager* resources = Vesk::GetResourceManager();
+    const bool saved = resources ? resources->textSwitch : false;
+    if (resources) resources->textSwitch = false;
+    BMLabel::SetText(StyleText(m_style, text).CStr());
+    if (resources) resources->textSwitch = saved;
 }
 
 // --- the input box -------------------------------------------------------------------------------
@@ -205,6 +212,13 @@ void LabelSetter::ApplyGeometry()
     if (!m_component || !m_component->IsKindOf(kLabelTypeName)) return;
     if (m_node->Has("sent_font_size_to_scale"))
         static_cast<Label*>(m_component.Get())->SetFontSize(int32_t(m_node->GetInt("sent_font_size_to_scale", 0)));
+}
+
+Vesk::String CommonText(const char* key)
+{
+    Duv::Game* game = Duv::Game::Get();
+    Vesk::RefPtr<Duv::StringManager> strings = game ? game->GetStringTable("common") : nullptr;
+    return strings ? strings->GetString(key) : Vesk::String(key);
 }
 
 void RegisterLabelClasses(Duv::ComponentFactory& components, Duv::ComponentUpdaterFactory& setters)

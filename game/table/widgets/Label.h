@@ -59,8 +59,8 @@ public:
     // Applies the style's look; text already set keeps its rewriting.
     void SetStyle(int32_t style);
     int32_t GetStyle() const { return m_style; }
-    // Rewritten for the current style, then shown literally (never looked
-    // up as a key).
+    // Rewritten for the current style and shown as mark-up, never looked
+    // up as a key: text from outside goes in escaped (text::EscapeMarkup).
     void SetText(const char* text) override;
 
 private:
@@ -89,6 +89,10 @@ public:
     void Apply(Duv::Component* component) override;
     void ApplyGeometry() override;
 };
+
+// The text of a key of the game's "common" string table; the key itself
+// without a game or table.
+Vesk::String CommonText(const char* key);
 
 // The label's class name in the loader's two factories.
 void RegisterLabelClasses(Duv::ComponentFactory& components, Duv::ComponentUpdaterFactory& setters);

@@ -7,8 +7,12 @@
 
 #include "engine/app/input/GestureRouter.h"
 #include "engine/app/input/SceneGestureDispatcher.h"
+#include "engine/app/render/Texture.h"
+#include "engine/app/resources/ResTexture.h"
+#include "engine/app/resources/ResourceManager.h"
 #include "engine/app/screen/VirtualScreen.h"
 #include "game/table/widgets/Sounds.h"
+#include "tests/engine/render/RenderTestSupport.h"
 #include "tests/framework/app/ShellFixture.h"
 
 namespace widgettest {
@@ -43,6 +47,7 @@ protected:
     void SetUp() override
     {
         shelltest::ShellTest::SetUp();
+        Vesk::SetResourceManager(&resources);
         s_clock = 1000;
         router.Init();
         router.SetClock([] { return s_clock; });
@@ -61,6 +66,21 @@ protected:
             Vesk::VirtualScreen::SetSizeSource(nullptr);
         }
         shelltest::ShellTest::TearDown();
+        Vesk::SetResourceManager(nullptr);
+        resources.ReleaseAll();
+    }
+    // A solid image of that size filed under the name.
+    void Image(const char* name, int w, int h)
+    {
+        civtest::SolidImage pixels(w, h, 0xFFFFFFFF);
+        RefPtr<Vesk::Texture> texture(new Vesk::Texture(pixels.desc));
+        resources.Add(Vesk::CreateResTexture(texture, name));
+    }
+    // The game's "common" strings from a YAML text.
+    void CommonStrings(const std::string& yaml)
+    {
+        civtest::WriteFile(rom / "common_EN.yaml", yaml);
+        game->CreateStringTable("common", "rom://common_", "EN", "EN");
     }
     // A design screen 2048 wide and that high.
     void UseDesignHeight(int32_t height)
@@ -85,6 +105,7 @@ protected:
     Vesk::GestureRouter router;
     std::unique_ptr<Vesk::SceneGestureDispatcher> dispatcher;
     RefPtr<Vesk::VirtualScreen> screen;
+    Vesk::ResourceManager resources;
 };
 
 }  // namespace widgettest
