@@ -151,3 +151,27 @@ TEST_F(SoundsTest, TheTableNamesAndTheInstance)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ShippedSoundsTest, EveryFixedNameHasAClipThatTheBuildMade)
+{
+    const std::string text = civtest::ReadFile(civtest::DataDir() + "/sounds/config.yaml");
+    Vesk::RefPtr<Vesk::Config> table = Vesk::ParseYaml(Vesk::String(text.c_str()));
+    ASSERT_TRUE(table && table->IsMapping());
+    const char* names[] = {"BUTTON_GENERIC", "BUTTON_DISABLED", "COLONIZATION",   "DEAL_CARD",
+                           "DISBAND_UNIT",   "DESTROY_BUILDING", "GOVERNMENT_DEVELOP", "GOVERNMENT_REVOLUTION",
+                           "DISCARD",        "DRAW_CARD",       "HIDE_CARD_DETAIL", "SHOW_CARD_DETAIL",
+                           "NEW_TURN",       "PLAY_EVENT",      "PLAY_LEADER",      "PLAY_TACTIC",
+                           "PRODUCE_FOOD",   "REVEAL_EVENT",    "ROLL_IN",          "ROLL_OUT",
+                           "SAMPLE_SOUND",   "SCENARIO_COMPLETE", "SCENARIO_UNLOCK", "BUILD_0",
+                           "BUILD_1",        "BUILD_2",         "BUILD_3"};
+    for (const char* name : names) {
+        const Vesk::Config* entry = table->Has(name) ? table->Get(name) : nullptr;
+        ASSERT_TRUE(entry && entry->IsSequence() && entry->GetSize() == 2) << name;
+        const std::string file = civtest::DataDir() + "/sounds/" + entry->ItemAt(0)->AsString().CStr();
+        EXPECT_TRUE(civtest::FileExists(file)) << file;
+    }
+}
+
+}  // namespace
