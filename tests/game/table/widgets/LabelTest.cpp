@@ -36,6 +36,7 @@ TEST_F(GameLabelTest, EachStyleRewritesItsTextAsShown)
     for (const Case& c : cases) {
         RefPtr<Label> label(new Label(c.text.c_str(), 0, 0, c.style, 400, 50));
         EXPECT_EQ(c.shown, label->GetText().CStr()) << "style " << c.style << ": " << c.text;
+        EXPECT_TRUE(label->GetTextObject().IsMarkup()) << "caps and images are mark-up, not literal text";
     }
 }
 
