@@ -1,0 +1,108 @@
+#include "game/table/dialogs/DialogPresenter.h"
+
+#include <algorithm>
+
+#include "framework/app/scenes/Scene.h"
+#include "framework/ui/core/Button.h"
+#include "game/session/session/InfoDialog.h"
+#include "game/table/dialogs/InfoDialogs.h"
+
+namespace Zov {
+
+namespace {
+
+constexpr float kDefaultWidth = 1400;
+constexpr float kDefaultHeight = 800;
+
+}  // namespace
+
+DialogPresenter::DialogPresenter() { SetDialogHost(this); }
+
+DialogPresenter::~DialogPresenter()
+{
+    if (&GetDialogHost() == this) SetDialogHost(nullptr);
+}
+
+Duv::Area* DialogPresenter::Root() const
+{
+    Vesk::BaseScene* shown = Duv::GetCurrentScene();
+    return shown && shown->IsKindOf(Duv::kSceneTypeName) ? static_cast<Duv::Scene*>(shown)->GetRoot() : nullptr;
+}
+
+void DialogPresenter::ShowInfoDialog(InfoDialog& model)
+{
+    Vesk::RefPtr<BasicInfoDialog>& dialog = m_infoDialogs[&model];
+    if (!dialog) {
+        dialog = new BasicInfoDialog(model.title.CStr(), model.width > 0 ? model.width : kDefaultWidth,
+                                     model.height > 0 ? model.height : kDefaultHeight);
+        Vesk::String text = model.text;
+        for (const Vesk::String& line : model.lines) text += (text.IsEmpty() ? "" : "<br/>") + line;
+        dialog->SetText(text.CStr());
+        dialog->SetWaitingModel(&model);
+        if (Duv::Area* root = Root()) root->AddChild(dialog);
+    }
+    dialog->Show();
+}
+
+void DialogPresenter::HideInfoDialog(InfoDialog& model)
+{
+    auto it = m_infoDialogs.find(&model);
+    if (it == m_infoDialogs.end()) return;
+    Vesk::RefPtr<BasicInfoDialog> dialog = it->second;
+    m_infoDialogs.erase(it);
+    dialog->SetWaitingModel(nullptr);
+    if (dialog->IsShown()) dialog->Hide(true);
+}
+
+BasicInfoDialog* DialogPresenter::FindInfoDialog(const InfoDialog& model) const
+{
+    auto it = m_infoDialogs.find(&model);
+    return it == m_infoDialogs.end() ? nullptr : it->second.Get();
+}
+
+GameConfirmDialog* DialogPresenter::ShowConfirmation(const char* command, const char* titleKey, const char* textKey,
+                                                     const char* confirmKey, const char* cancelKey,
+                                                     ConfirmAnswer answer)
+{
+    if (m_confirmation) m_confirmation->Hide(true);
+    m_confirmation = new GameConfirmDialog(command, titleKey, textKey, confirmKey, cancelKey);
+    m_confirmAnswer = std::move(answer);
+    if (Duv::Area* root = Root()) root->AddChild(m_confirmation);
+    m_confirmation->Show();
+    return m_confirmation;
+}
+
+bool DialogPresenter::OnGesture(Duv::Component* sender, Vesk::GestureEvent* event)
+{
+    if (m_confirmation && event && event->GetTypeName() == Vesk::kTapGestureEvent &&
+        (sender == m_confirmation->GetConfirmButton() || sender == m_confirmation->GetCancelButton())) {
+        const bool confirmed = sender == m_confirmation->GetConfirmButton();
+        Vesk::RefPtr<GameConfirmDialog> dialog = m_confirmation;
+        ConfirmAnswer answer = std::move(m_confirmAnswer);
+        m_confirmation.Reset();
+        dialog->Hide(true);
+        if (answer) answer(dialog->GetCommand(), confirmed);
+        return true;
+    }
+    Vesk::RefPtr<Dialog> last = GetLastQueuedDialog();
+    if (!last) return false;
+    // Information dialogs closed by OK leave the presenter's list too.
+    const bool handled = last->OnGesture(sender, event);
+    for (auto it = m_infoDialogs.begin(); it != m_infoDialogs.end();) {
+        if (it->second == last && !last->IsShown() && it->first->IsClosed()) it = m_infoDialogs.erase(it);
+        else ++it;
+    }
+    return handled;
+}
+
+void DialogPresenter::AddQueuedDialog(Dialog* dialog)
+{
+    if (std::find(m_queue.begin(), m_queue.end(), dialog) == m_queue.end()) m_queue.emplace_back(dialog);
+}
+
+void DialogPresenter::RemoveQueuedDialog(Dialog* dialog)
+{
+    m_queue.erase(std::remove(m_queue.begin(), m_queue.end(), dialog), m_queue.end());
+}
+
+}  // namespace Zov

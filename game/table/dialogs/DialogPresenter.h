@@ -1,0 +1,56 @@
+#pragma once
+// The table's side of the dialogs: one entry per presenter operation of the
+// session that shows a dialog, the table's queue of shown dialogs (its last
+// one takes the table's gestures first) and the confirmation the table asks
+// itself. The table scene owns one, forwards the presenter's dialog
+// operations and offers every gesture to OnGesture first.
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "game/table/dialogs/Dialog.h"
+
+namespace Zov {
+
+class BasicInfoDialog;
+class GameConfirmDialog;
+class InfoDialog;
+
+class DialogPresenter : public DialogHost {
+public:
+    // The confirmation's answer: its command word and whether it was confirmed.
+    using ConfirmAnswer = std::function<void(const Vesk::String& command, bool confirmed)>;
+
+    // Becomes the dialogs' host while it lives.
+    DialogPresenter();
+    ~DialogPresenter() override;
+
+    // SessionPresenter::ShowInfoDialog and HideInfoDialog: the information
+    // dialog of the model, whose OK closes the model (the session waits on it).
+    void ShowInfoDialog(InfoDialog& model);
+    void HideInfoDialog(InfoDialog& model);
+    BasicInfoDialog* FindInfoDialog(const InfoDialog& model) const;
+
+    // The table's yes/no question before an action that cannot be undone.
+    GameConfirmDialog* ShowConfirmation(const char* command, const char* titleKey, const char* textKey,
+                                        const char* confirmKey, const char* cancelKey, ConfirmAnswer answer);
+
+    // The last shown dialog takes the gesture first; true ends its handling.
+    bool OnGesture(Duv::Component* sender, Vesk::GestureEvent* event);
+    Dialog* GetLastQueuedDialog() const { return m_queue.empty() ? nullptr : m_queue.back().Get(); }
+    size_t GetQueuedCount() const { return m_queue.size(); }
+
+    // --- DialogHost ---
+    void AddQueuedDialog(Dialog* dialog) override;
+    void RemoveQueuedDialog(Dialog* dialog) override;
+
+private:
+    Duv::Area* Root() const;
+
+    std::vector<Vesk::RefPtr<Dialog>> m_queue;
+    std::map<const InfoDialog*, Vesk::RefPtr<BasicInfoDialog>> m_infoDialogs;
+    Vesk::RefPtr<GameConfirmDialog> m_confirmation;
+    ConfirmAnswer m_confirmAnswer;
+};
+
+}  // namespace Zov
