@@ -5,7 +5,13 @@
 #include "framework/app/scenes/Scene.h"
 #include "framework/ui/core/Button.h"
 #include "game/session/session/InfoDialog.h"
+#include "game/rules/image/PlayerImage.h"
+#include "game/rules/player/Player.h"
+#include "game/session/session/EndOfGameDialog.h"
+#include "game/table/dialogs/ConfirmEndTurnDialog.h"
+#include "game/table/dialogs/EndOfGameView.h"
 #include "game/table/dialogs/InfoDialogs.h"
+#include "game/table/dialogs/TokenBanksDetailDialog.h"
 
 namespace Zov {
 
@@ -58,6 +64,47 @@ BasicInfoDialog* DialogPresenter::FindInfoDialog(const InfoDialog& model) const
 {
     auto it = m_infoDialogs.find(&model);
     return it == m_infoDialogs.end() ? nullptr : it->second.Get();
+}
+
+void DialogPresenter::ShowEndOfGameDialog(EndOfGameDialog& model, const std::vector<Player*>& players,
+                                          const std::vector<Player*>& resigned)
+{
+    if (!m_endOfGame) {
+        m_endOfGame = new EndOfGameView(players, resigned);
+        if (Duv::Area* root = Root()) root->AddChild(m_endOfGame);
+        m_endOfGame->Show();
+    }
+    m_endOfGame->Refresh(model);
+}
+
+void DialogPresenter::HideEndOfGameDialog(EndOfGameDialog&)
+{
+    if (!m_endOfGame) return;
+    m_endOfGame->Hide(true);
+    m_endOfGame.Reset();
+}
+
+bool DialogPresenter::ShowEndTurnWarnings(Player* player, int rulesVersion, int tovarikOption)
+{
+    PlayerImage* image = player ? player->GetImage() : nullptr;
+    if (!image || !image->HasUnusedOptions()) return false;
+    if (!m_endTurn) {
+        m_endTurn = new ConfirmEndTurnDialog;
+        if (Duv::Area* root = Root()) root->AddChild(m_endTurn);
+    }
+    m_endTurn->SetTovarikOption(tovarikOption);
+    m_endTurn->ShowWarnings(player, ReadEndTurnFacts(*image, rulesVersion, tovarikOption));
+    return true;
+}
+
+void DialogPresenter::ToggleTokenBanksDetail(Player* player)
+{
+    if (!m_banks) {
+        m_banks = new TokenBanksDetailDialog;
+        if (Duv::Area* root = Root()) root->AddChild(m_banks);
+    }
+    if (m_banks->IsShown()) m_banks->Hide(false);
+    else if (player) m_banks->ShowFor(player);
 }
 
 GameConfirmDialog* DialogPresenter::ShowConfirmation(const char* command, const char* titleKey, const char* textKey,

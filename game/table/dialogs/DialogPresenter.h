@@ -13,8 +13,13 @@
 namespace Zov {
 
 class BasicInfoDialog;
+class ConfirmEndTurnDialog;
+class EndOfGameDialog;
+class EndOfGameView;
 class GameConfirmDialog;
 class InfoDialog;
+class Player;
+class TokenBanksDetailDialog;
 
 class DialogPresenter : public DialogHost {
 public:
@@ -30,6 +35,23 @@ public:
     void ShowInfoDialog(InfoDialog& model);
     void HideInfoDialog(InfoDialog& model);
     BasicInfoDialog* FindInfoDialog(const InfoDialog& model) const;
+
+    // SessionPresenter::ShowEndOfGameDialog and HideEndOfGameDialog: the
+    // final results, made on the first showing for the game's players and
+    // brought up to date with the model on every later one.
+    void ShowEndOfGameDialog(EndOfGameDialog& model, const std::vector<Player*>& players,
+                             const std::vector<Player*>& resigned);
+    void HideEndOfGameDialog(EndOfGameDialog& model);
+    EndOfGameView* GetEndOfGameView() const { return m_endOfGame; }
+
+    // The end-turn button: the warnings when the player's board has any
+    // (true), else nothing (false) and the turn ends as usual.
+    bool ShowEndTurnWarnings(Player* player, int rulesVersion, int tovarikOption);
+    ConfirmEndTurnDialog* GetEndTurnDialog() const { return m_endTurn; }
+
+    // A tap on the shown player's banks: shown when hidden, hidden when shown.
+    void ToggleTokenBanksDetail(Player* player);
+    TokenBanksDetailDialog* GetTokenBanksDetail() const { return m_banks; }
 
     // The table's yes/no question before an action that cannot be undone.
     GameConfirmDialog* ShowConfirmation(const char* command, const char* titleKey, const char* textKey,
@@ -50,6 +72,9 @@ private:
     std::vector<Vesk::RefPtr<Dialog>> m_queue;
     std::map<const InfoDialog*, Vesk::RefPtr<BasicInfoDialog>> m_infoDialogs;
     Vesk::RefPtr<GameConfirmDialog> m_confirmation;
+    Vesk::RefPtr<EndOfGameView> m_endOfGame;
+    Vesk::RefPtr<ConfirmEndTurnDialog> m_endTurn;
+    Vesk::RefPtr<TokenBanksDetailDialog> m_banks;
     ConfirmAnswer m_confirmAnswer;
 };
 
