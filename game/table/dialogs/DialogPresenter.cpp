@@ -10,6 +10,7 @@
 #include "game/session/session/EndOfGameDialog.h"
 #include "game/table/dialogs/ConfirmEndTurnDialog.h"
 #include "game/table/dialogs/EndOfGameView.h"
+#include "game/table/dialogs/EventChoiceDialog.h"
 #include "game/table/dialogs/InfoDialogs.h"
 #include "game/table/dialogs/TokenBanksDetailDialog.h"
 
@@ -82,6 +83,22 @@ void DialogPresenter::HideEndOfGameDialog(EndOfGameDialog&)
     if (!m_endOfGame) return;
     m_endOfGame->Hide(true);
     m_endOfGame.Reset();
+}
+
+bool DialogPresenter::ShowQuestionDialog(QuestionDialog kind, Player* asked, UnresolvedAction* question)
+{
+    if (kind != QuestionDialog::Choice || !asked) return false;
+    CloseQuestionDialog();
+    m_question = new EventChoiceDialog(question, asked);
+    if (Duv::Area* root = Root()) root->AddChild(m_question);
+    m_question->Show();
+    return true;
+}
+
+void DialogPresenter::CloseQuestionDialog()
+{
+    if (m_question && m_question->IsShown()) m_question->Hide(true);
+    m_question.Reset();
 }
 
 bool DialogPresenter::ShowEndTurnWarnings(Player* player, int rulesVersion, int tovarikOption)

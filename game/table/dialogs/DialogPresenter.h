@@ -8,6 +8,7 @@
 #include <map>
 #include <vector>
 
+#include "game/session/session/SessionPresenter.h"
 #include "game/table/dialogs/Dialog.h"
 
 namespace Zov {
@@ -16,6 +17,7 @@ class BasicInfoDialog;
 class ConfirmEndTurnDialog;
 class EndOfGameDialog;
 class EndOfGameView;
+class EventChoiceDialog;
 class GameConfirmDialog;
 class InfoDialog;
 class Player;
@@ -43,6 +45,13 @@ public:
                              const std::vector<Player*>& resigned);
     void HideEndOfGameDialog(EndOfGameDialog& model);
     EndOfGameView* GetEndOfGameView() const { return m_endOfGame; }
+
+    // SessionPresenter::ShowQuestionDialog and CloseQuestionDialog: the
+    // choice among a question's answers (the defence dialogs are not here
+    // yet: false, nothing shown).
+    bool ShowQuestionDialog(QuestionDialog kind, Player* asked, UnresolvedAction* question);
+    void CloseQuestionDialog();
+    EventChoiceDialog* GetQuestionDialog() const { return m_question; }
 
     // The end-turn button: the warnings when the player's board has any
     // (true), else nothing (false) and the turn ends as usual.
@@ -73,6 +82,7 @@ private:
     std::map<const InfoDialog*, Vesk::RefPtr<BasicInfoDialog>> m_infoDialogs;
     Vesk::RefPtr<GameConfirmDialog> m_confirmation;
     Vesk::RefPtr<EndOfGameView> m_endOfGame;
+    Vesk::RefPtr<EventChoiceDialog> m_question;
     Vesk::RefPtr<ConfirmEndTurnDialog> m_endTurn;
     Vesk::RefPtr<TokenBanksDetailDialog> m_banks;
     ConfirmAnswer m_confirmAnswer;
