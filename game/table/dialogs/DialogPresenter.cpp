@@ -32,6 +32,7 @@ DialogPresenter::~DialogPresenter()
 
 Duv::Area* DialogPresenter::Root() const
 {
+    if (m_root) return m_root;
     Vesk::BaseScene* shown = Duv::GetCurrentScene();
     return shown && shown->IsKindOf(Duv::kSceneTypeName) ? static_cast<Duv::Scene*>(shown)->GetRoot() : nullptr;
 }

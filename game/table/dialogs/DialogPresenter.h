@@ -32,6 +32,10 @@ public:
     DialogPresenter();
     ~DialogPresenter() override;
 
+    // Where the dialogs go: the table scene's root (by default the root of
+    // the framework scene now shown).
+    void SetRoot(Duv::Area* root) { m_root = root; }
+
     // SessionPresenter::ShowInfoDialog and HideInfoDialog: the information
     // dialog of the model, whose OK closes the model (the session waits on it).
     void ShowInfoDialog(InfoDialog& model);
@@ -78,6 +82,7 @@ public:
 private:
     Duv::Area* Root() const;
 
+    Duv::Area* m_root = nullptr;
     std::vector<Vesk::RefPtr<Dialog>> m_queue;
     std::map<const InfoDialog*, Vesk::RefPtr<BasicInfoDialog>> m_infoDialogs;
     Vesk::RefPtr<GameConfirmDialog> m_confirmation;
