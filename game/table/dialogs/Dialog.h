@@ -31,6 +31,7 @@ public:
     virtual void RemoveOpenDialog(Dialog* dialog) {}
     // True when the tutorial takes the trigger (the step then does nothing).
     virtual bool SendTutorialTrigger(const char* trigger) { return false; }
+    virtual bool IsTutorialRunning() const { return false; }
     virtual bool IsTutorialWaitingForTap() const { return false; }
     virtual void ContinueTutorialAfterTap() {}
     // The world centre of the reminder of the current question when this is

@@ -9,6 +9,7 @@
 #include "game/rules/player/Player.h"
 #include "game/session/session/EndOfGameDialog.h"
 #include "game/table/dialogs/ConfirmEndTurnDialog.h"
+#include "game/table/dialogs/EndOfAgeDialog.h"
 #include "game/table/dialogs/EndOfGameView.h"
 #include "game/table/dialogs/EventChoiceDialog.h"
 #include "game/table/dialogs/InfoDialogs.h"
@@ -41,11 +42,15 @@ void DialogPresenter::ShowInfoDialog(InfoDialog& model)
 {
     Vesk::RefPtr<BasicInfoDialog>& dialog = m_infoDialogs[&model];
     if (!dialog) {
-        dialog = new BasicInfoDialog(model.title.CStr(), model.width > 0 ? model.width : kDefaultWidth,
-                                     model.height > 0 ? model.height : kDefaultHeight);
         Vesk::String text = model.text;
         for (const Vesk::String& line : model.lines) text += (text.IsEmpty() ? "" : "<br/>") + line;
-        dialog->SetText(text.CStr());
+        if (model.kind == InfoDialog::EndOfAge) {
+            dialog = new EndOfAgeDialog(model.numbers.empty() ? 0 : model.numbers[0], text.CStr(), m_language.CStr());
+        } else {
+            dialog = new BasicInfoDialog(model.title.CStr(), model.width > 0 ? model.width : kDefaultWidth,
+                                         model.height > 0 ? model.height : kDefaultHeight);
+            dialog->SetText(text.CStr());
+        }
         dialog->SetWaitingModel(&model);
         if (Duv::Area* root = Root()) root->AddChild(dialog);
     }

@@ -35,6 +35,8 @@ public:
     // Where the dialogs go: the table scene's root (by default the root of
     // the framework scene now shown).
     void SetRoot(Duv::Area* root) { m_root = root; }
+    // The game's language code (the end of an age shows its word picture).
+    void SetLanguage(const Vesk::String& code) { m_language = code; }
 
     // SessionPresenter::ShowInfoDialog and HideInfoDialog: the information
     // dialog of the model, whose OK closes the model (the session waits on it).
@@ -83,6 +85,7 @@ private:
     Duv::Area* Root() const;
 
     Duv::Area* m_root = nullptr;
+    Vesk::String m_language{"EN"};
     std::vector<Vesk::RefPtr<Dialog>> m_queue;
     std::map<const InfoDialog*, Vesk::RefPtr<BasicInfoDialog>> m_infoDialogs;
     Vesk::RefPtr<GameConfirmDialog> m_confirmation;
