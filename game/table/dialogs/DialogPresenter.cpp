@@ -13,6 +13,7 @@
 #include "game/table/dialogs/EndOfGameView.h"
 #include "game/table/dialogs/EventChoiceDialog.h"
 #include "game/table/dialogs/InfoDialogs.h"
+#include "game/table/dialogs/PlayDefenseCardsDialog.h"
 #include "game/table/dialogs/TokenBanksDetailDialog.h"
 
 namespace Zov {
@@ -93,9 +94,17 @@ void DialogPresenter::HideEndOfGameDialog(EndOfGameDialog&)
 
 bool DialogPresenter::ShowQuestionDialog(QuestionDialog kind, Player* asked, UnresolvedAction* question)
 {
-    if (kind != QuestionDialog::Choice || !asked) return false;
+    if (!asked) return false;
     CloseQuestionDialog();
-    m_question = new EventChoiceDialog(question, asked);
+    if (kind == QuestionDialog::Choice) {
+        m_question = new EventChoiceDialog(question, asked);
+    } else if (kind == QuestionDialog::Defence) {
+        Vesk::BaseScene* shown = Duv::GetCurrentScene();
+        Duv::Scene* scene = shown && shown->IsKindOf(Duv::kSceneTypeName) ? static_cast<Duv::Scene*>(shown) : nullptr;
+        m_question = new PlayDefenseCardsDialog(question, scene);
+    } else {
+        return false;
+    }
     if (Duv::Area* root = Root()) root->AddChild(m_question);
     m_question->Show();
     return true;

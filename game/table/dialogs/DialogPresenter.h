@@ -53,11 +53,11 @@ public:
     EndOfGameView* GetEndOfGameView() const { return m_endOfGame; }
 
     // SessionPresenter::ShowQuestionDialog and CloseQuestionDialog: the
-    // choice among a question's answers (the defence dialogs are not here
-    // yet: false, nothing shown).
+    // choice among a question's answers, or the defence against an
+    // aggression (the castle's sacrifice is not here yet: false, nothing shown).
     bool ShowQuestionDialog(QuestionDialog kind, Player* asked, UnresolvedAction* question);
     void CloseQuestionDialog();
-    EventChoiceDialog* GetQuestionDialog() const { return m_question; }
+    Dialog* GetQuestionDialog() const { return m_question; }
 
     // The end-turn button: the warnings when the player's board has any
     // (true), else nothing (false) and the turn ends as usual.
@@ -90,7 +90,7 @@ private:
     std::map<const InfoDialog*, Vesk::RefPtr<BasicInfoDialog>> m_infoDialogs;
     Vesk::RefPtr<GameConfirmDialog> m_confirmation;
     Vesk::RefPtr<EndOfGameView> m_endOfGame;
-    Vesk::RefPtr<EventChoiceDialog> m_question;
+    Vesk::RefPtr<Dialog> m_question;
     Vesk::RefPtr<ConfirmEndTurnDialog> m_endTurn;
     Vesk::RefPtr<TokenBanksDetailDialog> m_banks;
     ConfirmAnswer m_confirmAnswer;

@@ -50,7 +50,7 @@ TEST_F(EventChoiceDialogTest, AnsweredByAClickForTheAskedPlayer)
                                            AnswerOption(false, true, "third")});
     RefPtr<Zov::UnresolvedAction> question(new Zov::UnresolvedAction(Zov::UnresolvedAction::Event, nullptr));
     ASSERT_TRUE(dialogs.ShowQuestionDialog(Zov::QuestionDialog::Choice, asked, question));
-    Zov::EventChoiceDialog* dialog = dialogs.GetQuestionDialog();
+    auto* dialog = dynamic_cast<Zov::EventChoiceDialog*>(dialogs.GetQuestionDialog());
     ASSERT_TRUE(dialog);
     std::vector<std::pair<Zov::Player*, int>> posted;
     dialog->SetAnswerSink([&](Zov::Player* p, int i) { posted.push_back({p, i}); });
@@ -68,7 +68,7 @@ TEST_F(EventChoiceDialogTest, AnsweredByAClickForTheAskedPlayer)
     dialog->OnGesture(dialog->GetAnswerButtons()[0], RefPtr<Vesk::GestureEvent>(new Vesk::TapGestureEvent));
     EXPECT_EQ(1u, posted.size()) << "one answer per dialog";
 
-    EXPECT_FALSE(dialogs.ShowQuestionDialog(Zov::QuestionDialog::Defence, asked, question));
+    EXPECT_FALSE(dialogs.ShowQuestionDialog(Zov::QuestionDialog::HimejiDefence, asked, question));
 }
 
 TEST_F(EventChoiceDialogTest, TheShortageTexts)

@@ -11,6 +11,7 @@
 #include "game/table/dialogs/DialogPresenter.h"
 #include "game/table/dialogs/EventChoiceDialog.h"
 #include "game/table/dialogs/InfoDialogs.h"
+#include "game/table/dialogs/PlayDefenseCardsDialog.h"
 #include "engine/app/render/RenderDevice.h"
 #include "platform/s3eDevice.h"
 #include "platform/s3eModules.h"
@@ -149,7 +150,7 @@ TEST_F(ScriptedDialogsTest, AQuestionIsAnsweredByAClickOnItsChoice)
     UnresolvedActionRef loot(new UnresolvedAction(UnresolvedAction::AggressionLoot, raid, &P(0), &P(1), 0));
     P(0).AddUnresolvedAction(loot.Get(), false);
     state.PresentNextQuestion();
-    EventChoiceDialog* dialog = dialogs.GetQuestionDialog();
+    auto* dialog = dynamic_cast<EventChoiceDialog*>(dialogs.GetQuestionDialog());
     ASSERT_TRUE(dialog);
     ASSERT_FALSE(dialog->GetAnswerButtons().empty());
     EXPECT_EQ(&P(0), dialog->GetPlayer());
@@ -164,6 +165,31 @@ TEST_F(ScriptedDialogsTest, AQuestionIsAnsweredByAClickOnItsChoice)
     EXPECT_FALSE(dialog->IsShown());
     for (int i = 0; i < 10; ++i) Frame(100);
     EXPECT_NE(loot.Get(), state.GetPendingQuestion()) << "the session took the answer";
+}
+
+TEST_F(ScriptedDialogsTest, AnAggressionIsConcededByAClick)
+{
+    SetUpGame(3);
+    session->SetPresenter(&forwarding);
+    session->SetRound(3);
+    for (int seat = 0; seat < 3; ++seat) Banks(seat, 12, 12, 1);
+    sessionturn::Phase& state = BeginTurn(0);
+    state.SetPhase(sessionturn::Phase::EventsEvaluation, false, false);
+    const MilitaryCardDefinition* raid = MilitaryCard("{id: RAID_1, age: 1, type: A}");
+    UnresolvedActionRef aggression(new UnresolvedAction(UnresolvedAction::Aggression, raid, &P(1), &P(0), 4));
+    P(0).AddUnresolvedAction(aggression.Get(), false);
+    state.PresentNextQuestion();
+    auto* dialog = dynamic_cast<PlayDefenseCardsDialog*>(dialogs.GetQuestionDialog());
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(4, dialog->GetAttack());
+    EXPECT_EQ(aggression.Get(), state.GetPendingQuestion());
+    Ui(30);
+    ClickOn(dialog->GetConcedeButton());
+    EXPECT_FALSE(dialog->IsShown());
+    for (int i = 0; i < 10; ++i) Frame(100);
+    EXPECT_TRUE(P(0).GetImage()->questions.empty()) << "the session took the concession";
+    EXPECT_EQ(std::string(kShowInfoDialogStateTypeName), CurrentKind()) << "and shows the aggression's result";
+    EXPECT_EQ(1u, dialogs.GetQueuedCount());
 }
 
 }  // namespace
