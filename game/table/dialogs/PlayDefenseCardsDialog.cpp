@@ -33,7 +33,9 @@ void PostDefence(Player* defender, bool defend, const std::vector<int>& cards)
 
 int PlayDefenseCardsDialog::DefenceValue(const MilitaryCardDefinition* card)
 {
-    return card && card->IsBonus() ? 2 * card->GetAge() : 1;
+    if (!card || !card->IsBonus()) return 1;
+    // The value the session counts; twice the age when the card gives none.
+    return card->GetDefenceValue() > 0 ? card->GetDefenceValue() : 2 * card->GetAge();
 }
 
 PlayDefenseCardsDialog::PlayDefenseCardsDialog(UnresolvedAction* aggression, Duv::Scene* scene)

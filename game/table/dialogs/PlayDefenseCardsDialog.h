@@ -29,7 +29,7 @@ public:
     void OnHandCardDeselected(const MilitaryCardDefinition* card, int value) override;
     bool CanSelectHandCard(const MilitaryCardDefinition* card) override;
 
-    // A bonus card counts twice its age, any other card 1.
+    // A bonus card counts its defence value (twice its age), any other card 1.
     static int DefenceValue(const MilitaryCardDefinition* card);
 
     void SetAnswerSink(AnswerSink sink) { m_sink = std::move(sink); }

@@ -120,3 +120,21 @@ TEST_F(DefenseDialogTest, ConcedingSendsNoCards)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DefenceValueTest, BonusCardsCountTheirValueOthersOne)
+{
+    gametest::YamlCards cards;
+    struct Case {
+        std::string yaml;
+        int value;
+    } cases[] = {{"{id: B3, age: 3, type: B}", 6},
+                 {"{id: B1, age: 1, type: B}", 2},
+                 {"{id: B2D, age: 2, type: B, effect: {DF: 5}}", 5},
+                 {"{id: A3, age: 3, type: A}", 1}};
+    for (const Case& c : cases) EXPECT_EQ(c.value, Zov::PlayDefenseCardsDialog::DefenceValue(cards.Military(c.yaml))) << c.yaml;
+    EXPECT_EQ(1, Zov::PlayDefenseCardsDialog::DefenceValue(nullptr));
+}
+
+}  // namespace
