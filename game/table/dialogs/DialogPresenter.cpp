@@ -8,6 +8,7 @@
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/player/Player.h"
 #include "game/session/session/EndOfGameDialog.h"
+#include "game/table/dialogs/ChooseOpponentDialog.h"
 #include "game/table/dialogs/ConfirmEndTurnDialog.h"
 #include "game/table/dialogs/EndOfAgeDialog.h"
 #include "game/table/dialogs/EndOfGameView.h"
@@ -114,6 +115,26 @@ void DialogPresenter::CloseQuestionDialog()
 {
     if (m_question && m_question->IsShown()) m_question->Hide(true);
     m_question.Reset();
+}
+
+bool DialogPresenter::ShowStateDialog(InfoDialog& model, const std::vector<Player*>& players)
+{
+    if (model.kind != InfoDialog::ChooseOpponent || model.militaryCards.empty() || model.players.empty())
+        return false;
+    if (m_stateDialog && m_stateDialog->IsShown()) m_stateDialog->Hide(true);
+    m_stateDialog = new ChooseOpponentDialog(model.militaryCards[0], model.players[0], players);
+    m_stateModel = &model;
+    if (Duv::Area* root = Root()) root->AddChild(m_stateDialog);
+    m_stateDialog->Show();
+    return true;
+}
+
+void DialogPresenter::HideStateDialog(InfoDialog& model)
+{
+    if (m_stateModel != &model || !m_stateDialog) return;
+    if (m_stateDialog->IsShown()) m_stateDialog->Hide(true);
+    m_stateDialog.Reset();
+    m_stateModel = nullptr;
 }
 
 bool DialogPresenter::ShowEndTurnWarnings(Player* player, int rulesVersion, int tovarikOption)

@@ -59,6 +59,13 @@ public:
     void CloseQuestionDialog();
     Dialog* GetQuestionDialog() const { return m_question; }
 
+    // SessionPresenter::ShowStateDialog and HideStateDialog: the choice of a
+    // target for an aggression or a war (the other state dialogs are not
+    // here yet: false, nothing shown). The players are the game's in seat order.
+    bool ShowStateDialog(InfoDialog& model, const std::vector<Player*>& players);
+    void HideStateDialog(InfoDialog& model);
+    Dialog* GetStateDialog() const { return m_stateDialog; }
+
     // The end-turn button: the warnings when the player's board has any
     // (true), else nothing (false) and the turn ends as usual.
     bool ShowEndTurnWarnings(Player* player, int rulesVersion, int tovarikOption);
@@ -91,6 +98,8 @@ private:
     Vesk::RefPtr<GameConfirmDialog> m_confirmation;
     Vesk::RefPtr<EndOfGameView> m_endOfGame;
     Vesk::RefPtr<Dialog> m_question;
+    Vesk::RefPtr<Dialog> m_stateDialog;
+    const InfoDialog* m_stateModel = nullptr;
     Vesk::RefPtr<ConfirmEndTurnDialog> m_endTurn;
     Vesk::RefPtr<TokenBanksDetailDialog> m_banks;
     ConfirmAnswer m_confirmAnswer;

@@ -94,10 +94,13 @@ protected:
     // A mouse click at a design point, through the router.
     void Click(float x, float y)
     {
+        // Apart from the click before: never a double tap.
+        s_clock += 1000;
         router.HandleButton(0, true, int32_t(x), int32_t(y));
         s_clock += 50;
         router.HandleButton(0, false, int32_t(x), int32_t(y));
-        Frame(16);
+        // Past the wait of a tap on something that also takes double taps.
+        for (int i = 0; i < 12; ++i) Frame(33);
     }
 
     static inline uint64_t s_clock = 0;
