@@ -14,6 +14,7 @@
 #include "game/table/dialogs/EndOfGameView.h"
 #include "game/table/dialogs/EventChoiceDialog.h"
 #include "game/table/dialogs/InfoDialogs.h"
+#include "game/table/dialogs/PactNegotiationArea.h"
 #include "game/table/dialogs/PlayDefenseCardsDialog.h"
 #include "game/table/dialogs/TokenBanksDetailDialog.h"
 
@@ -119,10 +120,16 @@ void DialogPresenter::CloseQuestionDialog()
 
 bool DialogPresenter::ShowStateDialog(InfoDialog& model, const std::vector<Player*>& players)
 {
-    if (model.kind != InfoDialog::ChooseOpponent || model.militaryCards.empty() || model.players.empty())
+    if (model.militaryCards.empty() || model.players.empty()) return false;
+    Vesk::RefPtr<Dialog> made;
+    if (model.kind == InfoDialog::ChooseOpponent)
+        made = new ChooseOpponentDialog(model.militaryCards[0], model.players[0], players);
+    else if (model.kind == InfoDialog::PactNegotiation && model.players.size() >= 2)
+        made = new PactNegotiationArea(model.militaryCards[0], model.players[0], model.players[1], model.flag);
+    else
         return false;
     if (m_stateDialog && m_stateDialog->IsShown()) m_stateDialog->Hide(true);
-    m_stateDialog = new ChooseOpponentDialog(model.militaryCards[0], model.players[0], players);
+    m_stateDialog = made;
     m_stateModel = &model;
     if (Duv::Area* root = Root()) root->AddChild(m_stateDialog);
     m_stateDialog->Show();

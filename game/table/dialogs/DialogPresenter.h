@@ -60,8 +60,8 @@ public:
     Dialog* GetQuestionDialog() const { return m_question; }
 
     // SessionPresenter::ShowStateDialog and HideStateDialog: the choice of a
-    // target for an aggression or a war (the other state dialogs are not
-    // here yet: false, nothing shown). The players are the game's in seat order.
+    // target for an aggression or a war, and the answer to a pact offer (the
+    // other state dialogs are not here yet: false, nothing shown). The players are the game's in seat order.
     bool ShowStateDialog(InfoDialog& model, const std::vector<Player*>& players);
     void HideStateDialog(InfoDialog& model);
     Dialog* GetStateDialog() const { return m_stateDialog; }
