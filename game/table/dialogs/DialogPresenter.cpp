@@ -15,6 +15,7 @@
 #include "game/table/dialogs/EventChoiceDialog.h"
 #include "game/table/dialogs/InfoDialogs.h"
 #include "game/table/dialogs/PactNegotiationArea.h"
+#include "game/table/dialogs/PlayerAnnouncementDialog.h"
 #include "game/table/dialogs/PlayDefenseCardsDialog.h"
 #include "game/table/dialogs/TokenBanksDetailDialog.h"
 
@@ -47,7 +48,14 @@ void DialogPresenter::ShowInfoDialog(InfoDialog& model)
     if (!dialog) {
         Vesk::String text = model.text;
         for (const Vesk::String& line : model.lines) text += (text.IsEmpty() ? "" : "<br/>") + line;
-        if (model.kind == InfoDialog::EndOfAge) {
+        Player* concerned = model.players.empty() ? nullptr : model.players[0];
+        if ((model.kind == InfoDialog::PlayerResigned || model.kind == InfoDialog::Dictator) && concerned) {
+            dialog = new PlayerAnnouncementDialog(concerned,
+                                                  model.kind == InfoDialog::PlayerResigned
+                                                      ? PlayerAnnouncementDialog::kResignedTitle
+                                                      : PlayerAnnouncementDialog::kDictatorTitle,
+                                                  text.CStr());
+        } else if (model.kind == InfoDialog::EndOfAge) {
             dialog = new EndOfAgeDialog(model.numbers.empty() ? 0 : model.numbers[0], text.CStr(), m_language.CStr());
         } else {
             dialog = new BasicInfoDialog(model.title.CStr(), model.width > 0 ? model.width : kDefaultWidth,

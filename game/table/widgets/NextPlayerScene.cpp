@@ -14,6 +14,7 @@
 #include "game/rules/player/PlayerColors.h"
 #include "game/session/session/GameSession.h"
 #include "game/table/widgets/Label.h"
+#include "game/table/widgets/PlayerNames.h"
 #include "game/table/widgets/Sounds.h"
 #include "game/table/widgets/Window.h"
 
@@ -32,21 +33,6 @@ float UIScale()
 {
     Duv::Game* game = Duv::Game::Get();
     return game ? game->GetUIScale() : 1.0f;
-}
-
-// The player's name in his colour's mark-up, the name itself escaped: it is
-// the player's own text and must never become mark-up.
-Vesk::String EscapedName(const Player& player)
-{
-    const std::string raw = player.Vesk::Player::GetName().CStr();
-    const std::string coloured = player.GetName().CStr();
-    const std::string escaped = Vesk::text::EscapeMarkup(raw.c_str()).CStr();
-    constexpr char kEnd[] = "</div>";
-    const size_t endLength = sizeof(kEnd) - 1;
-    if (coloured.size() < raw.size() + endLength ||
-        coloured.compare(coloured.size() - raw.size() - endLength, raw.size() + endLength, raw + kEnd) != 0)
-        return Vesk::String(escaped.c_str());
-    return Vesk::String((coloured.substr(0, coloured.size() - raw.size() - endLength) + escaped + kEnd).c_str());
 }
 
 }  // namespace
@@ -114,7 +100,7 @@ Vesk::String NextPlayerScene::GetTurnText(const Player* player)
 {
     Duv::Game* game = Duv::Game::Get();
     Vesk::RefPtr<Duv::StringManager> strings = game ? game->GetStringTable("common") : nullptr;
-    const Vesk::TextPlayer who = player ? Vesk::TextPlayer(EscapedName(*player), player->GetGender()) : Vesk::TextPlayer();
+    const Vesk::TextPlayer who = player ? Vesk::TextPlayer(EscapedPlayerName(*player), player->GetGender()) : Vesk::TextPlayer();
     const Vesk::String text = strings ? strings->GetString("next_player_turn", "", who) : Vesk::String("next_player_turn");
     return DarkenPlayerColors(text);
 }
