@@ -82,6 +82,9 @@ public:
     virtual void MarkSavedGameFinished(GameSession& session) {}
     // The pass-and-play reload state of the save folder is deleted.
     virtual void DeletePassAndPlayReload() {}
+    // Loads a saved game of that name in place of the running one (the
+    // hand-over of a hot-seat game that reloads at every turn).
+    virtual void LoadSavedGame(const Vesk::String& name) {}
     // Ends the session and goes to the target.
     virtual void LeaveGame(LeaveTarget target) {}
 };

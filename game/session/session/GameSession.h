@@ -508,6 +508,15 @@ public:
     // the table is not the one whose decision is awaited, the table is handed
     // to the next active player after him.
     void CheckHotSeatHandOver();
+    // The hand-over to that player: a game of hot-seat type 1 stores who
+    // takes over and what each has seen, then reloads its autosave; any
+    // other shows the hand-over screen and switches the table to him.
+    void HandOverTo(Player* player);
+    void ShowHandOverScreen(Player* player);
+    void SwitchLocalPlayer(Player* player);
+    // A reloaded hot-seat game of type 1 waits on its hand-over screen
+    // until the person taps "ok".
+    void OnCatchUpStarted() override;
 
     // --- resignation and replacement by the computer -----------------------------------------------------
     // Takes the player out of the game: his military hand, wars and pacts go,

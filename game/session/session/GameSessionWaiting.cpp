@@ -1,6 +1,11 @@
 // What the game waits for, as others see it: the acting player, the online
 // turn, and the hot-seat hand-over of the table.
+#include "engine/core/Config.h"
+#include "engine/core/NameTables.h"
+#include "game/rules/cards/CardDefinition.h"
+#include "game/rules/image/PlayerImage.h"
 #include "game/rules/player/Player.h"
+#include "game/session/session/GameServices.h"
 #include "game/session/session/GameSession.h"
 #include "game/session/session/SessionPresenter.h"
 #include "game/session/states/BaseState.h"
@@ -51,10 +56,66 @@ void GameSession::CheckHotSeatHandOver()
     for (int i = 0; i < seats; ++i) {
         next = GetNextPlayer(next);
         if (next && next != current && next->m_active) {
-            m_presenter->HandOverTo(next);
+            HandOverTo(next);
             return;
         }
     }
+}
+
+}  // namespace Zov
+
+namespace Zov {
+
+namespace {
+
+constexpr char kHandOverFile[] = "pap_reload.config";
+constexpr char kHandOverTrace[] = "test_after.yaml";
+constexpr int kHandLayoutPassed = 3;
+
+}  // namespace
+
+void GameSession::HandOverTo(Player* player)
+{
+    if (!player) return;
+    Player* local = GetLocalGamePlayer();
+    if (m_gameKind == kHotSeat && m_hotSeatType == 1 && local) {
+        if (!m_hotSeatState) m_hotSeatState = new Vesk::ConfigMapping();
+        m_hotSeatState->Set("turn_pl", new Vesk::ConfigScalar(int(player->GetId()) + 1));
+        const Vesk::String seen = Vesk::String("ev_seen_") + Vesk::GetColorName(local->GetColorIndex());
+        m_hotSeatState->Set(seen.CStr(), new Vesk::ConfigScalar(GetRecordedEventCount()));
+        const PlayerImage* image = player->GetImage();
+        const Vesk::String leader = image && image->leader ? image->leader->GetId() : Vesk::String("");
+        m_hotSeatState->Set("leader", new Vesk::ConfigScalar(leader));
+        m_hotSeatState->SaveBinaryFile(GetSaver().PathFor(Vesk::String(kHandOverFile)).CStr(), 1);
+        // The readable copy stays beside it in the saved-games folder.
+        m_hotSeatState->SaveYaml(GetSaver().PathFor(Vesk::String(kHandOverTrace)).CStr());
+        GetGameServices().LoadSavedGame(GetAutosaveName(kHotSeat, Vesk::String("")));
+        return;
+    }
+    ShowHandOverScreen(player);
+    SwitchLocalPlayer(player);
+    RefreshTable();
+}
+
+void GameSession::ShowHandOverScreen(Player* player) { m_presenter->HandOverTo(player); }
+
+void GameSession::SwitchLocalPlayer(Player* player)
+{
+    if (m_gameKind != kHotSeat || !player) return;
+    Player* local = GetLocalGamePlayer();
+    if (player == local && player->HasAI()) return;
+    if (local) m_presenter->SetHandLayout(local, kHandLayoutPassed);
+    SetLocalPlayer(Vesk::RefPtr<Vesk::Player>(player));
+    m_presenter->SwitchToPlayer(player, true);
+    if (BaseState* state = GetCurrentGameState()) state->RefreshDialogs();
+}
+
+void GameSession::OnCatchUpStarted()
+{
+    if (m_gameKind != kHotSeat || m_hotSeatType != 1) return;
+    SetPaused(true);
+    m_presenter->ShowHandOver(GetLocalGamePlayer(), false, m_hotSeatState ? m_hotSeatState->GetString("leader", "")
+                                                                         : Vesk::String(""));
 }
 
 }  // namespace Zov

@@ -98,6 +98,8 @@ public:
     virtual void PlayBoardEffect(Player* player, const CardDefinition* card, bool construction) {}
     // The game-table scene of this session becomes the game's root scene.
     virtual void CreateGameTable(GameSession& session, bool tutorialMode) {}
+    // An atlas (description and picture) loaded ahead of its cards.
+    virtual void PreloadAtlas(const char* description, const char* picture) {}
     // The hot-seat hand-over screen for a player, in its loading mode or
     // ready, with its caption.
     virtual void ShowHandOver(Player* player, bool loading, const Vesk::String& caption) {}

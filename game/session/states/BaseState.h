@@ -161,6 +161,10 @@ public:
     void OnHandHoverEnd(TableHand& hand, const Vesk::GestureEvent& gesture);
     void OnHandCardHover(TableHand& hand, Duv::Component* card, const Vesk::GestureEvent& gesture);
     void ApplyEditCard(const EventEditCard& event);
+    // Once per state: the card atlases of the ages after the current one,
+    // before a card of a later age may be edited onto the table.
+    void PreloadLaterAgeAtlases();
+    bool HasPreloadedAtlases() const { return m_atlasesPreloaded; }
     void ApplyEditCubes(const EventEditCubes& event);
     void ApplyEditValues(const EventEditValues& event);
     void ApplyResign(const EventResign& event);
@@ -240,6 +244,7 @@ private:
     Vesk::RefPtr<BaseGameEvent> m_pendingAction;
     std::vector<Vesk::RefPtr<BaseGameEvent>> m_extraEvents;
     UnresolvedActionRef m_pendingQuestion;
+    bool m_atlasesPreloaded = false;
     bool m_firstDecisionAsked = false;
     bool m_secondDecisionAsked = false;
 };

@@ -82,6 +82,7 @@ void GameSession::BaseState::HandleEvent(Vesk::RefPtr<Vesk::BaseEvent> event)
             session.SoftAssert(false, "Edit event refused - not a local debug game");
             return;
         }
+        PreloadLaterAgeAtlases();
         if (game->typeId == kEventEditCard)
             ApplyEditCard(static_cast<EventEditCard&>(*game));
         else if (game->typeId == kEventEditCubes)
@@ -113,6 +114,22 @@ void GameSession::BaseState::ApplyResign(const EventResign& event)
     // The rest of the replay is not shown step by step.
     if (player == session.GetLocalGamePlayer() && session.IsReplaying()) session.SkipReplayPresentation();
     session.ResignPlayer(Vesk::RefPtr<Vesk::Player>(player));
+}
+
+void GameSession::BaseState::PreloadLaterAgeAtlases()
+{
+    if (m_atlasesPreloaded) return;
+    m_atlasesPreloaded = true;
+    static const struct {
+        const char* name;
+        const char* picture;
+    } kAtlases[] = {{"civil", ".jpg"}, {"military", ".png"}, {"buildings", ".png"}};
+    for (int age = GetGameSession().GetAge() + 1; age <= 3; ++age) {
+        for (const auto& atlas : kAtlases) {
+            const Vesk::String base = Vesk::String::Format("Atlases/%s%d", atlas.name, age);
+            GetPresenter().PreloadAtlas((base + ".pack").CStr(), (base + atlas.picture).CStr());
+        }
+    }
 }
 
 void GameSession::BaseState::ApplyEditCard(const EventEditCard& event)

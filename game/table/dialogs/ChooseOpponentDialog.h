@@ -1,0 +1,57 @@
+#pragma once
+// The choice of the target of an aggression or a war card being played: one
+// slot per other player with his defence, the strength difference and his
+// face-down military hand; a player the card may not be played against is
+// veiled. Confirming posts the card's play against the chosen player, once.
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "game/table/dialogs/Dialog.h"
+
+namespace Zov {
+
+class Label;
+class MilitaryCardDefinition;
+class Player;
+
+class ChooseOpponentDialog : public Dialog {
+public:
+    static constexpr float kSlotStep = 250;
+    // Where the choice goes: by default the play of the card (committed for
+    // an aggression) for the attacker.
+    using ChoiceSink = std::function<void(Player* attacker, Player* target, const MilitaryCardDefinition* card,
+                                          int handIndex, bool commit)>;
+
+    // Every player of the game in seat order.
+    ChooseOpponentDialog(const MilitaryCardDefinition* card, Player* attacker, const std::vector<Player*>& players);
+    ~ChooseOpponentDialog() override;
+
+    void Hide(bool remove) override;
+    void RefreshControls() override;
+    bool OnGesture(Duv::Component* sender, Vesk::GestureEvent* event) override;
+
+    void SelectTarget(Player* player);
+    bool CanTarget(const Player* player) const;
+    void SetChoiceSink(ChoiceSink sink) { m_sink = std::move(sink); }
+    // The strength difference and, with a castle, the line after its bonus.
+    Vesk::String DifferenceText(const Player* target) const;
+
+    Player* GetTarget() const { return m_target; }
+    Duv::Area* GetSlot(const Player* player) const;
+    Label* GetDifferenceLabel(const Player* player) const;
+    Duv::Area* GetConfirmButton() const { return m_confirm; }
+    Duv::Area* GetCancelButton() const { return m_cancel; }
+
+private:
+    const MilitaryCardDefinition* m_card;
+    Player* m_attacker;
+    Player* m_target = nullptr;
+    bool m_answered = false;
+    std::map<const Player*, Vesk::RefPtr<Duv::Area>> m_slots;
+    std::map<const Player*, Vesk::RefPtr<Label>> m_labels;
+    Vesk::RefPtr<Duv::Area> m_confirm, m_cancel;
+    ChoiceSink m_sink;
+};
+
+}  // namespace Zov

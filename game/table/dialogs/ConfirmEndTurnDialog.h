@@ -1,0 +1,64 @@
+#pragma once
+// The warnings before the end of a turn: what will go wrong or is still
+// left undone, each in a paragraph, some with a button to a page of details.
+// The player ends the turn anyway (the end-of-turn event is posted for him)
+// or goes back to the table. As tall as its tallest page.
+#include <functional>
+#include <vector>
+
+#include "game/table/dialogs/Dialog.h"
+#include "game/table/dialogs/EndTurnWarnings.h"
+
+namespace Duv {
+class BMLabel;
+}
+
+namespace Zov {
+
+class Player;
+
+class ConfirmEndTurnDialog : public Dialog {
+public:
+    ConfirmEndTurnDialog();
+    ~ConfirmEndTurnDialog() override;
+
+    // The player (whose end of turn is posted) and his board's facts; the
+    // text source defaults to the "gameStrings" table.
+    void ShowWarnings(Player* player, const EndTurnFacts& facts);
+    void ShowPage(int page);
+    void RefreshControls() override;
+    bool OnGesture(Duv::Component* sender, Vesk::GestureEvent* event) override;
+
+    void SetText(WarningText text) { m_textSource = std::move(text); }
+    // The end of the turn; by default the end-of-turn event for the player,
+    // with TOVARIK's option when he chose one.
+    void SetOnEndTurn(std::function<void(Player*)> onEndTurn) { m_onEndTurn = std::move(onEndTurn); }
+    void SetTovarikOption(int option) { m_tovarikOption = option; }
+
+    int GetPage() const { return m_page; }
+    const Vesk::String& GetPageText() const { return m_built.text; }
+    Duv::Area* GetEndTurnButton() const { return m_endTurn; }
+    Duv::Area* GetCancelButton() const { return m_cancel; }
+    // The page a button opens, 0 for none.
+    int GetButtonPage(const Duv::Component* button) const;
+    std::vector<Duv::Area*> GetPageButtons() const;
+
+private:
+    void BuildPage(int page, bool withButtons);
+    float LayoutPage();
+
+    Player* m_player = nullptr;
+    EndTurnFacts m_facts;
+    int m_page = 0;
+    WarningPage m_built;
+    std::vector<std::pair<Vesk::RefPtr<Duv::Area>, int>> m_pageButtons;
+    std::vector<float> m_buttonHeights;
+    Vesk::RefPtr<Duv::Area> m_endTurn, m_cancel;
+    Vesk::RefPtr<Label> m_caption;
+    Vesk::RefPtr<Duv::BMLabel> m_label;
+    WarningText m_textSource;
+    std::function<void(Player*)> m_onEndTurn;
+    int m_tovarikOption = 0;
+};
+
+}  // namespace Zov

@@ -1,0 +1,102 @@
+#pragma once
+// The base of every dialog over the game table: it grows out of a point of
+// the table into the middle of the screen and shrinks back into it, keeps a
+// margin of the screen free, swallows every gesture on and around its body
+// (so the table beneath gets none), can be minimised with its own button,
+// and registers with the table and the session while it is shown. What it
+// needs of the table and the session comes through DialogHost, which the
+// table scene installs.
+#include "engine/app/input/Gesture.h"
+#include "game/table/widgets/Window.h"
+
+namespace Duv {
+class Scene;
+}
+
+namespace Zov {
+
+class Dialog;
+class Label;
+
+inline constexpr char kDialogTypeName[] = "Dialog";
+
+class DialogHost {
+public:
+    virtual ~DialogHost();
+    // The table's queue of dialogs (its last entry takes the table's gestures).
+    virtual void AddQueuedDialog(Dialog* dialog) {}
+    virtual void RemoveQueuedDialog(Dialog* dialog) {}
+    // The session's list of open dialogs, which the Back key closes.
+    virtual void AddOpenDialog(Dialog* dialog) {}
+    virtual void RemoveOpenDialog(Dialog* dialog) {}
+    // True when the tutorial takes the trigger (the step then does nothing).
+    virtual bool SendTutorialTrigger(const char* trigger) { return false; }
+    virtual bool IsTutorialRunning() const { return false; }
+    virtual bool IsTutorialWaitingForTap() const { return false; }
+    virtual void ContinueTutorialAfterTap() {}
+    // The world centre of the reminder of the current question when this is
+    // the dialog the table has open for it; false for none.
+    virtual bool GetReminderCentre(const Dialog* dialog, Duv::Vec2f& centre) const { return false; }
+    virtual void CloseOtherPanels(bool keepZoom, Dialog* spare) {}
+    virtual void RefreshTable() {}
+    // The "tooltips" table's text of a key.
+    virtual Vesk::String GetTooltip(const char* key) const { return Vesk::String(key); }
+};
+
+// Null restores the host that does nothing.
+void SetDialogHost(DialogHost* host);
+DialogHost& GetDialogHost();
+
+// An image button with a centred caption in the game's label style.
+Vesk::RefPtr<Duv::Area> MakeCaptionButton(const char* image, const char* caption, float width, float height);
+
+class Dialog : public Window {
+public:
+    static constexpr float kShowSeconds = 0.6f;
+    static constexpr float kMargin = 1024;
+
+    Dialog();
+    ~Dialog() override;
+
+    bool IsKindOf(const char* typeName) const override;
+    const char* GetTypeName() const override { return kDialogTypeName; }
+
+    virtual void Show();
+    virtual Duv::Vec2f GetShownPosition() const;
+    virtual void Hide(bool remove);
+    virtual void RefreshControls();
+    virtual float GetScaleForHeight(float height) const;
+    // Taps and drags the dialog takes; true ends the gesture's handling.
+    virtual bool OnGesture(Duv::Component* sender, Vesk::GestureEvent* event);
+
+    void SetTitle(const char* text, bool fitToText);
+    // Mark-up: text from outside goes in escaped.
+    void SetText(const char* text);
+
+    bool IsShown() const { return m_shown; }
+    void SetFixedScale(bool fixed) { m_fixedScale = fixed; }
+    void SetClosesZoomView(bool closes) { m_closesZoom = closes; }
+    void SetClosableByBack(bool closable) { m_closableByBack = closable; }
+    void SetNoHideHint(bool none) { m_noHideHint = none; }
+    void SetVerticalOffset(float offset) { m_verticalOffset = offset; }
+    Duv::Area* GetMinimiseButton() const { return m_minimise; }
+    Duv::Area* GetTitleFrame() const { return m_titleFrame; }
+    Label* GetTextLabel() const { return m_text; }
+
+protected:
+    // Plays the button sound and flashes nothing else: the buttons here are
+    // plain image areas.
+    static void PlayButtonSound();
+
+    bool m_shown = false;
+    float m_verticalOffset = 42;
+    Vesk::RefPtr<Duv::Area> m_titleFrame;
+    Vesk::RefPtr<Duv::Area> m_minimise;
+    Vesk::RefPtr<Label> m_text;
+    bool m_fixedScale = false;
+    bool m_closesZoom = true;
+    bool m_closableByBack = false;
+    bool m_noHideHint = false;
+};
+
+}  // namespace Zov

@@ -1,0 +1,223 @@
+#include "game/table/dialogs/DialogPresenter.h"
+
+#include <algorithm>
+
+#include "framework/app/scenes/Scene.h"
+#include "framework/ui/core/Button.h"
+#include "game/session/session/InfoDialog.h"
+#include "game/rules/image/PlayerImage.h"
+#include "game/rules/player/Player.h"
+#include "game/session/session/EndOfGameDialog.h"
+#include "game/table/dialogs/ChooseOpponentDialog.h"
+#include "game/table/dialogs/ConfirmEndTurnDialog.h"
+#include "game/table/dialogs/EndOfAgeDialog.h"
+#include "game/table/dialogs/EndOfGameView.h"
+#include "game/table/dialogs/EventChoiceDialog.h"
+#include "game/table/dialogs/InfoDialogs.h"
+#include "game/table/dialogs/PactNegotiationArea.h"
+#include "game/table/dialogs/PlayerAnnouncementDialog.h"
+#include "game/table/dialogs/PlayDefenseCardsDialog.h"
+#include "game/table/dialogs/TokenBanksDetailDialog.h"
+
+namespace Zov {
+
+namespace {
+
+constexpr float kDefaultWidth = 1400;
+constexpr float kDefaultHeight = 800;
+
+}  // namespace
+
+DialogPresenter::DialogPresenter() { SetDialogHost(this); }
+
+DialogPresenter::~DialogPresenter()
+{
+    if (&GetDialogHost() == this) SetDialogHost(nullptr);
+}
+
+Duv::Area* DialogPresenter::Root() const
+{
+    if (m_root) return m_root;
+    Vesk::BaseScene* shown = Duv::GetCurrentScene();
+    return shown && shown->IsKindOf(Duv::kSceneTypeName) ? static_cast<Duv::Scene*>(shown)->GetRoot() : nullptr;
+}
+
+void DialogPresenter::ShowInfoDialog(InfoDialog& model)
+{
+    Vesk::RefPtr<BasicInfoDialog>& dialog = m_infoDialogs[&model];
+    if (!dialog) {
+        Vesk::String text = model.text;
+        for (const Vesk::String& line : model.lines) text += (text.IsEmpty() ? "" : "<br/>") + line;
+        Player* concerned = model.players.empty() ? nullptr : model.players[0];
+        if ((model.kind == InfoDialog::PlayerResigned || model.kind == InfoDialog::Dictator) && concerned) {
+            dialog = new PlayerAnnouncementDialog(concerned,
+                                                  model.kind == InfoDialog::PlayerResigned
+                                                      ? PlayerAnnouncementDialog::kResignedTitle
+                                                      : PlayerAnnouncementDialog::kDictatorTitle,
+                                                  text.CStr());
+        } else if (model.kind == InfoDialog::EndOfAge) {
+            dialog = new EndOfAgeDialog(model.numbers.empty() ? 0 : model.numbers[0], text.CStr(), m_language.CStr());
+        } else {
+            dialog = new BasicInfoDialog(model.title.CStr(), model.width > 0 ? model.width : kDefaultWidth,
+                                         model.height > 0 ? model.height : kDefaultHeight);
+            dialog->SetText(text.CStr());
+        }
+        dialog->SetWaitingModel(&model);
+        if (Duv::Area* root = Root()) root->AddChild(dialog);
+    }
+    dialog->Show();
+}
+
+void DialogPresenter::HideInfoDialog(InfoDialog& model)
+{
+    auto it = m_infoDialogs.find(&model);
+    if (it == m_infoDialogs.end()) return;
+    Vesk::RefPtr<BasicInfoDialog> dialog = it->second;
+    m_infoDialogs.erase(it);
+    dialog->SetWaitingModel(nullptr);
+    if (dialog->IsShown()) dialog->Hide(true);
+}
+
+BasicInfoDialog* DialogPresenter::FindInfoDialog(const InfoDialog& model) const
+{
+    auto it = m_infoDialogs.find(&model);
+    return it == m_infoDialogs.end() ? nullptr : it->second.Get();
+}
+
+void DialogPresenter::ShowEndOfGameDialog(EndOfGameDialog& model, const std::vector<Player*>& players,
+                                          const std::vector<Player*>& resigned)
+{
+    if (!m_endOfGame) {
+        m_endOfGame = new EndOfGameView(players, resigned);
+        if (Duv::Area* root = Root()) root->AddChild(m_endOfGame);
+        m_endOfGame->Show();
+    }
+    m_endOfGame->Refresh(model);
+}
+
+void DialogPresenter::HideEndOfGameDialog(EndOfGameDialog&)
+{
+    if (!m_endOfGame) return;
+    m_endOfGame->Hide(true);
+    m_endOfGame.Reset();
+}
+
+bool DialogPresenter::ShowQuestionDialog(QuestionDialog kind, Player* asked, UnresolvedAction* question)
+{
+    if (!asked) return false;
+    CloseQuestionDialog();
+    if (kind == QuestionDialog::Choice) {
+        m_question = new EventChoiceDialog(question, asked);
+    } else if (kind == QuestionDialog::Defence) {
+        Vesk::BaseScene* shown = Duv::GetCurrentScene();
+        Duv::Scene* scene = shown && shown->IsKindOf(Duv::kSceneTypeName) ? static_cast<Duv::Scene*>(shown) : nullptr;
+        m_question = new PlayDefenseCardsDialog(question, scene);
+    } else {
+        return false;
+    }
+    if (Duv::Area* root = Root()) root->AddChild(m_question);
+    m_question->Show();
+    return true;
+}
+
+void DialogPresenter::CloseQuestionDialog()
+{
+    if (m_question && m_question->IsShown()) m_question->Hide(true);
+    m_question.Reset();
+}
+
+bool DialogPresenter::ShowStateDialog(InfoDialog& model, const std::vector<Player*>& players)
+{
+    if (model.militaryCards.empty() || model.players.empty()) return false;
+    Vesk::RefPtr<Dialog> made;
+    if (model.kind == InfoDialog::ChooseOpponent)
+        made = new ChooseOpponentDialog(model.militaryCards[0], model.players[0], players);
+    else if (model.kind == InfoDialog::PactNegotiation && model.players.size() >= 2)
+        made = new PactNegotiationArea(model.militaryCards[0], model.players[0], model.players[1], model.flag);
+    else
+        return false;
+    if (m_stateDialog && m_stateDialog->IsShown()) m_stateDialog->Hide(true);
+    m_stateDialog = made;
+    m_stateModel = &model;
+    if (Duv::Area* root = Root()) root->AddChild(m_stateDialog);
+    m_stateDialog->Show();
+    return true;
+}
+
+void DialogPresenter::HideStateDialog(InfoDialog& model)
+{
+    if (m_stateModel != &model || !m_stateDialog) return;
+    if (m_stateDialog->IsShown()) m_stateDialog->Hide(true);
+    m_stateDialog.Reset();
+    m_stateModel = nullptr;
+}
+
+bool DialogPresenter::ShowEndTurnWarnings(Player* player, int rulesVersion, int tovarikOption)
+{
+    PlayerImage* image = player ? player->GetImage() : nullptr;
+    if (!image || !image->HasUnusedOptions()) return false;
+    if (!m_endTurn) {
+        m_endTurn = new ConfirmEndTurnDialog;
+        if (Duv::Area* root = Root()) root->AddChild(m_endTurn);
+    }
+    m_endTurn->SetTovarikOption(tovarikOption);
+    m_endTurn->ShowWarnings(player, ReadEndTurnFacts(*image, rulesVersion, tovarikOption));
+    return true;
+}
+
+void DialogPresenter::ToggleTokenBanksDetail(Player* player)
+{
+    if (!m_banks) {
+        m_banks = new TokenBanksDetailDialog;
+        if (Duv::Area* root = Root()) root->AddChild(m_banks);
+    }
+    if (m_banks->IsShown()) m_banks->Hide(false);
+    else if (player) m_banks->ShowFor(player);
+}
+
+GameConfirmDialog* DialogPresenter::ShowConfirmation(const char* command, const char* titleKey, const char* textKey,
+                                                     const char* confirmKey, const char* cancelKey,
+                                                     ConfirmAnswer answer)
+{
+    if (m_confirmation) m_confirmation->Hide(true);
+    m_confirmation = new GameConfirmDialog(command, titleKey, textKey, confirmKey, cancelKey);
+    m_confirmAnswer = std::move(answer);
+    if (Duv::Area* root = Root()) root->AddChild(m_confirmation);
+    m_confirmation->Show();
+    return m_confirmation;
+}
+
+bool DialogPresenter::OnGesture(Duv::Component* sender, Vesk::GestureEvent* event)
+{
+    if (m_confirmation && event && event->GetTypeName() == Vesk::kTapGestureEvent &&
+        (sender == m_confirmation->GetConfirmButton() || sender == m_confirmation->GetCancelButton())) {
+        const bool confirmed = sender == m_confirmation->GetConfirmButton();
+        Vesk::RefPtr<GameConfirmDialog> dialog = m_confirmation;
+        ConfirmAnswer answer = std::move(m_confirmAnswer);
+        m_confirmation.Reset();
+        dialog->Hide(true);
+        if (answer) answer(dialog->GetCommand(), confirmed);
+        return true;
+    }
+    Vesk::RefPtr<Dialog> last = GetLastQueuedDialog();
+    if (!last) return false;
+    // Information dialogs closed by OK leave the presenter's list too.
+    const bool handled = last->OnGesture(sender, event);
+    for (auto it = m_infoDialogs.begin(); it != m_infoDialogs.end();) {
+        if (it->second == last && !last->IsShown() && it->first->IsClosed()) it = m_infoDialogs.erase(it);
+        else ++it;
+    }
+    return handled;
+}
+
+void DialogPresenter::AddQueuedDialog(Dialog* dialog)
+{
+    if (std::find(m_queue.begin(), m_queue.end(), dialog) == m_queue.end()) m_queue.emplace_back(dialog);
+}
+
+void DialogPresenter::RemoveQueuedDialog(Dialog* dialog)
+{
+    m_queue.erase(std::remove(m_queue.begin(), m_queue.end(), dialog), m_queue.end());
+}
+
+}  // namespace Zov

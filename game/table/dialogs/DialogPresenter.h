@@ -1,0 +1,108 @@
+#pragma once
+// The table's side of the dialogs: one entry per presenter operation of the
+// session that shows a dialog, the table's queue of shown dialogs (its last
+// one takes the table's gestures first) and the confirmation the table asks
+// itself. The table scene owns one, forwards the presenter's dialog
+// operations and offers every gesture to OnGesture first.
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "game/session/session/SessionPresenter.h"
+#include "game/table/dialogs/Dialog.h"
+
+namespace Zov {
+
+class BasicInfoDialog;
+class ConfirmEndTurnDialog;
+class EndOfGameDialog;
+class EndOfGameView;
+class EventChoiceDialog;
+class GameConfirmDialog;
+class InfoDialog;
+class Player;
+class TokenBanksDetailDialog;
+
+class DialogPresenter : public DialogHost {
+public:
+    // The confirmation's answer: its command word and whether it was confirmed.
+    using ConfirmAnswer = std::function<void(const Vesk::String& command, bool confirmed)>;
+
+    // Becomes the dialogs' host while it lives.
+    DialogPresenter();
+    ~DialogPresenter() override;
+
+    // Where the dialogs go: the table scene's root (by default the root of
+    // the framework scene now shown).
+    void SetRoot(Duv::Area* root) { m_root = root; }
+    // The game's language code (the end of an age shows its word picture).
+    void SetLanguage(const Vesk::String& code) { m_language = code; }
+
+    // SessionPresenter::ShowInfoDialog and HideInfoDialog: the information
+    // dialog of the model, whose OK closes the model (the session waits on it).
+    void ShowInfoDialog(InfoDialog& model);
+    void HideInfoDialog(InfoDialog& model);
+    BasicInfoDialog* FindInfoDialog(const InfoDialog& model) const;
+
+    // SessionPresenter::ShowEndOfGameDialog and HideEndOfGameDialog: the
+    // final results, made on the first showing for the game's players and
+    // brought up to date with the model on every later one.
+    void ShowEndOfGameDialog(EndOfGameDialog& model, const std::vector<Player*>& players,
+                             const std::vector<Player*>& resigned);
+    void HideEndOfGameDialog(EndOfGameDialog& model);
+    EndOfGameView* GetEndOfGameView() const { return m_endOfGame; }
+
+    // SessionPresenter::ShowQuestionDialog and CloseQuestionDialog: the
+    // choice among a question's answers, or the defence against an
+    // aggression (the castle's sacrifice is not here yet: false, nothing shown).
+    bool ShowQuestionDialog(QuestionDialog kind, Player* asked, UnresolvedAction* question);
+    void CloseQuestionDialog();
+    Dialog* GetQuestionDialog() const { return m_question; }
+
+    // SessionPresenter::ShowStateDialog and HideStateDialog: the choice of a
+    // target for an aggression or a war, and the answer to a pact offer (the
+    // other state dialogs are not here yet: false, nothing shown). The players are the game's in seat order.
+    bool ShowStateDialog(InfoDialog& model, const std::vector<Player*>& players);
+    void HideStateDialog(InfoDialog& model);
+    Dialog* GetStateDialog() const { return m_stateDialog; }
+
+    // The end-turn button: the warnings when the player's board has any
+    // (true), else nothing (false) and the turn ends as usual.
+    bool ShowEndTurnWarnings(Player* player, int rulesVersion, int tovarikOption);
+    ConfirmEndTurnDialog* GetEndTurnDialog() const { return m_endTurn; }
+
+    // A tap on the shown player's banks: shown when hidden, hidden when shown.
+    void ToggleTokenBanksDetail(Player* player);
+    TokenBanksDetailDialog* GetTokenBanksDetail() const { return m_banks; }
+
+    // The table's yes/no question before an action that cannot be undone.
+    GameConfirmDialog* ShowConfirmation(const char* command, const char* titleKey, const char* textKey,
+                                        const char* confirmKey, const char* cancelKey, ConfirmAnswer answer);
+
+    // The last shown dialog takes the gesture first; true ends its handling.
+    bool OnGesture(Duv::Component* sender, Vesk::GestureEvent* event);
+    Dialog* GetLastQueuedDialog() const { return m_queue.empty() ? nullptr : m_queue.back().Get(); }
+    size_t GetQueuedCount() const { return m_queue.size(); }
+
+    // --- DialogHost ---
+    void AddQueuedDialog(Dialog* dialog) override;
+    void RemoveQueuedDialog(Dialog* dialog) override;
+
+private:
+    Duv::Area* Root() const;
+
+    Duv::Area* m_root = nullptr;
+    Vesk::String m_language{"EN"};
+    std::vector<Vesk::RefPtr<Dialog>> m_queue;
+    std::map<const InfoDialog*, Vesk::RefPtr<BasicInfoDialog>> m_infoDialogs;
+    Vesk::RefPtr<GameConfirmDialog> m_confirmation;
+    Vesk::RefPtr<EndOfGameView> m_endOfGame;
+    Vesk::RefPtr<Dialog> m_question;
+    Vesk::RefPtr<Dialog> m_stateDialog;
+    const InfoDialog* m_stateModel = nullptr;
+    Vesk::RefPtr<ConfirmEndTurnDialog> m_endTurn;
+    Vesk::RefPtr<TokenBanksDetailDialog> m_banks;
+    ConfirmAnswer m_confirmAnswer;
+};
+
+}  // namespace Zov

@@ -1,0 +1,114 @@
+#include "game/table/dialogs/EndOfAgeDialog.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/app/input/GestureRouter.h"
+#include "game/session/session/InfoDialog.h"
+#include "game/table/widgets/Label.h"
+
+namespace Zov {
+
+namespace {
+
+constexpr char kFolder[] = "GameScene/dialogs/end_of_age/";
+constexpr float kHeaderScale = 1.4f;
+
+}  // namespace
+
+EndOfAgeDialog::EndOfAgeDialog(int age, const char* text, const char* language)
+    : BasicInfoDialog("", 1400, 880), m_age(age), m_autoClose(kAutoCloseMs)
+{
+    for (const auto& child : GetChildren()) child->SetVisible(false);
+    SetKind(Duv::kBackgroundNone);
+    SetDrawLayer(6);
+    SetAnimLayer(6);
+    const std::string lang = language ? language : "EN";
+    m_numeral = new Duv::Area((std::string(kFolder) + "EoA-age-" + std::to_string(age) + ".png").c_str(),
+                              Duv::kBackgroundImage);
+    m_word = new Duv::Area((std::string(kFolder) + "EoA-age_" + lang + ".png").c_str(), Duv::kBackgroundImage);
+    const float w = m_word->GetWidth() + 20 + m_numeral->GetWidth();
+
+    m_header = Duv::Area::CreateThreePatch((std::string(kFolder) + "EoA-header.png").c_str(), 0.45f, 0.55f);
+    m_header->SetSize(std::max(1024.0f, w + 800), 361);
+    m_header->SetByCenter(true);
+    m_header->SetScale(kHeaderScale, kHeaderScale);
+    m_header->SetPosition(m_header->GetWidth() * kHeaderScale / 2, m_header->GetHeight() * kHeaderScale / 2);
+    SetSize(m_header->GetWidth() * kHeaderScale, m_header->GetHeight() * kHeaderScale);
+    AddChild(m_header);
+    // The numeral comes first in Korean.
+    Duv::Area* first = lang == "KO" ? m_numeral.Get() : m_word.Get();
+    Duv::Area* second = first == m_word.Get() ? m_numeral.Get() : m_word.Get();
+    const float x0 = (m_header->GetWidth() - w) / 2;
+    m_header->AddChildAt(first, x0, 106);
+    m_header->AddChildAt(second, x0 + first->GetWidth() + 20, 106);
+
+    Vesk::RefPtr<Label> title(new Label(GameStringsText(("label-age-" + std::to_string(age)).c_str()).CStr(),
+                                        (m_header->GetWidth() - 320) / 2, 260, kStyleBasic, 320, 50));
+    title->SetFontSize(35);
+    title->SetLineMode(0);
+    title->SetTextColor({201, 178, 136, 255});
+    m_header->AddChild(title);
+
+    if (text && *text) {
+        m_summary = new Label(text, 0, 0, kStyleBasic, 1536, 300);
+        m_summary->SetLineMode(2);
+        m_summary->SetSize(1536, 300);
+        AddChildAt(m_summary, (GetWidth() - 1536) / 2, m_header->GetHeight() * kHeaderScale);
+        m_summary->SetVisible(false);
+        m_autoClose = -1;
+        GetOkButton()->SetPosition(GetWidth() / 2, m_summary->GetY() + m_summary->GetHeight() + 10);
+    }
+}
+
+EndOfAgeDialog::~EndOfAgeDialog() = default;
+
+void EndOfAgeDialog::Show()
+{
+    const bool withText = m_summary;
+    BasicInfoDialog::Show();
+    if (withText) {
+        m_summary->SetVisible(true);
+        GetOkButton()->SetVisible(true);
+    }
+}
+
+bool EndOfAgeDialog::Update(float elapsedMs)
+{
+    if (m_shown && m_autoClose > 0) {
+        m_autoClose -= elapsedMs;
+        if (m_autoClose <= 0) Close();
+    }
+    return true;
+}
+
+void EndOfAgeDialog::Close()
+{
+    m_autoClose = -1;
+    if (!m_shown) return;
+    if (InfoDialog* model = GetWaitingModel()) model->Close();
+    Hide(true);
+    // The closing tap goes no further than the dialog.
+    if (Vesk::GestureRouter* router = Vesk::GetGestureRouter()) router->ClearAllTargets();
+}
+
+bool EndOfAgeDialog::OnGesture(Duv::Component* sender, Vesk::GestureEvent* event)
+{
+    DialogHost& host = GetDialogHost();
+    const bool tap = event && event->GetTypeName() == Vesk::kTapGestureEvent;
+    if (host.IsTutorialWaitingForTap()) {
+        if (tap) host.ContinueTutorialAfterTap();
+        return true;
+    }
+    if (!tap) return true;
+    if (sender == GetOkButton()) {
+        if (host.SendTutorialTrigger("close-dialog")) return true;
+        PlayButtonSound();
+        Close();
+        return true;
+    }
+    if (!host.IsTutorialRunning()) Close();
+    return true;
+}
+
+}  // namespace Zov

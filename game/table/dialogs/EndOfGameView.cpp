@@ -1,0 +1,329 @@
+#include "game/table/dialogs/EndOfGameView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/app/app/BaseGame.h"
+#include "engine/app/screen/VirtualScreen.h"
+#include "engine/core/NameTables.h"
+#include "framework/app/hotkeys/HotkeyManager.h"
+#include "framework/ui/core/Button.h"
+#include "framework/ui/display/ProgressBar.h"
+#include "game/rules/image/PlayerImage.h"
+#include "game/rules/player/Player.h"
+#include "game/session/session/EndOfGameDialog.h"
+#include "game/session/session/GameSession.h"
+#include "game/session/states/EndOfGame.h"
+#include "game/table/dialogs/InfoDialogs.h"
+#include "game/table/widgets/Label.h"
+
+namespace Zov {
+
+namespace {
+
+constexpr char kScoreFont[] = "#benguiat";
+constexpr float kHeaderHeight = 361;
+
+float ScreenWidth()
+{
+    Vesk::BaseGame* game = Vesk::GetGame();
+    Vesk::VirtualScreen* screen = game ? game->GetVirtualScreen() : nullptr;
+    return screen ? float(screen->GetDesignWidth()) : 2048.0f;
+}
+
+void ContinueEndOfGame()
+{
+    Vesk::RefPtr<GameSession> session = GameSession::GetCurrentGame();
+    GameSession::BaseState* state = session ? session->GetCurrentGameState() : nullptr;
+    if (state && state->IsKindOf(kEndOfGameTypeName))
+        static_cast<GameSession::EndOfGame*>(state)->OnButton(GameSession::EndOfGame::ContinueButton);
+}
+
+}  // namespace
+
+// --- a player's row ------------------------------------------------------------------------------
+
+EndOfGameView::ScoringPanel::ScoringPanel(Player* player, int resignedPosition)
+    : Duv::MultiArea("GameScene/final_scoring_panel.psd"), m_player(player), m_resigned(resignedPosition)
+{
+    const Vesk::String colour = player ? Vesk::GetColorName(player->GetColorIndex()) : Vesk::String("");
+    for (const auto& part : GetParts()) {
+        const Vesk::String name = part->GetName();
+        part->SetVisible(name == "base" || name == "circle" || std::string(name.CStr()).rfind("avatar", 0) == 0 || name == colour);
+    }
+    m_circle = static_cast<Duv::Area*>(FindPart("circle"));
+    if (!m_circle) {
+        m_circle = new Duv::Area(Duv::kBackgroundNone);
+        m_circle->SetSize(230, 230);
+        AddChildAt(m_circle, 20, 35);
+    }
+    const int start = player && player->GetImage() ? player->GetImage()->culture : 0;
+    m_counter = new Duv::AnimNumLabel(kScoreFont, 39, 48, 154, 128, 100, false, start, 0);
+    m_counter->SetTextColor({51, 29, 11, 255});
+    m_counter->SetFontSize(64);
+    m_counter->SetShrinkToFit(true);
+    m_circle->AddChild(m_counter);
+    m_points = new Duv::BMLabel(kScoreFont, 39, 145, 154, 50, "", true);
+    m_points->SetTextColor({51, 29, 11, 255});
+    m_points->SetFontSize(42);
+    m_points->SetShrinkToFit(true);
+    m_circle->AddChild(m_points);
+    Vesk::RefPtr<Label> name(new Label("", 742 - 128 + 20, 40 - 32 + 4, kStyleAvatarName, 216, 40));
+    // The player's own name: shown as text, never as mark-up.
+    name->SetRawText(player ? player->Vesk::Player::GetName().CStr() : "");
+    AddChild(name);
+    if (IsResigned()) {
+        m_counter->SetVisible(false);
+        m_points->SetSize(154, 100);
+        m_points->SetRawText(GameStringsText("label-resign-age").CStr());
+    } else {
+        m_points->SetAlpha(0);
+    }
+}
+
+void EndOfGameView::ScoringPanel::AddScore(int points, float delay)
+{
+    if (IsResigned()) return;
+    m_counter->startDelay = delay * 1000.0f;
+    const int target = m_counter->GetTarget() + points;
+    m_counter->SetTarget(target, float(std::abs(target - int(m_counter->GetShownValue()))) * 0.1f);
+    m_points->StopAnimations();
+    m_points->SetRawText((points >= 0 ? Vesk::String::Format("+%d", points) : Vesk::String::Format("%d", points)).CStr());
+    m_points->ApplyChanges();
+    m_points->AnimateAllForced(delay);
+    m_points->SetAlpha(255);
+}
+
+int EndOfGameView::ScoringPanel::GetKey() const
+{
+    return IsResigned() ? m_resigned - 10 : int(m_counter->GetShownValue());
+}
+
+int EndOfGameView::ScoringPanel::GetFinalKey() const { return IsResigned() ? m_resigned - 10 : m_counter->GetTarget(); }
+
+void EndOfGameView::ScoringPanel::FinishCounting()
+{
+    if (IsResigned()) return;
+    m_points->ApplyChanges();
+    m_points->SetAlpha(0);
+    m_points->AnimateChanges(0.4f, 0, false);
+    m_counter->startDelay = 0;
+    m_counter->SetValue(m_counter->GetTarget());
+}
+
+void EndOfGameView::ScoringPanel::PlayWinnerFlare()
+{
+    m_flared = true;
+    m_circle->SetByCenter(true);
+    m_circle->SetScale(1.2f, 1.2f);
+    m_circle->AnimateChanges(0.7f, 2, false);
+}
+
+// --- the dialog ----------------------------------------------------------------------------------
+
+EndOfGameView::EndOfGameView(const std::vector<Player*>& players, const std::vector<Player*>& resigned)
+{
+    SetDrawLayer(7);
+    SetAnimLayer(7);
+    // Every player once: the seated ones and those who resigned.
+    float height = kRowHeight * float(players.size()) + 484;
+    if (height < kMinHeight) {
+        m_topOffset = (kMinHeight - height) / 2;
+        height = kMinHeight;
+    }
+    SetSize(1484, height);
+    m_scale = GetScaleForHeight(height);
+
+    m_header = Duv::Area::CreateThreePatch("GameScene/dialogs/end_of_age/EoA-header.png", 0.3955f, 0.6113f);
+    m_header->SetSize(1024, kHeaderHeight);
+    m_header->SetByCenter(true);
+    AddChildAt(m_header, 0, 180);
+    m_header->CenterHorizontally();
+    m_title = new Label("", 512, 130, kStyleDialogTitle, 250, 170);
+    m_title->SetFontSize(65);
+    m_title->SetByCenter(true);
+    m_header->AddChild(m_title);
+    m_subtitle = new Label("", 512, 282, kStyleLightText, 310, 60);
+    m_subtitle->SetByCenter(true);
+    m_subtitle->SetLineMode(0);
+    m_subtitle->SetShrinkToFit(true);
+    m_header->AddChild(m_subtitle);
+
+    m_container = new Duv::Component;
+    m_container->SetSize(3 * ScreenWidth() / m_scale, height - kHeaderHeight);
+    AddChildAt(m_container, 0, kHeaderHeight);
+    m_minimise->SetPosition(m_header->GetX() + 512, m_minimise->GetY());
+
+    for (Player* player : players) {
+        const auto at = std::find(resigned.begin(), resigned.end(), player);
+        const int position = at == resigned.end() ? 0 : int(at - resigned.begin()) + 1;
+        Vesk::RefPtr<ScoringPanel> panel(new ScoringPanel(player, position));
+        m_container->AddChild(panel);
+        m_panels.push_back(panel);
+    }
+    m_continue = MakeCaptionButton("common/frames/normal_but.png", CommonText("continue").CStr(), 400, 123);
+    m_continue->SetName("continue");
+    m_container->AddChildAt(m_continue, GetWidth() / 2, m_container->GetHeight() - 123 / 2.0f);
+    m_continue->SetVisible(false);
+    SetClipping(true, true);
+    m_onContinue = &ContinueEndOfGame;
+}
+
+EndOfGameView::~EndOfGameView() = default;
+
+float EndOfGameView::PageWidth() const { return ScreenWidth() / m_scale; }
+
+bool EndOfGameView::Update(float elapsedMs)
+{
+    const float page = PageWidth();
+    SetClipRect({(GetWidth() - page) / 2, 0}, {(GetWidth() - page) / 2 + page, GetHeight()});
+    if (m_wait > 0) {
+        m_wait -= elapsedMs;
+        return true;
+    }
+    if (m_page > 1) return true;
+    SortPanels();
+    for (size_t i = 0; i < m_panels.size(); ++i) {
+        ScoringPanel* panel = m_panels[i];
+        const float target = kRowHeight * float(i) + m_topOffset;
+        const float d = target - panel->GetY();
+        if (d == 0) continue;
+        const float step = ((d > 0 ? 1.0f : -1.0f) / 10 + d / 500) * elapsedMs;
+        panel->SetPosition(panel->GetX(), std::fabs(step) >= std::fabs(d) ? target : panel->GetY() + step);
+    }
+    return true;
+}
+
+void EndOfGameView::SortPanels()
+{
+    std::stable_sort(m_panels.begin(), m_panels.end(),
+                     [](const Vesk::RefPtr<ScoringPanel>& a, const Vesk::RefPtr<ScoringPanel>& b) {
+                         return a->GetKey() > b->GetKey();
+                     });
+}
+
+void EndOfGameView::Show()
+{
+    ShowDimmer(6, 0.8f, 0.4f);
+    Dialog::Show();
+}
+
+void EndOfGameView::Hide(bool remove)
+{
+    HideDimmer(0.3f);
+    Dialog::Hide(remove);
+}
+
+void EndOfGameView::RefreshControls()
+{
+    if (m_continue) {
+        m_continue->SetTapIgnored(false);
+        if (Duv::HotkeyManager* hotkeys = Duv::GetHotkeyManager()) {
+            hotkeys->AddHotkeyComponent(m_continue, Duv::GetCurrentScene());
+            hotkeys->BindHotkeyTap("ok", m_continue, Duv::GetCurrentScene());
+        }
+    }
+    Dialog::RefreshControls();
+}
+
+bool EndOfGameView::OnGesture(Duv::Component* sender, Vesk::GestureEvent* event)
+{
+    if (sender == m_continue.Get() && m_continue->IsVisible() && event &&
+        event->GetTypeName() == Vesk::kTapGestureEvent) {
+        PlayButtonSound();
+        if (m_onContinue) m_onContinue();
+        return true;
+    }
+    return Dialog::OnGesture(sender, event);
+}
+
+void EndOfGameView::SetTitleText(const char* text)
+{
+    m_title->SetSize(250, m_title->GetHeight());
+    m_title->SetText(text);
+    for (int widen = 0; widen < 100 && m_title->GetFontSize() < 45; ++widen) {
+        m_title->SetSize(m_title->GetWidth() + 20, m_title->GetHeight());
+        m_title->SetFontSize(65);
+    }
+    m_header->SetSize(m_title->GetWidth() + 774, m_header->GetHeight());
+    m_title->CenterHorizontally();
+    m_subtitle->SetSize(m_title->GetWidth() + 60, m_subtitle->GetHeight());
+    m_subtitle->SetFontSize(40);
+    m_subtitle->CenterHorizontally();
+}
+
+void EndOfGameView::SetSubtitle(const char* text) { m_subtitle->SetText(text); }
+
+void EndOfGameView::ShowPage(int page)
+{
+    if (page == m_page) return;
+    m_page = page;
+    m_container->ApplyChanges();
+    const float x = page == 0 ? 411.0f : page == 1 ? 0.0f : -float(page - 1) * PageWidth();
+    m_container->SetPosition(x, m_container->GetY());
+    m_container->AnimateChanges(1.0f, 2, false);
+}
+
+float EndOfGameView::AddScores(const std::map<const Player*, int>& points)
+{
+    float t = 0.2f;
+    for (const auto& panel : m_panels) {
+        t += 0.3f;
+        const auto it = points.find(panel->GetPlayer());
+        const int n = it == points.end() ? 0 : it->second;
+        panel->AddScore(n, t);
+        t += float(n) * 0.1f;
+    }
+    return t;
+}
+
+void EndOfGameView::AddBonusScore(Player* player, int points)
+{
+    for (const auto& panel : m_panels)
+        if (panel->GetPlayer() == player) panel->AddScore(points, 0);
+}
+
+void EndOfGameView::FinishScoreCounting()
+{
+    for (const auto& panel : m_panels) panel->FinishCounting();
+}
+
+void EndOfGameView::HighlightWinners()
+{
+    // From the scores the count ends on, not from what the counters show yet.
+    std::vector<ScoringPanel*> order;
+    for (const auto& panel : m_panels) order.push_back(panel);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const ScoringPanel* a, const ScoringPanel* b) { return a->GetFinalKey() > b->GetFinalKey(); });
+    if (order.empty()) return;
+    const int best = order.front()->GetFinalKey();
+    for (ScoringPanel* panel : order) {
+        if (panel->GetFinalKey() != best) break;
+        panel->PlayWinnerFlare();
+    }
+}
+
+void EndOfGameView::SetContinueVisible(bool visible) { m_continue->SetVisible(visible); }
+
+void EndOfGameView::Refresh(const EndOfGameDialog& model)
+{
+    ShowPage(model.page == EndOfGameDialog::EventsPage ? 0 : model.page);
+    SetTitleText(model.title.CStr());
+    SetSubtitle(model.subtitle.CStr());
+    std::map<const Player*, int> added;
+    for (const auto& [player, total] : model.gains) {
+        const int delta = total - m_counted[player];
+        if (delta != 0) added[player] = delta;
+        m_counted[player] = total;
+    }
+    if (!added.empty()) AddScores(added);
+    if (model.resultsShown && !m_winnersShown) {
+        m_winnersShown = true;
+        HighlightWinners();
+        FinishScoreCounting();
+    }
+    SetContinueVisible(model.continueShown);
+}
+
+}  // namespace Zov

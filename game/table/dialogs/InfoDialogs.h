@@ -1,0 +1,59 @@
+#pragma once
+// The dialog that tells the player something and waits for OK (over a
+// dimmed table), and the yes/no question the table asks before an action
+// that cannot be undone.
+#include "game/table/dialogs/Dialog.h"
+
+namespace Zov {
+
+class InfoDialog;
+
+class BasicInfoDialog : public Dialog {
+public:
+    BasicInfoDialog(const char* title, float width, float height);
+    ~BasicInfoDialog() override;
+
+    void Show() override;
+    void Hide(bool remove) override;
+    void RefreshControls() override;
+    bool OnGesture(Duv::Component* sender, Vesk::GestureEvent* event) override;
+
+    // The session's dialog model that waits for OK (not owned): OK closes it.
+    void SetWaitingModel(InfoDialog* model) { m_model = model; }
+    InfoDialog* GetWaitingModel() const { return m_model; }
+    Duv::Area* GetOkButton() const { return m_ok; }
+    void SetDimmer(int32_t layer, float alpha) { m_dimmerLayer = layer, m_dimmerAlpha = alpha; }
+
+private:
+    Vesk::RefPtr<Duv::Area> m_ok;
+    InfoDialog* m_model = nullptr;
+    int32_t m_dimmerLayer = 5;
+    float m_dimmerAlpha = 0.25f;
+    float m_fadeIn = 0.5f, m_fadeOut = 0.5f;
+};
+
+class GameConfirmDialog : public Dialog {
+public:
+    // The keys are of the "gameStrings" table; the title key is not shown.
+    GameConfirmDialog(const char* command, const char* titleKey, const char* textKey, const char* confirmKey,
+                      const char* cancelKey);
+    ~GameConfirmDialog() override;
+
+    void Show() override;
+    void Hide(bool remove) override;
+    void RefreshControls() override;
+
+    const Vesk::String& GetCommand() const { return m_command; }
+    Duv::Area* GetConfirmButton() const { return m_confirm; }
+    Duv::Area* GetCancelButton() const { return m_cancel; }
+
+private:
+    Vesk::String m_command;
+    Vesk::RefPtr<Duv::Area> m_confirm;
+    Vesk::RefPtr<Duv::Area> m_cancel;
+};
+
+// The text of a key of the "gameStrings" table; the key itself without one.
+Vesk::String GameStringsText(const char* key);
+
+}  // namespace Zov

@@ -1,0 +1,40 @@
+#pragma once
+// The answer of the player offered a pact: both players, the pact card and,
+// for a pact with sides, who takes side A; "deal" or "no thanks". The answer
+// is posted once, for the receiver the dialog holds, whoever the table shows.
+#include <functional>
+
+#include "game/table/dialogs/Dialog.h"
+
+namespace Zov {
+
+class MilitaryCardDefinition;
+class Player;
+
+class PactNegotiationArea : public Dialog {
+public:
+    // Where the answer goes: by default the pact answer event (400030).
+    using AnswerSink = std::function<void(Player* receiver, bool accepted)>;
+
+    PactNegotiationArea(const MilitaryCardDefinition* card, Player* offerer, Player* receiver, bool receiverIsSideA);
+    ~PactNegotiationArea() override;
+
+    void RefreshControls() override;
+    bool OnGesture(Duv::Component* sender, Vesk::GestureEvent* event) override;
+
+    void SetAnswerSink(AnswerSink sink) { m_sink = std::move(sink); }
+    Player* GetReceiver() const { return m_receiver; }
+    bool IsAnswered() const { return m_answered; }
+    Duv::Area* GetDealButton() const { return m_deal; }
+    Duv::Area* GetRefuseButton() const { return m_refuse; }
+
+private:
+    const MilitaryCardDefinition* m_card;
+    Player* m_offerer;
+    Player* m_receiver;
+    bool m_answered = false;
+    Vesk::RefPtr<Duv::Area> m_deal, m_refuse;
+    AnswerSink m_sink;
+};
+
+}  // namespace Zov

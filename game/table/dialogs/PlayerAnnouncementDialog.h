@@ -1,0 +1,36 @@
+#pragma once
+// The announcement of something that concerns one player (his resignation,
+// the dictator rule's effect on him): his large avatar, a title naming him
+// and the text of what followed, waiting for OK.
+#include "game/table/dialogs/InfoDialogs.h"
+
+namespace Duv {
+class Avatar;
+}
+
+namespace Zov {
+
+class Player;
+
+class PlayerAnnouncementDialog : public BasicInfoDialog {
+public:
+    static constexpr char kResignedTitle[] = "log-player-resigned";
+    static constexpr char kDictatorTitle[] = "scenario-dictator-effect";
+
+    // The title key of the "gameStrings" table takes the player (his name
+    // escaped); the text is mark-up made by the session.
+    PlayerAnnouncementDialog(Player* player, const char* titleKey, const char* text);
+    ~PlayerAnnouncementDialog() override;
+
+    Duv::Avatar* GetAvatar() const { return m_avatar; }
+    Label* GetBody() const { return m_body; }
+
+private:
+    Vesk::RefPtr<Duv::Avatar> m_avatar;
+    Vesk::RefPtr<Label> m_body;
+};
+
+// The "gameStrings" text of a key with the player as its argument.
+Vesk::String GameStringsWithPlayer(const char* key, const Player* player);
+
+}  // namespace Zov

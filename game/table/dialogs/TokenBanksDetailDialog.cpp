@@ -1,0 +1,162 @@
+#include "game/table/dialogs/TokenBanksDetailDialog.h"
+
+#include "framework/ui/tokens/Token.h"
+#include "game/rules/image/PlayerImage.h"
+#include "game/rules/player/Player.h"
+#include "game/table/dialogs/InfoDialogs.h"
+#include "game/table/widgets/Label.h"
+
+namespace Zov {
+
+namespace {
+
+constexpr float kFaceX[TokenBanksDetailDialog::kFaces] = {0.867f, 0.667f, 0.507f, 0.423f,
+                                                          0.307f, 0.223f, 0.107f, 0.023f};
+constexpr const char* kCorruption[] = {"-6", "-4", "-2"};
+constexpr const char* kConsumption[] = {"-6", "-4", "-3", "-2", "-1"};
+constexpr const char* kPopulationCost[] = {"", "7", "5", "4", "3", "2"};
+
+Vesk::RefPtr<Duv::Area> Shade(const Duv::Color4& colour, float w, float h)
+{
+    Vesk::RefPtr<Duv::Area> shade(new Duv::Area(colour.r, colour.g, colour.b, colour.a));
+    shade->SetSize(w, h);
+    return shade;
+}
+
+Vesk::RefPtr<Label> Value(const char* text, float x, float w, float h, int size)
+{
+    Vesk::RefPtr<Label> label(new Label(text, x, 0, kStyleBasic, w, h));
+    label->SetSize(w, h);
+    label->SetFontSize(size);
+    label->SetHAlign(1);
+    label->SetVAlign(3);
+    return label;
+}
+
+}  // namespace
+
+int ClearBlueSection(int blueTokens) { return blueTokens <= 0 ? 0 : (blueTokens + 4) / 5; }
+
+int ClearYellowSection(int yellowTokens) { return yellowTokens <= 0 ? 0 : (yellowTokens + 3) / 4; }
+
+std::vector<const char*> HappyFacePictures(int produced, int required, int requiredByBank, int freeWorkers)
+{
+    std::vector<const char*> out;
+    int discontent = 0;
+    for (int i = 0; i < TokenBanksDetailDialog::kFaces; ++i) {
+        if (i < produced) {
+            out.push_back("GameScene/smile.png");
+        } else if (i < required) {
+            if (discontent < freeWorkers) {
+                ++discontent;
+                out.push_back("GameScene/smile_discontent.png");
+            } else {
+                out.push_back("GameScene/smile_bad.png");
+            }
+        } else if (i < requiredByBank) {
+            out.push_back("GameScene/smile_suppressed.png");
+        } else {
+            out.push_back("GameScene/smile_outline.png");
+        }
+    }
+    return out;
+}
+
+TokenBanksDetailDialog::TokenBanksDetailDialog()
+{
+    SetSize(1760, 1000);
+    SetDrawLayer(7);
+    SetAnimLayer(7);
+    m_minimise->SetTexture(Duv::LoadImage("common/close_frame.png"));
+    SetNoHideHint(true);
+    SetClosableByBack(true);
+
+    Vesk::RefPtr<Duv::Area> bluePicture(new Duv::Area("GameScene/TokenBankBlue.png", Duv::kBackgroundImage));
+    bluePicture->SetSize(1314, 160);
+    bluePicture->SetAlpha(63);
+    InsertChildBefore(bluePicture, m_minimise);
+    bluePicture->SetPosition(360, 80);
+    m_blue = new Duv::TokenBank(Duv::LoadImage("GameScene/TokenBlue.png"));
+    m_blue->SetSize(1314, 147);
+    AddChildAt(m_blue, 360, 240);
+
+    Vesk::RefPtr<Duv::Area> yellowPicture(new Duv::Area("GameScene/TokenBankYellow.png", Duv::kBackgroundImage));
+    yellowPicture->SetSize(1155, 280);
+    yellowPicture->SetAlpha(63);
+    AddChildAt(yellowPicture, 360, 430);
+    m_yellow = new Duv::TokenBank(Duv::LoadImage("GameScene/token_yellow_detail.png"));
+    m_yellow->SetSize(1155, 119);
+    AddChildAt(m_yellow, 360, 710);
+
+    for (int i = 0; i < kFaces; ++i) {
+        Vesk::RefPtr<Duv::Area> face(new Duv::Area("GameScene/smile_outline.png", Duv::kBackgroundImage));
+        face->SetSize(72, 72);
+        m_yellow->AddChildAt(face, kFaceX[i] * m_yellow->GetWidth(), m_yellow->GetHeight() + 24);
+        m_faces.push_back(face);
+    }
+    const struct {
+        const char* key;
+        float y;
+    } captions[] = {{"dt-corruption", 65},
+                    {"dt-consumption", 415},
+                    {"dt-population-cost", 535},
+                    {"dt-happy-faces", 710 + 119 - 15}};
+    for (const auto& c : captions) {
+        Vesk::RefPtr<Label> caption(new Label(GameStringsText(c.key).CStr(), 40, c.y, kStyleBasicSmaller, 300, 50));
+        caption->SetHAlign(3);
+        AddChild(caption);
+    }
+
+    const float w = m_blue->GetWidth() * 0.258f;
+    for (int p = 0; p < kBlueSections; ++p) {
+        Vesk::RefPtr<Duv::Component> section(new Duv::Component);
+        section->SetSize(w, 120);
+        AddChildAt(section, 360 + float(p) * w, 80);
+        section->AddChild(Value(kCorruption[p], 0.05f * w, 0.9f * w, 120, 84));
+        m_blueShades.push_back(Shade({175, 174, 163, 192}, 0.67f * w, 120));
+        section->AddChild(m_blueShades.back());
+    }
+    const float W = m_yellow->GetWidth() / 5;
+    for (int z = 0; z < kYellowSections; ++z) {
+        Vesk::RefPtr<Duv::Component> section(new Duv::Component);
+        section->SetSize(W, 240);
+        AddChildAt(section, 360 + float(z) * W, 430);
+        if (z <= 4) {
+            section->AddChild(Value(kConsumption[z], 0.05f * W, 0.1f * W, 120, 84));
+            m_yellowShades.push_back(Shade({200, 175, 130, 192}, W, 240));
+        } else {
+            m_yellowShades.push_back(Shade({221, 198, 168, 192}, W, 240));
+        }
+        if (z >= 1) section->AddChild(Value(kPopulationCost[z], 0.34f * W - 72, 150, 176, 84));
+        section->AddChild(m_yellowShades.back());
+    }
+}
+
+TokenBanksDetailDialog::~TokenBanksDetailDialog() = default;
+
+void TokenBanksDetailDialog::ShowFor(Player* player)
+{
+    Show();
+    ShowDimmer(5, 0.25f, 0.4f);
+    const PlayerImage* image = player ? player->GetImage() : nullptr;
+    if (!image) return;
+    const int blue = image->blueBank, yellow = image->yellowBank;
+    // Every showing rebuilds the banks from the board.
+    m_blue->SetTokenCount(0);
+    m_blue->SetTokenCount(blue);
+    m_yellow->SetTokenCount(0);
+    m_yellow->SetTokenCount(yellow);
+    for (int i = 0; i < kBlueSections; ++i) m_blueShades[size_t(i)]->SetVisible(i != ClearBlueSection(blue));
+    for (int i = 0; i < kYellowSections; ++i) m_yellowShades[size_t(i)]->SetVisible(i != ClearYellowSection(yellow));
+    m_facePictures = HappyFacePictures(image->happiness, image->GetRequiredHappiness(),
+                                       PlayerImage::RequiredHappinessFor(yellow), image->freeWorkers);
+    for (int i = 0; i < kFaces; ++i) m_faces[size_t(i)]->SetTexture(Duv::LoadImage(m_facePictures[size_t(i)]));
+}
+
+void TokenBanksDetailDialog::Hide(bool remove)
+{
+    Dialog::Hide(remove);
+    HideDimmer(0.4f);
+}
+
+}  // namespace Zov

@@ -1,0 +1,188 @@
+#include "game/table/widgets/NextPlayerScene.h"
+
+#include <string>
+
+#include "engine/app/app/BaseGame.h"
+#include "engine/app/text/TextMarkup.h"
+#include "engine/core/StringManager.h"
+#include "framework/app/game/Game.h"
+#include "framework/app/hotkeys/HotkeyManager.h"
+#include "framework/session/EventSession.h"
+#include "framework/ui/core/Button.h"
+#include "framework/ui/display/Avatar.h"
+#include "game/rules/player/Player.h"
+#include "game/rules/player/PlayerColors.h"
+#include "game/session/session/GameSession.h"
+#include "game/table/widgets/Label.h"
+#include "game/table/widgets/PlayerNames.h"
+#include "game/table/widgets/Sounds.h"
+#include "game/table/widgets/Window.h"
+
+namespace Zov {
+
+namespace {
+
+constexpr float kPanelWidth = 1200;
+constexpr float kPanelHeight = 320;
+constexpr char kButtonImage[] = "common/frames/normal_but.png";
+constexpr char kButtonDisabledImage[] = "common/frames/normal_but_dis.png";
+constexpr float kButtonWidth = 300;
+constexpr float kButtonHeight = 123;
+
+float UIScale()
+{
+    Duv::Game* game = Duv::Game::Get();
+    return game ? game->GetUIScale() : 1.0f;
+}
+
+}  // namespace
+
+NextPlayerScene::NextPlayerScene() = default;
+
+NextPlayerScene::~NextPlayerScene()
+{
+    m_caption.Reset();
+    m_button.Reset();
+    m_pendingPlayer.Reset();
+    m_label.Reset();
+    m_avatar.Reset();
+    m_window.Reset();
+}
+
+void NextPlayerScene::Build()
+{
+    Duv::Scene::Build();
+    Duv::Area* root = GetRoot();
+
+    m_window = new Window(false);
+    root->AddChild(m_window);
+    m_window->SetSize(kPanelWidth, kPanelHeight);
+    const float s = UIScale();
+    m_window->SetScale(s, s);
+    m_window->CenterHorizontally();
+    m_window->CenterVertically();
+
+    m_avatar = new Duv::Avatar();
+    m_avatar->SetByCenter(true);
+    m_avatar->SetSize(0.75f * 400, 0.75f * 400);
+    m_avatar->SetNamePlateShown(false);
+    m_window->AddChild(m_avatar);
+    m_avatar->CenterHorizontally();
+    m_avatar->SetPosition(m_avatar->GetX(), -75);
+
+    m_label = new Label("", 75, 75, kStyleBasic, m_window->GetWidth() - 150, 150);
+    m_label->SetFontSize(80);
+    m_window->AddChild(m_label);
+
+    root->SetKind(Duv::kBackgroundColor);
+    root->SetAreaColor({0, 0, 0, 255});
+    root->SetAlpha(0);
+
+    m_button = Duv::Area::CreateThreePatch(kButtonImage, 0.333333f, 0.666666f);
+    m_button->SetName("ok");
+    m_button->SetSize(kButtonWidth, kButtonHeight);
+    m_button->SetByCenter(true);
+    m_caption = new Label("", 0, 0, kStyleBasic, kButtonWidth, kButtonHeight);
+    m_caption->SetSize(kButtonWidth, kButtonHeight);
+    m_button->AddChild(m_caption);
+    m_window->AddChild(m_button);
+    m_button->SetPosition(0.5f * m_window->GetWidth(), m_window->GetHeight() - 20);
+    m_window->SetVisible(false);
+
+    if (m_pendingPlayer) {
+        Vesk::RefPtr<Player> pending = m_pendingPlayer;
+        m_pendingPlayer.Reset();
+        ShowFor(pending);
+    }
+}
+
+Vesk::String NextPlayerScene::GetTurnText(const Player* player)
+{
+    Duv::Game* game = Duv::Game::Get();
+    Vesk::RefPtr<Duv::StringManager> strings = game ? game->GetStringTable("common") : nullptr;
+    const Vesk::TextPlayer who = player ? Vesk::TextPlayer(EscapedPlayerName(*player), player->GetGender()) : Vesk::TextPlayer();
+    const Vesk::String text = strings ? strings->GetString("next_player_turn", "", who) : Vesk::String("next_player_turn");
+    return DarkenPlayerColors(text);
+}
+
+Vesk::String NextPlayerScene::GetPicturePath(const Vesk::String& id)
+{
+    return Vesk::String("avatars/common/") + id + ".png";
+}
+
+void NextPlayerScene::ShowFor(Player* player)
+{
+    if (!m_window) {
+        m_pendingPlayer = player;
+        return;
+    }
+    if (!player) return;
+    if (player->HasAI()) {
+        if (Vesk::BaseScene* shown = Duv::GetCurrentScene()) shown->Resume();
+        return;
+    }
+    m_label->SetText(GetTurnText(player).CStr());
+    m_avatar->SetPictureName(m_pictureId.IsEmpty() ? player->avatar.CStr() : GetPicturePath(m_pictureId).CStr());
+    m_window->SetVisible(true);
+    GetRoot()->SetAlpha(255);
+    GetRoot()->ApplyChanges();
+    RefreshButton();
+    m_shown = true;
+}
+
+void NextPlayerScene::RefreshButton()
+{
+    if (!m_button) return;
+    if (m_waiting) {
+        m_button->SetTexture(Duv::LoadImage(kButtonDisabledImage));
+        m_caption->SetText(CommonText("loading_scene_text").CStr());
+        return;
+    }
+    m_button->SetTexture(Duv::LoadImage(kButtonImage));
+    m_caption->SetText(CommonText("ok").CStr());
+    m_button->SetTapIgnored(false);
+    if (Duv::HotkeyManager* hotkeys = Duv::GetHotkeyManager()) {
+        hotkeys->AddHotkeyComponent(m_button, this);
+        hotkeys->BindHotkeyTap("ok", m_button, this);
+    }
+}
+
+void NextPlayerScene::SetWaiting(bool waiting)
+{
+    m_waiting = waiting;
+    if (m_shown) RefreshButton();
+}
+
+void NextPlayerScene::Present(Player* player, bool loading, const Vesk::String& pictureId)
+{
+    m_pictureId = pictureId;
+    SetWaiting(loading);
+    ShowFor(player);
+    Vesk::BaseGame* game = Vesk::GetGame();
+    if (game && game->GetSceneIndex(this) >= game->GetSceneCount()) game->PushScene(this);
+}
+
+void NextPlayerScene::Hide()
+{
+    m_window->SetVisible(false);
+    GetRoot()->ApplyChanges();
+    GetRoot()->SetAlpha(0);
+    GetRoot()->AnimateChanges(0.4f, 0, false);
+    m_shown = false;
+}
+
+bool NextPlayerScene::OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* event)
+{
+    if (m_shown && !m_waiting && m_button && sender == static_cast<Duv::Component*>(m_button.Get()) && event &&
+        event->GetTypeName() == Vesk::kTapGestureEvent) {
+        Hide();
+        // The session waited for the hand-over.
+        if (Vesk::RefPtr<Duv::EventSession> session = Duv::EventSession::GetCurrent()) session->SetPaused(false);
+        if (Vesk::RefPtr<GameSession> game = GameSession::GetCurrentGame()) game->RefreshTable();
+        if (Sounds* sounds = Sounds::Get()) sounds->PlayButtonSound();
+        return true;
+    }
+    return Duv::Scene::OnEvent(sender, event);
+}
+
+}  // namespace Zov

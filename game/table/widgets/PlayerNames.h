@@ -1,0 +1,12 @@
+#pragma once
+// A player's name as the table's mark-up shows it: in his colour, the name
+// itself escaped, since it is the player's own text.
+#include "engine/core/String.h"
+
+namespace Zov {
+
+class Player;
+
+Vesk::String EscapedPlayerName(const Player& player);
+
+}  // namespace Zov

@@ -1,0 +1,169 @@
+#include "game/table/widgets/Web.h"
+
+#include <string>
+
+#include "engine/app/app/BaseGame.h"
+#include "engine/core/Config.h"
+#include "framework/app/game/Game.h"
+#include "game/table/widgets/Label.h"
+#include "game/table/widgets/Sounds.h"
+#include "game/table/widgets/Window.h"
+#include "platform/s3eOSExec.h"
+
+namespace Zov {
+
+namespace {
+
+Web::CloseLogger g_closeLogger;
+Duv::WebViewScene::LinkOpener g_browserOpener = nullptr;
+
+constexpr char kScorePageMark[] = "score.php";
+constexpr char kRulebookMark[] = "rulebook";
+
+Vesk::String ConfiguredNewsHost()
+{
+    Vesk::BaseGame* game = Vesk::GetGame();
+    Vesk::Config* config = game ? game->GetConfig() : nullptr;
+    const Vesk::Config* web = config && config->IsMapping() && config->HasMapping("web") ? config->Get("web") : nullptr;
+    return web ? web->GetString("NewsHost", "") : Vesk::String("");
+}
+
+float UIScale()
+{
+    Duv::Game* game = Duv::Game::Get();
+    return game ? game->GetUIScale() : 1.0f;
+}
+
+void Log(const char* code)
+{
+    if (g_closeLogger) g_closeLogger(code);
+}
+
+}  // namespace
+
+Web::Web(Vesk::BaseScene* caller) : m_caller(caller), m_newsHost(ConfiguredNewsHost()), m_fullScreen(true) {}
+
+Web::Web(Vesk::BaseScene* caller, int x, int y, int width, int height)
+    : m_caller(caller),
+      m_newsHost(ConfiguredNewsHost()),
+      m_fullScreen(false),
+      m_rectX(x),
+      m_rectY(y),
+      m_rectW(width),
+      m_rectH(height)
+{
+}
+
+Web::~Web()
+{
+    m_message.Reset();
+    m_backdrop.Reset();
+    m_window.Reset();
+}
+
+void Web::SetCloseLogger(CloseLogger logger) { g_closeLogger = std::move(logger); }
+
+void Web::SetBrowserOpener(LinkOpener opener) { g_browserOpener = opener; }
+
+void Web::Build()
+{
+    Duv::WebViewScene::Build();
+    Duv::Area* root = GetRoot();
+
+    m_backdrop = new Duv::Area(0, 0, 0, 128);
+    m_backdrop->SetSize(root->GetWidth(), root->GetHeight());
+    m_backdrop->AcceptGesture(Vesk::kTapGestureEvent);
+    for (const char* blocked : {Vesk::kTouchEndGestureEvent, Vesk::kSwipeGestureEvent, Vesk::kDragGestureEvent})
+        m_backdrop->BlockGesture(blocked);
+    root->AddChild(m_backdrop);
+
+    m_window = new Window(true);
+    m_window->GetCloseButton()->SetExtensionMargins(50, 50, 50, 50);
+    if (m_fullScreen) {
+        m_rectX = m_rectY = 0;
+        m_rectW = int(root->GetWidth());
+        m_rectH = int(root->GetHeight());
+    }
+    m_window->SetPosition(float(m_rectX), float(m_rectY));
+    m_window->SetSize(float(m_rectW), float(m_rectH));
+    root->AddChild(m_window);
+    m_window->AcceptGesture(Vesk::kSwipeGestureEvent);
+    m_window->AcceptGesture(Vesk::kTapGestureEvent);
+    const float s = UIScale();
+    m_window->GetCloseButton()->SetScale(s, s);
+
+    // What shows in place of the page.
+    float x = 0, y = 0, w = 0, h = 0;
+    GetPageRect(x, y, w, h);
+    m_message = new Label("", x - float(m_rectX), y - float(m_rectY), kStyleBasic, w, h);
+    m_message->SetLineMode(2);
+    m_message->SetSize(w, h);
+    m_window->AddChild(m_message);
+}
+
+void Web::GetPageRect(float& x, float& y, float& width, float& height) const
+{
+    const float wx = m_window ? m_window->GetX() : float(m_rectX);
+    const float wy = m_window ? m_window->GetY() : float(m_rectY);
+    const float ww = m_window ? m_window->GetWidth() : float(m_rectW);
+    const float wh = m_window ? m_window->GetHeight() : float(m_rectH);
+    x = wx + 50;
+    y = wy + 50;
+    width = ww - 200;
+    height = wh - 100;
+}
+
+void Web::Open(const char* url)
+{
+    m_url = url ? url : "";
+    if (!GetRoot() || !m_window) return;
+    // Only an https address reaches the system browser: anything else it
+    // would start as a program.
+    const std::string target = LinkTarget(m_url.CStr());
+    m_openedInBrowser = !target.empty() && (g_browserOpener ? g_browserOpener : &s3eOSExecExecute)(target.c_str(), false) == 0;
+    if (m_message)
+        m_message->SetText(CommonText(m_openedInBrowser ? "web_page_opened" : "web_page_not_opened").CStr());
+    m_window->AddChild(m_window->GetCloseButton());
+    GetRoot()->SetVisible(true);
+    m_window->SetVisible(true);
+    m_backdrop->SetVisible(true);
+    if (m_caller) m_caller->Deactivate();
+    Activate();
+}
+
+void Web::Close()
+{
+    if (m_backdrop) m_backdrop->SetVisible(false);
+    if (m_window) m_window->SetVisible(false);
+    CloseWebView();
+    Deactivate();
+    if (m_caller) m_caller->Activate();
+    const std::string url = m_url.CStr();
+    if (url.find(kScorePageMark) != std::string::npos) Log(kScorePageClosed);
+    if (!m_newsHost.IsEmpty() && url.find(m_newsHost.CStr()) != std::string::npos) Log(kNewsPageClosed);
+    if (url.find(kRulebookMark) != std::string::npos) Log(kRulebookClosed);
+}
+
+bool Web::OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* event)
+{
+    const bool tap = event && event->GetTypeName() == Vesk::kTapGestureEvent;
+    if (m_window && sender == static_cast<Duv::Component*>(m_window->GetCloseButton().Get()) && tap) {
+        if (Sounds* sounds = Sounds::Get()) sounds->PlayButtonSound();
+        Close();
+        return true;
+    }
+    if (m_backdrop && sender == static_cast<Duv::Component*>(m_backdrop.Get()) && tap) {
+        Close();
+        return true;
+    }
+    return event && event->GetTypeName() == Vesk::kSwipeGestureEvent;
+}
+
+bool Web::OnBackPressed()
+{
+    if (!m_window || !m_window->IsVisible()) return false;
+    Close();
+    return true;
+}
+
+}  // namespace Zov

@@ -1,0 +1,75 @@
+#pragma once
+// A web page of the game (the rulebook, the score page, the news) over the
+// scene that opened it: a dark backdrop, a framed window with a close
+// button and a "page opened" panel. This platform has no embedded browser:
+// an https page opens in the system browser, and pages get no bridge into
+// the game. The close button, a tap on the backdrop or the back key hand
+// control back to the opener; the kind of page seen goes to the analytics.
+#include <functional>
+
+#include "framework/ui/web/WebViewScene.h"
+
+namespace Zov {
+
+class Label;
+class Window;
+
+inline constexpr char kWebTypeName[] = "Web";
+
+class Web : public Duv::WebViewScene {
+public:
+    // Analytics codes of a closed page.
+    static constexpr char kScorePageClosed[] = "LEX";
+    static constexpr char kNewsPageClosed[] = "NEX";
+    static constexpr char kRulebookClosed[] = "RBX";
+    using CloseLogger = std::function<void(const char* code)>;
+
+    // Full screen.
+    explicit Web(Vesk::BaseScene* caller);
+    // In a window at that rectangle (design units).
+    Web(Vesk::BaseScene* caller, int x, int y, int width, int height);
+    ~Web() override;
+
+    bool IsKindOf(const char* typeName) const override
+    {
+        return typeName == kWebTypeName || Duv::Scene::IsKindOf(typeName);
+    }
+    const char* GetTypeName() const override { return kWebTypeName; }
+    void Build() override;
+    bool OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* event) override;
+    bool OnBackPressed() override;
+
+    void Open(const char* url);
+    void Close();
+
+    // Where the analytics codes go (the game's analytics).
+    static void SetCloseLogger(CloseLogger logger);
+    // How a page reaches the system browser; null restores the platform's
+    // shell helper.
+    static void SetBrowserOpener(LinkOpener opener);
+    // The host name of the news server ("[web] NewsHost" of the game's
+    // configuration by default).
+    void SetNewsHost(const char* host) { m_newsHost = host ? host : ""; }
+
+    Window* GetWindow() const { return m_window; }
+    Duv::Area* GetBackdrop() const { return m_backdrop; }
+    Label* GetMessage() const { return m_message; }
+    const Vesk::String& GetUrl() const { return m_url; }
+    // The page's rectangle in design units: the window's inner part.
+    void GetPageRect(float& x, float& y, float& width, float& height) const;
+    // Whether the last Open handed the page to the system browser.
+    bool WasOpenedInBrowser() const { return m_openedInBrowser; }
+
+private:
+    Vesk::BaseScene* m_caller;
+    Vesk::RefPtr<Window> m_window;
+    Vesk::RefPtr<Duv::Area> m_backdrop;
+    Vesk::RefPtr<Label> m_message;
+    Vesk::String m_url;
+    Vesk::String m_newsHost;
+    bool m_fullScreen;
+    int m_rectX = 0, m_rectY = 0, m_rectW = 0, m_rectH = 0;
+    bool m_openedInBrowser = false;
+};
+
+}  // namespace Zov

@@ -1,0 +1,170 @@
+#pragma once
+// The table's inspection layer: a translucent dark panel over the table into
+// which the cards of one player's board are lifted and laid out large, one
+// page at a time (military, civil buildings, special technologies, wonders,
+// colonies, pacts). Arrows, swipes and the hot keys "prev" and "next" step
+// to the neighbouring page; closing flies the cards back to their places.
+// What the zoom needs of the board views and the session (the cards of a
+// page, the token banks, the tutorial, the overview's width) comes through
+// ZoomSource, which the game table implements.
+#include <vector>
+
+#include "framework/ui/core/Area.h"
+
+namespace Vesk {
+class GestureEvent;
+}
+
+namespace Zov {
+
+class CardDefinition;
+class Label;
+class Player;
+
+inline constexpr char kZoomAreaTypeName[] = "ZoomArea";
+
+enum ZoomPage : int {
+    kZoomUnits = 0,
+    kZoomBuildings = 1,
+    kZoomSpecialTechs = 2,
+    kZoomReserved = 3,
+    kZoomWonders = 4,
+    kZoomColonies = 5,
+    kZoomPacts = 6,
+    kZoomClosed = 7,
+};
+
+// One card of a page as the zoom sees it.
+struct ZoomCard {
+    Vesk::RefPtr<Duv::Component> view;
+    const CardDefinition* civil = nullptr;  // civil cards
+    bool tactic = false;                    // a military tactic card
+    bool commonTactic = false;              // one of the session's common tactics
+    bool privateTactic = false;             // some player's private tactic
+    bool ownCurrentTactic = false;          // the zoomed player's current tactic
+    bool heskuMark = false;                 // played under the leader HESKU_VORLU
+    bool cardFace = true;                   // a card face (not a pointer or token)
+};
+
+class ZoomSource {
+public:
+    virtual ~ZoomSource();
+    // The page's cards in the order the page collects them.
+    virtual std::vector<ZoomCard> CollectPage(int page, Player* player) = 0;
+    // The player's token banks component, lifted with the units and
+    // buildings pages (null: none).
+    virtual Duv::Component* GetTokenBanks(Player* player) { return nullptr; }
+    virtual void SetTokenBanksDetail(Duv::Component* banks, bool detail) {}
+    // The player object puts the banks back on his board.
+    virtual void ReturnTokenBanks(Player* player, Duv::Component* banks) {}
+    // A card leaves the board camera's care and its landscape picture;
+    // false leaves it to the zoom (which remembers its place).
+    virtual bool TakeFromBoard(Player* player, const ZoomCard& card) { return false; }
+    // The card goes back onto its picture; false leaves it to the zoom.
+    virtual bool ReturnToBoard(Player* player, const ZoomCard& card) { return false; }
+    // The landscape marks laid out on the lifted cards (true) or beside
+    // their pictures (false).
+    virtual void LayoutMarks(Player* player, bool onCards) {}
+    // The widest of the players overview's slots (at least 150).
+    virtual float GetPlayersOverviewWidth() const { return 150; }
+    // True when the tutorial takes the trigger (the step then does nothing).
+    virtual bool ConsumeTutorialTrigger(const char* trigger) { return false; }
+    virtual void RefreshTable() {}
+    virtual void AddOpenDialog(Duv::Component* dialog) {}
+    virtual void RemoveOpenDialog(Duv::Component* dialog) {}
+    // The "tooltips" table's text of a key.
+    virtual Vesk::String GetTooltip(const char* key) const { return Vesk::String(key); }
+    // A card face of a leader shown beside the cards (null: none shown).
+    virtual Vesk::RefPtr<Duv::Component> MakeLeaderCard(const char* id, bool large) { return {}; }
+};
+
+class ZoomArea : public Duv::Area {
+public:
+    explicit ZoomArea(ZoomSource& source);
+    ~ZoomArea() override;
+
+    bool IsKindOf(const char* typeName) const override;
+    const char* GetTypeName() const override { return kZoomAreaTypeName; }
+
+    void OpenPage(Player* player, int page);
+    void Close();
+    void Reset();
+    // The next page with something to show (page 3 skipped).
+    void ShowNeighbourPage(int fromPage, bool backwards);
+    // The page stepped to from a page; wraps at both ends.
+    static int NeighbourPage(int page, bool backwards);
+    Vesk::String GetNeighbourTooltip(int page, bool backwards) const;
+    // A tap on an arrow: handled (true) or not the zoom's.
+    bool OnArrowTap(Duv::Component* component, Vesk::GestureEvent* event);
+    void EnableInput();
+    void SetArrowsVisible(bool visible, bool animate, float duration);
+
+    // The page machinery.
+    bool ShowPage(int page);
+    void ShowCards(const std::vector<ZoomCard>& cards);
+    void Layout(bool animate);
+    void PlaceCard(Duv::Component* card, float column, float row, float sizeFactor, bool rowMode,
+                   bool unitTech = false, bool wonder = false);
+    void RemoveCard(Duv::Component* card);
+
+    bool IsOpen() const { return m_open; }
+    int GetPage() const { return m_page; }
+    Player* GetPlayer() const { return m_player; }
+    int GetColumns() const { return m_columns; }
+    int GetRows() const { return m_rows; }
+    float GetBottomReserve() const { return m_bottomReserve; }
+    float GetRightMargin() const { return m_rightMargin; }
+    const std::vector<ZoomCard>& GetCards() const { return m_cards; }
+    Duv::Area* GetLeftArrow() const { return m_leftArrow; }
+    Duv::Area* GetRightArrow() const { return m_rightArrow; }
+    Duv::Area* GetFrame() const { return m_frame; }
+    Duv::Area* GetTacticArrow() const { return m_tacticArrow; }
+    Duv::Area* GetPointer(size_t index);
+    Duv::Component* GetLeaderCard() const { return m_leaderCard; }
+    Vesk::Camera* GetZoomCamera() const { return m_camera; }
+
+private:
+    struct Saved {
+        Vesk::RefPtr<Duv::Component> parent;
+        Vesk::RefPtr<Vesk::Camera> camera;
+        float x, y, scaleX, scaleY;
+        bool byBoard;
+    };
+    bool HasContent(int page) const;
+    void ReturnCards();
+    void ReturnTokenBanks();
+    void LiftTokenBanks();
+    float ArrowWidth(const Duv::Area* arrow) const;
+    void PlaceArrows();
+    float Bottom() const;
+    bool IsRowModeCard(const ZoomCard& card) const;
+    void LayoutUnits();
+    void LayoutBuildings();
+    void LayoutSpecialTechs();
+    void LayoutWonders();
+    void LayoutRows();
+    void ShowLeaderCard(bool animate, float column, float row, const char* id, bool large, float sizeFactor);
+
+    ZoomSource& m_source;
+    float m_bottomReserve;
+    float m_rightMargin;
+    std::vector<ZoomCard> m_cards;
+    std::vector<Saved> m_saved;
+    Vesk::RefPtr<Duv::Component> m_tokenBanks;
+    int m_page = kZoomClosed;
+    Player* m_player = nullptr;
+    bool m_open = false;
+    Vesk::RefPtr<Duv::Area> m_frame;
+    Vesk::RefPtr<Duv::Area> m_titlePlate;
+    Vesk::RefPtr<Label> m_title;
+    Vesk::RefPtr<Duv::Area> m_helpButton;
+    Vesk::RefPtr<Duv::Area> m_tacticArrow;
+    std::vector<Vesk::RefPtr<Duv::Area>> m_pointers;
+    Vesk::RefPtr<Duv::Component> m_leaderCard;
+    Vesk::String m_leaderId;
+    Vesk::RefPtr<Duv::Area> m_leftArrow, m_rightArrow;
+    Vesk::RefPtr<Vesk::Camera> m_camera;
+    int m_columns = 1, m_rows = 1;
+};
+
+}  // namespace Zov

@@ -1,0 +1,152 @@
+// The end-turn warnings: the summary's warnings in their order with their
+// numbers, the detail pages of an uprising and a famine, and the dialog
+// answered by clicks (a page, back, end of turn).
+#include "game/rules/player/Player.h"
+#include "game/table/dialogs/ConfirmEndTurnDialog.h"
+#include "game/table/dialogs/DialogPresenter.h"
+#include "tests/game/table/widgets/WidgetsFixture.h"
+
+namespace {
+
+using Vesk::RefPtr;
+using Zov::EndTurnFacts;
+
+// "key(n0,n1|text)" for every text.
+Vesk::String Render(const char* key, const std::vector<int>& numbers, const Vesk::String& text)
+{
+    std::string out = key;
+    if (!numbers.empty() || !text.IsEmpty()) {
+        out += "(";
+        for (size_t i = 0; i < numbers.size(); ++i) out += (i ? "," : "") + std::to_string(numbers[i]);
+        if (!text.IsEmpty()) out += std::string("|") + text.CStr();
+        out += ")";
+    }
+    return Vesk::String(out.c_str());
+}
+
+std::string Page(int page, const EndTurnFacts& facts) { return Zov::BuildWarningPage(page, facts, &Render).text.CStr(); }
+
+TEST(EndTurnWarningsTest, TheSummaryInItsOrder)
+{
+    EndTurnFacts f;
+    f.uprisingMargin = 2;
+    f.civilActions = 1;
+    f.tacticGain = 3;
+    f.famineShortage = 3;
+    f.corruptionResources = 2;
+    const Zov::WarningPage page = Zov::BuildWarningPage(1, f, &Render);
+    // A page button stands below its paragraph, the next paragraph below it.
+    EXPECT_EQ(std::string("warning-uprising(2)<br /><br /><br /><br />warning-civil(1)<br /><br />"
+                          "warning-tactic-copy(2)<br /><br /><br /><br />warning-famine(3,12)<br /><br /><br /><br />"
+                          "warning-corruption-res(-2)<br /><br /><br />"),
+              page.text.CStr());
+    std::vector<std::string> captions;
+    for (const auto& b : page.buttons) captions.push_back(b.caption.CStr());
+    EXPECT_EQ((std::vector<std::string>{"warning-more-uprising", "warning-more-tactics", "warning-more-famine",
+                                        "warning-more-corruption"}),
+              captions);
+    EXPECT_EQ(std::string("warning-uprising(2)").size(), page.buttons[0].textLength);
+    EXPECT_EQ(5, page.warnings);
+    std::vector<int> targets;
+    for (const auto& b : page.buttons) targets.push_back(b.page);
+    EXPECT_EQ((std::vector<int>{2, 3, 5, 4}), targets);
+
+    EXPECT_EQ("<br />", Page(1, EndTurnFacts{})) << "nothing to warn about";
+}
+
+TEST(EndTurnWarningsTest, TovariksOptionTakesTheLastCivilActionOnlyUnderOldRules)
+{
+    EndTurnFacts f;
+    f.civilActions = 1;
+    f.tovarikDeduction = true;
+    EXPECT_EQ("<br />", Page(1, f));
+    f.tovarikDeduction = false;
+    EXPECT_EQ("warning-civil(1)<br />", Page(1, f));
+}
+
+TEST(EndTurnWarningsTest, TheUprisingAndFaminePages)
+{
+    EndTurnFacts f;
+    f.uprisingMargin = 2;
+    f.happiness = 3;
+    f.requiredHappiness = 5;
+    EXPECT_EQ("warning-details-uprising-intro<br /><br />warning-details-uprising-happy(3,5,2)<br /><br />"
+              "warning-details-uprising-nofree warning-details-uprising-nofree1(2)<br /><br />"
+              "warning-details-uprising-solution<br /><br /><br /><br />",
+              Page(2, f));
+
+    f.famineShortage = 3;
+    f.storedFood = 1;
+    f.foodProduction = 2;
+    f.foodConsumption = 6;
+    EXPECT_EQ("warning-details-famine<br /><br />warning-details-famine1(1,2,3)<br /><br />"
+              "warning-details-famine2(6,3) warning-details-famine3-more(12)<br /><br />"
+              "warning-details-famine-solution<br /><br /><br /><br />",
+              Page(5, f));
+    f.foodConsumption = 4;
+    EXPECT_NE(std::string::npos, Page(5, f).find("warning-details-famine3-one(4)"));
+}
+
+TEST(EndTurnWarningsTest, CorruptionLevelsOfTheBank)
+{
+    struct Case {
+        int blue, level;
+    } cases[] = {{0, 6}, {1, 4}, {5, 4}, {6, 2}, {10, 2}, {11, 0}};
+    for (const Case& c : cases) EXPECT_EQ(c.level, Zov::CorruptionLevel(c.blue)) << c.blue;
+}
+
+class EndTurnDialogTest : public widgettest::WidgetsTest {
+protected:
+    class RoutingScene : public shelltest::TestScene {
+    public:
+        bool OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* event) override
+        {
+            return dialogs && dialogs->OnGesture(dynamic_cast<Duv::Component*>(sender), event);
+        }
+        Zov::DialogPresenter* dialogs = nullptr;
+    };
+    void ClickOn(Duv::Component* c)
+    {
+        const Duv::Vec2f at = c->LocalToWorld(c->GetWidth() / 2, c->GetHeight() / 2);
+        Click(at.x, at.y);
+    }
+};
+
+TEST_F(EndTurnDialogTest, PagesBackAndTheEndOfTheTurnByClicks)
+{
+    game->SetDisplayScale(2.0f);
+    RefPtr<RoutingScene> scene = ShowScene(new RoutingScene);
+    Zov::DialogPresenter dialogs;
+    scene->dialogs = &dialogs;
+    RefPtr<Zov::ConfirmEndTurnDialog> dialog(new Zov::ConfirmEndTurnDialog);
+    dialog->SetText(&Render);
+    std::vector<Zov::Player*> ended;
+    dialog->SetOnEndTurn([&](Zov::Player* p) { ended.push_back(p); });
+    scene->GetRoot()->AddChild(dialog);
+    RefPtr<Zov::Player> player(new Zov::Player(nullptr));
+    EndTurnFacts f;
+    f.uprisingMargin = 2;
+    f.civilActions = 2;
+    dialog->ShowWarnings(player, f);
+    const float height = dialog->GetHeight();
+    const std::string summary = dialog->GetPageText().CStr();
+    Frames(30, 33);
+    ASSERT_EQ(1u, dialog->GetPageButtons().size());
+
+    ClickOn(dialog->GetPageButtons()[0]);
+    EXPECT_EQ(2, dialog->GetPage());
+    EXPECT_EQ(height, dialog->GetHeight()) << "pages never resize it";
+    Frames(5, 33);
+    ASSERT_EQ(1u, dialog->GetPageButtons().size());
+    ClickOn(dialog->GetPageButtons()[0]);
+    EXPECT_EQ(1, dialog->GetPage());
+    EXPECT_EQ(summary, dialog->GetPageText().CStr());
+    EXPECT_EQ(height, dialog->GetHeight());
+
+    Frames(5, 33);
+    ClickOn(dialog->GetEndTurnButton());
+    EXPECT_EQ((std::vector<Zov::Player*>{player.Get()}), ended);
+    EXPECT_FALSE(dialog->IsShown());
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+// The answer to a pact offer: opened through the presenter for the receiver
+// (not the player the table shows), answered once however often the button
+// is clicked before the session takes the answer.
+#include "game/rules/image/PlayerImage.h"
+#include "game/rules/player/Player.h"
+#include "game/session/session/InfoDialog.h"
+#include "game/table/dialogs/DialogPresenter.h"
+#include "game/table/dialogs/PactNegotiationArea.h"
+#include "tests/game/YamlCards.h"
+#include "tests/game/table/widgets/WidgetsFixture.h"
+
+namespace {
+
+using Vesk::RefPtr;
+
+class RoutingScene : public shelltest::TestScene {
+public:
+    bool OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* event) override
+    {
+        return dialogs && dialogs->OnGesture(dynamic_cast<Duv::Component*>(sender), event);
+    }
+    Zov::DialogPresenter* dialogs = nullptr;
+};
+
+class PactNegotiationTest : public widgettest::WidgetsTest {
+protected:
+    void ClickOn(Duv::Component* c)
+    {
+        const Duv::Vec2f at = c->LocalToWorld(c->GetWidth() / 2, c->GetHeight() / 2);
+        Click(at.x, at.y);
+    }
+    gametest::YamlCards cards;
+};
+
+TEST_F(PactNegotiationTest, TheReceiverAnswersOnce)
+{
+    game->SetDisplayScale(2.0f);
+    RefPtr<RoutingScene> scene = ShowScene(new RoutingScene);
+    Zov::DialogPresenter dialogs;
+    scene->dialogs = &dialogs;
+    RefPtr<Zov::Player> offerer(new Zov::Player(nullptr)), receiver(new Zov::Player(nullptr));
+    Zov::InfoDialog model(Zov::InfoDialog::PactNegotiation);
+    model.militaryCards.push_back(cards.Military("{id: TRADE_ROUTES_AGREEMENT, age: 1, type: P}"));
+    model.players = {offerer.Get(), receiver.Get()};
+    ASSERT_TRUE(dialogs.ShowStateDialog(model, {offerer.Get(), receiver.Get()}));
+    auto* dialog = dynamic_cast<Zov::PactNegotiationArea*>(dialogs.GetStateDialog());
+    ASSERT_TRUE(dialog);
+    std::vector<std::pair<Zov::Player*, bool>> answers;
+    dialog->SetAnswerSink([&](Zov::Player* p, bool accepted) { answers.push_back({p, accepted}); });
+    Frames(30, 33);
+
+    ClickOn(dialog->GetDealButton());
+    ClickOn(dialog->GetDealButton());
+    ClickOn(dialog->GetRefuseButton());
+    EXPECT_EQ((std::vector<std::pair<Zov::Player*, bool>>{{receiver.Get(), true}}), answers);
+    EXPECT_TRUE(dialog->IsAnswered());
+
+    dialogs.HideStateDialog(model);
+    EXPECT_FALSE(dialogs.GetStateDialog());
+}
+
+}  // namespace

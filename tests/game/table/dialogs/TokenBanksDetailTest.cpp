@@ -1,0 +1,67 @@
+// The token banks detail: which section of each bank is left clear, the
+// happy faces the yellow bank asks for, and a second showing rebuilding the
+// banks instead of adding to them.
+#include "framework/ui/tokens/Token.h"
+#include "game/rules/image/PlayerImage.h"
+#include "game/rules/player/Player.h"
+#include "game/table/dialogs/TokenBanksDetailDialog.h"
+#include "tests/game/table/widgets/WidgetsFixture.h"
+
+namespace {
+
+using Vesk::RefPtr;
+
+TEST(TokenBanksDetailTest, TheClearSectionFollowsTheTokensLeft)
+{
+    const int blue[][2] = {{0, 0}, {1, 1}, {5, 1}, {6, 2}, {10, 2}, {11, 3}, {16, 4}};
+    for (const auto& c : blue) EXPECT_EQ(c[1], Zov::ClearBlueSection(c[0])) << "blue " << c[0];
+    const int yellow[][2] = {{0, 0}, {1, 1}, {4, 1}, {5, 2}, {12, 3}, {16, 4}, {17, 5}, {20, 5}, {21, 6}};
+    for (const auto& c : yellow) EXPECT_EQ(c[1], Zov::ClearYellowSection(c[0])) << "yellow " << c[0];
+}
+
+TEST(TokenBanksDetailTest, TheHappyFaces)
+{
+    using Faces = std::vector<std::string>;
+    auto faces = [](int produced, int required, int byBank, int free) {
+        Faces out;
+        for (const char* f : Zov::HappyFacePictures(produced, required, byBank, free)) {
+            const std::string name = f;
+            out.push_back(name.substr(name.find('_') == std::string::npos ? 10 : name.find('_') + 1));
+        }
+        return out;
+    };
+    EXPECT_EQ((Faces{"smile.png", "discontent.png", "bad.png", "outline.png", "outline.png", "outline.png",
+                     "outline.png", "outline.png"}),
+              faces(1, 3, 3, 1));
+    EXPECT_EQ((Faces{"smile.png", "smile.png", "smile.png", "suppressed.png", "suppressed.png", "outline.png",
+                     "outline.png", "outline.png"}),
+              faces(3, 3, 5, 0))
+        << "a requirement lifted by the wonder";
+}
+
+class TokenBanksDetailDialogTest : public widgettest::WidgetsTest {};
+
+TEST_F(TokenBanksDetailDialogTest, EachShowingRebuildsFromTheBoard)
+{
+    RefPtr<shelltest::TestScene> scene = ShowScene();
+    RefPtr<Zov::TokenBanksDetailDialog> dialog(new Zov::TokenBanksDetailDialog);
+    scene->GetRoot()->AddChild(dialog);
+    RefPtr<Zov::Player> player(new Zov::Player(nullptr));
+    player->SetImage(new Zov::PlayerImage);
+    player->GetImage()->blueBank = 0;
+    player->GetImage()->yellowBank = 7;
+    dialog->ShowFor(player);
+    dialog->ShowFor(player);
+    EXPECT_EQ(0, dialog->GetBlueBank()->GetTokenCount());
+    EXPECT_EQ(7, dialog->GetYellowBank()->GetTokenCount()) << "not 14";
+    std::vector<bool> blue, yellow;
+    for (const auto& s : dialog->GetBlueShades()) blue.push_back(s->IsVisible());
+    for (const auto& s : dialog->GetYellowShades()) yellow.push_back(s->IsVisible());
+    EXPECT_EQ((std::vector<bool>{false, true, true}), blue) << "the -6 section is clear";
+    EXPECT_EQ((std::vector<bool>{true, true, false, true, true, true}), yellow);
+    EXPECT_TRUE(dialog->IsShown());
+    dialog->Hide(false);
+    EXPECT_FALSE(dialog->IsShown());
+}
+
+}  // namespace
