@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "engine/app/input/GestureRouter.h"
@@ -12,7 +13,9 @@
 #include "platform/s3eIME.h"
 #include "game/screens/menu/MenuScene.h"
 #include "game/screens/profile/ProfileScene.h"
-#include "game/screens/setup/SetupScene.h"
+#include "game/screens/setup/MenuGameSetting.h"
+#include "game/screens/setup/MenuPlayerSettingView.h"
+#include "game/screens/setup/MenuPlayerSlot.h"
 #include "tests/game/table/app/GameObjectFixture.h"
 
 namespace {
@@ -81,14 +84,41 @@ TEST_F(FirstStartTest, AProfileIsMadeThenTheSetupStartsTheSeatsChosen)
     EXPECT_EQ(Vesk::String("profiles/Ann%20%3cb%3eLee/"), game->GetCurrentProfile()->GetDirectory());
 
     ASSERT_TRUE(Click(menu->GetButton("custom_game")));
-    auto* setup = dynamic_cast<Zov::SetupScene*>(game->FindScene(Zov::kSetupSceneTypeName));
+    auto* setup = dynamic_cast<Zov::MenuGameSetting*>(game->FindScene(Zov::kMenuGameSettingTypeName));
     ASSERT_TRUE(setup);
-    EXPECT_EQ(Vesk::String(typed), setup->GetSeatButton(0)->GetText());
-    // Seat 2 from medium round to easy, seat 4 from medium to hard.
-    for (int i = 0; i < 4; ++i) ASSERT_TRUE(Click(setup->GetSeatButton(1)));
-    ASSERT_TRUE(Click(setup->GetSeatButton(3)));
-    ASSERT_TRUE(Click(setup->GetSeatButton(0)));
-    EXPECT_EQ(Zov::SetupScene::kSeatPerson, setup->GetSeat(0));
+    EXPECT_EQ(Vesk::String(typed), setup->GetSeat(1)->GetPlayerName());
+    // A first custom game: a training opponent in the first colour the
+    // profile (green, its favourite) leaves free.
+    EXPECT_EQ(Zov::kLevelA, setup->GetSeat(2)->GetLevel());
+    EXPECT_EQ(Zov::kSeatGreen, setup->GetSeat(1)->GetColour());
+    EXPECT_EQ(Zov::kSeatYellow, setup->GetSeat(2)->GetColour());
+
+    // Seat 2 becomes level I, seat 3 level II in red, seat 4 level III.
+    using Choice = Zov::MenuPlayerSettingView::Choice;
+    struct Edit {
+        int seat;
+        Choice choice;
+        int32_t colour;  // 0: keep what the editor offers
+    };
+    const Edit edits[] = {{2, Choice::kChoiceI, 0}, {3, Choice::kChoiceII, Zov::kSeatRed}, {4, Choice::kChoiceIII, 0}};
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.seat);
+        ASSERT_TRUE(Click(setup->GetSeat(edit.seat)));
+        Zov::MenuPlayerSettingView* editor = setup->GetEditor();
+        ASSERT_TRUE(editor);
+        ASSERT_TRUE(editor->IsWindowShown());
+        EXPECT_FALSE(setup->GetSeat(edit.seat)->IsVisible()) << "the seat is hidden while it is edited";
+        ASSERT_TRUE(Click(editor->GetChoiceButton(edit.choice)));
+        EXPECT_EQ(edit.choice, editor->GetChoice());
+        if (edit.colour) ASSERT_TRUE(Click(editor->GetColourButton(edit.colour)));
+        ASSERT_TRUE(Click(editor->GetOkButton()));
+        EXPECT_FALSE(game->FindScene(Zov::kMenuPlayerSettingViewTypeName));
+        EXPECT_TRUE(setup->GetSeat(edit.seat)->IsVisible());
+    }
+    EXPECT_EQ(Zov::kSeatRed, setup->GetSeat(3)->GetColour());
+    // The first seat of a custom game is this machine's person: not tappable.
+    ASSERT_TRUE(Click(setup->GetSeat(1)));
+    EXPECT_FALSE(game->FindScene(Zov::kMenuPlayerSettingViewTypeName));
     ASSERT_TRUE(Click(setup->GetStartButton()));
 
     Vesk::RefPtr<Zov::GameSession> session = game->GetSession();
@@ -97,18 +127,27 @@ TEST_F(FirstStartTest, AProfileIsMadeThenTheSetupStartsTheSeatsChosen)
     ASSERT_TRUE(record);
     ASSERT_EQ(4u, record->players.size());
     EXPECT_EQ(Zov::kGameTypeSinglePlayer, record->gameType);
-    struct Seat {
-        bool person;
-        int level;
-    };
-    const Seat seats[] = {{true, -1}, {false, 0}, {false, 1}, {false, 2}};
-    for (size_t i = 0; i < 4; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(seats[i].person, record->players[i]->isThisPlayer);
-        EXPECT_EQ(!seats[i].person, record->players[i]->IsComputer());
-        if (!seats[i].person) EXPECT_EQ(seats[i].level, record->players[i]->GetAILevel());
+    // The seats are shuffled at the start: find each by its level.
+    int people = 0;
+    std::set<int> levels, colours;
+    for (const Zov::ConfigPlayerRef& player : record->players) {
+        colours.insert(player->colour);
+        if (player->isThisPlayer) {
+            ++people;
+            EXPECT_FALSE(player->IsComputer());
+            EXPECT_EQ(Vesk::String(typed), player->name);
+        } else {
+            EXPECT_TRUE(player->IsComputer());
+            levels.insert(player->GetAILevel());
+        }
     }
-    EXPECT_EQ(Vesk::String(typed), record->players[0]->name);
+    EXPECT_EQ(1, people);
+    EXPECT_EQ((std::set<int>{0, 1, 2}), levels);
+    EXPECT_EQ(4u, colours.size()) << "no two seats share a colour";
+
+    // The setup is kept in the profile's folder and comes back next time.
+    EXPECT_TRUE(Vesk::Config::FileExists(
+        (game->GetCurrentProfile()->GetDirectory() + "settings/config_custom").CStr(), "yaml"));
 }
 
 TEST_F(FirstStartTest, ChoosingTheActiveProfileAgainKeepsIt)
