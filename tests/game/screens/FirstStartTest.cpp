@@ -8,7 +8,9 @@
 #include <string>
 
 #include "engine/app/input/GestureRouter.h"
+#include "game/ai/selfplay/GameDescription.h"
 #include "engine/app/screen/VirtualScreen.h"
+#include "framework/ui/widgets/UIWindow.h"
 #include "framework/services/profiles/Profiles.h"
 #include "platform/s3eIME.h"
 #include "game/screens/menu/MenuScene.h"
@@ -148,6 +150,25 @@ TEST_F(FirstStartTest, AProfileIsMadeThenTheSetupStartsTheSeatsChosen)
     // The setup is kept in the profile's folder and comes back next time.
     EXPECT_TRUE(Vesk::Config::FileExists(
         (game->GetCurrentProfile()->GetDirectory() + "settings/config_custom").CStr(), "yaml"));
+
+    // Back to the menu mid-game, and "Continue" resumes the same board.
+    ASSERT_TRUE(PlayUntilThePersonDecides(*session));
+    game->FlushSaves();
+    const std::string board = Zov::AI::DescribeGame(*session);
+    session = nullptr;
+    game->RequestMainMenu();
+    Frame();
+    Frame();
+    menu = dynamic_cast<Zov::MenuScene1*>(game->GetRootScene());
+    ASSERT_TRUE(menu);
+    EXPECT_FALSE(game->GetSession());
+    ASSERT_TRUE(Click(menu->GetButton("custom_game")));
+    ASSERT_TRUE(menu->GetContinueDialog());
+    ASSERT_TRUE(Click(menu->GetContinueDialog()->GetSubmitButton()));
+    session = game->GetSession();
+    ASSERT_TRUE(session);
+    ASSERT_TRUE(PlayUntilThePersonDecides(*session));
+    EXPECT_EQ(board, Zov::AI::DescribeGame(*session));
 }
 
 TEST_F(FirstStartTest, ChoosingTheActiveProfileAgainKeepsIt)
