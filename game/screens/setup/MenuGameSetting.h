@@ -58,6 +58,7 @@ public:
     Vesk::String GetSetupPath(int mode) const;
 
     Duv::UITextButton* GetStartButton() const { return m_start.Get(); }
+    Duv::UITextButton* GetCloseButton() const { return m_close.Get(); }
     Duv::Area* GetPlayersArea() const { return m_playersArea.Get(); }
     Duv::Area* GetWindow() const { return m_window.Get(); }
     MenuPlayerSettingView* GetEditor() const { return m_editor.Get(); }

@@ -72,6 +72,7 @@ public:
     Duv::Area* GetNoPlayerPanel() const { return m_noPlayer.Get(); }
     Duv::Area* GetChooser() const { return m_chooser.Get(); }
     Duv::Area* GetLevelTip() const { return m_tip.Get(); }
+    Duv::UITextArea* GetTipTitle() const { return m_tipTitle.Get(); }
     Duv::UITextArea* GetTipNote() const { return m_tipNote.Get(); }
     bool IsNameEdited() const { return m_nameEdited; }
     int GetDefaultNameFlag() const { return m_defaultName; }

@@ -9,6 +9,7 @@
 
 #include "engine/app/input/GestureRouter.h"
 #include "game/ai/selfplay/GameDescription.h"
+#include "game/rules/player/Player.h"
 #include "engine/app/screen/VirtualScreen.h"
 #include "framework/ui/widgets/UIWindow.h"
 #include "framework/services/profiles/Profiles.h"
@@ -18,45 +19,29 @@
 #include "game/screens/setup/MenuGameSetting.h"
 #include "game/screens/setup/MenuPlayerSettingView.h"
 #include "game/screens/setup/MenuPlayerSlot.h"
-#include "tests/game/table/app/GameObjectFixture.h"
+#include "tests/game/screens/ScreenFixture.h"
 
 namespace {
 
-class FirstStartTest : public gametest::GameObjectTest {
+class FirstStartTest : public screentest::ScreenTest {
 protected:
-    void SetUp() override
+    void BeforeStart() override { withProfile = false; }
+    // The seats are shuffled with a fresh seed, so the person may decide
+    // before anything is saved: wait only for a quiet table.
+    bool SettleUntilThePersonDecides(Zov::GameSession& session)
     {
-        GameObjectTest::SetUp();
-        s_clock = 1000;
-        router.Init();
-        router.SetClock([] { return s_clock; });
-        Vesk::SetGestureRouter(&router);
-        withProfile = false;
-        ASSERT_NO_FATAL_FAILURE(StartGameObject());
-        for (int i = 0; i < 5; ++i) Frame();
+        int quiet = 0;
+        size_t events = session.GetSaver().GetEvents().size();
+        for (int frame = 0; frame < 20000; ++frame) {
+            game->Update(100);
+            const size_t now = session.GetSaver().GetEvents().size();
+            quiet = now == events ? quiet + 1 : 0;
+            events = now;
+            Zov::Player* deciding = session.GetDecidingPlayer();
+            if (quiet > 50 && deciding && !deciding->HasAI() && !session.IsReplaying()) return true;
+        }
+        return false;
     }
-    void TearDown() override
-    {
-        EndGame();
-        Vesk::SetGestureRouter(nullptr);
-        router.Shutdown();
-        GameObjectTest::TearDown();
-    }
-    bool Click(Duv::Component* component)
-    {
-        if (!component || !component->IsVisible()) return false;
-        const Duv::Vec2f middle = component->LocalToWorld(component->GetWidth() * 0.5f, component->GetHeight() * 0.5f);
-        const Vesk::ScreenPixel p = game->GetVirtualScreen()->DesignToDevicePixel(middle.x, middle.y);
-        router.HandleButton(0, true, p.x, p.y);
-        Frame();
-        s_clock += 60;
-        router.HandleButton(0, false, p.x, p.y);
-        Frame();
-        s_clock += 400;
-        return true;
-    }
-    static inline uint64_t s_clock = 0;
-    Vesk::GestureRouter router;
 };
 
 TEST_F(FirstStartTest, AProfileIsMadeThenTheSetupStartsTheSeatsChosen)
@@ -152,7 +137,7 @@ TEST_F(FirstStartTest, AProfileIsMadeThenTheSetupStartsTheSeatsChosen)
         (game->GetCurrentProfile()->GetDirectory() + "settings/config_custom").CStr(), "yaml"));
 
     // Back to the menu mid-game, and "Continue" resumes the same board.
-    ASSERT_TRUE(PlayUntilThePersonDecides(*session));
+    ASSERT_TRUE(SettleUntilThePersonDecides(*session));
     game->FlushSaves();
     const std::string board = Zov::AI::DescribeGame(*session);
     session = nullptr;
@@ -167,7 +152,7 @@ TEST_F(FirstStartTest, AProfileIsMadeThenTheSetupStartsTheSeatsChosen)
     ASSERT_TRUE(Click(menu->GetContinueDialog()->GetSubmitButton()));
     session = game->GetSession();
     ASSERT_TRUE(session);
-    ASSERT_TRUE(PlayUntilThePersonDecides(*session));
+    ASSERT_TRUE(SettleUntilThePersonDecides(*session));
     EXPECT_EQ(board, Zov::AI::DescribeGame(*session));
 }
 
