@@ -308,7 +308,7 @@ void MenuGameSetting::StartGame()
     Game* game = Game::Get();
     if (!game || GetFilledSeats() < 2) return;
     Vesk::Random& random = game->GetRandom(0);
-    random.SetSeed(uint32_t(s3eTimerGetUTC() & 0x7fffffff));
+    random.SetSeed(s_seedSource ? s_seedSource() : uint32_t(s3eTimerGetUTC() & 0x7fffffff));
     SessionConfigRef config = SaveSetup();
     config->seed = int32_t(random.GetSeed());
     config->ShuffleSeats(random);

@@ -54,6 +54,10 @@ public:
     // Opens the seat editor on a seat.
     void EditSeat(int seatNumber);
     void StartGame();
+    // Where a started game's seed comes from: the platform timer, unless a
+    // test puts its own source in.
+    using SeedSource = uint32_t (*)();
+    static void SetSeedSource(SeedSource source) { s_seedSource = source; }
     // The mode's setup file in the current profile's folder (no extension).
     Vesk::String GetSetupPath(int mode) const;
 
@@ -85,6 +89,7 @@ private:
     int m_hotSeatType = 0;
     int m_cardSet = 1;
     float m_k = 1;
+    static inline SeedSource s_seedSource = nullptr;
 };
 
 }  // namespace Zov

@@ -10,6 +10,7 @@
 #include "engine/app/input/GestureRouter.h"
 #include "game/ai/selfplay/GameDescription.h"
 #include "game/rules/player/Player.h"
+#include "engine/core/Random.h"
 #include "engine/app/screen/VirtualScreen.h"
 #include "framework/ui/widgets/UIWindow.h"
 #include "framework/services/profiles/Profiles.h"
@@ -26,6 +27,25 @@ namespace {
 class FirstStartTest : public screentest::ScreenTest {
 protected:
     void BeforeStart() override { withProfile = false; }
+    void TearDown() override
+    {
+        Zov::MenuGameSetting::SetSeedSource(nullptr);
+        ScreenTest::TearDown();
+    }
+    // A seed whose shuffle seats the person after a computer player, so
+    // that something is saved before the person's first decision.
+    static uint32_t SeedSeatingThePersonSecond()
+    {
+        for (uint32_t seed = 1;; ++seed) {
+            Zov::SessionConfig probe;
+            for (int i = 0; i < 4; ++i)
+                probe.AddPlayer("p", true, 0, "", 0, i == 0, false, i != 0, false, false, i + 1, nullptr);
+            probe.seed = int32_t(seed);
+            Vesk::Random random;
+            probe.ShuffleSeats(random);
+            if (!probe.players[0]->isThisPlayer) return seed;
+        }
+    }
     // The seats are shuffled with a fresh seed, so the person may decide
     // before anything is saved: wait only for a quiet table.
     bool SettleUntilThePersonDecides(Zov::GameSession& session)
@@ -106,6 +126,8 @@ TEST_F(FirstStartTest, AProfileIsMadeThenTheSetupStartsTheSeatsChosen)
     // The first seat of a custom game is this machine's person: not tappable.
     ASSERT_TRUE(Click(setup->GetSeat(1)));
     EXPECT_FALSE(game->FindScene(Zov::kMenuPlayerSettingViewTypeName));
+    static const uint32_t seed = SeedSeatingThePersonSecond();
+    Zov::MenuGameSetting::SetSeedSource([] { return seed; });
     ASSERT_TRUE(Click(setup->GetStartButton()));
 
     Vesk::RefPtr<Zov::GameSession> session = game->GetSession();
@@ -114,6 +136,7 @@ TEST_F(FirstStartTest, AProfileIsMadeThenTheSetupStartsTheSeatsChosen)
     ASSERT_TRUE(record);
     ASSERT_EQ(4u, record->players.size());
     EXPECT_EQ(Zov::kGameTypeSinglePlayer, record->gameType);
+    EXPECT_EQ(int32_t(seed), record->seed);
     // The seats are shuffled at the start: find each by its level.
     int people = 0;
     std::set<int> levels, colours;
