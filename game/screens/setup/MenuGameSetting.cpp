@@ -20,6 +20,7 @@ namespace Zov {
 namespace {
 
 constexpr int32_t kColourOrder[] = {kSeatGreen, kSeatYellow, kSeatRed, kSeatBlue};
+constexpr char kFont[] = "#merri";
 
 Vesk::String Text(const char* key)
 {
@@ -34,7 +35,46 @@ float HeightScale()
     return screen ? float(screen->GetDesignHeight()) / 1536.0f : 1.0f;
 }
 
+std::vector<Duv::DropdownItem> Items(const std::vector<std::pair<const char*, const char*>>& keys)
+{
+    std::vector<Duv::DropdownItem> items;
+    for (const auto& [title, description] : keys) items.push_back({Text(title), Text(description)});
+    return items;
+}
+
 }  // namespace
+
+RulesSettingsAdapter::RulesSettingsAdapter()
+    : Duv::UIBigPreviewDropdown(
+          Items({{"rules_digital", "rules_digital_description"}, {"rules_tabletop", "rules_tabletop_description"}}),
+          kFont)
+{
+}
+
+PapTypeSettingsAdapter::PapTypeSettingsAdapter()
+    : Duv::UIBigPreviewDropdown(Items({{"pap_type_plain", "pap_type_plain_desc"},
+                                       {"pap_type_car", "pap_type_car_desc"},
+                                       {"pap_type_tabletop", "pap_type_tabletop_desc"}}),
+                                kFont)
+{
+}
+
+namespace {
+
+std::vector<Duv::DropdownItem> CardSetItems()
+{
+    // An item's caption is the list's title, a blank, then the set's title.
+    std::vector<Duv::DropdownItem> items = Items({{"card_set_orig", "card_set_orig_desc"},
+                                                  {"card_set_rebalanced", "card_set_rebalanced_desc"},
+                                                  {"card_set_expansion", "card_set_expansion_desc"},
+                                                  {"card_set_mix", "card_set_mix_desc"}});
+    for (Duv::DropdownItem& item : items) item.title = Text("card_set_title") + " " + item.title;
+    return items;
+}
+
+}  // namespace
+
+CardSetAdapter::CardSetAdapter() : Duv::UIBigPreviewDropdown(CardSetItems(), kFont) {}
 
 MenuGameSetting::MenuGameSetting() = default;
 MenuGameSetting::~MenuGameSetting() = default;
@@ -55,11 +95,17 @@ void MenuGameSetting::Build()
     m_window->SetPosition(W / 2, H / 2);
     m_root->AddChild(m_window);
 
-    m_title = new Duv::UITextArea("", Duv::UITextArea::kFitNone, nullptr);
+    m_title = new Duv::UITextArea("", Duv::UITextArea::kFitNone, kFont);
     m_title->SetByCenter(true);
     m_title->SetSize(W, 50);
     m_title->SetPosition(W / 2, HeightScale() < 0.89f ? 120 : 150);
     m_window->AddChild(m_title);
+
+    m_rulesList = MakeDropdown(new RulesSettingsAdapter(), W / 2, H / 4);
+    m_hotSeatList = MakeDropdown(new PapTypeSettingsAdapter(), 0.7f * W, H / 4);
+    m_hotSeatList->SetVisible(false);
+    m_cardSetList = MakeDropdown(new CardSetAdapter(), W / 2, H / 4 + 196);
+    Select(m_cardSetList.Get(), 1);
 
     m_k = HeightScale() * 1.8f;
     m_playersArea = new Duv::Area("common/playersAreaSetting.png", Duv::kBackgroundImage);
@@ -83,9 +129,59 @@ void MenuGameSetting::Build()
                                H - 30 - m_start->GetHeight() - 20 - m_playersArea->GetHeight());
     m_start->SetPosition((W - m_start->GetWidth()) / 2, H - 30 - m_start->GetHeight());
 
+    // One dark layer under every open list.
+    m_listContainer = new Duv::Area(0, 0, 0, 180);
+    m_listContainer->SetSize(W, H);
+    m_listContainer->SetVisible(false);
+    m_listContainer->SetDrawLayer(5);
+    m_root->AddChild(m_listContainer);
+    for (Duv::UIDropdown* list : {m_rulesList.Get(), m_hotSeatList.Get(), m_cardSetList.Get()})
+        list->SetListContainer(m_listContainer.Get());
+
     Game* game = Game::Get();
     Rescale(game ? game->GetUIScale() : 1.0f);
     SetMode(game && game->GetSetupKind() == 0 ? kModePassAndPlay : kModeCustom);
+}
+
+Vesk::RefPtr<Duv::UIDropdown> MenuGameSetting::MakeDropdown(Duv::UIDropdownAdapter* adapter, float x, float y)
+{
+    Vesk::RefPtr<Duv::UIDropdownAdapter> hold(adapter);
+    Vesk::RefPtr<Duv::UIDropdown> list(new Duv::UIDropdown(1));
+    m_window->AddChild(list);
+    list->SetSize(700, 140);
+    list->SetPosition(x - 350, y - 70);
+    list->SetAdapter(adapter);
+    list->AddListener(Duv::kUIOnSelectEvent, this);
+    list->AddListener(Duv::kUIOpenEvent, this);
+    return list;
+}
+
+void MenuGameSetting::Select(Duv::UIDropdown* dropdown, int index)
+{
+    if (!dropdown || !dropdown->GetList()) return;
+    dropdown->GetList()->SetSelectedIndex(index, true);
+    dropdown->UpdateEnabledState();
+}
+
+void MenuGameSetting::ShowTrainingNotice()
+{
+    if (!m_trainingNotice) {
+        m_trainingNotice = new Duv::UIConfirmDialogText(Text("training_ai_info").CStr());
+        m_trainingNotice->SetSize(1800, 1000);
+        m_trainingNotice->GetSubmitButton()->SetText(Text("ok").CStr());
+        m_trainingNotice->GetCancelButton()->SetVisible(false);
+        m_trainingNotice->AddListener(Duv::kUIDialogSubmitEvent, this);
+        m_trainingNotice->AddListener(Duv::kUIWindowCloseEvent, this);
+        m_root->AddChild(m_trainingNotice);
+    }
+    Game* game = Game::Get();
+    const float scale = game ? game->GetUIScale() : 1.0f;
+    m_trainingNotice->SetScale(scale, scale);
+    m_trainingNotice->SetPosition((m_root->GetWidth() - 1800 * scale) * 0.5f,
+                                  (m_root->GetHeight() - 1000 * scale) * 0.5f);
+    m_trainingNotice->SetLayersRecursive(7);
+    m_trainingNotice->Show(false);
+    m_trainingNotice->SetVisible(true);
 }
 
 void MenuGameSetting::Rescale(float uiScale)
@@ -168,8 +264,13 @@ void MenuGameSetting::SetMode(int mode)
             const int32_t other = 1 - gender;
             GetSeat(2)->SetPlayer(MenuPlayerSlot::PersonPicture(other), 0, "", true, kLevelHuman, false, other);
         }
-        // Pass and play always reloads the table at every hand-over.
+        // Pass and play always reloads the table at every hand-over; only a
+        // debugging run may choose another way.
+        const bool debug = game && game->IsDebug();
         m_hotSeatType = 1;
+        Select(m_hotSeatList.Get(), 1);
+        m_hotSeatList->SetVisible(debug);
+        m_rulesList->SetPosition((debug ? 0.3f : 0.5f) * m_root->GetWidth() - 350, m_rulesList->GetY());
         m_title->SetText(Text("pass_and_play").CStr());
     } else {
         ShowPlayerOfProfile(GetSeat(1));
@@ -178,7 +279,10 @@ void MenuGameSetting::SetMode(int mode)
         } else {
             const int32_t other = 1 - gender;
             GetSeat(2)->SetPlayer(MenuPlayerSlot::ComputerPicture(kLevelA, other), 0, "", true, kLevelA, false, other);
+            ShowTrainingNotice();
         }
+        m_hotSeatList->SetVisible(false);
+        m_rulesList->SetPosition(0.5f * m_root->GetWidth() - 350, m_rulesList->GetY());
         m_title->SetText(Text("custom_game").CStr());
     }
     SetSeatsTappable(true);
@@ -285,6 +389,9 @@ void MenuGameSetting::ApplySessionConfig(const SessionConfig& config)
     m_rules = config.eventsResolvedBeforePlayerTurn ? 0 : 1;
     m_cardSet = config.cardSet == 0 || config.cardSet == 2 || config.cardSet == 3 ? config.cardSet : 1;
     m_hotSeatType = config.hotSeatType <= 2 ? config.hotSeatType : 0;
+    Select(m_rulesList.Get(), m_rules);
+    Select(m_cardSetList.Get(), m_cardSet);
+    Select(m_hotSeatList.Get(), m_hotSeatType);
 }
 
 void MenuGameSetting::EditSeat(int seatNumber)
@@ -330,7 +437,20 @@ bool MenuGameSetting::OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent*
 
 bool MenuGameSetting::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event)
 {
-    if (event->GetTypeName() != Duv::kUIButtonEvent) return Duv::Scene::OnUIEvent(sender, event);
+    const char* type = event->GetTypeName();
+    if (m_trainingNotice && sender == m_trainingNotice.Get() &&
+        (type == Duv::kUIDialogSubmitEvent || type == Duv::kUIWindowCloseEvent)) {
+        m_trainingNotice->SetVisible(false);
+        return true;
+    }
+    if (type == Duv::kUIOnSelectEvent) {
+        auto selected = [](Duv::UIDropdown* list) { return list->GetList()->GetSelectedIndex(); };
+        if (sender == m_rulesList.Get()) m_rules = selected(m_rulesList.Get());
+        else if (sender == m_cardSetList.Get()) m_cardSet = selected(m_cardSetList.Get());
+        else if (sender == m_hotSeatList.Get()) m_hotSeatType = selected(m_hotSeatList.Get());
+        return true;
+    }
+    if (type != Duv::kUIButtonEvent) return Duv::Scene::OnUIEvent(sender, event);
     if (sender == m_start.Get()) {
         StartGame();
         return true;
@@ -346,6 +466,11 @@ bool MenuGameSetting::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* even
 bool MenuGameSetting::OnBackPressed()
 {
     if (m_mode == kModeClosed) return false;
+    for (Duv::UIDropdown* list : {m_rulesList.Get(), m_hotSeatList.Get(), m_cardSetList.Get()})
+        if (list && list->IsOpen()) {
+            list->CloseList();
+            return true;
+        }
     SetMode(kModeClosed);
     return true;
 }

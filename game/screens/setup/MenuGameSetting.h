@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "framework/app/scenes/Scene.h"
+#include "framework/ui/lists/DropdownAdapters.h"
+#include "framework/ui/lists/UIDropdown.h"
+#include "framework/ui/widgets/UIWindow.h"
 #include "framework/ui/widgets/UITextButton.h"
 #include "game/session/config/SessionConfig.h"
 #include "game/table/app/RescalableScene.h"
@@ -18,6 +21,26 @@ class MenuPlayerSlot;
 class MenuPlayerSettingView;
 
 inline constexpr char kMenuGameSettingTypeName[] = "MenuGameSetting";
+
+// The rules variants: 0 "digital", 1 "boardgame".
+class RulesSettingsAdapter : public Duv::UIBigPreviewDropdown {
+public:
+    RulesSettingsAdapter();
+};
+
+// The hot-seat types: "plain", "car" and "tabletop", the last listed but
+// not to be chosen.
+class PapTypeSettingsAdapter : public Duv::UIBigPreviewDropdown {
+public:
+    PapTypeSettingsAdapter();
+    bool IsSelectable(int32_t index) const override { return index >= 0 && index < 2; }
+};
+
+// The card sets, by the index of the game's card-set enumeration.
+class CardSetAdapter : public Duv::UIBigPreviewDropdown {
+public:
+    CardSetAdapter();
+};
 
 class MenuGameSetting : public Duv::Scene, public RescalableScene {
 public:
@@ -63,6 +86,10 @@ public:
 
     Duv::UITextButton* GetStartButton() const { return m_start.Get(); }
     Duv::UITextButton* GetCloseButton() const { return m_close.Get(); }
+    Duv::UIDropdown* GetRulesDropdown() const { return m_rulesList.Get(); }
+    Duv::UIDropdown* GetHotSeatDropdown() const { return m_hotSeatList.Get(); }
+    Duv::UIDropdown* GetCardSetDropdown() const { return m_cardSetList.Get(); }
+    Duv::UIConfirmDialogText* GetTrainingNotice() const { return m_trainingNotice.Get(); }
     Duv::Area* GetPlayersArea() const { return m_playersArea.Get(); }
     Duv::Area* GetWindow() const { return m_window.Get(); }
     MenuPlayerSettingView* GetEditor() const { return m_editor.Get(); }
@@ -76,6 +103,9 @@ public:
 
 private:
     void ShowPlayerOfProfile(MenuPlayerSlot* seat) const;
+    Vesk::RefPtr<Duv::UIDropdown> MakeDropdown(Duv::UIDropdownAdapter* adapter, float x, float y);
+    static void Select(Duv::UIDropdown* dropdown, int index);
+    void ShowTrainingNotice();
 
     int m_mode = kModeClosed;
     Vesk::RefPtr<Duv::Area> m_window;
@@ -85,6 +115,11 @@ private:
     std::array<Vesk::RefPtr<MenuPlayerSlot>, kSeats> m_seats;
     Vesk::RefPtr<MenuPlayerSettingView> m_editor;
     Vesk::RefPtr<Duv::UITextButton> m_close;
+    Vesk::RefPtr<Duv::UIDropdown> m_rulesList;
+    Vesk::RefPtr<Duv::UIDropdown> m_hotSeatList;
+    Vesk::RefPtr<Duv::UIDropdown> m_cardSetList;
+    Vesk::RefPtr<Duv::Area> m_listContainer;
+    Vesk::RefPtr<Duv::UIConfirmDialogText> m_trainingNotice;
     int m_rules = 0;
     int m_hotSeatType = 0;
     int m_cardSet = 1;

@@ -99,6 +99,10 @@ TEST_F(FirstStartTest, AProfileIsMadeThenTheSetupStartsTheSeatsChosen)
     EXPECT_EQ(Zov::kLevelA, setup->GetSeat(2)->GetLevel());
     EXPECT_EQ(Zov::kSeatGreen, setup->GetSeat(1)->GetColour());
     EXPECT_EQ(Zov::kSeatYellow, setup->GetSeat(2)->GetColour());
+    // ... and a word about it first.
+    ASSERT_TRUE(setup->GetTrainingNotice());
+    ASSERT_TRUE(Click(setup->GetTrainingNotice()->GetSubmitButton()));
+    EXPECT_FALSE(setup->GetTrainingNotice()->IsVisible());
 
     // Seat 2 becomes level I, seat 3 level II in red, seat 4 level III.
     using Choice = Zov::MenuPlayerSettingView::Choice;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Config.h"
+#include "framework/ui/lists/UIScrollList.h"
 #include "framework/services/profiles/Profiles.h"
 #include "game/screens/menu/MenuScene.h"
 #include "game/screens/setup/MenuGameSetting.h"
@@ -27,7 +28,11 @@ protected:
     {
         auto* menu = dynamic_cast<Zov::MenuScene1*>(game->GetRootScene());
         if (!menu || !Click(menu->GetButton(button))) return nullptr;
-        return dynamic_cast<Zov::MenuGameSetting*>(game->FindScene(Zov::kMenuGameSettingTypeName));
+        auto* setup = dynamic_cast<Zov::MenuGameSetting*>(game->FindScene(Zov::kMenuGameSettingTypeName));
+        // The first custom game's word about the training opponent.
+        if (setup && setup->GetTrainingNotice() && setup->GetTrainingNotice()->IsVisible())
+            Click(setup->GetTrainingNotice()->GetSubmitButton());
+        return setup;
     }
     Zov::MenuPlayerSettingView* Edit(Zov::MenuGameSetting* setup, int seat)
     {
@@ -237,6 +242,63 @@ TEST_F(SetupTest, TheCloseButtonKeepsTheSetupAndItComesBackWithFreshColours)
         EXPECT_EQ(s.name, seat->GetPlayerName());
     }
     EXPECT_TRUE(setup->GetSeat(4)->IsEmpty());
+}
+
+TEST_F(SetupTest, TheListsSetTheRecordAndBackClosesAnOpenListFirst)
+{
+    Zov::MenuGameSetting* setup = Open("custom_game");
+    ASSERT_TRUE(setup);
+    Zov::SessionConfigRef record = setup->BuildSessionConfig();
+    EXPECT_TRUE(record->eventsResolvedBeforePlayerTurn);
+    EXPECT_TRUE(record->colonisationSingleRounded);
+    EXPECT_EQ(1, record->cardSet) << "the rebalanced set by default";
+    EXPECT_FALSE(setup->GetHotSeatDropdown()->IsVisible()) << "not in a custom game";
+
+    // Pick the tabletop rules and the mix of cards in the open lists.
+    struct Pick {
+        Duv::UIDropdown* list;
+        int row;
+    };
+    for (const Pick& pick : {Pick{setup->GetRulesDropdown(), 1}, Pick{setup->GetCardSetDropdown(), 3}}) {
+        ASSERT_TRUE(Click(pick.list));
+        ASSERT_TRUE(pick.list->IsOpen());
+        Duv::UIScrollList* rows = pick.list->GetList();
+        const auto row = rows->GetActiveViews().find(pick.row);
+        ASSERT_NE(rows->GetActiveViews().end(), row);
+        ASSERT_TRUE(Click(row->second.Get()));
+        EXPECT_FALSE(pick.list->IsOpen());
+    }
+    record = setup->BuildSessionConfig();
+    EXPECT_FALSE(record->eventsResolvedBeforePlayerTurn);
+    EXPECT_FALSE(record->colonisationSingleRounded);
+    EXPECT_EQ(3, record->cardSet);
+
+    ASSERT_TRUE(Click(setup->GetCardSetDropdown()));
+    ASSERT_TRUE(setup->GetCardSetDropdown()->IsOpen());
+    EXPECT_TRUE(setup->OnBackPressed());
+    EXPECT_FALSE(setup->GetCardSetDropdown()->IsOpen());
+    EXPECT_TRUE(game->FindScene(Zov::kMenuGameSettingTypeName)) << "the first Back closes only the list";
+    EXPECT_TRUE(setup->OnBackPressed());
+    Frame();
+    EXPECT_FALSE(game->FindScene(Zov::kMenuGameSettingTypeName));
+
+    Zov::PapTypeSettingsAdapter hotSeatTypes;
+    EXPECT_TRUE(hotSeatTypes.IsSelectable(1));
+    EXPECT_FALSE(hotSeatTypes.IsSelectable(2)) << "the tabletop type is listed, not chosen";
+}
+
+TEST_F(SetupTest, OnlyAFirstCustomGameShowsTheTrainingNotice)
+{
+    Zov::MenuGameSetting* setup = Open("custom_game");
+    ASSERT_TRUE(setup);
+    ASSERT_TRUE(setup->GetTrainingNotice());
+    ASSERT_TRUE(Click(setup->GetCloseButton()));
+    Frame();
+    auto* menu = dynamic_cast<Zov::MenuScene1*>(game->GetRootScene());
+    ASSERT_TRUE(Click(menu->GetButton("custom_game")));
+    setup = dynamic_cast<Zov::MenuGameSetting*>(game->FindScene(Zov::kMenuGameSettingTypeName));
+    ASSERT_TRUE(setup);
+    EXPECT_FALSE(setup->GetTrainingNotice()) << "the setup was kept: no first game any more";
 }
 
 }  // namespace
