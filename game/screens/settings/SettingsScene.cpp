@@ -317,6 +317,8 @@ void SettingsScene::BuildSounds()
     m_sounds->SetPosition(inner->GetWidth() / 2, Bottom(musicLabel) + 20);
     if (options) m_sounds->SetValue(int(options->GetSoundVolume() * 100.0f));
     AddText(inner, "sound_vol", m_sounds->GetX(), Bottom(m_sounds.Get()) + 30, 800, 50);
+    if (m_wide)
+        for (Slider* slider : {m_music.Get(), m_sounds.Get()}) slider->SetBubbleSize(125);
     auto* caption = AddText(inner, "setting-notify", m_sounds->GetX(), Bottom(m_sounds.Get()) + 120, 750, 45);
     m_notification = MakeDropdown(inner,
                                   new Duv::UIBigPreviewDropdown(

@@ -54,6 +54,27 @@ TEST(SliderTest, ValuesFollowTheTrackAndTapsStepTowardsThePoint)
     EXPECT_FALSE(slider->HandleGesture(slider->GetFill(), drag.Get()));
 }
 
+TEST(SliderTest, RangeLabelsComeFromTheGamesLabelsWhenThereAreSome)
+{
+    static int made = 0;
+    Zov::Slider::SetLabelMaker([](const char* text) -> Duv::Component* {
+        ++made;
+        auto* label = new Duv::UITextArea(text, Duv::UITextArea::kFitNone, nullptr);
+        label->SetName("game label");
+        return label;
+    });
+    Vesk::RefPtr<Zov::Slider> slider(new Zov::Slider(1400, 90, 110, 2, 0, false));
+    Zov::Slider::SetLabelMaker(nullptr);
+    EXPECT_EQ(2, made);
+    ASSERT_TRUE(slider->GetMaxLabel());
+    EXPECT_EQ(Vesk::String("game label"), slider->GetMaxLabel()->GetName());
+    EXPECT_EQ(Vesk::String("110"), static_cast<Duv::UITextArea*>(slider->GetMaxLabel())->GetText());
+    // Centred 100 right of the right cap's right edge.
+    EXPECT_FLOAT_EQ(1400 - 260 + 60 + 100, slider->GetMaxLabel()->GetX());
+    slider->HideRangeLabels();
+    EXPECT_FALSE(slider->GetMinLabel()->IsVisible());
+}
+
 class SettingsTest : public gametest::GameObjectTest {
 protected:
     void SetUp() override
