@@ -18,11 +18,7 @@ constexpr float kSmallWidth = 1100;
 constexpr float kLargeHeight = 1100;
 constexpr float kSmallHeight = 850;
 constexpr float kChoiceSize = 100;
-constexpr float kColourButton = 120;
-constexpr float kChooserWidth = 4 * 140 + 20;
-constexpr float kChooserHeight = 400;
-// The order in which free colours are offered: green, yellow, red, blue.
-constexpr int32_t kColourOrder[] = {kSeatGreen, kSeatYellow, kSeatRed, kSeatBlue};
+constexpr float kChooserHeight = AvatarChooser::kHeight;
 const char* const kChoiceCaptions[] = {"", "A", "I", "II", "III", ""};
 const char* const kChoiceImages[] = {"avatars/none.png",       "avatars/ai_avatar.png", "avatars/ai_avatar.png",
                                      "avatars/ai_avatar.png",  "avatars/ai_avatar.png", "avatars/human_avatar.png"};
@@ -81,32 +77,9 @@ void MenuPlayerSettingView::Build()
         m_window->AddChild(button);
     }
 
-    // The chooser: the colours the other seats leave free, the gender, and
-    // the picture they give.
-    m_chooser = new Duv::Area(Duv::kBackgroundNone);
-    m_chooser->SetSize(kChooserWidth, kChooserHeight);
+    m_chooser = new AvatarChooser(this);
     m_chooser->SetByCenter(true);
     m_window->AddChild(m_chooser);
-    m_picture = new Duv::Area("avatars/human_avatar.png", Duv::kBackgroundImage);
-    m_picture->SetSize(160, 160);
-    m_picture->SetPosition(kChooserWidth / 2 - 80, 0);
-    m_chooser->AddChild(m_picture);
-    for (int32_t colour = 1; colour <= kColours; ++colour) {
-        const uint32_t value = Vesk::GetColorValue(colour);
-        Vesk::RefPtr<Duv::UITextButton> button(new Duv::UITextButton(
-            "", uint8_t(value >> 24), uint8_t(value >> 16), uint8_t(value >> 8), 255, Duv::UITextArea::kFitNone,
-            nullptr));
-        button->SetSize(kColourButton, kColourButton);
-        button->SetName(Vesk::GetColorName(colour));
-        button->AddListener(Duv::kUIButtonEvent, this);
-        m_chooser->AddChild(button);
-        m_colourButtons[size_t(colour - 1)] = button;
-    }
-    m_genderButton = MakeButton("", "common/ButtonAction1.png", 300, 80);
-    m_genderButton->SetByCenter(false);
-    m_genderButton->SetPosition((kChooserWidth - 300) / 2, 320);
-    m_genderButton->AddListener(Duv::kUIButtonEvent, this);
-    m_chooser->AddChild(m_genderButton);
 
     m_noPlayer = new Duv::Area("avatars/none.png", Duv::kBackgroundImage);
     m_noPlayer->SetSize(kChooserHeight, kChooserHeight);
@@ -139,10 +112,7 @@ void MenuPlayerSettingView::Build()
 bool MenuPlayerSettingView::Update(float dtMs)
 {
     NoteTypedText();
-    if (m_chooserChanged) {
-        m_chooserChanged = false;
-        ApplyDefaultName(m_colour, m_gender);
-    }
+    if (m_chooser && m_chooser->TakeChanged()) ApplyDefaultName(m_chooser->GetColour(), m_chooser->GetGender());
     return Duv::Scene::Update(dtMs);
 }
 
@@ -202,8 +172,8 @@ void MenuPlayerSettingView::LayOut()
             m_choices[order[i]]->SetScale(1.42f, 1.42f);
         }
         chooserY = 180 + 130 + 10 + kChooserHeight / 2;
-        choice = m_level == kLevelI ? kChoiceI : m_level == kLevelII ? kChoiceII : m_level == kLevelIII ? kChoiceIII
-                                                                                                          : kChoiceA;
+        const int level = m_chooser->GetLevel();
+        choice = level == kLevelI ? kChoiceI : level == kLevelII ? kChoiceII : level == kLevelIII ? kChoiceIII : kChoiceA;
         if (m_choice == kChoiceNone) choice = kChoiceNone;
     } else {
         for (Choice c : {kChoiceA, kChoiceI, kChoiceII, kChoiceIII}) m_choices[c]->SetVisible(false);
@@ -233,65 +203,7 @@ void MenuPlayerSettingView::LayOut()
 
 void MenuPlayerSettingView::SetUsedColours(const std::vector<int32_t>& colours)
 {
-    m_usedColours = colours;
-    RefreshChooser();
-}
-
-bool MenuPlayerSettingView::IsColourOffered(int32_t colour) const
-{
-    return colour >= 1 && colour <= kColours &&
-           std::find(m_usedColours.begin(), m_usedColours.end(), colour) == m_usedColours.end();
-}
-
-void MenuPlayerSettingView::ChooseColour(int32_t colour)
-{
-    if (!IsColourOffered(colour)) {
-        colour = 0;
-        for (int32_t c : kColourOrder)
-            if (IsColourOffered(c)) {
-                colour = c;
-                break;
-            }
-    }
-    if (colour != m_colour) m_chooserChanged = true;
-    m_colour = colour;
-    RefreshChooser();
-}
-
-void MenuPlayerSettingView::ChooseGender(int32_t gender)
-{
-    gender = gender == 1 ? 1 : 0;
-    if (gender != m_gender) m_chooserChanged = true;
-    m_gender = gender;
-    RefreshChooser();
-}
-
-Vesk::String MenuPlayerSettingView::GetPicture() const
-{
-    return m_level >= 0 ? MenuPlayerSlot::ComputerPicture(m_level, m_gender) : MenuPlayerSlot::PersonPicture(m_gender);
-}
-
-Duv::UITextButton* MenuPlayerSettingView::GetColourButton(int32_t colour) const
-{
-    return colour >= 1 && colour <= kColours ? m_colourButtons[size_t(colour - 1)].Get() : nullptr;
-}
-
-void MenuPlayerSettingView::RefreshChooser()
-{
-    if (!m_chooser) return;
-    // Offered colours in the order green, yellow, red, blue; the chosen one is outlined.
-    float x = 10;
-    for (int32_t colour : kColourOrder) {
-        Duv::UITextButton* button = GetColourButton(colour);
-        const bool offered = IsColourOffered(colour);
-        button->SetVisible(offered);
-        if (!offered) continue;
-        button->SetPosition(x, 180);
-        button->SetEffect("glow", colour != m_colour);
-        x += 140;
-    }
-    m_genderButton->SetText(Text(m_gender == 1 ? "gender_female" : "gender_male").CStr());
-    ShowImage(m_picture.Get(), GetPicture().CStr());
+    m_chooser->SetUsedColours(colours);
 }
 
 void MenuPlayerSettingView::OpenForSeat(MenuPlayerSlot* seat, int seatNumber)
@@ -300,14 +212,13 @@ void MenuPlayerSettingView::OpenForSeat(MenuPlayerSlot* seat, int seatNumber)
     m_nameEdited = false;
     m_editedSeat = seat;
     seat->SetVisible(false);
-    m_colour = -1;
-    ChooseColour(seat->GetColour());
-    ChooseGender(seat->GetGender());
+    m_chooser->SetColour(seat->GetColour());
+    m_chooser->SetGender(seat->GetGender());
     m_name->SetText(seat->GetPlayerName().CStr());
     if (seat->GetPlayerName().IsEmpty() || seat->HasDefaultName()) {
         m_defaultName = seat->HasDefaultName() ? 1 : 0;
         m_nameEdited = false;
-        ApplyDefaultName(seat->GetColour() ? seat->GetColour() : m_colour, m_gender);
+        ApplyDefaultName(seat->GetColour() ? seat->GetColour() : m_chooser->GetColour(), m_chooser->GetGender());
     } else {
         m_nameEdited = true;
         m_defaultName = 0;
@@ -321,9 +232,9 @@ void MenuPlayerSettingView::OpenForSeat(MenuPlayerSlot* seat, int seatNumber)
     else if (seat->IsLevelII()) choice = kChoiceII;
     else if (seat->IsLevelIII()) choice = kChoiceIII;
     m_choice = choice;
-    m_level = kChoiceLevels[choice];
+    m_chooser->SetLevel(kChoiceLevels[choice]);
     SelectChoice(choice);
-    m_chooserChanged = false;
+    m_chooser->TakeChanged();
 }
 
 void MenuPlayerSettingView::SelectChoiceByFlags(bool a, bool i, bool ii, bool iii, bool empty)
@@ -334,7 +245,7 @@ void MenuPlayerSettingView::SelectChoiceByFlags(bool a, bool i, bool ii, bool ii
 bool MenuPlayerSettingView::IsDefaultName(const Vesk::String& name) const
 {
     Game* game = Game::Get();
-    for (int32_t colour = 1; colour <= kColours; ++colour)
+    for (int32_t colour = 1; colour <= AvatarChooser::kColours; ++colour)
         for (int32_t gender = 0; gender <= 1; ++gender) {
             if (name == MenuPlayerSlot::DefaultName(colour, gender)) return true;
             const Vesk::String plain = game ? game->LocalizeKey(Vesk::GetColorName(colour)) : Vesk::GetColorName(colour);
@@ -353,13 +264,14 @@ void MenuPlayerSettingView::ApplyDefaultName(int32_t colour, int32_t gender)
     m_lastText = m_name->GetText();
     m_nameEdited = false;
     m_defaultName = 1;
-    m_chooserChanged = false;
+    m_chooser->TakeChanged();
     m_rememberedColour = colour;
 }
 
 void MenuPlayerSettingView::SelectChoice(Choice choice)
 {
-    if (m_choice == kChoiceNone && choice != kChoiceNone && m_name) ApplyDefaultName(m_colour, m_gender);
+    if (m_choice == kChoiceNone && choice != kChoiceNone && m_name)
+        ApplyDefaultName(m_chooser->GetColour(), m_chooser->GetGender());
     for (int i = 0; i < kChoices; ++i)
         if (m_choices[size_t(i)]) m_choices[size_t(i)]->SetEffect("glow", i != choice);
     m_choice = choice;
@@ -372,16 +284,15 @@ void MenuPlayerSettingView::SelectChoice(Choice choice)
         m_lastText = "";
         m_nameEdited = false;
         m_defaultName = 1;
-        m_level = kLevelHuman;
+        m_chooser->SetLevel(kLevelHuman);
     } else {
         m_noPlayer->SetVisible(false);
         m_chooser->SetVisible(true);
-        m_level = level;
+        m_chooser->SetLevel(level);
         m_name->SetVisible(true);
-        if (m_name->GetText().IsEmpty()) ApplyDefaultName(m_colour, m_gender);
-        RefreshChooser();
+        if (m_name->GetText().IsEmpty()) ApplyDefaultName(m_chooser->GetColour(), m_chooser->GetGender());
     }
-    ShowLevelTip(m_level);
+    ShowLevelTip(m_chooser->GetLevel());
 }
 
 void MenuPlayerSettingView::ShowLevelTip(int level)
@@ -432,8 +343,7 @@ void MenuPlayerSettingView::SetControlsEnabled(bool enabled)
         if (widget) enabled ? widget->Enable() : widget->Disable();
     };
     for (auto& button : m_choices) toggle(button.Get());
-    for (auto& button : m_colourButtons) toggle(button.Get());
-    toggle(m_genderButton.Get());
+    m_chooser->SetEnabled(enabled);
     toggle(m_name.Get());
     toggle(m_ok.Get());
     m_ok->SetVisible(enabled);
@@ -458,10 +368,10 @@ void MenuPlayerSettingView::Confirm()
     if (setting) {
         NoteTypedText();
         if (m_noPlayer->IsVisible()) {
-            setting->SetSeat(m_seat, "", 0, "", false, kLevelHuman, true, m_gender);
+            setting->SetSeat(m_seat, "", 0, "", false, kLevelHuman, true, m_chooser->GetGender());
         } else {
-            setting->SetSeat(m_seat, GetPicture(), m_colour, m_name->GetText(), m_defaultName != 0,
-                             kChoiceLevels[m_choice], false, m_gender);
+            setting->SetSeat(m_seat, m_chooser->GetPicture(), m_chooser->GetColour(), m_name->GetText(),
+                             m_defaultName != 0, kChoiceLevels[m_choice], false, m_chooser->GetGender());
         }
     }
     ShowOverlayWindow(false);
@@ -470,15 +380,7 @@ void MenuPlayerSettingView::Confirm()
 bool MenuPlayerSettingView::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event)
 {
     if (event->GetTypeName() != Duv::kUIButtonEvent) return Duv::Scene::OnUIEvent(sender, event);
-    for (int32_t colour = 1; colour <= kColours; ++colour)
-        if (sender == GetColourButton(colour)) {
-            ChooseColour(colour);
-            return true;
-        }
-    if (sender == m_genderButton.Get()) {
-        ChooseGender(1 - m_gender);
-        return true;
-    }
+    if (m_chooser->HandleEvent(sender)) return true;
     for (int i = 0; i < kChoices; ++i)
         if (sender == m_choices[size_t(i)].Get()) {
             SelectChoice(Choice(i));

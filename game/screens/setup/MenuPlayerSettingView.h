@@ -9,6 +9,7 @@
 #include "framework/app/scenes/Scene.h"
 #include "framework/ui/widgets/UIInputBox.h"
 #include "framework/ui/widgets/UITextButton.h"
+#include "game/screens/setup/AvatarChooser.h"
 #include "game/table/app/RescalableScene.h"
 
 namespace Zov {
@@ -22,7 +23,6 @@ class MenuPlayerSettingView : public Duv::Scene, public RescalableScene {
 public:
     // The choice buttons, in the order the editor makes them.
     enum Choice { kChoiceNone = 0, kChoiceA, kChoiceI, kChoiceII, kChoiceIII, kChoiceHuman, kChoices };
-    static constexpr int kColours = 4;
 
     MenuPlayerSettingView();
     ~MenuPlayerSettingView() override;
@@ -49,28 +49,21 @@ public:
     // The setup screen under the editor, or null.
     MenuGameSetting* GetSettingScene() const;
 
-    // The chooser's state: the colour (offered colours only), the gender
-    // and the level whose picture it shows.
-    void ChooseColour(int32_t colour);
-    void ChooseGender(int32_t gender);
-    int32_t GetColour() const { return m_colour; }
-    int32_t GetGender() const { return m_gender; }
-    int GetChooserLevel() const { return m_level; }
-    bool IsColourOffered(int32_t colour) const;
-    Vesk::String GetPicture() const;
+    int32_t GetColour() const { return m_chooser->GetColour(); }
+    int32_t GetGender() const { return m_chooser->GetGender(); }
 
     Choice GetChoice() const { return m_choice; }
     bool IsWindowShown() const { return m_window && m_window->IsVisible(); }
     Duv::Area* GetWindow() const { return m_window.Get(); }
     Duv::UITextButton* GetChoiceButton(Choice choice) const { return m_choices[size_t(choice)].Get(); }
     // The chooser's button of colour 1 to 4.
-    Duv::UITextButton* GetColourButton(int32_t colour) const;
-    Duv::UITextButton* GetGenderButton() const { return m_genderButton.Get(); }
+    Duv::UITextButton* GetColourButton(int32_t colour) const { return m_chooser->GetColourButton(colour); }
+    Duv::UITextButton* GetGenderButton() const { return m_chooser->GetGenderButton(); }
     Duv::UIInputBox* GetNameBox() const { return m_name.Get(); }
     Duv::UITextButton* GetOkButton() const { return m_ok.Get(); }
     Duv::UITextButton* GetCloseButton() const { return m_close.Get(); }
     Duv::Area* GetNoPlayerPanel() const { return m_noPlayer.Get(); }
-    Duv::Area* GetChooser() const { return m_chooser.Get(); }
+    AvatarChooser* GetChooser() const { return m_chooser.Get(); }
     Duv::Area* GetLevelTip() const { return m_tip.Get(); }
     Duv::UITextArea* GetTipTitle() const { return m_tipTitle.Get(); }
     Duv::UITextArea* GetTipNote() const { return m_tipNote.Get(); }
@@ -80,7 +73,6 @@ public:
 private:
     void LayOut();
     void Confirm();
-    void RefreshChooser();
     void NoteTypedText();
 
     int m_defaultName = 1;
@@ -88,7 +80,7 @@ private:
     Vesk::RefPtr<Duv::Area> m_window;
     Vesk::RefPtr<Duv::Area> m_background;
     Vesk::RefPtr<Duv::UIInputBox> m_name;
-    Vesk::RefPtr<Duv::Area> m_chooser;
+    Vesk::RefPtr<AvatarChooser> m_chooser;
     Vesk::RefPtr<Duv::UITextButton> m_ok;
     Vesk::RefPtr<Duv::UITextButton> m_close;
     std::array<Vesk::RefPtr<Duv::UITextButton>, kChoices> m_choices;
@@ -103,14 +95,6 @@ private:
 
     Choice m_choice = kChoiceNone;
     Vesk::RefPtr<MenuPlayerSlot> m_editedSeat;
-    std::array<Vesk::RefPtr<Duv::UITextButton>, kColours> m_colourButtons;
-    Vesk::RefPtr<Duv::UITextButton> m_genderButton;
-    Vesk::RefPtr<Duv::Area> m_picture;
-    std::vector<int32_t> m_usedColours;
-    int32_t m_colour = 0;
-    int32_t m_gender = 0;
-    int m_level = -1;
-    bool m_chooserChanged = false;
     bool m_enabled = true;
     Vesk::String m_lastText;
 };
