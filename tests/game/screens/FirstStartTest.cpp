@@ -14,7 +14,6 @@
 #include "engine/app/screen/VirtualScreen.h"
 #include "framework/ui/widgets/UIWindow.h"
 #include "framework/services/profiles/Profiles.h"
-#include "platform/s3eIME.h"
 #include "game/screens/menu/MenuScene.h"
 #include "game/screens/profile/ProfileScene.h"
 #include "game/screens/setup/MenuGameSetting.h"
@@ -72,23 +71,28 @@ TEST_F(FirstStartTest, AProfileIsMadeThenTheSetupStartsTheSeatsChosen)
     ASSERT_TRUE(profiles) << "a first start opens the profile scene";
     EXPECT_FALSE(profiles->GetCloseButton()->IsVisible());
 
-    // An empty name is refused.
-    ASSERT_TRUE(Click(profiles->GetCreateButton()));
-    EXPECT_EQ(Vesk::String("profile_name_empty"), profiles->GetProblem());
+    // An empty name cannot be confirmed.
+    Frame();
+    EXPECT_FALSE(profiles->GetConfirmButton()->IsEnabled());
+    ASSERT_TRUE(Click(profiles->GetConfirmButton()));
+    EXPECT_FALSE(game->GetCurrentProfile());
+    // Nor can a name with a space or mark-up characters.
+    ASSERT_TRUE(Click(profiles->GetNameBox()));
+    Type("Ann <b>Lee");
+    ASSERT_TRUE(Click(profiles->GetConfirmButton()));
+    EXPECT_EQ(Vesk::String("prof_profile_name_err2"), profiles->GetProblem());
+    EXPECT_FALSE(game->GetCurrentProfile());
 
     ASSERT_TRUE(Click(profiles->GetNameBox()));
-    const char* typed = "Ann <b>Lee";
-    // What the platform's text input reports: its whole text and the cursor.
-    s3eIMESetText(typed);
-    s3eIMESetInt(S3E_IME_CURSOR, int32_t(std::strlen(typed)));
-    game->OnTextInput(Vesk::kTextBuffer, "", 0);
+    const char* typed = "Ann&amp;Lee";
+    Type(typed);
     EXPECT_EQ(Vesk::String(typed), profiles->GetNameBox()->GetText());
-    ASSERT_TRUE(Click(profiles->GetCreateButton()));
+    ASSERT_TRUE(Click(profiles->GetConfirmButton()));
     Frame();
     EXPECT_FALSE(game->FindScene(Zov::kProfileSceneTypeName));
     ASSERT_TRUE(game->GetCurrentProfile());
     EXPECT_EQ(Vesk::String(typed), game->GetCurrentProfile()->GetName());
-    EXPECT_EQ(Vesk::String("profiles/Ann%20%3cb%3eLee/"), game->GetCurrentProfile()->GetDirectory());
+    EXPECT_EQ(Vesk::String("profiles/Ann%26amp%3bLee/"), game->GetCurrentProfile()->GetDirectory());
 
     ASSERT_TRUE(Click(menu->GetButton("custom_game")));
     auto* setup = dynamic_cast<Zov::MenuGameSetting*>(game->FindScene(Zov::kMenuGameSettingTypeName));
@@ -187,14 +191,21 @@ TEST_F(FirstStartTest, ChoosingTheActiveProfileAgainKeepsIt)
 {
     auto* scene = dynamic_cast<Zov::ProfileScene*>(game->FindScene(Zov::kProfileSceneTypeName));
     ASSERT_TRUE(scene);
-    ASSERT_EQ(Duv::kProfileOk, scene->CreateProfile("Ann"));
+    ASSERT_TRUE(Click(scene->GetNameBox()));
+    Type("Ann");
+    ASSERT_TRUE(Click(scene->GetConfirmButton()));
     Duv::Profile* ann = game->GetCurrentProfile();
     ASSERT_TRUE(ann);
     const int64_t used = ann->GetUseTime();
     Vesk::RefPtr<Zov::ProfileScene> again(new Zov::ProfileScene());
     game->PushScene(again);
     Frame();
-    ASSERT_TRUE(Click(again->GetProfileButton(0)));
+    ASSERT_EQ(Zov::ProfileScene::kModeChoose, again->GetMode());
+    const auto row = again->GetList()->GetActiveViews().find(0);
+    ASSERT_NE(again->GetList()->GetActiveViews().end(), row);
+    ASSERT_TRUE(Click(row->second.Get()));
+    ASSERT_EQ(0, again->GetList()->GetSelectedIndex());
+    ASSERT_TRUE(Click(again->GetConfirmButton()));
     EXPECT_EQ(ann, game->GetCurrentProfile());
     EXPECT_EQ(used, ann->GetUseTime());
     EXPECT_FALSE(game->FindScene(Zov::kProfileSceneTypeName));
