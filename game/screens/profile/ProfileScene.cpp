@@ -429,7 +429,7 @@ bool ProfileScene::OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* ev
 bool ProfileScene::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event)
 {
     const char* type = event->GetTypeName();
-    if (m_deleteConfirm->IsVisible() && sender == m_deleteConfirm.Get()) {
+    if (sender == m_deleteConfirm.Get()) {
         m_deleteConfirm->SetVisible(false);
         if (type == Duv::kUIDialogSubmitEvent) {
             const int index = m_list->GetSelectedIndex();
