@@ -5,7 +5,7 @@
 #include "engine/app/app/BaseGame.h"
 #include "engine/app/screen/VirtualScreen.h"
 #include "engine/core/File.h"
-#include "framework/ui/loader/ComponentsLoader.h"
+#include "game/table/app/GameComponentsLoader.h"
 #include "framework/ui/web/WebViewScene.h"
 #include "framework/ui/widgets/UITextArea.h"
 #include "framework/ui/widgets/UIWindow.h"
@@ -68,7 +68,7 @@ void MenuScene1::Build()
 void MenuScene1::ApplyLayout()
 {
     m_root->RemoveAllChildren();
-    Duv::ComponentsLoader loader;
+    ComponentsLoader loader;
     loader.SetRoot(m_root);
     Game* game = Game::Get();
     Vesk::RefPtr<Duv::StringManager> common = game ? game->GetCommonStrings() : nullptr;
