@@ -6,8 +6,11 @@
 // through the game object; a screen that is not part of the program leaves
 // its button disabled.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "framework/app/scenes/Scene.h"
+#include "framework/ui/effects/Particle.h"
 #include "framework/ui/widgets/UITextButton.h"
 #include "game/table/app/RescalableScene.h"
 
@@ -17,6 +20,18 @@ class UITextArea;
 }  // namespace Duv
 
 namespace Zov {
+
+// A particle effect drawn only where its mask picture is not transparent
+// (glitter that may only appear on water).
+class MaskedParticle : public Duv::Particle {
+public:
+    void SetMask(Duv::Area* mask) { m_mask = mask; }
+    Duv::Area* GetMask() const { return m_mask.Get(); }
+    void DrawSelf(Vesk::Renderer& context) override;
+
+private:
+    Vesk::RefPtr<Duv::Area> m_mask;
+};
 
 inline constexpr char kMenuSceneTypeName[] = "MenuScene1";
 inline constexpr char kMainMenuLayout[] = "ComponentsConf/MainMenuScene/desktop_layout_new.yaml";
@@ -71,6 +86,22 @@ public:
     // The named component of the layout, at any depth, or null.
     Duv::Component* Find(const char* name) const;
 
+    // --- the landscape: pieces that pan with depth when the page changes ---
+    void AddImage(const char* name, float x, float y, float width, float height, float pan);
+    void AddSkeleton(const char* skeleton, const char* atlas, float skeletonScale, const char* animation, float x,
+                     float y, float width, float height, float pan, float speed);
+    void AddParticle(Vesk::ResParticleLib* library, const char* effect, float x, float y, float width, float height,
+                     float pan, float particleScale);
+    void AddMaskedParticle(Vesk::ResParticleLib* library, const char* effect, float x, float y, float width,
+                           float height, const char* mask, float maskX, float maskY, float maskWidth, float maskHeight,
+                           float pan, float particleScale);
+    // The pan factor of a piece; 0 for a component that does not pan.
+    float GetPanFactor(const Duv::Component* piece) const;
+    const std::vector<std::pair<Vesk::RefPtr<Duv::Component>, float>>& GetParallaxLayers() const
+    {
+        return m_parallax;
+    }
+
 private:
     void ApplyLayout();
     void ShowPage(int page);
@@ -84,6 +115,11 @@ private:
     void RefreshButtons();
 
     Vesk::RefPtr<Duv::Component> m_menuRoot;
+    // Every panning piece with its factor and its x on the main page.
+    std::vector<std::pair<Vesk::RefPtr<Duv::Component>, float>> m_parallax;
+    std::vector<float> m_parallaxBaseX;
+    void AddPiece(Duv::Component* piece, float pan);
+    void BuildLandscape();
     int m_page = kMainPage;
     int m_selectedKind = kNoKind;
     Vesk::RefPtr<Duv::UIConfirmDialogText> m_continueDialog;

@@ -142,6 +142,41 @@ TEST_F(MenuTest, OnlyHttpsAddressesReachTheBrowser)
     EXPECT_EQ("https://www.zovcards.example/", opened.back());
 }
 
+TEST_F(MenuTest, TheLandscapePansWithDepthWhenThePageChanges)
+{
+    Duv::Component* far = menu->Find("m0");
+    Duv::Component* mask = menu->Find("m5-mask");
+    ASSERT_TRUE(far);
+    ASSERT_TRUE(mask);
+    // Pictures stand a page left of their given place, under the menu.
+    EXPECT_FLOAT_EQ(1839 - 2048, far->GetX());
+    EXPECT_EQ(-1, far->GetOwnDrawLayer());
+    EXPECT_FALSE(mask->IsVisible()) << "a mask is never drawn by itself";
+    // A piece of scale 4 pans by its factor divided by the scale.
+    Duv::Component* fliers = menu->Find("zov/fliers");
+    ASSERT_TRUE(fliers);
+    EXPECT_FLOAT_EQ(0.13f / 4, menu->GetPanFactor(fliers));
+
+    struct Piece {
+        Duv::Component* component;
+        float pan;
+    };
+    std::vector<Piece> pieces;
+    std::vector<float> before;
+    for (const auto& [component, pan] : menu->GetParallaxLayers()) {
+        pieces.push_back({component.Get(), pan});
+        before.push_back(component->GetX());
+    }
+    ASSERT_TRUE(Click("arrowProfile"));
+    ASSERT_EQ(Zov::MenuScene1::kProfilePage, menu->GetCurrentPage());
+    for (size_t i = 0; i < pieces.size(); ++i)
+        EXPECT_FLOAT_EQ(before[i] + pieces[i].pan * 2048, pieces[i].component->GetX()) << i;
+    // The glitter and its mask move alike.
+    for (const auto& [component, pan] : menu->GetParallaxLayers())
+        if (component->GetName() == Vesk::String("zov/Waterglitterhigh")) EXPECT_FLOAT_EQ(0.1f, pan);
+    EXPECT_FLOAT_EQ(0.1f, menu->GetPanFactor(mask));
+}
+
 class ContinueTest : public MenuTest {
 protected:
     // A custom game played up to the person's first decision, saved, and
