@@ -65,6 +65,7 @@ void MenuScene1::Build()
     ApplyLayout();
     Game* game = Game::Get();
     if (game) game->PlayMusic(1, false);
+    StartNewsCountRequest();
     // A first start: a profile is made before anything else.
     if (game && game->GetProfiles() && game->GetProfiles()->GetProfileCount() == 0) OpenProfileScene();
     std::printf("Start: main menu shown\n");

@@ -95,6 +95,31 @@ public:
     void AddMaskedParticle(Vesk::ResParticleLib* library, const char* effect, float x, float y, float width,
                            float height, const char* mask, float maskX, float maskY, float maskWidth, float maskHeight,
                            float pan, float particleScale);
+    // --- news: the count of unread news items, asked of the news service ---
+    // Timestamp, language, platform, 380, surface width and height, store, joined by "&".
+    Vesk::String BuildNewsQuery() const;
+    // The service's https base address + path + "?" + the query.
+    Vesk::String GetNewsCountUrl() const;
+    Vesk::String GetNewsPageUrl() const;
+    // The moment of reading, "%y%m%d%H%M%S" in UTC, kept in "last_seen_news_time".
+    static void MarkNewsSeen();
+    // The kept moment, or "140901010101" without one.
+    static Vesk::String GetSeenNewsTime();
+    // The count of a reply: the "unread" of a mapping, else -1 (keep the old count).
+    static int ParseUnreadNews(int status, const Vesk::String& body);
+    // Asks for the count unless a request is pending; nothing without a fetcher.
+    void StartNewsCountRequest();
+    void OnNewsCountReply(int status, const Vesk::String& body);
+    int GetUnreadNews() const { return m_unreadNews; }
+    bool IsNewsRequestPending() const { return m_newsRequestPending; }
+    // Fetches an https address and answers OnNewsCountReply on the main
+    // thread, holding a reference to the menu until then; the network
+    // client's HTTP manager puts itself in.
+    using NewsFetcher = void (*)(const Vesk::String& url, MenuScene1* menu);
+    static void SetNewsFetcher(NewsFetcher fetcher) { s_newsFetcher = fetcher; }
+    // The news service's base address (a setting; https only).
+    static void SetNewsService(const Vesk::String& base) { s_newsService = base; }
+
     // The pan factor of a piece; 0 for a component that does not pan.
     float GetPanFactor(const Duv::Component* piece) const;
     const std::vector<std::pair<Vesk::RefPtr<Duv::Component>, float>>& GetParallaxLayers() const
@@ -118,6 +143,10 @@ private:
     // Every panning piece with its factor and its x on the main page.
     std::vector<std::pair<Vesk::RefPtr<Duv::Component>, float>> m_parallax;
     std::vector<float> m_parallaxBaseX;
+    int m_unreadNews = 0;
+    bool m_newsRequestPending = false;
+    static inline NewsFetcher s_newsFetcher = nullptr;
+    static inline Vesk::String s_newsService = "https://news.zovcards.example";
     void AddPiece(Duv::Component* piece, float pan);
     void BuildLandscape();
     int m_page = kMainPage;

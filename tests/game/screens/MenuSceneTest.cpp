@@ -177,6 +177,47 @@ TEST_F(MenuTest, TheLandscapePansWithDepthWhenThePageChanges)
     EXPECT_FLOAT_EQ(0.1f, menu->GetPanFactor(mask));
 }
 
+TEST_F(MenuTest, TheNewsCountIsAskedOverHttpsWithTheLastReadingTime)
+{
+    EXPECT_EQ(Vesk::String("140901010101"), Zov::MenuScene1::GetSeenNewsTime()) << "never read";
+    static std::vector<std::string> asked;
+    asked.clear();
+    Zov::MenuScene1::SetNewsFetcher([](const Vesk::String& url, Zov::MenuScene1*) { asked.push_back(url.CStr()); });
+    menu->StartNewsCountRequest();
+    menu->StartNewsCountRequest();
+    ASSERT_EQ(1u, asked.size()) << "one request at a time";
+    const std::string prefix = "https://news.zovcards.example/news_countZOV.php?140901010101&EN&";
+    EXPECT_EQ(prefix, asked[0].substr(0, prefix.size()));
+    EXPECT_NE(std::string::npos, asked[0].find("&380&")) << asked[0];
+    EXPECT_EQ("&jex", asked[0].substr(asked[0].size() - 4));
+
+    struct Reply {
+        int status;
+        const char* body;
+        int unread;  // afterwards
+    };
+    for (const Reply& r : {Reply{200, "{unread: 3}", 3}, Reply{500, "{unread: 9}", 3}, Reply{200, "[1, 2]", 3},
+                           Reply{200, "{other: 1}", 3}, Reply{200, "{\"unread\": 0}", 0}}) {
+        SCOPED_TRACE(r.body);
+        menu->OnNewsCountReply(r.status, r.body);
+        EXPECT_EQ(r.unread, menu->GetUnreadNews());
+        EXPECT_FALSE(menu->IsNewsRequestPending());
+    }
+
+    // A service that is not https is never asked.
+    Zov::MenuScene1::SetNewsService("http://news.zovcards.example");
+    menu->StartNewsCountRequest();
+    Zov::MenuScene1::SetNewsService("https://news.zovcards.example");
+    Zov::MenuScene1::SetNewsFetcher(nullptr);
+    EXPECT_EQ(1u, asked.size());
+
+    Zov::MenuScene1::MarkNewsSeen();
+    const Vesk::String seen = Zov::MenuScene1::GetSeenNewsTime();
+    ASSERT_EQ(12, seen.Length());
+    for (int i = 0; i < 12; ++i) EXPECT_TRUE(seen.CharAt(i) >= '0' && seen.CharAt(i) <= '9');
+    EXPECT_EQ(0, menu->BuildNewsQuery().Find(seen.CStr()));
+}
+
 class ContinueTest : public MenuTest {
 protected:
     // A custom game played up to the person's first decision, saved, and
