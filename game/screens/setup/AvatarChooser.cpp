@@ -31,7 +31,7 @@ AvatarChooser::AvatarChooser(Duv::UIListener* listener) : Duv::Area(Duv::kBackgr
     for (int32_t colour = 1; colour <= kColours; ++colour) {
         const uint32_t value = Vesk::GetColorValue(colour);
         Vesk::RefPtr<Duv::UITextButton> button(new Duv::UITextButton(
-            "", uint8_t(value >> 24), uint8_t(value >> 16), uint8_t(value >> 8), 255, Duv::UITextArea::kFitNone,
+            "", uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), 255, Duv::UITextArea::kFitNone,
             nullptr));
         button->SetSize(kColourButton, kColourButton);
         button->SetName(Vesk::GetColorName(colour));
