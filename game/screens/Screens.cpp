@@ -3,7 +3,7 @@
 #include "game/screens/menu/MenuScene.h"
 #include "game/screens/profile/ProfileScene.h"
 #include "game/screens/settings/SettingsScene.h"
-#include "game/screens/setup/SetupScene.h"
+#include "game/screens/setup/MenuGameSetting.h"
 #include "game/table/app/Game.h"
 
 namespace Zov {
@@ -15,7 +15,7 @@ void RegisterGameScreens()
     Game::SetSceneMaker(Game::kSettingsScene, [] { return new SettingsScene(); });
     Game::SetSceneMaker(Game::kSetupScene, [] {
         Game* game = Game::Get();
-        return new SetupScene(game ? game->GetSetupKind() : 1);
+        return new MenuGameSetting();
     });
 }
 

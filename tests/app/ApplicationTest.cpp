@@ -175,7 +175,14 @@ TEST(ProgramTest, TheMainMenuDrawsItsTitleAndMainButtons) {
     const auto isBackground = [](const std::vector<int>& c) {
         return std::abs(c[0] - 0x1d) <= 4 && std::abs(c[1] - 0x2a) <= 4 && std::abs(c[2] - 0x3a) <= 4;
     };
-    EXPECT_TRUE(isBackground(colour(100, 1400))) << "the menu's background";
+    // A first start: the profile scene's dark layer (black at half
+    // opacity) lies over the menu, so its background shows dimmed.
+    const auto isDimmedBackground = [](const std::vector<int>& c) {
+        return std::abs(c[0] - 0x1d / 2) <= 4 && std::abs(c[1] - 0x2a / 2) <= 4 && std::abs(c[2] - 0x3a / 2) <= 4;
+    };
+    EXPECT_TRUE(isDimmedBackground(colour(100, 1400)))
+        << "the menu's background " << colour(100, 1400)[0] << " " << colour(100, 1400)[1] << " "
+        << colour(100, 1400)[2];
     EXPECT_FALSE(isBackground(colour(1024, 210))) << "the title";
     for (int button = 0; button < 5; ++button)
         EXPECT_FALSE(isBackground(colour(1024, 480 + 1000 * button / 7))) << "main button " << button;

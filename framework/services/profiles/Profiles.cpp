@@ -1,5 +1,6 @@
 #include "framework/services/profiles/Profiles.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
@@ -135,6 +136,15 @@ Profile* Profiles::GetProfileAt(int index) const
     auto it = m_profiles.begin();
     std::advance(it, index);
     return it->second.Get();
+}
+
+std::vector<Profile*> Profiles::GetProfilesByUseTime() const
+{
+    std::vector<Profile*> list;
+    for (const auto& [name, profile] : m_profiles) list.push_back(profile.Get());
+    std::stable_sort(list.begin(), list.end(),
+                     [](const Profile* a, const Profile* b) { return a->GetUseTime() > b->GetUseTime(); });
+    return list;
 }
 
 int32_t Profiles::AddProfile(Profile* profile)

@@ -5,6 +5,7 @@
 // writes them all into one index on the writable drive.
 #include <cstdint>
 #include <map>
+#include <vector>
 
 #include "engine/core/Config.h"
 #include "engine/core/RefCount.h"
@@ -95,6 +96,8 @@ public:
     Profile* FindProfile(const Vesk::String& name) const;
     // In name order.
     Profile* GetProfileAt(int index) const;
+    // Most recently used first; equal times in name order.
+    std::vector<Profile*> GetProfilesByUseTime() const;
     int GetProfileCount() const { return int(m_profiles.size()); }
     void SetActiveChanged(ActiveChanged callback, void* user)
     {

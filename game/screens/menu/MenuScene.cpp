@@ -1,11 +1,17 @@
 #include "game/screens/menu/MenuScene.h"
 
+#include "engine/app/particles/ResParticleLib.h"
+#include "engine/app/render/Renderer.h"
+#include "engine/app/render/Texture.h"
+#include "engine/app/resources/ResourceManager.h"
+#include "framework/ui/skeleton/Spine.h"
+
 #include <cstdio>
 
 #include "engine/app/app/BaseGame.h"
 #include "engine/app/screen/VirtualScreen.h"
 #include "engine/core/File.h"
-#include "framework/ui/loader/ComponentsLoader.h"
+#include "game/table/app/GameComponentsLoader.h"
 #include "framework/ui/web/WebViewScene.h"
 #include "framework/ui/widgets/UITextArea.h"
 #include "framework/ui/widgets/UIWindow.h"
@@ -59,6 +65,7 @@ void MenuScene1::Build()
     ApplyLayout();
     Game* game = Game::Get();
     if (game) game->PlayMusic(1, false);
+    StartNewsCountRequest();
     // A first start: a profile is made before anything else.
     if (game && game->GetProfiles() && game->GetProfiles()->GetProfileCount() == 0) OpenProfileScene();
     std::printf("Start: main menu shown\n");
@@ -68,7 +75,7 @@ void MenuScene1::Build()
 void MenuScene1::ApplyLayout()
 {
     m_root->RemoveAllChildren();
-    Duv::ComponentsLoader loader;
+    ComponentsLoader loader;
     loader.SetRoot(m_root);
     Game* game = Game::Get();
     Vesk::RefPtr<Duv::StringManager> common = game ? game->GetCommonStrings() : nullptr;
@@ -76,7 +83,20 @@ void MenuScene1::ApplyLayout()
     if (game) loader.SetUIScale(game->GetUIScale());
     loader.Load(kMainMenuLayout);
     loader.ApplyGeometry(true);
+    // The sky under the landscape, the landscape under the menu.
+    if (Duv::Component* sky = Find("background")) sky->SetDrawLayer(-1);
+    m_parallax.clear();
+    m_parallaxBaseX.clear();
+    BuildLandscape();
     m_menuRoot = Find("menuRoot");
+    if (m_menuRoot) {
+        // The menu stands over the landscape and moves a whole page.
+        m_root->RemoveChild(m_menuRoot);
+        m_root->AddChild(m_menuRoot);
+        m_menuRoot->SetPosition(-kPageWidth * float(kMainPage), m_menuRoot->GetY());
+        m_parallax.emplace_back(m_menuRoot, 1.0f);
+        m_parallaxBaseX.push_back(m_menuRoot->GetX());
+    }
     m_profileName = dynamic_cast<Duv::UITextArea*>(Find("profileName"));
     if (auto* version = dynamic_cast<Duv::UITextArea*>(Find("versionLabel"))) {
         version->SetRawText(true);
@@ -128,7 +148,129 @@ void MenuScene1::Rescale(float) { ApplyLayout(); }
 void MenuScene1::ShowPage(int page)
 {
     m_page = page < kProfilePage ? kProfilePage : page > kExtrasPage ? kExtrasPage : page;
-    if (m_menuRoot) m_menuRoot->SetPosition(-kPageWidth * float(m_page), m_menuRoot->GetY());
+    // Each piece moves by its factor of a page: the menu a whole page, the
+    // far landscape hardly at all.
+    for (size_t i = 0; i < m_parallax.size(); ++i) {
+        Duv::Component* piece = m_parallax[i].first.Get();
+        piece->SetPosition(m_parallaxBaseX[i] - m_parallax[i].second * kPageWidth * float(m_page - kMainPage),
+                           piece->GetY());
+    }
+}
+
+// --- the landscape -------------------------------------------------------------------------------
+
+void MaskedParticle::DrawSelf(Vesk::Renderer& context)
+{
+    context.PushState();
+    if (m_mask) {
+        Vesk::Texture* texture = m_mask->GetTexture();
+        const Vesk::Vec2* uv = texture ? texture->GetUVs() : nullptr;
+        const float w = m_mask->GetDisplayed().width, h = m_mask->GetDisplayed().height;
+        context.SetMask(texture, m_mask->GetDrawMatrix(true).ToMatrix44(), 0, 0, w, h, uv ? uv[0].x : 0,
+                        uv ? uv[0].y : 0, uv ? uv[2].x : 1, uv ? uv[2].y : 1, 1);
+    }
+    Duv::Particle::DrawSelf(context);
+    context.PopState();
+}
+
+void MenuScene1::AddPiece(Duv::Component* piece, float pan)
+{
+    piece->SetDrawLayer(-1);
+    piece->SetAnimLayer(-1);
+    m_root->AddChild(piece);
+    m_parallax.emplace_back(piece, pan);
+    m_parallaxBaseX.push_back(piece->GetX());
+}
+
+float MenuScene1::GetPanFactor(const Duv::Component* piece) const
+{
+    for (const auto& [component, pan] : m_parallax)
+        if (component.Get() == piece) return pan;
+    return 0;
+}
+
+void MenuScene1::AddImage(const char* name, float x, float y, float width, float height, float pan)
+{
+    auto* image = new Duv::Area((Vesk::String("MenuScene/") + name + ".png").CStr(), Duv::kBackgroundImage);
+    image->SetName(name);
+    image->SetPosition(x - kPageWidth, y);
+    image->SetSize(width, height);
+    AddPiece(image, pan);
+}
+
+void MenuScene1::AddSkeleton(const char* skeleton, const char* atlas, float skeletonScale, const char* animation,
+                             float x, float y, float width, float height, float pan, float speed)
+{
+    Duv::Spine* spine = Duv::Spine::Create((Vesk::String("MenuScene/") + skeleton + ".json").CStr(),
+                                           (Vesk::String("MenuScene/") + atlas + "/").CStr(), skeletonScale);
+    if (!spine) return;
+    spine->SetName(skeleton);
+    spine->SetPosition(x, y);
+    spine->SetSize(width, height);
+    AddPiece(spine, pan);
+    spine->SetAnimation(animation, true, 0);
+    spine->timeScale = speed;
+}
+
+void MenuScene1::AddParticle(Vesk::ResParticleLib* library, const char* effect, float x, float y, float width,
+                             float height, float pan, float particleScale)
+{
+    auto* particle = new Duv::Particle();
+    particle->SetName(effect);
+    particle->SetPosition(x, y);
+    particle->SetSize(width, height);
+    particle->SetVisible(true);
+    if (library) particle->AddEffect(library, effect, 0, 0, 0, 0);
+    particle->SetScale(particleScale, particleScale);
+    // The piece is scaled, so its own movement is too.
+    AddPiece(particle, particleScale != 0 ? pan / particleScale : pan);
+}
+
+void MenuScene1::AddMaskedParticle(Vesk::ResParticleLib* library, const char* effect, float x, float y, float width,
+                                   float height, const char* mask, float maskX, float maskY, float maskWidth,
+                                   float maskHeight, float pan, float particleScale)
+{
+    auto* particle = new MaskedParticle();
+    particle->SetName(effect);
+    particle->SetPosition(x, y);
+    particle->SetSize(width, height);
+    particle->SetVisible(true);
+    if (library) particle->AddEffect(library, effect, 0, 0, 0, 0);
+    particle->SetScale(particleScale, particleScale);
+    AddPiece(particle, pan);
+    // The mask pans with the glitter but is never drawn by itself.
+    auto* picture = new Duv::Area((Vesk::String("MenuScene/") + mask + ".png").CStr(), Duv::kBackgroundImage);
+    picture->SetName(mask);
+    picture->SetPosition(maskX - kPageWidth, maskY);
+    picture->SetSize(maskWidth, maskHeight);
+    particle->SetMask(picture);
+    AddPiece(picture, pan);
+    picture->SetVisible(false);
+}
+
+void MenuScene1::BuildLandscape()
+{
+    const float hr = m_root->GetHeight() / 1536.0f;
+    const float d2 = (hr * 800 - 800) * 2 / 3, d1 = (hr * 800 - 800) / 3;
+    const float H = m_root->GetHeight();
+    AddImage("m0", 1839, d2, 2467, 937, 0.02f);
+    AddImage("m1", 1363, d2 + 633, 2940, 376, 0.04f);
+    AddImage("m2", 3645, d2 + 387, 42, 49, 0.06f);
+    AddImage("m3", 2628, d2 + 513, 68, 83, 0.08f);
+    AddSkeleton("menubg_4_balloon", "menubg_4", 2, "menubg_4_balloon", 700, d2 + 800, 10, 10, 0.1f, 1);
+    Vesk::ResourceManager* resources = Vesk::GetResourceManager();
+    Vesk::ResParticleLib* particles = resources ? resources->GetParticleLib("MenuScene/particles/data.xml") : nullptr;
+    AddImage("m4-0", 1887, 491, 655, 304, 0.04f);
+    AddSkeleton("menubg_4", "menubg_4", 2, "animation", -2050, d2 + 1550, 10, 10, 0.1f, 1);
+    AddSkeleton("m5", "menubg_5", 2, "animation", -700, d2 + 1550, 10, 10, 0.1f, 0.2f);
+    AddMaskedParticle(particles, "zov/Waterglitterhigh", 1000, d2 + 783, 300, 200, "m5-mask", 1375, d2 + 675, 2940,
+                      903, 0.1f, 2);
+    AddMaskedParticle(particles, "zov/Waterglitterlow", 1000, d2 + 1083, 300, 200, "m5-mask", 1375, d2 + 675, 2940,
+                      903, 0.1f, 2);
+    AddParticle(particles, "zov/fliers", 2300, H - 600, 300, 300, 0.13f, 4);
+    AddSkeleton("menubg_6_catapults", "menubg_6", 2, "animation", -2000, H - d1, 10, 10, 0.14f, 1);
+    AddSkeleton("menubg_6", "menubg_6", 2, "animation2", -3000, H + 10 - d1, 10, 10, 0.14f, 1);
+    AddSkeleton("menubg_6-right", "menubg_6", 2, "menubg_6-right_cop", -2150, H + 10 - d1, 10, 10, 0.14f, 1);
 }
 
 void MenuScene1::PageLeft() { ShowPage(m_page - 1); }

@@ -6,8 +6,11 @@
 // through the game object; a screen that is not part of the program leaves
 // its button disabled.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "framework/app/scenes/Scene.h"
+#include "framework/ui/effects/Particle.h"
 #include "framework/ui/widgets/UITextButton.h"
 #include "game/table/app/RescalableScene.h"
 
@@ -17,6 +20,18 @@ class UITextArea;
 }  // namespace Duv
 
 namespace Zov {
+
+// A particle effect drawn only where its mask picture is not transparent
+// (glitter that may only appear on water).
+class MaskedParticle : public Duv::Particle {
+public:
+    void SetMask(Duv::Area* mask) { m_mask = mask; }
+    Duv::Area* GetMask() const { return m_mask.Get(); }
+    void DrawSelf(Vesk::Renderer& context) override;
+
+private:
+    Vesk::RefPtr<Duv::Area> m_mask;
+};
 
 inline constexpr char kMenuSceneTypeName[] = "MenuScene1";
 inline constexpr char kMainMenuLayout[] = "ComponentsConf/MainMenuScene/desktop_layout_new.yaml";
@@ -71,6 +86,47 @@ public:
     // The named component of the layout, at any depth, or null.
     Duv::Component* Find(const char* name) const;
 
+    // --- the landscape: pieces that pan with depth when the page changes ---
+    void AddImage(const char* name, float x, float y, float width, float height, float pan);
+    void AddSkeleton(const char* skeleton, const char* atlas, float skeletonScale, const char* animation, float x,
+                     float y, float width, float height, float pan, float speed);
+    void AddParticle(Vesk::ResParticleLib* library, const char* effect, float x, float y, float width, float height,
+                     float pan, float particleScale);
+    void AddMaskedParticle(Vesk::ResParticleLib* library, const char* effect, float x, float y, float width,
+                           float height, const char* mask, float maskX, float maskY, float maskWidth, float maskHeight,
+                           float pan, float particleScale);
+    // --- news: the count of unread news items, asked of the news service ---
+    // Timestamp, language, platform, 380, surface width and height, store, joined by "&".
+    Vesk::String BuildNewsQuery() const;
+    // The service's https base address + path + "?" + the query.
+    Vesk::String GetNewsCountUrl() const;
+    Vesk::String GetNewsPageUrl() const;
+    // The moment of reading, "%y%m%d%H%M%S" in UTC, kept in "last_seen_news_time".
+    static void MarkNewsSeen();
+    // The kept moment, or "140901010101" without one.
+    static Vesk::String GetSeenNewsTime();
+    // The count of a reply: the "unread" of a mapping, else -1 (keep the old count).
+    static int ParseUnreadNews(int status, const Vesk::String& body);
+    // Asks for the count unless a request is pending; nothing without a fetcher.
+    void StartNewsCountRequest();
+    void OnNewsCountReply(int status, const Vesk::String& body);
+    int GetUnreadNews() const { return m_unreadNews; }
+    bool IsNewsRequestPending() const { return m_newsRequestPending; }
+    // Fetches an https address and answers OnNewsCountReply on the main
+    // thread, holding a reference to the menu until then; the network
+    // client's HTTP manager puts itself in.
+    using NewsFetcher = void (*)(const Vesk::String& url, MenuScene1* menu);
+    static void SetNewsFetcher(NewsFetcher fetcher) { s_newsFetcher = fetcher; }
+    // The news service's base address (a setting; https only).
+    static void SetNewsService(const Vesk::String& base) { s_newsService = base; }
+
+    // The pan factor of a piece; 0 for a component that does not pan.
+    float GetPanFactor(const Duv::Component* piece) const;
+    const std::vector<std::pair<Vesk::RefPtr<Duv::Component>, float>>& GetParallaxLayers() const
+    {
+        return m_parallax;
+    }
+
 private:
     void ApplyLayout();
     void ShowPage(int page);
@@ -84,6 +140,15 @@ private:
     void RefreshButtons();
 
     Vesk::RefPtr<Duv::Component> m_menuRoot;
+    // Every panning piece with its factor and its x on the main page.
+    std::vector<std::pair<Vesk::RefPtr<Duv::Component>, float>> m_parallax;
+    std::vector<float> m_parallaxBaseX;
+    int m_unreadNews = 0;
+    bool m_newsRequestPending = false;
+    static inline NewsFetcher s_newsFetcher = nullptr;
+    static inline Vesk::String s_newsService = "https://news.zovcards.example";
+    void AddPiece(Duv::Component* piece, float pan);
+    void BuildLandscape();
     int m_page = kMainPage;
     int m_selectedKind = kNoKind;
     Vesk::RefPtr<Duv::UIConfirmDialogText> m_continueDialog;

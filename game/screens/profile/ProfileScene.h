@@ -1,24 +1,59 @@
 #pragma once
-// The local profiles: the list of this machine's profiles (choosing one
-// makes it the active profile) and a name field with a button that creates
-// a profile. The main menu opens it, and opens it by itself at a first
-// start, when there is no profile yet.
+// The local profiles in one window whose content follows a mode: make a
+// new profile (the first one cannot be left without making it), change the
+// current profile's picture and colour, or choose the active profile from
+// the list (most recently used first) and delete profiles. The main menu
+// opens it, by itself at a first start.
 #include <vector>
 
 #include "framework/app/scenes/Scene.h"
+#include "framework/services/profiles/Profiles.h"
+#include "framework/ui/lists/UIListAdapter.h"
+#include "framework/ui/lists/UIScrollList.h"
 #include "framework/ui/widgets/UIInputBox.h"
 #include "framework/ui/widgets/UITextButton.h"
+#include "framework/ui/widgets/UIWindow.h"
+#include "game/screens/setup/MenuAvatarChooser.h"
 #include "game/table/app/RescalableScene.h"
 
 namespace Zov {
 
 inline constexpr char kProfileSceneTypeName[] = "ProfileScene";
 
+// The rows of the profile list: the names, the selected one with a delete
+// button when there is more than one.
+class ProfileListAdapter : public Duv::UIListAdapter {
+public:
+    explicit ProfileListAdapter(Duv::UIListener* scene);
+    ~ProfileListAdapter() override;
+    int32_t GetCount() const override { return int32_t(m_names.size()); }
+    Vesk::RefPtr<Duv::Component> GetItemView(int32_t index, Duv::Component* reuse, Duv::Component* parent,
+                                             bool selected) override;
+    void GetItemSize(int32_t index, float& width, float& height, Duv::Component* parent, bool selected) override;
+    Vesk::String GetNameAt(int index) const;
+    void RemoveAt(int index);
+    void SetNames(const std::vector<Vesk::String>& names) { m_names = names; }
+    Duv::UITextButton* GetDeleteButton() const { return m_delete.Get(); }
+
+private:
+    std::vector<Vesk::String> m_names;
+    Vesk::RefPtr<Duv::UITextButton> m_delete;
+};
+
 class ProfileScene : public Duv::Scene, public RescalableScene {
 public:
-    static constexpr int kListedProfiles = 6;
+    enum Mode {
+        kModeClosed = 0,
+        kModeAdd = 1,
+        kModeFirst = 2,
+        kModeUpdate = 3,
+        kModeChoose = 8,
+    };
+    static constexpr float kWidth = 1400;
+    static constexpr float kHeight = 1196;
 
-    ProfileScene();
+    // kModeClosed: the first profile when there is none, else the list.
+    explicit ProfileScene(int mode = kModeClosed);
     ~ProfileScene() override;
     bool IsKindOf(const char* typeName) const override
     {
@@ -26,35 +61,67 @@ public:
     }
     const char* GetTypeName() const override { return kProfileSceneTypeName; }
     void Build() override;
+    bool Update(float dtMs) override;
+    bool OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* event) override;
     bool OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event) override;
     bool OnBackPressed() override;
     void Rescale(float uiScale) override;
 
-    // Creates a profile of that name and makes it active; the store's
-    // result code (0 created). A created profile closes the scene.
-    int32_t CreateProfile(const Vesk::String& name);
-    // Makes the listed profile active (it stays signed in when it already
-    // was) and closes the scene; the store's result code.
-    int32_t ChooseProfile(int index);
+    void SetMode(int mode);
+    int GetMode() const { return m_mode; }
+    void RefreshProfileList();
+    void ShowFieldError(const Vesk::String& key);
+    // The mode's main action, as its button does it.
+    void Confirm();
     void Close();
+    // Whether a tap beside the window closes it in this mode.
+    bool ClosesOnOutsideTap() const;
 
+    // 1 to 20 characters, none of them a space, "<", ">", "/" or "\".
+    static bool IsValidProfileName(const Vesk::String& name);
+
+    Duv::Area* GetWindow() const { return m_window.Get(); }
+    MenuAvatarChooser* GetChooser() const { return m_chooser.Get(); }
     Duv::UIInputBox* GetNameBox() const { return m_nameBox.Get(); }
-    Duv::UITextButton* GetCreateButton() const { return m_create.Get(); }
+    Duv::UITextButton* GetConfirmButton() const { return m_confirm.Get(); }
+    Duv::UITextButton* GetSecondButton() const { return m_second.Get(); }
     Duv::UITextButton* GetCloseButton() const { return m_close.Get(); }
-    Duv::UITextButton* GetProfileButton(int index) const;
+    Duv::UIScrollList* GetList() const { return m_list.Get(); }
+    ProfileListAdapter* GetListAdapter() const { return m_adapter.Get(); }
+    Duv::UIConfirmDialogText* GetDeleteConfirmation() const { return m_deleteConfirm.Get(); }
+    Duv::UITextArea* GetMessage() const { return m_message.Get(); }
+    // The key of the last message shown, empty when none.
     const Vesk::String& GetProblem() const { return m_problem; }
+    Duv::Profile* GetProfile() const { return m_profile.Get(); }
 
 private:
-    void Refresh();
-    void ShowProblem(const char* key);
+    Duv::UITextArea* MakeLabel(float width, float height);
+    void PlaceConfirm(const char* key, float width, float centreY);
+    void FinishLayout(float height);
+    void LayOutCreate();
+    void LayOutUpdate();
+    void LayOutChoose();
+    void ChooseSelected();
+    void CreateFromFields();
 
-    Vesk::RefPtr<Duv::Area> m_window;
-    Vesk::RefPtr<Duv::UIInputBox> m_nameBox;
-    Vesk::RefPtr<Duv::UITextButton> m_create;
-    Vesk::RefPtr<Duv::UITextButton> m_close;
-    Vesk::RefPtr<Duv::UITextArea> m_problemLabel;
-    std::vector<Vesk::RefPtr<Duv::UITextButton>> m_profileButtons;
+    Vesk::RefPtr<Duv::Profile> m_profile;
+    int m_mode = kModeClosed;
+    int m_initialMode;
     Vesk::String m_problem;
+    Vesk::RefPtr<Duv::Area> m_background;
+    Vesk::RefPtr<Duv::Area> m_window;
+    Vesk::RefPtr<Duv::UITextArea> m_title;
+    Vesk::RefPtr<MenuAvatarChooser> m_chooser;
+    Vesk::RefPtr<Duv::UITextArea> m_fieldLabel;
+    Vesk::RefPtr<Duv::UIInputBox> m_nameBox;
+    Vesk::RefPtr<Duv::UITextButton> m_confirm;
+    Vesk::RefPtr<Duv::UITextButton> m_second;
+    Vesk::RefPtr<Duv::UITextButton> m_close;
+    Vesk::RefPtr<Duv::UITextArea> m_message;
+    Vesk::RefPtr<Duv::UIScrollList> m_list;
+    Vesk::RefPtr<ProfileListAdapter> m_adapter;
+    Vesk::RefPtr<Duv::UIConfirmDialogText> m_deleteConfirm;
+    bool m_closable = true;
 };
 
 }  // namespace Zov

@@ -1,17 +1,25 @@
 #include "game/screens/settings/SettingsScene.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/app/app/BaseGame.h"
 #include "engine/app/options/Options.h"
+#include "engine/app/screen/VirtualScreen.h"
+#include "engine/core/File.h"
+#include "framework/ui/core/UIEvent.h"
 #include "game/table/app/Game.h"
+#include "game/table/app/GameProfile.h"
 
 namespace Zov {
 
 namespace {
 
-constexpr float kWindowWidth = 1700;
-constexpr float kWindowHeight = 1100;
+constexpr char kFont[] = "#merri";
+constexpr float kTestSoundDelayMs = 1100;
+// Languages the program may offer; only those whose tables it holds are listed.
+const char* const kLanguageCodes[] = {"EN", "DE", "FR", "ES", "IT", "PL", "CS", "RU", "PT", "NL"};
 
 Vesk::String Text(const char* key)
 {
@@ -19,130 +27,536 @@ Vesk::String Text(const char* key)
     return game ? game->LocalizeKey(key) : Vesk::String(key);
 }
 
-Duv::UITextArea* Caption(const char* key, float x, float y)
+float Bottom(const Duv::Component* c)
 {
-    auto* label = new Duv::UITextArea(Text(key).CStr(), Duv::UITextArea::kFitNone, nullptr);
-    label->SetPosition(x, y);
-    label->SetSize(800, 60);
-    return label;
+    const float h = c->GetHeight() * c->GetScaleY();
+    return c->IsByCenter() ? c->GetY() + h * 0.5f : c->GetY() + h;
+}
+
+float Right(const Duv::Component* c)
+{
+    const float w = c->GetWidth() * c->GetScaleX();
+    return c->IsByCenter() ? c->GetX() + w * 0.5f : c->GetX() + w;
+}
+
+std::vector<Duv::DropdownItem> ReplayItems(bool singlePlayer)
+{
+    std::vector<Duv::DropdownItem> items;
+    items.push_back({Text("setting-replay-instant"),
+                     Text(singlePlayer ? "setting-replay-instant-desc-ai" : "setting-replay-instant-desc-online")});
+    for (const char* key : {"setting-replay-fast", "setting-replay-medium", "setting-replay-medium-with-info",
+                            "setting-replay-on-tap"})
+        items.push_back({Text(key), Text((Vesk::String(key) + "-desc").CStr())});
+    return items;
+}
+
+Profile* CurrentProfile()
+{
+    Game* game = Game::Get();
+    return game ? dynamic_cast<Profile*>(game->GetCurrentProfile()) : nullptr;
+}
+
+void Select(Duv::UIDropdown* dropdown, int index)
+{
+    if (!dropdown || !dropdown->GetList()) return;
+    dropdown->GetList()->SetSelectedIndex(index, false);
+    dropdown->UpdateEnabledState();
 }
 
 }  // namespace
 
-SettingsScene::SettingsScene() = default;
+// --- the tab ----------------------------------------------------------------------------------------
+
+SettingsTab::SettingsTab(const Vesk::String& caption, float scale) : m_scale(scale)
+{
+    m_caption = new Duv::UITextArea(caption.CStr(), "achievements/tab_bg.png", Duv::UITextArea::kFitShrinkText, kFont);
+    m_caption->SetKind(Duv::kBackgroundThreePatch);
+    m_caption->SetTextColorRGBA(48, 31, 23, 255);
+    m_caption->SetPadding(30 * scale, 30 * scale, 30 * scale, 30 * scale);
+    AddChild(m_caption);
+    m_decor = new Duv::Area("achievements/tab_decor.png", Duv::kBackgroundImage);
+    m_caption->AddChild(m_decor);
+    m_sideShadows = new Duv::Component();
+    m_rightShadow = new Duv::Area("common/tab_shadow_right.png", Duv::kBackgroundImage);
+    m_leftShadow = new Duv::Area("common/tab_shadow_left.png", Duv::kBackgroundImage);
+    for (Duv::Area* shadow : {m_rightShadow.Get(), m_leftShadow.Get()}) {
+        shadow->SetSize(10, 10);
+        m_sideShadows->AddChild(shadow);
+    }
+    AddChild(m_sideShadows);
+    m_centreShadow = new Duv::Area("common/tab_shadow_center.png", Duv::kBackgroundImage);
+    AddChild(m_centreShadow);
+    // The tab, not its caption, takes the taps.
+    m_caption->SetTapIgnored(true);
+    AcceptGesture(Vesk::kTapGestureEvent);
+    SetSelected(false);
+}
+
+SettingsTab::~SettingsTab() = default;
+
+bool SettingsTab::IsKindOf(const char* typeName) const
+{
+    return typeName == kSettingsTabTypeName || std::strcmp(typeName, kSettingsTabTypeName) == 0 ||
+           Duv::Component::IsKindOf(typeName);
+}
+
+void SettingsTab::SetSize(float width, float height)
+{
+    m_caption->SetSize(width, height);
+    m_decor->SetScale(m_scale, m_scale);
+    m_decor->SetSize(64, 23);
+    m_decor->SetPosition(width / 2 - 64 * m_scale / 2, -11 * m_scale);
+    m_sideShadows->SetSize(width, 10);
+    m_sideShadows->SetPosition(0, height);
+    m_rightShadow->SetPosition(0, 0);
+    m_leftShadow->SetPosition(width - m_leftShadow->GetWidth(), 0);
+    m_centreShadow->SetSize(width, 10);
+    m_centreShadow->SetPosition(0, height);
+    Duv::Component::SetSize(width, height);
+}
+
+void SettingsTab::SetSelected(bool selected)
+{
+    m_sideShadows->SetVisible(selected);
+    m_centreShadow->SetVisible(!selected);
+    m_caption->SetEffect("fade", selected);
+}
+
+bool SettingsTab::IsSelected() const { return m_sideShadows->IsVisible(); }
+
+// --- the scene --------------------------------------------------------------------------------------
+
+SettingsScene::SettingsScene(bool fromMainMenu) : m_fromMainMenu(fromMainMenu) {}
 
 SettingsScene::~SettingsScene() = default;
 
 void SettingsScene::Build()
 {
     Duv::Scene::Build();
-    m_window = new Duv::Area(40, 50, 70, 255);
-    m_window->SetSize(kWindowWidth, kWindowHeight);
-    m_root->AddChild(m_window);
-    m_window->AddChild(Caption("settings_title", 650, 30));
-
-    m_music = new Slider(1400, 0, 100, 2, 0, false);
-    m_music->SetPosition(150, 160);
-    m_music->HideRangeLabels();
-    m_window->AddChild(m_music);
-    m_window->AddChild(Caption("settings_music", 450, 300));
-
-    m_sounds = new Slider(1400, 0, 100, 1, 0, false);
-    m_sounds->SetPosition(150, 420);
-    m_sounds->HideRangeLabels();
-    m_window->AddChild(m_sounds);
-    m_window->AddChild(Caption("settings_sounds", 450, 560));
-
-    m_fullscreen = new Duv::UICheckBox("", Duv::UITextArea::kFitNone, nullptr);
-    m_fullscreen->SetIcons("common/checkbox.png", "common/checkbox_checked.png");
-    m_fullscreen->SetPosition(300, 700);
-    m_fullscreen->SetSize(100, 100);
-    m_window->AddChild(m_fullscreen);
-    m_window->AddChild(Caption("settings_fullscreen", 430, 720));
-
-    m_ok = new Duv::UITextButton(Text("ok").CStr(), "common/ButtonAction1.png", Duv::UITextArea::kFitNone, nullptr);
-    m_ok->SetPosition(650, 920);
-    m_ok->SetSize(400, 120);
-    m_ok->AddListener(Duv::kUIButtonEvent, this);
-    m_window->AddChild(m_ok);
-
     Game* game = Game::Get();
+    m_currentLanguage = game ? game->GetLanguage() : Vesk::String("EN");
+    m_width = m_root->GetWidth();
+    m_height = m_root->GetHeight();
+    m_wide = m_width / m_height > 1.4f;
+
+    // Nothing under the settings takes input while they are shown.
+    m_background = new Duv::Area(0, 0, 0, 128);
+    m_background->SetSize(m_width, m_height);
+    for (const char* gesture : {Vesk::kTapGestureEvent, Vesk::kTouchEndGestureEvent, Vesk::kSwipeGestureEvent,
+                                Vesk::kDragGestureEvent})
+        m_background->AcceptGesture(gesture);
+    m_root->AddChild(m_background);
+
+    m_window = new Duv::Area(40, 50, 70, 255);
+    m_window->SetSize(0.8f * m_width, std::min(0.8f * m_height, 1200.0f));
+    m_window->SetByCenter(true);
+    m_window->SetPosition(m_width / 2, m_height / 2);
+    m_window->BlockGesture(Vesk::kTapGestureEvent);
+    m_root->AddChild(m_window);
+    const float W = m_window->GetWidth();
+
+    auto* title = AddText(m_window.Get(), "sound_options", W / 2, 100, W, 50);
+
+    m_tabKinds = {kTabSounds};
+    if (m_fromMainMenu) m_tabKinds.push_back(kTabLanguage);
+    m_tabKinds.push_back(kTabReplay);
+    m_tabKinds.push_back(kTabGraphics);
+    const char* const captions[] = {"setting_tab_sounds", "setting_tab_language", "setting_tab_speed",
+                                    "setting_tab_grahics"};
+    const float tabWidth = (W - 60) / float(m_tabKinds.size());
+    for (size_t i = 0; i < m_tabKinds.size(); ++i) {
+        Vesk::RefPtr<SettingsTab> tab(new SettingsTab(Text(captions[m_tabKinds[i]]), 1.0f));
+        tab->SetSize(tabWidth, 100);
+        tab->SetPosition(30 + float(i) * tabWidth, Bottom(title) + 50);
+        m_window->AddChild(tab);
+        m_tabs.push_back(tab);
+    }
     Rescale(game ? game->GetUIScale() : 1.0f);
+    ShowSoundsTab();
     RefreshControls();
 }
 
 void SettingsScene::Rescale(float uiScale)
 {
     if (!m_window) return;
-    const float scale = uiScale * 2.0f > 1.0f ? 1.0f : uiScale * 2.0f;
+    // The window's height stays within 95 % of the screen.
+    float scale = uiScale;
+    if (m_window->GetHeight() * scale > 0.95f * m_height) scale = 0.95f * m_height / m_window->GetHeight();
     m_window->SetScale(scale, scale);
-    m_window->SetPosition((m_root->GetWidth() - kWindowWidth * scale) * 0.5f,
-                          (m_root->GetHeight() - kWindowHeight * scale) * 0.5f);
+}
+
+SettingsTab* SettingsScene::GetTab(Tab tab) const
+{
+    for (size_t i = 0; i < m_tabKinds.size(); ++i)
+        if (m_tabKinds[i] == tab) return m_tabs[i].Get();
+    return nullptr;
+}
+
+Duv::UITextButton* SettingsScene::GetOkButton() const { return m_contents[m_selected].ok.Get(); }
+
+Duv::UIDropdown* SettingsScene::GetReplayDropdown(int kind) const
+{
+    return kind >= 0 && kind < 4 ? m_replay[kind].Get() : nullptr;
+}
+
+Duv::UITextArea* SettingsScene::AddText(Duv::Component* parent, const char* key, float x, float y, float w, float h)
+{
+    auto* text = new Duv::UITextArea(Text(key).CStr(), Duv::UITextArea::kFitShrinkText, kFont);
+    text->SetTextColorRGBA(51, 29, 11, 255);
+    text->SetSize(w, h);
+    text->SetByCenter(true);
+    text->SetPosition(x, y);
+    parent->AddChild(text);
+    return text;
+}
+
+void SettingsScene::HideAllTabs()
+{
+    for (auto& tab : m_tabs) tab->SetSelected(false);
+    for (Content& content : m_contents) {
+        if (content.area) content.area->SetVisible(false);
+        if (content.ok) content.ok->SetVisible(false);
+    }
+}
+
+void SettingsScene::SelectTab(Tab tab)
+{
+    HideAllTabs();
+    if (SettingsTab* shown = GetTab(tab)) shown->SetSelected(true);
+    switch (tab) {
+    case kTabSounds: BuildSounds(); break;
+    case kTabLanguage: BuildLanguage(); break;
+    case kTabReplay: BuildReplay(); break;
+    case kTabGraphics: BuildGraphics(); break;
+    default: return;
+    }
+    m_selected = tab;
+    RefreshControls();
+    m_contents[tab].area->SetVisible(true);
+    m_contents[tab].ok->SetVisible(true);
+}
+
+void SettingsScene::ShowSoundsTab() { SelectTab(kTabSounds); }
+void SettingsScene::ShowLanguageTab()
+{
+    if (m_fromMainMenu) SelectTab(kTabLanguage);
+}
+void SettingsScene::ShowReplaySpeedTab() { SelectTab(kTabReplay); }
+void SettingsScene::ShowGraphicsTab() { SelectTab(kTabGraphics); }
+
+SettingsScene::Content& SettingsScene::BuildFrame(Tab tab, float innerHeight)
+{
+    Content& content = m_contents[tab];
+    const float W = m_window->GetWidth(), H = m_window->GetHeight();
+    const float top = Bottom(m_tabs.front().Get());
+    content.area = new Duv::Area(Duv::kBackgroundNone);
+    content.area->SetSize(W - 60, H - top - 220);
+    content.area->SetPosition((W - (W - 60)) / 2, top);
+    m_window->AddChild(content.area);
+    const float areaHeight = content.area->GetHeight();
+    content.inner = new Duv::Component();
+    content.inner->SetSize(content.area->GetWidth(), innerHeight < 0 ? areaHeight : innerHeight);
+    if (areaHeight < 400) content.inner->SetScale(areaHeight / 400, areaHeight / 400);
+    content.area->AddChild(content.inner);
+    content.inner->CenterHorizontally();
+    content.inner->CenterVertically();
+    content.ok = new Duv::UITextButton(Text("ok").CStr(), "common/ButtonAction1.png", Duv::UITextArea::kFitNone,
+                                       kFont);
+    content.ok->SetSize(400, 120);
+    content.ok->SetByCenter(true);
+    content.ok->SetPosition(W / 2, H - 60 - 40);
+    content.ok->AddListener(Duv::kUIButtonEvent, this);
+    m_window->AddChild(content.ok);
+    return content;
+}
+
+Duv::Area* SettingsScene::ListContainer()
+{
+    if (!m_listContainer) {
+        m_listContainer = new Duv::Area(0, 0, 0, 120);
+        m_listContainer->SetSize(m_width, m_height);
+        m_listContainer->SetVisible(false);
+        m_listContainer->SetDrawLayer(6);
+        m_root->AddChild(m_listContainer);
+    }
+    return m_listContainer.Get();
+}
+
+Vesk::RefPtr<Duv::UIDropdown> SettingsScene::MakeDropdown(Duv::Component* parent, Duv::UIDropdownAdapter* adapter,
+                                                          float x, float y)
+{
+    Vesk::RefPtr<Duv::UIDropdownAdapter> hold(adapter);
+    Vesk::RefPtr<Duv::UIDropdown> list(new Duv::UIDropdown(1));
+    parent->AddChild(list);
+    list->SetSize(600, 80);
+    list->SetByCenter(true);
+    list->SetPosition(x, y);
+    list->SetAdapter(adapter);
+    list->SetListContainer(ListContainer());
+    list->AddListener(Duv::kUIOnSelectEvent, this);
+    return list;
+}
+
+void SettingsScene::BuildSounds()
+{
+    if (m_contents[kTabSounds].area) return;
+    Duv::Component* inner = BuildFrame(kTabSounds, 550).inner.Get();
+    Game* game = Game::Get();
+    Vesk::Options* options = game ? game->GetOptions() : nullptr;
+    m_music = new Slider(1400, 0, 100, 2, 0, false);
+    m_music->SetByCenter(true);
+    m_music->SetPosition(inner->GetWidth() / 2, 100);
+    m_music->HideRangeLabels();
+    inner->AddChild(m_music);
+    if (options) m_music->SetValue(int(options->GetMusicVolume() * 100.0f));
+    auto* musicLabel = AddText(inner, "music_vol", m_music->GetX(), Bottom(m_music.Get()) + 30, 800, 50);
+    m_sounds = new Slider(1400, 0, 100, 1, 0, false);
+    m_sounds->SetByCenter(true);
+    m_sounds->HideRangeLabels();
+    inner->AddChild(m_sounds);
+    m_sounds->SetPosition(inner->GetWidth() / 2, Bottom(musicLabel) + 20);
+    if (options) m_sounds->SetValue(int(options->GetSoundVolume() * 100.0f));
+    AddText(inner, "sound_vol", m_sounds->GetX(), Bottom(m_sounds.Get()) + 30, 800, 50);
+    if (m_wide)
+        for (Slider* slider : {m_music.Get(), m_sounds.Get()}) slider->SetBubbleSize(125);
+    auto* caption = AddText(inner, "setting-notify", m_sounds->GetX(), Bottom(m_sounds.Get()) + 120, 750, 45);
+    m_notification = MakeDropdown(inner,
+                                  new Duv::UIBigPreviewDropdown(
+                                      {{Text("setting-notify-loud"), Text("setting-notify-loud-desc")},
+                                       {Text("setting-notify-decent"), Text("setting-notify-decent-desc")},
+                                       {Text("setting-notify-none"), ""}},
+                                      kFont),
+                                  caption->GetX(), Bottom(caption) + 40);
+}
+
+void SettingsScene::BuildLanguage()
+{
+    if (m_contents[kTabLanguage].area) return;
+    Duv::Component* inner = BuildFrame(kTabLanguage, 600).inner.Get();
+    std::vector<Vesk::String> names;
+    for (const char* code : kLanguageCodes) {
+        const Vesk::String file = Vesk::String("Localization_strings/common_strings_") + code + ".yaml";
+        if (!Vesk::File::Exists(file.CStr())) continue;
+        m_languageCodes.push_back(code);
+        names.push_back(Text((Vesk::String("language_") + code).CStr()));
+    }
+    m_languages = new Duv::UIStringAdapter(names, kFont);
+    m_languageList = new Duv::UIScrollList(0, true, false);
+    inner->AddChild(m_languageList);
+    m_languageList->SetSize(800, 600);
+    m_languageList->SetPosition((inner->GetWidth() - 800) / 2, 0);
+    m_languageList->SetAdapter(m_languages.Get());
+    m_languageList->AddListener(Duv::kUIOnSelectEvent, this);
+    m_selectedLanguage = m_currentLanguage;
+}
+
+void SettingsScene::BuildReplay()
+{
+    if (m_contents[kTabReplay].area) return;
+    Duv::Component* inner = BuildFrame(kTabReplay, -1).inner.Get();
+    const float top = m_wide ? 40 : 90;
+    Duv::Component* above = AddText(inner, "settings-caption-replay-speed", inner->GetWidth() / 2, top, 750, 50);
+    const char* const labels[] = {"settings-replay-singleplayer", "settings-replay-async", "settings-replay-live",
+                                  "settings-replay-hotseat"};
+    for (int kind = 0; kind < 4; ++kind) {
+        auto* label = AddText(inner, labels[kind], above->GetX(), Bottom(above) + (kind == 0 ? 50 : 20), 750, 40);
+        m_replay[kind] = MakeDropdown(inner, new Duv::UIBigPreviewDropdown(ReplayItems(kind == 0), kFont),
+                                      label->GetX(), Bottom(label) + 50);
+        above = m_replay[kind].Get();
+    }
+}
+
+void SettingsScene::BuildGraphics()
+{
+    if (m_contents[kTabGraphics].area) return;
+    Duv::Component* inner = BuildFrame(kTabGraphics, 450).inner.Get();
+    m_fullscreen = new Duv::UICheckBox("", Duv::UITextArea::kFitNone, nullptr);
+    m_fullscreen->SetIcons("common/checkbox.png", "common/checkbox_checked.png");
+    m_fullscreen->SetSize(100, 100);
+    m_fullscreen->SetPosition(300, 80);
+    inner->AddChild(m_fullscreen);
+    auto* label = AddText(inner, "setting_gr_fullscreen", 0, 0, 800, 50);
+    label->SetByCenter(false);
+    label->SetPosition(Right(m_fullscreen.Get()) + 15, m_fullscreen->GetY() - 30);
+    m_uiScaleSlider = new Slider(1400, kUIScaleMin, kUIScaleMax, 2, 0, false);
+    m_uiScaleSlider->SetByCenter(true);
+    m_uiScaleSlider->HideRangeLabels();
+    inner->AddChild(m_uiScaleSlider);
+    m_uiScaleSlider->SetPosition(inner->GetWidth() / 2, Bottom(m_fullscreen.Get()) + 80);
+    Game* game = Game::Get();
+    m_uiScaleSlider->SetValue(int(std::lround((game ? game->GetUIScale() * 2.0f : 1.0f) * 100.0f)));
+    auto* scaleLabel =
+        AddText(inner, "setting_gr_uiscale", m_uiScaleSlider->GetX(), Bottom(m_uiScaleSlider.Get()) + 30, 800, 50);
+    AddText(inner, "setting_gr_warning", scaleLabel->GetX(), Bottom(scaleLabel) + 40, inner->GetWidth() - 40,
+            50);
 }
 
 void SettingsScene::RefreshControls()
 {
     Game* game = Game::Get();
     Vesk::Options* options = game ? game->GetOptions() : nullptr;
-    if (!options) return;
-    m_music->SetValue(int(std::lround(options->GetMusicVolume() * 100.0f)));
-    m_sounds->SetValue(int(std::lround(options->GetSoundVolume() * 100.0f)));
-    m_fullscreen->SetChecked(options->GetBool("fullscreen", true));
-    m_fullscreen->UpdateEnabledState();
+    if (m_fromMainMenu && m_languageList && options) {
+        m_currentLanguage = options->GetLanguage();
+        const auto it = std::find(m_languageCodes.begin(), m_languageCodes.end(), m_currentLanguage);
+        if (it != m_languageCodes.end()) m_languageList->SetSelectedIndex(int32_t(it - m_languageCodes.begin()), false);
+    }
+    if (Profile* profile = CurrentProfile()) {
+        Select(m_replay[0].Get(), profile->GetTurnReplayAI());
+        Select(m_replay[1].Get(), profile->GetTurnReplayAsync());
+        Select(m_replay[2].Get(), profile->GetTurnReplayLive());
+        Select(m_replay[3].Get(), profile->GetTurnReplayHotseat());
+        Select(m_notification.Get(), profile->GetTurnNotification());
+    }
+    if (m_fullscreen && options) {
+        m_fullscreen->SetChecked(options->GetBool("fullscreen", true));
+        m_fullscreen->UpdateEnabledState();
+    }
 }
 
-void SettingsScene::OnSliderMoved(Slider* slider)
+void SettingsScene::ApplyGraphics()
+{
+    Game* game = Game::Get();
+    Vesk::Options* options = game ? game->GetOptions() : nullptr;
+    if (!options) return;
+    if (m_fullscreen) {
+        const bool wanted = m_fullscreen->IsChecked();
+        if (wanted != options->GetBool("fullscreen", true)) {
+            // What the keep-or-revert question goes back to.
+            options->SetBool("old_fullscreen", !wanted);
+            options->SetInt("old_w_wide", options->GetInt("w_wide", 1024));
+            options->SetInt("old_w_height", options->GetInt("w_height", 768));
+            options->SetBool("fullscreen", wanted);
+            options->Save();
+            game->SetUserResolutionChange(true);
+            if (wanted)
+                game->ApplyFullscreenMode();
+            else
+                game->SetWindowed(options->GetInt("w_wide", 1024), options->GetInt("w_height", 768));
+        }
+    }
+    if (m_uiScaleSlider) {
+        game->SetDisplayScale(float(m_uiScaleSlider->GetValue()) / 100.0f);
+        game->RescaleScenes();
+        options->SetFloat("uiScale", float(m_uiScaleSlider->GetValue()) / 100.0f);
+        options->Save();
+    }
+}
+
+void SettingsScene::SetShown(bool show, bool openLanguageTab)
+{
+    Game* game = Game::Get();
+    if (show) {
+        m_background->SetVisible(true);
+        m_window->SetVisible(true);
+        RefreshControls();
+        if (openLanguageTab) ShowLanguageTab();
+        return;
+    }
+    m_background->SetVisible(false);
+    m_window->SetVisible(false);
+    if (game) game->RemoveScene(this);
+}
+
+void SettingsScene::Confirm()
 {
     Game* game = Game::Get();
     if (!game) return;
-    // Volumes are kept as soon as they change.
-    if (slider == m_music.Get()) game->SetMusicVolume(float(slider->GetValue()) / 100.0f, true);
-    if (slider == m_sounds.Get()) game->SaveSoundVolume(float(slider->GetValue()) / 100.0f, true);
+    if (m_music) game->SetMusicVolume(float(m_music->GetValue()) / 100.0f, true);
+    if (m_sounds) game->SaveSoundVolume(float(m_sounds->GetValue()) / 100.0f, true);
+    if (m_fromMainMenu && m_languageList && !(m_selectedLanguage == m_currentLanguage) &&
+        !(m_selectedLanguage == Vesk::String("unknown")))
+        game->SetLanguage(m_selectedLanguage);
+    SetShown(false, false);
+}
+
+bool SettingsScene::Update(float dtMs)
+{
+    Duv::Scene::Update(dtMs);
+    if (m_testSoundDelay > 0) {
+        m_testSoundDelay -= dtMs;
+        if (m_testSoundDelay <= 0) {
+            m_testSoundDelay = 0;
+            if (m_testSoundPending) {
+                m_testSoundPending = false;
+                ++m_testSoundsPlayed;
+                Game* game = Game::Get();
+                Vesk::Options* options = game ? game->GetOptions() : nullptr;
+                if (s_soundPlayer) s_soundPlayer("SAMPLE_SOUND", options ? options->GetSoundVolume() : 1.0f);
+            }
+        }
+    }
+    return true;
 }
 
 bool SettingsScene::OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* event)
 {
     auto* component = dynamic_cast<Duv::Component*>(sender);
-    for (Slider* slider : {m_music.Get(), m_sounds.Get()}) {
-        if (!slider || !component) continue;
-        if ((component == slider || component == slider->GetKnob()) && slider->HandleGesture(component, event)) {
-            OnSliderMoved(slider);
+    const char* type = event ? event->GetTypeName() : "";
+    if (type == Vesk::kTapGestureEvent && component) {
+        for (size_t i = 0; i < m_tabs.size(); ++i)
+            if (component == m_tabs[i].Get()) {
+                SelectTab(m_tabKinds[i]);
+                return true;
+            }
+        if (component == m_background.Get()) {
+            // A tap outside drops the list's choice; everything else was kept already.
+            if (Game* game = Game::Get()) m_selectedLanguage = game->GetLanguage();
+            SetShown(false, false);
             return true;
         }
+    }
+    Game* game = Game::Get();
+    for (Slider* slider : {m_music.Get(), m_sounds.Get(), m_uiScaleSlider.Get()}) {
+        if (!slider || !component || !game) continue;
+        if (!((component == slider || component == slider->GetKnob()) && slider->HandleGesture(component, event)))
+            continue;
+        const float value = float(slider->GetValue()) / 100.0f;
+        if (slider == m_music.Get()) {
+            game->SetMusicVolume(value, true);
+        } else if (slider == m_sounds.Get()) {
+            game->SaveSoundVolume(value, true);
+            m_testSoundPending = true;
+            if (m_testSoundDelay <= 0) m_testSoundDelay = kTestSoundDelayMs;
+        } else {
+            // Previewed on this window only until the graphics ok.
+            game->SetDisplayScale(value);
+            Rescale(game->GetUIScale());
+        }
+        return true;
     }
     return Duv::Scene::OnEvent(sender, event);
 }
 
-void SettingsScene::Apply()
-{
-    Game* game = Game::Get();
-    Vesk::Options* options = game ? game->GetOptions() : nullptr;
-    if (!options) return;
-    const bool wanted = m_fullscreen->IsChecked();
-    if (wanted == options->GetBool("fullscreen", true)) return;
-    // What the keep-or-revert question goes back to.
-    options->SetBool("old_fullscreen", !wanted);
-    options->SetInt("old_w_wide", options->GetInt("w_wide", 1024));
-    options->SetInt("old_w_height", options->GetInt("w_height", 768));
-    options->SetBool("fullscreen", wanted);
-    options->Save();
-    game->SetUserResolutionChange(true);
-    if (wanted)
-        game->ApplyFullscreenMode();
-    else
-        game->SetWindowed(options->GetInt("w_wide", 1024), options->GetInt("w_height", 768));
-}
-
-void SettingsScene::Close()
-{
-    if (Game* game = Game::Get()) game->RemoveScene(this);
-}
-
 bool SettingsScene::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event)
 {
-    if (sender == m_ok.Get() && event->GetTypeName() == Duv::kUIButtonEvent) {
-        Apply();
-        Close();
+    const char* type = event->GetTypeName();
+    if (type == Duv::kUIButtonEvent) {
+        for (Tab tab : {kTabSounds, kTabLanguage, kTabReplay})
+            if (sender && sender == m_contents[tab].ok.Get()) {
+                Confirm();
+                return true;
+            }
+        if (sender && sender == m_contents[kTabGraphics].ok.Get()) {
+            ApplyGraphics();
+            SetShown(false, false);
+            return true;
+        }
+    }
+    if (type == Duv::kUIOnSelectEvent) {
+        if (sender == m_languageList.Get()) {
+            const int32_t index = m_languageList->GetSelectedIndex();
+            if (index >= 0 && index < int32_t(m_languageCodes.size())) m_selectedLanguage = m_languageCodes[size_t(index)];
+            return true;
+        }
+        Profile* profile = CurrentProfile();
+        auto selected = [](Duv::UIDropdown* list) { return list->GetList()->GetSelectedIndex(); };
+        if (profile) {
+            if (sender == m_replay[0].Get()) profile->SetTurnReplayAI(selected(m_replay[0].Get()));
+            else if (sender == m_replay[1].Get()) profile->SetTurnReplayAsync(selected(m_replay[1].Get()));
+            else if (sender == m_replay[2].Get()) profile->SetTurnReplayLive(selected(m_replay[2].Get()));
+            else if (sender == m_replay[3].Get()) profile->SetTurnReplayHotseat(selected(m_replay[3].Get()));
+            else if (sender == m_notification.Get()) profile->SetTurnNotification(selected(m_notification.Get()));
+        }
         return true;
     }
     return Duv::Scene::OnUIEvent(sender, event);
@@ -150,7 +564,13 @@ bool SettingsScene::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event)
 
 bool SettingsScene::OnBackPressed()
 {
-    Close();
+    for (Duv::UIDropdown* list :
+         {m_notification.Get(), m_replay[0].Get(), m_replay[1].Get(), m_replay[2].Get(), m_replay[3].Get()})
+        if (list && list->IsOpen()) {
+            list->CloseList();
+            return true;
+        }
+    SetShown(false, false);
     return true;
 }
 

@@ -15,16 +15,18 @@ Duv::Area* Picture(const char* name, float x, float y, float w, float h)
     return area;
 }
 
-Duv::UITextArea* RangeLabel(int value, float x, float y)
+}  // namespace
+
+Duv::Component* Slider::RangeLabel(int value, float x, float y)
 {
-    auto* label = new Duv::UITextArea(Vesk::String::Format("%d", value).CStr(), Duv::UITextArea::kFitNone, nullptr);
+    const Vesk::String text = Vesk::String::Format("%d", value);
+    Duv::Component* label = s_labelMaker ? s_labelMaker(text.CStr())
+                                         : new Duv::UITextArea(text.CStr(), Duv::UITextArea::kFitNone, "#merri");
     label->SetSize(200, 50);
     label->SetByCenter(true);
     label->SetPosition(x, y);
     return label;
 }
-
-}  // namespace
 
 Slider::Slider(float width, int minimum, int maximum, int step, int value, bool bubbleVisible)
     : Duv::Area(Duv::kBackgroundNone),
@@ -46,7 +48,7 @@ Slider::Slider(float width, int minimum, int maximum, int step, int value, bool 
     m_bubble->SetByCenter(true);
     m_bubble->SetVisible(bubbleVisible);
     m_bubbleText =
-        new Duv::UITextArea(Vesk::String::Format("%d", value).CStr(), Duv::UITextArea::kFitNone, nullptr);
+        new Duv::UITextArea(Vesk::String::Format("%d", value).CStr(), Duv::UITextArea::kFitNone, "#merri");
     m_bubbleText->SetSize(200, 170);
     m_bubble->AddChild(m_bubbleText);
     m_minLabel = RangeLabel(minimum, 100, kHeight * 0.5f);

@@ -34,14 +34,23 @@ public:
     void HideRangeLabels();
     void SetBubbleSize(float width);
 
+    // Makes the range labels: the game's label of the small caption style
+    // once the game's widgets put theirs in, else a plain text area.
+    using LabelMaker = Duv::Component* (*)(const char* text);
+    static void SetLabelMaker(LabelMaker maker) { s_labelMaker = maker; }
+
     Duv::Area* GetKnob() const { return m_knob.Get(); }
+    Duv::Component* GetMinLabel() const { return m_minLabel.Get(); }
+    Duv::Component* GetMaxLabel() const { return m_maxLabel.Get(); }
     Duv::Area* GetFill() const { return m_fill.Get(); }
     float GetTrackLeft() const { return 260; }
     float GetTrackWidth() const;
 
 private:
-    Vesk::RefPtr<Duv::UITextArea> m_minLabel;
-    Vesk::RefPtr<Duv::UITextArea> m_maxLabel;
+    static Duv::Component* RangeLabel(int value, float x, float y);
+
+    Vesk::RefPtr<Duv::Component> m_minLabel;
+    Vesk::RefPtr<Duv::Component> m_maxLabel;
     Vesk::RefPtr<Duv::Area> m_leftCap;
     Vesk::RefPtr<Duv::Area> m_track;
     Vesk::RefPtr<Duv::Area> m_rightCap;
@@ -54,6 +63,7 @@ private:
     int m_step;
     int m_value;
     bool m_bubbleVisible;
+    static inline LabelMaker s_labelMaker = nullptr;
 };
 
 }  // namespace Zov

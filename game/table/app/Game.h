@@ -153,6 +153,13 @@ public:
     void OnWindowResized();
     void RevertResolution();
     void RescaleScenes();
+    // The developer window of a run with debugging enabled, after the
+    // framework's console; nothing in an ordinary run.
+    void RenderDebugUI() override;
+    // The debug window's "Continue": the newest saved game of the profile.
+    void LoadNewestSave();
+    // The debug window's scale buttons: the display scale by delta, every scene rescaled.
+    void ChangeDisplayScale(float delta);
     void ShowResolutionChangedDialog();
     float GetScreenRatio() const { return m_uiScaleFactor; }
     // The settings scene marks a change it makes, so the resize asks to keep it.

@@ -1,6 +1,7 @@
 // Everything the game needs beyond its window, fonts and first scene,
 // started once from the pre-loading scene's third draw.
 #include "engine/core/Config.h"
+#include "game/table/app/GameProfile.h"
 #include "game/table/app/Game.h"
 
 namespace Zov {
@@ -8,7 +9,7 @@ namespace Zov {
 void Game::StartServices()
 {
     if (m_servicesStarted || IsShuttingDown()) return;
-    Vesk::RefPtr<Duv::Profiles> profiles(new Duv::Profiles());
+    Vesk::RefPtr<Duv::Profiles> profiles(new Profiles());
     if (Vesk::Config::FileExists(Duv::kProfilesIndex, "")) profiles->Load();
     SetProfiles(profiles);
     m_cards.Prepare();

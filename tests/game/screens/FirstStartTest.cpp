@@ -4,54 +4,63 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "engine/app/input/GestureRouter.h"
+#include "game/ai/selfplay/GameDescription.h"
+#include "game/rules/player/Player.h"
+#include "engine/core/Random.h"
 #include "engine/app/screen/VirtualScreen.h"
+#include "framework/ui/widgets/UIWindow.h"
 #include "framework/services/profiles/Profiles.h"
-#include "platform/s3eIME.h"
 #include "game/screens/menu/MenuScene.h"
 #include "game/screens/profile/ProfileScene.h"
-#include "game/screens/setup/SetupScene.h"
-#include "tests/game/table/app/GameObjectFixture.h"
+#include "game/screens/setup/MenuGameSetting.h"
+#include "game/screens/setup/MenuPlayerSettingView.h"
+#include "game/screens/setup/MenuPlayerSlot.h"
+#include "tests/game/screens/ScreenFixture.h"
 
 namespace {
 
-class FirstStartTest : public gametest::GameObjectTest {
+class FirstStartTest : public screentest::ScreenTest {
 protected:
-    void SetUp() override
-    {
-        GameObjectTest::SetUp();
-        s_clock = 1000;
-        router.Init();
-        router.SetClock([] { return s_clock; });
-        Vesk::SetGestureRouter(&router);
-        withProfile = false;
-        ASSERT_NO_FATAL_FAILURE(StartGameObject());
-        for (int i = 0; i < 5; ++i) Frame();
-    }
+    void BeforeStart() override { withProfile = false; }
     void TearDown() override
     {
-        EndGame();
-        Vesk::SetGestureRouter(nullptr);
-        router.Shutdown();
-        GameObjectTest::TearDown();
+        Zov::MenuGameSetting::SetSeedSource(nullptr);
+        ScreenTest::TearDown();
     }
-    bool Click(Duv::Component* component)
+    // A seed whose shuffle seats the person after a computer player, so
+    // that something is saved before the person's first decision.
+    static uint32_t SeedSeatingThePersonSecond()
     {
-        if (!component || !component->IsVisible()) return false;
-        const Duv::Vec2f middle = component->LocalToWorld(component->GetWidth() * 0.5f, component->GetHeight() * 0.5f);
-        const Vesk::ScreenPixel p = game->GetVirtualScreen()->DesignToDevicePixel(middle.x, middle.y);
-        router.HandleButton(0, true, p.x, p.y);
-        Frame();
-        s_clock += 60;
-        router.HandleButton(0, false, p.x, p.y);
-        Frame();
-        s_clock += 400;
-        return true;
+        for (uint32_t seed = 1;; ++seed) {
+            Zov::SessionConfig probe;
+            for (int i = 0; i < 4; ++i)
+                probe.AddPlayer("p", true, 0, "", 0, i == 0, false, i != 0, false, false, i + 1, nullptr);
+            probe.seed = int32_t(seed);
+            Vesk::Random random;
+            probe.ShuffleSeats(random);
+            if (!probe.players[0]->isThisPlayer) return seed;
+        }
     }
-    static inline uint64_t s_clock = 0;
-    Vesk::GestureRouter router;
+    // The seats are shuffled with a fresh seed, so the person may decide
+    // before anything is saved: wait only for a quiet table.
+    bool SettleUntilThePersonDecides(Zov::GameSession& session)
+    {
+        int quiet = 0;
+        size_t events = session.GetSaver().GetEvents().size();
+        for (int frame = 0; frame < 20000; ++frame) {
+            game->Update(100);
+            const size_t now = session.GetSaver().GetEvents().size();
+            quiet = now == events ? quiet + 1 : 0;
+            events = now;
+            Zov::Player* deciding = session.GetDecidingPlayer();
+            if (quiet > 50 && deciding && !deciding->HasAI() && !session.IsReplaying()) return true;
+        }
+        return false;
+    }
 };
 
 TEST_F(FirstStartTest, AProfileIsMadeThenTheSetupStartsTheSeatsChosen)
@@ -62,33 +71,71 @@ TEST_F(FirstStartTest, AProfileIsMadeThenTheSetupStartsTheSeatsChosen)
     ASSERT_TRUE(profiles) << "a first start opens the profile scene";
     EXPECT_FALSE(profiles->GetCloseButton()->IsVisible());
 
-    // An empty name is refused.
-    ASSERT_TRUE(Click(profiles->GetCreateButton()));
-    EXPECT_EQ(Vesk::String("profile_name_empty"), profiles->GetProblem());
+    // An empty name cannot be confirmed.
+    Frame();
+    EXPECT_FALSE(profiles->GetConfirmButton()->IsEnabled());
+    ASSERT_TRUE(Click(profiles->GetConfirmButton()));
+    EXPECT_FALSE(game->GetCurrentProfile());
+    // Nor can a name with a space or mark-up characters.
+    ASSERT_TRUE(Click(profiles->GetNameBox()));
+    Type("Ann <b>Lee");
+    ASSERT_TRUE(Click(profiles->GetConfirmButton()));
+    EXPECT_EQ(Vesk::String("prof_profile_name_err2"), profiles->GetProblem());
+    EXPECT_FALSE(game->GetCurrentProfile());
 
     ASSERT_TRUE(Click(profiles->GetNameBox()));
-    const char* typed = "Ann <b>Lee";
-    // What the platform's text input reports: its whole text and the cursor.
-    s3eIMESetText(typed);
-    s3eIMESetInt(S3E_IME_CURSOR, int32_t(std::strlen(typed)));
-    game->OnTextInput(Vesk::kTextBuffer, "", 0);
+    const char* typed = "Ann&amp;Lee";
+    Type(typed);
     EXPECT_EQ(Vesk::String(typed), profiles->GetNameBox()->GetText());
-    ASSERT_TRUE(Click(profiles->GetCreateButton()));
+    ASSERT_TRUE(Click(profiles->GetConfirmButton()));
     Frame();
     EXPECT_FALSE(game->FindScene(Zov::kProfileSceneTypeName));
     ASSERT_TRUE(game->GetCurrentProfile());
     EXPECT_EQ(Vesk::String(typed), game->GetCurrentProfile()->GetName());
-    EXPECT_EQ(Vesk::String("profiles/Ann%20%3cb%3eLee/"), game->GetCurrentProfile()->GetDirectory());
+    EXPECT_EQ(Vesk::String("profiles/Ann%26amp%3bLee/"), game->GetCurrentProfile()->GetDirectory());
 
     ASSERT_TRUE(Click(menu->GetButton("custom_game")));
-    auto* setup = dynamic_cast<Zov::SetupScene*>(game->FindScene(Zov::kSetupSceneTypeName));
+    auto* setup = dynamic_cast<Zov::MenuGameSetting*>(game->FindScene(Zov::kMenuGameSettingTypeName));
     ASSERT_TRUE(setup);
-    EXPECT_EQ(Vesk::String(typed), setup->GetSeatButton(0)->GetText());
-    // Seat 2 from medium round to easy, seat 4 from medium to hard.
-    for (int i = 0; i < 4; ++i) ASSERT_TRUE(Click(setup->GetSeatButton(1)));
-    ASSERT_TRUE(Click(setup->GetSeatButton(3)));
-    ASSERT_TRUE(Click(setup->GetSeatButton(0)));
-    EXPECT_EQ(Zov::SetupScene::kSeatPerson, setup->GetSeat(0));
+    EXPECT_EQ(Vesk::String(typed), setup->GetSeat(1)->GetPlayerName());
+    // A first custom game: a training opponent in the first colour the
+    // profile (green, its favourite) leaves free.
+    EXPECT_EQ(Zov::kLevelA, setup->GetSeat(2)->GetLevel());
+    EXPECT_EQ(Zov::kSeatGreen, setup->GetSeat(1)->GetColour());
+    EXPECT_EQ(Zov::kSeatYellow, setup->GetSeat(2)->GetColour());
+    // ... and a word about it first.
+    ASSERT_TRUE(setup->GetTrainingNotice());
+    ASSERT_TRUE(Click(setup->GetTrainingNotice()->GetSubmitButton()));
+    EXPECT_FALSE(setup->GetTrainingNotice()->IsVisible());
+
+    // Seat 2 becomes level I, seat 3 level II in red, seat 4 level III.
+    using Choice = Zov::MenuPlayerSettingView::Choice;
+    struct Edit {
+        int seat;
+        Choice choice;
+        int32_t colour;  // 0: keep what the editor offers
+    };
+    const Edit edits[] = {{2, Choice::kChoiceI, 0}, {3, Choice::kChoiceII, Zov::kSeatRed}, {4, Choice::kChoiceIII, 0}};
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.seat);
+        ASSERT_TRUE(Click(setup->GetSeat(edit.seat)));
+        Zov::MenuPlayerSettingView* editor = setup->GetEditor();
+        ASSERT_TRUE(editor);
+        ASSERT_TRUE(editor->IsWindowShown());
+        EXPECT_FALSE(setup->GetSeat(edit.seat)->IsVisible()) << "the seat is hidden while it is edited";
+        ASSERT_TRUE(Click(editor->GetChoiceButton(edit.choice)));
+        EXPECT_EQ(edit.choice, editor->GetChoice());
+        if (edit.colour) ASSERT_TRUE(Click(editor->GetColourButton(edit.colour)));
+        ASSERT_TRUE(Click(editor->GetOkButton()));
+        EXPECT_FALSE(game->FindScene(Zov::kMenuPlayerSettingViewTypeName));
+        EXPECT_TRUE(setup->GetSeat(edit.seat)->IsVisible());
+    }
+    EXPECT_EQ(Zov::kSeatRed, setup->GetSeat(3)->GetColour());
+    // The first seat of a custom game is this machine's person: not tappable.
+    ASSERT_TRUE(Click(setup->GetSeat(1)));
+    EXPECT_FALSE(game->FindScene(Zov::kMenuPlayerSettingViewTypeName));
+    static const uint32_t seed = SeedSeatingThePersonSecond();
+    Zov::MenuGameSetting::SetSeedSource([] { return seed; });
     ASSERT_TRUE(Click(setup->GetStartButton()));
 
     Vesk::RefPtr<Zov::GameSession> session = game->GetSession();
@@ -97,32 +144,68 @@ TEST_F(FirstStartTest, AProfileIsMadeThenTheSetupStartsTheSeatsChosen)
     ASSERT_TRUE(record);
     ASSERT_EQ(4u, record->players.size());
     EXPECT_EQ(Zov::kGameTypeSinglePlayer, record->gameType);
-    struct Seat {
-        bool person;
-        int level;
-    };
-    const Seat seats[] = {{true, -1}, {false, 0}, {false, 1}, {false, 2}};
-    for (size_t i = 0; i < 4; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(seats[i].person, record->players[i]->isThisPlayer);
-        EXPECT_EQ(!seats[i].person, record->players[i]->IsComputer());
-        if (!seats[i].person) EXPECT_EQ(seats[i].level, record->players[i]->GetAILevel());
+    EXPECT_EQ(int32_t(seed), record->seed);
+    // The seats are shuffled at the start: find each by its level.
+    int people = 0;
+    std::set<int> levels, colours;
+    for (const Zov::ConfigPlayerRef& player : record->players) {
+        colours.insert(player->colour);
+        if (player->isThisPlayer) {
+            ++people;
+            EXPECT_FALSE(player->IsComputer());
+            EXPECT_EQ(Vesk::String(typed), player->name);
+        } else {
+            EXPECT_TRUE(player->IsComputer());
+            levels.insert(player->GetAILevel());
+        }
     }
-    EXPECT_EQ(Vesk::String(typed), record->players[0]->name);
+    EXPECT_EQ(1, people);
+    EXPECT_EQ((std::set<int>{0, 1, 2}), levels);
+    EXPECT_EQ(4u, colours.size()) << "no two seats share a colour";
+
+    // The setup is kept in the profile's folder and comes back next time.
+    EXPECT_TRUE(Vesk::Config::FileExists(
+        (game->GetCurrentProfile()->GetDirectory() + "settings/config_custom").CStr(), "yaml"));
+
+    // Back to the menu mid-game, and "Continue" resumes the same board.
+    ASSERT_TRUE(SettleUntilThePersonDecides(*session));
+    game->FlushSaves();
+    const std::string board = Zov::AI::DescribeGame(*session);
+    session = nullptr;
+    game->RequestMainMenu();
+    Frame();
+    Frame();
+    menu = dynamic_cast<Zov::MenuScene1*>(game->GetRootScene());
+    ASSERT_TRUE(menu);
+    EXPECT_FALSE(game->GetSession());
+    ASSERT_TRUE(Click(menu->GetButton("custom_game")));
+    ASSERT_TRUE(menu->GetContinueDialog());
+    ASSERT_TRUE(Click(menu->GetContinueDialog()->GetSubmitButton()));
+    session = game->GetSession();
+    ASSERT_TRUE(session);
+    ASSERT_TRUE(SettleUntilThePersonDecides(*session));
+    EXPECT_EQ(board, Zov::AI::DescribeGame(*session));
 }
 
 TEST_F(FirstStartTest, ChoosingTheActiveProfileAgainKeepsIt)
 {
     auto* scene = dynamic_cast<Zov::ProfileScene*>(game->FindScene(Zov::kProfileSceneTypeName));
     ASSERT_TRUE(scene);
-    ASSERT_EQ(Duv::kProfileOk, scene->CreateProfile("Ann"));
+    ASSERT_TRUE(Click(scene->GetNameBox()));
+    Type("Ann");
+    ASSERT_TRUE(Click(scene->GetConfirmButton()));
     Duv::Profile* ann = game->GetCurrentProfile();
     ASSERT_TRUE(ann);
     const int64_t used = ann->GetUseTime();
     Vesk::RefPtr<Zov::ProfileScene> again(new Zov::ProfileScene());
     game->PushScene(again);
     Frame();
-    ASSERT_TRUE(Click(again->GetProfileButton(0)));
+    ASSERT_EQ(Zov::ProfileScene::kModeChoose, again->GetMode());
+    const auto row = again->GetList()->GetActiveViews().find(0);
+    ASSERT_NE(again->GetList()->GetActiveViews().end(), row);
+    ASSERT_TRUE(Click(row->second.Get()));
+    ASSERT_EQ(0, again->GetList()->GetSelectedIndex());
+    ASSERT_TRUE(Click(again->GetConfirmButton()));
     EXPECT_EQ(ann, game->GetCurrentProfile());
     EXPECT_EQ(used, ann->GetUseTime());
     EXPECT_FALSE(game->FindScene(Zov::kProfileSceneTypeName));

@@ -142,6 +142,82 @@ TEST_F(MenuTest, OnlyHttpsAddressesReachTheBrowser)
     EXPECT_EQ("https://www.zovcards.example/", opened.back());
 }
 
+TEST_F(MenuTest, TheLandscapePansWithDepthWhenThePageChanges)
+{
+    Duv::Component* far = menu->Find("m0");
+    Duv::Component* mask = menu->Find("m5-mask");
+    ASSERT_TRUE(far);
+    ASSERT_TRUE(mask);
+    // Pictures stand a page left of their given place, under the menu.
+    EXPECT_FLOAT_EQ(1839 - 2048, far->GetX());
+    EXPECT_EQ(-1, far->GetOwnDrawLayer());
+    EXPECT_FALSE(mask->IsVisible()) << "a mask is never drawn by itself";
+    // A piece of scale 4 pans by its factor divided by the scale.
+    Duv::Component* fliers = menu->Find("zov/fliers");
+    ASSERT_TRUE(fliers);
+    EXPECT_FLOAT_EQ(0.13f / 4, menu->GetPanFactor(fliers));
+
+    struct Piece {
+        Duv::Component* component;
+        float pan;
+    };
+    std::vector<Piece> pieces;
+    std::vector<float> before;
+    for (const auto& [component, pan] : menu->GetParallaxLayers()) {
+        pieces.push_back({component.Get(), pan});
+        before.push_back(component->GetX());
+    }
+    ASSERT_TRUE(Click("arrowProfile"));
+    ASSERT_EQ(Zov::MenuScene1::kProfilePage, menu->GetCurrentPage());
+    for (size_t i = 0; i < pieces.size(); ++i)
+        EXPECT_FLOAT_EQ(before[i] + pieces[i].pan * 2048, pieces[i].component->GetX()) << i;
+    // The glitter and its mask move alike.
+    for (const auto& [component, pan] : menu->GetParallaxLayers())
+        if (component->GetName() == Vesk::String("zov/Waterglitterhigh")) EXPECT_FLOAT_EQ(0.1f, pan);
+    EXPECT_FLOAT_EQ(0.1f, menu->GetPanFactor(mask));
+}
+
+TEST_F(MenuTest, TheNewsCountIsAskedOverHttpsWithTheLastReadingTime)
+{
+    EXPECT_EQ(Vesk::String("140901010101"), Zov::MenuScene1::GetSeenNewsTime()) << "never read";
+    static std::vector<std::string> asked;
+    asked.clear();
+    Zov::MenuScene1::SetNewsFetcher([](const Vesk::String& url, Zov::MenuScene1*) { asked.push_back(url.CStr()); });
+    menu->StartNewsCountRequest();
+    menu->StartNewsCountRequest();
+    ASSERT_EQ(1u, asked.size()) << "one request at a time";
+    const std::string prefix = "https://news.zovcards.example/news_countZOV.php?140901010101&EN&";
+    EXPECT_EQ(prefix, asked[0].substr(0, prefix.size()));
+    EXPECT_NE(std::string::npos, asked[0].find("&380&")) << asked[0];
+    EXPECT_EQ("&jex", asked[0].substr(asked[0].size() - 4));
+
+    struct Reply {
+        int status;
+        const char* body;
+        int unread;  // afterwards
+    };
+    for (const Reply& r : {Reply{200, "{unread: 3}", 3}, Reply{500, "{unread: 9}", 3}, Reply{200, "[1, 2]", 3},
+                           Reply{200, "{other: 1}", 3}, Reply{200, "{\"unread\": 0}", 0}}) {
+        SCOPED_TRACE(r.body);
+        menu->OnNewsCountReply(r.status, r.body);
+        EXPECT_EQ(r.unread, menu->GetUnreadNews());
+        EXPECT_FALSE(menu->IsNewsRequestPending());
+    }
+
+    // A service that is not https is never asked.
+    Zov::MenuScene1::SetNewsService("http://news.zovcards.example");
+    menu->StartNewsCountRequest();
+    Zov::MenuScene1::SetNewsService("https://news.zovcards.example");
+    Zov::MenuScene1::SetNewsFetcher(nullptr);
+    EXPECT_EQ(1u, asked.size());
+
+    Zov::MenuScene1::MarkNewsSeen();
+    const Vesk::String seen = Zov::MenuScene1::GetSeenNewsTime();
+    ASSERT_EQ(12, seen.Length());
+    for (int i = 0; i < 12; ++i) EXPECT_TRUE(seen.CharAt(i) >= '0' && seen.CharAt(i) <= '9');
+    EXPECT_EQ(0, menu->BuildNewsQuery().Find(seen.CStr()));
+}
+
 class ContinueTest : public MenuTest {
 protected:
     // A custom game played up to the person's first decision, saved, and

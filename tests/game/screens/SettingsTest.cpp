@@ -3,12 +3,16 @@
 // restart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/app/input/GestureRouter.h"
 #include "engine/app/options/Options.h"
 #include "engine/app/screen/VirtualScreen.h"
 #include "game/screens/menu/MenuScene.h"
 #include "game/screens/settings/SettingsScene.h"
 #include "game/screens/settings/Slider.h"
+#include "game/table/app/GameProfile.h"
 #include "tests/game/table/app/GameObjectFixture.h"
 
 namespace {
@@ -48,6 +52,27 @@ TEST(SliderTest, ValuesFollowTheTrackAndTapsStepTowardsThePoint)
     EXPECT_TRUE(slider->HandleGesture(slider->GetKnob(), drag.Get()));
     EXPECT_EQ(75, slider->GetValue());
     EXPECT_FALSE(slider->HandleGesture(slider->GetFill(), drag.Get()));
+}
+
+TEST(SliderTest, RangeLabelsComeFromTheGamesLabelsWhenThereAreSome)
+{
+    static int made = 0;
+    Zov::Slider::SetLabelMaker([](const char* text) -> Duv::Component* {
+        ++made;
+        auto* label = new Duv::UITextArea(text, Duv::UITextArea::kFitNone, nullptr);
+        label->SetName("game label");
+        return label;
+    });
+    Vesk::RefPtr<Zov::Slider> slider(new Zov::Slider(1400, 90, 110, 2, 0, false));
+    Zov::Slider::SetLabelMaker(nullptr);
+    EXPECT_EQ(2, made);
+    ASSERT_TRUE(slider->GetMaxLabel());
+    EXPECT_EQ(Vesk::String("game label"), slider->GetMaxLabel()->GetName());
+    EXPECT_EQ(Vesk::String("110"), static_cast<Duv::UITextArea*>(slider->GetMaxLabel())->GetText());
+    // Centred 100 right of the right cap's right edge.
+    EXPECT_FLOAT_EQ(1400 - 260 + 60 + 100, slider->GetMaxLabel()->GetX());
+    slider->HideRangeLabels();
+    EXPECT_FALSE(slider->GetMinLabel()->IsVisible());
 }
 
 class SettingsTest : public gametest::GameObjectTest {
@@ -109,12 +134,14 @@ TEST_F(SettingsTest, VolumesAndFullScreenPersistAcrossARestart)
     Zov::Slider* sounds = settings->GetSoundSlider();
     ASSERT_EQ(50, music->GetValue());
     ASSERT_EQ(50, sounds->GetValue());
-    ASSERT_TRUE(settings->GetFullscreenBox()->IsChecked());
+    EXPECT_FALSE(settings->GetFullscreenBox()) << "built with its tab";
     // Taps right of the music knob, left of the sound knob.
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(ClickAt(music, 1100, Zov::Slider::kHeight * 0.5f));
     for (int i = 0; i < 4; ++i) ASSERT_TRUE(ClickAt(sounds, 300, Zov::Slider::kHeight * 0.5f));
     EXPECT_EQ(56, music->GetValue());
     EXPECT_EQ(46, sounds->GetValue());
+    ASSERT_TRUE(Click(settings->GetTab(Zov::SettingsScene::kTabGraphics)));
+    ASSERT_TRUE(settings->GetFullscreenBox()->IsChecked());
     ASSERT_TRUE(Click(settings->GetFullscreenBox()));
     EXPECT_FALSE(settings->GetFullscreenBox()->IsChecked());
     ASSERT_TRUE(Click(settings->GetOkButton()));
@@ -128,7 +155,108 @@ TEST_F(SettingsTest, VolumesAndFullScreenPersistAcrossARestart)
     EXPECT_TRUE(game->GetOptions()->GetBool("old_fullscreen", false));
     EXPECT_EQ(56, settings->GetMusicSlider()->GetValue());
     EXPECT_EQ(46, settings->GetSoundSlider()->GetValue());
+    ASSERT_TRUE(Click(settings->GetTab(Zov::SettingsScene::kTabGraphics)));
     EXPECT_FALSE(settings->GetFullscreenBox()->IsChecked());
+}
+
+TEST_F(SettingsTest, EachTabShowsItsOwnContentAndOk)
+{
+    const float width = settings->GetWindow()->GetWidth();
+    EXPECT_FLOAT_EQ(0.8f * settings->GetRoot()->GetWidth(), width);
+    EXPECT_FLOAT_EQ(std::min(0.8f * settings->GetRoot()->GetHeight(), 1200.0f), settings->GetWindow()->GetHeight());
+    using Tab = Zov::SettingsScene::Tab;
+    struct Case {
+        Tab tab;
+        int index;  // left to right
+    };
+    for (const Case& c : {Case{Tab::kTabGraphics, 3}, Case{Tab::kTabReplay, 2}, Case{Tab::kTabLanguage, 1},
+                          Case{Tab::kTabSounds, 0}}) {
+        SCOPED_TRACE(int(c.tab));
+        Zov::SettingsTab* tab = settings->GetTab(c.tab);
+        ASSERT_TRUE(tab);
+        EXPECT_FLOAT_EQ((width - 60) / 4, tab->GetWidth());
+        EXPECT_FLOAT_EQ(30 + float(c.index) * (width - 60) / 4, tab->GetX());
+        ASSERT_TRUE(Click(tab));
+        EXPECT_EQ(c.tab, settings->GetSelectedTab());
+        EXPECT_TRUE(tab->IsSelected());
+        for (Tab other : {Tab::kTabSounds, Tab::kTabLanguage, Tab::kTabReplay, Tab::kTabGraphics})
+            if (other != c.tab) EXPECT_FALSE(settings->GetTab(other)->IsSelected());
+        ASSERT_TRUE(settings->GetOkButton());
+        EXPECT_TRUE(settings->GetOkButton()->IsVisible());
+    }
+    EXPECT_EQ(std::vector<Vesk::String>{"EN"}, settings->GetLanguages());
+
+    // From the pause screen: three tabs, no language.
+    Vesk::RefPtr<Zov::SettingsScene> paused(new Zov::SettingsScene(false));
+    game->PushScene(paused);
+    Frame();
+    EXPECT_FALSE(paused->GetTab(Tab::kTabLanguage));
+    ASSERT_TRUE(paused->GetTab(Tab::kTabReplay));
+    EXPECT_FLOAT_EQ((width - 60) / 3, paused->GetTab(Tab::kTabReplay)->GetWidth());
+    EXPECT_FLOAT_EQ(30 + (width - 60) / 3, paused->GetTab(Tab::kTabReplay)->GetX());
+    ASSERT_TRUE(Click(paused->GetTab(Tab::kTabReplay)));
+    EXPECT_EQ(Tab::kTabReplay, paused->GetSelectedTab());
+}
+
+TEST_F(SettingsTest, ReplaySpeedsAndTheTurnNoticeAreKeptInTheProfile)
+{
+    auto pick = [this](Duv::UIDropdown* list, int row) {
+        if (!Click(list) || !list->IsOpen()) return false;
+        const auto view = list->GetList()->GetActiveViews().find(row);
+        return view != list->GetList()->GetActiveViews().end() && Click(view->second.Get()) && !list->IsOpen();
+    };
+    ASSERT_TRUE(pick(settings->GetNotificationDropdown(), Zov::kNotifyNone));
+    ASSERT_TRUE(Click(settings->GetTab(Zov::SettingsScene::kTabReplay)));
+    // Single player on tap, hot seat instant.
+    ASSERT_TRUE(pick(settings->GetReplayDropdown(0), Zov::kReplayOnTap));
+    ASSERT_TRUE(pick(settings->GetReplayDropdown(3), Zov::kReplayInstant));
+    // Back closes an open list first, then the settings.
+    ASSERT_TRUE(Click(settings->GetReplayDropdown(1)));
+    EXPECT_TRUE(settings->OnBackPressed());
+    EXPECT_FALSE(settings->GetReplayDropdown(1)->IsOpen());
+    EXPECT_TRUE(game->FindScene(Zov::kSettingsSceneTypeName));
+    EXPECT_TRUE(settings->OnBackPressed());
+    Frame();
+    EXPECT_FALSE(game->FindScene(Zov::kSettingsSceneTypeName));
+
+    EndGame();
+    withProfile = false;  // the profiles as the last run left them
+    ASSERT_NO_FATAL_FAILURE(Start());
+    auto* profile = dynamic_cast<Zov::Profile*>(game->GetCurrentProfile());
+    ASSERT_TRUE(profile);
+    EXPECT_EQ(Zov::kNotifyNone, profile->GetTurnNotification());
+    EXPECT_EQ(Zov::kReplayOnTap, profile->GetTurnReplayAI());
+    EXPECT_EQ(Zov::kReplayMediumInfo, profile->GetTurnReplayAsync());
+    EXPECT_EQ(Zov::kReplayInstant, profile->GetTurnReplayHotseat());
+    ASSERT_TRUE(Click(settings->GetTab(Zov::SettingsScene::kTabReplay)));
+    EXPECT_EQ(Zov::kReplayOnTap, settings->GetReplayDropdown(0)->GetList()->GetSelectedIndex());
+}
+
+TEST_F(SettingsTest, MovesOfTheSoundSliderGiveOneTestSoundAfterTheFirst)
+{
+    Zov::Slider* sounds = settings->GetSoundSlider();
+    ASSERT_TRUE(ClickAt(sounds, 300, Zov::Slider::kHeight * 0.5f));
+    const float first = settings->GetTestSoundDelay();
+    EXPECT_GT(first, 0.0f);
+    ASSERT_TRUE(ClickAt(sounds, 300, Zov::Slider::kHeight * 0.5f));
+    EXPECT_LT(settings->GetTestSoundDelay(), first) << "a running delay is not restarted";
+    for (int i = 0; i < 40; ++i) Frame();
+    EXPECT_EQ(1, settings->GetTestSoundsPlayed());
+    EXPECT_FALSE(settings->IsTestSoundPending());
+}
+
+TEST_F(SettingsTest, TheInterfaceSizeIsPreviewedAndKeptOnlyOnTheGraphicsOk)
+{
+    ASSERT_TRUE(Click(settings->GetTab(Zov::SettingsScene::kTabGraphics)));
+    Zov::Slider* size = settings->GetUIScaleSlider();
+    ASSERT_TRUE(size);
+    EXPECT_EQ(100, size->GetValue());
+    ASSERT_TRUE(ClickAt(size, 1100, Zov::Slider::kHeight * 0.5f));
+    EXPECT_EQ(102, size->GetValue()) << "a tap steps by 2";
+    EXPECT_FLOAT_EQ(0.51f, game->GetUIScale()) << "the window previews the new size";
+    EXPECT_FLOAT_EQ(1.0f, game->GetOptions()->GetFloat("uiScale", 1.0f)) << "not kept yet";
+    ASSERT_TRUE(Click(settings->GetOkButton()));
+    EXPECT_FLOAT_EQ(1.02f, game->GetOptions()->GetFloat("uiScale", 1.0f));
 }
 
 }  // namespace

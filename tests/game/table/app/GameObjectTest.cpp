@@ -292,3 +292,31 @@ TEST_F(SavedGamesTest, ADamagedOrMissingSaveIsReportedAndTheRunningGameStays)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SavedGamesTest, TheDebugWindowsContinueLoadsTheNewestGameAndScaleButtonsRescale)
+{
+    EXPECT_FALSE(game->GetDebugConsole()) << "no developer windows in an ordinary run";
+    Vesk::RefPtr<Zov::GameSession> session = game->StartGame(gametest::OnePersonAgainstComputers(5));
+    ASSERT_TRUE(PlayUntilThePersonDecides(*session));
+    game->FlushSaves();
+    const std::string board = Zov::AI::DescribeGame(*session);
+    game->ReleaseSession();
+    session.Reset();
+    ASSERT_FALSE(game->GetSession());
+
+    game->LoadNewestSave();
+    session = game->GetSession();
+    ASSERT_TRUE(session) << game->GetLastLoadError().CStr();
+    ASSERT_TRUE(PlayUntilThePersonDecides(*session));
+    EXPECT_EQ(board, Zov::AI::DescribeGame(*session));
+
+    const float before = game->GetUIScale();
+    game->ChangeDisplayScale(0.1f);
+    EXPECT_FLOAT_EQ(before + 0.05f, game->GetUIScale());
+    game->ChangeDisplayScale(-0.1f);
+    EXPECT_FLOAT_EQ(before, game->GetUIScale());
+}
+
+}  // namespace

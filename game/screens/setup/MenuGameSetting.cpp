@@ -1,0 +1,478 @@
+#include "game/screens/setup/MenuGameSetting.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/app/input/Gesture.h"
+#include "engine/app/screen/VirtualScreen.h"
+#include "engine/core/Random.h"
+#include "framework/services/profiles/Profiles.h"
+#include "framework/ui/core/UIEvent.h"
+#include "game/rules/cards/RulesVersion.h"
+#include "game/session/session/GameSession.h"
+#include "game/screens/setup/MenuPlayerSettingView.h"
+#include "game/screens/setup/MenuPlayerSlot.h"
+#include "game/table/app/Game.h"
+#include "platform/s3eTimer.h"
+
+namespace Zov {
+
+namespace {
+
+constexpr int32_t kColourOrder[] = {kSeatGreen, kSeatYellow, kSeatRed, kSeatBlue};
+constexpr char kFont[] = "#merri";
+
+Vesk::String Text(const char* key)
+{
+    Game* game = Game::Get();
+    return game ? game->LocalizeKey(key) : Vesk::String(key);
+}
+
+float HeightScale()
+{
+    Game* game = Game::Get();
+    Vesk::VirtualScreen* screen = game ? game->GetVirtualScreen() : nullptr;
+    return screen ? float(screen->GetDesignHeight()) / 1536.0f : 1.0f;
+}
+
+std::vector<Duv::DropdownItem> Items(const std::vector<std::pair<const char*, const char*>>& keys)
+{
+    std::vector<Duv::DropdownItem> items;
+    for (const auto& [title, description] : keys) items.push_back({Text(title), Text(description)});
+    return items;
+}
+
+}  // namespace
+
+RulesSettingsAdapter::RulesSettingsAdapter()
+    : Duv::UIBigPreviewDropdown(
+          Items({{"rules_digital", "rules_digital_description"}, {"rules_tabletop", "rules_tabletop_description"}}),
+          kFont)
+{
+}
+
+PapTypeSettingsAdapter::PapTypeSettingsAdapter()
+    : Duv::UIBigPreviewDropdown(Items({{"pap_type_plain", "pap_type_plain_desc"},
+                                       {"pap_type_car", "pap_type_car_desc"},
+                                       {"pap_type_tabletop", "pap_type_tabletop_desc"}}),
+                                kFont)
+{
+}
+
+namespace {
+
+std::vector<Duv::DropdownItem> CardSetItems()
+{
+    // An item's caption is the list's title, a blank, then the set's title.
+    std::vector<Duv::DropdownItem> items = Items({{"card_set_orig", "card_set_orig_desc"},
+                                                  {"card_set_rebalanced", "card_set_rebalanced_desc"},
+                                                  {"card_set_expansion", "card_set_expansion_desc"},
+                                                  {"card_set_mix", "card_set_mix_desc"}});
+    for (Duv::DropdownItem& item : items) item.title = Text("card_set_title") + " " + item.title;
+    return items;
+}
+
+}  // namespace
+
+CardSetAdapter::CardSetAdapter() : Duv::UIBigPreviewDropdown(CardSetItems(), kFont) {}
+
+MenuGameSetting::MenuGameSetting() = default;
+MenuGameSetting::~MenuGameSetting() = default;
+
+bool MenuGameSetting::IsKindOf(const char* typeName) const
+{
+    return typeName == kMenuGameSettingTypeName || std::strcmp(typeName, kMenuGameSettingTypeName) == 0 ||
+           Duv::Scene::IsKindOf(typeName);
+}
+
+void MenuGameSetting::Build()
+{
+    Duv::Scene::Build();
+    const float W = m_root->GetWidth(), H = m_root->GetHeight();
+    m_window = new Duv::Area(40, 50, 70, 255);
+    m_window->SetSize(W, H);
+    m_window->SetByCenter(true);
+    m_window->SetPosition(W / 2, H / 2);
+    m_root->AddChild(m_window);
+
+    m_title = new Duv::UITextArea("", Duv::UITextArea::kFitNone, kFont);
+    m_title->SetByCenter(true);
+    m_title->SetSize(W, 50);
+    m_title->SetPosition(W / 2, HeightScale() < 0.89f ? 120 : 150);
+    m_window->AddChild(m_title);
+
+    m_rulesList = MakeDropdown(new RulesSettingsAdapter(), W / 2, H / 4);
+    m_hotSeatList = MakeDropdown(new PapTypeSettingsAdapter(), 0.7f * W, H / 4);
+    m_hotSeatList->SetVisible(false);
+    m_cardSetList = MakeDropdown(new CardSetAdapter(), W / 2, H / 4 + 196);
+    Select(m_cardSetList.Get(), 1);
+
+    m_k = HeightScale() * 1.8f;
+    m_playersArea = new Duv::Area("common/playersAreaSetting.png", Duv::kBackgroundImage);
+    m_playersArea->SetSize(1024 * m_k, 405 * m_k);
+    m_window->AddChild(m_playersArea);
+    for (int n = 1; n <= kSeats; ++n) m_seats[size_t(n - 1)] = new MenuPlayerSlot(m_playersArea.Get(), n, m_k);
+
+    m_start = new Duv::UITextButton(Text("start_game").CStr(), "common/playBut_basic.png", Duv::UITextArea::kFitNone,
+                                    nullptr);
+    m_start->SetSize(400 * m_k, 122 * m_k);
+    m_start->AddListener(Duv::kUIButtonEvent, this);
+    m_window->AddChild(m_start);
+    m_close = new Duv::UITextButton("X", "common/ButtonAction1.png", Duv::UITextArea::kFitNone, nullptr);
+    m_close->SetSize(90, 90);
+    m_close->SetPosition(W - 120, 30);
+    m_close->AddListener(Duv::kUIButtonEvent, this);
+    m_window->AddChild(m_close);
+
+    // The table and the start button stand centred, 30 above the window's lower edge.
+    m_playersArea->SetPosition((W - m_playersArea->GetWidth()) / 2,
+                               H - 30 - m_start->GetHeight() - 20 - m_playersArea->GetHeight());
+    m_start->SetPosition((W - m_start->GetWidth()) / 2, H - 30 - m_start->GetHeight());
+
+    // One dark layer under every open list.
+    m_listContainer = new Duv::Area(0, 0, 0, 180);
+    m_listContainer->SetSize(W, H);
+    m_listContainer->SetVisible(false);
+    m_listContainer->SetDrawLayer(5);
+    m_root->AddChild(m_listContainer);
+    for (Duv::UIDropdown* list : {m_rulesList.Get(), m_hotSeatList.Get(), m_cardSetList.Get()})
+        list->SetListContainer(m_listContainer.Get());
+
+    Game* game = Game::Get();
+    Rescale(game ? game->GetUIScale() : 1.0f);
+    SetMode(game && game->GetSetupKind() == 0 ? kModePassAndPlay : kModeCustom);
+}
+
+Vesk::RefPtr<Duv::UIDropdown> MenuGameSetting::MakeDropdown(Duv::UIDropdownAdapter* adapter, float x, float y)
+{
+    Vesk::RefPtr<Duv::UIDropdownAdapter> hold(adapter);
+    Vesk::RefPtr<Duv::UIDropdown> list(new Duv::UIDropdown(1));
+    m_window->AddChild(list);
+    list->SetSize(700, 140);
+    list->SetPosition(x - 350, y - 70);
+    list->SetAdapter(adapter);
+    list->AddListener(Duv::kUIOnSelectEvent, this);
+    list->AddListener(Duv::kUIOpenEvent, this);
+    return list;
+}
+
+void MenuGameSetting::Select(Duv::UIDropdown* dropdown, int index)
+{
+    if (!dropdown || !dropdown->GetList()) return;
+    dropdown->GetList()->SetSelectedIndex(index, true);
+    dropdown->UpdateEnabledState();
+}
+
+void MenuGameSetting::ShowTrainingNotice()
+{
+    if (!m_trainingNotice) {
+        m_trainingNotice = new Duv::UIConfirmDialogText(Text("training_ai_info").CStr());
+        m_trainingNotice->SetSize(1800, 1000);
+        m_trainingNotice->GetSubmitButton()->SetText(Text("ok").CStr());
+        m_trainingNotice->GetCancelButton()->SetVisible(false);
+        m_trainingNotice->AddListener(Duv::kUIDialogSubmitEvent, this);
+        m_trainingNotice->AddListener(Duv::kUIWindowCloseEvent, this);
+        m_root->AddChild(m_trainingNotice);
+    }
+    Game* game = Game::Get();
+    const float scale = game ? game->GetUIScale() : 1.0f;
+    m_trainingNotice->SetScale(scale, scale);
+    m_trainingNotice->SetPosition((m_root->GetWidth() - 1800 * scale) * 0.5f,
+                                  (m_root->GetHeight() - 1000 * scale) * 0.5f);
+    m_trainingNotice->SetLayersRecursive(7);
+    m_trainingNotice->Show(false);
+    m_trainingNotice->SetVisible(true);
+}
+
+void MenuGameSetting::Rescale(float uiScale)
+{
+    if (!m_window) return;
+    const float scale = std::min(uiScale, 1.0f);
+    m_window->SetScale(scale, scale);
+}
+
+bool MenuGameSetting::Update(float dtMs)
+{
+    const bool bigEnough = GetFilledSeats() > 1;
+    if (m_start && bigEnough != m_start->IsEnabled()) bigEnough ? m_start->Enable() : m_start->Disable();
+    return Duv::Scene::Update(dtMs);
+}
+
+int MenuGameSetting::GetFilledSeats() const
+{
+    int filled = 0;
+    for (const auto& seat : m_seats) filled += seat && !seat->IsEmpty() ? 1 : 0;
+    return filled;
+}
+
+MenuPlayerSlot* MenuGameSetting::GetSeat(int seatNumber) const
+{
+    const int index = seatNumber == 1 || seatNumber == 3 || seatNumber == 4 ? seatNumber - 1 : 1;
+    return m_seats[size_t(index)].Get();
+}
+
+int MenuGameSetting::GetSeatNumber(const Duv::Component* seat) const
+{
+    for (int n = 1; n <= kSeats; ++n)
+        if (seat == m_seats[size_t(n - 1)].Get()) return n;
+    return 2;
+}
+
+std::vector<int32_t> MenuGameSetting::CollectSeatColours(int leaveOut) const
+{
+    std::vector<int32_t> colours;
+    for (int n = 1; n <= kSeats; ++n) {
+        const MenuPlayerSlot* seat = m_seats[size_t(n - 1)].Get();
+        if (n == leaveOut || !seat || seat->IsEmpty() || seat->GetColour() == 0) continue;
+        colours.push_back(seat->GetColour());
+    }
+    return colours;
+}
+
+Vesk::String MenuGameSetting::GetSetupPath(int mode) const
+{
+    Game* game = Game::Get();
+    Duv::Profile* profile = game ? game->GetCurrentProfile() : nullptr;
+    if (!profile || (mode != kModePassAndPlay && mode != kModeCustom)) return Vesk::String();
+    return profile->GetDirectory() + (mode == kModePassAndPlay ? "settings/config_PaP" : "settings/config_custom");
+}
+
+void MenuGameSetting::ShowPlayerOfProfile(MenuPlayerSlot* seat) const
+{
+    Game* game = Game::Get();
+    seat->SetFromProfile(game ? game->GetCurrentProfile() : nullptr);
+}
+
+void MenuGameSetting::SetMode(int mode)
+{
+    m_mode = mode;
+    for (auto& seat : m_seats) seat->SetEmpty(true);
+    if (mode == kModeClosed) {
+        m_window->SetVisible(false);
+        if (Game* game = Game::Get()) game->RemoveScene(this);
+        return;
+    }
+    Game* game = Game::Get();
+    Duv::Profile* profile = game ? game->GetCurrentProfile() : nullptr;
+    const int32_t gender = profile ? profile->GetGender() : 0;
+    const Vesk::String path = GetSetupPath(mode);
+    const bool saved = !path.IsEmpty() && Vesk::Config::FileExists(path.CStr(), "yaml");
+    if (saved) LoadSetup(path);
+    if (mode == kModePassAndPlay) {
+        if (!saved) {
+            ShowPlayerOfProfile(GetSeat(1));
+            const int32_t other = 1 - gender;
+            GetSeat(2)->SetPlayer(MenuPlayerSlot::PersonPicture(other), 0, "", true, kLevelHuman, false, other);
+        }
+        // Pass and play always reloads the table at every hand-over; only a
+        // debugging run may choose another way.
+        const bool debug = game && game->IsDebug();
+        m_hotSeatType = 1;
+        Select(m_hotSeatList.Get(), 1);
+        m_hotSeatList->SetVisible(debug);
+        m_rulesList->SetPosition((debug ? 0.3f : 0.5f) * m_root->GetWidth() - 350, m_rulesList->GetY());
+        m_title->SetText(Text("pass_and_play").CStr());
+    } else {
+        ShowPlayerOfProfile(GetSeat(1));
+        if (saved) {
+            for (int n = 2; n <= kSeats; ++n) GetSeat(n)->SetColour(0);
+        } else {
+            const int32_t other = 1 - gender;
+            GetSeat(2)->SetPlayer(MenuPlayerSlot::ComputerPicture(kLevelA, other), 0, "", true, kLevelA, false, other);
+            ShowTrainingNotice();
+        }
+        m_hotSeatList->SetVisible(false);
+        m_rulesList->SetPosition(0.5f * m_root->GetWidth() - 350, m_rulesList->GetY());
+        m_title->SetText(Text("custom_game").CStr());
+    }
+    SetSeatsTappable(true);
+    m_window->SetVisible(true);
+    AssignFreeColours();
+}
+
+void MenuGameSetting::SetSeatsTappable(bool tappable)
+{
+    Game* game = Game::Get();
+    const bool debug = game && game->IsDebug();
+    for (int n = 1; n <= kSeats; ++n) {
+        const bool on = tappable && !(n == 1 && m_mode == kModeCustom && !debug);
+        MenuPlayerSlot* seat = GetSeat(n);
+        seat->AcceptGesture(Vesk::kTapGestureEvent, !on);
+    }
+}
+
+void MenuGameSetting::AssignFreeColours()
+{
+    for (int n = 2; n <= kSeats; ++n) {
+        MenuPlayerSlot* seat = GetSeat(n);
+        if (seat->IsEmpty()) continue;
+        const std::vector<int32_t> used = CollectSeatColours(n);
+        int32_t free = 0;
+        for (int32_t c : kColourOrder)
+            if (std::find(used.begin(), used.end(), c) == used.end()) {
+                free = c;
+                break;
+            }
+        const bool clash = std::find(used.begin(), used.end(), seat->GetColour()) != used.end();
+        if (used.empty() || !(seat->GetColour() == 0 || clash)) continue;
+        bool defaultName = seat->GetPlayerName().IsEmpty();
+        for (int32_t c = 1; c <= 4 && !defaultName; ++c)
+            defaultName = seat->GetPlayerName() == MenuPlayerSlot::DefaultName(c, seat->GetGender());
+        seat->SetPlayer(seat->GetPicture(), free, seat->GetPlayerName(), defaultName || seat->HasDefaultName(),
+                        seat->GetLevel(), false, seat->GetGender());
+    }
+}
+
+void MenuGameSetting::SetSeat(int seatNumber, const Vesk::String& picture, int32_t colour, const Vesk::String& name,
+                              bool defaultName, int level, bool empty, int32_t gender)
+{
+    MenuPlayerSlot* seat = GetSeat(seatNumber);
+    seat->SetPlayer(picture, colour, name, defaultName, level, empty, gender);
+    seat->SetVisible(true);
+}
+
+SessionConfigRef MenuGameSetting::BuildSessionConfig() const
+{
+    SessionConfigRef config(new SessionConfig());
+    for (int n = 1; n <= kSeats; ++n) {
+        const MenuPlayerSlot* seat = GetSeat(n);
+        if (seat->IsEmpty()) continue;
+        config->AddPlayer(seat->GetPlayerName(), seat->HasDefaultName(), seat->GetGender(), seat->GetPicture(),
+                          seat->GetColour(), n == 1 && m_mode == kModeCustom, seat->IsLevelA(), seat->IsLevelI(),
+                          seat->IsLevelII(), seat->IsLevelIII(), n, nullptr);
+    }
+    config->gameType = m_mode == kModePassAndPlay ? kGameTypeHotSeat : kGameTypeSinglePlayer;
+    Game* game = Game::Get();
+    config->seed = game ? int32_t(game->GetRandom(0).GetSeed()) : 0;
+    config->agesToPlay = 3;
+    config->eventsResolvedBeforePlayerTurn = config->colonisationSingleRounded = m_rules == 0;
+    config->cardSet = uint8_t(m_cardSet);
+    config->hotSeatType = uint8_t(m_hotSeatType);
+    return config;
+}
+
+SessionConfigRef MenuGameSetting::SaveSetup() const
+{
+    SessionConfigRef config = BuildSessionConfig();
+    const Vesk::String path = GetSetupPath(m_mode);
+    if (!path.IsEmpty()) config->SaveToFile(path);
+    return config;
+}
+
+void MenuGameSetting::LoadSetup(const Vesk::String& path)
+{
+    SessionConfigRef config(new SessionConfig());
+    config->LoadFromFile(path, false);
+    ApplySessionConfig(*config);
+}
+
+void MenuGameSetting::ApplySessionConfig(const SessionConfig& config)
+{
+    for (const ConfigPlayerRef& entry : config.players) {
+        if (!entry) continue;
+        MenuPlayerSlot* seat = GetSeat(entry->order);
+        int level = kLevelA;
+        if (entry->isAIA) level = kLevelA;
+        else if (entry->isAI0) level = kLevelI;
+        else if (entry->isAI1) level = kLevelII;
+        else if (entry->isAI2) level = kLevelIII;
+        else if (entry->isThisPlayer) level = kLevelHuman;
+        if (config.gameType == kGameTypeHotSeat) level = kLevelHuman;
+        if (entry->isThisPlayer) {
+            ShowPlayerOfProfile(seat);
+            continue;
+        }
+        const bool defaultName = entry->IsDefaultName(entry->name);
+        seat->SetPlayer(entry->avatarPath, entry->colour, defaultName ? entry->GetDisplayName() : entry->name,
+                        defaultName, level, false, entry->gender);
+    }
+    m_rules = config.eventsResolvedBeforePlayerTurn ? 0 : 1;
+    m_cardSet = config.cardSet == 0 || config.cardSet == 2 || config.cardSet == 3 ? config.cardSet : 1;
+    m_hotSeatType = config.hotSeatType <= 2 ? config.hotSeatType : 0;
+    Select(m_rulesList.Get(), m_rules);
+    Select(m_cardSetList.Get(), m_cardSet);
+    Select(m_hotSeatList.Get(), m_hotSeatType);
+}
+
+void MenuGameSetting::EditSeat(int seatNumber)
+{
+    Game* game = Game::Get();
+    if (!game) return;
+    MenuPlayerSlot* seat = GetSeat(seatNumber);
+    if (!m_editor) m_editor = new MenuPlayerSettingView();
+    if (game->GetSceneIndex(m_editor.Get()) == Vesk::kNoSceneIndex) game->PushScene(m_editor);
+    m_editor->SetMode(m_mode);
+    m_editor->SetUsedColours(CollectSeatColours(seatNumber));
+    m_editor->OpenForSeat(seat, seatNumber);
+    m_editor->SelectChoiceByFlags(seat->IsLevelA(), seat->IsLevelI(), seat->IsLevelII(), seat->IsLevelIII(),
+                                  seat->IsEmpty());
+    m_editor->SetControlsEnabled(!(seatNumber == 1 && m_mode == kModeCustom && !game->IsDebug()));
+    m_editor->ShowOverlayWindow(true);
+}
+
+void MenuGameSetting::StartGame()
+{
+    Game* game = Game::Get();
+    if (!game || GetFilledSeats() < 2) return;
+    Vesk::Random& random = game->GetRandom(0);
+    random.SetSeed(s_seedSource ? s_seedSource() : uint32_t(s3eTimerGetUTC() & 0x7fffffff));
+    SessionConfigRef config = SaveSetup();
+    config->seed = int32_t(random.GetSeed());
+    config->ShuffleSeats(random);
+    config->version = kNewestRulesVersion;
+    Vesk::RefPtr<MenuGameSetting> hold(this);
+    game->RemoveScene(this);
+    game->StartGame(config.Get());
+}
+
+bool MenuGameSetting::OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* event)
+{
+    auto* seat = dynamic_cast<MenuPlayerSlot*>(sender);
+    if (seat && event && event->GetTypeName() == Vesk::kTapGestureEvent) {
+        EditSeat(GetSeatNumber(seat));
+        return true;
+    }
+    return Duv::Scene::OnEvent(sender, event);
+}
+
+bool MenuGameSetting::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event)
+{
+    const char* type = event->GetTypeName();
+    if (m_trainingNotice && sender == m_trainingNotice.Get() &&
+        (type == Duv::kUIDialogSubmitEvent || type == Duv::kUIWindowCloseEvent)) {
+        m_trainingNotice->SetVisible(false);
+        return true;
+    }
+    if (type == Duv::kUIOnSelectEvent) {
+        auto selected = [](Duv::UIDropdown* list) { return list->GetList()->GetSelectedIndex(); };
+        if (sender == m_rulesList.Get()) m_rules = selected(m_rulesList.Get());
+        else if (sender == m_cardSetList.Get()) m_cardSet = selected(m_cardSetList.Get());
+        else if (sender == m_hotSeatList.Get()) m_hotSeatType = selected(m_hotSeatList.Get());
+        return true;
+    }
+    if (type != Duv::kUIButtonEvent) return Duv::Scene::OnUIEvent(sender, event);
+    if (sender == m_start.Get()) {
+        StartGame();
+        return true;
+    }
+    if (sender == m_close.Get()) {
+        SaveSetup();
+        SetMode(kModeClosed);
+        return true;
+    }
+    return Duv::Scene::OnUIEvent(sender, event);
+}
+
+bool MenuGameSetting::OnBackPressed()
+{
+    if (m_mode == kModeClosed) return false;
+    for (Duv::UIDropdown* list : {m_rulesList.Get(), m_hotSeatList.Get(), m_cardSetList.Get()})
+        if (list && list->IsOpen()) {
+            list->CloseList();
+            return true;
+        }
+    SetMode(kModeClosed);
+    return true;
+}
+
+}  // namespace Zov

@@ -1,0 +1,304 @@
+// The local setup and its seat editor, driven by taps and typed text: names
+// that follow the colour until typed, the level tips, what each mode offers,
+// the start button and the setup kept per profile.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/core/Config.h"
+#include "framework/ui/lists/UIScrollList.h"
+#include "framework/services/profiles/Profiles.h"
+#include "game/screens/menu/MenuScene.h"
+#include "game/screens/setup/MenuGameSetting.h"
+#include "game/screens/setup/MenuPlayerSettingView.h"
+#include "game/screens/setup/MenuPlayerSlot.h"
+#include "game/session/session/GameSession.h"
+#include "tests/game/screens/ScreenFixture.h"
+
+namespace {
+
+using Choice = Zov::MenuPlayerSettingView::Choice;
+
+class SetupTest : public screentest::ScreenTest {
+protected:
+    // Opens the setup from the menu's button of that kind.
+    Zov::MenuGameSetting* Open(const char* button)
+    {
+        auto* menu = dynamic_cast<Zov::MenuScene1*>(game->GetRootScene());
+        if (!menu || !Click(menu->GetButton(button))) return nullptr;
+        auto* setup = dynamic_cast<Zov::MenuGameSetting*>(game->FindScene(Zov::kMenuGameSettingTypeName));
+        // The first custom game's word about the training opponent.
+        if (setup && setup->GetTrainingNotice() && setup->GetTrainingNotice()->IsVisible())
+            Click(setup->GetTrainingNotice()->GetSubmitButton());
+        return setup;
+    }
+    Zov::MenuPlayerSettingView* Edit(Zov::MenuGameSetting* setup, int seat)
+    {
+        if (!Click(setup->GetSeat(seat))) return nullptr;
+        Zov::MenuPlayerSettingView* editor = setup->GetEditor();
+        return editor && editor->IsWindowShown() ? editor : nullptr;
+    }
+    Vesk::String Localized(const char* key) { return game->LocalizeKey(key); }
+};
+
+TEST_F(SetupTest, TheNameFollowsTheColourUntilOneIsTyped)
+{
+    Zov::MenuGameSetting* setup = Open("custom_game");
+    ASSERT_TRUE(setup);
+    Zov::MenuPlayerSettingView* editor = Edit(setup, 2);
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(Localized("yellow_ai"), editor->GetNameBox()->GetText());
+    ASSERT_TRUE(Click(editor->GetColourButton(Zov::kSeatRed)));
+    EXPECT_EQ(Localized("red_ai"), editor->GetNameBox()->GetText());
+    // The profile's green is taken: the editor does not offer it.
+    EXPECT_FALSE(editor->GetColourButton(Zov::kSeatGreen)->IsVisible());
+
+    ASSERT_TRUE(Click(editor->GetNameBox()));
+    Type("Bob");
+    ASSERT_TRUE(Click(editor->GetColourButton(Zov::kSeatBlue)));
+    // The training opponent of a first game has the gender opposite to the
+    // profile's; the button turns it round.
+    EXPECT_EQ(1, editor->GetGender());
+    ASSERT_TRUE(Click(editor->GetGenderButton()));
+    EXPECT_EQ(0, editor->GetGender());
+    EXPECT_EQ(Vesk::String("Bob"), editor->GetNameBox()->GetText()) << "a typed name stays";
+
+    // Cleared, the name is a default one again and follows the colour.
+    ASSERT_TRUE(Click(editor->GetNameBox()));
+    Type("");
+    EXPECT_EQ(1, editor->GetDefaultNameFlag());
+    ASSERT_TRUE(Click(editor->GetColourButton(Zov::kSeatYellow)));
+    EXPECT_EQ(Localized("yellow_ai"), editor->GetNameBox()->GetText());
+
+    ASSERT_TRUE(Click(editor->GetNameBox()));
+    Type("Bob");
+    ASSERT_TRUE(Click(editor->GetOkButton()));
+    Zov::MenuPlayerSlot* seat = setup->GetSeat(2);
+    EXPECT_EQ(Vesk::String("Bob"), seat->GetPlayerName());
+    EXPECT_FALSE(seat->HasDefaultName());
+    EXPECT_EQ(Zov::kSeatYellow, seat->GetColour());
+    EXPECT_EQ(0, seat->GetGender());
+    EXPECT_EQ(Vesk::String("avatars/ai/ai3.png"), seat->GetPicture());
+}
+
+TEST_F(SetupTest, EachLevelShowsItsTipAndTheTrainingLevelANote)
+{
+    Zov::MenuGameSetting* setup = Open("custom_game");
+    ASSERT_TRUE(setup);
+    Zov::MenuPlayerSettingView* editor = Edit(setup, 3);
+    ASSERT_TRUE(editor);
+    struct Case {
+        Choice choice;
+        bool tip;
+        bool note;
+        const char* title;
+    };
+    const Case cases[] = {{Choice::kChoiceA, true, true, "ai3_title"},
+                          {Choice::kChoiceI, true, false, "ai0_title"},
+                          {Choice::kChoiceII, true, false, "ai1_title"},
+                          {Choice::kChoiceIII, true, false, "ai2_title"},
+                          {Choice::kChoiceNone, false, false, nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.choice));
+        ASSERT_TRUE(Click(editor->GetChoiceButton(c.choice)));
+        ASSERT_TRUE(editor->GetLevelTip());
+        EXPECT_EQ(c.tip, editor->GetLevelTip()->IsVisible());
+        EXPECT_EQ(c.note, editor->GetTipNote() != nullptr);
+        EXPECT_EQ(c.choice == Choice::kChoiceNone, editor->GetNoPlayerPanel()->IsVisible());
+        EXPECT_EQ(c.choice != Choice::kChoiceNone, editor->GetNameBox()->IsVisible());
+        if (c.title) EXPECT_EQ(Localized(c.title), editor->GetTipTitle()->GetText());
+    }
+    // Closing without OK leaves the seat as it was: empty.
+    ASSERT_TRUE(Click(editor->GetCloseButton()));
+    EXPECT_TRUE(setup->GetSeat(3)->IsEmpty());
+    EXPECT_TRUE(setup->GetSeat(3)->IsVisible());
+}
+
+TEST_F(SetupTest, PassAndPlayOffersPeopleAndTheCustomGameComputerLevels)
+{
+    struct Case {
+        const char* button;
+        int editedSeat;
+        bool firstSeatTappable;
+        std::vector<Choice> offered;
+    };
+    const Case cases[] = {
+        {"hotseat", 2, true, {Choice::kChoiceNone, Choice::kChoiceHuman}},
+        {"custom_game",
+         2,
+         false,
+         {Choice::kChoiceNone, Choice::kChoiceA, Choice::kChoiceI, Choice::kChoiceII, Choice::kChoiceIII}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        Zov::MenuGameSetting* setup = Open(c.button);
+        ASSERT_TRUE(setup);
+        EXPECT_EQ(Vesk::String("Ann"), setup->GetSeat(1)->GetPlayerName());
+        EXPECT_FALSE(setup->GetSeat(2)->IsEmpty());
+        Zov::MenuPlayerSettingView* editor = Edit(setup, c.editedSeat);
+        ASSERT_TRUE(editor);
+        for (int choice = 0; choice < Zov::MenuPlayerSettingView::kChoices; ++choice) {
+            const bool offered = std::find(c.offered.begin(), c.offered.end(), Choice(choice)) != c.offered.end();
+            EXPECT_EQ(offered, editor->GetChoiceButton(Choice(choice))->IsVisible()) << choice;
+        }
+        ASSERT_TRUE(Click(editor->GetCloseButton()));
+        Edit(setup, 1);
+        EXPECT_EQ(c.firstSeatTappable, game->FindScene(Zov::kMenuPlayerSettingViewTypeName) != nullptr);
+        if (Zov::MenuPlayerSettingView* open = setup->GetEditor(); open && open->IsWindowShown())
+            ASSERT_TRUE(Click(open->GetCloseButton()));
+        if (std::string(c.button) == "hotseat") {
+            SCOPED_TRACE("pass and play reloads the table at every hand-over");
+            EXPECT_EQ(1, setup->GetHotSeatType());
+            EXPECT_EQ(Zov::kGameTypeHotSeat, setup->BuildSessionConfig()->gameType);
+        }
+        EXPECT_TRUE(setup->OnBackPressed());
+        Frame();
+        EXPECT_FALSE(game->FindScene(Zov::kMenuGameSettingTypeName));
+    }
+}
+
+TEST_F(SetupTest, StartNeedsTwoFilledSeats)
+{
+    Zov::MenuGameSetting* setup = Open("custom_game");
+    ASSERT_TRUE(setup);
+    EXPECT_TRUE(setup->GetStartButton()->IsEnabled());
+    Zov::MenuPlayerSettingView* editor = Edit(setup, 2);
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(Click(editor->GetChoiceButton(Choice::kChoiceNone)));
+    ASSERT_TRUE(Click(editor->GetOkButton()));
+    EXPECT_TRUE(setup->GetSeat(2)->IsEmpty());
+    Frame();
+    EXPECT_FALSE(setup->GetStartButton()->IsEnabled());
+    ASSERT_TRUE(Click(setup->GetStartButton()));
+    EXPECT_FALSE(game->GetSession()) << "no game of one player";
+
+    editor = Edit(setup, 4);
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(Click(editor->GetChoiceButton(Choice::kChoiceII)));
+    ASSERT_TRUE(Click(editor->GetOkButton()));
+    Frame();
+    EXPECT_TRUE(setup->GetStartButton()->IsEnabled());
+}
+
+TEST_F(SetupTest, TheCloseButtonKeepsTheSetupAndItComesBackWithFreshColours)
+{
+    Zov::MenuGameSetting* setup = Open("custom_game");
+    ASSERT_TRUE(setup);
+    const Vesk::String path = setup->GetSetupPath(Zov::MenuGameSetting::kModeCustom);
+    // Seat 2 named by hand in red, seat 3 a level II player with a default name.
+    Zov::MenuPlayerSettingView* editor = Edit(setup, 2);
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(Click(editor->GetColourButton(Zov::kSeatRed)));
+    ASSERT_TRUE(Click(editor->GetNameBox()));
+    Type("Bob");
+    ASSERT_TRUE(Click(editor->GetOkButton()));
+    editor = Edit(setup, 3);
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(Click(editor->GetChoiceButton(Choice::kChoiceII)));
+    ASSERT_TRUE(Click(editor->GetOkButton()));
+    EXPECT_EQ(Zov::kSeatYellow, setup->GetSeat(3)->GetColour());
+
+    // Back closes without saving.
+    EXPECT_TRUE(setup->OnBackPressed());
+    Frame();
+    EXPECT_FALSE(Vesk::Config::FileExists(path.CStr(), "yaml"));
+    setup = Open("custom_game");
+    ASSERT_TRUE(setup);
+    EXPECT_TRUE(setup->GetSeat(3)->IsEmpty());
+    editor = Edit(setup, 2);
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(Click(editor->GetNameBox()));
+    Type("Bob");
+    ASSERT_TRUE(Click(editor->GetColourButton(Zov::kSeatRed)));
+    ASSERT_TRUE(Click(editor->GetOkButton()));
+    editor = Edit(setup, 3);
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(Click(editor->GetChoiceButton(Choice::kChoiceII)));
+    ASSERT_TRUE(Click(editor->GetOkButton()));
+    ASSERT_TRUE(Click(setup->GetCloseButton()));
+    Frame();
+    ASSERT_TRUE(Vesk::Config::FileExists(path.CStr(), "yaml"));
+
+    // Reopened, seats 2 and 3 take the colours the profile leaves free in
+    // the order yellow, red; the typed name stays, the default one follows.
+    setup = Open("custom_game");
+    ASSERT_TRUE(setup);
+    struct Seat {
+        int number;
+        int level;
+        int32_t colour;
+        Vesk::String name;
+    };
+    const Seat seats[] = {{2, Zov::kLevelA, Zov::kSeatYellow, "Bob"},
+                          {3, Zov::kLevelII, Zov::kSeatRed, Localized("red_ai")}};
+    for (const Seat& s : seats) {
+        SCOPED_TRACE(s.number);
+        Zov::MenuPlayerSlot* seat = setup->GetSeat(s.number);
+        EXPECT_FALSE(seat->IsEmpty());
+        EXPECT_EQ(s.level, seat->GetLevel());
+        EXPECT_EQ(s.colour, seat->GetColour());
+        EXPECT_EQ(s.name, seat->GetPlayerName());
+    }
+    EXPECT_TRUE(setup->GetSeat(4)->IsEmpty());
+}
+
+TEST_F(SetupTest, TheListsSetTheRecordAndBackClosesAnOpenListFirst)
+{
+    Zov::MenuGameSetting* setup = Open("custom_game");
+    ASSERT_TRUE(setup);
+    Zov::SessionConfigRef record = setup->BuildSessionConfig();
+    EXPECT_TRUE(record->eventsResolvedBeforePlayerTurn);
+    EXPECT_TRUE(record->colonisationSingleRounded);
+    EXPECT_EQ(1, record->cardSet) << "the rebalanced set by default";
+    EXPECT_FALSE(setup->GetHotSeatDropdown()->IsVisible()) << "not in a custom game";
+
+    // Pick the tabletop rules and the mix of cards in the open lists.
+    struct Pick {
+        Duv::UIDropdown* list;
+        int row;
+    };
+    for (const Pick& pick : {Pick{setup->GetRulesDropdown(), 1}, Pick{setup->GetCardSetDropdown(), 3}}) {
+        ASSERT_TRUE(Click(pick.list));
+        ASSERT_TRUE(pick.list->IsOpen());
+        Duv::UIScrollList* rows = pick.list->GetList();
+        const auto row = rows->GetActiveViews().find(pick.row);
+        ASSERT_NE(rows->GetActiveViews().end(), row);
+        ASSERT_TRUE(Click(row->second.Get()));
+        EXPECT_FALSE(pick.list->IsOpen());
+    }
+    record = setup->BuildSessionConfig();
+    EXPECT_FALSE(record->eventsResolvedBeforePlayerTurn);
+    EXPECT_FALSE(record->colonisationSingleRounded);
+    EXPECT_EQ(3, record->cardSet);
+
+    ASSERT_TRUE(Click(setup->GetCardSetDropdown()));
+    ASSERT_TRUE(setup->GetCardSetDropdown()->IsOpen());
+    EXPECT_TRUE(setup->OnBackPressed());
+    EXPECT_FALSE(setup->GetCardSetDropdown()->IsOpen());
+    EXPECT_TRUE(game->FindScene(Zov::kMenuGameSettingTypeName)) << "the first Back closes only the list";
+    EXPECT_TRUE(setup->OnBackPressed());
+    Frame();
+    EXPECT_FALSE(game->FindScene(Zov::kMenuGameSettingTypeName));
+
+    Zov::PapTypeSettingsAdapter hotSeatTypes;
+    EXPECT_TRUE(hotSeatTypes.IsSelectable(1));
+    EXPECT_FALSE(hotSeatTypes.IsSelectable(2)) << "the tabletop type is listed, not chosen";
+}
+
+TEST_F(SetupTest, OnlyAFirstCustomGameShowsTheTrainingNotice)
+{
+    Zov::MenuGameSetting* setup = Open("custom_game");
+    ASSERT_TRUE(setup);
+    ASSERT_TRUE(setup->GetTrainingNotice());
+    ASSERT_TRUE(Click(setup->GetCloseButton()));
+    Frame();
+    auto* menu = dynamic_cast<Zov::MenuScene1*>(game->GetRootScene());
+    ASSERT_TRUE(Click(menu->GetButton("custom_game")));
+    setup = dynamic_cast<Zov::MenuGameSetting*>(game->FindScene(Zov::kMenuGameSettingTypeName));
+    ASSERT_TRUE(setup);
+    EXPECT_FALSE(setup->GetTrainingNotice()) << "the setup was kept: no first game any more";
+}
+
+}  // namespace
