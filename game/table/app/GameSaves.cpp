@@ -174,16 +174,24 @@ bool Game::ContinueSavedGame(const Vesk::String& fileName)
         return false;
     }
     // Everything is read and checked before the running game is touched.
-    SessionConfigRef config(new SessionConfig());
-    config->LoadFromFile(folder + fileName, false);
-    const bool hasRecord = Exists(folder + fileName + ".v2") || Exists(folder + fileName + ".yaml");
+    SessionConfigRef config = ReadSavedSessionConfig(folder + fileName);
     const Vesk::String eventsPath = folder + fileName + ".events";
-    if (!hasRecord || !Exists(eventsPath) || config->players.empty()) {
+    if (!config || !Exists(eventsPath) || config->players.empty()) {
         ShowLoadError(CommonText("load_game_missing"));
         return false;
     }
     std::stringstream bytes;
     Vesk::ReadFileToStream(bytes, eventsPath.CStr(), "rb");
+    // A save written with its checksum must still match it; older saves have none.
+    const Vesk::String sumPath = Duv::EventSaver::SumPathFor(eventsPath);
+    if (Exists(sumPath)) {
+        std::stringstream sum;
+        Vesk::ReadFileToStream(sum, sumPath.CStr(), "rb");
+        if (sum.str() != Duv::EventSaver::MakeSumText(bytes.str())) {
+            ShowLoadError(CommonText("load_game_damaged"));
+            return false;
+        }
+    }
     Vesk::EventsFileHeader header;
     std::vector<Vesk::RefPtr<Vesk::BaseEvent>> events;
     Vesk::GameHost* host = this;

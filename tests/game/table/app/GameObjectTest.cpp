@@ -269,14 +269,24 @@ TEST_F(SavedGamesTest, ADamagedOrMissingSaveIsReportedAndTheRunningGameStays)
     ASSERT_GT(kept.size(), 40u);
     const std::string before = Zov::AI::DescribeGame(*running);
 
+    std::string flipped = kept;
+    flipped.back() = char(flipped.back() ^ 0x5a);
+    const std::string keptSum = civtest::ReadFile(Ram("profiles/Ann/kept.events.sum"));
+    ASSERT_FALSE(keptSum.empty());
+
     struct Case {
         const char* what;
         std::string bytes;
+        bool withSum = false;
     };
     for (const Case& c : {Case{"cut short", kept.substr(0, kept.size() - 7)}, Case{"no header", kept.substr(0, 5)},
-                          Case{"missing", std::string()}}) {
+                          Case{"missing", std::string()},
+                          // Reads as events, but is not the game its checksum names.
+                          Case{"one byte flipped", flipped, true}}) {
         SCOPED_TRACE(c.what);
         running->SaveSessionInfo("broken");
+        std::remove(Ram("profiles/Ann/broken.events.sum").c_str());
+        if (c.withSum) Touch("broken.events.sum", keptSum);
         if (c.bytes.empty())
             std::remove(Ram("profiles/Ann/broken.events").c_str());
         else
