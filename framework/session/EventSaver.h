@@ -5,6 +5,7 @@
 // to the current session one at a time.
 #include <cstdint>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "engine/core/RefCount.h"
@@ -55,6 +56,10 @@ public:
     // Reads a saved file into the event list and starts the replay.
     LoadResult Load(const Vesk::String& baseName);
     static const char* LoadResultText(LoadResult result);
+    // After a damaged load: the bad record's number and byte offset.
+    const Vesk::EventsReadStop& GetLoadStop() const { return m_loadStop; }
+    // The last load's result, with the bad record's number and offset.
+    std::string DescribeLoad(LoadResult result) const;
     // Renames the game's files to their "_finished" names.
     void Finish();
 
@@ -101,6 +106,7 @@ private:
     int32_t m_replayIndex = 0;
     // A file that loaded with damage; it is moved aside, never overwritten.
     Vesk::String m_damagedPath;
+    Vesk::EventsReadStop m_loadStop;
 };
 
 }  // namespace Duv
