@@ -20,6 +20,15 @@ const char* EventsReadStatusText(EventsReadStatus status)
     return "unknown";
 }
 
+std::string DescribeEventsRead(EventsReadStatus status, const EventsReadStop& stop)
+{
+    std::string text = EventsReadStatusText(status);
+    if ((status == EventsReadStatus::BadRecord || status == EventsReadStatus::TrailingBytes) && stop.record >= 0) {
+        text += " (record " + std::to_string(stop.record) + " at byte " + std::to_string(stop.offset) + ")";
+    }
+    return text;
+}
+
 int WriteEventsHeader(SerializationContext& context, int32_t formatVersion, int32_t eventCount, int32_t seed)
 {
     SerializeVersion(context, formatVersion);
@@ -30,13 +39,16 @@ int WriteEventsHeader(SerializationContext& context, int32_t formatVersion, int3
 
 EventsReadStatus ReadEventsFile(std::stringstream& bytes, const EventRecordReader& readRecord,
                                 EventsFileHeader& header,
-                                const std::function<void(RefPtr<BaseEvent>)>& sink)
+                                const std::function<void(RefPtr<BaseEvent>)>& sink,
+                                EventsReadStop* stop)
 {
     BinFormatter<std::stringstream> formatter(bytes);
     SerializationContext context(&formatter, false);
     formatter.RewindRead();
+    if (stop) *stop = EventsReadStop();
 
-    if (formatter.GetRemainingSize() < kEventsHeaderSize) return EventsReadStatus::ShortHeader;
+    const int64_t size = formatter.GetRemainingSize();
+    if (size < kEventsHeaderSize) return EventsReadStatus::ShortHeader;
     SerializeVersion(context, 0);
     int32_t count = 0;
     int32_t seed = 0;
@@ -47,21 +59,24 @@ EventsReadStatus ReadEventsFile(std::stringstream& bytes, const EventRecordReade
     header.eventCount = count;
     header.seed = seed;
 
-    if (count < 0) {
-        // Written event by event: records up to the end of the file.
-        while (formatter.GetRemainingSize() > 0) {
-            RefPtr<BaseEvent> event = readRecord(context);
-            if (!event) return EventsReadStatus::BadRecord;
-            sink(event);
+    int32_t record = 0;
+    auto stopHere = [&](EventsReadStatus status, int64_t offset) {
+        if (stop) {
+            stop->record = record;
+            stop->offset = offset;
         }
-        return EventsReadStatus::Ok;
-    }
-    for (int32_t i = 0; i < count; ++i) {
+        return status;
+    };
+    // Written event by event (count -1): records up to the end of the file.
+    for (; count < 0 || record < count; ++record) {
+        const int64_t remaining = formatter.GetRemainingSize();
+        if (count < 0 && remaining <= 0) return EventsReadStatus::Ok;
         RefPtr<BaseEvent> event = readRecord(context);
-        if (!event) return EventsReadStatus::BadRecord;
+        if (!event) return stopHere(EventsReadStatus::BadRecord, size - remaining);
         sink(event);
     }
-    return formatter.GetRemainingSize() > 0 ? EventsReadStatus::TrailingBytes : EventsReadStatus::Ok;
+    const int64_t remaining = formatter.GetRemainingSize();
+    return remaining > 0 ? stopHere(EventsReadStatus::TrailingBytes, size - remaining) : EventsReadStatus::Ok;
 }
 
 }  // namespace Vesk

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <sstream>
+#include <string>
 
 #include "engine/core/RefCount.h"
 
@@ -36,6 +37,17 @@ enum class EventsReadStatus {
 
 const char* EventsReadStatusText(EventsReadStatus status);
 
+// Where a damaged file stopped the reading: the number of the record that
+// could not be read (from 0; for trailing bytes, the first record past the
+// count) and the byte offset in the file where it starts. -1 while whole.
+struct EventsReadStop {
+    int32_t record = -1;
+    int64_t offset = -1;
+};
+
+// The status with the record and offset of a damaged file, for messages.
+std::string DescribeEventsRead(EventsReadStatus status, const EventsReadStop& stop);
+
 // Writes the header; the version becomes the context's stream version.
 int WriteEventsHeader(SerializationContext& context, int32_t formatVersion, int32_t eventCount, int32_t seed);
 
@@ -43,9 +55,11 @@ int WriteEventsHeader(SerializationContext& context, int32_t formatVersion, int3
 using EventRecordReader = std::function<RefPtr<BaseEvent>(SerializationContext&)>;
 
 // Reads a whole file held in memory. Every event read goes to sink in order;
-// a count from the header is only ever a loop bound, never a size.
+// a count from the header is only ever a loop bound, never a size. On a bad
+// record or trailing bytes, stop (when given) tells where.
 EventsReadStatus ReadEventsFile(std::stringstream& bytes, const EventRecordReader& readRecord,
                                 EventsFileHeader& header,
-                                const std::function<void(RefPtr<BaseEvent>)>& sink);
+                                const std::function<void(RefPtr<BaseEvent>)>& sink,
+                                EventsReadStop* stop = nullptr);
 
 }  // namespace Vesk

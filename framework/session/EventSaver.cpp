@@ -185,6 +185,7 @@ EventSaver::LoadResult EventSaver::Load(const Vesk::String& baseName)
 {
     Flush();
     m_events.clear();
+    m_loadStop = Vesk::EventsReadStop();
     const Vesk::String path = EventsPathFor(baseName);
     LoadResult result = LoadResult::Missing;
     if (Exists(path)) {
@@ -200,7 +201,7 @@ EventSaver::LoadResult EventSaver::Load(const Vesk::String& baseName)
             [host](Vesk::SerializationContext& context) -> Vesk::RefPtr<Vesk::BaseEvent> {
                 return host ? host->ReadEvent(context) : nullptr;
             },
-            header, [this](Vesk::RefPtr<Vesk::BaseEvent> e) { AddEvent(e); });
+            header, [this](Vesk::RefPtr<Vesk::BaseEvent> e) { AddEvent(e); }, &m_loadStop);
         // Without a whole header no seed came from the file: keep the old one.
         if (status != Vesk::EventsReadStatus::ShortHeader && host)
             host->GetRandom(0).SetSeed(static_cast<uint32_t>(header.seed));
@@ -248,6 +249,18 @@ const char* EventSaver::LoadResultText(LoadResult result)
         return "the file does not match its checksum";
     }
     return "unknown";
+}
+
+std::string EventSaver::DescribeLoad(LoadResult result) const
+{
+    switch (result) {
+    case LoadResult::BadRecord:
+        return Vesk::DescribeEventsRead(Vesk::EventsReadStatus::BadRecord, m_loadStop);
+    case LoadResult::TrailingBytes:
+        return Vesk::DescribeEventsRead(Vesk::EventsReadStatus::TrailingBytes, m_loadStop);
+    default:
+        return LoadResultText(result);
+    }
 }
 
 void EventSaver::Finish()

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "engine/core/RefCount.h"
@@ -61,6 +62,10 @@ public:
     // match it; a damaged file is kept as "<file>.damaged" at the next save.
     LoadResult Load(const Vesk::String& baseName);
     static const char* LoadResultText(LoadResult result);
+    // After a damaged load: the bad record's number and byte offset.
+    const Vesk::EventsReadStop& GetLoadStop() const { return m_loadStop; }
+    // The last load's result, with the bad record's number and offset.
+    std::string DescribeLoad(LoadResult result) const;
     // Renames the game's files to their "_finished" names.
     void Finish();
 
@@ -125,6 +130,7 @@ private:
     Vesk::String m_damagedPath;
     bool m_background = false;
     std::unique_ptr<SaveWriter> m_writer;
+    Vesk::EventsReadStop m_loadStop;
 };
 
 }  // namespace Duv

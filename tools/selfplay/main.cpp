@@ -3,7 +3,8 @@
 // Plays computer-only games from consecutive seeds, saves each one, replays
 // it from its files and compares it with the live game. One line per game,
 // then a summary; the exit status is 1 when any game failed a soft
-// assertion, broke a rule or replayed differently (2 for bad arguments).
+// assertion, broke a rule or replayed differently (2 for bad arguments or
+// a save folder that cannot be written).
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -14,118 +15,28 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Random.h"
 #include "game/ai/selfplay/SelfPlayEnvironment.h"
 #include "game/ai/selfplay/SelfPlayGame.h"
 #include "platform/s3eFile.h"
+#include "game/ai/selfplay/SelfPlayOptions.h"
 
 namespace {
 
 using Zov::AI::SelfPlayGame;
+using Zov::AI::SelfPlayOptions;
 using Zov::AI::SelfPlayReport;
 using Zov::AI::SelfPlaySetup;
-
-struct Options {
-    int players = 2;
-    std::vector<int> levels{1};
-    uint32_t seed = 1;
-    int games = 1;
-    int lastAge = 3;
-    int64_t frameLimit = 0;
-    bool mixed = false;
-    bool rotate = false;
-    std::string out = "selfplay-games";
-    std::string data = CIV_DATA_DIR_DEFAULT;
-};
 
 void Usage()
 {
     std::fprintf(stderr,
-                 "usage: selfplay --players 2|3|4 --levels 0,1,2,... --seed S --games K [--out DIR]\n"
+                 "usage: selfplay --players 2|3|4 --levels 0,1,2,... --seed S [--games K] [--out DIR]\n"
                  "                [--mixed] [--rotate] [--ages 0-3] [--data DIR] [--frame-limit N]\n"
                  "  --levels  one level (0-2) per seat, repeated over the seats when shorter\n"
-                 "  --mixed   seats (2-4) and levels drawn for each game from its seed\n"
+                 "  --mixed   seats (2-4) and levels drawn for each game from its scrambled seed\n"
+                 "            (then --players is not needed)\n"
                  "  --rotate  the levels move one seat on with every game\n"
                  "  --ages    the last age played (3: age III, the whole game)\n");
-}
-
-bool ParseInt(const char* text, long long low, long long high, long long& value)
-{
-    if (!text || !*text) return false;
-    char* end = nullptr;
-    value = std::strtoll(text, &end, 10);
-    return *end == 0 && value >= low && value <= high;
-}
-
-bool ParseLevels(const char* text, std::vector<int>& levels)
-{
-    levels.clear();
-    std::stringstream in(text ? text : "");
-    std::string item;
-    while (std::getline(in, item, ',')) {
-        long long level = 0;
-        if (!ParseInt(item.c_str(), 0, 2, level)) return false;
-        levels.push_back(int(level));
-    }
-    return !levels.empty();
-}
-
-bool ParseOptions(int argc, char** argv, Options& options)
-{
-    for (int i = 1; i < argc; ++i) {
-        const std::string name = argv[i];
-        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-        long long number = 0;
-        if (name == "--mixed") {
-            options.mixed = true;
-            continue;
-        }
-        if (name == "--rotate") {
-            options.rotate = true;
-            continue;
-        }
-        if (!value) return false;
-        ++i;
-        if (name == "--players" && ParseInt(value, 2, 4, number)) {
-            options.players = int(number);
-        } else if (name == "--levels" && ParseLevels(value, options.levels)) {
-        } else if (name == "--seed" && ParseInt(value, 0, 0xffffffffLL, number)) {
-            options.seed = uint32_t(number);
-        } else if (name == "--games" && ParseInt(value, 1, 1000000, number)) {
-            options.games = int(number);
-        } else if (name == "--ages" && ParseInt(value, 0, 3, number)) {
-            options.lastAge = int(number);
-        } else if (name == "--frame-limit" && ParseInt(value, 1, 1LL << 40, number)) {
-            options.frameLimit = number;
-        } else if (name == "--out") {
-            options.out = value;
-        } else if (name == "--data") {
-            options.data = value;
-        } else {
-            return false;
-        }
-    }
-    return true;
-}
-
-// The seats and levels of one game.
-SelfPlaySetup MakeSetup(const Options& options, int game)
-{
-    SelfPlaySetup setup;
-    setup.seed = options.seed + uint32_t(game);
-    setup.lastAge = options.lastAge;
-    if (options.frameLimit > 0) setup.frameLimit = options.frameLimit;
-    if (options.mixed) {
-        Vesk::Random draw(setup.seed);
-        const int players = 2 + std::min(2, int(draw.NextFloat() * 3.0f));
-        for (int seat = 0; seat < players; ++seat) setup.levels.push_back(std::min(2, int(draw.NextFloat() * 3.0f)));
-        return setup;
-    }
-    const size_t count = options.levels.size();
-    const size_t shift = options.rotate ? size_t(game) % size_t(options.players) : 0;
-    for (int seat = 0; seat < options.players; ++seat)
-        setup.levels.push_back(options.levels[(size_t(seat) + count * size_t(options.players) - shift) % count]);
-    return setup;
 }
 
 std::string Join(const std::vector<int>& values, const char* resigned)
@@ -151,6 +62,7 @@ struct Totals {
     long long rounds = 0;
     long long decisions = 0;
     long long softAsserts = 0;
+    long long searchSoftAsserts = 0;
     double liveSeconds = 0.0;
     double replaySeconds = 0.0;
     // Per level: games seated, games won (a shared first place counts for each).
@@ -164,6 +76,7 @@ void Count(Totals& totals, const SelfPlayReport& report)
     totals.rounds += report.live.rounds;
     totals.decisions += report.live.events;
     totals.softAsserts += report.live.softAsserts + report.replay.softAsserts;
+    totals.searchSoftAsserts += report.searchSoftAsserts;
     totals.liveSeconds += report.live.seconds;
     totals.replaySeconds += report.replay.seconds;
     if (!report.live.finished) return;
@@ -183,10 +96,10 @@ void Count(Totals& totals, const SelfPlayReport& report)
 
 void PrintGame(int index, const SelfPlayReport& report)
 {
-    std::printf("game %d seed %u seats %zu levels %s rounds %d scores %s soft %d events %d live %.2fs replay %.2fs %s\n",
+    std::printf("game %d seed %u seats %zu levels %s rounds %d scores %s soft %d search-soft %d events %d live %.2fs replay %.2fs %s\n",
                 index + 1, report.setup.seed, report.setup.levels.size(), Join(report.setup.levels, nullptr).c_str(),
                 report.live.rounds, Join(report.live.scores, "resigned").c_str(),
-                report.live.softAsserts + report.replay.softAsserts, report.live.events, report.live.seconds,
+                report.live.softAsserts + report.replay.softAsserts, report.searchSoftAsserts, report.live.events, report.live.seconds,
                 report.replay.seconds, report.Passed() ? "ok" : "FAILED");
     // A refused decision tried again and again fails the same way each time.
     std::map<std::string, int> softAsserts;
@@ -205,10 +118,10 @@ void PrintSummary(const Totals& totals)
 {
     const double perSecond = totals.liveSeconds > 0.0 ? double(totals.decisions) / totals.liveSeconds : 0.0;
     std::printf("summary: games %d passed %d failed %d rounds %lld (%.1f per game) decisions %lld (%.1f per second) "
-                "soft assertions %lld live %.1fs replay %.1fs (%.3fs per game) peak memory %.1f MB\n",
+                "soft assertions %lld (in searches %lld) live %.1fs replay %.1fs (%.3fs per game) peak memory %.1f MB\n",
                 totals.games, totals.games - totals.failed, totals.failed, totals.rounds,
                 totals.games ? double(totals.rounds) / totals.games : 0.0, totals.decisions, perSecond,
-                totals.softAsserts, totals.liveSeconds, totals.replaySeconds,
+                totals.softAsserts, totals.searchSoftAsserts, totals.liveSeconds, totals.replaySeconds,
                 totals.games ? totals.replaySeconds / totals.games : 0.0, PeakMemoryMb());
     for (const auto& entry : totals.seated) {
         const auto won = totals.won.find(entry.first);
@@ -223,9 +136,17 @@ void PrintSummary(const Totals& totals)
 int main(int argc, char** argv)
 {
     s3eFileIgnoreSizeLimitSignal();
-    Options options;
-    if (!ParseOptions(argc, argv, options)) {
+    SelfPlayOptions options;
+    options.data = CIV_DATA_DIR_DEFAULT;
+    std::string error;
+    if (!Zov::AI::ParseSelfPlayOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+        std::fprintf(stderr, "selfplay: %s\n", error.c_str());
         Usage();
+        return 2;
+    }
+    // Found now, not after the first game was played.
+    if (!Zov::AI::CheckWritableFolder(options.out, error)) {
+        std::fprintf(stderr, "selfplay: %s\n", error.c_str());
         return 2;
     }
     Zov::AI::SelfPlayEnvironment environment(options.data, options.out);
@@ -235,7 +156,7 @@ int main(int argc, char** argv)
     }
     Totals totals;
     for (int game = 0; game < options.games; ++game) {
-        const SelfPlaySetup setup = MakeSetup(options, game);
+        const SelfPlaySetup setup = Zov::AI::MakeSelfPlaySetup(options, game);
         SelfPlayGame play(environment, setup);
         const bool finished = play.Play();
         const std::string name = "seed-" + std::to_string(setup.seed);

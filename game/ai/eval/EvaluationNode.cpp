@@ -8,27 +8,6 @@
 
 namespace Zov::AI {
 
-namespace {
-
-template <class Card>
-bool LessById(const Card* a, const Card* b)
-{
-    if (a == b) return false;
-    if (!a || !b) return a == nullptr;
-    const int c = std::strcmp(a->IdRef().CStr(), b->IdRef().CStr());
-    if (c != 0) return c < 0;
-    return std::less<const Card*>()(a, b);
-}
-
-}  // namespace
-
-bool CardIdLess::operator()(const CardDefinition* a, const CardDefinition* b) const { return LessById(a, b); }
-
-bool CardIdLess::operator()(const MilitaryCardDefinition* a, const MilitaryCardDefinition* b) const
-{
-    return LessById(a, b);
-}
-
 float EvaluationNode::InterpolateByLevel(float low, float high) const
 {
     if (level <= 0) return low;

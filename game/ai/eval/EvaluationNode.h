@@ -6,14 +6,16 @@
 // the evaluation never changes the boards it points to (a few queries set a
 // scratch field and restore it before they return).
 #include <cstdint>
+#include <cstring>
+#include <functional>
 #include <map>
 
 #include "game/ai/eval/PlayerSummary.h"
+#include "game/rules/cards/CardDefinition.h"
+#include "game/rules/cards/MilitaryCardDefinition.h"
 
 namespace Zov {
-class CardDefinition;
 class CardRowImage;
-class MilitaryCardDefinition;
 class Player;
 class PlayerImage;
 }  // namespace Zov
@@ -23,10 +25,23 @@ namespace Zov::AI {
 constexpr int kMaxSeats = 4;
 
 // Orders cards by identifier, so that sums over a map come out the same in
-// every run whatever the cards' addresses
+// every run whatever the cards' addresses. Cards ranked together (one card
+// list) compare by their places, which keep the identifiers' order; any
+// other pair by the identifiers themselves.
 struct CardIdLess {
-    bool operator()(const CardDefinition* a, const CardDefinition* b) const;
-    bool operator()(const MilitaryCardDefinition* a, const MilitaryCardDefinition* b) const;
+    template <class Card>
+    bool operator()(const Card* a, const Card* b) const
+    {
+        if (a == b) return false;
+        if (!a || !b) return a == nullptr;
+        if (a->GetIdOrdering() != 0 && a->GetIdOrdering() == b->GetIdOrdering()) {
+            if (a->GetIdRank() != b->GetIdRank()) return a->GetIdRank() < b->GetIdRank();
+        } else {
+            const int c = std::strcmp(a->IdRef().CStr(), b->IdRef().CStr());
+            if (c != 0) return c < 0;
+        }
+        return std::less<const Card*>()(a, b);
+    }
 };
 
 // Event (or territory) cards that may be revealed, with the chance of each

@@ -144,13 +144,16 @@ public:
     }
 
     // Frames until the game is over; false with the reason when it is not.
-    bool RunFrames(const SelfPlaySetup& setup, bool replay, size_t savedEvents, std::string& failure)
+    // A replay of a list that did not load whole ends after its last event.
+    bool RunFrames(const SelfPlaySetup& setup, bool replay, size_t savedEvents, std::string& failure,
+                   bool endAtLastEvent = false)
     {
         const Clock::time_point start = Clock::now();
         for (;;) {
             // The saver hands its list over in the first frame, which applies it whole.
             const bool replayOver = !session->IsReplaying() && !session->GetSaver().IsReplaying();
             if (replayOver && IsOver(*session)) break;
+            if (replay && endAtLastEvent && replayOver && m_steps.size() >= savedEvents) break;
             if (replay && m_steps.size() > savedEvents) {
                 failure = "the replay needed a decision after the last saved event (" + Where(*session) + ")";
                 break;
@@ -276,6 +279,8 @@ bool SelfPlayGame::Replay(const std::string& name)
     m_report.firstDifferentEvent = -1;
     std::vector<Step> replayed;
     std::string failure;
+    std::string damage;
+    size_t loadedEvents = 0;
     {
         Run run(m_environment, m_report.setup.seed, replayed);
         const Vesk::String base(name.c_str());
@@ -286,12 +291,16 @@ bool SelfPlayGame::Replay(const std::string& name)
         }
         // The saved events first: loading sets the generator from the file,
         // and the set-up deals from it as soon as the game starts.
-        const Duv::EventSaver::LoadResult loaded = run.session->GetSaver().Load(base);
+        Duv::EventSaver& saver = run.session->GetSaver();
+        const Duv::EventSaver::LoadResult loaded = saver.Load(base);
+        loadedEvents = saver.GetEvents().size();
         if (loaded != Duv::EventSaver::LoadResult::Ok)
-            m_report.replayDifferences.push_back(std::string("the saved events could not be read: ") +
-                                                 Duv::EventSaver::LoadResultText(loaded));
+            damage = "the saved events could not be read: " + saver.DescribeLoad(loaded);
         run.Start(record.Get());
-        if (!run.RunFrames(m_report.setup, true, m_steps.size(), failure)) failure = "replay " + failure;
+        // The replay ends with the events actually loaded: past a damaged
+        // record the computer players would decide on their own.
+        if (!run.RunFrames(m_report.setup, true, loadedEvents, failure, !damage.empty()))
+            failure = "replay " + failure;
         run.Summarise(m_report.replay);
         const std::string hands = run.HandDifferences();
         if (!hands.empty()) m_report.replayDifferences.push_back("replayed hands differ from the table: " + hands);
@@ -299,6 +308,7 @@ bool SelfPlayGame::Replay(const std::string& name)
     m_environment.TakeSoftAssertLines();
     Compare(replayed);
     if (!failure.empty()) m_report.replayDifferences.push_back(failure);
+    if (!damage.empty()) m_report.replayDifferences.insert(m_report.replayDifferences.begin(), damage);
     return m_report.replayDifferences.empty();
 }
 

@@ -67,8 +67,9 @@ struct SelfPlayReport {
     int searchSoftAsserts = 0;
     // The game did not end, stalled, or its files could not be written or read.
     std::vector<std::string> rulesErrors;
-    // What the replay did not rebuild; the first entry names the first event
-    // after which the boards differ.
+    // What the replay did not rebuild; the first entry names the damaged
+    // record of a saved list that did not load whole (its number and byte
+    // offset), else the first event after which the boards differ.
     std::vector<std::string> replayDifferences;
     // -1 when the boards agreed after every event.
     int firstDifferentEvent = -1;

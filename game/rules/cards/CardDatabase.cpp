@@ -1,8 +1,12 @@
 #include "game/rules/cards/CardDatabase.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <type_traits>
+#include <vector>
 
 #include "engine/core/Config.h"
 #include "game/rules/cards/CardIds.h"
@@ -157,6 +161,28 @@ const CardLoadReport& CardDatabase::LoadMilitaryCards(const char* path)
 
 namespace {
 
+// Gives every card of the list its identifier's place in identifier order,
+// under an ordering of its own: maps keyed by card keep the order of the
+// identifiers while comparing integers.
+template <class List>
+void RankIdentifiers(List& list)
+{
+    static std::atomic<uint32_t> s_orderings{0};
+    const uint32_t ordering = ++s_orderings;
+    using Card = std::remove_pointer_t<decltype(list.front().Get())>;
+    std::vector<Card*> sorted;
+    sorted.reserve(list.size());
+    for (const auto& card : list)
+        if (card) sorted.push_back(card.Get());
+    std::sort(sorted.begin(), sorted.end(),
+              [](const Card* a, const Card* b) { return std::strcmp(a->IdRef().CStr(), b->IdRef().CStr()) < 0; });
+    uint32_t rank = 0;
+    for (size_t i = 0; i < sorted.size(); ++i) {
+        if (i > 0 && std::strcmp(sorted[i - 1]->IdRef().CStr(), sorted[i]->IdRef().CStr()) != 0) ++rank;
+        sorted[i]->SetIdRank(ordering, rank);
+    }
+}
+
 // One log line per problem, tagged with the reporting part.
 void LogProblems(const CardLoadReport& report)
 {
@@ -168,6 +194,7 @@ void LogProblems(const CardLoadReport& report)
 const CardLoadReport& CardDatabase::LoadCivilCardsFromTree(const Vesk::Config* root, const char* path)
 {
     ReadCardTree<CardDefinition>(root, path, m_civilCards, m_civilReport);
+    RankIdentifiers(m_civilCards);
     LogProblems(m_civilReport);
     return m_civilReport;
 }
@@ -175,6 +202,7 @@ const CardLoadReport& CardDatabase::LoadCivilCardsFromTree(const Vesk::Config* r
 const CardLoadReport& CardDatabase::LoadMilitaryCardsFromTree(const Vesk::Config* root, const char* path)
 {
     ReadCardTree<MilitaryCardDefinition>(root, path, m_militaryCards, m_militaryReport);
+    RankIdentifiers(m_militaryCards);
     LogProblems(m_militaryReport);
     return m_militaryReport;
 }

@@ -92,6 +92,18 @@ public:
     Vesk::String GetSet() const { return m_set; }
     const Vesk::String& IdRef() const { return m_id; }
     int GetStatId() const { return m_statId; }
+    // The identifier's place in the identifier order of the card list it
+    // was loaded with (equal identifiers share a place), so ordered maps
+    // compare two integers; places compare only within one ordering, and
+    // ordering 0 means none was given.
+    uint32_t GetIdOrdering() const { return m_idOrdering; }
+    uint32_t GetIdRank() const { return m_idRank; }
+    void SetIdRank(uint32_t ordering, uint32_t rank)
+    {
+        m_idOrdering = ordering;
+        m_idRank = rank;
+    }
+
     int GetAge() const { return m_age; }
     int GetCategory() const { return m_category; }
     int GetBuildingKind() const { return m_buildingKind; }
@@ -208,6 +220,8 @@ private:
     void ReadEffects(const Vesk::Config* effect);
 
     Vesk::String m_id;
+    uint32_t m_idOrdering = 0;
+    uint32_t m_idRank = 0;
     int32_t m_statId = 0;
     int32_t m_age = 99;
     int32_t m_strength = 0;

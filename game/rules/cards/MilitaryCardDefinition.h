@@ -38,6 +38,18 @@ public:
     Vesk::String GetId() const { return m_id; }
     const Vesk::String& IdRef() const { return m_id; }
     Vesk::String GetSet() const { return m_set; }
+    // The identifier's place in the identifier order of the card list it
+    // was loaded with (equal identifiers share a place), so ordered maps
+    // compare two integers; places compare only within one ordering, and
+    // ordering 0 means none was given.
+    uint32_t GetIdOrdering() const { return m_idOrdering; }
+    uint32_t GetIdRank() const { return m_idRank; }
+    void SetIdRank(uint32_t ordering, uint32_t rank)
+    {
+        m_idOrdering = ordering;
+        m_idRank = rank;
+    }
+
     int GetStatId() const { return m_statId; }
     int GetAge() const { return m_age; }
     int GetType() const { return m_type; }
@@ -100,6 +112,8 @@ public:
 
 private:
     Vesk::String m_id;
+    uint32_t m_idOrdering = 0;
+    uint32_t m_idRank = 0;
     int32_t m_statId = 0;
     int32_t m_age = 0;
     int32_t m_type = MilitaryUnknown;

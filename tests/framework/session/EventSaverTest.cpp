@@ -373,6 +373,49 @@ TEST_F(SaverTest, DamagedFilesLoadWhatTheyCanAndAreNeverOverwritten)
     }
 }
 
+TEST_F(SaverTest, ADamagedLoadNamesTheBadRecordAndWhereItStarts)
+{
+    const std::string header = Le32(350) + Le32(-1) + Le32(99);
+    const std::string twoGood = TestRecord(1, 0) + TestRecord(2, 1);
+    const std::string unknown = Le64(5) + Le32(0) + Le32(999999) + Le32(999999) + std::string(1, '\0') + Le32(0) + Le32(-1);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        EventSaver::LoadResult result;
+        int32_t record;
+        int64_t offset;
+    };
+    const int64_t afterTwo = int64_t(header.size() + twoGood.size());
+    const Case cases[] = {
+        {"whole", header + twoGood, EventSaver::LoadResult::Ok, -1, -1},
+        {"unknown type id", header + twoGood + unknown + TestRecord(3, 0), EventSaver::LoadResult::BadRecord, 2,
+         afterTwo},
+        {"truncated record", header + twoGood + TestRecord(3, 1).substr(0, 9), EventSaver::LoadResult::BadRecord, 2,
+         afterTwo},
+        {"first record bad", header + unknown, EventSaver::LoadResult::BadRecord, 0, int64_t(header.size())},
+        {"counted, one short", Le32(350) + Le32(3) + Le32(99) + twoGood, EventSaver::LoadResult::BadRecord, 2, afterTwo},
+        {"bytes after the counted records", Le32(350) + Le32(2) + Le32(99) + twoGood + "xy",
+         EventSaver::LoadResult::TrailingBytes, 2, afterTwo},
+    };
+    for (const Case& c : cases) {
+        civtest::WriteFile(Ram("stop.events"), c.bytes);
+        RefPtr<EventSaver> s = Saver("stop", false);
+        const EventSaver::LoadResult result = s->Load("stop");
+        EXPECT_EQ(result, c.result) << c.what;
+        EXPECT_EQ(s->GetEvents().size(), size_t(c.record < 0 ? 2 : c.record)) << c.what;
+        EXPECT_EQ(s->GetLoadStop().record, c.record) << c.what;
+        EXPECT_EQ(s->GetLoadStop().offset, c.offset) << c.what;
+        const std::string text = s->DescribeLoad(result);
+        if (c.record >= 0) {
+            EXPECT_NE(text.find("record " + std::to_string(c.record) + " at byte " + std::to_string(c.offset)),
+                      std::string::npos)
+                << c.what << ": " << text;
+        } else {
+            EXPECT_EQ(text, "ok");
+        }
+    }
+}
+
 TEST_F(SaverTest, ASavedGameFoundOnlyOnTheDataDriveIsSavedOnTheWritableDrive)
 {
     // Read from "rom://" (a bare name finds it there), written only to

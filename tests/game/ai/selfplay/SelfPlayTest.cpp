@@ -122,6 +122,38 @@ TEST_F(SelfPlayTest, TheSameSeedPlaysTheSameGameAndAnotherSeedAnotherOne)
     EXPECT_NE(other.GetReport().live.boards, first.GetReport().live.boards);
 }
 
+TEST_F(SelfPlayTest, ADamagedRecordIsNamedAndTheReplayEndsWithTheEventsBeforeIt)
+{
+    SelfPlayGame game(*environment, ShortGame(2));
+    ASSERT_TRUE(game.Play());
+    ASSERT_TRUE(game.Save("damaged"));
+    Vesk::EventsFileHeader header;
+    const Events events = ReadEvents("damaged", header);
+    const size_t bad = events.size() / 2;
+    // Where record bad starts: the header and the records before it.
+    WriteEvents("prefix", header, Events(events.begin(), events.begin() + std::ptrdiff_t(bad)));
+    const size_t offset = civtest::ReadFile(saves / "prefix.events").size();
+    std::string bytes = civtest::ReadFile(saves / "damaged.events");
+    // The record's type id (after its time and tag) made unknown.
+    const std::string unknown("\x3f\x42\x0f\x00", 4);
+    bytes.replace(offset + 12, 4, unknown);
+    civtest::WriteFile(saves / "damaged.events", bytes);
+
+    EXPECT_FALSE(game.Replay("damaged"));
+    const AI::SelfPlayReport& report = game.GetReport();
+    ASSERT_FALSE(report.replayDifferences.empty());
+    const std::string& first = report.replayDifferences[0];
+    EXPECT_EQ(first.rfind("the saved events could not be read: ", 0), 0u) << first;
+    EXPECT_NE(first.find("(record " + std::to_string(bad) + " at byte " + std::to_string(offset) + ")"),
+              std::string::npos)
+        << first;
+    // Nothing past the damage is replayed, so no later event takes the blame.
+    EXPECT_EQ(report.replay.events, int(bad));
+    EXPECT_EQ(report.firstDifferentEvent, -1);
+    for (const std::string& text : report.replayDifferences)
+        EXPECT_EQ(text.find("boards differ after event"), std::string::npos) << text;
+}
+
 // A tampered list: the replay names the first event after which its boards
 // are not the live game's.
 struct Tampering {
