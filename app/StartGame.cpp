@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "engine/app/screen/VirtualScreen.h"
 #include "framework/app/debug/DebugConsole.h"
 #include "framework/ui/loader/ComponentsLoader.h"
 
@@ -24,10 +23,7 @@ void DescriptionScene::Build()
 bool StartGame::Init()
 {
     if (!Duv::Game::Init()) return false;
-    Vesk::RefPtr<Vesk::VirtualScreen> screen(new Vesk::VirtualScreen);
-    screen->Layout(2048, 1536, Vesk::kFitInside, Vesk::kAlignTopLeft, Vesk::kAdaptNone);
-    SetVirtualScreen(screen);
-    ApplyScreenTransform();
+    UseDesignScreen(2048, 1536);
     SetRootScene(new DescriptionScene(kStartDescription));
     return true;
 }
