@@ -74,7 +74,8 @@ void BM_RecordGameEventByEvent(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kEvents);
 }
-BENCHMARK(BM_RecordGameEventByEvent)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Wall time: the saver's fsync waits are no CPU time.
+BENCHMARK(BM_RecordGameEventByEvent)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_SaveAsAndLoad(benchmark::State& state)
 {
@@ -89,6 +90,6 @@ void BM_SaveAsAndLoad(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kEvents);
 }
-BENCHMARK(BM_SaveAsAndLoad)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveAsAndLoad)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace

@@ -147,4 +147,18 @@ TEST(ProgramTest, WithoutASoundCardPlaysSilentlyWithoutTheSoundLibrariesErrors) 
     EXPECT_LE(said, 1) << "said at most once";
 }
 
+TEST(ProgramTest, HelpPrintsTheOptionsAndExits) {
+    std::string bin = civtest::BinaryDir() + "/app/civcards";
+    ASSERT_TRUE(civtest::FileExists(bin)) << "the program is not built";
+    civtest::TempDir dir;
+    std::string command = "cd '" + dir.Path() + "' && timeout 20 '" + bin + "' --help > out.txt 2>&1";
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(0, WEXITSTATUS(status));
+    const std::string out = civtest::ReadFile(dir / "out.txt");
+    for (const char* option : {"Usage: civcards", "--QuitAfterFrames=N", "--Group:Name=value", "--help"})
+        EXPECT_NE(std::string::npos, out.find(option)) << option << "\n" << out;
+    EXPECT_FALSE(civtest::FileExists(dir / "data_ram")) << "nothing started";
+}
+
 }  // namespace
