@@ -1,4 +1,4 @@
-// The design screen on a real window under the virtual display: a scene
+// The program's design screen on a real window under the virtual display: a scene
 // whose root covers the design area fills the whole window at start and
 // after the window changes its size, and the pointer maps onto the new
 // layout.
