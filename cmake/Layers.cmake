@@ -14,13 +14,22 @@ function(civ_add_layer name)
     set(srcs ${stub})
   endif()
   add_library(${name} STATIC ${srcs})
+  # The product builds clean; the tests may keep warnings.
+  target_compile_options(${name} PRIVATE -Werror)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${L_DEPS})
 endfunction()
 
-# civ_add_test_suite(<name> DIRS <dir>... LIBS <target>...)
+# Tests build quicker than the program: light optimisation, and a
+# precompiled header of the test framework, the standard library and the
+# headers most of a test program's files include.
+set(CIV_TEST_OPTIONS -Og -fpch-preprocess)
+set(CIV_TEST_PCH <gtest/gtest.h> <gmock/gmock.h> <algorithm> <cstdint> <functional> <map> <memory>
+    <sstream> <string> <vector>)
+
+# civ_add_test_suite(<name> DIRS <dir>... LIBS <target>... [PCH <header>...])
 function(civ_add_test_suite name)
-  cmake_parse_arguments(T "" "" "DIRS;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "" "DIRS;LIBS;PCH" ${ARGN})
   set(srcs)
   foreach(d IN LISTS T_DIRS)
     file(GLOB_RECURSE s CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${d}/*.cpp)
@@ -31,6 +40,12 @@ function(civ_add_test_suite name)
   endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${T_LIBS} civ_test_support GTest::gmock GTest::gtest_main)
+  target_compile_options(${name} PRIVATE ${CIV_TEST_OPTIONS})
+  set(pch ${CIV_TEST_PCH})
+  foreach(h IN LISTS T_PCH)
+    list(APPEND pch ${PROJECT_SOURCE_DIR}/${h})
+  endforeach()
+  target_precompile_headers(${name} PRIVATE ${pch})
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     DISCOVERY_MODE PRE_TEST

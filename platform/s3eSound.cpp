@@ -12,6 +12,7 @@
 
 #include "platform/linux/s3eMediaBridge.h"
 #include "platform/s3eAudio.h"
+#include "platform/linux/s3eSoundDevices.h"
 #include "platform/linux/s3eSoundOutput.h"
 #include "platform/s3eModules.h"
 
@@ -184,6 +185,7 @@ void s3eSoundSetVolume(int32_t volume) {
 }
 
 int s3eSoundInit() {
+    s3eSoundChooseOutputs();
     g = SoundState{};
     g.mixer = new Mixer;
     // Channels and the stereo flag exist before the output thread first pulls.

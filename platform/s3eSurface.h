@@ -58,6 +58,10 @@ SDL_Window* s3eSurfaceGetWindow();
 bool s3eSurfaceIsFullScreen();
 int s3eSurfaceGetDisplayModes(s3eSurfaceDisplayMode* modes, int* count);
 int s3eSurfaceSetDisplayMode(const s3eSurfaceDisplayMode* mode);
+// Sizes the window to width x height pixels at the next yield (its windowed
+// size while in full screen). 1 when the surface is not started or a size is
+// not positive.
+int s3eSurfaceSetWindowSize(int32_t width, int32_t height);
 // The device module's entries (resize, pending changes, dirty marking,
 // settings) are declared in platform/s3eModules.h.
 // Quarter turns between device and surface (pointer mapping).

@@ -8,9 +8,15 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 FUZZ_DIR=${FUZZ_DIR:-build-fuzz}
 SECONDS_EACH=${FUZZ_SECONDS:-10}
+# The application's readers link the layer libraries of the main build.
+MAIN_DIR=$(pwd)/${BUILD_DIR:-build}
+if [ ! -f "$MAIN_DIR/build.ninja" ]; then
+  cmake -S . -B "$MAIN_DIR" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-Release} >/dev/null
+fi
+cmake --build "$MAIN_DIR" -j"$(nproc)" --target civ_platform civ_engine civ_framework
 if [ ! -f "$FUZZ_DIR/build.ninja" ]; then
   CC=clang CXX=clang++ cmake -S . -B "$FUZZ_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCIV_BUILD_FUZZERS=ON -DCIV_BUILD_BENCHMARKS=OFF >/dev/null
+    -DCIV_BUILD_FUZZERS=ON -DCIV_BUILD_BENCHMARKS=OFF -DCIV_MAIN_BUILD_DIR="$MAIN_DIR" >/dev/null
 fi
 targets=(fuzz_config_yaml:yaml fuzz_config_xml:xml fuzz_config_binary:binary fuzz_events_file:events
   fuzz_game_event:game_event fuzz_session_config:session_config)
@@ -18,13 +24,25 @@ targets=(fuzz_config_yaml:yaml fuzz_config_xml:xml fuzz_config_binary:binary fuz
 targets+=(fuzz_icf:icf fuzz_brackets:brackets fuzz_unzip:unzip fuzz_cards:cards fuzz_audio:audio)
 # Skeleton files
 targets+=(fuzz_skeleton:skeleton)
+# Key bindings, component and multi-area descriptions, bitmap fonts, particle
+# libraries, images, layered images, Ogg streams, text mark-up, the sound
+# table and options files
+targets+=(fuzz_hotkeys:hotkeys fuzz_components:components fuzz_bitmap_font:bitmap_font
+  fuzz_particles:particles fuzz_image:image fuzz_psd:psd fuzz_ogg:ogg fuzz_markup:markup
+  fuzz_multi_area:multi_area fuzz_sound_table:sound_table fuzz_options:options)
 cmake --build "$FUZZ_DIR" -j"$(nproc)" --target "${targets[@]%%:*}"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-for t in "${targets[@]}"; do
-  name=${t%%:*} corpus=${t##*:}
+# One fuzzer per processor at a time; each prints its last lines when done.
+fuzz_one() {
+  local name=${1%%:*} corpus=${1##*:}
   mkdir -p "$scratch/$corpus"
-  echo "fuzzing $name for ${SECONDS_EACH}s"
-  (cd "$scratch" && "$OLDPWD/$FUZZ_DIR/tests/fuzz/$name" -max_total_time="$SECONDS_EACH" \
-      -print_final_stats=0 "$scratch/$corpus" "$OLDPWD/tests/fuzz/corpus/$corpus" 2>&1 | tail -n 2)
-done
+  local out
+  out=$(cd "$scratch" && "$ROOT/$FUZZ_DIR/tests/fuzz/$name" -max_total_time="$SECONDS_EACH" \
+      -print_final_stats=0 "$scratch/$corpus" "$ROOT/tests/fuzz/corpus/$corpus" 2>&1) || {
+    echo "fuzzing $name FAILED:"; echo "$out" | tail -n 40; return 1; }
+  echo "fuzzed $name for ${SECONDS_EACH}s: $(echo "$out" | tail -n 1)"
+}
+export -f fuzz_one
+export ROOT=$(pwd) FUZZ_DIR SECONDS_EACH scratch
+printf '%s\n' "${targets[@]}" | xargs -P "$(nproc)" -I{} bash -c 'fuzz_one "$@"' _ {}

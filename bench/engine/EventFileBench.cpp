@@ -106,7 +106,8 @@ void BM_WriteEventFile(benchmark::State& state)
     std::remove(path.c_str());
     state.SetItemsProcessed(state.iterations() * kEvents);
 }
-BENCHMARK(BM_WriteEventFile)->Unit(benchmark::kMicrosecond);
+// File benchmarks count wall time: waits for the disk are no CPU time.
+BENCHMARK(BM_WriteEventFile)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_ReadEventFile(benchmark::State& state)
 {
@@ -131,6 +132,6 @@ void BM_ReadEventFile(benchmark::State& state)
     if (count != kEvents) state.SkipWithError("events lost on the way");
     state.SetItemsProcessed(state.iterations() * kEvents);
 }
-BENCHMARK(BM_ReadEventFile)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadEventFile)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace

@@ -45,7 +45,8 @@ void BM_GetCharWholeFile(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * 64 * 1024);
 }
-BENCHMARK(BM_GetCharWholeFile)->Arg(0)->Arg(1);
+// File benchmarks count wall time: waits for the disk are no CPU time.
+BENCHMARK(BM_GetCharWholeFile)->Arg(0)->Arg(1)->UseRealTime();
 
 void BM_ReadLines(benchmark::State& state) {
     Drives d;
@@ -59,7 +60,7 @@ void BM_ReadLines(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * 64 * 1024);
 }
-BENCHMARK(BM_ReadLines);
+BENCHMARK(BM_ReadLines)->UseRealTime();
 
 void BM_SmallWrites(benchmark::State& state) {
     Drives d;
@@ -72,6 +73,6 @@ void BM_SmallWrites(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * 4096 * 24);
 }
-BENCHMARK(BM_SmallWrites);
+BENCHMARK(BM_SmallWrites)->UseRealTime();
 
 }  // namespace

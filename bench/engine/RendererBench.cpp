@@ -156,7 +156,9 @@ void BM_QuadsBatchedCpu(benchmark::State& state)
     }
     SetRenderDevice(nullptr);
 }
-BENCHMARK(BM_QuadsBatchedCpu)->Arg(10000)->Unit(benchmark::kMillisecond);
+// Every renderer figure is taken after a warm-up (shader variants, buffer
+// growth, the driver's first uploads) and over long enough for a stable figure.
+BENCHMARK(BM_QuadsBatchedCpu)->Arg(10000)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5)->MinTime(2.0);
 
 // The OpenGL device on a design-size window; false when no display is there.
 bool StartWindow()
@@ -194,9 +196,9 @@ void RunGl(benchmark::State& state, bool busy)
 }
 
 void BM_QuadsDrawnGl(benchmark::State& state) { RunGl(state, false); }
-BENCHMARK(BM_QuadsDrawnGl)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_QuadsDrawnGl)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(1.0)->MinTime(3.0);
 
 void BM_BusyFrameGl(benchmark::State& state) { RunGl(state, true); }
-BENCHMARK(BM_BusyFrameGl)->Arg(3000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BusyFrameGl)->Arg(3000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(1.0)->MinTime(3.0);
 
 }  // namespace

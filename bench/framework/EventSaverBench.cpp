@@ -76,7 +76,8 @@ void BM_RecordGameEventByEvent(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kEvents);
 }
-BENCHMARK(BM_RecordGameEventByEvent)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Wall time: the saver's fsync waits are no CPU time.
+BENCHMARK(BM_RecordGameEventByEvent)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // The frame's side of saving with the writer thread: each record only hands
 // the newest state over; "max_record_us" is the longest a frame waited.
@@ -117,6 +118,6 @@ void BM_SaveAsAndLoad(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kEvents);
 }
-BENCHMARK(BM_SaveAsAndLoad)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveAsAndLoad)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace

@@ -187,10 +187,17 @@ class Expander {
 public:
     Expander(const StringManager& table, const TextArgs& args) : m_table(table), m_args(args) {}
 
+    // Bytes an expansion may read and write in all: far above any real text,
+    // it bounds time and memory of nested lists and repeated images, which
+    // otherwise grow exponentially with the text's length. Past it, the rest
+    // of the text is left out.
+    static constexpr size_t kBudget = size_t(1) << 22;
+
     std::string Run(std::string rest) const
     {
         std::string out;
         for (;;) {
+            if (m_spent > kBudget) return out;
             size_t open = rest.find('[');
             size_t firstClose = rest.find(']');
             if (open == std::string::npos || firstClose == std::string::npos || firstClose < open) {
@@ -203,6 +210,7 @@ public:
             out.append(rest, 0, open);
             std::string after = rest.substr(close + 1);
             Result r = Evaluate(key);
+            m_spent += key.size() + r.text.size() + 2;
             if (r.fromTemplate) {
                 rest = r.text + after;
             } else {
@@ -297,6 +305,7 @@ private:
         size_t open = StartsWith(key, "img(") ? 4 : StartsWith(key, "i(") ? 2 : 0;
         if (open && key.size() >= open + drop) name = std::string(key.substr(open, key.size() - open - drop));
         std::string element = "<img src='" + name + "' height='f' />";
+        count = int(std::min<size_t>(size_t(count), kBudget / element.size() + 1));
         std::string out;
         out.reserve(element.size() * size_t(count));
         for (int k = 0; k < count; ++k) out += element;
@@ -316,6 +325,8 @@ private:
         for (size_t k = 0; k < items.size(); ++k) {
             if (k > 0) out += (k + 1 == items.size() && !pieces[1].empty()) ? last : separator;
             out += items[k];
+            // Separators that are lists themselves double the text per level.
+            if (m_spent + out.size() > kBudget) break;
         }
         return Literal(std::move(out));
     }
@@ -458,6 +469,7 @@ private:
 
     const StringManager& m_table;
     const TextArgs& m_args;
+    mutable size_t m_spent = 0;
 };
 
 }  // namespace

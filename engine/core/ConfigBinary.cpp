@@ -2,6 +2,7 @@
 // document encodings (none, LZ4, zlib, zlib + Twofish-CFB).
 #include <lz4.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -442,11 +443,13 @@ bool Zlib(const std::string& in, std::string& out, bool compress)
 }
 
 // LZ4 blocks carry no length. Grow the output until the block fits, up to
-// LZ4's largest ratio, so trees that compress very well still read back.
+// LZ4's largest ratio, so trees that compress very well still read back, and
+// never past the zlib output limit, which bounds the memory a damaged or
+// hostile file can take.
 bool Lz4Decode(const std::string& in, std::string& out)
 {
     if (in.empty() || in.size() > size_t(LZ4_MAX_INPUT_SIZE)) return false;
-    const size_t maxOut = std::min<size_t>(in.size() * 255 + 64, size_t(LZ4_MAX_INPUT_SIZE));
+    const size_t maxOut = std::min({in.size() * 255 + 64, size_t(LZ4_MAX_INPUT_SIZE), size_t(GetZlibOutputLimit())});
     size_t cap = std::min(in.size() * 10, maxOut);
     for (;;) {
         out.resize(cap);

@@ -15,6 +15,7 @@
 
 #include "platform/linux/s3eAudioDecoder.h"
 #include "platform/linux/s3eMediaBridge.h"
+#include "platform/linux/s3eSoundDevices.h"
 #include "platform/s3eModules.h"
 
 namespace {
@@ -268,6 +269,7 @@ void DeleteDevice(int ch) {
 }  // namespace
 
 int s3eAudioInit() {
+    s3eSoundChooseOutputs();
     a = AudioState{};
     s3eMedia::ConfigGetInt("AudioVolDefault", a.defaultVolume);
     s3eMedia::ConfigGetInt("AudioVolScale", a.volumeScale);

@@ -385,6 +385,22 @@ int s3eSurfaceSetDisplayMode(const s3eSurfaceDisplayMode* mode) {
     return 0;
 }
 
+int s3eSurfaceSetWindowSize(int32_t width, int32_t height) {
+    if (!g_started || !w.window || width <= 0 || height <= 0) return 1;
+    w.windowedWidth = width;
+    w.windowedHeight = height;
+    // Leaving full screen is pending too: the size applies with it.
+    bool fullScreenAfter = s.fullScreenChangePending ? s.pendingFullScreen : s.fullScreen;
+    if (fullScreenAfter || (width == s.deviceWidth && height == s.deviceHeight && !s.fullScreenChangePending))
+        return 0;
+    s.changePending = true;
+    s.pendingWidth = width;
+    s.pendingHeight = height;
+    s.pendingPitch = 4 * width;
+    s.pendingOrientation = s.deviceOrientation;
+    return 0;
+}
+
 void s3eSurfaceOnWindowResized(int32_t width, int32_t height) {
     if (!g_started) return;
     if (s.fullScreen) {

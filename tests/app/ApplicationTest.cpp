@@ -188,4 +188,40 @@ TEST(ProgramTest, TheMainMenuDrawsItsTitleAndMainButtons) {
         EXPECT_FALSE(isBackground(colour(1024, 480 + 1000 * button / 7))) << "main button " << button;
 }
 
+TEST(ProgramTest, WithoutASoundCardPlaysSilentlyWithoutTheSoundLibrariesErrors) {
+    // The test run sets the null drivers; the program must find them itself.
+    std::string bin = civtest::BinaryDir() + "/app/civcards";
+    ASSERT_TRUE(civtest::FileExists(bin)) << "the program is not built";
+    civtest::TempDir dir;
+    civtest::WriteFile(dir / "app.icf", civtest::ReadFile(civtest::DataDir() + "/app.icf"));
+    std::string extra = std::getenv("DISPLAY") ? "" : " --s3e:DisableSurface=1";
+    std::string command = "cd '" + dir.Path() + "' && env -u SDL_AUDIODRIVER -u ALSOFT_DRIVERS timeout 60 '" + bin +
+                          "' --QuitAfterFrames=3" + extra + " > out.txt 2>&1";
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(0, WEXITSTATUS(status));
+    const std::string out = civtest::ReadFile(dir / "out.txt");
+    EXPECT_EQ(std::string::npos, out.find("ALSA lib")) << out;
+    EXPECT_EQ(std::string::npos, out.find("AL lib")) << out;
+    int said = 0;
+    for (size_t at = out.find("Sound: no sound device found"); at != std::string::npos;
+         at = out.find("Sound: no sound device found", at + 1))
+        ++said;
+    EXPECT_LE(said, 1) << "said at most once";
+}
+
+TEST(ProgramTest, HelpPrintsTheOptionsAndExits) {
+    std::string bin = civtest::BinaryDir() + "/app/civcards";
+    ASSERT_TRUE(civtest::FileExists(bin)) << "the program is not built";
+    civtest::TempDir dir;
+    std::string command = "cd '" + dir.Path() + "' && timeout 20 '" + bin + "' --help > out.txt 2>&1";
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(0, WEXITSTATUS(status));
+    const std::string out = civtest::ReadFile(dir / "out.txt");
+    for (const char* option : {"Usage: civcards", "--QuitAfterFrames=N", "--Group:Name=value", "--help"})
+        EXPECT_NE(std::string::npos, out.find(option)) << option << "\n" << out;
+    EXPECT_FALSE(civtest::FileExists(dir / "data_ram")) << "nothing started";
+}
+
 }  // namespace

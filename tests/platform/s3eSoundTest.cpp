@@ -138,3 +138,27 @@ TEST_F(SoundTest, CommandRingKeepsDrainingWithAndWithoutOutput) {
 }
 
 }  // namespace
+
+#include "platform/linux/s3eSoundDevices.h"
+
+namespace {
+
+TEST(SoundDevicesTest, AnOutputExistsWithACardOrASoundServer) {
+    const struct {
+        const char* cards;
+        bool server;
+        bool available;
+    } cases[] = {
+        {"", false, false},                         // no /proc/asound (containers)
+        {"--- no soundcards ---\n", false, false},  // the kernel's own words
+        {"--- no soundcards ---\n", true, true},
+        {" 0 [PCH            ]: HDA-Intel - HDA Intel PCH\n"
+         "                      HDA Intel PCH at 0xf7f10000 irq 32\n",
+         false, true},
+        {"10 [Device        ]: USB-Audio - USB Audio Device\n", false, true},
+        {"                      continuation line only\n", false, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.available, s3eSoundDeviceAvailable(c.cards, c.server)) << c.cards;
+}
+
+}  // namespace

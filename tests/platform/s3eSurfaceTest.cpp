@@ -81,6 +81,39 @@ TEST_F(SurfaceTest, FollowsAResizeAtTheNextYieldAndTellsListeners) {
     log.Stop<S3E_DEVICE_SURFACE, S3E_SURFACE_CALLBACK_SCREENSIZE, 5>(2);
 }
 
+TEST_F(SurfaceTest, TheWindowTakesAGivenSizeAtTheNextYieldAlsoWhenLeavingFullScreen) {
+    EXPECT_EQ(1, s3eSurfaceSetWindowSize(400, 300)) << "not started";
+    Set("WinFullScreenWidth", "0");
+    Start();
+    EXPECT_EQ(1, s3eSurfaceSetWindowSize(0, 300));
+    EXPECT_EQ(1, s3eSurfaceSetWindowSize(400, -1));
+    int w = 0, h = 0;
+    ASSERT_EQ(0, s3eSurfaceSetWindowSize(400, 300));
+    s3eSurfaceApplyPending();
+    SDL_GetWindowSize(s3eSurfaceGetWindow(), &w, &h);
+    EXPECT_EQ(400, w);
+    EXPECT_EQ(300, h);
+    EXPECT_EQ(400, s3eSurfaceGetInt(S3E_SURFACE_DEVICE_WIDTH));
+    EXPECT_EQ(300, s3eSurfaceGetInt(S3E_SURFACE_HEIGHT));
+
+    int count = 0;
+    s3eSurfaceGetDisplayModes(nullptr, &count);
+    ASSERT_GT(count, 0);
+    std::vector<s3eSurfaceDisplayMode> modes(static_cast<size_t>(count));
+    ASSERT_EQ(0, s3eSurfaceGetDisplayModes(modes.data(), &count));
+    ASSERT_EQ(0, s3eSurfaceSetDisplayMode(&modes[0]));
+    s3eSurfaceApplyPending();
+    ASSERT_EQ(0, s3eSurfaceSetDisplayMode(nullptr));
+    ASSERT_EQ(0, s3eSurfaceSetWindowSize(500, 360));
+    s3eSurfaceApplyPending();
+    EXPECT_EQ(0u, SDL_GetWindowFlags(s3eSurfaceGetWindow()) & SDL_WINDOW_FULLSCREEN);
+    SDL_GetWindowSize(s3eSurfaceGetWindow(), &w, &h);
+    EXPECT_EQ(500, w);
+    EXPECT_EQ(360, h);
+    EXPECT_EQ(500, s3eSurfaceGetInt(S3E_SURFACE_DEVICE_WIDTH));
+    s3eCallbacksProcess();
+}
+
 TEST_F(SurfaceTest, SwitchesToFullScreenAndBack) {
     Set("WinFullScreenWidth", "0");
     Start();

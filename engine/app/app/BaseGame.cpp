@@ -381,8 +381,7 @@ void BaseGame::ApplyFullscreenMode()
 void BaseGame::SetWindowed(int32_t width, int32_t height)
 {
     if (s3eSurfaceIsFullScreen()) s3eSurfaceSetDisplayMode(nullptr);
-    // The platform keeps the window size of its settings; there is no call
-    // to change it at run time yet.
+    s3eSurfaceSetWindowSize(width, height);
 }
 
 // --- owned parts -------------------------------------------------------------
@@ -394,6 +393,27 @@ void BaseGame::ApplyScreenTransform()
     if (GestureRouter* router = GetGestureRouter())
         router->SetScreenTransform(m_virtualScreen ? m_virtualScreen->GetInverseDeviceMapping()
                                                    : AffineTransform::Identity());
+}
+
+void BaseGame::UseDesignScreen(int32_t designWidth, int32_t designHeight)
+{
+    m_designWidth = designWidth;
+    RefPtr<VirtualScreen> screen(new VirtualScreen);
+    screen->Layout(designWidth, designHeight, kFitStretch, kAlignTopLeft, kAdaptHeight);
+    screen->SetResizeCallback(
+        [](void* user) {
+            auto* game = static_cast<BaseGame*>(user);
+            if (!game->m_virtualScreen) return;
+            const ScreenSize size = VirtualScreen::ReadSize();
+            game->m_virtualScreen->Layout(
+                game->m_designWidth,
+                DesignHeightForWindow(game->m_designWidth, size.deviceWidth, size.deviceHeight), kFitStretch,
+                kAlignTopLeft, kAdaptNone);
+            game->ApplyScreenTransform();
+        },
+        this);
+    SetVirtualScreen(screen);
+    ApplyScreenTransform();
 }
 
 }  // namespace Vesk

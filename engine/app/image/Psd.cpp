@@ -101,6 +101,10 @@ constexpr size_t kMinLayerRecord = 16 + 2 + 4 + 4 + 4 + 4;
 // The smallest cache index entry of a layer.
 constexpr size_t kMinCacheLayer = 16 + 4 + 4 + 5 + 4;
 constexpr int kMaxChannels = 56;
+// Pixels of all layers of one document together: each layer gets an RGBA
+// buffer of its declared size whether or not its channels carry data, so
+// without a budget a few bytes could ask for any amount of memory.
+constexpr int64_t kDocumentPixelBudget = 2 * kMaxImagePixels;
 
 bool ReadWholeFile(const char* path, std::string& out)
 {
@@ -247,6 +251,7 @@ bool ResPSD::ParseDocument(const uint8_t* data, size_t size)
     }
 
     std::vector<RefPtr<PsdLayer>> layers;
+    int64_t pixels = 0;
     for (int32_t i = 0; i < count; ++i) {
         RefPtr<PsdLayer> layer = new PsdLayer;
         int32_t top = int32_t(r.U32BE()), left = int32_t(r.U32BE());
@@ -254,6 +259,11 @@ bool ResPSD::ParseDocument(const uint8_t* data, size_t size)
         int64_t w = int64_t(right) - left, h = int64_t(bottom) - top;
         bool empty = w == 0 || h == 0;
         if (w < 0 || h < 0 || (!empty && !ImageSizeAllowed(w, h))) {
+            Clear();
+            return false;
+        }
+        pixels += w * h;
+        if (pixels > kDocumentPixelBudget) {
             Clear();
             return false;
         }

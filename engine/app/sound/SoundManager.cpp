@@ -4,6 +4,7 @@
 #include <AL/alc.h>
 
 #include "engine/app/sound/SoundBuffer.h"
+#include "platform/linux/s3eSoundDevices.h"
 
 namespace Vesk {
 
@@ -25,6 +26,7 @@ SoundManager::~SoundManager()
 void SoundManager::Init(int32_t sourceCount)
 {
     if (m_device) return;
+    s3eSoundChooseOutputs();
     if (ALCdevice* device = alcOpenDevice(nullptr)) InitOnDevice(sourceCount, device, nullptr);
 }
 

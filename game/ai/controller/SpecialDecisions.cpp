@@ -29,8 +29,6 @@ constexpr float kBidStopDrop = 0.02f;
 Vesk::String IdOf(const CardDefinition* card) { return card ? card->GetId() : Vesk::String(""); }
 Vesk::String IdOf(const MilitaryCardDefinition* card) { return card ? card->GetId() : Vesk::String(""); }
 
-bool IsUnitSlot(int slot) { return slot >= SlotIndex(Area::Infantry, 0) && slot < kSlotCount; }
-
 }  // namespace
 
 std::vector<const Move*> Controller::ReadChosenLine(TreeNode* node) const

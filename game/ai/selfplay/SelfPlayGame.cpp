@@ -108,7 +108,8 @@ SessionConfigRef MakeSelfPlayConfig(const SelfPlaySetup& setup)
 // One game session with its own generators, card lists and game host.
 class SelfPlayGame::Run {
 public:
-    Run(SelfPlayEnvironment& environment, uint32_t seed, std::vector<Step>& steps)
+    // Without describeSteps the steps carry no boards: a position only counts them.
+    Run(SelfPlayEnvironment& environment, uint32_t seed, std::vector<Step>& steps, bool describeSteps = true)
         : m_environment(environment), m_context(seed), m_host(m_context), m_steps(steps)
     {
         m_context.SetCardDatabase(&environment.GetCards());
@@ -117,12 +118,14 @@ public:
         Vesk::SetGameHost(&m_host);
         session = new RecordingSession(&m_context);
         environment.SetSession(session.Get());
-        session->onApplied = [this](Vesk::BaseEvent& event) {
+        session->onApplied = [this, describeSteps](Vesk::BaseEvent& event) {
             Step step;
             step.event = EventName(event.typeId);
             step.sender = event.senderPlayerId;
-            step.boards = DescribeGame(*session);
-            step.digest = DigestOf(step.boards);
+            if (describeSteps) {
+                step.boards = DescribeGame(*session);
+                step.digest = DigestOf(step.boards);
+            }
             m_steps.push_back(std::move(step));
             m_lastEventFrame = m_frames;
         };
@@ -359,7 +362,7 @@ SelfPlayPosition::SelfPlayPosition(SelfPlayEnvironment& environment, const std::
 {
     const Vesk::String base(name.c_str());
     SessionConfigRef record = ReadSessionConfig(base);
-    m_run = std::make_unique<SelfPlayGame::Run>(environment, uint32_t(record->seed), m_steps);
+    m_run = std::make_unique<SelfPlayGame::Run>(environment, uint32_t(record->seed), m_steps, false);
     GameSession& session = *m_run->session;
     std::stringstream bytes;
     const Vesk::String path = session.GetSaver().EventsPathFor(base);

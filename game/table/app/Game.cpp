@@ -94,7 +94,7 @@ bool Game::Init()
     if (Vesk::GestureRouter* router = Vesk::GetGestureRouter()) router->SetSingleTouch(true);
 
     Vesk::RefPtr<Vesk::VirtualScreen> screen(new Vesk::VirtualScreen);
-    screen->Layout(2048, 1536, Vesk::kFitInside, Vesk::kAlignTopLeft, Vesk::kAdaptNone);
+    screen->Layout(2048, 1536, Vesk::kFitStretch, Vesk::kAlignTopLeft, Vesk::kAdaptHeight);
     screen->SetResizeCallback(&Game::OnResize, this);
     SetVirtualScreen(screen);
     ApplyScreenTransform();

@@ -61,7 +61,7 @@ void Game::ApplyWindowSettings()
         const int32_t h = options->GetInt("f_height", 1536);
         const int32_t designHeight = DesignHeightFor(w, h);
         if (Vesk::VirtualScreen* screen = GetVirtualScreen()) {
-            screen->Layout(kDesignWidth, designHeight, Vesk::kFitInside, Vesk::kAlignTopLeft, Vesk::kAdaptNone);
+            screen->Layout(kDesignWidth, designHeight, Vesk::kFitStretch, Vesk::kAlignTopLeft, Vesk::kAdaptNone);
             ApplyScreenTransform();
             m_uiScaleFactor = float(screen->GetDesignHeight()) / 1536.0f;
         }
@@ -93,7 +93,7 @@ void Game::OnWindowResized()
         options->Save();
     }
     if (Vesk::VirtualScreen* screen = GetVirtualScreen()) {
-        screen->Layout(kDesignWidth, DesignHeightFor(w, h), Vesk::kFitInside, Vesk::kAlignTopLeft,
+        screen->Layout(kDesignWidth, DesignHeightFor(w, h), Vesk::kFitStretch, Vesk::kAlignTopLeft,
                        Vesk::kAdaptNone);
         ApplyScreenTransform();
         m_uiScaleFactor = float(screen->GetDesignHeight()) / 1536.0f;

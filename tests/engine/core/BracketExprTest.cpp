@@ -233,6 +233,23 @@ TEST(BracketExpr, SubstitutedTextIsNotScannedAgain)
               "[vecP( & )]");
 }
 
+TEST(BracketExpr, NestedListsAndRepeatedImagesStayBounded)
+{
+    // Each list's separator is itself a list: the text doubles per level.
+    auto three = [](TextArgs& a) {
+        a.vecP = {TextPlayer(String("A"), 0), TextPlayer(String("B"), 0), TextPlayer(String("C"), 0)};
+        a.n[0] = 2000000000;
+    };
+    std::string nested = "-";
+    for (int level = 0; level < 60; ++level) nested = "[vecP(" + nested + ")]";
+    EXPECT_EQ(Expand("EN", "[vecP([vecP(-)])]", three), "AA-B-CBA-B-CC");
+    const std::string big = Expand("EN", nested.c_str(), three);
+    ASSERT_FALSE(big.empty());
+    EXPECT_EQ('A', big[0]) << "the text is cut, not dropped";
+    EXPECT_LE(big.size(), 8u << 20);
+    EXPECT_LE(Expand("EN", "[img(coin)*n]", three).size(), 8u << 20);
+}
+
 TEST(BracketExpr, DeeplyNestedAndMalformedTemplatesTerminate)
 {
     std::string nested;

@@ -134,6 +134,14 @@ TEST(ConfigBinaryTest, Lz4ReadsBackTreesThatCompressBeyondTenToOne)
     RefPtr<Config> back = Vesk::FromBinary(V(packed), 1);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->GetString("blob", "").Length(), 200000);
+
+    // The zlib output limit bounds LZ4 too: a tree that unpacks beyond it is
+    // refused rather than allowed to take memory without end.
+    const int limit = Vesk::GetZlibOutputLimit();
+    Vesk::SetZlibOutputLimit(100000);
+    EXPECT_FALSE(Vesk::FromBinary(V(packed), 1));
+    Vesk::SetZlibOutputLimit(limit);
+    EXPECT_TRUE(Vesk::FromBinary(V(packed), 1));
 }
 
 TEST(ConfigBinaryTest, DamagedDocumentsGiveNoTree)

@@ -144,6 +144,43 @@ TEST(Psd, DamagedDocumentsAreRefused)
     }
 }
 
+TEST(Psd, LayersTogetherStayWithinAPixelBudget)
+{
+    // A few bytes per layer: each declares the largest image there is and
+    // carries no channels at all.
+    auto document = [](int layers, uint32_t side) {
+        psdgen::Bytes b;
+        b.Text("8BPS");
+        b.U16(1);
+        b.U32(0), b.U16(0);
+        b.U16(3);
+        b.U32(4096), b.U32(4096);
+        b.U16(8), b.U16(3);
+        b.U32(0), b.U32(0);  // colour-mode data, image resources
+        b.U32(0), b.U32(0);  // section lengths (not read)
+        b.U16(uint32_t(layers));
+        for (int i = 0; i < layers; ++i) {
+            b.U32(0), b.U32(0), b.U32(side), b.U32(side);
+            b.U16(0);  // no channels
+            b.Text("8BIMnorm");
+            b.U8(255), b.U8(0), b.U8(0), b.U8(0);
+            b.U32(9), b.U32(0), b.U32(0), b.U8(0);
+        }
+        return b.data;
+    };
+    std::vector<uint8_t> small = document(3, 16);
+    ResPSD fine("small.psd");
+    ASSERT_TRUE(fine.ParseDocument(small.data(), small.size())) << "the crafted form reads";
+    ASSERT_EQ(3u, fine.GetLayers().size());
+    for (int layers : {3, 40}) {
+        std::vector<uint8_t> doc = document(layers, 4096);
+        ASSERT_LT(doc.size(), 2000u);
+        ResPSD psd("huge.psd");
+        EXPECT_FALSE(psd.ParseDocument(doc.data(), doc.size())) << layers;
+        EXPECT_TRUE(psd.GetLayers().empty());
+    }
+}
+
 TEST(Psd, OtherColourModesKeepTheirSizeWithoutLayers)
 {
     std::vector<uint8_t> doc = psdgen::WritePsd(64, 32, TwoLayers());

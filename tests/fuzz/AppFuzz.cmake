@@ -1,0 +1,50 @@
+# libFuzzer targets for the application's readers of outside files: key
+# bindings, component and multi-area descriptions, bitmap fonts, particle
+# libraries, PNG and JPEG images, layered images, Ogg streams, text mark-up,
+# the sound table and options files. Included from tests/fuzz/CMakeLists.txt
+# once clang is known to be the compiler.
+#
+# Each target instruments only its reader's own sources and links everything
+# else from the layer libraries of the main build (CIV_MAIN_BUILD_DIR, which
+# scripts/fuzz.sh builds first): compiling the layers a second time with the
+# sanitizers would double the time of the short fuzzing pass.
+set(CIV_MAIN_BUILD_DIR ${PROJECT_SOURCE_DIR}/build CACHE PATH
+    "The main build whose layer libraries the application fuzz targets link")
+foreach(layer platform engine framework)
+  add_library(civ_main_${layer} STATIC IMPORTED)
+  set_target_properties(civ_main_${layer} PROPERTIES IMPORTED_LOCATION ${CIV_MAIN_BUILD_DIR}/libciv_${layer}.a)
+endforeach()
+set(CIV_MAIN_LAYERS "$<LINK_GROUP:RESCAN,civ_main_framework,civ_main_engine,civ_main_platform>"
+    dep::sdl2 dep::freetype dep::vorbisfile dep::mpg123 dep::gl Threads::Threads ${CMAKE_DL_LIBS}
+    dep::yaml dep::pugixml dep::zlib dep::minizip dep::lz4 dep::png dep::jpeg dep::mbedtls dep::openal
+    dep::sodium dep::tre dep::gcrypt dep::glm dep::rapidjson dep::imgui)
+
+# civ_add_app_fuzzer(<name> <reader number> <corpus folder> <source>...)
+function(civ_add_app_fuzzer name reader corpus)
+  set(srcs)
+  foreach(s IN LISTS ARGN)
+    list(APPEND srcs ${PROJECT_SOURCE_DIR}/${s})
+  endforeach()
+  add_executable(${name} AppFuzzers.cpp ${srcs})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_definitions(${name} PRIVATE CIV_FUZZ_READER=${reader})
+  target_compile_options(${name} PRIVATE ${CIV_FUZZ_FLAGS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined -fno-sanitize=pointer-overflow)
+  target_link_libraries(${name} PRIVATE ${CIV_MAIN_LAYERS})
+  civ_add_fuzz_corpus_test(${name} ${corpus})
+endfunction()
+
+civ_add_app_fuzzer(fuzz_hotkeys 0 hotkeys
+  framework/app/hotkeys/HotkeyManager.cpp framework/app/hotkeys/HotkeyBindingFile.cpp)
+civ_add_app_fuzzer(fuzz_components 1 components
+  framework/ui/loader/ComponentsLoader.cpp framework/ui/loader/ComponentFactory.cpp
+  framework/ui/loader/AreaSetter.cpp framework/ui/loader/BasicComponentSetter.cpp)
+civ_add_app_fuzzer(fuzz_bitmap_font 2 bitmap_font engine/app/text/BitmapFont.cpp)
+civ_add_app_fuzzer(fuzz_particles 3 particles engine/app/particles/ResParticleLib.cpp)
+civ_add_app_fuzzer(fuzz_image 4 image engine/app/image/ImageLoader.cpp)
+civ_add_app_fuzzer(fuzz_psd 5 psd engine/app/image/Psd.cpp)
+civ_add_app_fuzzer(fuzz_ogg 6 ogg engine/app/sound/OggStream.cpp)
+civ_add_app_fuzzer(fuzz_markup 7 markup engine/app/text/TextMarkup.cpp)
+civ_add_app_fuzzer(fuzz_multi_area 8 multi_area framework/ui/display/MultiArea.cpp)
+civ_add_app_fuzzer(fuzz_sound_table 9 sound_table framework/ui/sound/SoundLoader.cpp)
+civ_add_app_fuzzer(fuzz_options 10 options engine/app/options/Options.cpp)

@@ -1,0 +1,184 @@
+// libFuzzer entry points for the application's readers of outside files,
+// one per CIV_FUZZ_READER: the input is written to a file on the "ram://"
+// drive (a scratch folder) and read the way the program reads it, or handed
+// over directly where the reader takes bytes.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/app/image/ImageLoader.h"
+#include "engine/app/image/Psd.h"
+#include "engine/app/options/Options.h"
+#include "engine/app/particles/ResParticleLib.h"
+#include "engine/app/render/RecordingRenderDevice.h"
+#include "engine/app/render/RenderDevice.h"
+#include "engine/app/sound/OggStream.h"
+#include "engine/app/text/BitmapFont.h"
+#include "engine/app/text/TextMarkup.h"
+#include "engine/app/text/TextNodes.h"
+#include "engine/core/Config.h"
+#include "framework/app/hotkeys/HotkeyManager.h"
+#include "framework/ui/core/Area.h"
+#include "framework/ui/display/MultiArea.h"
+#include "framework/ui/loader/ComponentsLoader.h"
+#include "framework/ui/sound/SoundLoader.h"
+#include "platform/s3eDebug.h"
+#include "platform/s3eDevice.h"
+#include "platform/s3eFile.h"
+#include "platform/s3eModules.h"
+
+namespace {
+
+enum Reader {
+    kHotkeys = 0,
+    kComponents = 1,
+    kBitmapFont = 2,
+    kParticles = 3,
+    kImage = 4,
+    kPsd = 5,
+    kOgg = 6,
+    kMarkup = 7,
+    kMultiArea = 8,
+    kSoundTable = 9,
+    kOptions = 10,
+};
+
+// Drives on a scratch folder, assertions and error boxes off, a recording
+// render device for the textures some readers make.
+void StartOnce()
+{
+    static bool started = false;
+    if (started) return;
+    started = true;
+    s3eDeviceInit(S3E_DEVICE_INIT_PRESTART | S3E_DEVICE_INIT_CALLBACKS | S3E_DEVICE_INIT_ERROR);
+    s3eDeviceSetApplicationRunning(true);
+    s3eDebugSetInt(2, 0);
+    char folder[] = "/tmp/civ-fuzz-XXXXXX";
+    if (!mkdtemp(folder)) std::abort();
+    s3eFileSetDrivePath("rom://", folder);
+    s3eFileSetDrivePath("ram://", folder);
+    static Vesk::RecordingRenderDevice device;
+    Vesk::SetRenderDevice(&device);
+}
+
+// Writes the input where the readers look for it.
+void WriteInput(const char* name, const uint8_t* data, size_t size)
+{
+    s3eFileHandle f = s3eFileOpen(name, "wb");
+    if (!f) std::abort();
+    if (size) s3eFileWrite(data, 1, uint32_t(size), f);
+    s3eFileClose(f);
+}
+
+class TableSounds : public Duv::SoundLoader {
+public:
+    Vesk::String GetConfigPath() const override { return "ram://fuzz_sounds.yaml"; }
+};
+
+void Run(const uint8_t* data, size_t size)
+{
+    switch (CIV_FUZZ_READER) {
+        case kHotkeys: {
+            WriteInput("ram://fuzz_hotkeys.yaml", data, size);
+            Duv::HotkeyManager hotkeys("ram://fuzz_hotkeys.yaml");
+            break;
+        }
+        case kComponents: {
+            WriteInput("ram://fuzz_components.yaml", data, size);
+            Vesk::RefPtr<Duv::Area> root(new Duv::Area);
+            root->SetSize(2048, 1536);
+            Duv::ComponentsLoader loader;
+            loader.SetRoot(root);
+            loader.Load("ram://fuzz_components.yaml");
+            loader.ApplyGeometry(true);
+            break;
+        }
+        case kBitmapFont: {
+            WriteInput("ram://fuzz_font.xml", data, size);
+            Vesk::BitmapFontFile font("ram://fuzz_font.xml");
+            break;
+        }
+        case kParticles: {
+            WriteInput("ram://fuzz_particles.xml", data, size);
+            Vesk::ResParticleLib::EffectsLibrary library;
+            library.Load("ram://fuzz_particles.xml", false);
+            break;
+        }
+        case kImage: {
+            // The first byte chooses the file's name: the loader goes by the bytes.
+            if (size < 1) return;
+            const char* name = data[0] & 1 ? "ram://fuzz_image.jpg" : "ram://fuzz_image.png";
+            WriteInput(name, data + 1, size - 1);
+            std::vector<uint8_t> rgba;
+            int width = 0, height = 0;
+            Vesk::DecodeImageRGBA(name, rgba, width, height);
+            break;
+        }
+        case kPsd: {
+            Vesk::ResPSD psd("fuzz.psd");
+            psd.ParseDocument(data, size);
+            break;
+        }
+        case kOgg: {
+            Vesk::OggStream stream;
+            if (!stream.OpenMemory(data, uint32_t(size))) return;
+            std::vector<uint8_t> pcm(16384);
+            for (int i = 0; i < 64 && stream.Read(i % 2 == 1, pcm.data(), int32_t(pcm.size())) > 0; ++i) {
+            }
+            break;
+        }
+        case kMarkup: {
+            Vesk::RefPtr<Vesk::text::Node> root = Vesk::text::ParseMarkup(reinterpret_cast<const char*>(data), size);
+            std::string text(reinterpret_cast<const char*>(data), size);
+            Vesk::text::ParseMarkupColor(text.c_str());
+            break;
+        }
+        case kMultiArea: {
+            WriteInput("ram://fuzz_multiarea.yaml", data, size);
+            Vesk::RefPtr<Duv::MultiArea> area(new Duv::MultiArea("ram://fuzz_multiarea.yaml"));
+            area->SetSize(100, 50);
+            break;
+        }
+        case kSoundTable: {
+            // Up to the first zero byte: the name looked up; the rest: the table.
+            const uint8_t* zero = static_cast<const uint8_t*>(std::memchr(data, 0, size));
+            std::string name = zero ? std::string(reinterpret_cast<const char*>(data), size_t(zero - data)) : "click";
+            const uint8_t* table = zero ? zero + 1 : data;
+            WriteInput("ram://fuzz_sounds.yaml", table, size - size_t(table - data));
+            TableSounds sounds;
+            sounds.ResolveSound(name.c_str());
+            sounds.ResolveSound("click");
+            break;
+        }
+        case kOptions: {
+            // The first byte chooses the binary form or the YAML form.
+            if (size < 1) return;
+            s3eFileDelete("ram://fuzz_options");
+            s3eFileDelete("ram://fuzz_options.yaml");
+            WriteInput(data[0] & 1 ? "ram://fuzz_options" : "ram://fuzz_options.yaml", data + 1, size - 1);
+            Vesk::RefPtr<Vesk::Options> options(new Vesk::Options);
+            options->Load("ram://fuzz_options");
+            options->GetLanguage();
+            options->GetMusicVolume();
+            options->GetSoundVolume();
+            break;
+        }
+        default:
+            std::abort();
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    StartOnce();
+    Run(data, size);
+    return 0;
+}
