@@ -13,10 +13,7 @@ void RegisterGameScreens()
     Game::SetSceneMaker(Game::kMainMenuScene, [] { return new MenuScene1(); });
     Game::SetSceneMaker(Game::kProfileScene, [] { return new ProfileScene(); });
     Game::SetSceneMaker(Game::kSettingsScene, [] { return new SettingsScene(); });
-    Game::SetSceneMaker(Game::kSetupScene, [] {
-        Game* game = Game::Get();
-        return new MenuGameSetting();
-    });
+    Game::SetSceneMaker(Game::kSetupScene, [] { return new MenuGameSetting(); });
 }
 
 }  // namespace Zov

@@ -311,7 +311,7 @@ void ZoomArea::EnableInput()
 void ZoomArea::SetArrowsVisible(bool visible, bool animate, float duration)
 {
     if (visible && animate && !m_leftArrow->IsVisible() && !m_rightArrow->IsVisible()) {
-        const float lw = ArrowWidth(m_leftArrow), rw = ArrowWidth(m_rightArrow);
+        const float lw = ArrowWidth(m_leftArrow);
         m_leftArrow->SetPosition(-(lw * 0.5f + 10), GetHeight() * 0.5f);
         m_rightArrow->SetPosition(GetWidth(), GetHeight() * 0.5f);
         for (Duv::Area* arrow : {m_leftArrow.Get(), m_rightArrow.Get()}) {

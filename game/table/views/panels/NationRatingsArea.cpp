@@ -1,5 +1,7 @@
 #include "game/table/views/panels/NationRatingsArea.h"
 
+#include <cstdio>
+
 #include <algorithm>
 #include <string>
 
@@ -42,13 +44,20 @@ Duv::BMLabel* Number(const char* name, float x, float y, float w, float h, int s
     return label;
 }
 
-std::string Plus(int n) { return "+" + std::to_string(n); }
+std::string Plus(int n)
+{
+    char text[16];
+    std::snprintf(text, sizeof(text), "+%d", n);
+    return text;
+}
 
 }  // namespace
 
 Vesk::String NationRatingsArea::FormatSignedNumber(int n)
 {
-    return Vesk::String((n >= 0 ? "+" + std::to_string(n) : std::to_string(n)).c_str());
+    char text[16];
+    std::snprintf(text, sizeof(text), n >= 0 ? "+%d" : "%d", n);
+    return Vesk::String(text);
 }
 
 NationRatingsArea::NationRatingsArea(bool show, bool withBackground) : m_show(show), m_withBackground(withBackground)
