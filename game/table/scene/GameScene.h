@@ -66,6 +66,9 @@ public:
     virtual void OpenPauseMenu() {}
     // The language code of the captions' images.
     virtual Vesk::String GetLanguage() const { return Vesk::String("EN"); }
+    // The board views need the game's card art and data; without them the
+    // table shows plain stand-ins.
+    virtual bool ShowsBoardViews() const { return false; }
 };
 
 class AIIcon;
@@ -294,6 +297,19 @@ protected:
 private:
     struct PlayerParts;
     struct DialogEntry;
+    // The board views the table shows with the game's art (GameSceneViews.cpp).
+    struct BoardViews;
+    bool UsesBoardViews() const;
+    Vesk::RefPtr<Duv::Area> MakeViewCardRow();
+    Vesk::RefPtr<Duv::Area> MakeViewPlayerArea(Player& player);
+    Vesk::RefPtr<Duv::Area> MakeViewCardDetail();
+    std::unique_ptr<CardViews> MakeViewCardViews();
+    // The fans of the player's view hands (both null with the stand-ins).
+    void GetViewHands(Player& player, Vesk::RefPtr<Duv::PlayerHand>& civil, Vesk::RefPtr<Duv::PlayerHand>& military);
+    void BindTableViews();
+    void BindPlayerViews(Player& player);
+    // Opens or closes the detail view of a card; false with the stand-ins.
+    bool ShowDetailView(CardInstance* card);
 
     void BuildDecks();
     void BindTable();
@@ -402,6 +418,7 @@ private:
     Player* m_heldPlayer = nullptr;
 
     std::map<const Player*, std::unique_ptr<PlayerParts>> m_players;
+    std::shared_ptr<BoardViews> m_boardViews;
     Vesk::RefPtr<Duv::Area> m_eventStage;
     Vesk::RefPtr<Duv::Area> m_eventOk;
     CardInstance* m_presentedEvent = nullptr;

@@ -183,6 +183,7 @@ void GameScene::CloseOpenPanels()
 void GameScene::ShowCardDetail(CardInstance* card)
 {
     m_detailCard = card;
+    if (ShowDetailView(card)) return;
     if (m_cardDetail) m_cardDetail->SetVisible(card != nullptr);
 }
 
