@@ -22,6 +22,8 @@ Vesk::String GameTableHost::GetGameString(const char* key)
 
 void GameTableHost::AbandonSinglePlayerGame() { m_game.RequestMainMenu(); }
 
+bool GameTableHost::AllowsEditing() const { return m_game.GetDebugConsole() != nullptr; }
+
 Vesk::String GameTableHost::GetLanguage() const { return m_game.GetLanguage(); }
 
 GameTable::GameTable(Game& game) : m_host(game)

@@ -17,6 +17,8 @@ public:
     void AbandonSinglePlayerGame() override;
     Vesk::String GetLanguage() const override;
     bool ShowsBoardViews() const override { return true; }
+    // A run with debugging enabled has the framework's debug console.
+    bool AllowsEditing() const override;
 
 private:
     Game& m_game;

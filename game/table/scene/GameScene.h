@@ -69,6 +69,8 @@ public:
     // The board views need the game's card art and data; without them the
     // table shows plain stand-ins.
     virtual bool ShowsBoardViews() const { return false; }
+    // The card detail's edit buttons: only in a game started with debugging enabled.
+    virtual bool AllowsEditing() const { return false; }
 };
 
 class AIIcon;
@@ -282,6 +284,8 @@ public:
                 const Vesk::GestureEvent& gesture) override;
     bool IsTableRoot(const Duv::Component* component) const override { return component == m_root.Get(); }
     bool HandleOpenDialog(Duv::Component* component, const Vesk::GestureEvent& gesture) override;
+    // The shown card detail takes the gestures on it (paging, closing, the edit buttons).
+    bool HandleCardDetail(Duv::Component* component, const Vesk::GestureEvent& gesture) override;
 
 protected:
     // The board views; the stand-ins are coloured areas with the landed
@@ -310,6 +314,8 @@ private:
     void BindPlayerViews(Player& player);
     // Opens or closes the detail view of a card; false with the stand-ins.
     bool ShowDetailView(CardInstance* card);
+    // The board views' controls take their gestures again (after a change of state).
+    void RefreshViewGestures();
 
     void BuildDecks();
     void BindTable();

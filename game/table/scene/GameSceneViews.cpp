@@ -7,6 +7,7 @@
 #include "game/rules/player/Player.h"
 #include "game/session/session/GameSession.h"
 #include "game/table/model/TableModel.h"
+#include "game/table/model/TokenBanksModel.h"
 #include "game/table/scene/GameScene.h"
 #include "game/table/scene/GameSceneInternal.h"
 #include "game/table/views/board/BoardBinding.h"
@@ -38,6 +39,43 @@ struct GameScene::BoardViews {
     std::map<const Player*, Vesk::RefPtr<PlayerTableParts>> parts;
     Vesk::RefPtr<CardDetailArea> detail;
 };
+
+namespace {
+
+// Gesture search matches a component's own layer: the detail's parts carry the detail's.
+void SetLayersDeep(Duv::Component* component, int32_t layer)
+{
+    tablescene::SetLayers(component, layer);
+    for (const auto& child : component->GetChildren()) SetLayersDeep(child.Get(), layer);
+}
+
+// A closed detail takes nothing: the table under it gets the gestures.
+void HideDetail(CardDetailArea& detail)
+{
+    detail.SetVisible(false);
+    detail.SetTapIgnored(true);
+    detail.SetDoubleTapIgnored(true);
+    detail.SetDragIgnored(true);
+    detail.SetSwipeIgnored(true);
+    detail.SetMouseoverIgnored(true);
+}
+
+// The card of the row or of a hand that the face shows.
+CardInstance* FindInstanceOfFace(TableModel& table, const CardFaceViews& faces, const MyCard* face)
+{
+    for (int i = 0; i < CardRowModel::kSlotCount; ++i) {
+        CardInstance* card = table.GetCardRow().GetCardAt(i);
+        if (card && faces.FindFace(card) == face) return card;
+    }
+    for (int seat = 0; seat < table.GetPlayerCount(); ++seat) {
+        for (const auto* cards : {&table.GetHand(seat).GetCivilCards(), &table.GetHand(seat).GetMilitaryCards()})
+            for (const auto& card : *cards)
+                if (card && faces.FindFace(card.Get()) == face) return card.Get();
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 bool GameScene::UsesBoardViews() const { return m_host && m_host->ShowsBoardViews(); }
 
@@ -89,6 +127,20 @@ Vesk::RefPtr<Duv::Area> GameScene::MakeViewCardDetail()
     views.detail = new CardDetailArea(m_screenWidth, m_screenHeight);
     views.detail->SetName("cardDetail");
     views.detail->SetCardRow(views.row.Get());
+    // Edits change the game outside its rules: only a local game with debugging enabled offers them.
+    const bool local = m_session->GetGameKind() != GameSession::kMultiplayer && !m_session->IsOnline();
+    views.detail->SetEditMode(local && m_host->AllowsEditing());
+    views.detail->SetEventPoster([this](Vesk::RefPtr<BaseGameEvent> event) {
+        Player* current = m_session->GetTurnPlayer();
+        if (event && current) m_session->PostEvent(event, current->GetId());
+    });
+    views.detail->SetBankCounts([this](Vesk::Player* owner) -> std::pair<int, int> {
+        TableModel* table = m_session->GetTable();
+        const int seat = owner ? owner->GetId() : -1;
+        if (!table || seat < 0 || seat >= table->GetPlayerCount()) return {0, 0};
+        const TokenBanksModel& banks = table->GetTokenBanks(seat);
+        return {banks.GetBlueTokenCount(), banks.GetYellowTokenCount()};
+    });
     std::weak_ptr<BoardViews> weak = m_boardViews;
     views.detail->SetHandsOf([weak](Vesk::Player* owner) -> HandManager* {
         auto views = weak.lock();
@@ -132,20 +184,46 @@ void GameScene::BindPlayerViews(Player& player)
     m_bindings.push_back(std::make_unique<HandFollower>(notifier, seat, parts.GetHands()));
 }
 
+bool GameScene::HandleCardDetail(Duv::Component* component, const Vesk::GestureEvent& gesture)
+{
+    if (!m_boardViews || !m_boardViews->detail || !component) return false;
+    CardDetailArea& detail = *m_boardViews->detail;
+    if (!detail.IsShown() || !IsOrInside(component, &detail)) return false;
+    const bool handled = detail.HandleGesture(component, const_cast<Vesk::GestureEvent*>(&gesture));
+    if (!detail.IsShown()) {
+        m_detailCard = nullptr;
+        HideDetail(detail);
+    } else if (MyCard* shown = detail.GetSourceCard()) {
+        SetLayersDeep(&detail, 7);
+        // Paging shows another card of the row or the hand.
+        if (CardInstance* instance = FindInstanceOfFace(*m_session->GetTable(), *m_boardViews->faces, shown))
+            m_detailCard = instance;
+    }
+    return handled;
+}
+
 bool GameScene::ShowDetailView(CardInstance* card)
 {
     if (!m_boardViews || !m_boardViews->detail || !m_boardViews->faces) return false;
     CardDetailArea& detail = *m_boardViews->detail;
     if (!card) {
         if (detail.IsShown()) detail.Close(false);
-        detail.SetVisible(false);
+        HideDetail(detail);
         return true;
     }
     MyCard* face = m_boardViews->faces->FindFace(card);
     if (!face) return false;
     detail.SetVisible(true);
     detail.Open(face, false);
+    SetLayersDeep(&detail, 7);
     return true;
+}
+
+void GameScene::RefreshViewGestures()
+{
+    if (!m_boardViews || !m_boardViews->detail || !m_boardViews->detail->IsShown()) return;
+    m_boardViews->detail->RefreshControls();
+    SetLayersDeep(m_boardViews->detail.Get(), 7);
 }
 
 }  // namespace Zov
