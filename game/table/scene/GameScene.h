@@ -31,6 +31,7 @@ class LogArea;
 class LogBuffer;
 class PlayerHand;
 class TokenBank;
+class Token;
 class UITextButton;
 }  // namespace Duv
 
@@ -44,6 +45,7 @@ class InGameControlArea;
 class InGameActionSlots;
 class CaptionPresenter;
 class ConfirmDialog;
+class TokenBanks;
 
 extern const char kGameSceneTypeName[];
 
@@ -316,6 +318,12 @@ private:
     bool ShowDetailView(CardInstance* card);
     // The board views' controls take their gestures again (after a change of state).
     void RefreshViewGestures();
+    // The token banks of a player's board view (null with the stand-ins).
+    TokenBanks* GetViewBanks(const Player* player) const;
+    // The technology of the player's board whose face is under the design point, or null.
+    CardInstance* FindBoardTechnologyAt(const Player& player, float x, float y) const;
+    // A free worker dragged from the acting person's worker pool onto a technology builds there.
+    bool OnFreeWorkerGesture(GameSession::BaseState& state, Duv::Component* component, const Vesk::GestureEvent& gesture);
 
     void BuildDecks();
     void BindTable();
@@ -406,6 +414,7 @@ private:
     Vesk::RefPtr<CardInstance> m_questionCard;
     CardInstance* m_draggedRowCard = nullptr;
     CardInstance* m_draggedHandCard = nullptr;
+    Vesk::RefPtr<Duv::Token> m_draggedWorker;
     Vesk::RefPtr<Duv::Area> m_questionView;
     std::vector<Vesk::RefPtr<Duv::Area>> m_answerButtons;
     std::vector<int> m_answerIndices;

@@ -6,6 +6,7 @@
 #include "framework/ui/cards/PlayerHand.h"
 #include "game/rules/player/Player.h"
 #include "game/session/session/GameSession.h"
+#include "game/table/model/PlayerBoardModel.h"
 #include "game/table/model/TableModel.h"
 #include "game/table/model/TokenBanksModel.h"
 #include "game/table/scene/GameScene.h"
@@ -13,6 +14,7 @@
 #include "game/table/views/board/BoardBinding.h"
 #include "game/table/views/board/PlayerArea.h"
 #include "game/table/views/board/PlayerTableParts.h"
+#include "game/table/views/board/TokenBanks.h"
 #include "game/table/views/detail/CardDetailArea.h"
 #include "game/table/views/faces/CardFaceViews.h"
 #include "game/table/views/faces/CardRegistry.h"
@@ -221,9 +223,49 @@ bool GameScene::ShowDetailView(CardInstance* card)
 
 void GameScene::RefreshViewGestures()
 {
-    if (!m_boardViews || !m_boardViews->detail || !m_boardViews->detail->IsShown()) return;
+    if (!m_boardViews) return;
+    // The acting person's worker pool gives out workers to drag.
+    if (TokenBanks* banks = GetViewBanks(m_shownPlayer); banks && banks->GetWorkerPool() && IsPersonActing()) {
+        tablescene::SetLayers(banks->GetWorkerPool(), 2);
+        banks->GetWorkerPool()->SetDragIgnored(false);
+    }
+    if (!m_boardViews->detail || !m_boardViews->detail->IsShown()) return;
     m_boardViews->detail->RefreshControls();
     SetLayersDeep(m_boardViews->detail.Get(), 7);
+}
+
+TokenBanks* GameScene::GetViewBanks(const Player* player) const
+{
+    if (!m_boardViews || !player) return nullptr;
+    auto it = m_boardViews->parts.find(player);
+    return it == m_boardViews->parts.end() ? nullptr : it->second->GetTokenBanks();
+}
+
+CardInstance* GameScene::FindBoardTechnologyAt(const Player& player, float x, float y) const
+{
+    TableModel* table = m_session->GetTable();
+    const int seat = player.GetSeatIndex();
+    if (!m_boardViews || !m_boardViews->faces || !table || seat < 0 || seat >= table->GetPlayerCount()) return nullptr;
+    CardInstance* found = nullptr;
+    // The faces lie on the tilted board: the point is tested against each face's shown outline; the last hit wins.
+    for (const CardInstanceRef& card : table->GetBoard(seat).GetBoardCards()) {
+        if (!card || !card->IsCivil() || !card->GetCivil()->IsBuildableTech()) continue;
+        MyCard* face = m_boardViews->faces->FindFace(card.Get());
+        if (!face || !face->GetParent() || !face->IsVisible()) continue;
+        const float w = face->GetWidth(), h = face->GetHeight();
+        const Duv::Vec2f corners[4] = {face->DisplayedLocalToWorld(0, 0), face->DisplayedLocalToWorld(w, 0),
+                                       face->DisplayedLocalToWorld(w, h), face->DisplayedLocalToWorld(0, h)};
+        int positive = 0, negative = 0;
+        for (int i = 0; i < 4; ++i) {
+            const Duv::Vec2f& a = corners[i];
+            const Duv::Vec2f& b = corners[(i + 1) % 4];
+            const float cross = (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
+            positive += cross > 0;
+            negative += cross < 0;
+        }
+        if (positive == 0 || negative == 0) found = card.Get();
+    }
+    return found;
 }
 
 }  // namespace Zov

@@ -2,7 +2,13 @@
 // the gestures on it through the gesture router (paging, closing), and its
 // edit buttons are offered and post edit events only where editing is allowed.
 #include "game/session/events/TableEvents.h"
+#include "game/rules/cards/CardDefinition.h"
+#include "game/rules/image/PlayerImage.h"
+#include "game/table/model/PlayerBoardModel.h"
+#include "game/table/views/board/TokenBanks.h"
 #include "game/table/views/detail/CardDetailArea.h"
+#include "game/table/views/faces/CardFaceViews.h"
+#include "game/table/views/faces/MyCard.h"
 #include "game/table/views/row/CardRow.h"
 #include "tests/game/table/scene/GameSceneFixture.h"
 
@@ -52,6 +58,48 @@ TEST_F(GameSceneViewsTest, TheCardDetailPagesThroughTheRowAndClosesOnATapBesideT
     Frames(12, 33);
     EXPECT_EQ(nullptr, scene->GetDetailCard());
     EXPECT_FALSE(Detail()->IsShown());
+}
+
+TEST_F(GameSceneViewsTest, AFreeWorkerDraggedOntoATechnologyBuildsThereAndElsewhereGoesBack)
+{
+    host.boardViews = true;
+    StartGame();
+    Answers answers;
+    // The first round only takes cards: the second is played.
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Post(new Zov::EventEndTurn(Person()));
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Frame(0);
+    Zov::TokenBanks* banks = nullptr;
+    for (Duv::Component* c = scene->GetHand(Person(), false); c && !banks; c = c->GetParent())
+        for (const auto& child : c->GetChildren())
+            if ((banks = dynamic_cast<Zov::TokenBanks*>(child.Get()))) break;
+    ASSERT_TRUE(banks) << "the person's token banks";
+    auto& faces = static_cast<Zov::CardFaceViews&>(scene->GetCardViews());
+    Zov::CardInstance* target = nullptr;
+    for (const auto& card : Table().GetBoard(0).GetBoardCards())
+        if (card->IsCivil() && card->GetCivil()->IsBuildableTech() && Person()->GetImage()->CanBuild(card->GetCivil(), false))
+            target = card.Get();
+    ASSERT_TRUE(target) << "a technology the person may build";
+    const int workers = banks->GetWorkerCount();
+    const int yellowOnTarget = target->GetYellowTokens();
+
+    // Dropped beside the board's cards (on the row's strip): nothing is built, the worker is back.
+    Duv::Vec2f pool = CentreOf(banks->GetWorkerPool());
+    DragFromTo(pool.x, pool.y, 1000, 60);
+    Step();
+    EXPECT_EQ(workers, banks->GetWorkerCount());
+    EXPECT_EQ(yellowOnTarget, target->GetYellowTokens());
+
+    // Dropped on the technology: built there.
+    Frame(0);
+    pool = CentreOf(banks->GetWorkerPool());
+    const Duv::Vec2f face = CentreOf(faces.FindFace(target));
+    DragFromTo(pool.x, pool.y, face.x, face.y);
+    Step();
+    Frames(4, 33);
+    EXPECT_EQ(yellowOnTarget + 1, target->GetYellowTokens()) << "a building more";
+    EXPECT_EQ(workers - 1, banks->GetWorkerCount()) << "the pool follows the model";
 }
 
 // One game per case: the host allows editing or not.
