@@ -4,6 +4,7 @@
 #include <map>
 
 #include "framework/ui/cards/PlayerHand.h"
+#include "game/rules/image/PlayerImage.h"
 #include "game/rules/player/Player.h"
 #include "game/session/session/GameSession.h"
 #include "game/table/model/PlayerBoardModel.h"
@@ -38,6 +39,7 @@ struct GameScene::BoardViews {
     SessionFaceEnvironment environment;
     CardFaceViews* faces = nullptr;  // owned by the scene's card views
     Vesk::RefPtr<CardRow> row;
+    CardRowFollower* rowFollower = nullptr;  // owned by the scene's bindings
     std::map<const Player*, Vesk::RefPtr<PlayerTableParts>> parts;
     Vesk::RefPtr<CardDetailArea> detail;
 };
@@ -167,7 +169,9 @@ void GameScene::BindTableViews()
 {
     TableModel* table = m_session->GetTable();
     if (!m_boardViews || !table || !m_boardViews->row) return;
-    m_bindings.push_back(std::make_unique<CardRowFollower>(table->GetNotifier(), m_boardViews->row.Get()));
+    auto follower = std::make_unique<CardRowFollower>(table->GetNotifier(), m_boardViews->row.Get());
+    m_boardViews->rowFollower = follower.get();
+    m_bindings.push_back(std::move(follower));
 }
 
 void GameScene::BindPlayerViews(Player& player)
@@ -224,6 +228,17 @@ bool GameScene::ShowDetailView(CardInstance* card)
 void GameScene::RefreshViewGestures()
 {
     if (!m_boardViews) return;
+    // Costs and hints as the player the table shows sees them.
+    const PlayerImage* viewer = m_shownPlayer ? m_shownPlayer->GetImage() : nullptr;
+    m_boardViews->environment.SetViewer(m_shownPlayer);
+    if (m_boardViews->rowFollower) m_boardViews->rowFollower->SetViewer(viewer);
+    if (CardRow* row = m_boardViews->row.Get()) {
+        row->RefreshCosts(viewer);
+        const bool acting = IsPersonActing();
+        row->RefreshHints([acting, viewer](const CardDefinition* card, int position) {
+            return acting && viewer && viewer->CanTakeCardAt(card, position);
+        });
+    }
     // The acting person's worker pool gives out workers to drag.
     if (TokenBanks* banks = GetViewBanks(m_shownPlayer); banks && banks->GetWorkerPool() && IsPersonActing()) {
         tablescene::SetLayers(banks->GetWorkerPool(), 2);

@@ -60,6 +60,24 @@ TEST_F(GameSceneViewsTest, TheCardDetailPagesThroughTheRowAndClosesOnATapBesideT
     EXPECT_FALSE(Detail()->IsShown());
 }
 
+TEST_F(GameSceneViewsTest, TheRowShowsTheTakingCostsOfThePlayerTheTableShows)
+{
+    host.boardViews = true;
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Frame(0);
+    auto* row = dynamic_cast<Zov::CardRow*>(scene->GetCardRow());
+    ASSERT_TRUE(row);
+    // At the start nobody has a discount: one action for the first five
+    // positions, two for the next four, three for the last four.
+    static const int kCosts[Zov::CardRow::kSlots] = {1, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3};
+    for (int i = 0; i < Zov::CardRow::kSlots; ++i) {
+        const Zov::CardInstance* card = Table().GetCardRow().GetCardAt(i);
+        EXPECT_EQ(card ? kCosts[i] : 0, row->GetSlot(i)->GetCost()) << "position " << i;
+    }
+}
+
 TEST_F(GameSceneViewsTest, AFreeWorkerDraggedOntoATechnologyBuildsThereAndElsewhereGoesBack)
 {
     host.boardViews = true;
