@@ -316,12 +316,16 @@ private:
     void BindPlayerViews(Player& player);
     // Opens or closes the detail view of a card; false with the stand-ins.
     bool ShowDetailView(CardInstance* card);
+    // The table leaves: the faces stop reading its session.
+    void ReleaseBoardViews();
     // The board views' controls take their gestures again (after a change of state).
     void RefreshViewGestures();
     // The token banks of a player's board view (null with the stand-ins).
     TokenBanks* GetViewBanks(const Player* player) const;
     // The technology of the player's board whose face is under the design point, or null.
     CardInstance* FindBoardTechnologyAt(const Player& player, float x, float y) const;
+    // A tap on a reminder of a pending question (GameSceneViews.cpp).
+    bool OnReminderTap(Duv::Component* component, const Vesk::GestureEvent& gesture);
     // A free worker dragged from the acting person's worker pool onto a technology builds there.
     bool OnFreeWorkerGesture(GameSession::BaseState& state, Duv::Component* component, const Vesk::GestureEvent& gesture);
 

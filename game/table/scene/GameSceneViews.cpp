@@ -12,6 +12,7 @@
 #include "game/table/model/TokenBanksModel.h"
 #include "game/table/scene/GameScene.h"
 #include "game/table/scene/GameSceneInternal.h"
+#include "game/table/input/Reminders.h"
 #include "game/table/views/board/BoardBinding.h"
 #include "game/table/views/board/PlayerArea.h"
 #include "game/table/views/board/PlayerTableParts.h"
@@ -41,6 +42,7 @@ struct GameScene::BoardViews {
     Vesk::RefPtr<CardRow> row;
     CardRowFollower* rowFollower = nullptr;  // owned by the scene's bindings
     std::map<const Player*, Vesk::RefPtr<PlayerTableParts>> parts;
+    std::map<const Player*, std::unique_ptr<ReminderStrip>> reminders;
     Vesk::RefPtr<CardDetailArea> detail;
 };
 
@@ -109,6 +111,7 @@ Vesk::RefPtr<Duv::Area> GameScene::MakeViewPlayerArea(Player& player)
     Vesk::RefPtr<PlayerTableParts> parts(new PlayerTableParts(&player, player.GetColorIndex(), facts));
     parts->PlaceTokenBanks(false);
     views.parts[&player] = parts;
+    views.reminders[&player] = std::make_unique<ReminderStrip>(parts->GetReminderStrip());
     Vesk::RefPtr<Duv::Area> area = parts->GetTableArea();
     area->SetName(Vesk::String::Format("playerArea%d", player.GetSeatIndex()).CStr());
     return area;
@@ -217,12 +220,18 @@ bool GameScene::ShowDetailView(CardInstance* card)
         HideDetail(detail);
         return true;
     }
-    MyCard* face = m_boardViews->faces->FindFace(card);
+    // A question's card has no place on the table: it gets its face here.
+    MyCard* face = m_boardViews->faces->GetFace(card);
     if (!face) return false;
     detail.SetVisible(true);
     detail.Open(face, false);
     SetLayersDeep(&detail, 7);
     return true;
+}
+
+void GameScene::ReleaseBoardViews()
+{
+    if (m_boardViews && &GetFaceEnvironment() == &m_boardViews->environment) SetFaceEnvironment(nullptr);
 }
 
 void GameScene::RefreshViewGestures()
@@ -243,6 +252,11 @@ void GameScene::RefreshViewGestures()
     if (TokenBanks* banks = GetViewBanks(m_shownPlayer); banks && banks->GetWorkerPool() && IsPersonActing()) {
         tablescene::SetLayers(banks->GetWorkerPool(), 2);
         banks->GetWorkerPool()->SetDragIgnored(false);
+    }
+    // The shown player's pending questions as reminders.
+    for (auto& [player, strip] : m_boardViews->reminders) {
+        if (player->GetImage()) strip->Sync(*player->GetImage(), player);
+        if (player == m_shownPlayer) strip->EnableTaps(3);
     }
     if (!m_boardViews->detail || !m_boardViews->detail->IsShown()) return;
     m_boardViews->detail->RefreshControls();
@@ -281,6 +295,18 @@ CardInstance* GameScene::FindBoardTechnologyAt(const Player& player, float x, fl
         if (positive == 0 || negative == 0) found = card.Get();
     }
     return found;
+}
+
+}  // namespace Zov
+
+namespace Zov {
+
+bool GameScene::OnReminderTap(Duv::Component* component, const Vesk::GestureEvent& gesture)
+{
+    auto* reminder = dynamic_cast<Zov::Reminder*>(component);
+    if (!reminder || !gesture.IsKindOf(Vesk::kTapGestureEvent)) return false;
+    ShowQuestionCard(reminder->GetQuestion(), reminder);
+    return true;
 }
 
 }  // namespace Zov

@@ -3,7 +3,10 @@
 // edit buttons are offered and post edit events only where editing is allowed.
 #include "game/session/events/TableEvents.h"
 #include "game/rules/cards/CardDefinition.h"
+#include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/image/PlayerImage.h"
+#include "game/rules/image/UnresolvedAction.h"
+#include "game/table/input/Reminders.h"
 #include "game/table/model/PlayerBoardModel.h"
 #include "game/table/views/board/TokenBanks.h"
 #include "game/table/views/detail/CardDetailArea.h"
@@ -118,6 +121,35 @@ TEST_F(GameSceneViewsTest, AFreeWorkerDraggedOntoATechnologyBuildsThereAndElsewh
     Frames(4, 33);
     EXPECT_EQ(yellowOnTarget + 1, target->GetYellowTokens()) << "a building more";
     EXPECT_EQ(workers - 1, banks->GetWorkerCount()) << "the pool follows the model";
+}
+
+TEST_F(GameSceneViewsTest, APendingQuestionHasAReminderWhoseTapOpensTheQuestionsCard)
+{
+    host.boardViews = true;
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    const Zov::MilitaryCardDefinition* event = nullptr;
+    for (const Zov::MilitaryCardDefinition* card : database.GetMilitaryCards())
+        if (card && card->IsEvent()) event = card;
+    ASSERT_TRUE(event);
+    // A question waits for the person (set on his board model directly).
+    Vesk::RefPtr<Zov::UnresolvedAction> question(new Zov::UnresolvedAction(Zov::UnresolvedAction::Event, event));
+    Person()->GetImage()->questions.push_back(question);
+    scene->RefreshHud();
+    Frame(0);
+    Zov::Reminder* reminder = dynamic_cast<Zov::Reminder*>(Find("reminder"));
+    ASSERT_TRUE(reminder) << "the reminder on the person's strip";
+    EXPECT_TRUE(reminder->IsKindOf(Zov::kReminderTypeName) && reminder->IsKindOf(Zov::kButtonTypeName));
+    EXPECT_EQ(question.Get(), reminder->GetQuestion());
+    EXPECT_FLOAT_EQ(95, reminder->GetWidth()) << "an event's picture";
+    ClickOn(reminder);
+    Frames(12, 33);
+    ASSERT_TRUE(scene->GetDetailCard()) << "the question's card opened";
+    EXPECT_EQ(event, scene->GetDetailCard()->GetMilitary());
+    Person()->GetImage()->questions.clear();
+    scene->RefreshHud();
+    EXPECT_EQ(nullptr, Find("reminder")) << "answered: the reminder goes";
 }
 
 // One game per case: the host allows editing or not.
