@@ -12,6 +12,7 @@
 #include "game/session/session/GameSession.h"
 #include "game/session/session/SessionEnums.h"
 #include "game/screens/Screens.h"
+#include "game/table/app/GameTable.h"
 #include "game/table/app/PreLoadingScene.h"
 #include "game/rules/player/Player.h"
 #include "platform/s3eTimer.h"
@@ -59,6 +60,7 @@ void Game::AttachTable(GameSession& session)
 Game::Game()
 {
     RegisterGameScreens();
+    m_table = std::make_unique<GameTable>(*this);
     SetShellServices(&m_profileShell);
     m_context.SetCardDatabase(&m_cards);
     m_previousContext = GameContext::SetCurrent(&m_context);
@@ -72,6 +74,7 @@ Game::~Game()
     // The sessions go first: they reach the context and the card database.
     FlushSaves();
     ReleaseAll();
+    m_table.reset();
     m_resolutionScene.Reset();
     SetProfiles(nullptr);
     Duv::EventSaver::SetBackgroundWritingDefault(m_previousBackgroundSaving);

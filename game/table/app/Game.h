@@ -41,6 +41,8 @@ enum NavigationCode : int32_t {
 inline constexpr int32_t kMessageMs = 3000;
 inline constexpr int32_t kOutdatedClientMessageMs = 10000;
 
+class GameTable;
+
 class Game : public Duv::Game {
 public:
     // Makes the scenes the game object switches to; the screens register
@@ -259,6 +261,8 @@ private:
     int32_t m_captureCount = 0;
     bool m_captureDone = false;
     Vesk::String m_captureFile;
+    // The table every started game gets.
+    std::unique_ptr<GameTable> m_table;
 };
 
 // Saved-games folder helpers: the newest ".events" entry of a folder (whole

@@ -207,16 +207,19 @@ void GameScene::Build()
         parts->area->SetVisible(false);
         SetLayers(parts->area, 2);
         const float areaWidth = parts->area->GetWidth(), areaHeight = parts->area->GetHeight();
-        parts->civilHand = new Duv::PlayerHand(Duv::kHandRow, Duv::kHandCentre);
-        parts->civilHand->SetName("civilHand");
-        parts->civilHand->SetPosition(areaWidth * 0.05f, areaHeight - kCardHeight - 30);
-        parts->civilHand->SetSize(areaWidth * 0.55f, kCardHeight);
-        parts->area->AddChild(parts->civilHand);
-        parts->militaryHand = new Duv::PlayerHand(Duv::kHandRow, Duv::kHandCentre);
-        parts->militaryHand->SetName("militaryHand");
-        parts->militaryHand->SetPosition(areaWidth * 0.62f, areaHeight - kCardHeight - 30);
-        parts->militaryHand->SetSize(areaWidth * 0.2f, kCardHeight);
-        parts->area->AddChild(parts->militaryHand);
+        GetViewHands(*player, parts->civilHand, parts->militaryHand);
+        if (!parts->civilHand || !parts->militaryHand) {
+            parts->civilHand = new Duv::PlayerHand(Duv::kHandRow, Duv::kHandCentre);
+            parts->civilHand->SetName("civilHand");
+            parts->civilHand->SetPosition(areaWidth * 0.05f, areaHeight - kCardHeight - 30);
+            parts->civilHand->SetSize(areaWidth * 0.55f, kCardHeight);
+            parts->area->AddChild(parts->civilHand);
+            parts->militaryHand = new Duv::PlayerHand(Duv::kHandRow, Duv::kHandCentre);
+            parts->militaryHand->SetName("militaryHand");
+            parts->militaryHand->SetPosition(areaWidth * 0.62f, areaHeight - kCardHeight - 30);
+            parts->militaryHand->SetSize(areaWidth * 0.2f, kCardHeight);
+            parts->area->AddChild(parts->militaryHand);
+        }
         parts->civilShown = std::make_unique<ShownHand>(parts->civilHand);
         parts->militaryShown = std::make_unique<ShownHand>(parts->militaryHand);
         m_root->InsertChildBefore(parts->area, m_cardRow);
@@ -381,6 +384,7 @@ void GameScene::BindTable()
     std::vector<Duv::CardSlot*> slots;
     for (const auto& slot : m_rowSlots) slots.push_back(slot.Get());
     m_bindings.push_back(std::make_unique<CardRowBinding>(notifier, views, table->GetCardRow(), slots));
+    BindTableViews();
     for (Player* player : m_session->GetSeatedPlayers()) BindPlayer(*player);
 
     // The decks of the age the table shows, and a listener for the next ones.
@@ -414,6 +418,7 @@ void GameScene::BindPlayer(Player& player)
                                                        parts.civilHand, &player));
     m_bindings.push_back(std::make_unique<HandBinding>(notifier, *m_cardViews, table->GetHand(seat), true,
                                                        parts.militaryHand, &player));
+    BindPlayerViews(player);
 }
 
 void GameScene::OnCurrentDecksChanged()
@@ -489,6 +494,7 @@ void GameScene::FollowGameLog()
 
 Vesk::RefPtr<Duv::Area> GameScene::MakeCardRow()
 {
+    if (UsesBoardViews()) return MakeViewCardRow();
     Vesk::RefPtr<Duv::Area> row = ColourArea("cardRow", 140, 110, 80);
     row->SetSize(CardRowModel::kSlotCount * kRowSlotStep + 20, kCardHeight + 40);
     row->SetPosition(20, kTopBarHeight + 20);
@@ -505,6 +511,7 @@ Vesk::RefPtr<Duv::Area> GameScene::MakeCardRow()
 
 Vesk::RefPtr<Duv::Area> GameScene::MakePlayerArea(Player& player)
 {
+    if (UsesBoardViews()) return MakeViewPlayerArea(player);
     Vesk::RefPtr<Duv::Area> area = ColourArea("playerArea", 84, 110, 70);
     area->SetName(Vesk::String::Format("playerArea%d", player.GetSeatIndex()).CStr());
     const float top = kTopBarHeight + 20 + (kCardHeight + 40) * kRowScale + 200;
@@ -533,6 +540,7 @@ Vesk::RefPtr<Duv::Area> GameScene::MakeZoomArea() { return ColourArea("zoomArea"
 
 Vesk::RefPtr<Duv::Area> GameScene::MakeCardDetail()
 {
+    if (UsesBoardViews()) return MakeViewCardDetail();
     Vesk::RefPtr<Duv::Area> detail(new Duv::Area(Duv::kBackgroundNone));
     detail->SetName("cardDetail");
     return detail;
@@ -540,6 +548,7 @@ Vesk::RefPtr<Duv::Area> GameScene::MakeCardDetail()
 
 std::unique_ptr<CardViews> GameScene::MakeCardViews()
 {
+    if (UsesBoardViews()) return MakeViewCardViews();
     return std::make_unique<PlainCardViews>(kCardWidth, kCardHeight);
 }
 

@@ -31,6 +31,7 @@ class LogArea;
 class LogBuffer;
 class PlayerHand;
 class TokenBank;
+class Token;
 class UITextButton;
 }  // namespace Duv
 
@@ -44,6 +45,7 @@ class InGameControlArea;
 class InGameActionSlots;
 class CaptionPresenter;
 class ConfirmDialog;
+class TokenBanks;
 
 extern const char kGameSceneTypeName[];
 
@@ -66,6 +68,11 @@ public:
     virtual void OpenPauseMenu() {}
     // The language code of the captions' images.
     virtual Vesk::String GetLanguage() const { return Vesk::String("EN"); }
+    // The board views need the game's card art and data; without them the
+    // table shows plain stand-ins.
+    virtual bool ShowsBoardViews() const { return false; }
+    // The card detail's edit buttons: only in a game started with debugging enabled.
+    virtual bool AllowsEditing() const { return false; }
 };
 
 class AIIcon;
@@ -279,6 +286,8 @@ public:
                 const Vesk::GestureEvent& gesture) override;
     bool IsTableRoot(const Duv::Component* component) const override { return component == m_root.Get(); }
     bool HandleOpenDialog(Duv::Component* component, const Vesk::GestureEvent& gesture) override;
+    // The shown card detail takes the gestures on it (paging, closing, the edit buttons).
+    bool HandleCardDetail(Duv::Component* component, const Vesk::GestureEvent& gesture) override;
 
 protected:
     // The board views; the stand-ins are coloured areas with the landed
@@ -294,6 +303,31 @@ protected:
 private:
     struct PlayerParts;
     struct DialogEntry;
+    // The board views the table shows with the game's art (GameSceneViews.cpp).
+    struct BoardViews;
+    bool UsesBoardViews() const;
+    Vesk::RefPtr<Duv::Area> MakeViewCardRow();
+    Vesk::RefPtr<Duv::Area> MakeViewPlayerArea(Player& player);
+    Vesk::RefPtr<Duv::Area> MakeViewCardDetail();
+    std::unique_ptr<CardViews> MakeViewCardViews();
+    // The fans of the player's view hands (both null with the stand-ins).
+    void GetViewHands(Player& player, Vesk::RefPtr<Duv::PlayerHand>& civil, Vesk::RefPtr<Duv::PlayerHand>& military);
+    void BindTableViews();
+    void BindPlayerViews(Player& player);
+    // Opens or closes the detail view of a card; false with the stand-ins.
+    bool ShowDetailView(CardInstance* card);
+    // The table leaves: the faces stop reading its session.
+    void ReleaseBoardViews();
+    // The board views' controls take their gestures again (after a change of state).
+    void RefreshViewGestures();
+    // The token banks of a player's board view (null with the stand-ins).
+    TokenBanks* GetViewBanks(const Player* player) const;
+    // The technology of the player's board whose face is under the design point, or null.
+    CardInstance* FindBoardTechnologyAt(const Player& player, float x, float y) const;
+    // A tap on a reminder of a pending question (GameSceneViews.cpp).
+    bool OnReminderTap(Duv::Component* component, const Vesk::GestureEvent& gesture);
+    // A free worker dragged from the acting person's worker pool onto a technology builds there.
+    bool OnFreeWorkerGesture(GameSession::BaseState& state, Duv::Component* component, const Vesk::GestureEvent& gesture);
 
     void BuildDecks();
     void BindTable();
@@ -384,6 +418,7 @@ private:
     Vesk::RefPtr<CardInstance> m_questionCard;
     CardInstance* m_draggedRowCard = nullptr;
     CardInstance* m_draggedHandCard = nullptr;
+    Vesk::RefPtr<Duv::Token> m_draggedWorker;
     Vesk::RefPtr<Duv::Area> m_questionView;
     std::vector<Vesk::RefPtr<Duv::Area>> m_answerButtons;
     std::vector<int> m_answerIndices;
@@ -402,6 +437,7 @@ private:
     Player* m_heldPlayer = nullptr;
 
     std::map<const Player*, std::unique_ptr<PlayerParts>> m_players;
+    std::shared_ptr<BoardViews> m_boardViews;
     Vesk::RefPtr<Duv::Area> m_eventStage;
     Vesk::RefPtr<Duv::Area> m_eventOk;
     CardInstance* m_presentedEvent = nullptr;

@@ -283,6 +283,7 @@ void GameScene::RefreshHud()
     }
     RefreshControlButtons();
     RefreshCardGestures();
+    RefreshViewGestures();
     if (m_continueShown) m_controlArea->SetButtonShown(InGameControlArea::Continue, true);
     if (m_tableTakesTaps) m_root->SetTapIgnored(false);
 }

@@ -61,6 +61,7 @@ void GameScene::OnRemoved()
     // A table that leaves shows nothing more of its session.
     if (&m_session->GetPresenter() == this) m_session->SetPresenter(nullptr);
     if (&GetTableInput() == this) SetTableInput(nullptr);
+    ReleaseBoardViews();
     Duv::Scene::OnRemoved();
 }
 
@@ -183,6 +184,7 @@ void GameScene::CloseOpenPanels()
 void GameScene::ShowCardDetail(CardInstance* card)
 {
     m_detailCard = card;
+    if (ShowDetailView(card)) return;
     if (m_cardDetail) m_cardDetail->SetVisible(card != nullptr);
 }
 
@@ -482,6 +484,10 @@ bool GameScene::OnSlot(Slot slot, GameSession::BaseState& state, Duv::Component*
             return OnControlButton(component, gesture);
         case CardGesture:
             return OnRowCardGesture(state, component, gesture) || OnHandCardGesture(state, component, gesture);
+        case FreeWorker:
+            return OnFreeWorkerGesture(state, component, gesture);
+        case Reminder:
+            return OnReminderTap(component, gesture);
         case LogArea:
             if (!gesture.IsKindOf(Vesk::kTapGestureEvent)) return false;
             if (component != m_logButton.Get() && !(m_logOpen && IsOrInside(component, m_logBackground))) return false;

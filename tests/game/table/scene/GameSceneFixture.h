@@ -52,6 +52,9 @@ public:
     }
     void AbandonSinglePlayerGame() override { ++abandoned; }
     void OpenPauseMenu() override { ++pauseMenus; }
+    bool ShowsBoardViews() const override { return boardViews; }
+    bool AllowsEditing() const override { return editing; }
+    bool boardViews = false, editing = false;
     int pauseMenus = 0;
     int abandoned = 0;
     std::vector<int> music;

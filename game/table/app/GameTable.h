@@ -1,0 +1,43 @@
+#pragma once
+// The table of every local game the game object starts: the table scene's
+// host over the game object (music, sounds, strings, leaving a game) and the
+// presenter that makes the table when the session asks for it.
+#include "game/table/scene/GameScene.h"
+
+namespace Zov {
+
+class Game;
+
+class GameTableHost : public TableHost {
+public:
+    explicit GameTableHost(Game& game) : m_game(game) {}
+    void PlayMusic(int track, bool force) override;
+    void PlaySound(const char* name) override;
+    Vesk::String GetGameString(const char* key) override;
+    void AbandonSinglePlayerGame() override;
+    Vesk::String GetLanguage() const override;
+    bool ShowsBoardViews() const override { return true; }
+    // A run with debugging enabled has the framework's debug console.
+    bool AllowsEditing() const override;
+
+private:
+    Game& m_game;
+};
+
+// Installs the table attacher of the game object (and removes it with the object).
+class GameTable {
+public:
+    explicit GameTable(Game& game);
+    ~GameTable();
+    GameTable(const GameTable&) = delete;
+    GameTable& operator=(const GameTable&) = delete;
+    // The table of the running game, or null before one is made.
+    GameScene* GetScene() const { return m_launcher.GetScene(); }
+    TableHost& GetHost() { return m_host; }
+
+private:
+    GameTableHost m_host;
+    GameTableLauncher m_launcher{&m_host};
+};
+
+}  // namespace Zov

@@ -1,0 +1,59 @@
+#pragma once
+// The reminders of a player's pending questions: one small button per
+// question on the player's reminder strip, wars first, with a picture by
+// the question's kind. A tap on one is handled by the table (the question's
+// dialog comes back, or its card opens).
+#include <string>
+#include <vector>
+
+#include "game/table/scene/TableButtons.h"
+
+namespace Zov {
+
+class Player;
+class PlayerImage;
+class UnresolvedAction;
+
+extern const char kReminderTypeName[];
+
+class Reminder : public Button {
+public:
+    static constexpr float kHeight = 128.0f;
+
+    // The question is the model's; the reminder only refers to it.
+    Reminder(UnresolvedAction* question, const Player* owner);
+    bool IsKindOf(const char* typeName) const override
+    {
+        return typeName == kReminderTypeName || Button::IsKindOf(typeName);
+    }
+    const char* GetTypeName() const override { return kReminderTypeName; }
+    void ShowNormal() override;
+    void ShowPressed() override;
+    void ShowDisabled() override;
+
+    UnresolvedAction* GetQuestion() const { return m_question; }
+    // The picture and width for the question (an empty picture: none).
+    static const char* PictureOf(const UnresolvedAction& question, float& width);
+
+private:
+    static std::string PictureFor(const UnresolvedAction* question, const Player* owner, float* width = nullptr);
+
+    UnresolvedAction* m_question;
+};
+
+// The reminders of one player, following the pending questions of his board model.
+class ReminderStrip {
+public:
+    explicit ReminderStrip(Duv::Area* strip) : m_strip(strip) {}
+    // Rebuilds the reminders when the questions changed; true when it did.
+    bool Sync(const PlayerImage& image, const Player* owner);
+    const std::vector<Vesk::RefPtr<Reminder>>& GetReminders() const { return m_reminders; }
+    // The reminders take taps again (after a change of state).
+    void EnableTaps(int32_t layer);
+
+private:
+    Vesk::RefPtr<Duv::Area> m_strip;
+    std::vector<Vesk::RefPtr<Reminder>> m_reminders;
+};
+
+}  // namespace Zov

@@ -1,0 +1,312 @@
+// The board views the table shows when the game's card art and data are
+// there: the card faces, the card row, each player's table parts (board,
+// landscape, hands, banks) and the card detail, bound to the table model.
+#include <map>
+
+#include "framework/ui/cards/PlayerHand.h"
+#include "game/rules/image/PlayerImage.h"
+#include "game/rules/player/Player.h"
+#include "game/session/session/GameSession.h"
+#include "game/table/model/PlayerBoardModel.h"
+#include "game/table/model/TableModel.h"
+#include "game/table/model/TokenBanksModel.h"
+#include "game/table/scene/GameScene.h"
+#include "game/table/scene/GameSceneInternal.h"
+#include "game/table/input/Reminders.h"
+#include "game/table/views/board/BoardBinding.h"
+#include "game/table/views/board/PlayerArea.h"
+#include "game/table/views/board/PlayerTableParts.h"
+#include "game/table/views/board/TokenBanks.h"
+#include "game/table/views/detail/CardDetailArea.h"
+#include "game/table/views/faces/CardFaceViews.h"
+#include "game/table/views/faces/CardRegistry.h"
+#include "game/table/views/faces/MyCard.h"
+#include "game/table/views/faces/SessionFaceEnvironment.h"
+#include "game/table/views/hands/HandManager.h"
+#include "game/table/views/row/CardRow.h"
+
+namespace Zov {
+
+struct GameScene::BoardViews {
+    explicit BoardViews(GameSession* session) : environment(session)
+    {
+        // The faces read the game through the environment while this table lives.
+        SetFaceEnvironment(&environment);
+    }
+    ~BoardViews()
+    {
+        if (&GetFaceEnvironment() == &environment) SetFaceEnvironment(nullptr);
+    }
+    SessionFaceEnvironment environment;
+    CardFaceViews* faces = nullptr;  // owned by the scene's card views
+    Vesk::RefPtr<CardRow> row;
+    CardRowFollower* rowFollower = nullptr;  // owned by the scene's bindings
+    std::map<const Player*, Vesk::RefPtr<PlayerTableParts>> parts;
+    std::map<const Player*, std::unique_ptr<ReminderStrip>> reminders;
+    Vesk::RefPtr<CardDetailArea> detail;
+};
+
+namespace {
+
+// Gesture search matches a component's own layer: the detail's parts carry the detail's.
+void SetLayersDeep(Duv::Component* component, int32_t layer)
+{
+    tablescene::SetLayers(component, layer);
+    for (const auto& child : component->GetChildren()) SetLayersDeep(child.Get(), layer);
+}
+
+// A closed detail takes nothing: the table under it gets the gestures.
+void HideDetail(CardDetailArea& detail)
+{
+    detail.SetVisible(false);
+    detail.SetTapIgnored(true);
+    detail.SetDoubleTapIgnored(true);
+    detail.SetDragIgnored(true);
+    detail.SetSwipeIgnored(true);
+    detail.SetMouseoverIgnored(true);
+}
+
+// The card of the row or of a hand that the face shows.
+CardInstance* FindInstanceOfFace(TableModel& table, const CardFaceViews& faces, const MyCard* face)
+{
+    for (int i = 0; i < CardRowModel::kSlotCount; ++i) {
+        CardInstance* card = table.GetCardRow().GetCardAt(i);
+        if (card && faces.FindFace(card) == face) return card;
+    }
+    for (int seat = 0; seat < table.GetPlayerCount(); ++seat) {
+        for (const auto* cards : {&table.GetHand(seat).GetCivilCards(), &table.GetHand(seat).GetMilitaryCards()})
+            for (const auto& card : *cards)
+                if (card && faces.FindFace(card.Get()) == face) return card.Get();
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool GameScene::UsesBoardViews() const { return m_host && m_host->ShowsBoardViews(); }
+
+Vesk::RefPtr<Duv::Area> GameScene::MakeViewCardRow()
+{
+    if (!m_boardViews) m_boardViews = std::make_shared<BoardViews>(m_session.Get());
+    BoardViews& views = *m_boardViews;
+    views.row = new CardRow();
+    views.row->PlaceAtHome();
+    views.row->SetName("cardRow");
+    m_rowSlots.clear();
+    for (int i = 0; i < CardRow::kSlots; ++i) m_rowSlots.push_back(views.row->GetSlot(i));
+    return views.row;
+}
+
+Vesk::RefPtr<Duv::Area> GameScene::MakeViewPlayerArea(Player& player)
+{
+    if (!m_boardViews) m_boardViews = std::make_shared<BoardViews>(m_session.Get());
+    BoardViews& views = *m_boardViews;
+    TableLayoutFacts facts;
+    facts.screenWidth = m_screenWidth;
+    facts.screenHeight = m_screenHeight;
+    facts.uiScale = Damped();
+    facts.gameKind = m_session->GetGameKind();
+    facts.rowLeft = m_cardRow ? m_cardRow->GetX() : 0.0f;
+    facts.rowExtent = GetCardRowExtent();
+    Vesk::RefPtr<PlayerTableParts> parts(new PlayerTableParts(&player, player.GetColorIndex(), facts));
+    parts->PlaceTokenBanks(false);
+    views.parts[&player] = parts;
+    views.reminders[&player] = std::make_unique<ReminderStrip>(parts->GetReminderStrip());
+    Vesk::RefPtr<Duv::Area> area = parts->GetTableArea();
+    area->SetName(Vesk::String::Format("playerArea%d", player.GetSeatIndex()).CStr());
+    return area;
+}
+
+void GameScene::GetViewHands(Player& player, Vesk::RefPtr<Duv::PlayerHand>& civil,
+                             Vesk::RefPtr<Duv::PlayerHand>& military)
+{
+    if (!m_boardViews) return;
+    auto it = m_boardViews->parts.find(&player);
+    if (it == m_boardViews->parts.end() || !it->second->GetHands()) return;
+    civil = it->second->GetHands()->GetCivilFan();
+    military = it->second->GetHands()->GetMilitaryFan();
+}
+
+Vesk::RefPtr<Duv::Area> GameScene::MakeViewCardDetail()
+{
+    if (!m_boardViews) m_boardViews = std::make_shared<BoardViews>(m_session.Get());
+    BoardViews& views = *m_boardViews;
+    views.detail = new CardDetailArea(m_screenWidth, m_screenHeight);
+    views.detail->SetName("cardDetail");
+    views.detail->SetCardRow(views.row.Get());
+    // Edits change the game outside its rules: only a local game with debugging enabled offers them.
+    const bool local = m_session->GetGameKind() != GameSession::kMultiplayer && !m_session->IsOnline();
+    views.detail->SetEditMode(local && m_host->AllowsEditing());
+    views.detail->SetEventPoster([this](Vesk::RefPtr<BaseGameEvent> event) {
+        Player* current = m_session->GetTurnPlayer();
+        if (event && current) m_session->PostEvent(event, current->GetId());
+    });
+    views.detail->SetBankCounts([this](Vesk::Player* owner) -> std::pair<int, int> {
+        TableModel* table = m_session->GetTable();
+        const int seat = owner ? owner->GetId() : -1;
+        if (!table || seat < 0 || seat >= table->GetPlayerCount()) return {0, 0};
+        const TokenBanksModel& banks = table->GetTokenBanks(seat);
+        return {banks.GetBlueTokenCount(), banks.GetYellowTokenCount()};
+    });
+    std::weak_ptr<BoardViews> weak = m_boardViews;
+    views.detail->SetHandsOf([weak](Vesk::Player* owner) -> HandManager* {
+        auto views = weak.lock();
+        if (!views) return nullptr;
+        for (const auto& [player, parts] : views->parts)
+            if (player == owner) return parts->GetHands();
+        return nullptr;
+    });
+    return views.detail;
+}
+
+std::unique_ptr<CardViews> GameScene::MakeViewCardViews()
+{
+    if (!m_boardViews) m_boardViews = std::make_shared<BoardViews>(m_session.Get());
+    BoardViews& views = *m_boardViews;
+    auto faces = std::make_unique<CardFaceViews>(nullptr);
+    views.faces = faces.get();
+    return faces;
+}
+
+void GameScene::BindTableViews()
+{
+    TableModel* table = m_session->GetTable();
+    if (!m_boardViews || !table || !m_boardViews->row) return;
+    auto follower = std::make_unique<CardRowFollower>(table->GetNotifier(), m_boardViews->row.Get());
+    m_boardViews->rowFollower = follower.get();
+    m_bindings.push_back(std::move(follower));
+}
+
+void GameScene::BindPlayerViews(Player& player)
+{
+    TableModel* table = m_session->GetTable();
+    if (!m_boardViews || !table || !m_boardViews->faces) return;
+    auto it = m_boardViews->parts.find(&player);
+    const int seat = player.GetSeatIndex();
+    if (it == m_boardViews->parts.end() || seat < 0 || seat >= table->GetPlayerCount()) return;
+    PlayerTableParts& parts = *it->second;
+    TableNotifier& notifier = table->GetNotifier();
+    auto board = std::make_unique<BoardBinding>(notifier, *m_boardViews->faces, table->GetBoard(seat),
+                                                parts.GetBoard(), &table->GetTokenBanks(seat));
+    board->Sync();
+    m_bindings.push_back(std::move(board));
+    m_bindings.push_back(std::make_unique<HandFollower>(notifier, seat, parts.GetHands()));
+}
+
+bool GameScene::HandleCardDetail(Duv::Component* component, const Vesk::GestureEvent& gesture)
+{
+    if (!m_boardViews || !m_boardViews->detail || !component) return false;
+    CardDetailArea& detail = *m_boardViews->detail;
+    if (!detail.IsShown() || !IsOrInside(component, &detail)) return false;
+    const bool handled = detail.HandleGesture(component, const_cast<Vesk::GestureEvent*>(&gesture));
+    if (!detail.IsShown()) {
+        m_detailCard = nullptr;
+        HideDetail(detail);
+    } else if (MyCard* shown = detail.GetSourceCard()) {
+        SetLayersDeep(&detail, 7);
+        // Paging shows another card of the row or the hand.
+        if (CardInstance* instance = FindInstanceOfFace(*m_session->GetTable(), *m_boardViews->faces, shown))
+            m_detailCard = instance;
+    }
+    return handled;
+}
+
+bool GameScene::ShowDetailView(CardInstance* card)
+{
+    if (!m_boardViews || !m_boardViews->detail || !m_boardViews->faces) return false;
+    CardDetailArea& detail = *m_boardViews->detail;
+    if (!card) {
+        if (detail.IsShown()) detail.Close(false);
+        HideDetail(detail);
+        return true;
+    }
+    // A question's card has no place on the table: it gets its face here.
+    MyCard* face = m_boardViews->faces->GetFace(card);
+    if (!face) return false;
+    detail.SetVisible(true);
+    detail.Open(face, false);
+    SetLayersDeep(&detail, 7);
+    return true;
+}
+
+void GameScene::ReleaseBoardViews()
+{
+    if (m_boardViews && &GetFaceEnvironment() == &m_boardViews->environment) SetFaceEnvironment(nullptr);
+}
+
+void GameScene::RefreshViewGestures()
+{
+    if (!m_boardViews) return;
+    // Costs and hints as the player the table shows sees them.
+    const PlayerImage* viewer = m_shownPlayer ? m_shownPlayer->GetImage() : nullptr;
+    m_boardViews->environment.SetViewer(m_shownPlayer);
+    if (m_boardViews->rowFollower) m_boardViews->rowFollower->SetViewer(viewer);
+    if (CardRow* row = m_boardViews->row.Get()) {
+        row->RefreshCosts(viewer);
+        const bool acting = IsPersonActing();
+        row->RefreshHints([acting, viewer](const CardDefinition* card, int position) {
+            return acting && viewer && viewer->CanTakeCardAt(card, position);
+        });
+    }
+    // The acting person's worker pool gives out workers to drag.
+    if (TokenBanks* banks = GetViewBanks(m_shownPlayer); banks && banks->GetWorkerPool() && IsPersonActing()) {
+        tablescene::SetLayers(banks->GetWorkerPool(), 2);
+        banks->GetWorkerPool()->SetDragIgnored(false);
+    }
+    // The shown player's pending questions as reminders.
+    for (auto& [player, strip] : m_boardViews->reminders) {
+        if (player->GetImage()) strip->Sync(*player->GetImage(), player);
+        if (player == m_shownPlayer) strip->EnableTaps(3);
+    }
+    if (!m_boardViews->detail || !m_boardViews->detail->IsShown()) return;
+    m_boardViews->detail->RefreshControls();
+    SetLayersDeep(m_boardViews->detail.Get(), 7);
+}
+
+TokenBanks* GameScene::GetViewBanks(const Player* player) const
+{
+    if (!m_boardViews || !player) return nullptr;
+    auto it = m_boardViews->parts.find(player);
+    return it == m_boardViews->parts.end() ? nullptr : it->second->GetTokenBanks();
+}
+
+CardInstance* GameScene::FindBoardTechnologyAt(const Player& player, float x, float y) const
+{
+    TableModel* table = m_session->GetTable();
+    const int seat = player.GetSeatIndex();
+    if (!m_boardViews || !m_boardViews->faces || !table || seat < 0 || seat >= table->GetPlayerCount()) return nullptr;
+    CardInstance* found = nullptr;
+    // The faces lie on the tilted board: the point is tested against each face's shown outline; the last hit wins.
+    for (const CardInstanceRef& card : table->GetBoard(seat).GetBoardCards()) {
+        if (!card || !card->IsCivil() || !card->GetCivil()->IsBuildableTech()) continue;
+        MyCard* face = m_boardViews->faces->FindFace(card.Get());
+        if (!face || !face->GetParent() || !face->IsVisible()) continue;
+        const float w = face->GetWidth(), h = face->GetHeight();
+        const Duv::Vec2f corners[4] = {face->DisplayedLocalToWorld(0, 0), face->DisplayedLocalToWorld(w, 0),
+                                       face->DisplayedLocalToWorld(w, h), face->DisplayedLocalToWorld(0, h)};
+        int positive = 0, negative = 0;
+        for (int i = 0; i < 4; ++i) {
+            const Duv::Vec2f& a = corners[i];
+            const Duv::Vec2f& b = corners[(i + 1) % 4];
+            const float cross = (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
+            positive += cross > 0;
+            negative += cross < 0;
+        }
+        if (positive == 0 || negative == 0) found = card.Get();
+    }
+    return found;
+}
+
+}  // namespace Zov
+
+namespace Zov {
+
+bool GameScene::OnReminderTap(Duv::Component* component, const Vesk::GestureEvent& gesture)
+{
+    auto* reminder = dynamic_cast<Zov::Reminder*>(component);
+    if (!reminder || !gesture.IsKindOf(Vesk::kTapGestureEvent)) return false;
+    ShowQuestionCard(reminder->GetQuestion(), reminder);
+    return true;
+}
+
+}  // namespace Zov

@@ -1,0 +1,219 @@
+// A game the game object starts gets the table with the board views, and is
+// played on it with the pointer: injected presses, moves and releases go
+// through the gesture router and the scene dispatcher as the program's own.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "engine/app/input/GestureRouter.h"
+#include "engine/app/input/SceneGestureDispatcher.h"
+#include "engine/app/screen/VirtualScreen.h"
+#include "framework/ui/cards/CardSlot.h"
+#include "framework/ui/cards/PlayerHand.h"
+#include "game/session/states/PoliticsAndActions.h"
+#include "game/table/input/ControlArea.h"
+#include "game/table/scene/TableButtons.h"
+#include "game/table/model/TableModel.h"
+#include "game/table/scene/GameScene.h"
+#include "game/table/views/board/PlayerArea.h"
+#include "game/table/views/faces/MyCard.h"
+#include "game/table/views/row/CardRow.h"
+#include "tests/framework/ui/UITestSupport.h"
+#include "tests/game/table/app/GameObjectFixture.h"
+
+namespace {
+
+class GameTableTest : public gametest::GameObjectTest {
+protected:
+    void SetUp() override
+    {
+        GameObjectTest::SetUp();
+        // The window shows the design screen one to one.
+        Vesk::VirtualScreen::SetSizeSource([] { return Vesk::ScreenSize{2048, 1536, 2048, 1536}; });
+        ASSERT_NO_FATAL_FAILURE(StartGameObject());
+        game->StartServices();
+        s_now = 1000;
+        router.Init();
+        router.SetClock([] { return s_now; });
+        Vesk::SetGestureRouter(&router);
+        dispatcher = std::make_unique<Vesk::SceneGestureDispatcher>(game.Get());
+        router.AddDispatcher(dispatcher.get());
+    }
+    void TearDown() override
+    {
+        session.Reset();
+        EndGame();
+        Vesk::SetGestureRouter(nullptr);
+        router.Shutdown();
+        dispatcher.reset();
+        GameObjectTest::TearDown();
+    }
+
+    // The person in seat 0 against two computer players.
+    void StartSeededGame(int32_t seed)
+    {
+        Zov::SessionConfigRef config(new Zov::SessionConfig());
+        config->gameType = Zov::kGameTypeSinglePlayer;
+        config->seed = seed;
+        config->agesToPlay = 3;
+        config->AddPlayer("Ann", false, 1, Vesk::String(""), 0, true, false, false, false, false, 0, nullptr);
+        for (int seat = 1; seat < 3; ++seat)
+            config->AddPlayer(Vesk::String::Format("Computer %d", seat), false, 0, Vesk::String(""), 0, false,
+                              false, true, false, false, seat, nullptr);
+        config->AssignDefaultColours(0);
+        session = game->StartGame(config.Get());
+        ASSERT_TRUE(session);
+        scene = dynamic_cast<Zov::GameScene*>(&session->GetPresenter());
+        ASSERT_TRUE(scene) << "the game object attached the table";
+    }
+    void Step(float ms = 33)
+    {
+        game->Update(ms);
+        game->Render(false);
+    }
+    bool RunUntil(const std::function<bool()>& done, int maxFrames = 6000)
+    {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            Step();
+        }
+        return done();
+    }
+    Zov::Player* Person() const { return session->GetPlayerAt(0); }
+    Zov::TableModel& Table() const { return *session->GetTable(); }
+    bool PersonToAct() const
+    {
+        Zov::GameSession::PoliticsAndActions* turn = session->FindPoliticsAndActions();
+        return turn && session->GetCurrentState() == turn && session->GetTurnPlayer() == Person() &&
+               turn->IsInActions() && !scene->GetShownDialogView();
+    }
+    // Frames until the person acts; shown dialogs are closed with their OK button.
+    bool RunUntilPersonActs()
+    {
+        return RunUntil([&] {
+            if (PersonToAct()) return true;
+            if (Duv::Area* dialog = scene->GetShownDialogView()) ClickOn(dialog->GetChildren().back().Get());
+            return false;
+        });
+    }
+    static Duv::Vec2f CentreOf(Duv::Component* c)
+    {
+        return c->DisplayedLocalToWorld(c->GetWidth() / 2, c->GetHeight() / 2);
+    }
+    void Click(float x, float y)
+    {
+        game->ApplyScreenTransform();
+        router.HandleButton(0, true, int32_t(x), int32_t(y));
+        s_now += 50;
+        router.HandleButton(0, false, int32_t(x), int32_t(y));
+        s_now += 400;
+    }
+    void ClickOn(Duv::Component* c)
+    {
+        Step(0);
+        const Duv::Vec2f p = CentreOf(c);
+        Click(p.x, p.y);
+    }
+    void DoubleClick(float x, float y)
+    {
+        game->ApplyScreenTransform();
+        for (int i = 0; i < 2; ++i) {
+            router.HandleButton(0, true, int32_t(x), int32_t(y));
+            s_now += 40;
+            router.HandleButton(0, false, int32_t(x), int32_t(y));
+            s_now += 60;
+        }
+        s_now += 600;
+    }
+    void DragFromTo(float x0, float y0, float x1, float y1)
+    {
+        game->ApplyScreenTransform();
+        router.HandleButton(0, true, int32_t(x0), int32_t(y0));
+        for (int i = 1; i <= 8; ++i) {
+            s_now += 30;
+            router.HandleMotion(int32_t(x0 + (x1 - x0) * float(i) / 8), int32_t(y0 + (y1 - y0) * float(i) / 8));
+            Step(0);
+        }
+        s_now += 30;
+        router.HandleButton(0, false, int32_t(x1), int32_t(y1));
+        s_now += 600;
+    }
+    int FirstTakeable() const
+    {
+        for (int i = 0; i < Zov::CardRowModel::kSlotCount; ++i) {
+            Zov::CardInstance* card = Table().GetCardRow().GetCardAt(i);
+            if (card && Person()->GetImage()->CanTakeCardAt(card->GetCivil(), i)) return i;
+        }
+        return -1;
+    }
+    Duv::Card* RowView(int position) const { return scene->GetRowSlot(position)->GetCard(); }
+
+    static inline uint64_t s_now = 0;
+    Vesk::GestureRouter router;
+    std::unique_ptr<Vesk::SceneGestureDispatcher> dispatcher;
+    Vesk::RefPtr<Zov::GameSession> session;
+    Zov::GameScene* scene = nullptr;
+};
+
+TEST_F(GameTableTest, AStartedGameIsPlayedOnTheBoardViewsWithThePointer)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSeededGame(11));
+    // The board views, not the stand-ins: the row of thirteen positions and the card faces.
+    ASSERT_TRUE(dynamic_cast<Zov::CardRow*>(scene->GetCardRow()));
+    ASSERT_TRUE(RunUntilPersonActs());
+    Step(0);
+    for (int i = 0; i < Zov::CardRowModel::kSlotCount; ++i) {
+        const Zov::CardInstance* card = Table().GetCardRow().GetCardAt(i);
+        ASSERT_EQ(card != nullptr, RowView(i) != nullptr) << "position " << i;
+        if (card) EXPECT_TRUE(dynamic_cast<Zov::MyCard*>(RowView(i))) << "a card face at position " << i;
+    }
+    Duv::PlayerHand* civilHand = scene->GetHand(Person(), false);
+    ASSERT_TRUE(civilHand);
+    const size_t hand = Table().GetHand(0).GetCivilCards().size();
+
+    // A click opens the card in the detail view and takes nothing.
+    int position = FirstTakeable();
+    ASSERT_GE(position, 0);
+    Zov::CardInstance* card = Table().GetCardRow().GetCardAt(position);
+    ClickOn(RowView(position));
+    for (int i = 0; i < 12; ++i) Step();
+    EXPECT_EQ(card, scene->GetDetailCard());
+    EXPECT_EQ(hand, Table().GetHand(0).GetCivilCards().size());
+    ClickOn(RowView(position));
+    for (int i = 0; i < 12; ++i) Step();
+    EXPECT_EQ(nullptr, scene->GetDetailCard());
+
+    // A double click takes it into the hand the table shows.
+    Step(0);
+    Duv::Vec2f p = CentreOf(RowView(position));
+    DoubleClick(p.x, p.y);
+    Step();
+    ASSERT_EQ(hand + 1, Table().GetHand(0).GetCivilCards().size()) << "the double click took the card";
+    EXPECT_EQ(-1, Table().GetCardRow().IndexOfCard(card));
+    Step(0);
+    EXPECT_EQ(int(hand + 1), civilHand->GetCardCount()) << "the hand's fan shows it";
+
+    // The first round gives one action: the end-turn button ends the turn;
+    // the computer players move and the person's next turn comes.
+    const size_t events = session->GetSaver().GetEvents().size();
+    Zov::InGameControlArea& controls = *scene->GetControlArea();
+    ASSERT_TRUE(RunUntil([&] { return controls.IsButtonShown(Zov::InGameControlArea::EndTurn); }, 50));
+    ClickOn(controls.GetButton(Zov::InGameControlArea::EndTurn));
+    ASSERT_TRUE(RunUntil([&] { return session->GetTurnPlayer() != Person(); })) << "the turn ended";
+    ASSERT_TRUE(RunUntilPersonActs()) << "the computer players moved and it is the person's turn again";
+    EXPECT_GT(session->GetSaver().GetEvents().size(), events + 2) << "the computer players' moves";
+
+    // A drag off the row onto the board takes a card.
+    const size_t civil = Table().GetHand(0).GetCivilCards().size();
+    position = FirstTakeable();
+    ASSERT_GE(position, 0);
+    card = Table().GetCardRow().GetCardAt(position);
+    p = CentreOf(RowView(position));
+    DragFromTo(p.x, p.y, 1000, 900);
+    Step();
+    EXPECT_EQ(civil + 1, Table().GetHand(0).GetCivilCards().size()) << "the drag took the card";
+    EXPECT_EQ(-1, Table().GetCardRow().IndexOfCard(card));
+}
+
+}  // namespace

@@ -1,0 +1,177 @@
+// The table with the board views: the card detail opened from the row takes
+// the gestures on it through the gesture router (paging, closing), and its
+// edit buttons are offered and post edit events only where editing is allowed.
+#include "game/session/events/TableEvents.h"
+#include "game/rules/cards/CardDefinition.h"
+#include "game/rules/cards/MilitaryCardDefinition.h"
+#include "game/rules/image/PlayerImage.h"
+#include "game/rules/image/UnresolvedAction.h"
+#include "game/table/input/Reminders.h"
+#include "game/table/model/PlayerBoardModel.h"
+#include "game/table/views/board/TokenBanks.h"
+#include "game/table/views/detail/CardDetailArea.h"
+#include "game/table/views/faces/CardFaceViews.h"
+#include "game/table/views/faces/MyCard.h"
+#include "game/table/views/row/CardRow.h"
+#include "tests/game/table/scene/GameSceneFixture.h"
+
+namespace {
+
+using scenetest::GameSceneTest;
+
+class GameSceneViewsTest : public GameSceneTest {
+protected:
+    Zov::CardDetailArea* Detail() const { return dynamic_cast<Zov::CardDetailArea*>(Find("cardDetail")); }
+    int CountEditEvents() const
+    {
+        int count = 0;
+        for (const auto& event : session->GetSaver().GetEvents())
+            count += dynamic_cast<const Zov::EventEditCard*>(event.Get()) != nullptr;
+        return count;
+    }
+    // Opens the row's first card in the detail view with a click.
+    void OpenFirstRowCard()
+    {
+        Answers answers;
+        ASSERT_TRUE(RunUntilPersonActs(answers));
+        ASSERT_TRUE(dynamic_cast<Zov::CardRow*>(scene->GetCardRow())) << "the board views";
+        ClickOn(scene->GetRowSlot(0)->GetCard());
+        Frames(12, 33);
+        ASSERT_EQ(Table().GetCardRow().GetCardAt(0), scene->GetDetailCard());
+        ASSERT_TRUE(Detail() && Detail()->IsShown());
+    }
+};
+
+TEST_F(GameSceneViewsTest, TheCardDetailPagesThroughTheRowAndClosesOnATapBesideTheCard)
+{
+    host.boardViews = true;
+    StartGame();
+    ASSERT_NO_FATAL_FAILURE(OpenFirstRowCard());
+    ASSERT_TRUE(Detail()->GetNextArrow()->IsVisible());
+    ClickOn(Detail()->GetNextArrow());
+    Frames(12, 33);
+    EXPECT_EQ(Table().GetCardRow().GetCardAt(1), scene->GetDetailCard()) << "the next card of the row";
+    ClickOn(Detail()->GetPreviousArrow());
+    Frames(12, 33);
+    EXPECT_EQ(Table().GetCardRow().GetCardAt(0), scene->GetDetailCard());
+
+    // A tap on the detail's background (a corner of the screen) closes it.
+    Frame(0);
+    Click(30, 1500);
+    Frames(12, 33);
+    EXPECT_EQ(nullptr, scene->GetDetailCard());
+    EXPECT_FALSE(Detail()->IsShown());
+}
+
+TEST_F(GameSceneViewsTest, TheRowShowsTheTakingCostsOfThePlayerTheTableShows)
+{
+    host.boardViews = true;
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Frame(0);
+    auto* row = dynamic_cast<Zov::CardRow*>(scene->GetCardRow());
+    ASSERT_TRUE(row);
+    // At the start nobody has a discount: one action for the first five
+    // positions, two for the next four, three for the last four.
+    static const int kCosts[Zov::CardRow::kSlots] = {1, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3};
+    for (int i = 0; i < Zov::CardRow::kSlots; ++i) {
+        const Zov::CardInstance* card = Table().GetCardRow().GetCardAt(i);
+        EXPECT_EQ(card ? kCosts[i] : 0, row->GetSlot(i)->GetCost()) << "position " << i;
+    }
+}
+
+TEST_F(GameSceneViewsTest, AFreeWorkerDraggedOntoATechnologyBuildsThereAndElsewhereGoesBack)
+{
+    host.boardViews = true;
+    StartGame();
+    Answers answers;
+    // The first round only takes cards: the second is played.
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Post(new Zov::EventEndTurn(Person()));
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Frame(0);
+    Zov::TokenBanks* banks = nullptr;
+    for (Duv::Component* c = scene->GetHand(Person(), false); c && !banks; c = c->GetParent())
+        for (const auto& child : c->GetChildren())
+            if ((banks = dynamic_cast<Zov::TokenBanks*>(child.Get()))) break;
+    ASSERT_TRUE(banks) << "the person's token banks";
+    auto& faces = static_cast<Zov::CardFaceViews&>(scene->GetCardViews());
+    Zov::CardInstance* target = nullptr;
+    for (const auto& card : Table().GetBoard(0).GetBoardCards())
+        if (card->IsCivil() && card->GetCivil()->IsBuildableTech() && Person()->GetImage()->CanBuild(card->GetCivil(), false))
+            target = card.Get();
+    ASSERT_TRUE(target) << "a technology the person may build";
+    const int workers = banks->GetWorkerCount();
+    const int yellowOnTarget = target->GetYellowTokens();
+
+    // Dropped beside the board's cards (on the row's strip): nothing is built, the worker is back.
+    Duv::Vec2f pool = CentreOf(banks->GetWorkerPool());
+    DragFromTo(pool.x, pool.y, 1000, 60);
+    Step();
+    EXPECT_EQ(workers, banks->GetWorkerCount());
+    EXPECT_EQ(yellowOnTarget, target->GetYellowTokens());
+
+    // Dropped on the technology: built there.
+    Frame(0);
+    pool = CentreOf(banks->GetWorkerPool());
+    const Duv::Vec2f face = CentreOf(faces.FindFace(target));
+    DragFromTo(pool.x, pool.y, face.x, face.y);
+    Step();
+    Frames(4, 33);
+    EXPECT_EQ(yellowOnTarget + 1, target->GetYellowTokens()) << "a building more";
+    EXPECT_EQ(workers - 1, banks->GetWorkerCount()) << "the pool follows the model";
+}
+
+TEST_F(GameSceneViewsTest, APendingQuestionHasAReminderWhoseTapOpensTheQuestionsCard)
+{
+    host.boardViews = true;
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    const Zov::MilitaryCardDefinition* event = nullptr;
+    for (const Zov::MilitaryCardDefinition* card : database.GetMilitaryCards())
+        if (card && card->IsEvent()) event = card;
+    ASSERT_TRUE(event);
+    // A question waits for the person (set on his board model directly).
+    Vesk::RefPtr<Zov::UnresolvedAction> question(new Zov::UnresolvedAction(Zov::UnresolvedAction::Event, event));
+    Person()->GetImage()->questions.push_back(question);
+    scene->RefreshHud();
+    Frame(0);
+    Zov::Reminder* reminder = dynamic_cast<Zov::Reminder*>(Find("reminder"));
+    ASSERT_TRUE(reminder) << "the reminder on the person's strip";
+    EXPECT_TRUE(reminder->IsKindOf(Zov::kReminderTypeName) && reminder->IsKindOf(Zov::kButtonTypeName));
+    EXPECT_EQ(question.Get(), reminder->GetQuestion());
+    EXPECT_FLOAT_EQ(95, reminder->GetWidth()) << "an event's picture";
+    ClickOn(reminder);
+    Frames(12, 33);
+    ASSERT_TRUE(scene->GetDetailCard()) << "the question's card opened";
+    EXPECT_EQ(event, scene->GetDetailCard()->GetMilitary());
+    Person()->GetImage()->questions.clear();
+    scene->RefreshHud();
+    EXPECT_EQ(nullptr, Find("reminder")) << "answered: the reminder goes";
+}
+
+// One game per case: the host allows editing or not.
+class EditModeTest : public GameSceneViewsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(EditModeTest, EditButtonsAreOfferedAndPostOnlyWhereEditingIsAllowed)
+{
+    const bool editing = GetParam();
+    host.boardViews = true;
+    host.editing = editing;
+    StartGame();
+    ASSERT_NO_FATAL_FAILURE(OpenFirstRowCard());
+    Duv::Area* next = Detail()->GetEditButton(Zov::CardDetailArea::kNext);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(editing, next->GetParent() == Detail()) << "offered";
+    if (!editing) return;
+    const int before = CountEditEvents();
+    ClickOn(next);
+    Step();
+    EXPECT_EQ(before + 1, CountEditEvents()) << "the tap posted the edit";
+}
+
+INSTANTIATE_TEST_SUITE_P(OrdinaryAndDebugging, EditModeTest, ::testing::Bool());
+
+}  // namespace
