@@ -18,6 +18,7 @@ namespace {
 
 Duv::UIListener* g_listener = nullptr;
 Vesk::BaseScene* g_scene = nullptr;
+GameSession* g_session = nullptr;
 
 constexpr float kRowHeight = 141;
 constexpr float kButtonHeight = 135;
@@ -189,6 +190,9 @@ void ActionMenu::SetChoiceTarget(Duv::UIListener* listener, Vesk::BaseScene* sce
     g_listener = listener;
     g_scene = scene;
 }
+
+void ActionMenu::SetSession(GameSession* session) { g_session = session; }
+GameSession* ActionMenu::GetSession() { return g_session; }
 
 void ActionMenu::AppendDescription(const Vesk::String& text) { description += Vesk::String(" ") + text; }
 void ActionMenu::AppendNote(const Vesk::String& text) { note += Vesk::String(" ") + text; }

@@ -22,6 +22,8 @@ class UIScrollList;
 namespace Zov {
 
 class CardDefinition;
+class GameSession;
+class PlayerImage;
 class HandManager;
 class MilitaryCardDefinition;
 class MyCard;
@@ -108,6 +110,10 @@ public:
     // Who hears the list's choice and whose hotkeys the buttons join: the
     // table scene installs itself; without it the menu is inert.
     static void SetChoiceTarget(Duv::UIListener* listener, Vesk::BaseScene* scene);
+    // The running session the card menus read (its local player, phase and
+    // options); the table installs it, null without a game.
+    static void SetSession(GameSession* session);
+    static GameSession* GetSession();
 
     void SetDescription(const Vesk::String& text) { description = text; }
     void AppendDescription(const Vesk::String& text);
@@ -118,6 +124,12 @@ public:
     Vesk::RefPtr<ActionButton> AddButton(const Vesk::String& command, const Vesk::String& cost,
                                          const Vesk::String& label, bool compact);
     Vesk::RefPtr<ActionButton> AddCancelButton();
+
+    // Fills the menu for a card of the table: a civil card's menu, else a
+    // military card's. The hand index is the card's place in the row (row
+    // cards) or in its owner's hand.
+    void ShowForCard(MyCard* card, Player* owner, int handIndex);
+    void ShowCivilCardMenu();
 
     void Build(bool animate);
     void EnableInput();
@@ -139,6 +151,12 @@ public:
     Player* owner = nullptr;
 
 private:
+    void ShowRowCard(const CardDefinition* definition, Player* viewer, PlayerImage& image);
+    void ShowOwnHandCard(const CardDefinition* definition, Player* viewer, PlayerImage& image);
+    void ShowOtherHandCard(const CardDefinition* definition);
+    void AddTechnologyButtons(const CardDefinition* definition, PlayerImage& image);
+    void AddLeaderButtons(const CardDefinition* definition, PlayerImage& image);
+
     std::vector<Vesk::RefPtr<ActionButton>> buttons;
     Vesk::RefPtr<Duv::BMLabel> textLabel;
     Vesk::String description;

@@ -1,0 +1,338 @@
+// The menu of a civil card: in the card row, in the local player's hand and
+// in another player's hand. Every test is a question to the viewer's rules
+// model; the only change to the model is the leader discount switch, which
+// is set for one button and put back however the scope is left.
+#include "game/rules/cards/CardDefinition.h"
+#include "game/rules/cards/CardIds.h"
+#include "game/rules/image/PlayerImage.h"
+#include "game/rules/player/Player.h"
+#include "game/session/session/GameSession.h"
+#include "game/session/trace/LogMarkup.h"
+#include "game/table/menus/ActionChecks.h"
+#include "game/table/menus/ActionMenu.h"
+#include "game/table/views/faces/CivilCard.h"
+
+namespace Zov {
+
+namespace {
+
+constexpr const char* kSpacer = "<img src='GameScene/empty.png' height='f' />";
+constexpr int kRowLocation = 1;
+constexpr int kHandLocation = 0;
+constexpr int kAges = 4;
+
+struct Context {
+    GameSession* session = nullptr;
+    Player* viewer = nullptr;
+    bool onTurn = false;
+    bool inActions = false;
+    bool inActionsOrEvent = false;
+    int round = 1;
+};
+
+Context ReadContext()
+{
+    Context c;
+    c.session = ActionMenu::GetSession();
+    c.viewer = c.session ? c.session->GetLocalGamePlayer() : nullptr;
+    if (!c.viewer) return c;
+    c.onTurn = c.viewer->IsOnTurn();
+    c.inActions = c.onTurn && c.session->IsActionsPhase(false);
+    c.inActionsOrEvent = c.onTurn && c.session->IsActionsPhase(true);
+    c.round = c.session->GetRound();
+    return c;
+}
+
+// The viewer's when-text: when he may act on the card.
+Vesk::String WhenText(const Context& c)
+{
+    if (!c.onTurn) return GameText("desc-when-your-turn");
+    if (!c.inActions) return GameText("desc-when-your-actions");
+    if (c.round == 1) return GameText("desc-when-later-turns");
+    return "";
+}
+
+Vesk::String LeaderName(const PlayerImage& image) { return image.leader ? image.leader->GetColoredName() : ""; }
+
+// A playable BREAKTHROUGH card of the age in the hand, with its place.
+int FindBreakthrough(const PlayerImage& image, int age)
+{
+    for (size_t i = 0; i < image.civilHand.size(); ++i) {
+        const CivilHandEntry& entry = *image.civilHand[i];
+        if (entry.card && entry.card->IsActionKindOfAge(ActionBreakthrough, age) && image.IsHandEntryUsable(entry))
+            return int(i);
+    }
+    return -1;
+}
+
+const CardDefinition* SpecialInPlay(const PlayerImage& image, const CardDefinition* card)
+{
+    for (const CardDefinition* special : image.specialTechs)
+        if (special && special->GetSpecialTechType() == card->GetSpecialTechType()) return special;
+    return nullptr;
+}
+
+}  // namespace
+
+void ActionMenu::ShowForCard(MyCard* shown, Player* holder, int index)
+{
+    card = shown;
+    owner = holder;
+    handIndex = index;
+    Clear();
+    if (!shown) return;
+    if (shown->IsKindOf("CivilCard")) ShowCivilCardMenu();
+    // Military cards have their own menu (not built here yet): the card is shown without actions.
+}
+
+void ActionMenu::ShowCivilCardMenu()
+{
+    if (!card || !card->IsKindOf("CivilCard")) return;
+    const CardDefinition* definition = static_cast<CivilCard*>(card)->GetDefinition();
+    const Context c = ReadContext();
+    PlayerImage* image = c.viewer ? c.viewer->GetImage() : nullptr;
+    if (!definition || !image) return;
+    if (card->GetLocation() == kRowLocation) {
+        ShowRowCard(definition, c.viewer, *image);
+    } else if (card->GetLocation() == kHandLocation) {
+        if (owner == c.viewer)
+            ShowOwnHandCard(definition, c.viewer, *image);
+        else if (owner)
+            ShowOtherHandCard(definition);
+    }
+}
+
+void ActionMenu::ShowRowCard(const CardDefinition* definition, Player* viewer, PlayerImage& image)
+{
+    const Context c = ReadContext();
+    GameSession* session = c.session;
+    const bool cardsDelay = HasCardsDelay(session);
+    SetDescription(GameText("desc-where-cardrow", definition->GetCardTypeText()));
+    if (definition->IsAirForces()) AppendDescription(GameText("desc-hand-tech-unit-air-forces"));
+    if (definition->IsWonder()) {
+        const int total = definition->GetWonderTotalCost();
+        if (definition->GetAge() == 3) {
+            const bool food = definition->GetId() == CardIds::RED_CROSS;
+            AppendDescription(Vesk::String("<br /><br />") +
+                              GameText(food ? "desc-wonder-total-cost-food" : "desc-wonder-total-cost", total));
+            AppendDescription(GameText("desc-wonder-scoring-row"));
+            for (Player* player : session->GetSeatedPlayers()) {
+                PlayerImage* theirs = player ? player->GetImage() : nullptr;
+                const int culture = theirs ? theirs->ScoreCompletedWonder(nullptr, definition, false) : 0;
+                AppendDescription(GameText("desc-wonder-scoring-row-player", AsTextPlayer(player), culture));
+            }
+        } else {
+            AppendDescription(GameText("desc-wonder-total-cost", total));
+        }
+    }
+    if (!c.inActionsOrEvent) {
+        SetNote(GameText(definition->IsWonder() ? "desc-cardrow-generic-wonder" : "desc-cardrow-generic"));
+        return;
+    }
+    if (definition->IsWonder() && image.HasUnfinishedWonder()) {
+        SetNote(GameText("desc-cardrow-wonder-cannot", image.unfinishedWonder->GetColoredName()));
+        return;
+    }
+    if (definition->IsWonder() && cardsDelay && image.HasWonderInHand()) {
+        SetNote(GameText("scenario-desc-cardrow-wonder-cannot-second"));
+        return;
+    }
+    if (definition->IsTechnology() && image.HasCardInHand(definition)) {
+        SetNote(GameText("desc-cardrow-tech-cannot-hand", definition->GetColoredName()));
+        return;
+    }
+    if (definition->IsTechnology() && image.HasTechnology(definition)) {
+        SetNote(GameText("desc-cardrow-tech-cannot-play", definition->GetColoredName()));
+        return;
+    }
+    if (definition->IsLeader()) {
+        const Vesk::String age = definition->GetAgeNumeral();
+        if (viewer->HasStartSetting("oneLeader")) {
+            if (image.HasAnyLeaderBeenPlayed()) {
+                SetNote(GameText("desc-cardrow-leader-cannot-scenario", age));
+                return;
+            }
+        } else if (image.HasLeaderOfAgeBeenPlayed(definition)) {
+            if (session->HasOption("leadersMixRule"))
+                SetNote(GameText("scenario-desc-cardrow-leader-cannot", definition->IsExpansionCard() ? 1 : 0, age));
+            else
+                SetNote(GameText("desc-cardrow-leader-cannot", age));
+            return;
+        }
+    }
+
+    const int position = handIndex;
+    const int cost = image.GetCardTakingCost(definition, position);
+    const char* label = definition->IsWonder() && !cardsDelay ? "ab-take-wonder" : "ab-take-card";
+    Vesk::RefPtr<ActionButton> take =
+        AddButton("take_civil", FormatCivilActionCost(image, cost), GameText(label), false);
+    take->card = definition;
+    take->option = position;
+    if ((!definition->IsWonder() || cardsDelay) && !image.IsUnderHandLimit())
+        take->AddDisabledReason(GameText("abdr-full-hand", image.GetCivilHandLimit()));
+    if (!image.HasCivilActions(cost)) take->AddDisabledReason(GameText("abdr-civil-actions"));
+
+    if (image.CanUseLeaderLabDiscount(definition)) {
+        ModelTrial<bool> discount(image.buildDiscount, true);
+        Vesk::RefPtr<ActionButton> pretolin = AddButton("pretolin_take", FormatCivilActionCost(image, cost),
+                                                        GameText("ab-take-card-pretolin", LeaderName(image)), false);
+        pretolin->card = definition;
+        pretolin->option = position;
+        if (!image.IsUnderHandLimit())
+            pretolin->AddDisabledReason(GameText("abdr-full-hand", image.GetCivilHandLimit()));
+        if (!image.HasCivilActions(cost)) pretolin->AddDisabledReason(GameText("abdr-civil-actions"));
+    }
+}
+
+void ActionMenu::ShowOwnHandCard(const CardDefinition* definition, Player* viewer, PlayerImage& image)
+{
+    const Context c = ReadContext();
+    const Vesk::String when = WhenText(c);
+    SetDescription(GameText("desc-where-yourhand", definition->GetCardTypeText()));
+    if (HasCardsDelay(c.session) && definition->IsWonder()) SetNote(GameText("scenario-desc-hand-wonders"));
+    if (!c.inActions || c.round == 1) {
+        const Vesk::String plural = definition->GetAccusativePluralName();
+        if (definition->IsActionCard()) {
+            SetNote(GameText("desc-hand-action-later", when));
+        } else if (definition->IsLeader()) {
+            if (c.round == 1)
+                SetNote(GameText("desc-hand-leader-cannot-1st"));
+            else
+                SetNote(GameText(image.leader ? "desc-hand-leader-later-replace" : "desc-hand-leader-later", when));
+        } else if (definition->IsProductionOrUrbanTech()) {
+            SetNote(GameText("desc-hand-tech-building-later", when, plural));
+        } else if (definition->IsMilitaryUnitTech()) {
+            SetNote(GameText("desc-hand-tech-unit-later", when, plural));
+            if (definition->IsAirForces()) AppendNote(GameText("desc-hand-tech-unit-air-forces"));
+        } else if (definition->IsSpecialTech()) {
+            const CardDefinition* inPlay = SpecialInPlay(image, definition);
+            AppendDescription(inPlay ? GameText("desc-hand-tech-spec-later-replace", when, inPlay->GetColoredName())
+                                     : GameText("desc-hand-tech-spec-later", when));
+        } else if (definition->IsGovernment()) {
+            SetNote(GameText("desc-hand-tech-government-later", when));
+        }
+        return;
+    }
+    if (definition->IsAirForces()) SetNote(GameText("desc-hand-tech-unit-air-forces"));
+    const bool harvard = definition->IsActionCard() && image.CanUseHarvard();
+    if (HasCardsDelay(c.session) && static_cast<CivilCard*>(card)->IsTakenThisTurn() && !harvard) {
+        SetNote(GameText("scenario-desc-hand-card-delay"));
+        return;
+    }
+    if (definition->IsTechnology() || definition->IsGovernment()) {
+        AddTechnologyButtons(definition, image);
+    } else if (definition->IsLeader()) {
+        AddLeaderButtons(definition, image);
+    }
+}
+
+void ActionMenu::AddTechnologyButtons(const CardDefinition* definition, PlayerImage& image)
+{
+    const Vesk::String plural = definition->GetAccusativePluralName();
+    const bool government = definition->IsGovernment();
+    if (definition->IsProductionOrUrbanTech()) {
+        AppendDescription(GameText("desc-hand-tech-building-extra", plural));
+    } else if (definition->IsMilitaryUnitTech()) {
+        AppendDescription(GameText("desc-hand-tech-unit-extra", plural));
+    } else if (definition->IsSpecialTech()) {
+        const CardDefinition* inPlay = SpecialInPlay(image, definition);
+        AppendDescription(inPlay ? GameText("desc-hand-tech-spec-extra-replace", inPlay->GetColoredName())
+                                 : GameText("desc-hand-tech-spec-extra"));
+    } else if (government) {
+        AppendDescription(GameText("desc-hand-tech-government-extra"));
+    }
+    const Vesk::String develop = FormatCivilActionCost(image, 1) + kSpacer + FormatScienceCost(image, definition, false);
+    const Vesk::String revolution = FormatRevolutionCost(image) + kSpacer + FormatScienceCost(image, definition, true);
+    std::vector<int> breakthroughs;
+    for (int age = 0; age < kAges; ++age)
+        if (int at = FindBreakthrough(image, age); at >= 0) breakthroughs.push_back(at);
+
+    Vesk::RefPtr<ActionButton> plain =
+        AddButton("develop", develop, GameText(government ? "ab-peaceful" : "ab-develop"), false);
+    plain->card = definition;
+    CheckCivilAction(image, plain);
+    CheckScience(image, definition, false, plain);
+    for (int at : breakthroughs) {
+        const Vesk::String name = image.civilHand[size_t(at)]->card->GetColoredName();
+        Vesk::RefPtr<ActionButton> with =
+            AddButton("develop", develop, GameText(government ? "ab-peaceful-action" : "ab-develop-action", name), false);
+        with->card = definition;
+        with->civilHandIndex = at;
+        CheckCivilAction(image, with);
+        CheckScience(image, definition, false, with);
+    }
+    if (!government) return;
+    Vesk::RefPtr<ActionButton> revolt = AddButton("revolution", revolution, GameText("ab-revolution"), false);
+    revolt->card = definition;
+    CheckRevolutionActions(image, revolt);
+    CheckScience(image, definition, true, revolt);
+    for (int at : breakthroughs) {
+        const Vesk::String name = image.civilHand[size_t(at)]->card->GetColoredName();
+        Vesk::RefPtr<ActionButton> with =
+            AddButton("revolution", revolution, GameText("ab-revolution-action", name), false);
+        with->card = definition;
+        with->civilHandIndex = at;
+        CheckRevolutionActions(image, with);
+        CheckScience(image, definition, true, with);
+    }
+}
+
+void ActionMenu::AddLeaderButtons(const CardDefinition* definition, PlayerImage& image)
+{
+    const Vesk::String cost = FormatCivilActionCost(image, 1);
+    const Vesk::String leader = LeaderName(image);
+    auto add = [&](const Vesk::String& label) {
+        Vesk::RefPtr<ActionButton> button = AddButton("play_leader", cost, label, false);
+        button->card = definition;
+        CheckCivilAction(image, button);
+        return button;
+    };
+    if (!image.leader) {
+        add(GameText("ab-play-leader"));
+        return;
+    }
+    if (image.HasLeader(CardIds::GOLSTAV)) {
+        add(GameText("ab-replace-leader-golstav", leader));
+        return;
+    }
+    add(GameText("ab-replace-leader", leader));
+    if (image.CanUseMilitaryActionAsCivil() && image.GetCivilActions() > 0) {
+        Vesk::RefPtr<ActionButton> military =
+            AddButton("play_leader", FormatMilitaryActionCost(image, 1), GameText("ab-replace-leader", leader), false);
+        military->card = definition;
+        military->flag = true;
+    }
+    if (image.HasLeader(CardIds::SULKIRO)) {
+        for (const CardDefinition* wonder : image.completedWonders) {
+            Vesk::RefPtr<ActionButton> button =
+                add(GameText("ab-replace-leader-sulkiro", leader, wonder->GetColoredName()));
+            button->secondCard = wonder;
+        }
+    }
+}
+
+void ActionMenu::ShowOtherHandCard(const CardDefinition* definition)
+{
+    const Vesk::TextPlayer holder = AsTextPlayer(owner);
+    const Vesk::String when = GameText("desc-when-other-actions", holder);
+    const Vesk::String plural = definition->GetAccusativePluralName();
+    const PlayerImage* theirs = owner ? owner->GetImage() : nullptr;
+    SetDescription(GameText("desc-where-otherhand", holder, definition->GetCardTypeText()));
+    if (definition->IsActionCard()) {
+        SetNote(GameText("desc-otherhand-action", holder, when));
+    } else if (definition->IsLeader()) {
+        SetNote(GameText(theirs && theirs->leader ? "desc-otherhand-leader-replace" : "desc-otherhand-leader", holder,
+                         when));
+    } else if (definition->IsProductionOrUrbanTech()) {
+        SetNote(GameText("desc-otherhand-tech-building", holder, when, plural));
+    } else if (definition->IsMilitaryUnitTech()) {
+        SetNote(GameText("desc-otherhand-tech-unit", holder, when, plural));
+        if (definition->IsAirForces()) AppendNote(GameText("desc-otherhand-tech-unit-air-forces", holder));
+    } else if (definition->IsSpecialTech()) {
+        SetNote(GameText("desc-otherhand-tech-spec", holder, when));
+    } else if (definition->IsGovernment()) {
+        SetNote(GameText("desc-otherhand-tech-government", holder, when));
+    }
+}
+
+}  // namespace Zov
