@@ -1,0 +1,288 @@
+// The menus over a real session: the checks' reasons (and the model as it
+// was after each), the forfeit, resign and abandon menus by phase and age,
+// TOVARIK's menu by rules version, MIRVAYNE's button by the opponents'
+// strength and tokens, the reminders by kind and viewer, and a card row
+// card's take button whose choice builds exactly one event. Without the
+// game's string tables a key stands for its text.
+#include <functional>
+
+#include "game/rules/cards/CardDefinition.h"
+#include "game/rules/image/PlayerImage.h"
+#include "game/rules/image/UnresolvedAction.h"
+#include "game/session/events/ActionEvents.h"
+#include "game/table/input/ActionCommands.h"
+#include "game/table/menus/ActionChecks.h"
+#include "game/table/menus/ActionMenu.h"
+#include "game/table/menus/DecisionMenus.h"
+#include "game/table/views/faces/CivilCard.h"
+#include "tests/game/session/GameStartSupport.h"
+
+namespace {
+
+using namespace sessiontest;
+using Vesk::RefPtr;
+using Zov::ActionButton;
+using Zov::ActionMenu;
+using Zov::PlayerImage;
+
+std::vector<std::string> Words(const ActionMenu& menu)
+{
+    std::vector<std::string> out;
+    for (const auto& b : menu.GetButtons()) out.push_back(b->command.CStr());
+    return out;
+}
+
+std::vector<std::string> Reasons(const ActionButton& button)
+{
+    std::vector<std::string> out;
+    for (const auto& r : button.reasons) out.push_back(r.CStr());
+    return out;
+}
+
+// What a menu may change of a board for a moment.
+struct Snapshot {
+    int extraUnitResources, extraMilitaryScience, civilActions, resources, science;
+    bool buildDiscount;
+    explicit Snapshot(const PlayerImage& i)
+        : extraUnitResources(i.extraUnitResources), extraMilitaryScience(i.extraMilitaryScience),
+          civilActions(i.civilActions), resources(i.resources), science(i.science), buildDiscount(i.buildDiscount)
+    {
+    }
+    bool operator==(const Snapshot&) const = default;
+};
+
+class MenusSessionTest : public SessionTest {
+protected:
+    void TearDown() override { ActionMenu::SetSession(nullptr); }
+    const Zov::CardDefinition* halstren = cards.Civil("{id: DERVANT_HALSTREN, age: 1, type: P}");
+    const Zov::CardDefinition* tovarik = cards.Civil("{id: TOVARIK, age: 2, type: P}");
+    const Zov::CardDefinition* unit = cards.Civil("{id: SWORDSMEN, age: 1, type: inf, building_cost: 3}");
+    const Zov::CardDefinition* farm = cards.Civil("{id: IRRIGATION, age: 1, type: farm, building_cost: 3}");
+};
+
+TEST_F(MenusSessionTest, ChecksAddTheirReasonsAndPutTheModelBack)
+{
+    SetUpGame(2);
+    PlayerImage& image = *P(0).GetImage();
+    using Check = std::function<void(PlayerImage&, RefPtr<ActionButton>)>;
+    const struct {
+        const char* name;
+        std::function<void(PlayerImage&)> setUp;
+        Check check;
+        std::vector<std::string> reasons;
+    } cases[] = {
+        {"civil action missing", [](PlayerImage& i) { i.civilActions = 0; },
+         [](PlayerImage& i, RefPtr<ActionButton> b) { Zov::CheckCivilAction(i, b); }, {"abdr-civil-action"}},
+        {"military actions short", [](PlayerImage& i) { i.militaryActions = 1; },
+         [](PlayerImage& i, RefPtr<ActionButton> b) { Zov::CheckMilitaryActions(i, 2, b); }, {"abdr-military-actions"}},
+        {"no free worker", [](PlayerImage& i) { i.freeWorkers = 0; },
+         [](PlayerImage& i, RefPtr<ActionButton> b) { Zov::CheckFreeWorker(i, b); }, {"abdr-free-worker"}},
+        {"second tactic", [](PlayerImage& i) { i.tacticPlayed = true; },
+         [](PlayerImage& i, RefPtr<ActionButton> b) { Zov::CheckDoubleTactic(i, b); }, {"abdr-double-tactic"}},
+        {"food short", [](PlayerImage& i) { i.food = 1; },
+         [](PlayerImage& i, RefPtr<ActionButton> b) { Zov::CheckFood(i, 4, b); }, {"abdr-food"}},
+        {"food and resources both short", [](PlayerImage& i) { i.food = 0, i.resources = 0; },
+         [this](PlayerImage& i, RefPtr<ActionButton> b) { Zov::CheckFoodAndResources(i, 3, 3, farm, b); },
+         {"abdr-food", "abdr-resources"}},
+        {"a unit 2 short is paid by the leader's unused 3", [this](PlayerImage& i) { i.leader = halstren, i.resources = 1; },
+         [this](PlayerImage& i, RefPtr<ActionButton> b) { Zov::CheckResources(i, 3, unit, b); }, {}},
+        {"a unit 4 short is not", [this](PlayerImage& i) { i.leader = halstren, i.resources = 1; },
+         [this](PlayerImage& i, RefPtr<ActionButton> b) { Zov::CheckResources(i, 5, unit, b); }, {"abdr-resources"}},
+        {"the leader's bonus used this turn", [this](PlayerImage& i) { i.leader = halstren, i.resources = 1, i.halstrenOption = 1; },
+         [this](PlayerImage& i, RefPtr<ActionButton> b) { Zov::CheckResources(i, 3, unit, b); }, {"abdr-resources"}},
+        {"a building gets no help from the leader", [this](PlayerImage& i) { i.leader = halstren, i.resources = 1; },
+         [this](PlayerImage& i, RefPtr<ActionButton> b) { Zov::CheckResources(i, 3, farm, b); }, {"abdr-resources"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadBoard(0);
+        image.civilActions = 4, image.militaryActions = 2, image.freeWorkers = 1, image.food = 5, image.resources = 5;
+        image.leader = nullptr, image.halstrenOption = 0, image.tacticPlayed = false;
+        c.setUp(image);
+        const Snapshot before(image);
+        RefPtr<ActionButton> button(new ActionButton(false));
+        c.check(image, button);
+        EXPECT_EQ(c.reasons, Reasons(*button));
+        EXPECT_EQ(!c.reasons.empty(), button->disabled);
+        EXPECT_TRUE(before == Snapshot(image)) << "the model is as it was";
+    }
+}
+
+TEST_F(MenusSessionTest, TovarikOffersItsBonusesByActionsLeftAndRulesVersion)
+{
+    const struct {
+        int version;
+        int actionsLeft;
+        std::vector<int> options;
+        const char* second;
+    } cases[] = {
+        {265, 0, {0}, nullptr},
+        {265, 2, {1, 2}, "ab-decision-tovarik-sci-cult"},
+        {266, 0, {1, 2}, "ab-decision-tovarik-civil-action"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version * 10 + c.actionsLeft);
+        RenewSession();
+        players.clear();
+        SetUpGame(2, c.version);
+        P(0).GetImage()->leader = tovarik;
+        P(0).GetImage()->civilActions = c.actionsLeft;
+        RefPtr<ActionMenu> menu = Zov::CreateTovarikMenu(&P(0));
+        ASSERT_EQ(c.options.size() + 1, menu->GetButtons().size());
+        for (size_t i = 0; i < c.options.size(); ++i) {
+            EXPECT_EQ(Vesk::String("tovarik"), menu->GetButtons()[i]->command);
+            EXPECT_EQ(c.options[i], menu->GetButtons()[i]->option);
+        }
+        if (c.second) EXPECT_EQ(Vesk::String(c.second), menu->GetButtons()[1]->label);
+        EXPECT_EQ(Vesk::String("cancel"), menu->GetButtons().back()->command);
+        EXPECT_EQ(Vesk::String("ab-decision-tovarik-cancel"), menu->GetButtons().back()->label);
+    }
+}
+
+class MirvayneTest : public MenusSessionTest, public ::testing::WithParamInterface<int> {};
+
+// In a four-player game one weaker opponent with tokens is not enough for a
+// gain; in smaller games it is.
+TEST_P(MirvayneTest, CountsWeakerOpponentsWithYellowTokens)
+{
+    const int count = GetParam();
+    const struct {
+        std::vector<std::pair<int, int>> opponents;  // strength, yellow tokens; others are stronger
+        const char* label;
+        bool enabled;
+    } cases[] = {
+        {{{1, 2}}, count == 4 ? "ab-leader-mirvayne-nogain" : "ab-leader-mirvayne-gain", true},
+        {{{1, 2}, {2, 2}}, "ab-leader-mirvayne-gain", true},
+        {{{1, 0}}, "ab-leader-mirvayne-none-empty", false},
+        {{{5, 2}}, "ab-leader-mirvayne-none", false},  // equal strength counts for neither list
+        {{}, "ab-leader-mirvayne-none", false},
+    };
+    SetUpGame(count);
+    for (const auto& c : cases) {
+        if (int(c.opponents.size()) >= count) continue;
+        SCOPED_TRACE(c.label);
+        P(0).GetImage()->strength = 5;
+        for (int seat = 1; seat < count; ++seat) {
+            const bool listed = seat <= int(c.opponents.size());
+            P(seat).GetImage()->strength = listed ? c.opponents[size_t(seat - 1)].first : 9;
+            P(seat).GetImage()->yellowBank = listed ? c.opponents[size_t(seat - 1)].second : 2;
+        }
+        ActionMenu menu;
+        Zov::AddMirvayneButtons(menu, &P(0));
+        ASSERT_EQ(1u, menu.GetButtons().size());
+        EXPECT_EQ(0u, std::string(menu.GetButtons()[0]->label.CStr()).rfind(c.label, 0))
+            << menu.GetButtons()[0]->label.CStr();
+        EXPECT_EQ(!c.enabled, menu.GetButtons()[0]->disabled);
+        EXPECT_TRUE(menu.GetButtons()[0]->reasons.empty()) << "disabled without a reason";
+    }
+    P(0).GetImage()->mirvayneExpansionUsed = true;
+    ActionMenu used;
+    Zov::AddMirvayneButtons(used, &P(0));
+    EXPECT_TRUE(used.GetButtons().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayerCounts, MirvayneTest, ::testing::Values(3, 4));
+
+TEST_F(MenusSessionTest, RemindersNameWhoWaitsForWhom)
+{
+    SetUpGame(3);
+    session->SetEventsResolvedBeforeTurn(false);
+    const struct {
+        int type;
+        int tapped, first, second;
+        const char* description;
+        const char* note;
+    } cases[] = {
+        {Zov::UnresolvedAction::Event, 0, 0, 1, "desc-reminder-event-immediate-you", ""},
+        {Zov::UnresolvedAction::Event, 1, 0, 1, "desc-reminder-event-immediate-other", ""},
+        {Zov::UnresolvedAction::Aggression, 1, 0, 1, "desc-reminder-aggr-defense-you", ""},
+        {Zov::UnresolvedAction::AggressionLoot, 1, 0, 1, "desc-reminder-aggr-loot-other", ""},
+        {Zov::UnresolvedAction::AggressionLoot, 1, 1, 0, "desc-reminder-aggr-loot-you", ""},
+        {Zov::UnresolvedAction::War, 0, 0, 1, "desc-reminder-war-you-attacker", "desc-reminder-war-cont-you"},
+        {Zov::UnresolvedAction::War, 1, 1, 0, "desc-reminder-war-you-defender", "desc-reminder-war-cont-other"},
+        {Zov::UnresolvedAction::War, 1, 1, 2, "desc-reminder-war-other", "desc-reminder-war-cont-other"},
+        {Zov::UnresolvedAction::GameEnd, 1, 1, 2, "desc-reminder-generic", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.description);
+        Zov::UnresolvedAction action(c.type, nullptr, &P(c.first), &P(c.second), 0);
+        ActionMenu menu;
+        Zov::ShowReminder(menu, action, &P(c.tapped));
+        EXPECT_EQ(Vesk::String(c.description), menu.GetDescription());
+        EXPECT_EQ(Vesk::String(c.note), menu.GetNote());
+        EXPECT_TRUE(menu.GetButtons().empty());
+    }
+}
+
+class MenusInTurnTest : public GameStartTest {
+protected:
+    void SetUp() override
+    {
+        LoadTestCards();
+        AddSeats(3);
+        Start();
+        ASSERT_TRUE(RunToFirstTurn());
+        ActionMenu::SetSession(session.Get());
+    }
+    void TearDown() override { ActionMenu::SetSession(nullptr); }
+    Player& Local() { return *session->GetLocalGamePlayer(); }
+};
+
+TEST_F(MenusInTurnTest, LeavingTheGameByPhaseAndAge)
+{
+    RefPtr<ActionMenu> forfeit = Zov::CreateForfeitMenu(&Local());
+    EXPECT_EQ((std::vector<std::string>{"resign_details", "abandon_details", "cancel"}), Words(*forfeit));
+
+    RefPtr<ActionMenu> resign = Zov::CreateResignMenu(&Local());
+    EXPECT_EQ((std::vector<std::string>{"do_resign", "forfeit_details"}), Words(*resign));
+    EXPECT_EQ(Vesk::String("desc-resign-intro<br /><br />desc-resign-multiple"), resign->GetDescription());
+    EXPECT_EQ(Vesk::String("desc-resign-end-first"), resign->GetNote());
+    const bool mayResign = Local().IsOnTurn() && session->IsPoliticsPhase();
+    EXPECT_EQ(mayResign ? std::vector<std::string>{} : std::vector<std::string>{"abdr-resign-politics"},
+              Reasons(*resign->GetButtons()[0]));
+    EXPECT_FALSE(resign->GetButtons()[1]->disabled);
+
+    session->SetAge(4);
+    RefPtr<ActionMenu> late = Zov::CreateResignMenu(&Local());
+    EXPECT_EQ(std::vector<std::string>{"abdr-resign-ageIV"}, Reasons(*late->GetButtons()[0])) << "only that reason";
+
+    RefPtr<ActionMenu> abandon = Zov::CreateAbandonMenu(&Local());
+    EXPECT_EQ((std::vector<std::string>{"do_abandon", "forfeit_details"}), Words(*abandon));
+    EXPECT_EQ(Vesk::String("desc-abandon-0<br /><br />desc-abandon-1<br /><br />desc-abandon-2"),
+              abandon->GetDescription());
+}
+
+TEST_F(MenusInTurnTest, ARowCardOffersItsTakeButtonAndItsChoiceBuildsOneEvent)
+{
+    Player& viewer = Local();
+    ASSERT_TRUE(viewer.IsOnTurn());
+    const Zov::CardInstance* inRow = Table().GetCardRow().GetCardAt(0);
+    ASSERT_TRUE(inRow);
+    RefPtr<Zov::CivilCard> card(new Zov::CivilCard(inRow->GetCivil()));
+    card->SetLocation(1);
+    PlayerImage& image = *viewer.GetImage();
+    const Snapshot before(image);
+
+    ActionMenu menu;
+    menu.ShowForCard(card.Get(), nullptr, 0);
+    EXPECT_TRUE(std::string(menu.GetDescription().CStr()).rfind("desc-where-cardrow", 0) == 0);
+    EXPECT_TRUE(before == Snapshot(image));
+    ASSERT_TRUE(session->IsActionsPhase(true)) << "the first turn has no politics";
+    ASSERT_EQ(std::vector<std::string>{"take_civil"}, Words(menu));
+    ActionButton& take = *menu.GetButtons()[0];
+    EXPECT_EQ(inRow->GetCivil(), take.card);
+    EXPECT_EQ(0, take.option);
+    EXPECT_FALSE(take.disabled);
+    const Zov::CommandResult result = Zov::MakeCommandResult(take.ToCommandEntry(), viewer);
+    ASSERT_EQ(Zov::CommandResult::Event, result.kind);
+    ASSERT_TRUE(result.event);
+    EXPECT_EQ(Zov::kEventTakeCard, result.event->typeId);
+
+    image.civilActions = 0;
+    ActionMenu none;
+    none.ShowForCard(card.Get(), nullptr, 0);
+    ASSERT_EQ(1u, none.GetButtons().size());
+    EXPECT_EQ(std::vector<std::string>{"abdr-civil-actions"}, Reasons(*none.GetButtons()[0]));
+}
+
+}  // namespace
