@@ -136,6 +136,21 @@ void CheckStageCost(const CardDefinition* card, PlayerImage& image, int cost, Bu
         CheckResources(image, cost, card, button);
 }
 
+int FindPlayableActionCard(const PlayerImage& image, int kind, int age)
+{
+    for (size_t i = 0; i < image.civilHand.size(); ++i) {
+        const CivilHandEntry& entry = *image.civilHand[i];
+        if (entry.card && entry.card->IsActionKindOfAge(kind, age) && image.IsHandEntryUsable(entry)) return int(i);
+    }
+    return -1;
+}
+
+Vesk::String FormatStageCost(PlayerImage& image, int amount, const CardDefinition* card)
+{
+    if (card && card->IsRedCross()) return FormatFoodCost(image, amount);
+    return FormatResourceCost(image, amount, card);
+}
+
 bool IsPlayableFromHand(const PlayerImage& image, const CardDefinition* card) { return image.IsUsableInHand(card); }
 
 bool HasCardsDelay(const GameSession* session) { return session && session->HasOption("cardsDelay"); }

@@ -67,6 +67,12 @@ void CheckStageCost(const CardDefinition* card, PlayerImage& image, int cost, Bu
 // Disables without a reason a card taken this turn under the "cardsDelay" option.
 void CheckCardsDelay(const PlayerImage& image, const CardDefinition* card, ButtonRef button);
 
+// The place in the civil hand of the first action card of the kind and age
+// that may be played now; -1 when there is none.
+int FindPlayableActionCard(const PlayerImage& image, int kind, int age);
+// A stage's cost text: food for RED_CROSS, resources otherwise.
+Vesk::String FormatStageCost(PlayerImage& image, int amount, const CardDefinition* card);
+
 // The card still in the hand may be played this turn.
 bool IsPlayableFromHand(const PlayerImage& image, const CardDefinition* card);
 bool HasCardsDelay(const GameSession* session);

@@ -54,15 +54,9 @@ Vesk::String WhenText(const Context& c)
 
 Vesk::String LeaderName(const PlayerImage& image) { return image.leader ? image.leader->GetColoredName() : ""; }
 
-// A playable BREAKTHROUGH card of the age in the hand, with its place.
 int FindBreakthrough(const PlayerImage& image, int age)
 {
-    for (size_t i = 0; i < image.civilHand.size(); ++i) {
-        const CivilHandEntry& entry = *image.civilHand[i];
-        if (entry.card && entry.card->IsActionKindOfAge(ActionBreakthrough, age) && image.IsHandEntryUsable(entry))
-            return int(i);
-    }
-    return -1;
+    return FindPlayableActionCard(image, ActionBreakthrough, age);
 }
 
 const CardDefinition* SpecialInPlay(const PlayerImage& image, const CardDefinition* card)

@@ -33,3 +33,20 @@ void ShowReminder(ActionMenu& menu, const UnresolvedAction& action, Player* play
                   const std::vector<Vesk::String>& planningCards = {});
 
 }  // namespace Zov
+
+namespace Zov {
+
+class BaseGameEvent;
+class CardDefinition;
+struct DecisionMenu;
+
+// Choices of how to carry out an action; null when there is nothing to
+// choose and the plain action goes ahead.
+Vesk::RefPtr<ActionMenu> CreateBuildDecisionMenu(Player* player, const CardDefinition* card);
+Vesk::RefPtr<ActionMenu> CreateWonderDecisionMenu(Player* player);
+// The session's follow-up questions about a waiting action (the unit bonus
+// of DERVANT_HALSTREN, the trade-routes pact) as a menu: whether to ask and
+// whether the action needs it are the session's answers.
+Vesk::RefPtr<ActionMenu> CreateFollowUpDecisionMenu(const DecisionMenu& question);
+
+}  // namespace Zov

@@ -1,0 +1,161 @@
+// Decision menus: which RICH_LAND pays for a mine, how many wonder stages to
+// build, and the session's follow-up questions shown as menus whose chosen
+// buttons carry the waiting action on through the command table.
+#include "game/rules/image/PlayerImage.h"
+#include "game/session/events/ActionEvents.h"
+#include "game/session/rules/turn/DecisionMenus.h"
+#include "game/table/input/ActionCommands.h"
+#include "game/table/menus/ActionMenu.h"
+#include "game/table/menus/DecisionMenus.h"
+#include "tests/game/session/TurnTestSupport.h"
+
+namespace sessionturn {
+namespace {
+
+using namespace Zov;
+
+std::vector<std::string> Labels(const ActionMenu& menu)
+{
+    std::vector<std::string> out;
+    for (const auto& b : menu.GetButtons()) out.push_back(b->label.CStr());
+    return out;
+}
+
+// The table's side: each question of the session becomes a menu.
+class MenuPresenter : public sessiontest::RecordingPresenter {
+public:
+    bool ShowDecisionMenu(const DecisionMenu& question) override
+    {
+        menus.push_back(CreateFollowUpDecisionMenu(question));
+        return menus.back() != nullptr;
+    }
+    std::vector<Vesk::RefPtr<ActionMenu>> menus;
+};
+
+class DecisionMenusTest : public TurnTest {
+protected:
+    void Start()
+    {
+        SetUpGame(2);
+        session->SetPresenter(&presenter);
+        session->SetRound(3);
+        session->SetAge(1);
+        Board(0).civilActions = 4, Board(0).resources = 9, Board(0).food = 9, Board(0).freeWorkers = 2;
+        previous = SetFollowUpDecisions(&decisions);
+    }
+    void TearDown() override { SetFollowUpDecisions(previous); }
+    // The menu's button with that label chosen, as the table hands it to the state.
+    void Choose(GameSession::BaseState& state, const ActionMenu& menu, const char* label)
+    {
+        for (const auto& b : menu.GetButtons())
+            if (b->label == label) {
+                ASSERT_FALSE(b->disabled);
+                ApplyCommand(state, b->ToCommandEntry(), P(0));
+                return;
+            }
+        FAIL() << "no button " << label;
+    }
+    MenuPresenter presenter;
+    CardPlayDecisions decisions;
+    FollowUpDecisions* previous = nullptr;
+};
+
+TEST_F(DecisionMenusTest, AMineWithRichLandOfTwoAges)
+{
+    Start();
+    const CardDefinition* mine = Civil("{id: IRON, age: 1, type: mine, building_cost: 5}");
+    EXPECT_FALSE(CreateBuildDecisionMenu(&P(0), mine)) << "nothing to choose without the card";
+    Board(0).AddCardToHand(Civil("{id: RICH_LAND_1, age: 1, type: A, effect: {generic_effects: [2]}}"), false, -1);
+    Board(0).AddCardToHand(Civil("{id: RICH_LAND_3, age: 3, type: A, effect: {generic_effects: [4]}}"), false, -1);
+    const int civilActions = Board(0).civilActions, resources = Board(0).resources;
+    Vesk::RefPtr<ActionMenu> menu = CreateBuildDecisionMenu(&P(0), mine);
+    ASSERT_TRUE(menu);
+    EXPECT_EQ((std::vector<std::string>{"ab-decision-action-discount-build-use",
+                                        "ab-decision-action-discount-build-use",
+                                        "ab-decision-action-discount-build-ignore", "ab-decision-cancel"}),
+              Labels(*menu));
+    EXPECT_EQ(1, menu->GetButtons()[0]->civilHandIndex) << "age III first";
+    EXPECT_EQ(0, menu->GetButtons()[1]->civilHandIndex);
+    EXPECT_EQ(-1, menu->GetButtons()[2]->civilHandIndex);
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(mine, menu->GetButtons()[i]->card);
+    EXPECT_EQ(civilActions, Board(0).civilActions);
+    EXPECT_EQ(resources, Board(0).resources);
+
+    const CommandResult result = MakeCommandResult(menu->GetButtons()[0]->ToCommandEntry(), P(0));
+    ASSERT_EQ(CommandResult::Event, result.kind);
+    EXPECT_EQ(kEventBuildStuff, result.event->typeId);
+    EXPECT_EQ(CommandResult::Cancel, MakeCommandResult(menu->GetButtons()[3]->ToCommandEntry(), P(0)).kind);
+}
+
+TEST_F(DecisionMenusTest, WonderStagesUpToTheStagesPerAction)
+{
+    Start();
+    const CardDefinition* wonder = Civil("{id: COLOSSUS, age: 1, type: W, wonder_cost: [1, 1, 2, 3]}");
+    Board(0).unfinishedWonder = wonder;
+    Board(0).wonderStagesBuilt = 1;
+    EXPECT_FALSE(CreateWonderDecisionMenu(&P(0))) << "one stage per action and no card: nothing to choose";
+
+    Board(0).specialTechs[SpecialConstruction] = Civil("{id: MASONRY, age: 1, type: build}");
+    ASSERT_EQ(2, Board(0).GetStagesPerAction());
+    const struct {
+        int built;
+        std::vector<std::string> labels;
+        std::vector<int> options;
+    } cases[] = {
+        {1, {"ab-decision-wonder-n", "ab-decision-wonder-n", "ab-decision-cancel"}, {1, 2}},
+        {2, {"ab-decision-wonder-n", "ab-decision-wonder-n-finish", "ab-decision-cancel"}, {1, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.built);
+        Board(0).wonderStagesBuilt = c.built;
+        Vesk::RefPtr<ActionMenu> menu = CreateWonderDecisionMenu(&P(0));
+        ASSERT_TRUE(menu);
+        EXPECT_EQ(c.labels, Labels(*menu));
+        for (size_t i = 0; i < c.options.size(); ++i) {
+            EXPECT_EQ(Vesk::String("wonder"), menu->GetButtons()[i]->command);
+            EXPECT_EQ(c.options[i], menu->GetButtons()[i]->option);
+        }
+    }
+}
+
+TEST_F(DecisionMenusTest, TheUnitBonusThenTheTradeRoutesThenOneBuild)
+{
+    Start();
+    sessiontest::RecordingState* state = new sessiontest::RecordingState(session.Get());
+    session->ReplaceGameState(state);
+    SetLeader(0, Leader("DERVANT_HALSTREN"));
+    const MilitaryCardDefinition* routes = MilitaryCard("{id: TRADE_ROUTES_AGREEMENT, age: 2, type: P}");
+    Board(0).AddPact(routes, &P(1), &P(0), &P(1));
+    Board(0).tradeRouteAvailable = true;
+    const CardDefinition* swordsmen = Tech("SWORDSMEN", "inf", 1, "x: 2");
+    Place(0, swordsmen);
+
+    state->ProposeEvent(new EventBuildStuff(&P(0), swordsmen, nullptr, -1, false));
+    ASSERT_EQ(1u, presenter.menus.size());
+    EXPECT_EQ((std::vector<std::string>{"ab-decision-halstren-military", "ab-decision-halstren-none",
+                                        "ab-decision-cancel"}),
+              Labels(*presenter.menus[0]));
+    Choose(*state, *presenter.menus[0], "ab-decision-halstren-military");
+    Frame();
+    ASSERT_EQ(2u, presenter.menus.size()) << "the trade routes are asked next";
+    EXPECT_EQ("ab-decision-trade-routes-use", Labels(*presenter.menus[1]).front());
+    Choose(*state, *presenter.menus[1], "ab-decision-trade-routes-use");
+    Frame();
+    Frame();
+    EXPECT_EQ((std::vector<std::string>{"400016@0", "400010@0"}), state->handled);
+
+    // Cancel drops the action: nothing is posted.
+    state->handled.clear();
+    presenter.menus.clear();
+    Board(0).halstrenOption = 0;
+    state->ProposeEvent(new EventBuildStuff(&P(0), swordsmen, nullptr, -1, false));
+    ASSERT_EQ(1u, presenter.menus.size());
+    Choose(*state, *presenter.menus[0], "ab-decision-cancel");
+    Frame();
+    Frame();
+    EXPECT_TRUE(state->handled.empty());
+    EXPECT_FALSE(state->GetPendingAction());
+}
+
+}  // namespace
+}  // namespace sessionturn
