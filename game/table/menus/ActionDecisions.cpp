@@ -121,6 +121,132 @@ Vesk::RefPtr<ActionMenu> CreateWonderDecisionMenu(Player* player)
     return menu;
 }
 
+bool ActionMenu::AddPretolinDevelopButton(PlayerImage& image, const CardDefinition* technology, int handIndex,
+                                          const Vesk::String& label)
+{
+    if (!image.CanUseLeaderLabDiscount(technology)) return false;
+    ModelTrial<bool> discount(image.buildDiscount, true);
+    Vesk::RefPtr<ActionButton> button = AddButton(
+        "develop_pretolin", FormatCivilActionCost(image, 1) + kSpacer + FormatScienceCost(image, technology, false),
+        label, false);
+    button->card = technology;
+    button->civilHandIndex = handIndex;
+    CheckCivilAction(image, button);
+    CheckScience(image, technology, false, button);
+    CheckCardsDelay(image, technology, button);
+    return true;
+}
+
+Vesk::RefPtr<ActionMenu> CreateDevelopDecisionMenu(Player* player, const CardDefinition* card)
+{
+    PlayerImage* image = player ? player->GetImage() : nullptr;
+    if (!image || !card) return nullptr;
+    std::vector<int> found;
+    for (int age = kNewestAge; age >= kOldestAge; --age)
+        if (int at = FindPlayableActionCard(*image, ActionBreakthrough, age); at >= 0) found.push_back(at);
+    const bool government = card->IsGovernment();
+    const bool pretolin = image->CanUseLeaderLabDiscount(card);
+    const bool woltrim = image->HasLeader(CardIds::PENDRIK_WOLTRIM);
+    if (found.empty() && !(government && image->CanSpendRevolutionActions()) && !pretolin && !woltrim) return nullptr;
+
+    Vesk::RefPtr<ActionMenu> menu(new ActionMenu);
+    const Vesk::String name = card->GetColoredName();
+    const Vesk::String leader = image->leader ? image->leader->GetColoredName() : "";
+    const Vesk::String peacefulCost = FormatCivilActionCost(*image, 1) + kSpacer + FormatScienceCost(*image, card, false);
+    const Vesk::String revolutionCost = FormatRevolutionCost(*image) + kSpacer + FormatScienceCost(*image, card, true);
+    const Vesk::String oneResource = Vesk::String(kSpacer) + FormatResourceCost(*image, 1, nullptr);
+    auto add = [&](const char* command, const Vesk::String& cost, const Vesk::String& label, int at) {
+        Vesk::RefPtr<ActionButton> button = menu->AddButton(command, cost, label, false);
+        button->card = card;
+        button->civilHandIndex = at;
+        return button;
+    };
+    auto bonus = [&](int at) { return HandCard(*image, at)->GetFirstGenericEffect(); };
+    auto actionName = [&](int at) { return HandCard(*image, at)->GetColoredName(); };
+
+    if (government) {
+        const bool peaceful = image->CanDevelopTechnology(card, false, false, false);
+        const bool revolution = image->CanDevelopTechnology(card, true, false, false);
+        if (!peaceful && !revolution) {
+            menu->SetDescription("Some error - no way how to play this government now!");
+            menu->AddCancelButton();
+            return menu;
+        }
+        menu->SetDescription(GameText(peaceful && revolution ? "desc-decision-what-develop-government"
+                                      : peaceful ? "desc-decision-what-develop-government-peaceful"
+                                                 : "desc-decision-what-develop-government-revolution",
+                                      name));
+        // The same ways with and without a BREAKTHROUGH, plainly and (woltrim) with the leader.
+        auto ways = [&](const char* command, const Vesk::String& cost, const char* alone, const char* use,
+                        const char* ignore, bool withLeader) {
+            if (found.empty()) {
+                auto b = add(command, cost, withLeader ? GameText(alone, leader, 4) : GameText(alone), -1);
+                if (withLeader) CheckResources(*image, 1, nullptr, b);
+                return;
+            }
+            for (int at : found) {
+                auto b = add(command, cost,
+                             withLeader ? GameText(use, bonus(at), 4, actionName(at), leader)
+                                        : GameText(use, bonus(at), actionName(at)),
+                             at);
+                if (withLeader) CheckResources(*image, 1, nullptr, b);
+            }
+            auto b = add(command, cost, GameText(ignore), -1);
+            if (withLeader) CheckResources(*image, 1, nullptr, b);
+        };
+        if (peaceful)
+            ways("develop", peacefulCost, "ab-decision-government-peaceful",
+                 "ab-decision-action-breakthrough-peaceful-use", "ab-decision-action-breakthrough-peaceful-ignore", false);
+        if (revolution)
+            ways("revolution", revolutionCost, "ab-decision-government-revolution",
+                 "ab-decision-action-breakthrough-revolution-use", "ab-decision-action-breakthrough-revolution-ignore",
+                 false);
+        if (woltrim && peaceful)
+            ways("develop-woltrim", peacefulCost + oneResource, "ab-decision-government-peaceful-woltrim",
+                 "ab-decision-action-breakthrough-peaceful-use-woltrim",
+                 "ab-decision-action-breakthrough-peaceful-ignore-woltrim", true);
+        if (woltrim && revolution)
+            ways("revolution-woltrim", revolutionCost + oneResource, "ab-decision-government-revolution-woltrim",
+                 "ab-decision-action-breakthrough-revolution-use-woltrim",
+                 "ab-decision-action-breakthrough-revolution-ignore-woltrim", true);
+        menu->AddCancelButton();
+        return menu;
+    }
+
+    menu->SetDescription(GameText("desc-decision-what-develop", name));
+    bool pretolinVariant = false;
+    for (int at : found) {
+        auto b = add("develop", peacefulCost, GameText("ab-decision-action-breakthrough-use", bonus(at), actionName(at)), at);
+        CheckCivilAction(*image, b);
+        CheckScience(*image, card, false, b);
+        if (pretolin)
+            pretolinVariant |= menu->AddPretolinDevelopButton(
+                *image, card, at, GameText("ab-decision-action-breakthrough-use-prelu", leader, actionName(at)));
+    }
+    auto plain = add("develop", peacefulCost,
+                     GameText(pretolinVariant ? "ab-decision-action-breakthrough-ignore-prelu"
+                                              : "ab-decision-action-breakthrough-ignore"),
+                     -1);
+    CheckCivilAction(*image, plain);
+    CheckScience(*image, card, false, plain);
+    if (pretolin) menu->AddPretolinDevelopButton(*image, card, -1, GameText("ab-develop-pretolin", leader));
+    if (woltrim) {
+        for (int at : found) {
+            auto b = add("develop-woltrim", peacefulCost + oneResource,
+                         GameText("ab-decision-action-breakthrough-use-woltrim", bonus(at), 4, actionName(at), leader),
+                         at);
+            CheckResources(*image, 1, nullptr, b);
+        }
+        auto b = add("develop-woltrim", peacefulCost + oneResource,
+                     found.empty() ? GameText("ab-develop-woltrim", leader, 4)
+                                   : GameText("ab-decision-action-breakthrough-ignore-woltrim"),
+                     -1);
+        CheckResources(*image, 1, nullptr, b);
+    }
+    menu->AddCancelButton();
+    return menu;
+}
+
 Vesk::RefPtr<ActionMenu> CreateFollowUpDecisionMenu(const DecisionMenu& question)
 {
     Player* player = question.player;

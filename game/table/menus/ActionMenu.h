@@ -131,6 +131,10 @@ public:
     void ShowForCard(MyCard* card, Player* owner, int handIndex);
     void ShowCivilCardMenu();
 
+    // PRETOLIN's discounted develop of a lab or library (false: not offered).
+    bool AddPretolinDevelopButton(PlayerImage& image, const CardDefinition* technology, int handIndex,
+                                  const Vesk::String& label);
+
     void Build(bool animate);
     void EnableInput();
     void Clear();

@@ -118,6 +118,50 @@ TEST_F(DecisionMenusTest, WonderStagesUpToTheStagesPerAction)
     }
 }
 
+TEST_F(DecisionMenusTest, DevelopingAGovernmentOrATechnologyWithBreakthroughs)
+{
+    Start();
+    Board(0).science = 20;
+    const CardDefinition* monarchy = Civil("{id: MONARCHY, age: 1, type: G, technology_cost: [3, 2]}");
+    const CardDefinition* alchemy = Civil("{id: ALCHEMY, age: 1, type: lab, technology_cost: [3]}");
+    EXPECT_FALSE(CreateDevelopDecisionMenu(&P(0), alchemy)) << "no card, no leader: developed at once";
+    Board(0).AddCardToHand(Civil("{id: BREAKTHROUGH_1, age: 1, type: A, effect: {generic_effects: [2]}}"), false, -1);
+    Board(0).AddCardToHand(Civil("{id: BREAKTHROUGH_2, age: 2, type: A, effect: {generic_effects: [3]}}"), false, -1);
+    Board(0).AddCardToHand(Civil("{id: BREAKTHROUGH_2b, age: 2, type: A, effect: {generic_effects: [3]}}"), false, -1);
+
+    Vesk::RefPtr<ActionMenu> government = CreateDevelopDecisionMenu(&P(0), monarchy);
+    ASSERT_TRUE(government);
+    EXPECT_EQ(Vesk::String("desc-decision-what-develop-government"), government->GetDescription());
+    EXPECT_EQ((std::vector<std::string>{
+                  "ab-decision-action-breakthrough-peaceful-use", "ab-decision-action-breakthrough-peaceful-use",
+                  "ab-decision-action-breakthrough-peaceful-ignore", "ab-decision-action-breakthrough-revolution-use",
+                  "ab-decision-action-breakthrough-revolution-use", "ab-decision-action-breakthrough-revolution-ignore",
+                  "ab-decision-cancel"}),
+              Labels(*government));
+    EXPECT_EQ(1, government->GetButtons()[0]->civilHandIndex) << "one card per age, age II first";
+    EXPECT_EQ(0, government->GetButtons()[1]->civilHandIndex);
+    EXPECT_EQ(Vesk::String("revolution"), government->GetButtons()[3]->command);
+
+    Vesk::RefPtr<ActionMenu> technology = CreateDevelopDecisionMenu(&P(0), alchemy);
+    ASSERT_TRUE(technology);
+    EXPECT_EQ((std::vector<std::string>{"ab-decision-action-breakthrough-use", "ab-decision-action-breakthrough-use",
+                                        "ab-decision-action-breakthrough-ignore", "ab-decision-cancel"}),
+              Labels(*technology));
+
+    SetLeader(0, Leader("PRETOLIN"));
+    const bool discount = Board(0).buildDiscount;
+    Vesk::RefPtr<ActionMenu> pretolin = CreateDevelopDecisionMenu(&P(0), alchemy);
+    EXPECT_EQ(discount, Board(0).buildDiscount) << "the discount switch is put back";
+    EXPECT_EQ((std::vector<std::string>{"develop", "develop_pretolin", "develop", "develop_pretolin", "develop",
+                                        "develop_pretolin", "cancel"}),
+              [&] {
+                  std::vector<std::string> words;
+                  for (const auto& b : pretolin->GetButtons()) words.push_back(b->command.CStr());
+                  return words;
+              }());
+    EXPECT_EQ("ab-decision-action-breakthrough-ignore-prelu", Labels(*pretolin)[4]);
+}
+
 TEST_F(DecisionMenusTest, TheUnitBonusThenTheTradeRoutesThenOneBuild)
 {
     Start();
