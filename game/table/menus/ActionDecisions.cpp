@@ -121,6 +121,49 @@ Vesk::RefPtr<ActionMenu> CreateWonderDecisionMenu(Player* player)
     return menu;
 }
 
+Vesk::RefPtr<ActionMenu> CreatePopulationDecisionMenu(Player* player)
+{
+    PlayerImage* image = player ? player->GetImage() : nullptr;
+    if (!image) return nullptr;
+    // FRUGALITY is offered from the oldest age up.
+    std::vector<int> found;
+    for (int age = kOldestAge; age <= kNewestAge; ++age)
+        if (int at = FindPlayableActionCard(*image, ActionFrugality, age); at >= 0) found.push_back(at);
+    if (found.empty() && !image->CanUseOceanLiner()) return nullptr;
+
+    Vesk::RefPtr<ActionMenu> menu(new ActionMenu);
+    const int cost = image->GetPopulationCost();
+    const CardDefinition* liner = nullptr;
+    for (const CardDefinition* wonder : image->completedWonders)
+        if (wonder && (wonder->GetId() == CardIds::OCEAN_LINER_SERVICE || wonder->GetId() == CardIds::OCEAN_LINER_SERVICE_2))
+            liner = wonder;
+    Vesk::String costText = FormatFoodCost(*image, cost);
+    if (liner) costText = FormatCivilActionCost(*image, 1) + kSpacer + costText;
+    auto checks = [&](const Vesk::RefPtr<ActionButton>& button) {
+        CheckFood(*image, cost, button);
+        if (liner) CheckCivilAction(*image, button);
+    };
+    if (liner) {
+        Vesk::RefPtr<ActionButton> ship = menu->AddButton("liner", "", GameText("ab-wonder-liner", liner->GetColoredName()), false);
+        if (!image->CanUseOceanLiner()) ship->AddDisabledReason(GameText("abdr-used-liner"));
+    }
+    for (int at : found) {
+        const CardDefinition* frugality = HandCard(*image, at);
+        Vesk::RefPtr<ActionButton> use = menu->AddButton(
+            "population", costText,
+            GameText("ab-decision-action-frugality-use", frugality->GetFirstGenericEffect(), frugality->GetColoredName()),
+            false);
+        use->civilHandIndex = at;
+        checks(use);
+    }
+    checks(menu->AddButton("population", costText,
+                           GameText(liner ? "ab-decision-action-incerase-population" : "ab-decision-action-frugality-ignore"),
+                           false));
+    menu->AddCancelButton();
+    menu->SetDescription(GameText("desc-decision-what-population"));
+    return menu;
+}
+
 bool ActionMenu::AddPretolinDevelopButton(PlayerImage& image, const CardDefinition* technology, int handIndex,
                                           const Vesk::String& label)
 {

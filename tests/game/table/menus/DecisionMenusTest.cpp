@@ -162,6 +162,24 @@ TEST_F(DecisionMenusTest, DevelopingAGovernmentOrATechnologyWithBreakthroughs)
     EXPECT_EQ("ab-decision-action-breakthrough-ignore-prelu", Labels(*pretolin)[4]);
 }
 
+TEST_F(DecisionMenusTest, FrugalityRunsFromTheOldestAgeUp)
+{
+    Start();
+    EXPECT_FALSE(CreatePopulationDecisionMenu(&P(0)));
+    Board(0).AddCardToHand(Civil("{id: FRUGALITY_2, age: 2, type: A, effect: {generic_effects: [2]}}"), false, -1);
+    Board(0).AddCardToHand(Civil("{id: FRUGALITY_0, age: 0, type: A, effect: {generic_effects: [1]}}"), false, -1);
+    Vesk::RefPtr<ActionMenu> menu = CreatePopulationDecisionMenu(&P(0));
+    ASSERT_TRUE(menu);
+    EXPECT_EQ((std::vector<std::string>{"ab-decision-action-frugality-use", "ab-decision-action-frugality-use",
+                                        "ab-decision-action-frugality-ignore", "ab-decision-cancel"}),
+              Labels(*menu));
+    EXPECT_EQ(1, menu->GetButtons()[0]->civilHandIndex) << "age A first";
+    EXPECT_EQ(0, menu->GetButtons()[1]->civilHandIndex);
+    Board(0).food = 0;
+    Vesk::RefPtr<ActionMenu> hungry = CreatePopulationDecisionMenu(&P(0));
+    for (size_t i = 0; i < 3; ++i) EXPECT_TRUE(hungry->GetButtons()[i]->disabled) << i;
+}
+
 TEST_F(DecisionMenusTest, TheUnitBonusThenTheTradeRoutesThenOneBuild)
 {
     Start();
