@@ -130,6 +130,9 @@ public:
     // cards) or in its owner's hand.
     void ShowForCard(MyCard* card, Player* owner, int handIndex);
     void ShowCivilCardMenu();
+    void ShowMilitaryCardMenu();
+    // The political action with an event or territory (any card under QUELMARO).
+    void AddPoliticsButtons(const MilitaryCardDefinition* military, Player* player, const PlayerImage& image);
 
     // PRETOLIN's discounted develop of a lab or library (false: not offered).
     bool AddPretolinDevelopButton(PlayerImage& image, const CardDefinition* technology, int handIndex,

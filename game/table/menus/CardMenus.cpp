@@ -75,8 +75,10 @@ void ActionMenu::ShowForCard(MyCard* shown, Player* holder, int index)
     handIndex = index;
     Clear();
     if (!shown) return;
-    if (shown->IsKindOf("CivilCard")) ShowCivilCardMenu();
-    // Military cards have their own menu (not built here yet): the card is shown without actions.
+    if (shown->IsKindOf("CivilCard"))
+        ShowCivilCardMenu();
+    else
+        ShowMilitaryCardMenu();
 }
 
 void ActionMenu::ShowCivilCardMenu()

@@ -15,6 +15,7 @@
 #include "game/table/menus/ActionMenu.h"
 #include "game/table/menus/DecisionMenus.h"
 #include "game/table/views/faces/CivilCard.h"
+#include "game/table/views/faces/MilitaryCard.h"
 #include "tests/game/session/GameStartSupport.h"
 
 namespace {
@@ -283,6 +284,43 @@ TEST_F(MenusInTurnTest, ARowCardOffersItsTakeButtonAndItsChoiceBuildsOneEvent)
     none.ShowForCard(card.Get(), nullptr, 0);
     ASSERT_EQ(1u, none.GetButtons().size());
     EXPECT_EQ(std::vector<std::string>{"abdr-civil-actions"}, Reasons(*none.GetButtons()[0]));
+}
+
+TEST_F(MenusInTurnTest, MilitaryCardsInTheHandByOwnerTypeAndPhase)
+{
+    Player& viewer = Local();
+    ASSERT_TRUE(session->IsActionsPhase(false));
+    PlayerImage& image = *viewer.GetImage();
+    RefPtr<Zov::MilitaryCard> tactic(new Zov::MilitaryCard(cards.Military("{id: FIGHTING_BAND, age: 1, type: T}")));
+    RefPtr<Zov::MilitaryCard> raid(new Zov::MilitaryCard(cards.Military("{id: RAID, age: 1, type: A}")));
+    tactic->SetLocation(0);
+    raid->SetLocation(0);
+
+    ActionMenu other;
+    other.ShowForCard(tactic.Get(), &P(1), 0);
+    EXPECT_EQ(Vesk::String("desc-otherhand-military"), other.GetDescription());
+    EXPECT_TRUE(other.GetButtons().empty()) << "another player's card offers nothing";
+
+    image.tacticPlayed = false;
+    image.militaryActions = 2;
+    ActionMenu own;
+    own.ShowForCard(tactic.Get(), &viewer, 3);
+    ASSERT_EQ(std::vector<std::string>{"play_tactic"}, Words(own));
+    EXPECT_FALSE(own.GetButtons()[0]->disabled);
+    EXPECT_EQ(3, own.GetButtons()[0]->militaryHandIndex);
+    EXPECT_EQ(Zov::CommandResult::Event, Zov::MakeCommandResult(own.GetButtons()[0]->ToCommandEntry(), viewer).kind);
+
+    image.tacticPlayed = true;
+    image.militaryActions = 0;
+    ActionMenu spent;
+    spent.ShowForCard(tactic.Get(), &viewer, 3);
+    EXPECT_EQ((std::vector<std::string>{"abdr-military-action", "abdr-double-tactic"}), Reasons(*spent.GetButtons()[0]));
+    image.tacticPlayed = false;
+
+    ActionMenu later;
+    later.ShowForCard(raid.Get(), &viewer, 1);
+    EXPECT_EQ(Vesk::String("desc-hand-aggression-later"), later.GetNote()) << "aggressions wait for the politics";
+    EXPECT_TRUE(later.GetButtons().empty());
 }
 
 }  // namespace
