@@ -19,6 +19,9 @@ namespace {
 constexpr const char* kSpacer = "<img src='GameScene/empty.png' height='f' />";
 constexpr int kRowLocation = 1;
 constexpr int kHandLocation = 0;
+constexpr int kPlayLocation = 2;
+// Unit kinds count from infantry's building kind.
+constexpr int kFirstUnitKind = 7;
 constexpr int kAges = 4;
 
 struct Context {
@@ -95,6 +98,9 @@ void ActionMenu::ShowCivilCardMenu()
             ShowOwnHandCard(definition, c.viewer, *image);
         else if (owner)
             ShowOtherHandCard(definition);
+    } else if (card->GetLocation() == kPlayLocation) {
+        if (definition->IsProductionOrUrbanTech() || definition->IsMilitaryUnitTech())
+            ShowBuildingInPlay(definition, c.viewer, *image);
     }
 }
 
@@ -329,6 +335,92 @@ void ActionMenu::ShowOtherHandCard(const CardDefinition* definition)
     } else if (definition->IsGovernment()) {
         SetNote(GameText("desc-otherhand-tech-government", holder, when));
     }
+}
+
+void ActionMenu::ShowBuildingInPlay(const CardDefinition* definition, Player* viewer, PlayerImage& image)
+{
+    const Context c = ReadContext();
+    const bool mine = owner == viewer;
+    const Vesk::String prefix = mine ? "desc-inyourplay-" : "desc-inotherplay-";
+    auto key = [&](const char* stem) { return prefix + stem; };
+    const Vesk::TextPlayer holder = AsTextPlayer(owner);
+    const bool unit = definition->IsMilitaryUnitTech();
+    const bool ageA = definition->GetAge() == 0;
+    const Vesk::String nameWithAge = definition->GetAccusativeName() + " " + definition->GetAgeNumeral();
+    const Vesk::String pluralWithAge = definition->GetAccusativePluralName() + " " + definition->GetAgeNumeral();
+    const Vesk::String stem = unit ? "tech-unit" : definition->IsUrbanTech() ? "tech-urban" : "tech-production";
+    if (unit)
+        SetDescription(GameText(key(ageA ? "tech-unit-A" : "tech-unit").CStr(), holder,
+                                definition->GetBuildingKind() - kFirstUnitKind));
+    else
+        SetDescription(GameText((prefix + stem + (ageA ? "-A" : "")).CStr(), holder));
+    const Vesk::String named = unit ? nameWithAge : pluralWithAge;
+    auto finish = [&] {
+        if (definition->IsAirForces()) SetNote(GameText("desc-inanyplay-tech-unit-air-forces"));
+    };
+    if (!mine) {
+        SetNote(GameText((prefix + stem + "-later").CStr(), holder, GameText("desc-when-other-actions", holder), named));
+        finish();
+        return;
+    }
+    if (!c.inActions) {
+        SetNote(GameText((prefix + stem + "-later").CStr(), holder, WhenText(c), named));
+        finish();
+        return;
+    }
+    if (c.round == 1) {
+        SetNote(GameText((prefix + stem + "-cannot-1st").CStr(), holder, named));
+        finish();
+        return;
+    }
+    auto actionCost = [&] { return unit ? FormatMilitaryActionCost(image, 1) : FormatCivilActionCost(image, 1); };
+    auto checkAction = [&](const Vesk::RefPtr<ActionButton>& b) {
+        if (unit)
+            CheckMilitaryAction(image, b);
+        else
+            CheckCivilAction(image, b);
+    };
+    const int cost = image.GetBuildCostWith(definition, nullptr);
+    Vesk::RefPtr<ActionButton> build =
+        AddButton("build", actionCost() + kSpacer + FormatResourceCost(image, cost, definition) + kSpacer + FormatYellowTokenIcon(image),
+                  unit ? GameText("ab-build-unit", definition->GetAccusativeName()) : GameText("ab-build", nameWithAge),
+                  false);
+    build->card = definition;
+    if (!unit) CheckUrbanLimit(image, definition, build);
+    CheckFreeWorker(image, build);
+    checkAction(build);
+    CheckResources(image, cost, definition, build);
+
+    // Upgrades between this card and the other ages of its kind on the board.
+    const int kind = definition->GetBuildingKind();
+    for (int age = 0; age < kAges; ++age) {
+        if (age == definition->GetAge()) continue;
+        const TechSlot& other = image.Slot(kind, age);
+        if (!other.inPlay || !other.card) continue;
+        const CardDefinition* from = age < definition->GetAge() ? other.card : definition;
+        const CardDefinition* to = age < definition->GetAge() ? definition : other.card;
+        const TechSlot* fromSlot = image.GetTechSlot(from);
+        if (!fromSlot || fromSlot->count == 0) continue;
+        const int upgradeCost = image.GetUpgradeCost(from, to, nullptr);
+        Vesk::RefPtr<ActionButton> upgrade = AddButton(
+            "upgrade", actionCost() + kSpacer + FormatResourceCost(image, upgradeCost, to),
+            unit ? GameText("ab-upgrade-unit", from->GetAccusativeName(), to->GetAccusativeName())
+                 : GameText("ab-upgrade", from->GetAccusativeName(), to->GetAgeNumeral()),
+            false);
+        upgrade->card = from;
+        upgrade->secondCard = to;
+        checkAction(upgrade);
+        CheckResources(image, upgradeCost, to, upgrade);
+    }
+    const TechSlot* own = image.GetTechSlot(definition);
+    if (own && own->count > 0) {
+        Vesk::RefPtr<ActionButton> destroy =
+            AddButton("destroy", actionCost(),
+                      GameText(unit ? "ab-disband-unit" : "ab-destroy", definition->GetAccusativeName()), false);
+        destroy->card = definition;
+        checkAction(destroy);
+    }
+    finish();
 }
 
 }  // namespace Zov

@@ -323,4 +323,41 @@ TEST_F(MenusInTurnTest, MilitaryCardsInTheHandByOwnerTypeAndPhase)
     EXPECT_TRUE(later.GetButtons().empty());
 }
 
+TEST_F(MenusInTurnTest, AFarmInPlayOffersBuildAndDestroyFromTheSecondRound)
+{
+    Player& viewer = Local();
+    PlayerImage& image = *viewer.GetImage();
+    const Zov::TechSlot& farms = image.Slot(Zov::BuildingFarm, 0);
+    ASSERT_TRUE(farms.card);
+    ASSERT_GT(farms.count, 0);
+    RefPtr<Zov::CivilCard> card(new Zov::CivilCard(farms.card));
+    card->SetLocation(2);
+
+    ActionMenu first;
+    first.ShowForCard(card.Get(), &viewer, 0);
+    EXPECT_EQ(Vesk::String("desc-inyourplay-tech-production-A"), first.GetDescription());
+    EXPECT_EQ(Vesk::String("desc-inyourplay-tech-production-cannot-1st"), first.GetNote());
+    EXPECT_TRUE(first.GetButtons().empty());
+
+    session->SetRound(2);
+    image.freeWorkers = 0;
+    image.resources = 20;
+    const Snapshot before(image);
+    ActionMenu later;
+    later.ShowForCard(card.Get(), &viewer, 0);
+    EXPECT_TRUE(before == Snapshot(image));
+    ASSERT_EQ((std::vector<std::string>{"build", "destroy"}), Words(later));
+    EXPECT_EQ(std::vector<std::string>{"abdr-free-worker"}, Reasons(*later.GetButtons()[0]));
+    EXPECT_FALSE(later.GetButtons()[1]->disabled);
+    const Zov::CommandResult destroy = Zov::MakeCommandResult(later.GetButtons()[1]->ToCommandEntry(), viewer);
+    ASSERT_EQ(Zov::CommandResult::Event, destroy.kind);
+    EXPECT_EQ(Zov::kEventDestroyStuff, destroy.event->typeId);
+
+    ActionMenu theirs;
+    theirs.ShowForCard(card.Get(), &P(1), 0);
+    EXPECT_EQ(Vesk::String("desc-inotherplay-tech-production-A"), theirs.GetDescription());
+    EXPECT_EQ(Vesk::String("desc-inotherplay-tech-production-later"), theirs.GetNote());
+    EXPECT_TRUE(theirs.GetButtons().empty());
+}
+
 }  // namespace
