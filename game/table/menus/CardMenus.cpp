@@ -2,6 +2,7 @@
 // in another player's hand. Every test is a question to the viewer's rules
 // model; the only change to the model is the leader discount switch, which
 // is set for one button and put back however the scope is left.
+#include "game/rules/cards/CardDatabase.h"
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/CardIds.h"
 #include "game/rules/image/PlayerImage.h"
@@ -53,6 +54,13 @@ Vesk::String WhenText(const Context& c)
     if (!c.inActions) return GameText("desc-when-your-actions");
     if (c.round == 1) return GameText("desc-when-later-turns");
     return "";
+}
+
+Vesk::String CivilName(const char* id)
+{
+    CardDatabase* database = GetCardDatabase();
+    const CardDefinition* found = database ? database->FindCivilCard(id) : nullptr;
+    return found ? found->GetColoredName() : Vesk::String();
 }
 
 Vesk::String LeaderName(const PlayerImage& image) { return image.leader ? image.leader->GetColoredName() : ""; }
@@ -225,6 +233,8 @@ void ActionMenu::ShowOwnHandCard(const CardDefinition* definition, Player* viewe
         AddTechnologyButtons(definition, image);
     } else if (definition->IsLeader()) {
         AddLeaderButtons(definition, image);
+    } else if (definition->IsActionCard()) {
+        AddActionCardButtons(definition, image);
     }
 }
 
@@ -421,6 +431,160 @@ void ActionMenu::ShowBuildingInPlay(const CardDefinition* definition, Player* vi
         checkAction(destroy);
     }
     finish();
+}
+
+void ActionMenu::AddActionCardButtons(const CardDefinition* action, PlayerImage& image)
+{
+    auto* shown = static_cast<CivilCard*>(card);
+    const int silk = image.CanUseSilkRoad() ? 1 : 0;
+    if (shown->IsTakenThisTurn()) {
+        const Vesk::String harvard = CivilName(CardIds::HARVARD);
+        if (!image.HasWonder(CardIds::HARVARD)) {
+            SetNote(GameText("desc-hand-action-new"));
+            return;
+        }
+        if (!image.CanUseHarvard()) {
+            SetNote(GameText("desc-hand-action-new-harvard-spent", harvard));
+            return;
+        }
+        SetNote(GameText("desc-hand-action-new-harvard", harvard));
+    }
+    const Vesk::String actionCost = FormatCivilActionCost(image, 1);
+    auto played = [&](const Vesk::RefPtr<ActionButton>& b) {
+        b->SetCivilCard(card, handIndex);
+        return b;
+    };
+    const int bonus = action->GetFirstGenericEffect() + silk;
+    switch (action->GetActionKind()) {
+    case ActionBreakthrough: {
+        bool anyTechnology = false;
+        for (const auto& entry : image.civilHand) {
+            const CardDefinition* t = entry->card;
+            if (!t || !(t->IsTechnology() || t->IsGovernment())) continue;
+            anyTechnology = true;
+            auto develop = played(AddButton(
+                "develop", actionCost + kSpacer + FormatScienceCost(image, t, false),
+                GameText(t->IsGovernment() ? "ab-play-breakthrough-peaceful" : "ab-play-breakthrough", bonus,
+                         t->GetColoredName()),
+                false));
+            develop->card = t;
+            CheckCivilAction(image, develop);
+            CheckScience(image, t, false, develop);
+            CheckCardsDelay(image, t, develop);
+            if (t->IsGovernment()) {
+                auto revolt = played(AddButton("revolution",
+                                               FormatRevolutionCost(image) + kSpacer + FormatScienceCost(image, t, true),
+                                               GameText("ab-play-breakthrough-revolution", bonus, t->GetColoredName()),
+                                               false));
+                revolt->card = t;
+                CheckRevolutionActions(image, revolt);
+                CheckScience(image, t, true, revolt);
+                CheckCardsDelay(image, t, revolt);
+            }
+        }
+        if (!anyTechnology) SetNote(GameText("desc-hand-breakthrough-no-tech"));
+        return;
+    }
+    case ActionRichLand:
+    case ActionUrbanGrowth: {
+        const bool urban = action->GetActionKind() == ActionUrbanGrowth;
+        for (int kind = 0; kind < kAreaCount; ++kind) {
+            for (int age = 0; age < kAges; ++age) {
+                const TechSlot& slot = image.Slot(kind, age);
+                const CardDefinition* d = slot.inPlay ? slot.card : nullptr;
+                if (!d || (urban ? !d->IsUrbanTech() : !d->IsProductionTech())) continue;
+                const int cost = image.GetBuildCostWith(d, action);
+                auto build = played(AddButton("build",
+                                              actionCost + kSpacer + FormatResourceCost(image, cost, d) + kSpacer +
+                                                  FormatYellowTokenIcon(image),
+                                              GameText("ab-play-discount-build", d->GetAccusativeName() + " " + d->GetAgeNumeral()),
+                                              false));
+                build->card = d;
+                if (urban) CheckUrbanLimit(image, d, build);
+                CheckFreeWorker(image, build);
+                CheckCivilAction(image, build);
+                CheckResources(image, cost, d, build);
+            }
+        }
+        return;
+    }
+    case ActionEngineeringGenius: {
+        const CardDefinition* wonder = image.unfinishedWonder;
+        if (!wonder) {
+            SetNote(GameText("desc-hand-engineering-genius-no-wonder"));
+            return;
+        }
+        if (wonder->IsRedCross()) return;
+        const int cost = image.GetWonderStagesCostWith(1, action);
+        const char* key = image.GetWonderStagesLeft() == 1 ? "ab-play-discount-wonder-complete" : "ab-play-discount-wonder";
+        auto stage = played(AddButton("wonder", actionCost + kSpacer + FormatStageCost(image, cost, wonder),
+                                      GameText(key, wonder->GetColoredName()), false));
+        stage->option = 1;
+        CheckCivilAction(image, stage);
+        CheckResources(image, cost, wonder, stage);
+        return;
+    }
+    case ActionFrugality: {
+        if (image.yellowBank <= 0) {
+            SetNote(GameText("desc-hand-frugality-no-yellow"));
+            return;
+        }
+        const int cost = image.GetPopulationCost();
+        auto grow = played(AddButton("population", actionCost + kSpacer + FormatFoodCost(image, cost),
+                                     GameText("ab-play-frugality", bonus), false));
+        CheckCivilAction(image, grow);
+        CheckFood(image, cost, grow);
+        return;
+    }
+    default:
+        break;
+    }
+    const int e0 = action->GetGenericEffect(0) + silk, e1 = action->GetGenericEffect(1) + silk;
+    GameSession* session = ActionMenu::GetSession();
+    const int players = session ? session->GetPlayerCount() : 2;
+    auto boost = [&](int ahead) {
+        const int perPlayer = session && session->IsRulesVersionBelow(288)
+                                  ? action->GetGenericEffect(players - 2) + silk
+                                  : action->GetGenericEffect(players - 2);
+        return perPlayer * ahead + (session && session->IsRulesVersionBelow(288) ? 0 : silk);
+    };
+    std::vector<Vesk::RefPtr<ActionButton>> added;
+    auto add = [&](const Vesk::String& label, int option) {
+        auto b = played(AddButton("play_action", actionCost, label, false));
+        b->option = option;
+        added.push_back(b);
+    };
+    switch (action->GetActionKind()) {
+    case ActionReserves:
+        add(GameText("ab-play-res", e0), 0);
+        add(GameText("ab-play-food", e1), 1);
+        break;
+    case ActionStockPile:
+        add(GameText("ab-play-res-and-food", e0, e1), 0);
+        break;
+    case ActionCulturalHeritage:
+        add(GameText("ab-play-science-and-culture", e1, e0), 0);
+        break;
+    case ActionRevolutionaryIdea:
+        add(GameText("ab-play-science", bonus), 0);
+        break;
+    case ActionPatriotism:
+        add(GameText("ab-play-patriotism", 1 + silk, bonus), 0);
+        break;
+    case ActionMilitaryBuildUp: {
+        const int ahead = session ? session->CountPlayersAheadInStrength(image) : 0;
+        add(GameText("ab-play-mil-boost", boost(ahead), ahead), 0);
+        break;
+    }
+    case ActionEndowmentForTheArts: {
+        const int ahead = session ? session->CountPlayersAheadInCulture(image) : 0;
+        add(GameText("ab-play-cult-boost", boost(ahead), ahead), 0);
+        break;
+    }
+    default:
+        break;
+    }
+    for (const auto& b : added) CheckCivilAction(image, b);
 }
 
 }  // namespace Zov

@@ -360,4 +360,43 @@ TEST_F(MenusInTurnTest, AFarmInPlayOffersBuildAndDestroyFromTheSecondRound)
     EXPECT_TRUE(theirs.GetButtons().empty());
 }
 
+TEST_F(MenusInTurnTest, ActionCardsInTheOwnHandByKind)
+{
+    Player& viewer = Local();
+    PlayerImage& image = *viewer.GetImage();
+    session->SetRound(2);
+    image.civilActions = 3;
+    const struct {
+        const char* yaml;
+        std::vector<std::string> words;
+        std::vector<int> options;
+        const char* note;
+    } cases[] = {
+        {"{id: RESERVES_1, age: 1, type: A, effect: {generic_effects: [2, 3]}}", {"play_action", "play_action"}, {0, 1}, ""},
+        {"{id: REVOLUTIONARY_IDEA_1, age: 1, type: A, effect: {generic_effects: [2]}}", {"play_action"}, {0}, ""},
+        {"{id: ENGINEERING_GENIUS_1, age: 1, type: A, effect: {generic_effects: [2]}}", {}, {},
+         "desc-hand-engineering-genius-no-wonder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.yaml);
+        const Zov::CardDefinition* definition = cards.Civil(c.yaml);
+        image.AddCardToHand(definition, false, -1);
+        const int at = int(image.civilHand.size()) - 1;
+        RefPtr<Zov::CivilCard> card(new Zov::CivilCard(definition));
+        card->SetLocation(0);
+        ActionMenu menu;
+        menu.ShowForCard(card.Get(), &viewer, at);
+        EXPECT_EQ(c.words, Words(menu));
+        EXPECT_EQ(Vesk::String(c.note), menu.GetNote());
+        for (size_t i = 0; i < c.options.size(); ++i) {
+            const ActionButton& b = *menu.GetButtons()[i];
+            EXPECT_EQ(c.options[i], b.option);
+            EXPECT_EQ(at, b.civilHandIndex);
+            const Zov::CommandResult result = Zov::MakeCommandResult(b.ToCommandEntry(), viewer);
+            ASSERT_EQ(Zov::CommandResult::Event, result.kind);
+            EXPECT_EQ(Zov::kEventPlayActionCard, result.event->typeId);
+        }
+    }
+}
+
 }  // namespace
