@@ -5,12 +5,14 @@
 #include "game/rules/cards/CardDatabase.h"
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/CardIds.h"
+#include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/player/Player.h"
 #include "game/session/session/GameSession.h"
 #include "game/session/trace/LogMarkup.h"
 #include "game/table/menus/ActionChecks.h"
 #include "game/table/menus/ActionMenu.h"
+#include "game/table/menus/DecisionMenus.h"
 #include "game/table/views/faces/CivilCard.h"
 
 namespace Zov {
@@ -109,6 +111,8 @@ void ActionMenu::ShowCivilCardMenu()
     } else if (card->GetLocation() == kPlayLocation) {
         if (definition->IsProductionOrUrbanTech() || definition->IsMilitaryUnitTech())
             ShowBuildingInPlay(definition, c.viewer, *image);
+        else if (definition->IsLeader())
+            ShowLeaderInPlay(definition, c.viewer, *image);
     }
 }
 
@@ -585,6 +589,92 @@ void ActionMenu::AddActionCardButtons(const CardDefinition* action, PlayerImage&
         break;
     }
     for (const auto& b : added) CheckCivilAction(image, b);
+}
+
+void ActionMenu::ShowLeaderInPlay(const CardDefinition* definition, Player* viewer, PlayerImage& image)
+{
+    const Context c = ReadContext();
+    const bool mine = owner == viewer;
+    const Vesk::String prefix = mine ? "desc-inyourplay-" : "desc-inotherplay-";
+    const Vesk::TextPlayer holder = AsTextPlayer(owner);
+    auto text = [&](const char* stem, auto&&... values) { return GameText((prefix + stem).CStr(), holder, values...); };
+    const Vesk::String id = definition->GetId();
+    const bool plain = id == CardIds::ZORVENIK_PELDRAMO || id == CardIds::YOSTRAM_VELMORA;
+    SetDescription(text(plain ? "leader" : "leader-permanent"));
+    const bool inPolitics = mine && c.onTurn && c.session->IsPoliticsPhase();
+    const Vesk::String politicsWhen =
+        mine ? GameText("desc-when-your-politics") : GameText("desc-when-other-politics", holder);
+    const Vesk::String actionsWhen =
+        mine ? GameText("desc-when-your-actions") : GameText("desc-when-other-actions", holder);
+    const PlayerImage* theirs = owner ? owner->GetImage() : nullptr;
+
+    if (id == CardIds::VORDANIK_THE_GREAT) {
+        if (inPolitics)
+            AddButton("vordanik", "", GameText("ab-leader-vordanik"), false);
+        else
+            SetNote(text("leader-vordanik", politicsWhen));
+    } else if (id == CardIds::MIRVAYNE) {
+        if (inPolitics)
+            AddMirvayneButtons(*this, viewer);
+        else
+            SetNote(text(theirs && theirs->mirvayneExpansionUsed ? "leader-mirvayne-used" : "leader-mirvayne",
+                         politicsWhen));
+    } else if (id == CardIds::PRADOLET) {
+        if (inPolitics)
+            AddPradoletButton(*this, image);
+        else
+            SetNote(text(theirs && theirs->olympicsDeclared ? "leader-pradolet-used" : "leader-pradolet", politicsWhen));
+    } else if (id == CardIds::ZORVENIK_PELDRAMO) {
+        if (!inPolitics) {
+            SetNote(text("leader-peldramo", politicsWhen));
+            return;
+        }
+        for (size_t i = 0; i < image.militaryHand.size(); ++i) {
+            const MilitaryCardDefinition* territory = image.militaryHand[i].card;
+            if (!territory || !territory->IsTerritory()) continue;
+            AddButton("peldramo", "", GameText("ab-leader-peldramo", territory->GetColoredName()), false)
+                ->SetMilitaryCard(territory, int(i));
+        }
+        if (buttons.empty()) SetNote(text("leader-peldramo-nothing"));
+    } else if (id == CardIds::YOSTRAM_VELMORA) {
+        if (!(mine && c.inActions)) {
+            SetNote(text("leader-velmora-later", actionsWhen));
+            return;
+        }
+        if (image.yellowBank <= 0) {
+            SetNote(text("leader-velmora-no-yellow"));
+            return;
+        }
+        AppendDescription(text("leader-velmora"));
+        for (int kind = 0; kind < kAreaCount; ++kind) {
+            for (int age = 0; age < kAges; ++age) {
+                const TechSlot& slot = image.Slot(kind, age);
+                const CardDefinition* u = slot.inPlay ? slot.card : nullptr;
+                if (!u || !u->IsMilitaryUnitTech()) continue;
+                const int r = std::max(0, image.GetBuildCost(u) - 1);
+                const int f = std::max(0, image.GetPopulationCost() - 1);
+                Vesk::RefPtr<ActionButton> b = AddButton(
+                    "velmora",
+                    FormatMilitaryActionCost(image, 1) + kSpacer + FormatFoodCost(image, f) + kSpacer +
+                        FormatResourceCost(image, r, u),
+                    GameText("ab-leader-velmora", u->GetColoredName()), false);
+                b->card = u;
+                CheckMilitaryAction(image, b);
+                CheckFoodAndResources(image, f, r, u, b);
+            }
+        }
+    } else if (id == CardIds::DERVANT_HALSTREN) {
+        if (!(mine && c.inActions)) {
+            SetNote(text("leader-halstren", actionsWhen));
+            return;
+        }
+        if (image.halstrenOption > 0) {
+            SetNote(text("leader-halstren-used"));
+            return;
+        }
+        AddButton("halstren", "", GameText("ab-leader-halstren-0"), false)->option = 0;
+        AddButton("halstren", "", GameText("ab-leader-halstren-1"), false)->option = 1;
+    }
 }
 
 }  // namespace Zov

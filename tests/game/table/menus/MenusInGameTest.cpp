@@ -399,4 +399,32 @@ TEST_F(MenusInTurnTest, ActionCardsInTheOwnHandByKind)
     }
 }
 
+TEST_F(MenusInTurnTest, HalstrenInPlayOffersItsTwoOptionsOnceATurn)
+{
+    Player& viewer = Local();
+    PlayerImage& image = *viewer.GetImage();
+    RefPtr<Zov::CivilCard> card(new Zov::CivilCard(cards.Civil("{id: DERVANT_HALSTREN, age: 1, type: P}")));
+    card->SetLocation(2);
+
+    image.halstrenOption = 0;
+    ActionMenu menu;
+    menu.ShowForCard(card.Get(), &viewer, 0);
+    EXPECT_EQ(Vesk::String("desc-inyourplay-leader-permanent"), menu.GetDescription());
+    ASSERT_EQ((std::vector<std::string>{"halstren", "halstren"}), Words(menu));
+    EXPECT_EQ(0, menu.GetButtons()[0]->option);
+    EXPECT_EQ(1, menu.GetButtons()[1]->option);
+    EXPECT_EQ(Zov::kEventHalstren, Zov::MakeCommandResult(menu.GetButtons()[1]->ToCommandEntry(), viewer).event->typeId);
+
+    image.halstrenOption = 1;
+    ActionMenu used;
+    used.ShowForCard(card.Get(), &viewer, 0);
+    EXPECT_EQ(Vesk::String("desc-inyourplay-leader-halstren-used"), used.GetNote());
+    EXPECT_TRUE(used.GetButtons().empty());
+
+    ActionMenu theirs;
+    theirs.ShowForCard(card.Get(), &P(1), 0);
+    EXPECT_EQ(Vesk::String("desc-inotherplay-leader-halstren"), theirs.GetNote());
+    EXPECT_TRUE(theirs.GetButtons().empty());
+}
+
 }  // namespace
