@@ -162,6 +162,7 @@ private:
     void ShowOwnHandCard(const CardDefinition* definition, Player* viewer, PlayerImage& image);
     void ShowOtherHandCard(const CardDefinition* definition);
     void AddActionCardButtons(const CardDefinition* action, PlayerImage& image);
+    void ShowWonderOrGovernmentInPlay(const CardDefinition* definition, Player* viewer, PlayerImage& image);
     void ShowLeaderInPlay(const CardDefinition* definition, Player* viewer, PlayerImage& image);
     void ShowBuildingInPlay(const CardDefinition* definition, Player* viewer, PlayerImage& image);
     void AddTechnologyButtons(const CardDefinition* definition, PlayerImage& image);

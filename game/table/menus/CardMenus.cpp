@@ -2,6 +2,8 @@
 // in another player's hand. Every test is a question to the viewer's rules
 // model; the only change to the model is the leader discount switch, which
 // is set for one button and put back however the scope is left.
+#include <algorithm>
+
 #include "game/rules/cards/CardDatabase.h"
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/CardIds.h"
@@ -113,6 +115,8 @@ void ActionMenu::ShowCivilCardMenu()
             ShowBuildingInPlay(definition, c.viewer, *image);
         else if (definition->IsLeader())
             ShowLeaderInPlay(definition, c.viewer, *image);
+        else
+            ShowWonderOrGovernmentInPlay(definition, c.viewer, *image);
     }
 }
 
@@ -674,6 +678,126 @@ void ActionMenu::ShowLeaderInPlay(const CardDefinition* definition, Player* view
         }
         AddButton("halstren", "", GameText("ab-leader-halstren-0"), false)->option = 0;
         AddButton("halstren", "", GameText("ab-leader-halstren-1"), false)->option = 1;
+    }
+}
+
+void ActionMenu::ShowWonderOrGovernmentInPlay(const CardDefinition* definition, Player* viewer, PlayerImage& image)
+{
+    const Context c = ReadContext();
+    const bool mine = owner == viewer;
+    const Vesk::String prefix = mine ? "desc-inyourplay-" : "desc-inotherplay-";
+    const Vesk::TextPlayer holder = AsTextPlayer(owner);
+    auto text = [&](const char* stem, auto&&... values) { return GameText((prefix + stem).CStr(), holder, values...); };
+    const PlayerImage* theirs = owner ? owner->GetImage() : nullptr;
+    const Vesk::String id = definition->GetId();
+    const Vesk::String when = mine ? WhenText(c) : GameText("desc-when-other-actions", holder);
+
+    if (definition->IsGovernment()) {
+        SetDescription(text(definition->GetAge() == 0 ? "tech-government-A" : "tech-government"));
+        return;
+    }
+    if (definition->IsSpecialTech()) {
+        SetDescription(text("tech-spec"));
+        return;
+    }
+    if (!definition->IsWonder() || !theirs) return;
+    const bool completed =
+        std::find(theirs->completedWonders.begin(), theirs->completedWonders.end(), definition) != theirs->completedWonders.end();
+    if (completed) {
+        const char* stem = definition->IsRavagedWonder()                  ? "wonder-crumbled"
+                           : id == CardIds::MANHATTAN_PROJECT              ? "wonder-manhattan"
+                           : definition->GetAge() == 3                     ? "wonder-onetime"
+                           : definition->IsPermanentWonder() && id != CardIds::OCEAN_LINER_SERVICE ? "wonder-permanent"
+                                                                                                  : "wonder";
+        SetDescription(text(stem));
+        if (id == CardIds::OCEAN_LINER_SERVICE) {
+            if (!mine || !c.inActions)
+                SetNote(text("wonder-liner-later", when));
+            else if (image.linerUsed)
+                SetNote(text("wonder-liner-used"));
+            else if (image.yellowBank <= 0)
+                SetNote(text("wonder-liner-no-yellow"));
+            else {
+                AppendDescription(text("wonder-liner"));
+                AddButton("liner", "", GameText("ab-wonder-liner"), false);
+            }
+        } else if (id == CardIds::LOUVRE && mine && c.inActions) {
+            if (c.session->IsRulesVersionAtLeast(280)) {
+                for (int n = 1; n <= 3; ++n) {
+                    Vesk::RefPtr<ActionButton> b = AddButton("louvre", "", GameText("ab-wonder-louvre-n", n, 2 * n), false);
+                    b->option = n;
+                    if (n > card->GetBlueTokenCount()) b->AddDisabledReason(GameText("ab-wonder-louvre-no-more"));
+                }
+            } else {
+                Vesk::RefPtr<ActionButton> b = AddButton("louvre", "", GameText("ab-wonder-louvre"), false);
+                b->option = 1;
+                if (!image.CanUseLouvre())
+                    b->AddDisabledReason(GameText(card->GetBlueTokenCount() == 0 ? "ab-wonder-louvre-no-more"
+                                                                                  : "ab-wonder-louvre-used"));
+            }
+        }
+        return;
+    }
+    if (theirs->unfinishedWonder != definition) return;
+    const int left = theirs->GetWonderStagesLeft();
+    SetDescription(text(id == CardIds::SILK_ROAD && theirs->wonderStagesBuilt > 0 ? "wonder-silk-unfinished-firststage"
+                                                                                  : "wonder-unfinished"));
+    const bool redCross = definition->IsRedCross();
+    if (!mine) {
+        if (redCross)
+            SetNote(text("wonder-redcross-unfinished-later", c.session->GetPlayerCount() - 1, when));
+        else
+            SetNote(text("wonder-unfinished-later", when));
+        return;
+    }
+    if (!c.inActions) {
+        if (redCross)
+            SetNote(text("wonder-redcross-unfinished-later", c.session->GetPlayerCount() - 1, when));
+        else
+            SetNote(text("wonder-unfinished-later", when));
+        return;
+    }
+    if (c.round == 1) {
+        SetNote(text("wonder-cannot-1st"));
+        return;
+    }
+    // Stage buttons: how many stages, and the civil actions they take.
+    const int perAction = std::max(1, std::min(image.GetStagesPerAction(), left));
+    Vesk::String key = "ab-wonder";
+    int factor = 0, addend = 0;
+    if (id == CardIds::STONEHENGE) key += "-stonehenge", factor = 1;
+    if (redCross) key += "-redcross", addend = definition->GetGenericEffect(0);
+    if (!redCross) {
+        for (int age = kAges - 1; age >= 0; --age) {
+            const int at = FindPlayableActionCard(image, ActionEngineeringGenius, age);
+            if (at < 0) continue;
+            const CardDefinition* genius = image.civilHand[size_t(at)]->card;
+            const int withCard = image.GetWonderStagesCostWith(1, genius);
+            const int plain = image.GetWonderStagesCost(1);
+            Vesk::RefPtr<ActionButton> b = AddButton(
+                "wonder", FormatCivilActionCost(image, 1) + kSpacer + FormatStageCost(image, withCard, definition),
+                GameText((key + "-1-action" + (left == 1 ? "-complete" : "")).CStr(), plain * factor + addend,
+                         genius->GetColoredName()),
+                false);
+            b->option = 1;
+            b->civilHandIndex = at;
+            CheckCivilAction(image, b);
+            CheckStageCost(definition, image, withCard, b);
+        }
+    }
+    for (int n = 1; n <= left; ++n) {
+        const int actions = (n - 1) / perAction + 1;
+        const int cost = image.GetWonderStagesCost(n);
+        const Vesk::String stageKey = key + (n == 1 ? "-1" : "-n") + (n == left ? "-complete" : "");
+        Vesk::RefPtr<ActionButton> b =
+            AddButton("wonder", FormatCivilActionCost(image, actions) + kSpacer + FormatStageCost(image, cost, definition),
+                      GameText(stageKey.CStr(), n, cost * factor + addend * n), false);
+        b->option = n;
+        if (actions == 1)
+            CheckCivilAction(image, b);
+        else
+            CheckCivilActions(image, actions, b);
+        CheckStageCost(definition, image, cost, b);
     }
 }
 

@@ -427,4 +427,38 @@ TEST_F(MenusInTurnTest, HalstrenInPlayOffersItsTwoOptionsOnceATurn)
     EXPECT_TRUE(theirs.GetButtons().empty());
 }
 
+TEST_F(MenusInTurnTest, AWonderUnderConstructionOffersEveryStageCountWithItsActions)
+{
+    Player& viewer = Local();
+    PlayerImage& image = *viewer.GetImage();
+    session->SetRound(2);
+    const Zov::CardDefinition* wonder = cards.Civil("{id: COLOSSUS, age: 1, type: W, wonder_cost: [1, 1, 1, 2]}");
+    image.unfinishedWonder = wonder;
+    image.wonderStagesBuilt = 1;
+    image.specialTechs[Zov::SpecialConstruction] = cards.Civil("{id: MASONRY, age: 1, type: build}");
+    ASSERT_EQ(2, image.GetStagesPerAction());
+    image.resources = 20;
+    image.civilActions = 1;
+    RefPtr<Zov::CivilCard> card(new Zov::CivilCard(wonder));
+    card->SetLocation(2);
+
+    ActionMenu menu;
+    menu.ShowForCard(card.Get(), &viewer, 0);
+    EXPECT_EQ(Vesk::String("desc-inyourplay-wonder-unfinished"), menu.GetDescription());
+    std::vector<std::string> labels;
+    for (const auto& b : menu.GetButtons()) labels.push_back(b->label.CStr());
+    EXPECT_EQ((std::vector<std::string>{"ab-wonder-1", "ab-wonder-n", "ab-wonder-n-complete"}), labels);
+    // Two stages per civil action: the three stages cost 1, 1 and 2 actions.
+    EXPECT_EQ(std::vector<std::string>{}, Reasons(*menu.GetButtons()[0]));
+    EXPECT_EQ(std::vector<std::string>{}, Reasons(*menu.GetButtons()[1]));
+    EXPECT_EQ(std::vector<std::string>{"abdr-civil-actions"}, Reasons(*menu.GetButtons()[2]));
+    for (int n = 1; n <= 3; ++n) {
+        const ActionButton& b = *menu.GetButtons()[size_t(n - 1)];
+        EXPECT_EQ(n, b.option);
+        const Zov::CommandResult result = Zov::MakeCommandResult(b.ToCommandEntry(), viewer);
+        ASSERT_EQ(Zov::CommandResult::Event, result.kind);
+        EXPECT_EQ(Zov::kEventBuildWonder, result.event->typeId);
+    }
+}
+
 }  // namespace
