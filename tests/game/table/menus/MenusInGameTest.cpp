@@ -13,6 +13,7 @@
 #include "game/table/input/ActionCommands.h"
 #include "game/table/menus/ActionChecks.h"
 #include "game/table/menus/ActionMenu.h"
+#include "game/table/menus/CardMenuMaker.h"
 #include "game/table/menus/DecisionMenus.h"
 #include "game/table/views/faces/CivilCard.h"
 #include "game/table/views/faces/MilitaryCard.h"
@@ -459,6 +460,30 @@ TEST_F(MenusInTurnTest, AWonderUnderConstructionOffersEveryStageCountWithItsActi
         ASSERT_EQ(Zov::CommandResult::Event, result.kind);
         EXPECT_EQ(Zov::kEventBuildWonder, result.event->typeId);
     }
+}
+
+TEST_F(MenusInTurnTest, TheDetailAreasMakerFindsTheCardByKeyAndLaysTheMenuOut)
+{
+    const Zov::CardInstance* inRow = Table().GetCardRow().GetCardAt(2);
+    ASSERT_TRUE(inRow);
+    RefPtr<Zov::CivilCard> card(new Zov::CivilCard(inRow->GetCivil()));
+    card->SetLocation(1);
+    card->SetUniqueKey("row-2");
+    auto maker = Zov::MakeCardMenuMaker(
+        [&](const Vesk::String& key) -> Zov::MyCard* { return key == "row-2" ? card.Get() : nullptr; },
+        [&](int seat) { return &P(seat); });
+    Zov::ActionMenuRequest request;
+    request.cardKey = "row-2";
+    request.location = 1;
+    request.index = 2;
+    RefPtr<Duv::Component> made = maker(request);
+    ASSERT_TRUE(made && made->IsKindOf("ActionMenu"));
+    auto* menu = static_cast<ActionMenu*>(made.Get());
+    ASSERT_EQ(std::vector<std::string>{"take_civil"}, Words(*menu));
+    EXPECT_EQ(2, menu->GetButtons()[0]->option) << "the row position of the request";
+    EXPECT_TRUE(menu->GetButtonList()) << "laid out";
+    request.cardKey = "gone";
+    EXPECT_FALSE(maker(request));
 }
 
 }  // namespace
