@@ -164,6 +164,43 @@ Vesk::RefPtr<ActionMenu> CreatePopulationDecisionMenu(Player* player)
     return menu;
 }
 
+Vesk::RefPtr<ActionMenu> CreateLeaderDecisionMenu(Player* player, const CardDefinition* newLeader)
+{
+    PlayerImage* image = player ? player->GetImage() : nullptr;
+    if (!image || !newLeader || !image->leader) return nullptr;
+    const Vesk::String leader = image->leader->GetColoredName();
+    const Vesk::String actionCost = FormatCivilActionCost(*image, 1);
+    auto start = [&](const char* why) {
+        Vesk::RefPtr<ActionMenu> menu(new ActionMenu);
+        menu->SetDescription(GameText("desc-decision-what-leader", newLeader->GetColoredName()));
+        menu->AppendDescription(GameText(why, leader));
+        return menu;
+    };
+    auto play = [&](ActionMenu& menu, const Vesk::String& cost, const Vesk::String& label) {
+        Vesk::RefPtr<ActionButton> button = menu.AddButton("play_leader", cost, label, false);
+        button->card = newLeader;
+        return button;
+    };
+    // The buttons are not checked: the leader is offered only when it may be played.
+    if (image->CanUseMilitaryActionAsCivil() && image->GetCivilActions() > 0 &&
+        image->GetCivilActions() < image->GetCivilActionsTotal()) {
+        Vesk::RefPtr<ActionMenu> menu = start("desc-decision-tolvarek");
+        play(*menu, actionCost, GameText("ab-decision-tolvarek-ignore", leader))->flag = false;
+        play(*menu, FormatMilitaryActionCost(*image, 1), GameText("ab-decision-tolvarek-use", leader))->flag = true;
+        menu->AddCancelButton();
+        return menu;
+    }
+    if (image->HasLeader(CardIds::SULKIRO) && !image->completedWonders.empty()) {
+        Vesk::RefPtr<ActionMenu> menu = start("desc-decision-sulkiro");
+        play(*menu, actionCost, GameText("ab-decision-sulkiro-ignore", leader));
+        for (const CardDefinition* wonder : image->completedWonders)
+            play(*menu, actionCost, GameText("ab-decision-sulkiro-use", leader, wonder->GetColoredName()))->secondCard = wonder;
+        menu->AddCancelButton();
+        return menu;
+    }
+    return nullptr;
+}
+
 bool ActionMenu::AddPretolinDevelopButton(PlayerImage& image, const CardDefinition* technology, int handIndex,
                                           const Vesk::String& label)
 {

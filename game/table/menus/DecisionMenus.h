@@ -45,6 +45,7 @@ struct DecisionMenu;
 Vesk::RefPtr<ActionMenu> CreateBuildDecisionMenu(Player* player, const CardDefinition* card);
 Vesk::RefPtr<ActionMenu> CreateWonderDecisionMenu(Player* player);
 Vesk::RefPtr<ActionMenu> CreatePopulationDecisionMenu(Player* player);
+Vesk::RefPtr<ActionMenu> CreateLeaderDecisionMenu(Player* player, const CardDefinition* newLeader);
 Vesk::RefPtr<ActionMenu> CreateDevelopDecisionMenu(Player* player, const CardDefinition* card);
 // The session's follow-up questions about a waiting action (the unit bonus
 // of DERVANT_HALSTREN, the trade-routes pact) as a menu: whether to ask and

@@ -180,6 +180,27 @@ TEST_F(DecisionMenusTest, FrugalityRunsFromTheOldestAgeUp)
     for (size_t i = 0; i < 3; ++i) EXPECT_TRUE(hungry->GetButtons()[i]->disabled) << i;
 }
 
+TEST_F(DecisionMenusTest, ALeaderReplacedUnderSulkiroOffersEachCompletedWonder)
+{
+    Start();
+    const CardDefinition* next = Leader("ARISTOTLE_ANY");
+    EXPECT_FALSE(CreateLeaderDecisionMenu(&P(0), next)) << "no leader in play: nothing to decide";
+    SetLeader(0, Leader("SULKIRO"));
+    EXPECT_FALSE(CreateLeaderDecisionMenu(&P(0), next)) << "no completed wonder";
+    const CardDefinition* pyramids = Wonder("PYRAMIDS");
+    const CardDefinition* colossus = Wonder("COLOSSUS");
+    Board(0).completedWonders = {pyramids, colossus};
+    Vesk::RefPtr<ActionMenu> menu = CreateLeaderDecisionMenu(&P(0), next);
+    ASSERT_TRUE(menu);
+    EXPECT_EQ((std::vector<std::string>{"ab-decision-sulkiro-ignore", "ab-decision-sulkiro-use",
+                                        "ab-decision-sulkiro-use", "ab-decision-cancel"}),
+              Labels(*menu));
+    EXPECT_EQ(nullptr, menu->GetButtons()[0]->secondCard);
+    EXPECT_EQ(pyramids, menu->GetButtons()[1]->secondCard);
+    EXPECT_EQ(colossus, menu->GetButtons()[2]->secondCard);
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(next, menu->GetButtons()[i]->card);
+}
+
 TEST_F(DecisionMenusTest, TheUnitBonusThenTheTradeRoutesThenOneBuild)
 {
     Start();
