@@ -43,9 +43,12 @@ Vesk::RefPtr<ActionMenu> CreateBuildDecisionMenu(Player* player, const CardDefin
     std::vector<int> found;
     for (int age = kNewestAge; age >= kOldestAge; --age)
         if (int at = FindPlayableActionCard(*image, kind, age); at >= 0) found.push_back(at);
-    if (found.empty()) return nullptr;
+    const bool pretolin = image->CanUseLeaderLabDiscount(card);
+    if (found.empty() && !pretolin) return nullptr;
 
     Vesk::RefPtr<ActionMenu> menu(new ActionMenu);
+    const Vesk::String leader = image->leader ? image->leader->GetColoredName() : "";
+    bool pretolinVariant = false;
     auto costText = [&](int cost) {
         return FormatCivilActionCost(*image, 1) + kSpacer + FormatResourceCost(*image, cost, card) + kSpacer +
                FormatYellowTokenIcon(*image);
@@ -60,13 +63,20 @@ Vesk::RefPtr<ActionMenu> CreateBuildDecisionMenu(Player* player, const CardDefin
         CheckFreeWorker(*image, use);
         CheckResources(*image, cost, card, use);
         CheckCivilAction(*image, use);
+        pretolinVariant |= menu->AddPretolinBuildButton(
+            *image, card, at,
+            GameText("ab-build-pretolin-with-action", NameWithAge(card), leader, action->GetColoredName()));
     }
     const int plainCost = image->GetBuildCostWith(card, nullptr);
-    Vesk::RefPtr<ActionButton> plain =
-        menu->AddButton("build", costText(plainCost), GameText("ab-decision-action-discount-build-ignore"), false);
+    Vesk::RefPtr<ActionButton> plain = menu->AddButton(
+        "build", costText(plainCost),
+        GameText(pretolinVariant ? "ab-decision-action-discount-build-ignore-prelu"
+                                 : "ab-decision-action-discount-build-ignore"),
+        false);
     plain->card = card;
     CheckResources(*image, plainCost, card, plain);
     CheckCivilAction(*image, plain);
+    menu->AddPretolinBuildButton(*image, card, -1, GameText("ab-decision-action-discount-build-use-prelu", leader));
     menu->AddCancelButton();
     menu->SetDescription(GameText("desc-decision-what-build", NameWithAge(card)));
     return menu;
@@ -199,6 +209,94 @@ Vesk::RefPtr<ActionMenu> CreateLeaderDecisionMenu(Player* player, const CardDefi
         return menu;
     }
     return nullptr;
+}
+
+bool ActionMenu::AddPretolinBuildButton(PlayerImage& image, const CardDefinition* building, int actionHandIndex,
+                                        const Vesk::String& label)
+{
+    if (!image.CanUseLeaderLabDiscount(building)) return false;
+    ModelTrial<bool> discount(image.buildDiscount, true);
+    const int cost = image.GetBuildCostWith(building, HandCard(image, actionHandIndex));
+    Vesk::RefPtr<ActionButton> button =
+        AddButton("build_pretolin",
+                  FormatCivilActionCost(image, 1) + kSpacer + FormatResourceCost(image, cost, building) + kSpacer +
+                      FormatYellowTokenIcon(image),
+                  label, false);
+    button->card = building;
+    button->civilHandIndex = actionHandIndex;
+    CheckUrbanLimit(image, building, button);
+    CheckFreeWorker(image, button);
+    CheckCivilAction(image, button);
+    CheckResources(image, cost, building, button);
+    return true;
+}
+
+bool ActionMenu::AddPretolinUpgradeButton(PlayerImage& image, const CardDefinition* from, const CardDefinition* to,
+                                          int actionHandIndex, const Vesk::String& label)
+{
+    if (!image.CanUseLeaderLabDiscount(to)) return false;
+    ModelTrial<bool> discount(image.buildDiscount, true);
+    const int cost = image.GetUpgradeCost(from, to, HandCard(image, actionHandIndex));
+    Vesk::RefPtr<ActionButton> button = AddButton(
+        "upgrade_pretolin", FormatCivilActionCost(image, 1) + kSpacer + FormatResourceCost(image, cost, to), label, false);
+    button->card = from;
+    button->secondCard = to;
+    button->civilHandIndex = actionHandIndex;
+    CheckCivilAction(image, button);
+    CheckResources(image, cost, to, button);
+    return true;
+}
+
+Vesk::RefPtr<ActionMenu> CreateUpgradeDecisionMenu(Player* player, const CardDefinition* from,
+                                                   const CardDefinition* to)
+{
+    PlayerImage* image = player ? player->GetImage() : nullptr;
+    if (!image || !from || !to) return nullptr;
+    int kind = -1;
+    if (to->IsUrbanTech()) kind = ActionUrbanGrowth;
+    if (to->IsProductionTech()) kind = ActionRichLand;
+    if (kind < 0) return nullptr;
+    std::vector<int> found;
+    for (int age = kNewestAge; age >= kOldestAge; --age)
+        for (int k : {kind, int(ActionEfficientUpgrade)})
+            if (int at = FindPlayableActionCard(*image, k, age); at >= 0) found.push_back(at);
+    const bool pretolin = image->CanUseLeaderLabDiscount(to);
+    if (found.empty() && !pretolin) return nullptr;
+
+    Vesk::RefPtr<ActionMenu> menu(new ActionMenu);
+    const Vesk::String leader = image->leader ? image->leader->GetColoredName() : "";
+    auto costText = [&](int cost) { return FormatResourceCost(*image, cost, to); };
+    const bool pretolinAlone = menu->AddPretolinUpgradeButton(
+        *image, from, to, -1, GameText("ab-decision-action-discount-upgrade-use-prelu", leader));
+    const int plainCost = image->GetUpgradeCost(from, to, nullptr);
+    Vesk::RefPtr<ActionButton> plain = menu->AddButton(
+        "upgrade", costText(plainCost),
+        GameText(pretolinAlone ? "ab-decision-action-discount-upgrade-ignore-prelu" : "ab-decision-action-discount-upgrade-ignore"),
+        false);
+    plain->card = from;
+    plain->secondCard = to;
+    CheckResources(*image, plainCost, to, plain);
+    CheckCivilAction(*image, plain);
+    for (int at : found) {
+        const CardDefinition* action = HandCard(*image, at);
+        const int cost = image->GetUpgradeCost(from, to, action);
+        Vesk::RefPtr<ActionButton> use = menu->AddButton(
+            "upgrade", costText(cost), GameText("ab-decision-action-discount-upgrade-use", action->GetColoredName()), false);
+        use->card = from;
+        use->secondCard = to;
+        use->civilHandIndex = at;
+        CheckResources(*image, cost, to, use);
+        CheckCivilAction(*image, use);
+        menu->AddPretolinUpgradeButton(*image, from, to, at,
+                                       GameText("ab-upgrade-pretolin-with-action", from->GetAccusativeName(),
+                                                to->GetAgeNumeral(), leader, action->GetColoredName()));
+    }
+    menu->AddCancelButton();
+    const bool different = from->IsUrbanTech() && from->GetBuildingKind() != to->GetBuildingKind();
+    menu->SetDescription(different ? GameText("desc-decision-what-upgrade-different", from->GetAccusativeName(),
+                                              to->GetAccusativeName())
+                                   : GameText("desc-decision-what-upgrade", from->GetAccusativeName(), to->GetAgeNumeral()));
+    return menu;
 }
 
 bool ActionMenu::AddPretolinDevelopButton(PlayerImage& image, const CardDefinition* technology, int handIndex,

@@ -138,6 +138,11 @@ public:
     bool AddPretolinDevelopButton(PlayerImage& image, const CardDefinition* technology, int handIndex,
                                   const Vesk::String& label);
 
+    bool AddPretolinBuildButton(PlayerImage& image, const CardDefinition* building, int actionHandIndex,
+                                const Vesk::String& label);
+    bool AddPretolinUpgradeButton(PlayerImage& image, const CardDefinition* from, const CardDefinition* to,
+                                  int actionHandIndex, const Vesk::String& label);
+
     void Build(bool animate);
     void EnableInput();
     void Clear();

@@ -43,6 +43,8 @@ struct DecisionMenu;
 // Choices of how to carry out an action; null when there is nothing to
 // choose and the plain action goes ahead.
 Vesk::RefPtr<ActionMenu> CreateBuildDecisionMenu(Player* player, const CardDefinition* card);
+Vesk::RefPtr<ActionMenu> CreateUpgradeDecisionMenu(Player* player, const CardDefinition* from,
+                                                   const CardDefinition* to);
 Vesk::RefPtr<ActionMenu> CreateWonderDecisionMenu(Player* player);
 Vesk::RefPtr<ActionMenu> CreatePopulationDecisionMenu(Player* player);
 Vesk::RefPtr<ActionMenu> CreateLeaderDecisionMenu(Player* player, const CardDefinition* newLeader);

@@ -87,6 +87,51 @@ TEST_F(DecisionMenusTest, AMineWithRichLandOfTwoAges)
     EXPECT_EQ(CommandResult::Cancel, MakeCommandResult(menu->GetButtons()[3]->ToCommandEntry(), P(0)).kind);
 }
 
+TEST_F(DecisionMenusTest, PretolinsDiscountOnLibrariesAndLabs)
+{
+    Start();
+    SetLeader(0, Leader("PRETOLIN"));
+    const CardDefinition* library = Civil("{id: PRINTING_PRESS, age: 1, type: library, building_cost: 3}");
+    const CardDefinition* labA = Civil("{id: PHILOSOPHY, age: 0, type: lab, building_cost: 3}");
+    const CardDefinition* labI = Civil("{id: ALCHEMY, age: 1, type: lab, building_cost: 6}");
+    auto words = [](const ActionMenu& menu) {
+        std::vector<std::string> out;
+        for (const auto& b : menu.GetButtons()) out.push_back(std::string(b->command.CStr()) + " " + b->label.CStr());
+        return out;
+    };
+    const bool discount = Board(0).buildDiscount;
+    Vesk::RefPtr<ActionMenu> alone = CreateBuildDecisionMenu(&P(0), library);
+    ASSERT_TRUE(alone);
+    EXPECT_EQ((std::vector<std::string>{"build ab-decision-action-discount-build-ignore",
+                                        "build_pretolin ab-decision-action-discount-build-use-prelu",
+                                        "cancel ab-decision-cancel"}),
+              words(*alone));
+
+    Board(0).AddCardToHand(Civil("{id: URBAN_GROWTH_1, age: 1, type: A, effect: {generic_effects: [2]}}"), false, -1);
+    Vesk::RefPtr<ActionMenu> withCard = CreateBuildDecisionMenu(&P(0), library);
+    EXPECT_EQ((std::vector<std::string>{"build ab-decision-action-discount-build-use",
+                                        "build_pretolin ab-build-pretolin-with-action",
+                                        "build ab-decision-action-discount-build-ignore-prelu",
+                                        "build_pretolin ab-decision-action-discount-build-use-prelu",
+                                        "cancel ab-decision-cancel"}),
+              words(*withCard));
+    EXPECT_EQ(0, withCard->GetButtons()[1]->civilHandIndex);
+
+    Board(0).civilHand.clear();
+    Vesk::RefPtr<ActionMenu> upgrade = CreateUpgradeDecisionMenu(&P(0), labA, labI);
+    ASSERT_TRUE(upgrade);
+    EXPECT_EQ((std::vector<std::string>{"upgrade_pretolin ab-decision-action-discount-upgrade-use-prelu",
+                                        "upgrade ab-decision-action-discount-upgrade-ignore-prelu",
+                                        "cancel ab-decision-cancel"}),
+              words(*upgrade));
+    EXPECT_EQ(labA, upgrade->GetButtons()[0]->card);
+    EXPECT_EQ(labI, upgrade->GetButtons()[0]->secondCard);
+    EXPECT_EQ(discount, Board(0).buildDiscount) << "the discount switch is put back";
+
+    Board(0).pretolinDiscountUsed = true;
+    EXPECT_FALSE(CreateBuildDecisionMenu(&P(0), library)) << "used this turn: nothing to decide";
+}
+
 TEST_F(DecisionMenusTest, WonderStagesUpToTheStagesPerAction)
 {
     Start();
