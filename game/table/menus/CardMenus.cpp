@@ -272,6 +272,7 @@ void ActionMenu::AddTechnologyButtons(const CardDefinition* definition, PlayerIm
     plain->card = definition;
     CheckCivilAction(image, plain);
     CheckScience(image, definition, false, plain);
+    AddPretolinDevelopButton(image, definition, -1, GameText("ab-develop-pretolin", LeaderName(image)));
     for (int at : breakthroughs) {
         const Vesk::String name = image.civilHand[size_t(at)]->card->GetColoredName();
         Vesk::RefPtr<ActionButton> with =
@@ -280,6 +281,9 @@ void ActionMenu::AddTechnologyButtons(const CardDefinition* definition, PlayerIm
         with->civilHandIndex = at;
         CheckCivilAction(image, with);
         CheckScience(image, definition, false, with);
+        AddPretolinDevelopButton(image, definition, at,
+                                 GameText("ab-decision-action-breakthrough-use-prelu", LeaderName(image),
+                                          image.civilHand[size_t(at)]->card->GetColoredName()));
     }
     if (!government) return;
     Vesk::RefPtr<ActionButton> revolt = AddButton("revolution", revolution, GameText("ab-revolution"), false);
@@ -408,6 +412,8 @@ void ActionMenu::ShowBuildingInPlay(const CardDefinition* definition, Player* vi
     CheckFreeWorker(image, build);
     checkAction(build);
     CheckResources(image, cost, definition, build);
+    if (!unit)
+        AddPretolinBuildButton(image, definition, -1, GameText("ab-build-pretolin", nameWithAge, LeaderName(image)));
 
     // Upgrades between this card and the other ages of its kind on the board.
     const int kind = definition->GetBuildingKind();
