@@ -208,6 +208,23 @@ void ActionMenu::ShowOwnHandCard(const CardDefinition* definition, Player* viewe
     const Vesk::String when = WhenText(c);
     SetDescription(GameText("desc-where-yourhand", definition->GetCardTypeText()));
     if (HasCardsDelay(c.session) && definition->IsWonder()) SetNote(GameText("scenario-desc-hand-wonders"));
+    if (definition->IsActionCard() && image.CanUseSilkRoad()) {
+        const char* key = nullptr;
+        switch (definition->GetActionKind()) {
+        case ActionRichLand: case ActionEngineeringGenius: case ActionEfficientUpgrade: case ActionUrbanGrowth:
+            key = "desc-hand-action-silk-discount"; break;
+        case ActionFrugality: key = "desc-hand-action-silk-food"; break;
+        case ActionReserves: key = "desc-hand-action-silk-reserves"; break;
+        case ActionStockPile: key = "desc-hand-action-silk-stockpile"; break;
+        case ActionCulturalHeritage: key = "desc-hand-action-silk-heritage"; break;
+        case ActionRevolutionaryIdea: case ActionBreakthrough: key = "desc-hand-action-silk-science"; break;
+        case ActionPatriotism: key = "desc-hand-action-silk-patriotism"; break;
+        case ActionMilitaryBuildUp: key = "desc-hand-action-silk-mil-boost"; break;
+        case ActionEndowmentForTheArts: key = "desc-hand-action-silk-cult-boost"; break;
+        default: break;
+        }
+        if (key) AppendDescription(GameText(key, CivilName(CardIds::SILK_ROAD)));
+    }
     if (!c.inActions || c.round == 1) {
         const Vesk::String plural = definition->GetAccusativePluralName();
         if (definition->IsActionCard()) {
