@@ -1,0 +1,453 @@
+// Decision menus: which action card pays for a build or a wonder stage, how
+// many stages to build, and the session's follow-up questions. Action cards
+// are offered one per age, from age III down.
+#include "game/rules/cards/CardDefinition.h"
+#include "game/rules/cards/CardIds.h"
+#include "game/rules/cards/MilitaryCardDefinition.h"
+#include "game/rules/image/PlayerImage.h"
+#include "game/rules/player/Player.h"
+#include "game/session/rules/turn/DecisionMenus.h"
+#include "game/session/trace/LogMarkup.h"
+#include "game/table/menus/ActionChecks.h"
+#include "game/table/menus/ActionMenu.h"
+#include "game/table/menus/DecisionMenus.h"
+
+namespace Zov {
+
+namespace {
+
+constexpr const char* kSpacer = "<img src='GameScene/empty.png' height='f' />";
+constexpr int kOldestAge = 0;
+constexpr int kNewestAge = 3;
+
+const CardDefinition* HandCard(const PlayerImage& image, int at)
+{
+    return at >= 0 && at < int(image.civilHand.size()) ? image.civilHand[size_t(at)]->card : nullptr;
+}
+
+Vesk::String NameWithAge(const CardDefinition* card)
+{
+    return card->GetAccusativeName() + " " + card->GetAgeNumeral();
+}
+
+}  // namespace
+
+Vesk::RefPtr<ActionMenu> CreateBuildDecisionMenu(Player* player, const CardDefinition* card)
+{
+    PlayerImage* image = player ? player->GetImage() : nullptr;
+    if (!image || !card) return nullptr;
+    int kind = -1;
+    if (card->IsUrbanTech()) kind = ActionUrbanGrowth;
+    if (card->IsProductionTech()) kind = ActionRichLand;
+    if (kind < 0) return nullptr;
+    std::vector<int> found;
+    for (int age = kNewestAge; age >= kOldestAge; --age)
+        if (int at = FindPlayableActionCard(*image, kind, age); at >= 0) found.push_back(at);
+    const bool pretolin = image->CanUseLeaderLabDiscount(card);
+    if (found.empty() && !pretolin) return nullptr;
+
+    Vesk::RefPtr<ActionMenu> menu(new ActionMenu);
+    const Vesk::String leader = image->leader ? image->leader->GetColoredName() : "";
+    bool pretolinVariant = false;
+    auto costText = [&](int cost) {
+        return FormatCivilActionCost(*image, 1) + kSpacer + FormatResourceCost(*image, cost, card) + kSpacer +
+               FormatYellowTokenIcon(*image);
+    };
+    for (int at : found) {
+        const CardDefinition* action = HandCard(*image, at);
+        const int cost = image->GetBuildCostWith(card, action);
+        Vesk::RefPtr<ActionButton> use = menu->AddButton(
+            "build", costText(cost), GameText("ab-decision-action-discount-build-use", action->GetColoredName()), false);
+        use->card = card;
+        use->civilHandIndex = at;
+        CheckFreeWorker(*image, use);
+        CheckResources(*image, cost, card, use);
+        CheckCivilAction(*image, use);
+        pretolinVariant |= menu->AddPretolinBuildButton(
+            *image, card, at,
+            GameText("ab-build-pretolin-with-action", NameWithAge(card), leader, action->GetColoredName()));
+    }
+    const int plainCost = image->GetBuildCostWith(card, nullptr);
+    Vesk::RefPtr<ActionButton> plain = menu->AddButton(
+        "build", costText(plainCost),
+        GameText(pretolinVariant ? "ab-decision-action-discount-build-ignore-prelu"
+                                 : "ab-decision-action-discount-build-ignore"),
+        false);
+    plain->card = card;
+    CheckResources(*image, plainCost, card, plain);
+    CheckCivilAction(*image, plain);
+    menu->AddPretolinBuildButton(*image, card, -1, GameText("ab-decision-action-discount-build-use-prelu", leader));
+    menu->AddCancelButton();
+    menu->SetDescription(GameText("desc-decision-what-build", NameWithAge(card)));
+    return menu;
+}
+
+Vesk::RefPtr<ActionMenu> CreateWonderDecisionMenu(Player* player)
+{
+    PlayerImage* image = player ? player->GetImage() : nullptr;
+    const CardDefinition* wonder = image ? image->unfinishedWonder : nullptr;
+    if (!wonder) return nullptr;
+    std::vector<int> found;
+    if (!wonder->IsRedCross())
+        for (int age = kNewestAge; age >= kOldestAge; --age)
+            if (int at = FindPlayableActionCard(*image, ActionEngineeringGenius, age); at >= 0) found.push_back(at);
+    const int left = wonder->GetWonderStageCount() - image->wonderStagesBuilt;
+    const int perAction = image->GetStagesPerAction();
+    const int n = std::min(perAction, left);
+    if (found.empty() && n <= 1) return nullptr;
+
+    Vesk::RefPtr<ActionMenu> menu(new ActionMenu);
+    if (n > 1) {
+        const CardDefinition* building = image->specialTechs[SpecialConstruction];
+        menu->SetDescription(
+            GameText("desc-decision-what-wonder-tech", perAction, building ? building->GetColoredName() : ""));
+    } else {
+        menu->SetDescription(GameText(left == 1 ? "desc-decision-what-wonder-finish" : "desc-decision-what-wonder"));
+    }
+    for (int at : found) {
+        const CardDefinition* action = HandCard(*image, at);
+        const int cost = image->GetWonderStagesCostWith(1, action);
+        Vesk::RefPtr<ActionButton> use =
+            menu->AddButton("wonder", FormatStageCost(*image, cost, wonder),
+                            GameText(n == 1 ? "ab-decision-action-wonder-use" : "ab-decision-action-wonder-1-use",
+                                     action->GetColoredName()),
+                            false);
+        use->option = 1;
+        use->civilHandIndex = at;
+        CheckStageCost(wonder, *image, cost, use);
+    }
+    for (int k = 1; k <= std::max(n, 1); ++k) {
+        const int cost = image->GetWonderStagesCost(k);
+        Vesk::String label;
+        if (k == 1 && !found.empty())
+            label = GameText(n == 1 ? "ab-decision-action-wonder-ignore" : "ab-decision-action-wonder-1-ignore");
+        else
+            label = GameText(k > 1 && k == left ? "ab-decision-wonder-n-finish" : "ab-decision-wonder-n", k);
+        Vesk::RefPtr<ActionButton> stages = menu->AddButton("wonder", FormatStageCost(*image, cost, wonder), label, false);
+        stages->option = k;
+        CheckStageCost(wonder, *image, cost, stages);
+    }
+    menu->AddCancelButton();
+    return menu;
+}
+
+Vesk::RefPtr<ActionMenu> CreatePopulationDecisionMenu(Player* player)
+{
+    PlayerImage* image = player ? player->GetImage() : nullptr;
+    if (!image) return nullptr;
+    // FRUGALITY is offered from the oldest age up.
+    std::vector<int> found;
+    for (int age = kOldestAge; age <= kNewestAge; ++age)
+        if (int at = FindPlayableActionCard(*image, ActionFrugality, age); at >= 0) found.push_back(at);
+    if (found.empty() && !image->CanUseOceanLiner()) return nullptr;
+
+    Vesk::RefPtr<ActionMenu> menu(new ActionMenu);
+    const int cost = image->GetPopulationCost();
+    const CardDefinition* liner = nullptr;
+    for (const CardDefinition* wonder : image->completedWonders)
+        if (wonder && (wonder->GetId() == CardIds::OCEAN_LINER_SERVICE || wonder->GetId() == CardIds::OCEAN_LINER_SERVICE_2))
+            liner = wonder;
+    Vesk::String costText = FormatFoodCost(*image, cost);
+    if (liner) costText = FormatCivilActionCost(*image, 1) + kSpacer + costText;
+    auto checks = [&](const Vesk::RefPtr<ActionButton>& button) {
+        CheckFood(*image, cost, button);
+        if (liner) CheckCivilAction(*image, button);
+    };
+    if (liner) {
+        Vesk::RefPtr<ActionButton> ship = menu->AddButton("liner", "", GameText("ab-wonder-liner", liner->GetColoredName()), false);
+        if (!image->CanUseOceanLiner()) ship->AddDisabledReason(GameText("abdr-used-liner"));
+    }
+    for (int at : found) {
+        const CardDefinition* frugality = HandCard(*image, at);
+        Vesk::RefPtr<ActionButton> use = menu->AddButton(
+            "population", costText,
+            GameText("ab-decision-action-frugality-use", frugality->GetFirstGenericEffect(), frugality->GetColoredName()),
+            false);
+        use->civilHandIndex = at;
+        checks(use);
+    }
+    checks(menu->AddButton("population", costText,
+                           GameText(liner ? "ab-decision-action-incerase-population" : "ab-decision-action-frugality-ignore"),
+                           false));
+    menu->AddCancelButton();
+    menu->SetDescription(GameText("desc-decision-what-population"));
+    return menu;
+}
+
+Vesk::RefPtr<ActionMenu> CreateLeaderDecisionMenu(Player* player, const CardDefinition* newLeader)
+{
+    PlayerImage* image = player ? player->GetImage() : nullptr;
+    if (!image || !newLeader || !image->leader) return nullptr;
+    const Vesk::String leader = image->leader->GetColoredName();
+    const Vesk::String actionCost = FormatCivilActionCost(*image, 1);
+    auto start = [&](const char* why) {
+        Vesk::RefPtr<ActionMenu> menu(new ActionMenu);
+        menu->SetDescription(GameText("desc-decision-what-leader", newLeader->GetColoredName()));
+        menu->AppendDescription(GameText(why, leader));
+        return menu;
+    };
+    auto play = [&](ActionMenu& menu, const Vesk::String& cost, const Vesk::String& label) {
+        Vesk::RefPtr<ActionButton> button = menu.AddButton("play_leader", cost, label, false);
+        button->card = newLeader;
+        return button;
+    };
+    // The buttons are not checked: the leader is offered only when it may be played.
+    if (image->CanUseMilitaryActionAsCivil() && image->GetCivilActions() > 0 &&
+        image->GetCivilActions() < image->GetCivilActionsTotal()) {
+        Vesk::RefPtr<ActionMenu> menu = start("desc-decision-tolvarek");
+        play(*menu, actionCost, GameText("ab-decision-tolvarek-ignore", leader))->flag = false;
+        play(*menu, FormatMilitaryActionCost(*image, 1), GameText("ab-decision-tolvarek-use", leader))->flag = true;
+        menu->AddCancelButton();
+        return menu;
+    }
+    if (image->HasLeader(CardIds::SULKIRO) && !image->completedWonders.empty()) {
+        Vesk::RefPtr<ActionMenu> menu = start("desc-decision-sulkiro");
+        play(*menu, actionCost, GameText("ab-decision-sulkiro-ignore", leader));
+        for (const CardDefinition* wonder : image->completedWonders)
+            play(*menu, actionCost, GameText("ab-decision-sulkiro-use", leader, wonder->GetColoredName()))->secondCard = wonder;
+        menu->AddCancelButton();
+        return menu;
+    }
+    return nullptr;
+}
+
+bool ActionMenu::AddPretolinBuildButton(PlayerImage& image, const CardDefinition* building, int actionHandIndex,
+                                        const Vesk::String& label)
+{
+    if (!image.CanUseLeaderLabDiscount(building)) return false;
+    ModelTrial<bool> discount(image.buildDiscount, true);
+    const int cost = image.GetBuildCostWith(building, HandCard(image, actionHandIndex));
+    Vesk::RefPtr<ActionButton> button =
+        AddButton("build_pretolin",
+                  FormatCivilActionCost(image, 1) + kSpacer + FormatResourceCost(image, cost, building) + kSpacer +
+                      FormatYellowTokenIcon(image),
+                  label, false);
+    button->card = building;
+    button->civilHandIndex = actionHandIndex;
+    CheckUrbanLimit(image, building, button);
+    CheckFreeWorker(image, button);
+    CheckCivilAction(image, button);
+    CheckResources(image, cost, building, button);
+    return true;
+}
+
+bool ActionMenu::AddPretolinUpgradeButton(PlayerImage& image, const CardDefinition* from, const CardDefinition* to,
+                                          int actionHandIndex, const Vesk::String& label)
+{
+    if (!image.CanUseLeaderLabDiscount(to)) return false;
+    ModelTrial<bool> discount(image.buildDiscount, true);
+    const int cost = image.GetUpgradeCost(from, to, HandCard(image, actionHandIndex));
+    Vesk::RefPtr<ActionButton> button = AddButton(
+        "upgrade_pretolin", FormatCivilActionCost(image, 1) + kSpacer + FormatResourceCost(image, cost, to), label, false);
+    button->card = from;
+    button->secondCard = to;
+    button->civilHandIndex = actionHandIndex;
+    CheckCivilAction(image, button);
+    CheckResources(image, cost, to, button);
+    return true;
+}
+
+Vesk::RefPtr<ActionMenu> CreateUpgradeDecisionMenu(Player* player, const CardDefinition* from,
+                                                   const CardDefinition* to)
+{
+    PlayerImage* image = player ? player->GetImage() : nullptr;
+    if (!image || !from || !to) return nullptr;
+    int kind = -1;
+    if (to->IsUrbanTech()) kind = ActionUrbanGrowth;
+    if (to->IsProductionTech()) kind = ActionRichLand;
+    if (kind < 0) return nullptr;
+    std::vector<int> found;
+    for (int age = kNewestAge; age >= kOldestAge; --age)
+        for (int k : {kind, int(ActionEfficientUpgrade)})
+            if (int at = FindPlayableActionCard(*image, k, age); at >= 0) found.push_back(at);
+    const bool pretolin = image->CanUseLeaderLabDiscount(to);
+    if (found.empty() && !pretolin) return nullptr;
+
+    Vesk::RefPtr<ActionMenu> menu(new ActionMenu);
+    const Vesk::String leader = image->leader ? image->leader->GetColoredName() : "";
+    auto costText = [&](int cost) { return FormatResourceCost(*image, cost, to); };
+    const bool pretolinAlone = menu->AddPretolinUpgradeButton(
+        *image, from, to, -1, GameText("ab-decision-action-discount-upgrade-use-prelu", leader));
+    const int plainCost = image->GetUpgradeCost(from, to, nullptr);
+    Vesk::RefPtr<ActionButton> plain = menu->AddButton(
+        "upgrade", costText(plainCost),
+        GameText(pretolinAlone ? "ab-decision-action-discount-upgrade-ignore-prelu" : "ab-decision-action-discount-upgrade-ignore"),
+        false);
+    plain->card = from;
+    plain->secondCard = to;
+    CheckResources(*image, plainCost, to, plain);
+    CheckCivilAction(*image, plain);
+    for (int at : found) {
+        const CardDefinition* action = HandCard(*image, at);
+        const int cost = image->GetUpgradeCost(from, to, action);
+        Vesk::RefPtr<ActionButton> use = menu->AddButton(
+            "upgrade", costText(cost), GameText("ab-decision-action-discount-upgrade-use", action->GetColoredName()), false);
+        use->card = from;
+        use->secondCard = to;
+        use->civilHandIndex = at;
+        CheckResources(*image, cost, to, use);
+        CheckCivilAction(*image, use);
+        menu->AddPretolinUpgradeButton(*image, from, to, at,
+                                       GameText("ab-upgrade-pretolin-with-action", from->GetAccusativeName(),
+                                                to->GetAgeNumeral(), leader, action->GetColoredName()));
+    }
+    menu->AddCancelButton();
+    const bool different = from->IsUrbanTech() && from->GetBuildingKind() != to->GetBuildingKind();
+    menu->SetDescription(different ? GameText("desc-decision-what-upgrade-different", from->GetAccusativeName(),
+                                              to->GetAccusativeName())
+                                   : GameText("desc-decision-what-upgrade", from->GetAccusativeName(), to->GetAgeNumeral()));
+    return menu;
+}
+
+bool ActionMenu::AddPretolinDevelopButton(PlayerImage& image, const CardDefinition* technology, int handIndex,
+                                          const Vesk::String& label)
+{
+    if (!image.CanUseLeaderLabDiscount(technology)) return false;
+    ModelTrial<bool> discount(image.buildDiscount, true);
+    Vesk::RefPtr<ActionButton> button = AddButton(
+        "develop_pretolin", FormatCivilActionCost(image, 1) + kSpacer + FormatScienceCost(image, technology, false),
+        label, false);
+    button->card = technology;
+    button->civilHandIndex = handIndex;
+    CheckCivilAction(image, button);
+    CheckScience(image, technology, false, button);
+    CheckCardsDelay(image, technology, button);
+    return true;
+}
+
+Vesk::RefPtr<ActionMenu> CreateDevelopDecisionMenu(Player* player, const CardDefinition* card)
+{
+    PlayerImage* image = player ? player->GetImage() : nullptr;
+    if (!image || !card) return nullptr;
+    std::vector<int> found;
+    for (int age = kNewestAge; age >= kOldestAge; --age)
+        if (int at = FindPlayableActionCard(*image, ActionBreakthrough, age); at >= 0) found.push_back(at);
+    const bool government = card->IsGovernment();
+    const bool pretolin = image->CanUseLeaderLabDiscount(card);
+    const bool woltrim = image->HasLeader(CardIds::PENDRIK_WOLTRIM);
+    if (found.empty() && !(government && image->CanSpendRevolutionActions()) && !pretolin && !woltrim) return nullptr;
+
+    Vesk::RefPtr<ActionMenu> menu(new ActionMenu);
+    const Vesk::String name = card->GetColoredName();
+    const Vesk::String leader = image->leader ? image->leader->GetColoredName() : "";
+    const Vesk::String peacefulCost = FormatCivilActionCost(*image, 1) + kSpacer + FormatScienceCost(*image, card, false);
+    const Vesk::String revolutionCost = FormatRevolutionCost(*image) + kSpacer + FormatScienceCost(*image, card, true);
+    const Vesk::String oneResource = Vesk::String(kSpacer) + FormatResourceCost(*image, 1, nullptr);
+    auto add = [&](const char* command, const Vesk::String& cost, const Vesk::String& label, int at) {
+        Vesk::RefPtr<ActionButton> button = menu->AddButton(command, cost, label, false);
+        button->card = card;
+        button->civilHandIndex = at;
+        return button;
+    };
+    auto bonus = [&](int at) { return HandCard(*image, at)->GetFirstGenericEffect(); };
+    auto actionName = [&](int at) { return HandCard(*image, at)->GetColoredName(); };
+
+    if (government) {
+        const bool peaceful = image->CanDevelopTechnology(card, false, false, false);
+        const bool revolution = image->CanDevelopTechnology(card, true, false, false);
+        if (!peaceful && !revolution) {
+            menu->SetDescription("Some error - no way how to play this government now!");
+            menu->AddCancelButton();
+            return menu;
+        }
+        menu->SetDescription(GameText(peaceful && revolution ? "desc-decision-what-develop-government"
+                                      : peaceful ? "desc-decision-what-develop-government-peaceful"
+                                                 : "desc-decision-what-develop-government-revolution",
+                                      name));
+        // The same ways with and without a BREAKTHROUGH, plainly and (woltrim) with the leader.
+        auto ways = [&](const char* command, const Vesk::String& cost, const char* alone, const char* use,
+                        const char* ignore, bool withLeader) {
+            if (found.empty()) {
+                auto b = add(command, cost, withLeader ? GameText(alone, leader, 4) : GameText(alone), -1);
+                if (withLeader) CheckResources(*image, 1, nullptr, b);
+                return;
+            }
+            for (int at : found) {
+                auto b = add(command, cost,
+                             withLeader ? GameText(use, bonus(at), 4, actionName(at), leader)
+                                        : GameText(use, bonus(at), actionName(at)),
+                             at);
+                if (withLeader) CheckResources(*image, 1, nullptr, b);
+            }
+            auto b = add(command, cost, GameText(ignore), -1);
+            if (withLeader) CheckResources(*image, 1, nullptr, b);
+        };
+        if (peaceful)
+            ways("develop", peacefulCost, "ab-decision-government-peaceful",
+                 "ab-decision-action-breakthrough-peaceful-use", "ab-decision-action-breakthrough-peaceful-ignore", false);
+        if (revolution)
+            ways("revolution", revolutionCost, "ab-decision-government-revolution",
+                 "ab-decision-action-breakthrough-revolution-use", "ab-decision-action-breakthrough-revolution-ignore",
+                 false);
+        if (woltrim && peaceful)
+            ways("develop-woltrim", peacefulCost + oneResource, "ab-decision-government-peaceful-woltrim",
+                 "ab-decision-action-breakthrough-peaceful-use-woltrim",
+                 "ab-decision-action-breakthrough-peaceful-ignore-woltrim", true);
+        if (woltrim && revolution)
+            ways("revolution-woltrim", revolutionCost + oneResource, "ab-decision-government-revolution-woltrim",
+                 "ab-decision-action-breakthrough-revolution-use-woltrim",
+                 "ab-decision-action-breakthrough-revolution-ignore-woltrim", true);
+        menu->AddCancelButton();
+        return menu;
+    }
+
+    menu->SetDescription(GameText("desc-decision-what-develop", name));
+    bool pretolinVariant = false;
+    for (int at : found) {
+        auto b = add("develop", peacefulCost, GameText("ab-decision-action-breakthrough-use", bonus(at), actionName(at)), at);
+        CheckCivilAction(*image, b);
+        CheckScience(*image, card, false, b);
+        if (pretolin)
+            pretolinVariant |= menu->AddPretolinDevelopButton(
+                *image, card, at, GameText("ab-decision-action-breakthrough-use-prelu", leader, actionName(at)));
+    }
+    auto plain = add("develop", peacefulCost,
+                     GameText(pretolinVariant ? "ab-decision-action-breakthrough-ignore-prelu"
+                                              : "ab-decision-action-breakthrough-ignore"),
+                     -1);
+    CheckCivilAction(*image, plain);
+    CheckScience(*image, card, false, plain);
+    if (pretolin) menu->AddPretolinDevelopButton(*image, card, -1, GameText("ab-develop-pretolin", leader));
+    if (woltrim) {
+        for (int at : found) {
+            auto b = add("develop-woltrim", peacefulCost + oneResource,
+                         GameText("ab-decision-action-breakthrough-use-woltrim", bonus(at), 4, actionName(at), leader),
+                         at);
+            CheckResources(*image, 1, nullptr, b);
+        }
+        auto b = add("develop-woltrim", peacefulCost + oneResource,
+                     found.empty() ? GameText("ab-develop-woltrim", leader, 4)
+                                   : GameText("ab-decision-action-breakthrough-ignore-woltrim"),
+                     -1);
+        CheckResources(*image, 1, nullptr, b);
+    }
+    menu->AddCancelButton();
+    return menu;
+}
+
+Vesk::RefPtr<ActionMenu> CreateFollowUpDecisionMenu(const DecisionMenu& question)
+{
+    Player* player = question.player;
+    PlayerImage* image = player ? player->GetImage() : nullptr;
+    if (!image) return nullptr;
+    Vesk::RefPtr<ActionMenu> menu(new ActionMenu);
+    const Vesk::String leader = image->leader ? image->leader->GetColoredName() : "";
+    if (question.kind == DecisionMenu::Halstren) {
+        menu->SetDescription(GameText(question.title.CStr()));
+        menu->AppendDescription(GameText(question.text.CStr(), leader));
+        menu->AddButton("halstren-dec", "", GameText("ab-decision-halstren-military"), false)->option = 0;
+        // Without the bonus the action cannot be paid: no way round it.
+        if (!question.needed)
+            menu->AddButton("halstren-dec", "", GameText("ab-decision-halstren-none", leader), false)->option = -1;
+    } else {
+        const Pact* pact = image->FindPact(CardIds::TRADE_ROUTES_AGREEMENT);
+        menu->SetDescription(GameText(question.text.CStr(), pact && pact->card ? pact->card->GetColoredName() : ""));
+        menu->AddButton("trade_routes", "", GameText("ab-decision-trade-routes-use"), false)->flag = true;
+        if (!question.needed)
+            menu->AddButton("trade_routes", "", GameText("ab-decision-trade-routes-ignore"), false)->flag = false;
+    }
+    menu->AddCancelButton();
+    return menu;
+}
+
+}  // namespace Zov

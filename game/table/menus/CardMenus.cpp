@@ -1,0 +1,827 @@
+// The menu of a civil card: in the card row, in the local player's hand and
+// in another player's hand. Every test is a question to the viewer's rules
+// model; the only change to the model is the leader discount switch, which
+// is set for one button and put back however the scope is left.
+#include <algorithm>
+
+#include "game/rules/cards/CardDatabase.h"
+#include "game/rules/cards/CardDefinition.h"
+#include "game/rules/cards/CardIds.h"
+#include "game/rules/cards/MilitaryCardDefinition.h"
+#include "game/rules/image/PlayerImage.h"
+#include "game/rules/player/Player.h"
+#include "game/session/session/GameSession.h"
+#include "game/session/trace/LogMarkup.h"
+#include "game/table/menus/ActionChecks.h"
+#include "game/table/menus/ActionMenu.h"
+#include "game/table/menus/DecisionMenus.h"
+#include "game/table/views/faces/CivilCard.h"
+
+namespace Zov {
+
+namespace {
+
+constexpr const char* kSpacer = "<img src='GameScene/empty.png' height='f' />";
+constexpr int kRowLocation = 1;
+constexpr int kHandLocation = 0;
+constexpr int kPlayLocation = 2;
+// Unit kinds count from infantry's building kind.
+constexpr int kFirstUnitKind = 7;
+constexpr int kAges = 4;
+
+struct Context {
+    GameSession* session = nullptr;
+    Player* viewer = nullptr;
+    bool onTurn = false;
+    bool inActions = false;
+    bool inActionsOrEvent = false;
+    int round = 1;
+};
+
+Context ReadContext()
+{
+    Context c;
+    c.session = ActionMenu::GetSession();
+    c.viewer = c.session ? c.session->GetLocalGamePlayer() : nullptr;
+    if (!c.viewer) return c;
+    c.onTurn = c.viewer->IsOnTurn();
+    c.inActions = c.onTurn && c.session->IsActionsPhase(false);
+    c.inActionsOrEvent = c.onTurn && c.session->IsActionsPhase(true);
+    c.round = c.session->GetRound();
+    return c;
+}
+
+// The viewer's when-text: when he may act on the card.
+Vesk::String WhenText(const Context& c)
+{
+    if (!c.onTurn) return GameText("desc-when-your-turn");
+    if (!c.inActions) return GameText("desc-when-your-actions");
+    if (c.round == 1) return GameText("desc-when-later-turns");
+    return "";
+}
+
+Vesk::String CivilName(const char* id)
+{
+    CardDatabase* database = GetCardDatabase();
+    const CardDefinition* found = database ? database->FindCivilCard(id) : nullptr;
+    return found ? found->GetColoredName() : Vesk::String();
+}
+
+Vesk::String LeaderName(const PlayerImage& image) { return image.leader ? image.leader->GetColoredName() : ""; }
+
+int FindBreakthrough(const PlayerImage& image, int age)
+{
+    return FindPlayableActionCard(image, ActionBreakthrough, age);
+}
+
+const CardDefinition* SpecialInPlay(const PlayerImage& image, const CardDefinition* card)
+{
+    for (const CardDefinition* special : image.specialTechs)
+        if (special && special->GetSpecialTechType() == card->GetSpecialTechType()) return special;
+    return nullptr;
+}
+
+}  // namespace
+
+void ActionMenu::ShowForCard(MyCard* shown, Player* holder, int index)
+{
+    card = shown;
+    owner = holder;
+    handIndex = index;
+    Clear();
+    if (!shown) return;
+    if (shown->IsKindOf("CivilCard"))
+        ShowCivilCardMenu();
+    else
+        ShowMilitaryCardMenu();
+}
+
+void ActionMenu::ShowCivilCardMenu()
+{
+    if (!card || !card->IsKindOf("CivilCard")) return;
+    const CardDefinition* definition = static_cast<CivilCard*>(card)->GetDefinition();
+    const Context c = ReadContext();
+    PlayerImage* image = c.viewer ? c.viewer->GetImage() : nullptr;
+    if (!definition || !image) return;
+    if (card->GetLocation() == kRowLocation) {
+        ShowRowCard(definition, c.viewer, *image);
+    } else if (card->GetLocation() == kHandLocation) {
+        if (owner == c.viewer)
+            ShowOwnHandCard(definition, c.viewer, *image);
+        else if (owner)
+            ShowOtherHandCard(definition);
+    } else if (card->GetLocation() == kPlayLocation) {
+        if (definition->IsProductionOrUrbanTech() || definition->IsMilitaryUnitTech())
+            ShowBuildingInPlay(definition, c.viewer, *image);
+        else if (definition->IsLeader())
+            ShowLeaderInPlay(definition, c.viewer, *image);
+        else
+            ShowWonderOrGovernmentInPlay(definition, c.viewer, *image);
+    }
+}
+
+void ActionMenu::ShowRowCard(const CardDefinition* definition, Player* viewer, PlayerImage& image)
+{
+    const Context c = ReadContext();
+    GameSession* session = c.session;
+    const bool cardsDelay = HasCardsDelay(session);
+    SetDescription(GameText("desc-where-cardrow", definition->GetCardTypeText()));
+    if (definition->IsAirForces()) AppendDescription(GameText("desc-hand-tech-unit-air-forces"));
+    if (definition->IsWonder()) {
+        const int total = definition->GetWonderTotalCost();
+        if (definition->GetAge() == 3) {
+            const bool food = definition->GetId() == CardIds::RED_CROSS;
+            AppendDescription(Vesk::String("<br /><br />") +
+                              GameText(food ? "desc-wonder-total-cost-food" : "desc-wonder-total-cost", total));
+            AppendDescription(GameText("desc-wonder-scoring-row"));
+            for (Player* player : session->GetSeatedPlayers()) {
+                PlayerImage* theirs = player ? player->GetImage() : nullptr;
+                const int culture = theirs ? theirs->ScoreCompletedWonder(nullptr, definition, false) : 0;
+                AppendDescription(GameText("desc-wonder-scoring-row-player", AsTextPlayer(player), culture));
+            }
+        } else {
+            AppendDescription(GameText("desc-wonder-total-cost", total));
+        }
+    }
+    if (!c.inActionsOrEvent) {
+        SetNote(GameText(definition->IsWonder() ? "desc-cardrow-generic-wonder" : "desc-cardrow-generic"));
+        return;
+    }
+    if (definition->IsWonder() && image.HasUnfinishedWonder()) {
+        SetNote(GameText("desc-cardrow-wonder-cannot", image.unfinishedWonder->GetColoredName()));
+        return;
+    }
+    if (definition->IsWonder() && cardsDelay && image.HasWonderInHand()) {
+        SetNote(GameText("scenario-desc-cardrow-wonder-cannot-second"));
+        return;
+    }
+    if (definition->IsTechnology() && image.HasCardInHand(definition)) {
+        SetNote(GameText("desc-cardrow-tech-cannot-hand", definition->GetColoredName()));
+        return;
+    }
+    if (definition->IsTechnology() && image.HasTechnology(definition)) {
+        SetNote(GameText("desc-cardrow-tech-cannot-play", definition->GetColoredName()));
+        return;
+    }
+    if (definition->IsLeader()) {
+        const Vesk::String age = definition->GetAgeNumeral();
+        if (viewer->HasStartSetting("oneLeader")) {
+            if (image.HasAnyLeaderBeenPlayed()) {
+                SetNote(GameText("desc-cardrow-leader-cannot-scenario", age));
+                return;
+            }
+        } else if (image.HasLeaderOfAgeBeenPlayed(definition)) {
+            if (session->HasOption("leadersMixRule"))
+                SetNote(GameText("scenario-desc-cardrow-leader-cannot", definition->IsExpansionCard() ? 1 : 0, age));
+            else
+                SetNote(GameText("desc-cardrow-leader-cannot", age));
+            return;
+        }
+    }
+
+    const int position = handIndex;
+    const int cost = image.GetCardTakingCost(definition, position);
+    const char* label = definition->IsWonder() && !cardsDelay ? "ab-take-wonder" : "ab-take-card";
+    Vesk::RefPtr<ActionButton> take =
+        AddButton("take_civil", FormatCivilActionCost(image, cost), GameText(label), false);
+    take->card = definition;
+    take->option = position;
+    if ((!definition->IsWonder() || cardsDelay) && !image.IsUnderHandLimit())
+        take->AddDisabledReason(GameText("abdr-full-hand", image.GetCivilHandLimit()));
+    if (!image.HasCivilActions(cost)) take->AddDisabledReason(GameText("abdr-civil-actions"));
+
+    if (image.CanUseLeaderLabDiscount(definition)) {
+        ModelTrial<bool> discount(image.buildDiscount, true);
+        Vesk::RefPtr<ActionButton> pretolin = AddButton("pretolin_take", FormatCivilActionCost(image, cost),
+                                                        GameText("ab-take-card-pretolin", LeaderName(image)), false);
+        pretolin->card = definition;
+        pretolin->option = position;
+        if (!image.IsUnderHandLimit())
+            pretolin->AddDisabledReason(GameText("abdr-full-hand", image.GetCivilHandLimit()));
+        if (!image.HasCivilActions(cost)) pretolin->AddDisabledReason(GameText("abdr-civil-actions"));
+    }
+}
+
+void ActionMenu::ShowOwnHandCard(const CardDefinition* definition, Player* viewer, PlayerImage& image)
+{
+    const Context c = ReadContext();
+    const Vesk::String when = WhenText(c);
+    SetDescription(GameText("desc-where-yourhand", definition->GetCardTypeText()));
+    if (HasCardsDelay(c.session) && definition->IsWonder()) SetNote(GameText("scenario-desc-hand-wonders"));
+    if (definition->IsActionCard() && image.CanUseSilkRoad()) {
+        const char* key = nullptr;
+        switch (definition->GetActionKind()) {
+        case ActionRichLand: case ActionEngineeringGenius: case ActionEfficientUpgrade: case ActionUrbanGrowth:
+            key = "desc-hand-action-silk-discount"; break;
+        case ActionFrugality: key = "desc-hand-action-silk-food"; break;
+        case ActionReserves: key = "desc-hand-action-silk-reserves"; break;
+        case ActionStockPile: key = "desc-hand-action-silk-stockpile"; break;
+        case ActionCulturalHeritage: key = "desc-hand-action-silk-heritage"; break;
+        case ActionRevolutionaryIdea: case ActionBreakthrough: key = "desc-hand-action-silk-science"; break;
+        case ActionPatriotism: key = "desc-hand-action-silk-patriotism"; break;
+        case ActionMilitaryBuildUp: key = "desc-hand-action-silk-mil-boost"; break;
+        case ActionEndowmentForTheArts: key = "desc-hand-action-silk-cult-boost"; break;
+        default: break;
+        }
+        if (key) AppendDescription(GameText(key, CivilName(CardIds::SILK_ROAD)));
+    }
+    if (!c.inActions || c.round == 1) {
+        const Vesk::String plural = definition->GetAccusativePluralName();
+        if (definition->IsActionCard()) {
+            SetNote(GameText("desc-hand-action-later", when));
+        } else if (definition->IsLeader()) {
+            if (c.round == 1)
+                SetNote(GameText("desc-hand-leader-cannot-1st"));
+            else
+                SetNote(GameText(image.leader ? "desc-hand-leader-later-replace" : "desc-hand-leader-later", when));
+        } else if (definition->IsProductionOrUrbanTech()) {
+            SetNote(GameText("desc-hand-tech-building-later", when, plural));
+        } else if (definition->IsMilitaryUnitTech()) {
+            SetNote(GameText("desc-hand-tech-unit-later", when, plural));
+            if (definition->IsAirForces()) AppendNote(GameText("desc-hand-tech-unit-air-forces"));
+        } else if (definition->IsSpecialTech()) {
+            const CardDefinition* inPlay = SpecialInPlay(image, definition);
+            AppendDescription(inPlay ? GameText("desc-hand-tech-spec-later-replace", when, inPlay->GetColoredName())
+                                     : GameText("desc-hand-tech-spec-later", when));
+        } else if (definition->IsGovernment()) {
+            SetNote(GameText("desc-hand-tech-government-later", when));
+        }
+        return;
+    }
+    if (definition->IsAirForces()) SetNote(GameText("desc-hand-tech-unit-air-forces"));
+    const bool harvard = definition->IsActionCard() && image.CanUseHarvard();
+    if (HasCardsDelay(c.session) && static_cast<CivilCard*>(card)->IsTakenThisTurn() && !harvard) {
+        SetNote(GameText("scenario-desc-hand-card-delay"));
+        return;
+    }
+    if (definition->IsTechnology() || definition->IsGovernment()) {
+        AddTechnologyButtons(definition, image);
+    } else if (definition->IsLeader()) {
+        AddLeaderButtons(definition, image);
+    } else if (definition->IsActionCard()) {
+        AddActionCardButtons(definition, image);
+    }
+}
+
+void ActionMenu::AddTechnologyButtons(const CardDefinition* definition, PlayerImage& image)
+{
+    const Vesk::String plural = definition->GetAccusativePluralName();
+    const bool government = definition->IsGovernment();
+    if (definition->IsProductionOrUrbanTech()) {
+        AppendDescription(GameText("desc-hand-tech-building-extra", plural));
+    } else if (definition->IsMilitaryUnitTech()) {
+        AppendDescription(GameText("desc-hand-tech-unit-extra", plural));
+    } else if (definition->IsSpecialTech()) {
+        const CardDefinition* inPlay = SpecialInPlay(image, definition);
+        AppendDescription(inPlay ? GameText("desc-hand-tech-spec-extra-replace", inPlay->GetColoredName())
+                                 : GameText("desc-hand-tech-spec-extra"));
+    } else if (government) {
+        AppendDescription(GameText("desc-hand-tech-government-extra"));
+    }
+    const Vesk::String develop = FormatCivilActionCost(image, 1) + kSpacer + FormatScienceCost(image, definition, false);
+    const Vesk::String revolution = FormatRevolutionCost(image) + kSpacer + FormatScienceCost(image, definition, true);
+    std::vector<int> breakthroughs;
+    for (int age = 0; age < kAges; ++age)
+        if (int at = FindBreakthrough(image, age); at >= 0) breakthroughs.push_back(at);
+
+    Vesk::RefPtr<ActionButton> plain =
+        AddButton("develop", develop, GameText(government ? "ab-peaceful" : "ab-develop"), false);
+    plain->card = definition;
+    CheckCivilAction(image, plain);
+    CheckScience(image, definition, false, plain);
+    AddPretolinDevelopButton(image, definition, -1, GameText("ab-develop-pretolin", LeaderName(image)));
+    for (int at : breakthroughs) {
+        const Vesk::String name = image.civilHand[size_t(at)]->card->GetColoredName();
+        Vesk::RefPtr<ActionButton> with =
+            AddButton("develop", develop, GameText(government ? "ab-peaceful-action" : "ab-develop-action", name), false);
+        with->card = definition;
+        with->civilHandIndex = at;
+        CheckCivilAction(image, with);
+        CheckScience(image, definition, false, with);
+        AddPretolinDevelopButton(image, definition, at,
+                                 GameText("ab-decision-action-breakthrough-use-prelu", LeaderName(image),
+                                          image.civilHand[size_t(at)]->card->GetColoredName()));
+    }
+    if (!government) return;
+    Vesk::RefPtr<ActionButton> revolt = AddButton("revolution", revolution, GameText("ab-revolution"), false);
+    revolt->card = definition;
+    CheckRevolutionActions(image, revolt);
+    CheckScience(image, definition, true, revolt);
+    for (int at : breakthroughs) {
+        const Vesk::String name = image.civilHand[size_t(at)]->card->GetColoredName();
+        Vesk::RefPtr<ActionButton> with =
+            AddButton("revolution", revolution, GameText("ab-revolution-action", name), false);
+        with->card = definition;
+        with->civilHandIndex = at;
+        CheckRevolutionActions(image, with);
+        CheckScience(image, definition, true, with);
+    }
+}
+
+void ActionMenu::AddLeaderButtons(const CardDefinition* definition, PlayerImage& image)
+{
+    const Vesk::String cost = FormatCivilActionCost(image, 1);
+    const Vesk::String leader = LeaderName(image);
+    auto add = [&](const Vesk::String& label) {
+        Vesk::RefPtr<ActionButton> button = AddButton("play_leader", cost, label, false);
+        button->card = definition;
+        CheckCivilAction(image, button);
+        return button;
+    };
+    if (!image.leader) {
+        add(GameText("ab-play-leader"));
+        return;
+    }
+    if (image.HasLeader(CardIds::GOLSTAV)) {
+        add(GameText("ab-replace-leader-golstav", leader));
+        return;
+    }
+    add(GameText("ab-replace-leader", leader));
+    if (image.CanUseMilitaryActionAsCivil() && image.GetCivilActions() > 0) {
+        Vesk::RefPtr<ActionButton> military =
+            AddButton("play_leader", FormatMilitaryActionCost(image, 1), GameText("ab-replace-leader", leader), false);
+        military->card = definition;
+        military->flag = true;
+    }
+    if (image.HasLeader(CardIds::SULKIRO)) {
+        for (const CardDefinition* wonder : image.completedWonders) {
+            Vesk::RefPtr<ActionButton> button =
+                add(GameText("ab-replace-leader-sulkiro", leader, wonder->GetColoredName()));
+            button->secondCard = wonder;
+        }
+    }
+}
+
+void ActionMenu::ShowOtherHandCard(const CardDefinition* definition)
+{
+    const Vesk::TextPlayer holder = AsTextPlayer(owner);
+    const Vesk::String when = GameText("desc-when-other-actions", holder);
+    const Vesk::String plural = definition->GetAccusativePluralName();
+    const PlayerImage* theirs = owner ? owner->GetImage() : nullptr;
+    SetDescription(GameText("desc-where-otherhand", holder, definition->GetCardTypeText()));
+    if (definition->IsActionCard()) {
+        SetNote(GameText("desc-otherhand-action", holder, when));
+    } else if (definition->IsLeader()) {
+        SetNote(GameText(theirs && theirs->leader ? "desc-otherhand-leader-replace" : "desc-otherhand-leader", holder,
+                         when));
+    } else if (definition->IsProductionOrUrbanTech()) {
+        SetNote(GameText("desc-otherhand-tech-building", holder, when, plural));
+    } else if (definition->IsMilitaryUnitTech()) {
+        SetNote(GameText("desc-otherhand-tech-unit", holder, when, plural));
+        if (definition->IsAirForces()) AppendNote(GameText("desc-otherhand-tech-unit-air-forces", holder));
+    } else if (definition->IsSpecialTech()) {
+        SetNote(GameText("desc-otherhand-tech-spec", holder, when));
+    } else if (definition->IsGovernment()) {
+        SetNote(GameText("desc-otherhand-tech-government", holder, when));
+    }
+}
+
+void ActionMenu::ShowBuildingInPlay(const CardDefinition* definition, Player* viewer, PlayerImage& image)
+{
+    const Context c = ReadContext();
+    const bool mine = owner == viewer;
+    const Vesk::String prefix = mine ? "desc-inyourplay-" : "desc-inotherplay-";
+    auto key = [&](const char* stem) { return prefix + stem; };
+    const Vesk::TextPlayer holder = AsTextPlayer(owner);
+    const bool unit = definition->IsMilitaryUnitTech();
+    const bool ageA = definition->GetAge() == 0;
+    const Vesk::String nameWithAge = definition->GetAccusativeName() + " " + definition->GetAgeNumeral();
+    const Vesk::String pluralWithAge = definition->GetAccusativePluralName() + " " + definition->GetAgeNumeral();
+    const Vesk::String stem = unit ? "tech-unit" : definition->IsUrbanTech() ? "tech-urban" : "tech-production";
+    if (unit)
+        SetDescription(GameText(key(ageA ? "tech-unit-A" : "tech-unit").CStr(), holder,
+                                definition->GetBuildingKind() - kFirstUnitKind));
+    else
+        SetDescription(GameText((prefix + stem + (ageA ? "-A" : "")).CStr(), holder));
+    const Vesk::String named = unit ? nameWithAge : pluralWithAge;
+    auto finish = [&] {
+        if (definition->IsAirForces()) SetNote(GameText("desc-inanyplay-tech-unit-air-forces"));
+    };
+    if (!mine) {
+        SetNote(GameText((prefix + stem + "-later").CStr(), holder, GameText("desc-when-other-actions", holder), named));
+        finish();
+        return;
+    }
+    if (!c.inActions) {
+        SetNote(GameText((prefix + stem + "-later").CStr(), holder, WhenText(c), named));
+        finish();
+        return;
+    }
+    if (c.round == 1) {
+        SetNote(GameText((prefix + stem + "-cannot-1st").CStr(), holder, named));
+        finish();
+        return;
+    }
+    auto actionCost = [&] { return unit ? FormatMilitaryActionCost(image, 1) : FormatCivilActionCost(image, 1); };
+    auto checkAction = [&](const Vesk::RefPtr<ActionButton>& b) {
+        if (unit)
+            CheckMilitaryAction(image, b);
+        else
+            CheckCivilAction(image, b);
+    };
+    const int cost = image.GetBuildCostWith(definition, nullptr);
+    Vesk::RefPtr<ActionButton> build =
+        AddButton("build", actionCost() + kSpacer + FormatResourceCost(image, cost, definition) + kSpacer + FormatYellowTokenIcon(image),
+                  unit ? GameText("ab-build-unit", definition->GetAccusativeName()) : GameText("ab-build", nameWithAge),
+                  false);
+    build->card = definition;
+    if (!unit) CheckUrbanLimit(image, definition, build);
+    CheckFreeWorker(image, build);
+    checkAction(build);
+    CheckResources(image, cost, definition, build);
+    if (!unit)
+        AddPretolinBuildButton(image, definition, -1, GameText("ab-build-pretolin", nameWithAge, LeaderName(image)));
+
+    // Upgrades between this card and the other ages of its kind on the board.
+    const int kind = definition->GetBuildingKind();
+    for (int age = 0; age < kAges; ++age) {
+        if (age == definition->GetAge()) continue;
+        const TechSlot& other = image.Slot(kind, age);
+        if (!other.inPlay || !other.card) continue;
+        const CardDefinition* from = age < definition->GetAge() ? other.card : definition;
+        const CardDefinition* to = age < definition->GetAge() ? definition : other.card;
+        const TechSlot* fromSlot = image.GetTechSlot(from);
+        if (!fromSlot || fromSlot->count == 0) continue;
+        const int upgradeCost = image.GetUpgradeCost(from, to, nullptr);
+        Vesk::RefPtr<ActionButton> upgrade = AddButton(
+            "upgrade", actionCost() + kSpacer + FormatResourceCost(image, upgradeCost, to),
+            unit ? GameText("ab-upgrade-unit", from->GetAccusativeName(), to->GetAccusativeName())
+                 : GameText("ab-upgrade", from->GetAccusativeName(), to->GetAgeNumeral()),
+            false);
+        upgrade->card = from;
+        upgrade->secondCard = to;
+        checkAction(upgrade);
+        CheckResources(image, upgradeCost, to, upgrade);
+    }
+    const TechSlot* own = image.GetTechSlot(definition);
+    if (own && own->count > 0) {
+        Vesk::RefPtr<ActionButton> destroy =
+            AddButton("destroy", actionCost(),
+                      GameText(unit ? "ab-disband-unit" : "ab-destroy", definition->GetAccusativeName()), false);
+        destroy->card = definition;
+        checkAction(destroy);
+    }
+    finish();
+}
+
+void ActionMenu::AddActionCardButtons(const CardDefinition* action, PlayerImage& image)
+{
+    auto* shown = static_cast<CivilCard*>(card);
+    const int silk = image.CanUseSilkRoad() ? 1 : 0;
+    if (shown->IsTakenThisTurn()) {
+        const Vesk::String harvard = CivilName(CardIds::HARVARD);
+        if (!image.HasWonder(CardIds::HARVARD)) {
+            SetNote(GameText("desc-hand-action-new"));
+            return;
+        }
+        if (!image.CanUseHarvard()) {
+            SetNote(GameText("desc-hand-action-new-harvard-spent", harvard));
+            return;
+        }
+        SetNote(GameText("desc-hand-action-new-harvard", harvard));
+    }
+    const Vesk::String actionCost = FormatCivilActionCost(image, 1);
+    auto played = [&](const Vesk::RefPtr<ActionButton>& b) {
+        b->SetCivilCard(card, handIndex);
+        return b;
+    };
+    const int bonus = action->GetFirstGenericEffect() + silk;
+    switch (action->GetActionKind()) {
+    case ActionBreakthrough: {
+        bool anyTechnology = false;
+        for (const auto& entry : image.civilHand) {
+            const CardDefinition* t = entry->card;
+            if (!t || !(t->IsTechnology() || t->IsGovernment())) continue;
+            anyTechnology = true;
+            auto develop = played(AddButton(
+                "develop", actionCost + kSpacer + FormatScienceCost(image, t, false),
+                GameText(t->IsGovernment() ? "ab-play-breakthrough-peaceful" : "ab-play-breakthrough", bonus,
+                         t->GetColoredName()),
+                false));
+            develop->card = t;
+            CheckCivilAction(image, develop);
+            CheckScience(image, t, false, develop);
+            CheckCardsDelay(image, t, develop);
+            if (t->IsGovernment()) {
+                auto revolt = played(AddButton("revolution",
+                                               FormatRevolutionCost(image) + kSpacer + FormatScienceCost(image, t, true),
+                                               GameText("ab-play-breakthrough-revolution", bonus, t->GetColoredName()),
+                                               false));
+                revolt->card = t;
+                CheckRevolutionActions(image, revolt);
+                CheckScience(image, t, true, revolt);
+                CheckCardsDelay(image, t, revolt);
+            }
+        }
+        if (!anyTechnology) SetNote(GameText("desc-hand-breakthrough-no-tech"));
+        return;
+    }
+    case ActionRichLand:
+    case ActionUrbanGrowth: {
+        const bool urban = action->GetActionKind() == ActionUrbanGrowth;
+        for (int kind = 0; kind < kAreaCount; ++kind) {
+            for (int age = 0; age < kAges; ++age) {
+                const TechSlot& slot = image.Slot(kind, age);
+                const CardDefinition* d = slot.inPlay ? slot.card : nullptr;
+                if (!d || (urban ? !d->IsUrbanTech() : !d->IsProductionTech())) continue;
+                const int cost = image.GetBuildCostWith(d, action);
+                auto build = played(AddButton("build",
+                                              actionCost + kSpacer + FormatResourceCost(image, cost, d) + kSpacer +
+                                                  FormatYellowTokenIcon(image),
+                                              GameText("ab-play-discount-build", d->GetAccusativeName() + " " + d->GetAgeNumeral()),
+                                              false));
+                build->card = d;
+                if (urban) CheckUrbanLimit(image, d, build);
+                CheckFreeWorker(image, build);
+                CheckCivilAction(image, build);
+                CheckResources(image, cost, d, build);
+            }
+        }
+        return;
+    }
+    case ActionEngineeringGenius: {
+        const CardDefinition* wonder = image.unfinishedWonder;
+        if (!wonder) {
+            SetNote(GameText("desc-hand-engineering-genius-no-wonder"));
+            return;
+        }
+        if (wonder->IsRedCross()) return;
+        const int cost = image.GetWonderStagesCostWith(1, action);
+        const char* key = image.GetWonderStagesLeft() == 1 ? "ab-play-discount-wonder-complete" : "ab-play-discount-wonder";
+        auto stage = played(AddButton("wonder", actionCost + kSpacer + FormatStageCost(image, cost, wonder),
+                                      GameText(key, wonder->GetColoredName()), false));
+        stage->option = 1;
+        CheckCivilAction(image, stage);
+        CheckResources(image, cost, wonder, stage);
+        return;
+    }
+    case ActionFrugality: {
+        if (image.yellowBank <= 0) {
+            SetNote(GameText("desc-hand-frugality-no-yellow"));
+            return;
+        }
+        const int cost = image.GetPopulationCost();
+        auto grow = played(AddButton("population", actionCost + kSpacer + FormatFoodCost(image, cost),
+                                     GameText("ab-play-frugality", bonus), false));
+        CheckCivilAction(image, grow);
+        CheckFood(image, cost, grow);
+        return;
+    }
+    default:
+        break;
+    }
+    const int e0 = action->GetGenericEffect(0) + silk, e1 = action->GetGenericEffect(1) + silk;
+    GameSession* session = ActionMenu::GetSession();
+    const int players = session ? session->GetPlayerCount() : 2;
+    auto boost = [&](int ahead) {
+        const int perPlayer = session && session->IsRulesVersionBelow(288)
+                                  ? action->GetGenericEffect(players - 2) + silk
+                                  : action->GetGenericEffect(players - 2);
+        return perPlayer * ahead + (session && session->IsRulesVersionBelow(288) ? 0 : silk);
+    };
+    std::vector<Vesk::RefPtr<ActionButton>> added;
+    auto add = [&](const Vesk::String& label, int option) {
+        auto b = played(AddButton("play_action", actionCost, label, false));
+        b->option = option;
+        added.push_back(b);
+    };
+    switch (action->GetActionKind()) {
+    case ActionReserves:
+        add(GameText("ab-play-res", e0), 0);
+        add(GameText("ab-play-food", e1), 1);
+        break;
+    case ActionStockPile:
+        add(GameText("ab-play-res-and-food", e0, e1), 0);
+        break;
+    case ActionCulturalHeritage:
+        add(GameText("ab-play-science-and-culture", e1, e0), 0);
+        break;
+    case ActionRevolutionaryIdea:
+        add(GameText("ab-play-science", bonus), 0);
+        break;
+    case ActionPatriotism:
+        add(GameText("ab-play-patriotism", 1 + silk, bonus), 0);
+        break;
+    case ActionMilitaryBuildUp: {
+        const int ahead = session ? session->CountPlayersAheadInStrength(image) : 0;
+        add(GameText("ab-play-mil-boost", boost(ahead), ahead), 0);
+        break;
+    }
+    case ActionEndowmentForTheArts: {
+        const int ahead = session ? session->CountPlayersAheadInCulture(image) : 0;
+        add(GameText("ab-play-cult-boost", boost(ahead), ahead), 0);
+        break;
+    }
+    default:
+        break;
+    }
+    for (const auto& b : added) CheckCivilAction(image, b);
+}
+
+void ActionMenu::ShowLeaderInPlay(const CardDefinition* definition, Player* viewer, PlayerImage& image)
+{
+    const Context c = ReadContext();
+    const bool mine = owner == viewer;
+    const Vesk::String prefix = mine ? "desc-inyourplay-" : "desc-inotherplay-";
+    const Vesk::TextPlayer holder = AsTextPlayer(owner);
+    auto text = [&](const char* stem, auto&&... values) { return GameText((prefix + stem).CStr(), holder, values...); };
+    const Vesk::String id = definition->GetId();
+    const bool plain = id == CardIds::ZORVENIK_PELDRAMO || id == CardIds::YOSTRAM_VELMORA;
+    SetDescription(text(plain ? "leader" : "leader-permanent"));
+    const bool inPolitics = mine && c.onTurn && c.session->IsPoliticsPhase();
+    const Vesk::String politicsWhen =
+        mine ? GameText("desc-when-your-politics") : GameText("desc-when-other-politics", holder);
+    const Vesk::String actionsWhen =
+        mine ? GameText("desc-when-your-actions") : GameText("desc-when-other-actions", holder);
+    const PlayerImage* theirs = owner ? owner->GetImage() : nullptr;
+
+    if (id == CardIds::VORDANIK_THE_GREAT) {
+        if (inPolitics)
+            AddButton("vordanik", "", GameText("ab-leader-vordanik"), false);
+        else
+            SetNote(text("leader-vordanik", politicsWhen));
+    } else if (id == CardIds::MIRVAYNE) {
+        if (inPolitics)
+            AddMirvayneButtons(*this, viewer);
+        else
+            SetNote(text(theirs && theirs->mirvayneExpansionUsed ? "leader-mirvayne-used" : "leader-mirvayne",
+                         politicsWhen));
+    } else if (id == CardIds::PRADOLET) {
+        if (inPolitics)
+            AddPradoletButton(*this, image);
+        else
+            SetNote(text(theirs && theirs->olympicsDeclared ? "leader-pradolet-used" : "leader-pradolet", politicsWhen));
+    } else if (id == CardIds::ZORVENIK_PELDRAMO) {
+        if (!inPolitics) {
+            SetNote(text("leader-peldramo", politicsWhen));
+            return;
+        }
+        for (size_t i = 0; i < image.militaryHand.size(); ++i) {
+            const MilitaryCardDefinition* territory = image.militaryHand[i].card;
+            if (!territory || !territory->IsTerritory()) continue;
+            AddButton("peldramo", "", GameText("ab-leader-peldramo", territory->GetColoredName()), false)
+                ->SetMilitaryCard(territory, int(i));
+        }
+        if (buttons.empty()) SetNote(text("leader-peldramo-nothing"));
+    } else if (id == CardIds::YOSTRAM_VELMORA) {
+        if (!(mine && c.inActions)) {
+            SetNote(text("leader-velmora-later", actionsWhen));
+            return;
+        }
+        if (image.yellowBank <= 0) {
+            SetNote(text("leader-velmora-no-yellow"));
+            return;
+        }
+        AppendDescription(text("leader-velmora"));
+        for (int kind = 0; kind < kAreaCount; ++kind) {
+            for (int age = 0; age < kAges; ++age) {
+                const TechSlot& slot = image.Slot(kind, age);
+                const CardDefinition* u = slot.inPlay ? slot.card : nullptr;
+                if (!u || !u->IsMilitaryUnitTech()) continue;
+                const int r = std::max(0, image.GetBuildCost(u) - 1);
+                const int f = std::max(0, image.GetPopulationCost() - 1);
+                Vesk::RefPtr<ActionButton> b = AddButton(
+                    "velmora",
+                    FormatMilitaryActionCost(image, 1) + kSpacer + FormatFoodCost(image, f) + kSpacer +
+                        FormatResourceCost(image, r, u),
+                    GameText("ab-leader-velmora", u->GetColoredName()), false);
+                b->card = u;
+                CheckMilitaryAction(image, b);
+                CheckFoodAndResources(image, f, r, u, b);
+            }
+        }
+    } else if (id == CardIds::DERVANT_HALSTREN) {
+        if (!(mine && c.inActions)) {
+            SetNote(text("leader-halstren", actionsWhen));
+            return;
+        }
+        if (image.halstrenOption > 0) {
+            SetNote(text("leader-halstren-used"));
+            return;
+        }
+        AddButton("halstren", "", GameText("ab-leader-halstren-0"), false)->option = 0;
+        AddButton("halstren", "", GameText("ab-leader-halstren-1"), false)->option = 1;
+    }
+}
+
+void ActionMenu::ShowWonderOrGovernmentInPlay(const CardDefinition* definition, Player* viewer, PlayerImage& image)
+{
+    const Context c = ReadContext();
+    const bool mine = owner == viewer;
+    const Vesk::String prefix = mine ? "desc-inyourplay-" : "desc-inotherplay-";
+    const Vesk::TextPlayer holder = AsTextPlayer(owner);
+    auto text = [&](const char* stem, auto&&... values) { return GameText((prefix + stem).CStr(), holder, values...); };
+    const PlayerImage* theirs = owner ? owner->GetImage() : nullptr;
+    const Vesk::String id = definition->GetId();
+    const Vesk::String when = mine ? WhenText(c) : GameText("desc-when-other-actions", holder);
+
+    if (definition->IsGovernment()) {
+        SetDescription(text(definition->GetAge() == 0 ? "tech-government-A" : "tech-government"));
+        return;
+    }
+    if (definition->IsSpecialTech()) {
+        SetDescription(text("tech-spec"));
+        return;
+    }
+    if (!definition->IsWonder() || !theirs) return;
+    const bool completed =
+        std::find(theirs->completedWonders.begin(), theirs->completedWonders.end(), definition) != theirs->completedWonders.end();
+    if (completed) {
+        const char* stem = definition->IsRavagedWonder()                  ? "wonder-crumbled"
+                           : id == CardIds::MANHATTAN_PROJECT              ? "wonder-manhattan"
+                           : definition->GetAge() == 3                     ? "wonder-onetime"
+                           : definition->IsPermanentWonder() && id != CardIds::OCEAN_LINER_SERVICE ? "wonder-permanent"
+                                                                                                  : "wonder";
+        SetDescription(text(stem));
+        if (id == CardIds::OCEAN_LINER_SERVICE) {
+            if (!mine || !c.inActions)
+                SetNote(text("wonder-liner-later", when));
+            else if (image.linerUsed)
+                SetNote(text("wonder-liner-used"));
+            else if (image.yellowBank <= 0)
+                SetNote(text("wonder-liner-no-yellow"));
+            else {
+                AppendDescription(text("wonder-liner"));
+                AddButton("liner", "", GameText("ab-wonder-liner"), false);
+            }
+        } else if (id == CardIds::LOUVRE && mine && c.inActions) {
+            if (c.session->IsRulesVersionAtLeast(280)) {
+                for (int n = 1; n <= 3; ++n) {
+                    Vesk::RefPtr<ActionButton> b = AddButton("louvre", "", GameText("ab-wonder-louvre-n", n, 2 * n), false);
+                    b->option = n;
+                    if (n > card->GetBlueTokenCount()) b->AddDisabledReason(GameText("ab-wonder-louvre-no-more"));
+                }
+            } else {
+                Vesk::RefPtr<ActionButton> b = AddButton("louvre", "", GameText("ab-wonder-louvre"), false);
+                b->option = 1;
+                if (!image.CanUseLouvre())
+                    b->AddDisabledReason(GameText(card->GetBlueTokenCount() == 0 ? "ab-wonder-louvre-no-more"
+                                                                                  : "ab-wonder-louvre-used"));
+            }
+        }
+        return;
+    }
+    if (theirs->unfinishedWonder != definition) return;
+    const int left = theirs->GetWonderStagesLeft();
+    SetDescription(text(id == CardIds::SILK_ROAD && theirs->wonderStagesBuilt > 0 ? "wonder-silk-unfinished-firststage"
+                                                                                  : "wonder-unfinished"));
+    const bool redCross = definition->IsRedCross();
+    if (!mine) {
+        if (redCross)
+            SetNote(text("wonder-redcross-unfinished-later", c.session->GetPlayerCount() - 1, when));
+        else
+            SetNote(text("wonder-unfinished-later", when));
+        return;
+    }
+    if (!c.inActions) {
+        if (redCross)
+            SetNote(text("wonder-redcross-unfinished-later", c.session->GetPlayerCount() - 1, when));
+        else
+            SetNote(text("wonder-unfinished-later", when));
+        return;
+    }
+    if (c.round == 1) {
+        SetNote(text("wonder-cannot-1st"));
+        return;
+    }
+    // Stage buttons: how many stages, and the civil actions they take.
+    const int perAction = std::max(1, std::min(image.GetStagesPerAction(), left));
+    Vesk::String key = "ab-wonder";
+    int factor = 0, addend = 0;
+    if (id == CardIds::STONEHENGE) key += "-stonehenge", factor = 1;
+    if (redCross) key += "-redcross", addend = definition->GetGenericEffect(0);
+    if (!redCross) {
+        for (int age = kAges - 1; age >= 0; --age) {
+            const int at = FindPlayableActionCard(image, ActionEngineeringGenius, age);
+            if (at < 0) continue;
+            const CardDefinition* genius = image.civilHand[size_t(at)]->card;
+            const int withCard = image.GetWonderStagesCostWith(1, genius);
+            const int plain = image.GetWonderStagesCost(1);
+            Vesk::RefPtr<ActionButton> b = AddButton(
+                "wonder", FormatCivilActionCost(image, 1) + kSpacer + FormatStageCost(image, withCard, definition),
+                GameText((key + "-1-action" + (left == 1 ? "-complete" : "")).CStr(), plain * factor + addend,
+                         genius->GetColoredName()),
+                false);
+            b->option = 1;
+            b->civilHandIndex = at;
+            CheckCivilAction(image, b);
+            CheckStageCost(definition, image, withCard, b);
+        }
+    }
+    for (int n = 1; n <= left; ++n) {
+        const int actions = (n - 1) / perAction + 1;
+        const int cost = image.GetWonderStagesCost(n);
+        const Vesk::String stageKey = key + (n == 1 ? "-1" : "-n") + (n == left ? "-complete" : "");
+        Vesk::RefPtr<ActionButton> b =
+            AddButton("wonder", FormatCivilActionCost(image, actions) + kSpacer + FormatStageCost(image, cost, definition),
+                      GameText(stageKey.CStr(), n, cost * factor + addend * n), false);
+        b->option = n;
+        if (actions == 1)
+            CheckCivilAction(image, b);
+        else
+            CheckCivilActions(image, actions, b);
+        CheckStageCost(definition, image, cost, b);
+    }
+}
+
+}  // namespace Zov

@@ -1,0 +1,178 @@
+// The menu of a military card: what it does, when it can be played, and the
+// buttons of the local player's hand card in his turn. Targets, strengths and
+// action counts are the rules model's answers.
+#include "game/rules/cards/CardDatabase.h"
+#include "game/rules/cards/CardDefinition.h"
+#include "game/rules/cards/CardIds.h"
+#include "game/rules/cards/MilitaryCardDefinition.h"
+#include "game/rules/image/PlayerImage.h"
+#include "game/rules/player/Player.h"
+#include "game/session/session/GameSession.h"
+#include "game/session/trace/LogMarkup.h"
+#include "game/table/menus/ActionChecks.h"
+#include "game/table/menus/ActionMenu.h"
+#include "game/table/menus/DecisionMenus.h"
+#include "game/table/views/faces/MilitaryCard.h"
+
+namespace Zov {
+
+namespace {
+
+constexpr int kHandLocation = 0;
+constexpr int kPlayLocation = 2;
+
+Vesk::String CivilName(const char* id)
+{
+    CardDatabase* database = GetCardDatabase();
+    const CardDefinition* card = database ? database->FindCivilCard(id) : nullptr;
+    return card ? card->GetColoredName() : Vesk::String();
+}
+
+// Some opponent could be the target of the aggression or war.
+bool HasTarget(GameSession& session, Player* player, const PlayerImage& image, const MilitaryCardDefinition* card)
+{
+    for (Player* other : session.GetSeatedPlayers()) {
+        if (!other || other == player || !other->GetImage()) continue;
+        if (card->IsWar() ? image.CanDeclareWar(card, other->GetImage(), true)
+                          : image.CanPlayAggression(card, other->GetImage(), true))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void ActionMenu::ShowMilitaryCardMenu()
+{
+    if (!card || !card->IsKindOf("MilitaryCard")) return;
+    const MilitaryCardDefinition* military = static_cast<MilitaryCard*>(card)->GetDefinition();
+    GameSession* session = GetSession();
+    Player* current = session ? session->GetLocalGamePlayer() : nullptr;
+    PlayerImage* image = current ? current->GetImage() : nullptr;
+    if (!military) return;
+    const bool onTurn = current && current->IsOnTurn();
+    const bool actionsNow = onTurn && session->IsActionsPhase(false);
+    const bool politicsNow = onTurn && session->IsPoliticsPhase();
+    const Vesk::String whenActions = GameText("desc-when-your-actions");
+    const Vesk::String whenPolitics = GameText("desc-when-your-politics");
+    const Vesk::String age = CardDefinition::GetAgeNumeral(military->GetAge());
+
+    if (card->GetLocation() == kPlayLocation) {
+        if (military->IsTerritory())
+            SetDescription(GameText(owner && owner == current ? "desc-play-colony-you" : "desc-play-colony-others",
+                                    AsTextPlayer(owner)));
+        return;
+    }
+    if (card->GetLocation() != kHandLocation) {
+        SetDescription("Action menu for military card in play is not done yet, sorry :)");
+        return;
+    }
+    if (!current || !image || owner != current) {
+        SetDescription(GameText("desc-otherhand-military", AsTextPlayer(owner), age));
+        return;
+    }
+    auto payload = [&](const Vesk::RefPtr<ActionButton>& button) {
+        button->SetMilitaryCard(military, handIndex);
+        return button;
+    };
+    const Vesk::String id = military->GetId();
+    if (military->IsTactic()) SetDescription(GameText("desc-hand-tactic"));
+    if (military->IsEvent()) SetDescription(GameText("desc-hand-event"));
+    if (military->IsTerritory()) SetDescription(GameText("desc-hand-territory"));
+    if (military->IsAggression()) SetDescription(GameText("desc-hand-aggression"));
+    if (military->IsWar()) SetDescription(GameText("desc-hand-war"));
+    if (military->IsPact()) SetDescription(GameText("desc-hand-pact"));
+    if (military->IsBonus())
+        SetDescription(GameText("desc-hand-bonus", military->GetDefenceValue(), military->GetIyValue()));
+    if (id == CardIds::VORDANIKS_CONQUEST) SetDescription(GameText("desc-hand-spec-vordanik", CivilName(CardIds::VORDANIK_THE_GREAT)));
+    if (id == CardIds::MIRVAYNES_EXPANSION) SetDescription(GameText("desc-hand-spec-mirvayne", CivilName(CardIds::MIRVAYNE)));
+    if (id == CardIds::PRADOLET_OLYMPIC) SetDescription(GameText("desc-hand-spec-pradolet", CivilName(CardIds::PRADOLET)));
+
+    const int opponents = std::max(0, session->GetPlayerCount() - 1);
+    if (military->IsTactic()) {
+        if (!actionsNow) {
+            SetNote(GameText("desc-hand-tactic-later", onTurn ? whenActions : GameText("desc-when-your-turn")));
+        } else {
+            const Vesk::String label = image->tactic ? GameText("ab-play-tactic-replace", image->tactic->GetColoredName())
+                                                     : GameText("ab-play-tactic");
+            Vesk::RefPtr<ActionButton> play =
+                payload(AddButton("play_tactic", FormatMilitaryActionCost(*image, 1), label, false));
+            CheckMilitaryAction(*image, play);
+            CheckDoubleTactic(*image, play);
+        }
+    } else if (military->IsEvent() || military->IsTerritory()) {
+        if (!politicsNow) {
+            const char* tail = military->IsTerritory() ? "desc-hand-event-later-territory"
+                               : military->GetAge() == 3 ? "desc-hand-event-later-III"
+                                                         : "desc-hand-event-later-std";
+            SetNote(GameText("desc-hand-event-later", whenPolitics) + " " + GameText(tail));
+        } else {
+            if (military->IsTerritory()) AppendDescription(GameText("desc-hand-territory-extra"));
+            if (military->IsEvent() && military->GetAge() == 3) AppendDescription(GameText("desc-hand-event-extra-III"));
+            AddPoliticsButtons(military, current, *image);
+        }
+        if (!(military->IsEvent() && military->GetAge() == 3)) AppendDescription(GameText("desc-hand-event-extra"));
+        return;
+    } else if (military->IsAggression() || military->IsWar()) {
+        const char* stem = military->IsWar() ? "war" : "aggression";
+        if (!politicsNow) {
+            SetNote(GameText((Vesk::String("desc-hand-") + stem + "-later").CStr(), whenPolitics));
+        } else {
+            Vesk::String state;
+            if (!image->HasMilitaryActions(military->GetPcValue()))
+                state = Vesk::String("desc-hand-") + stem + "-no-actions";
+            else if (!military->IsWar() && id == CardIds::KIDNAPPING && !image->IsUnderHandLimit())
+                state = "desc-hand-kidnapping-hand-limit";
+            else if (!HasTarget(*session, current, *image, military))
+                state = Vesk::String("desc-hand-") + stem + "-noone";
+            else
+                state = Vesk::String("desc-hand-") + stem + "-now";
+            AppendDescription(GameText(state.CStr()));
+            const bool now = state == Vesk::String("desc-hand-") + stem + "-now";
+            const Vesk::String label = Vesk::String("ab-politics-") + stem + (now ? "-show" : "-show-no");
+            payload(AddButton(stem, "", GameText(label.CStr(), opponents), false));
+        }
+    } else if (military->IsPact()) {
+        if (!politicsNow) {
+            SetNote(GameText("desc-hand-pact-later", whenPolitics));
+        } else {
+            AppendDescription(GameText("desc-hand-pact-now"));
+            if (const Pact* own = image->FindOwnPact(); own && own->card)
+                AppendDescription(GameText("desc-hand-pact-replace", own->card->GetColoredName()));
+            payload(AddButton("pact", "", GameText("ab-politics-pact-show"), false));
+        }
+    } else if (id == CardIds::VORDANIKS_CONQUEST) {
+        AddButton("vordanik", "", GameText("ab-leader-vordanik"), false);
+        return;
+    } else if (id == CardIds::MIRVAYNES_EXPANSION) {
+        AddMirvayneButtons(*this, current);
+        return;
+    } else if (id == CardIds::PRADOLET_OLYMPIC) {
+        AddPradoletButton(*this, *image);
+        return;
+    }
+    if (politicsNow && image->IsLeaderQuelmaro()) AddPoliticsButtons(military, current, *image);
+}
+
+void ActionMenu::AddPoliticsButtons(const MilitaryCardDefinition* military, Player* player, const PlayerImage& image)
+{
+    GameSession* session = SessionOf(player);
+    int points = military->GetAge();
+    if (session && session->HasOption("eventRewardMultiplier")) points *= session->GetOption("eventRewardMultiplier");
+    if (image.IsLeaderBelvamor() && image.leader) points += image.leader->GetFirstGenericEffect();
+    const Vesk::String leader = image.leader ? image.leader->GetColoredName() : "";
+    const bool quelmaro = image.IsLeaderQuelmaro();
+    Vesk::String label;
+    if (military->IsEvent())
+        label = quelmaro ? GameText("ab-politics-event-quelmaro", points, leader) : GameText("ab-politics-event", points);
+    else if (military->IsTerritory())
+        label = quelmaro ? GameText("ab-politics-territory-quelmaro", points, leader)
+                         : GameText("ab-politics-territory", points);
+    else
+        label = GameText("ab-politics-other-quelmaro", points, leader);
+    AddButton("event", "", label, false)->SetMilitaryCard(military, handIndex);
+    if (military->IsTerritory() && image.HasLeader(CardIds::ZORVENIK_PELDRAMO))
+        AddButton("peldramo", "", GameText("ab-politics-peldramo", leader), false)->SetMilitaryCard(military, handIndex);
+}
+
+}  // namespace Zov

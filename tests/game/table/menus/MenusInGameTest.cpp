@@ -1,0 +1,489 @@
+// The menus over a real session: the checks' reasons (and the model as it
+// was after each), the forfeit, resign and abandon menus by phase and age,
+// TOVARIK's menu by rules version, MIRVAYNE's button by the opponents'
+// strength and tokens, the reminders by kind and viewer, and a card row
+// card's take button whose choice builds exactly one event. Without the
+// game's string tables a key stands for its text.
+#include <functional>
+
+#include "game/rules/cards/CardDefinition.h"
+#include "game/rules/image/PlayerImage.h"
+#include "game/rules/image/UnresolvedAction.h"
+#include "game/session/events/ActionEvents.h"
+#include "game/table/input/ActionCommands.h"
+#include "game/table/menus/ActionChecks.h"
+#include "game/table/menus/ActionMenu.h"
+#include "game/table/menus/CardMenuMaker.h"
+#include "game/table/menus/DecisionMenus.h"
+#include "game/table/views/faces/CivilCard.h"
+#include "game/table/views/faces/MilitaryCard.h"
+#include "tests/game/session/GameStartSupport.h"
+
+namespace {
+
+using namespace sessiontest;
+using Vesk::RefPtr;
+using Zov::ActionButton;
+using Zov::ActionMenu;
+using Zov::PlayerImage;
+
+std::vector<std::string> Words(const ActionMenu& menu)
+{
+    std::vector<std::string> out;
+    for (const auto& b : menu.GetButtons()) out.push_back(b->command.CStr());
+    return out;
+}
+
+std::vector<std::string> Reasons(const ActionButton& button)
+{
+    std::vector<std::string> out;
+    for (const auto& r : button.reasons) out.push_back(r.CStr());
+    return out;
+}
+
+// What a menu may change of a board for a moment.
+struct Snapshot {
+    int extraUnitResources, extraMilitaryScience, civilActions, resources, science;
+    bool buildDiscount;
+    explicit Snapshot(const PlayerImage& i)
+        : extraUnitResources(i.extraUnitResources), extraMilitaryScience(i.extraMilitaryScience),
+          civilActions(i.civilActions), resources(i.resources), science(i.science), buildDiscount(i.buildDiscount)
+    {
+    }
+    bool operator==(const Snapshot&) const = default;
+};
+
+class MenusSessionTest : public SessionTest {
+protected:
+    void TearDown() override { ActionMenu::SetSession(nullptr); }
+    const Zov::CardDefinition* halstren = cards.Civil("{id: DERVANT_HALSTREN, age: 1, type: P}");
+    const Zov::CardDefinition* tovarik = cards.Civil("{id: TOVARIK, age: 2, type: P}");
+    const Zov::CardDefinition* unit = cards.Civil("{id: SWORDSMEN, age: 1, type: inf, building_cost: 3}");
+    const Zov::CardDefinition* farm = cards.Civil("{id: IRRIGATION, age: 1, type: farm, building_cost: 3}");
+};
+
+TEST_F(MenusSessionTest, ChecksAddTheirReasonsAndPutTheModelBack)
+{
+    SetUpGame(2);
+    PlayerImage& image = *P(0).GetImage();
+    using Check = std::function<void(PlayerImage&, RefPtr<ActionButton>)>;
+    const struct {
+        const char* name;
+        std::function<void(PlayerImage&)> setUp;
+        Check check;
+        std::vector<std::string> reasons;
+    } cases[] = {
+        {"civil action missing", [](PlayerImage& i) { i.civilActions = 0; },
+         [](PlayerImage& i, RefPtr<ActionButton> b) { Zov::CheckCivilAction(i, b); }, {"abdr-civil-action"}},
+        {"military actions short", [](PlayerImage& i) { i.militaryActions = 1; },
+         [](PlayerImage& i, RefPtr<ActionButton> b) { Zov::CheckMilitaryActions(i, 2, b); }, {"abdr-military-actions"}},
+        {"no free worker", [](PlayerImage& i) { i.freeWorkers = 0; },
+         [](PlayerImage& i, RefPtr<ActionButton> b) { Zov::CheckFreeWorker(i, b); }, {"abdr-free-worker"}},
+        {"second tactic", [](PlayerImage& i) { i.tacticPlayed = true; },
+         [](PlayerImage& i, RefPtr<ActionButton> b) { Zov::CheckDoubleTactic(i, b); }, {"abdr-double-tactic"}},
+        {"food short", [](PlayerImage& i) { i.food = 1; },
+         [](PlayerImage& i, RefPtr<ActionButton> b) { Zov::CheckFood(i, 4, b); }, {"abdr-food"}},
+        {"food and resources both short", [](PlayerImage& i) { i.food = 0, i.resources = 0; },
+         [this](PlayerImage& i, RefPtr<ActionButton> b) { Zov::CheckFoodAndResources(i, 3, 3, farm, b); },
+         {"abdr-food", "abdr-resources"}},
+        {"a unit 2 short is paid by the leader's unused 3", [this](PlayerImage& i) { i.leader = halstren, i.resources = 1; },
+         [this](PlayerImage& i, RefPtr<ActionButton> b) { Zov::CheckResources(i, 3, unit, b); }, {}},
+        {"a unit 4 short is not", [this](PlayerImage& i) { i.leader = halstren, i.resources = 1; },
+         [this](PlayerImage& i, RefPtr<ActionButton> b) { Zov::CheckResources(i, 5, unit, b); }, {"abdr-resources"}},
+        {"the leader's bonus used this turn", [this](PlayerImage& i) { i.leader = halstren, i.resources = 1, i.halstrenOption = 1; },
+         [this](PlayerImage& i, RefPtr<ActionButton> b) { Zov::CheckResources(i, 3, unit, b); }, {"abdr-resources"}},
+        {"a building gets no help from the leader", [this](PlayerImage& i) { i.leader = halstren, i.resources = 1; },
+         [this](PlayerImage& i, RefPtr<ActionButton> b) { Zov::CheckResources(i, 3, farm, b); }, {"abdr-resources"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadBoard(0);
+        image.civilActions = 4, image.militaryActions = 2, image.freeWorkers = 1, image.food = 5, image.resources = 5;
+        image.leader = nullptr, image.halstrenOption = 0, image.tacticPlayed = false;
+        c.setUp(image);
+        const Snapshot before(image);
+        RefPtr<ActionButton> button(new ActionButton(false));
+        c.check(image, button);
+        EXPECT_EQ(c.reasons, Reasons(*button));
+        EXPECT_EQ(!c.reasons.empty(), button->disabled);
+        EXPECT_TRUE(before == Snapshot(image)) << "the model is as it was";
+    }
+}
+
+TEST_F(MenusSessionTest, TovarikOffersItsBonusesByActionsLeftAndRulesVersion)
+{
+    const struct {
+        int version;
+        int actionsLeft;
+        std::vector<int> options;
+        const char* second;
+    } cases[] = {
+        {265, 0, {0}, nullptr},
+        {265, 2, {1, 2}, "ab-decision-tovarik-sci-cult"},
+        {266, 0, {1, 2}, "ab-decision-tovarik-civil-action"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version * 10 + c.actionsLeft);
+        RenewSession();
+        players.clear();
+        SetUpGame(2, c.version);
+        P(0).GetImage()->leader = tovarik;
+        P(0).GetImage()->civilActions = c.actionsLeft;
+        RefPtr<ActionMenu> menu = Zov::CreateTovarikMenu(&P(0));
+        ASSERT_EQ(c.options.size() + 1, menu->GetButtons().size());
+        for (size_t i = 0; i < c.options.size(); ++i) {
+            EXPECT_EQ(Vesk::String("tovarik"), menu->GetButtons()[i]->command);
+            EXPECT_EQ(c.options[i], menu->GetButtons()[i]->option);
+        }
+        if (c.second) EXPECT_EQ(Vesk::String(c.second), menu->GetButtons()[1]->label);
+        EXPECT_EQ(Vesk::String("cancel"), menu->GetButtons().back()->command);
+        EXPECT_EQ(Vesk::String("ab-decision-tovarik-cancel"), menu->GetButtons().back()->label);
+    }
+}
+
+class MirvayneTest : public MenusSessionTest, public ::testing::WithParamInterface<int> {};
+
+// In a four-player game one weaker opponent with tokens is not enough for a
+// gain; in smaller games it is.
+TEST_P(MirvayneTest, CountsWeakerOpponentsWithYellowTokens)
+{
+    const int count = GetParam();
+    const struct {
+        std::vector<std::pair<int, int>> opponents;  // strength, yellow tokens; others are stronger
+        const char* label;
+        bool enabled;
+    } cases[] = {
+        {{{1, 2}}, count == 4 ? "ab-leader-mirvayne-nogain" : "ab-leader-mirvayne-gain", true},
+        {{{1, 2}, {2, 2}}, "ab-leader-mirvayne-gain", true},
+        {{{1, 0}}, "ab-leader-mirvayne-none-empty", false},
+        {{{5, 2}}, "ab-leader-mirvayne-none", false},  // equal strength counts for neither list
+        {{}, "ab-leader-mirvayne-none", false},
+    };
+    SetUpGame(count);
+    for (const auto& c : cases) {
+        if (int(c.opponents.size()) >= count) continue;
+        SCOPED_TRACE(c.label);
+        P(0).GetImage()->strength = 5;
+        for (int seat = 1; seat < count; ++seat) {
+            const bool listed = seat <= int(c.opponents.size());
+            P(seat).GetImage()->strength = listed ? c.opponents[size_t(seat - 1)].first : 9;
+            P(seat).GetImage()->yellowBank = listed ? c.opponents[size_t(seat - 1)].second : 2;
+        }
+        ActionMenu menu;
+        Zov::AddMirvayneButtons(menu, &P(0));
+        ASSERT_EQ(1u, menu.GetButtons().size());
+        EXPECT_EQ(0u, std::string(menu.GetButtons()[0]->label.CStr()).rfind(c.label, 0))
+            << menu.GetButtons()[0]->label.CStr();
+        EXPECT_EQ(!c.enabled, menu.GetButtons()[0]->disabled);
+        EXPECT_TRUE(menu.GetButtons()[0]->reasons.empty()) << "disabled without a reason";
+    }
+    P(0).GetImage()->mirvayneExpansionUsed = true;
+    ActionMenu used;
+    Zov::AddMirvayneButtons(used, &P(0));
+    EXPECT_TRUE(used.GetButtons().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayerCounts, MirvayneTest, ::testing::Values(3, 4));
+
+TEST_F(MenusSessionTest, RemindersNameWhoWaitsForWhom)
+{
+    SetUpGame(3);
+    session->SetEventsResolvedBeforeTurn(false);
+    const struct {
+        int type;
+        int tapped, first, second;
+        const char* description;
+        const char* note;
+    } cases[] = {
+        {Zov::UnresolvedAction::Event, 0, 0, 1, "desc-reminder-event-immediate-you", ""},
+        {Zov::UnresolvedAction::Event, 1, 0, 1, "desc-reminder-event-immediate-other", ""},
+        {Zov::UnresolvedAction::Aggression, 1, 0, 1, "desc-reminder-aggr-defense-you", ""},
+        {Zov::UnresolvedAction::AggressionLoot, 1, 0, 1, "desc-reminder-aggr-loot-other", ""},
+        {Zov::UnresolvedAction::AggressionLoot, 1, 1, 0, "desc-reminder-aggr-loot-you", ""},
+        {Zov::UnresolvedAction::War, 0, 0, 1, "desc-reminder-war-you-attacker", "desc-reminder-war-cont-you"},
+        {Zov::UnresolvedAction::War, 1, 1, 0, "desc-reminder-war-you-defender", "desc-reminder-war-cont-other"},
+        {Zov::UnresolvedAction::War, 1, 1, 2, "desc-reminder-war-other", "desc-reminder-war-cont-other"},
+        {Zov::UnresolvedAction::GameEnd, 1, 1, 2, "desc-reminder-generic", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.description);
+        Zov::UnresolvedAction action(c.type, nullptr, &P(c.first), &P(c.second), 0);
+        ActionMenu menu;
+        Zov::ShowReminder(menu, action, &P(c.tapped));
+        EXPECT_EQ(Vesk::String(c.description), menu.GetDescription());
+        EXPECT_EQ(Vesk::String(c.note), menu.GetNote());
+        EXPECT_TRUE(menu.GetButtons().empty());
+    }
+}
+
+class MenusInTurnTest : public GameStartTest {
+protected:
+    void SetUp() override
+    {
+        LoadTestCards();
+        AddSeats(3);
+        Start();
+        ASSERT_TRUE(RunToFirstTurn());
+        ActionMenu::SetSession(session.Get());
+    }
+    void TearDown() override { ActionMenu::SetSession(nullptr); }
+    Player& Local() { return *session->GetLocalGamePlayer(); }
+};
+
+TEST_F(MenusInTurnTest, LeavingTheGameByPhaseAndAge)
+{
+    RefPtr<ActionMenu> forfeit = Zov::CreateForfeitMenu(&Local());
+    EXPECT_EQ((std::vector<std::string>{"resign_details", "abandon_details", "cancel"}), Words(*forfeit));
+
+    RefPtr<ActionMenu> resign = Zov::CreateResignMenu(&Local());
+    EXPECT_EQ((std::vector<std::string>{"do_resign", "forfeit_details"}), Words(*resign));
+    EXPECT_EQ(Vesk::String("desc-resign-intro<br /><br />desc-resign-multiple"), resign->GetDescription());
+    EXPECT_EQ(Vesk::String("desc-resign-end-first"), resign->GetNote());
+    const bool mayResign = Local().IsOnTurn() && session->IsPoliticsPhase();
+    EXPECT_EQ(mayResign ? std::vector<std::string>{} : std::vector<std::string>{"abdr-resign-politics"},
+              Reasons(*resign->GetButtons()[0]));
+    EXPECT_FALSE(resign->GetButtons()[1]->disabled);
+
+    session->SetAge(4);
+    RefPtr<ActionMenu> late = Zov::CreateResignMenu(&Local());
+    EXPECT_EQ(std::vector<std::string>{"abdr-resign-ageIV"}, Reasons(*late->GetButtons()[0])) << "only that reason";
+
+    RefPtr<ActionMenu> abandon = Zov::CreateAbandonMenu(&Local());
+    EXPECT_EQ((std::vector<std::string>{"do_abandon", "forfeit_details"}), Words(*abandon));
+    EXPECT_EQ(Vesk::String("desc-abandon-0<br /><br />desc-abandon-1<br /><br />desc-abandon-2"),
+              abandon->GetDescription());
+}
+
+TEST_F(MenusInTurnTest, ARowCardOffersItsTakeButtonAndItsChoiceBuildsOneEvent)
+{
+    Player& viewer = Local();
+    ASSERT_TRUE(viewer.IsOnTurn());
+    const Zov::CardInstance* inRow = Table().GetCardRow().GetCardAt(0);
+    ASSERT_TRUE(inRow);
+    RefPtr<Zov::CivilCard> card(new Zov::CivilCard(inRow->GetCivil()));
+    card->SetLocation(1);
+    PlayerImage& image = *viewer.GetImage();
+    const Snapshot before(image);
+
+    ActionMenu menu;
+    menu.ShowForCard(card.Get(), nullptr, 0);
+    EXPECT_TRUE(std::string(menu.GetDescription().CStr()).rfind("desc-where-cardrow", 0) == 0);
+    EXPECT_TRUE(before == Snapshot(image));
+    ASSERT_TRUE(session->IsActionsPhase(true)) << "the first turn has no politics";
+    ASSERT_EQ(std::vector<std::string>{"take_civil"}, Words(menu));
+    ActionButton& take = *menu.GetButtons()[0];
+    EXPECT_EQ(inRow->GetCivil(), take.card);
+    EXPECT_EQ(0, take.option);
+    EXPECT_FALSE(take.disabled);
+    const Zov::CommandResult result = Zov::MakeCommandResult(take.ToCommandEntry(), viewer);
+    ASSERT_EQ(Zov::CommandResult::Event, result.kind);
+    ASSERT_TRUE(result.event);
+    EXPECT_EQ(Zov::kEventTakeCard, result.event->typeId);
+
+    image.civilActions = 0;
+    ActionMenu none;
+    none.ShowForCard(card.Get(), nullptr, 0);
+    ASSERT_EQ(1u, none.GetButtons().size());
+    EXPECT_EQ(std::vector<std::string>{"abdr-civil-actions"}, Reasons(*none.GetButtons()[0]));
+}
+
+TEST_F(MenusInTurnTest, MilitaryCardsInTheHandByOwnerTypeAndPhase)
+{
+    Player& viewer = Local();
+    ASSERT_TRUE(session->IsActionsPhase(false));
+    PlayerImage& image = *viewer.GetImage();
+    RefPtr<Zov::MilitaryCard> tactic(new Zov::MilitaryCard(cards.Military("{id: FIGHTING_BAND, age: 1, type: T}")));
+    RefPtr<Zov::MilitaryCard> raid(new Zov::MilitaryCard(cards.Military("{id: RAID, age: 1, type: A}")));
+    tactic->SetLocation(0);
+    raid->SetLocation(0);
+
+    ActionMenu other;
+    other.ShowForCard(tactic.Get(), &P(1), 0);
+    EXPECT_EQ(Vesk::String("desc-otherhand-military"), other.GetDescription());
+    EXPECT_TRUE(other.GetButtons().empty()) << "another player's card offers nothing";
+
+    image.tacticPlayed = false;
+    image.militaryActions = 2;
+    ActionMenu own;
+    own.ShowForCard(tactic.Get(), &viewer, 3);
+    ASSERT_EQ(std::vector<std::string>{"play_tactic"}, Words(own));
+    EXPECT_FALSE(own.GetButtons()[0]->disabled);
+    EXPECT_EQ(3, own.GetButtons()[0]->militaryHandIndex);
+    EXPECT_EQ(Zov::CommandResult::Event, Zov::MakeCommandResult(own.GetButtons()[0]->ToCommandEntry(), viewer).kind);
+
+    image.tacticPlayed = true;
+    image.militaryActions = 0;
+    ActionMenu spent;
+    spent.ShowForCard(tactic.Get(), &viewer, 3);
+    EXPECT_EQ((std::vector<std::string>{"abdr-military-action", "abdr-double-tactic"}), Reasons(*spent.GetButtons()[0]));
+    image.tacticPlayed = false;
+
+    ActionMenu later;
+    later.ShowForCard(raid.Get(), &viewer, 1);
+    EXPECT_EQ(Vesk::String("desc-hand-aggression-later"), later.GetNote()) << "aggressions wait for the politics";
+    EXPECT_TRUE(later.GetButtons().empty());
+}
+
+TEST_F(MenusInTurnTest, AFarmInPlayOffersBuildAndDestroyFromTheSecondRound)
+{
+    Player& viewer = Local();
+    PlayerImage& image = *viewer.GetImage();
+    const Zov::TechSlot& farms = image.Slot(Zov::BuildingFarm, 0);
+    ASSERT_TRUE(farms.card);
+    ASSERT_GT(farms.count, 0);
+    RefPtr<Zov::CivilCard> card(new Zov::CivilCard(farms.card));
+    card->SetLocation(2);
+
+    ActionMenu first;
+    first.ShowForCard(card.Get(), &viewer, 0);
+    EXPECT_EQ(Vesk::String("desc-inyourplay-tech-production-A"), first.GetDescription());
+    EXPECT_EQ(Vesk::String("desc-inyourplay-tech-production-cannot-1st"), first.GetNote());
+    EXPECT_TRUE(first.GetButtons().empty());
+
+    session->SetRound(2);
+    image.freeWorkers = 0;
+    image.resources = 20;
+    const Snapshot before(image);
+    ActionMenu later;
+    later.ShowForCard(card.Get(), &viewer, 0);
+    EXPECT_TRUE(before == Snapshot(image));
+    ASSERT_EQ((std::vector<std::string>{"build", "destroy"}), Words(later));
+    EXPECT_EQ(std::vector<std::string>{"abdr-free-worker"}, Reasons(*later.GetButtons()[0]));
+    EXPECT_FALSE(later.GetButtons()[1]->disabled);
+    const Zov::CommandResult destroy = Zov::MakeCommandResult(later.GetButtons()[1]->ToCommandEntry(), viewer);
+    ASSERT_EQ(Zov::CommandResult::Event, destroy.kind);
+    EXPECT_EQ(Zov::kEventDestroyStuff, destroy.event->typeId);
+
+    ActionMenu theirs;
+    theirs.ShowForCard(card.Get(), &P(1), 0);
+    EXPECT_EQ(Vesk::String("desc-inotherplay-tech-production-A"), theirs.GetDescription());
+    EXPECT_EQ(Vesk::String("desc-inotherplay-tech-production-later"), theirs.GetNote());
+    EXPECT_TRUE(theirs.GetButtons().empty());
+}
+
+TEST_F(MenusInTurnTest, ActionCardsInTheOwnHandByKind)
+{
+    Player& viewer = Local();
+    PlayerImage& image = *viewer.GetImage();
+    session->SetRound(2);
+    image.civilActions = 3;
+    const struct {
+        const char* yaml;
+        std::vector<std::string> words;
+        std::vector<int> options;
+        const char* note;
+    } cases[] = {
+        {"{id: RESERVES_1, age: 1, type: A, effect: {generic_effects: [2, 3]}}", {"play_action", "play_action"}, {0, 1}, ""},
+        {"{id: REVOLUTIONARY_IDEA_1, age: 1, type: A, effect: {generic_effects: [2]}}", {"play_action"}, {0}, ""},
+        {"{id: ENGINEERING_GENIUS_1, age: 1, type: A, effect: {generic_effects: [2]}}", {}, {},
+         "desc-hand-engineering-genius-no-wonder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.yaml);
+        const Zov::CardDefinition* definition = cards.Civil(c.yaml);
+        image.AddCardToHand(definition, false, -1);
+        const int at = int(image.civilHand.size()) - 1;
+        RefPtr<Zov::CivilCard> card(new Zov::CivilCard(definition));
+        card->SetLocation(0);
+        ActionMenu menu;
+        menu.ShowForCard(card.Get(), &viewer, at);
+        EXPECT_EQ(c.words, Words(menu));
+        EXPECT_EQ(Vesk::String(c.note), menu.GetNote());
+        for (size_t i = 0; i < c.options.size(); ++i) {
+            const ActionButton& b = *menu.GetButtons()[i];
+            EXPECT_EQ(c.options[i], b.option);
+            EXPECT_EQ(at, b.civilHandIndex);
+            const Zov::CommandResult result = Zov::MakeCommandResult(b.ToCommandEntry(), viewer);
+            ASSERT_EQ(Zov::CommandResult::Event, result.kind);
+            EXPECT_EQ(Zov::kEventPlayActionCard, result.event->typeId);
+        }
+    }
+}
+
+TEST_F(MenusInTurnTest, HalstrenInPlayOffersItsTwoOptionsOnceATurn)
+{
+    Player& viewer = Local();
+    PlayerImage& image = *viewer.GetImage();
+    RefPtr<Zov::CivilCard> card(new Zov::CivilCard(cards.Civil("{id: DERVANT_HALSTREN, age: 1, type: P}")));
+    card->SetLocation(2);
+
+    image.halstrenOption = 0;
+    ActionMenu menu;
+    menu.ShowForCard(card.Get(), &viewer, 0);
+    EXPECT_EQ(Vesk::String("desc-inyourplay-leader-permanent"), menu.GetDescription());
+    ASSERT_EQ((std::vector<std::string>{"halstren", "halstren"}), Words(menu));
+    EXPECT_EQ(0, menu.GetButtons()[0]->option);
+    EXPECT_EQ(1, menu.GetButtons()[1]->option);
+    EXPECT_EQ(Zov::kEventHalstren, Zov::MakeCommandResult(menu.GetButtons()[1]->ToCommandEntry(), viewer).event->typeId);
+
+    image.halstrenOption = 1;
+    ActionMenu used;
+    used.ShowForCard(card.Get(), &viewer, 0);
+    EXPECT_EQ(Vesk::String("desc-inyourplay-leader-halstren-used"), used.GetNote());
+    EXPECT_TRUE(used.GetButtons().empty());
+
+    ActionMenu theirs;
+    theirs.ShowForCard(card.Get(), &P(1), 0);
+    EXPECT_EQ(Vesk::String("desc-inotherplay-leader-halstren"), theirs.GetNote());
+    EXPECT_TRUE(theirs.GetButtons().empty());
+}
+
+TEST_F(MenusInTurnTest, AWonderUnderConstructionOffersEveryStageCountWithItsActions)
+{
+    Player& viewer = Local();
+    PlayerImage& image = *viewer.GetImage();
+    session->SetRound(2);
+    const Zov::CardDefinition* wonder = cards.Civil("{id: COLOSSUS, age: 1, type: W, wonder_cost: [1, 1, 1, 2]}");
+    image.unfinishedWonder = wonder;
+    image.wonderStagesBuilt = 1;
+    image.specialTechs[Zov::SpecialConstruction] = cards.Civil("{id: MASONRY, age: 1, type: build}");
+    ASSERT_EQ(2, image.GetStagesPerAction());
+    image.resources = 20;
+    image.civilActions = 1;
+    RefPtr<Zov::CivilCard> card(new Zov::CivilCard(wonder));
+    card->SetLocation(2);
+
+    ActionMenu menu;
+    menu.ShowForCard(card.Get(), &viewer, 0);
+    EXPECT_EQ(Vesk::String("desc-inyourplay-wonder-unfinished"), menu.GetDescription());
+    std::vector<std::string> labels;
+    for (const auto& b : menu.GetButtons()) labels.push_back(b->label.CStr());
+    EXPECT_EQ((std::vector<std::string>{"ab-wonder-1", "ab-wonder-n", "ab-wonder-n-complete"}), labels);
+    // Two stages per civil action: the three stages cost 1, 1 and 2 actions.
+    EXPECT_EQ(std::vector<std::string>{}, Reasons(*menu.GetButtons()[0]));
+    EXPECT_EQ(std::vector<std::string>{}, Reasons(*menu.GetButtons()[1]));
+    EXPECT_EQ(std::vector<std::string>{"abdr-civil-actions"}, Reasons(*menu.GetButtons()[2]));
+    for (int n = 1; n <= 3; ++n) {
+        const ActionButton& b = *menu.GetButtons()[size_t(n - 1)];
+        EXPECT_EQ(n, b.option);
+        const Zov::CommandResult result = Zov::MakeCommandResult(b.ToCommandEntry(), viewer);
+        ASSERT_EQ(Zov::CommandResult::Event, result.kind);
+        EXPECT_EQ(Zov::kEventBuildWonder, result.event->typeId);
+    }
+}
+
+TEST_F(MenusInTurnTest, TheDetailAreasMakerFindsTheCardByKeyAndLaysTheMenuOut)
+{
+    const Zov::CardInstance* inRow = Table().GetCardRow().GetCardAt(2);
+    ASSERT_TRUE(inRow);
+    RefPtr<Zov::CivilCard> card(new Zov::CivilCard(inRow->GetCivil()));
+    card->SetLocation(1);
+    card->SetUniqueKey("row-2");
+    auto maker = Zov::MakeCardMenuMaker(
+        [&](const Vesk::String& key) -> Zov::MyCard* { return key == "row-2" ? card.Get() : nullptr; },
+        [&](int seat) { return &P(seat); });
+    Zov::ActionMenuRequest request;
+    request.cardKey = "row-2";
+    request.location = 1;
+    request.index = 2;
+    RefPtr<Duv::Component> made = maker(request);
+    ASSERT_TRUE(made && made->IsKindOf("ActionMenu"));
+    auto* menu = static_cast<ActionMenu*>(made.Get());
+    ASSERT_EQ(std::vector<std::string>{"take_civil"}, Words(*menu));
+    EXPECT_EQ(2, menu->GetButtons()[0]->option) << "the row position of the request";
+    EXPECT_TRUE(menu->GetButtonList()) << "laid out";
+    request.cardKey = "gone";
+    EXPECT_FALSE(maker(request));
+}
+
+}  // namespace
