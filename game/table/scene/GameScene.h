@@ -318,6 +318,9 @@ private:
     bool ShowDetailView(CardInstance* card);
     // The table leaves: the faces stop reading its session.
     void ReleaseBoardViews();
+    // A button chosen in a card's action menu becomes the move it names.
+    bool OnMenuChoice(Duv::Component* sender, Vesk::GestureEvent* event);
+    bool OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event) override;
     // The board views' controls take their gestures again (after a change of state).
     void RefreshViewGestures();
     // The token banks of a player's board view (null with the stand-ins).

@@ -116,6 +116,7 @@ bool GameScene::OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* event
         m_session->RefreshTable();
         return true;
     }
+    if (OnMenuChoice(static_cast<Duv::Component*>(sender), event)) return true;
     return Duv::Scene::OnEvent(sender, event);
 }
 

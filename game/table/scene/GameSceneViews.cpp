@@ -18,6 +18,12 @@
 #include "game/table/views/board/PlayerTableParts.h"
 #include "game/table/views/board/TokenBanks.h"
 #include "game/table/views/detail/CardDetailArea.h"
+#include "game/table/views/faces/CivilCard.h"
+#include "game/table/views/faces/MilitaryCard.h"
+#include "framework/ui/lists/UIScrollList.h"
+#include "game/table/input/ActionCommands.h"
+#include "game/table/menus/CardMenuMaker.h"
+#include "game/table/menus/ActionMenu.h"
 #include "game/table/views/faces/CardFaceViews.h"
 #include "game/table/views/faces/CardRegistry.h"
 #include "game/table/views/faces/MyCard.h"
@@ -148,6 +154,19 @@ Vesk::RefPtr<Duv::Area> GameScene::MakeViewCardDetail()
         const TokenBanksModel& banks = table->GetTokenBanks(seat);
         return {banks.GetBlueTokenCount(), banks.GetYellowTokenCount()};
     });
+    // The detail hosts the card's action menu; the table hears its choice.
+    ActionMenu::SetChoiceTarget(static_cast<Duv::UIListener*>(this), this);
+    ActionMenu::SetSession(m_session.Get());
+    std::weak_ptr<BoardViews> menuViews = m_boardViews;
+    views.detail->SetMenuMaker(MakeCardMenuMaker(
+        [menuViews](const Vesk::String& key) -> MyCard* {
+            auto views = menuViews.lock();
+            if (!views || !views->faces || !views->faces->GetRegistry()) return nullptr;
+            CardRegistry& registry = *views->faces->GetRegistry();
+            if (MyCard* civil = registry.FindCivilCard(key)) return civil;
+            return registry.FindMilitaryCard(key);
+        },
+        [this](int seat) { return m_session->GetPlayerAt(seat); }));
     std::weak_ptr<BoardViews> weak = m_boardViews;
     views.detail->SetHandsOf([weak](Vesk::Player* owner) -> HandManager* {
         auto views = weak.lock();
@@ -231,6 +250,10 @@ bool GameScene::ShowDetailView(CardInstance* card)
 
 void GameScene::ReleaseBoardViews()
 {
+    if (ActionMenu::GetSession() == m_session.Get()) {
+        ActionMenu::SetChoiceTarget(nullptr, nullptr);
+        ActionMenu::SetSession(nullptr);
+    }
     if (m_boardViews && &GetFaceEnvironment() == &m_boardViews->environment) SetFaceEnvironment(nullptr);
 }
 
@@ -307,6 +330,44 @@ bool GameScene::OnReminderTap(Duv::Component* component, const Vesk::GestureEven
     if (!reminder || !gesture.IsKindOf(Vesk::kTapGestureEvent)) return false;
     ShowQuestionCard(reminder->GetQuestion(), reminder);
     return true;
+}
+
+}  // namespace Zov
+
+namespace Zov {
+
+bool GameScene::OnMenuChoice(Duv::Component* sender, Vesk::GestureEvent* event)
+{
+    if (!sender || !event) return false;
+    ActionButton* button = nullptr;
+    // A tap on an enabled button's body comes with the button; a choice in
+    // the list comes with the list.
+    if (sender->IsKindOf("ActionButton") && event->IsKindOf(Vesk::kTapGestureEvent)) {
+        button = static_cast<ActionButton*>(sender);
+    } else if (sender->IsKindOf("UIScrollList") && event->GetTypeName() == Duv::kUIOnSelectEvent) {
+        auto* list = static_cast<Duv::UIScrollList*>(sender);
+        if (!ActionMenu::FindEnclosing(list)) return false;
+        Vesk::RefPtr<Duv::Component> view =
+            list->GetAdapter()->GetItemView(list->GetSelectedIndex(), nullptr, nullptr, true);
+        if (view && view->IsKindOf("ActionButton")) button = static_cast<ActionButton*>(view.Get());
+    }
+    if (!button) return false;
+    if (button->IsDisabled()) return true;
+    Player* local = m_session->GetLocalGamePlayer();
+    Duv::State* state = m_session->GetCurrentState();
+    auto* gameState = dynamic_cast<GameSession::BaseState*>(state);
+    const Vesk::RefPtr<ActionButton> chosen(button);
+    // The menu goes with the detail before the move changes the table.
+    ShowCardDetail(nullptr);
+    if (local && gameState) ApplyCommand(*gameState, chosen->ToCommandEntry(), *local);
+    m_session->RefreshTable();
+    return true;
+}
+
+bool GameScene::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event)
+{
+    if (OnMenuChoice(sender, event)) return true;
+    return Duv::Scene::OnUIEvent(sender, event);
 }
 
 }  // namespace Zov

@@ -13,6 +13,7 @@
 #include "framework/ui/cards/PlayerHand.h"
 #include "game/session/states/PoliticsAndActions.h"
 #include "game/table/input/ControlArea.h"
+#include "game/table/menus/ActionMenu.h"
 #include "game/table/scene/TableButtons.h"
 #include "game/table/model/TableModel.h"
 #include "game/table/scene/GameScene.h"
@@ -214,6 +215,44 @@ TEST_F(GameTableTest, AStartedGameIsPlayedOnTheBoardViewsWithThePointer)
     Step();
     EXPECT_EQ(civil + 1, Table().GetHand(0).GetCivilCards().size()) << "the drag took the card";
     EXPECT_EQ(-1, Table().GetCardRow().IndexOfCard(card));
+}
+
+// The button of that command in the shown action menu, or null.
+Zov::ActionButton* FindMenuButton(Duv::Component* root, const char* command)
+{
+    if (!root || !root->IsVisible()) return nullptr;
+    if (root->IsKindOf("ActionButton")) {
+        auto* button = static_cast<Zov::ActionButton*>(root);
+        if (button->command == Vesk::String(command)) return button;
+    }
+    for (const auto& child : root->GetChildren())
+        if (Zov::ActionButton* found = FindMenuButton(child.Get(), command)) return found;
+    return nullptr;
+}
+
+TEST_F(GameTableTest, ARowCardIsTakenWithTheButtonOfItsActionMenu)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSeededGame(11));
+    ASSERT_TRUE(RunUntilPersonActs());
+    Step(0);
+    const int position = FirstTakeable();
+    ASSERT_GE(position, 0);
+    Zov::CardInstance* card = Table().GetCardRow().GetCardAt(position);
+    const size_t hand = Table().GetHand(0).GetCivilCards().size();
+    const size_t events = session->GetSaver().GetEvents().size();
+    ClickOn(RowView(position));
+    for (int i = 0; i < 30; ++i) Step();
+    ASSERT_EQ(card, scene->GetDetailCard());
+    Zov::ActionButton* take = FindMenuButton(scene->GetRoot(), "take_civil");
+    ASSERT_TRUE(take) << "the detail shows the card's menu with its take button";
+    ASSERT_FALSE(take->IsDisabled());
+    ClickOn(take);
+    Step();
+    EXPECT_EQ(hand + 1, Table().GetHand(0).GetCivilCards().size()) << "the menu's button took the card";
+    EXPECT_EQ(-1, Table().GetCardRow().IndexOfCard(card));
+    EXPECT_EQ(events + 1, session->GetSaver().GetEvents().size()) << "exactly one event";
+    for (int i = 0; i < 30; ++i) Step();
+    EXPECT_EQ(nullptr, scene->GetDetailCard()) << "the detail closed with its menu";
 }
 
 }  // namespace
