@@ -1,3 +1,5 @@
+#include "game/table/dialogs/DialogPresenter.h"
+#include "game/table/widgets/NextPlayerScene.h"
 #include "game/table/scene/GameScene.h"
 
 #include <algorithm>
@@ -44,6 +46,7 @@ GameScene::GameScene(GameSession& session, bool tutorial, TableHost* host)
         m_ownHost = std::make_unique<TableHost>();
         m_host = m_ownHost.get();
     }
+    m_dialogPresenter = std::make_unique<DialogPresenter>();
     // A tutorial table shows its decks and the detail's navigation step by step.
     m_civilDeckShown = m_militaryDeckShown = m_eventDecksShown = m_navigationShown = !tutorial;
 }
@@ -96,6 +99,8 @@ void GameScene::Build()
     Duv::Scene::Build();
     if (!m_root || m_built) return;
     m_built = true;
+    m_dialogPresenter->SetRoot(m_root);
+    m_dialogPresenter->SetLanguage(m_host->GetLanguage());
     const float W = m_root->GetWidth(), H = m_root->GetHeight();
     const float d = Damped();
     const float t = GetSlotsUiScale(GetTableUiScale());

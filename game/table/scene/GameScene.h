@@ -10,6 +10,7 @@
 // zoom and card detail) are made by the protected Make* hooks; the ones here
 // are plain stand-ins of the right size and place over the landed card,
 // deck and hand components.
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -44,6 +45,9 @@ class InGameControlArea;
 class InGameActionSlots;
 class CaptionPresenter;
 class ConfirmDialog;
+class DialogPresenter;
+class GameConfirmDialog;
+class NextPlayerScene;
 
 extern const char kGameSceneTypeName[];
 
@@ -218,12 +222,38 @@ public:
     InGameActionSlots* GetActionSlots() const { return m_actionSlots.Get(); }
     Duv::Area* GetTimerBackground() const { return m_timerBackground.Get(); }
     Duv::Area* GetShownDialogView() const;
+    // The OK button of the shown information dialog.
+    Duv::Area* GetShownDialogOk() const;
     Duv::Area* GetEventOkButton() const { return m_eventOk.Get(); }
     CardViews& GetCardViews() const { return *m_cardViews; }
     bool IsInputEnabled() const { return m_inputEnabled; }
     int GetLastMusicTrack() const { return m_musicTrack; }
 
+    // --- in-game dialogs --------------------------------------------------------------------
+    // Every dialog over the table; it takes the table's gestures first.
+    DialogPresenter& GetDialogs() const { return *m_dialogPresenter; }
+    // The dialog of a question where one exists for its kind (true); the
+    // table's answer buttons stand in for the others.
+    bool OfferQuestionDialog(QuestionDialog kind, Player* asked, UnresolvedAction* question);
+    // The end-turn button's warnings of unused options: true when shown
+    // (their confirmation ends the turn), false when there are none.
+    bool ShowEndTurnWarnings(Player* player);
+    // A tap on the shown player's banks: their detail shown or hidden.
+    void ToggleTokenBanksDetail(Player* player);
+    // A yes/no question before an action that cannot be undone.
+    GameConfirmDialog* ShowConfirmation(const char* command, const char* titleKey, const char* textKey,
+                                        const char* confirmKey, const char* cancelKey,
+                                        std::function<void(const Vesk::String&, bool)> answer);
+    NextPlayerScene* GetHandOverScene() const { return m_handOver.Get(); }
+
     // --- SessionPresenter ------------------------------------------------------------------
+    void ShowStateDialog(InfoDialog& dialog) override;
+    void HideStateDialog(InfoDialog& dialog) override;
+    void ShowEndOfGameDialog(EndOfGameDialog& dialog) override;
+    void HideEndOfGameDialog(EndOfGameDialog& dialog) override;
+    // The hot-seat cover naming the person whose turn it is.
+    void ShowHandOver(Player* player, bool loading, const Vesk::String& caption) override;
+    void HandOverTo(Player* player) override;
     void RefreshTable(GameSession& session) override;
     void RefreshControls(GameSession& session, bool acceptsEvents) override;
     void ShowHint(const Vesk::String& text) override;
@@ -303,8 +333,8 @@ private:
     Duv::CardDeck* ViewOfDeck(const DeckModel* model) const;
     static void LoadAtlasOf(const char* image, bool premultiply);
     void ShowNextDialog();
-    void CloseShownDialog();
-    Vesk::RefPtr<Duv::Area> MakeDialogView(InfoDialog& dialog);
+    // Drops the information dialogs their OK closed and shows the next.
+    void DropClosedDialogs();
     bool IsOrInside(const Duv::Component* component, const Duv::Component* part) const;
     CardInstance* FindCardOf(const Duv::Component* component) const;
     bool OnControlButton(Duv::Component* component, const Vesk::GestureEvent& gesture);
@@ -393,6 +423,8 @@ private:
     std::unique_ptr<Duv::ComponentsLoader> m_reportLoader;
     Vesk::RefPtr<Duv::BugReportWindow> m_reportWindow;
     float m_actionSlotsOffset = 10.0f;
+    std::unique_ptr<DialogPresenter> m_dialogPresenter;
+    Vesk::RefPtr<NextPlayerScene> m_handOver;
     std::vector<std::unique_ptr<DialogEntry>> m_dialogs;  // oldest first; the first is shown
     std::map<int, Vesk::RefPtr<Duv::AnimNumLabel>> m_deckCounters;
     std::map<int, Vesk::RefPtr<Duv::CardDeck>> m_decksBySlot;

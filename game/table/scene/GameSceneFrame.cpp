@@ -17,6 +17,7 @@
 #include "game/table/bind/TableBindings.h"
 #include "game/table/input/ControlArea.h"
 #include "game/table/model/TableModel.h"
+#include "game/table/dialogs/DialogPresenter.h"
 #include "game/table/scene/GameScene.h"
 #include "game/table/scene/GameSceneInternal.h"
 #include "game/table/scene/ConfirmDialog.h"
@@ -267,7 +268,8 @@ void GameScene::RefreshHud()
     m_log->AcceptGesture(Vesk::kScrollGestureEvent);
     m_log->BlockGesture(Vesk::kMouseoverGestureEvent);
     for (auto& [slot, deck] : m_decksBySlot) deck->SetTapIgnored(false);
-    if (!m_dialogs.empty() && m_dialogs.front()->ok) m_dialogs.front()->ok->SetTapIgnored(false);
+    if (Duv::Area* ok = GetShownDialogOk()) ok->SetTapIgnored(false);
+    if (Dialog* dialog = m_dialogPresenter->GetLastQueuedDialog(); dialog && dialog->IsShown()) dialog->RefreshControls();
     if (m_eventOk->IsVisible()) m_eventOk->SetTapIgnored(false);
     if (m_resignConfirmation) m_resignConfirmation->Show();
     if (m_tipScroll) {

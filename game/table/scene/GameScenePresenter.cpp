@@ -25,6 +25,7 @@
 #include "game/session/events/PoliticsEvents.h"
 #include "game/session/events/TableEvents.h"
 #include "game/table/scene/ConfirmDialog.h"
+#include "game/table/dialogs/DialogPresenter.h"
 
 namespace Zov {
 
@@ -32,7 +33,6 @@ using namespace tablescene;
 
 namespace {
 
-constexpr float kDialogWidth = 1100.0f, kDialogHeight = 700.0f;
 // A tapped button shows pressed this long.
 constexpr float kFlashMs = 400.0f;
 
@@ -103,6 +103,11 @@ void GameScene::ShowConsistencyReport(const Vesk::String& text)
 
 bool GameScene::OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* event)
 {
+    // The dialogs over the table take every gesture first.
+    if (m_dialogPresenter && m_dialogPresenter->OnGesture(static_cast<Duv::Component*>(sender), event)) {
+        DropClosedDialogs();
+        return true;
+    }
     if (event && sender == static_cast<Vesk::GestureAccepter*>(m_reportButton.Get()) &&
         event->GetTypeName() == Duv::kUIButtonEvent) {
         OpenBugReport();
@@ -273,27 +278,6 @@ void GameScene::RebuildPlayerAreas() { RebuildPlayersOverview(); }
 
 // --- dialogs -------------------------------------------------------------------------------------
 
-void GameScene::ShowInfoDialog(InfoDialog& dialog)
-{
-    for (const auto& entry : m_dialogs)
-        if (entry->dialog.Get() == &dialog) return;
-    auto entry = std::make_unique<DialogEntry>();
-    entry->dialog = &dialog;
-    m_dialogs.push_back(std::move(entry));
-    if (m_dialogs.size() == 1) ShowNextDialog();
-}
-
-void GameScene::HideInfoDialog(InfoDialog& dialog)
-{
-    for (size_t i = 0; i < m_dialogs.size(); ++i) {
-        if (m_dialogs[i]->dialog.Get() != &dialog) continue;
-        if (m_dialogs[i]->view) m_dialogs[i]->view->RemoveFromParent();
-        m_dialogs.erase(m_dialogs.begin() + long(i));
-        if (i == 0) ShowNextDialog();
-        return;
-    }
-}
-
 InfoDialog* GameScene::GetLastQueuedDialog() { return m_dialogs.empty() ? nullptr : m_dialogs.back()->dialog.Get(); }
 
 Duv::Area* GameScene::GetShownDialogView() const { return m_dialogs.empty() ? nullptr : m_dialogs.front()->view.Get(); }
@@ -333,70 +317,6 @@ void GameScene::ShowQuestionCard(UnresolvedAction* question, Duv::Component* rem
         ShowCardDetail(m_questionCard);
     }
     m_session->RefreshTable();
-}
-
-void GameScene::ShowNextDialog()
-{
-    if (m_dialogs.empty() || !m_root) return;
-    DialogEntry& entry = *m_dialogs.front();
-    if (entry.view) return;
-    entry.view = MakeDialogView(*entry.dialog);
-    entry.ok = static_cast<Duv::Area*>(entry.view->GetChildren().back().Get());
-    m_root->AddChild(entry.view);
-}
-
-void GameScene::CloseShownDialog()
-{
-    if (m_dialogs.empty()) return;
-    InfoDialogRef dialog = m_dialogs.front()->dialog;
-    if (m_dialogs.front()->view) m_dialogs.front()->view->RemoveFromParent();
-    m_dialogs.erase(m_dialogs.begin());
-    dialog->SetShowing(false);
-    dialog->Close();
-    ShowNextDialog();
-}
-
-Vesk::RefPtr<Duv::Area> GameScene::MakeDialogView(InfoDialog& dialog)
-{
-    // The in-game dialogs' own views replace this plain box; it shows the
-    // dialog's title and lines and closes with its OK button.
-    Vesk::RefPtr<Duv::Area> view = ColourArea("infoDialog", 236, 221, 192);
-    view->SetSize(kDialogWidth, kDialogHeight);
-    view->SetPosition((m_root->GetWidth() - kDialogWidth) / 2, (m_root->GetHeight() - kDialogHeight) / 2);
-    SetLayers(view, 7);
-    Vesk::RefPtr<Duv::BMLabel> title(new Duv::BMLabel());
-    title->SetName("dialogTitle");
-    title->SetPosition(40, 20);
-    title->SetSize(kDialogWidth - 80, 70);
-    title->SetFont("#roboto");
-    title->SetFontSize(44);
-    title->SetText(dialog.title.CStr());
-    title->SetTextColorRGBA(47, 30, 22, 255);
-    view->AddChild(title);
-    Vesk::String text = dialog.text;
-    if (text.IsEmpty()) {
-        for (size_t i = 0; i < dialog.lines.size(); ++i) {
-            if (i) text += "<br/>";
-            text += dialog.lines[i];
-        }
-    }
-    Vesk::RefPtr<Duv::BMLabel> body(new Duv::BMLabel());
-    body->SetName("dialogText");
-    body->SetPosition(40, 100);
-    body->SetSize(kDialogWidth - 80, kDialogHeight - 230);
-    body->SetFont("#roboto");
-    body->SetFontSize(30);
-    body->SetText(text.CStr());
-    body->SetTextColorRGBA(47, 30, 22, 255);
-    view->AddChild(body);
-    Vesk::RefPtr<Duv::Area> ok = ColourArea("dialogOk", 70, 120, 60);
-    ok->SetSize(240, 80);
-    ok->SetPosition((kDialogWidth - 240) / 2, kDialogHeight - 110);
-    ok->SetTapIgnored(false);
-    // Gesture search matches a component's own layer, not an inherited one.
-    SetLayers(ok, 7);
-    view->AddChild(ok);
-    return view;
 }
 
 // --- the event card ---------------------------------------------------------------------------------
@@ -459,11 +379,8 @@ bool GameScene::HandleOpenDialog(Duv::Component* component, const Vesk::GestureE
         return true;
     }
     if (m_dialogs.empty() || !m_dialogs.front()->view) return false;
-    DialogEntry& shown = *m_dialogs.front();
-    if (!IsOrInside(component, shown.view)) return false;
-    if (component == shown.ok.Get() && gesture.IsKindOf(Vesk::kTapGestureEvent)) CloseShownDialog();
     // A shown dialog keeps every gesture on it from the table below.
-    return true;
+    return IsOrInside(component, m_dialogs.front()->view);
 }
 
 bool GameScene::OnSlot(Slot slot, GameSession::BaseState& state, Duv::Component* component,
