@@ -68,6 +68,10 @@ public:
     virtual void AbandonSinglePlayerGame() {}
     // The pause menu over the table (the back key with nothing else open).
     virtual void OpenPauseMenu() {}
+    // A text of the "tooltips" table.
+    virtual Vesk::String GetTooltip(const char* key) const { return Vesk::String(key); }
+    // The person's choice to see the decks' tooltips and hotkeys.
+    virtual bool AreTooltipsEnabled() const { return true; }
     // The language code of the captions' images.
     virtual Vesk::String GetLanguage() const { return Vesk::String("EN"); }
 };
@@ -141,6 +145,8 @@ public:
     // --- frame and HUD ---------------------------------------------------------------------
     void RefreshHud();
     void RefreshControlButtons();
+    // The table parts' hotkeys and tooltips, registered again on every refresh.
+    void RegisterHudHints();
     void ShowControlArea();
     void RefreshActionSlots(Player* player);
     void ShowPlayerBoard(Player* player);

@@ -17,6 +17,7 @@
 #include "game/table/bind/TableBindings.h"
 #include "game/table/input/ControlArea.h"
 #include "game/table/model/TableModel.h"
+#include "framework/app/hotkeys/HotkeyManager.h"
 #include "game/table/dialogs/DialogPresenter.h"
 #include "game/table/scene/GameScene.h"
 #include "game/table/scene/GameSceneInternal.h"
@@ -287,6 +288,41 @@ void GameScene::RefreshHud()
     RefreshCardGestures();
     if (m_continueShown) m_controlArea->SetButtonShown(InGameControlArea::Continue, true);
     if (m_tableTakesTaps) m_root->SetTapIgnored(false);
+    RegisterHudHints();
+}
+
+void GameScene::RegisterHudHints()
+{
+    Duv::HotkeyManager* hotkeys = Duv::GetHotkeyManager();
+    if (!hotkeys || !m_root) return;
+    hotkeys->AddHotkeyComponent(m_logButton, this);
+    hotkeys->AddFocusTarget(m_host->GetTooltip("tooltip_log"), m_logButton, this, 1000);
+    hotkeys->BindHotkeyTap(Vesk::String("log"), m_logButton, this);
+    if (m_host->AreTooltipsEnabled()) {
+        static const struct {
+            int slot;
+            const char* hotkey;
+            const char* tooltip;
+        } kDecks[] = {{CurrentEventsSlot, "evt_deck", "tooltip_evtc_deck"},
+                      {FutureEventsSlot, "evt_deck", "tooltip_evtf_deck"},
+                      {CivilSlot, "civ_deck", "tooltip_civ_deck"},
+                      {MilitarySlot, "mil_deck", "tooltip_mil_deck"},
+                      {FarrowgateSlot, "farrowGate_deck", "tooltip_farrowGate_deck"}};
+        const Vesk::String hint = m_host->GetTooltip("tooltip_decks_action");
+        for (const auto& deck : kDecks) {
+            Duv::CardDeck* shown = GetDeckInSlot(deck.slot);
+            if (!shown) continue;
+            hotkeys->AddHotkeyComponent(shown, this);
+            // Both event decks answer the one key.
+            if (deck.slot == CurrentEventsSlot || deck.slot == FutureEventsSlot)
+                hotkeys->AddHotkeyTap(Vesk::String(deck.hotkey), shown, this);
+            else
+                hotkeys->BindHotkeyTap(Vesk::String(deck.hotkey), shown, this);
+            hotkeys->AddFocusTargetWithText(m_host->GetTooltip(deck.tooltip), hint, shown, this, 1000);
+        }
+    }
+    if (m_golstavMedal) hotkeys->AddHotkeyComponent(m_golstavMedal, this);
+    if (m_resignConfirmation) m_resignConfirmation->RegisterHotkeys(this);
 }
 
 void GameScene::RefreshControlButtons()

@@ -737,4 +737,16 @@ TEST_F(GameSceneTest, TheArrowAndPageKeysScrollTheOpenLog)
     EXPECT_FALSE(scene->IsLogOpen());
 }
 
+TEST_F(GameSceneTest, TheTablesHotkeysAndTooltipsAreRegisteredOnceHoweverOftenTheHudRefreshes)
+{
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    scene->RefreshHud();
+    const size_t registered = Hotkeys().GetTooltipEntryCount();
+    EXPECT_GE(registered, 5u) << "the log button and the four decks";
+    for (int i = 0; i < 3; ++i) scene->RefreshHud();
+    EXPECT_EQ(registered, Hotkeys().GetTooltipEntryCount());
+}
+
 }  // namespace
