@@ -166,6 +166,15 @@ public:
     bool IsTipOpen() const { return m_tipScroll != nullptr; }
     Duv::Area* GetTipScroll() const { return m_tipScroll.Get(); }
     Duv::Area* GetTipDimLayer() const { return m_tipDim.Get(); }
+    // The explanation of one of the shown board's ratings beside it, by its
+    // letter: 'c' culture, 'f' food, 'h' happiness, 'r' resources, 's'
+    // science. Asked again for the same letter it closes.
+    void ToggleRatingDetail(char kind);
+    void CloseRatingDetail();
+    Duv::Area* GetRatingDetail() const { return m_ratingDetail.Get(); }
+    char GetRatingDetailKind() const { return m_ratingDetailKind; }
+    // The letter of the rating a component of the nation ratings stands for, else 0.
+    char FindRatingKind(const Duv::Component* component) const;
     // The medal beside the nation ratings; a tap on it opens its owner's card.
     void ShowGolstavMedal(CardInstance* owner);
     void RemoveGolstavMedal();
@@ -413,6 +422,8 @@ private:
     Vesk::String m_consistencyText;
     Vesk::RefPtr<Duv::Area> m_tipDim, m_tipScroll;
     Vesk::RefPtr<Duv::Area> m_golstavMedal, m_olympicToken;
+    Vesk::RefPtr<Duv::Area> m_ratingDetail;
+    char m_ratingDetailKind = 0;
     CardInstance* m_golstavOwner = nullptr;
     bool m_golstavShining = false;
     std::vector<Vesk::RefPtr<Duv::Area>> m_ratingTokens;

@@ -182,6 +182,7 @@ void GameScene::CloseOpenPanels()
 {
     CloseZoom();
     ShowCardDetail(nullptr);
+    CloseRatingDetail();
     if (m_logOpen) ToggleLog();
 }
 
@@ -378,6 +379,11 @@ bool GameScene::HandleOpenDialog(Duv::Component* component, const Vesk::GestureE
         if (gesture.IsKindOf(Vesk::kTapGestureEvent)) CloseTip();
         return true;
     }
+    // A tap on an open rating explanation closes it.
+    if (m_ratingDetail && IsOrInside(component, m_ratingDetail)) {
+        if (gesture.IsKindOf(Vesk::kTapGestureEvent)) CloseRatingDetail();
+        return true;
+    }
     if (m_dialogs.empty() || !m_dialogs.front()->view) return false;
     // A shown dialog keeps every gesture on it from the table below.
     return IsOrInside(component, m_dialogs.front()->view);
@@ -399,6 +405,13 @@ bool GameScene::OnSlot(Slot slot, GameSession::BaseState& state, Duv::Component*
             return OnControlButton(component, gesture);
         case CardGesture:
             return OnRowCardGesture(state, component, gesture) || OnHandCardGesture(state, component, gesture);
+        case Detail: {
+            // A tap on a rating of the nation ratings explains it.
+            const char kind = gesture.IsKindOf(Vesk::kTapGestureEvent) ? FindRatingKind(component) : 0;
+            if (!kind) return false;
+            ToggleRatingDetail(kind);
+            return true;
+        }
         case LogArea:
             if (!gesture.IsKindOf(Vesk::kTapGestureEvent)) return false;
             if (component != m_logButton.Get() && !(m_logOpen && IsOrInside(component, m_logBackground))) return false;

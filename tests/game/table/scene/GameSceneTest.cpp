@@ -749,4 +749,44 @@ TEST_F(GameSceneTest, TheTablesHotkeysAndTooltipsAreRegisteredOnceHoweverOftenTh
     EXPECT_EQ(registered, Hotkeys().GetTooltipEntryCount());
 }
 
+TEST_F(GameSceneTest, ARatingsExplanationOpensReplacesAnotherClosesOnASecondAskAndByAClick)
+{
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Frame(0);
+    scene->ToggleRatingDetail('q');
+    EXPECT_EQ(nullptr, scene->GetRatingDetail()) << "no such rating";
+
+    scene->ToggleRatingDetail('c');
+    Duv::Area* culture = scene->GetRatingDetail();
+    ASSERT_NE(nullptr, culture);
+    EXPECT_EQ('c', scene->GetRatingDetailKind());
+    // Under the nation ratings, from 30 left of them at most, and clear of
+    // the players' overview on their right.
+    Duv::Area* ratings = scene->GetNationRatings();
+    const Duv::Vec2f top = ratings->DisplayedLocalToWorld(0, 0);
+    const Duv::Vec2f bottom = ratings->DisplayedLocalToWorld(0, ratings->GetHeight());
+    EXPECT_LE(culture->GetX(), top.x - 30);
+    EXPECT_FLOAT_EQ(top.y + (bottom.y - top.y), culture->GetY());
+    Duv::Component* overview = Find("playersOverview");
+    ASSERT_NE(nullptr, overview);
+    EXPECT_LE(culture->GetX() + culture->GetWidth() * culture->GetScaleX(),
+              overview->DisplayedLocalToWorld(0, 0).x - 10 + 0.01f);
+
+    scene->ToggleRatingDetail('f');
+    ASSERT_NE(nullptr, scene->GetRatingDetail());
+    EXPECT_NE(culture, scene->GetRatingDetail()) << "another rating replaces it";
+    EXPECT_EQ('f', scene->GetRatingDetailKind());
+    scene->ToggleRatingDetail('f');
+    EXPECT_EQ(nullptr, scene->GetRatingDetail()) << "the same rating again closes it";
+
+    scene->ToggleRatingDetail('s');
+    ASSERT_NE(nullptr, scene->GetRatingDetail());
+    for (int i = 0; i < 12; ++i) Frame(33);
+    ClickOn(scene->GetRatingDetail());
+    Step();
+    EXPECT_EQ(nullptr, scene->GetRatingDetail()) << "a click on it closes it";
+}
+
 }  // namespace
