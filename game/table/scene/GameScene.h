@@ -175,6 +175,15 @@ public:
     char GetRatingDetailKind() const { return m_ratingDetailKind; }
     // The letter of the rating a component of the nation ratings stands for, else 0.
     char FindRatingKind(const Duv::Component* component) const;
+    // A card large in the middle of the table, face up (an event being
+    // evaluated, a final scoring).
+    void PresentCard(Duv::Card* card);
+    // The current events deck's top card taken and presented; null when empty.
+    Vesk::RefPtr<Duv::Card> PresentTopEventCard();
+    Duv::Card* GetTopEventCard() const;
+    // A card shrinks and fades toward its object on the shown board, or off
+    // the table's left edge when the board has none; it leaves when there.
+    void FlyCardToBoard(Duv::Card* card);
     // The medal beside the nation ratings; a tap on it opens its owner's card.
     void ShowGolstavMedal(CardInstance* owner);
     void RemoveGolstavMedal();

@@ -789,4 +789,32 @@ TEST_F(GameSceneTest, ARatingsExplanationOpensReplacesAnotherClosesOnASecondAskA
     EXPECT_EQ(nullptr, scene->GetRatingDetail()) << "a click on it closes it";
 }
 
+TEST_F(GameSceneTest, APresentedCardStandsLargeInTheMiddleAndACardWithoutABoardObjectFliesOffTheLeftEdge)
+{
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Frame(0);
+    RefPtr<Duv::Card> card(new Duv::Card());
+    card->SetSize(250, 400);
+    card->SetFacing(Duv::kFacingDown);
+    scene->PresentCard(card);
+    EXPECT_EQ(scene->GetRoot(), card->GetParent());
+    EXPECT_EQ(Duv::kFacingUp, card->GetFacing());
+    EXPECT_FLOAT_EQ(2.0f, card->GetScaleY()) << "800 high at the design scale";
+    EXPECT_FLOAT_EQ(1024, card->GetX()) << "centred";
+    EXPECT_FLOAT_EQ(0.45f * 1536, card->GetY());
+
+    scene->FlyCardToBoard(card);
+    EXPECT_FLOAT_EQ(-100, card->GetX());
+    EXPECT_FLOAT_EQ(200, card->GetY());
+    EXPECT_FLOAT_EQ(0.25f, card->GetScaleY()) << "100 high";
+    for (int i = 0; i < 30; ++i) Frame(33);
+    EXPECT_EQ(nullptr, card->GetParent()) << "gone when it arrived";
+
+    // Without event cards there is nothing to present.
+    while (scene->GetTopEventCard()) scene->PresentTopEventCard();
+    EXPECT_EQ(nullptr, scene->PresentTopEventCard().Get());
+}
+
 }  // namespace
