@@ -1,4 +1,5 @@
 #include "game/table/dialogs/DialogPresenter.h"
+#include "game/table/views/panels/TimerInfo.h"
 #include "game/table/widgets/NextPlayerScene.h"
 #include "game/table/scene/GameScene.h"
 

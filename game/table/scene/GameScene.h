@@ -48,6 +48,7 @@ class ConfirmDialog;
 class DialogPresenter;
 class GameConfirmDialog;
 class NextPlayerScene;
+class TimerInfo;
 
 extern const char kGameSceneTypeName[];
 
@@ -152,6 +153,13 @@ public:
     void ShowPlayerBoard(Player* player);
     bool IsShownPlayer(const Player* player) const;
     void TogglePlayersOverview();
+    bool IsPlayersOverviewExpanded() const { return m_overviewExpanded; }
+    // Closes the zoom (unless kept), the card detail, an expanded overview,
+    // the banks' detail and a rating's explanation, all but the one given;
+    // true when anything closed.
+    bool CloseOverlays(bool keepZoom, const Duv::Component* except);
+    // The time control's explanation, made on the first tap on the timer.
+    TimerInfo* GetTimerInfo() const { return m_timerInfo.Get(); }
     // The turn's buttons as the state allows them: undo and redo, end turn
     // in the actions, skip politics in the politics (the acting person's
     // own table only).
@@ -432,6 +440,7 @@ private:
     Vesk::RefPtr<Duv::Area> m_tipDim, m_tipScroll;
     Vesk::RefPtr<Duv::Area> m_golstavMedal, m_olympicToken;
     Vesk::RefPtr<Duv::Area> m_ratingDetail;
+    Vesk::RefPtr<TimerInfo> m_timerInfo;
     char m_ratingDetailKind = 0;
     CardInstance* m_golstavOwner = nullptr;
     bool m_golstavShining = false;

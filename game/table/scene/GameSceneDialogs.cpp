@@ -9,6 +9,8 @@
 #include "game/table/dialogs/InfoDialogs.h"
 #include "game/table/scene/GameScene.h"
 #include "game/table/scene/GameSceneInternal.h"
+#include "game/table/dialogs/TokenBanksDetailDialog.h"
+#include "game/table/views/panels/TimerInfo.h"
 #include "game/table/widgets/NextPlayerScene.h"
 
 namespace Zov {
@@ -101,6 +103,35 @@ GameConfirmDialog* GameScene::ShowConfirmation(const char* command, const char* 
                                                std::function<void(const Vesk::String&, bool)> answer)
 {
     return m_dialogPresenter->ShowConfirmation(command, titleKey, textKey, confirmKey, cancelKey, std::move(answer));
+}
+
+// --- overlays ---------------------------------------------------------------------------------------
+
+bool GameScene::CloseOverlays(bool keepZoom, const Duv::Component* except)
+{
+    bool closed = false;
+    if (!keepZoom && m_zoomOpen && except != m_zoomArea.Get()) {
+        CloseZoom();
+        closed = true;
+    }
+    if (m_detailCard && except != m_cardDetail.Get()) {
+        ShowCardDetail(nullptr);
+        closed = true;
+    }
+    if (m_overviewExpanded && except != m_playersOverview.Get()) {
+        TogglePlayersOverview();
+        closed = true;
+    }
+    TokenBanksDetailDialog* banks = m_dialogPresenter->GetTokenBanksDetail();
+    if (banks && banks->IsShown() && except != banks) {
+        banks->Hide(false);
+        closed = true;
+    }
+    if (m_ratingDetail && except != m_ratingDetail.Get()) {
+        CloseRatingDetail();
+        closed = true;
+    }
+    return closed;
 }
 
 // --- the hot-seat hand-over --------------------------------------------------------------------------

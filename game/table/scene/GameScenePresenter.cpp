@@ -26,6 +26,7 @@
 #include "game/session/events/TableEvents.h"
 #include "game/table/scene/ConfirmDialog.h"
 #include "game/table/dialogs/DialogPresenter.h"
+#include "game/table/views/panels/TimerInfo.h"
 
 namespace Zov {
 
@@ -192,7 +193,18 @@ void GameScene::ShowCardDetail(CardInstance* card)
     if (m_cardDetail) m_cardDetail->SetVisible(card != nullptr);
 }
 
-void GameScene::ToggleCardDetail(CardInstance* card) { ShowCardDetail(card == m_detailCard ? nullptr : card); }
+void GameScene::ToggleCardDetail(CardInstance* card)
+{
+    if (m_detailCard) {
+        const bool same = card == m_detailCard;
+        ShowCardDetail(nullptr);
+        // The card shown asked again only closes it.
+        if (same) return;
+    }
+    if (!card) return;
+    CloseOverlays(true, m_cardDetail.Get());
+    ShowCardDetail(card);
+}
 
 void GameScene::PlayMusic(int track, bool force)
 {
@@ -377,6 +389,25 @@ bool GameScene::HandleOpenDialog(Duv::Component* component, const Vesk::GestureE
     // An open tip closes on a tap on it or on the dimmed table.
     if (m_tipScroll && (component == m_tipDim.Get() || IsOrInside(component, m_tipScroll))) {
         if (gesture.IsKindOf(Vesk::kTapGestureEvent)) CloseTip();
+        return true;
+    }
+    // A tap on the timer explains the game's time control.
+    if (component && component == m_timerBackground.Get() && gesture.IsKindOf(Vesk::kTapGestureEvent)) {
+        if (!m_timerInfo) {
+            GameSession* session = m_session.Get();
+            Vesk::RefPtr<TimerInfo> info(new TimerInfo(
+                [session] {
+                    std::vector<Duv::Player*> players;
+                    for (Player* player : session->GetSeatedPlayers()) players.push_back(player);
+                    return players;
+                },
+                m_session->GetSpeed()));
+            info->Close(false);
+            info->SetSize(900, 800);
+            m_root->AddChild(info);
+            m_timerInfo = info;
+        }
+        m_timerInfo->Show(true);
         return true;
     }
     // A tap on an open rating explanation closes it.

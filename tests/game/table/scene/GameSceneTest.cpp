@@ -13,6 +13,7 @@
 #include "game/table/scene/ConfirmDialog.h"
 #include "game/table/scene/TableButtons.h"
 #include "game/table/scene/TableDecor.h"
+#include "game/table/views/panels/TimerInfo.h"
 #include "framework/ui/core/Label.h"
 #include "framework/app/report/BugReportWindow.h"
 #include "framework/app/scenes/UIWindowScene.h"
@@ -815,6 +816,59 @@ TEST_F(GameSceneTest, APresentedCardStandsLargeInTheMiddleAndACardWithoutABoardO
     // Without event cards there is nothing to present.
     while (scene->GetTopEventCard()) scene->PresentTopEventCard();
     EXPECT_EQ(nullptr, scene->PresentTopEventCard().Get());
+}
+
+TEST_F(GameSceneTest, OverlaysCloseAllButTheOneKeptAndTheSameCardAskedAgainClosesItsDetail)
+{
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Zov::CardInstance* first = Table().GetCardRow().GetCardAt(0);
+    Zov::CardInstance* second = Table().GetCardRow().GetCardAt(1);
+    ASSERT_TRUE(first && second);
+
+    scene->OpenZoom(Person(), 1);
+    scene->ShowCardDetail(first);
+    scene->ToggleRatingDetail('c');
+    EXPECT_TRUE(scene->CloseOverlays(true, nullptr));
+    EXPECT_TRUE(scene->IsZoomOpen()) << "kept";
+    EXPECT_EQ(nullptr, scene->GetDetailCard());
+    EXPECT_EQ(nullptr, scene->GetRatingDetail());
+    EXPECT_FALSE(scene->CloseOverlays(true, nullptr)) << "nothing left to close";
+    EXPECT_TRUE(scene->CloseOverlays(false, nullptr));
+    EXPECT_FALSE(scene->IsZoomOpen());
+
+    scene->ToggleCardDetail(first);
+    EXPECT_EQ(first, scene->GetDetailCard());
+    scene->ToggleRatingDetail('f');
+    scene->ToggleCardDetail(second);
+    EXPECT_EQ(second, scene->GetDetailCard()) << "another card replaces it";
+    EXPECT_EQ(nullptr, scene->GetRatingDetail()) << "and the other overlays close";
+    scene->ToggleCardDetail(second);
+    EXPECT_EQ(nullptr, scene->GetDetailCard()) << "the same card again closes it";
+}
+
+TEST_F(GameSceneTest, TheTimersExplanationIsMadeOnTheFirstClickAndShownAgainOnLaterOnes)
+{
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    // The timer shows in a timed game.
+    scene->GetTimerBackground()->SetVisible(true);
+    Step();
+    EXPECT_EQ(nullptr, scene->GetTimerInfo());
+    ClickOn(scene->GetTimerBackground());
+    Step();
+    Zov::TimerInfo* info = scene->GetTimerInfo();
+    ASSERT_NE(nullptr, info);
+    EXPECT_TRUE(info->IsShown());
+    EXPECT_EQ(size_t(session->GetSeatedPlayers().size()), info->GetRowCount());
+    info->Close(false);
+    Step();
+    ClickOn(scene->GetTimerBackground());
+    Step();
+    EXPECT_EQ(info, scene->GetTimerInfo()) << "the same dialog";
+    EXPECT_TRUE(info->IsShown());
 }
 
 }  // namespace
