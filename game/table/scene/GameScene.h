@@ -277,6 +277,10 @@ public:
                                         const char* confirmKey, const char* cancelKey,
                                         std::function<void(const Vesk::String&, bool)> answer);
     NextPlayerScene* GetHandOverScene() const { return m_handOver.Get(); }
+    // The question before playing the international agreement: made once,
+    // shown on every call; the politics' button handler reads its answer.
+    void ConfirmInternationalAgreement();
+    GameConfirmDialog* GetAgreementConfirmation() const { return m_agreementConfirmation.Get(); }
 
     // --- SessionPresenter ------------------------------------------------------------------
     void ShowStateDialog(InfoDialog& dialog) override;
@@ -460,6 +464,7 @@ private:
     float m_actionSlotsOffset = 10.0f;
     std::unique_ptr<DialogPresenter> m_dialogPresenter;
     Vesk::RefPtr<NextPlayerScene> m_handOver;
+    Vesk::RefPtr<GameConfirmDialog> m_agreementConfirmation;
     std::vector<std::unique_ptr<DialogEntry>> m_dialogs;  // oldest first; the first is shown
     std::map<int, Vesk::RefPtr<Duv::AnimNumLabel>> m_deckCounters;
     std::map<int, Vesk::RefPtr<Duv::CardDeck>> m_decksBySlot;

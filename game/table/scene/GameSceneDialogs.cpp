@@ -105,6 +105,18 @@ GameConfirmDialog* GameScene::ShowConfirmation(const char* command, const char* 
     return m_dialogPresenter->ShowConfirmation(command, titleKey, textKey, confirmKey, cancelKey, std::move(answer));
 }
 
+void GameScene::ConfirmInternationalAgreement()
+{
+    if (!m_root) return;
+    if (!m_agreementConfirmation) {
+        m_agreementConfirmation =
+            new GameConfirmDialog("international_agreement", "", "confirm-international-agreement-text",
+                                  "confirm-international-agreement-yes", "confirm-international-agreement-no");
+        m_root->AddChild(m_agreementConfirmation);
+    }
+    m_agreementConfirmation->Show();
+}
+
 // --- overlays ---------------------------------------------------------------------------------------
 
 bool GameScene::CloseOverlays(bool keepZoom, const Duv::Component* except)

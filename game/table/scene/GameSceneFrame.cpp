@@ -271,6 +271,7 @@ void GameScene::RefreshHud()
     for (auto& [slot, deck] : m_decksBySlot) deck->SetTapIgnored(false);
     if (Duv::Area* ok = GetShownDialogOk()) ok->SetTapIgnored(false);
     if (Dialog* dialog = m_dialogPresenter->GetLastQueuedDialog(); dialog && dialog->IsShown()) dialog->RefreshControls();
+    if (m_agreementConfirmation && m_agreementConfirmation->IsShown()) m_agreementConfirmation->RefreshControls();
     if (m_eventOk->IsVisible()) m_eventOk->SetTapIgnored(false);
     if (m_resignConfirmation) m_resignConfirmation->Show();
     if (m_tipScroll) {

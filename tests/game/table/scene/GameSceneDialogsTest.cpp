@@ -150,4 +150,18 @@ TEST_F(GameSceneDialogsTest, TheEndOfTheGameAndTheHandOverComeAndGo)
     EXPECT_FALSE(cover->IsShown()) << "its button lets the game go on";
 }
 
+TEST_F(GameSceneDialogsTest, TheAgreementsQuestionIsMadeOnceAndShownOnEveryAsk)
+{
+    StartAtPersonsTurn();
+    scene->ConfirmInternationalAgreement();
+    Zov::GameConfirmDialog* dialog = scene->GetAgreementConfirmation();
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_EQ(std::string("international_agreement"), dialog->GetCommand().CStr());
+    EXPECT_TRUE(dialog->IsShown());
+    dialog->Hide(false);
+    scene->ConfirmInternationalAgreement();
+    EXPECT_EQ(dialog, scene->GetAgreementConfirmation());
+    EXPECT_TRUE(dialog->IsShown());
+}
+
 }  // namespace
