@@ -54,6 +54,7 @@ GameScene::GameScene(GameSession& session, bool tutorial, TableHost* host)
 
 GameScene::~GameScene()
 {
+    GetGameServices().UnregisterNetListener(this);
     // A report window that outlives the table tells it nothing more.
     if (m_reportWindow) m_reportWindow->SetClosingCallback(nullptr, nullptr);
     // The bindings hold components; they go before the tree.
@@ -66,6 +67,14 @@ GameScene::~GameScene()
     if (&GetTableInput() == this) SetTableInput(nullptr);
     if (&m_session->GetPresenter() == this) m_session->SetPresenter(nullptr);
 }
+
+namespace {
+
+// The server's queries; the game object hears them before the table.
+constexpr char kNetQueryMessage[] = "VESK_NetMessageConfig";
+constexpr int kNetListenerPriority = 1;
+
+}  // namespace
 
 float GameScene::Damped() const { return GetDampedUiScale(GetTableUiScale()); }
 
@@ -101,6 +110,7 @@ void GameScene::Build()
     if (!m_root || m_built) return;
     m_built = true;
     m_dialogPresenter->SetRoot(m_root);
+    GetGameServices().RegisterNetListener(kNetQueryMessage, this, kNetListenerPriority);
     m_dialogPresenter->SetLanguage(m_host->GetLanguage());
     const float W = m_root->GetWidth(), H = m_root->GetHeight();
     const float d = Damped();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "framework/app/scenes/Scene.h"
+#include "game/session/session/GameServices.h"
 #include "game/session/session/SessionPresenter.h"
 #include "game/session/states/BaseState.h"
 #include "game/table/scene/TableParts.h"
@@ -79,7 +80,7 @@ public:
 
 class AIIcon;
 
-class GameScene : public Duv::Scene, public SessionPresenter, public TableInput {
+class GameScene : public Duv::Scene, public SessionPresenter, public TableInput, public NetMessageListener {
 public:
     using AIIcon = Zov::AIIcon;
     // Deck slots of the table.
@@ -339,6 +340,9 @@ public:
     void RebuildPlayerAreas() override;
     int GetUserSetting(const char* key, int defaultValue) const override;
     void SetUserSetting(const char* key, int value) override;
+
+    // The table stays listed for the server's queries while it lives; it takes none.
+    bool OnNetMessage(const char* typeName, const Vesk::Config* data) override { return false; }
 
     // --- TableInput ------------------------------------------------------------------------
     bool OnSlot(Slot slot, GameSession::BaseState& state, Duv::Component* component,

@@ -871,4 +871,37 @@ TEST_F(GameSceneTest, TheTimersExplanationIsMadeOnTheFirstClickAndShownAgainOnLa
     EXPECT_TRUE(info->IsShown());
 }
 
+// Which listeners the table registers for which messages.
+class ListenerServices : public Zov::GameServices {
+public:
+    ListenerServices() { m_previous = Zov::SetGameServices(this); }
+    ~ListenerServices() override { Zov::SetGameServices(m_previous); }
+    void RegisterNetListener(const char* typeName, Zov::NetMessageListener* listener, int priority) override
+    {
+        listeners[listener] = {typeName, priority};
+    }
+    void UnregisterNetListener(Zov::NetMessageListener* listener) override { listeners.erase(listener); }
+    std::map<Zov::NetMessageListener*, std::pair<std::string, int>> listeners;
+
+private:
+    Zov::GameServices* m_previous;
+};
+
+TEST_F(GameSceneTest, TheTableListensToTheServersQueriesWhileItLivesAndTakesNone)
+{
+    ListenerServices services;
+    StartGame();
+    Zov::NetMessageListener* table = scene.Get();
+    ASSERT_EQ(1u, services.listeners.count(table));
+    EXPECT_EQ("VESK_NetMessageConfig", services.listeners[table].first);
+    EXPECT_EQ(1, services.listeners[table].second) << "after the game object";
+    EXPECT_FALSE(table->OnNetMessage("VESK_NetMessageConfig", nullptr));
+    session->SetPresenter(nullptr);
+    game->SetRootScene(nullptr);
+    Frame(0);
+    launcher = Zov::GameTableLauncher(&host);
+    scene = nullptr;
+    EXPECT_EQ(0u, services.listeners.count(table)) << "a table gone is no longer listed";
+}
+
 }  // namespace
