@@ -389,6 +389,9 @@ private:
     CardInstance* FindHandCardOf(const Duv::Component* component, bool& military) const;
     void PutBackInRow(CardInstance* card);
     void RefreshCardGestures();
+    // The overview rides above the zoom's pages; the ratings and slots step back.
+    void OnZoomAreaOpened();
+    void OnZoomAreaClosed();
     void AddRatingToken(Duv::Area* token);
     void RemoveRatingToken(Duv::Area* token);
     void PlaceRatingTokens();

@@ -389,7 +389,7 @@ void GameScene::SwitchToPlayer(Player* player, bool force)
     const bool allowed = force || player == m_session->GetLocalGamePlayer() ||
                          GetUserSetting("switchPlayerOption", 0) != 0;
     if (allowed) {
-        CloseOpenPanels();
+        CloseOverlays(false, nullptr);
         ShowPlayerBoard(player);
     }
     m_session->RefreshTable();
@@ -418,13 +418,17 @@ void GameScene::HoldTableView(int ms)
 void GameScene::TogglePlayersOverview()
 {
     m_overviewExpanded = !m_overviewExpanded;
-    PlaceAIIcons(true);
     m_host->PlaySound(m_overviewExpanded ? "OVERVIEW_OPEN" : "OVERVIEW_CLOSE");
     if (m_nationRatings) {
         const float dy = (m_nationRatings->GetHeight() + 10) * (m_overviewExpanded ? -1.0f : 1.0f);
-        m_nationRatings->SetPosition(m_nationRatings->GetX(), m_nationRatings->GetY() + dy);
         SetLayers(m_nationRatings, m_overviewExpanded ? 1 : 2);
+        m_nationRatings->ApplyChanges();
+        m_nationRatings->SetPosition(m_nationRatings->GetX(), m_nationRatings->GetY() + dy);
+        m_nationRatings->AnimateAllProperties(0.4f, 0, 0);
     }
+    // An expanded overview makes room: the other overlays close.
+    if (m_overviewExpanded) CloseOverlays(true, m_playersOverview.Get());
+    PlaceAIIcons(true);
 }
 
 void GameScene::ToggleLog()

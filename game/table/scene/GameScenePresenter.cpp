@@ -27,6 +27,7 @@
 #include "game/table/scene/ConfirmDialog.h"
 #include "game/table/dialogs/DialogPresenter.h"
 #include "game/table/views/panels/TimerInfo.h"
+#include "game/table/widgets/NextPlayerScene.h"
 
 namespace Zov {
 
@@ -65,7 +66,12 @@ void GameScene::OnRemoved()
     Duv::Scene::OnRemoved();
 }
 
-bool GameScene::IsInputBlocked() const { return Duv::Scene::IsInputBlocked(); }
+bool GameScene::IsInputBlocked() const
+{
+    // The hot-seat cover hides the table from the next person until he taps it away.
+    if (m_handOver && m_handOver->IsShown()) return true;
+    return Duv::Scene::IsInputBlocked();
+}
 
 // --- SessionPresenter ---------------------------------------------------------------------------
 
@@ -163,20 +169,56 @@ void GameScene::ClearHint()
 
 void GameScene::OpenZoom(Player*, int mode)
 {
-    if (m_zoomOpen && m_zoomMode == mode) {
-        CloseZoom();
+    const bool closedOther = CloseOverlays(true, m_zoomArea.Get());
+    if (!m_zoomOpen || m_zoomMode != mode) {
+        if (!m_zoomOpen) OnZoomAreaOpened();
+        m_zoomOpen = true;
+        m_zoomMode = mode;
+        if (m_zoomArea) m_zoomArea->SetVisible(true);
         return;
     }
-    m_zoomOpen = true;
-    m_zoomMode = mode;
-    if (m_zoomArea) m_zoomArea->SetVisible(true);
+    // The page shown asked again closes the zoom, unless that tap closed something else.
+    if (!closedOther) CloseZoom();
 }
 
 void GameScene::CloseZoom()
 {
+    if (!m_zoomOpen) return;
     m_zoomOpen = false;
     m_zoomMode = -1;
     if (m_zoomArea) m_zoomArea->SetVisible(false);
+    OnZoomAreaClosed();
+}
+
+void GameScene::OnZoomAreaOpened()
+{
+    if (m_overviewExpanded) TogglePlayersOverview();
+    // The overview stays above the zoom's pages.
+    if (m_playersOverview && m_zoomArea) {
+        Vesk::RefPtr<Duv::Area> overview = m_playersOverview;
+        overview->RemoveFromParent();
+        m_zoomArea->AddChild(overview);
+    }
+    if (m_nationRatings && m_nationRatingsShown) {
+        SetLayers(m_nationRatings, 3);
+        m_nationRatings->ApplyChanges();
+    }
+    if (m_actionSlots) SetLayers(m_actionSlots, 4);
+}
+
+void GameScene::OnZoomAreaClosed()
+{
+    if (m_playersOverview && m_root && m_playersOverview->GetParent() != m_root.Get()) {
+        Vesk::RefPtr<Duv::Area> overview = m_playersOverview;
+        overview->RemoveFromParent();
+        m_root->AddChild(overview);
+    }
+    if (m_overviewExpanded) TogglePlayersOverview();
+    if (m_nationRatings && m_nationRatingsShown) {
+        SetLayers(m_nationRatings, 2);
+        m_nationRatings->ApplyChanges();
+    }
+    if (m_actionSlots) SetLayers(m_actionSlots, 3);
 }
 
 void GameScene::CloseOpenPanels()

@@ -145,9 +145,11 @@ TEST_F(GameSceneDialogsTest, TheEndOfTheGameAndTheHandOverComeAndGo)
     ASSERT_NE(nullptr, cover);
     Settle();
     EXPECT_TRUE(cover->IsShown());
+    EXPECT_TRUE(scene->IsInputBlocked()) << "the table is hidden from the next person";
     ClickOn(cover->GetButton());
     Settle();
     EXPECT_FALSE(cover->IsShown()) << "its button lets the game go on";
+    EXPECT_FALSE(scene->IsInputBlocked());
 }
 
 TEST_F(GameSceneDialogsTest, TheAgreementsQuestionIsMadeOnceAndShownOnEveryAsk)

@@ -904,4 +904,35 @@ TEST_F(GameSceneTest, TheTableListensToTheServersQueriesWhileItLivesAndTakesNone
     EXPECT_EQ(0u, services.listeners.count(table)) << "a table gone is no longer listed";
 }
 
+TEST_F(GameSceneTest, TheZoomCarriesTheOverviewAndAskedAgainClosesUnlessThatClosedSomethingElse)
+{
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Duv::Component* overview = Find("playersOverview");
+    ASSERT_NE(nullptr, overview);
+    Duv::Component* root = scene->GetRoot();
+    Zov::CardInstance* card = Table().GetCardRow().GetCardAt(0);
+
+    scene->ShowCardDetail(card);
+    scene->TogglePlayersOverview();
+    EXPECT_TRUE(scene->IsPlayersOverviewExpanded());
+    EXPECT_EQ(nullptr, scene->GetDetailCard()) << "the expanded overview closes the other overlays";
+
+    scene->OpenZoom(Person(), 1);
+    EXPECT_TRUE(scene->IsZoomOpen());
+    EXPECT_FALSE(scene->IsPlayersOverviewExpanded()) << "collapsed for the zoom";
+    EXPECT_NE(root, overview->GetParent()) << "carried by the zoom";
+
+    scene->ShowCardDetail(card);
+    scene->OpenZoom(Person(), 1);
+    EXPECT_TRUE(scene->IsZoomOpen()) << "the ask closed the detail only";
+    EXPECT_EQ(nullptr, scene->GetDetailCard());
+    scene->OpenZoom(Person(), 2);
+    EXPECT_TRUE(scene->IsZoomOpen()) << "another page";
+    scene->OpenZoom(Person(), 2);
+    EXPECT_FALSE(scene->IsZoomOpen()) << "the same page again closes it";
+    EXPECT_EQ(root, overview->GetParent()) << "back on the table";
+}
+
 }  // namespace
