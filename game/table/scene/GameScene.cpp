@@ -1,4 +1,6 @@
 #include "game/table/dialogs/DialogPresenter.h"
+#include "game/table/dialogs/DialogWithMilitaryHand.h"
+#include "game/table/views/faces/MilitaryCard.h"
 #include "game/table/views/panels/TimerInfo.h"
 #include "game/table/widgets/NextPlayerScene.h"
 #include "game/table/scene/GameScene.h"
@@ -48,6 +50,13 @@ GameScene::GameScene(GameSession& session, bool tutorial, TableHost* host)
         m_host = m_ownHost.get();
     }
     m_dialogPresenter = std::make_unique<DialogPresenter>();
+    // The dialogs' military cards wear the table's faces, small side up.
+    SetMilitaryCardFaces([](const MilitaryCardDefinition* card) {
+        Vesk::RefPtr<MilitaryCard> face(new MilitaryCard(card));
+        face->ShowSmall();
+        face->SetFacing(Duv::kFacingUp);
+        return Vesk::RefPtr<Duv::Card>(face.Get());
+    });
     // A tutorial table shows its decks and the detail's navigation step by step.
     m_civilDeckShown = m_militaryDeckShown = m_eventDecksShown = m_navigationShown = !tutorial;
 }
@@ -55,6 +64,7 @@ GameScene::GameScene(GameSession& session, bool tutorial, TableHost* host)
 GameScene::~GameScene()
 {
     GetGameServices().UnregisterNetListener(this);
+    SetMilitaryCardFaces(nullptr);
     // A report window that outlives the table tells it nothing more.
     if (m_reportWindow) m_reportWindow->SetClosingCallback(nullptr, nullptr);
     // The bindings hold components; they go before the tree.

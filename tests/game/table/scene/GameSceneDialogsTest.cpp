@@ -9,7 +9,9 @@
 #include "game/table/dialogs/DialogPresenter.h"
 #include "game/table/dialogs/EndOfGameView.h"
 #include "game/table/dialogs/InfoDialogs.h"
+#include "game/table/dialogs/DialogWithMilitaryHand.h"
 #include "game/table/dialogs/PlayDefenseCardsDialog.h"
+#include "game/table/views/faces/MilitaryCard.h"
 #include "game/table/widgets/NextPlayerScene.h"
 #include "tests/game/table/scene/GameSceneFixture.h"
 
@@ -119,6 +121,8 @@ TEST_F(GameSceneDialogsTest, ADefenceIsOfferedOnlyToThePersonAndConcededByClick)
     EXPECT_FALSE(scene->OfferQuestionDialog(Zov::QuestionDialog::Defence, session->GetPlayerAt(2), aggression.Get()))
         << "a computer player answers for himself";
     EXPECT_FALSE(scene->OfferQuestionDialog(Zov::QuestionDialog::Defence, Person(), nullptr));
+    // The dialogs' military cards wear the table's faces.
+    EXPECT_NE(nullptr, dynamic_cast<Zov::MilitaryCard*>(Zov::MakeMilitaryCardFace(Raid()).Get()));
     ASSERT_TRUE(scene->OfferQuestionDialog(Zov::QuestionDialog::Defence, Person(), aggression.Get()));
     auto* dialog = dynamic_cast<Zov::PlayDefenseCardsDialog*>(scene->GetDialogs().GetQuestionDialog());
     ASSERT_NE(nullptr, dialog);
