@@ -356,6 +356,9 @@ void HotkeyManager::AddHotkeyComponent(Component* component, Vesk::BaseScene* sc
         list = &m_hoverLists.back();
         list->scene = scene;
     }
+    // Refreshed displays register their parts again: each once.
+    for (const auto& known : list->components)
+        if (known.Get() == component) return;
     list->components.push_back(component);
 }
 

@@ -28,6 +28,14 @@ void HotkeyManager::AddFocusTargetWithText(const Vesk::String& text, const Vesk:
                                            Vesk::BaseScene* scene, int32_t delayMs)
 {
     if (component) component->AcceptGesture(Vesk::kMouseoverGestureEvent);
+    // A part registered again keeps one entry, with the newest text.
+    for (TooltipEntry& known : m_tooltips) {
+        if (!component || known.component.Get() != component || known.scene.Get() != scene) continue;
+        known.text = text;
+        known.hint = hint;
+        known.delayMs = delayMs;
+        return;
+    }
     TooltipEntry entry;
     entry.text = text;
     entry.hint = hint;

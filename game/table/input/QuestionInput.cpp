@@ -6,6 +6,7 @@
 #include "game/rules/player/Player.h"
 #include "game/session/events/PoliticsEvents.h"
 #include "game/table/scene/GameScene.h"
+#include "game/table/dialogs/DialogPresenter.h"
 #include "game/table/scene/GameSceneInternal.h"
 
 namespace Zov {
@@ -23,8 +24,10 @@ Duv::Area* GameScene::GetAnswerButton(int index) const
     return index >= 0 && index < int(m_answerButtons.size()) ? m_answerButtons[size_t(index)].Get() : nullptr;
 }
 
-void GameScene::ShowQuestionDialog(QuestionDialog, Player* asked, UnresolvedAction*)
+void GameScene::ShowQuestionDialog(QuestionDialog kind, Player* asked, UnresolvedAction* question)
 {
+    // The question's own dialog where one exists; the answer buttons otherwise.
+    if (OfferQuestionDialog(kind, asked, question)) return;
     const PlayerImage* board = asked ? asked->GetImage() : nullptr;
     if (!board) return;
     std::vector<int> indices;
@@ -87,6 +90,7 @@ void GameScene::ShowAnswers(Player* asked, const std::vector<int>& indices)
 
 void GameScene::CloseQuestionDialog()
 {
+    if (m_dialogPresenter) m_dialogPresenter->CloseQuestionDialog();
     if (m_questionView) m_questionView->RemoveFromParent();
     m_questionView.Reset();
     m_answerButtons.clear();

@@ -1,4 +1,5 @@
 #include "game/table/scene/BuildingImageArea.h"
+#include "game/table/app/NumberImages.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -93,6 +94,20 @@ void BuildingImageArea::SetCard(CardInstance* card, bool underConstruction, int 
             // This basilica's picture skips a stage.
             const bool skips = civil->GetBaseId() == Vesk::String("ST_PETERS_BASILICA") && built == 2;
             ShowWonderStage(skips ? built + 1 : built);
+            // The stages built so far as tokens under a wonder being built;
+            // the paintings on a finished LOUVRE.
+            if (Duv::Component* old = FindChild("tokens")) old->RemoveFromParent();
+            Vesk::RefPtr<Duv::Area> tokens;
+            if (underConstruction)
+                AddStageTokens(tokens, stages, card->GetBlueTokens(), kStageTokenSize);
+            else if (civil->GetBaseId() == Vesk::String("LOUVRE"))
+                AddLouvreTokens(tokens, card->GetBlueTokens(), card->GetBlueTokens(), kStageTokenSize);
+            if (tokens) {
+                tokens->SetName("tokens");
+                tokens->SetByCenter(true);
+                tokens->SetPosition(GetWidth() / 2, GetHeight() - 25);
+                AddChild(tokens);
+            }
             return;
         }
         m_yellow = card->GetYellowTokens();
@@ -124,7 +139,8 @@ void BuildingImageArea::ShowPartsUpTo(int n)
             part->SetAlpha(0);
             part->ApplyChanges();
             part->SetAlpha(alpha);
-            part->AnimateAllProperties(0.3f, 0, 0);
+            part->SetNextAnimationDelay(0.2f);
+            part->AnimateChanges(0.3f, 0, false);
         } else {
             part->SetVisible(shown);
         }
@@ -207,6 +223,29 @@ void BuildingImageArea::Rebuild()
     }
     const float w = GetWidth(), h = GetHeight();
     if (w > 0) SetSize(kFinalWidth, kFinalWidth * h / w);
+}
+
+Duv::Vec2f BuildingImageArea::GetLastTokenWorldPosition()
+{
+    for (auto it = m_tokens.rbegin(); it != m_tokens.rend(); ++it)
+        if ((*it)->IsVisible() && (*it)->GetParent() == this) return (*it)->DisplayedLocalToWorld(0, 0);
+    return DisplayedLocalToWorld(GetWidth() / 2, GetHeight() / 2);
+}
+
+void BuildingImageArea::AnimateLastTokenFrom(float x, float y, float delay)
+{
+    Duv::Area* last = nullptr;
+    for (auto it = m_tokens.rbegin(); it != m_tokens.rend() && !last; ++it)
+        if ((*it)->IsVisible() && (*it)->GetParent() == this) last = it->Get();
+    if (!last) return;
+    // The token flies from the point (a bank, a card) onto the billboard.
+    const float homeX = last->GetX(), homeY = last->GetY();
+    const Duv::Vec3f from = WorldToLocal(x, y, 0);
+    last->SetPosition(from.x, from.y);
+    last->ApplyChanges();
+    last->SetPosition(homeX, homeY);
+    last->SetNextAnimationDelay(delay);
+    last->AnimateChanges(kTokenFlightSeconds, kTokenFlightEase, false);
 }
 
 }  // namespace Zov

@@ -26,6 +26,9 @@ Vesk::String GetBillboardPath(const CardDefinition& card);
 class BuildingImageArea : public Duv::MultiArea {
 public:
     static constexpr float kFinalWidth = 270.0f;
+    static constexpr float kStageTokenSize = 40.0f;
+    static constexpr float kTokenFlightSeconds = 0.4f;
+    static constexpr int32_t kTokenFlightEase = 17;
 
     BuildingImageArea();
     ~BuildingImageArea() override;
@@ -43,6 +46,10 @@ public:
     // Parts named "..._k" are visible exactly when k <= n; a part that turns
     // visible fades in.
     void ShowPartsUpTo(int n);
+    // The last shown token flies in from the world point after the delay (seconds).
+    void AnimateLastTokenFrom(float x, float y, float delay);
+    // Where the last shown token stands, or the centre of the billboard without one.
+    Duv::Vec2f GetLastTokenWorldPosition();
     CardInstance* GetCard() const { return m_card; }
     const std::vector<Vesk::RefPtr<Duv::Area>>& GetTokenImages() const { return m_tokens; }
 

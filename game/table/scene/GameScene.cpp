@@ -1,3 +1,8 @@
+#include "game/table/dialogs/DialogPresenter.h"
+#include "game/table/dialogs/DialogWithMilitaryHand.h"
+#include "game/table/views/faces/MilitaryCard.h"
+#include "game/table/views/panels/TimerInfo.h"
+#include "game/table/widgets/NextPlayerScene.h"
 #include "game/table/scene/GameScene.h"
 
 #include <algorithm>
@@ -44,12 +49,22 @@ GameScene::GameScene(GameSession& session, bool tutorial, TableHost* host)
         m_ownHost = std::make_unique<TableHost>();
         m_host = m_ownHost.get();
     }
+    m_dialogPresenter = std::make_unique<DialogPresenter>();
+    // The dialogs' military cards wear the table's faces, small side up.
+    SetMilitaryCardFaces([](const MilitaryCardDefinition* card) {
+        Vesk::RefPtr<MilitaryCard> face(new MilitaryCard(card));
+        face->ShowSmall();
+        face->SetFacing(Duv::kFacingUp);
+        return Vesk::RefPtr<Duv::Card>(face.Get());
+    });
     // A tutorial table shows its decks and the detail's navigation step by step.
     m_civilDeckShown = m_militaryDeckShown = m_eventDecksShown = m_navigationShown = !tutorial;
 }
 
 GameScene::~GameScene()
 {
+    GetGameServices().UnregisterNetListener(this);
+    SetMilitaryCardFaces(nullptr);
     // A report window that outlives the table tells it nothing more.
     if (m_reportWindow) m_reportWindow->SetClosingCallback(nullptr, nullptr);
     // The bindings hold components; they go before the tree.
@@ -62,6 +77,14 @@ GameScene::~GameScene()
     if (&GetTableInput() == this) SetTableInput(nullptr);
     if (&m_session->GetPresenter() == this) m_session->SetPresenter(nullptr);
 }
+
+namespace {
+
+// The server's queries; the game object hears them before the table.
+constexpr char kNetQueryMessage[] = "VESK_NetMessageConfig";
+constexpr int kNetListenerPriority = 1;
+
+}  // namespace
 
 float GameScene::Damped() const { return GetDampedUiScale(GetTableUiScale()); }
 
@@ -96,6 +119,9 @@ void GameScene::Build()
     Duv::Scene::Build();
     if (!m_root || m_built) return;
     m_built = true;
+    m_dialogPresenter->SetRoot(m_root);
+    GetGameServices().RegisterNetListener(kNetQueryMessage, this, kNetListenerPriority);
+    m_dialogPresenter->SetLanguage(m_host->GetLanguage());
     const float W = m_root->GetWidth(), H = m_root->GetHeight();
     const float d = Damped();
     const float t = GetSlotsUiScale(GetTableUiScale());

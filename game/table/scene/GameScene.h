@@ -10,11 +10,13 @@
 // zoom and card detail) are made by the protected Make* hooks; the ones here
 // are plain stand-ins of the right size and place over the landed card,
 // deck and hand components.
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
 
 #include "framework/app/scenes/Scene.h"
+#include "game/session/session/GameServices.h"
 #include "game/session/session/SessionPresenter.h"
 #include "game/session/states/BaseState.h"
 #include "game/table/scene/TableParts.h"
@@ -46,6 +48,10 @@ class InGameActionSlots;
 class CaptionPresenter;
 class ConfirmDialog;
 class TokenBanks;
+class DialogPresenter;
+class GameConfirmDialog;
+class NextPlayerScene;
+class TimerInfo;
 
 extern const char kGameSceneTypeName[];
 
@@ -66,6 +72,10 @@ public:
     virtual void AbandonSinglePlayerGame() {}
     // The pause menu over the table (the back key with nothing else open).
     virtual void OpenPauseMenu() {}
+    // A text of the "tooltips" table.
+    virtual Vesk::String GetTooltip(const char* key) const { return Vesk::String(key); }
+    // The person's choice to see the decks' tooltips and hotkeys.
+    virtual bool AreTooltipsEnabled() const { return true; }
     // The language code of the captions' images.
     virtual Vesk::String GetLanguage() const { return Vesk::String("EN"); }
     // The board views need the game's card art and data; without them the
@@ -77,7 +87,7 @@ public:
 
 class AIIcon;
 
-class GameScene : public Duv::Scene, public SessionPresenter, public TableInput {
+class GameScene : public Duv::Scene, public SessionPresenter, public TableInput, public NetMessageListener {
 public:
     using AIIcon = Zov::AIIcon;
     // Deck slots of the table.
@@ -144,11 +154,20 @@ public:
     // --- frame and HUD ---------------------------------------------------------------------
     void RefreshHud();
     void RefreshControlButtons();
+    // The table parts' hotkeys and tooltips, registered again on every refresh.
+    void RegisterHudHints();
     void ShowControlArea();
     void RefreshActionSlots(Player* player);
     void ShowPlayerBoard(Player* player);
     bool IsShownPlayer(const Player* player) const;
     void TogglePlayersOverview();
+    bool IsPlayersOverviewExpanded() const { return m_overviewExpanded; }
+    // Closes the zoom (unless kept), the card detail, an expanded overview,
+    // the banks' detail and a rating's explanation, all but the one given;
+    // true when anything closed.
+    bool CloseOverlays(bool keepZoom, const Duv::Component* except);
+    // The time control's explanation, made on the first tap on the timer.
+    TimerInfo* GetTimerInfo() const { return m_timerInfo.Get(); }
     // The turn's buttons as the state allows them: undo and redo, end turn
     // in the actions, skip politics in the politics (the acting person's
     // own table only).
@@ -163,6 +182,24 @@ public:
     bool IsTipOpen() const { return m_tipScroll != nullptr; }
     Duv::Area* GetTipScroll() const { return m_tipScroll.Get(); }
     Duv::Area* GetTipDimLayer() const { return m_tipDim.Get(); }
+    // The explanation of one of the shown board's ratings beside it, by its
+    // letter: 'c' culture, 'f' food, 'h' happiness, 'r' resources, 's'
+    // science. Asked again for the same letter it closes.
+    void ToggleRatingDetail(char kind);
+    void CloseRatingDetail();
+    Duv::Area* GetRatingDetail() const { return m_ratingDetail.Get(); }
+    char GetRatingDetailKind() const { return m_ratingDetailKind; }
+    // The letter of the rating a component of the nation ratings stands for, else 0.
+    char FindRatingKind(const Duv::Component* component) const;
+    // A card large in the middle of the table, face up (an event being
+    // evaluated, a final scoring).
+    void PresentCard(Duv::Card* card);
+    // The current events deck's top card taken and presented; null when empty.
+    Vesk::RefPtr<Duv::Card> PresentTopEventCard();
+    Duv::Card* GetTopEventCard() const;
+    // A card shrinks and fades toward its object on the shown board, or off
+    // the table's left edge when the board has none; it leaves when there.
+    void FlyCardToBoard(Duv::Card* card);
     // The medal beside the nation ratings; a tap on it opens its owner's card.
     void ShowGolstavMedal(CardInstance* owner);
     void RemoveGolstavMedal();
@@ -225,12 +262,42 @@ public:
     InGameActionSlots* GetActionSlots() const { return m_actionSlots.Get(); }
     Duv::Area* GetTimerBackground() const { return m_timerBackground.Get(); }
     Duv::Area* GetShownDialogView() const;
+    // The OK button of the shown information dialog.
+    Duv::Area* GetShownDialogOk() const;
     Duv::Area* GetEventOkButton() const { return m_eventOk.Get(); }
     CardViews& GetCardViews() const { return *m_cardViews; }
     bool IsInputEnabled() const { return m_inputEnabled; }
     int GetLastMusicTrack() const { return m_musicTrack; }
 
+    // --- in-game dialogs --------------------------------------------------------------------
+    // Every dialog over the table; it takes the table's gestures first.
+    DialogPresenter& GetDialogs() const { return *m_dialogPresenter; }
+    // The dialog of a question where one exists for its kind (true); the
+    // table's answer buttons stand in for the others.
+    bool OfferQuestionDialog(QuestionDialog kind, Player* asked, UnresolvedAction* question);
+    // The end-turn button's warnings of unused options: true when shown
+    // (their confirmation ends the turn), false when there are none.
+    bool ShowEndTurnWarnings(Player* player);
+    // A tap on the shown player's banks: their detail shown or hidden.
+    void ToggleTokenBanksDetail(Player* player);
+    // A yes/no question before an action that cannot be undone.
+    GameConfirmDialog* ShowConfirmation(const char* command, const char* titleKey, const char* textKey,
+                                        const char* confirmKey, const char* cancelKey,
+                                        std::function<void(const Vesk::String&, bool)> answer);
+    NextPlayerScene* GetHandOverScene() const { return m_handOver.Get(); }
+    // The question before playing the international agreement: made once,
+    // shown on every call; the politics' button handler reads its answer.
+    void ConfirmInternationalAgreement();
+    GameConfirmDialog* GetAgreementConfirmation() const { return m_agreementConfirmation.Get(); }
+
     // --- SessionPresenter ------------------------------------------------------------------
+    void ShowStateDialog(InfoDialog& dialog) override;
+    void HideStateDialog(InfoDialog& dialog) override;
+    void ShowEndOfGameDialog(EndOfGameDialog& dialog) override;
+    void HideEndOfGameDialog(EndOfGameDialog& dialog) override;
+    // The hot-seat cover naming the person whose turn it is.
+    void ShowHandOver(Player* player, bool loading, const Vesk::String& caption) override;
+    void HandOverTo(Player* player) override;
     void RefreshTable(GameSession& session) override;
     void RefreshControls(GameSession& session, bool acceptsEvents) override;
     void ShowHint(const Vesk::String& text) override;
@@ -280,6 +347,9 @@ public:
     void RebuildPlayerAreas() override;
     int GetUserSetting(const char* key, int defaultValue) const override;
     void SetUserSetting(const char* key, int value) override;
+
+    // The table stays listed for the server's queries while it lives; it takes none.
+    bool OnNetMessage(const char* typeName, const Vesk::Config* data) override { return false; }
 
     // --- TableInput ------------------------------------------------------------------------
     bool OnSlot(Slot slot, GameSession::BaseState& state, Duv::Component* component,
@@ -340,8 +410,8 @@ private:
     Duv::CardDeck* ViewOfDeck(const DeckModel* model) const;
     static void LoadAtlasOf(const char* image, bool premultiply);
     void ShowNextDialog();
-    void CloseShownDialog();
-    Vesk::RefPtr<Duv::Area> MakeDialogView(InfoDialog& dialog);
+    // Drops the information dialogs their OK closed and shows the next.
+    void DropClosedDialogs();
     bool IsOrInside(const Duv::Component* component, const Duv::Component* part) const;
     CardInstance* FindCardOf(const Duv::Component* component) const;
     bool OnControlButton(Duv::Component* component, const Vesk::GestureEvent& gesture);
@@ -356,6 +426,9 @@ private:
     CardInstance* FindHandCardOf(const Duv::Component* component, bool& military) const;
     void PutBackInRow(CardInstance* card);
     void RefreshCardGestures();
+    // The overview rides above the zoom's pages; the ratings and slots step back.
+    void OnZoomAreaOpened();
+    void OnZoomAreaClosed();
     void AddRatingToken(Duv::Area* token);
     void RemoveRatingToken(Duv::Area* token);
     void PlaceRatingTokens();
@@ -414,6 +487,9 @@ private:
     Vesk::String m_consistencyText;
     Vesk::RefPtr<Duv::Area> m_tipDim, m_tipScroll;
     Vesk::RefPtr<Duv::Area> m_golstavMedal, m_olympicToken;
+    Vesk::RefPtr<Duv::Area> m_ratingDetail;
+    Vesk::RefPtr<TimerInfo> m_timerInfo;
+    char m_ratingDetailKind = 0;
     CardInstance* m_golstavOwner = nullptr;
     bool m_golstavShining = false;
     std::vector<Vesk::RefPtr<Duv::Area>> m_ratingTokens;
@@ -431,6 +507,9 @@ private:
     std::unique_ptr<Duv::ComponentsLoader> m_reportLoader;
     Vesk::RefPtr<Duv::BugReportWindow> m_reportWindow;
     float m_actionSlotsOffset = 10.0f;
+    std::unique_ptr<DialogPresenter> m_dialogPresenter;
+    Vesk::RefPtr<NextPlayerScene> m_handOver;
+    Vesk::RefPtr<GameConfirmDialog> m_agreementConfirmation;
     std::vector<std::unique_ptr<DialogEntry>> m_dialogs;  // oldest first; the first is shown
     std::map<int, Vesk::RefPtr<Duv::AnimNumLabel>> m_deckCounters;
     std::map<int, Vesk::RefPtr<Duv::CardDeck>> m_decksBySlot;

@@ -17,6 +17,8 @@
 #include "game/table/bind/TableBindings.h"
 #include "game/table/input/ControlArea.h"
 #include "game/table/model/TableModel.h"
+#include "framework/app/hotkeys/HotkeyManager.h"
+#include "game/table/dialogs/DialogPresenter.h"
 #include "game/table/scene/GameScene.h"
 #include "game/table/scene/GameSceneInternal.h"
 #include "game/table/scene/ConfirmDialog.h"
@@ -267,7 +269,9 @@ void GameScene::RefreshHud()
     m_log->AcceptGesture(Vesk::kScrollGestureEvent);
     m_log->BlockGesture(Vesk::kMouseoverGestureEvent);
     for (auto& [slot, deck] : m_decksBySlot) deck->SetTapIgnored(false);
-    if (!m_dialogs.empty() && m_dialogs.front()->ok) m_dialogs.front()->ok->SetTapIgnored(false);
+    if (Duv::Area* ok = GetShownDialogOk()) ok->SetTapIgnored(false);
+    if (Dialog* dialog = m_dialogPresenter->GetLastQueuedDialog(); dialog && dialog->IsShown()) dialog->RefreshControls();
+    if (m_agreementConfirmation && m_agreementConfirmation->IsShown()) m_agreementConfirmation->RefreshControls();
     if (m_eventOk->IsVisible()) m_eventOk->SetTapIgnored(false);
     if (m_resignConfirmation) m_resignConfirmation->Show();
     if (m_tipScroll) {
@@ -286,6 +290,41 @@ void GameScene::RefreshHud()
     RefreshViewGestures();
     if (m_continueShown) m_controlArea->SetButtonShown(InGameControlArea::Continue, true);
     if (m_tableTakesTaps) m_root->SetTapIgnored(false);
+    RegisterHudHints();
+}
+
+void GameScene::RegisterHudHints()
+{
+    Duv::HotkeyManager* hotkeys = Duv::GetHotkeyManager();
+    if (!hotkeys || !m_root) return;
+    hotkeys->AddHotkeyComponent(m_logButton, this);
+    hotkeys->AddFocusTarget(m_host->GetTooltip("tooltip_log"), m_logButton, this, 1000);
+    hotkeys->BindHotkeyTap(Vesk::String("log"), m_logButton, this);
+    if (m_host->AreTooltipsEnabled()) {
+        static const struct {
+            int slot;
+            const char* hotkey;
+            const char* tooltip;
+        } kDecks[] = {{CurrentEventsSlot, "evt_deck", "tooltip_evtc_deck"},
+                      {FutureEventsSlot, "evt_deck", "tooltip_evtf_deck"},
+                      {CivilSlot, "civ_deck", "tooltip_civ_deck"},
+                      {MilitarySlot, "mil_deck", "tooltip_mil_deck"},
+                      {FarrowgateSlot, "farrowGate_deck", "tooltip_farrowGate_deck"}};
+        const Vesk::String hint = m_host->GetTooltip("tooltip_decks_action");
+        for (const auto& deck : kDecks) {
+            Duv::CardDeck* shown = GetDeckInSlot(deck.slot);
+            if (!shown) continue;
+            hotkeys->AddHotkeyComponent(shown, this);
+            // Both event decks answer the one key.
+            if (deck.slot == CurrentEventsSlot || deck.slot == FutureEventsSlot)
+                hotkeys->AddHotkeyTap(Vesk::String(deck.hotkey), shown, this);
+            else
+                hotkeys->BindHotkeyTap(Vesk::String(deck.hotkey), shown, this);
+            hotkeys->AddFocusTargetWithText(m_host->GetTooltip(deck.tooltip), hint, shown, this, 1000);
+        }
+    }
+    if (m_golstavMedal) hotkeys->AddHotkeyComponent(m_golstavMedal, this);
+    if (m_resignConfirmation) m_resignConfirmation->RegisterHotkeys(this);
 }
 
 void GameScene::RefreshControlButtons()
@@ -351,7 +390,7 @@ void GameScene::SwitchToPlayer(Player* player, bool force)
     const bool allowed = force || player == m_session->GetLocalGamePlayer() ||
                          GetUserSetting("switchPlayerOption", 0) != 0;
     if (allowed) {
-        CloseOpenPanels();
+        CloseOverlays(false, nullptr);
         ShowPlayerBoard(player);
     }
     m_session->RefreshTable();
@@ -380,13 +419,17 @@ void GameScene::HoldTableView(int ms)
 void GameScene::TogglePlayersOverview()
 {
     m_overviewExpanded = !m_overviewExpanded;
-    PlaceAIIcons(true);
     m_host->PlaySound(m_overviewExpanded ? "OVERVIEW_OPEN" : "OVERVIEW_CLOSE");
     if (m_nationRatings) {
         const float dy = (m_nationRatings->GetHeight() + 10) * (m_overviewExpanded ? -1.0f : 1.0f);
-        m_nationRatings->SetPosition(m_nationRatings->GetX(), m_nationRatings->GetY() + dy);
         SetLayers(m_nationRatings, m_overviewExpanded ? 1 : 2);
+        m_nationRatings->ApplyChanges();
+        m_nationRatings->SetPosition(m_nationRatings->GetX(), m_nationRatings->GetY() + dy);
+        m_nationRatings->AnimateAllProperties(0.4f, 0, 0);
     }
+    // An expanded overview makes room: the other overlays close.
+    if (m_overviewExpanded) CloseOverlays(true, m_playersOverview.Get());
+    PlaceAIIcons(true);
 }
 
 void GameScene::ToggleLog()

@@ -10,6 +10,7 @@
 #include "framework/ui/loader/ComponentsLoader.h"
 #include "game/rules/player/Player.h"
 #include "game/session/session/InfoDialog.h"
+#include "game/table/dialogs/InfoDialogs.h"
 #include "game/table/scene/ConfirmDialog.h"
 #include "game/table/scene/GameScene.h"
 #include "game/table/scene/TableButtons.h"
@@ -101,8 +102,7 @@ struct GameScene::PlayerParts : public PlayerView {
 // A dialog the session asked to show, with its view once it is shown.
 struct GameScene::DialogEntry {
     InfoDialogRef dialog;
-    Vesk::RefPtr<Duv::Area> view;
-    Vesk::RefPtr<Duv::Area> ok;
+    Vesk::RefPtr<BasicInfoDialog> view;
 };
 
 }  // namespace Zov

@@ -25,6 +25,9 @@
 #include "game/session/events/PoliticsEvents.h"
 #include "game/session/events/TableEvents.h"
 #include "game/table/scene/ConfirmDialog.h"
+#include "game/table/dialogs/DialogPresenter.h"
+#include "game/table/views/panels/TimerInfo.h"
+#include "game/table/widgets/NextPlayerScene.h"
 
 namespace Zov {
 
@@ -32,7 +35,6 @@ using namespace tablescene;
 
 namespace {
 
-constexpr float kDialogWidth = 1100.0f, kDialogHeight = 700.0f;
 // A tapped button shows pressed this long.
 constexpr float kFlashMs = 400.0f;
 
@@ -65,7 +67,12 @@ void GameScene::OnRemoved()
     Duv::Scene::OnRemoved();
 }
 
-bool GameScene::IsInputBlocked() const { return Duv::Scene::IsInputBlocked(); }
+bool GameScene::IsInputBlocked() const
+{
+    // The hot-seat cover hides the table from the next person until he taps it away.
+    if (m_handOver && m_handOver->IsShown()) return true;
+    return Duv::Scene::IsInputBlocked();
+}
 
 // --- SessionPresenter ---------------------------------------------------------------------------
 
@@ -104,6 +111,11 @@ void GameScene::ShowConsistencyReport(const Vesk::String& text)
 
 bool GameScene::OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* event)
 {
+    // The dialogs over the table take every gesture first.
+    if (m_dialogPresenter && m_dialogPresenter->OnGesture(static_cast<Duv::Component*>(sender), event)) {
+        DropClosedDialogs();
+        return true;
+    }
     if (event && sender == static_cast<Vesk::GestureAccepter*>(m_reportButton.Get()) &&
         event->GetTypeName() == Duv::kUIButtonEvent) {
         OpenBugReport();
@@ -159,26 +171,63 @@ void GameScene::ClearHint()
 
 void GameScene::OpenZoom(Player*, int mode)
 {
-    if (m_zoomOpen && m_zoomMode == mode) {
-        CloseZoom();
+    const bool closedOther = CloseOverlays(true, m_zoomArea.Get());
+    if (!m_zoomOpen || m_zoomMode != mode) {
+        if (!m_zoomOpen) OnZoomAreaOpened();
+        m_zoomOpen = true;
+        m_zoomMode = mode;
+        if (m_zoomArea) m_zoomArea->SetVisible(true);
         return;
     }
-    m_zoomOpen = true;
-    m_zoomMode = mode;
-    if (m_zoomArea) m_zoomArea->SetVisible(true);
+    // The page shown asked again closes the zoom, unless that tap closed something else.
+    if (!closedOther) CloseZoom();
 }
 
 void GameScene::CloseZoom()
 {
+    if (!m_zoomOpen) return;
     m_zoomOpen = false;
     m_zoomMode = -1;
     if (m_zoomArea) m_zoomArea->SetVisible(false);
+    OnZoomAreaClosed();
+}
+
+void GameScene::OnZoomAreaOpened()
+{
+    if (m_overviewExpanded) TogglePlayersOverview();
+    // The overview stays above the zoom's pages.
+    if (m_playersOverview && m_zoomArea) {
+        Vesk::RefPtr<Duv::Area> overview = m_playersOverview;
+        overview->RemoveFromParent();
+        m_zoomArea->AddChild(overview);
+    }
+    if (m_nationRatings && m_nationRatingsShown) {
+        SetLayers(m_nationRatings, 3);
+        m_nationRatings->ApplyChanges();
+    }
+    if (m_actionSlots) SetLayers(m_actionSlots, 4);
+}
+
+void GameScene::OnZoomAreaClosed()
+{
+    if (m_playersOverview && m_root && m_playersOverview->GetParent() != m_root.Get()) {
+        Vesk::RefPtr<Duv::Area> overview = m_playersOverview;
+        overview->RemoveFromParent();
+        m_root->AddChild(overview);
+    }
+    if (m_overviewExpanded) TogglePlayersOverview();
+    if (m_nationRatings && m_nationRatingsShown) {
+        SetLayers(m_nationRatings, 2);
+        m_nationRatings->ApplyChanges();
+    }
+    if (m_actionSlots) SetLayers(m_actionSlots, 3);
 }
 
 void GameScene::CloseOpenPanels()
 {
     CloseZoom();
     ShowCardDetail(nullptr);
+    CloseRatingDetail();
     if (m_logOpen) ToggleLog();
 }
 
@@ -189,7 +238,18 @@ void GameScene::ShowCardDetail(CardInstance* card)
     if (m_cardDetail) m_cardDetail->SetVisible(card != nullptr);
 }
 
-void GameScene::ToggleCardDetail(CardInstance* card) { ShowCardDetail(card == m_detailCard ? nullptr : card); }
+void GameScene::ToggleCardDetail(CardInstance* card)
+{
+    if (m_detailCard) {
+        const bool same = card == m_detailCard;
+        ShowCardDetail(nullptr);
+        // The card shown asked again only closes it.
+        if (same) return;
+    }
+    if (!card) return;
+    CloseOverlays(true, m_cardDetail.Get());
+    ShowCardDetail(card);
+}
 
 void GameScene::PlayMusic(int track, bool force)
 {
@@ -276,27 +336,6 @@ void GameScene::RebuildPlayerAreas() { RebuildPlayersOverview(); }
 
 // --- dialogs -------------------------------------------------------------------------------------
 
-void GameScene::ShowInfoDialog(InfoDialog& dialog)
-{
-    for (const auto& entry : m_dialogs)
-        if (entry->dialog.Get() == &dialog) return;
-    auto entry = std::make_unique<DialogEntry>();
-    entry->dialog = &dialog;
-    m_dialogs.push_back(std::move(entry));
-    if (m_dialogs.size() == 1) ShowNextDialog();
-}
-
-void GameScene::HideInfoDialog(InfoDialog& dialog)
-{
-    for (size_t i = 0; i < m_dialogs.size(); ++i) {
-        if (m_dialogs[i]->dialog.Get() != &dialog) continue;
-        if (m_dialogs[i]->view) m_dialogs[i]->view->RemoveFromParent();
-        m_dialogs.erase(m_dialogs.begin() + long(i));
-        if (i == 0) ShowNextDialog();
-        return;
-    }
-}
-
 InfoDialog* GameScene::GetLastQueuedDialog() { return m_dialogs.empty() ? nullptr : m_dialogs.back()->dialog.Get(); }
 
 Duv::Area* GameScene::GetShownDialogView() const { return m_dialogs.empty() ? nullptr : m_dialogs.front()->view.Get(); }
@@ -336,70 +375,6 @@ void GameScene::ShowQuestionCard(UnresolvedAction* question, Duv::Component* rem
         ShowCardDetail(m_questionCard);
     }
     m_session->RefreshTable();
-}
-
-void GameScene::ShowNextDialog()
-{
-    if (m_dialogs.empty() || !m_root) return;
-    DialogEntry& entry = *m_dialogs.front();
-    if (entry.view) return;
-    entry.view = MakeDialogView(*entry.dialog);
-    entry.ok = static_cast<Duv::Area*>(entry.view->GetChildren().back().Get());
-    m_root->AddChild(entry.view);
-}
-
-void GameScene::CloseShownDialog()
-{
-    if (m_dialogs.empty()) return;
-    InfoDialogRef dialog = m_dialogs.front()->dialog;
-    if (m_dialogs.front()->view) m_dialogs.front()->view->RemoveFromParent();
-    m_dialogs.erase(m_dialogs.begin());
-    dialog->SetShowing(false);
-    dialog->Close();
-    ShowNextDialog();
-}
-
-Vesk::RefPtr<Duv::Area> GameScene::MakeDialogView(InfoDialog& dialog)
-{
-    // The in-game dialogs' own views replace this plain box; it shows the
-    // dialog's title and lines and closes with its OK button.
-    Vesk::RefPtr<Duv::Area> view = ColourArea("infoDialog", 236, 221, 192);
-    view->SetSize(kDialogWidth, kDialogHeight);
-    view->SetPosition((m_root->GetWidth() - kDialogWidth) / 2, (m_root->GetHeight() - kDialogHeight) / 2);
-    SetLayers(view, 7);
-    Vesk::RefPtr<Duv::BMLabel> title(new Duv::BMLabel());
-    title->SetName("dialogTitle");
-    title->SetPosition(40, 20);
-    title->SetSize(kDialogWidth - 80, 70);
-    title->SetFont("#roboto");
-    title->SetFontSize(44);
-    title->SetText(dialog.title.CStr());
-    title->SetTextColorRGBA(47, 30, 22, 255);
-    view->AddChild(title);
-    Vesk::String text = dialog.text;
-    if (text.IsEmpty()) {
-        for (size_t i = 0; i < dialog.lines.size(); ++i) {
-            if (i) text += "<br/>";
-            text += dialog.lines[i];
-        }
-    }
-    Vesk::RefPtr<Duv::BMLabel> body(new Duv::BMLabel());
-    body->SetName("dialogText");
-    body->SetPosition(40, 100);
-    body->SetSize(kDialogWidth - 80, kDialogHeight - 230);
-    body->SetFont("#roboto");
-    body->SetFontSize(30);
-    body->SetText(text.CStr());
-    body->SetTextColorRGBA(47, 30, 22, 255);
-    view->AddChild(body);
-    Vesk::RefPtr<Duv::Area> ok = ColourArea("dialogOk", 70, 120, 60);
-    ok->SetSize(240, 80);
-    ok->SetPosition((kDialogWidth - 240) / 2, kDialogHeight - 110);
-    ok->SetTapIgnored(false);
-    // Gesture search matches a component's own layer, not an inherited one.
-    SetLayers(ok, 7);
-    view->AddChild(ok);
-    return view;
 }
 
 // --- the event card ---------------------------------------------------------------------------------
@@ -461,12 +436,33 @@ bool GameScene::HandleOpenDialog(Duv::Component* component, const Vesk::GestureE
         if (gesture.IsKindOf(Vesk::kTapGestureEvent)) CloseTip();
         return true;
     }
+    // A tap on the timer explains the game's time control.
+    if (component && component == m_timerBackground.Get() && gesture.IsKindOf(Vesk::kTapGestureEvent)) {
+        if (!m_timerInfo) {
+            GameSession* session = m_session.Get();
+            Vesk::RefPtr<TimerInfo> info(new TimerInfo(
+                [session] {
+                    std::vector<Duv::Player*> players;
+                    for (Player* player : session->GetSeatedPlayers()) players.push_back(player);
+                    return players;
+                },
+                m_session->GetSpeed()));
+            info->Close(false);
+            info->SetSize(900, 800);
+            m_root->AddChild(info);
+            m_timerInfo = info;
+        }
+        m_timerInfo->Show(true);
+        return true;
+    }
+    // A tap on an open rating explanation closes it.
+    if (m_ratingDetail && IsOrInside(component, m_ratingDetail)) {
+        if (gesture.IsKindOf(Vesk::kTapGestureEvent)) CloseRatingDetail();
+        return true;
+    }
     if (m_dialogs.empty() || !m_dialogs.front()->view) return false;
-    DialogEntry& shown = *m_dialogs.front();
-    if (!IsOrInside(component, shown.view)) return false;
-    if (component == shown.ok.Get() && gesture.IsKindOf(Vesk::kTapGestureEvent)) CloseShownDialog();
     // A shown dialog keeps every gesture on it from the table below.
-    return true;
+    return IsOrInside(component, m_dialogs.front()->view);
 }
 
 bool GameScene::OnSlot(Slot slot, GameSession::BaseState& state, Duv::Component* component,
@@ -489,6 +485,13 @@ bool GameScene::OnSlot(Slot slot, GameSession::BaseState& state, Duv::Component*
             return OnFreeWorkerGesture(state, component, gesture);
         case Reminder:
             return OnReminderTap(component, gesture);
+        case Detail: {
+            // A tap on a rating of the nation ratings explains it.
+            const char kind = gesture.IsKindOf(Vesk::kTapGestureEvent) ? FindRatingKind(component) : 0;
+            if (!kind) return false;
+            ToggleRatingDetail(kind);
+            return true;
+        }
         case LogArea:
             if (!gesture.IsKindOf(Vesk::kTapGestureEvent)) return false;
             if (component != m_logButton.Get() && !(m_logOpen && IsOrInside(component, m_logBackground))) return false;

@@ -409,6 +409,20 @@ TEST_F(TooltipTest, ATooltipShowsAfterItsDelayAndGoesWhenThePointerLeaves)
     EXPECT_EQ(nullptr, label->GetParent());
 }
 
+TEST_F(TooltipTest, APartRegisteredAgainKeepsOneTooltipWithTheNewestText)
+{
+    // A display refreshed many times registers its parts every time.
+    for (const char* text : {"Show the log", "Show the log", "Hide the log"}) {
+        Hotkeys().AddFocusTarget(text, button, scene, 1000);
+        Hotkeys().AddHotkeyComponent(button, scene);
+    }
+    EXPECT_EQ(1u, Hotkeys().GetTooltipEntryCount());
+    Hover(Vesk::kMouseoverStartGestureEvent);
+    Frames(4, 300);
+    ASSERT_EQ(label.Get(), Hotkeys().GetShownTooltip());
+    EXPECT_EQ(std::string("Hide the log"), label->GetText().CStr());
+}
+
 TEST_F(TooltipTest, TheTooltipNamesTheComponentsHotkey)
 {
     const struct {

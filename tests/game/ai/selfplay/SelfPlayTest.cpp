@@ -10,6 +10,7 @@
 #include <sstream>
 #include <vector>
 
+#include "framework/session/EventSaver.h"
 #include "engine/session/EventRecord.h"
 #include "engine/session/EventsFile.h"
 #include "engine/session/Serialization.h"
@@ -68,6 +69,8 @@ protected:
         Vesk::WriteEventsHeader(out, header.formatVersion, int32_t(events.size()), header.seed);
         for (const auto& event : events) Vesk::WriteEventRecord(out, event.Get());
         civtest::WriteFile(saves / (name + ".events"), bytes.str());
+        // A list changed on purpose still reads as a whole game: its checksum follows it.
+        civtest::WriteFile(saves / (name + ".events.sum"), Duv::EventSaver::MakeSumText(bytes.str()));
     }
 
     civtest::TempDir saves;

@@ -136,4 +136,51 @@ TEST_F(BuildingImageAreaTest, AWonderShowsItsStageAndALeaderNoPicture)
     EXPECT_TRUE(area->GetChildren().empty());
 }
 
+TEST_F(BuildingImageAreaTest, AWonderBeingBuiltShowsItsStagesAsTokensAndAFinishedOneNone)
+{
+    WriteBillboard("buildings/billboard_wonder_pyramids.psd", "pyramids", 3);
+    RefPtr<BuildingImageArea> area(new BuildingImageArea());
+    Zov::CardInstanceRef wonder = Card("{id: PYRAMIDS, age: 0, type: W, wonder_cost: [3, 2, 3]}", 0, 1);
+    area->SetCard(wonder.Get(), true);
+    Duv::Component* tokens = area->FindChild("tokens");
+    ASSERT_NE(nullptr, tokens);
+    EXPECT_FLOAT_EQ(area->GetWidth() / 2, tokens->GetX());
+    EXPECT_FLOAT_EQ(area->GetHeight() - 25, tokens->GetY());
+    wonder->AddBlueTokens(1);
+    area->SetCard(wonder.Get(), true);
+    ASSERT_NE(nullptr, area->FindChild("tokens"));
+    int rows = 0;
+    for (const auto& child : area->GetChildren()) rows += child->GetName() == Vesk::String("tokens") ? 1 : 0;
+    EXPECT_EQ(1, rows) << "the row is made again, not added twice";
+    area->SetCard(wonder.Get(), false);
+    EXPECT_EQ(nullptr, area->FindChild("tokens")) << "a finished wonder has no stage tokens";
+}
+
+TEST_F(BuildingImageAreaTest, TheLastTokenFliesInFromAPointAndLandsInItsPlace)
+{
+    WriteBillboard("buildings/billboard_mine_1.psd", "mine", 4);
+    RefPtr<BuildingImageArea> area(new BuildingImageArea());
+    area->SetPosition(300, 200);
+    Zov::CardInstanceRef mine = Card("{id: BRONZE_2, age: 1, type: mine}", 1, 0);
+    area->SetCard(mine.Get());
+    const Duv::Vec2f centre = area->DisplayedLocalToWorld(area->GetWidth() / 2, area->GetHeight() / 2);
+    const Duv::Vec2f none = area->GetLastTokenWorldPosition();
+    EXPECT_FLOAT_EQ(centre.x, none.x) << "no token: the billboard's centre";
+    EXPECT_FLOAT_EQ(centre.y, none.y);
+
+    mine->AddBlueTokens(3);
+    area->SetCard(mine.Get());
+    Duv::Area* last = area->GetTokenImages()[2].Get();
+    const Duv::Vec2f home = last->DisplayedLocalToWorld(0, 0);
+    const Duv::Vec2f reported = area->GetLastTokenWorldPosition();
+    EXPECT_FLOAT_EQ(home.x, reported.x);
+    EXPECT_FLOAT_EQ(home.y, reported.y);
+    area->AnimateLastTokenFrom(0, 0, 0.1f);
+    const Duv::Vec2f start = last->DisplayedLocalToWorld(0, 0);
+    EXPECT_NEAR(0, start.x, 0.5f) << "starts at the point";
+    EXPECT_NEAR(0, start.y, 0.5f);
+    EXPECT_FLOAT_EQ(home.x, area->DisplayedLocalToWorld(last->GetX(), last->GetY()).x) << "and lands home";
+    EXPECT_FLOAT_EQ(home.y, area->DisplayedLocalToWorld(last->GetX(), last->GetY()).y);
+}
+
 }  // namespace

@@ -182,7 +182,9 @@ protected:
     {
         if (Duv::Area* dialog = scene->GetShownDialogView()) {
             answers.dialogKinds.push_back(scene->GetLastQueuedDialog()->GetKind());
-            EXPECT_TRUE(TapOn(dialog->GetChildren().back().Get())) << "the dialog's OK button";
+            // The dialog grows out of the table before its button takes taps.
+            for (int i = 0; i < 30; ++i) Frame(33);
+            EXPECT_TRUE(TapOn(scene->GetShownDialogOk())) << "the dialog's OK button";
             EXPECT_NE(dialog, scene->GetShownDialogView()) << "the OK button closed it";
             ++answers.dialogsClosed;
         } else if (Duv::Area* question = scene->GetQuestionView()) {

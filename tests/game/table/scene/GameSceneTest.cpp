@@ -13,6 +13,7 @@
 #include "game/table/scene/ConfirmDialog.h"
 #include "game/table/scene/TableButtons.h"
 #include "game/table/scene/TableDecor.h"
+#include "game/table/views/panels/TimerInfo.h"
 #include "framework/ui/core/Label.h"
 #include "framework/app/report/BugReportWindow.h"
 #include "framework/app/scenes/UIWindowScene.h"
@@ -735,6 +736,203 @@ TEST_F(GameSceneTest, TheArrowAndPageKeysScrollTheOpenLog)
     EXPECT_EQ(Vesk::kKeyNotHandled, scene->OnKeyEvent(other));
     ClickOn(scene->GetLogButton());
     EXPECT_FALSE(scene->IsLogOpen());
+}
+
+TEST_F(GameSceneTest, TheTablesHotkeysAndTooltipsAreRegisteredOnceHoweverOftenTheHudRefreshes)
+{
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    scene->RefreshHud();
+    const size_t registered = Hotkeys().GetTooltipEntryCount();
+    EXPECT_GE(registered, 5u) << "the log button and the four decks";
+    for (int i = 0; i < 3; ++i) scene->RefreshHud();
+    EXPECT_EQ(registered, Hotkeys().GetTooltipEntryCount());
+}
+
+TEST_F(GameSceneTest, ARatingsExplanationOpensReplacesAnotherClosesOnASecondAskAndByAClick)
+{
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Frame(0);
+    scene->ToggleRatingDetail('q');
+    EXPECT_EQ(nullptr, scene->GetRatingDetail()) << "no such rating";
+
+    scene->ToggleRatingDetail('c');
+    Duv::Area* culture = scene->GetRatingDetail();
+    ASSERT_NE(nullptr, culture);
+    EXPECT_EQ('c', scene->GetRatingDetailKind());
+    // Under the nation ratings, from 30 left of them at most, and clear of
+    // the players' overview on their right.
+    Duv::Area* ratings = scene->GetNationRatings();
+    const Duv::Vec2f top = ratings->DisplayedLocalToWorld(0, 0);
+    const Duv::Vec2f bottom = ratings->DisplayedLocalToWorld(0, ratings->GetHeight());
+    EXPECT_LE(culture->GetX(), top.x - 30);
+    EXPECT_FLOAT_EQ(top.y + (bottom.y - top.y), culture->GetY());
+    Duv::Component* overview = Find("playersOverview");
+    ASSERT_NE(nullptr, overview);
+    EXPECT_LE(culture->GetX() + culture->GetWidth() * culture->GetScaleX(),
+              overview->DisplayedLocalToWorld(0, 0).x - 10 + 0.01f);
+
+    scene->ToggleRatingDetail('f');
+    ASSERT_NE(nullptr, scene->GetRatingDetail());
+    EXPECT_NE(culture, scene->GetRatingDetail()) << "another rating replaces it";
+    EXPECT_EQ('f', scene->GetRatingDetailKind());
+    scene->ToggleRatingDetail('f');
+    EXPECT_EQ(nullptr, scene->GetRatingDetail()) << "the same rating again closes it";
+
+    scene->ToggleRatingDetail('s');
+    ASSERT_NE(nullptr, scene->GetRatingDetail());
+    for (int i = 0; i < 12; ++i) Frame(33);
+    ClickOn(scene->GetRatingDetail());
+    Step();
+    EXPECT_EQ(nullptr, scene->GetRatingDetail()) << "a click on it closes it";
+}
+
+TEST_F(GameSceneTest, APresentedCardStandsLargeInTheMiddleAndACardWithoutABoardObjectFliesOffTheLeftEdge)
+{
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Frame(0);
+    RefPtr<Duv::Card> card(new Duv::Card());
+    card->SetSize(250, 400);
+    card->SetFacing(Duv::kFacingDown);
+    scene->PresentCard(card);
+    EXPECT_EQ(scene->GetRoot(), card->GetParent());
+    EXPECT_EQ(Duv::kFacingUp, card->GetFacing());
+    EXPECT_FLOAT_EQ(2.0f, card->GetScaleY()) << "800 high at the design scale";
+    EXPECT_FLOAT_EQ(1024, card->GetX()) << "centred";
+    EXPECT_FLOAT_EQ(0.45f * 1536, card->GetY());
+
+    scene->FlyCardToBoard(card);
+    EXPECT_FLOAT_EQ(-100, card->GetX());
+    EXPECT_FLOAT_EQ(200, card->GetY());
+    EXPECT_FLOAT_EQ(0.25f, card->GetScaleY()) << "100 high";
+    for (int i = 0; i < 30; ++i) Frame(33);
+    EXPECT_EQ(nullptr, card->GetParent()) << "gone when it arrived";
+
+    // Without event cards there is nothing to present.
+    while (scene->GetTopEventCard()) scene->PresentTopEventCard();
+    EXPECT_EQ(nullptr, scene->PresentTopEventCard().Get());
+}
+
+TEST_F(GameSceneTest, OverlaysCloseAllButTheOneKeptAndTheSameCardAskedAgainClosesItsDetail)
+{
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Zov::CardInstance* first = Table().GetCardRow().GetCardAt(0);
+    Zov::CardInstance* second = Table().GetCardRow().GetCardAt(1);
+    ASSERT_TRUE(first && second);
+
+    scene->OpenZoom(Person(), 1);
+    scene->ShowCardDetail(first);
+    scene->ToggleRatingDetail('c');
+    EXPECT_TRUE(scene->CloseOverlays(true, nullptr));
+    EXPECT_TRUE(scene->IsZoomOpen()) << "kept";
+    EXPECT_EQ(nullptr, scene->GetDetailCard());
+    EXPECT_EQ(nullptr, scene->GetRatingDetail());
+    EXPECT_FALSE(scene->CloseOverlays(true, nullptr)) << "nothing left to close";
+    EXPECT_TRUE(scene->CloseOverlays(false, nullptr));
+    EXPECT_FALSE(scene->IsZoomOpen());
+
+    scene->ToggleCardDetail(first);
+    EXPECT_EQ(first, scene->GetDetailCard());
+    scene->ToggleRatingDetail('f');
+    scene->ToggleCardDetail(second);
+    EXPECT_EQ(second, scene->GetDetailCard()) << "another card replaces it";
+    EXPECT_EQ(nullptr, scene->GetRatingDetail()) << "and the other overlays close";
+    scene->ToggleCardDetail(second);
+    EXPECT_EQ(nullptr, scene->GetDetailCard()) << "the same card again closes it";
+}
+
+TEST_F(GameSceneTest, TheTimersExplanationIsMadeOnTheFirstClickAndShownAgainOnLaterOnes)
+{
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    // The timer shows in a timed game.
+    scene->GetTimerBackground()->SetVisible(true);
+    Step();
+    EXPECT_EQ(nullptr, scene->GetTimerInfo());
+    ClickOn(scene->GetTimerBackground());
+    Step();
+    Zov::TimerInfo* info = scene->GetTimerInfo();
+    ASSERT_NE(nullptr, info);
+    EXPECT_TRUE(info->IsShown());
+    EXPECT_EQ(size_t(session->GetSeatedPlayers().size()), info->GetRowCount());
+    info->Close(false);
+    Step();
+    ClickOn(scene->GetTimerBackground());
+    Step();
+    EXPECT_EQ(info, scene->GetTimerInfo()) << "the same dialog";
+    EXPECT_TRUE(info->IsShown());
+}
+
+// Which listeners the table registers for which messages.
+class ListenerServices : public Zov::GameServices {
+public:
+    ListenerServices() { m_previous = Zov::SetGameServices(this); }
+    ~ListenerServices() override { Zov::SetGameServices(m_previous); }
+    void RegisterNetListener(const char* typeName, Zov::NetMessageListener* listener, int priority) override
+    {
+        listeners[listener] = {typeName, priority};
+    }
+    void UnregisterNetListener(Zov::NetMessageListener* listener) override { listeners.erase(listener); }
+    std::map<Zov::NetMessageListener*, std::pair<std::string, int>> listeners;
+
+private:
+    Zov::GameServices* m_previous;
+};
+
+TEST_F(GameSceneTest, TheTableListensToTheServersQueriesWhileItLivesAndTakesNone)
+{
+    ListenerServices services;
+    StartGame();
+    Zov::NetMessageListener* table = scene.Get();
+    ASSERT_EQ(1u, services.listeners.count(table));
+    EXPECT_EQ("VESK_NetMessageConfig", services.listeners[table].first);
+    EXPECT_EQ(1, services.listeners[table].second) << "after the game object";
+    EXPECT_FALSE(table->OnNetMessage("VESK_NetMessageConfig", nullptr));
+    session->SetPresenter(nullptr);
+    game->SetRootScene(nullptr);
+    Frame(0);
+    launcher = Zov::GameTableLauncher(&host);
+    scene = nullptr;
+    EXPECT_EQ(0u, services.listeners.count(table)) << "a table gone is no longer listed";
+}
+
+TEST_F(GameSceneTest, TheZoomCarriesTheOverviewAndAskedAgainClosesUnlessThatClosedSomethingElse)
+{
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Duv::Component* overview = Find("playersOverview");
+    ASSERT_NE(nullptr, overview);
+    Duv::Component* root = scene->GetRoot();
+    Zov::CardInstance* card = Table().GetCardRow().GetCardAt(0);
+
+    scene->ShowCardDetail(card);
+    scene->TogglePlayersOverview();
+    EXPECT_TRUE(scene->IsPlayersOverviewExpanded());
+    EXPECT_EQ(nullptr, scene->GetDetailCard()) << "the expanded overview closes the other overlays";
+
+    scene->OpenZoom(Person(), 1);
+    EXPECT_TRUE(scene->IsZoomOpen());
+    EXPECT_FALSE(scene->IsPlayersOverviewExpanded()) << "collapsed for the zoom";
+    EXPECT_NE(root, overview->GetParent()) << "carried by the zoom";
+
+    scene->ShowCardDetail(card);
+    scene->OpenZoom(Person(), 1);
+    EXPECT_TRUE(scene->IsZoomOpen()) << "the ask closed the detail only";
+    EXPECT_EQ(nullptr, scene->GetDetailCard());
+    scene->OpenZoom(Person(), 2);
+    EXPECT_TRUE(scene->IsZoomOpen()) << "another page";
+    scene->OpenZoom(Person(), 2);
+    EXPECT_FALSE(scene->IsZoomOpen()) << "the same page again closes it";
+    EXPECT_EQ(root, overview->GetParent()) << "back on the table";
 }
 
 }  // namespace

@@ -1,0 +1,128 @@
+// The explanation of a rating of the shown board, unrolled beside the
+// nation ratings; its text is the board's own explanation of the value.
+#include <algorithm>
+
+#include "framework/ui/core/Label.h"
+#include "game/rules/image/PlayerImage.h"
+#include "game/rules/player/Player.h"
+#include "game/session/trace/LogMarkup.h"
+#include "game/table/scene/GameScene.h"
+#include "game/table/scene/GameSceneInternal.h"
+#include "game/table/views/panels/NationRatingsArea.h"
+
+namespace Zov {
+
+using namespace tablescene;
+
+namespace {
+
+constexpr float kDetailWidth = 900.0f;
+
+int RatingGroupOf(char kind)
+{
+    switch (kind) {
+        case 'c': return NationRatingsArea::kCulture;
+        case 'f': return NationRatingsArea::kFood;
+        case 'r': return NationRatingsArea::kResources;
+        case 's': return NationRatingsArea::kScience;
+        default: return -1;
+    }
+}
+
+}  // namespace
+
+char GameScene::FindRatingKind(const Duv::Component* component) const
+{
+    const auto* ratings = dynamic_cast<const NationRatingsArea*>(m_nationRatings.Get());
+    if (!ratings || !component) return 0;
+    for (char kind : {'c', 'f', 'r', 's'}) {
+        const int group = RatingGroupOf(kind);
+        const Duv::Component* parts[] = {ratings->GetTouchArea(group), ratings->GetValueLabel(group),
+                                         ratings->GetRateLabel(group)};
+        for (const Duv::Component* part : parts)
+            if (part && IsOrInside(component, part)) return kind;
+    }
+    return 0;
+}
+
+void GameScene::ToggleRatingDetail(char kind)
+{
+    if (m_ratingDetail) {
+        const bool same = kind == m_ratingDetailKind;
+        CloseRatingDetail();
+        // A second tap on the same rating only closes it.
+        if (same) return;
+    }
+    const PlayerImage* board = m_shownPlayer ? m_shownPlayer->GetImage() : nullptr;
+    if (!m_root || !board || !m_nationRatings) return;
+    Vesk::String text;
+    switch (kind) {
+        case 'c': text = board->ExplainCulture(); break;
+        case 'f': text = board->ExplainFood(); break;
+        case 'h': text = board->ExplainHappiness(); break;
+        case 'r': text = board->ExplainResources(); break;
+        case 's': text = board->ExplainScience(); break;
+        default: return;
+    }
+    m_ratingDetailKind = kind;
+    const float d = Damped();
+    const ActionFrame look = CreateActionFrame(text, kDetailWidth, false, false, 0.0f);
+    m_ratingDetail = new Duv::Area(look.frameImage, Duv::kBackgroundImage);
+    m_ratingDetail->SetName("ratingDetail");
+    SetLayers(m_ratingDetail, 7);
+    m_ratingDetail->SetTapIgnored(false);
+    Vesk::RefPtr<Duv::BMLabel> label(new Duv::BMLabel());
+    label->SetName("ratingDetailText");
+    label->SetVAlign(look.verticalAlign);
+    label->SetHAlign(look.horizontalAlign);
+    label->SetLineMode(look.lineMode);
+    label->SetFont(look.font);
+    label->SetFontSize(float(look.fontSize));
+    label->SetTextColorRGBA(look.colour[0], look.colour[1], look.colour[2], look.colour[3]);
+    const float labelWidth = kDetailWidth - 2 * look.padding;
+    label->SetPosition(look.padding, look.padding);
+    label->SetSize(labelWidth, look.labelHeight);
+    // The board's explanation is the rules' own mark-up (names in it escaped there).
+    label->SetText(text.CStr());
+    const float textHeight = std::max(label->GetTextSize().y, 1.0f);
+    label->SetSize(labelWidth, textHeight);
+    m_ratingDetail->AddChild(label);
+    m_ratingDetail->SetSize(kDetailWidth, look.FrameHeight(textHeight));
+    m_root->AddChild(m_ratingDetail);
+
+    // Under the rating, kept left of the shown player's overview panel.
+    const float width = m_ratingDetail->GetWidth() * d;
+    Duv::Component* anchor = m_nationRatings.Get();
+    if (auto* ratings = dynamic_cast<NationRatingsArea*>(m_nationRatings.Get()); ratings && RatingGroupOf(kind) >= 0)
+        if (Duv::Area* part = ratings->GetTouchArea(RatingGroupOf(kind))) anchor = part;
+    const Duv::Vec2f at = anchor->DisplayedLocalToWorld(0, 0);
+    const Duv::Vec2f ratingsTop = m_nationRatings->DisplayedLocalToWorld(0, 0);
+    const Duv::Vec2f ratingsBottom = m_nationRatings->DisplayedLocalToWorld(0, m_nationRatings->GetHeight());
+    float x = at.x - 30;
+    const float y = at.y + (ratingsBottom.y - ratingsTop.y);
+    if (Duv::Area* overview = m_playersOverview.Get(); overview && overview->IsVisible()) {
+        const float edge = overview->DisplayedLocalToWorld(0, 0).x - 10;
+        if (x + width > edge) x = edge - width;
+    }
+    m_ratingDetail->SetPosition(x, y);
+    m_ratingDetail->SetVisible(true);
+    m_ratingDetail->SetScale(d, 0.02f);
+    m_ratingDetail->ApplyChanges();
+    m_ratingDetail->SetScale(d, d);
+    m_ratingDetail->AnimateAllProperties(0.3f, 0, 0);
+}
+
+void GameScene::CloseRatingDetail()
+{
+    if (!m_ratingDetail) return;
+    m_ratingDetail->ApplyChanges();
+    m_ratingDetail->SetScale(m_ratingDetail->GetScaleX(), 0);
+    m_ratingDetail->SetAlpha(0);
+    m_ratingDetail->AnimateAllProperties(0.3f, 0, 0);
+    m_ratingDetail->RemoveWhenAnimationsEnd();
+    m_ratingDetail->SetTapIgnored(true);
+    m_ratingDetail.Reset();
+    m_ratingDetailKind = 0;
+}
+
+}  // namespace Zov
