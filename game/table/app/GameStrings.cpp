@@ -10,6 +10,7 @@
 #include "engine/app/text/TextMarkup.h"
 #include "engine/core/Config.h"
 #include "engine/core/File.h"
+#include "engine/core/Localization.h"
 #include "engine/core/NameTables.h"
 #include "framework/app/hotkeys/HotkeyManager.h"
 #include "game/table/app/Game.h"
@@ -18,26 +19,6 @@
 namespace Zov {
 
 namespace {
-
-struct TableFile {
-    const char* name;
-    const char* prefix;
-};
-constexpr TableFile kTables[] = {
-    {"common", "Localization_strings/common_strings_"},
-    {"gameStrings", "Localization_strings/game_strings_"},
-    {"tutorialStrings", "Localization_strings/tutorial_strings_"},
-    {"challengeStrings", "Localization_strings/challenges_strings_"},
-    {"challengeStringsExp", "Localization_strings/challenges_strings_exp_"},
-    {"challengeStringsMix", "Localization_strings/challenges_strings_mix_"},
-    {"achievementsStrings", "Localization_strings/achievements_strings_"},
-    {"civNames", "Localization_strings/CivilCards_card_names_"},
-    {"milNames", "Localization_strings/MilitaryCards_card_names_"},
-    {"civTexts", "Localization_strings/CivilCards_card_texts_"},
-    {"milTexts", "Localization_strings/MilitaryCards_card_texts_"},
-    {"lobbyStrings", "Localization_strings/lobby_strings_"},
-    {"tooltips", "Localization_strings/tooltips_"},
-};
 
 struct Face {
     const char* file;
@@ -94,12 +75,11 @@ Vesk::String Game::GetLanguage() const
 Vesk::RefPtr<Duv::StringManager> Game::LoadStringTable(const Vesk::String& tableName)
 {
     const Vesk::String language = GetLanguage();
-    for (const TableFile& table : kTables) {
-        if (!(tableName == Vesk::String(table.name))) continue;
-        CreateStringTable(tableName, table.prefix, language, language);
-        return Duv::Game::GetStringTable(tableName);
-    }
-    return nullptr;
+    // The table's files are where the engine's list of tables says.
+    const char* base = Vesk::GetStringTableBasePath(tableName.CStr());
+    if (!base) return nullptr;
+    CreateStringTable(tableName, base, language, language);
+    return Duv::Game::GetStringTable(tableName);
 }
 
 void Game::ChangeLanguage(const Vesk::String& languageCode)
