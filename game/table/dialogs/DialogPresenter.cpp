@@ -8,7 +8,9 @@
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/player/Player.h"
 #include "game/session/session/EndOfGameDialog.h"
+#include "game/session/session/ColonisationDialogs.h"
 #include "game/table/dialogs/ChooseOpponentDialog.h"
+#include "game/table/dialogs/ColonisationSacrificeUnitsDialog.h"
 #include "game/table/dialogs/ConfirmEndTurnDialog.h"
 #include "game/table/dialogs/EndOfAgeDialog.h"
 #include "game/table/dialogs/EndOfGameView.h"
@@ -33,6 +35,12 @@ DialogPresenter::DialogPresenter() { SetDialogHost(this); }
 DialogPresenter::~DialogPresenter()
 {
     if (&GetDialogHost() == this) SetDialogHost(nullptr);
+}
+
+Duv::Scene* DialogPresenter::CurrentScene()
+{
+    // A scene may answer to the framework scene's type name without being one.
+    return dynamic_cast<Duv::Scene*>(Duv::GetCurrentScene());
 }
 
 Duv::Area* DialogPresenter::Root() const
@@ -109,9 +117,7 @@ bool DialogPresenter::ShowQuestionDialog(QuestionDialog kind, Player* asked, Unr
     if (kind == QuestionDialog::Choice) {
         m_question = new EventChoiceDialog(question, asked);
     } else if (kind == QuestionDialog::Defence) {
-        Vesk::BaseScene* shown = Duv::GetCurrentScene();
-        Duv::Scene* scene = shown && shown->IsKindOf(Duv::kSceneTypeName) ? static_cast<Duv::Scene*>(shown) : nullptr;
-        m_question = new PlayDefenseCardsDialog(question, scene);
+        m_question = new PlayDefenseCardsDialog(question, CurrentScene());
     } else {
         return false;
     }
@@ -129,11 +135,19 @@ void DialogPresenter::CloseQuestionDialog()
 bool DialogPresenter::ShowStateDialog(InfoDialog& model, const std::vector<Player*>& players)
 {
     if (model.militaryCards.empty() || model.players.empty()) return false;
+    // Shown again (the state's refresh): the same dialog keeps its trial.
+    if (m_stateDialog && m_stateModel == &model && model.kind == InfoDialog::ColonisationSacrifice) {
+        if (!m_stateDialog->IsShown()) m_stateDialog->Show();
+        return true;
+    }
     Vesk::RefPtr<Dialog> made;
     if (model.kind == InfoDialog::ChooseOpponent)
         made = new ChooseOpponentDialog(model.militaryCards[0], model.players[0], players);
     else if (model.kind == InfoDialog::PactNegotiation && model.players.size() >= 2)
         made = new PactNegotiationArea(model.militaryCards[0], model.players[0], model.players[1], model.flag);
+    else if (auto* colonists = dynamic_cast<ColonisationSacrificeDialog*>(&model))
+        made = new ColonisationSacrificeUnitsDialog(CurrentScene(), colonists->GetWinner(), colonists->amount,
+                                                    colonists->GetTerritory(), colonists);
     else
         return false;
     if (m_stateDialog && m_stateDialog->IsShown()) m_stateDialog->Hide(true);

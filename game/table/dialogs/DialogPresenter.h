@@ -60,8 +60,9 @@ public:
     Dialog* GetQuestionDialog() const { return m_question; }
 
     // SessionPresenter::ShowStateDialog and HideStateDialog: the choice of a
-    // target for an aggression or a war, and the answer to a pact offer (the
-    // other state dialogs are not here yet: false, nothing shown). The players are the game's in seat order.
+    // target for an aggression or a war, the answer to a pact offer and the
+    // colonists a won auction sends (the other state dialogs are not here
+    // yet: false, nothing shown). The players are the game's in seat order.
     bool ShowStateDialog(InfoDialog& model, const std::vector<Player*>& players);
     void HideStateDialog(InfoDialog& model);
     Dialog* GetStateDialog() const { return m_stateDialog; }
@@ -90,6 +91,7 @@ public:
 
 private:
     Duv::Area* Root() const;
+    static Duv::Scene* CurrentScene();
 
     Duv::Area* m_root = nullptr;
     Vesk::String m_language{"EN"};
