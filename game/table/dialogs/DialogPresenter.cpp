@@ -10,7 +10,9 @@
 #include "game/session/session/EndOfGameDialog.h"
 #include "game/session/session/ColonisationDialogs.h"
 #include "game/table/dialogs/ChooseOpponentDialog.h"
+#include "game/table/dialogs/ColonisationResultDialog.h"
 #include "game/table/dialogs/ColonisationSacrificeUnitsDialog.h"
+#include "game/session/events/BaseGameEvent.h"
 #include "game/table/dialogs/ConfirmEndTurnDialog.h"
 #include "game/table/dialogs/EndOfAgeDialog.h"
 #include "game/table/dialogs/EndOfGameView.h"
@@ -63,6 +65,13 @@ void DialogPresenter::ShowInfoDialog(InfoDialog& model)
                                                       ? PlayerAnnouncementDialog::kResignedTitle
                                                       : PlayerAnnouncementDialog::kDictatorTitle,
                                                   text.CStr());
+        } else if (model.kind == InfoDialog::ColonisationResult) {
+            // The state lists the units, then the bonus cards.
+            std::vector<Vesk::String> units, cards;
+            for (const Vesk::String& id : model.lines) (FindMilitaryCardById(id) ? cards : units).push_back(id);
+            dialog = new ColonisationResultDialog(units, cards, concerned,
+                                                  model.militaryCards.empty() ? nullptr : model.militaryCards[0],
+                                                  model.numbers.empty() ? 0 : model.numbers[0], model.text);
         } else if (model.kind == InfoDialog::EndOfAge) {
             dialog = new EndOfAgeDialog(model.numbers.empty() ? 0 : model.numbers[0], text.CStr(), m_language.CStr());
         } else {

@@ -5,6 +5,8 @@
 #include "framework/ui/cards/Card.h"
 #include "framework/ui/cards/PlayerHand.h"
 #include "game/session/states/ColonisationUnitSacrificingState.h"
+#include "game/session/states/PoliticsAndActions.h"
+#include "game/table/dialogs/ColonisationResultDialog.h"
 #include "game/table/dialogs/ColonisationSacrificeUnitsDialog.h"
 #include "game/table/views/panels/PlayerMilitaryVis.h"
 #include "game/table/widgets/Label.h"
@@ -38,14 +40,15 @@ protected:
         SetUpPlayers(3);
         for (int seat = 0; seat < 3; ++seat) Units(seat, 9);
     }
-    // Seat 0 wins the auction with the amount; his dialog opens on the table.
-    ColonisationSacrificeUnitsDialog* Win(int amount)
+    // The seat wins the auction with the amount; for seat 0 (at this
+    // machine) his dialog opens on the table.
+    ColonisationSacrificeUnitsDialog* Win(int amount, int winner = 0)
     {
         territory = Instance("NEW_LANDS");
         Flow::StartColonisation(*session, territory.Get());
-        Post(new EventColonisationBid(&P(0), amount), 0);
-        Post(new EventColonisationBid(&P(1)), 1);
-        Post(new EventColonisationBid(&P(2)), 2);
+        for (int seat = 0; seat < 3; ++seat)
+            Post(seat == winner ? new EventColonisationBid(&P(seat), amount) : new EventColonisationBid(&P(seat)),
+                 seat);
         EXPECT_TRUE(RunUntilKind(kColonisationUnitSacrificingStateTypeName));
         state = dynamic_cast<Sacrifice*>(session->GetCurrentState());
         if (!state) return nullptr;
@@ -136,6 +139,27 @@ TEST_F(ColonisationSacrificeDialogTest, ACancelledDialogLeavesTheRulesModelAsItW
     auto* again = dynamic_cast<ColonisationSacrificeUnitsDialog*>(ui->dialogs.GetStateDialog());
     ASSERT_TRUE(again);
     EXPECT_EQ(again->GetColonisationForce(), 0) << "a new trial";
+}
+
+TEST_F(ColonisationSacrificeDialogTest, AnotherWinnersColonistsAreShownByCardUntilOk)
+{
+    GiveMilitary(1, "HERO_BONUS");
+    EXPECT_FALSE(Win(3, 1)) << "no choice for a winner at another seat";
+    Vesk::RefPtr<EventSacrificeUnits> sent(new EventSacrificeUnits());
+    sent->unitCardIds = {"WARRIORS", "WARRIORS"};
+    sent->militaryCardIds = {"HERO_BONUS"};
+    Post(sent.Get(), 1);
+    ui->Frames(30);
+    auto* result = dynamic_cast<ColonisationResultDialog*>(ui->dialogs.GetLastQueuedDialog());
+    ASSERT_TRUE(result);
+    const CardDefinition* warriors = P(1).GetImage()->Slot(Area::Infantry, 0).card;
+    ASSERT_TRUE(result->GetUnits()->GetSlotCell(warriors));
+    EXPECT_EQ(result->GetUnits()->GetSlotCell(warriors)->GetUnitCount(), 2) << "one token per unit, one card";
+    EXPECT_EQ(result->GetBonusCardCount(), 1);
+    EXPECT_FALSE(result->GetExtraLabel()) << "no leader points bought";
+    ui->ClickOn(result->GetOkButton());
+    for (int i = 0; i < 5; ++i) Frame(100);
+    EXPECT_TRUE(RunUntilKind(kPoliticsAndActionsTypeName)) << "OK lets the game go on";
 }
 
 }  // namespace
