@@ -15,6 +15,7 @@
 #include "game/session/events/BaseGameEvent.h"
 #include "game/table/dialogs/ConfirmEndTurnDialog.h"
 #include "game/table/dialogs/EndOfAgeDialog.h"
+#include "game/table/dialogs/HimejiCastleSacrificeDialog.h"
 #include "game/table/dialogs/EndOfGameView.h"
 #include "game/table/dialogs/EventChoiceDialog.h"
 #include "game/table/dialogs/InfoDialogs.h"
@@ -127,6 +128,8 @@ bool DialogPresenter::ShowQuestionDialog(QuestionDialog kind, Player* asked, Unr
         m_question = new EventChoiceDialog(question, asked);
     } else if (kind == QuestionDialog::Defence) {
         m_question = new PlayDefenseCardsDialog(question, CurrentScene());
+    } else if (kind == QuestionDialog::HimejiDefence) {
+        m_question = new HimejiCastleSacrificeDialog(CurrentScene(), question);
     } else {
         return false;
     }

@@ -54,7 +54,7 @@ public:
 
     // SessionPresenter::ShowQuestionDialog and CloseQuestionDialog: the
     // choice among a question's answers, or the defence against an
-    // aggression (the castle's sacrifice is not here yet: false, nothing shown).
+    // aggression (with the castle's sacrifice for its owner).
     bool ShowQuestionDialog(QuestionDialog kind, Player* asked, UnresolvedAction* question);
     void CloseQuestionDialog();
     Dialog* GetQuestionDialog() const { return m_question; }
