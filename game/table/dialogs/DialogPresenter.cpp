@@ -9,6 +9,7 @@
 #include "game/rules/player/Player.h"
 #include "game/session/session/EndOfGameDialog.h"
 #include "game/session/session/ColonisationDialogs.h"
+#include "game/table/dialogs/AggressionResultDialogs.h"
 #include "game/table/dialogs/ChooseOpponentDialog.h"
 #include "game/table/dialogs/ColonisationResultDialog.h"
 #include "game/table/dialogs/ColonisationSacrificeUnitsDialog.h"
@@ -66,6 +67,23 @@ void DialogPresenter::ShowInfoDialog(InfoDialog& model)
                                                       ? PlayerAnnouncementDialog::kResignedTitle
                                                       : PlayerAnnouncementDialog::kDictatorTitle,
                                                   text.CStr());
+        } else if (model.kind == InfoDialog::AggressionResult && model.players.size() >= 2) {
+            // Made before the attacker's choice: his strength first; made
+            // from his answer: the food, resources, science and culture taken.
+            const bool fromAnswer = model.numbers.size() >= 4;
+            const auto number = [&](size_t i) { return i < model.numbers.size() ? model.numbers[i] : 0; };
+            dialog = new AggressionResultDialog(
+                model.militaryCards.empty() ? nullptr : model.militaryCards[0], model.players[0], model.players[1],
+                fromAnswer ? -1 : number(0), model.flag, fromAnswer ? number(1) : 0, fromAnswer ? number(0) : 0,
+                model.civilCards, model.militaryCards.size() >= 2 ? model.militaryCards[1] : nullptr);
+        } else if (model.kind == InfoDialog::AggressionDefendedResult && model.players.size() >= 2) {
+            // The aggression's card, then the cards the defender played.
+            std::vector<const MilitaryCardDefinition*> played;
+            if (model.militaryCards.size() > 1) played.assign(model.militaryCards.begin() + 1, model.militaryCards.end());
+            const auto number = [&](size_t i) { return i < model.numbers.size() ? model.numbers[i] : -1; };
+            dialog = new AggressionDefendedResultDialog(
+                model.militaryCards.empty() ? nullptr : model.militaryCards[0], model.players[0], model.players[1],
+                number(0), number(1), played, model.civilCards.empty() ? nullptr : model.civilCards[0]);
         } else if (model.kind == InfoDialog::ColonisationResult) {
             // The state lists the units, then the bonus cards.
             std::vector<Vesk::String> units, cards;
