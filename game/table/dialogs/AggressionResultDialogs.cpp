@@ -1,5 +1,6 @@
 #include "game/table/dialogs/AggressionResultDialogs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -11,6 +12,7 @@
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/player/Player.h"
 #include "game/rules/player/PlayerColors.h"
+#include "game/rules/questions/WarDeclaration.h"
 #include "game/table/dialogs/DialogWithMilitaryHand.h"
 #include "game/table/dialogs/LootAnimation.h"
 #include "game/table/views/faces/CivilCard.h"
@@ -293,5 +295,52 @@ AggressionDefendedResultDialog::AggressionDefendedResultDialog(const MilitaryCar
 }
 
 AggressionDefendedResultDialog::~AggressionDefendedResultDialog() = default;
+
+// --- wars ------------------------------------------------------------------------------------------
+
+BaseWarDialog::BaseWarDialog(const MilitaryCardDefinition* card, Player* attacker, Player* defender,
+                             const char* title)
+    : BaseAggressionOrWarDialog(card, attacker, defender, title), m_attacker(attacker), m_defender(defender)
+{
+    AddBanner("Remainders/war/war_", attacker);
+}
+
+BaseWarDialog::~BaseWarDialog() = default;
+
+WarResultDialog::WarResultDialog(const MilitaryCardDefinition* card, Player* attacker, Player* defender,
+                                 int attackerStrength, int defenderStrength)
+    : BaseWarDialog(card, attacker, defender, GameStringsText("dt_war_outcome").CStr())
+{
+    m_attackerAvatar->SetStrength(attackerStrength);
+    m_defenderAvatar->SetStrength(defenderStrength);
+    const int spoils = GetWarSpoilsFor(card, attackerStrength, defenderStrength);
+    const PlayerImage* a = attacker ? attacker->GetImage() : nullptr;
+    const PlayerImage* d = defender ? defender->GetImage() : nullptr;
+    const Vesk::String id = card ? card->GetId() : Vesk::String("");
+    const char* icon = nullptr;
+    int attackerNow = 0, defenderNow = 0;
+    if (id == "WAR_OVER_TERRITORY") {
+        icon = "Cards/img/token_yellow.png";
+        attackerNow = a ? a->yellowBank : 0;
+        defenderNow = d ? d->yellowBank : 0;
+    } else if (id == "WAR_OVER_TECHNOLOGY") {
+        icon = "Cards/img/science.png";
+        attackerNow = a ? a->science : 0;
+        defenderNow = d ? d->science : 0;
+    } else if (id == "WAR_OVER_CULTURE" || id == "WAR_HYBRID") {
+        icon = "Cards/img/culture.png";
+        attackerNow = a ? a->culture : 0;
+        defenderNow = d ? d->culture : 0;
+    }
+    if (!icon) return;
+    // The boards are shown after the war: the counting starts from them less
+    // what moved, never more than the winner now holds.
+    const int winnerGain = spoils > 0 ? std::min(spoils, attackerNow) : std::max(spoils, -defenderNow);
+    m_loot = new LootAnimation(icon, attackerNow - winnerGain, defenderNow + winnerGain, winnerGain,
+                               m_contentRight - m_contentLeft, 1.0f);
+    AddChildAt(m_loot, m_contentLeft, m_contentTop);
+}
+
+WarResultDialog::~WarResultDialog() = default;
 
 }  // namespace Zov

@@ -14,6 +14,7 @@ namespace Zov {
 class Avatar;
 class CardDefinition;
 class Label;
+class LootAnimation;
 class MilitaryCardDefinition;
 class Player;
 
@@ -81,5 +82,35 @@ private:
 Vesk::String GainText(int amount, const char* icon);
 // Half the building costs of the destroyed buildings, rounded up.
 int RaidGain(const std::vector<const CardDefinition*>& destroyed);
+
+}  // namespace Zov
+
+namespace Zov {
+
+// A declared war: the card, both avatars and the war banner between them.
+class BaseWarDialog : public BaseAggressionOrWarDialog {
+public:
+    BaseWarDialog(const MilitaryCardDefinition* card, Player* attacker, Player* defender, const char* title);
+    ~BaseWarDialog() override;
+
+protected:
+    Vesk::RefPtr<Player> m_attacker, m_defender;
+};
+
+// The outcome of a war: both recorded strengths and the spoils counted
+// across (yellow tokens, science or culture by the card). Built from the
+// boards after the war, so the counting starts from the values before it.
+class WarResultDialog : public BaseWarDialog {
+public:
+    WarResultDialog(const MilitaryCardDefinition* card, Player* attacker, Player* defender, int attackerStrength,
+                    int defenderStrength);
+    ~WarResultDialog() override;
+
+    // The counter row, or null for a war that moves nothing countable.
+    LootAnimation* GetLoot() const { return m_loot; }
+
+private:
+    Vesk::RefPtr<LootAnimation> m_loot;
+};
 
 }  // namespace Zov

@@ -84,6 +84,14 @@ void DialogPresenter::ShowInfoDialog(InfoDialog& model)
             dialog = new AggressionDefendedResultDialog(
                 model.militaryCards.empty() ? nullptr : model.militaryCards[0], model.players[0], model.players[1],
                 number(0), number(1), played, model.civilCards.empty() ? nullptr : model.civilCards[0]);
+        } else if ((model.kind == InfoDialog::WarDeclared || model.kind == InfoDialog::WarResult) &&
+                   model.players.size() >= 2 && !model.militaryCards.empty()) {
+            if (model.kind == InfoDialog::WarResult && model.numbers.size() >= 2)
+                dialog = new WarResultDialog(model.militaryCards[0], model.players[0], model.players[1],
+                                             model.numbers[0], model.numbers[1]);
+            else
+                dialog = new BaseWarDialog(model.militaryCards[0], model.players[0], model.players[1],
+                                           GameStringsText("dt_war_declared").CStr());
         } else if (model.kind == InfoDialog::ColonisationResult) {
             // The state lists the units, then the bonus cards.
             std::vector<Vesk::String> units, cards;

@@ -5,6 +5,7 @@
 // the bonus cards' faces and the other cards' backs; the presenter picks
 // them by the session's model, and OK closes them.
 #include "framework/ui/cards/Card.h"
+#include "framework/ui/display/ProgressBar.h"
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/player/Player.h"
@@ -127,6 +128,29 @@ TEST_F(AggressionResultDialogTest, ThePresenterShowsTheModelsAndOkClosesThem)
     EXPECT_EQ(shown->GetFacesUp(), std::vector<bool>{true}) << "the aggression's card is not a played one";
     dialogs.OnGesture(shown->GetOkButton(), RefPtr<Vesk::GestureEvent>(new Vesk::TapGestureEvent));
     EXPECT_TRUE(defended->IsClosed());
+}
+
+TEST_F(AggressionResultDialogTest, AWarsOutcomeCountsToTheBoardsAfterIt)
+{
+    attacker->GetImage()->culture = 10;
+    defender->GetImage()->culture = 2;
+    attacker->GetImage()->science = 6;
+    struct Case {
+        const char* yaml;
+        bool counted;
+        int attackerAfter;
+    } cases[] = {
+        {"{id: WAR_OVER_CULTURE, age: 2, type: W}", true, 10},
+        {"{id: WAR_OVER_TECHNOLOGY, age: 2, type: W}", true, 6},
+        {"{id: WAR_OF_WORDS, age: 2, type: W}", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.yaml);
+        RefPtr<WarResultDialog> dialog(
+            new WarResultDialog(cards.Military(c.yaml), attacker.Get(), defender.Get(), 9, 2));
+        ASSERT_EQ(dialog->GetLoot() != nullptr, c.counted);
+        if (c.counted) EXPECT_EQ(dialog->GetLoot()->GetAttackerNumber()->GetTarget(), c.attackerAfter);
+    }
 }
 
 }  // namespace
