@@ -11,6 +11,7 @@
 #include "game/session/session/ColonisationDialogs.h"
 #include "game/table/dialogs/AggressionResultDialogs.h"
 #include "game/table/dialogs/ChooseOpponentDialog.h"
+#include "game/table/dialogs/ChoosePactPartnerDialog.h"
 #include "game/table/dialogs/ColonisationResultDialog.h"
 #include "game/table/dialogs/ColonisationSacrificeUnitsDialog.h"
 #include "game/session/events/BaseGameEvent.h"
@@ -181,6 +182,8 @@ bool DialogPresenter::ShowStateDialog(InfoDialog& model, const std::vector<Playe
     Vesk::RefPtr<Dialog> made;
     if (model.kind == InfoDialog::ChooseOpponent)
         made = new ChooseOpponentDialog(model.militaryCards[0], model.players[0], players);
+    else if (model.kind == InfoDialog::ChoosePactPartner)
+        made = new ChoosePactPartnerDialog(model.militaryCards[0], model.players[0], players);
     else if (model.kind == InfoDialog::PactNegotiation && model.players.size() >= 2)
         made = new PactNegotiationArea(model.militaryCards[0], model.players[0], model.players[1], model.flag);
     else if (auto* colonists = dynamic_cast<ColonisationSacrificeDialog*>(&model))
