@@ -22,6 +22,7 @@
 #include "game/table/dialogs/EventChoiceDialog.h"
 #include "game/table/dialogs/InfoDialogs.h"
 #include "game/table/dialogs/PactNegotiationArea.h"
+#include "game/table/dialogs/PactResultDialogs.h"
 #include "game/table/dialogs/PlayerAnnouncementDialog.h"
 #include "game/table/dialogs/PlayDefenseCardsDialog.h"
 #include "game/table/dialogs/TokenBanksDetailDialog.h"
@@ -93,6 +94,14 @@ void DialogPresenter::ShowInfoDialog(InfoDialog& model)
             else
                 dialog = new BaseWarDialog(model.militaryCards[0], model.players[0], model.players[1],
                                            GameStringsText("dt_war_declared").CStr());
+        } else if (model.kind == InfoDialog::PactResult && model.players.size() >= 2) {
+            dialog = new PactResultDialog(model.militaryCards.empty() ? nullptr : model.militaryCards[0],
+                                          model.players[0], model.players[1],
+                                          model.players.size() >= 3 ? model.players[2] : nullptr, model.title.CStr(),
+                                          model.text.CStr(), model.flag);
+        } else if (model.kind == InfoDialog::PactCancelled && model.players.size() >= 2) {
+            dialog = new CancelPactDialog(model.militaryCards.empty() ? nullptr : model.militaryCards[0],
+                                          model.players[0], model.players[1]);
         } else if (model.kind == InfoDialog::ColonisationResult) {
             // The state lists the units, then the bonus cards.
             std::vector<Vesk::String> units, cards;

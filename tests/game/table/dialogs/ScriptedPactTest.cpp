@@ -6,6 +6,7 @@
 #include "game/session/states/PactProposalState.h"
 #include "game/table/dialogs/ChoosePactPartnerDialog.h"
 #include "game/table/dialogs/PactNegotiationArea.h"
+#include "game/table/dialogs/PactResultDialogs.h"
 #include "tests/game/session/states/InteractionTestSupport.h"
 #include "tests/game/table/dialogs/DialogUiHarness.h"
 
@@ -71,6 +72,19 @@ TEST_F(ScriptedPactTest, TheProposerPicksThePartnerAndTheSidesByClicks)
     ASSERT_TRUE(answer) << "the offer reached the receiver at this machine";
     EXPECT_EQ(answer->GetReceiver(), &P(2));
     EXPECT_EQ(Inconsistencies(), 0) << "one offer, taken once";
+
+    // The receiver refuses: the table sees the rejection with the sides chosen.
+    ui->Frames(30);
+    ui->ClickOn(answer->GetRefuseButton());
+    for (int i = 0; i < 5; ++i) Frame(100);
+    ui->Frames(30);
+    auto* result = dynamic_cast<PactResultDialog*>(ui->dialogs.GetLastQueuedDialog());
+    ASSERT_TRUE(result);
+    EXPECT_FALSE(result->IsAccepted());
+    ASSERT_TRUE(result->GetSwitch());
+    EXPECT_EQ(result->GetSwitch()->GetSideA(), &P(2));
+    ui->ClickOn(result->GetOkButton());
+    EXPECT_FALSE(result->IsShown());
 }
 
 TEST_F(ScriptedPactTest, ACancelledChoiceLeavesTheGameAsItWas)
