@@ -24,6 +24,7 @@
 #include "game/table/dialogs/PactNegotiationArea.h"
 #include "game/table/dialogs/PactResultDialogs.h"
 #include "game/table/dialogs/PlayerAnnouncementDialog.h"
+#include "game/table/dialogs/ScoringDialog.h"
 #include "game/table/dialogs/PlayDefenseCardsDialog.h"
 #include "game/table/dialogs/TokenBanksDetailDialog.h"
 
@@ -102,6 +103,13 @@ void DialogPresenter::ShowInfoDialog(InfoDialog& model)
         } else if (model.kind == InfoDialog::PactCancelled && model.players.size() >= 2) {
             dialog = new CancelPactDialog(model.militaryCards.empty() ? nullptr : model.militaryCards[0],
                                           model.players[0], model.players[1]);
+        } else if (model.kind == InfoDialog::Scoring) {
+            // Rows, never the model's text lines: those hold players' names.
+            ScoringDialog::Scores scores;
+            for (size_t i = 0; i < model.players.size() && i < model.numbers.size(); ++i)
+                scores.emplace_back(model.players[i], model.numbers[i]);
+            dialog = new ScoringDialog(model.civilCards.empty() ? nullptr : model.civilCards[0],
+                                       model.militaryCards.empty() ? nullptr : model.militaryCards[0], scores, true);
         } else if (model.kind == InfoDialog::ColonisationResult) {
             // The state lists the units, then the bonus cards.
             std::vector<Vesk::String> units, cards;
