@@ -12,6 +12,7 @@
 #include "game/table/dialogs/AggressionResultDialogs.h"
 #include "game/table/dialogs/ChooseOpponentDialog.h"
 #include "game/table/dialogs/ChoosePactPartnerDialog.h"
+#include "game/table/dialogs/ColonisationAuctionDialog.h"
 #include "game/table/dialogs/ColonisationResultDialog.h"
 #include "game/table/dialogs/ColonisationSacrificeUnitsDialog.h"
 #include "game/session/events/BaseGameEvent.h"
@@ -190,7 +191,9 @@ void DialogPresenter::CloseQuestionDialog()
 
 bool DialogPresenter::ShowStateDialog(InfoDialog& model, const std::vector<Player*>& players)
 {
-    if (model.militaryCards.empty() || model.players.empty()) return false;
+    // Every state dialog has its card; all but the auction's a player.
+    auto* auction = dynamic_cast<ColonisationDialog*>(&model);
+    if (model.militaryCards.empty() || (model.players.empty() && !auction)) return false;
     // Shown again (the state's refresh): the same dialog keeps its trial.
     if (m_stateDialog && m_stateModel == &model && model.kind == InfoDialog::ColonisationSacrifice) {
         if (!m_stateDialog->IsShown()) m_stateDialog->Show();
@@ -203,6 +206,8 @@ bool DialogPresenter::ShowStateDialog(InfoDialog& model, const std::vector<Playe
         made = new ChoosePactPartnerDialog(model.militaryCards[0], model.players[0], players);
     else if (model.kind == InfoDialog::PactNegotiation && model.players.size() >= 2)
         made = new PactNegotiationArea(model.militaryCards[0], model.players[0], model.players[1], model.flag);
+    else if (auction)
+        made = new ColonisationAuctionDialog(*auction);
     else if (auto* colonists = dynamic_cast<ColonisationSacrificeDialog*>(&model))
         made = new ColonisationSacrificeUnitsDialog(CurrentScene(), colonists->GetWinner(), colonists->amount,
                                                     colonists->GetTerritory(), colonists);
@@ -214,6 +219,12 @@ bool DialogPresenter::ShowStateDialog(InfoDialog& model, const std::vector<Playe
     if (Duv::Area* root = Root()) root->AddChild(m_stateDialog);
     m_stateDialog->Show();
     return true;
+}
+
+void DialogPresenter::RefreshStateDialog(InfoDialog& model)
+{
+    if (m_stateModel != &model || !m_stateDialog) return;
+    if (auto* auction = dynamic_cast<ColonisationAuctionDialog*>(m_stateDialog.Get())) auction->Refresh();
 }
 
 void DialogPresenter::HideStateDialog(InfoDialog& model)

@@ -61,10 +61,12 @@ public:
 
     // SessionPresenter::ShowStateDialog and HideStateDialog: the choice of a
     // target for an aggression or a war, the answer to a pact offer and the
-    // colonists a won auction sends (the other state dialogs are not here
+    // colonisation auction, the colonists a won auction sends (the other state dialogs are not here
     // yet: false, nothing shown). The players are the game's in seat order.
     bool ShowStateDialog(InfoDialog& model, const std::vector<Player*>& players);
     void HideStateDialog(InfoDialog& model);
+    // SessionPresenter::RefreshStateDialog: the shown dialog follows its model again.
+    void RefreshStateDialog(InfoDialog& model);
     Dialog* GetStateDialog() const { return m_stateDialog; }
 
     // The end-turn button: the warnings when the player's board has any

@@ -6,7 +6,9 @@
 #include "framework/ui/cards/PlayerHand.h"
 #include "game/session/states/ColonisationUnitSacrificingState.h"
 #include "game/session/states/PoliticsAndActions.h"
+#include "game/table/dialogs/ColonisationAuctionDialog.h"
 #include "game/table/dialogs/ColonisationResultDialog.h"
+#include "game/table/dialogs/InfoDialogs.h"
 #include "game/table/dialogs/ColonisationSacrificeUnitsDialog.h"
 #include "game/table/views/panels/PlayerMilitaryVis.h"
 #include "game/table/widgets/Label.h"
@@ -160,6 +162,47 @@ TEST_F(ColonisationSacrificeDialogTest, AnotherWinnersColonistsAreShownByCardUnt
     ui->ClickOn(result->GetOkButton());
     for (int i = 0; i < 5; ++i) Frame(100);
     EXPECT_TRUE(RunUntilKind(kPoliticsAndActionsTypeName)) << "OK lets the game go on";
+}
+
+TEST_F(ColonisationSacrificeDialogTest, AnAuctionWonByClicksEndsWithTheColonistsSent)
+{
+    session->SetPresenter(&ui->forwarding);
+    ui->forwarding.players = {&P(0), &P(1), &P(2)};
+    territory = Instance("NEW_LANDS");
+    Flow::StartColonisation(*session, territory.Get());
+    auto* auction = dynamic_cast<ColonisationAuctionDialog*>(ui->dialogs.GetStateDialog());
+    ASSERT_TRUE(auction) << "the local bidder's auction";
+    ui->Frames(30);
+    const int first = auction->GetAmount();
+    ui->ClickOn(auction->GetRightArrow());
+    ui->ClickOn(auction->GetRightArrow());
+    ASSERT_EQ(auction->GetAmount(), first + 2);
+    const size_t events = session->GetSaver().GetEvents().size();
+    ui->ClickOn(auction->GetBidButton());
+    ui->ClickOn(auction->GetBidButton());
+    Frame();
+    EXPECT_EQ(session->GetSaver().GetEvents().size(), events + 1) << "a double click bids once";
+    Post(new EventColonisationBid(&P(1)), 1);
+    Post(new EventColonisationBid(&P(2)), 2);
+    ui->Frames(30);
+    // The auction's outcome waits for OK; then the winner's colonists.
+    auto* outcome = dynamic_cast<BasicInfoDialog*>(ui->dialogs.GetLastQueuedDialog());
+    ASSERT_TRUE(outcome);
+    ui->ClickOn(outcome->GetOkButton());
+    for (int i = 0; i < 5; ++i) Frame(100);
+    ASSERT_TRUE(RunUntilKind(kColonisationUnitSacrificingStateTypeName));
+    state = dynamic_cast<Sacrifice*>(session->GetCurrentState());
+    ui->Frames(30);
+    auto* dialog = dynamic_cast<ColonisationSacrificeUnitsDialog*>(ui->dialogs.GetStateDialog());
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->GetRequiredStrength(), first + 2);
+    for (int i = 0; i < first + 2; ++i) ui->DragBy(Kept(*dialog), -300);
+    ui->ClickOn(dialog->GetColoniseButton());
+    for (int i = 0; i < 5; ++i) Frame(100);
+    EXPECT_TRUE(Done());
+    EXPECT_EQ(P(0).GetImage()->colonies.size(), 1u);
+    EXPECT_EQ(P(0).GetImage()->Slot(Area::Infantry, 0).count, 9 - (first + 2));
+    EXPECT_EQ(Inconsistencies(), 0);
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ public:
     void CloseQuestionDialog() override { m_dialogs.CloseQuestionDialog(); }
     void ShowStateDialog(Zov::InfoDialog& dialog) override { m_dialogs.ShowStateDialog(dialog, players); }
     void HideStateDialog(Zov::InfoDialog& dialog) override { m_dialogs.HideStateDialog(dialog); }
+    void RefreshStateDialog(Zov::InfoDialog& dialog) override { m_dialogs.RefreshStateDialog(dialog); }
     void PlaySound(const char* name) override { shown.push_back(std::string("sound ") + name); }
     std::vector<Zov::Player*> players;
 
