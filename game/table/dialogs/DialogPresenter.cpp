@@ -10,6 +10,7 @@
 #include "game/session/session/EndOfGameDialog.h"
 #include "game/session/session/ColonisationDialogs.h"
 #include "game/table/dialogs/AggressionResultDialogs.h"
+#include "game/table/dialogs/ChallengeResultDialog.h"
 #include "game/table/dialogs/ChooseOpponentDialog.h"
 #include "game/table/dialogs/ChoosePactPartnerDialog.h"
 #include "game/table/dialogs/ColonisationAuctionDialog.h"
@@ -120,6 +121,11 @@ void DialogPresenter::ShowInfoDialog(InfoDialog& model)
                                                   model.numbers.empty() ? 0 : model.numbers[0], model.text);
         } else if (model.kind == InfoDialog::EndOfAge) {
             dialog = new EndOfAgeDialog(model.numbers.empty() ? 0 : model.numbers[0], text.CStr(), m_language.CStr());
+        } else if (IsChallengeResultModel(model)) {
+            dialog = new BasicInfoDialog("", model.width, model.height);
+            FillChallengeResultDialog(*dialog, model.title, model.numbers[1], model.numbers[2], model.numbers[3],
+                                      model.numbers[0]);
+            dialog->SetDimmer(5, 0.75f);
         } else {
             dialog = new BasicInfoDialog(model.title.CStr(), model.width > 0 ? model.width : kDefaultWidth,
                                          model.height > 0 ? model.height : kDefaultHeight);
