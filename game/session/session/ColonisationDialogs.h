@@ -56,8 +56,8 @@ public:
 
 using ColonisationDialogRef = Vesk::RefPtr<ColonisationDialog>;
 
-// The local winner's choice of colonists. The units and the cards he sends
-// are the ones he marks on his board (the sacrifice marks).
+// The local winner's choice of colonists. The view tries the choice out on
+// its own copy of his board and hands it to the state as lists.
 class ColonisationSacrificeDialog : public InfoDialog {
 public:
     ColonisationSacrificeDialog(Player* winner, int amount, const MilitaryCardDefinition* territory)
@@ -72,8 +72,10 @@ public:
 
     // The force to reach.
     int amount;
-    // Written by the view: points bought with the leader KOSTRELA (0 to 3).
+    // Written by the view: points bought with the leader KOSTRELA (0 to 3)
+    // and the force of the choice it shows (for the hint).
     int leaderPoints = 0;
+    int chosenForce = 0;
 };
 
 using ColonisationSacrificeDialogRef = Vesk::RefPtr<ColonisationSacrificeDialog>;

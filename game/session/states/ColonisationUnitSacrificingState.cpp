@@ -94,7 +94,7 @@ void GameSession::ColonisationUnitSacrificingState::RefreshView(int reason)
         if (!m_dialog) return;
         if (!m_dialog->IsShowing())
             SetHint(FormatGameText("hint-back-to-colonization-finish"));
-        else if (GetChosenForce() < m_bid)
+        else if (m_dialog->chosenForce < m_bid)
             SetHint(FormatGameText("hint-colonization-sacrifice", GameTextArgs().N(m_bid)));
         else
             SetHint(FormatGameText("hint-colonization-sacrifice-confirm", GameTextArgs().N(m_bid)));
@@ -103,42 +103,30 @@ void GameSession::ColonisationUnitSacrificingState::RefreshView(int reason)
     SetHint(FormatGameText("hint-colonization-sacrifice-other", GameTextArgs().P(winner)));
 }
 
-int GameSession::ColonisationUnitSacrificingState::GetChosenForce() const
+int GameSession::ColonisationUnitSacrificingState::GetChosenForce(const std::vector<Vesk::String>& units,
+                                                                  const std::vector<Vesk::String>& militaryCards) const
 {
-    const PlayerImage* board = m_winner ? m_winner->GetImage() : nullptr;
-    if (!board) return 0;
-    int force = board->GetColonizationStrength(false, false);
-    if (m_dialog && board->HasLeader(CardIds::KOSTRELA))
-        force += std::clamp(m_dialog->leaderPoints, 0, kMaxLeaderPoints);
-    return force;
+    PlayerImage* board = m_winner ? m_winner->GetImage() : nullptr;
+    if (!board || CheckColonisationForce(*board, units, militaryCards) != ColonisationForceFault::None) return 0;
+    return CountColonisationForce(*board, units, militaryCards);
 }
 
-bool GameSession::ColonisationUnitSacrificingState::ConfirmSacrifice()
+bool GameSession::ColonisationUnitSacrificingState::ConfirmSacrifice(const std::vector<Vesk::String>& units,
+                                                                     const std::vector<Vesk::String>& militaryCards)
 {
     GameSession& session = GetGameSession();
     Player* winner = m_winner.Get();
     PlayerImage* board = winner ? winner->GetImage() : nullptr;
     if (!board || winner != session.GetLocalGamePlayer() || !m_dialog) return false;
-    std::vector<Vesk::String> units;
-    for (int area : kUnitAreas)
-        for (int age = 0; age < kAgeCount; ++age) {
-            const TechSlot& slot = board->Slot(area, age);
-            if (!slot.card) continue;
-            for (int i = 0; i < slot.GetCount(UnitSelection::Selected); ++i) units.push_back(slot.card->GetId());
-        }
-    if (units.empty() || GetChosenForce() < m_bid) {
+    const bool anyUnit = std::any_of(units.begin(), units.end(),
+                                     [board](const Vesk::String& id) { return FindUnitSlotById(*board, id); });
+    if (!anyUnit || GetChosenForce(units, militaryCards) < m_bid) {
         GetPresenter().PlaySound("BUTTON_DISABLED");
         return false;
     }
     if (session.SendTutorialTrigger("colonize-confirm")) return false;
     GetPresenter().PlaySound("BUTTON_GENERIC");
-    if (board->HasLeader(CardIds::KOSTRELA))
-        for (int i = 0; i < std::clamp(m_dialog->leaderPoints, 0, kMaxLeaderPoints); ++i)
-            units.emplace_back(CardIds::KOSTRELA);
-    std::vector<Vesk::String> cards;
-    for (const MilitaryHandEntry& entry : board->militaryHand)
-        if (entry.card && entry.takenThisTurn) cards.push_back(entry.card->GetId());
-    SendSacrifice(units, cards);
+    SendSacrifice(units, militaryCards);
     return true;
 }
 

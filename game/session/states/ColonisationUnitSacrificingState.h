@@ -42,12 +42,14 @@ public:
     // The local winner's choice (the units and bonus cards he sends), submitted
     // at once as his own; his sacrifice marks are cleared.
     void SendSacrifice(const std::vector<Vesk::String>& units, const std::vector<Vesk::String>& militaryCards);
-    // The sacrifice dialog's confirm button: sends the colonists marked on the
-    // winner's board; refused (the disabled sound) when they are not worth the
-    // amount or hold no unit. False when nothing was sent.
-    bool ConfirmSacrifice();
-    // The force of what the local winner has chosen so far.
-    int GetChosenForce() const;
+    // The sacrifice dialog's confirm button with the choice the dialog tried
+    // out (units, then the leader's identifier once per point bought; the
+    // cards): refused (the disabled sound) when it cannot come from the
+    // winner's board, is not worth the amount or holds no unit. False when
+    // nothing was sent. The winner's board is never marked by the dialog.
+    bool ConfirmSacrifice(const std::vector<Vesk::String>& units, const std::vector<Vesk::String>& militaryCards);
+    // What such a choice is worth.
+    int GetChosenForce(const std::vector<Vesk::String>& units, const std::vector<Vesk::String>& militaryCards) const;
 
     Player* GetWinner() const { return m_winner.Get(); }
     CardInstance* GetTerritory() const { return m_territory.Get(); }

@@ -8,14 +8,25 @@
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/player/Player.h"
 #include "game/session/session/EndOfGameDialog.h"
+#include "game/session/session/ColonisationDialogs.h"
+#include "game/table/dialogs/AggressionResultDialogs.h"
+#include "game/table/dialogs/ChallengeResultDialog.h"
 #include "game/table/dialogs/ChooseOpponentDialog.h"
+#include "game/table/dialogs/ChoosePactPartnerDialog.h"
+#include "game/table/dialogs/ColonisationAuctionDialog.h"
+#include "game/table/dialogs/ColonisationResultDialog.h"
+#include "game/table/dialogs/ColonisationSacrificeUnitsDialog.h"
+#include "game/session/events/BaseGameEvent.h"
 #include "game/table/dialogs/ConfirmEndTurnDialog.h"
 #include "game/table/dialogs/EndOfAgeDialog.h"
+#include "game/table/dialogs/HimejiCastleSacrificeDialog.h"
 #include "game/table/dialogs/EndOfGameView.h"
 #include "game/table/dialogs/EventChoiceDialog.h"
 #include "game/table/dialogs/InfoDialogs.h"
 #include "game/table/dialogs/PactNegotiationArea.h"
+#include "game/table/dialogs/PactResultDialogs.h"
 #include "game/table/dialogs/PlayerAnnouncementDialog.h"
+#include "game/table/dialogs/ScoringDialog.h"
 #include "game/table/dialogs/PlayDefenseCardsDialog.h"
 #include "game/table/dialogs/TokenBanksDetailDialog.h"
 
@@ -33,6 +44,12 @@ DialogPresenter::DialogPresenter() { SetDialogHost(this); }
 DialogPresenter::~DialogPresenter()
 {
     if (&GetDialogHost() == this) SetDialogHost(nullptr);
+}
+
+Duv::Scene* DialogPresenter::CurrentScene()
+{
+    // A scene may answer to the framework scene's type name without being one.
+    return dynamic_cast<Duv::Scene*>(Duv::GetCurrentScene());
 }
 
 Duv::Area* DialogPresenter::Root() const
@@ -55,8 +72,60 @@ void DialogPresenter::ShowInfoDialog(InfoDialog& model)
                                                       ? PlayerAnnouncementDialog::kResignedTitle
                                                       : PlayerAnnouncementDialog::kDictatorTitle,
                                                   text.CStr());
+        } else if (model.kind == InfoDialog::AggressionResult && model.players.size() >= 2) {
+            // Made before the attacker's choice: his strength first; made
+            // from his answer: the food, resources, science and culture taken.
+            const bool fromAnswer = model.numbers.size() >= 4;
+            const auto number = [&](size_t i) { return i < model.numbers.size() ? model.numbers[i] : 0; };
+            dialog = new AggressionResultDialog(
+                model.militaryCards.empty() ? nullptr : model.militaryCards[0], model.players[0], model.players[1],
+                fromAnswer ? -1 : number(0), model.flag, fromAnswer ? number(1) : 0, fromAnswer ? number(0) : 0,
+                model.civilCards, model.militaryCards.size() >= 2 ? model.militaryCards[1] : nullptr);
+        } else if (model.kind == InfoDialog::AggressionDefendedResult && model.players.size() >= 2) {
+            // The aggression's card, then the cards the defender played.
+            std::vector<const MilitaryCardDefinition*> played;
+            if (model.militaryCards.size() > 1) played.assign(model.militaryCards.begin() + 1, model.militaryCards.end());
+            const auto number = [&](size_t i) { return i < model.numbers.size() ? model.numbers[i] : -1; };
+            dialog = new AggressionDefendedResultDialog(
+                model.militaryCards.empty() ? nullptr : model.militaryCards[0], model.players[0], model.players[1],
+                number(0), number(1), played, model.civilCards.empty() ? nullptr : model.civilCards[0]);
+        } else if ((model.kind == InfoDialog::WarDeclared || model.kind == InfoDialog::WarResult) &&
+                   model.players.size() >= 2 && !model.militaryCards.empty()) {
+            if (model.kind == InfoDialog::WarResult && model.numbers.size() >= 2)
+                dialog = new WarResultDialog(model.militaryCards[0], model.players[0], model.players[1],
+                                             model.numbers[0], model.numbers[1]);
+            else
+                dialog = new BaseWarDialog(model.militaryCards[0], model.players[0], model.players[1],
+                                           GameStringsText("dt_war_declared").CStr());
+        } else if (model.kind == InfoDialog::PactResult && model.players.size() >= 2) {
+            dialog = new PactResultDialog(model.militaryCards.empty() ? nullptr : model.militaryCards[0],
+                                          model.players[0], model.players[1],
+                                          model.players.size() >= 3 ? model.players[2] : nullptr, model.title.CStr(),
+                                          model.text.CStr(), model.flag);
+        } else if (model.kind == InfoDialog::PactCancelled && model.players.size() >= 2) {
+            dialog = new CancelPactDialog(model.militaryCards.empty() ? nullptr : model.militaryCards[0],
+                                          model.players[0], model.players[1]);
+        } else if (model.kind == InfoDialog::Scoring) {
+            // Rows, never the model's text lines: those hold players' names.
+            ScoringDialog::Scores scores;
+            for (size_t i = 0; i < model.players.size() && i < model.numbers.size(); ++i)
+                scores.emplace_back(model.players[i], model.numbers[i]);
+            dialog = new ScoringDialog(model.civilCards.empty() ? nullptr : model.civilCards[0],
+                                       model.militaryCards.empty() ? nullptr : model.militaryCards[0], scores, true);
+        } else if (model.kind == InfoDialog::ColonisationResult) {
+            // The state lists the units, then the bonus cards.
+            std::vector<Vesk::String> units, cards;
+            for (const Vesk::String& id : model.lines) (FindMilitaryCardById(id) ? cards : units).push_back(id);
+            dialog = new ColonisationResultDialog(units, cards, concerned,
+                                                  model.militaryCards.empty() ? nullptr : model.militaryCards[0],
+                                                  model.numbers.empty() ? 0 : model.numbers[0], model.text);
         } else if (model.kind == InfoDialog::EndOfAge) {
             dialog = new EndOfAgeDialog(model.numbers.empty() ? 0 : model.numbers[0], text.CStr(), m_language.CStr());
+        } else if (IsChallengeResultModel(model)) {
+            dialog = new BasicInfoDialog("", model.width, model.height);
+            FillChallengeResultDialog(*dialog, model.title, model.numbers[1], model.numbers[2], model.numbers[3],
+                                      model.numbers[0]);
+            dialog->SetDimmer(5, 0.75f);
         } else {
             dialog = new BasicInfoDialog(model.title.CStr(), model.width > 0 ? model.width : kDefaultWidth,
                                          model.height > 0 ? model.height : kDefaultHeight);
@@ -109,9 +178,9 @@ bool DialogPresenter::ShowQuestionDialog(QuestionDialog kind, Player* asked, Unr
     if (kind == QuestionDialog::Choice) {
         m_question = new EventChoiceDialog(question, asked);
     } else if (kind == QuestionDialog::Defence) {
-        Vesk::BaseScene* shown = Duv::GetCurrentScene();
-        Duv::Scene* scene = shown && shown->IsKindOf(Duv::kSceneTypeName) ? static_cast<Duv::Scene*>(shown) : nullptr;
-        m_question = new PlayDefenseCardsDialog(question, scene);
+        m_question = new PlayDefenseCardsDialog(question, CurrentScene());
+    } else if (kind == QuestionDialog::HimejiDefence) {
+        m_question = new HimejiCastleSacrificeDialog(CurrentScene(), question);
     } else {
         return false;
     }
@@ -128,12 +197,26 @@ void DialogPresenter::CloseQuestionDialog()
 
 bool DialogPresenter::ShowStateDialog(InfoDialog& model, const std::vector<Player*>& players)
 {
-    if (model.militaryCards.empty() || model.players.empty()) return false;
+    // Every state dialog has its card; all but the auction's a player.
+    auto* auction = dynamic_cast<ColonisationDialog*>(&model);
+    if (model.militaryCards.empty() || (model.players.empty() && !auction)) return false;
+    // Shown again (the state's refresh): the same dialog keeps its trial.
+    if (m_stateDialog && m_stateModel == &model && model.kind == InfoDialog::ColonisationSacrifice) {
+        if (!m_stateDialog->IsShown()) m_stateDialog->Show();
+        return true;
+    }
     Vesk::RefPtr<Dialog> made;
     if (model.kind == InfoDialog::ChooseOpponent)
         made = new ChooseOpponentDialog(model.militaryCards[0], model.players[0], players);
+    else if (model.kind == InfoDialog::ChoosePactPartner)
+        made = new ChoosePactPartnerDialog(model.militaryCards[0], model.players[0], players);
     else if (model.kind == InfoDialog::PactNegotiation && model.players.size() >= 2)
         made = new PactNegotiationArea(model.militaryCards[0], model.players[0], model.players[1], model.flag);
+    else if (auction)
+        made = new ColonisationAuctionDialog(*auction);
+    else if (auto* colonists = dynamic_cast<ColonisationSacrificeDialog*>(&model))
+        made = new ColonisationSacrificeUnitsDialog(CurrentScene(), colonists->GetWinner(), colonists->amount,
+                                                    colonists->GetTerritory(), colonists);
     else
         return false;
     if (m_stateDialog && m_stateDialog->IsShown()) m_stateDialog->Hide(true);
@@ -142,6 +225,12 @@ bool DialogPresenter::ShowStateDialog(InfoDialog& model, const std::vector<Playe
     if (Duv::Area* root = Root()) root->AddChild(m_stateDialog);
     m_stateDialog->Show();
     return true;
+}
+
+void DialogPresenter::RefreshStateDialog(InfoDialog& model)
+{
+    if (m_stateModel != &model || !m_stateDialog) return;
+    if (auto* auction = dynamic_cast<ColonisationAuctionDialog*>(m_stateDialog.Get())) auction->Refresh();
 }
 
 void DialogPresenter::HideStateDialog(InfoDialog& model)

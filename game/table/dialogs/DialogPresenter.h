@@ -54,16 +54,19 @@ public:
 
     // SessionPresenter::ShowQuestionDialog and CloseQuestionDialog: the
     // choice among a question's answers, or the defence against an
-    // aggression (the castle's sacrifice is not here yet: false, nothing shown).
+    // aggression (with the castle's sacrifice for its owner).
     bool ShowQuestionDialog(QuestionDialog kind, Player* asked, UnresolvedAction* question);
     void CloseQuestionDialog();
     Dialog* GetQuestionDialog() const { return m_question; }
 
     // SessionPresenter::ShowStateDialog and HideStateDialog: the choice of a
-    // target for an aggression or a war, and the answer to a pact offer (the
-    // other state dialogs are not here yet: false, nothing shown). The players are the game's in seat order.
+    // target for an aggression or a war, the answer to a pact offer and the
+    // colonisation auction, the colonists a won auction sends (the other state dialogs are not here
+    // yet: false, nothing shown). The players are the game's in seat order.
     bool ShowStateDialog(InfoDialog& model, const std::vector<Player*>& players);
     void HideStateDialog(InfoDialog& model);
+    // SessionPresenter::RefreshStateDialog: the shown dialog follows its model again.
+    void RefreshStateDialog(InfoDialog& model);
     Dialog* GetStateDialog() const { return m_stateDialog; }
 
     // The end-turn button: the warnings when the player's board has any
@@ -90,6 +93,7 @@ public:
 
 private:
     Duv::Area* Root() const;
+    static Duv::Scene* CurrentScene();
 
     Duv::Area* m_root = nullptr;
     Vesk::String m_language{"EN"};

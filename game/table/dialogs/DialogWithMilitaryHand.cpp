@@ -112,6 +112,7 @@ bool DialogWithMilitaryHand::OnGesture(Duv::Component* sender, Vesk::GestureEven
         card->SetDrawLayer(7);
         card->SetAnimLayer(7);
         m_dragStartY = drag->y;
+        m_cardDragged = true;
         if (m_scene) m_scene->RequestDrag(card, drag->x, drag->y);
         return true;
     }
@@ -119,8 +120,10 @@ bool DialogWithMilitaryHand::OnGesture(Duv::Component* sender, Vesk::GestureEven
         m_scene->DragTo(drag->x, drag->y);
         return true;
     }
-    if (drag && type == Vesk::kDragEndGestureEvent && m_scene && m_scene->IsDragActive()) {
-        auto* dragged = dynamic_cast<Duv::Card*>(m_scene->GetDraggedComponent());
+    // Without a framework scene the card is not carried, but the drop counts.
+    if (drag && type == Vesk::kDragEndGestureEvent && (m_scene ? m_scene->IsDragActive() : m_cardDragged)) {
+        m_cardDragged = false;
+        auto* dragged = m_scene ? dynamic_cast<Duv::Card*>(m_scene->GetDraggedComponent()) : nullptr;
         if (!dragged) dragged = card;
         dragged->SetDrawLayer(-999);
         dragged->SetAnimLayer(-999);
@@ -146,7 +149,7 @@ bool DialogWithMilitaryHand::OnGesture(Duv::Component* sender, Vesk::GestureEven
         }
         m_hand->Layout(0);
         m_selection->Layout(0);
-        m_scene->EndDrag(nullptr);
+        if (m_scene) m_scene->EndDrag(nullptr);
         return true;
     }
     return true;

@@ -56,6 +56,7 @@ protected:
     Vesk::RefPtr<Duv::PlayerHand> m_hand, m_selection;
     Duv::Scene* m_scene;
     float m_dragStartY = 0;
+    bool m_cardDragged = false;
     struct Entry {
         const MilitaryCardDefinition* card;
         int value;

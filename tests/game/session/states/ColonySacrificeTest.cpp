@@ -340,7 +340,7 @@ TEST_F(ColonySacrificeTest, TheWinnerResigningEndsTheStateWithoutAColony)
     EXPECT_EQ(session->GetActingPlayer(), &P(0));
 }
 
-TEST_F(ColonySacrificeTest, TheConfirmButtonSendsTheMarkedColonists)
+TEST_F(ColonySacrificeTest, TheConfirmButtonSendsTheChosenColonistsWithoutMarkingTheBoard)
 {
     GiveMilitary(0, "HERO_BONUS");
     Win(0, 4);
@@ -349,15 +349,16 @@ TEST_F(ColonySacrificeTest, TheConfirmButtonSendsTheMarkedColonists)
     ASSERT_TRUE(state->GetDialog());
     EXPECT_EQ(shows.Count("state-dialog " + std::to_string(InfoDialog::ColonisationSacrifice)), 1);
     // Two warriors and the bonus card of age I: one short of 4.
-    board.Slot(Area::Infantry, 0).selected = 2;
-    board.militaryHand[0].takenThisTurn = true;
-    EXPECT_EQ(state->GetChosenForce(), 3);
-    EXPECT_FALSE(state->ConfirmSacrifice());
+    EXPECT_EQ(state->GetChosenForce(Ids({"WARRIORS", "WARRIORS"}), Ids({"HERO_BONUS"})), 3);
+    EXPECT_FALSE(state->ConfirmSacrifice(Ids({"WARRIORS", "WARRIORS"}), Ids({"HERO_BONUS"})));
     EXPECT_EQ(shows.Count("sound BUTTON_DISABLED"), 1);
+    // Cards alone, or units he does not have: refused too.
+    EXPECT_FALSE(state->ConfirmSacrifice({}, Ids({"HERO_BONUS", "HERO_BONUS", "HERO_BONUS", "HERO_BONUS"})));
+    EXPECT_FALSE(state->ConfirmSacrifice(Ids({"SWORDSMEN", "SWORDSMEN"}), {}));
+    EXPECT_EQ(shows.Count("sound BUTTON_DISABLED"), 3);
     EXPECT_FALSE(Done());
-    board.Slot(Area::Infantry, 0).selected = 3;
-    EXPECT_TRUE(state->ConfirmSacrifice());
-    EXPECT_EQ(board.Slot(Area::Infantry, 0).selected, 0);
+    EXPECT_EQ(board.Slot(Area::Infantry, 0).selected, 0) << "the board is never marked";
+    EXPECT_TRUE(state->ConfirmSacrifice(Ids({"WARRIORS", "WARRIORS", "WARRIORS"}), Ids({"HERO_BONUS"})));
     Frame();
     ASSERT_TRUE(Done());
     auto* sent = dynamic_cast<EventSacrificeUnits*>(session->GetSaver().GetEvents().back().Get());

@@ -32,6 +32,8 @@ public:
     void CloseQuestionDialog() override { m_dialogs.CloseQuestionDialog(); }
     void ShowStateDialog(Zov::InfoDialog& dialog) override { m_dialogs.ShowStateDialog(dialog, players); }
     void HideStateDialog(Zov::InfoDialog& dialog) override { m_dialogs.HideStateDialog(dialog); }
+    void RefreshStateDialog(Zov::InfoDialog& dialog) override { m_dialogs.RefreshStateDialog(dialog); }
+    void PlaySound(const char* name) override { shown.push_back(std::string("sound ") + name); }
     std::vector<Zov::Player*> players;
 
 private:
@@ -102,6 +104,22 @@ public:
         s_clock += 50;
         router.HandleButton(0, false, int32_t(at.x), int32_t(at.y));
         Frames(12);
+    }
+
+    // A press on the component's middle, a few moves by dy and a release.
+    void DragBy(Duv::Component* c, float dy)
+    {
+        const Duv::Vec2f at = c->LocalToWorld(c->GetWidth() / 2, c->GetHeight() / 2);
+        s_clock += 1000;
+        router.HandleButton(0, true, int32_t(at.x), int32_t(at.y));
+        for (int i = 1; i <= 4; ++i) {
+            s_clock += 30;
+            router.HandleMotion(int32_t(at.x), int32_t(at.y + dy * float(i) / 4));
+            Frames(1);
+        }
+        s_clock += 30;
+        router.HandleButton(0, false, int32_t(at.x), int32_t(at.y + dy));
+        Frames(4);
     }
 
     static inline uint64_t s_clock = 0;

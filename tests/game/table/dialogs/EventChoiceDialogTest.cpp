@@ -5,6 +5,7 @@
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/player/Player.h"
 #include "game/table/dialogs/DialogPresenter.h"
+#include "game/table/dialogs/HimejiCastleSacrificeDialog.h"
 #include "game/table/dialogs/EventChoiceDialog.h"
 #include "game/table/widgets/Label.h"
 #include "tests/game/table/widgets/WidgetsFixture.h"
@@ -68,7 +69,9 @@ TEST_F(EventChoiceDialogTest, AnsweredByAClickForTheAskedPlayer)
     dialog->OnGesture(dialog->GetAnswerButtons()[0], RefPtr<Vesk::GestureEvent>(new Vesk::TapGestureEvent));
     EXPECT_EQ(1u, posted.size()) << "one answer per dialog";
 
-    EXPECT_FALSE(dialogs.ShowQuestionDialog(Zov::QuestionDialog::HimejiDefence, asked, question));
+    EXPECT_TRUE(dialogs.ShowQuestionDialog(Zov::QuestionDialog::HimejiDefence, asked, question));
+    EXPECT_TRUE(dynamic_cast<Zov::HimejiCastleSacrificeDialog*>(dialogs.GetQuestionDialog()))
+        << "the castle's owner defends with its sacrifice";
 }
 
 TEST_F(EventChoiceDialogTest, TheShortageTexts)

@@ -1,8 +1,12 @@
 // A pact offered in a running session to a person at this machine: the
 // negotiation dialog opened through the presenter for the receiver, a double
-// click on "deal" answering once, and the pact in play afterwards.
+// click on "deal" answering once, and the pact in play afterwards; the
+// proposer's choice of partner and sides by clicks, posted once, and a
+// cancelled choice leaving the game as it was.
 #include "game/session/states/PactProposalState.h"
+#include "game/table/dialogs/ChoosePactPartnerDialog.h"
 #include "game/table/dialogs/PactNegotiationArea.h"
+#include "game/table/dialogs/PactResultDialogs.h"
 #include "tests/game/session/states/InteractionTestSupport.h"
 #include "tests/game/table/dialogs/DialogUiHarness.h"
 
@@ -34,6 +38,76 @@ TEST_F(ScriptedPactTest, TheReceiverAcceptsByAClick)
     ASSERT_TRUE(P(0).GetImage()->FindPact("PEACE_PACT")) << "the pact in play";
     EXPECT_EQ(P(0).GetImage()->FindPact("PEACE_PACT"), P(2).GetImage()->FindPact("PEACE_PACT"));
     EXPECT_EQ(Inconsistencies(), 0) << "one answer, taken once";
+}
+
+TEST_F(ScriptedPactTest, TheProposerPicksThePartnerAndTheSidesByClicks)
+{
+    SetUpPlayers(3);
+    session->SetPresenter(&ui->forwarding);
+    ui->forwarding.players = {&P(0), &P(1), &P(2)};
+    GiveMilitary(0, "NAVAL_TRADE_AGREEMENT");
+    session->GetCurrentGameState()->StartPactOffer(Instance("NAVAL_TRADE_AGREEMENT"));
+    auto* dialog = dynamic_cast<ChoosePactPartnerDialog*>(ui->dialogs.GetStateDialog());
+    ASSERT_TRUE(dialog);
+    ui->Frames(30);
+    EXPECT_FALSE(dialog->GetRow(&P(0))) << "no row for the proposer";
+    ASSERT_TRUE(dialog->GetSwitch()) << "a pact with sides";
+    EXPECT_FALSE(dialog->GetSwitch()->IsVisible()) << "no sides before a partner";
+
+    ui->ClickOn(dialog->GetConfirmButton());
+    EXPECT_FALSE(dialog->IsOffered()) << "no offer without a partner";
+    ui->ClickOn(dialog->GetRow(&P(1)));
+    ui->ClickOn(dialog->GetRow(&P(2)));
+    EXPECT_EQ(dialog->GetPartner(), &P(2));
+    EXPECT_TRUE(dialog->IsProposerSideA());
+    ui->ClickOn(dialog->GetSwitch());
+    EXPECT_FALSE(dialog->IsProposerSideA()) << "a tap on the switch swaps the sides";
+    EXPECT_EQ(dialog->GetSwitch()->GetSideA(), &P(2));
+
+    ui->ClickOn(dialog->GetConfirmButton());
+    ui->ClickOn(dialog->GetConfirmButton());
+    for (int i = 0; i < 5; ++i) Frame(100);
+    EXPECT_TRUE(dialog->IsOffered());
+    auto* answer = dynamic_cast<PactNegotiationArea*>(ui->dialogs.GetStateDialog());
+    ASSERT_TRUE(answer) << "the offer reached the receiver at this machine";
+    EXPECT_EQ(answer->GetReceiver(), &P(2));
+    EXPECT_EQ(Inconsistencies(), 0) << "one offer, taken once";
+
+    // The receiver refuses: the table sees the rejection with the sides chosen.
+    ui->Frames(30);
+    ui->ClickOn(answer->GetRefuseButton());
+    for (int i = 0; i < 5; ++i) Frame(100);
+    ui->Frames(30);
+    auto* result = dynamic_cast<PactResultDialog*>(ui->dialogs.GetLastQueuedDialog());
+    ASSERT_TRUE(result);
+    EXPECT_FALSE(result->IsAccepted());
+    ASSERT_TRUE(result->GetSwitch());
+    EXPECT_EQ(result->GetSwitch()->GetSideA(), &P(2));
+    ui->ClickOn(result->GetOkButton());
+    EXPECT_FALSE(result->IsShown());
+}
+
+TEST_F(ScriptedPactTest, ACancelledChoiceLeavesTheGameAsItWas)
+{
+    SetUpPlayers(3);
+    session->SetPresenter(&ui->forwarding);
+    ui->forwarding.players = {&P(0), &P(1), &P(2)};
+    GiveMilitary(0, "PEACE_PACT");
+    const size_t hand = P(0).GetImage()->militaryHand.size();
+    const size_t events = session->GetSaver().GetEvents().size();
+    session->GetCurrentGameState()->StartPactOffer(Instance("PEACE_PACT"));
+    auto* dialog = dynamic_cast<ChoosePactPartnerDialog*>(ui->dialogs.GetStateDialog());
+    ASSERT_TRUE(dialog);
+    ui->Frames(30);
+    EXPECT_FALSE(dialog->GetSwitch()) << "a pact without sides";
+    ui->ClickOn(dialog->GetRow(&P(1)));
+    ui->ClickOn(dialog->GetCancelButton());
+    for (int i = 0; i < 5; ++i) Frame(100);
+    EXPECT_FALSE(dialog->IsShown());
+    EXPECT_FALSE(dialog->IsOffered());
+    EXPECT_EQ(session->GetSaver().GetEvents().size(), events) << "nothing posted";
+    EXPECT_EQ(P(0).GetImage()->militaryHand.size(), hand);
+    EXPECT_FALSE(P(0).GetImage()->FindPact("PEACE_PACT"));
 }
 
 }  // namespace

@@ -1,0 +1,107 @@
+#include "game/table/dialogs/ChallengeResultDialog.h"
+
+#include <algorithm>
+
+#include "engine/core/StringManager.h"
+#include "framework/app/game/Game.h"
+#include "game/session/session/InfoDialog.h"
+#include "game/table/dialogs/InfoDialogs.h"
+#include "game/table/widgets/Label.h"
+
+namespace Zov {
+
+namespace {
+
+constexpr float kDialogWidth = 1400, kDialogHeight = 1000;
+
+// A text of a table, the key itself without the table; numbers as [n].
+Vesk::String TableText(const char* table, const Vesk::String& key, int n = 0, int n1 = 0)
+{
+    Duv::Game* game = Duv::Game::Get();
+    Vesk::RefPtr<Duv::StringManager> strings = game ? game->GetStringTable(table) : nullptr;
+    if (!strings) return key;
+    return strings->GetString(key, n, n1);
+}
+
+Label* AddCentredLabel(BasicInfoDialog& dialog, const Vesk::String& text, int32_t style, float width, float height,
+                       float centreY, const char* name)
+{
+    Vesk::RefPtr<Label> label(new Label(text.CStr(), 0, 0, style, width, height));
+    label->SetName(name);
+    dialog.AddChildAt(label, (dialog.GetWidth() - width) / 2, centreY - height / 2);
+    return label;
+}
+
+}  // namespace
+
+bool IsChallengeResultModel(const InfoDialog& model)
+{
+    return model.kind == InfoDialog::Basic && model.width == kDialogWidth && model.height == kDialogHeight &&
+           model.numbers.size() == 4 && !model.title.IsEmpty();
+}
+
+void FillChallengeResultDialog(BasicInfoDialog& dialog, const Vesk::String& challengeId, int dominance,
+                               int previousBest, int playerCount, int challengeSet)
+{
+    (void)challengeSet;  // the set's definitions pick the card and background pictures
+    const float w = dialog.GetWidth();
+    const int best = std::max(previousBest, dominance);
+    const bool victory = dominance >= 0;
+
+    Vesk::RefPtr<Duv::Area> slot(new Duv::Area("scenarios/UI_imgs/slot_for_title.png", Duv::kBackgroundImage));
+    slot->SetSize(2 * w / 3, 160);
+    slot->SetName("title_slot");
+    dialog.AddChildAt(slot, (w - slot->GetWidth()) / 2, 50);
+    Vesk::RefPtr<Duv::Area> plate(new Duv::Area("common/title.png", Duv::kBackgroundImage));
+    plate->SetSize(slot->GetWidth() - 200, 210);
+    plate->SetName("title_plate");
+    const float plateTop = 2 * 210 / 3.0f + 20 - 105;
+    dialog.AddChildAt(plate, (w - plate->GetWidth()) / 2, plateTop);
+    Vesk::RefPtr<Label> name(new Label(TableText("challengeStrings", "sc-" + challengeId + "-name").CStr(), 75, 0,
+                                       kStyleWhite, plate->GetWidth() - 150, plate->GetHeight()));
+    name->SetName("challenge_name");
+    plate->AddChild(name);
+
+    float y = plateTop + plate->GetHeight() + 40;
+    const Vesk::String title = TableText("common", victory ? "chresult_victory_title" : "chresult_loss_title");
+    if (!title.IsEmpty()) dialog.SetTitle(title.CStr(), false);
+    const Vesk::String message = victory ? TableText("common", "chresult_congrats")
+                                         : TableText("common", "chresult_loss_sorry", playerCount);
+    y += AddCentredLabel(dialog, message, kStyleBasicSmaller, w - 100, 70, y + 70 / 4.0f, "message")->GetHeight();
+
+    if (victory) {
+        Vesk::RefPtr<Duv::Area> box(
+            new Duv::Area("common/challenge_dominance_rounded_box.png", Duv::kBackgroundImage));
+        box->SetSize(2 * w / 3, 130);
+        box->SetName("dominance_box");
+        dialog.AddChildAt(box, (w - box->GetWidth()) / 2, y - 65);
+        Vesk::RefPtr<Label> dominanceLabel(new Label(TableText("challengeStrings", "chresult_dominance_basic",
+                                                               dominance).CStr(),
+                                                     0, 0, kStyleBasicSmaller, box->GetWidth(), box->GetHeight()));
+        dominanceLabel->SetName("dominance");
+        box->AddChild(dominanceLabel);
+        for (const float x : {200.0f, box->GetWidth() - 200.0f}) {
+            Vesk::RefPtr<Duv::Area> trophy(
+                new Duv::Area("common/challenge_trophy_golden_cup.png", Duv::kBackgroundImage));
+            trophy->SetSize(100, 100);
+            trophy->SetName("trophy");
+            box->AddChildAt(trophy, x - 50, 15);
+        }
+        y += 65;
+    } else {
+        y += AddCentredLabel(dialog, TableText("challengeStrings", "chresult_better_luck"), kStyleBasicSmaller,
+                             w - 100, 70, y + 70 / 4.0f, "better_luck")
+                 ->GetHeight();
+    }
+    if (best > 0) {
+        Label* highest = AddCentredLabel(dialog, TableText("challengeStrings", "chresult_dominace_highest", best),
+                                         kStyleResultHighlight, w - 100, 70, y + 70 / 4.0f, "best");
+        const float bottom = highest->GetY() + highest->GetHeight();
+        const Vesk::String explain = playerCount > 2
+                                         ? TableText("challengeStrings", "chresult_dominance_explain_moreplayers")
+                                         : TableText("common", "chresult_dominance_explain");
+        AddCentredLabel(dialog, explain, kStyleResultExplanation, w - 100, 46.67f, bottom - 46.67f / 2, "explain");
+    }
+}
+
+}  // namespace Zov

@@ -1,0 +1,96 @@
+#include "game/table/dialogs/ColonisationResultDialog.h"
+
+#include "engine/core/StringManager.h"
+#include "framework/app/game/Game.h"
+#include "framework/ui/cards/Card.h"
+#include "game/rules/cards/CardDefinition.h"
+#include "game/rules/cards/MilitaryCardDefinition.h"
+#include "game/rules/player/Player.h"
+#include "game/rules/image/PlayerImage.h"
+#include "game/session/events/BaseGameEvent.h"
+#include "game/session/rules/checks/ColonisationForceCheck.h"
+#include "game/table/dialogs/DialogWithMilitaryHand.h"
+#include "game/table/views/panels/PlayerMilitaryVis.h"
+#include "game/table/widgets/Label.h"
+#include "game/table/widgets/PlayerNames.h"
+
+namespace Zov {
+
+namespace {
+
+constexpr float kWidth = 1400, kHeight = 880;
+constexpr float kCardX = 40, kCardY = 80, kCardHeight = 720;
+
+Vesk::String InfoText(const Player* coloniser, int required)
+{
+    Duv::Game* game = Duv::Game::Get();
+    Vesk::RefPtr<Duv::StringManager> strings = game ? game->GetStringTable("gameStrings") : nullptr;
+    const Vesk::TextPlayer who =
+        coloniser ? Vesk::TextPlayer(EscapedPlayerName(*coloniser), coloniser->GetGender()) : Vesk::TextPlayer();
+    if (!strings) return Vesk::String::Format("dt_colonization_result_info %d", required);
+    const Vesk::String none;
+    return strings->GetString("dt_colonization_result_info", who, {}, {}, {}, {}, required, 0, 0, 0, 0, 0, 0, 0, 0,
+                              none, none, none, none, false, false, false, false, {}, {});
+}
+
+bool IsUnit(const CardDefinition* card)
+{
+    return card && card->GetBuildingKind() >= BuildingInfantry && card->GetBuildingKind() <= BuildingAirForces;
+}
+
+}  // namespace
+
+ColonisationResultDialog::ColonisationResultDialog(const std::vector<Vesk::String>& units,
+                                                   const std::vector<Vesk::String>& cards, Player* coloniser,
+                                                   const MilitaryCardDefinition* territory, int requiredStrength,
+                                                   const Vesk::String& extraText)
+    : BasicInfoDialog(GameStringsText("dt_colonists_sent").CStr(), kWidth, kHeight)
+{
+    float cardRight = kCardX;
+    if (territory) {
+        if (Vesk::RefPtr<Duv::Card> face = MakeMilitaryCardFace(territory)) {
+            const float scale = face->GetHeight() > 0 ? kCardHeight / face->GetHeight() : 1;
+            face->SetScale(scale, scale);
+            face->SetName("territory");
+            AddChildAt(face, kCardX, kCardY);
+            cardRight = kCardX + face->GetWidth() * scale;
+        }
+    }
+    const float x = cardRight + 80, width = kWidth - 160 - cardRight;
+    m_info = new Label(InfoText(coloniser, requiredStrength).CStr(), x, 80, kStyleBasic, width, 50);
+    m_info->SetLinesOffset(17);
+    m_info->SetName("info");
+    AddChild(m_info);
+    const float top = 80 + 50, height = (kHeight - 80 - top) * 0.75f;
+    const PlayerImage* board = coloniser ? coloniser->GetImage() : nullptr;
+    m_units = new PlayerMilitaryVis(width, height * 0.6f, 1);
+    m_units->SetName("units_sent");
+    for (const Vesk::String& id : units) {
+        // The coloniser's own technology first: the unit cards he plays.
+        const TechSlot* slot = board ? FindUnitSlotById(*board, id) : nullptr;
+        const CardDefinition* unit = slot ? slot->card : FindCivilCardById(id);
+        if (IsUnit(unit)) m_units->AddUnit(unit);
+    }
+    AddChildAt(m_units, x, top);
+    float cardX = x;
+    for (const Vesk::String& id : cards) {
+        const MilitaryCardDefinition* card = FindMilitaryCardById(id);
+        Vesk::RefPtr<Duv::Card> face = card ? MakeMilitaryCardFace(card) : nullptr;
+        if (!face) continue;
+        const float scale = face->GetHeight() > 0 ? height * 0.4f / face->GetHeight() : 1;
+        face->SetScale(scale, scale);
+        face->SetName("bonus_card");
+        AddChildAt(face, cardX, top + height * 0.6f);
+        cardX += face->GetWidth() * scale + 10;
+        m_cards.emplace_back(face.Get());
+    }
+    if (!extraText.IsEmpty()) {
+        m_extra = new Label(extraText.CStr(), x, kHeight - 250, kStyleBasic, width, 50);
+        m_extra->SetName("extra");
+        AddChild(m_extra);
+    }
+}
+
+ColonisationResultDialog::~ColonisationResultDialog() = default;
+
+}  // namespace Zov

@@ -1,0 +1,157 @@
+#include "game/table/dialogs/ColonisationSacrificeUnitsDialog.h"
+
+#include <algorithm>
+
+#include "engine/app/app/BaseGame.h"
+#include "engine/app/screen/VirtualScreen.h"
+#include "framework/app/hotkeys/HotkeyManager.h"
+#include "framework/ui/core/Button.h"
+#include "framework/ui/cards/PlayerHand.h"
+#include "game/rules/cards/CardIds.h"
+#include "game/rules/cards/MilitaryCardDefinition.h"
+#include "game/rules/image/PlayerImage.h"
+#include "game/rules/player/Player.h"
+#include "game/session/events/PoliticsEvents.h"
+#include "game/session/session/ColonisationDialogs.h"
+#include "game/session/session/GameSession.h"
+#include "game/session/states/ColonisationUnitSacrificingState.h"
+#include "game/table/dialogs/InfoDialogs.h"
+#include "game/table/dialogs/SacrificeTrial.h"
+#include "game/table/widgets/Label.h"
+
+namespace Zov {
+
+namespace {
+
+constexpr char kRoundButton[] = "common/frames/normal_but.png";
+constexpr char kDisabledButton[] = "common/frames/normal_but_dis.png";
+constexpr char kStrengthIcon[] = "Cards/img/strength.png";
+
+float DesignWidth()
+{
+    Vesk::BaseGame* game = Vesk::GetGame();
+    Vesk::VirtualScreen* screen = game ? game->GetVirtualScreen() : nullptr;
+    return screen ? float(screen->GetDesignWidth()) : 2048.0f;
+}
+
+bool ConfirmWithState(const std::vector<Vesk::String>& units, const std::vector<Vesk::String>& cards)
+{
+    Vesk::RefPtr<GameSession> session = GameSession::GetCurrentGame();
+    GameSession::BaseState* state = session ? session->GetCurrentGameState() : nullptr;
+    if (!state || !state->IsKindOf(kColonisationUnitSacrificingStateTypeName)) return false;
+    return static_cast<GameSession::ColonisationUnitSacrificingState*>(state)->ConfirmSacrifice(units, cards);
+}
+
+Vesk::RefPtr<Label> MakeNumberLabel(float x, float y, float width, float height, float size)
+{
+    Vesk::RefPtr<Label> label(new Label("", x, y, kStyleBasic, width, height));
+    label->SetFontSize(size);
+    label->SetTextColor({255, 255, 255, 255});
+    label->SetShrinkToFit(true);
+    return label;
+}
+
+}  // namespace
+
+ColonisationSacrificeUnitsDialog::ColonisationSacrificeUnitsDialog(Duv::Scene* scene, Player* winner,
+                                                                   int requiredStrength,
+                                                                   const MilitaryCardDefinition* territory,
+                                                                   ColonisationSacrificeDialog* model)
+    : BaseUnitSacrificingDialog(scene, winner),
+      m_required(requiredStrength),
+      m_territory(territory),
+      m_model(model),
+      m_sink(&ConfirmWithState)
+{
+    SetSize(DesignWidth() - 220, 1376);
+    if (territory) SetTitle(territory->GetColoredName().CStr(), true);
+    SetClosableByBack(true);
+    // The territory card stands on the left; the choice takes the rest.
+    const float d = 100 + 80 + 520;
+    const float areaWidth = GetWidth() - d - 50 - (m_minimise ? m_minimise->GetWidth() : 0);
+    m_colonise = MakeCaptionButton(kRoundButton, GameStringsText("colonize").CStr(), 400, 123);
+    m_colonise->SetName("colonize");
+    Vesk::RefPtr<Duv::Area> forceIcon(new Duv::Area(kStrengthIcon, Duv::kBackgroundImage));
+    forceIcon->SetName("force_icon");
+    forceIcon->SetSize(137, 144);
+    m_forceLabel = MakeNumberLabel(12, 31, 102, 50, 50);
+    forceIcon->AddChild(m_forceLabel);
+    Vesk::RefPtr<Duv::Area> strengthIcon(new Duv::Area(kStrengthIcon, Duv::kBackgroundImage));
+    strengthIcon->SetName("strength_icon");
+    strengthIcon->SetSize(137, 144);
+    m_strengthLabel = MakeNumberLabel(12, 8, 102, 90, 80);
+    strengthIcon->AddChild(m_strengthLabel);
+
+    const PlayerImage* image = winner ? winner->GetImage() : nullptr;
+    const bool torbis = image && image->HasLeader(CardIds::TORBIS_FELNOR);
+    const bool kostrela = image && image->HasLeader(CardIds::KOSTRELA);
+    BuildUnitsArea(d + 160, 40, areaWidth - 160, GetHeight() - 100, true, !torbis, kostrela);
+    AddChildAt(m_colonise, GetWidth() * 0.5f - 200, GetHeight() - 62);
+    AddChildAt(forceIcon, d, 112);
+    AddChildAt(strengthIcon, d, GetHeight() - 400);
+    UpdateTotals();
+}
+
+ColonisationSacrificeUnitsDialog::~ColonisationSacrificeUnitsDialog() = default;
+
+bool ColonisationSacrificeUnitsDialog::CanSelectHandCard(const MilitaryCardDefinition* card)
+{
+    if (!card || card->IsBonus()) return true;
+    const PlayerImage* image = GetPlayer() ? GetPlayer()->GetImage() : nullptr;
+    if (!image || !image->HasLeader(CardIds::TORBIS_FELNOR)) return false;
+    int others = 0;
+    for (int value : GetSelectedValues()) {
+        const auto& hand = GetTrial().GetTrialImage().militaryHand;
+        if (value >= 0 && value < int(hand.size()) && hand[size_t(value)].card && !hand[size_t(value)].card->IsBonus())
+            ++others;
+    }
+    return others < 2;
+}
+
+void ColonisationSacrificeUnitsDialog::UpdateTotals()
+{
+    const PlayerImage& trial = GetTrial().GetTrialImage();
+    m_force = trial.GetColonizationStrength(false, false);
+    // A bought bonus alone sends nobody.
+    if (m_force > 0 && trial.HasLeader(CardIds::KOSTRELA)) m_force += GetKostrelaBonus();
+    int strength = GetStrength();
+    if (m_force > 0 && m_territory) strength += m_territory->GetStrength();
+    if (m_forceLabel) m_forceLabel->SetText(Vesk::String::Format("%d/%d", m_force, m_required).CStr());
+    if (m_strengthLabel) m_strengthLabel->SetText(Vesk::String::Format("%d", strength).CStr());
+    if (m_colonise && !m_sent)
+        m_colonise->SetTexture(Duv::LoadImage(m_force < m_required ? kDisabledButton : kRoundButton));
+    if (m_model) {
+        m_model->chosenForce = m_force;
+        m_model->leaderPoints = GetKostrelaBonus();
+    }
+    GetDialogHost().RefreshTable();
+}
+
+void ColonisationSacrificeUnitsDialog::RefreshControls()
+{
+    if (m_colonise) {
+        // Sent: the button waits for the session and takes no more taps.
+        m_colonise->SetTapIgnored(m_sent);
+        if (m_sent) m_colonise->SetTexture(Duv::LoadImage(kDisabledButton));
+        Duv::HotkeyManager* hotkeys = Duv::GetHotkeyManager();
+        if (hotkeys && !m_sent) hotkeys->AddHotkeyComponent(m_colonise, Duv::GetCurrentScene());
+    }
+    BaseUnitSacrificingDialog::RefreshControls();
+}
+
+bool ColonisationSacrificeUnitsDialog::OnGesture(Duv::Component* sender, Vesk::GestureEvent* event)
+{
+    if (IsColoniseButton(sender) && event && event->GetTypeName() == Vesk::kTapGestureEvent) {
+        if (m_sent) return true;
+        Vesk::RefPtr<EventSacrificeUnits> choice(new EventSacrificeUnits());
+        FillSacrificeEvent(choice.Get());
+        if (m_sink && m_sink(choice->unitCardIds, choice->militaryCardIds)) {
+            m_sent = true;
+            RefreshControls();
+        }
+        return true;
+    }
+    return BaseUnitSacrificingDialog::OnGesture(sender, event);
+}
+
+}  // namespace Zov

@@ -1,0 +1,99 @@
+#include "game/table/dialogs/ScoringDialog.h"
+
+#include <algorithm>
+
+#include "framework/ui/cards/Card.h"
+#include "framework/ui/display/ProgressBar.h"
+#include "game/rules/cards/CardDefinition.h"
+#include "game/rules/cards/MilitaryCardDefinition.h"
+#include "game/rules/image/PlayerImage.h"
+#include "game/rules/player/Player.h"
+#include "game/table/dialogs/DialogWithMilitaryHand.h"
+#include "game/table/views/faces/CivilCard.h"
+#include "game/table/views/panels/Avatar.h"
+
+namespace Zov {
+
+namespace {
+
+constexpr char kNumbers[] = "fonts/myriadNums.fnt";
+constexpr float kCardX = 40, kCardY = 80, kCardHeight = 720;
+
+}  // namespace
+
+ScoringDialog::ScoringDialog(const CardDefinition* civil, const MilitaryCardDefinition* military,
+                             const Scores& scores, bool changeApplied)
+    : BasicInfoDialog("", 1400, 880)
+{
+    // The card at the left: a military card's face, or the civil card.
+    float cardRight = kCardX;
+    Vesk::RefPtr<Duv::Component> face;
+    if (civil)
+        face = new CivilCard(civil);
+    else if (military)
+        face = MakeMilitaryCardFace(military).Get();
+    if (face && face->GetHeight() > 0) {
+        const float scale = kCardHeight / face->GetHeight();
+        face->SetScale(scale, scale);
+        face->SetName("card");
+        AddChildAt(face, kCardX, kCardY);
+        cardRight = kCardX + face->GetWidth() * scale;
+    }
+    if (scores.size() > 3) {
+        SetSize(GetWidth(), 1050);
+        if (m_minimise) m_minimise->SetVisible(false);
+    }
+    Duv::Area* ok = GetOkButton();
+    const float okHeight = ok ? ok->GetHeight() : 0;
+    const float e = std::min(256.0f, (GetHeight() - 80 - okHeight * 0.5f) / float(std::max<size_t>(scores.size(), 1)));
+    const float h = e - 20;
+    float y = 80, width = GetWidth();
+    for (const auto& [player, change] : scores) {
+        Vesk::RefPtr<Avatar> avatar(new Avatar());
+        avatar->SetSize(h, h);
+        if (player) avatar->SetPictureName(player->avatar.CStr());
+        avatar->SetColonisationBonusVisible(false);
+        AddChildAt(avatar, cardRight + 20, y);
+        const int culture = player && player->GetImage() ? player->GetImage()->culture : 0;
+        const float x = cardRight + 20 + h + 20;
+        Vesk::RefPtr<Duv::AnimNumLabel> counter(
+            new Duv::AnimNumLabel(kNumbers, x, y, h * 0.75f, h, 100, false, changeApplied ? culture - change : culture, 0));
+        counter->SetFontSize(h / 2);
+        counter->SetName("culture");
+        AddChild(counter);
+        Vesk::RefPtr<Duv::Area> symbol(new Duv::Area("Cards/img/culture.png", Duv::kBackgroundImage));
+        symbol->SetSize(h / 2, h / 2);
+        AddChildAt(symbol, x + h * 0.75f + 20, y + h / 4);
+        Vesk::RefPtr<Duv::AnimNumLabel> delta(
+            new Duv::AnimNumLabel(kNumbers, x + h * 0.75f + 40 + h / 2, y, h * 0.75f, h, 100, true, change, 1));
+        delta->SetFontSize(h / 3);
+        delta->SetName("change");
+        delta->SetVisible(false);
+        AddChild(delta);
+        if (m_changes.empty()) width = delta->GetX() + delta->GetWidth() + 80;
+        m_counters.push_back(counter);
+        m_changes.push_back(delta);
+        m_values.push_back(change);
+        y += e;
+    }
+    SetSize(std::max(width, 800.0f), GetHeight());
+    if (ok) ok->SetPosition(GetWidth() / 2 - ok->GetWidth() / 2, GetHeight() - okHeight / 2);
+}
+
+ScoringDialog::~ScoringDialog() = default;
+
+bool ScoringDialog::Update(float elapsedMs)
+{
+    if (m_revealTimer > 0) {
+        m_revealTimer -= elapsedMs;
+    } else if (m_nextRow < int(m_changes.size())) {
+        const size_t row = size_t(m_nextRow++);
+        m_changes[row]->SetVisible(true);
+        m_counters[row]->SetTarget(m_counters[row]->GetTarget() + m_values[row], 1.0f);
+        // A larger change takes longer to count before the next row.
+        m_revealTimer = float(m_values[row]) * 100 + 500;
+    }
+    return BasicInfoDialog::Update(elapsedMs);
+}
+
+}  // namespace Zov

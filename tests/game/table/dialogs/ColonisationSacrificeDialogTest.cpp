@@ -1,0 +1,208 @@
+// The winner of a colonisation auction at this machine sends colonists
+// through the dialog: units dragged up and back through the gesture router,
+// a bonus card picked, "Colonize" refused while the force is short and taken
+// once when it is enough; the rules model never sees the trial.
+#include "framework/ui/cards/Card.h"
+#include "framework/ui/cards/PlayerHand.h"
+#include "game/session/states/ColonisationUnitSacrificingState.h"
+#include "game/session/states/PoliticsAndActions.h"
+#include "game/table/dialogs/ColonisationAuctionDialog.h"
+#include "game/table/dialogs/ColonisationResultDialog.h"
+#include "game/table/dialogs/InfoDialogs.h"
+#include "game/table/dialogs/ColonisationSacrificeUnitsDialog.h"
+#include "game/table/views/panels/PlayerMilitaryVis.h"
+#include "game/table/widgets/Label.h"
+#include "tests/game/session/states/InteractionTestSupport.h"
+#include "tests/game/table/dialogs/DialogUiHarness.h"
+
+namespace {
+
+using namespace Zov;
+using Sacrifice = GameSession::ColonisationUnitSacrificingState;
+
+// What the rules see of a board's units, hand and marks.
+std::vector<int> BoardFacts(const PlayerImage& board)
+{
+    std::vector<int> facts;
+    for (const TechSlot& slot : board.techSlots) {
+        facts.push_back(slot.count);
+        facts.push_back(slot.selected);
+    }
+    for (const MilitaryHandEntry& entry : board.militaryHand) facts.push_back(entry.takenThisTurn);
+    facts.push_back(int(board.militaryHand.size()));
+    facts.push_back(int(board.colonies.size()));
+    facts.push_back(board.resources);
+    return facts;
+}
+
+class ColonisationSacrificeDialogTest : public sessiontest::InteractionTest {
+protected:
+    void SetUp() override
+    {
+        SetUpPlayers(3);
+        for (int seat = 0; seat < 3; ++seat) Units(seat, 9);
+    }
+    // The seat wins the auction with the amount; for seat 0 (at this
+    // machine) his dialog opens on the table.
+    ColonisationSacrificeUnitsDialog* Win(int amount, int winner = 0)
+    {
+        territory = Instance("NEW_LANDS");
+        Flow::StartColonisation(*session, territory.Get());
+        for (int seat = 0; seat < 3; ++seat)
+            Post(seat == winner ? new EventColonisationBid(&P(seat), amount) : new EventColonisationBid(&P(seat)),
+                 seat);
+        EXPECT_TRUE(RunUntilKind(kColonisationUnitSacrificingStateTypeName));
+        state = dynamic_cast<Sacrifice*>(session->GetCurrentState());
+        if (!state) return nullptr;
+        session->SetPresenter(&ui->forwarding);
+        ui->forwarding.players = {&P(0), &P(1), &P(2)};
+        state->RefreshDialogs();
+        ui->Frames(30);
+        return dynamic_cast<ColonisationSacrificeUnitsDialog*>(ui->dialogs.GetStateDialog());
+    }
+    UnitSlot* Kept(ColonisationSacrificeUnitsDialog& dialog)
+    {
+        return dialog.GetArmyDisplay()->GetSlotCell(P(0).GetImage()->Slot(Area::Infantry, 0).card).Get();
+    }
+    UnitSlot* Given(ColonisationSacrificeUnitsDialog& dialog)
+    {
+        return dialog.GetSacrificeDisplay()->GetSlotCell(P(0).GetImage()->Slot(Area::Infantry, 0).card).Get();
+    }
+    bool Done() const { return session->GetCurrentState() != state.Get(); }
+
+    std::unique_ptr<dialogtest::DialogUi> ui{new dialogtest::DialogUi(host)};
+    CardInstanceRef territory;
+    Vesk::RefPtr<Sacrifice> state;
+};
+
+TEST_F(ColonisationSacrificeDialogTest, UnitsAndACardDraggedUpColoniseOnceAndOnlyTheEventChangesTheBoard)
+{
+    GiveMilitary(0, "HERO_BONUS");
+    ColonisationSacrificeUnitsDialog* dialog = Win(4);
+    ASSERT_TRUE(dialog) << "the local winner's dialog";
+    const std::vector<int> before = BoardFacts(*P(0).GetImage());
+    EXPECT_EQ(std::string(dialog->GetForceLabel()->GetText().CStr()), "0/4");
+
+    // Nothing chosen: refused, nothing sent.
+    ui->ClickOn(dialog->GetColoniseButton());
+    EXPECT_EQ(ui->forwarding.Count("sound BUTTON_DISABLED"), 1);
+    EXPECT_FALSE(dialog->IsSent());
+
+    // Two warriors up, one back down, two up again: three given.
+    for (int i = 0; i < 2; ++i) ui->DragBy(Kept(*dialog), -300);
+    ASSERT_TRUE(Given(*dialog));
+    EXPECT_EQ(Given(*dialog)->GetUnitCount(), 2);
+    ui->DragBy(Given(*dialog), 400);
+    for (int i = 0; i < 2; ++i) ui->DragBy(Kept(*dialog), -300);
+    EXPECT_EQ(Given(*dialog)->GetUnitCount(), 3);
+    EXPECT_EQ(Kept(*dialog)->GetUnitCount(), 6);
+    EXPECT_EQ(std::string(dialog->GetForceLabel()->GetText().CStr()), "3/4");
+    EXPECT_EQ(state->GetDialog()->chosenForce, 3) << "the hint's force";
+    EXPECT_EQ(BoardFacts(*P(0).GetImage()), before) << "the trial never marks the live board";
+
+    // Still one short: refused, the trial stays.
+    ui->ClickOn(dialog->GetColoniseButton());
+    EXPECT_EQ(ui->forwarding.Count("sound BUTTON_DISABLED"), 2);
+    EXPECT_EQ(Given(*dialog)->GetUnitCount(), 3);
+
+    // The bonus card picked: enough. A double click sends once.
+    ASSERT_EQ(dialog->GetHand()->GetCardCount(), 1);
+    ui->DragBy(dialog->GetHand()->GetCard(0), -300);
+    EXPECT_EQ(dialog->GetSelection()->GetCardCount(), 1);
+    EXPECT_EQ(std::string(dialog->GetForceLabel()->GetText().CStr()), "4/4");
+    EXPECT_EQ(BoardFacts(*P(0).GetImage()), before);
+    ui->ClickOn(dialog->GetColoniseButton());
+    ui->ClickOn(dialog->GetColoniseButton());
+    for (int i = 0; i < 5; ++i) Frame(100);
+    ASSERT_TRUE(Done());
+    EXPECT_EQ(P(0).GetImage()->Slot(Area::Infantry, 0).count, 6);
+    EXPECT_EQ(P(0).GetImage()->Slot(Area::Infantry, 0).selected, 0);
+    EXPECT_TRUE(P(0).GetImage()->militaryHand.empty());
+    EXPECT_EQ(P(0).GetImage()->colonies.size(), 1u);
+    EXPECT_EQ(Inconsistencies(), 0) << "one sacrifice, taken once";
+}
+
+TEST_F(ColonisationSacrificeDialogTest, ACancelledDialogLeavesTheRulesModelAsItWas)
+{
+    GiveMilitary(0, "HERO_BONUS");
+    ColonisationSacrificeUnitsDialog* dialog = Win(3);
+    ASSERT_TRUE(dialog);
+    const std::vector<int> before = BoardFacts(*P(0).GetImage());
+    const int strength = P(0).GetImage()->ComputeStrength(false, 2);
+    for (int i = 0; i < 3; ++i) ui->DragBy(Kept(*dialog), -300);
+    ui->DragBy(dialog->GetHand()->GetCard(0), -300);
+    ASSERT_EQ(dialog->GetColonisationForce(), 4);
+    // Closed without colonising (the table's back), then opened again by the state.
+    ui->dialogs.HideStateDialog(*state->GetDialog());
+    EXPECT_EQ(BoardFacts(*P(0).GetImage()), before);
+    EXPECT_EQ(P(0).GetImage()->ComputeStrength(false, 2), strength) << "the attacker's strength is not lowered";
+    EXPECT_FALSE(Done());
+    state->RefreshDialogs();
+    auto* again = dynamic_cast<ColonisationSacrificeUnitsDialog*>(ui->dialogs.GetStateDialog());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->GetColonisationForce(), 0) << "a new trial";
+}
+
+TEST_F(ColonisationSacrificeDialogTest, AnotherWinnersColonistsAreShownByCardUntilOk)
+{
+    GiveMilitary(1, "HERO_BONUS");
+    EXPECT_FALSE(Win(3, 1)) << "no choice for a winner at another seat";
+    Vesk::RefPtr<EventSacrificeUnits> sent(new EventSacrificeUnits());
+    sent->unitCardIds = {"WARRIORS", "WARRIORS"};
+    sent->militaryCardIds = {"HERO_BONUS"};
+    Post(sent.Get(), 1);
+    ui->Frames(30);
+    auto* result = dynamic_cast<ColonisationResultDialog*>(ui->dialogs.GetLastQueuedDialog());
+    ASSERT_TRUE(result);
+    const CardDefinition* warriors = P(1).GetImage()->Slot(Area::Infantry, 0).card;
+    ASSERT_TRUE(result->GetUnits()->GetSlotCell(warriors));
+    EXPECT_EQ(result->GetUnits()->GetSlotCell(warriors)->GetUnitCount(), 2) << "one token per unit, one card";
+    EXPECT_EQ(result->GetBonusCardCount(), 1);
+    EXPECT_FALSE(result->GetExtraLabel()) << "no leader points bought";
+    ui->ClickOn(result->GetOkButton());
+    for (int i = 0; i < 5; ++i) Frame(100);
+    EXPECT_TRUE(RunUntilKind(kPoliticsAndActionsTypeName)) << "OK lets the game go on";
+}
+
+TEST_F(ColonisationSacrificeDialogTest, AnAuctionWonByClicksEndsWithTheColonistsSent)
+{
+    session->SetPresenter(&ui->forwarding);
+    ui->forwarding.players = {&P(0), &P(1), &P(2)};
+    territory = Instance("NEW_LANDS");
+    Flow::StartColonisation(*session, territory.Get());
+    auto* auction = dynamic_cast<ColonisationAuctionDialog*>(ui->dialogs.GetStateDialog());
+    ASSERT_TRUE(auction) << "the local bidder's auction";
+    ui->Frames(30);
+    const int first = auction->GetAmount();
+    ui->ClickOn(auction->GetRightArrow());
+    ui->ClickOn(auction->GetRightArrow());
+    ASSERT_EQ(auction->GetAmount(), first + 2);
+    const size_t events = session->GetSaver().GetEvents().size();
+    ui->ClickOn(auction->GetBidButton());
+    ui->ClickOn(auction->GetBidButton());
+    Frame();
+    EXPECT_EQ(session->GetSaver().GetEvents().size(), events + 1) << "a double click bids once";
+    Post(new EventColonisationBid(&P(1)), 1);
+    Post(new EventColonisationBid(&P(2)), 2);
+    ui->Frames(30);
+    // The auction's outcome waits for OK; then the winner's colonists.
+    auto* outcome = dynamic_cast<BasicInfoDialog*>(ui->dialogs.GetLastQueuedDialog());
+    ASSERT_TRUE(outcome);
+    ui->ClickOn(outcome->GetOkButton());
+    for (int i = 0; i < 5; ++i) Frame(100);
+    ASSERT_TRUE(RunUntilKind(kColonisationUnitSacrificingStateTypeName));
+    state = dynamic_cast<Sacrifice*>(session->GetCurrentState());
+    ui->Frames(30);
+    auto* dialog = dynamic_cast<ColonisationSacrificeUnitsDialog*>(ui->dialogs.GetStateDialog());
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->GetRequiredStrength(), first + 2);
+    for (int i = 0; i < first + 2; ++i) ui->DragBy(Kept(*dialog), -300);
+    ui->ClickOn(dialog->GetColoniseButton());
+    for (int i = 0; i < 5; ++i) Frame(100);
+    EXPECT_TRUE(Done());
+    EXPECT_EQ(P(0).GetImage()->colonies.size(), 1u);
+    EXPECT_EQ(P(0).GetImage()->Slot(Area::Infantry, 0).count, 9 - (first + 2));
+    EXPECT_EQ(Inconsistencies(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,191 @@
+// The castle's sacrifice through the gesture router: one unit at most (a
+// second replaces the first), the unit's strength and the castle's bonus on
+// the side's total, confirm only once the total is enough (always in a
+// war), and each fight's answer posted once for the dialog's player.
+#include "framework/ui/cards/Card.h"
+#include "framework/ui/cards/PlayerHand.h"
+#include "game/rules/image/PlayerImage.h"
+#include "game/rules/image/UnresolvedAction.h"
+#include "game/rules/player/Player.h"
+#include "game/session/events/PoliticsEvents.h"
+#include "game/table/dialogs/DialogPresenter.h"
+#include "game/table/dialogs/HimejiCastleSacrificeDialog.h"
+#include "game/table/views/panels/PlayerMilitaryVis.h"
+#include "tests/game/YamlCards.h"
+#include "tests/game/table/widgets/WidgetsFixture.h"
+
+namespace {
+
+using Vesk::RefPtr;
+using Zov::HimejiCastleSacrificeDialog;
+
+class RoutingScene : public shelltest::TestScene {
+public:
+    bool OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* event) override
+    {
+        return dialogs && dialogs->OnGesture(dynamic_cast<Duv::Component*>(sender), event);
+    }
+    Zov::DialogPresenter* dialogs = nullptr;
+};
+
+struct Posted {
+    Zov::Player* player;
+    RefPtr<Zov::BaseGameEvent> event;
+    bool commit;
+};
+
+class HimejiCastleDialogTest : public widgettest::WidgetsTest {
+protected:
+    void SetUp() override
+    {
+        widgettest::WidgetsTest::SetUp();
+        scene = ShowScene(new RoutingScene);
+        scene->dialogs = &dialogs;
+        for (auto* p : {&attacker, &defender}) {
+            *p = new Zov::Player(nullptr);
+            (*p)->SetImage(new Zov::PlayerImage);
+        }
+        warriors = cards.Civil("{id: WARRIORS, age: 0, type: inf, statId: 401, effect: {x: 1}}");
+        swordsmen = cards.Civil("{id: SWORDSMEN, age: 1, type: inf, statId: 402, effect: {x: 2}}");
+        Zov::PlayerImage& board = *defender->GetImage();
+        board.strength = 4;
+        board.militaryActions = 1;
+        for (auto [age, card] : {std::pair{0, warriors}, std::pair{1, swordsmen}}) {
+            Zov::TechSlot& slot = board.Slot(Zov::Area::Infantry, age);
+            slot.inPlay = true;
+            slot.card = card;
+            slot.count = 2;
+        }
+        board.militaryHand = {{cards.Military("{id: BONUS_I, age: 1, type: B}"), false}};
+        attacker->GetImage()->strength = 3;
+    }
+    RefPtr<HimejiCastleSacrificeDialog> Open(HimejiCastleSacrificeDialog* made)
+    {
+        RefPtr<HimejiCastleSacrificeDialog> dialog(made);
+        dialog->SetEventSink([this](Zov::Player* p, Zov::BaseGameEvent* e, bool commit) {
+            posted.push_back({p, RefPtr<Zov::BaseGameEvent>(e), commit});
+        });
+        scene->GetRoot()->AddChild(dialog);
+        dialog->Show();
+        Frames(30, 33);
+        return dialog;
+    }
+    void Drag(Duv::Component* from, float dy)
+    {
+        const Duv::Vec2f at = from->LocalToWorld(from->GetWidth() / 2, from->GetHeight() / 2);
+        router.HandleButton(0, true, int32_t(at.x), int32_t(at.y));
+        for (int i = 1; i <= 4; ++i) {
+            s_clock += 30;
+            router.HandleMotion(int32_t(at.x), int32_t(at.y + dy * float(i) / 4));
+            Frame(16);
+        }
+        s_clock += 30;
+        router.HandleButton(0, false, int32_t(at.x), int32_t(at.y + dy));
+        Frame(16);
+    }
+    void ClickOn(Duv::Component* c)
+    {
+        s_clock += 1000;
+        const Duv::Vec2f at = c->LocalToWorld(c->GetWidth() / 2, c->GetHeight() / 2);
+        Click(at.x, at.y);
+    }
+    Zov::UnitSlot* Kept(HimejiCastleSacrificeDialog& d, const Zov::CardDefinition* unit)
+    {
+        return d.GetArmyDisplay()->GetSlotCell(unit).Get();
+    }
+    int Given(HimejiCastleSacrificeDialog& d, const Zov::CardDefinition* unit)
+    {
+        Zov::UnitSlot* slot = d.GetSacrificeDisplay()->GetSlotCell(unit).Get();
+        return slot ? slot->GetUnitCount() : 0;
+    }
+
+    gametest::YamlCards cards;
+    RefPtr<RoutingScene> scene;
+    Zov::DialogPresenter dialogs;
+    RefPtr<Zov::Player> attacker, defender;
+    const Zov::CardDefinition* warriors = nullptr;
+    const Zov::CardDefinition* swordsmen = nullptr;
+    std::vector<Posted> posted;
+};
+
+TEST_F(HimejiCastleDialogTest, ADefenceReachingTheAttackWithOneUnitAndACardIsPostedOnce)
+{
+    const int bonus = Zov::GetHimejiBonus(false);
+    // Attack 4 + bonus + 3: the swordsmen alone fall one short, with the card it is enough.
+    RefPtr<Zov::UnresolvedAction> aggression(new Zov::UnresolvedAction(
+        Zov::UnresolvedAction::Aggression, cards.Military("{id: RAID_1, age: 1, type: A}"), attacker.Get(),
+        defender.Get(), 4 + bonus + 3));
+    RefPtr<HimejiCastleSacrificeDialog> dialog = Open(new HimejiCastleSacrificeDialog(scene.Get(), aggression));
+    ASSERT_TRUE(dialog->IsDefence());
+    EXPECT_EQ(dialog->GetNeeded(), 4 + bonus + 3);
+    EXPECT_EQ(dialog->GetTotal(), 4);
+    ClickOn(dialog->GetConfirmButton());
+    EXPECT_TRUE(posted.empty()) << "defend refused below the attack";
+
+    Drag(Kept(*dialog, warriors), -300);
+    EXPECT_EQ(Given(*dialog, warriors), 1);
+    EXPECT_EQ(dialog->GetTotal(), 4 + 1 + bonus);
+    Drag(Kept(*dialog, swordsmen), -300);
+    EXPECT_EQ(Given(*dialog, warriors), 0) << "the second unit replaces the first";
+    EXPECT_EQ(Given(*dialog, swordsmen), 1);
+    EXPECT_EQ(Kept(*dialog, warriors)->GetUnitCount(), 2);
+    EXPECT_EQ(dialog->GetTotal(), 4 + 2 + bonus);
+    EXPECT_FALSE(dialog->IsConfirmEnabled());
+    EXPECT_EQ(defender->GetImage()->Slot(Zov::Area::Infantry, 1).selected, 0) << "the live board is not marked";
+
+    Drag(dialog->GetHand()->GetCard(0), -300);
+    EXPECT_EQ(dialog->GetTotal(), 4 + 2 + bonus + 2) << "an age I bonus card adds 2";
+    EXPECT_TRUE(dialog->IsConfirmEnabled());
+    ClickOn(dialog->GetConfirmButton());
+    dialog->OnGesture(dialog->GetConfirmButton(), RefPtr<Vesk::GestureEvent>(new Vesk::TapGestureEvent));
+    ASSERT_EQ(posted.size(), 1u) << "answered once";
+    auto* sent = dynamic_cast<Zov::EventAggresionDefenseWithSacrifice*>(posted[0].event.Get());
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(posted[0].player, defender.Get());
+    EXPECT_TRUE(sent->defend);
+    EXPECT_EQ(std::string(sent->sacrificedUnitId.CStr()), "SWORDSMEN");
+    EXPECT_EQ(sent->militaryPositions, std::vector<int32_t>{0});
+}
+
+TEST_F(HimejiCastleDialogTest, CancelByFight)
+{
+    const Zov::MilitaryCardDefinition* war = cards.Military("{id: WAR_OVER_CULTURE, age: 2, type: W}");
+    const Zov::MilitaryCardDefinition* raid = cards.Military("{id: RAID_1, age: 1, type: A}");
+    struct Case {
+        const char* name;
+        const Zov::MilitaryCardDefinition* card;
+        bool attacking;
+        int eventType;  // 0: nothing posted
+        bool commit;
+    } cases[] = {
+        {"defence concedes", raid, false, Zov::kEventAggresionDefense, true},
+        {"an attack is not played", raid, true, 0, false},
+        {"the war's defender passes", war, false, Zov::kEventSacrificeUnitInWar, true},
+        {"the war's attacker passes, undoable", war, true, Zov::kEventSacrificeUnitInWar, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        posted.clear();
+        RefPtr<HimejiCastleSacrificeDialog> dialog =
+            Open(new HimejiCastleSacrificeDialog(scene.Get(), attacker.Get(), defender.Get(), c.attacking, c.card, -1));
+        EXPECT_EQ(dialog->GetMinimiseButton()->IsVisible(), !c.attacking || dialog->IsWar())
+            << "an attack cannot be put aside";
+        if (dialog->IsWar()) EXPECT_TRUE(dialog->IsConfirmEnabled()) << "a war sacrifice is never blocked";
+        ClickOn(dialog->GetCancelButton());
+        if (!c.eventType) {
+            EXPECT_TRUE(posted.empty());
+        } else {
+            ASSERT_EQ(posted.size(), 1u);
+            EXPECT_EQ(posted[0].event->typeId, c.eventType);
+            EXPECT_EQ(posted[0].commit, c.commit);
+            if (auto* defence = dynamic_cast<Zov::EventAggresionDefense*>(posted[0].event.Get()))
+                EXPECT_FALSE(defence->defend);
+            if (auto* inWar = dynamic_cast<Zov::EventSacrificeUnitInWar*>(posted[0].event.Get()))
+                EXPECT_TRUE(inWar->unitCardId.IsEmpty()) << "no unit";
+        }
+        EXPECT_FALSE(dialog->IsShown());
+        Frames(30, 33);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,72 @@
+// A card's culture changes shown row by row: the first after 500 ms, each
+// next one after the previous change's count (100 ms a point) and 500 ms,
+// the counters starting from the culture before the change and counting
+// to the culture after it; the presenter shows the rows, never the
+// session's text lines with the players' names.
+#include "framework/ui/display/ProgressBar.h"
+#include "game/rules/image/PlayerImage.h"
+#include "game/rules/player/Player.h"
+#include "game/session/session/InfoDialog.h"
+#include "game/table/dialogs/DialogPresenter.h"
+#include "game/table/dialogs/ScoringDialog.h"
+#include "game/table/widgets/Label.h"
+#include "tests/framework/ui/UITestSupport.h"
+#include "tests/game/YamlCards.h"
+
+namespace {
+
+using Vesk::RefPtr;
+using namespace Zov;
+
+class ScoringDialogTest : public uitest::UITest {
+protected:
+    RefPtr<Player> Seat(int culture)
+    {
+        RefPtr<Player> player(new Player(nullptr));
+        player->SetImage(new PlayerImage);
+        player->GetImage()->culture = culture;
+        return player;
+    }
+    gametest::YamlCards cards;
+};
+
+TEST_F(ScoringDialogTest, RowsRevealOneAfterAnotherAndCountTheirChange)
+{
+    RefPtr<Player> a = Seat(13), b = Seat(4);
+    RefPtr<ScoringDialog> dialog(new ScoringDialog(
+        nullptr, cards.Military("{id: IMPACT, age: 2, type: E}"), {{a.Get(), 3}, {b.Get(), -2}}, true));
+    ASSERT_EQ(dialog->GetRowCount(), 2);
+    EXPECT_EQ(dialog->GetCultureCounter(0)->GetTarget(), 10) << "before the change";
+    EXPECT_EQ(dialog->GetCultureCounter(1)->GetTarget(), 6);
+    struct Step {
+        float ms;
+        int revealed;
+    } steps[] = {{499, 0}, {2, 0}, {1, 1}, {799, 1}, {2, 1}, {1, 2}, {5000, 2}};
+    for (const Step& s : steps) {
+        dialog->Update(s.ms);
+        EXPECT_EQ(dialog->GetRevealedCount(), s.revealed) << "after " << s.ms;
+    }
+    EXPECT_TRUE(dialog->GetChangeLabel(0)->IsVisible());
+    EXPECT_EQ(dialog->GetCultureCounter(0)->GetTarget(), 13) << "counted to the culture after it";
+    EXPECT_EQ(dialog->GetCultureCounter(1)->GetTarget(), 4);
+}
+
+TEST_F(ScoringDialogTest, ThePresenterShowsRowsAndNoNames)
+{
+    DialogPresenter dialogs;
+    RefPtr<Duv::Area> root(new Duv::Area);
+    dialogs.SetRoot(root.Get());
+    RefPtr<Player> a = Seat(5);
+    RefPtr<InfoDialog> model(new InfoDialog(InfoDialog::Scoring));
+    model->militaryCards = {cards.Military("{id: IMPACT, age: 2, type: E}")};
+    model->players = {a.Get()};
+    model->numbers = {2};
+    model->lines = {"<img src='x.png'/>: +2"};
+    dialogs.ShowInfoDialog(*model);
+    auto* shown = dynamic_cast<ScoringDialog*>(dialogs.FindInfoDialog(*model));
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->GetRowCount(), 1);
+    EXPECT_TRUE(shown->GetTextLabel() == nullptr || shown->GetTextLabel()->GetText().IsEmpty());
+}
+
+}  // namespace
