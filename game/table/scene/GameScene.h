@@ -292,6 +292,7 @@ public:
 
     // --- SessionPresenter ------------------------------------------------------------------
     void ShowStateDialog(InfoDialog& dialog) override;
+    void RefreshStateDialog(InfoDialog& dialog) override;
     void HideStateDialog(InfoDialog& dialog) override;
     void ShowEndOfGameDialog(EndOfGameDialog& dialog) override;
     void HideEndOfGameDialog(EndOfGameDialog& dialog) override;

@@ -79,6 +79,8 @@ void GameScene::ShowStateDialog(InfoDialog& dialog)
     m_dialogPresenter->ShowStateDialog(dialog, m_session->GetSeatedPlayers());
 }
 
+void GameScene::RefreshStateDialog(InfoDialog& dialog) { m_dialogPresenter->RefreshStateDialog(dialog); }
+
 void GameScene::HideStateDialog(InfoDialog& dialog) { m_dialogPresenter->HideStateDialog(dialog); }
 
 void GameScene::ShowEndOfGameDialog(EndOfGameDialog& dialog)
