@@ -43,6 +43,8 @@ public:
     const char* GetTypeName() const override { return kNetMessageConfigTypeName; }
 
     Config* GetBody() const { return m_body.Get(); }
+    // Copies share one tree: a stamp on one shows in the other.
+    void SetBody(RefPtr<Config> body) { m_body = std::move(body); }
     uint8_t GetFlag() const { return m_flag; }
 
 private:
