@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "engine/core/Compression.h"
+#include "engine/net/ChatMessages.h"
+#include "engine/net/ProfileDetails.h"
 #include "engine/net/BitStream.h"
 #include "engine/session/EventFactory.h"
 #include "engine/session/Serialization.h"
@@ -291,6 +293,8 @@ void MessageFactory::RegisterEngineMessages()
     Register(kReplacementOfferAckMsgTypeName, &Make<ReplacementOfferAckMsg>);
     Register(kAskAutocompleteLoginMessageTypeName, &Make<AskAutocompleteLoginMessage>);
     Register(kAutocompleteLoginResponseMessageTypeName, &Make<AutocompleteLoginResponseMessage>);
+    RegisterChatMessages(*this);
+    RegisterProfileDetailMessages(*this);
     Register(kLoadSessionMsgTypeName, &Make<LoadSessionMsg>);
     Register(kStartSessionMsgTypeName, &Make<StartSessionMsg>);
     Register(kDisconnectByOtherClientMsgTypeName, &Make<DisconnectByOtherClientMsg>);
