@@ -68,6 +68,9 @@ NetClient::NetClient(NetClientHost* host, HttpRequestManager* http, const NetCli
 
 NetClient::~NetClient()
 {
+    // Listeners that outlive the client must not call back into it.
+    for (auto& [name, list] : m_listeners)
+        for (const Listener& entry : list) entry.listener->registry = nullptr;
     if (m_state == kNetLoggingIn || m_state == kNetCreatingAccount) CancelSignIn();
     if (m_peer) rudp_peer_disconnect_now(m_peer, nullptr);
     m_peer = nullptr;
@@ -586,10 +589,12 @@ void NetClient::RegisterListener(const char* typeName, NetMessageListener* liste
     auto at = std::upper_bound(list.begin(), list.end(), priority,
                                [](int p, const Listener& entry) { return p < entry.priority; });
     list.insert(at, Listener{listener, priority});
+    listener->registry = this;
 }
 
 void NetClient::UnregisterListener(NetMessageListener* listener)
 {
+    if (listener && listener->registry == this) listener->registry = nullptr;
     for (auto& [name, list] : m_listeners)
         list.erase(std::remove_if(list.begin(), list.end(), [&](const Listener& e) { return e.listener == listener; }),
                    list.end());

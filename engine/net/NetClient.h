@@ -247,7 +247,7 @@ public:
     bool SendQuery(NetMessageConfig* message, const char* query, int16_t* outRequestId, int flags) override;
     void RegisterListener(const char* typeName, NetMessageListener* listener, int priority) override;
     // A listener leaves every name it was registered under.
-    void UnregisterListener(NetMessageListener* listener);
+    void UnregisterListener(NetMessageListener* listener) override;
     int32_t GetState() const override { return m_state; }
     bool IsConnected() const override;
     String GetServerName() const override { return m_serverName; }
