@@ -496,11 +496,15 @@ bool MessageEnvelope::Read(const uint8_t* data, size_t length, BaseEventFactory*
     int inflatedLength = 0;
     if (kind > 4 && (kind - 5) % 2 == 1) {
         // The landed limit bounds what a small packet may inflate to.
-        if (ZlibUncompress(body, bodyLength, inflated, inflatedLength)) {
-            body = inflated;
-            bodyLength = inflatedLength;
-            --kind;
+        if (!ZlibUncompress(body, bodyLength, inflated, inflatedLength)) {
+            // Its header would be read from deflated bytes: a made-up
+            // acknowledgement must not confirm anything.
+            std::free(inflated);
+            return false;
         }
+        body = inflated;
+        bodyLength = inflatedLength;
+        --kind;
     }
     struct Freer {
         unsigned char* p;

@@ -9,8 +9,24 @@
 #include "engine/net/NetMessages.h"
 #include "engine/net/ProfileDetails.h"
 #include "engine/session/EventFactory.h"
+#include "platform/s3eConfig.h"
+#include "platform/s3eMachineId.h"
+#include "platform/s3eSurface.h"
 
+// The session code linked here asks the platform for nothing on this path.
 int64_t s3eTimerGetUTC()
+{
+    return 0;
+}
+s3eResult s3eConfigGetString(const char*, const char*, char*)
+{
+    return S3E_RESULT_ERROR;
+}
+void s3eGetMachineGuid(char* out, unsigned int* size)
+{
+    if (out && size && *size) out[0] = 0;
+}
+int32_t s3eSurfaceGetInt(int)
 {
     return 0;
 }

@@ -458,6 +458,7 @@ void LoopbackGameServer::ServiceEnvelope(Vesk::RudpPeer* peer, Vesk::RudpPacket*
     for (const auto& message : content.configs) {
         Vesk::Config* body = message->GetBody();
         m_queries.push_back(body->GetString("query", "").CStr());
+        m_receivedData.push_back(body->GetRef("data"));
         if (body->GetString("messageID", "") != Vesk::String(Vesk::kLoadSessionMsgTypeName)) continue;
         const Vesk::Config* data = body->Get("data");
         const int32_t session = data ? data->GetInt("sessionToLoad", -1) : -1;
@@ -467,6 +468,10 @@ void LoopbackGameServer::ServiceEnvelope(Vesk::RudpPeer* peer, Vesk::RudpPacket*
         loaded->GetBody()->SetString("query", "session_loaded");
         Vesk::RefPtr<Vesk::Config> reply(new Vesk::ConfigMapping);
         reply->Set("sessionID", new Vesk::ConfigScalar(int(session)));
+        if (m_loadedInfo.first >= 0) {
+            reply->Set("info_msg_id", new Vesk::ConfigScalar(int(m_loadedInfo.first)));
+            reply->Set("info_msg_order", new Vesk::ConfigScalar(int(m_loadedInfo.second)));
+        }
         loaded->GetBody()->Set("data", reply);
         replies.push_back(Vesk::RefPtr<Vesk::NetMessage>(loaded.Get()));
     }

@@ -160,5 +160,32 @@ TEST_F(LiveSessionTest, TwoClientsPlayOneSessionAndKeepEqualBoards)
     EXPECT_TRUE(Pump([&] { return !m_clients[0]->HasUndeliveredMessages() && !m_clients[1]->HasUndeliveredMessages(); }));
 }
 
+// Info messages after a reload: ids the server reports as seen are not sent
+// again; the next one goes out stamped with its id.
+TEST_F(LiveSessionTest, InfoMessagesSkipWhatTheServerHasSeen)
+{
+    m_game.SetLoadedInfo(5, 2);
+    RefPtr<OnlineAccount> account(new OnlineAccount);
+    account->SetLogin("ann");
+    MakeSignInDigests("secret", &account->password, &account->password2);
+    m_clients[0]->Login(account.Get(), 0);
+    ASSERT_TRUE(Pump([&] { return m_clients[0]->IsConnected(); }));
+    m_clients[0]->LoadSession(3);
+    ASSERT_TRUE(Pump([&] { return m_clients[0]->GetCurrentSessionId() == 3; }));
+
+    std::vector<bool> sent;
+    for (int i = 0; i < 4; ++i) {
+        RefPtr<EndTurnMessage> end(new EndTurnMessage(3, 1, {42}));
+        sent.push_back(m_clients[0]->SendInfoMessage(end.Get(), 5, nullptr, false));
+    }
+    EXPECT_EQ(sent, (std::vector<bool>{false, false, false, true}));
+    ASSERT_TRUE(Pump([&] { return !m_clients[0]->HasUndeliveredMessages(); }));
+    const Config* data = m_game.GetReceivedData().back().Get();
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->Get("info_msg_id")->GetInt("info_game_event_id", -1), 5);
+    EXPECT_EQ(data->Get("info_msg_id")->GetInt("info_order", -1), 3);
+    EXPECT_EQ(data->GetInt("sessionID", -1), 3);
+}
+
 }  // namespace
 }  // namespace Vesk

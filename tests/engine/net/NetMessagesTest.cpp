@@ -223,10 +223,11 @@ TEST(NetMessagesTest, DamagedPacketsAreRefused)
     NetPacketContent unknown;
     EXPECT_TRUE(envelope.Read(eventBytes.data(), eventBytes.size(), none.Get(), unknown));
     EXPECT_TRUE(unknown.events.empty());
-    // A compressed kind whose body does not inflate keeps its kind.
+    // A deflated packet that does not inflate is refused whole, so its
+    // would-be header confirms nothing.
     std::vector<uint8_t> broken = {8, 1, 2, 3, 4, 5, 6, 7};
     NetPacketContent brokenContent;
-    envelope.Read(broken.data(), broken.size(), events.Get(), brokenContent);
+    EXPECT_FALSE(envelope.Read(broken.data(), broken.size(), events.Get(), brokenContent));
     EXPECT_TRUE(brokenContent.configs.empty());
 }
 
