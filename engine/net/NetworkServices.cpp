@@ -30,6 +30,8 @@ NetClientService::NetClientService(const NetClientSettings& settings) : m_settin
 
 NetClientService::~NetClientService()
 {
+    // The client may outlive the service; the envelope goes with it.
+    if (m_client && m_codec == &m_envelope) m_client->SetCodec(nullptr);
     if (m_client && g_sessionClient == m_client.Get()) {
         g_sessionClient = nullptr;
         NetMessageObject::SetCurrentSessionSource(nullptr);
