@@ -229,6 +229,9 @@ private:
 // YAML or JSON text in memory; null when nothing was parsed.
 RefPtr<Config> ParseYaml(const String& text);
 RefPtr<Config> ParseYaml(const char* data, int length);
+// One JSON document (servers' replies); null when it does not parse or
+// nests deeper than the readers accept.
+RefPtr<Config> ParseJson(const char* data, int length);
 // Parses a file opened through the platform's file interface.
 RefPtr<Config> LoadYamlFile(const char* path);
 // XML file into a mapping keyed by the root element's name; null on failure.

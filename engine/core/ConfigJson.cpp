@@ -1,4 +1,9 @@
-// The data tree as JSON text (reading JSON goes through the YAML reader).
+// The data tree as JSON text. Documents from servers are read with
+// RapidJSON (the YAML reader refuses surrogate-pair escapes such as emoji).
+#include <cstdio>
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -65,6 +70,53 @@ void Config::ToJson(String& out, bool pretty) const
         WriteValue(w, *this);
     }
     out.Assign(buffer.GetString(), int(buffer.GetSize()));
+}
+
+namespace {
+
+// Scalars become text, as from the other text forms.
+RefPtr<Config> FromJsonValue(const rapidjson::Value& value, int depth)
+{
+    if (depth > kConfigMaxDepth) return nullptr;
+    if (value.IsObject()) {
+        RefPtr<Config> mapping(new ConfigMapping);
+        for (auto it = value.MemberBegin(); it != value.MemberEnd(); ++it) {
+            RefPtr<Config> child = FromJsonValue(it->value, depth + 1);
+            if (!child) return nullptr;
+            const String key(it->name.GetString(), 0, int(it->name.GetStringLength()));
+            mapping->Set(key.CStr(), child.Get());
+        }
+        return mapping;
+    }
+    if (value.IsArray()) {
+        RefPtr<Config> sequence(new ConfigSequence);
+        for (const rapidjson::Value& item : value.GetArray()) {
+            RefPtr<Config> child = FromJsonValue(item, depth + 1);
+            if (!child) return nullptr;
+            sequence->Append(child.Get());
+        }
+        return sequence;
+    }
+    if (value.IsString()) return RefPtr<Config>(new ConfigScalar(String(value.GetString(), 0, int(value.GetStringLength()))));
+    if (value.IsBool()) return RefPtr<Config>(new ConfigScalar(value.GetBool() ? "true" : "false"));
+    if (value.IsNull()) return RefPtr<Config>(new ConfigScalar(""));
+    char text[40];
+    if (value.IsInt64()) std::snprintf(text, sizeof(text), "%lld", (long long)value.GetInt64());
+    else if (value.IsUint64()) std::snprintf(text, sizeof(text), "%llu", (unsigned long long)value.GetUint64());
+    else std::snprintf(text, sizeof(text), "%.17g", value.GetDouble());
+    return RefPtr<Config>(new ConfigScalar(text));
+}
+
+}  // namespace
+
+RefPtr<Config> ParseJson(const char* data, int length)
+{
+    if (!data || length < 0) return nullptr;
+    rapidjson::Document document;
+    // Iterative: a deeply nested document must not exhaust the stack.
+    document.Parse<rapidjson::kParseIterativeFlag>(data, size_t(length));
+    if (document.HasParseError()) return nullptr;
+    return FromJsonValue(document, 0);
 }
 
 }  // namespace Vesk

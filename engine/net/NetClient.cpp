@@ -1,4 +1,5 @@
 #include "engine/net/NetClient.h"
+#include "engine/net/NetMessages.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -67,6 +68,9 @@ NetClient::NetClient(NetClientHost* host, HttpRequestManager* http, const NetCli
 
 NetClient::~NetClient()
 {
+    // Listeners that outlive the client must not call back into it.
+    for (auto& [name, list] : m_listeners)
+        for (const Listener& entry : list) entry.listener->registry = nullptr;
     if (m_state == kNetLoggingIn || m_state == kNetCreatingAccount) CancelSignIn();
     if (m_peer) rudp_peer_disconnect_now(m_peer, nullptr);
     m_peer = nullptr;
@@ -559,6 +563,15 @@ bool NetClient::SendGameEvent(BaseEvent* event, int32_t* outNumber, bool clone)
     return Queue(message.Get(), outNumber, true, true);
 }
 
+bool NetClient::SendInfoMessage(InfoMessage* message, int32_t eventId, int32_t* outNumber, bool copy)
+{
+    if (!message) return false;
+    m_sentInfo.Advance(eventId);
+    if (m_sentInfo.IsNotAfter(m_receivedInfo)) return false;
+    message->infoId = m_sentInfo;
+    return Send(message, outNumber, copy);
+}
+
 bool NetClient::SendQuery(NetMessageConfig* message, const char* query, int16_t* outRequestId, int)
 {
     int32_t number = 0;
@@ -576,10 +589,12 @@ void NetClient::RegisterListener(const char* typeName, NetMessageListener* liste
     auto at = std::upper_bound(list.begin(), list.end(), priority,
                                [](int p, const Listener& entry) { return p < entry.priority; });
     list.insert(at, Listener{listener, priority});
+    listener->registry = this;
 }
 
 void NetClient::UnregisterListener(NetMessageListener* listener)
 {
+    if (listener && listener->registry == this) listener->registry = nullptr;
     for (auto& [name, list] : m_listeners)
         list.erase(std::remove_if(list.begin(), list.end(), [&](const Listener& e) { return e.listener == listener; }),
                    list.end());
@@ -592,6 +607,7 @@ void NetClient::LoadSession(int32_t sessionId)
         Send(request.Get(), nullptr, true);
     if (m_host) m_host->OnSessionLoadRequested(sessionId);
     m_sessionLoadPending = true;
+    m_sentInfo = InfoMessageId();
 }
 
 void NetClient::ForgetSession()
@@ -720,6 +736,8 @@ void NetClient::OnSessionLoaded(Config* mapping)
     m_previousSessionId = m_currentSessionId;
     const Config* data = mapping->Get("data");
     m_currentSessionId = data && data->IsMapping() ? data->GetInt("sessionID", -1) : -1;
+    if (data && data->IsMapping() && data->Has("info_msg_id") && data->Has("info_msg_order"))
+        m_receivedInfo = InfoMessageId{data->GetInt("info_msg_id", 0), data->GetInt("info_msg_order", 0)};
 }
 
 void NetClient::OnPause() { m_pauseTime = s3eTimerGetUTC(); }

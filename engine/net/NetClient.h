@@ -21,6 +21,7 @@
 #include "engine/core/RefCount.h"
 #include "engine/core/String.h"
 #include "engine/net/ConnectionCrypto.h"
+#include "engine/net/InfoMessageId.h"
 #include "engine/net/OnlineAccount.h"
 #include "engine/net/Rudp.h"
 #include "engine/session/Event.h"
@@ -29,6 +30,7 @@ namespace Vesk {
 
 class BaseEventFactory;
 class HttpRequest;
+class InfoMessage;
 class HttpRequestManager;
 
 extern const char kCreateAccountEventTypeName[];  // "CreateAccountEvent"
@@ -204,6 +206,11 @@ public:
     bool Send(NetMessage* message, int32_t* outNumber, bool copy);
     bool SendConfig(NetMessageConfig* message, const char* queryName, int32_t* outNumber, bool copy);
     bool SendGameEvent(BaseEvent* event, int32_t* outNumber, bool clone);
+    // Stamps the message with the next info id after the game event; an id
+    // the server has already seen is not sent again.
+    bool SendInfoMessage(InfoMessage* message, int32_t eventId, int32_t* outNumber, bool copy);
+    const InfoMessageId& GetSentInfoId() const { return m_sentInfo; }
+    const InfoMessageId& GetReceivedInfoId() const { return m_receivedInfo; }
     void ForgetSession();
     void ReleaseHeldMessages();
     void ClearHeldMessages() { m_held.clear(); }
@@ -240,7 +247,7 @@ public:
     bool SendQuery(NetMessageConfig* message, const char* query, int16_t* outRequestId, int flags) override;
     void RegisterListener(const char* typeName, NetMessageListener* listener, int priority) override;
     // A listener leaves every name it was registered under.
-    void UnregisterListener(NetMessageListener* listener);
+    void UnregisterListener(NetMessageListener* listener) override;
     int32_t GetState() const override { return m_state; }
     bool IsConnected() const override;
     String GetServerName() const override { return m_serverName; }
@@ -318,6 +325,8 @@ private:
     bool m_sessionLoadPending = false;
     bool m_gameEventsBlocked = false;
     int32_t m_lastEventIndex = -1;
+    InfoMessageId m_sentInfo;
+    InfoMessageId m_receivedInfo;
     uint16_t m_lastAcknowledged = 0xFFFF;
     std::vector<Queued> m_outgoing;
     std::vector<Queued> m_held;

@@ -17,9 +17,33 @@ NetClientSettings ReadNetClientSettings()
     return settings;
 }
 
-NetClientService::NetClientService(const NetClientSettings& settings) : m_settings(settings) {}
+namespace {
+NetClient* g_sessionClient = nullptr;
+int32_t CurrentSessionOfClient() { return g_sessionClient ? g_sessionClient->GetCurrentSessionId() : -1; }
+}  // namespace
 
-NetClientService::~NetClientService() = default;
+NetClientService::NetClientService(const NetClientSettings& settings) : m_settings(settings)
+{
+    RefPtr<MessageFactory> factory(new MessageFactory);
+    SetMessageFactory(factory.Get());
+}
+
+NetClientService::~NetClientService()
+{
+    // The client may outlive the service; the envelope goes with it.
+    if (m_client && m_codec == &m_envelope) m_client->SetCodec(nullptr);
+    if (m_client && g_sessionClient == m_client.Get()) {
+        g_sessionClient = nullptr;
+        NetMessageObject::SetCurrentSessionSource(nullptr);
+    }
+}
+
+void NetClientService::SetMessageFactory(MessageFactory* factory)
+{
+    if (!factory) return;
+    factory->RegisterEngineMessages();
+    m_envelope.SetFactory(factory);
+}
 
 NetClient* NetClientService::GetClient()
 {
@@ -43,6 +67,9 @@ void NetClientService::Init(BaseEventFactory* eventFactory)
     NetClient* client = GetClient();
     client->SetHost(dynamic_cast<NetClientHost*>(GetGame()));
     client->SetEventFactory(eventFactory);
+    m_envelope.SetEventFactory(eventFactory);
+    g_sessionClient = client;
+    NetMessageObject::SetCurrentSessionSource(&CurrentSessionOfClient);
 }
 
 void NetClientService::Update(float) { GetClient()->Update(); }

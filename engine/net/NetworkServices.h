@@ -5,6 +5,7 @@
 // of group "Net" (e.g. "https://accounts.example.net").
 #include "engine/app/app/EngineServices.h"
 #include "engine/net/NetClient.h"
+#include "engine/net/NetMessages.h"
 
 namespace Vesk {
 
@@ -22,13 +23,17 @@ public:
     ServerLink* GetServerLink() override;
 
     NetClient* GetClient();
-    // The message layer's envelope (until it is set nothing is sent).
+    // Another envelope than the service's own (tests).
     void SetCodec(NetMessageCodec* codec);
+    // The framework's or the game's factory; the engine's names join it.
+    void SetMessageFactory(MessageFactory* factory);
+    MessageEnvelope& GetEnvelope() { return m_envelope; }
 
 private:
     NetClientSettings m_settings;
     RefPtr<NetClient> m_client;
-    NetMessageCodec* m_codec = nullptr;
+    MessageEnvelope m_envelope;
+    NetMessageCodec* m_codec = &m_envelope;
 };
 
 // The settings of group "Net" over the defaults.

@@ -1,5 +1,7 @@
 #include "tests/support/LoopbackServer.h"
 
+#include "engine/net/NetMessages.h"
+
 #include <arpa/inet.h>
 #include <mbedtls/ctr_drbg.h>
 #include <mbedtls/ecp.h>
@@ -15,6 +17,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -378,6 +381,11 @@ void LoopbackGameServer::Service()
     for (int guard = 0; guard < 1000 && Vesk::rudp_host_service(m_host, &event, 0) > 0; ++guard) {
         if (event.type == Vesk::kRudpEventConnect) ++m_connections;
         if (event.type != Vesk::kRudpEventReceive) continue;
+        if (m_real) {
+            ServiceEnvelope(event.peer, event.packet);
+            Vesk::rudp_packet_destroy(event.packet);
+            continue;
+        }
         Vesk::NetPacketContent content;
         const bool read = m_envelope.Read(event.packet->data, event.packet->dataLength, nullptr, content);
         Vesk::rudp_packet_destroy(event.packet);
@@ -400,6 +408,85 @@ void LoopbackGameServer::Service()
         m_envelope.Pack(replies, 0, 0, 0, bytes);
         Vesk::rudp_peer_send(event.peer, 0, Vesk::rudp_packet_create(bytes.data(), bytes.size(), Vesk::kRudpPacketReliable));
     }
+}
+
+void LoopbackGameServer::UseEnvelope(Vesk::NetMessageCodec* envelope, Vesk::BaseEventFactory* events)
+{
+    m_real = envelope;
+    m_events = events;
+}
+
+size_t LoopbackGameServer::GetSessionEventCount(int32_t sessionId) const
+{
+    auto found = m_sessionEvents.find(sessionId);
+    return found == m_sessionEvents.end() ? 0 : found->second.size();
+}
+
+void LoopbackGameServer::SendTo(Vesk::RudpPeer* peer, const std::vector<Vesk::RefPtr<Vesk::NetMessage>>& messages)
+{
+    auto received = m_receivedBy.emplace(peer, uint16_t(0xFFFF)).first;
+    if (messages.empty()) {
+        // A header alone confirms what the connection sent.
+        const uint16_t number = received->second;
+        std::vector<uint8_t> ack = {7, 0x5E, 0x01, 0, 0, uint8_t(number), uint8_t(number >> 8), 0};
+        Vesk::rudp_peer_send(peer, 0, Vesk::rudp_packet_create(ack.data(), ack.size(), Vesk::kRudpPacketReliable));
+        return;
+    }
+    size_t at = 0;
+    do {
+        std::vector<uint8_t> bytes;
+        const int32_t packed = m_real->Pack(messages, at, received->second, 350, bytes);
+        if (packed <= 0) return;
+        Vesk::rudp_peer_send(peer, 0, Vesk::rudp_packet_create(bytes.data(), bytes.size(), Vesk::kRudpPacketReliable));
+        at += size_t(packed);
+    } while (at < messages.size());
+}
+
+void LoopbackGameServer::ServiceEnvelope(Vesk::RudpPeer* peer, Vesk::RudpPacket* packet)
+{
+    Vesk::NetPacketContent content;
+    if (!m_real->Read(packet->data, packet->dataLength, m_events, content)) return;
+    uint16_t& received = m_receivedBy.emplace(peer, uint16_t(0xFFFF)).first->second;
+    // Messages already seen (a re-sent packet) are confirmed, not applied.
+    const uint16_t last = uint16_t(content.acknowledged + content.announced - 1);
+    if (content.announced <= 0 || Vesk::SequenceDifference(last, received) <= 0) {
+        SendTo(peer, {});
+        return;
+    }
+    if (m_confirming) received = last;
+    std::vector<Vesk::RefPtr<Vesk::NetMessage>> replies;
+    for (const auto& message : content.configs) {
+        Vesk::Config* body = message->GetBody();
+        m_queries.push_back(body->GetString("query", "").CStr());
+        m_receivedData.push_back(body->GetRef("data"));
+        if (body->GetString("messageID", "") != Vesk::String(Vesk::kLoadSessionMsgTypeName)) continue;
+        const Vesk::Config* data = body->Get("data");
+        const int32_t session = data ? data->GetInt("sessionToLoad", -1) : -1;
+        std::vector<Vesk::RudpPeer*>& members = m_members[session];
+        if (std::find(members.begin(), members.end(), peer) == members.end()) members.push_back(peer);
+        Vesk::RefPtr<Vesk::NetMessageConfig> loaded(new Vesk::NetMessageConfig(-1, 0));
+        loaded->GetBody()->SetString("query", "session_loaded");
+        Vesk::RefPtr<Vesk::Config> reply(new Vesk::ConfigMapping);
+        reply->Set("sessionID", new Vesk::ConfigScalar(int(session)));
+        if (m_loadedInfo.first >= 0) {
+            reply->Set("info_msg_id", new Vesk::ConfigScalar(int(m_loadedInfo.first)));
+            reply->Set("info_msg_order", new Vesk::ConfigScalar(int(m_loadedInfo.second)));
+        }
+        loaded->GetBody()->Set("data", reply);
+        replies.push_back(Vesk::RefPtr<Vesk::NetMessage>(loaded.Get()));
+    }
+    std::map<Vesk::RudpPeer*, std::vector<Vesk::RefPtr<Vesk::NetMessage>>> relayed;
+    for (const auto& entry : content.events) {
+        std::vector<Vesk::RefPtr<Vesk::NetMessage>>& events = m_sessionEvents[entry.sessionId];
+        Vesk::RefPtr<Vesk::NetMessageGameEvent> numbered(new Vesk::NetMessageGameEvent(entry.event.Get()));
+        numbered->sessionId = entry.sessionId;
+        numbered->eventIndex = int32_t(events.size());
+        events.push_back(Vesk::RefPtr<Vesk::NetMessage>(numbered.Get()));
+        for (Vesk::RudpPeer* member : m_members[entry.sessionId])
+            relayed[member].push_back(Vesk::RefPtr<Vesk::NetMessage>(numbered.Get()));
+    }
+    SendTo(peer, replies);
+    for (auto& [member, events] : relayed) SendTo(member, events);
 }
 
 void LoopbackGameServer::Broadcast(const std::string& messageId, const std::string& dataJson, uint16_t staleBy)

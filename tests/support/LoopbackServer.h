@@ -114,6 +114,17 @@ public:
     void Broadcast(const std::string& messageId, const std::string& dataJson, uint16_t staleBy = 0);
     // Stops confirming messages (the transport still acknowledges).
     void SetConfirming(bool on) { m_confirming = on; }
+    // Speaks the client's real envelope from now on: "VESK_LoadSessionMsg"
+    // joins the sender to the session and answers "session_loaded"; game
+    // events of a session are numbered and sent to all its members, the
+    // sender included. Each connection is confirmed on its own.
+    void UseEnvelope(Vesk::NetMessageCodec* envelope, Vesk::BaseEventFactory* events);
+    // The info message key "session_loaded" reports (none by default).
+    void SetLoadedInfo(int32_t eventId, int32_t order) { m_loadedInfo = {eventId, order}; }
+    // The "data" of every configuration message received, in order.
+    const std::vector<Vesk::RefPtr<Vesk::Config>>& GetReceivedData() const { return m_receivedData; }
+    // Events of a session in the order the server numbered them.
+    size_t GetSessionEventCount(int32_t sessionId) const;
 
 private:
     Vesk::RudpHost* m_host = nullptr;
@@ -126,6 +137,16 @@ private:
     uint16_t m_received = 0xFFFF;
     std::vector<std::string> m_queries;
     uint32_t m_seed = 1;
+
+    void ServiceEnvelope(Vesk::RudpPeer* peer, Vesk::RudpPacket* packet);
+    void SendTo(Vesk::RudpPeer* peer, const std::vector<Vesk::RefPtr<Vesk::NetMessage>>& messages);
+    Vesk::NetMessageCodec* m_real = nullptr;
+    Vesk::BaseEventFactory* m_events = nullptr;
+    std::map<Vesk::RudpPeer*, uint16_t> m_receivedBy;
+    std::pair<int32_t, int32_t> m_loadedInfo{-1, -1};
+    std::vector<Vesk::RefPtr<Vesk::Config>> m_receivedData;
+    std::map<int32_t, std::vector<Vesk::RudpPeer*>> m_members;
+    std::map<int32_t, std::vector<Vesk::RefPtr<Vesk::NetMessage>>> m_sessionEvents;
 };
 
 // A sign-in reply: the token, then the document.

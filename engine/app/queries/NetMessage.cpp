@@ -17,4 +17,9 @@ NetMessageConfig::NetMessageConfig(int32_t session, uint8_t flag) : m_body(new C
 
 ServerLink::~ServerLink() = default;
 
+NetMessageListener::~NetMessageListener()
+{
+    if (registry) registry->UnregisterListener(this);
+}
+
 }  // namespace Vesk

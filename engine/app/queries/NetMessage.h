@@ -43,6 +43,8 @@ public:
     const char* GetTypeName() const override { return kNetMessageConfigTypeName; }
 
     Config* GetBody() const { return m_body.Get(); }
+    // Copies share one tree: a stamp on one shows in the other.
+    void SetBody(RefPtr<Config> body) { m_body = std::move(body); }
     uint8_t GetFlag() const { return m_flag; }
 
 private:
@@ -52,9 +54,13 @@ private:
 
 class NetMessageListener {
 public:
-    virtual ~NetMessageListener() = default;
+    // Leaves the registry it is still registered with.
+    virtual ~NetMessageListener();
     // True when the message was handled.
     virtual bool OnNetMessage(NetMessage* message) = 0;
+
+    // The link this listener is registered with; cleared when the link goes.
+    ServerLink* registry = nullptr;
 };
 
 // A data provider that publishes server data: it registers its messages
@@ -95,6 +101,8 @@ public:
     // False when not connected (or the client refuses the message).
     virtual bool SendQuery(NetMessageConfig* message, const char* query, int16_t* outRequestId, int flags) = 0;
     virtual void RegisterListener(const char* typeName, NetMessageListener* listener, int priority) = 0;
+    // The listener leaves every name it was registered under.
+    virtual void UnregisterListener(NetMessageListener* listener) {}
 
     // --- connection ---
     virtual int32_t GetState() const { return kNetOffline; }

@@ -6,6 +6,15 @@
 
 namespace Vesk {
 
+Matrix44 Matrix44::FromRows(const Row& row0, const Row& row1, const Row& row2, const Row& row3)
+{
+    Matrix44 result;
+    const Row* rows[4] = {&row0, &row1, &row2, &row3};
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) std::memcpy(&result.At(c, r), &(*rows[r])[c], sizeof(float));
+    return result;
+}
+
 bool Matrix44::operator==(const Matrix44& o) const { return std::memcmp(m, o.m, sizeof m) == 0; }
 
 Matrix44 operator*(const Matrix44& a, const Matrix44& b)

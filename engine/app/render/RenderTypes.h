@@ -28,6 +28,10 @@ struct Matrix44 {
     float& At(int column, int row) { return m[column * 4 + row]; }
     float At(int column, int row) const { return m[column * 4 + row]; }
     static Matrix44 Identity() { return Matrix44{}; }
+    using Row = float[4];
+    // Row r's values become column entries At(c, r); copied, never computed,
+    // so negative zeros and NaN payloads stay as they were.
+    static Matrix44 FromRows(const Row& row0, const Row& row1, const Row& row2, const Row& row3);
     bool operator==(const Matrix44& o) const;
     bool operator!=(const Matrix44& o) const { return !(*this == o); }
 };

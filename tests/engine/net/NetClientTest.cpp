@@ -225,6 +225,48 @@ TEST_F(NetClientTest, PlainConnectionWhenTheReplyTurnsEncryptionOff)
     ASSERT_TRUE(Pump([&] { return echo.texts.size() == 1; }));
 }
 
+// Listeners are offered a message by ascending priority until one handles
+// it; one that is destroyed leaves the client, and one that outlives the
+// client forgets it.
+TEST_F(NetClientTest, ListenersByPriorityLeaveWhenDestroyed)
+{
+    StartServer([&](const civtest::LoopbackHttpsServer::Request&) { return Accept(); });
+    struct Ordered : NetMessageListener {
+        std::vector<int>* order;
+        int id;
+        bool handles;
+        Ordered(std::vector<int>* o, int i, bool h) : order(o), id(i), handles(h) {}
+        bool OnNetMessage(NetMessage*) override
+        {
+            order->push_back(id);
+            return handles;
+        }
+    };
+    std::vector<int> order;
+    Ordered late(&order, 5, false), first(&order, 1, false), handler(&order, 3, true);
+    auto gone = std::make_unique<Ordered>(&order, 2, false);
+    m_client->RegisterListener("TEST_Echo", &late, 5);
+    m_client->RegisterListener("TEST_Echo", &first, 1);
+    m_client->RegisterListener("TEST_Echo", gone.get(), 2);
+    m_client->Login(Account().Get(), 0);
+    ASSERT_TRUE(Pump([&] { return m_client->IsConnected(); }));
+    gone.reset();
+    ASSERT_TRUE(SendEcho("a"));
+    ASSERT_TRUE(Pump([&] { return order.size() == 2; }));
+    EXPECT_EQ(order, (std::vector<int>{1, 5}));
+    m_client->RegisterListener("TEST_Echo", &handler, 3);
+    ASSERT_TRUE(SendEcho("b"));
+    ASSERT_TRUE(Pump([&] { return order.size() == 4; }));
+    EXPECT_EQ(order, (std::vector<int>{1, 5, 1, 3}));
+
+    auto survivor = std::make_unique<Ordered>(&order, 9, false);
+    m_client->RegisterListener("TEST_Other", survivor.get(), 0);
+    EXPECT_EQ(survivor->registry, m_client.Get());
+    m_eventsHolder.reset();
+    m_client = nullptr;
+    EXPECT_EQ(survivor->registry, nullptr);
+}
+
 TEST_F(NetClientTest, RefusesAServerWithAnotherCertificate)
 {
     const civtest::TestCertificate other = civtest::TestCertificate::Make("127.0.0.1");

@@ -1,0 +1,102 @@
+#include "engine/net/ProfileDetails.h"
+
+#include <algorithm>
+
+#include "engine/net/HttpRequest.h"
+#include "platform/s3eTimer.h"
+
+namespace Vesk {
+
+// --- provider ------------------------------------------------------------------------
+
+OnlineProfileDetailsData::OnlineProfileDetailsData(HttpRequestManager* http, const String& accountService,
+                                                   int32_t gameId)
+    : m_http(http), m_accountService(accountService), m_gameId(gameId)
+{
+}
+
+OnlineProfileDetailsData::~OnlineProfileDetailsData()
+{
+    HttpRequestManager* http = Http();
+    for (auto& request : m_pending)
+        if (http) http->Remove(request.get());
+}
+
+HttpRequestManager* OnlineProfileDetailsData::Http() const { return m_http ? m_http : HttpRequestManager::Get(); }
+
+int64_t OnlineProfileDetailsData::Now() const { return m_clock ? m_clock() : int64_t(s3eTimerGetUTC()); }
+
+const UserProfileDetail* OnlineProfileDetailsData::GetCached(int32_t userId) const
+{
+    auto found = m_cache.find(userId);
+    return found == m_cache.end() ? nullptr : &found->second.detail;
+}
+
+bool OnlineProfileDetailsData::IsFresh(int32_t userId) const
+{
+    auto found = m_cache.find(userId);
+    return found != m_cache.end() && Now() < found->second.fetchedAt + kFreshForMs;
+}
+
+void OnlineProfileDetailsData::RequestDetails(int32_t userId)
+{
+    if (IsFresh(userId))
+        Notify(RefPtr<DataEvent>(new OnlineProfileDetailEvent(&m_cache[userId].detail, userId)));
+    else
+        FetchDetails(userId);
+}
+
+void OnlineProfileDetailsData::FetchDetails(int32_t userId)
+{
+    HttpRequestManager* http = Http();
+    if (!http) return;
+    auto request = std::make_unique<HttpRequest>();
+    request->method = HttpRequest::kPost;
+    request->url = m_accountService;
+    request->url += kUserInfoPath;
+    request->url += String(int(userId));
+    request->url += "/";
+    request->url += String(int(m_gameId));
+    request->AddFormField("timestamp", String((long long)m_layoutTimestamp));
+    if (m_serverName != String("production")) request->AddFormField("server", m_serverName);
+    request->callback = &OnlineProfileDetailsData::OnReply;
+    request->userData = this;
+    http->Add(request.get());
+    m_pending.push_back(std::move(request));
+}
+
+void OnlineProfileDetailsData::OnReply(HttpRequest* request, void* self)
+{
+    static_cast<OnlineProfileDetailsData*>(self)->HandleReply(request);
+}
+
+void OnlineProfileDetailsData::HandleReply(HttpRequest* request)
+{
+    auto found = std::find_if(m_pending.begin(), m_pending.end(), [&](const auto& p) { return p.get() == request; });
+    if (found == m_pending.end()) return;
+    std::unique_ptr<HttpRequest> owned = std::move(*found);
+    m_pending.erase(found);
+    if (HttpRequestManager* http = Http()) http->Remove(request);
+    const String& reply = request->reply;
+    if (request->error != 0 || request->status != 200 || reply.Length() == 0) return;
+    const char* text = reply.CStr();
+    if (std::search(text, text + reply.Length(), "unknown server", "unknown server" + 14) != text + reply.Length()) return;
+    // Server JSON; the YAML reader stays for any older YAML reply.
+    RefPtr<Config> tree = ParseJson(text, reply.Length());
+    if (!tree) tree = ParseYaml(text, reply.Length());
+    if (tree && tree->IsMapping()) StoreDetails(tree.Get());
+}
+
+void OnlineProfileDetailsData::StoreDetails(const Config* tree)
+{
+    if (!tree) return;
+    UserProfileDetail detail;
+    detail.FromConfig(tree);
+    const int32_t userId = tree->GetInt("userID", 0);
+    Entry& entry = m_cache[userId];
+    entry.detail = detail;
+    entry.fetchedAt = Now();
+    Notify(RefPtr<DataEvent>(new OnlineProfileDetailEvent(&entry.detail, userId)));
+}
+
+}  // namespace Vesk
