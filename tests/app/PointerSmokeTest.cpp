@@ -246,6 +246,33 @@ protected:
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
 
+    // The window's pixels as an X window dump.
+    std::string Dump()
+    {
+        const std::string dump = scratch / "window.xwd";
+        std::filesystem::remove(dump);
+        X("xwd -id " + window + " -silent -out '" + dump + "'");
+        return civtest::FileExists(dump) ? civtest::ReadFile(dump) : std::string();
+    }
+
+    // A click that changes the screen: waits, bounded, until the picture
+    // has changed and holds still, so that slow machines do not click
+    // into a screen still coming up. An animated screen only costs the wait.
+    void ClickToNextScreen(int designX, int designY)
+    {
+        const std::string before = Dump();
+        Click(designX, designY);
+        std::string previous = before;
+        WaitFor(
+            [&] {
+                const std::string now = Dump();
+                const bool still = !now.empty() && now != before && now == previous;
+                previous = now;
+                return still;
+            },
+            10);
+    }
+
     void Type(const std::string& text) { X("xdotool type --delay 60 '" + text + "'"); }
 
     void Picture(const std::string& name)
@@ -318,16 +345,15 @@ TEST_F(PointerSmokeTest, APersonMakesAProfileStartsAGameTakesARowCardAndEndsTheT
     Picture("02-name-typed");
     const std::string profiles = folder / "data_ram/profiles/profiles_config.v2";
     ASSERT_FALSE(civtest::FileExists(profiles));
-    Click(1024, 1100);  // "Create"
+    ClickToNextScreen(1024, 1100);  // "Create"
     ASSERT_TRUE(WaitFor([&] { return civtest::FileExists(profiles); }, 10))
         << "the profile is kept\n"
         << Log();
     Picture("03-main-menu");
 
-    Click(1024, 506);  // "Custom game"
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ClickToNextScreen(1024, 506);  // "Custom game"
     Picture("04-training-notice");
-    Click(1412, 986);  // the notice's "OK"
+    ClickToNextScreen(1412, 986);  // the notice's "OK"
     Picture("05-setup");
     Click(1024, 1086);  // "Start game"
     ASSERT_TRUE(WaitFor([&] { return civtest::FileExists(ProfileFolder() + "/settings/config_custom.v2"); }, 10))
