@@ -303,6 +303,7 @@ protected:
     }
 
     // The saved game stops growing: the computer players wait for the person.
+    // A person seated first decides before anything is saved: no file yet.
     bool SettleTable()
     {
         size_t count = SavedEvents().size();
@@ -310,7 +311,7 @@ protected:
         return WaitFor(
             [&] {
                 const size_t now = SavedEvents().size();
-                quiet = now == count && now > 0 ? quiet + 1 : 0;
+                quiet = now == count ? quiet + 1 : 0;
                 count = now;
                 return quiet >= 20;
             },
@@ -355,7 +356,7 @@ TEST_F(PointerSmokeTest, APersonMakesAProfileStartsAGameTakesARowCardAndEndsTheT
     Picture("04-training-notice");
     ClickToNextScreen(1412, 986);  // the notice's "OK"
     Picture("05-setup");
-    Click(1024, 1086);  // "Start game"
+    ClickToNextScreen(1024, 1086);  // "Start game"
     ASSERT_TRUE(WaitFor([&] { return civtest::FileExists(ProfileFolder() + "/settings/config_custom.v2"); }, 10))
         << "the setup is kept in the profile\n"
         << Log();
