@@ -54,6 +54,8 @@ void Game::SetTableAttacher(TableAttacher attacher) { Attacher() = std::move(att
 
 void Game::AttachTable(GameSession& session)
 {
+    // Hints and the game log read their texts from the loaded tables.
+    session.SetStringTables(GetGameStrings().Get(), GetCommonStrings().Get());
     if (Attacher()) Attacher()(session);
 }
 

@@ -52,4 +52,27 @@ TEST(GameStrings, MergedEnglishTableHoldsEveryPartOnce)
     s3eFileTerminate();
 }
 
+// Texts the table shows on every game: its control buttons and the hints of
+// the start and of each turn's upkeep. A missing one shows its bare key.
+TEST(GameStrings, TheTableControlsAndTurnHintsHaveTheirTexts)
+{
+    s3eFileInit();
+    s3eFileSetDrivePath("rom://", civtest::DataDir().c_str());
+    Vesk::StringManager merged;
+    ASSERT_TRUE(merged.LoadFile("rom://Localization_strings/game_strings_EN.yaml"));
+    for (const char* key :
+         {"end_turn", "but-confirm", "but-skip-politics", "but-cancel", "hint-setup", "hint-upkeep-you",
+          "hint-upkeep-you-prefix", "hint-upkeep-others", "hint-upkeep-others-prefix", "hint-upkeep-corruption",
+          "hint-upkeep-food", "hint-upkeep-food+cons", "hint-upkeep-resources", "hint-upkeep-science+culture",
+          "hint-upkeep-military-cards", "hint-hotseat-continue"}) {
+        const std::string text = merged.Lookup(Vesk::String(key)).CStr();
+        EXPECT_EQ(text.find("There is no string"), std::string::npos) << key;
+        EXPECT_NE(text, key);
+        EXPECT_FALSE(text.empty()) << key;
+    }
+    // The player whose upkeep it is goes into the others' hints.
+    EXPECT_NE(std::string(merged.Lookup(Vesk::String("hint-upkeep-others")).CStr()).find("[p]"), std::string::npos);
+    s3eFileTerminate();
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/app/screen/VirtualScreen.h"
 #include "framework/ui/cards/CardSlot.h"
 #include "framework/ui/cards/PlayerHand.h"
+#include "game/rules/transactions/TransactionText.h"
 #include "game/session/states/PoliticsAndActions.h"
 #include "game/table/input/ControlArea.h"
 #include "game/table/menus/ActionMenu.h"
@@ -253,6 +254,23 @@ TEST_F(GameTableTest, ARowCardIsTakenWithTheButtonOfItsActionMenu)
     EXPECT_EQ(events + 1, session->GetSaver().GetEvents().size()) << "exactly one event";
     for (int i = 0; i < 30; ++i) Step();
     EXPECT_EQ(nullptr, scene->GetDetailCard()) << "the detail closed with its menu";
+}
+
+}  // namespace
+
+namespace {
+
+// A game the game object starts speaks the loaded string tables: hints and
+// the game log show texts, not their keys.
+TEST_F(GameTableTest, AStartedGameReadsItsTextsFromTheLoadedTables)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSeededGame(11));
+    ASSERT_TRUE(session->GetGameStrings());
+    EXPECT_EQ(game->GetGameStrings().Get(), session->GetGameStrings());
+    session->Activate();
+    const std::string hint = Zov::FormatGameText("hint-setup").CStr();
+    EXPECT_NE("hint-setup", hint);
+    EXPECT_EQ(std::string::npos, hint.find("There is no string")) << hint;
 }
 
 }  // namespace
