@@ -22,6 +22,7 @@ namespace Zov {
 namespace {
 
 constexpr const char* kSpacer = "<img src='GameScene/empty.png' height='f' />";
+constexpr const char* kConversionIcon = "<img src='GameScene/arrow.png' height='f' />";
 constexpr int kRowLocation = 1;
 constexpr int kHandLocation = 0;
 constexpr int kPlayLocation = 2;
@@ -517,24 +518,98 @@ void ActionMenu::AddActionCardButtons(const CardDefinition* action, PlayerImage&
         return;
     }
     case ActionRichLand:
+    case ActionEfficientUpgrade:
     case ActionUrbanGrowth: {
-        const bool urban = action->GetActionKind() == ActionUrbanGrowth;
-        for (int kind = 0; kind < kAreaCount; ++kind) {
+        const int kind = action->GetActionKind();
+        const bool production = kind != ActionUrbanGrowth;
+        const bool urban = kind != ActionRichLand;
+        static constexpr int kProduction[] = {Zov::Area::Farm, Zov::Area::Mine};
+        static constexpr int kUrban[] = {Zov::Area::Lab, Zov::Area::Temple, Zov::Area::Library, Zov::Area::Theater, Zov::Area::Arena};
+        auto inPlay = [&](int area, int age) -> const CardDefinition* {
+            const TechSlot& slot = image.Slot(area, age);
+            return slot.inPlay ? slot.card : nullptr;
+        };
+        auto withBuildings = [&](int area, int age) -> const CardDefinition* {
+            const CardDefinition* d = inPlay(area, age);
+            return d && image.Slot(area, age).GetCount(2) > 0 ? d : nullptr;
+        };
+        const Vesk::String leader = LeaderName(image);
+        auto build = [&](int area, bool isUrban) {
             for (int age = 0; age < kAges; ++age) {
-                const TechSlot& slot = image.Slot(kind, age);
-                const CardDefinition* d = slot.inPlay ? slot.card : nullptr;
-                if (!d || (urban ? !d->IsUrbanTech() : !d->IsProductionTech())) continue;
+                const CardDefinition* d = inPlay(area, age);
+                if (!d) continue;
+                const Vesk::String named = d->GetAccusativeName() + " " + d->GetAgeNumeral();
                 const int cost = image.GetBuildCostWith(d, action);
-                auto build = played(AddButton("build",
-                                              actionCost + kSpacer + FormatResourceCost(image, cost, d) + kSpacer +
-                                                  FormatYellowTokenIcon(image),
-                                              GameText("ab-play-discount-build", d->GetAccusativeName() + " " + d->GetAgeNumeral()),
+                auto b = played(AddButton("build",
+                                          actionCost + kSpacer + FormatResourceCost(image, cost, d) + kSpacer +
+                                              FormatYellowTokenIcon(image),
+                                          GameText("ab-play-discount-build", named), false));
+                b->card = d;
+                if (isUrban) CheckUrbanLimit(image, d, b);
+                CheckFreeWorker(image, b);
+                CheckCivilAction(image, b);
+                CheckResources(image, cost, d, b);
+                if (isUrban)
+                    AddPretolinBuildButton(image, d, handIndex,
+                                           GameText("ab-play-discount-build-pretolin", named, leader));
+            }
+        };
+        auto upgrade = [&](int area, bool isUrban) {
+            for (int from = 0; from < kAges - 1; ++from) {
+                const CardDefinition* s = withBuildings(area, from);
+                if (!s) continue;
+                for (int to = from + 1; to < kAges; ++to) {
+                    const CardDefinition* t = inPlay(area, to);
+                    if (!t) continue;
+                    const int cost = image.GetUpgradeCost(s, t, action);
+                    auto b = played(AddButton("upgrade", actionCost + kSpacer + FormatResourceCost(image, cost, t),
+                                              GameText("ab-play-discount-upgrade", s->GetAccusativeName(),
+                                                       t->GetAgeNumeral()),
                                               false));
-                build->card = d;
-                if (urban) CheckUrbanLimit(image, d, build);
-                CheckFreeWorker(image, build);
-                CheckCivilAction(image, build);
-                CheckResources(image, cost, d, build);
+                    b->card = s;
+                    b->secondCard = t;
+                    CheckCivilAction(image, b);
+                    CheckResources(image, cost, t, b);
+                    if (isUrban)
+                        AddPretolinUpgradeButton(image, s, t, handIndex,
+                                                 GameText("ab-play-discount-upgrade-pretolin", s->GetAccusativeName(),
+                                                          t->GetAgeNumeral(), leader));
+                }
+            }
+        };
+        if (kind == ActionRichLand)
+            for (int area : kProduction) build(area, false);
+        if (kind == ActionUrbanGrowth)
+            for (int area : kUrban) build(area, true);
+        if (production)
+            for (int area : kProduction) upgrade(area, false);
+        if (urban) {
+            for (int area : kUrban) upgrade(area, true);
+            // Any other urban building may become a theater of its own age or a later one.
+            if (image.CanUseGrompelUpgrade()) {
+                for (int area : kUrban) {
+                    if (area == Zov::Area::Theater) continue;
+                    for (int from = 0; from < kAges; ++from) {
+                        const CardDefinition* s = withBuildings(area, from);
+                        if (!s) continue;
+                        for (int to = from; to < kAges; ++to) {
+                            const CardDefinition* t = inPlay(Zov::Area::Theater, to);
+                            if (!t) continue;
+                            const int cost = image.GetUpgradeCost(s, t, action);
+                            auto b = played(AddButton("upgrade",
+                                                      actionCost + kSpacer + FormatResourceCost(image, cost, t) +
+                                                          kSpacer + kConversionIcon,
+                                                      GameText("ab-play-discount-upgrade-different",
+                                                               s->GetAccusativeName(), t->GetAccusativeName()),
+                                                      false));
+                            b->card = s;
+                            b->secondCard = t;
+                            CheckUrbanLimit(image, t, b);
+                            CheckCivilAction(image, b);
+                            CheckResources(image, cost, t, b);
+                        }
+                    }
+                }
             }
         }
         return;

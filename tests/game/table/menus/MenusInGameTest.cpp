@@ -5,6 +5,7 @@
 // card's take button whose choice builds exactly one event. Without the
 // game's string tables a key stands for its text.
 #include <functional>
+#include <tuple>
 
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/image/PlayerImage.h"
@@ -396,6 +397,94 @@ TEST_F(MenusInTurnTest, ActionCardsInTheOwnHandByKind)
             const Zov::CommandResult result = Zov::MakeCommandResult(b.ToCommandEntry(), viewer);
             ASSERT_EQ(Zov::CommandResult::Event, result.kind);
             EXPECT_EQ(Zov::kEventPlayActionCard, result.event->typeId);
+        }
+    }
+}
+
+TEST_F(MenusInTurnTest, DiscountCardsBuildUpgradeAndConvertToTheaters)
+{
+    Player& viewer = Local();
+    PlayerImage& image = *viewer.GetImage();
+    session->SetRound(2);
+    image.civilActions = 3, image.resources = 30, image.freeWorkers = 2;
+    for (int area = Zov::BuildingFarm; area <= Zov::BuildingArena; ++area)
+        for (int age = 0; age < 4; ++age) image.Slot(area, age) = Zov::TechSlot();
+    // Farms A (built) and I, a mine I without buildings, temples A (built) and
+    // II, a lab A (built) and theaters A and II.
+    auto place = [&](const char* yaml, int buildings) {
+        const Zov::CardDefinition* d = cards.Civil(yaml);
+        image.PutCardInPlay(d);
+        image.GetTechSlot(d)->count = uint8_t(buildings);
+        return d;
+    };
+    const auto* farmA = place("{id: AGRICULTURE, age: 0, type: farm, building_cost: 2}", 1);
+    const auto* farmI = place("{id: IRRIGATION, age: 1, type: farm, building_cost: 4}", 0);
+    const auto* mineI = place("{id: IRON, age: 1, type: mine, building_cost: 5}", 0);
+    const auto* templeA = place("{id: RELIGION, age: 0, type: temple, building_cost: 3}", 1);
+    const auto* templeII = place("{id: THEOLOGY, age: 2, type: temple, building_cost: 7}", 0);
+    const auto* labA = place("{id: PHILOSOPHY, age: 0, type: lab, building_cost: 3}", 1);
+    const auto* theaterA = place("{id: DRAMA, age: 0, type: theater, building_cost: 4}", 0);
+    const auto* theaterII = place("{id: OPERA, age: 2, type: theater, building_cost: 8}", 0);
+    const Zov::CardDefinition* grompel = cards.Civil("{id: LODVAN_KORMAVEL_GROMPEL, age: 2, type: P}");
+
+    using Button = std::tuple<std::string, std::string, const Zov::CardDefinition*, const Zov::CardDefinition*>;
+    const Button farmUpgrade{"upgrade", "ab-play-discount-upgrade", farmA, farmI};
+    const Button templeUpgrade{"upgrade", "ab-play-discount-upgrade", templeA, templeII};
+    const std::vector<Button> conversions{{"upgrade", "ab-play-discount-upgrade-different", labA, theaterA},
+                                          {"upgrade", "ab-play-discount-upgrade-different", labA, theaterII},
+                                          {"upgrade", "ab-play-discount-upgrade-different", templeA, theaterA},
+                                          {"upgrade", "ab-play-discount-upgrade-different", templeA, theaterII}};
+    auto build = [](const Zov::CardDefinition* d) { return Button{"build", "ab-play-discount-build", d, nullptr}; };
+    auto join = [](std::vector<Button> a, const std::vector<Button>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const struct {
+        const char* name;
+        const char* yaml;
+        bool converter;
+        std::vector<Button> buttons;
+    } cases[] = {
+        {"rich land: production builds, then its upgrades",
+         "{id: RICH_LAND_1, age: 1, type: A, effect: {generic_effects: [2]}}", false,
+         {build(farmA), build(farmI), build(mineI), farmUpgrade}},
+        {"efficient upgrade: no builds, production then urban upgrades",
+         "{id: EFFICIENT_UPGRADE_1, age: 1, type: A, effect: {generic_effects: [2]}}", false,
+         {farmUpgrade, templeUpgrade}},
+        {"urban growth: urban builds and upgrades, no conversion without the leader",
+         "{id: URBAN_GROWTH_1, age: 1, type: A, effect: {generic_effects: [2]}}", false,
+         {build(labA), build(templeA), build(templeII), build(theaterA), build(theaterII), templeUpgrade}},
+        {"urban growth with the leader: conversions to theaters of the same age or later",
+         "{id: URBAN_GROWTH_2, age: 1, type: A, effect: {generic_effects: [2]}}", true,
+         join({build(labA), build(templeA), build(templeII), build(theaterA), build(theaterII), templeUpgrade},
+              conversions)},
+        {"efficient upgrade with the leader",
+         "{id: EFFICIENT_UPGRADE_2, age: 1, type: A, effect: {generic_effects: [2]}}", true,
+         join({farmUpgrade, templeUpgrade}, conversions)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        image.leader = c.converter ? grompel : nullptr;
+        image.crossUpgradeDone = false;
+        const Zov::CardDefinition* definition = cards.Civil(c.yaml);
+        image.AddCardToHand(definition, false, -1);
+        const int at = int(image.civilHand.size()) - 1;
+        RefPtr<Zov::CivilCard> card(new Zov::CivilCard(definition));
+        card->SetLocation(0);
+        const Snapshot before(image);
+        ActionMenu menu;
+        menu.ShowForCard(card.Get(), &viewer, at);
+        EXPECT_TRUE(before == Snapshot(image)) << "the model is as it was";
+        std::vector<Button> got;
+        for (const auto& b : menu.GetButtons()) {
+            got.emplace_back(b->command.CStr(), b->label.CStr(), b->card, b->secondCard);
+            EXPECT_EQ(at, b->civilHandIndex) << "the action card is played with it";
+            EXPECT_FALSE(b->disabled) << b->label.CStr();
+        }
+        EXPECT_EQ(c.buttons, got);
+        for (const auto& b : menu.GetButtons()) {
+            const Zov::CommandResult result = Zov::MakeCommandResult(b->ToCommandEntry(), viewer);
+            EXPECT_EQ(Zov::CommandResult::Event, result.kind) << b->label.CStr();
         }
     }
 }
