@@ -30,6 +30,12 @@ constexpr int kPlayLocation = 2;
 constexpr int kFirstUnitKind = 7;
 constexpr int kAges = 4;
 
+// The card at that place in the civil hand; null for -1 (no action card).
+const CardDefinition* HandCardAt(const PlayerImage& image, int at)
+{
+    return at >= 0 && at < int(image.civilHand.size()) ? image.civilHand[size_t(at)]->card : nullptr;
+}
+
 struct Context {
     GameSession* session = nullptr;
     Player* viewer = nullptr;
@@ -420,18 +426,67 @@ void ActionMenu::ShowBuildingInPlay(const CardDefinition* definition, Player* vi
         else
             CheckCivilAction(image, b);
     };
-    const int cost = image.GetBuildCostWith(definition, nullptr);
-    Vesk::RefPtr<ActionButton> build =
-        AddButton("build", actionCost() + kSpacer + FormatResourceCost(image, cost, definition) + kSpacer + FormatYellowTokenIcon(image),
-                  unit ? GameText("ab-build-unit", definition->GetAccusativeName()) : GameText("ab-build", nameWithAge),
-                  false);
-    build->card = definition;
-    if (!unit) CheckUrbanLimit(image, definition, build);
-    CheckFreeWorker(image, build);
-    checkAction(build);
-    CheckResources(image, cost, definition, build);
+    const Vesk::String leader = LeaderName(image);
+    auto buildWith = [&](int actionAt, const Vesk::String& label) {
+        const CardDefinition* action = HandCardAt(image, actionAt);
+        const int cost = image.GetBuildCostWith(definition, action);
+        Vesk::RefPtr<ActionButton> build = AddButton(
+            "build", actionCost() + kSpacer + FormatResourceCost(image, cost, definition) + kSpacer + FormatYellowTokenIcon(image),
+            label, false);
+        build->card = definition;
+        build->civilHandIndex = actionAt;
+        if (!unit) CheckUrbanLimit(image, definition, build);
+        CheckFreeWorker(image, build);
+        checkAction(build);
+        CheckResources(image, cost, definition, build);
+    };
+    buildWith(-1, unit ? GameText("ab-build-unit", definition->GetAccusativeName()) : GameText("ab-build", nameWithAge));
     if (!unit)
         AddPretolinBuildButton(image, definition, -1, GameText("ab-build-pretolin", nameWithAge, LeaderName(image)));
+    if (unit && image.HasLeader(CardIds::YOSTRAM_VELMORA) && image.yellowBank > 0) {
+        // One resource and one food less, paid together.
+        const int resources = std::max(0, image.GetBuildCost(definition) - 1);
+        const int food = std::max(0, image.GetPopulationCost() - 1);
+        Vesk::RefPtr<ActionButton> velmora = AddButton(
+            "velmora", actionCost() + kSpacer + FormatFoodCost(image, food) + kSpacer + FormatResourceCost(image, resources, definition),
+            GameText("ab-build-velmora", nameWithAge, leader), false);
+        velmora->card = definition;
+        CheckMilitaryAction(image, velmora);
+        CheckFoodAndResources(image, food, resources, definition, velmora);
+    }
+    const int discountKind = definition->IsUrbanTech() ? ActionUrbanGrowth : ActionRichLand;
+    if (!unit) {
+        for (int age = 0; age < kAges; ++age) {
+            const int at = FindPlayableActionCard(image, discountKind, age);
+            if (at < 0) continue;
+            const Vesk::String actionName = HandCardAt(image, at)->GetColoredName();
+            buildWith(at, GameText("ab-build-action", nameWithAge, actionName));
+            AddPretolinBuildButton(image, definition, at,
+                                   GameText("ab-build-pretolin-with-action", nameWithAge, leader, actionName));
+        }
+    }
+
+    // The discount cards that may pay for an upgrade, age by age.
+    auto upgradeActions = [&](bool conversion) {
+        std::vector<int> found;
+        for (int age = 0; age < kAges; ++age)
+            for (int kind : {conversion ? int(ActionUrbanGrowth) : discountKind, int(ActionEfficientUpgrade)})
+                if (int at = FindPlayableActionCard(image, kind, age); at >= 0) found.push_back(at);
+        return found;
+    };
+    auto upgradeButton = [&](const CardDefinition* from, const CardDefinition* to, int actionAt, bool conversion,
+                             const Vesk::String& label) {
+        const int upgradeCost = image.GetUpgradeCost(from, to, HandCardAt(image, actionAt));
+        Vesk::String cost = actionCost() + kSpacer + FormatResourceCost(image, upgradeCost, to);
+        if (conversion) cost += Vesk::String(kSpacer) + kConversionIcon;
+        Vesk::RefPtr<ActionButton> upgrade = AddButton("upgrade", cost, label, false);
+        upgrade->card = from;
+        upgrade->secondCard = to;
+        upgrade->civilHandIndex = actionAt;
+        if (conversion) CheckUrbanLimit(image, to, upgrade);
+        checkAction(upgrade);
+        CheckResources(image, upgradeCost, to, upgrade);
+    };
 
     // Upgrades between this card and the other ages of its kind on the board.
     const int kind = definition->GetBuildingKind();
@@ -443,16 +498,47 @@ void ActionMenu::ShowBuildingInPlay(const CardDefinition* definition, Player* vi
         const CardDefinition* to = age < definition->GetAge() ? definition : other.card;
         const TechSlot* fromSlot = image.GetTechSlot(from);
         if (!fromSlot || fromSlot->count == 0) continue;
-        const int upgradeCost = image.GetUpgradeCost(from, to, nullptr);
-        Vesk::RefPtr<ActionButton> upgrade = AddButton(
-            "upgrade", actionCost() + kSpacer + FormatResourceCost(image, upgradeCost, to),
-            unit ? GameText("ab-upgrade-unit", from->GetAccusativeName(), to->GetAccusativeName())
-                 : GameText("ab-upgrade", from->GetAccusativeName(), to->GetAgeNumeral()),
-            false);
-        upgrade->card = from;
-        upgrade->secondCard = to;
-        checkAction(upgrade);
-        CheckResources(image, upgradeCost, to, upgrade);
+        if (unit) {
+            upgradeButton(from, to, -1, false, GameText("ab-upgrade-unit", from->GetAccusativeName(), to->GetAccusativeName()));
+            continue;
+        }
+        const Vesk::String fromName = from->GetAccusativeName();
+        upgradeButton(from, to, -1, false, GameText("ab-upgrade", fromName, to->GetAgeNumeral()));
+        AddPretolinUpgradeButton(image, from, to, -1, GameText("ab-upgrade-pretolin", fromName, to->GetAgeNumeral(), leader));
+        for (int at : upgradeActions(false)) {
+            const Vesk::String actionName = HandCardAt(image, at)->GetColoredName();
+            upgradeButton(from, to, at, false, GameText("ab-upgrade-action", fromName, to->GetAgeNumeral(), actionName));
+            AddPretolinUpgradeButton(image, from, to, at,
+                                     GameText("ab-upgrade-pretolin-with-action", fromName, to->GetAgeNumeral(), leader,
+                                              actionName));
+        }
+    }
+
+    // Other urban buildings may become theaters of their own age or a later one.
+    if (definition->IsUrbanTech() && image.CanUseGrompelUpgrade()) {
+        std::vector<std::pair<const CardDefinition*, const CardDefinition*>> pairs;
+        auto withBuildings = [&](int area, int age) -> const CardDefinition* {
+            const TechSlot& slot = image.Slot(area, age);
+            return slot.inPlay && slot.card && slot.GetCount(2) > 0 ? slot.card : nullptr;
+        };
+        if (definition->IsTheater()) {
+            for (int area : {int(Zov::Area::Lab), int(Zov::Area::Temple), int(Zov::Area::Library), int(Zov::Area::Arena)})
+                for (int age = 0; age <= definition->GetAge(); ++age)
+                    if (const CardDefinition* from = withBuildings(area, age)) pairs.emplace_back(from, definition);
+        } else if (withBuildings(kind, definition->GetAge())) {
+            for (int age = definition->GetAge(); age < kAges; ++age) {
+                const TechSlot& theater = image.Slot(Zov::Area::Theater, age);
+                if (theater.inPlay && theater.card) pairs.emplace_back(definition, theater.card);
+            }
+        }
+        for (const auto& [from, to] : pairs) {
+            const Vesk::String fromName = from->GetAccusativeName();
+            const Vesk::String toName = to->GetAccusativeName();
+            upgradeButton(from, to, -1, true, GameText("ab-upgrade-different", fromName, toName));
+            for (int at : upgradeActions(true))
+                upgradeButton(from, to, at, true,
+                              GameText("ab-upgrade-different-action", fromName, toName, HandCardAt(image, at)->GetColoredName()));
+        }
     }
     const TechSlot* own = image.GetTechSlot(definition);
     if (own && own->count > 0) {

@@ -489,6 +489,100 @@ TEST_F(MenusInTurnTest, DiscountCardsBuildUpgradeAndConvertToTheaters)
     }
 }
 
+TEST_F(MenusInTurnTest, BuildingsAndUnitsInPlayWithDiscountCardsConversionsAndVelmora)
+{
+    Player& viewer = Local();
+    PlayerImage& image = *viewer.GetImage();
+    session->SetRound(2);
+    image.civilActions = 3, image.militaryActions = 3, image.resources = 30, image.food = 30, image.freeWorkers = 2;
+    for (int area = 0; area < Zov::kAreaCount; ++area)
+        for (int age = 0; age < 4; ++age) image.Slot(area, age) = Zov::TechSlot();
+    auto place = [&](const char* yaml, int buildings) {
+        const Zov::CardDefinition* d = cards.Civil(yaml);
+        image.PutCardInPlay(d);
+        image.GetTechSlot(d)->count = uint8_t(buildings);
+        return d;
+    };
+    const auto* templeA = place("{id: RELIGION, age: 0, type: temple, building_cost: 3}", 1);
+    const auto* templeII = place("{id: THEOLOGY, age: 2, type: temple, building_cost: 7}", 0);
+    const auto* labA = place("{id: PHILOSOPHY, age: 0, type: lab, building_cost: 3}", 1);
+    const auto* theaterA = place("{id: DRAMA, age: 0, type: theater, building_cost: 4}", 0);
+    const auto* theaterII = place("{id: OPERA, age: 2, type: theater, building_cost: 8}", 0);
+    const auto* swordsmen = place("{id: SWORDSMEN, age: 1, type: inf, building_cost: 3}", 1);
+    const Zov::CardDefinition* grompel = cards.Civil("{id: LODVAN_KORMAVEL_GROMPEL, age: 2, type: P}");
+    const Zov::CardDefinition* velmora = cards.Civil("{id: YOSTRAM_VELMORA, age: 1, type: P}");
+    const Zov::CardDefinition* growth = cards.Civil("{id: URBAN_GROWTH_1, age: 1, type: A, effect: {generic_effects: [2]}}");
+    const Zov::CardDefinition* efficient =
+        cards.Civil("{id: EFFICIENT_UPGRADE_2, age: 2, type: A, effect: {generic_effects: [3]}}");
+
+    // command, label, card, second card, the action card's place in the hand
+    using Button = std::tuple<std::string, std::string, const Zov::CardDefinition*, const Zov::CardDefinition*, int>;
+    const Button build{"build", "ab-build", templeA, nullptr, -1};
+    const Button upgrade{"upgrade", "ab-upgrade", templeA, templeII, -1};
+    const Button destroy{"destroy", "ab-destroy", templeA, nullptr, -1};
+    const struct {
+        const char* name;
+        const Zov::CardDefinition* shown;
+        const Zov::CardDefinition* leader;
+        bool discountCards;
+        int yellow;
+        std::vector<Button> buttons;
+    } cases[] = {
+        {"plain temple", templeA, nullptr, false, 5, {build, upgrade, destroy}},
+        {"temple with discount cards: growth builds, both upgrade, age by age", templeA, nullptr, true, 5,
+         {build,
+          {"build", "ab-build-action", templeA, nullptr, 0},
+          upgrade,
+          {"upgrade", "ab-upgrade-action", templeA, templeII, 0},
+          {"upgrade", "ab-upgrade-action", templeA, templeII, 1},
+          destroy}},
+        {"temple converted to theaters of its age and later", templeA, grompel, false, 5,
+         {build,
+          upgrade,
+          {"upgrade", "ab-upgrade-different", templeA, theaterA, -1},
+          {"upgrade", "ab-upgrade-different", templeA, theaterII, -1},
+          destroy}},
+        {"a theater takes the other urban kinds of its age or earlier", theaterII, grompel, true, 5,
+         {{"build", "ab-build", theaterII, nullptr, -1},
+          {"build", "ab-build-action", theaterII, nullptr, 0},
+          {"upgrade", "ab-upgrade-different", labA, theaterII, -1},
+          {"upgrade", "ab-upgrade-different-action", labA, theaterII, 0},
+          {"upgrade", "ab-upgrade-different-action", labA, theaterII, 1},
+          {"upgrade", "ab-upgrade-different", templeA, theaterII, -1},
+          {"upgrade", "ab-upgrade-different-action", templeA, theaterII, 0},
+          {"upgrade", "ab-upgrade-different-action", templeA, theaterII, 1}}},
+        {"a unit under the leader", swordsmen, velmora, false, 5,
+         {{"build", "ab-build-unit", swordsmen, nullptr, -1},
+          {"velmora", "ab-build-velmora", swordsmen, nullptr, -1},
+          {"destroy", "ab-disband-unit", swordsmen, nullptr, -1}}},
+        {"the leader needs a yellow token", swordsmen, velmora, false, 0,
+         {{"build", "ab-build-unit", swordsmen, nullptr, -1}, {"destroy", "ab-disband-unit", swordsmen, nullptr, -1}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        image.leader = c.leader;
+        image.crossUpgradeDone = false;
+        image.yellowBank = c.yellow;
+        image.civilHand.clear();
+        if (c.discountCards) {
+            image.AddCardToHand(growth, false, -1);
+            image.AddCardToHand(efficient, false, -1);
+        }
+        RefPtr<Zov::CivilCard> card(new Zov::CivilCard(c.shown));
+        card->SetLocation(2);
+        const Snapshot before(image);
+        ActionMenu menu;
+        menu.ShowForCard(card.Get(), &viewer, 0);
+        EXPECT_TRUE(before == Snapshot(image)) << "the model is as it was";
+        std::vector<Button> got;
+        for (const auto& b : menu.GetButtons()) {
+            got.emplace_back(b->command.CStr(), b->label.CStr(), b->card, b->secondCard, b->civilHandIndex);
+            EXPECT_FALSE(b->disabled) << b->label.CStr();
+        }
+        EXPECT_EQ(c.buttons, got);
+    }
+}
+
 TEST_F(MenusInTurnTest, HalstrenInPlayOffersItsTwoOptionsOnceATurn)
 {
     Player& viewer = Local();
