@@ -309,7 +309,36 @@ void ActionMenu::AddTechnologyButtons(const CardDefinition* definition, PlayerIm
                                  GameText("ab-decision-action-breakthrough-use-prelu", LeaderName(image),
                                           image.civilHand[size_t(at)]->card->GetColoredName()));
     }
-    if (!government) return;
+    // PENDRIK_WOLTRIM develops for one resource more: his buttons follow all the plain ones.
+    auto woltrimButtons = [&] {
+        if (!image.HasLeader(CardIds::PENDRIK_WOLTRIM)) return;
+        const Vesk::String leader = LeaderName(image);
+        const Vesk::String extra = Vesk::String(kSpacer) + FormatResourceCost(image, 1, nullptr);
+        auto add = [&](const char* command, const Vesk::String& cost, const Vesk::String& label, int at) {
+            Vesk::RefPtr<ActionButton> b = AddButton(command, cost + extra, label, false);
+            b->card = definition;
+            b->civilHandIndex = at;
+            if (Vesk::String(command) == "revolution-woltrim")
+                CheckRevolutionActions(image, b);
+            else
+                CheckCivilAction(image, b);
+            CheckScience(image, definition, Vesk::String(command) == "revolution-woltrim", b);
+            CheckResources(image, 1, nullptr, b);
+        };
+        auto name = [&](int at) { return image.civilHand[size_t(at)]->card->GetColoredName(); };
+        add("develop-woltrim", develop, GameText(government ? "ab-peaceful-woltrim" : "ab-develop-woltrim", leader, 4), -1);
+        for (int at : breakthroughs)
+            add("develop-woltrim", develop,
+                GameText(government ? "ab-peaceful-action-woltrim" : "ab-develop-action-woltrim", name(at), leader, 4), at);
+        if (!government) return;
+        add("revolution-woltrim", revolution, GameText("ab-revolution-woltrim", leader, 4), -1);
+        for (int at : breakthroughs)
+            add("revolution-woltrim", revolution, GameText("ab-revolution-action-woltrim", name(at), leader, 4), at);
+    };
+    if (!government) {
+        woltrimButtons();
+        return;
+    }
     Vesk::RefPtr<ActionButton> revolt = AddButton("revolution", revolution, GameText("ab-revolution"), false);
     revolt->card = definition;
     CheckRevolutionActions(image, revolt);
@@ -323,6 +352,7 @@ void ActionMenu::AddTechnologyButtons(const CardDefinition* definition, PlayerIm
         CheckRevolutionActions(image, with);
         CheckScience(image, definition, true, with);
     }
+    woltrimButtons();
 }
 
 void ActionMenu::AddLeaderButtons(const CardDefinition* definition, PlayerImage& image)
@@ -589,6 +619,9 @@ void ActionMenu::AddActionCardButtons(const CardDefinition* action, PlayerImage&
             CheckCivilAction(image, develop);
             CheckScience(image, t, false, develop);
             CheckCardsDelay(image, t, develop);
+            if (!t->IsGovernment())
+                AddPretolinDevelopButton(image, t, handIndex,
+                                         GameText("ab-develop-action-pretolin", bonus, t->GetColoredName(), LeaderName(image)));
             if (t->IsGovernment()) {
                 auto revolt = played(AddButton("revolution",
                                                FormatRevolutionCost(image) + kSpacer + FormatScienceCost(image, t, true),
@@ -600,7 +633,34 @@ void ActionMenu::AddActionCardButtons(const CardDefinition* action, PlayerImage&
                 CheckCardsDelay(image, t, revolt);
             }
         }
-        if (!anyTechnology) SetNote(GameText("desc-hand-breakthrough-no-tech"));
+        if (!anyTechnology) {
+            SetNote(GameText("desc-hand-breakthrough-no-tech"));
+            return;
+        }
+        if (!image.HasLeader(CardIds::PENDRIK_WOLTRIM)) return;
+        const Vesk::String leader = LeaderName(image);
+        const Vesk::String extra = Vesk::String(kSpacer) + FormatResourceCost(image, 1, nullptr);
+        for (const auto& entry : image.civilHand) {
+            const CardDefinition* t = entry->card;
+            if (!t || !(t->IsTechnology() || t->IsGovernment())) continue;
+            auto develop = played(AddButton(
+                "develop-woltrim", actionCost + kSpacer + FormatScienceCost(image, t, false) + extra,
+                GameText(t->IsGovernment() ? "ab-play-breakthrough-peaceful-woltrim" : "ab-play-breakthrough-woltrim",
+                         bonus, 4, t->GetColoredName(), leader),
+                false));
+            develop->card = t;
+            CheckCivilAction(image, develop);
+            CheckScience(image, t, false, develop);
+            CheckResources(image, 1, nullptr, develop);
+            if (!t->IsGovernment()) continue;
+            auto revolt = played(AddButton(
+                "revolution-woltrim", FormatRevolutionCost(image) + kSpacer + FormatScienceCost(image, t, true) + extra,
+                GameText("ab-play-breakthrough-revolution-woltrim", bonus, 4, t->GetColoredName(), leader), false));
+            revolt->card = t;
+            CheckRevolutionActions(image, revolt);
+            CheckScience(image, t, true, revolt);
+            CheckResources(image, 1, nullptr, revolt);
+        }
         return;
     }
     case ActionRichLand:

@@ -583,6 +583,73 @@ TEST_F(MenusInTurnTest, BuildingsAndUnitsInPlayWithDiscountCardsConversionsAndVe
     }
 }
 
+TEST_F(MenusInTurnTest, WoltrimsButtonsFollowThePlainOnesInTheHand)
+{
+    Player& viewer = Local();
+    PlayerImage& image = *viewer.GetImage();
+    session->SetRound(2);
+    image.civilActions = 3, image.usedCivilActions = 0, image.science = 30, image.resources = 10;
+    const Zov::CardDefinition* woltrim = cards.Civil("{id: PENDRIK_WOLTRIM, age: 2, type: P}");
+    const Zov::CardDefinition* monarchy = cards.Civil("{id: MONARCHY, age: 1, type: G, science_cost: 5}");
+    const Zov::CardDefinition* cartography = cards.Civil("{id: CARTOGRAPHY, age: 1, type: expl, science_cost: 4}");
+    const Zov::CardDefinition* breakthrough =
+        cards.Civil("{id: BREAKTHROUGH_1, age: 1, type: A, effect: {generic_effects: [2]}}");
+    using Button = std::pair<std::string, std::string>;
+    const struct {
+        const char* name;
+        const Zov::CardDefinition* shown;
+        const Zov::CardDefinition* leader;
+        std::vector<Button> buttons;
+    } cases[] = {
+        {"a government without the leader", monarchy, nullptr,
+         {{"develop", "ab-peaceful"}, {"develop", "ab-peaceful-action"},
+          {"revolution", "ab-revolution"}, {"revolution", "ab-revolution-action"}}},
+        {"a government with the leader", monarchy, woltrim,
+         {{"develop", "ab-peaceful"}, {"develop", "ab-peaceful-action"},
+          {"revolution", "ab-revolution"}, {"revolution", "ab-revolution-action"},
+          {"develop-woltrim", "ab-peaceful-woltrim"}, {"develop-woltrim", "ab-peaceful-action-woltrim"},
+          {"revolution-woltrim", "ab-revolution-woltrim"}, {"revolution-woltrim", "ab-revolution-action-woltrim"}}},
+        {"a technology with the leader", cartography, woltrim,
+         {{"develop", "ab-develop"}, {"develop", "ab-develop-action"},
+          {"develop-woltrim", "ab-develop-woltrim"}, {"develop-woltrim", "ab-develop-action-woltrim"}}},
+        {"the breakthrough card with the leader", breakthrough, woltrim,
+         {{"develop", "ab-play-breakthrough-peaceful"}, {"revolution", "ab-play-breakthrough-revolution"},
+          {"develop", "ab-play-breakthrough"},
+          {"develop-woltrim", "ab-play-breakthrough-peaceful-woltrim"},
+          {"revolution-woltrim", "ab-play-breakthrough-revolution-woltrim"},
+          {"develop-woltrim", "ab-play-breakthrough-woltrim"}}},
+        {"the breakthrough card without the leader", breakthrough, nullptr,
+         {{"develop", "ab-play-breakthrough-peaceful"}, {"revolution", "ab-play-breakthrough-revolution"},
+          {"develop", "ab-play-breakthrough"}}},
+    };
+    image.civilHand.clear();
+    image.AddCardToHand(monarchy, false, -1);
+    image.AddCardToHand(cartography, false, -1);
+    image.AddCardToHand(breakthrough, false, -1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        image.leader = c.leader;
+        int at = 0;
+        while (image.civilHand[size_t(at)]->card != c.shown) ++at;
+        RefPtr<Zov::CivilCard> card(new Zov::CivilCard(c.shown));
+        card->SetLocation(0);
+        const Snapshot before(image);
+        ActionMenu menu;
+        menu.ShowForCard(card.Get(), &viewer, at);
+        EXPECT_TRUE(before == Snapshot(image)) << "the model is as it was";
+        std::vector<Button> got;
+        for (const auto& b : menu.GetButtons()) {
+            got.emplace_back(b->command.CStr(), b->label.CStr());
+            EXPECT_FALSE(b->disabled) << b->label.CStr();
+            if (std::string(b->label.CStr()).find("action") != std::string::npos || c.shown == breakthrough)
+                EXPECT_EQ(2, b->civilHandIndex) << b->label.CStr() << ": the breakthrough card is played with it";
+            const Zov::CommandResult result = Zov::MakeCommandResult(b->ToCommandEntry(), viewer);
+            EXPECT_EQ(Zov::CommandResult::Event, result.kind) << b->label.CStr();
+        }
+        EXPECT_EQ(c.buttons, got);
+    }
+}
+
 TEST_F(MenusInTurnTest, HalstrenInPlayOffersItsTwoOptionsOnceATurn)
 {
     Player& viewer = Local();
