@@ -987,7 +987,30 @@ void ActionMenu::ShowWonderOrGovernmentInPlay(const CardDefinition* definition, 
     SetDescription(text(id == CardIds::SILK_ROAD && theirs->wonderStagesBuilt > 0 ? "wonder-silk-unfinished-firststage"
                                                                                   : "wonder-unfinished"));
     const bool redCross = definition->IsRedCross();
+    if (definition->GetAge() == 3) {
+        // What completing it would score now; no transaction, so nothing is booked.
+        const char* suffix = mine ? "-you" : "-other";
+        const int culture = owner->GetImage()->ScoreCompletedWonder(nullptr, definition, false);
+        Vesk::String key = redCross                              ? "desc-wonder-redcross-scoring-unfinished"
+                           : id == CardIds::UNITED_NATIONS ? "desc-wonder-un-scoring-unfinished"
+                                                                  : "desc-wonder-scoring-unfinished";
+        key += suffix;
+        AppendDescription(redCross ? GameText(key.CStr(), holder, culture, left * definition->GetGenericEffect(0))
+                                   : GameText(key.CStr(), holder, culture));
+    }
     if (!mine) {
+        if (redCross && c.inActions && image.IsUnusedRedCross(definition)) {
+            // A stage of another player's RED_CROSS, built for them.
+            const int cost = theirs->GetWonderStagesCost(1);
+            const Vesk::String key = Vesk::String("ab-wonder-redcross-1") + (left == 1 ? "-complete" : "");
+            Vesk::RefPtr<ActionButton> help = AddButton(
+                "wonder-other", FormatCivilActionCost(image, 1) + kSpacer + FormatStageCost(image, cost, definition),
+                GameText(key.CStr(), 1, 6), false);
+            help->targetPlayer = owner;
+            CheckCivilAction(image, help);
+            CheckStageCost(definition, image, cost, help);
+            return;
+        }
         if (redCross)
             SetNote(text("wonder-redcross-unfinished-later", c.session->GetPlayerCount() - 1, when));
         else

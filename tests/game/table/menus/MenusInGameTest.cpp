@@ -712,6 +712,70 @@ TEST_F(MenusInTurnTest, AWonderUnderConstructionOffersEveryStageCountWithItsActi
     }
 }
 
+TEST_F(MenusInTurnTest, WondersUnderConstructionScoreAndRedCrossIsHelpedByOthers)
+{
+    Player& viewer = Local();
+    PlayerImage& image = *viewer.GetImage();
+    session->SetRound(2);
+    image.civilActions = 2, image.food = 20, image.resources = 20;
+    const Zov::CardDefinition* redCross =
+        cards.Civil("{id: RED_CROSS, age: 3, type: W, wonder_cost: [3, 3], effect: {generic_effects: [2]}}");
+    const Zov::CardDefinition* hollywood = cards.Civil("{id: HOLLYWOOD, age: 3, type: W, wonder_cost: [4, 4]}");
+    const Zov::CardDefinition* colossus = cards.Civil("{id: COLOSSUS, age: 1, type: W, wonder_cost: [1, 1]}");
+    const struct {
+        const char* name;
+        const Zov::CardDefinition* wonder;
+        bool others;
+        bool helped;  // the viewer has used RED_CROSS this turn
+        const char* description;
+        const char* note;
+        std::vector<std::string> labels;
+    } cases[] = {
+        {"another's red cross", redCross, true, false,
+         "desc-inotherplay-wonder-unfinished desc-wonder-redcross-scoring-unfinished-other", "",
+         {"ab-wonder-redcross-1"}},
+        {"another's red cross, help given", redCross, true, true,
+         "desc-inotherplay-wonder-unfinished desc-wonder-redcross-scoring-unfinished-other",
+         "desc-inotherplay-wonder-redcross-unfinished-later", {}},
+        {"another's age III wonder", hollywood, true, false,
+         "desc-inotherplay-wonder-unfinished desc-wonder-scoring-unfinished-other",
+         "desc-inotherplay-wonder-unfinished-later", {}},
+        {"the own age III wonder", hollywood, false, false,
+         "desc-inyourplay-wonder-unfinished desc-wonder-scoring-unfinished-you", "",
+         {"ab-wonder-1", "ab-wonder-n-complete"}},
+        {"an older wonder scores nothing", colossus, true, false, "desc-inotherplay-wonder-unfinished",
+         "desc-inotherplay-wonder-unfinished-later", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Player& owner = c.others ? P(1) : viewer;
+        PlayerImage& board = *owner.GetImage();
+        image.unfinishedWonder = nullptr;
+        board.unfinishedWonder = c.wonder;
+        board.wonderStagesBuilt = 0;
+        image.redCrossUsed = c.helped;
+        RefPtr<Zov::CivilCard> card(new Zov::CivilCard(c.wonder));
+        card->SetLocation(2);
+        const Snapshot before(image), theirs(board);
+        ActionMenu menu;
+        menu.ShowForCard(card.Get(), &owner, 0);
+        EXPECT_TRUE(before == Snapshot(image) && theirs == Snapshot(board)) << "the models are as they were";
+        EXPECT_EQ(std::string(c.description), menu.GetDescription().CStr());
+        EXPECT_EQ(std::string(c.note), menu.GetNote().CStr());
+        std::vector<std::string> labels;
+        for (const auto& b : menu.GetButtons()) labels.push_back(b->label.CStr());
+        EXPECT_EQ(c.labels, labels);
+        if (c.wonder != redCross || menu.GetButtons().empty()) continue;
+        const ActionButton& help = *menu.GetButtons()[0];
+        EXPECT_EQ("wonder-other", std::string(help.command.CStr()));
+        EXPECT_EQ(&owner, help.targetPlayer);
+        EXPECT_FALSE(help.disabled);
+        const Zov::CommandResult result = Zov::MakeCommandResult(help.ToCommandEntry(), viewer);
+        EXPECT_EQ(Zov::CommandResult::Event, result.kind);
+        board.unfinishedWonder = nullptr;
+    }
+}
+
 TEST_F(MenusInTurnTest, TheDetailAreasMakerFindsTheCardByKeyAndLaysTheMenuOut)
 {
     const Zov::CardInstance* inRow = Table().GetCardRow().GetCardAt(2);
