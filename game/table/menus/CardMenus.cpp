@@ -30,6 +30,63 @@ constexpr int kPlayLocation = 2;
 constexpr int kFirstUnitKind = 7;
 constexpr int kAges = 4;
 
+// Who leads each category EMPIRE_STATE scores, one line each, with how far
+// the owner is behind; a tourism partner's extra culture point is starred.
+Vesk::String EmpireStateStandings(GameSession& session, Player* owner)
+{
+    struct Category {
+        const char* key;
+        int (*value)(const PlayerImage&);
+    };
+    static const Category kCategories[] = {
+        {"desc-empire-state-culture", [](const PlayerImage& i) { return i.cultureRate; }},
+        {"desc-empire-state-science", [](const PlayerImage& i) { return i.scienceRate; }},
+        {"desc-empire-state-strength", [](const PlayerImage& i) { return i.strength; }},
+        {"desc-empire-state-food", [](const PlayerImage& i) { return i.foodRate; }},
+        {"desc-empire-state-res", [](const PlayerImage& i) { return i.resourceRate; }},
+    };
+    const PlayerImage* own = owner ? owner->GetImage() : nullptr;
+    if (!own) return "";
+    Vesk::String out;
+    bool culture = true;
+    for (const Category& category : kCategories) {
+        std::vector<Player*> leaders;
+        int best = 0;
+        for (Player* player : session.GetSeatedPlayers()) {
+            const PlayerImage* image = player ? player->GetImage() : nullptr;
+            if (!image) continue;
+            int value = category.value(*image);
+            if (culture && image->IsTourismPartner(owner)) ++value;
+            if (leaders.empty() || value > best) {
+                leaders.assign(1, player);
+                best = value;
+            } else if (value == best) {
+                leaders.push_back(player);
+            }
+        }
+        bool starred = false;
+        if (culture) {
+            auto partner = std::find_if(leaders.begin(), leaders.end(),
+                                        [owner](Player* p) { return p->GetImage()->IsTourismPartner(owner); });
+            if (partner != leaders.end()) {
+                Player* moved = *partner;
+                leaders.erase(partner);
+                leaders.push_back(moved);
+                starred = true;
+            }
+        }
+        Vesk::TextPlayerList list;
+        for (Player* p : leaders) list.items.push_back(AsTextPlayer(p));
+        out += GameText(category.key, list);
+        if (starred) out += "*";
+        if (const int mine = category.value(*own); mine < best) out += " " + GameText("desc-empire-state-more", best - mine + 1);
+        out += "\n";
+        if (starred) out += "* " + GameText("desc-empire-state-tourism") + "\n";
+        culture = false;
+    }
+    return out;
+}
+
 // The card at that place in the civil hand; null for -1 (no action card).
 const CardDefinition* HandCardAt(const PlayerImage& image, int at)
 {
@@ -998,6 +1055,11 @@ void ActionMenu::ShowWonderOrGovernmentInPlay(const CardDefinition* definition, 
         AppendDescription(redCross ? GameText(key.CStr(), holder, culture, left * definition->GetGenericEffect(0))
                                    : GameText(key.CStr(), holder, culture));
     }
+    // EMPIRE_STATE's standings stay under whatever note the card gets.
+    const Vesk::String standings =
+        id == CardIds::EMPIRE_STATE && c.session ? EmpireStateStandings(*c.session, owner) : Vesk::String();
+    SetNote(standings);
+    auto later = [&](const Vesk::String& text) { SetNote(standings.IsEmpty() ? text : text + "\n" + standings); };
     if (!mine) {
         if (redCross && c.inActions && image.IsUnusedRedCross(definition)) {
             // A stage of another player's RED_CROSS, built for them.
@@ -1012,20 +1074,20 @@ void ActionMenu::ShowWonderOrGovernmentInPlay(const CardDefinition* definition, 
             return;
         }
         if (redCross)
-            SetNote(text("wonder-redcross-unfinished-later", c.session->GetPlayerCount() - 1, when));
+            later(text("wonder-redcross-unfinished-later", c.session->GetPlayerCount() - 1, when));
         else
-            SetNote(text("wonder-unfinished-later", when));
+            later(text("wonder-unfinished-later", when));
         return;
     }
     if (!c.inActions) {
         if (redCross)
-            SetNote(text("wonder-redcross-unfinished-later", c.session->GetPlayerCount() - 1, when));
+            later(text("wonder-redcross-unfinished-later", c.session->GetPlayerCount() - 1, when));
         else
-            SetNote(text("wonder-unfinished-later", when));
+            later(text("wonder-unfinished-later", when));
         return;
     }
     if (c.round == 1) {
-        SetNote(text("wonder-cannot-1st"));
+        later(text("wonder-cannot-1st"));
         return;
     }
     // Stage buttons: how many stages, and the civil actions they take.

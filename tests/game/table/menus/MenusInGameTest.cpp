@@ -712,7 +712,7 @@ TEST_F(MenusInTurnTest, AWonderUnderConstructionOffersEveryStageCountWithItsActi
     }
 }
 
-TEST_F(MenusInTurnTest, WondersUnderConstructionScoreAndRedCrossIsHelpedByOthers)
+TEST_F(MenusInTurnTest, WondersUnderConstructionScoreShowEmpireStandingsAndRedCrossIsHelpedByOthers)
 {
     Player& viewer = Local();
     PlayerImage& image = *viewer.GetImage();
@@ -722,6 +722,23 @@ TEST_F(MenusInTurnTest, WondersUnderConstructionScoreAndRedCrossIsHelpedByOthers
         cards.Civil("{id: RED_CROSS, age: 3, type: W, wonder_cost: [3, 3], effect: {generic_effects: [2]}}");
     const Zov::CardDefinition* hollywood = cards.Civil("{id: HOLLYWOOD, age: 3, type: W, wonder_cost: [4, 4]}");
     const Zov::CardDefinition* colossus = cards.Civil("{id: COLOSSUS, age: 1, type: W, wonder_cost: [1, 1]}");
+    const Zov::CardDefinition* empire = cards.Civil("{id: EMPIRE_STATE, age: 3, type: W, wonder_cost: [4, 4]}");
+    // The viewer leads science (alone) and food (tied); it is behind in culture, strength and resources.
+    const std::string standings =
+        "desc-empire-state-culture desc-empire-state-more\ndesc-empire-state-science\n"
+        "desc-empire-state-strength desc-empire-state-more\ndesc-empire-state-food\n"
+        "desc-empire-state-res desc-empire-state-more\n";
+    // Seat 1 ties for culture and food and is behind in the rest.
+    const std::string laterStandings =
+        "desc-inotherplay-wonder-unfinished-later\n"
+        "desc-empire-state-culture\ndesc-empire-state-science desc-empire-state-more\n"
+        "desc-empire-state-strength desc-empire-state-more\ndesc-empire-state-food\n"
+        "desc-empire-state-res desc-empire-state-more\n";
+    for (int seat = 0; seat < 3; ++seat) {
+        PlayerImage& b = *P(seat).GetImage();
+        b.cultureRate = seat == 0 ? 3 : 5, b.scienceRate = seat == 0 ? 9 : 2, b.strength = 4 + seat;
+        b.foodRate = 3, b.resourceRate = seat == 2 ? 6 : 1;
+    }
     const struct {
         const char* name;
         const Zov::CardDefinition* wonder;
@@ -743,6 +760,12 @@ TEST_F(MenusInTurnTest, WondersUnderConstructionScoreAndRedCrossIsHelpedByOthers
         {"the own age III wonder", hollywood, false, false,
          "desc-inyourplay-wonder-unfinished desc-wonder-scoring-unfinished-you", "",
          {"ab-wonder-1", "ab-wonder-n-complete"}},
+        {"the own empire state", empire, false, false,
+         "desc-inyourplay-wonder-unfinished desc-wonder-scoring-unfinished-you", standings.c_str(),
+         {"ab-wonder-1", "ab-wonder-n-complete"}},
+        {"another's empire state keeps its standings under the note", empire, true, false,
+         "desc-inotherplay-wonder-unfinished desc-wonder-scoring-unfinished-other",
+         laterStandings.c_str(), {}},
         {"an older wonder scores nothing", colossus, true, false, "desc-inotherplay-wonder-unfinished",
          "desc-inotherplay-wonder-unfinished-later", {}},
     };
