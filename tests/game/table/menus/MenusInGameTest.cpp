@@ -799,6 +799,50 @@ TEST_F(MenusInTurnTest, WondersUnderConstructionScoreShowEmpireStandingsAndRedCr
     }
 }
 
+TEST_F(MenusInTurnTest, PactsInPlayNameTheirPartnersAndSides)
+{
+    Player& viewer = Local();
+    Player* others[2] = {nullptr, nullptr};
+    for (int seat = 0, n = 0; seat < 3; ++seat)
+        if (&P(seat) != &viewer) others[n++] = &P(seat);
+    const Zov::MilitaryCardDefinition* mutual =
+        cards.Military("{id: ACCEPTANCE_OF_SUPREMACY, age: 1, type: P, effect: {generic_effects: [1]}}");
+    const Zov::MilitaryCardDefinition* sided = cards.Military("{id: OPEN_BORDERS_AGREEMENT, age: 1, type: P}");
+    const struct {
+        const char* name;
+        const Zov::MilitaryCardDefinition* pact;
+        Player* sideA;
+        Player* sideB;
+        Player* offeredBy;
+        const char* description;
+        const char* note;
+    } cases[] = {
+        {"a mutual pact the viewer offered", mutual, &viewer, others[0], &viewer, "desc-play-pact-your-you",
+         "desc-play-pact-your-cancel-later"},
+        {"the viewer is side B of another's pact", sided, others[0], &viewer, others[0],
+         "desc-play-pact-your-other desc-play-pact-your-B", "desc-play-pact-your-cancel-later"},
+        {"a pact between two others", sided, others[1], others[0], others[1],
+         "desc-play-pact-others desc-play-pact-others-AB", ""},
+        {"offered by side B", sided, others[1], others[0], others[0], "desc-play-pact-others desc-play-pact-others-BA",
+         ""},
+    };
+    ASSERT_FALSE(session->IsPoliticsPhase()) << "the first turn has no politics: cancelling waits";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int seat = 0; seat < 3; ++seat) P(seat).GetImage()->pacts.clear();
+        c.sideA->GetImage()->AddPact(c.pact, c.sideA, c.sideB, c.offeredBy);
+        c.sideB->GetImage()->AddPact(c.pact, c.sideA, c.sideB, c.offeredBy);
+        RefPtr<Zov::MilitaryCard> card(new Zov::MilitaryCard(c.pact));
+        card->SetLocation(2);
+        ActionMenu menu;
+        menu.ShowForCard(card.Get(), c.sideA, 0);
+        EXPECT_EQ(std::string(c.description), menu.GetDescription().CStr());
+        EXPECT_EQ(std::string(c.note), menu.GetNote().CStr());
+        EXPECT_TRUE(menu.GetButtons().empty());
+    }
+    for (int seat = 0; seat < 3; ++seat) P(seat).GetImage()->pacts.clear();
+}
+
 TEST_F(MenusInTurnTest, TheDetailAreasMakerFindsTheCardByKeyAndLaysTheMenuOut)
 {
     const Zov::CardInstance* inRow = Table().GetCardRow().GetCardAt(2);
