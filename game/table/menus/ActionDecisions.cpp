@@ -1,12 +1,16 @@
 // Decision menus: which action card pays for a build or a wonder stage, how
 // many stages to build, and the session's follow-up questions. Action cards
 // are offered one per age, from age III down.
+#include "game/rules/cards/CardDatabase.h"
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/CardIds.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/player/Player.h"
 #include "game/session/rules/turn/DecisionMenus.h"
+#include "game/session/session/GameSession.h"
+#include "game/table/model/CardInstance.h"
+#include "game/table/model/TableModel.h"
 #include "game/session/trace/LogMarkup.h"
 #include "game/table/menus/ActionChecks.h"
 #include "game/table/menus/ActionMenu.h"
@@ -209,6 +213,95 @@ Vesk::RefPtr<ActionMenu> CreateLeaderDecisionMenu(Player* player, const CardDefi
         return menu;
     }
     return nullptr;
+}
+
+namespace {
+
+Vesk::String ColoredName(const CardInstance* card)
+{
+    if (!card) return "";
+    if (card->GetMilitary()) return card->GetMilitary()->GetColoredName();
+    return card->GetCivil() ? card->GetCivil()->GetColoredName() : "";
+}
+
+int CountTerritories(const PlayerImage& image)
+{
+    int n = 0;
+    for (const MilitaryHandEntry& entry : image.militaryHand)
+        if (entry.card && entry.card->IsTerritory()) ++n;
+    return n;
+}
+
+}  // namespace
+
+Vesk::RefPtr<ActionMenu> CreateSureEventDecisionMenu(Player* player, const MilitaryCardDefinition* card,
+                                                     int militaryHandIndex)
+{
+    PlayerImage* image = player ? player->GetImage() : nullptr;
+    if (!image || !card) return nullptr;
+    Vesk::RefPtr<ActionMenu> menu(new ActionMenu);
+    bool described = false;
+    bool confirm = false;
+    bool peldramoButtons = false;
+    const bool territory = card->IsTerritory();
+    const bool peldramo = image->HasLeader(CardIds::ZORVENIK_PELDRAMO);
+    const Vesk::String leader = image->leader ? image->leader->GetColoredName() : "";
+    auto describe = [&](const Vesk::String& text) {
+        menu->SetDescription(text);
+        described = true;
+    };
+    // A warning is the note under a description already given, else the description.
+    auto warn = [&](const Vesk::String& text) {
+        if (described)
+            menu->SetNote(text);
+        else
+            menu->SetDescription(text);
+    };
+
+    if (image->HasLeader(CardIds::IRMESTA_OF_TULM)) {
+        // With the current events used up there is no next event to name and nothing to warn of.
+        GameSession* session = SessionOf(player);
+        TableModel* table = session ? session->GetTable() : nullptr;
+        if (CardInstance* top = table ? table->GetEventBoard().GetTopEvent() : nullptr) {
+            describe(GameText("desc-decision-irmesta", leader, ColoredName(top)));
+            confirm = true;
+        }
+    } else if (CardInstance* known = player->GetKnownEventTop()) {
+        describe(GameText("desc-decision-sure-event", ColoredName(known)));
+        confirm = !(peldramo && territory);
+    } else if (CardInstance* foreseen = player->GetRevealedEventTop()) {
+        describe(GameText("desc-decision-sure-event-belvamor", ColoredName(foreseen)));
+        confirm = !(peldramo && territory);
+    }
+
+    auto add = [&](const char* command, const Vesk::String& label) {
+        Vesk::RefPtr<ActionButton> button = menu->AddButton(command, "", label, false);
+        button->SetMilitaryCard(card, militaryHandIndex);
+        return button;
+    };
+    if (peldramo) {
+        if (territory) {
+            warn(GameText("desc-decision-peldramo", card->GetColoredName()));
+            add("peldramo", GameText("ab-decision-peldramo-use", leader));
+            add("event", GameText("ab-decision-peldramo-standard", card->GetAge()));
+            peldramoButtons = true;
+        }
+    } else if (territory && CountTerritories(*image) == 1) {
+        if (image->unfinishedWonder && image->unfinishedWonder->GetId() == CardIds::SUEZ) {
+            warn(GameText("desc-decision-presuez", image->unfinishedWonder->GetColoredName()));
+            confirm = true;
+        } else if (image->HasInHand(CardIds::ZORVENIK_PELDRAMO)) {
+            const CardDatabase* cards = GetCardDatabase();
+            const CardDefinition* waiting = cards ? cards->FindCivilCard(CardIds::ZORVENIK_PELDRAMO) : nullptr;
+            warn(GameText("desc-decision-prepeldramo", waiting ? waiting->GetColoredName() : Vesk::String()));
+            confirm = true;
+        }
+    }
+
+    if (!described && !peldramoButtons && !confirm) return nullptr;
+    if (confirm) add("event", GameText("ab-decision-sure-event-confirm", AsTextPlayer(player)));
+    menu->AddCancelButton();
+    return menu;
 }
 
 bool ActionMenu::AddPretolinBuildButton(PlayerImage& image, const CardDefinition* building, int actionHandIndex,

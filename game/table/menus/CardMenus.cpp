@@ -22,12 +22,76 @@ namespace Zov {
 namespace {
 
 constexpr const char* kSpacer = "<img src='GameScene/empty.png' height='f' />";
+constexpr const char* kConversionIcon = "<img src='GameScene/arrow.png' height='f' />";
 constexpr int kRowLocation = 1;
 constexpr int kHandLocation = 0;
 constexpr int kPlayLocation = 2;
 // Unit kinds count from infantry's building kind.
 constexpr int kFirstUnitKind = 7;
 constexpr int kAges = 4;
+
+// Who leads each category EMPIRE_STATE scores, one line each, with how far
+// the owner is behind; a tourism partner's extra culture point is starred.
+Vesk::String EmpireStateStandings(GameSession& session, Player* owner)
+{
+    struct Category {
+        const char* key;
+        int (*value)(const PlayerImage&);
+    };
+    static const Category kCategories[] = {
+        {"desc-empire-state-culture", [](const PlayerImage& i) { return i.cultureRate; }},
+        {"desc-empire-state-science", [](const PlayerImage& i) { return i.scienceRate; }},
+        {"desc-empire-state-strength", [](const PlayerImage& i) { return i.strength; }},
+        {"desc-empire-state-food", [](const PlayerImage& i) { return i.foodRate; }},
+        {"desc-empire-state-res", [](const PlayerImage& i) { return i.resourceRate; }},
+    };
+    const PlayerImage* own = owner ? owner->GetImage() : nullptr;
+    if (!own) return "";
+    Vesk::String out;
+    bool culture = true;
+    for (const Category& category : kCategories) {
+        std::vector<Player*> leaders;
+        int best = 0;
+        for (Player* player : session.GetSeatedPlayers()) {
+            const PlayerImage* image = player ? player->GetImage() : nullptr;
+            if (!image) continue;
+            int value = category.value(*image);
+            if (culture && image->IsTourismPartner(owner)) ++value;
+            if (leaders.empty() || value > best) {
+                leaders.assign(1, player);
+                best = value;
+            } else if (value == best) {
+                leaders.push_back(player);
+            }
+        }
+        bool starred = false;
+        if (culture) {
+            auto partner = std::find_if(leaders.begin(), leaders.end(),
+                                        [owner](Player* p) { return p->GetImage()->IsTourismPartner(owner); });
+            if (partner != leaders.end()) {
+                Player* moved = *partner;
+                leaders.erase(partner);
+                leaders.push_back(moved);
+                starred = true;
+            }
+        }
+        Vesk::TextPlayerList list;
+        for (Player* p : leaders) list.items.push_back(AsTextPlayer(p));
+        out += GameText(category.key, list);
+        if (starred) out += "*";
+        if (const int mine = category.value(*own); mine < best) out += " " + GameText("desc-empire-state-more", best - mine + 1);
+        out += "\n";
+        if (starred) out += "* " + GameText("desc-empire-state-tourism") + "\n";
+        culture = false;
+    }
+    return out;
+}
+
+// The card at that place in the civil hand; null for -1 (no action card).
+const CardDefinition* HandCardAt(const PlayerImage& image, int at)
+{
+    return at >= 0 && at < int(image.civilHand.size()) ? image.civilHand[size_t(at)]->card : nullptr;
+}
 
 struct Context {
     GameSession* session = nullptr;
@@ -302,7 +366,36 @@ void ActionMenu::AddTechnologyButtons(const CardDefinition* definition, PlayerIm
                                  GameText("ab-decision-action-breakthrough-use-prelu", LeaderName(image),
                                           image.civilHand[size_t(at)]->card->GetColoredName()));
     }
-    if (!government) return;
+    // PENDRIK_WOLTRIM develops for one resource more: his buttons follow all the plain ones.
+    auto woltrimButtons = [&] {
+        if (!image.HasLeader(CardIds::PENDRIK_WOLTRIM)) return;
+        const Vesk::String leader = LeaderName(image);
+        const Vesk::String extra = Vesk::String(kSpacer) + FormatResourceCost(image, 1, nullptr);
+        auto add = [&](const char* command, const Vesk::String& cost, const Vesk::String& label, int at) {
+            Vesk::RefPtr<ActionButton> b = AddButton(command, cost + extra, label, false);
+            b->card = definition;
+            b->civilHandIndex = at;
+            if (Vesk::String(command) == "revolution-woltrim")
+                CheckRevolutionActions(image, b);
+            else
+                CheckCivilAction(image, b);
+            CheckScience(image, definition, Vesk::String(command) == "revolution-woltrim", b);
+            CheckResources(image, 1, nullptr, b);
+        };
+        auto name = [&](int at) { return image.civilHand[size_t(at)]->card->GetColoredName(); };
+        add("develop-woltrim", develop, GameText(government ? "ab-peaceful-woltrim" : "ab-develop-woltrim", leader, 4), -1);
+        for (int at : breakthroughs)
+            add("develop-woltrim", develop,
+                GameText(government ? "ab-peaceful-action-woltrim" : "ab-develop-action-woltrim", name(at), leader, 4), at);
+        if (!government) return;
+        add("revolution-woltrim", revolution, GameText("ab-revolution-woltrim", leader, 4), -1);
+        for (int at : breakthroughs)
+            add("revolution-woltrim", revolution, GameText("ab-revolution-action-woltrim", name(at), leader, 4), at);
+    };
+    if (!government) {
+        woltrimButtons();
+        return;
+    }
     Vesk::RefPtr<ActionButton> revolt = AddButton("revolution", revolution, GameText("ab-revolution"), false);
     revolt->card = definition;
     CheckRevolutionActions(image, revolt);
@@ -316,6 +409,7 @@ void ActionMenu::AddTechnologyButtons(const CardDefinition* definition, PlayerIm
         CheckRevolutionActions(image, with);
         CheckScience(image, definition, true, with);
     }
+    woltrimButtons();
 }
 
 void ActionMenu::AddLeaderButtons(const CardDefinition* definition, PlayerImage& image)
@@ -419,18 +513,67 @@ void ActionMenu::ShowBuildingInPlay(const CardDefinition* definition, Player* vi
         else
             CheckCivilAction(image, b);
     };
-    const int cost = image.GetBuildCostWith(definition, nullptr);
-    Vesk::RefPtr<ActionButton> build =
-        AddButton("build", actionCost() + kSpacer + FormatResourceCost(image, cost, definition) + kSpacer + FormatYellowTokenIcon(image),
-                  unit ? GameText("ab-build-unit", definition->GetAccusativeName()) : GameText("ab-build", nameWithAge),
-                  false);
-    build->card = definition;
-    if (!unit) CheckUrbanLimit(image, definition, build);
-    CheckFreeWorker(image, build);
-    checkAction(build);
-    CheckResources(image, cost, definition, build);
+    const Vesk::String leader = LeaderName(image);
+    auto buildWith = [&](int actionAt, const Vesk::String& label) {
+        const CardDefinition* action = HandCardAt(image, actionAt);
+        const int cost = image.GetBuildCostWith(definition, action);
+        Vesk::RefPtr<ActionButton> build = AddButton(
+            "build", actionCost() + kSpacer + FormatResourceCost(image, cost, definition) + kSpacer + FormatYellowTokenIcon(image),
+            label, false);
+        build->card = definition;
+        build->civilHandIndex = actionAt;
+        if (!unit) CheckUrbanLimit(image, definition, build);
+        CheckFreeWorker(image, build);
+        checkAction(build);
+        CheckResources(image, cost, definition, build);
+    };
+    buildWith(-1, unit ? GameText("ab-build-unit", definition->GetAccusativeName()) : GameText("ab-build", nameWithAge));
     if (!unit)
         AddPretolinBuildButton(image, definition, -1, GameText("ab-build-pretolin", nameWithAge, LeaderName(image)));
+    if (unit && image.HasLeader(CardIds::YOSTRAM_VELMORA) && image.yellowBank > 0) {
+        // One resource and one food less, paid together.
+        const int resources = std::max(0, image.GetBuildCost(definition) - 1);
+        const int food = std::max(0, image.GetPopulationCost() - 1);
+        Vesk::RefPtr<ActionButton> velmora = AddButton(
+            "velmora", actionCost() + kSpacer + FormatFoodCost(image, food) + kSpacer + FormatResourceCost(image, resources, definition),
+            GameText("ab-build-velmora", nameWithAge, leader), false);
+        velmora->card = definition;
+        CheckMilitaryAction(image, velmora);
+        CheckFoodAndResources(image, food, resources, definition, velmora);
+    }
+    const int discountKind = definition->IsUrbanTech() ? ActionUrbanGrowth : ActionRichLand;
+    if (!unit) {
+        for (int age = 0; age < kAges; ++age) {
+            const int at = FindPlayableActionCard(image, discountKind, age);
+            if (at < 0) continue;
+            const Vesk::String actionName = HandCardAt(image, at)->GetColoredName();
+            buildWith(at, GameText("ab-build-action", nameWithAge, actionName));
+            AddPretolinBuildButton(image, definition, at,
+                                   GameText("ab-build-pretolin-with-action", nameWithAge, leader, actionName));
+        }
+    }
+
+    // The discount cards that may pay for an upgrade, age by age.
+    auto upgradeActions = [&](bool conversion) {
+        std::vector<int> found;
+        for (int age = 0; age < kAges; ++age)
+            for (int kind : {conversion ? int(ActionUrbanGrowth) : discountKind, int(ActionEfficientUpgrade)})
+                if (int at = FindPlayableActionCard(image, kind, age); at >= 0) found.push_back(at);
+        return found;
+    };
+    auto upgradeButton = [&](const CardDefinition* from, const CardDefinition* to, int actionAt, bool conversion,
+                             const Vesk::String& label) {
+        const int upgradeCost = image.GetUpgradeCost(from, to, HandCardAt(image, actionAt));
+        Vesk::String cost = actionCost() + kSpacer + FormatResourceCost(image, upgradeCost, to);
+        if (conversion) cost += Vesk::String(kSpacer) + kConversionIcon;
+        Vesk::RefPtr<ActionButton> upgrade = AddButton("upgrade", cost, label, false);
+        upgrade->card = from;
+        upgrade->secondCard = to;
+        upgrade->civilHandIndex = actionAt;
+        if (conversion) CheckUrbanLimit(image, to, upgrade);
+        checkAction(upgrade);
+        CheckResources(image, upgradeCost, to, upgrade);
+    };
 
     // Upgrades between this card and the other ages of its kind on the board.
     const int kind = definition->GetBuildingKind();
@@ -442,16 +585,47 @@ void ActionMenu::ShowBuildingInPlay(const CardDefinition* definition, Player* vi
         const CardDefinition* to = age < definition->GetAge() ? definition : other.card;
         const TechSlot* fromSlot = image.GetTechSlot(from);
         if (!fromSlot || fromSlot->count == 0) continue;
-        const int upgradeCost = image.GetUpgradeCost(from, to, nullptr);
-        Vesk::RefPtr<ActionButton> upgrade = AddButton(
-            "upgrade", actionCost() + kSpacer + FormatResourceCost(image, upgradeCost, to),
-            unit ? GameText("ab-upgrade-unit", from->GetAccusativeName(), to->GetAccusativeName())
-                 : GameText("ab-upgrade", from->GetAccusativeName(), to->GetAgeNumeral()),
-            false);
-        upgrade->card = from;
-        upgrade->secondCard = to;
-        checkAction(upgrade);
-        CheckResources(image, upgradeCost, to, upgrade);
+        if (unit) {
+            upgradeButton(from, to, -1, false, GameText("ab-upgrade-unit", from->GetAccusativeName(), to->GetAccusativeName()));
+            continue;
+        }
+        const Vesk::String fromName = from->GetAccusativeName();
+        upgradeButton(from, to, -1, false, GameText("ab-upgrade", fromName, to->GetAgeNumeral()));
+        AddPretolinUpgradeButton(image, from, to, -1, GameText("ab-upgrade-pretolin", fromName, to->GetAgeNumeral(), leader));
+        for (int at : upgradeActions(false)) {
+            const Vesk::String actionName = HandCardAt(image, at)->GetColoredName();
+            upgradeButton(from, to, at, false, GameText("ab-upgrade-action", fromName, to->GetAgeNumeral(), actionName));
+            AddPretolinUpgradeButton(image, from, to, at,
+                                     GameText("ab-upgrade-pretolin-with-action", fromName, to->GetAgeNumeral(), leader,
+                                              actionName));
+        }
+    }
+
+    // Other urban buildings may become theaters of their own age or a later one.
+    if (definition->IsUrbanTech() && image.CanUseGrompelUpgrade()) {
+        std::vector<std::pair<const CardDefinition*, const CardDefinition*>> pairs;
+        auto withBuildings = [&](int area, int age) -> const CardDefinition* {
+            const TechSlot& slot = image.Slot(area, age);
+            return slot.inPlay && slot.card && slot.GetCount(2) > 0 ? slot.card : nullptr;
+        };
+        if (definition->IsTheater()) {
+            for (int area : {int(Zov::Area::Lab), int(Zov::Area::Temple), int(Zov::Area::Library), int(Zov::Area::Arena)})
+                for (int age = 0; age <= definition->GetAge(); ++age)
+                    if (const CardDefinition* from = withBuildings(area, age)) pairs.emplace_back(from, definition);
+        } else if (withBuildings(kind, definition->GetAge())) {
+            for (int age = definition->GetAge(); age < kAges; ++age) {
+                const TechSlot& theater = image.Slot(Zov::Area::Theater, age);
+                if (theater.inPlay && theater.card) pairs.emplace_back(definition, theater.card);
+            }
+        }
+        for (const auto& [from, to] : pairs) {
+            const Vesk::String fromName = from->GetAccusativeName();
+            const Vesk::String toName = to->GetAccusativeName();
+            upgradeButton(from, to, -1, true, GameText("ab-upgrade-different", fromName, toName));
+            for (int at : upgradeActions(true))
+                upgradeButton(from, to, at, true,
+                              GameText("ab-upgrade-different-action", fromName, toName, HandCardAt(image, at)->GetColoredName()));
+        }
     }
     const TechSlot* own = image.GetTechSlot(definition);
     if (own && own->count > 0) {
@@ -502,6 +676,9 @@ void ActionMenu::AddActionCardButtons(const CardDefinition* action, PlayerImage&
             CheckCivilAction(image, develop);
             CheckScience(image, t, false, develop);
             CheckCardsDelay(image, t, develop);
+            if (!t->IsGovernment())
+                AddPretolinDevelopButton(image, t, handIndex,
+                                         GameText("ab-develop-action-pretolin", bonus, t->GetColoredName(), LeaderName(image)));
             if (t->IsGovernment()) {
                 auto revolt = played(AddButton("revolution",
                                                FormatRevolutionCost(image) + kSpacer + FormatScienceCost(image, t, true),
@@ -513,28 +690,129 @@ void ActionMenu::AddActionCardButtons(const CardDefinition* action, PlayerImage&
                 CheckCardsDelay(image, t, revolt);
             }
         }
-        if (!anyTechnology) SetNote(GameText("desc-hand-breakthrough-no-tech"));
+        if (!anyTechnology) {
+            SetNote(GameText("desc-hand-breakthrough-no-tech"));
+            return;
+        }
+        if (!image.HasLeader(CardIds::PENDRIK_WOLTRIM)) return;
+        const Vesk::String leader = LeaderName(image);
+        const Vesk::String extra = Vesk::String(kSpacer) + FormatResourceCost(image, 1, nullptr);
+        for (const auto& entry : image.civilHand) {
+            const CardDefinition* t = entry->card;
+            if (!t || !(t->IsTechnology() || t->IsGovernment())) continue;
+            auto develop = played(AddButton(
+                "develop-woltrim", actionCost + kSpacer + FormatScienceCost(image, t, false) + extra,
+                GameText(t->IsGovernment() ? "ab-play-breakthrough-peaceful-woltrim" : "ab-play-breakthrough-woltrim",
+                         bonus, 4, t->GetColoredName(), leader),
+                false));
+            develop->card = t;
+            CheckCivilAction(image, develop);
+            CheckScience(image, t, false, develop);
+            CheckResources(image, 1, nullptr, develop);
+            if (!t->IsGovernment()) continue;
+            auto revolt = played(AddButton(
+                "revolution-woltrim", FormatRevolutionCost(image) + kSpacer + FormatScienceCost(image, t, true) + extra,
+                GameText("ab-play-breakthrough-revolution-woltrim", bonus, 4, t->GetColoredName(), leader), false));
+            revolt->card = t;
+            CheckRevolutionActions(image, revolt);
+            CheckScience(image, t, true, revolt);
+            CheckResources(image, 1, nullptr, revolt);
+        }
         return;
     }
     case ActionRichLand:
+    case ActionEfficientUpgrade:
     case ActionUrbanGrowth: {
-        const bool urban = action->GetActionKind() == ActionUrbanGrowth;
-        for (int kind = 0; kind < kAreaCount; ++kind) {
+        const int kind = action->GetActionKind();
+        const bool production = kind != ActionUrbanGrowth;
+        const bool urban = kind != ActionRichLand;
+        static constexpr int kProduction[] = {Zov::Area::Farm, Zov::Area::Mine};
+        static constexpr int kUrban[] = {Zov::Area::Lab, Zov::Area::Temple, Zov::Area::Library, Zov::Area::Theater, Zov::Area::Arena};
+        auto inPlay = [&](int area, int age) -> const CardDefinition* {
+            const TechSlot& slot = image.Slot(area, age);
+            return slot.inPlay ? slot.card : nullptr;
+        };
+        auto withBuildings = [&](int area, int age) -> const CardDefinition* {
+            const CardDefinition* d = inPlay(area, age);
+            return d && image.Slot(area, age).GetCount(2) > 0 ? d : nullptr;
+        };
+        const Vesk::String leader = LeaderName(image);
+        auto build = [&](int area, bool isUrban) {
             for (int age = 0; age < kAges; ++age) {
-                const TechSlot& slot = image.Slot(kind, age);
-                const CardDefinition* d = slot.inPlay ? slot.card : nullptr;
-                if (!d || (urban ? !d->IsUrbanTech() : !d->IsProductionTech())) continue;
+                const CardDefinition* d = inPlay(area, age);
+                if (!d) continue;
+                const Vesk::String named = d->GetAccusativeName() + " " + d->GetAgeNumeral();
                 const int cost = image.GetBuildCostWith(d, action);
-                auto build = played(AddButton("build",
-                                              actionCost + kSpacer + FormatResourceCost(image, cost, d) + kSpacer +
-                                                  FormatYellowTokenIcon(image),
-                                              GameText("ab-play-discount-build", d->GetAccusativeName() + " " + d->GetAgeNumeral()),
+                auto b = played(AddButton("build",
+                                          actionCost + kSpacer + FormatResourceCost(image, cost, d) + kSpacer +
+                                              FormatYellowTokenIcon(image),
+                                          GameText("ab-play-discount-build", named), false));
+                b->card = d;
+                if (isUrban) CheckUrbanLimit(image, d, b);
+                CheckFreeWorker(image, b);
+                CheckCivilAction(image, b);
+                CheckResources(image, cost, d, b);
+                if (isUrban)
+                    AddPretolinBuildButton(image, d, handIndex,
+                                           GameText("ab-play-discount-build-pretolin", named, leader));
+            }
+        };
+        auto upgrade = [&](int area, bool isUrban) {
+            for (int from = 0; from < kAges - 1; ++from) {
+                const CardDefinition* s = withBuildings(area, from);
+                if (!s) continue;
+                for (int to = from + 1; to < kAges; ++to) {
+                    const CardDefinition* t = inPlay(area, to);
+                    if (!t) continue;
+                    const int cost = image.GetUpgradeCost(s, t, action);
+                    auto b = played(AddButton("upgrade", actionCost + kSpacer + FormatResourceCost(image, cost, t),
+                                              GameText("ab-play-discount-upgrade", s->GetAccusativeName(),
+                                                       t->GetAgeNumeral()),
                                               false));
-                build->card = d;
-                if (urban) CheckUrbanLimit(image, d, build);
-                CheckFreeWorker(image, build);
-                CheckCivilAction(image, build);
-                CheckResources(image, cost, d, build);
+                    b->card = s;
+                    b->secondCard = t;
+                    CheckCivilAction(image, b);
+                    CheckResources(image, cost, t, b);
+                    if (isUrban)
+                        AddPretolinUpgradeButton(image, s, t, handIndex,
+                                                 GameText("ab-play-discount-upgrade-pretolin", s->GetAccusativeName(),
+                                                          t->GetAgeNumeral(), leader));
+                }
+            }
+        };
+        if (kind == ActionRichLand)
+            for (int area : kProduction) build(area, false);
+        if (kind == ActionUrbanGrowth)
+            for (int area : kUrban) build(area, true);
+        if (production)
+            for (int area : kProduction) upgrade(area, false);
+        if (urban) {
+            for (int area : kUrban) upgrade(area, true);
+            // Any other urban building may become a theater of its own age or a later one.
+            if (image.CanUseGrompelUpgrade()) {
+                for (int area : kUrban) {
+                    if (area == Zov::Area::Theater) continue;
+                    for (int from = 0; from < kAges; ++from) {
+                        const CardDefinition* s = withBuildings(area, from);
+                        if (!s) continue;
+                        for (int to = from; to < kAges; ++to) {
+                            const CardDefinition* t = inPlay(Zov::Area::Theater, to);
+                            if (!t) continue;
+                            const int cost = image.GetUpgradeCost(s, t, action);
+                            auto b = played(AddButton("upgrade",
+                                                      actionCost + kSpacer + FormatResourceCost(image, cost, t) +
+                                                          kSpacer + kConversionIcon,
+                                                      GameText("ab-play-discount-upgrade-different",
+                                                               s->GetAccusativeName(), t->GetAccusativeName()),
+                                                      false));
+                            b->card = s;
+                            b->secondCard = t;
+                            CheckUrbanLimit(image, t, b);
+                            CheckCivilAction(image, b);
+                            CheckResources(image, cost, t, b);
+                        }
+                    }
+                }
             }
         }
         return;
@@ -766,22 +1044,50 @@ void ActionMenu::ShowWonderOrGovernmentInPlay(const CardDefinition* definition, 
     SetDescription(text(id == CardIds::SILK_ROAD && theirs->wonderStagesBuilt > 0 ? "wonder-silk-unfinished-firststage"
                                                                                   : "wonder-unfinished"));
     const bool redCross = definition->IsRedCross();
+    if (definition->GetAge() == 3) {
+        // What completing it would score now; no transaction, so nothing is booked.
+        const char* suffix = mine ? "-you" : "-other";
+        const int culture = owner->GetImage()->ScoreCompletedWonder(nullptr, definition, false);
+        Vesk::String key = redCross                              ? "desc-wonder-redcross-scoring-unfinished"
+                           : id == CardIds::UNITED_NATIONS ? "desc-wonder-un-scoring-unfinished"
+                                                                  : "desc-wonder-scoring-unfinished";
+        key += suffix;
+        AppendDescription(redCross ? GameText(key.CStr(), holder, culture, left * definition->GetGenericEffect(0))
+                                   : GameText(key.CStr(), holder, culture));
+    }
+    // EMPIRE_STATE's standings stay under whatever note the card gets.
+    const Vesk::String standings =
+        id == CardIds::EMPIRE_STATE && c.session ? EmpireStateStandings(*c.session, owner) : Vesk::String();
+    SetNote(standings);
+    auto later = [&](const Vesk::String& text) { SetNote(standings.IsEmpty() ? text : text + "\n" + standings); };
     if (!mine) {
+        if (redCross && c.inActions && image.IsUnusedRedCross(definition)) {
+            // A stage of another player's RED_CROSS, built for them.
+            const int cost = theirs->GetWonderStagesCost(1);
+            const Vesk::String key = Vesk::String("ab-wonder-redcross-1") + (left == 1 ? "-complete" : "");
+            Vesk::RefPtr<ActionButton> help = AddButton(
+                "wonder-other", FormatCivilActionCost(image, 1) + kSpacer + FormatStageCost(image, cost, definition),
+                GameText(key.CStr(), 1, 6), false);
+            help->targetPlayer = owner;
+            CheckCivilAction(image, help);
+            CheckStageCost(definition, image, cost, help);
+            return;
+        }
         if (redCross)
-            SetNote(text("wonder-redcross-unfinished-later", c.session->GetPlayerCount() - 1, when));
+            later(text("wonder-redcross-unfinished-later", c.session->GetPlayerCount() - 1, when));
         else
-            SetNote(text("wonder-unfinished-later", when));
+            later(text("wonder-unfinished-later", when));
         return;
     }
     if (!c.inActions) {
         if (redCross)
-            SetNote(text("wonder-redcross-unfinished-later", c.session->GetPlayerCount() - 1, when));
+            later(text("wonder-redcross-unfinished-later", c.session->GetPlayerCount() - 1, when));
         else
-            SetNote(text("wonder-unfinished-later", when));
+            later(text("wonder-unfinished-later", when));
         return;
     }
     if (c.round == 1) {
-        SetNote(text("wonder-cannot-1st"));
+        later(text("wonder-cannot-1st"));
         return;
     }
     // Stage buttons: how many stages, and the civil actions they take.

@@ -38,6 +38,7 @@ namespace Zov {
 
 class BaseGameEvent;
 class CardDefinition;
+class MilitaryCardDefinition;
 struct DecisionMenu;
 
 // Choices of how to carry out an action; null when there is nothing to
@@ -49,6 +50,12 @@ Vesk::RefPtr<ActionMenu> CreateWonderDecisionMenu(Player* player);
 Vesk::RefPtr<ActionMenu> CreatePopulationDecisionMenu(Player* player);
 Vesk::RefPtr<ActionMenu> CreateLeaderDecisionMenu(Player* player, const CardDefinition* newLeader);
 Vesk::RefPtr<ActionMenu> CreateDevelopDecisionMenu(Player* player, const CardDefinition* card);
+// Before an event or territory from the military hand is played in the
+// political phase: the next event already known, ZORVENIK_PELDRAMO's direct
+// colonisation, the last territory while SUEZ or ZORVENIK_PELDRAMO waits.
+// Null plays the card at once.
+Vesk::RefPtr<ActionMenu> CreateSureEventDecisionMenu(Player* player, const MilitaryCardDefinition* card,
+                                                     int militaryHandIndex);
 // The session's follow-up questions about a waiting action (the unit bonus
 // of DERVANT_HALSTREN, the trade-routes pact) as a menu: whether to ask and
 // whether the action needs it are the session's answers.

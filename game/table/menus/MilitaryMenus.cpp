@@ -58,6 +58,38 @@ void ActionMenu::ShowMilitaryCardMenu()
     const Vesk::String age = CardDefinition::GetAgeNumeral(military->GetAge());
 
     if (card->GetLocation() == kPlayLocation) {
+        if (military->IsPact()) {
+            if (!image) return;
+            const Vesk::String pactId = military->GetId();
+            if (Pact* pact = image->FindPact(pactId.CStr())) {
+                Player* partner = pact->GetPartner(current);
+                SetDescription(GameText(pact->offeredBy == current ? "desc-play-pact-your-you" : "desc-play-pact-your-other",
+                                        AsTextPlayer(partner)));
+                if (!pact->IsMutual())
+                    AppendDescription(GameText(pact->sideA == current ? "desc-play-pact-your-A" : "desc-play-pact-your-B"));
+                if (!politicsNow) {
+                    SetNote(GameText("desc-play-pact-your-cancel-later", whenPolitics));
+                    return;
+                }
+                Vesk::RefPtr<ActionButton> cancel = AddButton("pact_cancel", "", GameText("ab-politics-pact-cancel"), false);
+                cancel->SetMilitaryCard(military, handIndex);
+                cancel->flag = pact->offeredBy == current;
+                cancel->targetPlayer = partner;
+                return;
+            }
+            for (Player* player : session->GetSeatedPlayers()) {
+                const PlayerImage* theirs = player ? player->GetImage() : nullptr;
+                const Pact* pact = theirs ? theirs->FindPact(pactId.CStr()) : nullptr;
+                if (!pact) continue;
+                Player* by = pact->offeredBy ? pact->offeredBy : player;
+                const Vesk::TextPlayerList both{AsTextPlayer(by), AsTextPlayer(pact->GetPartner(by))};
+                SetDescription(GameText("desc-play-pact-others", both));
+                if (!pact->IsMutual())
+                    AppendDescription(GameText(pact->sideA == by ? "desc-play-pact-others-AB" : "desc-play-pact-others-BA", both));
+                return;
+            }
+            return;
+        }
         if (military->IsTerritory())
             SetDescription(GameText(owner && owner == current ? "desc-play-colony-you" : "desc-play-colony-others",
                                     AsTextPlayer(owner)));

@@ -7,6 +7,8 @@
 #include "game/table/input/ActionCommands.h"
 #include "game/table/menus/ActionMenu.h"
 #include "game/table/menus/DecisionMenus.h"
+#include "game/table/model/CardInstance.h"
+#include "game/table/model/TableModel.h"
 #include "tests/game/session/TurnTestSupport.h"
 
 namespace sessionturn {
@@ -283,6 +285,93 @@ TEST_F(DecisionMenusTest, TheUnitBonusThenTheTradeRoutesThenOneBuild)
     Frame();
     EXPECT_TRUE(state->handled.empty());
     EXPECT_FALSE(state->GetPendingAction());
+}
+
+TEST_F(DecisionMenusTest, AnEventOrTerritoryPlayedWithWarnings)
+{
+    Start();
+    const MilitaryCardDefinition* event = MilitaryCard("{id: IMMIGRATION, age: 1, type: E}");
+    const MilitaryCardDefinition* land = MilitaryCard("{id: FERTILE_LAND, age: 2, type: N}");
+    const MilitaryCardDefinition* other = MilitaryCard("{id: VAST_TERRITORY, age: 1, type: N}");
+    const CardDefinition* peldramo = Leader("ZORVENIK_PELDRAMO");
+    const CardDefinition* suez = Wonder("SUEZ", 2);
+    const MilitaryCardDefinition* upcoming = MilitaryCard("{id: PESTILENCE, age: 1, type: E}");
+    CardInstanceRef next(new CardInstance(upcoming));
+    Zov::DeckModel& current = session->GetTable()->GetEventBoard().GetCurrentDeck();
+
+    const CardDefinition* irmesta = Leader("IRMESTA_OF_TULM");
+    const CardDefinition* peldramoCard = peldramo;
+    struct Case {
+        const char* name;
+        const MilitaryCardDefinition* played;
+        const CardDefinition* leads;
+        bool nextKnown;  // also: the current events are not used up
+        bool suezUnderway;
+        bool secondTerritory;
+        bool peldramoWaits;
+        const char* description;  // empty: no menu
+        const char* note;
+        std::vector<std::string> labels;
+    };
+    const std::vector<std::string> confirmed{"ab-decision-sure-event-confirm", "ab-decision-cancel"};
+    const std::vector<std::string> colonise{"ab-decision-peldramo-use", "ab-decision-peldramo-standard",
+                                            "ab-decision-cancel"};
+    const Case cases[] = {
+        {"nothing known", event, nullptr, false, false, false, false, "", "", {}},
+        {"next event known", event, nullptr, true, false, false, false, "desc-decision-sure-event", "", confirmed},
+        {"peldramo colonises", land, peldramoCard, false, false, false, false, "desc-decision-peldramo", "",
+         colonise},
+        {"peldramo and a known event", land, peldramoCard, true, false, false, false, "desc-decision-sure-event",
+         "desc-decision-peldramo", colonise},
+        {"peldramo and an event", event, peldramoCard, false, false, false, false, "", "", {}},
+        {"peldramo and an event known", event, peldramoCard, true, false, false, false, "desc-decision-sure-event",
+         "", confirmed},
+        {"last territory while suez is built", land, nullptr, false, true, false, false, "desc-decision-presuez",
+         "", confirmed},
+        {"a known event and suez", land, nullptr, true, true, false, false, "desc-decision-sure-event",
+         "desc-decision-presuez", confirmed},
+        {"a second territory in hand", land, nullptr, false, true, true, false, "", "", {}},
+        {"last territory while peldramo waits", land, nullptr, false, false, false, true,
+         "desc-decision-prepeldramo", "", confirmed},
+        {"irmesta names the next event", event, irmesta, true, false, false, false, "desc-decision-irmesta", "",
+         confirmed},
+        {"irmesta with the events used up", event, irmesta, false, false, false, false, "", "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerImage& image = Board(0);
+        image.leader = nullptr;
+        if (c.leads) SetLeader(0, c.leads);
+        image.unfinishedWonder = c.suezUnderway ? suez : nullptr;
+        image.militaryHand.clear();
+        image.militaryHand.push_back({c.played, false});
+        if (c.secondTerritory) image.militaryHand.push_back({other, false});
+        image.civilHand.clear();
+        if (c.peldramoWaits) image.civilHand.emplace_back(new Zov::CivilHandEntry(peldramoCard, false));
+        current.Clear();
+        if (c.nextKnown) {
+            current.AddCardOnTop(next.Get());
+            if (!P(0).HasPlacedEventCard(upcoming)) P(0).AddPlacedEventCard(next.Get());
+        }
+        const size_t hand = image.militaryHand.size();
+
+        Vesk::RefPtr<ActionMenu> menu = CreateSureEventDecisionMenu(&P(0), c.played, 0);
+        EXPECT_EQ(hand, image.militaryHand.size()) << "the model is as it was";
+        if (!*c.description) {
+            EXPECT_FALSE(menu) << "the card is played at once";
+            continue;
+        }
+        ASSERT_TRUE(menu);
+        EXPECT_EQ(std::string(c.description), menu->GetDescription().CStr());
+        EXPECT_EQ(std::string(c.note), menu->GetNote().CStr());
+        EXPECT_EQ(c.labels, Labels(*menu));
+        for (const auto& b : menu->GetButtons()) {
+            if (b->command == "cancel" || b->label == "ab-decision-cancel") continue;
+            EXPECT_EQ(c.played, b->militaryCard) << b->label.CStr();
+            EXPECT_EQ(0, b->militaryHandIndex);
+            EXPECT_EQ(std::string(b->label == "ab-decision-peldramo-use" ? "peldramo" : "event"), b->command.CStr());
+        }
+    }
 }
 
 }  // namespace

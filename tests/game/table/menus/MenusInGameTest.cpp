@@ -5,6 +5,7 @@
 // card's take button whose choice builds exactly one event. Without the
 // game's string tables a key stands for its text.
 #include <functional>
+#include <tuple>
 
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/image/PlayerImage.h"
@@ -400,6 +401,255 @@ TEST_F(MenusInTurnTest, ActionCardsInTheOwnHandByKind)
     }
 }
 
+TEST_F(MenusInTurnTest, DiscountCardsBuildUpgradeAndConvertToTheaters)
+{
+    Player& viewer = Local();
+    PlayerImage& image = *viewer.GetImage();
+    session->SetRound(2);
+    image.civilActions = 3, image.resources = 30, image.freeWorkers = 2;
+    for (int area = Zov::BuildingFarm; area <= Zov::BuildingArena; ++area)
+        for (int age = 0; age < 4; ++age) image.Slot(area, age) = Zov::TechSlot();
+    // Farms A (built) and I, a mine I without buildings, temples A (built) and
+    // II, a lab A (built) and theaters A and II.
+    auto place = [&](const char* yaml, int buildings) {
+        const Zov::CardDefinition* d = cards.Civil(yaml);
+        image.PutCardInPlay(d);
+        image.GetTechSlot(d)->count = uint8_t(buildings);
+        return d;
+    };
+    const auto* farmA = place("{id: AGRICULTURE, age: 0, type: farm, building_cost: 2}", 1);
+    const auto* farmI = place("{id: IRRIGATION, age: 1, type: farm, building_cost: 4}", 0);
+    const auto* mineI = place("{id: IRON, age: 1, type: mine, building_cost: 5}", 0);
+    const auto* templeA = place("{id: RELIGION, age: 0, type: temple, building_cost: 3}", 1);
+    const auto* templeII = place("{id: THEOLOGY, age: 2, type: temple, building_cost: 7}", 0);
+    const auto* labA = place("{id: PHILOSOPHY, age: 0, type: lab, building_cost: 3}", 1);
+    const auto* theaterA = place("{id: DRAMA, age: 0, type: theater, building_cost: 4}", 0);
+    const auto* theaterII = place("{id: OPERA, age: 2, type: theater, building_cost: 8}", 0);
+    const Zov::CardDefinition* grompel = cards.Civil("{id: LODVAN_KORMAVEL_GROMPEL, age: 2, type: P}");
+
+    using Button = std::tuple<std::string, std::string, const Zov::CardDefinition*, const Zov::CardDefinition*>;
+    const Button farmUpgrade{"upgrade", "ab-play-discount-upgrade", farmA, farmI};
+    const Button templeUpgrade{"upgrade", "ab-play-discount-upgrade", templeA, templeII};
+    const std::vector<Button> conversions{{"upgrade", "ab-play-discount-upgrade-different", labA, theaterA},
+                                          {"upgrade", "ab-play-discount-upgrade-different", labA, theaterII},
+                                          {"upgrade", "ab-play-discount-upgrade-different", templeA, theaterA},
+                                          {"upgrade", "ab-play-discount-upgrade-different", templeA, theaterII}};
+    auto build = [](const Zov::CardDefinition* d) { return Button{"build", "ab-play-discount-build", d, nullptr}; };
+    auto join = [](std::vector<Button> a, const std::vector<Button>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const struct {
+        const char* name;
+        const char* yaml;
+        bool converter;
+        std::vector<Button> buttons;
+    } cases[] = {
+        {"rich land: production builds, then its upgrades",
+         "{id: RICH_LAND_1, age: 1, type: A, effect: {generic_effects: [2]}}", false,
+         {build(farmA), build(farmI), build(mineI), farmUpgrade}},
+        {"efficient upgrade: no builds, production then urban upgrades",
+         "{id: EFFICIENT_UPGRADE_1, age: 1, type: A, effect: {generic_effects: [2]}}", false,
+         {farmUpgrade, templeUpgrade}},
+        {"urban growth: urban builds and upgrades, no conversion without the leader",
+         "{id: URBAN_GROWTH_1, age: 1, type: A, effect: {generic_effects: [2]}}", false,
+         {build(labA), build(templeA), build(templeII), build(theaterA), build(theaterII), templeUpgrade}},
+        {"urban growth with the leader: conversions to theaters of the same age or later",
+         "{id: URBAN_GROWTH_2, age: 1, type: A, effect: {generic_effects: [2]}}", true,
+         join({build(labA), build(templeA), build(templeII), build(theaterA), build(theaterII), templeUpgrade},
+              conversions)},
+        {"efficient upgrade with the leader",
+         "{id: EFFICIENT_UPGRADE_2, age: 1, type: A, effect: {generic_effects: [2]}}", true,
+         join({farmUpgrade, templeUpgrade}, conversions)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        image.leader = c.converter ? grompel : nullptr;
+        image.crossUpgradeDone = false;
+        const Zov::CardDefinition* definition = cards.Civil(c.yaml);
+        image.AddCardToHand(definition, false, -1);
+        const int at = int(image.civilHand.size()) - 1;
+        RefPtr<Zov::CivilCard> card(new Zov::CivilCard(definition));
+        card->SetLocation(0);
+        const Snapshot before(image);
+        ActionMenu menu;
+        menu.ShowForCard(card.Get(), &viewer, at);
+        EXPECT_TRUE(before == Snapshot(image)) << "the model is as it was";
+        std::vector<Button> got;
+        for (const auto& b : menu.GetButtons()) {
+            got.emplace_back(b->command.CStr(), b->label.CStr(), b->card, b->secondCard);
+            EXPECT_EQ(at, b->civilHandIndex) << "the action card is played with it";
+            EXPECT_FALSE(b->disabled) << b->label.CStr();
+        }
+        EXPECT_EQ(c.buttons, got);
+        for (const auto& b : menu.GetButtons()) {
+            const Zov::CommandResult result = Zov::MakeCommandResult(b->ToCommandEntry(), viewer);
+            EXPECT_EQ(Zov::CommandResult::Event, result.kind) << b->label.CStr();
+        }
+    }
+}
+
+TEST_F(MenusInTurnTest, BuildingsAndUnitsInPlayWithDiscountCardsConversionsAndVelmora)
+{
+    Player& viewer = Local();
+    PlayerImage& image = *viewer.GetImage();
+    session->SetRound(2);
+    image.civilActions = 3, image.militaryActions = 3, image.resources = 30, image.food = 30, image.freeWorkers = 2;
+    for (int area = 0; area < Zov::kAreaCount; ++area)
+        for (int age = 0; age < 4; ++age) image.Slot(area, age) = Zov::TechSlot();
+    auto place = [&](const char* yaml, int buildings) {
+        const Zov::CardDefinition* d = cards.Civil(yaml);
+        image.PutCardInPlay(d);
+        image.GetTechSlot(d)->count = uint8_t(buildings);
+        return d;
+    };
+    const auto* templeA = place("{id: RELIGION, age: 0, type: temple, building_cost: 3}", 1);
+    const auto* templeII = place("{id: THEOLOGY, age: 2, type: temple, building_cost: 7}", 0);
+    const auto* labA = place("{id: PHILOSOPHY, age: 0, type: lab, building_cost: 3}", 1);
+    const auto* theaterA = place("{id: DRAMA, age: 0, type: theater, building_cost: 4}", 0);
+    const auto* theaterII = place("{id: OPERA, age: 2, type: theater, building_cost: 8}", 0);
+    const auto* swordsmen = place("{id: SWORDSMEN, age: 1, type: inf, building_cost: 3}", 1);
+    const Zov::CardDefinition* grompel = cards.Civil("{id: LODVAN_KORMAVEL_GROMPEL, age: 2, type: P}");
+    const Zov::CardDefinition* velmora = cards.Civil("{id: YOSTRAM_VELMORA, age: 1, type: P}");
+    const Zov::CardDefinition* growth = cards.Civil("{id: URBAN_GROWTH_1, age: 1, type: A, effect: {generic_effects: [2]}}");
+    const Zov::CardDefinition* efficient =
+        cards.Civil("{id: EFFICIENT_UPGRADE_2, age: 2, type: A, effect: {generic_effects: [3]}}");
+
+    // command, label, card, second card, the action card's place in the hand
+    using Button = std::tuple<std::string, std::string, const Zov::CardDefinition*, const Zov::CardDefinition*, int>;
+    const Button build{"build", "ab-build", templeA, nullptr, -1};
+    const Button upgrade{"upgrade", "ab-upgrade", templeA, templeII, -1};
+    const Button destroy{"destroy", "ab-destroy", templeA, nullptr, -1};
+    const struct {
+        const char* name;
+        const Zov::CardDefinition* shown;
+        const Zov::CardDefinition* leader;
+        bool discountCards;
+        int yellow;
+        std::vector<Button> buttons;
+    } cases[] = {
+        {"plain temple", templeA, nullptr, false, 5, {build, upgrade, destroy}},
+        {"temple with discount cards: growth builds, both upgrade, age by age", templeA, nullptr, true, 5,
+         {build,
+          {"build", "ab-build-action", templeA, nullptr, 0},
+          upgrade,
+          {"upgrade", "ab-upgrade-action", templeA, templeII, 0},
+          {"upgrade", "ab-upgrade-action", templeA, templeII, 1},
+          destroy}},
+        {"temple converted to theaters of its age and later", templeA, grompel, false, 5,
+         {build,
+          upgrade,
+          {"upgrade", "ab-upgrade-different", templeA, theaterA, -1},
+          {"upgrade", "ab-upgrade-different", templeA, theaterII, -1},
+          destroy}},
+        {"a theater takes the other urban kinds of its age or earlier", theaterII, grompel, true, 5,
+         {{"build", "ab-build", theaterII, nullptr, -1},
+          {"build", "ab-build-action", theaterII, nullptr, 0},
+          {"upgrade", "ab-upgrade-different", labA, theaterII, -1},
+          {"upgrade", "ab-upgrade-different-action", labA, theaterII, 0},
+          {"upgrade", "ab-upgrade-different-action", labA, theaterII, 1},
+          {"upgrade", "ab-upgrade-different", templeA, theaterII, -1},
+          {"upgrade", "ab-upgrade-different-action", templeA, theaterII, 0},
+          {"upgrade", "ab-upgrade-different-action", templeA, theaterII, 1}}},
+        {"a unit under the leader", swordsmen, velmora, false, 5,
+         {{"build", "ab-build-unit", swordsmen, nullptr, -1},
+          {"velmora", "ab-build-velmora", swordsmen, nullptr, -1},
+          {"destroy", "ab-disband-unit", swordsmen, nullptr, -1}}},
+        {"the leader needs a yellow token", swordsmen, velmora, false, 0,
+         {{"build", "ab-build-unit", swordsmen, nullptr, -1}, {"destroy", "ab-disband-unit", swordsmen, nullptr, -1}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        image.leader = c.leader;
+        image.crossUpgradeDone = false;
+        image.yellowBank = c.yellow;
+        image.civilHand.clear();
+        if (c.discountCards) {
+            image.AddCardToHand(growth, false, -1);
+            image.AddCardToHand(efficient, false, -1);
+        }
+        RefPtr<Zov::CivilCard> card(new Zov::CivilCard(c.shown));
+        card->SetLocation(2);
+        const Snapshot before(image);
+        ActionMenu menu;
+        menu.ShowForCard(card.Get(), &viewer, 0);
+        EXPECT_TRUE(before == Snapshot(image)) << "the model is as it was";
+        std::vector<Button> got;
+        for (const auto& b : menu.GetButtons()) {
+            got.emplace_back(b->command.CStr(), b->label.CStr(), b->card, b->secondCard, b->civilHandIndex);
+            EXPECT_FALSE(b->disabled) << b->label.CStr();
+        }
+        EXPECT_EQ(c.buttons, got);
+    }
+}
+
+TEST_F(MenusInTurnTest, WoltrimsButtonsFollowThePlainOnesInTheHand)
+{
+    Player& viewer = Local();
+    PlayerImage& image = *viewer.GetImage();
+    session->SetRound(2);
+    image.civilActions = 3, image.usedCivilActions = 0, image.science = 30, image.resources = 10;
+    const Zov::CardDefinition* woltrim = cards.Civil("{id: PENDRIK_WOLTRIM, age: 2, type: P}");
+    const Zov::CardDefinition* monarchy = cards.Civil("{id: MONARCHY, age: 1, type: G, science_cost: 5}");
+    const Zov::CardDefinition* cartography = cards.Civil("{id: CARTOGRAPHY, age: 1, type: expl, science_cost: 4}");
+    const Zov::CardDefinition* breakthrough =
+        cards.Civil("{id: BREAKTHROUGH_1, age: 1, type: A, effect: {generic_effects: [2]}}");
+    using Button = std::pair<std::string, std::string>;
+    const struct {
+        const char* name;
+        const Zov::CardDefinition* shown;
+        const Zov::CardDefinition* leader;
+        std::vector<Button> buttons;
+    } cases[] = {
+        {"a government without the leader", monarchy, nullptr,
+         {{"develop", "ab-peaceful"}, {"develop", "ab-peaceful-action"},
+          {"revolution", "ab-revolution"}, {"revolution", "ab-revolution-action"}}},
+        {"a government with the leader", monarchy, woltrim,
+         {{"develop", "ab-peaceful"}, {"develop", "ab-peaceful-action"},
+          {"revolution", "ab-revolution"}, {"revolution", "ab-revolution-action"},
+          {"develop-woltrim", "ab-peaceful-woltrim"}, {"develop-woltrim", "ab-peaceful-action-woltrim"},
+          {"revolution-woltrim", "ab-revolution-woltrim"}, {"revolution-woltrim", "ab-revolution-action-woltrim"}}},
+        {"a technology with the leader", cartography, woltrim,
+         {{"develop", "ab-develop"}, {"develop", "ab-develop-action"},
+          {"develop-woltrim", "ab-develop-woltrim"}, {"develop-woltrim", "ab-develop-action-woltrim"}}},
+        {"the breakthrough card with the leader", breakthrough, woltrim,
+         {{"develop", "ab-play-breakthrough-peaceful"}, {"revolution", "ab-play-breakthrough-revolution"},
+          {"develop", "ab-play-breakthrough"},
+          {"develop-woltrim", "ab-play-breakthrough-peaceful-woltrim"},
+          {"revolution-woltrim", "ab-play-breakthrough-revolution-woltrim"},
+          {"develop-woltrim", "ab-play-breakthrough-woltrim"}}},
+        {"the breakthrough card without the leader", breakthrough, nullptr,
+         {{"develop", "ab-play-breakthrough-peaceful"}, {"revolution", "ab-play-breakthrough-revolution"},
+          {"develop", "ab-play-breakthrough"}}},
+    };
+    image.civilHand.clear();
+    image.AddCardToHand(monarchy, false, -1);
+    image.AddCardToHand(cartography, false, -1);
+    image.AddCardToHand(breakthrough, false, -1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        image.leader = c.leader;
+        int at = 0;
+        while (image.civilHand[size_t(at)]->card != c.shown) ++at;
+        RefPtr<Zov::CivilCard> card(new Zov::CivilCard(c.shown));
+        card->SetLocation(0);
+        const Snapshot before(image);
+        ActionMenu menu;
+        menu.ShowForCard(card.Get(), &viewer, at);
+        EXPECT_TRUE(before == Snapshot(image)) << "the model is as it was";
+        std::vector<Button> got;
+        for (const auto& b : menu.GetButtons()) {
+            got.emplace_back(b->command.CStr(), b->label.CStr());
+            EXPECT_FALSE(b->disabled) << b->label.CStr();
+            if (std::string(b->label.CStr()).find("action") != std::string::npos || c.shown == breakthrough)
+                EXPECT_EQ(2, b->civilHandIndex) << b->label.CStr() << ": the breakthrough card is played with it";
+            const Zov::CommandResult result = Zov::MakeCommandResult(b->ToCommandEntry(), viewer);
+            EXPECT_EQ(Zov::CommandResult::Event, result.kind) << b->label.CStr();
+        }
+        EXPECT_EQ(c.buttons, got);
+    }
+}
+
 TEST_F(MenusInTurnTest, HalstrenInPlayOffersItsTwoOptionsOnceATurn)
 {
     Player& viewer = Local();
@@ -460,6 +710,137 @@ TEST_F(MenusInTurnTest, AWonderUnderConstructionOffersEveryStageCountWithItsActi
         ASSERT_EQ(Zov::CommandResult::Event, result.kind);
         EXPECT_EQ(Zov::kEventBuildWonder, result.event->typeId);
     }
+}
+
+TEST_F(MenusInTurnTest, WondersUnderConstructionScoreShowEmpireStandingsAndRedCrossIsHelpedByOthers)
+{
+    Player& viewer = Local();
+    PlayerImage& image = *viewer.GetImage();
+    session->SetRound(2);
+    image.civilActions = 2, image.food = 20, image.resources = 20;
+    const Zov::CardDefinition* redCross =
+        cards.Civil("{id: RED_CROSS, age: 3, type: W, wonder_cost: [3, 3], effect: {generic_effects: [2]}}");
+    const Zov::CardDefinition* hollywood = cards.Civil("{id: HOLLYWOOD, age: 3, type: W, wonder_cost: [4, 4]}");
+    const Zov::CardDefinition* colossus = cards.Civil("{id: COLOSSUS, age: 1, type: W, wonder_cost: [1, 1]}");
+    const Zov::CardDefinition* empire = cards.Civil("{id: EMPIRE_STATE, age: 3, type: W, wonder_cost: [4, 4]}");
+    // The viewer leads science (alone) and food (tied); it is behind in culture, strength and resources.
+    const std::string standings =
+        "desc-empire-state-culture desc-empire-state-more\ndesc-empire-state-science\n"
+        "desc-empire-state-strength desc-empire-state-more\ndesc-empire-state-food\n"
+        "desc-empire-state-res desc-empire-state-more\n";
+    // Seat 1 ties for culture and food and is behind in the rest.
+    const std::string laterStandings =
+        "desc-inotherplay-wonder-unfinished-later\n"
+        "desc-empire-state-culture\ndesc-empire-state-science desc-empire-state-more\n"
+        "desc-empire-state-strength desc-empire-state-more\ndesc-empire-state-food\n"
+        "desc-empire-state-res desc-empire-state-more\n";
+    for (int seat = 0; seat < 3; ++seat) {
+        PlayerImage& b = *P(seat).GetImage();
+        b.cultureRate = seat == 0 ? 3 : 5, b.scienceRate = seat == 0 ? 9 : 2, b.strength = 4 + seat;
+        b.foodRate = 3, b.resourceRate = seat == 2 ? 6 : 1;
+    }
+    const struct {
+        const char* name;
+        const Zov::CardDefinition* wonder;
+        bool others;
+        bool helped;  // the viewer has used RED_CROSS this turn
+        const char* description;
+        const char* note;
+        std::vector<std::string> labels;
+    } cases[] = {
+        {"another's red cross", redCross, true, false,
+         "desc-inotherplay-wonder-unfinished desc-wonder-redcross-scoring-unfinished-other", "",
+         {"ab-wonder-redcross-1"}},
+        {"another's red cross, help given", redCross, true, true,
+         "desc-inotherplay-wonder-unfinished desc-wonder-redcross-scoring-unfinished-other",
+         "desc-inotherplay-wonder-redcross-unfinished-later", {}},
+        {"another's age III wonder", hollywood, true, false,
+         "desc-inotherplay-wonder-unfinished desc-wonder-scoring-unfinished-other",
+         "desc-inotherplay-wonder-unfinished-later", {}},
+        {"the own age III wonder", hollywood, false, false,
+         "desc-inyourplay-wonder-unfinished desc-wonder-scoring-unfinished-you", "",
+         {"ab-wonder-1", "ab-wonder-n-complete"}},
+        {"the own empire state", empire, false, false,
+         "desc-inyourplay-wonder-unfinished desc-wonder-scoring-unfinished-you", standings.c_str(),
+         {"ab-wonder-1", "ab-wonder-n-complete"}},
+        {"another's empire state keeps its standings under the note", empire, true, false,
+         "desc-inotherplay-wonder-unfinished desc-wonder-scoring-unfinished-other",
+         laterStandings.c_str(), {}},
+        {"an older wonder scores nothing", colossus, true, false, "desc-inotherplay-wonder-unfinished",
+         "desc-inotherplay-wonder-unfinished-later", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Player& owner = c.others ? P(1) : viewer;
+        PlayerImage& board = *owner.GetImage();
+        image.unfinishedWonder = nullptr;
+        board.unfinishedWonder = c.wonder;
+        board.wonderStagesBuilt = 0;
+        image.redCrossUsed = c.helped;
+        RefPtr<Zov::CivilCard> card(new Zov::CivilCard(c.wonder));
+        card->SetLocation(2);
+        const Snapshot before(image), theirs(board);
+        ActionMenu menu;
+        menu.ShowForCard(card.Get(), &owner, 0);
+        EXPECT_TRUE(before == Snapshot(image) && theirs == Snapshot(board)) << "the models are as they were";
+        EXPECT_EQ(std::string(c.description), menu.GetDescription().CStr());
+        EXPECT_EQ(std::string(c.note), menu.GetNote().CStr());
+        std::vector<std::string> labels;
+        for (const auto& b : menu.GetButtons()) labels.push_back(b->label.CStr());
+        EXPECT_EQ(c.labels, labels);
+        if (c.wonder != redCross || menu.GetButtons().empty()) continue;
+        const ActionButton& help = *menu.GetButtons()[0];
+        EXPECT_EQ("wonder-other", std::string(help.command.CStr()));
+        EXPECT_EQ(&owner, help.targetPlayer);
+        EXPECT_FALSE(help.disabled);
+        const Zov::CommandResult result = Zov::MakeCommandResult(help.ToCommandEntry(), viewer);
+        EXPECT_EQ(Zov::CommandResult::Event, result.kind);
+        board.unfinishedWonder = nullptr;
+    }
+}
+
+TEST_F(MenusInTurnTest, PactsInPlayNameTheirPartnersAndSides)
+{
+    Player& viewer = Local();
+    Player* others[2] = {nullptr, nullptr};
+    for (int seat = 0, n = 0; seat < 3; ++seat)
+        if (&P(seat) != &viewer) others[n++] = &P(seat);
+    const Zov::MilitaryCardDefinition* mutual =
+        cards.Military("{id: ACCEPTANCE_OF_SUPREMACY, age: 1, type: P, effect: {generic_effects: [1]}}");
+    const Zov::MilitaryCardDefinition* sided = cards.Military("{id: OPEN_BORDERS_AGREEMENT, age: 1, type: P}");
+    const struct {
+        const char* name;
+        const Zov::MilitaryCardDefinition* pact;
+        Player* sideA;
+        Player* sideB;
+        Player* offeredBy;
+        const char* description;
+        const char* note;
+    } cases[] = {
+        {"a mutual pact the viewer offered", mutual, &viewer, others[0], &viewer, "desc-play-pact-your-you",
+         "desc-play-pact-your-cancel-later"},
+        {"the viewer is side B of another's pact", sided, others[0], &viewer, others[0],
+         "desc-play-pact-your-other desc-play-pact-your-B", "desc-play-pact-your-cancel-later"},
+        {"a pact between two others", sided, others[1], others[0], others[1],
+         "desc-play-pact-others desc-play-pact-others-AB", ""},
+        {"offered by side B", sided, others[1], others[0], others[0], "desc-play-pact-others desc-play-pact-others-BA",
+         ""},
+    };
+    ASSERT_FALSE(session->IsPoliticsPhase()) << "the first turn has no politics: cancelling waits";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int seat = 0; seat < 3; ++seat) P(seat).GetImage()->pacts.clear();
+        c.sideA->GetImage()->AddPact(c.pact, c.sideA, c.sideB, c.offeredBy);
+        c.sideB->GetImage()->AddPact(c.pact, c.sideA, c.sideB, c.offeredBy);
+        RefPtr<Zov::MilitaryCard> card(new Zov::MilitaryCard(c.pact));
+        card->SetLocation(2);
+        ActionMenu menu;
+        menu.ShowForCard(card.Get(), c.sideA, 0);
+        EXPECT_EQ(std::string(c.description), menu.GetDescription().CStr());
+        EXPECT_EQ(std::string(c.note), menu.GetNote().CStr());
+        EXPECT_TRUE(menu.GetButtons().empty());
+    }
+    for (int seat = 0; seat < 3; ++seat) P(seat).GetImage()->pacts.clear();
 }
 
 TEST_F(MenusInTurnTest, TheDetailAreasMakerFindsTheCardByKeyAndLaysTheMenuOut)
