@@ -54,6 +54,8 @@ void Game::SetTableAttacher(TableAttacher attacher) { Attacher() = std::move(att
 
 void Game::AttachTable(GameSession& session)
 {
+    // The game's texts (hints, the log, explanations) come from the loaded tables.
+    session.SetStringTables(GetGameStrings().Get(), GetCommonStrings().Get());
     if (Attacher()) Attacher()(session);
 }
 

@@ -10,6 +10,7 @@
 #include "engine/app/text/TextMarkup.h"
 #include "engine/core/Config.h"
 #include "engine/core/File.h"
+#include "engine/core/MissingNames.h"
 #include "engine/core/NameTables.h"
 #include "framework/app/hotkeys/HotkeyManager.h"
 #include "game/table/app/Game.h"
@@ -118,6 +119,7 @@ Vesk::String Game::LocalizeKey(const Vesk::String& key)
 {
     Vesk::RefPtr<Duv::StringManager> common = GetCommonStrings();
     if (common && common->texts.count(key) != 0) return common->GetString(key);
+    Vesk::MissingNames::Note("string", key.CStr());
     return key;
 }
 
