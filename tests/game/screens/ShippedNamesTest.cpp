@@ -3,11 +3,16 @@
 // string key without a text, no missing image, sound or description file.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/app/resources/ResourceManager.h"
+#include "engine/core/File.h"
 #include "engine/core/MissingNames.h"
 #include "engine/core/StringManager.h"
+#include "framework/ui/loader/ComponentsLoader.h"
+#include "framework/ui/sound/SoundLoader.h"
 #include "framework/ui/widgets/UIWindow.h"
 #include "game/screens/menu/MenuScene.h"
 #include "game/screens/profile/ProfileScene.h"
@@ -30,28 +35,73 @@ std::string Listed(const std::vector<std::string>& names)
     return out;
 }
 
-TEST(MissingNamesTest, NotesEachLookupWithoutATextOnceAndOnlyWhileRecording)
+// A sound table of the shipped data.
+class ShippedSounds : public Duv::SoundLoader {
+public:
+    Vesk::String GetConfigPath() const override { return "sounds/config.yaml"; }
+};
+
+class MissingNamesTest : public gametest::GameObjectTest {
+protected:
+    void SetUp() override
+    {
+        GameObjectTest::SetUp();
+        Vesk::MissingNames::Take();
+    }
+    void TearDown() override
+    {
+        Vesk::MissingNames::SetRecording(false);
+        Vesk::MissingNames::Take();
+        GameObjectTest::TearDown();
+    }
+};
+
+TEST_F(MissingNamesTest, EachKindOfLookupNotesAMissingNameOnceAndOnlyWhileRecording)
 {
     Vesk::RefPtr<Vesk::StringManager> table(new Vesk::StringManager());
     table->texts["known"] = "Known";
-    Vesk::MissingNames::Take();
-    table->Lookup("unknown");
-    EXPECT_TRUE(Vesk::MissingNames::Take().empty()) << "nothing is noted unless recording";
+    Vesk::ResourceManager resources;
+    ShippedSounds sounds;
+    Duv::ComponentsLoader loader;
+    const std::string anImage = "parts/glow.png";
+    if (!Vesk::File::Exists(anImage.c_str())) GTEST_SKIP() << "data not built (targets civ_data)";
 
-    Vesk::MissingNames::SetRecording(true);
-    table->Lookup("known");
-    table->Lookup("unknown");
-    table->GetString("unknown");
-    table->Lookup("other");
-    Vesk::MissingNames::SetRecording(false);
-    EXPECT_EQ((std::vector<std::string>{"string: unknown", "string: other"}), Vesk::MissingNames::Take());
-    EXPECT_TRUE(Vesk::MissingNames::Take().empty()) << "taken once";
+    struct Case {
+        const char* what;
+        std::function<void()> lookUp;
+        const char* noted;  // null: found
+    };
+    const Case cases[] = {
+        {"a string key with a text", [&] { table->GetString("known"); }, nullptr},
+        {"a string key without one", [&] { table->GetString("unknown"); }, "string: unknown"},
+        {"a shipped image", [&] { resources.GetTexture(anImage.c_str(), true); }, nullptr},
+        {"an image not shipped", [&] { resources.GetTexture("parts/no_such.png", true); }, "image: parts/no_such.png"},
+        {"a sound not in the table", [&] { sounds.ResolveSound("no_such_sound"); }, "sound: no_such_sound"},
+        {"a description file not shipped", [&] { loader.Load("ComponentsConf/NoSuch/layout.yaml"); },
+         "description: ComponentsConf/NoSuch/layout.yaml"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Vesk::MissingNames::SetRecording(false);
+        c.lookUp();
+        EXPECT_TRUE(Vesk::MissingNames::Take().empty()) << "nothing is noted unless recording";
+        Vesk::MissingNames::SetRecording(true);
+        c.lookUp();
+        c.lookUp();
+        const std::vector<std::string> noted = Vesk::MissingNames::Take();
+        if (c.noted)
+            EXPECT_EQ(std::vector<std::string>{c.noted}, noted) << "noted once";
+        else
+            EXPECT_TRUE(noted.empty()) << Listed(noted);
+    }
 }
 
 class ShippedNamesTest : public screentest::ScreenTest {
 protected:
     void BeforeStart() override
     {
+        // The program's resource manager: images are asked for as the screens are built.
+        Vesk::SetResourceManager(&resources);
         withProfile = false;
         Vesk::MissingNames::Take();
         Vesk::MissingNames::SetRecording(true);
@@ -62,6 +112,7 @@ protected:
         Vesk::MissingNames::Take();
         Zov::MenuGameSetting::SetSeedSource(nullptr);
         ScreenTest::TearDown();
+        Vesk::SetResourceManager(nullptr);
     }
     // Frames until the person on turn may act; shown dialogs are closed
     // with their last button, and politics passed, as a person would.
@@ -83,10 +134,14 @@ protected:
         }
         return false;
     }
+
+    Vesk::ResourceManager resources;
 };
 
 TEST_F(ShippedNamesTest, TheMenusAndSeededTurnsOnTheTableAskOnlyForShippedNames)
 {
+    if (!civtest::FileExists(civtest::DataDir() + "/GameScene/undo_slot.png"))
+        GTEST_SKIP() << "data not built (targets civ_data)";
     // The profile scene of a first start.
     auto* menu = dynamic_cast<Zov::MenuScene1*>(game->GetRootScene());
     ASSERT_TRUE(menu);
