@@ -11,6 +11,7 @@
 #include "engine/core/File.h"
 #include "engine/core/MissingNames.h"
 #include "engine/core/StringManager.h"
+#include "framework/app/hotkeys/HotkeyManager.h"
 #include "framework/ui/loader/ComponentsLoader.h"
 #include "framework/ui/sound/SoundLoader.h"
 #include "framework/ui/widgets/UIWindow.h"
@@ -63,6 +64,7 @@ TEST_F(MissingNamesTest, EachKindOfLookupNotesAMissingNameOnceAndOnlyWhileRecord
     Vesk::ResourceManager resources;
     ShippedSounds sounds;
     Duv::ComponentsLoader loader;
+    Duv::HotkeyManager hotkeys("hotkeys.yaml");
     const std::string anImage = "parts/glow.png";
     if (!Vesk::File::Exists(anImage.c_str())) GTEST_SKIP() << "data not built (targets civ_data)";
 
@@ -77,6 +79,9 @@ TEST_F(MissingNamesTest, EachKindOfLookupNotesAMissingNameOnceAndOnlyWhileRecord
         {"a shipped image", [&] { resources.GetTexture(anImage.c_str(), true); }, nullptr},
         {"an image not shipped", [&] { resources.GetTexture("parts/no_such.png", true); }, "image: parts/no_such.png"},
         {"a sound not in the table", [&] { sounds.ResolveSound("no_such_sound"); }, "sound: no_such_sound"},
+        {"a shipped hotkey", [&] { hotkeys.BindHotkeyTap("ok", nullptr, nullptr); }, nullptr},
+        {"a hotkey without a binding", [&] { hotkeys.BindHotkeyTap("no_such_key", nullptr, nullptr); },
+         "hotkey: no_such_key"},
         {"a description file not shipped", [&] { loader.Load("ComponentsConf/NoSuch/layout.yaml"); },
          "description: ComponentsConf/NoSuch/layout.yaml"},
     };
