@@ -1,4 +1,5 @@
 #include "engine/core/StringManager.h"
+#include "engine/core/MissingNames.h"
 
 #include "engine/core/Config.h"
 #include "engine/core/WordLists.h"
@@ -88,6 +89,7 @@ String StringManager::Lookup(const String& key) const
         auto pit = parent->texts.find(key);
         if (pit != parent->texts.end()) return pit->second;
     }
+    MissingNames::Note("string", key.CStr());
     String missing("There is no string with key: ");
     missing += key;
     return missing;

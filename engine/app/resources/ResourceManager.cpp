@@ -6,6 +6,7 @@
 #include "engine/app/resources/ResTexture.h"
 #include "engine/app/text/FontLibrary.h"
 #include "engine/core/File.h"
+#include "engine/core/MissingNames.h"
 
 namespace Vesk {
 
@@ -162,6 +163,8 @@ Texture* ResourceManager::GetTexture(const char* name, bool premultiply)
 {
     if (!name) return nullptr;
     const String path = ResolvePath(name);
+    if (MissingNames::IsRecording() && !File::IsUrl(path.CStr(), path.Length()) && !File::Exists(path.CStr()))
+        MissingNames::Note("image", name);
     ResTexture* texture = FindOrCreate<ResTexture>(HashName(path.CStr()),
                                                    [&] { return new ResTexture(path.CStr(), premultiply); });
     return texture ? texture->GetTexture() : nullptr;
@@ -187,6 +190,7 @@ ResPSD* ResourceManager::GetPSD(const char* name)
 ResSound* ResourceManager::GetSound(const char* name, bool fromFile)
 {
     if (!name) return nullptr;
+    if (MissingNames::IsRecording() && !File::Exists(name)) MissingNames::Note("sound", name);
     return FindOrCreate<ResSound>(HashName(name), [&] { return new ResSound(name, fromFile); });
 }
 

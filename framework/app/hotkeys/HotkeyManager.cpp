@@ -1,4 +1,5 @@
 #include "framework/app/hotkeys/HotkeyManager.h"
+#include "engine/core/MissingNames.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,7 +69,10 @@ HotkeyBinding* HotkeyManager::FindBinding(const Vesk::String& name)
 void HotkeyManager::BindHotkeyTap(const Vesk::String& name, Component* component, Vesk::BaseScene* scene)
 {
     HotkeyBinding* binding = FindBinding(name);
-    if (!binding) return;
+    if (!binding) {
+        Vesk::MissingNames::Note("hotkey", name.CStr());
+        return;
+    }
     binding->tapComponent = component;
     binding->tapScene = scene;
     binding->tapEvent = new Vesk::TapGestureEvent;
@@ -78,7 +82,10 @@ void HotkeyManager::BindHotkeyTap(const Vesk::String& name, Component* component
 void HotkeyManager::AddHotkeyTap(const Vesk::String& name, Component* component, Vesk::BaseScene* scene)
 {
     HotkeyBinding* binding = FindBinding(name);
-    if (!binding) return;
+    if (!binding) {
+        Vesk::MissingNames::Note("hotkey", name.CStr());
+        return;
+    }
     if (!binding->tapComponent.Get()) {
         BindHotkeyTap(name, component, scene);
         return;
@@ -91,7 +98,10 @@ void HotkeyManager::AddHotkeyTap(const Vesk::String& name, Component* component,
 void HotkeyManager::BindHotkeyAction(UIComponent* component, const Vesk::String& name, const Vesk::String& action)
 {
     HotkeyBinding* binding = FindBinding(name);
-    if (!binding) return;
+    if (!binding) {
+        Vesk::MissingNames::Note("hotkey", name.CStr());
+        return;
+    }
     binding->target = component;
     binding->action = action;
     if (!binding->waitingTapComponents.empty()) {

@@ -1,4 +1,5 @@
 #include "framework/ui/loader/ComponentsLoader.h"
+#include "engine/core/MissingNames.h"
 
 #include <algorithm>
 #include <cstring>
@@ -119,6 +120,7 @@ void ApplyPreset(Vesk::Config& node)
 {
     if (!node.IsMapping() || !node.Has("preset")) return;
     Vesk::RefPtr<Vesk::Config> preset = Vesk::Config::Load(node.Get("preset")->AsString().CStr(), 1);
+    if (!preset) Vesk::MissingNames::Note("description", node.Get("preset")->AsString().CStr());
     if (preset && preset->IsMapping()) {
         for (const auto& [key, value] : preset->GetMap())
             if (!node.Has(key.CStr())) node.Set(key.CStr(), value);
@@ -181,6 +183,7 @@ void ComponentsLoader::Load(const char* fileName)
     m_registry.clear();
     Vesk::RefPtr<Vesk::Config> tree = fileName ? Vesk::LoadYamlFile(fileName) : nullptr;
     if (tree) Build(tree);
+    else if (fileName) Vesk::MissingNames::Note("description", fileName);
 }
 
 void ComponentsLoader::LoadFromConfig(Vesk::Config* node)

@@ -5,6 +5,8 @@
 #include "engine/app/app/BaseGame.h"
 #include "engine/app/options/Options.h"
 #include "engine/app/sound/SoundManager.h"
+#include "engine/core/File.h"
+#include "engine/core/MissingNames.h"
 #include "framework/ui/core/Component.h"
 
 namespace Duv {
@@ -51,9 +53,12 @@ ResolvedSound SoundLoader::ResolveSound(const char* name)
     } else if (entry && entry->IsScalar()) {
         out.path = entry->AsString();
     } else if (!entry && name) {
+        Vesk::MissingNames::Note("sound", name);
         out.path = name;
     }
     out.path = Vesk::String("sounds/") + out.path;
+    if (Vesk::MissingNames::IsRecording() && entry && !Vesk::File::Exists(out.path.CStr()))
+        Vesk::MissingNames::Note("sound", out.path.CStr());
     return out;
 }
 

@@ -389,6 +389,8 @@ Vesk::String SessionTableRecorder::Format(const TableText& text) const
     default:
         break;
     }
+    // The recorder's empty line.
+    if (text.text.IsEmpty() && text.items.empty()) return Vesk::String("");
     Vesk::StringManager* table = m_session.GetGameStrings();
     if (!table) return text.Describe();
     Vesk::TextArgs args;

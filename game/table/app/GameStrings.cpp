@@ -11,6 +11,7 @@
 #include "engine/core/Config.h"
 #include "engine/core/File.h"
 #include "engine/core/Localization.h"
+#include "engine/core/MissingNames.h"
 #include "engine/core/NameTables.h"
 #include "framework/app/hotkeys/HotkeyManager.h"
 #include "game/table/app/Game.h"
@@ -98,6 +99,7 @@ Vesk::String Game::LocalizeKey(const Vesk::String& key)
 {
     Vesk::RefPtr<Duv::StringManager> common = GetCommonStrings();
     if (common && common->texts.count(key) != 0) return common->GetString(key);
+    Vesk::MissingNames::Note("string", key.CStr());
     return key;
 }
 

@@ -1,5 +1,6 @@
 #include "game/table/app/GameTable.h"
 
+#include "engine/core/MissingNames.h"
 #include "game/session/session/GameSession.h"
 #include "game/table/app/Game.h"
 #include "game/table/widgets/Sounds.h"
@@ -16,7 +17,10 @@ void GameTableHost::PlaySound(const char* name)
 Vesk::String GameTableHost::GetGameString(const char* key)
 {
     Vesk::RefPtr<Duv::StringManager> strings = m_game.GetGameStrings();
-    if (!strings || !key || strings->texts.count(Vesk::String(key)) == 0) return Vesk::String(key ? key : "");
+    if (!strings || !key || strings->texts.count(Vesk::String(key)) == 0) {
+        Vesk::MissingNames::Note("string", key);
+        return Vesk::String(key ? key : "");
+    }
     return strings->GetString(Vesk::String(key));
 }
 
