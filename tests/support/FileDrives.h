@@ -54,6 +54,27 @@ inline void EndOwnFileModule()
     s3eFileSetKeepCase(saved.keepCase);
 }
 
+// The drive table of a running file module, for fixtures that point its
+// drives at folders of their own and must leave them as they were.
+class KeptDrives {
+public:
+    void Keep()
+    {
+        std::memcpy(m_drives, g_s3eFileGlobals.m_Drives, sizeof(m_drives));
+        m_kept = true;
+    }
+    void PutBack()
+    {
+        if (!m_kept) return;
+        std::memcpy(g_s3eFileGlobals.m_Drives, m_drives, sizeof(m_drives));
+        m_kept = false;
+    }
+
+private:
+    bool m_kept = false;
+    s3eFileDrive m_drives[S3E_FILE_DRIVE_COUNT] = {};
+};
+
 // Starts the file module with "rom://" and "ram://" on the given folders,
 // letter case kept; EndOwnFileModule ends it. Call it under
 // ASSERT_NO_FATAL_FAILURE.

@@ -26,6 +26,7 @@
 #include "tests/engine/render/GlRenderTestSupport.h"
 #include "tests/game/rules/cards/CardTestSupport.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/FileDrives.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ using Vesk::RefPtr;
 class CardFacesPixels : public MediaTest {
 protected:
     static constexpr int kWidth = 1120, kHeight = 420;
+    civtest::KeptDrives drives;
 
     void SetUp() override
     {
@@ -50,6 +52,7 @@ protected:
         renderer = new Vesk::Renderer();
         renderer->CreateBuffers();
         ASSERT_TRUE(renderer->ShadersReady());
+        drives.Keep();
         ASSERT_EQ(0, s3eFileSetDrivePath("rom://", civtest::DataDir().c_str()));
         Vesk::SetResourceManager(&resources);
         db = new Zov::CardDatabase;
@@ -80,6 +83,7 @@ protected:
         delete renderer;
         renderer = nullptr;
         if (m_started) s3eSurfaceTerminate();
+        drives.PutBack();
         MediaTest::TearDown();
     }
     void DrawRoot()
