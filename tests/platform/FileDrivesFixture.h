@@ -10,6 +10,7 @@
 #include "platform/s3eFile.h"
 #include "platform/s3eFileInternal.h"
 #include "platform/s3eModules.h"
+#include "tests/support/FileDrives.h"
 #include "tests/support/TestSupport.h"
 
 class FileDrivesTest : public ::testing::Test {
@@ -33,7 +34,7 @@ protected:
     void SetUp() override {
         m_sysAssert = s3eDebugGetInt(2);
         s3eDebugSetInt(2, 0);
-        s3eFileInit();
+        civtest::BeginOwnFileModule();
         ASSERT_EQ(0, s3eFileSetDrivePath("rom://", m_rom.Path().c_str()));
         ASSERT_EQ(0, s3eFileSetDrivePath("ram://", m_ram.Path().c_str()));
         ASSERT_EQ(0, s3eFileSetDrivePath("tmp://", m_tmp.Path().c_str()));
@@ -41,7 +42,7 @@ protected:
         s3eFileGetError();
     }
     void TearDown() override {
-        s3eFileTerminate();
+        civtest::EndOwnFileModule();
         s3eDebugSetInt(2, m_sysAssert);
     }
 

@@ -83,6 +83,9 @@ SelfPlayEnvironment::~SelfPlayEnvironment()
     InconsistencyLog::SetLogSink(m_services->previousSink);
     Duv::SetSessionServices(m_services->previousServices);
     Duv::SetSaverServices(m_services->previousSaver);
+    // The file module was started for these games with drives on their
+    // folders; left running, later readers would find those drives.
+    s3eFileTerminate();
 }
 
 CardDatabase& SelfPlayEnvironment::GetCards() { return m_services->cards; }

@@ -22,7 +22,7 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(civtest::StartFileDrives(rom, ram));
     }
-    void TearDown() override { s3eFileTerminate(); }
+    void TearDown() override { civtest::EndOwnFileModule(); }
 
     static int Run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()); }
 

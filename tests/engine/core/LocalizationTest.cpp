@@ -8,6 +8,7 @@
 #include "platform/s3eFileInternal.h"
 #include "platform/s3eModules.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/FileDrives.h"
 
 using Vesk::RefPtr;
 using Vesk::String;
@@ -19,13 +20,13 @@ class LocalizationTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        s3eFileInit();
+        civtest::BeginOwnFileModule();
         ASSERT_EQ(0, s3eFileSetDrivePath("rom://", rom.Path().c_str()));
         s3eFileSetKeepCase(true);
         civtest::WriteFile(rom / "Localization_strings/common_strings_EN.yaml", "hello: Hello\nonly_en: English\n");
         civtest::WriteFile(rom / "Localization_strings/common_strings_DE.yaml", "hello: Hallo\n");
     }
-    void TearDown() override { s3eFileTerminate(); }
+    void TearDown() override { civtest::EndOwnFileModule(); }
     civtest::TempDir rom;
 };
 
@@ -68,7 +69,7 @@ TEST_F(LocalizationTest, CacheKeepsTablesUntilTheLanguageChanges)
 TEST(ShippedStrings, EveryColourWordHasAnEnglishText)
 {
     RefPtr<StringManager> table = new StringManager;
-    s3eFileInit();
+    civtest::BeginOwnFileModule();
     ASSERT_EQ(0, s3eFileSetDrivePath("rom://", civtest::DataDir().c_str()));
     s3eFileSetKeepCase(true);
     ASSERT_TRUE(table->LoadFile("rom://Localization_strings/common_strings_EN.yaml"));
@@ -76,7 +77,7 @@ TEST(ShippedStrings, EveryColourWordHasAnEnglishText)
         String word = Vesk::GetColorName(colour);
         EXPECT_STREQ(table->Lookup(word).CStr(), word.CStr());
     }
-    s3eFileTerminate();
+    civtest::EndOwnFileModule();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/s3eFile.h"
 #include "platform/s3eModules.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/FileDrives.h"
 
 using Vesk::Gender;
 using Vesk::RefPtr;
@@ -27,10 +28,10 @@ class StringTableFiles : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        s3eFileInit();
+        civtest::BeginOwnFileModule();
         s3eFileSetDrivePath("rom://", dir.Path().c_str());
     }
-    void TearDown() override { s3eFileTerminate(); }
+    void TearDown() override { civtest::EndOwnFileModule(); }
     std::string Write(const std::string& name, const std::string& yaml)
     {
         civtest::WriteFile(dir / name, yaml);

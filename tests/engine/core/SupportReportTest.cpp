@@ -64,7 +64,7 @@ protected:
     void TearDown() override
     {
         Vesk::SetSupportReportTransport(nullptr);
-        s3eFileTerminate();
+        civtest::EndOwnFileModule();
     }
     const FormField* Field(const char* name) const
     {

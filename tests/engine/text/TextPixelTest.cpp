@@ -13,6 +13,7 @@
 #include "platform/s3eFile.h"
 #include "tests/engine/render/GlRenderTestSupport.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/FileDrives.h"
 
 using namespace Vesk;
 using civtest::Near;
@@ -26,8 +27,15 @@ protected:
     {
         GlRendererTest::SetUp();
         if (IsSkipped()) return;
+        drives.Keep();
         ASSERT_EQ(0, s3eFileSetDrivePath("rom://", civtest::DataDir().c_str()));
     }
+    void TearDown() override
+    {
+        drives.PutBack();
+        GlRendererTest::TearDown();
+    }
+    civtest::KeptDrives drives;
     // Where FreeType itself covers a pixel of the character fully, and a
     // pixel inside its box that it leaves empty.
     struct Coverage {

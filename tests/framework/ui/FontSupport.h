@@ -14,6 +14,7 @@
 #include "platform/s3eModules.h"
 #include "tests/framework/ui/UITestSupport.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/FileDrives.h"
 
 namespace uitest {
 
@@ -37,7 +38,7 @@ protected:
     void SetUp() override
     {
         UITest::SetUp();
-        s3eFileInit();
+        civtest::BeginOwnFileModule();
         ASSERT_EQ(0, s3eFileSetDrivePath("rom://", civtest::DataDir().c_str()));
         ASSERT_EQ(0, s3eFileSetDrivePath("ram://", m_ram.Path().c_str()));
         s3eFileSetKeepCase(true);
@@ -58,7 +59,7 @@ protected:
         resources.ReleaseAll();
         s_font = nullptr;
         font.Reset();
-        s3eFileTerminate();
+        civtest::EndOwnFileModule();
     }
     // The laid-out size of a text in the font at a size, in a box of that width.
     Duv::Vec2f Measure(const char* text, int32_t size, float boxWidth = 0, int32_t wrap = 0)

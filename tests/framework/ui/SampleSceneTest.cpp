@@ -18,6 +18,7 @@
 #include "tests/framework/ui/TreeScene.h"
 #include "tests/framework/ui/UITestSupport.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/FileDrives.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ protected:
         device.SetDeviceSize(1024, 768);
         Vesk::SetRenderDevice(&device);
         Vesk::VirtualScreen::SetSizeSource([] { return Vesk::ScreenSize{1024, 768, 1024, 768}; });
-        s3eFileInit();
+        civtest::BeginOwnFileModule();
         ASSERT_EQ(0, s3eFileSetDrivePath("rom://", civtest::DataDir().c_str()));
         g_now = 1000;
         router.Init();
@@ -94,7 +95,7 @@ protected:
         sample.reset();
         Vesk::VirtualScreen::SetSizeSource(nullptr);
         Vesk::SetRenderDevice(nullptr);
-        s3eFileTerminate();
+        civtest::EndOwnFileModule();
         s3eDebugSetInt(2, m_assert);
         apptest::PlatformTest::TearDown();
     }

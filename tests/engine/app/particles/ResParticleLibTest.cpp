@@ -11,6 +11,7 @@
 #include "platform/s3eFile.h"
 #include "tools/imagegen/ImageFiles.h"
 #include "tests/platform/FileDrivesFixture.h"
+#include "tests/support/FileDrives.h"
 
 namespace {
 
@@ -140,7 +141,7 @@ TEST(ShippedParticles, TheGameTablesEffectsRead)
 {
     // The shipped data folder as "rom://".
     civtest::TempDir ram;
-    s3eFileInit();
+    civtest::BeginOwnFileModule();
     ASSERT_EQ(0, s3eFileSetDrivePath("rom://", civtest::DataDir().c_str()));
     ASSERT_EQ(0, s3eFileSetDrivePath("ram://", ram.Path().c_str()));
     {
@@ -154,7 +155,7 @@ TEST(ShippedParticles, TheGameTablesEffectsRead)
             EXPECT_GT(group->GetEmitter(0).GetLiveCount(), 0) << name;
         }
     }
-    s3eFileTerminate();
+    civtest::EndOwnFileModule();
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "tests/engine/app/support/OggEncoder.h"
 #include "tests/platform/s3eMediaTestEnv.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/FileDrives.h"
 
 namespace {
 
@@ -270,6 +271,7 @@ protected:
     void SetUp() override
     {
         MediaTest::SetUp();
+        drives.Keep();
         ASSERT_EQ(0, s3eFileSetDrivePath("rom://", m_dir.Path().c_str()));
         ASSERT_EQ(0, s3eAudioInit());
         Set("WinMobAudioSupportOGG", "1");
@@ -277,9 +279,11 @@ protected:
     void TearDown() override
     {
         s3eAudioTerminate();
+        drives.PutBack();
         MediaTest::TearDown();
     }
     civtest::TempDir m_dir;
+    civtest::KeptDrives drives;
 };
 
 TEST_F(PlatformMusic, TracksStopAndFailThroughTheAudioModule)

@@ -20,6 +20,7 @@
 #include "platform/s3eWebView.h"
 #include "tests/platform/s3eMediaTestEnv.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/FileDrives.h"
 
 namespace {
 
@@ -81,9 +82,11 @@ Vesk::ScreenSize HalfSizeWindow() { return {1024, 768, 1024, 768}; }
 
 class WebViewTest : public MediaTest {
 protected:
+    civtest::KeptDrives drives;
     void SetUp() override
     {
         MediaTest::SetUp();
+        drives.Keep();
         ASSERT_EQ(0, s3eFileSetDrivePath("rom://", rom.Path().c_str()));
         civtest::WriteFile(rom / "no_connection.html", "<html></html>");
         Vesk::SetResourceManager(&resources);
@@ -103,6 +106,7 @@ protected:
         Vesk::SetResourceManager(nullptr);
         s3eWebViewTerminate();
         s3eWebViewSetRuntimeForTest(nullptr);
+        drives.PutBack();
         MediaTest::TearDown();
     }
     void WithRuntime()

@@ -20,6 +20,8 @@
 #include "game/session/events/GameEventIds.h"
 #include "game/session/session/SessionGameHost.h"
 #include "tests/support/TestSupport.h"
+#include "platform/s3eFile.h"
+#include "tests/support/FileDrives.h"
 
 namespace {
 
@@ -44,8 +46,14 @@ class SelfPlayTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        civtest::BeginOwnFileModule();
         environment = std::make_unique<AI::SelfPlayEnvironment>(civtest::DataDir(), saves.Path());
         ASSERT_TRUE(environment->IsReady()) << environment->GetError();
+    }
+    void TearDown() override
+    {
+        environment.reset();
+        civtest::EndOwnFileModule();
     }
 
     // The saved ".events" file as its events, read with the game's factory.
@@ -76,6 +84,15 @@ protected:
     civtest::TempDir saves;
     std::unique_ptr<AI::SelfPlayEnvironment> environment;
 };
+
+// Its drives on the data and save folders end with it: a later reader in the
+// same process must not find the shipped cards under "rom://" by chance.
+TEST_F(SelfPlayTest, TheEnvironmentEndsTheFileModuleItStarted)
+{
+    EXPECT_TRUE(s3eFileCheckExists("rom://Cards/CivilCards.v2"));
+    environment.reset();
+    EXPECT_FALSE(s3eFileCheckExists("rom://Cards/CivilCards.v2"));
+}
 
 TEST_F(SelfPlayTest, AShortGameIsSavedAndReplaysFromItsFilesToTheSameEnd)
 {

@@ -17,6 +17,7 @@
 #include "game/context/GameContext.h"
 #include "game/session/session/SessionGameHost.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/FileDrives.h"
 
 namespace {
 
@@ -58,8 +59,14 @@ protected:
 
     void SetUp() override
     {
+        civtest::BeginOwnFileModule();
         environment = std::make_unique<Zov::AI::SelfPlayEnvironment>(civtest::DataDir(), saves.Path());
         ASSERT_TRUE(environment->IsReady()) << environment->GetError();
+    }
+    void TearDown() override
+    {
+        environment.reset();
+        civtest::EndOwnFileModule();
     }
 
     civtest::TempDir saves;

@@ -16,6 +16,7 @@
 #include "platform/s3eModules.h"
 #include "tests/game/rules/cards/CardTestSupport.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/FileDrives.h"
 
 using namespace cardtest;
 using Zov::CardDatabase;
@@ -443,7 +444,7 @@ protected:
     void SetUp() override
     {
         CardData::SetUp();
-        s3eFileInit();
+        civtest::BeginOwnFileModule();
         s3eFileSetDrivePath("rom://", civtest::DataDir().c_str());
         for (const auto& [table, file] : std::map<std::string, std::string>{
                  {"civNames", "CivilCards_card_names_"},
@@ -462,7 +463,7 @@ protected:
             tables[table] = strings;
         }
     }
-    void TearDown() override { s3eFileTerminate(); }
+    void TearDown() override { civtest::EndOwnFileModule(); }
 
     std::map<std::string, Vesk::RefPtr<Vesk::StringManager>> tables;
 };

@@ -12,6 +12,7 @@
 #include "platform/s3eFile.h"
 #include "platform/s3eModules.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/FileDrives.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ namespace fs = std::filesystem;
 
 TEST(GameStrings, MergedEnglishTableHoldsEveryPartOnce)
 {
-    s3eFileInit();
+    civtest::BeginOwnFileModule();
     s3eFileSetDrivePath("rom://", civtest::DataDir().c_str());
     Vesk::StringManager merged;
     ASSERT_TRUE(merged.LoadFile("rom://Localization_strings/game_strings_EN.yaml"));
@@ -49,7 +50,7 @@ TEST(GameStrings, MergedEnglishTableHoldsEveryPartOnce)
     }
     EXPECT_GE(parts, 6);
     EXPECT_GT(partOfKey.size(), 450u);
-    s3eFileTerminate();
+    civtest::EndOwnFileModule();
 }
 
 // Texts the table shows on every game: its control buttons and the hints of

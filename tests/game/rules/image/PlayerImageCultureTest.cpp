@@ -10,6 +10,7 @@
 #include "platform/s3eModules.h"
 #include "tests/game/rules/image/PlayerImageRatesTestSupport.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/FileDrives.h"
 
 namespace imagetest {
 namespace {
@@ -407,7 +408,7 @@ protected:
     void SetUp() override
     {
         PlayerImageCultureTest::SetUp();
-        s3eFileInit();
+        civtest::BeginOwnFileModule();
         s3eFileSetDrivePath("rom://", civtest::DataDir().c_str());
         ASSERT_TRUE(texts.strings->LoadFile("rom://Localization_strings/game_strings_EN.yaml"));
         m_previous = Zov::SetTransactionEnvironment(&texts);
@@ -415,7 +416,7 @@ protected:
     void TearDown() override
     {
         Zov::SetTransactionEnvironment(m_previous);
-        s3eFileTerminate();
+        civtest::EndOwnFileModule();
         PlayerImageCultureTest::TearDown();
     }
     EnglishTexts texts;

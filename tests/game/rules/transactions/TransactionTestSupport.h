@@ -23,6 +23,7 @@
 #include "platform/s3eModules.h"
 #include "tests/game/rules/image/PlayerImageTestSupport.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/FileDrives.h"
 
 namespace txtest {
 
@@ -133,7 +134,7 @@ protected:
     {
         if (m_englishLoaded) {
             Zov::SetCardTextSource(nullptr);
-            s3eFileTerminate();
+            civtest::EndOwnFileModule();
         }
         Zov::SetTransactionEnvironment(m_previous);
         ImageTest::TearDown();
@@ -142,7 +143,7 @@ protected:
     // The shipped English tables: the game texts and the card names.
     void LoadEnglish()
     {
-        s3eFileInit();
+        civtest::BeginOwnFileModule();
         s3eFileSetDrivePath("rom://", civtest::DataDir().c_str());
         m_englishLoaded = true;
         session.strings = new Vesk::StringManager();

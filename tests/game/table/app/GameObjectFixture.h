@@ -20,6 +20,7 @@
 #include "platform/s3eFileInternal.h"
 #include "tests/engine/app/AppTestSupport.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/FileDrives.h"
 
 namespace gametest {
 
@@ -48,7 +49,7 @@ protected:
         apptest::PlatformTest::SetUp();
         m_assert = s3eDebugGetInt(2);
         s3eDebugSetInt(2, 0);
-        s3eFileInit();
+        civtest::BeginOwnFileModule();
         ASSERT_EQ(0, s3eFileSetDrivePath("rom://", civtest::DataDir().c_str()));
         ASSERT_EQ(0, s3eFileSetDrivePath("ram://", ram.Path().c_str()));
         s3eFileSetKeepCase(true);
@@ -60,7 +61,7 @@ protected:
     {
         EndGame();
         Vesk::VirtualScreen::SetSizeSource(nullptr);
-        s3eFileTerminate();
+        civtest::EndOwnFileModule();
         s3eDebugSetInt(2, m_assert);
         apptest::PlatformTest::TearDown();
     }

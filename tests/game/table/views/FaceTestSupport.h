@@ -19,6 +19,7 @@
 #include "tests/framework/ui/UITestSupport.h"
 #include "tests/game/rules/cards/CardTestSupport.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/FileDrives.h"
 
 namespace viewtest {
 
@@ -47,7 +48,7 @@ protected:
     void SetUp() override
     {
         UITest::SetUp();
-        s3eFileInit();
+        civtest::BeginOwnFileModule();
         s3eFileSetDrivePath("rom://", civtest::DataDir().c_str());
         Vesk::SetResourceManager(&resources);
         if (!civtest::FileExists(civtest::DataDir() + "/Cards/CivilCards.v2") ||
@@ -55,8 +56,8 @@ protected:
             GTEST_SKIP() << "data not built (targets civ_data)";
         db = new Zov::CardDatabase;
         db->AttachSession(&cardSession);
-        db->LoadCivilCards("rom://Cards/CivilCards");
-        db->LoadMilitaryCards("rom://Cards/MilitaryCards");
+        ASSERT_TRUE(db->LoadCivilCards("rom://Cards/CivilCards").fileRead);
+        ASSERT_TRUE(db->LoadMilitaryCards("rom://Cards/MilitaryCards").fileRead);
         for (const char* table : {"civNames", "milNames", "civTexts", "milTexts", "tooltips", "gameStrings"}) {
             Vesk::RefPtr<Vesk::StringManager> strings(new Vesk::StringManager());
             const std::string path = std::string("rom://") + Vesk::GetStringTableBasePath(table) + "EN.yaml";
@@ -83,7 +84,7 @@ protected:
         UITest::TearDown();
         resources.ReleaseAll();
         Vesk::SetResourceManager(nullptr);
-        s3eFileTerminate();
+        civtest::EndOwnFileModule();
     }
     const Zov::CardDefinition* Civil(const char* id) const { return db->FindCivilCard(Vesk::String(id)); }
     const Zov::MilitaryCardDefinition* Military(const char* id) const

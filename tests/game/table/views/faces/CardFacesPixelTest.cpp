@@ -26,6 +26,7 @@
 #include "tests/engine/render/GlRenderTestSupport.h"
 #include "tests/game/rules/cards/CardTestSupport.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/FileDrives.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ using Vesk::RefPtr;
 class CardFacesPixels : public MediaTest {
 protected:
     static constexpr int kWidth = 1120, kHeight = 420;
+    civtest::KeptDrives drives;
 
     void SetUp() override
     {
@@ -50,12 +52,13 @@ protected:
         renderer = new Vesk::Renderer();
         renderer->CreateBuffers();
         ASSERT_TRUE(renderer->ShadersReady());
+        drives.Keep();
         ASSERT_EQ(0, s3eFileSetDrivePath("rom://", civtest::DataDir().c_str()));
         Vesk::SetResourceManager(&resources);
         db = new Zov::CardDatabase;
         db->AttachSession(&cardSession);
-        db->LoadCivilCards("rom://Cards/CivilCards");
-        db->LoadMilitaryCards("rom://Cards/MilitaryCards");
+        ASSERT_TRUE(db->LoadCivilCards("rom://Cards/CivilCards").fileRead);
+        ASSERT_TRUE(db->LoadMilitaryCards("rom://Cards/MilitaryCards").fileRead);
         for (const char* table : {"civNames", "milNames", "civTexts", "milTexts"}) {
             RefPtr<Vesk::StringManager> strings(new Vesk::StringManager());
             strings->LoadFile((std::string("rom://") + Vesk::GetStringTableBasePath(table) + "EN.yaml").c_str());
@@ -80,6 +83,7 @@ protected:
         delete renderer;
         renderer = nullptr;
         if (m_started) s3eSurfaceTerminate();
+        drives.PutBack();
         MediaTest::TearDown();
     }
     void DrawRoot()
@@ -129,6 +133,19 @@ protected:
                 if (civtest::Near(colour, Pixel(x, y), 24)) ++n;
         return n;
     }
+    // A card the shipped files must hold; the test fails rather than crash without it.
+    const Zov::CardDefinition* Civil(const char* id) const
+    {
+        const Zov::CardDefinition* d = db->FindCivilCard(Vesk::String(id));
+        EXPECT_NE(nullptr, d) << id;
+        return d;
+    }
+    const Zov::MilitaryCardDefinition* Military(const char* id) const
+    {
+        const Zov::MilitaryCardDefinition* d = db->FindMilitaryCard(Vesk::String(id));
+        EXPECT_NE(nullptr, d) << id;
+        return d;
+    }
     template <class T>
     T* Put(T* face, float x, float y)
     {
@@ -151,12 +168,13 @@ protected:
 
 TEST_F(CardFacesPixels, FramesAndDigitsAreDrawnWhereTheLayoutPutsThem)
 {
-    RefPtr<Zov::CivilCard> farm(new Zov::CivilCard(db->FindCivilCard(Vesk::String("AGRICULTURE"))));
+    ASSERT_TRUE(Civil("AGRICULTURE") && Military("RAID_1") && Civil("OPERA"));
+    RefPtr<Zov::CivilCard> farm(new Zov::CivilCard(Civil("AGRICULTURE")));
     farm->ShowLarge();
     Put(farm.Get(), 10, 10);
-    RefPtr<Zov::MilitaryCard> raid(new Zov::MilitaryCard(db->FindMilitaryCard(Vesk::String("RAID_1"))));
+    RefPtr<Zov::MilitaryCard> raid(new Zov::MilitaryCard(Military("RAID_1")));
     Put(raid.Get(), 420, 10);
-    RefPtr<Zov::CivilCard> opera(new Zov::CivilCard(db->FindCivilCard(Vesk::String("OPERA"))));
+    RefPtr<Zov::CivilCard> opera(new Zov::CivilCard(Civil("OPERA")));
     Put(opera.Get(), 830, 10);
     DrawRoot();
 
@@ -195,12 +213,13 @@ TEST_F(CardFacesPixels, AFullHandIsSavedForAPersonToLookAt)
                               "FIGHTING_BAND", "RAID_1", "WAR_OVER_TERRITORY", "ACCEPTANCE_OF_SUPREMACY",
                               "VORDANIKS_CONQUEST"};
     std::vector<RefPtr<Zov::MyCard>> faces;
+    for (int i = 0; i < 8; ++i) ASSERT_TRUE(Civil(civil[i]) && Military(military[i]));
     for (int i = 0; i < 8; ++i) {
-        RefPtr<Zov::CivilCard> c(new Zov::CivilCard(db->FindCivilCard(Vesk::String(civil[i]))));
+        RefPtr<Zov::CivilCard> c(new Zov::CivilCard(Civil(civil[i])));
         c->SetScale(0.5f, 0.5f);
         Put(c.Get(), 5 + 139.0f * float(i), 5);
         faces.push_back(c.Get());
-        RefPtr<Zov::MilitaryCard> m(new Zov::MilitaryCard(db->FindMilitaryCard(Vesk::String(military[i]))));
+        RefPtr<Zov::MilitaryCard> m(new Zov::MilitaryCard(Military(military[i])));
         m->ShowSmall();
         m->SetScale(0.5f, 0.5f);
         Put(m.Get(), 5 + 139.0f * float(i), 215);
