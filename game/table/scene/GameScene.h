@@ -401,6 +401,8 @@ private:
     bool OnReminderTap(Duv::Component* component, const Vesk::GestureEvent& gesture);
     // A free worker dragged from the acting person's worker pool onto a technology builds there.
     bool OnFreeWorkerGesture(GameSession::BaseState& state, Duv::Component* component, const Vesk::GestureEvent& gesture);
+    // A yellow token dragged from the acting person's bank onto his worker pool grows the population.
+    bool OnYellowBankGesture(GameSession::BaseState& state, Duv::Component* component, const Vesk::GestureEvent& gesture);
 
     void BuildDecks();
     void BindTable();
@@ -498,6 +500,7 @@ private:
     CardInstance* m_draggedRowCard = nullptr;
     CardInstance* m_draggedHandCard = nullptr;
     Vesk::RefPtr<Duv::Token> m_draggedWorker;
+    Vesk::RefPtr<Duv::Token> m_draggedYellow;
     Vesk::RefPtr<Duv::Area> m_questionView;
     std::vector<Vesk::RefPtr<Duv::Area>> m_answerButtons;
     std::vector<int> m_answerIndices;

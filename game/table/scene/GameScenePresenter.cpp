@@ -483,6 +483,8 @@ bool GameScene::OnSlot(Slot slot, GameSession::BaseState& state, Duv::Component*
             return OnRowCardGesture(state, component, gesture) || OnHandCardGesture(state, component, gesture);
         case FreeWorker:
             return OnFreeWorkerGesture(state, component, gesture);
+        case YellowBank:
+            return OnYellowBankGesture(state, component, gesture);
         case Reminder:
             return OnReminderTap(component, gesture);
         case Detail: {

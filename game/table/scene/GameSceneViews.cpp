@@ -275,6 +275,10 @@ void GameScene::RefreshViewGestures()
     if (TokenBanks* banks = GetViewBanks(m_shownPlayer); banks && banks->GetWorkerPool() && IsPersonActing()) {
         tablescene::SetLayers(banks->GetWorkerPool(), 2);
         banks->GetWorkerPool()->SetDragIgnored(false);
+        if (banks->GetYellowBank()) {
+            tablescene::SetLayers(banks->GetYellowBank(), 2);
+            banks->GetYellowBank()->SetDragIgnored(false);
+        }
     }
     // The shown player's pending questions as reminders.
     for (auto& [player, strip] : m_boardViews->reminders) {

@@ -6,6 +6,7 @@
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/image/UnresolvedAction.h"
+#include "game/session/events/ActionEvents.h"
 #include "game/table/input/Reminders.h"
 #include "game/table/model/PlayerBoardModel.h"
 #include "game/table/views/board/TokenBanks.h"
@@ -121,6 +122,57 @@ TEST_F(GameSceneViewsTest, AFreeWorkerDraggedOntoATechnologyBuildsThereAndElsewh
     Frames(4, 33);
     EXPECT_EQ(yellowOnTarget + 1, target->GetYellowTokens()) << "a building more";
     EXPECT_EQ(workers - 1, banks->GetWorkerCount()) << "the pool follows the model";
+}
+
+TEST_F(GameSceneViewsTest, AYellowTokenDraggedOntoTheWorkerPoolGrowsThePopulationAndElsewhereGoesBack)
+{
+    host.boardViews = true;
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Post(new Zov::EventEndTurn(Person()));
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Frame(0);
+    Zov::TokenBanks* banks = nullptr;
+    for (Duv::Component* c = scene->GetHand(Person(), false); c && !banks; c = c->GetParent())
+        for (const auto& child : c->GetChildren())
+            if ((banks = dynamic_cast<Zov::TokenBanks*>(child.Get()))) break;
+    ASSERT_TRUE(banks && banks->GetYellowBank()) << "the person's token banks";
+    ASSERT_TRUE(Person()->GetImage()->CanIncreasePopulation(false));
+    auto grown = [&] {
+        int count = 0;
+        for (const auto& event : session->GetSaver().GetEvents())
+            count += dynamic_cast<const Zov::EventIncreasePopulation*>(event.Get()) != nullptr;
+        return count;
+    };
+    const int yellow = banks->GetYellowTokenCount(), workers = banks->GetWorkerCount();
+
+    // Dropped beside the board (on the row's strip) and back on the bank itself: nothing grows.
+    struct Drop {
+        const char* where;
+        bool onBank;
+        Duv::Vec2f at;
+    };
+    for (const Drop& drop : {Drop{"the row's strip", false, {1000, 60}}, Drop{"its own bank", true, {}}}) {
+        Frame(0);
+        const Duv::Vec2f from = CentreOf(banks->GetYellowBank());
+        const Duv::Vec2f to = drop.onBank ? Duv::Vec2f{from.x + 4, from.y + 4} : drop.at;
+        DragFromTo(from.x, from.y, to.x, to.y);
+        Step();
+        EXPECT_EQ(0, grown()) << drop.where;
+        EXPECT_EQ(yellow, banks->GetYellowTokenCount()) << drop.where << ": the token is back";
+        EXPECT_EQ(workers, banks->GetWorkerCount()) << drop.where;
+    }
+
+    // Dropped on the worker pool: one worker more, taken from the bank.
+    Frame(0);
+    const Duv::Vec2f from = CentreOf(banks->GetYellowBank()), pool = CentreOf(banks->GetWorkerPool());
+    DragFromTo(from.x, from.y, pool.x, pool.y);
+    Step();
+    Frames(4, 33);
+    EXPECT_EQ(1, grown());
+    EXPECT_EQ(workers + 1, banks->GetWorkerCount()) << "the pool follows the model";
+    EXPECT_EQ(yellow - 1, banks->GetYellowTokenCount());
 }
 
 TEST_F(GameSceneViewsTest, APendingQuestionHasAReminderWhoseTapOpensTheQuestionsCard)
