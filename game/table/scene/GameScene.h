@@ -401,6 +401,9 @@ private:
     bool OnReminderTap(Duv::Component* component, const Vesk::GestureEvent& gesture);
     // A free worker dragged from the acting person's worker pool onto a technology builds there.
     bool OnFreeWorkerGesture(GameSession::BaseState& state, Duv::Component* component, const Vesk::GestureEvent& gesture);
+    // A worker dragged off a board card upgrades onto another technology or is destroyed on the worker pool.
+    bool OnBoardWorkerGesture(GameSession::BaseState& state, Duv::Component* component, const Vesk::GestureEvent& gesture);
+    Duv::Component* GetViewTableArea(const Player* player) const;
     // A yellow token dragged from the acting person's bank onto his worker pool grows the population.
     bool OnYellowBankGesture(GameSession::BaseState& state, Duv::Component* component, const Vesk::GestureEvent& gesture);
 
@@ -501,6 +504,8 @@ private:
     CardInstance* m_draggedHandCard = nullptr;
     Vesk::RefPtr<Duv::Token> m_draggedWorker;
     Vesk::RefPtr<Duv::Token> m_draggedYellow;
+    Vesk::RefPtr<Duv::Component> m_draggedBoardWorker;
+    CardInstance* m_boardWorkerSource = nullptr;
     Vesk::RefPtr<Duv::Area> m_questionView;
     std::vector<Vesk::RefPtr<Duv::Area>> m_answerButtons;
     std::vector<int> m_answerIndices;

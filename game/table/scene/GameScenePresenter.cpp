@@ -480,7 +480,8 @@ bool GameScene::OnSlot(Slot slot, GameSession::BaseState& state, Duv::Component*
         case Button:
             return OnControlButton(component, gesture);
         case CardGesture:
-            return OnRowCardGesture(state, component, gesture) || OnHandCardGesture(state, component, gesture);
+            return OnRowCardGesture(state, component, gesture) || OnHandCardGesture(state, component, gesture) ||
+                   OnBoardWorkerGesture(state, component, gesture);
         case FreeWorker:
             return OnFreeWorkerGesture(state, component, gesture);
         case YellowBank:

@@ -280,6 +280,10 @@ void GameScene::RefreshViewGestures()
             banks->GetYellowBank()->SetDragIgnored(false);
         }
     }
+    // The board lies tilted under its own camera: a drag on it is taken by the player's area and the
+    // worker under the pointer is found on the board's shown outline.
+    if (auto it = m_boardViews->parts.find(m_shownPlayer); it != m_boardViews->parts.end() && it->second->GetTableArea())
+        it->second->GetTableArea()->SetDragIgnored(!IsPersonActing());
     // The shown player's pending questions as reminders.
     for (auto& [player, strip] : m_boardViews->reminders) {
         if (player->GetImage()) strip->Sync(*player->GetImage(), player);
@@ -295,6 +299,13 @@ TokenBanks* GameScene::GetViewBanks(const Player* player) const
     if (!m_boardViews || !player) return nullptr;
     auto it = m_boardViews->parts.find(player);
     return it == m_boardViews->parts.end() ? nullptr : it->second->GetTokenBanks();
+}
+
+Duv::Component* GameScene::GetViewTableArea(const Player* player) const
+{
+    if (!m_boardViews || !player) return nullptr;
+    auto it = m_boardViews->parts.find(player);
+    return it == m_boardViews->parts.end() ? nullptr : it->second->GetTableArea();
 }
 
 CardInstance* GameScene::FindBoardTechnologyAt(const Player& player, float x, float y) const

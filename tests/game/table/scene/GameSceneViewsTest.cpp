@@ -175,6 +175,68 @@ TEST_F(GameSceneViewsTest, AYellowTokenDraggedOntoTheWorkerPoolGrowsThePopulatio
     EXPECT_EQ(yellow - 1, banks->GetYellowTokenCount());
 }
 
+TEST_F(GameSceneViewsTest, AWorkerDraggedOffABuildingIsDestroyedOnThePoolAndOtherwiseGoesBack)
+{
+    host.boardViews = true;
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Post(new Zov::EventEndTurn(Person()));
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Frame(0);
+    Zov::TokenBanks* banks = nullptr;
+    for (Duv::Component* c = scene->GetHand(Person(), false); c && !banks; c = c->GetParent())
+        for (const auto& child : c->GetChildren())
+            if ((banks = dynamic_cast<Zov::TokenBanks*>(child.Get()))) break;
+    ASSERT_TRUE(banks) << "the person's token banks";
+    auto& faces = static_cast<Zov::CardFaceViews&>(scene->GetCardViews());
+    // A farm and a mine with workers on them.
+    Zov::CardInstance *farm = nullptr, *mine = nullptr;
+    for (const auto& card : Table().GetBoard(0).GetBoardCards()) {
+        if (!card->IsCivil() || card->GetYellowTokens() == 0) continue;
+        if (card->GetCivil()->IsFarm()) farm = card.Get();
+        if (card->GetCivil()->IsMine()) mine = card.Get();
+    }
+    ASSERT_TRUE(farm && mine);
+    ASSERT_TRUE(Person()->GetImage()->CanDestroy(farm->GetCivil()));
+    auto posted = [&] {
+        int count = 0;
+        for (const auto& event : session->GetSaver().GetEvents())
+            count += dynamic_cast<const Zov::EventDestroyStuff*>(event.Get()) != nullptr ||
+                     dynamic_cast<const Zov::EventUpgradeStuff*>(event.Get()) != nullptr;
+        return count;
+    };
+    const int onFarm = farm->GetYellowTokens(), workers = banks->GetWorkerCount();
+
+    // Onto the mine (another kind: no upgrade) and onto the row's strip: the worker goes back.
+    struct Drop {
+        const char* where;
+        Zov::CardInstance* card;
+        Duv::Vec2f at;
+    };
+    for (const Drop& drop : {Drop{"the mine", mine, {}}, Drop{"the row's strip", nullptr, {1000, 60}}}) {
+        Frame(0);
+        const Duv::Vec2f from = CentreOf(faces.FindFace(farm));
+        const Duv::Vec2f to = drop.card ? CentreOf(faces.FindFace(drop.card)) : drop.at;
+        DragFromTo(from.x, from.y, to.x, to.y);
+        Step();
+        Frames(4, 33);
+        EXPECT_EQ(0, posted()) << drop.where;
+        EXPECT_EQ(onFarm, faces.FindFace(farm)->GetYellowTokenCount()) << drop.where << ": the worker is back";
+        EXPECT_EQ(workers, banks->GetWorkerCount()) << drop.where;
+    }
+
+    // Onto the worker pool: the farm is destroyed and its worker is free.
+    Frame(0);
+    const Duv::Vec2f from = CentreOf(faces.FindFace(farm)), pool = CentreOf(banks->GetWorkerPool());
+    DragFromTo(from.x, from.y, pool.x, pool.y);
+    Step();
+    Frames(4, 33);
+    EXPECT_EQ(1, posted());
+    EXPECT_EQ(onFarm - 1, farm->GetYellowTokens());
+    EXPECT_EQ(workers + 1, banks->GetWorkerCount()) << "the pool follows the model";
+}
+
 TEST_F(GameSceneViewsTest, APendingQuestionHasAReminderWhoseTapOpensTheQuestionsCard)
 {
     host.boardViews = true;
