@@ -484,6 +484,8 @@ bool GameScene::OnSlot(Slot slot, GameSession::BaseState& state, Duv::Component*
                    OnBoardWorkerGesture(state, component, gesture);
         case FreeWorker:
             return OnFreeWorkerGesture(state, component, gesture);
+        case BlueToken:
+            return OnBlueTokenGesture(state, component, gesture);
         case YellowBank:
             return OnYellowBankGesture(state, component, gesture);
         case Reminder:

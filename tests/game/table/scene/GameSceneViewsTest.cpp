@@ -237,6 +237,61 @@ TEST_F(GameSceneViewsTest, AWorkerDraggedOffABuildingIsDestroyedOnThePoolAndOthe
     EXPECT_EQ(workers + 1, banks->GetWorkerCount()) << "the pool follows the model";
 }
 
+TEST_F(GameSceneViewsTest, ABlueTokenDraggedOntoTheWonderInProgressBuildsAStageAndElsewhereGoesBack)
+{
+    host.boardViews = true;
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Post(new Zov::EventEndTurn(Person()));
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    // The person takes a wonder from the row.
+    bool taken = false;
+    for (int i = 0; i < Zov::CardRowModel::kSlotCount && !taken; ++i) {
+        const Zov::CardInstance* card = Table().GetCardRow().GetCardAt(i);
+        if (!card || !card->IsCivil() || !card->GetCivil()->IsWonder()) continue;
+        if (!Person()->GetImage()->CanTakeCardAt(card->GetCivil(), i)) continue;
+        Post(new Zov::EventTakeCard(Person(), card->GetCivil(), i));
+        taken = true;
+    }
+    ASSERT_TRUE(taken) << "a wonder the person may take";
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Zov::CardInstance* wonder = Table().GetBoard(0).GetWonderInProgress();
+    ASSERT_TRUE(wonder);
+    ASSERT_TRUE(Person()->GetImage()->CanBuildWonderStages(1, false));
+    Frame(0);
+    Zov::TokenBanks* banks = nullptr;
+    for (Duv::Component* c = scene->GetHand(Person(), false); c && !banks; c = c->GetParent())
+        for (const auto& child : c->GetChildren())
+            if ((banks = dynamic_cast<Zov::TokenBanks*>(child.Get()))) break;
+    ASSERT_TRUE(banks && banks->GetBlueBank()) << "the person's token banks";
+    auto& faces = static_cast<Zov::CardFaceViews&>(scene->GetCardViews());
+    auto built = [&] {
+        int count = 0;
+        for (const auto& event : session->GetSaver().GetEvents())
+            count += dynamic_cast<const Zov::EventBuildWonder*>(event.Get()) != nullptr;
+        return count;
+    };
+    const int blue = banks->GetBlueTokenCount(), onWonder = wonder->GetBlueTokens();
+
+    // Dropped beside the board: nothing is built, the token is back in the bank.
+    Duv::Vec2f from = CentreOf(banks->GetBlueBank());
+    DragFromTo(from.x, from.y, 1000, 60);
+    Step();
+    EXPECT_EQ(0, built());
+    EXPECT_EQ(blue, banks->GetBlueTokenCount());
+
+    // Dropped on the wonder: a stage.
+    Frame(0);
+    from = CentreOf(banks->GetBlueBank());
+    const Duv::Vec2f to = CentreOf(faces.FindFace(wonder));
+    DragFromTo(from.x, from.y, to.x, to.y);
+    Step();
+    Frames(4, 33);
+    EXPECT_EQ(1, built());
+    EXPECT_LT(onWonder, wonder->GetBlueTokens());
+}
+
 TEST_F(GameSceneViewsTest, APendingQuestionHasAReminderWhoseTapOpensTheQuestionsCard)
 {
     host.boardViews = true;
