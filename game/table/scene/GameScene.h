@@ -398,10 +398,18 @@ private:
     TokenBanks* GetViewBanks(const Player* player) const;
     // The technology of the player's board whose face is under the design point, or null.
     CardInstance* FindBoardTechnologyAt(const Player& player, float x, float y) const;
+    CardInstance* FindWonderInProgressAt(const Player& player, float x, float y) const;
     // A tap on a reminder of a pending question (GameSceneViews.cpp).
     bool OnReminderTap(Duv::Component* component, const Vesk::GestureEvent& gesture);
     // A free worker dragged from the acting person's worker pool onto a technology builds there.
     bool OnFreeWorkerGesture(GameSession::BaseState& state, Duv::Component* component, const Vesk::GestureEvent& gesture);
+    // A worker dragged off a board card upgrades onto another technology or is destroyed on the worker pool.
+    bool OnBoardWorkerGesture(GameSession::BaseState& state, Duv::Component* component, const Vesk::GestureEvent& gesture);
+    Duv::Component* GetViewTableArea(const Player* player) const;
+    // A blue token dragged from the acting person's bank onto his wonder in progress builds a stage.
+    bool OnBlueTokenGesture(GameSession::BaseState& state, Duv::Component* component, const Vesk::GestureEvent& gesture);
+    // A yellow token dragged from the acting person's bank onto his worker pool grows the population.
+    bool OnYellowBankGesture(GameSession::BaseState& state, Duv::Component* component, const Vesk::GestureEvent& gesture);
 
     void BuildDecks();
     void BindTable();
@@ -499,6 +507,9 @@ private:
     CardInstance* m_draggedRowCard = nullptr;
     CardInstance* m_draggedHandCard = nullptr;
     Vesk::RefPtr<Duv::Token> m_draggedWorker;
+    Vesk::RefPtr<Duv::Token> m_draggedYellow, m_draggedBlue;
+    Vesk::RefPtr<Duv::Component> m_draggedBoardWorker;
+    CardInstance* m_boardWorkerSource = nullptr;
     Vesk::RefPtr<Duv::Area> m_questionView;
     std::vector<Vesk::RefPtr<Duv::Area>> m_answerButtons;
     std::vector<int> m_answerIndices;

@@ -480,9 +480,14 @@ bool GameScene::OnSlot(Slot slot, GameSession::BaseState& state, Duv::Component*
         case Button:
             return OnControlButton(component, gesture);
         case CardGesture:
-            return OnRowCardGesture(state, component, gesture) || OnHandCardGesture(state, component, gesture);
+            return OnRowCardGesture(state, component, gesture) || OnHandCardGesture(state, component, gesture) ||
+                   OnBoardWorkerGesture(state, component, gesture);
         case FreeWorker:
             return OnFreeWorkerGesture(state, component, gesture);
+        case BlueToken:
+            return OnBlueTokenGesture(state, component, gesture);
+        case YellowBank:
+            return OnYellowBankGesture(state, component, gesture);
         case Reminder:
             return OnReminderTap(component, gesture);
         case Detail: {

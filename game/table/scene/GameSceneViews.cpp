@@ -275,7 +275,17 @@ void GameScene::RefreshViewGestures()
     if (TokenBanks* banks = GetViewBanks(m_shownPlayer); banks && banks->GetWorkerPool() && IsPersonActing()) {
         tablescene::SetLayers(banks->GetWorkerPool(), 2);
         banks->GetWorkerPool()->SetDragIgnored(false);
+        for (Duv::Component* bank : {static_cast<Duv::Component*>(banks->GetYellowBank()),
+                                     static_cast<Duv::Component*>(banks->GetBlueBank())}) {
+            if (!bank) continue;
+            tablescene::SetLayers(bank, 2);
+            bank->SetDragIgnored(false);
+        }
     }
+    // The board lies tilted under its own camera: a drag on it is taken by the player's area and the
+    // worker under the pointer is found on the board's shown outline.
+    if (auto it = m_boardViews->parts.find(m_shownPlayer); it != m_boardViews->parts.end() && it->second->GetTableArea())
+        it->second->GetTableArea()->SetDragIgnored(!IsPersonActing());
     // The shown player's pending questions as reminders.
     for (auto& [player, strip] : m_boardViews->reminders) {
         if (player->GetImage()) strip->Sync(*player->GetImage(), player);
@@ -293,31 +303,56 @@ TokenBanks* GameScene::GetViewBanks(const Player* player) const
     return it == m_boardViews->parts.end() ? nullptr : it->second->GetTokenBanks();
 }
 
+Duv::Component* GameScene::GetViewTableArea(const Player* player) const
+{
+    if (!m_boardViews || !player) return nullptr;
+    auto it = m_boardViews->parts.find(player);
+    return it == m_boardViews->parts.end() ? nullptr : it->second->GetTableArea();
+}
+
+namespace {
+
+// The faces lie on the tilted board: the point is tested against the face's shown outline.
+bool IsShownAt(MyCard* face, float x, float y)
+{
+    if (!face || !face->GetParent() || !face->IsVisible()) return false;
+    const float w = face->GetWidth(), h = face->GetHeight();
+    const Duv::Vec2f corners[4] = {face->DisplayedLocalToWorld(0, 0), face->DisplayedLocalToWorld(w, 0),
+                                   face->DisplayedLocalToWorld(w, h), face->DisplayedLocalToWorld(0, h)};
+    int positive = 0, negative = 0;
+    for (int i = 0; i < 4; ++i) {
+        const Duv::Vec2f& a = corners[i];
+        const Duv::Vec2f& b = corners[(i + 1) % 4];
+        const float cross = (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
+        positive += cross > 0;
+        negative += cross < 0;
+    }
+    return positive == 0 || negative == 0;
+}
+
+}  // namespace
+
 CardInstance* GameScene::FindBoardTechnologyAt(const Player& player, float x, float y) const
 {
     TableModel* table = m_session->GetTable();
     const int seat = player.GetSeatIndex();
     if (!m_boardViews || !m_boardViews->faces || !table || seat < 0 || seat >= table->GetPlayerCount()) return nullptr;
     CardInstance* found = nullptr;
-    // The faces lie on the tilted board: the point is tested against each face's shown outline; the last hit wins.
+    // The last hit wins.
     for (const CardInstanceRef& card : table->GetBoard(seat).GetBoardCards()) {
         if (!card || !card->IsCivil() || !card->GetCivil()->IsBuildableTech()) continue;
-        MyCard* face = m_boardViews->faces->FindFace(card.Get());
-        if (!face || !face->GetParent() || !face->IsVisible()) continue;
-        const float w = face->GetWidth(), h = face->GetHeight();
-        const Duv::Vec2f corners[4] = {face->DisplayedLocalToWorld(0, 0), face->DisplayedLocalToWorld(w, 0),
-                                       face->DisplayedLocalToWorld(w, h), face->DisplayedLocalToWorld(0, h)};
-        int positive = 0, negative = 0;
-        for (int i = 0; i < 4; ++i) {
-            const Duv::Vec2f& a = corners[i];
-            const Duv::Vec2f& b = corners[(i + 1) % 4];
-            const float cross = (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
-            positive += cross > 0;
-            negative += cross < 0;
-        }
-        if (positive == 0 || negative == 0) found = card.Get();
+        if (IsShownAt(m_boardViews->faces->FindFace(card.Get()), x, y)) found = card.Get();
     }
     return found;
+}
+
+CardInstance* GameScene::FindWonderInProgressAt(const Player& player, float x, float y) const
+{
+    TableModel* table = m_session->GetTable();
+    const int seat = player.GetSeatIndex();
+    if (!m_boardViews || !m_boardViews->faces || !table || seat < 0 || seat >= table->GetPlayerCount()) return nullptr;
+    CardInstance* wonder = table->GetBoard(seat).GetWonderInProgress();
+    return wonder && IsShownAt(m_boardViews->faces->FindFace(wonder), x, y) ? wonder : nullptr;
 }
 
 }  // namespace Zov

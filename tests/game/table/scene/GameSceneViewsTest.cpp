@@ -6,6 +6,7 @@
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/image/UnresolvedAction.h"
+#include "game/session/events/ActionEvents.h"
 #include "game/table/input/Reminders.h"
 #include "game/table/model/PlayerBoardModel.h"
 #include "game/table/views/board/TokenBanks.h"
@@ -121,6 +122,174 @@ TEST_F(GameSceneViewsTest, AFreeWorkerDraggedOntoATechnologyBuildsThereAndElsewh
     Frames(4, 33);
     EXPECT_EQ(yellowOnTarget + 1, target->GetYellowTokens()) << "a building more";
     EXPECT_EQ(workers - 1, banks->GetWorkerCount()) << "the pool follows the model";
+}
+
+TEST_F(GameSceneViewsTest, AYellowTokenDraggedOntoTheWorkerPoolGrowsThePopulationAndElsewhereGoesBack)
+{
+    host.boardViews = true;
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Post(new Zov::EventEndTurn(Person()));
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Frame(0);
+    Zov::TokenBanks* banks = nullptr;
+    for (Duv::Component* c = scene->GetHand(Person(), false); c && !banks; c = c->GetParent())
+        for (const auto& child : c->GetChildren())
+            if ((banks = dynamic_cast<Zov::TokenBanks*>(child.Get()))) break;
+    ASSERT_TRUE(banks && banks->GetYellowBank()) << "the person's token banks";
+    ASSERT_TRUE(Person()->GetImage()->CanIncreasePopulation(false));
+    auto grown = [&] {
+        int count = 0;
+        for (const auto& event : session->GetSaver().GetEvents())
+            count += dynamic_cast<const Zov::EventIncreasePopulation*>(event.Get()) != nullptr;
+        return count;
+    };
+    const int yellow = banks->GetYellowTokenCount(), workers = banks->GetWorkerCount();
+
+    // Dropped beside the board (on the row's strip) and back on the bank itself: nothing grows.
+    struct Drop {
+        const char* where;
+        bool onBank;
+        Duv::Vec2f at;
+    };
+    for (const Drop& drop : {Drop{"the row's strip", false, {1000, 60}}, Drop{"its own bank", true, {}}}) {
+        Frame(0);
+        const Duv::Vec2f from = CentreOf(banks->GetYellowBank());
+        const Duv::Vec2f to = drop.onBank ? Duv::Vec2f{from.x + 4, from.y + 4} : drop.at;
+        DragFromTo(from.x, from.y, to.x, to.y);
+        Step();
+        EXPECT_EQ(0, grown()) << drop.where;
+        EXPECT_EQ(yellow, banks->GetYellowTokenCount()) << drop.where << ": the token is back";
+        EXPECT_EQ(workers, banks->GetWorkerCount()) << drop.where;
+    }
+
+    // Dropped on the worker pool: one worker more, taken from the bank.
+    Frame(0);
+    const Duv::Vec2f from = CentreOf(banks->GetYellowBank()), pool = CentreOf(banks->GetWorkerPool());
+    DragFromTo(from.x, from.y, pool.x, pool.y);
+    Step();
+    Frames(4, 33);
+    EXPECT_EQ(1, grown());
+    EXPECT_EQ(workers + 1, banks->GetWorkerCount()) << "the pool follows the model";
+    EXPECT_EQ(yellow - 1, banks->GetYellowTokenCount());
+}
+
+TEST_F(GameSceneViewsTest, AWorkerDraggedOffABuildingIsDestroyedOnThePoolAndOtherwiseGoesBack)
+{
+    host.boardViews = true;
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Post(new Zov::EventEndTurn(Person()));
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Frame(0);
+    Zov::TokenBanks* banks = nullptr;
+    for (Duv::Component* c = scene->GetHand(Person(), false); c && !banks; c = c->GetParent())
+        for (const auto& child : c->GetChildren())
+            if ((banks = dynamic_cast<Zov::TokenBanks*>(child.Get()))) break;
+    ASSERT_TRUE(banks) << "the person's token banks";
+    auto& faces = static_cast<Zov::CardFaceViews&>(scene->GetCardViews());
+    // A farm and a mine with workers on them.
+    Zov::CardInstance *farm = nullptr, *mine = nullptr;
+    for (const auto& card : Table().GetBoard(0).GetBoardCards()) {
+        if (!card->IsCivil() || card->GetYellowTokens() == 0) continue;
+        if (card->GetCivil()->IsFarm()) farm = card.Get();
+        if (card->GetCivil()->IsMine()) mine = card.Get();
+    }
+    ASSERT_TRUE(farm && mine);
+    ASSERT_TRUE(Person()->GetImage()->CanDestroy(farm->GetCivil()));
+    auto posted = [&] {
+        int count = 0;
+        for (const auto& event : session->GetSaver().GetEvents())
+            count += dynamic_cast<const Zov::EventDestroyStuff*>(event.Get()) != nullptr ||
+                     dynamic_cast<const Zov::EventUpgradeStuff*>(event.Get()) != nullptr;
+        return count;
+    };
+    const int onFarm = farm->GetYellowTokens(), workers = banks->GetWorkerCount();
+
+    // Onto the mine (another kind: no upgrade) and onto the row's strip: the worker goes back.
+    struct Drop {
+        const char* where;
+        Zov::CardInstance* card;
+        Duv::Vec2f at;
+    };
+    for (const Drop& drop : {Drop{"the mine", mine, {}}, Drop{"the row's strip", nullptr, {1000, 60}}}) {
+        Frame(0);
+        const Duv::Vec2f from = CentreOf(faces.FindFace(farm));
+        const Duv::Vec2f to = drop.card ? CentreOf(faces.FindFace(drop.card)) : drop.at;
+        DragFromTo(from.x, from.y, to.x, to.y);
+        Step();
+        Frames(4, 33);
+        EXPECT_EQ(0, posted()) << drop.where;
+        EXPECT_EQ(onFarm, faces.FindFace(farm)->GetYellowTokenCount()) << drop.where << ": the worker is back";
+        EXPECT_EQ(workers, banks->GetWorkerCount()) << drop.where;
+    }
+
+    // Onto the worker pool: the farm is destroyed and its worker is free.
+    Frame(0);
+    const Duv::Vec2f from = CentreOf(faces.FindFace(farm)), pool = CentreOf(banks->GetWorkerPool());
+    DragFromTo(from.x, from.y, pool.x, pool.y);
+    Step();
+    Frames(4, 33);
+    EXPECT_EQ(1, posted());
+    EXPECT_EQ(onFarm - 1, farm->GetYellowTokens());
+    EXPECT_EQ(workers + 1, banks->GetWorkerCount()) << "the pool follows the model";
+}
+
+TEST_F(GameSceneViewsTest, ABlueTokenDraggedOntoTheWonderInProgressBuildsAStageAndElsewhereGoesBack)
+{
+    host.boardViews = true;
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Post(new Zov::EventEndTurn(Person()));
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    // The person takes a wonder from the row.
+    bool taken = false;
+    for (int i = 0; i < Zov::CardRowModel::kSlotCount && !taken; ++i) {
+        const Zov::CardInstance* card = Table().GetCardRow().GetCardAt(i);
+        if (!card || !card->IsCivil() || !card->GetCivil()->IsWonder()) continue;
+        if (!Person()->GetImage()->CanTakeCardAt(card->GetCivil(), i)) continue;
+        Post(new Zov::EventTakeCard(Person(), card->GetCivil(), i));
+        taken = true;
+    }
+    ASSERT_TRUE(taken) << "a wonder the person may take";
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Zov::CardInstance* wonder = Table().GetBoard(0).GetWonderInProgress();
+    ASSERT_TRUE(wonder);
+    ASSERT_TRUE(Person()->GetImage()->CanBuildWonderStages(1, false));
+    Frame(0);
+    Zov::TokenBanks* banks = nullptr;
+    for (Duv::Component* c = scene->GetHand(Person(), false); c && !banks; c = c->GetParent())
+        for (const auto& child : c->GetChildren())
+            if ((banks = dynamic_cast<Zov::TokenBanks*>(child.Get()))) break;
+    ASSERT_TRUE(banks && banks->GetBlueBank()) << "the person's token banks";
+    auto& faces = static_cast<Zov::CardFaceViews&>(scene->GetCardViews());
+    auto built = [&] {
+        int count = 0;
+        for (const auto& event : session->GetSaver().GetEvents())
+            count += dynamic_cast<const Zov::EventBuildWonder*>(event.Get()) != nullptr;
+        return count;
+    };
+    const int blue = banks->GetBlueTokenCount(), onWonder = wonder->GetBlueTokens();
+
+    // Dropped beside the board: nothing is built, the token is back in the bank.
+    Duv::Vec2f from = CentreOf(banks->GetBlueBank());
+    DragFromTo(from.x, from.y, 1000, 60);
+    Step();
+    EXPECT_EQ(0, built());
+    EXPECT_EQ(blue, banks->GetBlueTokenCount());
+
+    // Dropped on the wonder: a stage.
+    Frame(0);
+    from = CentreOf(banks->GetBlueBank());
+    const Duv::Vec2f to = CentreOf(faces.FindFace(wonder));
+    DragFromTo(from.x, from.y, to.x, to.y);
+    Step();
+    Frames(4, 33);
+    EXPECT_EQ(1, built());
+    EXPECT_LT(onWonder, wonder->GetBlueTokens());
 }
 
 TEST_F(GameSceneViewsTest, APendingQuestionHasAReminderWhoseTapOpensTheQuestionsCard)
