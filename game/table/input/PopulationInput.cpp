@@ -22,52 +22,68 @@ using namespace tablescene;
 bool GameScene::OnYellowBankGesture(GameSession::BaseState& state, Duv::Component* component,
                                     const Vesk::GestureEvent& gesture)
 {
-    if (!component) return false;
     Player* person = m_session->GetLocalGamePlayer();
     TokenBanks* banks = GetViewBanks(person);
-    if (!banks || !banks->GetYellowBank()) return false;
-    const bool onBank = component == banks->GetYellowBank();
-    if (!onBank && component != m_draggedYellow.Get()) return false;
-    // A tap on the bank is taken; its explanation is the detail's.
-    if (gesture.IsKindOf(Vesk::kTapGestureEvent)) return onBank;
-    const auto* drag = dynamic_cast<const Vesk::DragGestureEvent*>(&gesture);
-    if (!drag) return false;
-    const char* type = gesture.GetTypeName();
-    if (!std::strcmp(type, Vesk::kDragStartGestureEvent)) {
-        if (m_draggedYellow || !IsPersonActing()) return true;
-        Vesk::RefPtr<Duv::Token> token = banks->TakeYellowToken();
-        if (!token) return true;  // an empty bank drags nothing
-        token->RemoveFromParent();
-        m_root->AddChild(token);
-        token->SetPosition(drag->x, drag->y);
-        SetLayers(token, 7);
-        m_draggedYellow = token;
-        RequestDrag(token, drag->x, drag->y);
-        return true;
-    }
-    if (!m_draggedYellow) return true;
-    DragTo(drag->x, drag->y);
-    if (std::strcmp(type, Vesk::kDragEndGestureEvent) != 0) return true;
-    // The token always goes back first: the bank follows the model once the rules took the move.
-    Vesk::RefPtr<Duv::Token> token = m_draggedYellow;
-    m_draggedYellow.Reset();
-    SetLayers(token, -999);
-    EndDrag(nullptr);
-    token->RemoveFromParent();
-    banks->AddYellowToken(token);
+    if (!banks) return false;
+    const Vesk::DragGestureEvent* drop = nullptr;
+    const BankTokenDrag drag{m_draggedYellow, banks->GetYellowBank(), [banks] { return banks->TakeYellowToken(); },
+                             [banks](const Vesk::RefPtr<Duv::Token>& token) { banks->AddYellowToken(token); }, false};
+    if (!FollowBankTokenDrag(drag, component, gesture, &drop)) return false;
+    if (!drop) return true;
     PlayerImage* image = person ? person->GetImage() : nullptr;
     if (image && IsPersonActing()) {
         Duv::TokenBank* pool = banks->GetWorkerPool();
-        const bool onPool = pool && pool->HitTest(drag->x, drag->y);
+        const bool onPool = pool && pool->HitTest(drop->x, drop->y);
         if (onPool && image->CanIncreasePopulation(false)) {
             state.ProposeEvent(new EventIncreasePopulation(person, nullptr, -1, false));
-        } else if (CardInstance* target = onPool ? nullptr : FindBoardTechnologyAt(*person, drag->x, drag->y)) {
+        } else if (CardInstance* target = onPool ? nullptr : FindBoardTechnologyAt(*person, drop->x, drop->y)) {
             const CardDefinition* card = target->GetCivil();
             if (card->IsMilitaryUnitTech() && image->CanUseVelmoraOn(card, false, false))
                 state.ProposeEvent(new EventVelmora(person, card, false));
         }
     }
     m_session->RefreshTable();
+    return true;
+}
+
+bool GameScene::FollowBankTokenDrag(const BankTokenDrag& d, Duv::Component* component,
+                                    const Vesk::GestureEvent& gesture, const Vesk::DragGestureEvent** dropped)
+{
+    *dropped = nullptr;
+    if (!component || !d.bank) return false;
+    const bool onBank = component == d.bank;
+    if (!onBank && component != d.dragged.Get()) return false;
+    // A tap on the bank is taken; its explanation is the detail's.
+    if (gesture.IsKindOf(Vesk::kTapGestureEvent)) return onBank;
+    const auto* drag = dynamic_cast<const Vesk::DragGestureEvent*>(&gesture);
+    if (!drag) return false;
+    const char* type = gesture.GetTypeName();
+    if (!std::strcmp(type, Vesk::kDragStartGestureEvent)) {
+        if (d.dragged || !IsPersonActing()) return true;
+        Vesk::RefPtr<Duv::Token> token = d.take();
+        if (!token) return true;  // an empty bank drags nothing
+        token->RemoveFromParent();
+        m_root->AddChild(token);
+        if (d.centred)
+            token->SetPosition(drag->x - token->GetWidth() * 0.5f, drag->y - token->GetHeight() * 0.5f);
+        else
+            token->SetPosition(drag->x, drag->y);
+        SetLayers(token, 7);
+        d.dragged = token;
+        RequestDrag(token, drag->x, drag->y);
+        return true;
+    }
+    if (!d.dragged) return true;
+    DragTo(drag->x, drag->y);
+    if (std::strcmp(type, Vesk::kDragEndGestureEvent) != 0) return true;
+    // The token always goes back first: the bank follows the model once the rules took the move.
+    Vesk::RefPtr<Duv::Token> token = d.dragged;
+    d.dragged.Reset();
+    SetLayers(token, -999);
+    EndDrag(nullptr);
+    token->RemoveFromParent();
+    d.putBack(token);
+    *dropped = drag;
     return true;
 }
 

@@ -410,6 +410,18 @@ private:
     bool OnBlueTokenGesture(GameSession::BaseState& state, Duv::Component* component, const Vesk::GestureEvent& gesture);
     // A yellow token dragged from the acting person's bank onto his worker pool grows the population.
     bool OnYellowBankGesture(GameSession::BaseState& state, Duv::Component* component, const Vesk::GestureEvent& gesture);
+    // A token dragged out of one of the person's banks: the drag's start,
+    // moves and drop. Answers whether the gesture was the bank's; on a drop
+    // the token is back in its bank and *dropped is the release.
+    struct BankTokenDrag {
+        Vesk::RefPtr<Duv::Token>& dragged;
+        Duv::TokenBank* bank;
+        std::function<Vesk::RefPtr<Duv::Token>()> take;
+        std::function<void(const Vesk::RefPtr<Duv::Token>&)> putBack;
+        bool centred;
+    };
+    bool FollowBankTokenDrag(const BankTokenDrag& drag, Duv::Component* component, const Vesk::GestureEvent& gesture,
+                             const Vesk::DragGestureEvent** dropped);
 
     void BuildDecks();
     void BindTable();

@@ -30,6 +30,22 @@ protected:
             count += dynamic_cast<const Zov::EventEditCard*>(event.Get()) != nullptr;
         return count;
     }
+    // A game on the board views played to the person's second turn (the
+    // first round only takes cards), and the person's token banks.
+    void PlayToTheSecondTurn(Answers& answers, Zov::TokenBanks*& banks)
+    {
+        host.boardViews = true;
+        StartGame();
+        ASSERT_TRUE(RunUntilPersonActs(answers));
+        Post(new Zov::EventEndTurn(Person()));
+        ASSERT_TRUE(RunUntilPersonActs(answers));
+        Frame(0);
+        banks = nullptr;
+        for (Duv::Component* c = scene->GetHand(Person(), false); c && !banks; c = c->GetParent())
+            for (const auto& child : c->GetChildren())
+                if ((banks = dynamic_cast<Zov::TokenBanks*>(child.Get()))) break;
+        ASSERT_TRUE(banks) << "the person's token banks";
+    }
     // Opens the row's first card in the detail view with a click.
     void OpenFirstRowCard()
     {
@@ -84,19 +100,9 @@ TEST_F(GameSceneViewsTest, TheRowShowsTheTakingCostsOfThePlayerTheTableShows)
 
 TEST_F(GameSceneViewsTest, AFreeWorkerDraggedOntoATechnologyBuildsThereAndElsewhereGoesBack)
 {
-    host.boardViews = true;
-    StartGame();
     Answers answers;
-    // The first round only takes cards: the second is played.
-    ASSERT_TRUE(RunUntilPersonActs(answers));
-    Post(new Zov::EventEndTurn(Person()));
-    ASSERT_TRUE(RunUntilPersonActs(answers));
-    Frame(0);
     Zov::TokenBanks* banks = nullptr;
-    for (Duv::Component* c = scene->GetHand(Person(), false); c && !banks; c = c->GetParent())
-        for (const auto& child : c->GetChildren())
-            if ((banks = dynamic_cast<Zov::TokenBanks*>(child.Get()))) break;
-    ASSERT_TRUE(banks) << "the person's token banks";
+    ASSERT_NO_FATAL_FAILURE(PlayToTheSecondTurn(answers, banks));
     auto& faces = static_cast<Zov::CardFaceViews&>(scene->GetCardViews());
     Zov::CardInstance* target = nullptr;
     for (const auto& card : Table().GetBoard(0).GetBoardCards())
@@ -177,18 +183,9 @@ TEST_F(GameSceneViewsTest, AYellowTokenDraggedOntoTheWorkerPoolGrowsThePopulatio
 
 TEST_F(GameSceneViewsTest, AWorkerDraggedOffABuildingIsDestroyedOnThePoolAndOtherwiseGoesBack)
 {
-    host.boardViews = true;
-    StartGame();
     Answers answers;
-    ASSERT_TRUE(RunUntilPersonActs(answers));
-    Post(new Zov::EventEndTurn(Person()));
-    ASSERT_TRUE(RunUntilPersonActs(answers));
-    Frame(0);
     Zov::TokenBanks* banks = nullptr;
-    for (Duv::Component* c = scene->GetHand(Person(), false); c && !banks; c = c->GetParent())
-        for (const auto& child : c->GetChildren())
-            if ((banks = dynamic_cast<Zov::TokenBanks*>(child.Get()))) break;
-    ASSERT_TRUE(banks) << "the person's token banks";
+    ASSERT_NO_FATAL_FAILURE(PlayToTheSecondTurn(answers, banks));
     auto& faces = static_cast<Zov::CardFaceViews&>(scene->GetCardViews());
     // A farm and a mine with workers on them.
     Zov::CardInstance *farm = nullptr, *mine = nullptr;
