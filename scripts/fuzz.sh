@@ -30,8 +30,8 @@ targets+=(fuzz_skeleton:skeleton)
 targets+=(fuzz_hotkeys:hotkeys fuzz_components:components fuzz_bitmap_font:bitmap_font
   fuzz_particles:particles fuzz_image:image fuzz_psd:psd fuzz_ogg:ogg fuzz_markup:markup
   fuzz_multi_area:multi_area fuzz_sound_table:sound_table fuzz_options:options)
-# The server's message packets and JSON
-targets+=(fuzz_net_messages:net_messages)
+# Datagrams of the game connection and the server's message packets and JSON
+targets+=(fuzz_rudp:rudp fuzz_net_messages:net_messages)
 cmake --build "$FUZZ_DIR" -j"$(nproc)" --target "${targets[@]%%:*}"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT

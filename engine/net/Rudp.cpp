@@ -454,6 +454,10 @@ RudpIncomingCommand* QueueIncoming(RudpPeer* peer, uint8_t command, uint8_t chan
     ++packet->refCount;
     peer->totalWaitingData += length;
     list->insert(insertAfter, in);
+    // An incomplete fragment makes nothing dispatchable; its packet is
+    // dispatched when its last fragment comes. Dispatching here could also
+    // release it as stale while the caller still fills it.
+    if (fragmentCount > 0) return in;
     if (number == kRudpSendFragment || number == kRudpSendReliable)
         DispatchReliable(peer, channel);
     else
