@@ -1,5 +1,7 @@
 #include "engine/net/ChatMessages.h"
 
+#include "engine/net/MessageFields.h"
+
 namespace Vesk {
 
 const char kAskChatMessagesMsgTypeName[] = "VESK_AskChatMessagesMsg";
@@ -10,36 +12,7 @@ const char kAskNewChatMessagesInfoMsgTypeName[] = "VESK_AskNewChatMessagesInfoMs
 const char kNewChatMessagesInfoResponseTypeName[] = "VESK_NewChatMessagesInfoResponse";
 const char kSetChatGroupSeenMsgTypeName[] = "VESK_SetChatGroupSeenMsg";
 
-namespace {
-
-void PutInt(Config* mapping, const char* key, int32_t value) { mapping->Set(key, new ConfigScalar(int(value))); }
-
-void TakeInt(const Config* mapping, const char* key, int32_t& field)
-{
-    if (mapping->Has(key)) field = mapping->GetInt(key, field);
-}
-
-void TakeText(const Config* mapping, const char* key, String& field)
-{
-    if (mapping->Has(key)) field = mapping->GetString(key, "");
-}
-
-void PutInts(Config* mapping, const char* key, const std::vector<int32_t>& values)
-{
-    if (values.empty()) return;
-    RefPtr<Config> list(new ConfigSequence);
-    for (int32_t value : values) list->Append(new ConfigScalar(int(value)));
-    mapping->Set(key, list.Get());
-}
-
-void TakeInts(const Config* mapping, const char* key, std::vector<int32_t>& values)
-{
-    if (!mapping->HasSequence(key)) return;
-    values.clear();
-    for (const Config* item : mapping->GetItemsOf(key)) values.push_back(item ? item->AsInt() : 0);
-}
-
-}  // namespace
+using namespace messagefields;
 
 String MakeChatGroupName(int32_t id)
 {

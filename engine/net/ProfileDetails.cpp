@@ -1,6 +1,7 @@
 #include "engine/net/ProfileDetails.h"
 
 #include "engine/core/NameTables.h"
+#include "engine/net/MessageFields.h"
 
 namespace Vesk {
 
@@ -12,17 +13,7 @@ const char kUserInfoPath[] = "/api/userinfo/";
 
 namespace {
 
-void PutInt(Config* mapping, const char* key, int32_t value) { mapping->Set(key, new ConfigScalar(int(value))); }
-
-void TakeInt(const Config* mapping, const char* key, int32_t& field)
-{
-    if (mapping->Has(key)) field = mapping->GetInt(key, field);
-}
-
-void TakeText(const Config* mapping, const char* key, String& field)
-{
-    if (mapping->Has(key)) field = mapping->GetString(key, "");
-}
+using namespace messagefields;
 
 RefPtr<Config> BadgesToConfig(const std::vector<ProfileBadge>& badges)
 {
