@@ -481,5 +481,75 @@ TEST(RudpCryptoTest, SealedConnectionDropsTamperedAndReplayedDatagrams)
     EXPECT_TRUE(stranger.connected.empty());
 }
 
+void Put16Be(std::vector<uint8_t>& out, uint16_t value)
+{
+    out.push_back(uint8_t(value >> 8));
+    out.push_back(uint8_t(value));
+}
+
+void Put32Be(std::vector<uint8_t>& out, uint32_t value)
+{
+    Put16Be(out, uint16_t(value >> 16));
+    Put16Be(out, uint16_t(value));
+}
+
+// One unreliable fragment command on the given channel, four bytes of data.
+void AddUnreliableFragment(std::vector<uint8_t>& datagram, uint8_t channel, uint16_t reliableSequence,
+                           uint16_t startSequence, uint32_t count, uint32_t number, const char* four)
+{
+    datagram.push_back(kRudpSendUnreliableFragment);
+    datagram.push_back(channel);
+    Put16Be(datagram, reliableSequence);
+    Put16Be(datagram, startSequence);
+    Put16Be(datagram, 4);
+    Put32Be(datagram, count);
+    Put32Be(datagram, number);
+    Put32Be(datagram, count * 4);
+    Put32Be(datagram, number * 4);
+    datagram.insert(datagram.end(), four, four + 4);
+}
+
+// A new, older unreliable fragment that arrives while two newer ones are
+// still incomplete must be kept until its last fragment comes; the channel's
+// stale-release once freed it while its first fragment was still copied in.
+TEST(RudpPeerTest, OlderUnreliableFragmentBehindIncompleteNewerOnesIsDelivered)
+{
+    Pair pair;
+    ASSERT_TRUE(pair.Connect(false));
+    RudpPeer* onServer = pair.server.connected[0];
+    const uint16_t header =
+        uint16_t((onServer - &pair.server.host->peers[0]) | (onServer->incomingSessionId << 12));
+    const RudpAddress from = onServer->address;
+    auto take = [&](const std::vector<uint8_t>& datagram) {
+        RudpEvent event;
+        if (rudp_host_take_datagram(pair.server.host, from, datagram.data(), datagram.size(), &event) == 1 &&
+            event.packet)
+            rudp_packet_destroy(event.packet);
+        pair.server.Service();
+    };
+
+    std::vector<uint8_t> first;
+    Put16Be(first, header);
+    // A reliable packet makes reliable sequence 1 current on channel 1...
+    first.push_back(kRudpSendReliable);
+    first.push_back(1);
+    Put16Be(first, 1);
+    Put16Be(first, 3);
+    first.insert(first.end(), {'r', 'e', 'l'});
+    // ...then two newer fragmented packets start and stay incomplete...
+    AddUnreliableFragment(first, 1, 1, 61, 2, 0, "bbbb");
+    AddUnreliableFragment(first, 1, 1, 129, 2, 0, "cccc");
+    // ...and an older one starts behind them.
+    AddUnreliableFragment(first, 1, 1, 1, 2, 0, "aaaa");
+    take(first);
+
+    std::vector<uint8_t> second;
+    Put16Be(second, header);
+    AddUnreliableFragment(second, 1, 1, 1, 2, 1, "AAAA");
+    take(second);
+
+    EXPECT_EQ(pair.server.received[1], (std::vector<std::string>{"rel", "aaaaAAAA"}));
+}
+
 }  // namespace
 }  // namespace Vesk
