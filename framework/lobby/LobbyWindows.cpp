@@ -1,6 +1,6 @@
 #include "framework/lobby/LobbyWindows.h"
 
-#include "framework/lobby/LobbyScreenModel.h"
+#include "framework/lobby/LobbyScreenServices.h"
 
 namespace Duv {
 
@@ -46,8 +46,8 @@ void ConfirmDialog::SetSize(float width, float height)
 
 // --- user search ------------------------------------------------------------------------------------
 
-UserFindAutocomplete::UserFindAutocomplete(LobbyScreenModel* model, uint8_t r, uint8_t g, uint8_t b)
-    : UIComboBox("", r, g, b, 255, UITextArea::kFitShrinkText, nullptr), m_model(model)
+UserFindAutocomplete::UserFindAutocomplete(LobbyScreenServices* services, uint8_t r, uint8_t g, uint8_t b)
+    : UIComboBox("", r, g, b, 255, UITextArea::kFitShrinkText, nullptr), m_services(services)
 {
     SetAdapter(Vesk::RefPtr<UIStringAdapter>(new UIStringAdapter(nullptr)));
 }
@@ -59,7 +59,7 @@ bool UserFindAutocomplete::OnUIEvent(Component* sender, Vesk::GestureEvent* even
     const char* type = event->GetTypeName();
     if (sender == this && type == kUIInputChangeEvent) {
         m_selected = -1;
-        if (m_model && !GetText().IsEmpty()) m_model->AskLoginMatches(GetText(), this);
+        if (m_services && !GetText().IsEmpty()) m_services->AskLoginMatches(GetText(), this);
         return UIComboBox::OnUIEvent(sender, event);
     }
     if (sender == GetList() && type == kUIOnSelectEvent) m_selected = GetList()->GetSelectedIndex();
@@ -87,9 +87,9 @@ int32_t UserFindAutocomplete::GetMatchUserId(int32_t index) const
 
 // --- reservation dialog -----------------------------------------------------------------------------
 
-ReservationDialog::ReservationDialog(LobbyScreenModel* model, int32_t ownUserId) : UIDialog(41, 80, 109, 255)
+ReservationDialog::ReservationDialog(LobbyScreenServices* services, int32_t ownUserId) : UIDialog(41, 80, 109, 255)
 {
-    m_search = new UserFindAutocomplete(model, 73, 109, 137);
+    m_search = new UserFindAutocomplete(services, 73, 109, 137);
     m_search->SetSearchingUser(ownUserId);
     m_search->AddListener(kUIInputChangeEvent, this);
     m_search->AddListener(kUIOnSelectEvent, this);

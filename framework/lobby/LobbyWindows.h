@@ -10,7 +10,7 @@
 
 namespace Duv {
 
-class LobbyScreenModel;
+class LobbyScreenServices;
 
 class ConfirmDialog : public UIConfirmDialog {
 public:
@@ -32,7 +32,7 @@ private:
 // match is picked.
 class UserFindAutocomplete : public UIComboBox {
 public:
-    UserFindAutocomplete(LobbyScreenModel* model, uint8_t r, uint8_t g, uint8_t b);
+    UserFindAutocomplete(LobbyScreenServices* services, uint8_t r, uint8_t g, uint8_t b);
     ~UserFindAutocomplete() override;
 
     bool OnUIEvent(Component* sender, Vesk::GestureEvent* event) override;
@@ -48,7 +48,7 @@ public:
     int32_t GetMatchCount() const { return int32_t(m_matches.size()); }
 
 private:
-    LobbyScreenModel* m_model;
+    LobbyScreenServices* m_services;
     int32_t m_searchingUser = -1;
     int32_t m_selected = -1;
     std::vector<std::pair<Vesk::String, int32_t>> m_matches;
@@ -56,7 +56,7 @@ private:
 
 class ReservationDialog : public UIDialog {
 public:
-    ReservationDialog(LobbyScreenModel* model, int32_t ownUserId);
+    ReservationDialog(LobbyScreenServices* services, int32_t ownUserId);
     ~ReservationDialog() override;
 
     void SetSize(float width, float height) override;

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/net/OnlineAccount.h"
+#include "framework/lobby/LobbyScreenServices.h"
 #include "framework/ui/widgets/WidgetShell.h"
 
 namespace Duv {
@@ -83,10 +85,10 @@ bool RunningSessionArea::IsKindOf(const char* typeName) const
 
 // --- colours -----------------------------------------------------------------------------------------
 
-Color4 OpenSlotBoxColor(const LobbySessionRecord& session, int32_t slot)
+Color4 OpenSlotBoxColor(const MultiplayerSession& session, int32_t slot)
 {
     if (slot == 0) return {41, 80, 109, 255};
-    const LobbySlotEntry& entry = session.slots[size_t(slot)];
+    const LobbySlot& entry = session.slots[size_t(slot)];
     if (!entry.reservedLogin.IsEmpty()) return {170, 121, 57, 255};
     if (entry.type == kSlotRequired) return {41, 80, 109, 255};
     if (slot < session.maxPlayers) return {73, 109, 137, 255};
@@ -95,8 +97,8 @@ Color4 OpenSlotBoxColor(const LobbySessionRecord& session, int32_t slot)
 
 Color4 OnlineStateColor(int32_t onlineState)
 {
-    if (onlineState == kOnlineInLobby) return {17, 102, 17, 255};
-    if (onlineState == kOnlineOffline) return {128, 21, 21, 255};
+    if (onlineState == Vesk::kOnlineInLobby) return {17, 102, 17, 255};
+    if (onlineState == Vesk::kOnlineOffline) return {128, 21, 21, 255};
     return {128, 82, 21, 255};
 }
 
@@ -107,18 +109,18 @@ SessionAdapter::~SessionAdapter() = default;
 
 int32_t SessionAdapter::GetItemId(int32_t index) const
 {
-    const LobbySessionRecord* s = GetSession(index);
-    return s ? s->id : -1;
+    const MultiplayerSession* s = GetSession(index);
+    return s ? s->sessionId : -1;
 }
 
 int32_t SessionAdapter::GetIndexOfId(int32_t id) const { return GetSessionIndexById(id); }
 
-LobbySessionRecord* SessionAdapter::GetSession(int32_t index) const
+MultiplayerSession* SessionAdapter::GetSession(int32_t index) const
 {
     return index >= 0 && index < int32_t(m_sessions.size()) ? m_sessions[size_t(index)].Get() : nullptr;
 }
 
-int32_t SessionAdapter::GetSessionIndex(const LobbySessionRecord* session) const
+int32_t SessionAdapter::GetSessionIndex(const MultiplayerSession* session) const
 {
     for (size_t i = 0; i < m_sessions.size(); ++i)
         if (m_sessions[i].Get() == session) return int32_t(i);
@@ -128,11 +130,11 @@ int32_t SessionAdapter::GetSessionIndex(const LobbySessionRecord* session) const
 int32_t SessionAdapter::GetSessionIndexById(int32_t sessionId) const
 {
     for (size_t i = 0; i < m_sessions.size(); ++i)
-        if (m_sessions[i]->id == sessionId) return int32_t(i);
+        if (m_sessions[i]->sessionId == sessionId) return int32_t(i);
     return -1;
 }
 
-void SessionAdapter::SetSessions(const LobbySessionList& sessions)
+void SessionAdapter::SetSessions(const std::vector<Vesk::RefPtr<MultiplayerSession>>& sessions)
 {
     m_sessions = sessions;
     NotifyDataSetChanged();
@@ -142,7 +144,7 @@ Vesk::RefPtr<Component> SessionAdapter::GetItemView(int32_t index, Component* re
                                                     bool highlighted)
 {
     Vesk::RefPtr<Component> row = CreateSessionArea(reuse);
-    if (LobbySessionRecord* session = GetSession(index)) FillRow(row, session, parent, highlighted);
+    if (MultiplayerSession* session = GetSession(index)) FillRow(row, session, parent, highlighted);
     return row;
 }
 
@@ -152,7 +154,7 @@ Vesk::RefPtr<Component> OpenSessionAdapter::CreateSessionArea(Component* reuse)
     return Vesk::RefPtr<Component>(new OpenSessionArea);
 }
 
-void OpenSessionAdapter::FillRow(Component* view, LobbySessionRecord* session, Component* list, bool highlighted)
+void OpenSessionAdapter::FillRow(Component* view, MultiplayerSession* session, Component* list, bool highlighted)
 {
     auto* row = static_cast<OpenSessionArea*>(view);
     row->SetHighlighted(highlighted);
@@ -164,7 +166,7 @@ void OpenSessionAdapter::FillRow(Component* view, LobbySessionRecord* session, C
     const float bw = bg->GetWidth(), bh = bg->GetHeight();
     BMLabel* name = row->GetNameLabel();
     // Raw: a name from a player is shown as typed, never read as mark-up.
-    name->SetRawText(session->name.CStr());
+    name->SetRawText(session->GetName().CStr());
     FitLabel(*name, 10, 10, bw - 20, bh / 2 - 10);
     const float m = bh / 3;
     for (int32_t i = 0; i < 4; ++i) {
@@ -178,9 +180,10 @@ void OpenSessionAdapter::FillRow(Component* view, LobbySessionRecord* session, C
         mark->SetPosition(m / 2, m / 2);
         mark->SetSize(0.8f * m, 0.8f * m);
         box->SetAreaColor(OpenSlotBoxColor(*session, i));
-        const LobbySlotEntry& entry = session->slots[size_t(i)];
-        mark->SetVisible(entry.occupied);
-        if (entry.occupied) mark->SetAreaColor(OnlineStateColor(entry.onlineState));
+        const LobbySlot& entry = session->slots[size_t(i)];
+        const bool occupied = entry.user && entry.user->account;
+        mark->SetVisible(occupied);
+        if (occupied) mark->SetAreaColor(OnlineStateColor(entry.user->account->onlineStatus));
     }
 }
 
@@ -190,7 +193,7 @@ Vesk::RefPtr<Component> RunningSessionAdapter::CreateSessionArea(Component* reus
     return Vesk::RefPtr<Component>(new RunningSessionArea);
 }
 
-void RunningSessionAdapter::FillRow(Component* view, LobbySessionRecord* session, Component* list, bool)
+void RunningSessionAdapter::FillRow(Component* view, MultiplayerSession* session, Component* list, bool)
 {
     auto* row = static_cast<RunningSessionArea*>(view);
     row->SetSession(session);
@@ -200,13 +203,13 @@ void RunningSessionAdapter::FillRow(Component* view, LobbySessionRecord* session
     bg->SetSize(row->GetWidth() - 40, row->GetHeight() - 20);
     const float bw = bg->GetWidth(), bh = bg->GetHeight();
     BMLabel* name = row->GetNameLabel();
-    name->SetText(EscapedText(session->name).CStr());
+    name->SetText(EscapedText(session->GetName()).CStr());
     const float nameWidth = bw - 40 - bh;
     FitLabel(*name, 10, 10, nameWidth, bh - 20);
     BMLabel* unread = row->GetUnreadLabel();
-    unread->SetRawText(std::to_string(session->unreadChat).c_str());
+    unread->SetRawText(std::to_string(session->GetUnreadChatCount()).c_str());
     FitLabel(*unread, 10 + nameWidth + 10, 10, bh - 20, bh - 20);
-    unread->SetVisible(session->unreadChat != 0);
+    unread->SetVisible(session->GetUnreadChatCount() != 0);
 }
 
 // --- list --------------------------------------------------------------------------------------------

@@ -3,7 +3,7 @@
 // fill them: an open session with its name and four slot boxes, a running
 // session with its name and its count of unread chat messages. Session
 // names come from players, so they reach the labels escaped or raw.
-#include "framework/lobby/LobbyScreenModel.h"
+#include "framework/lobby/MultiplayerSession.h"
 #include "framework/ui/core/Label.h"
 #include "framework/ui/lists/UIScrollList.h"
 
@@ -25,15 +25,15 @@ public:
     BMLabel* GetNameLabel() const { return m_name; }
     Area* GetSlotBox(int32_t i) const { return m_boxes[size_t(i)]; }
     Area* GetStatusMark(int32_t i) const { return m_marks[size_t(i)]; }
-    LobbySessionRecord* GetSession() const { return m_session; }
-    void SetSession(LobbySessionRecord* session) { m_session = session; }
+    MultiplayerSession* GetSession() const { return m_session; }
+    void SetSession(MultiplayerSession* session) { m_session = session; }
 
 private:
     Vesk::RefPtr<Area> m_background;
     Vesk::RefPtr<BMLabel> m_name;
     std::vector<Vesk::RefPtr<Area>> m_boxes;
     std::vector<Vesk::RefPtr<Area>> m_marks;
-    LobbySessionRecord* m_session = nullptr;
+    MultiplayerSession* m_session = nullptr;
 };
 
 class RunningSessionArea : public Area {
@@ -47,14 +47,14 @@ public:
     Area* GetBackground() const { return m_background; }
     BMLabel* GetNameLabel() const { return m_name; }
     BMLabel* GetUnreadLabel() const { return m_unread; }
-    LobbySessionRecord* GetSession() const { return m_session; }
-    void SetSession(LobbySessionRecord* session) { m_session = session; }
+    MultiplayerSession* GetSession() const { return m_session; }
+    void SetSession(MultiplayerSession* session) { m_session = session; }
 
 private:
     Vesk::RefPtr<Area> m_background;
     Vesk::RefPtr<BMLabel> m_name;
     Vesk::RefPtr<BMLabel> m_unread;
-    LobbySessionRecord* m_session = nullptr;
+    MultiplayerSession* m_session = nullptr;
 };
 
 class SessionAdapter : public UIListAdapter {
@@ -68,34 +68,34 @@ public:
     Vesk::RefPtr<Component> GetItemView(int32_t index, Component* reuse, Component* parent, bool highlighted) override;
     // The given view, or a new row.
     virtual Vesk::RefPtr<Component> CreateSessionArea(Component* reuse) = 0;
-    virtual void FillRow(Component* row, LobbySessionRecord* session, Component* list, bool highlighted) = 0;
+    virtual void FillRow(Component* row, MultiplayerSession* session, Component* list, bool highlighted) = 0;
 
-    LobbySessionRecord* GetSession(int32_t index) const;
-    int32_t GetSessionIndex(const LobbySessionRecord* session) const;
+    MultiplayerSession* GetSession(int32_t index) const;
+    int32_t GetSessionIndex(const MultiplayerSession* session) const;
     int32_t GetSessionIndexById(int32_t sessionId) const;
-    void SetSessions(const LobbySessionList& sessions);
+    void SetSessions(const std::vector<Vesk::RefPtr<MultiplayerSession>>& sessions);
     void SetKind(int32_t kind) { m_kind = kind; }
     int32_t GetKind() const { return m_kind; }
 
 private:
-    LobbySessionList m_sessions;
+    std::vector<Vesk::RefPtr<MultiplayerSession>> m_sessions;
     int32_t m_kind = -1;
 };
 
 class OpenSessionAdapter : public SessionAdapter {
 public:
     Vesk::RefPtr<Component> CreateSessionArea(Component* reuse) override;
-    void FillRow(Component* row, LobbySessionRecord* session, Component* list, bool highlighted) override;
+    void FillRow(Component* row, MultiplayerSession* session, Component* list, bool highlighted) override;
 };
 
 class RunningSessionAdapter : public SessionAdapter {
 public:
     Vesk::RefPtr<Component> CreateSessionArea(Component* reuse) override;
-    void FillRow(Component* row, LobbySessionRecord* session, Component* list, bool highlighted) override;
+    void FillRow(Component* row, MultiplayerSession* session, Component* list, bool highlighted) override;
 };
 
 // The colour of an open row's slot box.
-Color4 OpenSlotBoxColor(const LobbySessionRecord& session, int32_t slot);
+Color4 OpenSlotBoxColor(const MultiplayerSession& session, int32_t slot);
 // The colour of a user's mark by the user's online state.
 Color4 OnlineStateColor(int32_t onlineState);
 
