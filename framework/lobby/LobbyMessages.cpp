@@ -89,7 +89,8 @@ void PutTree(Config* m, const char* key, const RefPtr<Config>& tree)
 
 const Config* ScalarAt(const Config* source, const char* key)
 {
-    const Config* child = source->Get(key);
+    // Get answers the mapping itself for a missing key.
+    const Config* child = source->GetRef(key).Get();
     return child && child->IsScalar() ? child : nullptr;
 }
 // Always read: the default when missing or not a scalar.
@@ -342,7 +343,7 @@ void LobbyGetListResponse::ReadFromConfig(const Config* tree)
     LobbyMsg::ReadFromConfig(tree);
     const Config* s = source.Get();
     if (!s) return;
-    if (const Config* lists = s->Get("session_list")) {
+    if (const Config* lists = s->GetRef("session_list").Get()) {
         IfTree(lists, "open_sessions", openSessions);
         IfTree(lists, "running_sessions", runningSessions);
         IfTree(lists, "finished_sessions", finishedSessions);

@@ -131,7 +131,7 @@ void MultiplayerSession::Parse(const Config* data, LobbyUsersDirectory* director
         for (size_t k = 0; k < byJoin.size() && k < slots.size(); ++k) slots[k].user = byJoin[k];
     }
 
-    if (const Config* reserved = data->Get("reservations"); reserved && reserved->IsMapping()) {
+    if (const Config* reserved = data->GetRef("reservations").Get(); reserved && reserved->IsMapping()) {
         for (const auto& [key, value] : reserved->GetMap()) {
             LobbyReservation reservation;
             if (!value) continue;
