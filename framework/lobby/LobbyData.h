@@ -212,7 +212,7 @@ private:
     void SortRunningSessions();
     void ApplyList(LobbyGetListResponse* response);
     void RebuildList(Index& index, List& list, const Vesk::Config* data, int32_t kind);
-    void AddNewSession(LobbyNewSessionUpdate* update);
+    bool AddNewSession(LobbyNewSessionUpdate* update);
     void ApplyStatus(MultiplayerSession* session, int32_t state);
     void ApplyStartTurn(MultiplayerSession* session, LobbyStartTurnUpdate* update);
     void ApplyEndTurn(MultiplayerSession* session, LobbyEndTurnUpdate* update);

@@ -1,0 +1,7 @@
+#include "framework/lobby/SocialMessages.h"
+
+namespace Duv {
+
+void RegisterSocialMessages(Vesk::MessageFactory&) {}
+
+}  // namespace Duv
