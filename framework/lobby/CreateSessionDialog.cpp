@@ -116,6 +116,8 @@ CreateSessionDialog::CreateSessionDialog(LobbyData* lobby, MultiplayerLobbyV2* s
     m_gameType->SetListContainer(m_overlay);
     m_speed->SetListContainer(m_overlay);
     for (auto& d : m_slotDropdowns) d->SetListContainer(m_overlay);
+    GetCloseButton()->Enable();
+    GetSubmitButton()->Enable();
     m_slotTypeKeys = {"required", "optional", "closed", "reserved", "ai_easy", "ai_medium", "ai_hard"};
 }
 

@@ -20,6 +20,8 @@ ConfirmDialog::ConfirmDialog(const char* text) : UIConfirmDialog(41, 80, 109, 25
     m_text->SetRawText(false);
     m_text->SetText(text);
     AddChild(m_text);
+    GetSubmitButton()->Enable();
+    GetCancelButton()->Enable();
 }
 
 ConfirmDialog::~ConfirmDialog() = default;
@@ -95,6 +97,7 @@ ReservationDialog::ReservationDialog(LobbyScreenServices* services, int32_t ownU
     m_search->AddListener(kUIOnSelectEvent, this);
     m_search->Enable();
     AddChild(m_search);
+    GetCloseButton()->Enable();
     GetSubmitButton()->Disable();
 }
 
