@@ -140,7 +140,8 @@ bool MultiplayerLobbyV2::Update(float dtMs)
 {
     Game* game = Game::Get();
     Vesk::ServerLink* link = game ? game->GetLink() : nullptr;
-    if (!link || !link->IsConnected()) OnLobbyListRequested();
+    // Without a game object there is no client to wait for (tests, tools).
+    if (link && !link->IsConnected()) OnLobbyListRequested();
     if (m_lobby && m_lobby->outOfTime) {
         m_lobby->outOfTime = false;
         if (m_lobby->userLeft) m_lobby->userLeft = false;
@@ -260,8 +261,8 @@ void MultiplayerLobbyV2::OnLobbyListsReceived()
     const int32_t own = OwnUserId();
     m_openAdapter->SetKind(own);
     m_runningAdapter->SetKind(own);
-    m_openAdapter->SetSessions(m_lobby->GetOpenSessions());
-    m_runningAdapter->SetSessions(m_lobby->GetRunningSessions());
+    m_openAdapter->SetSessions(&m_lobby->GetOpenSessions());
+    m_runningAdapter->SetSessions(&m_lobby->GetRunningSessions());
     if (!IsDetailShown()) {
         CloseSessionDetail(-1);
         return;

@@ -117,26 +117,34 @@ int32_t SessionAdapter::GetIndexOfId(int32_t id) const { return GetSessionIndexB
 
 MultiplayerSession* SessionAdapter::GetSession(int32_t index) const
 {
-    return index >= 0 && index < int32_t(m_sessions.size()) ? m_sessions[size_t(index)].Get() : nullptr;
+    return index >= 0 && index < int32_t(Sessions().size()) ? Sessions()[size_t(index)].Get() : nullptr;
 }
 
 int32_t SessionAdapter::GetSessionIndex(const MultiplayerSession* session) const
 {
-    for (size_t i = 0; i < m_sessions.size(); ++i)
-        if (m_sessions[i].Get() == session) return int32_t(i);
+    for (size_t i = 0; i < Sessions().size(); ++i)
+        if (Sessions()[i].Get() == session) return int32_t(i);
     return -1;
 }
 
 int32_t SessionAdapter::GetSessionIndexById(int32_t sessionId) const
 {
-    for (size_t i = 0; i < m_sessions.size(); ++i)
-        if (m_sessions[i]->sessionId == sessionId) return int32_t(i);
+    for (size_t i = 0; i < Sessions().size(); ++i)
+        if (Sessions()[i]->sessionId == sessionId) return int32_t(i);
     return -1;
 }
 
-void SessionAdapter::SetSessions(const std::vector<Vesk::RefPtr<MultiplayerSession>>& sessions)
+void SessionAdapter::SetSessions(const SessionList* sessions)
 {
-    m_sessions = sessions;
+    m_shared = sessions;
+    m_own.clear();
+    NotifyDataSetChanged();
+}
+
+void SessionAdapter::SetSessions(const SessionList& sessions)
+{
+    m_shared = nullptr;
+    m_own = sessions;
     NotifyDataSetChanged();
 }
 

@@ -62,7 +62,7 @@ public:
     SessionAdapter();
     ~SessionAdapter() override;
 
-    int32_t GetCount() const override { return int32_t(m_sessions.size()); }
+    int32_t GetCount() const override { return int32_t(Sessions().size()); }
     int32_t GetItemId(int32_t index) const override;
     int32_t GetIndexOfId(int32_t id) const override;
     Vesk::RefPtr<Component> GetItemView(int32_t index, Component* reuse, Component* parent, bool highlighted) override;
@@ -73,12 +73,20 @@ public:
     MultiplayerSession* GetSession(int32_t index) const;
     int32_t GetSessionIndex(const MultiplayerSession* session) const;
     int32_t GetSessionIndexById(int32_t sessionId) const;
-    void SetSessions(const std::vector<Vesk::RefPtr<MultiplayerSession>>& sessions);
+    using SessionList = std::vector<Vesk::RefPtr<MultiplayerSession>>;
+    // The model's own list, read again on every change notice; it must
+    // outlive the adapter or be replaced first.
+    void SetSessions(const SessionList* sessions);
+    // A list of the adapter's own.
+    void SetSessions(const SessionList& sessions);
     void SetKind(int32_t kind) { m_kind = kind; }
     int32_t GetKind() const { return m_kind; }
 
 private:
-    std::vector<Vesk::RefPtr<MultiplayerSession>> m_sessions;
+    const SessionList& Sessions() const { return m_shared ? *m_shared : m_own; }
+
+    const SessionList* m_shared = nullptr;
+    SessionList m_own;
     int32_t m_kind = -1;
 };
 

@@ -91,6 +91,8 @@ protected:
         std::string text = "{timestamp: \"777\", session_list: {open_sessions: [" + open + "]";
         if (!running.empty()) text += ", running_sessions: [" + running + "]";
         lobby->OnNetMessage(Read<Duv::LobbyGetListResponse>(text + "}}").Get());
+        // New rows grow in over a third of a second.
+        Tick(30);
     }
 
     // A frame: the game's scenes update and their trees tick.
@@ -111,11 +113,13 @@ protected:
     // keep two clicks from reading as a double tap.
     void Click(Duv::Component& c)
     {
+        Tick();
         const Duv::Vec2f a = c.LocalToWorld(0, 0), b = c.LocalToWorld(c.GetWidth(), c.GetHeight());
         const float x = (a.x + b.x) / 2, y = (a.y + b.y) / 2;
         Press(x, y);
         Release(x, y);
         s_clock += 1500;
+        s_now += 1500;
         Tick();
     }
     // Typing into the focused widget as the platform reports it: its whole text.
