@@ -316,22 +316,22 @@ void SessionDetail::RefreshSlotRows()
     int32_t row = 0, waitingRows = 0;
     for (LobbySlot& slot : m_session->slots) {
         if (slot.number < 0) {
-            if (!slot.IsFree() || !slot.reservedLogin.IsEmpty()) {
-                Vesk::RefPtr<Avatar> waiting = CreateAvatar();
-                waiting->SetPosition(0, (m_margin + 100) * float(waitingRows++));
-                waiting->SetSize(m_waiting->GetWidth(), 100);
-                waiting->SetNormalColor(kWaitingColor);
-                if (!slot.IsFree()) ShowOccupant(*waiting, slot);
-                else {
-                    waiting->HideStatus();
-                    waiting->SetNameText(slot.reservedLogin.CStr());
-                }
-                m_waiting->AddChild(waiting);
-                m_waitingAvatars.push_back(waiting);
+            // A user or a reservation without a numbered slot waits beside the rows.
+            if (slot.IsFree() && slot.reservedLogin.IsEmpty()) continue;
+            Vesk::RefPtr<Avatar> waiting = CreateAvatar();
+            waiting->SetPosition(0, (m_margin + 100) * float(waitingRows++));
+            waiting->SetSize(m_waiting->GetWidth(), 100);
+            waiting->SetNormalColor(kWaitingColor);
+            if (!slot.IsFree()) {
+                ShowOccupant(*waiting, slot);
+            } else {
+                waiting->HideStatus();
+                waiting->SetNameText(slot.reservedLogin.CStr());
             }
-            if (!m_session->hasSlotList || row >= GetRowCount()) continue;
+            m_waiting->AddChild(waiting);
+            m_waitingAvatars.push_back(waiting);
+            continue;
         }
-        if (slot.number < 0) continue;
         if (row >= GetRowCount()) break;
         const int32_t c = row++;
         Avatar& avatar = *m_avatars[size_t(c)];
@@ -572,7 +572,7 @@ void SessionDetail::SendMove(int32_t slot)
 {
     if (m_pendingMove != -1 || !m_session) return;
     m_pendingMove = OwnUserId();
-    if (Game* game = Game::Get()) game->MoveToSlot(m_session->sessionId, m_pendingMove, slot);
+    if (m_lobby) m_lobby->RequestMoveToSlot(m_session->sessionId, m_pendingMove, slot);
 }
 
 void SessionDetail::OnRowJoin(int32_t row)

@@ -391,3 +391,53 @@ TEST_F(CreateDialogTest, AReservationNamesTheUserAndOwnOrTakenLoginsAreRefused)
 
 }  // namespace
 }  // namespace Duv
+
+namespace Duv {
+namespace {
+
+TEST_F(LobbySceneTest, ASeatIsTakenWithOneMoveAtATimeAndTheWaitingUsersStandAside)
+{
+    Show();
+    // Ann (7) waits without a seat; bob (2) owns the session and sits in seat 0.
+    ReceiveLists(SessionYaml(5, 2, {2, 7}, 4,
+                             ", slots: [{name: a, user_id: 2}, {name: b}, {name: c}, {name: d}]"));
+    scene->OpenSessionDetail(5);
+    SessionDetail* detail = Detail();
+    ASSERT_NE(nullptr, detail);
+    ASSERT_EQ(4, detail->GetRowCount());
+    EXPECT_EQ(1u, detail->GetWaitingAvatarCount()) << "ann waits beside the rows";
+    EXPECT_TRUE(detail->GetWaitingArea()->IsVisible());
+    EXPECT_FALSE(detail->GetRowJoin(0)->IsEnabled()) << "bob's seat";
+    ASSERT_TRUE(detail->GetRowJoin(2)->IsVisible());
+    ASSERT_TRUE(detail->GetRowJoin(2)->IsEnabled());
+    host.sent.clear();
+    Click(*detail->GetRowJoin(2));
+    ASSERT_EQ((std::vector<std::string>{"move_to_slot"}), Sent());
+    Click(*detail->GetRowJoin(3));
+    EXPECT_TRUE(Sent().empty()) << "one move at a time";
+    detail->OnLobbySessionEvent(LobbySessionEvent(kLobbyUserChangedSlot, detail->GetSession()));
+    Click(*detail->GetRowJoin(3));
+    ASSERT_EQ(1u, host.sent.size());
+    EXPECT_EQ(3, host.sent[0].data->GetInt("slotID", -1));
+    EXPECT_EQ(7, host.sent[0].data->GetInt("userID", -1));
+}
+
+TEST_F(LobbySceneTest, TheKickQuestionNamesUserAndSessionEscaped)
+{
+    Show();
+    ReceiveLists(
+        "{sessionID: 5, ownerID: 7, maxPlayers: 4, name: 'R&D <night>', users: [{userID: 7, login: ann, "
+        "joined_at: 100}, {userID: 2, login: '<i>bo', joined_at: 101}]}");
+    scene->OpenSessionDetail(5);
+    ASSERT_NE(nullptr, Detail());
+    EXPECT_EQ(Vesk::String("R&amp;D &lt;night&gt;"), Detail()->GetTitle()->GetText());
+    Click(*Detail()->GetRowTap(1));
+    ASSERT_TRUE(Detail()->GetKickButton()->IsVisible());
+    Click(*Detail()->GetKickButton());
+    ASSERT_NE(nullptr, Detail()->GetKickConfirm());
+    EXPECT_EQ(Vesk::String("Do you really want to kick &lt;i&gt;bo from R&amp;D &lt;night&gt;?"),
+              Detail()->GetKickConfirm()->GetTextArea()->GetText());
+}
+
+}  // namespace
+}  // namespace Duv
