@@ -441,3 +441,41 @@ TEST_F(LobbySceneTest, TheKickQuestionNamesUserAndSessionEscaped)
 
 }  // namespace
 }  // namespace Duv
+
+namespace Duv {
+namespace {
+
+TEST_F(LobbySceneTest, UserChangesKeepTheListsSelections)
+{
+    Show();
+    ReceiveLists(SessionYaml(5, 2, {2}) + ", " + SessionYaml(6, 3, {3}), SessionYaml(8, 7, {7, 2}));
+    Click(*scene->GetRunningList()->GetActiveView(0));
+    ASSERT_EQ(8, scene->GetOpenSessionID());
+    ASSERT_EQ(0, scene->GetRunningList()->GetSelectedIndex());
+    for (int32_t type : {kLobbyUserAvatar, kLobbyUserLogin, kLobbyUserRank, kLobbyUserStatus, kLobbyUserSex,
+                         kLobbyUserColor}) {
+        scene->OnDataEvent(RefPtr<Vesk::DataEvent>(new LobbyUserEvent(type, 2)), lobby);
+        EXPECT_EQ(0, scene->GetRunningList()->GetSelectedIndex()) << type;
+        EXPECT_EQ(8, scene->GetOpenSessionID()) << type;
+    }
+}
+
+TEST_F(LobbySceneTest, TheOutOfTimeNoticeShowsOnceAndNotAfterTheUserLeft)
+{
+    Show();
+    ReceiveLists("");
+    lobby->outOfTime = true;
+    lobby->userLeft = true;
+    Tick();
+    EXPECT_EQ(nullptr, scene->GetOutOfTimeNotice()) << "he left that game himself";
+    EXPECT_FALSE(lobby->outOfTime);
+    EXPECT_FALSE(lobby->userLeft);
+    lobby->outOfTime = true;
+    Tick();
+    ASSERT_NE(nullptr, scene->GetOutOfTimeNotice());
+    EXPECT_TRUE(scene->GetOutOfTimeNotice()->IsShown());
+    EXPECT_FALSE(lobby->outOfTime) << "once";
+}
+
+}  // namespace
+}  // namespace Duv
