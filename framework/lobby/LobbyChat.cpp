@@ -248,7 +248,8 @@ void ChatHolder::ShowCurrentTab()
         // On top of the other tab's widget.
         Vesk::RefPtr<ChatWidget> keep(current);
         RemoveChild(current);
-        InsertChildBefore(current, m_input);
+        if (m_input) InsertChildBefore(current, m_input);
+        else AddChild(current);
     }
     m_previous = m_current;
 }

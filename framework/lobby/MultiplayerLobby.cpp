@@ -1,5 +1,7 @@
 #include "framework/lobby/MultiplayerLobby.h"
 
+#include <algorithm>
+
 #include "engine/app/app/BaseGame.h"
 #include "engine/app/input/Gesture.h"
 #include "engine/net/OnlineAccount.h"
@@ -18,12 +20,21 @@ MultiplayerLobbyV2::MultiplayerLobbyV2(LobbyData* lobby, LobbyScreenServices* se
 MultiplayerLobbyV2::~MultiplayerLobbyV2()
 {
     m_hints.reset();
+    DropBuiltParts();
+}
+
+void MultiplayerLobbyV2::DropBuiltParts()
+{
     if (m_detail) {
         m_detail->RemoveListener(kUIWindowCloseEvent, this);
         m_detail->RemoveListener(kOnJoinEvent, this);
         m_detail->RemovePopups();
+        m_detail.Reset();
     }
-    if (m_createDialog) m_createDialog->RemoveListener(kUIDialogSubmitEvent, this);
+    if (m_createDialog) {
+        m_createDialog->RemoveListener(kUIDialogSubmitEvent, this);
+        m_createDialog.Reset();
+    }
     for (LobbyList* list : {m_openList.Get(), m_runningList.Get()})
         if (list) {
             list->RemoveListener(kUIOnSelectEvent, this);
@@ -31,6 +42,8 @@ MultiplayerLobbyV2::~MultiplayerLobbyV2()
         }
     if (m_back) m_back->RemoveListener(kUIButtonEvent, this);
     if (m_newGame) m_newGame->RemoveListener(kUIButtonEvent, this);
+    m_lockedNotice.Reset();
+    m_outOfTimeNotice.Reset();
 }
 
 bool MultiplayerLobbyV2::IsKindOf(const char* typeName) const
@@ -46,6 +59,8 @@ int32_t MultiplayerLobbyV2::OwnUserId() const
 
 void MultiplayerLobbyV2::Build()
 {
+    // Shown again: everything is made anew on the new root.
+    DropBuiltParts();
     Scene::Build();
     m_root->SetKind(kBackgroundColor);
     m_root->SetAreaColor({150, 150, 0, 255});
@@ -127,7 +142,11 @@ void MultiplayerLobbyV2::Build()
     m_detailContainer->SetSize(m_chat->GetWidth(), m_chat->GetHeight());
     m_main->AddChild(m_detailContainer);
 
+    const bool listening = m_lobby && std::find(m_lobby->GetListeners().begin(), m_lobby->GetListeners().end(),
+                                                 static_cast<Vesk::DataListener*>(this)) != m_lobby->GetListeners().end();
+    // A new listener hears where the lists stand; one shown again reads them itself.
     if (m_lobby) m_lobby->AddListener(this);
+    if (listening && m_lobby->AreListsReceived()) OnLobbyListsReceived();
     m_runningList->SetAdapter(m_runningAdapter);
     m_openList->SetAdapter(m_openAdapter);
 

@@ -117,6 +117,8 @@ public:
     bool IsPortrait() const { return m_portrait; }
 
 private:
+    // Panels, dialogs and notices of an earlier build, and the listeners on them.
+    void DropBuiltParts();
     void RefreshList(LobbyList* list, SessionAdapter* adapter);
     void RefreshBothLists();
     void DispatchSessionEvent(int32_t type, MultiplayerSession* session);

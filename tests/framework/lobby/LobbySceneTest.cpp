@@ -479,3 +479,28 @@ TEST_F(LobbySceneTest, TheOutOfTimeNoticeShowsOnceAndNotAfterTheUserLeft)
 
 }  // namespace
 }  // namespace Duv
+
+namespace Duv {
+namespace {
+
+TEST_F(LobbySceneTest, ShownAgainTheLobbyListsWhatTheModelHolds)
+{
+    Show();
+    ReceiveLists(SessionYaml(5, 2, {2}) + ", " + SessionYaml(6, 3, {3}));
+    scene->OpenSessionDetail(5);
+    ASSERT_NE(nullptr, Detail());
+    RefPtr<Vesk::BaseScene> elsewhere(new Scene);
+    game->SetRootScene(elsewhere);
+    Tick();
+    game->SetRootScene(scene);
+    Tick(30);
+    EXPECT_EQ(nullptr, Detail());
+    EXPECT_EQ(2, scene->GetOpenAdapter()->GetCount());
+    ASSERT_NE(nullptr, OpenRow(1));
+    Click(*OpenRow(1));
+    ASSERT_NE(nullptr, Detail());
+    EXPECT_EQ(scene->GetOpenAdapter()->GetSession(1)->sessionId, scene->GetOpenSessionID());
+}
+
+}  // namespace
+}  // namespace Duv
