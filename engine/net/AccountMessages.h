@@ -67,6 +67,8 @@ public:
 class FinalizeGameSessionMessage : public NetMessageObject {
 public:
     VESK_MESSAGE_TYPE(kFinalizeGameSessionMessageTypeName, NetMessageObject)
+    // The session it reports is set by its sender (0 until then).
+    FinalizeGameSessionMessage() { sessionId = 0; }
     // "stats" (each record that is set), then "sessionID".
     RefPtr<Config> WriteToConfig() const override;
     // From a mapping only: "stats" when it is a sequence, "sessionID" when present.
