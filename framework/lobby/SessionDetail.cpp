@@ -407,11 +407,11 @@ void SessionDetail::Layout()
     m_waiting->SetSize(2 * c + m, freeHeight - 2 * m);
     int32_t k = 0;
     for (const auto& child : m_waiting->GetChildren()) {
-        if (child.Get() == m_seatLeave.Get()) continue;
+        if (child.Get() == m_seatLeave.Get() || child.Get() == m_join.Get()) continue;
         child->SetPosition(0, (c + m) * float(k++));
         child->SetSize(c, c);
     }
-    if (IsOpen()) {
+    if (m_join->GetParent() == m_waiting.Get()) {
         // "Join" below the waiting rows; the seat-leave button over it.
         m_join->SetPosition(0, (c + m) * float(k));
         m_join->SetSize(m_waiting->GetWidth(), 100);
