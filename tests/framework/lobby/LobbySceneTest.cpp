@@ -420,6 +420,9 @@ TEST_F(LobbySceneTest, ASeatIsTakenWithOneMoveAtATimeAndTheWaitingUsersStandAsid
     ASSERT_EQ(1u, host.sent.size());
     EXPECT_EQ(3, host.sent[0].data->GetInt("slotID", -1));
     EXPECT_EQ(7, host.sent[0].data->GetInt("userID", -1));
+    Click(*detail->GetCloseButton());
+    EXPECT_EQ(nullptr, Detail()) << "the panel's own close button";
+    EXPECT_EQ(0, scene->GetChatHolder()->GetCurrentTab());
 }
 
 TEST_F(LobbySceneTest, TheKickQuestionNamesUserAndSessionEscaped)
