@@ -47,6 +47,8 @@ public:
     // Logins matching the text; the answer goes to the asker's
     // SetUserMatches, now or later.
     virtual void AskLoginMatches(const Vesk::String& text, UserFindAutocomplete* asker) {}
+    // The asker goes: an answer still on its way is dropped.
+    virtual void ForgetAsker(UserFindAutocomplete* asker) {}
     // The login the users service knows for the id; empty when none.
     virtual Vesk::String FindUserLogin(int32_t userId) { return Vesk::String(); }
 

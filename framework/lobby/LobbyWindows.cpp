@@ -54,7 +54,10 @@ UserFindAutocomplete::UserFindAutocomplete(LobbyScreenServices* services, uint8_
     SetAdapter(Vesk::RefPtr<UIStringAdapter>(new UIStringAdapter(nullptr)));
 }
 
-UserFindAutocomplete::~UserFindAutocomplete() = default;
+UserFindAutocomplete::~UserFindAutocomplete()
+{
+    if (m_services) m_services->ForgetAsker(this);
+}
 
 bool UserFindAutocomplete::OnUIEvent(Component* sender, Vesk::GestureEvent* event)
 {
