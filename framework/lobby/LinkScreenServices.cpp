@@ -97,6 +97,13 @@ bool LinkScreenServices::PostChatMessage(int32_t sessionId, const Vesk::String& 
     return Send(post.Get());
 }
 
+bool LinkScreenServices::PostChatMessage(const Vesk::String& groupName, const Vesk::String& text)
+{
+    for (const auto& [session, group] : m_groupOfSession)
+        if (Vesk::MakeChatGroupName(session) == groupName) return PostChatMessage(session, text);
+    return false;
+}
+
 void LinkScreenServices::AskLoginMatches(const Vesk::String& text, UserFindAutocomplete* asker)
 {
     m_asker = asker;

@@ -30,6 +30,8 @@ public:
 
     // A line for the session's group; false while the group is not known.
     bool PostChatMessage(int32_t sessionId, const Vesk::String& text);
+    // The same by the group's name (what the game object's chat send names).
+    bool PostChatMessage(const Vesk::String& groupName, const Vesk::String& text);
     // The chat group of a session, or -1.
     int32_t GetGroupOfSession(int32_t sessionId) const;
 

@@ -102,6 +102,9 @@ TEST(LinkScreenServicesTest, ASessionsGroupIsAskedForOnceAndItsLinesFindTheirSes
     post->ReadFromConfig(link.sent[1].data);
     EXPECT_EQ(77, post->groupId);
     EXPECT_EQ(Vesk::String("bye"), post->text);
+    EXPECT_TRUE(services.PostChatMessage(Vesk::MakeChatGroupName(5), "by name"));
+    EXPECT_FALSE(services.PostChatMessage(Vesk::MakeChatGroupName(6), "unknown group"));
+    EXPECT_EQ(3u, link.sent.size());
     services.RemoveChatListener(&chat);
 }
 
