@@ -40,4 +40,9 @@ void LinkLobbyHost::OnUserJoinedCurrentSession(int32_t sessionId, LobbyOnlineAcc
     if (userJoined) userJoined(sessionId, user);
 }
 
+void LinkLobbyHost::OnUserStatusEvent(LobbyUserEvent* event)
+{
+    if (userStatus) userStatus(event);
+}
+
 }  // namespace Duv

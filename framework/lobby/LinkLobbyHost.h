@@ -19,10 +19,12 @@ public:
     bool IsDebugMode() override { return debugMode; }
     bool LoadSession(int32_t sessionId) override;
     void OnUserJoinedCurrentSession(int32_t sessionId, LobbyOnlineAccount* user) override;
+    void OnUserStatusEvent(LobbyUserEvent* event) override;
 
     void SetLink(Vesk::ServerLink* link) { m_link = link; }
     std::function<Vesk::OnlineAccount*()> activeAccount;
     std::function<void(int32_t, LobbyOnlineAccount*)> userJoined;
+    std::function<void(LobbyUserEvent*)> userStatus;
     bool debugMode = false;
 
 private:

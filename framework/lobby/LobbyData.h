@@ -171,6 +171,8 @@ public:
     int64_t GetLastUpdateTime() const { return m_lastUpdate; }
     Vesk::OnlineAccount* GetAccount() const { return m_account.Get(); }
     LobbyUsersDirectory& GetUsers() { return m_users; }
+    // The host goes before the model when the game object ends.
+    void SetHost(LobbyHost* host) { m_host = host; }
     bool HoldsInIndex(int32_t listKind, int32_t sessionId) const;
 
     // --- local operations ---

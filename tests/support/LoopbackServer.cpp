@@ -346,6 +346,13 @@ bool TestEnvelope::Read(const uint8_t* data, size_t length, Vesk::BaseEventFacto
 
 // --- game server ---------------------------------------------------------------------
 
+namespace {
+
+// An empty text has no characters at all.
+std::string Text(const Vesk::String& text) { return text.CStr() ? std::string(text.CStr()) : std::string(); }
+
+}  // namespace
+
 LoopbackGameServer::LoopbackGameServer()
 {
     const Vesk::RudpAddress loopback = LoopbackAddress();
@@ -403,7 +410,7 @@ void LoopbackGameServer::Service()
         for (const auto& message : content.configs) {
             Vesk::Config* body = message->GetBody();
             const Vesk::String query = body->GetString("query", "");
-            m_queries.push_back(query.CStr());
+            m_queries.push_back(Text(query));
             if (query == Vesk::String("echo")) {
                 Vesk::RefPtr<Vesk::NetMessageConfig> reply(new Vesk::NetMessageConfig(-1, 0));
                 reply->GetBody()->SetString("messageID", "TEST_Echo");
@@ -466,10 +473,10 @@ void LoopbackGameServer::ServiceEnvelope(Vesk::RudpPeer* peer, Vesk::RudpPacket*
     Outgoing lobby;
     for (const auto& message : content.configs) {
         Vesk::Config* body = message->GetBody();
-        m_queries.push_back(body->GetString("query", "").CStr());
+        m_queries.push_back(Text(body->GetString("query", "")));
         m_receivedData.push_back(body->GetRef("data"));
-        const std::string messageId = body->GetString("messageID", "").CStr();
-        const std::string query = body->GetString("query", "").CStr();
+        const std::string messageId = Text(body->GetString("messageID", ""));
+        const std::string query = Text(body->GetString("query", ""));
         Vesk::RefPtr<Vesk::Config> lobbyData = body->GetRef("data");
         if (messageId.rfind("DUV_Lobby", 0) == 0 || messageId == Vesk::kEndTurnMessageTypeName)
             HandleLobby(peer, messageId, lobbyData.Get(), lobby);
@@ -620,7 +627,7 @@ bool LoopbackGameServer::HandleLobby(Vesk::RudpPeer* peer, const std::string& na
         session.id = m_nextSessionId++;
         session.owner = me;
         session.maxPlayers = std::clamp(data->GetInt("max_players", 4), 2, 4);
-        session.name = data->GetString("name", "session").CStr();
+        session.name = Text(data->GetString("name", "session"));
         session.live = data->GetBool("is_live", false);
         session.settings = data->GetRef("settings");
         session.users = {me};
