@@ -61,6 +61,8 @@ void MultiplayerLobbyV2::Build()
 {
     // Shown again: everything is made anew on the new root.
     DropBuiltParts();
+    if (!m_lobby)
+        if (Game* game = Game::Get()) m_lobby = game->GetLobbyData();
     Scene::Build();
     m_root->SetKind(kBackgroundColor);
     m_root->SetAreaColor({150, 150, 0, 255});

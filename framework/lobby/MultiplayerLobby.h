@@ -27,8 +27,9 @@ public:
 
 class MultiplayerLobbyV2 : public Scene, public Vesk::DataListener, public LobbyLineTarget {
 public:
-    // The lobby model is not owned; services may be null.
-    explicit MultiplayerLobbyV2(LobbyData* lobby, LobbyScreenServices* services = nullptr);
+    // The lobby model is not owned; without one the game object's is taken
+    // when the scene is built. Services may be null.
+    explicit MultiplayerLobbyV2(LobbyData* lobby = nullptr, LobbyScreenServices* services = nullptr);
     ~MultiplayerLobbyV2() override;
 
     bool IsKindOf(const char* typeName) const override;

@@ -22,6 +22,7 @@
 #include "framework/ui/widgets/WidgetShell.h"
 #include "platform/s3eIME.h"
 #include "tests/framework/app/ShellFixture.h"
+#include "tests/framework/lobby/LobbyFixture.h"
 #include "tests/support/LoopbackServer.h"
 
 namespace Duv {
@@ -266,6 +267,24 @@ TEST_F(LobbyScreensOnlineTest, ASessionMadeByTapsIsJoinedByAnotherPlayerAndChatS
     const std::string shown = lines->GetText(0).CStr();
     EXPECT_NE(std::string::npos, shown.find("&lt;b&gt;hi&lt;/b&gt; &amp; bye")) << shown;
     EXPECT_EQ(std::string::npos, shown.find("<b>")) << "no tag of the player's reaches the mark-up";
+}
+
+using LobbySceneShellTest = shelltest::ShellTest;
+
+TEST_F(LobbySceneShellTest, ALobbyMadeWithoutAModelShowsTheGameObjects)
+{
+    ASSERT_NE(nullptr, game->GetLobbyData());
+    RefPtr<MultiplayerLobbyV2> scene = ShowScene(new MultiplayerLobbyV2);
+    EXPECT_EQ(game->GetLobbyData(), scene->GetLobby());
+    game->GetLobbyData()->OnNetMessage(lobbytest::Read<LobbyGetListResponse>(
+                                           "{timestamp: \"5\", session_list: {open_sessions: [" +
+                                           lobbytest::SessionYaml(5, 2, {2}) + "]}}")
+                                           .Get());
+    Frames(30, 16);
+    EXPECT_EQ(1, scene->GetOpenAdapter()->GetCount());
+    EXPECT_FALSE(scene->GetConnectionOverlay()->IsVisible());
+    game->SetRootScene(nullptr);
+    Frame(0);
 }
 
 }  // namespace
