@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/Compression.h"
+#include "engine/net/AccountMessages.h"
 #include "engine/net/ChatMessages.h"
 #include "engine/net/ProfileDetails.h"
 #include "engine/net/BitStream.h"
@@ -285,6 +286,7 @@ RefPtr<NetMessageObject> MessageFactory::Create(const String& name) const
 
 void MessageFactory::RegisterEngineMessages()
 {
+    RegisterAccountMessages(*this);
     Register(kUserDataUpdateMsgTypeName, &Make<UserDataUpdateMsg>);
     Register(kServerUpdateUserRankResponseMessageTypeName, &Make<ServerUpdateUserRankResponseMessage>);
     Register(kStartTurnMessageTypeName, &Make<StartTurnMessage>);

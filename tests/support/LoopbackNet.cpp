@@ -175,6 +175,7 @@ int ServerSealing::Accept(void* context, const Vesk::RudpAddress& from, Vesk::Ru
         // One cipher per token: its counter never goes back across connections.
         token.cipher->ResetReceiveWindow();
         self->m_peers.emplace_back(from, token.cipher);
+        self->m_peerTokens.emplace_back(from, int32_t(&token - self->m_tokens.data()));
         return 1;
     }
     ++self->m_refused;
@@ -184,11 +185,23 @@ int ServerSealing::Accept(void* context, const Vesk::RudpAddress& from, Vesk::Ru
 void ServerSealing::PeerReset(void* context, const Vesk::RudpAddress& address)
 {
     auto* self = static_cast<ServerSealing*>(context);
+    for (auto it = self->m_peerTokens.begin(); it != self->m_peerTokens.end(); ++it)
+        if (Vesk::rudp_address_equal(it->first, address)) {
+            self->m_peerTokens.erase(it);
+            break;
+        }
     for (auto it = self->m_peers.begin(); it != self->m_peers.end(); ++it)
         if (Vesk::rudp_address_equal(it->first, address)) {
             self->m_peers.erase(it);
             return;
         }
+}
+
+int32_t ServerSealing::FindTokenIndex(const Vesk::RudpAddress& address) const
+{
+    for (const auto& [from, index] : m_peerTokens)
+        if (Vesk::rudp_address_equal(from, address)) return index;
+    return -1;
 }
 
 int ServerSealing::Seal(void* context, const Vesk::RudpAddress& to, const Vesk::RudpBuffer* buffers, size_t count,

@@ -66,6 +66,9 @@ public:
     // Without encryption: only the token check.
     Vesk::RudpCryptoHooks AcceptOnlyHooks();
     size_t GetRefusedConnects() const { return m_refused; }
+    // The order in which the token of the connection from that address was
+    // added; -1 for an unknown address.
+    int32_t FindTokenIndex(const Vesk::RudpAddress& address) const;
     size_t GetDroppedDatagrams() const { return m_dropped; }
 
 private:
@@ -83,6 +86,7 @@ private:
     };
     std::vector<Token> m_tokens;
     std::vector<std::pair<Vesk::RudpAddress, std::shared_ptr<Vesk::DatagramCipher>>> m_peers;
+    std::vector<std::pair<Vesk::RudpAddress, int32_t>> m_peerTokens;
     size_t m_refused = 0;
     size_t m_dropped = 0;
 };

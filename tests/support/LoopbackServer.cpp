@@ -346,6 +346,13 @@ bool TestEnvelope::Read(const uint8_t* data, size_t length, Vesk::BaseEventFacto
 
 // --- game server ---------------------------------------------------------------------
 
+namespace {
+
+// An empty text has no characters at all.
+std::string Text(const Vesk::String& text) { return text.CStr() ? std::string(text.CStr()) : std::string(); }
+
+}  // namespace
+
 LoopbackGameServer::LoopbackGameServer()
 {
     const Vesk::RudpAddress loopback = LoopbackAddress();
@@ -364,6 +371,14 @@ Vesk::ConnectionKeys LoopbackGameServer::IssueToken()
     randombytes_buf(keys.serverToClientKey, sizeof(keys.serverToClientKey));
     randombytes_buf(keys.connectToken, sizeof(keys.connectToken));
     m_sealing.AddToken(keys);
+    m_tokenUsers.push_back(LobbyUser());
+    return keys;
+}
+
+Vesk::ConnectionKeys LoopbackGameServer::IssueToken(int32_t userId, const std::string& login)
+{
+    Vesk::ConnectionKeys keys = IssueToken();
+    m_tokenUsers.back() = LobbyUser{userId, login};
     return keys;
 }
 
@@ -395,7 +410,7 @@ void LoopbackGameServer::Service()
         for (const auto& message : content.configs) {
             Vesk::Config* body = message->GetBody();
             const Vesk::String query = body->GetString("query", "");
-            m_queries.push_back(query.CStr());
+            m_queries.push_back(Text(query));
             if (query == Vesk::String("echo")) {
                 Vesk::RefPtr<Vesk::NetMessageConfig> reply(new Vesk::NetMessageConfig(-1, 0));
                 reply->GetBody()->SetString("messageID", "TEST_Echo");
@@ -455,13 +470,28 @@ void LoopbackGameServer::ServiceEnvelope(Vesk::RudpPeer* peer, Vesk::RudpPacket*
     }
     if (m_confirming) received = last;
     std::vector<Vesk::RefPtr<Vesk::NetMessage>> replies;
+    Outgoing lobby;
     for (const auto& message : content.configs) {
         Vesk::Config* body = message->GetBody();
-        m_queries.push_back(body->GetString("query", "").CStr());
+        m_queries.push_back(Text(body->GetString("query", "")));
         m_receivedData.push_back(body->GetRef("data"));
-        if (body->GetString("messageID", "") != Vesk::String(Vesk::kLoadSessionMsgTypeName)) continue;
-        const Vesk::Config* data = body->Get("data");
+        const std::string messageId = Text(body->GetString("messageID", ""));
+        const std::string query = Text(body->GetString("query", ""));
+        Vesk::RefPtr<Vesk::Config> lobbyData = body->GetRef("data");
+        if (messageId.rfind("DUV_Lobby", 0) == 0 || messageId == Vesk::kEndTurnMessageTypeName)
+            HandleLobby(peer, messageId, lobbyData.Get(), lobby);
+        else if (query == "move_to_slot" || query == "update_session_settings")
+            HandleLobby(peer, query, lobbyData.Get(), lobby);
+        if (messageId != Vesk::kLoadSessionMsgTypeName) continue;
+        const Vesk::Config* data = lobbyData.Get();
         const int32_t session = data ? data->GetInt("sessionToLoad", -1) : -1;
+        // A lobby session loads only for its own users.
+        const LobbySession* known = FindLobbySession(session);
+        const LobbyUser* user = UserOf(peer);
+        if (known && (!user || std::find(known->users.begin(), known->users.end(), user->id) == known->users.end())) {
+            ++m_refusedLobby;
+            continue;
+        }
         std::vector<Vesk::RudpPeer*>& members = m_members[session];
         if (std::find(members.begin(), members.end(), peer) == members.end()) members.push_back(peer);
         Vesk::RefPtr<Vesk::NetMessageConfig> loaded(new Vesk::NetMessageConfig(-1, 0));
@@ -487,6 +517,264 @@ void LoopbackGameServer::ServiceEnvelope(Vesk::RudpPeer* peer, Vesk::RudpPacket*
     }
     SendTo(peer, replies);
     for (auto& [member, events] : relayed) SendTo(member, events);
+    for (auto& [member, messages] : lobby) SendTo(member, messages);
+}
+
+// --- lobby -----------------------------------------------------------------------------------
+
+namespace {
+
+Vesk::RefPtr<Vesk::Config> Mapping() { return Vesk::RefPtr<Vesk::Config>(new Vesk::ConfigMapping); }
+void PutInt(Vesk::Config* m, const char* key, int32_t value) { m->Set(key, new Vesk::ConfigScalar(int(value))); }
+
+}  // namespace
+
+const LoopbackGameServer::LobbyUser* LoopbackGameServer::UserOf(Vesk::RudpPeer* peer) const
+{
+    const int32_t index = m_sealing.FindTokenIndex(peer->address);
+    if (index < 0 || size_t(index) >= m_tokenUsers.size() || m_tokenUsers[size_t(index)].id <= 0) return nullptr;
+    return &m_tokenUsers[size_t(index)];
+}
+
+const LoopbackGameServer::LobbySession* LoopbackGameServer::FindLobbySession(int32_t id) const
+{
+    auto found = m_lobby.find(id);
+    return found == m_lobby.end() ? nullptr : &found->second;
+}
+
+void LoopbackGameServer::ToEveryone(Outgoing& out, const char* messageId, Vesk::RefPtr<Vesk::Config> data)
+{
+    Vesk::RefPtr<Vesk::NetMessageConfig> message(new Vesk::NetMessageConfig(-1, 0));
+    message->GetBody()->SetString("messageID", messageId);
+    data->Set("timestamp", new Vesk::ConfigScalar(Vesk::String(std::to_string(++m_lobbyClock).c_str())));
+    message->GetBody()->Set("data", data.Get());
+    for (Vesk::RudpPeer& peer : m_host->peers)
+        if (peer.state == Vesk::kRudpConnected && UserOf(&peer))
+            out[&peer].push_back(Vesk::RefPtr<Vesk::NetMessage>(message.Get()));
+}
+
+std::vector<int32_t> LoopbackGameServer::SeatedUsers(const LobbySession& session) const
+{
+    std::vector<int32_t> seats(size_t(session.maxPlayers), 0);
+    for (const auto& [user, slot] : session.slotOf)
+        if (slot >= 0 && slot < session.maxPlayers) seats[size_t(slot)] = user;
+    return seats;
+}
+
+Vesk::RefPtr<Vesk::Config> LoopbackGameServer::Describe(const LobbySession& session) const
+{
+    Vesk::RefPtr<Vesk::Config> d = Mapping();
+    PutInt(d.Get(), "sessionID", session.id);
+    PutInt(d.Get(), "ownerID", session.owner);
+    PutInt(d.Get(), "maxPlayers", session.maxPlayers);
+    PutInt(d.Get(), "state", session.state);
+    d->SetString("name", session.name.c_str());
+    d->Set("is_live", new Vesk::ConfigScalar(session.live));
+    if (session.settings) d->Set("settings", session.settings.Get());
+    Vesk::RefPtr<Vesk::Config> users(new Vesk::ConfigSequence);
+    for (size_t i = 0; i < session.users.size(); ++i) {
+        Vesk::RefPtr<Vesk::Config> u = Mapping();
+        PutInt(u.Get(), "userID", session.users[i]);
+        for (const LobbyUser& known : m_tokenUsers)
+            if (known.id == session.users[i]) u->SetString("login", known.login.c_str());
+        u->Set("joined_at", new Vesk::ConfigScalar((long long)(i + 1)));
+        users->Append(u.Get());
+    }
+    d->Set("users", users.Get());
+    Vesk::RefPtr<Vesk::Config> slots(new Vesk::ConfigSequence);
+    for (int32_t user : SeatedUsers(session)) {
+        Vesk::RefPtr<Vesk::Config> slot = Mapping();
+        if (user) PutInt(slot.Get(), "user_id", user);
+        slots->Append(slot.Get());
+    }
+    d->Set("slots", slots.Get());
+    return d;
+}
+
+bool LoopbackGameServer::HandleLobby(Vesk::RudpPeer* peer, const std::string& name, const Vesk::Config* data,
+                                     Outgoing& out)
+{
+    const LobbyUser* user = UserOf(peer);
+    if (!user || !data || !data->IsMapping()) {
+        ++m_refusedLobby;
+        return false;
+    }
+    auto refuse = [this] {
+        ++m_refusedLobby;
+        return false;
+    };
+    const int32_t me = user->id;
+    if (name == "DUV_LobbyGetListRequest") {
+        Vesk::RefPtr<Vesk::Config> reply = Mapping();
+        Vesk::RefPtr<Vesk::Config> lists = Mapping();
+        Vesk::RefPtr<Vesk::Config> open(new Vesk::ConfigSequence), running(new Vesk::ConfigSequence);
+        for (const auto& [id, session] : m_lobby) {
+            const bool member = std::find(session.users.begin(), session.users.end(), me) != session.users.end();
+            if (session.state == 0) open->Append(Describe(session).Get());
+            if (session.state == 1 && member) running->Append(Describe(session).Get());
+        }
+        lists->Set("open_sessions", open.Get());
+        lists->Set("running_sessions", running.Get());
+        lists->Set("finished_sessions", new Vesk::ConfigSequence);
+        reply->Set("session_list", lists.Get());
+        Outgoing mine;
+        ToEveryone(mine, "DUV_LobbyGetListResponse", reply);
+        out[peer].insert(out[peer].end(), mine[peer].begin(), mine[peer].end());
+        return true;
+    }
+    if (name == "DUV_LobbyCreateSessionRequest") {
+        LobbySession session;
+        session.id = m_nextSessionId++;
+        session.owner = me;
+        session.maxPlayers = std::clamp(data->GetInt("max_players", 4), 2, 4);
+        session.name = Text(data->GetString("name", "session"));
+        session.live = data->GetBool("is_live", false);
+        session.settings = data->GetRef("settings");
+        session.users = {me};
+        session.slotOf[me] = 0;
+        m_lobby[session.id] = session;
+        Vesk::RefPtr<Vesk::Config> update = Mapping();
+        PutInt(update.Get(), "sessionID", session.id);
+        PutInt(update.Get(), "sess_type", 0);
+        update->Set("sess_config", Describe(session).Get());
+        ToEveryone(out, "DUV_LobbyNewSessionUpdate", update);
+        return true;
+    }
+    const int32_t sessionId =
+        data->Has("session_id") ? data->GetInt("session_id", -1) : data->GetInt("sessionID", -1);
+    auto found = m_lobby.find(sessionId);
+    if (found == m_lobby.end()) return refuse();
+    LobbySession& session = found->second;
+    const bool member = std::find(session.users.begin(), session.users.end(), me) != session.users.end();
+    const bool owner = session.owner == me;
+    auto userUpdate = [&](int32_t userId) {
+        Vesk::RefPtr<Vesk::Config> update = Mapping();
+        PutInt(update.Get(), "sessionID", session.id);
+        PutInt(update.Get(), "userID", userId);
+        return update;
+    };
+    auto seatTaken = [&](int32_t slot) {
+        for (const auto& [who, at] : session.slotOf)
+            if (at == slot) return true;
+        return false;
+    };
+    auto leave = [&](int32_t userId) {
+        session.users.erase(std::find(session.users.begin(), session.users.end(), userId));
+        session.slotOf.erase(userId);
+        ToEveryone(out, "DUV_LobbyUserLeftUpdate", userUpdate(userId));
+    };
+    if (name == "DUV_LobbyJoinSessionRequest") {
+        if (member || session.state != 0 || int32_t(session.users.size()) >= session.maxPlayers) return refuse();
+        int32_t slot = data->GetInt("slot_id", -1);
+        if (slot >= session.maxPlayers || (slot >= 0 && seatTaken(slot))) return refuse();
+        for (int32_t k = 0; slot < 0 && k < session.maxPlayers; ++k)
+            if (!seatTaken(k)) slot = k;
+        session.users.push_back(me);
+        session.slotOf[me] = slot;
+        Vesk::RefPtr<Vesk::Config> update = userUpdate(me);
+        PutInt(update.Get(), "slotID", slot);
+        Vesk::RefPtr<Vesk::Config> record = Mapping();
+        PutInt(record.Get(), "userID", me);
+        record->SetString("login", user->login.c_str());
+        record->Set("joined_at", new Vesk::ConfigScalar((long long)session.users.size()));
+        update->Set("lobby_user", record.Get());
+        ToEveryone(out, "DUV_LobbyUserJoinUpdate", update);
+        return true;
+    }
+    if (name == "DUV_LobbyLeaveSessionRequest") {
+        if (!member || owner || session.state != 0) return refuse();
+        leave(me);
+        return true;
+    }
+    if (name == "DUV_LobbyKickUserRequest") {
+        const int32_t kicked = data->GetInt("kicked_user", -1);
+        const bool present = std::find(session.users.begin(), session.users.end(), kicked) != session.users.end();
+        if (!owner || kicked == me || !present || session.state != 0) return refuse();
+        leave(kicked);
+        return true;
+    }
+    if (name == "DUV_LobbyCancelSessionRequest") {
+        if (!owner || session.state != 0) return refuse();
+        Vesk::RefPtr<Vesk::Config> update = Mapping();
+        PutInt(update.Get(), "sessionID", session.id);
+        m_lobby.erase(found);
+        ToEveryone(out, "DUV_LobbyRemoveSessionUpdate", update);
+        return true;
+    }
+    if (name == "move_to_slot") {
+        const int32_t moved = data->GetInt("userID", -1);
+        const int32_t slot = data->GetInt("slotID", -1);
+        const bool present = std::find(session.users.begin(), session.users.end(), moved) != session.users.end();
+        if (!member || !present || (moved != me && !owner) || session.state != 0) return refuse();
+        if (slot >= session.maxPlayers || (slot >= 0 && seatTaken(slot))) return refuse();
+        session.slotOf[moved] = slot;
+        Vesk::RefPtr<Vesk::Config> update = userUpdate(moved);
+        PutInt(update.Get(), "slotID", slot);
+        ToEveryone(out, "DUV_LobbyUserChangeSlotUpdate", update);
+        return true;
+    }
+    if (name == "update_session_settings") {
+        if (!member) return refuse();
+        if (!session.settings) session.settings = Mapping();
+        session.settings->SetString(data->GetString("keyToUpdate", "").CStr(), data->GetString("newValue", ""));
+        Vesk::RefPtr<Vesk::Config> update = Mapping();
+        PutInt(update.Get(), "sessionID", session.id);
+        update->Set("settings", session.settings.Get());
+        ToEveryone(out, "DUV_LobbySettingsUpdate", update);
+        return true;
+    }
+    const std::vector<int32_t> seats = [&] {
+        std::vector<int32_t> seated;
+        for (int32_t id : SeatedUsers(session))
+            if (id) seated.push_back(id);
+        return seated;
+    }();
+    auto turnUpdate = [&](const char* messageId, int32_t userId) {
+        Vesk::RefPtr<Vesk::Config> update = Mapping();
+        PutInt(update.Get(), "sessionID", session.id);
+        Vesk::RefPtr<Vesk::Config> users(new Vesk::ConfigSequence);
+        users->Append(new Vesk::ConfigScalar(int(userId)));
+        update->Set("users", users.Get());
+        if (std::string(messageId) == "DUV_LobbyStartTurnUpdate") {
+            Vesk::RefPtr<Vesk::Config> timeouts(new Vesk::ConfigSequence), reserves(new Vesk::ConfigSequence);
+            timeouts->Append(new Vesk::ConfigScalar("120"));
+            reserves->Append(new Vesk::ConfigScalar("600"));
+            update->Set("timeouts", timeouts.Get());
+            update->Set("reserves", reserves.Get());
+        }
+        ToEveryone(out, messageId, update);
+    };
+    if (name == "DUV_LobbyStartSessionRequest") {
+        // Everyone must be seated and at least two players.
+        if (!owner || session.state != 0 || seats.size() < 2 || seats.size() != session.users.size()) return refuse();
+        session.state = 1;
+        session.turn = 0;
+        Vesk::RefPtr<Vesk::Config> start = Mapping();
+        PutInt(start.Get(), "sessionID", session.id);
+        Vesk::RefPtr<Vesk::Config> slots(new Vesk::ConfigSequence);
+        for (int32_t id : seats) {
+            Vesk::RefPtr<Vesk::Config> slot = Mapping();
+            PutInt(slot.Get(), "user_id", id);
+            slot->SetString("name", "player");
+            slots->Append(slot.Get());
+        }
+        start->Set("slots", slots.Get());
+        ToEveryone(out, "DUV_LobbyStartUpdate", start);
+        Vesk::RefPtr<Vesk::Config> status = Mapping();
+        PutInt(status.Get(), "sessionID", session.id);
+        PutInt(status.Get(), "status", 1);
+        ToEveryone(out, "DUV_LobbyStatusUpdate", status);
+        turnUpdate("DUV_LobbyStartTurnUpdate", seats.front());
+        return true;
+    }
+    if (name == Vesk::kEndTurnMessageTypeName) {
+        if (session.state != 1 || seats.empty() || seats[session.turn % seats.size()] != me) return refuse();
+        turnUpdate("DUV_LobbyEndTurnUpdate", me);
+        session.turn = (session.turn + 1) % seats.size();
+        turnUpdate("DUV_LobbyStartTurnUpdate", seats[session.turn]);
+        return true;
+    }
+    return refuse();
 }
 
 void LoopbackGameServer::Broadcast(const std::string& messageId, const std::string& dataJson, uint16_t staleBy)
@@ -514,14 +802,16 @@ std::string MakeSignInReply(const Vesk::ConnectionKeys& keys, const std::string&
     return std::string(reinterpret_cast<const char*>(keys.connectToken), 256) + document;
 }
 
-std::string MakeSignInDocument(const Vesk::ConnectionKeys& keys, uint16_t port, bool encryption, const std::string& extra)
+std::string MakeSignInDocument(const Vesk::ConnectionKeys& keys, uint16_t port, bool encryption, const std::string& extra,
+                               int32_t userId, const std::string& login)
 {
     const Vesk::String up = Vesk::ToBase64(keys.clientToServerKey, 32);
     const Vesk::String down = Vesk::ToBase64(keys.serverToClientKey, 32);
     return "server_addresses:\n  - {host: 127.0.0.1, port: " + std::to_string(port) +
            ", type: ipv4}\nclient_to_server_key: \"" + up.CStr() + "\"\nserver_to_client_key: \"" + down.CStr() +
            "\"\nencryption: " + (encryption ? "true" : "false") +
-           "\nserver_version: 350\nuserid: 42\nlogin: bob\ntoken_client: tc-1\ntoken_onetime: to-1\n"
+           "\nserver_version: 350\nuserid: " + std::to_string(userId) + "\nlogin: " + login +
+           "\ntoken_client: tc-1\ntoken_onetime: to-1\n"
            "timeoutLimit: 4\ntimeoutMinimum: 300\ntimeoutMaximum: 800\nping: 50\nlast_ack_msg: 65535\n" +
            extra;
 }

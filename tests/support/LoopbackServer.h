@@ -99,6 +99,9 @@ public:
     uint16_t Port() const;
     // Makes a token and its keys; the server admits the token from now on.
     Vesk::ConnectionKeys IssueToken();
+    // A token of a lobby user: the connection that signs in with it acts as
+    // that user in the lobby.
+    Vesk::ConnectionKeys IssueToken(int32_t userId, const std::string& login);
     void SetEncryption(bool on);
     void Service();
     // Drops every connection at once (the client sees a lost connection).
@@ -126,6 +129,27 @@ public:
     // Events of a session in the order the server numbered them.
     size_t GetSessionEventCount(int32_t sessionId) const;
 
+    // --- the lobby (with UseEnvelope) ---
+    // Lobby requests ("DUV_Lobby...Request", "move_to_slot",
+    // "update_session_settings") are checked against the sender's ownership
+    // and membership; accepted ones change the lobby and every connected
+    // user hears of it. A started session's turn passes on with each
+    // "VESK_EndTurnMessage" its turn player sends.
+    struct LobbySession {
+        int32_t id = 0;
+        int32_t owner = 0;
+        int32_t maxPlayers = 4;
+        std::string name;
+        bool live = false;
+        int32_t state = 0;  // 0 open, 1 running
+        std::vector<int32_t> users;  // in joining order
+        std::map<int32_t, int32_t> slotOf;  // user -> seat, -1 waiting
+        Vesk::RefPtr<Vesk::Config> settings;
+        size_t turn = 0;  // index into the seated users once running
+    };
+    const LobbySession* FindLobbySession(int32_t id) const;
+    size_t GetRefusedLobbyRequests() const { return m_refusedLobby; }
+
 private:
     Vesk::RudpHost* m_host = nullptr;
     ServerSealing m_sealing;
@@ -147,12 +171,29 @@ private:
     std::vector<Vesk::RefPtr<Vesk::Config>> m_receivedData;
     std::map<int32_t, std::vector<Vesk::RudpPeer*>> m_members;
     std::map<int32_t, std::vector<Vesk::RefPtr<Vesk::NetMessage>>> m_sessionEvents;
+
+    struct LobbyUser {
+        int32_t id = 0;
+        std::string login;
+    };
+    using Outgoing = std::map<Vesk::RudpPeer*, std::vector<Vesk::RefPtr<Vesk::NetMessage>>>;
+    const LobbyUser* UserOf(Vesk::RudpPeer* peer) const;
+    // False when the request was refused.
+    bool HandleLobby(Vesk::RudpPeer* peer, const std::string& name, const Vesk::Config* data, Outgoing& out);
+    void ToEveryone(Outgoing& out, const char* messageId, Vesk::RefPtr<Vesk::Config> data);
+    Vesk::RefPtr<Vesk::Config> Describe(const LobbySession& session) const;
+    std::vector<int32_t> SeatedUsers(const LobbySession& session) const;
+    std::vector<LobbyUser> m_tokenUsers;
+    std::map<int32_t, LobbySession> m_lobby;
+    int32_t m_nextSessionId = 100;
+    int64_t m_lobbyClock = 1000;
+    size_t m_refusedLobby = 0;
 };
 
 // A sign-in reply: the token, then the document.
 std::string MakeSignInReply(const Vesk::ConnectionKeys& keys, const std::string& document);
 // The document of an accepted sign-in for a game server on the loopback port.
 std::string MakeSignInDocument(const Vesk::ConnectionKeys& keys, uint16_t port, bool encryption,
-                               const std::string& extra = "");
+                               const std::string& extra = "", int32_t userId = 42, const std::string& login = "bob");
 
 }  // namespace civtest

@@ -60,6 +60,10 @@ Game::~Game()
     m_accountsRequestPending = false;
     if (m_reportSender) m_reportSender->SetCompletion(nullptr, nullptr);
     m_reportSender.reset();
+    if (m_lobbyData) {
+        RemoveDataProvider(m_lobbyData.Get());
+        m_lobbyData->SetHost(nullptr);
+    }
     m_pendingSession.Reset();
     m_debugConsole.reset();
     m_onlineGamesInfo.Reset();
@@ -81,7 +85,9 @@ void Game::AttachServerLink(Vesk::ServerLink* link)
 {
     SetServerLink(link);
     m_linkRegistered = false;
+    if (m_lobbyHost) m_lobbyHost->SetLink(link);
     if (!link) return;
+    if (m_lobbyData) m_lobbyData->RegisterNetMessages(link);
     link->RegisterListener(kPuppetMasterMsgTypeName, this, 0);
     link->RegisterListener(kDisconnectByOtherClientMsgTypeName, this, 0);
     link->RegisterListener(Vesk::kNetMessageConfigTypeName, this, 0);
@@ -106,6 +112,7 @@ bool Game::Init()
     // The console and all it can change exist only where debugging is enabled.
     if (AreDebugKeysEnabled() && !m_debugConsole) m_debugConsole = std::make_unique<DebugConsole>(this);
     if (m_services) m_services->StartAnalyticsSession(false);
+    StartLobby();
     return true;
 }
 
@@ -120,6 +127,7 @@ bool Game::Update(float dtMs)
         if (present) d.function(d.object, dtMs);
     }
     if (m_autoReconnect && m_reconnector) m_reconnector->Update();
+    if (m_lobbyData) m_lobbyData->Update();
     ProcessPendingStart();
     if (m_services) m_services->UpdateAnalytics(dtMs);
     if (HotkeyManager* hotkeys = GetHotkeyManager()) hotkeys->Update(dtMs);

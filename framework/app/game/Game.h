@@ -26,6 +26,9 @@
 #include "framework/app/scenes/ReconnectOverlaySettings.h"
 #include "framework/session/EventSaver.h"
 #include "framework/session/EventSession.h"
+#include "framework/lobby/LinkLobbyHost.h"
+#include "framework/lobby/LobbyData.h"
+#include "framework/lobby/LobbySessionLink.h"
 #include "framework/session/SessionServices.h"
 #include "framework/ui/widgets/WidgetShell.h"
 
@@ -261,6 +264,14 @@ public:
     bool IsGameStartTimerArmed() const { return m_gameStartTimer.running; }
     const std::vector<Vesk::RefPtr<Vesk::BaseEvent>>& GetKeptEventList() const { return m_keptEvents; }
 
+    // --- lobby ---
+    // The lobby model ("LobbyData") over the game's link, made by Init when
+    // the game has a link; the framework's messages join the client's
+    // factory. Null without one.
+    void StartLobby();
+    LobbyData* GetLobbyData() const { return m_lobbyData.Get(); }
+    SessionLobby* GetLobby() override;
+
     // --- SessionServices ---
     Vesk::GameSession* GetCurrentSession() override { return BaseGame::GetCurrentSession(); }
     void ReleaseSceneInput() override;
@@ -301,6 +312,9 @@ private:
     void OnLobbyNotice(const LobbyNotice& notice);
 
     std::vector<FrameDelegate> m_frameDelegates;
+    std::unique_ptr<LinkLobbyHost> m_lobbyHost;
+    Vesk::RefPtr<LobbyData> m_lobbyData;
+    std::unique_ptr<LobbySessionLink> m_lobbyLink;
     bool m_pushNotificationsEnabled = true;
     bool m_sessionRequested = false;
     int32_t m_requestedSessionId = 0;

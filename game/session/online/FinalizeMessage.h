@@ -6,6 +6,7 @@
 
 #include "engine/core/Config.h"
 #include "engine/core/RefCount.h"
+#include "engine/net/AccountMessages.h"
 #include "engine/session/PlayerStat.h"
 
 namespace Zov {
@@ -23,19 +24,11 @@ public:
     int32_t m_finalAge = 4;
 };
 
-class ZovFinalizeGameSessionMessage : public Vesk::RefCount {
+class ZovFinalizeGameSessionMessage : public Vesk::FinalizeGameSessionMessage {
 public:
-    virtual ~ZovFinalizeGameSessionMessage();
-    const char* GetTypeName() const { return kZovFinalizeGameSessionMessageTypeName; }
-
-    // "stats" (one mapping per record that is set), then "sessionID".
-    Vesk::RefPtr<Vesk::Config> WriteToConfig() const;
-    // From a mapping only: "stats" when it is a sequence, "sessionID" when present.
-    void ReadFromConfig(const Vesk::Config* config);
-    virtual Vesk::RefPtr<Vesk::PlayerStat> CreatePlayerStat() const;
-
-    int32_t sessionId = 0;
-    std::vector<Vesk::RefPtr<Vesk::PlayerStat>> stats;
+    VESK_MESSAGE_TYPE(kZovFinalizeGameSessionMessageTypeName, Vesk::FinalizeGameSessionMessage)
+    ~ZovFinalizeGameSessionMessage() override;
+    Vesk::RefPtr<Vesk::PlayerStat> CreatePlayerStat() const override;
 };
 
 }  // namespace Zov

@@ -49,7 +49,8 @@ public:
     bool SendQuery(Vesk::NetMessageConfig* message, const char* query, int16_t*, int) override
     {
         if (!connected) return false;
-        queries.push_back(query);
+        // Typed messages go without a query name.
+        queries.push_back(query ? query : "");
         sent.push_back(RefPtr<Vesk::NetMessageConfig>(message));
         return true;
     }
