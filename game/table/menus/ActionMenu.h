@@ -172,6 +172,7 @@ private:
     void ShowBuildingInPlay(const CardDefinition* definition, Player* viewer, PlayerImage& image);
     void AddTechnologyButtons(const CardDefinition* definition, PlayerImage& image);
     void AddLeaderButtons(const CardDefinition* definition, PlayerImage& image);
+    void ShowTacticInPlay(const MilitaryCardDefinition* military, Player* current, PlayerImage* image, bool actionsNow);
 
     std::vector<Vesk::RefPtr<ActionButton>> buttons;
     Vesk::RefPtr<Duv::BMLabel> textLabel;

@@ -315,6 +315,8 @@ public:
     void ShowCardDetail(CardInstance* card) override;
     CardInstance* GetDetailCard() const override { return m_detailCard; }
     void ToggleCardDetail(CardInstance* card) override;
+    // The warnings before an event or territory is played, centred over the table.
+    bool ShowEventDecisionMenu(Player* player, CardInstance* card, int handIndex) override;
     void CreateGameTable(GameSession& session, bool tutorialMode) override {}
     void PlayMusic(int track, bool force) override;
     void PlaySound(const char* name) override;
@@ -391,6 +393,8 @@ private:
     void ReleaseBoardViews();
     // A button chosen in a card's action menu becomes the move it names.
     bool OnMenuChoice(Duv::Component* sender, Vesk::GestureEvent* event);
+    // The decision menu over the table goes (a choice was made).
+    void CloseTableMenu();
     bool OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event) override;
     // The board views' controls take their gestures again (after a change of state).
     void RefreshViewGestures();

@@ -14,6 +14,7 @@
 #include "game/rules/player/Player.h"
 #include "game/session/session/SessionEnums.h"
 #include "game/session/states/PoliticsAndActions.h"
+#include "game/table/menus/DiscardMarks.h"
 #include "game/table/bind/TableBindings.h"
 #include "game/table/input/ControlArea.h"
 #include "game/table/model/TableModel.h"
@@ -354,7 +355,8 @@ void GameScene::ShowTurnButtons()
     m_controlArea->SetButtonEnabled(InGameControlArea::Redo, local->CanRedo());
     if (turn->IsInDiscard()) {
         m_controlArea->SetButtonShown(InGameControlArea::Confirm, true);
-        m_controlArea->SetButtonEnabled(InGameControlArea::Confirm, false);
+        m_controlArea->SetButtonEnabled(InGameControlArea::Confirm,
+                                        DiscardMarksMissing(*m_session, FindHandsOf(local)) == 0);
     } else if (turn->IsInActions()) {
         m_controlArea->SetButtonShown(InGameControlArea::EndTurn, true);
         m_controlArea->SetButtonEnabled(InGameControlArea::EndTurn, true);
