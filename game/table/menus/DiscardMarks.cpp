@@ -52,6 +52,13 @@ int DiscardMarksMissing(GameSession& session, const HandManager* hands)
     return turn->GetDiscardCount() - int(MarkedDiscards(hands).size());
 }
 
+bool IsMarkedForDiscard(const HandManager* hands, int index)
+{
+    if (!hands || index < 0 || index >= hands->GetMilitaryCardCount()) return false;
+    MyCard* face = FaceAt(hands, index);
+    return face && face->IsHighlighted();
+}
+
 bool ApplyDiscardMark(const ActionButton& button, HandManager* hands)
 {
     const bool mark = button.command == "mark";

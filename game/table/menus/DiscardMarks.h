@@ -25,6 +25,8 @@ int DiscardMarksMissing(GameSession& session, const HandManager* hands);
 // A discard is under way for that player: the end of his turn or
 // POLITICS_OF_STRENGTH's answer.
 bool IsDiscarding(GameSession& session, const Player* player);
+// The card at that place of the military hand is marked.
+bool IsMarkedForDiscard(const HandManager* hands, int index);
 // "mark" and "unmark": the card's mark set or cleared. False for any other word.
 bool ApplyDiscardMark(const ActionButton& button, HandManager* hands);
 // Every mark of the hand removed (the cards were discarded or the step ended).

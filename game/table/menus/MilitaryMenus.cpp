@@ -160,7 +160,8 @@ void ActionMenu::ShowMilitaryCardMenu()
 
     // The marks of the discard step, whatever the card.
     if (IsDiscarding(*session, current)) {
-        if (card->IsHighlighted()) {
+        // The mark is on the face in the hand; the detail may show another face of the card.
+        if (IsMarkedForDiscard(FindHandsOf(current), handIndex) || card->IsHighlighted()) {
             SetNote(GameText("desc-discard-marked"));
             payload(AddButton("unmark", "", GameText("ab-discard-unmark"), false));
         } else {

@@ -18,6 +18,7 @@
 #include "game/table/menus/ActionMenu.h"
 #include "game/table/menus/CardMenuMaker.h"
 #include "game/table/menus/DecisionMenus.h"
+#include "game/table/menus/DiscardMarks.h"
 #include "game/table/views/faces/CivilCard.h"
 #include "game/table/views/faces/MilitaryCard.h"
 #include "tests/game/session/GameStartSupport.h"
@@ -1015,6 +1016,58 @@ TEST_F(MenusInTurnTest, AKidnappedCardInTheHandSaysSo)
     EXPECT_EQ(Words(plain), Words(kidnapped)) << "the same buttons";
     image.kidnappedCard = nullptr;
     session->SetRound(1);
+}
+
+}  // namespace
+
+namespace {
+
+// In the discard step every card of the deciding player's military hand
+// offers its mark (or, marked, the unmark), until as many are marked as must go.
+TEST_F(MenusInTurnTest, TheDiscardStepOffersMarksUntilEnoughAreMarked)
+{
+    Player& viewer = Local();
+    Zov::GameSession::PoliticsAndActions& turn = *session->FindPoliticsAndActions();
+    RefPtr<Zov::MilitaryCard> bonus(new Zov::MilitaryCard(cards.Military("{id: BONUS_A, age: 0, type: B}")));
+    bonus->SetLocation(0);
+    const struct {
+        const char* name;
+        bool discarding;
+        int toDiscard;
+        bool marked;
+        std::vector<std::string> words;
+        std::vector<std::string> reasons;
+        const char* note;
+    } cases[] = {
+        {"outside the step", false, 1, false, {}, {}, ""},
+        {"a card to mark", true, 1, false, {"mark"}, {}, ""},
+        {"enough marked", true, 0, false, {"mark"}, {"abdr-discard-enough"}, ""},
+        {"a marked card", true, 1, true, {"unmark"}, {}, "desc-discard-marked"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        turn.SetPhase(c.discarding ? Zov::GameSession::PoliticsAndActions::Discard
+                                   : Zov::GameSession::PoliticsAndActions::Actions,
+                      false, false);
+        turn.SetDiscardCount(c.toDiscard);
+        bonus->SetHighlighted(c.marked);
+        ActionMenu menu;
+        menu.ShowForCard(bonus.Get(), &viewer, 2);
+        ASSERT_EQ(c.words, Words(menu));
+        EXPECT_EQ(std::string(c.note), menu.GetNote().CStr());
+        if (c.words.empty()) continue;
+        EXPECT_EQ(c.reasons, Reasons(*menu.GetButtons()[0]));
+        EXPECT_EQ(2, menu.GetButtons()[0]->militaryHandIndex);
+        EXPECT_TRUE(Zov::ApplyDiscardMark(*menu.GetButtons()[0], nullptr)) << "the word is the table's";
+    }
+    ActionMenu other;
+    other.ShowForCard(bonus.Get(), &P(1) == &viewer ? &P(0) : &P(1), 0);
+    EXPECT_TRUE(other.GetButtons().empty()) << "no marks on another player's cards";
+    RefPtr<ActionButton> take(new ActionButton(false));
+    take->command = "take_civil";
+    EXPECT_FALSE(Zov::ApplyDiscardMark(*take, nullptr));
+    bonus->SetHighlighted(false);
+    turn.SetPhase(Zov::GameSession::PoliticsAndActions::Actions, false, false);
 }
 
 }  // namespace

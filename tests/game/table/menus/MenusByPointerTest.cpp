@@ -1,0 +1,203 @@
+// The menus on the table played with the pointer: the discard step's marks
+// set and cleared in the military cards' menus and sent with the confirm
+// button, and the warning before an event is played, answered with its
+// buttons. Every press goes through the gesture router and the scene's
+// dispatch as the program's own.
+#include "game/rules/cards/CardDatabase.h"
+#include "game/rules/cards/MilitaryCardDefinition.h"
+#include "game/rules/image/PlayerImage.h"
+#include "game/session/events/ActionEvents.h"
+#include "game/session/events/PoliticsEvents.h"
+#include "game/session/states/PoliticsAndActions.h"
+#include "game/table/input/ControlArea.h"
+#include "game/table/menus/ActionChecks.h"
+#include "game/table/menus/ActionMenu.h"
+#include "game/table/model/TableModel.h"
+#include "game/table/scene/TableButtons.h"
+#include "game/table/views/faces/MyCard.h"
+#include "tests/game/table/scene/GameSceneFixture.h"
+
+namespace {
+
+using scenetest::GameSceneTest;
+using Zov::GameSession;
+
+class MenusByPointerTest : public GameSceneTest {
+protected:
+    // The button of that command in a shown action menu, or null.
+    static Zov::ActionButton* FindMenuButton(Duv::Component* root, const char* command)
+    {
+        if (!root || !root->IsVisible()) return nullptr;
+        if (root->IsKindOf("ActionButton")) {
+            auto* button = static_cast<Zov::ActionButton*>(root);
+            if (button->command == Vesk::String(command)) return button;
+        }
+        for (const auto& child : root->GetChildren())
+            if (Zov::ActionButton* found = FindMenuButton(child.Get(), command)) return found;
+        return nullptr;
+    }
+    Zov::ActionButton* MenuButton(const char* command) const { return FindMenuButton(scene->GetRoot(), command); }
+    Zov::ActionMenu* ShownMenu(const char* command) const
+    {
+        Zov::ActionButton* button = MenuButton(command);
+        return button ? Zov::ActionMenu::FindEnclosing(button) : nullptr;
+    }
+    Duv::Card* MilitaryView(int index) const { return scene->GetHand(Person(), true)->GetCard(index); }
+    Zov::MyCard* MilitaryFace(int index) const { return static_cast<Zov::MyCard*>(MilitaryView(index)); }
+    size_t EventCount() const { return session->GetSaver().GetEvents().size(); }
+    // A tap on a corner of the table closes an open card detail (its closing
+    // runs to its end before another card opens it).
+    void CloseDetail()
+    {
+        Frame(0);
+        Click(30, 1500);
+        Frames(40, 33);
+    }
+    void OpenMilitaryCard(int index)
+    {
+        ClickOn(MilitaryView(index));
+        Frames(12, 33);
+    }
+};
+
+TEST_F(MenusByPointerTest, TheDiscardStepMarksCardsInTheirMenusAndTheConfirmSendsTheMarkedOnes)
+{
+    host.boardViews = true;
+    StartGame();
+    Answers answers;
+    const auto& held = Table().GetHand(0).GetMilitaryCards();
+    ASSERT_TRUE(RunUntil([&] {
+        if (PersonToAct() && held.size() >= 2 && !scene->GetShownDialogView()) return true;
+        Answer(answers, true);
+        return false;
+    })) << "military cards drawn at the ends of the person's turns";
+    Frames(20, 33);
+    const Zov::CardInstanceRef first = held[0], second = held[1];
+
+    // One card must go: the step as the end of a turn over the hand limit starts it.
+    GameSession::PoliticsAndActions& turn = *session->FindPoliticsAndActions();
+    turn.SetPhase(GameSession::PoliticsAndActions::Discard, false, false);
+    turn.SetDiscardCount(1);
+    session->RefreshTable();
+    Frames(4, 33);
+    Zov::InGameControlArea& controls = *scene->GetControlArea();
+    ASSERT_TRUE(controls.IsButtonShown(Zov::InGameControlArea::Confirm));
+    EXPECT_FALSE(controls.IsButtonEnabled(Zov::InGameControlArea::Confirm)) << "nothing marked yet";
+
+    OpenMilitaryCard(0);
+    Zov::ActionButton* mark = MenuButton("mark");
+    ASSERT_TRUE(mark) << "the card's menu offers the mark";
+    EXPECT_FALSE(mark->IsDisabled());
+    EXPECT_EQ(nullptr, MenuButton("unmark"));
+    const size_t events = EventCount();
+    ClickOn(mark);
+    Frames(12, 33);
+    EXPECT_TRUE(MilitaryFace(0)->IsHighlighted()) << "marked";
+    EXPECT_EQ(events, EventCount()) << "a mark is no move";
+    EXPECT_TRUE(controls.IsButtonEnabled(Zov::InGameControlArea::Confirm)) << "as many marked as must go";
+
+    // Enough are marked: the next card's mark says so and does nothing.
+    OpenMilitaryCard(1);
+    Zov::ActionButton* more = MenuButton("mark");
+    ASSERT_TRUE(more);
+    ASSERT_TRUE(more->IsDisabled());
+    EXPECT_EQ(Zov::GameText("abdr-discard-enough"), more->GetDisabledText());
+    ClickOn(more);
+    Frames(4, 33);
+    EXPECT_FALSE(MilitaryFace(1)->IsHighlighted());
+    CloseDetail();
+
+    // The marked card offers the unmark, and the mark comes back off.
+    OpenMilitaryCard(0);
+    Zov::ActionButton* unmark = MenuButton("unmark");
+    ASSERT_TRUE(unmark);
+    ClickOn(unmark);
+    Frames(12, 33);
+    EXPECT_FALSE(MilitaryFace(0)->IsHighlighted());
+    EXPECT_FALSE(controls.IsButtonEnabled(Zov::InGameControlArea::Confirm));
+
+    // The second card goes instead.
+    OpenMilitaryCard(1);
+    ASSERT_TRUE(MenuButton("mark"));
+    ClickOn(MenuButton("mark"));
+    Frames(12, 33);
+    ASSERT_TRUE(controls.IsButtonEnabled(Zov::InGameControlArea::Confirm));
+    ClickOn(controls.GetButton(Zov::InGameControlArea::Confirm));
+    Step();
+    ASSERT_EQ(events + 1, EventCount()) << "one event";
+    auto* discard = dynamic_cast<Zov::EventDiscardMilitaryCards*>(session->GetSaver().GetEvents().back().Get());
+    ASSERT_TRUE(discard);
+    EXPECT_EQ(std::vector<int32_t>{1}, discard->militaryPositions);
+    const auto& left = Table().GetHand(0).GetMilitaryCards();
+    EXPECT_TRUE(std::find(left.begin(), left.end(), second) == left.end()) << "the marked card went";
+    EXPECT_TRUE(std::find(left.begin(), left.end(), first) != left.end());
+    for (int i = 0; i < scene->GetHand(Person(), true)->GetCardCount(); ++i)
+        EXPECT_FALSE(MilitaryFace(i)->IsHighlighted()) << "no mark stays behind";
+}
+
+// The person plays an event in the politics while his leader shows him the
+// next event: a menu over the table asks first; its cancel plays nothing,
+// its confirmation plays the card.
+TEST_F(MenusByPointerTest, AnEventPlayedWhileTheNextOneIsKnownAsksFirst)
+{
+    host.boardViews = true;
+    StartGame();
+    Answers answers;
+    auto eventInHand = [&]() -> int {
+        const auto& held = Table().GetHand(0).GetMilitaryCards();
+        for (size_t i = 0; i < held.size(); ++i)
+            if (held[i]->GetMilitary() && (held[i]->GetMilitary()->IsEvent() || held[i]->GetMilitary()->IsTerritory()))
+                return int(i);
+        return -1;
+    };
+    ASSERT_TRUE(RunUntil([&] {
+        if (PersonInPolitics() && eventInHand() >= 0 && !scene->GetShownDialogView()) return true;
+        Answer(answers, true);
+        return false;
+    })) << "the person holds an event in his politics";
+    ASSERT_TRUE(Table().GetEventBoard().GetTopEvent()) << "an event to come";
+    Zov::PlayerImage& image = *Person()->GetImage();
+    image.leader = database.FindCivilCard("IRMESTA_OF_TULM");
+    ASSERT_TRUE(image.leader);
+    Frames(20, 33);
+
+    const int index = eventInHand();
+    const Zov::CardInstanceRef card = Table().GetHand(0).GetMilitaryCards()[size_t(index)];
+    const size_t events = EventCount();
+    const int culture = image.culture, actions = image.militaryActions;
+    auto doubleClickCard = [&] {
+        Frame(0);
+        const Duv::Vec2f p = CentreOf(MilitaryView(index));
+        DoubleClick(p.x, p.y);
+        Frames(12, 33);
+    };
+    doubleClickCard();
+    ASSERT_TRUE(MenuButton("event")) << "the warning's confirmation";
+    ASSERT_TRUE(MenuButton("cancel"));
+    Zov::ActionMenu* menu = ShownMenu("event");
+    EXPECT_EQ(Zov::GameText("desc-decision-irmesta", image.leader->GetColoredName(),
+                            Table().GetEventBoard().GetTopEvent()->GetMilitary()->GetColoredName()),
+              menu->GetDescription());
+    EXPECT_EQ(events, EventCount()) << "nothing played before the answer";
+    EXPECT_EQ(culture, image.culture);
+    EXPECT_EQ(actions, image.militaryActions);
+
+    ClickOn(MenuButton("cancel"));
+    Frames(12, 33);
+    EXPECT_EQ(nullptr, MenuButton("event")) << "the menu closed";
+    EXPECT_EQ(events, EventCount()) << "cancelled: nothing played";
+    EXPECT_EQ(card, Table().GetHand(0).GetMilitaryCards()[size_t(index)]) << "the card is still in the hand";
+
+    doubleClickCard();
+    ASSERT_TRUE(MenuButton("event"));
+    ClickOn(MenuButton("event"));
+    Step();
+    ASSERT_EQ(events + 1, EventCount()) << "exactly one event";
+    EXPECT_EQ(Zov::kEventPlayEvent, session->GetSaver().GetEvents().back()->typeId);
+    EXPECT_EQ(nullptr, MenuButton("cancel")) << "the menu closed";
+    const auto& left = Table().GetHand(0).GetMilitaryCards();
+    EXPECT_TRUE(RunUntil([&] { return std::find(left.begin(), left.end(), card) == left.end(); }, 300))
+        << "the card was played";
+}
+
+}  // namespace
