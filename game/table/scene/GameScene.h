@@ -393,8 +393,8 @@ private:
     void ReleaseBoardViews();
     // A button chosen in a card's action menu becomes the move it names.
     bool OnMenuChoice(Duv::Component* sender, Vesk::GestureEvent* event);
-    // The decision menu over the table goes (a choice was made).
-    void CloseTableMenu();
+    // The decision menu over the table goes (a choice was made, or Back); false when none was open.
+    bool CloseTableMenu();
     bool OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event) override;
     // The board views' controls take their gestures again (after a change of state).
     void RefreshViewGestures();

@@ -299,6 +299,8 @@ bool GameScene::OnBackPressed()
         CloseZoom();
     } else if (m_detailCard) {
         ShowCardDetail(nullptr);
+    } else if (CloseTableMenu()) {
+        // The decision menu over the table went back without a choice.
     } else {
         m_host->OpenPauseMenu();
     }

@@ -426,11 +426,12 @@ bool GameScene::ShowEventDecisionMenu(Player* player, CardInstance* card, int ha
     return true;
 }
 
-void GameScene::CloseTableMenu()
+bool GameScene::CloseTableMenu()
 {
-    if (!m_boardViews || !m_boardViews->tableMenu) return;
+    if (!m_boardViews || !m_boardViews->tableMenu) return false;
     m_boardViews->tableMenu->RemoveFromParent();
     m_boardViews->tableMenu.Reset();
+    return true;
 }
 
 bool GameScene::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event)

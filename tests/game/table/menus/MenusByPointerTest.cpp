@@ -182,6 +182,14 @@ TEST_F(MenusByPointerTest, AnEventPlayedWhileTheNextOneIsKnownAsksFirst)
     EXPECT_EQ(culture, image.culture);
     EXPECT_EQ(actions, image.militaryActions);
 
+    // Back closes it like its cancel, before anything else.
+    scene->OnBackPressed();
+    Frames(4, 33);
+    EXPECT_EQ(nullptr, MenuButton("event")) << "Back closed the menu";
+    EXPECT_EQ(0, host.pauseMenus) << "and opened no pause menu";
+    doubleClickCard();
+    ASSERT_TRUE(MenuButton("cancel"));
+
     ClickOn(MenuButton("cancel"));
     Frames(12, 33);
     EXPECT_EQ(nullptr, MenuButton("event")) << "the menu closed";
