@@ -345,6 +345,14 @@ void GameScene::ShowTurnButtons()
     Player* local = m_session->GetLocalGamePlayer();
     if (!turn || m_session->GetCurrentState() != turn || !m_inputEnabled || !local || m_session->IsReplaying())
         return;
+    // POLITICS_OF_STRENGTH's discard is the deciding player's, in whoever's turn.
+    if (turn->IsInStrengthDiscard()) {
+        if (!IsDiscarding(*m_session, local) || m_shownPlayer != local) return;
+        m_controlArea->SetButtonShown(InGameControlArea::Confirm, true);
+        m_controlArea->SetButtonEnabled(InGameControlArea::Confirm,
+                                        DiscardMarksMissing(*m_session, FindHandsOf(local)) == 0);
+        return;
+    }
     // Only the person acting, on his own table, and not while a decision waits.
     if (m_session->GetTurnPlayer() != local || m_shownPlayer != local || turn->GetPendingAction() ||
         turn->GetPendingQuestion())

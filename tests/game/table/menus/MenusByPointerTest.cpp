@@ -135,6 +135,47 @@ TEST_F(MenusByPointerTest, TheDiscardStepMarksCardsInTheirMenusAndTheConfirmSend
         EXPECT_FALSE(MilitaryFace(i)->IsHighlighted()) << "no mark stays behind";
 }
 
+// POLITICS_OF_STRENGTH's discard comes in the events of a turn: the same
+// marks, and the confirm button shows for the player who must discard.
+TEST_F(MenusByPointerTest, TheStrengthDiscardTakesItsMarksAndItsConfirm)
+{
+    host.boardViews = true;
+    StartGame();
+    Answers answers;
+    const auto& held = Table().GetHand(0).GetMilitaryCards();
+    ASSERT_TRUE(RunUntil([&] {
+        if (PersonToAct() && held.size() >= 2 && !scene->GetShownDialogView()) return true;
+        Answer(answers, true);
+        return false;
+    }));
+    Frames(20, 33);
+    GameSession::PoliticsAndActions& turn = *session->FindPoliticsAndActions();
+    turn.SetPhase(GameSession::PoliticsAndActions::EventsEvaluation, false, false);
+    turn.SetSubPhaseStep(1);
+    turn.SetDiscardCount(2);
+    ASSERT_TRUE(turn.IsInStrengthDiscard());
+    session->RefreshTable();
+    Frames(4, 33);
+    Zov::InGameControlArea& controls = *scene->GetControlArea();
+    ASSERT_TRUE(controls.IsButtonShown(Zov::InGameControlArea::Confirm));
+    EXPECT_FALSE(controls.IsButtonEnabled(Zov::InGameControlArea::Confirm));
+    for (int index : {1, 0}) {
+        OpenMilitaryCard(index);
+        ASSERT_TRUE(MenuButton("mark"));
+        ClickOn(MenuButton("mark"));
+        Frames(12, 33);
+    }
+    EXPECT_TRUE(controls.IsButtonEnabled(Zov::InGameControlArea::Confirm)) << "both cards marked";
+    EXPECT_TRUE(MilitaryFace(0)->IsHighlighted() && MilitaryFace(1)->IsHighlighted());
+    // Not the person's discard: no confirm.
+    turn.SetDecidingPlayer(session->GetPlayerAt(1));
+    session->RefreshTable();
+    Frames(4, 33);
+    EXPECT_FALSE(controls.IsButtonShown(Zov::InGameControlArea::Confirm));
+    turn.SetDecidingPlayer(Person());
+    turn.SetPhase(GameSession::PoliticsAndActions::Actions, false, false);
+}
+
 // The person plays an event in the politics while his leader shows him the
 // next event: a menu over the table asks first; its cancel plays nothing,
 // its confirmation plays the card.
@@ -157,25 +198,30 @@ TEST_F(MenusByPointerTest, AnEventPlayedWhileTheNextOneIsKnownAsksFirst)
     })) << "the person holds an event in his politics";
     ASSERT_TRUE(Table().GetEventBoard().GetTopEvent()) << "an event to come";
     Zov::PlayerImage& image = *Person()->GetImage();
-    image.leader = database.FindCivilCard("IRMESTA_OF_TULM");
-    ASSERT_TRUE(image.leader);
+    const Zov::CardDefinition* irmesta = database.FindCivilCard("IRMESTA_OF_TULM");
+    ASSERT_TRUE(irmesta);
     Frames(20, 33);
 
     const int index = eventInHand();
     const Zov::CardInstanceRef card = Table().GetHand(0).GetMilitaryCards()[size_t(index)];
     const size_t events = EventCount();
     const int culture = image.culture, actions = image.militaryActions;
+    // The leader looks at the events while the card is played; the board
+    // is itself again before any move.
     auto doubleClickCard = [&] {
+        const Zov::CardDefinition* leader = image.leader;
+        image.leader = irmesta;
         Frame(0);
         const Duv::Vec2f p = CentreOf(MilitaryView(index));
         DoubleClick(p.x, p.y);
         Frames(12, 33);
+        image.leader = leader;
     };
     doubleClickCard();
     ASSERT_TRUE(MenuButton("event")) << "the warning's confirmation";
     ASSERT_TRUE(MenuButton("cancel"));
     Zov::ActionMenu* menu = ShownMenu("event");
-    EXPECT_EQ(Zov::GameText("desc-decision-irmesta", image.leader->GetColoredName(),
+    EXPECT_EQ(Zov::GameText("desc-decision-irmesta", irmesta->GetColoredName(),
                             Table().GetEventBoard().GetTopEvent()->GetMilitary()->GetColoredName()),
               menu->GetDescription());
     EXPECT_EQ(events, EventCount()) << "nothing played before the answer";
