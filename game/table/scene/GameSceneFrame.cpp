@@ -331,6 +331,9 @@ void GameScene::RegisterHudHints()
 void GameScene::RefreshControlButtons()
 {
     if (!m_controlArea) return;
+    // Marks left from a discard step that ended otherwise (an undo) do not carry over.
+    if (Player* local = m_session->GetLocalGamePlayer(); local && !IsDiscarding(*m_session, local))
+        ClearDiscardMarks(FindHandsOf(local));
     for (int id : {InGameControlArea::Cancel, InGameControlArea::EndTurn, InGameControlArea::Undo,
                    InGameControlArea::Redo, InGameControlArea::Confirm, InGameControlArea::PassPolitics})
         m_controlArea->SetButtonShown(id, false);

@@ -300,6 +300,11 @@ void GameScene::RefreshViewGestures()
         if (player->GetImage()) strip->Sync(*player->GetImage(), player);
         if (player == m_shownPlayer) strip->EnableTaps(3);
     }
+    // A decision menu over the table takes its choice again.
+    if (ActionMenu* menu = m_boardViews->tableMenu.Get()) {
+        SetLayersDeep(menu, 7);
+        menu->EnableInput();
+    }
     if (!m_boardViews->detail || !m_boardViews->detail->IsShown()) return;
     m_boardViews->detail->RefreshControls();
     SetLayersDeep(m_boardViews->detail.Get(), 7);

@@ -85,6 +85,10 @@ TEST_F(MenusByPointerTest, TheDiscardStepMarksCardsInTheirMenusAndTheConfirmSend
     EXPECT_FALSE(controls.IsButtonEnabled(Zov::InGameControlArea::Confirm)) << "nothing marked yet";
 
     OpenMilitaryCard(0);
+    // The table's controls taken away and given back (as at a change of state).
+    game->ReleaseSceneInput();
+    session->RefreshTable();
+    Frames(2, 33);
     Zov::ActionButton* mark = MenuButton("mark");
     ASSERT_TRUE(mark) << "the card's menu offers the mark";
     EXPECT_FALSE(mark->IsDisabled());
@@ -173,7 +177,11 @@ TEST_F(MenusByPointerTest, TheStrengthDiscardTakesItsMarksAndItsConfirm)
     Frames(4, 33);
     EXPECT_FALSE(controls.IsButtonShown(Zov::InGameControlArea::Confirm));
     turn.SetDecidingPlayer(Person());
+    // The step ends without a discard (as by an undo): the marks go.
     turn.SetPhase(GameSession::PoliticsAndActions::Actions, false, false);
+    session->RefreshTable();
+    Frames(4, 33);
+    EXPECT_FALSE(MilitaryFace(0)->IsHighlighted() || MilitaryFace(1)->IsHighlighted());
 }
 
 // The person plays an event in the politics while his leader shows him the
@@ -235,6 +243,11 @@ TEST_F(MenusByPointerTest, AnEventPlayedWhileTheNextOneIsKnownAsksFirst)
     EXPECT_EQ(0, host.pauseMenus) << "and opened no pause menu";
     doubleClickCard();
     ASSERT_TRUE(MenuButton("cancel"));
+    // The table's controls are taken away and given back (as at a change of
+    // state): the menu's buttons are live again.
+    game->ReleaseSceneInput();
+    session->RefreshTable();
+    Frames(2, 33);
 
     ClickOn(MenuButton("cancel"));
     Frames(12, 33);
