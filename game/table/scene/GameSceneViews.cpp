@@ -418,8 +418,30 @@ bool GameScene::OnMenuChoice(Duv::Component* sender, Vesk::GestureEvent* event)
 bool GameScene::ShowEventDecisionMenu(Player* player, CardInstance* card, int handIndex)
 {
     if (!m_boardViews || !card || !card->GetMilitary()) return false;
-    Vesk::RefPtr<ActionMenu> menu = CreateSureEventDecisionMenu(player, card->GetMilitary(), handIndex);
-    if (!menu) return false;
+    return ShowTableMenu(CreateSureEventDecisionMenu(player, card->GetMilitary(), handIndex));
+}
+
+bool GameScene::ShowDevelopDecisionMenu(Player* player, CardInstance* card)
+{
+    if (!m_boardViews || !card || !card->GetCivil()) return false;
+    return ShowTableMenu(CreateDevelopDecisionMenu(player, card->GetCivil()));
+}
+
+bool GameScene::ShowLeaderDecisionMenu(Player* player, CardInstance* card)
+{
+    if (!m_boardViews || !card || !card->GetCivil()) return false;
+    return ShowTableMenu(CreateLeaderDecisionMenu(player, card->GetCivil()));
+}
+
+bool GameScene::ShowDecisionMenu(const DecisionMenu& question)
+{
+    if (!m_boardViews) return false;
+    return ShowTableMenu(CreateFollowUpDecisionMenu(question));
+}
+
+bool GameScene::ShowTableMenu(Vesk::RefPtr<ActionMenu> menu)
+{
+    if (!m_boardViews || !menu) return false;
     CloseTableMenu();
     ShowCardDetail(nullptr);
     m_root->AddChild(menu);

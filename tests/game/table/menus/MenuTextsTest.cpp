@@ -12,9 +12,11 @@
 #include "engine/core/MissingNames.h"
 #include "game/rules/cards/CardDatabase.h"
 #include "game/rules/cards/CardDefinition.h"
+#include "game/rules/cards/CardTexts.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/image/UnresolvedAction.h"
+#include "game/session/rules/turn/DecisionMenus.h"
 #include "game/session/states/PoliticsAndActions.h"
 #include "game/table/menus/ActionChecks.h"
 #include "game/table/menus/ActionMenu.h"
@@ -113,6 +115,39 @@ TEST_F(MenuTextsTest, EveryMenuOfEveryCardFindsItsTexts)
             }
         }
     }
+    // The unit bonus's question names the card of the waiting action (the
+    // card texts read from the game's table, the leader in play).
+    Zov::StringTableCardTexts texts([](const char* table) -> Vesk::StringManager* {
+        return std::string(table) == Zov::kGameStringsTable ? Zov::GetGameText() : nullptr;
+    });
+    Zov::CardTextSource* previousTexts = Zov::GetCardTextSource();
+    Zov::SetCardTextSource(&texts);
+    const Zov::CardDefinition* leader = image.leader;
+    image.leader = cards->FindCivilCard("DERVANT_HALSTREN");
+    ASSERT_TRUE(image.leader);
+    const Zov::CardDefinition* unit = nullptr;
+    for (const auto& civil : cards->GetCivilCards())
+        if (civil->IsMilitaryUnitTech() && !unit) unit = civil.Get();
+    ASSERT_TRUE(unit);
+    for (const char* title : {"desc-decision-what-build", "desc-decision-what-upgrade", "desc-decision-what-develop"}) {
+        Zov::DecisionMenu question;
+        question.player = viewer;
+        question.title = title;
+        question.text = "desc-decision-halstren";
+        question.card = unit;
+        question.from = unit;
+        RefPtr<Zov::ActionMenu> bonus = Zov::CreateFollowUpDecisionMenu(question);
+        ASSERT_TRUE(bonus);
+        const std::string text = bonus->GetDescription().CStr();
+        EXPECT_EQ(std::string::npos, text.find("???")) << title << ": " << text;
+        EXPECT_EQ(std::string::npos, text.find('[')) << title << ": " << text;
+        EXPECT_NE(std::string::npos, text.find(title == std::string("desc-decision-what-develop")
+                                                   ? unit->GetColoredName().CStr()
+                                                   : unit->GetAccusativeName().CStr()))
+            << title << ": " << text;
+    }
+    image.leader = leader;
+    Zov::SetCardTextSource(previousTexts);
     Zov::CreateForfeitMenu(viewer);
     Zov::CreateResignMenu(viewer);
     Zov::CreateAbandonMenu(viewer);
@@ -125,7 +160,6 @@ TEST_F(MenuTextsTest, EveryMenuOfEveryCardFindsItsTexts)
     std::string listed;
     for (const std::string& name : missing) listed += "\n  " + name;
     EXPECT_TRUE(missing.empty()) << listed;
-    (void)image;
 }
 
 }  // namespace

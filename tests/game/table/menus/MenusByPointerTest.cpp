@@ -14,6 +14,8 @@
 #include "game/table/menus/ActionMenu.h"
 #include "game/table/model/TableModel.h"
 #include "game/table/scene/TableButtons.h"
+#include "game/table/views/board/TokenBanks.h"
+#include "game/table/views/faces/CardFaceViews.h"
 #include "game/table/views/faces/MyCard.h"
 #include "tests/game/table/scene/GameSceneFixture.h"
 
@@ -37,6 +39,14 @@ protected:
         return nullptr;
     }
     Zov::ActionButton* MenuButton(const char* command) const { return FindMenuButton(scene->GetRoot(), command); }
+    Zov::ActionButton* MenuButton(const char* command, int option) const
+    {
+        Zov::ActionMenu* menu = ShownMenu(command);
+        if (!menu) return nullptr;
+        for (const auto& button : menu->GetButtons())
+            if (button->command == Vesk::String(command) && button->option == option) return button.Get();
+        return nullptr;
+    }
     Zov::ActionMenu* ShownMenu(const char* command) const
     {
         Zov::ActionButton* button = MenuButton(command);
@@ -182,6 +192,69 @@ TEST_F(MenusByPointerTest, TheStrengthDiscardTakesItsMarksAndItsConfirm)
     session->RefreshTable();
     Frames(4, 33);
     EXPECT_FALSE(MilitaryFace(0)->IsHighlighted() || MilitaryFace(1)->IsHighlighted());
+}
+
+// A free worker dropped on a unit while DERVANT_HALSTREN's bonus is unused:
+// the waiting build asks first, over the table; its cancel builds nothing,
+// going without the bonus builds once.
+TEST_F(MenusByPointerTest, ABuildWaitsForTheUnitBonusQuestion)
+{
+    host.boardViews = true;
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Post(new Zov::EventEndTurn(Person()));
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Frame(0);
+    Zov::TokenBanks* banks = nullptr;
+    for (Duv::Component* c = scene->GetHand(Person(), false); c && !banks; c = c->GetParent())
+        for (const auto& child : c->GetChildren())
+            if ((banks = dynamic_cast<Zov::TokenBanks*>(child.Get()))) break;
+    ASSERT_TRUE(banks && banks->GetWorkerPool());
+    Zov::PlayerImage& image = *Person()->GetImage();
+    Zov::CardInstance* unit = nullptr;
+    for (const auto& card : Table().GetBoard(0).GetBoardCards())
+        if (card->IsCivil() && card->GetCivil()->IsMilitaryUnitTech() && image.CanBuild(card->GetCivil(), false))
+            unit = card.Get();
+    ASSERT_TRUE(unit) << "a unit the person may build";
+    const Zov::CardDefinition* halstren = database.FindCivilCard("DERVANT_HALSTREN");
+    ASSERT_TRUE(halstren);
+    auto& faces = static_cast<Zov::CardFaceViews&>(scene->GetCardViews());
+    // The leader is in play while the worker is dropped; the board is itself again before any move.
+    auto dropWorker = [&] {
+        const Zov::CardDefinition* leader = image.leader;
+        image.leader = halstren;
+        image.halstrenOption = 0;
+        Frame(0);
+        const Duv::Vec2f pool = CentreOf(banks->GetWorkerPool());
+        const Duv::Vec2f face = CentreOf(faces.FindFace(unit));
+        DragFromTo(pool.x, pool.y, face.x, face.y);
+        Step();
+        Frames(4, 33);
+        image.leader = leader;
+    };
+    const size_t events = EventCount();
+    const int units = unit->GetYellowTokens();
+    dropWorker();
+    ASSERT_TRUE(MenuButton("halstren-dec", 0)) << "the bonus question over the table";
+    ASSERT_TRUE(MenuButton("halstren-dec", -1)) << "the unit can be paid without it";
+    EXPECT_EQ(events, EventCount()) << "the build waits";
+    ClickOn(MenuButton("cancel"));
+    Step();
+    Frames(4, 33);
+    EXPECT_EQ(nullptr, MenuButton("halstren-dec")) << "closed";
+    EXPECT_EQ(events, EventCount()) << "cancelled: nothing built";
+    EXPECT_EQ(units, unit->GetYellowTokens());
+
+    dropWorker();
+    ASSERT_TRUE(MenuButton("halstren-dec", -1));
+    ClickOn(MenuButton("halstren-dec", -1));
+    Step();
+    Frames(4, 33);
+    EXPECT_EQ(nullptr, MenuButton("halstren-dec"));
+    ASSERT_EQ(events + 1, EventCount()) << "one build, no bonus event";
+    EXPECT_EQ(Zov::kEventBuildStuff, session->GetSaver().GetEvents().back()->typeId);
+    EXPECT_EQ(units + 1, unit->GetYellowTokens()) << "built";
 }
 
 // The person plays an event in the politics while his leader shows him the
