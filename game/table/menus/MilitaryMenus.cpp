@@ -1,6 +1,8 @@
 // The menu of a military card: what it does, when it can be played, and the
 // buttons of the local player's hand card in his turn. Targets, strengths and
 // action counts are the rules model's answers.
+#include <algorithm>
+
 #include "game/rules/cards/CardDatabase.h"
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/CardIds.h"
@@ -15,8 +17,6 @@
 #include "game/table/menus/DiscardMarks.h"
 #include "game/table/model/TableModel.h"
 #include "game/table/views/faces/MilitaryCard.h"
-
-#include <algorithm>
 
 namespace Zov {
 

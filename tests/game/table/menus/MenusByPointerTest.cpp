@@ -3,6 +3,8 @@
 // button, and the warning before an event is played, answered with its
 // buttons. Every press goes through the gesture router and the scene's
 // dispatch as the program's own.
+#include <algorithm>
+
 #include "game/rules/cards/CardDatabase.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/image/PlayerImage.h"
@@ -255,6 +257,62 @@ TEST_F(MenusByPointerTest, ABuildWaitsForTheUnitBonusQuestion)
     ASSERT_EQ(events + 1, EventCount()) << "one build, no bonus event";
     EXPECT_EQ(Zov::kEventBuildStuff, session->GetSaver().GetEvents().back()->typeId);
     EXPECT_EQ(units + 1, unit->GetYellowTokens()) << "built";
+}
+
+// A technology played out of the hand while PENDRIK_WOLTRIM leads: the ways
+// to develop it are asked over the table first; its cancel develops nothing.
+TEST_F(MenusByPointerTest, DevelopingWithTheLeaderAsksHowFirst)
+{
+    host.boardViews = true;
+    StartGame();
+    Answers answers;
+    auto technologyInHand = [&]() -> int {
+        const auto& held = Table().GetHand(0).GetCivilCards();
+        for (size_t i = 0; i < held.size(); ++i)
+            if (held[i]->GetCivil() && held[i]->GetCivil()->IsTechnology()) return int(i);
+        return -1;
+    };
+    // The first technology of the row the person may take, in a later turn.
+    ASSERT_TRUE(RunUntil([&] {
+        if (PersonToAct() && session->GetRound() >= 2 && !scene->GetShownDialogView()) {
+            for (int i = 0; i < Zov::CardRowModel::kSlotCount && technologyInHand() < 0; ++i) {
+                const Zov::CardInstance* card = Table().GetCardRow().GetCardAt(i);
+                if (card && card->GetCivil() && card->GetCivil()->IsTechnology() &&
+                    Person()->GetImage()->CanTakeCardAt(card->GetCivil(), i))
+                    Post(new Zov::EventTakeCard(Person(), card->GetCivil(), i));
+            }
+            if (technologyInHand() >= 0) return true;
+        }
+        Answer(answers, true);
+        return false;
+    })) << "a technology in the person's hand in a later turn";
+    Frames(20, 33);
+    Zov::PlayerImage& image = *Person()->GetImage();
+    const Zov::CardDefinition* woltrim = database.FindCivilCard("PENDRIK_WOLTRIM");
+    ASSERT_TRUE(woltrim);
+    const int index = technologyInHand();
+    const size_t events = EventCount();
+    // The leader and the science are there while the card is played; the board is itself again at once.
+    const Zov::CardDefinition* leader = image.leader;
+    const int science = image.science, resources = image.resources;
+    image.leader = woltrim;
+    image.science = 30;
+    image.resources = std::max(resources, 1);
+    Frame(0);
+    const Duv::Vec2f p = CentreOf(scene->GetHand(Person(), false)->GetCard(index));
+    DoubleClick(p.x, p.y);
+    Frames(12, 33);
+    image.leader = leader;
+    image.science = science;
+    image.resources = resources;
+    ASSERT_TRUE(MenuButton("develop")) << "the plain way";
+    ASSERT_TRUE(MenuButton("develop-woltrim")) << "the leader's way";
+    EXPECT_EQ(events, EventCount()) << "nothing developed before the answer";
+    ClickOn(MenuButton("cancel"));
+    Step();
+    Frames(4, 33);
+    EXPECT_EQ(nullptr, MenuButton("develop")) << "closed";
+    EXPECT_EQ(events, EventCount()) << "cancelled: nothing developed";
 }
 
 // The person plays an event in the politics while his leader shows him the
