@@ -401,7 +401,11 @@ bool GameScene::OnMenuChoice(Duv::Component* sender, Vesk::GestureEvent* event)
         if (view && view->IsKindOf("ActionButton")) button = static_cast<ActionButton*>(view.Get());
     }
     if (!button) return false;
-    if (button->IsDisabled()) return true;
+    if (button->IsDisabled()) {
+        // Only why it cannot be chosen now.
+        if (ActionMenu* menu = ActionMenu::FindEnclosing(button)) menu->ShowDisabledText(button);
+        return true;
+    }
     Player* local = m_session->GetLocalGamePlayer();
     Duv::State* state = m_session->GetCurrentState();
     auto* gameState = dynamic_cast<GameSession::BaseState*>(state);

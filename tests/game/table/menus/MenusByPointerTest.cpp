@@ -121,6 +121,14 @@ TEST_F(MenusByPointerTest, TheDiscardStepMarksCardsInTheirMenusAndTheConfirmSend
     ClickOn(more);
     Frames(4, 33);
     EXPECT_FALSE(MilitaryFace(1)->IsHighlighted());
+    // The menu says why, and stays.
+    Zov::ActionMenu* enough = Zov::ActionMenu::FindEnclosing(more);
+    ASSERT_TRUE(enough && enough->GetDisabledTextArea()) << "the reason is shown";
+    EXPECT_TRUE(enough->GetDisabledTextArea()->IsVisible());
+    auto* reason = dynamic_cast<Duv::BMLabel*>(uitest::FindByName(*enough->GetDisabledTextArea(), "disabledTextLabel"));
+    ASSERT_TRUE(reason);
+    EXPECT_EQ(Zov::GameText("abdr-discard-enough"), reason->GetText());
+    EXPECT_EQ(more, MenuButton("mark")) << "the menu is still open";
     CloseDetail();
 
     // The marked card offers the unmark, and the mark comes back off.
