@@ -267,6 +267,74 @@ TEST_F(MenusByPointerTest, ABuildWaitsForTheUnitBonusQuestion)
     EXPECT_EQ(units + 1, unit->GetYellowTokens()) << "built";
 }
 
+// A free worker dropped on a lab while PRETOLIN leads: the ways to build it
+// are asked over the table first; its cancel builds nothing, the plain way
+// builds once.
+TEST_F(MenusByPointerTest, AWorkerDroppedOnALabAsksHowToBuildFirst)
+{
+    host.boardViews = true;
+    StartGame();
+    Answers answers;
+    Zov::PlayerImage& image = *Person()->GetImage();
+    Zov::CardInstance* lab = nullptr;
+    auto findLab = [&] {
+        lab = nullptr;
+        for (const auto& card : Table().GetBoard(0).GetBoardCards())
+            if (card->IsCivil() && (card->GetCivil()->IsLab() || card->GetCivil()->IsLibrary()) &&
+                image.CanBuild(card->GetCivil(), false))
+                lab = card.Get();
+        return lab != nullptr;
+    };
+    // Turns go by (a card taken each) until the resources pay for a lab.
+    ASSERT_TRUE(RunUntil([&] {
+        if (PersonToAct() && session->GetRound() >= 2 && !scene->GetShownDialogView() && findLab()) return true;
+        Answer(answers, true);
+        return false;
+    })) << "a lab the person may build";
+    Frame(0);
+    Zov::TokenBanks* banks = nullptr;
+    for (Duv::Component* c = scene->GetHand(Person(), false); c && !banks; c = c->GetParent())
+        for (const auto& child : c->GetChildren())
+            if ((banks = dynamic_cast<Zov::TokenBanks*>(child.Get()))) break;
+    ASSERT_TRUE(banks && banks->GetWorkerPool());
+    const Zov::CardDefinition* pretolin = database.FindCivilCard("PRETOLIN");
+    ASSERT_TRUE(pretolin);
+    auto& faces = static_cast<Zov::CardFaceViews&>(scene->GetCardViews());
+    // The leader is in play while the worker is dropped; the board is itself again before any move.
+    auto dropWorker = [&] {
+        const Zov::CardDefinition* leader = image.leader;
+        image.leader = pretolin;
+        Frame(0);
+        const Duv::Vec2f pool = CentreOf(banks->GetWorkerPool());
+        const Duv::Vec2f face = CentreOf(faces.FindFace(lab));
+        DragFromTo(pool.x, pool.y, face.x, face.y);
+        Step();
+        Frames(4, 33);
+        image.leader = leader;
+    };
+    const size_t events = EventCount();
+    const int buildings = lab->GetYellowTokens();
+    dropWorker();
+    ASSERT_TRUE(MenuButton("build_pretolin")) << "the leader's way";
+    ASSERT_TRUE(MenuButton("build")) << "the plain way";
+    EXPECT_EQ(events, EventCount()) << "the build waits for the answer";
+    ClickOn(MenuButton("cancel"));
+    Step();
+    Frames(4, 33);
+    EXPECT_EQ(nullptr, MenuButton("build"));
+    EXPECT_EQ(events, EventCount()) << "cancelled: nothing built";
+
+    dropWorker();
+    ASSERT_TRUE(MenuButton("build"));
+    ClickOn(MenuButton("build"));
+    Step();
+    Frames(4, 33);
+    EXPECT_EQ(nullptr, MenuButton("build")) << "closed";
+    ASSERT_EQ(events + 1, EventCount()) << "one build";
+    EXPECT_EQ(Zov::kEventBuildStuff, session->GetSaver().GetEvents().back()->typeId);
+    EXPECT_EQ(buildings + 1, lab->GetYellowTokens()) << "built";
+}
+
 // A technology played out of the hand while PENDRIK_WOLTRIM leads: the ways
 // to develop it are asked over the table first; its cancel develops nothing.
 TEST_F(MenusByPointerTest, DevelopingWithTheLeaderAsksHowFirst)
