@@ -335,6 +335,69 @@ TEST_F(MenusByPointerTest, AWorkerDroppedOnALabAsksHowToBuildFirst)
     EXPECT_EQ(buildings + 1, lab->GetYellowTokens()) << "built";
 }
 
+// A yellow token dropped on the worker pool with FRUGALITY in the hand: the
+// ways to grow are asked over the table first; the plain one grows once.
+TEST_F(MenusByPointerTest, AYellowTokenWithFrugalityInTheHandAsksHowToGrowFirst)
+{
+    host.boardViews = true;
+    StartGame();
+    Answers answers;
+    Zov::PlayerImage& image = *Person()->GetImage();
+    ASSERT_TRUE(RunUntil([&] {
+        if (PersonToAct() && session->GetRound() >= 2 && !scene->GetShownDialogView() &&
+            image.CanIncreasePopulation(false))
+            return true;
+        Answer(answers, true);
+        return false;
+    })) << "the person may grow";
+    Frame(0);
+    Zov::TokenBanks* banks = nullptr;
+    for (Duv::Component* c = scene->GetHand(Person(), false); c && !banks; c = c->GetParent())
+        for (const auto& child : c->GetChildren())
+            if ((banks = dynamic_cast<Zov::TokenBanks*>(child.Get()))) break;
+    ASSERT_TRUE(banks && banks->GetYellowBank() && banks->GetWorkerPool());
+    const Zov::CardDefinition* frugality = nullptr;
+    for (const auto& civil : database.GetCivilCards())
+        if (civil->GetActionKind() == 8 && !frugality) frugality = civil.Get();
+    ASSERT_TRUE(frugality);
+    // The card is in the hand while the token is dropped; the board is itself again before any move.
+    auto dropToken = [&] {
+        image.civilHand.emplace_back(new Zov::CivilHandEntry(frugality, false));
+        Frame(0);
+        const Duv::Vec2f bank = CentreOf(banks->GetYellowBank());
+        const Duv::Vec2f pool = CentreOf(banks->GetWorkerPool());
+        DragFromTo(bank.x, bank.y, pool.x, pool.y);
+        Step();
+        Frames(4, 33);
+        image.civilHand.pop_back();
+    };
+    const size_t events = EventCount();
+    const int workers = banks->GetWorkerCount();
+    dropToken();
+    ASSERT_TRUE(MenuButton("cancel")) << "the question over the table";
+    Zov::ActionMenu* menu = ShownMenu("cancel");
+    ASSERT_EQ(3u, menu->GetButtons().size()) << "with the card, without it, cancel";
+    EXPECT_EQ(Vesk::String("population"), menu->GetButtons()[0]->command);
+    EXPECT_GE(menu->GetButtons()[0]->civilHandIndex, 0) << "the card's way first";
+    EXPECT_EQ(events, EventCount());
+    ClickOn(MenuButton("cancel"));
+    Step();
+    Frames(4, 33);
+    EXPECT_EQ(nullptr, MenuButton("cancel"));
+    EXPECT_EQ(events, EventCount()) << "cancelled: nobody grows";
+
+    dropToken();
+    ASSERT_TRUE(MenuButton("cancel"));
+    Zov::ActionButton* plain = ShownMenu("cancel")->GetButtons()[1].Get();
+    ASSERT_EQ(-1, plain->civilHandIndex);
+    ClickOn(plain);
+    Step();
+    Frames(4, 33);
+    ASSERT_EQ(events + 1, EventCount()) << "one growth";
+    EXPECT_EQ(Zov::kEventIncreasePopulation, session->GetSaver().GetEvents().back()->typeId);
+    EXPECT_EQ(workers + 1, banks->GetWorkerCount());
+}
+
 // A technology played out of the hand while PENDRIK_WOLTRIM leads: the ways
 // to develop it are asked over the table first; its cancel develops nothing.
 TEST_F(MenusByPointerTest, DevelopingWithTheLeaderAsksHowFirst)
