@@ -454,6 +454,64 @@ TEST_F(MenusByPointerTest, DevelopingWithTheLeaderAsksHowFirst)
     EXPECT_EQ(events, EventCount()) << "cancelled: nothing developed";
 }
 
+// A leader played out of the hand while SULKIRO leads with a completed
+// wonder: the ways to replace him are asked over the table first.
+TEST_F(MenusByPointerTest, ALeaderReplacingSulkiroAsksFirst)
+{
+    host.boardViews = true;
+    StartGame();
+    Answers answers;
+    auto leaderInHand = [&]() -> int {
+        const auto& held = Table().GetHand(0).GetCivilCards();
+        for (size_t i = 0; i < held.size(); ++i)
+            if (held[i]->GetCivil() && held[i]->GetCivil()->IsLeader()) return int(i);
+        return -1;
+    };
+    ASSERT_TRUE(RunUntil([&] {
+        if (PersonToAct() && session->GetRound() >= 2 && !scene->GetShownDialogView()) {
+            for (int i = 0; i < Zov::CardRowModel::kSlotCount && leaderInHand() < 0; ++i) {
+                const Zov::CardInstance* card = Table().GetCardRow().GetCardAt(i);
+                if (card && card->GetCivil() && card->GetCivil()->IsLeader() &&
+                    Person()->GetImage()->CanTakeCardAt(card->GetCivil(), i))
+                    Post(new Zov::EventTakeCard(Person(), card->GetCivil(), i));
+            }
+            if (leaderInHand() >= 0) return true;
+        }
+        Answer(answers, true);
+        return false;
+    })) << "a leader in the person's hand in a later turn";
+    Frames(20, 33);
+    Zov::PlayerImage& image = *Person()->GetImage();
+    const Zov::CardDefinition* sulkiro = database.FindCivilCard("SULKIRO");
+    const Zov::CardDefinition* wonder = nullptr;
+    for (const auto& civil : database.GetCivilCards())
+        if (civil->IsWonder() && !wonder) wonder = civil.Get();
+    ASSERT_TRUE(sulkiro && wonder);
+    const int index = leaderInHand();
+    const size_t events = EventCount();
+    // SULKIRO and the wonder are in play while the card is played; the board is itself again at once.
+    const Zov::CardDefinition* leader = image.leader;
+    image.leader = sulkiro;
+    image.completedWonders.push_back(wonder);
+    Frame(0);
+    const Duv::Vec2f p = CentreOf(scene->GetHand(Person(), false)->GetCard(index));
+    DoubleClick(p.x, p.y);
+    Frames(12, 33);
+    image.leader = leader;
+    image.completedWonders.pop_back();
+    ASSERT_TRUE(MenuButton("play_leader")) << "the question over the table";
+    Zov::ActionMenu* menu = ShownMenu("play_leader");
+    ASSERT_EQ(3u, menu->GetButtons().size()) << "without a wonder, with it, cancel";
+    EXPECT_EQ(nullptr, menu->GetButtons()[0]->secondCard);
+    EXPECT_EQ(wonder, menu->GetButtons()[1]->secondCard);
+    EXPECT_EQ(events, EventCount()) << "nothing played before the answer";
+    ClickOn(MenuButton("cancel"));
+    Step();
+    Frames(4, 33);
+    EXPECT_EQ(nullptr, MenuButton("play_leader")) << "closed";
+    EXPECT_EQ(events, EventCount()) << "cancelled: nothing played";
+}
+
 // The person plays an event in the politics while his leader shows him the
 // next event: a menu over the table asks first; its cancel plays nothing,
 // its confirmation plays the card.
