@@ -512,6 +512,81 @@ TEST_F(MenusByPointerTest, ALeaderReplacingSulkiroAsksFirst)
     EXPECT_EQ(events, EventCount()) << "cancelled: nothing played";
 }
 
+// A blue token dropped on the wonder in progress with ENGINEERING_GENIUS in
+// the hand: the ways to build the stage are asked over the table first; the
+// plain one builds one stage.
+TEST_F(MenusByPointerTest, AStageWithEngineeringGeniusInTheHandAsksHowFirst)
+{
+    host.boardViews = true;
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Post(new Zov::EventEndTurn(Person()));
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    bool taken = false;
+    for (int i = 0; i < Zov::CardRowModel::kSlotCount && !taken; ++i) {
+        const Zov::CardInstance* card = Table().GetCardRow().GetCardAt(i);
+        if (!card || !card->IsCivil() || !card->GetCivil()->IsWonder()) continue;
+        if (!Person()->GetImage()->CanTakeCardAt(card->GetCivil(), i)) continue;
+        Post(new Zov::EventTakeCard(Person(), card->GetCivil(), i));
+        taken = true;
+    }
+    ASSERT_TRUE(taken) << "a wonder the person may take";
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Zov::CardInstance* wonder = Table().GetBoard(0).GetWonderInProgress();
+    ASSERT_TRUE(wonder);
+    Zov::PlayerImage& image = *Person()->GetImage();
+    ASSERT_TRUE(image.CanBuildWonderStages(1, false));
+    Frame(0);
+    Zov::TokenBanks* banks = nullptr;
+    for (Duv::Component* c = scene->GetHand(Person(), false); c && !banks; c = c->GetParent())
+        for (const auto& child : c->GetChildren())
+            if ((banks = dynamic_cast<Zov::TokenBanks*>(child.Get()))) break;
+    ASSERT_TRUE(banks && banks->GetBlueBank());
+    const Zov::CardDefinition* genius = nullptr;
+    for (const auto& civil : database.GetCivilCards())
+        if (civil->GetActionKind() == 2 && civil->GetAge() == 0 && !genius) genius = civil.Get();
+    ASSERT_TRUE(genius);
+    auto& faces = static_cast<Zov::CardFaceViews&>(scene->GetCardViews());
+    // The card is in the hand while the token is dropped; the board is itself again before any move.
+    auto dropToken = [&] {
+        image.civilHand.emplace_back(new Zov::CivilHandEntry(genius, false));
+        Frame(0);
+        const Duv::Vec2f from = CentreOf(banks->GetBlueBank());
+        const Duv::Vec2f to = CentreOf(faces.FindFace(wonder));
+        DragFromTo(from.x, from.y, to.x, to.y);
+        Step();
+        Frames(4, 33);
+        image.civilHand.pop_back();
+    };
+    const size_t events = EventCount();
+    const int onWonder = wonder->GetBlueTokens();
+    dropToken();
+    ASSERT_TRUE(MenuButton("cancel")) << "the question over the table";
+    Zov::ActionMenu* menu = ShownMenu("cancel");
+    ASSERT_GE(menu->GetButtons().size(), 3u) << "with the card, without it, cancel";
+    EXPECT_EQ(Vesk::String("wonder"), menu->GetButtons()[0]->command);
+    EXPECT_GE(menu->GetButtons()[0]->civilHandIndex, 0) << "the card's way first";
+    EXPECT_EQ(events, EventCount());
+    ClickOn(MenuButton("cancel"));
+    Step();
+    Frames(4, 33);
+    EXPECT_EQ(nullptr, MenuButton("cancel"));
+    EXPECT_EQ(events, EventCount()) << "cancelled: nothing built";
+
+    dropToken();
+    ASSERT_TRUE(MenuButton("cancel"));
+    Zov::ActionButton* plain = ShownMenu("cancel")->GetButtons()[1].Get();
+    ASSERT_EQ(Vesk::String("wonder"), plain->command);
+    ASSERT_EQ(-1, plain->civilHandIndex);
+    ClickOn(plain);
+    Step();
+    Frames(4, 33);
+    ASSERT_EQ(events + 1, EventCount()) << "one stage";
+    EXPECT_EQ(Zov::kEventBuildWonder, session->GetSaver().GetEvents().back()->typeId);
+    EXPECT_LT(onWonder, wonder->GetBlueTokens());
+}
+
 // The person plays an event in the politics while his leader shows him the
 // next event: a menu over the table asks first; its cancel plays nothing,
 // its confirmation plays the card.
