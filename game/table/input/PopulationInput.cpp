@@ -10,6 +10,8 @@
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/player/Player.h"
 #include "game/session/events/ActionEvents.h"
+#include "game/table/menus/ActionMenu.h"
+#include "game/table/menus/DecisionMenus.h"
 #include "game/table/model/CardInstance.h"
 #include "game/table/scene/GameScene.h"
 #include "game/table/scene/GameSceneInternal.h"
@@ -35,7 +37,8 @@ bool GameScene::OnYellowBankGesture(GameSession::BaseState& state, Duv::Componen
         Duv::TokenBank* pool = banks->GetWorkerPool();
         const bool onPool = pool && pool->HitTest(drop->x, drop->y);
         if (onPool && image->CanIncreasePopulation(false)) {
-            state.ProposeEvent(new EventIncreasePopulation(person, nullptr, -1, false));
+            if (!ShowTableMenu(CreatePopulationDecisionMenu(person)))
+                state.ProposeEvent(new EventIncreasePopulation(person, nullptr, -1, false));
         } else if (CardInstance* target = onPool ? nullptr : FindBoardTechnologyAt(*person, drop->x, drop->y)) {
             const CardDefinition* card = target->GetCivil();
             if (card->IsMilitaryUnitTech() && image->CanUseVelmoraOn(card, false, false))

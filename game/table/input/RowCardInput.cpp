@@ -152,7 +152,12 @@ bool GameScene::OnHandCardGesture(GameSession::BaseState& state, Duv::Component*
         m_session->RefreshTable();
         return true;
     }
-    if (!IsPersonActing()) return gesture.IsKindOf(Vesk::kDragGestureEvent);
+    // Military cards are also played in the politics (events, territories, aggressions, pacts).
+    GameSession::PoliticsAndActions* phase = m_session->FindPoliticsAndActions();
+    const bool politics = military && phase && m_session->GetCurrentState() == phase && m_inputEnabled && local &&
+                          m_session->GetTurnPlayer() == local && m_shownPlayer == local && phase->IsInPolitics() &&
+                          !phase->GetPendingAction() && !m_session->IsReplaying();
+    if (!IsPersonActing() && !politics) return gesture.IsKindOf(Vesk::kDragGestureEvent);
     auto play = [&] {
         GameSession::PoliticsAndActions* turn = m_session->FindPoliticsAndActions();
         const bool started = military ? (turn && turn->PlayMilitaryCard(local, card)) : state.PlayCivilCard(local, card);

@@ -9,6 +9,8 @@
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/player/Player.h"
 #include "game/session/events/ActionEvents.h"
+#include "game/table/menus/ActionMenu.h"
+#include "game/table/menus/DecisionMenus.h"
 #include "game/table/model/CardInstance.h"
 #include "game/table/model/TableModel.h"
 #include "game/table/scene/GameScene.h"
@@ -72,7 +74,8 @@ bool GameScene::OnBoardWorkerGesture(GameSession::BaseState& state, Duv::Compone
         Duv::Component* pool = banks ? banks->GetWorkerPool() : nullptr;
         if (to && image->CanUpgrade(from, to, true) &&
             (image->CanUpgrade(from, to, false) || image->CanUseLeaderLabDiscount(to))) {
-            state.ProposeEvent(new EventUpgradeStuff(person, from, to, nullptr, -1, false));
+            if (!ShowTableMenu(CreateUpgradeDecisionMenu(person, from, to)))
+                state.ProposeEvent(new EventUpgradeStuff(person, from, to, nullptr, -1, false));
         } else if (pool && pool->HitTest(drag->x, drag->y) && image->CanDestroy(from)) {
             state.ProposeEvent(new EventDestroyStuff(person, from));
         }

@@ -6,6 +6,8 @@
 #include "framework/ui/tokens/Token.h"
 #include "game/rules/player/Player.h"
 #include "game/session/events/ActionEvents.h"
+#include "game/table/menus/ActionMenu.h"
+#include "game/table/menus/DecisionMenus.h"
 #include "game/table/model/CardInstance.h"
 #include "game/table/scene/GameScene.h"
 #include "game/table/scene/GameSceneInternal.h"
@@ -29,7 +31,8 @@ bool GameScene::OnBlueTokenGesture(GameSession::BaseState& state, Duv::Component
     // A token just taken leaves its bank one fewer on the table.
     if (!before && m_draggedBlue) m_session->RefreshTable();
     if (!drop) return true;
-    if (person && IsPersonActing() && FindWonderInProgressAt(*person, drop->x, drop->y))
+    if (person && IsPersonActing() && FindWonderInProgressAt(*person, drop->x, drop->y) &&
+        !ShowTableMenu(CreateWonderDecisionMenu(person)))
         state.ProposeEvent(new EventBuildWonder(person, 1, nullptr, -1, false));
     m_session->RefreshTable();
     return true;

@@ -10,6 +10,8 @@
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/player/Player.h"
 #include "game/session/events/ActionEvents.h"
+#include "game/table/menus/ActionMenu.h"
+#include "game/table/menus/DecisionMenus.h"
 #include "game/table/model/CardInstance.h"
 #include "game/table/scene/GameScene.h"
 #include "game/table/scene/GameSceneInternal.h"
@@ -70,7 +72,9 @@ bool GameScene::OnFreeWorkerGesture(GameSession::BaseState& state, Duv::Componen
         const CardDefinition* card = target->GetCivil();
         const bool allowed = image->CanBuild(card, false) || image->CanBuildIncludingActionCards(card, false) ||
                              (image->CanUseLeaderLabDiscount(card) && image->IsUnderUrbanLimit(card));
-        if (allowed) state.ProposeEvent(new EventBuildStuff(person, card, nullptr, -1, false));
+        // An action card or a leader's discount may pay for it: asked first.
+        if (allowed && !ShowTableMenu(CreateBuildDecisionMenu(person, card)))
+            state.ProposeEvent(new EventBuildStuff(person, card, nullptr, -1, false));
     }
     m_session->RefreshTable();
     return true;

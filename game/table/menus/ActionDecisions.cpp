@@ -526,7 +526,16 @@ Vesk::RefPtr<ActionMenu> CreateFollowUpDecisionMenu(const DecisionMenu& question
     Vesk::RefPtr<ActionMenu> menu(new ActionMenu);
     const Vesk::String leader = image->leader ? image->leader->GetColoredName() : "";
     if (question.kind == DecisionMenu::Halstren) {
-        menu->SetDescription(GameText(question.title.CStr()));
+        // The title names the action's card as the build, upgrade and develop menus do.
+        const CardDefinition* card = question.card;
+        if (!card)
+            menu->SetDescription(GameText(question.title.CStr()));
+        else if (question.title == "desc-decision-what-build")
+            menu->SetDescription(GameText(question.title.CStr(), NameWithAge(card)));
+        else if (question.title == "desc-decision-what-upgrade" && question.from)
+            menu->SetDescription(GameText(question.title.CStr(), question.from->GetAccusativeName(), card->GetAgeNumeral()));
+        else
+            menu->SetDescription(GameText(question.title.CStr(), card->GetColoredName()));
         menu->AppendDescription(GameText(question.text.CStr(), leader));
         menu->AddButton("halstren-dec", "", GameText("ab-decision-halstren-military"), false)->option = 0;
         // Without the bonus the action cannot be paid: no way round it.

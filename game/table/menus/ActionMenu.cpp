@@ -226,6 +226,8 @@ void ActionMenu::Clear()
     note = "";
     if (textLabel) textLabel->RemoveFromParent();
     textLabel.Reset();
+    if (disabledText) disabledText->RemoveFromParent();
+    disabledText.Reset();
     for (const auto& button : buttons)
         if (button->GetParent()) button->RemoveFromParent();
     buttons.clear();
@@ -320,6 +322,43 @@ void ActionMenu::Build(bool animate)
             button->SetAlpha(255);
         }
     }
+}
+
+void ActionMenu::ShowDisabledText(const ActionButton* button)
+{
+    if (disabledText) disabledText->RemoveFromParent();
+    disabledText.Reset();
+    const Vesk::String text = button ? button->GetDisabledText() : Vesk::String();
+    if (text.IsEmpty()) return;
+    constexpr float kWidth = 700, kMargin = 40;
+    Vesk::RefPtr<Duv::BMLabel> label(new Duv::BMLabel());
+    label->SetName("disabledTextLabel");
+    label->SetVAlign(Duv::BMLabel::kAlignTop);
+    label->SetHAlign(Duv::BMLabel::kAlignLeft);
+    label->SetLineMode(1);
+    label->SetFont("#roboto");
+    label->SetFontSize(36);
+    label->SetTextColor(kTextColour);
+    label->SetPosition(kMargin, kMargin);
+    label->SetSize(kWidth, 100);
+    label->SetText(text.CStr());
+    const float height = std::max(label->GetTextSize().y, 1.0f);
+    label->SetSize(kWidth, height);
+    disabledText = Duv::Area::CreateNinePatch("common/ActionFrame_center.png", 0.33f, 0.67f, 1.0f / 3, 2.0f / 3);
+    disabledText->SetName("disabledText");
+    disabledText->SetSize(kWidth + 2 * kMargin, height + 2 * kMargin);
+    disabledText->AddChild(label);
+    // Over the menu, just under the button's row, so it stays on the screen
+    // wherever the menu stands.
+    int row = 0;
+    for (size_t i = 0; i < buttons.size(); ++i)
+        if (buttons[i].Get() == button) row = int(i);
+    const float below = centerFrame ? centerFrame->GetY() + 55 + (row + 1) * kRowHeight : 0;
+    const float y = std::max(0.0f, std::min(below, GetHeight() - disabledText->GetHeight()));
+    disabledText->SetPosition((GetWidth() - disabledText->GetWidth()) / 2, y);
+    AddChild(disabledText);
+    const int32_t layer = GetOwnDrawLayer();
+    disabledText->SetLayersRecursive(layer);
 }
 
 void ActionMenu::EnableInput()

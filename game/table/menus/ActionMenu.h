@@ -145,6 +145,10 @@ public:
 
     void Build(bool animate);
     void EnableInput();
+    // Why a disabled button cannot be chosen, shown beside the menu at the
+    // button's row; nothing for a button without reasons.
+    void ShowDisabledText(const ActionButton* button);
+    Duv::Area* GetDisabledTextArea() const { return disabledText; }
     void Clear();
     static ActionMenu* FindEnclosing(Duv::Component* component);
 
@@ -172,6 +176,7 @@ private:
     void ShowBuildingInPlay(const CardDefinition* definition, Player* viewer, PlayerImage& image);
     void AddTechnologyButtons(const CardDefinition* definition, PlayerImage& image);
     void AddLeaderButtons(const CardDefinition* definition, PlayerImage& image);
+    void ShowTacticInPlay(const MilitaryCardDefinition* military, Player* current, PlayerImage* image, bool actionsNow);
 
     std::vector<Vesk::RefPtr<ActionButton>> buttons;
     Vesk::RefPtr<Duv::BMLabel> textLabel;
@@ -180,6 +185,7 @@ private:
     Vesk::RefPtr<Duv::Area> topFrame, centerFrame, bottomFrame;
     Vesk::RefPtr<Duv::UIScrollList> buttonList;
     Vesk::RefPtr<ActionButtonListAdapter> adapter;
+    Vesk::RefPtr<Duv::Area> disabledText;
     bool wide = false;
 };
 

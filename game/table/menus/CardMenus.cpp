@@ -313,6 +313,11 @@ void ActionMenu::ShowOwnHandCard(const CardDefinition* definition, Player* viewe
         return;
     }
     if (definition->IsAirForces()) SetNote(GameText("desc-hand-tech-unit-air-forces"));
+    if (image.kidnappedCard && image.kidnappedCard == definition) {
+        CardDatabase* database = GetCardDatabase();
+        const MilitaryCardDefinition* kidnapping = database ? database->FindMilitaryCard(CardIds::KIDNAPPING) : nullptr;
+        SetNote(GameText("desc-kidnapping-culture", kidnapping ? kidnapping->GetColoredName() : Vesk::String()));
+    }
     const bool harvard = definition->IsActionCard() && image.CanUseHarvard();
     if (HasCardsDelay(c.session) && static_cast<CivilCard*>(card)->IsTakenThisTurn() && !harvard) {
         SetNote(GameText("scenario-desc-hand-card-delay"));

@@ -1,6 +1,8 @@
 // The menu of a military card: what it does, when it can be played, and the
 // buttons of the local player's hand card in his turn. Targets, strengths and
 // action counts are the rules model's answers.
+#include <algorithm>
+
 #include "game/rules/cards/CardDatabase.h"
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/CardIds.h"
@@ -12,6 +14,8 @@
 #include "game/table/menus/ActionChecks.h"
 #include "game/table/menus/ActionMenu.h"
 #include "game/table/menus/DecisionMenus.h"
+#include "game/table/menus/DiscardMarks.h"
+#include "game/table/model/TableModel.h"
 #include "game/table/views/faces/MilitaryCard.h"
 
 namespace Zov {
@@ -38,6 +42,39 @@ bool HasTarget(GameSession& session, Player* player, const PlayerImage& image, c
             return true;
     }
     return false;
+}
+
+Vesk::String ColoredName(const CardInstance* card)
+{
+    if (!card) return "";
+    if (card->GetMilitary()) return card->GetMilitary()->GetColoredName();
+    return card->GetCivil() ? card->GetCivil()->GetColoredName() : "";
+}
+
+// The players whose tactic is the shown card: its definition, and its
+// improved mark (a common tactic may lie there twice, improved and not).
+std::vector<Player*> PlayersWithTactic(GameSession& session, const MilitaryCardDefinition* tactic, bool improved)
+{
+    std::vector<Player*> users;
+    for (Player* player : session.GetSeatedPlayers()) {
+        const CardInstance* own = player ? player->GetTacticCard() : nullptr;
+        if (own && own->GetMilitary() == tactic && own->IsImproved() == improved) users.push_back(player);
+    }
+    return users;
+}
+
+bool IsCommonTactic(GameSession& session, const MilitaryCardDefinition* tactic, bool improved)
+{
+    for (const CardInstanceRef& common : session.GetCommonTactics())
+        if (common && common->GetMilitary() == tactic && common->IsImproved() == improved) return true;
+    return false;
+}
+
+Vesk::TextPlayerList AsTextPlayers(const std::vector<Player*>& players)
+{
+    Vesk::TextPlayerList list;
+    for (Player* player : players) list.items.push_back(AsTextPlayer(player));
+    return list;
 }
 
 }  // namespace
@@ -93,6 +130,7 @@ void ActionMenu::ShowMilitaryCardMenu()
         if (military->IsTerritory())
             SetDescription(GameText(owner && owner == current ? "desc-play-colony-you" : "desc-play-colony-others",
                                     AsTextPlayer(owner)));
+        if (military->IsTactic() && session) ShowTacticInPlay(military, current, image, actionsNow);
         return;
     }
     if (card->GetLocation() != kHandLocation) {
@@ -120,7 +158,25 @@ void ActionMenu::ShowMilitaryCardMenu()
     if (id == CardIds::MIRVAYNES_EXPANSION) SetDescription(GameText("desc-hand-spec-mirvayne", CivilName(CardIds::MIRVAYNE)));
     if (id == CardIds::PRADOLET_OLYMPIC) SetDescription(GameText("desc-hand-spec-pradolet", CivilName(CardIds::PRADOLET)));
 
+    // The marks of the discard step, whatever the card.
+    if (IsDiscarding(*session, current)) {
+        // The mark is on the face in the hand; the detail may show another face of the card.
+        if (IsMarkedForDiscard(FindHandsOf(current), handIndex) || card->IsHighlighted()) {
+            SetNote(GameText("desc-discard-marked"));
+            payload(AddButton("unmark", "", GameText("ab-discard-unmark"), false));
+        } else {
+            Vesk::RefPtr<ActionButton> mark = payload(AddButton("mark", "", GameText("ab-discard-mark"), false));
+            if (DiscardMarksMissing(*session, FindHandsOf(current)) <= 0)
+                mark->AddDisabledReason(GameText("abdr-discard-enough"));
+        }
+    }
+
     const int opponents = std::max(0, session->GetPlayerCount() - 1);
+    const Player* turnPlayer = session->GetTurnPlayer();
+    // A war declared now would be resolved after the game's end.
+    const bool warTooLate = session->IsFinalRound() ||
+                            (session->IsFinalRoundPending() && turnPlayer &&
+                             turnPlayer->GetSeatIndex() > current->GetSeatIndex());
     if (military->IsTactic()) {
         if (!actionsNow) {
             SetNote(GameText("desc-hand-tactic-later", onTurn ? whenActions : GameText("desc-when-your-turn")));
@@ -138,13 +194,31 @@ void ActionMenu::ShowMilitaryCardMenu()
                                : military->GetAge() == 3 ? "desc-hand-event-later-III"
                                                          : "desc-hand-event-later-std";
             SetNote(GameText("desc-hand-event-later", whenPolitics) + " " + GameText(tail));
-        } else {
-            if (military->IsTerritory()) AppendDescription(GameText("desc-hand-territory-extra"));
-            if (military->IsEvent() && military->GetAge() == 3) AppendDescription(GameText("desc-hand-event-extra-III"));
-            AddPoliticsButtons(military, current, *image);
         }
-        if (!(military->IsEvent() && military->GetAge() == 3)) AppendDescription(GameText("desc-hand-event-extra"));
+        const bool ageThreeEvent = military->IsEvent() && military->GetAge() == 3;
+        if (politicsNow && military->IsTerritory()) {
+            AppendDescription(GameText("desc-hand-territory-extra"));
+        } else if (ageThreeEvent) {
+            if (politicsNow) AppendDescription(GameText("desc-hand-event-extra-III") + "<br /><br />");
+            // What each player would score, evaluated without applying it.
+            GameSession::ImpactGains gains;
+            session->ResolveImpactEvent(gains, military, false);
+            Vesk::String scoring = GameText("desc-event-scoring");
+            for (int seat = 0; seat < session->GetPlayerCount(); ++seat) {
+                Player* player = session->GetPlayerAt(seat);
+                int culture = 0;
+                for (const GameSession::ImpactGain& gain : gains)
+                    if (gain.player == player) culture = gain.culture;
+                scoring += " " + GameText("desc-event-scoring-player", AsTextPlayer(player), culture);
+            }
+            AppendDescription(scoring);
+        } else {
+            AppendDescription(GameText("desc-hand-event-extra"));
+        }
+        if (politicsNow) AddPoliticsButtons(military, current, *image);
         return;
+    } else if (military->IsWar() && warTooLate) {
+        SetNote(GameText("desc-hand-war-last-round"));
     } else if (military->IsAggression() || military->IsWar()) {
         const char* stem = military->IsWar() ? "war" : "aggression";
         if (!politicsNow) {
@@ -189,6 +263,23 @@ void ActionMenu::ShowMilitaryCardMenu()
 void ActionMenu::AddPoliticsButtons(const MilitaryCardDefinition* military, Player* player, const PlayerImage& image)
 {
     GameSession* session = SessionOf(player);
+    TableModel* table = session ? session->GetTable() : nullptr;
+    const CardInstance* top = table ? table->GetEventBoard().GetTopEvent() : nullptr;
+    if (image.HasLeader(CardIds::IRMESTA_OF_TULM)) {
+        if (top && image.leader) SetNote(GameText("desc-hand-event-irmesta", image.leader->GetColoredName(), ColoredName(top)));
+    } else if (player) {
+        // What BELVAMOR foresees wins over what is known.
+        const CardInstance* foreseen = player->GetRevealedEventTop();
+        const CardInstance* next = foreseen ? foreseen : player->GetKnownEventTop();
+        const Vesk::String suffix = foreseen ? "-belvamor" : "";
+        const int left = table ? table->GetEventBoard().GetCurrentDeck().GetCardCount() : 0;
+        if (next && left == 1)
+            SetNote(GameText(("desc-hand-sure-event-last" + suffix).CStr(), ColoredName(next), AsTextPlayer(player)));
+        else if (next)
+            SetNote(GameText(("desc-hand-sure-event" + suffix).CStr(),
+                             CardDefinition::GetAgeNumeral(next->GetMilitary() ? next->GetMilitary()->GetAge() : 0),
+                             ColoredName(next)));
+    }
     int points = military->GetAge();
     if (session && session->HasOption("eventRewardMultiplier")) points *= session->GetOption("eventRewardMultiplier");
     if (image.IsLeaderBelvamor() && image.leader) points += image.leader->GetFirstGenericEffect();
@@ -205,6 +296,56 @@ void ActionMenu::AddPoliticsButtons(const MilitaryCardDefinition* military, Play
     AddButton("event", "", label, false)->SetMilitaryCard(military, handIndex);
     if (military->IsTerritory() && image.HasLeader(CardIds::ZORVENIK_PELDRAMO))
         AddButton("peldramo", "", GameText("ab-politics-peldramo", leader), false)->SetMilitaryCard(military, handIndex);
+}
+
+void ActionMenu::ShowTacticInPlay(const MilitaryCardDefinition* military, Player* current, PlayerImage* image,
+                                  bool actionsNow)
+{
+    GameSession* session = GetSession();
+    const bool improved = static_cast<MilitaryCard*>(card)->HasImprovedMark();
+    const std::vector<Player*> users = PlayersWithTactic(*session, military, improved);
+    const bool currentUses = current && std::find(users.begin(), users.end(), current) != users.end();
+    if (IsCommonTactic(*session, military, improved)) {
+        Vesk::String text = GameText("desc-play-tactic-common-abandoned");
+        if (!users.empty()) text = GameText("desc-play-tactic-common-others", AsTextPlayers(users));
+        if (currentUses && users.size() >= 2) {
+            std::vector<Player*> others;
+            for (Player* user : users)
+                if (user != current) others.push_back(user);
+            text = GameText("desc-play-tactic-common-your-and-others", AsTextPlayers(others));
+        } else if (currentUses) {
+            text = GameText("desc-play-tactic-common-your");
+        }
+        SetDescription(text);
+        if (!currentUses && image) {
+            if (actionsNow && !image->tacticPlayed) {
+                const Vesk::String label = image->tactic ? GameText("ab-copy-tactic-replace", image->tactic->GetName())
+                                                         : GameText("ab-copy-tactic");
+                Vesk::RefPtr<ActionButton> adopt =
+                    AddButton("tactic_adopt", FormatMilitaryActionCostIfAny(*image, 2), label, false);
+                adopt->militaryCard = military;
+                adopt->flag = improved;
+                CheckMilitaryActions(*image, 2, adopt);
+                CheckDoubleTactic(*image, adopt);
+            } else if (actionsNow) {
+                SetNote(GameText("desc-play-tactic-cannot"));
+            } else {
+                SetNote(GameText("desc-play-tactic-common-later", GameText("desc-when-your-actions")));
+            }
+        }
+    } else {
+        Player* tacticOwner = currentUses ? current : !users.empty() ? users.front() : owner;
+        const PlayerImage* theirs = tacticOwner ? tacticOwner->GetImage() : nullptr;
+        const bool hesku = theirs && theirs->leader && theirs->HasLeader(CardIds::HESKU_VORLU);
+        if (tacticOwner && tacticOwner == current)
+            SetDescription(hesku ? GameText("desc-play-tactic-private-your-heskuvorlu", theirs->leader->GetColoredName())
+                                 : GameText("desc-play-tactic-private-your"));
+        else
+            SetDescription(hesku ? GameText("desc-play-tactic-private-other-heskuvorlu", AsTextPlayer(tacticOwner),
+                                            theirs->leader->GetColoredName())
+                                 : GameText("desc-play-tactic-private-other", AsTextPlayer(tacticOwner)));
+    }
+    if (improved) SetNote(GameText("desc-tactic-improved", CivilName(CardIds::HESKU_VORLU)));
 }
 
 }  // namespace Zov

@@ -52,6 +52,7 @@ class DialogPresenter;
 class GameConfirmDialog;
 class NextPlayerScene;
 class TimerInfo;
+class ActionMenu;
 
 extern const char kGameSceneTypeName[];
 
@@ -315,6 +316,13 @@ public:
     void ShowCardDetail(CardInstance* card) override;
     CardInstance* GetDetailCard() const override { return m_detailCard; }
     void ToggleCardDetail(CardInstance* card) override;
+    // The decision menus of an action, centred over the table: the warnings
+    // before an event or territory is played, the ways to develop a card or
+    // play a leader, and the follow-up questions of a waiting action.
+    bool ShowEventDecisionMenu(Player* player, CardInstance* card, int handIndex) override;
+    bool ShowDevelopDecisionMenu(Player* player, CardInstance* card) override;
+    bool ShowLeaderDecisionMenu(Player* player, CardInstance* card) override;
+    bool ShowDecisionMenu(const DecisionMenu& question) override;
     void CreateGameTable(GameSession& session, bool tutorialMode) override {}
     void PlayMusic(int track, bool force) override;
     void PlaySound(const char* name) override;
@@ -391,6 +399,10 @@ private:
     void ReleaseBoardViews();
     // A button chosen in a card's action menu becomes the move it names.
     bool OnMenuChoice(Duv::Component* sender, Vesk::GestureEvent* event);
+    // The decision menu over the table goes (a choice was made, or Back); false when none was open.
+    bool CloseTableMenu();
+    // Shows a decision menu over the table; false for none.
+    bool ShowTableMenu(Vesk::RefPtr<ActionMenu> menu);
     bool OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event) override;
     // The board views' controls take their gestures again (after a change of state).
     void RefreshViewGestures();

@@ -123,7 +123,7 @@ void GameScene::ConfirmInternationalAgreement()
 
 bool GameScene::CloseOverlays(bool keepZoom, const Duv::Component* except)
 {
-    bool closed = false;
+    bool closed = CloseTableMenu();
     if (!keepZoom && m_zoomOpen && except != m_zoomArea.Get()) {
         CloseZoom();
         closed = true;

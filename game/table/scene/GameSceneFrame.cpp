@@ -14,6 +14,7 @@
 #include "game/rules/player/Player.h"
 #include "game/session/session/SessionEnums.h"
 #include "game/session/states/PoliticsAndActions.h"
+#include "game/table/menus/DiscardMarks.h"
 #include "game/table/bind/TableBindings.h"
 #include "game/table/input/ControlArea.h"
 #include "game/table/model/TableModel.h"
@@ -330,6 +331,9 @@ void GameScene::RegisterHudHints()
 void GameScene::RefreshControlButtons()
 {
     if (!m_controlArea) return;
+    // Marks left from a discard step that ended otherwise (an undo) do not carry over.
+    if (Player* local = m_session->GetLocalGamePlayer(); local && !IsDiscarding(*m_session, local))
+        ClearDiscardMarks(FindHandsOf(local));
     for (int id : {InGameControlArea::Cancel, InGameControlArea::EndTurn, InGameControlArea::Undo,
                    InGameControlArea::Redo, InGameControlArea::Confirm, InGameControlArea::PassPolitics})
         m_controlArea->SetButtonShown(id, false);
@@ -344,6 +348,14 @@ void GameScene::ShowTurnButtons()
     Player* local = m_session->GetLocalGamePlayer();
     if (!turn || m_session->GetCurrentState() != turn || !m_inputEnabled || !local || m_session->IsReplaying())
         return;
+    // POLITICS_OF_STRENGTH's discard is the deciding player's, in whoever's turn.
+    if (turn->IsInStrengthDiscard()) {
+        if (!IsDiscarding(*m_session, local) || m_shownPlayer != local) return;
+        m_controlArea->SetButtonShown(InGameControlArea::Confirm, true);
+        m_controlArea->SetButtonEnabled(InGameControlArea::Confirm,
+                                        DiscardMarksMissing(*m_session, FindHandsOf(local)) == 0);
+        return;
+    }
     // Only the person acting, on his own table, and not while a decision waits.
     if (m_session->GetTurnPlayer() != local || m_shownPlayer != local || turn->GetPendingAction() ||
         turn->GetPendingQuestion())
@@ -354,7 +366,8 @@ void GameScene::ShowTurnButtons()
     m_controlArea->SetButtonEnabled(InGameControlArea::Redo, local->CanRedo());
     if (turn->IsInDiscard()) {
         m_controlArea->SetButtonShown(InGameControlArea::Confirm, true);
-        m_controlArea->SetButtonEnabled(InGameControlArea::Confirm, false);
+        m_controlArea->SetButtonEnabled(InGameControlArea::Confirm,
+                                        DiscardMarksMissing(*m_session, FindHandsOf(local)) == 0);
     } else if (turn->IsInActions()) {
         m_controlArea->SetButtonShown(InGameControlArea::EndTurn, true);
         m_controlArea->SetButtonEnabled(InGameControlArea::EndTurn, true);

@@ -24,6 +24,7 @@
 #include "game/session/events/ActionEvents.h"
 #include "game/session/events/PoliticsEvents.h"
 #include "game/session/events/TableEvents.h"
+#include "game/table/menus/DiscardMarks.h"
 #include "game/table/scene/ConfirmDialog.h"
 #include "game/table/dialogs/DialogPresenter.h"
 #include "game/table/views/panels/TimerInfo.h"
@@ -298,6 +299,8 @@ bool GameScene::OnBackPressed()
         CloseZoom();
     } else if (m_detailCard) {
         ShowCardDetail(nullptr);
+    } else if (CloseTableMenu()) {
+        // The decision menu over the table went back without a choice.
     } else {
         m_host->OpenPauseMenu();
     }
@@ -588,6 +591,19 @@ bool GameScene::OnControlButton(Duv::Component* component, const Vesk::GestureEv
             // The turn is final unless military cards must still be discarded.
             const bool commit = !local->IsOverMilitaryHandLimit();
             m_session->SubmitPlayerEvent(Vesk::RefPtr<BaseGameEvent>(new EventEndTurn(local)), local, commit);
+            return true;
+        }
+        case InGameControlArea::Confirm: {
+            // The cards marked for discarding, once as many as must go are marked.
+            HandManager* hands = FindHandsOf(local);
+            if (!IsDiscarding(*m_session, local) || DiscardMarksMissing(*m_session, hands) != 0) return true;
+            PlaySound("BUTTON_GENERIC");
+            button->FlashPressed(Zov::Button::Normal, kFlashMs);
+            m_controlArea->SetButtonShown(id, false);
+            Vesk::RefPtr<EventDiscardMilitaryCards> discard(new EventDiscardMilitaryCards(local));
+            for (int position : MarkedDiscards(hands)) discard->militaryPositions.push_back(position);
+            ClearDiscardMarks(hands);
+            m_session->SubmitPlayerEvent(Vesk::RefPtr<BaseGameEvent>(discard.Get()), local, true);
             return true;
         }
         case InGameControlArea::PassPolitics:

@@ -24,6 +24,8 @@
 #include "game/table/input/ActionCommands.h"
 #include "game/table/menus/CardMenuMaker.h"
 #include "game/table/menus/ActionMenu.h"
+#include "game/table/menus/DecisionMenus.h"
+#include "game/table/menus/DiscardMarks.h"
 #include "game/table/views/faces/CardFaceViews.h"
 #include "game/table/views/faces/CardRegistry.h"
 #include "game/table/views/faces/MyCard.h"
@@ -50,6 +52,8 @@ struct GameScene::BoardViews {
     std::map<const Player*, Vesk::RefPtr<PlayerTableParts>> parts;
     std::map<const Player*, std::unique_ptr<ReminderStrip>> reminders;
     Vesk::RefPtr<CardDetailArea> detail;
+    // A decision menu shown over the table, or null.
+    Vesk::RefPtr<ActionMenu> tableMenu;
 };
 
 namespace {
@@ -168,13 +172,16 @@ Vesk::RefPtr<Duv::Area> GameScene::MakeViewCardDetail()
         },
         [this](int seat) { return m_session->GetPlayerAt(seat); }));
     std::weak_ptr<BoardViews> weak = m_boardViews;
-    views.detail->SetHandsOf([weak](Vesk::Player* owner) -> HandManager* {
+    auto handsOf = [weak](Vesk::Player* owner) -> HandManager* {
         auto views = weak.lock();
         if (!views) return nullptr;
         for (const auto& [player, parts] : views->parts)
             if (player == owner) return parts->GetHands();
         return nullptr;
-    });
+    };
+    views.detail->SetHandsOf(handsOf);
+    // The discard marks are the faces' highlights in the hands.
+    SetDiscardHands([handsOf](Player* owner) { return handsOf(owner); });
     return views.detail;
 }
 
@@ -253,7 +260,9 @@ void GameScene::ReleaseBoardViews()
     if (ActionMenu::GetSession() == m_session.Get()) {
         ActionMenu::SetChoiceTarget(nullptr, nullptr);
         ActionMenu::SetSession(nullptr);
+        SetDiscardHands(nullptr);
     }
+    CloseTableMenu();
     if (m_boardViews && &GetFaceEnvironment() == &m_boardViews->environment) SetFaceEnvironment(nullptr);
 }
 
@@ -290,6 +299,11 @@ void GameScene::RefreshViewGestures()
     for (auto& [player, strip] : m_boardViews->reminders) {
         if (player->GetImage()) strip->Sync(*player->GetImage(), player);
         if (player == m_shownPlayer) strip->EnableTaps(3);
+    }
+    // A decision menu over the table takes its choice again.
+    if (ActionMenu* menu = m_boardViews->tableMenu.Get()) {
+        SetLayersDeep(menu, 7);
+        menu->EnableInput();
     }
     if (!m_boardViews->detail || !m_boardViews->detail->IsShown()) return;
     m_boardViews->detail->RefreshControls();
@@ -387,15 +401,67 @@ bool GameScene::OnMenuChoice(Duv::Component* sender, Vesk::GestureEvent* event)
         if (view && view->IsKindOf("ActionButton")) button = static_cast<ActionButton*>(view.Get());
     }
     if (!button) return false;
-    if (button->IsDisabled()) return true;
+    if (button->IsDisabled()) {
+        // Only why it cannot be chosen now.
+        if (ActionMenu* menu = ActionMenu::FindEnclosing(button)) menu->ShowDisabledText(button);
+        return true;
+    }
     Player* local = m_session->GetLocalGamePlayer();
     Duv::State* state = m_session->GetCurrentState();
     auto* gameState = dynamic_cast<GameSession::BaseState*>(state);
     const Vesk::RefPtr<ActionButton> chosen(button);
     // The menu goes with the detail before the move changes the table.
     ShowCardDetail(nullptr);
-    if (local && gameState) ApplyCommand(*gameState, chosen->ToCommandEntry(), *local);
+    CloseTableMenu();
+    if (local && !ApplyDiscardMark(*chosen, FindHandsOf(local)) && gameState)
+        ApplyCommand(*gameState, chosen->ToCommandEntry(), *local);
     m_session->RefreshTable();
+    return true;
+}
+
+bool GameScene::ShowEventDecisionMenu(Player* player, CardInstance* card, int handIndex)
+{
+    if (!m_boardViews || !card || !card->GetMilitary()) return false;
+    return ShowTableMenu(CreateSureEventDecisionMenu(player, card->GetMilitary(), handIndex));
+}
+
+bool GameScene::ShowDevelopDecisionMenu(Player* player, CardInstance* card)
+{
+    if (!m_boardViews || !card || !card->GetCivil()) return false;
+    return ShowTableMenu(CreateDevelopDecisionMenu(player, card->GetCivil()));
+}
+
+bool GameScene::ShowLeaderDecisionMenu(Player* player, CardInstance* card)
+{
+    if (!m_boardViews || !card || !card->GetCivil()) return false;
+    return ShowTableMenu(CreateLeaderDecisionMenu(player, card->GetCivil()));
+}
+
+bool GameScene::ShowDecisionMenu(const DecisionMenu& question)
+{
+    if (!m_boardViews) return false;
+    return ShowTableMenu(CreateFollowUpDecisionMenu(question));
+}
+
+bool GameScene::ShowTableMenu(Vesk::RefPtr<ActionMenu> menu)
+{
+    if (!m_boardViews || !menu) return false;
+    CloseTableMenu();
+    ShowCardDetail(nullptr);
+    m_root->AddChild(menu);
+    menu->Build(true);
+    menu->SetPosition((m_root->GetWidth() - menu->GetWidth()) / 2, (m_root->GetHeight() - menu->GetHeight()) / 2);
+    SetLayersDeep(menu.Get(), 7);
+    menu->EnableInput();
+    m_boardViews->tableMenu = menu;
+    return true;
+}
+
+bool GameScene::CloseTableMenu()
+{
+    if (!m_boardViews || !m_boardViews->tableMenu) return false;
+    m_boardViews->tableMenu->RemoveFromParent();
+    m_boardViews->tableMenu.Reset();
     return true;
 }
 

@@ -95,6 +95,8 @@ bool CardPlayDecisions::MakeHalstrenMenu(Player& player, BaseGameEvent& action, 
     if (kind != PlayedAction::Build && kind != PlayedAction::Upgrade && kind != PlayedAction::Develop) return false;
     menu.kind = DecisionMenu::Halstren;
     menu.player = &player;
+    menu.card = card;
+    menu.from = from;
     menu.title = Vesk::String(kind == PlayedAction::Build     ? "desc-decision-what-build"
                               : kind == PlayedAction::Upgrade ? "desc-decision-what-upgrade"
                                                             : "desc-decision-what-develop");

@@ -12,6 +12,8 @@
 
 namespace Zov {
 
+class CardDefinition;
+
 struct DecisionMenu {
     enum Kind { Halstren = 0, TradeRoutes = 1 };
     struct Answer {
@@ -28,6 +30,9 @@ struct DecisionMenu {
     Vesk::String text;
     bool needed = false;
     std::vector<Answer> answers;
+    // What the title names: the card built, upgraded to or developed, and the card upgraded from.
+    const CardDefinition* card = nullptr;
+    const CardDefinition* from = nullptr;
 };
 
 class CardPlayDecisions : public FollowUpDecisions {

@@ -143,6 +143,32 @@ TEST_F(ActionMenuTest, DisabledTextJoinsTheReasons)
     EXPECT_EQ(Vesk::String("r1<br /><br />abdr-also r2"), button.GetDisabledText());
 }
 
+// A chosen disabled button shows its reasons in the menu; one without
+// reasons shows nothing, and the next choice replaces the shown text.
+TEST_F(ActionMenuTest, TheReasonsOfAChosenDisabledButtonAreShownInTheMenu)
+{
+    Vesk::RefPtr<ActionMenu> menu(new ActionMenu);
+    menu->SetDescription("d");
+    Vesk::RefPtr<ActionButton> silent = menu->AddButton("a", "", "A", false);
+    silent->SetDisabled();
+    Vesk::RefPtr<ActionButton> refused = menu->AddButton("b", "", "B", false);
+    refused->AddDisabledReason("no room");
+    menu->Build(false);
+    menu->ShowDisabledText(silent.Get());
+    EXPECT_FALSE(menu->GetDisabledTextArea()) << "nothing to say";
+    menu->ShowDisabledText(refused.Get());
+    ASSERT_TRUE(menu->GetDisabledTextArea());
+    EXPECT_EQ(menu.Get(), menu->GetDisabledTextArea()->GetParent());
+    EXPECT_GE(menu->GetDisabledTextArea()->GetY(), 0.0f);
+    EXPECT_LE(menu->GetDisabledTextArea()->GetY() + menu->GetDisabledTextArea()->GetHeight(), menu->GetHeight())
+        << "within the menu";
+    menu->ShowDisabledText(silent.Get());
+    EXPECT_FALSE(menu->GetDisabledTextArea()) << "replaced by nothing";
+    size_t areas = 0;
+    for (const auto& child : menu->GetChildren()) areas += child->GetName() == "disabledText";
+    EXPECT_EQ(0u, areas) << "the old text left the menu";
+}
+
 TEST_F(ActionMenuTest, AdapterAndEnclosingMenu)
 {
     RefPtr<ActionMenu> menu = Menu(2);

@@ -11,11 +11,14 @@
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/image/UnresolvedAction.h"
 #include "game/session/events/ActionEvents.h"
+#include "game/session/states/PoliticsAndActions.h"
+#include "game/table/model/TableModel.h"
 #include "game/table/input/ActionCommands.h"
 #include "game/table/menus/ActionChecks.h"
 #include "game/table/menus/ActionMenu.h"
 #include "game/table/menus/CardMenuMaker.h"
 #include "game/table/menus/DecisionMenus.h"
+#include "game/table/menus/DiscardMarks.h"
 #include "game/table/views/faces/CivilCard.h"
 #include "game/table/views/faces/MilitaryCard.h"
 #include "tests/game/session/GameStartSupport.h"
@@ -865,6 +868,206 @@ TEST_F(MenusInTurnTest, TheDetailAreasMakerFindsTheCardByKeyAndLaysTheMenuOut)
     EXPECT_TRUE(menu->GetButtonList()) << "laid out";
     request.cardKey = "gone";
     EXPECT_FALSE(maker(request));
+}
+
+}  // namespace
+
+namespace {
+
+using Zov::GameSession;
+
+// The rest of the military card's menu: the war that would come too late,
+// the age III event's scores (evaluated, not applied), the note of the next
+// event in the politics, and tactics lying on the table.
+TEST_F(MenusInTurnTest, MilitaryCardsByTheRoundTheNextEventAndTheTacticsInPlay)
+{
+    Player& viewer = Local();
+    PlayerImage& image = *viewer.GetImage();
+    GameSession::PoliticsAndActions& turn = *session->FindPoliticsAndActions();
+    RefPtr<Zov::MilitaryCard> war(new Zov::MilitaryCard(cards.Military("{id: WAR_OVER_LAND, age: 2, type: W}")));
+    RefPtr<Zov::MilitaryCard> impact(
+        new Zov::MilitaryCard(cards.Military("{id: IMPACT_OF_ARCHITECTURE, age: 3, type: E}")));
+    RefPtr<Zov::MilitaryCard> event(new Zov::MilitaryCard(cards.Military("{id: RICH_HARVEST, age: 1, type: E}")));
+    RefPtr<Zov::MilitaryCard> territory(new Zov::MilitaryCard(cards.Military("{id: FERTILE_LAND, age: 1, type: N}")));
+    for (auto* c : {war.Get(), impact.Get(), event.Get(), territory.Get()}) c->SetLocation(0);
+
+    turn.SetPhase(GameSession::PoliticsAndActions::Politics, false, false);
+    ASSERT_TRUE(session->IsPoliticsPhase());
+    image.militaryActions = 2;
+    session->SetFinalRound(true);
+    ActionMenu late;
+    late.ShowForCard(war.Get(), &viewer, 0);
+    EXPECT_EQ(Vesk::String("desc-hand-war-last-round"), late.GetNote());
+    EXPECT_TRUE(late.GetButtons().empty()) << "no war in the last round";
+    session->SetFinalRound(false);
+    ActionMenu inTime;
+    inTime.ShowForCard(war.Get(), &viewer, 0);
+    EXPECT_EQ(std::vector<std::string>{"war"}, Words(inTime));
+
+    // Every player's score in seat order, whatever the phase; the boards stay as they were.
+    for (int sub : {int(GameSession::PoliticsAndActions::Politics), int(GameSession::PoliticsAndActions::Actions)}) {
+        SCOPED_TRACE(sub);
+        turn.SetPhase(sub, false, false);
+        std::vector<Snapshot> before;
+        for (int seat = 0; seat < 3; ++seat) before.emplace_back(*P(seat).GetImage());
+        ActionMenu scores;
+        scores.ShowForCard(impact.Get(), &viewer, 0);
+        const std::string text = scores.GetDescription().CStr();
+        const std::string players = " desc-event-scoring desc-event-scoring-player desc-event-scoring-player "
+                                    "desc-event-scoring-player";
+        EXPECT_EQ(sub == GameSession::PoliticsAndActions::Politics
+                      ? "desc-hand-event desc-hand-event-extra-III<br /><br />" + players
+                      : "desc-hand-event" + players,
+                  text);
+        EXPECT_EQ(std::string::npos, text.find("desc-hand-event-extra ")) << "the age III text only";
+        for (int seat = 0; seat < 3; ++seat) EXPECT_TRUE(before[size_t(seat)] == Snapshot(*P(seat).GetImage()));
+    }
+
+    // A territory in the politics explains its colonisation only.
+    turn.SetPhase(GameSession::PoliticsAndActions::Politics, false, false);
+    ActionMenu colony;
+    colony.ShowForCard(territory.Get(), &viewer, 1);
+    EXPECT_EQ(Vesk::String("desc-hand-territory desc-hand-territory-extra"), colony.GetDescription());
+    EXPECT_EQ(std::vector<std::string>{"event"}, Words(colony));
+
+    // The next event: unknown, known as the only card of its age, seen by IRMESTA_OF_TULM.
+    Zov::DeckModel& current = Table().GetEventBoard().GetCurrentDeck();
+    while (current.GetCardCount() > 0) current.TakeTopCard();
+    Zov::CardInstanceRef next(new Zov::CardInstance(cards.Military("{id: NEXT_EVENT, age: 1, type: E}")));
+    Zov::CardInstanceRef after(new Zov::CardInstance(cards.Military("{id: LATER_EVENT, age: 0, type: E}")));
+    current.AddCardOnTop(after.Get());
+    current.AddCardOnTop(next.Get());
+    ActionMenu unknown;
+    unknown.ShowForCard(event.Get(), &viewer, 0);
+    EXPECT_EQ(Vesk::String(""), unknown.GetNote());
+    viewer.AddPlacedEventCard(next.Get());
+    ActionMenu known;
+    known.ShowForCard(event.Get(), &viewer, 0);
+    EXPECT_EQ(Vesk::String("desc-hand-sure-event"), known.GetNote());
+    current.TakeTopCard();
+    current.TakeTopCard();
+    current.AddCardOnTop(next.Get());
+    ActionMenu last;
+    last.ShowForCard(event.Get(), &viewer, 0);
+    EXPECT_EQ(Vesk::String("desc-hand-sure-event-last"), last.GetNote()) << "the last current event";
+    image.leader = cards.Civil("{id: IRMESTA_OF_TULM, age: 1, type: P}");
+    ActionMenu irmesta;
+    irmesta.ShowForCard(event.Get(), &viewer, 0);
+    EXPECT_EQ(Vesk::String("desc-hand-event-irmesta"), irmesta.GetNote());
+    image.leader = nullptr;
+
+    // Tactics in play: common ones offer the adoption in the actions, private ones name their owner.
+    Player* other = &P(0) == &viewer ? &P(1) : &P(0);
+    const Zov::MilitaryCardDefinition* band = cards.Military("{id: FIGHTING_BAND, age: 1, type: T}");
+    Zov::CardInstanceRef common(new Zov::CardInstance(band));
+    Table().GetTactics(-1).push_back(common);
+    Table().SetTacticCard(other->GetSeatIndex(), common.Get());
+    RefPtr<Zov::MilitaryCard> face(new Zov::MilitaryCard(band));
+    face->SetLocation(2);
+    turn.SetPhase(GameSession::PoliticsAndActions::Actions, false, false);
+    image.tacticPlayed = false;
+    image.tactic = nullptr;
+    ActionMenu adopt;
+    adopt.ShowForCard(face.Get(), other, 0);
+    EXPECT_EQ(Vesk::String("desc-play-tactic-common-others"), adopt.GetDescription());
+    ASSERT_EQ(std::vector<std::string>{"tactic_adopt"}, Words(adopt));
+    EXPECT_EQ(band, adopt.GetButtons()[0]->militaryCard);
+    EXPECT_EQ(-1, adopt.GetButtons()[0]->militaryHandIndex);
+    EXPECT_FALSE(adopt.GetButtons()[0]->disabled);
+    EXPECT_EQ(Zov::CommandResult::Event, Zov::MakeCommandResult(adopt.GetButtons()[0]->ToCommandEntry(), viewer).kind);
+    image.tacticPlayed = true;
+    ActionMenu again;
+    again.ShowForCard(face.Get(), other, 0);
+    EXPECT_TRUE(again.GetButtons().empty());
+    EXPECT_EQ(Vesk::String("desc-play-tactic-cannot"), again.GetNote());
+    image.tacticPlayed = false;
+    Table().SetTacticCard(viewer.GetSeatIndex(), common.Get());
+    ActionMenu shared;
+    shared.ShowForCard(face.Get(), other, 0);
+    EXPECT_EQ(Vesk::String("desc-play-tactic-common-your-and-others"), shared.GetDescription());
+    EXPECT_TRUE(shared.GetButtons().empty()) << "already the viewer's tactic";
+    Table().GetTactics(-1).clear();
+    Table().SetTacticCard(viewer.GetSeatIndex(), nullptr);
+    ActionMenu privateOne;
+    privateOne.ShowForCard(face.Get(), other, 0);
+    EXPECT_EQ(Vesk::String("desc-play-tactic-private-other"), privateOne.GetDescription());
+    EXPECT_TRUE(privateOne.GetButtons().empty());
+    Table().SetTacticCard(other->GetSeatIndex(), nullptr);
+}
+
+// A card that KIDNAPPING brought this turn says that it scores its culture.
+TEST_F(MenusInTurnTest, AKidnappedCardInTheHandSaysSo)
+{
+    Player& viewer = Local();
+    PlayerImage& image = *viewer.GetImage();
+    session->SetRound(2);
+    ASSERT_TRUE(session->IsActionsPhase(false));
+    const Zov::CardDefinition* alchemy = cards.Civil("{id: ALCHEMY, age: 1, type: lab, research_cost: 4}");
+    RefPtr<Zov::CivilCard> card(new Zov::CivilCard(alchemy));
+    card->SetLocation(0);
+    image.kidnappedCard = nullptr;
+    ActionMenu plain;
+    plain.ShowForCard(card.Get(), &viewer, 0);
+    EXPECT_EQ(Vesk::String(""), plain.GetNote());
+    image.kidnappedCard = alchemy;
+    ActionMenu kidnapped;
+    kidnapped.ShowForCard(card.Get(), &viewer, 0);
+    EXPECT_EQ(Vesk::String("desc-kidnapping-culture"), kidnapped.GetNote());
+    EXPECT_EQ(Words(plain), Words(kidnapped)) << "the same buttons";
+    image.kidnappedCard = nullptr;
+    session->SetRound(1);
+}
+
+}  // namespace
+
+namespace {
+
+// In the discard step every card of the deciding player's military hand
+// offers its mark (or, marked, the unmark), until as many are marked as must go.
+TEST_F(MenusInTurnTest, TheDiscardStepOffersMarksUntilEnoughAreMarked)
+{
+    Player& viewer = Local();
+    Zov::GameSession::PoliticsAndActions& turn = *session->FindPoliticsAndActions();
+    RefPtr<Zov::MilitaryCard> bonus(new Zov::MilitaryCard(cards.Military("{id: BONUS_A, age: 0, type: B}")));
+    bonus->SetLocation(0);
+    const struct {
+        const char* name;
+        bool discarding;
+        int toDiscard;
+        bool marked;
+        std::vector<std::string> words;
+        std::vector<std::string> reasons;
+        const char* note;
+    } cases[] = {
+        {"outside the step", false, 1, false, {}, {}, ""},
+        {"a card to mark", true, 1, false, {"mark"}, {}, ""},
+        {"enough marked", true, 0, false, {"mark"}, {"abdr-discard-enough"}, ""},
+        {"a marked card", true, 1, true, {"unmark"}, {}, "desc-discard-marked"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        turn.SetPhase(c.discarding ? Zov::GameSession::PoliticsAndActions::Discard
+                                   : Zov::GameSession::PoliticsAndActions::Actions,
+                      false, false);
+        turn.SetDiscardCount(c.toDiscard);
+        bonus->SetHighlighted(c.marked);
+        ActionMenu menu;
+        menu.ShowForCard(bonus.Get(), &viewer, 2);
+        ASSERT_EQ(c.words, Words(menu));
+        EXPECT_EQ(std::string(c.note), menu.GetNote().CStr());
+        if (c.words.empty()) continue;
+        EXPECT_EQ(c.reasons, Reasons(*menu.GetButtons()[0]));
+        EXPECT_EQ(2, menu.GetButtons()[0]->militaryHandIndex);
+        EXPECT_TRUE(Zov::ApplyDiscardMark(*menu.GetButtons()[0], nullptr)) << "the word is the table's";
+    }
+    ActionMenu other;
+    other.ShowForCard(bonus.Get(), &P(1) == &viewer ? &P(0) : &P(1), 0);
+    EXPECT_TRUE(other.GetButtons().empty()) << "no marks on another player's cards";
+    RefPtr<ActionButton> take(new ActionButton(false));
+    take->command = "take_civil";
+    EXPECT_FALSE(Zov::ApplyDiscardMark(*take, nullptr));
+    bonus->SetHighlighted(false);
+    turn.SetPhase(Zov::GameSession::PoliticsAndActions::Actions, false, false);
 }
 
 }  // namespace

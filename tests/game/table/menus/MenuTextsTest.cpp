@@ -1,0 +1,165 @@
+// Every text the action menus ask the game's string table for is there: in
+// a started game with the shipped tables, every card of the game is shown
+// in every place a menu knows (the row, the own and another hand, the own
+// and another board) in the actions, the politics and the discard step of
+// the first and a later round, with the reminders and the menus over the
+// table; no string key is found missing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/MissingNames.h"
+#include "game/rules/cards/CardDatabase.h"
+#include "game/rules/cards/CardDefinition.h"
+#include "game/rules/cards/CardTexts.h"
+#include "game/rules/cards/MilitaryCardDefinition.h"
+#include "game/rules/image/PlayerImage.h"
+#include "game/rules/image/UnresolvedAction.h"
+#include "game/session/rules/turn/DecisionMenus.h"
+#include "game/session/states/PoliticsAndActions.h"
+#include "game/table/menus/ActionChecks.h"
+#include "game/table/menus/ActionMenu.h"
+#include "game/table/menus/DecisionMenus.h"
+#include "game/table/views/faces/CivilCard.h"
+#include "game/table/views/faces/MilitaryCard.h"
+#include "tests/game/table/app/GameObjectFixture.h"
+
+namespace {
+
+using Vesk::RefPtr;
+using Zov::GameSession;
+
+class MenuTextsTest : public gametest::GameObjectTest {
+protected:
+    void TearDown() override
+    {
+        Vesk::MissingNames::SetRecording(false);
+        Vesk::MissingNames::Take();
+        session.Reset();
+        GameObjectTest::TearDown();
+    }
+    RefPtr<Zov::GameSession> session;
+};
+
+std::vector<std::string> MissingStrings()
+{
+    std::vector<std::string> strings;
+    for (const std::string& noted : Vesk::MissingNames::Take())
+        if (noted.rfind("string:", 0) == 0) strings.push_back(noted);
+    return strings;
+}
+
+TEST_F(MenuTextsTest, EveryMenuOfEveryCardFindsItsTexts)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGameObject());
+    game->StartServices();
+    session = game->StartGame(gametest::OnePersonAgainstComputers(5).Get());
+    ASSERT_TRUE(session);
+    ASSERT_TRUE(PlayUntilThePersonDecides(*session));
+    Zov::Player* viewer = session->GetLocalGamePlayer();
+    ASSERT_TRUE(viewer && viewer->GetImage());
+    ASSERT_EQ(session.Get(), Zov::ActionMenu::GetSession()) << "the table installed its session";
+    Zov::Player* other = session->GetPlayerAt(0) == viewer ? session->GetPlayerAt(1) : session->GetPlayerAt(0);
+    GameSession::PoliticsAndActions* turn = session->FindPoliticsAndActions();
+    ASSERT_TRUE(turn);
+    Zov::CardDatabase* cards = Zov::GetCardDatabase();
+    ASSERT_TRUE(cards);
+    Zov::PlayerImage& image = *viewer->GetImage();
+    const int round = session->GetRound(), subPhase = turn->GetSubPhase();
+
+    ASSERT_TRUE(Zov::GetGameText()) << "the shipped string table";
+    EXPECT_NE(Vesk::String("ab-take-card"), Zov::GameText("ab-take-card"));
+    Vesk::MissingNames::Take();
+    Vesk::MissingNames::SetRecording(true);
+    Zov::GameText("ab-no-such-key");
+    ASSERT_EQ(std::vector<std::string>{"string: ab-no-such-key"}, MissingStrings()) << "a missing key is noted";
+    const struct {
+        int location;
+        Zov::Player* owner;
+    } places[] = {{1, nullptr}, {0, viewer}, {0, other}, {2, viewer}, {2, other}};
+    int menus = 0;
+    for (int sub : {int(GameSession::PoliticsAndActions::Actions), int(GameSession::PoliticsAndActions::Politics),
+                    int(GameSession::PoliticsAndActions::Discard)}) {
+        turn->SetPhase(sub, false, false);
+        for (int r : {1, 2}) {
+            session->SetRound(r);
+            for (const auto& civil : cards->GetCivilCards()) {
+                RefPtr<Zov::CivilCard> face(new Zov::CivilCard(civil.Get()));
+                for (const auto& place : places) {
+                    face->SetLocation(place.location);
+                    Zov::ActionMenu menu;
+                    menu.ShowForCard(face.Get(), place.owner, 0);
+                    ++menus;
+                }
+            }
+            for (const auto& military : cards->GetMilitaryCards()) {
+                RefPtr<Zov::MilitaryCard> face(new Zov::MilitaryCard(military.Get()));
+                for (const auto& place : places) {
+                    face->SetLocation(place.location);
+                    Zov::ActionMenu menu;
+                    menu.ShowForCard(face.Get(), place.owner, 0);
+                    ++menus;
+                }
+                if (military->IsEvent() || military->IsTerritory())
+                    Zov::CreateSureEventDecisionMenu(viewer, military.Get(), 0);
+            }
+        }
+    }
+    for (int type = 0; type < 16; ++type) {
+        for (Zov::Player* first : {viewer, other}) {
+            const Zov::UnresolvedAction action(type, nullptr, first, first == viewer ? other : viewer, 0);
+            for (Zov::Player* tapped : {viewer, other}) {
+                Zov::ActionMenu reminder;
+                Zov::ShowReminder(reminder, action, tapped);
+            }
+        }
+    }
+    // The unit bonus's question names the card of the waiting action (the
+    // card texts read from the game's table, the leader in play).
+    Zov::StringTableCardTexts texts([](const char* table) -> Vesk::StringManager* {
+        return std::string(table) == Zov::kGameStringsTable ? Zov::GetGameText() : nullptr;
+    });
+    Zov::CardTextSource* previousTexts = Zov::GetCardTextSource();
+    Zov::SetCardTextSource(&texts);
+    const Zov::CardDefinition* leader = image.leader;
+    image.leader = cards->FindCivilCard("DERVANT_HALSTREN");
+    ASSERT_TRUE(image.leader);
+    const Zov::CardDefinition* unit = nullptr;
+    for (const auto& civil : cards->GetCivilCards())
+        if (civil->IsMilitaryUnitTech() && !unit) unit = civil.Get();
+    ASSERT_TRUE(unit);
+    for (const char* title : {"desc-decision-what-build", "desc-decision-what-upgrade", "desc-decision-what-develop"}) {
+        Zov::DecisionMenu question;
+        question.player = viewer;
+        question.title = title;
+        question.text = "desc-decision-halstren";
+        question.card = unit;
+        question.from = unit;
+        RefPtr<Zov::ActionMenu> bonus = Zov::CreateFollowUpDecisionMenu(question);
+        ASSERT_TRUE(bonus);
+        const std::string text = bonus->GetDescription().CStr();
+        EXPECT_EQ(std::string::npos, text.find("???")) << title << ": " << text;
+        EXPECT_EQ(std::string::npos, text.find('[')) << title << ": " << text;
+        EXPECT_NE(std::string::npos, text.find(title == std::string("desc-decision-what-develop")
+                                                   ? unit->GetColoredName().CStr()
+                                                   : unit->GetAccusativeName().CStr()))
+            << title << ": " << text;
+    }
+    image.leader = leader;
+    Zov::SetCardTextSource(previousTexts);
+    Zov::CreateForfeitMenu(viewer);
+    Zov::CreateResignMenu(viewer);
+    Zov::CreateAbandonMenu(viewer);
+    Zov::CreateTovarikMenu(viewer);
+    Vesk::MissingNames::SetRecording(false);
+    turn->SetPhase(subPhase, false, false);
+    session->SetRound(round);
+    EXPECT_GT(menus, 1000);
+    const std::vector<std::string> missing = MissingStrings();
+    std::string listed;
+    for (const std::string& name : missing) listed += "\n  " + name;
+    EXPECT_TRUE(missing.empty()) << listed;
+}
+
+}  // namespace
