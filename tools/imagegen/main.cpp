@@ -217,9 +217,12 @@ Canvas Backdrop(int w, int h, const std::string& path)
 Canvas Words(int w, int h, const std::string& path)
 {
     Canvas canvas(w, h, {0, 0, 0, 0});
-    std::string text = Stem(path);
-    for (char& ch : text)
-        if (ch == '_') ch = ' ';
+    // "FirstTurn" and "first_turn" both read "FIRST TURN".
+    std::string text;
+    for (char ch : Stem(path)) {
+        if (ch >= 'A' && ch <= 'Z' && !text.empty() && text.back() != ' ') text += ' ';
+        text += ch == '_' ? ' ' : ch;
+    }
     for (int dy = -2; dy <= 2; dy += 2)
         for (int dx = -2; dx <= 2; dx += 2)
             if (dx || dy) canvas.Label(dx, dy, w, h, text, {40, 30, 20, 255});

@@ -285,6 +285,8 @@ void MilitaryCard::Compose()
     }
 
     Duv::BMLabel* text = MakeLabel("text", kStyleCardText);
+    text->SetFontSize(CivilCard::kEffectFontSize);
+    text->SetShrinkToFit(true);
     text->SetText(GetText().CStr());
     text->SetByCenter(true);
     text->SetSize(540 * S, 330 * S);
