@@ -293,13 +293,15 @@ void CivilCard::BuildFace()
     }
     if (d.GetHappiness() >= 1 || d.GetUnhappiness() >= 1) {
         const int count = d.GetUnhappiness() >= 1 ? -d.GetUnhappiness() : d.GetHappiness();
-        Duv::Area* row = MakeIconRow(count, kHappyFace, m_small, false, S, 0, 0.58f);
+        Vesk::RefPtr<Duv::Area> row;
+        MakeTokenRow(row, count, kHappyFace, m_small, false, S, 0, 0.58f);
         row->SetName("happiness");
         row->SetByCenter(true);
         m_layers->Set("happiness", row);
     }
     auto iconRow = [&](const char* layer, int count, int kind, bool number, bool centred) {
-        Duv::Area* row = MakeIconRow(count, kind, m_small, number, S, 0, 0.58f);
+        Vesk::RefPtr<Duv::Area> row;
+        MakeTokenRow(row, count, kind, m_small, number, S, 0, 0.58f);
         row->SetName(layer);
         row->SetByCenter(centred);
         m_layers->Set(layer, row);

@@ -121,6 +121,14 @@ TEST_F(Panels, OverviewColumnsCountFacesWorkersAndWonders)
         EXPECT_EQ(c.workerRows, workers) << c.h << "/" << c.r << "/" << c.f;
     }
     EXPECT_FLOAT_EQ(20, overview->GetHappiness()->GetWidth()) << "an empty happiness column is still 20 wide";
+    // Workers that cover discontent faces show in orange, the others untinted.
+    overview->BuildHappiness(1, 3, 3, 0);
+    std::vector<Duv::Color4> tints;
+    for (const auto& row : overview->GetHappiness()->GetChildren())
+        if (row->GetY() == 100)
+            for (const auto& token : row->GetChildren())
+                if (token->GetName() == Vesk::String("GameScene/token_yellow_detail.png")) tints.push_back(token->GetColor());
+    EXPECT_EQ((std::vector<Duv::Color4>{{255, 255, 255, 255}, {241, 115, 10, 255}, {241, 115, 10, 255}}), tints);
 
     overview->BuildWonderCount(6);
     EXPECT_NEAR(5 * 430.0f / 6 + 50, overview->GetWonders()->GetChildren()[5]->GetX(), 0.01);
