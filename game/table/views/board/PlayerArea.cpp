@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <memory>
 
 #include "engine/session/GameSession.h"
 #include "engine/session/Player.h"
@@ -49,6 +51,19 @@ bool Contains(const std::vector<Vesk::RefPtr<T>>& list, const T* item)
 }
 
 int Slot(const CardDefinition* d) { return d->GetBuildingKind() * 4 + d->GetAge(); }
+
+// Animates what changed on the component, all properties from easeIn to
+// easeOut; next runs when that animation ends, or at once when nothing
+// animates (nothing changed, or a saved game is being replayed).
+void AnimateThen(Duv::Component* c, float duration, int32_t easing, std::function<void()> next)
+{
+    c->StopAnimations();
+    c->SetPendingCallbacks(nullptr, next, nullptr);
+    c->AnimateChanges(duration, easing, false);
+    if (c->IsAnimating()) return;
+    c->SetPendingCallbacks(nullptr, nullptr, nullptr);
+    if (next) next();
+}
 
 }  // namespace
 
@@ -399,10 +414,23 @@ void PlayerArea::AddCaduceus()
     const float n = float(m_caducei.size());
     caduceus->SetAnimLayer(7);
     caduceus->SetDrawLayer(government->GetOwnDrawLayer() + 1);
-    government->AddChildAt(caduceus, government->GetWidth() / 2, government->GetHeight() / 2);
+    // It appears large over the leader, then flies to the government and
+    // takes its place in the government's row.
+    Duv::Component* start = m_leaderObject ? static_cast<Duv::Component*>(m_leaderObject) : government;
+    start->AddChildAt(caduceus, start->GetWidth() / 2, start->GetHeight() / 2);
+    caduceus->SetAlpha(0);
     caduceus->ApplyChanges();
-    caduceus->SetPosition(n * government->GetWidth() / 6, 2 * government->GetHeight() / 3);
-    caduceus->AnimateChanges(1, 2, false);
+    caduceus->SetScale(3, 3);
+    caduceus->SetAlpha(255);
+    if (start != government) caduceus->Reparent(government, true);
+    caduceus->SetPosition(government->GetWidth() / 2, government->GetHeight() / 2);
+    Duv::Area* flying = caduceus.Get();
+    Vesk::RefPtr<MapObject> target(government);
+    AnimateThen(flying, 1, 0, [flying, target, n] {
+        flying->SetScale(1, 1);
+        flying->SetPosition(n * target->GetWidth() / 6, 2 * target->GetHeight() / 3);
+        flying->AnimateChanges(1, 2, false);
+    });
 }
 
 void PlayerArea::SpendCaduceus()
@@ -419,13 +447,21 @@ void PlayerArea::SpendCaduceus()
     caduceus->ApplyChanges();
     caduceus->Reparent(m_banks->GetYellowBank(), true);
     caduceus->SetPosition(token->GetX() + token->GetWidth() / 2, token->GetY() + token->GetHeight() / 2);
-    const float scale = caduceus->GetHeight() > 0 ? token->GetScaleY() * token->GetHeight() / caduceus->GetHeight() : 1;
-    caduceus->SetScale(scale, scale);
-    caduceus->SetAlpha(0);
-    caduceus->AnimateChanges(1, 2, false);
-    caduceus->RemoveFromParentLater();
+    caduceus->SetScale(2, 2);
+    // Grows over the token, then shrinks to the token's size and fades there.
+    Duv::Area* flying = caduceus.Get();
+    Vesk::RefPtr<Duv::Token> into(token);
+    AnimateThen(flying, 1, 2, [flying, into] {
+        const float scale = flying->GetHeight() > 0 ? into->GetScaleY() * into->GetHeight() / flying->GetHeight() : 1;
+        flying->SetScale(scale, scale);
+        flying->SetAlpha(0);
+        flying->AnimateChanges(1, 0, false);
+        flying->RemoveWhenAnimationsEnd();
+    });
+    // The token stays hidden while the caduceus flies in, then fades back.
     token->ApplyChanges();
     token->SetAlpha(255);
+    token->SetNextAnimationDelay(1);
     token->AnimateChanges(1, 0, false);
 }
 

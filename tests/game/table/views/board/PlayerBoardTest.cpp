@@ -208,14 +208,40 @@ TEST_F(PlayerBoard, CaduceiLineUpOnTheGovernmentAndFlyToTheBank)
     RefPtr<Zov::TokenBanks> banks(new Zov::TokenBanks);
     banks->FillStartingBanks();
     board->SetTokenBanks(banks);
+    Add(banks.Get());  // shown, so that its animations run
     for (int i = 0; i < 3; ++i) board->AddCaduceus();
     Zov::MapObject* government = board->GetGovernmentMapObject();
     ASSERT_GE(government->GetChildCount(), 3u);
     Duv::Component* third = government->GetChildren().back();
+    // First large in the middle of the government (coming from the leader),
+    // then small in the government's row.
+    const float large = third->GetScaleX();
+    EXPECT_GT(large, 1.5f * third->GetWidth() > 0 ? 0.1f : 0);
+    EXPECT_FLOAT_EQ(government->GetWidth() / 2, third->GetX());
+    Frame(500);
+    EXPECT_FLOAT_EQ(large, third->GetScaleX()) << "still flying to the government";
+    Frame(600);
+    Frame(0);  // a finished animation hands over on the next frame
+    EXPECT_FLOAT_EQ(1, third->GetScaleX());
     EXPECT_FLOAT_EQ(3 * government->GetWidth() / 6, third->GetX());
+    EXPECT_FLOAT_EQ(2 * government->GetHeight() / 3, third->GetY());
+    Frames(3, 600);
+
+    Duv::Token* token = banks->GetLastYellowToken();
+    ASSERT_TRUE(token);
     board->SpendCaduceus();
     EXPECT_EQ(2, board->GetCaduceusCount());
     EXPECT_EQ(banks->GetYellowBank(), third->GetParent()) << "flying into the yellow bank";
+    EXPECT_FLOAT_EQ(2, third->GetScaleX());
+    Frame(500);
+    EXPECT_FLOAT_EQ(2, third->GetScaleX()) << "growing over the token first";
+    EXPECT_EQ(0, token->GetDisplayedColor().a) << "the token hidden meanwhile";
+    Frame(600);
+    Frame(0);
+    EXPECT_EQ(0, third->GetColor().a) << "then shrinking to the token and fading";
+    Frames(3, 600);
+    EXPECT_EQ(nullptr, third->GetParent()) << "gone when it faded";
+    EXPECT_EQ(255, token->GetDisplayedColor().a) << "the token is back";
 }
 
 TEST_F(PlayerBoard, TheLandscapeZoomsToTheUsedSpan)
