@@ -317,6 +317,37 @@ void PlayerArea::RemovePactCard(MyCard* card)
     if (!m_pactObjects.empty()) PlaceMapObject(m_pactObjects.front());
 }
 
+Vesk::RefPtr<MyCard> PlayerArea::RemovePact(const MilitaryCardDefinition* definition, bool ownOffer, int otherColour)
+{
+    const int own = ColourIndex();
+    for (const auto& object : m_pactObjects) {
+        auto* card = dynamic_cast<MilitaryCard*>(object->GetRepresentedCard());
+        if (!card || card->GetDefinition() != definition) continue;
+        const int first = card->GetPactOfferedByColour();
+        // The partner is the side that is not the offering player.
+        const int partner = card->GetPactSideAColour() == first ? card->GetPactSideBColour() : card->GetPactSideAColour();
+        const bool match = ownOffer ? first == own && partner == otherColour : first == otherColour && partner == own;
+        if (!match) continue;
+        Vesk::RefPtr<MyCard> kept(card);
+        Vesk::RefPtr<MapObject> dropped = object;
+        card->ClearPactMarkers();
+        dropped->ClearCard();
+        Erase(m_pacts, kept.Get());
+        Vesk::RefPtr<MyCard> returned;
+        if (ownOffer) {
+            if (m_shownPact) m_shownPact->RemoveFromParent();
+            m_shownPact.Reset();
+            returned = kept;
+        }
+        DropFromList(m_pactObjects, dropped);
+        Erase(m_objects, dropped.Get());
+        dropped->RemoveFromParent();
+        if (!m_pactObjects.empty()) PlaceMapObject(m_pactObjects.front());
+        return returned;
+    }
+    return nullptr;
+}
+
 void PlayerArea::AddColony(MyCard* card)
 {
     if (!card || Contains(m_colonies, card)) return;

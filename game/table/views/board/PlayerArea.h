@@ -58,6 +58,13 @@ public:
     void ChangeCardDefinition(const CardDefinition* oldDefinition, const CardDefinition* newDefinition);
     void PlacePactCard(MyCard* card, bool keep);
     void RemovePactCard(MyCard* card);
+    // Removes the first pact of that card between this board's player and
+    // the player of otherColour (colour indices): offered by this player
+    // when ownOffer, else offered to it. Its card's pact data is cleared;
+    // for an own offer the shown pact card leaves the board and the card is
+    // answered, for the table to put back on the deck of its age. Null when
+    // no pact matches or it was not an own offer.
+    Vesk::RefPtr<MyCard> RemovePact(const MilitaryCardDefinition* definition, bool ownOffer, int otherColour);
     void AddColony(MyCard* card);
     void RemoveColony(MyCard* card, bool keep);
     Vesk::RefPtr<MyCard> PopRemovedColony();

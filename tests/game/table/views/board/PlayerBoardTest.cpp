@@ -23,6 +23,7 @@
 #include "game/table/views/board/TokenBanks.h"
 #include "game/table/views/faces/CardFaceViews.h"
 #include "game/table/views/faces/CivilCard.h"
+#include "game/table/views/faces/MilitaryCard.h"
 #include "tests/game/table/views/FaceTestSupport.h"
 
 namespace {
@@ -154,6 +155,41 @@ TEST_F(PlayerBoard, UrbanRowsAndWondersKeepTheirOrder)
     EXPECT_EQ(FaceOf(w2), board->GetCompletedWonders()[0].Get()) << "the wonder named left, not the newest";
     EXPECT_EQ(secondObject, board->GetCompletedWonderObjects()[0].Get());
     EXPECT_EQ(FaceOf(w2), secondObject->GetRepresentedCard());
+}
+
+// The same pact card can stand twice on a board (offered by this player to
+// one, and to it by another): removal picks the pact by its parties.
+TEST_F(PlayerBoard, APactIsRemovedByItsCardAndItsParties)
+{
+    const Zov::MilitaryCardDefinition* open = Military("OPEN_BORDERS_AGREEMENT");
+    ASSERT_TRUE(open);
+    // Board of colour 1 (red); blue is 2, green 3.
+    RefPtr<Zov::MilitaryCard> offered(new Zov::MilitaryCard(open)), received(new Zov::MilitaryCard(open));
+    offered->SetPactColours(1, 1, 2);   // red offered it to blue
+    received->SetPactColours(3, 3, 1);  // green offered it to red
+    board->PlacePactCard(offered.Get(), true);
+    board->PlacePactCard(received.Get(), false);
+    ASSERT_EQ(2u, board->GetPactMapObjects().size());
+    const size_t objects = board->GetMapObjects().size();
+
+    EXPECT_EQ(nullptr, board->RemovePact(open, true, 3)) << "red offered nothing to green";
+    EXPECT_EQ(nullptr, board->RemovePact(open, false, 2)) << "blue offered nothing to red";
+    EXPECT_EQ(nullptr, board->RemovePact(Military("ACCEPTANCE_OF_SUPREMACY"), false, 3)) << "another card";
+    ASSERT_EQ(2u, board->GetPactMapObjects().size());
+
+    // Offered to this player: the pact goes, its card stays where it is.
+    EXPECT_EQ(nullptr, board->RemovePact(open, false, 3));
+    ASSERT_EQ(1u, board->GetPactMapObjects().size());
+    EXPECT_EQ(offered.Get(), board->GetPactMapObjects()[0]->GetRepresentedCard()) << "the other pact stays";
+    EXPECT_EQ(0, received->GetPactOfferedByColour()) << "its pact data cleared";
+    EXPECT_EQ(objects - 1, board->GetMapObjects().size());
+
+    // Its own offer: the shown card leaves the board and comes back for the deck.
+    RefPtr<Zov::MyCard> back = board->RemovePact(open, true, 2);
+    EXPECT_EQ(offered.Get(), back.Get());
+    EXPECT_TRUE(board->GetPactMapObjects().empty());
+    EXPECT_TRUE(board->GetPactCards().empty());
+    EXPECT_EQ(nullptr, offered->GetParent());
 }
 
 TEST_F(PlayerBoard, PicturesShowUnlessTheDisplayOptionsHideThem)
