@@ -76,8 +76,16 @@ PlayerArea::PlayerArea(Vesk::Player* player, int colourIndex) : m_colour(colourI
     m_urbanKinds = {2, 3};
 }
 
+namespace {
+// One table at a time: the board whose tactic object holds the tactic cards.
+TacticMapObject* s_tacticHolder = nullptr;
+}  // namespace
+
+TacticMapObject* PlayerArea::GetTacticHolder() { return s_tacticHolder; }
+
 PlayerArea::~PlayerArea()
 {
+    if (s_tacticHolder && s_tacticHolder == m_tacticObject.Get()) s_tacticHolder = nullptr;
     for (auto& object : m_objects) object->ClearMarks();
 }
 
@@ -390,6 +398,22 @@ void PlayerArea::RemoveTacticCard(MyCard* card)
         m_tacticObject->RefreshPicture();
     }
     card->SetAlpha(255);
+}
+
+void PlayerArea::GatherTactics(bool show, const std::vector<MyCard*>& tactics)
+{
+    if (show && m_tacticObject) {
+        for (MyCard* card : tactics) {
+            if (!card) continue;
+            if (s_tacticHolder && s_tacticHolder != m_tacticObject.Get()) s_tacticHolder->RemoveCard(card);
+            m_tacticObject->AddCard(card);
+        }
+        s_tacticHolder = m_tacticObject;
+    }
+    for (const auto& object : m_objects) {
+        if (Duv::Card* card = object->GetRepresentedCard()) card->SetVisible(false);
+        object->ShowPicture(show);
+    }
 }
 
 void PlayerArea::SetCurrentTactic(MyCard* card)

@@ -70,6 +70,13 @@ public:
     Vesk::RefPtr<MyCard> PopRemovedColony();
     void AddTacticCard(MyCard* card);
     void RemoveTacticCard(MyCard* card);
+    // With show, the game's tactic cards (each player's and the shared
+    // ones) move from the tactic object that held them to this board's,
+    // which holds them from then on; then every landscape object hides its
+    // card and shows its picture exactly when show holds.
+    void GatherTactics(bool show, const std::vector<MyCard*>& tactics);
+    // The tactic object that holds the game's tactic cards, or null.
+    static TacticMapObject* GetTacticHolder();
     // The player's current tactic, shown by the tactic object.
     void SetCurrentTactic(MyCard* card);
     void AddWorkerTokens(MyCard* card, int count);

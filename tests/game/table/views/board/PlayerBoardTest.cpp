@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/ui/cards/CardDeck.h"
 #include "framework/ui/core/Label.h"
 #include "framework/ui/tokens/Token.h"
 #include "game/table/model/CardInstance.h"
@@ -190,6 +191,43 @@ TEST_F(PlayerBoard, APactIsRemovedByItsCardAndItsParties)
     EXPECT_TRUE(board->GetPactMapObjects().empty());
     EXPECT_TRUE(board->GetPactCards().empty());
     EXPECT_EQ(nullptr, offered->GetParent());
+}
+
+// The game's tactic cards stand on one board's tactic object at a time: the
+// board that gathers them takes them from the one that held them.
+TEST_F(PlayerBoard, TacticsGatherOnTheBoardThatShowsThem)
+{
+    RefPtr<Zov::PlayerArea> other(new Zov::PlayerArea(nullptr, 2));
+    other->SetSize(2600, 1536);
+    Duv::Area* otherLayer = Add(new Duv::Area);
+    RefPtr<Duv::Area> otherBottom(new Duv::Area(Duv::kBackgroundImage));
+    Add(other.Get());
+    other->BuildLandscape(otherLayer, otherBottom, Add(new Duv::Area));
+    RefPtr<Zov::MilitaryCard> band(new Zov::MilitaryCard(Military("FIGHTING_BAND"))),
+        legion(new Zov::MilitaryCard(Military("LEGION")));
+    const std::vector<Zov::MyCard*> tactics = {band.Get(), legion.Get()};
+    model->PlaceCard(Card("AGRICULTURE").Get());
+    Frames(2, 100);
+
+    board->GatherTactics(true, tactics);
+    EXPECT_EQ(board->GetTacticMapObject(), Zov::PlayerArea::GetTacticHolder());
+    EXPECT_EQ(2, board->GetTacticMapObject()->GetDeck()->GetCardCount());
+    other->GatherTactics(true, tactics);
+    EXPECT_EQ(0, board->GetTacticMapObject()->GetDeck()->GetCardCount()) << "taken from the holder";
+    EXPECT_EQ(2, other->GetTacticMapObject()->GetDeck()->GetCardCount());
+    EXPECT_EQ(other->GetTacticMapObject(), Zov::PlayerArea::GetTacticHolder());
+
+    // Pictures show exactly when asked and the object shows a card; the cards hide.
+    Zov::MapObject* farm = board->FindMapObjectFor(Civil("AGRICULTURE"));
+    ASSERT_TRUE(farm && farm->GetPicture() && farm->GetRepresentedCard());
+    board->GatherTactics(false, tactics);
+    EXPECT_FALSE(farm->GetPicture()->IsVisible());
+    EXPECT_FALSE(farm->GetRepresentedCard()->IsVisible());
+    EXPECT_EQ(2, other->GetTacticMapObject()->GetDeck()->GetCardCount()) << "hiding moves no tactic";
+    board->GatherTactics(true, {});
+    EXPECT_TRUE(farm->GetPicture()->IsVisible());
+    other.Reset();
+    EXPECT_EQ(board->GetTacticMapObject(), Zov::PlayerArea::GetTacticHolder());
 }
 
 TEST_F(PlayerBoard, PicturesShowUnlessTheDisplayOptionsHideThem)
