@@ -14,6 +14,17 @@ CardTextSource* GetCardTextSource() { return s_source; }
 
 void SetCardTextSource(CardTextSource* source) { s_source = source; }
 
+Vesk::String CardTextSource::FormatString(const char* table, const Vesk::String& key, const Vesk::TextArgs& args)
+{
+    return GetString(table, key, args.n[0], args.s[0]);
+}
+
+Vesk::String StringTableCardTexts::FormatString(const char* table, const Vesk::String& key, const Vesk::TextArgs& args)
+{
+    Vesk::StringManager* strings = m_lookup ? m_lookup(table) : nullptr;
+    return strings ? strings->Expand(strings->Lookup(key), args) : key;
+}
+
 bool StringTableCardTexts::HasTable(const char* table) { return m_lookup && m_lookup(table) != nullptr; }
 
 Vesk::String StringTableCardTexts::Lookup(const char* table, const Vesk::String& key)

@@ -90,6 +90,12 @@ Vesk::String TextWithText(const char* table, const Vesk::String& key, const Vesk
     return source ? source->GetString(table, key, CardTextSource::kNoNumber, s) : Vesk::String("");
 }
 
+Vesk::String TextWithArgs(const char* table, const Vesk::String& key, const Vesk::TextArgs& args)
+{
+    CardTextSource* source = GetCardTextSource();
+    return source ? source->FormatString(table, key, args) : Vesk::String("");
+}
+
 bool HasText(const char* table, const Vesk::String& key)
 {
     CardTextSource* source = GetCardTextSource();

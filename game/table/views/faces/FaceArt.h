@@ -10,7 +10,8 @@
 
 namespace Vesk {
 class Texture;
-}
+struct TextArgs;
+}  // namespace Vesk
 
 namespace Duv {
 class Area;
@@ -55,6 +56,8 @@ Vesk::String Text(const char* table, const Vesk::String& key);
 Vesk::String TextWithNumber(const char* table, const Vesk::String& key, int n);
 Vesk::String TextWithText(const char* table, const Vesk::String& key, const Vesk::String& s);
 bool HasText(const char* table, const Vesk::String& key);
+// With every argument a text can name (players, numbers, texts).
+Vesk::String TextWithArgs(const char* table, const Vesk::String& key, const Vesk::TextArgs& args);
 // The hint texts ("tooltips").
 inline constexpr char kTooltips[] = "tooltips";
 inline constexpr char kCivilTexts[] = "civTexts";

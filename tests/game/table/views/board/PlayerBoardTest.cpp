@@ -230,6 +230,37 @@ TEST_F(PlayerBoard, TacticsGatherOnTheBoardThatShowsThem)
     EXPECT_EQ(board->GetTacticMapObject(), Zov::PlayerArea::GetTacticHolder());
 }
 
+// A landscape object's hint names the card, its age, its picture and what
+// stands on it; tactics give their strengths, colonies their count.
+TEST_F(PlayerBoard, HintsCarryTheCardsNameAgePictureAndCounts)
+{
+    CardInstanceRef farm = Card("AGRICULTURE"), warriors = Card("WARRIORS"), despotism = Card("DESPOTISM");
+    for (const auto& c : {farm, warriors, despotism}) model->PlaceCard(c.Get());
+    model->AddWorkerTokens(farm.Get(), 3);
+    Frames(2, 100);
+    auto hint = [&](const char* id) {
+        Zov::MapObject* object = board->FindMapObjectFor(Civil(id));
+        return object ? std::string(object->GetTooltip().CStr()) : std::string("no object");
+    };
+    const std::string farmHint = hint("AGRICULTURE");
+    EXPECT_NE(std::string::npos, farmHint.find("3 farms")) << farmHint;
+    EXPECT_NE(std::string::npos, farmHint.find("Age A")) << farmHint;
+    EXPECT_NE(std::string::npos, farmHint.find("<img src='buildings/pictures/farm.png'")) << farmHint;
+    EXPECT_NE(std::string::npos, farmHint.find(Civil("AGRICULTURE")->GetColoredName().CStr())) << farmHint;
+    EXPECT_EQ(std::string::npos, farmHint.find('[')) << "every argument filled: " << farmHint;
+    const std::string unitHint = hint("WARRIORS");
+    EXPECT_NE(std::string::npos, unitHint.find(Civil("WARRIORS")->GetAccusativeName().CStr())) << unitHint;
+    EXPECT_EQ(std::string::npos, unitHint.find('[')) << unitHint;
+    EXPECT_NE(std::string::npos, hint("DESPOTISM").find("buildings/pictures/government.png")) << hint("DESPOTISM");
+
+    RefPtr<Zov::MilitaryCard> legion(new Zov::MilitaryCard(Military("LEGION")));
+    board->SetCurrentTactic(legion.Get());
+    const std::string tactic = board->GetTacticMapObject()->GetTooltip().CStr();
+    const Zov::MilitaryCardDefinition* d = Military("LEGION");
+    EXPECT_NE(std::string::npos, tactic.find("strength " + std::to_string(d->GetStrength()))) << tactic;
+    EXPECT_NE(std::string::npos, tactic.find(d->GetColoredName().CStr())) << tactic;
+}
+
 TEST_F(PlayerBoard, PicturesShowUnlessTheDisplayOptionsHideThem)
 {
     model->PlaceCard(Card("AGRICULTURE").Get());
