@@ -4,6 +4,7 @@
 
 #include "engine/app/camera/Camera.h"
 #include "engine/core/NameTables.h"
+#include "game/table/views/board/BoardCamera.h"
 #include "game/table/views/board/PlayerArea.h"
 #include "game/table/views/board/TokenBanks.h"
 #include "game/table/views/faces/FaceArt.h"
@@ -56,6 +57,23 @@ PlayerTableParts::PlayerTableParts(Vesk::Player* player, int colourIndex, const 
 }
 
 PlayerTableParts::~PlayerTableParts() = default;
+
+Vesk::RefPtr<Vesk::Camera3D> PlayerTableParts::CloneCamera() const { return boardcamera::Clone(m_camera.Get()); }
+
+void PlayerTableParts::CopyCameraTo(Vesk::Camera3D* camera) const
+{
+    if (camera && m_camera) boardcamera::CopyTo(*m_camera, *camera);
+}
+
+void PlayerTableParts::FlattenCamera(Vesk::Camera3D* camera) const
+{
+    if (camera) boardcamera::Flatten(*camera);
+}
+
+void PlayerTableParts::RestoreCamera(Vesk::Camera3D* camera) const
+{
+    if (camera && m_camera) boardcamera::Restore(*m_camera, *camera);
+}
 
 void PlayerTableParts::PlaceTokenBanks(bool animated)
 {

@@ -47,6 +47,12 @@ public:
     TokenBanks* GetTokenBanks() const { return m_banks; }
     Vesk::Camera3D* GetCamera() const { return m_camera; }
 
+    // The cameras of the faces that belong to the board (BoardCamera.h).
+    Vesk::RefPtr<Vesk::Camera3D> CloneCamera() const;
+    void CopyCameraTo(Vesk::Camera3D* camera) const;
+    void FlattenCamera(Vesk::Camera3D* camera) const;
+    void RestoreCamera(Vesk::Camera3D* camera) const;
+
 private:
     TableLayoutFacts m_facts;
     Vesk::RefPtr<Vesk::Camera3D> m_camera;

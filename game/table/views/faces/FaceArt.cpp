@@ -99,10 +99,7 @@ Vesk::String TextWithArgs(const char* table, const Vesk::String& key, const Vesk
 bool HasText(const char* table, const Vesk::String& key)
 {
     CardTextSource* source = GetCardTextSource();
-    if (!source || !source->HasTable(table)) return false;
-    // The tables answer a missing key with a message of their own.
-    const Vesk::String text = source->Lookup(table, key);
-    return !text.IsEmpty() && std::strncmp(text.CStr(), "There is no string with key: ", 29) != 0;
+    return source && source->HasKey(table, key);
 }
 
 namespace {
