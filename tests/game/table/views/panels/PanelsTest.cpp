@@ -7,6 +7,9 @@
 #include <string>
 
 #include "engine/app/text/TextMarkup.h"
+#include "engine/core/Localization.h"
+#include "engine/net/OnlineAccount.h"
+#include "framework/services/profiles/Profiles.h"
 #include "game/rules/player/Player.h"
 #include "game/table/views/board/TokenBanks.h"
 #include "game/rules/image/PlayerImage.h"
@@ -101,6 +104,50 @@ TEST_F(Panels, TheAvatarFollowsItsPlayerAndItsLayout)
     avatar->SetSeatType(3);
     EXPECT_EQ("avatars/none.png", TextureName(avatar->GetFrame()));
     EXPECT_FALSE(avatar->GetBottomFrame()->IsVisible());
+}
+
+// A profile's avatar: its colour, its escaped name and its rank's gendered
+// picture; the linked account gives the rank, the badge and the presence.
+TEST_F(Panels, AProfilesAvatarShowsItsRankPictureAndItsAccount)
+{
+    Vesk::RefPtr<Vesk::StringManager> common(new Vesk::StringManager());
+    ASSERT_TRUE(common->LoadFile((std::string("rom://") + Vesk::GetStringTableBasePath("common") + "EN.yaml").c_str()));
+    tables["common"] = common;
+    RefPtr<Zov::Avatar> avatar(new Zov::Avatar);
+    avatar->ShowProfile(nullptr);
+    EXPECT_EQ("avatars/void_avatar.png", std::string(avatar->GetPictureName().CStr()));
+    EXPECT_EQ(3, avatar->GetUserData());
+    EXPECT_EQ("green", std::string(avatar->GetNameText().CStr()));
+
+    RefPtr<Duv::Profile> profile(new Duv::Profile(Vesk::String("<b>Ann</b>")));
+    profile->SetGender(1);
+    profile->SetFavouriteColour(2);
+    profile->SetAvatar(Vesk::String("avatars/user/male9.png"));
+    avatar->ShowProfile(profile.Get());
+    EXPECT_EQ("avatars/user/female1.png", std::string(avatar->GetPictureName().CStr())) << "rank 1, not the stored picture";
+    EXPECT_EQ(2, avatar->GetUserData());
+    EXPECT_EQ(std::string(Vesk::text::EscapeMarkup("<b>Ann</b>").CStr()), avatar->GetNameText().CStr());
+    EXPECT_EQ(1, avatar->GetRank());
+
+    struct Case {
+        int rank;
+        int gender;
+        const char* picture;
+    };
+    for (const Case& c : {Case{4, 0, "avatars/user/male1.png"}, Case{5, 0, "avatars/user/male2.png"},
+                          Case{73, 1, "avatars/user/female11.png"}}) {
+        RefPtr<Vesk::OnlineAccount> account(new Vesk::OnlineAccount);
+        account->rank = c.rank;
+        account->onlineStatus = Vesk::kOnlineInGame;
+        profile->SetGender(c.gender);
+        avatar->ShowProfile(profile.Get(), account.Get());
+        EXPECT_EQ(c.picture, std::string(avatar->GetPictureName().CStr())) << c.rank;
+        EXPECT_EQ(c.rank, avatar->GetRank());
+        EXPECT_EQ(Vesk::kOnlineInGame, avatar->GetStatus());
+    }
+    // Without the account again the rank badge goes.
+    avatar->ShowProfile(profile.Get());
+    EXPECT_EQ(1, avatar->GetRank());
 }
 
 TEST_F(Panels, OverviewColumnsCountFacesWorkersAndWonders)
