@@ -6,10 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "engine/app/input/GestureRouter.h"
+#include "engine/app/input/SceneGestureDispatcher.h"
 #include "framework/ui/cards/CardDeck.h"
+#include "framework/ui/scroll/LogArea.h"
 #include "framework/ui/core/Label.h"
 #include "framework/ui/tokens/Token.h"
 #include "game/table/model/CardInstance.h"
@@ -25,6 +29,8 @@
 #include "game/table/views/faces/CardFaceViews.h"
 #include "game/table/views/faces/CivilCard.h"
 #include "game/table/views/faces/MilitaryCard.h"
+#include "tests/engine/app/AppTestSupport.h"
+#include "tests/framework/ui/TreeScene.h"
 #include "tests/game/table/views/FaceTestSupport.h"
 
 namespace {
@@ -479,6 +485,116 @@ TEST_F(TableParts, EachPlayersPartsStandWhereTheScreenLeavesRoom)
         EXPECT_EQ(parts->GetTokenBanks(), parts->GetBoard()->GetTokenBanks());
         EXPECT_NE(nullptr, parts->GetBoard()->GetLandscapePart(6)) << "the landscape of the player's colour";
     }
+}
+
+// The table's scene for the parts: a tap goes to the parts first.
+class PartsScene : public uitest::TreeScene {
+public:
+    bool OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* event) override
+    {
+        if (parts && event && std::strcmp(event->GetTypeName(), Vesk::kTapGestureEvent) == 0 &&
+            parts->HandleTap(static_cast<Duv::Component*>(sender)))
+            return true;
+        return uitest::TreeScene::OnEvent(sender, event);
+    }
+    Zov::PlayerTableParts* parts = nullptr;
+};
+
+uint64_t g_partsNow = 0;
+uint64_t PartsNow() { return g_partsNow; }
+
+class DravokParts : public viewtest::ViewTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(S3E_RESULT_SUCCESS,
+                  s3eDeviceInit(S3E_DEVICE_INIT_CALLBACKS | S3E_DEVICE_INIT_DEBUG | S3E_DEVICE_INIT_CONFIG |
+                                S3E_DEVICE_INIT_ERROR | S3E_DEVICE_INIT_TIMER | S3E_DEVICE_INIT_KEYBOARD |
+                                S3E_DEVICE_INIT_POINTER));
+        s3eDeviceSetApplicationRunning(true);
+        ViewTest::SetUp();
+        if (IsSkipped()) return;
+        g_partsNow = 1000;
+        router.Init();
+        router.SetClock(&PartsNow);
+        dispatcher = std::make_unique<Vesk::SceneGestureDispatcher>(game);
+        router.AddDispatcher(dispatcher.get());
+        Vesk::SetGestureRouter(&router);
+        scene = new PartsScene;
+        scene->root = root;
+        game->PushScene(scene);
+    }
+    void TearDown() override
+    {
+        Vesk::SetGestureRouter(nullptr);
+        router.Shutdown();
+        scene.Reset();
+        ViewTest::TearDown();
+        s3eDeviceSetApplicationRunning(false);
+        s3eDeviceTerminate(S3E_DEVICE_INIT_KEYBOARD | S3E_DEVICE_INIT_POINTER);
+    }
+    void Tap(Duv::Component* c)
+    {
+        game->Update(0);
+        Draw();
+        const Duv::Vec2f at = c->LocalToWorld(c->GetWidth() / 2, c->GetHeight() / 2);
+        router.HandleButton(0, true, int32_t(at.x), int32_t(at.y));
+        g_partsNow += 50;
+        router.HandleButton(0, false, int32_t(at.x), int32_t(at.y));
+        g_partsNow += 1000;
+        game->Update(1000);
+    }
+    Vesk::GestureRouter router;
+    std::unique_ptr<Vesk::SceneGestureDispatcher> dispatcher;
+    RefPtr<PartsScene> scene;
+};
+
+TEST_F(DravokParts, TheLeadersButtonOpensAndClosesThePrivateLog)
+{
+    Zov::TableLayoutFacts facts;
+    facts.uiScale = 0.8f;
+    Vesk::RefPtr<Zov::Player> player(new Zov::Player(nullptr));
+    Vesk::RefPtr<Zov::PlayerTableParts> parts(new Zov::PlayerTableParts(player, 1, facts));
+    scene->root->AddChild(parts->GetTableArea());
+    scene->parts = parts.Get();
+    ASSERT_TRUE(parts->GetLabel());
+    EXPECT_EQ(parts->GetLabelHolder(), parts->GetLabel()->GetParent());
+    EXPECT_FLOAT_EQ(460, parts->GetLabel()->GetHeight());
+
+    parts->ShowDravokButton(false);
+    EXPECT_EQ(nullptr, parts->GetDravokButton()) << "hiding first makes nothing";
+    EXPECT_EQ(nullptr, parts->GetDravokPanel());
+
+    parts->ShowDravokButton(true);
+    Duv::Component* button = parts->GetDravokButton();
+    ASSERT_TRUE(button);
+    ASSERT_TRUE(parts->GetDravokPanel() && parts->GetPrivateLog() && parts->GetPrivateLogView());
+    EXPECT_FLOAT_EQ(0.67f, button->GetScaleX()) << "min(u, 0.67)";
+    Zov::HandManager* hands = parts->GetHands();
+    EXPECT_FLOAT_EQ(hands->GetX() + hands->GetWidth(), parts->GetDravokPortrait()->GetX()) << "right of the hands";
+    EXPECT_EQ("avatars/common/YORL_DRAVOK.png", TextureName(parts->GetDravokPortrait()));
+    EXPECT_FALSE(parts->IsDravokLogShown());
+
+    Tap(button);
+    EXPECT_TRUE(parts->IsDravokLogShown()) << "the button opens the log";
+    parts->GetPrivateLog()->AddLine("a secret line");
+    EXPECT_EQ(1, parts->GetPrivateLogView()->GetLineCount());
+    Tap(parts->GetPrivateLogView());
+    EXPECT_FALSE(parts->IsDravokLogShown()) << "a tap on the shown panel closes it";
+    Tap(button);
+    EXPECT_TRUE(parts->IsDravokLogShown());
+    Tap(button);
+    EXPECT_FALSE(parts->IsDravokLogShown()) << "the button closes it again";
+
+    // Hidden and shown again: the same parts, kept.
+    Duv::Area* panel = parts->GetDravokPanel();
+    parts->ShowDravokButton(false);
+    EXPECT_FALSE(parts->GetDravokPortrait()->IsVisible());
+    parts->ShowDravokButton(true);
+    EXPECT_EQ(button, parts->GetDravokButton());
+    EXPECT_EQ(panel, parts->GetDravokPanel());
+    EXPECT_TRUE(parts->GetDravokPortrait()->IsVisible());
+    scene->parts = nullptr;
 }
 
 }  // namespace
