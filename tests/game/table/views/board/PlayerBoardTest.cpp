@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/camera/Camera.h"
 #include "engine/app/input/GestureRouter.h"
 #include "engine/app/input/SceneGestureDispatcher.h"
 #include "framework/ui/cards/CardDeck.h"
@@ -485,6 +486,37 @@ TEST_F(TableParts, EachPlayersPartsStandWhereTheScreenLeavesRoom)
         EXPECT_EQ(parts->GetTokenBanks(), parts->GetBoard()->GetTokenBanks());
         EXPECT_NE(nullptr, parts->GetBoard()->GetLandscapePart(6)) << "the landscape of the player's colour";
     }
+}
+
+// Faces of the board see it through copies of its camera: angles and the
+// point looked at are copied, the field of view and distance stay the face's.
+TEST_F(TableParts, FacesCameraCopiesFlattenAndTiltBack)
+{
+    Zov::TableLayoutFacts facts;
+    Vesk::RefPtr<Zov::Player> player(new Zov::Player(nullptr));
+    Vesk::RefPtr<Zov::PlayerTableParts> parts(new Zov::PlayerTableParts(player, 3, facts));
+    Vesk::Camera3D* board = parts->GetCamera();
+    board->Logical().center = {10, 20, 30};
+    board->Logical().fov = 40;
+    board->Logical().dist = 900;
+    RefPtr<Vesk::Camera3D> face = parts->CloneCamera();
+    ASSERT_TRUE(face);
+    EXPECT_EQ(60, face->GetLogical().theta);
+    EXPECT_EQ(20, face->GetLogical().center.y);
+    RefPtr<Vesk::Camera3D> fresh(new Vesk::Camera3D);
+    EXPECT_EQ(fresh->GetLogical().fov, face->GetLogical().fov) << "not copied";
+    EXPECT_EQ(fresh->GetLogical().dist, face->GetLogical().dist) << "not copied";
+    parts->FlattenCamera(face.Get());
+    EXPECT_EQ(0, face->GetLogical().theta);
+    EXPECT_EQ(0, face->GetLogical().phi);
+    board->Logical().phi = 7;
+    parts->RestoreCamera(face.Get());
+    EXPECT_EQ(60, face->GetLogical().theta);
+    EXPECT_EQ(7, face->GetLogical().phi);
+    RefPtr<Vesk::Camera3D> other(new Vesk::Camera3D);
+    parts->CopyCameraTo(other.Get());
+    EXPECT_EQ(30, other->GetLogical().center.z);
+    parts->CopyCameraTo(nullptr);  // nothing to copy into
 }
 
 // The table's scene for the parts: a tap goes to the parts first.
