@@ -479,8 +479,10 @@ void PlayerArea::AddCaduceus()
     caduceus->SetAlpha(255);
     if (start != government) caduceus->Reparent(government, true);
     caduceus->SetPosition(government->GetWidth() / 2, government->GetHeight() / 2);
+    // Raw pointers: the callback lives in the caduceus's own animation, and
+    // the caduceus is the government object's child.
     Duv::Area* flying = caduceus.Get();
-    Vesk::RefPtr<MapObject> target(government);
+    MapObject* target = government;
     AnimateThen(flying, 1, 0, [flying, target, n] {
         flying->SetScale(1, 1);
         flying->SetPosition(n * target->GetWidth() / 6, 2 * target->GetHeight() / 3);
