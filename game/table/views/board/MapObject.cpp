@@ -361,6 +361,7 @@ Vesk::String MapObject::GetTooltip() const
         PlayerImage* image = owner ? owner->GetImage() : nullptr;
         Pact* pact = image ? image->FindPact(m_military->GetId().CStr()) : nullptr;
         args.s[0] = m_military->GetColoredName();
+        // The players' names come as their coloured, escaped mark-up (Player::GetName).
         if (pact) {
             args.p[0] = Vesk::TextPlayer(static_cast<Vesk::Player*>(owner));
             if (Player* partner = pact->GetPartner(owner)) args.p[1] = Vesk::TextPlayer(static_cast<Vesk::Player*>(partner));

@@ -22,7 +22,10 @@
 #include "game/table/model/TableNotice.h"
 #include "game/table/views/board/BoardBinding.h"
 #include "game/table/views/board/MapObject.h"
+#include "engine/app/text/TextMarkup.h"
+#include "game/rules/image/PlayerImage.h"
 #include "game/rules/player/Player.h"
+#include "game/rules/player/PlayerColors.h"
 #include "game/table/views/board/PlayerArea.h"
 #include "game/table/views/board/PlayerTableParts.h"
 #include "game/table/views/hands/HandManager.h"
@@ -266,6 +269,40 @@ TEST_F(PlayerBoard, HintsCarryTheCardsNameAgePictureAndCounts)
     const Zov::MilitaryCardDefinition* d = Military("LEGION");
     EXPECT_NE(std::string::npos, tactic.find("strength " + std::to_string(d->GetStrength()))) << tactic;
     EXPECT_NE(std::string::npos, tactic.find(d->GetColoredName().CStr())) << tactic;
+}
+
+// A pact's hint names its two parties by their own mark-up (coloured,
+// escaped names, colours darkened for the hint) and the pact card.
+TEST_F(PlayerBoard, APactsHintNamesItsPartiesEscaped)
+{
+    Vesk::RefPtr<Zov::Player> ann(new Zov::Player(nullptr)), bob(new Zov::Player(nullptr));
+    ann->SetName(Vesk::String("<b>Ann</b>"));
+    ann->SetColorIndex(1);
+    bob->SetName(Vesk::String("Bob"));
+    bob->SetColorIndex(2);
+    RefPtr<Zov::PlayerImage> image(new Zov::PlayerImage);
+    image->player = ann.Get();
+    ann->SetImage(image.Get());
+    const Zov::MilitaryCardDefinition* open = Military("OPEN_BORDERS_AGREEMENT");
+    image->pacts.emplace_back(new Zov::Pact(open, ann.Get(), bob.Get(), ann.Get()));
+
+    RefPtr<Zov::PlayerArea> annsBoard(new Zov::PlayerArea(ann.Get(), 1));
+    annsBoard->SetSize(2600, 1536);
+    Duv::Area* annsLayer = Add(new Duv::Area);
+    RefPtr<Duv::Area> annsBottom(new Duv::Area(Duv::kBackgroundImage));
+    Add(annsBoard.Get());
+    annsBoard->BuildLandscape(annsLayer, annsBottom, Add(new Duv::Area));
+    RefPtr<Zov::MilitaryCard> card(new Zov::MilitaryCard(open));
+    card->SetPactColours(1, 1, 2);
+    annsBoard->PlacePactCard(card.Get(), true);
+    ASSERT_EQ(1u, annsBoard->GetPactMapObjects().size());
+    const std::string hint = annsBoard->GetPactMapObjects()[0]->GetTooltip().CStr();
+    EXPECT_EQ(std::string::npos, hint.find("<b>")) << hint;
+    EXPECT_NE(std::string::npos, hint.find(Vesk::text::EscapeMarkup("<b>Ann</b>").CStr())) << hint;
+    EXPECT_NE(std::string::npos, hint.find("Bob")) << hint;
+    EXPECT_NE(std::string::npos, hint.find(Zov::DarkenPlayerColors(open->GetColoredName()).CStr())) << hint;
+    EXPECT_EQ(std::string::npos, hint.find('[')) << hint;
+    ann->SetImage(nullptr);
 }
 
 TEST_F(PlayerBoard, PicturesShowUnlessTheDisplayOptionsHideThem)
