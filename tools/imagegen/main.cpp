@@ -1,10 +1,17 @@
 // Makes the placeholder art the program loads until real art exists: one
-// image per line of a manifest, each plainly a placeholder (a labelled,
-// crossed panel in a colour taken from its name), written below an output
-// folder at the image's own path. The output depends only on the manifest.
+// image per line of a manifest, each plainly a placeholder (a crossed panel
+// in a colour taken from its name, with its name small in a corner), written
+// below an output folder at the image's own path. The output depends only on
+// the manifest. Labels stay quiet so that a table of placeholders can still
+// be read: the game's own texts are drawn over them.
 //
 // Manifest lines: <path> <kind> <width> <height> [layer ...]
-//   image   a labelled panel (JPEG when the path ends in .jpg)
+//   image   a panel with its name small in the lower left corner (JPEG
+//           when the path ends in .jpg)
+//   backdrop  a ground or sky: a vertical gradient of its colour, no label
+//           (a colour word in the name, "red" .. "yellow", picks the colour)
+//   words   the name's words in large letters on transparency (pictures
+//           that are text, such as captions)
 //   frame9  nine-patch frame: corners, edges and centre in three colours,
 //           split at thirds of the width and of the height
 //   frame3  three-patch bar: end caps and middle in two colours, split at
@@ -12,8 +19,11 @@
 //   token   a disc on a transparent background
 //   card    a card frame: border, inner panel, label
 //   digit   the digit (and minus sign) the name ends in, on transparency
-//   psd     a layered RGB document; each layer is name:x:y:w:h[:hidden],
-//           drawn as a labelled panel of its own colour
+//   psd     a layered RGB document; each layer is name:x:y:w:h[:hidden].
+//           Layers named by a number are landscape bands (sky "6", ground
+//           "0"-"4", foreground "5"), "shadow..." layers a soft dark ellipse,
+//           "img"/"base"/"..._img" a plain background, "pictogram" a small
+//           building with the file's name; any other a quietly labelled panel
 //   band    a card frame part: a flat colour with a border and a small
 //           label in its lower right corner, so that most of it is one
 //           colour (faces are checked by their pixels)
@@ -93,6 +103,27 @@ public:
             x += 6 * scale;
         }
     }
+    // Text at a fixed dot size from its left, top corner.
+    void Text(int x, int y, const std::string& text, int scale, Rgba c)
+    {
+        for (char ch : text) {
+            if (const imagegen::Glyph* g = imagegen::FindGlyph(ch))
+                for (int r = 0; r < 7; ++r)
+                    for (int k = 0; k < 5; ++k)
+                        if (g->rows[r][k] == '#') Fill(x + k * scale, y + r * scale, scale, scale, c);
+            x += 6 * scale;
+        }
+    }
+    // The name small in the lower left corner: about a twentieth of the
+    // image's height, never more than three pixels a dot, cut at the width.
+    void QuietLabel(const std::string& text, Rgba c)
+    {
+        if (text.empty()) return;
+        const int scale = std::clamp(std::min(width, height) / 140, 1, 3);
+        const int margin = std::max(2, std::min(width, height) / 40);
+        const int fit = std::max(1, (width - 2 * margin + scale) / (6 * scale));
+        Text(margin, height - margin - 7 * scale, text.substr(0, size_t(fit)), scale, c);
+    }
     void Disc(int cx, int cy, int radius, Rgba c)
     {
         for (int y = cy - radius; y <= cy + radius; ++y)
@@ -120,6 +151,38 @@ Rgba ColorOf(const std::string& name)
 
 Rgba Darker(Rgba c) { return {uint8_t(c.r / 3), uint8_t(c.g / 3), uint8_t(c.b / 3), c.a}; }
 
+Rgba Mix(Rgba a, Rgba b, int percentOfB)
+{
+    auto m = [percentOfB](uint8_t x, uint8_t y) { return uint8_t((x * (100 - percentOfB) + y * percentOfB) / 100); };
+    return {m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), m(a.a, b.a)};
+}
+
+const Rgba kWhite = {255, 255, 255, 255};
+
+// A player colour named in the path ("bottom_green", "red.psd"), else none.
+bool ColourWordOf(const std::string& path, Rgba& out)
+{
+    struct Word {
+        const char* name;
+        Rgba colour;
+    };
+    static const Word words[] = {{"red", {176, 70, 60, 255}},
+                                 {"blue", {70, 100, 170, 255}},
+                                 {"green", {80, 150, 80, 255}},
+                                 {"yellow", {200, 170, 60, 255}}};
+    const std::string stem = fs::path(path).stem().string();
+    for (const Word& w : words) {
+        const std::string n = w.name;
+        const size_t at = stem.find(n);
+        if (at != std::string::npos && (at + n.size() == stem.size() || stem[at + n.size()] == '_') &&
+            (at == 0 || stem[at - 1] == '_')) {
+            out = w.colour;
+            return true;
+        }
+    }
+    return false;
+}
+
 std::string Stem(const std::string& path)
 {
     std::string name = fs::path(path).stem().string();
@@ -130,14 +193,111 @@ std::string Stem(const std::string& path)
 // so that slicing is easy to see and to test.
 const Rgba kCorner = {200, 60, 60, 255}, kEdge = {60, 170, 60, 255}, kCentre = {60, 90, 200, 255};
 
-Canvas Panel(int w, int h, const std::string& path)
+Canvas Panel(int w, int h, const std::string& path, const std::string& label)
 {
     Rgba c = ColorOf(path);
     Canvas canvas(w, h, c);
-    canvas.Cross(0, 0, w, h, Darker(c));
+    canvas.Cross(0, 0, w, h, Mix(c, Darker(c), 35));
     canvas.Border(0, 0, w, h, std::max(1, std::min(w, h) / 32), Darker(c));
-    canvas.Label(0, 0, w, h, Stem(path), {255, 255, 255, 255});
+    canvas.QuietLabel(label, Mix(c, kWhite, 55));
     return canvas;
+}
+
+// A ground or sky: lighter at the top, darker at the bottom, unlabelled.
+Canvas Backdrop(int w, int h, const std::string& path)
+{
+    Rgba c;
+    if (!ColourWordOf(path, c)) c = ColorOf(path);
+    Canvas canvas(w, h, c);
+    for (int y = 0; y < h; ++y) canvas.Fill(0, y, w, 1, Mix(Mix(c, kWhite, 25), Darker(c), 40 * y / std::max(1, h)));
+    return canvas;
+}
+
+// Pictures that are words: the words large, centred, dark-edged.
+Canvas Words(int w, int h, const std::string& path)
+{
+    Canvas canvas(w, h, {0, 0, 0, 0});
+    // "FirstTurn" and "first_turn" both read "FIRST TURN".
+    std::string text;
+    for (char ch : Stem(path)) {
+        if (ch >= 'A' && ch <= 'Z' && !text.empty() && text.back() != ' ') text += ' ';
+        text += ch == '_' ? ' ' : ch;
+    }
+    for (int dy = -2; dy <= 2; dy += 2)
+        for (int dx = -2; dx <= 2; dx += 2)
+            if (dx || dy) canvas.Label(dx, dy, w, h, text, {40, 30, 20, 255});
+    canvas.Label(0, 0, w, h, text, {250, 240, 210, 255});
+    return canvas;
+}
+
+// The layers of a layered placeholder (see the kinds above).
+bool IsNumber(const std::string& s)
+{
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+}
+
+bool EndsWith(const std::string& s, const std::string& end)
+{
+    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+Canvas LandscapeBand(int w, int h, const std::string& path, int band)
+{
+    static const Rgba kBands[] = {{120, 150, 80, 255}, {130, 155, 85, 255}, {140, 160, 90, 255},
+                                  {150, 165, 95, 255}, {160, 170, 105, 255}};
+    Rgba tint;
+    const bool tinted = ColourWordOf(path, tint);
+    Rgba c = band == 6 ? Rgba{150, 190, 225, 255} : band == 5 ? Rgba{95, 125, 65, 255} : kBands[std::clamp(band, 0, 4)];
+    if (tinted && band != 6) c = Mix(c, tint, 20);
+    Canvas canvas(w, h, c);
+    // A darker brow at the top of each band, so that the bands read as hills.
+    if (band != 6) canvas.Fill(0, 0, w, std::max(2, h / 40), Darker(Mix(c, kWhite, 40)));
+    return canvas;
+}
+
+Canvas Shadow(int w, int h)
+{
+    Canvas canvas(w, h, {0, 0, 0, 0});
+    const double rx = w / 2.0, ry = h / 2.0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const double dx = (x + 0.5 - rx) / rx, dy = (y + 0.5 - ry) / ry, d = dx * dx + dy * dy;
+            if (d < 1) canvas.Set(x, y, {20, 20, 20, uint8_t(110 * (1 - d))});
+        }
+    return canvas;
+}
+
+// A small building: a body and a roof in the name's colour, the name small on the body.
+Canvas Pictogram(int w, int h, const std::string& name)
+{
+    Canvas canvas(w, h, {0, 0, 0, 0});
+    const Rgba c = ColorOf(name);
+    const int bodyTop = h * 2 / 5, left = w / 8, right = w - w / 8;
+    canvas.Fill(left, bodyTop, right - left, h - bodyTop, c);
+    canvas.Border(left, bodyTop, right - left, h - bodyTop, std::max(1, w / 60), Darker(c));
+    for (int y = h / 10; y < bodyTop; ++y) {
+        const int half = (right - left) / 2 * (y - h / 10) / std::max(1, bodyTop - h / 10) + w / 40;
+        canvas.Fill(w / 2 - half, y, 2 * half, 1, Darker(Mix(c, kWhite, 30)));
+    }
+    canvas.Fill(w / 2 - w / 14, h - h / 4, w / 7, h / 4, Darker(c));
+    const int scale = std::clamp((right - left) / 90, 1, 3);
+    std::string text = name.substr(0, size_t(std::max(1, (right - left - 4) / (6 * scale))));
+    canvas.Text(left + 4, bodyTop + 6, text, scale, Mix(c, kWhite, 70));
+    return canvas;
+}
+
+Canvas Layer(const std::string& path, const std::string& name, int w, int h)
+{
+    if (IsNumber(name)) return LandscapeBand(w, h, path, std::atoi(name.c_str()));
+    if (name.rfind("shadow", 0) == 0) return Shadow(w, h);
+    if (name == "pictogram") return Pictogram(w, h, Stem(path));
+    if (name == "img" || name == "base" || EndsWith(name, "_img")) {
+        const Rgba c = ColorOf(path + "#" + name);
+        Canvas canvas(w, h, Mix(c, kWhite, 15));
+        canvas.Border(0, 0, w, h, std::max(1, std::min(w, h) / 64), Mix(c, Darker(c), 40));
+        return canvas;
+    }
+    return Panel(w, h, path + "#" + name, name);
 }
 
 Canvas Frame9(int w, int h)
@@ -179,7 +339,8 @@ Canvas Card(int w, int h, const std::string& path)
     int border = std::max(2, std::min(w, h) / 20);
     canvas.Fill(border, border, w - 2 * border, h - 2 * border, {235, 225, 200, 255});
     canvas.Fill(border * 2, border * 2, w - 4 * border, h / 3, c);
-    canvas.Label(border, h / 2, w - 2 * border, h / 2 - border, Stem(path), Darker(c));
+    canvas.Text(border * 2, h - border * 2 - 7 * std::clamp(w / 140, 1, 3), Stem(path), std::clamp(w / 140, 1, 3),
+                Mix(c, Darker(c), 50));
     return canvas;
 }
 
@@ -268,9 +429,7 @@ bool WritePsdFile(const std::string& path, int w, int h, const std::vector<std::
         l.height = std::atoi(parts[4].c_str());
         l.hidden = parts.size() > 5 && parts[5] == "hidden";
         l.packBits = true;
-        Canvas c = Panel(l.width, l.height, path + "#" + l.name);
-        c.Label(0, 0, l.width, l.height, l.name, {255, 255, 255, 255});
-        l.rgba = c.px;
+        l.rgba = Layer(path, l.name, l.width, l.height).px;
         layers.push_back(l);
     }
     std::vector<uint8_t> bytes = psdgen::WritePsd(w, h, layers);
@@ -294,7 +453,9 @@ bool Generate(const std::string& outDir, const std::string& path, const std::str
                : kind == "digit"  ? Digit(w, h, path)
                : kind == "band"   ? Band(w, h, path)
                : kind == "initials" ? Initials(w, h, path)
-                                  : Panel(w, h, path);
+               : kind == "backdrop" ? Backdrop(w, h, path)
+               : kind == "words"  ? Words(w, h, path)
+                                  : Panel(w, h, path, Stem(path));
     std::string ext = target.extension().string();
     if (ext == ".jpg" || ext == ".jpeg") return WriteJpeg(file, c);
     return WritePng(file, c);

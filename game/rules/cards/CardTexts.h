@@ -10,7 +10,8 @@
 
 namespace Vesk {
 class StringManager;
-}
+struct TextArgs;
+}  // namespace Vesk
 
 namespace Zov {
 
@@ -30,6 +31,11 @@ public:
     // when not given) and one text s (empty when not given).
     virtual Vesk::String GetString(const char* table, const Vesk::String& key,
                                    int n = kNoNumber, const Vesk::String& s = Vesk::String("")) = 0;
+    // The text of a key with every argument a table text can name (players,
+    // numbers, texts). A source without them fills the first number and text.
+    virtual Vesk::String FormatString(const char* table, const Vesk::String& key, const Vesk::TextArgs& args);
+    // Whether the table has the key; asking is no use of a missing name.
+    virtual bool HasKey(const char* table, const Vesk::String& key);
 };
 
 // A source over localised string tables, found by table name through a
@@ -43,6 +49,8 @@ public:
     Vesk::String Lookup(const char* table, const Vesk::String& key) override;
     Vesk::String GetString(const char* table, const Vesk::String& key, int n = kNoNumber,
                            const Vesk::String& s = Vesk::String("")) override;
+    Vesk::String FormatString(const char* table, const Vesk::String& key, const Vesk::TextArgs& args) override;
+    bool HasKey(const char* table, const Vesk::String& key) override;
 
 private:
     TableLookup m_lookup;

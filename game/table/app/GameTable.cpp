@@ -1,8 +1,11 @@
 #include "game/table/app/GameTable.h"
 
 #include "engine/core/MissingNames.h"
+#include "game/rules/cards/CardTexts.h"
 #include "game/session/session/GameSession.h"
 #include "game/table/app/Game.h"
+#include "game/table/views/faces/FaceArt.h"
+#include "game/table/widgets/Label.h"
 #include "game/table/widgets/Sounds.h"
 
 namespace Zov {
@@ -30,12 +33,28 @@ bool GameTableHost::AllowsEditing() const { return m_game.GetDebugConsole() != n
 
 Vesk::String GameTableHost::GetLanguage() const { return m_game.GetLanguage(); }
 
-GameTable::GameTable(Game& game) : m_host(game)
+GameTable::GameTable(Game& game)
+    : m_host(game),
+      m_cardTexts(std::make_unique<StringTableCardTexts>(
+          [&game](const char* table) { return game.GetStringTable(Vesk::String(table)).Get(); }))
 {
     // The session asks the launcher for its table once its set-up starts.
     Game::SetTableAttacher([this](GameSession& session) { session.SetPresenter(&m_launcher); });
+    // Card faces read their names and texts from the game's tables and draw
+    // them in the game's text styles.
+    SetCardTextSource(m_cardTexts.get());
+    faceart::SetLabelMaker([](int style) -> Duv::BMLabel* {
+        auto* label = new Label;
+        label->SetStyle(style);
+        return label;
+    });
 }
 
-GameTable::~GameTable() { Game::SetTableAttacher(nullptr); }
+GameTable::~GameTable()
+{
+    Game::SetTableAttacher(nullptr);
+    faceart::SetLabelMaker(nullptr);
+    if (GetCardTextSource() == m_cardTexts.get()) SetCardTextSource(nullptr);
+}
 
 }  // namespace Zov

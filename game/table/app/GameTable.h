@@ -2,11 +2,14 @@
 // The table of every local game the game object starts: the table scene's
 // host over the game object (music, sounds, strings, leaving a game) and the
 // presenter that makes the table when the session asks for it.
+#include <memory>
+
 #include "game/table/scene/GameScene.h"
 
 namespace Zov {
 
 class Game;
+class StringTableCardTexts;
 
 class GameTableHost : public TableHost {
 public:
@@ -37,6 +40,7 @@ public:
 
 private:
     GameTableHost m_host;
+    std::unique_ptr<StringTableCardTexts> m_cardTexts;
     GameTableLauncher m_launcher{&m_host};
 };
 

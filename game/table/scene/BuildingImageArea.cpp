@@ -1,5 +1,5 @@
 #include "game/table/scene/BuildingImageArea.h"
-#include "game/table/app/NumberImages.h"
+#include "game/table/views/faces/NumberImages.h"
 
 #include <cctype>
 #include <cstdlib>

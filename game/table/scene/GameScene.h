@@ -367,6 +367,8 @@ public:
     bool HandleOpenDialog(Duv::Component* component, const Vesk::GestureEvent& gesture) override;
     // The shown card detail takes the gestures on it (paging, closing, the edit buttons).
     bool HandleCardDetail(Duv::Component* component, const Vesk::GestureEvent& gesture) override;
+    // The leader YORL_DRAVOK's private log opens and closes on its button (the tap goes on).
+    bool HandleSceneControls(Duv::Component* component, const Vesk::GestureEvent& gesture) override;
 
 protected:
     // The board views; the stand-ins are coloured areas with the landed

@@ -118,6 +118,8 @@ Vesk::RefPtr<Duv::Area> GameScene::MakeViewPlayerArea(Player& player)
     facts.gameKind = m_session->GetGameKind();
     facts.rowLeft = m_cardRow ? m_cardRow->GetX() : 0.0f;
     facts.rowExtent = GetCardRowExtent();
+    PlayerTableParts::SetRoundButtonMaker(
+        [](const char* caption) { return Vesk::RefPtr<Duv::Component>(new ButtonRound(caption, 0)); });
     Vesk::RefPtr<PlayerTableParts> parts(new PlayerTableParts(&player, player.GetColorIndex(), facts));
     parts->PlaceTokenBanks(false);
     views.parts[&player] = parts;
@@ -272,6 +274,11 @@ void GameScene::RefreshViewGestures()
     // Costs and hints as the player the table shows sees them.
     const PlayerImage* viewer = m_shownPlayer ? m_shownPlayer->GetImage() : nullptr;
     m_boardViews->environment.SetViewer(m_shownPlayer);
+    // The leader YORL_DRAVOK brings its private-log button.
+    for (const auto& [player, parts] : m_boardViews->parts) {
+        const PlayerImage* image = player ? player->GetImage() : nullptr;
+        parts->ShowDravokButton(image && image->IsLeaderYorlDravok());
+    }
     if (m_boardViews->rowFollower) m_boardViews->rowFollower->SetViewer(viewer);
     if (CardRow* row = m_boardViews->row.Get()) {
         row->RefreshCosts(viewer);
@@ -463,6 +470,14 @@ bool GameScene::CloseTableMenu()
     m_boardViews->tableMenu->RemoveFromParent();
     m_boardViews->tableMenu.Reset();
     return true;
+}
+
+bool GameScene::HandleSceneControls(Duv::Component* component, const Vesk::GestureEvent& gesture)
+{
+    if (!m_boardViews || !component || !gesture.IsKindOf(Vesk::kTapGestureEvent)) return false;
+    for (const auto& [player, parts] : m_boardViews->parts)
+        if (player == m_shownPlayer) parts->HandleTap(component);
+    return false;
 }
 
 bool GameScene::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event)

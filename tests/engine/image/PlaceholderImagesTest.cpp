@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
 #include <string>
 
 #include "engine/app/image/ImageLoader.h"
@@ -115,6 +116,72 @@ TEST_F(PlaceholderImagesTest, FramePartsAreOneColourAndPortraitsAreDiscs)
     ASSERT_EQ(0, Run(manifest));
     EXPECT_EQ(a, civtest::ReadFile(m_out / "cards/Wonder_top.png"));
     EXPECT_EQ(b, civtest::ReadFile(m_out / "leaders/ABRETH_KELOTRA.png"));
+}
+
+// A table of placeholders must stay readable: names are small and in a
+// corner, grounds, skies, bands and shadows carry none.
+TEST_F(PlaceholderImagesTest, LabelsAreQuietAndGroundsShadowsAndBandsCarryNone)
+{
+    ASSERT_EQ(0, Run("ui/big_panel.png image 600 400\n"
+                     "land/bottom_green.png backdrop 500 200\n"
+                     "Captions/Production.png words 400 80\n"
+                     "land/red.psd psd 400 300 6:0:0:400:100 3:0:80:400:150 "
+                     "shadow_1:20:200:200:50 pictogram:100:50:200:200\n"));
+    Image panel = Read("ui/big_panel.png");
+    // Above the lowest tenth only the fill, the cross and the border.
+    std::set<std::vector<uint8_t>> colours;
+    for (int y = 0; y < 360; ++y)
+        for (int x = 0; x < 600; ++x) colours.insert(Rgb(panel.At(x, y)));
+    EXPECT_LE(colours.size(), 3u);
+    // The name is there, in the lower left corner, and no taller than 21 pixels.
+    const std::vector<uint8_t> fill = Rgb(panel.At(300, 100));
+    // The cross and the border are darker than the fill, the name lighter.
+    auto lighter = [&fill](const uint8_t* p) { return p[0] + p[1] + p[2] > fill[0] + fill[1] + fill[2] + 60; };
+    int inkTop = 400, inkRight = 0;
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 600; ++x)
+            if (lighter(panel.At(x, y))) {
+                inkTop = std::min(inkTop, y);
+                inkRight = std::max(inkRight, x);
+            }
+    EXPECT_GE(inkTop, 400 - 15 - 21);
+    EXPECT_GT(inkRight, 20);
+    EXPECT_LT(inkRight, 300) << "a short name ends in the left half";
+
+    Image ground = Read("land/bottom_green.png");
+    for (int y : {10, 100, 190}) {
+        const std::vector<uint8_t> row = Rgb(ground.At(0, y));
+        for (int x = 0; x < 500; x += 7) ASSERT_EQ(row, Rgb(ground.At(x, y))) << x << "," << y;
+    }
+    EXPECT_GT(ground.At(0, 180)[1], ground.At(0, 180)[0]) << "green by its name";
+
+    Image words = Read("Captions/Production.png");
+    EXPECT_EQ(0, words.At(0, 0)[3]);
+    int inked = 0;
+    for (size_t i = 3; i < words.rgba.size(); i += 4) inked += words.rgba[i] == 255;
+    EXPECT_GT(inked, 400 * 80 / 10) << "large letters";
+
+    RefPtr<ResPSD> psd = new ResPSD("land/red.psd");
+    ASSERT_TRUE(psd->ParseDocument());
+    ASSERT_EQ(4u, psd->GetLayers().size());
+    auto pixel = [](const PsdLayer& l, int x, int y) {
+        const uint8_t* p = &l.pixels[(size_t(y) * l.imageWidth + x) * 4];
+        return l.pixelsAreRgba ? std::vector<uint8_t>{p[0], p[1], p[2], p[3]} : std::vector<uint8_t>{p[2], p[1], p[0], p[3]};
+    };
+    for (int i : {0, 1}) {
+        const PsdLayer& band = *psd->GetLayers()[size_t(i)];
+        for (int y = 10; y < band.imageHeight; y += 9)
+            for (int x = 0; x < band.imageWidth; x += 13) ASSERT_EQ(pixel(band, 0, y), pixel(band, x, y)) << i;
+    }
+    const PsdLayer& shadow = *psd->GetLayers()[2];
+    EXPECT_EQ(0, pixel(shadow, 0, 0)[3]);
+    const std::vector<uint8_t> middle = pixel(shadow, 100, 25);
+    EXPECT_GT(middle[3], 0);
+    EXPECT_LT(middle[3], 255) << "a soft shadow";
+    EXPECT_LT(middle[0], 60);
+    const PsdLayer& pictogram = *psd->GetLayers()[3];
+    EXPECT_EQ(0, pixel(pictogram, 0, 0)[3]) << "a building on transparency";
+    EXPECT_EQ(255, pixel(pictogram, 100, 150)[3]);
 }
 
 TEST_F(PlaceholderImagesTest, TheSameManifestGivesTheSameBytes)

@@ -5,12 +5,16 @@
 
 #include "engine/app/input/Gesture.h"
 #include "engine/app/resources/ResourceManager.h"
+#include "engine/core/StringManager.h"
 #include "framework/ui/cards/CardDeck.h"
 #include "framework/ui/effects/Particle.h"
 #include "framework/ui/cards/CardSlot.h"
 #include "framework/ui/display/MultiArea.h"
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
+#include "game/rules/image/PlayerImage.h"
+#include "game/rules/player/Player.h"
+#include "game/rules/player/PlayerColors.h"
 #include "game/table/views/board/PlayerArea.h"
 #include "game/table/views/faces/CivilCard.h"
 #include "game/table/views/faces/FaceArt.h"
@@ -306,27 +310,64 @@ Vesk::String MapObject::GetShowFilterKey() const
 
 Vesk::String MapObject::GetTooltip() const
 {
+    Vesk::TextArgs args;
     if (m_civil) {
         std::string key = "tooltip_map_";
         int number = 0;
+        auto* card = dynamic_cast<MyCard*>(GetRepresentedCard());
         switch (m_civil->GetCategory()) {
         case 0: key += m_civil->GetBuildingKind() == 1 ? "mine" : "farm"; break;
         case 1: key += "urban", number = m_civil->GetBuildingKind() - 2; break;
         case 2: key += "unit", number = m_civil->GetBuildingKind() - 7; break;
         case 3: key += "spec", number = m_civil->GetSpecialTechType(); break;
-        case 4: key += m_civil->IsRavagedWonder() ? "wonder_crumbled" : "wonder_finished"; break;
+        case 4:
+            key += m_civil->IsRavagedWonder()                               ? "wonder_crumbled"
+                   : m_board && card && m_board->GetWonderInProgress() == card ? "wonder_unfinished"
+                                                                              : "wonder_finished";
+            break;
         case 6: key += "gov"; break;
         default: return Vesk::String("");
         }
-        auto* card = dynamic_cast<MyCard*>(GetRepresentedCard());
-        const int tokens = card ? card->GetYellowTokenCount() : 0;
-        if (m_civil->IsBuildableTech()) key += tokens == 0 ? "0" : tokens == 1 ? "1" : "N";
-        (void)number;
-        return TextWithText(kTooltips, Vesk::String(key.c_str()), m_civil->GetColoredName());
+        const bool holds = m_civil->IsBuildableTech();
+        const int tokens = holds && card ? card->GetYellowTokenCount() : 0;
+        if (holds) key += tokens == 0 ? "0" : tokens == 1 ? "1" : "N";
+        args.n[0] = number;
+        args.n[1] = tokens;
+        args.s[0] = Text(kGameStrings, Vesk::String::Format("age%d", m_civil->GetAge()));
+        args.s[1] = m_civil->GetCategory() != 2 ? m_civil->GetColoredName()
+                    : tokens == 0                ? m_civil->GetAccusativeName()
+                                                 : m_civil->GetGenitiveName();
+        args.s[2] = Vesk::String(("<img src='buildings/pictures/" + GetPictureKind() + ".png' h='f'/>").c_str());
+        return TextWithArgs(kTooltips, Vesk::String(key.c_str()), args);
     }
-    if (m_militaryType == 1 && m_military) return Text(kTooltips, Vesk::String("tooltip_map_colony"));
-    if (m_militaryType == 3 && GetRepresentedCard()) return Text(kTooltips, Vesk::String("tooltip_map_tactic_simple"));
-    if (m_militaryType == 6 && m_military) return Text(kTooltips, Vesk::String("tooltip_map_pact"));
+    if (m_militaryType == 1 && m_military) {
+        const int colonies = m_board ? int(m_board->GetColonyCards().size()) : 0;
+        if (colonies <= 1) return Text(kTooltips, Vesk::String("tooltip_map_colony"));
+        return TextWithNumber(kTooltips, Vesk::String("tooltip_map_colonyN"), colonies);
+    }
+    if (m_militaryType == 3) {
+        auto* tactic = dynamic_cast<MilitaryCard*>(GetRepresentedCard());
+        const MilitaryCardDefinition* d = tactic ? tactic->GetDefinition() : nullptr;
+        if (!d) return Vesk::String("");
+        args.n[0] = d->GetStrength();
+        args.n[1] = d->GetTacticStrength();
+        args.s[0] = d->GetColoredName();
+        return TextWithArgs(kTooltips, Vesk::String(d->GetAge() == 1 ? "tooltip_map_tactic_simple" : "tooltip_map_tactic_double"),
+                            args);
+    }
+    if (m_militaryType == 6 && m_military) {
+        // The parties come from the player's own pact of this card.
+        auto* owner = dynamic_cast<Player*>(GetPlayer());
+        PlayerImage* image = owner ? owner->GetImage() : nullptr;
+        Pact* pact = image ? image->FindPact(m_military->GetId().CStr()) : nullptr;
+        args.s[0] = m_military->GetColoredName();
+        // The players' names come as their coloured, escaped mark-up (Player::GetName).
+        if (pact) {
+            args.p[0] = Vesk::TextPlayer(static_cast<Vesk::Player*>(owner));
+            if (Player* partner = pact->GetPartner(owner)) args.p[1] = Vesk::TextPlayer(static_cast<Vesk::Player*>(partner));
+        }
+        return DarkenPlayerColors(TextWithArgs(kTooltips, Vesk::String("tooltip_map_pact"), args));
+    }
     return Vesk::String("");
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <memory>
 
 #include "engine/session/GameSession.h"
 #include "engine/session/Player.h"
@@ -50,6 +52,19 @@ bool Contains(const std::vector<Vesk::RefPtr<T>>& list, const T* item)
 
 int Slot(const CardDefinition* d) { return d->GetBuildingKind() * 4 + d->GetAge(); }
 
+// Animates what changed on the component, all properties from easeIn to
+// easeOut; next runs when that animation ends, or at once when nothing
+// animates (nothing changed, or a saved game is being replayed).
+void AnimateThen(Duv::Component* c, float duration, int32_t easing, std::function<void()> next)
+{
+    c->StopAnimations();
+    c->SetPendingCallbacks(nullptr, next, nullptr);
+    c->AnimateChanges(duration, easing, false);
+    if (c->IsAnimating()) return;
+    c->SetPendingCallbacks(nullptr, nullptr, nullptr);
+    if (next) next();
+}
+
 }  // namespace
 
 PlayerArea::PlayerArea(Vesk::Player* player, int colourIndex) : m_colour(colourIndex)
@@ -61,8 +76,16 @@ PlayerArea::PlayerArea(Vesk::Player* player, int colourIndex) : m_colour(colourI
     m_urbanKinds = {2, 3};
 }
 
+namespace {
+// One table at a time: the board whose tactic object holds the tactic cards.
+TacticMapObject* s_tacticHolder = nullptr;
+}  // namespace
+
+TacticMapObject* PlayerArea::GetTacticHolder() { return s_tacticHolder; }
+
 PlayerArea::~PlayerArea()
 {
+    if (s_tacticHolder && s_tacticHolder == m_tacticObject.Get()) s_tacticHolder = nullptr;
     for (auto& object : m_objects) object->ClearMarks();
 }
 
@@ -302,6 +325,37 @@ void PlayerArea::RemovePactCard(MyCard* card)
     if (!m_pactObjects.empty()) PlaceMapObject(m_pactObjects.front());
 }
 
+Vesk::RefPtr<MyCard> PlayerArea::RemovePact(const MilitaryCardDefinition* definition, bool ownOffer, int otherColour)
+{
+    const int own = ColourIndex();
+    for (const auto& object : m_pactObjects) {
+        auto* card = dynamic_cast<MilitaryCard*>(object->GetRepresentedCard());
+        if (!card || card->GetDefinition() != definition) continue;
+        const int first = card->GetPactOfferedByColour();
+        // The partner is the side that is not the offering player.
+        const int partner = card->GetPactSideAColour() == first ? card->GetPactSideBColour() : card->GetPactSideAColour();
+        const bool match = ownOffer ? first == own && partner == otherColour : first == otherColour && partner == own;
+        if (!match) continue;
+        Vesk::RefPtr<MyCard> kept(card);
+        Vesk::RefPtr<MapObject> dropped = object;
+        card->ClearPactMarkers();
+        dropped->ClearCard();
+        Erase(m_pacts, kept.Get());
+        Vesk::RefPtr<MyCard> returned;
+        if (ownOffer) {
+            if (m_shownPact) m_shownPact->RemoveFromParent();
+            m_shownPact.Reset();
+            returned = kept;
+        }
+        DropFromList(m_pactObjects, dropped);
+        Erase(m_objects, dropped.Get());
+        dropped->RemoveFromParent();
+        if (!m_pactObjects.empty()) PlaceMapObject(m_pactObjects.front());
+        return returned;
+    }
+    return nullptr;
+}
+
 void PlayerArea::AddColony(MyCard* card)
 {
     if (!card || Contains(m_colonies, card)) return;
@@ -344,6 +398,22 @@ void PlayerArea::RemoveTacticCard(MyCard* card)
         m_tacticObject->RefreshPicture();
     }
     card->SetAlpha(255);
+}
+
+void PlayerArea::GatherTactics(bool show, const std::vector<MyCard*>& tactics)
+{
+    if (show && m_tacticObject) {
+        for (MyCard* card : tactics) {
+            if (!card) continue;
+            if (s_tacticHolder && s_tacticHolder != m_tacticObject.Get()) s_tacticHolder->RemoveCard(card);
+            m_tacticObject->AddCard(card);
+        }
+        s_tacticHolder = m_tacticObject;
+    }
+    for (const auto& object : m_objects) {
+        if (Duv::Card* card = object->GetRepresentedCard()) card->SetVisible(false);
+        object->ShowPicture(show);
+    }
 }
 
 void PlayerArea::SetCurrentTactic(MyCard* card)
@@ -399,10 +469,25 @@ void PlayerArea::AddCaduceus()
     const float n = float(m_caducei.size());
     caduceus->SetAnimLayer(7);
     caduceus->SetDrawLayer(government->GetOwnDrawLayer() + 1);
-    government->AddChildAt(caduceus, government->GetWidth() / 2, government->GetHeight() / 2);
+    // It appears large over the leader, then flies to the government and
+    // takes its place in the government's row.
+    Duv::Component* start = m_leaderObject ? static_cast<Duv::Component*>(m_leaderObject) : government;
+    start->AddChildAt(caduceus, start->GetWidth() / 2, start->GetHeight() / 2);
+    caduceus->SetAlpha(0);
     caduceus->ApplyChanges();
-    caduceus->SetPosition(n * government->GetWidth() / 6, 2 * government->GetHeight() / 3);
-    caduceus->AnimateChanges(1, 2, false);
+    caduceus->SetScale(3, 3);
+    caduceus->SetAlpha(255);
+    if (start != government) caduceus->Reparent(government, true);
+    caduceus->SetPosition(government->GetWidth() / 2, government->GetHeight() / 2);
+    // Raw pointers: the callback lives in the caduceus's own animation, and
+    // the caduceus is the government object's child.
+    Duv::Area* flying = caduceus.Get();
+    MapObject* target = government;
+    AnimateThen(flying, 1, 0, [flying, target, n] {
+        flying->SetScale(1, 1);
+        flying->SetPosition(n * target->GetWidth() / 6, 2 * target->GetHeight() / 3);
+        flying->AnimateChanges(1, 2, false);
+    });
 }
 
 void PlayerArea::SpendCaduceus()
@@ -419,13 +504,21 @@ void PlayerArea::SpendCaduceus()
     caduceus->ApplyChanges();
     caduceus->Reparent(m_banks->GetYellowBank(), true);
     caduceus->SetPosition(token->GetX() + token->GetWidth() / 2, token->GetY() + token->GetHeight() / 2);
-    const float scale = caduceus->GetHeight() > 0 ? token->GetScaleY() * token->GetHeight() / caduceus->GetHeight() : 1;
-    caduceus->SetScale(scale, scale);
-    caduceus->SetAlpha(0);
-    caduceus->AnimateChanges(1, 2, false);
-    caduceus->RemoveFromParentLater();
+    caduceus->SetScale(2, 2);
+    // Grows over the token, then shrinks to the token's size and fades there.
+    Duv::Area* flying = caduceus.Get();
+    Vesk::RefPtr<Duv::Token> into(token);
+    AnimateThen(flying, 1, 2, [flying, into] {
+        const float scale = flying->GetHeight() > 0 ? into->GetScaleY() * into->GetHeight() / flying->GetHeight() : 1;
+        flying->SetScale(scale, scale);
+        flying->SetAlpha(0);
+        flying->AnimateChanges(1, 0, false);
+        flying->RemoveWhenAnimationsEnd();
+    });
+    // The token stays hidden while the caduceus flies in, then fades back.
     token->ApplyChanges();
     token->SetAlpha(255);
+    token->SetNextAnimationDelay(1);
     token->AnimateChanges(1, 0, false);
 }
 

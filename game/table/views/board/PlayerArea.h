@@ -58,11 +58,25 @@ public:
     void ChangeCardDefinition(const CardDefinition* oldDefinition, const CardDefinition* newDefinition);
     void PlacePactCard(MyCard* card, bool keep);
     void RemovePactCard(MyCard* card);
+    // Removes the first pact of that card between this board's player and
+    // the player of otherColour (colour indices): offered by this player
+    // when ownOffer, else offered to it. Its card's pact data is cleared;
+    // for an own offer the shown pact card leaves the board and the card is
+    // answered, for the table to put back on the deck of its age. Null when
+    // no pact matches or it was not an own offer.
+    Vesk::RefPtr<MyCard> RemovePact(const MilitaryCardDefinition* definition, bool ownOffer, int otherColour);
     void AddColony(MyCard* card);
     void RemoveColony(MyCard* card, bool keep);
     Vesk::RefPtr<MyCard> PopRemovedColony();
     void AddTacticCard(MyCard* card);
     void RemoveTacticCard(MyCard* card);
+    // With show, the game's tactic cards (each player's and the shared
+    // ones) move from the tactic object that held them to this board's,
+    // which holds them from then on; then every landscape object hides its
+    // card and shows its picture exactly when show holds.
+    void GatherTactics(bool show, const std::vector<MyCard*>& tactics);
+    // The tactic object that holds the game's tactic cards, or null.
+    static TacticMapObject* GetTacticHolder();
     // The player's current tactic, shown by the tactic object.
     void SetCurrentTactic(MyCard* card);
     void AddWorkerTokens(MyCard* card, int count);

@@ -4,12 +4,20 @@
 // tilted camera, the landscape's bottom picture, the board, the hands and
 // the token banks placed beside the hands. The table scene shows one
 // player's parts at a time.
+#include <functional>
+
 #include "engine/core/RefCount.h"
 #include "framework/ui/core/Area.h"
 
 namespace Vesk {
 class Camera3D;
 }
+
+namespace Duv {
+class BMLabel;
+class LogArea;
+class LogBuffer;
+}  // namespace Duv
 
 namespace Zov {
 
@@ -28,7 +36,13 @@ struct TableLayoutFacts {
     float rowLeft = 0;
     float rowExtent = 261;
     bool tutorialBeforeSecondRound = false;
+    // The table's right-hand panel, edges (none when right <= left).
+    float rightPanelLeft = 0;
+    float rightPanelRight = 0;
 };
+
+// The table's round button with that caption (the parts stay below the table scene).
+using RoundButtonMaker = std::function<Vesk::RefPtr<Duv::Component>(const char* caption)>;
 
 class PlayerTableParts : public Vesk::RefCount {
 public:
@@ -46,6 +60,31 @@ public:
     HandManager* GetHands() const { return m_hands; }
     TokenBanks* GetTokenBanks() const { return m_banks; }
     Vesk::Camera3D* GetCamera() const { return m_camera; }
+    Duv::Area* GetLabelHolder() const { return m_labelHolder; }
+    Duv::BMLabel* GetLabel() const { return m_label; }
+
+    // The private-log parts of the leader YORL_DRAVOK, made on first demand
+    // and then only shown and hidden: a button on the leader's portrait
+    // beside the hands, and a panel over the table with the private log.
+    static void SetRoundButtonMaker(RoundButtonMaker maker);
+    void BuildDravokLogPanel();
+    void ShowDravokButton(bool show);
+    void ShowDravokLog(bool show);
+    bool IsDravokLogShown() const;
+    // A tap on the button shows the panel when hidden and hides it when
+    // shown; a tap on the shown panel hides it. False for anything else.
+    bool HandleTap(Duv::Component* component);
+    Duv::Component* GetDravokButton() const { return m_dravokButton; }
+    Duv::Area* GetDravokPortrait() const { return m_dravokPortrait; }
+    Duv::Area* GetDravokPanel() const { return m_dravokPanel; }
+    Duv::LogBuffer* GetPrivateLog() const { return m_privateLog; }
+    Duv::LogArea* GetPrivateLogView() const { return m_privateLogView; }
+
+    // The cameras of the faces that belong to the board (BoardCamera.h).
+    Vesk::RefPtr<Vesk::Camera3D> CloneCamera() const;
+    void CopyCameraTo(Vesk::Camera3D* camera) const;
+    void FlattenCamera(Vesk::Camera3D* camera) const;
+    void RestoreCamera(Vesk::Camera3D* camera) const;
 
 private:
     TableLayoutFacts m_facts;
@@ -57,6 +96,12 @@ private:
     Vesk::RefPtr<PlayerArea> m_board;
     Vesk::RefPtr<HandManager> m_hands;
     Vesk::RefPtr<TokenBanks> m_banks;
+    Vesk::RefPtr<Duv::Area> m_labelHolder;
+    Vesk::RefPtr<Duv::BMLabel> m_label;
+    Vesk::RefPtr<Duv::Component> m_dravokButton;
+    Vesk::RefPtr<Duv::Area> m_dravokPortrait, m_dravokPanel;
+    Vesk::RefPtr<Duv::LogBuffer> m_privateLog;
+    Vesk::RefPtr<Duv::LogArea> m_privateLogView;
 };
 
 }  // namespace Zov

@@ -13,6 +13,8 @@
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/player/Player.h"
 #include "game/session/events/TableEvents.h"
+#include "engine/app/camera/Camera.h"
+#include "game/table/views/board/BoardCamera.h"
 #include "game/table/views/faces/CivilCard.h"
 #include "game/table/views/faces/FaceArt.h"
 #include "game/table/views/faces/FaceEnvironment.h"
@@ -20,6 +22,7 @@
 #include "game/table/views/faces/TacticDisplays.h"
 #include "game/table/views/hands/HandManager.h"
 #include "game/table/views/row/CardRow.h"
+#include "game/table/widgets/Sounds.h"
 
 namespace Zov {
 
@@ -164,6 +167,7 @@ void CardDetailArea::SyncTokens(int yellow, int blue)
 void CardDetailArea::Open(MyCard* card, bool animate, int decision)
 {
     if (!card) return;
+    if (Sounds* sounds = Sounds::Get()) sounds->PlayShowCardDetailSound();
     m_source = card;
     m_decision = decision;
     if (auto* civil = dynamic_cast<CivilCard*>(card)) {
@@ -176,6 +180,13 @@ void CardDetailArea::Open(MyCard* card, bool animate, int decision)
         for (const auto& token : military->GetAttachedTokens()) copy->AttachToken(token);
     } else {
         return;
+    }
+    // A card of the tilted board is seen through a copy of the board's
+    // camera, which then turns to the straight view.
+    if (auto* board = dynamic_cast<Vesk::Camera3D*>(card->GetCamera())) {
+        m_copyCamera = boardcamera::Clone(board);
+        m_copy->SetCamera(m_copyCamera);
+        boardcamera::Flatten(*m_copyCamera);
     }
     MakeCompanionCard();
     m_copy->SetLocation(card->GetLocation());
@@ -216,6 +227,12 @@ void CardDetailArea::Open(MyCard* card, bool animate, int decision)
     m_shown = true;
     const uint8_t alpha = card->GetColor().a;
     card->SetColor(128, 128, 128, alpha);
+    if (Sounds* sounds = Sounds::Get()) {
+        std::vector<Player*> owner;
+        if (auto* player = dynamic_cast<Player*>(card->FindPlayer())) owner.push_back(player);
+        if (auto* civil = dynamic_cast<CivilCard*>(card))
+            sounds->PlayBoardCardSound(civil->GetDefinition(), card->GetLocation(), owner);
+    }
     // Paging controls under the copy.
     const float copyW = m_copy->GetWidth() * scale, copyH = m_copy->GetHeight() * scale;
     const float cx = m_copy->GetX(), bottom = m_copy->GetY() + copyH / 2;
@@ -341,6 +358,10 @@ void CardDetailArea::Close(bool animate)
 {
     if (!m_shown) return;
     m_shown = false;
+    // The fans take back the room the detail's card left.
+    Vesk::Player* shown = GetFaceEnvironment().GetViewer();
+    if (HandManager* hands = m_hands && shown ? m_hands(shown) : nullptr) hands->Relayout(true, true);
+    if (Sounds* sounds = Sounds::Get()) sounds->PlayHideCardDetailSound();
     if (animate) ApplyChanges();
     SetAlpha(0);
     SetVisible(false);
@@ -358,6 +379,9 @@ void CardDetailArea::ReturnCard(bool animate)
     if (military)
         for (const auto& token : static_cast<MilitaryCard*>(m_copy.Get())->GetAttachedTokens()) military->AttachToken(token);
     if (animate && m_source) {
+        // Back to the board's view when the card came from the tilted board.
+        auto* board = dynamic_cast<Vesk::Camera3D*>(m_source->GetCamera());
+        if (board && m_copyCamera && board->GetLogical().theta != 0) boardcamera::Restore(*board, *m_copyCamera);
         m_copy->ApplyChanges();
         const Duv::Vec2f to = m_source->LocalToWorld(m_source->GetWidth() / 2, m_source->GetHeight() / 2);
         const Duv::Vec3f local = WorldToLocal(to.x, to.y, 0);
@@ -372,6 +396,7 @@ void CardDetailArea::ReturnCard(bool animate)
     m_companion.Reset();
     if (m_source) m_source->SetColor(255, 255, 255, m_source->GetColor().a);
     m_copy.Reset();
+    m_copyCamera.Reset();
     m_source.Reset();
 }
 

@@ -17,6 +17,7 @@ class Card;
 }  // namespace Duv
 
 namespace Vesk {
+class Camera3D;
 class GestureEvent;
 }
 
@@ -101,6 +102,8 @@ private:
 
     bool m_shown = false;
     Vesk::RefPtr<MyCard> m_copy;
+    // The copy's own camera when its card came from the tilted board.
+    Vesk::RefPtr<Vesk::Camera3D> m_copyCamera;
     Vesk::RefPtr<MyCard> m_source;
     Vesk::RefPtr<MyCard> m_companion;
     Vesk::RefPtr<Duv::Component> m_menu;

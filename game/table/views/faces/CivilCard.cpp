@@ -243,6 +243,8 @@ void CivilCard::BuildFace()
             m_layers->Set("blur", blur);
         }
         Duv::BMLabel* text = MakeLabel("effect_text", kStyleCardText);
+        text->SetFontSize(kEffectFontSize);
+        text->SetShrinkToFit(true);
         text->SetText(effect.CStr());
         text->SetByCenter(true);
         text->SetSize(238.625f, d.IsWonder() ? h - 62.25f : h - 20.75f);
@@ -291,13 +293,15 @@ void CivilCard::BuildFace()
     }
     if (d.GetHappiness() >= 1 || d.GetUnhappiness() >= 1) {
         const int count = d.GetUnhappiness() >= 1 ? -d.GetUnhappiness() : d.GetHappiness();
-        Duv::Area* row = MakeIconRow(count, kHappyFace, m_small, false, S, 0, 0.58f);
+        Vesk::RefPtr<Duv::Area> row;
+        MakeTokenRow(row, count, kHappyFace, m_small, false, S, 0, 0.58f);
         row->SetName("happiness");
         row->SetByCenter(true);
         m_layers->Set("happiness", row);
     }
     auto iconRow = [&](const char* layer, int count, int kind, bool number, bool centred) {
-        Duv::Area* row = MakeIconRow(count, kind, m_small, number, S, 0, 0.58f);
+        Vesk::RefPtr<Duv::Area> row;
+        MakeTokenRow(row, count, kind, m_small, number, S, 0, 0.58f);
         row->SetName(layer);
         row->SetByCenter(centred);
         m_layers->Set(layer, row);
@@ -413,10 +417,17 @@ void CivilCard::LayoutFace()
         float tw = W - 16.6f;
         if (d.IsLeader() && !m_small) tw = d.IsOrmestil() ? W - 0.75f * portraitWidth : W - portraitWidth;
         title->SetSize(tw, 83);
-        title->SetFontSize(m_small ? 32 : 28);
+        title->SetFontSize(28);
         const Vesk::String base = d.GetBaseId();
+        if (m_small) {
+            // The row shows small faces at a fraction of their size: the name
+            // in large type, shrunk only as far as its box needs.
+            title->SetSize(tw, kSmallTitleHeight);
+            title->SetFontSize(kSmallTitleFontSize);
+            title->SetShrinkToFit(true);
+        }
         if (d.GetId() == "CONSTITUTIONAL_MONARCHY" && m_small) {
-            title->SetSize(W - 16.6f - 49.8f, 83);
+            title->SetSize(W - 16.6f - 49.8f, kSmallTitleHeight);
             AddLayer(title, 49.8f, 74.7f);
         } else if (IsOneOf(base, {"FUNDAMENTALISM", "COMMUNISM", "DEMOCRACY", "CONSTITUTIONAL_MONARCHY"})) {
             AddLayer(title, 8.3f, 87.15f);

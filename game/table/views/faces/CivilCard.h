@@ -24,6 +24,11 @@ class CivilCard : public MyCard {
 public:
     static constexpr float kScale = 0.415f;
     static constexpr float kWidth = 269.75f, kFullHeight = 397.57f, kSmallHeight = 309.59f;
+    // Type sizes that stay legible where the table shows faces small: the
+    // effect text (shrunk to its box when long) and a small face's name.
+    static constexpr int kEffectFontSize = 21;
+    static constexpr int kSmallTitleFontSize = 54;
+    static constexpr float kSmallTitleHeight = 140;
 
     explicit CivilCard(const CardDefinition* definition);
     ~CivilCard() override;

@@ -242,7 +242,8 @@ void CivilCard::RefreshWonderProgress()
     const CardDefinition& d = *m_definition;
     if (owner->unfinishedWonder != &d && d.GetId() != "LOUVRE") return;
     const int stages = int(d.GetWonderStageCosts().size());
-    Duv::Area* row = MakeTokenSlotRow(stages, GetBlueTokenCount(), 40);
+    Vesk::RefPtr<Duv::Area> row;
+    AddStageTokens(row, stages, GetBlueTokenCount(), 40);
     row->SetName("wonder_progress");
     float scale = 1;
     if (Duv::Component* cost = L.Get("wonder_cost"))

@@ -1,17 +1,17 @@
 #pragma once
-// What every card face is drawn from: images by name (a named, sized area),
-// numbers made of digit sprites, rows of tokens, rows of token slots, and the
-// string tables the faces read their titles, texts, notes and hints from.
-// The number and token-row rules are the table's general ones; the faces
-// only choose prefixes, scales and kinds.
+// What every card face is drawn from: images by name (a named, sized area)
+// and the string tables the faces read their titles, texts, notes and hints
+// from. Numbers and token rows come from NumberImages.h.
 #include <functional>
 
 #include "engine/core/RefCount.h"
 #include "engine/core/String.h"
+#include "game/table/views/faces/NumberImages.h"
 
 namespace Vesk {
 class Texture;
-}
+struct TextArgs;
+}  // namespace Vesk
 
 namespace Duv {
 class Area;
@@ -40,15 +40,8 @@ Duv::Area* MakeImageByHeight(const char* layer, const char* imageName, float h, 
 // An empty, named area of that size.
 Duv::Area* MakePanel(const char* layer, float w, float h, bool centred = false);
 
-// The height digits of a prefix are drawn at.
-float DigitHeight(const char* prefix);
-// The digit sprites of value (with its sign), centred around (x, y) in the
-// parent. With costForBig a "Cards/img/big_" prefix of a value of 0 or more
-// draws with the "Cards/img/cost_" digits; with showPlus a positive value
-// gets a plus sign.
-void MakeNumberImage(int value, Duv::Component* parent, float x, float y, const char* prefix, float scale,
-                     bool costForBig, bool showPlus);
-// Kinds of token rows.
+// Numbers and token rows are the game's one implementation
+// (game/table/views/faces/NumberImages.h); the faces name their kinds.
 enum TokenKind : int {
     kMilitaryAction = 0,
     kCivilAction = 1,
@@ -56,12 +49,6 @@ enum TokenKind : int {
     kYellowToken = 3,
     kHappyFace = 4,
 };
-// count tokens of the kind in a row, each 105 * scale square and
-// spacing * 105 * scale right of the previous; detail picks the detailed
-// pictures, showNumber draws the count left of the row.
-Duv::Area* MakeIconRow(int count, int kind, bool detail, bool showNumber, float scale, float rotation, float spacing);
-// slots blue-token slots of size, the first filled ones full; centred.
-Duv::Area* MakeTokenSlotRow(int slots, int filled, float size);
 
 // Texts from the game's string tables, through the installed card text
 // source (empty without one).
@@ -69,6 +56,8 @@ Vesk::String Text(const char* table, const Vesk::String& key);
 Vesk::String TextWithNumber(const char* table, const Vesk::String& key, int n);
 Vesk::String TextWithText(const char* table, const Vesk::String& key, const Vesk::String& s);
 bool HasText(const char* table, const Vesk::String& key);
+// With every argument a text can name (players, numbers, texts).
+Vesk::String TextWithArgs(const char* table, const Vesk::String& key, const Vesk::TextArgs& args);
 // The hint texts ("tooltips").
 inline constexpr char kTooltips[] = "tooltips";
 inline constexpr char kCivilTexts[] = "civTexts";

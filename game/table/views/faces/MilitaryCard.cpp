@@ -244,20 +244,23 @@ void MilitaryCard::Compose()
         bool occupied = false;
         auto centre = [&](Duv::Component* c) { c->SetPosition((bw - c->GetWidth()) / 2, (bh - c->GetHeight()) / 2); };
         if (d.GetYellowTokens() != 0) {
-            Duv::Area* icon = MakeIconRow(d.GetYellowTokens(), kYellowToken, false, false, S, 0, 0.58f);
+            Vesk::RefPtr<Duv::Area> icon;
+            MakeTokenRow(icon, d.GetYellowTokens(), kYellowToken, false, false, S, 0, 0.58f);
             bar->AddChild(icon);
             if (d.GetBlueTokens() != 0) icon->SetPosition(0, 0), occupied = true;
             else centre(icon);
         }
         if (d.GetCivilActions() + d.GetMilitaryActions() > 0) {
-            Duv::Area* civil = MakeIconRow(d.GetCivilActions(), kCivilAction, false, false, S, 0, 0.58f);
-            Duv::Area* military = MakeIconRow(d.GetMilitaryActions(), kMilitaryAction, false, false, S, 0, 0.58f);
+            Vesk::RefPtr<Duv::Area> civil, military;
+            MakeTokenRow(civil, d.GetCivilActions(), kCivilAction, false, false, S, 0, 0.58f);
+            MakeTokenRow(military, d.GetMilitaryActions(), kMilitaryAction, false, false, S, 0, 0.58f);
             bar->AddChildAt(civil, 0, 0);
             bar->AddChildAt(military, 0.58f * civil->GetWidth(), 0);
             occupied = true;
         }
         if (d.GetBlueTokens() != 0) {
-            Duv::Area* icon = MakeIconRow(d.GetBlueTokens(), kBlueToken, false, false, S, 0, 0.58f);
+            Vesk::RefPtr<Duv::Area> icon;
+            MakeTokenRow(icon, d.GetBlueTokens(), kBlueToken, false, false, S, 0, 0.58f);
             bar->AddChild(icon);
             if (occupied) icon->SetPosition(bw - icon->GetWidth(), 0);
             else centre(icon);
@@ -270,7 +273,8 @@ void MilitaryCard::Compose()
             centre(icon);
         }
         if (d.GetHappiness() > 0) {
-            Duv::Area* icon = MakeIconRow(d.GetHappiness(), kHappyFace, false, false, S, 0, 0.58f);
+            Vesk::RefPtr<Duv::Area> icon;
+            MakeTokenRow(icon, d.GetHappiness(), kHappyFace, false, false, S, 0, 0.58f);
             bar->AddChild(icon);
             centre(icon);
         }
@@ -278,13 +282,16 @@ void MilitaryCard::Compose()
     }
 
     if (d.IsAggression() || d.IsWar()) {
-        Duv::Area* cost = MakeIconRow(d.GetPcValue(), kMilitaryAction, m_small != 0, false, S, 0, 0.58f);
+        Vesk::RefPtr<Duv::Area> cost;
+        MakeTokenRow(cost, d.GetPcValue(), kMilitaryAction, m_small != 0, false, S, 0, 0.58f);
         cost->SetScale(0.7333f, 0.7333f);
         cost->SetPosition(100 * S, 15 * S);
         Put("cost", cost);
     }
 
     Duv::BMLabel* text = MakeLabel("text", kStyleCardText);
+    text->SetFontSize(CivilCard::kEffectFontSize);
+    text->SetShrinkToFit(true);
     text->SetText(GetText().CStr());
     text->SetByCenter(true);
     text->SetSize(540 * S, 330 * S);

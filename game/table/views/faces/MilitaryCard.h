@@ -60,6 +60,10 @@ public:
     void SetPactPlayers(Player* first, Player* sideA, Player* sideB);
     void SetPactColours(int first, int sideA, int sideB);
     void ClearPactMarkers();
+    // The colour indices of the pact's offering player and its two sides (0: none).
+    int GetPactOfferedByColour() const { return m_pactFirst; }
+    int GetPactSideAColour() const { return m_pactA; }
+    int GetPactSideBColour() const { return m_pactB; }
     Duv::Area* MakePactReminder() const;
     Duv::Area* MakePactIcon() const;
 

@@ -7,6 +7,8 @@
 
 #include "engine/app/text/TextMarkup.h"
 #include "engine/core/NameTables.h"
+#include "engine/net/OnlineAccount.h"
+#include "framework/services/profiles/Profiles.h"
 #include "framework/ui/core/Area.h"
 #include "framework/ui/core/Label.h"
 #include "game/rules/cards/CardDatabase.h"
@@ -277,6 +279,26 @@ void Avatar::SetPlayer(Player* player, PlayerArea* board, bool skipWhileReplayin
         SetBelvamorBonus(image->IsLeaderBelvamor() ? image->leaderCounter : 0);
         SetColonisationBonus(image->colonizationBonus);
     }
+    PlaceNamePlate();
+}
+
+void Avatar::ShowProfile(const Duv::Profile* profile, const Vesk::OnlineAccount* linkedAccount)
+{
+    if (!profile) {
+        SetPictureName("avatars/void_avatar.png");
+        SetUserData(3);
+        SetNameText(faceart::Text("common", Vesk::String("green")).CStr());
+        return;
+    }
+    SetUserData(profile->GetFavouriteColour());
+    SetRank(linkedAccount ? linkedAccount->rank : 1);
+    if (linkedAccount) SetStatus(linkedAccount->onlineStatus);
+    SetRankVisible(linkedAccount != nullptr);
+    PlaceNamePlate();
+    SetNameText(Vesk::text::EscapeMarkup(profile->GetName().CStr()).CStr());
+    // The stored picture name is not used: a profile shows its rank's picture.
+    SetGenderPicture(profile->GetGender());
+    RefreshStatusIcon();
     PlaceNamePlate();
 }
 

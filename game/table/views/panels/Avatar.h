@@ -10,7 +10,12 @@
 namespace Duv {
 class Area;
 class BMLabel;
+class Profile;
 }  // namespace Duv
+
+namespace Vesk {
+class OnlineAccount;
+}
 
 namespace Zov {
 
@@ -38,6 +43,12 @@ public:
     // Name, leader picture, colour, strength and bonuses of a game player.
     // The leader's picture comes from the player's board.
     void SetPlayer(Player* player, PlayerArea* board, bool skipWhileReplaying, bool replaying = false);
+    // A user profile: its favourite colour, its escaped name and the
+    // gendered picture of its rank. With the online account the profile is
+    // linked to, the account's rank (badge shown) and presence; without,
+    // rank 1 and no badge. No profile: the empty picture, green, and the
+    // common text "green" as the name.
+    void ShowProfile(const Duv::Profile* profile, const Vesk::OnlineAccount* linkedAccount = nullptr);
     void SetRank(int rank);
     int GetRank() const { return m_rank; }
     // The male (0) or female (1) user picture of the avatar's rank; 2 the empty one.

@@ -20,9 +20,13 @@ using namespace faceart;
 
 namespace {
 
-Duv::Area* Row(int count, int kind, float overlap, float height)
+Vesk::RefPtr<Duv::Area> Row(int count, int kind, float overlap, float height)
 {
-    Duv::Area* row = MakeIconRow(count, kind, true, false, 1, 0, overlap);
+    Vesk::RefPtr<Duv::Area> row;
+    MakeTokenRow(row, count, kind, true, false, 1, 0, overlap);
+    // Free workers that cover discontent faces are orange here.
+    if (kind == 11)
+        for (const auto& token : row->GetChildren()) token->SetColor(241, 115, 10, 255);
     const float scale = row->GetHeight() > 0 ? height / row->GetHeight() : 1;
     row->SetScale(scale, scale);
     return row;
@@ -46,8 +50,8 @@ bool PlayerOverview::IsKindOf(const char* typeName) const
 void PlayerOverview::BuildActions(int civil, int military)
 {
     if (m_actions) m_actions->RemoveFromParent();
-    Duv::Area* civilRow = Row(civil, kCivilAction, 0.45f, 105);
-    Duv::Area* militaryRow = Row(military, kMilitaryAction, 0.45f, 105);
+    Vesk::RefPtr<Duv::Area> civilRow = Row(civil, kCivilAction, 0.45f, 105);
+    Vesk::RefPtr<Duv::Area> militaryRow = Row(military, kMilitaryAction, 0.45f, 105);
     const float scale = 40 / civilRow->GetHeight();
     civilRow->SetScale(scale, scale);
     militaryRow->SetScale(scale, scale);
@@ -79,9 +83,8 @@ void PlayerOverview::BuildHappiness(int h, int r, int f, int colonies)
     BuildColonies(colonies);
     if (m_happiness) m_happiness->RemoveFromParent();
     int c = 0;
-    std::vector<Duv::Area*> faces, workers;
-    Duv::Area* covered = nullptr;
-    Duv::Area* bad = nullptr;
+    std::vector<Vesk::RefPtr<Duv::Area>> faces, workers;
+    Vesk::RefPtr<Duv::Area> covered, bad;
     if (h < r) {
         const int d = r - h;
         c = std::min(d, f);
@@ -94,23 +97,23 @@ void PlayerOverview::BuildHappiness(int h, int r, int f, int colonies)
     if (f - c > 0) workers.push_back(Row(f - c, kYellowToken, 0.5f, 40));
     if (c > 0) workers.push_back(Row(c, 11, 0.5f, 40));
     float top = 0, bottom = m_colonies->GetWidth();
-    for (Duv::Area* row : faces) top += Drawn(row);
+    for (const auto& row : faces) top += Drawn(row.Get());
     top -= 20 * float(int(faces.size()) - 1);
     if (faces.empty()) top = 20;
     float workerWidth = 0;
-    for (Duv::Area* row : workers) workerWidth += Drawn(row);
+    for (const auto& row : workers) workerWidth += Drawn(row.Get());
     bottom += workerWidth;
     const float w = std::max(top, bottom);
     m_happiness = MakePanel("happiness", w, 150);
     float x = w - top;
-    for (Duv::Area* row : faces) {
-        m_happiness->AddChildAt(row, x, 30);
-        x += Drawn(row) - 20;
+    for (const auto& row : faces) {
+        m_happiness->AddChildAt(row.Get(), x, 30);
+        x += Drawn(row.Get()) - 20;
     }
     x = w - (workerWidth - 20 * float(std::max(int(workers.size()) - 1, 0)));
-    for (Duv::Area* row : workers) {
-        m_happiness->AddChildAt(row, x, 100);
-        x += Drawn(row) - 20;
+    for (const auto& row : workers) {
+        m_happiness->AddChildAt(row.Get(), x, 100);
+        x += Drawn(row.Get()) - 20;
     }
     m_happiness->AddChildAt(m_colonies, 0, 80);
 }

@@ -21,6 +21,7 @@
 #include "game/table/views/board/PlayerArea.h"
 #include "game/table/views/faces/MyCard.h"
 #include "game/table/views/row/CardRow.h"
+#include "game/table/widgets/Label.h"
 #include "tests/framework/ui/UITestSupport.h"
 #include "tests/game/table/app/GameObjectFixture.h"
 
@@ -271,6 +272,44 @@ TEST_F(GameTableTest, AStartedGameReadsItsTextsFromTheLoadedTables)
     const std::string hint = Zov::FormatGameText("hint-setup").CStr();
     EXPECT_NE("hint-setup", hint);
     EXPECT_EQ(std::string::npos, hint.find("There is no string")) << hint;
+}
+
+}  // namespace
+
+namespace {
+
+Duv::Component* FindNamed(Duv::Component* c, const char* name)
+{
+    if (!c) return nullptr;
+    if (c->GetName() == Vesk::String(name)) return c;
+    for (const auto& child : c->GetChildren())
+        if (Duv::Component* found = FindNamed(child.Get(), name)) return found;
+    return nullptr;
+}
+
+// The faces of a started game show their names and texts in the game's
+// styles, the row's small faces in type large enough for their size.
+TEST_F(GameTableTest, CardFacesShowTheirNamesAndTextsInTheGamesStyles)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSeededGame(11));
+    ASSERT_TRUE(RunUntilPersonActs());
+    Step(0);
+    int titled = 0;
+    for (int i = 0; i < Zov::CardRowModel::kSlotCount; ++i) {
+        auto* face = dynamic_cast<Zov::MyCard*>(RowView(i));
+        if (!face) continue;
+        SCOPED_TRACE(face->GetName().CStr());
+        Duv::Component* named = FindNamed(face, "title");
+        if (!named) continue;
+        auto* title = dynamic_cast<Zov::Label*>(named);
+        ASSERT_TRUE(title) << "a label of the game's styles";
+        EXPECT_FALSE(std::string(title->GetText().CStr()).empty()) << "the name from the game's tables";
+        EXPECT_EQ(Zov::kStyleCardTitle, title->GetStyle());
+        // A row face is drawn at well under half its size: its name must stay large.
+        EXPECT_GE(title->GetFontSize() * face->GetWorldScaleX(), 20) << "design units";
+        ++titled;
+    }
+    EXPECT_GT(titled, 5);
 }
 
 }  // namespace

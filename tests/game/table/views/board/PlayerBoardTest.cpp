@@ -6,9 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "engine/app/camera/Camera.h"
+#include "engine/app/input/GestureRouter.h"
+#include "engine/app/input/SceneGestureDispatcher.h"
+#include "framework/ui/cards/CardDeck.h"
+#include "framework/ui/scroll/LogArea.h"
 #include "framework/ui/core/Label.h"
 #include "framework/ui/tokens/Token.h"
 #include "game/table/model/CardInstance.h"
@@ -16,13 +22,19 @@
 #include "game/table/model/TableNotice.h"
 #include "game/table/views/board/BoardBinding.h"
 #include "game/table/views/board/MapObject.h"
+#include "engine/app/text/TextMarkup.h"
+#include "game/rules/image/PlayerImage.h"
 #include "game/rules/player/Player.h"
+#include "game/rules/player/PlayerColors.h"
 #include "game/table/views/board/PlayerArea.h"
 #include "game/table/views/board/PlayerTableParts.h"
 #include "game/table/views/hands/HandManager.h"
 #include "game/table/views/board/TokenBanks.h"
 #include "game/table/views/faces/CardFaceViews.h"
 #include "game/table/views/faces/CivilCard.h"
+#include "game/table/views/faces/MilitaryCard.h"
+#include "tests/engine/app/AppTestSupport.h"
+#include "tests/framework/ui/TreeScene.h"
 #include "tests/game/table/views/FaceTestSupport.h"
 
 namespace {
@@ -156,6 +168,143 @@ TEST_F(PlayerBoard, UrbanRowsAndWondersKeepTheirOrder)
     EXPECT_EQ(FaceOf(w2), secondObject->GetRepresentedCard());
 }
 
+// The same pact card can stand twice on a board (offered by this player to
+// one, and to it by another): removal picks the pact by its parties.
+TEST_F(PlayerBoard, APactIsRemovedByItsCardAndItsParties)
+{
+    const Zov::MilitaryCardDefinition* open = Military("OPEN_BORDERS_AGREEMENT");
+    ASSERT_TRUE(open);
+    // Board of colour 1 (red); blue is 2, green 3.
+    RefPtr<Zov::MilitaryCard> offered(new Zov::MilitaryCard(open)), received(new Zov::MilitaryCard(open));
+    offered->SetPactColours(1, 1, 2);   // red offered it to blue
+    received->SetPactColours(3, 3, 1);  // green offered it to red
+    board->PlacePactCard(offered.Get(), true);
+    board->PlacePactCard(received.Get(), false);
+    ASSERT_EQ(2u, board->GetPactMapObjects().size());
+    const size_t objects = board->GetMapObjects().size();
+
+    EXPECT_EQ(nullptr, board->RemovePact(open, true, 3)) << "red offered nothing to green";
+    EXPECT_EQ(nullptr, board->RemovePact(open, false, 2)) << "blue offered nothing to red";
+    EXPECT_EQ(nullptr, board->RemovePact(Military("ACCEPTANCE_OF_SUPREMACY"), false, 3)) << "another card";
+    ASSERT_EQ(2u, board->GetPactMapObjects().size());
+
+    // Offered to this player: the pact goes, its card stays where it is.
+    EXPECT_EQ(nullptr, board->RemovePact(open, false, 3));
+    ASSERT_EQ(1u, board->GetPactMapObjects().size());
+    EXPECT_EQ(offered.Get(), board->GetPactMapObjects()[0]->GetRepresentedCard()) << "the other pact stays";
+    EXPECT_EQ(0, received->GetPactOfferedByColour()) << "its pact data cleared";
+    EXPECT_EQ(objects - 1, board->GetMapObjects().size());
+
+    // Its own offer: the shown card leaves the board and comes back for the deck.
+    RefPtr<Zov::MyCard> back = board->RemovePact(open, true, 2);
+    EXPECT_EQ(offered.Get(), back.Get());
+    EXPECT_TRUE(board->GetPactMapObjects().empty());
+    EXPECT_TRUE(board->GetPactCards().empty());
+    EXPECT_EQ(nullptr, offered->GetParent());
+}
+
+// The game's tactic cards stand on one board's tactic object at a time: the
+// board that gathers them takes them from the one that held them.
+TEST_F(PlayerBoard, TacticsGatherOnTheBoardThatShowsThem)
+{
+    RefPtr<Zov::PlayerArea> other(new Zov::PlayerArea(nullptr, 2));
+    other->SetSize(2600, 1536);
+    Duv::Area* otherLayer = Add(new Duv::Area);
+    RefPtr<Duv::Area> otherBottom(new Duv::Area(Duv::kBackgroundImage));
+    Add(other.Get());
+    other->BuildLandscape(otherLayer, otherBottom, Add(new Duv::Area));
+    RefPtr<Zov::MilitaryCard> band(new Zov::MilitaryCard(Military("FIGHTING_BAND"))),
+        legion(new Zov::MilitaryCard(Military("LEGION")));
+    const std::vector<Zov::MyCard*> tactics = {band.Get(), legion.Get()};
+    model->PlaceCard(Card("AGRICULTURE").Get());
+    Frames(2, 100);
+
+    board->GatherTactics(true, tactics);
+    EXPECT_EQ(board->GetTacticMapObject(), Zov::PlayerArea::GetTacticHolder());
+    EXPECT_EQ(2, board->GetTacticMapObject()->GetDeck()->GetCardCount());
+    other->GatherTactics(true, tactics);
+    EXPECT_EQ(0, board->GetTacticMapObject()->GetDeck()->GetCardCount()) << "taken from the holder";
+    EXPECT_EQ(2, other->GetTacticMapObject()->GetDeck()->GetCardCount());
+    EXPECT_EQ(other->GetTacticMapObject(), Zov::PlayerArea::GetTacticHolder());
+
+    // Pictures show exactly when asked and the object shows a card; the cards hide.
+    Zov::MapObject* farm = board->FindMapObjectFor(Civil("AGRICULTURE"));
+    ASSERT_TRUE(farm && farm->GetPicture() && farm->GetRepresentedCard());
+    board->GatherTactics(false, tactics);
+    EXPECT_FALSE(farm->GetPicture()->IsVisible());
+    EXPECT_FALSE(farm->GetRepresentedCard()->IsVisible());
+    EXPECT_EQ(2, other->GetTacticMapObject()->GetDeck()->GetCardCount()) << "hiding moves no tactic";
+    board->GatherTactics(true, {});
+    EXPECT_TRUE(farm->GetPicture()->IsVisible());
+    other.Reset();
+    EXPECT_EQ(board->GetTacticMapObject(), Zov::PlayerArea::GetTacticHolder());
+}
+
+// A landscape object's hint names the card, its age, its picture and what
+// stands on it; tactics give their strengths, colonies their count.
+TEST_F(PlayerBoard, HintsCarryTheCardsNameAgePictureAndCounts)
+{
+    CardInstanceRef farm = Card("AGRICULTURE"), warriors = Card("WARRIORS"), despotism = Card("DESPOTISM");
+    for (const auto& c : {farm, warriors, despotism}) model->PlaceCard(c.Get());
+    model->AddWorkerTokens(farm.Get(), 3);
+    Frames(2, 100);
+    auto hint = [&](const char* id) {
+        Zov::MapObject* object = board->FindMapObjectFor(Civil(id));
+        return object ? std::string(object->GetTooltip().CStr()) : std::string("no object");
+    };
+    const std::string farmHint = hint("AGRICULTURE");
+    EXPECT_NE(std::string::npos, farmHint.find("3 farms")) << farmHint;
+    EXPECT_NE(std::string::npos, farmHint.find("Age A")) << farmHint;
+    EXPECT_NE(std::string::npos, farmHint.find("<img src='buildings/pictures/farm.png'")) << farmHint;
+    EXPECT_NE(std::string::npos, farmHint.find(Civil("AGRICULTURE")->GetColoredName().CStr())) << farmHint;
+    EXPECT_EQ(std::string::npos, farmHint.find('[')) << "every argument filled: " << farmHint;
+    const std::string unitHint = hint("WARRIORS");
+    EXPECT_NE(std::string::npos, unitHint.find(Civil("WARRIORS")->GetAccusativeName().CStr())) << unitHint;
+    EXPECT_EQ(std::string::npos, unitHint.find('[')) << unitHint;
+    EXPECT_NE(std::string::npos, hint("DESPOTISM").find("buildings/pictures/government.png")) << hint("DESPOTISM");
+
+    RefPtr<Zov::MilitaryCard> legion(new Zov::MilitaryCard(Military("LEGION")));
+    board->SetCurrentTactic(legion.Get());
+    const std::string tactic = board->GetTacticMapObject()->GetTooltip().CStr();
+    const Zov::MilitaryCardDefinition* d = Military("LEGION");
+    EXPECT_NE(std::string::npos, tactic.find("strength " + std::to_string(d->GetStrength()))) << tactic;
+    EXPECT_NE(std::string::npos, tactic.find(d->GetColoredName().CStr())) << tactic;
+}
+
+// A pact's hint names its two parties by their own mark-up (coloured,
+// escaped names, colours darkened for the hint) and the pact card.
+TEST_F(PlayerBoard, APactsHintNamesItsPartiesEscaped)
+{
+    Vesk::RefPtr<Zov::Player> ann(new Zov::Player(nullptr)), bob(new Zov::Player(nullptr));
+    ann->SetName(Vesk::String("<b>Ann</b>"));
+    ann->SetColorIndex(1);
+    bob->SetName(Vesk::String("Bob"));
+    bob->SetColorIndex(2);
+    RefPtr<Zov::PlayerImage> image(new Zov::PlayerImage);
+    image->player = ann.Get();
+    ann->SetImage(image.Get());
+    const Zov::MilitaryCardDefinition* open = Military("OPEN_BORDERS_AGREEMENT");
+    image->pacts.emplace_back(new Zov::Pact(open, ann.Get(), bob.Get(), ann.Get()));
+
+    RefPtr<Zov::PlayerArea> annsBoard(new Zov::PlayerArea(ann.Get(), 1));
+    annsBoard->SetSize(2600, 1536);
+    Duv::Area* annsLayer = Add(new Duv::Area);
+    RefPtr<Duv::Area> annsBottom(new Duv::Area(Duv::kBackgroundImage));
+    Add(annsBoard.Get());
+    annsBoard->BuildLandscape(annsLayer, annsBottom, Add(new Duv::Area));
+    RefPtr<Zov::MilitaryCard> card(new Zov::MilitaryCard(open));
+    card->SetPactColours(1, 1, 2);
+    annsBoard->PlacePactCard(card.Get(), true);
+    ASSERT_EQ(1u, annsBoard->GetPactMapObjects().size());
+    const std::string hint = annsBoard->GetPactMapObjects()[0]->GetTooltip().CStr();
+    EXPECT_EQ(std::string::npos, hint.find("<b>")) << hint;
+    EXPECT_NE(std::string::npos, hint.find(Vesk::text::EscapeMarkup("<b>Ann</b>").CStr())) << hint;
+    EXPECT_NE(std::string::npos, hint.find("Bob")) << hint;
+    EXPECT_NE(std::string::npos, hint.find(Zov::DarkenPlayerColors(open->GetColoredName()).CStr())) << hint;
+    EXPECT_EQ(std::string::npos, hint.find('[')) << hint;
+    ann->SetImage(nullptr);
+}
+
 TEST_F(PlayerBoard, PicturesShowUnlessTheDisplayOptionsHideThem)
 {
     model->PlaceCard(Card("AGRICULTURE").Get());
@@ -208,14 +357,40 @@ TEST_F(PlayerBoard, CaduceiLineUpOnTheGovernmentAndFlyToTheBank)
     RefPtr<Zov::TokenBanks> banks(new Zov::TokenBanks);
     banks->FillStartingBanks();
     board->SetTokenBanks(banks);
+    Add(banks.Get());  // shown, so that its animations run
     for (int i = 0; i < 3; ++i) board->AddCaduceus();
     Zov::MapObject* government = board->GetGovernmentMapObject();
     ASSERT_GE(government->GetChildCount(), 3u);
     Duv::Component* third = government->GetChildren().back();
+    // First large in the middle of the government (coming from the leader),
+    // then small in the government's row.
+    const float large = third->GetScaleX();
+    EXPECT_GT(large, 1.5f * third->GetWidth() > 0 ? 0.1f : 0);
+    EXPECT_FLOAT_EQ(government->GetWidth() / 2, third->GetX());
+    Frame(500);
+    EXPECT_FLOAT_EQ(large, third->GetScaleX()) << "still flying to the government";
+    Frame(600);
+    Frame(0);  // a finished animation hands over on the next frame
+    EXPECT_FLOAT_EQ(1, third->GetScaleX());
     EXPECT_FLOAT_EQ(3 * government->GetWidth() / 6, third->GetX());
+    EXPECT_FLOAT_EQ(2 * government->GetHeight() / 3, third->GetY());
+    Frames(3, 600);
+
+    Duv::Token* token = banks->GetLastYellowToken();
+    ASSERT_TRUE(token);
     board->SpendCaduceus();
     EXPECT_EQ(2, board->GetCaduceusCount());
     EXPECT_EQ(banks->GetYellowBank(), third->GetParent()) << "flying into the yellow bank";
+    EXPECT_FLOAT_EQ(2, third->GetScaleX());
+    Frame(500);
+    EXPECT_FLOAT_EQ(2, third->GetScaleX()) << "growing over the token first";
+    EXPECT_EQ(0, token->GetDisplayedColor().a) << "the token hidden meanwhile";
+    Frame(600);
+    Frame(0);
+    EXPECT_EQ(0, third->GetColor().a) << "then shrinking to the token and fading";
+    Frames(3, 600);
+    EXPECT_EQ(nullptr, third->GetParent()) << "gone when it faded";
+    EXPECT_EQ(255, token->GetDisplayedColor().a) << "the token is back";
 }
 
 TEST_F(PlayerBoard, TheLandscapeZoomsToTheUsedSpan)
@@ -348,6 +523,147 @@ TEST_F(TableParts, EachPlayersPartsStandWhereTheScreenLeavesRoom)
         EXPECT_EQ(parts->GetTokenBanks(), parts->GetBoard()->GetTokenBanks());
         EXPECT_NE(nullptr, parts->GetBoard()->GetLandscapePart(6)) << "the landscape of the player's colour";
     }
+}
+
+// Faces of the board see it through copies of its camera: angles and the
+// point looked at are copied, the field of view and distance stay the face's.
+TEST_F(TableParts, FacesCameraCopiesFlattenAndTiltBack)
+{
+    Zov::TableLayoutFacts facts;
+    Vesk::RefPtr<Zov::Player> player(new Zov::Player(nullptr));
+    Vesk::RefPtr<Zov::PlayerTableParts> parts(new Zov::PlayerTableParts(player, 3, facts));
+    Vesk::Camera3D* board = parts->GetCamera();
+    board->Logical().center = {10, 20, 30};
+    board->Logical().fov = 40;
+    board->Logical().dist = 900;
+    RefPtr<Vesk::Camera3D> face = parts->CloneCamera();
+    ASSERT_TRUE(face);
+    EXPECT_EQ(60, face->GetLogical().theta);
+    EXPECT_EQ(20, face->GetLogical().center.y);
+    RefPtr<Vesk::Camera3D> fresh(new Vesk::Camera3D);
+    EXPECT_EQ(fresh->GetLogical().fov, face->GetLogical().fov) << "not copied";
+    EXPECT_EQ(fresh->GetLogical().dist, face->GetLogical().dist) << "not copied";
+    parts->FlattenCamera(face.Get());
+    EXPECT_EQ(0, face->GetLogical().theta);
+    EXPECT_EQ(0, face->GetLogical().phi);
+    board->Logical().phi = 7;
+    parts->RestoreCamera(face.Get());
+    EXPECT_EQ(60, face->GetLogical().theta);
+    EXPECT_EQ(7, face->GetLogical().phi);
+    RefPtr<Vesk::Camera3D> other(new Vesk::Camera3D);
+    parts->CopyCameraTo(other.Get());
+    EXPECT_EQ(30, other->GetLogical().center.z);
+    parts->CopyCameraTo(nullptr);  // nothing to copy into
+}
+
+// The table's scene for the parts: a tap goes to the parts first.
+class PartsScene : public uitest::TreeScene {
+public:
+    bool OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* event) override
+    {
+        if (parts && event && std::strcmp(event->GetTypeName(), Vesk::kTapGestureEvent) == 0 &&
+            parts->HandleTap(static_cast<Duv::Component*>(sender)))
+            return true;
+        return uitest::TreeScene::OnEvent(sender, event);
+    }
+    Zov::PlayerTableParts* parts = nullptr;
+};
+
+uint64_t g_partsNow = 0;
+uint64_t PartsNow() { return g_partsNow; }
+
+class DravokParts : public viewtest::ViewTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(S3E_RESULT_SUCCESS,
+                  s3eDeviceInit(S3E_DEVICE_INIT_CALLBACKS | S3E_DEVICE_INIT_DEBUG | S3E_DEVICE_INIT_CONFIG |
+                                S3E_DEVICE_INIT_ERROR | S3E_DEVICE_INIT_TIMER | S3E_DEVICE_INIT_KEYBOARD |
+                                S3E_DEVICE_INIT_POINTER));
+        s3eDeviceSetApplicationRunning(true);
+        ViewTest::SetUp();
+        if (IsSkipped()) return;
+        g_partsNow = 1000;
+        router.Init();
+        router.SetClock(&PartsNow);
+        dispatcher = std::make_unique<Vesk::SceneGestureDispatcher>(game);
+        router.AddDispatcher(dispatcher.get());
+        Vesk::SetGestureRouter(&router);
+        scene = new PartsScene;
+        scene->root = root;
+        game->PushScene(scene);
+    }
+    void TearDown() override
+    {
+        Vesk::SetGestureRouter(nullptr);
+        router.Shutdown();
+        scene.Reset();
+        ViewTest::TearDown();
+        s3eDeviceSetApplicationRunning(false);
+        s3eDeviceTerminate(S3E_DEVICE_INIT_KEYBOARD | S3E_DEVICE_INIT_POINTER);
+    }
+    void Tap(Duv::Component* c)
+    {
+        game->Update(0);
+        Draw();
+        const Duv::Vec2f at = c->LocalToWorld(c->GetWidth() / 2, c->GetHeight() / 2);
+        router.HandleButton(0, true, int32_t(at.x), int32_t(at.y));
+        g_partsNow += 50;
+        router.HandleButton(0, false, int32_t(at.x), int32_t(at.y));
+        g_partsNow += 1000;
+        game->Update(1000);
+    }
+    Vesk::GestureRouter router;
+    std::unique_ptr<Vesk::SceneGestureDispatcher> dispatcher;
+    RefPtr<PartsScene> scene;
+};
+
+TEST_F(DravokParts, TheLeadersButtonOpensAndClosesThePrivateLog)
+{
+    Zov::TableLayoutFacts facts;
+    facts.uiScale = 0.8f;
+    Vesk::RefPtr<Zov::Player> player(new Zov::Player(nullptr));
+    Vesk::RefPtr<Zov::PlayerTableParts> parts(new Zov::PlayerTableParts(player, 1, facts));
+    scene->root->AddChild(parts->GetTableArea());
+    scene->parts = parts.Get();
+    ASSERT_TRUE(parts->GetLabel());
+    EXPECT_EQ(parts->GetLabelHolder(), parts->GetLabel()->GetParent());
+    EXPECT_FLOAT_EQ(460, parts->GetLabel()->GetHeight());
+
+    parts->ShowDravokButton(false);
+    EXPECT_EQ(nullptr, parts->GetDravokButton()) << "hiding first makes nothing";
+    EXPECT_EQ(nullptr, parts->GetDravokPanel());
+
+    parts->ShowDravokButton(true);
+    Duv::Component* button = parts->GetDravokButton();
+    ASSERT_TRUE(button);
+    ASSERT_TRUE(parts->GetDravokPanel() && parts->GetPrivateLog() && parts->GetPrivateLogView());
+    EXPECT_FLOAT_EQ(0.67f, button->GetScaleX()) << "min(u, 0.67)";
+    Zov::HandManager* hands = parts->GetHands();
+    EXPECT_FLOAT_EQ(hands->GetX() + hands->GetWidth(), parts->GetDravokPortrait()->GetX()) << "right of the hands";
+    EXPECT_EQ("avatars/common/YORL_DRAVOK.png", TextureName(parts->GetDravokPortrait()));
+    EXPECT_FALSE(parts->IsDravokLogShown());
+
+    Tap(button);
+    EXPECT_TRUE(parts->IsDravokLogShown()) << "the button opens the log";
+    parts->GetPrivateLog()->AddLine("a secret line");
+    EXPECT_EQ(1, parts->GetPrivateLogView()->GetLineCount());
+    Tap(parts->GetPrivateLogView());
+    EXPECT_FALSE(parts->IsDravokLogShown()) << "a tap on the shown panel closes it";
+    Tap(button);
+    EXPECT_TRUE(parts->IsDravokLogShown());
+    Tap(button);
+    EXPECT_FALSE(parts->IsDravokLogShown()) << "the button closes it again";
+
+    // Hidden and shown again: the same parts, kept.
+    Duv::Area* panel = parts->GetDravokPanel();
+    parts->ShowDravokButton(false);
+    EXPECT_FALSE(parts->GetDravokPortrait()->IsVisible());
+    parts->ShowDravokButton(true);
+    EXPECT_EQ(button, parts->GetDravokButton());
+    EXPECT_EQ(panel, parts->GetDravokPanel());
+    EXPECT_TRUE(parts->GetDravokPortrait()->IsVisible());
+    scene->parts = nullptr;
 }
 
 }  // namespace

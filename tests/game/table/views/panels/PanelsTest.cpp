@@ -7,6 +7,9 @@
 #include <string>
 
 #include "engine/app/text/TextMarkup.h"
+#include "engine/core/Localization.h"
+#include "engine/net/OnlineAccount.h"
+#include "framework/services/profiles/Profiles.h"
 #include "game/rules/player/Player.h"
 #include "game/table/views/board/TokenBanks.h"
 #include "game/rules/image/PlayerImage.h"
@@ -103,6 +106,50 @@ TEST_F(Panels, TheAvatarFollowsItsPlayerAndItsLayout)
     EXPECT_FALSE(avatar->GetBottomFrame()->IsVisible());
 }
 
+// A profile's avatar: its colour, its escaped name and its rank's gendered
+// picture; the linked account gives the rank, the badge and the presence.
+TEST_F(Panels, AProfilesAvatarShowsItsRankPictureAndItsAccount)
+{
+    Vesk::RefPtr<Vesk::StringManager> common(new Vesk::StringManager());
+    ASSERT_TRUE(common->LoadFile((std::string("rom://") + Vesk::GetStringTableBasePath("common") + "EN.yaml").c_str()));
+    tables["common"] = common;
+    RefPtr<Zov::Avatar> avatar(new Zov::Avatar);
+    avatar->ShowProfile(nullptr);
+    EXPECT_EQ("avatars/void_avatar.png", std::string(avatar->GetPictureName().CStr()));
+    EXPECT_EQ(3, avatar->GetUserData());
+    EXPECT_EQ("green", std::string(avatar->GetNameText().CStr()));
+
+    RefPtr<Duv::Profile> profile(new Duv::Profile(Vesk::String("<b>Ann</b>")));
+    profile->SetGender(1);
+    profile->SetFavouriteColour(2);
+    profile->SetAvatar(Vesk::String("avatars/user/male9.png"));
+    avatar->ShowProfile(profile.Get());
+    EXPECT_EQ("avatars/user/female1.png", std::string(avatar->GetPictureName().CStr())) << "rank 1, not the stored picture";
+    EXPECT_EQ(2, avatar->GetUserData());
+    EXPECT_EQ(std::string(Vesk::text::EscapeMarkup("<b>Ann</b>").CStr()), avatar->GetNameText().CStr());
+    EXPECT_EQ(1, avatar->GetRank());
+
+    struct Case {
+        int rank;
+        int gender;
+        const char* picture;
+    };
+    for (const Case& c : {Case{4, 0, "avatars/user/male1.png"}, Case{5, 0, "avatars/user/male2.png"},
+                          Case{73, 1, "avatars/user/female11.png"}}) {
+        RefPtr<Vesk::OnlineAccount> account(new Vesk::OnlineAccount);
+        account->rank = c.rank;
+        account->onlineStatus = Vesk::kOnlineInGame;
+        profile->SetGender(c.gender);
+        avatar->ShowProfile(profile.Get(), account.Get());
+        EXPECT_EQ(c.picture, std::string(avatar->GetPictureName().CStr())) << c.rank;
+        EXPECT_EQ(c.rank, avatar->GetRank());
+        EXPECT_EQ(Vesk::kOnlineInGame, avatar->GetStatus());
+    }
+    // Without the account again the rank badge goes.
+    avatar->ShowProfile(profile.Get());
+    EXPECT_EQ(1, avatar->GetRank());
+}
+
 TEST_F(Panels, OverviewColumnsCountFacesWorkersAndWonders)
 {
     RefPtr<Zov::PlayerOverview> overview(new Zov::PlayerOverview);
@@ -121,6 +168,14 @@ TEST_F(Panels, OverviewColumnsCountFacesWorkersAndWonders)
         EXPECT_EQ(c.workerRows, workers) << c.h << "/" << c.r << "/" << c.f;
     }
     EXPECT_FLOAT_EQ(20, overview->GetHappiness()->GetWidth()) << "an empty happiness column is still 20 wide";
+    // Workers that cover discontent faces show in orange, the others untinted.
+    overview->BuildHappiness(1, 3, 3, 0);
+    std::vector<Duv::Color4> tints;
+    for (const auto& row : overview->GetHappiness()->GetChildren())
+        if (row->GetY() == 100)
+            for (const auto& token : row->GetChildren())
+                if (token->GetName() == Vesk::String("GameScene/token_yellow_detail.png")) tints.push_back(token->GetColor());
+    EXPECT_EQ((std::vector<Duv::Color4>{{255, 255, 255, 255}, {241, 115, 10, 255}, {241, 115, 10, 255}}), tints);
 
     overview->BuildWonderCount(6);
     EXPECT_NEAR(5 * 430.0f / 6 + 50, overview->GetWonders()->GetChildren()[5]->GetX(), 0.01);

@@ -18,7 +18,10 @@
 #include "game/table/model/CardInstance.h"
 #include "game/table/model/CardRowModel.h"
 #include "game/table/model/HandModel.h"
+#include "engine/app/anim/TimelineCameraAnimator.h"
+#include "engine/app/camera/Camera.h"
 #include "game/table/views/detail/CardDetailArea.h"
+#include "game/table/widgets/Sounds.h"
 #include "game/table/views/faces/CardFaceViews.h"
 #include "game/table/views/faces/CivilCard.h"
 #include "game/table/views/faces/MilitaryCard.h"
@@ -322,6 +325,64 @@ TEST_F(CardDetail, OpensFromATappedRowCardPagesAndCloses)
     EXPECT_FALSE(detail->IsShown());
     EXPECT_EQ(255, cards[1]->GetColor().r);
     EXPECT_EQ(nullptr, detail->GetActionMenu());
+}
+
+// What the sounds object would play.
+class HeardSounds : public Zov::Sounds {
+public:
+    std::vector<std::string> heard;
+
+protected:
+    void PlayResolved(const Duv::ResolvedSound& sound, float) override { heard.push_back(sound.path.CStr()); }
+};
+
+// A card of the tilted board opens through a copy of the board's camera
+// turned to the straight view, and goes back turning to the board's view;
+// opening and closing are heard.
+TEST_F(CardDetail, ABoardCardFlattensOnTheWayInAndTiltsBackOnTheWayOut)
+{
+    HeardSounds sounds;
+    if (Zov::Sounds::Get() != &sounds) GTEST_SKIP() << "another sounds object is the instance";
+    // Cameras animate as the program's do.
+    Vesk::SetCameraAnimatorFactory(Vesk::CreateTimelineCameraAnimator);
+    struct Still {
+        ~Still() { Vesk::SetCameraAnimatorFactory(nullptr); }
+    } still;
+    RefPtr<Vesk::Camera3D> tilted(new Vesk::Camera3D);
+    tilted->Logical().theta = 60;
+    tilted->Logical().phi = 5;
+    tilted->Logical().center = {300, 400, 0};
+    RefPtr<Duv::Area> plane(new Duv::Area);
+    plane->SetSize(1000, 1000);
+    plane->SetCamera(tilted);
+    scene->root->AddChild(plane);
+    RefPtr<CivilCard> farm(new CivilCard(Civil("IRRIGATION")));
+    farm->SetLocation(2);
+    plane->AddChildAt(farm, 100, 100);
+    game->Update(0);
+
+    detail->Open(farm, true);
+    ASSERT_TRUE(detail->IsShown());
+    auto* camera = dynamic_cast<Vesk::Camera3D*>(detail->GetCopy()->GetCamera());
+    ASSERT_TRUE(camera) << "the copy has a camera of its own";
+    ASSERT_NE(tilted.Get(), camera);
+    EXPECT_EQ(0, camera->GetLogical().theta);
+    EXPECT_EQ(0, camera->GetLogical().phi);
+    EXPECT_FLOAT_EQ(400, camera->GetLogical().center.y) << "the centre is the board's";
+    game->Update(300);
+    EXPECT_GT(camera->GetDisplayed().theta, 0) << "turning over 0.6 s";
+    EXPECT_LT(camera->GetDisplayed().theta, 60);
+    for (int i = 0; i < 5; ++i) game->Update(100);
+    EXPECT_NEAR(0, camera->GetDisplayed().theta, 0.01);
+    EXPECT_EQ(60, tilted->GetLogical().theta) << "the board's own camera stays";
+
+    Vesk::RefPtr<Vesk::Camera3D> kept(camera);
+    detail->Close(true);
+    EXPECT_EQ(60, kept->GetLogical().theta) << "back to the board's view";
+    EXPECT_EQ(5, kept->GetLogical().phi);
+    EXPECT_EQ((std::vector<std::string>{"sounds/show_card_detail.ogg", "sounds/IRRIGATION", "sounds/hide_card_detail.ogg"}),
+              sounds.heard)
+        << "the detail's own sounds and, between them, the board card's";
 }
 
 TEST_F(CardDetail, ABoardCardOpensAloneAndEditEventsNeedAnOwner)

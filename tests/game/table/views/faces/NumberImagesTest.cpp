@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "game/table/app/NumberImages.h"
+#include "game/table/views/faces/FaceArt.h"
+#include "game/table/views/faces/NumberImages.h"
 
 namespace {
 
@@ -108,6 +109,14 @@ TEST(NumberImagesTest, TokenRowsOfEachKind)
 
 TEST(NumberImagesTest, StageAndPaintingTokens)
 {
+    // Their pictures are asked for as every face picture is (the art check sees them).
+    std::vector<std::string> asked;
+    Zov::faceart::SetImageWatcher([&asked](const char* name) { asked.push_back(name); });
+    Vesk::RefPtr<Duv::Area> watched;
+    Zov::AddStageTokens(watched, 2, 1, 40);
+    Zov::faceart::SetImageWatcher(nullptr);
+    EXPECT_EQ((std::vector<std::string>{"GameScene/TokenBlue.png", "GameScene/TokenBlue_empty.png"}), asked);
+
     Vesk::RefPtr<Duv::Area> stages;
     Zov::AddStageTokens(stages, 3, 1, 40);
     EXPECT_EQ(120, stages->GetWidth());

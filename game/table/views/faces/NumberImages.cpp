@@ -1,7 +1,9 @@
-#include "game/table/app/NumberImages.h"
+#include "game/table/views/faces/NumberImages.h"
 
 #include <cstdlib>
 #include <cstring>
+
+#include "game/table/views/faces/FaceArt.h"
 
 namespace Zov {
 
@@ -9,9 +11,15 @@ namespace {
 
 constexpr float kTokenSide = 105;
 
+// An image area; its picture is loaded as every face picture is (watched).
+Duv::Area* Image(const char* image)
+{
+    return new Duv::Area(faceart::LoadTexture(image), Duv::kBackgroundImage);
+}
+
 Duv::Area* Sprite(const char* image)
 {
-    auto* area = new Duv::Area(image, Duv::kBackgroundImage);
+    Duv::Area* area = Image(image);
     area->SetByCenter(true);
     // Named by its picture, so a dump of the tree says what it shows.
     area->SetName(image);
@@ -146,7 +154,7 @@ Duv::Area* MakeTokenRow(Vesk::RefPtr<Duv::Area>& out, int count, int kind, bool 
         minus->SetPosition(0, out->GetHeight() / 2);
     }
     for (int i = 0; image && i < tokens; ++i) {
-        auto* token = new Duv::Area(image, Duv::kBackgroundImage);
+        Duv::Area* token = Image(image);
         token->SetName(image);
         token->SetSize(size, size);
         if (rotation != 0) token->SetRotation(rotation);
@@ -180,8 +188,9 @@ Duv::Area* AddStageTokens(Vesk::RefPtr<Duv::Area>& out, int stageCount, int fill
     out = new Duv::Area(Duv::kBackgroundNone);
     out->SetSize(float(stageCount) * size, size);
     for (int i = 1; i <= stageCount; ++i) {
-        auto* token = new Duv::Area(i <= filledCount ? "GameScene/TokenBlue.png" : "GameScene/TokenBlue_empty.png",
-                                    Duv::kBackgroundImage);
+        const char* image = i <= filledCount ? "GameScene/TokenBlue.png" : "GameScene/TokenBlue_empty.png";
+        Duv::Area* token = Image(image);
+        token->SetName(image);
         token->SetSize(size, size);
         token->SetPosition(float(i - 1) * size + size * 0.1f, 0);
         out->AddChild(token);
