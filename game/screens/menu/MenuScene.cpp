@@ -11,6 +11,7 @@
 #include "engine/app/app/BaseGame.h"
 #include "engine/app/screen/VirtualScreen.h"
 #include "engine/core/File.h"
+#include "game/screens/profile/ProfileScene.h"
 #include "game/table/app/GameComponentsLoader.h"
 #include "framework/ui/web/WebViewScene.h"
 #include "framework/ui/widgets/UITextArea.h"
@@ -102,6 +103,7 @@ void MenuScene1::ApplyLayout()
         version->SetRawText(true);
         version->SetText(game ? (Vesk::String("Version: ") + game->GetVersionLabel()).CStr() : "");
     }
+    BuildProfileHolder();
     ListenToButtons(m_root);
     ShowPage(m_page);
     RefreshButtons();
@@ -286,6 +288,7 @@ bool MenuScene1::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event)
         return OnQuestionAnswered(sender, type);
     if (type != Duv::kUIButtonEvent) return Duv::Scene::OnUIEvent(sender, event);
     Game* game = Game::Get();
+    if (OnAccountButton(sender)) return true;
     if (Named(sender, "custom_game")) {
         OfferContinueLastGame(kCustomKind);
     } else if (Named(sender, "hotseat")) {
@@ -452,6 +455,26 @@ void MenuScene1::OpenProfileScene()
 {
     Game* game = Game::Get();
     if (Vesk::BaseScene* scene = Game::MakeScene(Game::kProfileScene); scene && game) game->PushScene(scene);
+}
+
+Vesk::BaseScene* MenuScene1::GetProfileScene() const
+{
+    Game* game = Game::Get();
+    return game ? game->FindScene(kProfileSceneTypeName) : nullptr;
+}
+
+void MenuScene1::OpenProfileScene(int panel)
+{
+    Game* game = Game::Get();
+    if (!game) return;
+    if (!game->GetCurrentProfile()) panel = ProfileScene::kModeFirst;
+    if (auto* shown = dynamic_cast<ProfileScene*>(GetProfileScene())) {
+        shown->SetMode(panel);
+    } else if (Vesk::BaseScene* scene = Game::MakeScene(Game::kProfileScene)) {
+        if (auto* profileScene = dynamic_cast<ProfileScene*>(scene)) profileScene->SetInitialMode(panel);
+        game->PushScene(scene);
+    }
+    m_refreshProfileHolder = true;
 }
 
 void MenuScene1::OpenSettingsScene()

@@ -50,6 +50,7 @@ public:
     }
     const char* GetTypeName() const override { return kMenuSceneTypeName; }
     void Build() override;
+    bool Update(float dtMs) override;
     bool OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event) override;
     // Back on another page returns to the main page; on the main page it
     // asks whether to leave the game.
@@ -71,8 +72,37 @@ public:
     Duv::UIConfirmDialogText* GetCancelAdvancedDialog() const { return m_cancelAdvancedDialog.Get(); }
     Duv::UIConfirmDialogText* GetExitDialog() const { return m_exitDialog.Get(); }
 
+    // --- the online account on the profile page ---
+    // The next Update shows the account part or the sign-in button again.
+    void RefreshProfileHolder() { m_refreshProfileHolder = true; }
+    // Trimmed; both must be non-empty. Unless already hashed, the password
+    // becomes the two sign-in digests and is kept nowhere else. False when
+    // no sign-in started.
+    bool LoginWithPassword(const Vesk::String& login, const Vesk::String& password, bool hashed);
+    // The end of a sign-in, by the reply's detail code.
+    void OnLoginReply(int32_t detail);
+    // The end of a sign-in or an account creation: an error key, or "".
+    void OnLoginResult(const Vesk::String& errorKey);
+    // The sign-in hint: a profile without an account that never tapped
+    // the sign-in button ("onNotCheck.txt" missing).
+    bool ShouldShowOnlinePrompt() const;
+    static void MarkOnlinePromptSeen();
+    void RefreshProfileBadges();
+    // The key shown as a timed message; kept for tests.
+    void ShowCommonMessage(const char* key);
+    const Vesk::String& GetMessageKey() const { return m_messageKey; }
+    Duv::Area* GetAccountArea() const { return m_accountArea.Get(); }
+    Duv::UITextArea* GetLoginLabel() const { return m_loginLabel.Get(); }
+    Duv::UITextArea* GetStatusLabel() const { return m_statusLabel.Get(); }
+    Duv::Area* GetLoginHintMark() const { return m_loginHintMark.Get(); }
+    // The status text's key as the last Update set it.
+    const Vesk::String& GetStatusKey() const { return m_statusKey; }
+
     // --- other screens ---
     void OpenProfileScene();
+    // The profile scene on a panel (mode); without a profile always the first-profile panel.
+    void OpenProfileScene(int panel);
+    Vesk::BaseScene* GetProfileScene() const;
     void OpenSettingsScene();
     void OpenExitDialog();
     // Only https addresses reach the system browser; false for any other.
@@ -129,6 +159,10 @@ public:
 
 private:
     void ApplyLayout();
+    void BuildProfileHolder();
+    void UpdateProfileHolder();
+    bool OnAccountButton(Duv::Component* sender);
+    void SetStatus(const char* key);
     void ShowPage(int page);
     void ListenToButtons(Duv::Component* component);
     Vesk::RefPtr<Duv::UIConfirmDialogText> MakeQuestion(const char* textKey, const char* yesKey, const char* noKey,
@@ -155,6 +189,21 @@ private:
     Vesk::RefPtr<Duv::UIConfirmDialogText> m_cancelAdvancedDialog;
     Vesk::RefPtr<Duv::UIConfirmDialogText> m_exitDialog;
     Vesk::RefPtr<Duv::UITextArea> m_profileName;
+    // The online account's part of the profile page.
+    Vesk::RefPtr<Duv::Area> m_accountArea;
+    Vesk::RefPtr<Duv::UITextArea> m_accountTitleLabel;
+    Vesk::RefPtr<Duv::UITextArea> m_loginLabel;
+    Vesk::RefPtr<Duv::UITextArea> m_statusLabel;
+    Vesk::RefPtr<Duv::UITextButton> m_manageAccountButton;
+    Vesk::RefPtr<Duv::UITextButton> m_logoutButton;
+    Vesk::RefPtr<Duv::UITextButton> m_linkButton;
+    Vesk::RefPtr<Duv::UITextButton> m_tapToLoginButton;
+    Vesk::RefPtr<Duv::Area> m_loginHintMark;
+    Vesk::String m_statusKey;
+    Vesk::String m_messageKey;
+    bool m_refreshProfileHolder = true;
+    bool m_lobbyAfterLogin = false;
+    int m_newsPollCounter = 1000;
 };
 
 }  // namespace Zov

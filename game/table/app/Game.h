@@ -193,6 +193,28 @@ public:
     void OnDisconnectedByOtherClient() override;
     void OnLoggedIn(int32_t result, int32_t* outSessionToLoad) override;
     void ApplyReconnectOverlayStyle();
+
+    // --- online account ---
+    // Signs in with the new profile's account (none when it is offline);
+    // a profile without an account closes the connection instead, so the
+    // previous profile's account is never signed in for it.
+    void OnActivePlayerChanged() override;
+    void OnAccountCreated(int32_t result, Vesk::OnlineAccount* account) override;
+    // The configuration's "leaderboard", else "ZOVOnlineRank".
+    Vesk::String GetRankLeaderboardName() const;
+    // Nothing once "connectedAccountCheck" is off; a profile with an online
+    // account turns it off instead of uploading.
+    void UploadConnectedAccounts() override;
+    void OnConnectedAccountsReply(Vesk::Config* accounts) override;
+    // Kept, and saved in "userOnlineGamesInfoData.yaml".
+    void OnUserOnlineGamesInfo(Vesk::NetMessageConfig* message) override;
+    // The profile's gender and colour to the online account and the server,
+    // only what differs; false when nothing was sent.
+    bool SyncProfileToAccount();
+    // Signs in with the account service's "create" action.
+    virtual void CreateOnlineAccount(Vesk::OnlineAccount* account);
+    // A page of the account service ("/profile/"); https only, else "".
+    Vesk::String GetAccountServicePage(const char* path) const;
     // A common-table text with its placeholders filled by the arguments,
     // which are escaped first (they come from outside).
     Vesk::String CommonText(const char* key, const std::vector<Vesk::String>& args = {});
@@ -227,6 +249,13 @@ private:
         bool HasActiveProfile() override { return m_game.GetCurrentProfile() != nullptr; }
         Vesk::String GetActiveProfileDirectory() override;
         void SaveProfiles() override;
+        Vesk::OnlineAccount* GetActiveOnlineAccount() override;
+        bool IsActiveProfileLinked() override;
+        bool IsActiveProfileOffline() override;
+        void SetActiveProfileOffline(bool offline) override;
+        void AssignAccountToActiveProfile(Vesk::OnlineAccount* account) override;
+        void DropActiveProfileAccount() override;
+        void AddProfileForAccount(Vesk::OnlineAccount* account) override;
 
     private:
         Game& m_game;
