@@ -53,7 +53,7 @@ Vesk::String Profile::GetDirectory() const { return Vesk::String("profiles/") + 
 
 const Vesk::Config* Profile::GetCustomValue(const char* key) const
 {
-    return m_custom && m_custom->IsMapping() ? m_custom->Get(key) : nullptr;
+    return m_custom && m_custom->IsMapping() && m_custom->Has(key) ? m_custom->Get(key) : nullptr;
 }
 
 void Profile::Load(const Vesk::Config* record)
@@ -67,15 +67,16 @@ void Profile::Load(const Vesk::Config* record)
     m_chat = record->GetBool("chat_enabled", true);
     if (record->Has("useTime")) m_useTime = record->GetInt64("useTime", m_useTime);
     // The account's flags are read only together with the account.
-    if (const Vesk::Config* account = record->Get("online_account"); account && account->IsMapping()) {
+    if (record->HasMapping("online_account")) {
         m_account = new Vesk::OnlineAccount();
-        m_account->ReadStorageConfig(account);
+        m_account->ReadStorageConfig(record->Get("online_account"));
         m_linked = record->GetBool("linked", false);
         m_linkAttempt = record->GetBool("linkAttempt", false);
         m_offline = record->GetBool("offlineMode", false);
     }
     m_custom.Reset();
-    if (const Vesk::Config* custom = record->Get("custom_data")) {
+    // The tree answers a missing key with the node itself: ask first.
+    if (const Vesk::Config* custom = record->Has("custom_data") ? record->Get("custom_data") : nullptr) {
         if (custom->IsMapping() || custom->IsSequence())
             m_custom = const_cast<Vesk::Config*>(custom);
         else if (!SameIgnoringAsciiCase(custom->AsString(), "NONE"))
