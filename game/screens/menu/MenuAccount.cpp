@@ -6,6 +6,7 @@
 #include "engine/net/NetClient.h"
 #include "engine/net/OnlineAccount.h"
 #include "framework/ui/widgets/UITextArea.h"
+#include "game/screens/menu/GDPRWindow.h"
 #include "game/screens/menu/MenuScene.h"
 #include "game/screens/profile/ProfileScene.h"
 #include "game/table/app/Game.h"
@@ -173,6 +174,31 @@ bool MenuScene1::Update(float dtMs)
     return true;
 }
 
+void MenuScene1::OpenConsentWindow()
+{
+    if (GetConsentWindow()) return;
+    Vesk::RefPtr<GDPRWindow> window(new GDPRWindow());
+    window->SetName("gdpr_window");
+    window->AddListener(kUIGDPRLogoutEvent, this);
+    window->SetDimBackground(255, 255, 255, 0, true);
+    window->SetRemoveOnClose(true);
+    m_root->AddChild(window);
+    window->SetSize(1800, 1100);
+    Game* game = Game::Get();
+    const float scale = game ? game->GetUIScale() : 1.0f;
+    window->GetContentArea()->SetScale(scale, scale);
+    window->SetLayersRecursive(7);
+    window->Center();
+    window->Show(true);
+}
+
+Duv::UIWindow* MenuScene1::GetConsentWindow() const
+{
+    for (const auto& child : m_root->GetChildren())
+        if (child->GetName() == Vesk::String("gdpr_window")) return dynamic_cast<Duv::UIWindow*>(child.Get());
+    return nullptr;
+}
+
 bool MenuScene1::ShouldShowOnlinePrompt() const
 {
     Game* game = Game::Get();
@@ -225,6 +251,8 @@ void MenuScene1::OnLoginReply(int32_t detail)
         if (detail == 4)
             if (Duv::Profile* profile = game->GetCurrentProfile()) profile->SetOfflineMode(true);
         m_refreshProfileHolder = true;
+        // The account came without a game connection: the terms wait for an answer.
+        if (detail == 4) OpenConsentWindow();
         if (m_lobbyAfterLogin && Game::HasSceneMaker(Game::kOnlineLobbyScene)) {
             m_lobbyAfterLogin = false;
             game->RequestOnlineLobby();

@@ -11,6 +11,7 @@
 #include "engine/app/app/BaseGame.h"
 #include "engine/app/screen/VirtualScreen.h"
 #include "engine/core/File.h"
+#include "game/screens/menu/GDPRWindow.h"
 #include "game/screens/profile/ProfileScene.h"
 #include "game/table/app/GameComponentsLoader.h"
 #include "framework/ui/web/WebViewScene.h"
@@ -284,6 +285,10 @@ void MenuScene1::PageRight() { ShowPage(m_page + 1); }
 bool MenuScene1::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event)
 {
     const char* type = event ? event->GetTypeName() : nullptr;
+    if (type == kUIGDPRLogoutEvent) {
+        m_refreshProfileHolder = true;
+        return true;
+    }
     if (type == Duv::kUIDialogSubmitEvent || type == Duv::kUIWindowCloseEvent)
         return OnQuestionAnswered(sender, type);
     if (type != Duv::kUIButtonEvent) return Duv::Scene::OnUIEvent(sender, event);

@@ -15,6 +15,7 @@
 #include "game/table/app/RescalableScene.h"
 
 namespace Duv {
+class UIWindow;
 class UIConfirmDialogText;
 class UITextArea;
 }  // namespace Duv
@@ -88,6 +89,10 @@ public:
     bool ShouldShowOnlinePrompt() const;
     static void MarkOnlinePromptSeen();
     void RefreshProfileBadges();
+    // The privacy terms' consent window over the menu (after a sign-in
+    // that brought the account without a game connection).
+    void OpenConsentWindow();
+    Duv::UIWindow* GetConsentWindow() const;
     // The key shown as a timed message; kept for tests.
     void ShowCommonMessage(const char* key);
     const Vesk::String& GetMessageKey() const { return m_messageKey; }

@@ -18,6 +18,7 @@
 #include "engine/net/NetClient.h"
 #include "engine/net/NetMessages.h"
 #include "framework/ui/widgets/UITextArea.h"
+#include "game/screens/menu/GDPRWindow.h"
 #include "game/screens/menu/MenuScene.h"
 #include "game/screens/profile/ProfileScene.h"
 #include "tests/game/screens/ScreenFixture.h"
@@ -360,6 +361,70 @@ TEST_F(OnlineAccountTest, AnAccountWithoutAGameConnectionReturnsToTheMenuAndFail
     SignedIn(0);
     SignedIn(7);
     EXPECT_EQ(before + 2, failures());
+}
+
+}  // namespace
+
+namespace {
+
+class ConsentTest : public OnlineAccountTest {
+protected:
+    // Signed in with an account but no game connection: the menu asks for consent.
+    Zov::GDPRWindow* SignedInWithoutGame(bool linked)
+    {
+        EXPECT_TRUE(menu->LoginWithPassword("bob", "secret", false));
+        SignedIn(0);
+        Profile()->SetLinked(linked);
+        SignedIn(4);
+        return dynamic_cast<Zov::GDPRWindow*>(menu->GetConsentWindow());
+    }
+};
+
+TEST_F(ConsentTest, OkWaitsForTheBoxAndDisagreeSwitchesToTheRefusalAndBack)
+{
+    Zov::GDPRWindow* window = SignedInWithoutGame(false);
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(Profile()->IsOfflineMode());
+    EXPECT_FALSE(window->GetOkButton()->IsEnabled());
+    ASSERT_TRUE(Click(window->GetAgreement()));
+    EXPECT_TRUE(window->GetOkButton()->IsEnabled());
+    ASSERT_TRUE(Click(window->GetAgreement()));
+    EXPECT_FALSE(window->GetOkButton()->IsEnabled());
+
+    ASSERT_TRUE(Click(window->GetDisagreeButton()));
+    EXPECT_TRUE(window->IsRefusalView());
+    EXPECT_FALSE(window->GetAgreement()->IsVisible());
+    EXPECT_TRUE(window->GetOkButton()->IsEnabled());
+    // Back to the consent view: OK follows the box again.
+    ASSERT_TRUE(Click(window->GetDisagreeButton()));
+    EXPECT_FALSE(window->IsRefusalView());
+    EXPECT_TRUE(window->GetAgreement()->IsVisible());
+    EXPECT_FALSE(window->GetOkButton()->IsEnabled());
+
+    // Agreeing records it and signs in again with the account.
+    ASSERT_TRUE(Click(window->GetAgreement()));
+    link.log.clear();
+    ASSERT_TRUE(Click(window->GetOkButton()));
+    EXPECT_EQ(Zov::kTermsAgreed, Profile()->GetOnlineAccount()->termsAgreement);
+    EXPECT_FALSE(Profile()->IsOfflineMode());
+    EXPECT_EQ(std::vector<std::string>{"login bob"}, link.log);
+    for (int i = 0; i < 20; ++i) Frame();
+    EXPECT_FALSE(menu->GetConsentWindow());
+}
+
+TEST_F(ConsentTest, RefusingTakesALinkedProfileOfflineAndLogsOut)
+{
+    Zov::GDPRWindow* window = SignedInWithoutGame(true);
+    ASSERT_TRUE(window);
+    Profile()->SetOfflineMode(false);
+    ASSERT_TRUE(Click(window->GetDisagreeButton()));
+    link.log.clear();
+    ASSERT_TRUE(Click(window->GetOkButton()));
+    ASSERT_TRUE(Profile()->GetOnlineAccount());
+    EXPECT_EQ(Zov::kTermsRefused, Profile()->GetOnlineAccount()->termsAgreement);
+    EXPECT_TRUE(Profile()->IsOfflineMode());
+    EXPECT_EQ(std::vector<std::string>{"disconnect"}, link.log);
+    EXPECT_EQ(Vesk::String("prof_state_offline_mod"), menu->GetStatusKey());
 }
 
 }  // namespace
