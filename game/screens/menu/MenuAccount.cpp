@@ -39,7 +39,7 @@ float Bottom(const Duv::Component* c)
 
 Duv::UITextArea* MakeLabel(const char* key, float width, float height)
 {
-    auto* label = new Duv::UITextArea(Text(key).CStr(), Duv::UITextArea::kFitShrinkText, kFont);
+    auto* label = new Duv::UITextArea(*key ? Text(key).CStr() : "", Duv::UITextArea::kFitShrinkText, kFont);
     label->SetTextColorRGBA(236, 221, 192, 255);
     label->SetSize(width, height);
     return label;

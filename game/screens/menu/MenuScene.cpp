@@ -1,6 +1,7 @@
 #include "game/screens/menu/MenuScene.h"
 
 #include "engine/app/particles/ResParticleLib.h"
+#include "engine/net/HttpRequest.h"
 #include "engine/app/render/Renderer.h"
 #include "engine/app/render/Texture.h"
 #include "engine/app/resources/ResourceManager.h"
@@ -59,7 +60,11 @@ void MenuScene1::SetLinkOpener(LinkOpener opener) { g_linkOpener = opener; }
 
 MenuScene1::MenuScene1() = default;
 
-MenuScene1::~MenuScene1() = default;
+MenuScene1::~MenuScene1()
+{
+    // No reply may reach a menu that is gone.
+    CancelNewsRequest();
+}
 
 void MenuScene1::Build()
 {
@@ -312,6 +317,8 @@ bool MenuScene1::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event)
         OpenExitDialog();
     } else if (Named(sender, "facebookButton") || Named(sender, "twitterButton")) {
         OpenWebPage(kSocialPage);
+    } else if (Named(sender, "news")) {
+        OpenNewsPage(true);
     } else if (Named(sender, "makerSiteButton")) {
         OpenWebPage(kMakerSite);
     } else {

@@ -5,6 +5,7 @@
 // or continue local games and open the profile, settings and other screens
 // through the game object; a screen that is not part of the program leaves
 // its button disabled.
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,10 @@
 #include "framework/ui/effects/Particle.h"
 #include "framework/ui/widgets/UITextButton.h"
 #include "game/table/app/RescalableScene.h"
+
+namespace Vesk {
+class HttpRequest;
+}
 
 namespace Duv {
 class UIWindow;
@@ -147,6 +152,13 @@ public:
     void OnNewsCountReply(int status, const Vesk::String& body);
     int GetUnreadNews() const { return m_unreadNews; }
     bool IsNewsRequestPending() const { return m_newsRequestPending; }
+    // The badge on the news button: shown with the count, hidden at 0.
+    void RefreshNewsButton();
+    Duv::UITextArea* GetNewsBadge() const { return m_newsBadge.Get(); }
+    // Opens the news page over the menu (the moment of reading is kept
+    // and the badge goes), or closes it.
+    void OpenNewsPage(bool open);
+    Vesk::BaseScene* GetNewsPage() const { return m_newsPage.Get(); }
     // Fetches an https address and answers OnNewsCountReply on the main
     // thread, holding a reference to the menu until then; the network
     // client's HTTP manager puts itself in.
@@ -184,6 +196,12 @@ private:
     std::vector<float> m_parallaxBaseX;
     int m_unreadNews = 0;
     bool m_newsRequestPending = false;
+    // The count request in flight through the HTTP manager, at most one.
+    std::unique_ptr<Vesk::HttpRequest> m_newsRequest;
+    static void OnNewsRequestDone(Vesk::HttpRequest* request, void* menu);
+    void CancelNewsRequest();
+    Vesk::RefPtr<Duv::UITextArea> m_newsBadge;
+    Vesk::RefPtr<Vesk::BaseScene> m_newsPage;
     static inline NewsFetcher s_newsFetcher = nullptr;
     static inline Vesk::String s_newsService = "https://news.zovcards.example";
     void AddPiece(Duv::Component* piece, float pan);
