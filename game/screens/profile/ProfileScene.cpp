@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Hash.h"
+#include "game/table/views/panels/Avatar.h"
 #include "engine/net/NetClient.h"
 
 #include <algorithm>
@@ -199,7 +200,7 @@ void ProfileScene::Build()
     m_root->AddChild(m_window);
 
     m_title = MakeLabel(W, 50);
-    m_chooser = new MenuAvatarChooser(this);
+    m_chooser = new AvatarChooser(nullptr, {});
     m_fieldLabel = MakeLabel(5 * W / 7, 50);
     m_nameBox = new Duv::UIInputBox(Text("prof_profile_name").CStr(), 230, 225, 210, 255, Duv::UITextArea::kFitNone,
                                     nullptr);
@@ -330,11 +331,11 @@ void ProfileScene::FinishLayout(float height)
 void ProfileScene::LayOutCreate()
 {
     m_title->SetText(Text("prof_create_profile").CStr());
-    m_chooser->SetUsedColours({});
+    m_chooser->SetColours({});
     m_chooser->SetLevel(-1);
     m_chooser->SetGender(m_profile->GetGender());
     m_chooser->SetColour(m_profile->GetFavouriteColour());
-    m_chooser->SetPosition((W - MenuAvatarChooser::kWidth) / 2, Bottom(m_title.Get()) + 10);
+    m_chooser->SetPosition((W - m_chooser->GetWidth()) / 2, Bottom(m_title.Get()) + 10);
     m_window->AddChild(m_chooser);
     m_nameBox->SetHint(Text("prof_profile_name").CStr());
     m_nameBox->SetMaxLength(20);
@@ -353,12 +354,12 @@ void ProfileScene::LayOutCreate()
 void ProfileScene::LayOutUpdate()
 {
     m_title->SetText(Text("prof_update_profile").CStr());
-    m_chooser->SetUsedColours({});
+    m_chooser->SetColours({});
     m_chooser->SetLevel(-1);
     m_chooser->SetGender(m_profile->GetGender());
     m_chooser->SetColour(m_profile->GetFavouriteColour());
     m_chooser->TakeChanged();
-    m_chooser->SetPosition((W - MenuAvatarChooser::kWidth) / 2, Bottom(m_title.Get()));
+    m_chooser->SetPosition((W - m_chooser->GetWidth()) / 2, Bottom(m_title.Get()));
     m_window->AddChild(m_chooser);
     m_message->SetPosition(0, Bottom(m_chooser.Get()) + 10);
     m_window->AddChild(m_message);
@@ -435,9 +436,9 @@ void ProfileScene::CreateFromFields()
         return;
     }
     Vesk::RefPtr<Duv::Profile> profile = profiles->CreateProfile(name);
-    profile->SetAvatar(Trimmed(m_chooser->GetPicture()));
-    profile->SetFavouriteColour(m_chooser->GetColour());
-    profile->SetGender(m_chooser->GetGender());
+    profile->SetAvatar(Trimmed(m_chooser->GetAvatar()->GetPictureName()));
+    profile->SetFavouriteColour(m_chooser->colour);
+    profile->SetGender(m_chooser->gender);
     if (profiles->AddProfile(profile) != Duv::kProfileOk) {
         ShowFieldError("prof_profile_name_err1");
         return;
@@ -469,9 +470,9 @@ void ProfileScene::Confirm()
     case kModeAdd:
     case kModeFirst: CreateFromFields(); return;
     case kModeUpdate:
-        m_profile->SetAvatar(Trimmed(m_chooser->GetPicture()));
-        m_profile->SetFavouriteColour(m_chooser->GetColour());
-        m_profile->SetGender(m_chooser->GetGender());
+        m_profile->SetAvatar(Trimmed(m_chooser->GetAvatar()->GetPictureName()));
+        m_profile->SetFavouriteColour(m_chooser->colour);
+        m_profile->SetGender(m_chooser->gender);
         if (profiles && !m_profile->GetName().IsEmpty()) {
             profiles->SetActiveProfileByName(m_profile->GetName());
             profiles->Save();
@@ -508,6 +509,17 @@ void ProfileScene::Close()
     if (auto* menu = dynamic_cast<MenuScene1*>(game->GetRootScene())) menu->Rescale(game->GetUIScale());
 }
 
+Vesk::GestureAccepter* ProfileScene::FindComponentAt(float x, float y, const char* typeName)
+{
+    if (Vesk::GestureAccepter* hit = Duv::Scene::FindComponentAt(x, y, typeName)) return hit;
+    if (m_mode == kModeClosed || !m_window || !m_background) return nullptr;
+    // Taking the scene's input away may have cleared these; they are the scene's own.
+    m_window->BlockGesture(Vesk::kTapGestureEvent);
+    m_background->AcceptGesture(Vesk::kTapGestureEvent);
+    if (m_window->HitTest(x, y)) return m_window.Get();
+    return m_background.Get();
+}
+
 bool ProfileScene::OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* event)
 {
     if (sender == m_background.Get() && event && event->GetTypeName() == Vesk::kTapGestureEvent) {
@@ -534,7 +546,6 @@ bool ProfileScene::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event)
     // The list gives the selected row its delete button itself.
     if (type == Duv::kUIOnSelectEvent && sender == m_list.Get()) return true;
     if (type != Duv::kUIButtonEvent) return Duv::Scene::OnUIEvent(sender, event);
-    if (m_chooser->HandleEvent(sender)) return true;
     if (sender == m_close.Get()) {
         if (m_closable) Close();
         return true;
@@ -754,7 +765,7 @@ void ProfileScene::CreateAccount()
     account->SetLogin(login);
     account->password = Md5Hex(password);
     account->email = email;
-    account->SetAvatar(Trimmed(m_chooser->GetPicture()));
+    account->SetAvatar(Trimmed(m_chooser->GetAvatar()->GetPictureName()));
     account->SetGender(m_profile->GetGender());
     account->SetColor(m_profile->GetFavouriteColour());
     m_passwordBox->Clear();

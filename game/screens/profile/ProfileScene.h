@@ -14,7 +14,7 @@
 #include "framework/ui/widgets/UIInputBox.h"
 #include "framework/ui/widgets/UITextButton.h"
 #include "framework/ui/widgets/UIWindow.h"
-#include "game/screens/setup/MenuAvatarChooser.h"
+#include "game/table/views/panels/AvatarChooser.h"
 #include "game/table/app/RescalableScene.h"
 
 namespace Zov {
@@ -69,6 +69,10 @@ public:
     void Build() override;
     bool Update(float dtMs) override;
     bool OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* event) override;
+    // Modal while open: a gesture that none of its controls takes (a
+    // disabled button, say) stops at the window or the dark layer and never
+    // reaches the menu under it.
+    Vesk::GestureAccepter* FindComponentAt(float x, float y, const char* typeName) override;
     bool OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event) override;
     bool OnBackPressed() override;
     void Rescale(float uiScale) override;
@@ -100,7 +104,7 @@ public:
     static bool IsValidProfileName(const Vesk::String& name);
 
     Duv::Area* GetWindow() const { return m_window.Get(); }
-    MenuAvatarChooser* GetChooser() const { return m_chooser.Get(); }
+    AvatarChooser* GetChooser() const { return m_chooser.Get(); }
     Duv::UIInputBox* GetNameBox() const { return m_nameBox.Get(); }
     Duv::UITextButton* GetConfirmButton() const { return m_confirm.Get(); }
     Duv::UITextButton* GetSecondButton() const { return m_second.Get(); }
@@ -145,7 +149,7 @@ private:
     Vesk::RefPtr<Duv::Area> m_background;
     Vesk::RefPtr<Duv::Area> m_window;
     Vesk::RefPtr<Duv::UITextArea> m_title;
-    Vesk::RefPtr<MenuAvatarChooser> m_chooser;
+    Vesk::RefPtr<AvatarChooser> m_chooser;
     Vesk::RefPtr<Duv::UITextArea> m_fieldLabel;
     Vesk::RefPtr<Duv::UIInputBox> m_nameBox;
     Vesk::RefPtr<Duv::UITextButton> m_confirm;
