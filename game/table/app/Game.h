@@ -232,6 +232,25 @@ public:
     void SetProfiles(Duv::Profiles* profiles);
 
     // --- services ---
+    // The data providers the services start-up registers, in this order. A
+    // provider whose service is not part of the program has no maker and is
+    // left out; the program's parts fill theirs (the lobby its three).
+    enum DataProviderKind {
+        kUsersDataProvider,
+        kChatCommunicationDataProvider,
+        kLobbyDataProvider,
+        kUserRelationsProvider,
+        kOnlineProfileDetailsProvider,
+        kAchievementsProvider,
+        kProfilesCloudDataProvider,
+        kMoreGamesDataProvider,
+        kLanguageDownloaderProvider,
+        kDataProviderKinds
+    };
+    using DataProviderMaker = std::function<Vesk::DataProvider*(Game& game)>;
+    static void SetDataProviderMaker(DataProviderKind kind, DataProviderMaker maker);
+    // Profiles, card data, overlay style, data providers, the listener on
+    // the lobby's provider, fonts; once.
     void StartServices();
     bool AreServicesStarted() const { return m_servicesStarted; }
 
