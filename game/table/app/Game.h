@@ -15,6 +15,7 @@
 #include "framework/services/profiles/Profiles.h"
 #include "game/context/GameContext.h"
 #include "game/rules/cards/CardDatabase.h"
+#include "game/screens/profile/ZovProfileWindow.h"
 #include "game/session/config/SessionConfig.h"
 
 namespace Duv {
@@ -231,6 +232,13 @@ public:
     // Installs a store (the services start-up makes one from the index).
     void SetProfiles(Duv::Profiles* profiles);
 
+    // --- another player's online profile ---
+    // A window over the scenes with the user's details from the account service.
+    void ShowUserProfile(int32_t userId) override;
+    // The window texts from the "common" table (again after a language switch).
+    void LoadOnlineProfileTexts();
+    const OnlineProfileWindowData& GetOnlineProfileWindowData() const { return m_onlineProfileTexts; }
+
     // --- services ---
     // The data providers the services start-up registers, in this order. A
     // provider whose service is not part of the program has no maker and is
@@ -311,6 +319,7 @@ private:
     Vesk::String m_captureFile;
     // The table every started game gets.
     std::unique_ptr<GameTable> m_table;
+    OnlineProfileWindowData m_onlineProfileTexts;
 };
 
 // Saved-games folder helpers: the newest ".events" entry of a folder (whole

@@ -5,6 +5,7 @@
 #include "engine/net/NetClient.h"
 #include "engine/net/NetMessages.h"
 #include "engine/net/NetworkServices.h"
+#include "framework/app/scenes/UIWindowScene.h"
 #include "game/screens/menu/MenuScene.h"
 #include "game/table/app/Game.h"
 
@@ -174,6 +175,32 @@ Vesk::String Game::GetAccountServicePage(const char* path) const
 {
     const Vesk::String url = Vesk::ReadNetClientSettings().accountServiceUrl + path;
     return IsHttps(url) ? url : Vesk::String();
+}
+
+// --- another player's profile ----------------------------------------------------------------
+
+void Game::LoadOnlineProfileTexts()
+{
+    OnlineProfileWindowData& data = m_onlineProfileTexts;
+    data.addFriend = LocalizeKey("onlineprof_add_friend");
+    data.removeFriend = LocalizeKey("onlineprof_remove_friend");
+    data.details = LocalizeKey("onlineprof_details");
+    data.friends = LocalizeKey("onlineprof_friends");
+    data.loading = LocalizeKey("onlineprof_loading");
+    data.ignore = LocalizeKey("onlineprof_ignore");
+    data.unignore = LocalizeKey("onlineprof_unignore");
+}
+
+void Game::ShowUserProfile(int32_t userId)
+{
+    if (m_onlineProfileTexts.loading.IsEmpty()) LoadOnlineProfileTexts();
+    Vesk::RefPtr<ZovProfileWindow> window(new ZovProfileWindow(userId, m_onlineProfileTexts));
+    window->SetRemoveOnClose(true);
+    window->SetSize(1500, 1300);
+    window->SetDimBackground(100, 100, 100, 100, true);
+    window->SetClosesOnTap(true);
+    window->Refresh();
+    PushScene(new Duv::UIWindowScene(window.Get()));
 }
 
 }  // namespace Zov

@@ -20,7 +20,10 @@
 #include "framework/ui/widgets/UITextArea.h"
 #include "game/screens/menu/GDPRWindow.h"
 #include "game/screens/menu/MenuScene.h"
+#include "framework/app/scenes/UIWindowScene.h"
+#include "engine/net/ProfileDetails.h"
 #include "game/screens/profile/ProfileScene.h"
+#include "game/screens/profile/ZovProfileWindow.h"
 #include "tests/game/screens/ScreenFixture.h"
 
 namespace {
@@ -425,6 +428,52 @@ TEST_F(ConsentTest, RefusingTakesALinkedProfileOfflineAndLogsOut)
     EXPECT_TRUE(Profile()->IsOfflineMode());
     EXPECT_EQ(std::vector<std::string>{"disconnect"}, link.log);
     EXPECT_EQ(Vesk::String("prof_state_offline_mod"), menu->GetStatusKey());
+}
+
+}  // namespace
+
+namespace {
+
+class OnlineProfileWindowTest : public screentest::ScreenTest {};
+
+TEST_F(OnlineProfileWindowTest, ItShowsLoadingUntilTheUsersDetailsArriveAndClosesOnATapBesideIt)
+{
+    Vesk::RefPtr<Vesk::DataProvider> found = game->FindDataProvider(Vesk::kOnlineProfileDetailsDataTypeName);
+    auto* details = dynamic_cast<Vesk::OnlineProfileDetailsData*>(found.Get());
+    ASSERT_TRUE(details);
+    const uint32_t scenes = game->GetSceneCount();
+    game->ShowUserProfile(42);
+    Frame();
+    ASSERT_EQ(scenes + 1, game->GetSceneCount());
+    auto* windowScene = dynamic_cast<Duv::UIWindowScene*>(game->GetScene(game->GetSceneCount() - 1));
+    ASSERT_TRUE(windowScene);
+    auto* window = dynamic_cast<Zov::ZovProfileWindow*>(windowScene->GetWindow());
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->IsLoading());
+    EXPECT_EQ(game->LocalizeKey("onlineprof_loading"), window->GetDetailsText()->GetText());
+
+    // Another user's details change nothing; this user's are shown as plain text.
+    Vesk::RefPtr<Vesk::Config> other = Vesk::ParseYaml("{userID: 7, onlineRank: 3}");
+    details->StoreDetails(other.Get());
+    EXPECT_TRUE(window->IsLoading());
+    Vesk::RefPtr<Vesk::Config> mine = Vesk::ParseYaml("{userID: 42, onlineRank: 12, friendsCount: 5, lastCompletedAchi: '<b>x</b>'}");
+    details->StoreDetails(mine.Get());
+    EXPECT_FALSE(window->IsLoading());
+    const std::string text = window->GetDetailsText()->GetText().CStr();
+    EXPECT_NE(std::string::npos, text.find("12")) << text;
+    EXPECT_NE(std::string::npos, text.find("5")) << text;
+    // Server texts stay plain: the window's text is raw, so "<b>" shows as it is.
+    EXPECT_NE(std::string::npos, text.find("<b>x</b>")) << text;
+    EXPECT_TRUE(window->GetDetailsText()->IsRawText());
+
+    // A tap beside the window closes it and its scene goes.
+    const Vesk::ScreenPixel corner = game->GetVirtualScreen()->DesignToDevicePixel(20, 20);
+    router.HandleButton(0, true, corner.x, corner.y);
+    Frame();
+    s_clock += 60;
+    router.HandleButton(0, false, corner.x, corner.y);
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_EQ(scenes, game->GetSceneCount());
 }
 
 }  // namespace
