@@ -73,6 +73,7 @@ void MenuScene1::Build()
     Game* game = Game::Get();
     if (game) game->PlayMusic(1, false);
     StartNewsCountRequest();
+    if (game) game->ShowFriendListButton(false);
     // A first start: a profile is made before anything else.
     if (game && game->GetProfiles() && game->GetProfiles()->GetProfileCount() == 0) OpenProfileScene();
     std::printf("Start: main menu shown\n");

@@ -43,6 +43,8 @@ inline constexpr int32_t kMessageMs = 3000;
 inline constexpr int32_t kOutdatedClientMessageMs = 10000;
 
 class GameTable;
+class FriendListPanel;
+class FriendScene;
 
 class Game : public Duv::Game {
 public:
@@ -232,6 +234,18 @@ public:
     // Installs a store (the services start-up makes one from the index).
     void SetProfiles(Duv::Profiles* profiles);
 
+    // --- friends button and in-game chat line ---
+    // The social services' friends and chat panel, when the program has one.
+    void SetFriendList(FriendListPanel* panel);
+    FriendListPanel* GetFriendList() const { return m_friendList.Get(); }
+    void SetFriendListEnabled(bool enabled) { m_friendListEnabled = enabled; }
+    // The friends button's scene over the current one (the chat button in a
+    // game); none without a friend list or a profile, or when one is shown.
+    FriendScene* ShowFriendListButton(bool inGame);
+    // A system line of the in-game chat, stamped with the running game's
+    // newest event in whole seconds.
+    void AddChatSystemLine(const Vesk::String& text);
+
     // --- another player's online profile ---
     // A window over the scenes with the user's details from the account service.
     void ShowUserProfile(int32_t userId) override;
@@ -320,6 +334,8 @@ private:
     // The table every started game gets.
     std::unique_ptr<GameTable> m_table;
     OnlineProfileWindowData m_onlineProfileTexts;
+    Vesk::RefPtr<FriendListPanel> m_friendList;
+    bool m_friendListEnabled = true;
 };
 
 // Saved-games folder helpers: the newest ".events" entry of a folder (whole
