@@ -174,6 +174,23 @@ bool MenuScene1::Update(float dtMs)
     return true;
 }
 
+void MenuScene1::OpenOnlineLobby()
+{
+    Game* game = Game::Get();
+    if (!game) return;
+    if (game->IsClientOutdated()) {
+        ShowCommonMessage("err_connection_old_version");
+        return;
+    }
+    if (!game->GetActiveOnlineAccount()) {
+        m_lobbyAfterLogin = true;
+        OpenProfileScene(ProfileScene::kModeSignInOrCreate);
+        return;
+    }
+    m_lobbyAfterLogin = false;
+    game->RequestOnlineLobby();
+}
+
 void MenuScene1::OpenConsentWindow()
 {
     if (GetConsentWindow()) return;

@@ -298,14 +298,13 @@ bool MenuScene1::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event)
     if (type == Duv::kUIDialogSubmitEvent || type == Duv::kUIWindowCloseEvent)
         return OnQuestionAnswered(sender, type);
     if (type != Duv::kUIButtonEvent) return Duv::Scene::OnUIEvent(sender, event);
-    Game* game = Game::Get();
     if (OnAccountButton(sender)) return true;
     if (Named(sender, "custom_game")) {
         OfferContinueLastGame(kCustomKind);
     } else if (Named(sender, "hotseat")) {
         OfferContinueLastGame(kHotSeatKind);
     } else if (Named(sender, "online_game")) {
-        if (game) game->RequestOnlineLobby();
+        OpenOnlineLobby();
     } else if (Named(sender, "arrowProfile") || Named(sender, "arrowBackRight")) {
         PageLeft();
     } else if (Named(sender, "arrowExtra") || Named(sender, "arrowBackLeft")) {

@@ -98,6 +98,9 @@ public:
     // that brought the account without a game connection).
     void OpenConsentWindow();
     Duv::UIWindow* GetConsentWindow() const;
+    // The online lobby; without an online account the sign-in panel first
+    // (the lobby follows a good sign-in); an outdated client is told so.
+    void OpenOnlineLobby();
     // The key shown as a timed message; kept for tests.
     void ShowCommonMessage(const char* key);
     const Vesk::String& GetMessageKey() const { return m_messageKey; }

@@ -477,3 +477,40 @@ TEST_F(OnlineProfileWindowTest, ItShowsLoadingUntilTheUsersDetailsArriveAndClose
 }
 
 }  // namespace
+
+namespace {
+
+class LobbyEntryTest : public OnlineAccountTest {
+protected:
+    void SetUp() override
+    {
+        // The lobby's screen, as its part of the program registers it.
+        Zov::Game::SetSceneMaker(Zov::Game::kOnlineLobbyScene, [] { return new Duv::Scene(); });
+        OnlineAccountTest::SetUp();
+    }
+    void TearDown() override
+    {
+        OnlineAccountTest::TearDown();
+        Zov::Game::SetSceneMaker(Zov::Game::kOnlineLobbyScene, nullptr);
+    }
+};
+
+TEST_F(LobbyEntryTest, WithoutAnAccountTheLobbyFollowsTheSignIn)
+{
+    ASSERT_TRUE(menu->GetButton("online_game")->IsEnabled());
+    ASSERT_TRUE(Click("online_game"));
+    Zov::ProfileScene* panel = ProfileScene();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(Zov::ProfileScene::kModeSignInOrCreate, panel->GetMode());
+    EXPECT_EQ(Zov::kNavigateNone, game->GetPendingNavigation());
+
+    ASSERT_TRUE(menu->LoginWithPassword("bob", "secret", false));
+    link.state = Vesk::kNetConnected;
+    int32_t session = 0;
+    game->OnLoggedIn(0, &session);
+    EXPECT_EQ(Zov::kNavigateOnlineLobby, game->GetPendingNavigation());
+    Frame();
+    EXPECT_FALSE(dynamic_cast<Zov::MenuScene1*>(game->GetRootScene())) << "the lobby replaced the menu";
+}
+
+}  // namespace
