@@ -10,6 +10,8 @@
 #include "game/screens/menu/MenuScene.h"
 #include "game/screens/profile/ProfileScene.h"
 #include "game/table/app/Game.h"
+#include "game/table/widgets/Web.h"
+#include "platform/s3eSurface.h"
 
 namespace Zov {
 
@@ -107,7 +109,42 @@ void MenuScene1::BuildProfileHolder()
     m_loginHintMark->SetPosition(m_tapToLoginButton->GetWidth() - 20, m_tapToLoginButton->GetHeight() / 2);
     m_loginHintMark->SetVisible(false);
     m_tapToLoginButton->AddChild(m_loginHintMark);
+    // The profile's achievements, the online leaderboard and the statistics.
+    const char* holderButtons[] = {"leaderboard", "achievements", "m_statistics"};
+    for (int i = 0; i < 3; ++i) {
+        Duv::UITextButton* button = MakeButton(holderButtons[i]);
+        button->SetSize(0.3f * W, 80);
+        button->SetPosition((0.2f + 0.3f * float(i)) * W, 660);
+        holder->AddChild(button);
+        // Screens the program does not have leave their buttons disabled.
+        if (i > 0) button->Disable();
+    }
     m_refreshProfileHolder = true;
+}
+
+Vesk::String MenuScene1::GetScorePageUrl() const
+{
+    Game* game = Game::Get();
+    Vesk::OnlineAccount* account = game ? game->GetActiveOnlineAccount() : nullptr;
+    const Vesk::String base = game ? game->GetAccountServicePage("/score.php") : Vesk::String();
+    if (!account || base.IsEmpty()) return Vesk::String();
+    return base + Vesk::String::Format("?gameID=2&userID=%d&width=%d&dpi=380&lang=%s", int(account->userId),
+                                       int(s3eSurfaceGetInt(S3E_SURFACE_WIDTH)), game->GetLanguage().CStr());
+}
+
+void MenuScene1::OpenLeaderboard()
+{
+    Game* game = Game::Get();
+    if (!game) return;
+    if (!game->GetActiveOnlineAccount()) {
+        ShowCommonMessage("warn_message_no_acc");
+        return;
+    }
+    const Vesk::String url = GetScorePageUrl();
+    if (url.IsEmpty()) return;
+    Vesk::RefPtr<Web> page(new Web(this));
+    game->PushScene(page.Get());
+    page->Open(url.CStr());
 }
 
 void MenuScene1::SetStatus(const char* key)
@@ -351,6 +388,10 @@ bool MenuScene1::OnAccountButton(Duv::Component* sender)
             if (Duv::Profiles* profiles = game->GetProfiles()) profiles->Save();
             m_refreshProfileHolder = true;
         }
+        return true;
+    }
+    if (sender->GetName() == Vesk::String("leaderboard")) {
+        OpenLeaderboard();
         return true;
     }
     if (sender == m_manageAccountButton.Get()) {

@@ -98,6 +98,11 @@ public:
     // that brought the account without a game connection).
     void OpenConsentWindow();
     Duv::UIWindow* GetConsentWindow() const;
+    // The online leaderboard page of the account service for the active
+    // account; without one a word that an account is needed.
+    void OpenLeaderboard();
+    // "/score.php?gameID=2&userID=..&width=..&dpi=380&lang=.." (https only), or "".
+    Vesk::String GetScorePageUrl() const;
     // The online lobby; without an online account the sign-in panel first
     // (the lobby follows a good sign-in); an outdated client is told so.
     void OpenOnlineLobby();

@@ -24,6 +24,8 @@
 #include "engine/net/ProfileDetails.h"
 #include "game/screens/profile/ProfileScene.h"
 #include "game/screens/profile/ZovProfileWindow.h"
+#include "game/table/widgets/Web.h"
+#include "platform/s3eConfig.h"
 #include "tests/game/screens/ScreenFixture.h"
 
 namespace {
@@ -511,6 +513,52 @@ TEST_F(LobbyEntryTest, WithoutAnAccountTheLobbyFollowsTheSignIn)
     EXPECT_EQ(Zov::kNavigateOnlineLobby, game->GetPendingNavigation());
     Frame();
     EXPECT_FALSE(dynamic_cast<Zov::MenuScene1*>(game->GetRootScene())) << "the lobby replaced the menu";
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> g_pages;
+int32_t RecordPage(const char* url, bool)
+{
+    g_pages.emplace_back(url);
+    return 0;
+}
+
+class LeaderboardTest : public OnlineAccountTest {
+protected:
+    void SetUp() override
+    {
+        s3eConfigSet("Net", "AccountServiceUrl", "https://accounts.zovcards.example", true);
+        OnlineAccountTest::SetUp();
+        g_pages.clear();
+        Zov::Web::SetBrowserOpener(&RecordPage);
+    }
+    void TearDown() override
+    {
+        Zov::Web::SetBrowserOpener(nullptr);
+        OnlineAccountTest::TearDown();
+        s3eConfigSet("Net", "AccountServiceUrl", "", true);
+    }
+};
+
+TEST_F(LeaderboardTest, TheScorePageNeedsAnAccountAndNamesItsUser)
+{
+    ASSERT_TRUE(Click("arrowProfile"));
+    ASSERT_TRUE(Click("leaderboard"));
+    EXPECT_EQ(Vesk::String("warn_message_no_acc"), menu->GetMessageKey());
+    EXPECT_TRUE(g_pages.empty());
+    EXPECT_FALSE(menu->GetButton("achievements")->IsEnabled()) << "no such screen yet";
+
+    ASSERT_TRUE(menu->LoginWithPassword("bob", "secret", false));
+    link.account->userId = 314;
+    SignedIn(0);
+    ASSERT_TRUE(Click("leaderboard"));
+    ASSERT_EQ(1u, g_pages.size());
+    const std::string prefix = "https://accounts.zovcards.example/score.php?gameID=2&userID=314&width=";
+    EXPECT_EQ(prefix, g_pages[0].substr(0, prefix.size()));
+    EXPECT_NE(std::string::npos, g_pages[0].find("&dpi=380&lang=")) << g_pages[0];
 }
 
 }  // namespace
