@@ -530,16 +530,18 @@ class LeaderboardTest : public OnlineAccountTest {
 protected:
     void SetUp() override
     {
-        s3eConfigSet("Net", "AccountServiceUrl", "https://accounts.zovcards.example", true);
         OnlineAccountTest::SetUp();
+        s3eConfigSet("Net", "AccountServiceUrl", "https://accounts.zovcards.example", true);
         g_pages.clear();
         Zov::Web::SetBrowserOpener(&RecordPage);
+        Zov::MenuScene1::SetLinkOpener(&RecordPage);
     }
     void TearDown() override
     {
         Zov::Web::SetBrowserOpener(nullptr);
-        OnlineAccountTest::TearDown();
+        Zov::MenuScene1::SetLinkOpener(nullptr);
         s3eConfigSet("Net", "AccountServiceUrl", "", true);
+        OnlineAccountTest::TearDown();
     }
 };
 
@@ -559,6 +561,38 @@ TEST_F(LeaderboardTest, TheScorePageNeedsAnAccountAndNamesItsUser)
     const std::string prefix = "https://accounts.zovcards.example/score.php?gameID=2&userID=314&width=";
     EXPECT_EQ(prefix, g_pages[0].substr(0, prefix.size()));
     EXPECT_NE(std::string::npos, g_pages[0].find("&dpi=380&lang=")) << g_pages[0];
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LeaderboardTest, AWrongPasswordForALinkedAccountAsksItAgainWithTheLoginFixed)
+{
+    ASSERT_TRUE(menu->LoginWithPassword("bob", "secret", false));
+    SignedIn(0);
+    Profile()->SetLinked(true);
+    link.log.clear();
+    SignedIn(2);
+    Zov::ProfileScene* panel = ProfileScene();
+    ASSERT_TRUE(panel);
+    ASSERT_EQ(Zov::ProfileScene::kModeRelogin, panel->GetMode());
+    EXPECT_EQ(Vesk::String("err_connection_wrong_password"), panel->GetProblem());
+    EXPECT_EQ(Vesk::String("bob"), panel->GetNameBox()->GetText());
+    EXPECT_FALSE(panel->GetNameBox()->IsEnabled()) << "the linked login is not edited";
+    EXPECT_FALSE(panel->GetSecondButton()->IsVisible()) << "no new account here";
+    EXPECT_EQ(Duv::UIInputBox::kInputPassword, panel->GetPasswordBox()->GetInputType());
+
+    // The recovery page of the account service.
+    ASSERT_TRUE(Click(panel->GetThirdButton()));
+    ASSERT_EQ(1u, g_pages.size());
+    EXPECT_EQ("https://accounts.zovcards.example/password_recovery/", g_pages[0]);
+
+    ASSERT_TRUE(Fill(panel->GetPasswordBox(), "Secret2"));
+    ASSERT_TRUE(Click(panel->GetConfirmButton()));
+    ASSERT_EQ(std::vector<std::string>{"login bob"}, link.log);
+    EXPECT_EQ(Md5Of("Secret2"), std::string(link.account->password.CStr()));
+    EXPECT_EQ(Md5Of("secret2"), std::string(link.account->password2.CStr()));
 }
 
 }  // namespace
