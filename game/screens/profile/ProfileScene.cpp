@@ -1,6 +1,7 @@
 #include "game/screens/profile/ProfileScene.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -273,6 +274,7 @@ bool ProfileScene::ClosesOnOutsideTap() const
 void ProfileScene::SetMode(int mode)
 {
     m_mode = mode;
+    HideConnecting();
     if (mode == kModeClosed) {
         Close();
         return;
@@ -410,6 +412,11 @@ void ProfileScene::ShowFieldError(const Vesk::String& key)
 bool ProfileScene::Update(float dtMs)
 {
     Duv::Scene::Update(dtMs);
+    if (m_spinner) {
+        // Half a turn every four seconds.
+        m_spinMs = std::fmod(m_spinMs + dtMs, 8000.0f);
+        m_spinner->SetRotation(-2.0f * 3.14159265f * m_spinMs / 8000.0f);
+    }
     bool enabled = true;
     if (m_mode == kModeAdd || m_mode == kModeFirst) enabled = !m_nameBox->GetText().IsEmpty();
     if (m_mode == kModeChoose) enabled = m_list->GetSelectedIndex() >= 0;
@@ -710,8 +717,46 @@ void ProfileScene::LayOutSignIn()
     FinishLayout(Bottom(m_second.Get()) + 80);
 }
 
+void ProfileScene::ShowConnecting()
+{
+    if (!m_spinner) {
+        m_spinner = new Duv::Area("common/connecting.png", Duv::kBackgroundImage);
+        m_spinner->SetName("connecting");
+        m_spinner->SetSize(128, 128);
+        m_spinner->SetByCenter(true);
+        m_spinner->SetDrawLayer(6);
+        m_spinner->SetAnimLayer(6);
+        m_root->AddChild(m_spinner);
+    }
+    Game* game = Game::Get();
+    const float scale = game ? game->GetUIScale() : 1.0f;
+    m_spinner->SetScale(scale, scale);
+    m_spinner->SetPosition(m_root->GetWidth() / 2, m_root->GetHeight() / 2);
+    m_spinner->SetVisible(true);
+    m_spinMs = 0;
+}
+
+void ProfileScene::HideConnecting()
+{
+    if (!m_spinner) return;
+    m_spinner->RemoveFromParent();
+    m_spinner.Reset();
+}
+
+bool ProfileScene::OnDisconnected()
+{
+    if (m_spinner) {
+        Game* game = Game::Get();
+        const Vesk::String text = Text("err_connection_failed");
+        if (game) game->ShowMessage(text, kMessageMs);
+        ShowError(text, "err_connection_failed");
+    }
+    return Duv::Scene::OnDisconnected();
+}
+
 void ProfileScene::ShowError(const Vesk::String& text, const char* key)
 {
+    HideConnecting();
     m_problem = key ? key : "";
     m_message->SetRawText(false);
     m_message->SetText(text.CStr());
@@ -737,7 +782,7 @@ void ProfileScene::SignIn()
     const Vesk::String login = m_nameBox->GetText();
     const Vesk::String password = m_passwordBox->GetText();
     MenuScene1* menu = Menu();
-    if (menu) menu->LoginWithPassword(login, password, false);
+    if (menu && menu->LoginWithPassword(login, password, false)) ShowConnecting();
     m_passwordBox->Clear();
 }
 
@@ -770,6 +815,7 @@ void ProfileScene::CreateAccount()
     account->SetColor(m_profile->GetFavouriteColour());
     m_passwordBox->Clear();
     m_repeatBox->Clear();
+    ShowConnecting();
     if (game) game->CreateOnlineAccount(account.Get());
 }
 

@@ -84,6 +84,13 @@ public:
     // A failed sign-in or account creation: the text, and the password
     // recovery offered again. The key is kept for tests.
     void ShowError(const Vesk::String& text, const char* key);
+    // The turning sign while a sign-in or an account creation runs.
+    void ShowConnecting();
+    void HideConnecting();
+    bool IsConnecting() const { return m_spinner != nullptr; }
+    Duv::Area* GetSpinner() const { return m_spinner.Get(); }
+    // A connection lost while waiting is told in the panel and as a message.
+    bool OnDisconnected() override;
     // The login the plain sign-in shows.
     void SetRememberedLogin(const Vesk::String& login) { m_rememberedLogin = login; }
     // Checks the account form and asks the account service to create it.
@@ -165,6 +172,8 @@ private:
     Vesk::RefPtr<Duv::UICheckBox> m_agreement;
     Vesk::RefPtr<Duv::UITextButton> m_agreementLink;
     Vesk::String m_rememberedLogin;
+    Vesk::RefPtr<Duv::Area> m_spinner;
+    float m_spinMs = 0;
     bool m_closable = true;
 };
 

@@ -168,10 +168,12 @@ TEST_F(OnlineAccountTest, TheProfilePageSignsInByTapsKeepsTheAccountWithoutItsPa
     ASSERT_EQ(std::vector<std::string>{"login bob"}, link.log);
     EXPECT_EQ(Md5Of("Secret1"), std::string(link.account->password.CStr()));
     EXPECT_TRUE(panel->GetPasswordBox()->GetText().IsEmpty());
+    EXPECT_TRUE(panel->IsConnecting());
 
     // A wrong password is told in the panel, which stays open.
     SignedIn(2);
     ASSERT_EQ(panel, ProfileScene());
+    EXPECT_FALSE(panel->IsConnecting());
     EXPECT_EQ(Vesk::String("err_connection_wrong_password"), panel->GetProblem());
     EXPECT_TRUE(panel->GetThirdButton()->IsVisible());
 
@@ -196,6 +198,22 @@ TEST_F(OnlineAccountTest, TheProfilePageSignsInByTapsKeepsTheAccountWithoutItsPa
     EXPECT_FALSE(Profile()->GetOnlineAccount());
     EXPECT_FALSE(menu->GetAccountArea()->IsVisible());
     EXPECT_TRUE(menu->Find("tap_to_login_online")->IsVisible());
+}
+
+TEST_F(OnlineAccountTest, AConnectionLostWhileSigningInIsToldInThePanel)
+{
+    menu->OpenProfileScene(Zov::ProfileScene::kModeSignInOrCreate);
+    Frame();
+    Zov::ProfileScene* panel = ProfileScene();
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(Fill(panel->GetPasswordBox(), "secret"));
+    ASSERT_TRUE(Click(panel->GetConfirmButton()));
+    ASSERT_TRUE(panel->IsConnecting());
+    const size_t messages = game->durations.size();
+    game->OnDisconnected();
+    EXPECT_FALSE(panel->IsConnecting());
+    EXPECT_EQ(Vesk::String("err_connection_failed"), panel->GetProblem());
+    EXPECT_EQ(messages + 1, game->durations.size());
 }
 
 TEST_F(OnlineAccountTest, ALinkedProfileGoesOfflineKeepingItsAccountAndComesBackOnline)
