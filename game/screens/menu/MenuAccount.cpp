@@ -6,6 +6,7 @@
 #include "engine/net/NetClient.h"
 #include "engine/net/OnlineAccount.h"
 #include "framework/ui/widgets/UITextArea.h"
+#include "game/screens/menu/AchievSyncDialog.h"
 #include "game/screens/menu/GDPRWindow.h"
 #include "game/screens/menu/MenuScene.h"
 #include "game/screens/profile/ProfileScene.h"
@@ -211,6 +212,48 @@ bool MenuScene1::Update(float dtMs)
     return true;
 }
 
+void MenuScene1::OpenAchievementSyncDialog()
+{
+    Game* game = Game::Get();
+    Duv::Profile* profile = game ? game->GetCurrentProfile() : nullptr;
+    if (!profile) return;
+    if (m_linkDialog) m_linkDialog->RemoveFromParent();
+    m_linkDialog = new AchievSyncDialog(!profile->IsLinkAttempted());
+    m_linkDialog->SetDimBackground(0, 0, 0, 120, true);
+    m_linkDialog->SetRemoveOnClose(true);
+    m_linkDialog->AddListener(Duv::kUIWindowCloseEvent, this);
+    m_root->AddChild(m_linkDialog);
+    const float scale = game->GetUIScale();
+    m_linkDialog->GetContentArea()->SetScale(scale, scale);
+    m_linkDialog->SetLayersRecursive(7);
+    m_linkDialog->Center();
+    m_linkDialog->Show(false);
+    profile->SetLinkAttempted(true);
+    if (Duv::Profiles* profiles = game->GetProfiles()) profiles->Save();
+}
+
+void MenuScene1::OnLinkDialogClosed()
+{
+    Game* game = Game::Get();
+    Vesk::RefPtr<AchievSyncDialog> dialog = m_linkDialog;
+    m_linkDialog.Reset();
+    if (!game || !dialog) return;
+    if (Duv::Profile* profile = game->GetCurrentProfile()) {
+        profile->SetLinkAttempted(true);
+        profile->SetLinked(dialog->IsLinkAccepted());
+        if (Duv::Profiles* profiles = game->GetProfiles()) profiles->Save();
+    }
+    m_refreshProfileHolder = true;
+    if (m_lobbyAfterLogin && Game::HasSceneMaker(Game::kOnlineLobbyScene)) {
+        m_lobbyAfterLogin = false;
+        game->RequestOnlineLobby();
+    }
+    if (m_consentAfterLink) {
+        m_consentAfterLink = false;
+        OpenConsentWindow();
+    }
+}
+
 void MenuScene1::OpenOnlineLobby()
 {
     Game* game = Game::Get();
@@ -305,12 +348,19 @@ void MenuScene1::OnLoginReply(int32_t detail)
         if (detail == 4)
             if (Duv::Profile* profile = game->GetCurrentProfile()) profile->SetOfflineMode(true);
         m_refreshProfileHolder = true;
-        // The account came without a game connection: the terms wait for an answer.
-        if (detail == 4) OpenConsentWindow();
+        Duv::Profile* profile = game->GetCurrentProfile();
+        if (profile && !profile->IsLinkAttempted()) {
+            // Asked once; the consent waits for the answer.
+            OpenAchievementSyncDialog();
+            m_consentAfterLink = detail == 4;
+            return;
+        }
         if (m_lobbyAfterLogin && Game::HasSceneMaker(Game::kOnlineLobbyScene)) {
             m_lobbyAfterLogin = false;
             game->RequestOnlineLobby();
         }
+        // The account came without a game connection: the terms wait for an answer.
+        if (detail == 4) OpenConsentWindow();
         return;
     }
     Duv::Profile* profile = game->GetCurrentProfile();
@@ -381,13 +431,7 @@ bool MenuScene1::OnAccountButton(Duv::Component* sender)
         return true;
     }
     if (sender == m_linkButton.Get()) {
-        // Linking keeps the profile's achievements with the account.
-        if (profile && !profile->IsLinked() && profile->GetOnlineAccount()) {
-            profile->SetLinkAttempted(true);
-            profile->SetLinked(true);
-            if (Duv::Profiles* profiles = game->GetProfiles()) profiles->Save();
-            m_refreshProfileHolder = true;
-        }
+        if (profile && !profile->IsLinked()) OpenAchievementSyncDialog();
         return true;
     }
     if (sender->GetName() == Vesk::String("leaderboard")) {

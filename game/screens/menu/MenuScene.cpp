@@ -12,6 +12,7 @@
 #include "engine/app/app/BaseGame.h"
 #include "engine/app/screen/VirtualScreen.h"
 #include "engine/core/File.h"
+#include "game/screens/menu/AchievSyncDialog.h"
 #include "game/screens/menu/GDPRWindow.h"
 #include "game/screens/profile/ProfileScene.h"
 #include "game/table/app/GameComponentsLoader.h"
@@ -293,6 +294,10 @@ bool MenuScene1::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event)
     const char* type = event ? event->GetTypeName() : nullptr;
     if (type == kUIGDPRLogoutEvent) {
         m_refreshProfileHolder = true;
+        return true;
+    }
+    if (m_linkDialog && sender == m_linkDialog.Get()) {
+        if (type == Duv::kUIWindowCloseEvent) OnLinkDialogClosed();
         return true;
     }
     if (type == Duv::kUIDialogSubmitEvent || type == Duv::kUIWindowCloseEvent)

@@ -27,6 +27,8 @@ class UITextArea;
 
 namespace Zov {
 
+class AchievSyncDialog;
+
 // A particle effect drawn only where its mask picture is not transparent
 // (glitter that may only appear on water).
 class MaskedParticle : public Duv::Particle {
@@ -94,6 +96,10 @@ public:
     bool ShouldShowOnlinePrompt() const;
     static void MarkOnlinePromptSeen();
     void RefreshProfileBadges();
+    // The link dialog: whether the profile keeps its achievements with its
+    // online account. Marks that the profile was asked.
+    void OpenAchievementSyncDialog();
+    AchievSyncDialog* GetLinkDialog() const { return m_linkDialog.Get(); }
     // The privacy terms' consent window over the menu (after a sign-in
     // that brought the account without a game connection).
     void OpenConsentWindow();
@@ -234,6 +240,9 @@ private:
     Vesk::String m_messageKey;
     bool m_refreshProfileHolder = true;
     bool m_lobbyAfterLogin = false;
+    bool m_consentAfterLink = false;
+    Vesk::RefPtr<AchievSyncDialog> m_linkDialog;
+    void OnLinkDialogClosed();
     int m_newsPollCounter = 1000;
 };
 

@@ -18,6 +18,7 @@
 #include "engine/net/NetClient.h"
 #include "engine/net/NetMessages.h"
 #include "framework/ui/widgets/UITextArea.h"
+#include "game/screens/menu/AchievSyncDialog.h"
 #include "game/screens/menu/GDPRWindow.h"
 #include "game/screens/menu/MenuScene.h"
 #include "framework/app/scenes/UIWindowScene.h"
@@ -119,6 +120,20 @@ protected:
         return yaml.CStr();
     }
     Duv::Profile* Profile() { return game->GetCurrentProfile(); }
+    // Answers the link dialog by taps, its closing word included; false
+    // when none was open.
+    bool AnswerLinkDialog(bool link)
+    {
+        Vesk::RefPtr<Zov::AchievSyncDialog> dialog = menu->GetLinkDialog();
+        if (!dialog) return false;
+        if (!Click(link ? dialog->GetSubmitButton() : dialog->GetCancelButton())) return false;
+        if (menu->GetLinkDialog()) {
+            Duv::UITextButton* ok = link ? dialog->GetSubmitButton() : dialog->GetCancelButton();
+            if (!Click(ok)) return false;
+        }
+        for (int i = 0; i < 20; ++i) Frame();
+        return !menu->GetLinkDialog();
+    }
 
     RecordingLink link;
     Vesk::RefPtr<Zov::MenuScene1> menu;
@@ -177,9 +192,14 @@ TEST_F(OnlineAccountTest, TheProfilePageSignsInByTapsKeepsTheAccountWithoutItsPa
     EXPECT_EQ(Vesk::String("err_connection_wrong_password"), panel->GetProblem());
     EXPECT_TRUE(panel->GetThirdButton()->IsVisible());
 
-    // Accepted: the panel closes and the page shows the account.
+    // Accepted: the panel closes, the profile is asked once whether to link.
     SignedIn(0);
     EXPECT_FALSE(ProfileScene());
+    ASSERT_TRUE(menu->GetLinkDialog());
+    EXPECT_EQ(Zov::AchievSyncDialog::kFirstOffer, menu->GetLinkDialog()->GetStep());
+    ASSERT_TRUE(AnswerLinkDialog(false));
+    EXPECT_TRUE(Profile()->IsLinkAttempted());
+    EXPECT_FALSE(Profile()->IsLinked());
     ASSERT_TRUE(Profile()->GetOnlineAccount());
     EXPECT_TRUE(menu->GetAccountArea()->IsVisible());
     EXPECT_EQ(Vesk::String("bob"), menu->GetLoginLabel()->GetText());
@@ -220,10 +240,14 @@ TEST_F(OnlineAccountTest, ALinkedProfileGoesOfflineKeepingItsAccountAndComesBack
 {
     ASSERT_TRUE(menu->LoginWithPassword("bob", "secret", false));
     SignedIn(0);
+    ASSERT_TRUE(AnswerLinkDialog(false));
     ASSERT_TRUE(Click("arrowProfile"));
+    // The link button asks again, now as a later offer.
     ASSERT_TRUE(Click("prof_link"));
+    ASSERT_TRUE(menu->GetLinkDialog());
+    EXPECT_EQ(Zov::AchievSyncDialog::kLaterOffer, menu->GetLinkDialog()->GetStep());
+    ASSERT_TRUE(AnswerLinkDialog(true));
     EXPECT_TRUE(Profile()->IsLinked());
-    EXPECT_TRUE(Profile()->IsLinkAttempted());
     EXPECT_FALSE(menu->Find("prof_link")->IsVisible());
 
     link.log.clear();
@@ -397,7 +421,7 @@ protected:
     {
         EXPECT_TRUE(menu->LoginWithPassword("bob", "secret", false));
         SignedIn(0);
-        Profile()->SetLinked(linked);
+        EXPECT_TRUE(AnswerLinkDialog(linked));
         SignedIn(4);
         return dynamic_cast<Zov::GDPRWindow*>(menu->GetConsentWindow());
     }
@@ -433,6 +457,16 @@ TEST_F(ConsentTest, OkWaitsForTheBoxAndDisagreeSwitchesToTheRefusalAndBack)
     EXPECT_EQ(std::vector<std::string>{"login bob"}, link.log);
     for (int i = 0; i < 20; ++i) Frame();
     EXPECT_FALSE(menu->GetConsentWindow());
+}
+
+TEST_F(ConsentTest, AFirstSignInWithoutAGameAsksAboutLinkingThenForConsent)
+{
+    ASSERT_TRUE(menu->LoginWithPassword("bob", "secret", false));
+    SignedIn(4);
+    EXPECT_FALSE(menu->GetConsentWindow()) << "the link question comes first";
+    ASSERT_TRUE(AnswerLinkDialog(true));
+    EXPECT_TRUE(Profile()->IsLinked());
+    EXPECT_TRUE(menu->GetConsentWindow());
 }
 
 TEST_F(ConsentTest, RefusingTakesALinkedProfileOfflineAndLogsOut)
@@ -528,7 +562,14 @@ TEST_F(LobbyEntryTest, WithoutAnAccountTheLobbyFollowsTheSignIn)
     link.state = Vesk::kNetConnected;
     int32_t session = 0;
     game->OnLoggedIn(0, &session);
-    EXPECT_EQ(Zov::kNavigateOnlineLobby, game->GetPendingNavigation());
+    // The first sign-in asks about linking first; the lobby follows the answer.
+    EXPECT_EQ(Zov::kNavigateNone, game->GetPendingNavigation());
+    Frame();
+    ASSERT_TRUE(menu->GetLinkDialog());
+    Vesk::RefPtr<Zov::AchievSyncDialog> dialog = menu->GetLinkDialog();
+    ASSERT_TRUE(Click(dialog->GetCancelButton()));
+    EXPECT_TRUE(dynamic_cast<Zov::MenuScene1*>(game->GetRootScene())) << "the refusal's word is still shown";
+    ASSERT_TRUE(Click(dialog->GetCancelButton()));
     Frame();
     EXPECT_FALSE(dynamic_cast<Zov::MenuScene1*>(game->GetRootScene())) << "the lobby replaced the menu";
 }
@@ -574,6 +615,7 @@ TEST_F(LeaderboardTest, TheScorePageNeedsAnAccountAndNamesItsUser)
     ASSERT_TRUE(menu->LoginWithPassword("bob", "secret", false));
     link.account->userId = 314;
     SignedIn(0);
+    ASSERT_TRUE(AnswerLinkDialog(false));
     ASSERT_TRUE(Click("leaderboard"));
     ASSERT_EQ(1u, g_pages.size());
     const std::string prefix = "https://accounts.zovcards.example/score.php?gameID=2&userID=314&width=";
