@@ -25,6 +25,12 @@ bool SameIgnoringAsciiCase(const Vesk::String& a, const Vesk::String& b)
 
 Profile::~Profile() = default;
 
+void Profile::SetOfflineMode(bool offline)
+{
+    m_offline = offline;
+    if (offline && m_account) m_account->onlineStatus = Vesk::kOnlineOffline;
+}
+
 Vesk::String Profile::EscapeName(const Vesk::String& name)
 {
     std::string out;
@@ -47,7 +53,7 @@ Vesk::String Profile::GetDirectory() const { return Vesk::String("profiles/") + 
 
 const Vesk::Config* Profile::GetCustomValue(const char* key) const
 {
-    return m_custom && m_custom->IsMapping() ? m_custom->Get(key) : nullptr;
+    return m_custom && m_custom->IsMapping() && m_custom->Has(key) ? m_custom->Get(key) : nullptr;
 }
 
 void Profile::Load(const Vesk::Config* record)
@@ -60,9 +66,17 @@ void Profile::Load(const Vesk::Config* record)
     m_rightHanded = record->GetBool("is_right_handed", true);
     m_chat = record->GetBool("chat_enabled", true);
     if (record->Has("useTime")) m_useTime = record->GetInt64("useTime", m_useTime);
-    m_offline = record->HasMapping("online_account") && record->GetBool("offlineMode", false);
+    // The account's flags are read only together with the account.
+    if (record->HasMapping("online_account")) {
+        m_account = new Vesk::OnlineAccount();
+        m_account->ReadStorageConfig(record->Get("online_account"));
+        m_linked = record->GetBool("linked", false);
+        m_linkAttempt = record->GetBool("linkAttempt", false);
+        m_offline = record->GetBool("offlineMode", false);
+    }
     m_custom.Reset();
-    if (const Vesk::Config* custom = record->Get("custom_data")) {
+    // The tree answers a missing key with the node itself: ask first.
+    if (const Vesk::Config* custom = record->Has("custom_data") ? record->Get("custom_data") : nullptr) {
         if (custom->IsMapping() || custom->IsSequence())
             m_custom = const_cast<Vesk::Config*>(custom);
         else if (!SameIgnoringAsciiCase(custom->AsString(), "NONE"))
@@ -79,7 +93,11 @@ Vesk::RefPtr<Vesk::Config> Profile::Save() const
     record->Set("favourite_color", new Vesk::ConfigScalar(int(m_colour)));
     record->Set("is_right_handed", new Vesk::ConfigScalar(m_rightHanded ? "true" : "false"));
     record->Set("chat_enabled", new Vesk::ConfigScalar(m_chat ? "true" : "false"));
+    record->Set("linked", new Vesk::ConfigScalar(m_linked ? "true" : "false"));
+    record->Set("linkAttempt", new Vesk::ConfigScalar(m_linkAttempt ? "true" : "false"));
+    record->Set("offlineMode", new Vesk::ConfigScalar(m_offline ? "true" : "false"));
     record->Set("useTime", new Vesk::ConfigScalar(static_cast<long long>(m_useTime)));
+    if (m_account) record->Set("online_account", m_account->WriteStorageConfig().Get());
     if (m_custom)
         record->Set("custom_data", m_custom.Get());
     else

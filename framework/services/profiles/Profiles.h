@@ -10,6 +10,7 @@
 #include "engine/core/Config.h"
 #include "engine/core/RefCount.h"
 #include "engine/core/String.h"
+#include "engine/net/OnlineAccount.h"
 
 namespace Duv {
 
@@ -52,7 +53,16 @@ public:
     bool IsChatEnabled() const { return m_chat; }
     void SetChatEnabled(bool on) { m_chat = on; }
     bool IsOfflineMode() const { return m_offline; }
-    void SetOfflineMode(bool offline) { m_offline = offline; }
+    // Going offline also marks the account offline.
+    void SetOfflineMode(bool offline);
+    // The online account, kept in its storage form (never its password
+    // digests); the linked, link-attempt and offline flags go with it.
+    Vesk::OnlineAccount* GetOnlineAccount() const { return m_account.Get(); }
+    void SetOnlineAccount(Vesk::OnlineAccount* account) { m_account = account; }
+    bool IsLinked() const { return m_linked; }
+    void SetLinked(bool linked) { m_linked = linked; }
+    bool IsLinkAttempted() const { return m_linkAttempt; }
+    void SetLinkAttempted(bool attempted) { m_linkAttempt = attempted; }
     int64_t GetUseTime() const { return m_useTime; }
     void SetUseTime(int64_t time) { m_useTime = time; }
     Vesk::Config* GetCustomData() const { return m_custom.Get(); }
@@ -68,6 +78,9 @@ private:
     bool m_rightHanded = true;
     bool m_chat = true;
     bool m_offline = false;
+    bool m_linked = false;
+    bool m_linkAttempt = false;
+    Vesk::RefPtr<Vesk::OnlineAccount> m_account;
     Vesk::RefPtr<Vesk::Config> m_custom;
     int64_t m_useTime = 0;
 };

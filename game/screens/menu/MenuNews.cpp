@@ -1,11 +1,16 @@
 // The main menu's news: how many news items are unread, asked of the news
 // service over https only, and the moment the news page was last read.
 #include <ctime>
+#include <memory>
+#include <string>
 
 #include "engine/app/options/Options.h"
 #include "engine/core/Config.h"
 #include "engine/core/NameTables.h"
+#include "engine/net/HttpRequest.h"
+#include "framework/ui/widgets/UITextArea.h"
 #include "game/screens/menu/MenuScene.h"
+#include "game/table/widgets/Web.h"
 #include "game/table/app/Game.h"
 #include "platform/s3eSurface.h"
 
@@ -63,19 +68,98 @@ int MenuScene1::ParseUnreadNews(int status, const Vesk::String& body)
 
 void MenuScene1::StartNewsCountRequest()
 {
-    if (m_newsRequestPending || !s_newsFetcher) return;
+    if (m_newsRequestPending) return;
     const Vesk::String url = GetNewsCountUrl();
     // The service is a setting: anything but https is never asked.
     if (!IsHttps(url)) return;
+    if (s_newsFetcher) {
+        m_newsRequestPending = true;
+        s_newsFetcher(url, this);
+        return;
+    }
+    Vesk::HttpRequestManager* manager = Vesk::HttpRequestManager::Get();
+    if (!manager) return;
+    m_newsRequest = std::make_unique<Vesk::HttpRequest>();
+    m_newsRequest->url = url;
+    m_newsRequest->method = Vesk::HttpRequest::kGet;
+    m_newsRequest->callback = &MenuScene1::OnNewsRequestDone;
+    m_newsRequest->userData = this;
     m_newsRequestPending = true;
-    s_newsFetcher(url, this);
+    manager->Add(m_newsRequest.get());
+}
+
+void MenuScene1::OnNewsRequestDone(Vesk::HttpRequest* request, void* user)
+{
+    auto* menu = static_cast<MenuScene1*>(user);
+    if (!menu || request != menu->m_newsRequest.get()) return;
+    const int status = request->error == 0 ? request->status : 0;
+    const Vesk::String body = request->reply;
+    // The request is the menu's: freed here, after the manager let go of it.
+    if (Vesk::HttpRequestManager* manager = Vesk::HttpRequestManager::Get()) manager->Remove(request);
+    std::unique_ptr<Vesk::HttpRequest> done = std::move(menu->m_newsRequest);
+    menu->OnNewsCountReply(status, body);
+}
+
+void MenuScene1::CancelNewsRequest()
+{
+    if (!m_newsRequest) return;
+    if (Vesk::HttpRequestManager* manager = Vesk::HttpRequestManager::Get()) manager->Remove(m_newsRequest.get());
+    m_newsRequest.reset();
+    m_newsRequestPending = false;
 }
 
 void MenuScene1::OnNewsCountReply(int status, const Vesk::String& body)
 {
     m_newsRequestPending = false;
     const int unread = ParseUnreadNews(status, body);
-    if (unread >= 0) m_unreadNews = unread;
+    if (unread < 0) return;
+    m_unreadNews = unread;
+    RefreshNewsButton();
+}
+
+void MenuScene1::RefreshNewsButton()
+{
+    m_newsPollCounter = 0;
+    Duv::UITextButton* news = GetButton("news");
+    if (!news) return;
+    if (m_unreadNews <= 0) {
+        m_unreadNews = 0;
+        if (m_newsBadge) m_newsBadge->SetVisible(false);
+        return;
+    }
+    if (!m_newsBadge) {
+        m_newsBadge = new Duv::UITextArea("", "Friendlist/redcircle.png", Duv::UITextArea::kFitShrinkText, "#merri");
+        m_newsBadge->SetName("newsBadge");
+        m_newsBadge->SetSize(60, 60);
+        m_newsBadge->SetByCenter(true);
+        m_newsBadge->SetRawText(true);
+    }
+    if (m_newsBadge->GetParent() != news) {
+        if (m_newsBadge->GetParent()) m_newsBadge->RemoveFromParent();
+        news->AddChild(m_newsBadge);
+    }
+    m_newsBadge->SetPosition(news->GetWidth() - 40, 20);
+    m_newsBadge->SetText(std::to_string(m_unreadNews).c_str());
+    m_newsBadge->SetVisible(true);
+}
+
+void MenuScene1::OpenNewsPage(bool open)
+{
+    Game* game = Game::Get();
+    if (!open) {
+        if (m_newsPage && game) game->RemoveScene(m_newsPage.Get());
+        m_newsPage.Reset();
+        return;
+    }
+    if (!game) return;
+    MarkNewsSeen();
+    m_unreadNews = 0;
+    RefreshNewsButton();
+    const float width = m_root->GetWidth(), height = m_root->GetHeight();
+    Vesk::RefPtr<Web> page(new Web(this, 100, 100, int(width) - 200, int(height) - 200));
+    m_newsPage = page.Get();
+    game->PushScene(page.Get());
+    page->Open(GetNewsPageUrl().CStr());
 }
 
 }  // namespace Zov

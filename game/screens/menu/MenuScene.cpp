@@ -1,6 +1,7 @@
 #include "game/screens/menu/MenuScene.h"
 
 #include "engine/app/particles/ResParticleLib.h"
+#include "engine/net/HttpRequest.h"
 #include "engine/app/render/Renderer.h"
 #include "engine/app/render/Texture.h"
 #include "engine/app/resources/ResourceManager.h"
@@ -11,6 +12,9 @@
 #include "engine/app/app/BaseGame.h"
 #include "engine/app/screen/VirtualScreen.h"
 #include "engine/core/File.h"
+#include "game/screens/menu/AchievSyncDialog.h"
+#include "game/screens/menu/GDPRWindow.h"
+#include "game/screens/profile/ProfileScene.h"
 #include "game/table/app/GameComponentsLoader.h"
 #include "framework/ui/web/WebViewScene.h"
 #include "framework/ui/widgets/UITextArea.h"
@@ -57,7 +61,11 @@ void MenuScene1::SetLinkOpener(LinkOpener opener) { g_linkOpener = opener; }
 
 MenuScene1::MenuScene1() = default;
 
-MenuScene1::~MenuScene1() = default;
+MenuScene1::~MenuScene1()
+{
+    // No reply may reach a menu that is gone.
+    CancelNewsRequest();
+}
 
 void MenuScene1::Build()
 {
@@ -66,6 +74,7 @@ void MenuScene1::Build()
     Game* game = Game::Get();
     if (game) game->PlayMusic(1, false);
     StartNewsCountRequest();
+    if (game) game->ShowFriendListButton(false);
     // A first start: a profile is made before anything else.
     if (game && game->GetProfiles() && game->GetProfiles()->GetProfileCount() == 0) OpenProfileScene();
     std::printf("Start: main menu shown\n");
@@ -102,6 +111,7 @@ void MenuScene1::ApplyLayout()
         version->SetRawText(true);
         version->SetText(game ? (Vesk::String("Version: ") + game->GetVersionLabel()).CStr() : "");
     }
+    BuildProfileHolder();
     ListenToButtons(m_root);
     ShowPage(m_page);
     RefreshButtons();
@@ -282,16 +292,24 @@ void MenuScene1::PageRight() { ShowPage(m_page + 1); }
 bool MenuScene1::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event)
 {
     const char* type = event ? event->GetTypeName() : nullptr;
+    if (type == kUIGDPRLogoutEvent) {
+        m_refreshProfileHolder = true;
+        return true;
+    }
+    if (m_linkDialog && sender == m_linkDialog.Get()) {
+        if (type == Duv::kUIWindowCloseEvent) OnLinkDialogClosed();
+        return true;
+    }
     if (type == Duv::kUIDialogSubmitEvent || type == Duv::kUIWindowCloseEvent)
         return OnQuestionAnswered(sender, type);
     if (type != Duv::kUIButtonEvent) return Duv::Scene::OnUIEvent(sender, event);
-    Game* game = Game::Get();
+    if (OnAccountButton(sender)) return true;
     if (Named(sender, "custom_game")) {
         OfferContinueLastGame(kCustomKind);
     } else if (Named(sender, "hotseat")) {
         OfferContinueLastGame(kHotSeatKind);
     } else if (Named(sender, "online_game")) {
-        if (game) game->RequestOnlineLobby();
+        OpenOnlineLobby();
     } else if (Named(sender, "arrowProfile") || Named(sender, "arrowBackRight")) {
         PageLeft();
     } else if (Named(sender, "arrowExtra") || Named(sender, "arrowBackLeft")) {
@@ -304,6 +322,8 @@ bool MenuScene1::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event)
         OpenExitDialog();
     } else if (Named(sender, "facebookButton") || Named(sender, "twitterButton")) {
         OpenWebPage(kSocialPage);
+    } else if (Named(sender, "news")) {
+        OpenNewsPage(true);
     } else if (Named(sender, "makerSiteButton")) {
         OpenWebPage(kMakerSite);
     } else {
@@ -452,6 +472,26 @@ void MenuScene1::OpenProfileScene()
 {
     Game* game = Game::Get();
     if (Vesk::BaseScene* scene = Game::MakeScene(Game::kProfileScene); scene && game) game->PushScene(scene);
+}
+
+Vesk::BaseScene* MenuScene1::GetProfileScene() const
+{
+    Game* game = Game::Get();
+    return game ? game->FindScene(kProfileSceneTypeName) : nullptr;
+}
+
+void MenuScene1::OpenProfileScene(int panel)
+{
+    Game* game = Game::Get();
+    if (!game) return;
+    if (!game->GetCurrentProfile()) panel = ProfileScene::kModeFirst;
+    if (auto* shown = dynamic_cast<ProfileScene*>(GetProfileScene())) {
+        shown->SetMode(panel);
+    } else if (Vesk::BaseScene* scene = Game::MakeScene(Game::kProfileScene)) {
+        if (auto* profileScene = dynamic_cast<ProfileScene*>(scene)) profileScene->SetInitialMode(panel);
+        game->PushScene(scene);
+    }
+    m_refreshProfileHolder = true;
 }
 
 void MenuScene1::OpenSettingsScene()

@@ -5,6 +5,7 @@
 // or continue local games and open the profile, settings and other screens
 // through the game object; a screen that is not part of the program leaves
 // its button disabled.
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,12 +15,19 @@
 #include "framework/ui/widgets/UITextButton.h"
 #include "game/table/app/RescalableScene.h"
 
+namespace Vesk {
+class HttpRequest;
+}
+
 namespace Duv {
+class UIWindow;
 class UIConfirmDialogText;
 class UITextArea;
 }  // namespace Duv
 
 namespace Zov {
+
+class AchievSyncDialog;
 
 // A particle effect drawn only where its mask picture is not transparent
 // (glitter that may only appear on water).
@@ -50,6 +58,7 @@ public:
     }
     const char* GetTypeName() const override { return kMenuSceneTypeName; }
     void Build() override;
+    bool Update(float dtMs) override;
     bool OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event) override;
     // Back on another page returns to the main page; on the main page it
     // asks whether to leave the game.
@@ -71,8 +80,53 @@ public:
     Duv::UIConfirmDialogText* GetCancelAdvancedDialog() const { return m_cancelAdvancedDialog.Get(); }
     Duv::UIConfirmDialogText* GetExitDialog() const { return m_exitDialog.Get(); }
 
+    // --- the online account on the profile page ---
+    // The next Update shows the account part or the sign-in button again.
+    void RefreshProfileHolder() { m_refreshProfileHolder = true; }
+    // Trimmed; both must be non-empty. Unless already hashed, the password
+    // becomes the two sign-in digests and is kept nowhere else. False when
+    // no sign-in started.
+    bool LoginWithPassword(const Vesk::String& login, const Vesk::String& password, bool hashed);
+    // The end of a sign-in, by the reply's detail code.
+    void OnLoginReply(int32_t detail);
+    // The end of a sign-in or an account creation: an error key, or "".
+    void OnLoginResult(const Vesk::String& errorKey);
+    // The sign-in hint: a profile without an account that never tapped
+    // the sign-in button ("onNotCheck.txt" missing).
+    bool ShouldShowOnlinePrompt() const;
+    static void MarkOnlinePromptSeen();
+    void RefreshProfileBadges();
+    // The link dialog: whether the profile keeps its achievements with its
+    // online account. Marks that the profile was asked.
+    void OpenAchievementSyncDialog();
+    AchievSyncDialog* GetLinkDialog() const { return m_linkDialog.Get(); }
+    // The privacy terms' consent window over the menu (after a sign-in
+    // that brought the account without a game connection).
+    void OpenConsentWindow();
+    Duv::UIWindow* GetConsentWindow() const;
+    // The online leaderboard page of the account service for the active
+    // account; without one a word that an account is needed.
+    void OpenLeaderboard();
+    // "/score.php?gameID=2&userID=..&width=..&dpi=380&lang=.." (https only), or "".
+    Vesk::String GetScorePageUrl() const;
+    // The online lobby; without an online account the sign-in panel first
+    // (the lobby follows a good sign-in); an outdated client is told so.
+    void OpenOnlineLobby();
+    // The key shown as a timed message; kept for tests.
+    void ShowCommonMessage(const char* key);
+    const Vesk::String& GetMessageKey() const { return m_messageKey; }
+    Duv::Area* GetAccountArea() const { return m_accountArea.Get(); }
+    Duv::UITextArea* GetLoginLabel() const { return m_loginLabel.Get(); }
+    Duv::UITextArea* GetStatusLabel() const { return m_statusLabel.Get(); }
+    Duv::Area* GetLoginHintMark() const { return m_loginHintMark.Get(); }
+    // The status text's key as the last Update set it.
+    const Vesk::String& GetStatusKey() const { return m_statusKey; }
+
     // --- other screens ---
     void OpenProfileScene();
+    // The profile scene on a panel (mode); without a profile always the first-profile panel.
+    void OpenProfileScene(int panel);
+    Vesk::BaseScene* GetProfileScene() const;
     void OpenSettingsScene();
     void OpenExitDialog();
     // Only https addresses reach the system browser; false for any other.
@@ -112,6 +166,13 @@ public:
     void OnNewsCountReply(int status, const Vesk::String& body);
     int GetUnreadNews() const { return m_unreadNews; }
     bool IsNewsRequestPending() const { return m_newsRequestPending; }
+    // The badge on the news button: shown with the count, hidden at 0.
+    void RefreshNewsButton();
+    Duv::UITextArea* GetNewsBadge() const { return m_newsBadge.Get(); }
+    // Opens the news page over the menu (the moment of reading is kept
+    // and the badge goes), or closes it.
+    void OpenNewsPage(bool open);
+    Vesk::BaseScene* GetNewsPage() const { return m_newsPage.Get(); }
     // Fetches an https address and answers OnNewsCountReply on the main
     // thread, holding a reference to the menu until then; the network
     // client's HTTP manager puts itself in.
@@ -129,6 +190,10 @@ public:
 
 private:
     void ApplyLayout();
+    void BuildProfileHolder();
+    void UpdateProfileHolder();
+    bool OnAccountButton(Duv::Component* sender);
+    void SetStatus(const char* key);
     void ShowPage(int page);
     void ListenToButtons(Duv::Component* component);
     Vesk::RefPtr<Duv::UIConfirmDialogText> MakeQuestion(const char* textKey, const char* yesKey, const char* noKey,
@@ -145,6 +210,12 @@ private:
     std::vector<float> m_parallaxBaseX;
     int m_unreadNews = 0;
     bool m_newsRequestPending = false;
+    // The count request in flight through the HTTP manager, at most one.
+    std::unique_ptr<Vesk::HttpRequest> m_newsRequest;
+    static void OnNewsRequestDone(Vesk::HttpRequest* request, void* menu);
+    void CancelNewsRequest();
+    Vesk::RefPtr<Duv::UITextArea> m_newsBadge;
+    Vesk::RefPtr<Vesk::BaseScene> m_newsPage;
     static inline NewsFetcher s_newsFetcher = nullptr;
     static inline Vesk::String s_newsService = "https://news.zovcards.example";
     void AddPiece(Duv::Component* piece, float pan);
@@ -155,6 +226,24 @@ private:
     Vesk::RefPtr<Duv::UIConfirmDialogText> m_cancelAdvancedDialog;
     Vesk::RefPtr<Duv::UIConfirmDialogText> m_exitDialog;
     Vesk::RefPtr<Duv::UITextArea> m_profileName;
+    // The online account's part of the profile page.
+    Vesk::RefPtr<Duv::Area> m_accountArea;
+    Vesk::RefPtr<Duv::UITextArea> m_accountTitleLabel;
+    Vesk::RefPtr<Duv::UITextArea> m_loginLabel;
+    Vesk::RefPtr<Duv::UITextArea> m_statusLabel;
+    Vesk::RefPtr<Duv::UITextButton> m_manageAccountButton;
+    Vesk::RefPtr<Duv::UITextButton> m_logoutButton;
+    Vesk::RefPtr<Duv::UITextButton> m_linkButton;
+    Vesk::RefPtr<Duv::UITextButton> m_tapToLoginButton;
+    Vesk::RefPtr<Duv::Area> m_loginHintMark;
+    Vesk::String m_statusKey;
+    Vesk::String m_messageKey;
+    bool m_refreshProfileHolder = true;
+    bool m_lobbyAfterLogin = false;
+    bool m_consentAfterLink = false;
+    Vesk::RefPtr<AchievSyncDialog> m_linkDialog;
+    void OnLinkDialogClosed();
+    int m_newsPollCounter = 1000;
 };
 
 }  // namespace Zov

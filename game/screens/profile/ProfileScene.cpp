@@ -1,5 +1,14 @@
 #include "game/screens/profile/ProfileScene.h"
 
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "engine/core/Hash.h"
+#include "game/table/views/panels/Avatar.h"
+#include "engine/net/NetClient.h"
+
 #include <algorithm>
 
 #include "engine/app/app/BaseGame.h"
@@ -43,6 +52,29 @@ Vesk::String Trimmed(Vesk::String text)
     text.TrimLeft();
     text.TrimRight();
     return text;
+}
+
+Vesk::String Md5Hex(const Vesk::String& text)
+{
+    unsigned char digest[16];
+    Vesk::Md5(text.CStr(), text.Length(), digest);
+    char hex[33];
+    for (int i = 0; i < 16; ++i) std::snprintf(hex + 2 * i, 3, "%02x", unsigned(digest[i]));
+    return Vesk::String(hex);
+}
+
+MenuScene1* Menu()
+{
+    Game* game = Game::Get();
+    return game ? dynamic_cast<MenuScene1*>(game->GetRootScene()) : nullptr;
+}
+
+Duv::UIInputBox* MakeField(const char* hintKey, bool password)
+{
+    auto* box = new Duv::UIInputBox(Text(hintKey).CStr(), 230, 225, 210, 255, Duv::UITextArea::kFitNone, nullptr);
+    box->SetSize(5 * W / 7, 110);
+    if (password) box->SetInputType(Duv::UIInputBox::kInputPassword);
+    return box;
 }
 
 }  // namespace
@@ -114,6 +146,27 @@ ProfileScene::ProfileScene(int mode) : m_initialMode(mode) {}
 
 ProfileScene::~ProfileScene() = default;
 
+bool ProfileScene::IsValidLogin(const Vesk::String& login)
+{
+    if (login.Length() < 3 || login.Length() > 20) return false;
+    for (int i = 0; i < login.Length(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(login.CharAt(i));
+        if (!(c < 0x80 && (std::isalnum(c) || c == '.' || c == '_' || c == '-'))) return false;
+    }
+    return true;
+}
+
+bool ProfileScene::IsValidEmail(const Vesk::String& email)
+{
+    const std::string text = email.CStr();
+    const size_t at = text.find('@');
+    if (at == std::string::npos || at == 0 || text.find('@', at + 1) != std::string::npos) return false;
+    if (text.find_first_of(" \t\r\n<>") != std::string::npos) return false;
+    const std::string domain = text.substr(at + 1);
+    const size_t dot = domain.find('.');
+    return dot != std::string::npos && dot > 0 && dot + 1 < domain.size();
+}
+
 bool ProfileScene::IsValidProfileName(const Vesk::String& name)
 {
     const int length = Vesk::Utf8Length(name);
@@ -148,7 +201,7 @@ void ProfileScene::Build()
     m_root->AddChild(m_window);
 
     m_title = MakeLabel(W, 50);
-    m_chooser = new MenuAvatarChooser(this);
+    m_chooser = new AvatarChooser(nullptr, {});
     m_fieldLabel = MakeLabel(5 * W / 7, 50);
     m_nameBox = new Duv::UIInputBox(Text("prof_profile_name").CStr(), 230, 225, 210, 255, Duv::UITextArea::kFitNone,
                                     nullptr);
@@ -164,6 +217,17 @@ void ProfileScene::Build()
     m_second = new Duv::UITextButton("", "common/ButtonAction1.png", Duv::UITextArea::kFitNone, kFont);
     m_second->SetSize(800, kButtonHeight);
     m_second->AddListener(Duv::kUIButtonEvent, this);
+    m_third = new Duv::UITextButton("", "common/ButtonAction1.png", Duv::UITextArea::kFitNone, kFont);
+    m_third->SetSize(800, kButtonHeight);
+    m_third->SetByCenter(true);
+    m_third->AddListener(Duv::kUIButtonEvent, this);
+    m_emailLabel = MakeLabel(5 * W / 7, 50);
+    m_passwordLabel = MakeLabel(5 * W / 7, 50);
+    m_repeatLabel = MakeLabel(5 * W / 7, 50);
+    m_orLabel = MakeLabel(W, 50);
+    m_emailBox = MakeField("prof_hint_create_email", false);
+    m_passwordBox = MakeField("prof_password", true);
+    m_repeatBox = MakeField("prof_hint_create_password_again", true);
     m_close = new Duv::UITextButton("X", "common/ButtonAction1.png", Duv::UITextArea::kFitNone, nullptr);
     m_close->SetSize(90, 90);
     m_close->AddListener(Duv::kUIButtonEvent, this);
@@ -210,6 +274,7 @@ bool ProfileScene::ClosesOnOutsideTap() const
 void ProfileScene::SetMode(int mode)
 {
     m_mode = mode;
+    HideConnecting();
     if (mode == kModeClosed) {
         Close();
         return;
@@ -220,10 +285,15 @@ void ProfileScene::SetMode(int mode)
     m_message->SetVisible(false);
     m_problem = "";
     m_nameBox->Enable();
+    // A password never outlives the panel it was typed in.
+    m_passwordBox->Clear();
+    m_repeatBox->Clear();
+    m_third->SetVisible(false);
     m_list->Disable();
     m_window->RemoveAllChildren();
     m_closable = true;
     m_window->AddChild(m_title);
+    m_title->SetRawText(false);
     m_title->SetPosition(0, 40);
     m_window->AddChild(m_confirm);
     m_second->SetVisible(true);
@@ -232,10 +302,12 @@ void ProfileScene::SetMode(int mode)
     case kModeFirst: LayOutCreate(); break;
     case kModeUpdate: LayOutUpdate(); break;
     case kModeChoose: LayOutChoose(); break;
-    default:
-        // The online account's modes come with the network client.
-        LayOutChoose();
-        break;
+    case kModeCreateAccount: LayOutCreateAccount(); break;
+    case kModeManageAccount: LayOutManageAccount(); break;
+    case kModeSignInOrCreate:
+    case kModeSignIn:
+    case kModeRelogin: LayOutSignIn(); break;
+    default: LayOutChoose(); break;
     }
     if (mode == kModeFirst) m_closable = false;
     m_close->SetVisible(m_closable);
@@ -261,12 +333,14 @@ void ProfileScene::FinishLayout(float height)
 void ProfileScene::LayOutCreate()
 {
     m_title->SetText(Text("prof_create_profile").CStr());
-    m_chooser->SetUsedColours({});
+    m_chooser->SetColours({});
     m_chooser->SetLevel(-1);
     m_chooser->SetGender(m_profile->GetGender());
     m_chooser->SetColour(m_profile->GetFavouriteColour());
-    m_chooser->SetPosition((W - MenuAvatarChooser::kWidth) / 2, Bottom(m_title.Get()) + 10);
+    m_chooser->SetPosition((W - m_chooser->GetWidth()) / 2, Bottom(m_title.Get()) + 10);
     m_window->AddChild(m_chooser);
+    m_nameBox->SetHint(Text("prof_profile_name").CStr());
+    m_nameBox->SetMaxLength(20);
     m_fieldLabel->SetText(Text("prof_your_name").CStr());
     m_fieldLabel->SetPosition(W / 7, Bottom(m_chooser.Get()) + 10);
     m_window->AddChild(m_fieldLabel);
@@ -282,12 +356,12 @@ void ProfileScene::LayOutCreate()
 void ProfileScene::LayOutUpdate()
 {
     m_title->SetText(Text("prof_update_profile").CStr());
-    m_chooser->SetUsedColours({});
+    m_chooser->SetColours({});
     m_chooser->SetLevel(-1);
     m_chooser->SetGender(m_profile->GetGender());
     m_chooser->SetColour(m_profile->GetFavouriteColour());
     m_chooser->TakeChanged();
-    m_chooser->SetPosition((W - MenuAvatarChooser::kWidth) / 2, Bottom(m_title.Get()));
+    m_chooser->SetPosition((W - m_chooser->GetWidth()) / 2, Bottom(m_title.Get()));
     m_window->AddChild(m_chooser);
     m_message->SetPosition(0, Bottom(m_chooser.Get()) + 10);
     m_window->AddChild(m_message);
@@ -338,9 +412,20 @@ void ProfileScene::ShowFieldError(const Vesk::String& key)
 bool ProfileScene::Update(float dtMs)
 {
     Duv::Scene::Update(dtMs);
+    if (m_spinner) {
+        // Half a turn every four seconds.
+        m_spinMs = std::fmod(m_spinMs + dtMs, 8000.0f);
+        m_spinner->SetRotation(-2.0f * 3.14159265f * m_spinMs / 8000.0f);
+    }
     bool enabled = true;
     if (m_mode == kModeAdd || m_mode == kModeFirst) enabled = !m_nameBox->GetText().IsEmpty();
     if (m_mode == kModeChoose) enabled = m_list->GetSelectedIndex() >= 0;
+    if (m_mode == kModeCreateAccount)
+        enabled = !m_nameBox->GetText().IsEmpty() && !m_emailBox->GetText().IsEmpty() &&
+                  !m_passwordBox->GetText().IsEmpty() && !m_repeatBox->GetText().IsEmpty() && m_agreement &&
+                  m_agreement->IsChecked();
+    if (m_mode == kModeSignInOrCreate || m_mode == kModeRelogin)
+        enabled = !m_nameBox->GetText().IsEmpty() && !m_passwordBox->GetText().IsEmpty();
     if (enabled != m_confirm->IsEnabled()) {
         enabled ? m_confirm->Enable() : m_confirm->Disable();
         m_confirm->SetEffect("fade", enabled);
@@ -358,9 +443,9 @@ void ProfileScene::CreateFromFields()
         return;
     }
     Vesk::RefPtr<Duv::Profile> profile = profiles->CreateProfile(name);
-    profile->SetAvatar(Trimmed(m_chooser->GetPicture()));
-    profile->SetFavouriteColour(m_chooser->GetColour());
-    profile->SetGender(m_chooser->GetGender());
+    profile->SetAvatar(Trimmed(m_chooser->GetAvatar()->GetPictureName()));
+    profile->SetFavouriteColour(m_chooser->colour);
+    profile->SetGender(m_chooser->gender);
     if (profiles->AddProfile(profile) != Duv::kProfileOk) {
         ShowFieldError("prof_profile_name_err1");
         return;
@@ -392,9 +477,9 @@ void ProfileScene::Confirm()
     case kModeAdd:
     case kModeFirst: CreateFromFields(); return;
     case kModeUpdate:
-        m_profile->SetAvatar(Trimmed(m_chooser->GetPicture()));
-        m_profile->SetFavouriteColour(m_chooser->GetColour());
-        m_profile->SetGender(m_chooser->GetGender());
+        m_profile->SetAvatar(Trimmed(m_chooser->GetAvatar()->GetPictureName()));
+        m_profile->SetFavouriteColour(m_chooser->colour);
+        m_profile->SetGender(m_chooser->gender);
         if (profiles && !m_profile->GetName().IsEmpty()) {
             profiles->SetActiveProfileByName(m_profile->GetName());
             profiles->Save();
@@ -403,6 +488,20 @@ void ProfileScene::Confirm()
         SetMode(kModeClosed);
         return;
     case kModeChoose: ChooseSelected(); return;
+    case kModeCreateAccount:
+        if (!IsValidLogin(Trimmed(m_nameBox->GetText()))) {
+            ShowFieldError("prof_login_err");
+            return;
+        }
+        CreateAccount();
+        return;
+    case kModeManageAccount:
+        if (Game* game = Game::Get()) OpenPage(game->GetAccountServicePage("/profile/"));
+        SetMode(kModeClosed);
+        return;
+    case kModeSignInOrCreate:
+    case kModeSignIn:
+    case kModeRelogin: SignIn(); return;
     default: SetMode(kModeClosed); return;
     }
 }
@@ -415,6 +514,17 @@ void ProfileScene::Close()
     game->RemoveScene(this);
     // The menu shows the active profile's name.
     if (auto* menu = dynamic_cast<MenuScene1*>(game->GetRootScene())) menu->Rescale(game->GetUIScale());
+}
+
+Vesk::GestureAccepter* ProfileScene::FindComponentAt(float x, float y, const char* typeName)
+{
+    if (Vesk::GestureAccepter* hit = Duv::Scene::FindComponentAt(x, y, typeName)) return hit;
+    if (m_mode == kModeClosed || !m_window || !m_background) return nullptr;
+    // Taking the scene's input away may have cleared these; they are the scene's own.
+    m_window->BlockGesture(Vesk::kTapGestureEvent);
+    m_background->AcceptGesture(Vesk::kTapGestureEvent);
+    if (m_window->HitTest(x, y)) return m_window.Get();
+    return m_background.Get();
 }
 
 bool ProfileScene::OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* event)
@@ -443,7 +553,6 @@ bool ProfileScene::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event)
     // The list gives the selected row its delete button itself.
     if (type == Duv::kUIOnSelectEvent && sender == m_list.Get()) return true;
     if (type != Duv::kUIButtonEvent) return Duv::Scene::OnUIEvent(sender, event);
-    if (m_chooser->HandleEvent(sender)) return true;
     if (sender == m_close.Get()) {
         if (m_closable) Close();
         return true;
@@ -453,7 +562,15 @@ bool ProfileScene::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event)
         return true;
     }
     if (sender == m_second.Get()) {
-        if (m_mode == kModeChoose) SetMode(kModeAdd);
+        OnSecondButton();
+        return true;
+    }
+    if (sender == m_third.Get()) {
+        OnThirdButton();
+        return true;
+    }
+    if (m_agreementLink && sender == m_agreementLink.Get()) {
+        if (Game* game = Game::Get()) OpenPage(game->GetPrivacyPolicyUrl());
         return true;
     }
     if (sender == m_adapter->GetDeleteButton()) {
@@ -477,6 +594,271 @@ bool ProfileScene::OnBackPressed()
     }
     if (m_closable) Close();
     return true;
+}
+
+// --- the online account's panels ----------------------------------------------------------------
+
+float ProfileScene::PlaceField(Duv::UITextArea* label, const char* labelKey, Duv::UIInputBox* box,
+                               const char* hintKey, float top)
+{
+    label->SetText(Text(labelKey).CStr());
+    label->SetPosition(W / 7, top);
+    m_window->AddChild(label);
+    box->SetHint(Text(hintKey).CStr());
+    box->SetPosition(W / 7, Bottom(label) + 10);
+    m_window->AddChild(box);
+    return Bottom(box) + 10;
+}
+
+void ProfileScene::LayOutCreateAccount()
+{
+    m_title->SetText(Text("prof_online_account_new").CStr());
+    m_nameBox->SetMaxLength(-1);
+    m_nameBox->SetSize(5 * W / 7, 110);
+    float top = Bottom(m_title.Get()) + 10;
+    top = PlaceField(m_fieldLabel.Get(), "prof_login", m_nameBox.Get(), "prof_hint_create_login", top);
+    top = PlaceField(m_emailLabel.Get(), "prof_email", m_emailBox.Get(), "prof_hint_create_email", top);
+    top = PlaceField(m_passwordLabel.Get(), "prof_password", m_passwordBox.Get(), "prof_hint_create_password", top);
+    top = PlaceField(m_repeatLabel.Get(), "prof_repeat_password", m_repeatBox.Get(),
+                     "prof_hint_create_password_again", top);
+    if (!m_agreement) {
+        m_agreement = new Duv::UICheckBox(Text("gdpr_win_checkbox").CStr(), Duv::UITextArea::kFitShrinkText, kFont);
+        m_agreement->SetIcons("common/checkbox.png", "common/checkbox_checked.png");
+        m_agreement->SetSize(5 * W / 7, 80);
+        m_agreement->AddListener(Duv::kUICheckBoxEvent, this);
+        m_agreementLink =
+            new Duv::UITextButton(Text("gdpr_link").CStr(), "", Duv::UITextArea::kFitShrinkText, kFont);
+        m_agreementLink->SetSize(5 * W / 7, 50);
+        m_agreementLink->AddListener(Duv::kUIButtonEvent, this);
+    }
+    m_agreement->SetPosition(W / 7, top + 20);
+    m_window->AddChild(m_agreement);
+    m_agreementLink->SetPosition(W / 7, Bottom(m_agreement.Get()) + 30);
+    m_window->AddChild(m_agreementLink);
+    PlaceConfirm("prof_online_account_confirm", 5 * W / 7, Bottom(m_agreementLink.Get()) + kButtonHeight);
+    m_message->SetPosition(0, Bottom(m_confirm.Get()));
+    m_window->AddChild(m_message);
+    m_second->SetVisible(false);
+    FinishLayout(Bottom(m_message.Get()) + 80);
+}
+
+void ProfileScene::LayOutManageAccount()
+{
+    m_title->SetText(m_profile->GetName().CStr());
+    m_title->SetRawText(true);
+    const float width = 4 * W / 7;
+    PlaceConfirm("prof_manage_account", width, Bottom(m_title.Get()) + 80 + kButtonHeight / 2);
+    const char* secondKey = !m_profile->IsLinked()        ? "prof_logout"
+                            : m_profile->IsOfflineMode() ? "prof_go_online"
+                                                          : "prof_go_offline";
+    m_second->SetText(Text(secondKey).CStr());
+    m_second->SetSize(width, kButtonHeight);
+    m_second->SetPosition((W - width) / 2, Bottom(m_confirm.Get()) + 80);
+    m_window->AddChild(m_second);
+    float bottom = Bottom(m_second.Get());
+    if (!m_profile->IsLinked()) {
+        m_third->SetText(Text("prof_link").CStr());
+        m_third->SetSize(width, kButtonHeight);
+        m_third->SetPosition(W / 2, bottom + 80 + kButtonHeight / 2);
+        m_third->SetVisible(true);
+        m_window->AddChild(m_third);
+        bottom = Bottom(m_third.Get());
+    }
+    FinishLayout(bottom + 80);
+}
+
+void ProfileScene::LayOutSignIn()
+{
+    m_title->SetText(Text("prof_online_account_login").CStr());
+    m_nameBox->SetHint(Text("prof_login").CStr());
+    m_nameBox->SetMaxLength(-1);
+    m_nameBox->SetSize(600, 110);
+    Vesk::OnlineAccount* account = m_profile->GetOnlineAccount();
+    if (m_mode == kModeRelogin) {
+        // The linked account signs in again: its login is not edited.
+        m_nameBox->SetText(account ? account->login.CStr() : "");
+        m_nameBox->Disable();
+    } else if (m_mode == kModeSignIn) {
+        m_nameBox->SetText(m_rememberedLogin.CStr());
+    } else {
+        m_nameBox->SetText(m_profile->GetName().CStr());
+    }
+    m_nameBox->SetPosition((W - 600) / 2, Bottom(m_title.Get()) + 30);
+    m_window->AddChild(m_nameBox);
+    m_passwordBox->SetHint(Text("prof_password").CStr());
+    m_passwordBox->SetSize(600, 110);
+    m_passwordBox->SetPosition((W - 600) / 2, Bottom(m_nameBox.Get()) + 80);
+    m_window->AddChild(m_passwordBox);
+    PlaceConfirm("prof_login_profile", 600, Bottom(m_passwordBox.Get()) + 80 + kButtonHeight / 2);
+    m_message->SetPosition(0, Bottom(m_confirm.Get()) + 20);
+    m_window->AddChild(m_message);
+    m_second->SetVisible(false);
+    if (m_mode == kModeSignIn) {
+        FinishLayout(Bottom(m_message.Get()) + 40);
+        return;
+    }
+    m_third->SetText(Text("prof_recover_password").CStr());
+    m_third->SetSize(4 * W / 9, kButtonHeight);
+    m_third->SetPosition(W / 2, Bottom(m_message.Get()) + 20 + kButtonHeight / 2);
+    m_third->SetVisible(true);
+    m_window->AddChild(m_third);
+    if (m_mode == kModeRelogin) {
+        FinishLayout(Bottom(m_third.Get()) + 40);
+        return;
+    }
+    m_orLabel->SetText(Text("prof_online_account_or").CStr());
+    m_orLabel->SetPosition(0, Bottom(m_third.Get()) + 45);
+    m_window->AddChild(m_orLabel);
+    m_second->SetText(Text("prof_new_account").CStr());
+    m_second->SetSize(4 * W / 7, kButtonHeight);
+    m_second->SetPosition(3 * W / 14, Bottom(m_orLabel.Get()) + 30);
+    m_second->SetVisible(true);
+    m_window->AddChild(m_second);
+    FinishLayout(Bottom(m_second.Get()) + 80);
+}
+
+void ProfileScene::ShowConnecting()
+{
+    if (!m_spinner) {
+        m_spinner = new Duv::Area("common/connecting.png", Duv::kBackgroundImage);
+        m_spinner->SetName("connecting");
+        m_spinner->SetSize(128, 128);
+        m_spinner->SetByCenter(true);
+        m_spinner->SetDrawLayer(6);
+        m_spinner->SetAnimLayer(6);
+        m_root->AddChild(m_spinner);
+    }
+    Game* game = Game::Get();
+    const float scale = game ? game->GetUIScale() : 1.0f;
+    m_spinner->SetScale(scale, scale);
+    m_spinner->SetPosition(m_root->GetWidth() / 2, m_root->GetHeight() / 2);
+    m_spinner->SetVisible(true);
+    m_spinMs = 0;
+}
+
+void ProfileScene::HideConnecting()
+{
+    if (!m_spinner) return;
+    m_spinner->RemoveFromParent();
+    m_spinner.Reset();
+}
+
+bool ProfileScene::OnDisconnected()
+{
+    if (m_spinner) {
+        Game* game = Game::Get();
+        const Vesk::String text = Text("err_connection_failed");
+        if (game) game->ShowMessage(text, kMessageMs);
+        ShowError(text, "err_connection_failed");
+    }
+    return Duv::Scene::OnDisconnected();
+}
+
+void ProfileScene::ShowError(const Vesk::String& text, const char* key)
+{
+    HideConnecting();
+    m_problem = key ? key : "";
+    m_message->SetRawText(false);
+    m_message->SetText(text.CStr());
+    m_message->SetVisible(true);
+    if (m_mode == kModeSignInOrCreate || m_mode == kModeRelogin) m_third->SetVisible(true);
+}
+
+void ProfileScene::OpenPage(const Vesk::String& url)
+{
+    if (!url.IsEmpty()) MenuScene1::OpenWebPage(url);
+}
+
+void ProfileScene::SignIn()
+{
+    Game* game = Game::Get();
+    if (!game) return;
+    Vesk::OnlineAccount* account = m_profile->GetOnlineAccount();
+    if (m_profile->IsLinked() && account && m_mode != kModeRelogin) {
+        game->Login(account);
+        SetMode(kModeClosed);
+        return;
+    }
+    const Vesk::String login = m_nameBox->GetText();
+    const Vesk::String password = m_passwordBox->GetText();
+    MenuScene1* menu = Menu();
+    if (menu && menu->LoginWithPassword(login, password, false)) ShowConnecting();
+    m_passwordBox->Clear();
+}
+
+void ProfileScene::CreateAccount()
+{
+    Game* game = Game::Get();
+    const Vesk::String login = Trimmed(m_nameBox->GetText());
+    const Vesk::String email = Trimmed(m_emailBox->GetText());
+    const Vesk::String password = m_passwordBox->GetText();
+    const char* problem = nullptr;
+    if (login.IsEmpty())
+        problem = "err_login_empty";
+    else if (password != m_repeatBox->GetText())
+        problem = "err_passwords_not_same";
+    else if (password.Length() <= 4)
+        problem = "err_password_short";
+    else if (!IsValidEmail(email))
+        problem = "err_email_not_valid";
+    if (problem) {
+        ShowError(Text(problem), problem);
+        if (MenuScene1* menu = Menu()) menu->ShowCommonMessage(problem);
+        return;
+    }
+    Vesk::RefPtr<Vesk::OnlineAccount> account(new Vesk::OnlineAccount());
+    account->SetLogin(login);
+    account->password = Md5Hex(password);
+    account->email = email;
+    account->SetAvatar(Trimmed(m_chooser->GetAvatar()->GetPictureName()));
+    account->SetGender(m_profile->GetGender());
+    account->SetColor(m_profile->GetFavouriteColour());
+    m_passwordBox->Clear();
+    m_repeatBox->Clear();
+    ShowConnecting();
+    if (game) game->CreateOnlineAccount(account.Get());
+}
+
+void ProfileScene::OnSecondButton()
+{
+    Game* game = Game::Get();
+    switch (m_mode) {
+    case kModeChoose: SetMode(kModeAdd); return;
+    case kModeSignInOrCreate: SetMode(kModeCreateAccount); return;
+    case kModeManageAccount: {
+        if (!game) return;
+        Duv::Profiles* profiles = Store();
+        if (!m_profile->IsLinked()) {
+            game->LogOut();
+        } else if (m_profile->IsOfflineMode()) {
+            m_profile->SetOfflineMode(false);
+            if (profiles) profiles->Save();
+            game->Login(m_profile->GetOnlineAccount());
+        } else {
+            m_profile->SetOfflineMode(true);
+            if (profiles) profiles->Save();
+            game->LogOut();
+        }
+        SetMode(kModeClosed);
+        return;
+    }
+    default: return;
+    }
+}
+
+void ProfileScene::OnThirdButton()
+{
+    Game* game = Game::Get();
+    if (m_mode == kModeManageAccount) {
+        if (!m_profile->IsLinked() && m_profile->GetOnlineAccount()) {
+            m_profile->SetLinkAttempted(true);
+            m_profile->SetLinked(true);
+            if (Duv::Profiles* profiles = Store()) profiles->Save();
+        }
+        SetMode(kModeClosed);
+    } else if ((m_mode == kModeSignInOrCreate || m_mode == kModeRelogin) && game) {
+        OpenPage(game->GetAccountServicePage("/password_recovery/"));
+    }
 }
 
 }  // namespace Zov

@@ -475,4 +475,12 @@ bool MenuGameSetting::OnBackPressed()
     return true;
 }
 
+Vesk::GestureAccepter* MenuGameSetting::FindComponentAt(float x, float y, const char* typeName)
+{
+    if (Vesk::GestureAccepter* hit = Duv::Scene::FindComponentAt(x, y, typeName)) return hit;
+    if (m_mode == kModeClosed || !m_window) return nullptr;
+    m_window->BlockGesture(Vesk::kTapGestureEvent);
+    return m_window.Get();
+}
+
 }  // namespace Zov

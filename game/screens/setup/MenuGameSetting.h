@@ -55,6 +55,9 @@ public:
     bool Update(float dtMs) override;
     bool OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* event) override;
     bool OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event) override;
+    // Modal while open: a gesture none of its controls takes (the disabled
+    // start button, say) stops at its window and never reaches the menu.
+    Vesk::GestureAccepter* FindComponentAt(float x, float y, const char* typeName) override;
     bool OnBackPressed() override;
     void Rescale(float uiScale) override;
 

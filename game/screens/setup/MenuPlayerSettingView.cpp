@@ -1,5 +1,7 @@
 #include "game/screens/setup/MenuPlayerSettingView.h"
 
+#include "game/table/views/panels/Avatar.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -18,7 +20,7 @@ constexpr float kSmallWidth = 1100;
 constexpr float kLargeHeight = 1100;
 constexpr float kSmallHeight = 850;
 constexpr float kChoiceSize = 100;
-constexpr float kChooserHeight = MenuAvatarChooser::kHeight;
+constexpr float kChooserHeight = 400;
 const char* const kChoiceCaptions[] = {"", "A", "I", "II", "III", ""};
 const char* const kChoiceImages[] = {"avatars/none.png",       "avatars/ai_avatar.png", "avatars/ai_avatar.png",
                                      "avatars/ai_avatar.png",  "avatars/ai_avatar.png", "avatars/human_avatar.png"};
@@ -77,7 +79,7 @@ void MenuPlayerSettingView::Build()
         m_window->AddChild(button);
     }
 
-    m_chooser = new MenuAvatarChooser(this);
+    m_chooser = new AvatarChooser(nullptr, {});
     m_chooser->SetByCenter(true);
     m_window->AddChild(m_chooser);
 
@@ -112,7 +114,7 @@ void MenuPlayerSettingView::Build()
 bool MenuPlayerSettingView::Update(float dtMs)
 {
     NoteTypedText();
-    if (m_chooser && m_chooser->TakeChanged()) ApplyDefaultName(m_chooser->GetColour(), m_chooser->GetGender());
+    if (m_chooser && m_chooser->TakeChanged()) ApplyDefaultName(m_chooser->colour, m_chooser->gender);
     return Duv::Scene::Update(dtMs);
 }
 
@@ -172,7 +174,7 @@ void MenuPlayerSettingView::LayOut()
             m_choices[order[i]]->SetScale(1.42f, 1.42f);
         }
         chooserY = 180 + 130 + 10 + kChooserHeight / 2;
-        const int level = m_chooser->GetLevel();
+        const int level = m_chooser->opponentPicture;
         choice = level == kLevelI ? kChoiceI : level == kLevelII ? kChoiceII : level == kLevelIII ? kChoiceIII : kChoiceA;
         if (m_choice == kChoiceNone) choice = kChoiceNone;
     } else {
@@ -203,7 +205,7 @@ void MenuPlayerSettingView::LayOut()
 
 void MenuPlayerSettingView::SetUsedColours(const std::vector<int32_t>& colours)
 {
-    m_chooser->SetUsedColours(colours);
+    m_chooser->SetColours(std::vector<int>(colours.begin(), colours.end()));
 }
 
 void MenuPlayerSettingView::OpenForSeat(MenuPlayerSlot* seat, int seatNumber)
@@ -212,13 +214,14 @@ void MenuPlayerSettingView::OpenForSeat(MenuPlayerSlot* seat, int seatNumber)
     m_nameEdited = false;
     m_editedSeat = seat;
     seat->SetVisible(false);
-    m_chooser->SetColour(seat->GetColour());
+    // A colour another seat took gives way to the first free one.
+    m_chooser->SetColour(m_chooser->HasColour(seat->GetColour()) ? seat->GetColour() : 0);
     m_chooser->SetGender(seat->GetGender());
     m_name->SetText(seat->GetPlayerName().CStr());
     if (seat->GetPlayerName().IsEmpty() || seat->HasDefaultName()) {
         m_defaultName = seat->HasDefaultName() ? 1 : 0;
         m_nameEdited = false;
-        ApplyDefaultName(seat->GetColour() ? seat->GetColour() : m_chooser->GetColour(), m_chooser->GetGender());
+        ApplyDefaultName(seat->GetColour() ? seat->GetColour() : m_chooser->colour, m_chooser->gender);
     } else {
         m_nameEdited = true;
         m_defaultName = 0;
@@ -245,7 +248,7 @@ void MenuPlayerSettingView::SelectChoiceByFlags(bool a, bool i, bool ii, bool ii
 bool MenuPlayerSettingView::IsDefaultName(const Vesk::String& name) const
 {
     Game* game = Game::Get();
-    for (int32_t colour = 1; colour <= MenuAvatarChooser::kColours; ++colour)
+    for (int32_t colour = 1; colour <= 4; ++colour)
         for (int32_t gender = 0; gender <= 1; ++gender) {
             if (name == MenuPlayerSlot::DefaultName(colour, gender)) return true;
             const Vesk::String plain = game ? game->LocalizeKey(Vesk::GetColorName(colour)) : Vesk::GetColorName(colour);
@@ -271,7 +274,7 @@ void MenuPlayerSettingView::ApplyDefaultName(int32_t colour, int32_t gender)
 void MenuPlayerSettingView::SelectChoice(Choice choice)
 {
     if (m_choice == kChoiceNone && choice != kChoiceNone && m_name)
-        ApplyDefaultName(m_chooser->GetColour(), m_chooser->GetGender());
+        ApplyDefaultName(m_chooser->colour, m_chooser->gender);
     for (int i = 0; i < kChoices; ++i)
         if (m_choices[size_t(i)]) m_choices[size_t(i)]->SetEffect("glow", i != choice);
     m_choice = choice;
@@ -290,9 +293,9 @@ void MenuPlayerSettingView::SelectChoice(Choice choice)
         m_chooser->SetVisible(true);
         m_chooser->SetLevel(level);
         m_name->SetVisible(true);
-        if (m_name->GetText().IsEmpty()) ApplyDefaultName(m_chooser->GetColour(), m_chooser->GetGender());
+        if (m_name->GetText().IsEmpty()) ApplyDefaultName(m_chooser->colour, m_chooser->gender);
     }
-    ShowLevelTip(m_chooser->GetLevel());
+    ShowLevelTip(m_chooser->opponentPicture);
 }
 
 void MenuPlayerSettingView::ShowLevelTip(int level)
@@ -343,7 +346,7 @@ void MenuPlayerSettingView::SetControlsEnabled(bool enabled)
         if (widget) enabled ? widget->Enable() : widget->Disable();
     };
     for (auto& button : m_choices) toggle(button.Get());
-    m_chooser->SetEnabled(enabled);
+    m_chooser->SetButtonsEnabled(enabled);
     toggle(m_name.Get());
     toggle(m_ok.Get());
     m_ok->SetVisible(enabled);
@@ -368,10 +371,10 @@ void MenuPlayerSettingView::Confirm()
     if (setting) {
         NoteTypedText();
         if (m_noPlayer->IsVisible()) {
-            setting->SetSeat(m_seat, "", 0, "", false, kLevelHuman, true, m_chooser->GetGender());
+            setting->SetSeat(m_seat, "", 0, "", false, kLevelHuman, true, m_chooser->gender);
         } else {
-            setting->SetSeat(m_seat, m_chooser->GetPicture(), m_chooser->GetColour(), m_name->GetText(),
-                             m_defaultName != 0, kChoiceLevels[m_choice], false, m_chooser->GetGender());
+            setting->SetSeat(m_seat, m_chooser->GetAvatar()->GetPictureName(), m_chooser->colour, m_name->GetText(),
+                             m_defaultName != 0, kChoiceLevels[m_choice], false, m_chooser->gender);
         }
     }
     ShowOverlayWindow(false);
@@ -380,7 +383,6 @@ void MenuPlayerSettingView::Confirm()
 bool MenuPlayerSettingView::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event)
 {
     if (event->GetTypeName() != Duv::kUIButtonEvent) return Duv::Scene::OnUIEvent(sender, event);
-    if (m_chooser->HandleEvent(sender)) return true;
     for (int i = 0; i < kChoices; ++i)
         if (sender == m_choices[size_t(i)].Get()) {
             SelectChoice(Choice(i));

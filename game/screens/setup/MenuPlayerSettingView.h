@@ -9,7 +9,7 @@
 #include "framework/app/scenes/Scene.h"
 #include "framework/ui/widgets/UIInputBox.h"
 #include "framework/ui/widgets/UITextButton.h"
-#include "game/screens/setup/MenuAvatarChooser.h"
+#include "game/table/views/panels/AvatarChooser.h"
 #include "game/table/app/RescalableScene.h"
 
 namespace Zov {
@@ -49,21 +49,21 @@ public:
     // The setup screen under the editor, or null.
     MenuGameSetting* GetSettingScene() const;
 
-    int32_t GetColour() const { return m_chooser->GetColour(); }
-    int32_t GetGender() const { return m_chooser->GetGender(); }
+    int32_t GetColour() const { return m_chooser->colour; }
+    int32_t GetGender() const { return m_chooser->gender; }
 
     Choice GetChoice() const { return m_choice; }
     bool IsWindowShown() const { return m_window && m_window->IsVisible(); }
     Duv::Area* GetWindow() const { return m_window.Get(); }
     Duv::UITextButton* GetChoiceButton(Choice choice) const { return m_choices[size_t(choice)].Get(); }
-    // The chooser's button of colour 1 to 4.
-    Duv::UITextButton* GetColourButton(int32_t colour) const { return m_chooser->GetColourButton(colour); }
+    // The chooser's button that steps through the free colours.
+    Duv::UITextButton* GetColourButton() const { return m_chooser->GetColourButton(); }
     Duv::UITextButton* GetGenderButton() const { return m_chooser->GetGenderButton(); }
     Duv::UIInputBox* GetNameBox() const { return m_name.Get(); }
     Duv::UITextButton* GetOkButton() const { return m_ok.Get(); }
     Duv::UITextButton* GetCloseButton() const { return m_close.Get(); }
     Duv::Area* GetNoPlayerPanel() const { return m_noPlayer.Get(); }
-    MenuAvatarChooser* GetChooser() const { return m_chooser.Get(); }
+    AvatarChooser* GetChooser() const { return m_chooser.Get(); }
     Duv::Area* GetLevelTip() const { return m_tip.Get(); }
     Duv::UITextArea* GetTipTitle() const { return m_tipTitle.Get(); }
     Duv::UITextArea* GetTipNote() const { return m_tipNote.Get(); }
@@ -80,7 +80,7 @@ private:
     Vesk::RefPtr<Duv::Area> m_window;
     Vesk::RefPtr<Duv::Area> m_background;
     Vesk::RefPtr<Duv::UIInputBox> m_name;
-    Vesk::RefPtr<MenuAvatarChooser> m_chooser;
+    Vesk::RefPtr<AvatarChooser> m_chooser;
     Vesk::RefPtr<Duv::UITextButton> m_ok;
     Vesk::RefPtr<Duv::UITextButton> m_close;
     std::array<Vesk::RefPtr<Duv::UITextButton>, kChoices> m_choices;

@@ -12,6 +12,7 @@
 #include "game/session/session/GameSession.h"
 #include "game/session/session/SessionEnums.h"
 #include "game/screens/Screens.h"
+#include "game/table/app/FriendButton.h"
 #include "game/table/app/GameTable.h"
 #include "game/table/app/PreLoadingScene.h"
 #include "game/rules/player/Player.h"
@@ -77,6 +78,7 @@ Game::~Game()
     FlushSaves();
     ReleaseAll();
     m_table.reset();
+    m_friendList.Reset();
     m_resolutionScene.Reset();
     SetProfiles(nullptr);
     Duv::EventSaver::SetBackgroundWritingDefault(m_previousBackgroundSaving);

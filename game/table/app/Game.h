@@ -15,6 +15,7 @@
 #include "framework/services/profiles/Profiles.h"
 #include "game/context/GameContext.h"
 #include "game/rules/cards/CardDatabase.h"
+#include "game/screens/profile/ZovProfileWindow.h"
 #include "game/session/config/SessionConfig.h"
 
 namespace Duv {
@@ -42,6 +43,8 @@ inline constexpr int32_t kMessageMs = 3000;
 inline constexpr int32_t kOutdatedClientMessageMs = 10000;
 
 class GameTable;
+class FriendListPanel;
+class FriendScene;
 
 class Game : public Duv::Game {
 public:
@@ -193,6 +196,28 @@ public:
     void OnDisconnectedByOtherClient() override;
     void OnLoggedIn(int32_t result, int32_t* outSessionToLoad) override;
     void ApplyReconnectOverlayStyle();
+
+    // --- online account ---
+    // Signs in with the new profile's account (none when it is offline);
+    // a profile without an account closes the connection instead, so the
+    // previous profile's account is never signed in for it.
+    void OnActivePlayerChanged() override;
+    void OnAccountCreated(int32_t result, Vesk::OnlineAccount* account) override;
+    // The configuration's "leaderboard", else "ZOVOnlineRank".
+    Vesk::String GetRankLeaderboardName() const;
+    // Nothing once "connectedAccountCheck" is off; a profile with an online
+    // account turns it off instead of uploading.
+    void UploadConnectedAccounts() override;
+    void OnConnectedAccountsReply(Vesk::Config* accounts) override;
+    // Kept, and saved in "userOnlineGamesInfoData.yaml".
+    void OnUserOnlineGamesInfo(Vesk::NetMessageConfig* message) override;
+    // The profile's gender and colour to the online account and the server,
+    // only what differs; false when nothing was sent.
+    bool SyncProfileToAccount();
+    // Signs in with the account service's "create" action.
+    virtual void CreateOnlineAccount(Vesk::OnlineAccount* account);
+    // A page of the account service ("/profile/"); https only, else "".
+    Vesk::String GetAccountServicePage(const char* path) const;
     // A common-table text with its placeholders filled by the arguments,
     // which are escaped first (they come from outside).
     Vesk::String CommonText(const char* key, const std::vector<Vesk::String>& args = {});
@@ -209,7 +234,45 @@ public:
     // Installs a store (the services start-up makes one from the index).
     void SetProfiles(Duv::Profiles* profiles);
 
+    // --- friends button and in-game chat line ---
+    // The social services' friends and chat panel, when the program has one.
+    void SetFriendList(FriendListPanel* panel);
+    FriendListPanel* GetFriendList() const { return m_friendList.Get(); }
+    void SetFriendListEnabled(bool enabled) { m_friendListEnabled = enabled; }
+    // The friends button's scene over the current one (the chat button in a
+    // game); none without a friend list or a profile, or when one is shown.
+    FriendScene* ShowFriendListButton(bool inGame);
+    // A system line of the in-game chat, stamped with the running game's
+    // newest event in whole seconds.
+    void AddChatSystemLine(const Vesk::String& text);
+
+    // --- another player's online profile ---
+    // A window over the scenes with the user's details from the account service.
+    void ShowUserProfile(int32_t userId) override;
+    // The window texts from the "common" table (again after a language switch).
+    void LoadOnlineProfileTexts();
+    const OnlineProfileWindowData& GetOnlineProfileWindowData() const { return m_onlineProfileTexts; }
+
     // --- services ---
+    // The data providers the services start-up registers, in this order. A
+    // provider whose service is not part of the program has no maker and is
+    // left out; the program's parts fill theirs (the lobby its three).
+    enum DataProviderKind {
+        kUsersDataProvider,
+        kChatCommunicationDataProvider,
+        kLobbyDataProvider,
+        kUserRelationsProvider,
+        kOnlineProfileDetailsProvider,
+        kAchievementsProvider,
+        kProfilesCloudDataProvider,
+        kMoreGamesDataProvider,
+        kLanguageDownloaderProvider,
+        kDataProviderKinds
+    };
+    using DataProviderMaker = std::function<Vesk::DataProvider*(Game& game)>;
+    static void SetDataProviderMaker(DataProviderKind kind, DataProviderMaker maker);
+    // Profiles, card data, overlay style, data providers, the listener on
+    // the lobby's provider, fonts; once.
     void StartServices();
     bool AreServicesStarted() const { return m_servicesStarted; }
 
@@ -227,6 +290,13 @@ private:
         bool HasActiveProfile() override { return m_game.GetCurrentProfile() != nullptr; }
         Vesk::String GetActiveProfileDirectory() override;
         void SaveProfiles() override;
+        Vesk::OnlineAccount* GetActiveOnlineAccount() override;
+        bool IsActiveProfileLinked() override;
+        bool IsActiveProfileOffline() override;
+        void SetActiveProfileOffline(bool offline) override;
+        void AssignAccountToActiveProfile(Vesk::OnlineAccount* account) override;
+        void DropActiveProfileAccount() override;
+        void AddProfileForAccount(Vesk::OnlineAccount* account) override;
 
     private:
         Game& m_game;
@@ -263,6 +333,9 @@ private:
     Vesk::String m_captureFile;
     // The table every started game gets.
     std::unique_ptr<GameTable> m_table;
+    OnlineProfileWindowData m_onlineProfileTexts;
+    Vesk::RefPtr<FriendListPanel> m_friendList;
+    bool m_friendListEnabled = true;
 };
 
 // Saved-games folder helpers: the newest ".events" entry of a folder (whole

@@ -3,6 +3,7 @@
 #include "engine/app/screen/VirtualScreen.h"
 #include "framework/app/scenes/SceneNames.h"
 #include "framework/session/EventSession.h"
+#include "game/screens/menu/MenuScene.h"
 #include "game/table/app/Game.h"
 
 namespace Zov {
@@ -63,8 +64,11 @@ void Game::OnDisconnectedByOtherClient()
 void Game::OnLoggedIn(int32_t result, int32_t* outSessionToLoad)
 {
     Duv::Game::OnLoggedIn(result, outSessionToLoad);
+    auto* menu = dynamic_cast<MenuScene1*>(GetRootScene());
     if (result == 0 || result == 4) {
         m_loginFailureShown = false;
+    } else if (result == 3) {
+        OnWrongClientVersion();
     } else if (result == 1) {
         ShowMessage(CommonText("err_connection_wrong_login"), kMessageMs);
     } else if (result == 2) {
@@ -73,6 +77,9 @@ void Game::OnLoggedIn(int32_t result, int32_t* outSessionToLoad)
         m_loginFailureShown = true;
         ShowMessage(CommonText("err_connection_failed"), kMessageMs);
     }
+    // An account without a game connection leaves any other screen for the menu.
+    if (result == 4 && !menu) m_navigation = kNavigateMainMenu;
+    if (menu) menu->OnLoginReply(result);
 }
 
 void Game::ApplyReconnectOverlayStyle()

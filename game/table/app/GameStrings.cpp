@@ -93,6 +93,7 @@ void Game::SetLanguage(const Vesk::String& languageCode)
 {
     ChangeLanguage(languageCode);
     if (Vesk::Options* options = GetOptions()) options->SetLanguage(languageCode.CStr(), true);
+    LoadOnlineProfileTexts();
 }
 
 Vesk::String Game::LocalizeKey(const Vesk::String& key)

@@ -93,4 +93,57 @@ TEST_F(ProfilesTest, TheIndexIsReadBackWithItsActiveProfile)
     EXPECT_EQ(Duv::kProfileUnknown, again->RemoveProfile("Bob"));
 }
 
+TEST_F(ProfilesTest, TheOnlineAccountIsKeptWithItsFlagsButNeverItsPassword)
+{
+    RefPtr<Profile> ann(new Profile("Ann"));
+    RefPtr<Vesk::OnlineAccount> account(new Vesk::OnlineAccount());
+    account->SetLogin("ann");
+    account->password = "1e6947ac7fb3a9529a9726eb692c8cc5";
+    account->password2 = "5ebe2294ecd0e0f08eab7690d2a6ee69";
+    ann->SetOnlineAccount(account);
+    ann->SetLinked(true);
+    ann->SetLinkAttempted(true);
+    ann->SetOfflineMode(true);
+    EXPECT_EQ(Vesk::kOnlineOffline, account->onlineStatus);
+    const RefPtr<Vesk::Config> record = ann->Save();
+    Vesk::String yaml;
+    record->ToYaml(yaml);
+    const std::string text = yaml.CStr();
+    EXPECT_EQ(std::string::npos, text.find(account->password.CStr()));
+    EXPECT_EQ(std::string::npos, text.find(account->password2.CStr()));
+
+    RefPtr<Profile> back(new Profile());
+    back->Load(record);
+    ASSERT_TRUE(back->GetOnlineAccount());
+    EXPECT_EQ(Vesk::String("ann"), back->GetOnlineAccount()->login);
+    EXPECT_TRUE(back->GetOnlineAccount()->password.IsEmpty());
+    EXPECT_TRUE(back->IsLinked());
+    EXPECT_TRUE(back->IsLinkAttempted());
+    EXPECT_TRUE(back->IsOfflineMode());
+
+    // The flags belong to the account: without one they are not read.
+    RefPtr<Vesk::Config> withoutAccount(new Vesk::ConfigMapping());
+    for (const auto& [key, value] : record->GetMap())
+        if (key != Vesk::String("online_account")) withoutAccount->Set(key.CStr(), value);
+    RefPtr<Profile> bare(new Profile());
+    bare->Load(withoutAccount);
+    EXPECT_FALSE(bare->GetOnlineAccount());
+    EXPECT_FALSE(bare->IsLinked());
+    EXPECT_FALSE(bare->IsOfflineMode());
+}
+
+TEST_F(ProfilesTest, ARecordWithoutCustomDataHasNoneAndMissingValuesAreNotFound)
+{
+    RefPtr<Vesk::Config> record(new Vesk::ConfigMapping());
+    record->SetString("name", "Ann");
+    RefPtr<Profile> ann(new Profile());
+    ann->Load(record);
+    EXPECT_FALSE(ann->GetCustomData());
+    RefPtr<Vesk::Config> custom(new Vesk::ConfigMapping());
+    custom->SetString("has_rated", "true");
+    ann->SetCustomData(custom);
+    EXPECT_TRUE(ann->GetCustomValue("has_rated"));
+    EXPECT_FALSE(ann->GetCustomValue("do_not_want_rate"));
+}
+
 }  // namespace

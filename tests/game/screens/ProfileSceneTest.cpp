@@ -145,7 +145,7 @@ TEST_F(ProfileSceneTest, OnlyTheListAndThePictureCloseOnATapBesideTheWindow)
 TEST_F(ProfileSceneTest, ThePictureAndColourOfTheCurrentProfileChange)
 {
     Open(Zov::ProfileScene::kModeUpdate);
-    ASSERT_TRUE(Click(scene->GetChooser()->GetColourButton(Zov::kSeatRed)));
+    ASSERT_TRUE(PickColour(scene->GetChooser(), Zov::kSeatRed));
     ASSERT_TRUE(Click(scene->GetChooser()->GetGenderButton()));
     ASSERT_TRUE(Click(scene->GetConfirmButton()));
     EXPECT_FALSE(Shown());
@@ -153,7 +153,21 @@ TEST_F(ProfileSceneTest, ThePictureAndColourOfTheCurrentProfileChange)
     ASSERT_TRUE(ann);
     EXPECT_EQ(Zov::kSeatRed, ann->GetFavouriteColour());
     EXPECT_EQ(1, ann->GetGender());
-    EXPECT_EQ(Vesk::String("avatars/default_female.png"), ann->GetAvatar());
+    EXPECT_EQ(Vesk::String("avatars/user/female1.png"), ann->GetAvatar());
+}
+
+TEST_F(ProfileSceneTest, ATapNoControlTakesStopsAtThePanelAndNeverReachesTheMenu)
+{
+    // The menu's news button lies under the disabled confirm button.
+    Open(Zov::ProfileScene::kModeFirst);
+    scene->ReleaseInput();
+    Frame();
+    const uint32_t scenes = game->GetSceneCount();
+    ASSERT_FALSE(scene->GetConfirmButton()->IsEnabled());
+    ASSERT_TRUE(Click(scene->GetConfirmButton()));
+    EXPECT_EQ(scenes, game->GetSceneCount());
+    EXPECT_EQ(scene.Get(), game->GetScene(game->GetSceneCount() - 1));
+    EXPECT_TRUE(Shown());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "engine/app/input/GestureRouter.h"
 #include "engine/app/screen/VirtualScreen.h"
+#include "game/table/views/panels/AvatarChooser.h"
 #include "platform/s3eIME.h"
 #include "tests/game/table/app/GameObjectFixture.h"
 
@@ -48,6 +49,15 @@ protected:
         Frame();
         s_clock += 400;
         return true;
+    }
+    // Taps the chooser's colour button until it shows the colour; false
+    // when the colour is not offered.
+    bool PickColour(Zov::AvatarChooser* chooser, int32_t colour)
+    {
+        if (!chooser || !chooser->HasColour(colour)) return false;
+        for (int i = 0; i < 4 && chooser->colour != colour; ++i)
+            if (!Click(chooser->GetColourButton())) return false;
+        return chooser->colour == colour;
     }
     // What the platform's text input reports after typing: its whole text
     // and the cursor, handed to the focused widget.

@@ -50,14 +50,14 @@ TEST_F(SetupTest, TheNameFollowsTheColourUntilOneIsTyped)
     Zov::MenuPlayerSettingView* editor = Edit(setup, 2);
     ASSERT_TRUE(editor);
     EXPECT_EQ(Localized("yellow_ai"), editor->GetNameBox()->GetText());
-    ASSERT_TRUE(Click(editor->GetColourButton(Zov::kSeatRed)));
+    ASSERT_TRUE(PickColour(editor->GetChooser(), Zov::kSeatRed));
     EXPECT_EQ(Localized("red_ai"), editor->GetNameBox()->GetText());
     // The profile's green is taken: the editor does not offer it.
-    EXPECT_FALSE(editor->GetColourButton(Zov::kSeatGreen)->IsVisible());
+    EXPECT_FALSE(editor->GetChooser()->HasColour(Zov::kSeatGreen));
 
     ASSERT_TRUE(Click(editor->GetNameBox()));
     Type("Bob");
-    ASSERT_TRUE(Click(editor->GetColourButton(Zov::kSeatBlue)));
+    ASSERT_TRUE(PickColour(editor->GetChooser(), Zov::kSeatBlue));
     // The training opponent of a first game has the gender opposite to the
     // profile's; the button turns it round.
     EXPECT_EQ(1, editor->GetGender());
@@ -69,7 +69,7 @@ TEST_F(SetupTest, TheNameFollowsTheColourUntilOneIsTyped)
     ASSERT_TRUE(Click(editor->GetNameBox()));
     Type("");
     EXPECT_EQ(1, editor->GetDefaultNameFlag());
-    ASSERT_TRUE(Click(editor->GetColourButton(Zov::kSeatYellow)));
+    ASSERT_TRUE(PickColour(editor->GetChooser(), Zov::kSeatYellow));
     EXPECT_EQ(Localized("yellow_ai"), editor->GetNameBox()->GetText());
 
     ASSERT_TRUE(Click(editor->GetNameBox()));
@@ -190,7 +190,7 @@ TEST_F(SetupTest, TheCloseButtonKeepsTheSetupAndItComesBackWithFreshColours)
     // Seat 2 named by hand in red, seat 3 a level II player with a default name.
     Zov::MenuPlayerSettingView* editor = Edit(setup, 2);
     ASSERT_TRUE(editor);
-    ASSERT_TRUE(Click(editor->GetColourButton(Zov::kSeatRed)));
+    ASSERT_TRUE(PickColour(editor->GetChooser(), Zov::kSeatRed));
     ASSERT_TRUE(Click(editor->GetNameBox()));
     Type("Bob");
     ASSERT_TRUE(Click(editor->GetOkButton()));
@@ -211,7 +211,7 @@ TEST_F(SetupTest, TheCloseButtonKeepsTheSetupAndItComesBackWithFreshColours)
     ASSERT_TRUE(editor);
     ASSERT_TRUE(Click(editor->GetNameBox()));
     Type("Bob");
-    ASSERT_TRUE(Click(editor->GetColourButton(Zov::kSeatRed)));
+    ASSERT_TRUE(PickColour(editor->GetChooser(), Zov::kSeatRed));
     ASSERT_TRUE(Click(editor->GetOkButton()));
     editor = Edit(setup, 3);
     ASSERT_TRUE(editor);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/NameTables.h"
+#include "framework/app/game/Game.h"
 #include "framework/ui/widgets/UITextButton.h"
 #include "game/rules/cards/CardTexts.h"
 #include "game/table/views/faces/FaceArt.h"
@@ -37,6 +38,16 @@ Duv::Color4 ButtonColour(int colour)
     }
 }
 
+// A text of the game's "common" table, formatted for the gender: through
+// the installed card texts, else the framework game's table (the menus).
+Vesk::String CommonText(const char* key, int forGender)
+{
+    if (CardTextSource* source = GetCardTextSource()) return source->GetString("common", key, forGender);
+    Duv::Game* game = Duv::Game::Get();
+    Vesk::RefPtr<Duv::StringManager> common = game ? game->GetStringTable("common") : nullptr;
+    return common ? common->GetString(key, forGender) : Vesk::String("");
+}
+
 }  // namespace
 
 AvatarChooser::AvatarChooser(Avatar* avatar, const std::vector<int>& excludedColours) : Duv::Area(Duv::kBackgroundNone)
@@ -66,7 +77,7 @@ AvatarChooser::AvatarChooser(Avatar* avatar, const std::vector<int>& excludedCol
         return std::make_pair(b, Vesk::RefPtr<Duv::Area>(image));
     };
     std::tie(m_genderButton, m_genderIcon) = button("gender", "settings/male_but.png", W / 2 - 400);
-    m_genderButton->SetText(Text("common", Vesk::String("prof_male")).CStr());
+    m_genderButton->SetText(CommonText("prof_male", 0).CStr());
     gender = 0;
     SetColours(excludedColours);
     std::tie(m_colourButton, m_colourIcon) =
@@ -108,8 +119,7 @@ bool AvatarChooser::HasColour(int c) const { return std::find(m_colours.begin(),
 
 Vesk::String AvatarChooser::ColourCaption(int c, int forGender) const
 {
-    CardTextSource* source = GetCardTextSource();
-    return source ? source->GetString("common", Vesk::GetColorName(c), forGender) : Vesk::String("");
+    return CommonText(Vesk::GetColorName(c).CStr(), forGender);
 }
 
 void AvatarChooser::SetColour(int c)
@@ -132,7 +142,7 @@ void AvatarChooser::SetGender(int g)
     if (g != gender && m_colourButton) m_colourButton->SetText(ColourCaption(colour, g).CStr());
     gender = g == 1 ? 1 : 0;
     m_genderIcon->SetTexture(LoadTexture(gender ? "settings/female_but.png" : "settings/male_but.png"));
-    m_genderButton->SetText(Text("common", Vesk::String(gender ? "prof_female" : "prof_male")).CStr());
+    m_genderButton->SetText(CommonText(gender ? "prof_female" : "prof_male", gender).CStr());
     if (opponentPicture >= 0)
         SetPicture(("avatars/ai/ai" + std::string(gender ? "f" : "") + std::to_string(opponentPicture) + ".png").c_str());
     else

@@ -34,6 +34,20 @@ public:
     void ShowAvatar(Avatar* other);
     void SetButtonsEnabled(bool enabled);
     void LoadPictures();
+    // A computer level (0 and up) shows that opponent's picture; -1 the
+    // user picture of the gender.
+    void SetLevel(int level)
+    {
+        opponentPicture = level < 0 ? -1 : level;
+        SetGender(gender);
+    }
+    // The changed flag, cleared.
+    bool TakeChanged()
+    {
+        const bool was = changed;
+        changed = false;
+        return was;
+    }
 
     Avatar* GetAvatar() const { return m_avatar; }
     Duv::UITextButton* GetColourButton() const { return m_colourButton; }

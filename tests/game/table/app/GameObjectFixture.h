@@ -39,7 +39,10 @@ public:
         durations.push_back(durationMs);
         Zov::Game::QueuePopup(notice, durationMs, name, data);
     }
+    // Accounts handed to the account service for creation.
+    void CreateOnlineAccount(Vesk::OnlineAccount* account) override { created.emplace_back(account); }
     std::vector<int32_t> durations;
+    std::vector<Vesk::RefPtr<Vesk::OnlineAccount>> created;
 };
 
 class GameObjectTest : public apptest::PlatformTest {

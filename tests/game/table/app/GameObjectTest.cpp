@@ -4,6 +4,8 @@
 // window's design height and its announcements.
 #include <gtest/gtest.h>
 
+#include "engine/net/ProfileDetails.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -327,6 +329,49 @@ TEST_F(SavedGamesTest, TheDebugWindowsContinueLoadsTheNewestGameAndScaleButtonsR
     EXPECT_FLOAT_EQ(before + 0.05f, game->GetUIScale());
     game->ChangeDisplayScale(-0.1f);
     EXPECT_FLOAT_EQ(before, game->GetUIScale());
+}
+
+}  // namespace
+
+namespace {
+
+// A provider of the lobby's kind, made while the services start.
+class FakeLobbyData : public Vesk::DataProvider {
+public:
+    const char* GetTypeName() const override { return "LobbyData"; }
+    void OnListenerAdded(Vesk::DataListener*) override {}
+};
+
+TEST_F(GameObjectTest, TheServicesRegisterTheDataProvidersInOrderAndListenToTheLobby)
+{
+    static std::vector<std::string> made;
+    static bool startedWhileMaking = true;
+    static Vesk::RefPtr<FakeLobbyData> lobby;
+    made.clear();
+    lobby = new FakeLobbyData();
+    Zov::Game::SetDataProviderMaker(Zov::Game::kLobbyDataProvider, [](Zov::Game& g) -> Vesk::DataProvider* {
+        made.push_back("LobbyData");
+        startedWhileMaking = g.AreServicesStarted();
+        return lobby.Get();
+    });
+    Zov::Game::SetDataProviderMaker(Zov::Game::kUsersDataProvider, [](Zov::Game&) -> Vesk::DataProvider* {
+        made.push_back("UsersData");
+        return nullptr;
+    });
+    ASSERT_NO_FATAL_FAILURE(StartGameObject());
+    for (int i = 0; i < 5; ++i) Frame();
+    Zov::Game::SetDataProviderMaker(Zov::Game::kLobbyDataProvider, nullptr);
+    Zov::Game::SetDataProviderMaker(Zov::Game::kUsersDataProvider, nullptr);
+    ASSERT_TRUE(game->AreServicesStarted());
+    EXPECT_EQ((std::vector<std::string>{"UsersData", "LobbyData"}), made);
+    EXPECT_FALSE(startedWhileMaking) << "a resize during the start-up must not see the services started";
+    Vesk::RefPtr<Vesk::DataProvider> details = game->FindDataProvider(Vesk::kOnlineProfileDetailsDataTypeName);
+    ASSERT_TRUE(details);
+    bool listening = false;
+    for (Vesk::DataListener* listener : lobby->GetListeners()) listening |= listener == game.Get();
+    EXPECT_TRUE(listening);
+    EndGame();
+    lobby.Reset();
 }
 
 }  // namespace

@@ -1,0 +1,125 @@
+#include "game/screens/menu/AchievSyncDialog.h"
+
+#include "engine/net/OnlineAccount.h"
+#include "framework/ui/widgets/UITextArea.h"
+#include "game/table/app/Game.h"
+
+namespace Zov {
+
+namespace {
+
+void StyleButton(Duv::UITextButton* button)
+{
+    button->SetNormalImage("common/frames/normal_but.png");
+    button->SetPressedImage("common/frames/normal_but_pressed.png");
+    button->SetDisabledImage("common/frames/normal_but_dis.png");
+    button->SetTextColorRGBA(236, 221, 192, 255);
+    button->SetPadding(20, 30, 30, 30);
+}
+
+}  // namespace
+
+AchievSyncDialog::AchievSyncDialog(bool first)
+    : Duv::UIConfirmDialogText(""), m_step(first ? kFirstOffer : kLaterOffer), m_answered(new Duv::UIDialogSubmitEvent)
+{
+    SetName("link_dialog");
+    GetContentArea()->SetTexture(Duv::LoadImage("common/frames/fancy_window.png"));
+    GetContentArea()->SetKind(Duv::kBackgroundImage);
+    StyleButton(GetSubmitButton());
+    StyleButton(GetCancelButton());
+    ApplyStep();
+}
+
+AchievSyncDialog::~AchievSyncDialog() = default;
+
+void AchievSyncDialog::ApplyStep()
+{
+    Game* game = Game::Get();
+    if (!game) return;
+    Duv::Profile* profile = game->GetCurrentProfile();
+    Vesk::OnlineAccount* account = game->GetActiveOnlineAccount();
+    // Both names come from outside: the game escapes them before the mark-up.
+    const Vesk::String name = profile ? profile->GetName() : Vesk::String();
+    const Vesk::String login = account ? account->login : Vesk::String();
+    Duv::UITextButton* confirm = GetSubmitButton();
+    Duv::UITextButton* cancel = GetCancelButton();
+    float width = 900, height = 600;
+    switch (m_step) {
+    case kFirstOffer:
+    case kLaterOffer:
+        GetTextArea()->SetText(
+            game->CommonText(m_step == kFirstOffer ? "prof_link_account_first" : "prof_link_account", {name, login})
+                .CStr());
+        confirm->SetText(game->CommonText("prof_link_yes").CStr());
+        cancel->SetText(game->CommonText("prof_link_no").CStr());
+        confirm->SetVisible(true);
+        cancel->SetVisible(true);
+        width = m_step == kFirstOffer ? 1200 : 1050;
+        height = 900;
+        break;
+    case kRefused:
+        GetTextArea()->SetText(game->CommonText("prof_link_refuse").CStr());
+        cancel->SetText(game->CommonText("prof_link_ok").CStr());
+        confirm->SetVisible(false);
+        cancel->SetVisible(true);
+        break;
+    default:
+        GetTextArea()->SetText(game->CommonText("prof_link_accept", {login}).CStr());
+        confirm->SetText(game->CommonText("prof_link_ok").CStr());
+        confirm->SetVisible(true);
+        cancel->SetVisible(false);
+        break;
+    }
+    SetSize(width, height);
+    if (m_step == kRefused) cancel->SetPosition((width - cancel->GetWidth()) / 2, cancel->GetY());
+    if (m_step == kAccepted) confirm->SetPosition((width - confirm->GetWidth()) / 2, confirm->GetY());
+}
+
+void AchievSyncDialog::SetSize(float width, float height)
+{
+    Duv::UIConfirmDialogText::SetSize(width, height);
+    Duv::UITextArea* text = GetTextArea();
+    text->SetPosition(100, 80);
+    text->SetSize(width - 180, height - 290);
+    const float buttonsY = text->GetY() + text->GetHeight() + 50;
+    GetSubmitButton()->SetSize(300, 100);
+    GetSubmitButton()->SetPosition(width - 380, buttonsY);
+    GetCancelButton()->SetSize(300, 100);
+    GetCancelButton()->SetPosition(80, buttonsY);
+    // The dialog ends under its buttons.
+    Duv::UIWindow::SetSize(width, buttonsY + 100 + 80);
+}
+
+bool AchievSyncDialog::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event)
+{
+    if (!event || event->GetTypeName() != Duv::kUIButtonEvent || !sender)
+        return Duv::UIConfirmDialogText::OnUIEvent(sender, event);
+    Vesk::RefPtr<AchievSyncDialog> keep(this);
+    const bool confirm = sender == GetSubmitButton(), cancel = sender == GetCancelButton();
+    if ((m_step == kFirstOffer || m_step == kLaterOffer) && confirm) {
+        m_step = kAccepted;
+        m_accepted = true;
+        ApplyStep();
+        SendEvent(Duv::kUIDialogSubmitEvent, m_answered.Get());
+        return true;
+    }
+    if (m_step == kFirstOffer && cancel) {
+        m_step = kRefused;
+        m_accepted = false;
+        ApplyStep();
+        SendEvent(Duv::kUIDialogSubmitEvent, m_answered.Get());
+        return true;
+    }
+    if (m_step == kLaterOffer && cancel) {
+        m_accepted = false;
+        Submit();
+        return true;
+    }
+    if ((m_step == kRefused && cancel) || (m_step == kAccepted && confirm)) {
+        Close(true);
+        return true;
+    }
+    return Duv::UIConfirmDialogText::OnUIEvent(sender, event);
+}
+
+}  // namespace Zov

@@ -1,0 +1,449 @@
+// The main menu's online account: the account part of the profile page
+// (login, status, manage, go offline or log out, link) or the sign-in
+// button with its hint, the sign-in with a typed password, and the end of
+// a sign-in.
+#include "engine/core/File.h"
+#include "engine/net/NetClient.h"
+#include "engine/net/OnlineAccount.h"
+#include "framework/ui/widgets/UITextArea.h"
+#include "game/screens/menu/AchievSyncDialog.h"
+#include "game/screens/menu/GDPRWindow.h"
+#include "game/screens/menu/MenuScene.h"
+#include "game/screens/profile/ProfileScene.h"
+#include "game/table/app/Game.h"
+#include "game/table/widgets/Web.h"
+#include "platform/s3eSurface.h"
+
+namespace Zov {
+
+namespace {
+
+constexpr char kOnlinePromptFile[] = "onNotCheck.txt";
+constexpr char kFont[] = "#merri";
+
+Vesk::String Text(const char* key)
+{
+    Game* game = Game::Get();
+    return game ? game->LocalizeKey(key) : Vesk::String(key);
+}
+
+Vesk::String Trimmed(Vesk::String text)
+{
+    text.TrimLeft();
+    text.TrimRight();
+    return text;
+}
+
+float Bottom(const Duv::Component* c)
+{
+    const float h = c->GetHeight() * c->GetScaleY();
+    return c->IsByCenter() ? c->GetY() + h * 0.5f : c->GetY() + h;
+}
+
+Duv::UITextArea* MakeLabel(const char* key, float width, float height)
+{
+    auto* label = new Duv::UITextArea(*key ? Text(key).CStr() : "", Duv::UITextArea::kFitShrinkText, kFont);
+    label->SetTextColorRGBA(236, 221, 192, 255);
+    label->SetSize(width, height);
+    return label;
+}
+
+Duv::UITextButton* MakeButton(const char* key)
+{
+    auto* button = new Duv::UITextButton(Text(key).CStr(), "common/frames/normal_but.png",
+                                         Duv::UITextArea::kFitShrinkText, kFont);
+    button->SetName(key);
+    button->SetPressedImage("common/frames/normal_but_pressed.png");
+    button->SetDisabledImage("common/frames/normal_but_dis.png");
+    button->SetTextColorRGBA(246, 241, 255, 255);
+    button->SetPadding(20, 30, 30, 30);
+    button->SetByCenter(true);
+    return button;
+}
+
+}  // namespace
+
+void MenuScene1::BuildProfileHolder()
+{
+    Duv::Component* holder = Find("profileHolder");
+    if (!holder) return;
+    const float W = holder->GetWidth();
+    m_accountArea = new Duv::Area(0, 0, 0, 0);
+    m_accountArea->SetName("accountArea");
+    m_accountArea->SetPosition(0.15f * W, 200);
+    m_accountArea->SetSize(0.7f * W, 420);
+    holder->AddChild(m_accountArea);
+    const float w = m_accountArea->GetWidth();
+    m_accountTitleLabel = MakeLabel("prof_online_account", w, 40);
+    m_accountTitleLabel->SetPosition(0, 10);
+    m_accountArea->AddChild(m_accountTitleLabel);
+    // The login comes from outside: never read as mark-up.
+    m_loginLabel = MakeLabel("", w, 85);
+    m_loginLabel->SetRawText(true);
+    m_loginLabel->SetPosition(0, 60);
+    m_accountArea->AddChild(m_loginLabel);
+    m_statusLabel = MakeLabel("prof_state_not_logged", w, 40);
+    m_statusLabel->SetPosition(0, Bottom(m_loginLabel.Get()));
+    m_accountArea->AddChild(m_statusLabel);
+    const float buttonsY = Bottom(m_statusLabel.Get()) + 70;
+    m_manageAccountButton = MakeButton("prof_manage_account");
+    m_manageAccountButton->SetSize(w / 2 - 10, 100);
+    m_manageAccountButton->SetPosition(0.25f * w, buttonsY);
+    m_accountArea->AddChild(m_manageAccountButton);
+    m_logoutButton = MakeButton("prof_logout");
+    m_logoutButton->SetSize(w / 2 - 10, 100);
+    m_logoutButton->SetPosition(0.75f * w, buttonsY);
+    m_accountArea->AddChild(m_logoutButton);
+    m_linkButton = MakeButton("prof_link");
+    m_linkButton->SetSize(w / 2, 100);
+    m_linkButton->SetPosition(w / 2, Bottom(m_manageAccountButton.Get()) + 60);
+    m_linkButton->SetVisible(false);
+    m_accountArea->AddChild(m_linkButton);
+    m_tapToLoginButton = MakeButton("tap_to_login_online");
+    m_tapToLoginButton->SetSize(0.6f * W, 100);
+    m_tapToLoginButton->SetPosition(W / 2, 360);
+    holder->AddChild(m_tapToLoginButton);
+    m_loginHintMark = new Duv::Area("common/exclamation_mark.png", Duv::kBackgroundImage);
+    m_loginHintMark->SetName("loginHintMark");
+    m_loginHintMark->SetSize(40, 100);
+    m_loginHintMark->SetByCenter(true);
+    m_loginHintMark->SetPosition(m_tapToLoginButton->GetWidth() - 20, m_tapToLoginButton->GetHeight() / 2);
+    m_loginHintMark->SetVisible(false);
+    m_tapToLoginButton->AddChild(m_loginHintMark);
+    // The profile's achievements, the online leaderboard and the statistics.
+    const char* holderButtons[] = {"leaderboard", "achievements", "m_statistics"};
+    for (int i = 0; i < 3; ++i) {
+        Duv::UITextButton* button = MakeButton(holderButtons[i]);
+        button->SetSize(0.3f * W, 80);
+        button->SetPosition((0.2f + 0.3f * float(i)) * W, 660);
+        holder->AddChild(button);
+        // Screens the program does not have leave their buttons disabled.
+        if (i > 0) button->Disable();
+    }
+    m_refreshProfileHolder = true;
+}
+
+Vesk::String MenuScene1::GetScorePageUrl() const
+{
+    Game* game = Game::Get();
+    Vesk::OnlineAccount* account = game ? game->GetActiveOnlineAccount() : nullptr;
+    const Vesk::String base = game ? game->GetAccountServicePage("/score.php") : Vesk::String();
+    if (!account || base.IsEmpty()) return Vesk::String();
+    return base + Vesk::String::Format("?gameID=2&userID=%d&width=%d&dpi=380&lang=%s", int(account->userId),
+                                       int(s3eSurfaceGetInt(S3E_SURFACE_WIDTH)), game->GetLanguage().CStr());
+}
+
+void MenuScene1::OpenLeaderboard()
+{
+    Game* game = Game::Get();
+    if (!game) return;
+    if (!game->GetActiveOnlineAccount()) {
+        ShowCommonMessage("warn_message_no_acc");
+        return;
+    }
+    const Vesk::String url = GetScorePageUrl();
+    if (url.IsEmpty()) return;
+    Vesk::RefPtr<Web> page(new Web(this));
+    game->PushScene(page.Get());
+    page->Open(url.CStr());
+}
+
+void MenuScene1::SetStatus(const char* key)
+{
+    if (m_statusKey == Vesk::String(key)) return;
+    m_statusKey = key;
+    if (m_statusLabel) m_statusLabel->SetText(Text(key).CStr());
+}
+
+void MenuScene1::UpdateProfileHolder()
+{
+    if (!m_accountArea) return;
+    Game* game = Game::Get();
+    Duv::Profile* profile = game ? game->GetCurrentProfile() : nullptr;
+    Vesk::OnlineAccount* account = profile ? profile->GetOnlineAccount() : nullptr;
+    if (m_refreshProfileHolder && profile) {
+        m_tapToLoginButton->SetVisible(!account);
+        m_accountArea->SetVisible(account != nullptr);
+        RefreshProfileBadges();
+        m_refreshProfileHolder = false;
+    }
+    if (!profile || !account) {
+        SetStatus("prof_state_not_logged");
+        return;
+    }
+    if (m_loginLabel->GetText() != account->login) m_loginLabel->SetText(account->login.CStr());
+    bool offline = false;
+    const char* logoutKey = "prof_logout";
+    if (profile->IsLinked()) {
+        m_linkButton->SetVisible(false);
+        offline = profile->IsOfflineMode();
+        logoutKey = offline ? "prof_go_online" : "prof_go_offline";
+    } else {
+        m_linkButton->SetVisible(true);
+    }
+    Vesk::ServerLink* link = game->GetLink();
+    const int32_t state = link ? link->GetState() : Vesk::kNetOffline;
+    if (link && link->IsConnected())
+        SetStatus("prof_state_online");
+    else if (offline)
+        SetStatus("prof_state_offline_mod");
+    else if (state == Vesk::kNetLoggingIn || state == Vesk::kNetCreatingAccount || state == Vesk::kNetConnecting)
+        SetStatus("reconnect_connecting");
+    else
+        SetStatus("prof_state_offline");
+    const Vesk::String caption = Text(logoutKey);
+    if (m_logoutButton->GetName() != Vesk::String(logoutKey)) {
+        m_logoutButton->SetName(logoutKey);
+        m_logoutButton->SetText(caption.CStr());
+    }
+}
+
+bool MenuScene1::Update(float dtMs)
+{
+    Duv::Scene::Update(dtMs);
+    UpdateProfileHolder();
+    // The news count is asked again every 1002 frames.
+    if (m_newsPollCounter < 1001) {
+        ++m_newsPollCounter;
+    } else {
+        StartNewsCountRequest();
+        m_newsPollCounter = 0;
+    }
+    return true;
+}
+
+void MenuScene1::OpenAchievementSyncDialog()
+{
+    Game* game = Game::Get();
+    Duv::Profile* profile = game ? game->GetCurrentProfile() : nullptr;
+    if (!profile) return;
+    if (m_linkDialog) m_linkDialog->RemoveFromParent();
+    m_linkDialog = new AchievSyncDialog(!profile->IsLinkAttempted());
+    m_linkDialog->SetDimBackground(0, 0, 0, 120, true);
+    m_linkDialog->SetRemoveOnClose(true);
+    m_linkDialog->AddListener(Duv::kUIWindowCloseEvent, this);
+    m_root->AddChild(m_linkDialog);
+    const float scale = game->GetUIScale();
+    m_linkDialog->GetContentArea()->SetScale(scale, scale);
+    m_linkDialog->SetLayersRecursive(7);
+    m_linkDialog->Center();
+    m_linkDialog->Show(false);
+    profile->SetLinkAttempted(true);
+    if (Duv::Profiles* profiles = game->GetProfiles()) profiles->Save();
+}
+
+void MenuScene1::OnLinkDialogClosed()
+{
+    Game* game = Game::Get();
+    Vesk::RefPtr<AchievSyncDialog> dialog = m_linkDialog;
+    m_linkDialog.Reset();
+    if (!game || !dialog) return;
+    if (Duv::Profile* profile = game->GetCurrentProfile()) {
+        profile->SetLinkAttempted(true);
+        profile->SetLinked(dialog->IsLinkAccepted());
+        if (Duv::Profiles* profiles = game->GetProfiles()) profiles->Save();
+    }
+    m_refreshProfileHolder = true;
+    if (m_lobbyAfterLogin && Game::HasSceneMaker(Game::kOnlineLobbyScene)) {
+        m_lobbyAfterLogin = false;
+        game->RequestOnlineLobby();
+    }
+    if (m_consentAfterLink) {
+        m_consentAfterLink = false;
+        OpenConsentWindow();
+    }
+}
+
+void MenuScene1::OpenOnlineLobby()
+{
+    Game* game = Game::Get();
+    if (!game) return;
+    if (game->IsClientOutdated()) {
+        ShowCommonMessage("err_connection_old_version");
+        return;
+    }
+    if (!game->GetActiveOnlineAccount()) {
+        m_lobbyAfterLogin = true;
+        OpenProfileScene(ProfileScene::kModeSignInOrCreate);
+        return;
+    }
+    m_lobbyAfterLogin = false;
+    game->RequestOnlineLobby();
+}
+
+void MenuScene1::OpenConsentWindow()
+{
+    if (GetConsentWindow()) return;
+    Vesk::RefPtr<GDPRWindow> window(new GDPRWindow());
+    window->SetName("gdpr_window");
+    window->AddListener(kUIGDPRLogoutEvent, this);
+    window->SetDimBackground(255, 255, 255, 0, true);
+    window->SetRemoveOnClose(true);
+    m_root->AddChild(window);
+    window->SetSize(1800, 1100);
+    Game* game = Game::Get();
+    const float scale = game ? game->GetUIScale() : 1.0f;
+    window->GetContentArea()->SetScale(scale, scale);
+    window->SetLayersRecursive(7);
+    window->Center();
+    window->Show(true);
+}
+
+Duv::UIWindow* MenuScene1::GetConsentWindow() const
+{
+    for (const auto& child : m_root->GetChildren())
+        if (child->GetName() == Vesk::String("gdpr_window")) return dynamic_cast<Duv::UIWindow*>(child.Get());
+    return nullptr;
+}
+
+bool MenuScene1::ShouldShowOnlinePrompt() const
+{
+    Game* game = Game::Get();
+    Duv::Profile* profile = game ? game->GetCurrentProfile() : nullptr;
+    return profile && !profile->GetOnlineAccount() && !Vesk::File::Exists(kOnlinePromptFile);
+}
+
+void MenuScene1::MarkOnlinePromptSeen()
+{
+    if (Vesk::File::Exists(kOnlinePromptFile)) return;
+    Vesk::File::CreateEmpty(kOnlinePromptFile);
+}
+
+void MenuScene1::RefreshProfileBadges()
+{
+    if (m_loginHintMark) m_loginHintMark->SetVisible(ShouldShowOnlinePrompt());
+}
+
+void MenuScene1::ShowCommonMessage(const char* key)
+{
+    m_messageKey = key;
+    if (Game* game = Game::Get()) game->ShowMessage(Text(key), kMessageMs);
+}
+
+bool MenuScene1::LoginWithPassword(const Vesk::String& login, const Vesk::String& password, bool hashed)
+{
+    const Vesk::String name = Trimmed(login);
+    const Vesk::String secret = Trimmed(password);
+    if (name.IsEmpty() || secret.IsEmpty()) {
+        ShowCommonMessage("err_login_or_password_empty");
+        return false;
+    }
+    Vesk::RefPtr<Vesk::OnlineAccount> account(new Vesk::OnlineAccount());
+    account->SetLogin(name);
+    if (hashed)
+        account->password = secret;
+    else
+        Vesk::MakeSignInDigests(secret, &account->password, &account->password2);
+    if (Game* game = Game::Get()) game->Login(account.Get());
+    return true;
+}
+
+void MenuScene1::OnLoginReply(int32_t detail)
+{
+    Game* game = Game::Get();
+    if (!game) return;
+    auto* profileScene = dynamic_cast<ProfileScene*>(GetProfileScene());
+    if (detail == 0 || detail == 4) {
+        if (profileScene) profileScene->SetMode(ProfileScene::kModeClosed);
+        if (detail == 4)
+            if (Duv::Profile* profile = game->GetCurrentProfile()) profile->SetOfflineMode(true);
+        m_refreshProfileHolder = true;
+        Duv::Profile* profile = game->GetCurrentProfile();
+        if (profile && !profile->IsLinkAttempted()) {
+            // Asked once; the consent waits for the answer.
+            OpenAchievementSyncDialog();
+            m_consentAfterLink = detail == 4;
+            return;
+        }
+        if (m_lobbyAfterLogin && Game::HasSceneMaker(Game::kOnlineLobbyScene)) {
+            m_lobbyAfterLogin = false;
+            game->RequestOnlineLobby();
+        }
+        // The account came without a game connection: the terms wait for an answer.
+        if (detail == 4) OpenConsentWindow();
+        return;
+    }
+    Duv::Profile* profile = game->GetCurrentProfile();
+    if ((detail == 2 || detail == 5 || detail == 6) && profile && profile->IsLinked() &&
+        (!profileScene || profileScene->GetMode() == ProfileScene::kModeClosed)) {
+        OpenProfileScene(ProfileScene::kModeRelogin);
+        profileScene = dynamic_cast<ProfileScene*>(GetProfileScene());
+    }
+    if (!profileScene) return;
+    const char* key = detail == 1   ? "err_connection_wrong_login"
+                      : detail == 2 ? "err_connection_wrong_password"
+                      : detail == 3 ? ""
+                      : detail == 5 ? "err_connection_session_steal"
+                      : detail == 6 ? "err_connection_session_not_found"
+                                    : "err_connection_failed";
+    profileScene->ShowError(*key ? Text(key) : Vesk::String(), key);
+}
+
+void MenuScene1::OnLoginResult(const Vesk::String& errorKey)
+{
+    Game* game = Game::Get();
+    if (!game) return;
+    auto* profileScene = dynamic_cast<ProfileScene*>(GetProfileScene());
+    if (profileScene && profileScene->GetMode() != ProfileScene::kModeClosed) {
+        if (!errorKey.IsEmpty()) {
+            ShowCommonMessage(errorKey.CStr());
+            profileScene->ShowError(Text(errorKey.CStr()), errorKey.CStr());
+        } else {
+            profileScene->SetMode(ProfileScene::kModeClosed);
+            m_refreshProfileHolder = true;
+        }
+        return;
+    }
+    if (!errorKey.IsEmpty())
+        ShowCommonMessage(errorKey.CStr());
+    else
+        m_refreshProfileHolder = true;
+}
+
+bool MenuScene1::OnAccountButton(Duv::Component* sender)
+{
+    Game* game = Game::Get();
+    if (!game || !sender) return false;
+    Duv::Profile* profile = game->GetCurrentProfile();
+    if (sender == m_tapToLoginButton.Get()) {
+        if (!game->GetActiveOnlineAccount()) {
+            m_lobbyAfterLogin = false;
+            OpenProfileScene(ProfileScene::kModeSignInOrCreate);
+        }
+        MarkOnlinePromptSeen();
+        RefreshProfileBadges();
+        return true;
+    }
+    if (sender == m_logoutButton.Get()) {
+        if (!profile) return true;
+        if (!profile->IsLinked()) {
+            game->LogOut();
+            m_refreshProfileHolder = true;
+        } else if (profile->IsOfflineMode()) {
+            profile->SetOfflineMode(false);
+            if (Duv::Profiles* profiles = game->GetProfiles()) profiles->Save();
+            game->Login(nullptr);
+        } else {
+            profile->SetOfflineMode(true);
+            if (Duv::Profiles* profiles = game->GetProfiles()) profiles->Save();
+            game->LogOut();
+        }
+        return true;
+    }
+    if (sender == m_linkButton.Get()) {
+        if (profile && !profile->IsLinked()) OpenAchievementSyncDialog();
+        return true;
+    }
+    if (sender->GetName() == Vesk::String("leaderboard")) {
+        OpenLeaderboard();
+        return true;
+    }
+    if (sender == m_manageAccountButton.Get()) {
+        const Vesk::String page = game->GetAccountServicePage("/profile/");
+        if (!page.IsEmpty()) OpenWebPage(page);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace Zov

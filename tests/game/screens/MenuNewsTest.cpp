@@ -1,0 +1,127 @@
+// The main menu's news over the HTTP manager against a loopback HTTPS
+// service: the unread count on the news button, the news page opened by a
+// tap with the moment of reading kept, one request at a time, and a menu
+// that goes while its request is in flight.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/net/HttpRequest.h"
+#include "framework/ui/widgets/UITextArea.h"
+#include "game/screens/menu/MenuScene.h"
+#include "game/table/widgets/Web.h"
+#include "tests/game/screens/ScreenFixture.h"
+#include "tests/support/LoopbackServer.h"
+
+namespace {
+
+std::vector<std::string> g_opened;
+int32_t RecordPage(const char* url, bool)
+{
+    g_opened.emplace_back(url);
+    return 0;
+}
+
+class MenuNewsTest : public screentest::ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        menu = dynamic_cast<Zov::MenuScene1*>(game->GetRootScene());
+        ASSERT_TRUE(menu);
+        certificate = civtest::TestCertificate::Make("127.0.0.1");
+        g_opened.clear();
+        Zov::Web::SetBrowserOpener(&RecordPage);
+    }
+    void TearDown() override
+    {
+        menu.Reset();
+        EndGame();
+        http.reset();
+        server.reset();
+        Zov::Web::SetBrowserOpener(nullptr);
+        Zov::MenuScene1::SetNewsService("https://news.zovcards.example");
+        ScreenTest::TearDown();
+    }
+    void Serve(int unread)
+    {
+        server = std::make_unique<civtest::LoopbackHttpsServer>(
+            certificate, [unread](const civtest::LoopbackHttpsServer::Request& request) {
+                if (request.path.rfind("/news_countZOV.php?", 0) != 0) return civtest::LoopbackHttpsServer::Reply{404, ""};
+                return civtest::LoopbackHttpsServer::Reply{200, "{\"unread\": " + std::to_string(unread) + "}"};
+            });
+        ASSERT_TRUE(server->Ok());
+        http = std::make_unique<Vesk::HttpRequestManager>();
+        http->SetCertificates(certificate.certificatePem.c_str());
+        Zov::MenuScene1::SetNewsService(server->BaseUrl().c_str());
+    }
+    // Frames with the HTTP manager's per-frame step until the request ended.
+    bool AwaitReply()
+    {
+        for (int i = 0; i < 400 && menu->IsNewsRequestPending(); ++i) {
+            http->Update();
+            Frame();
+            if (menu->IsNewsRequestPending()) usleep(5000);
+        }
+        return !menu->IsNewsRequestPending();
+    }
+
+    civtest::TestCertificate certificate;
+    std::unique_ptr<civtest::LoopbackHttpsServer> server;
+    std::unique_ptr<Vesk::HttpRequestManager> http;
+    Vesk::RefPtr<Zov::MenuScene1> menu;
+};
+
+TEST_F(MenuNewsTest, TheUnreadCountShowsOnTheNewsButtonAndATapOpensThePage)
+{
+    ASSERT_NO_FATAL_FAILURE(Serve(3));
+    menu->StartNewsCountRequest();
+    ASSERT_TRUE(menu->IsNewsRequestPending());
+    menu->StartNewsCountRequest();
+    ASSERT_TRUE(AwaitReply());
+    EXPECT_EQ(1u, server->GetRequests().size()) << "one request at a time";
+    EXPECT_EQ(3, menu->GetUnreadNews());
+    Duv::UITextArea* badge = menu->GetNewsBadge();
+    ASSERT_TRUE(badge && badge->IsVisible());
+    EXPECT_EQ(Vesk::String("3"), badge->GetText());
+    EXPECT_EQ(menu->GetButton("news"), badge->GetParent());
+
+    ASSERT_TRUE(Click(menu->GetButton("news")));
+    ASSERT_TRUE(menu->GetNewsPage());
+    EXPECT_TRUE(game->FindScene(Zov::kWebTypeName));
+    ASSERT_EQ(1u, g_opened.size());
+    const std::string page = server->BaseUrl() + "/indexZOV.php?";
+    EXPECT_EQ(page, g_opened[0].substr(0, page.size()));
+    // Read now: the badge goes and the next query starts from this moment.
+    EXPECT_FALSE(badge->IsVisible());
+    EXPECT_EQ(0, menu->GetUnreadNews());
+    EXPECT_NE(Vesk::String("140901010101"), Zov::MenuScene1::GetSeenNewsTime());
+    EXPECT_EQ(0, menu->BuildNewsQuery().Find(Zov::MenuScene1::GetSeenNewsTime().CStr()));
+    menu->OpenNewsPage(false);
+    Frame();
+    EXPECT_FALSE(game->FindScene(Zov::kWebTypeName));
+}
+
+TEST_F(MenuNewsTest, AMenuThatGoesWhileItsRequestIsInFlightHearsNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(Serve(5));
+    menu->StartNewsCountRequest();
+    ASSERT_TRUE(menu->IsNewsRequestPending());
+    ASSERT_EQ(1u, http->GetPendingCount() + (http->GetCurrent() ? 1u : 0u));
+    game->SetRootScene(new Duv::Scene());
+    Frame();
+    Frame();
+    menu.Reset();
+    EXPECT_EQ(0u, http->GetPendingCount());
+    EXPECT_FALSE(http->GetCurrent());
+    for (int i = 0; i < 20; ++i) {
+        http->Update();
+        Frame();
+    }
+}
+
+}  // namespace

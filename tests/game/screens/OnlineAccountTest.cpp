@@ -1,0 +1,658 @@
+// The online account from the main menu and the profile scene, by taps and
+// typed text through the gesture router, against a link that records what
+// the network client is asked to do: signing in with a typed password, the
+// account part of the profile page, going offline and logging out, the new
+// account form's checks, and what the game object does when the active
+// profile or the account changes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/app/options/Options.h"
+#include "engine/core/Hash.h"
+#include "engine/core/File.h"
+#include "engine/net/NetClient.h"
+#include "engine/net/NetMessages.h"
+#include "framework/ui/widgets/UITextArea.h"
+#include "game/screens/menu/AchievSyncDialog.h"
+#include "game/screens/menu/GDPRWindow.h"
+#include "game/screens/menu/MenuScene.h"
+#include "framework/app/scenes/UIWindowScene.h"
+#include "engine/net/ProfileDetails.h"
+#include "game/screens/profile/ProfileScene.h"
+#include "game/screens/profile/ZovProfileWindow.h"
+#include "game/table/widgets/Web.h"
+#include "platform/s3eConfig.h"
+#include "tests/game/screens/ScreenFixture.h"
+
+namespace {
+
+// The network client as the game object sees it: every request written down.
+class RecordingLink : public Vesk::ServerLink {
+public:
+    struct Client : Vesk::DataProvider {
+        void OnListenerAdded(Vesk::DataListener*) override {}
+    };
+    Vesk::DataProvider* GetDataProvider() override { return client.Get(); }
+    Vesk::OnlineAccount* GetCurrentAccount() override { return account.Get(); }
+    bool SendQuery(Vesk::NetMessageConfig* message, const char*, int16_t*, int) override
+    {
+        sent.emplace_back(message);
+        return true;
+    }
+    void RegisterListener(const char*, Vesk::NetMessageListener*, int) override {}
+    int32_t GetState() const override { return state; }
+    bool IsConnected() const override { return state == Vesk::kNetConnected; }
+    void Login(Vesk::OnlineAccount* who) override
+    {
+        log.push_back(std::string("login ") + (who ? who->login.CStr() : "none"));
+        if (who) account = who;
+        state = Vesk::kNetLoggingIn;
+    }
+    void Disconnect() override
+    {
+        log.push_back("disconnect");
+        account.Reset();
+        state = Vesk::kNetOffline;
+    }
+
+    Vesk::RefPtr<Client> client{new Client()};
+    Vesk::RefPtr<Vesk::OnlineAccount> account;
+    int32_t state = Vesk::kNetOffline;
+    std::vector<std::string> log;
+    std::vector<Vesk::RefPtr<Vesk::NetMessageConfig>> sent;
+};
+
+std::string Md5Of(const char* text)
+{
+    unsigned char digest[16];
+    Vesk::Md5(text, int(std::strlen(text)), digest);
+    char hex[33];
+    for (int i = 0; i < 16; ++i) std::snprintf(hex + 2 * i, 3, "%02x", unsigned(digest[i]));
+    return hex;
+}
+
+class OnlineAccountTest : public screentest::ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        game->AttachServerLink(&link);
+        menu = dynamic_cast<Zov::MenuScene1*>(game->GetRootScene());
+        ASSERT_TRUE(menu);
+    }
+    void TearDown() override
+    {
+        menu.Reset();
+        if (game) game->AttachServerLink(nullptr);
+        ScreenTest::TearDown();
+    }
+    Zov::ProfileScene* ProfileScene()
+    {
+        return dynamic_cast<Zov::ProfileScene*>(game->FindScene(Zov::kProfileSceneTypeName));
+    }
+    bool Click(const char* name) { return ScreenTest::Click(menu->Find(name)); }
+    using ScreenTest::Click;
+    bool Fill(Duv::Component* field, const char* text)
+    {
+        if (!Click(field)) return false;
+        Type(text);
+        return true;
+    }
+    // The server accepts the sign-in of the link's account.
+    void SignedIn(int32_t result = 0)
+    {
+        link.state = result == 0 ? Vesk::kNetConnected : Vesk::kNetOffline;
+        int32_t session = 0;
+        game->OnLoggedIn(result, &session);
+        Frame();
+    }
+    // The profiles index as it was written.
+    std::string IndexText()
+    {
+        Vesk::RefPtr<Vesk::Config> index = Vesk::Config::LoadBinary(Duv::kProfilesIndex);
+        Vesk::String yaml;
+        if (index) index->ToYaml(yaml);
+        return yaml.CStr();
+    }
+    Duv::Profile* Profile() { return game->GetCurrentProfile(); }
+    // Answers the link dialog by taps, its closing word included; false
+    // when none was open.
+    bool AnswerLinkDialog(bool link)
+    {
+        Vesk::RefPtr<Zov::AchievSyncDialog> dialog = menu->GetLinkDialog();
+        if (!dialog) return false;
+        if (!Click(link ? dialog->GetSubmitButton() : dialog->GetCancelButton())) return false;
+        if (menu->GetLinkDialog()) {
+            Duv::UITextButton* ok = link ? dialog->GetSubmitButton() : dialog->GetCancelButton();
+            if (!Click(ok)) return false;
+        }
+        for (int i = 0; i < 20; ++i) Frame();
+        return !menu->GetLinkDialog();
+    }
+
+    RecordingLink link;
+    Vesk::RefPtr<Zov::MenuScene1> menu;
+};
+
+TEST_F(OnlineAccountTest, ATypedPasswordSignsInAsItsTwoDigestsWhicheverCaseItsFirstLetterHas)
+{
+    for (const char* typed : {"Secret", "secret"}) {
+        SCOPED_TRACE(typed);
+        link.log.clear();
+        ASSERT_TRUE(menu->LoginWithPassword("  bob ", typed, false));
+        ASSERT_EQ(std::vector<std::string>{"login bob"}, link.log);
+        EXPECT_EQ(Md5Of("Secret"), std::string(link.account->password.CStr()));
+        EXPECT_EQ(Md5Of("secret"), std::string(link.account->password2.CStr()));
+    }
+    // An already hashed password goes as it is.
+    ASSERT_TRUE(menu->LoginWithPassword("bob", "0123abcd", true));
+    EXPECT_EQ(std::string("0123abcd"), link.account->password.CStr());
+    // Blank fields start nothing.
+    link.log.clear();
+    EXPECT_FALSE(menu->LoginWithPassword("bob", "   ", false));
+    EXPECT_FALSE(menu->LoginWithPassword(" ", "secret", false));
+    EXPECT_TRUE(link.log.empty());
+    EXPECT_EQ(Vesk::String("err_login_or_password_empty"), menu->GetMessageKey());
+}
+
+TEST_F(OnlineAccountTest, TheProfilePageSignsInByTapsKeepsTheAccountWithoutItsPasswordAndLogsOut)
+{
+    ASSERT_TRUE(Click("arrowProfile"));
+    // A profile without an account: the sign-in button with its hint.
+    ASSERT_TRUE(menu->GetLoginHintMark()->IsVisible());
+    EXPECT_FALSE(menu->GetAccountArea()->IsVisible());
+    EXPECT_EQ(Vesk::String("prof_state_not_logged"), menu->GetStatusKey());
+    ASSERT_TRUE(Click("tap_to_login_online"));
+    EXPECT_TRUE(Vesk::File::Exists("onNotCheck.txt"));
+    EXPECT_FALSE(menu->GetLoginHintMark()->IsVisible());
+    Zov::ProfileScene* panel = ProfileScene();
+    ASSERT_TRUE(panel);
+    ASSERT_EQ(Zov::ProfileScene::kModeSignInOrCreate, panel->GetMode());
+    // Sign in with a typed login and password.
+    panel->GetNameBox()->SetText("");
+    ASSERT_TRUE(Fill(panel->GetNameBox(), "bob"));
+    ASSERT_FALSE(panel->GetConfirmButton()->IsEnabled());
+    ASSERT_TRUE(Fill(panel->GetPasswordBox(), "Secret1"));
+    ASSERT_TRUE(panel->GetConfirmButton()->IsEnabled());
+    ASSERT_TRUE(Click(panel->GetConfirmButton()));
+    ASSERT_EQ(std::vector<std::string>{"login bob"}, link.log);
+    EXPECT_EQ(Md5Of("Secret1"), std::string(link.account->password.CStr()));
+    EXPECT_TRUE(panel->GetPasswordBox()->GetText().IsEmpty());
+    EXPECT_TRUE(panel->IsConnecting());
+
+    // A wrong password is told in the panel, which stays open.
+    SignedIn(2);
+    ASSERT_EQ(panel, ProfileScene());
+    EXPECT_FALSE(panel->IsConnecting());
+    EXPECT_EQ(Vesk::String("err_connection_wrong_password"), panel->GetProblem());
+    EXPECT_TRUE(panel->GetThirdButton()->IsVisible());
+
+    // Accepted: the panel closes, the profile is asked once whether to link.
+    SignedIn(0);
+    EXPECT_FALSE(ProfileScene());
+    ASSERT_TRUE(menu->GetLinkDialog());
+    EXPECT_EQ(Zov::AchievSyncDialog::kFirstOffer, menu->GetLinkDialog()->GetStep());
+    ASSERT_TRUE(AnswerLinkDialog(false));
+    EXPECT_TRUE(Profile()->IsLinkAttempted());
+    EXPECT_FALSE(Profile()->IsLinked());
+    ASSERT_TRUE(Profile()->GetOnlineAccount());
+    EXPECT_TRUE(menu->GetAccountArea()->IsVisible());
+    EXPECT_EQ(Vesk::String("bob"), menu->GetLoginLabel()->GetText());
+    EXPECT_EQ(Vesk::String("prof_state_online"), menu->GetStatusKey());
+    // The index keeps the account, never its digests.
+    game->GetProfiles()->Save();
+    const std::string index = IndexText();
+    EXPECT_NE(std::string::npos, index.find("bob"));
+    EXPECT_EQ(std::string::npos, index.find(Md5Of("Secret1")));
+    EXPECT_EQ(std::string::npos, index.find(Md5Of("secret1")));
+
+    // An account that is not linked is logged out and dropped.
+    link.log.clear();
+    ASSERT_TRUE(Click("prof_logout"));
+    EXPECT_EQ(std::vector<std::string>{"disconnect"}, link.log);
+    EXPECT_FALSE(Profile()->GetOnlineAccount());
+    EXPECT_FALSE(menu->GetAccountArea()->IsVisible());
+    EXPECT_TRUE(menu->Find("tap_to_login_online")->IsVisible());
+}
+
+TEST_F(OnlineAccountTest, AConnectionLostWhileSigningInIsToldInThePanel)
+{
+    menu->OpenProfileScene(Zov::ProfileScene::kModeSignInOrCreate);
+    Frame();
+    Zov::ProfileScene* panel = ProfileScene();
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(Fill(panel->GetPasswordBox(), "secret"));
+    ASSERT_TRUE(Click(panel->GetConfirmButton()));
+    ASSERT_TRUE(panel->IsConnecting());
+    const size_t messages = game->durations.size();
+    game->OnDisconnected();
+    EXPECT_FALSE(panel->IsConnecting());
+    EXPECT_EQ(Vesk::String("err_connection_failed"), panel->GetProblem());
+    EXPECT_EQ(messages + 1, game->durations.size());
+}
+
+TEST_F(OnlineAccountTest, ALinkedProfileGoesOfflineKeepingItsAccountAndComesBackOnline)
+{
+    ASSERT_TRUE(menu->LoginWithPassword("bob", "secret", false));
+    SignedIn(0);
+    ASSERT_TRUE(AnswerLinkDialog(false));
+    ASSERT_TRUE(Click("arrowProfile"));
+    // The link button asks again, now as a later offer.
+    ASSERT_TRUE(Click("prof_link"));
+    ASSERT_TRUE(menu->GetLinkDialog());
+    EXPECT_EQ(Zov::AchievSyncDialog::kLaterOffer, menu->GetLinkDialog()->GetStep());
+    ASSERT_TRUE(AnswerLinkDialog(true));
+    EXPECT_TRUE(Profile()->IsLinked());
+    EXPECT_FALSE(menu->Find("prof_link")->IsVisible());
+
+    link.log.clear();
+    ASSERT_TRUE(Click("prof_go_offline"));
+    EXPECT_EQ(std::vector<std::string>{"disconnect"}, link.log);
+    EXPECT_TRUE(Profile()->IsOfflineMode());
+    ASSERT_TRUE(Profile()->GetOnlineAccount());
+    EXPECT_EQ(Vesk::kOnlineOffline, Profile()->GetOnlineAccount()->onlineStatus);
+    EXPECT_EQ(Vesk::String("prof_state_offline_mod"), menu->GetStatusKey());
+
+    // Back online with the kept account.
+    ASSERT_TRUE(Click("prof_go_online"));
+    EXPECT_EQ(std::string("login bob"), link.log.back());
+    EXPECT_FALSE(Profile()->IsOfflineMode());
+    // Kept across a restart of the store.
+    Duv::Profiles reloaded;
+    ASSERT_TRUE(reloaded.Load());
+    Duv::Profile* kept = reloaded.FindProfile(Profile()->GetName());
+    ASSERT_TRUE(kept && kept->GetOnlineAccount());
+    EXPECT_EQ(Vesk::String("bob"), kept->GetOnlineAccount()->login);
+    EXPECT_TRUE(kept->IsLinked());
+    EXPECT_TRUE(kept->GetOnlineAccount()->password.IsEmpty());
+}
+
+TEST_F(OnlineAccountTest, TheNewAccountFormChecksItsFieldsInOrderAndSendsOnlyADigest)
+{
+    menu->OpenProfileScene(Zov::ProfileScene::kModeSignInOrCreate);
+    Frame();
+    Zov::ProfileScene* panel = ProfileScene();
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(Click(panel->GetSecondButton()));
+    ASSERT_EQ(Zov::ProfileScene::kModeCreateAccount, panel->GetMode());
+    struct Case {
+        const char* login;
+        const char* email;
+        const char* password;
+        const char* repeat;
+        const char* problem;  // null: sent
+    };
+    const Case cases[] = {
+        {"b", "bob@example.net", "secret", "secret", "prof_login_err"},
+        {"bob", "bob@example.net", "secret", "secreT", "err_passwords_not_same"},
+        {"bob", "bob@example.net", "abcd", "abcd", "err_password_short"},
+        {"bob", "bob.example.net", "abcde", "abcde", "err_email_not_valid"},
+        {"bob", "bob@example.net", "abcde", "abcde", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.problem ? c.problem : "sent");
+        for (Duv::UIInputBox* box : {panel->GetNameBox(), panel->GetEmailBox()}) box->SetText("");
+        ASSERT_TRUE(Fill(panel->GetNameBox(), c.login));
+        ASSERT_TRUE(Fill(panel->GetEmailBox(), c.email));
+        ASSERT_TRUE(Fill(panel->GetPasswordBox(), c.password));
+        ASSERT_TRUE(Fill(panel->GetRepeatBox(), c.repeat));
+        // Nothing goes before the terms are agreed.
+        if (!panel->GetAgreement()->IsChecked()) {
+            EXPECT_FALSE(panel->GetConfirmButton()->IsEnabled());
+            ASSERT_TRUE(Click(panel->GetAgreement()));
+        }
+        ASSERT_TRUE(panel->GetConfirmButton()->IsEnabled());
+        ASSERT_TRUE(Click(panel->GetConfirmButton()));
+        if (c.problem) {
+            EXPECT_EQ(Vesk::String(c.problem), panel->GetProblem());
+            EXPECT_TRUE(game->created.empty());
+            panel->GetPasswordBox()->Clear();
+            panel->GetRepeatBox()->Clear();
+        }
+    }
+    ASSERT_EQ(1u, game->created.size());
+    const Vesk::OnlineAccount& account = *game->created[0];
+    EXPECT_EQ(Vesk::String("bob"), account.login);
+    EXPECT_EQ(Vesk::String("bob@example.net"), account.email);
+    EXPECT_EQ(Md5Of("abcde"), std::string(account.password.CStr()));
+    EXPECT_TRUE(panel->GetPasswordBox()->GetText().IsEmpty());
+    EXPECT_TRUE(panel->GetRepeatBox()->GetText().IsEmpty());
+}
+
+TEST_F(OnlineAccountTest, AnotherProfileSignsInWithItsOwnAccountAndNeverWithThePreviousOne)
+{
+    Duv::Profiles& profiles = *game->GetProfiles();
+    Vesk::RefPtr<Duv::Profile> withAccount = profiles.CreateProfile("Cy");
+    Vesk::RefPtr<Vesk::OnlineAccount> cy(new Vesk::OnlineAccount());
+    cy->SetLogin("cy");
+    withAccount->SetOnlineAccount(cy.Get());
+    ASSERT_EQ(Duv::kProfileOk, profiles.AddProfile(withAccount.Get()));
+    EXPECT_EQ(std::string("login cy"), link.log.back());
+
+    ASSERT_EQ(Duv::kProfileOk, profiles.AddProfile(profiles.CreateProfile("Dee").Get()));
+    EXPECT_EQ(std::string("disconnect"), link.log.back());
+
+    // Offline: no sign-in at all.
+    withAccount->SetOfflineMode(true);
+    link.log.clear();
+    ASSERT_EQ(Duv::kProfileOk, profiles.SetActiveProfileByName("Cy"));
+    EXPECT_TRUE(link.log.empty());
+}
+
+TEST_F(OnlineAccountTest, TheGameObjectsAccountHooks)
+{
+    Vesk::Options& options = *game->GetOptions();
+    EXPECT_EQ(Vesk::String("ZOVOnlineRank"), game->GetRankLeaderboardName());
+
+    // An empty reply to the linked accounts keeps asking; a non-empty one stops it.
+    Vesk::RefPtr<Vesk::Config> empty(new Vesk::ConfigSequence());
+    game->OnConnectedAccountsReply(empty.Get());
+    EXPECT_TRUE(options.GetBool("connectedAccountCheck", true));
+    Vesk::RefPtr<Vesk::Config> reply(new Vesk::ConfigSequence());
+    reply->Append(new Vesk::ConfigScalar("jex"));
+    game->OnConnectedAccountsReply(reply.Get());
+    EXPECT_FALSE(options.GetBool("connectedAccountCheck", true));
+
+    // A profile with an account ends the check instead of uploading.
+    options.SetBool("connectedAccountCheck", true);
+    ASSERT_TRUE(menu->LoginWithPassword("bob", "secret", false));
+    SignedIn(0);
+    game->UploadConnectedAccounts();
+    EXPECT_FALSE(options.GetBool("connectedAccountCheck", true));
+
+    // Only what differs goes to the account and the server.
+    Vesk::OnlineAccount& account = *Profile()->GetOnlineAccount();
+    account.gender = 0;
+    account.color = Profile()->GetFavouriteColour();
+    Profile()->SetGender(0);
+    EXPECT_FALSE(game->SyncProfileToAccount());
+    EXPECT_TRUE(link.sent.empty());
+    Profile()->SetGender(1);
+    Profile()->SetFavouriteColour(account.color == 2 ? 4 : 2);
+    ASSERT_TRUE(game->SyncProfileToAccount());
+    ASSERT_EQ(1u, link.sent.size());
+    Vesk::Config* body = link.sent[0]->GetBody();
+    EXPECT_EQ(Vesk::String(Vesk::kUserDataUpdateMsgTypeName), body->GetString("messageID", ""));
+    Vesk::UserDataUpdateMsg update;
+    update.ReadFromConfig(body->Get("data"));
+    EXPECT_EQ(Vesk::String("Female"), update.sex);
+    EXPECT_TRUE(update.hasColour);
+    EXPECT_EQ(Profile()->GetFavouriteColour(), update.colour);
+    EXPECT_EQ(1, account.gender);
+    EXPECT_EQ(Profile()->GetFavouriteColour(), account.color);
+}
+
+TEST_F(OnlineAccountTest, AnAccountWithoutAGameConnectionReturnsToTheMenuAndFailuresAreToldOnce)
+{
+    Vesk::RefPtr<Vesk::BaseScene> other(new Duv::Scene());
+    game->SetRootScene(other.Get());
+    Frame();
+    menu.Reset();
+    link.account = new Vesk::OnlineAccount();
+    link.account->SetLogin("bob");
+    SignedIn(4);
+    Frame();
+    EXPECT_TRUE(dynamic_cast<Zov::MenuScene1*>(game->GetRootScene()));
+
+    // Two failed connections in a row are told once; a success in between tells the next again.
+    const auto failures = [&] { return game->durations.size(); };
+    const size_t before = failures();
+    SignedIn(7);
+    SignedIn(7);
+    EXPECT_EQ(before + 1, failures());
+    SignedIn(0);
+    SignedIn(7);
+    EXPECT_EQ(before + 2, failures());
+}
+
+}  // namespace
+
+namespace {
+
+class ConsentTest : public OnlineAccountTest {
+protected:
+    // Signed in with an account but no game connection: the menu asks for consent.
+    Zov::GDPRWindow* SignedInWithoutGame(bool linked)
+    {
+        EXPECT_TRUE(menu->LoginWithPassword("bob", "secret", false));
+        SignedIn(0);
+        EXPECT_TRUE(AnswerLinkDialog(linked));
+        SignedIn(4);
+        return dynamic_cast<Zov::GDPRWindow*>(menu->GetConsentWindow());
+    }
+};
+
+TEST_F(ConsentTest, OkWaitsForTheBoxAndDisagreeSwitchesToTheRefusalAndBack)
+{
+    Zov::GDPRWindow* window = SignedInWithoutGame(false);
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(Profile()->IsOfflineMode());
+    EXPECT_FALSE(window->GetOkButton()->IsEnabled());
+    ASSERT_TRUE(Click(window->GetAgreement()));
+    EXPECT_TRUE(window->GetOkButton()->IsEnabled());
+    ASSERT_TRUE(Click(window->GetAgreement()));
+    EXPECT_FALSE(window->GetOkButton()->IsEnabled());
+
+    ASSERT_TRUE(Click(window->GetDisagreeButton()));
+    EXPECT_TRUE(window->IsRefusalView());
+    EXPECT_FALSE(window->GetAgreement()->IsVisible());
+    EXPECT_TRUE(window->GetOkButton()->IsEnabled());
+    // Back to the consent view: OK follows the box again.
+    ASSERT_TRUE(Click(window->GetDisagreeButton()));
+    EXPECT_FALSE(window->IsRefusalView());
+    EXPECT_TRUE(window->GetAgreement()->IsVisible());
+    EXPECT_FALSE(window->GetOkButton()->IsEnabled());
+
+    // Agreeing records it and signs in again with the account.
+    ASSERT_TRUE(Click(window->GetAgreement()));
+    link.log.clear();
+    ASSERT_TRUE(Click(window->GetOkButton()));
+    EXPECT_EQ(Zov::kTermsAgreed, Profile()->GetOnlineAccount()->termsAgreement);
+    EXPECT_FALSE(Profile()->IsOfflineMode());
+    EXPECT_EQ(std::vector<std::string>{"login bob"}, link.log);
+    for (int i = 0; i < 20; ++i) Frame();
+    EXPECT_FALSE(menu->GetConsentWindow());
+}
+
+TEST_F(ConsentTest, AFirstSignInWithoutAGameAsksAboutLinkingThenForConsent)
+{
+    ASSERT_TRUE(menu->LoginWithPassword("bob", "secret", false));
+    SignedIn(4);
+    EXPECT_FALSE(menu->GetConsentWindow()) << "the link question comes first";
+    ASSERT_TRUE(AnswerLinkDialog(true));
+    EXPECT_TRUE(Profile()->IsLinked());
+    EXPECT_TRUE(menu->GetConsentWindow());
+}
+
+TEST_F(ConsentTest, RefusingTakesALinkedProfileOfflineAndLogsOut)
+{
+    Zov::GDPRWindow* window = SignedInWithoutGame(true);
+    ASSERT_TRUE(window);
+    Profile()->SetOfflineMode(false);
+    ASSERT_TRUE(Click(window->GetDisagreeButton()));
+    link.log.clear();
+    ASSERT_TRUE(Click(window->GetOkButton()));
+    ASSERT_TRUE(Profile()->GetOnlineAccount());
+    EXPECT_EQ(Zov::kTermsRefused, Profile()->GetOnlineAccount()->termsAgreement);
+    EXPECT_TRUE(Profile()->IsOfflineMode());
+    EXPECT_EQ(std::vector<std::string>{"disconnect"}, link.log);
+    EXPECT_EQ(Vesk::String("prof_state_offline_mod"), menu->GetStatusKey());
+}
+
+}  // namespace
+
+namespace {
+
+class OnlineProfileWindowTest : public screentest::ScreenTest {};
+
+TEST_F(OnlineProfileWindowTest, ItShowsLoadingUntilTheUsersDetailsArriveAndClosesOnATapBesideIt)
+{
+    Vesk::RefPtr<Vesk::DataProvider> found = game->FindDataProvider(Vesk::kOnlineProfileDetailsDataTypeName);
+    auto* details = dynamic_cast<Vesk::OnlineProfileDetailsData*>(found.Get());
+    ASSERT_TRUE(details);
+    const uint32_t scenes = game->GetSceneCount();
+    game->ShowUserProfile(42);
+    Frame();
+    ASSERT_EQ(scenes + 1, game->GetSceneCount());
+    auto* windowScene = dynamic_cast<Duv::UIWindowScene*>(game->GetScene(game->GetSceneCount() - 1));
+    ASSERT_TRUE(windowScene);
+    auto* window = dynamic_cast<Zov::ZovProfileWindow*>(windowScene->GetWindow());
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->IsLoading());
+    EXPECT_EQ(game->LocalizeKey("onlineprof_loading"), window->GetDetailsText()->GetText());
+
+    // Another user's details change nothing; this user's are shown as plain text.
+    Vesk::RefPtr<Vesk::Config> other = Vesk::ParseYaml("{userID: 7, onlineRank: 3}");
+    details->StoreDetails(other.Get());
+    EXPECT_TRUE(window->IsLoading());
+    Vesk::RefPtr<Vesk::Config> mine = Vesk::ParseYaml("{userID: 42, onlineRank: 12, friendsCount: 5, lastCompletedAchi: '<b>x</b>'}");
+    details->StoreDetails(mine.Get());
+    EXPECT_FALSE(window->IsLoading());
+    const std::string text = window->GetDetailsText()->GetText().CStr();
+    EXPECT_NE(std::string::npos, text.find("12")) << text;
+    EXPECT_NE(std::string::npos, text.find("5")) << text;
+    // Server texts stay plain: the window's text is raw, so "<b>" shows as it is.
+    EXPECT_NE(std::string::npos, text.find("<b>x</b>")) << text;
+    EXPECT_TRUE(window->GetDetailsText()->IsRawText());
+
+    // A tap beside the window closes it and its scene goes.
+    const Vesk::ScreenPixel corner = game->GetVirtualScreen()->DesignToDevicePixel(20, 20);
+    router.HandleButton(0, true, corner.x, corner.y);
+    Frame();
+    s_clock += 60;
+    router.HandleButton(0, false, corner.x, corner.y);
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_EQ(scenes, game->GetSceneCount());
+}
+
+}  // namespace
+
+namespace {
+
+class LobbyEntryTest : public OnlineAccountTest {
+protected:
+    void SetUp() override
+    {
+        // The lobby's screen, as its part of the program registers it.
+        Zov::Game::SetSceneMaker(Zov::Game::kOnlineLobbyScene, [] { return new Duv::Scene(); });
+        OnlineAccountTest::SetUp();
+    }
+    void TearDown() override
+    {
+        OnlineAccountTest::TearDown();
+        Zov::Game::SetSceneMaker(Zov::Game::kOnlineLobbyScene, nullptr);
+    }
+};
+
+TEST_F(LobbyEntryTest, WithoutAnAccountTheLobbyFollowsTheSignIn)
+{
+    ASSERT_TRUE(menu->GetButton("online_game")->IsEnabled());
+    ASSERT_TRUE(Click("online_game"));
+    Zov::ProfileScene* panel = ProfileScene();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(Zov::ProfileScene::kModeSignInOrCreate, panel->GetMode());
+    EXPECT_EQ(Zov::kNavigateNone, game->GetPendingNavigation());
+
+    ASSERT_TRUE(menu->LoginWithPassword("bob", "secret", false));
+    link.state = Vesk::kNetConnected;
+    int32_t session = 0;
+    game->OnLoggedIn(0, &session);
+    // The first sign-in asks about linking first; the lobby follows the answer.
+    EXPECT_EQ(Zov::kNavigateNone, game->GetPendingNavigation());
+    Frame();
+    ASSERT_TRUE(menu->GetLinkDialog());
+    Vesk::RefPtr<Zov::AchievSyncDialog> dialog = menu->GetLinkDialog();
+    ASSERT_TRUE(Click(dialog->GetCancelButton()));
+    EXPECT_TRUE(dynamic_cast<Zov::MenuScene1*>(game->GetRootScene())) << "the refusal's word is still shown";
+    ASSERT_TRUE(Click(dialog->GetCancelButton()));
+    Frame();
+    EXPECT_FALSE(dynamic_cast<Zov::MenuScene1*>(game->GetRootScene())) << "the lobby replaced the menu";
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> g_pages;
+int32_t RecordPage(const char* url, bool)
+{
+    g_pages.emplace_back(url);
+    return 0;
+}
+
+class LeaderboardTest : public OnlineAccountTest {
+protected:
+    void SetUp() override
+    {
+        OnlineAccountTest::SetUp();
+        s3eConfigSet("Net", "AccountServiceUrl", "https://accounts.zovcards.example", true);
+        g_pages.clear();
+        Zov::Web::SetBrowserOpener(&RecordPage);
+        Zov::MenuScene1::SetLinkOpener(&RecordPage);
+    }
+    void TearDown() override
+    {
+        Zov::Web::SetBrowserOpener(nullptr);
+        Zov::MenuScene1::SetLinkOpener(nullptr);
+        s3eConfigSet("Net", "AccountServiceUrl", "", true);
+        OnlineAccountTest::TearDown();
+    }
+};
+
+TEST_F(LeaderboardTest, TheScorePageNeedsAnAccountAndNamesItsUser)
+{
+    ASSERT_TRUE(Click("arrowProfile"));
+    ASSERT_TRUE(Click("leaderboard"));
+    EXPECT_EQ(Vesk::String("warn_message_no_acc"), menu->GetMessageKey());
+    EXPECT_TRUE(g_pages.empty());
+    EXPECT_FALSE(menu->GetButton("achievements")->IsEnabled()) << "no such screen yet";
+
+    ASSERT_TRUE(menu->LoginWithPassword("bob", "secret", false));
+    link.account->userId = 314;
+    SignedIn(0);
+    ASSERT_TRUE(AnswerLinkDialog(false));
+    ASSERT_TRUE(Click("leaderboard"));
+    ASSERT_EQ(1u, g_pages.size());
+    const std::string prefix = "https://accounts.zovcards.example/score.php?gameID=2&userID=314&width=";
+    EXPECT_EQ(prefix, g_pages[0].substr(0, prefix.size()));
+    EXPECT_NE(std::string::npos, g_pages[0].find("&dpi=380&lang=")) << g_pages[0];
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LeaderboardTest, AWrongPasswordForALinkedAccountAsksItAgainWithTheLoginFixed)
+{
+    ASSERT_TRUE(menu->LoginWithPassword("bob", "secret", false));
+    SignedIn(0);
+    Profile()->SetLinked(true);
+    link.log.clear();
+    SignedIn(2);
+    Zov::ProfileScene* panel = ProfileScene();
+    ASSERT_TRUE(panel);
+    ASSERT_EQ(Zov::ProfileScene::kModeRelogin, panel->GetMode());
+    EXPECT_EQ(Vesk::String("err_connection_wrong_password"), panel->GetProblem());
+    EXPECT_EQ(Vesk::String("bob"), panel->GetNameBox()->GetText());
+    EXPECT_FALSE(panel->GetNameBox()->IsEnabled()) << "the linked login is not edited";
+    EXPECT_FALSE(panel->GetSecondButton()->IsVisible()) << "no new account here";
+    EXPECT_EQ(Duv::UIInputBox::kInputPassword, panel->GetPasswordBox()->GetInputType());
+
+    // The recovery page of the account service.
+    ASSERT_TRUE(Click(panel->GetThirdButton()));
+    ASSERT_EQ(1u, g_pages.size());
+    EXPECT_EQ("https://accounts.zovcards.example/password_recovery/", g_pages[0]);
+
+    ASSERT_TRUE(Fill(panel->GetPasswordBox(), "Secret2"));
+    ASSERT_TRUE(Click(panel->GetConfirmButton()));
+    ASSERT_EQ(std::vector<std::string>{"login bob"}, link.log);
+    EXPECT_EQ(Md5Of("Secret2"), std::string(link.account->password.CStr()));
+    EXPECT_EQ(Md5Of("secret2"), std::string(link.account->password2.CStr()));
+}
+
+}  // namespace
