@@ -201,7 +201,7 @@ bool DialogPresenter::ShowStateDialog(InfoDialog& model, const std::vector<Playe
     auto* auction = dynamic_cast<ColonisationDialog*>(&model);
     if (model.militaryCards.empty() || (model.players.empty() && !auction)) return false;
     // Shown again (the state's refresh): the same dialog keeps its trial.
-    if (m_stateDialog && m_stateModel == &model && model.kind == InfoDialog::ColonisationSacrifice) {
+    if (m_stateDialog && m_stateModel.Get() == &model && model.kind == InfoDialog::ColonisationSacrifice) {
         if (!m_stateDialog->IsShown()) m_stateDialog->Show();
         return true;
     }
@@ -229,16 +229,16 @@ bool DialogPresenter::ShowStateDialog(InfoDialog& model, const std::vector<Playe
 
 void DialogPresenter::RefreshStateDialog(InfoDialog& model)
 {
-    if (m_stateModel != &model || !m_stateDialog) return;
+    if (m_stateModel.Get() != &model || !m_stateDialog) return;
     if (auto* auction = dynamic_cast<ColonisationAuctionDialog*>(m_stateDialog.Get())) auction->Refresh();
 }
 
 void DialogPresenter::HideStateDialog(InfoDialog& model)
 {
-    if (m_stateModel != &model || !m_stateDialog) return;
+    if (m_stateModel.Get() != &model || !m_stateDialog) return;
     if (m_stateDialog->IsShown()) m_stateDialog->Hide(true);
     m_stateDialog.Reset();
-    m_stateModel = nullptr;
+    m_stateModel.Reset();
 }
 
 bool DialogPresenter::ShowEndTurnWarnings(Player* player, int rulesVersion, int tovarikOption)

@@ -103,7 +103,10 @@ private:
     Vesk::RefPtr<EndOfGameView> m_endOfGame;
     Vesk::RefPtr<Dialog> m_question;
     Vesk::RefPtr<Dialog> m_stateDialog;
-    const InfoDialog* m_stateModel = nullptr;
+    // Held while its dialog is shown: a state may make the model a local of
+    // the step that shows it, and a freed model's address could come back
+    // as the next one's.
+    Vesk::RefPtr<InfoDialog> m_stateModel;
     Vesk::RefPtr<ConfirmEndTurnDialog> m_endTurn;
     Vesk::RefPtr<TokenBanksDetailDialog> m_banks;
     ConfirmAnswer m_confirmAnswer;

@@ -436,6 +436,8 @@ private:
     bool IsOrInside(const Duv::Component* component, const Duv::Component* part) const;
     CardInstance* FindCardOf(const Duv::Component* component) const;
     bool OnControlButton(Duv::Component* component, const Vesk::GestureEvent& gesture);
+    // The end-turn button's event for the person (also the warnings' end-turn answer).
+    void SubmitEndTurn(Player* player);
     // A card of the row: a tap opens its detail, a double tap or a drag off
     // the row takes it for the acting person.
     bool OnRowCardGesture(GameSession::BaseState& state, Duv::Component* component, const Vesk::GestureEvent& gesture);

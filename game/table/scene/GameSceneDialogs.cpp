@@ -5,6 +5,7 @@
 #include "framework/app/game/Game.h"
 #include "game/rules/player/Player.h"
 #include "game/session/session/EndOfGameDialog.h"
+#include "game/table/dialogs/ConfirmEndTurnDialog.h"
 #include "game/table/dialogs/DialogPresenter.h"
 #include "game/table/dialogs/InfoDialogs.h"
 #include "game/table/scene/GameScene.h"
@@ -95,7 +96,11 @@ void GameScene::HideEndOfGameDialog(EndOfGameDialog& dialog) { m_dialogPresenter
 
 bool GameScene::ShowEndTurnWarnings(Player* player)
 {
-    return m_dialogPresenter->ShowEndTurnWarnings(player, m_session->GetRulesVersion(), 0);
+    if (!m_dialogPresenter->ShowEndTurnWarnings(player, m_session->GetRulesVersion(), 0)) return false;
+    // Ending the turn anyway posts what the end-turn button posts.
+    if (ConfirmEndTurnDialog* warnings = m_dialogPresenter->GetEndTurnDialog())
+        warnings->SetOnEndTurn([this](Player* ending) { SubmitEndTurn(ending); });
+    return true;
 }
 
 void GameScene::ToggleTokenBanksDetail(Player* player) { m_dialogPresenter->ToggleTokenBanksDetail(player); }

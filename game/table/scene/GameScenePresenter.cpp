@@ -560,6 +560,15 @@ bool GameScene::OnResignConfirmation(Duv::Component* component, const Vesk::Gest
     return true;
 }
 
+void GameScene::SubmitEndTurn(Player* player)
+{
+    if (!player) return;
+    if (m_controlArea) m_controlArea->SetButtonShown(InGameControlArea::EndTurn, false);
+    // The turn is final unless military cards must still be discarded.
+    const bool commit = !player->IsOverMilitaryHandLimit();
+    m_session->SubmitPlayerEvent(Vesk::RefPtr<BaseGameEvent>(new EventEndTurn(player)), player, commit);
+}
+
 bool GameScene::OnControlButton(Duv::Component* component, const Vesk::GestureEvent& gesture)
 {
     const int id = m_controlArea ? m_controlArea->FindButton(component) : -1;
@@ -584,10 +593,10 @@ bool GameScene::OnControlButton(Duv::Component* component, const Vesk::GestureEv
             CloseOpenPanels();
             PlaySound("BUTTON_GENERIC");
             button->FlashPressed(Zov::Button::Normal, kFlashMs);
-            m_controlArea->SetButtonShown(id, false);
-            // The turn is final unless military cards must still be discarded.
-            const bool commit = !local->IsOverMilitaryHandLimit();
-            m_session->SubmitPlayerEvent(Vesk::RefPtr<BaseGameEvent>(new EventEndTurn(local)), local, commit);
+            // What the turn leaves undone is asked first; the warnings' own
+            // end-turn button then ends it (the tutorial never warns).
+            if (!m_tutorial && ShowEndTurnWarnings(local)) return true;
+            SubmitEndTurn(local);
             return true;
         }
         case InGameControlArea::PassPolitics:
