@@ -29,6 +29,8 @@
 #include "game/table/dialogs/ScoringDialog.h"
 #include "game/table/dialogs/PlayDefenseCardsDialog.h"
 #include "game/table/dialogs/TokenBanksDetailDialog.h"
+#include "game/table/dialogs/WarTechnologyDialogs.h"
+#include "game/rules/image/UnresolvedAction.h"
 
 namespace Zov {
 
@@ -97,6 +99,16 @@ void DialogPresenter::ShowInfoDialog(InfoDialog& model)
             else
                 dialog = new BaseWarDialog(model.militaryCards[0], model.players[0], model.players[1],
                                            GameStringsText("dt_war_declared").CStr());
+        } else if (model.kind == InfoDialog::WarOverTechnologyResult && model.players.size() >= 2 &&
+                   !model.militaryCards.empty() && model.numbers.size() >= 8 && model.civilCards.size() >= 8) {
+            WarOverTechnologyResultDialog::Choice choice;
+            for (size_t kind = 0; kind < 4; ++kind) {
+                if (model.numbers[kind]) choice.taken[kind] = model.civilCards[kind];
+                choice.winnerHad[kind] = model.civilCards[4 + kind];
+            }
+            dialog = new WarOverTechnologyResultDialog(model.militaryCards[0], model.players[0], model.players[1],
+                                                       model.numbers[4], model.numbers[5], model.numbers[6],
+                                                       model.numbers[7], choice);
         } else if (model.kind == InfoDialog::PactResult && model.players.size() >= 2) {
             dialog = new PactResultDialog(model.militaryCards.empty() ? nullptr : model.militaryCards[0],
                                           model.players[0], model.players[1],
@@ -184,6 +196,27 @@ bool DialogPresenter::ShowQuestionDialog(QuestionDialog kind, Player* asked, Unr
     } else {
         return false;
     }
+    if (Duv::Area* root = Root()) root->AddChild(m_question);
+    m_question->Show();
+    return true;
+}
+
+bool DialogPresenter::ShowWarDecision(Player* deciding, UnresolvedAction* war, bool himejiSacrifice,
+                                      bool decidingIsAttacker)
+{
+    if (!deciding || !war || !war->card) return false;
+    Vesk::RefPtr<Dialog> made;
+    if (himejiSacrifice) {
+        made = new HimejiCastleSacrificeDialog(CurrentScene(), war->owner, war->target, decidingIsAttacker, war->card,
+                                               -1);
+    } else {
+        Vesk::RefPtr<WarOverTechnologyDialog> choice(new WarOverTechnologyDialog(war));
+        // The state only waits on the war's winner.
+        if (choice->GetWinner() != deciding) return false;
+        made = choice.Get();
+    }
+    CloseQuestionDialog();
+    m_question = made;
     if (Duv::Area* root = Root()) root->AddChild(m_question);
     m_question->Show();
     return true;

@@ -59,6 +59,11 @@ public:
     void CloseQuestionDialog();
     Dialog* GetQuestionDialog() const { return m_question; }
 
+    // SessionPresenter::ShowWarDecision: the sacrifice under HIMEJI_CASTLE
+    // or the winner's choice of the loser's technologies; taken down with
+    // the question dialog.
+    bool ShowWarDecision(Player* deciding, UnresolvedAction* war, bool himejiSacrifice, bool decidingIsAttacker);
+
     // SessionPresenter::ShowStateDialog and HideStateDialog: the choice of a
     // target for an aggression or a war, the answer to a pact offer and the
     // colonisation auction, the colonists a won auction sends (the other state dialogs are not here

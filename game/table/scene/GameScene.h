@@ -341,6 +341,8 @@ public:
     // take this over where they exist.
     void ShowQuestionDialog(QuestionDialog kind, Player* asked, UnresolvedAction* question) override;
     void CloseQuestionDialog() override;
+    void ShowWarDecision(Player* deciding, UnresolvedAction* war, bool himejiSacrifice,
+                         bool decidingIsAttacker) override;
     void MarkAnswerCards(Player* concerned, const std::vector<int>& answerIndices) override;
     void ClearAnswerMarks(Player* concerned) override;
     Duv::Area* GetQuestionView() const { return m_questionView.Get(); }

@@ -75,6 +75,14 @@ bool GameScene::OfferQuestionDialog(QuestionDialog kind, Player* asked, Unresolv
     return m_dialogPresenter->ShowQuestionDialog(kind, asked, question);
 }
 
+void GameScene::ShowWarDecision(Player* deciding, UnresolvedAction* war, bool himejiSacrifice,
+                                bool decidingIsAttacker)
+{
+    // Only a person at this machine decides here; the computer decides by itself.
+    if (!deciding || deciding->HasAI()) return;
+    m_dialogPresenter->ShowWarDecision(deciding, war, himejiSacrifice, decidingIsAttacker);
+}
+
 void GameScene::ShowStateDialog(InfoDialog& dialog)
 {
     m_dialogPresenter->ShowStateDialog(dialog, m_session->GetSeatedPlayers());
