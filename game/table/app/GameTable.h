@@ -2,13 +2,14 @@
 // The table of every local game the game object starts: the table scene's
 // host over the game object (music, sounds, strings, leaving a game) and the
 // presenter that makes the table when the session asks for it.
+#include "game/table/dialogs/PauseScene.h"
 #include "game/table/scene/GameScene.h"
 
 namespace Zov {
 
 class Game;
 
-class GameTableHost : public TableHost {
+class GameTableHost : public TableHost, public PauseHost {
 public:
     explicit GameTableHost(Game& game) : m_game(game) {}
     void PlayMusic(int track, bool force) override;
@@ -19,6 +20,11 @@ public:
     bool ShowsBoardViews() const override { return true; }
     // A run with debugging enabled has the framework's debug console.
     bool AllowsEditing() const override;
+    // The pause menu's ways out are the game object's deferred switches.
+    PauseHost* GetPauseHost() override { return this; }
+    void RequestNavigation(Destination where) override;
+    Vesk::String GetRulebookPath() const override;
+    float GetUiScale() const override;
 
 private:
     Game& m_game;

@@ -51,6 +51,8 @@ class TokenBanks;
 class DialogPresenter;
 class GameConfirmDialog;
 class NextPlayerScene;
+class PauseHost;
+class PauseScene;
 class TimerInfo;
 
 extern const char kGameSceneTypeName[];
@@ -72,6 +74,8 @@ public:
     virtual void AbandonSinglePlayerGame() {}
     // The pause menu over the table (the back key with nothing else open).
     virtual void OpenPauseMenu() {}
+    // What the pause menu asks of the game object; null: it leaves nothing.
+    virtual PauseHost* GetPauseHost() { return nullptr; }
     // A text of the "tooltips" table.
     virtual Vesk::String GetTooltip(const char* key) const { return Vesk::String(key); }
     // The person's choice to see the decks' tooltips and hotkeys.
@@ -285,6 +289,8 @@ public:
                                         const char* confirmKey, const char* cancelKey,
                                         std::function<void(const Vesk::String&, bool)> answer);
     NextPlayerScene* GetHandOverScene() const { return m_handOver.Get(); }
+    // The menu scene above the table for the whole game (null without a game object).
+    PauseScene* GetPauseScene() const { return m_pauseScene.Get(); }
     // The question before playing the international agreement: made once,
     // shown on every call; the politics' button handler reads its answer.
     void ConfirmInternationalAgreement();
@@ -433,6 +439,8 @@ private:
     Duv::CardDeck* ViewOfDeck(const DeckModel* model) const;
     static void LoadAtlasOf(const char* image, bool premultiply);
     void ShowNextDialog();
+    // The pause scene pushed above the table when the table is built.
+    void AttachPauseScene();
     // Drops the information dialogs their OK closed and shows the next.
     void DropClosedDialogs();
     bool IsOrInside(const Duv::Component* component, const Duv::Component* part) const;
@@ -537,6 +545,7 @@ private:
     float m_actionSlotsOffset = 10.0f;
     std::unique_ptr<DialogPresenter> m_dialogPresenter;
     Vesk::RefPtr<NextPlayerScene> m_handOver;
+    Vesk::RefPtr<PauseScene> m_pauseScene;
     Vesk::RefPtr<GameConfirmDialog> m_agreementConfirmation;
     std::vector<std::unique_ptr<DialogEntry>> m_dialogs;  // oldest first; the first is shown
     std::map<int, Vesk::RefPtr<Duv::AnimNumLabel>> m_deckCounters;

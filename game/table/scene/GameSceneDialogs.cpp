@@ -8,6 +8,7 @@
 #include "game/table/dialogs/ConfirmEndTurnDialog.h"
 #include "game/table/dialogs/DialogPresenter.h"
 #include "game/table/dialogs/InfoDialogs.h"
+#include "game/table/dialogs/PauseScene.h"
 #include "game/table/scene/GameScene.h"
 #include "game/table/scene/GameSceneInternal.h"
 #include "game/table/dialogs/TokenBanksDetailDialog.h"
@@ -159,6 +160,16 @@ bool GameScene::CloseOverlays(bool keepZoom, const Duv::Component* except)
         closed = true;
     }
     return closed;
+}
+
+// --- the pause menu ----------------------------------------------------------------------------------
+
+void GameScene::AttachPauseScene()
+{
+    Vesk::BaseGame* game = Vesk::GetGame();
+    if (!game || m_pauseScene) return;
+    m_pauseScene = new PauseScene(*this, m_host->GetPauseHost());
+    game->PushScene(m_pauseScene);
 }
 
 // --- the hot-seat hand-over --------------------------------------------------------------------------

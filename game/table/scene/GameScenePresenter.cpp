@@ -26,6 +26,7 @@
 #include "game/session/events/TableEvents.h"
 #include "game/table/scene/ConfirmDialog.h"
 #include "game/table/dialogs/DialogPresenter.h"
+#include "game/table/dialogs/PauseScene.h"
 #include "game/table/views/panels/TimerInfo.h"
 #include "game/table/widgets/NextPlayerScene.h"
 
@@ -64,6 +65,8 @@ void GameScene::OnRemoved()
     if (&m_session->GetPresenter() == this) m_session->SetPresenter(nullptr);
     if (&GetTableInput() == this) SetTableInput(nullptr);
     ReleaseBoardViews();
+    // The pause menu lives and leaves with its table.
+    if (Vesk::BaseGame* game = Vesk::GetGame(); game && m_pauseScene) game->RemoveScene(m_pauseScene, true);
     Duv::Scene::OnRemoved();
 }
 
@@ -299,6 +302,7 @@ bool GameScene::OnBackPressed()
     } else if (m_detailCard) {
         ShowCardDetail(nullptr);
     } else {
+        if (m_pauseScene) m_pauseScene->OpenMenu();
         m_host->OpenPauseMenu();
     }
     return true;
