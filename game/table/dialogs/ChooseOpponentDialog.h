@@ -11,8 +11,10 @@
 
 namespace Zov {
 
+class Avatar;
 class Label;
 class MilitaryCardDefinition;
+class PlayerImage;
 class Player;
 
 class ChooseOpponentDialog : public Dialog {
@@ -36,12 +38,26 @@ public:
     void SetChoiceSink(ChoiceSink sink) { m_sink = std::move(sink); }
     // The strength difference and, with a castle, the line after its bonus.
     Vesk::String DifferenceText(const Player* target) const;
+    // What the card would take from the target, as text with inline icons
+    // (empty for the cards whose preview is not text).
+    static Vesk::String LootPreview(const MilitaryCardDefinition* card, const PlayerImage& target);
+    // The most a raid of that age can destroy, counted in building costs.
+    static int RaidCost(int age, const PlayerImage& target);
+    static Vesk::String MakeIconMarkup(const char* image);
+    // The castle's sacrifice the attacker's confirm opens instead of the
+    // play (by default over the dialog's parent, shown at once).
+    using CastleOpener = std::function<void(Player* attacker, Player* target, const MilitaryCardDefinition* card,
+                                            int handIndex)>;
+    void SetCastleOpener(CastleOpener opener) { m_castle = std::move(opener); }
 
     Player* GetTarget() const { return m_target; }
     Duv::Area* GetSlot(const Player* player) const;
     Label* GetDifferenceLabel(const Player* player) const;
     Duv::Area* GetConfirmButton() const { return m_confirm; }
     Duv::Area* GetCancelButton() const { return m_cancel; }
+    Avatar* GetAvatar(const Player* player) const;
+    Label* GetLootLabel(const Player* player) const;
+    Label* GetOlympicNote() const { return m_olympicNote; }
 
 private:
     const MilitaryCardDefinition* m_card;
@@ -50,6 +66,10 @@ private:
     bool m_answered = false;
     std::map<const Player*, Vesk::RefPtr<Duv::Area>> m_slots;
     std::map<const Player*, Vesk::RefPtr<Label>> m_labels;
+    std::map<const Player*, Vesk::RefPtr<Avatar>> m_avatars;
+    std::map<const Player*, Vesk::RefPtr<Label>> m_loot;
+    Vesk::RefPtr<Label> m_olympicNote;
+    CastleOpener m_castle;
     Vesk::RefPtr<Duv::Area> m_confirm, m_cancel;
     ChoiceSink m_sink;
 };
