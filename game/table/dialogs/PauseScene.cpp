@@ -13,6 +13,7 @@
 #include "game/session/config/SessionConfig.h"
 #include "game/session/session/GameSession.h"
 #include "game/session/states/EndOfGame.h"
+#include "game/table/dialogs/ChallengeResultDialog.h"
 #include "game/table/scene/BaseScene.h"
 #include "game/table/scene/ConfirmDialog.h"
 #include "game/table/scene/GameScene.h"
@@ -64,6 +65,12 @@ private:
 }  // namespace
 
 PauseHost::~PauseHost() = default;
+
+Vesk::RefPtr<Duv::Component> PauseHost::MakeChallengePicture(int cardSet, const Vesk::String& scenario)
+{
+    const ChallengeDefinitions* definitions = GetChallengeDefinitions();
+    return definitions ? definitions->MakeCard(cardSet, scenario) : nullptr;
+}
 
 void PauseHost::RequestQuit()
 {

@@ -48,10 +48,7 @@ public:
     // The saved game of the challenge in progress of the card set ("" for none).
     virtual Vesk::String GetChallengeSave(int cardSet) const { return Vesk::String(""); }
     // The picture of a challenge, or null when the game has none for it.
-    virtual Vesk::RefPtr<Duv::Component> MakeChallengePicture(int cardSet, const Vesk::String& scenario)
-    {
-        return nullptr;
-    }
+    virtual Vesk::RefPtr<Duv::Component> MakeChallengePicture(int cardSet, const Vesk::String& scenario);
     virtual float GetUiScale() const { return 1.0f; }
 };
 
