@@ -6,6 +6,7 @@
 #include "game/rules/image/UnresolvedAction.h"
 #include "game/session/states/InitPlayerRound.h"
 #include "game/session/states/PoliticsAndActions.h"
+#include "game/table/dialogs/HimejiCastleSacrificeDialog.h"
 #include "game/table/dialogs/LootAnimation.h"
 #include "game/table/dialogs/WarTechnologyDialogs.h"
 #include "game/table/views/faces/CivilCard.h"
@@ -187,6 +188,30 @@ TEST_F(ScriptedWarTest, TheResultShowsTakenCardsCrossedUnderTheLoserAndNewOnesUn
     EXPECT_GT(w[2]->GetY(), w[0]->GetY());
     // Spoils 10 less the four cards' 7: 3 science still move.
     EXPECT_EQ(3, result->GetLoot()->GetMoved());
+}
+
+TEST_F(ScriptedWarTest, TheCastlesOwnerAnswersTheWarsSacrificeByAClick)
+{
+    Units(0, 6);
+    Units(1, 2);
+    Zov::CardInstanceRef castle(new Zov::CardInstance(cards.Civil("{id: HIMEJI_CASTLE, age: 1, type: W, statId: 412}")));
+    session->GetTable()->GetBoard(1).AddCompletedWonder(castle.Get());
+    LoadBoard(1);
+    ASSERT_GT(P(1).GetImage()->GetHimejiDefenceBonus(false), 0) << "the castle in play with a unit";
+    P(1).m_localControl = true;
+    Declare(0, 0);
+    StartTurn();
+    auto* dialog = dynamic_cast<HimejiCastleSacrificeDialog*>(ui->dialogs.GetQuestionDialog());
+    ASSERT_TRUE(dialog) << "the defender at this machine owns the castle";
+    EXPECT_TRUE(dialog->IsWar());
+    EXPECT_EQ(&P(1), dialog->GetPlayer());
+    EXPECT_TRUE(P(0).GetImage()->FindOwnWar()) << "the war waits for the sacrifice";
+    ui->Frames(30);
+    ui->ClickOn(dialog->GetConfirmButton());
+    ui->ClickOn(dialog->GetConfirmButton());
+    for (int i = 0; i < 10; ++i) Frame(100);
+    EXPECT_FALSE(P(0).GetImage()->FindOwnWar()) << "the war resolved";
+    EXPECT_EQ(Inconsistencies(), 0) << "one answer, taken once: " << session->GetInconsistency().GetText().CStr();
 }
 
 }  // namespace
