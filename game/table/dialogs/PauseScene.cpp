@@ -476,10 +476,13 @@ bool PauseScene::OnPanelButton(Duv::Component* sender)
         m_host->Report("PMGCH");
     } else if (tapped(m_options)) {
         PlayButtonSound();
-        if (!m_optionsScene) m_optionsScene = new SettingsScene(false);
-        if (Vesk::BaseGame* game = Vesk::GetGame(); game && game->GetSceneIndex(m_optionsScene) == Vesk::kNoSceneIndex)
+        // Hidden options leave the scene stack: a new one each time.
+        Vesk::BaseGame* game = Vesk::GetGame();
+        if (game && (!m_optionsScene || game->GetSceneIndex(m_optionsScene) == Vesk::kNoSceneIndex)) {
+            m_optionsScene = new SettingsScene(false);
             game->PushScene(m_optionsScene);
-        static_cast<SettingsScene*>(m_optionsScene.Get())->SetShown(true, false);
+        }
+        if (m_optionsScene) static_cast<SettingsScene*>(m_optionsScene.Get())->SetShown(true, false);
     } else if (tapped(m_forfeit)) {
         PlayButtonSound();
         if (!IsButtonEnabled(m_forfeit)) return true;

@@ -3,6 +3,7 @@
 // clicks through the gesture router: resume, back to the menu, the
 // forfeit's confirmation, exit with its question, a challenge's conditions.
 #include "game/table/dialogs/PauseScene.h"
+#include "game/screens/settings/SettingsScene.h"
 #include "game/table/scene/BaseScene.h"
 #include "game/table/scene/ConfirmDialog.h"
 #include "game/table/scene/TableButtons.h"
@@ -174,6 +175,21 @@ TEST_F(PauseSceneTest, AChallengeShowsItsConditionsAndItsWayBackToTheChallenges)
 
     ClickOn(menu->GetChallengesButton().area);
     EXPECT_EQ((std::vector<PauseHost::Destination>{PauseHost::ExpansionChallenges}), pause.navigations);
+}
+
+TEST_F(PauseSceneTest, OptionsAndTheRulebookOpenAboveTheMenu)
+{
+    Start();
+    OpenByButton();
+    ClickOn(menu->GetOptionsButton().area);
+    Vesk::BaseScene* options = game->FindScene(Zov::kSettingsSceneTypeName);
+    ASSERT_NE(nullptr, options);
+    EXPECT_GT(game->GetSceneIndex(options), game->GetSceneIndex(menu)) << "above the menu";
+    game->RemoveScene(options);
+    ClickOn(menu->GetRulebookButton().area);
+    ASSERT_NE(nullptr, menu->GetRulebookScene()) << "no challenge: the rulebook page";
+    EXPECT_NE(Vesk::kNoSceneIndex, game->GetSceneIndex(menu->GetRulebookScene()));
+    EXPECT_NE(std::find(pause.reports.begin(), pause.reports.end(), "RB"), pause.reports.end());
 }
 
 TEST(ChallengeConditionsText, DescriptionsThenRulesWhileTheirKeysLast)
