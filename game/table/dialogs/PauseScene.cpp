@@ -383,6 +383,8 @@ void PauseScene::UpdateForfeitButton()
     if (!m_forfeitListening || !m_forfeit.area) return;
     GameSession& session = m_table->GetSession();
     const int kind = GameKind();
+    SetCaption(m_forfeit, "gameStrings",
+               kind == GameSession::kSinglePlayer ? "pausemenu-custom-resign" : "pausemenu-forfeit");
     if (kind == GameSession::kSinglePlayer) {
         m_forfeit.area->SetVisible(true);
         SetButtonEnabled(m_forfeit, true);

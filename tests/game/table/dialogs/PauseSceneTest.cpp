@@ -192,6 +192,35 @@ TEST_F(PauseSceneTest, OptionsAndTheRulebookOpenAboveTheMenu)
     EXPECT_NE(std::find(pause.reports.begin(), pause.reports.end(), "RB"), pause.reports.end());
 }
 
+TEST_F(PauseSceneTest, OnAHotSeatTableForfeitIsOfferedInThePoliticsOfThePersonOnTurnOnly)
+{
+    Start();
+    session->SetGameKind(Zov::GameSession::kHotSeat);
+    // In the actions: no forfeit.
+    ASSERT_TRUE(PersonToAct());
+    OpenByButton();
+    EXPECT_FALSE(menu->IsButtonEnabled(menu->GetForfeitButton()));
+    EXPECT_FALSE(menu->GetForfeitButton().area->IsVisible());
+    ClickOn(menu->GetResumeButton().area);
+    // In his politics: offered.
+    Zov::GameSession::PoliticsAndActions* turn = session->FindPoliticsAndActions();
+    ASSERT_NE(nullptr, turn);
+    turn->SetPhase(Zov::GameSession::PoliticsAndActions::Politics, false, false);
+    ASSERT_TRUE(session->IsPoliticsPhase());
+    OpenByButton();
+    EXPECT_TRUE(menu->IsButtonEnabled(menu->GetForfeitButton()));
+    EXPECT_EQ("pausemenu-forfeit", Caption(menu->GetForfeitButton()));
+}
+
+TEST_F(PauseSceneTest, AGameOfAnotherKindHasNoForfeitEntry)
+{
+    Start();
+    session->SetGameKind(Zov::GameSession::kTutorial);
+    OpenByButton();
+    EXPECT_FALSE(menu->IsButtonShown(menu->GetForfeitButton()));
+    EXPECT_TRUE(menu->IsButtonShown(menu->GetResumeButton()));
+}
+
 TEST(ChallengeConditionsText, DescriptionsThenRulesWhileTheirKeysLast)
 {
     std::map<std::string, std::string> table = {
