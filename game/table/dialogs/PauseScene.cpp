@@ -9,11 +9,15 @@
 #include "framework/app/game/Game.h"
 #include "framework/app/hotkeys/HotkeyManager.h"
 #include "framework/ui/core/Area.h"
+#include "framework/ui/core/UIEvent.h"
+#include "framework/ui/lists/UIListAdapter.h"
+#include "framework/ui/lists/UIScrollList.h"
 #include "game/rules/player/Player.h"
 #include "game/session/config/SessionConfig.h"
 #include "game/session/session/GameSession.h"
 #include "game/session/states/EndOfGame.h"
 #include "game/table/dialogs/ChallengeResultDialog.h"
+#include "game/table/dialogs/PauseWindows.h"
 #include "game/table/scene/BaseScene.h"
 #include "game/table/scene/ConfirmDialog.h"
 #include "game/table/scene/GameScene.h"
@@ -63,6 +67,46 @@ private:
 };
 
 }  // namespace
+
+// The tutorial's chapters as rows of the panel's list: open ones on the
+// session picture, those not reached yet on the finished one.
+class PauseChaptersAdapter : public Duv::UIListAdapter {
+public:
+    PauseChaptersAdapter(std::vector<PauseHost::TutorialChapter> chapters, float width)
+        : m_chapters(std::move(chapters)), m_width(width)
+    {
+        SetValid(true);
+    }
+    int32_t GetCount() const override { return int32_t(m_chapters.size()); }
+    Vesk::RefPtr<Duv::Component> GetItemView(int32_t index, Duv::Component*, Duv::Component*, bool) override
+    {
+        const PauseHost::TutorialChapter& chapter = m_chapters.at(size_t(index));
+        Vesk::RefPtr<Duv::Area> row(Duv::Area::CreateThreePatch(
+            chapter.open ? "lobby/running_session.png" : "lobby/running_session_finished.png", 0.45f, 0.55f));
+        row->SetSize(m_width, kRowHeight);
+        Vesk::RefPtr<Label> name(new Label(chapter.name.CStr(), 50, 10, kStyleBasic, m_width - 100, kRowHeight - 33));
+        row->AddChild(name);
+        return row;
+    }
+    void GetItemSize(int32_t, float& width, float& height, Duv::Component*, bool) override
+    {
+        width = m_width;
+        height = kRowHeight;
+    }
+    void SetChapters(std::vector<PauseHost::TutorialChapter> chapters) { m_chapters = std::move(chapters); }
+    // The last open chapter: the one before the first closed one, or the last.
+    int32_t LastOpenIndex() const
+    {
+        for (size_t i = 0; i < m_chapters.size(); ++i)
+            if (!m_chapters[i].open) return int32_t(i) - 1;
+        return int32_t(m_chapters.size()) - 1;
+    }
+
+private:
+    static constexpr float kRowHeight = 110;
+    std::vector<PauseHost::TutorialChapter> m_chapters;
+    float m_width;
+};
 
 PauseHost::~PauseHost() = default;
 
@@ -234,8 +278,64 @@ void PauseScene::Build()
     m_versionLine->SetTextColor({150, 150, 150, 115});
     m_panel->AddChildAt(m_versionLine, 10, h - 45);
 
+    if (IsTutorial()) BuildTutorialChaptersList();
     m_panel->SetLayersRecursive(kPanelLayer);
     ApplyUiScale(m_host->GetUiScale());
+}
+
+bool PauseScene::IsTutorial() const
+{
+    const SessionConfig* config = m_table->GetSession().GetSessionConfig();
+    return (config && config->isTutorial) || GameKind() == GameSession::kTutorial;
+}
+
+void PauseScene::BuildTutorialChaptersList()
+{
+    if (m_chapters || !m_root) return;
+    const float w = m_root->GetWidth();
+    const float separatorTop = m_darkLayer->GetY() + m_separator->GetY() - m_separator->GetHeight() / 2;
+    m_chapters = new Duv::UIScrollList(Duv::UIScrollList::kEdgeNone, true, false);
+    m_chapters->SetName("tutorial_chapters");
+    m_chapters->SetSize(0.8f * w, std::max(110.0f, separatorTop + 30));
+    m_chaptersAdapter = new PauseChaptersAdapter(m_host->GetTutorialChapters(), 0.8f * w);
+    m_chapters->SetAdapter(m_chaptersAdapter);
+    m_chapters->AddListener(Duv::kUIOnSelectEvent, this);
+    m_panel->AddChildAt(m_chapters, 0.1f * w, 15);
+    m_chapters->SetSelectedIndex(m_chaptersAdapter->LastOpenIndex(), false);
+}
+
+void PauseScene::ShowLockedSessionNotice()
+{
+    if (!m_panel || !m_root) return;
+    if (!m_lockedNotice) {
+        const float w = m_root->GetWidth() / 2, h = m_root->GetHeight() / 2;
+        m_lockedNotice = new Duv::UIWindow(236, 221, 192, 255);
+        m_lockedNotice->SetName("locked_session");
+        m_lockedNotice->SetSize(w, h);
+        m_lockedNotice->SetDimBackground(0, 0, 0, 150, true);
+        m_lockedNotice->AddChild(new Label(Text("common", "lobby_locked_session_info").CStr(), 40, 40, kStyleBasic,
+                                           w - 80, h - 80));
+        m_lockedNotice->SetClosesOnTap(true);
+    } else {
+        m_lockedNotice->RemoveFromParent();
+    }
+    m_panel->AddChild(m_lockedNotice);
+    m_lockedNotice->SetLayersRecursive(kPanelLayer + 1);
+    m_lockedNotice->SetVisible(true);
+    m_lockedNotice->Show(true);
+}
+
+void PauseScene::OpenTutorialChapterDialog()
+{
+    m_openDialog = new LoadTutorialDialog();
+    m_openDialog->SetName("load_tutorial");
+    m_openDialog->AddListener(Duv::kUIDialogSubmitEvent, this);
+    m_openDialog->SetSize(1000, 600);
+    m_openDialog->SetDimBackground(100, 100, 100, 100, true);
+    m_panel->AddChild(m_openDialog);
+    m_openDialog->SetLayersRecursive(kPanelLayer + 1);
+    m_openDialog->Center();
+    m_openDialog->Show(true);
 }
 
 void PauseScene::ApplyUiScale(float scale)
@@ -347,7 +447,8 @@ void PauseScene::LayoutButtons()
     PlaceInBox(m_rulebook, x1, 75);
     PlaceInBox(m_options, x1, row + 75);
     const int kind = GameKind();
-    if (IsOnlineSession() || kind == GameSession::kHotSeat || kind == GameSession::kSinglePlayer) {
+    if (!IsTutorial() &&
+        (IsOnlineSession() || kind == GameSession::kHotSeat || kind == GameSession::kSinglePlayer)) {
         m_forfeitListening = true;
         PlaceInBox(m_forfeit, x1, 2 * row + 75);
         UpdateForfeitButton();
@@ -423,6 +524,12 @@ void PauseScene::OpenMenu()
     m_panel->SetAlpha(255);
     m_panel->AnimateChanges(kFadeSeconds, 0, false);
     LayoutButtons();
+    if (m_chapters && m_chaptersAdapter) {
+        m_chaptersAdapter->SetChapters(m_host->GetTutorialChapters());
+        m_chaptersAdapter->NotifyDataSetChanged();
+        if (const int current = m_host->GetCurrentTutorialChapter(); current > 0)
+            m_chapters->SetSelectedIndex(current - 1, false);
+    }
     m_host->Report("PMS");
 }
 
@@ -544,6 +651,20 @@ bool PauseScene::OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* even
         return Duv::Scene::OnEvent(sender, event);
     }
     if (tap && IsMenuOpen() && OnPanelButton(component)) return true;
+    const char* type = event ? event->GetTypeName() : "";
+    if (m_chapters && component == m_chapters.Get() && std::string(type) == Duv::kUIOnSelectEvent) {
+        PlayButtonSound();
+        OpenTutorialChapterDialog();
+        return true;
+    }
+    if (m_openDialog && component == m_openDialog.Get() && std::string(type) == Duv::kUIDialogSubmitEvent) {
+        if (m_openDialog->IsConfirmed() && m_chapters) {
+            const int chapter = m_chapters->GetSelectedIndex() + 1;
+            m_host->Report("PMTCXY");
+            m_host->StartTutorialChapter(chapter);
+        }
+        return true;
+    }
     if (component && component == m_backdrop.Get()) return true;
     return Duv::Scene::OnEvent(sender, event);
 }

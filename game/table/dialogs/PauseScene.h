@@ -13,12 +13,16 @@
 
 namespace Duv {
 class Area;
+class UIScrollList;
+class UIWindow;
 }
 
 namespace Zov {
 
 class BaseScene;
 class ConfirmDialog;
+class LoadTutorialDialog;
+class PauseChaptersAdapter;
 class GameScene;
 class Label;
 
@@ -50,6 +54,15 @@ public:
     // The picture of a challenge, or null when the game has none for it.
     virtual Vesk::RefPtr<Duv::Component> MakeChallengePicture(int cardSet, const Vesk::String& scenario);
     virtual float GetUiScale() const { return 1.0f; }
+    // The tutorial's chapters in order (the first is chapter 1), open or not
+    // yet; the chapter now played (0 for none); a chapter started.
+    struct TutorialChapter {
+        Vesk::String name;
+        bool open = true;
+    };
+    virtual std::vector<TutorialChapter> GetTutorialChapters() const { return {}; }
+    virtual int GetCurrentTutorialChapter() const { return 0; }
+    virtual void StartTutorialChapter(int chapter) {}
 };
 
 // A panel button: a framed button with an icon and a caption.
@@ -90,6 +103,14 @@ public:
     void OpenRules(bool conditionsFirst);
     void OpenRulebook();
     void ShowChallengeConditions();
+    // The tutorial's chapters under the panel's buttons, the last open one selected.
+    void BuildTutorialChaptersList();
+    // The question whether to load the chapter selected in the list.
+    void OpenTutorialChapterDialog();
+    bool IsTutorial() const;
+    // The online session's detail could not open a locked session: the
+    // notice comes up (the same one brought to the front on a later call).
+    void ShowLockedSessionNotice();
     bool IsOnlineSession() const;
     bool CanContinueLastSinglePlayerGame() const;
     bool CanContinueChallengeGame() const;
@@ -118,6 +139,9 @@ public:
     Zov::BaseScene* GetConditionsScene() const { return m_conditions.Get(); }
     const PauseButton& GetConditionsRulebookButton() const { return m_conditionsRulebook; }
     Vesk::BaseScene* GetRulebookScene() const { return m_rulebookScene.Get(); }
+    Duv::UIScrollList* GetChaptersList() const { return m_chapters.Get(); }
+    LoadTutorialDialog* GetOpenDialog() const { return m_openDialog.Get(); }
+    Duv::UIWindow* GetLockedSessionNotice() const { return m_lockedNotice.Get(); }
 
 private:
     Vesk::String Text(const char* table, const char* key) const;
@@ -157,6 +181,10 @@ private:
     Vesk::RefPtr<Label> m_currentGame;
     Vesk::RefPtr<Label> m_versionLine;
     bool m_forfeitListening = false;
+    Vesk::RefPtr<Duv::UIScrollList> m_chapters;
+    Vesk::RefPtr<PauseChaptersAdapter> m_chaptersAdapter;
+    Vesk::RefPtr<LoadTutorialDialog> m_openDialog;
+    Vesk::RefPtr<Duv::UIWindow> m_lockedNotice;
 };
 
 // The conditions text of a challenge: its description paragraphs while the

@@ -2,7 +2,11 @@
 // Back, its panel laid out for the kind of game, and each way out taken by
 // clicks through the gesture router: resume, back to the menu, the
 // forfeit's confirmation, exit with its question, a challenge's conditions.
+#include "framework/ui/lists/UIScrollList.h"
+#include "framework/ui/widgets/UITextButton.h"
+#include "framework/ui/widgets/UIWindow.h"
 #include "game/table/dialogs/PauseScene.h"
+#include "game/table/dialogs/PauseWindows.h"
 #include "game/screens/settings/SettingsScene.h"
 #include "game/table/scene/BaseScene.h"
 #include "game/table/scene/ConfirmDialog.h"
@@ -21,6 +25,12 @@ public:
     void RequestNavigation(Destination where) override { navigations.push_back(where); }
     void RequestQuit() override { ++quits; }
     void Report(const char* code) override { reports.push_back(code); }
+    std::vector<TutorialChapter> GetTutorialChapters() const override { return chapters; }
+    int GetCurrentTutorialChapter() const override { return current; }
+    void StartTutorialChapter(int chapter) override { started.push_back(chapter); }
+    std::vector<TutorialChapter> chapters;
+    int current = 0;
+    std::vector<int> started;
     std::vector<Destination> navigations;
     std::vector<std::string> reports;
     int quits = 0;
@@ -219,6 +229,54 @@ TEST_F(PauseSceneTest, AGameOfAnotherKindHasNoForfeitEntry)
     OpenByButton();
     EXPECT_FALSE(menu->IsButtonShown(menu->GetForfeitButton()));
     EXPECT_TRUE(menu->IsButtonShown(menu->GetResumeButton()));
+}
+
+TEST_F(PauseSceneTest, InTheTutorialAChapterChosenInTheListIsLoadedAfterAQuestion)
+{
+    pause.chapters = {{"One", true}, {"Two", true}, {"Three", false}};
+    pause.current = 1;
+    Start();
+    session->GetSessionConfig()->isTutorial = true;
+    menu->BuildTutorialChaptersList();
+    Duv::UIScrollList* list = menu->GetChaptersList();
+    ASSERT_NE(nullptr, list);
+    EXPECT_EQ(1, list->GetSelectedIndex()) << "the last open chapter";
+    OpenByButton();
+    EXPECT_EQ(0, list->GetSelectedIndex()) << "the chapter being played";
+    EXPECT_FALSE(menu->IsButtonShown(menu->GetForfeitButton())) << "no forfeit in the tutorial";
+
+    Settle();
+    Duv::Component* row = list->GetActiveView(1);
+    ASSERT_NE(nullptr, row) << list->GetActiveViews().size() << " views, " << list->GetWidth() << "x"
+                            << list->GetHeight() << " valid " << list->GetAdapter()->IsValid() << " count "
+                            << list->GetAdapter()->GetCount();
+    ClickOn(row);
+    Zov::LoadTutorialDialog* question = menu->GetOpenDialog();
+    ASSERT_NE(nullptr, question);
+    // On its 1000 x 600 window: cancel at a third, load at two thirds, 200 above the bottom.
+    EXPECT_NEAR(183.3f, question->GetCancelButton()->GetX(), 0.1f);
+    EXPECT_NEAR(516.7f, question->GetSubmitButton()->GetX(), 0.1f);
+    EXPECT_FLOAT_EQ(400, question->GetSubmitButton()->GetY());
+    Settle();
+    ClickOn(question->GetSubmitButton());
+    EXPECT_EQ((std::vector<int>{2}), pause.started);
+    EXPECT_NE(std::find(pause.reports.begin(), pause.reports.end(), "PMTCXY"), pause.reports.end());
+}
+
+TEST_F(PauseSceneTest, ALockedSessionsNoticeComesUpOnceAndToTheFrontAgain)
+{
+    Start();
+    OpenByButton();
+    menu->ShowLockedSessionNotice();
+    Duv::UIWindow* notice = menu->GetLockedSessionNotice();
+    ASSERT_NE(nullptr, notice);
+    EXPECT_TRUE(notice->IsShown());
+    // Something else comes over it; the second call brings the same notice back on top.
+    menu->OpenTutorialChapterDialog();
+    EXPECT_NE(notice, menu->GetPanel()->GetChildren().back().Get());
+    menu->ShowLockedSessionNotice();
+    EXPECT_EQ(notice, menu->GetLockedSessionNotice());
+    EXPECT_EQ(notice, menu->GetPanel()->GetChildren().back().Get());
 }
 
 TEST(ChallengeConditionsText, DescriptionsThenRulesWhileTheirKeysLast)
