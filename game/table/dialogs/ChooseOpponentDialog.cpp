@@ -41,6 +41,7 @@ void PostPlay(Player* attacker, Player* target, const MilitaryCardDefinition* ca
 
 Vesk::String Signed(int d) { return d >= 1 ? Vesk::String::Format("+%d", d) : Vesk::String::Format("%d", d); }
 
+constexpr float kPactWidth = 133.33f;
 constexpr char kSlotImage[] = "GameScene/dialogs/agression/player_slot.png";
 constexpr char kSelectedSlotImage[] = "GameScene/dialogs/agression/player_slot_selected.png";
 constexpr Duv::Color4 kLabelColour{65, 40, 25, 255};
@@ -112,6 +113,26 @@ ChooseOpponentDialog::ChooseOpponentDialog(const MilitaryCardDefinition* card, P
         avatar->SetName("avatar");
         slot->AddChildAt(avatar, 178, (slot->GetHeight() - avatar->GetHeight()) / 2);
         m_avatars[player] = avatar;
+        // The pacts between the two that weigh on an attack, left of the avatar's right edge.
+        if (const PlayerImage* targetImage = player->GetImage()) {
+            static const char* const kPactIds[] = {"PROMISE_OF_MILITARY_PROTECTION", "MILITARY_ALLIANCE",
+                                                   "ACCEPTANCE_OF_SUPREMACY", "LOSS_OF_SOVEREIGNITY", "PEACE_TREATY"};
+            int k = 0;
+            for (const PactRef& pact : targetImage->pacts) {
+                if (!pact || (pact->sideA != attacker && pact->sideB != attacker)) continue;
+                const bool weighs = std::any_of(std::begin(kPactIds), std::end(kPactIds),
+                                                [&](const char* id) { return pact->IsCard(id); });
+                if (!weighs) continue;
+                Vesk::RefPtr<Duv::Card> face = MakeMilitaryCardFace(pact->card);
+                if (!face || face->GetWidth() <= 0) continue;
+                const float scale = kPactWidth / face->GetWidth();
+                face->SetScale(scale, scale);
+                face->SetName("pact");
+                ++k;
+                slot->AddChildAt(face, avatar->GetX() + avatar->GetWidth() - float(k) * kPactWidth, avatar->GetY());
+                m_pacts[player].push_back(face.Get());
+            }
+        }
         Vesk::RefPtr<Label> label(new Label(DifferenceText(player).CStr(), 80, 100, kStyleBasic, 130, 110));
         label->SetFontSize(60);
         label->SetLinesOffset(-30);

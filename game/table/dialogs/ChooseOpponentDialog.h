@@ -58,6 +58,12 @@ public:
     Avatar* GetAvatar(const Player* player) const;
     Label* GetLootLabel(const Player* player) const;
     Label* GetOlympicNote() const { return m_olympicNote; }
+    // The faces of the pacts with the attacker shown in the player's slot.
+    std::vector<Duv::Component*> GetPactFaces(const Player* player) const
+    {
+        const auto it = m_pacts.find(player);
+        return it == m_pacts.end() ? std::vector<Duv::Component*>() : it->second;
+    }
 
 private:
     const MilitaryCardDefinition* m_card;
@@ -69,6 +75,7 @@ private:
     std::map<const Player*, Vesk::RefPtr<Avatar>> m_avatars;
     std::map<const Player*, Vesk::RefPtr<Label>> m_loot;
     Vesk::RefPtr<Label> m_olympicNote;
+    std::map<const Player*, std::vector<Duv::Component*>> m_pacts;
     CastleOpener m_castle;
     Vesk::RefPtr<Duv::Area> m_confirm, m_cancel;
     ChoiceSink m_sink;

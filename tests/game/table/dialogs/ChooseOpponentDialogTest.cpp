@@ -6,6 +6,7 @@
 #include "game/table/dialogs/ChooseOpponentDialog.h"
 #include "game/table/dialogs/DialogPresenter.h"
 #include "game/table/widgets/Label.h"
+#include "game/table/views/panels/Avatar.h"
 #include "tests/game/YamlCards.h"
 #include "tests/game/table/widgets/WidgetsFixture.h"
 
@@ -204,6 +205,33 @@ TEST_F(ChooseOpponentDialogTest, ALoneLegalTargetIsChosenAtOnce)
     RefPtr<Zov::ChooseOpponentDialog> dialog(new Zov::ChooseOpponentDialog(plunder, attacker, Players()));
     EXPECT_EQ(820, dialog->GetHeight());
     EXPECT_EQ(other.Get(), dialog->GetTarget());
+}
+
+TEST_F(ChooseOpponentDialogTest, ThePactsWithTheAttackerThatWeighOnAnAttackShowInTheSlot)
+{
+    const Zov::MilitaryCardDefinition* plunder = cards.Military("{id: PLUNDER_1, age: 1, type: A}");
+    const Zov::MilitaryCardDefinition* alliance = cards.Military("{id: MILITARY_ALLIANCE, age: 2, type: P}");
+    const Zov::MilitaryCardDefinition* peace = cards.Military("{id: PEACE_TREATY, age: 2, type: P}");
+    const Zov::MilitaryCardDefinition* trade = cards.Military("{id: TRADE_ROUTES_AGREEMENT, age: 1, type: P}");
+    RefPtr<Zov::Player> attacker = Seat(9);
+    RefPtr<Zov::Player> target = Seat(2), other = Seat(3);
+    auto pact = [&](const Zov::MilitaryCardDefinition* card, Zov::Player* a, Zov::Player* b) {
+        target->GetImage()->pacts.emplace_back(new Zov::Pact(card, a, b, a));
+    };
+    pact(alliance, target, attacker);
+    pact(trade, target, attacker);  // a pact that does not weigh on an attack
+    pact(peace, target, other);     // with someone else
+    pact(peace, attacker, target);
+    RefPtr<Zov::ChooseOpponentDialog> dialog(new Zov::ChooseOpponentDialog(plunder, attacker, Players()));
+    const std::vector<Duv::Component*> faces = dialog->GetPactFaces(target);
+    ASSERT_EQ(2u, faces.size());
+    Zov::Avatar* avatar = dialog->GetAvatar(target);
+    ASSERT_NE(nullptr, avatar);
+    const float right = avatar->GetX() + avatar->GetWidth();
+    EXPECT_NEAR(right - 133.33f, faces[0]->GetX(), 0.01f);
+    EXPECT_NEAR(right - 2 * 133.33f, faces[1]->GetX(), 0.01f);
+    EXPECT_NEAR(133.33f, faces[0]->GetWidth() * faces[0]->GetScaleX(), 0.01f);
+    EXPECT_TRUE(dialog->GetPactFaces(other).empty());
 }
 
 }  // namespace
