@@ -19,6 +19,10 @@
 #include "game/table/dialogs/HimejiCastleSacrificeDialog.h"
 #include "game/table/dialogs/InfoDialogs.h"
 #include "game/table/views/panels/Avatar.h"
+#include "game/table/views/faces/CivilCard.h"
+#include "game/table/scene/BuildingImageArea.h"
+#include "game/table/model/CardInstance.h"
+#include "framework/ui/cards/PlayerHand.h"
 #include "game/table/widgets/Label.h"
 #include "framework/ui/cards/Card.h"
 #include "framework/app/scenes/Scene.h"
@@ -174,6 +178,7 @@ ChooseOpponentDialog::ChooseOpponentDialog(const MilitaryCardDefinition* card, P
         loot->SetShrinkToFit(true);
         details->AddChild(loot);
         m_loot[player] = loot;
+        if (image && card) AddPicturePreview(*details, *image);
         if (!CanTarget(player)) {
             Vesk::RefPtr<Duv::Area> veil(new Duv::Area("common/frames/beige_middle.png", Duv::kBackgroundImage));
             veil->SetName("veil");
@@ -254,6 +259,37 @@ void ChooseOpponentDialog::SelectTarget(Player* player)
     if (Duv::Area* slot = GetSlot(player)) slot->SetTexture(Duv::LoadImage(kSelectedSlotImage));
     if (Label* label = GetDifferenceLabel(player)) label->SetTextColor(kSelectedLabelColour);
     RefreshControls();
+}
+
+void ChooseOpponentDialog::AddPicturePreview(Duv::Area& panel, const PlayerImage& target)
+{
+    const Vesk::String id = m_card->GetId();
+    if (id == "KIDNAPPING") {
+        // The civil hand he could lose a card of.
+        Vesk::RefPtr<Duv::PlayerHand> hand(new Duv::PlayerHand(Duv::kHandRow, Duv::kHandCentre));
+        hand->SetName("kidnapping_hand");
+        hand->SetSize(panel.GetWidth() - 10, panel.GetHeight() - 10);
+        panel.AddChildAt(hand, 5, 5);
+        for (const CivilHandEntryRef& entry : target.civilHand)
+            if (entry && entry->card) hand->AddCard(new CivilCard(entry->card), 0);
+    } else if (id == "INFILTRATE" && target.HasUnfinishedWonder()) {
+        // The wonder under construction he could lose, with its age.
+        Vesk::RefPtr<CardInstance> wonder(new CardInstance(target.unfinishedWonder));
+        Vesk::RefPtr<BuildingImageArea> billboard(new BuildingImageArea());
+        billboard->SetName("infiltrate_wonder");
+        billboard->SetCard(wonder.Get(), true);
+        const float scale = billboard->GetHeight() > 0 ? 1.06f * panel.GetHeight() / billboard->GetHeight() : 1;
+        billboard->SetScale(scale, scale);
+        const float width = billboard->GetWidth() * scale;
+        panel.AddChildAt(billboard, (panel.GetWidth() - width) / 2, (panel.GetHeight() - billboard->GetHeight() * scale) / 2);
+        const int age = target.unfinishedWonder->GetAge();
+        const std::string badge = age <= 0 ? "Cards/img/ageA.png" : "Cards/img/age" + std::to_string(age) + ".png";
+        Vesk::RefPtr<Duv::Area> ageArea(new Duv::Area(badge.c_str(), Duv::kBackgroundImage));
+        ageArea->SetName("ageArea");
+        ageArea->SetSize(50, 50);
+        panel.AddChildAt(ageArea, (panel.GetWidth() + width) / 2 - 25, panel.GetHeight() / 2 - 25);
+        m_wonderPictures.push_back(wonder);
+    }
 }
 
 Avatar* ChooseOpponentDialog::GetAvatar(const Player* player) const

@@ -12,6 +12,7 @@
 namespace Zov {
 
 class Avatar;
+class CardInstance;
 class Label;
 class MilitaryCardDefinition;
 class PlayerImage;
@@ -66,6 +67,10 @@ public:
     }
 
 private:
+    // The pictures the loot panel shows for a kidnapping (the civil hand) or
+    // an infiltration (the wonder under construction).
+    void AddPicturePreview(Duv::Area& panel, const PlayerImage& target);
+
     const MilitaryCardDefinition* m_card;
     Player* m_attacker;
     Player* m_target = nullptr;
@@ -76,6 +81,7 @@ private:
     std::map<const Player*, Vesk::RefPtr<Label>> m_loot;
     Vesk::RefPtr<Label> m_olympicNote;
     std::map<const Player*, std::vector<Duv::Component*>> m_pacts;
+    std::vector<Vesk::RefPtr<CardInstance>> m_wonderPictures;
     CastleOpener m_castle;
     Vesk::RefPtr<Duv::Area> m_confirm, m_cancel;
     ChoiceSink m_sink;

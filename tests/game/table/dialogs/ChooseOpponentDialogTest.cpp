@@ -7,6 +7,7 @@
 #include "game/table/dialogs/DialogPresenter.h"
 #include "game/table/widgets/Label.h"
 #include "game/table/views/panels/Avatar.h"
+#include "framework/ui/cards/PlayerHand.h"
 #include "tests/game/YamlCards.h"
 #include "tests/game/table/widgets/WidgetsFixture.h"
 
@@ -232,6 +233,40 @@ TEST_F(ChooseOpponentDialogTest, ThePactsWithTheAttackerThatWeighOnAnAttackShowI
     EXPECT_NEAR(right - 2 * 133.33f, faces[1]->GetX(), 0.01f);
     EXPECT_NEAR(133.33f, faces[0]->GetWidth() * faces[0]->GetScaleX(), 0.01f);
     EXPECT_TRUE(dialog->GetPactFaces(other).empty());
+}
+
+Duv::Component* FindNamed(Duv::Component* root, const char* name)
+{
+    if (!root) return nullptr;
+    if (root->GetName() == Vesk::String(name)) return root;
+    for (const auto& child : root->GetChildren())
+        if (Duv::Component* found = FindNamed(child.Get(), name)) return found;
+    return nullptr;
+}
+
+TEST_F(ChooseOpponentDialogTest, AKidnappingShowsTheHandAndAnInfiltrationTheWonderAtStake)
+{
+    RefPtr<Zov::Player> attacker = Seat(9);
+    RefPtr<Zov::Player> target = Seat(2);
+    Zov::PlayerImage& board = *target->GetImage();
+    for (const char* id : {"A1", "A2", "A3"})
+        board.civilHand.emplace_back(new Zov::CivilHandEntry(
+            cards.Civil(std::string("{id: ") + id + ", age: 1, type: temple, statId: " + std::to_string(440 + id[1]) + "}"),
+            false));
+    const Zov::MilitaryCardDefinition* kidnapping = cards.Military("{id: KIDNAPPING, age: 1, type: A}");
+    RefPtr<Zov::ChooseOpponentDialog> first(new Zov::ChooseOpponentDialog(kidnapping, attacker, Players()));
+    auto* hand = dynamic_cast<Duv::PlayerHand*>(FindNamed(first->GetSlot(target), "kidnapping_hand"));
+    ASSERT_NE(nullptr, hand);
+    EXPECT_EQ(3u, hand->GetCards().size());
+    EXPECT_EQ(Vesk::String(""), first->GetLootLabel(target)->GetText()) << "no text beside the pictures";
+
+    const Zov::MilitaryCardDefinition* infiltrate = cards.Military("{id: INFILTRATE, age: 2, type: A}");
+    RefPtr<Zov::ChooseOpponentDialog> without(new Zov::ChooseOpponentDialog(infiltrate, attacker, Players()));
+    EXPECT_EQ(nullptr, FindNamed(without->GetSlot(target), "ageArea")) << "no wonder under construction";
+    board.unfinishedWonder = cards.Civil("{id: COLOSSUS, age: 1, type: W, statId: 460}");
+    RefPtr<Zov::ChooseOpponentDialog> with(new Zov::ChooseOpponentDialog(infiltrate, attacker, Players()));
+    EXPECT_NE(nullptr, FindNamed(with->GetSlot(target), "infiltrate_wonder"));
+    EXPECT_NE(nullptr, FindNamed(with->GetSlot(target), "ageArea"));
 }
 
 }  // namespace
