@@ -23,6 +23,7 @@
 #include "game/table/scene/BuildingImageArea.h"
 #include "game/table/model/CardInstance.h"
 #include "framework/ui/cards/PlayerHand.h"
+#include "game/table/views/board/TokenBanks.h"
 #include "game/table/widgets/Label.h"
 #include "framework/ui/cards/Card.h"
 #include "framework/app/scenes/Scene.h"
@@ -289,6 +290,18 @@ void ChooseOpponentDialog::AddPicturePreview(Duv::Area& panel, const PlayerImage
         ageArea->SetSize(50, 50);
         panel.AddChildAt(ageArea, (panel.GetWidth() + width) / 2 - 25, panel.GetHeight() / 2 - 25);
         m_wonderPictures.push_back(wonder);
+    } else if (id == "WAR_OVER_TERRITORY") {
+        // His yellow bank and free workers, the bank as wide as the panel.
+        Vesk::RefPtr<TokenBanks> banks(new TokenBanks());
+        banks->SetName("territory_banks");
+        banks->SetCounts(0, target.yellowBank, target.freeWorkers);
+        banks->UpdateHappiness(target);
+        const Duv::Area* yellow = banks->GetYellowBank();
+        const float bankWidth = yellow && yellow->GetWidth() > 0 ? yellow->GetWidth() : banks->GetWidth();
+        const float scale = bankWidth > 0 ? panel.GetWidth() / bankWidth : 1;
+        banks->SetScale(scale, scale);
+        const float bankX = yellow ? yellow->GetX() * scale : 0, bankY = yellow ? yellow->GetY() * scale : 0;
+        panel.AddChildAt(banks, -bankX, -bankY - 70);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "game/table/widgets/Label.h"
 #include "game/table/views/panels/Avatar.h"
 #include "framework/ui/cards/PlayerHand.h"
+#include "game/table/views/board/TokenBanks.h"
 #include "tests/game/YamlCards.h"
 #include "tests/game/table/widgets/WidgetsFixture.h"
 
@@ -267,6 +268,15 @@ TEST_F(ChooseOpponentDialogTest, AKidnappingShowsTheHandAndAnInfiltrationTheWond
     RefPtr<Zov::ChooseOpponentDialog> with(new Zov::ChooseOpponentDialog(infiltrate, attacker, Players()));
     EXPECT_NE(nullptr, FindNamed(with->GetSlot(target), "infiltrate_wonder"));
     EXPECT_NE(nullptr, FindNamed(with->GetSlot(target), "ageArea"));
+
+    board.yellowBank = 7;
+    board.freeWorkers = 2;
+    const Zov::MilitaryCardDefinition* territory = cards.Military("{id: WAR_OVER_TERRITORY, age: 2, type: W}");
+    RefPtr<Zov::ChooseOpponentDialog> war(new Zov::ChooseOpponentDialog(territory, attacker, Players()));
+    auto* banks = dynamic_cast<Zov::TokenBanks*>(FindNamed(war->GetSlot(target), "territory_banks"));
+    ASSERT_NE(nullptr, banks);
+    EXPECT_EQ(7, banks->GetYellowTokenCount());
+    EXPECT_EQ(2, banks->GetWorkerCount());
 }
 
 }  // namespace
