@@ -304,6 +304,17 @@ void PauseScene::BuildTutorialChaptersList()
     m_chapters->SetSelectedIndex(m_chaptersAdapter->LastOpenIndex(), false);
 }
 
+void PauseScene::ShowVersionLineOutside(bool outside)
+{
+    if (!m_versionLine || !m_panel || !m_root) return;
+    Duv::Component* from = outside ? static_cast<Duv::Component*>(m_panel.Get()) : m_root.Get();
+    Duv::Component* to = outside ? static_cast<Duv::Component*>(m_root.Get()) : m_panel.Get();
+    if (m_versionLine->GetParent() != from) return;
+    Vesk::RefPtr<Label> line = m_versionLine;
+    line->RemoveFromParent();
+    to->AddChild(line);
+}
+
 void PauseScene::ShowLockedSessionNotice()
 {
     if (!m_panel || !m_root) return;

@@ -111,6 +111,9 @@ public:
     // The online session's detail could not open a locked session: the
     // notice comes up (the same one brought to the front on a later call).
     void ShowLockedSessionNotice();
+    // With the table's log open the version line moves out of the panel onto
+    // the scene's root, so it shows with the panel closed; closed, it goes back.
+    void ShowVersionLineOutside(bool outside);
     bool IsOnlineSession() const;
     bool CanContinueLastSinglePlayerGame() const;
     bool CanContinueChallengeGame() const;

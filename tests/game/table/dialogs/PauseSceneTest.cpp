@@ -279,6 +279,18 @@ TEST_F(PauseSceneTest, ALockedSessionsNoticeComesUpOnceAndToTheFrontAgain)
     EXPECT_EQ(notice, menu->GetPanel()->GetChildren().back().Get());
 }
 
+TEST_F(PauseSceneTest, TheVersionLineStaysOutWhileTheLogIsOpen)
+{
+    Start();
+    Zov::Label* line = menu->GetVersionLine();
+    ASSERT_NE(nullptr, line);
+    EXPECT_EQ(menu->GetPanel(), line->GetParent());
+    scene->ToggleLog();
+    EXPECT_EQ(menu->GetRoot(), line->GetParent()) << "shown with the panel closed";
+    scene->ToggleLog();
+    EXPECT_EQ(menu->GetPanel(), line->GetParent());
+}
+
 TEST(ChallengeConditionsText, DescriptionsThenRulesWhileTheirKeysLast)
 {
     std::map<std::string, std::string> table = {
