@@ -377,16 +377,18 @@ TEST_F(PointerSmokeTest, APersonMakesAProfileStartsAGameTakesARowCardAndEndsTheT
     const std::vector<int32_t> afterTake = SavedEvents();
 
     Click(1924, 1486);  // "End turn"
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            const std::vector<int32_t> now = SavedEvents();
-            for (size_t i = afterTake.size(); i < now.size(); ++i)
-                if (now[i] == Zov::kEventEndTurn) return true;
-            return false;
-        },
-        10))
-        << "the turn did not end\n"
-        << Log();
+    const auto turnEnded = [&] {
+        const std::vector<int32_t> now = SavedEvents();
+        for (size_t i = afterTake.size(); i < now.size(); ++i)
+            if (now[i] == Zov::kEventEndTurn) return true;
+        return false;
+    };
+    // What the turn leaves undone is asked first; Enter ends the turn anyway.
+    if (!WaitFor(turnEnded, 3)) {
+        Picture("07b-end-turn-warnings");
+        X("xdotool key Return");
+    }
+    ASSERT_TRUE(WaitFor(turnEnded, 10)) << "the turn did not end\n" << Log();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     Picture("08-turn-ended");
     EXPECT_TRUE(program.Running()) << Log();

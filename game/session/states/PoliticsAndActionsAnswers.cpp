@@ -328,6 +328,16 @@ bool GameSession::PoliticsAndActions::HandleWarDecision(BaseGameEvent& event, Pl
             result->militaryCards.push_back(war->card);
             result->players = {war->owner, war->target};
             for (bool take : steal.takeKind) result->numbers.push_back(take ? 1 : 0);
+            // Made before the change: the strengths, the science before the
+            // war and, by kind, the loser's card and the winner's before it.
+            const PlayerImage* a = war->owner ? war->owner->GetImage() : nullptr;
+            const PlayerImage* d = war->target ? war->target->GetImage() : nullptr;
+            result->numbers.insert(result->numbers.end(),
+                                   {war->amount1, war->amount2, a ? a->science : 0, d ? d->science : 0});
+            for (int kind = 0; kind < kSpecialTechCount; ++kind)
+                result->civilCards.push_back(steal.takeKind[kind] ? opponent->GetImage()->specialTechs[kind] : nullptr);
+            for (int kind = 0; kind < kSpecialTechCount; ++kind)
+                result->civilCards.push_back(deciding->GetImage()->specialTechs[kind]);
         }
         TransactionRef record(new Transaction());
         deciding->GetImage()->ResolveTechnologyWar(*record, *war, *opponent->GetImage(), steal.takeKind[0],

@@ -178,8 +178,11 @@ UnresolvedAction* GameSession::PoliticsAndActions::TakeOwnWar(int subPhase)
 void GameSession::PoliticsAndActions::OfferWarDecision(UnresolvedAction& war, bool himejiSacrifice)
 {
     Player* deciding = GetDecidingPlayer();
-    if (deciding && deciding->m_localControl && !deciding->HasAI())
+    if (deciding && deciding->m_localControl && !deciding->HasAI()) {
         GetPresenter().ShowWarDecision(deciding, &war, himejiSacrifice, deciding == war.owner);
+        // Taken down with the decision (or when the war ends otherwise).
+        m_openDialog = true;
+    }
 }
 
 void GameSession::PoliticsAndActions::StartHimejiSacrifice()

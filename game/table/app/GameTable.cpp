@@ -29,6 +29,23 @@ Vesk::String GameTableHost::GetGameString(const char* key)
 
 void GameTableHost::AbandonSinglePlayerGame() { m_game.RequestMainMenu(); }
 
+void GameTableHost::RequestNavigation(Destination where)
+{
+    switch (where) {
+        case MainMenu: m_game.RequestMainMenu(); break;
+        case OnlineLobby: m_game.RequestOnlineLobby(); break;
+        case OriginalChallenges: m_game.RequestOriginalChallenges(); break;
+        case ExpansionChallenges: m_game.RequestExpansionChallenges(); break;
+        case MixedChallenges: m_game.RequestMixedChallenges(); break;
+        case LastSinglePlayerGame: m_game.RequestSinglePlayerContinuation(); break;
+        case ChallengeGame: m_game.RequestChallengeContinuation(); break;
+    }
+}
+
+Vesk::String GameTableHost::GetRulebookPath() const { return m_game.GetRulebookPath(); }
+
+float GameTableHost::GetUiScale() const { return m_game.GetUIScale(); }
+
 bool GameTableHost::AllowsEditing() const { return m_game.GetDebugConsole() != nullptr; }
 
 Vesk::String GameTableHost::GetLanguage() const { return m_game.GetLanguage(); }

@@ -4,6 +4,7 @@
 // presenter that makes the table when the session asks for it.
 #include <memory>
 
+#include "game/table/dialogs/PauseScene.h"
 #include "game/table/scene/GameScene.h"
 
 namespace Zov {
@@ -11,7 +12,7 @@ namespace Zov {
 class Game;
 class StringTableCardTexts;
 
-class GameTableHost : public TableHost {
+class GameTableHost : public TableHost, public PauseHost {
 public:
     explicit GameTableHost(Game& game) : m_game(game) {}
     void PlayMusic(int track, bool force) override;
@@ -22,6 +23,11 @@ public:
     bool ShowsBoardViews() const override { return true; }
     // A run with debugging enabled has the framework's debug console.
     bool AllowsEditing() const override;
+    // The pause menu's ways out are the game object's deferred switches.
+    PauseHost* GetPauseHost() override { return this; }
+    void RequestNavigation(Destination where) override;
+    Vesk::String GetRulebookPath() const override;
+    float GetUiScale() const override;
 
 private:
     Game& m_game;

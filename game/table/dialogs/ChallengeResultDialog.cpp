@@ -32,7 +32,21 @@ Label* AddCentredLabel(BasicInfoDialog& dialog, const Vesk::String& text, int32_
     return label;
 }
 
+const ChallengeDefinitions* g_definitions = nullptr;
+
 }  // namespace
+
+ChallengeDefinitions::~ChallengeDefinitions() = default;
+
+void SetChallengeDefinitions(const ChallengeDefinitions* definitions) { g_definitions = definitions; }
+
+const ChallengeDefinitions* GetChallengeDefinitions() { return g_definitions; }
+
+Vesk::String ChallengeBackgroundImage(const Vesk::String& background)
+{
+    const Vesk::String name = background == Vesk::String("gods") ? Vesk::String("classic") : background;
+    return "scenarios/UI_imgs/challenge_bg_" + name + ".jpg";
+}
 
 bool IsChallengeResultModel(const InfoDialog& model)
 {
@@ -43,10 +57,26 @@ bool IsChallengeResultModel(const InfoDialog& model)
 void FillChallengeResultDialog(BasicInfoDialog& dialog, const Vesk::String& challengeId, int dominance,
                                int previousBest, int playerCount, int challengeSet)
 {
-    (void)challengeSet;  // the set's definitions pick the card and background pictures
     const float w = dialog.GetWidth();
     const int best = std::max(previousBest, dominance);
     const bool victory = dominance >= 0;
+    const ChallengeDefinitions* definitions = GetChallengeDefinitions();
+    Vesk::String background;
+    const bool defined = definitions && definitions->FindBackground(challengeSet, challengeId, background);
+    // The background lies under everything, after a victory only.
+    if (defined && victory) {
+        Vesk::RefPtr<Duv::Area> picture(
+            new Duv::Area(ChallengeBackgroundImage(background).CStr(), Duv::kBackgroundImage));
+        picture->SetName("background");
+        const float scale = picture->GetWidth() > 0 ? (w - 80) / picture->GetWidth() : 1;
+        picture->SetScale(scale, scale);
+        dialog.AddChildAt(picture, 40, 40);
+        if (!dialog.GetChildren().empty() && dialog.GetChildren().front().Get() != picture.Get()) {
+            picture->RemoveFromParent();
+            dialog.InsertChildBefore(picture, dialog.GetChildren().front().Get());
+            picture->SetPosition(40, 40);
+        }
+    }
 
     Vesk::RefPtr<Duv::Area> slot(new Duv::Area("scenarios/UI_imgs/slot_for_title.png", Duv::kBackgroundImage));
     slot->SetSize(2 * w / 3, 160);
@@ -63,6 +93,22 @@ void FillChallengeResultDialog(BasicInfoDialog& dialog, const Vesk::String& chal
     plate->AddChild(name);
 
     float y = plateTop + plate->GetHeight() + 40;
+    Vesk::RefPtr<Duv::Component> card = defined ? definitions->MakeCard(challengeSet, challengeId) : nullptr;
+    if (card) {
+        card->SetName("challenge_card");
+        card->SetScale(0.7f, 0.7f);
+        const float cw = card->GetWidth() * 0.7f, ch = card->GetHeight() * 0.7f;
+        const float top = plateTop + plate->GetHeight();
+        dialog.AddChildAt(card, (w - cw) / 2, top);
+        y = top + ch;
+        if (!victory) {
+            Vesk::RefPtr<Duv::Area> dim(new Duv::Area("common/frames/beige_middle.png", Duv::kBackgroundImage));
+            dim->SetName("card_dim");
+            dim->SetSize(cw, ch);
+            dim->SetAlpha(153);
+            dialog.AddChildAt(dim, (w - cw) / 2, top);
+        }
+    }
     const Vesk::String title = TableText("common", victory ? "chresult_victory_title" : "chresult_loss_title");
     if (!title.IsEmpty()) dialog.SetTitle(title.CStr(), false);
     const Vesk::String message = victory ? TableText("common", "chresult_congrats")

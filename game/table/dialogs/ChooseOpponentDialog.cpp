@@ -9,8 +9,25 @@
 #include "game/rules/player/Player.h"
 #include "game/session/events/PoliticsEvents.h"
 #include "game/session/session/GameSession.h"
+#include "game/rules/cards/CardDatabase.h"
+#include "game/rules/cards/CardDefinition.h"
+#include "game/rules/cards/CardIds.h"
+#include "game/rules/transactions/TransactionText.h"
+#include "game/session/config/SessionConfig.h"
+#include "game/session/session/SessionPresenter.h"
+#include "game/table/dialogs/DialogWithMilitaryHand.h"
+#include "game/table/dialogs/HimejiCastleSacrificeDialog.h"
 #include "game/table/dialogs/InfoDialogs.h"
+#include "game/table/views/panels/Avatar.h"
+#include "game/table/views/faces/CivilCard.h"
+#include "game/table/scene/BuildingImageArea.h"
+#include "game/table/model/CardInstance.h"
+#include "framework/ui/cards/PlayerHand.h"
+#include "game/table/views/board/TokenBanks.h"
 #include "game/table/widgets/Label.h"
+#include "framework/ui/cards/Card.h"
+#include "framework/app/scenes/Scene.h"
+#include "game/session/events/BaseGameEvent.h"
 
 namespace Zov {
 
@@ -29,6 +46,38 @@ void PostPlay(Player* attacker, Player* target, const MilitaryCardDefinition* ca
 
 Vesk::String Signed(int d) { return d >= 1 ? Vesk::String::Format("+%d", d) : Vesk::String::Format("%d", d); }
 
+constexpr float kPactWidth = 133.33f;
+constexpr char kSlotImage[] = "GameScene/dialogs/agression/player_slot.png";
+constexpr char kSelectedSlotImage[] = "GameScene/dialogs/agression/player_slot_selected.png";
+constexpr Duv::Color4 kLabelColour{65, 40, 25, 255};
+constexpr Duv::Color4 kSelectedLabelColour{255, 255, 255, 255};
+
+bool StartsWith(const Vesk::String& id, const char* prefix)
+{
+    return std::string(id.CStr()).rfind(prefix, 0) == 0;
+}
+
+// The castle's sacrifice over the table, in attack mode, with the hint of
+// what the sacrifice must reach.
+void OpenCastleSacrifice(Duv::Component* parent, Player* attacker, Player* target, const MilitaryCardDefinition* card,
+                         int handIndex)
+{
+    Vesk::RefPtr<GameSession> session = GameSession::GetCurrentGame();
+    if (!parent || !attacker || !target) return;
+    Vesk::RefPtr<HimejiCastleSacrificeDialog> dialog(new HimejiCastleSacrificeDialog(
+        dynamic_cast<Duv::Scene*>(Duv::GetCurrentScene()), attacker, target, true, card, handIndex));
+    parent->AddChild(dialog);
+    dialog->Show();
+    const PlayerImage* a = attacker->GetImage();
+    const PlayerImage* d = target->GetImage();
+    const bool need = a && d && a->GetAggressionStrength(d, nullptr) <= d->GetDefenceStrength(a, false);
+    const CardDefinition* castle = FindCivilCardById(Vesk::String(CardIds::HIMEJI_CASTLE));
+    const Vesk::String name = castle ? castle->GetColoredName() : Vesk::String(CardIds::HIMEJI_CASTLE);
+    if (session)
+        session->GetPresenter().ShowHint(FormatGameText(need ? "hint-himeji-sacrifice-aggr-need" : "hint-himeji-sacrifice-aggr",
+                                                         GameTextArgs().S(name)));
+}
+
 }  // namespace
 
 ChooseOpponentDialog::ChooseOpponentDialog(const MilitaryCardDefinition* card, Player* attacker,
@@ -39,16 +88,56 @@ ChooseOpponentDialog::ChooseOpponentDialog(const MilitaryCardDefinition* card, P
     const float m = float(targets) * kSlotStep;
     const float height = std::max(820.0f, m + 100);
     SetSize(1600, height);
+    if (Vesk::RefPtr<Duv::Card> face = MakeMilitaryCardFace(card)) {
+        const float scale = face->GetHeight() > 0 ? 720 / face->GetHeight() : 1;
+        face->SetScale(scale, scale);
+        face->SetName("card");
+        AddChildAt(face, -100, 80);
+    }
     m_minimise->SetVisible(false);
     SetClosableByBack(true);
+    const bool war = card && card->IsWar();
+    bool olympics = false;
     float y = (height - m) / 2 - 25;
     for (Player* player : players) {
+        if (player && player->GetImage() && player->GetImage()->olympicGames) olympics = true;
         if (player == attacker || !player) continue;
-        Vesk::RefPtr<Duv::Area> slot(new Duv::Area("GameScene/dialogs/agression/player_slot.png", Duv::kBackgroundImage));
+        Vesk::RefPtr<Duv::Area> slot(new Duv::Area(kSlotImage, Duv::kBackgroundImage));
         slot->SetName("slot");
         slot->SetSize(1200, 300);
         AddChildAt(slot, 375, y);
         m_slots[player] = slot;
+        const PlayerImage* attackerImage = attacker ? attacker->GetImage() : nullptr;
+        Vesk::RefPtr<Avatar> avatar(new Avatar());
+        avatar->SetSize(200, 200);
+        avatar->SetPlayer(player, nullptr, false);
+        avatar->SetStrengthVisible(true);
+        avatar->SetColonisationBonusVisible(false);
+        if (player->GetImage()) avatar->SetStrength(player->GetImage()->GetDefenceStrength(attackerImage, war));
+        avatar->ClearAcceptedGestures();
+        avatar->SetName("avatar");
+        slot->AddChildAt(avatar, 178, (slot->GetHeight() - avatar->GetHeight()) / 2);
+        m_avatars[player] = avatar;
+        // The pacts between the two that weigh on an attack, left of the avatar's right edge.
+        if (const PlayerImage* targetImage = player->GetImage()) {
+            static const char* const kPactIds[] = {"PROMISE_OF_MILITARY_PROTECTION", "MILITARY_ALLIANCE",
+                                                   "ACCEPTANCE_OF_SUPREMACY", "LOSS_OF_SOVEREIGNITY", "PEACE_TREATY"};
+            int k = 0;
+            for (const PactRef& pact : targetImage->pacts) {
+                if (!pact || (pact->sideA != attacker && pact->sideB != attacker)) continue;
+                const bool weighs = std::any_of(std::begin(kPactIds), std::end(kPactIds),
+                                                [&](const char* id) { return pact->IsCard(id); });
+                if (!weighs) continue;
+                Vesk::RefPtr<Duv::Card> face = MakeMilitaryCardFace(pact->card);
+                if (!face || face->GetWidth() <= 0) continue;
+                const float scale = kPactWidth / face->GetWidth();
+                face->SetScale(scale, scale);
+                face->SetName("pact");
+                ++k;
+                slot->AddChildAt(face, avatar->GetX() + avatar->GetWidth() - float(k) * kPactWidth, avatar->GetY());
+                m_pacts[player].push_back(face.Get());
+            }
+        }
         Vesk::RefPtr<Label> label(new Label(DifferenceText(player).CStr(), 80, 100, kStyleBasic, 130, 110));
         label->SetFontSize(60);
         label->SetLinesOffset(-30);
@@ -71,7 +160,26 @@ ChooseOpponentDialog::ChooseOpponentDialog(const MilitaryCardDefinition* card, P
             hand->AddChildAt(cardBack, x, 0);
             x += 58.5f + gap;
         }
+        // The target's military actions left, under his hand.
+        Vesk::RefPtr<Label> actions(new Label(std::to_string(image ? image->GetMilitaryActions() : 0).c_str(), 0, 0,
+                                              kStyleBasic, 50, 50));
+        actions->SetName("military_actions");
+        hand->AddChildAt(actions, 0, hand->GetHeight() - 50);
         slot->AddChildAt(hand, 435, 105);
+        // What this card would take from him.
+        const Vesk::String panelImage =
+            "GameScene/dialogs/agression/civ_details_" + player->GetColorName() + ".png";
+        Vesk::RefPtr<Duv::Area> details(new Duv::Area(panelImage.CStr(), Duv::kBackgroundImage));
+        details->SetSize(283, 103);
+        slot->AddChildAt(details, 817, 112);
+        Vesk::RefPtr<Label> loot(new Label(image ? LootPreview(card, *image).CStr() : "", 0, 0, kStyleBasic, 283, 103));
+        loot->SetName("loot");
+        loot->SetFontSize(55);
+        loot->SetTextColor({80, 60, 40, 255});
+        loot->SetShrinkToFit(true);
+        details->AddChild(loot);
+        m_loot[player] = loot;
+        if (image && card) AddPicturePreview(*details, *image);
         if (!CanTarget(player)) {
             Vesk::RefPtr<Duv::Area> veil(new Duv::Area("common/frames/beige_middle.png", Duv::kBackgroundImage));
             veil->SetName("veil");
@@ -80,6 +188,16 @@ ChooseOpponentDialog::ChooseOpponentDialog(const MilitaryCardDefinition* card, P
             slot->AddChildAt(veil, 25, 25);
         }
         y += kSlotStep;
+    }
+    if (olympics) {
+        const CardDefinition* pradolet = FindCivilCardById(Vesk::String(CardIds::PRADOLET));
+        const int turns = pradolet ? pradolet->GetGenericEffect(1) : 0;
+        const Vesk::String note =
+            FormatGameText(war ? "note-olympic-games-war" : "note-olympic-games-aggression", GameTextArgs().N(turns));
+        SetSize(GetWidth(), GetHeight() + 80);
+        m_olympicNote = new Label(note.CStr(), 400, y + 30, kStyleBasic, 1200, 50);
+        m_olympicNote->SetName("olympic_note");
+        AddChild(m_olympicNote);
     }
     m_confirm = MakeCaptionButton(kDisabledButton, GameStringsText("confirm").CStr(), 300, 123);
     m_confirm->SetName("confirm");
@@ -133,10 +251,131 @@ Label* ChooseOpponentDialog::GetDifferenceLabel(const Player* player) const
 void ChooseOpponentDialog::SelectTarget(Player* player)
 {
     if (!CanTarget(player)) return;
+    if (m_target) {
+        if (Duv::Area* old = GetSlot(m_target)) old->SetTexture(Duv::LoadImage(kSlotImage));
+        if (Label* label = GetDifferenceLabel(m_target)) label->SetTextColor(kLabelColour);
+    }
     m_target = player;
-    for (const auto& [p, slot] : m_slots) slot->SetEffect("highlight", p != player);
     m_confirm->SetTexture(Duv::LoadImage(kRoundButton));
+    if (Duv::Area* slot = GetSlot(player)) slot->SetTexture(Duv::LoadImage(kSelectedSlotImage));
+    if (Label* label = GetDifferenceLabel(player)) label->SetTextColor(kSelectedLabelColour);
     RefreshControls();
+}
+
+void ChooseOpponentDialog::AddPicturePreview(Duv::Area& panel, const PlayerImage& target)
+{
+    const Vesk::String id = m_card->GetId();
+    if (id == "KIDNAPPING") {
+        // The civil hand he could lose a card of.
+        Vesk::RefPtr<Duv::PlayerHand> hand(new Duv::PlayerHand(Duv::kHandRow, Duv::kHandCentre));
+        hand->SetName("kidnapping_hand");
+        hand->SetSize(panel.GetWidth() - 10, panel.GetHeight() - 10);
+        panel.AddChildAt(hand, 5, 5);
+        for (const CivilHandEntryRef& entry : target.civilHand)
+            if (entry && entry->card) hand->AddCard(new CivilCard(entry->card), 0);
+    } else if (id == "INFILTRATE" && target.HasUnfinishedWonder()) {
+        // The wonder under construction he could lose, with its age.
+        Vesk::RefPtr<CardInstance> wonder(new CardInstance(target.unfinishedWonder));
+        Vesk::RefPtr<BuildingImageArea> billboard(new BuildingImageArea());
+        billboard->SetName("infiltrate_wonder");
+        billboard->SetCard(wonder.Get(), true);
+        const float scale = billboard->GetHeight() > 0 ? 1.06f * panel.GetHeight() / billboard->GetHeight() : 1;
+        billboard->SetScale(scale, scale);
+        const float width = billboard->GetWidth() * scale;
+        panel.AddChildAt(billboard, (panel.GetWidth() - width) / 2, (panel.GetHeight() - billboard->GetHeight() * scale) / 2);
+        const int age = target.unfinishedWonder->GetAge();
+        const std::string badge = age <= 0 ? "Cards/img/ageA.png" : "Cards/img/age" + std::to_string(age) + ".png";
+        Vesk::RefPtr<Duv::Area> ageArea(new Duv::Area(badge.c_str(), Duv::kBackgroundImage));
+        ageArea->SetName("ageArea");
+        ageArea->SetSize(50, 50);
+        panel.AddChildAt(ageArea, (panel.GetWidth() + width) / 2 - 25, panel.GetHeight() / 2 - 25);
+        m_wonderPictures.push_back(wonder);
+    } else if (id == "WAR_OVER_TERRITORY") {
+        // His yellow bank and free workers, the bank as wide as the panel.
+        Vesk::RefPtr<TokenBanks> banks(new TokenBanks());
+        banks->SetName("territory_banks");
+        banks->SetCounts(0, target.yellowBank, target.freeWorkers);
+        banks->UpdateHappiness(target);
+        const Duv::Area* yellow = banks->GetYellowBank();
+        const float bankWidth = yellow && yellow->GetWidth() > 0 ? yellow->GetWidth() : banks->GetWidth();
+        const float scale = bankWidth > 0 ? panel.GetWidth() / bankWidth : 1;
+        banks->SetScale(scale, scale);
+        const float bankX = yellow ? yellow->GetX() * scale : 0, bankY = yellow ? yellow->GetY() * scale : 0;
+        panel.AddChildAt(banks, -bankX, -bankY - 70);
+    }
+}
+
+Avatar* ChooseOpponentDialog::GetAvatar(const Player* player) const
+{
+    const auto it = m_avatars.find(player);
+    return it == m_avatars.end() ? nullptr : it->second.Get();
+}
+
+Label* ChooseOpponentDialog::GetLootLabel(const Player* player) const
+{
+    const auto it = m_loot.find(player);
+    return it == m_loot.end() ? nullptr : it->second.Get();
+}
+
+Vesk::String ChooseOpponentDialog::MakeIconMarkup(const char* image)
+{
+    return Vesk::String("<img src='") + image + "' h='f' />";
+}
+
+int ChooseOpponentDialog::RaidCost(int age, const PlayerImage& target)
+{
+    const TechSlot* first = target.FindCostliestUrbanSlot(age);
+    if (!first || !first->card) return 0;
+    int cost = first->card->GetBuildingCost();
+    if (age < 2) return cost;
+    // The first building counted out for the moment: the second may stand
+    // on the same card; one of the raid's own age lowers the limit.
+    auto& counted = const_cast<TechSlot&>(*first);
+    const uint8_t kept = counted.count;
+    counted.count = uint8_t(kept > 0 ? kept - 1 : 0);
+    const int limit = first->card->GetAge() == age ? age - 1 : age;
+    if (const TechSlot* second = target.FindCostliestUrbanSlot(limit); second && second->card)
+        cost += second->card->GetBuildingCost();
+    counted.count = kept;
+    return cost;
+}
+
+Vesk::String ChooseOpponentDialog::LootPreview(const MilitaryCardDefinition* card, const PlayerImage& target)
+{
+    if (!card) return Vesk::String("");
+    const Vesk::String id = card->GetId();
+    const auto number = [](int n) { return Vesk::String::Format("%d", n); };
+    const Vesk::String resource = MakeIconMarkup("Cards/img/resource_small.png");
+    const Vesk::String food = MakeIconMarkup("Cards/img/food.png");
+    const Vesk::String science = MakeIconMarkup("Cards/img/science.png");
+    const Vesk::String culture = MakeIconMarkup("Cards/img/culture.png");
+    if (StartsWith(id, "PLUNDER_")) return number(target.resources) + resource + " " + number(target.food) + food;
+    if (StartsWith(id, "RAID_")) return "max " + number((RaidCost(card->GetAge(), target) + 1) / 2) + resource;
+    if (id == "ENSLAVE_1") {
+        if (target.freeWorkers <= 0) return MakeIconMarkup("GameScene/TokenYellowX.png");
+        const int unhappy = std::min(target.GetUnhappyWorkers(), target.freeWorkers);
+        Vesk::String text;
+        for (int i = 0; i < unhappy; ++i) text += "<img src='GameScene/TokenYellow.png' h='f' c='F1730A' />";
+        for (int i = unhappy; i < target.freeWorkers; ++i) text += MakeIconMarkup("GameScene/TokenYellow.png");
+        return text;
+    }
+    if (id == "SPY") return number(target.science) + science;
+    if (id == "ANNEX") return number(int(target.colonies.size())) + MakeIconMarkup("Remainders/colonization.png");
+    if (id == "ARMED_INTERVENTION" || id == "WAR_OVER_CULTURE" || id == "WAR_HYBRID")
+        return number(target.culture) + " " + culture;
+    if (id == "WAR_OVER_TECHNOLOGY") {
+        static const char* const kKinds[] = {"colonization", "civil", "military", "construction"};
+        Vesk::String text = number(target.science) + science;
+        for (int kind = 0; kind < kSpecialTechCount; ++kind)
+            if (target.specialTechs[kind])
+                text += Vesk::String("<img src = 'buildings/billboard_") + kKinds[kind] +
+                        ".png' v='m' h='120' pr='-40%' />";
+        return text;
+    }
+    if (id == "EXPLOITING")
+        return number(target.resources) + resource + " " + number(target.food) + food + "<br/>" +
+               number(target.science) + science + " " + number(target.culture) + culture;
+    return Vesk::String("");
 }
 
 void ChooseOpponentDialog::Hide(bool) { Dialog::Hide(true); }
@@ -180,7 +419,26 @@ bool ChooseOpponentDialog::OnGesture(Duv::Component* sender, Vesk::GestureEvent*
                 index = int(i);
                 break;
             }
-        if (m_sink) m_sink(m_attacker, m_target, m_card, index, m_card && m_card->IsAggression());
+        const PlayerImage* target = m_target->GetImage();
+        // An aggression by the castle's owner goes through its sacrifice first.
+        if (m_card && m_card->IsAggression() && image && image->GetHimejiDefenceBonus(true) > 0) {
+            if (m_castle)
+                m_castle(m_attacker, m_target, m_card, index);
+            else
+                OpenCastleSacrifice(GetParent(), m_attacker, m_target, m_card, index);
+            return true;
+        }
+        // Committed only while the target could still answer it.
+        bool commit = false;
+        if (m_card && m_card->IsAggression() && target) {
+            commit = target->CanDefendAgainst(image, m_card, true);
+            Vesk::RefPtr<GameSession> session = GameSession::GetCurrentGame();
+            const SessionConfig* config = session ? session->GetSessionConfig() : nullptr;
+            if (config && !config->eventsResolvedBeforePlayerTurn && m_card->GetId() == "ENSLAVE_1" &&
+                target->freeWorkers <= 0)
+                commit = true;
+        }
+        if (m_sink) m_sink(m_attacker, m_target, m_card, index, commit);
         return true;
     }
     for (const auto& [player, slot] : m_slots) {

@@ -29,6 +29,8 @@
 #include "game/table/dialogs/ScoringDialog.h"
 #include "game/table/dialogs/PlayDefenseCardsDialog.h"
 #include "game/table/dialogs/TokenBanksDetailDialog.h"
+#include "game/table/dialogs/WarTechnologyDialogs.h"
+#include "game/rules/image/UnresolvedAction.h"
 
 namespace Zov {
 
@@ -97,6 +99,16 @@ void DialogPresenter::ShowInfoDialog(InfoDialog& model)
             else
                 dialog = new BaseWarDialog(model.militaryCards[0], model.players[0], model.players[1],
                                            GameStringsText("dt_war_declared").CStr());
+        } else if (model.kind == InfoDialog::WarOverTechnologyResult && model.players.size() >= 2 &&
+                   !model.militaryCards.empty() && model.numbers.size() >= 8 && model.civilCards.size() >= 8) {
+            WarOverTechnologyResultDialog::Choice choice;
+            for (size_t kind = 0; kind < 4; ++kind) {
+                if (model.numbers[kind]) choice.taken[kind] = model.civilCards[kind];
+                choice.winnerHad[kind] = model.civilCards[4 + kind];
+            }
+            dialog = new WarOverTechnologyResultDialog(model.militaryCards[0], model.players[0], model.players[1],
+                                                       model.numbers[4], model.numbers[5], model.numbers[6],
+                                                       model.numbers[7], choice);
         } else if (model.kind == InfoDialog::PactResult && model.players.size() >= 2) {
             dialog = new PactResultDialog(model.militaryCards.empty() ? nullptr : model.militaryCards[0],
                                           model.players[0], model.players[1],
@@ -189,6 +201,27 @@ bool DialogPresenter::ShowQuestionDialog(QuestionDialog kind, Player* asked, Unr
     return true;
 }
 
+bool DialogPresenter::ShowWarDecision(Player* deciding, UnresolvedAction* war, bool himejiSacrifice,
+                                      bool decidingIsAttacker)
+{
+    if (!deciding || !war || !war->card) return false;
+    Vesk::RefPtr<Dialog> made;
+    if (himejiSacrifice) {
+        made = new HimejiCastleSacrificeDialog(CurrentScene(), war->owner, war->target, decidingIsAttacker, war->card,
+                                               -1);
+    } else {
+        Vesk::RefPtr<WarOverTechnologyDialog> choice(new WarOverTechnologyDialog(war));
+        // The state only waits on the war's winner.
+        if (choice->GetWinner() != deciding) return false;
+        made = choice.Get();
+    }
+    CloseQuestionDialog();
+    m_question = made;
+    if (Duv::Area* root = Root()) root->AddChild(m_question);
+    m_question->Show();
+    return true;
+}
+
 void DialogPresenter::CloseQuestionDialog()
 {
     if (m_question && m_question->IsShown()) m_question->Hide(true);
@@ -201,7 +234,7 @@ bool DialogPresenter::ShowStateDialog(InfoDialog& model, const std::vector<Playe
     auto* auction = dynamic_cast<ColonisationDialog*>(&model);
     if (model.militaryCards.empty() || (model.players.empty() && !auction)) return false;
     // Shown again (the state's refresh): the same dialog keeps its trial.
-    if (m_stateDialog && m_stateModel == &model && model.kind == InfoDialog::ColonisationSacrifice) {
+    if (m_stateDialog && m_stateModel.Get() == &model && model.kind == InfoDialog::ColonisationSacrifice) {
         if (!m_stateDialog->IsShown()) m_stateDialog->Show();
         return true;
     }
@@ -229,16 +262,16 @@ bool DialogPresenter::ShowStateDialog(InfoDialog& model, const std::vector<Playe
 
 void DialogPresenter::RefreshStateDialog(InfoDialog& model)
 {
-    if (m_stateModel != &model || !m_stateDialog) return;
+    if (m_stateModel.Get() != &model || !m_stateDialog) return;
     if (auto* auction = dynamic_cast<ColonisationAuctionDialog*>(m_stateDialog.Get())) auction->Refresh();
 }
 
 void DialogPresenter::HideStateDialog(InfoDialog& model)
 {
-    if (m_stateModel != &model || !m_stateDialog) return;
+    if (m_stateModel.Get() != &model || !m_stateDialog) return;
     if (m_stateDialog->IsShown()) m_stateDialog->Hide(true);
     m_stateDialog.Reset();
-    m_stateModel = nullptr;
+    m_stateModel.Reset();
 }
 
 bool DialogPresenter::ShowEndTurnWarnings(Player* player, int rulesVersion, int tovarikOption)

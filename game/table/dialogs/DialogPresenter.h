@@ -59,6 +59,11 @@ public:
     void CloseQuestionDialog();
     Dialog* GetQuestionDialog() const { return m_question; }
 
+    // SessionPresenter::ShowWarDecision: the sacrifice under HIMEJI_CASTLE
+    // or the winner's choice of the loser's technologies; taken down with
+    // the question dialog.
+    bool ShowWarDecision(Player* deciding, UnresolvedAction* war, bool himejiSacrifice, bool decidingIsAttacker);
+
     // SessionPresenter::ShowStateDialog and HideStateDialog: the choice of a
     // target for an aggression or a war, the answer to a pact offer and the
     // colonisation auction, the colonists a won auction sends (the other state dialogs are not here
@@ -103,7 +108,10 @@ private:
     Vesk::RefPtr<EndOfGameView> m_endOfGame;
     Vesk::RefPtr<Dialog> m_question;
     Vesk::RefPtr<Dialog> m_stateDialog;
-    const InfoDialog* m_stateModel = nullptr;
+    // Held while its dialog is shown: a state may make the model a local of
+    // the step that shows it, and a freed model's address could come back
+    // as the next one's.
+    Vesk::RefPtr<InfoDialog> m_stateModel;
     Vesk::RefPtr<ConfirmEndTurnDialog> m_endTurn;
     Vesk::RefPtr<TokenBanksDetailDialog> m_banks;
     ConfirmAnswer m_confirmAnswer;

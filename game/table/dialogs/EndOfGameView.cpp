@@ -16,6 +16,7 @@
 #include "game/session/session/GameSession.h"
 #include "game/session/states/EndOfGame.h"
 #include "game/table/dialogs/InfoDialogs.h"
+#include "game/table/dialogs/RankPages.h"
 #include "game/table/widgets/Label.h"
 
 namespace Zov {
@@ -168,6 +169,13 @@ EndOfGameView::EndOfGameView(const std::vector<Player*>& players, const std::vec
     m_continue->SetVisible(false);
     SetClipping(true, true);
     m_onContinue = &ContinueEndOfGame;
+    m_rankPages = std::make_unique<RankPages>(*m_container, *m_header, GetWidth(), PageWidth());
+    m_rankSource = []() -> RankUpdate* {
+        Vesk::RefPtr<GameSession> session = GameSession::GetCurrentGame();
+        GameSession::BaseState* state = session ? session->GetCurrentGameState() : nullptr;
+        return state && state->IsKindOf(kEndOfGameTypeName) ? static_cast<GameSession::EndOfGame*>(state)->GetRankUpdate()
+                                                             : nullptr;
+    };
 }
 
 EndOfGameView::~EndOfGameView() = default;
@@ -178,11 +186,14 @@ bool EndOfGameView::Update(float elapsedMs)
 {
     const float page = PageWidth();
     SetClipRect({(GetWidth() - page) / 2, 0}, {(GetWidth() - page) / 2 + page, GetHeight()});
+    if (m_page >= 2) {
+        m_rankPages->Update(elapsedMs, m_page);
+        return true;
+    }
     if (m_wait > 0) {
         m_wait -= elapsedMs;
         return true;
     }
-    if (m_page > 1) return true;
     SortPanels();
     for (size_t i = 0; i < m_panels.size(); ++i) {
         ScoringPanel* panel = m_panels[i];
@@ -229,6 +240,10 @@ void EndOfGameView::RefreshControls()
 
 bool EndOfGameView::OnGesture(Duv::Component* sender, Vesk::GestureEvent* event)
 {
+    if (event && event->GetTypeName() == Vesk::kTapGestureEvent && m_rankPages->OnTap(sender)) {
+        PlayButtonSound();
+        return true;
+    }
     if (sender == m_continue.Get() && m_continue->IsVisible() && event &&
         event->GetTypeName() == Vesk::kTapGestureEvent) {
         PlayButtonSound();
@@ -324,6 +339,23 @@ void EndOfGameView::Refresh(const EndOfGameDialog& model)
         FinishScoreCounting();
     }
     SetContinueVisible(model.continueShown);
+    // The online ranking's pages.
+    m_rankPages->ShowConnecting(model.connecting);
+    if (model.page >= EndOfGameDialog::RankingPage && !model.connecting && !m_rankPages->IsStarted()) {
+        if (RankUpdate* update = m_rankSource ? m_rankSource() : nullptr) {
+            Vesk::RefPtr<GameSession> session = GameSession::GetCurrentGame();
+            Player* local = session ? session->GetLocalGamePlayer() : nullptr;
+            const bool resigned = session && local && session->IsRemovedPlayer(local);
+            m_rankPages->StartExperience(*update, session && resigned ? session->GetAge() : 4, resigned);
+        }
+    }
+    // The ranking's pages name the experience gained instead of the results.
+    if (m_rankPages->IsStarted() && m_page >= 2) SetTitleText(GameStringsText("label-xp-gained").CStr());
+    m_subtitle->SetVisible(!(m_rankPages->IsStarted() && m_page >= 2));
+    if (model.rankPanelBuilt && m_rankPages->IsStarted()) {
+        Vesk::RefPtr<GameSession> session = GameSession::GetCurrentGame();
+        m_rankPages->BuildRankPage(session ? session->GetLocalGamePlayer() : nullptr);
+    }
 }
 
 }  // namespace Zov

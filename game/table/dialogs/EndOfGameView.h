@@ -6,6 +6,7 @@
 // its model (EndOfGameDialog); the continue button goes back to that state.
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "game/table/dialogs/Dialog.h"
@@ -20,6 +21,8 @@ namespace Zov {
 class EndOfGameDialog;
 class Label;
 class Player;
+class RankPages;
+class RankUpdate;
 
 class EndOfGameView : public Dialog {
 public:
@@ -80,6 +83,10 @@ public:
     void Refresh(const EndOfGameDialog& model);
     // Where the continue button goes (the end-of-game state's button 0 by default).
     void SetOnContinue(std::function<void()> onContinue) { m_onContinue = std::move(onContinue); }
+    // Where the online ranking's pages read the server's rank update (the
+    // end-of-game state's by default).
+    void SetRankSource(std::function<RankUpdate*()> source) { m_rankSource = std::move(source); }
+    RankPages& GetRankPages() const { return *m_rankPages; }
 
     const std::vector<Vesk::RefPtr<ScoringPanel>>& GetPanels() const { return m_panels; }
     float GetTopOffset() const { return m_topOffset; }
@@ -104,6 +111,8 @@ private:
     std::map<const Player*, int> m_counted;  // the model's gains already added
     bool m_winnersShown = false;
     std::function<void()> m_onContinue;
+    std::unique_ptr<RankPages> m_rankPages;
+    std::function<RankUpdate*()> m_rankSource;
 };
 
 }  // namespace Zov

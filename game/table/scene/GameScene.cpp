@@ -1,5 +1,6 @@
 #include "game/table/dialogs/DialogPresenter.h"
 #include "game/table/dialogs/DialogWithMilitaryHand.h"
+#include "game/table/dialogs/PauseScene.h"
 #include "game/table/views/faces/MilitaryCard.h"
 #include "game/table/views/panels/TimerInfo.h"
 #include "game/table/widgets/NextPlayerScene.h"
@@ -336,6 +337,7 @@ void GameScene::Build()
     if (!first && !m_session->GetSeatedPlayers().empty()) first = m_session->GetSeatedPlayers().front();
     if (first) ShowPlayerBoard(first);
     LayoutForUiScale();
+    AttachPauseScene();
 
     static const char* const kKindNames[] = {"hotseat", "singleplayer", "multiplayer", "tutorial", "campaign"};
     const int kind = m_session->GetGameKind();

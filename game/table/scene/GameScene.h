@@ -51,6 +51,8 @@ class TokenBanks;
 class DialogPresenter;
 class GameConfirmDialog;
 class NextPlayerScene;
+class PauseHost;
+class PauseScene;
 class TimerInfo;
 class ActionMenu;
 
@@ -73,6 +75,8 @@ public:
     virtual void AbandonSinglePlayerGame() {}
     // The pause menu over the table (the back key with nothing else open).
     virtual void OpenPauseMenu() {}
+    // What the pause menu asks of the game object; null: it leaves nothing.
+    virtual PauseHost* GetPauseHost() { return nullptr; }
     // A text of the "tooltips" table.
     virtual Vesk::String GetTooltip(const char* key) const { return Vesk::String(key); }
     // The person's choice to see the decks' tooltips and hotkeys.
@@ -286,6 +290,8 @@ public:
                                         const char* confirmKey, const char* cancelKey,
                                         std::function<void(const Vesk::String&, bool)> answer);
     NextPlayerScene* GetHandOverScene() const { return m_handOver.Get(); }
+    // The menu scene above the table for the whole game (null without a game object).
+    PauseScene* GetPauseScene() const { return m_pauseScene.Get(); }
     // The question before playing the international agreement: made once,
     // shown on every call; the politics' button handler reads its answer.
     void ConfirmInternationalAgreement();
@@ -349,6 +355,8 @@ public:
     // take this over where they exist.
     void ShowQuestionDialog(QuestionDialog kind, Player* asked, UnresolvedAction* question) override;
     void CloseQuestionDialog() override;
+    void ShowWarDecision(Player* deciding, UnresolvedAction* war, bool himejiSacrifice,
+                         bool decidingIsAttacker) override;
     void MarkAnswerCards(Player* concerned, const std::vector<int>& answerIndices) override;
     void ClearAnswerMarks(Player* concerned) override;
     Duv::Area* GetQuestionView() const { return m_questionView.Get(); }
@@ -445,11 +453,15 @@ private:
     Duv::CardDeck* ViewOfDeck(const DeckModel* model) const;
     static void LoadAtlasOf(const char* image, bool premultiply);
     void ShowNextDialog();
+    // The pause scene pushed above the table when the table is built.
+    void AttachPauseScene();
     // Drops the information dialogs their OK closed and shows the next.
     void DropClosedDialogs();
     bool IsOrInside(const Duv::Component* component, const Duv::Component* part) const;
     CardInstance* FindCardOf(const Duv::Component* component) const;
     bool OnControlButton(Duv::Component* component, const Vesk::GestureEvent& gesture);
+    // The end-turn button's event for the person (also the warnings' end-turn answer).
+    void SubmitEndTurn(Player* player);
     // A card of the row: a tap opens its detail, a double tap or a drag off
     // the row takes it for the acting person.
     bool OnRowCardGesture(GameSession::BaseState& state, Duv::Component* component, const Vesk::GestureEvent& gesture);
@@ -547,6 +559,7 @@ private:
     float m_actionSlotsOffset = 10.0f;
     std::unique_ptr<DialogPresenter> m_dialogPresenter;
     Vesk::RefPtr<NextPlayerScene> m_handOver;
+    Vesk::RefPtr<PauseScene> m_pauseScene;
     Vesk::RefPtr<GameConfirmDialog> m_agreementConfirmation;
     std::vector<std::unique_ptr<DialogEntry>> m_dialogs;  // oldest first; the first is shown
     std::map<int, Vesk::RefPtr<Duv::AnimNumLabel>> m_deckCounters;

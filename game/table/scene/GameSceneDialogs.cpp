@@ -5,8 +5,10 @@
 #include "framework/app/game/Game.h"
 #include "game/rules/player/Player.h"
 #include "game/session/session/EndOfGameDialog.h"
+#include "game/table/dialogs/ConfirmEndTurnDialog.h"
 #include "game/table/dialogs/DialogPresenter.h"
 #include "game/table/dialogs/InfoDialogs.h"
+#include "game/table/dialogs/PauseScene.h"
 #include "game/table/scene/GameScene.h"
 #include "game/table/scene/GameSceneInternal.h"
 #include "game/table/dialogs/TokenBanksDetailDialog.h"
@@ -74,6 +76,14 @@ bool GameScene::OfferQuestionDialog(QuestionDialog kind, Player* asked, Unresolv
     return m_dialogPresenter->ShowQuestionDialog(kind, asked, question);
 }
 
+void GameScene::ShowWarDecision(Player* deciding, UnresolvedAction* war, bool himejiSacrifice,
+                                bool decidingIsAttacker)
+{
+    // Only a person at this machine decides here; the computer decides by itself.
+    if (!deciding || deciding->HasAI()) return;
+    m_dialogPresenter->ShowWarDecision(deciding, war, himejiSacrifice, decidingIsAttacker);
+}
+
 void GameScene::ShowStateDialog(InfoDialog& dialog)
 {
     m_dialogPresenter->ShowStateDialog(dialog, m_session->GetSeatedPlayers());
@@ -95,7 +105,11 @@ void GameScene::HideEndOfGameDialog(EndOfGameDialog& dialog) { m_dialogPresenter
 
 bool GameScene::ShowEndTurnWarnings(Player* player)
 {
-    return m_dialogPresenter->ShowEndTurnWarnings(player, m_session->GetRulesVersion(), 0);
+    if (!m_dialogPresenter->ShowEndTurnWarnings(player, m_session->GetRulesVersion(), 0)) return false;
+    // Ending the turn anyway posts what the end-turn button posts.
+    if (ConfirmEndTurnDialog* warnings = m_dialogPresenter->GetEndTurnDialog())
+        warnings->SetOnEndTurn([this](Player* ending) { SubmitEndTurn(ending); });
+    return true;
 }
 
 void GameScene::ToggleTokenBanksDetail(Player* player) { m_dialogPresenter->ToggleTokenBanksDetail(player); }
@@ -146,6 +160,16 @@ bool GameScene::CloseOverlays(bool keepZoom, const Duv::Component* except)
         closed = true;
     }
     return closed;
+}
+
+// --- the pause menu ----------------------------------------------------------------------------------
+
+void GameScene::AttachPauseScene()
+{
+    Vesk::BaseGame* game = Vesk::GetGame();
+    if (!game || m_pauseScene) return;
+    m_pauseScene = new PauseScene(*this, m_host->GetPauseHost());
+    game->PushScene(m_pauseScene);
 }
 
 // --- the hot-seat hand-over --------------------------------------------------------------------------

@@ -20,6 +20,7 @@
 #include "game/table/model/TableModel.h"
 #include "framework/app/hotkeys/HotkeyManager.h"
 #include "game/table/dialogs/DialogPresenter.h"
+#include "game/table/dialogs/PauseScene.h"
 #include "game/table/scene/GameScene.h"
 #include "game/table/scene/GameSceneInternal.h"
 #include "game/table/scene/ConfirmDialog.h"
@@ -450,6 +451,8 @@ void GameScene::ToggleLog()
     m_logOpen = !m_logOpen;
     m_log->SetVisible(m_logOpen);
     m_logBackground->SetVisible(m_logOpen);
+    // The version line stays readable over the open log.
+    if (m_pauseScene) m_pauseScene->ShowVersionLineOutside(m_logOpen);
 }
 
 Duv::Area* GameScene::GetPlayerArea(const Player* player) const

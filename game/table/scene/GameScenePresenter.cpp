@@ -27,6 +27,7 @@
 #include "game/table/menus/DiscardMarks.h"
 #include "game/table/scene/ConfirmDialog.h"
 #include "game/table/dialogs/DialogPresenter.h"
+#include "game/table/dialogs/PauseScene.h"
 #include "game/table/views/panels/TimerInfo.h"
 #include "game/table/widgets/NextPlayerScene.h"
 
@@ -65,6 +66,8 @@ void GameScene::OnRemoved()
     if (&m_session->GetPresenter() == this) m_session->SetPresenter(nullptr);
     if (&GetTableInput() == this) SetTableInput(nullptr);
     ReleaseBoardViews();
+    // The pause menu lives and leaves with its table.
+    if (Vesk::BaseGame* game = Vesk::GetGame(); game && m_pauseScene) game->RemoveScene(m_pauseScene, true);
     Duv::Scene::OnRemoved();
 }
 
@@ -302,6 +305,7 @@ bool GameScene::OnBackPressed()
     } else if (CloseTableMenu()) {
         // The decision menu over the table went back without a choice.
     } else {
+        if (m_pauseScene) m_pauseScene->OpenMenu();
         m_host->OpenPauseMenu();
     }
     return true;
@@ -563,6 +567,15 @@ bool GameScene::OnResignConfirmation(Duv::Component* component, const Vesk::Gest
     return true;
 }
 
+void GameScene::SubmitEndTurn(Player* player)
+{
+    if (!player) return;
+    if (m_controlArea) m_controlArea->SetButtonShown(InGameControlArea::EndTurn, false);
+    // The turn is final unless military cards must still be discarded.
+    const bool commit = !player->IsOverMilitaryHandLimit();
+    m_session->SubmitPlayerEvent(Vesk::RefPtr<BaseGameEvent>(new EventEndTurn(player)), player, commit);
+}
+
 bool GameScene::OnControlButton(Duv::Component* component, const Vesk::GestureEvent& gesture)
 {
     const int id = m_controlArea ? m_controlArea->FindButton(component) : -1;
@@ -587,10 +600,10 @@ bool GameScene::OnControlButton(Duv::Component* component, const Vesk::GestureEv
             CloseOpenPanels();
             PlaySound("BUTTON_GENERIC");
             button->FlashPressed(Zov::Button::Normal, kFlashMs);
-            m_controlArea->SetButtonShown(id, false);
-            // The turn is final unless military cards must still be discarded.
-            const bool commit = !local->IsOverMilitaryHandLimit();
-            m_session->SubmitPlayerEvent(Vesk::RefPtr<BaseGameEvent>(new EventEndTurn(local)), local, commit);
+            // What the turn leaves undone is asked first; the warnings' own
+            // end-turn button then ends it (the tutorial never warns).
+            if (!m_tutorial && ShowEndTurnWarnings(local)) return true;
+            SubmitEndTurn(local);
             return true;
         }
         case InGameControlArea::Confirm: {

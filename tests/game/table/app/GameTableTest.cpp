@@ -23,6 +23,8 @@
 #include "game/table/views/row/CardRow.h"
 #include "game/table/widgets/Label.h"
 #include "tests/framework/ui/UITestSupport.h"
+#include "game/table/dialogs/PauseScene.h"
+#include "game/table/app/Game.h"
 #include "tests/game/table/app/GameObjectFixture.h"
 
 namespace {
@@ -272,6 +274,21 @@ TEST_F(GameTableTest, AStartedGameReadsItsTextsFromTheLoadedTables)
     const std::string hint = Zov::FormatGameText("hint-setup").CStr();
     EXPECT_NE("hint-setup", hint);
     EXPECT_EQ(std::string::npos, hint.find("There is no string")) << hint;
+}
+
+TEST_F(GameTableTest, ThePauseMenusWayToTheMainMenuIsTheGameObjectsDeferredSwitch)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSeededGame(11));
+    ASSERT_TRUE(RunUntilPersonActs());
+    Zov::PauseScene* menu = scene->GetPauseScene();
+    ASSERT_NE(nullptr, menu) << "the table pushed its menu above itself";
+    ClickOn(menu->GetMenuButton());
+    for (int i = 0; i < 20; ++i) Step();
+    ASSERT_TRUE(menu->IsMenuOpen());
+    EXPECT_EQ(Zov::kNavigateNone, game->GetPendingNavigation());
+    ClickOn(menu->GetMenuOrLobbyButton().area);
+    EXPECT_EQ(Zov::kNavigateMainMenu, game->GetPendingNavigation()) << "carried out on the next update";
+    EXPECT_FALSE(menu->IsMenuOpen());
 }
 
 }  // namespace

@@ -68,4 +68,64 @@ TEST_F(ChallengeResultDialogTest, ThePresenterFillsTheEndOfGamesModel)
     EXPECT_EQ(std::string(name->GetText().CStr()), "sc-FIRST_STEPS-name");
 }
 
+// The challenges' definitions of a card set, as the tests need them.
+class FixtureDefinitions : public ChallengeDefinitions {
+public:
+    FixtureDefinitions() { SetChallengeDefinitions(this); }
+    ~FixtureDefinitions() override { SetChallengeDefinitions(nullptr); }
+    bool FindBackground(int set, const Vesk::String& id, Vesk::String& out) const override
+    {
+        if (set != 2 || id != Vesk::String("FIRST_STEPS")) return false;
+        out = background;
+        return true;
+    }
+    Vesk::RefPtr<Duv::Component> MakeCard(int set, const Vesk::String& id) const override
+    {
+        if (set != 2 || id != Vesk::String("FIRST_STEPS")) return nullptr;
+        Vesk::RefPtr<Duv::Area> card(new Duv::Area(Duv::kBackgroundNone));
+        card->SetSize(300, 400);
+        return card;
+    }
+    Vesk::String background{"gods"};
+};
+
+TEST_F(ChallengeResultDialogTest, TheChallengesPicturesByOutcome)
+{
+    EXPECT_EQ(Vesk::String("scenarios/UI_imgs/challenge_bg_classic.jpg"), ChallengeBackgroundImage("gods"));
+    EXPECT_EQ(Vesk::String("scenarios/UI_imgs/challenge_bg_desert.jpg"), ChallengeBackgroundImage("desert"));
+    FixtureDefinitions definitions;
+    struct Case {
+        const char* name;
+        int dominance, set;
+        bool background, card, dimmed;
+    } cases[] = {
+        {"a victory", 3, 2, true, true, false},
+        {"a loss", -1, 2, false, true, true},
+        {"a set without the challenge", 3, 0, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<BasicInfoDialog> dialog(new BasicInfoDialog("", 1400, 1000));
+        FillChallengeResultDialog(*dialog, "FIRST_STEPS", c.dominance, -1, 2, c.set);
+        Duv::Component* background = Child(*dialog, "background");
+        EXPECT_EQ(c.background, background != nullptr);
+        if (background) EXPECT_EQ(background, dialog->GetChildren().front().Get()) << "under everything";
+        Duv::Component* card = Child(*dialog, "challenge_card");
+        ASSERT_EQ(c.card, card != nullptr);
+        Duv::Component* dim = Child(*dialog, "card_dim");
+        EXPECT_EQ(c.dimmed, dim != nullptr);
+        if (!card) continue;
+        EXPECT_FLOAT_EQ(0.7f, card->GetScaleX());
+        EXPECT_FLOAT_EQ(1400 / 2.0f, card->GetX() + 300 * 0.7f / 2) << "centred";
+        Duv::Component* plate = Child(*dialog, "title_plate");
+        ASSERT_NE(nullptr, plate);
+        EXPECT_FLOAT_EQ(plate->GetY() + plate->GetHeight(), card->GetY()) << "under the title plate";
+        // The message follows the card.
+        Duv::Component* message = Child(*dialog, "message");
+        ASSERT_NE(nullptr, message);
+        EXPECT_GT(message->GetY() + message->GetHeight() / 2, card->GetY() + 400 * 0.7f);
+        if (dim) EXPECT_FLOAT_EQ(card->GetY(), dim->GetY());
+    }
+}
+
 }  // namespace

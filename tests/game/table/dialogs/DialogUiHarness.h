@@ -30,6 +30,10 @@ public:
         m_dialogs.ShowQuestionDialog(kind, asked, question);
     }
     void CloseQuestionDialog() override { m_dialogs.CloseQuestionDialog(); }
+    void ShowWarDecision(Zov::Player* deciding, Zov::UnresolvedAction* war, bool himeji, bool attacker) override
+    {
+        m_dialogs.ShowWarDecision(deciding, war, himeji, attacker);
+    }
     void ShowStateDialog(Zov::InfoDialog& dialog) override { m_dialogs.ShowStateDialog(dialog, players); }
     void HideStateDialog(Zov::InfoDialog& dialog) override { m_dialogs.HideStateDialog(dialog); }
     void RefreshStateDialog(Zov::InfoDialog& dialog) override { m_dialogs.RefreshStateDialog(dialog); }

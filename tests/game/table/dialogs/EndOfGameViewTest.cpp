@@ -8,6 +8,10 @@
 #include "game/session/session/EndOfGameDialog.h"
 #include "game/table/dialogs/DialogPresenter.h"
 #include "game/table/dialogs/EndOfGameView.h"
+#include "game/table/dialogs/RankPages.h"
+#include "game/session/session/RankUpdate.h"
+#include "game/session/states/EndOfGame.h"
+#include "game/table/widgets/Label.h"
 #include "tests/game/table/widgets/WidgetsFixture.h"
 
 namespace {
@@ -139,6 +143,150 @@ TEST_F(EndOfGameViewTest, TheModelsGainsAddUpOnceAndContinueAnswersByAClick)
     const Duv::Vec2f at = button->LocalToWorld(button->GetWidth() / 2, button->GetHeight() / 2);
     Click(at.x, at.y);
     EXPECT_EQ(1, continued);
+}
+
+// --- the online ranking's pages ------------------------------------------------------------------
+
+class RankPagesTest : public EndOfGameViewTest {
+protected:
+    RefPtr<Zov::RankUpdate> Update(int rank, int xp, int finish, std::map<int32_t, int32_t> limits)
+    {
+        RefPtr<Zov::RankUpdate> update(new Zov::RankUpdate(nullptr, {}));
+        update->rankBefore = rank;
+        update->rankAfter = rank;
+        update->xpBefore = xp;
+        update->finishScore = finish;
+        update->xpGained = finish;
+        update->xpLimits = std::move(limits);
+        return update;
+    }
+    void Opponent(Zov::RankUpdate& update, Zov::Player* player, int points, bool tie)
+    {
+        update.opponents.push_back({player, points, tie, 3});
+        update.xpGained += points;
+    }
+    // Frames of the page until its wait is over, each step as the dialog's frame runs it.
+    void Run(Zov::RankPages& pages, int page, int steps)
+    {
+        for (int i = 0; i < steps; ++i) pages.Update(pages.GetWait() + 1, page);
+    }
+};
+
+TEST_F(RankPagesTest, TheExperienceLinesComeOneAfterAnotherThenTheButtons)
+{
+    ShowScene(new RoutingScene);
+    Zov::Player* a = Make("A", 30);
+    Zov::Player* b = Make("B", 12);
+    RefPtr<Duv::Component> strip(new Duv::Component);
+    strip->SetSize(3 * 2048, 1000);
+    RefPtr<Duv::Area> header(new Duv::Area(Duv::kBackgroundNone));
+    header->SetSize(1024, 361);
+    Zov::RankPages pages(*strip, *header, 1484, 2048);
+
+    RefPtr<Zov::RankUpdate> update = Update(20, 0, 10, {});
+    Opponent(*update, a, 6, false);
+    Opponent(*update, b, 4, true);
+    pages.ShowConnecting(true);
+    ASSERT_NE(nullptr, pages.GetConnecting());
+    EXPECT_TRUE(pages.GetConnecting()->IsVisible());
+    pages.StartExperience(*update, 4, false);
+    EXPECT_FALSE(pages.GetConnecting()->IsVisible());
+    EXPECT_FLOAT_EQ(1.0f, pages.GetSpeed()) << "rank 20 counts a point a millisecond";
+
+    pages.Update(0, 2);
+    EXPECT_EQ(1u, pages.GetLineLabels().size()) << "the finish line first";
+    EXPECT_FLOAT_EQ(10 * 1.0f + 500, pages.GetWait());
+    EXPECT_EQ(10, pages.GetGainedTarget());
+    pages.Update(100, 2);
+    EXPECT_EQ(1u, pages.GetLineLabels().size()) << "the next line waits for the count";
+    Run(pages, 2, 1);
+    EXPECT_EQ(2u, pages.GetLineLabels().size());
+    EXPECT_EQ(16, pages.GetGainedTarget());
+    Run(pages, 2, 1);
+    EXPECT_EQ(3u, pages.GetLineLabels().size());
+    EXPECT_EQ(nullptr, pages.GetButton(Zov::RankPages::Page2Continue));
+    Run(pages, 2, 1);
+    EXPECT_EQ(-1, pages.GetLineIndex());
+    ASSERT_NE(nullptr, pages.GetButton(Zov::RankPages::Page2Continue));
+    ASSERT_NE(nullptr, pages.GetButton(Zov::RankPages::Page2Back));
+    for (Zov::Label* points : pages.GetPointLabels())
+        EXPECT_EQ('+', points->GetText().CStr()[0]) << "the sign is always plus";
+
+    // Without opponents: the finish line, then the buttons.
+    Zov::RankPages alone(*strip, *header, 1484, 2048);
+    RefPtr<Zov::RankUpdate> bare = Update(1, 0, 5, {});
+    alone.StartExperience(*bare, 4, false);
+    Run(alone, 2, 2);
+    EXPECT_EQ(1u, alone.GetLineLabels().size());
+    EXPECT_NE(nullptr, alone.GetButton(Zov::RankPages::Page2Continue));
+}
+
+TEST_F(RankPagesTest, TheBarFillsThresholdByThresholdWithARankUpAtEach)
+{
+    ShowScene(new RoutingScene);
+    RefPtr<Duv::Component> strip(new Duv::Component);
+    strip->SetSize(3 * 2048, 1000);
+    RefPtr<Duv::Area> header(new Duv::Area(Duv::kBackgroundNone));
+    struct Case {
+        const char* name;
+        int rank, xp, gained;
+        std::map<int32_t, int32_t> limits;
+        int finalRank, flares;
+        bool unlock;
+    } cases[] = {
+        {"two ranks, the last exactly", 5, 150, 150, {{5, 100}, {6, 200}, {7, 300}, {8, 400}}, 7, 2, false},
+        {"a missing threshold ends the climb", 5, 150, 150, {{5, 100}, {6, 200}}, 6, 1, false},
+        {"rank 10 unlocks", 9, 50, 60, {{9, 0}, {10, 100}, {11, 200}}, 10, 1, true},
+        {"rank 11 does not", 10, 150, 60, {{10, 100}, {11, 200}, {12, 300}}, 11, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Zov::RankPages pages(*strip, *header, 1484, 2048);
+        RefPtr<Zov::RankUpdate> update = Update(c.rank, c.xp, c.gained, c.limits);
+        pages.StartExperience(*update, 4, false);
+        pages.BuildRankPage(nullptr);
+        ASSERT_NE(nullptr, pages.GetBar());
+        EXPECT_EQ(c.xp, pages.GetBar()->GetValue());
+        EXPECT_FLOAT_EQ(800, pages.GetWait());
+        for (int i = 0; i < 20 && !pages.GetButton(Zov::RankPages::Finish); ++i) Run(pages, 3, 1);
+        ASSERT_NE(nullptr, pages.GetButton(Zov::RankPages::Finish)) << "the count ends";
+        EXPECT_NE(nullptr, pages.GetButton(Zov::RankPages::Page3Back));
+        EXPECT_EQ(c.finalRank, pages.GetCounter()->GetRank());
+        EXPECT_EQ(c.flares, pages.GetFlares());
+        EXPECT_EQ(c.xp + c.gained, pages.GetTotal()->GetTarget());
+        EXPECT_EQ(c.unlock, pages.GetUnlockLabel() != nullptr);
+    }
+}
+
+TEST_F(RankPagesTest, ThePagesButtonsPressTheStatesButtonsByClick)
+{
+    RefPtr<RoutingScene> scene = ShowScene(new RoutingScene);
+    Zov::DialogPresenter dialogs;
+    scene->dialogs = &dialogs;
+    Zov::Player* a = Make("A", 30);
+    Zov::Player* b = Make("B", 12);
+    Zov::EndOfGameDialog model;
+    model.title = "Results";
+    dialogs.ShowEndOfGameDialog(model, {a, b}, {});
+    EndOfGameView* view = dialogs.GetEndOfGameView();
+    ASSERT_NE(nullptr, view);
+    RefPtr<Zov::RankUpdate> update = Update(3, 0, 10, {{3, 0}, {4, 100}});
+    view->SetRankSource([&] { return update.Get(); });
+    std::vector<int> pressed;
+    view->GetRankPages().SetButtonSink([&](int button) { pressed.push_back(button); });
+    model.page = Zov::EndOfGameDialog::RankingPage;
+    model.connecting = true;
+    dialogs.ShowEndOfGameDialog(model, {a, b}, {});
+    EXPECT_FALSE(view->GetRankPages().IsStarted()) << "the reply is awaited";
+    model.connecting = false;
+    dialogs.ShowEndOfGameDialog(model, {a, b}, {});
+    EXPECT_TRUE(view->GetRankPages().IsStarted());
+    Frames(80, 33);
+    Duv::Area* next = view->GetRankPages().GetButton(Zov::RankPages::Page2Continue);
+    ASSERT_NE(nullptr, next);
+    const Duv::Vec2f at = next->LocalToWorld(next->GetWidth() / 2, next->GetHeight() / 2);
+    Click(at.x, at.y);
+    EXPECT_EQ((std::vector<int>{Zov::GameSession::EndOfGame::RankButton}), pressed);
 }
 
 }  // namespace

@@ -39,7 +39,9 @@ TEST_F(PactNegotiationTest, TheReceiverAnswersOnce)
     Zov::DialogPresenter dialogs;
     scene->dialogs = &dialogs;
     RefPtr<Zov::Player> offerer(new Zov::Player(nullptr)), receiver(new Zov::Player(nullptr));
-    Zov::InfoDialog model(Zov::InfoDialog::PactNegotiation);
+    // The presenter holds a shown state dialog's model: it is counted.
+    Zov::InfoDialogRef held(new Zov::InfoDialog(Zov::InfoDialog::PactNegotiation));
+    Zov::InfoDialog& model = *held;
     model.militaryCards.push_back(cards.Military("{id: TRADE_ROUTES_AGREEMENT, age: 1, type: P}"));
     model.players = {offerer.Get(), receiver.Get()};
     ASSERT_TRUE(dialogs.ShowStateDialog(model, {offerer.Get(), receiver.Get()}));

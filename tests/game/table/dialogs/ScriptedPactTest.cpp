@@ -110,4 +110,28 @@ TEST_F(ScriptedPactTest, ACancelledChoiceLeavesTheGameAsItWas)
     EXPECT_FALSE(P(0).GetImage()->FindPact("PEACE_PACT"));
 }
 
+TEST_F(ScriptedPactTest, TheOpenChoiceIsNotTakenForALaterModelMadeAtTheSameAddress)
+{
+    SetUpPlayers(3);
+    session->SetPresenter(&ui->forwarding);
+    ui->forwarding.players = {&P(0), &P(1), &P(2)};
+    GiveMilitary(0, "PEACE_PACT");
+    // The step that opens the choice makes its model and returns.
+    session->GetCurrentGameState()->StartPactOffer(Instance("PEACE_PACT"));
+    auto* dialog = dynamic_cast<ChoosePactPartnerDialog*>(ui->dialogs.GetStateDialog());
+    ASSERT_TRUE(dialog);
+    // Models of the same kind made afterwards (the allocator hands a freed
+    // block straight back) are other dialogs: hiding them leaves the choice.
+    for (int i = 0; i < 8; ++i) {
+        InfoDialogRef other(new InfoDialog(InfoDialog::ChoosePactPartner));
+        ui->dialogs.RefreshStateDialog(*other);
+        ui->dialogs.HideStateDialog(*other);
+    }
+    EXPECT_EQ(dialog, ui->dialogs.GetStateDialog());
+    EXPECT_TRUE(dialog->IsShown());
+    ui->Frames(30);
+    ui->ClickOn(dialog->GetCancelButton());
+    EXPECT_FALSE(dialog->IsShown()) << "still answered by its own buttons";
+}
+
 }  // namespace

@@ -6,6 +6,9 @@
 #include "game/session/session/EndOfGameDialog.h"
 #include "game/session/session/InfoDialog.h"
 #include "game/table/dialogs/ChooseOpponentDialog.h"
+#include "game/table/dialogs/ConfirmEndTurnDialog.h"
+#include "game/table/input/ControlArea.h"
+#include "game/table/scene/TableButtons.h"
 #include "game/table/dialogs/DialogPresenter.h"
 #include "game/table/dialogs/EndOfGameView.h"
 #include "game/table/dialogs/InfoDialogs.h"
@@ -168,6 +171,39 @@ TEST_F(GameSceneDialogsTest, TheAgreementsQuestionIsMadeOnceAndShownOnEveryAsk)
     scene->ConfirmInternationalAgreement();
     EXPECT_EQ(dialog, scene->GetAgreementConfirmation());
     EXPECT_TRUE(dialog->IsShown());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameSceneDialogsTest, EndTurnWithAnActionLeftAsksFirstAndOnlyTheWarningsEndTheTurn)
+{
+    StartAtPersonsTurn();
+    ASSERT_GT(Person()->GetImage()->GetCivilActions(), 0) << "the turn starts with its actions unused";
+    Zov::InGameControlArea& controls = *scene->GetControlArea();
+    ASSERT_TRUE(RunUntil([&] { return controls.IsButtonShown(Zov::InGameControlArea::EndTurn); }, 50));
+
+    // Cancelled: the turn goes on and the end-turn button is still there.
+    ClickOn(controls.GetButton(Zov::InGameControlArea::EndTurn));
+    Zov::ConfirmEndTurnDialog* warnings = scene->GetDialogs().GetEndTurnDialog();
+    ASSERT_NE(nullptr, warnings);
+    EXPECT_TRUE(warnings->IsShown());
+    Settle();
+    ClickOn(warnings->GetCancelButton());
+    EXPECT_FALSE(warnings->IsShown());
+    for (int i = 0; i < 20; ++i) Step();
+    EXPECT_EQ(Person(), session->GetTurnPlayer()) << "cancel ends nothing";
+    EXPECT_TRUE(controls.IsButtonShown(Zov::InGameControlArea::EndTurn));
+
+    // Asked again and ended anyway.
+    ClickOn(controls.GetButton(Zov::InGameControlArea::EndTurn));
+    EXPECT_TRUE(warnings->IsShown());
+    Settle();
+    EXPECT_EQ(Person(), session->GetTurnPlayer());
+    ClickOn(warnings->GetEndTurnButton());
+    EXPECT_FALSE(warnings->IsShown());
+    EXPECT_TRUE(RunUntil([&] { return session->GetTurnPlayer() != Person(); }, 200)) << "the turn ended";
 }
 
 }  // namespace

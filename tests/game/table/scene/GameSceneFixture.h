@@ -52,6 +52,8 @@ public:
     }
     void AbandonSinglePlayerGame() override { ++abandoned; }
     void OpenPauseMenu() override { ++pauseMenus; }
+    Zov::PauseHost* GetPauseHost() override { return pauseHost; }
+    Zov::PauseHost* pauseHost = nullptr;
     bool ShowsBoardViews() const override { return boardViews; }
     bool AllowsEditing() const override { return editing; }
     bool boardViews = false, editing = false;

@@ -19,6 +19,7 @@
 #include "framework/app/scenes/UIWindowScene.h"
 #include "framework/ui/widgets/UITextButton.h"
 #include "tests/game/session/GameSessionFixture.h"
+#include "game/table/dialogs/PauseScene.h"
 #include "tests/game/table/scene/GameSceneFixture.h"
 
 namespace {
@@ -640,6 +641,12 @@ TEST_F(GameSceneTest, BackClosesWhatIsOpenNewestFirstThenOpensThePauseMenu)
     EXPECT_EQ(0, host.pauseMenus);
     EXPECT_TRUE(scene->OnBackPressed());
     EXPECT_EQ(1, host.pauseMenus);
+    // The pause panel is open over the table; resuming gives the table back.
+    ASSERT_NE(nullptr, scene->GetPauseScene());
+    EXPECT_TRUE(scene->GetPauseScene()->IsMenuOpen());
+    EXPECT_TRUE(scene->IsSuspended());
+    scene->GetPauseScene()->CloseMenu();
+    EXPECT_FALSE(scene->IsSuspended());
     scene->HideInfoDialog(*dialog);
 
     // The hot-seat continue button, and the table taking taps on its empty parts.

@@ -1,0 +1,801 @@
+#include "game/table/dialogs/PauseScene.h"
+
+#include <algorithm>
+
+#include "engine/app/app/BaseGame.h"
+#include "engine/app/screen/VirtualScreen.h"
+#include "engine/core/MissingNames.h"
+#include "engine/core/StringManager.h"
+#include "framework/app/game/Game.h"
+#include "framework/app/hotkeys/HotkeyManager.h"
+#include "framework/ui/core/Area.h"
+#include "framework/ui/core/UIEvent.h"
+#include "framework/ui/lists/UIListAdapter.h"
+#include "framework/ui/lists/UIScrollList.h"
+#include "game/rules/player/Player.h"
+#include "game/session/config/SessionConfig.h"
+#include "game/session/session/GameSession.h"
+#include "game/session/states/EndOfGame.h"
+#include "game/table/dialogs/ChallengeResultDialog.h"
+#include "game/table/dialogs/PauseWindows.h"
+#include "game/table/scene/BaseScene.h"
+#include "game/table/scene/ConfirmDialog.h"
+#include "game/table/scene/GameScene.h"
+#include "game/table/widgets/Label.h"
+#include "game/table/widgets/Sounds.h"
+#include "game/table/widgets/Web.h"
+#include "game/screens/settings/SettingsScene.h"
+
+namespace Zov {
+
+const char kPauseSceneTypeName[] = "PauseScene";
+
+namespace {
+
+constexpr char kButtonFrame[] = "settings/button.png";
+constexpr float kWideButton = 850, kNarrowButton = 637.5f, kButtonHeight = 150;
+constexpr float kFadeSeconds = 0.4f;
+constexpr int32_t kPanelLayer = 4;
+
+void PlayButtonSound()
+{
+    if (Sounds* sounds = Sounds::Get()) sounds->PlayButtonSound();
+}
+
+// The conditions window tells the pause scene about its rulebook button.
+class ConditionsScene : public Zov::BaseScene {
+public:
+    ConditionsScene(Vesk::BaseScene* parent, std::function<bool(Duv::Component*)> onTap)
+        : Zov::BaseScene(parent), m_onTap(std::move(onTap))
+    {
+    }
+    bool OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* event) override
+    {
+        auto* component = dynamic_cast<Duv::Component*>(sender);
+        if (event && event->IsKindOf(Vesk::kTapGestureEvent) && m_onTap && m_onTap(component)) return true;
+        return Zov::BaseScene::OnEvent(sender, event);
+    }
+    bool OnBackPressed() override
+    {
+        if (!IsOverlayShown()) return false;
+        ShowOverlayWindow(false);
+        return true;
+    }
+
+private:
+    std::function<bool(Duv::Component*)> m_onTap;
+};
+
+}  // namespace
+
+// The tutorial's chapters as rows of the panel's list: open ones on the
+// session picture, those not reached yet on the finished one.
+class PauseChaptersAdapter : public Duv::UIListAdapter {
+public:
+    PauseChaptersAdapter(std::vector<PauseHost::TutorialChapter> chapters, float width)
+        : m_chapters(std::move(chapters)), m_width(width)
+    {
+        SetValid(true);
+    }
+    int32_t GetCount() const override { return int32_t(m_chapters.size()); }
+    Vesk::RefPtr<Duv::Component> GetItemView(int32_t index, Duv::Component*, Duv::Component*, bool) override
+    {
+        const PauseHost::TutorialChapter& chapter = m_chapters.at(size_t(index));
+        Vesk::RefPtr<Duv::Area> row(Duv::Area::CreateThreePatch(
+            chapter.open ? "lobby/running_session.png" : "lobby/running_session_finished.png", 0.45f, 0.55f));
+        row->SetSize(m_width, kRowHeight);
+        Vesk::RefPtr<Label> name(new Label(chapter.name.CStr(), 50, 10, kStyleBasic, m_width - 100, kRowHeight - 33));
+        row->AddChild(name);
+        return row;
+    }
+    void GetItemSize(int32_t, float& width, float& height, Duv::Component*, bool) override
+    {
+        width = m_width;
+        height = kRowHeight;
+    }
+    void SetChapters(std::vector<PauseHost::TutorialChapter> chapters) { m_chapters = std::move(chapters); }
+    // The last open chapter: the one before the first closed one, or the last.
+    int32_t LastOpenIndex() const
+    {
+        for (size_t i = 0; i < m_chapters.size(); ++i)
+            if (!m_chapters[i].open) return int32_t(i) - 1;
+        return int32_t(m_chapters.size()) - 1;
+    }
+
+private:
+    static constexpr float kRowHeight = 110;
+    std::vector<PauseHost::TutorialChapter> m_chapters;
+    float m_width;
+};
+
+PauseHost::~PauseHost() = default;
+
+Vesk::RefPtr<Duv::Component> PauseHost::MakeChallengePicture(int cardSet, const Vesk::String& scenario)
+{
+    const ChallengeDefinitions* definitions = GetChallengeDefinitions();
+    return definitions ? definitions->MakeCard(cardSet, scenario) : nullptr;
+}
+
+void PauseHost::RequestQuit()
+{
+    if (Vesk::BaseGame* game = Vesk::GetGame()) game->RequestQuit();
+}
+
+Vesk::String BuildChallengeConditionsText(const Vesk::String& scenario, const ChallengeTextLookup& lookup)
+{
+    Vesk::String text("<br /><div color='a06030'>");
+    Vesk::String line;
+    for (int i = 0; lookup && lookup(Vesk::String::Format("sc-%s-desc%d", scenario.CStr(), i), line); ++i)
+        text += line + "<br /><br />";
+    text += "</div><div color='604010'>";
+    for (int i = 0; lookup && lookup(Vesk::String::Format("sc-%s-rules%d", scenario.CStr(), i), line); ++i)
+        text += line + "<br /><br />";
+    text += "<br /><br /></div>";
+    return text;
+}
+
+PauseScene::PauseScene(GameScene& table, PauseHost* host) : m_table(&table), m_host(host)
+{
+    if (!m_host) {
+        m_ownHost = std::make_unique<PauseHost>();
+        m_host = m_ownHost.get();
+    }
+}
+
+PauseScene::~PauseScene() = default;
+
+Vesk::String PauseScene::Text(const char* table, const char* key) const
+{
+    if (m_text) return m_text(table, key);
+    Duv::Game* game = Duv::Game::Get();
+    Vesk::RefPtr<Duv::StringManager> strings = game ? game->GetStringTable(table) : nullptr;
+    if (!strings || strings->texts.count(Vesk::String(key)) == 0) {
+        Vesk::MissingNames::Note("string", key);
+        return Vesk::String(key);
+    }
+    return strings->GetString(Vesk::String(key));
+}
+
+PauseButton PauseScene::MakeButton(const char* table, const char* key, const char* icon, float width, float height)
+{
+    PauseButton button;
+    button.area = Duv::Area::CreateThreePatch(kButtonFrame, 0.333333f, 0.666666f);
+    button.area->SetSize(width, height);
+    button.area->SetByCenter(true);
+    button.area->AcceptGesture(Vesk::kTapGestureEvent);
+    button.area->SetName(key);
+    button.icon = new Duv::Area(Duv::kBackgroundImage);
+    button.icon->SetSize(height - 30, height - 30);
+    button.icon->SetPosition(20, 15);
+    button.area->AddChild(button.icon);
+    button.caption = new Label("", height, 0, kStyleBasic, width - height - 20, height);
+    button.area->AddChild(button.caption);
+    SetCaption(button, table, key);
+    SetIcon(button, icon);
+    return button;
+}
+
+void PauseScene::SetCaption(PauseButton& button, const char* table, const char* key)
+{
+    button.captionKey = key;
+    if (button.caption) button.caption->SetText(Text(table, key).CStr());
+}
+
+void PauseScene::SetIcon(PauseButton& button, const char* icon)
+{
+    if (button.iconName == Vesk::String(icon)) return;
+    button.iconName = icon;
+    if (button.icon) button.icon->SetTexture(Duv::LoadImage(icon));
+}
+
+void PauseScene::Build()
+{
+    Duv::Scene::Build();
+    if (!m_root) return;
+    float w = 2048, h = 1536;
+    if (Vesk::BaseGame* game = Vesk::GetGame())
+        if (Vesk::VirtualScreen* screen = game->GetVirtualScreen()) {
+            w = float(screen->GetDesignWidth());
+            h = float(screen->GetDesignHeight());
+        }
+    m_root->SetPosition(0, 0);
+    m_root->SetSize(w, h);
+
+    m_menuButton = new Duv::Area("GameScene/menu_button.png", Duv::kBackgroundImage);
+    m_menuButton->SetName("pause_menu");
+    m_menuButton->SetSize(99, 112);
+    m_menuButton->AcceptGesture(Vesk::kTapGestureEvent);
+    m_root->AddChildAt(m_menuButton, w - 99, 0);
+    if (Duv::HotkeyManager* hotkeys = Duv::GetHotkeyManager()) {
+        hotkeys->AddHotkeyComponent(m_menuButton, this);
+        hotkeys->AddFocusTarget(Text("tooltips", "tooltip_pause"), m_menuButton, this, 1000);
+    }
+    m_badge = new Duv::Area("Friendlist/redcircle.png", Duv::kBackgroundImage);
+    m_badge->SetSize(50, 50);
+    m_badge->SetByCenter(true);
+    m_badge->SetVisible(false);  // no other online games wait here
+    m_menuButton->AddChildAt(m_badge, 100, 110);
+
+    m_panel = new Duv::Component();
+    m_panel->SetSize(w, h);
+    m_panel->SetVisible(false);
+    m_root->AddChildAt(m_panel, 0, 0);
+    m_backdrop = new Duv::Area(0, 0, 0, 120);
+    m_backdrop->SetName("pause_backdrop");
+    m_backdrop->SetSize(w, h);
+    for (const char* gesture : {Vesk::kDragGestureEvent, Vesk::kTouchGestureEvent, Vesk::kSwipeGestureEvent,
+                                Vesk::kTapGestureEvent, Vesk::kMouseoverGestureEvent})
+        m_backdrop->AcceptGesture(gesture);
+    m_panel->AddChildAt(m_backdrop, 0, 0);
+    m_darkLayer = new Duv::Area("common/dark_layer.png", Duv::kBackgroundImage);
+    m_darkLayer->SetSize(w, 650);
+    m_panel->AddChildAt(m_darkLayer, 0, h - 650);
+    m_buttonBox = new Duv::Area(Duv::kBackgroundNone);
+    m_buttonBox->SetSize(2550, 600);
+    m_buttonBox->SetByCenter(true);
+    m_darkLayer->AddChild(m_buttonBox);
+
+    m_options = MakeButton("gameStrings", "pausemenu-options", "common/settings_btn.png", kNarrowButton, kButtonHeight);
+    m_rulebook = MakeButton("gameStrings", "pausemenu-rulebook", "settings/rules.png", kNarrowButton, kButtonHeight);
+    m_forfeit = MakeButton("gameStrings", GameKind() == GameSession::kSinglePlayer ? "pausemenu-custom-resign"
+                                                                                      : "pausemenu-forfeit",
+                           "settings/resign.png", kWideButton, kButtonHeight);
+    m_resume = MakeButton("gameStrings", "pausemenu-resume", "settings/resume_green.png", kWideButton, kButtonHeight);
+    m_challenges =
+        MakeButton("gameStrings", "pausemenu-to-challenges", "settings/challenges.png", kWideButton, kButtonHeight);
+    m_lastSingle = MakeButton("gameStrings", "pausemenu-to-last-singleplayer", "settings/singleplayer_game.png",
+                              kWideButton, kButtonHeight);
+    m_challengeGame =
+        MakeButton("gameStrings", "pausemenu-to-challenge-game", "settings/chall_game.png", kWideButton, kButtonHeight);
+    const bool online = IsOnlineSession();
+    m_menuOrLobby = MakeButton("gameStrings", online ? "pausemenu-to-lobby" : "pausemenu-to-menu",
+                               online ? "settings/lobby.png" : "settings/main_menu.png", kWideButton, kButtonHeight);
+    m_exit = MakeButton("common", "exit_btn", "common/exit_icon.png", kWideButton, kButtonHeight);
+    if (Duv::HotkeyManager* hotkeys = Duv::GetHotkeyManager())
+        for (PauseButton* b : {&m_exit, &m_menuOrLobby, &m_challengeGame, &m_lastSingle, &m_challenges, &m_resume,
+                               &m_forfeit, &m_rulebook, &m_options})
+            hotkeys->AddHotkeyComponent(b->area, this);
+
+    m_separator = Duv::Area::CreateThreePatch("GameScene/PauseMenu/separator.png", 0.48f, 0.52f);
+    m_separator->SetSize(w, 370);
+    m_separator->SetByCenter(true);
+    m_darkLayer->AddChildAt(m_separator, w / 2, 0);
+
+    // The current game's name, in a local game.
+    if (!online) {
+        m_currentGame = new Label(CurrentGameText().CStr(), 0, 0, kStyleBasic, m_separator->GetWidth() - 280, 110);
+        m_currentGame->SetName("current_game");
+        m_currentGame->SetByCenter(true);
+        m_darkLayer->AddChildAt(m_currentGame, w / 2, -m_separator->GetHeight() / 2 + 0.41f * m_separator->GetHeight());
+    }
+
+    GameSession& session = m_table->GetSession();
+    Vesk::BaseGame* game = Vesk::GetGame();
+    const Vesk::String version =
+        Vesk::String::Format("Session ID: %i <n /> Session Version: %i <n /> Client Version: %i",
+                             int(session.GetSessionId()), int(session.GetVersion()), game ? int(game->GetVersion()) : 0);
+    m_versionLine = new Label(version.CStr(), 0, 0, kStyleSmallNote, 800, 35);
+    m_versionLine->SetTextColor({150, 150, 150, 115});
+    m_panel->AddChildAt(m_versionLine, 10, h - 45);
+
+    if (IsTutorial()) BuildTutorialChaptersList();
+    m_panel->SetLayersRecursive(kPanelLayer);
+    ApplyUiScale(m_host->GetUiScale());
+}
+
+bool PauseScene::IsTutorial() const
+{
+    const SessionConfig* config = m_table->GetSession().GetSessionConfig();
+    return (config && config->isTutorial) || GameKind() == GameSession::kTutorial;
+}
+
+void PauseScene::BuildTutorialChaptersList()
+{
+    if (m_chapters || !m_root) return;
+    const float w = m_root->GetWidth();
+    const float separatorTop = m_darkLayer->GetY() + m_separator->GetY() - m_separator->GetHeight() / 2;
+    m_chapters = new Duv::UIScrollList(Duv::UIScrollList::kEdgeNone, true, false);
+    m_chapters->SetName("tutorial_chapters");
+    m_chapters->SetSize(0.8f * w, std::max(110.0f, separatorTop + 30));
+    m_chaptersAdapter = new PauseChaptersAdapter(m_host->GetTutorialChapters(), 0.8f * w);
+    m_chapters->SetAdapter(m_chaptersAdapter);
+    m_chapters->AddListener(Duv::kUIOnSelectEvent, this);
+    m_panel->AddChildAt(m_chapters, 0.1f * w, 15);
+    m_chapters->SetSelectedIndex(m_chaptersAdapter->LastOpenIndex(), false);
+}
+
+void PauseScene::ShowVersionLineOutside(bool outside)
+{
+    if (!m_versionLine || !m_panel || !m_root) return;
+    Duv::Component* from = outside ? static_cast<Duv::Component*>(m_panel.Get()) : m_root.Get();
+    Duv::Component* to = outside ? static_cast<Duv::Component*>(m_root.Get()) : m_panel.Get();
+    if (m_versionLine->GetParent() != from) return;
+    Vesk::RefPtr<Label> line = m_versionLine;
+    line->RemoveFromParent();
+    to->AddChild(line);
+}
+
+void PauseScene::ShowLockedSessionNotice()
+{
+    if (!m_panel || !m_root) return;
+    if (!m_lockedNotice) {
+        const float w = m_root->GetWidth() / 2, h = m_root->GetHeight() / 2;
+        m_lockedNotice = new Duv::UIWindow(236, 221, 192, 255);
+        m_lockedNotice->SetName("locked_session");
+        m_lockedNotice->SetSize(w, h);
+        m_lockedNotice->SetDimBackground(0, 0, 0, 150, true);
+        m_lockedNotice->AddChild(new Label(Text("common", "lobby_locked_session_info").CStr(), 40, 40, kStyleBasic,
+                                           w - 80, h - 80));
+        m_lockedNotice->SetClosesOnTap(true);
+    } else {
+        m_lockedNotice->RemoveFromParent();
+    }
+    m_panel->AddChild(m_lockedNotice);
+    m_lockedNotice->SetLayersRecursive(kPanelLayer + 1);
+    m_lockedNotice->SetVisible(true);
+    m_lockedNotice->Show(true);
+}
+
+void PauseScene::OpenTutorialChapterDialog()
+{
+    m_openDialog = new LoadTutorialDialog();
+    m_openDialog->SetName("load_tutorial");
+    m_openDialog->AddListener(Duv::kUIDialogSubmitEvent, this);
+    m_openDialog->SetSize(1000, 600);
+    m_openDialog->SetDimBackground(100, 100, 100, 100, true);
+    m_panel->AddChild(m_openDialog);
+    m_openDialog->SetLayersRecursive(kPanelLayer + 1);
+    m_openDialog->Center();
+    m_openDialog->Show(true);
+}
+
+void PauseScene::ApplyUiScale(float scale)
+{
+    if (!m_buttonBox) return;
+    m_buttonBox->SetScale(scale, scale);
+    const float damped = 1 - (1 - scale) * 0.5f;
+    m_separator->SetSize(m_separator->GetWidth(), 370 * damped);
+    if (m_currentGame) {
+        m_currentGame->SetSize(m_currentGame->GetWidth(), 110 * damped);
+        const float top = m_separator->GetY() - m_separator->GetHeight() / 2;
+        m_currentGame->SetPosition(m_separator->GetX(), top + 0.41f * m_separator->GetHeight());
+    }
+    LayoutButtons();
+    m_menuButton->SetScale(damped, damped);
+    m_menuButton->SetPosition(m_root->GetWidth() - damped * m_menuButton->GetWidth(), 0);
+}
+
+bool PauseScene::HasScenario() const
+{
+    const SessionConfig* config = m_table->GetSession().GetSessionConfig();
+    return config && !config->scenario.IsEmpty();
+}
+
+int PauseScene::GameKind() const { return m_table->GetSession().GetGameKind(); }
+
+int PauseScene::CardSet() const
+{
+    const SessionConfig* config = m_table->GetSession().GetSessionConfig();
+    return config ? config->cardSet : m_table->GetSession().GetCardSet();
+}
+
+bool PauseScene::IsOnlineSession() const { return m_table->GetSession().IsOnline(); }
+
+Vesk::String PauseScene::CurrentGameText() const
+{
+    const SessionConfig* config = m_table->GetSession().GetSessionConfig();
+    if (config && config->isTutorial) return Text("common", "tutorial");
+    if (HasScenario()) {
+        const Vesk::String name = Text("challengeStrings", Vesk::String::Format("sc-%s-name", config->scenario.CStr()).CStr());
+        return Text("common", "challenges") + ": " + name;
+    }
+    if (GameKind() == GameSession::kHotSeat) return Text("common", "pass_and_play");
+    return Text("common", "custom_game");
+}
+
+bool PauseScene::CanContinueLastSinglePlayerGame() const
+{
+    return IsOnlineSession() && m_host->GetNewestSave() == Vesk::String("autosavesingleplayer.events");
+}
+
+bool PauseScene::CanContinueChallengeGame() const
+{
+    if (!IsOnlineSession()) return false;
+    const Vesk::String challenge = m_host->GetChallengeSave(CardSet());
+    return !challenge.IsEmpty() && m_host->GetNewestSave() == challenge + ".events";
+}
+
+void PauseScene::PlaceInBox(PauseButton& button, float x, float y)
+{
+    if (button.area->GetParent() != m_buttonBox.Get()) {
+        button.area->RemoveFromParent();
+        m_buttonBox->AddChild(button.area);
+    }
+    button.area->SetPosition(x, y);
+    button.area->SetVisible(true);
+    button.area->SetLayersRecursive(kPanelLayer);
+}
+
+void PauseScene::TakeOutOfBox(PauseButton& button)
+{
+    if (button.area) button.area->RemoveFromParent();
+}
+
+bool PauseScene::IsButtonShown(const PauseButton& button) const
+{
+    return button.area && button.area->GetParent() == m_buttonBox.Get() && button.area->IsVisible();
+}
+
+bool PauseScene::IsButtonEnabled(const PauseButton& button) const
+{
+    return IsButtonShown(button) && button.enabled;
+}
+
+void PauseScene::SetButtonEnabled(PauseButton& button, bool enabled)
+{
+    button.enabled = enabled;
+    button.area->SetAlpha(enabled ? 255 : 128);
+}
+
+void PauseScene::LayoutButtons()
+{
+    if (!m_buttonBox) return;
+    for (PauseButton* b : {&m_resume, &m_challenges, &m_lastSingle, &m_menuOrLobby, &m_challengeGame, &m_forfeit,
+                           &m_rulebook, &m_options, &m_exit})
+        TakeOutOfBox(*b);
+    m_forfeitListening = false;
+    const bool lastSingle = CanContinueLastSinglePlayerGame();
+    const bool challengeGame = CanContinueChallengeGame();
+    const float uiScale = std::max(0.1f, m_host->GetUiScale());
+    const float W = m_darkLayer->GetWidth(), H = m_darkLayer->GetHeight();
+    const float x1 = W / 4, x2 = 3 * W / 4;
+    const float row = (H / 5) * 0.5f * 0.25f + H / 5 - 20 + 20 / uiScale;
+    const float top = H / 5 + 50;
+    m_buttonBox->SetSize(W, 4 * row);
+    m_buttonBox->SetPosition(m_buttonBox->GetWidth() / 2, m_buttonBox->GetHeight() / 2 + top - 75);
+
+    if (HasScenario()) SetCaption(m_rulebook, "gameStrings", "pausemenu-conditions");
+    PlaceInBox(m_rulebook, x1, 75);
+    PlaceInBox(m_options, x1, row + 75);
+    const int kind = GameKind();
+    if (!IsTutorial() &&
+        (IsOnlineSession() || kind == GameSession::kHotSeat || kind == GameSession::kSinglePlayer)) {
+        m_forfeitListening = true;
+        PlaceInBox(m_forfeit, x1, 2 * row + 75);
+        UpdateForfeitButton();
+    }
+
+    GameSession& session = m_table->GetSession();
+    if (Player* local = session.GetLocalGamePlayer())
+        SetIcon(m_resume, ("settings/resume_" + local->GetColorName() + ".png").CStr());
+    PlaceInBox(m_resume, x2, 75);
+    float y = row + 75;
+    const bool online = IsOnlineSession();
+    SetCaption(m_menuOrLobby, "gameStrings", online ? "pausemenu-to-lobby" : "pausemenu-to-menu");
+    SetIcon(m_menuOrLobby, online ? "settings/lobby.png" : "settings/main_menu.png");
+    PlaceInBox(m_menuOrLobby, x2, y);
+    y += row;
+    if (HasScenario()) {
+        PlaceInBox(m_challenges, x2, y);
+        y += row;
+    }
+    if (lastSingle) {
+        PlaceInBox(m_lastSingle, x2, y);
+        y += row;
+    }
+    if (challengeGame) {
+        PlaceInBox(m_challengeGame, x2, y);
+        y += row;
+    }
+    PlaceInBox(m_exit, x2, y);
+}
+
+void PauseScene::UpdateForfeitButton()
+{
+    if (!m_forfeitListening || !m_forfeit.area) return;
+    GameSession& session = m_table->GetSession();
+    const int kind = GameKind();
+    SetCaption(m_forfeit, "gameStrings",
+               kind == GameSession::kSinglePlayer ? "pausemenu-custom-resign" : "pausemenu-forfeit");
+    if (kind == GameSession::kSinglePlayer) {
+        m_forfeit.area->SetVisible(true);
+        SetButtonEnabled(m_forfeit, true);
+        return;
+    }
+    ConfirmDialog* resign = m_table->GetResignConfirmation();
+    if (resign && resign->IsShown()) {
+        m_forfeit.area->SetVisible(false);
+        return;
+    }
+    Player* local = session.GetLocalGamePlayer();
+    if (kind == GameSession::kHotSeat) {
+        const bool shown = session.IsPoliticsPhase() && local && local == session.GetTurnPlayer();
+        m_forfeit.area->SetVisible(shown);
+        SetButtonEnabled(m_forfeit, shown);
+        return;
+    }
+    Duv::State* state = session.GetCurrentState();
+    const bool hidden = !state || state->IsKindOf(kEndOfGameTypeName) || !session.IsOnline() || !local;
+    m_forfeit.area->SetVisible(!hidden);
+    if (hidden) return;
+    const bool removed = session.IsRemovedPlayer(local);
+    SetButtonEnabled(m_forfeit, removed || !session.IsReplaying());
+    if (removed) SetCaption(m_forfeit, "gameStrings", "pausemenu-stop-watching");
+}
+
+bool PauseScene::IsMenuOpen() const { return m_panel && m_panel->IsVisible(); }
+
+void PauseScene::OpenMenu()
+{
+    if (!m_panel) return;
+    m_table->Deactivate();
+    m_panel->SetVisible(true);
+    m_panel->SetAlpha(0);
+    m_panel->ApplyChanges();
+    m_panel->SetAlpha(255);
+    m_panel->AnimateChanges(kFadeSeconds, 0, false);
+    LayoutButtons();
+    if (m_chapters && m_chaptersAdapter) {
+        m_chaptersAdapter->SetChapters(m_host->GetTutorialChapters());
+        m_chaptersAdapter->NotifyDataSetChanged();
+        if (const int current = m_host->GetCurrentTutorialChapter(); current > 0)
+            m_chapters->SetSelectedIndex(current - 1, false);
+    }
+    m_host->Report("PMS");
+}
+
+void PauseScene::HidePanel()
+{
+    if (m_panel) m_panel->SetVisible(false);
+    m_table->Activate();
+}
+
+void PauseScene::CloseMenu()
+{
+    if (!m_panel) return;
+    HidePanel();
+    m_host->Report("PMR");
+}
+
+bool PauseScene::IsTapOn(const PauseButton& button, Duv::Component* sender) const
+{
+    if (!button.area || !sender || !IsButtonShown(button)) return false;
+    for (Duv::Component* c = sender; c; c = c->GetParent())
+        if (c == button.area.Get()) return true;
+    return false;
+}
+
+bool PauseScene::OnPanelButton(Duv::Component* sender)
+{
+    const auto tapped = [&](const PauseButton& b) { return IsTapOn(b, sender); };
+    if (tapped(m_resume)) {
+        PlayButtonSound();
+        CloseMenu();
+    } else if (tapped(m_menuOrLobby)) {
+        PlayButtonSound();
+        HidePanel();
+        m_host->RequestNavigation(IsOnlineSession() ? PauseHost::OnlineLobby : PauseHost::MainMenu);
+        m_host->Report("PMS");
+    } else if (tapped(m_challenges)) {
+        PlayButtonSound();
+        HidePanel();
+        const int set = CardSet();
+        m_host->RequestNavigation(set == 2   ? PauseHost::ExpansionChallenges
+                                  : set == 3 ? PauseHost::MixedChallenges
+                                             : PauseHost::OriginalChallenges);
+        m_host->Report("PMCH");
+    } else if (tapped(m_lastSingle)) {
+        PlayButtonSound();
+        HidePanel();
+        m_host->RequestNavigation(PauseHost::LastSinglePlayerGame);
+        m_host->Report("PMGS");
+    } else if (tapped(m_challengeGame)) {
+        PlayButtonSound();
+        HidePanel();
+        m_host->RequestNavigation(PauseHost::ChallengeGame);
+        m_host->Report("PMGCH");
+    } else if (tapped(m_options)) {
+        PlayButtonSound();
+        // Hidden options leave the scene stack: a new one each time.
+        Vesk::BaseGame* game = Vesk::GetGame();
+        if (game && (!m_optionsScene || game->GetSceneIndex(m_optionsScene) == Vesk::kNoSceneIndex)) {
+            m_optionsScene = new SettingsScene(false);
+            game->PushScene(m_optionsScene);
+        }
+        if (m_optionsScene) static_cast<SettingsScene*>(m_optionsScene.Get())->SetShown(true, false);
+    } else if (tapped(m_forfeit)) {
+        PlayButtonSound();
+        if (!IsButtonEnabled(m_forfeit)) return true;
+        GameSession& session = m_table->GetSession();
+        Player* local = session.GetLocalGamePlayer();
+        const bool removed = local && session.IsRemovedPlayer(local);
+        // While the session replays, a live player's tap does nothing.
+        if (!removed && session.IsReplaying()) return true;
+        CloseMenu();
+        m_table->ConfirmResign();
+    } else if (tapped(m_rulebook)) {
+        PlayButtonSound();
+        OpenRules(true);
+        m_host->Report("PMRL");
+    } else if (tapped(m_exit)) {
+        PlayButtonSound();
+        ShowExitConfirmation();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool PauseScene::OnExitConfirmation(Duv::Component* sender, Vesk::GestureEvent* event)
+{
+    if (!m_exitConfirmation || !m_exitConfirmation->IsShown() || !event) return false;
+    if (!m_exitConfirmation->OnButtonTap(sender, *event)) return false;
+    const int answer = m_exitConfirmation->GetAnswer();
+    if (answer == ConfirmDialog::Yes) {
+        m_host->Report("XDXY");
+        m_exitConfirmation->Hide();
+        m_host->RequestQuit();
+        m_exitConfirmation->RemoveFromParent();
+        m_exitConfirmation.Reset();
+        return true;
+    }
+    if (answer == ConfirmDialog::No) {
+        m_host->Report("XDXN");
+        m_exitConfirmation->Hide();
+        return true;
+    }
+    return false;
+}
+
+bool PauseScene::OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* event)
+{
+    auto* component = dynamic_cast<Duv::Component*>(sender);
+    const bool tap = event && event->IsKindOf(Vesk::kTapGestureEvent);
+    if (tap && component && component == m_menuButton.Get() && !IsMenuOpen()) {
+        PlayButtonSound();
+        OpenMenu();
+        return true;
+    }
+    if (m_exitConfirmation && m_exitConfirmation->IsShown()) {
+        if (OnExitConfirmation(component, event)) return true;
+        // The panel's own buttons wait while the question is open.
+        return Duv::Scene::OnEvent(sender, event);
+    }
+    if (tap && IsMenuOpen() && OnPanelButton(component)) return true;
+    const char* type = event ? event->GetTypeName() : "";
+    if (m_chapters && component == m_chapters.Get() && std::string(type) == Duv::kUIOnSelectEvent) {
+        PlayButtonSound();
+        OpenTutorialChapterDialog();
+        return true;
+    }
+    if (m_openDialog && component == m_openDialog.Get() && std::string(type) == Duv::kUIDialogSubmitEvent) {
+        if (m_openDialog->IsConfirmed() && m_chapters) {
+            const int chapter = m_chapters->GetSelectedIndex() + 1;
+            m_host->Report("PMTCXY");
+            m_host->StartTutorialChapter(chapter);
+        }
+        return true;
+    }
+    if (component && component == m_backdrop.Get()) return true;
+    return Duv::Scene::OnEvent(sender, event);
+}
+
+bool PauseScene::OnBackPressed()
+{
+    if (m_conditions && m_conditions->IsOverlayShown()) {
+        m_conditions->ShowOverlayWindow(false);
+        return true;
+    }
+    if (IsMenuOpen()) {
+        CloseMenu();
+        return true;
+    }
+    return false;
+}
+
+void PauseScene::ShowExitConfirmation()
+{
+    m_host->Report("XD");
+    if (!m_exitConfirmation) {
+        m_exitConfirmation = new ConfirmDialog("exit", 1400, 400, "", false,
+                                               [this](const char* key) { return Text("common", key); });
+        m_exitConfirmation->SetTextKey("exit_dialog");
+        const float s = m_host->GetUiScale();
+        m_exitConfirmation->SetScale(s, s);
+        m_exitConfirmation->SetPosition(m_root->GetWidth() / 2, m_root->GetHeight() / 2);
+        m_root->AddChild(m_exitConfirmation);
+        m_exitConfirmation->SetLayersRecursive(kPanelLayer + 2);
+    }
+    m_exitConfirmation->Show();
+    m_exitConfirmation->SetVisible(true);
+}
+
+void PauseScene::OpenRules(bool conditionsFirst)
+{
+    if (conditionsFirst && !IsOnlineSession() && HasScenario())
+        ShowChallengeConditions();
+    else
+        OpenRulebook();
+}
+
+void PauseScene::OpenRulebook()
+{
+    Vesk::BaseGame* game = Vesk::GetGame();
+    if (!game || !m_root) return;
+    const float w = m_root->GetWidth(), h = m_root->GetHeight();
+    Vesk::RefPtr<Web> web(new Web(this, 100, 100, int(w - 200), int(h - 200)));
+    m_rulebookScene = web.Get();
+    game->PushScene(web);
+    m_host->Report("RB");
+    web->Open(m_host->GetRulebookPath().CStr());
+}
+
+void PauseScene::ShowChallengeConditions()
+{
+    Vesk::BaseGame* game = Vesk::GetGame();
+    const SessionConfig* config = m_table->GetSession().GetSessionConfig();
+    if (!game || !config || !m_root) return;
+    if (m_conditions) {
+        game->RemoveScene(m_conditions);
+        m_conditions.Reset();
+    }
+    m_conditions = new ConditionsScene(this, [this](Duv::Component* c) {
+        if (!IsTapOn(m_conditionsRulebook, c)) return false;
+        PlayButtonSound();
+        m_conditions->ShowOverlayWindow(false);
+        OpenRulebook();
+        m_host->Report("PMMRL");
+        return true;
+    });
+    game->PushScene(m_conditions);
+    const float W = m_root->GetWidth(), H = m_root->GetHeight();
+    const float uiScale = m_host->GetUiScale();
+    m_conditions->SetOverlayWindowSize(W - 600, 1000);
+    m_conditions->SetOverlayWindowCentered(true);
+    m_conditions->SetOverlayWindowPosition(W / 2, H / 2 + 30);
+    m_conditions->SetOverlayWindowScale(uiScale);
+    Duv::Area* window = m_conditions->GetOverlayContent();
+    const float ww = W - 600, wh = 1000;
+    const Vesk::String& scenario = config->scenario;
+
+    Vesk::RefPtr<Duv::Area> title(Duv::Area::CreateThreePatch("common/title.png", 0.39f, 0.61f));
+    title->SetSize(ww - 300, 270);
+    title->SetByCenter(true);
+    window->AddChildAt(title, ww / 2, 50);
+    Vesk::RefPtr<Label> name(new Label(
+        Text("challengeStrings", Vesk::String::Format("sc-%s-name", scenario.CStr()).CStr()).CStr(), 0, 0, 10,
+        title->GetWidth() - 150, title->GetHeight() / 2 + 15));
+    name->SetByCenter(true);
+    title->AddChildAt(name, title->GetWidth() / 2, title->GetHeight() / 3);
+
+    float pictureBottom = 120;
+    if (Vesk::RefPtr<Duv::Component> picture = m_host->MakeChallengePicture(CardSet(), scenario)) {
+        const float scale = picture->GetWidth() > 0 ? 300 / picture->GetWidth() : 1;
+        picture->SetScale(scale, scale);
+        picture->SetByCenter(true);
+        const float height = picture->GetHeight() * scale;
+        window->AddChildAt(picture, ww / 2, height / 2 + 120);
+        pictureBottom = 120 + height;
+    }
+
+    m_conditionsRulebook =
+        MakeButton("gameStrings", "pausemenu-rulebook", "settings/rules.png", kWideButton, kButtonHeight);
+    window->AddChildAt(m_conditionsRulebook.area, ww / 2, wh - 75 - 20);
+
+    Duv::Game* duv = Duv::Game::Get();
+    Vesk::RefPtr<Duv::StringManager> strings = duv ? duv->GetStringTable("challengeStrings") : nullptr;
+    const Vesk::String text = BuildChallengeConditionsText(scenario, [&](const Vesk::String& key, Vesk::String& out) {
+        if (!strings || strings->texts.count(key) == 0) return false;
+        out = strings->GetString(key);
+        return true;
+    });
+    const float textTop = pictureBottom;
+    const float buttonTop = wh - 95 - kButtonHeight / 2;
+    Vesk::RefPtr<Label> conditions(new Label(text.CStr(), 100, textTop, kStyleBasic, ww - 200,
+                                             std::max(100.0f, buttonTop - 20 - textTop)));
+    conditions->SetName("conditions_text");
+    window->AddChild(conditions);
+    m_conditions->ShowOverlayWindow(true);
+}
+
+}  // namespace Zov
