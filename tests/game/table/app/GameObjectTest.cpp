@@ -59,6 +59,14 @@ TEST_F(GameObjectTest, StartsIntoThePreLoadingSceneWhoseThirdDrawStartsTheServic
     EXPECT_TRUE(game->GetCardDatabase().GetCivilLoadReport().loaded > 0);
     EXPECT_TRUE(game->GetCommonStrings());
     EXPECT_TRUE(game->GetGameStrings());
+    // Card names come from the loaded tables, not from the identifiers.
+    bool found = false;
+    for (const auto& card : game->GetCardDatabase().GetCivilCards()) {
+        if (card->GetId() != Vesk::String("IRRIGATION")) continue;
+        found = true;
+        EXPECT_STREQ("Irrigation", card->GetName().CStr());
+    }
+    EXPECT_TRUE(found);
 }
 
 TEST_F(GameObjectTest, EveryKeyTheGameObjectShowsIsInTheEnglishTable)
