@@ -52,6 +52,7 @@ class DialogPresenter;
 class GameConfirmDialog;
 class NextPlayerScene;
 class TimerInfo;
+class Button;
 
 extern const char kGameSceneTypeName[];
 
@@ -173,6 +174,11 @@ public:
     // own table only).
     void ShowTurnButtons();
     CaptionPresenter* GetCaptionPresenter() const { return m_captions.Get(); }
+    // The mark button of a military hand card while the person discards (null otherwise).
+    Duv::Area* GetDiscardMark(CardInstance* card) const;
+    bool IsMarkedForDiscard(CardInstance* card) const;
+    // As many cards marked as must go.
+    bool IsDiscardComplete() const;
     // The pause menu's forfeit entry: a confirmation fitting the kind of game.
     void ConfirmResign();
     // --- pop-ups, medal and tokens ----------------------------------------------------------
@@ -445,6 +451,14 @@ private:
     // lays the hand out again.
     bool OnHandCardGesture(GameSession::BaseState& state, Duv::Component* component, const Vesk::GestureEvent& gesture);
     CardInstance* FindHandCardOf(const Duv::Component* component, bool& military) const;
+    // Military cards marked for discarding (DiscardInput.cpp).
+    bool IsPersonDiscarding() const;
+    std::vector<CardInstance*> GetPersonsMilitaryCards() const;
+    int GetDiscardCountToMark() const;
+    void RefreshDiscardMarks();
+    void ClearDiscardMarks();
+    bool OnDiscardMarkTap(Duv::Component* component, const Vesk::GestureEvent& gesture);
+    bool ConfirmDiscard();
     void PutBackInRow(CardInstance* card);
     void RefreshCardGestures();
     // The overview rides above the zoom's pages; the ratings and slots step back.
@@ -518,6 +532,8 @@ private:
     Vesk::RefPtr<CardInstance> m_questionCard;
     CardInstance* m_draggedRowCard = nullptr;
     CardInstance* m_draggedHandCard = nullptr;
+    std::map<CardInstance*, Vesk::RefPtr<Zov::Button>> m_discardMarks;
+    std::vector<CardInstance*> m_discardMarked;  // in the order marked
     Vesk::RefPtr<Duv::Token> m_draggedWorker;
     Vesk::RefPtr<Duv::Token> m_draggedYellow, m_draggedBlue;
     Vesk::RefPtr<Duv::Component> m_draggedBoardWorker;

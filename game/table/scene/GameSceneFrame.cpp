@@ -287,6 +287,7 @@ void GameScene::RefreshHud()
     }
     RefreshControlButtons();
     RefreshCardGestures();
+    RefreshDiscardMarks();
     RefreshViewGestures();
     if (m_continueShown) m_controlArea->SetButtonShown(InGameControlArea::Continue, true);
     if (m_tableTakesTaps) m_root->SetTapIgnored(false);
@@ -354,7 +355,7 @@ void GameScene::ShowTurnButtons()
     m_controlArea->SetButtonEnabled(InGameControlArea::Redo, local->CanRedo());
     if (turn->IsInDiscard()) {
         m_controlArea->SetButtonShown(InGameControlArea::Confirm, true);
-        m_controlArea->SetButtonEnabled(InGameControlArea::Confirm, false);
+        m_controlArea->SetButtonEnabled(InGameControlArea::Confirm, IsDiscardComplete());
     } else if (turn->IsInActions()) {
         m_controlArea->SetButtonShown(InGameControlArea::EndTurn, true);
         m_controlArea->SetButtonEnabled(InGameControlArea::EndTurn, true);

@@ -1,0 +1,102 @@
+// The person's input on the table through the gesture router: military
+// cards marked for discarding and the confirmation that sends them.
+#include <algorithm>
+
+#include "game/rules/image/PlayerImage.h"
+#include "game/session/events/ActionEvents.h"
+#include "game/session/events/PoliticsEvents.h"
+#include "game/table/input/ControlArea.h"
+#include "game/table/model/HandModel.h"
+#include "game/table/scene/TableButtons.h"
+#include "tests/game/table/scene/GameSceneFixture.h"
+
+namespace {
+
+using scenetest::GameSceneTest;
+
+class TableInputTest : public GameSceneTest {
+protected:
+    std::vector<Zov::CardInstance*> MilitaryHand() const
+    {
+        std::vector<Zov::CardInstance*> cards;
+        for (const auto& card : Table().GetHand(0).GetMilitaryCards()) cards.push_back(card.Get());
+        return cards;
+    }
+    int CountDiscards() const
+    {
+        int count = 0;
+        for (const auto& event : session->GetSaver().GetEvents())
+            count += dynamic_cast<const Zov::EventDiscardMilitaryCards*>(event.Get()) != nullptr;
+        return count;
+    }
+    // Turns without military moves until the person's military hand is over
+    // its limit at the end of a turn.
+    bool PlayUntilThePersonDiscards(Answers& answers)
+    {
+        for (int turn = 0; turn < 12; ++turn) {
+            if (!RunUntil([&] {
+                    if (PersonToAct() && !scene->GetShownDialogView()) return true;
+                    Answer(answers, false);
+                    if (PersonInPolitics()) Post(new Zov::EventPassPolitic(Person()));
+                    return false;
+                }))
+                return false;
+            Post(new Zov::EventEndTurn(Person()));
+            Zov::GameSession::PoliticsAndActions* state = session->FindPoliticsAndActions();
+            if (state && state->GetSubPhase() == Zov::GameSession::PoliticsAndActions::Discard) return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(TableInputTest, MilitaryCardsAreMarkedForDiscardingByTheirMarksAndTheConfirmationSendsExactlyThose)
+{
+    StartGame(3, 11);
+    Answers answers;
+    ASSERT_TRUE(PlayUntilThePersonDiscards(answers));
+    Frames(10, 33);
+    Zov::GameSession::PoliticsAndActions* state = session->FindPoliticsAndActions();
+    const int count = state->GetDiscardCount();
+    std::vector<Zov::CardInstance*> hand = MilitaryHand();
+    ASSERT_GE(count, 1);
+    ASSERT_GT(int(hand.size()), count);
+    Zov::InGameControlArea* controls = scene->GetControlArea();
+    Zov::Button* confirm = controls->GetButton(Zov::InGameControlArea::Confirm);
+    ASSERT_TRUE(controls->IsButtonShown(Zov::InGameControlArea::Confirm));
+    EXPECT_FALSE(controls->IsButtonEnabled(Zov::InGameControlArea::Confirm)) << "nothing marked yet";
+    ClickOn(confirm);
+    Step();
+    EXPECT_EQ(0, CountDiscards()) << "a confirmation before the marks sends nothing";
+
+    // Every card carries its mark; a second click takes a mark off again.
+    for (Zov::CardInstance* card : hand) ASSERT_NE(nullptr, scene->GetDiscardMark(card));
+    ClickOn(scene->GetDiscardMark(hand.back()));
+    Step();
+    EXPECT_TRUE(scene->IsMarkedForDiscard(hand.back()));
+    ClickOn(scene->GetDiscardMark(hand.back()));
+    Step();
+    EXPECT_FALSE(scene->IsMarkedForDiscard(hand.back()));
+
+    // The last cards marked: the confirmation is offered and no further card takes a mark.
+    std::vector<Zov::CardInstance*> marked(hand.end() - count, hand.end());
+    for (Zov::CardInstance* card : marked) {
+        ClickOn(scene->GetDiscardMark(card));
+        Step();
+    }
+    EXPECT_TRUE(scene->IsDiscardComplete());
+    EXPECT_TRUE(controls->IsButtonEnabled(Zov::InGameControlArea::Confirm));
+    Duv::Area* spare = scene->GetDiscardMark(hand.front());
+    EXPECT_FALSE(spare->IsVisible() || spare->AcceptsGesture(Vesk::kTapGestureEvent, 0, 0)) << "enough marked";
+
+    ClickOn(confirm);
+    Step();
+    ASSERT_EQ(1, CountDiscards());
+    std::vector<Zov::CardInstance*> kept = MilitaryHand();
+    for (Zov::CardInstance* card : marked)
+        EXPECT_EQ(kept.end(), std::find(kept.begin(), kept.end(), card)) << "the marked cards went";
+    for (auto it = hand.begin(); it != hand.end() - count; ++it)
+        EXPECT_NE(kept.end(), std::find(kept.begin(), kept.end(), *it)) << "the unmarked cards stay";
+    EXPECT_EQ(nullptr, scene->GetDiscardMark(hand.front())) << "the marks leave with the discard";
+}
+
+}  // namespace
