@@ -359,6 +359,10 @@ void GameScene::ShowTurnButtons()
     } else if (turn->IsInActions()) {
         m_controlArea->SetButtonShown(InGameControlArea::EndTurn, true);
         m_controlArea->SetButtonEnabled(InGameControlArea::EndTurn, true);
+        // Nothing left to do: the end of the turn is the move (a tutorial leads on its own).
+        Zov::Button* endTurn = m_controlArea->GetButton(InGameControlArea::EndTurn);
+        const bool pulse = turn->IsEndTurnPulsing() && !m_tutorial;
+        if (pulse != endTurn->HasEffect("pulsing")) endTurn->SetEffect("pulsing", !pulse);
     } else if (turn->IsInPolitics()) {
         m_controlArea->SetButtonShown(InGameControlArea::PassPolitics, true);
         m_controlArea->SetButtonEnabled(InGameControlArea::PassPolitics, true);

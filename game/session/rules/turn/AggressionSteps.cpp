@@ -88,8 +88,9 @@ void GameSession::BaseState::StartPactOffer(CardInstance* pact)
     dialog->players.push_back(local);
     GetPresenter().ShowStateDialog(*dialog);
     GetPresenter().RelayoutHand(local, true, kHandLayoutSeconds);
-    SetHint(FormatGameText("hint-pact-offer"));
     session.RefreshTable();
+    // After the refresh, whose turn hints would otherwise cover the offer's.
+    SetHint(FormatGameText("hint-pact-offer"));
 }
 
 // --- a successful aggression ------------------------------------------------------------------

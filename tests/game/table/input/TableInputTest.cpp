@@ -60,6 +60,7 @@ TEST_F(TableInputTest, MilitaryCardsAreMarkedForDiscardingByTheirMarksAndTheConf
     std::vector<Zov::CardInstance*> hand = MilitaryHand();
     ASSERT_GE(count, 1);
     ASSERT_GT(int(hand.size()), count);
+    EXPECT_EQ("hint-discard|" + std::to_string(count), std::string(scene->GetTitleLabel()->GetText().CStr()));
     Zov::InGameControlArea* controls = scene->GetControlArea();
     Zov::Button* confirm = controls->GetButton(Zov::InGameControlArea::Confirm);
     ASSERT_TRUE(controls->IsButtonShown(Zov::InGameControlArea::Confirm));
@@ -97,6 +98,49 @@ TEST_F(TableInputTest, MilitaryCardsAreMarkedForDiscardingByTheirMarksAndTheConf
     for (auto it = hand.begin(); it != hand.end() - count; ++it)
         EXPECT_NE(kept.end(), std::find(kept.begin(), kept.end(), *it)) << "the unmarked cards stay";
     EXPECT_EQ(nullptr, scene->GetDiscardMark(hand.front())) << "the marks leave with the discard";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TableInputTest, TheHintBarSaysWhatThePersonCanDoAndEndTurnPulsesWhenNothingIsLeft)
+{
+    // Without string tables a hint reads as its key and arguments.
+    auto hint = [&] { return std::string(scene->GetTitleLabel()->GetText().CStr()); };
+    StartGame(3, 11);
+    Zov::Button* endTurn = scene->GetControlArea()->GetButton(Zov::InGameControlArea::EndTurn);
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Step();
+    // The first player of the first round has one civil action.
+    EXPECT_EQ("hint-first-round|1", hint());
+    EXPECT_FALSE(endTurn->HasEffect("pulsing"));
+    for (int i = 0; i < Zov::CardRowModel::kSlotCount; ++i) {
+        const Zov::CardInstance* card = Table().GetCardRow().GetCardAt(i);
+        if (!card || !Person()->GetImage()->CanTakeCardAt(card->GetCivil(), i)) continue;
+        Post(new Zov::EventTakeCard(Person(), card->GetCivil(), i));
+        break;
+    }
+    EXPECT_EQ("hint-first-round-0", hint());
+    EXPECT_TRUE(endTurn->HasEffect("pulsing")) << "nothing is left to do";
+
+    Post(new Zov::EventEndTurn(Person()));
+
+    // The second round: politics (when it is offered) without a card to play, then the actions of despotism.
+    ASSERT_TRUE(RunUntil([&] {
+        Answer(answers, false);
+        if (scene->GetShownDialogView()) return false;
+        if (PersonInPolitics()) {
+            Step();
+            EXPECT_EQ("hint-round-politics-0", hint());
+            Post(new Zov::EventPassPolitic(Person()));
+        }
+        return PersonToAct();
+    }));
+    Step();
+    EXPECT_EQ("hint-round-actions|4|2", hint());
+    EXPECT_FALSE(endTurn->HasEffect("pulsing"));
 }
 
 }  // namespace
