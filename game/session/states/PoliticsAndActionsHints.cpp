@@ -45,7 +45,7 @@ bool GameSession::PoliticsAndActions::CanDoAnyAction(PlayerImage& board) const
         if (board.civilHand[i] && board.CanPlayCivilCard(board.civilHand[i]->card, int(i), false)) return true;
     if (!board.tacticPlayed && board.GetMilitaryActions() >= 1)
         for (const MilitaryHandEntry& entry : board.militaryHand)
-            if (entry.card && entry.card->IsTactic() && board.CanPlayMilitaryCard(entry.card, false)) return true;
+            if (entry.card && entry.card->IsTactic()) return true;
     return board.CanIncreasePopulation(false) || board.CanBuildAnything(false) ||
            board.CanBuildWonderStage(nullptr, false);
 }

@@ -2,6 +2,7 @@
 // cards marked for discarding and the confirmation that sends them.
 #include <algorithm>
 
+#include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/image/PlayerImage.h"
 #include "game/session/events/ActionEvents.h"
 #include "game/session/events/PoliticsEvents.h"
@@ -141,6 +142,62 @@ TEST_F(TableInputTest, TheHintBarSaysWhatThePersonCanDoAndEndTurnPulsesWhenNothi
     Step();
     EXPECT_EQ("hint-round-actions|4|2", hint());
     EXPECT_FALSE(endTurn->HasEffect("pulsing"));
+}
+
+TEST_F(TableInputTest, ATacticCardDraggedOffTheMilitaryHandIsPlayedAndDroppedBackStays)
+{
+    host.boardViews = true;
+    StartGame(3, 11);
+    Answers answers;
+    // Turns that only take a card, until a tactic the person may play lies in his military hand.
+    Zov::CardInstance* tactic = nullptr;
+    for (int turn = 0; turn < 16 && !tactic; ++turn) {
+        ASSERT_TRUE(RunUntil([&] {
+            if (PersonToAct() && !scene->GetShownDialogView()) return true;
+            Answer(answers, false);
+            if (PersonInPolitics()) Post(new Zov::EventPassPolitic(Person()));
+            return false;
+        }));
+        for (Zov::CardInstance* card : MilitaryHand()) {
+            const Zov::MilitaryCardDefinition* definition = card->GetMilitary();
+            if (definition && definition->IsTactic() && !Person()->GetImage()->tacticPlayed &&
+                Person()->GetImage()->GetMilitaryActions() >= 1)
+                tactic = card;
+        }
+        if (!tactic) PlayPersonsTurn();
+    }
+    ASSERT_NE(nullptr, tactic) << "the seeded game deals the person a tactic";
+    Frames(20, 33);
+    Duv::Card* view = scene->GetCardViews().FindCardView(tactic);
+    ASSERT_NE(nullptr, view);
+    Duv::PlayerHand* hand = scene->GetHand(Person(), true);
+    ASSERT_EQ(hand, view->GetParent());
+    const size_t events = session->GetSaver().GetEvents().size();
+    auto tactics = [&] {
+        int count = 0;
+        for (const auto& event : session->GetSaver().GetEvents())
+            count += dynamic_cast<const Zov::EventPlayTactic*>(event.Get()) != nullptr;
+        return count;
+    };
+
+    // The fan covers the right of every card but the last: the drags start on its left edge.
+    auto grip = [&] { return view->DisplayedLocalToWorld(15, view->GetHeight() / 2); };
+    // Dropped back on the hand: nothing is played.
+    Duv::Vec2f p = grip();
+    DragFromTo(p.x, p.y, p.x + 100, p.y - 20);
+    Step();
+    EXPECT_EQ(events, session->GetSaver().GetEvents().size());
+    EXPECT_EQ(hand, view->GetParent());
+
+    // Dragged up onto the table: the tactic is played, once.
+    Frames(20, 33);
+    p = grip();
+    DragFromTo(p.x, p.y, 1000, 600);
+    Step();
+    EXPECT_EQ(1, tactics());
+    EXPECT_TRUE(Person()->GetImage()->tacticPlayed);
+    const std::vector<Zov::CardInstance*> kept = MilitaryHand();
+    EXPECT_EQ(kept.end(), std::find(kept.begin(), kept.end(), tactic)) << "the tactic left the hand";
 }
 
 }  // namespace
