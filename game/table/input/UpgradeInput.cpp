@@ -49,6 +49,7 @@ bool GameScene::OnBoardWorkerGesture(GameSession::BaseState& state, Duv::Compone
         m_boardWorkerSource = card;
         RequestDrag(token, drag->x, drag->y);
         m_session->RefreshTable();
+        ShowWorkerHints(card);
         return true;
     }
     if (!m_draggedBoardWorker || card != m_boardWorkerSource) return true;
@@ -59,6 +60,7 @@ bool GameScene::OnBoardWorkerGesture(GameSession::BaseState& state, Duv::Compone
     CardInstance* source = m_boardWorkerSource;
     m_draggedBoardWorker.Reset();
     m_boardWorkerSource = nullptr;
+    ClearWorkerHints();
     SetLayers(token, -999);
     EndDrag(nullptr);
     token->RemoveFromParent();

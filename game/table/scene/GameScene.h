@@ -53,6 +53,7 @@ class GameConfirmDialog;
 class NextPlayerScene;
 class TimerInfo;
 class Button;
+struct CostBadge;
 
 extern const char kGameSceneTypeName[];
 
@@ -179,6 +180,8 @@ public:
     bool IsMarkedForDiscard(CardInstance* card) const;
     // As many cards marked as must go.
     bool IsDiscardComplete() const;
+    // The cost badges shown while a worker is dragged.
+    const std::vector<Vesk::RefPtr<Duv::Component>>& GetHintBadges() const { return m_hintBadges; }
     // The pause menu's forfeit entry: a confirmation fitting the kind of game.
     void ConfirmResign();
     // --- pop-ups, medal and tokens ----------------------------------------------------------
@@ -451,6 +454,12 @@ private:
     // lays the hand out again.
     bool OnHandCardGesture(GameSession::BaseState& state, Duv::Component* component, const Vesk::GestureEvent& gesture);
     CardInstance* FindHandCardOf(const Duv::Component* component, bool& military) const;
+    // The faded faces and cost badges while a worker is dragged (WorkerHints.cpp);
+    // a null source is a free worker out of the pool.
+    void ShowWorkerHints(CardInstance* upgradeSource);
+    void ClearWorkerHints();
+    void AddHintBadge(Duv::Component* owner, const CostBadge& badge);
+    void SetHintEffect(Duv::Component* component, const char* effect);
     // Military cards marked for discarding (DiscardInput.cpp).
     bool IsPersonDiscarding() const;
     std::vector<CardInstance*> GetPersonsMilitaryCards() const;
@@ -534,6 +543,8 @@ private:
     CardInstance* m_draggedHandCard = nullptr;
     std::map<CardInstance*, Vesk::RefPtr<Zov::Button>> m_discardMarks;
     std::vector<CardInstance*> m_discardMarked;  // in the order marked
+    std::vector<Vesk::RefPtr<Duv::Component>> m_hintBadges;
+    std::vector<std::pair<Vesk::RefPtr<Duv::Component>, const char*>> m_hintEffects;
     Vesk::RefPtr<Duv::Token> m_draggedWorker;
     Vesk::RefPtr<Duv::Token> m_draggedYellow, m_draggedBlue;
     Vesk::RefPtr<Duv::Component> m_draggedBoardWorker;

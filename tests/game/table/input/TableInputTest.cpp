@@ -6,7 +6,11 @@
 #include "game/rules/image/PlayerImage.h"
 #include "game/session/events/ActionEvents.h"
 #include "game/session/events/PoliticsEvents.h"
+#include "game/table/input/ActionHints.h"
 #include "game/table/input/ControlArea.h"
+#include "game/table/views/board/TokenBanks.h"
+#include "game/table/views/faces/CardFaceViews.h"
+#include "game/table/views/faces/MyCard.h"
 #include "game/table/model/HandModel.h"
 #include "game/table/scene/TableButtons.h"
 #include "tests/game/table/scene/GameSceneFixture.h"
@@ -198,6 +202,71 @@ TEST_F(TableInputTest, ATacticCardDraggedOffTheMilitaryHandIsPlayedAndDroppedBac
     EXPECT_TRUE(Person()->GetImage()->tacticPlayed);
     const std::vector<Zov::CardInstance*> kept = MilitaryHand();
     EXPECT_EQ(kept.end(), std::find(kept.begin(), kept.end(), tactic)) << "the tactic left the hand";
+}
+
+TEST_F(TableInputTest, ADraggedWorkerFadesTheFacesThatCannotTakeItAndBadgesTheOthersUntilItsDrop)
+{
+    host.boardViews = true;
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Post(new Zov::EventEndTurn(Person()));
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Frame(0);
+    Zov::TokenBanks* banks = nullptr;
+    for (Duv::Component* c = scene->GetHand(Person(), false); c && !banks; c = c->GetParent())
+        for (const auto& child : c->GetChildren())
+            if ((banks = dynamic_cast<Zov::TokenBanks*>(child.Get()))) break;
+    ASSERT_TRUE(banks);
+    auto& faces = static_cast<Zov::CardFaceViews&>(scene->GetCardViews());
+    Zov::PlayerImage& board = *Person()->GetImage();
+    // Pressed and moved, not yet dropped.
+    auto hold = [&](Duv::Vec2f from) {
+        game->ApplyScreenTransform();
+        router.HandleButton(0, true, int32_t(from.x), int32_t(from.y));
+        for (int i = 1; i <= 8; ++i) {
+            s_now += 30;
+            router.HandleMotion(int32_t(from.x + (1000 - from.x) * float(i) / 8), int32_t(from.y + (60 - from.y) * float(i) / 8));
+            Frame(0);
+        }
+    };
+    auto drop = [&] {
+        s_now += 30;
+        router.HandleButton(0, false, 1000, 60);
+        s_now += 600;
+        Step();
+    };
+    auto faded = [&](const Zov::CardInstance* card) { return faces.FindFace(card)->HasEffect("fade"); };
+
+    hold(CentreOf(banks->GetWorkerPool()));
+    size_t technologies = 0;
+    for (const auto& card : Table().GetBoard(0).GetBoardCards()) {
+        if (!card->IsCivil()) continue;
+        const bool buildable = card->GetCivil()->IsBuildableTech();
+        technologies += buildable;
+        const bool allowed = buildable && Zov::IsBuildHintAllowed(board, card->GetCivil());
+        EXPECT_EQ(buildable && !allowed, faded(card.Get())) << card->GetCivil()->GetId().CStr();
+    }
+    ASSERT_GT(technologies, 0u);
+    EXPECT_EQ(technologies, scene->GetHintBadges().size()) << "a badge on every technology";
+    for (const auto& badge : scene->GetHintBadges()) EXPECT_EQ("costBadge", badge->GetName());
+    drop();
+    EXPECT_TRUE(scene->GetHintBadges().empty());
+    for (const auto& card : Table().GetBoard(0).GetBoardCards())
+        if (card->IsCivil()) EXPECT_FALSE(faded(card.Get()));
+
+    // A worker off the farm: the pool may take it back; the farm itself takes no upgrade.
+    Zov::CardInstance* farm = nullptr;
+    for (const auto& card : Table().GetBoard(0).GetBoardCards())
+        if (card->IsCivil() && card->GetCivil()->IsFarm() && card->GetYellowTokens() > 0) farm = card.Get();
+    ASSERT_TRUE(farm);
+    Frame(0);
+    hold(CentreOf(faces.FindFace(farm)));
+    EXPECT_TRUE(banks->GetWorkerPool()->HasEffect("highlight"));
+    EXPECT_TRUE(faded(farm));
+    drop();
+    EXPECT_FALSE(banks->GetWorkerPool()->HasEffect("highlight"));
+    EXPECT_FALSE(faded(farm));
 }
 
 }  // namespace
