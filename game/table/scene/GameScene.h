@@ -54,6 +54,8 @@ class NextPlayerScene;
 class TimerInfo;
 class Button;
 struct CostBadge;
+class ZoomArea;
+class ZoomSource;
 
 extern const char kGameSceneTypeName[];
 
@@ -368,6 +370,10 @@ public:
     bool HandleOpenDialog(Duv::Component* component, const Vesk::GestureEvent& gesture) override;
     // The shown card detail takes the gestures on it (paging, closing, the edit buttons).
     bool HandleCardDetail(Duv::Component* component, const Vesk::GestureEvent& gesture) override;
+    // The open zoom's arrows, a tap on its panel that closes it, a swipe that turns its page.
+    bool HandleZoomArea(Duv::Component* component, const Vesk::GestureEvent& gesture) override;
+    // The zoom over the board views (null with the stand-ins).
+    ZoomArea* GetViewZoom() const;
 
 protected:
     // The board views; the stand-ins are coloured areas with the landed
@@ -389,6 +395,10 @@ private:
     Vesk::RefPtr<Duv::Area> MakeViewCardRow();
     Vesk::RefPtr<Duv::Area> MakeViewPlayerArea(Player& player);
     Vesk::RefPtr<Duv::Area> MakeViewCardDetail();
+    class TableZoomSource;
+    Vesk::RefPtr<Duv::Area> MakeViewZoomArea();
+    // A face lifted into the open zoom's page.
+    bool IsInOpenZoom(const Duv::Component* face) const;
     std::unique_ptr<CardViews> MakeViewCardViews();
     // The fans of the player's view hands (both null with the stand-ins).
     void GetViewHands(Player& player, Vesk::RefPtr<Duv::PlayerHand>& civil, Vesk::RefPtr<Duv::PlayerHand>& military);
@@ -408,6 +418,11 @@ private:
     // The technology of the player's board whose face is under the design point, or null.
     CardInstance* FindBoardTechnologyAt(const Player& player, float x, float y) const;
     CardInstance* FindWonderInProgressAt(const Player& player, float x, float y) const;
+    // Any civil card of the player's board whose face is under the design point (the last hit), or null.
+    CardInstance* FindBoardCardAt(const Player& player, float x, float y) const;
+    // A tap on the shown board opens the zoom on the card's group or its detail;
+    // inside the open zoom a tap on a face opens its detail (ZoomInput.cpp).
+    bool OnBoardTap(Duv::Component* component, const Vesk::GestureEvent& gesture);
     // A tap on a reminder of a pending question (GameSceneViews.cpp).
     bool OnReminderTap(Duv::Component* component, const Vesk::GestureEvent& gesture);
     // A free worker dragged from the acting person's worker pool onto a technology builds there.
@@ -509,6 +524,7 @@ private:
     Vesk::RefPtr<Duv::CardDeck> m_currentCivil, m_currentMilitary;
     Vesk::RefPtr<Duv::CardDeck> m_farrowgateDeck;
     bool m_civilDeckShown = true, m_militaryDeckShown = true, m_eventDecksShown = true, m_navigationShown = true;
+    std::shared_ptr<ZoomSource> m_zoomSource;  // outlives the zoom it feeds
     Vesk::RefPtr<Duv::Area> m_zoomArea;
     Vesk::RefPtr<Duv::Area> m_cardDetail;
     Vesk::RefPtr<Duv::LogArea> m_log;

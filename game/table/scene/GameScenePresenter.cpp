@@ -19,6 +19,7 @@
 #include "game/table/bind/TableBindings.h"
 #include "game/table/input/ControlArea.h"
 #include "game/table/scene/GameScene.h"
+#include "game/table/widgets/ZoomArea.h"
 #include "game/table/scene/GameSceneInternal.h"
 #include "game/table/scene/TableButtons.h"
 #include "game/session/events/ActionEvents.h"
@@ -169,7 +170,7 @@ void GameScene::ClearHint()
     if (m_titleLabel) m_titleLabel->SetRawText(" ");
 }
 
-void GameScene::OpenZoom(Player*, int mode)
+void GameScene::OpenZoom(Player* player, int mode)
 {
     const bool closedOther = CloseOverlays(true, m_zoomArea.Get());
     if (!m_zoomOpen || m_zoomMode != mode) {
@@ -177,6 +178,7 @@ void GameScene::OpenZoom(Player*, int mode)
         m_zoomOpen = true;
         m_zoomMode = mode;
         if (m_zoomArea) m_zoomArea->SetVisible(true);
+        if (ZoomArea* zoom = GetViewZoom()) zoom->OpenPage(player ? player : m_shownPlayer, mode);
         return;
     }
     // The page shown asked again closes the zoom, unless that tap closed something else.
@@ -188,6 +190,7 @@ void GameScene::CloseZoom()
     if (!m_zoomOpen) return;
     m_zoomOpen = false;
     m_zoomMode = -1;
+    if (ZoomArea* zoom = GetViewZoom()) zoom->Close();
     if (m_zoomArea) m_zoomArea->SetVisible(false);
     OnZoomAreaClosed();
 }
@@ -481,7 +484,7 @@ bool GameScene::OnSlot(Slot slot, GameSession::BaseState& state, Duv::Component*
             return OnControlButton(component, gesture);
         case CardGesture:
             return OnRowCardGesture(state, component, gesture) || OnHandCardGesture(state, component, gesture) ||
-                   OnBoardWorkerGesture(state, component, gesture);
+                   OnBoardWorkerGesture(state, component, gesture) || OnBoardTap(component, gesture);
         case FreeWorker:
             return OnFreeWorkerGesture(state, component, gesture);
         case BlueToken:

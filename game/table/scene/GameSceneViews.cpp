@@ -11,6 +11,7 @@
 #include "game/table/model/TableModel.h"
 #include "game/table/model/TokenBanksModel.h"
 #include "game/table/scene/GameScene.h"
+#include "game/table/widgets/ZoomArea.h"
 #include "game/table/scene/GameSceneInternal.h"
 #include "game/table/input/Reminders.h"
 #include "game/table/views/board/BoardBinding.h"
@@ -273,12 +274,14 @@ void GameScene::RefreshViewGestures()
     }
     // The acting person's worker pool gives out workers to drag.
     if (TokenBanks* banks = GetViewBanks(m_shownPlayer); banks && banks->GetWorkerPool() && IsPersonActing()) {
-        tablescene::SetLayers(banks->GetWorkerPool(), 2);
+        // Above the open zoom's panel, which lifts the banks with its pages.
+        const int layer = m_zoomOpen && GetViewZoom() ? 4 : 2;
+        tablescene::SetLayers(banks->GetWorkerPool(), layer);
         banks->GetWorkerPool()->SetDragIgnored(false);
         for (Duv::Component* bank : {static_cast<Duv::Component*>(banks->GetYellowBank()),
                                      static_cast<Duv::Component*>(banks->GetBlueBank())}) {
             if (!bank) continue;
-            tablescene::SetLayers(bank, 2);
+            tablescene::SetLayers(bank, layer);
             bank->SetDragIgnored(false);
         }
     }
@@ -291,6 +294,7 @@ void GameScene::RefreshViewGestures()
         if (player->GetImage()) strip->Sync(*player->GetImage(), player);
         if (player == m_shownPlayer) strip->EnableTaps(3);
     }
+    if (ZoomArea* zoom = GetViewZoom(); zoom && m_zoomOpen) zoom->EnableInput();
     if (!m_boardViews->detail || !m_boardViews->detail->IsShown()) return;
     m_boardViews->detail->RefreshControls();
     SetLayersDeep(m_boardViews->detail.Get(), 7);
@@ -341,8 +345,22 @@ CardInstance* GameScene::FindBoardTechnologyAt(const Player& player, float x, fl
     // The last hit wins.
     for (const CardInstanceRef& card : table->GetBoard(seat).GetBoardCards()) {
         if (!card || !card->IsCivil() || !card->GetCivil()->IsBuildableTech()) continue;
-        if (IsShownAt(m_boardViews->faces->FindFace(card.Get()), x, y)) found = card.Get();
+        MyCard* face = m_boardViews->faces->FindFace(card.Get());
+        // With the zoom open, only the faces lifted into its page are targets.
+        if (m_zoomOpen && GetViewZoom() && !IsInOpenZoom(face)) continue;
+        if (IsShownAt(face, x, y)) found = card.Get();
     }
+    return found;
+}
+
+CardInstance* GameScene::FindBoardCardAt(const Player& player, float x, float y) const
+{
+    TableModel* table = m_session->GetTable();
+    const int seat = player.GetSeatIndex();
+    if (!m_boardViews || !m_boardViews->faces || !table || seat < 0 || seat >= table->GetPlayerCount()) return nullptr;
+    CardInstance* found = nullptr;
+    for (const CardInstanceRef& card : table->GetBoard(seat).GetBoardCards())
+        if (card && card->IsCivil() && IsShownAt(m_boardViews->faces->FindFace(card.Get()), x, y)) found = card.Get();
     return found;
 }
 

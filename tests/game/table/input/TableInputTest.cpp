@@ -11,6 +11,7 @@
 #include "game/table/views/board/TokenBanks.h"
 #include "game/table/views/faces/CardFaceViews.h"
 #include "game/table/views/faces/MyCard.h"
+#include "game/table/widgets/ZoomArea.h"
 #include "game/table/model/HandModel.h"
 #include "game/table/scene/TableButtons.h"
 #include "tests/game/table/scene/GameSceneFixture.h"
@@ -267,6 +268,58 @@ TEST_F(TableInputTest, ADraggedWorkerFadesTheFacesThatCannotTakeItAndBadgesTheOt
     drop();
     EXPECT_FALSE(banks->GetWorkerPool()->HasEffect("highlight"));
     EXPECT_FALSE(faded(farm));
+}
+
+TEST_F(TableInputTest, ABoardCardsTapOpensTheZoomWhoseLiftedFacesTakeAWorkerAndATapOnThePanelClosesIt)
+{
+    host.boardViews = true;
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Post(new Zov::EventEndTurn(Person()));
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Frame(0);
+    Zov::TokenBanks* banks = nullptr;
+    for (Duv::Component* c = scene->GetHand(Person(), false); c && !banks; c = c->GetParent())
+        for (const auto& child : c->GetChildren())
+            if ((banks = dynamic_cast<Zov::TokenBanks*>(child.Get()))) break;
+    ASSERT_TRUE(banks);
+    auto& faces = static_cast<Zov::CardFaceViews&>(scene->GetCardViews());
+    Zov::ZoomArea* zoom = scene->GetViewZoom();
+    ASSERT_TRUE(zoom) << "the board views' zoom";
+    Zov::CardInstance* target = nullptr;
+    for (const auto& card : Table().GetBoard(0).GetBoardCards())
+        if (card->IsCivil() && card->GetCivil()->IsProductionOrUrbanTech() &&
+            Person()->GetImage()->CanBuild(card->GetCivil(), false))
+            target = card.Get();
+    ASSERT_TRUE(target) << "a building the person may build";
+    Zov::MyCard* face = faces.FindFace(target);
+    Duv::Component* home = face->GetParent();
+
+    // A click on the building on the tilted board: the buildings' page.
+    ClickOn(face);
+    Step();
+    ASSERT_TRUE(zoom->IsOpen());
+    EXPECT_EQ(Zov::kZoomBuildings, zoom->GetPage());
+    EXPECT_EQ(zoom, face->GetParent()) << "lifted into the zoom";
+    Frames(30, 33);
+
+    // A free worker dropped on the lifted face builds there.
+    const int workers = banks->GetWorkerCount(), onTarget = target->GetYellowTokens();
+    const Duv::Vec2f pool = CentreOf(banks->GetWorkerPool()), at = CentreOf(face);
+    DragFromTo(pool.x, pool.y, at.x, at.y);
+    Step();
+    Frames(4, 33);
+    EXPECT_EQ(onTarget + 1, target->GetYellowTokens()) << "built in the zoom";
+    EXPECT_EQ(workers - 1, banks->GetWorkerCount());
+
+    // A tap on the panel beside the cards closes the zoom; the face goes home.
+    Click(zoom->GetWidth() * 0.5f, 200);
+    Frames(12, 33);  // the panel also takes double taps: its tap waits
+    Step();
+    EXPECT_FALSE(zoom->IsOpen());
+    EXPECT_FALSE(scene->IsZoomOpen());
+    EXPECT_EQ(home, face->GetParent());
 }
 
 }  // namespace
