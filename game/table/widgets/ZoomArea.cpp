@@ -80,7 +80,9 @@ ZoomArea::ZoomArea(ZoomSource& source)
     SetPosition(0, 0);
     SetAlpha(0);
     m_rightMargin = std::max(150.0f, m_source.GetPlayersOverviewWidth());
-    m_camera = new Vesk::Camera2D;
+    // A perspective camera looking straight down on the design screen from
+    // its focal distance: the lifted cards lie flat and one to one.
+    m_camera = new Vesk::Camera3D;
     SetCamera(m_camera);
 
     m_frame = new Duv::Area("common/ActionFrame.png", Duv::kBackgroundNinePatch);

@@ -230,6 +230,17 @@ TEST_F(ZoomAreaTest, ABoardCardMovesIntoTheZoomCameraAndBack)
     EXPECT_EQ(zoom->GetZoomCamera(), card.view->GetCamera()) << "drawn through the zoom's camera";
     EXPECT_GT(card.view->GetScaleX(), 0.25f);
     Frames(30, 33);
+    // A perspective camera looking straight down: the card is shown flat, where the page placed it.
+    ASSERT_TRUE(dynamic_cast<Vesk::Camera3D*>(zoom->GetZoomCamera()));
+    const float w = card.view->GetWidth(), h = card.view->GetHeight();
+    const Duv::Vec2f centre = card.view->DisplayedLocalToWorld(w / 2, h / 2);
+    const Duv::Vec2f corner = card.view->DisplayedLocalToWorld(0, 0), far = card.view->DisplayedLocalToWorld(w, h);
+    const float left = card.view->IsByCenter() ? card.view->GetX() : card.view->GetX() + w * card.view->GetScaleX() / 2;
+    const float top = card.view->IsByCenter() ? card.view->GetY() : card.view->GetY() + h * card.view->GetScaleY() / 2;
+    EXPECT_NEAR(left, centre.x, 0.5f);
+    EXPECT_NEAR(top, centre.y, 0.5f);
+    EXPECT_NEAR(w * card.view->GetScaleX(), far.x - corner.x, 0.5f) << "no perspective shrink";
+    EXPECT_NEAR(h * card.view->GetScaleY(), far.y - corner.y, 0.5f);
 
     // The right arrow, through the router: the next page.
     Click(zoom->GetRightArrow()->GetX(), zoom->GetRightArrow()->GetY());
