@@ -1,6 +1,8 @@
 // The board views the table shows when the game's card art and data are
 // there: the card faces, the card row, each player's table parts (board,
 // landscape, hands, banks) and the card detail, bound to the table model.
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "framework/ui/cards/PlayerHand.h"
@@ -405,7 +407,19 @@ bool GameScene::OnMenuChoice(Duv::Component* sender, Vesk::GestureEvent* event)
         if (view && view->IsKindOf("ActionButton")) button = static_cast<ActionButton*>(view.Get());
     }
     if (!button) return false;
-    if (button->IsDisabled()) return true;
+    if (button->IsDisabled()) {
+        // A disabled entry never acts: it says why, beside itself.
+        PlaySound("BUTTON_DISABLED");
+        const Vesk::String reasons = button->GetDisabledText();
+        if (!reasons.IsEmpty()) {
+            const Duv::Vec2f a = button->DisplayedLocalToWorld(0, 0);
+            const Duv::Vec2f b = button->DisplayedLocalToWorld(button->GetWidth(), button->GetHeight());
+            ShowTip(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y), reasons);
+        }
+        m_session->RefreshTable();
+        return true;
+    }
+    PlaySound("BUTTON_GENERIC");
     Player* local = m_session->GetLocalGamePlayer();
     Duv::State* state = m_session->GetCurrentState();
     auto* gameState = dynamic_cast<GameSession::BaseState*>(state);
