@@ -119,6 +119,8 @@ bool GameScene::HandleZoomArea(Duv::Component* component, const Vesk::GestureEve
         return true;
     }
     if (const auto* swipe = dynamic_cast<const Vesk::SwipeGestureEvent*>(&gesture)) {
+        // A token or card dropped over the panel also ends as a swipe: that one turns no page.
+        if (m_dropSeen) return true;
         const float dx = swipe->endX - swipe->startX, dy = swipe->endY - swipe->startY;
         if (std::fabs(dx) > std::fabs(dy) && (dx < -kSwipeTurn || dx > kSwipeTurn)) {
             const bool backwards = dx > 0;
@@ -170,6 +172,12 @@ bool GameScene::OnBoardTap(Duv::Component* component, const Vesk::GestureEvent& 
     }
     m_session->RefreshTable();
     return true;
+}
+
+void GameScene::EndDrag(Duv::Component* dropTarget)
+{
+    m_dropSeen = true;
+    Duv::Scene::EndDrag(dropTarget);
 }
 
 }  // namespace Zov

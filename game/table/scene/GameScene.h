@@ -372,6 +372,8 @@ public:
     bool HandleCardDetail(Duv::Component* component, const Vesk::GestureEvent& gesture) override;
     // The open zoom's arrows, a tap on its panel that closes it, a swipe that turns its page.
     bool HandleZoomArea(Duv::Component* component, const Vesk::GestureEvent& gesture) override;
+    // A drop ends the release that may also end as a swipe (seen until the next frame).
+    void EndDrag(Duv::Component* dropTarget) override;
     // The zoom over the board views (null with the stand-ins).
     ZoomArea* GetViewZoom() const;
 
@@ -524,6 +526,7 @@ private:
     Vesk::RefPtr<Duv::CardDeck> m_currentCivil, m_currentMilitary;
     Vesk::RefPtr<Duv::CardDeck> m_farrowgateDeck;
     bool m_civilDeckShown = true, m_militaryDeckShown = true, m_eventDecksShown = true, m_navigationShown = true;
+    bool m_dropSeen = false;
     std::shared_ptr<ZoomSource> m_zoomSource;  // outlives the zoom it feeds
     Vesk::RefPtr<Duv::Area> m_zoomArea;
     Vesk::RefPtr<Duv::Area> m_cardDetail;

@@ -226,6 +226,7 @@ void GameScene::CreateFarrowgateDeck()
 
 bool GameScene::Update(float dtMs)
 {
+    m_dropSeen = false;
     // The set-up and the new age replace the model's current decks.
     OnCurrentDecksChanged();
     RefreshDeckCounters(true);

@@ -313,6 +313,18 @@ TEST_F(TableInputTest, ABoardCardsTapOpensTheZoomWhoseLiftedFacesTakeAWorkerAndA
     EXPECT_EQ(onTarget + 1, target->GetYellowTokens()) << "built in the zoom";
     EXPECT_EQ(workers - 1, banks->GetWorkerCount());
 
+    // The worker's drop above turned no page; a swipe to the left over the panel
+    // turns to the next one (the government's).
+    EXPECT_EQ(Zov::kZoomBuildings, zoom->GetPage());
+    DragFromTo(1500, 200, 900, 210);
+    Frames(4, 33);
+    EXPECT_EQ(Zov::kZoomSpecialTechs, zoom->GetPage());
+    EXPECT_EQ(home, face->GetParent()) << "the building went home";
+    // And back to the buildings with a click on the left arrow.
+    ClickOn(zoom->GetLeftArrow());
+    Frames(12, 33);
+    EXPECT_EQ(Zov::kZoomBuildings, zoom->GetPage());
+
     // A tap on the panel beside the cards closes the zoom; the face goes home.
     Click(zoom->GetWidth() * 0.5f, 200);
     Frames(12, 33);  // the panel also takes double taps: its tap waits
