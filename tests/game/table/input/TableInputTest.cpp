@@ -35,6 +35,60 @@ protected:
             count += dynamic_cast<const Zov::EventDiscardMilitaryCards*>(event.Get()) != nullptr;
         return count;
     }
+    // The person marks his military cards for discarding and confirms, by clicks.
+    void MarkAndDiscard()
+    {
+        StartGame(3, 11);
+        Answers answers;
+        ASSERT_TRUE(PlayUntilThePersonDiscards(answers));
+        Frames(10, 33);
+        Zov::GameSession::PoliticsAndActions* state = session->FindPoliticsAndActions();
+        const int count = state->GetDiscardCount();
+        std::vector<Zov::CardInstance*> hand = MilitaryHand();
+        ASSERT_GE(count, 1);
+        ASSERT_GT(int(hand.size()), count);
+        EXPECT_EQ("hint-discard|" + std::to_string(count), std::string(scene->GetTitleLabel()->GetText().CStr()));
+        Zov::InGameControlArea* controls = scene->GetControlArea();
+        Zov::Button* confirm = controls->GetButton(Zov::InGameControlArea::Confirm);
+        ASSERT_TRUE(controls->IsButtonShown(Zov::InGameControlArea::Confirm));
+        EXPECT_FALSE(controls->IsButtonEnabled(Zov::InGameControlArea::Confirm)) << "nothing marked yet";
+        ClickOn(confirm);
+        Step();
+        EXPECT_EQ(0, CountDiscards()) << "a confirmation before the marks sends nothing";
+
+        // Every card carries its mark; a second click takes a mark off again.
+        for (Zov::CardInstance* card : hand) ASSERT_NE(nullptr, scene->GetDiscardMark(card));
+        ClickOn(scene->GetDiscardMark(hand.back()));
+        Step();
+        EXPECT_TRUE(scene->IsMarkedForDiscard(hand.back()));
+        ClickOn(scene->GetDiscardMark(hand.back()));
+        Step();
+        EXPECT_FALSE(scene->IsMarkedForDiscard(hand.back()));
+
+        // The last cards marked: the confirmation is offered and no further card takes a mark.
+        std::vector<Zov::CardInstance*> marked(hand.end() - count, hand.end());
+        for (Zov::CardInstance* card : marked) {
+            ClickOn(scene->GetDiscardMark(card));
+            Step();
+        }
+        for (Zov::CardInstance* card : marked)
+            if (auto* face = dynamic_cast<Zov::MyCard*>(scene->GetCardViews().FindCardView(card)))
+                EXPECT_TRUE(face->IsHighlighted()) << "a marked face is highlighted";
+        EXPECT_TRUE(scene->IsDiscardComplete());
+        EXPECT_TRUE(controls->IsButtonEnabled(Zov::InGameControlArea::Confirm));
+        Duv::Area* spare = scene->GetDiscardMark(hand.front());
+        EXPECT_FALSE(spare->IsVisible() || spare->AcceptsGesture(Vesk::kTapGestureEvent, 0, 0)) << "enough marked";
+
+        ClickOn(confirm);
+        Step();
+        ASSERT_EQ(1, CountDiscards());
+        std::vector<Zov::CardInstance*> kept = MilitaryHand();
+        for (Zov::CardInstance* card : marked)
+            EXPECT_EQ(kept.end(), std::find(kept.begin(), kept.end(), card)) << "the marked cards went";
+        for (auto it = hand.begin(); it != hand.end() - count; ++it)
+            EXPECT_NE(kept.end(), std::find(kept.begin(), kept.end(), *it)) << "the unmarked cards stay";
+        EXPECT_EQ(nullptr, scene->GetDiscardMark(hand.front())) << "the marks leave with the discard";
+    }
     // Turns without military moves until the person's military hand is over
     // its limit at the end of a turn.
     bool PlayUntilThePersonDiscards(Answers& answers)
@@ -57,53 +111,13 @@ protected:
 
 TEST_F(TableInputTest, MilitaryCardsAreMarkedForDiscardingByTheirMarksAndTheConfirmationSendsExactlyThose)
 {
-    StartGame(3, 11);
-    Answers answers;
-    ASSERT_TRUE(PlayUntilThePersonDiscards(answers));
-    Frames(10, 33);
-    Zov::GameSession::PoliticsAndActions* state = session->FindPoliticsAndActions();
-    const int count = state->GetDiscardCount();
-    std::vector<Zov::CardInstance*> hand = MilitaryHand();
-    ASSERT_GE(count, 1);
-    ASSERT_GT(int(hand.size()), count);
-    EXPECT_EQ("hint-discard|" + std::to_string(count), std::string(scene->GetTitleLabel()->GetText().CStr()));
-    Zov::InGameControlArea* controls = scene->GetControlArea();
-    Zov::Button* confirm = controls->GetButton(Zov::InGameControlArea::Confirm);
-    ASSERT_TRUE(controls->IsButtonShown(Zov::InGameControlArea::Confirm));
-    EXPECT_FALSE(controls->IsButtonEnabled(Zov::InGameControlArea::Confirm)) << "nothing marked yet";
-    ClickOn(confirm);
-    Step();
-    EXPECT_EQ(0, CountDiscards()) << "a confirmation before the marks sends nothing";
+    MarkAndDiscard();
+}
 
-    // Every card carries its mark; a second click takes a mark off again.
-    for (Zov::CardInstance* card : hand) ASSERT_NE(nullptr, scene->GetDiscardMark(card));
-    ClickOn(scene->GetDiscardMark(hand.back()));
-    Step();
-    EXPECT_TRUE(scene->IsMarkedForDiscard(hand.back()));
-    ClickOn(scene->GetDiscardMark(hand.back()));
-    Step();
-    EXPECT_FALSE(scene->IsMarkedForDiscard(hand.back()));
-
-    // The last cards marked: the confirmation is offered and no further card takes a mark.
-    std::vector<Zov::CardInstance*> marked(hand.end() - count, hand.end());
-    for (Zov::CardInstance* card : marked) {
-        ClickOn(scene->GetDiscardMark(card));
-        Step();
-    }
-    EXPECT_TRUE(scene->IsDiscardComplete());
-    EXPECT_TRUE(controls->IsButtonEnabled(Zov::InGameControlArea::Confirm));
-    Duv::Area* spare = scene->GetDiscardMark(hand.front());
-    EXPECT_FALSE(spare->IsVisible() || spare->AcceptsGesture(Vesk::kTapGestureEvent, 0, 0)) << "enough marked";
-
-    ClickOn(confirm);
-    Step();
-    ASSERT_EQ(1, CountDiscards());
-    std::vector<Zov::CardInstance*> kept = MilitaryHand();
-    for (Zov::CardInstance* card : marked)
-        EXPECT_EQ(kept.end(), std::find(kept.begin(), kept.end(), card)) << "the marked cards went";
-    for (auto it = hand.begin(); it != hand.end() - count; ++it)
-        EXPECT_NE(kept.end(), std::find(kept.begin(), kept.end(), *it)) << "the unmarked cards stay";
-    EXPECT_EQ(nullptr, scene->GetDiscardMark(hand.front())) << "the marks leave with the discard";
+TEST_F(TableInputTest, TheCardFacesOfTheMilitaryHandCarryTheSameMarks)
+{
+    host.boardViews = true;
+    MarkAndDiscard();
 }
 
 }  // namespace
