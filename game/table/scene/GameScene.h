@@ -160,6 +160,8 @@ public:
     void RefreshControlButtons();
     // The table parts' hotkeys and tooltips, registered again on every refresh.
     void RegisterHudHints();
+    // Undo, redo and the shown turn button answer their keys.
+    void RegisterTurnButtonHotkeys();
     void ShowControlArea();
     void RefreshActionSlots(Player* player);
     void ShowPlayerBoard(Player* player);

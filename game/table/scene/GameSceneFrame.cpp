@@ -327,6 +327,30 @@ void GameScene::RegisterHudHints()
     }
     if (m_golstavMedal) hotkeys->AddHotkeyComponent(m_golstavMedal, this);
     if (m_resignConfirmation) m_resignConfirmation->RegisterHotkeys(this);
+    RegisterTurnButtonHotkeys();
+}
+
+void GameScene::RegisterTurnButtonHotkeys()
+{
+    Duv::HotkeyManager* hotkeys = Duv::GetHotkeyManager();
+    if (!hotkeys || !m_controlArea) return;
+    // Only the buttons shown and enabled answer their keys.
+    static const struct {
+        int id;
+        const char* hotkey;
+        const char* tooltip;
+    } kButtons[] = {{InGameControlArea::Undo, "undo", "tooltip_undo"},
+                    {InGameControlArea::Redo, "redo", "tooltip_redo"},
+                    {InGameControlArea::EndTurn, "endturn", nullptr},
+                    {InGameControlArea::Confirm, "endturn", nullptr},
+                    {InGameControlArea::PassPolitics, "pass_politic", nullptr}};
+    for (const auto& entry : kButtons) {
+        Zov::Button* button = m_controlArea->GetButton(entry.id);
+        if (!button || !m_controlArea->IsButtonShown(entry.id) || !m_controlArea->IsButtonEnabled(entry.id)) continue;
+        hotkeys->AddHotkeyComponent(button, this);
+        hotkeys->BindHotkeyTap(Vesk::String(entry.hotkey), button, this);
+        hotkeys->AddFocusTarget(entry.tooltip ? m_host->GetTooltip(entry.tooltip) : Vesk::String(""), button, this, 1000);
+    }
 }
 
 void GameScene::RefreshControlButtons()

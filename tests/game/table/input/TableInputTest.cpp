@@ -2,6 +2,8 @@
 // cards marked for discarding and the confirmation that sends them.
 #include <algorithm>
 
+#include "platform/s3eFile.h"
+
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/image/PlayerImage.h"
 #include "game/session/events/ActionEvents.h"
@@ -346,6 +348,46 @@ TEST_F(TableInputTest, ABoardCardsTapOpensTheZoomWhoseLiftedFacesTakeAWorkerAndA
     EXPECT_FALSE(zoom->IsOpen());
     EXPECT_FALSE(scene->IsZoomOpen());
     EXPECT_EQ(home, face->GetParent());
+}
+
+TEST_F(TableInputTest, TheShownTurnButtonAnswersItsKey)
+{
+    // The shipped key bindings, read from a copy on the user drive.
+    const std::string bindings = civtest::ReadFile(civtest::DataDir() + "/hotkeys.yaml");
+    s3eFileHandle file = s3eFileOpen("ram://table_hotkeys.yaml", "wb");
+    ASSERT_TRUE(file);
+    s3eFileWrite(bindings.data(), 1, uint32_t(bindings.size()), file);
+    s3eFileClose(file);
+    Duv::HotkeyManager shipped("ram://table_hotkeys.yaml");
+    shipped.LoadHotkeys();
+    ASSERT_NE(nullptr, shipped.FindBinding("endturn"));
+    Duv::HotkeyManager* previous = Duv::GetHotkeyManager();
+    Duv::SetHotkeyManager(&shipped);
+    struct Restore {
+        Duv::HotkeyManager* manager;
+        ~Restore() { Duv::SetHotkeyManager(manager); }
+    } restore{previous};
+    StartGame(3, 11);
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Step();
+    Zov::InGameControlArea* controls = scene->GetControlArea();
+    Zov::Button* endTurn = controls->GetButton(Zov::InGameControlArea::EndTurn);
+    ASSERT_TRUE(controls->IsButtonShown(Zov::InGameControlArea::EndTurn));
+    const Duv::HotkeyBinding* binding = shipped.FindBindingForComponent(endTurn);
+    ASSERT_NE(nullptr, binding) << "the end-turn button is bound";
+    EXPECT_EQ(Vesk::String("endturn"), binding->name);
+    EXPECT_EQ(nullptr, shipped.FindBindingForComponent(controls->GetButton(Zov::InGameControlArea::PassPolitics)))
+        << "a hidden button answers no key";
+    // The space bar ends the turn, once.
+    const int32_t space = Duv::HotkeyBinding::ParseKeyName("space");
+    game->OnKeyEvent(Vesk::KeyEvent{space, 1});
+    game->OnKeyEvent(Vesk::KeyEvent{space, 0});
+    Step();
+    int ends = 0;
+    for (const auto& event : session->GetSaver().GetEvents())
+        ends += dynamic_cast<const Zov::EventEndTurn*>(event.Get()) != nullptr;
+    EXPECT_EQ(1, ends);
 }
 
 }  // namespace
