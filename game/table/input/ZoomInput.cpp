@@ -8,12 +8,15 @@
 
 #include "engine/app/input/Gesture.h"
 #include "game/rules/cards/CardDefinition.h"
+#include "game/rules/cards/CardIds.h"
+#include "game/rules/image/PlayerImage.h"
 #include "game/rules/player/Player.h"
 #include "game/table/model/CardInstance.h"
 #include "game/table/model/PlayerBoardModel.h"
 #include "game/table/model/TableModel.h"
 #include "game/table/scene/GameScene.h"
 #include "game/table/scene/GameSceneInternal.h"
+#include "game/table/bind/TableBindings.h"
 #include "game/table/views/board/TokenBanks.h"
 #include "game/table/views/faces/CardFaceViews.h"
 #include "game/table/views/faces/MyCard.h"
@@ -64,7 +67,38 @@ public:
             zoomed.civil = card;
             cards.push_back(zoomed);
         }
+        if (page == kZoomUnits) AddTactics(*table, *player, cards);
         return cards;
+    }
+    // The player's current tactic, the common ones and the other players' fresh ones.
+    void AddTactics(TableModel& table, Player& player, std::vector<ZoomCard>& cards)
+    {
+        CardViews& views = *m_scene.m_cardViews;
+        auto add = [&](CardInstance* card, Player* owner, bool common) {
+            Duv::Card* view = card && card->GetMilitary() ? views.FindCardView(card) : nullptr;
+            // A tactic the board does not show is lent to the page and leaves with it.
+            if (!view) return;
+            for (const ZoomCard& shown : cards)
+                if (shown.view.Get() == view) return;
+            ZoomCard zoomed;
+            zoomed.view = view;
+            zoomed.tactic = true;
+            zoomed.commonTactic = common;
+            zoomed.privateTactic = !common && owner != &player;
+            zoomed.ownCurrentTactic = owner == &player;
+            const PlayerImage* board = owner ? owner->GetImage() : nullptr;
+            zoomed.ownerHasHesku = board && board->HasLeader(CardIds::HESKU_VORLU);
+            cards.push_back(zoomed);
+        };
+        const int seat = player.GetSeatIndex();
+        add(table.GetTacticCard(seat), &player, false);
+        for (const CardInstanceRef& card : table.GetTactics(-1)) add(card.Get(), nullptr, true);
+        for (Player* other : m_scene.m_session->GetSeatedPlayers()) {
+            const int otherSeat = other ? other->GetSeatIndex() : -1;
+            if (!other || other == &player || otherSeat < 0 || otherSeat >= table.GetPlayerCount()) continue;
+            std::vector<CardInstanceRef>& laid = table.GetTactics(otherSeat);
+            if (!laid.empty()) add(laid.back().Get(), other, false);
+        }
     }
     Duv::Component* GetTokenBanks(Player* player) override { return m_scene.GetViewBanks(player); }
     // The banks stay where they are, drawn and touched above the panel.

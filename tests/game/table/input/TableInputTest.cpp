@@ -219,6 +219,21 @@ TEST_F(TableInputTest, ATacticCardDraggedOffTheMilitaryHandIsPlayedAndDroppedBac
     EXPECT_TRUE(Person()->GetImage()->tacticPlayed);
     const std::vector<Zov::CardInstance*> kept = MilitaryHand();
     EXPECT_EQ(kept.end(), std::find(kept.begin(), kept.end(), tactic)) << "the tactic left the hand";
+
+    // The units' page of the zoom shows the person's current tactic, in its frame.
+    Frames(20, 33);
+    Zov::CardInstance* current = Table().GetTacticCard(0);
+    ASSERT_NE(nullptr, current);
+    scene->OpenZoom(Person(), Zov::kZoomUnits);
+    Zov::ZoomArea* zoom = scene->GetViewZoom();
+    ASSERT_TRUE(zoom && zoom->IsOpen());
+    bool shown = false;
+    for (const Zov::ZoomCard& card : zoom->GetCards())
+        shown = shown || (card.tactic && card.ownCurrentTactic &&
+                          card.view.Get() == scene->GetCardViews().FindCardView(current));
+    EXPECT_TRUE(shown) << "the current tactic on the units' page";
+    scene->CloseZoom();
+    EXPECT_EQ(nullptr, scene->GetCardViews().FindCardView(current)->GetParent()) << "lent to the page only";
 }
 
 TEST_F(TableInputTest, ADraggedWorkerFadesTheFacesThatCannotTakeItAndBadgesTheOthersUntilItsDrop)
