@@ -344,6 +344,13 @@ TEST_F(TableInputTest, ABoardCardsTapOpensTheZoomWhoseLiftedFacesTakeAWorkerAndA
     EXPECT_EQ(onTarget + 1, target->GetYellowTokens()) << "built in the zoom";
     EXPECT_EQ(workers - 1, banks->GetWorkerCount());
 
+    // A click on a lifted face opens its card's detail.
+    ClickOn(face);
+    Frames(12, 33);
+    EXPECT_EQ(target, scene->GetDetailCard());
+    scene->ShowCardDetail(nullptr);
+    Step();
+
     // The worker's drop above turned no page; a swipe to the left over the panel
     // turns to the next one (the government's).
     EXPECT_EQ(Zov::kZoomBuildings, zoom->GetPage());
