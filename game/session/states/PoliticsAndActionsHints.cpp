@@ -9,21 +9,10 @@
 #include "game/rules/image/UnresolvedAction.h"
 #include "game/rules/player/Player.h"
 #include "game/rules/transactions/TransactionText.h"
-#include "game/session/events/BaseGameEvent.h"
 #include "game/session/states/PoliticsAndActions.h"
 #include "game/table/model/TableModel.h"
 
 namespace Zov {
-
-namespace {
-
-Vesk::String ColouredCivilName(const char* id)
-{
-    const CardDefinition* card = FindCivilCardById(Vesk::String(id));
-    return card ? card->GetColoredName() : Vesk::String(id);
-}
-
-}  // namespace
 
 bool GameSession::PoliticsAndActions::CanPlayInPolitics(const PlayerImage& board, const MilitaryCardDefinition* card)
 {
@@ -76,19 +65,6 @@ void GameSession::PoliticsAndActions::RefreshHints()
         ShowActionHints(*viewer);
     else if (IsInDiscard())
         ShowDiscardHints();
-}
-
-void GameSession::PoliticsAndActions::ShowWarHints()
-{
-    if (m_openDialog) {
-        if (m_subPhase == WarResolution)
-            SetHint(FormatGameText("hint-steal-blue-techs"));
-        else
-            SetHint(FormatGameText("hint-himeji-sacrifice-war",
-                                   GameTextArgs().S(ColouredCivilName(CardIds::HIMEJI_CASTLE))));
-        return;
-    }
-    SetHint(FormatGameText("tap_notification_resolve_war"));
 }
 
 void GameSession::PoliticsAndActions::ShowPoliticsHints(Player& viewer)

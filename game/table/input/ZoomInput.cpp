@@ -28,6 +28,8 @@ namespace {
 
 // A swipe turns the page when it runs further than this across.
 constexpr float kSwipeTurn = 80.0f;
+// The zoom's panel lies in layer 3: the banks it lifts are drawn and touched in the next.
+constexpr int32_t kAboveZoomLayer = 4;
 
 bool OnPage(int page, const CardDefinition* card)
 {
@@ -101,10 +103,18 @@ public:
         }
     }
     Duv::Component* GetTokenBanks(Player* player) override { return m_scene.GetViewBanks(player); }
-    // The banks stay where they are, drawn and touched above the panel.
+    // The banks stay where they are, drawn and touched above the panel; their
+    // own layers come back when the page goes.
     void SetTokenBanksDetail(Duv::Component* banks, bool detail) override
     {
-        if (banks) banks->SetLayersRecursive(detail ? 4 : -999);
+        if (!banks) return;
+        if (detail) {
+            m_banksLayers = {banks->GetOwnDrawLayer(), banks->GetOwnAnimLayer()};
+            tablescene::SetLayers(banks, kAboveZoomLayer);
+        } else {
+            banks->SetDrawLayer(m_banksLayers.first);
+            banks->SetAnimLayer(m_banksLayers.second);
+        }
     }
     float GetPlayersOverviewWidth() const override
     {
@@ -119,6 +129,7 @@ public:
 
 private:
     GameScene& m_scene;
+    std::pair<int32_t, int32_t> m_banksLayers{-999, -999};
 };
 
 ZoomArea* GameScene::GetViewZoom() const { return dynamic_cast<ZoomArea*>(m_zoomArea.Get()); }

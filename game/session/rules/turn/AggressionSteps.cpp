@@ -173,4 +173,18 @@ void GameSession::PoliticsAndActions::ShowWaitingHint()
     }
 }
 
+// The person's own war step: the dialog's choice, or the reminder that resolves it.
+void GameSession::PoliticsAndActions::ShowWarHints()
+{
+    if (m_openDialog) {
+        if (m_subPhase == WarResolution)
+            SetHint(FormatGameText("hint-steal-blue-techs"));
+        else
+            SetHint(FormatGameText("hint-himeji-sacrifice-war",
+                                   GameTextArgs().S(CivilName(CardIds::HIMEJI_CASTLE))));
+        return;
+    }
+    SetHint(FormatGameText("tap_notification_resolve_war"));
+}
+
 }  // namespace Zov
