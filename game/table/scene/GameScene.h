@@ -529,6 +529,7 @@ private:
     Vesk::RefPtr<Duv::CardDeck> m_farrowgateDeck;
     bool m_civilDeckShown = true, m_militaryDeckShown = true, m_eventDecksShown = true, m_navigationShown = true;
     bool m_dropSeen = false;
+    bool m_finishCaption = false;  // the end-turn button reads "finish_btn"
     std::shared_ptr<ZoomSource> m_zoomSource;  // outlives the zoom it feeds
     Vesk::RefPtr<Duv::Area> m_zoomArea;
     Vesk::RefPtr<Duv::Area> m_cardDetail;

@@ -386,6 +386,12 @@ void GameScene::ShowTurnButtons()
         m_controlArea->SetButtonEnabled(InGameControlArea::EndTurn, true);
         // Nothing left to do: the end of the turn is the move (a tutorial leads on its own).
         Zov::Button* endTurn = m_controlArea->GetButton(InGameControlArea::EndTurn);
+        // The agreement's actions are finished, not a turn ended.
+        const bool finish = turn->IsInAgreementActions();
+        if (finish != m_finishCaption) {
+            endTurn->SetCaption(m_host->GetGameString(finish ? "finish_btn" : "end_turn").CStr());
+            m_finishCaption = finish;
+        }
         const bool pulse = turn->IsEndTurnPulsing() && !m_tutorial;
         if (pulse != endTurn->HasEffect("pulsing")) endTurn->SetEffect("pulsing", !pulse);
     } else if (turn->IsInPolitics()) {

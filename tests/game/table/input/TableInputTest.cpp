@@ -412,4 +412,25 @@ TEST_F(TableInputTest, TheShownTurnButtonAnswersItsKey)
     EXPECT_EQ(1, ends);
 }
 
+TEST_F(TableInputTest, TheEndTurnButtonFinishesTheAgreementsActions)
+{
+    StartGame(3, 11);
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Step();
+    Zov::Button* endTurn = scene->GetControlArea()->GetButton(Zov::InGameControlArea::EndTurn);
+    auto caption = [&] { return std::string(endTurn->GetCaptionLabel()->GetText().CStr()); };
+    EXPECT_EQ("end_turn", caption());
+    // The actions of the international agreement (the events' evaluation at its second step).
+    Zov::GameSession::PoliticsAndActions* turn = session->FindPoliticsAndActions();
+    turn->SetPhase(Zov::GameSession::PoliticsAndActions::EventsEvaluation, false, false);
+    turn->SetSubPhaseStep(2);
+    session->RefreshTable();
+    ASSERT_TRUE(scene->GetControlArea()->IsButtonShown(Zov::InGameControlArea::EndTurn));
+    EXPECT_EQ("finish_btn", caption());
+    turn->SetPhase(Zov::GameSession::PoliticsAndActions::Actions, false, false);
+    session->RefreshTable();
+    EXPECT_EQ("end_turn", caption());
+}
+
 }  // namespace
