@@ -163,6 +163,13 @@ public:
     // this table's local player's.
     void ShowWaitingHint();
 
+    // The hint bar after every change: what the person on this machine can do now.
+    void RefreshView(int reason) override;
+    // Nothing is left to do: the table pulses the end-turn button.
+    bool IsEndTurnPulsing() const { return m_endTurnPulse; }
+    static bool CanPlayInPolitics(const PlayerImage& board, const MilitaryCardDefinition* card);
+    bool CanDoAnyAction(PlayerImage& board) const;
+
 protected:
     // False: the event is refused (counted, nothing applied).
     bool CheckSender(BaseGameEvent& event);
@@ -223,6 +230,14 @@ private:
     bool m_capturing = false;
     int m_captureStart = 0;
     bool m_hasActionFrame = false;
+
+    void RefreshHints();
+    void ShowWarHints();
+    void ShowPoliticsHints(Player& viewer);
+    void ShowPromptHints();
+    void ShowActionHints(Player& viewer);
+    void ShowDiscardHints();
+    bool m_endTurnPulse = false;
 
     bool m_openDialog = false;
     PlayerRef m_markedPlayer;

@@ -1,5 +1,8 @@
 #include "game/table/input/ControlArea.h"
 
+#include <algorithm>
+
+#include "engine/core/NameTables.h"
 #include "engine/core/String.h"
 #include "framework/ui/core/Label.h"
 #include "game/table/scene/TableButtons.h"
@@ -139,26 +142,54 @@ void InGameControlArea::HideUndoRedo()
     SetButtonShown(Redo, false);
 }
 
+struct InGameActionSlots::StripLook {
+    const char* firstFrame;
+    const char* otherFrame;
+    const char* ball;
+    float firstY, firstW, firstH, firstBallY;
+    float otherY, otherW, otherH;
+    float step;
+};
+
+namespace {
+
+constexpr float kSlotsWidth = 200, kSlotsHeight = 150, kBallSize = 56, kBallX = 13;
+constexpr float kWideOffset = 160;
+
+float WideOffset() { return Vesk::IsWideScreen() ? kWideOffset : 0.0f; }
+
+// The military strip keeps the margin of its first build for the program's life.
+float MilitaryMargin()
+{
+    static const float margin = WideOffset() + 40;
+    return margin;
+}
+
+Vesk::RefPtr<Duv::Area> MakeStrip(const char* name)
+{
+    Vesk::RefPtr<Duv::Area> strip(new Duv::Area(Duv::kBackgroundNone));
+    strip->SetName(name);
+    strip->SetSize(kSlotsWidth, kSlotsHeight);
+    return strip;
+}
+
+}  // namespace
+
 InGameActionSlots::InGameActionSlots() : Duv::Area(Duv::kBackgroundNone)
 {
     SetName("actionSlots");
-    SetSize(200, 150);
-    m_civil = new Duv::BMLabel();
-    m_civil->SetName("civilActions");
-    m_civil->SetPosition(0, 0);
-    m_civil->SetSize(200, 60);
-    AddChild(m_civil);
-    m_military = new Duv::BMLabel();
-    m_military->SetName("militaryActions");
-    m_military->SetPosition(0, 70);
-    m_military->SetSize(200, 60);
+    SetSize(kSlotsWidth, kSlotsHeight);
+    m_military = MakeStrip("militaryActions");
     AddChild(m_military);
-    m_specialSlot = new Duv::Area("GameScene/action_ball_civil.png", Duv::kBackgroundImage);
+    m_civil = MakeStrip("civilActions");
+    AddChild(m_civil);
+    m_specialSlot = new Duv::Area("GameScene/tovarik_token.png", Duv::kBackgroundImage);
     m_specialSlot->SetName("specialSlot");
-    m_specialSlot->SetPosition(-60, 0);
-    m_specialSlot->SetSize(50, 50);
+    m_specialSlot->SetByCenter(true);
+    m_specialSlot->SetSize(70, 70);
     m_specialSlot->SetVisible(false);
     AddChild(m_specialSlot);
+    Rebuild();
 }
 
 InGameActionSlots::~InGameActionSlots() = default;
@@ -184,14 +215,74 @@ void InGameActionSlots::SetCivilActions(int total, int available)
 {
     m_civilTotal = total;
     m_civilAvailable = available;
-    m_civil->SetRawText(Vesk::String::Format("%d/%d", available, total).CStr());
+    Rebuild();
 }
 
 void InGameActionSlots::SetMilitaryActions(int total, int available)
 {
     m_militaryTotal = total;
     m_militaryAvailable = available;
-    m_military->SetRawText(Vesk::String::Format("%d/%d", available, total).CStr());
+    Rebuild();
+}
+
+void InGameActionSlots::Rebuild()
+{
+    static const StripLook military{"GameScene/action_slot_military_right.png",
+                                    "GameScene/action_slot_military_left.png",
+                                    "GameScene/action_ball_military.png",
+                                    75, 83, 83, 13, 75, 76, 83, 62};
+    static const StripLook civil{"GameScene/action_slot_civil_right.png",
+                                 "GameScene/action_slot_civil_left.png",
+                                 "GameScene/action_ball_civil.png",
+                                 0, 94, 107, 22, 8, 72, 83, 61};
+    static const StripLook civilWide{"GameScene/action_slot_civil_right_iphonex.png",
+                                     "GameScene/action_slot_civil_left.png",
+                                     "GameScene/action_ball_civil.png",
+                                     8, 83, 83, 13, 8, 72, 83, 61};
+    const float wide = WideOffset();
+    BuildSlotStrip(*m_military, m_militaryTotal, m_militaryAvailable, MilitaryMargin(), military);
+    BuildSlotStrip(*m_civil, m_civilTotal, m_civilAvailable, wide, wide > 0 ? civilWide : civil);
+    if (!m_partShown[0]) m_civil->SetVisible(false);
+    if (!m_partShown[1]) m_military->SetVisible(false);
+    // The token stands at the civil strip's right end.
+    m_specialSlot->SetPosition(m_civil->GetX() + m_civil->GetWidth() * m_civil->GetScaleX() - wide - 10, 10);
+}
+
+void InGameActionSlots::BuildSlotStrip(Duv::Area& strip, int total, int left, float rightMargin, const StripLook& look)
+{
+    strip.RemoveAllChildren();
+    const int count = std::max(total, left);
+    for (int i = 0; i < count; ++i) {
+        const bool first = i == 0;
+        Vesk::RefPtr<Duv::Area> cell(i < total ? new Duv::Area(first ? look.firstFrame : look.otherFrame, Duv::kBackgroundImage)
+                                               : new Duv::Area(Duv::kBackgroundNone));
+        cell->SetName("slot");
+        cell->SetSize(first ? look.firstW : look.otherW, first ? look.firstH : look.otherH);
+        cell->SetPosition(kSlotsWidth - look.firstW - rightMargin - float(i) * look.step, first ? look.firstY : look.otherY);
+        if (i < left) {
+            Vesk::RefPtr<Duv::Area> ball(new Duv::Area(look.ball, Duv::kBackgroundImage));
+            ball->SetName("ball");
+            ball->SetSize(kBallSize, kBallSize);
+            ball->SetPosition(kBallX, first ? look.firstBallY : kBallX);
+            cell->AddChild(ball);
+        }
+        strip.AddChild(cell);
+    }
+}
+
+std::vector<Duv::Area*> InGameActionSlots::GetCells(int part) const
+{
+    std::vector<Duv::Area*> cells;
+    const Duv::Area* strip = part == 0 ? m_civil.Get() : part == 1 ? m_military.Get() : nullptr;
+    if (!strip) return cells;
+    for (const auto& child : strip->GetChildren())
+        if (auto* cell = dynamic_cast<Duv::Area*>(child.Get())) cells.push_back(cell);
+    return cells;
+}
+
+bool InGameActionSlots::HasBall(const Duv::Area* cell)
+{
+    return cell && !cell->GetChildren().empty();
 }
 
 }  // namespace Zov

@@ -52,11 +52,15 @@ private:
     std::vector<bool> m_enabled;
 };
 
+// The civil and military actions of the shown player as two strips of slot
+// frames filled from the right, a ball in each action left; a frame without
+// a ball is a spent action, a ball without a frame an action over the total.
 class InGameActionSlots : public Duv::Area {
 public:
     InGameActionSlots();
     ~InGameActionSlots() override;
 
+    // The TOVARIK token beside the civil strip.
     void SetSpecialSlot(bool on);
     bool IsSpecialSlotOn() const { return m_special; }
     void SetCivilActions(int total, int available);
@@ -69,9 +73,17 @@ public:
     Duv::Component* GetPart(int part) const;
     void SetPartShown(int part, bool shown);
     bool IsPartShown(int part) const { return part >= 0 && part < 2 && m_partShown[part]; }
+    // The strips' cells, slot 0 (the rightmost) first, and whether a cell holds a ball.
+    std::vector<Duv::Area*> GetCells(int part) const;
+    static bool HasBall(const Duv::Area* cell);
+    Duv::Area* GetSpecialSlot() const { return m_specialSlot.Get(); }
 
 private:
-    Vesk::RefPtr<Duv::BMLabel> m_civil, m_military;
+    struct StripLook;
+    void Rebuild();
+    void BuildSlotStrip(Duv::Area& strip, int total, int left, float rightMargin, const StripLook& look);
+
+    Vesk::RefPtr<Duv::Area> m_civil, m_military;
     Vesk::RefPtr<Duv::Area> m_specialSlot;
     bool m_special = false;
     bool m_partShown[2] = {true, true};

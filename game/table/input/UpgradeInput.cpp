@@ -18,6 +18,7 @@
 #include "game/table/views/board/TokenBanks.h"
 #include "game/table/views/faces/CardFaceViews.h"
 #include "game/table/views/faces/MyCard.h"
+#include "game/table/widgets/ZoomArea.h"
 
 namespace Zov {
 
@@ -31,7 +32,9 @@ bool GameScene::OnBoardWorkerGesture(GameSession::BaseState& state, Duv::Compone
     Player* person = m_session->GetLocalGamePlayer();
     auto* faces = dynamic_cast<CardFaceViews*>(m_cardViews.get());
     if (!person || !faces) return false;
-    if (component != GetViewTableArea(person)) return false;
+    // Inside the open zoom the drag starts on its panel, over a lifted face.
+    const bool inZoom = m_zoomOpen && component == static_cast<Duv::Component*>(GetViewZoom());
+    if (component != GetViewTableArea(person) && !inZoom) return false;
     // While a worker is dragged the pointer no longer lies on its card.
     CardInstance* card = m_draggedBoardWorker ? m_boardWorkerSource : FindBoardTechnologyAt(*person, drag->x, drag->y);
     if (!card) return false;
@@ -51,6 +54,7 @@ bool GameScene::OnBoardWorkerGesture(GameSession::BaseState& state, Duv::Compone
         m_boardWorkerSource = card;
         RequestDrag(token, drag->x, drag->y);
         m_session->RefreshTable();
+        ShowWorkerHints(card);
         return true;
     }
     if (!m_draggedBoardWorker || card != m_boardWorkerSource) return true;
@@ -61,6 +65,7 @@ bool GameScene::OnBoardWorkerGesture(GameSession::BaseState& state, Duv::Compone
     CardInstance* source = m_boardWorkerSource;
     m_draggedBoardWorker.Reset();
     m_boardWorkerSource = nullptr;
+    ClearWorkerHints();
     SetLayers(token, -999);
     EndDrag(nullptr);
     token->RemoveFromParent();

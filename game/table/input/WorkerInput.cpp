@@ -52,6 +52,7 @@ bool GameScene::OnFreeWorkerGesture(GameSession::BaseState& state, Duv::Componen
         SetLayers(worker, 7);
         m_draggedWorker = worker;
         RequestDrag(worker, at.x, at.y);
+        ShowWorkerHints(nullptr);
         return true;
     }
     if (!m_draggedWorker) return true;
@@ -63,6 +64,7 @@ bool GameScene::OnFreeWorkerGesture(GameSession::BaseState& state, Duv::Componen
     EndDrag(nullptr);
     Vesk::RefPtr<Duv::Token> worker = m_draggedWorker;
     m_draggedWorker.Reset();
+    ClearWorkerHints();
     worker->RemoveFromParent();
     banks->AddWorker(worker);
     // The rules decide; the table only asks for a build it may pay for.

@@ -564,7 +564,11 @@ Vesk::RefPtr<Duv::Area> GameScene::MakeNationRatings(Player*)
     return ratings;
 }
 
-Vesk::RefPtr<Duv::Area> GameScene::MakeZoomArea() { return ColourArea("zoomArea", 0, 0, 0, 200); }
+Vesk::RefPtr<Duv::Area> GameScene::MakeZoomArea()
+{
+    if (UsesBoardViews()) return MakeViewZoomArea();
+    return ColourArea("zoomArea", 0, 0, 0, 200);
+}
 
 Vesk::RefPtr<Duv::Area> GameScene::MakeCardDetail()
 {

@@ -55,6 +55,10 @@ class PauseHost;
 class PauseScene;
 class TimerInfo;
 class ActionMenu;
+class Button;
+struct CostBadge;
+class ZoomArea;
+class ZoomSource;
 
 extern const char kGameSceneTypeName[];
 
@@ -161,6 +165,8 @@ public:
     void RefreshControlButtons();
     // The table parts' hotkeys and tooltips, registered again on every refresh.
     void RegisterHudHints();
+    // Undo, redo and the shown turn button answer their keys.
+    void RegisterTurnButtonHotkeys();
     void ShowControlArea();
     void RefreshActionSlots(Player* player);
     void ShowPlayerBoard(Player* player);
@@ -178,6 +184,13 @@ public:
     // own table only).
     void ShowTurnButtons();
     CaptionPresenter* GetCaptionPresenter() const { return m_captions.Get(); }
+    // The mark button of a military hand card while the person discards (null otherwise).
+    Duv::Area* GetDiscardMark(CardInstance* card) const;
+    bool IsMarkedForDiscard(CardInstance* card) const;
+    // As many cards marked as must go.
+    bool IsDiscardComplete() const;
+    // The cost badges shown while a worker is dragged.
+    const std::vector<Vesk::RefPtr<Duv::Component>>& GetHintBadges() const { return m_hintBadges; }
     // The pause menu's forfeit entry: a confirmation fitting the kind of game.
     void ConfirmResign();
     // --- pop-ups, medal and tokens ----------------------------------------------------------
@@ -377,6 +390,12 @@ public:
     bool HandleCardDetail(Duv::Component* component, const Vesk::GestureEvent& gesture) override;
     // The leader YORL_DRAVOK's private log opens and closes on its button (the tap goes on).
     bool HandleSceneControls(Duv::Component* component, const Vesk::GestureEvent& gesture) override;
+    // The open zoom's arrows, a tap on its panel that closes it, a swipe that turns its page.
+    bool HandleZoomArea(Duv::Component* component, const Vesk::GestureEvent& gesture) override;
+    // A drop ends the release that may also end as a swipe (seen until the next frame).
+    void EndDrag(Duv::Component* dropTarget) override;
+    // The zoom over the board views (null with the stand-ins).
+    ZoomArea* GetViewZoom() const;
 
 protected:
     // The board views; the stand-ins are coloured areas with the landed
@@ -398,6 +417,10 @@ private:
     Vesk::RefPtr<Duv::Area> MakeViewCardRow();
     Vesk::RefPtr<Duv::Area> MakeViewPlayerArea(Player& player);
     Vesk::RefPtr<Duv::Area> MakeViewCardDetail();
+    class TableZoomSource;
+    Vesk::RefPtr<Duv::Area> MakeViewZoomArea();
+    // A face lifted into the open zoom's page.
+    bool IsInOpenZoom(const Duv::Component* face) const;
     std::unique_ptr<CardViews> MakeViewCardViews();
     // The fans of the player's view hands (both null with the stand-ins).
     void GetViewHands(Player& player, Vesk::RefPtr<Duv::PlayerHand>& civil, Vesk::RefPtr<Duv::PlayerHand>& military);
@@ -421,6 +444,11 @@ private:
     // The technology of the player's board whose face is under the design point, or null.
     CardInstance* FindBoardTechnologyAt(const Player& player, float x, float y) const;
     CardInstance* FindWonderInProgressAt(const Player& player, float x, float y) const;
+    // Any civil card of the player's board whose face is under the design point (the last hit), or null.
+    CardInstance* FindBoardCardAt(const Player& player, float x, float y) const;
+    // A tap on the shown board opens the zoom on the card's group or its detail;
+    // inside the open zoom a tap on a face opens its detail (ZoomInput.cpp).
+    bool OnBoardTap(Duv::Component* component, const Vesk::GestureEvent& gesture);
     // A tap on a reminder of a pending question (GameSceneViews.cpp).
     bool OnReminderTap(Duv::Component* component, const Vesk::GestureEvent& gesture);
     // A free worker dragged from the acting person's worker pool onto a technology builds there.
@@ -471,6 +499,21 @@ private:
     // lays the hand out again.
     bool OnHandCardGesture(GameSession::BaseState& state, Duv::Component* component, const Vesk::GestureEvent& gesture);
     CardInstance* FindHandCardOf(const Duv::Component* component, bool& military) const;
+    // The faded faces and cost badges while a worker is dragged (WorkerHints.cpp);
+    // a null source is a free worker out of the pool.
+    void ShowWorkerHints(CardInstance* upgradeSource);
+    void ClearWorkerHints();
+    void AddHintBadge(Duv::Component* owner, const CostBadge& badge);
+    void SetHintEffect(Duv::Component* component, const char* effect);
+    // Military cards marked for discarding (DiscardInput.cpp).
+    bool IsPersonDiscarding() const;
+    std::vector<CardInstance*> GetPersonsMilitaryCards() const;
+    int GetDiscardCountToMark() const;
+    void RefreshDiscardMarks();
+    void ClearDiscardMarks();
+    bool OnDiscardMarkTap(Duv::Component* component, const Vesk::GestureEvent& gesture);
+    void SetMarkedForDiscard(CardInstance* card, bool marked);
+    bool ConfirmDiscard();
     void PutBackInRow(CardInstance* card);
     void RefreshCardGestures();
     // The overview rides above the zoom's pages; the ratings and slots step back.
@@ -512,6 +555,9 @@ private:
     Vesk::RefPtr<Duv::CardDeck> m_currentCivil, m_currentMilitary;
     Vesk::RefPtr<Duv::CardDeck> m_farrowgateDeck;
     bool m_civilDeckShown = true, m_militaryDeckShown = true, m_eventDecksShown = true, m_navigationShown = true;
+    bool m_dropSeen = false;
+    bool m_finishCaption = false;  // the end-turn button reads "finish_btn"
+    std::shared_ptr<ZoomSource> m_zoomSource;  // outlives the zoom it feeds
     Vesk::RefPtr<Duv::Area> m_zoomArea;
     Vesk::RefPtr<Duv::Area> m_cardDetail;
     Vesk::RefPtr<Duv::LogArea> m_log;
@@ -544,6 +590,11 @@ private:
     Vesk::RefPtr<CardInstance> m_questionCard;
     CardInstance* m_draggedRowCard = nullptr;
     CardInstance* m_draggedHandCard = nullptr;
+    std::map<CardInstance*, Vesk::RefPtr<Zov::Button>> m_discardMarks;
+    // Marks of stand-in faces, which have no highlight of their own.
+    std::vector<CardInstance*> m_discardMarked;
+    std::vector<Vesk::RefPtr<Duv::Component>> m_hintBadges;
+    std::vector<std::pair<Vesk::RefPtr<Duv::Component>, const char*>> m_hintEffects;
     Vesk::RefPtr<Duv::Token> m_draggedWorker;
     Vesk::RefPtr<Duv::Token> m_draggedYellow, m_draggedBlue;
     Vesk::RefPtr<Duv::Component> m_draggedBoardWorker;

@@ -228,6 +228,7 @@ void GameScene::CreateFarrowgateDeck()
 
 bool GameScene::Update(float dtMs)
 {
+    m_dropSeen = false;
     // The set-up and the new age replace the model's current decks.
     OnCurrentDecksChanged();
     RefreshDeckCounters(true);
@@ -289,6 +290,7 @@ void GameScene::RefreshHud()
     }
     RefreshControlButtons();
     RefreshCardGestures();
+    RefreshDiscardMarks();
     RefreshViewGestures();
     if (m_continueShown) m_controlArea->SetButtonShown(InGameControlArea::Continue, true);
     if (m_tableTakesTaps) m_root->SetTapIgnored(false);
@@ -327,6 +329,30 @@ void GameScene::RegisterHudHints()
     }
     if (m_golstavMedal) hotkeys->AddHotkeyComponent(m_golstavMedal, this);
     if (m_resignConfirmation) m_resignConfirmation->RegisterHotkeys(this);
+    RegisterTurnButtonHotkeys();
+}
+
+void GameScene::RegisterTurnButtonHotkeys()
+{
+    Duv::HotkeyManager* hotkeys = Duv::GetHotkeyManager();
+    if (!hotkeys || !m_controlArea) return;
+    // Only the buttons shown and enabled answer their keys.
+    static const struct {
+        int id;
+        const char* hotkey;
+        const char* tooltip;
+    } kButtons[] = {{InGameControlArea::Undo, "undo", "tooltip_undo"},
+                    {InGameControlArea::Redo, "redo", "tooltip_redo"},
+                    {InGameControlArea::EndTurn, "endturn", nullptr},
+                    {InGameControlArea::Confirm, "endturn", nullptr},
+                    {InGameControlArea::PassPolitics, "pass_politic", nullptr}};
+    for (const auto& entry : kButtons) {
+        Zov::Button* button = m_controlArea->GetButton(entry.id);
+        if (!button || !m_controlArea->IsButtonShown(entry.id) || !m_controlArea->IsButtonEnabled(entry.id)) continue;
+        hotkeys->AddHotkeyComponent(button, this);
+        hotkeys->BindHotkeyTap(Vesk::String(entry.hotkey), button, this);
+        hotkeys->AddFocusTarget(entry.tooltip ? m_host->GetTooltip(entry.tooltip) : Vesk::String(""), button, this, 1000);
+    }
 }
 
 void GameScene::RefreshControlButtons()
@@ -334,7 +360,7 @@ void GameScene::RefreshControlButtons()
     if (!m_controlArea) return;
     // Marks left from a discard step that ended otherwise (an undo) do not carry over.
     if (Player* local = m_session->GetLocalGamePlayer(); local && !IsDiscarding(*m_session, local))
-        ClearDiscardMarks(FindHandsOf(local));
+        Zov::ClearDiscardMarks(FindHandsOf(local));
     for (int id : {InGameControlArea::Cancel, InGameControlArea::EndTurn, InGameControlArea::Undo,
                    InGameControlArea::Redo, InGameControlArea::Confirm, InGameControlArea::PassPolitics})
         m_controlArea->SetButtonShown(id, false);
@@ -354,7 +380,7 @@ void GameScene::ShowTurnButtons()
         if (!IsDiscarding(*m_session, local) || m_shownPlayer != local) return;
         m_controlArea->SetButtonShown(InGameControlArea::Confirm, true);
         m_controlArea->SetButtonEnabled(InGameControlArea::Confirm,
-                                        DiscardMarksMissing(*m_session, FindHandsOf(local)) == 0);
+                                        IsDiscardComplete());
         return;
     }
     // Only the person acting, on his own table, and not while a decision waits.
@@ -367,11 +393,20 @@ void GameScene::ShowTurnButtons()
     m_controlArea->SetButtonEnabled(InGameControlArea::Redo, local->CanRedo());
     if (turn->IsInDiscard()) {
         m_controlArea->SetButtonShown(InGameControlArea::Confirm, true);
-        m_controlArea->SetButtonEnabled(InGameControlArea::Confirm,
-                                        DiscardMarksMissing(*m_session, FindHandsOf(local)) == 0);
+        m_controlArea->SetButtonEnabled(InGameControlArea::Confirm, IsDiscardComplete());
     } else if (turn->IsInActions()) {
         m_controlArea->SetButtonShown(InGameControlArea::EndTurn, true);
         m_controlArea->SetButtonEnabled(InGameControlArea::EndTurn, true);
+        // Nothing left to do: the end of the turn is the move (a tutorial leads on its own).
+        Zov::Button* endTurn = m_controlArea->GetButton(InGameControlArea::EndTurn);
+        // The agreement's actions are finished, not a turn ended.
+        const bool finish = turn->IsInAgreementActions();
+        if (finish != m_finishCaption) {
+            endTurn->SetCaption(m_host->GetGameString(finish ? "finish_btn" : "end_turn").CStr());
+            m_finishCaption = finish;
+        }
+        const bool pulse = turn->IsEndTurnPulsing() && !m_tutorial;
+        if (pulse != endTurn->HasEffect("pulsing")) endTurn->SetEffect("pulsing", !pulse);
     } else if (turn->IsInPolitics()) {
         m_controlArea->SetButtonShown(InGameControlArea::PassPolitics, true);
         m_controlArea->SetButtonEnabled(InGameControlArea::PassPolitics, true);

@@ -19,6 +19,7 @@
 #include "game/table/bind/TableBindings.h"
 #include "game/table/input/ControlArea.h"
 #include "game/table/scene/GameScene.h"
+#include "game/table/widgets/ZoomArea.h"
 #include "game/table/scene/GameSceneInternal.h"
 #include "game/table/scene/TableButtons.h"
 #include "game/session/events/ActionEvents.h"
@@ -173,7 +174,7 @@ void GameScene::ClearHint()
     if (m_titleLabel) m_titleLabel->SetRawText(" ");
 }
 
-void GameScene::OpenZoom(Player*, int mode)
+void GameScene::OpenZoom(Player* player, int mode)
 {
     const bool closedOther = CloseOverlays(true, m_zoomArea.Get());
     if (!m_zoomOpen || m_zoomMode != mode) {
@@ -181,6 +182,7 @@ void GameScene::OpenZoom(Player*, int mode)
         m_zoomOpen = true;
         m_zoomMode = mode;
         if (m_zoomArea) m_zoomArea->SetVisible(true);
+        if (ZoomArea* zoom = GetViewZoom()) zoom->OpenPage(player ? player : m_shownPlayer, mode);
         return;
     }
     // The page shown asked again closes the zoom, unless that tap closed something else.
@@ -192,6 +194,7 @@ void GameScene::CloseZoom()
     if (!m_zoomOpen) return;
     m_zoomOpen = false;
     m_zoomMode = -1;
+    if (ZoomArea* zoom = GetViewZoom()) zoom->Close();
     if (m_zoomArea) m_zoomArea->SetVisible(false);
     OnZoomAreaClosed();
 }
@@ -488,7 +491,7 @@ bool GameScene::OnSlot(Slot slot, GameSession::BaseState& state, Duv::Component*
             return OnControlButton(component, gesture);
         case CardGesture:
             return OnRowCardGesture(state, component, gesture) || OnHandCardGesture(state, component, gesture) ||
-                   OnBoardWorkerGesture(state, component, gesture);
+                   OnBoardWorkerGesture(state, component, gesture) || OnBoardTap(component, gesture);
         case FreeWorker:
             return OnFreeWorkerGesture(state, component, gesture);
         case BlueToken:
@@ -497,6 +500,8 @@ bool GameScene::OnSlot(Slot slot, GameSession::BaseState& state, Duv::Component*
             return OnYellowBankGesture(state, component, gesture);
         case Reminder:
             return OnReminderTap(component, gesture);
+        case DiscardMark:
+            return OnDiscardMarkTap(component, gesture);
         case Detail: {
             // A tap on a rating of the nation ratings explains it.
             const char kind = gesture.IsKindOf(Vesk::kTapGestureEvent) ? FindRatingKind(component) : 0;
@@ -606,19 +611,12 @@ bool GameScene::OnControlButton(Duv::Component* component, const Vesk::GestureEv
             SubmitEndTurn(local);
             return true;
         }
-        case InGameControlArea::Confirm: {
-            // The cards marked for discarding, once as many as must go are marked.
-            HandManager* hands = FindHandsOf(local);
-            if (!IsDiscarding(*m_session, local) || DiscardMarksMissing(*m_session, hands) != 0) return true;
+        case InGameControlArea::Confirm:
+            if (!ConfirmDiscard()) return true;
             PlaySound("BUTTON_GENERIC");
             button->FlashPressed(Zov::Button::Normal, kFlashMs);
             m_controlArea->SetButtonShown(id, false);
-            Vesk::RefPtr<EventDiscardMilitaryCards> discard(new EventDiscardMilitaryCards(local));
-            for (int position : MarkedDiscards(hands)) discard->militaryPositions.push_back(position);
-            ClearDiscardMarks(hands);
-            m_session->SubmitPlayerEvent(Vesk::RefPtr<BaseGameEvent>(discard.Get()), local, true);
             return true;
-        }
         case InGameControlArea::PassPolitics:
             PlaySound("BUTTON_GENERIC");
             button->FlashPressed(Zov::Button::Normal, kFlashMs);

@@ -1,6 +1,8 @@
 // The board views the table shows when the game's card art and data are
 // there: the card faces, the card row, each player's table parts (board,
 // landscape, hands, banks) and the card detail, bound to the table model.
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "framework/ui/cards/PlayerHand.h"
@@ -11,6 +13,7 @@
 #include "game/table/model/TableModel.h"
 #include "game/table/model/TokenBanksModel.h"
 #include "game/table/scene/GameScene.h"
+#include "game/table/widgets/ZoomArea.h"
 #include "game/table/scene/GameSceneInternal.h"
 #include "game/table/input/Reminders.h"
 #include "game/table/views/board/BoardBinding.h"
@@ -289,12 +292,14 @@ void GameScene::RefreshViewGestures()
     }
     // The acting person's worker pool gives out workers to drag.
     if (TokenBanks* banks = GetViewBanks(m_shownPlayer); banks && banks->GetWorkerPool() && IsPersonActing()) {
-        tablescene::SetLayers(banks->GetWorkerPool(), 2);
+        // Above the open zoom's panel, which lifts the banks with its pages.
+        const int layer = m_zoomOpen && GetViewZoom() ? 4 : 2;
+        tablescene::SetLayers(banks->GetWorkerPool(), layer);
         banks->GetWorkerPool()->SetDragIgnored(false);
         for (Duv::Component* bank : {static_cast<Duv::Component*>(banks->GetYellowBank()),
                                      static_cast<Duv::Component*>(banks->GetBlueBank())}) {
             if (!bank) continue;
-            tablescene::SetLayers(bank, 2);
+            tablescene::SetLayers(bank, layer);
             bank->SetDragIgnored(false);
         }
     }
@@ -312,6 +317,7 @@ void GameScene::RefreshViewGestures()
         SetLayersDeep(menu, 7);
         menu->EnableInput();
     }
+    if (ZoomArea* zoom = GetViewZoom(); zoom && m_zoomOpen) zoom->EnableInput();
     if (!m_boardViews->detail || !m_boardViews->detail->IsShown()) return;
     m_boardViews->detail->RefreshControls();
     SetLayersDeep(m_boardViews->detail.Get(), 7);
@@ -362,8 +368,22 @@ CardInstance* GameScene::FindBoardTechnologyAt(const Player& player, float x, fl
     // The last hit wins.
     for (const CardInstanceRef& card : table->GetBoard(seat).GetBoardCards()) {
         if (!card || !card->IsCivil() || !card->GetCivil()->IsBuildableTech()) continue;
-        if (IsShownAt(m_boardViews->faces->FindFace(card.Get()), x, y)) found = card.Get();
+        MyCard* face = m_boardViews->faces->FindFace(card.Get());
+        // With the zoom open, only the faces lifted into its page are targets.
+        if (m_zoomOpen && GetViewZoom() && !IsInOpenZoom(face)) continue;
+        if (IsShownAt(face, x, y)) found = card.Get();
     }
+    return found;
+}
+
+CardInstance* GameScene::FindBoardCardAt(const Player& player, float x, float y) const
+{
+    TableModel* table = m_session->GetTable();
+    const int seat = player.GetSeatIndex();
+    if (!m_boardViews || !m_boardViews->faces || !table || seat < 0 || seat >= table->GetPlayerCount()) return nullptr;
+    CardInstance* found = nullptr;
+    for (const CardInstanceRef& card : table->GetBoard(seat).GetBoardCards())
+        if (card && card->IsCivil() && IsShownAt(m_boardViews->faces->FindFace(card.Get()), x, y)) found = card.Get();
     return found;
 }
 
@@ -409,10 +429,22 @@ bool GameScene::OnMenuChoice(Duv::Component* sender, Vesk::GestureEvent* event)
     }
     if (!button) return false;
     if (button->IsDisabled()) {
-        // Only why it cannot be chosen now.
-        if (ActionMenu* menu = ActionMenu::FindEnclosing(button)) menu->ShowDisabledText(button);
+        // A disabled entry never acts: it says why.
+        PlaySound("BUTTON_DISABLED");
+        if (ActionMenu* menu = ActionMenu::FindEnclosing(button)) {
+            menu->ShowDisabledText(button);
+            return true;
+        }
+        const Vesk::String reasons = button->GetDisabledText();
+        if (!reasons.IsEmpty()) {
+            const Duv::Vec2f a = button->DisplayedLocalToWorld(0, 0);
+            const Duv::Vec2f b = button->DisplayedLocalToWorld(button->GetWidth(), button->GetHeight());
+            ShowTip(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y), reasons);
+        }
+        m_session->RefreshTable();
         return true;
     }
+    PlaySound("BUTTON_GENERIC");
     Player* local = m_session->GetLocalGamePlayer();
     Duv::State* state = m_session->GetCurrentState();
     auto* gameState = dynamic_cast<GameSession::BaseState*>(state);

@@ -80,7 +80,9 @@ ZoomArea::ZoomArea(ZoomSource& source)
     SetPosition(0, 0);
     SetAlpha(0);
     m_rightMargin = std::max(150.0f, m_source.GetPlayersOverviewWidth());
-    m_camera = new Vesk::Camera2D;
+    // A perspective camera looking straight down on the design screen from
+    // its focal distance: the lifted cards lie flat and one to one.
+    m_camera = new Vesk::Camera3D;
     SetCamera(m_camera);
 
     m_frame = new Duv::Area("common/ActionFrame.png", Duv::kBackgroundNinePatch);
@@ -183,6 +185,7 @@ void ZoomArea::Reset()
 {
     ReturnCards();
     ReturnTokenBanks();
+    ClearSideItems();
     m_cards.clear();
     m_saved.clear();
     m_page = kZoomClosed;
@@ -396,8 +399,88 @@ Duv::Area* ZoomArea::GetPointer(size_t index)
         AddChild(pointer);
         pointer->SetVisible(false);
         m_pointers.push_back(pointer);
+        m_pointerHesku.push_back(false);
     }
     return m_pointers[index];
+}
+
+namespace {
+
+constexpr const char* kPointerImage = "GameScene/arrow.png";
+constexpr const char* kHeskuPointerImage = "GameScene/arrowX.png";
+// Side items stand on this line above the frame.
+constexpr float kSideItemTop = 170.0f;
+
+}  // namespace
+
+void ZoomArea::SetPointerImage(Duv::Area* pointer, bool ownerHasHesku)
+{
+    for (size_t i = 0; i < m_pointers.size(); ++i) {
+        if (m_pointers[i].Get() != pointer) continue;
+        if (m_pointerHesku[i] != ownerHasHesku) pointer->SetTexture(Duv::LoadImage(ownerHasHesku ? kHeskuPointerImage : kPointerImage));
+        m_pointerHesku[i] = ownerHasHesku;
+    }
+}
+
+const char* ZoomArea::GetPointerImage(const Duv::Area* pointer) const
+{
+    for (size_t i = 0; i < m_pointers.size(); ++i)
+        if (m_pointers[i].Get() == pointer) return m_pointerHesku[i] ? kHeskuPointerImage : kPointerImage;
+    return nullptr;
+}
+
+void ZoomArea::AddSideItem(Duv::Component* token, Player* owner)
+{
+    if (!token) return;
+    for (const SideItem& item : m_sideItems)
+        if (item.token.Get() == token) return;
+    Vesk::RefPtr<Duv::Component> held(token);
+    token->RemoveFromParent();
+    m_sideItems.push_back({held, owner});
+    m_source.ForgetTacticTokenCard(owner);
+    LayoutSideItems();
+}
+
+Vesk::RefPtr<Duv::Component> ZoomArea::TakeSideItem(Player* owner)
+{
+    for (auto it = m_sideItems.begin(); it != m_sideItems.end(); ++it) {
+        if (it->owner != owner) continue;
+        Vesk::RefPtr<Duv::Component> token = it->token;
+        token->RemoveFromParent();
+        m_sideItems.erase(it);
+        LayoutSideItems();
+        return token;
+    }
+    return {};
+}
+
+void ZoomArea::LayoutSideItems()
+{
+    const float frameWidth = m_frame->GetWidth() * m_frame->GetScaleX();
+    float x = m_frame->GetX() + (m_frame->IsByCenter() ? frameWidth * 0.5f : frameWidth);
+    const float height = m_frame->GetY() - kSideItemTop;
+    for (auto it = m_sideItems.rbegin(); it != m_sideItems.rend(); ++it) {
+        Duv::Component* token = it->token.Get();
+        // Above the frame only while the frame is shown, and only where there is room.
+        token->SetVisible(m_frame->IsVisible() && height > 0 && token->GetHeight() > 0);
+        const float scale = token->GetHeight() > 0 && height > 0 ? height / token->GetHeight() : 1.0f;
+        token->SetScale(scale, scale);
+        x -= token->GetWidth() * scale;
+        if (token->GetParent() != this) {
+            token->RemoveFromParent();
+            AddChild(token);
+        }
+        token->SetPosition(x, kSideItemTop);
+    }
+}
+
+void ZoomArea::ClearSideItems()
+{
+    for (SideItem& item : m_sideItems) {
+        item.token->RemoveFromParent();
+        item.token->SetScale(1, 1);
+    }
+    m_sideItems.clear();
 }
 
 float ZoomArea::Bottom() const
@@ -698,6 +781,7 @@ void ZoomArea::LayoutUnits()
             PlaceCard(card->view, column, float(r) - 0.35f, 0.95f, true);
             if (card->heskuMark) ShowLeaderCard(true, column, float(r) - 0.51f, kHesku, false, 0.95f);
             Duv::Area* pointer = GetPointer(size_t(j));
+            SetPointerImage(pointer, card->ownerHasHesku);
             PlaceCard(pointer, column, float(r) - (card->heskuMark ? 1.01f : 0.85f), 1.0f, true);
             pointer->SetScale(1, 1);
             pointer->SetVisible(true);

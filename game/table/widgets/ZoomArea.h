@@ -43,6 +43,7 @@ struct ZoomCard {
     bool privateTactic = false;             // some player's private tactic
     bool ownCurrentTactic = false;          // the zoomed player's current tactic
     bool heskuMark = false;                 // played under the leader HESKU_VORLU
+    bool ownerHasHesku = false;             // its owner has the leader HESKU_VORLU in play
     bool cardFace = true;                   // a card face (not a pointer or token)
 };
 
@@ -74,6 +75,8 @@ public:
     virtual void RemoveOpenDialog(Duv::Component* dialog) {}
     // The "tooltips" table's text of a key.
     virtual Vesk::String GetTooltip(const char* key) const { return Vesk::String(key); }
+    // A player's tactic token joined the zoom: the card it stood on is forgotten.
+    virtual void ForgetTacticTokenCard(Player* owner) {}
     // A card face of a leader shown beside the cards (null: none shown).
     virtual Vesk::RefPtr<Duv::Component> MakeLeaderCard(const char* id, bool large) { return {}; }
 };
@@ -120,6 +123,18 @@ public:
     Duv::Area* GetFrame() const { return m_frame; }
     Duv::Area* GetTacticArrow() const { return m_tacticArrow; }
     Duv::Area* GetPointer(size_t index);
+    // The pointer under another player's tactic shows whether its owner leads with HESKU_VORLU.
+    void SetPointerImage(Duv::Area* pointer, bool ownerHasHesku);
+    const char* GetPointerImage(const Duv::Area* pointer) const;
+
+    // Tactic tokens of the players above the common tactics' frame, right to left.
+    void AddSideItem(Duv::Component* token, Player* owner);
+    // The owner's token leaves the zoom (null when it has none there).
+    Vesk::RefPtr<Duv::Component> TakeSideItem(Player* owner);
+    void LayoutSideItems();
+    void ClearSideItems();
+    size_t GetSideItemCount() const { return m_sideItems.size(); }
+    Duv::Component* GetSideItem(size_t index) const { return m_sideItems.at(index).token.Get(); }
     Duv::Component* GetLeaderCard() const { return m_leaderCard; }
     Vesk::Camera* GetZoomCamera() const { return m_camera; }
 
@@ -160,6 +175,12 @@ private:
     Vesk::RefPtr<Duv::Area> m_helpButton;
     Vesk::RefPtr<Duv::Area> m_tacticArrow;
     std::vector<Vesk::RefPtr<Duv::Area>> m_pointers;
+    std::vector<bool> m_pointerHesku;
+    struct SideItem {
+        Vesk::RefPtr<Duv::Component> token;
+        Player* owner;
+    };
+    std::vector<SideItem> m_sideItems;
     Vesk::RefPtr<Duv::Component> m_leaderCard;
     Vesk::String m_leaderId;
     Vesk::RefPtr<Duv::Area> m_leftArrow, m_rightArrow;

@@ -88,8 +88,9 @@ void GameSession::BaseState::StartPactOffer(CardInstance* pact)
     dialog->players.push_back(local);
     GetPresenter().ShowStateDialog(*dialog);
     GetPresenter().RelayoutHand(local, true, kHandLayoutSeconds);
-    SetHint(FormatGameText("hint-pact-offer"));
     session.RefreshTable();
+    // After the refresh, whose turn hints would otherwise cover the offer's.
+    SetHint(FormatGameText("hint-pact-offer"));
 }
 
 // --- a successful aggression ------------------------------------------------------------------
@@ -170,6 +171,20 @@ void GameSession::PoliticsAndActions::ShowWaitingHint()
     } else {
         SetHint(FormatGameText("hint-na-round-generic", GameTextArgs().P(deciding)));
     }
+}
+
+// The person's own war step: the dialog's choice, or the reminder that resolves it.
+void GameSession::PoliticsAndActions::ShowWarHints()
+{
+    if (m_openDialog) {
+        if (m_subPhase == WarResolution)
+            SetHint(FormatGameText("hint-steal-blue-techs"));
+        else
+            SetHint(FormatGameText("hint-himeji-sacrifice-war",
+                                   GameTextArgs().S(CivilName(CardIds::HIMEJI_CASTLE))));
+        return;
+    }
+    SetHint(FormatGameText("tap_notification_resolve_war"));
 }
 
 }  // namespace Zov

@@ -25,6 +25,8 @@ protected:
         SetUpGame(2);
         session->SetPresenter(&atlases);
         Flow::BeginPlayerTurn(*session);
+        // Only the atlases count here, not what the turn's start showed.
+        atlases.shown.clear();
     }
     AtlasPresenter atlases;
 };

@@ -68,7 +68,10 @@ TEST_F(HotSeatHandOverTest, InPlaceTheTableTurnsToTheNextPerson)
     session->SetActingPlayer(&P(1));
     shows.shown.clear();
     session->CheckHotSeatHandOver();
-    EXPECT_EQ((std::vector<std::string>{"hand-over 1", "hand 0 mode 3", "switch 1 forced"}), shows.shown);
+    // The person taking over reads what he can do (his board has no card to play here).
+    EXPECT_EQ((std::vector<std::string>{"hand-over 1", "hand 0 mode 3", "switch 1 forced",
+                                        "hint hint-round-actions-nothing|4|2"}),
+              shows.shown);
     EXPECT_EQ(&P(1), session->GetLocalGamePlayer());
     EXPECT_TRUE(reload.loaded.empty());
 

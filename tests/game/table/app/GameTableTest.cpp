@@ -263,6 +263,36 @@ TEST_F(GameTableTest, ARowCardIsTakenWithTheButtonOfItsActionMenu)
 
 namespace {
 
+// A take the person cannot afford: its disabled button says why beside
+// itself and posts nothing.
+TEST_F(GameTableTest, ADisabledMenuButtonSaysWhyAndPostsNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSeededGame(11));
+    ASSERT_TRUE(RunUntilPersonActs());
+    Step(0);
+    int position = -1;
+    for (int i = Zov::CardRowModel::kSlotCount - 1; i >= 0 && position < 0; --i) {
+        Zov::CardInstance* card = Table().GetCardRow().GetCardAt(i);
+        if (card && !Person()->GetImage()->CanTakeCardAt(card->GetCivil(), i)) position = i;
+    }
+    ASSERT_GE(position, 0) << "the first round's single civil action cannot pay the far end of the row";
+    const size_t events = session->GetSaver().GetEvents().size();
+    ClickOn(RowView(position));
+    for (int i = 0; i < 30; ++i) Step();
+    Zov::ActionButton* take = FindMenuButton(scene->GetRoot(), "take_civil");
+    ASSERT_TRUE(take);
+    ASSERT_TRUE(take->IsDisabled());
+    ASSERT_FALSE(take->GetDisabledText().IsEmpty());
+    ClickOn(take);
+    Step();
+    EXPECT_EQ(events, session->GetSaver().GetEvents().size()) << "nothing posted";
+    Zov::ActionMenu* menu = Zov::ActionMenu::FindEnclosing(take);
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(menu->GetDisabledTextArea()) << "the reasons are shown beside the button";
+    EXPECT_TRUE(menu->GetDisabledTextArea()->GetParent());
+    EXPECT_NE(nullptr, scene->GetDetailCard()) << "the card's detail stays open";
+}
+
 // A game the game object starts speaks the loaded string tables: hints and
 // the game log show texts, not their keys.
 TEST_F(GameTableTest, AStartedGameReadsItsTextsFromTheLoadedTables)

@@ -30,9 +30,11 @@ public:
     Vesk::String GetTooltip(const char* key) const override { return Vesk::String(key); }
     void AddOpenDialog(Duv::Component*) override { ++open; }
     void RemoveOpenDialog(Duv::Component*) override { --open; }
+    void ForgetTacticTokenCard(Zov::Player* owner) override { forgotten.push_back(owner); }
 
     std::vector<ZoomCard> pages[7];
     std::vector<std::string> triggers;
+    std::vector<Zov::Player*> forgotten;
     bool consume = false;
     int refreshes = 0;
     int open = 0;
@@ -228,6 +230,17 @@ TEST_F(ZoomAreaTest, ABoardCardMovesIntoTheZoomCameraAndBack)
     EXPECT_EQ(zoom->GetZoomCamera(), card.view->GetCamera()) << "drawn through the zoom's camera";
     EXPECT_GT(card.view->GetScaleX(), 0.25f);
     Frames(30, 33);
+    // A perspective camera looking straight down: the card is shown flat, where the page placed it.
+    ASSERT_TRUE(dynamic_cast<Vesk::Camera3D*>(zoom->GetZoomCamera()));
+    const float w = card.view->GetWidth(), h = card.view->GetHeight();
+    const Duv::Vec2f centre = card.view->DisplayedLocalToWorld(w / 2, h / 2);
+    const Duv::Vec2f corner = card.view->DisplayedLocalToWorld(0, 0), far = card.view->DisplayedLocalToWorld(w, h);
+    const float left = card.view->IsByCenter() ? card.view->GetX() : card.view->GetX() + w * card.view->GetScaleX() / 2;
+    const float top = card.view->IsByCenter() ? card.view->GetY() : card.view->GetY() + h * card.view->GetScaleY() / 2;
+    EXPECT_NEAR(left, centre.x, 0.5f);
+    EXPECT_NEAR(top, centre.y, 0.5f);
+    EXPECT_NEAR(w * card.view->GetScaleX(), far.x - corner.x, 0.5f) << "no perspective shrink";
+    EXPECT_NEAR(h * card.view->GetScaleY(), far.y - corner.y, 0.5f);
 
     // The right arrow, through the router: the next page.
     Click(zoom->GetRightArrow()->GetX(), zoom->GetRightArrow()->GetY());
@@ -279,6 +292,59 @@ TEST_F(ZoomAreaTest, TheUnitsPageAndItsTacticsFrame)
     ASSERT_TRUE(zoom->GetPointer(0));
     EXPECT_TRUE(zoom->GetPointer(0)->IsVisible()) << "another player's fresh tactic is pointed at";
     EXPECT_FALSE(zoom->GetTacticArrow()->IsVisible());
+}
+
+TEST_F(ZoomAreaTest, TacticTokensStandAboveTheFrameRightToLeftAndLeaveByTheirOwner)
+{
+    ZoomCard common = Card(nullptr, 270, 300);
+    common.tactic = common.commonTactic = true;
+    ZoomCard others = Card(nullptr, 270, 300);
+    others.tactic = others.privateTactic = true;
+    others.ownerHasHesku = true;
+    source.pages[0] = {common, others};
+    RefPtr<ZoomArea> zoom(new ZoomArea(source));
+    zoom->OpenPage(player, 0);
+    ASSERT_TRUE(zoom->GetFrame()->IsVisible());
+    EXPECT_STREQ("GameScene/arrowX.png", zoom->GetPointerImage(zoom->GetPointer(0))) << "its owner leads with HESKU_VORLU";
+
+    RefPtr<Zov::Player> second(new Zov::Player(nullptr));
+    RefPtr<Duv::Area> first(new Duv::Area(Duv::kBackgroundNone)), next(new Duv::Area(Duv::kBackgroundNone));
+    first->SetSize(50, 100);
+    next->SetSize(100, 100);
+    RefPtr<Duv::Area> board(new Duv::Area(Duv::kBackgroundNone));
+    board->AddChild(first);
+    zoom->AddSideItem(first, player);
+    zoom->AddSideItem(next, second);
+    zoom->AddSideItem(first, player);  // already there
+    ASSERT_EQ(2u, zoom->GetSideItemCount());
+    EXPECT_EQ((std::vector<Zov::Player*>{player.Get(), second.Get()}), source.forgotten);
+    Duv::Area* frame = zoom->GetFrame();
+    const float height = frame->GetY() - 170;
+    ASSERT_GT(height, 0) << "room above the frame";
+    const float right = frame->IsByCenter() ? frame->GetX() + frame->GetWidth() * frame->GetScaleX() / 2
+                                            : frame->GetX() + frame->GetWidth() * frame->GetScaleX();
+    // Scaled to the room above the frame, the last token at the frame's right edge.
+    for (Duv::Area* token : {first.Get(), next.Get()}) {
+        EXPECT_EQ(zoom.Get(), token->GetParent());
+        EXPECT_FLOAT_EQ(height / 100, token->GetScaleX());
+        EXPECT_FLOAT_EQ(170, token->GetY());
+        EXPECT_TRUE(token->IsVisible());
+    }
+    EXPECT_FLOAT_EQ(right - 100 * height / 100, next->GetX());
+    EXPECT_FLOAT_EQ(right - 150 * height / 100, first->GetX());
+
+    // The owner's token leaves; the rest closes up at the right edge.
+    RefPtr<Duv::Component> taken = zoom->TakeSideItem(second);
+    EXPECT_EQ(next.Get(), taken.Get());
+    EXPECT_EQ(nullptr, next->GetParent());
+    EXPECT_FLOAT_EQ(right - 50 * height / 100, first->GetX());
+    EXPECT_FALSE(zoom->TakeSideItem(second)) << "none left for him";
+
+    // Another page hides the frame: the tokens go and take their own size again.
+    zoom->OpenPage(player, 1);
+    EXPECT_EQ(0u, zoom->GetSideItemCount());
+    EXPECT_EQ(nullptr, first->GetParent());
+    EXPECT_FLOAT_EQ(1, first->GetScaleX());
 }
 
 }  // namespace

@@ -1,0 +1,94 @@
+// The hints of a worker being dragged on the person's board: the faces that
+// cannot take it fade, each candidate carries its cost badge, and the worker
+// pool says whether a worker dragged off a building may go back there. The
+// drop takes them all away again.
+#include "framework/ui/tokens/Token.h"
+#include "game/rules/cards/CardDefinition.h"
+#include "game/rules/image/PlayerImage.h"
+#include "game/rules/player/Player.h"
+#include "game/table/input/ActionHints.h"
+#include "game/table/model/CardInstance.h"
+#include "game/table/model/PlayerBoardModel.h"
+#include "game/table/model/TableModel.h"
+#include "game/table/scene/GameScene.h"
+#include "game/table/scene/GameSceneInternal.h"
+#include "game/table/views/board/TokenBanks.h"
+#include "game/table/views/faces/CardFaceViews.h"
+#include "game/table/views/faces/MyCard.h"
+
+namespace Zov {
+
+namespace {
+
+constexpr float kBadgeFadeSeconds = 0.3f;
+
+}  // namespace
+
+void GameScene::AddHintBadge(Duv::Component* owner, const CostBadge& badge)
+{
+    if (!owner || badge.IsEmpty()) return;
+    Vesk::RefPtr<Duv::Area> area = MakeCostBadgeArea(badge);
+    // Centred over the top of what it explains.
+    owner->AddChildAt(area, (owner->GetWidth() - CostBadge::kWidth) / 2, 0);
+    m_hintBadges.push_back(Vesk::RefPtr<Duv::Component>(area.Get()));
+}
+
+void GameScene::SetHintEffect(Duv::Component* component, const char* effect)
+{
+    if (!component || component->HasEffect(effect)) return;
+    component->SetEffect(effect, false);
+    m_hintEffects.emplace_back(Vesk::RefPtr<Duv::Component>(component), effect);
+}
+
+void GameScene::ShowWorkerHints(CardInstance* upgradeSource)
+{
+    ClearWorkerHints();
+    Player* person = m_session->GetLocalGamePlayer();
+    TableModel* table = m_session->GetTable();
+    auto* faces = dynamic_cast<CardFaceViews*>(m_cardViews.get());
+    PlayerImage* board = person ? person->GetImage() : nullptr;
+    const int seat = person ? person->GetSeatIndex() : -1;
+    if (!board || !table || !faces || seat < 0 || seat >= table->GetPlayerCount()) return;
+    const CardDefinition* from = upgradeSource ? upgradeSource->GetCivil() : nullptr;
+    if (upgradeSource && !from) return;
+    if (from) {
+        TokenBanks* banks = GetViewBanks(person);
+        if (Duv::Component* pool = banks ? banks->GetWorkerPool() : nullptr) {
+            if (IsDestroyHintDenied(*board, from)) {
+                SetHintEffect(pool, "fade");
+                AddHintBadge(pool, MakeUpgradeCostBadge(*board, from, nullptr));
+            } else {
+                SetHintEffect(pool, "highlight");
+            }
+        }
+    }
+    for (const CardInstanceRef& card : table->GetBoard(seat).GetBoardCards()) {
+        const CardDefinition* to = card && card->IsCivil() ? card->GetCivil() : nullptr;
+        MyCard* face = to ? faces->FindFace(card.Get()) : nullptr;
+        if (!face) continue;
+        if (!from) {
+            // Other faces than buildable technologies keep their looks.
+            if (!to->IsBuildableTech()) continue;
+            if (!IsBuildHintAllowed(*board, to)) SetHintEffect(face, "fade");
+            AddHintBadge(face, MakeBuildCostBadge(*board, to));
+            continue;
+        }
+        if (!IsUpgradeHintAllowed(*board, from, to)) SetHintEffect(face, "fade");
+        if (IsUpgradeCandidate(*board, from, to) && GetsUpgradeBadge(from, to))
+            AddHintBadge(face, MakeUpgradeCostBadge(*board, from, to));
+    }
+}
+
+void GameScene::ClearWorkerHints()
+{
+    for (auto& [component, effect] : m_hintEffects) component->SetEffect(effect, true);
+    m_hintEffects.clear();
+    for (const Vesk::RefPtr<Duv::Component>& badge : m_hintBadges) {
+        badge->SetAlpha(0);
+        badge->AnimateAllProperties(kBadgeFadeSeconds, 0, 0);
+        badge->RemoveWhenAnimationsEnd();
+    }
+    m_hintBadges.clear();
+}
+
+}  // namespace Zov

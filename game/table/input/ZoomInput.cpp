@@ -1,0 +1,228 @@
+// The table's zoom over the board views: the pages take their cards from
+// the shown board's faces, the token banks stand above the dark panel while
+// a page that builds with them is open, and the zoom's own gestures (its
+// arrows, a tap that closes it, a swipe that turns the page) come through
+// the table's input. Workers dropped inside the open zoom land on the
+// lifted faces.
+#include <cmath>
+
+#include "engine/app/input/Gesture.h"
+#include "game/rules/cards/CardDefinition.h"
+#include "game/rules/cards/CardIds.h"
+#include "game/rules/image/PlayerImage.h"
+#include "game/rules/player/Player.h"
+#include "game/table/model/CardInstance.h"
+#include "game/table/model/PlayerBoardModel.h"
+#include "game/table/model/TableModel.h"
+#include "game/table/scene/GameScene.h"
+#include "game/table/scene/GameSceneInternal.h"
+#include "game/table/bind/TableBindings.h"
+#include "game/table/views/board/TokenBanks.h"
+#include "game/table/views/faces/CardFaceViews.h"
+#include "game/table/views/faces/MyCard.h"
+#include "game/table/widgets/ZoomArea.h"
+
+namespace Zov {
+
+namespace {
+
+// A swipe turns the page when it runs further than this across.
+constexpr float kSwipeTurn = 80.0f;
+// The zoom's panel lies in layer 3: the banks it lifts are drawn and touched in the next.
+constexpr int32_t kAboveZoomLayer = 4;
+
+bool OnPage(int page, const CardDefinition* card)
+{
+    switch (page) {
+        case kZoomUnits:
+            return card->IsMilitaryUnitTech();
+        case kZoomBuildings:
+            return card->IsProductionOrUrbanTech();
+        case kZoomSpecialTechs:
+            return card->IsSpecialTech() || card->IsGovernment();
+        case kZoomWonders:
+            return card->IsWonder();
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+class GameScene::TableZoomSource : public ZoomSource {
+public:
+    explicit TableZoomSource(GameScene& scene) : m_scene(scene) {}
+
+    std::vector<ZoomCard> CollectPage(int page, Player* player) override
+    {
+        std::vector<ZoomCard> cards;
+        TableModel* table = m_scene.m_session->GetTable();
+        auto* faces = dynamic_cast<CardFaceViews*>(m_scene.m_cardViews.get());
+        const int seat = player ? player->GetSeatIndex() : -1;
+        if (!table || !faces || seat < 0 || seat >= table->GetPlayerCount()) return cards;
+        for (const CardInstanceRef& instance : table->GetBoard(seat).GetBoardCards()) {
+            const CardDefinition* card = instance && instance->IsCivil() ? instance->GetCivil() : nullptr;
+            MyCard* face = card && OnPage(page, card) ? faces->FindFace(instance.Get()) : nullptr;
+            if (!face || !face->GetParent()) continue;
+            ZoomCard zoomed;
+            zoomed.view = face;
+            zoomed.civil = card;
+            cards.push_back(zoomed);
+        }
+        if (page == kZoomUnits) AddTactics(*table, *player, cards);
+        return cards;
+    }
+    // The player's current tactic, the common ones and the other players' fresh ones.
+    void AddTactics(TableModel& table, Player& player, std::vector<ZoomCard>& cards)
+    {
+        CardViews& views = *m_scene.m_cardViews;
+        auto add = [&](CardInstance* card, Player* owner, bool common) {
+            Duv::Card* view = card && card->GetMilitary() ? views.FindCardView(card) : nullptr;
+            // A tactic the board does not show is lent to the page and leaves with it.
+            if (!view) return;
+            for (const ZoomCard& shown : cards)
+                if (shown.view.Get() == view) return;
+            ZoomCard zoomed;
+            zoomed.view = view;
+            zoomed.tactic = true;
+            zoomed.commonTactic = common;
+            zoomed.privateTactic = !common && owner != &player;
+            zoomed.ownCurrentTactic = owner == &player;
+            const PlayerImage* board = owner ? owner->GetImage() : nullptr;
+            zoomed.ownerHasHesku = board && board->HasLeader(CardIds::HESKU_VORLU);
+            cards.push_back(zoomed);
+        };
+        const int seat = player.GetSeatIndex();
+        add(table.GetTacticCard(seat), &player, false);
+        for (const CardInstanceRef& card : table.GetTactics(-1)) add(card.Get(), nullptr, true);
+        for (Player* other : m_scene.m_session->GetSeatedPlayers()) {
+            const int otherSeat = other ? other->GetSeatIndex() : -1;
+            if (!other || other == &player || otherSeat < 0 || otherSeat >= table.GetPlayerCount()) continue;
+            std::vector<CardInstanceRef>& laid = table.GetTactics(otherSeat);
+            if (!laid.empty()) add(laid.back().Get(), other, false);
+        }
+    }
+    Duv::Component* GetTokenBanks(Player* player) override { return m_scene.GetViewBanks(player); }
+    // The banks stay where they are, drawn and touched above the panel; their
+    // own layers come back when the page goes.
+    void SetTokenBanksDetail(Duv::Component* banks, bool detail) override
+    {
+        if (!banks) return;
+        if (detail) {
+            m_banksLayers = {banks->GetOwnDrawLayer(), banks->GetOwnAnimLayer()};
+            tablescene::SetLayers(banks, kAboveZoomLayer);
+        } else {
+            banks->SetDrawLayer(m_banksLayers.first);
+            banks->SetAnimLayer(m_banksLayers.second);
+        }
+    }
+    float GetPlayersOverviewWidth() const override
+    {
+        return m_scene.m_playersOverview ? std::max(150.0f, m_scene.m_playersOverview->GetWidth()) : 150.0f;
+    }
+    bool ConsumeTutorialTrigger(const char* trigger) override
+    {
+        return m_scene.m_session->IsTutorialGame() && m_scene.m_session->SendTutorialTrigger(trigger);
+    }
+    void RefreshTable() override { m_scene.m_session->RefreshTable(); }
+    Vesk::String GetTooltip(const char* key) const override { return m_scene.m_host->GetTooltip(key); }
+
+private:
+    GameScene& m_scene;
+    std::pair<int32_t, int32_t> m_banksLayers{-999, -999};
+};
+
+ZoomArea* GameScene::GetViewZoom() const { return dynamic_cast<ZoomArea*>(m_zoomArea.Get()); }
+
+Vesk::RefPtr<Duv::Area> GameScene::MakeViewZoomArea()
+{
+    m_zoomSource = std::make_unique<TableZoomSource>(*this);
+    Vesk::RefPtr<ZoomArea> zoom(new ZoomArea(*m_zoomSource));
+    zoom->SetName("zoomArea");
+    return Vesk::RefPtr<Duv::Area>(zoom.Get());
+}
+
+bool GameScene::IsInOpenZoom(const Duv::Component* face) const
+{
+    ZoomArea* zoom = GetViewZoom();
+    if (!zoom || !m_zoomOpen || !face) return false;
+    for (const ZoomCard& card : zoom->GetCards())
+        if (card.view.Get() == face) return true;
+    return false;
+}
+
+bool GameScene::HandleZoomArea(Duv::Component* component, const Vesk::GestureEvent& gesture)
+{
+    ZoomArea* zoom = GetViewZoom();
+    if (!zoom || !m_zoomOpen || !component) return false;
+    if (zoom->OnArrowTap(component, const_cast<Vesk::GestureEvent*>(&gesture))) return true;
+    if (component != zoom) return false;
+    if (gesture.IsKindOf(Vesk::kTapGestureEvent)) {
+        if (m_session->IsTutorialGame() && m_session->SendTutorialTrigger("unzoom")) return true;
+        CloseZoom();
+        m_session->RefreshTable();
+        return true;
+    }
+    if (const auto* swipe = dynamic_cast<const Vesk::SwipeGestureEvent*>(&gesture)) {
+        // A token or card dropped over the panel also ends as a swipe: that one turns no page.
+        if (m_dropSeen) return true;
+        const float dx = swipe->endX - swipe->startX, dy = swipe->endY - swipe->startY;
+        if (std::fabs(dx) > std::fabs(dy) && (dx < -kSwipeTurn || dx > kSwipeTurn)) {
+            const bool backwards = dx > 0;
+            if (!(m_session->IsTutorialGame() &&
+                  m_session->SendTutorialTrigger(backwards ? "zoom-swipe-right" : "zoom-swipe-left"))) {
+                zoom->ShowNeighbourPage(zoom->GetPage(), backwards);
+                m_zoomMode = zoom->GetPage();
+            }
+        }
+        m_session->RefreshTable();
+        return true;
+    }
+    return false;
+}
+
+bool GameScene::OnBoardTap(Duv::Component* component, const Vesk::GestureEvent& gesture)
+{
+    const auto* tap = dynamic_cast<const Vesk::TapGestureEvent*>(&gesture);
+    auto* faces = dynamic_cast<CardFaceViews*>(m_cardViews.get());
+    TableModel* table = m_session->GetTable();
+    if (!tap || !component || !faces || !table || !m_shownPlayer) return false;
+    if (m_zoomOpen && IsInOpenZoom(component)) {
+        ZoomArea* zoom = GetViewZoom();
+        Player* owner = zoom ? zoom->GetPlayer() : nullptr;
+        const int seat = owner ? owner->GetSeatIndex() : -1;
+        if (seat < 0 || seat >= table->GetPlayerCount()) return true;
+        for (const CardInstanceRef& card : table->GetBoard(seat).GetBoardCards())
+            if (card && faces->FindFace(card.Get()) == component) ToggleCardDetail(card.Get());
+        m_session->RefreshTable();
+        return true;
+    }
+    // The table area takes no taps (they would hold its drags back): a tap on
+    // the board reaches the areas that hold it.
+    Duv::Component* board = GetViewTableArea(m_shownPlayer);
+    if (!board || !IsOrInside(board, component)) return false;
+    CardInstance* card = FindBoardCardAt(*m_shownPlayer, tap->x, tap->y);
+    const CardDefinition* definition = card ? card->GetCivil() : nullptr;
+    if (!definition) return false;
+    const int seat = m_shownPlayer->GetSeatIndex();
+    if (definition->IsLeader() || definition->IsGovernment() || definition->IsActionCard() ||
+        (definition->IsWonder() && table->GetBoard(seat).GetWonderInProgress() == card)) {
+        ToggleCardDetail(card);
+    } else {
+        const int page = definition->IsMilitaryUnitTech() ? kZoomUnits
+                         : definition->IsSpecialTech()    ? kZoomSpecialTechs
+                         : definition->IsWonder()         ? kZoomWonders
+                                                          : kZoomBuildings;
+        OpenZoom(m_shownPlayer, page);
+    }
+    m_session->RefreshTable();
+    return true;
+}
+
+void GameScene::EndDrag(Duv::Component* dropTarget)
+{
+    m_dropSeen = true;
+    Duv::Scene::EndDrag(dropTarget);
+}
+
+}  // namespace Zov

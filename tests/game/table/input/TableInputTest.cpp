@@ -1,0 +1,441 @@
+// The person's input on the table through the gesture router: military
+// cards marked for discarding and the confirmation that sends them.
+#include <algorithm>
+
+#include "platform/s3eFile.h"
+
+#include "game/rules/cards/MilitaryCardDefinition.h"
+#include "game/rules/image/PlayerImage.h"
+#include "game/session/events/ActionEvents.h"
+#include "game/session/events/PoliticsEvents.h"
+#include "game/table/input/ActionHints.h"
+#include "game/table/input/ControlArea.h"
+#include "game/table/views/board/TokenBanks.h"
+#include "game/table/views/faces/CardFaceViews.h"
+#include "game/table/views/faces/MyCard.h"
+#include "game/table/widgets/ZoomArea.h"
+#include "game/table/model/HandModel.h"
+#include "game/table/scene/TableButtons.h"
+#include "tests/game/table/scene/GameSceneFixture.h"
+
+namespace {
+
+using scenetest::GameSceneTest;
+
+class TableInputTest : public GameSceneTest {
+protected:
+    std::vector<Zov::CardInstance*> MilitaryHand() const
+    {
+        std::vector<Zov::CardInstance*> cards;
+        for (const auto& card : Table().GetHand(0).GetMilitaryCards()) cards.push_back(card.Get());
+        return cards;
+    }
+    int CountDiscards() const
+    {
+        int count = 0;
+        for (const auto& event : session->GetSaver().GetEvents())
+            count += dynamic_cast<const Zov::EventDiscardMilitaryCards*>(event.Get()) != nullptr;
+        return count;
+    }
+    // The person marks his military cards for discarding and confirms, by clicks.
+    void MarkAndDiscard()
+    {
+        StartGame(3, 11);
+        Answers answers;
+        ASSERT_TRUE(PlayUntilThePersonDiscards(answers));
+        Frames(10, 33);
+        Zov::GameSession::PoliticsAndActions* state = session->FindPoliticsAndActions();
+        const int count = state->GetDiscardCount();
+        std::vector<Zov::CardInstance*> hand = MilitaryHand();
+        ASSERT_GE(count, 1);
+        ASSERT_GT(int(hand.size()), count);
+        EXPECT_EQ("hint-discard|" + std::to_string(count), std::string(scene->GetTitleLabel()->GetText().CStr()));
+        Zov::InGameControlArea* controls = scene->GetControlArea();
+        Zov::Button* confirm = controls->GetButton(Zov::InGameControlArea::Confirm);
+        ASSERT_TRUE(controls->IsButtonShown(Zov::InGameControlArea::Confirm));
+        EXPECT_FALSE(controls->IsButtonEnabled(Zov::InGameControlArea::Confirm)) << "nothing marked yet";
+        ClickOn(confirm);
+        Step();
+        EXPECT_EQ(0, CountDiscards()) << "a confirmation before the marks sends nothing";
+
+        // Every card carries its mark; a second click takes a mark off again.
+        for (Zov::CardInstance* card : hand) ASSERT_NE(nullptr, scene->GetDiscardMark(card));
+        ClickOn(scene->GetDiscardMark(hand.back()));
+        Step();
+        EXPECT_TRUE(scene->IsMarkedForDiscard(hand.back()));
+        ClickOn(scene->GetDiscardMark(hand.back()));
+        Step();
+        EXPECT_FALSE(scene->IsMarkedForDiscard(hand.back()));
+
+        // The last cards marked: the confirmation is offered and no further card takes a mark.
+        std::vector<Zov::CardInstance*> marked(hand.end() - count, hand.end());
+        for (Zov::CardInstance* card : marked) {
+            ClickOn(scene->GetDiscardMark(card));
+            Step();
+        }
+        for (Zov::CardInstance* card : marked)
+            if (auto* face = dynamic_cast<Zov::MyCard*>(scene->GetCardViews().FindCardView(card)))
+                EXPECT_TRUE(face->IsHighlighted()) << "a marked face is highlighted";
+        EXPECT_TRUE(scene->IsDiscardComplete());
+        EXPECT_TRUE(controls->IsButtonEnabled(Zov::InGameControlArea::Confirm));
+        Duv::Area* spare = scene->GetDiscardMark(hand.front());
+        EXPECT_FALSE(spare->IsVisible() || spare->AcceptsGesture(Vesk::kTapGestureEvent, 0, 0)) << "enough marked";
+
+        ClickOn(confirm);
+        Step();
+        ASSERT_EQ(1, CountDiscards());
+        std::vector<Zov::CardInstance*> kept = MilitaryHand();
+        for (Zov::CardInstance* card : marked)
+            EXPECT_EQ(kept.end(), std::find(kept.begin(), kept.end(), card)) << "the marked cards went";
+        for (auto it = hand.begin(); it != hand.end() - count; ++it)
+            EXPECT_NE(kept.end(), std::find(kept.begin(), kept.end(), *it)) << "the unmarked cards stay";
+        EXPECT_EQ(nullptr, scene->GetDiscardMark(hand.front())) << "the marks leave with the discard";
+    }
+    // Turns without military moves until the person's military hand is over
+    // its limit at the end of a turn.
+    bool PlayUntilThePersonDiscards(Answers& answers)
+    {
+        for (int turn = 0; turn < 12; ++turn) {
+            if (!RunUntil([&] {
+                    if (PersonToAct() && !scene->GetShownDialogView()) return true;
+                    Answer(answers, false);
+                    if (PersonInPolitics()) Post(new Zov::EventPassPolitic(Person()));
+                    return false;
+                }))
+                return false;
+            Post(new Zov::EventEndTurn(Person()));
+            Zov::GameSession::PoliticsAndActions* state = session->FindPoliticsAndActions();
+            if (state && state->GetSubPhase() == Zov::GameSession::PoliticsAndActions::Discard) return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(TableInputTest, MilitaryCardsAreMarkedForDiscardingByTheirMarksAndTheConfirmationSendsExactlyThose)
+{
+    MarkAndDiscard();
+}
+
+TEST_F(TableInputTest, TheCardFacesOfTheMilitaryHandCarryTheSameMarks)
+{
+    host.boardViews = true;
+    MarkAndDiscard();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TableInputTest, TheHintBarSaysWhatThePersonCanDoAndEndTurnPulsesWhenNothingIsLeft)
+{
+    // Without string tables a hint reads as its key and arguments.
+    auto hint = [&] { return std::string(scene->GetTitleLabel()->GetText().CStr()); };
+    StartGame(3, 11);
+    Zov::Button* endTurn = scene->GetControlArea()->GetButton(Zov::InGameControlArea::EndTurn);
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Step();
+    // The first player of the first round has one civil action.
+    EXPECT_EQ("hint-first-round|1", hint());
+    EXPECT_FALSE(endTurn->HasEffect("pulsing"));
+    for (int i = 0; i < Zov::CardRowModel::kSlotCount; ++i) {
+        const Zov::CardInstance* card = Table().GetCardRow().GetCardAt(i);
+        if (!card || !Person()->GetImage()->CanTakeCardAt(card->GetCivil(), i)) continue;
+        Post(new Zov::EventTakeCard(Person(), card->GetCivil(), i));
+        break;
+    }
+    EXPECT_EQ("hint-first-round-0", hint());
+    EXPECT_TRUE(endTurn->HasEffect("pulsing")) << "nothing is left to do";
+
+    Post(new Zov::EventEndTurn(Person()));
+
+    // The second round: politics (when it is offered) without a card to play, then the actions of despotism.
+    ASSERT_TRUE(RunUntil([&] {
+        Answer(answers, false);
+        if (scene->GetShownDialogView()) return false;
+        if (PersonInPolitics()) {
+            Step();
+            EXPECT_EQ("hint-round-politics-0", hint());
+            Post(new Zov::EventPassPolitic(Person()));
+        }
+        return PersonToAct();
+    }));
+    Step();
+    EXPECT_EQ("hint-round-actions|4|2", hint());
+    EXPECT_FALSE(endTurn->HasEffect("pulsing"));
+}
+
+TEST_F(TableInputTest, ATacticCardDraggedOffTheMilitaryHandIsPlayedAndDroppedBackStays)
+{
+    host.boardViews = true;
+    StartGame(3, 11);
+    Answers answers;
+    // Turns that only take a card, until a tactic the person may play lies in his military hand.
+    Zov::CardInstance* tactic = nullptr;
+    for (int turn = 0; turn < 16 && !tactic; ++turn) {
+        ASSERT_TRUE(RunUntil([&] {
+            if (PersonToAct() && !scene->GetShownDialogView()) return true;
+            Answer(answers, false);
+            if (PersonInPolitics()) Post(new Zov::EventPassPolitic(Person()));
+            return false;
+        }));
+        for (Zov::CardInstance* card : MilitaryHand()) {
+            const Zov::MilitaryCardDefinition* definition = card->GetMilitary();
+            if (definition && definition->IsTactic() && !Person()->GetImage()->tacticPlayed &&
+                Person()->GetImage()->GetMilitaryActions() >= 1)
+                tactic = card;
+        }
+        if (!tactic) PlayPersonsTurn();
+    }
+    ASSERT_NE(nullptr, tactic) << "the seeded game deals the person a tactic";
+    Frames(20, 33);
+    Duv::Card* view = scene->GetCardViews().FindCardView(tactic);
+    ASSERT_NE(nullptr, view);
+    Duv::PlayerHand* hand = scene->GetHand(Person(), true);
+    ASSERT_EQ(hand, view->GetParent());
+    const size_t events = session->GetSaver().GetEvents().size();
+    auto tactics = [&] {
+        int count = 0;
+        for (const auto& event : session->GetSaver().GetEvents())
+            count += dynamic_cast<const Zov::EventPlayTactic*>(event.Get()) != nullptr;
+        return count;
+    };
+
+    // The fan covers the right of every card but the last: the drags start on its left edge.
+    auto grip = [&] { return view->DisplayedLocalToWorld(15, view->GetHeight() / 2); };
+    // Dropped back on the hand: nothing is played.
+    Duv::Vec2f p = grip();
+    DragFromTo(p.x, p.y, p.x + 100, p.y - 20);
+    Step();
+    EXPECT_EQ(events, session->GetSaver().GetEvents().size());
+    EXPECT_EQ(hand, view->GetParent());
+
+    // Dragged up onto the table: the tactic is played, once.
+    Frames(20, 33);
+    p = grip();
+    DragFromTo(p.x, p.y, 1000, 600);
+    Step();
+    EXPECT_EQ(1, tactics());
+    EXPECT_TRUE(Person()->GetImage()->tacticPlayed);
+    const std::vector<Zov::CardInstance*> kept = MilitaryHand();
+    EXPECT_EQ(kept.end(), std::find(kept.begin(), kept.end(), tactic)) << "the tactic left the hand";
+
+    // The units' page of the zoom shows the person's current tactic, in its frame.
+    Frames(20, 33);
+    Zov::CardInstance* current = Table().GetTacticCard(0);
+    ASSERT_NE(nullptr, current);
+    scene->OpenZoom(Person(), Zov::kZoomUnits);
+    Zov::ZoomArea* zoom = scene->GetViewZoom();
+    ASSERT_TRUE(zoom && zoom->IsOpen());
+    bool shown = false;
+    for (const Zov::ZoomCard& card : zoom->GetCards())
+        shown = shown || (card.tactic && card.ownCurrentTactic &&
+                          card.view.Get() == scene->GetCardViews().FindCardView(current));
+    EXPECT_TRUE(shown) << "the current tactic on the units' page";
+    scene->CloseZoom();
+    EXPECT_EQ(nullptr, scene->GetCardViews().FindCardView(current)->GetParent()) << "lent to the page only";
+}
+
+TEST_F(TableInputTest, ADraggedWorkerFadesTheFacesThatCannotTakeItAndBadgesTheOthersUntilItsDrop)
+{
+    host.boardViews = true;
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Post(new Zov::EventEndTurn(Person()));
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Frame(0);
+    Zov::TokenBanks* banks = nullptr;
+    for (Duv::Component* c = scene->GetHand(Person(), false); c && !banks; c = c->GetParent())
+        for (const auto& child : c->GetChildren())
+            if ((banks = dynamic_cast<Zov::TokenBanks*>(child.Get()))) break;
+    ASSERT_TRUE(banks);
+    auto& faces = static_cast<Zov::CardFaceViews&>(scene->GetCardViews());
+    Zov::PlayerImage& board = *Person()->GetImage();
+    // Pressed and moved, not yet dropped.
+    auto hold = [&](Duv::Vec2f from) {
+        game->ApplyScreenTransform();
+        router.HandleButton(0, true, int32_t(from.x), int32_t(from.y));
+        for (int i = 1; i <= 8; ++i) {
+            s_now += 30;
+            router.HandleMotion(int32_t(from.x + (1000 - from.x) * float(i) / 8), int32_t(from.y + (60 - from.y) * float(i) / 8));
+            Frame(0);
+        }
+    };
+    auto drop = [&] {
+        s_now += 30;
+        router.HandleButton(0, false, 1000, 60);
+        s_now += 600;
+        Step();
+    };
+    auto faded = [&](const Zov::CardInstance* card) { return faces.FindFace(card)->HasEffect("fade"); };
+
+    hold(CentreOf(banks->GetWorkerPool()));
+    size_t technologies = 0;
+    for (const auto& card : Table().GetBoard(0).GetBoardCards()) {
+        if (!card->IsCivil()) continue;
+        const bool buildable = card->GetCivil()->IsBuildableTech();
+        technologies += buildable;
+        const bool allowed = buildable && Zov::IsBuildHintAllowed(board, card->GetCivil());
+        EXPECT_EQ(buildable && !allowed, faded(card.Get())) << card->GetCivil()->GetId().CStr();
+    }
+    ASSERT_GT(technologies, 0u);
+    EXPECT_EQ(technologies, scene->GetHintBadges().size()) << "a badge on every technology";
+    for (const auto& badge : scene->GetHintBadges()) EXPECT_EQ("costBadge", badge->GetName());
+    drop();
+    EXPECT_TRUE(scene->GetHintBadges().empty());
+    for (const auto& card : Table().GetBoard(0).GetBoardCards())
+        if (card->IsCivil()) EXPECT_FALSE(faded(card.Get()));
+
+    // A worker off the farm: the pool may take it back; the farm itself takes no upgrade.
+    Zov::CardInstance* farm = nullptr;
+    for (const auto& card : Table().GetBoard(0).GetBoardCards())
+        if (card->IsCivil() && card->GetCivil()->IsFarm() && card->GetYellowTokens() > 0) farm = card.Get();
+    ASSERT_TRUE(farm);
+    Frame(0);
+    hold(CentreOf(faces.FindFace(farm)));
+    EXPECT_TRUE(banks->GetWorkerPool()->HasEffect("highlight"));
+    EXPECT_TRUE(faded(farm));
+    drop();
+    EXPECT_FALSE(banks->GetWorkerPool()->HasEffect("highlight"));
+    EXPECT_FALSE(faded(farm));
+}
+
+TEST_F(TableInputTest, ABoardCardsTapOpensTheZoomWhoseLiftedFacesTakeAWorkerAndATapOnThePanelClosesIt)
+{
+    host.boardViews = true;
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Post(new Zov::EventEndTurn(Person()));
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Frame(0);
+    Zov::TokenBanks* banks = nullptr;
+    for (Duv::Component* c = scene->GetHand(Person(), false); c && !banks; c = c->GetParent())
+        for (const auto& child : c->GetChildren())
+            if ((banks = dynamic_cast<Zov::TokenBanks*>(child.Get()))) break;
+    ASSERT_TRUE(banks);
+    auto& faces = static_cast<Zov::CardFaceViews&>(scene->GetCardViews());
+    Zov::ZoomArea* zoom = scene->GetViewZoom();
+    ASSERT_TRUE(zoom) << "the board views' zoom";
+    Zov::CardInstance* target = nullptr;
+    for (const auto& card : Table().GetBoard(0).GetBoardCards())
+        if (card->IsCivil() && card->GetCivil()->IsProductionOrUrbanTech() &&
+            Person()->GetImage()->CanBuild(card->GetCivil(), false))
+            target = card.Get();
+    ASSERT_TRUE(target) << "a building the person may build";
+    Zov::MyCard* face = faces.FindFace(target);
+    Duv::Component* home = face->GetParent();
+
+    // A click on the building on the tilted board: the buildings' page.
+    ClickOn(face);
+    Step();
+    ASSERT_TRUE(zoom->IsOpen());
+    EXPECT_EQ(Zov::kZoomBuildings, zoom->GetPage());
+    EXPECT_EQ(zoom, face->GetParent()) << "lifted into the zoom";
+    Frames(30, 33);
+
+    // A free worker dropped on the lifted face builds there.
+    const int workers = banks->GetWorkerCount(), onTarget = target->GetYellowTokens();
+    const Duv::Vec2f pool = CentreOf(banks->GetWorkerPool()), at = CentreOf(face);
+    DragFromTo(pool.x, pool.y, at.x, at.y);
+    Step();
+    Frames(4, 33);
+    EXPECT_EQ(onTarget + 1, target->GetYellowTokens()) << "built in the zoom";
+    EXPECT_EQ(workers - 1, banks->GetWorkerCount());
+
+    // A click on a lifted face opens its card's detail.
+    ClickOn(face);
+    Frames(12, 33);
+    EXPECT_EQ(target, scene->GetDetailCard());
+    scene->ShowCardDetail(nullptr);
+    Step();
+
+    // The worker's drop above turned no page; a swipe to the left over the panel
+    // turns to the next one (the government's).
+    EXPECT_EQ(Zov::kZoomBuildings, zoom->GetPage());
+    DragFromTo(1500, 200, 900, 210);
+    Frames(4, 33);
+    EXPECT_EQ(Zov::kZoomSpecialTechs, zoom->GetPage());
+    EXPECT_EQ(home, face->GetParent()) << "the building went home";
+    // And back to the buildings with a click on the left arrow.
+    ClickOn(zoom->GetLeftArrow());
+    Frames(12, 33);
+    EXPECT_EQ(Zov::kZoomBuildings, zoom->GetPage());
+
+    // A tap on the panel beside the cards closes the zoom; the face goes home.
+    Click(zoom->GetWidth() * 0.5f, 200);
+    Frames(12, 33);  // the panel also takes double taps: its tap waits
+    Step();
+    EXPECT_FALSE(zoom->IsOpen());
+    EXPECT_FALSE(scene->IsZoomOpen());
+    EXPECT_EQ(home, face->GetParent());
+}
+
+TEST_F(TableInputTest, TheShownTurnButtonAnswersItsKey)
+{
+    // The shipped key bindings, read from a copy on the user drive.
+    const std::string bindings = civtest::ReadFile(civtest::DataDir() + "/hotkeys.yaml");
+    s3eFileHandle file = s3eFileOpen("ram://table_hotkeys.yaml", "wb");
+    ASSERT_TRUE(file);
+    s3eFileWrite(bindings.data(), 1, uint32_t(bindings.size()), file);
+    s3eFileClose(file);
+    Duv::HotkeyManager shipped("ram://table_hotkeys.yaml");
+    shipped.LoadHotkeys();
+    ASSERT_NE(nullptr, shipped.FindBinding("endturn"));
+    Duv::HotkeyManager* previous = Duv::GetHotkeyManager();
+    Duv::SetHotkeyManager(&shipped);
+    struct Restore {
+        Duv::HotkeyManager* manager;
+        ~Restore() { Duv::SetHotkeyManager(manager); }
+    } restore{previous};
+    StartGame(3, 11);
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Step();
+    Zov::InGameControlArea* controls = scene->GetControlArea();
+    Zov::Button* endTurn = controls->GetButton(Zov::InGameControlArea::EndTurn);
+    ASSERT_TRUE(controls->IsButtonShown(Zov::InGameControlArea::EndTurn));
+    const Duv::HotkeyBinding* binding = shipped.FindBindingForComponent(endTurn);
+    ASSERT_NE(nullptr, binding) << "the end-turn button is bound";
+    EXPECT_EQ(Vesk::String("endturn"), binding->name);
+    EXPECT_EQ(nullptr, shipped.FindBindingForComponent(controls->GetButton(Zov::InGameControlArea::PassPolitics)))
+        << "a hidden button answers no key";
+    // The space bar ends the turn, once.
+    const int32_t space = Duv::HotkeyBinding::ParseKeyName("space");
+    game->OnKeyEvent(Vesk::KeyEvent{space, 1});
+    game->OnKeyEvent(Vesk::KeyEvent{space, 0});
+    Step();
+    // What the turn leaves undone is asked first; Enter ends it anyway.
+    const int32_t enter = Duv::HotkeyBinding::ParseKeyName("enter");
+    game->OnKeyEvent(Vesk::KeyEvent{enter, 1});
+    game->OnKeyEvent(Vesk::KeyEvent{enter, 0});
+    for (int i = 0; i < 5; ++i) Step();
+    int ends = 0;
+    for (const auto& event : session->GetSaver().GetEvents())
+        ends += dynamic_cast<const Zov::EventEndTurn*>(event.Get()) != nullptr;
+    EXPECT_EQ(1, ends);
+}
+
+TEST_F(TableInputTest, TheEndTurnButtonFinishesTheAgreementsActions)
+{
+    StartGame(3, 11);
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Step();
+    Zov::Button* endTurn = scene->GetControlArea()->GetButton(Zov::InGameControlArea::EndTurn);
+    auto caption = [&] { return std::string(endTurn->GetCaptionLabel()->GetText().CStr()); };
+    EXPECT_EQ("end_turn", caption());
+    // The actions of the international agreement (the events' evaluation at its second step).
+    Zov::GameSession::PoliticsAndActions* turn = session->FindPoliticsAndActions();
+    turn->SetPhase(Zov::GameSession::PoliticsAndActions::EventsEvaluation, false, false);
+    turn->SetSubPhaseStep(2);
+    session->RefreshTable();
+    ASSERT_TRUE(scene->GetControlArea()->IsButtonShown(Zov::InGameControlArea::EndTurn));
+    EXPECT_EQ("finish_btn", caption());
+    turn->SetPhase(Zov::GameSession::PoliticsAndActions::Actions, false, false);
+    session->RefreshTable();
+    EXPECT_EQ("end_turn", caption());
+}
+
+}  // namespace
