@@ -39,6 +39,8 @@ void Game::StartLobby()
     m_lobbyData = new LobbyData(m_lobbyHost.get(), true, true);
     m_lobbyLink = std::make_unique<LobbySessionLink>(m_lobbyData.Get());
     AddDataProvider(m_lobbyData.Get());
+    // The game hears of live sessions starting and users joining them.
+    m_lobbyData->AddListener(this);
 }
 
 SessionLobby* Game::GetLobby() { return m_lobbyLink.get(); }
