@@ -18,7 +18,11 @@ void Game::StartLobby()
         service->SetMessageFactory(factory.Get());
     }
     m_lobbyHost = std::make_unique<LinkLobbyHost>(link);
-    m_lobbyHost->activeAccount = [this] { return GetActiveOnlineAccount(); };
+    // The lists are sorted for the active profile's account, else the link's.
+    m_lobbyHost->activeAccount = [this]() -> Vesk::OnlineAccount* {
+        if (Vesk::OnlineAccount* account = GetActiveOnlineAccount()) return account;
+        return GetLink() ? GetLink()->GetCurrentAccount() : nullptr;
+    };
     m_lobbyHost->userJoined = [this](int32_t sessionId, LobbyOnlineAccount* user) {
         EventSession* session = CurrentEventSession();
         if (!session || session->GetSessionId() != sessionId || !user || !user->account) return;
