@@ -285,13 +285,12 @@ bool MenuScene1::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event)
     if (type == Duv::kUIDialogSubmitEvent || type == Duv::kUIWindowCloseEvent)
         return OnQuestionAnswered(sender, type);
     if (type != Duv::kUIButtonEvent) return Duv::Scene::OnUIEvent(sender, event);
-    Game* game = Game::Get();
     if (Named(sender, "custom_game")) {
         OfferContinueLastGame(kCustomKind);
     } else if (Named(sender, "hotseat")) {
         OfferContinueLastGame(kHotSeatKind);
     } else if (Named(sender, "online_game")) {
-        if (game) game->RequestOnlineLobby();
+        OpenOnlineLobby();
     } else if (Named(sender, "arrowProfile") || Named(sender, "arrowBackRight")) {
         PageLeft();
     } else if (Named(sender, "arrowExtra") || Named(sender, "arrowBackLeft")) {
@@ -452,6 +451,17 @@ void MenuScene1::OpenProfileScene()
 {
     Game* game = Game::Get();
     if (Vesk::BaseScene* scene = Game::MakeScene(Game::kProfileScene); scene && game) game->PushScene(scene);
+}
+
+void MenuScene1::OpenOnlineLobby()
+{
+    Game* game = Game::Get();
+    if (!game) return;
+    if (!game->GetSignedInAccount()) {
+        OpenProfileScene();
+        return;
+    }
+    game->RequestOnlineLobby();
 }
 
 void MenuScene1::OpenSettingsScene()

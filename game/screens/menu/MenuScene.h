@@ -73,6 +73,9 @@ public:
 
     // --- other screens ---
     void OpenProfileScene();
+    // The online lobby for a signed-in account; without one the profiles
+    // open instead, where the account is chosen.
+    void OpenOnlineLobby();
     void OpenSettingsScene();
     void OpenExitDialog();
     // Only https addresses reach the system browser; false for any other.
