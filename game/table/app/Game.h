@@ -222,6 +222,9 @@ public:
     // The account the lobby is used with: the active profile's, else the
     // one the link is signed in with while it is connected; null when none.
     Vesk::OnlineAccount* GetSignedInAccount() const;
+    // A session the server started already has its table shown (the table
+    // is made with the session), so it becomes the running one at once.
+    void OnSessionConfigApplied() override;
 
 private:
     static void OnResize(void* game);

@@ -20,6 +20,11 @@ Vesk::OnlineAccount* Game::GetSignedInAccount() const
     return link && link->IsConnected() ? link->GetCurrentAccount() : nullptr;
 }
 
+void Game::OnSessionConfigApplied()
+{
+    if (GetPendingSession()) InstallPendingSession();
+}
+
 bool Game::ProfileShell::PostChatMessage(const Vesk::String& group, const Vesk::String& text, int32_t)
 {
     Duv::LinkScreenServices* services = m_game.GetLobbyScreenServices();

@@ -1,6 +1,7 @@
 #include "game/table/app/GameTable.h"
 
 #include "engine/core/MissingNames.h"
+#include "engine/net/OnlineAccount.h"
 #include "game/session/session/GameSession.h"
 #include "game/table/app/Game.h"
 #include "game/table/widgets/Sounds.h"
@@ -29,6 +30,12 @@ void GameTableHost::AbandonSinglePlayerGame() { m_game.RequestMainMenu(); }
 bool GameTableHost::AllowsEditing() const { return m_game.GetDebugConsole() != nullptr; }
 
 Vesk::String GameTableHost::GetLanguage() const { return m_game.GetLanguage(); }
+
+int32_t GameTableHost::GetSignedInUserId() const
+{
+    const Vesk::OnlineAccount* account = m_game.GetSignedInAccount();
+    return account ? account->userId : 0;
+}
 
 GameTable::GameTable(Game& game) : m_host(game)
 {

@@ -19,6 +19,7 @@ public:
     bool ShowsBoardViews() const override { return true; }
     // A run with debugging enabled has the framework's debug console.
     bool AllowsEditing() const override;
+    int32_t GetSignedInUserId() const override;
 
 private:
     Game& m_game;
