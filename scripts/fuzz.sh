@@ -32,6 +32,8 @@ targets+=(fuzz_hotkeys:hotkeys fuzz_components:components fuzz_bitmap_font:bitma
   fuzz_multi_area:multi_area fuzz_sound_table:sound_table fuzz_options:options)
 # Datagrams of the game connection and the server's message packets and JSON
 targets+=(fuzz_rudp:rudp fuzz_net_messages:net_messages)
+# Lobby updates applied to the lobby model
+targets+=(fuzz_lobby:lobby)
 cmake --build "$FUZZ_DIR" -j"$(nproc)" --target "${targets[@]%%:*}"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT

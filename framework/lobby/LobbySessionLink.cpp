@@ -75,4 +75,55 @@ void LobbySessionLink::UpdateSessionSetting(int32_t sessionId, const char* key, 
     if (m_lobby && key) m_lobby->UpdateSessionSettings(sessionId, key, value);
 }
 
+namespace {
+
+void DescribeSession(const LobbyData& lobby, const MultiplayerSession& session, LobbyNotice& notice)
+{
+    const Vesk::OnlineAccount* me = lobby.GetAccount();
+    notice.sessionId = session.sessionId;
+    notice.sessionName = session.GetName();
+    notice.sessionState = session.listKind;
+    notice.dataState = session.GetState();
+    notice.live = session.live;
+    notice.ownedByLocalUser = me && session.ownerId == me->userId;
+    notice.localUserIsMember = me && session.HasUser(me->userId);
+    notice.hasFreePlaces = int32_t(session.users.size()) < session.maxPlayers;
+}
+
+}  // namespace
+
+LobbyNotice DecodeLobbyNotice(const LobbyData& lobby, Vesk::DataEvent* event)
+{
+    LobbyNotice notice;
+    if (!event) return notice;
+    if (event->IsKindOf(kLobbyUserEventTypeName)) {
+        auto* user = static_cast<LobbyUserEvent*>(event);
+        if (user->type != kLobbyUserStatus) return notice;
+        notice.kind = LobbyNotice::kUserStatus;
+        notice.userId = user->userId;
+        notice.status = user->onlineState;
+        notice.statusValue = user->onlineSessionId;
+        notice.aboutLocalUser = lobby.GetAccount() && lobby.GetAccount()->userId == user->userId;
+    } else if (event->IsKindOf(kLobbyLiveSessionJoinEventTypeName)) {
+        auto* join = static_cast<LobbyLiveSessionJoinEvent*>(event);
+        if (!join->session) return notice;
+        notice.kind = LobbyNotice::kLiveSessionJoin;
+        DescribeSession(lobby, *join->session, notice);
+        if (join->user) notice.joiningLogin = join->user->GetLogin();
+    } else if (event->IsKindOf(kLobbySessionEventTypeName)) {
+        auto* update = static_cast<LobbySessionEvent*>(event);
+        if (!update->session) return notice;
+        notice.kind = LobbyNotice::kSessionUpdate;
+        notice.updateKind = update->type;
+        DescribeSession(lobby, *update->session, notice);
+    }
+    return notice;
+}
+
+bool IsOpenLiveSession(const LobbyData& lobby, int32_t sessionId)
+{
+    Vesk::RefPtr<MultiplayerSession> session = lobby.FindSession(sessionId);
+    return session && session->live && session->listKind == kListOpen;
+}
+
 }  // namespace Duv

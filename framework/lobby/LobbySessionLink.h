@@ -2,6 +2,7 @@
 // The lobby model as an online game's session sees it: its users' presence
 // and turn clocks, the lobby events it follows, and the settings it writes
 // into the lobby's record of the session.
+#include "framework/app/game/ShellServices.h"
 #include "framework/lobby/LobbyData.h"
 #include "framework/session/SessionServices.h"
 
@@ -24,5 +25,11 @@ public:
 private:
     Vesk::RefPtr<LobbyData> m_lobby;
 };
+
+// What a lobby event means to the game object (user status, a user joining
+// a live session, a session changing), for the signed-in user of the model.
+LobbyNotice DecodeLobbyNotice(const LobbyData& lobby, Vesk::DataEvent* event);
+// The model holds the session as a live one still open.
+bool IsOpenLiveSession(const LobbyData& lobby, int32_t sessionId);
 
 }  // namespace Duv

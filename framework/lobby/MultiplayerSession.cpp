@@ -66,6 +66,7 @@ void MultiplayerSession::Parse(const Config* data, LobbyUsersDirectory* director
     }
     // A session that names no player count is one of the default four.
     if (maxPlayers <= 0) maxPlayers = 4;
+    maxPlayers = std::min(maxPlayers, kMaxSessionSeats);
 
     statusText = data->GetString("status_text", "");
     updateTime = data->GetInt64("updated_at", updateTime);

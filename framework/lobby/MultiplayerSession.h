@@ -39,6 +39,10 @@ enum LobbySessionState : int32_t {
     kSessionLocked = 6,
 };
 
+// The most seats a session from the server may have: the seat list is
+// built from the server's count, which must not size memory at will.
+constexpr int32_t kMaxSessionSeats = 16;
+
 // Which list of the lobby model holds a session.
 enum LobbyListKind : int32_t {
     kListOpen = 0,

@@ -48,3 +48,5 @@ civ_add_app_fuzzer(fuzz_markup 7 markup engine/app/text/TextMarkup.cpp)
 civ_add_app_fuzzer(fuzz_multi_area 8 multi_area framework/ui/display/MultiArea.cpp)
 civ_add_app_fuzzer(fuzz_sound_table 9 sound_table framework/ui/sound/SoundLoader.cpp)
 civ_add_app_fuzzer(fuzz_options 10 options engine/app/options/Options.cpp)
+civ_add_app_fuzzer(fuzz_lobby 11 lobby framework/lobby/LobbyData.cpp framework/lobby/LobbyMessages.cpp
+  framework/lobby/MultiplayerSession.cpp framework/lobby/LobbyOnlineAccount.cpp)

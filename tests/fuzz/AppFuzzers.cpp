@@ -24,6 +24,8 @@
 #include "engine/app/text/TextNodes.h"
 #include "engine/core/Config.h"
 #include "framework/app/hotkeys/HotkeyManager.h"
+#include "framework/lobby/LobbyData.h"
+#include "framework/lobby/LobbyMessageFactory.h"
 #include "framework/ui/core/Area.h"
 #include "framework/ui/display/MultiArea.h"
 #include "framework/ui/loader/ComponentsLoader.h"
@@ -47,6 +49,7 @@ enum Reader {
     kMultiArea = 8,
     kSoundTable = 9,
     kOptions = 10,
+    kLobby = 11,
 };
 
 // Drives on a scratch folder, assertions and error boxes off, a recording
@@ -167,6 +170,31 @@ void Run(const uint8_t* data, size_t size)
             options->GetLanguage();
             options->GetMusicVolume();
             options->GetSoundVolume();
+            break;
+        }
+        case kLobby: {
+            // A list of {messageID, data} as the server would send them, each
+            // made by the framework's factory and applied to a signed-in lobby.
+            Vesk::RefPtr<Vesk::Config> list = Vesk::ParseYaml(reinterpret_cast<const char*>(data), int(size));
+            if (!list || !list->IsSequence()) return;
+            static Vesk::RefPtr<Duv::MessageFactory> factory(new Duv::MessageFactory);
+            Vesk::RefPtr<Duv::LobbyData> lobby(new Duv::LobbyData(nullptr, true, true));
+            Vesk::RefPtr<Vesk::OnlineAccount> account(new Vesk::OnlineAccount);
+            account->userId = 1;
+            account->onlineStatus = Vesk::kOnlineInLobby;
+            lobby->OnLogin(account.Get());
+            for (const Vesk::Config* item : list->GetItems()) {
+                if (!item || !item->IsMapping()) continue;
+                Vesk::RefPtr<Vesk::NetMessageObject> message = factory->Create(item->GetString("messageID", ""));
+                if (!message) continue;
+                message->ReadFromConfig(item->GetRef("data").Get());
+                message->WriteToConfig();
+                lobby->OnNetMessage(message.Get());
+            }
+            lobby->Update();
+            lobby->CountSessionsOnTurn(-1);
+            lobby->IsInLiveSession();
+            for (const auto& session : lobby->GetOpenSessions()) lobby->RequestKick(session->sessionId, 1);
             break;
         }
         default:

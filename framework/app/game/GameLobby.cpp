@@ -18,7 +18,11 @@ void Game::StartLobby()
         service->SetMessageFactory(factory.Get());
     }
     m_lobbyHost = std::make_unique<LinkLobbyHost>(link);
-    m_lobbyHost->activeAccount = [this] { return GetActiveOnlineAccount(); };
+    // The lists are sorted for the active profile's account, else the link's.
+    m_lobbyHost->activeAccount = [this]() -> Vesk::OnlineAccount* {
+        if (Vesk::OnlineAccount* account = GetActiveOnlineAccount()) return account;
+        return GetLink() ? GetLink()->GetCurrentAccount() : nullptr;
+    };
     m_lobbyHost->userJoined = [this](int32_t sessionId, LobbyOnlineAccount* user) {
         EventSession* session = CurrentEventSession();
         if (!session || session->GetSessionId() != sessionId || !user || !user->account) return;
@@ -39,6 +43,8 @@ void Game::StartLobby()
     m_lobbyData = new LobbyData(m_lobbyHost.get(), true, true);
     m_lobbyLink = std::make_unique<LobbySessionLink>(m_lobbyData.Get());
     AddDataProvider(m_lobbyData.Get());
+    // The game hears of live sessions starting and users joining them.
+    m_lobbyData->AddListener(this);
 }
 
 SessionLobby* Game::GetLobby() { return m_lobbyLink.get(); }

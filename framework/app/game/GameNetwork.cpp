@@ -343,6 +343,10 @@ void Game::OnDataEvent(Vesk::RefPtr<Vesk::DataEvent> event, Vesk::DataProvider* 
         OnPopupTapped(static_cast<PopupTapedEvent*>(event.Get())->data);
         return;
     }
+    if (m_lobbyData && provider == m_lobbyData.Get()) {
+        OnLobbyNotice(DecodeLobbyNotice(*m_lobbyData, event.Get()));
+        return;
+    }
     if (m_services) OnLobbyNotice(m_services->DecodeLobbyEvent(event));
 }
 
@@ -476,6 +480,7 @@ void Game::OnUserOnlineGamesInfo(Vesk::NetMessageConfig* message)
     const int32_t sessionId = data->GetInt("on_turn_sessionID", 0);
     const Vesk::String name = data->GetString("on_turn_session_name", "");
     if (sessionId <= 0 || IsCurrentSession(sessionId)) return;
+    if (m_lobbyData && (IsOpenLiveSession(*m_lobbyData, sessionId) || sessionId == m_liveSessionToOpen)) return;
     if (m_services && m_services->HasLobby() &&
         (m_services->IsOpenLiveSession(sessionId) || sessionId == m_liveSessionToOpen))
         return;

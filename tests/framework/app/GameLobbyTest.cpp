@@ -37,5 +37,29 @@ TEST_F(GameLobbyTest, TheLobbyAsksForItsListsAtSignInAndServesTheSession)
     EXPECT_FALSE(game->GetLobby()->HasSession(5));
 }
 
+// A live session the player joined starts: the game arms its timer to open
+// it; a session of others starting does nothing.
+TEST_F(GameLobbyTest, ALiveSessionStartingIsOpenedSoon)
+{
+    link.account->userId = 7;
+    link.account->onlineStatus = Vesk::kOnlineInLobby;
+    Vesk::LoginResponse response;
+    link.client->Notify(RefPtr<Vesk::DataEvent>(new Vesk::LoginEvent(&response)));
+    Duv::LobbyData* lobby = game->GetLobbyData();
+    auto apply = [&](auto message, const char* yaml) {
+        message->ReadFromConfig(Vesk::ParseYaml(Vesk::String(yaml)).Get());
+        lobby->OnNetMessage(message.Get());
+    };
+    apply(RefPtr<Duv::LobbyGetListResponse>(new Duv::LobbyGetListResponse),
+          "{session_list: {open_sessions: [{sessionID: 30, ownerID: 8, maxPlayers: 2, is_live: true, "
+          "users: [{userID: 8}, {userID: 7}]}, {sessionID: 31, ownerID: 8, maxPlayers: 2, is_live: true, "
+          "users: [{userID: 8}, {userID: 9}]}]}}");
+    apply(RefPtr<Duv::LobbyStatusUpdate>(new Duv::LobbyStatusUpdate), "{sessionID: 31, status: 1}");
+    EXPECT_FALSE(game->IsGameStartTimerArmed());
+    apply(RefPtr<Duv::LobbyStatusUpdate>(new Duv::LobbyStatusUpdate), "{sessionID: 30, status: 1}");
+    EXPECT_TRUE(game->IsGameStartTimerArmed());
+    EXPECT_EQ(game->GetLiveSessionToOpen(), 30);
+}
+
 }  // namespace
 }  // namespace shelltest

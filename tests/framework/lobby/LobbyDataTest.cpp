@@ -136,6 +136,14 @@ TEST_F(LobbyDataTest, ASessionAnnouncedTwiceIsListedOnce)
     Apply<LobbyNewSessionUpdate>(update);
     EXPECT_EQ(Ids(m_lobby->GetOpenSessions()), (std::vector<int32_t>{9}));
     EXPECT_EQ(m_lobby->FindSession(9).Get(), m_lobby->GetOpenSessions()[0].Get());
+    // Announced again as running: it leaves the open list.
+    Apply<LobbyNewSessionUpdate>("{sessionID: 9, sess_type: 1, sess_config: " + SessionYaml(9, 1, {1}) + "}");
+    EXPECT_TRUE(m_lobby->GetOpenSessions().empty());
+    EXPECT_EQ(Ids(m_lobby->GetRunningSessions()), (std::vector<int32_t>{9}));
+    // A list naming a session twice keeps one record of it.
+    List(SessionYaml(4, 2, {2}) + ", " + SessionYaml(4, 2, {2, 3}));
+    EXPECT_EQ(Ids(m_lobby->GetOpenSessions()), (std::vector<int32_t>{4}));
+    EXPECT_TRUE(m_lobby->FindSession(4)->HasUser(3));
 }
 
 TEST_F(LobbyDataTest, StatusChangesMoveOrDropSessions)

@@ -88,6 +88,16 @@ TEST(MultiplayerSessionTest, ReservationsTakeASeatAndCountWhenJoining)
     EXPECT_EQ(held, 1);
 }
 
+TEST(MultiplayerSessionTest, TheServersPlayerCountIsBounded)
+{
+    for (const char* count : {"2000000000", "-5"}) {
+        auto s = Make(std::string("{sessionID: 1, maxPlayers: ") + count + ", users: [{userID: 4, login: b}]}");
+        EXPECT_LE(s->maxPlayers, kMaxSessionSeats) << count;
+        EXPECT_GT(s->maxPlayers, 0) << count;
+        EXPECT_EQ(s->slots.size(), size_t(s->maxPlayers)) << count;
+    }
+}
+
 TEST(MultiplayerSessionTest, RequiredThirdAndFourthSeatsNeedFourPlayers)
 {
     auto s = Make("{sessionID: 1, settings: {user_3: required, user_4: required, maxPlayers: 4}}");
