@@ -131,6 +131,8 @@ public:
     }
 
 private:
+    // Another screen (not a passing notice) stands over the menu.
+    bool IsCoveredByScreen() const;
     void ApplyLayout();
     void ShowPage(int page);
     void ListenToButtons(Duv::Component* component);
