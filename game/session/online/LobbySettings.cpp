@@ -8,6 +8,7 @@
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/player/Player.h"
 #include "game/session/session/GameSession.h"
+#include "game/session/session/SessionPresenter.h"
 
 namespace Zov {
 
@@ -96,6 +97,30 @@ void GameSession::SendTurnPlayerToLobby(Player* player)
     Vesk::String id;
     id += player->m_userId;
     SetLobbySessionSetting("turn_player", id);
+}
+
+void GameSession::SendAgeToLobby()
+{
+    Vesk::String text;
+    text += GetAge();
+    SetLobbySessionSetting("age", text);
+}
+
+void GameSession::UpdatePlayerLobbyStatus(Vesk::Player* player, uint8_t onlineState, int32_t currentSessionId,
+                                          uint8_t hideStatus)
+{
+    auto* seat = dynamic_cast<Player*>(player);
+    if (!seat) return;
+    if (hideStatus) {
+        m_presenter->ShowLobbyStatus(seat, false, 0);
+        return;
+    }
+    int code = 2;
+    if (onlineState == 1 && currentSessionId == GetSessionId())
+        code = 0;
+    else if (onlineState == 3)
+        code = 3;
+    m_presenter->ShowLobbyStatus(seat, true, code);
 }
 
 }  // namespace Zov

@@ -497,6 +497,9 @@ void GameSession::StartAge(int age)
     if (!m_table || age == m_age) return;
     AgeTransitionResult result = m_table->StartAge(age);
     m_age = age;
+    // The lobby shows the new age and who leads whom (online games only).
+    SendAgeToLobby();
+    SendLeadersToLobby();
     if (result.musicTrack >= 0 && !IsReplaying()) m_presenter->PlayMusic(result.musicTrack, false);
     if (result.tutorialTrigger) SendTutorialTrigger("eoa");
     if (!result.showDialog) return;

@@ -448,6 +448,11 @@ public:
     // "resigned": the user ids of the removed players, in the order they left.
     void SendResignedToLobby();
     void SendTurnPlayerToLobby(Player* player);
+    // "age": the current age number.
+    void SendAgeToLobby();
+    // The user's lobby presence on the player's avatar; hidden when asked.
+    void UpdatePlayerLobbyStatus(Vesk::Player* player, uint8_t onlineState, int32_t currentSessionId,
+                                 uint8_t hideStatus) override;
 
     // --- the end of a turn -------------------------------------------------------------------
     // Opponent summary mode: another player's turn end is shown as one frame.
@@ -517,6 +522,12 @@ public:
     // A reloaded hot-seat game of type 1 waits on its hand-over screen
     // until the person taps "ok".
     void OnCatchUpStarted() override;
+    void RebuildAfterCatchUp() override;
+    void RebuildAfterLoad() override;
+    // After a rebuild: every player's view, the table turned to the turn
+    // player (option "switchPlayerOption") or the local one, refreshed, and
+    // an online game's loading overlay taken off.
+    void RefreshTableAfterRebuild();
 
     // --- resignation and replacement by the computer -----------------------------------------------------
     // Takes the player out of the game: his military hand, wars and pacts go,

@@ -2,6 +2,7 @@
 // turn, and the hot-seat hand-over of the table.
 #include "engine/core/Config.h"
 #include "engine/core/NameTables.h"
+#include "framework/session/SessionServices.h"
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/player/Player.h"
@@ -112,10 +113,26 @@ void GameSession::SwitchLocalPlayer(Player* player)
 
 void GameSession::OnCatchUpStarted()
 {
+    RefreshTableAfterRebuild();
     if (m_gameKind != kHotSeat || m_hotSeatType != 1) return;
     SetPaused(true);
     m_presenter->ShowHandOver(GetLocalGamePlayer(), false, m_hotSeatState ? m_hotSeatState->GetString("leader", "")
                                                                          : Vesk::String(""));
+}
+
+void GameSession::RebuildAfterCatchUp() { RefreshTable(); }
+
+void GameSession::RebuildAfterLoad() { RefreshTableAfterRebuild(); }
+
+void GameSession::RefreshTableAfterRebuild()
+{
+    for (Player* player : GetSeatedPlayers()) player->RefreshView();
+    Player* turn = GetTurnPlayer();
+    Player* shown = turn && m_presenter->GetUserSetting("switchPlayerOption", 1) != 0 ? turn : GetLocalGamePlayer();
+    if (shown) m_presenter->SwitchToPlayer(shown, true);
+    if (IsOnline())
+        if (Duv::SessionServices* services = Duv::GetSessionServices()) services->HideLoadingScene();
+    RefreshTable();
 }
 
 }  // namespace Zov

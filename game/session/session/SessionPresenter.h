@@ -144,6 +144,9 @@ public:
     virtual void RelayoutHand(Player* player, bool military, float seconds) {}
     // The hot-seat hand-over screen for the player who decides next.
     virtual void HandOverTo(Player* player) {}
+    // The lobby presence on the player's overview avatar: hidden, or shown
+    // with a code (0 in this game, 2 elsewhere, 3 offline).
+    virtual void ShowLobbyStatus(Player* player, bool shown, int code) {}
 
     // --- the event evaluation ----------------------------------------------------------
     // The event card presented large in the middle of the table, face up or down.

@@ -16,6 +16,10 @@ class TurningPresenter : public RecordingPresenter {
 public:
     void SwitchToPlayer(Player* player, bool force) override { shown.push_back("switch " + std::to_string(player->GetId())); }
     void HandOverTo(Player* player) override { shown.push_back("hand-over " + std::to_string(player->GetId())); }
+    void ShowLobbyStatus(Player* player, bool visible, int code) override
+    {
+        shown.push_back("status " + std::to_string(player->GetId()) + (visible ? " " + std::to_string(code) : " hidden"));
+    }
 };
 
 class GameSessionWaitingTest : public SessionTest {
@@ -176,6 +180,51 @@ TEST_F(GameSessionWaitingTest, TheTurnHandsTheHotSeatScreenToTheDecidingPlayer)
     // The human's timer ends with the hand-over.
     Frame();
     EXPECT_EQ(turns.Count("hand-over"), 1);
+}
+
+TEST_F(GameSessionWaitingTest, TheAvatarShowsWhereItsUserIsInTheLobby)
+{
+    GoOnline();
+    struct Case {
+        uint8_t state;
+        int32_t where;
+        uint8_t hide;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {1, 77, 0, "status 1 0"},       // in this game
+        {1, 12, 0, "status 1 2"},       // in another one
+        {3, -1, 0, "status 1 3"},       // offline
+        {0, -1, 0, "status 1 2"},       // in the lobby
+        {1, 77, 1, "status 1 hidden"},  // a computer plays for him
+    };
+    for (const Case& c : cases) {
+        turns.shown.clear();
+        session->UpdatePlayerLobbyStatus(&P(1), c.state, c.where, c.hide);
+        ASSERT_EQ(turns.shown.size(), 1u);
+        EXPECT_EQ(turns.shown[0], std::string(c.shown).replace(7, 1, std::to_string(P(1).GetId())));
+    }
+}
+
+TEST_F(GameSessionWaitingTest, ARebuiltTableShowsTheTurnPlayerUnlessThePlayerSaysNo)
+{
+    session->SetTurnPlayer(&P(2));
+    session->RebuildAfterLoad();
+    EXPECT_EQ(turns.Count("switch " + std::to_string(P(2).GetId())), 1);
+    turns.settings.push_back({"switchPlayerOption", 0});
+    turns.shown.clear();
+    session->RebuildAfterLoad();
+    EXPECT_EQ(turns.Count("switch " + std::to_string(P(2).GetId())), 0);
+}
+
+TEST_F(GameSessionWaitingTest, ANewAgeReachesTheLobbyOfAnOnlineGame)
+{
+    session->SendAgeToLobby();
+    EXPECT_TRUE(Sent().empty());
+    GoOnline();
+    session->SendAgeToLobby();
+    ASSERT_EQ(Sent().size(), 1u);
+    EXPECT_EQ(Sent()[0], "age=" + std::to_string(session->GetAge()));
 }
 
 }  // namespace
