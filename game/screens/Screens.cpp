@@ -1,5 +1,6 @@
 #include "game/screens/Screens.h"
 
+#include "game/screens/lobby/OnlineLobbyScene.h"
 #include "game/screens/menu/MenuScene.h"
 #include "game/screens/profile/ProfileScene.h"
 #include "game/screens/settings/SettingsScene.h"
@@ -14,6 +15,7 @@ void RegisterGameScreens()
     Game::SetSceneMaker(Game::kProfileScene, [] { return new ProfileScene(); });
     Game::SetSceneMaker(Game::kSettingsScene, [] { return new SettingsScene(); });
     Game::SetSceneMaker(Game::kSetupScene, [] { return new MenuGameSetting(); });
+    Game::SetSceneMaker(Game::kOnlineLobbyScene, [] { return new MultiplayerLobbyV2(); });
 }
 
 }  // namespace Zov

@@ -482,6 +482,8 @@ void LoopbackGameServer::ServiceEnvelope(Vesk::RudpPeer* peer, Vesk::RudpPacket*
             HandleLobby(peer, messageId, lobbyData.Get(), lobby);
         else if (query == "move_to_slot" || query == "update_session_settings")
             HandleLobby(peer, query, lobbyData.Get(), lobby);
+        else if (query == "chat_lobby_msg")
+            RelayLobbyChat(peer, lobbyData.Get(), lobby);
         if (messageId != Vesk::kLoadSessionMsgTypeName) continue;
         const Vesk::Config* data = lobbyData.Get();
         const int32_t session = data ? data->GetInt("sessionToLoad", -1) : -1;
@@ -498,6 +500,7 @@ void LoopbackGameServer::ServiceEnvelope(Vesk::RudpPeer* peer, Vesk::RudpPacket*
         loaded->GetBody()->SetString("query", "session_loaded");
         Vesk::RefPtr<Vesk::Config> reply(new Vesk::ConfigMapping);
         reply->Set("sessionID", new Vesk::ConfigScalar(int(session)));
+        if (known) DescribeForLoad(*known, reply.Get());
         if (m_loadedInfo.first >= 0) {
             reply->Set("info_msg_id", new Vesk::ConfigScalar(int(m_loadedInfo.first)));
             reply->Set("info_msg_order", new Vesk::ConfigScalar(int(m_loadedInfo.second)));
@@ -775,6 +778,61 @@ bool LoopbackGameServer::HandleLobby(Vesk::RudpPeer* peer, const std::string& na
         return true;
     }
     return refuse();
+}
+
+bool LoopbackGameServer::RelayLobbyChat(Vesk::RudpPeer* peer, const Vesk::Config* data, Outgoing& out)
+{
+    const LobbyUser* user = UserOf(peer);
+    const Vesk::String text = data && data->IsMapping() ? data->GetString("msg", "") : Vesk::String();
+    // The line goes out under the sender's own sign-in, never a claimed one.
+    if (!user || text.IsEmpty() || (data->Has("userID") && data->GetInt("userID", -1) != user->id)) {
+        ++m_refusedLobby;
+        return false;
+    }
+    Vesk::RefPtr<Vesk::Config> entry = Mapping();
+    entry->SetString("identifier", "lobby_chat");
+    entry->SetString("login", user->login.c_str());
+    entry->SetString("msg", text);
+    PutInt(entry.Get(), "userID", user->id);
+    Vesk::RefPtr<Vesk::Config> messages(new Vesk::ConfigSequence);
+    messages->Append(entry.Get());
+    Vesk::RefPtr<Vesk::Config> info = Mapping();
+    info->Set("messages", messages.Get());
+    Vesk::RefPtr<Vesk::NetMessageConfig> line(new Vesk::NetMessageConfig(-1, 0));
+    // Untyped server queries go to the listeners of plain configuration messages.
+    line->GetBody()->SetString("messageID", Vesk::kNetMessageConfigTypeName);
+    line->GetBody()->SetString("query", "server_lobby_info");
+    line->GetBody()->Set("data", info.Get());
+    for (Vesk::RudpPeer& other : m_host->peers)
+        if (other.state == Vesk::kRudpConnected && UserOf(&other))
+            out[&other].push_back(Vesk::RefPtr<Vesk::NetMessage>(line.Get()));
+    ++m_relayedChat;
+    return true;
+}
+
+void LoopbackGameServer::DescribeForLoad(const LobbySession& session, Vesk::Config* reply)
+{
+    reply->Set("seed", new Vesk::ConfigScalar(int(session.id * 7919 + 17)));
+    reply->Set("version", new Vesk::ConfigScalar(1));
+    PutInt(reply, "state", session.state);
+    reply->SetString("sessionName", session.name.c_str());
+    reply->Set("loadTimeStamp", new Vesk::ConfigScalar((long long)++m_lobbyClock));
+    if (session.settings) reply->Set("settings", session.settings.Get());
+    Vesk::RefPtr<Vesk::Config> users(new Vesk::ConfigSequence);
+    for (int32_t userId : session.users) {
+        Vesk::RefPtr<Vesk::Config> u = Mapping();
+        PutInt(u.Get(), "userID", userId);
+        for (const LobbyUser& known : m_tokenUsers)
+            if (known.id == userId) u->SetString("login", known.login.c_str());
+        auto seat = session.slotOf.find(userId);
+        if (seat != session.slotOf.end() && seat->second >= 0) {
+            Vesk::RefPtr<Vesk::Config> slot = Mapping();
+            PutInt(slot.Get(), "id", seat->second);
+            u->Set("slot", slot.Get());
+        }
+        users->Append(u.Get());
+    }
+    reply->Set("users", users.Get());
 }
 
 void LoopbackGameServer::Broadcast(const std::string& messageId, const std::string& dataJson, uint16_t staleBy)

@@ -149,6 +149,12 @@ public:
     };
     const LobbySession* FindLobbySession(int32_t id) const;
     size_t GetRefusedLobbyRequests() const { return m_refusedLobby; }
+    // Lobby chat: a "chat_lobby_msg" line goes to every connected lobby
+    // user as a "server_lobby_info" "lobby_chat" entry, under the login
+    // the sender signed in with; a line claiming another user is refused.
+    // A lobby session that loads is described as the game object starts
+    // it (seed, users with their seats, settings).
+    size_t GetRelayedChatLines() const { return m_relayedChat; }
 
 private:
     Vesk::RudpHost* m_host = nullptr;
@@ -180,6 +186,9 @@ private:
     const LobbyUser* UserOf(Vesk::RudpPeer* peer) const;
     // False when the request was refused.
     bool HandleLobby(Vesk::RudpPeer* peer, const std::string& name, const Vesk::Config* data, Outgoing& out);
+    bool RelayLobbyChat(Vesk::RudpPeer* peer, const Vesk::Config* data, Outgoing& out);
+    // What a lobby session's load answers besides its id.
+    void DescribeForLoad(const LobbySession& session, Vesk::Config* reply);
     void ToEveryone(Outgoing& out, const char* messageId, Vesk::RefPtr<Vesk::Config> data);
     Vesk::RefPtr<Vesk::Config> Describe(const LobbySession& session) const;
     std::vector<int32_t> SeatedUsers(const LobbySession& session) const;
@@ -188,6 +197,7 @@ private:
     int32_t m_nextSessionId = 100;
     int64_t m_lobbyClock = 1000;
     size_t m_refusedLobby = 0;
+    size_t m_relayedChat = 0;
 };
 
 // A sign-in reply: the token, then the document.

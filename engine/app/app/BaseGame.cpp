@@ -105,6 +105,12 @@ void BaseGame::ReleaseAll()
     m_music.Reset();
     for (RefPtr<BaseScene>& scene : m_scenes) scene.Reset();
     m_wantedRoot.Reset();
+    m_currentRoot.Reset();
+    m_loadingScene.Reset();
+    // Scenes removed this frame go too, while what they reach still lives.
+    std::vector<RefPtr<BaseScene>> released;
+    released.swap(m_deferredReleases);
+    released.clear();
 }
 
 bool BaseGame::Update(float elapsedMs)

@@ -262,7 +262,7 @@ void MenuScene1::OpenOnlineLobby()
         ShowCommonMessage("err_connection_old_version");
         return;
     }
-    if (!game->GetActiveOnlineAccount()) {
+    if (!game->GetSignedInAccount()) {
         m_lobbyAfterLogin = true;
         OpenProfileScene(ProfileScene::kModeSignInOrCreate);
         return;

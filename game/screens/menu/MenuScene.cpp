@@ -16,6 +16,7 @@
 #include "game/screens/menu/GDPRWindow.h"
 #include "game/screens/profile/ProfileScene.h"
 #include "game/table/app/GameComponentsLoader.h"
+#include "framework/app/scenes/SceneNames.h"
 #include "framework/ui/web/WebViewScene.h"
 #include "framework/ui/widgets/UITextArea.h"
 #include "framework/ui/widgets/UIWindow.h"
@@ -303,6 +304,9 @@ bool MenuScene1::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event)
     if (type == Duv::kUIDialogSubmitEvent || type == Duv::kUIWindowCloseEvent)
         return OnQuestionAnswered(sender, type);
     if (type != Duv::kUIButtonEvent) return Duv::Scene::OnUIEvent(sender, event);
+    // A tap that a screen over the menu let through (on a disabled control
+    // of its own, say) is not the menu's.
+    if (IsCoveredByScreen()) return true;
     if (OnAccountButton(sender)) return true;
     if (Named(sender, "custom_game")) {
         OfferContinueLastGame(kCustomKind);
@@ -492,6 +496,18 @@ void MenuScene1::OpenProfileScene(int panel)
         game->PushScene(scene);
     }
     m_refreshProfileHolder = true;
+}
+
+bool MenuScene1::IsCoveredByScreen() const
+{
+    Game* game = Game::Get();
+    if (!game) return false;
+    for (uint32_t i = game->GetSceneCount(); i-- > 0;) {
+        Vesk::BaseScene* scene = game->GetScene(i);
+        if (scene == this) return false;
+        if (scene && !scene->IsKindOf(Duv::kPopupSceneTypeName)) return true;
+    }
+    return false;
 }
 
 void MenuScene1::OpenSettingsScene()

@@ -189,6 +189,8 @@ public:
     }
 
 private:
+    // Another screen (not a passing notice) stands over the menu.
+    bool IsCoveredByScreen() const;
     void ApplyLayout();
     void BuildProfileHolder();
     void UpdateProfileHolder();

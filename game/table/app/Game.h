@@ -10,8 +10,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "framework/app/game/Game.h"
+#include "framework/lobby/LinkScreenServices.h"
 #include "framework/services/profiles/Profiles.h"
 #include "game/context/GameContext.h"
 #include "game/rules/cards/CardDatabase.h"
@@ -276,6 +278,17 @@ public:
     void StartServices();
     bool AreServicesStarted() const { return m_servicesStarted; }
 
+    // --- online lobby ---
+    // The lobby screens' chat and login search over the current link; made
+    // anew when the link changes.
+    Duv::LinkScreenServices* GetLobbyScreenServices();
+    // The account the lobby is used with: the active profile's, else the
+    // one the link is signed in with while it is connected; null when none.
+    Vesk::OnlineAccount* GetSignedInAccount() const;
+    // A session the server started already has its table shown (the table
+    // is made with the session), so it becomes the running one at once.
+    void OnSessionConfigApplied() override;
+
 private:
     static void OnResize(void* game);
     void UpdateCapture();
@@ -297,6 +310,8 @@ private:
         void AssignAccountToActiveProfile(Vesk::OnlineAccount* account) override;
         void DropActiveProfileAccount() override;
         void AddProfileForAccount(Vesk::OnlineAccount* account) override;
+        // Session chat goes to the lobby screens' services, by group name.
+        bool PostChatMessage(const Vesk::String& group, const Vesk::String& text, int32_t kind) override;
 
     private:
         Game& m_game;
@@ -336,6 +351,11 @@ private:
     OnlineProfileWindowData m_onlineProfileTexts;
     Vesk::RefPtr<FriendListPanel> m_friendList;
     bool m_friendListEnabled = true;
+    std::unique_ptr<Duv::LinkScreenServices> m_lobbyServices;
+    Vesk::ServerLink* m_lobbyServicesLink = nullptr;
+    // Services of an earlier link stay registered with it, so they live on
+    // until the game goes.
+    std::vector<std::unique_ptr<Duv::LinkScreenServices>> m_retiredLobbyServices;
 };
 
 // Saved-games folder helpers: the newest ".events" entry of a folder (whole

@@ -2,6 +2,7 @@
 
 #include "engine/core/MissingNames.h"
 #include "game/rules/cards/CardTexts.h"
+#include "engine/net/OnlineAccount.h"
 #include "game/session/session/GameSession.h"
 #include "game/table/app/Game.h"
 #include "game/table/views/faces/FaceArt.h"
@@ -49,6 +50,12 @@ float GameTableHost::GetUiScale() const { return m_game.GetUIScale(); }
 bool GameTableHost::AllowsEditing() const { return m_game.GetDebugConsole() != nullptr; }
 
 Vesk::String GameTableHost::GetLanguage() const { return m_game.GetLanguage(); }
+
+int32_t GameTableHost::GetSignedInUserId() const
+{
+    const Vesk::OnlineAccount* account = m_game.GetSignedInAccount();
+    return account ? account->userId : 0;
+}
 
 GameTable::GameTable(Game& game)
     : m_host(game),

@@ -28,6 +28,7 @@ public:
     void RequestNavigation(Destination where) override;
     Vesk::String GetRulebookPath() const override;
     float GetUiScale() const override;
+    int32_t GetSignedInUserId() const override;
 
 private:
     Game& m_game;

@@ -92,6 +92,9 @@ public:
     virtual bool ShowsBoardViews() const { return false; }
     // The card detail's edit buttons: only in a game started with debugging enabled.
     virtual bool AllowsEditing() const { return false; }
+    // The user id the program is signed in with (0 when none): an online
+    // game's seat of that user is played here.
+    virtual int32_t GetSignedInUserId() const { return 0; }
 };
 
 class AIIcon;
@@ -656,6 +659,7 @@ public:
         m_scene = Zov::CreateGameTable(session, tutorialMode, m_host);
     }
     GameScene* GetScene() const { return m_scene.Get(); }
+    int32_t GetSignedInUserId() const override { return m_host ? m_host->GetSignedInUserId() : 0; }
 
 private:
     TableHost* m_host;

@@ -2,7 +2,7 @@
 // Ann creates a session through the dialog with taps and typed text, bob
 // finds it in his list and joins it with taps, and both panels show his
 // seat; ann's chat line goes to the server as typed and comes back shown
-// literally, mark-up and all.
+// literally, mark-up and all, and bob's line reaches ann through the server.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -256,17 +256,59 @@ TEST_F(LobbyScreensOnlineTest, ASessionMadeByTapsIsJoinedByAnotherPlayerAndChatS
         return false;
     }));
     EXPECT_TRUE(chat->GetInputBox()->GetText().IsEmpty());
-    // The server's lobby line for it, as the client hands it to the game object.
-    RefPtr<Vesk::NetMessageConfig> line(new Vesk::NetMessageConfig(-1, 0));
-    line->GetBody()->Set("query", new Vesk::ConfigScalar("server_lobby_info"));
-    line->GetBody()->Set("data", Vesk::ParseYaml("messages: [{identifier: lobby_chat, login: ann, "
-                                                 "msg: '<b>hi</b> & bye', userID: 1}]"));
-    game->OnNetMessage(line);
-    ChatAdapter* lines = chat->GetTab(0)->GetAdapter();
-    ASSERT_EQ(1, lines->GetCount());
-    const std::string shown = lines->GetText(0).CStr();
+    // The server hands the line to every signed-in user; ann's comes back to her.
+    ChatAdapter* annLines = chat->GetTab(0)->GetAdapter();
+    ASSERT_TRUE(Pump([&] { return annLines->GetCount() == 1; }));
+    std::string shown = annLines->GetText(0).CStr();
     EXPECT_NE(std::string::npos, shown.find("&lt;b&gt;hi&lt;/b&gt; &amp; bye")) << shown;
     EXPECT_EQ(std::string::npos, shown.find("<b>")) << "no tag of the player's reaches the mark-up";
+
+    // Bob types a line in his lobby; it reaches ann through the server. The
+    // one game object speaks through one client at a time: bob's while he
+    // types, ann's while her lobby is shown.
+    m_server.Pause(true);
+    ann.net->UnregisterListener(game.Get());
+    game->AttachServerLink(bob.net.Get());
+    ShowLobby(1);
+    bob.scene->CloseSessionDetail(-1);
+    ChatHolder* bobChat = bob.scene->GetChatHolder();
+    ASSERT_EQ(0, bobChat->GetCurrentTab());
+    Click(*bobChat->GetInputBox());
+    TypeText("<i>see</i> <img src=x/> you");
+    Click(*bobChat->GetSendButton());
+    Pump([] { return false; }, 20);
+    bob.net->UnregisterListener(game.Get());
+    game->AttachServerLink(ann.net.Get());
+    ShowLobby(0);
+    m_server.Pause(false);
+    // Her lobby was built anew: its chat shows what came after.
+    annLines = ann.scene->GetChatHolder()->GetTab(0)->GetAdapter();
+    ASSERT_TRUE(Pump([&] { return annLines->GetCount() > 0; })) << m_server.GetRelayedChatLines() << " relayed";
+    shown = annLines->GetText(annLines->GetCount() - 1).CStr();
+    EXPECT_NE(std::string::npos, shown.find("bob")) << shown;
+    EXPECT_NE(std::string::npos, shown.find("&lt;i&gt;see&lt;/i&gt; &lt;img src=x/&gt; you")) << shown;
+    EXPECT_EQ(std::string::npos, shown.find("<i>")) << shown;
+    EXPECT_EQ(std::string::npos, shown.find("<img")) << shown;
+    EXPECT_EQ(2u, m_server.GetRelayedChatLines());
+}
+
+// A lobby chat line is relayed under the sender's own sign-in: one that
+// claims another user's id is refused and reaches nobody.
+TEST_F(LobbyScreensOnlineTest, AChatLineClaimingAnotherUserIsNotRelayed)
+{
+    ASSERT_NO_FATAL_FAILURE(SignIn(0));
+    ASSERT_NO_FATAL_FAILURE(SignIn(1));
+    ShowLobby(0);
+    const size_t refused = m_server.GetRefusedLobbyRequests();
+    game->SendLobbyChatMessage(game->GetGameId(), 2, "I am bob");
+    ASSERT_TRUE(Pump([&] { return m_server.GetRefusedLobbyRequests() == refused + 1; }));
+    game->SendLobbyChatMessage(game->GetGameId(), 1, "I am ann");
+    ChatAdapter* lines = m_players[0].scene->GetChatHolder()->GetTab(0)->GetAdapter();
+    ASSERT_TRUE(Pump([&] { return lines->GetCount() >= 1; }));
+    Pump([] { return false; }, 10);
+    ASSERT_EQ(1, lines->GetCount());
+    EXPECT_NE(std::string::npos, std::string(lines->GetText(0).CStr()).find("I am ann"));
+    EXPECT_EQ(1u, m_server.GetRelayedChatLines());
 }
 
 using LobbySceneShellTest = shelltest::ShellTest;

@@ -108,7 +108,7 @@ TEST_F(MenuTest, BackOnTheMainPageAsksBeforeTheGameEnds)
 
 TEST_F(MenuTest, ButtonsOfScreensTheProgramDoesNotHaveAreDisabled)
 {
-    for (const char* name : {"tutorial", "challenges", "credits", "online_game"}) {
+    for (const char* name : {"tutorial", "challenges", "credits"}) {
         SCOPED_TRACE(name);
         Duv::UITextButton* button = menu->GetButton(name);
         ASSERT_TRUE(button);
