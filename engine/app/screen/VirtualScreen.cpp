@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/app/app/BaseGame.h"
 #include "engine/app/app/EngineServices.h"
 #include "platform/s3eScreenDensity.h"
 #include "platform/s3eSurface.h"
@@ -271,6 +272,17 @@ int32_t DesignHeightForWindow(int32_t designWidth, int32_t windowWidth, int32_t 
     if (windowWidth <= 0 || windowHeight <= 0) return int32_t(tallest);
     const int64_t height = int64_t(designWidth) * windowHeight / windowWidth;
     return int32_t(std::clamp(height, flattest, tallest));
+}
+
+DesignSize GetGameDesignSize()
+{
+    DesignSize size;
+    BaseGame* game = GetGame();
+    if (VirtualScreen* screen = game ? game->GetVirtualScreen() : nullptr) {
+        size.width = float(screen->GetDesignWidth());
+        size.height = float(screen->GetDesignHeight());
+    }
+    return size;
 }
 
 }  // namespace Vesk

@@ -136,4 +136,10 @@ private:
 // window's width over height held between 4:3 and 16:9.
 int32_t DesignHeightForWindow(int32_t designWidth, int32_t windowWidth, int32_t windowHeight);
 
+// The running game's design size; 2048 x 1536 without a game or a screen.
+struct DesignSize {
+    float width = 2048, height = 1536;
+};
+DesignSize GetGameDesignSize();
+
 }  // namespace Vesk

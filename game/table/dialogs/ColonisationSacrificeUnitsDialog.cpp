@@ -27,13 +27,6 @@ constexpr char kRoundButton[] = "common/frames/normal_but.png";
 constexpr char kDisabledButton[] = "common/frames/normal_but_dis.png";
 constexpr char kStrengthIcon[] = "Cards/img/strength.png";
 
-float DesignWidth()
-{
-    Vesk::BaseGame* game = Vesk::GetGame();
-    Vesk::VirtualScreen* screen = game ? game->GetVirtualScreen() : nullptr;
-    return screen ? float(screen->GetDesignWidth()) : 2048.0f;
-}
-
 bool ConfirmWithState(const std::vector<Vesk::String>& units, const std::vector<Vesk::String>& cards)
 {
     Vesk::RefPtr<GameSession> session = GameSession::GetCurrentGame();
@@ -63,7 +56,7 @@ ColonisationSacrificeUnitsDialog::ColonisationSacrificeUnitsDialog(Duv::Scene* s
       m_model(model),
       m_sink(&ConfirmWithState)
 {
-    SetSize(DesignWidth() - 220, 1376);
+    SetSize(Vesk::GetGameDesignSize().width - 220, 1376);
     if (territory) SetTitle(territory->GetColoredName().CStr(), true);
     SetClosableByBack(true);
     // The territory card stands on the left; the choice takes the rest.

@@ -26,13 +26,6 @@ namespace {
 constexpr char kScoreFont[] = "#benguiat";
 constexpr float kHeaderHeight = 361;
 
-float ScreenWidth()
-{
-    Vesk::BaseGame* game = Vesk::GetGame();
-    Vesk::VirtualScreen* screen = game ? game->GetVirtualScreen() : nullptr;
-    return screen ? float(screen->GetDesignWidth()) : 2048.0f;
-}
-
 void ContinueEndOfGame()
 {
     Vesk::RefPtr<GameSession> session = GameSession::GetCurrentGame();
@@ -152,7 +145,7 @@ EndOfGameView::EndOfGameView(const std::vector<Player*>& players, const std::vec
     m_header->AddChild(m_subtitle);
 
     m_container = new Duv::Component;
-    m_container->SetSize(3 * ScreenWidth() / m_scale, height - kHeaderHeight);
+    m_container->SetSize(3 * Vesk::GetGameDesignSize().width / m_scale, height - kHeaderHeight);
     AddChildAt(m_container, 0, kHeaderHeight);
     m_minimise->SetPosition(m_header->GetX() + 512, m_minimise->GetY());
 
@@ -180,7 +173,7 @@ EndOfGameView::EndOfGameView(const std::vector<Player*>& players, const std::vec
 
 EndOfGameView::~EndOfGameView() = default;
 
-float EndOfGameView::PageWidth() const { return ScreenWidth() / m_scale; }
+float EndOfGameView::PageWidth() const { return Vesk::GetGameDesignSize().width / m_scale; }
 
 bool EndOfGameView::Update(float elapsedMs)
 {

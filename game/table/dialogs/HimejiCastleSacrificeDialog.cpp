@@ -25,13 +25,6 @@ namespace {
 constexpr char kRoundButton[] = "common/frames/normal_but.png";
 constexpr char kDisabledButton[] = "common/frames/normal_but_dis.png";
 
-float DesignWidth()
-{
-    Vesk::BaseGame* game = Vesk::GetGame();
-    Vesk::VirtualScreen* screen = game ? game->GetVirtualScreen() : nullptr;
-    return screen ? float(screen->GetDesignWidth()) : 2048.0f;
-}
-
 void Submit(Player* player, BaseGameEvent* event, bool commit)
 {
     Vesk::RefPtr<GameSession> session = GameSession::GetCurrentGame();
@@ -84,7 +77,7 @@ HimejiCastleSacrificeDialog::HimejiCastleSacrificeDialog(Duv::Scene* scene, Unre
 
 void HimejiCastleSacrificeDialog::Build(int attackerValue, int defenderValue)
 {
-    SetSize(DesignWidth() - 220, 1376);
+    SetSize(Vesk::GetGameDesignSize().width - 220, 1376);
     if (m_card) SetTitle(m_card->GetColoredName().CStr(), true);
     // Only a fight already under way can be put aside; an attack is either
     // confirmed or not played.

@@ -57,12 +57,7 @@ void BaseScene::Build()
 {
     Duv::Scene::Build();
     if (!m_root) return;
-    float w = 2048, h = 1536;
-    if (Vesk::BaseGame* game = Vesk::GetGame())
-        if (Vesk::VirtualScreen* screen = game->GetVirtualScreen()) {
-            w = float(screen->GetDesignWidth());
-            h = float(screen->GetDesignHeight());
-        }
+    const auto [w, h] = Vesk::GetGameDesignSize();
     m_root->SetPosition(0, 0);
     m_root->SetSize(w, h);
 

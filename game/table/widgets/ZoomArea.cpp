@@ -31,22 +31,7 @@ constexpr float kLayoutSeconds = 0.4f;
 constexpr char kHesku[] = "HESKU_VORLU";
 constexpr char kSulkiro[] = "SULKIRO";
 
-struct Screen {
-    float width = 2048, height = 1536;
-};
-
-Screen DesignScreen()
-{
-    Screen s;
-    Vesk::BaseGame* game = Vesk::GetGame();
-    if (Vesk::VirtualScreen* screen = game ? game->GetVirtualScreen() : nullptr) {
-        s.width = float(screen->GetDesignWidth());
-        s.height = float(screen->GetDesignHeight());
-    }
-    return s;
-}
-
-bool IsWideLayout() { return DesignScreen().height / 1536.0f < 0.89f; }
+bool IsWideLayout() { return Vesk::GetGameDesignSize().height / 1536.0f < 0.89f; }
 
 float UIScale()
 {
@@ -75,7 +60,7 @@ ZoomArea::ZoomArea(ZoomSource& source)
 {
     SetKind(Duv::kBackgroundColor);
     SetAreaColor({0, 0, 0, 166});
-    const Screen screen = DesignScreen();
+    const Vesk::DesignSize screen = Vesk::GetGameDesignSize();
     SetSize(screen.width, screen.height - kControlStrip);
     SetPosition(0, 0);
     SetAlpha(0);
