@@ -860,6 +860,19 @@ std::string MakeSignInReply(const Vesk::ConnectionKeys& keys, const std::string&
     return std::string(reinterpret_cast<const char*>(keys.connectToken), 256) + document;
 }
 
+LoopbackHttpsServer::Handler SignInHandler(std::vector<std::string> logins, std::vector<Vesk::ConnectionKeys> keys,
+                                           uint16_t port)
+{
+    return [logins = std::move(logins), keys = std::move(keys), port](const LoopbackHttpsServer::Request& request) {
+        const auto login = request.form.find("login");
+        size_t i = 0;
+        while (login != request.form.end() && i < logins.size() && login->second != logins[i]) ++i;
+        if (i >= logins.size() || i >= keys.size()) i = 0;
+        return LoopbackHttpsServer::Reply{
+            200, MakeSignInReply(keys[i], MakeSignInDocument(keys[i], port, true, "", int32_t(i + 1), logins[i]))};
+    };
+}
+
 std::string MakeSignInDocument(const Vesk::ConnectionKeys& keys, uint16_t port, bool encryption, const std::string& extra,
                                int32_t userId, const std::string& login)
 {

@@ -200,6 +200,12 @@ private:
     size_t m_relayedChat = 0;
 };
 
+// The account service's answer to sign-ins for a game server on the loopback
+// port: the login the form names signs in as user i + 1 with keys[i] (the
+// first login when the form names none of them).
+LoopbackHttpsServer::Handler SignInHandler(std::vector<std::string> logins, std::vector<Vesk::ConnectionKeys> keys,
+                                           uint16_t port);
+
 // A sign-in reply: the token, then the document.
 std::string MakeSignInReply(const Vesk::ConnectionKeys& keys, const std::string& document);
 // The document of an accepted sign-in for a game server on the loopback port.

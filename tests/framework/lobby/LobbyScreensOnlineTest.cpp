@@ -62,14 +62,8 @@ protected:
         m_server.UseEnvelope(m_serverEnvelope.get(), m_events.Get());
         for (int i = 0; i < 2; ++i) m_keys[i] = m_server.IssueToken(i + 1, m_logins[i]);
         m_https = std::make_unique<civtest::LoopbackHttpsServer>(
-            m_certificate, [this](const civtest::LoopbackHttpsServer::Request& request) {
-                const auto login = request.form.find("login");
-                const int i = login != request.form.end() && login->second == m_logins[1] ? 1 : 0;
-                return civtest::LoopbackHttpsServer::Reply{
-                    200, civtest::MakeSignInReply(m_keys[i], civtest::MakeSignInDocument(m_keys[i], m_server.Port(),
-                                                                                          true, "", i + 1,
-                                                                                          m_logins[i]))};
-            });
+            m_certificate, civtest::SignInHandler({std::begin(m_logins), std::end(m_logins)},
+                                                  {std::begin(m_keys), std::end(m_keys)}, m_server.Port()));
         ASSERT_TRUE(m_https->Ok());
         m_http = std::make_unique<Vesk::HttpRequestManager>();
         m_http->LoadCertificates("cacert.pem");
