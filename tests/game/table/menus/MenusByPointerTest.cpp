@@ -4,6 +4,7 @@
 // buttons. Every press goes through the gesture router and the scene's
 // dispatch as the program's own.
 #include <algorithm>
+#include <functional>
 
 #include "game/rules/cards/CardDatabase.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
@@ -69,6 +70,36 @@ protected:
     {
         ClickOn(MilitaryView(index));
         Frames(12, 33);
+    }
+    // The place in the person's civil hand of the first card of that kind, or -1.
+    int CivilInHand(const std::function<bool(const Zov::CardDefinition&)>& kind)
+    {
+        const auto& held = Table().GetHand(0).GetCivilCards();
+        for (size_t i = 0; i < held.size(); ++i)
+            if (held[i]->GetCivil() && kind(*held[i]->GetCivil())) return int(i);
+        return -1;
+    }
+    // Plays until the person, in a later turn, holds a card of that kind,
+    // taking the first of the row he may; its place in his hand, or -1.
+    int TakeIntoHandInALaterTurn(const std::function<bool(const Zov::CardDefinition&)>& kind)
+    {
+        Answers answers;
+        const bool held = RunUntil([&] {
+            if (PersonToAct() && session->GetRound() >= 2 && !scene->GetShownDialogView()) {
+                for (int i = 0; i < Zov::CardRowModel::kSlotCount && CivilInHand(kind) < 0; ++i) {
+                    const Zov::CardInstance* card = Table().GetCardRow().GetCardAt(i);
+                    if (card && card->GetCivil() && kind(*card->GetCivil()) &&
+                        Person()->GetImage()->CanTakeCardAt(card->GetCivil(), i))
+                        Post(new Zov::EventTakeCard(Person(), card->GetCivil(), i));
+                }
+                if (CivilInHand(kind) >= 0) return true;
+            }
+            Answer(answers, true);
+            return false;
+        });
+        if (!held) return -1;
+        Frames(20, 33);
+        return CivilInHand(kind);
     }
 };
 
@@ -404,32 +435,12 @@ TEST_F(MenusByPointerTest, DevelopingWithTheLeaderAsksHowFirst)
 {
     host.boardViews = true;
     StartGame();
-    Answers answers;
-    auto technologyInHand = [&]() -> int {
-        const auto& held = Table().GetHand(0).GetCivilCards();
-        for (size_t i = 0; i < held.size(); ++i)
-            if (held[i]->GetCivil() && held[i]->GetCivil()->IsTechnology()) return int(i);
-        return -1;
-    };
-    // The first technology of the row the person may take, in a later turn.
-    ASSERT_TRUE(RunUntil([&] {
-        if (PersonToAct() && session->GetRound() >= 2 && !scene->GetShownDialogView()) {
-            for (int i = 0; i < Zov::CardRowModel::kSlotCount && technologyInHand() < 0; ++i) {
-                const Zov::CardInstance* card = Table().GetCardRow().GetCardAt(i);
-                if (card && card->GetCivil() && card->GetCivil()->IsTechnology() &&
-                    Person()->GetImage()->CanTakeCardAt(card->GetCivil(), i))
-                    Post(new Zov::EventTakeCard(Person(), card->GetCivil(), i));
-            }
-            if (technologyInHand() >= 0) return true;
-        }
-        Answer(answers, true);
-        return false;
-    })) << "a technology in the person's hand in a later turn";
-    Frames(20, 33);
+    const auto technology = [](const Zov::CardDefinition& card) { return card.IsTechnology(); };
+    ASSERT_GE(TakeIntoHandInALaterTurn(technology), 0) << "a technology in the person's hand in a later turn";
     Zov::PlayerImage& image = *Person()->GetImage();
     const Zov::CardDefinition* woltrim = database.FindCivilCard("PENDRIK_WOLTRIM");
     ASSERT_TRUE(woltrim);
-    const int index = technologyInHand();
+    const int index = CivilInHand(technology);
     const size_t events = EventCount();
     // The leader and the science are there while the card is played; the board is itself again at once.
     const Zov::CardDefinition* leader = image.leader;
@@ -460,34 +471,15 @@ TEST_F(MenusByPointerTest, ALeaderReplacingSulkiroAsksFirst)
 {
     host.boardViews = true;
     StartGame();
-    Answers answers;
-    auto leaderInHand = [&]() -> int {
-        const auto& held = Table().GetHand(0).GetCivilCards();
-        for (size_t i = 0; i < held.size(); ++i)
-            if (held[i]->GetCivil() && held[i]->GetCivil()->IsLeader()) return int(i);
-        return -1;
-    };
-    ASSERT_TRUE(RunUntil([&] {
-        if (PersonToAct() && session->GetRound() >= 2 && !scene->GetShownDialogView()) {
-            for (int i = 0; i < Zov::CardRowModel::kSlotCount && leaderInHand() < 0; ++i) {
-                const Zov::CardInstance* card = Table().GetCardRow().GetCardAt(i);
-                if (card && card->GetCivil() && card->GetCivil()->IsLeader() &&
-                    Person()->GetImage()->CanTakeCardAt(card->GetCivil(), i))
-                    Post(new Zov::EventTakeCard(Person(), card->GetCivil(), i));
-            }
-            if (leaderInHand() >= 0) return true;
-        }
-        Answer(answers, true);
-        return false;
-    })) << "a leader in the person's hand in a later turn";
-    Frames(20, 33);
+    const auto leaderCard = [](const Zov::CardDefinition& card) { return card.IsLeader(); };
+    ASSERT_GE(TakeIntoHandInALaterTurn(leaderCard), 0) << "a leader in the person's hand in a later turn";
     Zov::PlayerImage& image = *Person()->GetImage();
     const Zov::CardDefinition* sulkiro = database.FindCivilCard("SULKIRO");
     const Zov::CardDefinition* wonder = nullptr;
     for (const auto& civil : database.GetCivilCards())
         if (civil->IsWonder() && !wonder) wonder = civil.Get();
     ASSERT_TRUE(sulkiro && wonder);
-    const int index = leaderInHand();
+    const int index = CivilInHand(leaderCard);
     const size_t events = EventCount();
     // SULKIRO and the wonder are in play while the card is played; the board is itself again at once.
     const Zov::CardDefinition* leader = image.leader;
