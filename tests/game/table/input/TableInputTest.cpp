@@ -238,17 +238,9 @@ TEST_F(TableInputTest, ATacticCardDraggedOffTheMilitaryHandIsPlayedAndDroppedBac
 
 TEST_F(TableInputTest, ADraggedWorkerFadesTheFacesThatCannotTakeItAndBadgesTheOthersUntilItsDrop)
 {
-    host.boardViews = true;
-    StartGame();
     Answers answers;
-    ASSERT_TRUE(RunUntilPersonActs(answers));
-    Post(new Zov::EventEndTurn(Person()));
-    ASSERT_TRUE(RunUntilPersonActs(answers));
-    Frame(0);
     Zov::TokenBanks* banks = nullptr;
-    for (Duv::Component* c = scene->GetHand(Person(), false); c && !banks; c = c->GetParent())
-        for (const auto& child : c->GetChildren())
-            if ((banks = dynamic_cast<Zov::TokenBanks*>(child.Get()))) break;
+    ASSERT_NO_FATAL_FAILURE(PlayToTheSecondTurn(answers, banks));
     ASSERT_TRUE(banks);
     auto& faces = static_cast<Zov::CardFaceViews&>(scene->GetCardViews());
     Zov::PlayerImage& board = *Person()->GetImage();
@@ -303,17 +295,9 @@ TEST_F(TableInputTest, ADraggedWorkerFadesTheFacesThatCannotTakeItAndBadgesTheOt
 
 TEST_F(TableInputTest, ABoardCardsTapOpensTheZoomWhoseLiftedFacesTakeAWorkerAndATapOnThePanelClosesIt)
 {
-    host.boardViews = true;
-    StartGame();
     Answers answers;
-    ASSERT_TRUE(RunUntilPersonActs(answers));
-    Post(new Zov::EventEndTurn(Person()));
-    ASSERT_TRUE(RunUntilPersonActs(answers));
-    Frame(0);
     Zov::TokenBanks* banks = nullptr;
-    for (Duv::Component* c = scene->GetHand(Person(), false); c && !banks; c = c->GetParent())
-        for (const auto& child : c->GetChildren())
-            if ((banks = dynamic_cast<Zov::TokenBanks*>(child.Get()))) break;
+    ASSERT_NO_FATAL_FAILURE(PlayToTheSecondTurn(answers, banks));
     ASSERT_TRUE(banks);
     auto& faces = static_cast<Zov::CardFaceViews&>(scene->GetCardViews());
     Zov::ZoomArea* zoom = scene->GetViewZoom();

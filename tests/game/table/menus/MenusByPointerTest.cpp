@@ -240,17 +240,9 @@ TEST_F(MenusByPointerTest, TheStrengthDiscardTakesItsMarksAndItsConfirm)
 // going without the bonus builds once.
 TEST_F(MenusByPointerTest, ABuildWaitsForTheUnitBonusQuestion)
 {
-    host.boardViews = true;
-    StartGame();
     Answers answers;
-    ASSERT_TRUE(RunUntilPersonActs(answers));
-    Post(new Zov::EventEndTurn(Person()));
-    ASSERT_TRUE(RunUntilPersonActs(answers));
-    Frame(0);
     Zov::TokenBanks* banks = nullptr;
-    for (Duv::Component* c = scene->GetHand(Person(), false); c && !banks; c = c->GetParent())
-        for (const auto& child : c->GetChildren())
-            if ((banks = dynamic_cast<Zov::TokenBanks*>(child.Get()))) break;
+    ASSERT_NO_FATAL_FAILURE(PlayToTheSecondTurn(answers, banks));
     ASSERT_TRUE(banks && banks->GetWorkerPool());
     Zov::PlayerImage& image = *Person()->GetImage();
     Zov::CardInstance* unit = nullptr;

@@ -29,6 +29,7 @@
 #include "game/session/states/PoliticsAndActions.h"
 #include "game/table/model/TableModel.h"
 #include "game/table/scene/GameScene.h"
+#include "game/table/views/board/TokenBanks.h"
 #include "tests/framework/app/ShellFixture.h"
 #include "tests/framework/ui/UITestSupport.h"
 #include "tests/support/TestSupport.h"
@@ -208,6 +209,22 @@ protected:
             ++answers.turns;
         }
         Step();
+    }
+    // A game on the board views played to the person's second turn (the
+    // first round only takes cards), and the person's token banks.
+    void PlayToTheSecondTurn(Answers& answers, Zov::TokenBanks*& banks)
+    {
+        host.boardViews = true;
+        StartGame();
+        ASSERT_TRUE(RunUntilPersonActs(answers));
+        Post(new Zov::EventEndTurn(Person()));
+        ASSERT_TRUE(RunUntilPersonActs(answers));
+        Frame(0);
+        banks = nullptr;
+        for (Duv::Component* c = scene->GetHand(Person(), false); c && !banks; c = c->GetParent())
+            for (const auto& child : c->GetChildren())
+                if ((banks = dynamic_cast<Zov::TokenBanks*>(child.Get()))) break;
+        ASSERT_TRUE(banks) << "the person's token banks";
     }
     // Frames (with the person answering dialogs) until the person may act.
     bool RunUntilPersonActs(Answers& answers)

@@ -30,22 +30,6 @@ protected:
             count += dynamic_cast<const Zov::EventEditCard*>(event.Get()) != nullptr;
         return count;
     }
-    // A game on the board views played to the person's second turn (the
-    // first round only takes cards), and the person's token banks.
-    void PlayToTheSecondTurn(Answers& answers, Zov::TokenBanks*& banks)
-    {
-        host.boardViews = true;
-        StartGame();
-        ASSERT_TRUE(RunUntilPersonActs(answers));
-        Post(new Zov::EventEndTurn(Person()));
-        ASSERT_TRUE(RunUntilPersonActs(answers));
-        Frame(0);
-        banks = nullptr;
-        for (Duv::Component* c = scene->GetHand(Person(), false); c && !banks; c = c->GetParent())
-            for (const auto& child : c->GetChildren())
-                if ((banks = dynamic_cast<Zov::TokenBanks*>(child.Get()))) break;
-        ASSERT_TRUE(banks) << "the person's token banks";
-    }
     // Opens the row's first card in the detail view with a click.
     void OpenFirstRowCard()
     {
@@ -132,17 +116,9 @@ TEST_F(GameSceneViewsTest, AFreeWorkerDraggedOntoATechnologyBuildsThereAndElsewh
 
 TEST_F(GameSceneViewsTest, AYellowTokenDraggedOntoTheWorkerPoolGrowsThePopulationAndElsewhereGoesBack)
 {
-    host.boardViews = true;
-    StartGame();
     Answers answers;
-    ASSERT_TRUE(RunUntilPersonActs(answers));
-    Post(new Zov::EventEndTurn(Person()));
-    ASSERT_TRUE(RunUntilPersonActs(answers));
-    Frame(0);
     Zov::TokenBanks* banks = nullptr;
-    for (Duv::Component* c = scene->GetHand(Person(), false); c && !banks; c = c->GetParent())
-        for (const auto& child : c->GetChildren())
-            if ((banks = dynamic_cast<Zov::TokenBanks*>(child.Get()))) break;
+    ASSERT_NO_FATAL_FAILURE(PlayToTheSecondTurn(answers, banks));
     ASSERT_TRUE(banks && banks->GetYellowBank()) << "the person's token banks";
     ASSERT_TRUE(Person()->GetImage()->CanIncreasePopulation(false));
     auto grown = [&] {
