@@ -1,6 +1,7 @@
 // The table with the board views: the players overview's avatars and tab and
 // the nation ratings under the row, driven through the gesture router and
-// followed as the game runs; the users' lobby presence on the avatars.
+// followed as the game runs; the users' lobby presence on the avatars; a
+// card detail opened again while it is still closing.
 #include <string>
 
 #include "framework/ui/core/Button.h"
@@ -168,6 +169,28 @@ TEST_F(GameSceneOverviewTest, TheTableAsksForItsFriendsButtonOnceWhenBuilt)
 {
     ASSERT_NO_FATAL_FAILURE(StartOnTheViews());
     EXPECT_EQ(1, host.friendsButtons);
+}
+
+TEST_F(GameSceneOverviewTest, ARowCardTappedAgainWhileItsDetailClosesShowsAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOnTheViews());
+    Duv::Component* card = scene->GetRowSlot(0)->GetCard();
+    ClickOn(card);
+    Frames(12, 33);
+    ASSERT_TRUE(Detail()->IsShown());
+    // A tap beside the card closes it; the card is tapped again before the closing ends.
+    Frame(0);
+    Click(30, 1500);
+    // The tap is taken once its double-tap time has passed, while the detail still fades.
+    for (int i = 0; i < 30 && Detail()->IsShown(); ++i) Frame(33);
+    ASSERT_LT(0, Detail()->GetDisplayedColor().a) << "still fading out";
+    ASSERT_FALSE(Detail()->IsShown());
+    ClickOn(card);
+    Frames(30, 33);
+    ASSERT_TRUE(Detail()->IsShown());
+    EXPECT_EQ(Table().GetCardRow().GetCardAt(0), scene->GetDetailCard());
+    EXPECT_TRUE(Detail()->IsVisible()) << "not left hidden by the closing";
+    EXPECT_EQ(255, Detail()->GetDisplayedColor().a);
 }
 
 }  // namespace
