@@ -26,6 +26,7 @@
 #include "game/table/scene/ConfirmDialog.h"
 #include "game/table/views/panels/NationRatingsArea.h"
 #include "game/table/views/panels/PlayersOverview.h"
+#include "framework/ui/core/Button.h"
 
 namespace Zov {
 
@@ -311,6 +312,11 @@ void GameScene::RegisterHudHints()
     hotkeys->AddHotkeyComponent(m_logButton, this);
     hotkeys->AddFocusTarget(m_host->GetTooltip("tooltip_log"), m_logButton, this, 1000);
     hotkeys->BindHotkeyTap(Vesk::String("log"), m_logButton, this);
+    if (auto* overview = dynamic_cast<PlayersOverview*>(m_playersOverview.Get());
+        overview && overview->GetButton() && m_host->AreTooltipsEnabled())
+        hotkeys->AddFocusTarget(
+            m_host->GetTooltip(m_overviewExpanded ? "tooltip_pl_overview_hide" : "tooltip_pl_overview_show"),
+            overview->GetButton(), this, 1000);
     if (m_host->AreTooltipsEnabled()) {
         static const struct {
             int slot;
