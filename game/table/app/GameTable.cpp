@@ -47,6 +47,8 @@ Vesk::String GameTableHost::GetRulebookPath() const { return m_game.GetRulebookP
 
 float GameTableHost::GetUiScale() const { return m_game.GetUIScale(); }
 
+void GameTableHost::ShowFriendsButton() { m_game.ShowFriendListButton(true); }
+
 bool GameTableHost::AllowsEditing() const { return m_game.GetDebugConsole() != nullptr; }
 
 Vesk::String GameTableHost::GetLanguage() const { return m_game.GetLanguage(); }

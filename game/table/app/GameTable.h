@@ -29,6 +29,7 @@ public:
     Vesk::String GetRulebookPath() const override;
     float GetUiScale() const override;
     int32_t GetSignedInUserId() const override;
+    void ShowFriendsButton() override;
 
 private:
     Game& m_game;

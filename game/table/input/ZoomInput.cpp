@@ -118,7 +118,8 @@ public:
     }
     float GetPlayersOverviewWidth() const override
     {
-        return m_scene.m_playersOverview ? std::max(150.0f, m_scene.m_playersOverview->GetWidth()) : 150.0f;
+        const Duv::Area* column = m_scene.GetOverviewColumn();
+        return column ? std::max(150.0f, column->GetWidth()) : 150.0f;
     }
     bool ConsumeTutorialTrigger(const char* trigger) override
     {

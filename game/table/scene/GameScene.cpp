@@ -253,6 +253,7 @@ void GameScene::Build()
         player->SetView(parts.get());
         m_players[player] = std::move(parts);
     }
+    BuildPlayersOverview();
 
     m_controlArea = new InGameControlArea(low, [this](const char* table, const char* key) {
         return std::string(table) == "common" ? Vesk::String(key) : m_host->GetGameString(key);
@@ -338,6 +339,7 @@ void GameScene::Build()
     if (first) ShowPlayerBoard(first);
     LayoutForUiScale();
     AttachPauseScene();
+    m_host->ShowFriendsButton();
 
     static const char* const kKindNames[] = {"hotseat", "singleplayer", "multiplayer", "tutorial", "campaign"};
     const int kind = m_session->GetGameKind();
@@ -550,6 +552,7 @@ Vesk::RefPtr<Duv::Area> GameScene::MakePlayerArea(Player& player)
 
 Vesk::RefPtr<Duv::Area> GameScene::MakePlayersOverview()
 {
+    if (UsesBoardViews()) return MakeViewPlayersOverview();
     Vesk::RefPtr<Duv::Area> overview = ColourArea("playersOverview", 60, 50, 40, 200);
     overview->SetPosition(kDesignWidth - 420, kTopBarHeight + 300);
     overview->SetSize(400, 90.0f * std::max<size_t>(1, m_session->GetSeatedPlayers().size()));
@@ -557,8 +560,9 @@ Vesk::RefPtr<Duv::Area> GameScene::MakePlayersOverview()
     return overview;
 }
 
-Vesk::RefPtr<Duv::Area> GameScene::MakeNationRatings(Player*)
+Vesk::RefPtr<Duv::Area> GameScene::MakeNationRatings(Player* player)
 {
+    if (UsesBoardViews()) return MakeViewNationRatings(player);
     Vesk::RefPtr<Duv::Area> ratings = ColourArea("nationRatings", 50, 70, 100, 220);
     ratings->SetSize(420, 200);
     return ratings;

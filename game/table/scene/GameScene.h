@@ -95,6 +95,8 @@ public:
     // The user id the program is signed in with (0 when none): an online
     // game's seat of that user is played here.
     virtual int32_t GetSignedInUserId() const { return 0; }
+    // The friends (chat) button over the table, once the table is built.
+    virtual void ShowFriendsButton() {}
 };
 
 class AIIcon;
@@ -322,6 +324,7 @@ public:
     // The hot-seat cover naming the person whose turn it is.
     void ShowHandOver(Player* player, bool loading, const Vesk::String& caption) override;
     void HandOverTo(Player* player) override;
+    void ShowLobbyStatus(Player* player, bool shown, int code) override;
     void RefreshTable(GameSession& session) override;
     void RefreshControls(GameSession& session, bool acceptsEvents) override;
     void ShowHint(const Vesk::String& text) override;
@@ -422,6 +425,17 @@ private:
     Vesk::RefPtr<Duv::Area> MakeViewCardDetail();
     class TableZoomSource;
     Vesk::RefPtr<Duv::Area> MakeViewZoomArea();
+    Vesk::RefPtr<Duv::Area> MakeViewPlayersOverview();
+    Vesk::RefPtr<Duv::Area> MakeViewNationRatings(Player* player);
+    // Fills the overview once the players' boards exist.
+    void BuildPlayersOverview();
+    // The part of the overview that stands on the table: the whole stand-in,
+    // or the real overview's avatar column.
+    Duv::Area* GetOverviewColumn() const;
+    // The overview's avatars, panels and turn marker follow the game.
+    void RefreshViewOverview();
+    // A tap on the overview's tab or on an avatar.
+    bool OnOverviewGesture(Duv::Component* sender, Vesk::GestureEvent* event);
     // A face lifted into the open zoom's page.
     bool IsInOpenZoom(const Duv::Component* face) const;
     std::unique_ptr<CardViews> MakeViewCardViews();

@@ -24,6 +24,9 @@
 #include "game/table/scene/GameScene.h"
 #include "game/table/scene/GameSceneInternal.h"
 #include "game/table/scene/ConfirmDialog.h"
+#include "game/table/views/panels/NationRatingsArea.h"
+#include "game/table/views/panels/PlayersOverview.h"
+#include "framework/ui/core/Button.h"
 
 namespace Zov {
 
@@ -88,9 +91,13 @@ void GameScene::CreateNationRatings()
     m_nationRatings = MakeNationRatings(rated);
     const float d = Damped();
     m_nationRatings->SetScale(d, d);
-    // Between the overview and the control area, on the right.
-    m_nationRatings->SetPosition(m_root->GetWidth() - m_nationRatings->GetWidth() * d - 20,
-                                 m_playersOverview ? BottomEdge(*m_playersOverview) + 20 : 600);
+    if (auto* ratings = dynamic_cast<NationRatingsArea*>(m_nationRatings.Get()); ratings && m_cardRow) {
+        ratings->PlaceBelowCardRow(m_cardRow->GetScaleX(), GetCardRowExtent(), GetTableUiScale());
+    } else {
+        // Between the overview and the control area, on the right.
+        m_nationRatings->SetPosition(m_root->GetWidth() - m_nationRatings->GetWidth() * d - 20,
+                                     m_playersOverview ? BottomEdge(*m_playersOverview) + 20 : 600);
+    }
     SetLayers(m_nationRatings, 2);
     m_root->AddChild(m_nationRatings);
 }
@@ -100,6 +107,7 @@ void GameScene::RebuildPlayersOverview()
     if (m_playersOverview) m_playersOverview->RemoveFromParent();
     m_playersOverview = MakePlayersOverview();
     m_root->AddChild(m_playersOverview);
+    BuildPlayersOverview();
 }
 
 float GameScene::GetCardRowExtent() const
@@ -304,6 +312,11 @@ void GameScene::RegisterHudHints()
     hotkeys->AddHotkeyComponent(m_logButton, this);
     hotkeys->AddFocusTarget(m_host->GetTooltip("tooltip_log"), m_logButton, this, 1000);
     hotkeys->BindHotkeyTap(Vesk::String("log"), m_logButton, this);
+    if (auto* overview = dynamic_cast<PlayersOverview*>(m_playersOverview.Get());
+        overview && overview->GetButton() && m_host->AreTooltipsEnabled())
+        hotkeys->AddFocusTarget(
+            m_host->GetTooltip(m_overviewExpanded ? "tooltip_pl_overview_hide" : "tooltip_pl_overview_show"),
+            overview->GetButton(), this, 1000);
     if (m_host->AreTooltipsEnabled()) {
         static const struct {
             int slot;
@@ -469,7 +482,11 @@ void GameScene::TogglePlayersOverview()
 {
     m_overviewExpanded = !m_overviewExpanded;
     m_host->PlaySound(m_overviewExpanded ? "OVERVIEW_OPEN" : "OVERVIEW_CLOSE");
-    if (m_nationRatings) {
+    if (auto* overview = dynamic_cast<PlayersOverview*>(m_playersOverview.Get())) {
+        // The details window slides in beside the avatar column; the ratings stay under the row.
+        if (m_overviewExpanded) overview->Open();
+        else overview->Close();
+    } else if (m_nationRatings) {
         const float dy = (m_nationRatings->GetHeight() + 10) * (m_overviewExpanded ? -1.0f : 1.0f);
         SetLayers(m_nationRatings, m_overviewExpanded ? 1 : 2);
         m_nationRatings->ApplyChanges();

@@ -200,16 +200,16 @@ void GameScene::SetThinkingProgress(Player* player, float fraction)
 
 void GameScene::PlaceAIIcons(bool animate)
 {
-    if (!m_playersOverview) return;
+    Duv::Area* column = GetOverviewColumn();
+    if (!column) return;
     const std::vector<Player*> seated = m_session->GetSeatedPlayers();
-    const float rowHeight = m_playersOverview->GetHeight() / float(std::max<size_t>(1, seated.size()));
+    const float rowHeight = column->GetHeight() / float(std::max<size_t>(1, seated.size()));
     for (size_t i = 0; i < seated.size(); ++i) {
         AIIcon* icon = GetAIIcon(seated[i]);
         if (!icon) continue;
         if (animate) icon->ApplyChanges();
         // Beside the player's row of the overview.
-        icon->SetPosition(LeftEdge(*m_playersOverview) - AIIcon::kWidth / 2,
-                          TopEdge(*m_playersOverview) + rowHeight * (float(i) + 0.5f));
+        icon->SetPosition(LeftEdge(*column) - AIIcon::kWidth / 2, TopEdge(*column) + rowHeight * (float(i) + 0.5f));
         if (animate) icon->AnimateAllProperties(0.4f, 0, 0);
     }
 }

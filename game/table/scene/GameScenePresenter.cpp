@@ -134,6 +134,7 @@ bool GameScene::OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* event
         return true;
     }
     if (OnMenuChoice(static_cast<Duv::Component*>(sender), event)) return true;
+    if (OnOverviewGesture(static_cast<Duv::Component*>(sender), event)) return true;
     return Duv::Scene::OnEvent(sender, event);
 }
 

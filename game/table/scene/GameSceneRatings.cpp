@@ -100,7 +100,7 @@ void GameScene::ToggleRatingDetail(char kind)
     const Duv::Vec2f ratingsBottom = m_nationRatings->DisplayedLocalToWorld(0, m_nationRatings->GetHeight());
     float x = at.x - 30;
     const float y = at.y + (ratingsBottom.y - ratingsTop.y);
-    if (Duv::Area* overview = m_playersOverview.Get(); overview && overview->IsVisible()) {
+    if (Duv::Area* overview = GetOverviewColumn(); overview && m_playersOverview->IsVisible()) {
         const float edge = overview->DisplayedLocalToWorld(0, 0).x - 10;
         if (x + width > edge) x = edge - width;
     }

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "framework/ui/cards/PlayerHand.h"
+#include "framework/ui/core/Button.h"
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/player/Player.h"
 #include "game/session/session/GameSession.h"
@@ -34,6 +35,9 @@
 #include "game/table/views/faces/MyCard.h"
 #include "game/table/views/faces/SessionFaceEnvironment.h"
 #include "game/table/views/hands/HandManager.h"
+#include "game/table/views/panels/Avatar.h"
+#include "game/table/views/panels/NationRatingsArea.h"
+#include "game/table/views/panels/PlayersOverview.h"
 #include "game/table/views/row/CardRow.h"
 
 namespace Zov {
@@ -274,6 +278,7 @@ void GameScene::ReleaseBoardViews()
 void GameScene::RefreshViewGestures()
 {
     if (!m_boardViews) return;
+    RefreshViewOverview();
     // Costs and hints as the player the table shows sees them.
     const PlayerImage* viewer = m_shownPlayer ? m_shownPlayer->GetImage() : nullptr;
     m_boardViews->environment.SetViewer(m_shownPlayer);
@@ -515,7 +520,135 @@ bool GameScene::HandleSceneControls(Duv::Component* component, const Vesk::Gestu
 bool GameScene::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event)
 {
     if (OnMenuChoice(sender, event)) return true;
+    if (OnOverviewGesture(sender, event)) return true;
     return Duv::Scene::OnUIEvent(sender, event);
+}
+
+}  // namespace Zov
+
+namespace Zov {
+
+Vesk::RefPtr<Duv::Area> GameScene::MakeViewPlayersOverview()
+{
+    if (!m_boardViews) m_boardViews = std::make_shared<BoardViews>(m_session.Get());
+    std::weak_ptr<BoardViews> weak = m_boardViews;
+    GameSession* session = m_session.Get();
+    auto seats = [weak, session]() {
+        std::vector<OverviewSeat> seats;
+        auto views = weak.lock();
+        for (Player* player : session->GetSeatedPlayers()) {
+            OverviewSeat seat;
+            seat.player = player;
+            if (views)
+                if (auto it = views->parts.find(player); it != views->parts.end()) seat.board = it->second->GetBoard();
+            seats.push_back(seat);
+        }
+        return seats;
+    };
+    const bool twoPlayerTutorial = m_session->IsTutorialGame() && m_session->GetSeatedPlayers().size() == 2;
+    Vesk::RefPtr<PlayersOverview> overview(new PlayersOverview(seats, m_session->IsOnline(), twoPlayerTutorial));
+    return Vesk::RefPtr<Duv::Area>(overview.Get());
+}
+
+Vesk::RefPtr<Duv::Area> GameScene::MakeViewNationRatings(Player* player)
+{
+    Vesk::RefPtr<NationRatingsArea> ratings(new NationRatingsArea(!m_session->IsTutorialGame(), true));
+    ratings->SetName("nationRatings");
+    if (player && player->GetImage())
+        ratings->Update(*player->GetImage(), player->GetColorIndex(), player->GetImage()->GetLouvreResourceGain());
+    ratings->SetVisible(true);
+    return Vesk::RefPtr<Duv::Area>(ratings.Get());
+}
+
+void GameScene::BuildPlayersOverview()
+{
+    auto* overview = dynamic_cast<PlayersOverview*>(m_playersOverview.Get());
+    if (!overview) return;
+    overview->SetReplaying(m_session->IsReplaying());
+    overview->Build();
+    overview->SetAvatarListener(static_cast<Duv::UIListener*>(this));
+    m_overviewExpanded = false;
+    if (Player* turn = m_session->GetTurnPlayer()) overview->MoveTurnMarker(size_t(std::max(0, turn->GetSeatIndex())));
+}
+
+Duv::Area* GameScene::GetOverviewColumn() const
+{
+    if (auto* overview = dynamic_cast<PlayersOverview*>(m_playersOverview.Get())) return overview->GetBody();
+    return m_playersOverview.Get();
+}
+
+void GameScene::RefreshViewOverview()
+{
+    auto* overview = dynamic_cast<PlayersOverview*>(m_playersOverview.Get());
+    if (!overview) return;
+    const bool replaying = m_session->IsReplaying();
+    overview->SetReplaying(replaying);
+    const std::vector<Player*> seated = m_session->GetSeatedPlayers();
+    const auto& avatars = overview->GetAvatars();
+    for (size_t i = 0; i < seated.size() && i < avatars.size(); ++i) {
+        PlayerArea* board = nullptr;
+        if (auto it = m_boardViews->parts.find(seated[i]); it != m_boardViews->parts.end()) board = it->second->GetBoard();
+        avatars[i]->SetPlayer(seated[i], board, true, replaying);
+        // Every refresh takes the gestures back: the avatars and the tab take taps again.
+        avatars[i]->SetTapIgnored(false);
+        if (seated[i] == m_session->GetTurnPlayer()) overview->MoveTurnMarker(i);
+    }
+    if (overview->GetButton()) overview->GetButton()->SetTapIgnored(false);
+    if (overview->IsOpen()) overview->Refresh();
+    if (auto* ratings = dynamic_cast<NationRatingsArea*>(m_nationRatings.Get())) {
+        Player* rated = m_session->GetLocalGamePlayer();
+        if (!rated && !seated.empty()) rated = seated.front();
+        if (rated && rated->GetImage() && !replaying)
+            ratings->Update(*rated->GetImage(), rated->GetColorIndex(), rated->GetImage()->GetLouvreResourceGain());
+    }
+}
+
+bool GameScene::OnOverviewGesture(Duv::Component* sender, Vesk::GestureEvent* event)
+{
+    auto* overview = dynamic_cast<PlayersOverview*>(m_playersOverview.Get());
+    if (!overview || !sender || !event) return false;
+    if (sender == static_cast<Duv::Component*>(overview->GetButton())) {
+        if (!event->IsKindOf(Vesk::kTapGestureEvent)) return false;
+        TogglePlayersOverview();
+        m_session->RefreshTable();
+        return true;
+    }
+    if (!sender->IsKindOf("Avatar")) return false;
+    const auto& avatars = overview->GetAvatars();
+    auto it = std::find_if(avatars.begin(), avatars.end(), [sender](const auto& a) { return a.Get() == sender; });
+    if (it == avatars.end()) return false;
+    // A drag or a swipe on an avatar is taken with no effect.
+    if (event->IsKindOf(Vesk::kDragGestureEvent) || event->IsKindOf(Vesk::kSwipeGestureEvent)) return true;
+    if (!event->IsKindOf(Vesk::kTapGestureEvent) && event->GetTypeName() != Duv::kUIButtonEvent) return false;
+    const std::vector<Player*> seated = m_session->GetSeatedPlayers();
+    const size_t index = size_t(it - avatars.begin());
+    if (index >= seated.size()) return true;
+    Player* player = seated[index];
+    if (player == m_shownPlayer) {
+        // The shown player's avatar zooms his leader, when he has one.
+        TableModel* table = m_session->GetTable();
+        const int seat = player->GetSeatIndex();
+        if (table && seat >= 0 && seat < table->GetPlayerCount())
+            if (CardInstance* leader = table->GetBoard(seat).GetLeaderSlot()) ToggleCardDetail(leader);
+        m_session->RefreshTable();
+        return true;
+    }
+    if (m_session->IsTutorialGame() && m_session->SendTutorialTrigger("zoom-nation")) return true;
+    SwitchToPlayer(player, true);
+    return true;
+}
+
+void GameScene::ShowLobbyStatus(Player* player, bool shown, int code)
+{
+    auto* overview = dynamic_cast<PlayersOverview*>(m_playersOverview.Get());
+    if (!overview || !player) return;
+    const std::vector<Player*> seated = m_session->GetSeatedPlayers();
+    const auto& avatars = overview->GetAvatars();
+    for (size_t i = 0; i < seated.size() && i < avatars.size(); ++i) {
+        if (seated[i] != player) continue;
+        if (shown) avatars[i]->SetStatus(code);
+        avatars[i]->SetStatusVisible(shown);
+    }
 }
 
 }  // namespace Zov

@@ -167,6 +167,8 @@ void CardDetailArea::SyncTokens(int yellow, int blue)
 void CardDetailArea::Open(MyCard* card, bool animate, int decision)
 {
     if (!card) return;
+    // A closing still running ends now: its end would hide the detail opened again.
+    StopAnimations();
     if (Sounds* sounds = Sounds::Get()) sounds->PlayShowCardDetailSound();
     m_source = card;
     m_decision = decision;

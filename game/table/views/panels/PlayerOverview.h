@@ -44,6 +44,7 @@ public:
     Duv::Area* GetColonies() const { return m_colonies; }
     Duv::Area* GetPacts() const { return m_pacts; }
     Duv::Area* GetAgeCards() const { return m_ageCards; }
+    Duv::Area* GetRatings() const { return m_ratings; }
 
 private:
     Vesk::RefPtr<Duv::Area> m_actions, m_happiness, m_wonders, m_colonies, m_pacts, m_ageCards, m_ratings;

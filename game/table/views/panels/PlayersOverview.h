@@ -55,6 +55,7 @@ public:
     const std::vector<Vesk::RefPtr<Avatar>>& GetAvatars() const { return m_avatars; }
     const std::vector<Vesk::RefPtr<PlayerOverview>>& GetPanels() const { return m_panels; }
     Duv::Area* GetWindow() const { return m_window; }
+    Duv::Area* GetBody() const { return m_body; }
     Duv::Button* GetButton() const { return m_button; }
     Duv::Area* GetSlot() const { return m_slot; }
     Duv::Area* GetTurnMarker() const { return m_turnMarker; }

@@ -102,4 +102,18 @@ TEST_F(FriendButtonTest, TheGamesChatButtonAndItsSystemLines)
     EXPECT_EQ(1, panel->opened);
 }
 
+TEST_F(FriendButtonTest, TheTableShowsTheChatButtonWhenItIsBuilt)
+{
+    game->SetFriendList(panel.Get());
+    ClearFriendScene();
+    Vesk::RefPtr<Zov::GameSession> session = game->StartGame(gametest::OnePersonAgainstComputers(5));
+    ASSERT_TRUE(session);
+    ASSERT_TRUE(PlayUntilThePersonDecides(*session));
+    auto* chat = dynamic_cast<Zov::FriendScene*>(game->FindScene(Duv::kFriendSceneTypeName));
+    ASSERT_TRUE(chat) << "the table asked for its button";
+    EXPECT_EQ(Vesk::String("Friendlist/chat_button.png"), chat->GetImage());
+    ASSERT_TRUE(Click(chat->GetButton()));
+    EXPECT_EQ(1, panel->opened);
+}
+
 }  // namespace

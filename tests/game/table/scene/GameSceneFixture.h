@@ -58,6 +58,8 @@ public:
     bool ShowsBoardViews() const override { return boardViews; }
     bool AllowsEditing() const override { return editing; }
     bool boardViews = false, editing = false;
+    void ShowFriendsButton() override { ++friendsButtons; }
+    int friendsButtons = 0;
     int pauseMenus = 0;
     int abandoned = 0;
     std::vector<int> music;

@@ -1,0 +1,196 @@
+// The table with the board views: the players overview's avatars and tab and
+// the nation ratings under the row, driven through the gesture router and
+// followed as the game runs; the users' lobby presence on the avatars; a
+// card detail opened again while it is still closing.
+#include <string>
+
+#include "framework/ui/core/Button.h"
+#include "framework/ui/core/Label.h"
+#include "game/rules/image/PlayerImage.h"
+#include "game/session/events/ActionEvents.h"
+#include "game/table/model/PlayerBoardModel.h"
+#include "game/table/scene/TableDecor.h"
+#include "game/table/views/detail/CardDetailArea.h"
+#include "game/table/views/panels/Avatar.h"
+#include "game/table/views/panels/NationRatingsArea.h"
+#include "game/table/views/panels/PlayerOverview.h"
+#include "game/table/views/panels/PlayersOverview.h"
+#include "game/table/views/row/CardRow.h"
+#include "tests/game/table/scene/GameSceneFixture.h"
+
+namespace {
+
+using scenetest::GameSceneTest;
+
+class GameSceneOverviewTest : public GameSceneTest {
+protected:
+    void StartOnTheViews()
+    {
+        host.boardViews = true;
+        StartGame();
+        Answers answers;
+        ASSERT_TRUE(RunUntilPersonActs(answers));
+        Frame(0);
+        overview = dynamic_cast<Zov::PlayersOverview*>(Find("players_overview"));
+        ASSERT_TRUE(overview) << "the real overview on the table";
+        ASSERT_EQ(3u, overview->GetAvatars().size());
+        ratings = dynamic_cast<Zov::NationRatingsArea*>(scene->GetNationRatings());
+        ASSERT_TRUE(ratings) << "the real ratings on the table";
+    }
+    std::string Shown(int group) const { return ratings->GetValueLabel(group)->GetText().CStr(); }
+    Zov::Avatar* AvatarOf(int seat) const { return overview->GetAvatars()[size_t(seat)].Get(); }
+    Zov::CardDetailArea* Detail() const { return dynamic_cast<Zov::CardDetailArea*>(Find("cardDetail")); }
+
+    Zov::PlayersOverview* overview = nullptr;
+    Zov::NationRatingsArea* ratings = nullptr;
+};
+
+TEST_F(GameSceneOverviewTest, TheOverviewAndRatingsStandWhereTheTableLaysThemOut)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOnTheViews());
+    // The overview covers the screen; its avatar column stands at the right edge.
+    EXPECT_FLOAT_EQ(scene->GetRoot()->GetWidth(), overview->GetWidth());
+    EXPECT_FLOAT_EQ(overview->GetWidth() - 93, overview->GetBody()->GetX());
+    EXPECT_FLOAT_EQ(270, overview->GetTop()) << "a design-height screen";
+    for (int i = 1; i < 3; ++i) EXPECT_GT(AvatarOf(i)->GetY(), AvatarOf(i - 1)->GetY()) << "seat order, top down";
+    // The ratings lie under the card row.
+    Duv::Area* row = scene->GetCardRow();
+    EXPECT_FLOAT_EQ(row->GetScaleX() * 720, ratings->GetX());
+    EXPECT_NEAR(row->GetY() + row->GetHeight() * row->GetScaleY(), ratings->GetY() - 7 * 1.0f, 0.5f);
+    // A computer player's thinking icon sits beside the avatar column, not the whole screen.
+    scene->SetThinkingProgress(session->GetPlayerAt(1), 0.25f);
+    Zov::AIIcon* icon = scene->GetAIIcon(session->GetPlayerAt(1));
+    ASSERT_TRUE(icon);
+    EXPECT_FLOAT_EQ(overview->GetBody()->GetX() - Zov::AIIcon::kWidth / 2, icon->GetX());
+}
+
+TEST_F(GameSceneOverviewTest, TheTabOpensAndClosesTheDetailsAndAnAvatarTapShowsThatPlayersBoard)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOnTheViews());
+    ASSERT_FALSE(overview->IsOpen());
+    const float closedX = overview->GetWindow()->GetX();
+    ClickOn(overview->GetButton());
+    Frames(20, 33);
+    EXPECT_TRUE(scene->IsPlayersOverviewExpanded());
+    EXPECT_TRUE(overview->IsOpen());
+    EXPECT_LT(overview->GetWindow()->GetX(), closedX) << "slid in from the right";
+    EXPECT_EQ(3u, overview->GetPanels().size());
+    for (const auto& panel : overview->GetPanels()) EXPECT_EQ(overview->GetWindow(), panel->GetParent());
+    ClickOn(overview->GetButton());
+    Frames(20, 33);
+    EXPECT_FALSE(scene->IsPlayersOverviewExpanded());
+    EXPECT_FLOAT_EQ(closedX, overview->GetWindow()->GetX());
+
+    // Another player's avatar turns the table to his board, the person's turns it back.
+    Zov::Player* bob = session->GetPlayerAt(1);
+    ASSERT_TRUE(scene->IsShownPlayer(Person()));
+    ClickOn(AvatarOf(1));
+    Step();
+    EXPECT_TRUE(scene->IsShownPlayer(bob));
+    EXPECT_TRUE(scene->GetPlayerArea(bob)->IsVisible());
+    EXPECT_FALSE(scene->GetPlayerArea(Person())->IsVisible());
+    // The shown player's avatar zooms his leader, or does nothing without one.
+    Zov::CardInstance* leader = Table().GetBoard(1).GetLeaderSlot();
+    ClickOn(AvatarOf(1));
+    Frames(12, 33);
+    EXPECT_TRUE(scene->IsShownPlayer(bob));
+    EXPECT_EQ(leader, scene->GetDetailCard());
+    scene->ShowCardDetail(nullptr);
+    ClickOn(AvatarOf(0));
+    Step();
+    EXPECT_TRUE(scene->IsShownPlayer(Person()));
+}
+
+TEST_F(GameSceneOverviewTest, TheRatingsPanelsAndTurnMarkerFollowTheGame)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOnTheViews());
+    Zov::PlayerImage& image = *Person()->GetImage();
+    auto matches = [&] {
+        return Shown(Zov::NationRatingsArea::kFood) == std::to_string(image.food) &&
+               Shown(Zov::NationRatingsArea::kResources) == std::to_string(image.resources) &&
+               Shown(Zov::NationRatingsArea::kScience) == std::to_string(image.science) &&
+               Shown(Zov::NationRatingsArea::kCulture) == std::to_string(image.culture);
+    };
+    EXPECT_TRUE(matches());
+    EXPECT_FLOAT_EQ(AvatarOf(0)->GetY() - 20, overview->GetTurnMarker()->GetY()) << "the person is on turn";
+    const int science = image.science, food = image.food;
+
+    // The turn ends: production changes the stocks and the others play.
+    Post(new Zov::EventEndTurn(Person()));
+    ASSERT_TRUE(RunUntil([&] { return session->GetTurnPlayer() != Person(); }));
+    Step();
+    EXPECT_FLOAT_EQ(AvatarOf(session->GetTurnPlayer()->GetSeatIndex())->GetY() - 20,
+                    overview->GetTurnMarker()->GetY())
+        << "the marker follows the turn";
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Step();
+    EXPECT_TRUE(science != image.science || food != image.food) << "the turn's production changed something";
+    EXPECT_TRUE(matches()) << "the table's ratings follow the person's board";
+
+    // The open details show each player's ratings as they are now.
+    ClickOn(overview->GetButton());
+    Frames(20, 33);
+    ASSERT_TRUE(overview->IsOpen());
+    for (int seat = 0; seat < 3; ++seat) {
+        const auto* own = dynamic_cast<Zov::NationRatingsArea*>(overview->GetPanels()[size_t(seat)]->GetRatings());
+        ASSERT_TRUE(own);
+        EXPECT_EQ(std::to_string(session->GetPlayerAt(seat)->GetImage()->culture),
+                  own->GetValueLabel(Zov::NationRatingsArea::kCulture)->GetText().CStr());
+    }
+}
+
+TEST_F(GameSceneOverviewTest, TheLobbyPresenceShowsOnTheUsersAvatar)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOnTheViews());
+    Zov::Player* bob = session->GetPlayerAt(1);
+    const int annStatus = AvatarOf(0)->GetStatus();
+    struct Case {
+        uint8_t online;
+        bool here;
+        int code;
+        const char* icon;
+    };
+    // In this game, elsewhere online, offline.
+    for (const Case& c : {Case{1, true, 0, "avatars/status_green.png"}, Case{1, false, 2, "avatars/status_orange.png"},
+                          Case{3, false, 3, "avatars/status_red.png"}}) {
+        session->UpdatePlayerLobbyStatus(bob, c.online, c.here ? session->GetSessionId() : session->GetSessionId() + 1, 0);
+        EXPECT_EQ(c.code, AvatarOf(1)->GetStatus());
+        EXPECT_EQ(Vesk::String(c.icon), Zov::Avatar::GetStatusIconPath(AvatarOf(1)->GetStatus()));
+        ASSERT_TRUE(AvatarOf(1)->GetStatusIcon());
+        EXPECT_TRUE(AvatarOf(1)->GetStatusIcon()->IsVisible());
+    }
+    EXPECT_EQ(annStatus, AvatarOf(0)->GetStatus()) << "only that user's avatar";
+    session->UpdatePlayerLobbyStatus(bob, 1, session->GetSessionId(), 1);
+    EXPECT_FALSE(AvatarOf(1)->GetStatusIcon()->IsVisible()) << "hidden when asked";
+}
+
+TEST_F(GameSceneOverviewTest, TheTableAsksForItsFriendsButtonOnceWhenBuilt)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOnTheViews());
+    EXPECT_EQ(1, host.friendsButtons);
+}
+
+TEST_F(GameSceneOverviewTest, ARowCardTappedAgainWhileItsDetailClosesShowsAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOnTheViews());
+    Duv::Component* card = scene->GetRowSlot(0)->GetCard();
+    ClickOn(card);
+    Frames(12, 33);
+    ASSERT_TRUE(Detail()->IsShown());
+    // A tap beside the card closes it; the card is tapped again before the closing ends.
+    Frame(0);
+    Click(30, 1500);
+    // The tap is taken once its double-tap time has passed, while the detail still fades.
+    for (int i = 0; i < 30 && Detail()->IsShown(); ++i) Frame(33);
+    ASSERT_LT(0, Detail()->GetDisplayedColor().a) << "still fading out";
+    ASSERT_FALSE(Detail()->IsShown());
+    ClickOn(card);
+    Frames(30, 33);
+    ASSERT_TRUE(Detail()->IsShown());
+    EXPECT_EQ(Table().GetCardRow().GetCardAt(0), scene->GetDetailCard());
+    EXPECT_TRUE(Detail()->IsVisible()) << "not left hidden by the closing";
+    EXPECT_EQ(255, Detail()->GetDisplayedColor().a);
+}
+
+}  // namespace
