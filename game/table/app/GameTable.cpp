@@ -53,6 +53,17 @@ bool GameTableHost::AllowsEditing() const { return m_game.GetDebugConsole() != n
 
 Vesk::String GameTableHost::GetLanguage() const { return m_game.GetLanguage(); }
 
+Vesk::String GameTableHost::GetTooltip(const char* key) const
+{
+    Vesk::RefPtr<Duv::StringManager> tips = m_game.GetStringTable("tooltips");
+    if (!tips || !key) return Vesk::String(key ? key : "");
+    if (tips->texts.count(key) == 0) {
+        Vesk::MissingNames::Note("string", key);
+        return Vesk::String(key);
+    }
+    return tips->GetString(key);
+}
+
 int32_t GameTableHost::GetSignedInUserId() const
 {
     const Vesk::OnlineAccount* account = m_game.GetSignedInAccount();

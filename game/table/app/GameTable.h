@@ -20,6 +20,7 @@ public:
     Vesk::String GetGameString(const char* key) override;
     void AbandonSinglePlayerGame() override;
     Vesk::String GetLanguage() const override;
+    Vesk::String GetTooltip(const char* key) const override;
     bool ShowsBoardViews() const override { return true; }
     // A run with debugging enabled has the framework's debug console.
     bool AllowsEditing() const override;
