@@ -184,6 +184,9 @@ TEST_F(PauseSceneOnlineTest, AnOnlineGameShowsItselfOnTheSeparatorAndTheOthersIn
     EXPECT_EQ(nullptr, menu->GetCurrentGameLabel());
     EXPECT_NEAR(8.0f / 7.0f, item->GetScaleX(), 1e-5f);
 
+    // Asked for again, the list drops its rows until the answer comes.
+    lobby->RequestList();
+    EXPECT_FALSE(menu->GetRunningSessionsAdapter()->IsValid());
     // The server's lists come again with one game ended and one new: the
     // open panel follows, the current item is refilled in place.
     Apply<Duv::LobbyGetListResponse>("{timestamp: \"778\", session_list: {running_sessions: [" +
@@ -193,6 +196,7 @@ TEST_F(PauseSceneOnlineTest, AnOnlineGameShowsItselfOnTheSeparatorAndTheOthersIn
     EXPECT_EQ(item, menu->GetCurrentSessionItem());
     EXPECT_EQ(menu->GetCurrentOnlineSession(), item->GetSession()) << "the refilled item shows the new record";
     EXPECT_EQ(0, menu->GetBadgeCount());
+    EXPECT_TRUE(menu->GetRunningSessionsAdapter()->IsValid());
     ASSERT_NE(nullptr, RowOf(11));
 }
 
