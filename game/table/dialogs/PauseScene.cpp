@@ -434,7 +434,7 @@ void PauseScene::OpenSessionDetail()
         m_sessionDialog->RemoveFromParent();
     }
     m_sessionDialog = new LoadingSessionDialog(*this, m_lobby.Get(), session.Get(),
-                                               Text("lobbyStrings", "session_detail_close"));
+                                               Text("common", "session_detail_close"));
     m_sessionDialog->SetName("session_detail_dialog");
     m_sessionDialog->AddListener(Duv::kUIWindowCloseEvent, this);
     m_sessionDialog->SetSize(1000, 900);
