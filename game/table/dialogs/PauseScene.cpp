@@ -516,6 +516,10 @@ void PauseScene::ApplyUiScale(float scale)
         const float top = m_separator->GetY() - m_separator->GetHeight() / 2;
         m_currentGame->SetPosition(m_separator->GetX(), top + 0.41f * m_separator->GetHeight());
     }
+    if (m_currentItem) {
+        const float top = m_separator->GetY() - m_separator->GetHeight() / 2;
+        m_currentItem->SetPosition(m_separator->GetX(), top + 0.41f * m_separator->GetHeight());
+    }
     LayoutButtons();
     m_menuButton->SetScale(damped, damped);
     m_menuButton->SetPosition(m_root->GetWidth() - damped * m_menuButton->GetWidth(), 0);

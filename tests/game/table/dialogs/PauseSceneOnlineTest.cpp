@@ -183,6 +183,11 @@ TEST_F(PauseSceneOnlineTest, AnOnlineGameShowsItselfOnTheSeparatorAndTheOthersIn
     EXPECT_EQ(8, item->GetSession()->sessionId);
     EXPECT_EQ(nullptr, menu->GetCurrentGameLabel());
     EXPECT_NEAR(8.0f / 7.0f, item->GetScaleX(), 1e-5f);
+    // A smaller interface lowers the separator; the row stays on it.
+    menu->ApplyUiScale(0.5f);
+    const float separatorTop = -370 * 0.75f / 2;
+    EXPECT_FLOAT_EQ(separatorTop + 0.41f * 370 * 0.75f, item->GetY());
+    menu->ApplyUiScale(1.0f);
 
     // Asked for again, the list drops its rows until the answer comes.
     lobby->RequestList();
