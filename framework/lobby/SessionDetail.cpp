@@ -606,6 +606,11 @@ void SessionDetail::OnRowTap(int32_t row)
     }
 }
 
+void SessionDetail::OnSessionLocked()
+{
+    if (auto* lobby = dynamic_cast<MultiplayerLobbyV2*>(m_scene)) lobby->ShowLockedSessionNotice();
+}
+
 bool SessionDetail::OnUIEvent(Component* sender, Vesk::GestureEvent* event)
 {
     const char* type = event->GetTypeName();
@@ -630,7 +635,7 @@ bool SessionDetail::OnUIEvent(Component* sender, Vesk::GestureEvent* event)
             SendEvent(kOnSendSessionLoadEvent, m_loadEvent);
             if (m_lobby && !m_lobby->RequestSessionLoad(m_session->sessionId)) {
                 m_load->ResetPressed();
-                if (auto* lobby = dynamic_cast<MultiplayerLobbyV2*>(m_scene)) lobby->ShowLockedSessionNotice();
+                OnSessionLocked();
             }
         } else if (sender == m_profile.Get()) {
             if (m_selectedUser > 0) ShowUserProfile(m_selectedUser);

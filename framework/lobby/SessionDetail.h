@@ -73,6 +73,8 @@ public:
     virtual void CreateClosedSlotDropdown();
     virtual void ShowUserProfile(int32_t userId);
     virtual bool ApproveJoin() { return true; }
+    // The load was refused because the session is locked; the lobby screen shows its notice.
+    virtual void OnSessionLocked();
 
     void OnLobbySessionEvent(const LobbySessionEvent& event);
     void OnLobbyUserEvent(const LobbyUserEvent& event);

@@ -8,6 +8,8 @@
 #include "engine/core/StringManager.h"
 #include "framework/app/game/Game.h"
 #include "framework/app/hotkeys/HotkeyManager.h"
+#include "framework/lobby/LobbyData.h"
+#include "framework/lobby/SessionRows.h"
 #include "framework/ui/core/Area.h"
 #include "framework/ui/core/UIEvent.h"
 #include "framework/ui/lists/UIListAdapter.h"
@@ -108,7 +110,27 @@ private:
     float m_width;
 };
 
+// The user's running online games but the one being played.
+class PauseRunningAdapter : public Duv::RunningSessionAdapter {
+public:
+    void Refill(const Duv::LobbyData* lobby, int32_t excluded)
+    {
+        SessionList sessions;
+        if (lobby)
+            for (const auto& session : lobby->GetRunningSessions())
+                if (session && session->sessionId != excluded) sessions.push_back(session);
+        SetSessions(sessions);
+        SetValid(true);
+    }
+};
+
 PauseHost::~PauseHost() = default;
+
+Duv::LobbyData* PauseHost::GetLobbyData() const
+{
+    Duv::Game* game = Duv::Game::Get();
+    return game && game->GetActiveOnlineAccount() ? game->GetLobbyData() : nullptr;
+}
 
 Vesk::RefPtr<Duv::Component> PauseHost::MakeChallengePicture(int cardSet, const Vesk::String& scenario)
 {
@@ -142,7 +164,12 @@ PauseScene::PauseScene(GameScene& table, PauseHost* host) : m_table(&table), m_h
     }
 }
 
-PauseScene::~PauseScene() = default;
+PauseScene::~PauseScene()
+{
+    if (m_running) m_running->RemoveListener(Duv::kUIOnSelectEvent, this);
+}
+
+Duv::RunningSessionAdapter* PauseScene::GetRunningSessionsAdapter() const { return m_runningAdapter.Get(); }
 
 Vesk::String PauseScene::Text(const char* table, const char* key) const
 {
@@ -213,8 +240,11 @@ void PauseScene::Build()
     m_badge = new Duv::Area("Friendlist/redcircle.png", Duv::kBackgroundImage);
     m_badge->SetSize(50, 50);
     m_badge->SetByCenter(true);
-    m_badge->SetVisible(false);  // no other online games wait here
+    m_badge->SetVisible(false);
     m_menuButton->AddChildAt(m_badge, 100, 110);
+    m_badgeLabel = new Label("", 0, 0, kStyleBasic, 50, 50);
+    m_badgeLabel->SetName("pause_badge_count");
+    m_badge->AddChild(m_badgeLabel);
 
     m_panel = new Duv::Component();
     m_panel->SetSize(w, h);
@@ -278,7 +308,18 @@ void PauseScene::Build()
     m_versionLine->SetTextColor({150, 150, 150, 115});
     m_panel->AddChildAt(m_versionLine, 10, h - 45);
 
-    if (IsTutorial()) BuildTutorialChaptersList();
+    m_itemHolder = new Duv::Area(Duv::kBackgroundNone);
+    m_itemHolder->SetSize(1600.4f, 110);
+
+    if (IsTutorial()) {
+        BuildTutorialChaptersList();
+    } else if (Duv::LobbyData* lobby = m_host->GetLobbyData()) {
+        m_lobby = lobby;
+        if (online) m_currentOnline = m_lobby->FindSession(CurrentOnlineId());
+        BuildRunningSessionsList();
+        m_lobby->AddListener(this);
+        UpdateBadge();
+    }
     m_panel->SetLayersRecursive(kPanelLayer);
     ApplyUiScale(m_host->GetUiScale());
 }
@@ -302,6 +343,121 @@ void PauseScene::BuildTutorialChaptersList()
     m_chapters->AddListener(Duv::kUIOnSelectEvent, this);
     m_panel->AddChildAt(m_chapters, 0.1f * w, 15);
     m_chapters->SetSelectedIndex(m_chaptersAdapter->LastOpenIndex(), false);
+}
+
+int32_t PauseScene::CurrentOnlineId() const
+{
+    return IsOnlineSession() ? int32_t(m_table->GetSession().GetSessionId()) : -1;
+}
+
+void PauseScene::BuildRunningSessionsList()
+{
+    if (m_running || !m_root || !m_lobby) return;
+    const float w = m_root->GetWidth();
+    const float separatorTop = m_darkLayer->GetY() + m_separator->GetY() - m_separator->GetHeight() / 2;
+    m_running = new Duv::LobbyList(1);
+    m_running->SetName("running_sessions");
+    m_running->SetSize(0.8f * w, std::max(110.0f, separatorTop + 30));
+    m_runningAdapter = new PauseRunningAdapter;
+    m_runningAdapter->SetKind(1);
+    m_runningAdapter->Refill(m_lobby.Get(), CurrentOnlineId());
+    m_running->SetAdapter(m_runningAdapter);
+    m_running->AddListener(Duv::kUIOnSelectEvent, this);
+    m_panel->AddChildAt(m_running, 0.1f * w, 15);
+}
+
+void PauseScene::RefillRunningSessions()
+{
+    if (!m_runningAdapter) return;
+    m_runningAdapter->Refill(m_lobby.Get(), CurrentOnlineId());
+    m_runningAdapter->NotifyDataSetChanged();
+}
+
+void PauseScene::RefreshCurrentSessionItem()
+{
+    if (!m_currentOnline || !m_darkLayer) return;
+    if (!m_currentAdapter) m_currentAdapter = new Duv::RunningSessionAdapter;
+    m_currentAdapter->SetSessions(Duv::SessionAdapter::SessionList{m_currentOnline});
+    const bool fresh = !m_currentItem;
+    m_currentItem = m_currentAdapter->GetItemView(0, m_currentItem.Get(), m_itemHolder.Get(), false);
+    if (!fresh || !m_currentItem) return;
+    m_currentItem->SetName("current_session");
+    m_currentItem->SetByCenter(true);
+    m_currentItem->SetScale(8.0f / 7.0f, 8.0f / 7.0f);
+    const float top = m_separator->GetY() - m_separator->GetHeight() / 2;
+    m_darkLayer->AddChildAt(m_currentItem, m_separator->GetX(), top + 0.41f * m_separator->GetHeight());
+    m_currentItem->SetLayersRecursive(kPanelLayer);
+}
+
+void PauseScene::UpdateBadge()
+{
+    if (!m_lobby || !m_badge) return;
+    m_badgeCount = m_lobby->CountSessionsOnTurn(CurrentOnlineId());
+    m_badgeLabel->SetRawText(std::to_string(m_badgeCount).c_str());
+    m_badge->SetVisible(m_badgeCount > 0);
+}
+
+void PauseScene::OnDataEvent(Vesk::RefPtr<Vesk::DataEvent> event, Vesk::DataProvider* provider)
+{
+    if (!m_lobby || provider != m_lobby.Get() || !event || !event->IsKindOf(Duv::kLobbyEventTypeName)) return;
+    const int32_t type = static_cast<Duv::LobbyEvent*>(event.Get())->type;
+    // The badge shows with the panel closed, so it follows every count change.
+    if (type == Duv::kLobbyListsReplaced ||
+        (event->IsKindOf(Duv::kLobbySessionEventTypeName) &&
+         (type == Duv::kLobbySessionAdded || type == Duv::kLobbySessionTurns || type == Duv::kLobbySessionExpired)))
+        UpdateBadge();
+    if (!IsMenuOpen() && type != Duv::kLobbyListRequested && type != Duv::kLobbyListsReplaced) return;
+    if (type == Duv::kLobbyListRequested) {
+        if (m_runningAdapter) m_runningAdapter->NotifyDataSetInvalidated();
+        return;
+    }
+    if (type == Duv::kLobbyListsReplaced && IsOnlineSession()) {
+        m_currentOnline = m_lobby->FindSession(CurrentOnlineId());
+        if (!m_currentOnline && m_currentItem) {
+            m_currentItem->RemoveFromParent();
+            m_currentItem.Reset();
+        }
+    }
+    // Sessions come and go with any update: the list holds its own copy.
+    RefillRunningSessions();
+    RefreshCurrentSessionItem();
+}
+
+void PauseScene::OpenSessionDetail()
+{
+    if (!m_running || !m_runningAdapter || !m_panel) return;
+    Vesk::RefPtr<Duv::MultiplayerSession> session = m_runningAdapter->GetSession(m_running->GetSelectedIndex());
+    // A selection the list no longer holds opens nothing.
+    if (!session) return;
+    if (m_sessionDialog) {
+        m_sessionDialog->RemoveListener(Duv::kUIWindowCloseEvent, this);
+        m_sessionDialog->RemoveFromParent();
+    }
+    m_sessionDialog = new LoadingSessionDialog(*this, m_lobby.Get(), session.Get(),
+                                               Text("common", "session_detail_close"));
+    m_sessionDialog->SetName("session_detail_dialog");
+    m_sessionDialog->AddListener(Duv::kUIWindowCloseEvent, this);
+    m_sessionDialog->SetSize(1000, 900);
+    m_sessionDialog->SetDimBackground(100, 100, 100, 100, true);
+    m_panel->AddChild(m_sessionDialog);
+    m_sessionDialog->SetLayersRecursive(kPanelLayer + 1);
+    m_sessionDialog->Center();
+    m_sessionDialog->Show(true);
+    m_host->Report("FSD");
+}
+
+bool PauseScene::OnSessionDialogEvent(Duv::Component* sender, const char* type)
+{
+    if (!m_sessionDialog || !sender) return false;
+    if (sender == m_sessionDialog.Get() && std::string(type) == Duv::kUIWindowCloseEvent) {
+        m_host->Report("FSDN");
+        return false;
+    }
+    if (sender == m_sessionDialog->GetDetail() && std::string(type) == Duv::kOnSendSessionLoadEvent) {
+        m_host->Report("FSDY");
+        return false;
+    }
+    return false;
 }
 
 void PauseScene::ShowVersionLineOutside(bool outside)
@@ -359,6 +515,10 @@ void PauseScene::ApplyUiScale(float scale)
         m_currentGame->SetSize(m_currentGame->GetWidth(), 110 * damped);
         const float top = m_separator->GetY() - m_separator->GetHeight() / 2;
         m_currentGame->SetPosition(m_separator->GetX(), top + 0.41f * m_separator->GetHeight());
+    }
+    if (m_currentItem) {
+        const float top = m_separator->GetY() - m_separator->GetHeight() / 2;
+        m_currentItem->SetPosition(m_separator->GetX(), top + 0.41f * m_separator->GetHeight());
     }
     LayoutButtons();
     m_menuButton->SetScale(damped, damped);
@@ -535,6 +695,8 @@ void PauseScene::OpenMenu()
     m_panel->SetAlpha(255);
     m_panel->AnimateChanges(kFadeSeconds, 0, false);
     LayoutButtons();
+    RefillRunningSessions();
+    RefreshCurrentSessionItem();
     if (m_chapters && m_chaptersAdapter) {
         m_chaptersAdapter->SetChapters(m_host->GetTutorialChapters());
         m_chaptersAdapter->NotifyDataSetChanged();
@@ -663,6 +825,12 @@ bool PauseScene::OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* even
     }
     if (tap && IsMenuOpen() && OnPanelButton(component)) return true;
     const char* type = event ? event->GetTypeName() : "";
+    if (m_running && component == m_running.Get() && std::string(type) == Duv::kUIOnSelectEvent) {
+        PlayButtonSound();
+        OpenSessionDetail();
+        return true;
+    }
+    OnSessionDialogEvent(component, type);
     if (m_chapters && component == m_chapters.Get() && std::string(type) == Duv::kUIOnSelectEvent) {
         PlayButtonSound();
         OpenTutorialChapterDialog();

@@ -9,10 +9,15 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/DataProvider.h"
 #include "framework/app/scenes/Scene.h"
 
 namespace Duv {
 class Area;
+class LobbyData;
+class LobbyList;
+class MultiplayerSession;
+class RunningSessionAdapter;
 class UIScrollList;
 class UIWindow;
 }
@@ -22,6 +27,8 @@ namespace Zov {
 class BaseScene;
 class ConfirmDialog;
 class LoadTutorialDialog;
+class LoadingSessionDialog;
+class PauseRunningAdapter;
 class PauseChaptersAdapter;
 class GameScene;
 class Label;
@@ -63,6 +70,8 @@ public:
     virtual std::vector<TutorialChapter> GetTutorialChapters() const { return {}; }
     virtual int GetCurrentTutorialChapter() const { return 0; }
     virtual void StartTutorialChapter(int chapter) {}
+    // The lobby model while the user has an active online account, else null.
+    virtual Duv::LobbyData* GetLobbyData() const;
 };
 
 // A panel button: a framed button with an icon and a caption.
@@ -75,7 +84,7 @@ struct PauseButton {
     bool enabled = true;
 };
 
-class PauseScene : public Duv::Scene {
+class PauseScene : public Duv::Scene, public Vesk::DataListener {
 public:
     // A string table's text of a key (the key itself without one).
     using TextLookup = std::function<Vesk::String(const char* table, const char* key)>;
@@ -92,6 +101,8 @@ public:
     void Build() override;
     bool OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* event) override;
     bool OnBackPressed() override;
+    // Lobby updates: the badge, the running games list and the current game's item.
+    void OnDataEvent(Vesk::RefPtr<Vesk::DataEvent> event, Vesk::DataProvider* provider) override;
 
     void OpenMenu();
     void CloseMenu();
@@ -108,6 +119,12 @@ public:
     // The question whether to load the chapter selected in the list.
     void OpenTutorialChapterDialog();
     bool IsTutorial() const;
+    // The user's other running online games under the panel's buttons.
+    void BuildRunningSessionsList();
+    // The current online game as a session row on the separator.
+    void RefreshCurrentSessionItem();
+    // The detail of the running game selected in the list.
+    void OpenSessionDetail();
     // The online session's detail could not open a locked session: the
     // notice comes up (the same one brought to the front on a later call).
     void ShowLockedSessionNotice();
@@ -144,6 +161,14 @@ public:
     Vesk::BaseScene* GetRulebookScene() const { return m_rulebookScene.Get(); }
     Duv::UIScrollList* GetChaptersList() const { return m_chapters.Get(); }
     LoadTutorialDialog* GetOpenDialog() const { return m_openDialog.Get(); }
+    LoadingSessionDialog* GetSessionDialog() const { return m_sessionDialog.Get(); }
+    Duv::LobbyList* GetRunningSessionsList() const { return m_running.Get(); }
+    Duv::RunningSessionAdapter* GetRunningSessionsAdapter() const;
+    Duv::MultiplayerSession* GetCurrentOnlineSession() const { return m_currentOnline.Get(); }
+    Duv::Component* GetCurrentSessionItem() const { return m_currentItem.Get(); }
+    // The number of other online games waiting for the user (0: badge hidden).
+    int GetBadgeCount() const { return m_badgeCount; }
+    Duv::Area* GetBadge() const { return m_badge.Get(); }
     Duv::UIWindow* GetLockedSessionNotice() const { return m_lockedNotice.Get(); }
 
 private:
@@ -163,6 +188,10 @@ private:
     // The tap on a panel button; false for another sender.
     bool OnPanelButton(Duv::Component* sender);
     bool OnExitConfirmation(Duv::Component* sender, Vesk::GestureEvent* event);
+    bool OnSessionDialogEvent(Duv::Component* sender, const char* type);
+    void UpdateBadge();
+    void RefillRunningSessions();
+    int32_t CurrentOnlineId() const;
 
     GameScene* m_table;
     PauseHost* m_host;
@@ -188,6 +217,16 @@ private:
     Vesk::RefPtr<PauseChaptersAdapter> m_chaptersAdapter;
     Vesk::RefPtr<LoadTutorialDialog> m_openDialog;
     Vesk::RefPtr<Duv::UIWindow> m_lockedNotice;
+    Vesk::RefPtr<Duv::LobbyData> m_lobby;
+    Vesk::RefPtr<Duv::LobbyList> m_running;
+    Vesk::RefPtr<PauseRunningAdapter> m_runningAdapter;
+    Vesk::RefPtr<Duv::RunningSessionAdapter> m_currentAdapter;
+    Vesk::RefPtr<Duv::MultiplayerSession> m_currentOnline;
+    Vesk::RefPtr<Duv::Component> m_currentItem;
+    Vesk::RefPtr<Duv::Area> m_itemHolder;
+    Vesk::RefPtr<Label> m_badgeLabel;
+    int m_badgeCount = 0;
+    Vesk::RefPtr<LoadingSessionDialog> m_sessionDialog;
 };
 
 // The conditions text of a challenge: its description paragraphs while the
