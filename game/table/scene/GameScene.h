@@ -314,6 +314,9 @@ public:
     void CloseOpenPanels() override;
     void ShowCardDetail(CardInstance* card) override;
     CardInstance* GetDetailCard() const override { return m_detailCard; }
+    // Whether the person on turn is choosing military cards to discard, and how many he marked.
+    bool IsChoosingDiscards() const;
+    int GetDiscardMarkCount() const;
     void ToggleCardDetail(CardInstance* card) override;
     void CreateGameTable(GameSession& session, bool tutorialMode) override {}
     void PlayMusic(int track, bool force) override;
@@ -445,6 +448,12 @@ private:
     // lays the hand out again.
     bool OnHandCardGesture(GameSession::BaseState& state, Duv::Component* component, const Vesk::GestureEvent& gesture);
     CardInstance* FindHandCardOf(const Duv::Component* component, bool& military) const;
+    // The discard above the military hand limit: taps mark cards of the
+    // person's military hand, the confirm button discards the marked ones.
+    bool OnDiscardMarkGesture(Duv::Component* component, const Vesk::GestureEvent& gesture);
+    void RefreshDiscardConfirm();
+    bool ConfirmDiscards();
+    void ClearDiscardMarks();
     void PutBackInRow(CardInstance* card);
     void RefreshCardGestures();
     // The overview rides above the zoom's pages; the ratings and slots step back.
@@ -518,6 +527,7 @@ private:
     Vesk::RefPtr<CardInstance> m_questionCard;
     CardInstance* m_draggedRowCard = nullptr;
     CardInstance* m_draggedHandCard = nullptr;
+    std::vector<CardInstanceRef> m_discardMarks;
     Vesk::RefPtr<Duv::Token> m_draggedWorker;
     Vesk::RefPtr<Duv::Token> m_draggedYellow, m_draggedBlue;
     Vesk::RefPtr<Duv::Component> m_draggedBoardWorker;

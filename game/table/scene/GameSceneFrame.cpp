@@ -333,6 +333,7 @@ void GameScene::RefreshControlButtons()
     for (int id : {InGameControlArea::Cancel, InGameControlArea::EndTurn, InGameControlArea::Undo,
                    InGameControlArea::Redo, InGameControlArea::Confirm, InGameControlArea::PassPolitics})
         m_controlArea->SetButtonShown(id, false);
+    if (!m_discardMarks.empty() && !IsChoosingDiscards()) ClearDiscardMarks();
     ShowTurnButtons();
     RefreshActionSlots(m_shownPlayer);
     m_actionSlots->SetVisible(true);
@@ -355,6 +356,7 @@ void GameScene::ShowTurnButtons()
     if (turn->IsInDiscard()) {
         m_controlArea->SetButtonShown(InGameControlArea::Confirm, true);
         m_controlArea->SetButtonEnabled(InGameControlArea::Confirm, false);
+        if (IsChoosingDiscards()) RefreshDiscardConfirm();
     } else if (turn->IsInActions()) {
         m_controlArea->SetButtonShown(InGameControlArea::EndTurn, true);
         m_controlArea->SetButtonEnabled(InGameControlArea::EndTurn, true);

@@ -480,7 +480,8 @@ bool GameScene::OnSlot(Slot slot, GameSession::BaseState& state, Duv::Component*
         case Button:
             return OnControlButton(component, gesture);
         case CardGesture:
-            return OnRowCardGesture(state, component, gesture) || OnHandCardGesture(state, component, gesture) ||
+            return OnDiscardMarkGesture(component, gesture) || OnRowCardGesture(state, component, gesture) ||
+                   OnHandCardGesture(state, component, gesture) ||
                    OnBoardWorkerGesture(state, component, gesture);
         case FreeWorker:
             return OnFreeWorkerGesture(state, component, gesture);
@@ -490,6 +491,8 @@ bool GameScene::OnSlot(Slot slot, GameSession::BaseState& state, Duv::Component*
             return OnYellowBankGesture(state, component, gesture);
         case Reminder:
             return OnReminderTap(component, gesture);
+        case DiscardMark:
+            return OnDiscardMarkGesture(component, gesture);
         case Detail: {
             // A tap on a rating of the nation ratings explains it.
             const char kind = gesture.IsKindOf(Vesk::kTapGestureEvent) ? FindRatingKind(component) : 0;
@@ -590,6 +593,12 @@ bool GameScene::OnControlButton(Duv::Component* component, const Vesk::GestureEv
             m_session->SubmitPlayerEvent(Vesk::RefPtr<BaseGameEvent>(new EventEndTurn(local)), local, commit);
             return true;
         }
+        case InGameControlArea::Confirm:
+            if (!ConfirmDiscards()) return true;
+            PlaySound("BUTTON_GENERIC");
+            button->FlashPressed(Zov::Button::Normal, kFlashMs);
+            m_controlArea->SetButtonShown(id, false);
+            return true;
         case InGameControlArea::PassPolitics:
             PlaySound("BUTTON_GENERIC");
             button->FlashPressed(Zov::Button::Normal, kFlashMs);
