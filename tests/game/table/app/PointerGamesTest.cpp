@@ -160,6 +160,7 @@ protected:
         const std::string boards = Zov::AI::DescribeGame(*session);
         const std::string scores = Scores(*session);
         const std::string log = Log(*session);
+        const size_t events = session->GetSaver().GetEvents().size();
         game->FlushSaves();
         const Vesk::String name = Vesk::String::Format("pointer-%u", setup.seed);
         ASSERT_TRUE(session->SaveGameAs(name));
@@ -167,10 +168,16 @@ protected:
         ASSERT_TRUE(game->ContinueSavedGame(name)) << game->GetLastLoadError().CStr();
         session = game->GetSession();
         ASSERT_TRUE(session);
-        for (int frame = 0; frame < 20000 && !(IsOver(*session) && !session->IsReplaying()); ++frame) {
-            game->Update(33);
-            if (frame % 10 == 0) game->Render(false);
-        }
+        // A hot-seat game waits at a hand-over for the person's continue,
+        // which is no event: the player gives it; no new event may come.
+        civtest::PointerPlayer again(*game, 1, [this](float ms) {
+            game->Update(ms);
+            game->Render(false);
+        });
+        const bool replayed = again.PlayUntil([&] { return IsOver(*session) && !session->IsReplaying(); }, 40000,
+                                              20000, [&] { return session->GetSaver().GetEvents().size(); });
+        EXPECT_TRUE(replayed) << again.GetStuckReport();
+        EXPECT_EQ(events, session->GetSaver().GetEvents().size()) << "the replay needed no new decision";
         ASSERT_TRUE(IsOver(*session)) << "the replay reached the final score";
         EXPECT_EQ(0, session->GetInconsistency().GetCount()) << "failed soft assertions in the replay";
         EXPECT_EQ(scores, Scores(*session));
