@@ -14,6 +14,8 @@
 #include <string>
 
 #include "engine/app/input/GestureRouter.h"
+#include "engine/app/resources/ResourceManager.h"
+#include "engine/core/MissingNames.h"
 #include "game/ai/selfplay/GameDescription.h"
 #include "game/ai/session/SessionOpponents.h"
 #include "game/rules/image/PlayerImage.h"
@@ -82,6 +84,11 @@ protected:
         router.SetClock(&civtest::PointerPlayer::Now);
         Vesk::SetGestureRouter(&router);
         Zov::AI::UseSessionOpponents();
+        // Every string key, image, sound, hotkey and description the games
+        // name is noted when the shipped data lacks it.
+        Vesk::SetResourceManager(&resources);
+        Vesk::MissingNames::Take();
+        Vesk::MissingNames::SetRecording(true);
         ASSERT_NO_FATAL_FAILURE(StartGameObject());
         game->StartServices();
     }
@@ -89,6 +96,9 @@ protected:
     {
         session.Reset();
         EndGame();
+        Vesk::MissingNames::SetRecording(false);
+        Vesk::MissingNames::Take();
+        Vesk::SetResourceManager(nullptr);
         Zov::AI::StopUsingSessionOpponents();
         Vesk::SetGestureRouter(nullptr);
         router.Shutdown();
@@ -184,9 +194,21 @@ protected:
         EXPECT_EQ(log, Log(*session));
         EXPECT_EQ(boards, Zov::AI::DescribeGame(*session));
         session.Reset();
+        std::string missing;
+        for (const std::string& name : Vesk::MissingNames::Take()) {
+            // The action menus' description and button texts come with the
+            // menus' own texts, written apart from these ("desc-", "ab-").
+            if (name.rfind("string: desc-", 0) == 0 || name.rfind("string: ab-", 0) == 0) {
+                std::printf("menu text not shipped yet: %s\n", name.c_str());
+                continue;
+            }
+            missing += "\n  " + name;
+        }
+        EXPECT_TRUE(missing.empty()) << "names the games asked for are not in the shipped data:" << missing;
     }
 
     Vesk::GestureRouter router;
+    Vesk::ResourceManager resources;
     Vesk::RefPtr<Zov::GameSession> session;
 };
 
