@@ -32,8 +32,9 @@ namespace {
 
 // A person's hand: a press lasts a little, and taps are apart.
 constexpr uint64_t kPressMs = 60, kAfterTapMs = 450;
-// Frames the table gets after a gesture to show its answer.
-constexpr int kSettleFrames = 8;
+// Frames the table gets after a gesture to show its answer: a tap on what
+// also takes double taps arrives after the double tap's wait (300 ms).
+constexpr int kSettleFrames = 12;
 // Menus a person opens in a turn before he ends it.
 constexpr int kMenusPerTurn = 4;
 

@@ -26,6 +26,7 @@
 #include "game/table/scene/GameScene.h"
 #include "game/table/scene/TableButtons.h"
 #include "framework/ui/cards/PlayerHand.h"
+#include "game/session/events/PoliticsEvents.h"
 #include "tests/game/screens/ScreenFixture.h"
 
 namespace {
@@ -155,17 +156,33 @@ protected:
         s_clock += 400;
         return true;
     }
-    // Marks the next unmarked military card by a tap on its uncovered left part.
+    // Marks the next unmarked military card by a tap on its uncovered left
+    // part. A hand card also takes double taps: its tap comes once the
+    // double tap's wait has passed.
+    void TapAndWait(Duv::Component* card)
+    {
+        ClickAt(card, 0.12f, 0.5f);
+        for (int i = 0; i < 10; ++i) Frame();
+    }
     void MarkADiscard(Zov::GameScene& scene, Zov::Player* person)
     {
         Duv::PlayerHand* hand = scene.GetHand(person, true);
         if (!hand) return;
+
         for (int i = 0; i < hand->GetCardCount(); ++i) {
             Duv::Card* card = hand->GetCard(i);
             if (card->GetColor().g != 255) continue;  // marked already
             const int before = scene.GetDiscardMarkCount();
-            ClickAt(card, 0.12f, 0.5f);
-            if (scene.GetDiscardMarkCount() > before) return;
+            TapAndWait(card);
+            if (scene.GetDiscardMarkCount() == before) continue;
+            if (before == 0) {
+                // A second tap on a marked card takes its mark off; a third marks it again.
+                TapAndWait(card);
+                EXPECT_EQ(0, scene.GetDiscardMarkCount());
+                TapAndWait(card);
+                EXPECT_EQ(1, scene.GetDiscardMarkCount());
+            }
+            return;
         }
     }
 
@@ -231,8 +248,19 @@ TEST_F(ShippedNamesTest, TheMenusAndSeededTurnsOnTheTableAskOnlyForShippedNames)
                 continue;
             }
             if (scene->IsChoosingDiscards()) {
+                // The confirm discards exactly the marked cards, in one event.
                 ++discards;
+                const size_t marked = size_t(scene->GetDiscardMarkCount());
+                const size_t events = session->GetSaver().GetEvents().size();
                 Click(controls.GetButton(Zov::InGameControlArea::Confirm));
+                const auto& saved = session->GetSaver().GetEvents();
+                EXPECT_FALSE(scene->IsChoosingDiscards());
+                EXPECT_EQ(0, scene->GetDiscardMarkCount()) << "the marks went with the discard";
+                bool discarded = false;
+                for (size_t e = events; e < saved.size(); ++e)
+                    if (auto* discard = dynamic_cast<Zov::EventDiscardMilitaryCards*>(saved[e].Get()))
+                        discarded = discard->militaryPositions.size() == marked;
+                EXPECT_TRUE(discarded) << "one discard of the " << marked << " marked cards";
                 continue;
             }
             if (warning && warning->GetEndTurnButton() && warning->GetEndTurnButton()->IsVisible())
