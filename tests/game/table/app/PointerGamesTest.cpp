@@ -4,7 +4,7 @@
 // Each game must reach its final score without a failed soft assertion, and
 // its save, continued by the game object, must replay to the same game.
 //
-// The CI games play age I; CIV_POINTER_GAMES=<n> (see docs/testing.md) runs
+// The CI games play age I; CIV_POINTER_GAMES=<n> (see docs/pointer-games.md) runs
 // n games of 2, 3 and 4 seats with one or two people to the end of age III.
 #include <gtest/gtest.h>
 
