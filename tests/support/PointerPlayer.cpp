@@ -37,6 +37,8 @@ constexpr uint64_t kPressMs = 60, kAfterTapMs = 450;
 constexpr int kSettleFrames = 12;
 // Menus a person opens in a turn before he ends it.
 constexpr int kMenusPerTurn = 4;
+// Menu buttons a person tries in a turn before he gives up on the menus.
+constexpr int kChoicesPerTurn = 12;
 
 std::string ClassOf(const Duv::Component& component)
 {
@@ -243,7 +245,6 @@ bool PointerPlayer::Act()
                 return false;
             }
             // The minimise button only hides the dialog: a person wants it answered.
-            if (c == static_cast<Duv::Component*>(nullptr)) return false;
             if (auto* d = dynamic_cast<Zov::Dialog*>(dialog); d && c == d->GetMinimiseButton()) return false;
             if (TakesTaps(c) && c->GetWidth() * c->GetHeight() < 0.5f * dialog->GetWidth() * dialog->GetHeight()) {
                 buttons.push_back(c);
@@ -286,8 +287,10 @@ bool PointerPlayer::Act()
         std::vector<Duv::Component*> moves;
         for (Duv::Component* b : enabled)
             if (static_cast<Zov::ActionButton*>(b)->command != Vesk::String("cancel")) moves.push_back(b);
+        // Choices the rules keep refusing end in a cancel, then in the end of the turn.
+        if (++m_choicesThisTurn > kChoicesPerTurn) moves.clear();
         if (!moves.empty() && !Chance(0.1)) return Tap(Pick(moves));
-        if (!enabled.empty()) return Tap(Pick(enabled));
+        if (!enabled.empty() && m_choicesThisTurn <= kChoicesPerTurn + 2) return Tap(Pick(enabled));
         // Nothing to choose: a tap beside the menu on the detail's own
         // background closes it, as a tap on the card itself does.
         m_detailOpener = nullptr;
@@ -330,7 +333,7 @@ bool PointerPlayer::Act()
     const bool politics = enabled(Zov::InGameControlArea::PassPolitics);
     const bool actions = enabled(Zov::InGameControlArea::EndTurn);
     if (!politics && !actions) return false;
-    if (m_menusThisTurn < kMenusPerTurn && Chance(politics ? 0.35 : 0.8)) {
+    if (m_menusThisTurn < kMenusPerTurn && m_choicesThisTurn <= kChoicesPerTurn && Chance(politics ? 0.35 : 0.8)) {
         std::vector<Duv::Component*> cards;
         cardsOf(table->GetHand(table->GetLocalPlayer(), true), cards);
         if (actions) {
@@ -350,7 +353,7 @@ bool PointerPlayer::Act()
             if (Tap(card)) return true;
         }
     }
-    m_menusThisTurn = politics ? m_menusThisTurn : 0;
+    if (!politics) m_menusThisTurn = m_choicesThisTurn = 0;
     return Tap(controls->GetButton(politics ? Zov::InGameControlArea::PassPolitics : Zov::InGameControlArea::EndTurn));
 }
 

@@ -81,6 +81,7 @@ private:
     std::string m_stuck;
     // Menus opened on this turn without a move, to end the turn in time.
     int m_menusThisTurn = 0;
+    int m_choicesThisTurn = 0;
     Duv::Component* m_detailOpener = nullptr;
     int m_gestures = 0;
     int64_t m_frames = 0;
