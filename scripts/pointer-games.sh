@@ -4,12 +4,13 @@
 # seats), each to its final score and then continued from its save to the
 # same end; prints each game, then the dialog kinds and menu command words
 # no game showed. Not part of scripts/test.sh: minutes, not seconds.
-#   scripts/pointer-games.sh [games]    (default 20; needs a built build/)
+#   scripts/pointer-games.sh [games [first]]   (default 20 from 0; needs a built build/)
+# The whole output goes to build/pointer-games.log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null LIBGL_ALWAYS_SOFTWARE=1
-export CIV_POINTER_GAMES="${1:-20}"
+export CIV_POINTER_GAMES="${1:-20}" CIV_POINTER_GAMES_FROM="${2:-0}"
 cd "${BUILD_DIR:-build}"
 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
-  ./tests/game_tests --gtest_filter='PointerGamesTest.SeededWholeGames' 2>&1 |
-  grep -E '^(game seed|dialog kinds|menu command|menu text|\[ *(OK|FAILED|RUN) *\]|.*Failure|  [a-z]+: |Expected|  Actual|Which is|nothing happened|not done|scenes:|control buttons)'
+  ./tests/game_tests --gtest_filter='PointerGamesTest.SeededWholeGames' 2>&1 | tee pointer-games.log |
+  grep --line-buffered -E '^(game seed|dialog kinds|menu command|menu text|\[ *(OK|FAILED|RUN) *\]|.*Failure|  [a-z]+: |Expected|  Actual|Which is|nothing happened|not done|scenes:|control buttons)'

@@ -17,6 +17,7 @@
 #include "framework/ui/core/Area.h"
 #include "game/table/dialogs/Dialog.h"
 #include "game/table/input/ControlArea.h"
+#include "game/table/input/Reminders.h"
 #include "game/table/menus/ActionMenu.h"
 #include "game/table/model/CardRowModel.h"
 #include "game/table/scene/ConfirmDialog.h"
@@ -309,6 +310,23 @@ bool PointerPlayer::Act()
     Zov::InGameControlArea* controls = table->GetControlArea();
     if (!controls) return false;
     auto enabled = [&](int id) { return controls->IsButtonShown(id) && controls->IsButtonEnabled(id); };
+
+    // A question waiting for the person shows its reminder: a tap opens it.
+    std::vector<Duv::Component*> reminders;
+    Walk(root, [&](Duv::Component* c) {
+        if (!c->IsKindOf(Zov::kReminderTypeName)) return true;
+        float x, y;
+        if (FindReachablePoint(c, x, y)) reminders.push_back(c);
+        return false;
+    });
+    bool anyControl = false;
+    for (int id = 0; id < Zov::InGameControlArea::kButtonCount; ++id) anyControl = anyControl || enabled(id);
+    if (!reminders.empty() && (!anyControl || Chance(0.1))) {
+        m_dialogs.insert("reminder");
+        Duv::Component* reminder = Pick(reminders);
+        m_detailOpener = reminder;
+        return Tap(reminder);
+    }
     auto cardsOf = [&](Duv::PlayerHand* hand, std::vector<Duv::Component*>& into) {
         if (!hand) return;
         for (const auto& card : hand->GetCards())

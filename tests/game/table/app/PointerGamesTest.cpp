@@ -14,6 +14,8 @@
 #include <string>
 
 #include "engine/app/input/GestureRouter.h"
+#include "engine/app/render/RecordingRenderDevice.h"
+#include "engine/app/render/RenderDevice.h"
 #include "engine/app/resources/ResourceManager.h"
 #include "engine/core/MissingNames.h"
 #include "game/ai/selfplay/GameDescription.h"
@@ -87,6 +89,11 @@ protected:
         // Every string key, image, sound, hotkey and description the games
         // name is noted when the shipped data lacks it.
         Vesk::SetResourceManager(&resources);
+        // Images load onto a device that records: without one none is kept
+        // and every frame would read its pictures again.
+        device.SetSurfaceSize(2048, 1536);
+        device.SetDeviceSize(2048, 1536);
+        Vesk::SetRenderDevice(&device);
         Vesk::MissingNames::Take();
         Vesk::MissingNames::SetRecording(true);
         ASSERT_NO_FATAL_FAILURE(StartGameObject());
@@ -99,6 +106,7 @@ protected:
         Vesk::MissingNames::SetRecording(false);
         Vesk::MissingNames::Take();
         Vesk::SetResourceManager(nullptr);
+        Vesk::SetRenderDevice(nullptr);
         Zov::AI::StopUsingSessionOpponents();
         Vesk::SetGestureRouter(nullptr);
         router.Shutdown();
@@ -208,6 +216,7 @@ protected:
     }
 
     Vesk::GestureRouter router;
+    Vesk::RecordingRenderDevice device;
     Vesk::ResourceManager resources;
     Vesk::RefPtr<Zov::GameSession> session;
 };
@@ -228,7 +237,10 @@ TEST_F(PointerGamesTest, SeededWholeGames)
     const char* count = std::getenv("CIV_POINTER_GAMES");
     const int games = count ? std::atoi(count) : 0;
     if (games <= 0) GTEST_SKIP() << "set CIV_POINTER_GAMES to run whole games (scripts/pointer-games.sh)";
-    for (int n = 0; n < games; ++n) {
+    // CIV_POINTER_GAMES_FROM=<k> starts at the k-th game of the series (from 0).
+    const char* from = std::getenv("CIV_POINTER_GAMES_FROM");
+    const int first = from ? std::atoi(from) : 0;
+    for (int n = first; n < first + games; ++n) {
         const int seats = 2 + n % 3;
         const int people = 1 + (n / 3) % 2;
         PlayAndReplay({uint32_t(101 + n), seats, people, 3});
