@@ -136,6 +136,18 @@ protected:
         return state && state->IsKindOf(Zov::kEndOfGameTypeName) &&
                !static_cast<Zov::GameSession::EndOfGame*>(state)->GetFinalOrder().empty();
     }
+    // Where the session stands, for the report of a game that stopped.
+    static std::string Where(Zov::GameSession& s)
+    {
+        Duv::State* state = s.GetCurrentState();
+        auto seat = [](Zov::Player* p) { return p ? std::to_string(p->GetSeatIndex()) : std::string("-"); };
+        std::string out = std::string(state ? state->GetTypeName() : "no state") + ", turn seat " +
+                          seat(s.GetTurnPlayer()) + ", deciding seat " + seat(s.GetDecidingPlayer()) +
+                          ", at the machine seat " + seat(s.GetLocalGamePlayer()) + ", waiting for seats";
+        for (Zov::Player* player : s.GetSeatedPlayers())
+            if (player->m_active) out += " " + seat(player);
+        return out;
+    }
     static std::string Scores(Zov::GameSession& s)
     {
         std::string out;
@@ -171,7 +183,7 @@ protected:
                     setup.seed, setup.seats, setup.people, over ? "over" : "NOT OVER", player.GetGestureCount(),
                     static_cast<long long>(player.GetFrameCount()), session->GetSaver().GetEvents().size(),
                     session->GetRound(), Scores(*session).c_str());
-        ASSERT_TRUE(over) << player.GetStuckReport();
+        ASSERT_TRUE(over) << player.GetStuckReport() << "the session: " << Where(*session);
         EXPECT_EQ(0, session->GetInconsistency().GetCount()) << "failed soft assertions";
 
         // The save, continued by the game object, replays to the same game.
