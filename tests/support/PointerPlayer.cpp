@@ -423,12 +423,17 @@ std::string PointerPlayer::DescribeShownWidgets() const
         out += "\n";
     }
     Walk(table->GetRoot(), [&](Duv::Component* c) {
-        if (!TakesTaps(c)) return true;
+        if (!TakesTaps(c) && !c->IsKindOf("ActionButton")) return true;
         const Duv::Vec2f a = c->DisplayedLocalToWorld(0, 0);
         const Duv::Vec2f b = c->DisplayedLocalToWorld(c->GetWidth(), c->GetHeight());
         char line[256];
-        std::snprintf(line, sizeof line, "  %s \"%s\" (%.0f,%.0f)-(%.0f,%.0f)\n", ClassOf(*c).c_str(),
-                      c->GetName().CStr(), a.x, a.y, b.x, b.y);
+        std::string name = c->GetName().CStr();
+        if (c->IsKindOf("ActionButton")) {
+            const auto* button = static_cast<const Zov::ActionButton*>(c);
+            name = std::string(button->command.CStr()) + (button->IsDisabled() ? " (disabled)" : "");
+        }
+        std::snprintf(line, sizeof line, "  %s \"%s\" (%.0f,%.0f)-(%.0f,%.0f)\n", ClassOf(*c).c_str(), name.c_str(),
+                      a.x, a.y, b.x, b.y);
         out += line;
         return true;
     });
