@@ -100,11 +100,18 @@ void PointerPlayer::Frames(int count)
     }
 }
 
+Vesk::ScreenPixel PointerPlayer::ToWindow(float x, float y) const
+{
+    // Without a design screen the window's pixels are design units.
+    m_game.ApplyScreenTransform();
+    if (const Vesk::VirtualScreen* screen = m_game.GetVirtualScreen()) return screen->DesignToDevicePixel(x, y);
+    return Vesk::ScreenPixel{int32_t(x), int32_t(y)};
+}
+
 void PointerPlayer::Press(float x, float y, bool down)
 {
     // Design units to the window's pixels, then the platform's pointer input.
-    m_game.ApplyScreenTransform();
-    const Vesk::ScreenPixel p = m_game.GetVirtualScreen()->DesignToDevicePixel(x, y);
+    const Vesk::ScreenPixel p = ToWindow(x, y);
     if (down) s3ePointerOnMotion(p.x, p.y);
     s3ePointerOnButton(0, down, p.x, p.y);
     s3eCallbacksProcess();
@@ -147,9 +154,7 @@ bool PointerPlayer::Drag(Duv::Component* component, float dx, float dy)
     constexpr int kSteps = 10;
     for (int i = 1; i <= kSteps; ++i) {
         s_clock += 30;
-        m_game.ApplyScreenTransform();
-        const Vesk::ScreenPixel p =
-            m_game.GetVirtualScreen()->DesignToDevicePixel(x + dx * float(i) / kSteps, y + dy * float(i) / kSteps);
+        const Vesk::ScreenPixel p = ToWindow(x + dx * float(i) / kSteps, y + dy * float(i) / kSteps);
         s3ePointerOnMotion(p.x, p.y);
         s3eCallbacksProcess();
         Frames(1);

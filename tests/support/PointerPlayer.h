@@ -24,6 +24,10 @@ namespace Zov {
 class GameScene;
 }
 
+namespace Vesk {
+struct ScreenPixel;
+}
+
 namespace civtest {
 
 class PointerPlayer {
@@ -64,6 +68,7 @@ public:
 private:
     bool FindReachablePoint(Duv::Component* component, float& x, float& y) const;
     void Press(float x, float y, bool down);
+    Vesk::ScreenPixel ToWindow(float x, float y) const;
     void Frames(int count);
     template <typename T>
     T* Pick(const std::vector<T*>& options)

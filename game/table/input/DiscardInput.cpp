@@ -1,7 +1,7 @@
-// The discard of military cards above the hand limit at the end of a turn:
-// a tap on a card of the person's military hand marks it (or takes the mark
-// off), and the confirm button, enabled once exactly as many cards as must
-// go are marked, discards them. The marks are the table's own; nothing is
+// The discard of military cards above the hand limit at the end of a turn,
+// or of those an event takes: a tap on a card of the person's military hand
+// marks it (or takes the mark off), and the confirm button, enabled once
+// exactly as many cards as must go are marked, discards them. The marks are the table's own; nothing is
 // posted before the confirm.
 #include <algorithm>
 
@@ -29,9 +29,13 @@ bool GameScene::IsChoosingDiscards() const
 {
     GameSession::PoliticsAndActions* turn = m_session->FindPoliticsAndActions();
     Player* local = m_session->GetLocalGamePlayer();
-    return turn && m_session->GetCurrentState() == turn && m_inputEnabled && local &&
-           m_session->GetTurnPlayer() == local && turn->GetDecidingPlayer() == local && m_shownPlayer == local &&
-           turn->GetSubPhase() == GameSession::PoliticsAndActions::Discard && !m_session->IsReplaying();
+    if (!turn || m_session->GetCurrentState() != turn || !m_inputEnabled || !local || m_session->IsReplaying() ||
+        turn->GetDecidingPlayer() != local || m_shownPlayer != local)
+        return false;
+    // Above the hand limit at the end of his own turn, or asked by an event
+    // to give up cards (POLITICS_OF_STRENGTH), on anyone's turn.
+    if (turn->GetSubPhase() == GameSession::PoliticsAndActions::Discard) return m_session->GetTurnPlayer() == local;
+    return turn->IsInStrengthDiscard();
 }
 
 int GameScene::GetDiscardMarkCount() const { return int(m_discardMarks.size()); }

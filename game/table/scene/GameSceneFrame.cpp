@@ -345,6 +345,12 @@ void GameScene::ShowTurnButtons()
     Player* local = m_session->GetLocalGamePlayer();
     if (!turn || m_session->GetCurrentState() != turn || !m_inputEnabled || !local || m_session->IsReplaying())
         return;
+    // The cards an event takes are chosen by the person asked, on anyone's turn.
+    if (turn->IsInStrengthDiscard() && IsChoosingDiscards()) {
+        m_controlArea->SetButtonShown(InGameControlArea::Confirm, true);
+        RefreshDiscardConfirm();
+        return;
+    }
     // Only the person acting, on his own table, and not while a decision waits.
     if (m_session->GetTurnPlayer() != local || m_shownPlayer != local || turn->GetPendingAction() ||
         turn->GetPendingQuestion())
