@@ -316,6 +316,24 @@ bool PointerPlayer::Act()
     if (!controls) return false;
     auto enabled = [&](int id) { return controls->IsButtonShown(id) && controls->IsButtonEnabled(id); };
 
+    auto cardsOf = [&](Duv::PlayerHand* hand, std::vector<Duv::Component*>& into) {
+        if (!hand) return;
+        for (const auto& card : hand->GetCards())
+            if (Shown(card.Get())) into.push_back(card.Get());
+    };
+
+    // Military cards above the hand limit, or those an event takes: mark as
+    // many as the confirm wants (before any reminder, which only shows the card).
+    if (table->IsChoosingDiscards()) {
+        if (enabled(Zov::InGameControlArea::Confirm)) return Tap(controls->GetButton(Zov::InGameControlArea::Confirm));
+        std::vector<Duv::Component*> unmarked;
+        std::vector<Duv::Component*> military;
+        cardsOf(table->GetHand(table->GetLocalPlayer(), true), military);
+        float x, y;
+        for (Duv::Component* card : military)
+            if (card->GetColor().g == 255 && FindReachablePoint(card, x, y)) unmarked.push_back(card);
+        if (!unmarked.empty()) return Tap(Pick(unmarked));
+    }
     // A question waiting for the person shows its reminder: a tap opens it.
     std::vector<Duv::Component*> reminders;
     Walk(root, [&](Duv::Component* c) {
@@ -332,22 +350,7 @@ bool PointerPlayer::Act()
         m_detailOpener = reminder;
         return Tap(reminder);
     }
-    auto cardsOf = [&](Duv::PlayerHand* hand, std::vector<Duv::Component*>& into) {
-        if (!hand) return;
-        for (const auto& card : hand->GetCards())
-            if (Shown(card.Get())) into.push_back(card.Get());
-    };
 
-    // Military cards above the hand limit: mark as many as the confirm wants.
-    if (table->IsChoosingDiscards()) {
-        if (enabled(Zov::InGameControlArea::Confirm)) return Tap(controls->GetButton(Zov::InGameControlArea::Confirm));
-        std::vector<Duv::Component*> unmarked;
-        std::vector<Duv::Component*> military;
-        cardsOf(table->GetHand(table->GetLocalPlayer(), true), military);
-        for (Duv::Component* card : military)
-            if (card->GetColor().g == 255) unmarked.push_back(card);
-        return Tap(Pick(unmarked));
-    }
     for (int id : {Zov::InGameControlArea::Confirm, Zov::InGameControlArea::Continue}) {
         if (enabled(id)) return Tap(controls->GetButton(id));
     }
