@@ -264,8 +264,13 @@ bool SessionEnvironment::IsOnline() const { return m_session.Duv::EventSession::
 
 bool SessionEnvironment::IsCurrentPlayerStartPlayer() const
 {
+    // At a hot-seat table every person is at this machine: who holds it when
+    // the age changes is a matter of hand-overs, which a replay skips, so it
+    // must not shape the game's log.
+    Player* start = m_session.GetStartPlayer();
+    if (m_session.GetGameKind() == GameSession::kHotSeat) return start && !start->HasAI();
     Player* local = m_session.GetLocalGamePlayer();
-    return local && local == m_session.GetStartPlayer();
+    return local && local == start;
 }
 
 bool SessionEnvironment::HasPersonalLog(int seat) const

@@ -48,14 +48,19 @@ Vesk::String FormatWithTexts(const char* key, const std::vector<Vesk::String>& t
 }
 
 // The board's trade-routes permission is off while a cost is checked, so
-// the colour tells whether the cost is payable without the agreement.
+// the colour tells whether the cost is payable without the agreement; then
+// it is what it was: a shown cost never changes the board.
 class TradeRoutesOff {
 public:
-    explicit TradeRoutesOff(PlayerImage& board) : m_board(board) { m_board.tradeRouteAvailable = false; }
-    ~TradeRoutesOff() { m_board.tradeRouteAvailable = true; }
+    explicit TradeRoutesOff(PlayerImage& board) : m_board(board), m_was(board.tradeRouteAvailable)
+    {
+        m_board.tradeRouteAvailable = false;
+    }
+    ~TradeRoutesOff() { m_board.tradeRouteAvailable = m_was; }
 
 private:
     PlayerImage& m_board;
+    bool m_was;
 };
 
 }  // namespace

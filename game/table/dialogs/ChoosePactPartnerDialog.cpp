@@ -20,7 +20,7 @@ namespace {
 
 constexpr char kRoundButton[] = "common/frames/normal_but.png";
 constexpr char kDisabledButton[] = "common/frames/normal_but_dis.png";
-constexpr char kKnob[] = "cards/img/military/pact_blue_switch.png";
+constexpr char kKnob[] = "Cards/img/military/pact_blue_switch.png";
 constexpr float kRowHeight = 230, kFirstRow = 50;
 
 void PostOffer(Player* proposer, Player* partner, const MilitaryCardDefinition* card, int handIndex, bool sideA)
@@ -33,7 +33,7 @@ void PostOffer(Player* proposer, Player* partner, const MilitaryCardDefinition* 
 
 Vesk::String KnobPicture(const Player* player)
 {
-    return player ? Vesk::String("cards/img/military/pact_") + player->GetColorName() + "_switch.png"
+    return player ? Vesk::String("Cards/img/military/pact_") + player->GetColorName() + "_switch.png"
                   : Vesk::String(kKnob);
 }
 
@@ -42,7 +42,7 @@ Vesk::String KnobPicture(const Player* player)
 // --- the switch -------------------------------------------------------------------------------------
 
 PactSwitch::PactSwitch(Player* sideA, Player* sideB, bool flipped)
-    : Duv::Area("cards/img/military/pact_switch.png", Duv::kBackgroundImage), m_sideA(sideA), m_sideB(sideB)
+    : Duv::Area("Cards/img/military/pact_switch.png", Duv::kBackgroundImage), m_sideA(sideA), m_sideB(sideB)
 {
     SetName("pact_switch");
     SetSize(240, 80);

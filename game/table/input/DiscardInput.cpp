@@ -49,6 +49,16 @@ std::vector<CardInstance*> GameScene::GetPersonsMilitaryCards() const
     return cards;
 }
 
+bool GameScene::IsChoosingDiscards() const { return IsPersonDiscarding(); }
+
+int GameScene::GetDiscardMarkCount() const
+{
+    int marked = 0;
+    for (CardInstance* card : GetPersonsMilitaryCards())
+        if (IsMarkedForDiscard(card)) ++marked;
+    return marked;
+}
+
 int GameScene::GetDiscardCountToMark() const
 {
     GameSession::PoliticsAndActions* turn = m_session->FindPoliticsAndActions();
@@ -59,10 +69,7 @@ bool GameScene::IsDiscardComplete() const
 {
     const int needed = GetDiscardCountToMark();
     if (needed <= 0) return false;
-    int marked = 0;
-    for (CardInstance* card : GetPersonsMilitaryCards())
-        if (IsMarkedForDiscard(card)) ++marked;
-    return marked == needed;
+    return GetDiscardMarkCount() == needed;
 }
 
 void GameScene::ClearDiscardMarks()

@@ -340,6 +340,9 @@ public:
     void CloseOpenPanels() override;
     void ShowCardDetail(CardInstance* card) override;
     CardInstance* GetDetailCard() const override { return m_detailCard; }
+    // Whether the person on turn is choosing military cards to discard, and how many he marked.
+    bool IsChoosingDiscards() const;
+    int GetDiscardMarkCount() const;
     void ToggleCardDetail(CardInstance* card) override;
     // The decision menus of an action, centred over the table: the warnings
     // before an event or territory is played, the ways to develop a card or

@@ -377,6 +377,7 @@ void GameScene::RefreshControlButtons()
     for (int id : {InGameControlArea::Cancel, InGameControlArea::EndTurn, InGameControlArea::Undo,
                    InGameControlArea::Redo, InGameControlArea::Confirm, InGameControlArea::PassPolitics})
         m_controlArea->SetButtonShown(id, false);
+    if (!m_discardMarks.empty() && !IsChoosingDiscards()) ClearDiscardMarks();
     ShowTurnButtons();
     RefreshActionSlots(m_shownPlayer);
     m_actionSlots->SetVisible(true);

@@ -25,6 +25,8 @@
 #include "game/table/input/ControlArea.h"
 #include "game/table/scene/GameScene.h"
 #include "game/table/scene/TableButtons.h"
+#include "framework/ui/cards/PlayerHand.h"
+#include "game/session/events/PoliticsEvents.h"
 #include "tests/game/screens/ScreenFixture.h"
 
 namespace {
@@ -140,7 +142,52 @@ protected:
         return false;
     }
 
+    // A press and a release at a point of the component given as parts of its size.
+    bool ClickAt(Duv::Component* component, float fx, float fy)
+    {
+        if (!component || !component->IsVisible()) return false;
+        const Duv::Vec2f at = component->LocalToWorld(component->GetWidth() * fx, component->GetHeight() * fy);
+        const Vesk::ScreenPixel p = game->GetVirtualScreen()->DesignToDevicePixel(at.x, at.y);
+        router.HandleButton(0, true, p.x, p.y);
+        Frame();
+        s_clock += 60;
+        router.HandleButton(0, false, p.x, p.y);
+        Frame();
+        s_clock += 400;
+        return true;
+    }
+    // Marks the next unmarked military card by a tap on its uncovered left
+    // part. A hand card also takes double taps: its tap comes once the
+    // double tap's wait has passed.
+    void TapAndWait(Duv::Component* card)
+    {
+        ClickAt(card, 0.12f, 0.5f);
+        for (int i = 0; i < 10; ++i) Frame();
+    }
+    void MarkADiscard(Zov::GameScene& scene, Zov::Player* person)
+    {
+        Duv::PlayerHand* hand = scene.GetHand(person, true);
+        if (!hand) return;
+
+        for (int i = 0; i < hand->GetCardCount(); ++i) {
+            Duv::Card* card = hand->GetCard(i);
+            if (card->GetColor().g != 255) continue;  // marked already
+            const int before = scene.GetDiscardMarkCount();
+            TapAndWait(card);
+            if (scene.GetDiscardMarkCount() == before) continue;
+            if (before == 0) {
+                // A second tap on a marked card takes its mark off; a third marks it again.
+                TapAndWait(card);
+                EXPECT_EQ(0, scene.GetDiscardMarkCount());
+                TapAndWait(card);
+                EXPECT_EQ(1, scene.GetDiscardMarkCount());
+            }
+            return;
+        }
+    }
+
     Vesk::ResourceManager resources;
+    int discards = 0;
 };
 
 TEST_F(ShippedNamesTest, TheMenusAndSeededTurnsOnTheTableAskOnlyForShippedNames)
@@ -185,7 +232,7 @@ TEST_F(ShippedNamesTest, TheMenusAndSeededTurnsOnTheTableAskOnlyForShippedNames)
 
     // Turns on the table: each ended with the end-turn button.
     int turns = 0;
-    for (; turns < 3; ++turns) {
+    for (; turns < 6; ++turns) {
         ASSERT_TRUE(PlayUntilThePersonActs(*session, *scene)) << "turn " << turns;
         Zov::InGameControlArea& controls = *scene->GetControlArea();
         for (int i = 0; i < 50 && !controls.IsButtonShown(Zov::InGameControlArea::EndTurn); ++i) Frame();
@@ -195,6 +242,27 @@ TEST_F(ShippedNamesTest, TheMenusAndSeededTurnsOnTheTableAskOnlyForShippedNames)
         for (int i = 0; i < 600 && session->GetTurnPlayer() == person; ++i) {
             // The warnings before the end of a turn are confirmed.
             Zov::ConfirmEndTurnDialog* warning = scene->GetDialogs().GetEndTurnDialog();
+            // Military cards above the hand limit are marked, then confirmed.
+            if (scene->IsChoosingDiscards() && !controls.IsButtonEnabled(Zov::InGameControlArea::Confirm)) {
+                MarkADiscard(*scene, person);
+                continue;
+            }
+            if (scene->IsChoosingDiscards()) {
+                // The confirm discards exactly the marked cards, in one event.
+                ++discards;
+                const size_t marked = size_t(scene->GetDiscardMarkCount());
+                const size_t events = session->GetSaver().GetEvents().size();
+                Click(controls.GetButton(Zov::InGameControlArea::Confirm));
+                const auto& saved = session->GetSaver().GetEvents();
+                EXPECT_FALSE(scene->IsChoosingDiscards());
+                EXPECT_EQ(0, scene->GetDiscardMarkCount()) << "the marks went with the discard";
+                bool discarded = false;
+                for (size_t e = events; e < saved.size(); ++e)
+                    if (auto* discard = dynamic_cast<Zov::EventDiscardMilitaryCards*>(saved[e].Get()))
+                        discarded = discard->militaryPositions.size() == marked;
+                EXPECT_TRUE(discarded) << "one discard of the " << marked << " marked cards";
+                continue;
+            }
             if (warning && warning->GetEndTurnButton() && warning->GetEndTurnButton()->IsVisible())
                 Click(warning->GetEndTurnButton());
             else if (Duv::Area* dialog = scene->GetShownDialogView()) {
@@ -206,6 +274,7 @@ TEST_F(ShippedNamesTest, TheMenusAndSeededTurnsOnTheTableAskOnlyForShippedNames)
         }
         ASSERT_NE(person, session->GetTurnPlayer()) << "turn " << turns << " ended";
     }
+    EXPECT_GT(discards, 0) << "the seeded game reached a discard above the military hand limit";
 
     const std::vector<std::string> missing = Vesk::MissingNames::Take();
     EXPECT_TRUE(missing.empty()) << missing.size() << " names are not in the shipped data:" << Listed(missing);

@@ -138,6 +138,21 @@ TEST_F(SessionEnvironmentTest, TheTableWindowMovesTheSessionsTableModel)
     EXPECT_STREQ(session->GetGameLog().GetLines().back().text.CStr(), "log-age-2");
 }
 
+TEST_F(SessionEnvironmentTest, AtAHotSeatTableTheStartPersonIsAtTheMachineWhoeverHoldsIt)
+{
+    // The age heading's spacing follows it: a continued hot-seat game, whose
+    // replay skips the hand-overs, must write the same log.
+    TableRulesHost& host = session->GetTable()->GetHost();
+    Player* start = session->GetStartPlayer();
+    ASSERT_TRUE(start);
+    for (int seat = 0; seat < 3; ++seat) {
+        session->SetLocalPlayer(Vesk::RefPtr<Vesk::Player>(&P(seat)));
+        EXPECT_TRUE(host.IsCurrentPlayerStartPlayer()) << "the machine held by seat " << seat;
+    }
+    start->SetAI(1);
+    EXPECT_FALSE(host.IsCurrentPlayerStartPlayer()) << "a computer player starts";
+}
+
 TEST_F(SessionEnvironmentTest, DeactivatingRestoresTheDefaults)
 {
     session->Deactivate();

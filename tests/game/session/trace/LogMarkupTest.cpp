@@ -124,15 +124,20 @@ TEST_F(ActionCostTest, MilitaryCostsShowRedCrossesForWhatIsMissing)
 
 TEST_F(ActionCostTest, FoodCostIsJudgedWithoutTradeRoutesAndThePermissionComesBack)
 {
-    board->food = 2;
-    board->tradeRouteAvailable = false;
-    EXPECT_EQ(S(FormatFoodCost(*board, 2)), S(FormatFoodAmount(2)));
-    EXPECT_EQ(S(FormatFoodCost(*board, 3)), S(FormatFoodShortage(3)));
-    EXPECT_TRUE(board->tradeRouteAvailable);
-    board->resources = 0;
-    EXPECT_EQ(S(FormatResourceCost(*board, 1, nullptr)),
-              "<div color='ff8080'>1</div><img src='GameScene/resources.png' height='f' />");
-    EXPECT_TRUE(board->tradeRouteAvailable);
+    // A shown cost leaves the permission as it found it: a view that turned it
+    // on changed the board, and a saved game then replayed to another board.
+    for (const bool permitted : {false, true}) {
+        SCOPED_TRACE(permitted ? "permitted" : "not permitted");
+        board->food = 2;
+        board->tradeRouteAvailable = permitted;
+        EXPECT_EQ(S(FormatFoodCost(*board, 2)), S(FormatFoodAmount(2)));
+        EXPECT_EQ(S(FormatFoodCost(*board, 3)), S(FormatFoodShortage(3)));
+        EXPECT_EQ(permitted, board->tradeRouteAvailable);
+        board->resources = 0;
+        EXPECT_EQ(S(FormatResourceCost(*board, 1, nullptr)),
+                  "<div color='ff8080'>1</div><img src='GameScene/resources.png' height='f' />");
+        EXPECT_EQ(permitted, board->tradeRouteAvailable);
+    }
 }
 
 TEST_F(ActionCostTest, YellowTokenIconByFreeWorkers)

@@ -1,0 +1,197 @@
+// The table of the real game object at the design size (2048 x 1536) while
+// the pointer-driven player plays a seeded game of one person against two
+// computer players through age I: each frame is the game object's update
+// and its draw through the engine's renderer onto a device that records (so
+// the renderer's whole CPU work is counted, the GPU's is not). Reported: the
+// median and the worst frame, and the peak memory of the process; and,
+// apart, the build of the table with its board views for a new game.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/app/input/GestureRouter.h"
+#include "engine/app/render/RecordingRenderDevice.h"
+#include "engine/app/render/RenderDevice.h"
+#include "engine/app/render/Renderer.h"
+#include "engine/app/screen/VirtualScreen.h"
+#include "game/ai/session/SessionOpponents.h"
+#include "game/session/config/SessionConfig.h"
+#include "game/session/session/GameSession.h"
+#include "game/session/states/EndOfGame.h"
+#include "game/table/app/Game.h"
+#include "game/table/app/PreLoadingScene.h"
+#include "framework/services/profiles/Profiles.h"
+#include "platform/s3eDebug.h"
+#include "platform/s3eDevice.h"
+#include "platform/s3eFile.h"
+#include "platform/s3eFileInternal.h"
+#include "platform/s3eModules.h"
+#include "tests/support/PointerPlayer.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The platform, the drives, the gesture router, the opponents and the game
+// object with its renderer, as the program has them, on a recording device.
+struct Program {
+    std::string ram;
+    Vesk::RecordingRenderDevice device;
+    Vesk::GestureRouter router;
+    Vesk::RefPtr<Zov::Game> game;
+    bool ready = false;
+
+    Program()
+    {
+        std::string folder = (std::filesystem::temp_directory_path() / "civ-pointer-bench-XXXXXX").string();
+        if (!mkdtemp(folder.data())) return;
+        ram = folder;
+        if (s3eDeviceInit(S3E_DEVICE_INIT_CALLBACKS | S3E_DEVICE_INIT_DEBUG | S3E_DEVICE_INIT_CONFIG |
+                          S3E_DEVICE_INIT_ERROR | S3E_DEVICE_INIT_TIMER | S3E_DEVICE_INIT_KEYBOARD |
+                          S3E_DEVICE_INIT_POINTER) != S3E_RESULT_SUCCESS)
+            return;
+        s3eDeviceSetApplicationRunning(true);
+        s3eDebugSetInt(2, 0);
+        s3eFileInit();
+        if (s3eFileSetDrivePath("rom://", CIV_DATA_DIR_DEFAULT) != 0 || s3eFileSetDrivePath("ram://", ram.c_str()) != 0)
+            return;
+        s3eFileSetKeepCase(true);
+        device.SetSurfaceSize(2048, 1536);
+        device.SetDeviceSize(2048, 1536);
+        Vesk::SetRenderDevice(&device);
+        Vesk::VirtualScreen::SetSizeSource([] { return Vesk::ScreenSize{2048, 1536, 2048, 1536}; });
+        router.Init();
+        router.SetClock(&civtest::PointerPlayer::Now);
+        Vesk::SetGestureRouter(&router);
+        Zov::AI::UseSessionOpponents();
+        Zov::PreLoadingScene::ResetDrawCount();
+        Vesk::RefPtr<Duv::Profiles> profiles(new Duv::Profiles());
+        profiles->AddProfile(new Duv::Profile("Ann"));
+        game = new Zov::Game();
+        game->LoadConfig("config");
+        game->LoadOptions("options");
+        auto* renderer = new Vesk::Renderer();
+        renderer->CreateBuffers();
+        game->SetRenderer(renderer);
+        if (!game->Init()) return;
+        game->StartServices();
+        ready = true;
+    }
+    ~Program()
+    {
+        if (game) {
+            game->SetShuttingDown();
+            game->Shutdown();
+            game->ReleaseAll();
+            game.Reset();
+        }
+        Zov::AI::StopUsingSessionOpponents();
+        Vesk::SetGestureRouter(nullptr);
+        router.Shutdown();
+        Vesk::VirtualScreen::SetSizeSource(nullptr);
+        Vesk::SetRenderDevice(nullptr);
+        std::error_code ignored;
+        if (!ram.empty()) std::filesystem::remove_all(ram, ignored);
+    }
+    void Frame(float ms)
+    {
+        device.ClearFrames();
+        game->Update(ms);
+        game->Render(false);
+    }
+};
+
+Program& TheProgram()
+{
+    static Program program;
+    return program;
+}
+
+Zov::SessionConfigRef OnePersonAgainstTwo(int32_t seed)
+{
+    Zov::SessionConfigRef config(new Zov::SessionConfig());
+    config->gameType = Zov::kGameTypeSinglePlayer;
+    config->seed = seed;
+    config->agesToPlay = 1;
+    config->AddPlayer("Ann", false, 1, Vesk::String(""), 0, true, false, false, false, false, 0, nullptr);
+    for (int seat = 1; seat < 3; ++seat)
+        config->AddPlayer(Vesk::String::Format("Computer %d", seat), false, 0, Vesk::String(""), 0, false, false, true,
+                          false, false, seat, nullptr);
+    config->AssignDefaultColours(0);
+    return config;
+}
+
+bool IsOver(Zov::GameSession& session)
+{
+    Duv::State* state = session.GetCurrentState();
+    return state && state->IsKindOf(Zov::kEndOfGameTypeName) &&
+           !static_cast<Zov::GameSession::EndOfGame*>(state)->GetFinalOrder().empty();
+}
+
+double PeakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+// One game per iteration; the frames while the computer players think are
+// counted too, since the person watches the table then.
+void BM_PointerGameTableFrame(benchmark::State& state)
+{
+    Program& program = TheProgram();
+    if (!program.ready) {
+        state.SkipWithError("the program could not start (data built? targets civ_data)");
+        return;
+    }
+    std::vector<double> frames;
+    bool over = true;
+    for (auto _ : state) {
+        Vesk::RefPtr<Zov::GameSession> session = program.game->StartGame(OnePersonAgainstTwo(11).Get());
+        civtest::PointerPlayer player(*program.game, 11, [&](float ms) {
+            const Clock::time_point start = Clock::now();
+            program.Frame(ms);
+            frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        });
+        over = over && player.PlayUntil([&] { return IsOver(*session); }, 400000, 30000,
+                                        [&] { return session->GetSaver().GetEvents().size(); });
+    }
+    if (!over) state.SkipWithError("the game did not reach its final score");
+    if (frames.empty()) return;
+    std::sort(frames.begin(), frames.end());
+    state.counters["frames"] = double(frames.size());
+    state.counters["median_ms"] = frames[frames.size() / 2];
+    state.counters["p99_ms"] = frames[frames.size() * 99 / 100];
+    state.counters["worst_ms"] = frames.back();
+    state.counters["peak_MB"] = PeakMegabytes();
+}
+BENCHMARK(BM_PointerGameTableFrame)->Iterations(1)->Unit(benchmark::kSecond);
+
+// A new game: the session started and the table with its board views built.
+void BM_TableSceneBuild(benchmark::State& state)
+{
+    Program& program = TheProgram();
+    if (!program.ready) {
+        state.SkipWithError("the program could not start (data built? targets civ_data)");
+        return;
+    }
+    int32_t seed = 1;
+    for (auto _ : state) {
+        Vesk::RefPtr<Zov::GameSession> session = program.game->StartGame(OnePersonAgainstTwo(seed++).Get());
+        benchmark::DoNotOptimize(session.Get());
+        state.PauseTiming();
+        program.Frame(33);
+        state.ResumeTiming();
+    }
+    state.counters["peak_MB"] = PeakMegabytes();
+}
+BENCHMARK(BM_TableSceneBuild)->Unit(benchmark::kMillisecond);
+
+}  // namespace

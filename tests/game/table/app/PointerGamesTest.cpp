@@ -1,0 +1,264 @@
+// Whole seeded games played by the pointer-driven player on the real game
+// object and its table at the design size: the people's seats only through
+// taps on what the table shows, the computer players by the real opponents.
+// Each game must reach its final score without a failed soft assertion, and
+// its save, continued by the game object, must replay to the same game.
+//
+// The CI games play age I; CIV_POINTER_GAMES=<n> (see docs/pointer-games.md) runs
+// n games of 2, 3 and 4 seats with one or two people to the end of age III.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
+
+#include "engine/app/input/GestureRouter.h"
+#include "engine/app/render/RecordingRenderDevice.h"
+#include "engine/app/render/RenderDevice.h"
+#include "engine/app/resources/ResourceManager.h"
+#include "engine/core/MissingNames.h"
+#include "game/ai/selfplay/GameDescription.h"
+#include "game/ai/session/SessionOpponents.h"
+#include "game/rules/image/PlayerImage.h"
+#include "game/session/states/EndOfGame.h"
+#include "tests/game/table/app/GameObjectFixture.h"
+#include "tests/support/PointerPlayer.h"
+
+namespace {
+
+// Every dialog class of the table and every command word its menus carry,
+// for the list of those the games never showed.
+const char* const kDialogKinds[] = {
+    "AggressionDefendedResultDialog", "AggressionResultDialog",   "BasicInfoDialog",
+    "CancelPactDialog",               "ChooseOpponentDialog",     "ChoosePactPartnerDialog",
+    "ColonisationAuctionDialog",      "ColonisationResultDialog", "ColonisationSacrificeUnitsDialog",
+    "ConfirmDialog",                  "ConfirmEndTurnDialog",     "EndOfAgeDialog",
+    "EndOfGameView",                  "EventChoiceDialog",        "GameConfirmDialog",
+    "HimejiCastleSacrificeDialog",    "NextPlayerScene",          "PactResultDialog",
+    "PlayDefenseCardsDialog",         "PlayerAnnouncementDialog", "ScoringDialog",
+    "TokenBanksDetailDialog",         "WarResultDialog",          "question answers",
+};
+const char* const kMenuCommands[] = {
+    "aggression", "build",        "build_pretolin", "cancel",      "destroy",     "develop",  "develop-woltrim",
+    "develop_pretolin", "event",  "halstren",       "halstren-dec", "liner",      "louvre",   "mirvayne",
+    "pact",       "pact_cancel",  "peldramo",       "play_action", "play_leader", "play_tactic", "population",
+    "pradolet",   "pretolin_build", "pretolin_develop", "pretolin_take", "pretolin_upgrade", "revolution",
+    "revolution-woltrim", "tactic_adopt", "take_civil", "tovarik", "trade_routes", "upgrade",
+    "upgrade_pretolin", "velmora", "vordanik", "war", "wonder", "wonder-other",
+};
+
+struct Kinds {
+    std::set<std::string> dialogs, commands;
+};
+Kinds& SeenInThisRun()
+{
+    static Kinds kinds;
+    return kinds;
+}
+
+std::string NeverShown()
+{
+    std::string out = "dialog kinds never opened:";
+    for (const char* kind : kDialogKinds)
+        if (!SeenInThisRun().dialogs.count(kind)) out += std::string(" ") + kind;
+    out += "\nmenu command words never shown:";
+    for (const char* word : kMenuCommands)
+        if (!SeenInThisRun().commands.count(word)) out += std::string(" ") + word;
+    return out;
+}
+
+struct GameSetup {
+    uint32_t seed;
+    int seats;
+    int people;
+    int ages;  // 1: age I only; 3: the whole game
+};
+
+class PointerGamesTest : public gametest::GameObjectTest {
+protected:
+    void SetUp() override
+    {
+        GameObjectTest::SetUp();
+        // The window shows the design screen one to one.
+        Vesk::VirtualScreen::SetSizeSource([] { return Vesk::ScreenSize{2048, 1536, 2048, 1536}; });
+        router.Init();
+        router.SetClock(&civtest::PointerPlayer::Now);
+        Vesk::SetGestureRouter(&router);
+        Zov::AI::UseSessionOpponents();
+        // Every string key, image, sound, hotkey and description the games
+        // name is noted when the shipped data lacks it.
+        Vesk::SetResourceManager(&resources);
+        // Images load onto a device that records: without one none is kept
+        // and every frame would read its pictures again.
+        device.SetSurfaceSize(2048, 1536);
+        device.SetDeviceSize(2048, 1536);
+        Vesk::SetRenderDevice(&device);
+        Vesk::MissingNames::Take();
+        Vesk::MissingNames::SetRecording(true);
+        ASSERT_NO_FATAL_FAILURE(StartGameObject());
+        game->StartServices();
+    }
+    void TearDown() override
+    {
+        session.Reset();
+        EndGame();
+        Vesk::MissingNames::SetRecording(false);
+        Vesk::MissingNames::Take();
+        Vesk::SetResourceManager(nullptr);
+        Vesk::SetRenderDevice(nullptr);
+        Zov::AI::StopUsingSessionOpponents();
+        Vesk::SetGestureRouter(nullptr);
+        router.Shutdown();
+        GameObjectTest::TearDown();
+    }
+
+    Zov::SessionConfigRef Config(const GameSetup& setup) const
+    {
+        Zov::SessionConfigRef config(new Zov::SessionConfig());
+        config->gameType = setup.people > 1 ? Zov::kGameTypeHotSeat : Zov::kGameTypeSinglePlayer;
+        config->seed = int32_t(setup.seed);
+        config->agesToPlay = setup.ages;
+        for (int seat = 0; seat < setup.seats; ++seat) {
+            const bool person = seat < setup.people;
+            config->AddPlayer(person ? Vesk::String::Format("Person %d", seat + 1)
+                                     : Vesk::String::Format("Computer %d", seat + 1),
+                              false, seat % 2, Vesk::String(""), 0, person && setup.people == 1, false, !person,
+                              false, false, seat, nullptr);
+        }
+        config->AssignDefaultColours(0);
+        return config;
+    }
+
+    static bool IsOver(Zov::GameSession& s)
+    {
+        Duv::State* state = s.GetCurrentState();
+        return state && state->IsKindOf(Zov::kEndOfGameTypeName) &&
+               !static_cast<Zov::GameSession::EndOfGame*>(state)->GetFinalOrder().empty();
+    }
+    // Where the session stands, for the report of a game that stopped.
+    static std::string Where(Zov::GameSession& s)
+    {
+        Duv::State* state = s.GetCurrentState();
+        auto seat = [](Zov::Player* p) { return p ? std::to_string(p->GetSeatIndex()) : std::string("-"); };
+        std::string out = std::string(state ? state->GetTypeName() : "no state") + ", turn seat " +
+                          seat(s.GetTurnPlayer()) + ", deciding seat " + seat(s.GetDecidingPlayer()) +
+                          ", at the machine seat " + seat(s.GetLocalGamePlayer()) + ", waiting for seats";
+        for (Zov::Player* player : s.GetSeatedPlayers())
+            if (player->m_active) out += " " + seat(player);
+        return out;
+    }
+    static std::string Scores(Zov::GameSession& s)
+    {
+        std::string out;
+        for (Zov::Player* player : s.GetSeatedPlayers())
+            out += std::to_string(player->GetImage() ? player->GetImage()->culture : -1) + " ";
+        return out;
+    }
+    static std::string Log(Zov::GameSession& s)
+    {
+        std::string out;
+        for (const auto& line : s.GetGameLog().GetLines()) out += line.text.CStr() + std::string("\n");
+        return out;
+    }
+
+    // Plays the game to its final score by pointer, then continues its save
+    // and compares. Fails with where the player stopped.
+    void PlayAndReplay(const GameSetup& setup)
+    {
+        SCOPED_TRACE("seed " + std::to_string(setup.seed) + ", " + std::to_string(setup.seats) + " seats, " +
+                     std::to_string(setup.people) + " people");
+        session = game->StartGame(Config(setup).Get());
+        ASSERT_TRUE(session);
+        civtest::PointerPlayer player(*game, setup.seed * 7919u + 1u, [this](float ms) {
+            game->Update(ms);
+            game->Render(false);
+        });
+        const bool over = player.PlayUntil([&] { return IsOver(*session); }, 400000, 30000,
+                                           [&] { return session->GetSaver().GetEvents().size(); });
+        SeenInThisRun().dialogs.insert(player.GetOpenedDialogs().begin(), player.GetOpenedDialogs().end());
+        SeenInThisRun().commands.insert(player.GetShownCommands().begin(), player.GetShownCommands().end());
+        std::printf("game seed %u, %d seats, %d people: %s after %d gestures, %lld frames, %zu events, round %d, "
+                    "scores %s\n",
+                    setup.seed, setup.seats, setup.people, over ? "over" : "NOT OVER", player.GetGestureCount(),
+                    static_cast<long long>(player.GetFrameCount()), session->GetSaver().GetEvents().size(),
+                    session->GetRound(), Scores(*session).c_str());
+        ASSERT_TRUE(over) << player.GetStuckReport() << "the session: " << Where(*session);
+        EXPECT_EQ(0, session->GetInconsistency().GetCount()) << "failed soft assertions";
+
+        // The save, continued by the game object, replays to the same game.
+        const std::string boards = Zov::AI::DescribeGame(*session);
+        const std::string scores = Scores(*session);
+        const std::string log = Log(*session);
+        const size_t events = session->GetSaver().GetEvents().size();
+        game->FlushSaves();
+        const Vesk::String name = Vesk::String::Format("pointer-%u", setup.seed);
+        ASSERT_TRUE(session->SaveGameAs(name));
+        session.Reset();
+        ASSERT_TRUE(game->ContinueSavedGame(name)) << game->GetLastLoadError().CStr();
+        session = game->GetSession();
+        ASSERT_TRUE(session);
+        // A hot-seat game waits at a hand-over for the person's continue,
+        // which is no event: the player gives it; no new event may come.
+        civtest::PointerPlayer again(*game, 1, [this](float ms) {
+            game->Update(ms);
+            game->Render(false);
+        });
+        const bool replayed = again.PlayUntil([&] { return IsOver(*session) && !session->IsReplaying(); }, 40000,
+                                              20000, [&] { return session->GetSaver().GetEvents().size(); });
+        EXPECT_TRUE(replayed) << again.GetStuckReport();
+        EXPECT_EQ(events, session->GetSaver().GetEvents().size()) << "the replay needed no new decision";
+        ASSERT_TRUE(IsOver(*session)) << "the replay reached the final score";
+        EXPECT_EQ(0, session->GetInconsistency().GetCount()) << "failed soft assertions in the replay";
+        EXPECT_EQ(scores, Scores(*session));
+        EXPECT_EQ(log, Log(*session));
+        EXPECT_EQ(boards, Zov::AI::DescribeGame(*session));
+        session.Reset();
+        std::string missing;
+        for (const std::string& name : Vesk::MissingNames::Take()) missing += "\n  " + name;
+        EXPECT_TRUE(missing.empty()) << "names the games asked for are not in the shipped data:" << missing;
+    }
+
+    Vesk::GestureRouter router;
+    Vesk::RecordingRenderDevice device;
+    Vesk::ResourceManager resources;
+    Vesk::RefPtr<Zov::GameSession> session;
+};
+
+TEST_F(PointerGamesTest, OnePersonAgainstTwoComputerPlayersPlaysAgeIToTheFinalScore)
+{
+    PlayAndReplay({11, 3, 1, 1});
+}
+
+TEST_F(PointerGamesTest, TwoPeopleAtOneMachinePlayAgeIToTheFinalScore)
+{
+    PlayAndReplay({23, 2, 2, 1});
+}
+
+// The long run: CIV_POINTER_GAMES games to the end of age III (none without it).
+TEST_F(PointerGamesTest, SeededWholeGames)
+{
+    const char* count = std::getenv("CIV_POINTER_GAMES");
+    const int games = count ? std::atoi(count) : 0;
+    if (games <= 0) GTEST_SKIP() << "set CIV_POINTER_GAMES to run whole games (scripts/pointer-games.sh)";
+    // CIV_POINTER_GAMES_FROM=<k> starts at the k-th game of the series (from 0).
+    const char* from = std::getenv("CIV_POINTER_GAMES_FROM");
+    const int first = from ? std::atoi(from) : 0;
+    for (int n = first; n < first + games; ++n) {
+        const int seats = 2 + n % 3;
+        const int people = 1 + (n / 3) % 2;
+        PlayAndReplay({uint32_t(101 + n), seats, people, 3});
+    }
+}
+
+class PointerGamesReport : public ::testing::Environment {
+public:
+    void TearDown() override
+    {
+        if (!SeenInThisRun().dialogs.empty() || !SeenInThisRun().commands.empty())
+            std::printf("%s\n", NeverShown().c_str());
+    }
+};
+const auto* const kReport = ::testing::AddGlobalTestEnvironment(new PointerGamesReport);
+
+}  // namespace

@@ -1,0 +1,96 @@
+#pragma once
+// A person at the table, for tests: it plays the people's seats of a game the
+// real game object runs, only through pointer gestures (presses, moves and
+// releases handed to the platform's pointer input, which the gesture router
+// turns into taps and drags), choosing with its own seeded generator among
+// the enabled buttons and cards the table shows. It reads only the widget
+// tree (what is shown, enabled, and where), never the rules model, and posts
+// no event itself. Every wait is bounded: when nothing it may touch is shown
+// for too long it stops and describes the shown widgets.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Duv {
+class Component;
+class Game;
+}  // namespace Duv
+
+namespace Zov {
+class GameScene;
+}
+
+namespace Vesk {
+struct ScreenPixel;
+}
+
+namespace civtest {
+
+class PointerPlayer {
+public:
+    // frame runs one frame of the program (update and draw, dtMs of time).
+    PointerPlayer(Duv::Game& game, uint32_t seed, std::function<void(float dtMs)> frame);
+
+    // The router's clock: the player moves it on as a person's hand takes time.
+    static uint64_t Now() { return s_clock; }
+
+    // Plays until done() holds; false when the frame limit passed or nothing
+    // could be done for stallFrames frames (see GetStuckReport).
+    bool PlayUntil(const std::function<bool()>& done, int64_t frameLimit, int64_t stallFrames,
+                   const std::function<size_t()>& progress);
+
+    // One look at the table and at most one gesture; false when nothing was touched.
+    bool Act();
+
+    // What was shown when the player stopped: the top scenes and every
+    // visible widget that takes taps, with its rectangle.
+    const std::string& GetStuckReport() const { return m_stuck; }
+    std::string DescribeShownWidgets() const;
+
+    // Kinds of dialogs (their classes) and menu command words the games showed.
+    const std::set<std::string>& GetOpenedDialogs() const { return m_dialogs; }
+    const std::set<std::string>& GetShownCommands() const { return m_commands; }
+    int GetGestureCount() const { return m_gestures; }
+    int64_t GetFrameCount() const { return m_frames; }
+
+    // Every gesture: a tap at the middle of the part of the component that
+    // the pointer reaches (false: no part of it is reachable).
+    bool Tap(Duv::Component* component);
+    // A drag from a reachable point of the component by (dx, dy) design units.
+    bool Drag(Duv::Component* component, float dx, float dy);
+    // A tap on a point where the component itself, none of its parts, is hit.
+    bool TapBackground(Duv::Component* component);
+
+private:
+    bool FindReachablePoint(Duv::Component* component, float& x, float& y) const;
+    void Press(float x, float y, bool down);
+    Vesk::ScreenPixel ToWindow(float x, float y) const;
+    void Frames(int count);
+    template <typename T>
+    T* Pick(const std::vector<T*>& options)
+    {
+        if (options.empty()) return nullptr;
+        return options[std::uniform_int_distribution<size_t>(0, options.size() - 1)(m_random)];
+    }
+    bool Chance(double p) { return std::uniform_real_distribution<double>(0, 1)(m_random) < p; }
+    Zov::GameScene* Table() const;
+
+    Duv::Game& m_game;
+    std::mt19937 m_random;
+    std::function<void(float)> m_frame;
+    std::set<std::string> m_dialogs, m_commands;
+    std::string m_stuck;
+    // Menus opened on this turn without a move, to end the turn in time.
+    int m_menusThisTurn = 0;
+    int m_choicesThisTurn = 0;
+    Duv::Component* m_detailOpener = nullptr;
+    int m_gestures = 0;
+    int64_t m_frames = 0;
+    static inline uint64_t s_clock = 1000;
+};
+
+}  // namespace civtest
