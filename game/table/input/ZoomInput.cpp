@@ -4,6 +4,7 @@
 // arrows, a tap that closes it, a swipe that turns the page) come through
 // the table's input. Workers dropped inside the open zoom land on the
 // lifted faces.
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -97,8 +98,13 @@ public:
             cards.push_back(zoomed);
         };
         const int seat = player.GetSeatIndex();
-        add(table.GetTacticCard(seat), &player, false);
-        for (const CardInstanceRef& card : table.GetTactics(-1)) add(card.Get(), nullptr, true);
+        const std::vector<CardInstanceRef>& common = table.GetTactics(-1);
+        // The player's current tactic may be common already: it then stands in the frame.
+        CardInstance* current = table.GetTacticCard(seat);
+        const bool currentIsCommon = std::any_of(common.begin(), common.end(),
+                                                 [&](const CardInstanceRef& card) { return card.Get() == current; });
+        add(current, &player, currentIsCommon);
+        for (const CardInstanceRef& card : common) add(card.Get(), nullptr, true);
         for (Player* other : m_scene.m_session->GetSeatedPlayers()) {
             const int otherSeat = other ? other->GetSeatIndex() : -1;
             if (!other || other == &player || otherSeat < 0 || otherSeat >= table.GetPlayerCount()) continue;

@@ -144,6 +144,57 @@ TEST_F(ZoomTacticsTest, TheFramesHelpButtonOpensTheCommonTacticsHelp)
     EXPECT_STREQ("desc-common-tactics", help->text.CStr());
     EXPECT_TRUE(zoom->IsOpen()) << "the help opens over the zoom";
     EXPECT_EQ(events, session->GetSaver().GetEvents().size()) << "help changes nothing in the game";
+
+    // With a tactic of age II among the common ones the help says more.
+    const Zov::MilitaryCardDefinition* later = nullptr;
+    for (const auto& card : database.GetMilitaryCards())
+        if (card && card->IsTactic() && card->GetAge() >= 2) later = card.Get();
+    ASSERT_NE(nullptr, later);
+    Table().GetTactics(-1).push_back(Zov::CardInstanceRef(new Zov::CardInstance(later)));
+    Frames(30, 33);  // the dialog settles before its OK takes a click
+    ClickOn(scene->GetShownDialogOk());
+    Frames(12, 33);
+    ASSERT_EQ(nullptr, scene->GetShownDialogView());
+    ClickOn(zoom->GetHelpButton());
+    Step();
+    ASSERT_NE(nullptr, scene->GetShownDialogView());
+    EXPECT_STREQ("desc-common-tactics desc-common-tactics-II", scene->GetLastQueuedDialog()->text.CStr());
+    Table().GetTactics(-1).pop_back();
+}
+
+TEST_F(ZoomTacticsTest, AtItsOwnersNextTurnTheTacticIsCommonAndKeepsItsPlaceInTheFrame)
+{
+    host.boardViews = true;
+    StartGame(3, 11);
+    Answers answers;
+    ASSERT_TRUE(PlayATactic(answers));
+    Zov::CardInstance* played = Table().GetTacticCard(0);
+    // Around the table once: the person's tactic has become common.
+    PlayPersonsTurn();
+    ASSERT_TRUE(RunUntil([&] {
+        if (PersonToAct() && !scene->GetShownDialogView()) return true;
+        Answer(answers, false);
+        if (PersonInPolitics()) Post(new Zov::EventPassPolitic(Person()));
+        return false;
+    }));
+    Frames(20, 33);
+    const auto& common = Table().GetTactics(-1);
+    ASSERT_NE(common.end(), std::find_if(common.begin(), common.end(), [&](const auto& c) { return c.Get() == played; }))
+        << "the played tactic is common now";
+
+    scene->OpenZoom(Person(), Zov::kZoomUnits);
+    Step();
+    Zov::ZoomArea* zoom = scene->GetViewZoom();
+    ASSERT_TRUE(zoom && zoom->IsOpen() && zoom->GetFrame()->IsVisible());
+    bool shown = false;
+    for (const Zov::ZoomCard& card : zoom->GetCards()) {
+        if (card.view.Get() != scene->GetCardViews().FindCardView(played)) continue;
+        shown = true;
+        EXPECT_TRUE(card.commonTactic);
+        EXPECT_EQ(Table().GetTacticCard(0) == played, card.ownCurrentTactic);
+    }
+    EXPECT_TRUE(shown) << "the common tactic is on the units page";
+    EXPECT_EQ(PlayersWithoutTactic().size(), zoom->GetSideItemCount());
 }
 
 }  // namespace
