@@ -6,6 +6,9 @@
 // fades. Every refresh asks the board model again; nothing here changes it.
 #include "framework/app/hotkeys/HotkeyManager.h"
 #include "framework/ui/cards/Card.h"
+#include "framework/ui/cards/PlayerHand.h"
+#include "game/rules/cards/CardDatabase.h"
+#include "game/rules/cards/CardIds.h"
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/image/PlayerImage.h"
@@ -25,11 +28,57 @@ namespace {
 
 constexpr int32_t kTooltipDelayMs = 1000;
 constexpr const char* kFade = "fade";
+// Rules versions from this one have no Olympic reminder in the hand.
+constexpr int kOlympicReminderBeforeVersion = 286;
 
 }  // namespace
 
+void GameScene::RefreshLeaderReminder()
+{
+    // In his politics the turn player's leader with a political special shows
+    // it as a card of his military hand, played like the others.
+    GameSession::PoliticsAndActions* turn = m_session->FindPoliticsAndActions();
+    Player* person = m_session->GetLocalGamePlayer();
+    const PlayerImage* board = person ? person->GetImage() : nullptr;
+    const char* wanted = nullptr;
+    if (turn && m_session->GetCurrentState() == turn && board && m_session->GetTurnPlayer() == person &&
+        m_shownPlayer == person && !m_session->IsReplaying() && turn->IsInPolitics()) {
+        if (board->HasLeader(CardIds::VORDANIK_THE_GREAT))
+            wanted = CardIds::VORDANIKS_CONQUEST;
+        else if (board->HasLeader(CardIds::MIRVAYNE) && !board->mirvayneExpansionUsed)
+            wanted = CardIds::MIRVAYNES_EXPANSION;
+        else if (m_session->GetRulesVersion() < kOlympicReminderBeforeVersion && board->HasLeader(CardIds::PRADOLET) &&
+                 !board->olympicsDeclared)
+            wanted = CardIds::PRADOLET_OLYMPIC;
+    }
+    Duv::PlayerHand* hand = person ? GetHand(person, true) : nullptr;
+    const MilitaryCardDefinition* shown = m_leaderReminder ? m_leaderReminder->GetMilitary() : nullptr;
+    if (m_leaderReminder && (!wanted || !shown || shown->GetId() != Vesk::String(wanted))) {
+        Duv::Card* view = m_cardViews->FindCardView(m_leaderReminder);
+        if (hand && view && hand->HasCard(view)) {
+            hand->RemoveCard(view);
+            hand->Layout(0.2f);
+        }
+        m_leaderReminder.Reset();
+    }
+    if (!wanted || !hand) return;
+    if (!m_leaderReminder) {
+        CardDatabase* database = GetCardDatabase();
+        const MilitaryCardDefinition* card = database ? database->FindMilitaryCard(wanted) : nullptr;
+        if (!card) return;
+        m_leaderReminder = new CardInstance(card);
+    }
+    // The hand's binding keeps only the model's cards: the reminder goes back after each change.
+    Duv::Card* view = m_cardViews->GetCardView(m_leaderReminder);
+    if (view && !hand->HasCard(view)) {
+        hand->InsertCard(view, int(hand->GetCards().size()));
+        hand->Layout(0.2f);
+    }
+}
+
 void GameScene::RefreshActionMarks()
 {
+    RefreshLeaderReminder();
     Duv::HotkeyManager* hotkeys = Duv::GetHotkeyManager();
     // What faded at the last refresh comes back; this refresh decides again.
     for (const Vesk::RefPtr<Duv::Component>& faded : m_markFades) faded->SetEffect(kFade, true);

@@ -444,6 +444,7 @@ private:
     void RefreshViewGestures();
     // The actions phase's marks on the acting person's board (game/table/input/ActionMarks.cpp).
     void RefreshActionMarks();
+    void RefreshLeaderReminder();
     // The token banks of a player's board view (null with the stand-ins).
     TokenBanks* GetViewBanks(const Player* player) const;
     // The technology of the player's board whose face is under the design point, or null.
@@ -601,6 +602,7 @@ private:
     std::vector<Vesk::RefPtr<Duv::Component>> m_hintBadges;
     std::vector<std::pair<Vesk::RefPtr<Duv::Component>, const char*>> m_hintEffects;
     std::vector<Vesk::RefPtr<Duv::Component>> m_markFades;  // faded by the action marks
+    Vesk::RefPtr<CardInstance> m_leaderReminder;  // shown in the military hand, never in the model
     Vesk::RefPtr<Duv::Component> m_raisePopBank;             // the yellow bank while it answers "raise_pop"
     Vesk::RefPtr<Duv::Token> m_draggedWorker;
     Vesk::RefPtr<Duv::Token> m_draggedYellow, m_draggedBlue;

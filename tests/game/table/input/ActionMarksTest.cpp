@@ -6,6 +6,8 @@
 #include "platform/s3eFile.h"
 
 #include "framework/app/hotkeys/HotkeyManager.h"
+#include "framework/ui/cards/PlayerHand.h"
+#include "game/rules/cards/CardIds.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/image/PlayerImage.h"
 #include "game/session/events/ActionEvents.h"
@@ -137,6 +139,60 @@ TEST_F(ActionMarksTest, TheYellowBankOffersItsHotkeyWhileThePopulationCanGrowAnd
     ASSERT_FALSE(fades.first.empty() && fades.second.empty()) << "the person holds military cards";
     for (Zov::CardInstance* card : fades.first) EXPECT_FALSE(card->GetMilitary()->IsTactic() && tacticOpen);
     for (Zov::CardInstance* card : fades.second) EXPECT_TRUE(card->GetMilitary()->IsTactic() && tacticOpen);
+}
+
+TEST_F(ActionMarksTest, ALeadersPoliticalSpecialIsACardOfTheMilitaryHandOnlyInItsPolitics)
+{
+    host.boardViews = true;
+    StartGame(3, 11);
+    Answers answers;
+    // Turns until the person has a politics of his own.
+    bool politics = false;
+    for (int turn = 0; turn < 6 && !politics; ++turn) {
+        ASSERT_TRUE(RunUntil([&] {
+            Answer(answers, false);
+            if (scene->GetShownDialogView()) return false;
+            return PersonInPolitics() || PersonToAct();
+        }));
+        politics = PersonInPolitics();
+        if (!politics) PlayPersonsTurn();
+    }
+    ASSERT_TRUE(politics);
+    Zov::PlayerImage& image = *Person()->GetImage();
+    const Zov::CardDefinition* vordanik = database.FindCivilCard(Zov::CardIds::VORDANIK_THE_GREAT);
+    ASSERT_TRUE(vordanik);
+    // The leader is in play for this politics only; the board is itself again before the test ends.
+    const Zov::CardDefinition* leader = image.leader;
+    image.leader = vordanik;
+    struct Restore {
+        Zov::PlayerImage& image;
+        const Zov::CardDefinition* leader;
+        ~Restore() { image.leader = leader; }
+    } restore{image, leader};
+    const size_t inModel = Table().GetHand(0).GetMilitaryCards().size();
+    session->RefreshTable();
+    Frames(10, 33);
+    Duv::PlayerHand* hand = scene->GetHand(Person(), true);
+    ASSERT_TRUE(hand);
+    ASSERT_EQ(inModel + 1, hand->GetCards().size()) << "the reminder joins the shown hand";
+    EXPECT_EQ(inModel, Table().GetHand(0).GetMilitaryCards().size()) << "but never the model's";
+    Duv::Card* reminder = hand->GetCards().back();
+    const size_t events = session->GetSaver().GetEvents().size();
+
+    // A click opens its detail (with the leader's choice in its menu), like any hand card.
+    ClickOn(reminder);
+    Frames(12, 33);
+    Zov::CardInstance* shown = scene->GetDetailCard();
+    ASSERT_TRUE(shown && shown->GetMilitary());
+    EXPECT_EQ(Vesk::String(Zov::CardIds::VORDANIKS_CONQUEST), shown->GetMilitary()->GetId());
+    EXPECT_EQ(events, session->GetSaver().GetEvents().size());
+    scene->ToggleCardDetail(shown);
+
+    // Past the politics the reminder leaves the hand.
+    Post(new Zov::EventPassPolitic(Person()));
+    Frames(10, 33);
+    ASSERT_FALSE(PersonInPolitics());
+    EXPECT_EQ(Table().GetHand(0).GetMilitaryCards().size(), hand->GetCards().size());
 }
 
 }  // namespace
