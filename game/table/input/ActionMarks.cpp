@@ -3,7 +3,9 @@
 // actions the hand cards he cannot play fade (of the military hand only a
 // tactic may be played, once a turn, for a military action), and the yellow
 // bank says by its tooltip and hot key that the population can grow, or
-// fades. Every refresh asks the board model again; nothing here changes it.
+// fades. A leader's political special shows as a card of the military hand
+// in its politics. Every refresh asks the board model again; nothing here
+// changes it.
 #include "framework/app/hotkeys/HotkeyManager.h"
 #include "framework/ui/cards/Card.h"
 #include "framework/ui/cards/PlayerHand.h"
