@@ -135,6 +135,10 @@ CardInstance* GameScene::FindHandCardOf(const Duv::Component* component, bool& m
                 military = m;
                 return card.Get();
             }
+    if (m_leaderReminder && m_cardViews->FindCardView(m_leaderReminder) == component) {
+        military = true;
+        return m_leaderReminder;
+    }
     return nullptr;
 }
 

@@ -4,7 +4,9 @@
 // arrows, a tap that closes it, a swipe that turns the page) come through
 // the table's input. Workers dropped inside the open zoom land on the
 // lifted faces.
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "engine/app/input/Gesture.h"
 #include "game/rules/cards/CardDefinition.h"
@@ -18,8 +20,11 @@
 #include "game/table/scene/GameSceneInternal.h"
 #include "game/table/bind/TableBindings.h"
 #include "game/table/views/board/TokenBanks.h"
+#include "game/rules/cards/MilitaryCardDefinition.h"
+#include "game/session/session/InfoDialog.h"
 #include "game/table/views/faces/CardFaceViews.h"
 #include "game/table/views/faces/MyCard.h"
+#include "game/table/views/faces/TacticDisplays.h"
 #include "game/table/widgets/ZoomArea.h"
 
 namespace Zov {
@@ -86,15 +91,20 @@ public:
             zoomed.view = view;
             zoomed.tactic = true;
             zoomed.commonTactic = common;
-            zoomed.privateTactic = !common && owner != &player;
+            zoomed.privateTactic = !common;  // the zoomed player's own fresh tactic too
             zoomed.ownCurrentTactic = owner == &player;
             const PlayerImage* board = owner ? owner->GetImage() : nullptr;
             zoomed.ownerHasHesku = board && board->HasLeader(CardIds::HESKU_VORLU);
             cards.push_back(zoomed);
         };
         const int seat = player.GetSeatIndex();
-        add(table.GetTacticCard(seat), &player, false);
-        for (const CardInstanceRef& card : table.GetTactics(-1)) add(card.Get(), nullptr, true);
+        const std::vector<CardInstanceRef>& common = table.GetTactics(-1);
+        // The player's current tactic may be common already: it then stands in the frame.
+        CardInstance* current = table.GetTacticCard(seat);
+        const bool currentIsCommon = std::any_of(common.begin(), common.end(),
+                                                 [&](const CardInstanceRef& card) { return card.Get() == current; });
+        add(current, &player, currentIsCommon);
+        for (const CardInstanceRef& card : common) add(card.Get(), nullptr, true);
         for (Player* other : m_scene.m_session->GetSeatedPlayers()) {
             const int otherSeat = other ? other->GetSeatIndex() : -1;
             if (!other || other == &player || otherSeat < 0 || otherSeat >= table.GetPlayerCount()) continue;
@@ -127,9 +137,61 @@ public:
     }
     void RefreshTable() override { m_scene.m_session->RefreshTable(); }
     Vesk::String GetTooltip(const char* key) const override { return m_scene.m_host->GetTooltip(key); }
+    std::vector<SideToken> CollectSideItems(Player* zoomed) override
+    {
+        std::vector<SideToken> tokens;
+        TableModel* table = m_scene.m_session->GetTable();
+        if (!table) return tokens;
+        for (Player* player : m_scene.m_session->GetSeatedPlayers()) {
+            const int seat = player ? player->GetSeatIndex() : -1;
+            if (seat < 0 || seat >= table->GetPlayerCount() || table->GetTacticCard(seat)) continue;
+            Vesk::RefPtr<TacticToken>& token = m_tokens[player];
+            if (!token) {
+                token = new TacticToken();
+                token->SetOwner(player);
+            }
+            tokens.push_back({Vesk::RefPtr<Duv::Component>(token.Get()), player});
+        }
+        return tokens;
+    }
+
+    // The help of the common tactics' frame, in the table's text dialog.
+    void ShowCommonTacticsHelp()
+    {
+        m_scene.PlaySound("BUTTON_GENERIC");
+        // The later ages' tactics need the second paragraph: the adopted ones
+        // (the last of each player's list) and the common ones count.
+        bool later = false;
+        auto isLater = [](const CardInstance* card) {
+            const MilitaryCardDefinition* definition = card ? card->GetMilitary() : nullptr;
+            return definition && definition->GetAge() >= 2;
+        };
+        if (TableModel* table = m_scene.m_session->GetTable()) {
+            for (const CardInstanceRef& card : table->GetTactics(-1)) later = later || isLater(card.Get());
+            for (int seat = 0; seat < table->GetPlayerCount(); ++seat) {
+                const std::vector<CardInstanceRef>& laid = table->GetTactics(seat);
+                if (!laid.empty()) later = later || isLater(laid.back().Get());
+            }
+        }
+        Vesk::String text = m_scene.m_host->GetGameString("desc-common-tactics");
+        if (later) {
+            text += " ";
+            text += m_scene.m_host->GetGameString("desc-common-tactics-II");
+        }
+        if (m_help && !m_help->IsClosed() && m_help->IsShowing()) m_scene.HideInfoDialog(*m_help);
+        m_help = new InfoDialog(InfoDialog::Basic);
+        m_help->title = m_scene.m_host->GetGameString("label-common-tactics");
+        m_help->text = text;
+        m_help->width = 1200.0f;
+        m_help->height = 600.0f;
+        m_scene.ShowInfoDialog(*m_help);
+    }
 
 private:
     GameScene& m_scene;
+    InfoDialogRef m_help;
+    // Each player's tactic token, made when the zoom first shows it.
+    std::map<Player*, Vesk::RefPtr<TacticToken>> m_tokens;
     std::pair<int32_t, int32_t> m_banksLayers{-999, -999};
 };
 
@@ -157,6 +219,10 @@ bool GameScene::HandleZoomArea(Duv::Component* component, const Vesk::GestureEve
     ZoomArea* zoom = GetViewZoom();
     if (!zoom || !m_zoomOpen || !component) return false;
     if (zoom->OnArrowTap(component, const_cast<Vesk::GestureEvent*>(&gesture))) return true;
+    if (component == zoom->GetHelpButton() && gesture.IsKindOf(Vesk::kTapGestureEvent)) {
+        static_cast<TableZoomSource*>(m_zoomSource.get())->ShowCommonTacticsHelp();
+        return true;
+    }
     if (component != zoom) return false;
     if (gesture.IsKindOf(Vesk::kTapGestureEvent)) {
         if (m_session->IsTutorialGame() && m_session->SendTutorialTrigger("unzoom")) return true;

@@ -459,6 +459,10 @@ private:
     bool OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event) override;
     // The board views' controls take their gestures again (after a change of state).
     void RefreshViewGestures();
+    // The politics' and actions' marks on the acting person's board, and his
+    // leader's reminder card (game/table/input/ActionMarks.cpp).
+    void RefreshActionMarks();
+    void RefreshLeaderReminder();
     // The token banks of a player's board view (null with the stand-ins).
     TokenBanks* GetViewBanks(const Player* player) const;
     // The technology of the player's board whose face is under the design point, or null.
@@ -615,6 +619,9 @@ private:
     std::vector<CardInstance*> m_discardMarked;
     std::vector<Vesk::RefPtr<Duv::Component>> m_hintBadges;
     std::vector<std::pair<Vesk::RefPtr<Duv::Component>, const char*>> m_hintEffects;
+    std::vector<Vesk::RefPtr<Duv::Component>> m_markFades;  // faded by the action marks
+    Vesk::RefPtr<CardInstance> m_leaderReminder;            // shown in the military hand, never in the model
+    Vesk::RefPtr<Duv::Component> m_raisePopBank;            // the yellow bank while it answers "raise_pop"
     Vesk::RefPtr<Duv::Token> m_draggedWorker;
     Vesk::RefPtr<Duv::Token> m_draggedYellow, m_draggedBlue;
     Vesk::RefPtr<Duv::Component> m_draggedBoardWorker;

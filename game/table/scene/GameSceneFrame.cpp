@@ -300,6 +300,7 @@ void GameScene::RefreshHud()
     RefreshCardGestures();
     RefreshDiscardMarks();
     RefreshViewGestures();
+    RefreshActionMarks();
     if (m_continueShown) m_controlArea->SetButtonShown(InGameControlArea::Continue, true);
     if (m_tableTakesTaps) m_root->SetTapIgnored(false);
     RegisterHudHints();

@@ -553,6 +553,8 @@ void ZoomArea::Layout(bool animate)
     if (m_leaderCard) m_leaderCard->SetVisible(false);
     m_frame->SetVisible(false);
     m_tacticArrow->SetVisible(false);
+    // The tokens stand only above the units page's frame: every layout decides again.
+    ClearSideItems();
     for (auto& pointer : m_pointers) pointer->SetVisible(false);
     if (m_cards.empty() && !m_tokenBanks) return;
     if (animate) {
@@ -797,6 +799,7 @@ void ZoomArea::LayoutUnits()
         }
         if (had) ++row;
     }
+    for (const ZoomSource::SideToken& side : m_source.CollectSideItems(m_player)) AddSideItem(side.token, side.owner);
 }
 
 }  // namespace Zov

@@ -79,6 +79,13 @@ public:
     virtual void ForgetTacticTokenCard(Player* owner) {}
     // A card face of a leader shown beside the cards (null: none shown).
     virtual Vesk::RefPtr<Duv::Component> MakeLeaderCard(const char* id, bool large) { return {}; }
+    // The tactic tokens of the players who have no current tactic: they
+    // stand above the common tactics while the units page shows them.
+    struct SideToken {
+        Vesk::RefPtr<Duv::Component> token;
+        Player* owner = nullptr;
+    };
+    virtual std::vector<SideToken> CollectSideItems(Player* zoomed) { return {}; }
 };
 
 class ZoomArea : public Duv::Area {
@@ -122,6 +129,7 @@ public:
     Duv::Area* GetRightArrow() const { return m_rightArrow; }
     Duv::Area* GetFrame() const { return m_frame; }
     Duv::Area* GetTacticArrow() const { return m_tacticArrow; }
+    Duv::Area* GetHelpButton() const { return m_helpButton; }
     Duv::Area* GetPointer(size_t index);
     // The pointer under another player's tactic shows whether its owner leads with HESKU_VORLU.
     void SetPointerImage(Duv::Area* pointer, bool ownerHasHesku);

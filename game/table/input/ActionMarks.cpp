@@ -1,0 +1,143 @@
+// The marks of the politics and actions phases on the acting person's own
+// board: in politics the military cards he cannot play now fade; in his
+// actions the hand cards he cannot play fade (of the military hand only a
+// tactic may be played, once a turn, for a military action), and the yellow
+// bank says by its tooltip and hot key that the population can grow, or
+// fades. A leader's political special shows as a card of the military hand
+// in its politics. Every refresh asks the board model again; nothing here
+// changes it.
+#include "framework/app/hotkeys/HotkeyManager.h"
+#include "framework/ui/cards/Card.h"
+#include "framework/ui/cards/PlayerHand.h"
+#include "game/rules/cards/CardDatabase.h"
+#include "game/rules/cards/CardIds.h"
+#include "game/rules/cards/CardDefinition.h"
+#include "game/rules/cards/MilitaryCardDefinition.h"
+#include "game/rules/image/PlayerImage.h"
+#include "game/rules/player/Player.h"
+#include "game/session/states/PoliticsAndActions.h"
+#include "game/table/model/CardInstance.h"
+#include "game/table/model/HandModel.h"
+#include "game/table/model/TableModel.h"
+#include "game/table/bind/TableBindings.h"
+#include "game/table/scene/GameScene.h"
+#include "game/table/scene/GameSceneInternal.h"
+#include "game/table/views/board/TokenBanks.h"
+
+namespace Zov {
+
+namespace {
+
+constexpr int32_t kTooltipDelayMs = 1000;
+constexpr const char* kFade = "fade";
+// Rules versions from this one have no Olympic reminder in the hand.
+constexpr int kOlympicReminderBeforeVersion = 286;
+
+}  // namespace
+
+void GameScene::RefreshLeaderReminder()
+{
+    // In his politics the turn player's leader with a political special shows
+    // it as a card of his military hand, played like the others.
+    GameSession::PoliticsAndActions* turn = m_session->FindPoliticsAndActions();
+    Player* person = m_session->GetLocalGamePlayer();
+    const PlayerImage* board = person ? person->GetImage() : nullptr;
+    const char* wanted = nullptr;
+    if (turn && m_session->GetCurrentState() == turn && board && m_session->GetTurnPlayer() == person &&
+        m_shownPlayer == person && !m_session->IsReplaying() && turn->IsInPolitics()) {
+        if (board->HasLeader(CardIds::VORDANIK_THE_GREAT))
+            wanted = CardIds::VORDANIKS_CONQUEST;
+        else if (board->HasLeader(CardIds::MIRVAYNE) && !board->mirvayneExpansionUsed)
+            wanted = CardIds::MIRVAYNES_EXPANSION;
+        else if (m_session->GetRulesVersion() < kOlympicReminderBeforeVersion && board->HasLeader(CardIds::PRADOLET) &&
+                 !board->olympicsDeclared)
+            wanted = CardIds::PRADOLET_OLYMPIC;
+    }
+    Duv::PlayerHand* hand = person ? GetHand(person, true) : nullptr;
+    const MilitaryCardDefinition* shown = m_leaderReminder ? m_leaderReminder->GetMilitary() : nullptr;
+    if (m_leaderReminder && (!wanted || !shown || shown->GetId() != Vesk::String(wanted))) {
+        Duv::Card* view = m_cardViews->FindCardView(m_leaderReminder);
+        if (hand && view && hand->HasCard(view)) {
+            hand->RemoveCard(view);
+            hand->Layout(0.2f);
+        }
+        m_leaderReminder.Reset();
+    }
+    if (!wanted || !hand) return;
+    if (!m_leaderReminder) {
+        CardDatabase* database = GetCardDatabase();
+        const MilitaryCardDefinition* card = database ? database->FindMilitaryCard(wanted) : nullptr;
+        if (!card) return;
+        m_leaderReminder = new CardInstance(card);
+    }
+    // The hand's binding keeps only the model's cards: the reminder goes back after each change.
+    Duv::Card* view = m_cardViews->GetCardView(m_leaderReminder);
+    if (view && !hand->HasCard(view)) {
+        hand->InsertCard(view, int(hand->GetCards().size()));
+        hand->Layout(0.2f);
+    }
+}
+
+void GameScene::RefreshActionMarks()
+{
+    RefreshLeaderReminder();
+    Duv::HotkeyManager* hotkeys = Duv::GetHotkeyManager();
+    // What faded at the last refresh comes back; this refresh decides again.
+    for (const Vesk::RefPtr<Duv::Component>& faded : m_markFades) faded->SetEffect(kFade, true);
+    m_markFades.clear();
+    if (m_raisePopBank) {
+        if (hotkeys) {
+            hotkeys->RemoveHotkeyTarget(m_raisePopBank);
+            hotkeys->RemoveHotkeyComponent(m_raisePopBank, this);
+            hotkeys->AddFocusTarget(Vesk::String(""), m_raisePopBank, this, kTooltipDelayMs);
+        }
+        m_raisePopBank.Reset();
+    }
+    GameSession::PoliticsAndActions* turn = m_session->FindPoliticsAndActions();
+    Player* person = m_session->GetLocalGamePlayer();
+    PlayerImage* board = person ? person->GetImage() : nullptr;
+    TableModel* table = m_session->GetTable();
+    const int seat = person ? person->GetSeatIndex() : -1;
+    if (!turn || m_session->GetCurrentState() != turn || !board || !table || seat < 0 ||
+        seat >= table->GetPlayerCount() || m_session->GetTurnPlayer() != person || m_shownPlayer != person ||
+        m_session->IsReplaying() || turn->GetPendingAction())
+        return;
+    const bool politics = turn->IsInPolitics();
+    // Round 1 and the actions an agreement grants only take cards: no marks then.
+    const bool actions = turn->IsInActions() && m_session->GetRound() != 1 && !turn->IsInAgreementActions();
+    if (!politics && !actions) return;
+    auto fade = [this](Duv::Component* component) {
+        if (!component || component->HasEffect(kFade)) return;
+        component->SetEffect(kFade, false);
+        m_markFades.emplace_back(component);
+    };
+    HandModel& hand = table->GetHand(seat);
+    const bool tacticOpen = !board->tacticPlayed && board->GetMilitaryActions() >= 1;
+    for (const CardInstanceRef& card : hand.GetMilitaryCards()) {
+        const MilitaryCardDefinition* military = card ? card->GetMilitary() : nullptr;
+        if (!military) continue;
+        const bool playable = politics ? GameSession::PoliticsAndActions::CanPlayInPolitics(*board, military)
+                                       : military->IsTactic() && tacticOpen;
+        if (!playable) fade(m_cardViews->FindCardView(card.Get()));
+    }
+    if (!actions) return;
+    for (const CardInstanceRef& card : hand.GetCivilCards()) {
+        const CardDefinition* civil = card ? card->GetCivil() : nullptr;
+        if (civil && !board->CanPlayCivilCard(civil, hand.GetCardIndex(card.Get()), false))
+            fade(m_cardViews->FindCardView(card.Get()));
+    }
+    TokenBanks* banks = GetViewBanks(person);
+    Duv::Component* yellow = banks ? banks->GetYellowBank() : nullptr;
+    if (!yellow) return;
+    if (!board->CanIncreasePopulation(false)) {
+        fade(yellow);
+        return;
+    }
+    m_raisePopBank = yellow;
+    if (!hotkeys) return;
+    hotkeys->AddHotkeyComponent(yellow, this);
+    hotkeys->BindHotkeyTap(Vesk::String("raise_pop"), yellow, this);
+    hotkeys->AddFocusTarget(m_host->GetTooltip("tooltip_raise_pop"), yellow, this, kTooltipDelayMs);
+}
+
+}  // namespace Zov

@@ -1,0 +1,200 @@
+// The zoom's units page with tactics: the players without a current tactic
+// show their tactic tokens above the common tactics' frame, and the frame's
+// help button opens the common tactics' help, all by injected clicks.
+#include <algorithm>
+
+#include "game/rules/cards/MilitaryCardDefinition.h"
+#include "game/rules/image/PlayerImage.h"
+#include "game/session/events/ActionEvents.h"
+#include "game/session/events/PoliticsEvents.h"
+#include "game/session/session/InfoDialog.h"
+#include "game/table/model/HandModel.h"
+#include "game/table/views/faces/TacticDisplays.h"
+#include "game/table/widgets/ZoomArea.h"
+#include "tests/game/table/scene/GameSceneFixture.h"
+
+namespace {
+
+using scenetest::GameSceneTest;
+
+class ZoomTacticsTest : public GameSceneTest {
+protected:
+    // Turns that only take a card, until the person may play a tactic; then he plays it.
+    bool PlayATactic(Answers& answers)
+    {
+        for (int turn = 0; turn < 16; ++turn) {
+            if (!RunUntil([&] {
+                    if (PersonToAct() && !scene->GetShownDialogView()) return true;
+                    Answer(answers, false);
+                    if (PersonInPolitics()) Post(new Zov::EventPassPolitic(Person()));
+                    return false;
+                }))
+                return false;
+            const auto& hand = Table().GetHand(0).GetMilitaryCards();
+            for (size_t i = 0; i < hand.size(); ++i) {
+                const Zov::MilitaryCardDefinition* definition = hand[i]->GetMilitary();
+                if (!definition || !definition->IsTactic() || Person()->GetImage()->tacticPlayed ||
+                    Person()->GetImage()->GetMilitaryActions() < 1)
+                    continue;
+                Post(new Zov::EventPlayTactic(Person(), definition, int32_t(i)));
+                return Table().GetTacticCard(0) != nullptr;
+            }
+            PlayPersonsTurn();
+        }
+        return false;
+    }
+    std::vector<Zov::Player*> PlayersWithoutTactic() const
+    {
+        std::vector<Zov::Player*> players;
+        for (int seat = 0; seat < Table().GetPlayerCount(); ++seat)
+            if (!Table().GetTacticCard(seat)) players.push_back(session->GetPlayerAt(seat));
+        return players;
+    }
+};
+
+TEST_F(ZoomTacticsTest, WithoutAnyTacticTheFrameAndTheTokensStayHidden)
+{
+    host.boardViews = true;
+    StartGame(3, 11);
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Frames(10, 33);
+    scene->OpenZoom(Person(), Zov::kZoomUnits);
+    Step();
+    Zov::ZoomArea* zoom = scene->GetViewZoom();
+    ASSERT_TRUE(zoom && zoom->IsOpen()) << "the starting warriors fill the page";
+    EXPECT_FALSE(zoom->GetFrame()->IsVisible());
+    for (size_t i = 0; i < zoom->GetSideItemCount(); ++i)
+        EXPECT_FALSE(zoom->GetSideItem(i)->IsVisible()) << "no side item without the frame";
+}
+
+TEST_F(ZoomTacticsTest, TheOthersTokensStandAboveTheFrameAndLeaveWithThePage)
+{
+    host.boardViews = true;
+    StartGame(3, 11);
+    Answers answers;
+    ASSERT_TRUE(PlayATactic(answers)) << "the seeded game deals the person a tactic";
+    Frames(20, 33);
+    const std::vector<Zov::Player*> waiting = PlayersWithoutTactic();
+    ASSERT_FALSE(waiting.empty());
+    ASSERT_EQ(waiting.end(), std::find(waiting.begin(), waiting.end(), Person()));
+
+    scene->OpenZoom(Person(), Zov::kZoomUnits);
+    Step();
+    Zov::ZoomArea* zoom = scene->GetViewZoom();
+    ASSERT_TRUE(zoom && zoom->IsOpen());
+    Duv::Area* frame = zoom->GetFrame();
+    ASSERT_TRUE(frame->IsVisible()) << "the person's tactic is on the page";
+
+    // One token per player without a current tactic, in seat order, laid out
+    // right to left from the frame's right edge, standing on the frame.
+    ASSERT_EQ(waiting.size(), zoom->GetSideItemCount());
+    float right = frame->GetX() + frame->GetWidth() * frame->GetScaleX();
+    for (size_t i = waiting.size(); i-- > 0;) {
+        auto* token = dynamic_cast<Zov::TacticToken*>(zoom->GetSideItem(i));
+        ASSERT_NE(nullptr, token);
+        EXPECT_EQ(waiting[i], token->GetOwner());
+        EXPECT_EQ(zoom, token->GetParent());
+        EXPECT_TRUE(token->IsVisible());
+        EXPECT_NEAR(frame->GetY() - 170, token->GetHeight() * token->GetScaleY(), 0.5f);
+        EXPECT_NEAR(right, token->GetX() + token->GetWidth() * token->GetScaleX(), 0.5f);
+        right = token->GetX();
+    }
+
+    // Turning to another page and back shows each token once.
+    ClickOn(zoom->GetRightArrow());
+    Step();
+    EXPECT_NE(Zov::kZoomUnits, zoom->GetPage());
+    EXPECT_EQ(0u, zoom->GetSideItemCount());
+    ClickOn(zoom->GetLeftArrow());
+    Step();
+    ASSERT_EQ(Zov::kZoomUnits, zoom->GetPage());
+    EXPECT_EQ(waiting.size(), zoom->GetSideItemCount());
+
+    // A tap on the panel closes the zoom: the tokens leave with the page.
+    Duv::Component* first = zoom->GetSideItem(0);
+    Click(zoom->GetWidth() * 0.5f, 200);
+    Frames(12, 33);  // the panel also takes double taps: its tap waits
+    EXPECT_FALSE(zoom->IsOpen());
+    EXPECT_EQ(0u, zoom->GetSideItemCount());
+    EXPECT_EQ(nullptr, first->GetParent());
+}
+
+TEST_F(ZoomTacticsTest, TheFramesHelpButtonOpensTheCommonTacticsHelp)
+{
+    host.boardViews = true;
+    StartGame(3, 11);
+    Answers answers;
+    ASSERT_TRUE(PlayATactic(answers));
+    Frames(20, 33);
+    scene->OpenZoom(Person(), Zov::kZoomUnits);
+    Step();
+    Zov::ZoomArea* zoom = scene->GetViewZoom();
+    ASSERT_TRUE(zoom && zoom->IsOpen() && zoom->GetFrame()->IsVisible());
+    ASSERT_EQ(nullptr, scene->GetShownDialogView());
+    const size_t events = session->GetSaver().GetEvents().size();
+
+    ClickOn(zoom->GetHelpButton());
+    Step();
+    ASSERT_NE(nullptr, scene->GetShownDialogView()) << "the help is shown";
+    Zov::InfoDialog* help = scene->GetLastQueuedDialog();
+    ASSERT_NE(nullptr, help);
+    EXPECT_STREQ("label-common-tactics", help->title.CStr());
+    // Only tactics of the first ages are about: the later ages' paragraph stays out.
+    EXPECT_STREQ("desc-common-tactics", help->text.CStr());
+    EXPECT_TRUE(zoom->IsOpen()) << "the help opens over the zoom";
+    EXPECT_EQ(events, session->GetSaver().GetEvents().size()) << "help changes nothing in the game";
+
+    // With a tactic of age II among the common ones the help says more.
+    const Zov::MilitaryCardDefinition* later = nullptr;
+    for (const auto& card : database.GetMilitaryCards())
+        if (card && card->IsTactic() && card->GetAge() >= 2) later = card.Get();
+    ASSERT_NE(nullptr, later);
+    Table().GetTactics(-1).push_back(Zov::CardInstanceRef(new Zov::CardInstance(later)));
+    Frames(30, 33);  // the dialog settles before its OK takes a click
+    ClickOn(scene->GetShownDialogOk());
+    Frames(12, 33);
+    ASSERT_EQ(nullptr, scene->GetShownDialogView());
+    ClickOn(zoom->GetHelpButton());
+    Step();
+    ASSERT_NE(nullptr, scene->GetShownDialogView());
+    EXPECT_STREQ("desc-common-tactics desc-common-tactics-II", scene->GetLastQueuedDialog()->text.CStr());
+    Table().GetTactics(-1).pop_back();
+}
+
+TEST_F(ZoomTacticsTest, AtItsOwnersNextTurnTheTacticIsCommonAndKeepsItsPlaceInTheFrame)
+{
+    host.boardViews = true;
+    StartGame(3, 11);
+    Answers answers;
+    ASSERT_TRUE(PlayATactic(answers));
+    Zov::CardInstance* played = Table().GetTacticCard(0);
+    // Around the table once: the person's tactic has become common.
+    PlayPersonsTurn();
+    ASSERT_TRUE(RunUntil([&] {
+        if (PersonToAct() && !scene->GetShownDialogView()) return true;
+        Answer(answers, false);
+        if (PersonInPolitics()) Post(new Zov::EventPassPolitic(Person()));
+        return false;
+    }));
+    Frames(20, 33);
+    const auto& common = Table().GetTactics(-1);
+    ASSERT_NE(common.end(), std::find_if(common.begin(), common.end(), [&](const auto& c) { return c.Get() == played; }))
+        << "the played tactic is common now";
+
+    scene->OpenZoom(Person(), Zov::kZoomUnits);
+    Step();
+    Zov::ZoomArea* zoom = scene->GetViewZoom();
+    ASSERT_TRUE(zoom && zoom->IsOpen() && zoom->GetFrame()->IsVisible());
+    bool shown = false;
+    for (const Zov::ZoomCard& card : zoom->GetCards()) {
+        if (card.view.Get() != scene->GetCardViews().FindCardView(played)) continue;
+        shown = true;
+        EXPECT_TRUE(card.commonTactic);
+        EXPECT_EQ(Table().GetTacticCard(0) == played, card.ownCurrentTactic);
+    }
+    EXPECT_TRUE(shown) << "the common tactic is on the units page";
+    EXPECT_EQ(PlayersWithoutTactic().size(), zoom->GetSideItemCount());
+}
+
+}  // namespace
