@@ -1,6 +1,8 @@
 #include "framework/ui/core/Label.h"
 
+#include <cstdio>
 #include <map>
+#include <string>
 
 #include "engine/app/app/BaseGame.h"
 #include "engine/app/render/Renderer.h"
@@ -228,13 +230,51 @@ void BMLabel::UpdateTextLayout()
     if (m_shrinkToFit) ShrinkToFit();
 }
 
+namespace {
+
+// The size a text shrank to, by font, start size, text and box: labels made
+// again with the same text (a card's face for each of its copies) take it
+// without laying the text out at every size tried.
+std::map<std::string, int32_t>& ShrunkSizes()
+{
+    static std::map<std::string, int32_t> sizes;
+    return sizes;
+}
+
+}  // namespace
+
 void BMLabel::ShrinkToFit()
 {
     Vesk::Font* font = GetFont();
-    while (font && font->GetScale() * float(GetFontSize()) > 1) {
-        if (m_textObject->GetHeight() <= GetHeight() && m_textObject->GetWidth() <= GetWidth()) break;
-        SetTextObjectSize(int32_t(font->GetScale() * float(GetFontSize())) - 1);
+    auto fits = [this] { return m_textObject->GetHeight() <= GetHeight() && m_textObject->GetWidth() <= GetWidth(); };
+    std::string key;
+    if (font) {
+        char box[96];
+        std::snprintf(box, sizeof box, "|%d|%g|%g|%d|%g|%g|", int(GetFontSize()), double(GetWidth()), double(GetHeight()),
+                      int(m_raw), double(font->GetScale()), double(m_minLineHeight));
+        key = std::string(font->GetName().CStr()) + box + GetText().CStr();
+        auto known = ShrunkSizes().find(key);
+        if (known != ShrunkSizes().end()) {
+            if (known->second != GetFontSize()) SetTextObjectSize(known->second);
+            m_layoutSize = GetFontSize();
+            return;
+        }
     }
+    if (font && font->GetScale() * float(GetFontSize()) > 1 && !fits()) {
+        // The largest size that fits, found by halving: every size tried
+        // lays the text out (and renders its glyphs) once.
+        int32_t low = 1, high = int32_t(font->GetScale() * float(GetFontSize())) - 1;
+        while (low < high) {
+            const int32_t middle = (low + high + 1) / 2;
+            SetTextObjectSize(middle);
+            if (fits())
+                low = middle;
+            else
+                high = middle - 1;
+        }
+        SetTextObjectSize(low);
+    }
+    if (!key.empty() && ShrunkSizes().size() < 20000) ShrunkSizes()[key] = GetFontSize();
     m_layoutSize = GetFontSize();
 }
 

@@ -23,6 +23,7 @@
 #include "game/table/dialogs/ConfirmEndTurnDialog.h"
 #include "game/table/dialogs/DialogPresenter.h"
 #include "game/table/input/ControlArea.h"
+#include "game/table/model/TableModel.h"
 #include "game/table/scene/GameScene.h"
 #include "game/table/scene/TableButtons.h"
 #include "framework/ui/cards/PlayerHand.h"
@@ -164,22 +165,23 @@ protected:
         ClickAt(card, 0.12f, 0.5f);
         for (int i = 0; i < 10; ++i) Frame();
     }
-    void MarkADiscard(Zov::GameScene& scene, Zov::Player* person)
+    // Marks one more card by its mark button; the first mark is also taken
+    // off and set again.
+    void MarkADiscard(Zov::GameSession& session, Zov::GameScene& scene, Zov::Player* person)
     {
-        Duv::PlayerHand* hand = scene.GetHand(person, true);
-        if (!hand) return;
-
-        for (int i = 0; i < hand->GetCardCount(); ++i) {
-            Duv::Card* card = hand->GetCard(i);
-            if (card->GetColor().g != 255) continue;  // marked already
+        Zov::TableModel* table = session.GetTable();
+        if (!table) return;
+        const std::vector<Zov::CardInstanceRef> cards = table->GetHand(person->GetSeatIndex()).GetMilitaryCards();
+        for (const Zov::CardInstanceRef& card : cards) {
+            Duv::Area* mark = scene.GetDiscardMark(card.Get());
+            if (!mark || scene.IsMarkedForDiscard(card.Get())) continue;
             const int before = scene.GetDiscardMarkCount();
-            TapAndWait(card);
+            TapAndWait(mark);
             if (scene.GetDiscardMarkCount() == before) continue;
             if (before == 0) {
-                // A second tap on a marked card takes its mark off; a third marks it again.
-                TapAndWait(card);
+                TapAndWait(mark);
                 EXPECT_EQ(0, scene.GetDiscardMarkCount());
-                TapAndWait(card);
+                TapAndWait(mark);
                 EXPECT_EQ(1, scene.GetDiscardMarkCount());
             }
             return;
@@ -244,7 +246,7 @@ TEST_F(ShippedNamesTest, TheMenusAndSeededTurnsOnTheTableAskOnlyForShippedNames)
             Zov::ConfirmEndTurnDialog* warning = scene->GetDialogs().GetEndTurnDialog();
             // Military cards above the hand limit are marked, then confirmed.
             if (scene->IsChoosingDiscards() && !controls.IsButtonEnabled(Zov::InGameControlArea::Confirm)) {
-                MarkADiscard(*scene, person);
+                MarkADiscard(*session, *scene, person);
                 continue;
             }
             if (scene->IsChoosingDiscards()) {
