@@ -17,7 +17,7 @@ endforeach()
 set(CIV_MAIN_LAYERS "$<LINK_GROUP:RESCAN,civ_main_framework,civ_main_engine,civ_main_platform>"
     dep::sdl2 dep::freetype dep::vorbisfile dep::mpg123 dep::gl Threads::Threads ${CMAKE_DL_LIBS}
     dep::yaml dep::pugixml dep::zlib dep::minizip dep::lz4 dep::png dep::jpeg dep::mbedtls dep::openal
-    dep::sodium dep::tre dep::gcrypt dep::glm dep::rapidjson dep::imgui)
+    dep::sodium dep::curl dep::tre dep::gcrypt dep::glm dep::rapidjson dep::imgui)
 
 # civ_add_app_fuzzer(<name> <reader number> <corpus folder> <source>...)
 function(civ_add_app_fuzzer name reader corpus)

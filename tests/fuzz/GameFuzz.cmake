@@ -21,10 +21,12 @@ civ_add_fuzz_corpus_test(fuzz_game_event game_event)
 civ_fuzz_sources(CIV_SESSION_CONFIG_FUZZ_SOURCES engine/core Random)
 civ_fuzz_sources(CIV_SESSION_CONFIG_FUZZ_SOURCES engine/net NetPlayerList)
 civ_fuzz_sources(CIV_SESSION_CONFIG_FUZZ_SOURCES game/session/config ConfigPlayer SessionConfig)
+civ_fuzz_sources(CIV_SESSION_CONFIG_FUZZ_SOURCES game/rules/cards CardTexts)
 
 add_executable(fuzz_session_config SessionConfigFuzzer.cpp ${CIV_SESSION_CONFIG_FUZZ_SOURCES})
 target_include_directories(fuzz_session_config PRIVATE ${PROJECT_SOURCE_DIR})
 target_compile_options(fuzz_session_config PRIVATE ${CIV_GAME_FUZZ_FLAGS})
 target_link_options(fuzz_session_config PRIVATE -fsanitize=fuzzer,address,undefined -fno-sanitize=pointer-overflow)
-target_link_libraries(fuzz_session_config PRIVATE civ_fuzz_core)
+# Card texts read the string tables.
+target_link_libraries(fuzz_session_config PRIVATE civ_fuzz_text)
 civ_add_fuzz_corpus_test(fuzz_session_config session_config)

@@ -26,12 +26,6 @@ uint64_t s3eTimerGetMs()
 {
     return 0;
 }
-namespace Zov {
-CardTextSource* GetCardTextSource()
-{
-    return nullptr;
-}
-}  // namespace Zov
 
 namespace {
 
