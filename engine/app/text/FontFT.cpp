@@ -191,6 +191,12 @@ bool FontFT::RenderImage(Glyph& g)
     GlyphBox box;
     if (!face || !m_atlas || !LoadSlot(*face, g.key, true, box)) return false;
     if (box.width == 0 || box.rows == 0) return false;
+    // Layout used the measured size; an image of another size is stretched
+    // over it, and FreeType's preset would have to be wrong for that.
+    if (box.imageWidth != g.width || box.imageHeight != g.height)
+        std::fprintf(stderr, "Font %s: glyph U+%04X rendered %dx%d, measured %dx%d\n", GetName().CStr(),
+                     unsigned(CodePointFromGlyphKey(g.key)), box.imageWidth, box.imageHeight, int(g.width),
+                     int(g.height));
     const FontFace& f = *face;
     const FT_Bitmap& bitmap = f.face->glyph->bitmap;
     const int pitch = std::abs(bitmap.pitch);
