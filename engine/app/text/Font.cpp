@@ -8,7 +8,25 @@ bool Font::LoadGlyph(int32_t, Glyph&) { return false; }
 
 int32_t Font::GetKerning(int32_t, int32_t) { return 0; }
 
+bool Font::RenderImage(Glyph&) { return false; }
+
 Glyph* Font::GetGlyph(int32_t key)
+{
+    Glyph* glyph = GetGlyphMetrics(key);
+    if (glyph) PrepareImage(*glyph);
+    return glyph;
+}
+
+void Font::PrepareImage(Glyph& glyph)
+{
+    if (!glyph.imagePending) return;
+    // Tried once: a glyph whose image cannot be made (no render device) is
+    // drawn blank rather than rendered again at every frame.
+    glyph.imagePending = false;
+    RenderImage(glyph);
+}
+
+Glyph* Font::GetGlyphMetrics(int32_t key)
 {
     auto found = m_glyphs.find(key);
     if (found != m_glyphs.end()) return &found->second;

@@ -2,9 +2,11 @@
 // The engine's abstract font: metrics plus a cache of glyph records, each
 // naming a rectangle of a texture, the glyph's place relative to the pen and
 // the kerning that applies when it follows another glyph. Bitmap fonts enter
-// every glyph when they are read; FreeType fonts make glyphs on first use
-// through LoadGlyph. Records are never removed, so pointers to them stay
-// valid while the font lives.
+// every glyph when they are read; FreeType fonts measure glyphs on first use
+// through LoadGlyph and render a glyph's image only when it is to be drawn
+// (RenderImage), so laying a text out at any number of sizes renders nothing.
+// Records are never removed, so pointers to them stay valid while the font
+// lives.
 #include <cstdint>
 #include <map>
 #include <unordered_map>
@@ -31,6 +33,9 @@ struct Glyph {
     // An inline image inside distance-field text: drawn without the
     // distance-field shading.
     bool plainImage = false;
+    // Measured, but the image is not rendered yet (see Font::PrepareImage):
+    // the metrics above are final, the texture and rectangle are not.
+    bool imagePending = false;
 };
 
 class Font : public RefCount {
@@ -40,10 +45,16 @@ public:
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
-    // The cached record of the key, made through LoadGlyph on a miss; null
-    // when it cannot be made (nothing is cached then, so the next request
-    // tries again).
+    // The cached record of the key with its metrics and kerning, made
+    // through LoadGlyph on a miss; its image may still be pending. Null when
+    // it cannot be made (nothing is cached then, so the next request tries
+    // again). What layout and measuring use.
+    Glyph* GetGlyphMetrics(int32_t key);
+    // The same record ready to draw: its image rendered on first use.
     Glyph* GetGlyph(int32_t key);
+    // Renders the pending image of a record of this font, once: a glyph
+    // whose image cannot be made keeps its metrics and is drawn blank.
+    void PrepareImage(Glyph& glyph);
     // Enters a copy under its key; a key already cached keeps its record.
     void AddGlyph(const Glyph& glyph);
     size_t GetGlyphCount() const { return m_glyphs.size(); }
@@ -58,8 +69,12 @@ public:
     float GetScale() const { return m_scale; }
 
 protected:
-    // Fills the record of a key not yet cached; the base has no glyphs.
+    // Fills the record of a key not yet cached; the base has no glyphs. A
+    // font may leave the image out and set imagePending.
     virtual bool LoadGlyph(int32_t key, Glyph& glyph);
+    // Fills the texture and rectangle of a record left pending; false when
+    // the image cannot be made.
+    virtual bool RenderImage(Glyph& glyph);
     // The kerning of the pair (first, second); the base has none.
     virtual int32_t GetKerning(int32_t first, int32_t second);
 

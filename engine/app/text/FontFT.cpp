@@ -88,11 +88,18 @@ void FontFT::Add(const char* file, int32_t size, int32_t yOffset, bool distanceF
 bool FontFT::LoadGlyph(int32_t key, Glyph& glyph)
 {
     for (const FontFace& face : m_faces)
-        if (face.face && RenderGlyph(face, key, glyph)) return true;
+        if (face.face && MeasureGlyph(face, key, glyph)) return true;
     return false;
 }
 
-bool FontFT::RenderGlyph(const FontFace& f, int32_t key, Glyph& g)
+const FontFace* FontFT::FindFace(const FT_FaceRec_* face) const
+{
+    for (const FontFace& f : m_faces)
+        if (f.face == face) return &f;
+    return nullptr;
+}
+
+bool FontFT::LoadSlot(const FontFace& f, int32_t key, bool render, GlyphBox& box) const
 {
     int32_t codePoint = CodePointFromGlyphKey(key);
     if (codePoint == 0) return false;
@@ -100,38 +107,103 @@ bool FontFT::RenderGlyph(const FontFace& f, int32_t key, Glyph& g)
     if (index == 0) return false;
     if (FT_Load_Glyph(f.face, index, f.loadFlags) != 0) return false;
     FT_GlyphSlot slot = f.face->glyph;
-    if (FT_Render_Glyph(slot, FT_Render_Mode(f.renderMode)) != 0) return false;
+    // Loading an outline presets the bitmap's size and place for the render
+    // mode of the load flags (normal, 8-bit coverage), exactly what
+    // rendering then makes: measuring needs no rendering. Other formats
+    // (colour bitmaps) are rendered to be measured.
+    if ((render || slot->format != FT_GLYPH_FORMAT_OUTLINE) &&
+        FT_Render_Glyph(slot, FT_Render_Mode(f.renderMode)) != 0)
+        return false;
+
+    const FT_Bitmap& bitmap = slot->bitmap;
+    box.xAdvance = int32_t(slot->advance.x >> 6);
+    box.yAdvance = int32_t(slot->advance.y >> 6);
+    box.xOffset = slot->bitmap_left;
+    box.yOffset = -slot->bitmap_top;
+    box.width = int32_t(bitmap.width);
+    box.rows = int32_t(bitmap.rows);
+    box.imageWidth = box.width;
+    box.imageHeight = box.rows;
+    box.pixelMode = slot->format == FT_GLYPH_FORMAT_OUTLINE ? int32_t(FT_PIXEL_MODE_GRAY) : int32_t(bitmap.pixel_mode);
+    if (box.width == 0 || box.rows == 0) return true;
+
+    if (box.pixelMode == FT_PIXEL_MODE_BGRA) {
+        box.xAdvance = Scaled(box.xAdvance, f.scale);
+        box.yAdvance = Scaled(box.yAdvance, f.scale);
+        box.xOffset = Scaled(box.xOffset, f.scale);
+        box.yOffset = Scaled(box.yOffset, f.scale);
+        box.imageWidth = int32_t(float(box.width) * f.scale + 0.5f);
+        box.imageHeight = f.size;
+    } else if (box.pixelMode != FT_PIXEL_MODE_GRAY) {
+        return false;
+    } else if (f.distanceField) {
+        box.padX = int32_t(float(box.width) * 0.2f + 0.5f);
+        box.padY = int32_t(float(box.rows) * 0.2f + 0.5f);
+        box.xOffset -= box.padX;
+        box.yOffset -= box.padY;
+        box.imageWidth = box.width + 2 * box.padX;
+        box.imageHeight = box.rows + 2 * box.padY;
+    }
+    return true;
+}
+
+bool FontFT::MeasureGlyph(const FontFace& f, int32_t key, Glyph& g)
+{
+    GlyphBox box;
+    if (!LoadSlot(f, key, false, box)) return false;
 
     Glyph made;
     made.key = key;
-    int32_t xAdvance = int32_t(slot->advance.x >> 6);
-    int32_t yAdvance = int32_t(slot->advance.y >> 6);
-    int32_t xOffset = slot->bitmap_left;
-    int32_t yOffset = -slot->bitmap_top;
-    const FT_Bitmap& bitmap = slot->bitmap;
-    int32_t width = int32_t(bitmap.width);
-    int32_t rows = int32_t(bitmap.rows);
-    if (width == 0 || rows == 0) {
-        made.width = int16_t(width);
-        made.height = int16_t(rows);
-        made.xOffset = int16_t(xOffset);
-        made.yOffset = int16_t(yOffset + f.yOffset);
-        made.xAdvance = int16_t(xAdvance);
-        made.yAdvance = int16_t(yAdvance);
+    made.xAdvance = int16_t(box.xAdvance);
+    made.yAdvance = int16_t(box.yAdvance);
+    made.xOffset = int16_t(box.xOffset);
+    made.yOffset = int16_t(box.yOffset + f.yOffset);
+    if (box.width == 0 || box.rows == 0) {
+        made.width = int16_t(box.width);
+        made.height = int16_t(box.rows);
         g = std::move(made);
         return true;
     }
+    if (!m_atlas) return false;
+    if (!m_atlas->FitsEmptyPage(box.imageWidth, box.imageHeight)) {
+        // Kept as a blank glyph with its advance, so it is drawn as nothing
+        // and reported only this once.
+        ++m_refusedGlyphs;
+        std::fprintf(stderr, "Font %s: glyph U+%04X of %dx%d pixels does not fit a glyph page; drawn blank\n",
+                     GetName().CStr(), unsigned(CodePointFromGlyphKey(key)), box.imageWidth, box.imageHeight);
+        g = std::move(made);
+        return true;
+    }
+    made.width = int16_t(box.imageWidth);
+    made.height = int16_t(box.imageHeight);
+    made.imagePending = true;
+    m_pendingFaces[key] = f.face;
+    g = std::move(made);
+    return true;
+}
 
+bool FontFT::RenderImage(Glyph& g)
+{
+    auto pending = m_pendingFaces.find(g.key);
+    if (pending == m_pendingFaces.end()) return false;
+    const FontFace* face = FindFace(pending->second);
+    m_pendingFaces.erase(pending);
+    GlyphBox box;
+    if (!face || !m_atlas || !LoadSlot(*face, g.key, true, box)) return false;
+    if (box.width == 0 || box.rows == 0) return false;
+    // Layout used the measured size; an image of another size is stretched
+    // over it, and FreeType's preset would have to be wrong for that.
+    if (box.imageWidth != g.width || box.imageHeight != g.height)
+        std::fprintf(stderr, "Font %s: glyph U+%04X rendered %dx%d, measured %dx%d\n", GetName().CStr(),
+                     unsigned(CodePointFromGlyphKey(g.key)), box.imageWidth, box.imageHeight, int(g.width),
+                     int(g.height));
+    const FontFace& f = *face;
+    const FT_Bitmap& bitmap = f.face->glyph->bitmap;
     const int pitch = std::abs(bitmap.pitch);
-    int32_t imageWidth = width, imageHeight = rows;
+    const int32_t width = box.width, rows = box.rows;
+    const int32_t imageWidth = box.imageWidth, imageHeight = box.imageHeight;
     std::vector<uint8_t> pixels;
-    if (bitmap.pixel_mode == FT_PIXEL_MODE_BGRA) {
-        xAdvance = Scaled(xAdvance, f.scale);
-        yAdvance = Scaled(yAdvance, f.scale);
-        xOffset = Scaled(xOffset, f.scale);
-        yOffset = Scaled(yOffset, f.scale);
-        imageWidth = int32_t(float(width) * f.scale + 0.5f);
-        imageHeight = f.size;
+    if (box.pixelMode == FT_PIXEL_MODE_BGRA) {
         std::vector<uint8_t> source(size_t(width) * size_t(rows) * 4);
         for (int y = 0; y < rows; ++y)
             for (int x = 0; x < width * 4; ++x)
@@ -140,19 +212,11 @@ bool FontFT::RenderGlyph(const FontFace& f, int32_t key, Glyph& g)
         // FreeType's colour pixels are premultiplied already; only the
         // channel order changes.
         for (size_t i = 0; i + 3 < pixels.size(); i += 4) std::swap(pixels[i], pixels[i + 2]);
-    } else if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) {
-        return false;
     } else if (f.distanceField) {
-        int32_t padX = int32_t(float(width) * 0.2f + 0.5f);
-        int32_t padY = int32_t(float(rows) * 0.2f + 0.5f);
-        xOffset -= padX;
-        yOffset -= padY;
-        imageWidth = width + 2 * padX;
-        imageHeight = rows + 2 * padY;
         std::vector<float> field(size_t(imageWidth) * size_t(imageHeight), 0.0f);
         for (int y = 0; y < rows; ++y)
             for (int x = 0; x < width; ++x)
-                field[size_t(y + padY) * size_t(imageWidth) + size_t(x + padX)] =
+                field[size_t(y + box.padY) * size_t(imageWidth) + size_t(x + box.padX)] =
                     float(bitmap.buffer[size_t(y) * size_t(pitch) + size_t(x)]) / 255.0f;
         MakeDistanceField(field, imageWidth, imageHeight);
         pixels.resize(field.size() * 4);
@@ -169,36 +233,17 @@ bool FontFT::RenderGlyph(const FontFace& f, int32_t key, Glyph& g)
             }
     }
 
-    made.xAdvance = int16_t(xAdvance);
-    made.yAdvance = int16_t(yAdvance);
-    made.xOffset = int16_t(xOffset);
-    made.yOffset = int16_t(yOffset + f.yOffset);
-    if (!m_atlas) return false;
     ImageDesc image;
     image.Fill(imageWidth, imageHeight, imageWidth * 4, kPixelRGBA8, pixels.data());
     GlyphPagePacker::Rect rect;
     Texture* page = nullptr;
-    switch (m_atlas->Place(image, rect, page)) {
-    case GlyphPagePacker::Result::kNoPage: return false;
-    case GlyphPagePacker::Result::kTooLarge:
-        // Kept as a blank glyph with its advance, so it is drawn as nothing
-        // and reported only this once.
-        ++m_refusedGlyphs;
-        std::fprintf(stderr, "Font %s: glyph U+%04X of %dx%d pixels does not fit a glyph page; drawn blank\n",
-                     GetName().CStr(), unsigned(codePoint), imageWidth, imageHeight);
-        g = std::move(made);
-        return true;
-    case GlyphPagePacker::Result::kPlaced: break;
-    }
+    if (m_atlas->Place(image, rect, page) != GlyphPagePacker::Result::kPlaced) return false;
     float pageWidth = float(page->GetWidth()), pageHeight = float(page->GetHeight());
-    made.u = float(rect.x) / pageWidth;
-    made.v = float(rect.y) / pageHeight;
-    made.uWidth = float(rect.width) / pageWidth;
-    made.vHeight = float(rect.height) / pageHeight;
-    made.texture = page;
-    made.width = int16_t(imageWidth);
-    made.height = int16_t(imageHeight);
-    g = std::move(made);
+    g.u = float(rect.x) / pageWidth;
+    g.v = float(rect.y) / pageHeight;
+    g.uWidth = float(rect.width) / pageWidth;
+    g.vHeight = float(rect.height) / pageHeight;
+    g.texture = page;
     return true;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
-// Fonts rendered with FreeType on first use from an ordered list of faces:
-// the first face that has a character provides its glyph, so later faces
-// are fallbacks. Rendered glyphs are packed into the pages of a glyph page
-// packer. A face delivers plain coverage, signed distance fields made from
+// Fonts made with FreeType from an ordered list of faces: the first face
+// that has a character provides its glyph, so later faces are fallbacks. A
+// glyph is measured on first use from the loaded outline alone; its image is
+// rendered and packed into the pages of a glyph page packer only when it is
+// first drawn. A face delivers plain coverage, signed distance fields made from
 // the coverage, or (for colour bitmap faces) resampled colour images.
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/app/text/Font.h"
@@ -50,15 +52,30 @@ public:
 
 protected:
     bool LoadGlyph(int32_t key, Glyph& glyph) override;
+    bool RenderImage(Glyph& glyph) override;
     int32_t GetKerning(int32_t first, int32_t second) override;
 
 private:
-    enum class Render { kFailed, kDone, kNextFace };
+    // A loaded glyph's bitmap and the image made of it, font pixels.
+    struct GlyphBox {
+        int32_t xAdvance = 0, yAdvance = 0, xOffset = 0, yOffset = 0;
+        int32_t width = 0, rows = 0;              // FreeType's bitmap
+        int32_t imageWidth = 0, imageHeight = 0;  // what goes into a page
+        int32_t padX = 0, padY = 0;               // distance-field padding
+        int32_t pixelMode = 0;
+    };
     void Add(const char* file, int32_t size, int32_t yOffset, bool distanceField, bool front);
-    bool RenderGlyph(const FontFace& face, int32_t key, Glyph& glyph);
+    // Loads the glyph of the key from the face (rendering it when asked or
+    // when only a rendered bitmap tells its size); false when the face has
+    // no usable glyph for it.
+    bool LoadSlot(const FontFace& face, int32_t key, bool render, GlyphBox& box) const;
+    bool MeasureGlyph(const FontFace& face, int32_t key, Glyph& glyph);
+    const FontFace* FindFace(const FT_FaceRec_* face) const;
 
     GlyphPagePacker* m_atlas;  // the owner's, not owned
     std::vector<FontFace> m_faces;
+    // The face each measured glyph still waiting for its image came from.
+    std::unordered_map<int32_t, FT_FaceRec_*> m_pendingFaces;
     FontLibrary* m_library = nullptr;
     int32_t m_refusedGlyphs = 0;
     bool m_metricsSet = false;

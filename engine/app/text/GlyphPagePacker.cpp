@@ -1,12 +1,21 @@
 #include "engine/app/text/GlyphPagePacker.h"
 
+#include <atomic>
 #include <vector>
 
 #include "engine/app/render/Texture.h"
 
 namespace Vesk {
 
+namespace {
+
+std::atomic<int64_t> g_pagesOpened{0};
+
+}  // namespace
+
 GlyphPagePacker::~GlyphPagePacker() = default;
+
+int64_t GlyphPagePacker::GetPagesOpenedEver() { return g_pagesOpened.load(); }
 
 void GlyphPagePacker::SetPageSize(int32_t width, int32_t height, int32_t minFreeSize)
 {
@@ -59,6 +68,7 @@ bool GlyphPagePacker::OpenPage()
     NativeTexture* native = page->GetNative();
     if (!native || !s3eRender::IsValid(native->GetHandle())) return false;
     m_pages.push_back(page);
+    ++g_pagesOpened;
     return true;
 }
 

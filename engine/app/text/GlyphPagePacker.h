@@ -47,6 +47,10 @@ public:
     // Whether an image of this size can fit an empty page.
     bool FitsEmptyPage(int32_t width, int32_t height) const;
 
+    // Pages opened by every packer since the program started: what text
+    // costs in texture memory, for figures and tests.
+    static int64_t GetPagesOpenedEver();
+
     const std::deque<FreeRect>& GetFreeRects() const { return m_free; }
     const std::vector<RefPtr<Texture>>& GetPages() const { return m_pages; }
     int32_t GetPageWidth() const { return m_pageWidth; }

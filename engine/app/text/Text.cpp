@@ -138,6 +138,12 @@ const float* Text::GetBounds()
 
 std::vector<text::PlacedGlyph*> Text::GetGlyphs()
 {
+    if (Node* root = Layout()) root->PrepareImages();
+    return GetPlacedGlyphs();
+}
+
+std::vector<text::PlacedGlyph*> Text::GetPlacedGlyphs()
+{
     std::vector<text::PlacedGlyph*> out;
     if (Node* root = Layout()) root->CollectGlyphs(out);
     return out;

@@ -75,8 +75,11 @@ public:
     }
     bool IsDirty() const { return m_dirty; }
     // The placed glyphs of every text run that received a glyph, in tree
-    // order; valid until the next layout.
+    // order, with their images ready to draw; valid until the next layout.
     std::vector<text::PlacedGlyph*> GetGlyphs();
+    // The same, as measured: no glyph image is rendered for them (carets,
+    // hit tests).
+    std::vector<text::PlacedGlyph*> GetPlacedGlyphs();
     // Design units per font pixel for the current font and size.
     float GetUnitScale() const;
 

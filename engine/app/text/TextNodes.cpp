@@ -93,6 +93,11 @@ void Node::CollectGlyphs(std::vector<PlacedGlyph*>& out)
     for (Node* c = m_firstChild; c; c = c->m_nextSibling) c->CollectGlyphs(out);
 }
 
+void Node::PrepareImages()
+{
+    for (Node* c = m_firstChild; c; c = c->m_nextSibling) c->PrepareImages();
+}
+
 // --- text ----------------------------------------------------------------------------
 
 TextNode::TextNode(const char* text, size_t length)
@@ -109,13 +114,15 @@ void TextNode::Layout(TextBuilder& b)
 {
     Font* font = b.style.font;
     if (!font) return;
+    // Metrics only: images are rendered when the text is drawn.
     for (PlacedGlyph& p : m_glyphs) {
-        if (Glyph* g = font->GetGlyph(p.key)) {
+        p.font = font;
+        if (Glyph* g = font->GetGlyphMetrics(p.key)) {
             p.glyph = g;
             b.Place(&p);
         } else if (p.key == kLineFeed) {
             b.NewLine();
-        } else if (Glyph* fallback = font->GetGlyph(kQuestionMark)) {
+        } else if (Glyph* fallback = font->GetGlyphMetrics(kQuestionMark)) {
             p.glyph = fallback;  // keeps its own key
             b.Place(&p);
         }
@@ -144,6 +151,7 @@ void TextNode::Draw(Renderer& renderer, uint32_t outerColor)
         // Blank glyphs (spaces) cover nothing; binding no texture for them
         // would only split the batch.
         if (!p.glyph || p.quadWidth <= 0 || p.quadHeight <= 0) continue;
+        if (p.glyph->imagePending && p.font) p.font->PrepareImage(*p.glyph);
         renderer.SetTextures(p.glyph->texture, nullptr);
         DrawGlyphQuad(renderer, p, *p.glyph);
     }
@@ -155,6 +163,13 @@ void TextNode::CollectGlyphs(std::vector<PlacedGlyph*>& out)
     for (PlacedGlyph& p : m_glyphs)
         if (p.glyph) out.push_back(&p);
     Node::CollectGlyphs(out);
+}
+
+void TextNode::PrepareImages()
+{
+    for (PlacedGlyph& p : m_glyphs)
+        if (p.glyph && p.glyph->imagePending && p.font) p.font->PrepareImage(*p.glyph);
+    Node::PrepareImages();
 }
 
 // --- span ----------------------------------------------------------------------------
@@ -195,7 +210,7 @@ void BrNode::Layout(TextBuilder& b) { b.NewLine(); }
 
 void NbspNode::Layout(TextBuilder& b)
 {
-    Glyph* space = b.style.font ? b.style.font->GetGlyph(kSpace) : nullptr;
+    Glyph* space = b.style.font ? b.style.font->GetGlyphMetrics(kSpace) : nullptr;
     if (!space) return;
     m_placed = PlacedGlyph{};
     m_placed.key = kUnderscore;

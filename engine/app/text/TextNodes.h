@@ -21,6 +21,7 @@ struct PlacedGlyph {
     int16_t x = 0, y = 0;   // bitmap's top-left, font pixels
     int32_t key = 0;
     Glyph* glyph = nullptr;  // null while unplaced
+    Font* font = nullptr;    // the glyph's font, which renders its image when first drawn
     // Design units relative to the text's position.
     float quadX = 0, quadY = 0, quadWidth = 0, quadHeight = 0;
     float advanceX = 0, advanceY = 0;
@@ -37,6 +38,8 @@ public:
     // colour: the text's outer colour, R, G, B, A bytes (not premultiplied).
     virtual void Draw(Renderer& renderer, uint32_t outerColor);
     virtual void CollectGlyphs(std::vector<PlacedGlyph*>& out);
+    // Renders the images of placed glyphs that were only measured.
+    virtual void PrepareImages();
     virtual void Layout(TextBuilder& builder) {}
     virtual void FinishLayout(TextBuilder& builder) {}
 
@@ -59,6 +62,7 @@ public:
     TextNode(const char* text, size_t length);
     void Draw(Renderer& renderer, uint32_t outerColor) override;
     void CollectGlyphs(std::vector<PlacedGlyph*>& out) override;
+    void PrepareImages() override;
     void Layout(TextBuilder& builder) override;
     void FinishLayout(TextBuilder& builder) override;
     std::vector<PlacedGlyph>& GetGlyphs() { return m_glyphs; }

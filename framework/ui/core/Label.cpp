@@ -132,7 +132,7 @@ void BMLabel::SetFontSizeByDigitHeight(int32_t height)
 {
     int32_t size = height;
     if (Vesk::Font* font = GetFont()) {
-        const Vesk::Glyph* zero = font->GetGlyph('0');
+        const Vesk::Glyph* zero = font->GetGlyphMetrics('0');
         if (zero && zero->height > 0) size = font->GetSize() * height / zero->height;
     }
     SetFontSize(size);
@@ -262,7 +262,7 @@ void BMLabel::ShrinkToFit()
     }
     if (font && font->GetScale() * float(GetFontSize()) > 1 && !fits()) {
         // The largest size that fits, found by halving: every size tried
-        // lays the text out (and renders its glyphs) once.
+        // lays the text out once, from the glyphs' metrics alone.
         int32_t low = 1, high = int32_t(font->GetScale() * float(GetFontSize())) - 1;
         while (low < high) {
             const int32_t middle = (low + high + 1) / 2;

@@ -230,7 +230,7 @@ void UIInputBox::PlaceCursor()
     m_cursor = std::max(0, m_cursor);
 
     Vesk::Text& text = label->GetTextObject();
-    const std::vector<Vesk::text::PlacedGlyph*> glyphs = text.GetGlyphs();
+    const std::vector<Vesk::text::PlacedGlyph*> glyphs = text.GetPlacedGlyphs();
     const float top = text.GetBounds()[1];
     int32_t line = 0, count = 1;
     float x = 0;
@@ -345,7 +345,7 @@ bool UIInputBox::OnUIEvent(Component* sender, Vesk::GestureEvent* event)
 
 void UIInputBox::SetCursorFromPoint(float x, float y)
 {
-    const std::vector<Vesk::text::PlacedGlyph*> glyphs = GetLabel()->GetTextObject().GetGlyphs();
+    const std::vector<Vesk::text::PlacedGlyph*> glyphs = GetLabel()->GetTextObject().GetPlacedGlyphs();
     int32_t cursor = int32_t(glyphs.size());
     for (size_t i = 0; i < glyphs.size(); ++i) {
         const Vesk::text::PlacedGlyph& g = *glyphs[i];
@@ -409,7 +409,7 @@ void UIInputBox::OnHotkey(const HotkeyBinding& hotkey)
 {
     const Vesk::String& name = hotkey.name;
     BMLabel* label = GetLabel();
-    const int32_t glyphs = int32_t(label->GetTextObject().GetGlyphs().size());
+    const int32_t glyphs = int32_t(label->GetTextObject().GetPlacedGlyphs().size());
     if (name == "right") {
         m_cursor = std::min(m_cursor + 1, glyphs);
     } else if (name == "left") {
