@@ -150,7 +150,9 @@ public:
     int colonizationBonus = 0;
     std::vector<PactRef> pacts;
     bool tradeRouteUsed = false;
-    bool tradeRouteAvailable = false;
+    // The permission to count the trade-routes exchange: on at rest; cost
+    // texts and the opponents' searches switch it off for a moment.
+    bool tradeRouteAvailable = true;
     bool militaryForCivilUsed = false;
     bool secondPoliticalActionUsed = false;
     bool crossUpgradeDone = false;

@@ -81,6 +81,9 @@ TEST_F(PlayerImageLegalityTest, PaymentsWithTradeRoutesExchange)
     a.resources = 2;
     b.food = 2;
     b.resources = 2;
+    // The permission is on from the start: a new board may use the exchange.
+    EXPECT_TRUE(PlayerImage().tradeRouteAvailable);
+    a.tradeRouteAvailable = b.tradeRouteAvailable = false;
     EXPECT_FALSE(a.CanPayResources(3, nullptr));
     EXPECT_FALSE(b.CanPayFood(3));
     a.tradeRouteAvailable = b.tradeRouteAvailable = true;
