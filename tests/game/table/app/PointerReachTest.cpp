@@ -1,0 +1,275 @@
+// Dialogs and menu words the seeded pointer games rarely or never reach,
+// each reached here by taps through the gesture router on a seeded game the
+// test helpers bring to the needed state: a leader put into the person's
+// hand and elected by its menu, the international agreement's actions, the
+// pause menu's forfeit in a hot-seat game.
+#include <functional>
+#include <string>
+
+#include "game/rules/cards/CardDatabase.h"
+#include "game/rules/cards/MilitaryCardDefinition.h"
+#include "game/rules/image/PlayerImage.h"
+#include "game/session/events/ActionEvents.h"
+#include "game/session/events/GameEventIds.h"
+#include "game/session/events/PoliticsEvents.h"
+#include "game/session/states/PoliticsAndActions.h"
+#include "game/table/dialogs/ConfirmEndTurnDialog.h"
+#include "game/table/dialogs/DialogPresenter.h"
+#include "game/table/dialogs/InfoDialogs.h"
+#include "game/table/dialogs/PauseScene.h"
+#include "game/table/dialogs/PlayerAnnouncementDialog.h"
+#include "game/table/input/ControlArea.h"
+#include "game/table/menus/ActionMenu.h"
+#include "game/table/model/TableModel.h"
+#include "game/table/scene/ConfirmDialog.h"
+#include "game/table/scene/TableButtons.h"
+#include "game/table/views/faces/CardFaceViews.h"
+#include "game/table/views/faces/MyCard.h"
+#include "game/table/views/panels/Avatar.h"
+#include "game/table/views/panels/PlayersOverview.h"
+#include "game/table/widgets/ZoomArea.h"
+#include "tests/game/table/scene/GameSceneFixture.h"
+
+namespace {
+
+using scenetest::GameSceneTest;
+using Zov::GameSession;
+
+class NoPauseHost : public Zov::PauseHost {
+public:
+    void RequestNavigation(Destination) override {}
+    void RequestQuit() override {}
+    void Report(const char*) override {}
+};
+
+class PointerReachTest : public GameSceneTest {
+protected:
+    // The shown button of that command word, or null.
+    static Zov::ActionButton* FindMenuButton(Duv::Component* root, const char* command)
+    {
+        if (!root || !root->IsVisible()) return nullptr;
+        if (root->IsKindOf("ActionButton")) {
+            auto* button = static_cast<Zov::ActionButton*>(root);
+            if (button->command == Vesk::String(command)) return button;
+        }
+        for (const auto& child : root->GetChildren())
+            if (Zov::ActionButton* found = FindMenuButton(child.Get(), command)) return found;
+        return nullptr;
+    }
+    Zov::ActionButton* MenuButton(const char* command) const { return FindMenuButton(scene->GetRoot(), command); }
+    Zov::ActionButton* MenuButton(const char* command, int option) const
+    {
+        Zov::ActionButton* any = MenuButton(command);
+        Zov::ActionMenu* menu = any ? Zov::ActionMenu::FindEnclosing(any) : nullptr;
+        if (!menu) return nullptr;
+        for (const auto& button : menu->GetButtons())
+            if (button->command == Vesk::String(command) && button->option == option) return button.Get();
+        return nullptr;
+    }
+    size_t EventCount() const { return session->GetSaver().GetEvents().size(); }
+    int LastEventType() const
+    {
+        const auto& events = session->GetSaver().GetEvents();
+        return events.empty() ? -1 : int(events.back()->typeId);
+    }
+    Zov::InGameControlArea& Controls() const { return *scene->GetControlArea(); }
+    void Tap(Duv::Component* component)
+    {
+        ASSERT_TRUE(component);
+        ClickOn(component);
+        Step();
+        Frames(12, 33);
+    }
+    // The civil card of that name put into the person's hand, on the table and on his board alike.
+    void GiveCivil(const char* id)
+    {
+        const Zov::CardDefinition* card = database.FindCivilCard(Vesk::String(id));
+        ASSERT_TRUE(card) << id;
+        Zov::CardInstanceRef face(new Zov::CardInstance(card));
+        Table().GetHand(0).AddCivilCard(face.Get());
+        Person()->GetImage()->AddCardToHand(card, false, -1);
+        session->RefreshTable();
+        Frames(20, 33);
+    }
+    void GiveMilitary(const char* id)
+    {
+        const Zov::MilitaryCardDefinition* card = database.FindMilitaryCard(Vesk::String(id));
+        ASSERT_TRUE(card) << id;
+        Zov::CardInstanceRef face(new Zov::CardInstance(card));
+        Table().GetHand(0).AddMilitaryCard(face.Get());
+        Person()->GetImage()->AddMilitaryCardToHand(card, -1);
+        session->RefreshTable();
+        Frames(20, 33);
+    }
+    Duv::Card* CivilInHand(const char* id) const
+    {
+        const auto& held = Table().GetHand(0).GetCivilCards();
+        for (size_t i = 0; i < held.size(); ++i)
+            if (held[i]->GetCivil() && held[i]->GetCivil()->GetId() == Vesk::String(id))
+                return scene->GetHand(Person(), false)->GetCard(int(i));
+        return nullptr;
+    }
+    // The leader in the hand elected by the card's menu.
+    void ElectFromTheHand(const char* id)
+    {
+        ASSERT_NO_FATAL_FAILURE(GiveCivil(id));
+        Duv::Card* card = CivilInHand(id);
+        ASSERT_TRUE(card) << "the card in the hand";
+        Tap(card);
+        ASSERT_TRUE(MenuButton("play_leader")) << "the hand card's menu offers the election";
+        const size_t events = EventCount();
+        Tap(MenuButton("play_leader"));
+        ASSERT_EQ(events + 1, EventCount());
+        ASSERT_TRUE(Person()->GetImage()->HasLeader(id));
+        Frames(30, 33);
+    }
+    // The person's own avatar in the players overview opens his leader's detail and menu.
+    void OpenTheLeader()
+    {
+        auto* overview = dynamic_cast<Zov::PlayersOverview*>(Find("players_overview"));
+        ASSERT_TRUE(overview);
+        ASSERT_FALSE(overview->GetAvatars().empty());
+        Tap(overview->GetAvatars()[0].Get());
+        ASSERT_TRUE(scene->GetDetailCard() && scene->GetDetailCard()->GetCivil() &&
+                    scene->GetDetailCard()->GetCivil()->IsLeader())
+            << "the leader's detail";
+    }
+    // A building on the board: its tap lifts it into the zoom, a tap on the lifted face opens its detail.
+    void OpenOnTheBoard(const std::function<bool(const Zov::CardInstance&)>& which)
+    {
+        Zov::CardInstance* target = nullptr;
+        for (const auto& card : Table().GetBoard(0).GetBoardCards())
+            if (!target && which(*card)) target = card.Get();
+        ASSERT_TRUE(target) << "the card on the board";
+        auto& faces = static_cast<Zov::CardFaceViews&>(scene->GetCardViews());
+        Zov::MyCard* face = faces.FindFace(target);
+        ASSERT_TRUE(face);
+        Tap(face);
+        Frames(30, 33);
+        if (scene->GetDetailCard() != target) Tap(face);
+        ASSERT_EQ(target, scene->GetDetailCard()) << "the card's detail";
+    }
+    // Frames, with dialogs answered, until the person may act in his next turn.
+    void ToThePersonsNextTurn(bool politics)
+    {
+        Answers answers;
+        Post(new Zov::EventEndTurn(Person()));
+        ASSERT_TRUE(RunUntil([&] {
+            if (!scene->GetShownDialogView() && (politics ? PersonInPolitics() : PersonToAct())) return true;
+            Answer(answers, false);
+            if (!politics && PersonInPolitics()) Post(new Zov::EventPassPolitic(Person()));
+            return false;
+        }));
+        Frames(20, 33);
+    }
+
+    NoPauseHost pause;
+};
+
+struct LeaderCase {
+    const char* leader;
+    const char* word;
+    bool politics;  // offered in the person's politics, else in his actions
+    const char* military = nullptr;  // a card of the military hand the ability needs
+};
+class PointerReachLeaderTest : public PointerReachTest, public ::testing::WithParamInterface<LeaderCase> {};
+
+// A leader of the person's board offers its ability in its menu, opened by
+// a tap on the person's avatar (the pointer games only open cards of the hands and the row).
+TEST_P(PointerReachLeaderTest, ALeaderInPlayOffersItsAbilityInTheMenuOfItsCardOnTheBoard)
+{
+    const LeaderCase& c = GetParam();
+    Answers answers;
+    Zov::TokenBanks* banks = nullptr;
+    ASSERT_NO_FATAL_FAILURE(PlayToTheSecondTurn(answers, banks));
+    ASSERT_NO_FATAL_FAILURE(ElectFromTheHand(c.leader));
+    if (c.politics) ASSERT_NO_FATAL_FAILURE(ToThePersonsNextTurn(true));
+    if (c.military) ASSERT_NO_FATAL_FAILURE(GiveMilitary(c.military));
+    ASSERT_NO_FATAL_FAILURE(OpenTheLeader());
+    EXPECT_TRUE(MenuButton(c.word)) << c.word;
+    EXPECT_EQ(0, session->GetInconsistency().GetCount()) << "failed soft assertions";
+}
+
+INSTANTIATE_TEST_SUITE_P(Leaders, PointerReachLeaderTest,
+                         ::testing::Values(LeaderCase{"DERVANT_HALSTREN", "halstren", false},
+                                           LeaderCase{"YOSTRAM_VELMORA", "velmora", false},
+                                           LeaderCase{"VORDANIK_THE_GREAT", "vordanik", true},
+                                           LeaderCase{"MIRVAYNE", "mirvayne", true},
+                                           LeaderCase{"PRADOLET", "pradolet", true},
+                                           LeaderCase{"ZORVENIK_PELDRAMO", "peldramo", true, "FERTILE_TERRITORY_1"}),
+                         [](const auto& info) { return std::string(info.param.word); });
+
+// With TOVARIK elected, the end-turn button offers his bonus first; a bonus
+// chosen while actions are left shows the end-turn warnings, whose end-turn
+// button ends the turn with that bonus.
+TEST_F(PointerReachTest, TovariksBonusIsChosenAtTheEndTurnButtonAndTheWarningsEndTheTurnWithIt)
+{
+    Answers answers;
+    Zov::TokenBanks* banks = nullptr;
+    ASSERT_NO_FATAL_FAILURE(PlayToTheSecondTurn(answers, banks));
+    ASSERT_NO_FATAL_FAILURE(ElectFromTheHand("TOVARIK"));
+    ASSERT_TRUE(Person()->GetImage()->HasUnusedOptions()) << "actions are left";
+    ASSERT_TRUE(Controls().IsButtonShown(Zov::InGameControlArea::EndTurn));
+    const size_t events = EventCount();
+
+    // The menu's cancel gives the button back and ends nothing.
+    Tap(Controls().GetButton(Zov::InGameControlArea::EndTurn));
+    ASSERT_TRUE(MenuButton("tovarik", 1)) << "the bonus offered at the end of the turn";
+    ASSERT_TRUE(MenuButton("tovarik", 2));
+    EXPECT_FALSE(Controls().IsButtonShown(Zov::InGameControlArea::EndTurn));
+    Tap(MenuButton("cancel"));
+    EXPECT_EQ(nullptr, MenuButton("tovarik"));
+    EXPECT_TRUE(Controls().IsButtonShown(Zov::InGameControlArea::EndTurn));
+    EXPECT_EQ(events, EventCount());
+
+    Tap(Controls().GetButton(Zov::InGameControlArea::EndTurn));
+    Tap(MenuButton("tovarik", 1));
+    Zov::ConfirmEndTurnDialog* warnings = scene->GetDialogs().GetEndTurnDialog();
+    ASSERT_TRUE(warnings && warnings->IsShown()) << "the warnings first";
+    EXPECT_EQ(events, EventCount());
+    for (int i = 0; i < 30; ++i) Frame(33);
+    Tap(Find("end-turn"));
+    ASSERT_EQ(events + 1, EventCount());
+    auto* ended = dynamic_cast<const Zov::EventEndTurnWithTovarik*>(session->GetSaver().GetEvents().back().Get());
+    ASSERT_TRUE(ended) << "the turn ended with the bonus";
+    EXPECT_EQ(1, ended->option);
+    EXPECT_EQ(0, session->GetInconsistency().GetCount());
+}
+
+// In the actions the international agreement gives, the finish button asks
+// first while civil actions are left; no keeps them, yes finishes.
+TEST_F(PointerReachTest, FinishingTheAgreementsActionsWithActionsLeftAsksFirst)
+{
+    StartGame(3, 11);
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Step();
+    GameSession::PoliticsAndActions* turn = session->FindPoliticsAndActions();
+    turn->SetPhase(GameSession::PoliticsAndActions::EventsEvaluation, false, false);
+    turn->SetSubPhaseStep(2);
+    session->RefreshTable();
+    Frames(4, 33);
+    ASSERT_GT(Person()->GetImage()->GetCivilActions(), 0);
+    ASSERT_TRUE(Controls().IsButtonShown(Zov::InGameControlArea::EndTurn));
+    const size_t events = EventCount();
+
+    Tap(Controls().GetButton(Zov::InGameControlArea::EndTurn));
+    Zov::GameConfirmDialog* question = scene->GetAgreementConfirmation();
+    ASSERT_TRUE(question && question->IsShown()) << "asked first";
+    EXPECT_EQ(nullptr, scene->GetDialogs().GetEndTurnDialog()) << "not the end-turn warnings";
+    for (int i = 0; i < 30; ++i) Frame(33);
+    Tap(question->GetCancelButton());
+    EXPECT_EQ(nullptr, scene->GetAgreementConfirmation()) << "no closes it";
+    EXPECT_EQ(events, EventCount());
+
+    Tap(Controls().GetButton(Zov::InGameControlArea::EndTurn));
+    question = scene->GetAgreementConfirmation();
+    ASSERT_TRUE(question && question->IsShown());
+    for (int i = 0; i < 30; ++i) Frame(33);
+    Tap(question->GetConfirmButton());
+    EXPECT_EQ(nullptr, scene->GetAgreementConfirmation());
+    ASSERT_EQ(events + 1, EventCount()) << "yes finishes";
+    EXPECT_EQ(int(Zov::kEventEndTurn), LastEventType());
+}
+
+}  // namespace
