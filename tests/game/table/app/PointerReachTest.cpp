@@ -3,6 +3,7 @@
 // test helpers bring to the needed state: a leader put into the person's
 // hand and elected by its menu, the international agreement's actions, the
 // pause menu's forfeit in a hot-seat game.
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -101,6 +102,20 @@ protected:
         session->RefreshTable();
         Frames(20, 33);
     }
+    // The first card of the row replaced by one of that name.
+    void PutIntoTheRow(const char* id)
+    {
+        const Zov::CardDefinition* card = database.FindCivilCard(Vesk::String(id));
+        ASSERT_TRUE(card) << id;
+        Zov::CardRowModel& row = Table().GetCardRow();
+        if (Zov::CardInstance* old = row.GetCardAt(0)) row.DetachCard(old);
+        Zov::CardInstanceRef face(new Zov::CardInstance(card));
+        row.PlaceCard(face.Get(), 0);
+        row.RefreshImage();
+        session->RefreshTable();
+        Frames(20, 33);
+        ASSERT_TRUE(scene->GetRowSlot(0) && scene->GetRowSlot(0)->GetCard()) << "the row shows it";
+    }
     Duv::Card* CivilInHand(const char* id) const
     {
         const auto& held = Table().GetHand(0).GetCivilCards();
@@ -171,12 +186,16 @@ struct LeaderCase {
     const char* word;
     bool politics;  // offered in the person's politics, else in his actions
     const char* military = nullptr;  // a card of the military hand the ability needs
+    const char* hand = nullptr;      // the civil card of the hand whose menu shows it (else the leader's)
+    const char* row = nullptr;       // the card of the row whose menu shows it
 };
 class PointerReachLeaderTest : public PointerReachTest, public ::testing::WithParamInterface<LeaderCase> {};
 
-// A leader of the person's board offers its ability in its menu, opened by
-// a tap on the person's avatar (the pointer games only open cards of the hands and the row).
-TEST_P(PointerReachLeaderTest, ALeaderInPlayOffersItsAbilityInTheMenuOfItsCardOnTheBoard)
+// A leader elected from the hand offers its ability in the menu of his card,
+// opened by a tap on the person's avatar, or in the menus of the hand and
+// row cards it acts on. Most of these leaders come only with the expansion's
+// cards, which the seeded pointer games do not deal.
+TEST_P(PointerReachLeaderTest, TheLeadersAbilityShowsInTheMenuATapOpens)
 {
     const LeaderCase& c = GetParam();
     Answers answers;
@@ -185,7 +204,15 @@ TEST_P(PointerReachLeaderTest, ALeaderInPlayOffersItsAbilityInTheMenuOfItsCardOn
     ASSERT_NO_FATAL_FAILURE(ElectFromTheHand(c.leader));
     if (c.politics) ASSERT_NO_FATAL_FAILURE(ToThePersonsNextTurn(true));
     if (c.military) ASSERT_NO_FATAL_FAILURE(GiveMilitary(c.military));
-    ASSERT_NO_FATAL_FAILURE(OpenTheLeader());
+    if (c.hand) {
+        ASSERT_NO_FATAL_FAILURE(GiveCivil(c.hand));
+        Tap(CivilInHand(c.hand));
+    } else if (c.row) {
+        ASSERT_NO_FATAL_FAILURE(PutIntoTheRow(c.row));
+        Tap(scene->GetRowSlot(0)->GetCard());
+    } else {
+        ASSERT_NO_FATAL_FAILURE(OpenTheLeader());
+    }
     EXPECT_TRUE(MenuButton(c.word)) << c.word;
     EXPECT_EQ(0, session->GetInconsistency().GetCount()) << "failed soft assertions";
 }
@@ -196,8 +223,16 @@ INSTANTIATE_TEST_SUITE_P(Leaders, PointerReachLeaderTest,
                                            LeaderCase{"VORDANIK_THE_GREAT", "vordanik", true},
                                            LeaderCase{"MIRVAYNE", "mirvayne", true},
                                            LeaderCase{"PRADOLET", "pradolet", true},
-                                           LeaderCase{"ZORVENIK_PELDRAMO", "peldramo", true, "FERTILE_TERRITORY_1"}),
-                         [](const auto& info) { return std::string(info.param.word); });
+                                           LeaderCase{"ZORVENIK_PELDRAMO", "peldramo", true, "FERTILE_TERRITORY_1"},
+                                           LeaderCase{"PRETOLIN", "develop_pretolin", false, nullptr, "PRINTING_PRESS"},
+                                           LeaderCase{"PRETOLIN", "pretolin_take", false, nullptr, nullptr, "ALCHEMY"},
+                                           LeaderCase{"PENDRIK_WOLTRIM", "develop-woltrim", false, nullptr, "ALCHEMY"},
+                                           LeaderCase{"PENDRIK_WOLTRIM", "revolution-woltrim", false, nullptr, "MONARCHY"}),
+                         [](const auto& info) {
+                             std::string name = info.param.word;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 // With TOVARIK elected, the end-turn button offers his bonus first; a bonus
 // chosen while actions are left shows the end-turn warnings, whose end-turn
