@@ -181,6 +181,37 @@ protected:
     NoPauseHost pause;
 };
 
+// At a hot-seat table the person on turn resigns in his politics through the
+// pause menu's forfeit and the yes of its question (the pointer games never
+// leave a game); the table then announces the resignation.
+TEST_F(PointerReachTest, AResignationAskedByThePauseMenuIsAnnouncedOverTheTable)
+{
+    host.pauseHost = &pause;
+    Answers answers;
+    Zov::TokenBanks* banks = nullptr;
+    ASSERT_NO_FATAL_FAILURE(PlayToTheSecondTurn(answers, banks));
+    ASSERT_NO_FATAL_FAILURE(ToThePersonsNextTurn(true));
+    session->SetGameKind(GameSession::kHotSeat);
+    Zov::PauseScene* menu = scene->GetPauseScene();
+    ASSERT_TRUE(menu);
+    Tap(menu->GetMenuButton());
+    ASSERT_TRUE(menu->IsMenuOpen());
+    ASSERT_TRUE(menu->IsButtonEnabled(menu->GetForfeitButton())) << "offered in the person's politics";
+    Tap(menu->GetForfeitButton().area);
+    Zov::ConfirmDialog* question = scene->GetResignConfirmation();
+    ASSERT_TRUE(question && question->IsShown()) << "asked first";
+    const size_t events = EventCount();
+    Tap(question->GetYesButton());
+    EXPECT_EQ(nullptr, scene->GetResignConfirmation());
+    ASSERT_EQ(events + 1, EventCount());
+    EXPECT_EQ(int(Zov::kEventResign), LastEventType());
+    ASSERT_TRUE(RunUntil([&] {
+        Duv::Area* shown = scene->GetShownDialogView();
+        return shown && dynamic_cast<Zov::PlayerAnnouncementDialog*>(shown);
+    }, 200)) << "the resignation announced";
+    EXPECT_EQ(0, session->GetInconsistency().GetCount());
+}
+
 struct LeaderCase {
     const char* leader;
     const char* word;
