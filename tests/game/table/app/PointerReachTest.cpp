@@ -125,6 +125,33 @@ protected:
         return nullptr;
     }
     // The leader in the hand elected by the card's menu.
+    // A wonder put on the seat's board, completed or in progress, and the board read again.
+    void PutWonder(int seat, const char* id, bool completed)
+    {
+        const Zov::CardDefinition* card = database.FindCivilCard(Vesk::String(id));
+        ASSERT_TRUE(card) << id;
+        Zov::CardInstanceRef face(new Zov::CardInstance(card));
+        Zov::PlayerBoardModel& board = Table().GetBoard(seat);
+        if (completed)
+            board.AddCompletedWonder(face.Get());
+        else
+            ASSERT_TRUE(board.PlaceCard(face.Get()));
+        Zov::Player* owner = session->GetPlayerAt(seat);
+        const int actions = owner->GetImage()->civilActions;
+        owner->GetImage()->LoadFromTable();
+        owner->GetImage()->civilActions = actions;
+        owner->RefreshView();
+        session->RefreshTable();
+        Frames(20, 33);
+    }
+    // A tap on the seat's avatar shows his table.
+    void ShowTheTableOf(int seat)
+    {
+        auto* overview = dynamic_cast<Zov::PlayersOverview*>(Find("players_overview"));
+        ASSERT_TRUE(overview);
+        Tap(overview->GetAvatars()[size_t(seat)].Get());
+        Frames(30, 33);
+    }
     void ElectFromTheHand(const char* id)
     {
         ASSERT_NO_FATAL_FAILURE(GiveCivil(id));
@@ -150,10 +177,10 @@ protected:
             << "the leader's detail";
     }
     // A building on the board: its tap lifts it into the zoom, a tap on the lifted face opens its detail.
-    void OpenOnTheBoard(const std::function<bool(const Zov::CardInstance&)>& which)
+    void OpenOnTheBoard(const std::function<bool(const Zov::CardInstance&)>& which, int seat = 0)
     {
         Zov::CardInstance* target = nullptr;
-        for (const auto& card : Table().GetBoard(0).GetBoardCards())
+        for (const auto& card : Table().GetBoard(seat).GetBoardCards())
             if (!target && which(*card)) target = card.Get();
         ASSERT_TRUE(target) << "the card on the board";
         auto& faces = static_cast<Zov::CardFaceViews&>(scene->GetCardViews());
@@ -209,6 +236,69 @@ TEST_F(PointerReachTest, AResignationAskedByThePauseMenuIsAnnouncedOverTheTable)
         Duv::Area* shown = scene->GetShownDialogView();
         return shown && dynamic_cast<Zov::PlayerAnnouncementDialog*>(shown);
     }, 200)) << "the resignation announced";
+    EXPECT_EQ(0, session->GetInconsistency().GetCount());
+}
+
+struct BoardCase {
+    const char* name;
+    int seat;            // whose board
+    const char* wonder;  // put there (null: one of the person's buildings)
+    bool completed;
+    const char* word;
+};
+class PointerReachBoardTest : public PointerReachTest, public ::testing::WithParamInterface<BoardCase> {};
+
+// Cards in play offer their actions in the menu their tap on the board opens
+// (the pointer games only open cards of the hands and the row): a building's
+// destruction, a completed wonder's own action, a stage of another player's
+// wonder built for him.
+TEST_P(PointerReachBoardTest, ACardInPlayOffersItsActionInTheMenuItsTapOpens)
+{
+    const BoardCase& c = GetParam();
+    Answers answers;
+    Zov::TokenBanks* banks = nullptr;
+    ASSERT_NO_FATAL_FAILURE(PlayToTheSecondTurn(answers, banks));
+    const Zov::CardDefinition* wonder = c.wonder ? database.FindCivilCard(Vesk::String(c.wonder)) : nullptr;
+    if (c.wonder) ASSERT_NO_FATAL_FAILURE(PutWonder(c.seat, c.wonder, c.completed));
+    if (c.seat != 0) ASSERT_NO_FATAL_FAILURE(ShowTheTableOf(c.seat));
+    ASSERT_NO_FATAL_FAILURE(OpenOnTheBoard(
+        [&](const Zov::CardInstance& card) {
+            if (wonder) return card.GetCivil() == wonder;
+            return card.IsCivil() && card.GetCivil()->IsProductionOrUrbanTech() && card.GetYellowTokens() > 0;
+        },
+        c.seat));
+    EXPECT_TRUE(MenuButton(c.word)) << c.word;
+    EXPECT_EQ(0, session->GetInconsistency().GetCount()) << "failed soft assertions";
+}
+
+INSTANTIATE_TEST_SUITE_P(InPlay, PointerReachBoardTest,
+                         ::testing::Values(BoardCase{"destroy", 0, nullptr, false, "destroy"},
+                                           BoardCase{"louvre", 0, "LOUVRE", true, "louvre"},
+                                           BoardCase{"red_cross", 1, "RED_CROSS", false, "wonder-other"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// With OCEAN_LINER_SERVICE completed, a yellow token dropped on the workers
+// asks first whether the liner carries the growth.
+TEST_F(PointerReachTest, AGrowthWithTheLinerCompletedAsksHowFirst)
+{
+    Answers answers;
+    Zov::TokenBanks* banks = nullptr;
+    ASSERT_NO_FATAL_FAILURE(PlayToTheSecondTurn(answers, banks));
+    ASSERT_NO_FATAL_FAILURE(PutWonder(0, "OCEAN_LINER_SERVICE", true));
+    ASSERT_TRUE(Person()->GetImage()->CanUseOceanLiner());
+    ASSERT_TRUE(banks->GetYellowBank() && banks->GetWorkerPool());
+    const size_t events = EventCount();
+    Frame(0);
+    const Duv::Vec2f bank = CentreOf(banks->GetYellowBank());
+    const Duv::Vec2f pool = CentreOf(banks->GetWorkerPool());
+    DragFromTo(bank.x, bank.y, pool.x, pool.y);
+    Step();
+    Frames(4, 33);
+    ASSERT_TRUE(MenuButton("liner")) << "the liner's way offered";
+    EXPECT_EQ(events, EventCount()) << "nothing grows before the answer";
+    Tap(MenuButton("liner"));
+    ASSERT_EQ(events + 1, EventCount());
+    EXPECT_EQ(int(Zov::kEventLiner), LastEventType());
     EXPECT_EQ(0, session->GetInconsistency().GetCount());
 }
 
