@@ -17,6 +17,7 @@
 #include "game/table/dialogs/ConfirmEndTurnDialog.h"
 #include "game/table/dialogs/DialogPresenter.h"
 #include "game/table/dialogs/InfoDialogs.h"
+#include "game/table/dialogs/PactResultDialogs.h"
 #include "game/table/dialogs/PauseScene.h"
 #include "game/table/dialogs/PlayerAnnouncementDialog.h"
 #include "game/table/input/ControlArea.h"
@@ -299,6 +300,50 @@ TEST_F(PointerReachTest, AGrowthWithTheLinerCompletedAsksHowFirst)
     Tap(MenuButton("liner"));
     ASSERT_EQ(events + 1, EventCount());
     EXPECT_EQ(int(Zov::kEventLiner), LastEventType());
+    EXPECT_EQ(0, session->GetInconsistency().GetCount());
+}
+
+// A pact the person played is cancelled in his politics from the menu of its
+// card on the zoom's pacts page; the cancellation is announced over the table.
+TEST_F(PointerReachTest, APactInPlayIsCancelledFromTheZoomsPactsPageAndTheCancellationIsShown)
+{
+    Answers answers;
+    Zov::TokenBanks* banks = nullptr;
+    ASSERT_NO_FATAL_FAILURE(PlayToTheSecondTurn(answers, banks));
+    ASSERT_NO_FATAL_FAILURE(ToThePersonsNextTurn(true));
+    // The pact comes into play out of the person's military hand, as his played offer does.
+    ASSERT_NO_FATAL_FAILURE(GiveMilitary("PROMISE_OF_MILITARY_PROTECTION"));
+    const Zov::MilitaryCardDefinition* pact = database.FindMilitaryCard("PROMISE_OF_MILITARY_PROTECTION");
+    Person()->PutPactInPlay(pact, int(Person()->GetImage()->militaryHand.size()) - 1, Person(),
+                            session->GetPlayerAt(1));
+    session->RefreshTable();
+    Frames(20, 33);
+    ASSERT_TRUE(Person()->GetImage()->FindPact(pact->GetId().CStr()));
+
+    // A building's tap opens the zoom; its arrows turn to the pacts.
+    Zov::CardInstance* building = nullptr;
+    for (const auto& card : Table().GetBoard(0).GetBoardCards())
+        if (card->IsCivil() && card->GetCivil()->IsProductionOrUrbanTech()) building = card.Get();
+    ASSERT_TRUE(building);
+    Tap(static_cast<Zov::CardFaceViews&>(scene->GetCardViews()).FindFace(building));
+    Zov::ZoomArea* zoom = scene->GetViewZoom();
+    ASSERT_TRUE(zoom && zoom->IsOpen());
+    for (int i = 0; i < 8 && zoom->GetPage() != Zov::kZoomPacts; ++i) Tap(zoom->GetRightArrow());
+    ASSERT_EQ(Zov::kZoomPacts, zoom->GetPage());
+    Duv::Component* face = nullptr;
+    for (const Zov::ZoomCard& card : zoom->GetCards())
+        if (card.view && !card.civil) face = card.view.Get();
+    ASSERT_TRUE(face) << "the pact on its page";
+    Tap(face);
+    ASSERT_TRUE(MenuButton("pact_cancel")) << "offered in his politics";
+    const size_t events = EventCount();
+    Tap(MenuButton("pact_cancel"));
+    ASSERT_EQ(events + 1, EventCount());
+    EXPECT_EQ(int(Zov::kEventCancelPact), LastEventType());
+    EXPECT_FALSE(Person()->GetImage()->FindPact(pact->GetId().CStr()));
+    ASSERT_TRUE(RunUntil([&] { return dynamic_cast<Zov::CancelPactDialog*>(scene->GetShownDialogView()) != nullptr; },
+                         200))
+        << "the cancellation shown";
     EXPECT_EQ(0, session->GetInconsistency().GetCount());
 }
 
