@@ -14,7 +14,9 @@
 #include "game/session/events/GameEventIds.h"
 #include "game/session/events/PoliticsEvents.h"
 #include "game/session/states/PoliticsAndActions.h"
+#include "game/table/dialogs/ChooseOpponentDialog.h"
 #include "game/table/dialogs/ConfirmEndTurnDialog.h"
+#include "game/table/dialogs/HimejiCastleSacrificeDialog.h"
 #include "game/table/dialogs/DialogPresenter.h"
 #include "game/table/dialogs/InfoDialogs.h"
 #include "game/table/dialogs/PactResultDialogs.h"
@@ -73,6 +75,17 @@ protected:
     {
         const auto& events = session->GetSaver().GetEvents();
         return events.empty() ? -1 : int(events.back()->typeId);
+    }
+    // The first shown component of that class under the table's root, or null.
+    template <typename T>
+    T* FindShown(Duv::Component* root = nullptr) const
+    {
+        if (!root) root = scene->GetRoot();
+        if (!root || !root->IsVisible()) return nullptr;
+        if (auto* found = dynamic_cast<T*>(root)) return found;
+        for (const auto& child : root->GetChildren())
+            if (T* found = FindShown<T>(child.Get())) return found;
+        return nullptr;
     }
     Zov::InGameControlArea& Controls() const { return *scene->GetControlArea(); }
     void Tap(Duv::Component* component)
@@ -344,6 +357,39 @@ TEST_F(PointerReachTest, APactInPlayIsCancelledFromTheZoomsPactsPageAndTheCancel
     ASSERT_TRUE(RunUntil([&] { return dynamic_cast<Zov::CancelPactDialog*>(scene->GetShownDialogView()) != nullptr; },
                          200))
         << "the cancellation shown";
+    EXPECT_EQ(0, session->GetInconsistency().GetCount());
+}
+
+// The owner of HIMEJI_CASTLE who plays an aggression chooses its target and
+// then the unit the castle sacrifices.
+TEST_F(PointerReachTest, AnAggressionByTheCastlesOwnerOpensTheCastlesSacrificeAfterTheTarget)
+{
+    Answers answers;
+    Zov::TokenBanks* banks = nullptr;
+    ASSERT_NO_FATAL_FAILURE(PlayToTheSecondTurn(answers, banks));
+    ASSERT_NO_FATAL_FAILURE(ToThePersonsNextTurn(true));
+    ASSERT_NO_FATAL_FAILURE(PutWonder(0, "HIMEJI_CASTLE", true));
+    ASSERT_NO_FATAL_FAILURE(GiveMilitary("RAID_1"));
+    ASSERT_GT(Person()->GetImage()->GetHimejiDefenceBonus(true), 0);
+    Duv::PlayerHand* military = scene->GetHand(Person(), true);
+    Tap(military->GetCard(military->GetCardCount() - 1));
+    Zov::ActionButton* aggression = MenuButton("aggression");
+    ASSERT_TRUE(aggression) << "the card's menu";
+    ASSERT_FALSE(aggression->IsDisabled()) << aggression->GetDisabledText().CStr();
+    Tap(aggression);
+    Zov::ChooseOpponentDialog* choice = FindShown<Zov::ChooseOpponentDialog>();
+    ASSERT_TRUE(choice) << "the target asked first";
+    for (int i = 0; i < 30; ++i) Frame(33);
+    Zov::Player* target = nullptr;
+    for (int seat = 1; seat < session->GetPlayerCount() && !target; ++seat)
+        if (choice->CanTarget(session->GetPlayerAt(seat))) target = session->GetPlayerAt(seat);
+    ASSERT_TRUE(target) << "a player the raid can reach";
+    Tap(choice->GetSlot(target));
+    ASSERT_EQ(target, choice->GetTarget());
+    const size_t events = EventCount();
+    Tap(choice->GetConfirmButton());
+    EXPECT_TRUE(FindShown<Zov::HimejiCastleSacrificeDialog>()) << "the castle's sacrifice";
+    EXPECT_EQ(events, EventCount()) << "nothing played before the sacrifice";
     EXPECT_EQ(0, session->GetInconsistency().GetCount());
 }
 
