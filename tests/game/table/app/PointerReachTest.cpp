@@ -494,9 +494,12 @@ TEST_F(PointerReachTest, FinishingTheAgreementsActionsWithActionsLeftAsksFirst)
     GameSession::PoliticsAndActions* turn = session->FindPoliticsAndActions();
     turn->SetPhase(GameSession::PoliticsAndActions::EventsEvaluation, false, false);
     turn->SetSubPhaseStep(2);
+    Zov::PlayerImage& image = *Person()->GetImage();
+    image.substituteActive = true;
+    image.substituteCivilActions = 2;
     session->RefreshTable();
     Frames(4, 33);
-    ASSERT_GT(Person()->GetImage()->GetCivilActions(), 0);
+    ASSERT_EQ(2, image.GetCivilActions()) << "the agreement's actions";
     ASSERT_TRUE(Controls().IsButtonShown(Zov::InGameControlArea::EndTurn));
     const size_t events = EventCount();
 
