@@ -274,6 +274,15 @@ bool GameScene::OnBoardTap(Duv::Component* component, const Vesk::GestureEvent& 
         for (const auto* cards : {&board.GetBoardCards(), &board.GetColonyCards(), &board.GetPactCards()})
             for (const CardInstanceRef& card : *cards)
                 if (card && faces->FindFace(card.Get()) == component) ToggleCardDetail(card.Get());
+        // The tactics the units page lends (common ones and the players' own)
+        // open theirs too; a card in two lists opens once.
+        CardInstance* tactic = nullptr;
+        if (zoom->GetPage() == kZoomUnits)
+            for (int tactics = -1; tactics < table->GetPlayerCount() && !tactic; ++tactics)
+                for (const CardInstanceRef& card : table->GetTactics(tactics))
+                    if (card && card->GetMilitary() && m_cardViews->FindCardView(card.Get()) == component)
+                        tactic = card.Get();
+        if (tactic) ToggleCardDetail(tactic);
         m_session->RefreshTable();
         return true;
     }

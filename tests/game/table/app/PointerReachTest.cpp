@@ -190,6 +190,20 @@ protected:
                     scene->GetDetailCard()->GetCivil()->IsLeader())
             << "the leader's detail";
     }
+    // A tap on a building of the board in sight opens the zoom on the buildings.
+    void OpenTheZoom()
+    {
+        auto& faces = static_cast<Zov::CardFaceViews&>(scene->GetCardViews());
+        Zov::MyCard* face = nullptr;
+        for (const auto& card : Table().GetBoard(0).GetBoardCards()) {
+            Zov::MyCard* f = card->IsCivil() && card->GetCivil()->IsProductionOrUrbanTech() ? faces.FindFace(card.Get()) : nullptr;
+            if (f && CentreOf(f).y >= 0 && CentreOf(f).y < scene->GetRoot()->GetHeight()) face = f;
+        }
+        ASSERT_TRUE(face) << "a building in sight";
+        Tap(face);
+        ASSERT_TRUE(scene->GetViewZoom() && scene->GetViewZoom()->IsOpen());
+        Frames(30, 33);
+    }
     // A building on the board: its tap lifts it into the zoom, a tap on the lifted face opens its detail.
     void OpenOnTheBoard(const std::function<bool(const Zov::CardInstance&)>& which, int seat = 0)
     {
@@ -334,13 +348,8 @@ TEST_F(PointerReachTest, APactInPlayIsCancelledFromTheZoomsPactsPageAndTheCancel
     ASSERT_TRUE(Person()->GetImage()->FindPact(pact->GetId().CStr()));
 
     // A building's tap opens the zoom; its arrows turn to the pacts.
-    Zov::CardInstance* building = nullptr;
-    for (const auto& card : Table().GetBoard(0).GetBoardCards())
-        if (card->IsCivil() && card->GetCivil()->IsProductionOrUrbanTech()) building = card.Get();
-    ASSERT_TRUE(building);
-    Tap(static_cast<Zov::CardFaceViews&>(scene->GetCardViews()).FindFace(building));
+    ASSERT_NO_FATAL_FAILURE(OpenTheZoom());
     Zov::ZoomArea* zoom = scene->GetViewZoom();
-    ASSERT_TRUE(zoom && zoom->IsOpen());
     for (int i = 0; i < 8 && zoom->GetPage() != Zov::kZoomPacts; ++i) Tap(zoom->GetRightArrow());
     ASSERT_EQ(Zov::kZoomPacts, zoom->GetPage());
     Duv::Component* face = nullptr;
@@ -390,6 +399,43 @@ TEST_F(PointerReachTest, AnAggressionByTheCastlesOwnerOpensTheCastlesSacrificeAf
     Tap(choice->GetConfirmButton());
     EXPECT_TRUE(FindShown<Zov::HimejiCastleSacrificeDialog>()) << "the castle's sacrifice";
     EXPECT_EQ(events, EventCount()) << "nothing played before the sacrifice";
+    EXPECT_EQ(0, session->GetInconsistency().GetCount());
+}
+
+// A tactic the person laid down before his current one has become common:
+// its card on the zoom's units page, opened by taps on a unit of the board
+// and on the card, offers its adoption.
+TEST_F(PointerReachTest, ACommonTacticIsOfferedForAdoptionOnTheUnitsPage)
+{
+    Answers answers;
+    Zov::TokenBanks* banks = nullptr;
+    ASSERT_NO_FATAL_FAILURE(PlayToTheSecondTurn(answers, banks));
+    auto playTactic = [&](const char* id) {
+        ASSERT_NO_FATAL_FAILURE(GiveMilitary(id));
+        const int at = int(Person()->GetImage()->militaryHand.size()) - 1;
+        Post(new Zov::EventPlayTactic(Person(), database.FindMilitaryCard(Vesk::String(id)), at));
+        ASSERT_TRUE(Table().GetTacticCard(0) &&
+                    Table().GetTacticCard(0)->GetMilitary() == database.FindMilitaryCard(Vesk::String(id)))
+            << id << " laid down";
+    };
+    ASSERT_NO_FATAL_FAILURE(playTactic("FIGHTING_BAND"));
+    Zov::CardInstance* first = Table().GetTacticCard(0);
+    ASSERT_NO_FATAL_FAILURE(ToThePersonsNextTurn(false));
+    ASSERT_NO_FATAL_FAILURE(playTactic("LEGION"));
+    ASSERT_NO_FATAL_FAILURE(ToThePersonsNextTurn(false));
+    const auto& common = Table().GetTactics(-1);
+    ASSERT_NE(common.end(), std::find_if(common.begin(), common.end(), [&](const auto& c) { return c.Get() == first; }))
+        << "the first tactic is common";
+
+    // A building in sight opens the zoom; its left arrow turns to the units.
+    ASSERT_NO_FATAL_FAILURE(OpenTheZoom());
+    Zov::ZoomArea* zoom = scene->GetViewZoom();
+    for (int i = 0; i < 8 && zoom->GetPage() != Zov::kZoomUnits; ++i) Tap(zoom->GetLeftArrow());
+    ASSERT_EQ(Zov::kZoomUnits, zoom->GetPage());
+    Frames(30, 33);
+    Tap(scene->GetCardViews().FindCardView(first));
+    ASSERT_EQ(first, scene->GetDetailCard()) << "the tactic's detail";
+    EXPECT_TRUE(MenuButton("tactic_adopt"));
     EXPECT_EQ(0, session->GetInconsistency().GetCount());
 }
 
