@@ -139,8 +139,8 @@ protected:
         return nullptr;
     }
     // The leader in the hand elected by the card's menu.
-    // A wonder put on the seat's board, completed or in progress, and the board read again.
-    void PutWonder(int seat, const char* id, bool completed)
+    // A card put on the seat's board (a wonder completed or in progress), and the board read again.
+    void PutOnBoard(int seat, const char* id, bool completed)
     {
         const Zov::CardDefinition* card = database.FindCivilCard(Vesk::String(id));
         ASSERT_TRUE(card) << id;
@@ -269,29 +269,33 @@ TEST_F(PointerReachTest, AResignationAskedByThePauseMenuIsAnnouncedOverTheTable)
 
 struct BoardCase {
     const char* name;
-    int seat;            // whose board
-    const char* wonder;  // put there (null: one of the person's buildings)
-    bool completed;
+    int seat;                       // whose board
+    const char* put;                // a card put there (null: none)
+    bool completed;                 // the wonder put there is completed
+    const char* open;               // the card opened (null: the one put, else a building with workers)
     const char* word;
+    const char* leader = nullptr;   // elected from the person's hand first
 };
 class PointerReachBoardTest : public PointerReachTest, public ::testing::WithParamInterface<BoardCase> {};
 
 // Cards in play offer their actions in the menu their tap on the board opens
 // (the pointer games only open cards of the hands and the row): a building's
-// destruction, a completed wonder's own action, a stage of another player's
-// wonder built for him.
+// destruction, its build and upgrade at PRETOLIN's discount, a completed
+// wonder's own action, a stage of another player's wonder built for him.
 TEST_P(PointerReachBoardTest, ACardInPlayOffersItsActionInTheMenuItsTapOpens)
 {
     const BoardCase& c = GetParam();
     Answers answers;
     Zov::TokenBanks* banks = nullptr;
     ASSERT_NO_FATAL_FAILURE(PlayToTheSecondTurn(answers, banks));
-    const Zov::CardDefinition* wonder = c.wonder ? database.FindCivilCard(Vesk::String(c.wonder)) : nullptr;
-    if (c.wonder) ASSERT_NO_FATAL_FAILURE(PutWonder(c.seat, c.wonder, c.completed));
+    if (c.leader) ASSERT_NO_FATAL_FAILURE(ElectFromTheHand(c.leader));
+    if (c.put) ASSERT_NO_FATAL_FAILURE(PutOnBoard(c.seat, c.put, c.completed));
+    const char* open = c.open ? c.open : c.put;
+    const Zov::CardDefinition* opened = open ? database.FindCivilCard(Vesk::String(open)) : nullptr;
     if (c.seat != 0) ASSERT_NO_FATAL_FAILURE(ShowTheTableOf(c.seat));
     ASSERT_NO_FATAL_FAILURE(OpenOnTheBoard(
         [&](const Zov::CardInstance& card) {
-            if (wonder) return card.GetCivil() == wonder;
+            if (opened) return card.GetCivil() == opened;
             return card.IsCivil() && card.GetCivil()->IsProductionOrUrbanTech() && card.GetYellowTokens() > 0;
         },
         c.seat));
@@ -300,9 +304,13 @@ TEST_P(PointerReachBoardTest, ACardInPlayOffersItsActionInTheMenuItsTapOpens)
 }
 
 INSTANTIATE_TEST_SUITE_P(InPlay, PointerReachBoardTest,
-                         ::testing::Values(BoardCase{"destroy", 0, nullptr, false, "destroy"},
-                                           BoardCase{"louvre", 0, "LOUVRE", true, "louvre"},
-                                           BoardCase{"red_cross", 1, "RED_CROSS", false, "wonder-other"}),
+                         ::testing::Values(BoardCase{"destroy", 0, nullptr, false, nullptr, "destroy"},
+                                           BoardCase{"louvre", 0, "LOUVRE", true, nullptr, "louvre"},
+                                           BoardCase{"red_cross", 1, "RED_CROSS", false, nullptr, "wonder-other"},
+                                           BoardCase{"build_pretolin", 0, nullptr, false, "PHILOSOPHY",
+                                                     "build_pretolin", "PRETOLIN"},
+                                           BoardCase{"upgrade_pretolin", 0, "ALCHEMY", false, "PHILOSOPHY",
+                                                     "upgrade_pretolin", "PRETOLIN"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // With OCEAN_LINER_SERVICE completed, a yellow token dropped on the workers
@@ -312,7 +320,7 @@ TEST_F(PointerReachTest, AGrowthWithTheLinerCompletedAsksHowFirst)
     Answers answers;
     Zov::TokenBanks* banks = nullptr;
     ASSERT_NO_FATAL_FAILURE(PlayToTheSecondTurn(answers, banks));
-    ASSERT_NO_FATAL_FAILURE(PutWonder(0, "OCEAN_LINER_SERVICE", true));
+    ASSERT_NO_FATAL_FAILURE(PutOnBoard(0, "OCEAN_LINER_SERVICE", true));
     ASSERT_TRUE(Person()->GetImage()->CanUseOceanLiner());
     ASSERT_TRUE(banks->GetYellowBank() && banks->GetWorkerPool());
     const size_t events = EventCount();
@@ -377,7 +385,7 @@ TEST_F(PointerReachTest, AnAggressionByTheCastlesOwnerOpensTheCastlesSacrificeAf
     Zov::TokenBanks* banks = nullptr;
     ASSERT_NO_FATAL_FAILURE(PlayToTheSecondTurn(answers, banks));
     ASSERT_NO_FATAL_FAILURE(ToThePersonsNextTurn(true));
-    ASSERT_NO_FATAL_FAILURE(PutWonder(0, "HIMEJI_CASTLE", true));
+    ASSERT_NO_FATAL_FAILURE(PutOnBoard(0, "HIMEJI_CASTLE", true));
     ASSERT_NO_FATAL_FAILURE(GiveMilitary("RAID_1"));
     ASSERT_GT(Person()->GetImage()->GetHimejiDefenceBonus(true), 0);
     Duv::PlayerHand* military = scene->GetHand(Person(), true);
