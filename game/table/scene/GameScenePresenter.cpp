@@ -29,7 +29,6 @@
 #include "game/table/menus/DecisionMenus.h"
 #include "game/table/menus/DiscardMarks.h"
 #include "game/table/dialogs/InfoDialogs.h"
-#include "game/table/dialogs/ConfirmEndTurnDialog.h"
 #include "game/session/states/PoliticsAndActions.h"
 #include "game/rules/cards/CardIds.h"
 #include "game/table/scene/ConfirmDialog.h"
