@@ -1,8 +1,10 @@
 // Dialogs and menu words the seeded pointer games rarely or never reach,
 // each reached here by taps through the gesture router on a seeded game the
 // test helpers bring to the needed state: a leader put into the person's
-// hand and elected by its menu, the international agreement's actions, the
-// pause menu's forfeit in a hot-seat game.
+// hand and elected by its menu, a wonder or a pact put into play, a tactic
+// laid down, the international agreement's actions, a hot-seat game. The
+// cards of the board are opened through the zoom and the avatar, which the
+// pointer games do not tap.
 #include <algorithm>
 #include <functional>
 #include <string>
