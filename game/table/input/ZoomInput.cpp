@@ -75,6 +75,17 @@ public:
             cards.push_back(zoomed);
         }
         if (page == kZoomUnits) AddTactics(*table, *player, cards);
+        // The colonies and the pacts in force are military cards of the board.
+        if (page == kZoomColonies || page == kZoomPacts) {
+            const PlayerBoardModel& board = table->GetBoard(seat);
+            for (const CardInstanceRef& instance : page == kZoomColonies ? board.GetColonyCards() : board.GetPactCards()) {
+                MyCard* face = instance ? faces->FindFace(instance.Get()) : nullptr;
+                if (!face || !face->GetParent()) continue;
+                ZoomCard zoomed;
+                zoomed.view = face;
+                cards.push_back(zoomed);
+            }
+        }
         return cards;
     }
     // The player's current tactic, the common ones and the other players' fresh ones.
@@ -259,8 +270,19 @@ bool GameScene::OnBoardTap(Duv::Component* component, const Vesk::GestureEvent& 
         Player* owner = zoom ? zoom->GetPlayer() : nullptr;
         const int seat = owner ? owner->GetSeatIndex() : -1;
         if (seat < 0 || seat >= table->GetPlayerCount()) return true;
-        for (const CardInstanceRef& card : table->GetBoard(seat).GetBoardCards())
-            if (card && faces->FindFace(card.Get()) == component) ToggleCardDetail(card.Get());
+        const PlayerBoardModel& board = table->GetBoard(seat);
+        for (const auto* cards : {&board.GetBoardCards(), &board.GetColonyCards(), &board.GetPactCards()})
+            for (const CardInstanceRef& card : *cards)
+                if (card && faces->FindFace(card.Get()) == component) ToggleCardDetail(card.Get());
+        // The tactics the units page lends (common ones and the players' own)
+        // open theirs too; a card in two lists opens once.
+        CardInstance* tactic = nullptr;
+        if (zoom->GetPage() == kZoomUnits)
+            for (int tactics = -1; tactics < table->GetPlayerCount() && !tactic; ++tactics)
+                for (const CardInstanceRef& card : table->GetTactics(tactics))
+                    if (card && card->GetMilitary() && m_cardViews->FindCardView(card.Get()) == component)
+                        tactic = card.Get();
+        if (tactic) ToggleCardDetail(tactic);
         m_session->RefreshTable();
         return true;
     }

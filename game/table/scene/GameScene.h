@@ -314,6 +314,9 @@ public:
     // shown on every call; the politics' button handler reads its answer.
     void ConfirmInternationalAgreement();
     GameConfirmDialog* GetAgreementConfirmation() const { return m_agreementConfirmation.Get(); }
+    // TOVARIK's bonus chosen while options are left: the end-turn warnings
+    // first, whose end-turn answer ends the turn with that bonus (true when shown).
+    bool ShowTovarikEndTurnWarnings(Player* player, int option);
 
     // --- SessionPresenter ------------------------------------------------------------------
     void ShowStateDialog(InfoDialog& dialog) override;
@@ -514,6 +517,8 @@ private:
     bool OnControlButton(Duv::Component* component, const Vesk::GestureEvent& gesture);
     // The end-turn button's event for the person (also the warnings' end-turn answer).
     void SubmitEndTurn(Player* player);
+    // A tap on the agreement question's yes (ends the turn) or no.
+    bool OnAgreementAnswer(Duv::Component* sender, Vesk::GestureEvent* event);
     // A card of the row: a tap opens its detail, a double tap or a drag off
     // the row takes it for the acting person.
     bool OnRowCardGesture(GameSession::BaseState& state, Duv::Component* component, const Vesk::GestureEvent& gesture);

@@ -4,7 +4,10 @@
 #include "engine/app/app/BaseGame.h"
 #include "framework/app/game/Game.h"
 #include "game/rules/player/Player.h"
+#include "engine/app/input/Gesture.h"
+#include "game/session/events/PoliticsEvents.h"
 #include "game/session/session/EndOfGameDialog.h"
+#include "game/table/input/ControlArea.h"
 #include "game/table/dialogs/ConfirmEndTurnDialog.h"
 #include "game/table/dialogs/DialogPresenter.h"
 #include "game/table/dialogs/InfoDialogs.h"
@@ -131,6 +134,34 @@ void GameScene::ConfirmInternationalAgreement()
         m_root->AddChild(m_agreementConfirmation);
     }
     m_agreementConfirmation->Show();
+}
+
+bool GameScene::OnAgreementAnswer(Duv::Component* sender, Vesk::GestureEvent* event)
+{
+    Vesk::RefPtr<GameConfirmDialog> dialog = m_agreementConfirmation;
+    if (!dialog || !dialog->IsShown() || !sender || !event || !event->IsKindOf(Vesk::kTapGestureEvent)) return false;
+    const bool yes = sender == dialog->GetConfirmButton();
+    if (!yes && sender != dialog->GetCancelButton()) return false;
+    PlaySound("BUTTON_GENERIC");
+    dialog->Hide(true);
+    m_agreementConfirmation.Reset();
+    Player* local = m_session->GetLocalGamePlayer();
+    if (yes && local) SubmitEndTurn(local);
+    m_session->RefreshTable();
+    return true;
+}
+
+bool GameScene::ShowTovarikEndTurnWarnings(Player* player, int option)
+{
+    if (!player || !m_dialogPresenter->ShowEndTurnWarnings(player, m_session->GetRulesVersion(), option)) return false;
+    if (ConfirmEndTurnDialog* warnings = m_dialogPresenter->GetEndTurnDialog())
+        warnings->SetOnEndTurn([this, option](Player* ending) {
+            if (!ending) return;
+            if (m_controlArea) m_controlArea->SetButtonShown(InGameControlArea::EndTurn, false);
+            m_session->SubmitPlayerEvent(Vesk::RefPtr<BaseGameEvent>(new EventEndTurnWithTovarik(ending, option)), ending,
+                                         !ending->IsOverMilitaryHandLimit());
+        });
+    return true;
 }
 
 // --- overlays ---------------------------------------------------------------------------------------

@@ -25,7 +25,12 @@
 #include "game/session/events/ActionEvents.h"
 #include "game/session/events/PoliticsEvents.h"
 #include "game/session/events/TableEvents.h"
+#include "game/table/menus/ActionMenu.h"
+#include "game/table/menus/DecisionMenus.h"
 #include "game/table/menus/DiscardMarks.h"
+#include "game/table/dialogs/InfoDialogs.h"
+#include "game/session/states/PoliticsAndActions.h"
+#include "game/rules/cards/CardIds.h"
 #include "game/table/scene/ConfirmDialog.h"
 #include "game/table/dialogs/DialogPresenter.h"
 #include "game/table/dialogs/PauseScene.h"
@@ -116,6 +121,8 @@ void GameScene::ShowConsistencyReport(const Vesk::String& text)
 
 bool GameScene::OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* event)
 {
+    // The agreement's question is answered here: its yes ends the turn.
+    if (OnAgreementAnswer(static_cast<Duv::Component*>(sender), event)) return true;
     // The dialogs over the table take every gesture first.
     if (m_dialogPresenter && m_dialogPresenter->OnGesture(static_cast<Duv::Component*>(sender), event)) {
         DropClosedDialogs();
@@ -606,6 +613,23 @@ bool GameScene::OnControlButton(Duv::Component* component, const Vesk::GestureEv
             CloseOpenPanels();
             PlaySound("BUTTON_GENERIC");
             button->FlashPressed(Zov::Button::Normal, kFlashMs);
+            GameSession::PoliticsAndActions* turn = m_session->FindPoliticsAndActions();
+            const bool agreement = turn && turn->IsInAgreementActions();
+            const PlayerImage* image = local->GetImage();
+            if (agreement) {
+                // Civil actions the agreement gave are lost when it finishes: asked first.
+                if (image && image->GetCivilActions() > 0) {
+                    if (!m_agreementConfirmation || !m_agreementConfirmation->IsShown()) ConfirmInternationalAgreement();
+                    return true;
+                }
+                SubmitEndTurn(local);
+                return true;
+            }
+            // TOVARIK's bonus is chosen before the turn ends; the menu's choice ends it.
+            if (image && image->HasLeader(CardIds::TOVARIK) && ShowTableMenu(CreateTovarikMenu(local))) {
+                m_controlArea->SetButtonShown(id, false);
+                return true;
+            }
             // What the turn leaves undone is asked first; the warnings' own
             // end-turn button then ends it (the tutorial never warns).
             if (!m_tutorial && ShowEndTurnWarnings(local)) return true;

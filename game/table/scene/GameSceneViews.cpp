@@ -457,6 +457,11 @@ bool GameScene::OnMenuChoice(Duv::Component* sender, Vesk::GestureEvent* event)
     // The menu goes with the detail before the move changes the table.
     ShowCardDetail(nullptr);
     CloseTableMenu();
+    // TOVARIK's bonus chosen while options are left: the warnings come first.
+    if (local && chosen->command == Vesk::String("tovarik") && ShowTovarikEndTurnWarnings(local, chosen->option)) {
+        m_session->RefreshTable();
+        return true;
+    }
     if (local && !ApplyDiscardMark(*chosen, FindHandsOf(local)) && gameState)
         ApplyCommand(*gameState, chosen->ToCommandEntry(), *local);
     m_session->RefreshTable();

@@ -341,7 +341,8 @@ void CardDetailArea::BuildActionMenu()
     request.cardKey = m_source->GetUniqueKey();
     request.location = m_source->GetLocation();
     request.index = GetCardIndex();
-    request.seat = SeatOf(m_source->FindPlayer());
+    // The card's own owner first: a face lifted into the zoom has left the area that holds it.
+    request.seat = SeatOf(m_source->GetPlayer());
     request.decision = m_decision;
     m_menu = m_menuMaker(request);
     if (!m_menu) return;
