@@ -579,3 +579,34 @@ TEST_F(PointerReachTest, FinishingTheAgreementsActionsWithActionsLeftAsksFirst)
 }
 
 }  // namespace
+
+// With TRADE_ROUTES_AGREEMENT in play a build asks first whether the
+// agreement's exchange pays a part of it; the answer goes with the build.
+TEST_F(PointerReachTest, ABuildWithTheTradeRoutesAgreementAsksWhetherTheExchangePays)
+{
+    Answers answers;
+    Zov::TokenBanks* banks = nullptr;
+    ASSERT_NO_FATAL_FAILURE(PlayToTheSecondTurn(answers, banks));
+    ASSERT_NO_FATAL_FAILURE(GiveMilitary("TRADE_ROUTES_AGREEMENT"));
+    const Zov::MilitaryCardDefinition* pact = database.FindMilitaryCard("TRADE_ROUTES_AGREEMENT");
+    ASSERT_TRUE(pact);
+    Person()->PutPactInPlay(pact, int(Person()->GetImage()->militaryHand.size()) - 1, Person(),
+                            session->GetPlayerAt(1));
+    session->RefreshTable();
+    Frames(20, 33);
+    ASSERT_TRUE(Person()->GetImage()->CanUseTradeRoutes()) << "usable from the start";
+
+    ASSERT_NO_FATAL_FAILURE(OpenOnTheBoard([](const Zov::CardInstance& card) {
+        return card.IsCivil() && card.GetCivil()->IsProductionOrUrbanTech() && card.GetYellowTokens() > 0;
+    }));
+    ASSERT_TRUE(MenuButton("build")) << "the building's menu";
+    ASSERT_FALSE(MenuButton("build")->IsDisabled()) << MenuButton("build")->GetDisabledText().CStr();
+    const size_t events = EventCount();
+    Tap(MenuButton("build"));
+    ASSERT_TRUE(MenuButton("trade_routes")) << "the exchange offered";
+    EXPECT_EQ(events, EventCount()) << "nothing built before the answer";
+    Tap(MenuButton("trade_routes", 0) ? MenuButton("trade_routes", 0) : MenuButton("trade_routes"));
+    ASSERT_EQ(events + 1, EventCount());
+    EXPECT_EQ(int(Zov::kEventBuildStuff), LastEventType());
+    EXPECT_EQ(0, session->GetInconsistency().GetCount());
+}
