@@ -41,6 +41,8 @@ void SetLayers(Duv::Component* c)
 Duv::Area* PieImage(const Vesk::String& name)
 {
     auto* area = new Duv::Area(name.CStr(), Duv::kBackgroundImage);
+    // Named after its picture: the layers say whose share they show.
+    area->SetName(name.CStr());
     area->SetSize(kPieSize, kPieSize);
     SetLayers(area);
     return area;
@@ -120,6 +122,7 @@ Vesk::RefPtr<Duv::Area> CardListScene::BuildKnowledgePie(int age)
         Vesk::String file = first ? Vesk::String("1-1.png") : SliceFile(k, k - w);
         // A share the pictures do not cover leaves its layer empty.
         Duv::Area* layer = file.IsEmpty() ? new Duv::Area(Duv::kBackgroundNone) : PieImage(GetPieImagePrefix(mark) + file);
+        if (file.IsEmpty()) layer->SetName("emptyShare");
         layer->SetSize(kPieSize, kPieSize);
         disc->AddChildAt(layer, 0, 0);
         first = false;

@@ -8,6 +8,7 @@
 #include "engine/app/app/BaseGame.h"
 #include "engine/app/input/Gesture.h"
 #include "framework/ui/cards/CardDeck.h"
+#include "framework/ui/scroll/UIScrollArea.h"
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/screens/cardlist/CardListScene.h"
@@ -339,6 +340,137 @@ TEST_F(CardListSceneTest, TheEyeShowsLocationsAndACardTapOpensTheDeckLarge)
     EXPECT_FALSE(opened->IsInputBlocked());
     EXPECT_TRUE(tapped->IsSmall()) << "given back small and laid out again";
     EXPECT_EQ(opened->GetOverlayContent(), tapped->GetParent());
+}
+
+}  // namespace
+
+namespace {
+
+// The events tab and the large strip of its cards, on a game at its start
+// (no event of a later age on the board) with events the test puts there.
+class CardListEventsTest : public CardListSceneTest {
+protected:
+    void SetUp() override
+    {
+        CardListSceneTest::SetUp();
+        host.boardViews = true;
+        StartGame(3, 7);
+        Answers answers;
+        ASSERT_TRUE(RunUntilPersonActs(answers));
+        for (const auto& d : session->GetMilitaryCards())
+            if (d->GetAge() == 1) ageOne.push_back(d.Get());
+        ASSERT_GE(ageOne.size(), 12u);
+    }
+    // An age-I event the player put on a deck of the event board.
+    Zov::CardInstance* Place(Zov::Player* player, Zov::DeckModel& deck)
+    {
+        Zov::CardInstanceRef card(new Zov::CardInstance(ageOne.at(next++)));
+        deck.AddCardOnTop(card);
+        player->AddPlacedEventCard(card);
+        return card.Get();
+    }
+    Zov::DeckModel& Current() { return Table().GetEventBoard().GetCurrentDeck(); }
+    Zov::DeckModel& Future() { return Table().GetEventBoard().GetFutureDeck(); }
+    std::vector<std::string> LayerNames(Duv::Area* pie)
+    {
+        std::vector<std::string> names;
+        for (const auto& child : pie->GetChildren()) names.push_back(child->GetName().CStr());
+        return names;
+    }
+    std::string Prefix(Zov::Player* p)
+    {
+        return Zov::CardListScene::GetPieImagePrefix(Zov::CardListScene::GetPlayerMark(p, 2)).CStr();
+    }
+    Zov::CardListScene& OpenEvents()
+    {
+        Zov::CardListScene& cards = MakeList();
+        // The game is still in age A: the faces of age I are made ahead.
+        cards.LoadMilitaryCards(1);
+        cards.SelectTab(Zov::CardListScene::kEventsTab);
+        cards.ShowOverlayWindow(true);
+        Frame(0);
+        return cards;
+    }
+
+    std::vector<const Zov::MilitaryCardDefinition*> ageOne;
+    size_t next = 0;
+};
+
+TEST_F(CardListEventsTest, TheKnowledgePieLayersEachOtherPlayersShareOfTheAgesKnownEvents)
+{
+    Zov::Player* bob = Opponent(1);
+    Zov::Player* cid = Opponent(2);
+    const struct {
+        int bobs, cids;
+        std::vector<std::string> layers;  // by prefix: "B" Bob's, "C" Cid's
+    } cases[] = {
+        {2, 2, {"B1-1.png", "C1-2.png"}},
+        {1, 2, {"B1-1.png", "C2-3.png"}},
+        {3, 1, {"B1-1.png", "C1-4.png"}},
+        {4, 3, {"B1-1.png", ""}},  // seven: no picture for the rest
+        {0, 1, {"C1-1.png"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bobs * 10 + c.cids);
+        Current().Clear();
+        next = 0;
+        for (int i = 0; i < c.bobs; ++i) Place(bob, Current());
+        for (int i = 0; i < c.cids; ++i) Place(cid, Current());
+        list.Reset();
+        Zov::CardListScene& cards = OpenEvents();
+        EXPECT_EQ(size_t(c.bobs + c.cids), cards.GetCurrentEvents().size());
+        Vesk::RefPtr<Duv::Area> pie = cards.BuildKnowledgePie(1);
+        ASSERT_TRUE(pie);
+        std::vector<std::string> expected;
+        for (const std::string& layer : c.layers)
+            expected.push_back(layer.empty() ? "emptyShare" : (layer[0] == 'B' ? Prefix(bob) : Prefix(cid)) + layer.substr(1));
+        EXPECT_EQ(expected, LayerNames(pie.Get()));
+        EXPECT_FALSE(cards.BuildKnowledgePie(0)) << "age A has no pie";
+        for (const auto& face : cards.GetCurrentEvents())
+            EXPECT_EQ(Duv::kFacingDown, face->GetFacing()) << "the person knows none of them";
+        cards.ShowOverlayWindow(false);
+        Frame(0);
+        game->RemoveScene(list.Get(), false);
+    }
+}
+
+TEST_F(CardListEventsTest, RowsWrapAfterThePlayersPlusTwoAndTheStripMarksCurrentAndPastWithArrows)
+{
+    // Six future events for three players: the row holds five.
+    for (int i = 0; i < 6; ++i) Place(Opponent(1), Future());
+    Zov::CardListScene& cards = OpenEvents();
+    ASSERT_EQ(6u, cards.GetFutureEvents().size());
+    std::set<float> rows;
+    for (const auto& face : cards.GetFutureEvents()) rows.insert(face->GetY());
+    EXPECT_EQ(2u, rows.size());
+    EXPECT_TRUE(cards.GetArrow(0)->IsVisible() && cards.GetArrow(1)->IsVisible());
+    EXPECT_FALSE(cards.GetEyeButton()->IsVisible()) << "the events have no eye";
+
+    // An age-A current event nobody played: its back, no pie, an empty note.
+    Zov::MilitaryCard* ageA = nullptr;
+    size_t entry = 0;
+    const auto& laidOut = cards.GetShownMilitaryFaces();
+    for (size_t i = 0; i < laidOut.size(); ++i)
+        if (laidOut[i]->GetAge() == 0 && laidOut[i]->HasNote(Zov::CardListScene::kMarkCurrentEvent)) {
+            ageA = laidOut[i].Get();
+            entry = i;
+        }
+    ASSERT_TRUE(ageA) << "the age's current events lie on the board";
+    EXPECT_EQ(Duv::kFacingDown, ageA->GetFacing());
+    ASSERT_LT(entry, cards.GetPies().size());
+    EXPECT_FALSE(cards.GetPies()[entry]);
+    EXPECT_EQ(std::string(), cards.GetNotes()[entry].CStr());
+
+    // The large strip from the events: one arrow before the first current event.
+    ClickOn(ageA);
+    Zov::CardShowScene* large = cards.GetShowScene();
+    ASSERT_TRUE(large && large->IsOverlayShown());
+    EXPECT_EQ(std::string("event_decks"), large->GetTitle()->GetText().CStr());
+    int arrows = 0;
+    for (const auto& child : large->GetStrip()->GetCanvas()->GetChildren())
+        arrows += child->GetName() == "eventsArrow";
+    EXPECT_EQ(1, arrows) << "no past events yet: only the current events' arrow";
+    EXPECT_EQ(Duv::kFacingDown, ageA->GetFacing()) << "still unknown on the strip";
 }
 
 }  // namespace
