@@ -474,3 +474,127 @@ TEST_F(CardListEventsTest, RowsWrapAfterThePlayersPlusTwoAndTheStripMarksCurrent
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CardListSceneTest, CopiesTakeCodesInTurnAndARavagedWonderMarksEveryFaceItNames)
+{
+    host.boardViews = true;
+    StartGame(3, 7);
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Zov::CardListScene& cards = MakeList();
+    for (int age = 0; age < 4; ++age) cards.LoadCivilCards(age);
+    // A card of age II (nowhere on the table yet) with two copies or more.
+    const Zov::CardDefinition* twice = nullptr;
+    for (const auto& face : cards.GetCivilPool())
+        if (face->GetDefinition()->GetAge() == 2 && FacesOf(cards.GetCivilPool(), face->GetDefinition()).size() >= 2) {
+            twice = face->GetDefinition();
+            break;
+        }
+    ASSERT_TRUE(twice);
+    // One in Cid's hand, one gone from the game: hands come first.
+    Zov::Player* cid = Opponent(2);
+    Table().GetInvisibleDeck().AddCardOnTop(Zov::CardInstanceRef(new Zov::CardInstance(twice)));
+    Table().GetHand(Seat(cid)).AddCivilCard(Zov::CardInstanceRef(new Zov::CardInstance(twice)));
+    // A wonder of the game ravaged on the person's board.
+    const Zov::CardDefinition* wonder = nullptr;
+    const Zov::CardDefinition* ravaged = nullptr;
+    for (const auto& face : cards.GetCivilPool()) {
+        const Zov::CardDefinition* d = face->GetDefinition();
+        if (!d->IsWonder() || d->GetAge() != 2) continue;
+        ravaged = database.FindCivilCard(d->GetId() + "_RAVAGED");
+        if (ravaged) {
+            wonder = d;
+            break;
+        }
+    }
+    if (!ravaged) {
+        for (const auto& face : cards.GetCivilPool()) {
+            const Zov::CardDefinition* d = face->GetDefinition();
+            if (!d->IsWonder()) continue;
+            if ((ravaged = database.FindCivilCard(d->GetId() + "_RAVAGED"))) {
+                wonder = d;
+                break;
+            }
+        }
+    }
+    ASSERT_TRUE(ravaged) << "the shipped cards have ravaged wonders";
+    Table().GetBoard(Seat(Person())).AddCard(Zov::CardInstanceRef(new Zov::CardInstance(ravaged)));
+    cards.MarkCivilCards();
+
+    const std::vector<Zov::CivilCard*> copies = FacesOf(cards.GetCivilPool(), twice);
+    EXPECT_EQ(cid->GetColorIndex(), copies[0]->GetNoteCode()) << "the first copy in the hand";
+    EXPECT_EQ(Zov::CardListScene::kDiscarded, copies[1]->GetNoteCode()) << "the second gone";
+    for (size_t i = 2; i < copies.size(); ++i) EXPECT_EQ(Zov::CardListScene::kLaterDeck, copies[i]->GetNoteCode());
+    const std::vector<Zov::CivilCard*> wonders = FacesOf(cards.GetCivilPool(), wonder);
+    ASSERT_FALSE(wonders.empty());
+    EXPECT_EQ(Person()->GetColorIndex() + 4 + 8, wonders.front()->GetNoteCode()) << "ravaged on his board";
+}
+
+TEST_F(CardListSceneTest, TheMixedSetAddsTheWondersAndLeadersTabAndShiftsTheOthers)
+{
+    host.boardViews = true;
+    config->cardSet = 3;
+    StartGame(3, 7);
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Zov::CardListScene& mixed = MakeList();
+    ASSERT_EQ(12, mixed.GetTabCount());
+    EXPECT_EQ(48, mixed.GetTabCardCount(Zov::CardListScene::kWondersAndLeadersTab));
+    EXPECT_EQ("48", std::string(mixed.GetCountLabel(11) ? mixed.GetCountLabel(11)->GetText().CStr() : ""));
+    const float stripWidth = mixed.GetStrip()->GetWidth();
+    EXPECT_NEAR(stripWidth * 2 / 13 - 50, mixed.GetTab(0)->GetX(), 0.01f);
+    EXPECT_NEAR(150 * 4 - 50, mixed.GetTab(3)->GetX(), 0.01f);
+    EXPECT_NEAR(150 * 8 - 50 + 50, mixed.GetTab(7)->GetX(), 0.01f);
+    mixed.SelectTab(Zov::CardListScene::kWondersAndLeadersTab);
+    mixed.ShowOverlayWindow(true);
+    Frame(0);
+    ASSERT_FALSE(mixed.GetShownCivilFaces().empty());
+    for (const auto& face : mixed.GetShownCivilFaces())
+        EXPECT_TRUE(face->GetDefinition()->IsWonder() || face->GetDefinition()->IsLeader());
+    EXPECT_TRUE(mixed.OnBackPressed()) << "Back closes the shown list";
+    EXPECT_FALSE(mixed.IsOverlayShown());
+    EXPECT_FALSE(mixed.OnBackPressed()) << "and is the table's again";
+}
+
+
+// A tutorial whose first command waits for a tap.
+class WaitingTutorial : public Zov::SessionTutorial {
+public:
+    bool IsWaitingForTap() const override { return waiting; }
+    void OnTap() override { ++taps; }
+    bool waiting = true;
+    int taps = 0;
+};
+
+TEST_F(CardListSceneTest, ATutorialWaitingForATapTakesTheListsTapsAndTheHintShowsOnTheEarlyAges)
+{
+    host.boardViews = true;
+    StartGame(3, 7);
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Zov::CardListScene& cards = MakeList();
+    cards.SelectDeckTab(1, true);
+    cards.ShowOverlayWindow(true);
+    Frame(0);
+    EXPECT_FALSE(cards.GetTutorialHint()->IsVisible()) << "no tutorial, no hint";
+
+    Vesk::RefPtr<WaitingTutorial> tutorial(new WaitingTutorial());
+    session->SetTutorial(tutorial.Get());
+    ClickOn(cards.GetTab(Zov::CardListScene::kEventsTab));
+    ClickOn(cards.GetEyeButton());
+    EXPECT_EQ(2, tutorial->taps) << "the taps went on the tutorial";
+    EXPECT_EQ(8, cards.GetSelectedTab()) << "the list did not change";
+    EXPECT_FALSE(cards.AreLocationsShown());
+
+    tutorial->waiting = false;
+    ClickOn(cards.GetTab(Zov::CardListScene::GetTabForDeck(0, true)));
+    EXPECT_EQ(7, cards.GetSelectedTab());
+    EXPECT_TRUE(cards.GetTutorialHint()->IsVisible()) << "over the cards of age A in a tutorial game";
+    ClickOn(cards.GetTab(Zov::CardListScene::GetTabForDeck(3, true)));
+    EXPECT_FALSE(cards.GetTutorialHint()->IsVisible()) << "not on age III";
+    session->SetTutorial(nullptr);
+}
+
+}  // namespace
