@@ -557,6 +557,20 @@ void CardListScene::ShowWondersAndLeadersTab()
 
 // --- showing, hiding, taps ---------------------------------------------------------------------------
 
+bool CardListScene::Update(float dtMs)
+{
+    CloseIfHandedOver();
+    return BaseScene::Update(dtMs);
+}
+
+bool CardListScene::CloseIfHandedOver()
+{
+    if (!IsOverlayShown() || m_session->GetLocalGamePlayer() == m_shownFor) return false;
+    if (m_showScene && m_showScene->IsOverlayShown()) m_showScene->ShowOverlayWindow(false);
+    ShowOverlayWindow(false);
+    return true;
+}
+
 void CardListScene::Activate()
 {
     Vesk::BaseScene::Activate();
@@ -596,6 +610,7 @@ void CardListScene::ShowOverlayWindow(bool show)
                 if (age == CurrentAge()) hotkeys->BindHotkeyTap(Vesk::String(civil ? "civ_deck" : "mil_deck"), tab, this);
             }
         }
+        m_shownFor = m_session->GetLocalGamePlayer();
         BaseScene::ShowOverlayWindow(true);
         return;
     }

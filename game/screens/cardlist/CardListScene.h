@@ -85,6 +85,7 @@ public:
     const char* GetTypeName() const override { return kCardListSceneTypeName; }
 
     void Build() override;
+    bool Update(float dtMs) override;
     void Activate() override;
     bool OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* event) override;
     bool OnBackPressed() override;
@@ -150,6 +151,9 @@ public:
     Label* GetTopEventLabel() const { return m_topEventLabel.Get(); }
 
     GameSession& GetSession() const { return *m_session; }
+    // When the machine passed to another player (hot seat) the open list,
+    // and the large strip over it, close: it showed the previous one's knowledge.
+    bool CloseIfHandedOver();
 
     // The small face's size on the list (its card plus a two-unit gap).
     static constexpr float kFaceWidth = 271.75f, kFaceHeight = 311.59f;
@@ -195,6 +199,8 @@ private:
     float EventScale() const;
 
     GameSession* m_session;
+    // The local player the list was opened for.
+    const Player* m_shownFor = nullptr;
     Vesk::RefPtr<CardShowScene> m_showScene;
     Vesk::RefPtr<Duv::Area> m_strip;
     // By tab index; 0 - 2 hold the events slot.

@@ -254,6 +254,13 @@ void CardShowScene::ShowOverlayWindow(bool show)
     BaseScene::ShowOverlayWindow(show);
 }
 
+bool CardShowScene::Update(float dtMs)
+{
+    // The list beneath is suspended while this shows: it is asked from here.
+    if (IsOverlayShown() && m_owner->CloseIfHandedOver()) return true;
+    return BaseScene::Update(dtMs);
+}
+
 bool CardShowScene::OnBackPressed()
 {
     if (!IsOverlayShown()) return false;

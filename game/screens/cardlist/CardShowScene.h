@@ -43,6 +43,7 @@ public:
     const char* GetTypeName() const override { return kCardShowSceneTypeName; }
 
     void Build() override;
+    bool Update(float dtMs) override;
     bool OnBackPressed() override;
     bool ClosesOnOutsideTap() const override { return true; }
     void ShowOverlayWindow(bool show) override;

@@ -559,6 +559,29 @@ TEST_F(CardListSceneTest, TheMixedSetAddsTheWondersAndLeadersTabAndShiftsTheOthe
 }
 
 
+TEST_F(CardListSceneTest, TheListAndItsLargeStripCloseWhenTheMachinePassesToAnotherPlayer)
+{
+    StartAtTheSecondTurn();
+    Frames(10, 33);
+    ClickOn(scene->GetDeckInSlot(Zov::GameScene::MilitarySlot));
+    auto* opened = dynamic_cast<Zov::CardListScene*>(session->GetCardListScene());
+    ASSERT_TRUE(opened && opened->IsOverlayShown());
+    ASSERT_FALSE(opened->GetShownMilitaryFaces().empty());
+    ClickOn(opened->GetShownMilitaryFaces().front().Get());
+    ASSERT_TRUE(opened->GetShowScene() && opened->GetShowScene()->IsOverlayShown());
+    Frames(3, 33);
+    EXPECT_TRUE(opened->IsOverlayShown()) << "open while the same person sits at the table";
+
+    // A hot-seat hand-over: what the list showed was the previous player's.
+    Vesk::RefPtr<Vesk::Player> ann(Person());
+    session->SetLocalPlayer(Vesk::RefPtr<Vesk::Player>(Opponent(1)));
+    Frames(2, 33);
+    EXPECT_FALSE(opened->GetShowScene()->IsOverlayShown());
+    EXPECT_FALSE(opened->IsOverlayShown());
+    session->SetLocalPlayer(ann);
+}
+
+
 // A tutorial whose first command waits for a tap.
 class WaitingTutorial : public Zov::SessionTutorial {
 public:
