@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/app/scene/BaseScene.h"
 #include "engine/core/Config.h"
 #include "engine/session/EventManager.h"
 #include "game/rules/cards/CardDefinition.h"
@@ -41,9 +42,14 @@ GameSession::GameSession(GameContext* context)
     m_recorder = std::make_unique<SessionTableRecorder>(*this);
 }
 
+Vesk::BaseScene* GameSession::GetCardListScene() const { return m_cardListScene.Get(); }
+
+void GameSession::SetCardListScene(Vesk::BaseScene* scene) { m_cardListScene = scene; }
+
 GameSession::~GameSession()
 {
     Deactivate();
+    m_cardListScene.Reset();
     // The states and the held-back events go before the table and the
     // environments they reach.
     m_suspended.clear();

@@ -32,6 +32,10 @@
 #include "game/session/trace/GameTrace.h"
 #include "game/table/model/CardInstance.h"
 
+namespace Vesk {
+class BaseScene;
+}
+
 namespace Zov {
 
 class CardDefinition;
@@ -221,6 +225,11 @@ public:
     void CopyLogLinesInto(InfoDialog& dialog, int firstLine) const;
     void IncreaseLogIndent() { m_gameLog.IncreaseIndent(); }
     void DecreaseLogIndent() { m_gameLog.DecreaseIndent(); }
+    // The deck overview the table's deck taps open, made on the first and
+    // kept for the game. Held as an engine scene: the session cannot name
+    // the screens' types.
+    Vesk::BaseScene* GetCardListScene() const;
+    void SetCardListScene(Vesk::BaseScene* scene);
     // The game's civil and military definitions, searched first by kind and age.
     std::vector<Vesk::RefPtr<CardDefinition>>& GetCivilCards() { return m_civilCards; }
     std::vector<Vesk::RefPtr<MilitaryCardDefinition>>& GetMilitaryCards() { return m_militaryCards; }
@@ -633,6 +642,7 @@ private:
     int32_t m_startPlayerCount = 0;
     bool m_debugEditsAllowed = false;
     Vesk::SoftRef<Vesk::Player> m_revealedPlayer;
+    Vesk::RefPtr<Vesk::BaseScene> m_cardListScene;
 };
 
 using GameSessionRef = Vesk::RefPtr<GameSession>;

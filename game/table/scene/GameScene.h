@@ -478,6 +478,8 @@ private:
     bool OnBoardTap(Duv::Component* component, const Vesk::GestureEvent& gesture);
     // A tap on a reminder of a pending question (GameSceneViews.cpp).
     bool OnReminderTap(Duv::Component* component, const Vesk::GestureEvent& gesture);
+    // A tap on a deck opens the deck overview on its tab, or closes it (DeckInput.cpp).
+    bool OnDeckTap(Duv::Component* component, const Vesk::GestureEvent& gesture, bool civil);
     // A free worker dragged from the acting person's worker pool onto a technology builds there.
     bool OnFreeWorkerGesture(GameSession::BaseState& state, Duv::Component* component, const Vesk::GestureEvent& gesture);
     // A worker dragged off a board card upgrades onto another technology or is destroyed on the worker pool.

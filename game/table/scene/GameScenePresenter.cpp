@@ -510,6 +510,10 @@ bool GameScene::OnSlot(Slot slot, GameSession::BaseState& state, Duv::Component*
             return OnReminderTap(component, gesture);
         case DiscardMark:
             return OnDiscardMarkTap(component, gesture);
+        case CivilDeck:
+            return OnDeckTap(component, gesture, true);
+        case MilitaryOrEventDeck:
+            return OnDeckTap(component, gesture, false);
         case Detail: {
             // A tap on a rating of the nation ratings explains it.
             const char kind = gesture.IsKindOf(Vesk::kTapGestureEvent) ? FindRatingKind(component) : 0;

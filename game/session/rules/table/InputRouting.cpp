@@ -41,6 +41,16 @@ bool GameSession::BaseState::OnTableTap(Duv::Component* component, const Vesk::G
     return GetTableInput().OnSlot(TableInput::TableTap, *this, component, gesture);
 }
 
+bool GameSession::BaseState::OnCivilDeckTap(Duv::Component* component, const Vesk::GestureEvent& gesture)
+{
+    return GetTableInput().OnSlot(TableInput::CivilDeck, *this, component, gesture);
+}
+
+bool GameSession::BaseState::OnMilitaryDeckTap(Duv::Component* component, const Vesk::GestureEvent& gesture)
+{
+    return GetTableInput().OnSlot(TableInput::MilitaryOrEventDeck, *this, component, gesture);
+}
+
 bool GameSession::BaseState::HandleInput(Duv::Component* component, const Vesk::GestureEvent& gesture)
 {
     // Held: a handler may change the state stack.
@@ -66,8 +76,7 @@ bool GameSession::BaseState::HandleInput(Duv::Component* component, const Vesk::
     static constexpr TableInput::Slot kAfterZoomArea[] = {TableInput::Zoom, TableInput::Detail};
     static constexpr TableInput::Slot kAfterCardDetail[] = {
         TableInput::ActionMenuChoice, TableInput::Reminder,   TableInput::CardGesture, TableInput::DiscardMark,
-        TableInput::Nation,           TableInput::FreeWorker, TableInput::BlueToken,   TableInput::YellowBank,
-        TableInput::CivilDeck,        TableInput::MilitaryOrEventDeck};
+        TableInput::Nation,           TableInput::FreeWorker, TableInput::BlueToken,   TableInput::YellowBank};
     for (TableInput::Slot slot : kBeforeControls)
         if (table.OnSlot(slot, *this, component, gesture)) return true;
     if (table.HandleSceneControls(component, gesture)) return true;
@@ -77,6 +86,7 @@ bool GameSession::BaseState::HandleInput(Duv::Component* component, const Vesk::
     if (table.HandleCardDetail(component, gesture)) return true;
     for (TableInput::Slot slot : kAfterCardDetail)
         if (table.OnSlot(slot, *this, component, gesture)) return true;
+    if (OnCivilDeckTap(component, gesture) || OnMilitaryDeckTap(component, gesture)) return true;
     return HandleComponentInput(component, gesture);
 }
 
