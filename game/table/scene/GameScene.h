@@ -246,6 +246,13 @@ public:
     // is the question being asked (a game-end question always asks for it),
     // otherwise its card opens in the detail view.
     void ShowQuestionCard(UnresolvedAction* question, Duv::Component* reminder);
+    // The reminder's own menu: the question's dialog comes back when it is
+    // the question being asked of the person (it is answered there);
+    // otherwise a menu says who must do what, beside the question's card in
+    // the detail view, or alone over the table (a tap closes it).
+    void ShowReminderMenu(Duv::Component* reminder);
+    // The menu of the last ShowReminderMenu while it is open, else null.
+    ActionMenu* GetReminderMenu() const;
 
     // The bug report window over the table, with the consistency report's text.
     void OpenBugReport();
@@ -455,7 +462,7 @@ private:
     // The decision menu over the table goes (a choice was made, or Back); false when none was open.
     bool CloseTableMenu();
     // Shows a decision menu over the table; false for none.
-    bool ShowTableMenu(Vesk::RefPtr<ActionMenu> menu);
+    bool ShowTableMenu(Vesk::RefPtr<ActionMenu> menu, bool explainsOnly = false);
     bool OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event) override;
     // The board views' controls take their gestures again (after a change of state).
     void RefreshViewGestures();
@@ -475,6 +482,10 @@ private:
     bool OnBoardTap(Duv::Component* component, const Vesk::GestureEvent& gesture);
     // A tap on a reminder of a pending question (GameSceneViews.cpp).
     bool OnReminderTap(Duv::Component* component, const Vesk::GestureEvent& gesture);
+    // The shown question's dialog comes back (the reminder rule); false when none may.
+    bool ReopenQuestionDialog(UnresolvedAction* question);
+    // A tap on or beside a menu that only explains closes it.
+    bool OnExplainingMenu(Duv::Component* component, const Vesk::GestureEvent& gesture);
     // A free worker dragged from the acting person's worker pool onto a technology builds there.
     bool OnFreeWorkerGesture(GameSession::BaseState& state, Duv::Component* component, const Vesk::GestureEvent& gesture);
     // A worker dragged off a board card upgrades onto another technology or is destroyed on the worker pool.

@@ -1,19 +1,25 @@
 // The table with the board views: the card detail opened from the row takes
 // the gestures on it through the gesture router (paging, closing), and its
 // edit buttons are offered and post edit events only where editing is allowed.
+#include <functional>
+
 #include "game/session/events/TableEvents.h"
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/image/UnresolvedAction.h"
 #include "game/session/events/ActionEvents.h"
+#include "game/table/dialogs/DialogPresenter.h"
+#include "game/table/dialogs/EventChoiceDialog.h"
 #include "game/table/input/Reminders.h"
+#include "game/table/menus/ActionMenu.h"
 #include "game/table/model/PlayerBoardModel.h"
 #include "game/table/views/board/TokenBanks.h"
 #include "game/table/views/detail/CardDetailArea.h"
 #include "game/table/views/faces/CardFaceViews.h"
 #include "game/table/views/faces/MyCard.h"
 #include "game/table/views/row/CardRow.h"
+#include "tests/game/session/GameSessionFixture.h"
 #include "tests/game/table/scene/GameSceneFixture.h"
 
 namespace {
@@ -292,6 +298,99 @@ TEST_F(GameSceneViewsTest, APendingQuestionHasAReminderWhoseTapOpensTheQuestions
     Person()->GetImage()->questions.clear();
     scene->RefreshHud();
     EXPECT_EQ(nullptr, Find("reminder")) << "answered: the reminder goes";
+}
+
+TEST_F(GameSceneViewsTest, AReminderBringsBackTheQuestionAskedOfThePersonAndOtherwiseOnlyExplains)
+{
+    host.boardViews = true;
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    std::vector<const Zov::MilitaryCardDefinition*> events;
+    for (const Zov::MilitaryCardDefinition* card : database.GetMilitaryCards())
+        if (card && card->IsEvent() && events.size() < 2) events.push_back(card);
+    ASSERT_EQ(2u, events.size());
+    // The question being asked of the person, with its answers, and one that waits behind it.
+    Zov::PlayerImage& board = *Person()->GetImage();
+    Vesk::RefPtr<Zov::UnresolvedAction> asked(new Zov::UnresolvedAction(Zov::UnresolvedAction::Event, events[0]));
+    Vesk::RefPtr<Zov::UnresolvedAction> waiting(new Zov::UnresolvedAction(Zov::UnresolvedAction::Event, events[1]));
+    Vesk::RefPtr<Zov::UnresolvedAction> gameEnd(new Zov::UnresolvedAction(Zov::UnresolvedAction::GameEnd, nullptr));
+    board.questions = {asked, waiting, gameEnd};
+    board.answers = {Zov::AnswerOption(0, 0, true, "Gain"), Zov::AnswerOption(0, 0, true, "Pass")};
+    auto* recording = new sessiontest::RecordingState(session.Get());
+    recording->SetPendingQuestion(asked.Get());
+    int sent = -1;
+    recording->onEvent = [&](Vesk::BaseEvent* event) {
+        if (auto* answer = dynamic_cast<Zov::EventSendAnswer*>(event)) sent = answer->answer;
+    };
+    session->SetState(Vesk::RefPtr<Duv::State>(recording), 0);
+    scene->ShowQuestionDialog(Zov::QuestionDialog::Choice, Person(), asked.Get());
+    scene->RefreshHud();
+    Frames(30, 33);
+    auto* dialog = dynamic_cast<Zov::EventChoiceDialog*>(scene->GetDialogs().GetQuestionDialog());
+    ASSERT_TRUE(dialog && dialog->IsShown());
+    std::vector<Zov::Reminder*> reminders;
+    std::function<void(Duv::Component&)> walk = [&](Duv::Component& c) {
+        if (auto* r = dynamic_cast<Zov::Reminder*>(&c)) reminders.push_back(r);
+        for (const auto& child : c.GetChildren()) walk(*child);
+    };
+    walk(*scene->GetRoot());
+    ASSERT_EQ(3u, reminders.size());
+
+    // Minimised, the dialog steps aside; its reminder brings it back, and an answer there goes once.
+    ClickOn(dialog->GetMinimiseButton());
+    Frames(20, 33);
+    ASSERT_FALSE(dialog->IsShown());
+    ClickOn(reminders[0]);
+    Frames(30, 33);
+    EXPECT_TRUE(dialog->IsShown()) << "the question asked comes back in its dialog";
+    EXPECT_EQ(nullptr, scene->GetReminderMenu());
+    EXPECT_EQ(nullptr, scene->GetDetailCard());
+    ASSERT_FALSE(dialog->GetAnswerButtons().empty());
+    ClickOn(dialog->GetAnswerButtons()[1].Get());
+    Step();
+    EXPECT_EQ(std::vector<std::string>{"400022@0"}, recording->handled);
+    EXPECT_EQ(1, sent) << "exactly the answer clicked";
+
+    // The session takes the answer: the question and its dialog go.
+    board.questions = {waiting, gameEnd};
+    recording->SetPendingQuestion(nullptr);
+    scene->CloseQuestionDialog();
+    scene->RefreshHud();
+    Frames(20, 33);
+    reminders.clear();
+    walk(*scene->GetRoot());
+    ASSERT_EQ(2u, reminders.size());
+
+    // The question behind it: its card in the detail with the reminder's menu, which only explains.
+    const size_t handled = recording->handled.size();
+    ClickOn(reminders[0]);
+    Frames(12, 33);
+    ASSERT_TRUE(scene->GetDetailCard());
+    EXPECT_EQ(events[1], scene->GetDetailCard()->GetMilitary());
+    Zov::ActionMenu* menu = scene->GetReminderMenu();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu, Detail()->GetActionMenu()) << "beside the question's card";
+    EXPECT_TRUE(menu->GetButtons().empty());
+    EXPECT_EQ(0u, std::string(menu->GetDescription().CStr()).find("desc-reminder-event-immediate-you"));
+    Click(20, 1500);
+    Frames(12, 33);
+    EXPECT_EQ(nullptr, scene->GetDetailCard()) << "closed by a tap beside it";
+    EXPECT_EQ(nullptr, scene->GetReminderMenu());
+
+    // A question without a card: the menu stands over the table and a tap anywhere closes it.
+    ClickOn(reminders[1]);
+    Frames(12, 33);
+    menu = scene->GetReminderMenu();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(nullptr, scene->GetDetailCard());
+    EXPECT_EQ(0u, std::string(menu->GetDescription().CStr()).find("desc-reminder-generic"));
+    Click(20, 1500);
+    Frames(12, 33);
+    EXPECT_EQ(nullptr, scene->GetReminderMenu());
+    EXPECT_EQ(handled, recording->handled.size()) << "a closed reminder menu posts nothing";
+    board.questions.clear();
+    board.answers.clear();
 }
 
 // One game per case: the host allows editing or not.
