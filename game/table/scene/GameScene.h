@@ -484,6 +484,8 @@ private:
     bool OnReminderTap(Duv::Component* component, const Vesk::GestureEvent& gesture);
     // The shown question's dialog comes back (the reminder rule); false when none may.
     bool ReopenQuestionDialog(UnresolvedAction* question);
+    // A tap on the blue or the yellow bank of the shown player opens or closes the banks' detail.
+    bool OnTokenBanksTap(Duv::Component* component, const Vesk::GestureEvent& gesture);
     // A tap on or beside a menu that only explains closes it.
     bool OnExplainingMenu(Duv::Component* component, const Vesk::GestureEvent& gesture);
     // A free worker dragged from the acting person's worker pool onto a technology builds there.

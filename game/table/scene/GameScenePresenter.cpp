@@ -522,9 +522,11 @@ bool GameScene::OnSlot(Slot slot, GameSession::BaseState& state, Duv::Component*
         case Detail: {
             // A tap on a rating of the nation ratings explains it.
             const char kind = gesture.IsKindOf(Vesk::kTapGestureEvent) ? FindRatingKind(component) : 0;
-            if (!kind) return false;
-            ToggleRatingDetail(kind);
-            return true;
+            if (kind) {
+                ToggleRatingDetail(kind);
+                return true;
+            }
+            return OnTokenBanksTap(component, gesture);
         }
         case LogArea:
             if (!gesture.IsKindOf(Vesk::kTapGestureEvent)) return false;

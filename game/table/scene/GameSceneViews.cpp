@@ -313,17 +313,22 @@ void GameScene::RefreshViewGestures()
             return acting && viewer && viewer->CanTakeCardAt(card, position);
         });
     }
-    // The acting person's worker pool gives out workers to drag.
-    if (TokenBanks* banks = GetViewBanks(m_shownPlayer); banks && banks->GetWorkerPool() && IsPersonActing()) {
+    // The acting person's worker pool gives out workers to drag; the shown
+    // player's blue and yellow banks take taps (their detail) for anyone.
+    if (TokenBanks* banks = GetViewBanks(m_shownPlayer); banks && banks->GetWorkerPool()) {
         // Above the open zoom's panel, which lifts the banks with its pages.
         const int layer = m_zoomOpen && GetViewZoom() ? 4 : 2;
-        tablescene::SetLayers(banks->GetWorkerPool(), layer);
-        banks->GetWorkerPool()->SetDragIgnored(false);
+        const bool acting = IsPersonActing();
+        if (acting) {
+            tablescene::SetLayers(banks->GetWorkerPool(), layer);
+            banks->GetWorkerPool()->SetDragIgnored(false);
+        }
         for (Duv::Component* bank : {static_cast<Duv::Component*>(banks->GetYellowBank()),
                                      static_cast<Duv::Component*>(banks->GetBlueBank())}) {
             if (!bank) continue;
             tablescene::SetLayers(bank, layer);
-            bank->SetDragIgnored(false);
+            bank->SetTapIgnored(false);
+            if (acting) bank->SetDragIgnored(false);
         }
     }
     // The board lies tilted under its own camera: a drag on it is taken by the player's area and the
@@ -478,6 +483,17 @@ void GameScene::ShowReminderMenu(Duv::Component* component)
         m_boardViews->reminderMenu = menu;
     }
     m_session->RefreshTable();
+}
+
+bool GameScene::OnTokenBanksTap(Duv::Component* component, const Vesk::GestureEvent& gesture)
+{
+    if (!component || !gesture.IsKindOf(Vesk::kTapGestureEvent)) return false;
+    TokenBanks* banks = GetViewBanks(m_shownPlayer);
+    if (!banks || (component != banks->GetBlueBank() && component != banks->GetYellowBank())) return false;
+    // The tutorial may hold the explanation back: the tap then goes on.
+    if (m_session->IsTutorialGame() && m_session->SendTutorialTrigger("token-banks-detail")) return false;
+    ToggleTokenBanksDetail(m_shownPlayer);
+    return true;
 }
 
 ActionMenu* GameScene::GetReminderMenu() const
