@@ -10,6 +10,7 @@
 // zoom and card detail) are made by the protected Make* hooks; the ones here
 // are plain stand-ins of the right size and place over the landed card,
 // deck and hand components.
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -55,6 +56,7 @@ class PauseHost;
 class PauseScene;
 class TimerInfo;
 class ActionMenu;
+class TableNotification;
 class Button;
 struct CostBadge;
 class ZoomArea;
@@ -383,6 +385,17 @@ public:
     // sends the answer. The in-game dialogs and the board's answer marks
     // take this over where they exist.
     void ShowQuestionDialog(QuestionDialog kind, Player* asked, UnresolvedAction* question) override;
+    // A question of a person at this table becomes a notification in the queue.
+    void PresentQuestion(Player* player, UnresolvedAction* question) override;
+
+    // The table's notifications, one at a time: a queued one is shown when
+    // none is; a closed one fades and removes itself, and the next follows.
+    void QueueNotification(Vesk::RefPtr<TableNotification> notification);
+    TableNotification* GetNotification() const { return m_notification.Get(); }
+    size_t GetQueuedNotificationCount() const { return m_notificationQueue.size(); }
+    // The shown notification's close button hides it (the default button input).
+    bool OnNotificationGesture(Duv::Component* component, const Vesk::GestureEvent& gesture);
+    void ShowNextNotification();
     void CloseQuestionDialog() override;
     void ShowWarDecision(Player* deciding, UnresolvedAction* war, bool himejiSacrifice,
                          bool decidingIsAttacker) override;
@@ -625,6 +638,8 @@ private:
     std::vector<Vesk::RefPtr<Duv::Area>> m_ratingTokens;
     std::map<const Player*, Vesk::RefPtr<AIIcon>> m_aiIcons;
     Vesk::RefPtr<CardInstance> m_questionCard;
+    Vesk::RefPtr<TableNotification> m_notification;
+    std::deque<Vesk::RefPtr<TableNotification>> m_notificationQueue;
     CardInstance* m_draggedRowCard = nullptr;
     CardInstance* m_draggedHandCard = nullptr;
     std::map<CardInstance*, Vesk::RefPtr<Zov::Button>> m_discardMarks;

@@ -22,6 +22,7 @@
 #include "game/table/dialogs/DialogPresenter.h"
 #include "game/table/dialogs/PauseScene.h"
 #include "game/table/scene/GameScene.h"
+#include "game/table/scene/TableNotification.h"
 #include "game/table/scene/GameSceneInternal.h"
 #include "game/table/scene/ConfirmDialog.h"
 #include "game/table/views/panels/NationRatingsArea.h"
@@ -290,6 +291,7 @@ void GameScene::RefreshHud()
         m_tipScroll->SetTapIgnored(false);
     }
     if (m_golstavMedal) m_golstavMedal->SetTapIgnored(false);
+    if (m_notification) m_notification->TakeTaps();
     const PlayerImage* askedBoard = m_askedPlayer ? m_askedPlayer->GetImage() : nullptr;
     for (size_t n = 0; n < m_answerButtons.size() && askedBoard; ++n) {
         const int i = m_answerIndices[n];

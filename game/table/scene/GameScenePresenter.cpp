@@ -505,7 +505,7 @@ bool GameScene::OnSlot(Slot slot, GameSession::BaseState& state, Duv::Component*
             return state.OnTableTap(tap);
         }
         case Button:
-            return OnControlButton(component, gesture);
+            return OnNotificationGesture(component, gesture) || OnControlButton(component, gesture);
         case CardGesture:
             return OnRowCardGesture(state, component, gesture) || OnHandCardGesture(state, component, gesture) ||
                    OnBoardWorkerGesture(state, component, gesture) || OnBoardTap(component, gesture);
