@@ -20,6 +20,7 @@
 #include "game/session/session/GameServices.h"
 #include "game/session/session/SessionPresenter.h"
 #include "game/session/states/BaseState.h"
+#include "game/table/input/TableFades.h"
 #include "game/table/scene/TableParts.h"
 
 namespace Duv {
@@ -197,6 +198,8 @@ public:
     // As many cards marked as must go.
     bool IsDiscardComplete() const;
     // The cost badges shown while a worker is dragged.
+    // The fades of the person's table parts, from the marks and a worker's drag.
+    const TableFades& GetFades() const { return m_fades; }
     const std::vector<Vesk::RefPtr<Duv::Component>>& GetHintBadges() const { return m_hintBadges; }
     // The pause menu's forfeit entry: a confirmation fitting the kind of game.
     void ConfirmResign();
@@ -647,7 +650,7 @@ private:
     std::vector<CardInstance*> m_discardMarked;
     std::vector<Vesk::RefPtr<Duv::Component>> m_hintBadges;
     std::vector<std::pair<Vesk::RefPtr<Duv::Component>, const char*>> m_hintEffects;
-    std::vector<Vesk::RefPtr<Duv::Component>> m_markFades;  // faded by the action marks
+    TableFades m_fades;  // the one owner of the person's table parts' fades
     Vesk::RefPtr<CardInstance> m_leaderReminder;            // shown in the military hand, never in the model
     Vesk::RefPtr<Duv::Component> m_raisePopBank;            // the yellow bank while it answers "raise_pop"
     Vesk::RefPtr<Duv::Token> m_draggedWorker;
