@@ -500,6 +500,8 @@ private:
     bool OnReminderTap(Duv::Component* component, const Vesk::GestureEvent& gesture);
     // The shown question's dialog comes back (the reminder rule); false when none may.
     bool ReopenQuestionDialog(UnresolvedAction* question);
+    // The hints and keys of the shown player's banks, worker pool and reminders.
+    void RegisterViewHints();
     // A tap on the blue or the yellow bank of the shown player opens or closes the banks' detail.
     bool OnTokenBanksTap(Duv::Component* component, const Vesk::GestureEvent& gesture);
     // A tap on or beside a menu that only explains closes it.

@@ -346,6 +346,7 @@ void GameScene::RegisterHudHints()
     if (m_golstavMedal) hotkeys->AddHotkeyComponent(m_golstavMedal, this);
     if (m_resignConfirmation) m_resignConfirmation->RegisterHotkeys(this);
     RegisterTurnButtonHotkeys();
+    RegisterViewHints();
 }
 
 void GameScene::RegisterTurnButtonHotkeys()

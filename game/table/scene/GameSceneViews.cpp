@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 
+#include "framework/app/hotkeys/HotkeyManager.h"
 #include "framework/ui/cards/PlayerHand.h"
 #include "framework/ui/core/Button.h"
 #include "game/rules/image/PlayerImage.h"
@@ -483,6 +484,41 @@ void GameScene::ShowReminderMenu(Duv::Component* component)
         m_boardViews->reminderMenu = menu;
     }
     m_session->RefreshTable();
+}
+
+void GameScene::RegisterViewHints()
+{
+    Duv::HotkeyManager* hotkeys = Duv::GetHotkeyManager();
+    if (!hotkeys || !m_boardViews || !m_host->AreTooltipsEnabled()) return;
+    constexpr int32_t kDelayMs = 1000;
+    if (TokenBanks* banks = GetViewBanks(m_shownPlayer)) {
+        const Vesk::String action = m_host->GetTooltip("tooltip_banks_action");
+        const struct {
+            Duv::Component* bank;
+            const char* tooltip;
+        } kBanks[] = {{banks->GetYellowBank(), "tooltip_bank_yellow"}, {banks->GetBlueBank(), "tooltip_bank_blue"}};
+        for (const auto& entry : kBanks) {
+            if (!entry.bank) continue;
+            hotkeys->AddHotkeyComponent(entry.bank, this);
+            hotkeys->AddHotkeyTap(Vesk::String("show_token_banks"), entry.bank, this);
+            // While the population can grow the yellow bank says so instead.
+            if (entry.bank != m_raisePopBank.Get())
+                hotkeys->AddFocusTargetWithText(m_host->GetTooltip(entry.tooltip), action, entry.bank, this, kDelayMs);
+        }
+        if (Duv::Component* pool = banks->GetWorkerPool()) {
+            hotkeys->AddHotkeyComponent(pool, this);
+            hotkeys->AddFocusTarget(m_host->GetTooltip("tooltip_worker_pool"), pool, this, kDelayMs);
+        }
+    }
+    for (const auto& [player, strip] : m_boardViews->reminders) {
+        if (player != m_shownPlayer) continue;
+        for (const auto& reminder : strip->GetReminders()) {
+            if (!reminder->GetQuestion()) continue;
+            hotkeys->AddHotkeyComponent(reminder, this);
+            hotkeys->AddFocusTarget(m_host->GetTooltip(Reminder::TooltipKeyOf(*reminder->GetQuestion()).c_str()),
+                                    reminder, this, kDelayMs);
+        }
+    }
 }
 
 bool GameScene::OnTokenBanksTap(Duv::Component* component, const Vesk::GestureEvent& gesture)

@@ -201,7 +201,7 @@ TEST_F(ActionMarksTest, ALeadersPoliticalSpecialIsACardOfTheMilitaryHandOnlyInIt
 
 namespace {
 
-TEST_F(ActionMarksTest, ATapOnABankOrTheRaisePopKeyOpensAndClosesTheBanksDetailAndPostsNothing)
+TEST_F(ActionMarksTest, ATapOnABankOrItsKeysOpensAndClosesTheBanksDetailAndPostsNothing)
 {
     host.boardViews = true;
     UseShippedHotkeys();
@@ -235,6 +235,17 @@ TEST_F(ActionMarksTest, ATapOnABankOrTheRaisePopKeyOpensAndClosesTheBanksDetailA
     Frames(25, 33);
     EXPECT_TRUE(shown());
     shipped->TriggerHotkey(*key);
+    Frames(25, 33);
+    EXPECT_FALSE(shown());
+    // The banks' own key taps one bank, so one press opens the detail and the next closes it.
+    Duv::HotkeyBinding* banksKey = shipped->FindBinding(Vesk::String("show_token_banks"));
+    ASSERT_TRUE(banksKey);
+    EXPECT_TRUE(banksKey->tapComponent.Get() == banks->GetYellowBank() ||
+                banksKey->tapComponent.Get() == banks->GetBlueBank());
+    shipped->TriggerHotkey(*banksKey);
+    Frames(25, 33);
+    EXPECT_TRUE(shown());
+    shipped->TriggerHotkey(*banksKey);
     Frames(25, 33);
     EXPECT_FALSE(shown());
     EXPECT_EQ(events, session->GetSaver().GetEvents().size()) << "looking at the banks is no move";
