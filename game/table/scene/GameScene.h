@@ -500,6 +500,8 @@ private:
     bool OnReminderTap(Duv::Component* component, const Vesk::GestureEvent& gesture);
     // The shown question's dialog comes back (the reminder rule); false when none may.
     bool ReopenQuestionDialog(UnresolvedAction* question);
+    // The reminder of the question being asked pulses while no dialog of it is in view (each frame).
+    void RefreshReminderPulse();
     // The hints and keys of the shown player's banks, worker pool and reminders.
     void RegisterViewHints();
     // A tap on the blue or the yellow bank of the shown player opens or closes the banks' detail.

@@ -258,6 +258,9 @@ bool GameScene::Update(float dtMs)
         }
     }
 
+    // A minimised question dialog leaves its reminder pulsing; a reopened one stops it.
+    RefreshReminderPulse();
+
     if (m_holdMs > 0) {
         m_holdMs -= dtMs;
         if (m_holdMs <= 0) {

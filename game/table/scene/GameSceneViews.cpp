@@ -14,6 +14,7 @@
 #include "game/table/model/PlayerBoardModel.h"
 #include "game/table/model/TableModel.h"
 #include "game/table/model/TokenBanksModel.h"
+#include "game/table/dialogs/DialogPresenter.h"
 #include "game/table/scene/GameScene.h"
 #include "game/table/widgets/ZoomArea.h"
 #include "game/table/scene/GameSceneInternal.h"
@@ -341,6 +342,7 @@ void GameScene::RefreshViewGestures()
         if (player->GetImage()) strip->Sync(*player->GetImage(), player);
         if (player == m_shownPlayer) strip->EnableTaps(3);
     }
+    RefreshReminderPulse();
     // A decision menu over the table takes its choice again.
     if (ActionMenu* menu = m_boardViews->tableMenu.Get()) {
         if (Duv::Area* backdrop = m_boardViews->menuBackdrop.Get()) {
@@ -517,6 +519,24 @@ void GameScene::RegisterViewHints()
             hotkeys->AddHotkeyComponent(reminder, this);
             hotkeys->AddFocusTarget(m_host->GetTooltip(Reminder::TooltipKeyOf(*reminder->GetQuestion()).c_str()),
                                     reminder, this, kDelayMs);
+        }
+    }
+}
+
+void GameScene::RefreshReminderPulse()
+{
+    if (!m_boardViews) return;
+    // The question being asked pulses on its reminder while no dialog of it is in view.
+    UnresolvedAction* asked = m_session->GetCurrentQuestion();
+    Dialog* askingDialog = m_dialogPresenter ? m_dialogPresenter->GetQuestionDialog() : nullptr;
+    Duv::Area* infoDialog = GetShownDialogView();
+    if ((askingDialog && askingDialog->IsShown()) || (infoDialog && infoDialog->IsVisible()) || m_questionView)
+        asked = nullptr;
+    for (auto& [player, strip] : m_boardViews->reminders) {
+        const auto& reminders = strip->GetReminders();
+        for (size_t i = 0; i < reminders.size(); ++i) {
+            const bool pulse = i == 0 && asked && reminders[i]->GetQuestion() == asked;
+            if (reminders[i]->HasEffect(Duv::kEffectPulsing) != pulse) reminders[i]->SetEffect(Duv::kEffectPulsing, !pulse);
         }
     }
 }

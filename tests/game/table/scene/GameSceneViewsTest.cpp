@@ -338,12 +338,16 @@ TEST_F(GameSceneViewsTest, AReminderBringsBackTheQuestionAskedOfThePersonAndOthe
     ASSERT_EQ(3u, reminders.size());
 
     // Minimised, the dialog steps aside; its reminder brings it back, and an answer there goes once.
+    EXPECT_FALSE(reminders[0]->HasEffect("pulsing")) << "its dialog is in view";
     ClickOn(dialog->GetMinimiseButton());
     Frames(20, 33);
     ASSERT_FALSE(dialog->IsShown());
+    EXPECT_TRUE(reminders[0]->HasEffect("pulsing")) << "the question asked pulses on its reminder";
+    EXPECT_FALSE(reminders[1]->HasEffect("pulsing"));
     ClickOn(reminders[0]);
     Frames(30, 33);
     EXPECT_TRUE(dialog->IsShown()) << "the question asked comes back in its dialog";
+    EXPECT_FALSE(reminders[0]->HasEffect("pulsing"));
     EXPECT_EQ(nullptr, scene->GetReminderMenu());
     EXPECT_EQ(nullptr, scene->GetDetailCard());
     ASSERT_FALSE(dialog->GetAnswerButtons().empty());
