@@ -420,3 +420,53 @@ TEST_P(EditModeTest, EditButtonsAreOfferedAndPostOnlyWhereEditingIsAllowed)
 INSTANTIATE_TEST_SUITE_P(OrdinaryAndDebugging, EditModeTest, ::testing::Bool());
 
 }  // namespace
+
+namespace {
+
+// An event's population changes, carried out by the session at once: the
+// person's banks on the table follow, the log shows the lines, and the
+// workers that could not be taken wait as reminders of the questions queued.
+TEST_F(GameSceneViewsTest, PopulationChangesOfAnEventMoveTheBanksTokensWriteTheLogAndLeaveRemindersOfTheShortfall)
+{
+    Answers answers;
+    Zov::TokenBanks* banks = nullptr;
+    ASSERT_NO_FATAL_FAILURE(PlayToTheSecondTurn(answers, banks));
+    const Zov::MilitaryCardDefinition* event = nullptr;
+    for (const Zov::MilitaryCardDefinition* card : database.GetMilitaryCards())
+        if (card && card->IsEvent()) event = card;
+    ASSERT_TRUE(event);
+    Frames(10, 33);
+    const int yellow = banks->GetYellowTokenCount(), workers = banks->GetWorkerCount();
+    ASSERT_GT(yellow, 0);
+    auto lastLine = [&] {
+        const auto& lines = session->GetGameLog().GetLines();
+        return lines.empty() ? std::string() : std::string(lines.back().text.CStr());
+    };
+    const int logLines = scene->GetLog()->GetLineCount();
+
+    session->GainPopulation(Person(), event, true, nullptr);
+    Frames(10, 33);
+    EXPECT_EQ(yellow - 1, banks->GetYellowTokenCount()) << "a token left the yellow bank";
+    EXPECT_EQ(workers + 1, banks->GetWorkerCount()) << "and became a free worker";
+    EXPECT_EQ(0u, lastLine().find("log-event-gain-population"));
+    EXPECT_EQ(logLines + 1, scene->GetLog()->GetLineCount()) << "the table's log shows the line";
+
+    // More workers ordered away than are free: the free ones go back, the rest wait as questions.
+    const int free = banks->GetWorkerCount();
+    session->LosePopulation(Person(), free + 2, event, true, nullptr);
+    scene->RefreshHud();
+    Frames(10, 33);
+    EXPECT_EQ(0, banks->GetWorkerCount());
+    EXPECT_EQ(yellow - 1 + free, banks->GetYellowTokenCount());
+    int lossReminders = 0;
+    std::function<void(Duv::Component&)> walk = [&](Duv::Component& c) {
+        if (auto* r = dynamic_cast<Zov::Reminder*>(&c))
+            lossReminders += r->GetQuestion() && r->GetQuestion()->type == Zov::UnresolvedAction::LosePopulation;
+        for (const auto& child : c.GetChildren()) walk(*child);
+    };
+    walk(*scene->GetRoot());
+    EXPECT_EQ(2, lossReminders) << "one reminder for each worker still owed";
+    Person()->GetImage()->questions.clear();
+}
+
+}  // namespace
