@@ -18,11 +18,14 @@
 #include "game/session/states/PoliticsAndActions.h"
 #include "game/table/model/CardInstance.h"
 #include "game/table/model/HandModel.h"
+#include "game/table/model/PlayerBoardModel.h"
 #include "game/table/model/TableModel.h"
 #include "game/table/bind/TableBindings.h"
 #include "game/table/scene/GameScene.h"
 #include "game/table/scene/GameSceneInternal.h"
 #include "game/table/views/board/TokenBanks.h"
+#include "game/table/views/faces/CardFaceViews.h"
+#include "game/table/views/faces/MyCard.h"
 
 namespace Zov {
 
@@ -32,6 +35,15 @@ constexpr int32_t kTooltipDelayMs = 1000;
 constexpr const char* kFade = "fade";
 // Rules versions from this one have no Olympic reminder in the hand.
 constexpr int kOlympicReminderBeforeVersion = 286;
+
+// A building or unit in play the person can act on now: build another,
+// upgrade it or to it, destroy one, or build one from the yellow bank.
+bool IsBoardPictureUsable(PlayerImage& board, const CardDefinition* card)
+{
+    return board.CanBuild(card, false) || board.CanBuildIncludingActionCards(card, false) ||
+           board.CanUpgradeFrom(card, false) || board.CanUpgradeFromIncludingActionCards(card, false) ||
+           board.CanUpgradeTo(card, false) || board.CanDestroy(card) || board.CanUseVelmoraOn(card, false, false);
+}
 
 }  // namespace
 
@@ -82,9 +94,12 @@ void GameScene::RefreshActionMarks()
 {
     RefreshLeaderReminder();
     Duv::HotkeyManager* hotkeys = Duv::GetHotkeyManager();
-    // What faded at the last refresh comes back; this refresh decides again.
-    for (const Vesk::RefPtr<Duv::Component>& faded : m_markFades) faded->SetEffect(kFade, true);
-    m_markFades.clear();
+    // Every refresh decides the marks again; what no longer fades comes back at the end.
+    m_fades.BeginMarks();
+    struct EndMarks {
+        TableFades& fades;
+        ~EndMarks() { fades.EndMarks(); }
+    } endMarks{m_fades};
     if (m_raisePopBank) {
         if (hotkeys) {
             hotkeys->RemoveHotkeyTarget(m_raisePopBank);
@@ -106,11 +121,7 @@ void GameScene::RefreshActionMarks()
     // Round 1 and the actions an agreement grants only take cards: no marks then.
     const bool actions = turn->IsInActions() && m_session->GetRound() != 1 && !turn->IsInAgreementActions();
     if (!politics && !actions) return;
-    auto fade = [this](Duv::Component* component) {
-        if (!component || component->HasEffect(kFade)) return;
-        component->SetEffect(kFade, false);
-        m_markFades.emplace_back(component);
-    };
+    auto fade = [this](Duv::Component* component) { m_fades.Mark(component); };
     HandModel& hand = table->GetHand(seat);
     const bool tacticOpen = !board->tacticPlayed && board->GetMilitaryActions() >= 1;
     for (const CardInstanceRef& card : hand.GetMilitaryCards()) {
@@ -127,6 +138,19 @@ void GameScene::RefreshActionMarks()
             fade(m_cardViews->FindCardView(card.Get()));
     }
     TokenBanks* banks = GetViewBanks(person);
+    // The buildings and units in play that can be neither built on, upgraded
+    // nor used fade, and so do the wonder in progress and the blue bank when
+    // no stage can be built.
+    const PlayerBoardModel& place = table->GetBoard(seat);
+    auto* faces = dynamic_cast<CardFaceViews*>(m_cardViews.get());
+    for (const CardInstanceRef& card : place.GetBoardCards()) {
+        const CardDefinition* civil = card && card->IsCivil() ? card->GetCivil() : nullptr;
+        if (!civil || !faces || !(civil->IsProductionOrUrbanTech() || civil->IsMilitaryUnitTech())) continue;
+        if (!IsBoardPictureUsable(*board, civil)) fade(faces->FindFace(card.Get()));
+    }
+    const bool stage = place.GetWonderInProgress() && board->CanBuildWonderStage(nullptr, false);
+    if (!stage && faces) fade(faces->FindFace(place.GetWonderInProgress()));
+    if (!stage && banks) fade(banks->GetBlueBank());
     Duv::Component* yellow = banks ? banks->GetYellowBank() : nullptr;
     if (!yellow) return;
     if (!board->CanIncreasePopulation(false)) {

@@ -109,6 +109,31 @@ void Reminder::ShowDisabled()
     SetAlpha(76);
 }
 
+std::string Reminder::TooltipKeyOf(const UnresolvedAction& question)
+{
+    const char* word = "";
+    switch (question.type) {
+        case UnresolvedAction::Event: word = question.card && question.card->IsTerritory() ? "colonization" : "event"; break;
+        case UnresolvedAction::Aggression:
+        case UnresolvedAction::AggressionLoot: word = "agression"; break;
+        case UnresolvedAction::PactOffer: word = "pact"; break;
+        case UnresolvedAction::LosePopulation: word = "pop_loss"; break;
+        case UnresolvedAction::GainPopulation: word = "event"; break;
+        case UnresolvedAction::War: word = "war"; break;
+        case UnresolvedAction::BlueTokenShortage:
+        case UnresolvedAction::WonderBlueShortage: word = "blue_shortage"; break;
+        case UnresolvedAction::GameEnd: word = "game_end"; break;
+        case UnresolvedAction::GainChoice: word = "trenwyth"; break;
+        case UnresolvedAction::Suez: word = "suez"; break;
+        case UnresolvedAction::UnitedNations: word = "un"; break;
+        case UnresolvedAction::ChooseOpponent: word = "dravok"; break;
+        case UnresolvedAction::Olympics: word = "pradolet"; break;
+        case UnresolvedAction::AutonomousTerritory: word = "auto_territory"; break;
+        default: break;
+    }
+    return std::string("tooltip_reminder_") + word;
+}
+
 bool ReminderStrip::Sync(const PlayerImage& image, const Player* owner)
 {
     const std::vector<UnresolvedAction*> pending = PendingOf(image);

@@ -32,6 +32,8 @@ public:
     void ShowDisabled() override;
 
     UnresolvedAction* GetQuestion() const { return m_question; }
+    // The "tooltips" key of its hint: "tooltip_reminder_" and a word by the question's kind.
+    static std::string TooltipKeyOf(const UnresolvedAction& question);
     // The picture and width for the question (an empty picture: none).
     static const char* PictureOf(const UnresolvedAction& question, float& width);
 

@@ -2,6 +2,8 @@
 // cannot take it fade, each candidate carries its cost badge, and the worker
 // pool says whether a worker dragged off a building may go back there. The
 // drop takes them all away again.
+#include <string>
+
 #include "framework/ui/tokens/Token.h"
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/image/PlayerImage.h"
@@ -35,6 +37,11 @@ void GameScene::AddHintBadge(Duv::Component* owner, const CostBadge& badge)
 
 void GameScene::SetHintEffect(Duv::Component* component, const char* effect)
 {
+    // A fade has one owner that weighs it against the phase's marks.
+    if (component && std::string(effect) == "fade") {
+        m_fades.Judge(component, true);
+        return;
+    }
     if (!component || component->HasEffect(effect)) return;
     component->SetEffect(effect, false);
     m_hintEffects.emplace_back(Vesk::RefPtr<Duv::Component>(component), effect);
@@ -69,11 +76,11 @@ void GameScene::ShowWorkerHints(CardInstance* upgradeSource)
         if (!from) {
             // Other faces than buildable technologies keep their looks.
             if (!to->IsBuildableTech()) continue;
-            if (!IsBuildHintAllowed(*board, to)) SetHintEffect(face, "fade");
+            m_fades.Judge(face, !IsBuildHintAllowed(*board, to));
             AddHintBadge(face, MakeBuildCostBadge(*board, to));
             continue;
         }
-        if (!IsUpgradeHintAllowed(*board, from, to)) SetHintEffect(face, "fade");
+        m_fades.Judge(face, !IsUpgradeHintAllowed(*board, from, to));
         if (IsUpgradeCandidate(*board, from, to) && GetsUpgradeBadge(from, to))
             AddHintBadge(face, MakeUpgradeCostBadge(*board, from, to));
     }
@@ -81,6 +88,7 @@ void GameScene::ShowWorkerHints(CardInstance* upgradeSource)
 
 void GameScene::ClearWorkerHints()
 {
+    m_fades.ClearJudgements();
     for (auto& [component, effect] : m_hintEffects) component->SetEffect(effect, true);
     m_hintEffects.clear();
     for (const Vesk::RefPtr<Duv::Component>& badge : m_hintBadges) {

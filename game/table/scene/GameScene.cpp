@@ -5,6 +5,7 @@
 #include "game/table/views/panels/TimerInfo.h"
 #include "game/table/widgets/NextPlayerScene.h"
 #include "game/table/scene/GameScene.h"
+#include "game/table/scene/TableNotification.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,6 +10,7 @@
 // zoom and card detail) are made by the protected Make* hooks; the ones here
 // are plain stand-ins of the right size and place over the landed card,
 // deck and hand components.
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "game/session/session/GameServices.h"
 #include "game/session/session/SessionPresenter.h"
 #include "game/session/states/BaseState.h"
+#include "game/table/input/TableFades.h"
 #include "game/table/scene/TableParts.h"
 
 namespace Duv {
@@ -55,6 +57,7 @@ class PauseHost;
 class PauseScene;
 class TimerInfo;
 class ActionMenu;
+class TableNotification;
 class Button;
 struct CostBadge;
 class ZoomArea;
@@ -195,6 +198,8 @@ public:
     // As many cards marked as must go.
     bool IsDiscardComplete() const;
     // The cost badges shown while a worker is dragged.
+    // The fades of the person's table parts, from the marks and a worker's drag.
+    const TableFades& GetFades() const { return m_fades; }
     const std::vector<Vesk::RefPtr<Duv::Component>>& GetHintBadges() const { return m_hintBadges; }
     // The pause menu's forfeit entry: a confirmation fitting the kind of game.
     void ConfirmResign();
@@ -246,6 +251,13 @@ public:
     // is the question being asked (a game-end question always asks for it),
     // otherwise its card opens in the detail view.
     void ShowQuestionCard(UnresolvedAction* question, Duv::Component* reminder);
+    // The reminder's own menu: the question's dialog comes back when it is
+    // the question being asked of the person (it is answered there);
+    // otherwise a menu says who must do what, beside the question's card in
+    // the detail view, or alone over the table (a tap closes it).
+    void ShowReminderMenu(Duv::Component* reminder);
+    // The menu of the last ShowReminderMenu while it is open, else null.
+    ActionMenu* GetReminderMenu() const;
 
     // The bug report window over the table, with the consistency report's text.
     void OpenBugReport();
@@ -379,6 +391,17 @@ public:
     // sends the answer. The in-game dialogs and the board's answer marks
     // take this over where they exist.
     void ShowQuestionDialog(QuestionDialog kind, Player* asked, UnresolvedAction* question) override;
+    // A question of a person at this table becomes a notification in the queue.
+    void PresentQuestion(Player* player, UnresolvedAction* question) override;
+
+    // The table's notifications, one at a time: a queued one is shown when
+    // none is; a closed one fades and removes itself, and the next follows.
+    void QueueNotification(Vesk::RefPtr<TableNotification> notification);
+    TableNotification* GetNotification() const { return m_notification.Get(); }
+    size_t GetQueuedNotificationCount() const { return m_notificationQueue.size(); }
+    // The shown notification's close button hides it (the default button input).
+    bool OnNotificationGesture(Duv::Component* component, const Vesk::GestureEvent& gesture);
+    void ShowNextNotification();
     void CloseQuestionDialog() override;
     void ShowWarDecision(Player* deciding, UnresolvedAction* war, bool himejiSacrifice,
                          bool decidingIsAttacker) override;
@@ -458,7 +481,7 @@ private:
     // The decision menu over the table goes (a choice was made, or Back); false when none was open.
     bool CloseTableMenu();
     // Shows a decision menu over the table; false for none.
-    bool ShowTableMenu(Vesk::RefPtr<ActionMenu> menu);
+    bool ShowTableMenu(Vesk::RefPtr<ActionMenu> menu, bool explainsOnly = false);
     bool OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event) override;
     // The board views' controls take their gestures again (after a change of state).
     void RefreshViewGestures();
@@ -480,6 +503,16 @@ private:
     bool OnReminderTap(Duv::Component* component, const Vesk::GestureEvent& gesture);
     // A tap on a deck opens the deck overview on its tab, or closes it (DeckInput.cpp).
     bool OnDeckTap(Duv::Component* component, const Vesk::GestureEvent& gesture, bool civil);
+    // The shown question's dialog comes back (the reminder rule); false when none may.
+    bool ReopenQuestionDialog(UnresolvedAction* question);
+    // The reminder of the question being asked pulses while no dialog of it is in view (each frame).
+    void RefreshReminderPulse();
+    // The hints and keys of the shown player's banks, worker pool and reminders.
+    void RegisterViewHints();
+    // A tap on the blue or the yellow bank of the shown player opens or closes the banks' detail.
+    bool OnTokenBanksTap(Duv::Component* component, const Vesk::GestureEvent& gesture);
+    // A tap on or beside a menu that only explains closes it.
+    bool OnExplainingMenu(Duv::Component* component, const Vesk::GestureEvent& gesture);
     // A free worker dragged from the acting person's worker pool onto a technology builds there.
     bool OnFreeWorkerGesture(GameSession::BaseState& state, Duv::Component* component, const Vesk::GestureEvent& gesture);
     // A worker dragged off a board card upgrades onto another technology or is destroyed on the worker pool.
@@ -619,6 +652,8 @@ private:
     std::vector<Vesk::RefPtr<Duv::Area>> m_ratingTokens;
     std::map<const Player*, Vesk::RefPtr<AIIcon>> m_aiIcons;
     Vesk::RefPtr<CardInstance> m_questionCard;
+    Vesk::RefPtr<TableNotification> m_notification;
+    std::deque<Vesk::RefPtr<TableNotification>> m_notificationQueue;
     CardInstance* m_draggedRowCard = nullptr;
     CardInstance* m_draggedHandCard = nullptr;
     std::map<CardInstance*, Vesk::RefPtr<Zov::Button>> m_discardMarks;
@@ -626,7 +661,7 @@ private:
     std::vector<CardInstance*> m_discardMarked;
     std::vector<Vesk::RefPtr<Duv::Component>> m_hintBadges;
     std::vector<std::pair<Vesk::RefPtr<Duv::Component>, const char*>> m_hintEffects;
-    std::vector<Vesk::RefPtr<Duv::Component>> m_markFades;  // faded by the action marks
+    TableFades m_fades;  // the one owner of the person's table parts' fades
     Vesk::RefPtr<CardInstance> m_leaderReminder;            // shown in the military hand, never in the model
     Vesk::RefPtr<Duv::Component> m_raisePopBank;            // the yellow bank while it answers "raise_pop"
     Vesk::RefPtr<Duv::Token> m_draggedWorker;

@@ -22,6 +22,7 @@
 #include "game/table/dialogs/DialogPresenter.h"
 #include "game/table/dialogs/PauseScene.h"
 #include "game/table/scene/GameScene.h"
+#include "game/table/scene/TableNotification.h"
 #include "game/table/scene/GameSceneInternal.h"
 #include "game/table/scene/ConfirmDialog.h"
 #include "game/table/views/panels/NationRatingsArea.h"
@@ -257,6 +258,9 @@ bool GameScene::Update(float dtMs)
         }
     }
 
+    // A minimised question dialog leaves its reminder pulsing; a reopened one stops it.
+    RefreshReminderPulse();
+
     if (m_holdMs > 0) {
         m_holdMs -= dtMs;
         if (m_holdMs <= 0) {
@@ -290,6 +294,7 @@ void GameScene::RefreshHud()
         m_tipScroll->SetTapIgnored(false);
     }
     if (m_golstavMedal) m_golstavMedal->SetTapIgnored(false);
+    if (m_notification) m_notification->TakeTaps();
     const PlayerImage* askedBoard = m_askedPlayer ? m_askedPlayer->GetImage() : nullptr;
     for (size_t n = 0; n < m_answerButtons.size() && askedBoard; ++n) {
         const int i = m_answerIndices[n];
@@ -344,6 +349,7 @@ void GameScene::RegisterHudHints()
     if (m_golstavMedal) hotkeys->AddHotkeyComponent(m_golstavMedal, this);
     if (m_resignConfirmation) m_resignConfirmation->RegisterHotkeys(this);
     RegisterTurnButtonHotkeys();
+    RegisterViewHints();
 }
 
 void GameScene::RegisterTurnButtonHotkeys()

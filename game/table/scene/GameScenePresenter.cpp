@@ -369,26 +369,41 @@ bool GameScene::IsShownDialogMinimised() const
     return view && !view->IsVisible();
 }
 
+bool GameScene::ReopenQuestionDialog(UnresolvedAction* question)
+{
+    if (!question) return false;
+    Duv::Area* shownDialog = GetShownDialogView();
+    // The dialog asking the current question (a minimised one stays with the presenter).
+    Dialog* asking = m_dialogPresenter ? m_dialogPresenter->GetQuestionDialog() : nullptr;
+    if (!shownDialog && !asking) return false;
+    if (question->type == UnresolvedAction::GameEnd) {
+        // Only a dialog that exists comes back: a game-end question with
+        // none open falls through to its card.
+        if (!shownDialog) return false;
+        shownDialog->SetVisible(true);
+        return true;
+    }
+    if (question != m_session->GetCurrentQuestion() || !m_shownPlayer) return false;
+    const PlayerImage* board = m_shownPlayer->GetImage();
+    const bool firstPending = board && !board->questions.empty() && board->questions.front().Get() == question;
+    const bool ownWar = question->type == UnresolvedAction::War && board &&
+                        std::find(board->questions.begin(), board->questions.end(), question) != board->questions.end();
+    const bool mayOpen = m_session->GetLocalGamePlayer() == m_shownPlayer ||
+                         (question->card && question->card->GetType() == MilitaryTerritory);
+    if (!(firstPending || ownWar) || !mayOpen) return false;
+    if (asking) {
+        if (!asking->IsShown()) asking->Show();
+    } else {
+        shownDialog->SetVisible(true);
+    }
+    return true;
+}
+
 void GameScene::ShowQuestionCard(UnresolvedAction* question, Duv::Component* reminder)
 {
     if (auto* button = dynamic_cast<Zov::Button*>(reminder)) button->FlashPressed(Zov::Button::Normal, kFlashMs);
     if (!question) return;
-    Duv::Area* shownDialog = GetShownDialogView();
-    bool reopen = question->type == UnresolvedAction::GameEnd;
-    if (!reopen && shownDialog && question == m_session->GetCurrentQuestion() && m_shownPlayer) {
-        const PlayerImage* board = m_shownPlayer->GetImage();
-        const bool firstPending = board && !board->questions.empty() && board->questions.front().Get() == question;
-        const bool ownWar = question->type == UnresolvedAction::War && board &&
-                            std::find(board->questions.begin(), board->questions.end(), question) != board->questions.end();
-        const bool mayOpen = m_session->GetLocalGamePlayer() == m_shownPlayer ||
-                             (question->card && question->card->GetType() == MilitaryTerritory);
-        reopen = (firstPending || ownWar) && mayOpen;
-    }
-    if (reopen && shownDialog) {
-        // Only a dialog that exists comes back: a game-end question with
-        // none open falls through to its card.
-        shownDialog->SetVisible(true);
-    } else if (question->card) {
+    if (!ReopenQuestionDialog(question) && question->card) {
         m_questionCard = new CardInstance(question->card);
         ShowCardDetail(m_questionCard);
     }
@@ -449,6 +464,7 @@ bool GameScene::HandleOpenDialog(Duv::Component* component, const Vesk::GestureE
 {
     if (OnResignConfirmation(component, gesture)) return true;
     if (OnAnswerButton(component, gesture)) return true;
+    if (OnExplainingMenu(component, gesture)) return true;
     // An open tip closes on a tap on it or on the dimmed table.
     if (m_tipScroll && (component == m_tipDim.Get() || IsOrInside(component, m_tipScroll))) {
         if (gesture.IsKindOf(Vesk::kTapGestureEvent)) CloseTip();
@@ -496,7 +512,7 @@ bool GameScene::OnSlot(Slot slot, GameSession::BaseState& state, Duv::Component*
             return state.OnTableTap(tap);
         }
         case Button:
-            return OnControlButton(component, gesture);
+            return OnNotificationGesture(component, gesture) || OnControlButton(component, gesture);
         case CardGesture:
             return OnRowCardGesture(state, component, gesture) || OnHandCardGesture(state, component, gesture) ||
                    OnBoardWorkerGesture(state, component, gesture) || OnBoardTap(component, gesture);
@@ -517,9 +533,11 @@ bool GameScene::OnSlot(Slot slot, GameSession::BaseState& state, Duv::Component*
         case Detail: {
             // A tap on a rating of the nation ratings explains it.
             const char kind = gesture.IsKindOf(Vesk::kTapGestureEvent) ? FindRatingKind(component) : 0;
-            if (!kind) return false;
-            ToggleRatingDetail(kind);
-            return true;
+            if (kind) {
+                ToggleRatingDetail(kind);
+                return true;
+            }
+            return OnTokenBanksTap(component, gesture);
         }
         case LogArea:
             if (!gesture.IsKindOf(Vesk::kTapGestureEvent)) return false;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 
+#include "framework/app/hotkeys/HotkeyManager.h"
 #include "framework/ui/cards/PlayerHand.h"
 #include "framework/ui/core/Button.h"
 #include "game/rules/image/PlayerImage.h"
@@ -13,6 +14,7 @@
 #include "game/table/model/PlayerBoardModel.h"
 #include "game/table/model/TableModel.h"
 #include "game/table/model/TokenBanksModel.h"
+#include "game/table/dialogs/DialogPresenter.h"
 #include "game/table/scene/GameScene.h"
 #include "game/table/widgets/ZoomArea.h"
 #include "game/table/scene/GameSceneInternal.h"
@@ -61,6 +63,12 @@ struct GameScene::BoardViews {
     Vesk::RefPtr<CardDetailArea> detail;
     // A decision menu shown over the table, or null.
     Vesk::RefPtr<ActionMenu> tableMenu;
+    // Behind a table menu that only explains: a tap on it closes the menu.
+    Vesk::RefPtr<Duv::Area> menuBackdrop;
+    // A reminder's menu and the key of the question card it stands beside
+    // in the detail (empty when it stands over the table).
+    Vesk::RefPtr<ActionMenu> reminderMenu;
+    Vesk::String reminderCardKey;
 };
 
 namespace {
@@ -171,7 +179,7 @@ Vesk::RefPtr<Duv::Area> GameScene::MakeViewCardDetail()
     ActionMenu::SetChoiceTarget(static_cast<Duv::UIListener*>(this), this);
     ActionMenu::SetSession(m_session.Get());
     std::weak_ptr<BoardViews> menuViews = m_boardViews;
-    views.detail->SetMenuMaker(MakeCardMenuMaker(
+    CardDetailArea::MenuMaker cardMenus = MakeCardMenuMaker(
         [menuViews](const Vesk::String& key) -> MyCard* {
             auto views = menuViews.lock();
             if (!views || !views->faces || !views->faces->GetRegistry()) return nullptr;
@@ -179,7 +187,17 @@ Vesk::RefPtr<Duv::Area> GameScene::MakeViewCardDetail()
             if (MyCard* civil = registry.FindCivilCard(key)) return civil;
             return registry.FindMilitaryCard(key);
         },
-        [this](int seat) { return m_session->GetPlayerAt(seat); }));
+        [this](int seat) { return m_session->GetPlayerAt(seat); });
+    // A reminder's question card gets the reminder's menu, not the card's.
+    views.detail->SetMenuMaker([menuViews, cardMenus](const ActionMenuRequest& request) -> Vesk::RefPtr<Duv::Component> {
+        auto views = menuViews.lock();
+        if (views && views->reminderMenu && !views->reminderCardKey.IsEmpty() && request.cardKey == views->reminderCardKey) {
+            views->reminderMenu->Build(false);
+            views->reminderMenu->EnableInput();
+            return Vesk::RefPtr<Duv::Component>(views->reminderMenu.Get());
+        }
+        return cardMenus(request);
+    });
     std::weak_ptr<BoardViews> weak = m_boardViews;
     auto handsOf = [weak](Vesk::Player* owner) -> HandManager* {
         auto views = weak.lock();
@@ -253,6 +271,8 @@ bool GameScene::ShowDetailView(CardInstance* card)
     if (!card) {
         if (detail.IsShown()) detail.Close(false);
         HideDetail(detail);
+        if (!m_boardViews->reminderCardKey.IsEmpty()) m_boardViews->reminderMenu.Reset();
+        m_boardViews->reminderCardKey = "";
         return true;
     }
     // A question's card has no place on the table: it gets its face here.
@@ -295,17 +315,22 @@ void GameScene::RefreshViewGestures()
             return acting && viewer && viewer->CanTakeCardAt(card, position);
         });
     }
-    // The acting person's worker pool gives out workers to drag.
-    if (TokenBanks* banks = GetViewBanks(m_shownPlayer); banks && banks->GetWorkerPool() && IsPersonActing()) {
+    // The acting person's worker pool gives out workers to drag; the shown
+    // player's blue and yellow banks take taps (their detail) for anyone.
+    if (TokenBanks* banks = GetViewBanks(m_shownPlayer); banks && banks->GetWorkerPool()) {
         // Above the open zoom's panel, which lifts the banks with its pages.
         const int layer = m_zoomOpen && GetViewZoom() ? 4 : 2;
-        tablescene::SetLayers(banks->GetWorkerPool(), layer);
-        banks->GetWorkerPool()->SetDragIgnored(false);
+        const bool acting = IsPersonActing();
+        if (acting) {
+            tablescene::SetLayers(banks->GetWorkerPool(), layer);
+            banks->GetWorkerPool()->SetDragIgnored(false);
+        }
         for (Duv::Component* bank : {static_cast<Duv::Component*>(banks->GetYellowBank()),
                                      static_cast<Duv::Component*>(banks->GetBlueBank())}) {
             if (!bank) continue;
             tablescene::SetLayers(bank, layer);
-            bank->SetDragIgnored(false);
+            bank->SetTapIgnored(false);
+            if (acting) bank->SetDragIgnored(false);
         }
     }
     // The board lies tilted under its own camera: a drag on it is taken by the player's area and the
@@ -317,8 +342,13 @@ void GameScene::RefreshViewGestures()
         if (player->GetImage()) strip->Sync(*player->GetImage(), player);
         if (player == m_shownPlayer) strip->EnableTaps(3);
     }
+    RefreshReminderPulse();
     // A decision menu over the table takes its choice again.
     if (ActionMenu* menu = m_boardViews->tableMenu.Get()) {
+        if (Duv::Area* backdrop = m_boardViews->menuBackdrop.Get()) {
+            tablescene::SetLayers(backdrop, 7);
+            backdrop->SetTapIgnored(false);
+        }
         SetLayersDeep(menu, 7);
         menu->EnableInput();
     }
@@ -409,7 +439,135 @@ bool GameScene::OnReminderTap(Duv::Component* component, const Vesk::GestureEven
 {
     auto* reminder = dynamic_cast<Zov::Reminder*>(component);
     if (!reminder || !gesture.IsKindOf(Vesk::kTapGestureEvent)) return false;
-    ShowQuestionCard(reminder->GetQuestion(), reminder);
+    if (m_session->IsTutorialGame() && m_session->SendTutorialTriggerWith("reminder-tap", reminder)) return true;
+    ShowReminderMenu(reminder);
+    return true;
+}
+
+void GameScene::ShowReminderMenu(Duv::Component* component)
+{
+    auto* reminder = dynamic_cast<Zov::Reminder*>(component);
+    if (!reminder || !m_boardViews) return;
+    reminder->FlashPressed(Zov::Button::Normal, 400);
+    UnresolvedAction* question = reminder->GetQuestion();
+    if (!question) return;
+    // The question being asked of the person comes back in its dialog, where it is answered.
+    if (ReopenQuestionDialog(question)) {
+        m_session->RefreshTable();
+        return;
+    }
+    Player* owner = nullptr;
+    for (const auto& [player, strip] : m_boardViews->reminders)
+        for (const auto& r : strip->GetReminders())
+            if (r.Get() == reminder) owner = const_cast<Player*>(player);
+    // DEVELOPMENT_OF_PLANNING names the top cards of the age A military deck.
+    std::vector<Vesk::String> planning;
+    if (TableModel* table = m_session->GetTable()) {
+        const auto& cards = table->GetMilitaryDeckOfAge(0).GetCards();
+        for (auto it = cards.rbegin(); it != cards.rend() && planning.size() < 3; ++it)
+            if (*it && (*it)->GetMilitary()) planning.push_back((*it)->GetMilitary()->GetName());
+    }
+    Vesk::RefPtr<ActionMenu> menu(new ActionMenu);
+    ShowReminder(*menu, *question, owner, planning);
+    MyCard* face = nullptr;
+    if (question->card && m_boardViews->detail && m_boardViews->faces) {
+        CloseTableMenu();
+        ShowCardDetail(nullptr);
+        m_questionCard = new CardInstance(question->card);
+        face = m_boardViews->faces->GetFace(m_questionCard);
+    }
+    if (face) {
+        m_boardViews->reminderMenu = menu;
+        m_boardViews->reminderCardKey = face->GetUniqueKey();
+        CloseOverlays(true, m_cardDetail.Get());
+        ShowCardDetail(m_questionCard);
+    } else {
+        ShowTableMenu(menu, true);
+        m_boardViews->reminderMenu = menu;
+    }
+    m_session->RefreshTable();
+}
+
+void GameScene::RegisterViewHints()
+{
+    Duv::HotkeyManager* hotkeys = Duv::GetHotkeyManager();
+    if (!hotkeys || !m_boardViews || !m_host->AreTooltipsEnabled()) return;
+    constexpr int32_t kDelayMs = 1000;
+    if (TokenBanks* banks = GetViewBanks(m_shownPlayer)) {
+        const Vesk::String action = m_host->GetTooltip("tooltip_banks_action");
+        const struct {
+            Duv::Component* bank;
+            const char* tooltip;
+        } kBanks[] = {{banks->GetYellowBank(), "tooltip_bank_yellow"}, {banks->GetBlueBank(), "tooltip_bank_blue"}};
+        for (const auto& entry : kBanks) {
+            if (!entry.bank) continue;
+            hotkeys->AddHotkeyComponent(entry.bank, this);
+            hotkeys->AddHotkeyTap(Vesk::String("show_token_banks"), entry.bank, this);
+            // While the population can grow the yellow bank says so instead.
+            if (entry.bank != m_raisePopBank.Get())
+                hotkeys->AddFocusTargetWithText(m_host->GetTooltip(entry.tooltip), action, entry.bank, this, kDelayMs);
+        }
+        if (Duv::Component* pool = banks->GetWorkerPool()) {
+            hotkeys->AddHotkeyComponent(pool, this);
+            hotkeys->AddFocusTarget(m_host->GetTooltip("tooltip_worker_pool"), pool, this, kDelayMs);
+        }
+    }
+    for (const auto& [player, strip] : m_boardViews->reminders) {
+        if (player != m_shownPlayer) continue;
+        for (const auto& reminder : strip->GetReminders()) {
+            if (!reminder->GetQuestion()) continue;
+            hotkeys->AddHotkeyComponent(reminder, this);
+            hotkeys->AddFocusTarget(m_host->GetTooltip(Reminder::TooltipKeyOf(*reminder->GetQuestion()).c_str()),
+                                    reminder, this, kDelayMs);
+        }
+    }
+}
+
+void GameScene::RefreshReminderPulse()
+{
+    if (!m_boardViews) return;
+    // The question being asked pulses on its reminder while no dialog of it is in view.
+    UnresolvedAction* asked = m_session->GetCurrentQuestion();
+    Dialog* askingDialog = m_dialogPresenter ? m_dialogPresenter->GetQuestionDialog() : nullptr;
+    Duv::Area* infoDialog = GetShownDialogView();
+    if ((askingDialog && askingDialog->IsShown()) || (infoDialog && infoDialog->IsVisible()) || m_questionView)
+        asked = nullptr;
+    for (auto& [player, strip] : m_boardViews->reminders) {
+        const auto& reminders = strip->GetReminders();
+        for (size_t i = 0; i < reminders.size(); ++i) {
+            const bool pulse = i == 0 && asked && reminders[i]->GetQuestion() == asked;
+            if (reminders[i]->HasEffect(Duv::kEffectPulsing) != pulse) reminders[i]->SetEffect(Duv::kEffectPulsing, !pulse);
+        }
+    }
+}
+
+bool GameScene::OnTokenBanksTap(Duv::Component* component, const Vesk::GestureEvent& gesture)
+{
+    if (!component || !gesture.IsKindOf(Vesk::kTapGestureEvent)) return false;
+    TokenBanks* banks = GetViewBanks(m_shownPlayer);
+    if (!banks || (component != banks->GetBlueBank() && component != banks->GetYellowBank())) return false;
+    // The tutorial may hold the explanation back: the tap then goes on.
+    if (m_session->IsTutorialGame() && m_session->SendTutorialTrigger("token-banks-detail")) return false;
+    ToggleTokenBanksDetail(m_shownPlayer);
+    return true;
+}
+
+ActionMenu* GameScene::GetReminderMenu() const
+{
+    if (!m_boardViews || !m_boardViews->reminderMenu) return nullptr;
+    // Open while it stands beside its card or over the table.
+    ActionMenu* menu = m_boardViews->reminderMenu.Get();
+    return menu->GetParent() ? menu : nullptr;
+}
+
+bool GameScene::OnExplainingMenu(Duv::Component* component, const Vesk::GestureEvent& gesture)
+{
+    if (!m_boardViews || !m_boardViews->menuBackdrop || !m_boardViews->tableMenu) return false;
+    if (!IsOrInside(component, m_boardViews->menuBackdrop)) return false;
+    if (gesture.IsKindOf(Vesk::kTapGestureEvent)) {
+        CloseTableMenu();
+        m_session->RefreshTable();
+    }
     return true;
 }
 
@@ -492,12 +650,23 @@ bool GameScene::ShowDecisionMenu(const DecisionMenu& question)
     return ShowTableMenu(CreateFollowUpDecisionMenu(question));
 }
 
-bool GameScene::ShowTableMenu(Vesk::RefPtr<ActionMenu> menu)
+bool GameScene::ShowTableMenu(Vesk::RefPtr<ActionMenu> menu, bool explainsOnly)
 {
     if (!m_boardViews || !menu) return false;
     CloseTableMenu();
     ShowCardDetail(nullptr);
-    m_root->AddChild(menu);
+    Duv::Component* parent = m_root.Get();
+    if (explainsOnly) {
+        // The table darkens as under the card detail; a tap anywhere closes the menu.
+        Vesk::RefPtr<Duv::Area> backdrop = tablescene::ColourArea("menuBackdrop", 0, 0, 0, 166);
+        backdrop->SetSize(m_root->GetWidth(), m_root->GetHeight());
+        tablescene::SetLayers(backdrop, 7);
+        backdrop->SetTapIgnored(false);
+        m_root->AddChild(backdrop);
+        m_boardViews->menuBackdrop = backdrop;
+        parent = backdrop.Get();
+    }
+    parent->AddChild(menu);
     menu->Build(true);
     menu->SetPosition((m_root->GetWidth() - menu->GetWidth()) / 2, (m_root->GetHeight() - menu->GetHeight()) / 2);
     SetLayersDeep(menu.Get(), 7);
@@ -511,6 +680,9 @@ bool GameScene::CloseTableMenu()
     if (!m_boardViews || !m_boardViews->tableMenu) return false;
     m_boardViews->tableMenu->RemoveFromParent();
     m_boardViews->tableMenu.Reset();
+    if (m_boardViews->menuBackdrop) m_boardViews->menuBackdrop->RemoveFromParent();
+    m_boardViews->menuBackdrop.Reset();
+    if (m_boardViews->reminderCardKey.IsEmpty()) m_boardViews->reminderMenu.Reset();
     return true;
 }
 

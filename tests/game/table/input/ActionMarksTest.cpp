@@ -14,6 +14,8 @@
 #include "game/session/events/PoliticsEvents.h"
 #include "game/session/states/PoliticsAndActions.h"
 #include "game/table/model/HandModel.h"
+#include "game/table/dialogs/DialogPresenter.h"
+#include "game/table/dialogs/TokenBanksDetailDialog.h"
 #include "game/table/views/board/TokenBanks.h"
 #include "tests/game/table/scene/GameSceneFixture.h"
 
@@ -193,6 +195,60 @@ TEST_F(ActionMarksTest, ALeadersPoliticalSpecialIsACardOfTheMilitaryHandOnlyInIt
     Frames(10, 33);
     ASSERT_FALSE(PersonInPolitics());
     EXPECT_EQ(Table().GetHand(0).GetMilitaryCards().size(), hand->GetCards().size());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ActionMarksTest, ATapOnABankOrItsKeysOpensAndClosesTheBanksDetailAndPostsNothing)
+{
+    host.boardViews = true;
+    UseShippedHotkeys();
+    StartGame(3, 11);
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    ASSERT_TRUE(EndTurnAndAct(answers));
+    ASSERT_TRUE(Person()->GetImage()->CanIncreasePopulation(false));
+    Zov::TokenBanks* banks = nullptr;
+    for (Duv::Component* c = scene->GetHand(Person(), false); c && !banks; c = c->GetParent())
+        for (const auto& child : c->GetChildren())
+            if ((banks = dynamic_cast<Zov::TokenBanks*>(child.Get()))) break;
+    ASSERT_TRUE(banks && banks->GetYellowBank() && banks->GetBlueBank());
+    const size_t events = session->GetSaver().GetEvents().size();
+    auto detail = [&] { return scene->GetDialogs().GetTokenBanksDetail(); };
+    auto shown = [&] { return detail() && detail()->IsShown(); };
+
+    for (Duv::Component* bank : {static_cast<Duv::Component*>(banks->GetYellowBank()),
+                                 static_cast<Duv::Component*>(banks->GetBlueBank())}) {
+        ClickOn(bank);
+        Frames(25, 33);
+        ASSERT_TRUE(shown()) << "a tap on a bank shows the banks in detail";
+        ClickOn(detail()->GetMinimiseButton());
+        Frames(25, 33);
+        EXPECT_FALSE(shown()) << "its close frame hides it";
+    }
+    // The yellow bank's key taps it: the detail comes, and with a second press goes.
+    Duv::HotkeyBinding* key = shipped->FindBinding(Vesk::String("raise_pop"));
+    ASSERT_TRUE(key && key->tapComponent.Get() == banks->GetYellowBank());
+    shipped->TriggerHotkey(*key);
+    Frames(25, 33);
+    EXPECT_TRUE(shown());
+    shipped->TriggerHotkey(*key);
+    Frames(25, 33);
+    EXPECT_FALSE(shown());
+    // The banks' own key taps one bank, so one press opens the detail and the next closes it.
+    Duv::HotkeyBinding* banksKey = shipped->FindBinding(Vesk::String("show_token_banks"));
+    ASSERT_TRUE(banksKey);
+    EXPECT_TRUE(banksKey->tapComponent.Get() == banks->GetYellowBank() ||
+                banksKey->tapComponent.Get() == banks->GetBlueBank());
+    shipped->TriggerHotkey(*banksKey);
+    Frames(25, 33);
+    EXPECT_TRUE(shown());
+    shipped->TriggerHotkey(*banksKey);
+    Frames(25, 33);
+    EXPECT_FALSE(shown());
+    EXPECT_EQ(events, session->GetSaver().GetEvents().size()) << "looking at the banks is no move";
 }
 
 }  // namespace

@@ -276,8 +276,11 @@ TEST_F(TableInputTest, ADraggedWorkerFadesTheFacesThatCannotTakeItAndBadgesTheOt
     for (const auto& badge : scene->GetHintBadges()) EXPECT_EQ("costBadge", badge->GetName());
     drop();
     EXPECT_TRUE(scene->GetHintBadges().empty());
+    // The drag's fades go; what stays faded is the phase's marks alone.
     for (const auto& card : Table().GetBoard(0).GetBoardCards())
-        if (card->IsCivil()) EXPECT_FALSE(faded(card.Get()));
+        if (card->IsCivil())
+            EXPECT_EQ(scene->GetFades().IsMarked(faces.FindFace(card.Get())), faded(card.Get()))
+                << card->GetCivil()->GetId().CStr();
 
     // A worker off the farm: the pool may take it back; the farm itself takes no upgrade.
     Zov::CardInstance* farm = nullptr;
@@ -420,6 +423,71 @@ TEST_F(TableInputTest, TheEndTurnButtonFinishesTheAgreementsActions)
     turn->SetPhase(Zov::GameSession::PoliticsAndActions::Actions, false, false);
     session->RefreshTable();
     EXPECT_EQ("end_turn", caption());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TableInputTest, TheBoardsPicturesAndTheBlueBankFadeByWhatTheBoardAllowsAndADragOutranksThemUntilItsDrop)
+{
+    Answers answers;
+    Zov::TokenBanks* banks = nullptr;
+    ASSERT_NO_FATAL_FAILURE(PlayToTheSecondTurn(answers, banks));
+    Step();
+    auto& faces = static_cast<Zov::CardFaceViews&>(scene->GetCardViews());
+    Zov::PlayerImage& board = *Person()->GetImage();
+    auto faded = [&](const Zov::CardInstance* card) { return faces.FindFace(card)->HasEffect("fade"); };
+    // A building or unit the person can act on now keeps its looks; the others fade.
+    std::vector<Zov::CardInstance*> marked, clear;
+    for (const auto& card : Table().GetBoard(0).GetBoardCards()) {
+        const Zov::CardDefinition* civil = card->IsCivil() ? card->GetCivil() : nullptr;
+        if (!civil || !(civil->IsProductionOrUrbanTech() || civil->IsMilitaryUnitTech())) continue;
+        const bool usable = board.CanBuild(civil, false) || board.CanBuildIncludingActionCards(civil, false) ||
+                            board.CanUpgradeFrom(civil, false) || board.CanUpgradeFromIncludingActionCards(civil, false) ||
+                            board.CanUpgradeTo(civil, false) || board.CanDestroy(civil) ||
+                            board.CanUseVelmoraOn(civil, false, false);
+        EXPECT_EQ(!usable, faded(card.Get())) << civil->GetId().CStr();
+        (usable ? clear : marked).push_back(card.Get());
+    }
+    ASSERT_FALSE(marked.empty()) << "the seeded board has a picture it cannot act on";
+    ASSERT_FALSE(clear.empty());
+    // No wonder is being built: the blue bank has nothing to do.
+    ASSERT_EQ(nullptr, Table().GetBoard(0).GetWonderInProgress());
+    EXPECT_TRUE(banks->GetBlueBank()->HasEffect("fade"));
+
+    // A free worker held over the table: the drag judges the technologies.
+    game->ApplyScreenTransform();
+    const Duv::Vec2f from = CentreOf(banks->GetWorkerPool());
+    router.HandleButton(0, true, int32_t(from.x), int32_t(from.y));
+    for (int i = 1; i <= 8; ++i) {
+        s_now += 30;
+        router.HandleMotion(int32_t(from.x + (1000 - from.x) * float(i) / 8), int32_t(from.y + (60 - from.y) * float(i) / 8));
+        Frame(0);
+    }
+    std::vector<Zov::CardInstance*> dragOnly;
+    for (const auto& card : Table().GetBoard(0).GetBoardCards()) {
+        const Zov::CardDefinition* civil = card->IsCivil() ? card->GetCivil() : nullptr;
+        if (!civil || !civil->IsBuildableTech()) continue;
+        const bool allowed = Zov::IsBuildHintAllowed(board, civil);
+        EXPECT_EQ(!allowed, faded(card.Get())) << civil->GetId().CStr();
+        if (!allowed && std::find(marked.begin(), marked.end(), card.Get()) == marked.end())
+            dragOnly.push_back(card.Get());
+    }
+    // A refresh of the marks meanwhile leaves the drag's looks as they are.
+    scene->RefreshHud();
+    for (const auto& card : Table().GetBoard(0).GetBoardCards())
+        if (card->IsCivil() && card->GetCivil()->IsBuildableTech())
+            EXPECT_EQ(!Zov::IsBuildHintAllowed(board, card->GetCivil()), faded(card.Get()));
+
+    s_now += 30;
+    router.HandleButton(0, false, 1000, 60);
+    s_now += 600;
+    Step();
+    // Dropped: what both faded stays faded by its mark, what only the drag faded comes back.
+    for (Zov::CardInstance* card : marked) EXPECT_TRUE(faded(card)) << card->GetCivil()->GetId().CStr();
+    for (Zov::CardInstance* card : dragOnly) EXPECT_FALSE(faded(card)) << card->GetCivil()->GetId().CStr();
+    for (Zov::CardInstance* card : clear) EXPECT_FALSE(faded(card)) << card->GetCivil()->GetId().CStr();
 }
 
 }  // namespace

@@ -655,3 +655,55 @@ TEST_F(MenusByPointerTest, AnEventPlayedWhileTheNextOneIsKnownAsksFirst)
 }
 
 }  // namespace
+
+namespace {
+
+// A technology developed and an action card played from their menus in the
+// hand: each choice posts exactly its one event, and the card leaves the hand.
+TEST_F(MenusByPointerTest, ATechnologyIsDevelopedAndAnActionCardPlayedFromTheirMenusEachWithItsOneEvent)
+{
+    host.boardViews = true;
+    StartGame();
+    const auto plainAction = [](const Zov::CardDefinition& card) {
+        for (int kind : {Zov::ActionRevolutionaryIdea, Zov::ActionPatriotism, Zov::ActionReserves, Zov::ActionStockPile,
+                         Zov::ActionCulturalHeritage, Zov::ActionMilitaryBuildUp, Zov::ActionEndowmentForTheArts})
+            if (card.IsActionKind(kind)) return true;
+        return false;
+    };
+    const auto technology = [](const Zov::CardDefinition& card) { return card.IsTechnology(); };
+    struct Case {
+        const char* what;
+        std::function<bool(const Zov::CardDefinition&)> kind;
+        const char* command;
+        uint32_t event;
+    };
+    const Case cases[] = {{"an action card", plainAction, "play_action", Zov::kEventPlayActionCard},
+                          {"a technology", technology, "develop", Zov::kEventPlayTechnology}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int index = TakeIntoHandInALaterTurn(c.kind);
+        ASSERT_GE(index, 0) << "the seeded game brings it into the person's hand";
+        const Zov::CardInstance* card = Table().GetHand(0).GetCivilCards()[size_t(index)].Get();
+        // Enough science for any technology of the age: the menu offers it enabled.
+        Zov::PlayerImage& image = *Person()->GetImage();
+        image.science = std::max(image.science, 30);
+        const size_t events = EventCount();
+        ClickOn(scene->GetHand(Person(), false)->GetCard(index));
+        Frames(12, 33);
+        Zov::ActionButton* choice = MenuButton(c.command);
+        ASSERT_TRUE(choice) << "the card's menu offers " << c.command;
+        ASSERT_FALSE(choice->IsDisabled());
+        EXPECT_EQ(events, EventCount()) << "opening the menu posts nothing";
+        ClickOn(choice);
+        Step();
+        Frames(12, 33);
+        ASSERT_EQ(events + 1, EventCount()) << "exactly one event";
+        EXPECT_EQ(c.event, session->GetSaver().GetEvents().back()->typeId);
+        const auto& held = Table().GetHand(0).GetCivilCards();
+        EXPECT_EQ(held.end(), std::find_if(held.begin(), held.end(), [&](const auto& h) { return h.Get() == card; }))
+            << "the card left the hand";
+        CloseDetail();
+    }
+}
+
+}  // namespace

@@ -13,6 +13,8 @@
 #include "game/table/scene/ConfirmDialog.h"
 #include "game/table/scene/TableButtons.h"
 #include "game/table/scene/TableDecor.h"
+#include "game/table/scene/TableNotification.h"
+#include "game/table/widgets/Label.h"
 #include "game/table/views/panels/TimerInfo.h"
 #include "framework/ui/core/Label.h"
 #include "framework/app/report/BugReportWindow.h"
@@ -940,6 +942,56 @@ TEST_F(GameSceneTest, TheZoomCarriesTheOverviewAndAskedAgainClosesUnlessThatClos
     scene->OpenZoom(Person(), 2);
     EXPECT_FALSE(scene->IsZoomOpen()) << "the same page again closes it";
     EXPECT_EQ(root, overview->GetParent()) << "back on the table";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameSceneTest, TheTablesNotificationsComeOneAtATimeAndTheCloseButtonLetsTheNextFollow)
+{
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    const size_t events = session->GetSaver().GetEvents().size();
+    Vesk::RefPtr<Zov::TableNotification> first(new Zov::TableNotification("first"));
+    Vesk::RefPtr<Zov::TableNotification> second(new Zov::TableNotification("second"));
+    scene->QueueNotification(first);
+    scene->QueueNotification(second);
+    EXPECT_EQ(first.Get(), scene->GetNotification());
+    EXPECT_EQ(1u, scene->GetQueuedNotificationCount());
+    EXPECT_EQ(nullptr, second->GetParent()) << "one at a time";
+    Frames(20, 33);
+
+    ClickOn(first->GetCloseButton());
+    EXPECT_EQ(second.Get(), scene->GetNotification()) << "the next follows the closed one";
+    EXPECT_FALSE(first->IsShown());
+    ASSERT_NE(nullptr, first->GetParent()) << "it fades first";
+    Frames(20, 33);
+    EXPECT_EQ(nullptr, first->GetParent()) << "and leaves when its fade ends";
+    ClickOn(second->GetCloseButton());
+    Frames(20, 33);
+    EXPECT_EQ(nullptr, scene->GetNotification());
+    EXPECT_EQ(nullptr, second->GetParent());
+
+    // A question of the person is told once; another player's is told on his machine.
+    const Zov::MilitaryCardDefinition* raiders = database.FindMilitaryCard(Vesk::String("RAIDERS"));
+    ASSERT_NE(nullptr, raiders);
+    Zov::UnresolvedActionRef question(new Zov::UnresolvedAction(Zov::UnresolvedAction::Event, raiders));
+    scene->PresentQuestion(session->GetPlayerAt(1), question.Get());
+    EXPECT_EQ(nullptr, scene->GetNotification());
+    scene->PresentQuestion(Person(), question.Get());
+    scene->PresentQuestion(Person(), question.Get());
+    ASSERT_NE(nullptr, scene->GetNotification());
+    EXPECT_EQ(question.Get(), scene->GetNotification()->GetQuestion());
+    EXPECT_EQ(0u, scene->GetQueuedNotificationCount());
+    EXPECT_EQ(0u, std::string(scene->GetNotification()->GetTextLabel()->GetText().CStr()).find("desc-reminder-event"));
+    Frames(20, 33);
+    // A tap on its text opens the question's card.
+    ClickOn(scene->GetNotification()->GetTextLabel());
+    ASSERT_NE(nullptr, scene->GetDetailCard());
+    EXPECT_EQ(raiders, scene->GetDetailCard()->GetMilitary());
+    EXPECT_EQ(events, session->GetSaver().GetEvents().size()) << "notifications post nothing";
 }
 
 }  // namespace

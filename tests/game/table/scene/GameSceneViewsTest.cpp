@@ -1,19 +1,25 @@
 // The table with the board views: the card detail opened from the row takes
 // the gestures on it through the gesture router (paging, closing), and its
 // edit buttons are offered and post edit events only where editing is allowed.
+#include <functional>
+
 #include "game/session/events/TableEvents.h"
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/image/UnresolvedAction.h"
 #include "game/session/events/ActionEvents.h"
+#include "game/table/dialogs/DialogPresenter.h"
+#include "game/table/dialogs/EventChoiceDialog.h"
 #include "game/table/input/Reminders.h"
+#include "game/table/menus/ActionMenu.h"
 #include "game/table/model/PlayerBoardModel.h"
 #include "game/table/views/board/TokenBanks.h"
 #include "game/table/views/detail/CardDetailArea.h"
 #include "game/table/views/faces/CardFaceViews.h"
 #include "game/table/views/faces/MyCard.h"
 #include "game/table/views/row/CardRow.h"
+#include "tests/game/session/GameSessionFixture.h"
 #include "tests/game/table/scene/GameSceneFixture.h"
 
 namespace {
@@ -294,6 +300,103 @@ TEST_F(GameSceneViewsTest, APendingQuestionHasAReminderWhoseTapOpensTheQuestions
     EXPECT_EQ(nullptr, Find("reminder")) << "answered: the reminder goes";
 }
 
+TEST_F(GameSceneViewsTest, AReminderBringsBackTheQuestionAskedOfThePersonAndOtherwiseOnlyExplains)
+{
+    host.boardViews = true;
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    std::vector<const Zov::MilitaryCardDefinition*> events;
+    for (const Zov::MilitaryCardDefinition* card : database.GetMilitaryCards())
+        if (card && card->IsEvent() && events.size() < 2) events.push_back(card);
+    ASSERT_EQ(2u, events.size());
+    // The question being asked of the person, with its answers, and one that waits behind it.
+    Zov::PlayerImage& board = *Person()->GetImage();
+    Vesk::RefPtr<Zov::UnresolvedAction> asked(new Zov::UnresolvedAction(Zov::UnresolvedAction::Event, events[0]));
+    Vesk::RefPtr<Zov::UnresolvedAction> waiting(new Zov::UnresolvedAction(Zov::UnresolvedAction::Event, events[1]));
+    Vesk::RefPtr<Zov::UnresolvedAction> gameEnd(new Zov::UnresolvedAction(Zov::UnresolvedAction::GameEnd, nullptr));
+    board.questions = {asked, waiting, gameEnd};
+    board.answers = {Zov::AnswerOption(0, 0, true, "Gain"), Zov::AnswerOption(0, 0, true, "Pass")};
+    auto* recording = new sessiontest::RecordingState(session.Get());
+    recording->SetPendingQuestion(asked.Get());
+    int sent = -1;
+    recording->onEvent = [&](Vesk::BaseEvent* event) {
+        if (auto* answer = dynamic_cast<Zov::EventSendAnswer*>(event)) sent = answer->answer;
+    };
+    session->SetState(Vesk::RefPtr<Duv::State>(recording), 0);
+    scene->ShowQuestionDialog(Zov::QuestionDialog::Choice, Person(), asked.Get());
+    scene->RefreshHud();
+    Frames(30, 33);
+    auto* dialog = dynamic_cast<Zov::EventChoiceDialog*>(scene->GetDialogs().GetQuestionDialog());
+    ASSERT_TRUE(dialog && dialog->IsShown());
+    std::vector<Zov::Reminder*> reminders;
+    std::function<void(Duv::Component&)> walk = [&](Duv::Component& c) {
+        if (auto* r = dynamic_cast<Zov::Reminder*>(&c)) reminders.push_back(r);
+        for (const auto& child : c.GetChildren()) walk(*child);
+    };
+    walk(*scene->GetRoot());
+    ASSERT_EQ(3u, reminders.size());
+
+    // Minimised, the dialog steps aside; its reminder brings it back, and an answer there goes once.
+    EXPECT_FALSE(reminders[0]->HasEffect("pulsing")) << "its dialog is in view";
+    ClickOn(dialog->GetMinimiseButton());
+    Frames(20, 33);
+    ASSERT_FALSE(dialog->IsShown());
+    EXPECT_TRUE(reminders[0]->HasEffect("pulsing")) << "the question asked pulses on its reminder";
+    EXPECT_FALSE(reminders[1]->HasEffect("pulsing"));
+    ClickOn(reminders[0]);
+    Frames(30, 33);
+    EXPECT_TRUE(dialog->IsShown()) << "the question asked comes back in its dialog";
+    EXPECT_FALSE(reminders[0]->HasEffect("pulsing"));
+    EXPECT_EQ(nullptr, scene->GetReminderMenu());
+    EXPECT_EQ(nullptr, scene->GetDetailCard());
+    ASSERT_FALSE(dialog->GetAnswerButtons().empty());
+    ClickOn(dialog->GetAnswerButtons()[1].Get());
+    Step();
+    EXPECT_EQ(std::vector<std::string>{"400022@0"}, recording->handled);
+    EXPECT_EQ(1, sent) << "exactly the answer clicked";
+
+    // The session takes the answer: the question and its dialog go.
+    board.questions = {waiting, gameEnd};
+    recording->SetPendingQuestion(nullptr);
+    scene->CloseQuestionDialog();
+    scene->RefreshHud();
+    Frames(20, 33);
+    reminders.clear();
+    walk(*scene->GetRoot());
+    ASSERT_EQ(2u, reminders.size());
+
+    // The question behind it: its card in the detail with the reminder's menu, which only explains.
+    const size_t handled = recording->handled.size();
+    ClickOn(reminders[0]);
+    Frames(12, 33);
+    ASSERT_TRUE(scene->GetDetailCard());
+    EXPECT_EQ(events[1], scene->GetDetailCard()->GetMilitary());
+    Zov::ActionMenu* menu = scene->GetReminderMenu();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu, Detail()->GetActionMenu()) << "beside the question's card";
+    EXPECT_TRUE(menu->GetButtons().empty());
+    EXPECT_EQ(0u, std::string(menu->GetDescription().CStr()).find("desc-reminder-event-immediate-you"));
+    Click(20, 1500);
+    Frames(12, 33);
+    EXPECT_EQ(nullptr, scene->GetDetailCard()) << "closed by a tap beside it";
+    EXPECT_EQ(nullptr, scene->GetReminderMenu());
+
+    // A question without a card: the menu stands over the table and a tap anywhere closes it.
+    ClickOn(reminders[1]);
+    Frames(12, 33);
+    menu = scene->GetReminderMenu();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(nullptr, scene->GetDetailCard());
+    EXPECT_EQ(0u, std::string(menu->GetDescription().CStr()).find("desc-reminder-generic"));
+    Click(20, 1500);
+    Frames(12, 33);
+    EXPECT_EQ(nullptr, scene->GetReminderMenu());
+    EXPECT_EQ(handled, recording->handled.size()) << "a closed reminder menu posts nothing";
+    board.questions.clear();
+    board.answers.clear();
+}
+
 // One game per case: the host allows editing or not.
 class EditModeTest : public GameSceneViewsTest, public ::testing::WithParamInterface<bool> {};
 
@@ -315,5 +418,55 @@ TEST_P(EditModeTest, EditButtonsAreOfferedAndPostOnlyWhereEditingIsAllowed)
 }
 
 INSTANTIATE_TEST_SUITE_P(OrdinaryAndDebugging, EditModeTest, ::testing::Bool());
+
+}  // namespace
+
+namespace {
+
+// An event's population changes, carried out by the session at once: the
+// person's banks on the table follow, the log shows the lines, and the
+// workers that could not be taken wait as reminders of the questions queued.
+TEST_F(GameSceneViewsTest, PopulationChangesOfAnEventMoveTheBanksTokensWriteTheLogAndLeaveRemindersOfTheShortfall)
+{
+    Answers answers;
+    Zov::TokenBanks* banks = nullptr;
+    ASSERT_NO_FATAL_FAILURE(PlayToTheSecondTurn(answers, banks));
+    const Zov::MilitaryCardDefinition* event = nullptr;
+    for (const Zov::MilitaryCardDefinition* card : database.GetMilitaryCards())
+        if (card && card->IsEvent()) event = card;
+    ASSERT_TRUE(event);
+    Frames(10, 33);
+    const int yellow = banks->GetYellowTokenCount(), workers = banks->GetWorkerCount();
+    ASSERT_GT(yellow, 0);
+    auto lastLine = [&] {
+        const auto& lines = session->GetGameLog().GetLines();
+        return lines.empty() ? std::string() : std::string(lines.back().text.CStr());
+    };
+    const int logLines = scene->GetLog()->GetLineCount();
+
+    session->GainPopulation(Person(), event, true, nullptr);
+    Frames(10, 33);
+    EXPECT_EQ(yellow - 1, banks->GetYellowTokenCount()) << "a token left the yellow bank";
+    EXPECT_EQ(workers + 1, banks->GetWorkerCount()) << "and became a free worker";
+    EXPECT_EQ(0u, lastLine().find("log-event-gain-population"));
+    EXPECT_EQ(logLines + 1, scene->GetLog()->GetLineCount()) << "the table's log shows the line";
+
+    // More workers ordered away than are free: the free ones go back, the rest wait as questions.
+    const int free = banks->GetWorkerCount();
+    session->LosePopulation(Person(), free + 2, event, true, nullptr);
+    scene->RefreshHud();
+    Frames(10, 33);
+    EXPECT_EQ(0, banks->GetWorkerCount());
+    EXPECT_EQ(yellow - 1 + free, banks->GetYellowTokenCount());
+    int lossReminders = 0;
+    std::function<void(Duv::Component&)> walk = [&](Duv::Component& c) {
+        if (auto* r = dynamic_cast<Zov::Reminder*>(&c))
+            lossReminders += r->GetQuestion() && r->GetQuestion()->type == Zov::UnresolvedAction::LosePopulation;
+        for (const auto& child : c.GetChildren()) walk(*child);
+    };
+    walk(*scene->GetRoot());
+    EXPECT_EQ(2, lossReminders) << "one reminder for each worker still owed";
+    Person()->GetImage()->questions.clear();
+}
 
 }  // namespace

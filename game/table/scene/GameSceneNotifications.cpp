@@ -1,0 +1,74 @@
+// The table's notification queue: one notice shown at a time; its close
+// button hides it, it fades and leaves, and the next queued one follows.
+// A pending question of a person at this table is one of them: a tap on its
+// text opens the question as its reminder does.
+#include "engine/app/input/Gesture.h"
+#include "game/rules/image/UnresolvedAction.h"
+#include "game/rules/player/Player.h"
+#include "game/session/session/GameSession.h"
+#include "game/table/menus/ActionMenu.h"
+#include "game/table/menus/DecisionMenus.h"
+#include "game/table/scene/GameScene.h"
+#include "game/table/scene/GameSceneInternal.h"
+#include "game/table/scene/TableNotification.h"
+
+namespace Zov {
+
+namespace {
+
+constexpr float kGapBelowRow = 20.0f;
+
+}  // namespace
+
+void GameScene::QueueNotification(Vesk::RefPtr<TableNotification> notification)
+{
+    if (!notification) return;
+    m_notificationQueue.push_back(notification);
+    ShowNextNotification();
+}
+
+void GameScene::ShowNextNotification()
+{
+    if (m_notification || !m_root || m_notificationQueue.empty()) return;
+    m_notification = m_notificationQueue.front();
+    m_notificationQueue.pop_front();
+    m_notification->SetPosition((m_root->GetWidth() - m_notification->GetWidth()) / 2,
+                                GetCardRowExtent() + kGapBelowRow);
+    m_root->AddChild(m_notification);
+    m_notification->Show();
+}
+
+void GameScene::PresentQuestion(Player* player, UnresolvedAction* question)
+{
+    // Only a person at this machine is told here; the others are told on theirs.
+    if (!player || !question || player->HasAI() || player != m_session->GetLocalGamePlayer()) return;
+    if (m_notification && m_notification->GetQuestion() == question) return;
+    for (const auto& queued : m_notificationQueue)
+        if (queued->GetQuestion() == question) return;
+    // The notice says what the question's reminder says.
+    ActionMenu words;
+    ShowReminder(words, *question, player);
+    QueueNotification(new TableNotification(words.GetDescription(), question));
+}
+
+bool GameScene::OnNotificationGesture(Duv::Component* component, const Vesk::GestureEvent& gesture)
+{
+    if (!m_notification || !component || !gesture.IsKindOf(Vesk::kTapGestureEvent)) return false;
+    if (component == m_notification->GetCloseButton()) {
+        if (m_session->IsTutorialGame() && m_session->SendTutorialTrigger("notification-hide")) return true;
+        PlaySound("BUTTON_GENERIC");
+        // It removes itself when its fade ends; the table forgets it now.
+        Vesk::RefPtr<TableNotification> closed = m_notification;
+        m_notification.Reset();
+        closed->Hide();
+        ShowNextNotification();
+        m_session->RefreshTable();
+        return true;
+    }
+    if (!IsOrInside(component, m_notification.Get())) return false;
+    // The question's notice opens the question as its reminder would.
+    if (UnresolvedAction* question = m_notification->GetQuestion()) ShowQuestionCard(question, nullptr);
+    return true;
+}
+
+}  // namespace Zov
