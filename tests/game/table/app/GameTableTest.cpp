@@ -26,6 +26,7 @@
 #include "game/table/dialogs/PauseScene.h"
 #include "game/table/app/Game.h"
 #include "tests/game/table/app/GameObjectFixture.h"
+#include "tests/game/table/menus/MenuButtonFinder.h"
 
 namespace {
 
@@ -221,18 +222,7 @@ TEST_F(GameTableTest, AStartedGameIsPlayedOnTheBoardViewsWithThePointer)
     EXPECT_EQ(-1, Table().GetCardRow().IndexOfCard(card));
 }
 
-// The button of that command in the shown action menu, or null.
-Zov::ActionButton* FindMenuButton(Duv::Component* root, const char* command)
-{
-    if (!root || !root->IsVisible()) return nullptr;
-    if (root->IsKindOf("ActionButton")) {
-        auto* button = static_cast<Zov::ActionButton*>(root);
-        if (button->command == Vesk::String(command)) return button;
-    }
-    for (const auto& child : root->GetChildren())
-        if (Zov::ActionButton* found = FindMenuButton(child.Get(), command)) return found;
-    return nullptr;
-}
+using menutest::FindMenuButton;
 
 TEST_F(GameTableTest, ARowCardIsTakenWithTheButtonOfItsActionMenu)
 {

@@ -35,6 +35,7 @@
 #include "game/table/views/panels/PlayersOverview.h"
 #include "game/table/widgets/ZoomArea.h"
 #include "tests/game/table/scene/GameSceneFixture.h"
+#include "tests/game/table/menus/MenuButtonFinder.h"
 
 namespace {
 
@@ -50,17 +51,9 @@ public:
 
 class PointerReachTest : public GameSceneTest {
 protected:
-    // The shown button of that command word, or null.
     static Zov::ActionButton* FindMenuButton(Duv::Component* root, const char* command)
     {
-        if (!root || !root->IsVisible()) return nullptr;
-        if (root->IsKindOf("ActionButton")) {
-            auto* button = static_cast<Zov::ActionButton*>(root);
-            if (button->command == Vesk::String(command)) return button;
-        }
-        for (const auto& child : root->GetChildren())
-            if (Zov::ActionButton* found = FindMenuButton(child.Get(), command)) return found;
-        return nullptr;
+        return menutest::FindMenuButton(root, command);
     }
     Zov::ActionButton* MenuButton(const char* command) const { return FindMenuButton(scene->GetRoot(), command); }
     Zov::ActionButton* MenuButton(const char* command, int option) const

@@ -21,6 +21,7 @@
 #include "game/table/views/faces/CardFaceViews.h"
 #include "game/table/views/faces/MyCard.h"
 #include "tests/game/table/scene/GameSceneFixture.h"
+#include "tests/game/table/menus/MenuButtonFinder.h"
 
 namespace {
 
@@ -29,17 +30,9 @@ using Zov::GameSession;
 
 class MenusByPointerTest : public GameSceneTest {
 protected:
-    // The button of that command in a shown action menu, or null.
     static Zov::ActionButton* FindMenuButton(Duv::Component* root, const char* command)
     {
-        if (!root || !root->IsVisible()) return nullptr;
-        if (root->IsKindOf("ActionButton")) {
-            auto* button = static_cast<Zov::ActionButton*>(root);
-            if (button->command == Vesk::String(command)) return button;
-        }
-        for (const auto& child : root->GetChildren())
-            if (Zov::ActionButton* found = FindMenuButton(child.Get(), command)) return found;
-        return nullptr;
+        return menutest::FindMenuButton(root, command);
     }
     Zov::ActionButton* MenuButton(const char* command) const { return FindMenuButton(scene->GetRoot(), command); }
     Zov::ActionButton* MenuButton(const char* command, int option) const
