@@ -399,4 +399,14 @@ String StringManager::GetString(const String& key, TextPlayer p, TextPlayer p1, 
     return Fill(key, PackTextArgs(p, p1, n, n1, n2, n3));
 }
 
+String TextOrKey(const StringManager* table, const char* key, const TextArgs& args)
+{
+    if (!key) return String();
+    if (!table || table->texts.count(String(key)) == 0) {
+        MissingNames::Note("string", key);
+        return String(key);
+    }
+    return table->Expand(table->Lookup(String(key)), args);
+}
+
 }  // namespace Vesk

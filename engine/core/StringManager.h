@@ -189,4 +189,9 @@ private:
 int GetTextPlatformOs();
 void SetTextPlatformOsOverride(int os);
 
+// The filled text of a key in a table, or the key itself, noted as missing,
+// when there is no table or no such key: a screen shows the key rather than
+// a sentence about it.
+String TextOrKey(const StringManager* table, const char* key, const TextArgs& args = TextArgs());
+
 }  // namespace Vesk

@@ -80,12 +80,7 @@ Vesk::String SliceFile(int k, int d)
 Vesk::String CardListScene::TextWith(const char* table, const char* key, const Vesk::TextArgs& args) const
 {
     Duv::Game* game = Duv::Game::Get();
-    Vesk::RefPtr<Duv::StringManager> strings = game ? game->GetStringTable(table) : nullptr;
-    if (!strings || strings->texts.count(Vesk::String(key)) == 0) {
-        Vesk::MissingNames::Note("string", key);
-        return Vesk::String(key);
-    }
-    return strings->Expand(strings->Lookup(Vesk::String(key)), args);
+    return Vesk::TextOrKey(game ? game->GetStringTable(table).Get() : nullptr, key, args);
 }
 
 Vesk::String CardListScene::GetPieImagePrefix(int mark)

@@ -83,12 +83,7 @@ CardListScene::~CardListScene()
 Vesk::String CardListScene::Text(const char* table, const char* key) const
 {
     Duv::Game* game = Duv::Game::Get();
-    Vesk::RefPtr<Duv::StringManager> strings = game ? game->GetStringTable(table) : nullptr;
-    if (!strings || strings->texts.count(Vesk::String(key)) == 0) {
-        Vesk::MissingNames::Note("string", key);
-        return Vesk::String(key);
-    }
-    return strings->GetString(Vesk::String(key));
+    return Vesk::TextOrKey(game ? game->GetStringTable(table).Get() : nullptr, key);
 }
 
 bool CardListScene::IsMixedSet() const { return m_session->GetCardSet() == kMixedCardSet; }

@@ -46,12 +46,7 @@ Vesk::String CardShowScene::AgeNumeral(int age)
 Vesk::String CardShowScene::Text(const char* key) const
 {
     Duv::Game* game = Duv::Game::Get();
-    Vesk::RefPtr<Duv::StringManager> strings = game ? game->GetStringTable("gameStrings") : nullptr;
-    if (!strings || strings->texts.count(Vesk::String(key)) == 0) {
-        Vesk::MissingNames::Note("string", key);
-        return Vesk::String(key);
-    }
-    return strings->GetString(Vesk::String(key));
+    return Vesk::TextOrKey(game ? game->GetStringTable("gameStrings").Get() : nullptr, key);
 }
 
 Vesk::String CardShowScene::TextWithNumeral(const char* key) const

@@ -20,12 +20,7 @@ void GameTableHost::PlaySound(const char* name)
 
 Vesk::String GameTableHost::GetGameString(const char* key)
 {
-    Vesk::RefPtr<Duv::StringManager> strings = m_game.GetGameStrings();
-    if (!strings || !key || strings->texts.count(Vesk::String(key)) == 0) {
-        Vesk::MissingNames::Note("string", key);
-        return Vesk::String(key ? key : "");
-    }
-    return strings->GetString(Vesk::String(key));
+    return Vesk::TextOrKey(m_game.GetGameStrings().Get(), key);
 }
 
 void GameTableHost::AbandonSinglePlayerGame() { m_game.RequestMainMenu(); }
@@ -55,13 +50,7 @@ Vesk::String GameTableHost::GetLanguage() const { return m_game.GetLanguage(); }
 
 Vesk::String GameTableHost::GetTooltip(const char* key) const
 {
-    Vesk::RefPtr<Duv::StringManager> tips = m_game.GetStringTable("tooltips");
-    if (!tips || !key) return Vesk::String(key ? key : "");
-    if (tips->texts.count(key) == 0) {
-        Vesk::MissingNames::Note("string", key);
-        return Vesk::String(key);
-    }
-    return tips->GetString(key);
+    return Vesk::TextOrKey(m_game.GetStringTable("tooltips").Get(), key);
 }
 
 int32_t GameTableHost::GetSignedInUserId() const

@@ -175,12 +175,7 @@ Vesk::String PauseScene::Text(const char* table, const char* key) const
 {
     if (m_text) return m_text(table, key);
     Duv::Game* game = Duv::Game::Get();
-    Vesk::RefPtr<Duv::StringManager> strings = game ? game->GetStringTable(table) : nullptr;
-    if (!strings || strings->texts.count(Vesk::String(key)) == 0) {
-        Vesk::MissingNames::Note("string", key);
-        return Vesk::String(key);
-    }
-    return strings->GetString(Vesk::String(key));
+    return Vesk::TextOrKey(game ? game->GetStringTable(table).Get() : nullptr, key);
 }
 
 PauseButton PauseScene::MakeButton(const char* table, const char* key, const char* icon, float width, float height)
