@@ -193,12 +193,11 @@ void CardListScene::BuildEventsSlot(float shift)
     RefreshEventsSlot();
 }
 
-void CardListScene::BuildDeckTab(int index, float shift)
+CardListScene::DeckTab CardListScene::MakeTab(const char* name)
 {
     DeckTab tab;
-    tab.nameKey = kTabNames[index];
     tab.container = new Duv::Area(Duv::kBackgroundNone);
-    tab.container->SetName(tab.nameKey);
+    tab.container->SetName(name);
     tab.container->SetSize(kTabWidth, kTabHeight);
     tab.container->SetByCenter(true);
     tab.container->AcceptGesture(Vesk::kTapGestureEvent);
@@ -206,6 +205,13 @@ void CardListScene::BuildDeckTab(int index, float shift)
     tab.highlight = Image("CardList/ZOV_overview_highlight_deck.png", 130, 148);
     tab.highlight->SetVisible(false);
     tab.container->AddChildAt(tab.highlight, kTabWidth / 2, kTabHeight / 2);
+    return tab;
+}
+
+void CardListScene::BuildDeckTab(int index, float shift)
+{
+    DeckTab tab = MakeTab(kTabNames[index]);
+    tab.nameKey = kTabNames[index];
     tab.stack = new Duv::Area(Duv::kBackgroundNone);
     tab.stack->SetName("stack");
     tab.stack->SetSize(kTabWidth, kTabHeight);
@@ -222,16 +228,7 @@ void CardListScene::BuildDeckTab(int index, float shift)
 
 void CardListScene::BuildWondersTab()
 {
-    DeckTab tab;
-    tab.container = new Duv::Area(Duv::kBackgroundNone);
-    tab.container->SetName("wondersAndLeaders");
-    tab.container->SetSize(kTabWidth, kTabHeight);
-    tab.container->SetByCenter(true);
-    tab.container->AcceptGesture(Vesk::kTapGestureEvent);
-    SetLayers(tab.container);
-    tab.highlight = Image("CardList/ZOV_overview_highlight_deck.png", 130, 148);
-    tab.highlight->SetVisible(false);
-    tab.container->AddChildAt(tab.highlight, kTabWidth / 2, kTabHeight / 2);
+    DeckTab tab = MakeTab("wondersAndLeaders");
     Duv::Area* wonder = Image("Cards/img/card_general_wonder.png", kBackWidth, kBackHeight);
     wonder->SetName("Wonder");
     tab.container->AddChildAt(wonder, kTabWidth / 2, kTabHeight / 2 - 15);

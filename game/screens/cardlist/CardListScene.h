@@ -166,6 +166,8 @@ private:
     };
 
     void BuildEventsSlot(float shift);
+    // A tab's tappable container with its hidden highlight.
+    DeckTab MakeTab(const char* name);
     void BuildDeckTab(int index, float shift);
     void BuildWondersTab();
     void RefreshEventsSlot();

@@ -58,12 +58,7 @@ protected:
     Zov::ActionButton* MenuButton(const char* command) const { return FindMenuButton(scene->GetRoot(), command); }
     Zov::ActionButton* MenuButton(const char* command, int option) const
     {
-        Zov::ActionButton* any = MenuButton(command);
-        Zov::ActionMenu* menu = any ? Zov::ActionMenu::FindEnclosing(any) : nullptr;
-        if (!menu) return nullptr;
-        for (const auto& button : menu->GetButtons())
-            if (button->command == Vesk::String(command) && button->option == option) return button.Get();
-        return nullptr;
+        return menutest::FindMenuButton(scene->GetRoot(), command, option);
     }
     size_t EventCount() const { return session->GetSaver().GetEvents().size(); }
     int LastEventType() const

@@ -19,4 +19,16 @@ inline Zov::ActionButton* FindMenuButton(Duv::Component* root, const char* comma
     return nullptr;
 }
 
+// The button of that command word and option in the shown menu that offers
+// the word, or null.
+inline Zov::ActionButton* FindMenuButton(Duv::Component* root, const char* command, int option)
+{
+    Zov::ActionButton* any = FindMenuButton(root, command);
+    Zov::ActionMenu* menu = any ? Zov::ActionMenu::FindEnclosing(any) : nullptr;
+    if (!menu) return nullptr;
+    for (const auto& button : menu->GetButtons())
+        if (button->command == Vesk::String(command) && button->option == option) return button.Get();
+    return nullptr;
+}
+
 }  // namespace menutest

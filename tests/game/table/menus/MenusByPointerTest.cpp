@@ -37,11 +37,7 @@ protected:
     Zov::ActionButton* MenuButton(const char* command) const { return FindMenuButton(scene->GetRoot(), command); }
     Zov::ActionButton* MenuButton(const char* command, int option) const
     {
-        Zov::ActionMenu* menu = ShownMenu(command);
-        if (!menu) return nullptr;
-        for (const auto& button : menu->GetButtons())
-            if (button->command == Vesk::String(command) && button->option == option) return button.Get();
-        return nullptr;
+        return menutest::FindMenuButton(scene->GetRoot(), command, option);
     }
     Zov::ActionMenu* ShownMenu(const char* command) const
     {
