@@ -323,15 +323,19 @@ bool PointerPlayer::Act()
     };
 
     // Military cards above the hand limit, or those an event takes: mark as
-    // many as the confirm wants (before any reminder, which only shows the card).
+    // many as the confirm wants by the cards' mark buttons (before any
+    // reminder, which only shows the card).
     if (table->IsChoosingDiscards()) {
         if (enabled(Zov::InGameControlArea::Confirm)) return Tap(controls->GetButton(Zov::InGameControlArea::Confirm));
         std::vector<Duv::Component*> unmarked;
-        std::vector<Duv::Component*> military;
-        cardsOf(table->GetHand(table->GetLocalPlayer(), true), military);
         float x, y;
-        for (Duv::Component* card : military)
-            if (card->GetColor().g == 255 && FindReachablePoint(card, x, y)) unmarked.push_back(card);
+        Walk(root, [&](Duv::Component* c) {
+            if (c->GetName() != Vesk::String("discardMark")) return true;
+            auto* mark = dynamic_cast<Zov::Button*>(c);
+            if (mark && mark->GetVisualState() != Zov::Button::Pressed && FindReachablePoint(c, x, y))
+                unmarked.push_back(c);
+            return false;
+        });
         if (!unmarked.empty()) return Tap(Pick(unmarked));
     }
     // A question waiting for the person shows its reminder: a tap opens it.
@@ -399,6 +403,8 @@ bool PointerPlayer::PlayUntil(const std::function<bool()>& done, int64_t frameLi
         if (now != seen) {
             seen = now;
             lastChange = m_frames;
+            // Something was decided: the menus may offer other choices now.
+            m_choicesThisTurn = 0;
         }
         if (m_frames - lastChange > stallFrames) {
             m_stuck = "nothing happened for " + std::to_string(stallFrames) + " frames after " +
