@@ -116,6 +116,8 @@ void GameScene::ShowConsistencyReport(const Vesk::String& text)
 
 bool GameScene::OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* event)
 {
+    // A dialog closed by this gesture may take its parts, the sender among them, along.
+    const Vesk::RefPtr<Duv::Component> held = HoldWhileHandled(sender);
     // The dialogs over the table take every gesture first.
     if (m_dialogPresenter && m_dialogPresenter->OnGesture(static_cast<Duv::Component*>(sender), event)) {
         DropClosedDialogs();
