@@ -458,6 +458,11 @@ bool PointerPlayer::Act()
             }
             return true;
         });
+        // The question whether to leave the game is answered no.
+        if (dialog->IsKindOf(Zov::kConfirmDialogTypeName))
+            std::erase_if(buttons, [](Duv::Component* b) {
+                return b->GetName() != Vesk::String("no") && b->GetName() != Vesk::String("close");
+            });
         std::vector<Duv::Component*> reachable;
         float x, y;
         for (Duv::Component* b : buttons)
@@ -485,8 +490,11 @@ bool PointerPlayer::Act()
         for (const auto& button : menu->GetButtons()) {
             if (!button || !Shown(button.Get())) continue;
             m_commands.insert(button->command.CStr());
-            // Leaving the game is a person's choice, not a move of the game.
-            if (button->IsDisabled() || button->command == Vesk::String("do_resign")) continue;
+            // Leaving the game is a person's choice, not a move of the game:
+            // its confirmation is opened once a game, and answered no.
+            if (button->IsDisabled() ||
+                (button->command == Vesk::String("do_resign") && m_tapped.count("command do_resign")))
+                continue;
             if (FindReachablePoint(button.Get(), x, y)) enabled.push_back(button.Get());
         }
         // A cancel is chosen rarely: the menu was opened to move.
