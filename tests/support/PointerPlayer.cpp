@@ -2,6 +2,8 @@
 
 #include <cxxabi.h>
 
+#include <cctype>
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -11,6 +13,7 @@
 #include "engine/app/scene/BaseScene.h"
 #include "engine/app/screen/VirtualScreen.h"
 #include "framework/app/game/Game.h"
+#include "framework/app/scenes/Scene.h"
 #include "framework/ui/cards/Card.h"
 #include "framework/ui/cards/CardSlot.h"
 #include "framework/ui/cards/PlayerHand.h"
@@ -23,6 +26,9 @@
 #include "game/table/scene/ConfirmDialog.h"
 #include "game/table/scene/GameScene.h"
 #include "game/table/scene/TableButtons.h"
+#include "game/table/views/faces/MyCard.h"
+#include "game/table/widgets/ZoomArea.h"
+#include "game/table/dialogs/PauseScene.h"
 #include "game/table/widgets/NextPlayerScene.h"
 #include "platform/s3eCallbacks.h"
 #include "platform/s3eModules.h"
@@ -40,6 +46,12 @@ constexpr int kSettleFrames = 12;
 constexpr int kMenusPerTurn = 4;
 // Menu buttons a person tries in a turn before he gives up on the menus.
 constexpr int kChoicesPerTurn = 12;
+// Looks around (board cards, decks, log, avatars, banks) a person takes in a
+// turn, and how likely one is when he could act.
+constexpr int kInspectionsPerTurn = 2;
+constexpr double kInspectChance = 0.3;
+// How often a choice goes to what was not tapped yet, when there is such.
+constexpr double kFreshChance = 0.75;
 
 std::string ClassOf(const Duv::Component& component)
 {
@@ -83,6 +95,190 @@ bool IsInside(const Duv::Component* component, const Duv::Component* part)
 PointerPlayer::PointerPlayer(Duv::Game& game, uint32_t seed, std::function<void(float)> frame)
     : m_game(game), m_random(seed), m_frame(std::move(frame))
 {
+}
+
+PointerPlayer::~PointerPlayer() = default;
+
+std::string PointerPlayer::KeyOf(const Duv::Component& component)
+{
+    if (component.IsKindOf("ActionButton"))
+        return std::string("command ") + static_cast<const Zov::ActionButton&>(component).command.CStr();
+    return ClassOf(component) + " " + component.GetName().CStr();
+}
+
+Duv::Component* PointerPlayer::PickFresh(const std::vector<Duv::Component*>& options)
+{
+    std::vector<Duv::Component*> fresh;
+    for (Duv::Component* c : options)
+        if (!m_tapped.count(KeyOf(*c))) fresh.push_back(c);
+    Duv::Component* choice = !fresh.empty() && Chance(kFreshChance) ? Pick(fresh) : Pick(options);
+    if (choice) m_tapped.insert(KeyOf(*choice));
+    return choice;
+}
+
+bool PointerPlayer::ActOnOverlayScene()
+{
+    // The topmost scene that takes gestures; the table's own ones are handled below.
+    for (uint32_t n = m_game.GetSceneCount(); n-- > 0;) {
+        auto* scene = dynamic_cast<Duv::Scene*>(m_game.GetScene(n));
+        if (!scene || scene->IsInputBlocked() || scene->IsPaused() || !scene->GetRoot() ||
+            !scene->GetRoot()->IsVisible())
+            continue;
+        const std::string type = scene->GetTypeName();
+        if (dynamic_cast<Zov::GameScene*>(scene) || type == Zov::kPauseSceneTypeName ||
+            type == Zov::kNextPlayerSceneTypeName)
+            return false;
+        m_dialogs.insert(type);
+        Duv::Component* root = scene->GetRoot();
+        std::vector<Duv::Component*> buttons, closers;
+        float x, y;
+        Walk(root, [&](Duv::Component* c) {
+            if (c == root || !TakesTaps(c)) return true;
+            if (c->GetWidth() * c->GetHeight() > 0.5f * root->GetWidth() * root->GetHeight()) return true;
+            if (!FindReachablePoint(c, x, y)) return true;
+            buttons.push_back(c);
+            std::string name = c->GetName().CStr();
+            for (char& ch : name) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+            if (name.find("close") != std::string::npos || name.find("back") != std::string::npos)
+                closers.push_back(c);
+            return false;
+        });
+        // A look or two at what it shows, then it is closed.
+        if (!closers.empty() && (++m_overlayTaps > 2 || buttons.size() == closers.size())) {
+            m_overlayTaps = 0;
+            return Tap(Pick(closers));
+        }
+        if (Duv::Component* choice = PickFresh(buttons)) return Tap(choice);
+        return TapBackground(root);
+    }
+    return false;
+}
+
+namespace {
+
+Duv::Component* ShownBoard(Duv::Component* root)
+{
+    Duv::Component* board = nullptr;
+    Walk(root, [&](Duv::Component* c) {
+        if (board) return false;
+        if (c->IsKindOf("PlayerArea")) {
+            board = c;
+            return false;
+        }
+        return true;
+    });
+    return board;
+}
+
+Duv::Component* FindShownNamed(Duv::Component* root, const char* name)
+{
+    Duv::Component* found = nullptr;
+    Walk(root, [&](Duv::Component* c) {
+        if (found) return false;
+        if (c->GetName() == Vesk::String(name)) found = c;
+        return !found;
+    });
+    return found;
+}
+
+}  // namespace
+
+bool PointerPlayer::Inspect(Zov::GameScene& table, Duv::Component* root)
+{
+    // By kind first, so that the many board cards do not crowd out the rest.
+    std::map<std::string, std::vector<Duv::Component*>> kinds;
+    float x, y;
+    Duv::Component* board = ShownBoard(root);
+    Walk(root, [&](Duv::Component* c) {
+        if (c->IsKindOf(Zov::kDialogTypeName) || c->IsKindOf("ActionMenu")) return false;
+        const std::string type = ClassOf(*c);
+        const std::string name = c->GetName().CStr();
+        const char* kind = nullptr;
+        if (board && c->IsKindOf(Zov::kMyCardTypeName) && IsInside(c, board))
+            kind = "board card";
+        else if (type == "Duv::CardDeck" && TakesTaps(c))
+            kind = "deck";
+        else if (type == "Avatar")
+            kind = "avatar";
+        else if (name == "logButton" || name == "overview_button" || name == "touch")
+            kind = "panel";
+        else if (name == "YellowTokens" || name == "BlueTokens" || name == "_tokenBanks")
+            kind = "banks";
+        if (kind && FindReachablePoint(c, x, y)) kinds[kind].push_back(c);
+        // A card's parts are not looked at one by one.
+        return !kind;
+    });
+    if (kinds.empty()) return false;
+    auto it = kinds.begin();
+    std::advance(it, std::uniform_int_distribution<size_t>(0, kinds.size() - 1)(m_random));
+    Duv::Component* target = PickFresh(it->second);
+    if (!target) return false;
+    m_inspected = target;
+    m_homeBoard = board;
+    m_avatarTries = m_zoomLooks = m_endTaps = 0;
+    ++m_inspectionsThisTurn;
+    m_detailOpener = target;
+    (void)table;
+    return Tap(target);
+}
+
+bool PointerPlayer::EndInspection(Zov::GameScene& table, Duv::Component* root)
+{
+    float x, y;
+    // What does not close after a dozen taps is left as it is.
+    if (++m_endTaps > 12) {
+        m_inspected.Reset();
+        m_homeBoard.Reset();
+        return false;
+    }
+    // An open zoom: a card of its page now and then (its menu), else a tap on its background closes it.
+    Duv::Component* zoom = nullptr;
+    Walk(root, [&](Duv::Component* c) {
+        if (c->IsKindOf(Zov::kZoomAreaTypeName)) zoom = c;
+        return !zoom;
+    });
+    if (zoom) {
+        std::vector<Duv::Component*> faces;
+        Walk(zoom, [&](Duv::Component* c) {
+            if (!c->IsKindOf(Zov::kMyCardTypeName)) return true;
+            if (FindReachablePoint(c, x, y)) faces.push_back(c);
+            return false;
+        });
+        if (!faces.empty() && m_zoomLooks++ < 2 && Chance(0.6)) {
+            Duv::Component* face = PickFresh(faces);
+            m_detailOpener = face;
+            return Tap(face);
+        }
+        m_zoomLooks = 0;
+        if (TapBackground(zoom)) return true;
+    }
+    // A card's detail without a menu: a tap on it closes it.
+    if (Duv::Component* detail = FindShownNamed(root, "cardDetail"); detail && TapBackground(detail)) return true;
+    // Another player's board: his avatars in turn until the own board is back.
+    Duv::Component* board = ShownBoard(root);
+    if (m_homeBoard && board != m_homeBoard.Get() && m_avatarTries < 8) {
+        std::vector<Duv::Component*> avatars;
+        Walk(root, [&](Duv::Component* c) {
+            if (ClassOf(*c) != "Avatar") return true;
+            if (FindReachablePoint(c, x, y)) avatars.push_back(c);
+            return false;
+        });
+        if (!avatars.empty()) return Tap(avatars[size_t(m_avatarTries++) % avatars.size()]);
+    }
+    Vesk::RefPtr<Duv::Component> looked = m_inspected;
+    m_inspected.Reset();
+    m_homeBoard.Reset();
+    // The open log closes by its button (the log itself takes the taps
+    // around it, for its scrolling); the overview, a rating's detail and the
+    // banks by a second tap on what opened them.
+    if (FindShownNamed(root, "log"))
+        if (Duv::Component* button = FindShownNamed(root, "logButton"); button && Tap(button)) return true;
+    const std::string name = looked ? looked->GetName().CStr() : "";
+    if (name == "overview_button" || name == "touch" || name == "YellowTokens" || name == "BlueTokens" ||
+        name == "_tokenBanks")
+        return Tap(looked.Get());
+    (void)table;
+    return false;
 }
 
 Zov::GameScene* PointerPlayer::Table() const
@@ -213,10 +409,14 @@ bool PointerPlayer::Act()
     // The hot-seat cover: the next person takes the machine.
     if (auto* cover = dynamic_cast<Zov::NextPlayerScene*>(m_game.FindScene(Zov::kNextPlayerSceneTypeName))) {
         if (cover->IsShown()) {
+            // The next person looks at his own board.
+            m_inspected.Reset();
+            m_homeBoard.Reset();
             m_dialogs.insert("NextPlayerScene");
             return !cover->IsWaiting() && Tap(cover->GetButton());
         }
     }
+    if (ActOnOverlayScene()) return true;
     Zov::GameScene* table = Table();
     if (!table || !table->GetRoot()) return false;
     Duv::Component* root = table->GetRoot();
@@ -258,6 +458,11 @@ bool PointerPlayer::Act()
             }
             return true;
         });
+        // The question whether to leave the game is answered no.
+        if (dialog->IsKindOf(Zov::kConfirmDialogTypeName))
+            std::erase_if(buttons, [](Duv::Component* b) {
+                return b->GetName() != Vesk::String("no") && b->GetName() != Vesk::String("close");
+            });
         std::vector<Duv::Component*> reachable;
         float x, y;
         for (Duv::Component* b : buttons)
@@ -267,7 +472,7 @@ bool PointerPlayer::Act()
             if (FindReachablePoint(d, x, y)) reachableDrags.push_back(d);
         if (!reachableDrags.empty() && (reachable.empty() || Chance(0.5)))
             return Drag(Pick(reachableDrags), 0, -0.3f * dialog->GetHeight());
-        if (Duv::Component* choice = Pick(reachable)) return Tap(choice);
+        if (Duv::Component* choice = PickFresh(reachable)) return Tap(choice);
     }
 
     // An open action menu: one of its enabled buttons, else the card closes it.
@@ -285,8 +490,11 @@ bool PointerPlayer::Act()
         for (const auto& button : menu->GetButtons()) {
             if (!button || !Shown(button.Get())) continue;
             m_commands.insert(button->command.CStr());
-            // Leaving the game is a person's choice, not a move of the game.
-            if (button->IsDisabled() || button->command == Vesk::String("do_resign")) continue;
+            // Leaving the game is a person's choice, not a move of the game:
+            // its confirmation is opened once a game, and answered no.
+            if (button->IsDisabled() ||
+                (button->command == Vesk::String("do_resign") && m_tapped.count("command do_resign")))
+                continue;
             if (FindReachablePoint(button.Get(), x, y)) enabled.push_back(button.Get());
         }
         // A cancel is chosen rarely: the menu was opened to move.
@@ -295,14 +503,17 @@ bool PointerPlayer::Act()
             if (static_cast<Zov::ActionButton*>(b)->command != Vesk::String("cancel")) moves.push_back(b);
         // Choices the rules keep refusing end in a cancel, then in the end of the turn.
         if (++m_choicesThisTurn > kChoicesPerTurn) moves.clear();
-        if (!moves.empty() && !Chance(0.1)) return Tap(Pick(moves));
-        if (!enabled.empty() && m_choicesThisTurn <= kChoicesPerTurn + 2) return Tap(Pick(enabled));
+        if (!moves.empty() && !Chance(0.1)) return Tap(PickFresh(moves));
+        if (!enabled.empty() && m_choicesThisTurn <= kChoicesPerTurn + 2) return Tap(PickFresh(enabled));
         // Nothing to choose: a tap beside the menu on the detail's own
         // background closes it, as a tap on the card itself does.
         m_detailOpener = nullptr;
         for (Duv::Component* c = menu->GetParent(); c; c = c->GetParent())
             if (TakesTaps(c) && TapBackground(c)) return true;
     }
+
+    // What the last look opened is put back.
+    if (m_inspected && EndInspection(*table, root)) return true;
 
     // The event card's OK.
     Duv::Component* eventOk = nullptr;
@@ -323,15 +534,19 @@ bool PointerPlayer::Act()
     };
 
     // Military cards above the hand limit, or those an event takes: mark as
-    // many as the confirm wants (before any reminder, which only shows the card).
+    // many as the confirm wants by the cards' mark buttons (before any
+    // reminder, which only shows the card).
     if (table->IsChoosingDiscards()) {
         if (enabled(Zov::InGameControlArea::Confirm)) return Tap(controls->GetButton(Zov::InGameControlArea::Confirm));
         std::vector<Duv::Component*> unmarked;
-        std::vector<Duv::Component*> military;
-        cardsOf(table->GetHand(table->GetLocalPlayer(), true), military);
         float x, y;
-        for (Duv::Component* card : military)
-            if (card->GetColor().g == 255 && FindReachablePoint(card, x, y)) unmarked.push_back(card);
+        Walk(root, [&](Duv::Component* c) {
+            if (c->GetName() != Vesk::String("discardMark")) return true;
+            auto* mark = dynamic_cast<Zov::Button*>(c);
+            if (mark && mark->GetVisualState() != Zov::Button::Pressed && FindReachablePoint(c, x, y))
+                unmarked.push_back(c);
+            return false;
+        });
         if (!unmarked.empty()) return Tap(Pick(unmarked));
     }
     // A question waiting for the person shows its reminder: a tap opens it.
@@ -359,6 +574,7 @@ bool PointerPlayer::Act()
     const bool politics = enabled(Zov::InGameControlArea::PassPolitics);
     const bool actions = enabled(Zov::InGameControlArea::EndTurn);
     if (!politics && !actions) return false;
+    if (m_inspectionsThisTurn < kInspectionsPerTurn && Chance(kInspectChance) && Inspect(*table, root)) return true;
     if (m_menusThisTurn < kMenusPerTurn && m_choicesThisTurn <= kChoicesPerTurn && Chance(politics ? 0.35 : 0.8)) {
         std::vector<Duv::Component*> cards;
         cardsOf(table->GetHand(table->GetLocalPlayer(), true), cards);
@@ -379,8 +595,13 @@ bool PointerPlayer::Act()
             if (Tap(card)) return true;
         }
     }
-    if (!politics) m_menusThisTurn = m_choicesThisTurn = 0;
-    return Tap(controls->GetButton(politics ? Zov::InGameControlArea::PassPolitics : Zov::InGameControlArea::EndTurn));
+    if (!politics) m_menusThisTurn = m_choicesThisTurn = m_inspectionsThisTurn = 0;
+    if (Tap(controls->GetButton(politics ? Zov::InGameControlArea::PassPolitics : Zov::InGameControlArea::EndTurn)))
+        return true;
+    // Covered by what a look left open (the log): closed first.
+    if (FindShownNamed(root, "log"))
+        if (Duv::Component* button = FindShownNamed(root, "logButton"); button && Tap(button)) return true;
+    return false;
 }
 
 bool PointerPlayer::PlayUntil(const std::function<bool()>& done, int64_t frameLimit, int64_t stallFrames,
@@ -399,6 +620,8 @@ bool PointerPlayer::PlayUntil(const std::function<bool()>& done, int64_t frameLi
         if (now != seen) {
             seen = now;
             lastChange = m_frames;
+            // Something was decided: the menus may offer other choices now.
+            m_choicesThisTurn = 0;
         }
         if (m_frames - lastChange > stallFrames) {
             m_stuck = "nothing happened for " + std::to_string(stallFrames) + " frames after " +

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/RefCount.h"
+
 namespace Duv {
 class Component;
 class Game;
@@ -34,6 +36,7 @@ class PointerPlayer {
 public:
     // frame runs one frame of the program (update and draw, dtMs of time).
     PointerPlayer(Duv::Game& game, uint32_t seed, std::function<void(float dtMs)> frame);
+    ~PointerPlayer();
 
     // The router's clock: the player moves it on as a person's hand takes time.
     static uint64_t Now() { return s_clock; }
@@ -78,6 +81,16 @@ private:
     }
     bool Chance(double p) { return std::uniform_real_distribution<double>(0, 1)(m_random) < p; }
     Zov::GameScene* Table() const;
+    // Picks among the options, most often one it has not tapped yet (by key).
+    Duv::Component* PickFresh(const std::vector<Duv::Component*>& options);
+    static std::string KeyOf(const Duv::Component& component);
+    // A scene over the table (a card list, say): one of its buttons.
+    bool ActOnOverlayScene();
+    // A person's look around: a board card, a deck, the log, an avatar, the
+    // banks, the ratings or the players overview; false when none is reachable.
+    bool Inspect(Zov::GameScene& table, Duv::Component* root);
+    // Puts back what the last look opened (a zoom, the log, another board).
+    bool EndInspection(Zov::GameScene& table, Duv::Component* root);
 
     Duv::Game& m_game;
     std::mt19937 m_random;
@@ -88,6 +101,15 @@ private:
     int m_menusThisTurn = 0;
     int m_choicesThisTurn = 0;
     Duv::Component* m_detailOpener = nullptr;
+    // Keys of what it tapped: it prefers what it has not tried.
+    std::set<std::string> m_tapped;
+    // What the last look tapped, and the board shown before it.
+    Vesk::RefPtr<Duv::Component> m_inspected, m_homeBoard;
+    int m_inspectionsThisTurn = 0;
+    int m_avatarTries = 0;
+    int m_zoomLooks = 0;
+    int m_endTaps = 0;
+    int m_overlayTaps = 0;
     int m_gestures = 0;
     int64_t m_frames = 0;
     static inline uint64_t s_clock = 1000;

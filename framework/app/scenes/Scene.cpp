@@ -105,8 +105,15 @@ void Scene::OnGestureMissed(float x, float y, const char* typeName)
 
 bool Scene::OnUIEvent(Component* sender, Vesk::GestureEvent* event) { return OnEvent(sender, event); }
 
+Vesk::RefPtr<Component> Scene::HoldWhileHandled(Vesk::GestureAccepter* sender)
+{
+    auto* component = dynamic_cast<Component*>(sender);
+    return component && component->GetRefCount() > 0 ? Vesk::RefPtr<Component>(component) : nullptr;
+}
+
 bool Scene::OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* event)
 {
+    const Vesk::RefPtr<Component> held = HoldWhileHandled(sender);
     return HandleEvent(dynamic_cast<Component*>(sender), event);
 }
 

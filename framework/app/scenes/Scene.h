@@ -66,6 +66,11 @@ protected:
     bool HandleEvent(Component* component, Vesk::GestureEvent* event);
     // Hands the input to the running session's current state.
     bool PassToSession(Component* component, Vesk::GestureEvent* event);
+    // A reference on the component a gesture or widget event is delivered
+    // to, held while it is handled: a handler may take it (or the dialog it
+    // lies in) off the tree while the component still works on the event.
+    // Null for a component no reference owns.
+    static Vesk::RefPtr<Component> HoldWhileHandled(Vesk::GestureAccepter* sender);
 
     Vesk::RefPtr<Area> m_root;
 

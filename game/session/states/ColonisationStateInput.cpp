@@ -19,7 +19,14 @@ void GameSession::ColonisationState::RefreshView(int reason)
 void GameSession::ColonisationState::RefreshDialogs()
 {
     SetBidRange();
-    if (m_dialog) GetPresenter().RefreshStateDialog(*m_dialog);
+    if (!m_dialog) return;
+    // A hot-seat machine handed to a bidder who had no dialog yet (its
+    // holder at the start had no units): he bids in the dialog.
+    if (!m_dialog->finished && !m_dialog->IsShowing() && IsBidder(GetGameSession().GetLocalGamePlayer())) {
+        m_dialog->SetShowing(true);
+        GetPresenter().ShowStateDialog(*m_dialog);
+    }
+    GetPresenter().RefreshStateDialog(*m_dialog);
 }
 
 void GameSession::ColonisationState::SetBidRange()

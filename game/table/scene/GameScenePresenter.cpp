@@ -121,6 +121,8 @@ void GameScene::ShowConsistencyReport(const Vesk::String& text)
 
 bool GameScene::OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* event)
 {
+    // A dialog closed by this gesture may take its parts, the sender among them, along.
+    const Vesk::RefPtr<Duv::Component> held = HoldWhileHandled(sender);
     // The agreement's question is answered here: its yes ends the turn.
     if (OnAgreementAnswer(static_cast<Duv::Component*>(sender), event)) return true;
     // The dialogs over the table take every gesture first.

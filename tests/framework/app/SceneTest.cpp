@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "framework/ui/core/Button.h"
+#include "framework/ui/widgets/UITextButton.h"
 #include "tests/framework/app/ShellFixture.h"
 
 namespace {
@@ -167,6 +168,38 @@ TEST_F(SceneTest, AWidgetsUIEventReachesTheStateThroughTheScene)
     RefPtr<Duv::NamedUIEvent<Duv::kUIButtonEvent>> event(new Duv::NamedUIEvent<Duv::kUIButtonEvent>);
     widget->SendEvent(Duv::kUIButtonEvent, event);
     EXPECT_EQ((Log{"component input UIButtonEvent", "input UIButtonEvent"}), log);
+}
+
+TEST_F(SceneTest, AWidgetTakenOffTheTreeByItsOwnEventLivesUntilTheSceneHasHandledIt)
+{
+    // A button whose click takes it off the tree (as a dialog closed by its
+    // own button goes with its parts): the tree is its only owner.
+    struct Remover : Duv::UIListener {
+        bool OnUIEvent(Duv::Component* sender, Vesk::GestureEvent*) override
+        {
+            weak = sender;
+            sender->RemoveFromParent();
+            aliveAfterRemoval = weak.Get() != nullptr;
+            return true;
+        }
+        Vesk::SoftRef<Vesk::GestureAccepter> weak;
+        bool aliveAfterRemoval = false;
+    } remover;
+    Duv::UITextButton* button = new Duv::UITextButton("OK", 40, 50, 60, 255, Duv::UITextArea::kFitNone, nullptr);
+    button->SetPosition(100, 100);
+    button->SetSize(300, 100);
+    scene->GetRoot()->AddChild(button);
+    button->AddListener(Duv::kUIButtonEvent, &remover);
+    Frame(0);
+    for (const char* type : {Vesk::kDragStartGestureEvent, Vesk::kDragEndGestureEvent}) {
+        RefPtr<Vesk::DragGestureEvent> press(new Vesk::DragGestureEvent);
+        press->SetType(type);
+        press->x = 150;
+        press->y = 150;
+        EXPECT_TRUE(scene->OnEvent(button, press.Get())) << type;
+    }
+    EXPECT_TRUE(remover.aliveAfterRemoval) << "freed while the button still handled its release";
+    EXPECT_EQ(nullptr, remover.weak.Get()) << "released once the scene has handled the event";
 }
 
 TEST_F(SceneTest, ASecondDragRequestKeepsTheFirstComponent)

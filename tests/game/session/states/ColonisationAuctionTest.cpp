@@ -356,6 +356,28 @@ TEST_F(ColonisationAuctionTest, SingleRoundInAHotSeatGameAsksInTurnAndNamesNoOwn
               (std::vector<std::string>{Text("log-auction-sr-winbid", GameTextArgs().P(&P(0)).N(2))}));
 }
 
+TEST_F(ColonisationAuctionTest, InAHotSeatGameTheBiddingDialogComesUpForTheBidderHandedTheMachine)
+{
+    // The machine's holder has no units: no dialog for him, and the first
+    // bidder must get it when the machine is handed to him (else he sees only
+    // the reminder and the auction waits for ever).
+    config->gameType = kGameTypeHotSeat;
+    Open({0, 4, 4});
+    EXPECT_EQ(shows.Count("state-dialog"), 0);
+    Frame();
+    ASSERT_EQ(shows.Count("hand-over 1"), 1);
+    EXPECT_EQ(session->GetLocalGamePlayer(), &P(1));
+    EXPECT_EQ(shows.Count("state-dialog " + std::to_string(InfoDialog::ColonisationAuction)), 1);
+    EXPECT_TRUE(auction->GetDialog()->IsShowing());
+    EXPECT_TRUE(auction->GetDialog()->buttonsEnabled);
+    // Handed on after his bid, the shown dialog stays and is not shown twice.
+    Run({{1, 2}});
+    Frame();
+    ASSERT_EQ(shows.Count("hand-over 2"), 1);
+    EXPECT_EQ(shows.Count("state-dialog " + std::to_string(InfoDialog::ColonisationAuction)), 1);
+    EXPECT_TRUE(auction->GetDialog()->buttonsEnabled);
+}
+
 TEST_F(ColonisationAuctionTest, ASingleRoundBidOfNothingLeavesTheBidderDeciding)
 {
     Open({9, 9}, 0, true);
