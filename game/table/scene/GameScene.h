@@ -383,6 +383,7 @@ public:
     void ShowContinueButton(bool shown) override;
     void SetTableTakesTaps(bool on) override;
     bool IsContinueButton(const Duv::Component* component) const override;
+    bool IsButton(const Duv::Component* component) const override;
     // Back closes what is open over the table, the newest first, else opens the pause menu.
     bool OnBackPressed() override;
     // With the log open, the arrow and page keys scroll it.
