@@ -27,6 +27,7 @@ namespace Duv {
 class AnimNumLabel;
 class BMLabel;
 class Card;
+class HotkeyManager;
 class ComponentsLoader;
 class BugReportWindow;
 class CardSlot;
@@ -510,6 +511,9 @@ private:
     void RefreshReminderPulse();
     // The hints and keys of the shown player's banks, worker pool and reminders.
     void RegisterViewHints();
+    // The avatars' tooltips and keys: the shown player's avatar zooms his
+    // leader ("show_leader"), another player's shows his board ("pl1" to "pl4").
+    void RegisterAvatarHints(Duv::HotkeyManager& hotkeys);
     // A tap on the blue or the yellow bank of the shown player opens or closes the banks' detail.
     bool OnTokenBanksTap(Duv::Component* component, const Vesk::GestureEvent& gesture);
     // A tap on or beside a menu that only explains closes it.

@@ -64,28 +64,6 @@ protected:
         Duv::HotkeyBinding* binding = shipped ? shipped->FindBinding(Vesk::String("raise_pop")) : nullptr;
         return binding ? binding->tapComponent.Get() : nullptr;
     }
-    // The shipped key bindings, read from a copy on the user drive, in place
-    // of the test program's manager until the test ends.
-    void UseShippedHotkeys()
-    {
-        const std::string bindings = civtest::ReadFile(civtest::DataDir() + "/hotkeys.yaml");
-        s3eFileHandle file = s3eFileOpen("ram://marks_hotkeys.yaml", "wb");
-        ASSERT_TRUE(file);
-        s3eFileWrite(bindings.data(), 1, uint32_t(bindings.size()), file);
-        s3eFileClose(file);
-        shipped = std::make_unique<Duv::HotkeyManager>("ram://marks_hotkeys.yaml");
-        shipped->LoadHotkeys();
-        ASSERT_NE(nullptr, shipped->FindBinding("raise_pop"));
-        previous = Duv::GetHotkeyManager();
-        Duv::SetHotkeyManager(shipped.get());
-    }
-    void TearDown() override
-    {
-        if (shipped) Duv::SetHotkeyManager(previous);
-        GameSceneTest::TearDown();
-    }
-    std::unique_ptr<Duv::HotkeyManager> shipped;
-    Duv::HotkeyManager* previous = nullptr;
 };
 
 TEST_F(ActionMarksTest, TheYellowBankOffersItsHotkeyWhileThePopulationCanGrowAndFadesAfter)
