@@ -514,6 +514,8 @@ private:
     // The avatars' tooltips and keys: the shown player's avatar zooms his
     // leader ("show_leader"), another player's shows his board ("pl1" to "pl4").
     void RegisterAvatarHints(Duv::HotkeyManager& hotkeys);
+    // The red cross beside another player's avatar shows or hides his wonder in progress.
+    bool OnRedCrossTap(Duv::Component* component, const Vesk::GestureEvent& gesture);
     // A tap on the blue or the yellow bank of the shown player opens or closes the banks' detail.
     bool OnTokenBanksTap(Duv::Component* component, const Vesk::GestureEvent& gesture);
     // A tap on or beside a menu that only explains closes it.

@@ -862,6 +862,24 @@ bool GameScene::OnOverviewGesture(Duv::Component* sender, Vesk::GestureEvent* ev
     return true;
 }
 
+bool GameScene::OnRedCrossTap(Duv::Component* component, const Vesk::GestureEvent& gesture)
+{
+    auto* overview = dynamic_cast<PlayersOverview*>(m_playersOverview.Get());
+    if (!overview || !component || !gesture.IsKindOf(Vesk::kTapGestureEvent)) return false;
+    const std::vector<Player*> seated = m_session->GetSeatedPlayers();
+    const auto& avatars = overview->GetAvatars();
+    TableModel* table = m_session->GetTable();
+    for (size_t i = 0; i < seated.size() && i < avatars.size(); ++i) {
+        if (component != avatars[i]->GetRedCross()) continue;
+        const int seat = seated[i]->GetSeatIndex();
+        if (table && seat >= 0 && seat < table->GetPlayerCount())
+            if (CardInstance* wonder = table->GetBoard(seat).GetWonderInProgress()) ToggleCardDetail(wonder);
+        m_session->RefreshTable();
+        return true;
+    }
+    return false;
+}
+
 void GameScene::ShowLobbyStatus(Player* player, bool shown, int code)
 {
     auto* overview = dynamic_cast<PlayersOverview*>(m_playersOverview.Get());
