@@ -94,6 +94,9 @@ public:
         Detail,
         CivilDeck,
         MilitaryOrEventDeck,
+        // The buttons of a player's turn (undo, redo, end turn, the discard's
+        // confirm, pass politics): the politics and actions state offers them.
+        TurnButton,
     };
     virtual ~TableInput() = default;
     virtual bool OnSlot(Slot slot, GameSession::BaseState& state, Duv::Component* component,
@@ -113,6 +116,8 @@ public:
     virtual bool HandleCardDetail(Duv::Component* component, const Vesk::GestureEvent& gesture) { return false; }
     // A user-interface button's event (it goes on a waiting tutorial like a tap).
     virtual bool IsButtonEvent(const Vesk::GestureEvent& gesture) const { return false; }
+    // One of the table's buttons.
+    virtual bool IsButton(const Duv::Component* component) const { return false; }
     // The hands of the player shown on the table; null when there is none.
     virtual TableHand* GetShownHand(bool military) { return nullptr; }
     // A card whose place is still being set up takes no hover.
@@ -157,6 +162,9 @@ public:
     bool HandleInput(Duv::Component* component, const Vesk::GestureEvent& gesture) override;
     // A slot's body is the table's (TableInput); states override what they do themselves.
     virtual bool OnTableTap(Duv::Component* component, const Vesk::GestureEvent& gesture);
+    // A gesture on a button of the table: by default the shown notification's
+    // close button hides it.
+    virtual bool OnButton(Duv::Component* component, const Vesk::GestureEvent& gesture);
     // A tap on the civil deck, or on the military or an event deck: the
     // deck overview opens on that deck, or closes when it shows it already.
     virtual bool OnCivilDeckTap(Duv::Component* component, const Vesk::GestureEvent& gesture);

@@ -116,6 +116,12 @@ void GameSession::InitGameState::SetUpPlayerTable(Player& player, int seat)
     player.RefreshView();
 }
 
+bool GameSession::InitGameState::OnButton(Duv::Component* component, const Vesk::GestureEvent& gesture)
+{
+    const TableInput& table = GetTableInput();
+    return table.IsButton(component) || table.IsButtonEvent(gesture);
+}
+
 bool GameSession::InitGameState::DealRowCard()
 {
     TableModel* table = GetGameSession().GetTable();

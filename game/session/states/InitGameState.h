@@ -20,6 +20,8 @@ public:
     void Step(float dt) override;
     void HandleEvent(Vesk::RefPtr<Vesk::BaseEvent> event) override {}
     void RefreshView(int reason) override {}
+    // The table's buttons do nothing while the game is set up.
+    bool OnButton(Duv::Component* component, const Vesk::GestureEvent& gesture) override;
 
 protected:
     // The set-up of the entry: decks, players, start settings.

@@ -29,6 +29,9 @@ public:
     void HandleEvent(Vesk::RefPtr<Vesk::BaseEvent> event) override;
     void RefreshView(int reason) override;
     int UpdateAIPlayer(Vesk::Player* player) override;
+    // The offer waits for its answer in the negotiation: the table's buttons
+    // are not this state's, not even a notification's close.
+    bool OnButton(Duv::Component* component, const Vesk::GestureEvent& gesture) override { return false; }
     Player* GetDecidingPlayer() const override { return m_receiver.Get(); }
     // A receiver who resigned can no longer accept: the offer is rejected.
     void OnPlayerResigned(Player& player) override;

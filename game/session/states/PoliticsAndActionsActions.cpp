@@ -399,4 +399,10 @@ bool GameSession::PoliticsAndActions::OnTableTap()
     return true;
 }
 
+bool GameSession::PoliticsAndActions::OnButton(Duv::Component* component, const Vesk::GestureEvent& gesture)
+{
+    return GetTableInput().OnSlot(TableInput::TurnButton, *this, component, gesture) ||
+           BaseState::OnButton(component, gesture);
+}
+
 }  // namespace Zov

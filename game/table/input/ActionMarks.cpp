@@ -26,6 +26,8 @@
 #include "game/table/views/board/TokenBanks.h"
 #include "game/table/views/faces/CardFaceViews.h"
 #include "game/table/views/faces/MyCard.h"
+#include "game/table/views/panels/Avatar.h"
+#include "game/table/views/panels/PlayersOverview.h"
 
 namespace Zov {
 
@@ -108,6 +110,10 @@ void GameScene::RefreshActionMarks()
         }
         m_raisePopBank.Reset();
     }
+    // The red crosses beside the avatars last only while the person may help.
+    auto* overview = dynamic_cast<PlayersOverview*>(m_playersOverview.Get());
+    if (overview)
+        for (const auto& avatar : overview->GetAvatars()) avatar->ShowRedCrossReminder(false);
     GameSession::PoliticsAndActions* turn = m_session->FindPoliticsAndActions();
     Player* person = m_session->GetLocalGamePlayer();
     PlayerImage* board = person ? person->GetImage() : nullptr;
@@ -136,6 +142,15 @@ void GameScene::RefreshActionMarks()
         const CardDefinition* civil = card ? card->GetCivil() : nullptr;
         if (civil && !board->CanPlayCivilCard(civil, hand.GetCardIndex(card.Get()), false))
             fade(m_cardViews->FindCardView(card.Get()));
+    }
+    // Another player's RED_CROSS in progress that the person may build a
+    // stage of: the cross beside that player's avatar opens it.
+    const std::vector<Player*> seated = m_session->GetSeatedPlayers();
+    for (size_t i = 0; overview && i < seated.size() && i < overview->GetAvatars().size(); ++i) {
+        const int other = seated[i]->GetSeatIndex();
+        if (seated[i] == person || other < 0 || other >= table->GetPlayerCount()) continue;
+        CardInstance* wonder = table->GetBoard(other).GetWonderInProgress();
+        if (wonder && board->IsUnusedRedCross(wonder->GetCivil())) overview->GetAvatars()[i]->ShowRedCrossReminder(true);
     }
     TokenBanks* banks = GetViewBanks(person);
     // The buildings and units in play that can be neither built on, upgraded

@@ -27,6 +27,7 @@ namespace Duv {
 class AnimNumLabel;
 class BMLabel;
 class Card;
+class HotkeyManager;
 class ComponentsLoader;
 class BugReportWindow;
 class CardSlot;
@@ -383,6 +384,7 @@ public:
     void ShowContinueButton(bool shown) override;
     void SetTableTakesTaps(bool on) override;
     bool IsContinueButton(const Duv::Component* component) const override;
+    bool IsButton(const Duv::Component* component) const override;
     // Back closes what is open over the table, the newest first, else opens the pause menu.
     bool OnBackPressed() override;
     // With the log open, the arrow and page keys scroll it.
@@ -509,6 +511,11 @@ private:
     void RefreshReminderPulse();
     // The hints and keys of the shown player's banks, worker pool and reminders.
     void RegisterViewHints();
+    // The avatars' tooltips and keys: the shown player's avatar zooms his
+    // leader ("show_leader"), another player's shows his board ("pl1" to "pl4").
+    void RegisterAvatarHints(Duv::HotkeyManager& hotkeys);
+    // The red cross beside another player's avatar shows or hides his wonder in progress.
+    bool OnRedCrossTap(Duv::Component* component, const Vesk::GestureEvent& gesture);
     // A tap on the blue or the yellow bank of the shown player opens or closes the banks' detail.
     bool OnTokenBanksTap(Duv::Component* component, const Vesk::GestureEvent& gesture);
     // A tap on or beside a menu that only explains closes it.

@@ -302,6 +302,11 @@ void GameScene::SetTableTakesTaps(bool on)
     if (m_root) m_root->SetTapIgnored(!on);
 }
 
+bool GameScene::IsButton(const Duv::Component* component) const
+{
+    return component && (component->IsKindOf(kButtonTypeName) || component->IsKindOf(Duv::kButtonTypeName));
+}
+
 bool GameScene::IsContinueButton(const Duv::Component* component) const
 {
     return component && m_controlArea && component == m_controlArea->GetButton(InGameControlArea::Continue);
@@ -514,7 +519,9 @@ bool GameScene::OnSlot(Slot slot, GameSession::BaseState& state, Duv::Component*
             return state.OnTableTap(tap);
         }
         case Button:
-            return OnNotificationGesture(component, gesture) || OnControlButton(component, gesture);
+            return OnNotificationGesture(component, gesture);
+        case TurnButton:
+            return OnControlButton(component, gesture) || OnRedCrossTap(component, gesture);
         case CardGesture:
             return OnRowCardGesture(state, component, gesture) || OnHandCardGesture(state, component, gesture) ||
                    OnBoardWorkerGesture(state, component, gesture) || OnBoardTap(component, gesture);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <string>
 
 #include "framework/app/hotkeys/HotkeyManager.h"
 #include "framework/ui/cards/PlayerHand.h"
@@ -40,6 +41,8 @@
 #include "game/table/views/panels/Avatar.h"
 #include "game/table/views/panels/NationRatingsArea.h"
 #include "game/table/views/panels/PlayersOverview.h"
+#include "game/table/views/faces/FaceArt.h"
+#include "game/rules/player/PlayerColors.h"
 #include "game/table/views/row/CardRow.h"
 
 namespace Zov {
@@ -512,6 +515,7 @@ void GameScene::RegisterViewHints()
             hotkeys->AddFocusTarget(m_host->GetTooltip("tooltip_worker_pool"), pool, this, kDelayMs);
         }
     }
+    RegisterAvatarHints(*hotkeys);
     for (const auto& [player, strip] : m_boardViews->reminders) {
         if (player != m_shownPlayer) continue;
         for (const auto& reminder : strip->GetReminders()) {
@@ -520,6 +524,49 @@ void GameScene::RegisterViewHints()
             hotkeys->AddFocusTarget(m_host->GetTooltip(Reminder::TooltipKeyOf(*reminder->GetQuestion()).c_str()),
                                     reminder, this, kDelayMs);
         }
+    }
+}
+
+void GameScene::RegisterAvatarHints(Duv::HotkeyManager& hotkeys)
+{
+    auto* overview = dynamic_cast<PlayersOverview*>(m_playersOverview.Get());
+    if (!overview) return;
+    constexpr int32_t kDelayMs = 1000;
+    constexpr int kNumberedPlayers = 4;
+    const std::vector<Player*> seated = m_session->GetSeatedPlayers();
+    const auto& avatars = overview->GetAvatars();
+    TableModel* table = m_session->GetTable();
+    for (size_t i = 0; i < seated.size() && i < avatars.size(); ++i) {
+        Player* player = seated[i];
+        Duv::Component* avatar = avatars[i].Get();
+        // The keys follow the shown player: each refresh binds them afresh.
+        hotkeys.RemoveHotkeyTarget(avatar);
+        hotkeys.AddHotkeyComponent(avatar, this);
+        const int seat = player->GetSeatIndex();
+        CardInstance* leader =
+            table && seat >= 0 && seat < table->GetPlayerCount() ? table->GetBoard(seat).GetLeaderSlot() : nullptr;
+        std::string key = "tooltip_map_leader";
+        Vesk::String action;
+        if (player == m_shownPlayer) {
+            key += "_active";
+            if (leader) {
+                hotkeys.BindHotkeyTap(Vesk::String("show_leader"), avatar, this);
+                action = m_host->GetTooltip("tooltip_map_leader_active_action");
+            }
+        } else {
+            const int id = player->GetId();
+            if (id >= 0 && id < kNumberedPlayers)
+                hotkeys.BindHotkeyTap(Vesk::String(("pl" + std::to_string(id + 1)).c_str()), avatar, this);
+            action = m_host->GetTooltip("tooltip_map_leader_action");
+        }
+        key += player->IsLocalPlayer() ? "_you" : "_other";
+        Vesk::TextArgs args;
+        args.p[0] = Vesk::TextPlayer(static_cast<Vesk::Player*>(player));
+        const CardDefinition* leaderCard = leader ? leader->GetCivil() : nullptr;
+        if (leaderCard) args.s[0] = leaderCard->GetColoredName();
+        else key += "_no";
+        const Vesk::String text = DarkenPlayerColors(faceart::TextWithArgs(faceart::kTooltips, Vesk::String(key.c_str()), args));
+        hotkeys.AddFocusTargetWithText(text, action, avatar, this, kDelayMs);
     }
 }
 
@@ -813,6 +860,24 @@ bool GameScene::OnOverviewGesture(Duv::Component* sender, Vesk::GestureEvent* ev
     if (m_session->IsTutorialGame() && m_session->SendTutorialTrigger("zoom-nation")) return true;
     SwitchToPlayer(player, true);
     return true;
+}
+
+bool GameScene::OnRedCrossTap(Duv::Component* component, const Vesk::GestureEvent& gesture)
+{
+    auto* overview = dynamic_cast<PlayersOverview*>(m_playersOverview.Get());
+    if (!overview || !component || !gesture.IsKindOf(Vesk::kTapGestureEvent)) return false;
+    const std::vector<Player*> seated = m_session->GetSeatedPlayers();
+    const auto& avatars = overview->GetAvatars();
+    TableModel* table = m_session->GetTable();
+    for (size_t i = 0; i < seated.size() && i < avatars.size(); ++i) {
+        if (component != avatars[i]->GetRedCross()) continue;
+        const int seat = seated[i]->GetSeatIndex();
+        if (table && seat >= 0 && seat < table->GetPlayerCount())
+            if (CardInstance* wonder = table->GetBoard(seat).GetWonderInProgress()) ToggleCardDetail(wonder);
+        m_session->RefreshTable();
+        return true;
+    }
+    return false;
 }
 
 void GameScene::ShowLobbyStatus(Player* player, bool shown, int code)

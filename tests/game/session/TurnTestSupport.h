@@ -190,6 +190,7 @@ public:
     bool HandleZoomArea(Duv::Component*, const Vesk::GestureEvent&) override { return Offer("zoom"); }
     bool HandleCardDetail(Duv::Component*, const Vesk::GestureEvent&) override { return Offer("detail"); }
     bool IsContinueButton(const Duv::Component* c) const override { return c == continueButton; }
+    bool IsButton(const Duv::Component* c) const override { return c && c == button; }
     Zov::TableHand* GetShownHand(bool military) override { return military ? militaryHand : civilHand; }
 
     bool Offer(const std::string& name)
@@ -203,6 +204,7 @@ public:
     std::string take;
     Duv::Component* root = nullptr;
     Duv::Component* continueButton = nullptr;
+    Duv::Component* button = nullptr;
     Zov::TableHand* civilHand = nullptr;
     Zov::TableHand* militaryHand = nullptr;
 

@@ -41,6 +41,11 @@ bool GameSession::BaseState::OnTableTap(Duv::Component* component, const Vesk::G
     return GetTableInput().OnSlot(TableInput::TableTap, *this, component, gesture);
 }
 
+bool GameSession::BaseState::OnButton(Duv::Component* component, const Vesk::GestureEvent& gesture)
+{
+    return GetTableInput().OnSlot(TableInput::Button, *this, component, gesture);
+}
+
 bool GameSession::BaseState::OnCivilDeckTap(Duv::Component* component, const Vesk::GestureEvent& gesture)
 {
     return GetTableInput().OnSlot(TableInput::CivilDeck, *this, component, gesture);
@@ -72,13 +77,12 @@ bool GameSession::BaseState::HandleInput(Duv::Component* component, const Vesk::
     if (OnTableTap(component, gesture)) return true;
     if (session.IsReplaying()) return true;
 
-    static constexpr TableInput::Slot kBeforeControls[] = {TableInput::Button, TableInput::Tableau};
     static constexpr TableInput::Slot kAfterZoomArea[] = {TableInput::Zoom, TableInput::Detail};
     static constexpr TableInput::Slot kAfterCardDetail[] = {
         TableInput::ActionMenuChoice, TableInput::Reminder,   TableInput::CardGesture, TableInput::DiscardMark,
         TableInput::Nation,           TableInput::FreeWorker, TableInput::BlueToken,   TableInput::YellowBank};
-    for (TableInput::Slot slot : kBeforeControls)
-        if (table.OnSlot(slot, *this, component, gesture)) return true;
+    if (OnButton(component, gesture)) return true;
+    if (table.OnSlot(TableInput::Tableau, *this, component, gesture)) return true;
     if (table.HandleSceneControls(component, gesture)) return true;
     if (table.HandleZoomArea(component, gesture)) return true;
     for (TableInput::Slot slot : kAfterZoomArea)

@@ -493,6 +493,8 @@ void Avatar::ShowRedCrossReminder(bool show)
         m_redCross = Element("red_cross", "GameScene/redCrossReminder.png", -50, GetHeight() / 2, 102, 76, true, true);
         AddChild(m_redCross);
     }
+    // A shown cross takes its own taps (it stands in the avatar's widened left margin).
+    if (m_redCross) m_redCross->SetTapIgnored(!show);
     SetExtensionMargins(show ? 100 : 0, GetExtensionTop(), GetExtensionRight(), GetExtensionBottom());
 }
 

@@ -1,6 +1,8 @@
 // The events every state takes alike (the debug edits, the tutorial's
 // commands, resignation) and the routing of the table's gestures to a
 // state's input slots.
+#include "game/session/states/InitGameState.h"
+#include "game/session/states/PactProposalState.h"
 #include "tests/game/session/TurnTestSupport.h"
 
 namespace sessionturn {
@@ -273,6 +275,46 @@ TEST_F(InputRoutingTest, ATutorialWaitingForATapSwallowsEverythingElse)
     table.root = FakeComponent(0);
     EXPECT_TRUE(state->HandleInput(FakeComponent(0), tap));
     EXPECT_TRUE(table.offered.empty());
+}
+
+TEST_F(InputRoutingTest, AButtonGoesToTheStatesButtonOperationWhichTheSetUpAndAPactOfferOverride)
+{
+    Start();
+    table.button = FakeComponent(3);
+    Vesk::RefPtr<GameSession::BaseState> setUp(new GameSession::InitGameState(session.Get()));
+    Vesk::RefPtr<GameSession::BaseState> pact(new GameSession::PactProposalState(session.Get(), nullptr, nullptr));
+    Vesk::RefPtr<GameSession::BaseState> turn(new GameSession::PoliticsAndActions(session.Get()));
+    const struct {
+        const char* name;
+        GameSession::BaseState* state;
+        Duv::Component* component;
+        bool taken;
+        std::vector<std::string> offered;
+    } cases[] = {
+        // The default is the table's button slot (a notification's close).
+        {"default", state.Get(), FakeComponent(3), false, {"slot0"}},
+        // The set-up takes every button and asks the table nothing more.
+        {"set-up, a button", setUp.Get(), FakeComponent(3), true, {}},
+        {"set-up, no button", setUp.Get(), FakeComponent(1), false, {}},
+        // The pact offer waits for its answer: not even the notification's close.
+        {"pact offer", pact.Get(), FakeComponent(3), false, {}},
+        // The turn's buttons first, then the default's.
+        {"turn", turn.Get(), FakeComponent(3), false, {"slot16", "slot0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        table.offered.clear();
+        EXPECT_EQ(c.taken, c.state->OnButton(c.component, tap));
+        EXPECT_EQ(c.offered, table.offered);
+    }
+    // In the routing the set-up's taking ends it before the table's controls.
+    table.offered.clear();
+    EXPECT_TRUE(setUp->HandleInput(FakeComponent(3), tap));
+    EXPECT_EQ(table.offered, (std::vector<std::string>{"slot2", "dialog", "slot1"}));
+    table.offered.clear();
+    table.takeSlot = TableInput::Button;
+    EXPECT_TRUE(state->HandleInput(FakeComponent(3), tap));
+    EXPECT_EQ(table.offered, (std::vector<std::string>{"slot2", "dialog", "slot1", "slot0"}));
 }
 
 class FakeHand : public TableHand {

@@ -1,6 +1,7 @@
 // The actions phase's marks on the person's board: the yellow bank carries
 // its tooltip and hot key while the population can grow and fades once it
-// cannot, as the board model says after each move.
+// cannot, as the board model says after each move; another player's RED_CROSS in
+// progress that the person may help build puts a cross beside his avatar.
 #include <memory>
 
 #include "platform/s3eFile.h"
@@ -17,6 +18,8 @@
 #include "game/table/dialogs/DialogPresenter.h"
 #include "game/table/dialogs/TokenBanksDetailDialog.h"
 #include "game/table/views/board/TokenBanks.h"
+#include "game/table/views/panels/Avatar.h"
+#include "game/table/views/panels/PlayersOverview.h"
 #include "tests/game/table/scene/GameSceneFixture.h"
 
 namespace {
@@ -64,28 +67,6 @@ protected:
         Duv::HotkeyBinding* binding = shipped ? shipped->FindBinding(Vesk::String("raise_pop")) : nullptr;
         return binding ? binding->tapComponent.Get() : nullptr;
     }
-    // The shipped key bindings, read from a copy on the user drive, in place
-    // of the test program's manager until the test ends.
-    void UseShippedHotkeys()
-    {
-        const std::string bindings = civtest::ReadFile(civtest::DataDir() + "/hotkeys.yaml");
-        s3eFileHandle file = s3eFileOpen("ram://marks_hotkeys.yaml", "wb");
-        ASSERT_TRUE(file);
-        s3eFileWrite(bindings.data(), 1, uint32_t(bindings.size()), file);
-        s3eFileClose(file);
-        shipped = std::make_unique<Duv::HotkeyManager>("ram://marks_hotkeys.yaml");
-        shipped->LoadHotkeys();
-        ASSERT_NE(nullptr, shipped->FindBinding("raise_pop"));
-        previous = Duv::GetHotkeyManager();
-        Duv::SetHotkeyManager(shipped.get());
-    }
-    void TearDown() override
-    {
-        if (shipped) Duv::SetHotkeyManager(previous);
-        GameSceneTest::TearDown();
-    }
-    std::unique_ptr<Duv::HotkeyManager> shipped;
-    Duv::HotkeyManager* previous = nullptr;
 };
 
 TEST_F(ActionMarksTest, TheYellowBankOffersItsHotkeyWhileThePopulationCanGrowAndFadesAfter)
@@ -249,6 +230,58 @@ TEST_F(ActionMarksTest, ATapOnABankOrItsKeysOpensAndClosesTheBanksDetailAndPosts
     Frames(25, 33);
     EXPECT_FALSE(shown());
     EXPECT_EQ(events, session->GetSaver().GetEvents().size()) << "looking at the banks is no move";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ActionMarksTest, AnotherPlayersRedCrossInProgressPutsACrossBesideHisAvatarWhoseTapShowsTheWonder)
+{
+    host.boardViews = true;
+    StartGame(3, 11);
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Step();
+    auto* overview = dynamic_cast<Zov::PlayersOverview*>(Find("players_overview"));
+    ASSERT_TRUE(overview && overview->GetAvatars().size() == 3u);
+    auto crossOf = [&](int seat) -> Duv::Area* {
+        Duv::Area* cross = overview->GetAvatars()[size_t(seat)]->GetRedCross();
+        return cross && cross->IsVisible() ? cross : nullptr;
+    };
+    Zov::CardInstanceRef redCross(new Zov::CardInstance(database.FindCivilCard(Vesk::String("RED_CROSS"))));
+    ASSERT_TRUE(redCross->GetCivil());
+    auto putInProgress = [&] {
+        Table().GetBoard(1).ReplaceWonderInProgress(redCross.Get());
+        session->RefreshTable();
+        Step();
+    };
+    // Round 1 only takes cards: no cross.
+    putInProgress();
+    for (int seat = 0; seat < 3; ++seat) EXPECT_EQ(nullptr, crossOf(seat)) << seat;
+
+    ASSERT_TRUE(EndTurnAndAct(answers));
+    putInProgress();
+    ASSERT_NE(nullptr, crossOf(1)) << "the person may build a stage of Bob's wonder";
+    EXPECT_EQ(nullptr, crossOf(0));
+    EXPECT_EQ(nullptr, crossOf(2)) << "Cid builds no RED_CROSS";
+    const size_t events = session->GetSaver().GetEvents().size();
+    ClickOn(crossOf(1));
+    Frames(12, 33);
+    EXPECT_EQ(redCross.Get(), scene->GetDetailCard()) << "the cross shows the wonder";
+    EXPECT_TRUE(scene->IsShownPlayer(Person())) << "not Bob's board";
+    ClickOn(crossOf(1));
+    Frames(12, 33);
+    EXPECT_EQ(nullptr, scene->GetDetailCard()) << "and hides it again";
+    EXPECT_EQ(events, session->GetSaver().GetEvents().size());
+
+    // Once the person has helped, the cross goes.
+    Person()->GetImage()->redCrossUsed = true;
+    session->RefreshTable();
+    Step();
+    EXPECT_EQ(nullptr, crossOf(1));
+    Person()->GetImage()->redCrossUsed = false;
+    Table().GetBoard(1).ReplaceWonderInProgress(nullptr);
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/s3eFile.h"
 #include "engine/app/input/GestureRouter.h"
+#include "framework/app/hotkeys/HotkeyManager.h"
 #include "engine/app/input/SceneGestureDispatcher.h"
 #include "engine/app/screen/VirtualScreen.h"
 #include "framework/ui/cards/CardDeck.h"
@@ -95,6 +97,7 @@ protected:
     }
     void TearDown() override
     {
+        if (shipped) Duv::SetHotkeyManager(previousHotkeys);
         if (session) {
             session->SetPresenter(nullptr);
             session->Deactivate();
@@ -290,6 +293,23 @@ protected:
         Click(p.x, p.y);
     }
     Duv::Component* Find(const char* name) const { return uitest::FindByName(*scene->GetRoot(), name); }
+    // The shipped key bindings, read from a copy on the user drive, in place
+    // of the test program's manager until the test ends.
+    void UseShippedHotkeys()
+    {
+        const std::string bindings = civtest::ReadFile(civtest::DataDir() + "/hotkeys.yaml");
+        s3eFileHandle file = s3eFileOpen("ram://table_test_hotkeys.yaml", "wb");
+        ASSERT_TRUE(file);
+        s3eFileWrite(bindings.data(), 1, uint32_t(bindings.size()), file);
+        s3eFileClose(file);
+        shipped = std::make_unique<Duv::HotkeyManager>("ram://table_test_hotkeys.yaml");
+        shipped->LoadHotkeys();
+        ASSERT_NE(nullptr, shipped->FindBinding("raise_pop"));
+        previousHotkeys = Duv::GetHotkeyManager();
+        Duv::SetHotkeyManager(shipped.get());
+    }
+    std::unique_ptr<Duv::HotkeyManager> shipped;
+    Duv::HotkeyManager* previousHotkeys = nullptr;
 
     static inline uint64_t s_now = 0;
     Vesk::GestureRouter router;

@@ -4,6 +4,7 @@
 // card detail opened again while it is still closing.
 #include <string>
 
+#include "framework/app/hotkeys/HotkeyManager.h"
 #include "framework/ui/core/Button.h"
 #include "framework/ui/core/Label.h"
 #include "game/rules/image/PlayerImage.h"
@@ -99,6 +100,64 @@ TEST_F(GameSceneOverviewTest, TheTabOpensAndClosesTheDetailsAndAnAvatarTapShowsT
     ClickOn(AvatarOf(0));
     Step();
     EXPECT_TRUE(scene->IsShownPlayer(Person()));
+}
+
+TEST_F(GameSceneOverviewTest, TheNumberKeysTapAnotherPlayersAvatarAndTheLeaderKeyTheShownPlayersOwn)
+{
+    UseShippedHotkeys();
+    ASSERT_NO_FATAL_FAILURE(StartOnTheViews());
+    auto bound = [&](const char* key) -> Duv::Component* {
+        Duv::HotkeyBinding* binding = shipped->FindBinding(Vesk::String(key));
+        EXPECT_TRUE(binding) << key;
+        return binding ? binding->tapComponent.Get() : nullptr;
+    };
+    auto press = [&](const char* key) {
+        Duv::HotkeyBinding* binding = shipped->FindBinding(Vesk::String(key));
+        ASSERT_TRUE(binding && binding->tapComponent.Get()) << key;
+        shipped->TriggerHotkey(*binding);
+        Frames(12, 33);
+        Step();
+    };
+    const size_t events = session->GetSaver().GetEvents().size();
+    // The person's table: the others' numbers tap their avatars; his own has none.
+    ASSERT_TRUE(scene->IsShownPlayer(Person()));
+    ASSERT_EQ(nullptr, Table().GetBoard(0).GetLeaderSlot()) << "age A starts without leaders";
+    EXPECT_EQ(nullptr, bound("pl1"));
+    EXPECT_EQ(AvatarOf(1), bound("pl2"));
+    EXPECT_EQ(AvatarOf(2), bound("pl3"));
+    EXPECT_EQ(nullptr, bound("pl4")) << "three players";
+    EXPECT_EQ(nullptr, bound("show_leader")) << "no leader to show";
+
+    // "pl3" does what a tap on the third avatar does: that board comes.
+    Zov::Player* cid = session->GetPlayerAt(2);
+    press("pl3");
+    EXPECT_TRUE(scene->IsShownPlayer(cid));
+    EXPECT_EQ(AvatarOf(0), bound("pl1")) << "the keys follow the shown board";
+    EXPECT_EQ(nullptr, bound("pl3"));
+
+    // With a leader in play the shown player's key zooms it, as his avatar's tap does, and closes it again.
+    Zov::CardInstanceRef leader(new Zov::CardInstance(database.FindCivilCard(Vesk::String("TOVARIK"))));
+    ASSERT_TRUE(leader->GetCivil());
+    Table().GetBoard(2).ReplaceLeader(leader.Get());
+    session->RefreshTable();
+    Step();
+    EXPECT_EQ(AvatarOf(2), bound("show_leader"));
+    press("show_leader");
+    EXPECT_EQ(leader.Get(), scene->GetDetailCard());
+    EXPECT_TRUE(scene->IsShownPlayer(cid));
+    press("show_leader");
+    EXPECT_EQ(nullptr, scene->GetDetailCard());
+    ClickOn(AvatarOf(2));
+    Frames(12, 33);
+    EXPECT_EQ(leader.Get(), scene->GetDetailCard()) << "the tap it stands for";
+    scene->ShowCardDetail(nullptr);
+
+    // "pl1" brings the person's own board back; the leader key leaves with Cid's board.
+    press("pl1");
+    EXPECT_TRUE(scene->IsShownPlayer(Person()));
+    EXPECT_EQ(nullptr, bound("show_leader"));
+    EXPECT_EQ(AvatarOf(2), bound("pl3"));
+    EXPECT_EQ(events, session->GetSaver().GetEvents().size()) << "looking is no move";
 }
 
 TEST_F(GameSceneOverviewTest, TheRatingsPanelsAndTurnMarkerFollowTheGame)

@@ -13,6 +13,7 @@
 #include "game/table/scene/ConfirmDialog.h"
 #include "game/table/scene/TableButtons.h"
 #include "game/table/scene/TableDecor.h"
+#include "game/session/states/InitGameState.h"
 #include "game/table/scene/TableNotification.h"
 #include "game/table/widgets/Label.h"
 #include "game/table/views/panels/TimerInfo.h"
@@ -992,6 +993,33 @@ TEST_F(GameSceneTest, TheTablesNotificationsComeOneAtATimeAndTheCloseButtonLetsT
     ASSERT_NE(nullptr, scene->GetDetailCard());
     EXPECT_EQ(raiders, scene->GetDetailCard()->GetMilitary());
     EXPECT_EQ(events, session->GetSaver().GetEvents().size()) << "notifications post nothing";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameSceneTest, WhileTheGameIsSetUpAButtonTapDoesNothingLaterTheNoticesCloseButtonHidesIt)
+{
+    StartGame();
+    Frame(0);
+    ASSERT_NE(nullptr, dynamic_cast<Zov::GameSession::InitGameState*>(session->GetCurrentState()));
+    const size_t events = session->GetSaver().GetEvents().size();
+    Vesk::RefPtr<Zov::TableNotification> notice(new Zov::TableNotification("notice"));
+    scene->QueueNotification(notice);
+    ClickOn(notice->GetCloseButton());
+    ASSERT_NE(nullptr, dynamic_cast<Zov::GameSession::InitGameState*>(session->GetCurrentState()))
+        << "the tap came while the game was set up";
+    EXPECT_EQ(notice.Get(), scene->GetNotification()) << "the set-up takes the button and does nothing";
+    EXPECT_TRUE(notice->IsShown());
+    EXPECT_EQ(events, session->GetSaver().GetEvents().size());
+
+    // Once a turn runs the close button is the default button's again.
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    ClickOn(notice->GetCloseButton());
+    EXPECT_EQ(nullptr, scene->GetNotification());
+    EXPECT_FALSE(notice->IsShown());
 }
 
 }  // namespace
