@@ -2,7 +2,8 @@
 // the pointer-driven player plays a seeded game of one person against two
 // computer players through age I: each frame is the game object's update
 // and its draw through the engine's renderer onto a device that records (so
-// the renderer's whole CPU work is counted, the GPU's is not). Reported: the
+// the renderer's whole CPU work is counted, the GPU's is not), with the
+// program's resource manager and fonts. Reported: the
 // median and the worst frame, and the peak memory of the process; and,
 // apart, the build of the table with its board views for a new game.
 #include <benchmark/benchmark.h>
@@ -13,14 +14,18 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/app/app/EngineServices.h"
 #include "engine/app/input/GestureRouter.h"
 #include "engine/app/render/RecordingRenderDevice.h"
 #include "engine/app/render/RenderDevice.h"
+#include "engine/app/resources/MediaServices.h"
 #include "engine/app/render/Renderer.h"
 #include "engine/app/screen/VirtualScreen.h"
+#include "engine/app/text/GlyphPagePacker.h"
 #include "game/ai/session/SessionOpponents.h"
 #include "game/session/config/SessionConfig.h"
 #include "game/session/session/GameSession.h"
@@ -45,6 +50,7 @@ struct Program {
     std::string ram;
     Vesk::RecordingRenderDevice device;
     Vesk::GestureRouter router;
+    std::unique_ptr<Vesk::ResourceService> resources;
     Vesk::RefPtr<Zov::Game> game;
     bool ready = false;
 
@@ -72,6 +78,10 @@ struct Program {
         Vesk::SetGestureRouter(&router);
         Zov::AI::UseSessionOpponents();
         Zov::PreLoadingScene::ResetDrawCount();
+        // The program's resource manager with its fonts, so texts are laid out and drawn as in play.
+        Vesk::InstallMediaServices(Vesk::GetEngineServiceFactories());
+        resources.reset(Vesk::GetEngineServiceFactories().resources());
+        Vesk::SetResourceService(resources.get());
         Vesk::RefPtr<Duv::Profiles> profiles(new Duv::Profiles());
         profiles->AddProfile(new Duv::Profile("Ann"));
         game = new Zov::Game();
@@ -91,6 +101,11 @@ struct Program {
             game->Shutdown();
             game->ReleaseAll();
             game.Reset();
+        }
+        if (resources) {
+            resources->ReleaseAll();
+            Vesk::SetResourceService(nullptr);
+            resources.reset();
         }
         Zov::AI::StopUsingSessionOpponents();
         Vesk::SetGestureRouter(nullptr);
@@ -171,6 +186,7 @@ void BM_PointerGameTableFrame(benchmark::State& state)
     state.counters["p99_ms"] = frames[frames.size() * 99 / 100];
     state.counters["worst_ms"] = frames.back();
     state.counters["peak_MB"] = PeakMegabytes();
+    state.counters["glyph_pages"] = double(Vesk::GlyphPagePacker::GetPagesOpenedEver());
 }
 BENCHMARK(BM_PointerGameTableFrame)->Iterations(1)->Unit(benchmark::kSecond);
 
