@@ -18,6 +18,7 @@
 #include "engine/app/render/RenderDevice.h"
 #include "engine/app/resources/ResourceManager.h"
 #include "engine/core/MissingNames.h"
+#include "game/rules/cards/CardDatabase.h"
 #include "game/ai/selfplay/GameDescription.h"
 #include "game/ai/session/SessionOpponents.h"
 #include "game/rules/image/PlayerImage.h"
@@ -28,7 +29,8 @@
 namespace {
 
 // Every dialog class of the table and every command word its menus carry,
-// for the list of those the games never showed.
+// for the list of those the games never showed (the command table's
+// pretolin_build, pretolin_develop and pretolin_upgrade come from no menu).
 const char* const kDialogKinds[] = {
     "AggressionDefendedResultDialog", "AggressionResultDialog",   "BasicInfoDialog",
     "CancelPactDialog",               "ChooseOpponentDialog",     "ChoosePactPartnerDialog",
@@ -43,7 +45,7 @@ const char* const kMenuCommands[] = {
     "aggression", "build",        "build_pretolin", "cancel",      "destroy",     "develop",  "develop-woltrim",
     "develop_pretolin", "event",  "halstren",       "halstren-dec", "liner",      "louvre",   "mirvayne",
     "pact",       "pact_cancel",  "peldramo",       "play_action", "play_leader", "play_tactic", "population",
-    "pradolet",   "pretolin_build", "pretolin_develop", "pretolin_take", "pretolin_upgrade", "revolution",
+    "pradolet",   "pretolin_take", "revolution",
     "revolution-woltrim", "tactic_adopt", "take_civil", "tovarik", "trade_routes", "upgrade",
     "upgrade_pretolin", "velmora", "vordanik", "war", "wonder", "wonder-other",
 };
@@ -73,6 +75,7 @@ struct GameSetup {
     int seats;
     int people;
     int ages;  // 1: age I only; 3: the whole game
+    int cardSet = Zov::CardSetOriginal;
 };
 
 class PointerGamesTest : public gametest::GameObjectTest {
@@ -119,6 +122,7 @@ protected:
         config->gameType = setup.people > 1 ? Zov::kGameTypeHotSeat : Zov::kGameTypeSinglePlayer;
         config->seed = int32_t(setup.seed);
         config->agesToPlay = setup.ages;
+        config->cardSet = uint8_t(setup.cardSet);
         for (int seat = 0; seat < setup.seats; ++seat) {
             const bool person = seat < setup.people;
             config->AddPlayer(person ? Vesk::String::Format("Person %d", seat + 1)
@@ -167,7 +171,7 @@ protected:
     void PlayAndReplay(const GameSetup& setup)
     {
         SCOPED_TRACE("seed " + std::to_string(setup.seed) + ", " + std::to_string(setup.seats) + " seats, " +
-                     std::to_string(setup.people) + " people");
+                     std::to_string(setup.people) + " people, card set " + std::to_string(setup.cardSet));
         session = game->StartGame(Config(setup).Get());
         ASSERT_TRUE(session);
         civtest::PointerPlayer player(*game, setup.seed * 7919u + 1u, [this](float ms) {
@@ -178,9 +182,9 @@ protected:
                                            [&] { return session->GetSaver().GetEvents().size(); });
         SeenInThisRun().dialogs.insert(player.GetOpenedDialogs().begin(), player.GetOpenedDialogs().end());
         SeenInThisRun().commands.insert(player.GetShownCommands().begin(), player.GetShownCommands().end());
-        std::printf("game seed %u, %d seats, %d people: %s after %d gestures, %lld frames, %zu events, round %d, "
+        std::printf("game seed %u, %d seats, %d people, card set %d: %s after %d gestures, %lld frames, %zu events, round %d, "
                     "scores %s\n",
-                    setup.seed, setup.seats, setup.people, over ? "over" : "NOT OVER", player.GetGestureCount(),
+                    setup.seed, setup.seats, setup.people, setup.cardSet, over ? "over" : "NOT OVER", player.GetGestureCount(),
                     static_cast<long long>(player.GetFrameCount()), session->GetSaver().GetEvents().size(),
                     session->GetRound(), Scores(*session).c_str());
         ASSERT_TRUE(over) << player.GetStuckReport() << "the session: " << Where(*session);
@@ -244,10 +248,13 @@ TEST_F(PointerGamesTest, SeededWholeGames)
     // CIV_POINTER_GAMES_FROM=<k> starts at the k-th game of the series (from 0).
     const char* from = std::getenv("CIV_POINTER_GAMES_FROM");
     const int first = from ? std::atoi(from) : 0;
+    // Every card set meets every number of seats within twelve games.
+    const int sets[] = {Zov::CardSetOriginal, Zov::CardSetExpansion, Zov::CardSetMix,
+                        Zov::CardSetOriginalWithExpansionStart};
     for (int n = first; n < first + games; ++n) {
         const int seats = 2 + n % 3;
         const int people = 1 + (n / 3) % 2;
-        PlayAndReplay({uint32_t(101 + n), seats, people, 3});
+        PlayAndReplay({uint32_t(101 + n), seats, people, 3, sets[n % 4]});
     }
 }
 
