@@ -42,13 +42,7 @@ protected:
     {
         Answers answers;
         for (int turn = 0; turn < 12; ++turn) {
-            if (!RunUntil([&] {
-                    if (PersonToAct() && !scene->GetShownDialogView()) return true;
-                    Answer(answers, false);
-                    if (PersonInPolitics()) Post(new Zov::EventPassPolitic(Person()));
-                    return false;
-                }))
-                return false;
+            if (!RunUntilPersonActs(answers, true)) return false;
             int opponents = 0;
             for (int i = 1; i < session->GetPlayerCount(); ++i)
                 opponents += Table().GetHand(Seat(Opponent(i))).GetMilitaryCardCount();

@@ -96,13 +96,7 @@ protected:
     bool PlayUntilThePersonDiscards(Answers& answers)
     {
         for (int turn = 0; turn < 12; ++turn) {
-            if (!RunUntil([&] {
-                    if (PersonToAct() && !scene->GetShownDialogView()) return true;
-                    Answer(answers, false);
-                    if (PersonInPolitics()) Post(new Zov::EventPassPolitic(Person()));
-                    return false;
-                }))
-                return false;
+            if (!RunUntilPersonActs(answers, true)) return false;
             Post(new Zov::EventEndTurn(Person()));
             Zov::GameSession::PoliticsAndActions* state = session->FindPoliticsAndActions();
             if (state && state->GetSubPhase() == Zov::GameSession::PoliticsAndActions::Discard) return true;

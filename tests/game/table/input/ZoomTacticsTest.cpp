@@ -23,13 +23,7 @@ protected:
     bool PlayATactic(Answers& answers)
     {
         for (int turn = 0; turn < 16; ++turn) {
-            if (!RunUntil([&] {
-                    if (PersonToAct() && !scene->GetShownDialogView()) return true;
-                    Answer(answers, false);
-                    if (PersonInPolitics()) Post(new Zov::EventPassPolitic(Person()));
-                    return false;
-                }))
-                return false;
+            if (!RunUntilPersonActs(answers, true)) return false;
             const auto& hand = Table().GetHand(0).GetMilitaryCards();
             for (size_t i = 0; i < hand.size(); ++i) {
                 const Zov::MilitaryCardDefinition* definition = hand[i]->GetMilitary();

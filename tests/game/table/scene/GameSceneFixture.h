@@ -231,12 +231,14 @@ protected:
                 if ((banks = dynamic_cast<Zov::TokenBanks*>(child.Get()))) break;
         ASSERT_TRUE(banks) << "the person's token banks";
     }
-    // Frames (with the person answering dialogs) until the person may act.
-    bool RunUntilPersonActs(Answers& answers)
+    // Frames (with the person answering dialogs, and passing his politics
+    // when asked to) until the person may act.
+    bool RunUntilPersonActs(Answers& answers, bool passPolitics = false)
     {
         return RunUntil([&] {
             if (PersonToAct() && !scene->GetShownDialogView()) return true;
             Answer(answers, false);
+            if (passPolitics && PersonInPolitics()) Post(new Zov::EventPassPolitic(Person()));
             return false;
         });
     }
