@@ -231,23 +231,32 @@ bool PointerPlayer::EndInspection(Zov::GameScene& table, Duv::Component* root)
         m_homeBoard.Reset();
         return false;
     }
-    // An open zoom: a card of its page now and then (its menu), else a tap on its background closes it.
+    // An open zoom: another page or a card of its page now and then (its
+    // menu), else a tap on its background closes it.
     Duv::Component* zoom = nullptr;
     Walk(root, [&](Duv::Component* c) {
         if (c->IsKindOf(Zov::kZoomAreaTypeName)) zoom = c;
         return !zoom;
     });
     if (zoom) {
-        std::vector<Duv::Component*> faces;
+        std::vector<Duv::Component*> faces, arrows;
         Walk(zoom, [&](Duv::Component* c) {
+            const Vesk::String& name = c->GetName();
+            if (name == Vesk::String("zoom-left") || name == Vesk::String("zoom-right")) {
+                if (TakesTaps(c) && FindReachablePoint(c, x, y)) arrows.push_back(c);
+                return false;
+            }
             if (!c->IsKindOf(Zov::kMyCardTypeName)) return true;
             if (FindReachablePoint(c, x, y)) faces.push_back(c);
             return false;
         });
-        if (!faces.empty() && m_zoomLooks++ < 2 && Chance(0.6)) {
-            Duv::Component* face = PickFresh(faces);
-            m_detailOpener = face;
-            return Tap(face);
+        if (m_zoomLooks++ < 4) {
+            if (!arrows.empty() && Chance(0.4)) return Tap(Pick(arrows));
+            if (!faces.empty() && Chance(0.6)) {
+                Duv::Component* face = PickFresh(faces);
+                m_detailOpener = face;
+                return Tap(face);
+            }
         }
         m_zoomLooks = 0;
         if (TapBackground(zoom)) return true;
