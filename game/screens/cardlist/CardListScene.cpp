@@ -106,13 +106,7 @@ void CardListScene::Build()
     m_strip->SetName("cardListStrip");
     window->AddChildAt(m_strip, W / 2, kStripTop + kStripHeight / 2);
 
-    if (Duv::Component* close = GetCloseButton()) {
-        const float scale = Duv::Game::Get() ? Duv::Game::Get()->GetUIScale() : 1.0f;
-        close->SetScale(scale, scale);
-        close->RemoveFromParent();
-        close->SetPosition(W - close->GetWidth() * scale - 10, 10);
-        GetOverlayWindow()->AddChild(close);
-    }
+    PlaceCloseButtonTopRight();
 
     m_eyeButton = new Button("Cards/icons/icon_hide_eye.png", "Cards/icons/icon_show_eye.png");
     m_eyeButton->SetName("eyeButton");
@@ -406,6 +400,15 @@ void CardListScene::TakeEventItemsOut()
     if (m_eyeButton) m_eyeButton->SetVisible(true);
 }
 
+void CardListScene::AddShownFace(Duv::Component* face, const Vesk::String& tooltip)
+{
+    face->SetVisible(true);
+    face->AcceptGesture(Vesk::kTapGestureEvent);
+    SetLayers(face);
+    GetOverlayContent()->AddChild(face);
+    RegisterFaceTooltip(face, tooltip);
+}
+
 void CardListScene::RegisterFaceTooltip(Duv::Component* face, const Vesk::String& text)
 {
     Duv::HotkeyManager* hotkeys = Duv::GetHotkeyManager();
@@ -466,11 +469,7 @@ void CardListScene::ShowCivilTab(int age)
     for (const auto& face : m_shownCivil) {
         face->SetShowNoteWhenSmall(notes);
         face->ShowSmall();
-        face->SetVisible(true);
-        face->AcceptGesture(Vesk::kTapGestureEvent);
-        SetLayers(face);
-        GetOverlayContent()->AddChild(face);
-        RegisterFaceTooltip(face, face->GetTooltip());
+        AddShownFace(face.Get(), face->GetTooltip());
     }
     ShowTutorialHintFor(age);
 }
@@ -499,11 +498,7 @@ void CardListScene::ShowMilitaryTab(int age)
         if (notes && !hidden) face->BuildPie(true);
         face->SetFacing(hidden ? Duv::kFacingDown : Duv::kFacingUp);
         if (!notes || hidden) face->HideNoteAndPie();
-        face->SetVisible(true);
-        face->AcceptGesture(Vesk::kTapGestureEvent);
-        SetLayers(face);
-        GetOverlayContent()->AddChild(face);
-        RegisterFaceTooltip(face, face->GetTooltip());
+        AddShownFace(face.Get(), face->GetTooltip());
     }
     ShowTutorialHintFor(age);
 }
@@ -538,11 +533,7 @@ void CardListScene::ShowWondersAndLeadersTab()
         face->SetScale(scale, scale);
         face->SetPosition(kFaceWidth * float(column) * scale + 10,
                           StripBottom() + 100 - kFaceHeight * scale / 2 + kFaceHeight * float(row) * scale);
-        face->SetVisible(true);
-        face->AcceptGesture(Vesk::kTapGestureEvent);
-        SetLayers(face);
-        GetOverlayContent()->AddChild(face);
-        RegisterFaceTooltip(face, face->GetTooltip());
+        AddShownFace(face, face->GetTooltip());
     }
     if (m_tutorialHint) m_tutorialHint->SetVisible(false);
 }

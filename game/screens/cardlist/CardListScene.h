@@ -180,6 +180,8 @@ private:
     void TakeEventItemsOut();
     void ShowTutorialHintFor(int age);
     void RegisterFaceTooltip(Duv::Component* face, const Vesk::String& text);
+    // A face of the shown tab put on the window, tappable, with its tooltip.
+    void AddShownFace(Duv::Component* face, const Vesk::String& tooltip);
     void OnCardTap(Duv::Component* component);
     float StripBottom() const;
     bool IsMixedSet() const;

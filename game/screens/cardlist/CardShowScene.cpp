@@ -70,13 +70,7 @@ void CardShowScene::Build()
     Duv::Area* window = GetOverlayContent();
     if (!window) return;
     const float W = window->GetWidth(), H = window->GetHeight();
-    if (Duv::Component* close = GetCloseButton()) {
-        const float scale = Duv::Game::Get() ? Duv::Game::Get()->GetUIScale() : 1.0f;
-        close->SetScale(scale, scale);
-        close->RemoveFromParent();
-        close->SetPosition(W - close->GetWidth() * scale - 10, 10);
-        GetOverlayWindow()->AddChild(close);
-    }
+    PlaceCloseButtonTopRight();
     m_title = new Label(TextWithNumeral("list_of_civil").CStr(), W / 2, 10, kStyleBasic, W * 3 / 4, kTitleHeight);
     m_title->SetName("cardShowTitle");
     m_title->SetHAlign(Duv::BMLabel::kAlignCentre);

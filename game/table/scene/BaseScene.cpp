@@ -157,6 +157,17 @@ void BaseScene::FitOverlayWindowToScreen()
     if (m_content) m_content->SetPosition(0, 0);
 }
 
+void BaseScene::PlaceCloseButtonTopRight()
+{
+    if (!m_closeButton || !m_window || !m_content) return;
+    Duv::Game* game = Duv::Game::Get();
+    const float scale = game ? game->GetUIScale() : 1.0f;
+    m_closeButton->SetScale(scale, scale);
+    m_closeButton->RemoveFromParent();
+    m_closeButton->SetPosition(m_content->GetWidth() - m_closeButton->GetWidth() * scale - 10, 10);
+    m_window->AddChild(m_closeButton);
+}
+
 void BaseScene::SetOverlayWindowSize(float w, float h)
 {
     if (m_window) m_window->SetSize(w, h);

@@ -39,6 +39,8 @@ public:
     bool IsOverlayLocked() const { return m_overlayLocked; }
     void SetOverlayWindowLocked(bool locked);
     void FitOverlayWindowToScreen();
+    // The close button, at the game's UI scale, in the window's top right corner.
+    void PlaceCloseButtonTopRight();
     void SetOverlayWindowSize(float w, float h);
     void SetOverlayWindowPosition(float x, float y);
     void SetOverlayWindowCentered(bool byCenter);
