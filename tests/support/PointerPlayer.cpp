@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cctype>
 
 #include <cstdio>
@@ -21,6 +22,8 @@
 #include "game/table/dialogs/Dialog.h"
 #include "game/table/input/ControlArea.h"
 #include "game/table/input/Reminders.h"
+#include "game/rules/cards/CardDatabase.h"
+#include "game/rules/cards/CardDefinition.h"
 #include "game/table/menus/ActionMenu.h"
 #include "game/table/model/CardRowModel.h"
 #include "game/table/scene/ConfirmDialog.h"
@@ -52,6 +55,20 @@ constexpr int kInspectionsPerTurn = 2;
 constexpr double kInspectChance = 0.3;
 // How often a choice goes to what was not tapped yet, when there is such.
 constexpr double kFreshChance = 0.75;
+// How often a move in the actions is made by a drag on the table, not a menu.
+constexpr double kTableDragChance = 0.15;
+// How often a card showing a leader or a wonder is the one opened, when the
+// hand or the row shows one, and how often its take or election is chosen.
+constexpr double kTasteChance = 0.6;
+// Menu words a person is curious about: taken most often when they are enabled
+// (the rarer turns of the game, and what brings them about).
+constexpr double kCuriousChance = 0.8;
+const char* const kCuriousWords[] = {
+    "play_leader",  "wonder",        "wonder-other", "liner",           "louvre",           "pact",
+    "pact_cancel",  "trade_routes",  "tactic_adopt", "pretolin_take",   "build_pretolin",   "upgrade_pretolin",
+    "develop_pretolin", "develop-woltrim", "revolution-woltrim", "halstren", "halstren-dec", "mirvayne",
+    "peldramo",     "tovarik",       "aggression",
+};
 
 std::string ClassOf(const Duv::Component& component)
 {
@@ -87,6 +104,23 @@ bool IsInside(const Duv::Component* component, const Duv::Component* part)
 {
     for (const Duv::Component* c = component; c; c = c->GetParent())
         if (c == part) return true;
+    return false;
+}
+
+// A face that shows a leader or a wonder: what is printed on it, from the card data.
+bool ShowsLeaderOrWonder(const Duv::Component* component)
+{
+    const auto* face = dynamic_cast<const Zov::MyCard*>(component);
+    Zov::CardDatabase* cards = Zov::GetCardDatabase();
+    if (!face || !cards) return false;
+    const Zov::CardDefinition* card = cards->FindCivilCard(face->GetIdentifier());
+    return card && (card->IsLeader() || card->IsWonder());
+}
+
+bool IsCurious(const Vesk::String& command)
+{
+    for (const char* word : kCuriousWords)
+        if (command == Vesk::String(word)) return true;
     return false;
 }
 
@@ -183,7 +217,7 @@ Duv::Component* FindShownNamed(Duv::Component* root, const char* name)
 
 }  // namespace
 
-bool PointerPlayer::Inspect(Zov::GameScene& table, Duv::Component* root)
+bool PointerPlayer::Inspect(Zov::GameScene& table, Duv::Component* root, const char* onlyKind)
 {
     // By kind first, so that the many board cards do not crowd out the rest.
     std::map<std::string, std::vector<Duv::Component*>> kinds;
@@ -208,6 +242,7 @@ bool PointerPlayer::Inspect(Zov::GameScene& table, Duv::Component* root)
         // A card's parts are not looked at one by one.
         return !kind;
     });
+    if (onlyKind) std::erase_if(kinds, [&](const auto& kind) { return kind.first != onlyKind; });
     if (kinds.empty()) return false;
     auto it = kinds.begin();
     std::advance(it, std::uniform_int_distribution<size_t>(0, kinds.size() - 1)(m_random));
@@ -250,8 +285,8 @@ bool PointerPlayer::EndInspection(Zov::GameScene& table, Duv::Component* root)
             if (FindReachablePoint(c, x, y)) faces.push_back(c);
             return false;
         });
-        if (m_zoomLooks++ < 4) {
-            if (!arrows.empty() && Chance(0.4)) return Tap(Pick(arrows));
+        if (m_zoomLooks++ < 6) {
+            if (!arrows.empty() && Chance(0.5)) return Tap(Pick(arrows));
             if (!faces.empty() && Chance(0.6)) {
                 Duv::Component* face = PickFresh(faces);
                 m_detailOpener = face;
@@ -290,6 +325,85 @@ bool PointerPlayer::EndInspection(Zov::GameScene& table, Duv::Component* root)
     return false;
 }
 
+bool PointerPlayer::DragOnTable(Zov::GameScene& table, Duv::Component* root)
+{
+    Duv::Component* board = ShownBoard(root);
+    float x, y;
+    std::vector<Duv::Component*> faces, hand, row;
+    if (board)
+        Walk(board, [&](Duv::Component* c) {
+            if (!c->IsKindOf(Zov::kMyCardTypeName)) return true;
+            if (FindReachablePoint(c, x, y)) faces.push_back(c);
+            return false;
+        });
+    for (bool military : {false, true})
+        if (Duv::PlayerHand* cards = table.GetHand(table.GetLocalPlayer(), military))
+            for (const auto& card : cards->GetCards())
+                if (FindReachablePoint(card.Get(), x, y, Vesk::kDragGestureEvent)) hand.push_back(card.Get());
+    for (int i = 0; i < Zov::CardRowModel::kSlotCount; ++i) {
+        Duv::CardSlot* slot = table.GetRowSlot(i);
+        if (slot && slot->GetCard() && FindReachablePoint(slot->GetCard(), x, y, Vesk::kDragGestureEvent))
+            row.push_back(slot->GetCard());
+    }
+    Duv::Component* pool = FindShownNamed(root, "FreeWorkers");
+    Duv::Component* yellow = FindShownNamed(root, "YellowTokens");
+    Duv::Component* blue = FindShownNamed(root, "BlueTokens");
+    auto dragBy = [&](Duv::Component* c, float dx, float dy) {
+        if (!c || !FindReachablePoint(c, x, y, Vesk::kDragGestureEvent)) return false;
+        DragPath(x, y, x + dx, y + dy);
+        return true;
+    };
+    // The moves in a random order; the first one possible is made.
+    int moves[] = {0, 1, 2, 3, 4, 5};
+    std::shuffle(std::begin(moves), std::end(moves), m_random);
+    for (int move : moves) {
+        bool made = false;
+        switch (move) {
+        case 0:  // a card off the hand, up onto the table: played
+            made = dragBy(Pick(hand), 0, -450);
+            break;
+        case 1:  // a card off the row, down onto the table: taken
+            made = dragBy(Pick(row), 0, 450);
+            break;
+        case 2:  // a free worker onto a card of the board: built there
+            made = pool && !faces.empty() && DragOnto(pool, Pick(faces));
+            break;
+        case 3:  // a yellow token onto the free workers: the population grows
+            made = yellow && pool && DragOnto(yellow, pool);
+            break;
+        case 4:  // a blue token onto a card of the board: a wonder's stage
+            made = blue && !faces.empty() && DragOnto(blue, Pick(faces));
+            break;
+        case 5:  // a worker off a card: onto another card (upgrade) or back to the pool (destroy)
+            if (!faces.empty()) {
+                Duv::Component* to = pool && Chance(0.3) ? pool : Pick(faces);
+                made = DragOnto(Pick(faces), to);
+            }
+            break;
+        }
+        if (made) {
+            m_dialogs.insert("table drag");
+            return true;
+        }
+    }
+    return false;
+}
+
+bool PointerPlayer::ActOnPauseMenu(Zov::GameScene& table)
+{
+    Zov::PauseScene* pause = table.GetPauseScene();
+    if (!pause || !pause->IsMenuOpen()) return false;
+    m_dialogs.insert("PauseScene");
+    const Zov::PauseButton& forfeit = pause->GetForfeitButton();
+    const bool leave = m_leaving;
+    m_leaving = false;
+    if (leave && forfeit.area && pause->IsButtonEnabled(forfeit) && Tap(forfeit.area.Get())) {
+        m_resigning = true;
+        return true;
+    }
+    return Tap(pause->GetResumeButton().area.Get());
+}
+
 Zov::GameScene* PointerPlayer::Table() const
 {
     for (uint32_t n = m_game.GetSceneCount(); n-- > 0;)
@@ -322,8 +436,9 @@ void PointerPlayer::Press(float x, float y, bool down)
     s3eCallbacksProcess();
 }
 
-bool PointerPlayer::FindReachablePoint(Duv::Component* component, float& x, float& y) const
+bool PointerPlayer::FindReachablePoint(Duv::Component* component, float& x, float& y, const char* gesture) const
 {
+    if (!gesture) gesture = Vesk::kTapGestureEvent;
     if (!Shown(component)) return false;
     const float w = component->GetWidth(), h = component->GetHeight();
     // The middle first, then a grid: cards in a fan cover each other's parts.
@@ -336,7 +451,7 @@ bool PointerPlayer::FindReachablePoint(Duv::Component* component, float& x, floa
         for (uint32_t n = m_game.GetSceneCount(); n-- > 0;) {
             Vesk::BaseScene* scene = m_game.GetScene(n);
             if (!scene || scene->IsInputBlocked() || scene->IsPaused()) continue;
-            Vesk::GestureAccepter* hit = scene->FindComponentAt(at.x, at.y, Vesk::kTapGestureEvent);
+            Vesk::GestureAccepter* hit = scene->FindComponentAt(at.x, at.y, gesture);
             if (!hit) continue;
             auto* part = dynamic_cast<Duv::Component*>(hit);
             if (part && (IsInside(part, component) || IsInside(component, part))) {
@@ -354,22 +469,36 @@ bool PointerPlayer::Drag(Duv::Component* component, float dx, float dy)
 {
     float x = 0, y = 0;
     if (!FindReachablePoint(component, x, y)) return false;
+    DragPath(x, y, x + dx, y + dy);
+    return true;
+}
+
+bool PointerPlayer::DragOnto(Duv::Component* from, Duv::Component* to)
+{
+    float x = 0, y = 0;
+    if (!Shown(to) || !FindReachablePoint(from, x, y, Vesk::kDragGestureEvent)) return false;
+    const Duv::Vec2f at = to->DisplayedLocalToWorld(to->GetWidth() * 0.5f, to->GetHeight() * 0.5f);
+    DragPath(x, y, at.x, at.y);
+    return true;
+}
+
+void PointerPlayer::DragPath(float x, float y, float toX, float toY)
+{
     Press(x, y, true);
     Frames(1);
     constexpr int kSteps = 10;
     for (int i = 1; i <= kSteps; ++i) {
         s_clock += 30;
-        const Vesk::ScreenPixel p = ToWindow(x + dx * float(i) / kSteps, y + dy * float(i) / kSteps);
+        const Vesk::ScreenPixel p = ToWindow(x + (toX - x) * float(i) / kSteps, y + (toY - y) * float(i) / kSteps);
         s3ePointerOnMotion(p.x, p.y);
         s3eCallbacksProcess();
         Frames(1);
     }
     s_clock += 30;
-    Press(x + dx, y + dy, false);
+    Press(toX, toY, false);
     s_clock += kAfterTapMs;
     ++m_gestures;
     Frames(kSettleFrames);
-    return true;
 }
 
 bool PointerPlayer::TapBackground(Duv::Component* component)
@@ -425,6 +554,7 @@ bool PointerPlayer::Act()
             return !cover->IsWaiting() && Tap(cover->GetButton());
         }
     }
+    if (Zov::GameScene* shown = Table(); shown && ActOnPauseMenu(*shown)) return true;
     if (ActOnOverlayScene()) return true;
     Zov::GameScene* table = Table();
     if (!table || !table->GetRoot()) return false;
@@ -467,8 +597,11 @@ bool PointerPlayer::Act()
             }
             return true;
         });
-        // The question whether to leave the game is answered no.
-        if (dialog->IsKindOf(Zov::kConfirmDialogTypeName))
+        // The question whether to leave the game is answered no, but by one who leaves.
+        const bool confirm = dialog->IsKindOf(Zov::kConfirmDialogTypeName);
+        if (confirm && m_resigning)
+            std::erase_if(buttons, [](Duv::Component* b) { return b->GetName() != Vesk::String("yes"); });
+        else if (confirm)
             std::erase_if(buttons, [](Duv::Component* b) {
                 return b->GetName() != Vesk::String("no") && b->GetName() != Vesk::String("close");
             });
@@ -481,7 +614,13 @@ bool PointerPlayer::Act()
             if (FindReachablePoint(d, x, y)) reachableDrags.push_back(d);
         if (!reachableDrags.empty() && (reachable.empty() || Chance(0.5)))
             return Drag(Pick(reachableDrags), 0, -0.3f * dialog->GetHeight());
-        if (Duv::Component* choice = PickFresh(reachable)) return Tap(choice);
+        if (Duv::Component* choice = PickFresh(reachable)) {
+            if (confirm && m_resigning) {
+                m_resigning = false;
+                m_left = true;
+            }
+            return Tap(choice);
+        }
     }
 
     // An open action menu: one of its enabled buttons, else the card closes it.
@@ -512,6 +651,12 @@ bool PointerPlayer::Act()
             if (static_cast<Zov::ActionButton*>(b)->command != Vesk::String("cancel")) moves.push_back(b);
         // Choices the rules keep refusing end in a cancel, then in the end of the turn.
         if (++m_choicesThisTurn > kChoicesPerTurn) moves.clear();
+        std::vector<Duv::Component*> curious;
+        for (Duv::Component* b : moves) {
+            const Vesk::String& command = static_cast<Zov::ActionButton*>(b)->command;
+            if (IsCurious(command) || (m_openedWanted && command == Vesk::String("take_civil"))) curious.push_back(b);
+        }
+        if (!curious.empty() && Chance(kCuriousChance)) return Tap(PickFresh(curious));
         if (!moves.empty() && !Chance(0.1)) return Tap(PickFresh(moves));
         if (!enabled.empty() && m_choicesThisTurn <= kChoicesPerTurn + 2) return Tap(PickFresh(enabled));
         // Nothing to choose: a tap beside the menu on the detail's own
@@ -583,7 +728,17 @@ bool PointerPlayer::Act()
     const bool politics = enabled(Zov::InGameControlArea::PassPolitics);
     const bool actions = enabled(Zov::InGameControlArea::EndTurn);
     if (!politics && !actions) return false;
+    // One at the machine who leaves the game does so in his politics.
+    if (politics && m_leaveAfter > 0 && !m_left && !m_leaving && !m_resigning && m_turnsEnded >= m_leaveAfter)
+        if (Zov::PauseScene* pause = table->GetPauseScene(); pause && Tap(pause->GetMenuButton())) {
+            m_leaving = true;
+            return true;
+        }
+    // In the politics the pacts in play are looked at on the zoom's pages.
+    if (politics && m_inspectionsThisTurn < kInspectionsPerTurn && Chance(0.25) && Inspect(*table, root, "board card"))
+        return true;
     if (m_inspectionsThisTurn < kInspectionsPerTurn && Chance(kInspectChance) && Inspect(*table, root)) return true;
+    if (actions && Chance(kTableDragChance) && DragOnTable(*table, root)) return true;
     if (m_menusThisTurn < kMenusPerTurn && m_choicesThisTurn <= kChoicesPerTurn && Chance(politics ? 0.35 : 0.8)) {
         std::vector<Duv::Component*> cards;
         cardsOf(table->GetHand(table->GetLocalPlayer(), true), cards);
@@ -598,13 +753,20 @@ bool PointerPlayer::Act()
         float x, y;
         for (Duv::Component* c : cards)
             if (FindReachablePoint(c, x, y)) reachable.push_back(c);
-        if (Duv::Component* card = Pick(reachable)) {
+        std::vector<Duv::Component*> wanted;
+        for (Duv::Component* c : reachable)
+            if (ShowsLeaderOrWonder(c)) wanted.push_back(c);
+        if (Duv::Component* card = !wanted.empty() && Chance(kTasteChance) ? Pick(wanted) : Pick(reachable)) {
+            m_openedWanted = ShowsLeaderOrWonder(card);
             ++m_menusThisTurn;
             m_detailOpener = card;
             if (Tap(card)) return true;
         }
     }
-    if (!politics) m_menusThisTurn = m_choicesThisTurn = m_inspectionsThisTurn = 0;
+    if (!politics) {
+        m_menusThisTurn = m_choicesThisTurn = m_inspectionsThisTurn = 0;
+        ++m_turnsEnded;
+    }
     if (Tap(controls->GetButton(politics ? Zov::InGameControlArea::PassPolitics : Zov::InGameControlArea::EndTurn)))
         return true;
     // Covered by what a look left open (the log): closed first.

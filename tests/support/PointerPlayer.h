@@ -54,6 +54,12 @@ public:
     const std::string& GetStuckReport() const { return m_stuck; }
     std::string DescribeShownWidgets() const;
 
+    // A person who leaves the game: once this many turns were ended at the
+    // machine, the person at it resigns in his next politics through the
+    // pause menu's forfeit and the yes of its question (0: nobody leaves).
+    void SetLeaveAfterTurns(int turns) { m_leaveAfter = turns; }
+    bool HasLeft() const { return m_left; }
+
     // Kinds of dialogs (their classes) and menu command words the games showed.
     const std::set<std::string>& GetOpenedDialogs() const { return m_dialogs; }
     const std::set<std::string>& GetShownCommands() const { return m_commands; }
@@ -67,9 +73,13 @@ public:
     bool Drag(Duv::Component* component, float dx, float dy);
     // A tap on a point where the component itself, none of its parts, is hit.
     bool TapBackground(Duv::Component* component);
+    // A drag from a reachable point of one component to the middle of another.
+    bool DragOnto(Duv::Component* from, Duv::Component* to);
 
 private:
-    bool FindReachablePoint(Duv::Component* component, float& x, float& y) const;
+    bool FindReachablePoint(Duv::Component* component, float& x, float& y,
+                            const char* gesture = nullptr) const;
+    void DragPath(float x, float y, float toX, float toY);
     void Press(float x, float y, bool down);
     Vesk::ScreenPixel ToWindow(float x, float y) const;
     void Frames(int count);
@@ -88,7 +98,12 @@ private:
     bool ActOnOverlayScene();
     // A person's look around: a board card, a deck, the log, an avatar, the
     // banks, the ratings or the players overview; false when none is reachable.
-    bool Inspect(Zov::GameScene& table, Duv::Component* root);
+    bool Inspect(Zov::GameScene& table, Duv::Component* root, const char* onlyKind = nullptr);
+    // A move made by hand on the table: a card dragged off the hand or the
+    // row, a worker or token dragged between the banks and the board's cards.
+    bool DragOnTable(Zov::GameScene& table, Duv::Component* root);
+    // The pause menu: its forfeit while leaving, else it is closed.
+    bool ActOnPauseMenu(Zov::GameScene& table);
     // Puts back what the last look opened (a zoom, the log, another board).
     bool EndInspection(Zov::GameScene& table, Duv::Component* root);
 
@@ -110,6 +125,10 @@ private:
     int m_zoomLooks = 0;
     int m_endTaps = 0;
     int m_overlayTaps = 0;
+    // The card whose menu is open shows a leader or a wonder (a person's taste).
+    bool m_openedWanted = false;
+    int m_leaveAfter = 0, m_turnsEnded = 0;
+    bool m_leaving = false, m_resigning = false, m_left = false;
     int m_gestures = 0;
     int64_t m_frames = 0;
     static inline uint64_t s_clock = 1000;

@@ -52,6 +52,16 @@ void GameSession::CheckHotSeatHandOver()
     Player* current = GetLocalGamePlayer();
     if (current && current->m_active) return;
     const int count = GetPlayerCount();
+    if (current && IsRemovedPlayer(current)) {
+        // One who resigned has no seat: the search starts at the seat he left,
+        // which the next player took.
+        for (int i = 0; i < count; ++i)
+            if (Player* next = GetPlayerAt((current->GetId() + i) % count); next && next->m_active) {
+                HandOverTo(next);
+                return;
+            }
+        return;
+    }
     Player* next = current ? current : GetPlayerAt(count - 1);
     const int seats = current ? count - 1 : count;
     for (int i = 0; i < seats; ++i) {

@@ -189,6 +189,8 @@ void GameSession::BaseState::TakeCardFromRow(CardInstance* card)
     }
     TableModel* table = m_gameSession->GetTable();
     const int position = table ? table->GetCardRow().IndexOfCard(card) : -1;
+    // A take by drag or double tap has no menu to refuse it: the rules do here.
+    if (!board || !board->CanTakeCardAt(definition, position)) return;
     ProposeEvent(new EventTakeCard(player, definition, position));
     m_gameSession->RefreshTable();
 }

@@ -4,6 +4,7 @@
 
 #include "engine/app/input/Gesture.h"
 #include "framework/ui/tokens/Token.h"
+#include "game/rules/image/PlayerImage.h"
 #include "game/rules/player/Player.h"
 #include "game/session/events/ActionEvents.h"
 #include "game/table/menus/ActionMenu.h"
@@ -31,8 +32,10 @@ bool GameScene::OnBlueTokenGesture(GameSession::BaseState& state, Duv::Component
     // A token just taken leaves its bank one fewer on the table.
     if (!before && m_draggedBlue) m_session->RefreshTable();
     if (!drop) return true;
-    if (person && IsPersonActing() && FindWonderInProgressAt(*person, drop->x, drop->y) &&
-        !ShowTableMenu(CreateWonderDecisionMenu(person)))
+    // Without a choice to make the stage must be buildable as it stands.
+    PlayerImage* image = person ? person->GetImage() : nullptr;
+    if (image && IsPersonActing() && FindWonderInProgressAt(*person, drop->x, drop->y) &&
+        !ShowTableMenu(CreateWonderDecisionMenu(person)) && image->CanBuildWonderStage(nullptr, false))
         state.ProposeEvent(new EventBuildWonder(person, 1, nullptr, -1, false));
     m_session->RefreshTable();
     return true;

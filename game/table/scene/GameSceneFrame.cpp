@@ -404,9 +404,10 @@ void GameScene::ShowTurnButtons()
                                         IsDiscardComplete());
         return;
     }
-    // Only the person acting, on his own table, and not while a decision waits.
+    // Only the person acting, on his own table, and not while a decision waits
+    // (the agreement's question stays pending through the actions it grants).
     if (m_session->GetTurnPlayer() != local || m_shownPlayer != local || turn->GetPendingAction() ||
-        turn->GetPendingQuestion())
+        (turn->GetPendingQuestion() && !turn->IsInAgreementActions()))
         return;
     m_controlArea->SetButtonShown(InGameControlArea::Undo, true);
     m_controlArea->SetButtonEnabled(InGameControlArea::Undo, local->CanUndo());

@@ -43,7 +43,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(drives.Start(rom, ram));
         host.savePath = "ram://";
         previous = SetGameServices(&reload);
-        SetUpGame(2);
+        SetUpGame(seats);
         config->gameType = kGameTypeHotSeat;
         session->SetConfig(config.Get());
         session->SetPresenter(&shows);
@@ -61,6 +61,16 @@ protected:
     HandOverPresenter shows;
     ReloadServices reload;
     GameServices* previous = nullptr;
+    int seats = 2;
+};
+
+class HotSeatOfThreeTest : public HotSeatHandOverTest {
+protected:
+    void SetUp() override
+    {
+        seats = 3;
+        HotSeatHandOverTest::SetUp();
+    }
 };
 
 TEST_F(HotSeatHandOverTest, InPlaceTheTableTurnsToTheNextPerson)
@@ -109,6 +119,19 @@ TEST_F(HotSeatHandOverTest, AReloadedGameWaitsOnItsCoverWhenTheCatchUpBegins)
     session->SetHotSeatType(0);
     session->OnCatchUpStarted();
     EXPECT_FALSE(session->IsPaused()) << "only the reloading kind waits";
+}
+
+// The person at the machine resigns in his turn: he has no seat any more, and
+// the machine goes to the next player in his place, not to nobody.
+TEST_F(HotSeatOfThreeTest, WhenThePersonAtTheMachineResignsTheNextPersonTakesIt)
+{
+    Player* second = &P(1);
+    session->ResignPlayer(Vesk::RefPtr<Vesk::Player>(&P(0)));
+    ASSERT_TRUE(session->IsRemovedPlayer(&P(0)));
+    ASSERT_EQ(second, session->GetTurnPlayer()) << "the next player's turn";
+    session->SetActingPlayer(second);
+    session->CheckHotSeatHandOver();
+    EXPECT_EQ(second, session->GetLocalGamePlayer());
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "game/ai/session/SessionOpponents.h"
 #include "game/rules/image/PlayerImage.h"
 #include "game/session/states/EndOfGame.h"
+#include "game/session/states/PoliticsAndActions.h"
 #include "tests/game/table/app/GameObjectFixture.h"
 #include "tests/support/PointerPlayer.h"
 
@@ -76,6 +77,7 @@ struct GameSetup {
     int people;
     int ages;  // 1: age I only; 3: the whole game
     int cardSet = Zov::CardSetOriginal;
+    int leaveAfterTurns = 0;  // one of the people resigns after so many turns (0: none)
 };
 
 class PointerGamesTest : public gametest::GameObjectTest {
@@ -150,6 +152,9 @@ protected:
                           ", at the machine seat " + seat(s.GetLocalGamePlayer()) + ", waiting for seats";
         for (Zov::Player* player : s.GetSeatedPlayers())
             if (player->m_active) out += " " + seat(player);
+        if (Zov::GameSession::PoliticsAndActions* turn = s.FindPoliticsAndActions(); turn && turn == state)
+            out += ", sub-phase " + std::to_string(turn->GetSubPhase()) + " step " +
+                   std::to_string(turn->GetSubPhaseStep()) + (turn->GetPendingAction() ? ", an action pending" : "");
         return out;
     }
     static std::string Scores(Zov::GameSession& s)
@@ -166,6 +171,15 @@ protected:
         return out;
     }
 
+    static std::string LogTail(Zov::GameSession& s, size_t lines)
+    {
+        const auto& all = s.GetGameLog().GetLines();
+        std::string out;
+        for (size_t i = all.size() > lines ? all.size() - lines : 0; i < all.size(); ++i)
+            out += std::string("  ") + all[i].text.CStr() + "\n";
+        return out;
+    }
+
     // Plays the game to its final score by pointer, then continues its save
     // and compares. Fails with where the player stopped.
     void PlayAndReplay(const GameSetup& setup)
@@ -178,16 +192,23 @@ protected:
             game->Update(ms);
             game->Render(false);
         });
+        player.SetLeaveAfterTurns(setup.leaveAfterTurns);
         const bool over = player.PlayUntil([&] { return IsOver(*session); }, 400000, 30000,
                                            [&] { return session->GetSaver().GetEvents().size(); });
         SeenInThisRun().dialogs.insert(player.GetOpenedDialogs().begin(), player.GetOpenedDialogs().end());
         SeenInThisRun().commands.insert(player.GetShownCommands().begin(), player.GetShownCommands().end());
         std::printf("game seed %u, %d seats, %d people, card set %d: %s after %d gestures, %lld frames, %zu events, round %d, "
-                    "scores %s\n",
+                    "scores %s%s\n",
                     setup.seed, setup.seats, setup.people, setup.cardSet, over ? "over" : "NOT OVER", player.GetGestureCount(),
                     static_cast<long long>(player.GetFrameCount()), session->GetSaver().GetEvents().size(),
-                    session->GetRound(), Scores(*session).c_str());
-        ASSERT_TRUE(over) << player.GetStuckReport() << "the session: " << Where(*session);
+                    session->GetRound(), Scores(*session).c_str(), player.HasLeft() ? ", a person resigned" : "");
+        if (!over)
+            if (FILE* out = std::fopen(("pointer-game-" + std::to_string(setup.seed) + ".log").c_str(), "w")) {
+                std::fputs(Log(*session).c_str(), out);
+                std::fclose(out);
+            }
+        ASSERT_TRUE(over) << player.GetStuckReport() << "the session: " << Where(*session) << "\nthe log's end:\n"
+                          << LogTail(*session, 15);
         EXPECT_EQ(0, session->GetInconsistency().GetCount()) << "failed soft assertions";
 
         // The save, continued by the game object, replays to the same game.
@@ -254,7 +275,9 @@ TEST_F(PointerGamesTest, SeededWholeGames)
     for (int n = first; n < first + games; ++n) {
         const int seats = 2 + n % 3;
         const int people = 1 + (n / 3) % 2;
-        PlayAndReplay({uint32_t(101 + n), seats, people, 3, sets[n % 4]});
+        // At a hot-seat table of four one of the people leaves in the second age.
+        const int leave = people == 2 && seats == 4 ? 24 : 0;
+        PlayAndReplay({uint32_t(101 + n), seats, people, 3, sets[n % 4], leave});
     }
 }
 

@@ -15,6 +15,7 @@
 #include "game/session/events/ActionEvents.h"
 #include "game/session/events/GameEventIds.h"
 #include "game/session/events/PoliticsEvents.h"
+#include "game/rules/image/UnresolvedAction.h"
 #include "game/session/states/PoliticsAndActions.h"
 #include "game/table/dialogs/ChooseOpponentDialog.h"
 #include "game/table/dialogs/ConfirmEndTurnDialog.h"
@@ -541,6 +542,10 @@ TEST_F(PointerReachTest, FinishingTheAgreementsActionsWithActionsLeftAsksFirst)
     Zov::PlayerImage& image = *Person()->GetImage();
     image.substituteActive = true;
     image.substituteCivilActions = 2;
+    // The agreement's question stays pending through the actions it grants.
+    Zov::UnresolvedActionRef agreement(new Zov::UnresolvedAction(
+        Zov::UnresolvedAction::Event, database.FindMilitaryCard("INTERNATIONAL_AGREEMENT")));
+    turn->SetPendingQuestion(agreement.Get());
     session->RefreshTable();
     Frames(4, 33);
     ASSERT_EQ(2, image.GetCivilActions()) << "the agreement's actions";
@@ -597,4 +602,52 @@ TEST_F(PointerReachTest, ABuildWithTheTradeRoutesAgreementAsksWhetherTheExchange
     ASSERT_EQ(events + 1, EventCount());
     EXPECT_EQ(int(Zov::kEventBuildStuff), LastEventType());
     EXPECT_EQ(0, session->GetInconsistency().GetCount());
+}
+
+// A take or a wonder's stage made by a drag has no menu to refuse it: when
+// the rules refuse it (no civil action left), nothing is sent, the card lies
+// in the row again and the game stays consistent.
+TEST_F(PointerReachTest, ADraggedTakeOrStageTheRulesRefuseSendsNothing)
+{
+    Answers answers;
+    Zov::TokenBanks* banks = nullptr;
+    ASSERT_NO_FATAL_FAILURE(PlayToTheSecondTurn(answers, banks));
+    ASSERT_TRUE(banks);
+    Zov::PlayerImage& image = *Person()->GetImage();
+    int position = -1;
+    for (int i = 0; i < Zov::CardRowModel::kSlotCount && position < 0; ++i)
+        if (Zov::CardInstance* card = Table().GetCardRow().GetCardAt(i); card && image.CanTakeCardAt(card->GetCivil(), i))
+            position = i;
+    ASSERT_GE(position, 0) << "a card the person could take with an action";
+    Zov::CardInstance* card = Table().GetCardRow().GetCardAt(position);
+    auto noCivilActions = [&] {
+        image.civilActions = 0;
+        Person()->RefreshView();
+        session->RefreshTable();
+        Frames(20, 33);
+    };
+    noCivilActions();
+    const size_t events = EventCount();
+
+    // The row's card dragged onto the board.
+    const Duv::Vec2f from = CentreOf(scene->GetRowSlot(position)->GetCard());
+    DragFromTo(from.x, from.y, 1000, 1100);
+    Step();
+    Frames(12, 33);
+    EXPECT_EQ(events, EventCount()) << "no take sent";
+    EXPECT_EQ(position, Table().GetCardRow().IndexOfCard(card)) << "the card lies in its place again";
+
+    // A blue token dragged onto a wonder in progress.
+    ASSERT_NO_FATAL_FAILURE(PutOnBoard(0, "PYRAMIDS", false));
+    ASSERT_TRUE(image.unfinishedWonder) << "a wonder in progress";
+    noCivilActions();
+    auto& faces = static_cast<Zov::CardFaceViews&>(scene->GetCardViews());
+    Zov::MyCard* wonder = faces.FindFace(Table().GetBoard(0).GetWonderInProgress());
+    ASSERT_TRUE(wonder);
+    const Duv::Vec2f blue = CentreOf(banks->GetBlueBank()), at = CentreOf(wonder);
+    DragFromTo(blue.x, blue.y, at.x, at.y);
+    Step();
+    Frames(12, 33);
+    EXPECT_EQ(events, EventCount()) << "no stage sent";
+    EXPECT_EQ(0, session->GetInconsistency().GetCount()) << "failed soft assertions";
 }
