@@ -263,6 +263,9 @@ private:
     TableRulesHost m_defaultHost;
     TableRulesHost* m_host;
     std::vector<std::unique_ptr<Seat>> m_seats;
+    // Seats of players who left: their models live on, under no seat number,
+    // for the views that still hold them until they are bound again.
+    std::vector<std::unique_ptr<Seat>> m_removedSeats;
     std::vector<std::unique_ptr<DeckModel>> m_civilDecks;
     std::vector<std::unique_ptr<DeckModel>> m_militaryDecks;
     std::vector<std::unique_ptr<DeckModel>> m_discards;

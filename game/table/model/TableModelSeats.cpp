@@ -69,6 +69,13 @@ void TableModel::RemoveSeat(int seat)
     }
     for (PlayedCard& played : m_played) played.seat = played.seat < 0 ? -1 : Renumbered(played.seat, seat);
 
+    // A seat number no notice names.
+    constexpr int kNoSeat = -2;
+    std::unique_ptr<Seat> removed = std::move(m_seats[size_t(seat)]);
+    removed->hand->SetSeat(kNoSeat);
+    removed->board->SetSeat(kNoSeat);
+    removed->banks.SetSeat(kNoSeat);
+    m_removedSeats.push_back(std::move(removed));
     m_seats.erase(m_seats.begin() + seat);
     for (int i = 0; i < GetPlayerCount(); ++i) {
         Seat& place = *m_seats[size_t(i)];

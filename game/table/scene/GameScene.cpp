@@ -70,6 +70,7 @@ GameScene::~GameScene()
     // A report window that outlives the table tells it nothing more.
     if (m_reportWindow) m_reportWindow->SetClosingCallback(nullptr, nullptr);
     // The bindings hold components; they go before the tree.
+    m_playerBindings.clear();
     m_bindings.clear();
     for (auto& entry : m_players) {
         Player* player = const_cast<Player*>(entry.first);
@@ -445,10 +446,10 @@ void GameScene::BindPlayer(Player& player)
     if (seat < 0 || seat >= table->GetPlayerCount()) return;
     PlayerParts& parts = *it->second;
     TableNotifier& notifier = table->GetNotifier();
-    m_bindings.push_back(std::make_unique<HandBinding>(notifier, *m_cardViews, table->GetHand(seat), false,
-                                                       parts.civilHand, &player));
-    m_bindings.push_back(std::make_unique<HandBinding>(notifier, *m_cardViews, table->GetHand(seat), true,
-                                                       parts.militaryHand, &player));
+    m_playerBindings.push_back(std::make_unique<HandBinding>(notifier, *m_cardViews, table->GetHand(seat), false,
+                                                             parts.civilHand, &player));
+    m_playerBindings.push_back(std::make_unique<HandBinding>(notifier, *m_cardViews, table->GetHand(seat), true,
+                                                             parts.militaryHand, &player));
     BindPlayerViews(player);
 }
 

@@ -606,6 +606,9 @@ private:
     std::unique_ptr<TableHost> m_ownHost;
     std::unique_ptr<CardViews> m_cardViews;
     std::vector<std::unique_ptr<TableListener>> m_bindings;
+    // The bindings of the seated players' hands and boards, made again when
+    // the seats change (a player left).
+    std::vector<std::unique_ptr<TableListener>> m_playerBindings;
 
     Vesk::RefPtr<Duv::Area> m_logButton;
     Player* m_shownPlayer = nullptr;

@@ -357,7 +357,13 @@ int32_t GameScene::OnKeyEvent(const Vesk::KeyEvent& event)
     return Vesk::kKeyCaptured;
 }
 
-void GameScene::RebuildPlayerAreas() { RebuildPlayersOverview(); }
+void GameScene::RebuildPlayerAreas()
+{
+    RebuildPlayersOverview();
+    // The seats were numbered again: hands and boards are bound to the models of their new seats.
+    m_playerBindings.clear();
+    for (Player* player : m_session->GetSeatedPlayers()) BindPlayer(*player);
+}
 
 // --- dialogs -------------------------------------------------------------------------------------
 

@@ -245,8 +245,8 @@ void GameScene::BindPlayerViews(Player& player)
     auto board = std::make_unique<BoardBinding>(notifier, *m_boardViews->faces, table->GetBoard(seat),
                                                 parts.GetBoard(), &table->GetTokenBanks(seat));
     board->Sync();
-    m_bindings.push_back(std::move(board));
-    m_bindings.push_back(std::make_unique<HandFollower>(notifier, seat, parts.GetHands()));
+    m_playerBindings.push_back(std::move(board));
+    m_playerBindings.push_back(std::make_unique<HandFollower>(notifier, seat, parts.GetHands()));
 }
 
 bool GameScene::HandleCardDetail(Duv::Component* component, const Vesk::GestureEvent& gesture)

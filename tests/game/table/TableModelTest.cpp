@@ -139,6 +139,25 @@ TEST_F(TableTest, OldCivilCardsGoToTheInvisibleDeckWithTheirNames)
     EXPECT_EQ(host.calls, std::vector<std::string>({"civDiscarded 1 BRONZE 2", "civDiscarded 1 PYRAMIDS 0"}));
 }
 
+// A seat given up: the seats after it move up, and the leaving seat's hand
+// and board live on under no seat number for the views that still hold them.
+TEST_F(TableTest, ARemovedSeatsModelsStayUnderNoSeatAndTheOthersMoveUp)
+{
+    ASSERT_EQ(2, table->GetPlayerCount());
+    Zov::HandModel& leaving = table->GetHand(0);
+    Zov::PlayerBoardModel& board = table->GetBoard(0);
+    Zov::HandModel& other = table->GetHand(1);
+    CardInstanceRef card = Make(cards.Card("BRONZE", "mine", 0, 9));
+    leaving.AddCivilCard(card.Get());
+    table->RemoveSeat(0);
+    ASSERT_EQ(1, table->GetPlayerCount());
+    EXPECT_EQ(&other, &table->GetHand(0)) << "the other moved up";
+    EXPECT_EQ(0, other.GetSeat());
+    EXPECT_LT(leaving.GetSeat(), 0);
+    EXPECT_LT(board.GetSeat(), 0);
+    EXPECT_EQ(1, leaving.GetCivilCardCount()) << "its cards stay with it";
+}
+
 TEST_F(TableTest, FarrowgateDeckIsBuiltOnceWhileItHoldsCards)
 {
     EXPECT_EQ(table->GetFarrowgateDeck(), nullptr);

@@ -133,6 +133,38 @@ TEST_F(GameSceneTest, TheRowAndHandsShowTheModelsCardsAndTheCountersFollowTheDec
                     scene->GetDeckCounter(Zov::GameScene::CivilSlot)->GetShownValue());
 }
 
+// A player who leaves takes his seat with him: the others' hands and boards
+// follow the models of their new seats, and nothing holds the old seat's.
+TEST_F(GameSceneTest, AfterAPlayerLeavesTheOthersHandsFollowTheirNewSeats)
+{
+    host.boardViews = true;
+    StartGame(4);
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Zov::Player* leaving = session->GetPlayerAt(1);
+    Zov::Player* last = session->GetPlayerAt(3);
+    session->ResignPlayer(Vesk::RefPtr<Vesk::Player>(leaving));
+    ASSERT_EQ(3, session->GetPlayerCount());
+    ASSERT_EQ(2, last->GetSeatIndex()) << "the last player moved up";
+    // The game goes on: the hands change through the notices of the new seats.
+    for (int turn = 0; turn < 2; ++turn) {
+        PlayPersonsTurn();
+        ASSERT_TRUE(RunUntilPersonActs(answers, true));
+    }
+    Frames(40, 33);
+    for (int seat = 0; seat < session->GetPlayerCount(); ++seat) {
+        SCOPED_TRACE(seat);
+        Zov::Player* player = session->GetPlayerAt(seat);
+        for (bool military : {false, true}) {
+            const auto& model = military ? Table().GetHand(seat).GetMilitaryCards() : Table().GetHand(seat).GetCivilCards();
+            Duv::PlayerHand* shown = scene->GetHand(player, military);
+            ASSERT_TRUE(shown);
+            EXPECT_EQ(model.size(), size_t(shown->GetCardCount())) << (military ? "military" : "civil");
+        }
+    }
+    EXPECT_EQ(0, session->GetInconsistency().GetCount());
+}
+
 TEST_F(GameSceneTest, AGamePlayedThroughAgeOneSwapsTheDecksAndShowsTheEndOfEachAge)
 {
     StartGame();
