@@ -190,12 +190,14 @@ bool PointerPlayer::ActOnOverlayScene()
 
 namespace {
 
+// The shown player's board: the plane his board's cards lie on (only the
+// shown player's table is visible).
 Duv::Component* ShownBoard(Duv::Component* root)
 {
     Duv::Component* board = nullptr;
     Walk(root, [&](Duv::Component* c) {
         if (board) return false;
-        if (c->IsKindOf("PlayerArea")) {
+        if (c->GetName() == Vesk::String("board_plane")) {
             board = c;
             return false;
         }
@@ -532,6 +534,9 @@ bool PointerPlayer::Tap(Duv::Component* component)
 {
     float x = 0, y = 0;
     if (!FindReachablePoint(component, x, y)) return false;
+    // CIV_POINTER_TRACE=1 prints every tap, to follow what the player does.
+    static const bool trace = std::getenv("CIV_POINTER_TRACE") != nullptr;
+    if (trace) std::printf("tap %s\n", KeyOf(*component).c_str());
     Press(x, y, true);
     Frames(1);
     s_clock += kPressMs;
