@@ -253,6 +253,7 @@ bool PointerPlayer::Inspect(Zov::GameScene& table, Duv::Component* root, const c
     m_inspected = target;
     m_homeBoard = board;
     m_avatarTries = m_zoomLooks = m_endTaps = 0;
+    m_lookedAtOtherBoard = false;
     ++m_inspectionsThisTurn;
     m_detailOpener = target;
     (void)table;
@@ -300,8 +301,22 @@ bool PointerPlayer::EndInspection(Zov::GameScene& table, Duv::Component* root)
     }
     // A card's detail without a menu: a tap on it closes it.
     if (Duv::Component* detail = FindShownNamed(root, "cardDetail"); detail && TapBackground(detail)) return true;
-    // Another player's board: his avatars in turn until the own board is back.
+    // Another player's board: a card of it looked at once, then his avatars
+    // in turn until the own board is back.
     Duv::Component* board = ShownBoard(root);
+    if (m_homeBoard && board && board != m_homeBoard.Get() && !m_lookedAtOtherBoard) {
+        m_lookedAtOtherBoard = true;
+        std::vector<Duv::Component*> faces;
+        Walk(board, [&](Duv::Component* c) {
+            if (!c->IsKindOf(Zov::kMyCardTypeName)) return true;
+            if (FindReachablePoint(c, x, y)) faces.push_back(c);
+            return false;
+        });
+        if (Duv::Component* face = Chance(0.5) ? PickFresh(faces) : nullptr) {
+            m_detailOpener = face;
+            return Tap(face);
+        }
+    }
     if (m_homeBoard && board != m_homeBoard.Get() && m_avatarTries < 8) {
         std::vector<Duv::Component*> avatars;
         Walk(root, [&](Duv::Component* c) {

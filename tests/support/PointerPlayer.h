@@ -122,6 +122,7 @@ private:
     Vesk::RefPtr<Duv::Component> m_inspected, m_homeBoard;
     int m_inspectionsThisTurn = 0;
     int m_avatarTries = 0;
+    bool m_lookedAtOtherBoard = false;
     int m_zoomLooks = 0;
     int m_endTaps = 0;
     int m_overlayTaps = 0;

@@ -1,6 +1,8 @@
 // Decision menus: which action card pays for a build or a wonder stage, how
 // many stages to build, and the session's follow-up questions. Action cards
 // are offered one per age, from age III down.
+#include <algorithm>
+
 #include "game/rules/cards/CardDatabase.h"
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/CardIds.h"
@@ -118,6 +120,7 @@ Vesk::RefPtr<ActionMenu> CreateWonderDecisionMenu(Player* player)
                             false);
         use->option = 1;
         use->civilHandIndex = at;
+        CheckCivilAction(*image, use);
         CheckStageCost(wonder, *image, cost, use);
     }
     for (int k = 1; k <= std::max(n, 1); ++k) {
@@ -129,6 +132,7 @@ Vesk::RefPtr<ActionMenu> CreateWonderDecisionMenu(Player* player)
             label = GameText(k > 1 && k == left ? "ab-decision-wonder-n-finish" : "ab-decision-wonder-n", k);
         Vesk::RefPtr<ActionButton> stages = menu->AddButton("wonder", FormatStageCost(*image, cost, wonder), label, false);
         stages->option = k;
+        CheckCivilActions(*image, (k - 1) / std::max(1, perAction) + 1, stages);
         CheckStageCost(wonder, *image, cost, stages);
     }
     menu->AddCancelButton();

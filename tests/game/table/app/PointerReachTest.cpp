@@ -649,5 +649,20 @@ TEST_F(PointerReachTest, ADraggedTakeOrStageTheRulesRefuseSendsNothing)
     Step();
     Frames(12, 33);
     EXPECT_EQ(events, EventCount()) << "no stage sent";
+
+    // With an action card for wonders in the hand the drop asks how: without
+    // a civil action left no way is offered.
+    ASSERT_NO_FATAL_FAILURE(GiveCivil("ENGINEERING_GENIUS_0"));
+    noCivilActions();
+    DragFromTo(blue.x, blue.y, at.x, at.y);
+    Step();
+    Frames(12, 33);
+    Zov::ActionButton* stage = MenuButton("wonder");
+    ASSERT_TRUE(stage) << "the ways of building the stage";
+    Zov::ActionMenu* menu = Zov::ActionMenu::FindEnclosing(stage);
+    ASSERT_TRUE(menu);
+    for (const auto& button : menu->GetButtons())
+        if (button->command == Vesk::String("wonder")) EXPECT_TRUE(button->IsDisabled()) << "no civil action left";
+    EXPECT_EQ(events, EventCount());
     EXPECT_EQ(0, session->GetInconsistency().GetCount()) << "failed soft assertions";
 }
