@@ -170,10 +170,13 @@ bool PointerPlayer::ActOnOverlayScene()
             if (c == root || !TakesTaps(c)) return true;
             if (c->GetWidth() * c->GetHeight() > 0.5f * root->GetWidth() * root->GetHeight()) return true;
             if (!FindReachablePoint(c, x, y)) return true;
-            buttons.push_back(c);
             std::string name = c->GetName().CStr();
             for (char& ch : name) ch = char(std::tolower(static_cast<unsigned char>(ch)));
-            if (name.find("close") != std::string::npos || name.find("back") != std::string::npos)
+            // A test sends no bug report out.
+            if (name.find("send") != std::string::npos) return false;
+            buttons.push_back(c);
+            if (name.find("close") != std::string::npos || name.find("back") != std::string::npos ||
+                name.find("cancel") != std::string::npos)
                 closers.push_back(c);
             return false;
         });
@@ -835,6 +838,16 @@ std::string PointerPlayer::DescribeShownWidgets() const
         if (Vesk::BaseScene* scene = m_game.GetScene(n))
             out += std::string(" ") + scene->GetTypeName() + (scene->IsInputBlocked() ? "(blocked)" : "");
     out += "\n";
+    // What the scenes over the table show that takes taps.
+    for (uint32_t n = m_game.GetSceneCount(); n-- > 0;) {
+        auto* scene = dynamic_cast<Duv::Scene*>(m_game.GetScene(n));
+        if (!scene || dynamic_cast<Zov::GameScene*>(scene) || scene->IsInputBlocked() || !scene->GetRoot()) continue;
+        Walk(scene->GetRoot(), [&](Duv::Component* c) {
+            if (TakesTaps(c))
+                out += std::string("  ") + scene->GetTypeName() + ": " + ClassOf(*c) + " \"" + c->GetName().CStr() + "\"\n";
+            return true;
+        });
+    }
     Zov::GameScene* table = Table();
     if (!table || !table->GetRoot()) return out + "no table\n";
     if (Zov::InGameControlArea* controls = table->GetControlArea()) {

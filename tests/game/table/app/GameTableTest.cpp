@@ -24,6 +24,8 @@
 #include "game/table/widgets/Label.h"
 #include "tests/framework/ui/UITestSupport.h"
 #include "game/table/dialogs/PauseScene.h"
+#include "framework/app/scenes/Scene.h"
+#include "framework/ui/widgets/WidgetNames.h"
 #include "game/table/app/Game.h"
 #include "tests/game/table/app/GameObjectFixture.h"
 #include "tests/game/table/menus/MenuButtonFinder.h"
@@ -347,6 +349,32 @@ TEST_F(GameTableTest, CardFacesShowTheirNamesAndTextsInTheGamesStyles)
         ++titled;
     }
     EXPECT_GT(titled, 5);
+}
+
+}  // namespace
+
+namespace {
+
+// After a failed consistency check the table offers a bug report: its window
+// opens over the table by the report button and its close button puts the
+// table back under the pointer.
+TEST_F(GameTableTest, TheBugReportWindowOpensByItsButtonAndClosesByItsCloseButton)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSeededGame(11));
+    ASSERT_TRUE(RunUntilPersonActs());
+    scene->ShowConsistencyReport(Vesk::String("a check failed"));
+    Step();
+    Duv::Component* report = FindNamed(scene->GetRoot(), "reportButton");
+    ASSERT_TRUE(report && report->IsVisible());
+    ClickOn(report);
+    for (int i = 0; i < 20; ++i) Step();
+    auto* window = dynamic_cast<Duv::Scene*>(game->FindScene(Duv::kUIWindowSceneTypeName));
+    ASSERT_TRUE(window) << "the report's window over the table";
+    Duv::Component* close = FindNamed(window->GetRoot(), "closeButton");
+    ASSERT_TRUE(close && close->IsVisible());
+    ClickOn(close);
+    for (int i = 0; i < 20; ++i) Step();
+    EXPECT_EQ(nullptr, game->FindScene(Duv::kUIWindowSceneTypeName)) << "closed";
 }
 
 }  // namespace
