@@ -100,6 +100,13 @@ bool TakesTaps(Duv::Component* component)
            component->GetHeight() > 4;
 }
 
+// Windows' buttons answer the touch itself, not a tap.
+bool TakesTouches(Duv::Component* component)
+{
+    return component->AcceptsGesture(Vesk::kTouchGestureEvent, 0, 0) && component->GetWidth() > 4 &&
+           component->GetHeight() > 4;
+}
+
 bool IsInside(const Duv::Component* component, const Duv::Component* part)
 {
     for (const Duv::Component* c = component; c; c = c->GetParent())
@@ -167,9 +174,9 @@ bool PointerPlayer::ActOnOverlayScene()
         std::vector<Duv::Component*> buttons, closers;
         float x, y;
         Walk(root, [&](Duv::Component* c) {
-            if (c == root || !TakesTaps(c)) return true;
+            if (c == root || !(TakesTaps(c) || TakesTouches(c))) return true;
             if (c->GetWidth() * c->GetHeight() > 0.5f * root->GetWidth() * root->GetHeight()) return true;
-            if (!FindReachablePoint(c, x, y)) return true;
+            if (!FindReachablePoint(c, x, y) && !FindReachablePoint(c, x, y, Vesk::kTouchGestureEvent)) return true;
             std::string name = c->GetName().CStr();
             for (char& ch : name) ch = char(std::tolower(static_cast<unsigned char>(ch)));
             // A test sends no bug report out.
@@ -504,6 +511,8 @@ bool PointerPlayer::DragOnto(Duv::Component* from, Duv::Component* to)
 
 void PointerPlayer::DragPath(float x, float y, float toX, float toY)
 {
+    static const bool trace = std::getenv("CIV_POINTER_TRACE") != nullptr;
+    if (trace) std::printf("drag (%.0f,%.0f) to (%.0f,%.0f)\n", x, y, toX, toY);
     Press(x, y, true);
     Frames(1);
     constexpr int kSteps = 10;
@@ -551,7 +560,8 @@ bool PointerPlayer::TapBackground(Duv::Component* component)
 bool PointerPlayer::Tap(Duv::Component* component)
 {
     float x = 0, y = 0;
-    if (!FindReachablePoint(component, x, y)) return false;
+    if (!FindReachablePoint(component, x, y) && !FindReachablePoint(component, x, y, Vesk::kTouchGestureEvent))
+        return false;
     // CIV_POINTER_TRACE=1 prints every tap, to follow what the player does.
     static const bool trace = std::getenv("CIV_POINTER_TRACE") != nullptr;
     if (trace) std::printf("tap %s\n", KeyOf(*component).c_str());
@@ -750,7 +760,22 @@ bool PointerPlayer::Act()
     // Politics or actions: open a card's menu, or pass / end the turn.
     const bool politics = enabled(Zov::InGameControlArea::PassPolitics);
     const bool actions = enabled(Zov::InGameControlArea::EndTurn);
-    if (!politics && !actions) return false;
+    if (!politics && !actions) {
+        // Long without anything to do: another player's board may be in sight,
+        // whose table offers no turn buttons; an avatar brings a board back.
+        if (++m_idleActs > 40 && m_idleActs % 10 == 0) {
+            std::vector<Duv::Component*> avatars;
+            float x, y;
+            Walk(root, [&](Duv::Component* c) {
+                if (ClassOf(*c) != "Avatar") return true;
+                if (FindReachablePoint(c, x, y)) avatars.push_back(c);
+                return false;
+            });
+            if (Duv::Component* avatar = Pick(avatars)) return Tap(avatar);
+        }
+        return false;
+    }
+    m_idleActs = 0;
     // One at the machine who leaves the game does so in his politics.
     if (politics && m_leaveAfter > 0 && !m_left && !m_leaving && !m_resigning && m_turnsEnded >= m_leaveAfter)
         if (Zov::PauseScene* pause = table->GetPauseScene(); pause && Tap(pause->GetMenuButton())) {
@@ -843,7 +868,7 @@ std::string PointerPlayer::DescribeShownWidgets() const
         auto* scene = dynamic_cast<Duv::Scene*>(m_game.GetScene(n));
         if (!scene || dynamic_cast<Zov::GameScene*>(scene) || scene->IsInputBlocked() || !scene->GetRoot()) continue;
         Walk(scene->GetRoot(), [&](Duv::Component* c) {
-            if (TakesTaps(c))
+            if (TakesTaps(c) || TakesTouches(c))
                 out += std::string("  ") + scene->GetTypeName() + ": " + ClassOf(*c) + " \"" + c->GetName().CStr() + "\"\n";
             return true;
         });

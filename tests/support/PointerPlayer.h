@@ -126,6 +126,8 @@ private:
     int m_zoomLooks = 0;
     int m_endTaps = 0;
     int m_overlayTaps = 0;
+    // Looks at the table in a row with no turn button to press.
+    int m_idleActs = 0;
     // The card whose menu is open shows a leader or a wonder (a person's taste).
     bool m_openedWanted = false;
     int m_leaveAfter = 0, m_turnsEnded = 0;

@@ -188,9 +188,16 @@ protected:
                      std::to_string(setup.people) + " people, card set " + std::to_string(setup.cardSet));
         session = game->StartGame(Config(setup).Get());
         ASSERT_TRUE(session);
-        civtest::PointerPlayer player(*game, setup.seed * 7919u + 1u, [this](float ms) {
+        // A failed soft assertion prints where the game's log stood.
+        int failed = 0;
+        civtest::PointerPlayer player(*game, setup.seed * 7919u + 1u, [this, &failed](float ms) {
             game->Update(ms);
             game->Render(false);
+            if (session && session->GetInconsistency().GetCount() != failed) {
+                failed = session->GetInconsistency().GetCount();
+                std::printf("failed soft assertion in round %d; the log's end:\n%s", session->GetRound(),
+                            LogTail(*session, 12).c_str());
+            }
         });
         player.SetLeaveAfterTurns(setup.leaveAfterTurns);
         const bool over = player.PlayUntil([&] { return IsOver(*session); }, 400000, 30000,
