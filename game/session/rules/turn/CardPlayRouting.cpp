@@ -104,6 +104,9 @@ bool GameSession::PoliticsAndActions::PlayMilitaryCard(Player* player, CardInsta
         NotifyChanged();
         return true;
     }
+    // Events, territories, aggressions, wars, pacts and the leaders' specials
+    // are political actions: a card dropped in the actions phase plays nothing.
+    if (!IsInPolitics()) return false;
     if (definition->IsAggression() || (definition->IsWar() && session.AreWarsAllowed())) {
         if (tutorial && session.SendTutorialTriggerWith("play-aggr", card)) return true;
         StartTargetChoice(card);

@@ -666,3 +666,24 @@ TEST_F(PointerReachTest, ADraggedTakeOrStageTheRulesRefuseSendsNothing)
     EXPECT_EQ(events, EventCount());
     EXPECT_EQ(0, session->GetInconsistency().GetCount()) << "failed soft assertions";
 }
+
+// An event is a political action: dragged off the military hand in the
+// actions phase it plays nothing and lies in the hand again.
+TEST_F(PointerReachTest, AnEventDroppedInTheActionsPhasePlaysNothing)
+{
+    Answers answers;
+    Zov::TokenBanks* banks = nullptr;
+    ASSERT_NO_FATAL_FAILURE(PlayToTheSecondTurn(answers, banks));
+    ASSERT_NO_FATAL_FAILURE(GiveMilitary("DEVELOPMENT_OF_SCIENCE"));
+    Duv::PlayerHand* military = scene->GetHand(Person(), true);
+    const int cards = military->GetCardCount();
+    const size_t events = EventCount();
+    const Duv::Vec2f from = CentreOf(military->GetCard(cards - 1));
+    DragFromTo(from.x, from.y, from.x, from.y - 450);
+    Step();
+    Frames(12, 33);
+    EXPECT_EQ(events, EventCount()) << "no event played in the actions";
+    EXPECT_EQ(size_t(cards), Table().GetHand(0).GetMilitaryCards().size());
+    EXPECT_EQ(cards, military->GetCardCount()) << "back in the hand";
+    EXPECT_EQ(0, session->GetInconsistency().GetCount());
+}
