@@ -17,6 +17,7 @@
 #include "engine/app/render/RecordingRenderDevice.h"
 #include "engine/app/render/RenderDevice.h"
 #include "engine/app/resources/ResourceManager.h"
+#include "engine/core/Config.h"
 #include "engine/core/MissingNames.h"
 #include "game/rules/cards/CardDatabase.h"
 #include "game/ai/selfplay/GameDescription.h"
@@ -78,6 +79,9 @@ struct GameSetup {
     int ages;  // 1: age I only; 3: the whole game
     int cardSet = Zov::CardSetOriginal;
     int leaveAfterTurns = 0;  // one of the people resigns after so many turns (0: none)
+    // The first person starts with this leader elected (the challenges' start
+    // setting), so that the expansion leaders' own menus come up.
+    const char* startingLeader = nullptr;
 };
 
 class PointerGamesTest : public gametest::GameObjectTest {
@@ -127,10 +131,15 @@ protected:
         config->cardSet = uint8_t(setup.cardSet);
         for (int seat = 0; seat < setup.seats; ++seat) {
             const bool person = seat < setup.people;
+            Vesk::RefPtr<Vesk::ConfigMapping> start;
+            if (seat == 0 && setup.startingLeader) {
+                start = new Vesk::ConfigMapping();
+                start->SetString("startingLeader", Vesk::String(setup.startingLeader));
+            }
             config->AddPlayer(person ? Vesk::String::Format("Person %d", seat + 1)
                                      : Vesk::String::Format("Computer %d", seat + 1),
                               false, seat % 2, Vesk::String(""), 0, person && setup.people == 1, false, !person,
-                              false, false, seat, nullptr);
+                              false, false, seat, start.Get());
         }
         config->AssignDefaultColours(0);
         return config;
@@ -267,6 +276,21 @@ TEST_F(PointerGamesTest, TwoPeopleAtOneMachinePlayAgeIToTheFinalScore)
     PlayAndReplay({23, 2, 2, 1});
 }
 
+// Six games with the expansion's cards open with a leader whose abilities
+// have their own menu words; the others elect what they take.
+const char* StartingLeader(int game)
+{
+    switch (game) {
+    case 1: return "PRETOLIN";
+    case 2: return "PENDRIK_WOLTRIM";
+    case 6: return "TOVARIK";
+    case 9: return "MIRVAYNE";
+    case 13: return "YOSTRAM_VELMORA";
+    case 14: return "DERVANT_HALSTREN";
+    default: return nullptr;
+    }
+}
+
 // The long run: CIV_POINTER_GAMES games to the end of age III (none without it).
 TEST_F(PointerGamesTest, SeededWholeGames)
 {
@@ -284,7 +308,7 @@ TEST_F(PointerGamesTest, SeededWholeGames)
         const int people = 1 + (n / 3) % 2;
         // At a hot-seat table of four one of the people leaves in the second age.
         const int leave = people == 2 && seats == 4 ? 24 : 0;
-        PlayAndReplay({uint32_t(101 + n), seats, people, 3, sets[n % 4], leave});
+        PlayAndReplay({uint32_t(101 + n), seats, people, 3, sets[n % 4], leave, StartingLeader(n)});
     }
 }
 
