@@ -112,8 +112,10 @@ public:
     // delayed wonder, then the header of sub-phase 11 (7 when TRENWYTH asks
     // first). The record may be applied and replaced by its continuation.
     // With setPhaseDirectly the sub-phase becomes the turn-start phase
-    // instead of a header.
-    void StartActionsPhase(Player* player, TransactionRef& record, PlayerImage& board, bool setPhaseDirectly);
+    // instead of a header. The record belongs to recordOwner (the player by
+    // default): the one whose answer ended the politics applies it.
+    void StartActionsPhase(Player* player, TransactionRef& record, PlayerImage& board, bool setPhaseDirectly,
+                           Player* recordOwner = nullptr);
     void BeginActionsPhase(Player* player, TransactionRef& record, PlayerImage& board, bool deferHeader)
     {
         StartActionsPhase(player, record, board, deferHeader);

@@ -43,7 +43,7 @@ bool IsTrenwythStrong(const GameSession& session, const Player& player, const Pl
 }  // namespace
 
 void GameSession::PoliticsAndActions::StartActionsPhase(Player* player, TransactionRef& record, PlayerImage& board,
-                                                         bool setPhaseDirectly)
+                                                         bool setPhaseDirectly, Player* recordOwner)
 {
     GameSession& session = GetGameSession();
     if (!player || !record) return;
@@ -59,7 +59,9 @@ void GameSession::PoliticsAndActions::StartActionsPhase(Player* player, Transact
         board.HasLeader(CardIds::TRENWYTH) && !(head && head->type == UnresolvedAction::GainChoice);
     bool weakTrenwyth = false;
     if (trenwyth) {
-        if (!record->items.empty()) record = ApplyAndContinue(player, record.Get());
+        // Its items are the record owner's: applied by the turn player they
+        // would resolve a question he does not have.
+        if (!record->items.empty()) record = ApplyAndContinue(recordOwner ? recordOwner : player, record.Get());
         if (IsTrenwythStrong(session, *player, board)) {
             enter(PendingAnswer);
             record->AddSwitchPlayer(player);

@@ -117,7 +117,7 @@ void GameSession::PoliticsAndActions::AdvanceAfterPolitics(Player* player, Trans
         // The start of the actions may apply what the record holds so far
         // and go on in a fresh one.
         TransactionRef actions(record);
-        StartActionsPhase(turn, actions, *turnBoard, false);
+        StartActionsPhase(turn, actions, *turnBoard, false, player);
         hold = actions;
         record = actions.Get();
     }

@@ -290,5 +290,31 @@ TEST_F(ActionsStartTest, ADeferredHeaderBecomesTheTurnStartPhaseAndAnEarlierReco
     EXPECT_EQ(turn.GetTurnStartPhase(), Phase::PendingAnswer);
 }
 
+TEST_F(ActionsStartTest, AnotherPlayersLastAnswerIsAppliedAsHisBeforeTrenwythAsks)
+{
+    // Seat 1 answers the last question of the politics; the turn player's
+    // TRENWYTH applies the answer's record first: it is seat 1's, whose
+    // question it resolves.
+    Phase& turn = Begin(2, 300, {9, 1});
+    P(0).GetImage()->leader = cards.Leader(CardIds::TRENWYTH, 0, "2");
+    P(1).AddUnresolvedAction(new UnresolvedAction(UnresolvedAction::LosePopulation, nullptr), false);
+    turn.SetPhase(Phase::EventsEvaluation, false, false);
+    turn.SetDecidingPlayer(&P(1));
+    TransactionRef record(new Transaction());
+    record->AddItem(ChangeKind::ResolveQuestion);
+    P(1).GetImage()->currentQuestion += 1;
+    const int undo = P(0).GetUndoCount();
+
+    turn.AdvancePhase(&P(1), record.Get(), false);
+
+    EXPECT_EQ(session->GetInconsistency().GetCount(), 0) << session->GetInconsistency().GetText().CStr();
+    EXPECT_TRUE(P(1).GetImage()->questions.empty());
+    EXPECT_EQ(P(1).GetImage()->currentQuestion, 0);
+    ASSERT_EQ(P(0).GetImage()->questions.size(), 1u);
+    EXPECT_EQ(P(0).GetImage()->questions[0]->type, UnresolvedAction::GainChoice);
+    // Nothing of it is the turn player's to undo.
+    EXPECT_EQ(P(0).GetUndoCount(), undo);
+}
+
 }  // namespace
 }  // namespace sessiontest
