@@ -127,7 +127,17 @@ CommandResult MakeCommandResult(const CommandEntry& entry, Player& player)
 {
     const auto& commands = Commands();
     auto it = commands.find(entry.command.CStr());
-    return it == commands.end() ? Only(CommandResult::Nothing) : it->second(entry, player);
+    if (it == commands.end()) return Only(CommandResult::Nothing);
+    // Buttons over the target card name the action card that pays for the
+    // move by its place in the hand only: the event carries the card found
+    // there, else the move would be made, and checked, without it.
+    if (!entry.bonusCard && entry.civilHandIndex >= 0) {
+        CommandEntry named = entry;
+        const PlayerImage* board = player.GetImage();
+        named.bonusCard = board ? board->GetCivilHandCard(entry.civilHandIndex) : nullptr;
+        return it->second(named, player);
+    }
+    return it->second(entry, player);
 }
 
 bool ApplyCommand(GameSession::BaseState& state, const CommandEntry& entry, Player& player)
