@@ -746,6 +746,21 @@ bool PointerPlayer::Act()
     });
     bool anyControl = false;
     for (int id = 0; id < Zov::InGameControlArea::kButtonCount; ++id) anyControl = anyControl || enabled(id);
+    // Long without a turn button to press: another player's board may be in
+    // sight (looked at, or turned to by the game), whose table offers none;
+    // the avatars in turn bring the own board back.
+    if (anyControl) {
+        m_idleActs = 0;
+    } else if (++m_idleActs > 40 && m_idleActs % 10 == 0) {
+        std::vector<Duv::Component*> avatars;
+        float x, y;
+        Walk(root, [&](Duv::Component* c) {
+            if (ClassOf(*c) != "Avatar") return true;
+            if (FindReachablePoint(c, x, y)) avatars.push_back(c);
+            return false;
+        });
+        if (!avatars.empty()) return Tap(avatars[size_t(m_idleActs / 10) % avatars.size()]);
+    }
     if (!reminders.empty() && (!anyControl || Chance(0.1))) {
         m_dialogs.insert("reminder");
         Duv::Component* reminder = Pick(reminders);
@@ -760,22 +775,7 @@ bool PointerPlayer::Act()
     // Politics or actions: open a card's menu, or pass / end the turn.
     const bool politics = enabled(Zov::InGameControlArea::PassPolitics);
     const bool actions = enabled(Zov::InGameControlArea::EndTurn);
-    if (!politics && !actions) {
-        // Long without anything to do: another player's board may be in sight,
-        // whose table offers no turn buttons; an avatar brings a board back.
-        if (++m_idleActs > 40 && m_idleActs % 10 == 0) {
-            std::vector<Duv::Component*> avatars;
-            float x, y;
-            Walk(root, [&](Duv::Component* c) {
-                if (ClassOf(*c) != "Avatar") return true;
-                if (FindReachablePoint(c, x, y)) avatars.push_back(c);
-                return false;
-            });
-            if (Duv::Component* avatar = Pick(avatars)) return Tap(avatar);
-        }
-        return false;
-    }
-    m_idleActs = 0;
+    if (!politics && !actions) return false;
     // One at the machine who leaves the game does so in his politics.
     if (politics && m_leaveAfter > 0 && !m_left && !m_leaving && !m_resigning && m_turnsEnded >= m_leaveAfter)
         if (Zov::PauseScene* pause = table->GetPauseScene(); pause && Tap(pause->GetMenuButton())) {
