@@ -66,6 +66,10 @@ void GameSession::PoliticsAndActions::AdvancePhase(Player* player, Transaction* 
             return;
         } else {
             AddPoliticsHeader(*record);
+            // The leader's question is answered: nothing waits in the politics.
+            player->ApplyTransaction(record);
+            SetPendingQuestion(nullptr);
+            return;
         }
         player->ApplyTransaction(record);
         return;

@@ -23,6 +23,7 @@
 #include "game/table/dialogs/DialogPresenter.h"
 #include "game/table/dialogs/InfoDialogs.h"
 #include "game/table/dialogs/PactResultDialogs.h"
+#include "game/table/dialogs/EventChoiceDialog.h"
 #include "game/table/dialogs/PauseScene.h"
 #include "game/table/dialogs/PlayerAnnouncementDialog.h"
 #include "game/table/input/ControlArea.h"
@@ -685,5 +686,43 @@ TEST_F(PointerReachTest, AnEventDroppedInTheActionsPhasePlaysNothing)
     EXPECT_EQ(events, EventCount()) << "no event played in the actions";
     EXPECT_EQ(size_t(cards), Table().GetHand(0).GetMilitaryCards().size());
     EXPECT_EQ(cards, military->GetCardCount()) << "back in the hand";
+    EXPECT_EQ(0, session->GetInconsistency().GetCount());
+}
+// YORL_DRAVOK's look at another player's hand turns the table to that
+// player; the person's own avatar brings his board back with his politics.
+TEST_F(PointerReachTest, AfterYorlDravoksLookTheOwnBoardOffersThePolitics)
+{
+    Answers answers;
+    Zov::TokenBanks* banks = nullptr;
+    ASSERT_NO_FATAL_FAILURE(PlayToTheSecondTurn(answers, banks));
+    ASSERT_NO_FATAL_FAILURE(ElectFromTheHand("YORL_DRAVOK"));
+    Post(new Zov::EventEndTurn(Person()));
+    Zov::EventChoiceDialog* choice = nullptr;
+    ASSERT_TRUE(RunUntil([&] {
+        choice = FindShown<Zov::EventChoiceDialog>();
+        if (choice) return true;
+        Answer(answers, false);
+        return false;
+    })) << "the leader asks whose hand to see";
+    Frames(30, 33);
+    Duv::Area* pick = nullptr;
+    for (const auto& button : choice->GetAnswerButtons())
+        if (!pick && button && button->IsVisible()) pick = button.Get();
+    ASSERT_TRUE(pick);
+    Tap(pick);
+    ASSERT_TRUE(RunUntil([&] {
+        if (PersonInPolitics() && !scene->GetShownDialogView()) return true;
+        Answer(answers, false);
+        return false;
+    })) << "his politics after the look; sub-phase " << session->FindPoliticsAndActions()->GetSubPhase() << " question "
+        << (session->FindPoliticsAndActions()->GetPendingQuestion() != nullptr) << " action "
+        << (session->FindPoliticsAndActions()->GetPendingAction() != nullptr) << " shown board is the person's "
+        << (scene->GetLocalPlayer() == Person()) << " turn buttons " << Controls().IsButtonShown(Zov::InGameControlArea::PassPolitics)
+        << " choice " << (FindShown<Zov::EventChoiceDialog>() != nullptr) << " events " << EventCount();
+    Frames(20, 33);
+    ShowTheTableOf(0);
+    Frames(20, 33);
+    EXPECT_EQ(Person(), scene->GetLocalPlayer()) << "the own board in sight";
+    EXPECT_TRUE(Controls().IsButtonShown(Zov::InGameControlArea::PassPolitics)) << "his politics go on";
     EXPECT_EQ(0, session->GetInconsistency().GetCount());
 }
