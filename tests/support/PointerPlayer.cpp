@@ -114,6 +114,9 @@ bool IsInside(const Duv::Component* component, const Duv::Component* part)
     return false;
 }
 
+bool IsFace(Duv::Component* c) { return c->IsKindOf(Zov::kMyCardTypeName); }
+bool IsAvatar(Duv::Component* c) { return ClassOf(*c) == "Avatar"; }
+
 // A face that shows a leader or a wonder: what is printed on it, from the card data.
 bool ShowsLeaderOrWonder(const Duv::Component* component)
 {
@@ -316,24 +319,14 @@ bool PointerPlayer::EndInspection(Zov::GameScene& table, Duv::Component* root)
     Duv::Component* board = ShownBoard(root);
     if (m_homeBoard && board && board != m_homeBoard.Get() && !m_lookedAtOtherBoard) {
         m_lookedAtOtherBoard = true;
-        std::vector<Duv::Component*> faces;
-        Walk(board, [&](Duv::Component* c) {
-            if (!c->IsKindOf(Zov::kMyCardTypeName)) return true;
-            if (FindReachablePoint(c, x, y)) faces.push_back(c);
-            return false;
-        });
+        const std::vector<Duv::Component*> faces = FindReachable(board, IsFace);
         if (Duv::Component* face = Chance(0.5) ? PickFresh(faces) : nullptr) {
             m_detailOpener = face;
             return Tap(face);
         }
     }
     if (m_homeBoard && board != m_homeBoard.Get() && m_avatarTries < 8) {
-        std::vector<Duv::Component*> avatars;
-        Walk(root, [&](Duv::Component* c) {
-            if (ClassOf(*c) != "Avatar") return true;
-            if (FindReachablePoint(c, x, y)) avatars.push_back(c);
-            return false;
-        });
+        const std::vector<Duv::Component*> avatars = FindReachable(root, IsAvatar);
         if (!avatars.empty()) return Tap(avatars[size_t(m_avatarTries++) % avatars.size()]);
     }
     Vesk::RefPtr<Duv::Component> looked = m_inspected;
@@ -356,13 +349,8 @@ bool PointerPlayer::DragOnTable(Zov::GameScene& table, Duv::Component* root)
 {
     Duv::Component* board = ShownBoard(root);
     float x, y;
-    std::vector<Duv::Component*> faces, hand, row;
-    if (board)
-        Walk(board, [&](Duv::Component* c) {
-            if (!c->IsKindOf(Zov::kMyCardTypeName)) return true;
-            if (FindReachablePoint(c, x, y)) faces.push_back(c);
-            return false;
-        });
+    std::vector<Duv::Component*> hand, row;
+    const std::vector<Duv::Component*> faces = board ? FindReachable(board, IsFace) : std::vector<Duv::Component*>();
     for (bool military : {false, true})
         if (Duv::PlayerHand* cards = table.GetHand(table.GetLocalPlayer(), military))
             for (const auto& card : cards->GetCards())
@@ -490,6 +478,19 @@ bool PointerPlayer::FindReachablePoint(Duv::Component* component, float& x, floa
         }
     }
     return false;
+}
+
+std::vector<Duv::Component*> PointerPlayer::FindReachable(Duv::Component* under,
+                                                          const std::function<bool(Duv::Component*)>& is) const
+{
+    std::vector<Duv::Component*> found;
+    float x, y;
+    Walk(under, [&](Duv::Component* c) {
+        if (!is(c)) return true;
+        if (FindReachablePoint(c, x, y)) found.push_back(c);
+        return false;
+    });
+    return found;
 }
 
 bool PointerPlayer::Drag(Duv::Component* component, float dx, float dy)
@@ -737,13 +738,8 @@ bool PointerPlayer::Act()
         if (!unmarked.empty()) return Tap(Pick(unmarked));
     }
     // A question waiting for the person shows its reminder: a tap opens it.
-    std::vector<Duv::Component*> reminders;
-    Walk(root, [&](Duv::Component* c) {
-        if (!c->IsKindOf(Zov::kReminderTypeName)) return true;
-        float x, y;
-        if (FindReachablePoint(c, x, y)) reminders.push_back(c);
-        return false;
-    });
+    const std::vector<Duv::Component*> reminders =
+        FindReachable(root, [](Duv::Component* c) { return c->IsKindOf(Zov::kReminderTypeName); });
     bool anyControl = false;
     for (int id = 0; id < Zov::InGameControlArea::kButtonCount; ++id) anyControl = anyControl || enabled(id);
     // Long without a turn button to press: another player's board may be in
@@ -752,13 +748,7 @@ bool PointerPlayer::Act()
     if (anyControl) {
         m_idleActs = 0;
     } else if (++m_idleActs > 40 && m_idleActs % 10 == 0) {
-        std::vector<Duv::Component*> avatars;
-        float x, y;
-        Walk(root, [&](Duv::Component* c) {
-            if (ClassOf(*c) != "Avatar") return true;
-            if (FindReachablePoint(c, x, y)) avatars.push_back(c);
-            return false;
-        });
+        const std::vector<Duv::Component*> avatars = FindReachable(root, IsAvatar);
         if (!avatars.empty()) return Tap(avatars[size_t(m_idleActs / 10) % avatars.size()]);
     }
     if (!reminders.empty() && (!anyControl || Chance(0.1))) {

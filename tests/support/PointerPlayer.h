@@ -80,6 +80,10 @@ private:
     bool FindReachablePoint(Duv::Component* component, float& x, float& y,
                             const char* gesture = nullptr) const;
     void DragPath(float x, float y, float toX, float toY);
+    // The components under a part that the predicate picks (their own parts
+    // not searched) and the pointer can reach.
+    std::vector<Duv::Component*> FindReachable(Duv::Component* under,
+                                               const std::function<bool(Duv::Component*)>& is) const;
     void Press(float x, float y, bool down);
     Vesk::ScreenPixel ToWindow(float x, float y) const;
     void Frames(int count);

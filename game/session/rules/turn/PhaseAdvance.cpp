@@ -57,6 +57,7 @@ void GameSession::PoliticsAndActions::AdvancePhase(Player* player, Transaction* 
 
     if (m_subPhase == DravokChoice || m_subPhase == PradoletChoice) {
         Player* deciding = GetDecidingPlayer();
+        bool toPolitics = false;
         const UnresolvedAction* current =
             deciding && deciding->GetImage() ? deciding->GetImage()->GetCurrentQuestion() : nullptr;
         if (version >= kRulesLeaderChoiceBeforeAgreement && IsAgreementQuestion(current)) {
@@ -66,12 +67,11 @@ void GameSession::PoliticsAndActions::AdvancePhase(Player* player, Transaction* 
             return;
         } else {
             AddPoliticsHeader(*record);
-            // The leader's question is answered: nothing waits in the politics.
-            player->ApplyTransaction(record);
-            SetPendingQuestion(nullptr);
-            return;
+            toPolitics = true;
         }
         player->ApplyTransaction(record);
+        // The leader's question is answered: nothing waits in the politics.
+        if (toPolitics) SetPendingQuestion(nullptr);
         return;
     }
 

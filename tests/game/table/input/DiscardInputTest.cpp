@@ -68,8 +68,9 @@ TEST_F(DiscardInputTest, CardsAnEventTakesAreMarkedByTapsAndSentWithTheConfirm)
         Duv::Area* mark = scene->GetDiscardMark(cards[i].Get());
         ASSERT_TRUE(mark) << "card " << i;
         hand.Tap(mark);
-        if (scene->GetDiscardMarkCount() < count)
+        if (scene->GetDiscardMarkCount() < count) {
             EXPECT_FALSE(controls.IsButtonEnabled(InGameControlArea::Confirm)) << "too few marked";
+        }
     }
     ASSERT_EQ(count, scene->GetDiscardMarkCount());
     ASSERT_TRUE(controls.IsButtonEnabled(InGameControlArea::Confirm));
