@@ -240,6 +240,8 @@ public:
     // Answers the tokens that went back to the bank
     int AbandonWonder();
     void CompleteWonder();
+    // The partners' rates read this board's wonders (INTERNATIONAL_TOURISM).
+    void RefreshPactPartners();
     void ReturnLouvreToken();
     void EstablishPact(const MilitaryCardDefinition* card, Player* partner, bool mine);
     // The pact card at that index of this player's military hand comes into

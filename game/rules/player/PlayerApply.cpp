@@ -310,6 +310,7 @@ void Player::ApplyItemForward(ChangeItem& it)
         it.saved2 = im.wonderStagesBuilt;
         it.saved3 = im.louvreTokens;
         CompleteWonder();
+        RefreshPactPartners();
         return;
     case ChangeKind::AbandonWonder:
         it.saved1 = -1;
@@ -782,6 +783,7 @@ void Player::ApplyItemBack(ChangeItem& it)
             // The wonder goes back with the stages it had, not its full count
             UnbuildWonderStages(im.wonderStagesBuilt - it.saved2);
         }
+        RefreshPactPartners();
         return;
     }
     case ChangeKind::AbandonWonder:

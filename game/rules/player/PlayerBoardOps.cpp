@@ -332,6 +332,16 @@ void Player::CompleteWonder()
     table.AddCompletedWonder(Seat(), face.Get());
 }
 
+void Player::RefreshPactPartners()
+{
+    if (!m_image) return;
+    // Copied: a refresh must not see the list change under it.
+    const std::vector<PactRef> pacts = m_image->pacts;
+    for (const PactRef& pact : pacts)
+        if (Player* partner = pact ? pact->GetPartner(this) : nullptr; partner && partner != this)
+            partner->RefreshView();
+}
+
 void Player::ReturnLouvreToken()
 {
     PlayerModel::PutTokenOnLouvre(*m_image);

@@ -365,6 +365,29 @@ TEST_F(PlayerTableApplyTest, AWonderAbandonedUnderOlderRulesRevertsToTheBankItFo
     EXPECT_EQ(IA().blueBank, 0);
 }
 
+// INTERNATIONAL_TOURISM gives culture for the partner's completed wonders:
+// the partner's rate follows a wonder completed or undone at once, not at his
+// next refresh (a stale rate showed and was traced until then).
+TEST_F(PlayerTableApplyTest, ATourismPartnersCultureRateFollowsAWonderCompletedOrUndone)
+{
+    MakePlayers();
+    NewTable();
+    const MilitaryCardDefinition* tourism =
+        cards.Military("{id: INTERNATIONAL_TOURISM, age: 2, type: P}");
+    A().EstablishPact(tourism, &B(), true);
+    WonderInProgress(0, wonder, 2);
+    const int before = IB().cultureRate;
+    ASSERT_EQ(before, IB().ComputeCulture(false));
+    TransactionRef record(new Transaction());
+    record->AddCompleteWonder();
+    A().ApplyItems(record.Get());
+    EXPECT_EQ(IB().cultureRate, before + 1);
+    EXPECT_EQ(IB().cultureRate, IB().ComputeCulture(false));
+    A().RevertItems(record.Get());
+    EXPECT_EQ(IB().cultureRate, before);
+    EXPECT_TRUE(tx.failed.empty()) << (tx.failed.empty() ? "" : tx.failed.front());
+}
+
 TEST_F(PlayerTableApplyTest, UndoAndRedoKeepImageAndTableTogether)
 {
     MakePlayers();
