@@ -345,6 +345,8 @@ bool GameSession::PoliticsAndActions::HandleWarDecision(BaseGameEvent& event, Pl
         CloseActiveDialog();
         AddTurnStartPhase(*record);
         deciding->ApplyTransaction(record.Get());
+        // The war is over: the turn goes on with no question pending.
+        SetPendingQuestion(nullptr);
         ReturnToTurnPlayer();
         session.UpdateLobbySituation(0, turn);
         ShowResultOrResume(result.Get(), sender);
@@ -373,6 +375,7 @@ bool GameSession::PoliticsAndActions::HandleWarDecision(BaseGameEvent& event, Pl
         ReturnToTurnPlayer();
         session.UpdateLobbySituation(0, turn);
         sender->ApplyTransaction(record.Get());
+        SetPendingQuestion(nullptr);
         InfoDialogRef result(new InfoDialog(InfoDialog::WarResult));
         result->militaryCards.push_back(war->card);
         result->players = {war->owner, war->target};

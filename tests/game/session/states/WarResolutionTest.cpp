@@ -279,16 +279,51 @@ TEST_F(DeclaredWarTest, OpenBordersAndDantrevoChangeTheStrengths)
     EXPECT_EQ(LogOf("log-war-bonus-dantrevo").size(), 1u);
 }
 
+// The winner of a war over technology chooses what he takes at the start of
+// the attacker's turn; the attacker's turn then waits for nothing (his turn
+// buttons stay hidden while a question is pending).
+TEST_F(DeclaredWarTest, AfterTheWinnersChoiceOfTechnologiesTheTurnWaitsForNothing)
+{
+    Units(0, 2);
+    Units(1, 6);
+    Place(0, "{id: CARTOGRAPHY, age: 1, type: expl, statId: 408, technology_cost: [2]}", 0);
+    Declare("WAR_OVER_TECHNOLOGY", 0, 0);
+    StartTurn();
+    GameSession::PoliticsAndActions& turn = *session->FindPoliticsAndActions();
+    ASSERT_EQ(turn.GetSubPhase(), GameSession::PoliticsAndActions::WarResolution);
+    ASSERT_EQ(turn.GetDecidingPlayer(), &P(1)) << "the stronger target chooses";
+    auto* steal = new EventStealBlueTechs(&P(1));
+    steal->takeKind[0] = steal->takeKind[1] = steal->takeKind[2] = steal->takeKind[3] = true;
+    Post(steal, 1);
+    EXPECT_FALSE(P(0).GetImage()->HasWars());
+    EXPECT_NE(turn.GetSubPhase(), GameSession::PoliticsAndActions::WarResolution);
+    EXPECT_EQ(turn.GetDecidingPlayer(), &P(0));
+    EXPECT_EQ(turn.GetPendingQuestion(), nullptr);
+    EXPECT_EQ(0, session->GetInconsistency().GetCount());
+}
+
 TEST_F(DeclaredWarTest, AHimejiCastleDefenceKeepsTheWarOpen)
 {
     Units(0, 6);
     Units(1, 2);
-    P(1).GetImage()->completedWonders.push_back(cards.Civil("{id: HIMEJI_CASTLE, age: 1, type: W, statId: 412}"));
+    const CardDefinition* castle = cards.Civil("{id: HIMEJI_CASTLE, age: 1, type: W, statId: 412}");
+    P(1).GetImage()->completedWonders.push_back(castle);
+    CardInstanceRef face(new CardInstance(castle));
+    session->GetTable()->GetBoard(1).AddCompletedWonder(face.Get());
     Declare("WAR_OVER_CULTURE", 0, 0);
     StartTurn();
     EXPECT_TRUE(P(0).GetImage()->FindOwnWar());
     EXPECT_EQ(shows.Count("dialog " + std::to_string(InfoDialog::WarResult)), 0);
     EXPECT_TRUE(TraceOf("WAR").empty());
+    // The castle's owner sacrifices nothing: the war ends, and the turn waits for nothing.
+    GameSession::PoliticsAndActions& turn = *session->FindPoliticsAndActions();
+    ASSERT_EQ(turn.GetDecidingPlayer(), &P(1));
+    Post(new EventSacrificeUnitInWar(&P(1), nullptr), 1);
+    EXPECT_FALSE(P(0).GetImage()->FindOwnWar());
+    EXPECT_EQ(shows.Count("dialog " + std::to_string(InfoDialog::WarResult)), 1);
+    EXPECT_EQ(turn.GetDecidingPlayer(), &P(0));
+    EXPECT_EQ(turn.GetPendingQuestion(), nullptr);
+    EXPECT_EQ(0, session->GetInconsistency().GetCount()) << session->GetInconsistency().GetText().CStr();
 }
 
 }  // namespace
