@@ -165,7 +165,9 @@ void GameSession::PoliticsAndActions::RecordDravokChoice(Transaction& record, Pl
             "log-dravok-reveal", GameTextArgs().S(leader ? leader->GetColoredName() : Vesk::String("")).P(chosen)));
         record.AddPlayerFlag(Vesk::String::Format("dravok%d-%d", session.GetRound(), chosen->GetSeatIndex()));
         record.AddChosenOpponent(chosen);
-        if (sender->IsLocalPlayer()) {
+        // At a hot-seat table every person sits at this machine; a replay
+        // hands it to nobody, and must log what the game logged.
+        if (sender->IsLocalPlayer() || (session.GetGameKind() == kHotSeat && !sender->HasAI())) {
             session.SetRevealedPlayer(chosen);
             GetPresenter().SwitchToPlayer(chosen, false);
             GetPresenter().ShowMilitaryHandOpen(chosen, true);

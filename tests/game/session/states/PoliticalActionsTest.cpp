@@ -2,6 +2,8 @@
 // and actions state, driven by events through the session: each reaches its
 // transaction and record, questions are asked of the right players in the
 // right order, and every index an event carries is checked first.
+#include <algorithm>
+
 #include "game/session/states/EconomyAndUpdate.h"
 #include "game/session/states/EventEvaluation.h"
 #include "game/session/states/PactProposalState.h"
@@ -533,6 +535,33 @@ TEST_F(PoliticalActionsTest, YorlDravoksRevealCannotBeUndone)
     EXPECT_EQ(session->GetRevealedPlayer(), nullptr);
     EXPECT_EQ(presenter.Count("military hand closed 1"), 1);
 }
+
+// The look at a hand goes into the log of the machine the chooser sits at. At
+// a hot-seat table every person sits at it: the lines do not depend on who
+// held it last (a replay hands the machine to nobody, and must log the same).
+class LookAtAHandTest : public PoliticalActionsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LookAtAHandTest, IsLoggedAtAHotSeatTableWhoeverHeldTheMachine)
+{
+    const bool hotSeat = GetParam();
+    config->gameType = hotSeat ? kGameTypeHotSeat : kGameTypeSinglePlayer;
+    Start();
+    // Another seat holds the machine.
+    session->SetLocalPlayer(&P(1));
+    SetLeader(0, Leader("YORL_DRAVOK"));
+    P(1).AddMilitaryCardToHand(raid);
+    P(0).AddUnresolvedAction(new UnresolvedAction(UnresolvedAction::ChooseOpponent, nullptr), false);
+    State().SetPhase(Phase::DravokChoice, true, false);
+    State().PresentNextQuestion();
+    ASSERT_FALSE(Board(0).GetAnswers().empty());
+    const int log = session->GetGameLog().GetLineCount();
+    Post(new EventSendAnswer(&P(0), 0), 0);
+    const std::vector<std::string> keys = LogKeysFrom(log);
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), "log-dravok-reveal-list"), hotSeat ? 1 : 0);
+    EXPECT_EQ(session->GetRevealedPlayer(), hotSeat ? &P(1) : nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(HotSeatOrNot, LookAtAHandTest, ::testing::Bool());
 
 TEST_F(PoliticalActionsTest, APactOfferPutsTheQuestionToThePartnerAndCancellingAPactShowsIt)
 {
