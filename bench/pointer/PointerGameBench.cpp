@@ -27,6 +27,7 @@
 #include "engine/app/screen/VirtualScreen.h"
 #include "engine/app/text/GlyphPagePacker.h"
 #include "game/ai/session/SessionOpponents.h"
+#include "game/context/GameContext.h"
 #include "game/session/config/SessionConfig.h"
 #include "game/session/session/GameSession.h"
 #include "game/session/states/EndOfGame.h"
@@ -169,6 +170,9 @@ void BM_PointerGameTableFrame(benchmark::State& state)
     std::vector<double> frames;
     bool over = true;
     for (auto _ : state) {
+        // The computer players' generator is seeded from the clock: seeded
+        // here, every run plays the same game.
+        if (Zov::GameContext* context = Zov::GameContext::GetCurrent()) context->GetOpponentRandom().SetSeed(11);
         Vesk::RefPtr<Zov::GameSession> session = program.game->StartGame(OnePersonAgainstTwo(11).Get());
         civtest::PointerPlayer player(*program.game, 11, [&](float ms) {
             const Clock::time_point start = Clock::now();

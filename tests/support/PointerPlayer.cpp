@@ -67,7 +67,7 @@ const char* const kCuriousWords[] = {
     "play_leader",  "wonder",        "wonder-other", "liner",           "louvre",           "pact",
     "pact_cancel",  "trade_routes",  "tactic_adopt", "pretolin_take",   "build_pretolin",   "upgrade_pretolin",
     "develop_pretolin", "develop-woltrim", "revolution-woltrim", "halstren", "halstren-dec", "mirvayne",
-    "peldramo",     "tovarik",       "aggression",
+    "peldramo",     "tovarik",       "vordanik",        "pradolet",         "aggression",
 };
 
 std::string ClassOf(const Duv::Component& component)
@@ -117,14 +117,15 @@ bool IsInside(const Duv::Component* component, const Duv::Component* part)
 bool IsFace(Duv::Component* c) { return c->IsKindOf(Zov::kMyCardTypeName); }
 bool IsAvatar(Duv::Component* c) { return ClassOf(*c) == "Avatar"; }
 
-// A face that shows a leader or a wonder: what is printed on it, from the card data.
+// A face that shows a leader, a wonder or a government: what is printed on
+// it, from the card data.
 bool ShowsLeaderOrWonder(const Duv::Component* component)
 {
     const auto* face = dynamic_cast<const Zov::MyCard*>(component);
     Zov::CardDatabase* cards = Zov::GetCardDatabase();
     if (!face || !cards) return false;
     const Zov::CardDefinition* card = cards->FindCivilCard(face->GetIdentifier());
-    return card && (card->IsLeader() || card->IsWonder());
+    return card && (card->IsLeader() || card->IsWonder() || card->IsGovernment());
 }
 
 bool IsCurious(const Vesk::String& command)
@@ -158,6 +159,15 @@ Duv::Component* PointerPlayer::PickFresh(const std::vector<Duv::Component*>& opt
     Duv::Component* choice = !fresh.empty() && Chance(kFreshChance) ? Pick(fresh) : Pick(options);
     if (choice) m_tapped.insert(KeyOf(*choice));
     return choice;
+}
+
+Duv::Component* PointerPlayer::PickToTaste(const std::vector<Duv::Component*>& options, bool fresh)
+{
+    std::vector<Duv::Component*> wanted;
+    for (Duv::Component* c : options)
+        if (ShowsLeaderOrWonder(c)) wanted.push_back(c);
+    const std::vector<Duv::Component*>& from = !wanted.empty() && Chance(kTasteChance) ? wanted : options;
+    return fresh ? PickFresh(from) : Pick(from);
 }
 
 bool PointerPlayer::ActOnOverlayScene()
@@ -304,7 +314,7 @@ bool PointerPlayer::EndInspection(Zov::GameScene& table, Duv::Component* root)
         if (m_zoomLooks++ < 6) {
             if (!arrows.empty() && Chance(0.5)) return Tap(Pick(arrows));
             if (!faces.empty() && Chance(0.6)) {
-                Duv::Component* face = PickFresh(faces);
+                Duv::Component* face = PickToTaste(faces);
                 m_detailOpener = face;
                 return Tap(face);
             }
@@ -320,7 +330,7 @@ bool PointerPlayer::EndInspection(Zov::GameScene& table, Duv::Component* root)
     if (m_homeBoard && board && board != m_homeBoard.Get() && !m_lookedAtOtherBoard) {
         m_lookedAtOtherBoard = true;
         const std::vector<Duv::Component*> faces = FindReachable(board, IsFace);
-        if (Duv::Component* face = Chance(0.5) ? PickFresh(faces) : nullptr) {
+        if (Duv::Component* face = Chance(0.5) ? PickToTaste(faces) : nullptr) {
             m_detailOpener = face;
             return Tap(face);
         }
@@ -565,7 +575,13 @@ bool PointerPlayer::Tap(Duv::Component* component)
         return false;
     // CIV_POINTER_TRACE=1 prints every tap, to follow what the player does.
     static const bool trace = std::getenv("CIV_POINTER_TRACE") != nullptr;
-    if (trace) std::printf("tap %s\n", KeyOf(*component).c_str());
+    if (trace) {
+        // With the classes it lies in, to tell a dialog's button from another's.
+        std::string within;
+        for (const Duv::Component* c = component->GetParent(); c; c = c->GetParent())
+            if (c->IsKindOf(Zov::kDialogTypeName) || !c->GetParent()) within += " in " + ClassOf(*c);
+        std::printf("tap %s%s\n", KeyOf(*component).c_str(), within.c_str());
+    }
     Press(x, y, true);
     Frames(1);
     s_clock += kPressMs;
@@ -772,8 +788,10 @@ bool PointerPlayer::Act()
             m_leaving = true;
             return true;
         }
-    // In the politics the pacts in play are looked at on the zoom's pages.
-    if (politics && m_inspectionsThisTurn < kInspectionsPerTurn && Chance(0.25) && Inspect(*table, root, "board card"))
+    // In the politics the pacts in play and the leader are looked at on the
+    // zoom's pages; in the actions the buildings, for their upgrades.
+    if (m_inspectionsThisTurn < kInspectionsPerTurn && Chance(politics ? 0.25 : 0.15) &&
+        Inspect(*table, root, "board card"))
         return true;
     if (m_inspectionsThisTurn < kInspectionsPerTurn && Chance(kInspectChance) && Inspect(*table, root)) return true;
     if (actions && Chance(kTableDragChance) && DragOnTable(*table, root)) return true;
@@ -791,10 +809,7 @@ bool PointerPlayer::Act()
         float x, y;
         for (Duv::Component* c : cards)
             if (FindReachablePoint(c, x, y)) reachable.push_back(c);
-        std::vector<Duv::Component*> wanted;
-        for (Duv::Component* c : reachable)
-            if (ShowsLeaderOrWonder(c)) wanted.push_back(c);
-        if (Duv::Component* card = !wanted.empty() && Chance(kTasteChance) ? Pick(wanted) : Pick(reachable)) {
+        if (Duv::Component* card = PickToTaste(reachable, false)) {
             m_openedWanted = ShowsLeaderOrWonder(card);
             ++m_menusThisTurn;
             m_detailOpener = card;

@@ -97,6 +97,9 @@ private:
     Zov::GameScene* Table() const;
     // Picks among the options, most often one it has not tapped yet (by key).
     Duv::Component* PickFresh(const std::vector<Duv::Component*>& options);
+    // Picks most often a card showing a leader, a wonder or a government (a
+    // person's taste), when there is one.
+    Duv::Component* PickToTaste(const std::vector<Duv::Component*>& options, bool fresh = true);
     static std::string KeyOf(const Duv::Component& component);
     // A scene over the table (a card list, say): one of its buttons.
     bool ActOnOverlayScene();

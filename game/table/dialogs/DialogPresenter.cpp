@@ -323,6 +323,15 @@ bool DialogPresenter::OnGesture(Duv::Component* sender, Vesk::GestureEvent* even
     }
     Vesk::RefPtr<Dialog> last = GetLastQueuedDialog();
     if (!last) return false;
+    // A gesture on a part of another shown dialog of the queue is that
+    // dialog's: an information dialog is drawn over the others, so it can
+    // cover a newer question (the last turn's notice over a leader's choice),
+    // and its OK must still close it.
+    for (const Vesk::RefPtr<Dialog>& queued : m_queue) {
+        if (queued == last || !queued->IsShown()) continue;
+        for (const Duv::Component* c = sender; c; c = c->GetParent())
+            if (c == queued.Get()) last = queued;
+    }
     // Information dialogs closed by OK leave the presenter's list too.
     const bool handled = last->OnGesture(sender, event);
     for (auto it = m_infoDialogs.begin(); it != m_infoDialogs.end();) {

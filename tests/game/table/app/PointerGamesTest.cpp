@@ -19,6 +19,7 @@
 #include "engine/app/resources/ResourceManager.h"
 #include "engine/core/Config.h"
 #include "engine/core/MissingNames.h"
+#include "game/context/GameContext.h"
 #include "game/rules/cards/CardDatabase.h"
 #include "game/ai/selfplay/GameDescription.h"
 #include "game/ai/session/SessionOpponents.h"
@@ -195,6 +196,12 @@ protected:
     {
         SCOPED_TRACE("seed " + std::to_string(setup.seed) + ", " + std::to_string(setup.seats) + " seats, " +
                      std::to_string(setup.people) + " people, card set " + std::to_string(setup.cardSet));
+        // The computer players draw from the game object's second generator,
+        // which the program seeds from the clock: seeded here, a game plays
+        // the same every time.
+        Zov::GameContext* context = Zov::GameContext::GetCurrent();
+        ASSERT_TRUE(context);
+        context->GetOpponentRandom().SetSeed(setup.seed);
         session = game->StartGame(Config(setup).Get());
         ASSERT_TRUE(session);
         // A failed soft assertion prints where the game's log stood.
@@ -213,6 +220,11 @@ protected:
                                            [&] { return session->GetSaver().GetEvents().size(); });
         SeenInThisRun().dialogs.insert(player.GetOpenedDialogs().begin(), player.GetOpenedDialogs().end());
         SeenInThisRun().commands.insert(player.GetShownCommands().begin(), player.GetShownCommands().end());
+        std::string kinds;
+        for (const std::string& kind : player.GetOpenedDialogs()) kinds += " " + kind;
+        kinds += " |";
+        for (const std::string& word : player.GetShownCommands()) kinds += " " + word;
+        std::printf("kinds of seed %u:%s\n", setup.seed, kinds.c_str());
         std::printf("game seed %u, %d seats, %d people, card set %d: %s after %d gestures, %lld frames, %zu events, round %d, "
                     "scores %s%s\n",
                     setup.seed, setup.seats, setup.people, setup.cardSet, over ? "over" : "NOT OVER", player.GetGestureCount(),
@@ -276,7 +288,7 @@ TEST_F(PointerGamesTest, TwoPeopleAtOneMachinePlayAgeIToTheFinalScore)
     PlayAndReplay({23, 2, 2, 1});
 }
 
-// Six games with the expansion's cards open with a leader whose abilities
+// Seven games with the expansion's cards open with a leader whose abilities
 // have their own menu words; the others elect what they take.
 const char* StartingLeader(int game)
 {
@@ -285,6 +297,7 @@ const char* StartingLeader(int game)
     case 2: return "PENDRIK_WOLTRIM";
     case 6: return "TOVARIK";
     case 9: return "MIRVAYNE";
+    case 10: return "PRADOLET";
     case 13: return "YOSTRAM_VELMORA";
     case 14: return "DERVANT_HALSTREN";
     default: return nullptr;
@@ -300,6 +313,9 @@ TEST_F(PointerGamesTest, SeededWholeGames)
     // CIV_POINTER_GAMES_FROM=<k> starts at the k-th game of the series (from 0).
     const char* from = std::getenv("CIV_POINTER_GAMES_FROM");
     const int first = from ? std::atoi(from) : 0;
+    // CIV_POINTER_SEED_BASE=<s> plays the same series with other seeds (s + k).
+    const char* base = std::getenv("CIV_POINTER_SEED_BASE");
+    const uint32_t seedBase = base ? uint32_t(std::atoi(base)) : 101u;
     // Every card set meets every number of seats within twelve games.
     const int sets[] = {Zov::CardSetOriginal, Zov::CardSetExpansion, Zov::CardSetMix,
                         Zov::CardSetOriginalWithExpansionStart};
@@ -308,7 +324,7 @@ TEST_F(PointerGamesTest, SeededWholeGames)
         const int people = 1 + (n / 3) % 2;
         // At a hot-seat table of four one of the people leaves in the second age.
         const int leave = people == 2 && seats == 4 ? 24 : 0;
-        PlayAndReplay({uint32_t(101 + n), seats, people, 3, sets[n % 4], leave, StartingLeader(n)});
+        PlayAndReplay({seedBase + uint32_t(n), seats, people, 3, sets[n % 4], leave, StartingLeader(n)});
     }
 }
 

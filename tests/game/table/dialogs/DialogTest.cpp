@@ -158,6 +158,28 @@ TEST_F(DialogTest, AnInformationDialogIsAnsweredByAClickOnOk)
     EXPECT_TRUE(scene->table.empty());
 }
 
+// An information dialog is drawn over the other dialogs: when a newer one
+// came up under it, its OK still closes it (else neither could be answered).
+TEST_F(DialogTest, AnInformationDialogOverANewerDialogIsStillClosedByItsOk)
+{
+    Zov::InfoDialog model(Zov::InfoDialog::Basic);
+    model.title = "The last turn";
+    model.width = 1200;
+    model.height = 600;
+    dialogs.ShowInfoDialog(model);
+    RefPtr<Dialog> newer = Plain(1200, 880);
+    newer->Show();
+    ASSERT_EQ(newer.Get(), dialogs.GetLastQueuedDialog());
+    Frames(30, 33);
+
+    Click(1024 + 100, 810 - 300 + 600 - 20);  // the information dialog's OK
+    EXPECT_TRUE(model.IsClosed());
+    EXPECT_FALSE(dialogs.FindInfoDialog(model));
+    EXPECT_EQ(1u, dialogs.GetQueuedCount());
+    EXPECT_TRUE(newer->IsShown());
+    EXPECT_TRUE(scene->table.empty());
+}
+
 TEST_F(DialogTest, TheConfirmationCarriesItsCommandToTheTable)
 {
     std::vector<std::string> answers;
