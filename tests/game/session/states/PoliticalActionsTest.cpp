@@ -35,6 +35,16 @@ protected:
         return BeginTurn(0);
     }
     Phase& State() { return *session->FindPoliticsAndActions(); }
+    // Seat 0's YORL_DRAVOK asks whose military hand to see (seat 1 holds a card).
+    void AskDravoksChoice()
+    {
+        SetLeader(0, Leader("YORL_DRAVOK"));
+        P(1).AddMilitaryCardToHand(raid);
+        P(0).AddUnresolvedAction(new UnresolvedAction(UnresolvedAction::ChooseOpponent, nullptr), false);
+        State().SetPhase(Phase::DravokChoice, true, false);
+        State().PresentNextQuestion();
+        ASSERT_FALSE(Board(0).GetAnswers().empty());
+    }
     // A question of population loss on the seat's board, answered with its
     // free worker.
     void AskToLoseAWorker(int seat)
@@ -513,12 +523,7 @@ INSTANTIATE_TEST_SUITE_P(ByActionsLeft, AgreementUndoTest,
 TEST_F(PoliticalActionsTest, YorlDravoksRevealCannotBeUndone)
 {
     Start();
-    SetLeader(0, Leader("YORL_DRAVOK"));
-    P(1).AddMilitaryCardToHand(raid);
-    P(0).AddUnresolvedAction(new UnresolvedAction(UnresolvedAction::ChooseOpponent, nullptr), false);
-    State().SetPhase(Phase::DravokChoice, true, false);
-    State().PresentNextQuestion();
-    ASSERT_FALSE(Board(0).GetAnswers().empty());
+    ASSERT_NO_FATAL_FAILURE(AskDravoksChoice());
     ASSERT_EQ(Board(0).GetAnswers()[0].player, &P(1));
     const int trace = session->GetTrace().GetLineCount();
     Post(new EventSendAnswer(&P(0), 0), 0);
@@ -548,12 +553,7 @@ TEST_P(LookAtAHandTest, IsLoggedAtAHotSeatTableWhoeverHeldTheMachine)
     Start();
     // Another seat holds the machine.
     session->SetLocalPlayer(&P(1));
-    SetLeader(0, Leader("YORL_DRAVOK"));
-    P(1).AddMilitaryCardToHand(raid);
-    P(0).AddUnresolvedAction(new UnresolvedAction(UnresolvedAction::ChooseOpponent, nullptr), false);
-    State().SetPhase(Phase::DravokChoice, true, false);
-    State().PresentNextQuestion();
-    ASSERT_FALSE(Board(0).GetAnswers().empty());
+    ASSERT_NO_FATAL_FAILURE(AskDravoksChoice());
     const int log = session->GetGameLog().GetLineCount();
     Post(new EventSendAnswer(&P(0), 0), 0);
     const std::vector<std::string> keys = LogKeysFrom(log);
