@@ -271,7 +271,8 @@ bool PointerPlayer::Inspect(Zov::GameScene& table, Duv::Component* root, const c
     if (kinds.empty()) return false;
     auto it = kinds.begin();
     std::advance(it, std::uniform_int_distribution<size_t>(0, kinds.size() - 1)(m_random));
-    Duv::Component* target = PickFresh(it->second);
+    // Of the board's cards, the leader, the wonders and the government most often.
+    Duv::Component* target = it->first == "board card" ? PickToTaste(it->second) : PickFresh(it->second);
     if (!target) return false;
     m_inspected = target;
     m_homeBoard = board;
