@@ -137,7 +137,8 @@ void GameSession::ColonisationUnitSacrificingState::SendSacrifice(const std::vec
     sacrifice->unitCardIds = units;
     sacrifice->militaryCardIds = militaryCards;
     if (PlayerImage* board = m_winner ? m_winner->GetImage() : nullptr) board->ClearSacrificeSelection();
-    GetGameSession().SubmitPlayerEvent(sacrifice.Get(), GetViewedPlayer(), true);
+    // The winner's, whichever board the table shows now (he may be looking at another's).
+    GetGameSession().SubmitPlayerEvent(sacrifice.Get(), m_winner.Get(), true);
 }
 
 // --- the sacrifice --------------------------------------------------------------------------------

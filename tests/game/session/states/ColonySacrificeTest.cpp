@@ -368,6 +368,20 @@ TEST_F(ColonySacrificeTest, TheConfirmButtonSendsTheChosenColonistsWithoutMarkin
     EXPECT_EQ(board.Slot(Area::Infantry, 0).count, 6);
 }
 
+// The person may be looking at another player's board when he sends his
+// colonists: they are still his (sent as the board shown, they were refused
+// and his dialog waited for ever with its button spent).
+TEST_F(ColonySacrificeTest, ColonistsSentWhileAnotherBoardIsShownAreTheWinners)
+{
+    Win(0, 1);
+    ASSERT_TRUE(state->GetDialog());
+    session->SetViewedPlayer(&P(1));
+    EXPECT_TRUE(state->ConfirmSacrifice(Ids({"WARRIORS"}), {}));
+    Frame();
+    ASSERT_TRUE(Done()) << "the state took his colonists";
+    EXPECT_EQ(P(0).GetImage()->Slot(Area::Infantry, 0).count, 8);
+}
+
 TEST_F(ColonySacrificeTest, AComputerWinnerSendsItsColonists)
 {
     P(2).SetAI(0);

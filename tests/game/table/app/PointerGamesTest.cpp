@@ -174,6 +174,16 @@ protected:
             out += std::to_string(player->GetImage() ? player->GetImage()->culture : -1) + " ";
         return out;
     }
+    // The wonders the people completed, for the report of the game.
+    static std::string PeoplesWonders(Zov::GameSession& s)
+    {
+        std::string out;
+        for (Zov::Player* player : s.GetSeatedPlayers())
+            if (!player->HasAI() && player->GetImage())
+                for (const Zov::CardDefinition* wonder : player->GetImage()->completedWonders)
+                    if (wonder) out += std::string(" ") + wonder->GetId().CStr();
+        return out.empty() ? " none" : out;
+    }
     static std::string Log(Zov::GameSession& s)
     {
         std::string out;
@@ -226,10 +236,11 @@ protected:
         for (const std::string& word : player.GetShownCommands()) kinds += " " + word;
         std::printf("kinds of seed %u:%s\n", setup.seed, kinds.c_str());
         std::printf("game seed %u, %d seats, %d people, card set %d: %s after %d gestures, %lld frames, %zu events, round %d, "
-                    "scores %s%s\n",
+                    "scores %s%s, the people's wonders:%s\n",
                     setup.seed, setup.seats, setup.people, setup.cardSet, over ? "over" : "NOT OVER", player.GetGestureCount(),
                     static_cast<long long>(player.GetFrameCount()), session->GetSaver().GetEvents().size(),
-                    session->GetRound(), Scores(*session).c_str(), player.HasLeft() ? ", a person resigned" : "");
+                    session->GetRound(), Scores(*session).c_str(), player.HasLeft() ? ", a person resigned" : "",
+                    PeoplesWonders(*session).c_str());
         if (!over)
             if (FILE* out = std::fopen(("pointer-game-" + std::to_string(setup.seed) + ".log").c_str(), "w")) {
                 std::fputs(Log(*session).c_str(), out);
