@@ -29,6 +29,7 @@
 #include "game/table/scene/ConfirmDialog.h"
 #include "game/table/scene/GameScene.h"
 #include "game/table/scene/TableButtons.h"
+#include "game/table/views/board/MapObject.h"
 #include "game/table/views/faces/MyCard.h"
 #include "game/table/widgets/ZoomArea.h"
 #include "game/table/dialogs/PauseScene.h"
@@ -121,10 +122,14 @@ bool IsAvatar(Duv::Component* c) { return ClassOf(*c) == "Avatar"; }
 // it, from the card data.
 bool ShowsLeaderOrWonder(const Duv::Component* component)
 {
-    const auto* face = dynamic_cast<const Zov::MyCard*>(component);
-    Zov::CardDatabase* cards = Zov::GetCardDatabase();
-    if (!face || !cards) return false;
-    const Zov::CardDefinition* card = cards->FindCivilCard(face->GetIdentifier());
+    const Zov::CardDefinition* card = nullptr;
+    if (const auto* object = dynamic_cast<const Zov::MapObject*>(component)) {
+        // A building of the landscape: the card it stands for.
+        card = object->GetCivilDefinition();
+    } else if (const auto* face = dynamic_cast<const Zov::MyCard*>(component)) {
+        Zov::CardDatabase* cards = Zov::GetCardDatabase();
+        card = cards ? cards->FindCivilCard(face->GetIdentifier()) : nullptr;
+    }
     return card && (card->IsLeader() || card->IsWonder() || card->IsGovernment());
 }
 
@@ -255,6 +260,9 @@ bool PointerPlayer::Inspect(Zov::GameScene& table, Duv::Component* root, const c
         const char* kind = nullptr;
         if (board && c->IsKindOf(Zov::kMyCardTypeName) && IsInside(c, board))
             kind = "board card";
+        // The landscape's buildings stand for cards in play (a completed wonder among them).
+        else if (board && c->IsKindOf("MapObject") && board->GetParent() && IsInside(c, board->GetParent()))
+            kind = "board card";
         else if (type == "Duv::CardDeck" && TakesTaps(c))
             kind = "deck";
         else if (type == "Avatar")
@@ -312,7 +320,17 @@ bool PointerPlayer::EndInspection(Zov::GameScene& table, Duv::Component* root)
             if (FindReachablePoint(c, x, y)) faces.push_back(c);
             return false;
         });
+        // The card tapped on the board lies in the zoom now: mostly tapped
+        // again, for its menu, as a person who wanted that card does.
+        const bool first = m_zoomLooks == 0;
         if (m_zoomLooks++ < 6) {
+            Duv::Component* tapped = m_inspected.Get();
+            if (auto* object = dynamic_cast<Zov::MapObject*>(tapped)) tapped = object->GetRepresentedCard();
+            if (first && tapped && std::find(faces.begin(), faces.end(), tapped) != faces.end() &&
+                Chance(kTasteChance)) {
+                m_detailOpener = tapped;
+                return Tap(tapped);
+            }
             if (!arrows.empty() && Chance(0.5)) return Tap(Pick(arrows));
             if (!faces.empty() && Chance(0.6)) {
                 Duv::Component* face = PickToTaste(faces);
