@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -315,6 +316,16 @@ const char* StartingLeader(int game)
     }
 }
 
+// The seeds of the series, one per game: chosen among runs of the series with
+// other seeds (CIV_POINTER_SEED_BASE) so that the twenty games together open
+// the most dialog and menu kinds. Games past the twentieth take 101 + k.
+uint32_t SeriesSeed(int game)
+{
+    static const uint32_t kSeeds[] = {901, 502, 103, 704, 305, 706, 707, 108, 309, 110,
+                                      111, 512, 913, 714, 715, 516, 717, 318, 519, 720};
+    return game < int(std::size(kSeeds)) ? kSeeds[game] : 101u + uint32_t(game);
+}
+
 // The long run: CIV_POINTER_GAMES games to the end of age III (none without it).
 TEST_F(PointerGamesTest, SeededWholeGames)
 {
@@ -324,9 +335,8 @@ TEST_F(PointerGamesTest, SeededWholeGames)
     // CIV_POINTER_GAMES_FROM=<k> starts at the k-th game of the series (from 0).
     const char* from = std::getenv("CIV_POINTER_GAMES_FROM");
     const int first = from ? std::atoi(from) : 0;
-    // CIV_POINTER_SEED_BASE=<s> plays the same series with other seeds (s + k).
+    // CIV_POINTER_SEED_BASE=<s> plays the same series with the seeds s + k.
     const char* base = std::getenv("CIV_POINTER_SEED_BASE");
-    const uint32_t seedBase = base ? uint32_t(std::atoi(base)) : 101u;
     // Every card set meets every number of seats within twelve games.
     const int sets[] = {Zov::CardSetOriginal, Zov::CardSetExpansion, Zov::CardSetMix,
                         Zov::CardSetOriginalWithExpansionStart};
@@ -335,7 +345,8 @@ TEST_F(PointerGamesTest, SeededWholeGames)
         const int people = 1 + (n / 3) % 2;
         // At a hot-seat table of four one of the people leaves in the second age.
         const int leave = people == 2 && seats == 4 ? 24 : 0;
-        PlayAndReplay({seedBase + uint32_t(n), seats, people, 3, sets[n % 4], leave, StartingLeader(n)});
+        const uint32_t seed = base ? uint32_t(std::atoi(base)) + uint32_t(n) : SeriesSeed(n);
+        PlayAndReplay({seed, seats, people, 3, sets[n % 4], leave, StartingLeader(n)});
     }
 }
 
