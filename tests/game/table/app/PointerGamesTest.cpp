@@ -321,7 +321,7 @@ const char* StartingLeader(int game)
 // the most dialog and menu kinds. Games past the twentieth take 101 + k.
 uint32_t SeriesSeed(int game)
 {
-    static const uint32_t kSeeds[] = {901, 502, 103, 704, 305, 706, 707, 108, 309, 110,
+    static const uint32_t kSeeds[] = {901, 3901, 103, 704, 305, 706, 707, 108, 309, 110,
                                       111, 512, 913, 714, 715, 516, 717, 318, 519, 720};
     return game < int(std::size(kSeeds)) ? kSeeds[game] : 101u + uint32_t(game);
 }
