@@ -118,9 +118,9 @@ bool IsInside(const Duv::Component* component, const Duv::Component* part)
 bool IsFace(Duv::Component* c) { return c->IsKindOf(Zov::kMyCardTypeName); }
 bool IsAvatar(Duv::Component* c) { return ClassOf(*c) == "Avatar"; }
 
-// A face that shows a leader, a wonder or a government: what is printed on
-// it, from the card data.
-bool ShowsLeaderOrWonder(const Duv::Component* component)
+// A face or landscape building that shows a leader, a wonder or a government
+// (a person's taste): what is printed on it, from the card data.
+bool ShowsWantedCard(const Duv::Component* component)
 {
     const Zov::CardDefinition* card = nullptr;
     if (const auto* object = dynamic_cast<const Zov::MapObject*>(component)) {
@@ -170,7 +170,7 @@ Duv::Component* PointerPlayer::PickToTaste(const std::vector<Duv::Component*>& o
 {
     std::vector<Duv::Component*> wanted;
     for (Duv::Component* c : options)
-        if (ShowsLeaderOrWonder(c)) wanted.push_back(c);
+        if (ShowsWantedCard(c)) wanted.push_back(c);
     const std::vector<Duv::Component*>& from = !wanted.empty() && Chance(kTasteChance) ? wanted : options;
     return fresh ? PickFresh(from) : Pick(from);
 }
@@ -829,7 +829,7 @@ bool PointerPlayer::Act()
         for (Duv::Component* c : cards)
             if (FindReachablePoint(c, x, y)) reachable.push_back(c);
         if (Duv::Component* card = PickToTaste(reachable, false)) {
-            m_openedWanted = ShowsLeaderOrWonder(card);
+            m_openedWanted = ShowsWantedCard(card);
             ++m_menusThisTurn;
             m_detailOpener = card;
             if (Tap(card)) return true;
