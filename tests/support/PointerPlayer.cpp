@@ -133,6 +133,13 @@ bool ShowsWantedCard(const Duv::Component* component)
     return card && (card->IsLeader() || card->IsWonder() || card->IsGovernment());
 }
 
+// CIV_POINTER_TRACE=1 prints what the player does, to follow a game.
+bool Tracing()
+{
+    static const bool trace = std::getenv("CIV_POINTER_TRACE") != nullptr;
+    return trace;
+}
+
 bool IsCurious(const Vesk::String& command)
 {
     for (const char* word : kCuriousWords)
@@ -281,15 +288,47 @@ bool PointerPlayer::Inspect(Zov::GameScene& table, Duv::Component* root, const c
     std::advance(it, std::uniform_int_distribution<size_t>(0, kinds.size() - 1)(m_random));
     // Of the board's cards, the leader, the wonders and the government most often.
     Duv::Component* target = it->first == "board card" ? PickToTaste(it->second) : PickFresh(it->second);
-    if (!target) return false;
+    (void)table;
+    return target && LookAt(target, board);
+}
+
+bool PointerPlayer::LookAt(Duv::Component* target, Duv::Component* board)
+{
     m_inspected = target;
     m_homeBoard = board;
     m_avatarTries = m_zoomLooks = m_endTaps = 0;
-    m_lookedAtOtherBoard = false;
+    m_lookedAtOtherBoard = m_lookingAtNew = false;
     ++m_inspectionsThisTurn;
     m_detailOpener = target;
-    (void)table;
     return Tap(target);
+}
+
+bool PointerPlayer::LookAtNewBuilding(Duv::Component* root)
+{
+    Duv::Component* board = ShownBoard(root);
+    if (!board || !board->GetParent()) return false;
+    float x, y;
+    Duv::Component* fresh = nullptr;
+    std::string freshKey;
+    Walk(board->GetParent(), [&](Duv::Component* c) {
+        if (fresh) return false;
+        const auto* object = dynamic_cast<const Zov::MapObject*>(c);
+        if (!object) return true;
+        if (!ShowsWantedCard(c) || !FindReachablePoint(c, x, y)) return false;
+        char key[160];
+        std::snprintf(key, sizeof key, "%p %s", static_cast<const void*>(board),
+                      object->GetCivilDefinition()->GetId().CStr());
+        if (!m_buildingsSeen.count(key)) {
+            fresh = c;
+            freshKey = key;
+        }
+        return false;
+    });
+    if (!fresh) return false;
+    m_buildingsSeen.insert(freshKey);
+    if (!LookAt(fresh, board)) return false;
+    m_lookingAtNew = true;
+    return true;
 }
 
 bool PointerPlayer::EndInspection(Zov::GameScene& table, Duv::Component* root)
@@ -327,7 +366,7 @@ bool PointerPlayer::EndInspection(Zov::GameScene& table, Duv::Component* root)
             Duv::Component* tapped = m_inspected.Get();
             if (auto* object = dynamic_cast<Zov::MapObject*>(tapped)) tapped = object->GetRepresentedCard();
             if (first && tapped && std::find(faces.begin(), faces.end(), tapped) != faces.end() &&
-                Chance(kTasteChance)) {
+                (m_lookingAtNew || Chance(kTasteChance))) {
                 m_detailOpener = tapped;
                 return Tap(tapped);
             }
@@ -541,8 +580,7 @@ bool PointerPlayer::DragOnto(Duv::Component* from, Duv::Component* to)
 
 void PointerPlayer::DragPath(float x, float y, float toX, float toY)
 {
-    static const bool trace = std::getenv("CIV_POINTER_TRACE") != nullptr;
-    if (trace) std::printf("drag (%.0f,%.0f) to (%.0f,%.0f)\n", x, y, toX, toY);
+    if (Tracing()) std::printf("drag (%.0f,%.0f) to (%.0f,%.0f)\n", x, y, toX, toY);
     Press(x, y, true);
     Frames(1);
     constexpr int kSteps = 10;
@@ -592,9 +630,7 @@ bool PointerPlayer::Tap(Duv::Component* component)
     float x = 0, y = 0;
     if (!FindReachablePoint(component, x, y) && !FindReachablePoint(component, x, y, Vesk::kTouchGestureEvent))
         return false;
-    // CIV_POINTER_TRACE=1 prints every tap, to follow what the player does.
-    static const bool trace = std::getenv("CIV_POINTER_TRACE") != nullptr;
-    if (trace) {
+    if (Tracing()) {
         // With the classes it lies in, to tell a dialog's button from another's.
         std::string within;
         for (const Duv::Component* c = component->GetParent(); c; c = c->GetParent())
@@ -704,9 +740,11 @@ bool PointerPlayer::Act()
     if (menu) {
         std::vector<Duv::Component*> enabled;
         float x, y;
+        std::string words;
         for (const auto& button : menu->GetButtons()) {
             if (!button || !Shown(button.Get())) continue;
             m_commands.insert(button->command.CStr());
+            words += std::string(" ") + button->command.CStr() + (button->IsDisabled() ? "(disabled)" : "");
             // Leaving the game is a person's choice, not a move of the game:
             // its confirmation is opened once a game, and answered no.
             if (button->IsDisabled() ||
@@ -714,6 +752,7 @@ bool PointerPlayer::Act()
                 continue;
             if (FindReachablePoint(button.Get(), x, y)) enabled.push_back(button.Get());
         }
+        if (Tracing()) std::printf("menu:%s\n", words.c_str());
         // A cancel is chosen rarely: the menu was opened to move.
         std::vector<Duv::Component*> moves;
         for (Duv::Component* b : enabled)
@@ -809,6 +848,9 @@ bool PointerPlayer::Act()
         }
     // In the politics the pacts in play and the leader are looked at on the
     // zoom's pages; in the actions the buildings, for their upgrades.
+    // What is new on his landscape (a wonder completed, a leader elected) a
+    // person looks at in his next actions.
+    if (actions && m_inspectionsThisTurn < kInspectionsPerTurn && LookAtNewBuilding(root)) return true;
     if (m_inspectionsThisTurn < kInspectionsPerTurn && Chance(politics ? 0.25 : 0.15) &&
         Inspect(*table, root, "board card"))
         return true;

@@ -106,6 +106,10 @@ private:
     // A person's look around: a board card, a deck, the log, an avatar, the
     // banks, the ratings or the players overview; false when none is reachable.
     bool Inspect(Zov::GameScene& table, Duv::Component* root, const char* onlyKind = nullptr);
+    // A leader, wonder or government new on the own landscape since the last
+    // look at it: looked at, and its card in the zoom opened (its menu).
+    bool LookAtNewBuilding(Duv::Component* root);
+    bool LookAt(Duv::Component* target, Duv::Component* board);
     // A move made by hand on the table: a card dragged off the hand or the
     // row, a worker or token dragged between the banks and the board's cards.
     bool DragOnTable(Zov::GameScene& table, Duv::Component* root);
@@ -131,6 +135,10 @@ private:
     int m_avatarTries = 0;
     bool m_lookedAtOtherBoard = false;
     int m_zoomLooks = 0;
+    // The look is at a new building: its card in the zoom is opened for sure.
+    bool m_lookingAtNew = false;
+    // The landscape buildings looked at as new, by board and card.
+    std::set<std::string> m_buildingsSeen;
     int m_endTaps = 0;
     int m_overlayTaps = 0;
     // Looks at the table in a row with no turn button to press.
