@@ -180,7 +180,8 @@ protected:
     {
         std::string out;
         for (Zov::Player* player : s.GetSeatedPlayers())
-            if (!player->HasAI() && player->GetImage())
+            // By name: the computer players' controllers are gone once the game is over.
+            if (std::string(player->GetName().CStr()).find(">Person ") != std::string::npos && player->GetImage())
                 for (const Zov::CardDefinition* wonder : player->GetImage()->completedWonders)
                     if (wonder) out += std::string(" ") + wonder->GetId().CStr();
         return out.empty() ? " none" : out;
