@@ -303,10 +303,9 @@ bool PointerPlayer::LookAt(Duv::Component* target, Duv::Component* board)
     return Tap(target);
 }
 
-bool PointerPlayer::LookAtNewBuilding(Duv::Component* root)
+Duv::Component* PointerPlayer::FindNewBuilding(Duv::Component* board)
 {
-    Duv::Component* board = ShownBoard(root);
-    if (!board || !board->GetParent()) return false;
+    if (!board || !board->GetParent()) return nullptr;
     float x, y;
     Duv::Component* fresh = nullptr;
     std::string freshKey;
@@ -324,9 +323,15 @@ bool PointerPlayer::LookAtNewBuilding(Duv::Component* root)
         }
         return false;
     });
-    if (!fresh) return false;
-    m_buildingsSeen.insert(freshKey);
-    if (!LookAt(fresh, board)) return false;
+    if (fresh) m_buildingsSeen.insert(freshKey);
+    return fresh;
+}
+
+bool PointerPlayer::LookAtNewBuilding(Duv::Component* root)
+{
+    Duv::Component* board = ShownBoard(root);
+    Duv::Component* fresh = FindNewBuilding(board);
+    if (!fresh || !LookAt(fresh, board)) return false;
     m_lookingAtNew = true;
     return true;
 }
@@ -387,6 +392,11 @@ bool PointerPlayer::EndInspection(Zov::GameScene& table, Duv::Component* root)
     Duv::Component* board = ShownBoard(root);
     if (m_homeBoard && board && board != m_homeBoard.Get() && !m_lookedAtOtherBoard) {
         m_lookedAtOtherBoard = true;
+        // What is new there since he last looked (a wonder begun) first.
+        if (Duv::Component* fresh = FindNewBuilding(board)) {
+            m_detailOpener = fresh;
+            return Tap(fresh);
+        }
         const std::vector<Duv::Component*> faces = FindReachable(board, IsFace);
         if (Duv::Component* face = Chance(0.5) ? PickToTaste(faces) : nullptr) {
             m_detailOpener = face;

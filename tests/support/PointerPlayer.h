@@ -109,6 +109,9 @@ private:
     // A leader, wonder or government new on the own landscape since the last
     // look at it: looked at, and its card in the zoom opened (its menu).
     bool LookAtNewBuilding(Duv::Component* root);
+    // A wanted building of the board's landscape not looked at as new yet
+    // (then marked as looked at); null when there is none.
+    Duv::Component* FindNewBuilding(Duv::Component* board);
     bool LookAt(Duv::Component* target, Duv::Component* board);
     // A move made by hand on the table: a card dragged off the hand or the
     // row, a worker or token dragged between the banks and the board's cards.
