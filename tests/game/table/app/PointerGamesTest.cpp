@@ -301,7 +301,7 @@ TEST_F(PointerGamesTest, TwoPeopleAtOneMachinePlayAgeIToTheFinalScore)
     PlayAndReplay({23, 2, 2, 1});
 }
 
-// Seven games with the expansion's cards open with a leader whose abilities
+// Seven set-ups with the expansion's cards open with a leader whose abilities
 // have their own menu words; the others elect what they take.
 const char* StartingLeader(int game)
 {
@@ -317,14 +317,27 @@ const char* StartingLeader(int game)
     }
 }
 
-// The seeds of the series, one per game: chosen among runs of the series with
-// other seeds (CIV_POINTER_SEED_BASE) so that the twenty games together open
-// the most dialog and menu kinds. Games past the twentieth take 101 + k.
-uint32_t SeriesSeed(int game)
+// A game of the series: its set-up (seats 2 + k % 3, people 1 + (k / 3) % 2,
+// card set k % 4, a starting leader for some k) and its seed.
+struct SeriesGame {
+    int setup;
+    uint32_t seed;
+};
+
+// The series: chosen among runs with other seeds (CIV_POINTER_SEED_BASE) so
+// that the twenty games together open the most dialog and menu kinds, with
+// every number of seats and people and every card set among them. The set-ups
+// with PRETOLIN and YOSTRAM_VELMORA are played twice, those of the first
+// game and of PENDRIK_WOLTRIM not. Games past the twentieth take set-up k,
+// seed 101 + k.
+SeriesGame SeriesEntry(int game)
 {
-    static const uint32_t kSeeds[] = {901, 3901, 103, 704, 305, 706, 707, 108, 309, 110,
-                                      111, 512, 913, 714, 715, 516, 717, 318, 519, 720};
-    return game < int(std::size(kSeeds)) ? kSeeds[game] : 101u + uint32_t(game);
+    static const SeriesGame kSeries[] = {
+        {1, 8101},  {1, 9001},  {3, 6203},  {4, 6204},  {5, 6305},  {6, 7506},  {7, 6407},
+        {8, 6408},  {9, 6409},  {10, 7310}, {11, 6111}, {12, 6112}, {13, 7213}, {13, 7513},
+        {14, 6214}, {15, 6415}, {16, 6316}, {17, 7417}, {18, 7218}, {19, 6019},
+    };
+    return game < int(std::size(kSeries)) ? kSeries[game] : SeriesGame{game, 101u + uint32_t(game)};
 }
 
 // The long run: CIV_POINTER_GAMES games to the end of age III (none without it).
@@ -336,18 +349,19 @@ TEST_F(PointerGamesTest, SeededWholeGames)
     // CIV_POINTER_GAMES_FROM=<k> starts at the k-th game of the series (from 0).
     const char* from = std::getenv("CIV_POINTER_GAMES_FROM");
     const int first = from ? std::atoi(from) : 0;
-    // CIV_POINTER_SEED_BASE=<s> plays the same series with the seeds s + k.
+    // CIV_POINTER_SEED_BASE=<s> plays set-up k with the seed s + k instead.
     const char* base = std::getenv("CIV_POINTER_SEED_BASE");
-    // Every card set meets every number of seats within twelve games.
+    // Every card set meets every number of seats within twelve set-ups.
     const int sets[] = {Zov::CardSetOriginal, Zov::CardSetExpansion, Zov::CardSetMix,
                         Zov::CardSetOriginalWithExpansionStart};
     for (int n = first; n < first + games; ++n) {
-        const int seats = 2 + n % 3;
-        const int people = 1 + (n / 3) % 2;
+        const SeriesGame game = base ? SeriesGame{n, uint32_t(std::atoi(base)) + uint32_t(n)} : SeriesEntry(n);
+        const int k = game.setup;
+        const int seats = 2 + k % 3;
+        const int people = 1 + (k / 3) % 2;
         // At a hot-seat table of four one of the people leaves in the second age.
         const int leave = people == 2 && seats == 4 ? 24 : 0;
-        const uint32_t seed = base ? uint32_t(std::atoi(base)) + uint32_t(n) : SeriesSeed(n);
-        PlayAndReplay({seed, seats, people, 3, sets[n % 4], leave, StartingLeader(n)});
+        PlayAndReplay({game.seed, seats, people, 3, sets[k % 4], leave, StartingLeader(k)});
     }
 }
 
