@@ -856,11 +856,11 @@ bool PointerPlayer::Act()
             m_leaving = true;
             return true;
         }
-    // In the politics the pacts in play and the leader are looked at on the
-    // zoom's pages; in the actions the buildings, for their upgrades.
     // What is new on his landscape (a wonder completed, a leader elected) a
     // person looks at in his next actions.
     if (actions && m_inspectionsThisTurn < kInspectionsPerTurn && LookAtNewBuilding(root)) return true;
+    // In the politics the pacts in play and the leader are looked at on the
+    // zoom's pages; in the actions the buildings, for their upgrades.
     if (m_inspectionsThisTurn < kInspectionsPerTurn && Chance(politics ? 0.25 : 0.15) &&
         Inspect(*table, root, "board card"))
         return true;

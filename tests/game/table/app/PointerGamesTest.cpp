@@ -25,6 +25,7 @@
 #include "game/ai/selfplay/GameDescription.h"
 #include "game/ai/session/SessionOpponents.h"
 #include "game/rules/image/PlayerImage.h"
+#include "game/session/config/ConfigPlayer.h"
 #include "game/session/states/EndOfGame.h"
 #include "game/session/states/PoliticsAndActions.h"
 #include "tests/game/table/app/GameObjectFixture.h"
@@ -179,11 +180,13 @@ protected:
     static std::string PeoplesWonders(Zov::GameSession& s)
     {
         std::string out;
-        for (Zov::Player* player : s.GetSeatedPlayers())
-            // By name: the computer players' controllers are gone once the game is over.
-            if (std::string(player->GetName().CStr()).find(">Person ") != std::string::npos && player->GetImage())
+        for (Zov::Player* player : s.GetSeatedPlayers()) {
+            // By the set-up: the computer players' controllers are gone once the game is over.
+            const auto* setup = dynamic_cast<const Zov::ConfigPlayer*>(player->GetSetup());
+            if (setup && !setup->IsComputer() && player->GetImage())
                 for (const Zov::CardDefinition* wonder : player->GetImage()->completedWonders)
                     if (wonder) out += std::string(" ") + wonder->GetId().CStr();
+        }
         return out.empty() ? " none" : out;
     }
     static std::string Log(Zov::GameSession& s)
