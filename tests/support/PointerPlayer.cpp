@@ -30,6 +30,7 @@
 #include "game/table/scene/GameScene.h"
 #include "game/table/scene/TableButtons.h"
 #include "game/table/views/board/MapObject.h"
+#include "game/table/views/board/PlayerArea.h"
 #include "game/table/views/faces/MyCard.h"
 #include "game/table/widgets/ZoomArea.h"
 #include "game/table/dialogs/PauseScene.h"
@@ -61,6 +62,10 @@ constexpr double kTableDragChance = 0.15;
 // How often a card showing a leader or a wonder is the one opened, when the
 // hand or the row shows one, and how often its take or election is chosen.
 constexpr double kTasteChance = 0.6;
+// How often a person begins his actions with a look at another player's
+// board, and goes on with the wonder he builds (its menu) in his actions.
+constexpr double kGlanceChance = 0.5;
+constexpr double kBuildOnChance = 0.8;
 // Menu words a person is curious about: taken most often when they are enabled
 // (the rarer turns of the game, and what brings them about).
 constexpr double kCuriousChance = 0.8;
@@ -297,42 +302,67 @@ bool PointerPlayer::LookAt(Duv::Component* target, Duv::Component* board)
     m_inspected = target;
     m_homeBoard = board;
     m_avatarTries = m_zoomLooks = m_endTaps = 0;
-    m_lookedAtOtherBoard = m_lookingAtNew = false;
+    m_lookedAtOtherBoard = m_lookingForMenu = false;
     ++m_inspectionsThisTurn;
     m_detailOpener = target;
     return Tap(target);
 }
 
-Duv::Component* PointerPlayer::FindNewBuilding(Duv::Component* board)
+Duv::Component* PointerPlayer::FindNewBuilding(Duv::Component* board, const Duv::Component* looker)
 {
     if (!board || !board->GetParent()) return nullptr;
     float x, y;
     Duv::Component* fresh = nullptr;
     std::string freshKey;
-    Walk(board->GetParent(), [&](Duv::Component* c) {
-        if (fresh) return false;
+    Duv::Component* begun = FindWonderInProgress(board);
+    auto consider = [&](Duv::Component* c) {
         const auto* object = dynamic_cast<const Zov::MapObject*>(c);
-        if (!object) return true;
-        if (!ShowsWantedCard(c) || !FindReachablePoint(c, x, y)) return false;
-        char key[160];
-        std::snprintf(key, sizeof key, "%p %s", static_cast<const void*>(board),
-                      object->GetCivilDefinition()->GetId().CStr());
+        if (fresh || !object || !ShowsWantedCard(c) || !FindReachablePoint(c, x, y)) return;
+        // Each person at the machine has seen what he looked at himself; a
+        // wonder completed is new again after its beginning was seen.
+        char key[200];
+        std::snprintf(key, sizeof key, "%p %p %s%s", static_cast<const void*>(looker),
+                      static_cast<const void*>(board), object->GetCivilDefinition()->GetId().CStr(),
+                      c == begun ? " begun" : "");
         if (!m_buildingsSeen.count(key)) {
             fresh = c;
             freshKey = key;
         }
+    };
+    // A wonder being built catches the eye first.
+    if (begun) consider(begun);
+    Walk(board->GetParent(), [&](Duv::Component* c) {
+        if (fresh) return false;
+        if (!dynamic_cast<const Zov::MapObject*>(c)) return true;
+        consider(c);
         return false;
     });
-    if (fresh) m_buildingsSeen.insert(freshKey);
+    if (fresh) {
+        m_buildingsSeen.insert(freshKey);
+        if (Tracing()) std::printf("new: %s\n", freshKey.c_str());
+    }
     return fresh;
+}
+
+Duv::Component* PointerPlayer::FindWonderInProgress(Duv::Component* board) const
+{
+    // The board's model of the player's table lies beside the board's plane.
+    const Zov::PlayerArea* area = nullptr;
+    if (board && board->GetParent())
+        for (const auto& part : board->GetParent()->GetChildren())
+            if (!area) area = dynamic_cast<const Zov::PlayerArea*>(part.Get());
+    if (!area || !area->GetWonderInProgress() || !area->GetWondersMapObject()) return nullptr;
+    float x, y;
+    Duv::Component* wonder = area->GetWondersMapObject();
+    return FindReachablePoint(wonder, x, y) ? wonder : nullptr;
 }
 
 bool PointerPlayer::LookAtNewBuilding(Duv::Component* root)
 {
     Duv::Component* board = ShownBoard(root);
-    Duv::Component* fresh = FindNewBuilding(board);
+    Duv::Component* fresh = FindNewBuilding(board, board);
     if (!fresh || !LookAt(fresh, board)) return false;
-    m_lookingAtNew = true;
+    m_lookingForMenu = true;
     return true;
 }
 
@@ -371,7 +401,7 @@ bool PointerPlayer::EndInspection(Zov::GameScene& table, Duv::Component* root)
             Duv::Component* tapped = m_inspected.Get();
             if (auto* object = dynamic_cast<Zov::MapObject*>(tapped)) tapped = object->GetRepresentedCard();
             if (first && tapped && std::find(faces.begin(), faces.end(), tapped) != faces.end() &&
-                (m_lookingAtNew || Chance(kTasteChance))) {
+                (m_lookingForMenu || Chance(kTasteChance))) {
                 m_detailOpener = tapped;
                 return Tap(tapped);
             }
@@ -392,9 +422,12 @@ bool PointerPlayer::EndInspection(Zov::GameScene& table, Duv::Component* root)
     Duv::Component* board = ShownBoard(root);
     if (m_homeBoard && board && board != m_homeBoard.Get() && !m_lookedAtOtherBoard) {
         m_lookedAtOtherBoard = true;
-        // What is new there since he last looked (a wonder begun) first.
-        if (Duv::Component* fresh = FindNewBuilding(board)) {
-            m_detailOpener = fresh;
+        // In his actions, what is new there since he last looked (a wonder
+        // begun) first, for its menu.
+        if (Duv::Component* fresh = m_inActions ? FindNewBuilding(board, m_homeBoard.Get()) : nullptr) {
+            m_inspected = m_detailOpener = fresh;
+            m_lookingForMenu = true;
+            m_zoomLooks = 0;
             return Tap(fresh);
         }
         const std::vector<Duv::Component*> faces = FindReachable(board, IsFace);
@@ -856,9 +889,26 @@ bool PointerPlayer::Act()
             m_leaving = true;
             return true;
         }
+    m_inActions = actions;
     // What is new on his landscape (a wonder completed, a leader elected) a
     // person looks at in his next actions.
     if (actions && m_inspectionsThisTurn < kInspectionsPerTurn && LookAtNewBuilding(root)) return true;
+    if (actions && !m_glancedThisTurn) {
+        m_glancedThisTurn = true;
+        // How the others build, now and then, before he moves.
+        if (Chance(kGlanceChance) && Inspect(*table, root, "avatar")) {
+            if (Tracing()) std::printf("glance at the others\n");
+            return true;
+        }
+        // The wonder he began is built on.
+        Duv::Component* board = ShownBoard(root);
+        if (Duv::Component* wonder = Chance(kBuildOnChance) ? FindWonderInProgress(board) : nullptr;
+            wonder && LookAt(wonder, board)) {
+            if (Tracing()) std::printf("build on the wonder\n");
+            m_lookingForMenu = true;
+            return true;
+        }
+    }
     // In the politics the pacts in play and the leader are looked at on the
     // zoom's pages; in the actions the buildings, for their upgrades.
     if (m_inspectionsThisTurn < kInspectionsPerTurn && Chance(politics ? 0.25 : 0.15) &&
@@ -889,6 +939,7 @@ bool PointerPlayer::Act()
     }
     if (!politics) {
         m_menusThisTurn = m_choicesThisTurn = m_inspectionsThisTurn = 0;
+        m_glancedThisTurn = false;
         ++m_turnsEnded;
     }
     if (Tap(controls->GetButton(politics ? Zov::InGameControlArea::PassPolitics : Zov::InGameControlArea::EndTurn)))

@@ -109,10 +109,14 @@ private:
     // A leader, wonder or government new on the own landscape since the last
     // look at it: looked at, and its card in the zoom opened (its menu).
     bool LookAtNewBuilding(Duv::Component* root);
-    // A wanted building of the board's landscape not looked at as new yet
-    // (then marked as looked at); null when there is none.
-    Duv::Component* FindNewBuilding(Duv::Component* board);
+    // A wanted building of the board's landscape that the person whose own
+    // board is looker has not looked at as new yet (then marked as looked
+    // at); null when there is none.
+    Duv::Component* FindNewBuilding(Duv::Component* board, const Duv::Component* looker);
     bool LookAt(Duv::Component* target, Duv::Component* board);
+    // The wonder the shown board's owner is building, as his landscape shows
+    // it; null when he builds none or it is out of reach.
+    Duv::Component* FindWonderInProgress(Duv::Component* board) const;
     // A move made by hand on the table: a card dragged off the hand or the
     // row, a worker or token dragged between the banks and the board's cards.
     bool DragOnTable(Zov::GameScene& table, Duv::Component* root);
@@ -138,9 +142,15 @@ private:
     int m_avatarTries = 0;
     bool m_lookedAtOtherBoard = false;
     int m_zoomLooks = 0;
-    // The look is at a new building: its card in the zoom is opened for sure.
-    bool m_lookingAtNew = false;
-    // The landscape buildings looked at as new, by board and card.
+    // The look is for the card's menu (a new building, the own wonder being
+    // built): its card in the zoom is opened for sure.
+    bool m_lookingForMenu = false;
+    // The phase the look started in: what is new on another board is looked
+    // at in the actions, where its menu offers most.
+    bool m_inActions = false;
+    // The first look of the actions, at how the others build, was decided.
+    bool m_glancedThisTurn = false;
+    // The landscape buildings looked at as new, by looker, board and card.
     std::set<std::string> m_buildingsSeen;
     int m_endTaps = 0;
     int m_overlayTaps = 0;
