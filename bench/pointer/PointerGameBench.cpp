@@ -27,6 +27,7 @@
 #include "engine/app/screen/VirtualScreen.h"
 #include "engine/app/text/GlyphPagePacker.h"
 #include "game/ai/session/SessionOpponents.h"
+#include "game/rules/cards/RulesVersion.h"
 #include "game/context/GameContext.h"
 #include "game/session/config/SessionConfig.h"
 #include "game/session/session/GameSession.h"
@@ -135,6 +136,8 @@ Zov::SessionConfigRef OnePersonAgainstTwo(int32_t seed)
     Zov::SessionConfigRef config(new Zov::SessionConfig());
     config->gameType = Zov::kGameTypeSinglePlayer;
     config->seed = seed;
+    // The rules of a game set up from the menu.
+    config->version = Zov::kNewestRulesVersion;
     config->agesToPlay = 1;
     config->AddPlayer("Ann", false, 1, Vesk::String(""), 0, true, false, false, false, false, 0, nullptr);
     for (int seat = 1; seat < 3; ++seat)

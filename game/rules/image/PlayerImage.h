@@ -780,6 +780,8 @@ public:
     bool MatchesTable();
     // One line per difference between the model's hands and the table's
     void ReportHandDifferences(Vesk::String& report) const;
+    // One line per board place and bank where the model and the table differ
+    void ReportBoardDifferences(Vesk::String& report) const;
     bool SlotMatches(const TechSlot& slot, const CardInstance* tableCard) const;
     static bool SameCard(const CardDefinition* card, const CardInstance* tableCard);
     void SaveMineAndLabTokenState();

@@ -94,6 +94,32 @@ bool PlayerImage::MatchesTable()
     return result;
 }
 
+void PlayerImage::ReportBoardDifferences(Vesk::String& report) const
+{
+    TableModel* table = TableOf(player);
+    if (!table) return;
+    const int seat = player->GetSeatIndex();
+    const PlayerBoardModel& board = table->GetBoard(seat);
+    const Vesk::String name = PlayerName(player);
+    for (int i = 0; i < kSlotCount; ++i) {
+        const TechSlot& slot = techSlots[i];
+        const CardInstance* tableCard = board.GetTechSlot(i);
+        if (SlotMatches(slot, tableCard)) continue;
+        report += Vesk::String::Format(
+            "Player %s - slot %d inconsistency (%s %d workers %d blue vs %s %d workers %d blue) <br />", name.CStr(),
+            i, NameOf(tableCard).CStr(), tableCard ? tableCard->GetYellowTokens() : 0,
+            tableCard ? tableCard->GetBlueTokens() : 0,
+            slot.inPlay && slot.card ? slot.card->GetName().CStr() : "", slot.count, slot.tokens);
+    }
+    const TokenBanksModel& banks = table->GetTokenBanks(seat);
+    if (blueBank != banks.GetBlueTokenCount() || yellowBank != banks.GetYellowTokenCount() ||
+        freeWorkers != banks.GetWorkerCount())
+        report += Vesk::String::Format(
+            "Player %s - banks inconsistency (%d blue %d yellow %d workers vs %d blue %d yellow %d workers) <br />",
+            name.CStr(), banks.GetBlueTokenCount(), banks.GetYellowTokenCount(), banks.GetWorkerCount(), blueBank,
+            yellowBank, freeWorkers);
+}
+
 void PlayerImage::ReportHandDifferences(Vesk::String& report) const
 {
     TableModel* table = TableOf(player);

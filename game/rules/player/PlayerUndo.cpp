@@ -11,6 +11,7 @@ void Player::CheckAgainstTable()
     if (!m_image || !HasPlayerTable()) return;
     if (m_image->MatchesTable()) return;
     Vesk::String report("Player - board model differs from the table<br />");
+    m_image->ReportBoardDifferences(report);
     m_image->ReportHandDifferences(report);
     GetTransactionEnvironment().SoftAssert(false, report);
 }

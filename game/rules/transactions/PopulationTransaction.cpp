@@ -1,6 +1,8 @@
 // Increasing the population: one yellow token becomes a free worker for one
 // civil action and the population cost in food (one of which the trade-routes
 // pact may pay with a resource). The frugality card gives food back.
+#include <algorithm>
+
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/CardIds.h"
 #include "game/rules/image/PlayerImage.h"
@@ -55,19 +57,28 @@ Transaction& PlayerImage::PopulationIncreasingTransaction(Transaction& transacti
     int gained = 0;
     if (actionCard) {
         cardFood = actionCard->GetFirstGenericEffect() + (silk ? 1 : 0);
+        auto payOnTrial = [&]() {
+            if (cost <= 0) return;
+            if (useTradeRoutes) {
+                SpendFood(cost - 1);
+                SpendResources(1);
+            } else {
+                SpendFood(cost);
+            }
+        };
+        SaveTokenState2();
+        payOnTrial();
         if (Rules() < kRulesFrugalityAfterPayment) {
+            // The gain does not see the tokens the payment frees, but it can
+            // place no token that the payment's change took from the bank.
+            const int bankAfterPayment = blueBank;
+            RestoreTokenState2();
+            const int bankBefore = blueBank;
+            blueBank = std::min(bankBefore, bankAfterPayment);
             gained = AddFoodGain(transaction, cardFood);
+            blueBank = bankBefore;
         } else {
             // The gain sees the tokens that the payment frees
-            SaveTokenState2();
-            if (cost > 0) {
-                if (useTradeRoutes) {
-                    SpendFood(cost - 1);
-                    SpendResources(1);
-                } else {
-                    SpendFood(cost);
-                }
-            }
             gained = AddFoodGain(transaction, cardFood);
             RestoreTokenState2();
         }

@@ -93,6 +93,26 @@ TEST_F(ImageTableTest, TheCheckFindsEachKindOfDifference)
     // The same hand cards in another order still agree.
     std::swap(im.civilHand[0], im.civilHand[1]);
     EXPECT_TRUE(im.MatchesTable());
+
+    // The report names the board places and banks that differ, table first.
+    Vesk::String agreed;
+    im.ReportBoardDifferences(agreed);
+    EXPECT_EQ(std::string(agreed.CStr()), "");
+    Zov::PlayerImage copy(im);
+    copy.Slot(Zov::Area::Farm, 0).count = 3;
+    copy.blueBank -= 1;
+    Vesk::String report;
+    copy.ReportBoardDifferences(report);
+    const std::string name = players[0]->GetName().CStr();
+    const int blue = im.blueBank, yellow = im.yellowBank, workers = im.freeWorkers;
+    const std::string slot = std::to_string(Zov::SlotIndex(Zov::Area::Farm, 0));
+    const std::string farmName = farm[0]->GetName().CStr();
+    EXPECT_EQ(std::string(report.CStr()),
+              "Player " + name + " - slot " + slot + " inconsistency (" + farmName + " 2 workers 0 blue vs " +
+                  farmName + " 3 workers 0 blue) <br />Player " + name + " - banks inconsistency (" +
+                  std::to_string(blue) + " blue " + std::to_string(yellow) + " yellow " + std::to_string(workers) +
+                  " workers vs " + std::to_string(blue - 1) + " blue " + std::to_string(yellow) + " yellow " +
+                  std::to_string(workers) + " workers) <br />");
 }
 
 TEST_F(ImageTableTest, TheTableSpecialTechnologiesAreTakenOver)

@@ -1,5 +1,8 @@
 // Increasing the population: the food payment, the trade-routes split, the
 // frugality card's food before and after rules 233, and the failed checks.
+#include <cstdio>
+#include <string>
+
 #include "tests/game/rules/transactions/DevelopmentTestSupport.h"
 
 namespace {
@@ -87,6 +90,38 @@ TEST_F(PopulationTransactionTest, FrugalityFoodIsPlacedAfterThePaymentFromRules2
     }
     EXPECT_EQ(image.blueBank, 0);
     EXPECT_EQ(image.GetTechSlot(farm[0])->tokens, 6);
+}
+
+// A payment that needs change (a token of 5 for the last food) takes tokens
+// from a nearly empty bank: the food given back is placed only on what the
+// bank still holds, under either rule, and the bank never goes below zero.
+TEST_F(PopulationTransactionTest, FrugalityFoodNeverTakesMoreTokensThanThePaymentLeaves)
+{
+    const CardDefinition* rich = Card("{id: FRUGALITY_3, statId: 82, age: 3, type: A, effect: {generic_effects: [4]}}");
+    const int index = Hand(rich);
+    image.GetTechSlot(farm[0])->tokens = 1;
+    Develop(image, farm[3], 1, 3);
+    image.blueBank = 3;
+    image.yellowBank = 1;
+    ASSERT_EQ(image.GetPopulationCost(), 7);
+    for (int rules : {232, 233}) {
+        env.rulesVersion = rules;
+        Transaction tx;
+        image.PopulationIncreasingTransaction(tx, rich, index, true, false);
+        // Farm A's one token and two of farm III's pay 11; four tokens on farm A are the change.
+        int bank = image.blueBank;
+        for (const std::string& item : Items(tx)) {
+            int age = 0, tokens = 0;
+            if (std::sscanf(item.c_str(), "22 %d %d", &age, &tokens) == 2) {
+                bank -= tokens;
+                EXPECT_GE(bank, 0) << rules << " after " << item;
+            }
+        }
+        EXPECT_EQ(0, bank) << rules;
+        EXPECT_EQ(Lines(tx).back(), DetailLines("log-shortage-food-gain|2").back()) << rules;
+        EXPECT_TRUE(Failed().empty());
+    }
+    EXPECT_EQ(image.blueBank, 3);
 }
 
 TEST_F(PopulationTransactionTest, FailedChecks)

@@ -22,6 +22,7 @@
 #include "engine/core/MissingNames.h"
 #include "game/context/GameContext.h"
 #include "game/rules/cards/CardDatabase.h"
+#include "game/rules/cards/RulesVersion.h"
 #include "game/ai/selfplay/GameDescription.h"
 #include "game/ai/session/SessionOpponents.h"
 #include "game/rules/image/PlayerImage.h"
@@ -130,6 +131,8 @@ protected:
         Zov::SessionConfigRef config(new Zov::SessionConfig());
         config->gameType = setup.people > 1 ? Zov::kGameTypeHotSeat : Zov::kGameTypeSinglePlayer;
         config->seed = int32_t(setup.seed);
+        // The rules of a game set up from the menu.
+        config->version = Zov::kNewestRulesVersion;
         config->agesToPlay = setup.ages;
         config->cardSet = uint8_t(setup.cardSet);
         for (int seat = 0; seat < setup.seats; ++seat) {
