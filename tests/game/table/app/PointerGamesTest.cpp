@@ -86,6 +86,9 @@ struct GameSetup {
     // The first person starts with this leader elected (the challenges' start
     // setting), so that the expansion leaders' own menus come up.
     const char* startingLeader = nullptr;
+    // The rules version: a game set up from the menu plays the newest; an
+    // older one is what a game continued from an older save plays.
+    int rules = Zov::kNewestRulesVersion;
 };
 
 class PointerGamesTest : public gametest::GameObjectTest {
@@ -131,8 +134,7 @@ protected:
         Zov::SessionConfigRef config(new Zov::SessionConfig());
         config->gameType = setup.people > 1 ? Zov::kGameTypeHotSeat : Zov::kGameTypeSinglePlayer;
         config->seed = int32_t(setup.seed);
-        // The rules of a game set up from the menu.
-        config->version = Zov::kNewestRulesVersion;
+        config->version = setup.rules;
         config->agesToPlay = setup.ages;
         config->cardSet = uint8_t(setup.cardSet);
         for (int seat = 0; seat < setup.seats; ++seat) {
@@ -213,7 +215,8 @@ protected:
     void PlayAndReplay(const GameSetup& setup)
     {
         SCOPED_TRACE("seed " + std::to_string(setup.seed) + ", " + std::to_string(setup.seats) + " seats, " +
-                     std::to_string(setup.people) + " people, card set " + std::to_string(setup.cardSet));
+                     std::to_string(setup.people) + " people, card set " + std::to_string(setup.cardSet) +
+                     ", rules " + std::to_string(setup.rules));
         // The computer players draw from the game object's second generator,
         // which the program seeds from the clock: seeded here, a game plays
         // the same every time.
@@ -243,9 +246,10 @@ protected:
         kinds += " |";
         for (const std::string& word : player.GetShownCommands()) kinds += " " + word;
         std::printf("kinds of seed %u:%s\n", setup.seed, kinds.c_str());
-        std::printf("game seed %u, %d seats, %d people, card set %d: %s after %d gestures, %lld frames, %zu events, round %d, "
-                    "scores %s%s, the people's wonders:%s\n",
-                    setup.seed, setup.seats, setup.people, setup.cardSet, over ? "over" : "NOT OVER", player.GetGestureCount(),
+        std::printf("game seed %u, %d seats, %d people, card set %d, rules %d: %s after %d gestures, %lld frames, %zu events, "
+                    "round %d, scores %s%s, the people's wonders:%s\n",
+                    setup.seed, setup.seats, setup.people, setup.cardSet, setup.rules, over ? "over" : "NOT OVER",
+                    player.GetGestureCount(),
                     static_cast<long long>(player.GetFrameCount()), session->GetSaver().GetEvents().size(),
                     session->GetRound(), Scores(*session).c_str(), player.HasLeft() ? ", a person resigned" : "",
                     PeoplesWonders(*session).c_str());
@@ -328,20 +332,23 @@ const char* StartingLeader(int game)
 struct SeriesGame {
     int setup;
     uint32_t seed;
+    int rules = Zov::kNewestRulesVersion;
 };
 
 // The series: chosen among runs with other seeds (CIV_POINTER_SEED_BASE) so
 // that the twenty games together open the most dialog and menu kinds, with
-// every number of seats and people and every card set among them. The set-ups
-// with PRETOLIN and YOSTRAM_VELMORA are played twice, those of the first
-// game and of PENDRIK_WOLTRIM not. Games past the twentieth take set-up k,
-// seed 101 + k.
+// every number of seats and people and every card set among them. The set-up
+// with PRETOLIN is played twice, set-up 3 not (set-up 15 has its seats and
+// people). Two games play the oldest rules (version 0), as a game continued
+// from an old save does: under the newest rules no explored game opened the
+// international agreement's confirmation or PRADOLET's word. Games past the
+// twentieth take set-up k, seed 101 + k.
 SeriesGame SeriesEntry(int game)
 {
     static const SeriesGame kSeries[] = {
-        {1, 8101},  {1, 9001},  {3, 6203},  {4, 6204},  {5, 6305},  {6, 7506},  {7, 6407},
-        {8, 6408},  {9, 6409},  {10, 7310}, {11, 6111}, {12, 6112}, {13, 7213}, {13, 7513},
-        {14, 6214}, {15, 6415}, {16, 6316}, {17, 7417}, {18, 7218}, {19, 6019},
+        {0, 15500},  {1, 15301},  {1, 15501},  {2, 15102},     {4, 15104},  {5, 15505},  {6, 13106, 0},
+        {7, 15207},  {8, 15408},  {9, 15309},  {10, 13210, 0}, {11, 15011}, {12, 15012}, {13, 15113},
+        {14, 15014}, {15, 16715}, {16, 15016}, {17, 15117},    {18, 15018}, {19, 15219},
     };
     return game < int(std::size(kSeries)) ? kSeries[game] : SeriesGame{game, 101u + uint32_t(game)};
 }
@@ -355,19 +362,23 @@ TEST_F(PointerGamesTest, SeededWholeGames)
     // CIV_POINTER_GAMES_FROM=<k> starts at the k-th game of the series (from 0).
     const char* from = std::getenv("CIV_POINTER_GAMES_FROM");
     const int first = from ? std::atoi(from) : 0;
-    // CIV_POINTER_SEED_BASE=<s> plays set-up k with the seed s + k instead.
+    // CIV_POINTER_SEED_BASE=<s> plays set-up k with the seed s + k instead,
+    // under the rules version CIV_POINTER_RULES (the newest without it).
     const char* base = std::getenv("CIV_POINTER_SEED_BASE");
+    const char* rules = std::getenv("CIV_POINTER_RULES");
     // Every card set meets every number of seats within twelve set-ups.
     const int sets[] = {Zov::CardSetOriginal, Zov::CardSetExpansion, Zov::CardSetMix,
                         Zov::CardSetOriginalWithExpansionStart};
     for (int n = first; n < first + games; ++n) {
-        const SeriesGame game = base ? SeriesGame{n, uint32_t(std::atoi(base)) + uint32_t(n)} : SeriesEntry(n);
+        const SeriesGame game =
+            base ? SeriesGame{n, uint32_t(std::atoi(base)) + uint32_t(n), rules ? std::atoi(rules) : Zov::kNewestRulesVersion}
+                 : SeriesEntry(n);
         const int k = game.setup;
         const int seats = 2 + k % 3;
         const int people = 1 + (k / 3) % 2;
         // At a hot-seat table of four one of the people leaves in the second age.
         const int leave = people == 2 && seats == 4 ? 24 : 0;
-        PlayAndReplay({game.seed, seats, people, 3, sets[k % 4], leave, StartingLeader(k)});
+        PlayAndReplay({game.seed, seats, people, 3, sets[k % 4], leave, StartingLeader(k), game.rules});
     }
 }
 
