@@ -406,7 +406,9 @@ void GameScene::ShowTurnButtons()
     }
     // Only the person acting, on his own table, and not while a decision waits
     // (the agreement's question stays pending through the actions it grants).
-    if (m_session->GetTurnPlayer() != local || m_shownPlayer != local || turn->GetPendingAction() ||
+    // The agreement's actions are its receiver's, in whoever's turn.
+    Player* acting = turn->IsInAgreementActions() ? turn->GetDecidingPlayer() : m_session->GetTurnPlayer();
+    if (acting != local || m_shownPlayer != local || turn->GetPendingAction() ||
         (turn->GetPendingQuestion() && !turn->IsInAgreementActions()))
         return;
     m_controlArea->SetButtonShown(InGameControlArea::Undo, true);

@@ -572,6 +572,34 @@ TEST_F(PointerReachTest, FinishingTheAgreementsActionsWithActionsLeftAsksFirst)
     EXPECT_EQ(int(Zov::kEventEndTurn), LastEventType());
 }
 
+// The agreement's actions granted to a computer player in the person's turn
+// are that player's: the person's table offers no finish of them.
+TEST_F(PointerReachTest, TheAgreementsActionsOfAnotherPlayerOfferThePersonNoFinish)
+{
+    StartGame(3, 11);
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Step();
+    GameSession::PoliticsAndActions* turn = session->FindPoliticsAndActions();
+    turn->SetPhase(GameSession::PoliticsAndActions::EventsEvaluation, false, false);
+    turn->SetSubPhaseStep(2);
+    Zov::UnresolvedActionRef agreement(new Zov::UnresolvedAction(
+        Zov::UnresolvedAction::Event, database.FindMilitaryCard("INTERNATIONAL_AGREEMENT")));
+    turn->SetPendingQuestion(agreement.Get());
+    ASSERT_EQ(Person(), session->GetTurnPlayer());
+    turn->SetDecidingPlayer(session->GetPlayerAt(1));
+    session->RefreshTable();
+    Frames(4, 33);
+    EXPECT_FALSE(Controls().IsButtonShown(Zov::InGameControlArea::EndTurn)) << "no finish for the person";
+    EXPECT_FALSE(Controls().IsButtonShown(Zov::InGameControlArea::Undo));
+
+    // Granted to the person, in the same turn, the finish is his.
+    turn->SetDecidingPlayer(Person());
+    session->RefreshTable();
+    Frames(4, 33);
+    EXPECT_TRUE(Controls().IsButtonShown(Zov::InGameControlArea::EndTurn));
+}
+
 }  // namespace
 
 // With TRADE_ROUTES_AGREEMENT in play a build asks first whether the
