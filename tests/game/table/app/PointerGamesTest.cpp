@@ -339,14 +339,13 @@ struct SeriesGame {
 // that the twenty games together open the most dialog and menu kinds, with
 // every number of seats and people and every card set among them. The set-up
 // with PRETOLIN is played twice, set-up 3 not (set-up 15 has its seats and
-// people). Two games play the oldest rules (version 0), as a game continued
-// from an old save does: under the newest rules no explored game opened the
-// international agreement's confirmation or PRADOLET's word. Games past the
-// twentieth take set-up k, seed 101 + k.
+// people). One game plays the oldest rules (version 0), as a game continued
+// from an old save does: under the newest rules no explored game opened
+// PRADOLET's word. Games past the twentieth take set-up k, seed 101 + k.
 SeriesGame SeriesEntry(int game)
 {
     static const SeriesGame kSeries[] = {
-        {0, 15500},  {1, 15301},  {1, 17201},  {2, 15102},     {4, 15104},  {5, 15505},  {6, 13106, 0},
+        {0, 15500},  {1, 15301},  {1, 17201},  {2, 15102},     {4, 15104},  {5, 15505},  {6, 15506},
         {7, 15207},  {8, 15408},  {9, 15309},  {10, 13210, 0}, {11, 15011}, {12, 15012}, {13, 15113},
         {14, 15014}, {15, 16715}, {16, 15016}, {17, 15117},    {18, 15018}, {19, 15219},
     };
