@@ -108,6 +108,23 @@ protected:
         session->RefreshTable();
         Frames(20, 33);
     }
+    // A game at the person's first actions, turned into the actions the
+    // international agreement grants: its question stays pending through them.
+    void EnterTheAgreementsActions(GameSession::PoliticsAndActions*& turn)
+    {
+        StartGame(3, 11);
+        Answers answers;
+        ASSERT_TRUE(RunUntilPersonActs(answers));
+        Step();
+        turn = session->FindPoliticsAndActions();
+        ASSERT_TRUE(turn);
+        turn->SetPhase(GameSession::PoliticsAndActions::EventsEvaluation, false, false);
+        turn->SetSubPhaseStep(2);
+        agreement = new Zov::UnresolvedAction(Zov::UnresolvedAction::Event,
+                                              database.FindMilitaryCard("INTERNATIONAL_AGREEMENT"));
+        turn->SetPendingQuestion(agreement.Get());
+    }
+    Zov::UnresolvedActionRef agreement;
     // The first card of the row replaced by one of that name.
     void PutIntoTheRow(const char* id)
     {
@@ -533,20 +550,11 @@ TEST_F(PointerReachTest, TovariksBonusIsChosenAtTheEndTurnButtonAndTheWarningsEn
 // first while civil actions are left; no keeps them, yes finishes.
 TEST_F(PointerReachTest, FinishingTheAgreementsActionsWithActionsLeftAsksFirst)
 {
-    StartGame(3, 11);
-    Answers answers;
-    ASSERT_TRUE(RunUntilPersonActs(answers));
-    Step();
-    GameSession::PoliticsAndActions* turn = session->FindPoliticsAndActions();
-    turn->SetPhase(GameSession::PoliticsAndActions::EventsEvaluation, false, false);
-    turn->SetSubPhaseStep(2);
+    GameSession::PoliticsAndActions* turn = nullptr;
+    ASSERT_NO_FATAL_FAILURE(EnterTheAgreementsActions(turn));
     Zov::PlayerImage& image = *Person()->GetImage();
     image.substituteActive = true;
     image.substituteCivilActions = 2;
-    // The agreement's question stays pending through the actions it grants.
-    Zov::UnresolvedActionRef agreement(new Zov::UnresolvedAction(
-        Zov::UnresolvedAction::Event, database.FindMilitaryCard("INTERNATIONAL_AGREEMENT")));
-    turn->SetPendingQuestion(agreement.Get());
     session->RefreshTable();
     Frames(4, 33);
     ASSERT_EQ(2, image.GetCivilActions()) << "the agreement's actions";
@@ -576,16 +584,8 @@ TEST_F(PointerReachTest, FinishingTheAgreementsActionsWithActionsLeftAsksFirst)
 // are that player's: the person's table offers no finish of them.
 TEST_F(PointerReachTest, TheAgreementsActionsOfAnotherPlayerOfferThePersonNoFinish)
 {
-    StartGame(3, 11);
-    Answers answers;
-    ASSERT_TRUE(RunUntilPersonActs(answers));
-    Step();
-    GameSession::PoliticsAndActions* turn = session->FindPoliticsAndActions();
-    turn->SetPhase(GameSession::PoliticsAndActions::EventsEvaluation, false, false);
-    turn->SetSubPhaseStep(2);
-    Zov::UnresolvedActionRef agreement(new Zov::UnresolvedAction(
-        Zov::UnresolvedAction::Event, database.FindMilitaryCard("INTERNATIONAL_AGREEMENT")));
-    turn->SetPendingQuestion(agreement.Get());
+    GameSession::PoliticsAndActions* turn = nullptr;
+    ASSERT_NO_FATAL_FAILURE(EnterTheAgreementsActions(turn));
     ASSERT_EQ(Person(), session->GetTurnPlayer());
     turn->SetDecidingPlayer(session->GetPlayerAt(1));
     session->RefreshTable();
