@@ -57,17 +57,16 @@ Transaction& PlayerImage::PopulationIncreasingTransaction(Transaction& transacti
     int gained = 0;
     if (actionCard) {
         cardFood = actionCard->GetFirstGenericEffect() + (silk ? 1 : 0);
-        auto payOnTrial = [&]() {
-            if (cost <= 0) return;
+        // The payment on trial, undone below.
+        SaveTokenState2();
+        if (cost > 0) {
             if (useTradeRoutes) {
                 SpendFood(cost - 1);
                 SpendResources(1);
             } else {
                 SpendFood(cost);
             }
-        };
-        SaveTokenState2();
-        payOnTrial();
+        }
         if (Rules() < kRulesFrugalityAfterPayment) {
             // The gain does not see the tokens the payment frees, but it can
             // place no token that the payment's change took from the bank.

@@ -369,9 +369,8 @@ TEST_F(PointerGamesTest, SeededWholeGames)
     const int sets[] = {Zov::CardSetOriginal, Zov::CardSetExpansion, Zov::CardSetMix,
                         Zov::CardSetOriginalWithExpansionStart};
     for (int n = first; n < first + games; ++n) {
-        const SeriesGame game =
-            base ? SeriesGame{n, uint32_t(std::atoi(base)) + uint32_t(n), rules ? std::atoi(rules) : Zov::kNewestRulesVersion}
-                 : SeriesEntry(n);
+        const int version = rules ? std::atoi(rules) : Zov::kNewestRulesVersion;
+        const SeriesGame game = base ? SeriesGame{n, uint32_t(std::atoi(base)) + uint32_t(n), version} : SeriesEntry(n);
         const int k = game.setup;
         const int seats = 2 + k % 3;
         const int people = 1 + (k / 3) % 2;
