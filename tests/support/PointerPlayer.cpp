@@ -23,6 +23,7 @@
 #include "game/table/input/ControlArea.h"
 #include "game/table/input/Reminders.h"
 #include "game/rules/cards/CardDatabase.h"
+#include "game/rules/cards/CardIds.h"
 #include "game/rules/cards/CardDefinition.h"
 #include "game/table/menus/ActionMenu.h"
 #include "game/table/model/CardRowModel.h"
@@ -66,6 +67,11 @@ constexpr double kTasteChance = 0.6;
 // board, and goes on with the wonder he builds (its menu) in his actions.
 constexpr double kGlanceChance = 0.5;
 constexpr double kBuildOnChance = 0.8;
+// How often what a person aims at (see Aims) is the card opened when the
+// hand, the row or the board shows it, and how often his actions begin with
+// a look at the aimed buildings of his board.
+constexpr double kAimChance = 0.9;
+constexpr double kAimedLookChance = 0.7;
 // Menu words a person is curious about: taken most often when they are enabled
 // (the rarer turns of the game, and what brings them about).
 constexpr double kCuriousChance = 0.8;
@@ -123,18 +129,26 @@ bool IsInside(const Duv::Component* component, const Duv::Component* part)
 bool IsFace(Duv::Component* c) { return c->IsKindOf(Zov::kMyCardTypeName); }
 bool IsAvatar(Duv::Component* c) { return ClassOf(*c) == "Avatar"; }
 
-// A face or landscape building that shows a leader, a wonder or a government
-// (a person's taste): what is printed on it, from the card data.
-bool ShowsWantedCard(const Duv::Component* component)
+// The civil card a face or a landscape building shows: what is printed on
+// it, from the card data.
+const Zov::CardDefinition* ShownCard(const Duv::Component* component)
 {
-    const Zov::CardDefinition* card = nullptr;
     if (const auto* object = dynamic_cast<const Zov::MapObject*>(component)) {
         // A building of the landscape: the card it stands for.
-        card = object->GetCivilDefinition();
-    } else if (const auto* face = dynamic_cast<const Zov::MyCard*>(component)) {
-        Zov::CardDatabase* cards = Zov::GetCardDatabase();
-        card = cards ? cards->FindCivilCard(face->GetIdentifier()) : nullptr;
+        return object->GetCivilDefinition();
     }
+    if (const auto* face = dynamic_cast<const Zov::MyCard*>(component)) {
+        Zov::CardDatabase* cards = Zov::GetCardDatabase();
+        return cards ? cards->FindCivilCard(face->GetIdentifier()) : nullptr;
+    }
+    return nullptr;
+}
+
+// A face or landscape building that shows a leader, a wonder or a government
+// (a person's taste).
+bool ShowsWantedCard(const Duv::Component* component)
+{
+    const Zov::CardDefinition* card = ShownCard(component);
     return card && (card->IsLeader() || card->IsWonder() || card->IsGovernment());
 }
 
@@ -180,11 +194,26 @@ Duv::Component* PointerPlayer::PickFresh(const std::vector<Duv::Component*>& opt
 
 Duv::Component* PointerPlayer::PickToTaste(const std::vector<Duv::Component*>& options, bool fresh)
 {
-    std::vector<Duv::Component*> wanted;
-    for (Duv::Component* c : options)
+    std::vector<Duv::Component*> aimed, wanted;
+    for (Duv::Component* c : options) {
+        if (Aims(c)) aimed.push_back(c);
         if (ShowsWantedCard(c)) wanted.push_back(c);
-    const std::vector<Duv::Component*>& from = !wanted.empty() && Chance(kTasteChance) ? wanted : options;
+    }
+    const std::vector<Duv::Component*>& from = !aimed.empty() && Chance(kAimChance)      ? aimed
+                                               : !wanted.empty() && Chance(kTasteChance) ? wanted
+                                                                                         : options;
     return fresh ? PickFresh(from) : Pick(from);
+}
+
+bool PointerPlayer::Aims(const Duv::Component* component) const
+{
+    const Zov::CardDefinition* card = ShownCard(component);
+    if (!card) return false;
+    // A wonder rarely completed by people: its service is what he wants.
+    const Vesk::String id = card->GetId();
+    if (id == Zov::CardIds::OCEAN_LINER_SERVICE || id == Zov::CardIds::OCEAN_LINER_SERVICE_2) return true;
+    // A leader's discount is built toward.
+    return m_leader && m_leader->GetId() == Zov::CardIds::PRETOLIN && (card->IsLab() || card->IsLibrary());
 }
 
 bool PointerPlayer::ActOnOverlayScene()
@@ -362,6 +391,29 @@ bool PointerPlayer::LookAtNewBuilding(Duv::Component* root)
     Duv::Component* board = ShownBoard(root);
     Duv::Component* fresh = FindNewBuilding(board, board);
     if (!fresh || !LookAt(fresh, board)) return false;
+    m_lookingForMenu = true;
+    return true;
+}
+
+void PointerPlayer::NoteOwnLeader(Duv::Component* board)
+{
+    // His board's cards and the buildings of his landscape beside them.
+    const Zov::CardDefinition* leader = nullptr;
+    Walk(board ? board->GetParent() : nullptr, [&](Duv::Component* c) {
+        const Zov::CardDefinition* card = ShownCard(c);
+        if (card && card->IsLeader()) leader = card;
+        return !leader;
+    });
+    if (Tracing() && leader != m_leader) std::printf("own leader: %s\n", leader ? leader->GetId().CStr() : "none");
+    m_leader = leader;
+}
+
+bool PointerPlayer::LookAtAimedBuilding(Duv::Component* root)
+{
+    Duv::Component* board = ShownBoard(root);
+    std::vector<Duv::Component*> aimed = FindReachable(board, IsFace);
+    std::erase_if(aimed, [this](Duv::Component* face) { return !Aims(face); });
+    if (aimed.empty() || !LookAt(Pick(aimed), board)) return false;
     m_lookingForMenu = true;
     return true;
 }
@@ -890,22 +942,33 @@ bool PointerPlayer::Act()
             return true;
         }
     m_inActions = actions;
+    NoteOwnLeader(ShownBoard(root));
     // What is new on his landscape (a wonder completed, a leader elected) a
     // person looks at in his next actions.
     if (actions && m_inspectionsThisTurn < kInspectionsPerTurn && LookAtNewBuilding(root)) return true;
     if (actions && !m_glancedThisTurn) {
         m_glancedThisTurn = true;
+        Duv::Component* board = ShownBoard(root);
+        Duv::Component* wonder = FindWonderInProgress(board);
+        // A wonder he set out for is built on before anything else.
+        const bool aimed = wonder && Aims(wonder);
         // How the others build, now and then, before he moves.
-        if (Chance(kGlanceChance) && Inspect(*table, root, "avatar")) {
+        if (!aimed && Chance(kGlanceChance) && Inspect(*table, root, "avatar")) {
             if (Tracing()) std::printf("glance at the others\n");
             return true;
         }
         // The wonder he began is built on.
-        Duv::Component* board = ShownBoard(root);
-        if (Duv::Component* wonder = Chance(kBuildOnChance) ? FindWonderInProgress(board) : nullptr;
-            wonder && LookAt(wonder, board)) {
+        if (wonder && (aimed || Chance(kBuildOnChance)) && LookAt(wonder, board)) {
             if (Tracing()) std::printf("build on the wonder\n");
             m_lookingForMenu = true;
+            return true;
+        }
+    }
+    // The buildings his leader's discount is for, while it is unused.
+    if (actions && !m_aimedThisTurn) {
+        m_aimedThisTurn = true;
+        if (Chance(kAimedLookChance) && LookAtAimedBuilding(root)) {
+            if (Tracing()) std::printf("look at the aimed buildings\n");
             return true;
         }
     }
@@ -931,7 +994,7 @@ bool PointerPlayer::Act()
         for (Duv::Component* c : cards)
             if (FindReachablePoint(c, x, y)) reachable.push_back(c);
         if (Duv::Component* card = PickToTaste(reachable, false)) {
-            m_openedWanted = ShowsWantedCard(card);
+            m_openedWanted = ShowsWantedCard(card) || Aims(card);
             ++m_menusThisTurn;
             m_detailOpener = card;
             if (Tap(card)) return true;
@@ -939,7 +1002,7 @@ bool PointerPlayer::Act()
     }
     if (!politics) {
         m_menusThisTurn = m_choicesThisTurn = m_inspectionsThisTurn = 0;
-        m_glancedThisTurn = false;
+        m_glancedThisTurn = m_aimedThisTurn = false;
         ++m_turnsEnded;
     }
     if (Tap(controls->GetButton(politics ? Zov::InGameControlArea::PassPolitics : Zov::InGameControlArea::EndTurn)))

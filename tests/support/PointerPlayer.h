@@ -24,6 +24,7 @@ class Game;
 
 namespace Zov {
 class GameScene;
+class CardDefinition;
 }
 
 namespace Vesk {
@@ -101,6 +102,15 @@ private:
     // person's taste), when there is one.
     Duv::Component* PickToTaste(const std::vector<Duv::Component*>& options, bool fresh = true);
     static std::string KeyOf(const Duv::Component& component);
+    // A card the person sets out for (the face or building shows it): the
+    // ocean liner, and under PRETOLIN the labs and libraries his discount is
+    // for.
+    bool Aims(const Duv::Component* component) const;
+    // The leader the shown own board shows (null when none).
+    void NoteOwnLeader(Duv::Component* board);
+    // In the actions, a lab or library of his board looked at for its menu
+    // (the upgrades at the leader's discount).
+    bool LookAtAimedBuilding(Duv::Component* root);
     // A scene over the table (a card list, say): one of its buttons.
     bool ActOnOverlayScene();
     // A person's look around: a board card, a deck, the log, an avatar, the
@@ -156,8 +166,13 @@ private:
     int m_overlayTaps = 0;
     // Looks at the table in a row with no turn button to press.
     int m_idleActs = 0;
-    // The card whose menu is open shows a leader or a wonder (a person's taste).
+    // The card whose menu is open shows a leader or a wonder (a person's
+    // taste) or what he aims at.
     bool m_openedWanted = false;
+    // The leader on the person's own board, as last seen.
+    const Zov::CardDefinition* m_leader = nullptr;
+    // The look at his aimed buildings was decided in this turn.
+    bool m_aimedThisTurn = false;
     int m_leaveAfter = 0, m_turnsEnded = 0;
     bool m_leaving = false, m_resigning = false, m_left = false;
     int m_gestures = 0;
