@@ -336,18 +336,16 @@ struct SeriesGame {
 };
 
 // The series: chosen among runs with other seeds (CIV_POINTER_SEED_BASE) so
-// that the twenty games together open the most dialog and menu kinds, with
-// every number of seats and people and every card set among them. The set-up
-// with PRETOLIN is played twice, set-up 3 not (set-up 15 has its seats and
-// people). One game plays the oldest rules (version 0), as a game continued
-// from an old save does: under the newest rules no explored game opened
-// PRADOLET's word. Games past the twentieth take set-up k, seed 101 + k.
+// that the twenty games together open every dialog and menu kind, one game
+// for each set-up. One game plays the oldest rules (version 0), as a game
+// continued from an old save does, so that the older rules are played whole
+// at the table too. Games past the twentieth take set-up k, seed 101 + k.
 SeriesGame SeriesEntry(int game)
 {
     static const SeriesGame kSeries[] = {
-        {0, 15500},  {1, 15301},  {1, 17201},  {2, 15102},     {4, 15104},  {5, 15505},  {6, 15506},
-        {7, 15207},  {8, 15408},  {9, 15309},  {10, 13210, 0}, {11, 15011}, {12, 15012}, {13, 15113},
-        {14, 15014}, {15, 16715}, {16, 15016}, {17, 15117},    {18, 15018}, {19, 15219},
+        {0, 23000},  {1, 20001},  {2, 22502},  {3, 19003},  {4, 15104},     {5, 15505},  {6, 15506},
+        {7, 20507},  {8, 15408},  {9, 19209},  {10, 13210, 0}, {11, 21511}, {12, 15012}, {13, 15113},
+        {14, 22014}, {15, 16715}, {16, 15016}, {17, 15117}, {18, 15018},    {19, 22019},
     };
     return game < int(std::size(kSeries)) ? kSeries[game] : SeriesGame{game, 101u + uint32_t(game)};
 }
