@@ -98,15 +98,15 @@ private:
     Zov::GameScene* Table() const;
     // Picks among the options, most often one it has not tapped yet (by key).
     Duv::Component* PickFresh(const std::vector<Duv::Component*>& options);
-    // Picks most often a card showing a leader, a wonder or a government (a
-    // person's taste), when there is one.
+    // Picks most often a card he aims at, else one showing a leader, a wonder
+    // or a government (a person's taste), when there is one.
     Duv::Component* PickToTaste(const std::vector<Duv::Component*>& options, bool fresh = true);
     static std::string KeyOf(const Duv::Component& component);
     // A card the person sets out for (the face or building shows it): the
     // ocean liner, and under PRETOLIN the labs and libraries his discount is
     // for.
     bool Aims(const Duv::Component* component) const;
-    // The leader the shown own board shows (null when none).
+    // Notes the leader his own board, shown, shows (none: null).
     void NoteOwnLeader(Duv::Component* board);
     // In the actions, a lab or library of his board looked at for its menu
     // (the upgrades at the leader's discount).
