@@ -212,7 +212,8 @@ void CardDefinition::ReadEffects(const Vesk::Config* effect)
 void CardDefinition::ParseCountText(const Vesk::String& text, uint16_t& base, uint16_t& adjusted)
 {
     int n = text.ToInt();
-    int value = n;
+    // Wide enough that no adjustment of a malformed entry overflows.
+    int64_t value = n;
     int plus = text.IndexOf('+');
     if (plus >= 0) value += text.Substring(plus + 1).ToInt();
     int minus = text.IndexOf('-');
