@@ -1,5 +1,7 @@
 #include "game/rules/cards/MilitaryCardDefinition.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/core/Config.h"
@@ -26,10 +28,14 @@ bool StartsWith(const Vesk::String& text, const char* prefix)
     return std::strncmp(text.CStr(), prefix, std::strlen(prefix)) == 0;
 }
 
+// No card shows more icons in a row; a malformed card's huge count must not
+// build a text of gigabytes.
+constexpr int64_t kMostIconsInRow = 10;
+
 // One icon of a row: every icon but the row's first is drawn a quarter over its neighbour.
-void AppendIcons(Vesk::String& out, const char* opening, int count)
+void AppendIcons(Vesk::String& out, const char* opening, int64_t count)
 {
-    for (int i = 0; i < count; ++i) {
+    for (int64_t i = 0; i < std::min(count, kMostIconsInRow); ++i) {
         out += opening;
         if (i > 0) out += "pl = '-25%'";
         out += "/>";
@@ -205,7 +211,7 @@ Vesk::String MilitaryCardDefinition::GetColonyEffectText(bool withGain) const
         } else {
             icons += " -";
         }
-        AppendIcons(icons, kBlueIcon, -m_blueTokens);
+        AppendIcons(icons, kBlueIcon, -int64_t(m_blueTokens));
     }
     AppendIcons(icons, "<img src='GameScene/smile.png' h='f' ", m_happiness);
     if (m_strength > 0) {

@@ -153,6 +153,12 @@ TEST(MilitaryCardDefinition, ColonyEffectIcons)
     EXPECT_EQ(Card("{type: N, effect: {H: 1, I: 1}}")->GetColonyEffectText(false).CStr(),
               std::string("<img src='GameScene/action_ball_civil.png' h='f' />") +
                   "<img src='GameScene/smile.png' h='f' />");
+    // Malformed data: a row of icons stays short, whatever the count.
+    for (const char* yaml : {"{type: N, effect: {Y: 2000000000}}", "{type: N, effect: {D: -2147483648}}"}) {
+        const std::string text = Card(yaml)->GetColonyEffectText(false).CStr();
+        EXPECT_FALSE(text.empty()) << yaml;
+        EXPECT_LT(text.size(), 1000u) << yaml;
+    }
 }
 
 TEST(MilitaryCardDefinition, ColonyEffectGainSentence)
