@@ -408,9 +408,8 @@ void PointerPlayer::NoteOwnLeader(Duv::Component* board)
     m_leader = leader;
 }
 
-bool PointerPlayer::LookAtAimedBuilding(Duv::Component* root)
+bool PointerPlayer::LookAtAimedBuilding(Duv::Component* board)
 {
-    Duv::Component* board = ShownBoard(root);
     std::vector<Duv::Component*> aimed = FindReachable(board, IsFace);
     std::erase_if(aimed, [this](Duv::Component* face) { return !Aims(face); });
     if (aimed.empty() || !LookAt(Pick(aimed), board)) return false;
@@ -942,13 +941,13 @@ bool PointerPlayer::Act()
             return true;
         }
     m_inActions = actions;
-    NoteOwnLeader(ShownBoard(root));
+    Duv::Component* board = ShownBoard(root);
+    NoteOwnLeader(board);
     // What is new on his landscape (a wonder completed, a leader elected) a
     // person looks at in his next actions.
     if (actions && m_inspectionsThisTurn < kInspectionsPerTurn && LookAtNewBuilding(root)) return true;
     if (actions && !m_glancedThisTurn) {
         m_glancedThisTurn = true;
-        Duv::Component* board = ShownBoard(root);
         Duv::Component* wonder = FindWonderInProgress(board);
         // A wonder he set out for is built on before anything else.
         const bool aimed = wonder && Aims(wonder);
@@ -967,7 +966,7 @@ bool PointerPlayer::Act()
     // The buildings his leader's discount is for, while it is unused.
     if (actions && !m_aimedThisTurn) {
         m_aimedThisTurn = true;
-        if (Chance(kAimedLookChance) && LookAtAimedBuilding(root)) {
+        if (Chance(kAimedLookChance) && LookAtAimedBuilding(board)) {
             if (Tracing()) std::printf("look at the aimed buildings\n");
             return true;
         }

@@ -108,9 +108,9 @@ private:
     bool Aims(const Duv::Component* component) const;
     // Notes the leader his own board, shown, shows (none: null).
     void NoteOwnLeader(Duv::Component* board);
-    // In the actions, a lab or library of his board looked at for its menu
-    // (the upgrades at the leader's discount).
-    bool LookAtAimedBuilding(Duv::Component* root);
+    // In the actions, a lab or library of his shown board looked at for its
+    // menu (the upgrades at the leader's discount).
+    bool LookAtAimedBuilding(Duv::Component* board);
     // A scene over the table (a card list, say): one of its buttons.
     bool ActOnOverlayScene();
     // A person's look around: a board card, a deck, the log, an avatar, the

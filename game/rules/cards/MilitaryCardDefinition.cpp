@@ -35,7 +35,8 @@ constexpr int64_t kMostIconsInRow = 10;
 // One icon of a row: every icon but the row's first is drawn a quarter over its neighbour.
 void AppendIcons(Vesk::String& out, const char* opening, int64_t count)
 {
-    for (int64_t i = 0; i < std::min(count, kMostIconsInRow); ++i) {
+    const int64_t shown = std::min(count, kMostIconsInRow);
+    for (int64_t i = 0; i < shown; ++i) {
         out += opening;
         if (i > 0) out += "pl = '-25%'";
         out += "/>";
