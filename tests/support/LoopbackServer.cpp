@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -251,6 +252,18 @@ void LoopbackHttpsServer::Serve(int fd)
         request.path = text.substr(space + 1, text.find(' ', space + 1) - space - 1);
         request.body = text.substr(headerEnd + 4, wanted);
         request.form = ParseForm(request.body);
+        for (size_t line = text.find("\r\n"); line != std::string::npos && line < headerEnd;) {
+            const size_t next = text.find("\r\n", line + 2);
+            const std::string field = text.substr(line + 2, next - line - 2);
+            const size_t colon = field.find(':');
+            if (colon != std::string::npos) {
+                std::string name = field.substr(0, colon);
+                for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+                const size_t value = field.find_first_not_of(' ', colon + 1);
+                request.headers[name] = value == std::string::npos ? std::string() : field.substr(value);
+            }
+            line = next;
+        }
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_requests.push_back(request);
@@ -260,8 +273,9 @@ void LoopbackHttpsServer::Serve(int fd)
             keep = true;
             break;
         }
+        const std::string type = reply.contentType.empty() ? "" : "Content-Type: " + reply.contentType + "\r\n";
         const std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " Reply\r\nContent-Length: " +
-                                 std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
+                                 std::to_string(reply.body.size()) + "\r\n" + type + "Connection: close\r\n\r\n";
         const std::string whole = head + reply.body;
         size_t sent = 0;
         while (sent < whole.size() && Clock::now() < deadline) {
@@ -392,6 +406,7 @@ void LoopbackGameServer::SetEncryption(bool on)
 void LoopbackGameServer::Service()
 {
     if (!m_host || m_paused) return;
+    if (m_real) FlushServiceOut();
     Vesk::RudpEvent event;
     for (int guard = 0; guard < 1000 && Vesk::rudp_host_service(m_host, &event, 0) > 0; ++guard) {
         if (event.type == Vesk::kRudpEventConnect) ++m_connections;
@@ -478,6 +493,14 @@ void LoopbackGameServer::ServiceEnvelope(Vesk::RudpPeer* peer, Vesk::RudpPacket*
         const std::string messageId = Text(body->GetString("messageID", ""));
         const std::string query = Text(body->GetString("query", ""));
         Vesk::RefPtr<Vesk::Config> lobbyData = body->GetRef("data");
+        if (const LobbyUser* from = UserOf(peer)) {
+            bool taken = false;
+            for (const auto& service : m_services)
+                if ((taken = service->Handle(*this, LoopbackService::User{from->id, from->login}, messageId, query,
+                                             lobbyData.Get())))
+                    break;
+            if (taken) continue;
+        }
         if (messageId.rfind("DUV_Lobby", 0) == 0 || messageId == Vesk::kEndTurnMessageTypeName)
             HandleLobby(peer, messageId, lobbyData.Get(), lobby);
         else if (query == "move_to_slot" || query == "update_session_settings")
@@ -521,6 +544,46 @@ void LoopbackGameServer::ServiceEnvelope(Vesk::RudpPeer* peer, Vesk::RudpPacket*
     SendTo(peer, replies);
     for (auto& [member, events] : relayed) SendTo(member, events);
     for (auto& [member, messages] : lobby) SendTo(member, messages);
+    FlushServiceOut();
+}
+
+// --- services --------------------------------------------------------------------------------
+
+void LoopbackGameServer::AddService(std::shared_ptr<LoopbackService> service)
+{
+    m_services.push_back(std::move(service));
+}
+
+void LoopbackGameServer::SendToUser(int32_t userId, const std::string& messageId, const std::string& query,
+                                    Vesk::RefPtr<Vesk::Config> data)
+{
+    if (!m_host) return;
+    Vesk::RefPtr<Vesk::NetMessageConfig> message(new Vesk::NetMessageConfig(-1, 0));
+    message->GetBody()->SetString("messageID", messageId.c_str());
+    if (!query.empty()) message->GetBody()->SetString("query", query.c_str());
+    if (data) message->GetBody()->Set("data", data.Get());
+    for (Vesk::RudpPeer& peer : m_host->peers) {
+        const LobbyUser* user = peer.state == Vesk::kRudpConnected ? UserOf(&peer) : nullptr;
+        if (user && user->id == userId) m_serviceOut[&peer].push_back(Vesk::RefPtr<Vesk::NetMessage>(message.Get()));
+    }
+}
+
+std::vector<LoopbackService::User> LoopbackGameServer::ConnectedUsers() const
+{
+    std::vector<LoopbackService::User> users;
+    if (!m_host) return users;
+    for (Vesk::RudpPeer& peer : m_host->peers) {
+        const LobbyUser* user = peer.state == Vesk::kRudpConnected ? UserOf(&peer) : nullptr;
+        if (user) users.push_back({user->id, user->login});
+    }
+    return users;
+}
+
+void LoopbackGameServer::FlushServiceOut()
+{
+    Outgoing out;
+    out.swap(m_serviceOut);
+    for (auto& [peer, messages] : out) SendTo(peer, messages);
 }
 
 // --- lobby -----------------------------------------------------------------------------------
@@ -853,6 +916,33 @@ void LoopbackGameServer::DropAll()
 {
     for (Vesk::RudpPeer& peer : m_host->peers)
         if (peer.state != Vesk::kRudpDisconnected) Vesk::rudp_peer_disconnect_now(&peer, nullptr);
+}
+
+void LoopbackHttpsRoutes::Add(const std::string& pathPrefix, LoopbackHttpsServer::Handler handler)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_routes.emplace_back(pathPrefix, std::move(handler));
+}
+
+LoopbackHttpsServer::Reply LoopbackHttpsRoutes::operator()(const LoopbackHttpsServer::Request& request) const
+{
+    LoopbackHttpsServer::Handler best;
+    size_t bestLength = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (const auto& [prefix, handler] : m_routes)
+            if (request.path.rfind(prefix, 0) == 0 && (!best || prefix.size() > bestLength)) {
+                best = handler;
+                bestLength = prefix.size();
+            }
+    }
+    if (!best) return LoopbackHttpsServer::Reply{404, "not found"};
+    return best(request);
+}
+
+LoopbackHttpsServer::Handler LoopbackHttpsRoutes::Of(std::shared_ptr<LoopbackHttpsRoutes> routes)
+{
+    return [routes](const LoopbackHttpsServer::Request& request) { return (*routes)(request); };
 }
 
 std::string MakeSignInReply(const Vesk::ConnectionKeys& keys, const std::string& document)

@@ -34,12 +34,15 @@ public:
         std::string path;
         std::string body;
         std::map<std::string, std::string> form;
+        // Header names in lower case.
+        std::map<std::string, std::string> headers;
     };
     struct Reply {
         int status = 200;
         std::string body;
         // Accept and say nothing (a server that hangs).
         bool silent = false;
+        std::string contentType = {};
     };
     using Handler = std::function<Reply(const Request&)>;
 
@@ -62,6 +65,22 @@ private:
     std::vector<Request> m_requests;
     std::vector<int> m_silent;
     std::thread m_thread;
+};
+
+// Routes the HTTPS server's requests by path prefix, so that each service of
+// the account server (sign-in, analytics, statistics, languages, ...) is a
+// handler of its own; the longest matching prefix wins, unknown paths answer
+// 404. Handlers may be added while the server runs.
+class LoopbackHttpsRoutes {
+public:
+    void Add(const std::string& pathPrefix, LoopbackHttpsServer::Handler handler);
+    LoopbackHttpsServer::Reply operator()(const LoopbackHttpsServer::Request& request) const;
+    // A handler for LoopbackHttpsServer that shares these routes.
+    static LoopbackHttpsServer::Handler Of(std::shared_ptr<LoopbackHttpsRoutes> routes);
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<std::pair<std::string, LoopbackHttpsServer::Handler>> m_routes;
 };
 
 // Decodes "a=b&c=d" with percent escapes.
@@ -87,6 +106,24 @@ public:
     uint16_t lastFirst = 0;
     // Messages whose "messageID" is this are refused by Pack.
     std::string unpackable = "TEST_Unpackable";
+};
+
+class LoopbackGameServer;
+
+// A service the loopback game server hosts beside the lobby (friends, chat,
+// achievements, ...). Each lives in a file of its own and is added to the
+// server with AddService; it sees every configuration message of a signed-in
+// user before the lobby does.
+class LoopbackService {
+public:
+    struct User {
+        int32_t id = 0;
+        std::string login;
+    };
+    virtual ~LoopbackService() = default;
+    // True when the service took the message (the lobby then ignores it).
+    virtual bool Handle(LoopbackGameServer& server, const User& from, const std::string& messageId,
+                        const std::string& query, const Vesk::Config* data) = 0;
 };
 
 // The game server: admits tokens it issued, answers "echo" queries with a
@@ -156,6 +193,16 @@ public:
     // it (seed, users with their seats, settings).
     size_t GetRelayedChatLines() const { return m_relayedChat; }
 
+    // --- services beside the lobby ---
+    void AddService(std::shared_ptr<LoopbackService> service);
+    // Queues a configuration message (messageID, query, data) for every
+    // connection signed in as the user; sent at the end of the current
+    // Service() step, or at the next one when queued from outside it.
+    void SendToUser(int32_t userId, const std::string& messageId, const std::string& query,
+                    Vesk::RefPtr<Vesk::Config> data);
+    // The signed-in users connected now.
+    std::vector<LoopbackService::User> ConnectedUsers() const;
+
 private:
     Vesk::RudpHost* m_host = nullptr;
     ServerSealing m_sealing;
@@ -193,6 +240,9 @@ private:
     Vesk::RefPtr<Vesk::Config> Describe(const LobbySession& session) const;
     std::vector<int32_t> SeatedUsers(const LobbySession& session) const;
     std::vector<LobbyUser> m_tokenUsers;
+    std::vector<std::shared_ptr<LoopbackService>> m_services;
+    Outgoing m_serviceOut;
+    void FlushServiceOut();
     std::map<int32_t, LobbySession> m_lobby;
     int32_t m_nextSessionId = 100;
     int64_t m_lobbyClock = 1000;
