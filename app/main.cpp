@@ -8,7 +8,7 @@
 #include "engine/app/resources/MediaServices.h"
 #include "engine/net/NetworkServices.h"
 #include "game/ai/session/SessionOpponents.h"
-#include "game/table/app/Game.h"
+#include "game/app/Game.h"
 #include "platform/s3eDevice.h"
 
 // The platform main calls the application main by name; taking its address

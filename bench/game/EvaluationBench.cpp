@@ -10,7 +10,7 @@
 #include "game/ai/eval/PositionEvaluation.h"
 #include "game/ai/eval/PotentialGains.h"
 #include "game/rules/image/PlayerImage.h"
-#include "game/table/model/CardRowModel.h"
+#include "game/tablemodel/CardRowModel.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "game/screens/profile/ProfileScene.h"
 #include "game/screens/settings/SettingsScene.h"
 #include "game/screens/setup/MenuGameSetting.h"
-#include "game/table/app/Game.h"
+#include "game/app/Game.h"
 
 namespace Zov {
 

@@ -26,7 +26,7 @@
 #include "game/rules/cards/CardIds.h"
 #include "game/rules/cards/CardDefinition.h"
 #include "game/table/menus/ActionMenu.h"
-#include "game/table/model/CardRowModel.h"
+#include "game/tablemodel/CardRowModel.h"
 #include "game/table/scene/ConfirmDialog.h"
 #include "game/table/scene/GameScene.h"
 #include "game/table/scene/TableButtons.h"

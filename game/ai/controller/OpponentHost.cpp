@@ -12,7 +12,7 @@
 #include "game/rules/player/PlayerSession.h"
 #include "game/rules/player/PlayerTable.h"
 #include "game/context/GameContext.h"
-#include "game/table/model/TableModel.h"
+#include "game/tablemodel/TableModel.h"
 
 namespace Zov {
 namespace AI {

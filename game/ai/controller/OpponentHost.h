@@ -14,7 +14,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/String.h"
 #include "game/ai/eval/EvaluationSession.h"
-#include "game/table/model/CardRowModel.h"
+#include "game/tablemodel/CardRowModel.h"
 
 namespace Zov {
 

@@ -10,7 +10,7 @@
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/image/PlayerImageInternal.h"
-#include "game/table/model/CardRowModel.h"
+#include "game/tablemodel/CardRowModel.h"
 
 namespace Zov::AI {
 

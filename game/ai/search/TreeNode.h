@@ -14,7 +14,7 @@
 #include "game/ai/search/EventKnowledge.h"
 #include "game/ai/search/Move.h"
 #include "game/rules/image/PlayerImage.h"
-#include "game/table/model/CardRowModel.h"
+#include "game/tablemodel/CardRowModel.h"
 
 namespace Zov {
 

@@ -11,8 +11,8 @@
 #include "game/session/events/GameEventIds.h"
 #include "game/session/session/GameSession.h"
 #include "game/session/states/PoliticsAndActions.h"
-#include "game/table/model/CardInstance.h"
-#include "game/table/model/TableModel.h"
+#include "game/tablemodel/CardInstance.h"
+#include "game/tablemodel/TableModel.h"
 
 namespace Zov {
 namespace AI {

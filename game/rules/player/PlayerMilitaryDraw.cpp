@@ -11,7 +11,7 @@
 #include "game/rules/player/Player.h"
 #include "game/rules/image/PlayerImageEnvironment.h"
 #include "game/context/GameContext.h"
-#include "game/table/model/TableModel.h"
+#include "game/tablemodel/TableModel.h"
 
 namespace Zov {
 

@@ -8,7 +8,7 @@
 // The running game installs the implementation over its table model; one
 // process-wide slot holds it (main thread only).
 #include "engine/core/RefCount.h"
-#include "game/table/model/CardInstance.h"
+#include "game/tablemodel/CardInstance.h"
 
 namespace Zov {
 

@@ -15,7 +15,7 @@
 #include "game/rules/player/PlayerColors.h"
 #include "game/screens/cardlist/CardListScene.h"
 #include "game/session/session/GameSession.h"
-#include "game/table/model/TableModel.h"
+#include "game/tablemodel/TableModel.h"
 #include "game/table/views/faces/CivilCard.h"
 #include "game/table/views/faces/FaceArt.h"
 #include "game/table/views/faces/MilitaryCard.h"

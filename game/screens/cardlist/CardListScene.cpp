@@ -18,7 +18,7 @@
 #include "game/rules/player/Player.h"
 #include "game/screens/cardlist/CardShowScene.h"
 #include "game/session/session/GameSession.h"
-#include "game/table/model/TableModel.h"
+#include "game/tablemodel/TableModel.h"
 #include "game/table/scene/TableButtons.h"
 #include "game/table/views/faces/CivilCard.h"
 #include "game/table/views/faces/MilitaryCard.h"

@@ -1,6 +1,6 @@
 #include "game/screens/lobby/OnlineLobbyScene.h"
 
-#include "game/table/app/Game.h"
+#include "game/app/Game.h"
 
 namespace Zov {
 

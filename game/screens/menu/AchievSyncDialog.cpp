@@ -2,7 +2,7 @@
 
 #include "engine/net/OnlineAccount.h"
 #include "framework/ui/widgets/UITextArea.h"
-#include "game/table/app/Game.h"
+#include "game/app/Game.h"
 
 namespace Zov {
 

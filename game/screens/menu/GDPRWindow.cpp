@@ -1,7 +1,7 @@
 #include "game/screens/menu/GDPRWindow.h"
 
 #include "game/screens/menu/MenuScene.h"
-#include "game/table/app/Game.h"
+#include "game/app/Game.h"
 
 namespace Zov {
 

@@ -10,7 +10,7 @@
 #include "game/screens/menu/GDPRWindow.h"
 #include "game/screens/menu/MenuScene.h"
 #include "game/screens/profile/ProfileScene.h"
-#include "game/table/app/Game.h"
+#include "game/app/Game.h"
 #include "game/table/widgets/Web.h"
 #include "platform/s3eSurface.h"
 

@@ -11,7 +11,7 @@
 #include "framework/ui/widgets/UITextArea.h"
 #include "game/screens/menu/MenuScene.h"
 #include "game/table/widgets/Web.h"
-#include "game/table/app/Game.h"
+#include "game/app/Game.h"
 #include "platform/s3eSurface.h"
 
 namespace Zov {

@@ -15,13 +15,13 @@
 #include "game/screens/menu/AchievSyncDialog.h"
 #include "game/screens/menu/GDPRWindow.h"
 #include "game/screens/profile/ProfileScene.h"
-#include "game/table/app/GameComponentsLoader.h"
+#include "game/app/GameComponentsLoader.h"
 #include "framework/app/scenes/SceneNames.h"
 #include "framework/ui/web/WebViewScene.h"
 #include "framework/ui/widgets/UITextArea.h"
 #include "framework/ui/widgets/UIWindow.h"
 #include "game/session/session/SessionEnums.h"
-#include "game/table/app/Game.h"
+#include "game/app/Game.h"
 #include "platform/s3eOSExec.h"
 
 namespace Zov {

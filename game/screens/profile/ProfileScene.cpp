@@ -16,8 +16,8 @@
 #include "engine/core/Encodings.h"
 #include "framework/ui/core/UIEvent.h"
 #include "game/screens/menu/MenuScene.h"
-#include "game/table/app/Game.h"
-#include "game/table/app/GameProfile.h"
+#include "game/app/Game.h"
+#include "game/app/GameProfile.h"
 
 namespace Zov {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/net/ProfileDetails.h"
-#include "game/table/app/Game.h"
+#include "game/app/Game.h"
 
 namespace Zov {
 

@@ -9,8 +9,8 @@
 #include "engine/app/screen/VirtualScreen.h"
 #include "engine/core/File.h"
 #include "framework/ui/core/UIEvent.h"
-#include "game/table/app/Game.h"
-#include "game/table/app/GameProfile.h"
+#include "game/app/Game.h"
+#include "game/app/GameProfile.h"
 
 namespace Zov {
 

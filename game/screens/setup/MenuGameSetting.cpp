@@ -12,7 +12,7 @@
 #include "game/session/session/GameSession.h"
 #include "game/screens/setup/MenuPlayerSettingView.h"
 #include "game/screens/setup/MenuPlayerSlot.h"
-#include "game/table/app/Game.h"
+#include "game/app/Game.h"
 #include "platform/s3eTimer.h"
 
 namespace Zov {

@@ -9,7 +9,7 @@
 #include "framework/ui/core/UIEvent.h"
 #include "game/screens/setup/MenuGameSetting.h"
 #include "game/screens/setup/MenuPlayerSlot.h"
-#include "game/table/app/Game.h"
+#include "game/app/Game.h"
 
 namespace Zov {
 

@@ -6,7 +6,7 @@
 #include "engine/core/NameTables.h"
 #include "engine/core/StringManager.h"
 #include "framework/services/profiles/Profiles.h"
-#include "game/table/app/Game.h"
+#include "game/app/Game.h"
 
 namespace Zov {
 

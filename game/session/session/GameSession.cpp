@@ -17,8 +17,8 @@
 #include "game/session/session/SessionPresenter.h"
 #include "game/session/states/PoliticsAndActions.h"
 #include "game/session/states/ShowInfoDialogState.h"
-#include "game/table/model/PlayerTableAdapter.h"
-#include "game/table/model/TableModel.h"
+#include "game/tablemodel/PlayerTableAdapter.h"
+#include "game/tablemodel/TableModel.h"
 
 namespace Zov {
 

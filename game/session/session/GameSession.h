@@ -30,7 +30,7 @@
 #include "game/session/config/SessionConfig.h"
 #include "game/session/events/BaseGameEvent.h"
 #include "game/session/trace/GameTrace.h"
-#include "game/table/model/CardInstance.h"
+#include "game/tablemodel/CardInstance.h"
 
 namespace Vesk {
 class BaseScene;

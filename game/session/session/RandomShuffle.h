@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Random.h"
-#include "game/table/model/DeckModel.h"
+#include "game/tablemodel/DeckModel.h"
 
 namespace Zov {
 

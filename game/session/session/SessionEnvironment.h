@@ -10,9 +10,9 @@
 #include "game/rules/questions/PendingQuestions.h"
 #include "game/rules/transactions/TransactionEnvironment.h"
 #include "game/rules/transactions/TurnRulesEnvironment.h"
-#include "game/table/model/TableImageEnvironment.h"
-#include "game/table/model/TableModel.h"
-#include "game/table/model/TableRecorder.h"
+#include "game/tablemodel/TableImageEnvironment.h"
+#include "game/tablemodel/TableModel.h"
+#include "game/tablemodel/TableRecorder.h"
 
 namespace Zov {
 

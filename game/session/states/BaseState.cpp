@@ -10,7 +10,7 @@
 #include "game/session/events/GameEvents.h"
 #include "game/session/session/OpponentHooks.h"
 #include "game/session/session/SessionPresenter.h"
-#include "game/table/model/TableModel.h"
+#include "game/tablemodel/TableModel.h"
 
 namespace Zov {
 

@@ -12,7 +12,7 @@
 #include "game/session/session/ColonisationDialogs.h"
 #include "game/session/session/InfoDialog.h"
 #include "game/session/states/BaseState.h"
-#include "game/table/model/CardInstance.h"
+#include "game/tablemodel/CardInstance.h"
 
 namespace Zov {
 

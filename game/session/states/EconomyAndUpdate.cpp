@@ -11,7 +11,7 @@
 #include "game/session/session/SessionPresenter.h"
 #include "game/session/states/StateFlow.h"
 #include "game/session/trace/LogMarkup.h"
-#include "game/table/model/TableModel.h"
+#include "game/tablemodel/TableModel.h"
 
 namespace Zov {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/session/states/BaseState.h"
-#include "game/table/model/CardInstance.h"
+#include "game/tablemodel/CardInstance.h"
 
 namespace Zov {
 

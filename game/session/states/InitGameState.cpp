@@ -7,7 +7,7 @@
 #include "game/context/GameContext.h"
 #include "game/session/session/SessionPresenter.h"
 #include "game/session/states/StateFlow.h"
-#include "game/table/model/TableModel.h"
+#include "game/tablemodel/TableModel.h"
 
 namespace Zov {
 

@@ -5,7 +5,7 @@
 #include "game/session/session/InfoDialog.h"
 #include "game/session/session/SessionPresenter.h"
 #include "game/session/states/StateFlow.h"
-#include "game/table/model/TableModel.h"
+#include "game/tablemodel/TableModel.h"
 
 namespace Zov {
 

@@ -10,7 +10,7 @@
 #include "game/rules/player/Player.h"
 #include "game/rules/transactions/TransactionText.h"
 #include "game/session/states/PoliticsAndActions.h"
-#include "game/table/model/TableModel.h"
+#include "game/tablemodel/TableModel.h"
 
 namespace Zov {
 

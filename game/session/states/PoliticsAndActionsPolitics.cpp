@@ -11,7 +11,7 @@
 #include "game/session/states/PoliticsAndActions.h"
 #include "game/session/states/PoliticsAndActionsInternal.h"
 #include "game/session/states/StateFlow.h"
-#include "game/table/model/TableModel.h"
+#include "game/tablemodel/TableModel.h"
 
 namespace Zov {
 

@@ -1,7 +1,7 @@
 #include "game/session/states/ReplenishCards.h"
 
 #include "game/session/states/StateFlow.h"
-#include "game/table/model/TableModel.h"
+#include "game/tablemodel/TableModel.h"
 
 namespace Zov {
 

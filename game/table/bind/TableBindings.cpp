@@ -7,11 +7,11 @@
 #include "framework/ui/cards/CardSlot.h"
 #include "framework/ui/cards/PlayerHand.h"
 #include "framework/ui/tokens/Token.h"
-#include "game/table/model/CardInstance.h"
-#include "game/table/model/CardRowModel.h"
-#include "game/table/model/DeckModel.h"
-#include "game/table/model/HandModel.h"
-#include "game/table/model/TokenBanksModel.h"
+#include "game/tablemodel/CardInstance.h"
+#include "game/tablemodel/CardRowModel.h"
+#include "game/tablemodel/DeckModel.h"
+#include "game/tablemodel/HandModel.h"
+#include "game/tablemodel/TokenBanksModel.h"
 
 namespace Zov {
 

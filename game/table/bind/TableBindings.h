@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/core/RefCount.h"
-#include "game/table/model/TableNotice.h"
+#include "game/tablemodel/TableNotice.h"
 
 namespace Duv {
 class Card;

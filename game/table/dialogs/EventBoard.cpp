@@ -3,7 +3,7 @@
 #include "framework/ui/cards/Card.h"
 #include "framework/ui/cards/CardDeck.h"
 #include "game/table/bind/TableBindings.h"
-#include "game/table/model/EventBoardModel.h"
+#include "game/tablemodel/EventBoardModel.h"
 
 namespace Zov {
 

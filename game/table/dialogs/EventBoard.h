@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "framework/ui/core/Area.h"
-#include "game/table/model/CardInstance.h"
+#include "game/tablemodel/CardInstance.h"
 
 namespace Duv {
 class CardDeck;

@@ -9,7 +9,7 @@
 #include "game/session/events/ActionEvents.h"
 #include "game/session/events/PoliticsEvents.h"
 #include "game/session/states/BaseState.h"
-#include "game/table/model/TableModel.h"
+#include "game/tablemodel/TableModel.h"
 
 namespace Zov {
 

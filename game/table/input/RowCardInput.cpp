@@ -7,9 +7,9 @@
 #include "framework/ui/cards/CardSlot.h"
 #include "framework/ui/cards/PlayerHand.h"
 #include "game/session/states/PoliticsAndActions.h"
-#include "game/table/model/HandModel.h"
+#include "game/tablemodel/HandModel.h"
 #include "game/table/bind/TableBindings.h"
-#include "game/table/model/TableModel.h"
+#include "game/tablemodel/TableModel.h"
 #include "game/table/scene/GameScene.h"
 #include "game/table/scene/GameSceneInternal.h"
 

@@ -15,7 +15,7 @@
 #include "game/table/menus/ActionMenu.h"
 #include "game/table/menus/DecisionMenus.h"
 #include "game/table/menus/DiscardMarks.h"
-#include "game/table/model/TableModel.h"
+#include "game/tablemodel/TableModel.h"
 #include "game/table/views/faces/MilitaryCard.h"
 
 namespace Zov {

@@ -32,7 +32,7 @@
 #include "game/session/session/SessionEnums.h"
 #include "game/table/bind/TableBindings.h"
 #include "game/table/input/ControlArea.h"
-#include "game/table/model/TableModel.h"
+#include "game/tablemodel/TableModel.h"
 #include "game/table/scene/GameSceneInternal.h"
 #include "game/table/scene/TableButtons.h"
 

@@ -17,7 +17,7 @@
 #include "game/table/menus/DiscardMarks.h"
 #include "game/table/bind/TableBindings.h"
 #include "game/table/input/ControlArea.h"
-#include "game/table/model/TableModel.h"
+#include "game/tablemodel/TableModel.h"
 #include "framework/app/hotkeys/HotkeyManager.h"
 #include "game/table/dialogs/DialogPresenter.h"
 #include "game/table/dialogs/PauseScene.h"

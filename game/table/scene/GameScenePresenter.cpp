@@ -10,7 +10,7 @@
 #include "framework/ui/core/UINames.h"
 #include "framework/ui/cards/Card.h"
 #include "framework/ui/core/Label.h"
-#include "game/table/model/TableModel.h"
+#include "game/tablemodel/TableModel.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/image/UnresolvedAction.h"

@@ -14,7 +14,7 @@
 #include "game/rules/player/Player.h"
 #include "game/screens/menu/MenuScene.h"
 #include "platform/s3eKeyboard.h"
-#include "tests/game/table/app/GameObjectFixture.h"
+#include "tests/game/app/GameObjectFixture.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "engine/app/screen/VirtualScreen.h"
 #include "game/table/views/panels/AvatarChooser.h"
 #include "platform/s3eIME.h"
-#include "tests/game/table/app/GameObjectFixture.h"
+#include "tests/game/app/GameObjectFixture.h"
 
 namespace screentest {
 

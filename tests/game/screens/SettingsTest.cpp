@@ -12,8 +12,8 @@
 #include "game/screens/menu/MenuScene.h"
 #include "game/screens/settings/SettingsScene.h"
 #include "game/screens/settings/Slider.h"
-#include "game/table/app/GameProfile.h"
-#include "tests/game/table/app/GameObjectFixture.h"
+#include "game/app/GameProfile.h"
+#include "tests/game/app/GameObjectFixture.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "game/table/dialogs/ConfirmEndTurnDialog.h"
 #include "game/table/dialogs/DialogPresenter.h"
 #include "game/table/input/ControlArea.h"
-#include "game/table/model/TableModel.h"
+#include "game/tablemodel/TableModel.h"
 #include "game/table/scene/GameScene.h"
 #include "game/table/scene/TableButtons.h"
 #include "framework/ui/cards/PlayerHand.h"

@@ -24,7 +24,7 @@
 #include "game/session/session/InfoDialog.h"
 #include "game/session/session/SessionPresenter.h"
 #include "game/session/states/BaseState.h"
-#include "game/table/model/TableModel.h"
+#include "game/tablemodel/TableModel.h"
 #include "tests/framework/session/FakeHostSupport.h"
 #include "tests/framework/session/SessionFixture.h"
 #include "tests/game/YamlCards.h"

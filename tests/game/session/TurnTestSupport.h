@@ -14,7 +14,7 @@
 #include "game/session/states/BaseState.h"
 #include "game/session/states/PoliticsAndActions.h"
 #include "game/session/states/StateFlow.h"
-#include "game/table/model/TableModel.h"
+#include "game/tablemodel/TableModel.h"
 #include "tests/game/session/GameSessionFixture.h"
 
 namespace sessionturn {

@@ -5,7 +5,7 @@
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/player/Player.h"
 #include "game/session/rules/events/EventCardRules.h"
-#include "game/table/model/TableModel.h"
+#include "game/tablemodel/TableModel.h"
 
 namespace Zov {
 

@@ -12,7 +12,7 @@
 #include "game/context/GameContext.h"
 #include "game/session/session/InfoDialog.h"
 #include "game/session/trace/LogMarkup.h"
-#include "game/table/model/TableModel.h"
+#include "game/tablemodel/TableModel.h"
 
 namespace Zov {
 

@@ -15,7 +15,7 @@
 #include "game/session/events/GameEvents.h"
 #include "game/session/session/SessionPresenter.h"
 #include "game/session/states/BaseState.h"
-#include "game/table/model/TableModel.h"
+#include "game/tablemodel/TableModel.h"
 
 namespace Zov {
 

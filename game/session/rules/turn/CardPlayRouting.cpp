@@ -8,7 +8,7 @@
 #include "game/session/events/GameEvents.h"
 #include "game/session/session/SessionPresenter.h"
 #include "game/session/states/PoliticsAndActions.h"
-#include "game/table/model/TableModel.h"
+#include "game/tablemodel/TableModel.h"
 
 namespace Zov {
 

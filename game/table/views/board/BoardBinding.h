@@ -5,7 +5,7 @@
 // slots and landscape objects, wonders completed or reopened, colonies,
 // tactics and pacts, and the tokens lying on each card. It never changes
 // the model.
-#include "game/table/model/TableNotice.h"
+#include "game/tablemodel/TableNotice.h"
 
 namespace Zov {
 

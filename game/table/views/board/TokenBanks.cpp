@@ -6,7 +6,7 @@
 #include "framework/ui/core/Area.h"
 #include "framework/ui/core/Label.h"
 #include "game/rules/image/PlayerImage.h"
-#include "game/table/model/TokenBanksModel.h"
+#include "game/tablemodel/TokenBanksModel.h"
 #include "game/table/views/faces/FaceArt.h"
 
 namespace Zov {

@@ -62,7 +62,7 @@ private:
 
 }  // namespace Zov
 
-#include "game/table/model/TableNotice.h"
+#include "game/tablemodel/TableNotice.h"
 
 namespace Zov {
 

@@ -10,7 +10,7 @@
 
 #include "engine/core/RefCount.h"
 #include "framework/ui/cards/CardSlot.h"
-#include "game/table/model/CardRowModel.h"
+#include "game/tablemodel/CardRowModel.h"
 
 namespace Duv {
 class CardDeck;
@@ -100,7 +100,7 @@ private:
 
 }  // namespace Zov
 
-#include "game/table/model/TableNotice.h"
+#include "game/tablemodel/TableNotice.h"
 
 namespace Zov {
 

@@ -7,7 +7,7 @@
 #include "game/ai/eval/PositionState.h"
 #include "game/ai/eval/Resignation.h"
 #include "game/rules/image/PlayerImagePool.h"
-#include "game/table/model/CardRowModel.h"
+#include "game/tablemodel/CardRowModel.h"
 #include "tests/game/ai/eval/EvalTestSupport.h"
 
 namespace evaltest {

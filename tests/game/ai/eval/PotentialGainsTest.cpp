@@ -6,7 +6,7 @@
 #include "game/ai/eval/PotentialGains.h"
 #include "game/ai/eval/PotentialGainsWork.h"
 #include "game/ai/eval/Probability.h"
-#include "game/table/model/CardRowModel.h"
+#include "game/tablemodel/CardRowModel.h"
 #include "tests/game/ai/eval/EvalTestSupport.h"
 
 namespace evaltest {

@@ -4,8 +4,8 @@
 #include <functional>
 
 #include "game/context/GameContext.h"
-#include "game/table/model/PlayerTableAdapter.h"
-#include "game/table/model/TableModel.h"
+#include "game/tablemodel/PlayerTableAdapter.h"
+#include "game/tablemodel/TableModel.h"
 #include "tests/game/rules/player/PlayerTestSupport.h"
 
 namespace playertest {

@@ -11,8 +11,8 @@
 #include "game/rules/player/Player.h"
 #include "game/rules/player/PlayerTable.h"
 #include "game/context/GameContext.h"
-#include "game/table/model/PlayerTableAdapter.h"
-#include "game/table/model/TableModel.h"
+#include "game/tablemodel/PlayerTableAdapter.h"
+#include "game/tablemodel/TableModel.h"
 #include "tests/game/rules/transactions/TurnTestSupport.h"
 
 namespace turntest {

@@ -7,7 +7,7 @@
 #include "game/rules/cards/CardIds.h"
 #include "game/session/states/PoliticsAndActions.h"
 #include "game/session/states/StateFlow.h"
-#include "game/table/model/TokenBanksModel.h"
+#include "game/tablemodel/TokenBanksModel.h"
 #include "tests/game/rules/image/PlayerImageTestSupport.h"
 #include "tests/game/session/GameSessionFixture.h"
 

@@ -6,7 +6,7 @@
 #include "game/session/states/PactProposalState.h"
 #include "game/session/states/PoliticsAndActions.h"
 #include "game/session/states/ShowInfoDialogState.h"
-#include "game/table/model/TokenBanksModel.h"
+#include "game/tablemodel/TokenBanksModel.h"
 #include "tests/game/session/states/InteractionTestSupport.h"
 
 namespace sessiontest {

@@ -14,7 +14,7 @@
 #include "framework/ui/tokens/Token.h"
 #include "game/table/bind/TableBindings.h"
 #include "tests/framework/ui/UITestSupport.h"
-#include "tests/game/table/TableTestSupport.h"
+#include "tests/game/tablemodel/TableTestSupport.h"
 
 namespace {
 

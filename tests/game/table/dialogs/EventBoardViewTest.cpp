@@ -5,9 +5,9 @@
 #include "framework/ui/cards/CardDeck.h"
 #include "game/table/bind/TableBindings.h"
 #include "game/table/dialogs/EventBoard.h"
-#include "game/table/model/EventBoardModel.h"
+#include "game/tablemodel/EventBoardModel.h"
 #include "tests/framework/ui/UITestSupport.h"
-#include "tests/game/table/TableTestSupport.h"
+#include "tests/game/tablemodel/TableTestSupport.h"
 
 namespace {
 

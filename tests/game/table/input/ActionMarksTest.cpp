@@ -14,7 +14,7 @@
 #include "game/session/events/ActionEvents.h"
 #include "game/session/events/PoliticsEvents.h"
 #include "game/session/states/PoliticsAndActions.h"
-#include "game/table/model/HandModel.h"
+#include "game/tablemodel/HandModel.h"
 #include "game/table/dialogs/DialogPresenter.h"
 #include "game/table/dialogs/TokenBanksDetailDialog.h"
 #include "game/table/views/board/TokenBanks.h"

@@ -14,7 +14,7 @@
 #include "game/table/views/faces/CardFaceViews.h"
 #include "game/table/views/faces/MyCard.h"
 #include "game/table/widgets/ZoomArea.h"
-#include "game/table/model/HandModel.h"
+#include "game/tablemodel/HandModel.h"
 #include "game/table/scene/TableButtons.h"
 #include "tests/game/table/scene/GameSceneFixture.h"
 

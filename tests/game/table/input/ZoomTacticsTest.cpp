@@ -8,7 +8,7 @@
 #include "game/session/events/ActionEvents.h"
 #include "game/session/events/PoliticsEvents.h"
 #include "game/session/session/InfoDialog.h"
-#include "game/table/model/HandModel.h"
+#include "game/tablemodel/HandModel.h"
 #include "game/table/views/faces/TacticDisplays.h"
 #include "game/table/widgets/ZoomArea.h"
 #include "tests/game/table/scene/GameSceneFixture.h"

@@ -13,8 +13,8 @@
 #include "game/table/input/ActionCommands.h"
 #include "game/table/menus/ActionMenu.h"
 #include "game/table/menus/DecisionMenus.h"
-#include "game/table/model/TableModel.h"
-#include "game/table/model/TokenBanksModel.h"
+#include "game/tablemodel/TableModel.h"
+#include "game/tablemodel/TokenBanksModel.h"
 #include "game/table/views/faces/CivilCard.h"
 #include "tests/game/session/GameStartSupport.h"
 

@@ -7,8 +7,8 @@
 #include "game/table/input/ActionCommands.h"
 #include "game/table/menus/ActionMenu.h"
 #include "game/table/menus/DecisionMenus.h"
-#include "game/table/model/CardInstance.h"
-#include "game/table/model/TableModel.h"
+#include "game/tablemodel/CardInstance.h"
+#include "game/tablemodel/TableModel.h"
 #include "tests/game/session/TurnTestSupport.h"
 
 namespace sessionturn {

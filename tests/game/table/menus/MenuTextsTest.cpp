@@ -23,7 +23,7 @@
 #include "game/table/menus/DecisionMenus.h"
 #include "game/table/views/faces/CivilCard.h"
 #include "game/table/views/faces/MilitaryCard.h"
-#include "tests/game/table/app/GameObjectFixture.h"
+#include "tests/game/app/GameObjectFixture.h"
 
 namespace {
 

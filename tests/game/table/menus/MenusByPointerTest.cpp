@@ -15,7 +15,7 @@
 #include "game/table/input/ControlArea.h"
 #include "game/table/menus/ActionChecks.h"
 #include "game/table/menus/ActionMenu.h"
-#include "game/table/model/TableModel.h"
+#include "game/tablemodel/TableModel.h"
 #include "game/table/scene/TableButtons.h"
 #include "game/table/views/board/TokenBanks.h"
 #include "game/table/views/faces/CardFaceViews.h"

@@ -12,7 +12,7 @@
 #include "game/rules/image/UnresolvedAction.h"
 #include "game/session/events/ActionEvents.h"
 #include "game/session/states/PoliticsAndActions.h"
-#include "game/table/model/TableModel.h"
+#include "game/tablemodel/TableModel.h"
 #include "game/table/input/ActionCommands.h"
 #include "game/table/menus/ActionChecks.h"
 #include "game/table/menus/ActionMenu.h"

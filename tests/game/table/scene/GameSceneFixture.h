@@ -29,7 +29,7 @@
 #include "game/session/events/PoliticsEvents.h"
 #include "game/session/session/GameSession.h"
 #include "game/session/states/PoliticsAndActions.h"
-#include "game/table/model/TableModel.h"
+#include "game/tablemodel/TableModel.h"
 #include "game/table/scene/GameScene.h"
 #include "game/table/views/board/TokenBanks.h"
 #include "tests/framework/app/ShellFixture.h"

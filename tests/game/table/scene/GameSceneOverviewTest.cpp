@@ -9,7 +9,7 @@
 #include "framework/ui/core/Label.h"
 #include "game/rules/image/PlayerImage.h"
 #include "game/session/events/ActionEvents.h"
-#include "game/table/model/PlayerBoardModel.h"
+#include "game/tablemodel/PlayerBoardModel.h"
 #include "game/table/scene/TableDecor.h"
 #include "game/table/views/detail/CardDetailArea.h"
 #include "game/table/views/panels/Avatar.h"

@@ -13,7 +13,7 @@
 #include "game/table/dialogs/EventChoiceDialog.h"
 #include "game/table/input/Reminders.h"
 #include "game/table/menus/ActionMenu.h"
-#include "game/table/model/PlayerBoardModel.h"
+#include "game/tablemodel/PlayerBoardModel.h"
 #include "game/table/views/board/TokenBanks.h"
 #include "game/table/views/detail/CardDetailArea.h"
 #include "game/table/views/faces/CardFaceViews.h"

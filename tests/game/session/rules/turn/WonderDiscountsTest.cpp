@@ -4,7 +4,7 @@
 #include "game/session/states/PoliticsAndActions.h"
 #include "game/session/states/ReplenishCards.h"
 #include "game/session/states/StateFlow.h"
-#include "game/table/model/TableModel.h"
+#include "game/tablemodel/TableModel.h"
 #include "tests/game/session/EndRulesSupport.h"
 
 namespace sessiontest {

@@ -1,0 +1,211 @@
+// The game object: construction, start-up, the frame and the deferred
+// navigation between the top-level scenes.
+#include "game/app/Game.h"
+
+#include <array>
+
+#include "engine/app/input/GestureRouter.h"
+#include "engine/app/screen/VirtualScreen.h"
+#include "engine/core/File.h"
+#include "framework/session/EventSaver.h"
+#include "game/session/events/GameEventFactory.h"
+#include "game/session/session/GameSession.h"
+#include "game/session/session/SessionEnums.h"
+#include "game/screens/Screens.h"
+#include "game/app/FriendButton.h"
+#include "game/app/GameTable.h"
+#include "game/app/PreLoadingScene.h"
+#include "game/rules/player/Player.h"
+#include "platform/s3eTimer.h"
+
+namespace Zov {
+
+namespace {
+
+std::array<Game::SceneMaker, Game::kSceneKinds>& SceneMakers()
+{
+    static std::array<Game::SceneMaker, Game::kSceneKinds> makers;
+    return makers;
+}
+
+Game::TableAttacher& Attacher()
+{
+    static Game::TableAttacher attacher;
+    return attacher;
+}
+
+}  // namespace
+
+void Game::SetSceneMaker(SceneKind kind, SceneMaker maker)
+{
+    if (kind >= 0 && kind < kSceneKinds) SceneMakers()[size_t(kind)] = std::move(maker);
+}
+
+bool Game::HasSceneMaker(SceneKind kind)
+{
+    return kind >= 0 && kind < kSceneKinds && bool(SceneMakers()[size_t(kind)]);
+}
+
+Vesk::BaseScene* Game::MakeScene(SceneKind kind)
+{
+    return HasSceneMaker(kind) ? SceneMakers()[size_t(kind)]() : nullptr;
+}
+
+void Game::SetTableAttacher(TableAttacher attacher) { Attacher() = std::move(attacher); }
+
+void Game::AttachTable(GameSession& session)
+{
+    // Hints and the game log read their texts from the loaded tables.
+    session.SetStringTables(GetGameStrings().Get(), GetCommonStrings().Get());
+    if (Attacher()) Attacher()(session);
+}
+
+Game::Game()
+{
+    RegisterGameScreens();
+    m_table = std::make_unique<GameTable>(*this);
+    SetShellServices(&m_profileShell);
+    m_context.SetCardDatabase(&m_cards);
+    m_previousContext = GameContext::SetCurrent(&m_context);
+    // Saving after every event must never hold a frame up.
+    m_previousBackgroundSaving = Duv::EventSaver::GetBackgroundWritingDefault();
+    Duv::EventSaver::SetBackgroundWritingDefault(true);
+}
+
+Game::~Game()
+{
+    // The sessions go first: they reach the context and the card database.
+    FlushSaves();
+    ReleaseAll();
+    m_table.reset();
+    m_friendList.Reset();
+    m_resolutionScene.Reset();
+    SetProfiles(nullptr);
+    Duv::EventSaver::SetBackgroundWritingDefault(m_previousBackgroundSaving);
+    if (GameContext::GetCurrent() == &m_context) GameContext::SetCurrent(m_previousContext);
+}
+
+Game* Game::Get() { return dynamic_cast<Game*>(Duv::Game::Get()); }
+
+Vesk::Random& Game::GetRandom(int which)
+{
+    return which == 1 ? m_context.GetOpponentRandom() : m_context.GetRandom();
+}
+
+void Game::CreateEventFactory() { SetEventFactory(new EventFactory()); }
+
+bool Game::Init()
+{
+    if (!Duv::Game::Init()) return false;
+    // A new touch is not taken while another is active.
+    if (Vesk::GestureRouter* router = Vesk::GetGestureRouter()) router->SetSingleTouch(true);
+
+    Vesk::RefPtr<Vesk::VirtualScreen> screen(new Vesk::VirtualScreen);
+    screen->Layout(2048, 1536, Vesk::kFitStretch, Vesk::kAlignTopLeft, Vesk::kAdaptHeight);
+    screen->SetResizeCallback(&Game::OnResize, this);
+    SetVirtualScreen(screen);
+    ApplyScreenTransform();
+    m_uiScaleFactor = float(screen->GetDesignHeight()) / 1536.0f;
+
+    ApplyWindowSettings();
+    ChangeLanguage(GetLanguage());
+    LoadCommonFontsAndAtlases();
+    ShowPreloadingScene();
+    return true;
+}
+
+bool Game::Update(float elapsedMs)
+{
+    // The keep-or-revert question follows the last of a series of resizes.
+    const int64_t now = int64_t(s3eTimerGetMs());
+    if (m_resolutionCheckDue || (m_lastResizeAt > 1000 && now > m_lastResizeAt + 700)) {
+        m_resolutionCheckDue = false;
+        m_lastResizeAt = 0;
+        if (m_skipNextResolutionCheck)
+            m_skipNextResolutionCheck = false;
+        else
+            ShowResolutionChangedDialog();
+    }
+    UpdateCapture();
+    if (m_navigation != kNavigateNone) {
+        const int32_t code = m_navigation;
+        m_navigation = kNavigateNone;
+        NavigateTo(code);
+    }
+    // A turn that ended is on the disk before the next one starts.
+    if (Vesk::RefPtr<GameSession> session = GetSession()) {
+        Player* turn = session->GetTurnPlayer();
+        const int32_t id = turn ? turn->GetId() : -1;
+        if (id != m_lastTurnPlayer) {
+            if (m_lastTurnPlayer != -1) session->GetSaver().Flush();
+            m_lastTurnPlayer = id;
+        }
+    } else {
+        m_lastTurnPlayer = -1;
+    }
+    const bool go = Duv::Game::Update(elapsedMs);
+    // The session's states ran; its queued events are delivered now, as in
+    // every headless run of a game.
+    if (Vesk::RefPtr<GameSession> session = GetSession()) session->DrainEvents(elapsedMs * GetTimeScale());
+    return go;
+}
+
+void Game::Shutdown()
+{
+    FlushSaves();
+    Duv::Game::Shutdown();
+}
+
+void Game::RemoveReconnectScene()
+{
+    Duv::Game::RemoveReconnectScene();
+    m_navigation = kNavigateMainMenu;
+}
+
+void Game::ShowPreloadingScene()
+{
+    Vesk::RefPtr<PreLoadingScene> scene(new PreLoadingScene());
+    SetRootScene(scene);
+}
+
+Vesk::RefPtr<GameSession> Game::GetSession() const
+{
+    Vesk::GameSession* session = BaseGame::GetCurrentSession();
+    auto* event = dynamic_cast<Duv::EventSession*>(session);
+    if (!event || !event->IsKindOf(kGameSessionTypeName)) return nullptr;
+    return static_cast<GameSession*>(event);
+}
+
+void Game::ReleaseSession()
+{
+    if (Vesk::RefPtr<GameSession> session = GetSession()) {
+        session->GetSaver().Flush();
+        session->Deactivate();
+    }
+    SetEventSession(nullptr, true);
+    m_lastTurnPlayer = -1;
+}
+
+void Game::NavigateTo(int32_t code)
+{
+    if (code == kNavigateNone) return;
+    if (code == kNavigateSinglePlayerContinuation) {
+        // The running game stays until the saved one has loaded.
+        LoadSavedSession(Vesk::String("autosave") + GetGameKindName(GameSession::kSinglePlayer));
+        return;
+    }
+    ReleaseSession();
+    switch (code) {
+    case kNavigateMainMenu:
+        if (Vesk::BaseScene* scene = MakeScene(kMainMenuScene)) SetRootScene(scene);
+        break;
+    case kNavigateOnlineLobby:
+        if (Vesk::BaseScene* scene = MakeScene(kOnlineLobbyScene)) SetRootScene(scene);
+        break;
+    default:
+        // The challenges and their store are not part of this program yet.
+        break;
+    }
+}
+
+}  // namespace Zov

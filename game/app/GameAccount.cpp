@@ -1,0 +1,206 @@
+// The game's side of the online account: the profile that holds it, the
+// sign-in when another profile becomes active, the linked store accounts,
+// the online-games record and the profile's look sent to the account.
+#include "engine/app/options/Options.h"
+#include "engine/net/NetClient.h"
+#include "engine/net/NetMessages.h"
+#include "engine/net/NetworkServices.h"
+#include "framework/app/scenes/UIWindowScene.h"
+#include "game/screens/menu/MenuScene.h"
+#include "game/app/Game.h"
+
+namespace Zov {
+
+namespace {
+
+constexpr char kConnectedAccountCheck[] = "connectedAccountCheck";
+constexpr char kOnlineGamesFile[] = "userOnlineGamesInfoData.yaml";
+
+bool IsHttps(const Vesk::String& url) { return url.Length() > 8 && url.Substring(0, 8) == Vesk::String("https://"); }
+
+}  // namespace
+
+// --- the profile that holds the account ----------------------------------------------------------
+
+Vesk::OnlineAccount* Game::ProfileShell::GetActiveOnlineAccount()
+{
+    Duv::Profile* profile = m_game.GetCurrentProfile();
+    return profile ? profile->GetOnlineAccount() : nullptr;
+}
+
+bool Game::ProfileShell::IsActiveProfileLinked()
+{
+    Duv::Profile* profile = m_game.GetCurrentProfile();
+    return profile && profile->GetOnlineAccount() && profile->IsLinked();
+}
+
+bool Game::ProfileShell::IsActiveProfileOffline()
+{
+    Duv::Profile* profile = m_game.GetCurrentProfile();
+    return profile && profile->IsOfflineMode();
+}
+
+void Game::ProfileShell::SetActiveProfileOffline(bool offline)
+{
+    if (Duv::Profile* profile = m_game.GetCurrentProfile()) profile->SetOfflineMode(offline);
+}
+
+void Game::ProfileShell::AssignAccountToActiveProfile(Vesk::OnlineAccount* account)
+{
+    Duv::Profile* profile = m_game.GetCurrentProfile();
+    if (!profile || !account) return;
+    Vesk::OnlineAccount* previous = profile->GetOnlineAccount();
+    if (previous && previous != account) {
+        account->gender = previous->gender;
+        account->color = previous->color;
+    }
+    profile->SetOnlineAccount(account);
+}
+
+void Game::ProfileShell::DropActiveProfileAccount()
+{
+    if (Duv::Profile* profile = m_game.GetCurrentProfile()) {
+        profile->SetOnlineAccount(nullptr);
+        profile->SetLinked(false);
+    }
+}
+
+void Game::ProfileShell::AddProfileForAccount(Vesk::OnlineAccount* account)
+{
+    Duv::Profiles* profiles = m_game.GetProfiles();
+    if (!profiles || !account || account->login.IsEmpty()) return;
+    Vesk::RefPtr<Duv::Profile> profile = profiles->CreateProfile(account->login);
+    profile->SetOnlineAccount(account);
+    profiles->AddProfile(profile.Get());
+}
+
+// --- reactions -------------------------------------------------------------------------------------
+
+void Game::OnActivePlayerChanged()
+{
+    Duv::Profile* profile = GetCurrentProfile();
+    if (profile && !profile->IsOfflineMode()) {
+        if (Vesk::OnlineAccount* account = profile->GetOnlineAccount())
+            Login(account);
+        else if (Vesk::ServerLink* link = GetLink())
+            link->Disconnect();
+    }
+    if (auto* menu = dynamic_cast<MenuScene1*>(GetRootScene())) menu->RefreshProfileHolder();
+    Duv::Game::OnActivePlayerChanged();
+}
+
+void Game::OnAccountCreated(int32_t result, Vesk::OnlineAccount* account)
+{
+    Duv::Game::OnAccountCreated(result, account);
+    const char* key = result == 0 || result == 4 ? "" : result == 1 || result == 2 ? "login_or_email_taken"
+                                                                                   : "server_err";
+    if (auto* menu = dynamic_cast<MenuScene1*>(GetRootScene())) menu->OnLoginResult(key);
+}
+
+Vesk::String Game::GetRankLeaderboardName() const
+{
+    Vesk::Config* config = GetConfig();
+    if (config && config->IsMapping() && config->Has("leaderboard"))
+        return config->GetString("leaderboard", "ZOVOnlineRank");
+    return "ZOVOnlineRank";
+}
+
+void Game::UploadConnectedAccounts()
+{
+    Vesk::Options* options = GetOptions();
+    if (options && !options->GetBool(kConnectedAccountCheck, true)) return;
+    if (Duv::Profiles* profiles = GetProfiles()) {
+        for (int i = 0; i < profiles->GetProfileCount(); ++i) {
+            Duv::Profile* profile = profiles->GetProfileAt(i);
+            if (profile && profile->GetOnlineAccount()) {
+                if (options) {
+                    options->SetBool(kConnectedAccountCheck, false);
+                    options->Save();
+                }
+                return;
+            }
+        }
+    }
+    Duv::Game::UploadConnectedAccounts();
+}
+
+void Game::OnConnectedAccountsReply(Vesk::Config* accounts)
+{
+    if (!accounts || accounts->GetSize() <= 0) return;
+    if (Vesk::Options* options = GetOptions()) {
+        options->SetBool(kConnectedAccountCheck, false);
+        options->Save();
+    }
+}
+
+void Game::OnUserOnlineGamesInfo(Vesk::NetMessageConfig* message)
+{
+    Duv::Game::OnUserOnlineGamesInfo(message);
+    if (Vesk::Config* info = GetOnlineGamesInfo()) info->SaveBinaryFile(kOnlineGamesFile, 1);
+}
+
+bool Game::SyncProfileToAccount()
+{
+    Vesk::OnlineAccount* account = GetActiveOnlineAccount();
+    Duv::Profile* profile = GetCurrentProfile();
+    if (!account || !profile) return false;
+    Vesk::UserDataUpdateMsg update;
+    bool changed = false;
+    if (profile->GetGender() != account->GetGender()) {
+        const int32_t gender = profile->GetGender();
+        update.sex = gender == 0 ? "Male" : gender == 1 ? "Female" : "Unknown";
+        account->SetGender(update.sex.CStr());
+        changed = true;
+    }
+    if (profile->GetFavouriteColour() != account->GetColor()) {
+        update.hasColour = true;
+        update.colour = profile->GetFavouriteColour();
+        account->SetColor(update.colour);
+        changed = true;
+    }
+    if (!changed) return false;
+    Vesk::RefPtr<Vesk::NetMessageConfig> message(new Vesk::NetMessageConfig(-1, 0));
+    message->GetBody()->SetString("messageID", update.GetTypeName());
+    message->GetBody()->Set("data", update.WriteToConfig().Get());
+    Vesk::ServerLink* link = GetLink();
+    return link && link->SendQuery(message.Get(), nullptr, nullptr, 0);
+}
+
+void Game::CreateOnlineAccount(Vesk::OnlineAccount* account)
+{
+    if (auto* client = dynamic_cast<Vesk::NetClient*>(GetLink())) client->Login(account, 1);
+}
+
+Vesk::String Game::GetAccountServicePage(const char* path) const
+{
+    const Vesk::String url = Vesk::ReadNetClientSettings().accountServiceUrl + path;
+    return IsHttps(url) ? url : Vesk::String();
+}
+
+// --- another player's profile ----------------------------------------------------------------
+
+void Game::LoadOnlineProfileTexts()
+{
+    OnlineProfileWindowData& data = m_onlineProfileTexts;
+    data.addFriend = LocalizeKey("onlineprof_add_friend");
+    data.removeFriend = LocalizeKey("onlineprof_remove_friend");
+    data.details = LocalizeKey("onlineprof_details");
+    data.friends = LocalizeKey("onlineprof_friends");
+    data.loading = LocalizeKey("onlineprof_loading");
+    data.ignore = LocalizeKey("onlineprof_ignore");
+    data.unignore = LocalizeKey("onlineprof_unignore");
+}
+
+void Game::ShowUserProfile(int32_t userId)
+{
+    if (m_onlineProfileTexts.loading.IsEmpty()) LoadOnlineProfileTexts();
+    Vesk::RefPtr<ZovProfileWindow> window(new ZovProfileWindow(userId, m_onlineProfileTexts));
+    window->SetRemoveOnClose(true);
+    window->SetSize(1500, 1300);
+    window->SetDimBackground(100, 100, 100, 100, true);
+    window->SetClosesOnTap(true);
+    window->Refresh();
+    PushScene(new Duv::UIWindowScene(window.Get()));
+}
+
+}  // namespace Zov

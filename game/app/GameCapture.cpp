@@ -1,0 +1,44 @@
+// A picture of the window for automatic runs: "--CaptureAtFrame=N" with
+// "--CaptureFile=name.png" writes frame N into the writable folder.
+#include <algorithm>
+#include <vector>
+
+#include "engine/app/image/ImageLoader.h"
+#include "game/session/config/SessionConfig.h"
+#include "game/app/Game.h"
+#include "platform/linux/RenderDevice.h"
+#include "platform/s3eConfig.h"
+
+namespace Zov {
+
+void Game::UpdateCapture()
+{
+    if (m_captureDone) return;
+    if (m_captureFrame < 0) {
+        int32_t frame = 0;
+        char file[S3E_CONFIG_STRING_MAX] = "";
+        if (s3eConfigGetInt("commandline", "CaptureAtFrame", &frame) != S3E_RESULT_SUCCESS ||
+            s3eConfigGetString("commandline", "CaptureFile", file) != S3E_RESULT_SUCCESS ||
+            !IsSafeFileName(Vesk::String(file))) {
+            m_captureDone = true;
+            return;
+        }
+        m_captureFrame = frame;
+        m_captureFile = file;
+    }
+    ++m_captureCount;
+    if (m_captureCount == m_captureFrame) s3eRender::RequestCapture();
+    std::vector<uint8_t> rgba;
+    int width = 0, height = 0;
+    if (m_captureCount <= m_captureFrame || !s3eRender::TakeCapture(rgba, width, height)) return;
+    m_captureDone = true;
+    // The device gives the rows bottom-up.
+    std::vector<uint8_t> rows(rgba.size());
+    const size_t pitch = size_t(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(rgba.data() + size_t(height - 1 - y) * pitch, pitch, rows.data() + size_t(y) * pitch);
+    Vesk::WritePngRGBA((Vesk::String("ram://") + m_captureFile).CStr(), width, height, rows.data(), int(pitch), false,
+                       false);
+}
+
+}  // namespace Zov

@@ -1,0 +1,34 @@
+#include "engine/net/OnlineAccount.h"
+#include "game/app/Game.h"
+
+namespace Zov {
+
+Duv::LinkScreenServices* Game::GetLobbyScreenServices()
+{
+    Vesk::ServerLink* link = GetLink();
+    if (m_lobbyServices && m_lobbyServicesLink == link) return m_lobbyServices.get();
+    if (m_lobbyServices) m_retiredLobbyServices.push_back(std::move(m_lobbyServices));
+    m_lobbyServices = std::make_unique<Duv::LinkScreenServices>(link, GetLobbyData());
+    m_lobbyServicesLink = link;
+    return m_lobbyServices.get();
+}
+
+Vesk::OnlineAccount* Game::GetSignedInAccount() const
+{
+    if (Vesk::OnlineAccount* account = GetActiveOnlineAccount()) return account;
+    Vesk::ServerLink* link = GetLink();
+    return link && link->IsConnected() ? link->GetCurrentAccount() : nullptr;
+}
+
+void Game::OnSessionConfigApplied()
+{
+    if (GetPendingSession()) InstallPendingSession();
+}
+
+bool Game::ProfileShell::PostChatMessage(const Vesk::String& group, const Vesk::String& text, int32_t)
+{
+    Duv::LinkScreenServices* services = m_game.GetLobbyScreenServices();
+    return services && services->PostChatMessage(group, text);
+}
+
+}  // namespace Zov

@@ -1,0 +1,239 @@
+// Saved games: their names, the autosave worth continuing, starting a game
+// from a set-up record, and loading a saved game to continue it.
+#include <sstream>
+
+#include "engine/core/Config.h"
+#include "engine/core/File.h"
+#include "engine/core/FileUtils.h"
+#include "engine/session/EventsFile.h"
+#include "engine/session/GameHost.h"
+#include "engine/net/NetPlayerList.h"
+#include "framework/session/EventSaver.h"
+#include "game/session/session/GameSession.h"
+#include "game/session/session/SessionEnums.h"
+#include "game/app/Game.h"
+#include "platform/s3eFile.h"
+
+namespace Zov {
+
+namespace {
+
+bool Exists(const Vesk::String& path) { return Vesk::File::Exists(path.CStr()); }
+
+Vesk::String KindName(int kind)
+{
+    const char* name = GetGameKindName(kind);
+    return Vesk::String(name ? name : "");
+}
+
+Vesk::String NewestEvents(const Vesk::String& folder, bool localOnly)
+{
+    Vesk::String newest;
+    int64_t newestTime = 0;
+    // Saved games are on the writable drive.
+    const Vesk::String place = Vesk::WritablePath(folder.CStr());
+    // Whole names: the listed name is the file.
+    for (const Vesk::String& entry : Vesk::ListDirectory(place.CStr())) {
+        const int dot = entry.LastIndexOf('.');
+        const Vesk::String extension = dot < 0 ? entry : entry.Substring(dot + 1);
+        if (!(extension == Vesk::String("events"))) continue;
+        if (localOnly && (entry == Vesk::String("autosavemultiplayer.events") ||
+                          entry == Vesk::String("autosavetutorial.events")))
+            continue;
+        const int64_t time = s3eFileGetFileInt((place + entry).CStr(), S3E_FILE_MODIFIED_DATE);
+        if (time > newestTime) {
+            newestTime = time;
+            newest = entry;
+        }
+    }
+    return newest;
+}
+
+}  // namespace
+
+Vesk::String FindNewestEventsFile(const Vesk::String& folder) { return NewestEvents(folder, false); }
+
+Vesk::String FindNewestLocalEventsFile(const Vesk::String& folder) { return NewestEvents(folder, true); }
+
+Vesk::String StripExtension(const Vesk::String& name)
+{
+    const int dot = name.LastIndexOf('.');
+    return dot < 0 ? name : name.Substring(0, dot);
+}
+
+Vesk::String Game::GetSaveFolder() const
+{
+    Duv::EventSaver saver;
+    return saver.GetSavePath();
+}
+
+Vesk::String Game::GetSaveFileName(int gameKind, bool eventsFile) const
+{
+    // Where profiles are kept, a game is saved only for the current one.
+    if (Duv::ShellServices* services = GetShellServices(); services && !services->HasActiveProfile())
+        return Vesk::String();
+    const Vesk::String base = GetSaveFolder() + "autosave" + KindName(gameKind);
+    if (eventsFile) return base + ".events";
+    if (Exists(base + ".v2")) return base + ".v2";
+    if (Exists(base + ".info2")) return base + ".info2";
+    return base + ".info";
+}
+
+Vesk::String Game::GetHotseatReloadPath() const { return GetSaveFolder() + "pap_reload.config"; }
+
+Vesk::String Game::GetTutorialChapterName(int chapter) { return Vesk::String::Format("tut_chap%d", chapter); }
+
+bool Game::IsAutosaveAdvanced(int gameKind)
+{
+    const Vesk::String name = Vesk::String("autosave") + KindName(gameKind);
+    SessionConfigRef config = ReadSessionConfig(GetSaveFolder() + name);
+    const size_t players = config ? config->players.size() : 0;
+    if (players == 0) return false;
+    // Counted from the file: loading it into a saver would reseed the game's generator.
+    const Vesk::String path = GetSaveFolder() + name + ".events";
+    if (!Exists(path)) return false;
+    std::stringstream bytes;
+    Vesk::ReadFileToStream(bytes, path.CStr(), "rb");
+    Vesk::EventsFileHeader header;
+    size_t events = 0;
+    Vesk::GameHost* host = this;
+    Vesk::ReadEventsFile(
+        bytes, [host](Vesk::SerializationContext& in) { return host->ReadEvent(in); }, header,
+        [&events](Vesk::RefPtr<Vesk::BaseEvent> event) { events += event && event->IncrementsEventCount() ? 1 : 0; });
+    return float(events) / float(players) > 50.0f;
+}
+
+Vesk::RefPtr<GameSession> Game::StartGame(SessionConfig* config)
+{
+    Vesk::RefPtr<GameSession> session(new GameSession());
+    if (config) session->SetGameKind(config->gameType);
+    ReleaseSession();
+    SetEventSession(session, true);
+    session->GetSaver().SetSaveEnabled(true);
+    AttachTable(*session);
+    session->StartFromConfig(config);
+    return session;
+}
+
+void Game::StartLocalGame()
+{
+    Vesk::RefPtr<GameSession> running = GetSession();
+    SessionConfigRef config = running ? SessionConfigRef(running->GetSessionConfig()) : SessionConfigRef();
+    if (!config) return;
+    StartGame(config.Get());
+}
+
+Vesk::RefPtr<Duv::EventSession> Game::CreateEventSessionFromFile(const Vesk::String& fileName)
+{
+    Vesk::RefPtr<GameSession> session(new GameSession());
+    SessionConfigRef config(new SessionConfig());
+    config->LoadFromFile(GetSaveFolder() + fileName, false);
+    session->SetGameKind(config->gameType);
+    session->GetSaver().SetSaveEnabled(true);
+    AttachTable(*session);
+    session->StartFromConfig(config.Get());
+    return session;
+}
+
+Vesk::RefPtr<Duv::EventSession> Game::CreateEventSessionFromConfig(const Duv::SessionDescriptor& descriptor)
+{
+    Vesk::RefPtr<GameSession> session(new GameSession());
+    SessionConfigRef config(new SessionConfig());
+    config->seed = descriptor.seed;
+    config->version = descriptor.version;
+    config->name = descriptor.sessionName;
+    config->eventsSeen = descriptor.userEventsSeen;
+    config->isOnline = true;
+    config->gameType = kGameTypeMultiPlayer;
+    config->sessionId = descriptor.sessionId;
+    Vesk::RefPtr<Vesk::NetPlayerList> users = Vesk::ReadNetPlayerList(descriptor.users.Get());
+    config->netPlayers.current = users->current;
+    config->netPlayers.replaced = users->replaced;
+    const Vesk::Config* settings = descriptor.settings.Get();
+    const auto digital = [settings](const char* key) {
+        return settings && settings->GetString(key, "") == Vesk::String("digital");
+    };
+    config->eventsResolvedBeforePlayerTurn = digital("rules_events");
+    config->colonisationSingleRounded = digital("rules_colonization");
+    session->SetGameKind(GameSession::kMultiplayer);
+    session->SetConfig(config.Get());
+    AttachTable(*session);
+    session->StartFromConfig(config.Get());
+    session->SetLastAge(3);
+    return session;
+}
+
+void Game::LoadSavedSession(const Vesk::String& fileName) { ContinueSavedGame(fileName); }
+
+bool Game::ContinueSavedGame(const Vesk::String& fileName)
+{
+    m_lastLoadError = "";
+    const Vesk::String folder = GetSaveFolder();
+    if (!IsSafeFileName(fileName)) {
+        ShowLoadError(CommonText("load_game_failed"));
+        return false;
+    }
+    // Everything is read and checked before the running game is touched.
+    SessionConfigRef config = ReadSavedSessionConfig(folder + fileName);
+    const Vesk::String eventsPath = folder + fileName + ".events";
+    if (!config || !Exists(eventsPath) || config->players.empty()) {
+        ShowLoadError(CommonText("load_game_missing"));
+        return false;
+    }
+    std::stringstream bytes;
+    Vesk::ReadFileToStream(bytes, eventsPath.CStr(), "rb");
+    // A save written with its checksum must still match it; older saves have none.
+    const Vesk::String sumPath = Duv::EventSaver::SumPathFor(eventsPath);
+    if (Exists(sumPath)) {
+        std::stringstream sum;
+        Vesk::ReadFileToStream(sum, sumPath.CStr(), "rb");
+        if (sum.str() != Duv::EventSaver::MakeSumText(bytes.str())) {
+            ShowLoadError(CommonText("load_game_damaged"));
+            return false;
+        }
+    }
+    Vesk::EventsFileHeader header;
+    std::vector<Vesk::RefPtr<Vesk::BaseEvent>> events;
+    Vesk::GameHost* host = this;
+    const Vesk::EventsReadStatus status = Vesk::ReadEventsFile(
+        bytes, [host](Vesk::SerializationContext& in) { return host->ReadEvent(in); }, header,
+        [&events](Vesk::RefPtr<Vesk::BaseEvent> event) { events.push_back(event); });
+    if (status != Vesk::EventsReadStatus::Ok) {
+        ShowLoadError(CommonText("load_game_damaged") + " (" + Vesk::EventsReadStatusText(status) + ")");
+        return false;
+    }
+
+    // The saved events go in before the set-up deals, as a replay needs.
+    Vesk::RefPtr<GameSession> session(new GameSession());
+    session->SetGameKind(config->gameType);
+    Duv::EventSaver& saver = session->GetSaver();
+    saver.SetName(fileName);
+    saver.SetSeparateFlagged(true);
+    for (const auto& event : events) saver.AddEvent(event);
+    saver.SetSaveEnabled(true);
+    saver.StartReplay();
+    ReleaseSession();
+    SetEventSession(session, true);
+    AttachTable(*session);
+    session->StartFromConfig(config.Get());
+    return true;
+}
+
+void Game::OnSessionLoadError(Vesk::Config* error)
+{
+    Vesk::RefPtr<GameSession> session = GetSession();
+    m_navigation = session && session->IsOnline() ? kNavigateOnlineLobby : kNavigateMainMenu;
+}
+
+void Game::ShowLoadError(const Vesk::String& text)
+{
+    m_lastLoadError = text;
+    ShowMessage(text, kMessageMs);
+}
+
+void Game::FlushSaves()
+{
+    if (Vesk::RefPtr<GameSession> session = GetSession()) session->GetSaver().Flush();
+}
+
+}  // namespace Zov

@@ -1,0 +1,86 @@
+// Everything the game needs beyond its window, fonts and first scene,
+// started once from the pre-loading scene's third draw.
+#include <array>
+#include <cstring>
+
+#include "engine/core/Config.h"
+#include "engine/net/NetworkServices.h"
+#include "engine/net/ProfileDetails.h"
+#include "game/app/GameProfile.h"
+#include "game/app/Game.h"
+
+namespace Zov {
+
+namespace {
+
+// Other players' profile details, asked of the account service.
+Vesk::DataProvider* MakeProfileDetails(Game& game)
+{
+    return new Vesk::OnlineProfileDetailsData(nullptr, Vesk::ReadNetClientSettings().accountServiceUrl,
+                                              game.GetGameId());
+}
+
+std::array<Game::DataProviderMaker, Game::kDataProviderKinds>& ProviderMakers()
+{
+    static std::array<Game::DataProviderMaker, Game::kDataProviderKinds> makers = [] {
+        std::array<Game::DataProviderMaker, Game::kDataProviderKinds> defaults;
+        defaults[Game::kOnlineProfileDetailsProvider] = &MakeProfileDetails;
+        return defaults;
+    }();
+    return makers;
+}
+
+}  // namespace
+
+void Game::SetDataProviderMaker(DataProviderKind kind, DataProviderMaker maker)
+{
+    if (kind >= 0 && kind < kDataProviderKinds) ProviderMakers()[size_t(kind)] = std::move(maker);
+}
+
+void Game::StartServices()
+{
+    if (m_servicesStarted || IsShuttingDown()) return;
+    Vesk::RefPtr<Duv::Profiles> profiles(new Profiles());
+    if (Vesk::Config::FileExists(Duv::kProfilesIndex, "")) profiles->Load();
+    SetProfiles(profiles);
+    m_cards.Prepare();
+    m_cards.EnsureMilitaryCardsLoaded();
+    ApplyReconnectOverlayStyle();
+    for (const DataProviderMaker& make : ProviderMakers()) {
+        Vesk::RefPtr<Vesk::DataProvider> provider = make ? make(*this) : nullptr;
+        if (!provider) continue;
+        AddDataProvider(provider.Get());
+        // The lobby's news (sessions on turn, joins) reaches the game object.
+        if (std::strcmp(provider->GetTypeName(), "LobbyData") == 0) provider->AddListener(this);
+    }
+    LoadCommonFontsAndAtlases();
+    m_servicesStarted = true;
+}
+
+Vesk::String Game::GetCurrentProfileName() const
+{
+    Duv::Profile* profile = GetCurrentProfile();
+    return profile ? profile->GetName() : Vesk::String();
+}
+
+void Game::SetProfiles(Duv::Profiles* profiles)
+{
+    if (m_profiles) m_profiles->SetActiveChanged(nullptr, nullptr);
+    m_profiles = profiles;
+    if (m_profiles) m_profiles->SetActiveChanged(&Game::OnActiveProfileChanged, this);
+}
+
+void Game::OnActiveProfileChanged(void* game) { static_cast<Game*>(game)->OnActivePlayerChanged(); }
+
+Vesk::String Game::ProfileShell::GetActiveProfileDirectory()
+{
+    Duv::Profile* profile = m_game.GetCurrentProfile();
+    return profile ? profile->GetDirectory() : Vesk::String();
+}
+
+void Game::ProfileShell::SaveProfiles()
+{
+    if (Duv::Profiles* profiles = m_game.GetProfiles()) profiles->Save();
+}
+
+}  // namespace Zov

@@ -1,0 +1,86 @@
+#include "game/app/GameTable.h"
+
+#include "engine/core/MissingNames.h"
+#include "game/rules/cards/CardTexts.h"
+#include "engine/net/OnlineAccount.h"
+#include "game/session/session/GameSession.h"
+#include "game/app/Game.h"
+#include "game/table/views/faces/FaceArt.h"
+#include "game/table/widgets/Label.h"
+#include "game/table/widgets/Sounds.h"
+
+namespace Zov {
+
+void GameTableHost::PlayMusic(int track, bool force) { m_game.PlayMusic(track, force); }
+
+void GameTableHost::PlaySound(const char* name)
+{
+    if (Sounds* sounds = Sounds::Get(); sounds && name) sounds->PlaySound(name, 1.0f);
+}
+
+Vesk::String GameTableHost::GetGameString(const char* key)
+{
+    return Vesk::TextOrKey(m_game.GetGameStrings().Get(), key);
+}
+
+void GameTableHost::AbandonSinglePlayerGame() { m_game.RequestMainMenu(); }
+
+void GameTableHost::RequestNavigation(Destination where)
+{
+    switch (where) {
+        case MainMenu: m_game.RequestMainMenu(); break;
+        case OnlineLobby: m_game.RequestOnlineLobby(); break;
+        case OriginalChallenges: m_game.RequestOriginalChallenges(); break;
+        case ExpansionChallenges: m_game.RequestExpansionChallenges(); break;
+        case MixedChallenges: m_game.RequestMixedChallenges(); break;
+        case LastSinglePlayerGame: m_game.RequestSinglePlayerContinuation(); break;
+        case ChallengeGame: m_game.RequestChallengeContinuation(); break;
+    }
+}
+
+Vesk::String GameTableHost::GetRulebookPath() const { return m_game.GetRulebookPath(); }
+
+float GameTableHost::GetUiScale() const { return m_game.GetUIScale(); }
+
+void GameTableHost::ShowFriendsButton() { m_game.ShowFriendListButton(true); }
+
+bool GameTableHost::AllowsEditing() const { return m_game.GetDebugConsole() != nullptr; }
+
+Vesk::String GameTableHost::GetLanguage() const { return m_game.GetLanguage(); }
+
+Vesk::String GameTableHost::GetTooltip(const char* key) const
+{
+    return Vesk::TextOrKey(m_game.GetStringTable("tooltips").Get(), key);
+}
+
+int32_t GameTableHost::GetSignedInUserId() const
+{
+    const Vesk::OnlineAccount* account = m_game.GetSignedInAccount();
+    return account ? account->userId : 0;
+}
+
+GameTable::GameTable(Game& game)
+    : m_host(game),
+      m_cardTexts(std::make_unique<StringTableCardTexts>(
+          [&game](const char* table) { return game.GetStringTable(Vesk::String(table)).Get(); }))
+{
+    // The session asks the launcher for its table once its set-up starts.
+    Game::SetTableAttacher([this](GameSession& session) { session.SetPresenter(&m_launcher); });
+    // Card faces read their names and texts from the game's tables and draw
+    // them in the game's text styles.
+    SetCardTextSource(m_cardTexts.get());
+    faceart::SetLabelMaker([](int style) -> Duv::BMLabel* {
+        auto* label = new Label;
+        label->SetStyle(style);
+        return label;
+    });
+}
+
+GameTable::~GameTable()
+{
+    Game::SetTableAttacher(nullptr);
+    faceart::SetLabelMaker(nullptr);
+    if (GetCardTextSource() == m_cardTexts.get()) SetCardTextSource(nullptr);
+}
+
+}  // namespace Zov

@@ -1,0 +1,151 @@
+// The window: the stored mode and sizes applied at start-up, every resize
+// saved and turned into a design height, the scenes rescaled, and the
+// keep-or-revert question after a change made in the settings.
+#include "engine/app/options/Options.h"
+#include "engine/app/screen/VirtualScreen.h"
+#include "framework/app/scenes/UIWindowScene.h"
+#include "framework/ui/widgets/UIWindow.h"
+#include "game/app/Game.h"
+#include "game/app/RescalableScene.h"
+#include "platform/s3eSurface.h"
+#include "platform/s3eTimer.h"
+
+namespace Zov {
+
+namespace {
+
+constexpr int32_t kDesignWidth = 2048;
+
+int64_t Now() { return int64_t(s3eTimerGetMs()); }
+
+// The keep-or-revert question: anything but keeping it reverts.
+class ResolutionChangedDialog : public Duv::UIConfirmDialogText {
+public:
+    explicit ResolutionChangedDialog(const Vesk::String& text) : Duv::UIConfirmDialogText(text.CStr()) {}
+    void Close(bool animated) override
+    {
+        const bool answered = m_answered;
+        m_answered = true;
+        Duv::UIConfirmDialogText::Close(animated);
+        if (!answered && !IsConfirmed())
+            if (Game* game = Game::Get()) game->RevertResolution();
+    }
+
+private:
+    bool m_answered = false;
+};
+
+}  // namespace
+
+int32_t Game::DesignHeightFor(int32_t width, int32_t height)
+{
+    return Vesk::DesignHeightForWindow(kDesignWidth, width, height);
+}
+
+void Game::OnResize(void* game) { static_cast<Game*>(game)->OnWindowResized(); }
+
+void Game::ApplyWindowSettings()
+{
+    Vesk::Options* options = GetOptions();
+    if (!options) return;
+    SetDisplayScale(options->GetFloat("uiScale", 1.0f));
+    if (Vesk::VirtualScreen* screen = GetVirtualScreen()) screen->SetEnabled(true);
+    m_fullscreenResolutionSaved = options->GetBool("fullscreen_res_saved", false);
+    if (!options->GetBool("fullscreen", true)) {
+        SetWindowed(options->GetInt("w_wide", 1024), options->GetInt("w_height", 768));
+        return;
+    }
+    if (m_fullscreenResolutionSaved) {
+        m_fullscreenAppliedAt = Now();
+        const int32_t w = options->GetInt("f_wide", 2048);
+        const int32_t h = options->GetInt("f_height", 1536);
+        const int32_t designHeight = DesignHeightFor(w, h);
+        if (Vesk::VirtualScreen* screen = GetVirtualScreen()) {
+            screen->Layout(kDesignWidth, designHeight, Vesk::kFitStretch, Vesk::kAlignTopLeft, Vesk::kAdaptNone);
+            ApplyScreenTransform();
+            m_uiScaleFactor = float(screen->GetDesignHeight()) / 1536.0f;
+        }
+    }
+    ApplyFullscreenMode();
+}
+
+void Game::OnWindowResized()
+{
+    Vesk::Options* options = GetOptions();
+    const Vesk::ScreenSize size = Vesk::VirtualScreen::ReadSize();
+    int32_t w = size.surfaceWidth > 0 ? size.surfaceWidth : size.deviceWidth;
+    int32_t h = size.surfaceHeight > 0 ? size.surfaceHeight : size.deviceHeight;
+    if (options) {
+        if (options->GetBool("fullscreen", true)) {
+            if (m_fullscreenAppliedAt != 0 && Now() <= m_fullscreenAppliedAt + 1000) {
+                // The resize that applying the saved size caused.
+                w = options->GetInt("f_wide", 1024);
+                h = options->GetInt("f_height", 768);
+            } else {
+                options->SetInt("f_wide", w);
+                options->SetInt("f_height", h);
+                options->SetBool("fullscreen_res_saved", true);
+            }
+        } else {
+            options->SetInt("w_wide", w);
+            options->SetInt("w_height", h);
+        }
+        options->Save();
+    }
+    if (Vesk::VirtualScreen* screen = GetVirtualScreen()) {
+        screen->Layout(kDesignWidth, DesignHeightFor(w, h), Vesk::kFitStretch, Vesk::kAlignTopLeft,
+                       Vesk::kAdaptNone);
+        ApplyScreenTransform();
+        m_uiScaleFactor = float(screen->GetDesignHeight()) / 1536.0f;
+    }
+    RescaleScenes();
+    m_lastResizeAt = m_lastResizeAt == -1 ? 1 : Now();
+    if (m_userResolutionChange) {
+        m_userResolutionChange = false;
+        m_resolutionCheckDue = true;
+    } else if (!m_fullscreenResolutionSaved && m_servicesStarted) {
+        // The menu is laid out again for the new size; no question asked.
+        m_navigation = kNavigateMainMenu;
+        m_lastResizeAt = 0;
+    }
+}
+
+void Game::RevertResolution()
+{
+    Vesk::Options* options = GetOptions();
+    m_skipNextResolutionCheck = true;
+    if (!options) return;
+    const bool fullscreen = options->GetBool("old_fullscreen", true);
+    options->SetBool("fullscreen", fullscreen);
+    if (fullscreen) {
+        options->Save();
+        ApplyFullscreenMode();
+        return;
+    }
+    const int32_t w = options->GetInt("old_w_wide", 1024);
+    const int32_t h = options->GetInt("old_w_height", 768);
+    options->SetInt("w_wide", w);
+    options->SetInt("w_height", h);
+    options->Save();
+    SetWindowed(w, h);
+}
+
+void Game::RescaleScenes()
+{
+    for (uint32_t i = 0; i < GetSceneCount(); ++i)
+        if (auto* scene = dynamic_cast<RescalableScene*>(GetScene(i))) scene->Rescale(GetUIScale());
+}
+
+void Game::ShowResolutionChangedDialog()
+{
+    if (m_resolutionScene) RemoveScene(m_resolutionScene);
+    Vesk::RefPtr<ResolutionChangedDialog> dialog(new ResolutionChangedDialog(CommonText("resolution_keep")));
+    dialog->SetRemoveOnClose(true);
+    dialog->SetSize(1200, 750);
+    dialog->SetDimBackground(100, 100, 100, 100, true);
+    m_resolutionScene = new Duv::UIWindowScene(dialog);
+    PushScene(m_resolutionScene);
+    ++m_resolutionDialogs;
+}
+
+}  // namespace Zov

@@ -1,0 +1,385 @@
+// The game object: start-up into the pre-loading scene and the main menu,
+// its string keys, the deferred navigation, its saved games (names, the
+// autosave worth continuing, continuing after a crash, damaged saves), the
+// window's design height and its announcements.
+#include <gtest/gtest.h>
+
+#include "engine/net/ProfileDetails.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/app/options/Options.h"
+#include "engine/app/screen/VirtualScreen.h"
+#include "engine/core/StringManager.h"
+#include "framework/session/EventSaver.h"
+#include "framework/session/SaveWriter.h"
+#include "game/ai/selfplay/GameDescription.h"
+#include "game/rules/player/Player.h"
+#include "game/screens/menu/MenuScene.h"
+#include "tests/game/app/GameObjectFixture.h"
+
+namespace {
+
+using gametest::GameObjectTest;
+
+std::vector<std::string> SceneTypes(Zov::Game& game)
+{
+    std::vector<std::string> types;
+    for (uint32_t i = 0; i < game.GetSceneCount(); ++i)
+        if (Vesk::BaseScene* scene = game.GetScene(i)) types.push_back(scene->GetTypeName());
+    return types;
+}
+
+TEST_F(GameObjectTest, StartsIntoThePreLoadingSceneWhoseThirdDrawStartsTheServicesAndTheMenu)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGameObject());
+    Frame();
+    ASSERT_TRUE(game->GetRootScene());
+    EXPECT_STREQ(Zov::kPreLoadingSceneTypeName, game->GetRootScene()->GetTypeName());
+    auto* splash = static_cast<Zov::PreLoadingScene*>(game->GetRootScene())->GetSplash();
+    ASSERT_TRUE(splash);
+    EXPECT_FLOAT_EQ(2730.0f, splash->GetWidth());
+    EXPECT_FLOAT_EQ(1536.0f, splash->GetHeight());
+    EXPECT_FALSE(game->AreServicesStarted());
+
+    Frame();
+    Frame();
+    EXPECT_TRUE(game->AreServicesStarted());
+    Frame();
+    EXPECT_STREQ(Zov::kMenuSceneTypeName, game->GetRootScene()->GetTypeName());
+    // Started once, however often the splash was drawn.
+    EXPECT_EQ(3, Zov::PreLoadingScene::GetDrawCount());
+    EXPECT_TRUE(game->GetCardDatabase().GetCivilLoadReport().loaded > 0);
+    EXPECT_TRUE(game->GetCommonStrings());
+    EXPECT_TRUE(game->GetGameStrings());
+    // Card names come from the loaded tables, not from the identifiers.
+    bool found = false;
+    for (const auto& card : game->GetCardDatabase().GetCivilCards()) {
+        if (card->GetId() != Vesk::String("IRRIGATION")) continue;
+        found = true;
+        EXPECT_STREQ("Irrigation", card->GetName().CStr());
+    }
+    EXPECT_TRUE(found);
+}
+
+TEST_F(GameObjectTest, EveryKeyTheGameObjectShowsIsInTheEnglishTable)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGameObject());
+    Vesk::RefPtr<Duv::StringManager> common = game->GetCommonStrings();
+    ASSERT_TRUE(common);
+    for (const char* key :
+         {"notify_your_turn_started", "notify_friend_request", "notify_friend_remove", "ignore_popup",
+          "unignore_popup", "live_session_join", "live_session_join_full", "live_session_join_full_auto",
+          "err_connection_old_version", "disconnect_by_oher_client", "err_connection_wrong_login",
+          "err_connection_wrong_password", "err_connection_failed", "onlineprof_add_friend",
+          "onlineprof_remove_friend", "onlineprof_ignore", "onlineprof_unignore", "onlineprof_details",
+          "onlineprof_friends", "onlineprof_loading", "resolution_keep", "load_game_failed", "load_game_missing",
+          "load_game_damaged"})
+        EXPECT_EQ(1u, common->texts.count(key)) << key;
+    // Only the thirteen tables are known.
+    EXPECT_FALSE(game->GetStringTable("nonsense"));
+}
+
+TEST_F(GameObjectTest, NamesFromOutsideAreEscapedInAnnouncementsAndChatLines)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGameObject());
+    const Vesk::String line = game->FormatChatLine("<b>eve", "hi <img src='x'>");
+    EXPECT_EQ(std::string::npos, std::string(line.CStr()).find("<b>"));
+    EXPECT_EQ(std::string::npos, std::string(line.CStr()).find("<img"));
+    const Vesk::String notice = game->CommonText("notify_friend_request", {"<div>x"});
+    EXPECT_EQ(std::string::npos, std::string(notice.CStr()).find("<div>x"));
+}
+
+TEST_F(GameObjectTest, OnlyTheLastNavigationRequestOfAFrameIsCarriedOut)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGameObject());
+    for (int i = 0; i < 4; ++i) Frame();
+    game->RequestOnlineLobby();
+    game->RequestMainMenu();
+    EXPECT_EQ(Zov::kNavigateMainMenu, game->GetPendingNavigation());
+    Frame();
+    EXPECT_EQ(Zov::kNavigateNone, game->GetPendingNavigation());
+    EXPECT_STREQ(Zov::kMenuSceneTypeName, game->GetRootScene()->GetTypeName());
+}
+
+TEST_F(GameObjectTest, DesignHeightFollowsTheWindowShapeWithinFourThirdsAndSixteenNinths)
+{
+    struct Case {
+        int32_t width, height, designHeight;
+    };
+    for (const Case& c : {Case{1280, 1024, 1536}, Case{2560, 1080, 1152}, Case{1024, 768, 1536},
+                          Case{1920, 1080, 1152}, Case{1680, 1050, 1280}})
+        EXPECT_EQ(c.designHeight, Zov::Game::DesignHeightFor(c.width, c.height)) << c.width << "x" << c.height;
+}
+
+TEST_F(GameObjectTest, OnlyASecondResizeAsksWhetherToKeepTheWindowAndARevertSkipsTheNextQuestion)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGameObject());
+    game->GetOptions()->SetBool("fullscreen", false);
+    game->OnWindowResized();
+    EXPECT_EQ(1, game->GetLastWindowResizeAt());
+    Frame();
+    EXPECT_EQ(0, game->GetResolutionDialogCount());
+
+    // A change made in the settings asks at the next frame.
+    game->SetUserResolutionChange(true);
+    game->OnWindowResized();
+    EXPECT_TRUE(game->IsResolutionCheckDue());
+    Frame();
+    EXPECT_EQ(1, game->GetResolutionDialogCount());
+
+    game->RevertResolution();
+    EXPECT_TRUE(game->IsSkippingNextResolutionCheck());
+    game->SetUserResolutionChange(true);
+    game->OnWindowResized();
+    Frame();
+    EXPECT_EQ(1, game->GetResolutionDialogCount());
+    EXPECT_FALSE(game->IsSkippingNextResolutionCheck());
+    // Windowed sizes are remembered.
+    EXPECT_TRUE(game->GetOptions()->Has("w_wide"));
+}
+
+TEST_F(GameObjectTest, AnnouncementsAreQueuedForTheirDurations)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGameObject());
+    for (int i = 0; i < 4; ++i) Frame();
+    game->ShowUserJoinedFullLiveGame("ann", "Duel", true);
+    game->OnWrongClientVersion();
+    game->ShowUserIgnored("eve");
+    EXPECT_EQ((std::vector<int32_t>{Zov::kMessageMs, Zov::kOutdatedClientMessageMs, Zov::kMessageMs}),
+              game->durations);
+}
+
+// --- saved games ----------------------------------------------------------------------------
+
+class SavedGamesTest : public GameObjectTest {
+protected:
+    void SetUp() override
+    {
+        GameObjectTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(StartGameObject());
+        game->StartServices();
+    }
+    // ageSeconds back in time, so that file times differ without waiting.
+    // A file in the profile's folder.
+    void Touch(const std::string& name, const std::string& bytes = "x", int ageSeconds = 0)
+    {
+        std::filesystem::create_directories(Ram("profiles/Ann"));
+        std::ofstream(Ram("profiles/Ann/" + name), std::ios::binary) << bytes;
+        std::filesystem::last_write_time(Ram("profiles/Ann/" + name), std::filesystem::file_time_type::clock::now() -
+                                                                          std::chrono::seconds(ageSeconds));
+    }
+};
+
+TEST_F(SavedGamesTest, DescriptorNamesPreferTheBinaryFormAndLieInTheProfilesFolder)
+{
+    EXPECT_EQ(Vesk::String("profiles/Ann/autosavesingleplayer.events"), game->GetSaveFileName(1, true));
+    EXPECT_EQ(Vesk::String("profiles/Ann/autosavesingleplayer.info"), game->GetSaveFileName(1, false));
+    Touch("autosavesingleplayer.info2");
+    EXPECT_EQ(Vesk::String("profiles/Ann/autosavesingleplayer.info2"), game->GetSaveFileName(1, false));
+    Touch("autosavesingleplayer.v2");
+    EXPECT_EQ(Vesk::String("profiles/Ann/autosavesingleplayer.v2"), game->GetSaveFileName(1, false));
+    EXPECT_EQ(Vesk::String("profiles/Ann/autosavehotseat.events"), game->GetSaveFileName(0, true));
+    EXPECT_EQ(Vesk::String("tut_chap2"), Zov::Game::GetTutorialChapterName(2));
+    EXPECT_EQ(Vesk::String("profiles/Ann/pap_reload.config"), game->GetHotseatReloadPath());
+}
+
+TEST_F(GameObjectTest, WithoutAProfileThereIsNoSaveName)
+{
+    withProfile = false;
+    ASSERT_NO_FATAL_FAILURE(StartGameObject());
+    game->StartServices();
+    EXPECT_TRUE(game->GetSaveFileName(1, true).IsEmpty());
+    EXPECT_TRUE(game->GetSaveFileName(1, false).IsEmpty());
+}
+
+TEST_F(SavedGamesTest, TheNewestEventsFileIsFoundByItsWholeName)
+{
+    Touch("autosavemultiplayer.events", "x", 300);
+    Touch("autosavetutorial.events", "x", 200);
+    EXPECT_EQ(Vesk::String(""), Zov::FindNewestLocalEventsFile(game->GetSaveFolder()));
+    EXPECT_EQ(Vesk::String("autosavetutorial.events"), Zov::FindNewestEventsFile(game->GetSaveFolder()));
+    // Longer than any listing buffer of old.
+    const std::string longName(80, 'g');
+    Touch(longName + ".events", "x", 100);
+    Touch("notes.eventsx");
+    EXPECT_EQ(Vesk::String((longName + ".events").c_str()), Zov::FindNewestLocalEventsFile(game->GetSaveFolder()));
+    EXPECT_EQ(Vesk::String(longName.c_str()), Zov::StripExtension(Zov::FindNewestEventsFile(game->GetSaveFolder())));
+    EXPECT_EQ(Vesk::String("plain"), Zov::StripExtension("plain"));
+}
+
+TEST_F(SavedGamesTest, AnAutosaveIsAdvancedAboveFiftyEventsPerPlayer)
+{
+    Vesk::RefPtr<Zov::GameSession> session = game->StartGame(gametest::OnePersonAgainstComputers(3));
+    ASSERT_TRUE(PlayUntilThePersonDecides(*session));
+    game->FlushSaves();
+    Vesk::RefPtr<Vesk::BaseEvent> event = session->GetSaver().GetEvents().front();
+    game->ReleaseSession();
+    session.Reset();
+
+    struct Case {
+        size_t players;
+        int events;
+        bool advanced;
+    };
+    for (const Case& c : {Case{2, 100, false}, Case{2, 101, true}, Case{4, 201, true}, Case{0, 101, false}}) {
+        Zov::SessionConfigRef record = Zov::ReadSessionConfig("profiles/Ann/autosavesingleplayer");
+        ASSERT_FALSE(record->players.empty());
+        while (record->players.size() < c.players) record->players.push_back(record->players.front());
+        record->players.resize(c.players);
+        ASSERT_TRUE(record->SaveToFile("profiles/Ann/autosavesingleplayer"));
+        Vesk::RefPtr<Duv::EventSaver> saver(new Duv::EventSaver());
+        for (int i = 0; i < c.events; ++i) saver->AddEvent(event);
+        ASSERT_TRUE(saver->SaveAs("autosavesingleplayer"));
+        EXPECT_EQ(c.advanced, game->IsAutosaveAdvanced(1)) << c.players << " players, " << c.events << " events";
+    }
+}
+
+TEST_F(SavedGamesTest, AGameKilledMidTurnContinuesToTheSameBoard)
+{
+    const std::string described = Ram("described.txt");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The killed run: plays, writes down the board, and dies without
+        // any of the program's ending steps.
+        Vesk::RefPtr<Zov::GameSession> session = game->StartGame(gametest::OnePersonAgainstComputers(7));
+        if (!PlayUntilThePersonDecides(*session)) _exit(2);
+        // The turn's end flushed the saves; the writer has finished with them.
+        while (!session->GetSaver().GetWriter() || !session->GetSaver().GetWriter()->IsIdle()) usleep(1000);
+        std::ofstream(described) << Zov::AI::DescribeGame(*session);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(0, WEXITSTATUS(status)) << "the first run never reached the person's turn";
+
+    ASSERT_TRUE(game->ContinueSavedGame("autosavesingleplayer")) << game->GetLastLoadError().CStr();
+    Vesk::RefPtr<Zov::GameSession> session = game->GetSession();
+    ASSERT_TRUE(session);
+    ASSERT_TRUE(PlayUntilThePersonDecides(*session));
+    EXPECT_EQ(civtest::ReadFile(described), Zov::AI::DescribeGame(*session));
+}
+
+TEST_F(SavedGamesTest, ADamagedOrMissingSaveIsReportedAndTheRunningGameStays)
+{
+    Vesk::RefPtr<Zov::GameSession> running = game->StartGame(gametest::OnePersonAgainstComputers(5));
+    ASSERT_TRUE(PlayUntilThePersonDecides(*running));
+    game->FlushSaves();
+    running->SaveGameAs("kept");
+    const std::string kept = civtest::ReadFile(Ram("profiles/Ann/kept.events"));
+    ASSERT_GT(kept.size(), 40u);
+    const std::string before = Zov::AI::DescribeGame(*running);
+
+    std::string flipped = kept;
+    flipped.back() = char(flipped.back() ^ 0x5a);
+    const std::string keptSum = civtest::ReadFile(Ram("profiles/Ann/kept.events.sum"));
+    ASSERT_FALSE(keptSum.empty());
+
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool withSum = false;
+    };
+    for (const Case& c : {Case{"cut short", kept.substr(0, kept.size() - 7)}, Case{"no header", kept.substr(0, 5)},
+                          Case{"missing", std::string()},
+                          // Reads as events, but is not the game its checksum names.
+                          Case{"one byte flipped", flipped, true}}) {
+        SCOPED_TRACE(c.what);
+        running->SaveSessionInfo("broken");
+        std::remove(Ram("profiles/Ann/broken.events.sum").c_str());
+        if (c.withSum) Touch("broken.events.sum", keptSum);
+        if (c.bytes.empty())
+            std::remove(Ram("profiles/Ann/broken.events").c_str());
+        else
+            Touch("broken.events", c.bytes);
+        EXPECT_FALSE(game->ContinueSavedGame("broken"));
+        EXPECT_FALSE(game->GetLastLoadError().IsEmpty());
+        EXPECT_EQ(running.Get(), game->GetSession().Get());
+        EXPECT_EQ(before, Zov::AI::DescribeGame(*running));
+    }
+    // A name that is not a plain file name is refused before anything is read.
+    EXPECT_FALSE(game->ContinueSavedGame("../kept"));
+    EXPECT_EQ(running.Get(), game->GetSession().Get());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SavedGamesTest, TheDebugWindowsContinueLoadsTheNewestGameAndScaleButtonsRescale)
+{
+    EXPECT_FALSE(game->GetDebugConsole()) << "no developer windows in an ordinary run";
+    Vesk::RefPtr<Zov::GameSession> session = game->StartGame(gametest::OnePersonAgainstComputers(5));
+    ASSERT_TRUE(PlayUntilThePersonDecides(*session));
+    game->FlushSaves();
+    const std::string board = Zov::AI::DescribeGame(*session);
+    game->ReleaseSession();
+    session.Reset();
+    ASSERT_FALSE(game->GetSession());
+
+    game->LoadNewestSave();
+    session = game->GetSession();
+    ASSERT_TRUE(session) << game->GetLastLoadError().CStr();
+    ASSERT_TRUE(PlayUntilThePersonDecides(*session));
+    EXPECT_EQ(board, Zov::AI::DescribeGame(*session));
+
+    const float before = game->GetUIScale();
+    game->ChangeDisplayScale(0.1f);
+    EXPECT_FLOAT_EQ(before + 0.05f, game->GetUIScale());
+    game->ChangeDisplayScale(-0.1f);
+    EXPECT_FLOAT_EQ(before, game->GetUIScale());
+}
+
+}  // namespace
+
+namespace {
+
+// A provider of the lobby's kind, made while the services start.
+class FakeLobbyData : public Vesk::DataProvider {
+public:
+    const char* GetTypeName() const override { return "LobbyData"; }
+    void OnListenerAdded(Vesk::DataListener*) override {}
+};
+
+TEST_F(GameObjectTest, TheServicesRegisterTheDataProvidersInOrderAndListenToTheLobby)
+{
+    static std::vector<std::string> made;
+    static bool startedWhileMaking = true;
+    static Vesk::RefPtr<FakeLobbyData> lobby;
+    made.clear();
+    lobby = new FakeLobbyData();
+    Zov::Game::SetDataProviderMaker(Zov::Game::kLobbyDataProvider, [](Zov::Game& g) -> Vesk::DataProvider* {
+        made.push_back("LobbyData");
+        startedWhileMaking = g.AreServicesStarted();
+        return lobby.Get();
+    });
+    Zov::Game::SetDataProviderMaker(Zov::Game::kUsersDataProvider, [](Zov::Game&) -> Vesk::DataProvider* {
+        made.push_back("UsersData");
+        return nullptr;
+    });
+    ASSERT_NO_FATAL_FAILURE(StartGameObject());
+    for (int i = 0; i < 5; ++i) Frame();
+    Zov::Game::SetDataProviderMaker(Zov::Game::kLobbyDataProvider, nullptr);
+    Zov::Game::SetDataProviderMaker(Zov::Game::kUsersDataProvider, nullptr);
+    ASSERT_TRUE(game->AreServicesStarted());
+    EXPECT_EQ((std::vector<std::string>{"UsersData", "LobbyData"}), made);
+    EXPECT_FALSE(startedWhileMaking) << "a resize during the start-up must not see the services started";
+    Vesk::RefPtr<Vesk::DataProvider> details = game->FindDataProvider(Vesk::kOnlineProfileDetailsDataTypeName);
+    ASSERT_TRUE(details);
+    bool listening = false;
+    for (Vesk::DataListener* listener : lobby->GetListeners()) listening |= listener == game.Get();
+    EXPECT_TRUE(listening);
+    EndGame();
+    lobby.Reset();
+}
+
+}  // namespace

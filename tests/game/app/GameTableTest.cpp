@@ -1,0 +1,380 @@
+// A game the game object starts gets the table with the board views, and is
+// played on it with the pointer: injected presses, moves and releases go
+// through the gesture router and the scene dispatcher as the program's own.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "engine/app/input/GestureRouter.h"
+#include "engine/app/input/SceneGestureDispatcher.h"
+#include "engine/app/screen/VirtualScreen.h"
+#include "framework/ui/cards/CardSlot.h"
+#include "framework/ui/cards/PlayerHand.h"
+#include "game/rules/transactions/TransactionText.h"
+#include "game/session/states/PoliticsAndActions.h"
+#include "game/table/input/ControlArea.h"
+#include "game/table/menus/ActionMenu.h"
+#include "game/table/scene/TableButtons.h"
+#include "game/tablemodel/TableModel.h"
+#include "game/table/scene/GameScene.h"
+#include "game/table/views/board/PlayerArea.h"
+#include "game/table/views/faces/MyCard.h"
+#include "game/table/views/row/CardRow.h"
+#include "game/table/widgets/Label.h"
+#include "tests/framework/ui/UITestSupport.h"
+#include "game/table/dialogs/PauseScene.h"
+#include "framework/app/scenes/Scene.h"
+#include "framework/ui/widgets/WidgetNames.h"
+#include "game/app/Game.h"
+#include "tests/game/app/GameObjectFixture.h"
+#include "tests/game/table/menus/MenuButtonFinder.h"
+
+namespace {
+
+class GameTableTest : public gametest::GameObjectTest {
+protected:
+    void SetUp() override
+    {
+        GameObjectTest::SetUp();
+        // The window shows the design screen one to one.
+        Vesk::VirtualScreen::SetSizeSource([] { return Vesk::ScreenSize{2048, 1536, 2048, 1536}; });
+        ASSERT_NO_FATAL_FAILURE(StartGameObject());
+        game->StartServices();
+        s_now = 1000;
+        router.Init();
+        router.SetClock([] { return s_now; });
+        Vesk::SetGestureRouter(&router);
+        dispatcher = std::make_unique<Vesk::SceneGestureDispatcher>(game.Get());
+        router.AddDispatcher(dispatcher.get());
+    }
+    void TearDown() override
+    {
+        session.Reset();
+        EndGame();
+        Vesk::SetGestureRouter(nullptr);
+        router.Shutdown();
+        dispatcher.reset();
+        GameObjectTest::TearDown();
+    }
+
+    // The person in seat 0 against two computer players.
+    void StartSeededGame(int32_t seed)
+    {
+        Zov::SessionConfigRef config(new Zov::SessionConfig());
+        config->gameType = Zov::kGameTypeSinglePlayer;
+        config->seed = seed;
+        config->agesToPlay = 3;
+        config->AddPlayer("Ann", false, 1, Vesk::String(""), 0, true, false, false, false, false, 0, nullptr);
+        for (int seat = 1; seat < 3; ++seat)
+            config->AddPlayer(Vesk::String::Format("Computer %d", seat), false, 0, Vesk::String(""), 0, false,
+                              false, true, false, false, seat, nullptr);
+        config->AssignDefaultColours(0);
+        session = game->StartGame(config.Get());
+        ASSERT_TRUE(session);
+        scene = dynamic_cast<Zov::GameScene*>(&session->GetPresenter());
+        ASSERT_TRUE(scene) << "the game object attached the table";
+    }
+    void Step(float ms = 33)
+    {
+        game->Update(ms);
+        game->Render(false);
+    }
+    bool RunUntil(const std::function<bool()>& done, int maxFrames = 6000)
+    {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            Step();
+        }
+        return done();
+    }
+    Zov::Player* Person() const { return session->GetPlayerAt(0); }
+    Zov::TableModel& Table() const { return *session->GetTable(); }
+    bool PersonToAct() const
+    {
+        Zov::GameSession::PoliticsAndActions* turn = session->FindPoliticsAndActions();
+        return turn && session->GetCurrentState() == turn && session->GetTurnPlayer() == Person() &&
+               turn->IsInActions() && !scene->GetShownDialogView();
+    }
+    // Frames until the person acts; shown dialogs are closed with their OK button.
+    bool RunUntilPersonActs()
+    {
+        return RunUntil([&] {
+            if (PersonToAct()) return true;
+            if (Duv::Area* dialog = scene->GetShownDialogView()) ClickOn(dialog->GetChildren().back().Get());
+            return false;
+        });
+    }
+    static Duv::Vec2f CentreOf(Duv::Component* c)
+    {
+        return c->DisplayedLocalToWorld(c->GetWidth() / 2, c->GetHeight() / 2);
+    }
+    void Click(float x, float y)
+    {
+        game->ApplyScreenTransform();
+        router.HandleButton(0, true, int32_t(x), int32_t(y));
+        s_now += 50;
+        router.HandleButton(0, false, int32_t(x), int32_t(y));
+        s_now += 400;
+    }
+    void ClickOn(Duv::Component* c)
+    {
+        Step(0);
+        const Duv::Vec2f p = CentreOf(c);
+        Click(p.x, p.y);
+    }
+    void DoubleClick(float x, float y)
+    {
+        game->ApplyScreenTransform();
+        for (int i = 0; i < 2; ++i) {
+            router.HandleButton(0, true, int32_t(x), int32_t(y));
+            s_now += 40;
+            router.HandleButton(0, false, int32_t(x), int32_t(y));
+            s_now += 60;
+        }
+        s_now += 600;
+    }
+    void DragFromTo(float x0, float y0, float x1, float y1)
+    {
+        game->ApplyScreenTransform();
+        router.HandleButton(0, true, int32_t(x0), int32_t(y0));
+        for (int i = 1; i <= 8; ++i) {
+            s_now += 30;
+            router.HandleMotion(int32_t(x0 + (x1 - x0) * float(i) / 8), int32_t(y0 + (y1 - y0) * float(i) / 8));
+            Step(0);
+        }
+        s_now += 30;
+        router.HandleButton(0, false, int32_t(x1), int32_t(y1));
+        s_now += 600;
+    }
+    int FirstTakeable() const
+    {
+        for (int i = 0; i < Zov::CardRowModel::kSlotCount; ++i) {
+            Zov::CardInstance* card = Table().GetCardRow().GetCardAt(i);
+            if (card && Person()->GetImage()->CanTakeCardAt(card->GetCivil(), i)) return i;
+        }
+        return -1;
+    }
+    Duv::Card* RowView(int position) const { return scene->GetRowSlot(position)->GetCard(); }
+
+    static inline uint64_t s_now = 0;
+    Vesk::GestureRouter router;
+    std::unique_ptr<Vesk::SceneGestureDispatcher> dispatcher;
+    Vesk::RefPtr<Zov::GameSession> session;
+    Zov::GameScene* scene = nullptr;
+};
+
+TEST_F(GameTableTest, AStartedGameIsPlayedOnTheBoardViewsWithThePointer)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSeededGame(11));
+    // The board views, not the stand-ins: the row of thirteen positions and the card faces.
+    ASSERT_TRUE(dynamic_cast<Zov::CardRow*>(scene->GetCardRow()));
+    ASSERT_TRUE(RunUntilPersonActs());
+    Step(0);
+    for (int i = 0; i < Zov::CardRowModel::kSlotCount; ++i) {
+        const Zov::CardInstance* card = Table().GetCardRow().GetCardAt(i);
+        ASSERT_EQ(card != nullptr, RowView(i) != nullptr) << "position " << i;
+        if (card) EXPECT_TRUE(dynamic_cast<Zov::MyCard*>(RowView(i))) << "a card face at position " << i;
+    }
+    Duv::PlayerHand* civilHand = scene->GetHand(Person(), false);
+    ASSERT_TRUE(civilHand);
+    const size_t hand = Table().GetHand(0).GetCivilCards().size();
+
+    // A click opens the card in the detail view and takes nothing.
+    int position = FirstTakeable();
+    ASSERT_GE(position, 0);
+    Zov::CardInstance* card = Table().GetCardRow().GetCardAt(position);
+    ClickOn(RowView(position));
+    for (int i = 0; i < 12; ++i) Step();
+    EXPECT_EQ(card, scene->GetDetailCard());
+    EXPECT_EQ(hand, Table().GetHand(0).GetCivilCards().size());
+    ClickOn(RowView(position));
+    for (int i = 0; i < 12; ++i) Step();
+    EXPECT_EQ(nullptr, scene->GetDetailCard());
+
+    // A double click takes it into the hand the table shows.
+    Step(0);
+    Duv::Vec2f p = CentreOf(RowView(position));
+    DoubleClick(p.x, p.y);
+    Step();
+    ASSERT_EQ(hand + 1, Table().GetHand(0).GetCivilCards().size()) << "the double click took the card";
+    EXPECT_EQ(-1, Table().GetCardRow().IndexOfCard(card));
+    Step(0);
+    EXPECT_EQ(int(hand + 1), civilHand->GetCardCount()) << "the hand's fan shows it";
+
+    // The first round gives one action: the end-turn button ends the turn;
+    // the computer players move and the person's next turn comes.
+    const size_t events = session->GetSaver().GetEvents().size();
+    Zov::InGameControlArea& controls = *scene->GetControlArea();
+    ASSERT_TRUE(RunUntil([&] { return controls.IsButtonShown(Zov::InGameControlArea::EndTurn); }, 50));
+    ClickOn(controls.GetButton(Zov::InGameControlArea::EndTurn));
+    ASSERT_TRUE(RunUntil([&] { return session->GetTurnPlayer() != Person(); })) << "the turn ended";
+    ASSERT_TRUE(RunUntilPersonActs()) << "the computer players moved and it is the person's turn again";
+    EXPECT_GT(session->GetSaver().GetEvents().size(), events + 2) << "the computer players' moves";
+
+    // A drag off the row onto the board takes a card.
+    const size_t civil = Table().GetHand(0).GetCivilCards().size();
+    position = FirstTakeable();
+    ASSERT_GE(position, 0);
+    card = Table().GetCardRow().GetCardAt(position);
+    p = CentreOf(RowView(position));
+    DragFromTo(p.x, p.y, 1000, 900);
+    Step();
+    EXPECT_EQ(civil + 1, Table().GetHand(0).GetCivilCards().size()) << "the drag took the card";
+    EXPECT_EQ(-1, Table().GetCardRow().IndexOfCard(card));
+}
+
+using menutest::FindMenuButton;
+
+TEST_F(GameTableTest, ARowCardIsTakenWithTheButtonOfItsActionMenu)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSeededGame(11));
+    ASSERT_TRUE(RunUntilPersonActs());
+    Step(0);
+    const int position = FirstTakeable();
+    ASSERT_GE(position, 0);
+    Zov::CardInstance* card = Table().GetCardRow().GetCardAt(position);
+    const size_t hand = Table().GetHand(0).GetCivilCards().size();
+    const size_t events = session->GetSaver().GetEvents().size();
+    ClickOn(RowView(position));
+    for (int i = 0; i < 30; ++i) Step();
+    ASSERT_EQ(card, scene->GetDetailCard());
+    Zov::ActionButton* take = FindMenuButton(scene->GetRoot(), "take_civil");
+    ASSERT_TRUE(take) << "the detail shows the card's menu with its take button";
+    ASSERT_FALSE(take->IsDisabled());
+    ClickOn(take);
+    Step();
+    EXPECT_EQ(hand + 1, Table().GetHand(0).GetCivilCards().size()) << "the menu's button took the card";
+    EXPECT_EQ(-1, Table().GetCardRow().IndexOfCard(card));
+    EXPECT_EQ(events + 1, session->GetSaver().GetEvents().size()) << "exactly one event";
+    for (int i = 0; i < 30; ++i) Step();
+    EXPECT_EQ(nullptr, scene->GetDetailCard()) << "the detail closed with its menu";
+}
+
+}  // namespace
+
+namespace {
+
+// A take the person cannot afford: its disabled button says why beside
+// itself and posts nothing.
+TEST_F(GameTableTest, ADisabledMenuButtonSaysWhyAndPostsNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSeededGame(11));
+    ASSERT_TRUE(RunUntilPersonActs());
+    Step(0);
+    int position = -1;
+    for (int i = Zov::CardRowModel::kSlotCount - 1; i >= 0 && position < 0; --i) {
+        Zov::CardInstance* card = Table().GetCardRow().GetCardAt(i);
+        if (card && !Person()->GetImage()->CanTakeCardAt(card->GetCivil(), i)) position = i;
+    }
+    ASSERT_GE(position, 0) << "the first round's single civil action cannot pay the far end of the row";
+    const size_t events = session->GetSaver().GetEvents().size();
+    ClickOn(RowView(position));
+    for (int i = 0; i < 30; ++i) Step();
+    Zov::ActionButton* take = FindMenuButton(scene->GetRoot(), "take_civil");
+    ASSERT_TRUE(take);
+    ASSERT_TRUE(take->IsDisabled());
+    ASSERT_FALSE(take->GetDisabledText().IsEmpty());
+    ClickOn(take);
+    Step();
+    EXPECT_EQ(events, session->GetSaver().GetEvents().size()) << "nothing posted";
+    Zov::ActionMenu* menu = Zov::ActionMenu::FindEnclosing(take);
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(menu->GetDisabledTextArea()) << "the reasons are shown beside the button";
+    EXPECT_TRUE(menu->GetDisabledTextArea()->GetParent());
+    EXPECT_NE(nullptr, scene->GetDetailCard()) << "the card's detail stays open";
+}
+
+// A game the game object starts speaks the loaded string tables: hints and
+// the game log show texts, not their keys.
+TEST_F(GameTableTest, AStartedGameReadsItsTextsFromTheLoadedTables)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSeededGame(11));
+    ASSERT_TRUE(session->GetGameStrings());
+    EXPECT_EQ(game->GetGameStrings().Get(), session->GetGameStrings());
+    session->Activate();
+    const std::string hint = Zov::FormatGameText("hint-setup").CStr();
+    EXPECT_NE("hint-setup", hint);
+    EXPECT_EQ(std::string::npos, hint.find("There is no string")) << hint;
+}
+
+TEST_F(GameTableTest, ThePauseMenusWayToTheMainMenuIsTheGameObjectsDeferredSwitch)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSeededGame(11));
+    ASSERT_TRUE(RunUntilPersonActs());
+    Zov::PauseScene* menu = scene->GetPauseScene();
+    ASSERT_NE(nullptr, menu) << "the table pushed its menu above itself";
+    ClickOn(menu->GetMenuButton());
+    for (int i = 0; i < 20; ++i) Step();
+    ASSERT_TRUE(menu->IsMenuOpen());
+    EXPECT_EQ(Zov::kNavigateNone, game->GetPendingNavigation());
+    ClickOn(menu->GetMenuOrLobbyButton().area);
+    EXPECT_EQ(Zov::kNavigateMainMenu, game->GetPendingNavigation()) << "carried out on the next update";
+    EXPECT_FALSE(menu->IsMenuOpen());
+}
+
+}  // namespace
+
+namespace {
+
+Duv::Component* FindNamed(Duv::Component* c, const char* name)
+{
+    if (!c) return nullptr;
+    if (c->GetName() == Vesk::String(name)) return c;
+    for (const auto& child : c->GetChildren())
+        if (Duv::Component* found = FindNamed(child.Get(), name)) return found;
+    return nullptr;
+}
+
+// The faces of a started game show their names and texts in the game's
+// styles, the row's small faces in type large enough for their size.
+TEST_F(GameTableTest, CardFacesShowTheirNamesAndTextsInTheGamesStyles)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSeededGame(11));
+    ASSERT_TRUE(RunUntilPersonActs());
+    Step(0);
+    int titled = 0;
+    for (int i = 0; i < Zov::CardRowModel::kSlotCount; ++i) {
+        auto* face = dynamic_cast<Zov::MyCard*>(RowView(i));
+        if (!face) continue;
+        SCOPED_TRACE(face->GetName().CStr());
+        Duv::Component* named = FindNamed(face, "title");
+        if (!named) continue;
+        auto* title = dynamic_cast<Zov::Label*>(named);
+        ASSERT_TRUE(title) << "a label of the game's styles";
+        EXPECT_FALSE(std::string(title->GetText().CStr()).empty()) << "the name from the game's tables";
+        EXPECT_EQ(Zov::kStyleCardTitle, title->GetStyle());
+        // A row face is drawn at well under half its size: its name must stay large.
+        EXPECT_GE(title->GetFontSize() * face->GetWorldScaleX(), 20) << "design units";
+        ++titled;
+    }
+    EXPECT_GT(titled, 5);
+}
+
+}  // namespace
+
+namespace {
+
+// After a failed consistency check the table offers a bug report: its window
+// opens over the table by the report button and its close button puts the
+// table back under the pointer.
+TEST_F(GameTableTest, TheBugReportWindowOpensByItsButtonAndClosesByItsCloseButton)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSeededGame(11));
+    ASSERT_TRUE(RunUntilPersonActs());
+    scene->ShowConsistencyReport(Vesk::String("a check failed"));
+    Step();
+    Duv::Component* report = FindNamed(scene->GetRoot(), "reportButton");
+    ASSERT_TRUE(report && report->IsVisible());
+    ClickOn(report);
+    for (int i = 0; i < 20; ++i) Step();
+    auto* window = dynamic_cast<Duv::Scene*>(game->FindScene(Duv::kUIWindowSceneTypeName));
+    ASSERT_TRUE(window) << "the report's window over the table";
+    Duv::Component* close = FindNamed(window->GetRoot(), "closeButton");
+    ASSERT_TRUE(close && close->IsVisible());
+    ClickOn(close);
+    for (int i = 0; i < 20; ++i) Step();
+    EXPECT_EQ(nullptr, game->FindScene(Duv::kUIWindowSceneTypeName)) << "closed";
+}
+
+}  // namespace
