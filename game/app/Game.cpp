@@ -22,12 +22,6 @@ namespace Zov {
 
 namespace {
 
-std::array<Game::SceneMaker, Game::kSceneKinds>& SceneMakers()
-{
-    static std::array<Game::SceneMaker, Game::kSceneKinds> makers;
-    return makers;
-}
-
 Game::TableAttacher& Attacher()
 {
     static Game::TableAttacher attacher;
@@ -35,21 +29,6 @@ Game::TableAttacher& Attacher()
 }
 
 }  // namespace
-
-void Game::SetSceneMaker(SceneKind kind, SceneMaker maker)
-{
-    if (kind >= 0 && kind < kSceneKinds) SceneMakers()[size_t(kind)] = std::move(maker);
-}
-
-bool Game::HasSceneMaker(SceneKind kind)
-{
-    return kind >= 0 && kind < kSceneKinds && bool(SceneMakers()[size_t(kind)]);
-}
-
-Vesk::BaseScene* Game::MakeScene(SceneKind kind)
-{
-    return HasSceneMaker(kind) ? SceneMakers()[size_t(kind)]() : nullptr;
-}
 
 void Game::SetTableAttacher(TableAttacher attacher) { Attacher() = std::move(attacher); }
 

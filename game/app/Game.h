@@ -17,6 +17,7 @@
 #include "framework/services/profiles/Profiles.h"
 #include "game/context/GameContext.h"
 #include "game/rules/cards/CardDatabase.h"
+#include "game/screens/ScreenHost.h"
 #include "game/screens/profile/ZovProfileWindow.h"
 #include "game/session/config/SessionConfig.h"
 
@@ -40,24 +41,14 @@ enum NavigationCode : int32_t {
     kNavigateChallengeContinuation = 7,
 };
 
-// The game's announcements, by their string keys and durations.
-inline constexpr int32_t kMessageMs = 3000;
-inline constexpr int32_t kOutdatedClientMessageMs = 10000;
-
 class GameTable;
 class FriendListPanel;
 class FriendScene;
 
-class Game : public Duv::Game {
+// The screens' makers (`SetSceneMaker`) and what they ask of the game
+// object come through `ScreenHost`.
+class Game : public Duv::Game, public ScreenHost {
 public:
-    // Makes the scenes the game object switches to; the screens register
-    // theirs (a missing one leaves its navigation doing nothing).
-    using SceneMaker = std::function<Vesk::BaseScene*()>;
-    enum SceneKind { kMainMenuScene, kOnlineLobbyScene, kProfileScene, kSettingsScene, kSetupScene, kSceneKinds };
-    static void SetSceneMaker(SceneKind kind, SceneMaker maker);
-    static Vesk::BaseScene* MakeScene(SceneKind kind);
-    static bool HasSceneMaker(SceneKind kind);
-
     // The table of a game that starts: the one place where the table scene
     // gets attached to a new session (it becomes the session's presenter).
     // Without one the session keeps the presenter it has.
@@ -88,8 +79,8 @@ public:
 
     // --- navigation ---
     void NavigateTo(int32_t code);
-    void RequestMainMenu() { m_navigation = kNavigateMainMenu; }
-    void RequestOnlineLobby() { m_navigation = kNavigateOnlineLobby; }
+    void RequestMainMenu() override { m_navigation = kNavigateMainMenu; }
+    void RequestOnlineLobby() override { m_navigation = kNavigateOnlineLobby; }
     void RequestOriginalChallenges() { m_navigation = kNavigateOriginalChallenges; }
     void RequestExpansionChallenges() { m_navigation = kNavigateExpansionChallenges; }
     void RequestMixedChallenges() { m_navigation = kNavigateMixedChallenges; }
@@ -108,15 +99,15 @@ public:
     // "" without a current profile, where profiles are kept; else the
     // autosave of that kind, ".events" or its descriptor (".v2", ".info2",
     // else ".info").
-    Vesk::String GetSaveFileName(int gameKind, bool eventsFile) const;
-    Vesk::String GetHotseatReloadPath() const;
+    Vesk::String GetSaveFileName(int gameKind, bool eventsFile) const override;
+    Vesk::String GetHotseatReloadPath() const override;
     // More than 50 events per configured player; a game without players
     // is never advanced.
-    bool IsAutosaveAdvanced(int gameKind);
+    bool IsAutosaveAdvanced(int gameKind) override;
     static Vesk::String GetTutorialChapterName(int chapter);
     // Starts a new game from a set-up record: a new session made current
     // at once and started; its autosave is written after every event.
-    Vesk::RefPtr<GameSession> StartGame(SessionConfig* config);
+    Vesk::RefPtr<GameSession> StartGame(SessionConfig* config) override;
     void StartLocalGame() override;
     Vesk::RefPtr<Duv::EventSession> CreateEventSessionFromFile(const Vesk::String& fileName) override;
     Vesk::RefPtr<Duv::EventSession> CreateEventSessionFromConfig(const Duv::SessionDescriptor& descriptor) override;
@@ -134,9 +125,9 @@ public:
     // --- string tables, fonts and music ---
     Vesk::RefPtr<Duv::StringManager> LoadStringTable(const Vesk::String& tableName) override;
     void ChangeLanguage(const Vesk::String& languageCode) override;
-    void SetLanguage(const Vesk::String& languageCode);
-    Vesk::String GetLanguage() const;
-    Vesk::RefPtr<Duv::StringManager> GetCommonStrings() { return GetStringTable("common"); }
+    void SetLanguage(const Vesk::String& languageCode) override;
+    Vesk::String GetLanguage() const override;
+    Vesk::RefPtr<Duv::StringManager> GetCommonStrings() override { return GetStringTable("common"); }
     Vesk::RefPtr<Duv::StringManager> GetGameStrings() { return GetStringTable("gameStrings"); }
     Vesk::RefPtr<Duv::StringManager> GetTutorialStrings() { return GetStringTable("tutorialStrings"); }
     Vesk::RefPtr<Duv::StringManager> GetChallengeStrings() { return GetStringTable("challengeStrings"); }
@@ -144,22 +135,22 @@ public:
     // The user name and the text are escaped: both come from outside.
     Vesk::String FormatChatLine(const Vesk::String& login, const Vesk::String& text) override;
     Vesk::String GetTitleFont() const;
-    Vesk::String GetRulebookPath() const;
-    Vesk::String GetVersionLabel() const;
-    Vesk::String GetPrivacyPolicyUrl() const;
+    Vesk::String GetRulebookPath() const override;
+    Vesk::String GetVersionLabel() const override;
+    Vesk::String GetPrivacyPolicyUrl() const override;
     void LoadCommonFontsAndAtlases();
     void AddLanguageFontFace(const char* fontFile, int32_t offset);
     static const char* GetMusicFile(int track);
-    void PlayMusic(int track, bool force);
+    void PlayMusic(int track, bool force) override;
     int GetCurrentMusicTrack() const { return m_musicTrack; }
-    void SetMusicVolume(float volume, bool save);
-    void SaveSoundVolume(float volume, bool save);
+    void SetMusicVolume(float volume, bool save) override;
+    void SaveSoundVolume(float volume, bool save) override;
 
     // --- window and display ---
     void ApplyWindowSettings();
     void OnWindowResized();
     void RevertResolution();
-    void RescaleScenes();
+    void RescaleScenes() override;
     // The developer window of a run with debugging enabled, after the
     // framework's console; nothing in an ordinary run.
     void RenderDebugUI() override;
@@ -170,7 +161,7 @@ public:
     void ShowResolutionChangedDialog();
     float GetScreenRatio() const { return m_uiScaleFactor; }
     // The settings scene marks a change it makes, so the resize asks to keep it.
-    void SetUserResolutionChange(bool on) { m_userResolutionChange = on; }
+    void SetUserResolutionChange(bool on) override { m_userResolutionChange = on; }
     bool IsResolutionCheckDue() const { return m_resolutionCheckDue; }
     int64_t GetLastWindowResizeAt() const { return m_lastResizeAt; }
     bool IsSkippingNextResolutionCheck() const { return m_skipNextResolutionCheck; }
@@ -181,7 +172,7 @@ public:
 
     // --- notices ---
     void ShowMessage(const Vesk::String& text) override { ShowMessage(text, kMessageMs); }
-    void ShowMessage(const Vesk::String& text, int32_t durationMs);
+    void ShowMessage(const Vesk::String& text, int32_t durationMs) override;
     void ShowYourTurnStarted(const Vesk::String& sessionName) override;
     void ShowFriendRequestSent(const Vesk::String& user) override;
     void ShowFriendRemoved(const Vesk::String& user) override;
@@ -217,22 +208,22 @@ public:
     // only what differs; false when nothing was sent.
     bool SyncProfileToAccount();
     // Signs in with the account service's "create" action.
-    virtual void CreateOnlineAccount(Vesk::OnlineAccount* account);
+    void CreateOnlineAccount(Vesk::OnlineAccount* account) override;
     // A page of the account service ("/profile/"); https only, else "".
-    Vesk::String GetAccountServicePage(const char* path) const;
+    Vesk::String GetAccountServicePage(const char* path) const override;
     // A common-table text with its placeholders filled by the arguments,
     // which are escaped first (they come from outside).
-    Vesk::String CommonText(const char* key, const std::vector<Vesk::String>& args = {});
+    Vesk::String CommonText(const char* key, const std::vector<Vesk::String>& args = {}) override;
 
     // The local game kind the setup opens for (0 hot seat, 1 custom game).
-    void SetSetupKind(int kind) { m_setupKind = kind; }
-    int GetSetupKind() const { return m_setupKind; }
+    void SetSetupKind(int kind) override { m_setupKind = kind; }
+    int GetSetupKind() const override { return m_setupKind; }
     // The current profile's name, "" without one.
-    Vesk::String GetCurrentProfileName() const;
+    Vesk::String GetCurrentProfileName() const override;
 
     // --- profiles ---
-    Duv::Profiles* GetProfiles() const { return m_profiles.Get(); }
-    Duv::Profile* GetCurrentProfile() const { return m_profiles ? m_profiles->GetActiveProfile() : nullptr; }
+    Duv::Profiles* GetProfiles() const override { return m_profiles.Get(); }
+    Duv::Profile* GetCurrentProfile() const override { return m_profiles ? m_profiles->GetActiveProfile() : nullptr; }
     // Installs a store (the services start-up makes one from the index).
     void SetProfiles(Duv::Profiles* profiles);
 
@@ -244,6 +235,7 @@ public:
     // The friends button's scene over the current one (the chat button in a
     // game); none without a friend list or a profile, or when one is shown.
     FriendScene* ShowFriendListButton(bool inGame);
+    void ShowFriendsButton() override { ShowFriendListButton(false); }
     // A system line of the in-game chat, stamped with the running game's
     // newest event in whole seconds.
     void AddChatSystemLine(const Vesk::String& text);
@@ -281,10 +273,10 @@ public:
     // --- online lobby ---
     // The lobby screens' chat and login search over the current link; made
     // anew when the link changes.
-    Duv::LinkScreenServices* GetLobbyScreenServices();
+    Duv::LinkScreenServices* GetLobbyScreenServices() override;
     // The account the lobby is used with: the active profile's, else the
     // one the link is signed in with while it is connected; null when none.
-    Vesk::OnlineAccount* GetSignedInAccount() const;
+    Vesk::OnlineAccount* GetSignedInAccount() const override;
     // A session the server started already has its table shown (the table
     // is made with the session), so it becomes the running one at once.
     void OnSessionConfigApplied() override;

@@ -6,7 +6,7 @@
 #include "engine/core/Config.h"
 #include "engine/net/NetworkServices.h"
 #include "engine/net/ProfileDetails.h"
-#include "game/app/GameProfile.h"
+#include "game/screens/profile/GameProfile.h"
 #include "game/app/Game.h"
 
 namespace Zov {

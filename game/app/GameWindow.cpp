@@ -6,7 +6,7 @@
 #include "framework/app/scenes/UIWindowScene.h"
 #include "framework/ui/widgets/UIWindow.h"
 #include "game/app/Game.h"
-#include "game/app/RescalableScene.h"
+#include "game/screens/RescalableScene.h"
 #include "platform/s3eSurface.h"
 #include "platform/s3eTimer.h"
 

@@ -5,17 +5,18 @@
 #include "game/screens/profile/ProfileScene.h"
 #include "game/screens/settings/SettingsScene.h"
 #include "game/screens/setup/MenuGameSetting.h"
-#include "game/app/Game.h"
+#include "framework/app/game/Game.h"
+#include "game/screens/ScreenHost.h"
 
 namespace Zov {
 
 void RegisterGameScreens()
 {
-    Game::SetSceneMaker(Game::kMainMenuScene, [] { return new MenuScene1(); });
-    Game::SetSceneMaker(Game::kProfileScene, [] { return new ProfileScene(); });
-    Game::SetSceneMaker(Game::kSettingsScene, [] { return new SettingsScene(); });
-    Game::SetSceneMaker(Game::kSetupScene, [] { return new MenuGameSetting(); });
-    Game::SetSceneMaker(Game::kOnlineLobbyScene, [] { return new MultiplayerLobbyV2(); });
+    ScreenHost::SetSceneMaker(ScreenHost::kMainMenuScene, [] { return new MenuScene1(); });
+    ScreenHost::SetSceneMaker(ScreenHost::kProfileScene, [] { return new ProfileScene(); });
+    ScreenHost::SetSceneMaker(ScreenHost::kSettingsScene, [] { return new SettingsScene(); });
+    ScreenHost::SetSceneMaker(ScreenHost::kSetupScene, [] { return new MenuGameSetting(); });
+    ScreenHost::SetSceneMaker(ScreenHost::kOnlineLobbyScene, [] { return new MultiplayerLobbyV2(); });
 }
 
 }  // namespace Zov

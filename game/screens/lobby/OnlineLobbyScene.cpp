@@ -1,17 +1,19 @@
 #include "game/screens/lobby/OnlineLobbyScene.h"
 
-#include "game/app/Game.h"
+#include "framework/app/game/Game.h"
+#include "framework/lobby/LinkScreenServices.h"
+#include "game/screens/ScreenHost.h"
 
 namespace Zov {
 
 MultiplayerLobbyV2::MultiplayerLobbyV2()
-    : Duv::MultiplayerLobbyV2(nullptr, Game::Get() ? Game::Get()->GetLobbyScreenServices() : nullptr)
+    : Duv::MultiplayerLobbyV2(nullptr, ScreenHost::Get() ? ScreenHost::Get()->GetLobbyScreenServices() : nullptr)
 {
 }
 
 void MultiplayerLobbyV2::GoBack()
 {
-    if (Game* game = Game::Get()) game->RequestMainMenu();
+    if (ScreenHost* host = ScreenHost::Get()) host->RequestMainMenu();
 }
 
 }  // namespace Zov

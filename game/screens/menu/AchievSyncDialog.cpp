@@ -2,7 +2,8 @@
 
 #include "engine/net/OnlineAccount.h"
 #include "framework/ui/widgets/UITextArea.h"
-#include "game/app/Game.h"
+#include "framework/app/game/Game.h"
+#include "game/screens/ScreenHost.h"
 
 namespace Zov {
 
@@ -34,9 +35,10 @@ AchievSyncDialog::~AchievSyncDialog() = default;
 
 void AchievSyncDialog::ApplyStep()
 {
-    Game* game = Game::Get();
-    if (!game) return;
-    Duv::Profile* profile = game->GetCurrentProfile();
+    Duv::Game* game = Duv::Game::Get();
+    ScreenHost* host = ScreenHost::Get();
+    if (!host) return;
+    Duv::Profile* profile = host->GetCurrentProfile();
     Vesk::OnlineAccount* account = game->GetActiveOnlineAccount();
     // Both names come from outside: the game escapes them before the mark-up.
     const Vesk::String name = profile ? profile->GetName() : Vesk::String();
@@ -48,24 +50,24 @@ void AchievSyncDialog::ApplyStep()
     case kFirstOffer:
     case kLaterOffer:
         GetTextArea()->SetText(
-            game->CommonText(m_step == kFirstOffer ? "prof_link_account_first" : "prof_link_account", {name, login})
+            host->CommonText(m_step == kFirstOffer ? "prof_link_account_first" : "prof_link_account", {name, login})
                 .CStr());
-        confirm->SetText(game->CommonText("prof_link_yes").CStr());
-        cancel->SetText(game->CommonText("prof_link_no").CStr());
+        confirm->SetText(host->CommonText("prof_link_yes").CStr());
+        cancel->SetText(host->CommonText("prof_link_no").CStr());
         confirm->SetVisible(true);
         cancel->SetVisible(true);
         width = m_step == kFirstOffer ? 1200 : 1050;
         height = 900;
         break;
     case kRefused:
-        GetTextArea()->SetText(game->CommonText("prof_link_refuse").CStr());
-        cancel->SetText(game->CommonText("prof_link_ok").CStr());
+        GetTextArea()->SetText(host->CommonText("prof_link_refuse").CStr());
+        cancel->SetText(host->CommonText("prof_link_ok").CStr());
         confirm->SetVisible(false);
         cancel->SetVisible(true);
         break;
     default:
-        GetTextArea()->SetText(game->CommonText("prof_link_accept", {login}).CStr());
-        confirm->SetText(game->CommonText("prof_link_ok").CStr());
+        GetTextArea()->SetText(host->CommonText("prof_link_accept", {login}).CStr());
+        confirm->SetText(host->CommonText("prof_link_ok").CStr());
         confirm->SetVisible(true);
         cancel->SetVisible(false);
         break;

@@ -1,7 +1,8 @@
 #include "game/screens/menu/GDPRWindow.h"
 
 #include "game/screens/menu/MenuScene.h"
-#include "game/app/Game.h"
+#include "framework/app/game/Game.h"
+#include "game/screens/ScreenHost.h"
 
 namespace Zov {
 
@@ -17,9 +18,9 @@ T* Part(const ComponentsLoader& loader, const char* name)
 
 GDPRWindow::GDPRWindow() : m_logoutEvent(new UIGDPRLogoutEvent)
 {
-    Game* game = Game::Get();
+    ScreenHost* host = ScreenHost::Get();
     m_loader.SetRoot(GetContentArea());
-    Vesk::RefPtr<Duv::StringManager> common = game ? game->GetCommonStrings() : nullptr;
+    Vesk::RefPtr<Duv::StringManager> common = host ? host->GetCommonStrings() : nullptr;
     if (common) m_loader.SetStringTable(common.Get());
     m_loader.Load(kGDPRLayout);
     // A part missing from the layout, or of another class, leaves its behaviour out.
@@ -46,7 +47,7 @@ void GDPRWindow::SetSize(float width, float height)
 
 void GDPRWindow::SetText(Duv::UITextArea* area, const char* key)
 {
-    Game* game = Game::Get();
+    Duv::Game* game = Duv::Game::Get();
     if (area) area->SetText((game ? game->LocalizeKey(key) : Vesk::String(key)).CStr());
 }
 
@@ -62,7 +63,7 @@ bool GDPRWindow::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event)
         return true;
     }
     if (type == Duv::kUIButtonEvent && sender && sender == m_link.Get()) {
-        if (Game* game = Game::Get()) MenuScene1::OpenWebPage(game->GetPrivacyPolicyUrl());
+        if (ScreenHost* host = ScreenHost::Get()) MenuScene1::OpenWebPage(host->GetPrivacyPolicyUrl());
         return true;
     }
     if (type == Duv::kUICheckBoxEvent && sender && sender == m_agreement.Get()) {
@@ -91,12 +92,13 @@ void GDPRWindow::ToggleRefusalView()
 
 void GDPRWindow::Confirm()
 {
-    Game* game = Game::Get();
-    Duv::Profile* profile = game ? game->GetCurrentProfile() : nullptr;
+    Duv::Game* game = Duv::Game::Get();
+    ScreenHost* host = ScreenHost::Get();
+    Duv::Profile* profile = host ? host->GetCurrentProfile() : nullptr;
     Vesk::OnlineAccount* account = profile ? profile->GetOnlineAccount() : nullptr;
     // Opened only after a sign-in; without an account there is nothing to record.
-    if (game && profile && account) {
-        Duv::Profiles* profiles = game->GetProfiles();
+    if (host && profile && account) {
+        Duv::Profiles* profiles = host->GetProfiles();
         if (!m_refusalView) {
             profile->SetOfflineMode(false);
             account->termsAgreement = kTermsAgreed;

@@ -9,7 +9,7 @@
 #include "framework/ui/widgets/UITextArea.h"
 #include "framework/ui/widgets/UITextButton.h"
 #include "framework/ui/widgets/UIWindow.h"
-#include "game/app/GameComponentsLoader.h"
+#include "game/screens/GameComponentsLoader.h"
 
 namespace Zov {
 

@@ -10,7 +10,8 @@
 #include "game/screens/menu/GDPRWindow.h"
 #include "game/screens/menu/MenuScene.h"
 #include "game/screens/profile/ProfileScene.h"
-#include "game/app/Game.h"
+#include "framework/app/game/Game.h"
+#include "game/screens/ScreenHost.h"
 #include "game/table/widgets/Web.h"
 #include "platform/s3eSurface.h"
 
@@ -23,7 +24,7 @@ constexpr char kFont[] = "#merri";
 
 Vesk::String Text(const char* key)
 {
-    Game* game = Game::Get();
+    Duv::Game* game = Duv::Game::Get();
     return game ? game->LocalizeKey(key) : Vesk::String(key);
 }
 
@@ -125,17 +126,18 @@ void MenuScene1::BuildProfileHolder()
 
 Vesk::String MenuScene1::GetScorePageUrl() const
 {
-    Game* game = Game::Get();
+    Duv::Game* game = Duv::Game::Get();
+    ScreenHost* host = ScreenHost::Get();
     Vesk::OnlineAccount* account = game ? game->GetActiveOnlineAccount() : nullptr;
-    const Vesk::String base = game ? game->GetAccountServicePage("/score.php") : Vesk::String();
+    const Vesk::String base = host ? host->GetAccountServicePage("/score.php") : Vesk::String();
     if (!account || base.IsEmpty()) return Vesk::String();
     return base + Vesk::String::Format("?gameID=2&userID=%d&width=%d&dpi=380&lang=%s", int(account->userId),
-                                       int(s3eSurfaceGetInt(S3E_SURFACE_WIDTH)), game->GetLanguage().CStr());
+                                       int(s3eSurfaceGetInt(S3E_SURFACE_WIDTH)), host->GetLanguage().CStr());
 }
 
 void MenuScene1::OpenLeaderboard()
 {
-    Game* game = Game::Get();
+    Duv::Game* game = Duv::Game::Get();
     if (!game) return;
     if (!game->GetActiveOnlineAccount()) {
         ShowCommonMessage("warn_message_no_acc");
@@ -158,8 +160,9 @@ void MenuScene1::SetStatus(const char* key)
 void MenuScene1::UpdateProfileHolder()
 {
     if (!m_accountArea) return;
-    Game* game = Game::Get();
-    Duv::Profile* profile = game ? game->GetCurrentProfile() : nullptr;
+    Duv::Game* game = Duv::Game::Get();
+    ScreenHost* host = ScreenHost::Get();
+    Duv::Profile* profile = host ? host->GetCurrentProfile() : nullptr;
     Vesk::OnlineAccount* account = profile ? profile->GetOnlineAccount() : nullptr;
     if (m_refreshProfileHolder && profile) {
         m_tapToLoginButton->SetVisible(!account);
@@ -214,8 +217,9 @@ bool MenuScene1::Update(float dtMs)
 
 void MenuScene1::OpenAchievementSyncDialog()
 {
-    Game* game = Game::Get();
-    Duv::Profile* profile = game ? game->GetCurrentProfile() : nullptr;
+    Duv::Game* game = Duv::Game::Get();
+    ScreenHost* host = ScreenHost::Get();
+    Duv::Profile* profile = host ? host->GetCurrentProfile() : nullptr;
     if (!profile) return;
     if (m_linkDialog) m_linkDialog->RemoveFromParent();
     m_linkDialog = new AchievSyncDialog(!profile->IsLinkAttempted());
@@ -229,24 +233,24 @@ void MenuScene1::OpenAchievementSyncDialog()
     m_linkDialog->Center();
     m_linkDialog->Show(false);
     profile->SetLinkAttempted(true);
-    if (Duv::Profiles* profiles = game->GetProfiles()) profiles->Save();
+    if (Duv::Profiles* profiles = host->GetProfiles()) profiles->Save();
 }
 
 void MenuScene1::OnLinkDialogClosed()
 {
-    Game* game = Game::Get();
+    ScreenHost* host = ScreenHost::Get();
     Vesk::RefPtr<AchievSyncDialog> dialog = m_linkDialog;
     m_linkDialog.Reset();
-    if (!game || !dialog) return;
-    if (Duv::Profile* profile = game->GetCurrentProfile()) {
+    if (!host || !dialog) return;
+    if (Duv::Profile* profile = host->GetCurrentProfile()) {
         profile->SetLinkAttempted(true);
         profile->SetLinked(dialog->IsLinkAccepted());
-        if (Duv::Profiles* profiles = game->GetProfiles()) profiles->Save();
+        if (Duv::Profiles* profiles = host->GetProfiles()) profiles->Save();
     }
     m_refreshProfileHolder = true;
-    if (m_lobbyAfterLogin && Game::HasSceneMaker(Game::kOnlineLobbyScene)) {
+    if (m_lobbyAfterLogin && ScreenHost::HasSceneMaker(ScreenHost::kOnlineLobbyScene)) {
         m_lobbyAfterLogin = false;
-        game->RequestOnlineLobby();
+        host->RequestOnlineLobby();
     }
     if (m_consentAfterLink) {
         m_consentAfterLink = false;
@@ -256,19 +260,20 @@ void MenuScene1::OnLinkDialogClosed()
 
 void MenuScene1::OpenOnlineLobby()
 {
-    Game* game = Game::Get();
-    if (!game) return;
+    Duv::Game* game = Duv::Game::Get();
+    ScreenHost* host = ScreenHost::Get();
+    if (!host) return;
     if (game->IsClientOutdated()) {
         ShowCommonMessage("err_connection_old_version");
         return;
     }
-    if (!game->GetSignedInAccount()) {
+    if (!host->GetSignedInAccount()) {
         m_lobbyAfterLogin = true;
         OpenProfileScene(ProfileScene::kModeSignInOrCreate);
         return;
     }
     m_lobbyAfterLogin = false;
-    game->RequestOnlineLobby();
+    host->RequestOnlineLobby();
 }
 
 void MenuScene1::OpenConsentWindow()
@@ -281,7 +286,7 @@ void MenuScene1::OpenConsentWindow()
     window->SetRemoveOnClose(true);
     m_root->AddChild(window);
     window->SetSize(1800, 1100);
-    Game* game = Game::Get();
+    Duv::Game* game = Duv::Game::Get();
     const float scale = game ? game->GetUIScale() : 1.0f;
     window->GetContentArea()->SetScale(scale, scale);
     window->SetLayersRecursive(7);
@@ -298,8 +303,8 @@ Duv::UIWindow* MenuScene1::GetConsentWindow() const
 
 bool MenuScene1::ShouldShowOnlinePrompt() const
 {
-    Game* game = Game::Get();
-    Duv::Profile* profile = game ? game->GetCurrentProfile() : nullptr;
+    ScreenHost* host = ScreenHost::Get();
+    Duv::Profile* profile = host ? host->GetCurrentProfile() : nullptr;
     return profile && !profile->GetOnlineAccount() && !Vesk::File::Exists(kOnlinePromptFile);
 }
 
@@ -317,7 +322,7 @@ void MenuScene1::RefreshProfileBadges()
 void MenuScene1::ShowCommonMessage(const char* key)
 {
     m_messageKey = key;
-    if (Game* game = Game::Get()) game->ShowMessage(Text(key), kMessageMs);
+    if (ScreenHost* host = ScreenHost::Get()) host->ShowMessage(Text(key), kMessageMs);
 }
 
 bool MenuScene1::LoginWithPassword(const Vesk::String& login, const Vesk::String& password, bool hashed)
@@ -334,36 +339,36 @@ bool MenuScene1::LoginWithPassword(const Vesk::String& login, const Vesk::String
         account->password = secret;
     else
         Vesk::MakeSignInDigests(secret, &account->password, &account->password2);
-    if (Game* game = Game::Get()) game->Login(account.Get());
+    if (Duv::Game* game = Duv::Game::Get()) game->Login(account.Get());
     return true;
 }
 
 void MenuScene1::OnLoginReply(int32_t detail)
 {
-    Game* game = Game::Get();
-    if (!game) return;
+    ScreenHost* host = ScreenHost::Get();
+    if (!host) return;
     auto* profileScene = dynamic_cast<ProfileScene*>(GetProfileScene());
     if (detail == 0 || detail == 4) {
         if (profileScene) profileScene->SetMode(ProfileScene::kModeClosed);
         if (detail == 4)
-            if (Duv::Profile* profile = game->GetCurrentProfile()) profile->SetOfflineMode(true);
+            if (Duv::Profile* profile = host->GetCurrentProfile()) profile->SetOfflineMode(true);
         m_refreshProfileHolder = true;
-        Duv::Profile* profile = game->GetCurrentProfile();
+        Duv::Profile* profile = host->GetCurrentProfile();
         if (profile && !profile->IsLinkAttempted()) {
             // Asked once; the consent waits for the answer.
             OpenAchievementSyncDialog();
             m_consentAfterLink = detail == 4;
             return;
         }
-        if (m_lobbyAfterLogin && Game::HasSceneMaker(Game::kOnlineLobbyScene)) {
+        if (m_lobbyAfterLogin && ScreenHost::HasSceneMaker(ScreenHost::kOnlineLobbyScene)) {
             m_lobbyAfterLogin = false;
-            game->RequestOnlineLobby();
+            host->RequestOnlineLobby();
         }
         // The account came without a game connection: the terms wait for an answer.
         if (detail == 4) OpenConsentWindow();
         return;
     }
-    Duv::Profile* profile = game->GetCurrentProfile();
+    Duv::Profile* profile = host->GetCurrentProfile();
     if ((detail == 2 || detail == 5 || detail == 6) && profile && profile->IsLinked() &&
         (!profileScene || profileScene->GetMode() == ProfileScene::kModeClosed)) {
         OpenProfileScene(ProfileScene::kModeRelogin);
@@ -381,7 +386,7 @@ void MenuScene1::OnLoginReply(int32_t detail)
 
 void MenuScene1::OnLoginResult(const Vesk::String& errorKey)
 {
-    Game* game = Game::Get();
+    Duv::Game* game = Duv::Game::Get();
     if (!game) return;
     auto* profileScene = dynamic_cast<ProfileScene*>(GetProfileScene());
     if (profileScene && profileScene->GetMode() != ProfileScene::kModeClosed) {
@@ -402,9 +407,10 @@ void MenuScene1::OnLoginResult(const Vesk::String& errorKey)
 
 bool MenuScene1::OnAccountButton(Duv::Component* sender)
 {
-    Game* game = Game::Get();
-    if (!game || !sender) return false;
-    Duv::Profile* profile = game->GetCurrentProfile();
+    Duv::Game* game = Duv::Game::Get();
+    ScreenHost* host = ScreenHost::Get();
+    if (!host || !sender) return false;
+    Duv::Profile* profile = host->GetCurrentProfile();
     if (sender == m_tapToLoginButton.Get()) {
         if (!game->GetActiveOnlineAccount()) {
             m_lobbyAfterLogin = false;
@@ -421,11 +427,11 @@ bool MenuScene1::OnAccountButton(Duv::Component* sender)
             m_refreshProfileHolder = true;
         } else if (profile->IsOfflineMode()) {
             profile->SetOfflineMode(false);
-            if (Duv::Profiles* profiles = game->GetProfiles()) profiles->Save();
+            if (Duv::Profiles* profiles = host->GetProfiles()) profiles->Save();
             game->Login(nullptr);
         } else {
             profile->SetOfflineMode(true);
-            if (Duv::Profiles* profiles = game->GetProfiles()) profiles->Save();
+            if (Duv::Profiles* profiles = host->GetProfiles()) profiles->Save();
             game->LogOut();
         }
         return true;
@@ -439,7 +445,7 @@ bool MenuScene1::OnAccountButton(Duv::Component* sender)
         return true;
     }
     if (sender == m_manageAccountButton.Get()) {
-        const Vesk::String page = game->GetAccountServicePage("/profile/");
+        const Vesk::String page = host->GetAccountServicePage("/profile/");
         if (!page.IsEmpty()) OpenWebPage(page);
         return true;
     }

@@ -11,7 +11,8 @@
 #include "framework/ui/widgets/UITextArea.h"
 #include "game/screens/menu/MenuScene.h"
 #include "game/table/widgets/Web.h"
-#include "game/app/Game.h"
+#include "framework/app/game/Game.h"
+#include "game/screens/ScreenHost.h"
 #include "platform/s3eSurface.h"
 
 namespace Zov {
@@ -46,7 +47,7 @@ void MenuScene1::MarkNewsSeen()
 
 Vesk::String MenuScene1::BuildNewsQuery() const
 {
-    Game* game = Game::Get();
+    Duv::Game* game = Duv::Game::Get();
     Vesk::Options* options = game ? game->GetOptions() : nullptr;
     const Vesk::String language = options ? options->GetLanguage() : Vesk::String("EN");
     return Vesk::String::Format("%s&%s&%s&380&%d&%d&jex", GetSeenNewsTime().CStr(), language.CStr(),
@@ -145,7 +146,7 @@ void MenuScene1::RefreshNewsButton()
 
 void MenuScene1::OpenNewsPage(bool open)
 {
-    Game* game = Game::Get();
+    Duv::Game* game = Duv::Game::Get();
     if (!open) {
         if (m_newsPage && game) game->RemoveScene(m_newsPage.Get());
         m_newsPage.Reset();

@@ -15,13 +15,14 @@
 #include "game/screens/menu/AchievSyncDialog.h"
 #include "game/screens/menu/GDPRWindow.h"
 #include "game/screens/profile/ProfileScene.h"
-#include "game/app/GameComponentsLoader.h"
+#include "game/screens/GameComponentsLoader.h"
 #include "framework/app/scenes/SceneNames.h"
 #include "framework/ui/web/WebViewScene.h"
 #include "framework/ui/widgets/UITextArea.h"
 #include "framework/ui/widgets/UIWindow.h"
 #include "game/session/session/SessionEnums.h"
-#include "game/app/Game.h"
+#include "framework/app/game/Game.h"
+#include "game/screens/ScreenHost.h"
 #include "platform/s3eOSExec.h"
 
 namespace Zov {
@@ -72,12 +73,12 @@ void MenuScene1::Build()
 {
     Duv::Scene::Build();
     ApplyLayout();
-    Game* game = Game::Get();
-    if (game) game->PlayMusic(1, false);
+    ScreenHost* host = ScreenHost::Get();
+    if (host) host->PlayMusic(1, false);
     StartNewsCountRequest();
-    if (game) game->ShowFriendListButton(false);
+    if (host) host->ShowFriendsButton();
     // A first start: a profile is made before anything else.
-    if (game && game->GetProfiles() && game->GetProfiles()->GetProfileCount() == 0) OpenProfileScene();
+    if (host && host->GetProfiles() && host->GetProfiles()->GetProfileCount() == 0) OpenProfileScene();
     std::printf("Start: main menu shown\n");
     std::fflush(stdout);
 }
@@ -87,8 +88,9 @@ void MenuScene1::ApplyLayout()
     m_root->RemoveAllChildren();
     ComponentsLoader loader;
     loader.SetRoot(m_root);
-    Game* game = Game::Get();
-    Vesk::RefPtr<Duv::StringManager> common = game ? game->GetCommonStrings() : nullptr;
+    Duv::Game* game = Duv::Game::Get();
+    ScreenHost* host = ScreenHost::Get();
+    Vesk::RefPtr<Duv::StringManager> common = host ? host->GetCommonStrings() : nullptr;
     if (common) loader.SetStringTable(common.Get());
     if (game) loader.SetUIScale(game->GetUIScale());
     loader.Load(kMainMenuLayout);
@@ -110,7 +112,7 @@ void MenuScene1::ApplyLayout()
     m_profileName = dynamic_cast<Duv::UITextArea*>(Find("profileName"));
     if (auto* version = dynamic_cast<Duv::UITextArea*>(Find("versionLabel"))) {
         version->SetRawText(true);
-        version->SetText(game ? (Vesk::String("Version: ") + game->GetVersionLabel()).CStr() : "");
+        version->SetText(host ? (Vesk::String("Version: ") + host->GetVersionLabel()).CStr() : "");
     }
     BuildProfileHolder();
     ListenToButtons(m_root);
@@ -131,17 +133,17 @@ void MenuScene1::RefreshButtons()
     const auto enable = [this](const char* name, bool on) {
         if (Duv::UITextButton* button = GetButton(name)) on ? button->Enable() : button->Disable();
     };
-    enable("online_game", Game::HasSceneMaker(Game::kOnlineLobbyScene));
-    enable("profiles", Game::HasSceneMaker(Game::kProfileScene));
-    enable("settingsButton", Game::HasSceneMaker(Game::kSettingsScene));
+    enable("online_game", ScreenHost::HasSceneMaker(ScreenHost::kOnlineLobbyScene));
+    enable("profiles", ScreenHost::HasSceneMaker(ScreenHost::kProfileScene));
+    enable("settingsButton", ScreenHost::HasSceneMaker(ScreenHost::kSettingsScene));
     enable("tutorial", false);
     enable("challenges", false);
     enable("credits", false);
-    Game* game = Game::Get();
-    enable("rules", game && !game->GetRulebookPath().IsEmpty());
-    if (m_profileName && game) {
+    ScreenHost* host = ScreenHost::Get();
+    enable("rules", host && !host->GetRulebookPath().IsEmpty());
+    if (m_profileName && host) {
         m_profileName->SetRawText(true);
-        m_profileName->SetText(game->GetCurrentProfileName().CStr());
+        m_profileName->SetText(host->GetCurrentProfileName().CStr());
     }
 }
 
@@ -355,10 +357,10 @@ bool MenuScene1::OnBackPressed()
 void MenuScene1::OfferContinueLastGame(int kind)
 {
     m_selectedKind = kind;
-    Game* game = Game::Get();
-    if (!game) return;
-    const Vesk::String events = game->GetSaveFileName(kind, true);
-    const Vesk::String info = game->GetSaveFileName(kind, false);
+    ScreenHost* host = ScreenHost::Get();
+    if (!host) return;
+    const Vesk::String events = host->GetSaveFileName(kind, true);
+    const Vesk::String info = host->GetSaveFileName(kind, false);
     const bool found = !events.IsEmpty() && Vesk::File::Exists(events.CStr()) && Vesk::File::Exists(info.CStr());
     if (!found) {
         OpenGameSetup(kind);
@@ -372,27 +374,28 @@ void MenuScene1::OfferContinueLastGame(int kind)
 
 void MenuScene1::OpenGameSetup(int kind)
 {
-    Game* game = Game::Get();
-    if (!game) return;
-    if (Vesk::BaseScene* setup = Game::MakeScene(Game::kSetupScene)) {
-        game->SetSetupKind(kind);
+    Duv::Game* game = Duv::Game::Get();
+    ScreenHost* host = ScreenHost::Get();
+    if (!host) return;
+    if (Vesk::BaseScene* setup = ScreenHost::MakeScene(ScreenHost::kSetupScene)) {
+        host->SetSetupKind(kind);
         game->PushScene(setup);
     }
 }
 
 void MenuScene1::DeleteAutosave(int kind)
 {
-    Game* game = Game::Get();
-    if (!game) return;
-    Vesk::File::Delete(game->GetSaveFileName(kind, true).CStr());
-    Vesk::File::Delete(game->GetSaveFileName(kind, false).CStr());
-    if (kind == kHotSeatKind) Vesk::File::Delete(game->GetHotseatReloadPath().CStr());
+    ScreenHost* host = ScreenHost::Get();
+    if (!host) return;
+    Vesk::File::Delete(host->GetSaveFileName(kind, true).CStr());
+    Vesk::File::Delete(host->GetSaveFileName(kind, false).CStr());
+    if (kind == kHotSeatKind) Vesk::File::Delete(host->GetHotseatReloadPath().CStr());
 }
 
 Vesk::RefPtr<Duv::UIConfirmDialogText> MenuScene1::MakeQuestion(const char* textKey, const char* yesKey,
                                                                const char* noKey, float width, float height)
 {
-    Game* game = Game::Get();
+    Duv::Game* game = Duv::Game::Get();
     const auto text = [game](const char* key) { return game ? game->LocalizeKey(key) : Vesk::String(key); };
     Vesk::RefPtr<Duv::UIConfirmDialogText> dialog(new Duv::UIConfirmDialogText(text(textKey).CStr()));
     dialog->SetSize(width, height);
@@ -407,7 +410,7 @@ Vesk::RefPtr<Duv::UIConfirmDialogText> MenuScene1::MakeQuestion(const char* text
 void MenuScene1::ShowQuestion(Duv::UIConfirmDialogText* dialog)
 {
     if (!dialog) return;
-    const float scale = Game::Get() ? Game::Get()->GetUIScale() : 1.0f;
+    const float scale = Duv::Game::Get() ? Duv::Game::Get()->GetUIScale() : 1.0f;
     if (!dialog->GetParent()) m_root->AddChild(dialog);
     dialog->SetScale(scale, scale);
     dialog->SetPosition((m_root->GetWidth() - dialog->GetWidth() * scale) * 0.5f,
@@ -424,9 +427,10 @@ void MenuScene1::HideQuestion(Duv::UIConfirmDialogText* dialog)
 
 bool MenuScene1::OnQuestionAnswered(Duv::Component* sender, const char* eventName)
 {
-    Game* game = Game::Get();
+    Duv::Game* game = Duv::Game::Get();
+    ScreenHost* host = ScreenHost::Get();
     auto* dialog = dynamic_cast<Duv::UIConfirmDialogText*>(sender);
-    if (!dialog || !game) return false;
+    if (!dialog || !host) return false;
     const bool closed = eventName == Duv::kUIWindowCloseEvent;
     if (closed) {
         // Closed without an answer: nothing changes.
@@ -454,7 +458,7 @@ bool MenuScene1::OnQuestionAnswered(Duv::Component* sender, const char* eventNam
         HideQuestion(dialog);
         if (yes) {
             game->LoadSavedSession(saveName);
-        } else if (m_selectedKind == kCustomKind && game->IsAutosaveAdvanced(m_selectedKind)) {
+        } else if (m_selectedKind == kCustomKind && host->IsAutosaveAdvanced(m_selectedKind)) {
             // A long game is not thrown away on one answer.
             if (!m_cancelAdvancedDialog)
                 m_cancelAdvancedDialog = MakeQuestion("continue_advanced_cancelling",
@@ -474,24 +478,25 @@ bool MenuScene1::OnQuestionAnswered(Duv::Component* sender, const char* eventNam
 
 void MenuScene1::OpenProfileScene()
 {
-    Game* game = Game::Get();
-    if (Vesk::BaseScene* scene = Game::MakeScene(Game::kProfileScene); scene && game) game->PushScene(scene);
+    Duv::Game* game = Duv::Game::Get();
+    if (Vesk::BaseScene* scene = ScreenHost::MakeScene(ScreenHost::kProfileScene); scene && game) game->PushScene(scene);
 }
 
 Vesk::BaseScene* MenuScene1::GetProfileScene() const
 {
-    Game* game = Game::Get();
+    Duv::Game* game = Duv::Game::Get();
     return game ? game->FindScene(kProfileSceneTypeName) : nullptr;
 }
 
 void MenuScene1::OpenProfileScene(int panel)
 {
-    Game* game = Game::Get();
-    if (!game) return;
-    if (!game->GetCurrentProfile()) panel = ProfileScene::kModeFirst;
+    Duv::Game* game = Duv::Game::Get();
+    ScreenHost* host = ScreenHost::Get();
+    if (!host) return;
+    if (!host->GetCurrentProfile()) panel = ProfileScene::kModeFirst;
     if (auto* shown = dynamic_cast<ProfileScene*>(GetProfileScene())) {
         shown->SetMode(panel);
-    } else if (Vesk::BaseScene* scene = Game::MakeScene(Game::kProfileScene)) {
+    } else if (Vesk::BaseScene* scene = ScreenHost::MakeScene(ScreenHost::kProfileScene)) {
         if (auto* profileScene = dynamic_cast<ProfileScene*>(scene)) profileScene->SetInitialMode(panel);
         game->PushScene(scene);
     }
@@ -500,7 +505,7 @@ void MenuScene1::OpenProfileScene(int panel)
 
 bool MenuScene1::IsCoveredByScreen() const
 {
-    Game* game = Game::Get();
+    Duv::Game* game = Duv::Game::Get();
     if (!game) return false;
     for (uint32_t i = game->GetSceneCount(); i-- > 0;) {
         Vesk::BaseScene* scene = game->GetScene(i);
@@ -512,8 +517,8 @@ bool MenuScene1::IsCoveredByScreen() const
 
 void MenuScene1::OpenSettingsScene()
 {
-    Game* game = Game::Get();
-    if (Vesk::BaseScene* scene = Game::MakeScene(Game::kSettingsScene); scene && game) game->PushScene(scene);
+    Duv::Game* game = Duv::Game::Get();
+    if (Vesk::BaseScene* scene = ScreenHost::MakeScene(ScreenHost::kSettingsScene); scene && game) game->PushScene(scene);
 }
 
 void MenuScene1::OpenExitDialog()

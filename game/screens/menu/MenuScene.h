@@ -13,7 +13,7 @@
 #include "framework/app/scenes/Scene.h"
 #include "framework/ui/effects/Particle.h"
 #include "framework/ui/widgets/UITextButton.h"
-#include "game/app/RescalableScene.h"
+#include "game/screens/RescalableScene.h"
 
 namespace Vesk {
 class HttpRequest;

@@ -16,8 +16,9 @@
 #include "engine/core/Encodings.h"
 #include "framework/ui/core/UIEvent.h"
 #include "game/screens/menu/MenuScene.h"
-#include "game/app/Game.h"
-#include "game/app/GameProfile.h"
+#include "framework/app/game/Game.h"
+#include "game/screens/ScreenHost.h"
+#include "game/screens/profile/GameProfile.h"
 
 namespace Zov {
 
@@ -31,7 +32,7 @@ constexpr float kRowHeight = 105;
 
 Vesk::String Text(const char* key)
 {
-    Game* game = Game::Get();
+    Duv::Game* game = Duv::Game::Get();
     return game ? game->LocalizeKey(key) : Vesk::String(key);
 }
 
@@ -43,8 +44,8 @@ float Bottom(const Duv::Component* c)
 
 Duv::Profiles* Store()
 {
-    Game* game = Game::Get();
-    return game ? game->GetProfiles() : nullptr;
+    ScreenHost* host = ScreenHost::Get();
+    return host ? host->GetProfiles() : nullptr;
 }
 
 Vesk::String Trimmed(Vesk::String text)
@@ -65,7 +66,7 @@ Vesk::String Md5Hex(const Vesk::String& text)
 
 MenuScene1* Menu()
 {
-    Game* game = Game::Get();
+    Duv::Game* game = Duv::Game::Get();
     return game ? dynamic_cast<MenuScene1*>(game->GetRootScene()) : nullptr;
 }
 
@@ -246,7 +247,7 @@ void ProfileScene::Build()
     m_deleteConfirm->SetVisible(false);
     m_root->AddChild(m_deleteConfirm);
 
-    Game* game = Game::Get();
+    Duv::Game* game = Duv::Game::Get();
     Rescale(game ? game->GetUIScale() : 1.0f);
     int mode = m_initialMode;
     if (mode == kModeClosed) {
@@ -314,7 +315,7 @@ void ProfileScene::SetMode(int mode)
     m_window->AddChild(m_close);
     m_close->SetPosition(W - 110, 20);
     m_window->SetVisible(true);
-    Game* game = Game::Get();
+    Duv::Game* game = Duv::Game::Get();
     Rescale(game ? game->GetUIScale() : 1.0f);
 }
 
@@ -496,7 +497,7 @@ void ProfileScene::Confirm()
         CreateAccount();
         return;
     case kModeManageAccount:
-        if (Game* game = Game::Get()) OpenPage(game->GetAccountServicePage("/profile/"));
+        if (ScreenHost* host = ScreenHost::Get()) OpenPage(host->GetAccountServicePage("/profile/"));
         SetMode(kModeClosed);
         return;
     case kModeSignInOrCreate:
@@ -509,7 +510,7 @@ void ProfileScene::Confirm()
 void ProfileScene::Close()
 {
     m_mode = kModeClosed;
-    Game* game = Game::Get();
+    Duv::Game* game = Duv::Game::Get();
     if (!game) return;
     game->RemoveScene(this);
     // The menu shows the active profile's name.
@@ -570,11 +571,11 @@ bool ProfileScene::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event)
         return true;
     }
     if (m_agreementLink && sender == m_agreementLink.Get()) {
-        if (Game* game = Game::Get()) OpenPage(game->GetPrivacyPolicyUrl());
+        if (ScreenHost* host = ScreenHost::Get()) OpenPage(host->GetPrivacyPolicyUrl());
         return true;
     }
     if (sender == m_adapter->GetDeleteButton()) {
-        Game* game = Game::Get();
+        Duv::Game* game = Duv::Game::Get();
         const float scale = game ? game->GetUIScale() : 1.0f;
         m_deleteConfirm->SetScale(scale, scale);
         m_deleteConfirm->SetPosition((m_root->GetWidth() - 1300 * scale) / 2, (m_root->GetHeight() - 300 * scale) / 2);
@@ -728,7 +729,7 @@ void ProfileScene::ShowConnecting()
         m_spinner->SetAnimLayer(6);
         m_root->AddChild(m_spinner);
     }
-    Game* game = Game::Get();
+    Duv::Game* game = Duv::Game::Get();
     const float scale = game ? game->GetUIScale() : 1.0f;
     m_spinner->SetScale(scale, scale);
     m_spinner->SetPosition(m_root->GetWidth() / 2, m_root->GetHeight() / 2);
@@ -746,9 +747,9 @@ void ProfileScene::HideConnecting()
 bool ProfileScene::OnDisconnected()
 {
     if (m_spinner) {
-        Game* game = Game::Get();
+        ScreenHost* host = ScreenHost::Get();
         const Vesk::String text = Text("err_connection_failed");
-        if (game) game->ShowMessage(text, kMessageMs);
+        if (host) host->ShowMessage(text, kMessageMs);
         ShowError(text, "err_connection_failed");
     }
     return Duv::Scene::OnDisconnected();
@@ -771,7 +772,7 @@ void ProfileScene::OpenPage(const Vesk::String& url)
 
 void ProfileScene::SignIn()
 {
-    Game* game = Game::Get();
+    Duv::Game* game = Duv::Game::Get();
     if (!game) return;
     Vesk::OnlineAccount* account = m_profile->GetOnlineAccount();
     if (m_profile->IsLinked() && account && m_mode != kModeRelogin) {
@@ -788,7 +789,7 @@ void ProfileScene::SignIn()
 
 void ProfileScene::CreateAccount()
 {
-    Game* game = Game::Get();
+    ScreenHost* host = ScreenHost::Get();
     const Vesk::String login = Trimmed(m_nameBox->GetText());
     const Vesk::String email = Trimmed(m_emailBox->GetText());
     const Vesk::String password = m_passwordBox->GetText();
@@ -816,12 +817,12 @@ void ProfileScene::CreateAccount()
     m_passwordBox->Clear();
     m_repeatBox->Clear();
     ShowConnecting();
-    if (game) game->CreateOnlineAccount(account.Get());
+    if (host) host->CreateOnlineAccount(account.Get());
 }
 
 void ProfileScene::OnSecondButton()
 {
-    Game* game = Game::Get();
+    Duv::Game* game = Duv::Game::Get();
     switch (m_mode) {
     case kModeChoose: SetMode(kModeAdd); return;
     case kModeSignInOrCreate: SetMode(kModeCreateAccount); return;
@@ -848,7 +849,7 @@ void ProfileScene::OnSecondButton()
 
 void ProfileScene::OnThirdButton()
 {
-    Game* game = Game::Get();
+    ScreenHost* host = ScreenHost::Get();
     if (m_mode == kModeManageAccount) {
         if (!m_profile->IsLinked() && m_profile->GetOnlineAccount()) {
             m_profile->SetLinkAttempted(true);
@@ -856,8 +857,8 @@ void ProfileScene::OnThirdButton()
             if (Duv::Profiles* profiles = Store()) profiles->Save();
         }
         SetMode(kModeClosed);
-    } else if ((m_mode == kModeSignInOrCreate || m_mode == kModeRelogin) && game) {
-        OpenPage(game->GetAccountServicePage("/password_recovery/"));
+    } else if ((m_mode == kModeSignInOrCreate || m_mode == kModeRelogin) && host) {
+        OpenPage(host->GetAccountServicePage("/password_recovery/"));
     }
 }
 

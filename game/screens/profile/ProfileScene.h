@@ -15,7 +15,7 @@
 #include "framework/ui/widgets/UITextButton.h"
 #include "framework/ui/widgets/UIWindow.h"
 #include "game/table/views/panels/AvatarChooser.h"
-#include "game/app/RescalableScene.h"
+#include "game/screens/RescalableScene.h"
 
 namespace Zov {
 

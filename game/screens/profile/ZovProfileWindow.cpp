@@ -3,7 +3,8 @@
 #include <string>
 
 #include "engine/net/ProfileDetails.h"
-#include "game/app/Game.h"
+#include "framework/app/game/Game.h"
+#include "game/screens/ScreenHost.h"
 
 namespace Zov {
 
@@ -43,7 +44,7 @@ ZovProfileWindow::~ZovProfileWindow() = default;
 
 void ZovProfileWindow::Refresh()
 {
-    Game* game = Game::Get();
+    Duv::Game* game = Duv::Game::Get();
     Vesk::RefPtr<Vesk::DataProvider> found =
         game ? game->FindDataProvider(Vesk::kOnlineProfileDetailsDataTypeName) : nullptr;
     auto* details = dynamic_cast<Vesk::OnlineProfileDetailsData*>(found.Get());
@@ -63,7 +64,7 @@ void ZovProfileWindow::OnDataEvent(Vesk::RefPtr<Vesk::DataEvent> event, Vesk::Da
 void ZovProfileWindow::ShowDetail(const Vesk::UserProfileDetail& detail)
 {
     m_loading = false;
-    Game* game = Game::Get();
+    Duv::Game* game = Duv::Game::Get();
     const auto text = [game](const char* key) { return game ? game->LocalizeKey(key) : Vesk::String(key); };
     std::string lines;
     AddLine(lines, text("prof_rank_label"), detail.onlineRank);

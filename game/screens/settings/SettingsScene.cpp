@@ -9,8 +9,9 @@
 #include "engine/app/screen/VirtualScreen.h"
 #include "engine/core/File.h"
 #include "framework/ui/core/UIEvent.h"
-#include "game/app/Game.h"
-#include "game/app/GameProfile.h"
+#include "framework/app/game/Game.h"
+#include "game/screens/ScreenHost.h"
+#include "game/screens/profile/GameProfile.h"
 
 namespace Zov {
 
@@ -23,7 +24,7 @@ const char* const kLanguageCodes[] = {"EN", "DE", "FR", "ES", "IT", "PL", "CS", 
 
 Vesk::String Text(const char* key)
 {
-    Game* game = Game::Get();
+    Duv::Game* game = Duv::Game::Get();
     return game ? game->LocalizeKey(key) : Vesk::String(key);
 }
 
@@ -52,8 +53,8 @@ std::vector<Duv::DropdownItem> ReplayItems(bool singlePlayer)
 
 Profile* CurrentProfile()
 {
-    Game* game = Game::Get();
-    return game ? dynamic_cast<Profile*>(game->GetCurrentProfile()) : nullptr;
+    ScreenHost* host = ScreenHost::Get();
+    return host ? dynamic_cast<Profile*>(host->GetCurrentProfile()) : nullptr;
 }
 
 void Select(Duv::UIDropdown* dropdown, int index)
@@ -133,8 +134,9 @@ SettingsScene::~SettingsScene() = default;
 void SettingsScene::Build()
 {
     Duv::Scene::Build();
-    Game* game = Game::Get();
-    m_currentLanguage = game ? game->GetLanguage() : Vesk::String("EN");
+    Duv::Game* game = Duv::Game::Get();
+    ScreenHost* host = ScreenHost::Get();
+    m_currentLanguage = host ? host->GetLanguage() : Vesk::String("EN");
     m_width = m_root->GetWidth();
     m_height = m_root->GetHeight();
     m_wide = m_width / m_height > 1.4f;
@@ -301,7 +303,7 @@ void SettingsScene::BuildSounds()
 {
     if (m_contents[kTabSounds].area) return;
     Duv::Component* inner = BuildFrame(kTabSounds, 550).inner.Get();
-    Game* game = Game::Get();
+    Duv::Game* game = Duv::Game::Get();
     Vesk::Options* options = game ? game->GetOptions() : nullptr;
     m_music = new Slider(1400, 0, 100, 2, 0, false);
     m_music->SetByCenter(true);
@@ -383,7 +385,7 @@ void SettingsScene::BuildGraphics()
     m_uiScaleSlider->HideRangeLabels();
     inner->AddChild(m_uiScaleSlider);
     m_uiScaleSlider->SetPosition(inner->GetWidth() / 2, Bottom(m_fullscreen.Get()) + 80);
-    Game* game = Game::Get();
+    Duv::Game* game = Duv::Game::Get();
     m_uiScaleSlider->SetValue(int(std::lround((game ? game->GetUIScale() * 2.0f : 1.0f) * 100.0f)));
     auto* scaleLabel =
         AddText(inner, "setting_gr_uiscale", m_uiScaleSlider->GetX(), Bottom(m_uiScaleSlider.Get()) + 30, 800, 50);
@@ -393,7 +395,7 @@ void SettingsScene::BuildGraphics()
 
 void SettingsScene::RefreshControls()
 {
-    Game* game = Game::Get();
+    Duv::Game* game = Duv::Game::Get();
     Vesk::Options* options = game ? game->GetOptions() : nullptr;
     if (m_fromMainMenu && m_languageList && options) {
         m_currentLanguage = options->GetLanguage();
@@ -415,7 +417,8 @@ void SettingsScene::RefreshControls()
 
 void SettingsScene::ApplyGraphics()
 {
-    Game* game = Game::Get();
+    Duv::Game* game = Duv::Game::Get();
+    ScreenHost* host = ScreenHost::Get();
     Vesk::Options* options = game ? game->GetOptions() : nullptr;
     if (!options) return;
     if (m_fullscreen) {
@@ -427,7 +430,7 @@ void SettingsScene::ApplyGraphics()
             options->SetInt("old_w_height", options->GetInt("w_height", 768));
             options->SetBool("fullscreen", wanted);
             options->Save();
-            game->SetUserResolutionChange(true);
+            host->SetUserResolutionChange(true);
             if (wanted)
                 game->ApplyFullscreenMode();
             else
@@ -436,7 +439,7 @@ void SettingsScene::ApplyGraphics()
     }
     if (m_uiScaleSlider) {
         game->SetDisplayScale(float(m_uiScaleSlider->GetValue()) / 100.0f);
-        game->RescaleScenes();
+        host->RescaleScenes();
         options->SetFloat("uiScale", float(m_uiScaleSlider->GetValue()) / 100.0f);
         options->Save();
     }
@@ -444,7 +447,7 @@ void SettingsScene::ApplyGraphics()
 
 void SettingsScene::SetShown(bool show, bool openLanguageTab)
 {
-    Game* game = Game::Get();
+    Duv::Game* game = Duv::Game::Get();
     if (show) {
         m_background->SetVisible(true);
         m_window->SetVisible(true);
@@ -459,13 +462,13 @@ void SettingsScene::SetShown(bool show, bool openLanguageTab)
 
 void SettingsScene::Confirm()
 {
-    Game* game = Game::Get();
-    if (!game) return;
-    if (m_music) game->SetMusicVolume(float(m_music->GetValue()) / 100.0f, true);
-    if (m_sounds) game->SaveSoundVolume(float(m_sounds->GetValue()) / 100.0f, true);
+    ScreenHost* host = ScreenHost::Get();
+    if (!host) return;
+    if (m_music) host->SetMusicVolume(float(m_music->GetValue()) / 100.0f, true);
+    if (m_sounds) host->SaveSoundVolume(float(m_sounds->GetValue()) / 100.0f, true);
     if (m_fromMainMenu && m_languageList && !(m_selectedLanguage == m_currentLanguage) &&
         !(m_selectedLanguage == Vesk::String("unknown")))
-        game->SetLanguage(m_selectedLanguage);
+        host->SetLanguage(m_selectedLanguage);
     SetShown(false, false);
 }
 
@@ -479,7 +482,7 @@ bool SettingsScene::Update(float dtMs)
             if (m_testSoundPending) {
                 m_testSoundPending = false;
                 ++m_testSoundsPlayed;
-                Game* game = Game::Get();
+                Duv::Game* game = Duv::Game::Get();
                 Vesk::Options* options = game ? game->GetOptions() : nullptr;
                 if (s_soundPlayer) s_soundPlayer("SAMPLE_SOUND", options ? options->GetSoundVolume() : 1.0f);
             }
@@ -500,21 +503,22 @@ bool SettingsScene::OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* e
             }
         if (component == m_background.Get()) {
             // A tap outside drops the list's choice; everything else was kept already.
-            if (Game* game = Game::Get()) m_selectedLanguage = game->GetLanguage();
+            if (ScreenHost* host = ScreenHost::Get()) m_selectedLanguage = host->GetLanguage();
             SetShown(false, false);
             return true;
         }
     }
-    Game* game = Game::Get();
+    Duv::Game* game = Duv::Game::Get();
+    ScreenHost* host = ScreenHost::Get();
     for (Slider* slider : {m_music.Get(), m_sounds.Get(), m_uiScaleSlider.Get()}) {
-        if (!slider || !component || !game) continue;
+        if (!slider || !component || !host) continue;
         if (!((component == slider || component == slider->GetKnob()) && slider->HandleGesture(component, event)))
             continue;
         const float value = float(slider->GetValue()) / 100.0f;
         if (slider == m_music.Get()) {
-            game->SetMusicVolume(value, true);
+            host->SetMusicVolume(value, true);
         } else if (slider == m_sounds.Get()) {
-            game->SaveSoundVolume(value, true);
+            host->SaveSoundVolume(value, true);
             m_testSoundPending = true;
             if (m_testSoundDelay <= 0) m_testSoundDelay = kTestSoundDelayMs;
         } else {

@@ -16,7 +16,7 @@
 #include "framework/ui/widgets/UICheckBox.h"
 #include "framework/ui/widgets/UITextButton.h"
 #include "game/screens/settings/Slider.h"
-#include "game/app/RescalableScene.h"
+#include "game/screens/RescalableScene.h"
 
 namespace Zov {
 

@@ -12,7 +12,8 @@
 #include "game/session/session/GameSession.h"
 #include "game/screens/setup/MenuPlayerSettingView.h"
 #include "game/screens/setup/MenuPlayerSlot.h"
-#include "game/app/Game.h"
+#include "framework/app/game/Game.h"
+#include "game/screens/ScreenHost.h"
 #include "platform/s3eTimer.h"
 
 namespace Zov {
@@ -24,13 +25,13 @@ constexpr char kFont[] = "#merri";
 
 Vesk::String Text(const char* key)
 {
-    Game* game = Game::Get();
+    Duv::Game* game = Duv::Game::Get();
     return game ? game->LocalizeKey(key) : Vesk::String(key);
 }
 
 float HeightScale()
 {
-    Game* game = Game::Get();
+    Duv::Game* game = Duv::Game::Get();
     Vesk::VirtualScreen* screen = game ? game->GetVirtualScreen() : nullptr;
     return screen ? float(screen->GetDesignHeight()) / 1536.0f : 1.0f;
 }
@@ -138,9 +139,10 @@ void MenuGameSetting::Build()
     for (Duv::UIDropdown* list : {m_rulesList.Get(), m_hotSeatList.Get(), m_cardSetList.Get()})
         list->SetListContainer(m_listContainer.Get());
 
-    Game* game = Game::Get();
+    Duv::Game* game = Duv::Game::Get();
+    ScreenHost* host = ScreenHost::Get();
     Rescale(game ? game->GetUIScale() : 1.0f);
-    SetMode(game && game->GetSetupKind() == 0 ? kModePassAndPlay : kModeCustom);
+    SetMode(host && host->GetSetupKind() == 0 ? kModePassAndPlay : kModeCustom);
 }
 
 Vesk::RefPtr<Duv::UIDropdown> MenuGameSetting::MakeDropdown(Duv::UIDropdownAdapter* adapter, float x, float y)
@@ -174,7 +176,7 @@ void MenuGameSetting::ShowTrainingNotice()
         m_trainingNotice->AddListener(Duv::kUIWindowCloseEvent, this);
         m_root->AddChild(m_trainingNotice);
     }
-    Game* game = Game::Get();
+    Duv::Game* game = Duv::Game::Get();
     const float scale = game ? game->GetUIScale() : 1.0f;
     m_trainingNotice->SetScale(scale, scale);
     m_trainingNotice->SetPosition((m_root->GetWidth() - 1800 * scale) * 0.5f,
@@ -231,16 +233,16 @@ std::vector<int32_t> MenuGameSetting::CollectSeatColours(int leaveOut) const
 
 Vesk::String MenuGameSetting::GetSetupPath(int mode) const
 {
-    Game* game = Game::Get();
-    Duv::Profile* profile = game ? game->GetCurrentProfile() : nullptr;
+    ScreenHost* host = ScreenHost::Get();
+    Duv::Profile* profile = host ? host->GetCurrentProfile() : nullptr;
     if (!profile || (mode != kModePassAndPlay && mode != kModeCustom)) return Vesk::String();
     return profile->GetDirectory() + (mode == kModePassAndPlay ? "settings/config_PaP" : "settings/config_custom");
 }
 
 void MenuGameSetting::ShowPlayerOfProfile(MenuPlayerSlot* seat) const
 {
-    Game* game = Game::Get();
-    seat->SetFromProfile(game ? game->GetCurrentProfile() : nullptr);
+    ScreenHost* host = ScreenHost::Get();
+    seat->SetFromProfile(host ? host->GetCurrentProfile() : nullptr);
 }
 
 void MenuGameSetting::SetMode(int mode)
@@ -249,11 +251,12 @@ void MenuGameSetting::SetMode(int mode)
     for (auto& seat : m_seats) seat->SetEmpty(true);
     if (mode == kModeClosed) {
         m_window->SetVisible(false);
-        if (Game* game = Game::Get()) game->RemoveScene(this);
+        if (Duv::Game* game = Duv::Game::Get()) game->RemoveScene(this);
         return;
     }
-    Game* game = Game::Get();
-    Duv::Profile* profile = game ? game->GetCurrentProfile() : nullptr;
+    Duv::Game* game = Duv::Game::Get();
+    ScreenHost* host = ScreenHost::Get();
+    Duv::Profile* profile = host ? host->GetCurrentProfile() : nullptr;
     const int32_t gender = profile ? profile->GetGender() : 0;
     const Vesk::String path = GetSetupPath(mode);
     const bool saved = !path.IsEmpty() && Vesk::Config::FileExists(path.CStr(), "yaml");
@@ -292,7 +295,7 @@ void MenuGameSetting::SetMode(int mode)
 
 void MenuGameSetting::SetSeatsTappable(bool tappable)
 {
-    Game* game = Game::Get();
+    Duv::Game* game = Duv::Game::Get();
     const bool debug = game && game->IsDebug();
     for (int n = 1; n <= kSeats; ++n) {
         const bool on = tappable && !(n == 1 && m_mode == kModeCustom && !debug);
@@ -342,7 +345,7 @@ SessionConfigRef MenuGameSetting::BuildSessionConfig() const
                           seat->IsLevelII(), seat->IsLevelIII(), n, nullptr);
     }
     config->gameType = m_mode == kModePassAndPlay ? kGameTypeHotSeat : kGameTypeSinglePlayer;
-    Game* game = Game::Get();
+    Duv::Game* game = Duv::Game::Get();
     config->seed = game ? int32_t(game->GetRandom(0).GetSeed()) : 0;
     config->agesToPlay = 3;
     config->eventsResolvedBeforePlayerTurn = config->colonisationSingleRounded = m_rules == 0;
@@ -396,7 +399,7 @@ void MenuGameSetting::ApplySessionConfig(const SessionConfig& config)
 
 void MenuGameSetting::EditSeat(int seatNumber)
 {
-    Game* game = Game::Get();
+    Duv::Game* game = Duv::Game::Get();
     if (!game) return;
     MenuPlayerSlot* seat = GetSeat(seatNumber);
     if (!m_editor) m_editor = new MenuPlayerSettingView();
@@ -412,8 +415,9 @@ void MenuGameSetting::EditSeat(int seatNumber)
 
 void MenuGameSetting::StartGame()
 {
-    Game* game = Game::Get();
-    if (!game || GetFilledSeats() < 2) return;
+    Duv::Game* game = Duv::Game::Get();
+    ScreenHost* host = ScreenHost::Get();
+    if (!host || GetFilledSeats() < 2) return;
     Vesk::Random& random = game->GetRandom(0);
     random.SetSeed(s_seedSource ? s_seedSource() : uint32_t(s3eTimerGetUTC() & 0x7fffffff));
     SessionConfigRef config = SaveSetup();
@@ -422,7 +426,7 @@ void MenuGameSetting::StartGame()
     config->version = kNewestRulesVersion;
     Vesk::RefPtr<MenuGameSetting> hold(this);
     game->RemoveScene(this);
-    game->StartGame(config.Get());
+    host->StartGame(config.Get());
 }
 
 bool MenuGameSetting::OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* event)

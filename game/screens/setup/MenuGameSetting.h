@@ -13,7 +13,7 @@
 #include "framework/ui/widgets/UIWindow.h"
 #include "framework/ui/widgets/UITextButton.h"
 #include "game/session/config/SessionConfig.h"
-#include "game/app/RescalableScene.h"
+#include "game/screens/RescalableScene.h"
 
 namespace Zov {
 

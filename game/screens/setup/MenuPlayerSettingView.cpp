@@ -9,7 +9,8 @@
 #include "framework/ui/core/UIEvent.h"
 #include "game/screens/setup/MenuGameSetting.h"
 #include "game/screens/setup/MenuPlayerSlot.h"
-#include "game/app/Game.h"
+#include "framework/app/game/Game.h"
+#include "game/screens/ScreenHost.h"
 
 namespace Zov {
 
@@ -29,7 +30,7 @@ constexpr int kChoiceLevels[] = {kLevelHuman, kLevelA, kLevelI, kLevelII, kLevel
 
 Vesk::String Text(const char* key)
 {
-    Game* game = Game::Get();
+    Duv::Game* game = Duv::Game::Get();
     return game ? game->LocalizeKey(key) : Vesk::String(key);
 }
 
@@ -146,7 +147,7 @@ void MenuPlayerSettingView::ShowOverlayWindow(bool show)
     if (!show) {
         if (m_editedSeat) m_editedSeat->SetVisible(true);
         m_editedSeat = nullptr;
-        if (Game* game = Game::Get()) game->RemoveScene(this);
+        if (Duv::Game* game = Duv::Game::Get()) game->RemoveScene(this);
         return;
     }
     LayOut();
@@ -199,7 +200,7 @@ void MenuPlayerSettingView::LayOut()
     m_ok->SetPosition(width / 2, height - 60);
     m_close->SetPosition(width - 45, 45);
     SelectChoice(choice);
-    Game* game = Game::Get();
+    Duv::Game* game = Duv::Game::Get();
     Rescale(game ? std::min(game->GetUIScale(), 1.0f) : 1.0f);
 }
 
@@ -247,7 +248,7 @@ void MenuPlayerSettingView::SelectChoiceByFlags(bool a, bool i, bool ii, bool ii
 
 bool MenuPlayerSettingView::IsDefaultName(const Vesk::String& name) const
 {
-    Game* game = Game::Get();
+    Duv::Game* game = Duv::Game::Get();
     for (int32_t colour = 1; colour <= 4; ++colour)
         for (int32_t gender = 0; gender <= 1; ++gender) {
             if (name == MenuPlayerSlot::DefaultName(colour, gender)) return true;
@@ -354,7 +355,7 @@ void MenuPlayerSettingView::SetControlsEnabled(bool enabled)
 
 MenuGameSetting* MenuPlayerSettingView::GetSettingScene() const
 {
-    Game* game = Game::Get();
+    Duv::Game* game = Duv::Game::Get();
     if (!game) return nullptr;
     Vesk::BaseScene* under = nullptr;
     for (uint32_t i = 0; i < game->GetSceneCount(); ++i) {

@@ -10,7 +10,7 @@
 #include "framework/ui/widgets/UIInputBox.h"
 #include "framework/ui/widgets/UITextButton.h"
 #include "game/table/views/panels/AvatarChooser.h"
-#include "game/app/RescalableScene.h"
+#include "game/screens/RescalableScene.h"
 
 namespace Zov {
 

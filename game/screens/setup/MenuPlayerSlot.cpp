@@ -6,7 +6,8 @@
 #include "engine/core/NameTables.h"
 #include "engine/core/StringManager.h"
 #include "framework/services/profiles/Profiles.h"
-#include "game/app/Game.h"
+#include "framework/app/game/Game.h"
+#include "game/screens/ScreenHost.h"
 
 namespace Zov {
 
@@ -124,8 +125,8 @@ void MenuPlayerSlot::SetPlayer(const Vesk::String& picture, int32_t colour, cons
 Vesk::String MenuPlayerSlot::DefaultName(int32_t colour, int32_t gender)
 {
     const Vesk::String key = Vesk::GetColorName(colour) + "_ai";
-    Game* game = Game::Get();
-    Vesk::RefPtr<Duv::StringManager> strings = game ? game->GetCommonStrings() : nullptr;
+    ScreenHost* host = ScreenHost::Get();
+    Vesk::RefPtr<Duv::StringManager> strings = host ? host->GetCommonStrings() : nullptr;
     return strings ? strings->GetString(key, int(gender)) : key;
 }
 

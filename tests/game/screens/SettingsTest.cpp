@@ -12,7 +12,7 @@
 #include "game/screens/menu/MenuScene.h"
 #include "game/screens/settings/SettingsScene.h"
 #include "game/screens/settings/Slider.h"
-#include "game/app/GameProfile.h"
+#include "game/screens/profile/GameProfile.h"
 #include "tests/game/app/GameObjectFixture.h"
 
 namespace {

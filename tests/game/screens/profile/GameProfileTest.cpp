@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "game/app/GameProfile.h"
+#include "game/screens/profile/GameProfile.h"
 #include "platform/s3eTimer.h"
 
 namespace {

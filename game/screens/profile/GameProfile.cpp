@@ -1,6 +1,6 @@
-#include "game/app/GameProfile.h"
+#include "game/screens/profile/GameProfile.h"
 
-#include "game/app/Game.h"
+#include "game/screens/ScreenHost.h"
 #include "platform/s3eTimer.h"
 
 namespace Zov {
@@ -53,8 +53,8 @@ Vesk::RefPtr<Vesk::Config> Profile::Save() const
 
 void Profile::SaveStore()
 {
-    Game* game = Game::Get();
-    if (Duv::Profiles* profiles = game ? game->GetProfiles() : nullptr) profiles->Save();
+    ScreenHost* host = ScreenHost::Get();
+    if (Duv::Profiles* profiles = host ? host->GetProfiles() : nullptr) profiles->Save();
 }
 
 void Profile::SetTurnReplayAI(int32_t speed)

@@ -1,4 +1,4 @@
-#include "game/app/GameComponentsLoader.h"
+#include "game/screens/GameComponentsLoader.h"
 
 #include <vector>
 

@@ -6,7 +6,7 @@
 #include "engine/core/Config.h"
 #include "framework/ui/core/Area.h"
 #include "framework/ui/loader/AreaSetter.h"
-#include "game/app/GameComponentsLoader.h"
+#include "game/screens/GameComponentsLoader.h"
 
 namespace {
 

@@ -1,0 +1,106 @@
+#pragma once
+// What the screens (main menu, set-up, profiles, settings, lobby) need of
+// the program's game object beyond the framework's (`Duv::Game`, which they
+// reach through `Duv::Game::Get()`): the game's own navigation, profiles,
+// texts, saves, sound and display settings and the start of a local game.
+// The game object implements it; the screens never name the game object.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/core/RefCount.h"
+#include "engine/core/String.h"
+#include "framework/services/profiles/Profiles.h"
+
+namespace Vesk {
+class BaseScene;
+class OnlineAccount;
+}  // namespace Vesk
+
+namespace Duv {
+class LinkScreenServices;
+class StringManager;
+}  // namespace Duv
+
+namespace Zov {
+
+class GameSession;
+class SessionConfig;
+
+// The game's announcements, by their durations.
+inline constexpr int32_t kMessageMs = 3000;
+inline constexpr int32_t kOutdatedClientMessageMs = 10000;
+
+class ScreenHost {
+public:
+    virtual ~ScreenHost() = default;
+
+    // The running game object's, or null (none, or one without the screens).
+    static ScreenHost* Get();
+
+    // Makes the scenes the game object switches to; the screens register
+    // theirs (a missing one leaves its navigation doing nothing).
+    using SceneMaker = std::function<Vesk::BaseScene*()>;
+    enum SceneKind { kMainMenuScene, kOnlineLobbyScene, kProfileScene, kSettingsScene, kSetupScene, kSceneKinds };
+    static void SetSceneMaker(SceneKind kind, SceneMaker maker);
+    static Vesk::BaseScene* MakeScene(SceneKind kind);
+    static bool HasSceneMaker(SceneKind kind);
+
+    // --- navigation, carried out by the next frame ---
+    virtual void RequestMainMenu() = 0;
+    virtual void RequestOnlineLobby() = 0;
+
+    // --- profiles ---
+    virtual Duv::Profiles* GetProfiles() const = 0;
+    virtual Duv::Profile* GetCurrentProfile() const = 0;
+    // "" without a current profile.
+    virtual Vesk::String GetCurrentProfileName() const = 0;
+
+    // --- texts and notices ---
+    virtual Vesk::RefPtr<Duv::StringManager> GetCommonStrings() = 0;
+    // A common-table text with its placeholders filled by the arguments,
+    // which are escaped first (they come from outside).
+    virtual Vesk::String CommonText(const char* key, const std::vector<Vesk::String>& args = {}) = 0;
+    virtual void ShowMessage(const Vesk::String& text, int32_t durationMs) = 0;
+    virtual Vesk::String GetVersionLabel() const = 0;
+    virtual Vesk::String GetRulebookPath() const = 0;
+    virtual Vesk::String GetPrivacyPolicyUrl() const = 0;
+
+    // --- online account ---
+    // A page of the account service ("/profile/"); https only, else "".
+    virtual Vesk::String GetAccountServicePage(const char* path) const = 0;
+    // The active profile's account, else the connected link's; null when none.
+    virtual Vesk::OnlineAccount* GetSignedInAccount() const = 0;
+    // Signs in with the account service's "create" action.
+    virtual void CreateOnlineAccount(Vesk::OnlineAccount* account) = 0;
+    // The lobby screens' chat and login search over the current link.
+    virtual Duv::LinkScreenServices* GetLobbyScreenServices() = 0;
+    // The friends button over the menu, when the program has a friends list.
+    virtual void ShowFriendsButton() = 0;
+
+    // --- music, sound, language and display ---
+    virtual void PlayMusic(int track, bool force) = 0;
+    virtual void SetMusicVolume(float volume, bool save) = 0;
+    virtual void SaveSoundVolume(float volume, bool save) = 0;
+    virtual void SetLanguage(const Vesk::String& languageCode) = 0;
+    virtual Vesk::String GetLanguage() const = 0;
+    // Every scene laid out again for the current UI scale.
+    virtual void RescaleScenes() = 0;
+    // The settings mark a change they make, so the resize asks to keep it.
+    virtual void SetUserResolutionChange(bool on) = 0;
+
+    // --- saved and new games ---
+    // "" without a current profile, where profiles are kept; else the
+    // autosave of that kind, ".events" or its descriptor.
+    virtual Vesk::String GetSaveFileName(int gameKind, bool eventsFile) const = 0;
+    virtual Vesk::String GetHotseatReloadPath() const = 0;
+    // More than 50 events per configured player.
+    virtual bool IsAutosaveAdvanced(int gameKind) = 0;
+    // The local game kind the setup opens for (0 hot seat, 1 custom game).
+    virtual void SetSetupKind(int kind) = 0;
+    virtual int GetSetupKind() const = 0;
+    // Starts a new game from a set-up record, made current at once.
+    virtual Vesk::RefPtr<GameSession> StartGame(SessionConfig* config) = 0;
+};
+
+}  // namespace Zov
