@@ -4,9 +4,9 @@
 
 #include "engine/app/app/ApplicationMain.h"
 #include "engine/app/app/EngineServices.h"
+#include "engine/app/app/NetworkServices.h"
 #include "engine/app/render/Renderer.h"
 #include "engine/app/resources/MediaServices.h"
-#include "engine/net/NetworkServices.h"
 #include "game/ai/session/SessionOpponents.h"
 #include "game/app/Game.h"
 #include "platform/s3eDevice.h"

@@ -13,7 +13,7 @@ MAIN_DIR=$(pwd)/${BUILD_DIR:-build}
 if [ ! -f "$MAIN_DIR/build.ninja" ]; then
   cmake -S . -B "$MAIN_DIR" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-Release} >/dev/null
 fi
-cmake --build "$MAIN_DIR" -j"$(nproc)" --target civ_platform civ_engine civ_framework
+cmake --build "$MAIN_DIR" -j"$(nproc)" --target civ_platform civ_engine_base civ_engine civ_framework
 if [ ! -f "$FUZZ_DIR/build.ninja" ]; then
   CC=clang CXX=clang++ cmake -S . -B "$FUZZ_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCIV_BUILD_FUZZERS=ON -DCIV_BUILD_BENCHMARKS=OFF -DCIV_MAIN_BUILD_DIR="$MAIN_DIR" >/dev/null

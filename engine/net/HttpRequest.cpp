@@ -311,9 +311,4 @@ void InstallFileDownloads(HttpRequestManager* manager)
     File::SetDownloadHooks(manager ? &kDownloadHooks : nullptr);
 }
 
-void UseHttpRequestManager()
-{
-    GetEngineServiceFactories().http = []() -> HttpService* { return new HttpRequestManager(); };
-}
-
 }  // namespace Vesk

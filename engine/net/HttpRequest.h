@@ -11,7 +11,6 @@
 #include <memory>
 #include <vector>
 
-#include "engine/app/app/EngineServices.h"
 #include "engine/core/String.h"
 
 namespace Vesk {
@@ -69,10 +68,12 @@ private:
     std::vector<std::unique_ptr<HttpFormData>> m_form;
 };
 
-class HttpRequestManager : public HttpService {
+class HttpRequestManager {
 public:
     HttpRequestManager();
-    ~HttpRequestManager() override;
+    ~HttpRequestManager();
+    HttpRequestManager(const HttpRequestManager&) = delete;
+    HttpRequestManager& operator=(const HttpRequestManager&) = delete;
 
     // The manager the application made, or null.
     static HttpRequestManager* Get();
@@ -91,10 +92,11 @@ public:
     size_t GetPendingCount() const { return m_pending.size(); }
     HttpRequest* GetCurrent() const { return m_current; }
 
-    // --- HttpService ---
-    void Update() override;
-    void Clear() override;
-    void Stop() override { Clear(); }
+    // Once per frame: moves the transfer on and runs finished requests'
+    // callbacks.
+    void Update();
+    // Drops every pending request.
+    void Clear();
 
 private:
     bool Start(HttpRequest* request);
@@ -111,8 +113,6 @@ private:
     String m_certificates;
 };
 
-// Makes the application create the manager (the factories' HTTP slot).
-void UseHttpRequestManager();
 // Files opened by web address are fetched through the manager: the body
 // lands in a private temporary file that the File then reads. Null turns
 // it off.

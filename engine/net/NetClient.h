@@ -15,13 +15,13 @@
 #include <memory>
 #include <vector>
 
-#include "engine/app/queries/NetMessage.h"
 #include "engine/core/Config.h"
 #include "engine/core/DataProvider.h"
 #include "engine/core/RefCount.h"
 #include "engine/core/String.h"
 #include "engine/net/ConnectionCrypto.h"
 #include "engine/net/InfoMessageId.h"
+#include "engine/net/NetMessage.h"
 #include "engine/net/OnlineAccount.h"
 #include "engine/net/Rudp.h"
 #include "engine/session/Event.h"
@@ -180,6 +180,10 @@ struct NetClientSettings {
     uint32_t pingInterval = 1000;
     uint32_t signInTimeoutMs = 30000;
 };
+
+// The settings of group "Net" over the defaults: the account service's
+// address is "AccountServiceUrl" (e.g. "https://accounts.example.net").
+NetClientSettings ReadNetClientSettings();
 
 class NetClient : public DataProvider, public ServerLink {
 public:

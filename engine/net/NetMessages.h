@@ -8,12 +8,12 @@
 #include <map>
 #include <vector>
 
-#include "engine/app/queries/NetMessage.h"
 #include "engine/core/Config.h"
 #include "engine/core/RefCount.h"
 #include "engine/core/String.h"
 #include "engine/net/InfoMessageId.h"
 #include "engine/net/NetClient.h"
+#include "engine/net/NetMessage.h"
 #include "engine/session/Event.h"
 
 namespace Vesk {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/app/queries/ServerQueries.h"
 #include "engine/core/File.h"
 #include "engine/core/FileUtils.h"
 #include "engine/net/HttpRequest.h"
+#include "engine/net/ReceivedFiles.h"
 #include "platform/s3eTimer.h"
 
 namespace Vesk {
@@ -92,7 +92,7 @@ RefPtr<Config> ParseReply(const HttpRequest* request)
 
 }  // namespace
 
-String OnlineProfileDetailsData::GetLayoutPath() { return ServerQueries::GetReceivedFilePath("online_profile.yaml"); }
+String OnlineProfileDetailsData::GetLayoutPath() { return GetReceivedFilePath("online_profile.yaml"); }
 
 void OnlineProfileDetailsData::StartLayoutRequest(std::unique_ptr<HttpRequest> request)
 {
@@ -130,7 +130,7 @@ void OnlineProfileDetailsData::ApplyLayout(const Config* tree)
     for (const Config* item : tree->GetItemsOf("files_list")) {
         if (!item || !item->IsScalar()) continue;
         const String name = item->AsString();
-        const String path = ServerQueries::GetReceivedFilePath(name.CStr());
+        const String path = GetReceivedFilePath(name.CStr());
         if (!path.IsEmpty() && !File::Exists(path.CStr())) missing.push_back(name);
     }
     if (!missing.empty() && askFiles) askFiles(missing);

@@ -4,7 +4,7 @@
 // their query name, and session loads through the link.
 #include <functional>
 
-#include "engine/app/queries/NetMessage.h"
+#include "engine/net/NetMessage.h"
 #include "framework/lobby/LobbyData.h"
 
 namespace Duv {

@@ -7,7 +7,7 @@
 #include <map>
 #include <vector>
 
-#include "engine/app/queries/NetMessage.h"
+#include "engine/net/NetMessage.h"
 #include "framework/lobby/LobbyScreenServices.h"
 
 namespace Duv {

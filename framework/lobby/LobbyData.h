@@ -11,10 +11,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/app/queries/NetMessage.h"
 #include "engine/core/DataProvider.h"
 #include "engine/core/RefCount.h"
 #include "engine/core/String.h"
+#include "engine/net/NetMessage.h"
 #include "engine/net/OnlineAccount.h"
 #include "framework/lobby/LobbyMessages.h"
 #include "framework/lobby/LobbyOnlineAccount.h"

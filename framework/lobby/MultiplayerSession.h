@@ -9,10 +9,10 @@
 #include <set>
 #include <vector>
 
-#include "engine/app/queries/NetMessage.h"
 #include "engine/core/Config.h"
 #include "engine/core/RefCount.h"
 #include "engine/core/String.h"
+#include "engine/net/NetMessage.h"
 #include "framework/lobby/LobbyOnlineAccount.h"
 
 namespace Duv {

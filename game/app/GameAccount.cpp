@@ -4,7 +4,6 @@
 #include "engine/app/options/Options.h"
 #include "engine/net/NetClient.h"
 #include "engine/net/NetMessages.h"
-#include "engine/net/NetworkServices.h"
 #include "framework/app/scenes/UIWindowScene.h"
 #include "game/screens/menu/MenuScene.h"
 #include "game/app/Game.h"

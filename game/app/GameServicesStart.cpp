@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "engine/core/Config.h"
-#include "engine/net/NetworkServices.h"
+#include "engine/net/NetClient.h"
 #include "engine/net/ProfileDetails.h"
 #include "game/screens/profile/GameProfile.h"
 #include "game/app/Game.h"

@@ -10,11 +10,11 @@
 # sanitizers would double the time of the short fuzzing pass.
 set(CIV_MAIN_BUILD_DIR ${PROJECT_SOURCE_DIR}/build CACHE PATH
     "The main build whose layer libraries the application fuzz targets link")
-foreach(layer platform engine framework)
+foreach(layer platform engine_base engine framework)
   add_library(civ_main_${layer} STATIC IMPORTED)
   set_target_properties(civ_main_${layer} PROPERTIES IMPORTED_LOCATION ${CIV_MAIN_BUILD_DIR}/libciv_${layer}.a)
 endforeach()
-set(CIV_MAIN_LAYERS "$<LINK_GROUP:RESCAN,civ_main_framework,civ_main_engine,civ_main_platform>"
+set(CIV_MAIN_LAYERS "$<LINK_GROUP:RESCAN,civ_main_framework,civ_main_engine,civ_main_engine_base,civ_main_platform>"
     dep::sdl2 dep::freetype dep::vorbisfile dep::mpg123 dep::gl Threads::Threads ${CMAKE_DL_LIBS}
     dep::yaml dep::pugixml dep::zlib dep::minizip dep::lz4 dep::png dep::jpeg dep::mbedtls dep::openal
     dep::sodium dep::curl dep::tre dep::gcrypt dep::glm dep::rapidjson dep::imgui)

@@ -4,7 +4,7 @@ set(CIV_NET_FUZZ_SOURCES ${PROJECT_SOURCE_DIR}/tests/support/LoopbackNet.cpp)
 civ_fuzz_sources(CIV_NET_FUZZ_SOURCES engine/net Rudp ConnectionCrypto)
 civ_add_input_fuzzer(fuzz_rudp rudp RudpFuzzer.cpp LIBS dep::sodium SOURCES ${CIV_NET_FUZZ_SOURCES})
 # Received message packets and server JSON documents.
-set(CIV_MESSAGE_FUZZ_SOURCES ${PROJECT_SOURCE_DIR}/engine/app/queries/NetMessage.cpp
+set(CIV_MESSAGE_FUZZ_SOURCES ${PROJECT_SOURCE_DIR}/engine/net/NetMessage.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/PlatformStubs.cpp)
 civ_fuzz_sources(CIV_MESSAGE_FUZZ_SOURCES engine/net NetMessages ChatMessages ProfileDetails BitStream AccountMessages
   OnlineAccount)

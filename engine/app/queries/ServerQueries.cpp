@@ -4,15 +4,12 @@
 #include <cstring>
 
 #include "engine/app/options/Options.h"
-#include "engine/core/Archive.h"
 #include "engine/core/File.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/NameTables.h"
 #include "platform/s3eFile.h"
 
 namespace Vesk {
-
-const char kReceivedFilesFolder[] = "ram://server_files/";
 
 std::set<String> OptionsDownloadList::GetDownloadedFiles()
 {
@@ -201,17 +198,6 @@ bool ServerQueries::AskFiles(const std::vector<String>& names)
         return false;
     }
     return true;
-}
-
-String ServerQueries::GetReceivedFilePath(const char* fileName)
-{
-    // Names come from the server: they may only name a file inside the folder.
-    if (!fileName || !IsSafeArchiveEntryName(fileName)) return String();
-    const size_t length = std::strlen(fileName);
-    if (fileName[length - 1] == '/' || fileName[length - 1] == '\\') return String();
-    String path = String(kReceivedFilesFolder) + String(fileName);
-    if (!s3eFileIsContainedPath(path.CStr())) return String();
-    return path;
 }
 
 void ServerQueries::ReceiveFiles(Config* data)

@@ -8,10 +8,11 @@
 #include <set>
 #include <vector>
 
-#include "engine/app/queries/NetMessage.h"
 #include "engine/core/Config.h"
 #include "engine/core/DataProvider.h"
 #include "engine/core/String.h"
+#include "engine/net/NetMessage.h"
+#include "engine/net/ReceivedFiles.h"
 
 namespace Vesk {
 
@@ -40,10 +41,6 @@ public:
 private:
     Options* m_options;
 };
-
-// Where files from the server land, and the largest one taken.
-extern const char kReceivedFilesFolder[];  // "ram://server_files/"
-constexpr uint32_t kMaxReceivedFileBytes = 16u * 1024u * 1024u;
 
 class ServerQueries : public DataListener, public NetMessageListener {
 public:
@@ -83,9 +80,6 @@ public:
     // was asked or it could not be sent.
     bool AskFiles(const std::vector<String>& names);
     void ReceiveFiles(Config* data);
-    // Where a received file of that name is kept; empty when the name would
-    // leave the folder.
-    static String GetReceivedFilePath(const char* fileName);
 
     const std::set<String>& GetAskedFiles() const { return m_asked; }
     // After a lost connection: names asked and never received may be asked again.

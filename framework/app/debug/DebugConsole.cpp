@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/app/queries/NetMessage.h"
 #include "engine/app/resources/ResourceManager.h"
 #include "engine/core/Config.h"
+#include "engine/net/NetMessage.h"
 #include "engine/net/OnlineAccount.h"
 #include "framework/app/debug/ConsoleWidget.h"
 #include "framework/app/game/Game.h"

@@ -1,7 +1,7 @@
 // The game object's lobby: the model of the lobby server over the game's
 // link, registered as the "LobbyData" provider, and the view of it that an
 // online game's session reads.
-#include "engine/net/NetworkServices.h"
+#include "engine/app/app/NetworkServices.h"
 #include "framework/app/game/Game.h"
 #include "framework/lobby/LobbyMessageFactory.h"
 #include "framework/session/EventSession.h"

@@ -1,7 +1,7 @@
 // Named requests ("queries") to the game server: a data-tree mapping in the
 // engine's configuration message, with the game id, the version and the
 // application id added.
-#include "engine/app/queries/NetMessage.h"
+#include "engine/net/NetMessage.h"
 #include "framework/app/game/Game.h"
 
 namespace Duv {

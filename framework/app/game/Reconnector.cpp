@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/app/queries/NetMessage.h"
+#include "engine/net/NetMessage.h"
 #include "framework/app/game/Game.h"
 #include "platform/s3eTimer.h"
 

@@ -5,12 +5,12 @@
 #include <memory>
 #include <string>
 
-#include "engine/app/queries/ServerQueries.h"
 #include "engine/core/File.h"
 #include "engine/core/FileUtils.h"
 #include "engine/net/ChatMessages.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/net/ProfileDetails.h"
+#include "engine/net/ReceivedFiles.h"
 #include "tests/support/FileDrives.h"
 #include "tests/support/LoopbackServer.h"
 
@@ -224,7 +224,7 @@ TEST_F(ProfileDetailsDataTest, ALayoutReplyLandsWithTheServerFilesAndAsksForWhat
     EXPECT_EQ(m_data->GetLayoutTimestamp(), OnlineProfileDetailsData::kDefaultLayoutTimestamp);
 
     // b.png is here already; the escaping name is never asked for.
-    const String kept = ServerQueries::GetReceivedFilePath("b.png");
+    const String kept = GetReceivedFilePath("b.png");
     CreateRamDirectories(kept.CStr());
     File file;
     ASSERT_TRUE(file.Open(kept.CStr(), "wb", false));

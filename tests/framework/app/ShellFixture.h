@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/app/input/Gesture.h"
-#include "engine/app/queries/NetMessage.h"
+#include "engine/net/NetMessage.h"
 #include "engine/net/OnlineAccount.h"
 #include "framework/app/game/Game.h"
 #include "framework/app/hotkeys/HotkeyManager.h"

@@ -225,7 +225,7 @@ TEST_F(Queries, ServerFileNamesThatLeaveTheirFolderAreRefused)
     const char* refused[] = {"../escape.txt", "a/../../escape.txt", "/etc/escape.txt", "ram://escape.txt",
                              "rom://escape.txt", "c:\\escape.txt", "a\\..\\..\\escape.txt", "dir/", ""};
     for (const char* name : refused) {
-        EXPECT_TRUE(ServerQueries::GetReceivedFilePath(name).IsEmpty()) << name;
+        EXPECT_TRUE(GetReceivedFilePath(name).IsEmpty()) << name;
         m_game.AskFiles({String(name)});
         Answer({{name, "bad"}});
     }
@@ -233,7 +233,7 @@ TEST_F(Queries, ServerFileNamesThatLeaveTheirFolderAreRefused)
     EXPECT_FALSE(civtest::FileExists(Ram("escape.txt")));
     EXPECT_FALSE(civtest::FileExists(Rom("escape.txt")));
     EXPECT_TRUE(m_downloads.stored.empty()) << "refused names are not asked for again";
-    EXPECT_STREQ("ram://server_files/sub/ok.txt", ServerQueries::GetReceivedFilePath("sub/ok.txt").CStr());
+    EXPECT_STREQ("ram://server_files/sub/ok.txt", GetReceivedFilePath("sub/ok.txt").CStr());
 
     std::string huge(kMaxReceivedFileBytes + 1, 'x');
     m_game.AskFiles({"huge.bin"});

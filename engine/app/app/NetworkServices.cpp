@@ -1,21 +1,8 @@
-#include "engine/net/NetworkServices.h"
+#include "engine/app/app/NetworkServices.h"
 
 #include "engine/app/app/BaseGame.h"
-#include "engine/net/HttpRequest.h"
-#include "platform/s3eConfig.h"
 
 namespace Vesk {
-
-NetClientSettings ReadNetClientSettings()
-{
-    NetClientSettings settings;
-    char text[S3E_CONFIG_STRING_MAX] = {};
-    if (s3eConfigGetString("Net", "AccountServiceUrl", text) == S3E_RESULT_SUCCESS) settings.accountServiceUrl = text;
-    int32_t value = 0;
-    if (s3eConfigGetInt("Net", "SignInTimeoutMs", &value) == S3E_RESULT_SUCCESS && value > 0)
-        settings.signInTimeoutMs = uint32_t(value);
-    return settings;
-}
 
 namespace {
 NetClient* g_sessionClient = nullptr;
@@ -98,7 +85,7 @@ ServerLink* NetClientService::GetServerLink() { return GetClient(); }
 
 void InstallNetworkServices(EngineServiceFactories& factories)
 {
-    factories.http = []() -> HttpService* { return new HttpRequestManager(); };
+    factories.http = []() -> HttpService* { return new HttpRequestService(); };
     factories.network = []() -> NetworkService* { return new NetClientService(ReadNetClientSettings()); };
 }
 

@@ -1,4 +1,4 @@
-#include "engine/app/queries/NetMessage.h"
+#include "engine/net/NetMessage.h"
 
 namespace Vesk {
 

@@ -1,13 +1,25 @@
 #pragma once
-// The network client as the game object's network service: it makes the
-// client, finds the game object as the client's host, and drives it every
-// frame. The account service's address is the setting "AccountServiceUrl"
-// of group "Net" (e.g. "https://accounts.example.net").
+// The networking as the application's services: the HTTP request manager in
+// the HTTP slot, and the network client as the game object's network
+// service, which makes the client, finds the game object as the client's
+// host and drives it every frame.
 #include "engine/app/app/EngineServices.h"
+#include "engine/net/HttpRequest.h"
 #include "engine/net/NetClient.h"
 #include "engine/net/NetMessages.h"
 
 namespace Vesk {
+
+class HttpRequestService : public HttpService {
+public:
+    void Update() override { m_manager.Update(); }
+    void Clear() override { m_manager.Clear(); }
+    void Stop() override { m_manager.Clear(); }
+    HttpRequestManager& GetManager() { return m_manager; }
+
+private:
+    HttpRequestManager m_manager;
+};
 
 class NetClientService : public NetworkService {
 public:
@@ -36,8 +48,6 @@ private:
     NetMessageCodec* m_codec = &m_envelope;
 };
 
-// The settings of group "Net" over the defaults.
-NetClientSettings ReadNetClientSettings();
 // Fills the HTTP and network slots of the factories.
 void InstallNetworkServices(EngineServiceFactories& factories);
 
