@@ -1,6 +1,7 @@
 #include "engine/core/File.h"
 
 #include <cstring>
+#include <strings.h>
 
 #include "platform/s3eDevice.h"
 #include "platform/s3eFile.h"
@@ -37,6 +38,11 @@ bool File::IsUrl(const char* text, int length) {
     if (!text || length < 10) return false;
     bool http = std::strncmp(text, "http", 4) == 0 || std::strncmp(text, "HTTP", 4) == 0;
     return http && (text[4] == ':' || text[5] == ':');
+}
+
+bool File::IsHttpsUrl(const String& text)
+{
+    return text.Length() > 8 && strncasecmp(text.CStr(), "https://", 8) == 0;
 }
 
 void File::StartDownload() {

@@ -67,6 +67,8 @@ public:
     // Native host path of path; a missing one is placed on "ram://".
     static String NativePath(const char* path);
     static bool IsUrl(const char* text, int length);
+    // An "https://" address with something after the scheme (any case).
+    static bool IsHttpsUrl(const String& text);
 
 private:
     void StartDownload();

@@ -8,6 +8,7 @@
 
 #include "engine/core/Archive.h"
 #include "engine/core/Encodings.h"
+#include "engine/core/File.h"
 #include "engine/core/NameTables.h"
 #include "platform/s3eFile.h"
 
@@ -33,11 +34,6 @@ bool ReadWhole(const char* path, std::string& out)
 void SetSupportReportTransport(SupportReportTransport* transport) { s_transport = transport; }
 SupportReportTransport* GetSupportReportTransport() { return s_transport; }
 
-bool SupportReport::IsSecureUrl(const String& address)
-{
-    return address.Length() > 8 && strncasecmp(address.CStr(), "https://", 8) == 0;
-}
-
 bool SupportReport::HoldsCredentials(const char* path)
 {
     if (!path) return false;
@@ -51,7 +47,7 @@ bool SupportReport::HoldsCredentials(const char* path)
 void SupportReport::Send()
 {
     if (url.IsEmpty()) return;
-    if (!IsSecureUrl(url)) {
+    if (!File::IsHttpsUrl(url)) {
         std::fprintf(stderr, "SupportReport: refusing to send over a non-HTTPS address\n");
         Complete(false);
         return;

@@ -52,7 +52,6 @@ public:
     // Whether an archive entry (a path below the profiles folder) holds
     // credentials: the profiles index with the stored online account.
     static bool HoldsCredentials(const char* path);
-    static bool IsSecureUrl(const String& url);
 
     void SetCompletion(void* object, CompletionFunction function)
     {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Encodings.h"
+#include "engine/core/File.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/session/Event.h"
 #include "platform/s3eConfig.h"
@@ -153,8 +154,13 @@ void NetClient::StartSignIn(int32_t mode)
     request->userData = this;
     m_signIn = std::move(request);
     HttpRequestManager* http = Http();
-    if (!http || m_settings.accountServiceUrl.IsEmpty()) {
-        if (m_settings.accountServiceUrl.IsEmpty()) std::fprintf(stderr, "Sign-in: no account service is set\n");
+    // The form carries the password digests and tokens: never in the clear.
+    const bool secure = File::IsHttpsUrl(m_settings.accountServiceUrl);
+    if (!http || !secure) {
+        if (m_settings.accountServiceUrl.IsEmpty())
+            std::fprintf(stderr, "Sign-in: no account service is set\n");
+        else if (!secure)
+            std::fprintf(stderr, "Sign-in: refused, the account service is not an https address\n");
         m_signIn.reset();
         m_response = LoginResponse();
         FinishSignIn(kResultFailed, kDetailFailed, false);

@@ -53,7 +53,7 @@ void OnlineProfileDetailsData::RequestDetails(int32_t userId)
 void OnlineProfileDetailsData::FetchDetails(int32_t userId)
 {
     HttpRequestManager* http = Http();
-    if (!http) return;
+    if (!http || !File::IsHttpsUrl(m_accountService)) return;
     auto request = std::make_unique<HttpRequest>();
     request->method = HttpRequest::kPost;
     request->url = m_accountService;

@@ -2,6 +2,7 @@
 // sign-in when another profile becomes active, the linked store accounts,
 // the online-games record and the profile's look sent to the account.
 #include "engine/app/options/Options.h"
+#include "engine/core/File.h"
 #include "engine/net/NetClient.h"
 #include "engine/net/NetMessages.h"
 #include "framework/app/scenes/UIWindowScene.h"
@@ -14,8 +15,6 @@ namespace {
 
 constexpr char kConnectedAccountCheck[] = "connectedAccountCheck";
 constexpr char kOnlineGamesFile[] = "userOnlineGamesInfoData.yaml";
-
-bool IsHttps(const Vesk::String& url) { return url.Length() > 8 && url.Substring(0, 8) == Vesk::String("https://"); }
 
 }  // namespace
 
@@ -173,7 +172,7 @@ void Game::CreateOnlineAccount(Vesk::OnlineAccount* account)
 Vesk::String Game::GetAccountServicePage(const char* path) const
 {
     const Vesk::String url = Vesk::ReadNetClientSettings().accountServiceUrl + path;
-    return IsHttps(url) ? url : Vesk::String();
+    return Vesk::File::IsHttpsUrl(url) ? url : Vesk::String();
 }
 
 // --- another player's profile ----------------------------------------------------------------

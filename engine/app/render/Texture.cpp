@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 #include "engine/app/image/ImageLoader.h"
 #include "engine/app/render/RenderDevice.h"
@@ -82,7 +81,6 @@ void UnitSquare(Vec2 uv[4])
     uv[3] = {0, 1};
 }
 
-bool IsHttps(const char* path) { return strncasecmp(path, "https:", 6) == 0; }
 }  // namespace
 
 Texture::Texture(const ImageDesc& image) : m_native(new NativeTexture), m_ownsNative(true)
@@ -152,7 +150,7 @@ bool Texture::EnsureLoaded(bool wait, bool premultiply)
     m_premultiply = premultiply;
     if (!m_file) return false;
     const String& path = m_file->GetPath();
-    if (File::IsUrl(path.CStr(), path.Length()) && !IsHttps(path.CStr())) return false;
+    if (File::IsUrl(path.CStr(), path.Length()) && !File::IsHttpsUrl(path)) return false;
     m_file->SetCompletionCallback(OnFileReady, this);
     bool opened = m_file->Open(nullptr, "rb", wait);
     if (m_fileFinished) {

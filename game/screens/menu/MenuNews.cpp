@@ -6,6 +6,7 @@
 
 #include "engine/app/options/Options.h"
 #include "engine/core/Config.h"
+#include "engine/core/File.h"
 #include "engine/core/NameTables.h"
 #include "engine/net/HttpRequest.h"
 #include "framework/ui/widgets/UITextArea.h"
@@ -21,8 +22,6 @@ namespace {
 
 constexpr char kSeenNewsFile[] = "last_seen_news_time";
 constexpr char kNeverSeen[] = "140901010101";
-
-bool IsHttps(const Vesk::String& url) { return url.Length() > 8 && url.Substring(0, 8) == Vesk::String("https://"); }
 
 }  // namespace
 
@@ -72,7 +71,7 @@ void MenuScene1::StartNewsCountRequest()
     if (m_newsRequestPending) return;
     const Vesk::String url = GetNewsCountUrl();
     // The service is a setting: anything but https is never asked.
-    if (!IsHttps(url)) return;
+    if (!Vesk::File::IsHttpsUrl(url)) return;
     if (s_newsFetcher) {
         m_newsRequestPending = true;
         s_newsFetcher(url, this);

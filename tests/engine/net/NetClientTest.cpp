@@ -364,6 +364,28 @@ TEST_F(NetClientTest, RepliesMapToResults)
     EXPECT_EQ(m_game.GetConnections(), 0u);
 }
 
+// The form carries the password digests and tokens: an account service that
+// is not an https address is never asked.
+TEST_F(NetClientTest, SignsInOnlyOverHttps)
+{
+    ASSERT_NO_FATAL_FAILURE(StartServer([&](const auto&) { return Accept(); }));
+    std::string plain = m_https->BaseUrl();
+    plain.replace(0, 5, "http");
+    for (const std::string& address : {plain, std::string("HTTP://127.0.0.1:1"), std::string("ftp://127.0.0.1"),
+                                       std::string("https://"), std::string()}) {
+        NetClientSettings settings;
+        settings.accountServiceUrl = address.c_str();
+        RecordingHost host;
+        RefPtr<NetClient> client(new NetClient(&host, m_http.get(), settings));
+        client->Login(Account().Get(), 0);
+        EXPECT_EQ(client->GetState(), kNetOffline) << address;
+        EXPECT_EQ(client->GetResult(), kResultFailed) << address;
+        EXPECT_EQ(host.loginResults, (std::vector<int32_t>{kResultFailed})) << address;
+        EXPECT_EQ(m_http->GetPendingCount(), 0u) << address;
+    }
+    EXPECT_TRUE(m_https->GetRequests().empty());
+}
+
 TEST_F(NetClientTest, LoginWithoutAnAccountFailsAtOnce)
 {
     ASSERT_NO_FATAL_FAILURE(StartServer([&](const auto&) { return Accept(); }));
