@@ -2,17 +2,60 @@
 
 #include <sodium.h>
 
+#include <array>
 #include <cstring>
+#include <map>
+#include <mutex>
 
 namespace Vesk {
+
+namespace {
+
+using KeyDigest = std::array<uint8_t, 32>;
+
+// The highest counter sealed under each key this process has used, by the
+// key's digest (the keys themselves are not kept).
+struct SealedCounters {
+    std::mutex mutex;
+    std::map<KeyDigest, uint64_t> highest;
+};
+
+SealedCounters& Counters()
+{
+    static SealedCounters counters;
+    return counters;
+}
+
+// The next counter under the key; 0 when the key's counters are used up.
+uint64_t NextCounter(const uint8_t* digest)
+{
+    SealedCounters& counters = Counters();
+    std::lock_guard<std::mutex> lock(counters.mutex);
+    KeyDigest key;
+    std::memcpy(key.data(), digest, key.size());
+    auto [entry, added] = counters.highest.emplace(key, 0);
+    if (added) {
+        // Below 2^62: room for every datagram a key could ever seal.
+        uint64_t start = 0;
+        randombytes_buf(&start, sizeof(start));
+        entry->second = start >> 2;
+    }
+    if (entry->second == UINT64_MAX) return 0;
+    return ++entry->second;
+}
+
+}  // namespace
 
 bool InitializeConnectionCrypto() { return sodium_init() >= 0; }
 
 DatagramCipher::DatagramCipher(const ConnectionKeys& keys, bool serverEnd) : m_serverEnd(serverEnd)
 {
+    // Idempotent; the digest and the counters' random start need it.
+    InitializeConnectionCrypto();
     std::memcpy(m_sealKey, serverEnd ? keys.serverToClientKey : keys.clientToServerKey, 32);
     std::memcpy(m_openKey, serverEnd ? keys.clientToServerKey : keys.serverToClientKey, 32);
-    std::memcpy(m_nonceBase, keys.connectToken + 244, 12);
+    crypto_generichash(m_sealKeyDigest, sizeof(m_sealKeyDigest), m_sealKey, sizeof(m_sealKey), nullptr, 0);
+    std::memcpy(m_nonceBase, keys.connectToken + 244, sizeof(m_nonceBase));
 }
 
 DatagramCipher::~DatagramCipher()
@@ -23,9 +66,9 @@ DatagramCipher::~DatagramCipher()
 
 void DatagramCipher::MakeNonce(uint8_t* nonce, uint64_t counter, bool fromServer) const
 {
-    std::memcpy(nonce, m_nonceBase, 12);
+    std::memcpy(nonce, m_nonceBase, sizeof(m_nonceBase));
     if (fromServer) nonce[0] ^= 0x80;
-    for (int i = 0; i < 8; ++i) nonce[4 + i] ^= uint8_t(counter >> (56 - 8 * i));
+    for (int i = 0; i < 8; ++i) nonce[4 + i] = uint8_t(counter >> (56 - 8 * i));
 }
 
 int DatagramCipher::Seal(const RudpBuffer* buffers, size_t count, uint8_t* out, size_t capacity, size_t* outLength)
@@ -35,8 +78,10 @@ int DatagramCipher::Seal(const RudpBuffer* buffers, size_t count, uint8_t* out, 
         return 0;
     size_t plain = 0;
     for (size_t i = 0; i < count; ++i) plain += buffers[i].length;
-    if (plain + kOverhead > capacity || m_sendCounter == UINT64_MAX) return -1;
-    const uint64_t counter = ++m_sendCounter;
+    if (plain + kOverhead > capacity) return -1;
+    const uint64_t counter = NextCounter(m_sealKeyDigest);
+    if (counter == 0) return -1;
+    m_sendCounter = counter;
     for (int i = 0; i < 8; ++i) out[i] = uint8_t(counter >> (56 - 8 * i));
     uint8_t* body = out + kCounterBytes;
     size_t at = 0;

@@ -3,10 +3,17 @@
 // (ChaCha20-Poly1305 IETF through libsodium, one key per direction).
 //
 // A sealed datagram is an 8-byte big-endian counter, then the ciphertext of
-// the whole plain datagram and the 16-byte tag. The nonce is the last 12
-// bytes of the connect token with the direction in its first bit and the
-// counter in its last 8 bytes, so no nonce repeats under one key; a counter
-// the receiver has already seen (or one too far behind) is refused.
+// the whole plain datagram and the 16-byte tag. The nonce is bytes 244-247
+// of the connect token with the direction in its first bit, followed by the
+// counter; a counter the receiver has already seen (or one too far behind)
+// is refused.
+//
+// No nonce is used twice under one key, whatever the service hands out: the
+// process keeps, per sealing key (by its digest), the highest counter it
+// has sealed with, and a key that comes back with a later sign-in (with the
+// same token or another) goes on from there. A key's first counter is drawn
+// at random, so a key handed out again to a later run of the program most
+// probably meets none of its earlier nonces either.
 // Datagrams that fail to open are dropped, never read as plain; only the
 // connection request goes out plain, because it carries the token the
 // server finds the keys by.
@@ -46,6 +53,7 @@ public:
     // never goes back, so no nonce is used twice under one key.
     void ResetReceiveWindow();
 
+    // The counter of the last datagram sealed; 0 before the first.
     uint64_t GetSendCounter() const { return m_sendCounter; }
 
 private:
@@ -53,7 +61,8 @@ private:
 
     uint8_t m_sealKey[32];
     uint8_t m_openKey[32];
-    uint8_t m_nonceBase[12];
+    uint8_t m_sealKeyDigest[32];
+    uint8_t m_nonceBase[4];
     bool m_serverEnd;
     uint64_t m_sendCounter = 0;
     uint64_t m_highestReceived = 0;

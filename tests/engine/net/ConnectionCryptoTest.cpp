@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 namespace Vesk {
@@ -89,6 +90,41 @@ TEST(ConnectionCryptoTest, RefusesWhatDoesNotAuthenticate)
     for (const Case& c : cases) EXPECT_EQ(Open(*ends.client, c.bytes), -1) << c.what;
     // None of them moved the window: the good one still opens.
     EXPECT_EQ(Open(*ends.client, good), 1);
+}
+
+// The service may hand the same keys out again at a later sign-in, with the
+// same token or another: a datagram sealed twice under one key and nonce
+// would show as the same ciphertext for the same plain bytes.
+TEST(ConnectionCryptoTest, NoNonceRepeatsUnderOneKeyAcrossSignIns)
+{
+    ASSERT_TRUE(InitializeConnectionCrypto());
+    ConnectionKeys first;
+    for (int i = 0; i < 32; ++i) first.clientToServerKey[i] = first.serverToClientKey[i] = uint8_t(101 + i);
+    for (int i = 0; i < 256; ++i) first.connectToken[i] = uint8_t(7 * i);
+    struct Case {
+        const char* what;
+        int tokenByte;  // changed in the second sign-in's token, -1 none
+        uint8_t flip;
+    };
+    const std::vector<uint8_t> header = {0x80, 0x00, 0x12, 0x34};
+    const std::vector<uint8_t> ping = {0x85, 0xFF, 0x00, 0x02};
+    std::set<std::vector<uint8_t>> seen;
+    for (const Case& c : {Case{"the same token", -1, 0}, Case{"another token", 255, 3}, Case{"a token alike", 250, 1}}) {
+        ConnectionKeys again = first;
+        if (c.tokenByte >= 0) again.connectToken[c.tokenByte] ^= c.flip;
+        for (const ConnectionKeys* keys : {&first, &again}) {
+            DatagramCipher client(*keys, false);
+            DatagramCipher server(*keys, true);  // the same key both ways
+            for (int i = 0; i < 4; ++i) {
+                for (DatagramCipher* end : {&client, &server}) {
+                    const std::vector<uint8_t> sealed = Seal(*end, header, ping);
+                    ASSERT_FALSE(sealed.empty());
+                    const std::vector<uint8_t> body(sealed.begin() + DatagramCipher::kCounterBytes, sealed.end());
+                    EXPECT_TRUE(seen.insert(body).second) << c.what;
+                }
+            }
+        }
+    }
 }
 
 TEST(ConnectionCryptoTest, OnlyALoneConnectGoesPlainAndTheWindowSlides)

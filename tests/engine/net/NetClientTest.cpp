@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/net/HttpRequest.h"
 #include "tests/support/FileDrives.h"
+#include "tests/support/LoopbackNet.h"
 #include "tests/support/LoopbackServer.h"
 
 namespace Vesk {
@@ -209,6 +211,48 @@ TEST_F(NetClientTest, ExchangesMessagesAndReconnectsAfterALoss)
     ASSERT_TRUE(SendEcho("three"));
     ASSERT_TRUE(Pump([&] { return echo.texts.size() == 3; }));
     EXPECT_EQ(echo.texts.back(), "three");
+    EXPECT_EQ(m_game.GetConnections(), 2u);
+}
+
+// The service hands out the same keys and token at every sign-in here: the
+// client's counters, and so its nonces, still never repeat.
+TEST_F(NetClientTest, SigningInAgainWithTheSameKeysRepeatsNoNonce)
+{
+    // A relay per sign-in: it serves the first client address it hears from.
+    std::unique_ptr<civtest::UdpRelay> relay;
+    ASSERT_NO_FATAL_FAILURE(StartServer([&](const auto&) {
+        return civtest::LoopbackHttpsServer::Reply{
+            200, civtest::MakeSignInReply(m_keys, civtest::MakeSignInDocument(m_keys, relay->GetAddress().port, true, ""))};
+    }));
+    EchoListener echo;
+    m_client->RegisterListener("TEST_Echo", &echo, 0);
+    auto pump = [&](auto done) {
+        return Pump([&] {
+            relay->Pump();
+            return done();
+        });
+    };
+    std::set<uint64_t> counters;
+    size_t sealed = 0;
+    for (const char* text : {"one", "two"}) {
+        relay = std::make_unique<civtest::UdpRelay>(civtest::LoopbackAddress(1, m_game.Port()));
+        ASSERT_TRUE(relay->Ok());
+        m_client->Login(Account().Get(), 0);
+        ASSERT_TRUE(pump([&] { return m_client->IsConnected(); }));
+        ASSERT_TRUE(SendEcho(text));
+        ASSERT_TRUE(pump([&] { return echo.texts.size() == 1 && echo.texts.back() == text; }));
+        echo.texts.clear();
+        m_client->Disconnect(true);
+        for (const std::vector<uint8_t>& datagram : relay->GetClientDatagrams()) {
+            if (IsPlainConnectDatagram(datagram.data(), datagram.size())) continue;
+            uint64_t counter = 0;
+            for (size_t i = 0; i < DatagramCipher::kCounterBytes; ++i) counter = (counter << 8) | datagram[i];
+            counters.insert(counter);
+            ++sealed;
+        }
+    }
+    EXPECT_GT(sealed, 4u);
+    EXPECT_EQ(counters.size(), sealed);
     EXPECT_EQ(m_game.GetConnections(), 2u);
 }
 
