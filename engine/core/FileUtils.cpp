@@ -184,6 +184,19 @@ bool WriteAll(int fd, const char* p, size_t n)
     return true;
 }
 
+// User data is the user's alone: the profiles index holds sign-in tokens,
+// and saved games are private too. A temporary file left by an earlier
+// run keeps its old mode through O_TRUNC, so the mode is set again.
+int OpenOwnerOnly(const char* hostPath)
+{
+    const int fd = ::open(hostPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd >= 0 && ::fchmod(fd, 0600) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 void SyncFolderOf(const std::string& hostPath)
 {
     const size_t slash = hostPath.find_last_of('/');
@@ -211,7 +224,7 @@ bool WriteFileSynced(const char* path, const void* data, size_t size)
     if (s3eFileNativePathForAccess(resolved, path, 20, sizeof(resolved), 1) != 0) s3eFileGetError();
     std::string host;
     if (!HostPathOnWritableDrive(path, host)) return false;
-    const int fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    const int fd = OpenOwnerOnly(host.c_str());
     if (fd < 0) return false;
     bool ok = WriteAll(fd, static_cast<const char*>(data), size);
     ok = ::fsync(fd) == 0 && ok;
@@ -263,7 +276,7 @@ bool SaveHostFileAtomically(const std::string& host, const void* data, size_t si
 {
     if (host.empty() || (!data && size > 0)) return false;
     const std::string temp = host + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    const int fd = OpenOwnerOnly(temp.c_str());
     if (fd < 0) return false;
     bool ok = WriteAll(fd, static_cast<const char*>(data), size);
     ok = ::fsync(fd) == 0 && ok;

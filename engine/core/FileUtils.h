@@ -32,8 +32,9 @@ String GetExtension(const String& path);
 // name is written on "ram://", never where it happens to be found first.
 // Prefixes a bare name with "ram://"; any other name is kept.
 String WritablePath(const char* path);
-// A new file with exactly these bytes, flushed and synced to the disk. False
-// on any failure, and then no file is left at path.
+// A new file with exactly these bytes, flushed and synced to the disk,
+// readable and writable by its owner only. False on any failure, and then no
+// file is left at path.
 bool WriteFileSynced(const char* path, const void* data, size_t size);
 // Renames a finished temporary file over path in one step (same drive, same
 // folder); the folder is synced afterwards. False when it could not.

@@ -1,9 +1,11 @@
 #include "engine/core/FileUtils.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "tests/platform/FileDrivesFixture.h"
 
@@ -93,6 +95,30 @@ TEST_F(FileUtils, StreamsRoundTrip) {
     Vesk::WriteStreamToFile(nowhere, "rom://nope.bin", "wb");
     EXPECT_FALSE(civtest::FileExists(Rom("nope.bin")));
     EXPECT_EQ(0, s3eFileOpenCount());
+}
+
+// Every file saved whole is its owner's alone, also where an earlier run
+// left a world-readable temporary file behind.
+TEST_F(FileUtils, FilesSavedWholeAreReadableByTheirOwnerOnly) {
+    const std::string hostFile = Ram("host.bin");
+    struct Case {
+        std::string name;
+        std::string stale;  // left world-readable by an earlier run
+        std::function<bool()> save;
+    };
+    const std::vector<Case> cases = {
+        {"synced.bin", "synced.bin", [] { return Vesk::WriteFileSynced("ram://synced.bin", "a", 1); }},
+        {"atomic.bin", "atomic.bin.tmp", [] { return Vesk::SaveFileAtomically("ram://atomic.bin", "b", 1); }},
+        {"host.bin", "host.bin.tmp", [&] { return Vesk::SaveHostFileAtomically(hostFile, "c", 1); }},
+    };
+    for (const auto& [name, stale, save] : cases) {
+        civtest::WriteFile(Ram(stale), "stale");
+        ASSERT_EQ(::chmod(Ram(stale).c_str(), 0644), 0);
+        ASSERT_TRUE(save()) << name;
+        struct stat info {};
+        ASSERT_EQ(::stat(Ram(name).c_str(), &info), 0) << name;
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << name;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // folder names that no profile name can lead outside "profiles/", and the
 // index written whole and read back.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -130,6 +131,24 @@ TEST_F(ProfilesTest, TheOnlineAccountIsKeptWithItsFlagsButNeverItsPassword)
     EXPECT_FALSE(bare->GetOnlineAccount());
     EXPECT_FALSE(bare->IsLinked());
     EXPECT_FALSE(bare->IsOfflineMode());
+}
+
+// The index holds each profile's sign-in tokens: no other user of the
+// machine may read it.
+TEST_F(ProfilesTest, TheIndexWithTheTokensIsReadableByItsOwnerOnly)
+{
+    RefPtr<Profiles> store(new Profiles());
+    RefPtr<Profile> ann(new Profile("Ann"));
+    RefPtr<Vesk::OnlineAccount> account(new Vesk::OnlineAccount());
+    account->SetLogin("ann");
+    account->tokenClient = "tc-1";
+    account->tokenOnetime = "to-1";
+    ann->SetOnlineAccount(account);
+    ASSERT_EQ(Duv::kProfileOk, store->AddProfile(ann));
+    ASSERT_TRUE(store->Save());
+    struct stat info {};
+    ASSERT_EQ(::stat((ram / "profiles/profiles_config.v2").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
 TEST_F(ProfilesTest, ARecordWithoutCustomDataHasNoneAndMissingValuesAreNotFound)

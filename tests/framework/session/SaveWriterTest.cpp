@@ -2,6 +2,7 @@
 // posts that arrive while the thread writes coalesce into the newest state,
 // queued writes survive the saver, and a failed write is reported.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -50,6 +51,23 @@ TEST_F(SaverTest, BackgroundSavesWriteTheSameFileAsSavesOnTheMainThread)
         // The checksum goes with the file either way.
         EXPECT_EQ(civtest::ReadFile(Ram("direct.events.sum")), civtest::ReadFile(Ram("background.events.sum")));
         EXPECT_FALSE(civtest::FileExists(Ram("background.events.tmp")));
+    }
+}
+
+// Saved games are the player's own: no other user of the machine reads them.
+TEST_F(SaverTest, SavedGamesAreReadableByTheirOwnerOnly)
+{
+    for (bool inBackground : {false, true}) {
+        const std::string name = inBackground ? "background" : "direct";
+        RefPtr<EventSaver> saver = Saver(name.c_str(), inBackground);
+        saver->RecordEvent(Event(0, 100));
+        saver->RecordEvent(Event(1, 101));
+        EXPECT_TRUE(saver->Flush());
+        for (const std::string file : {name + ".events", name + ".events.sum"}) {
+            struct stat info {};
+            ASSERT_EQ(::stat(Ram(file).c_str(), &info), 0) << file;
+            EXPECT_EQ(info.st_mode & 0777, 0600u) << file;
+        }
     }
 }
 
