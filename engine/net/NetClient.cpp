@@ -9,6 +9,7 @@
 #include "engine/core/Encodings.h"
 #include "engine/core/File.h"
 #include "engine/net/HttpRequest.h"
+#include "engine/net/ServiceAddresses.h"
 #include "engine/session/Event.h"
 #include "platform/s3eConfig.h"
 #include "platform/s3eTimer.h"
@@ -47,8 +48,7 @@ RefPtr<Config> ReadDocument(const String& body, size_t offset)
 NetClientSettings ReadNetClientSettings()
 {
     NetClientSettings settings;
-    char text[S3E_CONFIG_STRING_MAX] = {};
-    if (s3eConfigGetString("Net", "AccountServiceUrl", text) == S3E_RESULT_SUCCESS) settings.accountServiceUrl = text;
+    settings.accountServiceUrl = GetServiceAddress(kAccountServiceSetting);
     int32_t value = 0;
     if (s3eConfigGetInt("Net", "SignInTimeoutMs", &value) == S3E_RESULT_SUCCESS && value > 0)
         settings.signInTimeoutMs = uint32_t(value);

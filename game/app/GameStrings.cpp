@@ -13,6 +13,7 @@
 #include "engine/core/Localization.h"
 #include "engine/core/MissingNames.h"
 #include "engine/core/NameTables.h"
+#include "engine/net/ServiceAddresses.h"
 #include "framework/app/hotkeys/HotkeyManager.h"
 #include "game/app/Game.h"
 #include "platform/s3eConfig.h"
@@ -151,7 +152,7 @@ Vesk::String Game::GetVersionLabel() const
     return Vesk::GetOSName() + Vesk::String::Format("_%d.", int(version)) + appVersion;
 }
 
-Vesk::String Game::GetPrivacyPolicyUrl() const { return Vesk::String("https://www.zovcards.example/privacy"); }
+Vesk::String Game::GetPrivacyPolicyUrl() const { return Vesk::GetServiceAddress(Vesk::kPrivacyPolicySetting); }
 
 void Game::LoadCommonFontsAndAtlases()
 {

@@ -9,6 +9,7 @@
 #include "engine/core/File.h"
 #include "engine/core/NameTables.h"
 #include "engine/net/HttpRequest.h"
+#include "engine/net/ServiceAddresses.h"
 #include "framework/ui/widgets/UITextArea.h"
 #include "game/screens/menu/MenuScene.h"
 #include "game/table/widgets/Web.h"
@@ -54,9 +55,15 @@ Vesk::String MenuScene1::BuildNewsQuery() const
                                 int(s3eSurfaceGetInt(S3E_SURFACE_HEIGHT)));
 }
 
-Vesk::String MenuScene1::GetNewsCountUrl() const { return s_newsService + "/news_countZOV.php?" + BuildNewsQuery(); }
+Vesk::String MenuScene1::GetNewsCountUrl() const
+{
+    return Vesk::GetServiceAddress(Vesk::kNewsServiceSetting) + "/news_countZOV.php?" + BuildNewsQuery();
+}
 
-Vesk::String MenuScene1::GetNewsPageUrl() const { return s_newsService + "/indexZOV.php?" + BuildNewsQuery(); }
+Vesk::String MenuScene1::GetNewsPageUrl() const
+{
+    return Vesk::GetServiceAddress(Vesk::kNewsServiceSetting) + "/indexZOV.php?" + BuildNewsQuery();
+}
 
 int MenuScene1::ParseUnreadNews(int status, const Vesk::String& body)
 {
@@ -151,7 +158,8 @@ void MenuScene1::OpenNewsPage(bool open)
         m_newsPage.Reset();
         return;
     }
-    if (!game) return;
+    // No news service is set: there is no page to open.
+    if (!game || !Vesk::File::IsHttpsUrl(Vesk::GetServiceAddress(Vesk::kNewsServiceSetting))) return;
     MarkNewsSeen();
     m_unreadNews = 0;
     RefreshNewsButton();

@@ -2,6 +2,7 @@
 
 #include "engine/app/particles/ResParticleLib.h"
 #include "engine/net/HttpRequest.h"
+#include "engine/net/ServiceAddresses.h"
 #include "engine/app/render/Renderer.h"
 #include "engine/app/render/Texture.h"
 #include "engine/app/resources/ResourceManager.h"
@@ -34,8 +35,6 @@ constexpr float kPageWidth = 2048.0f;
 MenuScene1::LinkOpener g_linkOpener = nullptr;
 
 // The maker's pages the extras page links to.
-constexpr char kSocialPage[] = "https://www.zovcards.example/community";
-constexpr char kMakerSite[] = "https://www.zovcards.example/";
 
 Vesk::String KindName(int kind)
 {
@@ -141,6 +140,14 @@ void MenuScene1::RefreshButtons()
     enable("credits", false);
     ScreenHost* host = ScreenHost::Get();
     enable("rules", host && !host->GetRulebookPath().IsEmpty());
+    // Pages of the online services: only those whose address is set.
+    const auto configured = [](const char* setting) {
+        return Vesk::File::IsHttpsUrl(Vesk::GetServiceAddress(setting));
+    };
+    enable("news", configured(Vesk::kNewsServiceSetting));
+    enable("facebookButton", configured(Vesk::kCommunityPageSetting));
+    enable("twitterButton", configured(Vesk::kCommunityPageSetting));
+    enable("makerSiteButton", configured(Vesk::kMakerSiteSetting));
     if (m_profileName && host) {
         m_profileName->SetRawText(true);
         m_profileName->SetText(host->GetCurrentProfileName().CStr());
@@ -327,11 +334,11 @@ bool MenuScene1::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event)
     } else if (Named(sender, "exitButton")) {
         OpenExitDialog();
     } else if (Named(sender, "facebookButton") || Named(sender, "twitterButton")) {
-        OpenWebPage(kSocialPage);
+        OpenWebPage(Vesk::GetServiceAddress(Vesk::kCommunityPageSetting));
     } else if (Named(sender, "news")) {
         OpenNewsPage(true);
     } else if (Named(sender, "makerSiteButton")) {
-        OpenWebPage(kMakerSite);
+        OpenWebPage(Vesk::GetServiceAddress(Vesk::kMakerSiteSetting));
     } else {
         return Duv::Scene::OnUIEvent(sender, event);
     }

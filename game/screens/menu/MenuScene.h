@@ -178,8 +178,6 @@ public:
     // client's HTTP manager puts itself in.
     using NewsFetcher = void (*)(const Vesk::String& url, MenuScene1* menu);
     static void SetNewsFetcher(NewsFetcher fetcher) { s_newsFetcher = fetcher; }
-    // The news service's base address (a setting; https only).
-    static void SetNewsService(const Vesk::String& base) { s_newsService = base; }
 
     // The pan factor of a piece; 0 for a component that does not pan.
     float GetPanFactor(const Duv::Component* piece) const;
@@ -219,7 +217,6 @@ private:
     Vesk::RefPtr<Duv::UITextArea> m_newsBadge;
     Vesk::RefPtr<Vesk::BaseScene> m_newsPage;
     static inline NewsFetcher s_newsFetcher = nullptr;
-    static inline Vesk::String s_newsService = "https://news.zovcards.example";
     void AddPiece(Duv::Component* piece, float pan);
     void BuildLandscape();
     int m_page = kMainPage;

@@ -1,5 +1,6 @@
 #include "engine/net/HttpRequest.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -105,6 +106,18 @@ TEST_F(HttpManagerTest, RunsRequestsOneAfterAnotherAndKeepsWholeReplies)
     EXPECT_EQ(m_order.size(), calls);
     for (HttpRequest* r : {big.get(), small.get(), refused.get(), unreachable.get()}) m_manager->Remove(r);
     EXPECT_EQ(m_manager->GetPendingCount(), 0u);
+}
+
+// The test programs look up loopback names only: any other name fails the
+// test that asked for it, and the request goes nowhere.
+TEST_F(HttpManagerTest, ATestThatAsksForAnOutsideNameFailsAndSendsNothing)
+{
+    auto outside = Request("");
+    outside->url = "https://news.example.org/count";
+    m_manager->Add(outside.get());
+    EXPECT_NONFATAL_FAILURE_ON_ALL_THREADS(ASSERT_TRUE(Pump({outside.get()})), "not the loopback's");
+    EXPECT_EQ(outside->error, -1);
+    m_manager->Remove(outside.get());
 }
 
 TEST_F(HttpManagerTest, FilesOpenedByWebAddressArriveThroughTheManager)

@@ -6,16 +6,19 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/net/HttpRequest.h"
+#include "engine/net/ServiceAddresses.h"
 #include "framework/ui/widgets/UITextArea.h"
 #include "game/screens/menu/MenuScene.h"
 #include "game/table/widgets/Web.h"
 #include "tests/game/screens/ScreenFixture.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/ScopedSetting.h"
 
 namespace {
 
@@ -28,12 +31,24 @@ int32_t RecordPage(const char* url, bool)
 
 class MenuNewsTest : public screentest::ScreenTest {
 protected:
+    // The news service is set before the menu is made, as the program
+    // reads it from its settings.
+    void BeforeStart() override
+    {
+        certificate = civtest::TestCertificate::Make("127.0.0.1");
+        server = std::make_unique<civtest::LoopbackHttpsServer>(
+            certificate, [this](const civtest::LoopbackHttpsServer::Request& request) {
+                if (request.path.rfind("/news_countZOV.php?", 0) != 0) return civtest::LoopbackHttpsServer::Reply{404, ""};
+                return civtest::LoopbackHttpsServer::Reply{200, "{\"unread\": " + std::to_string(unread.load()) + "}"};
+            });
+        ASSERT_TRUE(server->Ok());
+        service = std::make_unique<civtest::ScopedSetting>("Net", Vesk::kNewsServiceSetting, server->BaseUrl());
+    }
     void SetUp() override
     {
         ScreenTest::SetUp();
         menu = dynamic_cast<Zov::MenuScene1*>(game->GetRootScene());
         ASSERT_TRUE(menu);
-        certificate = civtest::TestCertificate::Make("127.0.0.1");
         g_opened.clear();
         Zov::Web::SetBrowserOpener(&RecordPage);
     }
@@ -43,21 +58,15 @@ protected:
         EndGame();
         http.reset();
         server.reset();
+        service.reset();
         Zov::Web::SetBrowserOpener(nullptr);
-        Zov::MenuScene1::SetNewsService("https://news.zovcards.example");
         ScreenTest::TearDown();
     }
-    void Serve(int unread)
+    void Serve(int count)
     {
-        server = std::make_unique<civtest::LoopbackHttpsServer>(
-            certificate, [unread](const civtest::LoopbackHttpsServer::Request& request) {
-                if (request.path.rfind("/news_countZOV.php?", 0) != 0) return civtest::LoopbackHttpsServer::Reply{404, ""};
-                return civtest::LoopbackHttpsServer::Reply{200, "{\"unread\": " + std::to_string(unread) + "}"};
-            });
-        ASSERT_TRUE(server->Ok());
+        unread = count;
         http = std::make_unique<Vesk::HttpRequestManager>();
         http->SetCertificates(certificate.certificatePem.c_str());
-        Zov::MenuScene1::SetNewsService(server->BaseUrl().c_str());
     }
     // Frames with the HTTP manager's per-frame step until the request ended.
     bool AwaitReply()
@@ -71,7 +80,9 @@ protected:
     }
 
     civtest::TestCertificate certificate;
+    std::atomic<int> unread{0};
     std::unique_ptr<civtest::LoopbackHttpsServer> server;
+    std::unique_ptr<civtest::ScopedSetting> service;
     std::unique_ptr<Vesk::HttpRequestManager> http;
     Vesk::RefPtr<Zov::MenuScene1> menu;
 };

@@ -3,18 +3,22 @@
 // buttons of screens the program does not have, and the links it may open.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/app/input/GestureRouter.h"
 #include "engine/app/screen/VirtualScreen.h"
 #include "engine/core/File.h"
+#include "engine/net/ServiceAddresses.h"
 #include "framework/ui/widgets/UIWindow.h"
 #include "game/ai/selfplay/GameDescription.h"
 #include "game/rules/player/Player.h"
+#include "game/screens/ScreenHost.h"
 #include "game/screens/menu/MenuScene.h"
 #include "platform/s3eKeyboard.h"
 #include "tests/game/app/GameObjectFixture.h"
+#include "tests/support/ScopedSetting.h"
 
 namespace {
 
@@ -119,7 +123,18 @@ TEST_F(MenuTest, ButtonsOfScreensTheProgramDoesNotHaveAreDisabled)
     }
 }
 
-TEST_F(MenuTest, OnlyHttpsAddressesReachTheBrowser)
+// The maker's pages are settings, set here before the menu is made.
+class MenuLinksTest : public MenuTest {
+protected:
+    void BeforeStart() override
+    {
+        makerSite = std::make_unique<civtest::ScopedSetting>("Net", Vesk::kMakerSiteSetting,
+                                                             "https://www.zovcards.example/");
+    }
+    std::unique_ptr<civtest::ScopedSetting> makerSite;
+};
+
+TEST_F(MenuLinksTest, OnlyHttpsAddressesReachTheBrowser)
 {
     static std::vector<std::string> opened;
     opened.clear();
@@ -177,8 +192,35 @@ TEST_F(MenuTest, TheLandscapePansWithDepthWhenThePageChanges)
     EXPECT_FLOAT_EQ(0.1f, menu->GetPanFactor(mask));
 }
 
+// Without the settings no request leaves the machine and no page opens: the
+// news is not asked for, and the buttons of the maker's pages are disabled.
+TEST_F(MenuTest, WithoutConfiguredAddressesNothingIsAskedOrOpened)
+{
+    static std::vector<std::string> asked;
+    asked.clear();
+    Zov::MenuScene1::SetNewsFetcher([](const Vesk::String& url, Zov::MenuScene1*) { asked.push_back(url.CStr()); });
+    Zov::MenuScene1::SetLinkOpener([](const char* url, bool) {
+        asked.push_back(url);
+        return 0;
+    });
+    menu->StartNewsCountRequest();
+    menu->OpenNewsPage(true);
+    EXPECT_FALSE(menu->GetNewsPage());
+    for (const char* button : {"news", "facebookButton", "twitterButton", "makerSiteButton"}) {
+        ASSERT_TRUE(menu->GetButton(button)) << button;
+        EXPECT_FALSE(menu->GetButton(button)->IsEnabled()) << button;
+    }
+    ASSERT_TRUE(Click("arrowExtra"));
+    for (const char* button : {"news", "facebookButton", "makerSiteButton"}) Click(button);
+    EXPECT_TRUE(Zov::ScreenHost::Get()->GetPrivacyPolicyUrl().IsEmpty());
+    Zov::MenuScene1::SetNewsFetcher(nullptr);
+    Zov::MenuScene1::SetLinkOpener(nullptr);
+    EXPECT_TRUE(asked.empty()) << asked.front();
+}
+
 TEST_F(MenuTest, TheNewsCountIsAskedOverHttpsWithTheLastReadingTime)
 {
+    civtest::ScopedSetting service("Net", Vesk::kNewsServiceSetting, "https://news.zovcards.example");
     EXPECT_EQ(Vesk::String("140901010101"), Zov::MenuScene1::GetSeenNewsTime()) << "never read";
     static std::vector<std::string> asked;
     asked.clear();
@@ -205,9 +247,10 @@ TEST_F(MenuTest, TheNewsCountIsAskedOverHttpsWithTheLastReadingTime)
     }
 
     // A service that is not https is never asked.
-    Zov::MenuScene1::SetNewsService("http://news.zovcards.example");
-    menu->StartNewsCountRequest();
-    Zov::MenuScene1::SetNewsService("https://news.zovcards.example");
+    {
+        civtest::ScopedSetting plain("Net", Vesk::kNewsServiceSetting, "http://news.zovcards.example");
+        menu->StartNewsCountRequest();
+    }
     Zov::MenuScene1::SetNewsFetcher(nullptr);
     EXPECT_EQ(1u, asked.size());
 
