@@ -88,6 +88,10 @@ void Game::AttachServerLink(Vesk::ServerLink* link)
     if (m_lobbyHost) m_lobbyHost->SetLink(link);
     if (!link) return;
     if (m_lobbyData) m_lobbyData->RegisterNetMessages(link);
+    // The services registered before the link hear of its messages too.
+    for (const auto& provider : GetDataProviders())
+        if (provider.Get() != m_lobbyData.Get() && provider->IsKindOf(Vesk::kNetMessagesDataProviderTypeName))
+            static_cast<Vesk::NetMessagesDataProvider*>(provider.Get())->RegisterNetMessages(link);
     link->RegisterListener(kPuppetMasterMsgTypeName, this, 0);
     link->RegisterListener(kDisconnectByOtherClientMsgTypeName, this, 0);
     link->RegisterListener(Vesk::kNetMessageConfigTypeName, this, 0);
@@ -322,7 +326,62 @@ Vesk::OnlineAccount* Game::GetActiveOnlineAccount() const
 
 void Game::OnActivePlayerChanged()
 {
+    ReloadAchievements();
     if (m_services) m_services->OnActivePlayerChanged();
+}
+
+// --- achievements ----------------------------------------------------------------------------
+
+Achievements* Game::GetAchievements() const
+{
+    Vesk::RefPtr<Vesk::DataProvider> provider = FindDataProvider(kAchievementsTypeName);
+    return provider ? static_cast<Achievements*>(provider.Get()) : nullptr;
+}
+
+void Game::ReloadAchievements()
+{
+    Achievements* achievements = GetAchievements();
+    if (!achievements) return;
+    achievements->LoadDefinitions();
+    achievements->LoadProgress(Vesk::String());
+    achievements->SyncToServices();
+    if (m_services && m_services->IsActiveProfileLinked()) achievements->EnableSync();
+}
+
+int32_t Game::GetReplayedAchievementCount()
+{
+    Achievements* achievements = GetAchievements();
+    return achievements ? achievements->GetReplayedEvents() : 0;
+}
+
+void Game::SetReplayedAchievementCount(int32_t count)
+{
+    if (Achievements* achievements = GetAchievements()) achievements->SetReplayedEvents(count);
+}
+
+Vesk::String Game::AchievementsSide::GetActiveProfileDirectory()
+{
+    ShellServices* services = m_game.GetShellServices();
+    return services && services->HasActiveProfile() ? services->GetActiveProfileDirectory() : Vesk::String();
+}
+
+bool Game::AchievementsSide::IsActiveProfileLinked()
+{
+    ShellServices* services = m_game.GetShellServices();
+    return services && services->IsActiveProfileLinked();
+}
+
+bool Game::AchievementsSide::SendNetMessage(Vesk::NetMessageObject& message, int32_t* outNumber)
+{
+    Vesk::ServerLink* link = m_game.GetLink();
+    if (!link) return false;
+    Vesk::RefPtr<Vesk::NetMessageConfig> wrapper(new Vesk::NetMessageConfig(-1, 0));
+    wrapper->GetBody()->SetString("messageID", message.GetTypeName());
+    wrapper->GetBody()->Set("data", message.WriteToConfig().Get());
+    int16_t number = -1;
+    const bool sent = link->SendQuery(wrapper.Get(), nullptr, &number, 0);
+    if (outNumber) *outNumber = sent ? int32_t(uint16_t(number)) : -1;
+    return sent;
 }
 
 bool Game::GetActiveProfileDirectory(Vesk::String& directory)

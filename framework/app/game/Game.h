@@ -29,6 +29,7 @@
 #include "framework/lobby/LinkLobbyHost.h"
 #include "framework/lobby/LobbyData.h"
 #include "framework/lobby/LobbySessionLink.h"
+#include "framework/services/achievements/Achievements.h"
 #include "framework/session/SessionServices.h"
 #include "framework/ui/widgets/WidgetShell.h"
 
@@ -248,6 +249,19 @@ public:
     virtual int32_t GetStoreCode() const { return 7; }
     Vesk::OnlineAccount* GetActiveOnlineAccount() const;
 
+    // --- achievements ---
+    // The registered "Achievements" provider, or null.
+    Achievements* GetAchievements() const;
+    // What the achievements service reaches of the program: the active
+    // profile through the shell services, the game server through the link.
+    AchievementsHost& GetAchievementsHost() { return m_achievementsSide; }
+    // Definitions and the active profile's progress again, handed to the
+    // social services, and synchronised when the profile is linked.
+    void ReloadAchievements();
+    bool HasAchievementService() override { return GetAchievements() != nullptr; }
+    int32_t GetReplayedAchievementCount() override;
+    void SetReplayedAchievementCount(int32_t count) override;
+
     // --- flags (read by the overlay, the reconnector and tests) ---
     bool IsWaitingForSession() const { return m_waitingForSession; }
     bool IsSessionRequested() const { return m_sessionRequested; }
@@ -356,6 +370,18 @@ private:
         Game& m_game;
     };
     WidgetSide m_widgetSide{*this};
+    class AchievementsSide : public AchievementsHost {
+    public:
+        explicit AchievementsSide(Game& game) : m_game(game) {}
+        Vesk::String GetActiveProfileDirectory() override;
+        bool IsActiveProfileLinked() override;
+        bool SendNetMessage(Vesk::NetMessageObject& message, int32_t* outNumber) override;
+        int32_t GetAppVersion() override { return m_game.GetVersion(); }
+
+    private:
+        Game& m_game;
+    };
+    AchievementsSide m_achievementsSide{*this};
     ShellServices* m_services = nullptr;
     bool m_linkRegistered = false;
 };

@@ -171,6 +171,7 @@ void Game::OnMessageDelivered(int32_t messageNumber)
         Vesk::ServerLink* link = GetLink();
         if (!link || !link->HasUndeliveredMessages()) CloseReconnectScene();
     }
+    if (Achievements* achievements = GetAchievements()) achievements->OnMessageDelivered(messageNumber);
     if (m_services) m_services->OnMessageDelivered(messageNumber);
 }
 

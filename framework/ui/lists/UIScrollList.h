@@ -46,6 +46,8 @@ public:
     virtual void OnItemHighlighted(int32_t index) {}
 
     void SetAdapter(UIListAdapter* adapter);
+    void SetEdgeEffect(int32_t effect) { m_edgeEffect = effect; }
+    int32_t GetEdgeEffect() const { return m_edgeEffect; }
     UIListAdapter* GetAdapter() const { return m_adapter; }
     void SetAnchorToStart(bool on) { m_anchorStart = on; }
     void SetAnchorToEnd(bool on)
