@@ -20,6 +20,7 @@
 #include "game/screens/ScreenHost.h"
 #include "game/screens/profile/ZovProfileWindow.h"
 #include "game/session/config/SessionConfig.h"
+#include "game/app/GameObjectServices.h"
 
 namespace Duv {
 class EventSaver;
@@ -312,6 +313,8 @@ private:
 
     Vesk::RefPtr<Duv::Profiles> m_profiles;
     ProfileShell m_profileShell{*this};
+    // The running games' way to the achievements and the other services.
+    GameObjectServices m_gameServices;
     GameContext m_context;
     CardDatabase m_cards;
     GameContext* m_previousContext = nullptr;

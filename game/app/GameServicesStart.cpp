@@ -6,6 +6,7 @@
 #include "engine/core/Config.h"
 #include "engine/net/NetClient.h"
 #include "engine/net/ProfileDetails.h"
+#include "game/achievements/GameAchievements.h"
 #include "game/screens/profile/GameProfile.h"
 #include "game/app/Game.h"
 
@@ -20,11 +21,15 @@ Vesk::DataProvider* MakeProfileDetails(Game& game)
                                               game.GetGameId());
 }
 
+// The game's achievements of the active profile.
+Vesk::DataProvider* MakeAchievements(Game& game) { return new Achievements(&game.GetAchievementsHost()); }
+
 std::array<Game::DataProviderMaker, Game::kDataProviderKinds>& ProviderMakers()
 {
     static std::array<Game::DataProviderMaker, Game::kDataProviderKinds> makers = [] {
         std::array<Game::DataProviderMaker, Game::kDataProviderKinds> defaults;
         defaults[Game::kOnlineProfileDetailsProvider] = &MakeProfileDetails;
+        defaults[Game::kAchievementsProvider] = &MakeAchievements;
         return defaults;
     }();
     return makers;
@@ -53,6 +58,8 @@ void Game::StartServices()
         // The lobby's news (sessions on turn, joins) reaches the game object.
         if (std::strcmp(provider->GetTypeName(), "LobbyData") == 0) provider->AddListener(this);
     }
+    // The definitions and the active profile's progress (synchronised when linked).
+    ReloadAchievements();
     LoadCommonFontsAndAtlases();
     m_servicesStarted = true;
 }

@@ -41,7 +41,15 @@ public:
     // Makes the scenes the game object switches to; the screens register
     // theirs (a missing one leaves its navigation doing nothing).
     using SceneMaker = std::function<Vesk::BaseScene*()>;
-    enum SceneKind { kMainMenuScene, kOnlineLobbyScene, kProfileScene, kSettingsScene, kSetupScene, kSceneKinds };
+    enum SceneKind {
+        kMainMenuScene,
+        kOnlineLobbyScene,
+        kProfileScene,
+        kSettingsScene,
+        kSetupScene,
+        kAchievementsScene,
+        kSceneKinds
+    };
     static void SetSceneMaker(SceneKind kind, SceneMaker maker);
     static Vesk::BaseScene* MakeScene(SceneKind kind);
     static bool HasSceneMaker(SceneKind kind);

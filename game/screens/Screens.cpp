@@ -1,5 +1,6 @@
 #include "game/screens/Screens.h"
 
+#include "game/achievements/AchievementsScreen.h"
 #include "game/screens/lobby/OnlineLobbyScene.h"
 #include "game/screens/menu/MenuScene.h"
 #include "game/screens/profile/ProfileScene.h"
@@ -17,6 +18,7 @@ void RegisterGameScreens()
     ScreenHost::SetSceneMaker(ScreenHost::kSettingsScene, [] { return new SettingsScene(); });
     ScreenHost::SetSceneMaker(ScreenHost::kSetupScene, [] { return new MenuGameSetting(); });
     ScreenHost::SetSceneMaker(ScreenHost::kOnlineLobbyScene, [] { return new MultiplayerLobbyV2(); });
+    ScreenHost::SetSceneMaker(ScreenHost::kAchievementsScene, [] { return new AchievementsScene(); });
 }
 
 }  // namespace Zov

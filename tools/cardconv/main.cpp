@@ -1,6 +1,7 @@
-// cardconv <source.yaml> <output.v2>
+// cardconv <source.yaml> <output.v2> [key]
 // Reads a card source (a YAML list with one mapping per card), checks that
-// every card has an identifier of its own, and writes the binary data-tree
+// every card has an identifier of its own (the key "id", or the key given,
+// as the achievement definitions' "name"), and writes the binary data-tree
 // form (encoding 3) that the game loads. Whole-number scalars are stored as
 // integers; everything else keeps its text.
 #include <cstdio>
@@ -53,12 +54,13 @@ int Fail(const char* source, const std::string& what)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: cardconv <source.yaml> <output.v2>\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: cardconv <source.yaml> <output.v2> [key]\n");
         return 2;
     }
     const char* source = argv[1];
     const char* output = argv[2];
+    const char* key = argc == 4 ? argv[3] : "id";
 
     std::ifstream in(source, std::ios::binary);
     if (!in) return Fail(source, "cannot open");
@@ -70,9 +72,9 @@ int main(int argc, char** argv)
     int index = 0;
     for (const auto& item : root->GetItems()) {
         ++index;
-        if (!item->IsMapping() || !item->HasScalar("id"))
-            return Fail(source, "card " + std::to_string(index) + " is not a mapping with an id");
-        std::string id = item->Get("id")->AsString().CStr();
+        if (!item->IsMapping() || !item->HasScalar(key))
+            return Fail(source, "entry " + std::to_string(index) + " is not a mapping with its " + key);
+        std::string id = item->Get(key)->AsString().CStr();
         if (!ids.insert(id).second) return Fail(source, "identifier " + id + " given twice");
     }
 
@@ -86,6 +88,6 @@ int main(int argc, char** argv)
     if (!out) return Fail(output, "cannot write");
     out.write(bytes.CStr(), bytes.Length());
     if (!out) return Fail(output, "write failed");
-    std::printf("cardconv: %s -> %s (%d cards)\n", source, output, index);
+    std::printf("cardconv: %s -> %s (%d entries)\n", source, output, index);
     return 0;
 }

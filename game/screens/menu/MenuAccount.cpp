@@ -119,7 +119,22 @@ void MenuScene1::BuildProfileHolder()
         button->SetPosition((0.2f + 0.3f * float(i)) * W, 660);
         holder->AddChild(button);
         // Screens the program does not have leave their buttons disabled.
-        if (i > 0) button->Disable();
+        if (i == 2 || (i == 1 && !ScreenHost::HasSceneMaker(ScreenHost::kAchievementsScene))) button->Disable();
+        if (i == 1) {
+            m_achievementsBadge = new Duv::Area("Friendlist/redcircle.png", Duv::kBackgroundImage);
+            m_achievementsBadge->SetName("achievementsBadge");
+            m_achievementsBadge->SetSize(60, 60);
+            m_achievementsBadge->SetByCenter(true);
+            m_achievementsBadge->SetPosition(button->GetWidth() - 10, 10);
+            m_achievementsBadge->SetTapIgnored(true);
+            m_achievementsBadgeCount = new Duv::UITextArea("", Duv::UITextArea::kFitShrinkText, "#merri");
+            m_achievementsBadgeCount->SetTextColorRGBA(255, 255, 255, 255);
+            m_achievementsBadgeCount->SetSize(60, 60);
+            m_achievementsBadgeCount->SetTapIgnored(true);
+            m_achievementsBadge->AddChild(m_achievementsBadgeCount);
+            m_achievementsBadge->SetVisible(false);
+            button->AddChild(m_achievementsBadge);
+        }
     }
     m_refreshProfileHolder = true;
 }
@@ -162,6 +177,13 @@ void MenuScene1::UpdateProfileHolder()
     if (!m_accountArea) return;
     Duv::Game* game = Duv::Game::Get();
     ScreenHost* host = ScreenHost::Get();
+    Duv::Achievements* achievements = game ? game->GetAchievements() : nullptr;
+    const int32_t newCompleted = achievements ? achievements->CountNewCompleted() : 0;
+    if (m_achievementsBadge && newCompleted != m_achievementsBadgeShown) {
+        m_achievementsBadgeShown = newCompleted;
+        m_achievementsBadge->SetVisible(newCompleted > 0);
+        m_achievementsBadgeCount->SetText(Vesk::String::Format("%d", int(newCompleted)).CStr());
+    }
     Duv::Profile* profile = host ? host->GetCurrentProfile() : nullptr;
     Vesk::OnlineAccount* account = profile ? profile->GetOnlineAccount() : nullptr;
     if (m_refreshProfileHolder && profile) {
@@ -442,6 +464,10 @@ bool MenuScene1::OnAccountButton(Duv::Component* sender)
     }
     if (sender->GetName() == Vesk::String("leaderboard")) {
         OpenLeaderboard();
+        return true;
+    }
+    if (sender->GetName() == Vesk::String("achievements")) {
+        OpenAchievementsScene();
         return true;
     }
     if (sender == m_manageAccountButton.Get()) {

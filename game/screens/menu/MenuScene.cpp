@@ -13,6 +13,7 @@
 #include "engine/app/app/BaseGame.h"
 #include "engine/app/screen/VirtualScreen.h"
 #include "engine/core/File.h"
+#include "framework/services/achievements/AchievementsScene.h"
 #include "game/screens/menu/AchievSyncDialog.h"
 #include "game/screens/menu/GDPRWindow.h"
 #include "game/screens/profile/ProfileScene.h"
@@ -76,6 +77,11 @@ void MenuScene1::Build()
     if (host) host->PlayMusic(1, false);
     StartNewsCountRequest();
     if (host) host->ShowFriendsButton();
+    // A linked profile's achievements are kept in step with its account.
+    Duv::Game* framework = Duv::Game::Get();
+    Duv::Achievements* achievements = framework ? framework->GetAchievements() : nullptr;
+    if (achievements && host && host->GetCurrentProfile() && host->GetCurrentProfile()->IsLinked())
+        achievements->EnableSync();
     // A first start: a profile is made before anything else.
     if (host && host->GetProfiles() && host->GetProfiles()->GetProfileCount() == 0) OpenProfileScene();
     std::printf("Start: main menu shown\n");
@@ -520,6 +526,15 @@ bool MenuScene1::IsCoveredByScreen() const
         if (scene && !scene->IsKindOf(Duv::kPopupSceneTypeName)) return true;
     }
     return false;
+}
+
+void MenuScene1::OpenAchievementsScene()
+{
+    Duv::Game* game = Duv::Game::Get();
+    Vesk::BaseScene* scene = game ? ScreenHost::MakeScene(ScreenHost::kAchievementsScene) : nullptr;
+    if (!scene) return;
+    game->PushScene(scene);
+    if (auto* achievements = dynamic_cast<Duv::AchievementsScene*>(scene)) achievements->OpenPanel();
 }
 
 void MenuScene1::OpenSettingsScene()

@@ -99,6 +99,9 @@ public:
     // The link dialog: whether the profile keeps its achievements with its
     // online account. Marks that the profile was asked.
     void OpenAchievementSyncDialog();
+    // The achievements screen over the menu, opened.
+    void OpenAchievementsScene();
+    Duv::Area* GetAchievementsBadge() const { return m_achievementsBadge.Get(); }
     AchievSyncDialog* GetLinkDialog() const { return m_linkDialog.Get(); }
     // The privacy terms' consent window over the menu (after a sign-in
     // that brought the account without a game connection).
@@ -235,6 +238,11 @@ private:
     Vesk::RefPtr<Duv::UITextButton> m_linkButton;
     Vesk::RefPtr<Duv::UITextButton> m_tapToLoginButton;
     Vesk::RefPtr<Duv::Area> m_loginHintMark;
+    // The number of completed achievements not looked at yet, on the
+    // achievements button (hidden at 0).
+    Vesk::RefPtr<Duv::Area> m_achievementsBadge;
+    Vesk::RefPtr<Duv::UITextArea> m_achievementsBadgeCount;
+    int32_t m_achievementsBadgeShown = -1;
     Vesk::String m_statusKey;
     Vesk::String m_messageKey;
     bool m_refreshProfileHolder = true;

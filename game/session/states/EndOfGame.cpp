@@ -314,6 +314,8 @@ void GameSession::EndOfGame::FinishGame()
     m_dialog->resultsShown = true;
     m_dialog->resultControlsShown = true;
     session.EvaluateEndOfGameAchievements();
+    // What the game collected counts now; a replayed end counted it before.
+    GetGameServices().CommitAchievementProgress(session.IsReplaying());
 
     if (session.IsOnline()) {
         GetGameServices().RegisterNetListener(kRankMessage, this, kRankListenerPriority);

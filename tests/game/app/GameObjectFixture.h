@@ -37,8 +37,15 @@ public:
     void QueuePopup(Duv::Area* notice, int32_t durationMs, const Vesk::String& name, Vesk::Config* data) override
     {
         durations.push_back(durationMs);
+        Vesk::BaseScene* root = GetRootScene();
+        notices.push_back({notice ? notice->GetTypeName() : "", root ? root->GetTypeName() : ""});
         Zov::Game::QueuePopup(notice, durationMs, name, data);
     }
+    struct Notice {
+        std::string kind;   // the notice's type name
+        std::string shown;  // the root scene's type name when it was queued
+    };
+    std::vector<Notice> notices;
     // Accounts handed to the account service for creation.
     void CreateOnlineAccount(Vesk::OnlineAccount* account) override { created.emplace_back(account); }
     std::vector<int32_t> durations;

@@ -29,6 +29,10 @@
 #include "game/session/config/ConfigPlayer.h"
 #include "game/session/states/EndOfGame.h"
 #include "game/session/states/PoliticsAndActions.h"
+#include "game/achievements/AchievementPopup.h"
+#include "game/achievements/AchievementsScreen.h"
+#include "game/screens/menu/MenuScene.h"
+#include "game/table/scene/GameScene.h"
 #include "tests/game/app/GameObjectFixture.h"
 #include "tests/support/PointerPlayer.h"
 
@@ -301,9 +305,48 @@ protected:
     Vesk::RefPtr<Zov::GameSession> session;
 };
 
-TEST_F(PointerGamesTest, OnePersonAgainstTwoComputerPlayersPlaysAgeIToTheFinalScore)
+// The person's finished game completes "finish_game": its pop-up shows at the
+// table, the profile's progress file keeps it through a restart, and the
+// achievements screen opened from the main menu by pointer shows it in its
+// category with the overall progress.
+TEST_F(PointerGamesTest, OnePersonAgainstTwoComputerPlayersPlaysAgeIToTheFinalScoreAndEarnsAnAchievement)
 {
     PlayAndReplay({11, 3, 1, 1});
+    bool shownAtTable = false;
+    for (const auto& notice : game->notices)
+        shownAtTable |= notice.kind == Zov::kAchievementPopupTypeName && notice.shown == Zov::kGameSceneTypeName;
+    EXPECT_TRUE(shownAtTable) << "the pop-up of the completed achievement showed over the table";
+
+    EndGame();
+    ASSERT_NO_FATAL_FAILURE(StartGameObject());
+    game->StartServices();
+    for (int i = 0; i < 5 && !dynamic_cast<Zov::MenuScene1*>(game->GetRootScene()); ++i) {
+        game->Update(33);
+        game->Render(false);
+    }
+    Duv::Achievements* service = game->GetAchievements();
+    ASSERT_TRUE(service);
+    ASSERT_TRUE(service->GetAchievement("finish_game")->IsComplete()) << "kept in the profile's progress file";
+    auto* menu = dynamic_cast<Zov::MenuScene1*>(game->GetRootScene());
+    ASSERT_TRUE(menu);
+    civtest::PointerPlayer hand(*game, 1, [this](float ms) {
+        game->Update(ms);
+        game->Render(false);
+    });
+    ASSERT_TRUE(hand.Tap(menu->Find("arrowProfile")));
+    ASSERT_TRUE(hand.Tap(menu->GetButton("achievements")));
+    for (int i = 0; i < 10; ++i) {
+        game->Update(33);
+        game->Render(false);
+    }
+    auto* screen = dynamic_cast<Zov::AchievementsScene*>(game->FindScene(Zov::kGameAchievementsSceneTypeName));
+    ASSERT_TRUE(screen);
+    ASSERT_FALSE(screen->GetCategories().empty());
+    const auto& firsts = screen->GetCategories()[0]->GetAchievements();
+    EXPECT_TRUE(std::any_of(firsts.begin(), firsts.end(), [](const Duv::AchievementRef& a) {
+        return a->GetName() == Vesk::String("finish_game") && a->IsComplete();
+    })) << "in its category";
+    EXPECT_GE(screen->GetCompletedCount(), 2) << "finish_game and the first look at the screen";
 }
 
 TEST_F(PointerGamesTest, TwoPeopleAtOneMachinePlayAgeIToTheFinalScore)

@@ -610,7 +610,8 @@ TEST_F(LeaderboardTest, TheScorePageNeedsAnAccountAndNamesItsUser)
     ASSERT_TRUE(Click("leaderboard"));
     EXPECT_EQ(Vesk::String("warn_message_no_acc"), menu->GetMessageKey());
     EXPECT_TRUE(g_pages.empty());
-    EXPECT_FALSE(menu->GetButton("achievements")->IsEnabled()) << "no such screen yet";
+    EXPECT_TRUE(menu->GetButton("achievements")->IsEnabled());
+    EXPECT_FALSE(menu->GetButton("m_statistics")->IsEnabled()) << "no such screen yet";
 
     ASSERT_TRUE(menu->LoginWithPassword("bob", "secret", false));
     link.account->userId = 314;

@@ -1,0 +1,60 @@
+#include "game/app/GameObjectServices.h"
+
+#include "framework/app/game/Game.h"
+#include "framework/services/achievements/Achievements.h"
+
+namespace Zov {
+
+GameObjectServices::GameObjectServices() { m_previous = SetGameServices(this); }
+
+GameObjectServices::~GameObjectServices()
+{
+    if (&GetGameServices() == this) SetGameServices(m_previous);
+}
+
+Duv::Achievements* GameObjectServices::Service()
+{
+    Duv::Game* game = Duv::Game::Get();
+    return game ? game->GetAchievements() : nullptr;
+}
+
+void GameObjectServices::IncrementAchievement(const char* name)
+{
+    if (Duv::Achievements* service = Service())
+        if (Duv::AchievementRef achievement = service->GetAchievement(name)) achievement->Increment();
+}
+
+void GameObjectServices::AdvanceAchievementOnce(const char* name, const Vesk::String& parameter)
+{
+    if (Duv::Achievements* service = Service())
+        if (Duv::AchievementRef achievement = service->GetAchievement(name)) achievement->AdvanceOnce(parameter);
+}
+
+void GameObjectServices::ReportAchievementValue(const char* name, int value)
+{
+    if (Duv::Achievements* service = Service())
+        if (Duv::AchievementRef achievement = service->GetAchievement(name)) achievement->ReportValue(value);
+}
+
+void GameObjectServices::ChangeAchievementCounter(const Vesk::String& name, const Vesk::String& parameter,
+                                                  int amount)
+{
+    Duv::Achievements* service = Service();
+    if (!service || amount == 0) return;
+    if (amount > 0)
+        service->AddPendingProgress(name, parameter, amount);
+    else
+        service->RemovePendingProgress(name, parameter, -amount);
+}
+
+void GameObjectServices::CommitAchievementProgress(bool discard)
+{
+    Duv::Achievements* service = Service();
+    if (!service) return;
+    if (discard)
+        service->ClearPendingProgress();
+    else
+        service->ApplyPendingProgress();
+}
+
+}  // namespace Zov
