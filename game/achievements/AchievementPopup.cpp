@@ -21,15 +21,29 @@ Vesk::RefPtr<Duv::StringManager> AchievementStrings()
 
 Vesk::RefPtr<Duv::Area> Picture(const Vesk::String& path, float x, float y, float w, float h)
 {
-    Vesk::RefPtr<Duv::Area> area(new Duv::Area(path.CStr(), Duv::kBackgroundImage));
+    return AchievementPicture(path, Duv::kBackgroundImage, x, y, w, h);
+}
+
+Vesk::RefPtr<Duv::BMLabel> Text(const Vesk::String& text, float x, float y, float w, float h, int32_t size)
+{
+    return AchievementText(text, x, y, w, h, size, kFont);
+}
+
+}  // namespace
+
+Vesk::RefPtr<Duv::Area> AchievementPicture(const Vesk::String& path, int32_t kind, float x, float y, float w, float h)
+{
+    Vesk::RefPtr<Duv::Area> area(new Duv::Area(path.CStr(), kind));
+    if (kind == Duv::kBackgroundThreePatch) area->SetSplits(0.4f, 0.42f, 0.0f, 1.0f);
     area->SetPosition(x, y);
     area->SetSize(w, h);
     return area;
 }
 
-Vesk::RefPtr<Duv::BMLabel> Text(const Vesk::String& text, float x, float y, float w, float h, int32_t size)
+Vesk::RefPtr<Duv::BMLabel> AchievementText(const Vesk::String& text, float x, float y, float w, float h, int32_t size,
+                                           const char* font)
 {
-    Vesk::RefPtr<Duv::BMLabel> label(new Duv::BMLabel(kFont, x, y, w, h, text.CStr(), false));
+    Vesk::RefPtr<Duv::BMLabel> label(new Duv::BMLabel(font, x, y, w, h, text.CStr(), false));
     label->SetFontSize(size);
     label->SetHAlign(2);
     label->SetVAlign(3);
@@ -37,8 +51,6 @@ Vesk::RefPtr<Duv::BMLabel> Text(const Vesk::String& text, float x, float y, floa
     label->SetTextColorRGBA(255, 255, 255, 255);
     return label;
 }
-
-}  // namespace
 
 float AchievementPictureSize()
 {
@@ -75,10 +87,8 @@ AchievementPopup::AchievementPopup(Duv::Achievement* achievement) : m_achievemen
     SetPosition(screenWidth * 0.5f, GetHeight() * 0.5f + 5);
     if (!achievement) return;
 
-    Vesk::RefPtr<Duv::Area> background(new Duv::Area("achievements/achiev_bg.png", Duv::kBackgroundThreePatch));
-    background->SetSplits(0.4f, 0.42f, 0.0f, 1.0f);
-    background->SetPosition(F + 5, 0);
-    background->SetSize(kPopupWidth - F, F);
+    Vesk::RefPtr<Duv::Area> background =
+        AchievementPicture("achievements/achiev_bg.png", Duv::kBackgroundThreePatch, F + 5, 0, kPopupWidth - F, F);
     AddChild(background.Get());
     AddChild(Picture("achievements/img_frame.png", 30, 0, F, F).Get());
     AddChild(Picture(Vesk::String("achievements/images/") + achievement->GetPicture(), 44, 14, P, P).Get());

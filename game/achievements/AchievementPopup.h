@@ -12,6 +12,12 @@ inline constexpr char kAchievementPopupTypeName[] = "AchievementPopup";
 
 // Picture size: 200 design units, or 0.4 inch when that is more.
 float AchievementPictureSize();
+// A picture area of the achievements' look at (x, y) with the size (w, h);
+// three-slice pictures split at 0.4 and 0.42.
+Vesk::RefPtr<Duv::Area> AchievementPicture(const Vesk::String& path, int32_t kind, float x, float y, float w, float h);
+// A white text centred both ways, shrunk to fit.
+Vesk::RefPtr<Duv::BMLabel> AchievementText(const Vesk::String& text, float x, float y, float w, float h, int32_t size,
+                                           const char* font = "#merri");
 // The texts of the achievement from "achievementsStrings" ([n]: its objectives count).
 Vesk::String AchievementTitle(const Duv::Achievement& achievement);
 Vesk::String AchievementDescription(const Duv::Achievement& achievement);

@@ -38,23 +38,13 @@ Vesk::String CommonText(const char* key)
 
 Vesk::RefPtr<Duv::Area> Picture(const char* path, int32_t kind, float x, float y, float w, float h)
 {
-    Vesk::RefPtr<Duv::Area> area(new Duv::Area(path, kind));
-    if (kind == Duv::kBackgroundThreePatch) area->SetSplits(0.4f, 0.42f, 0.0f, 1.0f);
-    area->SetPosition(x, y);
-    area->SetSize(w, h);
-    return area;
+    return AchievementPicture(path, kind, x, y, w, h);
 }
 
 Vesk::RefPtr<Duv::BMLabel> Text(const Vesk::String& text, float x, float y, float w, float h, int32_t size,
                                 const char* font = kFont)
 {
-    Vesk::RefPtr<Duv::BMLabel> label(new Duv::BMLabel(font, x, y, w, h, text.CStr(), false));
-    label->SetFontSize(size);
-    label->SetHAlign(2);
-    label->SetVAlign(3);
-    label->SetShrinkToFit(true);
-    label->SetTextColorRGBA(255, 255, 255, 255);
-    return label;
+    return AchievementText(text, x, y, w, h, size, font);
 }
 
 }  // namespace

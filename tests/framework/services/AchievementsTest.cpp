@@ -11,6 +11,7 @@
 
 #include "engine/net/OnlineAccount.h"
 #include "framework/services/achievements/Achievements.h"
+#include "tests/support/AchievementDefinitions.h"
 #include "tests/support/FileDrives.h"
 
 namespace {
@@ -81,16 +82,7 @@ protected:
         service = nullptr;
         drives.Stop();
     }
-    void WriteDefinitions(const std::vector<std::string>& items)
-    {
-        std::string yaml;
-        for (const std::string& item : items) yaml += "- " + item + "\n";
-        RefPtr<Vesk::Config> tree = Vesk::ParseYaml(yaml.c_str(), int(yaml.size()));
-        Vesk::String bytes;
-        tree->ToBinary(bytes, 3);
-        std::filesystem::create_directories(rom / "achievements");
-        std::ofstream(rom / "achievements/achi.v2", std::ios::binary).write(bytes.CStr(), bytes.Length());
-    }
+    void WriteDefinitions(const std::vector<std::string>& items) { civtest::WriteAchievementDefinitions(rom, items); }
     // A new service reading the same profile, as after a restart.
     RefPtr<Duv::Achievements> Restarted()
     {

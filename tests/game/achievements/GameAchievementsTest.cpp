@@ -15,6 +15,7 @@
 
 #include "engine/core/Config.h"
 #include "game/achievements/GameAchievements.h"
+#include "tests/support/AchievementDefinitions.h"
 #include "tests/support/FileDrives.h"
 
 namespace {
@@ -122,16 +123,7 @@ protected:
         service = nullptr;
         drives.Stop();
     }
-    void Define(const std::vector<std::string>& items)
-    {
-        std::string yaml;
-        for (const std::string& item : items) yaml += "- " + item + "\n";
-        RefPtr<Vesk::Config> tree = Vesk::ParseYaml(yaml.c_str(), int(yaml.size()));
-        Vesk::String bytes;
-        tree->ToBinary(bytes, 3);
-        std::filesystem::create_directories(rom / "achievements");
-        std::ofstream(rom / "achievements/achi.v2", std::ios::binary).write(bytes.CStr(), bytes.Length());
-    }
+    void Define(const std::vector<std::string>& items) { civtest::WriteAchievementDefinitions(rom, items); }
     RefPtr<Zov::Achievements> Make()
     {
         RefPtr<Zov::Achievements> made(new Zov::Achievements(&host));
