@@ -6,6 +6,7 @@
 #include "engine/core/Config.h"
 #include "engine/net/NetClient.h"
 #include "engine/net/ProfileDetails.h"
+#include "framework/services/social/MoreGames.h"
 #include "game/achievements/GameAchievements.h"
 #include "game/screens/profile/GameProfile.h"
 #include "game/app/Game.h"
@@ -24,12 +25,22 @@ Vesk::DataProvider* MakeProfileDetails(Game& game)
 // The game's achievements of the active profile.
 Vesk::DataProvider* MakeAchievements(Game& game) { return new Achievements(&game.GetAchievementsHost()); }
 
+// The maker's other games, asked for with the game's id and store.
+Vesk::DataProvider* MakeMoreGames(Game& game)
+{
+    return new Duv::MoreGamesData(game.GetGameId(), game.GetStoreCode(), [&game] {
+        Vesk::ServerLink* link = game.GetLink();
+        return link ? link->GetServerName() : Vesk::String("production");
+    });
+}
+
 std::array<Game::DataProviderMaker, Game::kDataProviderKinds>& ProviderMakers()
 {
     static std::array<Game::DataProviderMaker, Game::kDataProviderKinds> makers = [] {
         std::array<Game::DataProviderMaker, Game::kDataProviderKinds> defaults;
         defaults[Game::kOnlineProfileDetailsProvider] = &MakeProfileDetails;
         defaults[Game::kAchievementsProvider] = &MakeAchievements;
+        defaults[Game::kMoreGamesDataProvider] = &MakeMoreGames;
         return defaults;
     }();
     return makers;

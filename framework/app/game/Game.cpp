@@ -13,6 +13,7 @@
 #include "framework/app/scenes/PopupScene.h"
 #include "framework/app/scenes/ReconnectScene.h"
 #include "framework/app/scenes/Scene.h"
+#include "framework/services/social/StoreClient.h"
 #include "framework/session/EventFactory.h"
 #include "framework/session/EventSession.h"
 #include "framework/session/State.h"
@@ -131,6 +132,8 @@ bool Game::Update(float dtMs)
         if (present) d.function(d.object, dtMs);
     }
     if (m_autoReconnect && m_reconnector) m_reconnector->Update();
+    // The store library's pending results (nothing without one).
+    JexStorePump();
     if (m_lobbyData) m_lobbyData->Update();
     ProcessPendingStart();
     if (m_services) m_services->UpdateAnalytics(dtMs);

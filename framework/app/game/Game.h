@@ -30,6 +30,7 @@
 #include "framework/lobby/LobbyData.h"
 #include "framework/lobby/LobbySessionLink.h"
 #include "framework/services/achievements/Achievements.h"
+#include "framework/services/social/GameSocialServices.h"
 #include "framework/session/SessionServices.h"
 #include "framework/ui/widgets/WidgetShell.h"
 
@@ -262,6 +263,11 @@ public:
     int32_t GetReplayedAchievementCount() override;
     void SetReplayedAchievementCount(int32_t count) override;
 
+    // --- platform social services ---
+    // The registry of the services usable here (on this desktop none is
+    // registered); it hears of every achievement change.
+    GameSocialServices& GetSocialServices() { return m_socialServices; }
+
     // --- flags (read by the overlay, the reconnector and tests) ---
     bool IsWaitingForSession() const { return m_waitingForSession; }
     bool IsSessionRequested() const { return m_sessionRequested; }
@@ -377,11 +383,20 @@ private:
         bool IsActiveProfileLinked() override;
         bool SendNetMessage(Vesk::NetMessageObject& message, int32_t* outNumber) override;
         int32_t GetAppVersion() override { return m_game.GetVersion(); }
+        void OnAchievementProgress(Achievement& achievement, int32_t delta) override
+        {
+            m_game.GetSocialServices().UnlockAchievement(achievement, delta);
+        }
+        void SyncAchievementsToServices(const std::map<Vesk::String, AchievementRef>& all) override
+        {
+            m_game.GetSocialServices().SyncAchievements(all);
+        }
 
     private:
         Game& m_game;
     };
     AchievementsSide m_achievementsSide{*this};
+    GameSocialServices m_socialServices;
     ShellServices* m_services = nullptr;
     bool m_linkRegistered = false;
 };

@@ -13,7 +13,9 @@
 #include "engine/app/app/BaseGame.h"
 #include "engine/app/screen/VirtualScreen.h"
 #include "engine/core/File.h"
+#include "framework/app/scenes/UIWindowScene.h"
 #include "framework/services/achievements/AchievementsScene.h"
+#include "framework/services/social/MoreGames.h"
 #include "game/screens/menu/AchievSyncDialog.h"
 #include "game/screens/menu/GDPRWindow.h"
 #include "game/screens/profile/ProfileScene.h"
@@ -82,6 +84,12 @@ void MenuScene1::Build()
     Duv::Achievements* achievements = framework ? framework->GetAchievements() : nullptr;
     if (achievements && host && host->GetCurrentProfile() && host->GetCurrentProfile()->IsLinked())
         achievements->EnableSync();
+    if (framework) {
+        framework->GetSocialServices().AutoSignIn();
+        // The maker's other games: a newer list is fetched for the next look.
+        if (Vesk::RefPtr<Vesk::DataProvider> more = framework->FindDataProvider(Duv::kMoreGamesDataTypeName))
+            static_cast<Duv::MoreGamesData*>(more.Get())->RequestUpdate();
+    }
     // A first start: a profile is made before anything else.
     if (host && host->GetProfiles() && host->GetProfiles()->GetProfileCount() == 0) OpenProfileScene();
     std::printf("Start: main menu shown\n");
@@ -120,6 +128,7 @@ void MenuScene1::ApplyLayout()
         version->SetText(host ? (Vesk::String("Version: ") + host->GetVersionLabel()).CStr() : "");
     }
     BuildProfileHolder();
+    BuildMoreGamesButton();
     ListenToButtons(m_root);
     ShowPage(m_page);
     RefreshButtons();
@@ -335,6 +344,8 @@ bool MenuScene1::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event)
         PageRight();
     } else if (Named(sender, "profiles")) {
         OpenProfileScene();
+    } else if (Named(sender, "moreGames")) {
+        OpenMoreGames();
     } else if (Named(sender, "settingsButton")) {
         OpenSettingsScene();
     } else if (Named(sender, "exitButton")) {
@@ -526,6 +537,37 @@ bool MenuScene1::IsCoveredByScreen() const
         if (scene && !scene->IsKindOf(Duv::kPopupSceneTypeName)) return true;
     }
     return false;
+}
+
+void MenuScene1::BuildMoreGamesButton()
+{
+    Duv::Component* holder = Find("moreGamesHolder");
+    if (!holder) return;
+    Vesk::RefPtr<Duv::UITextButton> button(new Duv::UITextButton());
+    button->SetName("moreGames");
+    button->SetSize(holder->GetWidth(), holder->GetHeight());
+    holder->AddChild(button.Get());
+}
+
+void MenuScene1::OpenMoreGames()
+{
+    Duv::Game* game = Duv::Game::Get();
+    Vesk::RefPtr<Vesk::DataProvider> provider = game ? game->FindDataProvider(Duv::kMoreGamesDataTypeName) : nullptr;
+    if (!provider) return;
+    Duv::MoreGamesStyle style;
+    style.frame = {Duv::kBackgroundNinePatch, "common/frames/fancy_window.png"};
+    style.close = {Duv::kBackgroundImage, "common/close_frame.png"};
+    style.sectionTitle = {Duv::kBackgroundImage, "moreGames/images/title_bg.png"};
+    ScreenHost* host = ScreenHost::Get();
+    const auto text = [host](const char* key) { return host ? host->CommonText(key) : Vesk::String(key); };
+    style.sectionTitles = {{1, text("moregames_apps")}, {2, text("moregames_boardgames")}};
+    style.shownSections = {{-1, true}, {2, true}};
+    Vesk::RefPtr<Duv::MoreGamesWindow> window(new Duv::MoreGamesWindow(style));
+    window->SetSize(1700, 1300);
+    window->SetPosition((2048 - 1700) / 2, 100);
+    window->BuildSections(static_cast<Duv::MoreGamesData*>(provider.Get())->GetSections().Get());
+    m_moreGamesWindow = window;
+    game->PushScene(new Duv::UIWindowScene(window.Get()));
 }
 
 void MenuScene1::OpenAchievementsScene()

@@ -23,6 +23,7 @@ namespace Duv {
 class UIWindow;
 class UIConfirmDialogText;
 class UITextArea;
+class MoreGamesWindow;
 }  // namespace Duv
 
 namespace Zov {
@@ -101,6 +102,9 @@ public:
     void OpenAchievementSyncDialog();
     // The achievements screen over the menu, opened.
     void OpenAchievementsScene();
+    // The maker's other games over the menu, from the kept list.
+    void OpenMoreGames();
+    Duv::MoreGamesWindow* GetMoreGamesWindow() const { return m_moreGamesWindow.Get(); }
     Duv::Area* GetAchievementsBadge() const { return m_achievementsBadge.Get(); }
     AchievSyncDialog* GetLinkDialog() const { return m_linkDialog.Get(); }
     // The privacy terms' consent window over the menu (after a sign-in
@@ -243,6 +247,8 @@ private:
     Vesk::RefPtr<Duv::Area> m_achievementsBadge;
     Vesk::RefPtr<Duv::UITextArea> m_achievementsBadgeCount;
     int32_t m_achievementsBadgeShown = -1;
+    Vesk::RefPtr<Duv::MoreGamesWindow> m_moreGamesWindow;
+    void BuildMoreGamesButton();
     Vesk::String m_statusKey;
     Vesk::String m_messageKey;
     bool m_refreshProfileHolder = true;

@@ -1,0 +1,113 @@
+// The maker's other games from the main menu against the loopback account
+// service, by pointer: the menu asks for the list as it is built, and a tap
+// on the extras page's box opens the window with its sections and the
+// games' pictures; a tap on a game opens its page.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/net/HttpRequest.h"
+#include "engine/net/ServiceAddresses.h"
+#include "framework/services/social/MoreGames.h"
+#include "framework/services/social/SafeLinks.h"
+#include "game/screens/menu/MenuScene.h"
+#include "tests/game/screens/ScreenFixture.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/LoopbackSocialPages.h"
+#include "tests/support/ScopedSetting.h"
+
+namespace {
+
+std::vector<std::string> g_opened;
+int32_t RecordOpened(const char* url, bool)
+{
+    g_opened.push_back(url);
+    return 0;
+}
+
+class MoreGamesMenuTest : public screentest::ScreenTest {
+protected:
+    void BeforeStart() override
+    {
+        certificate = civtest::TestCertificate::Make("127.0.0.1");
+        routes = std::make_shared<civtest::LoopbackHttpsRoutes>();
+        pages.AddTo(*routes);
+        pages.SetGames("11", R"({"ts": 11, "sections": [
+            {"section_id": 2, "games": [
+              {"image": "bg_cards.png", "width": 300, "height": 200, "titleHeight": 50, "title": "Card Kingdoms",
+               "url": "https://games.example.org/kingdoms"},
+              {"image": "bg_dice.png", "width": 300, "height": 200, "titleHeight": 50, "title": "Dice Rivers"}]},
+            {"section_id": 1, "games": [{"image": "app.png", "width": 300, "height": 200}]}]})");
+        server = std::make_unique<civtest::LoopbackHttpsServer>(certificate, civtest::LoopbackHttpsRoutes::Of(routes));
+        ASSERT_TRUE(server->Ok());
+        address = std::make_unique<civtest::ScopedSetting>("Net", Vesk::kAccountServiceSetting, server->BaseUrl());
+        hosts = std::make_unique<civtest::ScopedSetting>("Net", "LinkHosts", "games.example.org");
+        http = std::make_unique<Vesk::HttpRequestManager>();
+        http->SetCertificates(certificate.certificatePem.c_str());
+        // The games' pictures as the shipped data would have them.
+        std::filesystem::create_directories(ram / "moreGames/images");
+        for (const char* name : {"bg_cards.png", "bg_dice.png", "app.png"})
+            std::filesystem::copy_file(std::filesystem::path(civtest::DataDir()) / "common/close_frame.png",
+                                       std::filesystem::path(ram / "moreGames/images") / name);
+        g_opened.clear();
+        Duv::SetAllowedLinkOpener(&RecordOpened);
+    }
+    void TearDown() override
+    {
+        EndGame();
+        Duv::SetAllowedLinkOpener(nullptr);
+        http.reset();
+        server.reset();
+        address.reset();
+        hosts.reset();
+        ScreenTest::TearDown();
+    }
+    Duv::MoreGamesData* Data()
+    {
+        Vesk::RefPtr<Vesk::DataProvider> provider = game->FindDataProvider(Duv::kMoreGamesDataTypeName);
+        return static_cast<Duv::MoreGamesData*>(provider.Get());
+    }
+
+    civtest::TestCertificate certificate;
+    std::shared_ptr<civtest::LoopbackHttpsRoutes> routes;
+    civtest::LoopbackSocialPages pages;
+    std::unique_ptr<civtest::LoopbackHttpsServer> server;
+    std::unique_ptr<civtest::ScopedSetting> address, hosts;
+    std::unique_ptr<Vesk::HttpRequestManager> http;
+};
+
+TEST_F(MoreGamesMenuTest, TheExtrasBoxShowsTheOtherGamesInTheirSectionsWithPictures)
+{
+    auto* menu = dynamic_cast<Zov::MenuScene1*>(game->GetRootScene());
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(Data());
+    for (int i = 0; i < 2000 && Data()->IsUpdatePending(); ++i) {
+        http->Update();
+        usleep(1000);
+    }
+    ASSERT_FALSE(Data()->IsUpdatePending());
+    EXPECT_EQ(1, pages.gamesRequests.load()) << "asked as the menu was built";
+    EXPECT_EQ("Jex", pages.LastGamesForm()["store"]);
+    EXPECT_EQ(11, Data()->GetTimestamp());
+
+    ASSERT_TRUE(Click(menu->Find("arrowExtra")));
+    ASSERT_TRUE(Click(menu->Find("moreGames")));
+    for (int i = 0; i < 5; ++i) Frame();
+    Duv::MoreGamesWindow* window = menu->GetMoreGamesWindow();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(window->IsVisible());
+    // The board games' section with its two games; the apps' section is not shown.
+    ASSERT_EQ(2u, window->GetTiles().size());
+    EXPECT_EQ(Vesk::String("moreGames/images/bg_cards.png"), window->GetTiles()[0]->image);
+    EXPECT_EQ(Vesk::String("Card Kingdoms"), window->GetTiles()[0]->title->GetText());
+    ASSERT_TRUE(Click(window->GetTiles()[0].Get()));
+    ASSERT_EQ(1u, g_opened.size());
+    EXPECT_EQ("https://games.example.org/kingdoms", g_opened[0]);
+}
+
+}  // namespace
