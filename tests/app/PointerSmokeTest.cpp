@@ -289,7 +289,7 @@ protected:
     std::vector<int32_t> SavedEvents()
     {
         std::vector<int32_t> types;
-        const std::string path = ProfileFolder() + "/autosavesingleplayer.events";
+        const std::string path = ProfileFolder() + "/saves/autosavesingleplayer.events";
         if (!civtest::FileExists(path)) return types;
         if (!cards) cards = std::make_unique<Zov::AI::SelfPlayEnvironment>(civtest::DataDir(), scratch.Path());
         Zov::GameContext context(1);

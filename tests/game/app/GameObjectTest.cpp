@@ -168,27 +168,27 @@ protected:
         game->StartServices();
     }
     // ageSeconds back in time, so that file times differ without waiting.
-    // A file in the profile's folder.
+    // A file in the profile's saves folder.
     void Touch(const std::string& name, const std::string& bytes = "x", int ageSeconds = 0)
     {
-        std::filesystem::create_directories(Ram("profiles/Ann"));
-        std::ofstream(Ram("profiles/Ann/" + name), std::ios::binary) << bytes;
-        std::filesystem::last_write_time(Ram("profiles/Ann/" + name), std::filesystem::file_time_type::clock::now() -
-                                                                          std::chrono::seconds(ageSeconds));
+        std::filesystem::create_directories(Ram("profiles/Ann/saves"));
+        std::ofstream(Ram("profiles/Ann/saves/" + name), std::ios::binary) << bytes;
+        std::filesystem::last_write_time(Ram("profiles/Ann/saves/" + name),
+                                         std::filesystem::file_time_type::clock::now() - std::chrono::seconds(ageSeconds));
     }
 };
 
 TEST_F(SavedGamesTest, DescriptorNamesPreferTheBinaryFormAndLieInTheProfilesFolder)
 {
-    EXPECT_EQ(Vesk::String("profiles/Ann/autosavesingleplayer.events"), game->GetSaveFileName(1, true));
-    EXPECT_EQ(Vesk::String("profiles/Ann/autosavesingleplayer.info"), game->GetSaveFileName(1, false));
+    EXPECT_EQ(Vesk::String("profiles/Ann/saves/autosavesingleplayer.events"), game->GetSaveFileName(1, true));
+    EXPECT_EQ(Vesk::String("profiles/Ann/saves/autosavesingleplayer.info"), game->GetSaveFileName(1, false));
     Touch("autosavesingleplayer.info2");
-    EXPECT_EQ(Vesk::String("profiles/Ann/autosavesingleplayer.info2"), game->GetSaveFileName(1, false));
+    EXPECT_EQ(Vesk::String("profiles/Ann/saves/autosavesingleplayer.info2"), game->GetSaveFileName(1, false));
     Touch("autosavesingleplayer.v2");
-    EXPECT_EQ(Vesk::String("profiles/Ann/autosavesingleplayer.v2"), game->GetSaveFileName(1, false));
-    EXPECT_EQ(Vesk::String("profiles/Ann/autosavehotseat.events"), game->GetSaveFileName(0, true));
+    EXPECT_EQ(Vesk::String("profiles/Ann/saves/autosavesingleplayer.v2"), game->GetSaveFileName(1, false));
+    EXPECT_EQ(Vesk::String("profiles/Ann/saves/autosavehotseat.events"), game->GetSaveFileName(0, true));
     EXPECT_EQ(Vesk::String("tut_chap2"), Zov::Game::GetTutorialChapterName(2));
-    EXPECT_EQ(Vesk::String("profiles/Ann/pap_reload.config"), game->GetHotseatReloadPath());
+    EXPECT_EQ(Vesk::String("profiles/Ann/saves/pap_reload.config"), game->GetHotseatReloadPath());
 }
 
 TEST_F(GameObjectTest, WithoutAProfileThereIsNoSaveName)
@@ -230,11 +230,11 @@ TEST_F(SavedGamesTest, AnAutosaveIsAdvancedAboveFiftyEventsPerPlayer)
         bool advanced;
     };
     for (const Case& c : {Case{2, 100, false}, Case{2, 101, true}, Case{4, 201, true}, Case{0, 101, false}}) {
-        Zov::SessionConfigRef record = Zov::ReadSessionConfig("profiles/Ann/autosavesingleplayer");
+        Zov::SessionConfigRef record = Zov::ReadSessionConfig("profiles/Ann/saves/autosavesingleplayer");
         ASSERT_FALSE(record->players.empty());
         while (record->players.size() < c.players) record->players.push_back(record->players.front());
         record->players.resize(c.players);
-        ASSERT_TRUE(record->SaveToFile("profiles/Ann/autosavesingleplayer"));
+        ASSERT_TRUE(record->SaveToFile("profiles/Ann/saves/autosavesingleplayer"));
         Vesk::RefPtr<Duv::EventSaver> saver(new Duv::EventSaver());
         for (int i = 0; i < c.events; ++i) saver->AddEvent(event);
         ASSERT_TRUE(saver->SaveAs("autosavesingleplayer"));
@@ -275,13 +275,13 @@ TEST_F(SavedGamesTest, ADamagedOrMissingSaveIsReportedAndTheRunningGameStays)
     ASSERT_TRUE(PlayUntilThePersonDecides(*running));
     game->FlushSaves();
     running->SaveGameAs("kept");
-    const std::string kept = civtest::ReadFile(Ram("profiles/Ann/kept.events"));
+    const std::string kept = civtest::ReadFile(Ram("profiles/Ann/saves/kept.events"));
     ASSERT_GT(kept.size(), 40u);
     const std::string before = Zov::AI::DescribeGame(*running);
 
     std::string flipped = kept;
     flipped.back() = char(flipped.back() ^ 0x5a);
-    const std::string keptSum = civtest::ReadFile(Ram("profiles/Ann/kept.events.sum"));
+    const std::string keptSum = civtest::ReadFile(Ram("profiles/Ann/saves/kept.events.sum"));
     ASSERT_FALSE(keptSum.empty());
 
     struct Case {
@@ -295,10 +295,10 @@ TEST_F(SavedGamesTest, ADamagedOrMissingSaveIsReportedAndTheRunningGameStays)
                           Case{"one byte flipped", flipped, true}}) {
         SCOPED_TRACE(c.what);
         running->SaveSessionInfo("broken");
-        std::remove(Ram("profiles/Ann/broken.events.sum").c_str());
+        std::remove(Ram("profiles/Ann/saves/broken.events.sum").c_str());
         if (c.withSum) Touch("broken.events.sum", keptSum);
         if (c.bytes.empty())
-            std::remove(Ram("profiles/Ann/broken.events").c_str());
+            std::remove(Ram("profiles/Ann/saves/broken.events").c_str());
         else
             Touch("broken.events", c.bytes);
         EXPECT_FALSE(game->ContinueSavedGame("broken"));
