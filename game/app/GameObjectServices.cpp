@@ -2,6 +2,7 @@
 
 #include "framework/app/game/Game.h"
 #include "framework/services/achievements/Achievements.h"
+#include "game/challenges/ChallengesStore.h"
 
 namespace Zov {
 
@@ -55,6 +56,32 @@ void GameObjectServices::CommitAchievementProgress(bool discard)
         service->ClearPendingProgress();
     else
         service->ApplyPendingProgress();
+}
+
+int GameObjectServices::GetChallengeMargin(int cardSet, const Vesk::String& scenario) const
+{
+    Vesk::RefPtr<ChallengesStore> store(new ChallengesStore());
+    store->LoadState(uint8_t(ChallengeSetOf(uint8_t(cardSet))));
+    for (const ChallengeRef& entry : store->GetResults())
+        if (entry->id == scenario) return entry->bestResult;
+    return -1;
+}
+
+void GameObjectServices::StoreChallengeMargin(int cardSet, const Vesk::String& scenario, int margin)
+{
+    Vesk::RefPtr<ChallengesStore> store(new ChallengesStore());
+    store->set = uint8_t(ChallengeSetOf(uint8_t(cardSet)));
+    m_firstFinish = store->RecordResult(scenario, margin) < 0;
+}
+
+void GameObjectServices::OnChallengeImproved(int cardSet, const Vesk::String& scenario)
+{
+    if (!m_firstFinish) return;
+    m_firstFinish = false;
+    m_justWon = scenario;
+    Vesk::RefPtr<ChallengesStore> store(new ChallengesStore());
+    store->LoadDefinitions();
+    store->EvaluateAchievements();
 }
 
 }  // namespace Zov

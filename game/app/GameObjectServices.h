@@ -22,9 +22,20 @@ public:
     void ChangeAchievementCounter(const Vesk::String& name, const Vesk::String& parameter, int amount) override;
     void CommitAchievementProgress(bool discard) override;
 
+    // Challenge results go to the challenges store of the current profile.
+    int GetChallengeMargin(int cardSet, const Vesk::String& scenario) const override;
+    void StoreChallengeMargin(int cardSet, const Vesk::String& scenario, int margin) override;
+    void OnChallengeImproved(int cardSet, const Vesk::String& scenario) override;
+    // The challenge finished for the first time by the last game (the
+    // challenges screen reveals it and empties it).
+    const Vesk::String& GetJustWonChallenge() const { return m_justWon; }
+    void ClearJustWonChallenge() { m_justWon = Vesk::String(); }
+
 private:
     static Duv::Achievements* Service();
     GameServices* m_previous = nullptr;
+    Vesk::String m_justWon;
+    bool m_firstFinish = false;
 };
 
 }  // namespace Zov

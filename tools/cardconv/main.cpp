@@ -2,7 +2,9 @@
 // Reads a card source (a YAML list with one mapping per card), checks that
 // every card has an identifier of its own (the key "id", or the key given,
 // as the achievement definitions' "name"), and writes the binary data-tree
-// form (encoding 3) that the game loads. Whole-number scalars are stored as
+// form (encoding 3) that the game loads. A source whose top level is a
+// mapping (a challenge's set-up or a definitions document) is converted as
+// it stands. Whole-number scalars are stored as
 // integers; everything else keeps its text.
 #include <cstdio>
 #include <cstdlib>
@@ -66,6 +68,14 @@ int main(int argc, char** argv)
     if (!in) return Fail(source, "cannot open");
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     Vesk::RefPtr<Vesk::Config> root = Vesk::ParseYaml(text.data(), int(text.size()));
+    if (root && root->IsMapping()) {
+        Vesk::RefPtr<Vesk::Config> converted = Convert(root.Get());
+        Vesk::String bytes;
+        converted->ToBinary(bytes, 3);
+        std::ofstream out(output, std::ios::binary | std::ios::trunc);
+        if (!out || !out.write(bytes.CStr(), bytes.Length())) return Fail(output, "cannot write");
+        return 0;
+    }
     if (!root || !root->IsSequence()) return Fail(source, "not a YAML list of cards");
 
     std::set<std::string> ids;

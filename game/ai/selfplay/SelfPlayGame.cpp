@@ -253,7 +253,7 @@ bool SelfPlayGame::Play()
     const int searchFailures = SearchScope::GetFailedCount();
     m_live.reset();
     m_live = std::make_unique<Run>(m_environment, m_report.setup.seed, m_steps);
-    SessionConfigRef config = MakeSelfPlayConfig(m_report.setup);
+    SessionConfigRef config = m_report.setup.config ? m_report.setup.config : MakeSelfPlayConfig(m_report.setup);
     m_live->Start(config.Get());
     std::string failure;
     if (!m_live->RunFrames(m_report.setup, false, 0, failure)) m_report.rulesErrors.push_back(failure);

@@ -34,6 +34,9 @@ struct SelfPlaySetup {
     // A game past this many failed soft assertions is given up: the
     // opponents retry a refused decision for ever.
     int softAssertLimit = 100;
+    // A set-up record of its own (a challenge's, say) played in place of the
+    // one made from the seed and levels; every seat must be a computer's.
+    SessionConfigRef config;
 };
 
 // The set-up record of a computer-only local game.
