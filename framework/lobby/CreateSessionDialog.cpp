@@ -59,8 +59,8 @@ const std::vector<LobbyChoice>& LiveSpeeds()
 
 // --- slot preview ------------------------------------------------------------------------------------
 
-SlotTypeAdapter::SlotTypeAdapter(const std::vector<DropdownItem>& items, int32_t slot)
-    : UIBigPreviewDropdown(items, nullptr), m_slot(slot)
+SlotTypeAdapter::SlotTypeAdapter(const std::vector<DropdownItem>& items, int32_t slot, const char* fontName)
+    : UIBigPreviewDropdown(items, fontName), m_slot(slot)
 {
 }
 

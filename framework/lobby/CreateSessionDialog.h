@@ -27,7 +27,8 @@ struct LobbyChoice {
 // The preview of a slot dropdown: the item's title on the slot type's colour.
 class SlotTypeAdapter : public UIBigPreviewDropdown {
 public:
-    SlotTypeAdapter(const std::vector<DropdownItem>& items, int32_t slot);
+    // A null font name: the default font.
+    SlotTypeAdapter(const std::vector<DropdownItem>& items, int32_t slot, const char* fontName = nullptr);
     Vesk::RefPtr<Component> GetPreviewView(int32_t index, Component* reuse, UIDropdown* dropdown,
                                            bool pressed) override;
     int32_t GetSlot() const { return m_slot; }

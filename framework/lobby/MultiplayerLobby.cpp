@@ -348,6 +348,7 @@ void MultiplayerLobbyV2::OpenSessionDetail(int32_t sessionId)
     m_detailContainer->AddChild(m_detail);
     m_detail->Build();
     m_chat->ShowSessionTab(session);
+    OnChatShown();
     if (Game* game = Game::Get()) game->SendUserIsInSession(game->GetGameId(), sessionId, OwnUserId());
     CheckMultiplayerMission();
 }
@@ -357,6 +358,7 @@ void MultiplayerLobbyV2::CloseSessionDetail(int32_t sessionId)
     if (!IsDetailShown()) return;
     if (sessionId != -1 && sessionId != GetOpenSessionID()) return;
     m_chat->HideSessionTab();
+    OnChatHidden();
     Vesk::RefPtr<SessionDetail> detail = m_detail;
     detail->RemoveListener(kUIWindowCloseEvent, this);
     detail->RemoveListener(kOnJoinEvent, this);

@@ -71,6 +71,9 @@ public:
     virtual void OnSessionUserChangedSlot(MultiplayerSession* session);
     virtual void OnSessionOwnerChanged(MultiplayerSession* session);
     virtual void OnLobbyNumbersChanged() {}
+    // The session's chat tab came up with its detail, or went with it.
+    virtual void OnChatShown() {}
+    virtual void OnChatHidden() {}
     virtual void OnSessionUnreadChat(MultiplayerSession* session);
     virtual void OnUserAvatarChanged(int32_t userId) {}
     virtual void OnUserLoginChanged(int32_t userId) {}
@@ -116,6 +119,14 @@ public:
     TextNotif* GetLockedNotice() const { return m_lockedNotice; }
     TextNotif* GetOutOfTimeNotice() const { return m_outOfTimeNotice; }
     bool IsPortrait() const { return m_portrait; }
+    // Wider than 1.4 : 1, or set so by a game that always lays out wide.
+    bool IsWide() const { return m_wide; }
+    void SetWide(bool wide) { m_wide = wide; }
+    float GetLobbyWidth() const { return m_lobbyWidth; }
+    float GetLobbyHeight() const { return m_lobbyHeight; }
+    Area* GetHeaderPanel() const { return m_topBar; }
+    // The empty area in which the detail panel opens.
+    Area* GetDetailArea() const { return m_detailContainer; }
 
 private:
     // Panels, dialogs and notices of an earlier build, and the listeners on them.

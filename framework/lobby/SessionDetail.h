@@ -83,6 +83,7 @@ public:
     void ShowSlotInfo(UIBigPreviewDropdown* adapter);
 
     MultiplayerSession* GetSession() const { return m_session; }
+    LobbyData* GetLobby() const { return m_lobby; }
     UITextButton* GetTitle() const { return m_title; }
     UITextButton* GetCloseButton() const { return m_close; }
     UITextButton* GetDeleteButton() const { return m_delete; }

@@ -19,6 +19,17 @@ struct DropdownItem {
     Vesk::String description;
 };
 
+// One entry of a big-preview dropdown with its picture: the value (what
+// the choice is), the caption and description shown in the open list, a
+// picture path (empty for none) and one more text for the adapter's use.
+struct PreviewItem {
+    Vesk::String value;
+    Vesk::String caption;
+    Vesk::String description;
+    Vesk::String picture;
+    Vesk::String extra;
+};
+
 class UIDropdownAdapter : public UIListAdapter {
 public:
     UIDropdownAdapter();

@@ -102,21 +102,7 @@ void GameSession::ApplyEvent(Vesk::RefPtr<Vesk::BaseEvent> event)
     m_arrivingIsHeldBack = previous;
 }
 
-int32_t GameSession::GetTimeLimit(int32_t kind)
-{
-    static const int32_t kTurn9[] = {40, 45, 90, 300, 10800, 43200, 86400, 259200};
-    static const int32_t kReserve[] = {300, 900, 1800, 57600, 129600, 172800, 259200, 604800};
-    static const int32_t kEarly[] = {60, 90, 240, 1200, 10800, 43200, 86400, 259200};
-    static const int32_t kMiddle[] = {90, 135, 300, 1200, 10800, 43200, 86400, 259200};
-    static const int32_t kLate[] = {120, 180, 360, 1200, 10800, 43200, 86400, 259200};
-    constexpr int32_t kEndless = 31536000;
-    if (m_speed > 7) return kEndless;
-    if (kind == 9) return kTurn9[m_speed];
-    if (kind == 3) return kReserve[m_speed];
-    if (m_age == 0 || m_age == 1) return kEarly[m_speed];
-    if (m_age == 2) return kMiddle[m_speed];
-    return kLate[m_speed];
-}
+int32_t GameSession::GetTimeLimit(int32_t kind) { return GetSpeedTimeLimit(m_speed, m_age, kind); }
 
 bool GameSession::IsChatEnabled()
 {

@@ -26,6 +26,11 @@ constexpr const char* kSpeedKeys[] = {
     "speed_async_standard",  "speed_async_long",     "speed_endless",
 };
 
+constexpr const char* kSpeedSettingWords[] = {
+    "superBlitz", "liveBlitz",     "liveStandard", "liveRelaxed", "asyncFaster",
+    "asyncMedium", "asyncStandard", "asyncLong",    "unlimited",
+};
+
 constexpr const char* kCardSetNames[] = {"original", "rebalanced", "expansion", "mix"};
 
 constexpr const char* kGameKindNames[] = {"hotseat", "singleplayer", "multiplayer", "tutorial", "campaign", "unknown"};
@@ -60,6 +65,27 @@ bool IsLiveSpeed(uint8_t speed)
 const char* GetSpeedNameKey(uint8_t speed)
 {
     return speed < kSpeedUnlimited ? kSpeedKeys[speed] : kSpeedKeys[kSpeedUnlimited];
+}
+
+const char* GetSpeedWord(uint8_t speed)
+{
+    return speed < kSpeedUnlimited ? kSpeedSettingWords[speed] : kSpeedSettingWords[kSpeedUnlimited];
+}
+
+int32_t GetSpeedTimeLimit(uint8_t speed, int32_t age, int32_t kind)
+{
+    static const int32_t kTurn9[] = {40, 45, 90, 300, 10800, 43200, 86400, 259200};
+    static const int32_t kReserve[] = {300, 900, 1800, 57600, 129600, 172800, 259200, 604800};
+    static const int32_t kEarly[] = {60, 90, 240, 1200, 10800, 43200, 86400, 259200};
+    static const int32_t kMiddle[] = {90, 135, 300, 1200, 10800, 43200, 86400, 259200};
+    static const int32_t kLate[] = {120, 180, 360, 1200, 10800, 43200, 86400, 259200};
+    constexpr int32_t kEndless = 31536000;
+    if (speed > kSpeedAsyncLong) return kEndless;
+    if (kind == 9) return kTurn9[speed];
+    if (kind == 3) return kReserve[speed];
+    if (age == 0 || age == 1) return kEarly[speed];
+    if (age == 2) return kMiddle[speed];
+    return kLate[speed];
 }
 
 uint8_t ParseCardSet(const Vesk::String& word)

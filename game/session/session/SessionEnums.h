@@ -48,6 +48,13 @@ uint8_t ParseSpeed(const Vesk::String& word);
 bool IsLiveSpeed(uint8_t speed);
 // The string-table key of a speed; "speed_endless" above kSpeedAsyncLong.
 const char* GetSpeedNameKey(uint8_t speed);
+// The session setting word of a speed ("superBlitz" ... "asyncLong");
+// "unlimited" above kSpeedAsyncLong.
+const char* GetSpeedWord(uint8_t speed);
+// A speed's time limit in seconds for the age (0 = A ... 3 = III): kind 3
+// the time reserve, kind 9 the turn of the ninth kind, any other kind the
+// turn time; a year for the untimed speed.
+int32_t GetSpeedTimeLimit(uint8_t speed, int32_t age, int32_t kind);
 
 // "original", "rebalanced", "expansion", "mix"; case-sensitive, 0 otherwise.
 uint8_t ParseCardSet(const Vesk::String& word);

@@ -8,6 +8,7 @@
 #include "engine/app/text/TextMarkup.h"
 #include "engine/core/NameTables.h"
 #include "engine/net/OnlineAccount.h"
+#include "framework/lobby/LobbyUser.h"
 #include "framework/services/profiles/Profiles.h"
 #include "framework/ui/core/Area.h"
 #include "framework/ui/core/Label.h"
@@ -234,6 +235,12 @@ void Avatar::SetNameText(const char* text)
 {
     // Shown as given: callers escape what comes from outside (DisplayName).
     if (m_name) m_name->SetText(text ? text : "");
+}
+
+void Avatar::SetUser(const Duv::LobbyUser* user, int32_t localUserId)
+{
+    Duv::Avatar::SetUser(user, localUserId);
+    if (user) SetNameText(Vesk::text::EscapeMarkup(user->login.CStr()).CStr());
 }
 
 Vesk::String Avatar::GetNameText() const { return m_name ? m_name->GetText() : Vesk::String(""); }

@@ -39,6 +39,8 @@ public:
     void SetStatus(int32_t status) override;
     void HideStatus() override;
     void SetNameText(const char* text) override;
+    // A lobby user: the login (escaped) on the name plate, picture and presence.
+    void SetUser(const Duv::LobbyUser* user, int32_t localUserId) override;
 
     // Name, leader picture, colour, strength and bonuses of a game player.
     // The leader's picture comes from the player's board.
