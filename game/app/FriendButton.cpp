@@ -75,6 +75,16 @@ bool FriendScene::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event)
     return Duv::Scene::OnUIEvent(sender, event);
 }
 
+void FriendScene::HideToggle()
+{
+    if (m_button) m_button->SetVisible(false);
+}
+
+void FriendScene::ShowToggle()
+{
+    if (m_button) m_button->SetVisible(true);
+}
+
 void FriendScene::RefreshFriendList()
 {
     if (!m_badge) return;
@@ -101,6 +111,14 @@ FriendScene* Game::ShowFriendListButton(bool inGame)
     }
     PushScene(scene.Get());
     return scene.Get();
+}
+
+void Game::SetFriendsButtonShown(bool shown)
+{
+    auto* scene = dynamic_cast<FriendScene*>(FindScene(Duv::kFriendSceneTypeName));
+    if (!scene) return;
+    if (shown) scene->ShowToggle();
+    else scene->HideToggle();
 }
 
 void Game::AddChatSystemLine(const Vesk::String& text)

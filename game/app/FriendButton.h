@@ -34,6 +34,10 @@ public:
     // The badge follows the panel's unread count.
     void RefreshFriendList() override;
 
+    // The button goes while a chat of the screen below is shown.
+    void HideToggle();
+    void ShowToggle();
+
     Duv::UITextButton* GetButton() const { return m_button.Get(); }
     Duv::UITextArea* GetBadge() const { return m_badge.Get(); }
     const Vesk::String& GetImage() const { return m_image; }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "framework/app/game/Game.h"
@@ -24,6 +25,7 @@
 
 namespace Duv {
 class EventSaver;
+class Scene;
 }
 
 namespace Zov {
@@ -271,7 +273,22 @@ public:
     void StartServices();
     bool AreServicesStarted() const { return m_servicesStarted; }
 
+    // --- usage events ---
+    // A usage event of the screens: a short code and its parameters. They go
+    // to the sink set here (the analytics reporter's, once there is one);
+    // without a sink nothing happens.
+    using UsageSink = std::function<void(const char* code, const UsageParams& params)>;
+    void SetUsageSink(UsageSink sink) { m_usageSink = std::move(sink); }
+    void ReportUsage(const char* code, const UsageParams& params = {}) override
+    {
+        if (m_usageSink && code) m_usageSink(code, params);
+    }
+
     // --- online lobby ---
+    // The one-time notice about the chat, shown in the scene the first time
+    // the lobby chat is used in a language whose players need it ("ZH").
+    void ShowChatNotice(Duv::Scene* scene) override;
+    void SetFriendsButtonShown(bool shown) override;
     // The lobby screens' chat and login search over the current link; made
     // anew when the link changes.
     Duv::LinkScreenServices* GetLobbyScreenServices() override;
@@ -346,6 +363,7 @@ private:
     OnlineProfileWindowData m_onlineProfileTexts;
     Vesk::RefPtr<FriendListPanel> m_friendList;
     bool m_friendListEnabled = true;
+    UsageSink m_usageSink;
     std::unique_ptr<Duv::LinkScreenServices> m_lobbyServices;
     Vesk::ServerLink* m_lobbyServicesLink = nullptr;
     // Services of an earlier link stay registered with it, so they live on

@@ -1,3 +1,4 @@
+#include "engine/app/options/Options.h"
 #include "engine/net/OnlineAccount.h"
 #include "game/app/Game.h"
 
@@ -11,6 +12,16 @@ Duv::LinkScreenServices* Game::GetLobbyScreenServices()
     m_lobbyServices = std::make_unique<Duv::LinkScreenServices>(link, GetLobbyData());
     m_lobbyServicesLink = link;
     return m_lobbyServices.get();
+}
+
+void Game::ShowChatNotice(Duv::Scene* scene)
+{
+    Vesk::Options* options = GetOptions();
+    if (!scene || !options || !(GetLanguage() == Vesk::String("ZH"))) return;
+    if (options->GetBool("chinese_warning_displayed", false)) return;
+    options->SetBool("chinese_warning_displayed", true);
+    options->Save();
+    ShowMessage(LocalizeKey("chat_notice"));
 }
 
 Vesk::OnlineAccount* Game::GetSignedInAccount() const

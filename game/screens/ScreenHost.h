@@ -6,6 +6,7 @@
 // The game object implements it; the screens never name the game object.
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "engine/core/RefCount.h"
@@ -19,6 +20,7 @@ class OnlineAccount;
 
 namespace Duv {
 class LinkScreenServices;
+class Scene;
 class StringManager;
 }  // namespace Duv
 
@@ -85,6 +87,16 @@ public:
     virtual Duv::LinkScreenServices* GetLobbyScreenServices() = 0;
     // The friends button over the menu, when the program has a friends list.
     virtual void ShowFriendsButton() = 0;
+    // The friends button goes while a chat of the screen below is shown.
+    virtual void SetFriendsButtonShown(bool shown) = 0;
+    // The one-time notice about the chat, shown in the scene the first time
+    // the lobby chat is used in a language whose players need it.
+    virtual void ShowChatNotice(Duv::Scene* scene) = 0;
+
+    // --- usage events ---
+    // A usage event of the screens: a short code and its parameters.
+    using UsageParams = std::vector<std::pair<Vesk::String, Vesk::String>>;
+    virtual void ReportUsage(const char* code, const UsageParams& params = {}) = 0;
 
     // --- music, sound, language and display ---
     virtual void PlayMusic(int track, bool force) = 0;

@@ -36,46 +36,7 @@ float HeightScale()
     return screen ? float(screen->GetDesignHeight()) / 1536.0f : 1.0f;
 }
 
-std::vector<Duv::DropdownItem> Items(const std::vector<std::pair<const char*, const char*>>& keys)
-{
-    std::vector<Duv::DropdownItem> items;
-    for (const auto& [title, description] : keys) items.push_back({Text(title), Text(description)});
-    return items;
-}
-
 }  // namespace
-
-RulesSettingsAdapter::RulesSettingsAdapter()
-    : Duv::UIBigPreviewDropdown(
-          Items({{"rules_digital", "rules_digital_description"}, {"rules_tabletop", "rules_tabletop_description"}}),
-          kFont)
-{
-}
-
-PapTypeSettingsAdapter::PapTypeSettingsAdapter()
-    : Duv::UIBigPreviewDropdown(Items({{"pap_type_plain", "pap_type_plain_desc"},
-                                       {"pap_type_car", "pap_type_car_desc"},
-                                       {"pap_type_tabletop", "pap_type_tabletop_desc"}}),
-                                kFont)
-{
-}
-
-namespace {
-
-std::vector<Duv::DropdownItem> CardSetItems()
-{
-    // An item's caption is the list's title, a blank, then the set's title.
-    std::vector<Duv::DropdownItem> items = Items({{"card_set_orig", "card_set_orig_desc"},
-                                                  {"card_set_rebalanced", "card_set_rebalanced_desc"},
-                                                  {"card_set_expansion", "card_set_expansion_desc"},
-                                                  {"card_set_mix", "card_set_mix_desc"}});
-    for (Duv::DropdownItem& item : items) item.title = Text("card_set_title") + " " + item.title;
-    return items;
-}
-
-}  // namespace
-
-CardSetAdapter::CardSetAdapter() : Duv::UIBigPreviewDropdown(CardSetItems(), kFont) {}
 
 MenuGameSetting::MenuGameSetting() = default;
 MenuGameSetting::~MenuGameSetting() = default;
@@ -102,10 +63,10 @@ void MenuGameSetting::Build()
     m_title->SetPosition(W / 2, HeightScale() < 0.89f ? 120 : 150);
     m_window->AddChild(m_title);
 
-    m_rulesList = MakeDropdown(new RulesSettingsAdapter(), W / 2, H / 4);
-    m_hotSeatList = MakeDropdown(new PapTypeSettingsAdapter(), 0.7f * W, H / 4);
+    m_rulesList = MakeDropdown(new RulesSettingsAdapter(RulesEntries()), W / 2, H / 4);
+    m_hotSeatList = MakeDropdown(new PapTypeSettingsAdapter(PapTypeEntries()), 0.7f * W, H / 4);
     m_hotSeatList->SetVisible(false);
-    m_cardSetList = MakeDropdown(new CardSetAdapter(), W / 2, H / 4 + 196);
+    m_cardSetList = MakeDropdown(new CardSetAdapter(CardSetEntries()), W / 2, H / 4 + 196);
     Select(m_cardSetList.Get(), 1);
 
     m_k = HeightScale() * 1.8f;

@@ -12,6 +12,7 @@
 #include "framework/ui/lists/UIDropdown.h"
 #include "framework/ui/widgets/UIWindow.h"
 #include "framework/ui/widgets/UITextButton.h"
+#include "game/screens/lobby/SettingsDropdowns.h"
 #include "game/session/config/SessionConfig.h"
 #include "game/screens/RescalableScene.h"
 
@@ -21,26 +22,6 @@ class MenuPlayerSlot;
 class MenuPlayerSettingView;
 
 inline constexpr char kMenuGameSettingTypeName[] = "MenuGameSetting";
-
-// The rules variants: 0 "digital", 1 "boardgame".
-class RulesSettingsAdapter : public Duv::UIBigPreviewDropdown {
-public:
-    RulesSettingsAdapter();
-};
-
-// The hot-seat types: "plain", "car" and "tabletop", the last listed but
-// not to be chosen.
-class PapTypeSettingsAdapter : public Duv::UIBigPreviewDropdown {
-public:
-    PapTypeSettingsAdapter();
-    bool IsSelectable(int32_t index) const override { return index >= 0 && index < 2; }
-};
-
-// The card sets, by the index of the game's card-set enumeration.
-class CardSetAdapter : public Duv::UIBigPreviewDropdown {
-public:
-    CardSetAdapter();
-};
 
 class MenuGameSetting : public Duv::Scene, public RescalableScene {
 public:

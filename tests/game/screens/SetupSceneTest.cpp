@@ -282,7 +282,7 @@ TEST_F(SetupTest, TheListsSetTheRecordAndBackClosesAnOpenListFirst)
     Frame();
     EXPECT_FALSE(game->FindScene(Zov::kMenuGameSettingTypeName));
 
-    Zov::PapTypeSettingsAdapter hotSeatTypes;
+    Zov::PapTypeSettingsAdapter hotSeatTypes(Zov::PapTypeEntries());
     EXPECT_TRUE(hotSeatTypes.IsSelectable(1));
     EXPECT_FALSE(hotSeatTypes.IsSelectable(2)) << "the tabletop type is listed, not chosen";
 }

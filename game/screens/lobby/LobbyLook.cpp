@@ -1,0 +1,77 @@
+#include "game/screens/lobby/LobbyLook.h"
+
+#include "framework/app/game/Game.h"
+#include "game/screens/ScreenHost.h"
+#include "game/table/widgets/Sounds.h"
+
+namespace Zov {
+
+namespace {
+
+Vesk::String TableText(const char* table, const char* key)
+{
+    Duv::Game* game = Duv::Game::Get();
+    Vesk::RefPtr<Duv::StringManager> strings = game ? game->GetStringTable(table) : nullptr;
+    return strings ? strings->GetString(key) : Vesk::String(key);
+}
+
+}  // namespace
+
+Vesk::String LobbyText(const char* key) { return TableText("lobbyStrings", key); }
+Vesk::String GameText(const char* key) { return TableText("gameStrings", key); }
+
+void SetPicture(Duv::Area& area, const char* image, int32_t kind, float low, float high)
+{
+    Duv::BackgroundDesc picture;
+    picture.kind = kind;
+    picture.color = area.GetAreaColor();
+    picture.image = image;
+    picture.u0 = picture.v0 = low;
+    picture.u1 = picture.v1 = high;
+    area.SetBackground(picture);
+}
+
+void StyleFrameButton(Duv::UITextButton& button, const Duv::Color4& textColour)
+{
+    button.SetKind(Duv::kBackgroundThreePatch);
+    button.SetSplits(1.0f / 3, 2.0f / 3, 1.0f / 3, 2.0f / 3);
+    button.SetNormalImage("common/frames/normal_but.png");
+    button.SetPressedImage("common/frames/normal_but_pressed.png");
+    button.SetDisabledImage("common/frames/normal_but_dis.png");
+    button.SetTextColorRGBA(textColour.r, textColour.g, textColour.b, textColour.a);
+    button.SetPadding(20, 30, 30, 30);
+}
+
+void PlayButtonSound()
+{
+    if (Sounds* sounds = Sounds::Get()) sounds->PlayButtonSound();
+}
+
+void ReportUsage(const char* code, const std::vector<std::pair<Vesk::String, Vesk::String>>& params)
+{
+    if (ScreenHost* host = ScreenHost::Get()) host->ReportUsage(code, params);
+}
+
+float LeftEdge(const Duv::Component& c)
+{
+    const float w = c.GetWidth() * c.GetScaleX();
+    return c.IsByCenter() ? c.GetX() - w / 2 : c.GetX();
+}
+
+float RightEdge(const Duv::Component& c) { return LeftEdge(c) + c.GetWidth() * c.GetScaleX(); }
+
+float TopEdge(const Duv::Component& c)
+{
+    const float h = c.GetHeight() * c.GetScaleY();
+    return c.IsByCenter() ? c.GetY() - h / 2 : c.GetY();
+}
+
+float BottomEdge(const Duv::Component& c) { return TopEdge(c) + c.GetHeight() * c.GetScaleY(); }
+
+float UIScale()
+{
+    Duv::Game* game = Duv::Game::Get();
+    return game ? game->GetUIScale() : 1.0f;
+}
+
+}  // namespace Zov

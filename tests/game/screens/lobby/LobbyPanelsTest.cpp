@@ -1,0 +1,392 @@
+// The game's lobby scene and its panels by pointer: the layout of the lists
+// and the counters, the button sound and usage events, the chat panel's
+// tabs and lines (names and texts from players shown as text), the session
+// detail with its setting buttons, seats, leaders, colours and resigned
+// players, and another player's profile window.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/net/ProfileDetails.h"
+#include "framework/lobby/MultiplayerLobby.h"
+#include "framework/app/scenes/UIWindowScene.h"
+#include "engine/core/MissingNames.h"
+#include "game/screens/lobby/CreateZovSessionDialog.h"
+#include "game/screens/lobby/LobbyRows.h"
+#include "game/screens/lobby/ZovLobbyChat.h"
+#include "game/screens/lobby/ZovSessionDetail.h"
+#include "game/screens/menu/MenuScene.h"
+#include "game/screens/profile/ZovProfileWindow.h"
+#include "game/table/views/panels/Avatar.h"
+#include "tests/game/screens/lobby/LobbyScreensFixture.h"
+
+namespace {
+
+using lobbyscreens::LobbyScreensTest;
+using lobbyscreens::User;
+using Vesk::RefPtr;
+
+
+std::string Running(int32_t n)
+{
+    std::string sessions;
+    for (int32_t i = 0; i < n; ++i)
+        sessions += (i ? ", " : "") + std::string("{sessionID: ") + std::to_string(100 + i) +
+                    ", ownerID: 1, state: 1, maxPlayers: 2, name: g, users: [" + User(1, "ann") + "]}";
+    return sessions;
+}
+
+class LobbyPanelsTest : public LobbyScreensTest {
+protected:
+    // Taps the row of the session in its list; the detail panel it opens.
+    Zov::ZovSessionDetail* OpenDetail(Zov::MultiplayerLobbyV2* scene, int32_t sessionId)
+    {
+        for (Duv::LobbyList* list : {scene->GetOpenList(), scene->GetRunningList()}) {
+            auto* adapter = list == scene->GetOpenList() ? static_cast<Duv::SessionAdapter*>(scene->GetOpenAdapter())
+                                                         : static_cast<Duv::SessionAdapter*>(scene->GetRunningAdapter());
+            const int32_t index = adapter->GetSessionIndexById(sessionId);
+            if (index < 0) continue;
+            Settle();
+            if (!Click(list->GetActiveView(index))) return nullptr;
+            Settle();
+            return dynamic_cast<Zov::ZovSessionDetail*>(scene->GetSessionDetail());
+        }
+        return nullptr;
+    }
+};
+
+// --- the scene ---------------------------------------------------------------------------------------
+
+TEST_F(LobbyPanelsTest, TheRunningListGrowsWithItsRowsBetweenItsLeastAndMostHeight)
+{
+    struct Case {
+        int32_t sessions;
+        float height;
+    };
+    // Rows are 75 high at the tests' UI scale of 0.5; the list takes them and 20 more.
+    for (const Case& c : {Case{0, 237.5f}, Case{2, 237.5f}, Case{3, 245}, Case{12, 475}}) {
+        List("", Running(c.sessions));
+        Zov::MultiplayerLobbyV2* scene = ShowLobby();
+        ASSERT_TRUE(scene);
+        EXPECT_FLOAT_EQ(c.height, scene->GetRunningList()->GetHeight()) << c.sessions << " sessions";
+        EXPECT_FLOAT_EQ(scene->GetRunningList()->GetHeight(), scene->GetChatHolder()->GetY()) << "the chat below";
+        EXPECT_FLOAT_EQ(scene->GetLobbyHeight() - scene->GetRunningList()->GetHeight(),
+                        scene->GetChatHolder()->GetHeight());
+        EXPECT_LT(scene->GetChatHolder()->GetX(), scene->GetDetailArea()->GetX()) << "the chat left of the detail";
+    }
+}
+
+TEST_F(LobbyPanelsTest, TheCountersReadZeroUntilTheServerTellsTheNumbers)
+{
+    Zov::MultiplayerLobbyV2* scene = ShowLobby();
+    ASSERT_TRUE(scene);
+    RefPtr<Duv::StringManager> common = game->GetCommonStrings();
+    EXPECT_EQ(common->GetString("online_users_num", 0), scene->GetOnlineUsersLabel()->GetText());
+    EXPECT_EQ(common->GetString("running_sessions_num", 0), scene->GetRunningSessionsLabel()->GetText());
+    Apply<Duv::LobbyNumbersUpdate>("{users_online: 12, running_sessions: 3}");
+    EXPECT_EQ(common->GetString("online_users_num", 12), scene->GetOnlineUsersLabel()->GetText());
+    EXPECT_EQ(common->GetString("running_sessions_num", 3), scene->GetRunningSessionsLabel()->GetText());
+    EXPECT_EQ(scene->GetCorner(), scene->GetOnlineUsersLabel()->GetParent()) << "in the corner";
+    EXPECT_EQ(1u, Reported("LO"));
+}
+
+TEST_F(LobbyPanelsTest, ALiveSessionIsListedBeforeEveryOtherOpenSessionTheUsersOwnIncluded)
+{
+    List("{sessionID: 51, ownerID: 1, maxPlayers: 2, name: mine, is_live: false, users: [" + User(1, "ann") + "]}, "
+         "{sessionID: 52, ownerID: 6, maxPlayers: 2, name: full, is_live: false, users: [" + User(6, "dan") + ", " +
+         User(7, "eve") + "]}, "
+         "{sessionID: 53, ownerID: 5, maxPlayers: 2, name: live, is_live: true, users: [" + User(5, "cy") + "]}");
+    Zov::MultiplayerLobbyV2* scene = ShowLobby();
+    std::vector<int32_t> order;
+    for (int32_t i = 0; i < scene->GetOpenAdapter()->GetCount(); ++i)
+        order.push_back(scene->GetOpenAdapter()->GetSession(i)->sessionId);
+    EXPECT_EQ((std::vector<int32_t>{53, 51, 52}), order) << "live first, then the own, the full one last";
+}
+
+TEST_F(LobbyPanelsTest, EachTapOnARowOrALobbyButtonPlaysTheButtonSoundOnce)
+{
+    List("{sessionID: 51, ownerID: 6, maxPlayers: 2, name: other, users: [" + User(6, "dan") + "]}");
+    Zov::MultiplayerLobbyV2* scene = ShowLobby();
+    Settle();
+    sounds.played.clear();
+    ASSERT_TRUE(Click(scene->GetOpenList()->GetActiveView(0)));
+    EXPECT_EQ(1u, sounds.played.size()) << "a row";
+    Settle();
+    ASSERT_TRUE(scene->GetSessionDetail());
+    sounds.played.clear();
+    ASSERT_TRUE(Click(scene->GetNewGameButton()));
+    EXPECT_EQ(1u, sounds.played.size()) << "New Game";
+}
+
+TEST_F(LobbyPanelsTest, TheCloseButtonReportsAndReturnsToTheMainMenu)
+{
+    Zov::MultiplayerLobbyV2* scene = ShowLobby();
+    Settle();
+    ASSERT_TRUE(Click(scene->GetBackButton()));
+    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_EQ(1u, Reported("LOXC"));
+    ASSERT_TRUE(game->GetRootScene());
+    EXPECT_TRUE(game->GetRootScene()->IsKindOf(Zov::kMenuSceneTypeName));
+}
+
+// --- chat --------------------------------------------------------------------------------------------
+
+TEST_F(LobbyPanelsTest, AChatLineShowsPlayersNamesAndTextsAsTextAndTranslatesKeys)
+{
+    RefPtr<Zov::ZovChatWidget> widget(new Zov::ZovChatWidget(new Zov::ZovChatAdapter, nullptr, 1, "Session"));
+    struct Case {
+        Duv::LobbyChatLine line;
+        std::string expected;
+    };
+    const std::string ok = game->LocalizeKey("ok").CStr();
+    const Case cases[] = {
+        {{7, "<img s='x'/>", "<b>hi</b>", false},
+         "<div color='8d4330'>&lt;img s=&apos;x&apos;/&gt;</div>: &lt;b&gt;hi&lt;/b&gt;"},
+        {{7, "eve", "ok", false}, "<div color='8d4330'>eve</div>: " + ok},
+        {{0, "eve", "<div color='ff0000'>system</div>", true}, "<div color='8d4330'>eve</div>: <div color='ff0000'>system</div>"},
+    };
+    for (const Case& c : cases) {
+        const std::string line = widget->FormatChatLine(c.line).CStr();
+        EXPECT_EQ(c.expected, line);
+    }
+}
+
+TEST_F(LobbyPanelsTest, TheChatPanelFramesOneTabAlone_AndTwoSideBySideWhileASessionIsOpen)
+{
+    List("{sessionID: 51, ownerID: 6, maxPlayers: 2, name: other, users: [" + User(6, "dan") + "]}");
+    Zov::MultiplayerLobbyV2* scene = ShowLobby();
+    auto* chat = dynamic_cast<Zov::ZovChatHolder*>(scene->GetChatHolder());
+    ASSERT_TRUE(chat);
+    auto* lobbyTab = dynamic_cast<Zov::ZovChatWidget*>(chat->GetTab(0));
+    ASSERT_TRUE(lobbyTab);
+    EXPECT_EQ(1, chat->GetVisibleTabCount());
+    EXPECT_TRUE(Shows(chat->GetPanelFrame(), "lobby/basic_frame_topless_without.png"));
+    EXPECT_FLOAT_EQ(lobbyTab->GetWidth() / 2, lobbyTab->GetTabLabel()->GetWidth()) << "a lone tab is half as wide";
+    ASSERT_TRUE(OpenDetail(scene, 51));
+    EXPECT_EQ(2, chat->GetVisibleTabCount());
+    EXPECT_TRUE(Shows(chat->GetPanelFrame(), "lobby/basic_frame_topless_without_left.png"));
+    auto* sessionTab = dynamic_cast<Zov::ZovChatWidget*>(chat->GetTab(1));
+    ASSERT_TRUE(sessionTab);
+    EXPECT_FLOAT_EQ(lobbyTab->GetTabLabel()->GetWidth(), sessionTab->GetTabLabel()->GetWidth());
+    EXPECT_FLOAT_EQ(sessionTab->GetTabLabel()->GetWidth(), sessionTab->GetTabLabel()->GetX());
+    EXPECT_TRUE(Shows(lobbyTab->GetTabFrame(), "lobby/basic_frame_dark_bottomless.png")) << "the tab not shown";
+    EXPECT_TRUE(Shows(sessionTab->GetTabFrame(), "lobby/basic_frame_bottomless.png"));
+}
+
+// --- the session detail -----------------------------------------------------------------------------
+
+TEST_F(LobbyPanelsTest, TheDetailShowsTheSettingsAndExplainsEachWithOneEntry)
+{
+    List("{sessionID: 51, ownerID: 6, maxPlayers: 2, name: other, users: [" + User(6, "dan") + "]}",
+         "{sessionID: 61, ownerID: 1, maxPlayers: 2, state: 1, name: ours, users: [" + User(1, "ann") + "]}");
+    Zov::MultiplayerLobbyV2* scene = ShowLobby();
+    Zov::ZovSessionDetail* detail = OpenDetail(scene, 51);
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(1u, Reported("LOO"));
+    EXPECT_EQ(Vesk::String("51"), usageParams.back().front().second);
+    ASSERT_TRUE(detail->GetStartButtonOfSettings()) << "an open session shows how it starts";
+    EXPECT_EQ(4u, detail->GetSettingsColumn()->GetChildCount());
+    // Without settings: the digital rules, no time limit, the original cards.
+    EXPECT_EQ(CommonTextOf("rules_digital"), detail->GetRulesButton()->GetText());
+    EXPECT_EQ(CommonTextOf("speed_endless"), detail->GetSpeedButton()->GetText());
+    EXPECT_EQ(CommonTextOf("card_set_orig"), detail->GetCardSetButton()->GetText());
+    for (Zov::SettingsButton* button :
+         {detail->GetRulesButton(), detail->GetSpeedButton(), detail->GetStartButtonOfSettings(), detail->GetCardSetButton()}) {
+        sounds.played.clear();
+        ASSERT_TRUE(Click(button));
+        EXPECT_EQ(1u, sounds.played.size());
+        ASSERT_TRUE(detail->GetSlotInfoList()->IsVisible());
+        EXPECT_EQ(1, detail->GetSlotInfoList()->GetAdapter()->GetCount());
+        EXPECT_TRUE(detail->Close()) << "Back closes the explanation first";
+    }
+    Zov::ZovSessionDetail* running = OpenDetail(scene, 61);
+    ASSERT_TRUE(running);
+    EXPECT_EQ(1u, Reported("LOR"));
+    EXPECT_FALSE(running->GetStartButtonOfSettings());
+    EXPECT_EQ(3u, running->GetSettingsColumn()->GetChildCount());
+}
+
+TEST_F(LobbyPanelsTest, ARunningGamesSeatsShowLeadersColoursAndWhoResigned)
+{
+    // ann and bob both like colour 2; ann keeps it, bob gets another.
+    const std::string users = User(1, "ann", "favoriteColor: 2") + ", " + User(2, "bob", "favoriteColor: 2") + ", " +
+                              User(3, "cy", "favoriteColor: 4, is_ai: true");
+    List("", "{sessionID: 61, ownerID: 1, maxPlayers: 3, state: 1, name: war, users: [" + users +
+                 "], slots: [{user_id: 2}, {user_id: 1}, {user_id: 3}],"
+                 " settings: {leaders: '{\"1\": \"YORL_DRAVOK\", \"2\": \"\"}', resigned: '[2]'}}",
+         "{sessionID: 62, ownerID: 1, maxPlayers: 3, name: done, users: [" + users +
+             "], slots: [{user_id: 2}, {user_id: 1}, {user_id: 3}]}");
+    Zov::MultiplayerLobbyV2* scene = ShowLobby();
+    Zov::ZovSessionDetail* detail = OpenDetail(scene, 61);
+    ASSERT_TRUE(detail);
+    ASSERT_EQ(3, detail->GetRowCount());
+    EXPECT_EQ(2, detail->GetSeatColour(1)) << "the signed-in user's wish first";
+    EXPECT_NE(2, detail->GetSeatColour(2));
+    EXPECT_EQ(4, detail->GetSeatColour(3));
+    auto* bob = dynamic_cast<Zov::Avatar*>(detail->GetRowAvatar(0));
+    auto* ann = dynamic_cast<Zov::Avatar*>(detail->GetRowAvatar(1));
+    auto* cy = dynamic_cast<Zov::Avatar*>(detail->GetRowAvatar(2));
+    ASSERT_TRUE(bob && ann && cy);
+    EXPECT_EQ(Zov::Avatar::GetPicturePath("YORL_DRAVOK"), ann->GetPictureName());
+    EXPECT_EQ(Vesk::String("avatars/void_avatar.png"), bob->GetPictureName()) << "no leader yet";
+    EXPECT_EQ(127, bob->GetColor().a) << "resigned";
+    EXPECT_EQ(255, ann->GetColor().a);
+    EXPECT_EQ(std::string::npos, std::string(cy->GetNameText().CStr()).find("replaced_by_ai"))
+        << "with a resigned list no replaced-by-computer mark";
+
+    Zov::ZovSessionDetail* finished = OpenDetail(scene, 62);
+    ASSERT_TRUE(finished);
+    auto* cy2 = dynamic_cast<Zov::Avatar*>(finished->GetRowAvatar(2));
+    ASSERT_TRUE(cy2);
+    EXPECT_NE(std::string::npos, std::string(cy2->GetNameText().CStr()).find("replaced_by_ai"));
+}
+
+TEST_F(LobbyPanelsTest, TheOwnerIsAskedBeforeAKickWithTheUsersNameAsText)
+{
+    List("{sessionID: 51, ownerID: 1, maxPlayers: 3, name: mine, users: [" + User(1, "ann") + ", " +
+         User(2, "<b>bob") + "], slots: [{user_id: 1}, {user_id: 2}, {}]}");
+    Zov::MultiplayerLobbyV2* scene = ShowLobby();
+    Zov::ZovSessionDetail* detail = OpenDetail(scene, 51);
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(Click(detail->GetRowTap(1)));
+    Settle();
+    EXPECT_EQ(2, detail->GetSelectedUser());
+    ASSERT_TRUE(detail->GetSlotInfoList()->IsVisible()) << "the seat kind explained";
+    ASSERT_TRUE(Click(detail->GetKickButton()));
+    Settle();
+    Duv::ConfirmDialog* confirm = detail->GetKickConfirm();
+    ASSERT_TRUE(dynamic_cast<Zov::ZovConfirmDialog*>(confirm));
+    const std::string text = confirm->GetTextArea()->GetText().CStr();
+    EXPECT_NE(std::string::npos, text.find("&lt;b&gt;bob")) << text;
+    ASSERT_TRUE(Click(confirm->GetSubmitButton()));
+    EXPECT_EQ(1u, Reported("LOOK"));
+    ASSERT_FALSE(host.sent.empty());
+    EXPECT_EQ("DUV_LobbyKickUserRequest", host.sent.back().name);
+    RefPtr<Duv::ConfirmDialog> drop = detail->CreateDropConfirmDialog();
+    EXPECT_EQ(game->GetStringTable("lobbyStrings")->GetString("drop_dialog_text"), drop->GetTextArea()->GetText());
+}
+
+// --- the profile window ------------------------------------------------------------------------------
+
+TEST_F(LobbyPanelsTest, AProfileShowsItsFavouriteSpeedsOnlyForAPlayerOfThisGame)
+{
+    Vesk::UserProfileDetail detail;
+    detail.gameId = game->GetGameId();
+    struct Case {
+        std::vector<Vesk::String> speeds;
+        size_t pictures, dividers;
+    };
+    for (const Case& c : {Case{{"asyncFaster"}, 1, 0}, Case{{"liveBlitz", "unlimited"}, 2, 1}}) {
+        detail.favoriteSpeeds = c.speeds;
+        const std::string text = Zov::ZovProfileWindow::FormatSpeedProfile(detail, game->GetGameId()).CStr();
+        size_t pictures = 0, dividers = 0;
+        for (size_t at = text.find("<img src='settings/"); at != std::string::npos; at = text.find("<img src='settings/", at + 1))
+            ++pictures;
+        for (size_t at = text.find("profile_speed_divider"); at != std::string::npos; at = text.find("profile_speed_divider", at + 1))
+            ++dividers;
+        EXPECT_EQ(c.pictures, pictures) << text;
+        EXPECT_EQ(c.dividers, dividers) << text;
+    }
+    EXPECT_NE(std::string::npos,
+              std::string(Zov::ZovProfileWindow::FormatSpeedProfile(detail, game->GetGameId()).CStr()).find("speed_live_blitz"));
+    detail.gameId = game->GetGameId() + 1;
+    EXPECT_TRUE(Zov::ZovProfileWindow::FormatSpeedProfile(detail, game->GetGameId()).IsEmpty()) << "another game";
+}
+
+TEST_F(LobbyPanelsTest, TheProfileWindowReportsItsShowingAndItsClosingOnce)
+{
+    game->ShowUserProfile(42);
+    Frame();
+    auto* scene = dynamic_cast<Duv::UIWindowScene*>(game->GetScene(game->GetSceneCount() - 1));
+    ASSERT_TRUE(scene);
+    auto* window = dynamic_cast<Zov::ZovProfileWindow*>(scene->GetWindow());
+    ASSERT_TRUE(window);
+    EXPECT_EQ(1u, Reported("PI"));
+    EXPECT_EQ(Vesk::String("42"), usageParams.back().front().second);
+    window->Close(true);
+    for (int i = 0; i < 20; ++i) Frame();
+    EXPECT_EQ(1u, Reported("PIX"));
+}
+
+}  // namespace
+
+namespace {
+
+class LobbyShippedNamesTest : public LobbyPanelsTest {
+protected:
+    void BeforeStart() override
+    {
+        LobbyPanelsTest::BeforeStart();
+        Vesk::MissingNames::Take();
+        Vesk::MissingNames::SetRecording(true);
+    }
+    void TearDown() override
+    {
+        Vesk::MissingNames::SetRecording(false);
+        Vesk::MissingNames::Take();
+        LobbyPanelsTest::TearDown();
+    }
+    // Opens the drop-down's list and closes it again.
+    void Look(Duv::UIDropdown* dropdown)
+    {
+        ASSERT_TRUE(Click(dropdown));
+        Settle();
+        dropdown->CloseList();
+    }
+};
+
+TEST_F(LobbyShippedNamesTest, EveryTextAndPictureTheLobbyScreensAskForIsShipped)
+{
+    if (!civtest::FileExists(civtest::DataDir() + "/lobby/basic_frame.png"))
+        GTEST_SKIP() << "data not built (targets civ_data)";
+    host.active->rank = 12;
+    const std::string users = User(1, "ann", "on_turn: true, timeout_in_seconds: 60") + ", " + User(2, "bob", "onlineStatus: 1") +
+                              ", " + User(3, "cy", "is_ai: true");
+    List("{sessionID: 51, ownerID: 2, maxPlayers: 3, name: a, settings: {speed: superBlitz, rules_events: boardgame,"
+         " card_set: expansion}, users: [" + User(2, "bob") + "], slots: [{user_id: 2}, {}, {}], reservations: {'1': ann}},"
+         "{sessionID: 52, ownerID: 1, maxPlayers: 2, name: b, settings: {card_set: rebalanced}, users: [" + User(1, "ann") + "]}",
+         "{sessionID: 61, ownerID: 1, maxPlayers: 3, state: 1, name: c, settings: {age: 0, situation: 1, speed: asyncMedium,"
+         " turn_player: 1, leaders: '{\"1\": \"YORL_DRAVOK\"}', resigned: '[3]'}, users: [" + users + "]}",
+         "{sessionID: 62, ownerID: 1, maxPlayers: 3, name: d, settings: {age: 3, situation: 8}, users: [" + users + "]}");
+    Zov::MultiplayerLobbyV2* scene = ShowLobby();
+    ASSERT_TRUE(scene);
+    Apply<Duv::LobbyNumbersUpdate>("{users_online: 2, running_sessions: 1}");
+    for (int32_t situation = 0; situation <= 8; ++situation) {
+        Apply<Duv::LobbySettingsUpdate>("{sessionID: 61, settings: {situation: " + std::to_string(situation) +
+                                        ", speed: asyncMedium, age: 1}}");
+        Frame();
+    }
+    ASSERT_TRUE(Click(scene->GetNewGameButton()));
+    Settle();
+    auto* dialog = dynamic_cast<Zov::CreateZovSessionDialog*>(scene->GetCreateDialog());
+    ASSERT_TRUE(dialog);
+    for (Duv::UIDropdown* d : {dialog->GetCardSetDropdown(), dialog->GetRulesDropdown(), dialog->GetSpeedDropdown(),
+                               dialog->GetStartDropdown(), dialog->GetSlotDropdown(1), dialog->GetSlotDropdown(2)})
+        ASSERT_NO_FATAL_FAILURE(Look(d));
+    ASSERT_TRUE(Click(dialog->GetRankButton()));
+    Settle();
+    dialog->CloseOpenPopup();
+    dialog->Close(false);
+    Settle();
+    for (int32_t id : {51, 52, 61, 62}) {
+        Zov::ZovSessionDetail* detail = OpenDetail(scene, id);
+        ASSERT_TRUE(detail) << id;
+        for (Duv::Component* button : detail->GetSettingsColumn()->GetChildren()) {
+            ASSERT_TRUE(Click(button));
+            detail->Close();
+        }
+        for (int32_t row = 0; row < detail->GetRowCount(); ++row) {
+            Click(detail->GetRowTap(row));
+            detail->Close();
+        }
+    }
+    scene->ShowOutOfTimeNotice();
+    scene->ShowLockedSessionNotice();
+    Settle();
+    const std::vector<std::string> missing = Vesk::MissingNames::Take();
+    std::string listed;
+    for (const std::string& m : missing) listed += m + "\n";
+    EXPECT_TRUE(missing.empty()) << listed;
+}
+
+}  // namespace
