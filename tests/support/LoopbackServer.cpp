@@ -636,6 +636,9 @@ Vesk::RefPtr<Vesk::Config> LoopbackGameServer::Describe(const LobbySession& sess
     PutInt(d.Get(), "state", session.state);
     d->SetString("name", session.name.c_str());
     d->Set("is_live", new Vesk::ConfigScalar(session.live));
+    d->Set("auto_start", new Vesk::ConfigScalar(session.autostart));
+    PutInt(d.Get(), "rank_low", session.minRank);
+    PutInt(d.Get(), "rank_high", session.maxRank);
     if (session.settings) d->Set("settings", session.settings.Get());
     Vesk::RefPtr<Vesk::Config> users(new Vesk::ConfigSequence);
     for (size_t i = 0; i < session.users.size(); ++i) {
@@ -644,6 +647,9 @@ Vesk::RefPtr<Vesk::Config> LoopbackGameServer::Describe(const LobbySession& sess
         for (const LobbyUser& known : m_tokenUsers)
             if (known.id == session.users[i]) u->SetString("login", known.login.c_str());
         u->Set("joined_at", new Vesk::ConfigScalar((long long)(i + 1)));
+        const bool onTurn =
+            std::find(session.onTurn.begin(), session.onTurn.end(), session.users[i]) != session.onTurn.end();
+        if (onTurn) u->Set("on_turn", new Vesk::ConfigScalar(true));
         users->Append(u.Get());
     }
     d->Set("users", users.Get());
@@ -671,21 +677,7 @@ bool LoopbackGameServer::HandleLobby(Vesk::RudpPeer* peer, const std::string& na
     };
     const int32_t me = user->id;
     if (name == "DUV_LobbyGetListRequest") {
-        Vesk::RefPtr<Vesk::Config> reply = Mapping();
-        Vesk::RefPtr<Vesk::Config> lists = Mapping();
-        Vesk::RefPtr<Vesk::Config> open(new Vesk::ConfigSequence), running(new Vesk::ConfigSequence);
-        for (const auto& [id, session] : m_lobby) {
-            const bool member = std::find(session.users.begin(), session.users.end(), me) != session.users.end();
-            if (session.state == 0) open->Append(Describe(session).Get());
-            if (session.state == 1 && member) running->Append(Describe(session).Get());
-        }
-        lists->Set("open_sessions", open.Get());
-        lists->Set("running_sessions", running.Get());
-        lists->Set("finished_sessions", new Vesk::ConfigSequence);
-        reply->Set("session_list", lists.Get());
-        Outgoing mine;
-        ToEveryone(mine, "DUV_LobbyGetListResponse", reply);
-        out[peer].insert(out[peer].end(), mine[peer].begin(), mine[peer].end());
+        SendLists(peer, me, out);
         return true;
     }
     if (name == "DUV_LobbyCreateSessionRequest") {
@@ -696,6 +688,9 @@ bool LoopbackGameServer::HandleLobby(Vesk::RudpPeer* peer, const std::string& na
         session.name = Text(data->GetString("name", "session"));
         session.live = data->GetBool("is_live", false);
         session.settings = data->GetRef("settings");
+        session.minRank = data->GetInt("min_rank", 0);
+        session.maxRank = data->GetInt("max_rank", 0);
+        session.autostart = data->GetBool("autostart", false);
         session.users = {me};
         session.slotOf[me] = 0;
         m_lobby[session.id] = session;
@@ -795,21 +790,6 @@ bool LoopbackGameServer::HandleLobby(Vesk::RudpPeer* peer, const std::string& na
             if (id) seated.push_back(id);
         return seated;
     }();
-    auto turnUpdate = [&](const char* messageId, int32_t userId) {
-        Vesk::RefPtr<Vesk::Config> update = Mapping();
-        PutInt(update.Get(), "sessionID", session.id);
-        Vesk::RefPtr<Vesk::Config> users(new Vesk::ConfigSequence);
-        users->Append(new Vesk::ConfigScalar(int(userId)));
-        update->Set("users", users.Get());
-        if (std::string(messageId) == "DUV_LobbyStartTurnUpdate") {
-            Vesk::RefPtr<Vesk::Config> timeouts(new Vesk::ConfigSequence), reserves(new Vesk::ConfigSequence);
-            timeouts->Append(new Vesk::ConfigScalar("120"));
-            reserves->Append(new Vesk::ConfigScalar("600"));
-            update->Set("timeouts", timeouts.Get());
-            update->Set("reserves", reserves.Get());
-        }
-        ToEveryone(out, messageId, update);
-    };
     if (name == "DUV_LobbyStartSessionRequest") {
         // Everyone must be seated and at least two players.
         if (!owner || session.state != 0 || seats.size() < 2 || seats.size() != session.users.size()) return refuse();
@@ -830,17 +810,100 @@ bool LoopbackGameServer::HandleLobby(Vesk::RudpPeer* peer, const std::string& na
         PutInt(status.Get(), "sessionID", session.id);
         PutInt(status.Get(), "status", 1);
         ToEveryone(out, "DUV_LobbyStatusUpdate", status);
-        turnUpdate("DUV_LobbyStartTurnUpdate", seats.front());
+        PassTurn(session, {seats.front()}, out);
         return true;
     }
     if (name == Vesk::kEndTurnMessageTypeName) {
         if (session.state != 1 || seats.empty() || seats[session.turn % seats.size()] != me) return refuse();
-        turnUpdate("DUV_LobbyEndTurnUpdate", me);
         session.turn = (session.turn + 1) % seats.size();
-        turnUpdate("DUV_LobbyStartTurnUpdate", seats[session.turn]);
+        PassTurn(session, {seats[session.turn]}, out);
         return true;
     }
     return refuse();
+}
+
+void LoopbackGameServer::SendLists(Vesk::RudpPeer* peer, int32_t me, Outgoing& out)
+{
+    Vesk::RefPtr<Vesk::Config> reply = Mapping();
+    Vesk::RefPtr<Vesk::Config> lists = Mapping();
+    Vesk::RefPtr<Vesk::Config> open(new Vesk::ConfigSequence), running(new Vesk::ConfigSequence),
+        finished(new Vesk::ConfigSequence);
+    int32_t runningCount = 0;
+    for (const auto& [id, session] : m_lobby) {
+        const bool member = std::find(session.users.begin(), session.users.end(), me) != session.users.end();
+        if (session.state == 1 && !session.finished) ++runningCount;
+        if (session.state == 0) open->Append(Describe(session).Get());
+        if (session.state == 1 && member && !session.finished) running->Append(Describe(session).Get());
+        if (session.finished && member) finished->Append(Describe(session).Get());
+    }
+    lists->Set("open_sessions", open.Get());
+    lists->Set("running_sessions", running.Get());
+    lists->Set("finished_sessions", finished.Get());
+    reply->Set("session_list", lists.Get());
+    Outgoing mine;
+    ToEveryone(mine, "DUV_LobbyGetListResponse", reply);
+    Vesk::RefPtr<Vesk::Config> numbers = Mapping();
+    PutInt(numbers.Get(), "users_online", int32_t(ConnectedUsers().size()));
+    PutInt(numbers.Get(), "running_sessions", runningCount);
+    ToEveryone(mine, "DUV_LobbyNumbersUpdate", numbers);
+    out[peer].insert(out[peer].end(), mine[peer].begin(), mine[peer].end());
+}
+
+void LoopbackGameServer::PassTurn(LobbySession& session, const std::vector<int32_t>& users, Outgoing& out)
+{
+    auto update = [&](const char* messageId, const std::vector<int32_t>& who) {
+        Vesk::RefPtr<Vesk::Config> u = Mapping();
+        PutInt(u.Get(), "sessionID", session.id);
+        Vesk::RefPtr<Vesk::Config> ids(new Vesk::ConfigSequence), timeouts(new Vesk::ConfigSequence),
+            reserves(new Vesk::ConfigSequence);
+        for (int32_t id : who) {
+            ids->Append(new Vesk::ConfigScalar(int(id)));
+            timeouts->Append(new Vesk::ConfigScalar("120"));
+            reserves->Append(new Vesk::ConfigScalar("600"));
+        }
+        u->Set("users", ids.Get());
+        if (std::string(messageId) == "DUV_LobbyStartTurnUpdate") {
+            u->Set("timeouts", timeouts.Get());
+            u->Set("reserves", reserves.Get());
+        }
+        ToEveryone(out, messageId, u);
+    };
+    if (!session.onTurn.empty()) update("DUV_LobbyEndTurnUpdate", session.onTurn);
+    session.onTurn = users;
+    if (!users.empty()) update("DUV_LobbyStartTurnUpdate", users);
+}
+
+void LoopbackGameServer::SetLobbyTurn(int32_t sessionId, const std::vector<int32_t>& users)
+{
+    auto found = m_lobby.find(sessionId);
+    if (found != m_lobby.end() && m_host) PassTurn(found->second, users, m_serviceOut);
+}
+
+void LoopbackGameServer::SetLobbySetting(int32_t sessionId, const std::string& key, const std::string& value)
+{
+    auto found = m_lobby.find(sessionId);
+    if (found == m_lobby.end() || !m_host) return;
+    LobbySession& session = found->second;
+    if (!session.settings) session.settings = Mapping();
+    session.settings->SetString(key.c_str(), value.c_str());
+    Vesk::RefPtr<Vesk::Config> update = Mapping();
+    PutInt(update.Get(), "sessionID", session.id);
+    update->Set("settings", session.settings.Get());
+    ToEveryone(m_serviceOut, "DUV_LobbySettingsUpdate", update);
+}
+
+void LoopbackGameServer::FinishLobbySession(int32_t sessionId)
+{
+    auto found = m_lobby.find(sessionId);
+    if (found == m_lobby.end() || !m_host) return;
+    found->second.finished = true;
+    found->second.onTurn.clear();
+    for (Vesk::RudpPeer& peer : m_host->peers) {
+        const LobbyUser* user = peer.state == Vesk::kRudpConnected ? UserOf(&peer) : nullptr;
+        if (!user) continue;
+        const auto& users = found->second.users;
+        if (std::find(users.begin(), users.end(), user->id) != users.end()) SendLists(&peer, user->id, m_serviceOut);
+    }
 }
 
 bool LoopbackGameServer::RelayLobbyChat(Vesk::RudpPeer* peer, const Vesk::Config* data, Outgoing& out)

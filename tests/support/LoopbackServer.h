@@ -183,6 +183,10 @@ public:
         std::map<int32_t, int32_t> slotOf;  // user -> seat, -1 waiting
         Vesk::RefPtr<Vesk::Config> settings;
         size_t turn = 0;  // index into the seated users once running
+        int32_t minRank = 0, maxRank = 0;
+        bool autostart = false;
+        std::vector<int32_t> onTurn;  // the users whose turn it is
+        bool finished = false;        // listed among its users' finished games
     };
     const LobbySession* FindLobbySession(int32_t id) const;
     size_t GetRefusedLobbyRequests() const { return m_refusedLobby; }
@@ -192,6 +196,14 @@ public:
     // A lobby session that loads is described as the game object starts
     // it (seed, users with their seats, settings).
     size_t GetRelayedChatLines() const { return m_relayedChat; }
+    // What a running game tells the lobby, as the server would: the users
+    // now on turn (each with 120 s for the turn and 600 s in reserve), a
+    // setting of the session, and the end of the game (the session moves to
+    // its users' finished lists, which they are sent again). Sent with the
+    // next Service() step.
+    void SetLobbyTurn(int32_t sessionId, const std::vector<int32_t>& users);
+    void SetLobbySetting(int32_t sessionId, const std::string& key, const std::string& value);
+    void FinishLobbySession(int32_t sessionId);
 
     // --- services beside the lobby ---
     void AddService(std::shared_ptr<LoopbackService> service);
@@ -238,6 +250,10 @@ private:
     void DescribeForLoad(const LobbySession& session, Vesk::Config* reply);
     void ToEveryone(Outgoing& out, const char* messageId, Vesk::RefPtr<Vesk::Config> data);
     Vesk::RefPtr<Vesk::Config> Describe(const LobbySession& session) const;
+    // The lists as the user sees them, and the lobby's counters.
+    void SendLists(Vesk::RudpPeer* peer, int32_t userId, Outgoing& out);
+    // The turn passes from the users on turn to the given ones.
+    void PassTurn(LobbySession& session, const std::vector<int32_t>& users, Outgoing& out);
     std::vector<int32_t> SeatedUsers(const LobbySession& session) const;
     std::vector<LobbyUser> m_tokenUsers;
     std::vector<std::shared_ptr<LoopbackService>> m_services;
