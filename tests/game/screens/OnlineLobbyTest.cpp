@@ -174,10 +174,16 @@ protected:
         auto* detail = dynamic_cast<Zov::ZovSessionDetail*>(Lobby()->GetSessionDetail());
         return detail && detail->GetSession()->sessionId == sessionId ? detail : nullptr;
     }
-    // Types a line into the chat and sends it with "Send".
+    // Types a line into the chat and sends it with "Send"; in a session's
+    // tab once the server has told its chat group (as a person reads first).
     void Say(const char* text)
     {
         Duv::ChatHolder* chat = Lobby()->GetChatHolder();
+        if (chat->GetCurrentTab() == 1) {
+            const int32_t session = Lobby()->GetOpenSessionID();
+            ASSERT_TRUE(Pump([&] { return game->GetLobbyScreenServices()->GetGroupOfSession(session) > 0; }))
+                << "the session's chat group";
+        }
         ASSERT_TRUE(Click(chat->GetInputBox()));
         Type(text);
         ASSERT_TRUE(Click(chat->GetSendButton()));
