@@ -59,7 +59,7 @@ float TextHeight(Duv::UITextArea& text, float limit)
 RangeSelectionDialog::RangeSelectionDialog(const RangeKeys& keys, int32_t minimum, int32_t maximum, int32_t ownValue)
     : m_keys(keys), m_minimum(minimum), m_maximum(maximum), m_ownValue(ownValue)
 {
-    m_title = Words(45, Duv::UITextArea::kFitShrinkText);
+    m_title = Words(45, Duv::UITextArea::kFitShrinkIfOverflow);
     m_title->SetText(Lobby(keys.title).CStr());
     m_title->SetSize(400, 50);
     AddChild(m_title);
@@ -67,9 +67,9 @@ RangeSelectionDialog::RangeSelectionDialog(const RangeKeys& keys, int32_t minimu
         *box = new Duv::Area(190, 169, 140, 255);
         AddChild(*box);
     }
-    m_lowerLabel = Words(35, Duv::UITextArea::kFitShrinkText);
+    m_lowerLabel = Words(35, Duv::UITextArea::kFitShrinkIfOverflow);
     m_lowerLabel->SetText(Lobby(keys.from).CStr());
-    m_upperLabel = Words(35, Duv::UITextArea::kFitShrinkText);
+    m_upperLabel = Words(35, Duv::UITextArea::kFitShrinkIfOverflow);
     m_upperLabel->SetText(Lobby(keys.to).CStr());
     const Vesk::String any = Lobby(keys.any);
     // "any" at the open end of each picker; an open end reads 0.

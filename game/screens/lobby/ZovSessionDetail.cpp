@@ -120,19 +120,11 @@ void ZovSessionDetail::Build()
     GetCloseButton()->SetVisible(false);
     GetDropButton()->RemoveFromParent();
 
-    const struct {
-        Duv::UITextButton* button;
-        const char* caption;
-    } actions[] = {{GetDeleteButton(), "session_cancel"},    {GetStartButton(), "session_start"},
-                   {GetJoinButton(), "session_join"},        {GetLeaveButton(), "session_leave"},
-                   {GetLoadButton(), "session_load"},        {GetProfileButton(), "show_player_profile"},
-                   {GetKickButton(), "kick_player"}};
-    for (const auto& action : actions) {
-        action.button->SetText(LobbyText(action.caption).CStr());
-        StyleFrameButton(*action.button, kActionText);
-        action.button->SetFitMode(Duv::UITextArea::kFitShrinkText);
-        if (Duv::BMLabel* label = action.button->GetLabel()) label->SetHAlign(Duv::BMLabel::kAlignCentre);
-    }
+    for (Duv::UITextButton* button : {GetDeleteButton(), GetStartButton(), GetJoinButton(), GetLeaveButton(),
+                                      GetLoadButton(), GetProfileButton(), GetKickButton(), GetSeatLeaveButton()})
+        StyleAction(*button);
+    for (int32_t row = 0; row < GetRowCount(); ++row) StyleAction(*GetRowJoin(row));
+    CaptionActions();
 
     const Vesk::Config* settings = Settings();
     auto value = [settings](const char* key, const char* fallback) {
@@ -297,9 +289,62 @@ int32_t ZovSessionDetail::GetSeatColour(int32_t userId) const
     return found == m_colours.end() ? 0 : found->second;
 }
 
+void ZovSessionDetail::StyleAction(Duv::UITextButton& button)
+{
+    StyleFrameButton(button, kActionText);
+    button.SetFitMode(Duv::UITextArea::kFitShrinkText);
+    if (Duv::BMLabel* label = button.GetLabel()) label->SetHAlign(Duv::BMLabel::kAlignCentre);
+}
+
+void ZovSessionDetail::CaptionActions()
+{
+    const struct {
+        Duv::UITextButton* button;
+        const char* caption;
+    } actions[] = {{GetDeleteButton(), "session_cancel"}, {GetStartButton(), "session_start"},
+                   {GetJoinButton(), "session_join"},     {GetLeaveButton(), "session_leave"},
+                   {GetLoadButton(), "session_load"},     {GetProfileButton(), "show_player_profile"},
+                   {GetKickButton(), "kick_player"},      {GetSeatLeaveButton(), "session_leave_seat"}};
+    for (const auto& action : actions)
+        if (action.button) action.button->SetText(LobbyText(action.caption).CStr());
+    for (int32_t row = 0; row < GetRowCount(); ++row) GetRowJoin(row)->SetText(LobbyText("seat_join").CStr());
+}
+
+void ZovSessionDetail::ShowFreeSeats()
+{
+    Duv::MultiplayerSession* session = GetSession();
+    if (!session || session->listKind != Duv::kListOpen) return;
+    const Vesk::OnlineAccount* me = GetLobby() ? GetLobby()->GetAccount() : nullptr;
+    const std::vector<Duv::LobbySlot*> rows = RowSlots();
+    for (int32_t row = 0; row < GetRowCount() && row < int32_t(rows.size()); ++row) {
+        const Duv::LobbySlot& slot = *rows[size_t(row)];
+        Duv::UITextButton* join = GetRowJoin(row);
+        if (!slot.IsFree()) {
+            // Nobody joins a taken seat: no button over it.
+            join->SetVisible(false);
+            continue;
+        }
+        // A free seat shows its kind, or the login it is kept for.
+        auto* avatar = dynamic_cast<Avatar*>(GetRowAvatar(row));
+        if (!avatar) continue;
+        avatar->HideStatus();
+        StyleSlot(row, slot.type);
+        const char* kind = Duv::SlotTypeKey(slot.type);
+        avatar->SetNameText(slot.reservedLogin.IsEmpty()
+                                ? CommonText((Vesk::String("slot_type_") + kind).CStr()).CStr()
+                                : Duv::EscapedText(slot.reservedLogin).CStr());
+        const bool mine = me && slot.reservedLogin == me->login;
+        const bool open = slot.reservedLogin.IsEmpty() && !(me && session->HasReservation(me->userId));
+        join->SetVisible(open || mine);
+        join->Enable();
+    }
+}
+
 void ZovSessionDetail::UpdateEnabledState()
 {
     Duv::SessionDetail::UpdateEnabledState();
+    CaptionActions();
+    ShowFreeSeats();
     // The framework's refresh lays the panel out its own way: the game's follows.
     if (m_outerWidth > 0 || m_outerHeight > 0) LayOut(m_outerWidth, m_outerHeight);
     Duv::MultiplayerSession* session = GetSession();
@@ -432,12 +477,15 @@ void ZovSessionDetail::LayOut(float W, float H)
             const float x = left + float(row) * pitch;
             avatar->SetPosition(x, top);
             const float aw = avatar->GetWidth() * scale, ah = avatar->GetHeight() * scale;
-            for (Duv::Component* over : {static_cast<Duv::Component*>(GetRowTap(row)),
-                                         static_cast<Duv::Component*>(GetRowJoin(row))}) {
-                over->SetScale(1, 1);
-                over->SetPosition(x, top);
-                over->SetSize(aw, ah);
-            }
+            Duv::Component* tap = GetRowTap(row);
+            tap->SetPosition(x, top);
+            tap->SetSize(aw, ah);
+            // A free seat's own "join" across its picture; the plate below keeps the seat's kind.
+            Duv::UITextButton* join = GetRowJoin(row);
+            join->SetScale(1, 1);
+            join->SetPosition(x, top + 0.3f * ah);
+            join->SetSize(aw, 0.3f * ah);
+            join->SetPadding(4, 8, 4, 8);
             Duv::UITextArea* label = GetRowLabel(row);
             label->SetPosition(x, top + ah);
             label->SetSize(aw, 40);

@@ -53,6 +53,11 @@ private:
     void ShowSeatKind(const char* kind);
     void ShowSettingExplanation(Duv::Component* button);
     void ShowPlayers();
+    // Free seats of an open game show their kind and a button to take them.
+    void ShowFreeSeats();
+    void StyleAction(Duv::UITextButton& button);
+    // The framework's refresh names some actions its own way: the game's names again.
+    void CaptionActions();
     // The game's places, after each of the framework's layouts.
     void LayOut(float width, float height);
     bool IsInLobby() const;

@@ -266,6 +266,30 @@ TEST_F(LobbyPanelsTest, TheOwnerIsAskedBeforeAKickWithTheUsersNameAsText)
     EXPECT_EQ(game->GetStringTable("lobbyStrings")->GetString("drop_dialog_text"), drop->GetTextArea()->GetText());
 }
 
+TEST_F(LobbyPanelsTest, AnOpenGamesFreeSeatsShowTheirKindAndEachTakesItsOwnJoin)
+{
+    // dan's game: dan, a free seat, a seat kept for "<i>eve" and another free seat; ann is signed in.
+    List("{sessionID: 51, ownerID: 6, maxPlayers: 4, name: other, users: [" + User(6, "dan") +
+         "], slots: [{user_id: 6}, {}, {}, {}], reservations: {'7': {login: '<i>eve', slotID: 2}}}");
+    Zov::MultiplayerLobbyV2* scene = ShowLobby();
+    Zov::ZovSessionDetail* detail = OpenDetail(scene, 51);
+    ASSERT_TRUE(detail);
+    ASSERT_EQ(4, detail->GetRowCount());
+    EXPECT_FALSE(detail->GetRowJoin(0)->IsVisible()) << "nobody joins a taken seat";
+    EXPECT_TRUE(detail->GetRowJoin(1)->IsVisible());
+    EXPECT_EQ(game->GetStringTable("lobbyStrings")->GetString("seat_join"), detail->GetRowJoin(1)->GetText());
+    auto* free = dynamic_cast<Zov::Avatar*>(detail->GetRowAvatar(1));
+    auto* kept = dynamic_cast<Zov::Avatar*>(detail->GetRowAvatar(2));
+    ASSERT_TRUE(free && kept);
+    EXPECT_FALSE(free->GetNameText().IsEmpty()) << "a free seat names its kind";
+    EXPECT_EQ(Vesk::String("&lt;i&gt;eve"), kept->GetNameText()) << "the login it is kept for, as text";
+    EXPECT_FALSE(detail->GetRowJoin(2)->IsVisible()) << "a seat kept for another";
+    ASSERT_TRUE(Click(detail->GetRowJoin(1)));
+    Settle();
+    ASSERT_FALSE(host.sent.empty());
+    EXPECT_EQ("DUV_LobbyJoinSessionRequest", host.sent.back().name);
+}
+
 // --- the profile window ------------------------------------------------------------------------------
 
 TEST_F(LobbyPanelsTest, AProfileShowsItsFavouriteSpeedsOnlyForAPlayerOfThisGame)
