@@ -67,6 +67,8 @@ public:
     // --- frame ---
     bool Init() override;
     bool Update(float elapsedMs) override;
+    // "game <age> <round> <turn player>" of the running game.
+    std::string DescribeForWidgetTree() override;
     void Shutdown() override;
     void CreateEventFactory() override;
     bool CanHideLoadingScene() override { return m_canHideLoadingScene; }

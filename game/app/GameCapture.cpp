@@ -1,15 +1,28 @@
-// A picture of the window for automatic runs: "--CaptureAtFrame=N" with
-// "--CaptureFile=name.png" writes frame N into the writable folder.
+// What automatic runs see of the program: a picture of the window
+// ("--CaptureAtFrame=N" with "--CaptureFile=name.png" writes frame N into the
+// writable folder) and the running game's facts in the widget tree file.
 #include <algorithm>
 #include <vector>
 
 #include "engine/app/image/ImageLoader.h"
+#include "framework/app/debug/WidgetTree.h"
+#include "game/rules/player/Player.h"
 #include "game/session/config/SessionConfig.h"
 #include "game/app/Game.h"
+#include "game/session/session/GameSession.h"
 #include "platform/linux/RenderDevice.h"
 #include "platform/s3eConfig.h"
 
 namespace Zov {
+
+std::string Game::DescribeForWidgetTree()
+{
+    Vesk::RefPtr<GameSession> session = GetSession();
+    if (!session) return "";
+    Player* turn = session->GetTurnPlayer();
+    return "game\t" + std::to_string(session->GetAge()) + "\t" + std::to_string(session->GetRound()) + "\t" +
+           (turn ? Duv::PlainWidgetText(turn->GetName().CStr()) : std::string("-")) + "\n";
+}
 
 void Game::UpdateCapture()
 {

@@ -7,7 +7,9 @@
 #include "engine/core/File.h"
 #include "engine/core/SupportReport.h"
 #include "engine/session/EventManager.h"
+#include "engine/core/FileUtils.h"
 #include "framework/app/debug/DebugConsole.h"
+#include "framework/app/debug/WidgetTree.h"
 #include "framework/app/game/Reconnector.h"
 #include "framework/app/hotkeys/HotkeyManager.h"
 #include "framework/app/scenes/PopupScene.h"
@@ -20,8 +22,14 @@
 #include "framework/session/SeatTimer.h"
 #include "framework/ui/core/Label.h"
 #include "framework/ui/widgets/CountDownTimer.h"
+#include "platform/s3eTimer.h"
 
 namespace Duv {
+
+namespace {
+// Often enough for a driving test, rarely enough not to slow the frames.
+constexpr uint64_t kWidgetTreeIntervalMs = 150;
+}  // namespace
 
 StringManager::StringManager() = default;
 StringManager::~StringManager() = default;
@@ -116,6 +124,11 @@ bool Game::Init()
     }
     // The console and all it can change exist only where debugging is enabled.
     if (AreDebugKeysEnabled() && !m_debugConsole) m_debugConsole = std::make_unique<DebugConsole>(this);
+    if (const std::string name = WidgetTreeFile::ConfiguredName(); !name.empty()) {
+        std::string host;
+        if (Vesk::HostPathForWriting(("ram://" + name).c_str(), host))
+            m_widgetTree = std::make_unique<WidgetTreeFile>(host, kWidgetTreeIntervalMs);
+    }
     if (m_services) m_services->StartAnalyticsSession(false);
     StartLobby();
     return true;
@@ -142,7 +155,9 @@ bool Game::Update(float dtMs)
     float scaled = dtMs;
     if (EventSession* session = CurrentEventSession())
         if (State* state = session->GetCurrentState()) scaled = dtMs * state->speedFactor;
-    return BaseGame::Update(scaled);
+    const bool go = BaseGame::Update(scaled);
+    if (m_widgetTree) m_widgetTree->Update(*this, s3eTimerGetMs(), DescribeForWidgetTree());
+    return go;
 }
 
 void Game::Shutdown()

@@ -44,6 +44,7 @@ namespace Duv {
 class Area;
 class DebugConsole;
 class EventSession;
+class WidgetTreeFile;
 class HotkeyManager;
 class PopupScene;
 class ReconnectScene;
@@ -109,6 +110,9 @@ public:
     bool CanHideLoadingScene() override;
     void RenderDebugUI() override;
     virtual const char* GetAppID() const { return "DUV"; }
+    // Lines of the game's own state for the widget tree file (see
+    // framework/app/debug/WidgetTree.h), each ending in a line break.
+    virtual std::string DescribeForWidgetTree() { return ""; }
 
     // Delegates run every frame, in the order added, before anything else.
     void AddFrameDelegate(void* object, FrameFunction function);
@@ -357,6 +361,8 @@ private:
     float m_displayScale = 1.0f;
     Vesk::RefPtr<Vesk::Config> m_onlineGamesInfo;
     std::unique_ptr<DebugConsole> m_debugConsole;
+    // Only when the command line asks for it.
+    std::unique_ptr<WidgetTreeFile> m_widgetTree;
     Vesk::RefPtr<EventSession> m_pendingSession;
     std::unique_ptr<Vesk::SupportReport> m_reportSender;
     bool m_accountsRequestPending = false;

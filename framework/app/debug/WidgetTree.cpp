@@ -1,0 +1,282 @@
+#include "framework/app/debug/WidgetTree.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+
+#include "engine/app/app/BaseGame.h"
+#include "engine/app/camera/Camera.h"
+#include "engine/app/input/Gesture.h"
+#include "engine/app/scene/BaseScene.h"
+#include "engine/app/screen/VirtualScreen.h"
+#include "engine/core/FileUtils.h"
+#include "engine/session/GameSession.h"
+#include "framework/app/scenes/Scene.h"
+#include "framework/session/EventSession.h"
+#include "framework/session/State.h"
+#include "framework/ui/core/Label.h"
+#include "framework/ui/core/UIComponent.h"
+#include "framework/ui/widgets/UITextArea.h"
+#include "platform/s3eConfig.h"
+
+namespace Duv {
+
+namespace {
+
+// Spots of a node tried for its tap point, the middle first: cards in a fan
+// and buttons under a badge have only parts of themselves free.
+constexpr float kSpots[][2] = {{0.5f, 0.5f}, {0.3f, 0.5f}, {0.7f, 0.5f}, {0.5f, 0.3f}, {0.5f, 0.7f},
+                               {0.15f, 0.5f}, {0.85f, 0.5f}, {0.2f, 0.2f}, {0.8f, 0.2f}, {0.2f, 0.8f},
+                               {0.8f, 0.8f}};
+
+struct DesignPoint {
+    float x = 0, y = 0;
+};
+
+// A point of the node's drawing space on the design screen, through the
+// camera it is drawn with.
+DesignPoint ToScreen(Component& node, float x, float y)
+{
+    const Vec3f world = node.GetDrawMatrix(true).TransformPoint({x, y, 0});
+    if (Vesk::Camera* camera = node.GetCamera()) {
+        const Vesk::Vec2 p = camera->WorldToScreen(world.x, world.y, world.z, true);
+        return {p.x, p.y};
+    }
+    return {world.x, world.y};
+}
+
+bool IsInside(const Component* part, const Component* whole)
+{
+    for (const Component* c = part; c; c = c->GetParent())
+        if (c == whole) return true;
+    return false;
+}
+
+bool TakesGestures(const Vesk::BaseScene* scene)
+{
+    return scene && !scene->IsInputBlocked() && !scene->IsPaused() && !scene->IsClosed();
+}
+
+// What the gesture routing hits at a design point for a gesture type.
+Component* RoutedTarget(Vesk::BaseGame& game, float x, float y, const char* gesture)
+{
+    for (uint32_t n = game.GetSceneCount(); n-- > 0;) {
+        Vesk::BaseScene* scene = game.GetScene(n);
+        if (!TakesGestures(scene)) continue;
+        Vesk::GestureAccepter* hit = scene->FindComponentAt(x, y, gesture);
+        if (!hit) continue;
+        return hit->AcceptsGesture(gesture, x, y) ? dynamic_cast<Component*>(hit) : nullptr;
+    }
+    return nullptr;
+}
+
+std::string Number(float value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%d", int(std::lround(value)));
+    return text;
+}
+
+class Writer {
+public:
+    Writer(Vesk::BaseGame& game, std::string& out) : m_game(game), m_out(out), m_screen(game.GetVirtualScreen()) {}
+
+    void Scene(uint32_t index, Vesk::BaseScene& scene)
+    {
+        m_out += "scene\t" + std::to_string(index) + "\t" + scene.GetTypeName() + "\t";
+        std::string flags;
+        if (scene.IsInputBlocked()) flags += 'b';
+        if (scene.IsClosed()) flags += 'c';
+        m_out += flags.empty() ? "-" : flags;
+        m_out += "\n";
+        auto* framework = dynamic_cast<Duv::Scene*>(&scene);
+        if (framework && framework->GetRoot() && !scene.IsClosed()) Node(*framework->GetRoot(), 0);
+    }
+
+private:
+    void Node(Component& node, int depth)
+    {
+        if (!node.IsVisible()) return;
+        if (!IsInnerLabel(node)) Line(node, depth);
+        for (const auto& child : node.GetChildren())
+            if (child) Node(*child, depth + 1);
+    }
+
+    // A text area's own label: its text is the area's, already written.
+    static bool IsInnerLabel(Component& node)
+    {
+        auto* area = dynamic_cast<UITextArea*>(node.GetParent());
+        return area && area->GetLabel() == &node;
+    }
+
+    void Line(Component& node, int depth)
+    {
+        const float w = node.GetDisplayed().width, h = node.GetDisplayed().height;
+        float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+        for (const auto& corner : {DesignPoint{0, 0}, DesignPoint{w, 0}, DesignPoint{0, h}, DesignPoint{w, h}}) {
+            const DesignPoint p = ToScreen(node, corner.x, corner.y);
+            const Vesk::ScreenPixel px = Pixel(p);
+            minX = std::min(minX, float(px.x));
+            minY = std::min(minY, float(px.y));
+            maxX = std::max(maxX, float(px.x));
+            maxY = std::max(maxY, float(px.y));
+        }
+        std::string flags = "v";
+        if (auto* widget = dynamic_cast<UIComponent*>(&node)) flags += widget->IsEnabled() ? 'e' : 'd';
+        const char* gesture = nullptr;
+        for (const auto& [kind, letter] : {std::pair{Vesk::kTapGestureEvent, 'T'}, std::pair{Vesk::kTouchGestureEvent, 'U'},
+                                           std::pair{Vesk::kDragGestureEvent, 'D'}})
+            if (node.AcceptsGesture(kind, 0, 0)) {
+                flags += letter;
+                if (!gesture) gesture = kind;
+            }
+        Vesk::ScreenPixel tap{-1, -1};
+        if (gesture && w > 0 && h > 0) FindTap(node, gesture, tap);
+        m_out += "node\t" + std::to_string(depth) + "\t" + node.GetTypeName() + "\t" + Plain(node.GetName().CStr()) +
+                 "\t" + Number(minX) + "\t" + Number(minY) + "\t" + Number(maxX - minX) + "\t" + Number(maxY - minY) +
+                 "\t" + flags + "\t" + std::to_string(tap.x) + "\t" + std::to_string(tap.y) + "\t" + Text(node) + "\n";
+    }
+
+    void FindTap(Component& node, const char* gesture, Vesk::ScreenPixel& tap)
+    {
+        const float w = node.GetDisplayed().width, h = node.GetDisplayed().height;
+        for (const auto& spot : kSpots) {
+            const DesignPoint p = ToScreen(node, w * spot[0], h * spot[1]);
+            Component* hit = RoutedTarget(m_game, p.x, p.y, gesture);
+            if (hit && (IsInside(hit, &node) || IsInside(&node, hit))) {
+                tap = Pixel(p);
+                return;
+            }
+        }
+    }
+
+    Vesk::ScreenPixel Pixel(const DesignPoint& p) const
+    {
+        if (!m_screen) return {int32_t(std::lround(p.x)), int32_t(std::lround(p.y))};
+        return m_screen->DesignToDevicePixel(p.x, p.y);
+    }
+
+    static std::string Plain(const char* text) { return PlainWidgetText(text ? text : ""); }
+
+    static std::string Text(Component& node)
+    {
+        if (auto* area = dynamic_cast<UITextArea*>(&node))
+            return area->IsRawText() ? Flatten(area->GetText().CStr()) : Plain(area->GetText().CStr());
+        if (auto* label = dynamic_cast<Label*>(&node)) return Plain(label->GetText().CStr());
+        return "";
+    }
+
+    static std::string Flatten(const std::string& text)
+    {
+        std::string out = text;
+        for (char& c : out)
+            if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+        return out;
+    }
+
+    Vesk::BaseGame& m_game;
+    std::string& m_out;
+    Vesk::VirtualScreen* m_screen;
+};
+
+}  // namespace
+
+std::string PlainWidgetText(const std::string& markup)
+{
+    std::string out;
+    out.reserve(markup.size());
+    bool inTag = false;
+    for (size_t i = 0; i < markup.size(); ++i) {
+        const char c = markup[i];
+        if (inTag) {
+            inTag = c != '>';
+            continue;
+        }
+        if (c == '<') {
+            // A line break in mark-up is a break in the text.
+            if (markup.compare(i, 3, "<br") == 0 || markup.compare(i, 2, "<n") == 0) out += ' ';
+            inTag = true;
+            continue;
+        }
+        if (c == '&') {
+            static const std::pair<const char*, char> kEntities[] = {
+                {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&quot;", '"'}, {"&apos;", '\''}};
+            bool decoded = false;
+            for (const auto& [entity, plain] : kEntities)
+                if (markup.compare(i, std::char_traits<char>::length(entity), entity) == 0) {
+                    out += plain;
+                    i += std::char_traits<char>::length(entity) - 1;
+                    decoded = true;
+                    break;
+                }
+            if (decoded) continue;
+        }
+        out += c == '\t' || c == '\n' || c == '\r' ? ' ' : c;
+    }
+    return out;
+}
+
+std::string DescribeWidgetTree(Vesk::BaseGame& game, const std::string& extraLines)
+{
+    std::string out = "frame\t" + std::to_string(Vesk::GetFrameNumber()) + "\n";
+    if (Vesk::VirtualScreen* screen = game.GetVirtualScreen()) {
+        out += "window\t" + std::to_string(screen->GetDeviceWidth()) + "\t" + std::to_string(screen->GetDeviceHeight()) +
+               "\n";
+    }
+    if (Vesk::GameSession* session = game.GetCurrentSession()) {
+        auto* events = dynamic_cast<EventSession*>(session);
+        State* state = events ? events->GetCurrentState() : nullptr;
+        Vesk::RefPtr<Vesk::Player> local = session->GetLocalPlayer();
+        out += std::string("session\t") + session->GetTypeName() + "\t" + (state ? state->GetTypeName() : "-") + "\t" +
+               (local ? PlainWidgetText(local->GetName().CStr()) : std::string("-")) + "\t" +
+               (events && events->IsPaused() ? "1" : "0") + "\t" + (session->IsReplaying() ? "1" : "0") + "\n";
+    } else {
+        out += "session\t-\n";
+    }
+    out += extraLines;
+    Writer writer(game, out);
+    for (uint32_t n = 0; n < game.GetSceneCount(); ++n)
+        if (Vesk::BaseScene* scene = game.GetScene(n)) writer.Scene(n, *scene);
+    return out;
+}
+
+WidgetTreeFile::WidgetTreeFile(std::string hostPath, uint64_t intervalMs)
+    : m_path(std::move(hostPath)), m_interval(intervalMs)
+{
+}
+
+std::string WidgetTreeFile::ConfiguredName()
+{
+    char name[S3E_CONFIG_STRING_MAX] = "";
+    if (s3eConfigGetString("commandline", "WidgetTreeFile", name) != S3E_RESULT_SUCCESS) return "";
+    const std::string plain = name;
+    // Only a plain name: the file stays in the writable folder.
+    if (plain.empty() || plain.find_first_of("/\\:") != std::string::npos || plain == "." || plain == "..")
+        return "";
+    return plain;
+}
+
+void WidgetTreeFile::Update(Vesk::BaseGame& game, uint64_t nowMs, const std::string& extraLines)
+{
+    if (m_written && nowMs < m_last + m_interval) return;
+    m_last = nowMs;
+    std::string text = DescribeWidgetTree(game, extraLines);
+    // The frame number alone changing is no change.
+    const size_t body = text.find('\n');
+    if (m_written && body != std::string::npos && m_text.size() > body &&
+        text.compare(body, std::string::npos, m_text, m_text.find('\n'), std::string::npos) == 0)
+        return;
+    const std::string temporary = m_path + ".tmp";
+    {
+        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        if (!file) return;
+        file << text;
+        if (!file.flush()) return;
+    }
+    if (std::rename(temporary.c_str(), m_path.c_str()) != 0) return;
+    m_text = std::move(text);
+    m_written = true;
+}
+
+}  // namespace Duv
