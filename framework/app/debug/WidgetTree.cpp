@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <unordered_set>
 
 #include "engine/app/app/BaseGame.h"
 #include "engine/app/camera/Camera.h"
@@ -15,6 +16,7 @@
 #include "framework/app/scenes/Scene.h"
 #include "framework/session/EventSession.h"
 #include "framework/session/State.h"
+#include "framework/ui/core/Area.h"
 #include "framework/ui/core/Label.h"
 #include "framework/ui/core/UIComponent.h"
 #include "framework/ui/widgets/UITextArea.h"
@@ -71,16 +73,34 @@ Component* RoutedTarget(Vesk::BaseGame& game, float x, float y, const char* gest
     return nullptr;
 }
 
-std::string Number(float value)
+// Whether a component puts something on the screen itself.
+bool DrawsItself(Component& node)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%d", int(std::lround(value)));
-    return text;
+    if (node.GetEffectiveColor(true).a == 0) return false;
+    if (auto* label = dynamic_cast<Label*>(&node)) return !label->GetText().IsEmpty();
+    auto* area = dynamic_cast<Area*>(&node);
+    return area && area->GetKind() != kBackgroundNone;
 }
+
+struct PixelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool Contains(int x, int y) const { return x >= x0 && x < x1 && y >= y0 && y < y1; }
+};
 
 class Writer {
 public:
     Writer(Vesk::BaseGame& game, std::string& out) : m_game(game), m_out(out), m_screen(game.GetVirtualScreen()) {}
+
+    // Everything the scenes draw, in the order they draw it: scenes from the
+    // bottom, layers from -1 up, parents before their children.
+    void CollectDrawn()
+    {
+        for (uint32_t n = 0; n < m_game.GetSceneCount(); ++n) {
+            auto* scene = dynamic_cast<Duv::Scene*>(m_game.GetScene(n));
+            if (!scene || scene->IsClosed() || !scene->GetRoot()) continue;
+            for (int32_t pass = -1; pass <= 7; ++pass) Drawn(*scene->GetRoot(), pass, 0);
+        }
+    }
 
     void Scene(uint32_t index, Vesk::BaseScene& scene)
     {
@@ -95,6 +115,43 @@ public:
     }
 
 private:
+    void Drawn(Component& node, int32_t pass, int32_t inherited)
+    {
+        if (!node.IsVisible() || node.GetDisplayed().width <= 0 || node.GetDisplayed().height <= 0) return;
+        const int32_t current = node.GetCurrentLayer(inherited);
+        if (pass == current && DrawsItself(node)) {
+            m_drawn.emplace_back(&node, Outline(node));
+            m_drawsItself.insert(&node);
+        }
+        for (const auto& child : node.GetChildren())
+            if (child) Drawn(*child, pass, current);
+    }
+
+    PixelRect Outline(Component& node)
+    {
+        const float w = node.GetDisplayed().width, h = node.GetDisplayed().height;
+        PixelRect r{1 << 30, 1 << 30, -(1 << 30), -(1 << 30)};
+        for (const auto& corner : {DesignPoint{0, 0}, DesignPoint{w, 0}, DesignPoint{0, h}, DesignPoint{w, h}}) {
+            const Vesk::ScreenPixel px = Pixel(ToScreen(node, corner.x, corner.y));
+            r.x0 = std::min(r.x0, int(px.x));
+            r.y0 = std::min(r.y0, int(px.y));
+            r.x1 = std::max(r.x1, int(px.x));
+            r.y1 = std::max(r.y1, int(px.y));
+        }
+        return r;
+    }
+
+    // Something drawn later lies over the middle of the node, which draws
+    // itself: a person does not see it there.
+    bool Overdrawn(Component& node, const PixelRect& outline) const
+    {
+        if (!m_drawsItself.count(&node)) return false;
+        const int x = (outline.x0 + outline.x1) / 2, y = (outline.y0 + outline.y1) / 2;
+        for (auto it = m_drawn.rbegin(); it != m_drawn.rend(); ++it)
+            if (it->second.Contains(x, y)) return !IsInside(it->first, &node);
+        return false;
+    }
+
     void Node(Component& node, int depth)
     {
         if (!node.IsVisible()) return;
@@ -113,15 +170,7 @@ private:
     void Line(Component& node, int depth)
     {
         const float w = node.GetDisplayed().width, h = node.GetDisplayed().height;
-        float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
-        for (const auto& corner : {DesignPoint{0, 0}, DesignPoint{w, 0}, DesignPoint{0, h}, DesignPoint{w, h}}) {
-            const DesignPoint p = ToScreen(node, corner.x, corner.y);
-            const Vesk::ScreenPixel px = Pixel(p);
-            minX = std::min(minX, float(px.x));
-            minY = std::min(minY, float(px.y));
-            maxX = std::max(maxX, float(px.x));
-            maxY = std::max(maxY, float(px.y));
-        }
+        const PixelRect outline = Outline(node);
         std::string flags = "v";
         if (auto* widget = dynamic_cast<UIComponent*>(&node)) flags += widget->IsEnabled() ? 'e' : 'd';
         const char* gesture = nullptr;
@@ -133,9 +182,12 @@ private:
             }
         Vesk::ScreenPixel tap{-1, -1};
         if (gesture && w > 0 && h > 0) FindTap(node, gesture, tap);
+        const std::string text = Text(node);
+        if ((gesture || !text.empty() || !node.GetName().IsEmpty()) && Overdrawn(node, outline)) flags += 'o';
         m_out += "node\t" + std::to_string(depth) + "\t" + node.GetTypeName() + "\t" + Plain(node.GetName().CStr()) +
-                 "\t" + Number(minX) + "\t" + Number(minY) + "\t" + Number(maxX - minX) + "\t" + Number(maxY - minY) +
-                 "\t" + flags + "\t" + std::to_string(tap.x) + "\t" + std::to_string(tap.y) + "\t" + Text(node) + "\n";
+                 "\t" + std::to_string(outline.x0) + "\t" + std::to_string(outline.y0) + "\t" +
+                 std::to_string(outline.x1 - outline.x0) + "\t" + std::to_string(outline.y1 - outline.y0) + "\t" +
+                 flags + "\t" + std::to_string(tap.x) + "\t" + std::to_string(tap.y) + "\t" + text + "\n";
     }
 
     void FindTap(Component& node, const char* gesture, Vesk::ScreenPixel& tap)
@@ -178,6 +230,8 @@ private:
     Vesk::BaseGame& m_game;
     std::string& m_out;
     Vesk::VirtualScreen* m_screen;
+    std::vector<std::pair<Component*, PixelRect>> m_drawn;
+    std::unordered_set<const Component*> m_drawsItself;
 };
 
 }  // namespace
@@ -236,6 +290,7 @@ std::string DescribeWidgetTree(Vesk::BaseGame& game, const std::string& extraLin
     }
     out += extraLines;
     Writer writer(game, out);
+    writer.CollectDrawn();
     for (uint32_t n = 0; n < game.GetSceneCount(); ++n)
         if (Vesk::BaseScene* scene = game.GetScene(n)) writer.Scene(n, *scene);
     return out;

@@ -15,7 +15,8 @@
 //   node    <depth> <class> <name> <x> <y> <w> <h> <flags> <tap x> <tap y> <text>
 // A node's rectangle is the window pixels its shown outline covers; its flags
 // are "v" (always), "e"/"d" for an enabled or disabled widget, "T", "U", "D"
-// for the tap, touch and drag gestures it takes. The tap point is a pixel at
+// for the tap, touch and drag gestures it takes, and "o" when it draws
+// itself but something drawn later covers its middle (a person cannot see it). The tap point is a pixel at
 // which a press and release reach the node or one of its parts through the
 // gesture routing as it stands, or -1 -1 when none does. Hidden nodes and
 // everything under them are left out.

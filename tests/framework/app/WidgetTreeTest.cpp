@@ -1,6 +1,7 @@
 // The widget tree file that drives of the real window read: what is shown,
-// where, with which text, and a point at which a click reaches each widget
-// through the game's own gesture routing.
+// where, with which text, whether something drawn later covers it, and a
+// point at which a click reaches each widget through the game's own gesture
+// routing.
 #include <filesystem>
 #include <sstream>
 
@@ -79,6 +80,7 @@ TEST_F(WidgetTreeTest, ShownWidgetsComeWithTheirTextsRectanglesAndAReachablePoin
     EXPECT_EQ((std::vector<std::string>{"100", "100", "200", "100"}),
               std::vector<std::string>(button.begin() + 4, button.begin() + 8));
     EXPECT_NE(std::string::npos, button[8].find('e')) << button[8];
+    EXPECT_NE(std::string::npos, button[8].find('o')) << "the panel is drawn over its middle";
     EXPECT_EQ("Go now & then", button[11]);
     // The point found lies on the free part, and a press there reaches the button.
     const float tapX = std::stof(button[9]), tapY = std::stof(button[10]);
@@ -90,6 +92,7 @@ TEST_F(WidgetTreeTest, ShownWidgetsComeWithTheirTextsRectanglesAndAReachablePoin
     ASSERT_FALSE(off.empty());
     EXPECT_NE(std::string::npos, off[8].find('d')) << off[8];
     EXPECT_EQ("-1", off[9]) << "a disabled button takes no click";
+    EXPECT_EQ(std::string::npos, off[8].find('o')) << "nothing covers it";
     EXPECT_TRUE(NodeNamed(tree, "hidden").empty());
     EXPECT_TRUE(NodeNamed(tree, "inside").empty()) << "nothing under a hidden node";
 
