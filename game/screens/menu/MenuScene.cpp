@@ -534,7 +534,9 @@ bool MenuScene1::IsCoveredByScreen() const
     for (uint32_t i = game->GetSceneCount(); i-- > 0;) {
         Vesk::BaseScene* scene = game->GetScene(i);
         if (scene == this) return false;
-        if (scene && !scene->IsKindOf(Duv::kPopupSceneTypeName)) return true;
+        // A closed or suspended screen is on its way out and covers nothing.
+        if (scene && !scene->IsKindOf(Duv::kPopupSceneTypeName) && !scene->IsClosed() && !scene->IsSuspended())
+            return true;
     }
     return false;
 }

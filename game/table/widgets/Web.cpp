@@ -138,6 +138,9 @@ void Web::Close()
     CloseWebView();
     Deactivate();
     if (m_caller) m_caller->Activate();
+    // Hidden and done: the page leaves the stack at the end of the frame,
+    // so that the scenes beneath it see nothing over them.
+    Vesk::BaseScene::Close();
     const std::string url = m_url.CStr();
     if (url.find(kScorePageMark) != std::string::npos) Log(kScorePageClosed);
     if (!m_newsHost.IsEmpty() && url.find(m_newsHost.CStr()) != std::string::npos) Log(kNewsPageClosed);

@@ -4,7 +4,8 @@
 // button and a "page opened" panel. This platform has no embedded browser:
 // an https page opens in the system browser, and pages get no bridge into
 // the game. The close button, a tap on the backdrop or the back key hand
-// control back to the opener; the kind of page seen goes to the analytics.
+// control back to the opener and take the page off the scene stack; the
+// kind of page seen goes to the analytics.
 #include <functional>
 
 #include "framework/ui/web/WebViewScene.h"

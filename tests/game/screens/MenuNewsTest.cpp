@@ -1,7 +1,8 @@
 // The main menu's news over the HTTP manager against a loopback HTTPS
 // service: the unread count on the news button, the news page opened by a
-// tap with the moment of reading kept, one request at a time, and a menu
-// that goes while its request is in flight.
+// tap with the moment of reading kept, the menu answering again after the
+// page was closed, one request at a time, and a menu that goes while its
+// request is in flight.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -15,7 +16,10 @@
 #include "engine/net/ServiceAddresses.h"
 #include "framework/ui/widgets/UITextArea.h"
 #include "game/screens/menu/MenuScene.h"
+#include "game/screens/setup/MenuGameSetting.h"
+#include "platform/s3eKeyboard.h"
 #include "game/table/widgets/Web.h"
+#include "game/table/widgets/Window.h"
 #include "tests/game/screens/ScreenFixture.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/ScopedSetting.h"
@@ -115,6 +119,29 @@ TEST_F(MenuNewsTest, TheUnreadCountShowsOnTheNewsButtonAndATapOpensThePage)
     menu->OpenNewsPage(false);
     Frame();
     EXPECT_FALSE(game->FindScene(Zov::kWebTypeName));
+}
+
+TEST_F(MenuNewsTest, TheMenuAnswersAgainOnceThePageIsClosedByItsButtonTheBackdropOrBack)
+{
+    enum Closer { kCloseButton, kBackdrop, kBackKey };
+    for (Closer closer : {kCloseButton, kBackdrop, kBackKey}) {
+        SCOPED_TRACE(closer);
+        ASSERT_TRUE(Click(menu->GetButton("news")));
+        auto* page = dynamic_cast<Zov::Web*>(menu->GetNewsPage());
+        ASSERT_TRUE(page);
+        if (closer == kCloseButton) ASSERT_TRUE(Click(page->GetWindow()->GetCloseButton()));
+        if (closer == kBackdrop) ASSERT_TRUE(ClickAt(20, 20));
+        if (closer == kBackKey) Key(s3eKeyEsc);
+        Frame();
+        EXPECT_FALSE(page->GetWindow()->IsVisible());
+        EXPECT_FALSE(game->FindScene(Zov::kWebTypeName)) << "the closed page leaves the stack";
+
+        ASSERT_TRUE(Click(menu->GetButton("custom_game")));
+        Vesk::BaseScene* setup = game->FindScene(Zov::kMenuGameSettingTypeName);
+        ASSERT_TRUE(setup) << "the menu took the click";
+        game->RemoveScene(setup);
+        Frame();
+    }
 }
 
 TEST_F(MenuNewsTest, AMenuThatGoesWhileItsRequestIsInFlightHearsNothing)

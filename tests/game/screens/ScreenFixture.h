@@ -41,7 +41,12 @@ protected:
     {
         if (!component || !component->IsVisible()) return false;
         const Duv::Vec2f middle = component->LocalToWorld(component->GetWidth() * 0.5f, component->GetHeight() * 0.5f);
-        const Vesk::ScreenPixel p = game->GetVirtualScreen()->DesignToDevicePixel(middle.x, middle.y);
+        return ClickAt(middle.x, middle.y);
+    }
+    // The same at a point of the design screen.
+    bool ClickAt(float x, float y)
+    {
+        const Vesk::ScreenPixel p = game->GetVirtualScreen()->DesignToDevicePixel(x, y);
         router.HandleButton(0, true, p.x, p.y);
         Frame();
         s_clock += 60;
@@ -49,6 +54,13 @@ protected:
         Frame();
         s_clock += 400;
         return true;
+    }
+    // A key pressed and released.
+    void Key(int32_t key)
+    {
+        game->HandleKey(Vesk::KeyEvent{key, 1});
+        game->HandleKey(Vesk::KeyEvent{key, 0});
+        Frame();
     }
     // Taps the chooser's colour button until it shows the colour; false
     // when the colour is not offered.

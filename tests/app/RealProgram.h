@@ -1,0 +1,166 @@
+#pragma once
+// The built program in a virtual display of its own, driven as a person
+// drives it: the X server's pointer and keyboard (xdotool) at the places the
+// program's widget tree file names ("--WidgetTreeFile", see
+// framework/app/debug/WidgetTree.h). Every wait polls the tree until it shows
+// what is expected, bounded by a time-out; pictures of the window are kept
+// as PNG files in an output folder.
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/support/TestSupport.h"
+
+namespace civtest {
+
+// Polls until the check holds or the time runs out.
+bool WaitUntil(const std::function<bool()>& check, double seconds, int pollMs = 100);
+
+// The standard output of a short command, or "" when it failed.
+std::string CommandOutput(const std::string& command);
+
+// An X window dump ("xwd", 32 bits a pixel, ZPixmap) written as a PNG.
+bool XwdToPng(const std::string& xwdPath, const std::string& pngPath);
+
+// A child process started with fork/exec; stopped and reaped on destruction.
+class ChildProcess {
+public:
+    ChildProcess() = default;
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+    ~ChildProcess() { Stop(); }
+    // Starts argv with the environment additions in the folder ("" keeps the
+    // test's), its output into the file ("" keeps the test's); keepFd stays
+    // open in the child.
+    bool Start(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& folder,
+               const std::string& output, int keepFd = -1);
+    bool Running();
+    // SIGTERM, then SIGKILL after the grace time.
+    void Stop(double graceSeconds = 5);
+    // Waits for it to end by itself; false when it still runs.
+    bool WaitExit(double seconds);
+    int ExitStatus() const { return m_status; }
+
+private:
+    pid_t m_pid = -1;
+    int m_status = -1;
+};
+
+// An Xvfb server of its own; the number is chosen by the server.
+class VirtualDisplay {
+public:
+    bool Start(int width, int height);
+    const std::string& Name() const { return m_name; }
+    // A command run against this display, bounded to ten seconds.
+    std::string Run(const std::string& command) const;
+
+private:
+    ChildProcess m_server;
+    std::string m_name;
+};
+
+// One shown widget as the tree file lists it.
+struct ShownNode {
+    int depth = 0;
+    size_t scene = 0;
+    std::string kind, name, flags, text;
+    int x = 0, y = 0, width = 0, height = 0;
+    int tapX = -1, tapY = -1;
+    bool Enabled() const { return flags.find('d') == std::string::npos; }
+    bool Reachable() const { return tapX >= 0 && tapY >= 0; }
+};
+
+// The whole tree file, read at one moment.
+struct ShownTree {
+    std::string text;
+    std::vector<std::string> scenes;
+    std::vector<ShownNode> nodes;
+    // The fields after the tag of the "frame", "window", "session" and "game" lines.
+    std::map<std::string, std::vector<std::string>> facts;
+
+    static ShownTree Parse(const std::string& text);
+    bool Empty() const { return nodes.empty(); }
+    // The topmost (last listed) node with that name, or with that text;
+    // reachable only: one a click reaches.
+    const ShownNode* Named(const std::string& name, bool reachableOnly = false) const;
+    const ShownNode* WithText(const std::string& text, bool reachableOnly = false) const;
+    // A node whose text contains the part.
+    const ShownNode* TextContaining(const std::string& part) const;
+    bool HasScene(const std::string& type) const;
+    std::string TopScene() const { return scenes.empty() ? "" : scenes.back(); }
+    // A field of a fact line ("" when missing): Fact("game", 2) is the turn player.
+    std::string Fact(const std::string& tag, size_t index) const;
+    int WindowWidth() const;
+    int WindowHeight() const;
+};
+
+class RealProgram {
+public:
+    // Pictures and the program's output go to outputFolder (made anew).
+    explicit RealProgram(std::string outputFolder);
+    ~RealProgram();
+
+    // Skips (false) when the program or a tool is missing; the reason in SkipReason.
+    bool Available();
+    const std::string& SkipReason() const { return m_skip; }
+    bool StartDisplay(int width = 1280, int height = 1024);
+    // Starts the program in its working folder (laid out like the shipped
+    // data folder, made at the first start and kept across restarts) with
+    // the widget tree file and the extra arguments; waits for its window.
+    bool Start(const std::vector<std::string>& arguments = {});
+    // Ends it as the window manager's close would (SIGTERM), then waits.
+    void Stop();
+    bool Running() { return m_program.Running(); }
+    // Waits for the program to end by itself.
+    bool WaitExit(double seconds) { return m_program.WaitExit(seconds); }
+
+    // The tree now (empty before the first write).
+    ShownTree Tree() const;
+    // Polls the tree until the check holds; false after the time-out, with
+    // the last tree kept for the failure message (LastTree).
+    bool WaitFor(const std::function<bool(const ShownTree&)>& check, double seconds = 20);
+    const ShownTree& LastTree() const { return m_last; }
+    // Waits for a reachable node of that name (or text) and clicks it.
+    bool Click(const std::string& name, double seconds = 20);
+    bool ClickText(const std::string& text, double seconds = 20);
+    // A press and release at the node's tap point.
+    bool Click(const ShownNode& node);
+    bool ClickAt(int x, int y);
+    void Key(const std::string& keys);
+    void Type(const std::string& text);
+    // Moves and resizes the window as a window manager would.
+    void ResizeWindow(int width, int height);
+    // A picture of the window now, "<number>-<name>.png" in the output folder.
+    void Picture(const std::string& name);
+
+    const std::string& Folder() const { return m_folder.Path(); }
+    std::string RamPath(const std::string& name) const { return m_folder / ("data_ram/" + name); }
+    std::string Log() const { return ReadFile(m_folder / "out.txt"); }
+    // What a failure message shows: the scenes and the reachable widgets of
+    // the last tree, and the end of the program's output.
+    std::string Describe() const;
+    const std::string& OutputFolder() const { return m_output; }
+    // A command against the program's display, and its window's id.
+    std::string Run(const std::string& command) const { return m_display.Run(command); }
+    const std::string& WindowId() const { return m_window; }
+
+private:
+    std::string X(const std::string& command) const { return m_display.Run(command); }
+    void PrepareFolder();
+
+    std::string m_output, m_bin, m_skip, m_window;
+    TempDir m_folder;
+    bool m_prepared = false;
+    int m_pictures = 0;
+    int m_starts = 0;
+    ShownTree m_last;
+    // Declared last: the program goes before its display.
+    VirtualDisplay m_display;
+    ChildProcess m_program;
+};
+
+}  // namespace civtest
