@@ -293,6 +293,11 @@ void RealProgram::PrepareFolder()
     m_prepared = true;
     // Laid out like the shipped data folder, with a writable folder of its own.
     WriteFile(m_folder / "app.icf", ReadFile(DataDir() + "/app.icf"));
+    // The system browser of the program's runs: a stand-in that notes the
+    // addresses it is handed, so no test ever starts a real one.
+    std::filesystem::create_directories(m_folder / "bin");
+    WriteFile(m_folder / "bin/xdg-open", "#!/bin/sh\necho \"$@\" >> \"$(dirname \"$0\")/opened.txt\"\n");
+    std::filesystem::permissions(m_folder / "bin/xdg-open", std::filesystem::perms::owner_all);
     for (const auto& entry : std::filesystem::directory_iterator(DataDir())) {
         const std::string name = entry.path().filename().string();
         if (name == "app.icf" || name == "data_ram") continue;
@@ -308,9 +313,10 @@ bool RealProgram::Start(const std::vector<std::string>& arguments)
     std::vector<std::string> argv = {"timeout", "600", m_bin, "--WidgetTreeFile=tree.txt"};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     WriteFile(m_folder / "out.txt", ReadFile(m_folder / "out.txt") + "--- start " + std::to_string(++m_starts) + "\n");
+    const char* path = std::getenv("PATH");
     if (!m_program.Start(argv,
                          {"DISPLAY=" + m_display.Name(), "SDL_AUDIODRIVER=dummy", "ALSOFT_DRIVERS=null",
-                          "LIBGL_ALWAYS_SOFTWARE=1"},
+                          "LIBGL_ALWAYS_SOFTWARE=1", "PATH=" + (m_folder / "bin") + ":" + (path ? path : "/usr/bin:/bin")},
                          Folder(), m_folder / "out.txt"))
         return false;
     m_window.clear();

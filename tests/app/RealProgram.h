@@ -140,6 +140,8 @@ public:
     const std::string& Folder() const { return m_folder.Path(); }
     std::string RamPath(const std::string& name) const { return m_folder / ("data_ram/" + name); }
     std::string Log() const { return ReadFile(m_folder / "out.txt"); }
+    // The addresses the program handed to the system browser, one a line.
+    std::string OpenedPages() const { return ReadFile(m_folder / "bin/opened.txt"); }
     // What a failure message shows: the scenes and the reachable widgets of
     // the last tree, and the end of the program's output.
     std::string Describe() const;

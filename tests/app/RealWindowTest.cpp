@@ -75,11 +75,14 @@ protected:
 
 TEST_F(RealWindowTest, NewsOpenedAndClosedThenTheMenuAnswers)
 {
-    ASSERT_TRUE(program->Start());
+    // A news service on the loopback that answers nothing: the page still
+    // opens (in the stand-in browser).
+    ASSERT_TRUE(program->Start({"--Net:NewsServiceUrl=https://127.0.0.1:9"}));
     ASSERT_NO_FATAL_FAILURE(MakeProfile("Ann"));
     ASSERT_TRUE(Clicked("news"));
     ASSERT_TRUE(ShowsScene("Web"));
     program->Picture("news");
+    EXPECT_NE(std::string::npos, program->OpenedPages().find("https://127.0.0.1:9/indexZOV.php?"));
     // The window's close button: the one named so in the page's scene.
     ASSERT_TRUE(Shows([](const ShownTree& tree) {
         const ShownNode* close = tree.Named("close", true);
