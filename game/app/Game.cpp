@@ -1,6 +1,7 @@
 // The game object: construction, start-up, the frame and the deferred
 // navigation between the top-level scenes.
 #include "game/app/Game.h"
+#include "game/screens/challenges/ChallengesScene.h"
 
 #include <array>
 
@@ -181,8 +182,14 @@ void Game::NavigateTo(int32_t code)
     case kNavigateOnlineLobby:
         if (Vesk::BaseScene* scene = MakeScene(kOnlineLobbyScene)) SetRootScene(scene);
         break;
+    case kNavigateOriginalChallenges:
+    case kNavigateExpansionChallenges:
+    case kNavigateMixedChallenges:
+        // The book opens on the set of the challenge game being left.
+        ChallengesScene::SetOpeningSet(code == kNavigateExpansionChallenges ? 2 : code == kNavigateMixedChallenges ? 3 : 0);
+        if (Vesk::BaseScene* scene = MakeScene(kChallengesScene)) SetRootScene(scene);
+        break;
     default:
-        // The challenges and their store are not part of this program yet.
         break;
     }
 }

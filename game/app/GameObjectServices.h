@@ -29,7 +29,12 @@ public:
     // The challenge finished for the first time by the last game (the
     // challenges screen reveals it and empties it).
     const Vesk::String& GetJustWonChallenge() const { return m_justWon; }
-    void ClearJustWonChallenge() { m_justWon = Vesk::String(); }
+    Vesk::String TakeJustWonChallenge() override
+    {
+        Vesk::String won = m_justWon;
+        m_justWon = Vesk::String();
+        return won;
+    }
 
 private:
     static Duv::Achievements* Service();

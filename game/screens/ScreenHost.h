@@ -50,6 +50,7 @@ public:
         kSettingsScene,
         kSetupScene,
         kAchievementsScene,
+        kChallengesScene,
         kSceneKinds
     };
     static void SetSceneMaker(SceneKind kind, SceneMaker maker);

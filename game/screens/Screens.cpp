@@ -1,6 +1,7 @@
 #include "game/screens/Screens.h"
 
 #include "game/achievements/AchievementsScreen.h"
+#include "game/screens/challenges/ChallengesScene.h"
 #include "game/screens/lobby/OnlineLobbyScene.h"
 #include "game/screens/menu/MenuScene.h"
 #include "game/screens/profile/ProfileScene.h"
@@ -19,6 +20,7 @@ void RegisterGameScreens()
     ScreenHost::SetSceneMaker(ScreenHost::kSetupScene, [] { return new MenuGameSetting(); });
     ScreenHost::SetSceneMaker(ScreenHost::kOnlineLobbyScene, [] { return new MultiplayerLobbyV2(); });
     ScreenHost::SetSceneMaker(ScreenHost::kAchievementsScene, [] { return new AchievementsScene(); });
+    ScreenHost::SetSceneMaker(ScreenHost::kChallengesScene, [] { return new ChallengesScene(); });
 }
 
 }  // namespace Zov

@@ -16,6 +16,7 @@
 #include "framework/app/scenes/UIWindowScene.h"
 #include "framework/services/achievements/AchievementsScene.h"
 #include "framework/services/social/MoreGames.h"
+#include "game/screens/challenges/ChallengesScene.h"
 #include "game/screens/menu/AchievSyncDialog.h"
 #include "game/screens/menu/GDPRWindow.h"
 #include "game/screens/profile/ProfileScene.h"
@@ -151,7 +152,7 @@ void MenuScene1::RefreshButtons()
     enable("profiles", ScreenHost::HasSceneMaker(ScreenHost::kProfileScene));
     enable("settingsButton", ScreenHost::HasSceneMaker(ScreenHost::kSettingsScene));
     enable("tutorial", false);
-    enable("challenges", false);
+    enable("challenges", ScreenHost::HasSceneMaker(ScreenHost::kChallengesScene));
     enable("credits", false);
     ScreenHost* host = ScreenHost::Get();
     enable("rules", host && !host->GetRulebookPath().IsEmpty());
@@ -344,6 +345,8 @@ bool MenuScene1::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event)
         PageRight();
     } else if (Named(sender, "profiles")) {
         OpenProfileScene();
+    } else if (Named(sender, "challenges")) {
+        OpenChallenges();
     } else if (Named(sender, "moreGames")) {
         OpenMoreGames();
     } else if (Named(sender, "settingsButton")) {
@@ -539,6 +542,19 @@ bool MenuScene1::IsCoveredByScreen() const
             return true;
     }
     return false;
+}
+
+void MenuScene1::OpenChallenges()
+{
+    Duv::Game* game = Duv::Game::Get();
+    ScreenHost* host = ScreenHost::Get();
+    Duv::Profile* profile = host ? host->GetCurrentProfile() : nullptr;
+    // The book opens on the set the profile looked at last (0, 1 or 2).
+    const Vesk::Config* custom = profile ? profile->GetCustomData() : nullptr;
+    const int type = custom && custom->IsMapping() ? custom->GetInt("scenario_type", 0) : 0;
+    ChallengesScene::SetOpeningSet(type == 1 ? 2 : type == 2 ? 3 : 0);
+    if (Vesk::BaseScene* scene = ScreenHost::MakeScene(ScreenHost::kChallengesScene); scene && game)
+        game->SetRootScene(scene);
 }
 
 void MenuScene1::BuildMoreGamesButton()

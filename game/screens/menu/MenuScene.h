@@ -102,6 +102,8 @@ public:
     void OpenAchievementSyncDialog();
     // The achievements screen over the menu, opened.
     void OpenAchievementsScene();
+    // The challenges' book in place of the menu.
+    void OpenChallenges();
     // The maker's other games over the menu, from the kept list.
     void OpenMoreGames();
     Duv::MoreGamesWindow* GetMoreGamesWindow() const { return m_moreGamesWindow.Get(); }

@@ -68,6 +68,9 @@ public:
     // The scenario became the last improved challenge; the challenge
     // achievements are evaluated.
     virtual void OnChallengeImproved(int cardSet, const Vesk::String& scenario) {}
+    // The challenge a game finished for the first time, given once (the
+    // challenges screen reveals it); "" when none.
+    virtual Vesk::String TakeJustWonChallenge() { return Vesk::String(); }
 
     // --- the lobby and the network client ---------------------------------------
     // Whether the lobby has a record of the session, and whether that record
