@@ -33,7 +33,7 @@
 #include "game/achievements/AchievementsScreen.h"
 #include "game/screens/menu/MenuScene.h"
 #include "game/table/scene/GameScene.h"
-#include "tests/game/app/GameObjectFixture.h"
+#include "tests/game/app/PointerTableFixture.h"
 #include "tests/support/PointerPlayer.h"
 
 namespace {
@@ -95,42 +95,24 @@ struct GameSetup {
     int rules = Zov::kNewestRulesVersion;
 };
 
-class PointerGamesTest : public gametest::GameObjectTest {
+class PointerGamesTest : public gametest::PointerTableTest {
 protected:
-    void SetUp() override
+    // Every string key, image, sound, hotkey and description the games
+    // name is noted when the shipped data lacks it.
+    void BeforeStart() override
     {
-        GameObjectTest::SetUp();
-        // The window shows the design screen one to one.
-        Vesk::VirtualScreen::SetSizeSource([] { return Vesk::ScreenSize{2048, 1536, 2048, 1536}; });
-        router.Init();
-        router.SetClock(&civtest::PointerPlayer::Now);
-        Vesk::SetGestureRouter(&router);
-        Zov::AI::UseSessionOpponents();
-        // Every string key, image, sound, hotkey and description the games
-        // name is noted when the shipped data lacks it.
-        Vesk::SetResourceManager(&resources);
-        // Images load onto a device that records: without one none is kept
-        // and every frame would read its pictures again.
-        device.SetSurfaceSize(2048, 1536);
-        device.SetDeviceSize(2048, 1536);
-        Vesk::SetRenderDevice(&device);
         Vesk::MissingNames::Take();
         Vesk::MissingNames::SetRecording(true);
-        ASSERT_NO_FATAL_FAILURE(StartGameObject());
-        game->StartServices();
     }
     void TearDown() override
     {
         session.Reset();
-        EndGame();
+        PointerTableTest::TearDown();
+    }
+    void AfterEnd() override
+    {
         Vesk::MissingNames::SetRecording(false);
         Vesk::MissingNames::Take();
-        Vesk::SetResourceManager(nullptr);
-        Vesk::SetRenderDevice(nullptr);
-        Zov::AI::StopUsingSessionOpponents();
-        Vesk::SetGestureRouter(nullptr);
-        router.Shutdown();
-        GameObjectTest::TearDown();
     }
 
     Zov::SessionConfigRef Config(const GameSetup& setup) const
@@ -299,9 +281,6 @@ protected:
         EXPECT_TRUE(missing.empty()) << "names the games asked for are not in the shipped data:" << missing;
     }
 
-    Vesk::GestureRouter router;
-    Vesk::RecordingRenderDevice device;
-    Vesk::ResourceManager resources;
     Vesk::RefPtr<Zov::GameSession> session;
 };
 

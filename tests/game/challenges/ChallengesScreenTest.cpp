@@ -8,48 +8,26 @@
 #include <cstring>
 #include <string>
 
-#include "engine/app/input/GestureRouter.h"
-#include "engine/app/render/RecordingRenderDevice.h"
-#include "engine/app/render/RenderDevice.h"
-#include "engine/app/resources/ResourceManager.h"
-#include "game/ai/session/SessionOpponents.h"
 #include "game/context/GameContext.h"
 #include "game/screens/challenges/ChallengesScene.h"
 #include "game/screens/menu/MenuScene.h"
-#include "tests/game/app/GameObjectFixture.h"
+#include "tests/game/app/PointerTableFixture.h"
 #include "tests/support/PointerPlayer.h"
 
 namespace {
 
-class ChallengesScreenTest : public gametest::GameObjectTest {
+class ChallengesScreenTest : public gametest::PointerTableTest {
 protected:
     void SetUp() override
     {
-        GameObjectTest::SetUp();
-        Vesk::VirtualScreen::SetSizeSource([] { return Vesk::ScreenSize{2048, 1536, 2048, 1536}; });
-        router.Init();
-        router.SetClock(&civtest::PointerPlayer::Now);
-        Vesk::SetGestureRouter(&router);
-        Zov::AI::UseSessionOpponents();
-        Vesk::SetResourceManager(&resources);
-        device.SetSurfaceSize(2048, 1536);
-        device.SetDeviceSize(2048, 1536);
-        Vesk::SetRenderDevice(&device);
-        ASSERT_NO_FATAL_FAILURE(StartGameObject());
-        game->StartServices();
+        PointerTableTest::SetUp();
         for (int i = 0; i < 5; ++i) Frame();
         hand = std::make_unique<civtest::PointerPlayer>(*game, 7, [this](float ms) { Frame(ms); });
     }
     void TearDown() override
     {
         hand.reset();
-        EndGame();
-        Vesk::SetResourceManager(nullptr);
-        Vesk::SetRenderDevice(nullptr);
-        Zov::AI::StopUsingSessionOpponents();
-        Vesk::SetGestureRouter(nullptr);
-        router.Shutdown();
-        GameObjectTest::TearDown();
+        PointerTableTest::TearDown();
     }
     Zov::ChallengesScene* Book() { return dynamic_cast<Zov::ChallengesScene*>(game->GetRootScene()); }
     void Frames(int n)
@@ -71,9 +49,6 @@ protected:
         return "";
     }
 
-    Vesk::GestureRouter router;
-    Vesk::RecordingRenderDevice device;
-    Vesk::ResourceManager resources;
     std::unique_ptr<civtest::PointerPlayer> hand;
 };
 
