@@ -9,6 +9,7 @@
 #include "game/screens/setup/MenuGameSetting.h"
 #include "framework/app/game/Game.h"
 #include "game/screens/ScreenHost.h"
+#include "game/screens/tutorial/Tutorial.h"
 
 namespace Zov {
 
@@ -21,6 +22,8 @@ void RegisterGameScreens()
     ScreenHost::SetSceneMaker(ScreenHost::kOnlineLobbyScene, [] { return new MultiplayerLobbyV2(); });
     ScreenHost::SetSceneMaker(ScreenHost::kAchievementsScene, [] { return new AchievementsScene(); });
     ScreenHost::SetSceneMaker(ScreenHost::kChallengesScene, [] { return new ChallengesScene(); });
+    // A tutorial game's table gets its controller.
+    GameSession::SetTutorialMaker(&Tutorial::Make);
 }
 
 }  // namespace Zov

@@ -345,6 +345,14 @@ void PlayerBoardModel::AddWorkerTokens(CardInstance* card, int count)
     Notice(TableNotice::CardChanged, card);
 }
 
+void PlayerBoardModel::ChangeTokens(CardInstance* card, int workers, int blue)
+{
+    if (!card || (workers == 0 && blue == 0)) return;
+    card->AddYellowTokens(workers);
+    card->AddBlueTokens(blue);
+    Notice(TableNotice::CardChanged, card);
+}
+
 void PlayerBoardModel::PlaceStartingWorkers(bool startingAirForces, bool tutorial)
 {
     AddWorkerTokens(m_techSlots[0].Get(), 2);

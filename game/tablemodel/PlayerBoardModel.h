@@ -86,6 +86,9 @@ public:
 
     // --- tokens on the board ---------------------------------------------
     void AddWorkerTokens(CardInstance* card, int count);
+    // Workers and blue tokens put on a card (negative: taken off), as a
+    // scripted board is set up.
+    void ChangeTokens(CardInstance* card, int workers, int blue);
     // Two workers on the age-A farm and mine, one on the age-A lab, and one
     // on the age-A infantry (the age-III air force with "startingAirForces";
     // none in the tutorial).

@@ -118,6 +118,8 @@ public:
 
     // --- players -----------------------------------------------------------
     int GetPlayerCount() const { return (int)m_seats.size(); }
+    // A seat joins after the others (the tutorial's opponent); answers its number.
+    int AddSeat();
     HandModel& GetHand(int seat) { return *m_seats.at(seat)->hand; }
     PlayerBoardModel& GetBoard(int seat) { return *m_seats.at(seat)->board; }
     TokenBanksModel& GetTokenBanks(int seat) { return m_seats.at(seat)->banks; }

@@ -36,6 +36,15 @@ void CollectBoard(std::set<CardInstance*>& cards, const PlayerBoardModel& board)
 
 }  // namespace
 
+int TableModel::AddSeat()
+{
+    const int seat = GetPlayerCount();
+    m_seats.emplace_back(new Seat(seat, &m_notifier));
+    m_seats.back()->board->SetDiscardDeck(&m_invisible);
+    m_cardRow.SetPlayerCount(seat + 1);
+    return seat;
+}
+
 void TableModel::RemoveSeat(int seat)
 {
     if (seat < 0 || seat >= GetPlayerCount()) return;

@@ -1,4 +1,5 @@
 #include "game/session/session/GameSession.h"
+#include "game/session/session/GameServices.h"
 
 #include <algorithm>
 
@@ -81,8 +82,10 @@ bool GameSession::Update(float dt)
 {
     Duv::EventSession::Update(dt);
     if (m_tutorial) {
-        m_tutorial->Update(dt / 1000.0f);
-        if (m_tutorial && m_tutorial->IsFinished()) {
+        // Held: the tutorial's update may end the session's hold on it.
+        Vesk::RefPtr<SessionTutorial> tutorial(m_tutorial);
+        tutorial->Update(dt);
+        if (m_tutorial && m_tutorial->IsEnding()) {
             m_tutorial.Reset();
             RefreshTable();
         }
@@ -240,11 +243,37 @@ void GameSession::Deactivate()
     m_previousContext = nullptr;
 }
 
-bool GameSession::SendTutorialTrigger(const char* key) { return m_tutorial && m_tutorial->OnTrigger(key); }
-
-bool GameSession::SendTutorialTriggerWith(const char* key, void* data)
+bool GameSession::SendTutorialTrigger(TutorialAction action, const TutorialSubject& subject)
 {
-    return m_tutorial && m_tutorial->OnTriggerWith(key, data);
+    if (!m_tutorial) return false;
+    Vesk::RefPtr<SessionTutorial> tutorial(m_tutorial);
+    return tutorial->OnEvent(action, subject);
+}
+
+void GameSession::RaiseTutorialTrigger(TutorialTrigger trigger)
+{
+    if (!m_tutorial || IsReplaying()) return;
+    Vesk::RefPtr<SessionTutorial> tutorial(m_tutorial);
+    tutorial->OnTrigger(trigger);
+}
+
+namespace {
+GameSession::TutorialMaker s_tutorialMaker = nullptr;
+}
+
+void GameSession::SetTutorialMaker(TutorialMaker maker) { s_tutorialMaker = maker; }
+
+void GameSession::CreateTutorial(SessionPresenter& table)
+{
+    if (!m_config || !m_config->isTutorial || !s_tutorialMaker) return;
+    // The new one replaces any earlier tutorial (a table built again).
+    m_tutorial = s_tutorialMaker(*this, table);
+}
+
+void GameSession::FinishTutorial()
+{
+    GetSaver().Finish();
+    GetGameServices().IncrementAchievement("first_tutorial");
 }
 
 bool GameSession::IsTutorialGame() const
@@ -493,7 +522,7 @@ void GameSession::StartAge(int age)
     SendAgeToLobby();
     SendLeadersToLobby();
     if (result.musicTrack >= 0 && !IsReplaying()) m_presenter->PlayMusic(result.musicTrack, false);
-    if (result.tutorialTrigger) SendTutorialTrigger("eoa");
+    if (result.tutorialTrigger) RaiseTutorialTrigger(TutorialTrigger::EndOfAge);
     if (!result.showDialog) return;
     InfoDialogRef dialog(new InfoDialog(InfoDialog::EndOfAge));
     dialog->numbers.push_back(age);
@@ -540,7 +569,11 @@ bool GameSession::IsPoliticsPhase() const
     return static_cast<PoliticsAndActions*>(state)->IsInPolitics();
 }
 
-void GameSession::RefreshTable() { OnStateChanged(kStateReason); }
+void GameSession::RefreshTable()
+{
+    OnStateChanged(kStateReason);
+    if (m_tutorial) m_tutorial->OnTableRefreshed();
+}
 
 // --- the trace ---------------------------------------------------------------------------------------------
 

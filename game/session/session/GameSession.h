@@ -29,6 +29,7 @@
 #include "game/rules/transactions/GameLog.h"
 #include "game/session/config/SessionConfig.h"
 #include "game/session/events/BaseGameEvent.h"
+#include "game/session/session/TutorialKeys.h"
 #include "game/session/trace/GameTrace.h"
 #include "game/tablemodel/CardInstance.h"
 
@@ -55,16 +56,20 @@ class UnresolvedAction;
 
 extern const char kGameSessionTypeName[];
 
-// The tutorial of a tutorial game as the session drives it.
+// The tutorial of a tutorial game as the session, its states and the table
+// drive it (the controller itself lives above the table).
 class SessionTutorial : public Vesk::RefCount {
 public:
     virtual ~SessionTutorial() = default;
-    virtual void Update(float seconds) {}
-    // Its first queued command is its end command.
-    virtual bool IsFinished() const { return false; }
-    // True when the tutorial took the trigger (or refuses the action).
-    virtual bool OnTrigger(const char* key) { return false; }
-    virtual bool OnTriggerWith(const char* key, void* data) { return OnTrigger(key); }
+    // Every frame, with the frame's milliseconds.
+    virtual void Update(float ms) {}
+    // Its first queued command ends the tutorial: the session lets it go.
+    virtual bool IsEnding() const { return false; }
+    // A player's action about to happen: true refuses it (the caller then
+    // does nothing).
+    virtual bool OnEvent(TutorialAction action, const TutorialSubject& subject) { return false; }
+    // The game reached a point the tutorial may wait for.
+    virtual void OnTrigger(TutorialTrigger trigger) {}
     // Its first queued command waits for a tap; a tap lets it go on.
     virtual bool IsWaitingForTap() const { return false; }
     virtual void OnTap() {}
@@ -76,7 +81,17 @@ public:
         return false;
     }
     // The tutorial command event: 1 and 2 run its two scripted board changes.
-    virtual void RunCommand(int command) {}
+    virtual void ApplyScriptedSetup(int command) {}
+    // The game was rebuilt from its events (loaded, or caught up): the
+    // tutorial finds its step again from what the game shows.
+    virtual void ResumeAfterRebuild() {}
+    // While set the states leave out their own pulsing hints.
+    virtual bool IsTablePulsingSuppressed() const { return false; }
+    // The table was refreshed: what the tutorial makes pulse pulses again.
+    virtual void OnTableRefreshed() {}
+    // The table refreshed its controls: the tutorial decides again whether
+    // the table takes taps or it does.
+    virtual void ArrangeTapCatcher() {}
 };
 
 class GameSession : public Duv::EventSession, public GameEventReceiver {
@@ -150,6 +165,10 @@ public:
     // mappings, or by user and then shuffled with the game's seed) and gives
     // them their colours.
     void CreateOnlinePlayers(const Vesk::NetPlayerList& users);
+    // A computer player who joins the running game in the next seat (the
+    // tutorial's opponent): his table parts, starting board and his record
+    // of the military decks, as every player has them from the start.
+    Player* AddJoiningPlayer(const Vesk::String& name, int gender, int colour, int aiLevel);
     // Fixed test seats for a record without seats; the first two are
     // computer players.
     void CreateTestPlayers(int count);
@@ -218,8 +237,19 @@ public:
     std::map<uint64_t, PlayerImageRef>& GetSearchCache() { return m_searchCache; }
     SessionTutorial* GetTutorial() const { return m_tutorial.Get(); }
     void SetTutorial(SessionTutorial* tutorial) { m_tutorial = tutorial; }
-    bool SendTutorialTrigger(const char* key);
-    bool SendTutorialTriggerWith(const char* key, void* data);
+    // Asks the tutorial about a player's action; true: refused (false
+    // without a tutorial).
+    bool SendTutorialTrigger(TutorialAction action, const TutorialSubject& subject = {});
+    // Tells the tutorial that the game reached a point (nothing while replaying).
+    void RaiseTutorialTrigger(TutorialTrigger trigger);
+    // The table of a tutorial game is built: the tutorial is made for it.
+    // The maker lives above the table; without one no tutorial is made.
+    using TutorialMaker = Vesk::RefPtr<SessionTutorial> (*)(GameSession& session, SessionPresenter& table);
+    static void SetTutorialMaker(TutorialMaker maker);
+    void CreateTutorial(SessionPresenter& table);
+    // The tutorial's end: its saved game is finished (not offered again)
+    // and the achievement of a finished tutorial counts.
+    void FinishTutorial();
     // The game-log lines from that index on go into the dialog (its lines,
     // and its text with one line per row).
     void CopyLogLinesInto(InfoDialog& dialog, int firstLine) const;

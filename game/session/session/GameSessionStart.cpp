@@ -15,7 +15,9 @@
 #include "game/session/session/SessionEnums.h"
 #include "game/session/session/SessionEnvironment.h"
 #include "game/session/session/SessionPresenter.h"
+#include "game/session/states/InitGameState.h"
 #include "game/session/states/StateFlow.h"
+#include "game/table/model/TableModel.h"
 
 namespace Zov {
 
@@ -169,6 +171,27 @@ void GameSession::CreateOnlinePlayers(const Vesk::NetPlayerList& users)
             player->SetColorIndex(colours[next++]);
         }
     }
+}
+
+Player* GameSession::AddJoiningPlayer(const Vesk::String& name, int gender, int colour, int aiLevel)
+{
+    if (!m_table) return nullptr;
+    const int seat = GetPlayerCount();
+    Vesk::RefPtr<Player> player(new Player(seat, nullptr, this));
+    player->m_localControl = 1;
+    player->SetId(int32_t(seat));
+    player->SetName(name);
+    player->SetGender(gender);
+    player->SetColorIndex(colour);
+    player->SetAI(aiLevel, *m_environment);
+    AddPlayer(player);
+    m_table->AddSeat();
+    // The table makes his parts first, so they follow his cards as they come.
+    m_presenter->AddSeat(*player);
+    InitGameState::SetUpPlayerTable(*this, *player, seat);
+    for (int age = 0; age < TableModel::kAges; ++age)
+        player->AddUnseenMilitaryCards(age, m_table->GetMilitaryDeckOfAge(age).GetCards());
+    return player.Get();
 }
 
 void GameSession::CreateTestPlayers(int count)

@@ -130,9 +130,17 @@ void GameSession::OnCatchUpStarted()
                                                                          : Vesk::String(""));
 }
 
-void GameSession::RebuildAfterCatchUp() { RefreshTable(); }
+void GameSession::RebuildAfterCatchUp()
+{
+    RefreshTable();
+    if (m_tutorial) Vesk::RefPtr<SessionTutorial>(m_tutorial)->ResumeAfterRebuild();
+}
 
-void GameSession::RebuildAfterLoad() { RefreshTableAfterRebuild(); }
+void GameSession::RebuildAfterLoad()
+{
+    RefreshTableAfterRebuild();
+    if (m_tutorial) Vesk::RefPtr<SessionTutorial>(m_tutorial)->ResumeAfterRebuild();
+}
 
 void GameSession::RefreshTableAfterRebuild()
 {

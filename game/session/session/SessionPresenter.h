@@ -98,6 +98,9 @@ public:
     virtual void PlayBoardEffect(Player* player, const CardDefinition* card, bool construction) {}
     // The game-table scene of this session becomes the game's root scene.
     virtual void CreateGameTable(GameSession& session, bool tutorialMode) {}
+    // A seat joined the running game (the tutorial's opponent): its parts
+    // of the table are made and follow the table model from now on.
+    virtual void AddSeat(Player& player) {}
     // An atlas (description and picture) loaded ahead of its cards.
     virtual void PreloadAtlas(const char* description, const char* picture) {}
     // The hot-seat hand-over screen for a player, in its loading mode or

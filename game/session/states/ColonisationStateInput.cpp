@@ -97,7 +97,7 @@ bool GameSession::ColonisationState::ConfirmBid(int amount)
         GetPresenter().PlaySound("BUTTON_DISABLED");
         return false;
     }
-    if (session.SendTutorialTrigger("col-confirm")) return false;
+    if (session.SendTutorialTrigger(TutorialAction::ColConfirm)) return false;
     GetPresenter().SetUserSetting("isColonizationSingleRounded", session.IsColonisationSingleRound() ? 1 : 0);
     GetPresenter().PlaySound("BUTTON_GENERIC");
     session.SubmitPlayerEvent(new EventColonisationBid(player, amount), player, true);
@@ -113,7 +113,7 @@ bool GameSession::ColonisationState::Pass()
         GetPresenter().PlaySound("BUTTON_DISABLED");
         return false;
     }
-    if (session.SendTutorialTrigger("col-pass")) return false;
+    if (session.SendTutorialTrigger(TutorialAction::ColPass)) return false;
     GetPresenter().SetUserSetting("isColonizationSingleRounded", session.IsColonisationSingleRound() ? 1 : 0);
     GetPresenter().PlaySound("BUTTON_GENERIC");
     session.SubmitPlayerEvent(new EventColonisationBid(player), player, true);

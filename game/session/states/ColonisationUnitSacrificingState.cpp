@@ -124,7 +124,7 @@ bool GameSession::ColonisationUnitSacrificingState::ConfirmSacrifice(const std::
         GetPresenter().PlaySound("BUTTON_DISABLED");
         return false;
     }
-    if (session.SendTutorialTrigger("colonize-confirm")) return false;
+    if (session.SendTutorialTrigger(TutorialAction::ColonizeConfirm)) return false;
     GetPresenter().PlaySound("BUTTON_GENERIC");
     SendSacrifice(units, militaryCards);
     return true;

@@ -411,7 +411,7 @@ void GameSession::EconomyAndUpdate::RunCulture()
         LogIndented(line);
     }
     Wait(400, 150);
-    if (session.IsTutorialGame()) session.SendTutorialTrigger("production-end");
+    session.RaiseTutorialTrigger(TutorialTrigger::ProductionEnd);
     ShowTurnSummary(turn);
     session.GetGameLog().DecreaseIndent();
     const bool draw = session.GetRound() != 1 && !(session.IsTutorialGame() && session.GetRound() < kTutorialDrawRound);
@@ -466,7 +466,7 @@ void GameSession::EconomyAndUpdate::RunMilitaryCards()
         }
     }
     log.DecreaseIndent();
-    if (session.IsTutorialGame()) session.SendTutorialTrigger("military-drawn");
+    session.RaiseTutorialTrigger(TutorialTrigger::MilitaryDrawn);
     if (ShouldPresentOpponent(turn)) AddDelayMs(session.GetOpponentStepDelay() + (m_summary ? kSummaryExtraMs : 0));
     SetStep(kStepRestore);
 }

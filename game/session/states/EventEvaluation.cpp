@@ -283,7 +283,7 @@ void GameSession::EventEvaluation::StepEvaluate()
     // An impact scoring closes the event at once; the close is not repeated.
     if (!m_closed) SetStep(kStepShown);
     if (!m_dialogShown) AddDelayMs(ShowWaitMs());
-    if (session.IsTutorialGame()) session.SendTutorialTrigger("autoconfirm");
+    session.RaiseTutorialTrigger(TutorialTrigger::AutoConfirm);
 }
 
 // --- step 4: the wait ran out --------------------------------------------------------------------
@@ -440,7 +440,7 @@ bool GameSession::EventEvaluation::OnTableTap(const TableTap& tap)
         return true;
     }
     if (!tap.tap || !tap.okButton || !m_okShown) return true;
-    if (session.IsTutorialGame() && session.SendTutorialTrigger("close-event")) return true;
+    if (session.SendTutorialTrigger(TutorialAction::CloseEvent)) return true;
     if (GetStep() == kStepPreviewDone)
         SetDelay(0.0f);
     else

@@ -53,7 +53,7 @@ void GameSession::InitGameState::SetUpTable()
 
     const std::vector<Player*> players = session.GetSeatedPlayers();
     for (size_t i = 0; i < players.size(); ++i) {
-        SetUpPlayerTable(*players[i], int(i));
+        SetUpPlayerTable(session, *players[i], int(i));
         players[i]->ApplyScenarioBonuses(int(i));
     }
     if (!session.GetLocalGamePlayer()) {
@@ -87,9 +87,8 @@ void GameSession::InitGameState::BuildDecks(TableModel& table)
     }
 }
 
-void GameSession::InitGameState::SetUpPlayerTable(Player& player, int seat)
+void GameSession::InitGameState::SetUpPlayerTable(GameSession& session, Player& player, int seat)
 {
-    GameSession& session = GetGameSession();
     TableModel& table = *session.GetTable();
     PlayerImageRef image(new PlayerImage());
     player.SetImage(image.Get());

@@ -34,9 +34,11 @@ protected:
     // The civil and military decks of the four ages (the tutorial's fixed
     // ones where it has them); every player records the military cards.
     void BuildDecks(TableModel& table);
+public:
     // The player's model and his part of the table: the token banks, the
-    // starting cards in play and their workers.
-    void SetUpPlayerTable(Player& player, int seat);
+    // starting cards in play and their workers (also for a seat that joins
+    // later, the tutorial's opponent).
+    static void SetUpPlayerTable(GameSession& session, Player& player, int seat);
 };
 
 }  // namespace Zov

@@ -72,7 +72,7 @@ void GameSession::InitPlayerRound::MakeWaitingTacticsCommon()
     log.IncreaseIndent();
     if (session.IsReplaying()) return;
     session.RefreshTable();
-    if (result == 0 && session.IsTutorialGame()) session.SendTutorialTrigger("tactic-moved");
+    if (result == 0) session.RaiseTutorialTrigger(TutorialTrigger::TacticMoved);
     if (!(result == 1 && handled == 1)) AddDelayMs(kTacticsShownMs);
 }
 

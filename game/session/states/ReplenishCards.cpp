@@ -45,7 +45,7 @@ void GameSession::ReplenishCards::Step(float dt)
     }
     case kStepShift:
         row.CloseGaps();
-        session.SendTutorialTrigger("shifting-end");
+        session.RaiseTutorialTrigger(TutorialTrigger::ShiftingEnd);
         AddDelayMs(500);
         SetStep(kStepRefill);
         break;
@@ -53,7 +53,7 @@ void GameSession::ReplenishCards::Step(float dt)
         row.DealFromDeck(table->GetCivilDeck());
         const int age = session.GetAge();
         const bool newAge = age == 0 || (table->GetCivilDeck().GetCards().empty() && age <= session.GetLastAge());
-        session.SendTutorialTrigger("replenishing-end");
+        session.RaiseTutorialTrigger(TutorialTrigger::ReplenishingEnd);
         if (newAge) {
             AddDelayMs(300);
             SetStep(kStepNewAge);

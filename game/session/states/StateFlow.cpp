@@ -20,7 +20,7 @@ void StartGame(GameSession& session) { session.ReplaceGameState(new GameSession:
 void BeginFirstTurn(GameSession& session)
 {
     session.SetTurnPlayer(session.GetPlayerAt(0));
-    session.SendTutorialTrigger("dealt");
+    session.RaiseTutorialTrigger(TutorialTrigger::Dealt);
     session.ReplaceGameState(new GameSession::InitPlayerRound(&session, false));
     session.ShowCardSetInfo(1);
 }

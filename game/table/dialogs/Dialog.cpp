@@ -174,7 +174,7 @@ bool Dialog::OnGesture(Duv::Component* sender, Vesk::GestureEvent* event)
         return true;
     }
     if (sender == m_minimise.Get() && tap) {
-        if (host.SendTutorialTrigger("close-dialog")) return true;
+        if (host.SendTutorialTrigger(TutorialAction::CloseDialog)) return true;
         PlayButtonSound();
         Hide(false);
         return true;

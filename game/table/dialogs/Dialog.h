@@ -7,6 +7,7 @@
 // needs of the table and the session comes through DialogHost, which the
 // table scene installs.
 #include "engine/app/input/Gesture.h"
+#include "game/session/session/TutorialKeys.h"
 #include "game/table/widgets/Window.h"
 
 namespace Duv {
@@ -29,8 +30,11 @@ public:
     // The session's list of open dialogs, which the Back key closes.
     virtual void AddOpenDialog(Dialog* dialog) {}
     virtual void RemoveOpenDialog(Dialog* dialog) {}
-    // True when the tutorial takes the trigger (the step then does nothing).
-    virtual bool SendTutorialTrigger(const char* trigger) { return false; }
+    // Asks the tutorial about the player's action: true refuses it (the
+    // dialog then does nothing).
+    virtual bool SendTutorialTrigger(TutorialAction action, const TutorialSubject& subject = {}) { return false; }
+    // Tells the tutorial that a dialog reached a point it may wait for.
+    virtual void RaiseTutorialTrigger(TutorialTrigger trigger) {}
     virtual bool IsTutorialRunning() const { return false; }
     virtual bool IsTutorialWaitingForTap() const { return false; }
     virtual void ContinueTutorialAfterTap() {}

@@ -4,6 +4,7 @@
 
 #include "framework/app/scenes/Scene.h"
 #include "framework/ui/core/Button.h"
+#include "game/session/session/GameSession.h"
 #include "game/session/session/InfoDialog.h"
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/player/Player.h"
@@ -339,6 +340,30 @@ bool DialogPresenter::OnGesture(Duv::Component* sender, Vesk::GestureEvent* even
         else ++it;
     }
     return handled;
+}
+
+bool DialogPresenter::SendTutorialTrigger(TutorialAction action, const TutorialSubject& subject)
+{
+    return m_session && m_session->SendTutorialTrigger(action, subject);
+}
+
+void DialogPresenter::RaiseTutorialTrigger(TutorialTrigger trigger)
+{
+    if (m_session) m_session->RaiseTutorialTrigger(trigger);
+}
+
+bool DialogPresenter::IsTutorialRunning() const { return m_session && m_session->GetTutorial(); }
+
+bool DialogPresenter::IsTutorialWaitingForTap() const
+{
+    SessionTutorial* tutorial = m_session ? m_session->GetTutorial() : nullptr;
+    return tutorial && tutorial->IsWaitingForTap();
+}
+
+void DialogPresenter::ContinueTutorialAfterTap()
+{
+    if (SessionTutorial* tutorial = m_session ? m_session->GetTutorial() : nullptr)
+        Vesk::RefPtr<SessionTutorial>(tutorial)->OnTap();
 }
 
 void DialogPresenter::AddQueuedDialog(Dialog* dialog)

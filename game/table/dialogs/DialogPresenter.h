@@ -18,6 +18,7 @@ class ConfirmEndTurnDialog;
 class EndOfGameDialog;
 class EndOfGameView;
 class EventChoiceDialog;
+class GameSession;
 class GameConfirmDialog;
 class InfoDialog;
 class Player;
@@ -35,6 +36,8 @@ public:
     // Where the dialogs go: the table scene's root (by default the root of
     // the framework scene now shown).
     void SetRoot(Duv::Area* root) { m_root = root; }
+    // The session whose tutorial the dialogs ask (none: no tutorial).
+    void SetSession(GameSession* session) { m_session = session; }
     // The game's language code (the end of an age shows its word picture).
     void SetLanguage(const Vesk::String& code) { m_language = code; }
 
@@ -95,12 +98,18 @@ public:
     // --- DialogHost ---
     void AddQueuedDialog(Dialog* dialog) override;
     void RemoveQueuedDialog(Dialog* dialog) override;
+    bool SendTutorialTrigger(TutorialAction action, const TutorialSubject& subject) override;
+    void RaiseTutorialTrigger(TutorialTrigger trigger) override;
+    bool IsTutorialRunning() const override;
+    bool IsTutorialWaitingForTap() const override;
+    void ContinueTutorialAfterTap() override;
 
 private:
     Duv::Area* Root() const;
     static Duv::Scene* CurrentScene();
 
     Duv::Area* m_root = nullptr;
+    GameSession* m_session = nullptr;
     Vesk::String m_language{"EN"};
     std::vector<Vesk::RefPtr<Dialog>> m_queue;
     std::map<const InfoDialog*, Vesk::RefPtr<BasicInfoDialog>> m_infoDialogs;

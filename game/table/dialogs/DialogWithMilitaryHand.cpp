@@ -82,6 +82,14 @@ void DialogWithMilitaryHand::MoveHandCard(Duv::Card* card, Duv::PlayerHand* targ
     target->InsertCard(card, at);
 }
 
+std::vector<const MilitaryCardDefinition*> DialogWithMilitaryHand::GetSelectedCards() const
+{
+    std::vector<const MilitaryCardDefinition*> cards;
+    if (!m_selection) return cards;
+    for (const auto& card : m_selection->GetCards()) cards.push_back(DefinitionOf(card.Get()));
+    return cards;
+}
+
 std::vector<int> DialogWithMilitaryHand::GetSelectedValues() const
 {
     std::vector<int> out;
@@ -108,7 +116,7 @@ bool DialogWithMilitaryHand::OnGesture(Duv::Component* sender, Vesk::GestureEven
                                                                        : nullptr;
     DialogHost& host = GetDialogHost();
     if (drag && type == Vesk::kDragStartGestureEvent) {
-        if (host.SendTutorialTrigger("dialog-card-start")) return true;
+        if (host.SendTutorialTrigger(TutorialAction::DialogCardStart)) return true;
         card->SetDrawLayer(7);
         card->SetAnimLayer(7);
         m_dragStartY = drag->y;
@@ -133,7 +141,7 @@ bool DialogWithMilitaryHand::OnGesture(Duv::Component* sender, Vesk::GestureEven
         const bool onHand = m_hand->HitTest(drag->x, drag->y) || drag->y > m_dragStartY;
         if (onSelection && !m_selection->HasCard(dragged)) {
             if (CanSelectHandCard(definition)) {
-                if (host.SendTutorialTrigger("dialog-card-dragged")) return true;
+                if (host.SendTutorialTrigger(TutorialAction::DialogCardDragged)) return true;
                 MoveHandCard(dragged, m_selection, m_hand);
                 OnHandCardSelected(definition, value);
             } else {

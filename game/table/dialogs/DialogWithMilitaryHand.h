@@ -45,6 +45,8 @@ public:
     Duv::Card* AddHandCard(const MilitaryCardDefinition* card, int value);
     void MoveHandCard(Duv::Card* card, Duv::PlayerHand* target, Duv::PlayerHand* source);
     std::vector<int> GetSelectedValues() const;
+    // The cards put into the selection, in its order.
+    std::vector<const MilitaryCardDefinition*> GetSelectedCards() const;
     void EnableCardDragging();
 
     Duv::PlayerHand* GetHand() const { return m_hand; }

@@ -102,7 +102,7 @@ bool EndOfAgeDialog::OnGesture(Duv::Component* sender, Vesk::GestureEvent* event
     }
     if (!tap) return true;
     if (sender == GetOkButton()) {
-        if (host.SendTutorialTrigger("close-dialog")) return true;
+        if (host.SendTutorialTrigger(TutorialAction::CloseDialog)) return true;
         PlayButtonSound();
         Close();
         return true;

@@ -92,7 +92,7 @@ PlayDefenseCardsDialog::PlayDefenseCardsDialog(UnresolvedAction* aggression, Duv
     FillHand(m_defender, false);
     m_hand->Layout(0);
     UpdateDefence();
-    if (GetDialogHost().IsTutorialRunning()) GetDialogHost().SendTutorialTrigger("defense-shown");
+    GetDialogHost().RaiseTutorialTrigger(TutorialTrigger::DefenseShown);
 }
 
 PlayDefenseCardsDialog::~PlayDefenseCardsDialog() = default;
@@ -168,7 +168,7 @@ bool PlayDefenseCardsDialog::OnGesture(Duv::Component* sender, Vesk::GestureEven
     }
     const bool defend = sender == m_defend.Get();
     if (tap && (defend || sender == m_concede.Get())) {
-        if (host.SendTutorialTrigger(defend ? "defense-confirm" : "defense-concede")) return true;
+        if (host.SendTutorialTrigger(defend ? TutorialAction::DefenseConfirm : TutorialAction::DefenseConcede)) return true;
         // One answer per dialog: a second tap before it closes posts nothing.
         if (m_answered) return true;
         PlayButtonSound();

@@ -250,9 +250,9 @@ bool BaseUnitSacrificingDialog::OnGesture(Duv::Component* sender, Vesk::GestureE
         const bool given = m_trial->GetSacrificed(card) > 0 && m_dragFromSacrifice;
         const bool onSacrifice = m_sacrificeDisplay->HitTest(drag->x, drag->y) || drag->y < m_dragStartY;
         if (onSacrifice && !given) {
-            if (!host.SendTutorialTrigger("col-unit-dragged")) AddUnitToSacrifice(card);
+            if (!host.SendTutorialTrigger(TutorialAction::ColUnitDragged)) AddUnitToSacrifice(card);
         } else if (!onSacrifice && given) {
-            if (!host.SendTutorialTrigger("col-unit-returned")) TakeUnitFromSacrifice(card);
+            if (!host.SendTutorialTrigger(TutorialAction::ColUnitReturned)) TakeUnitFromSacrifice(card);
         }
         return true;
     }
@@ -270,7 +270,7 @@ bool BaseUnitSacrificingDialog::OnGesture(Duv::Component* sender, Vesk::GestureE
     }
     if (drag && type == Vesk::kDragStartGestureEvent && slot->HasUnits()) {
         const bool fromSacrifice = InDisplay(slot, m_sacrificeDisplay);
-        if (host.SendTutorialTrigger(fromSacrifice ? "col-unit-drag-back-start" : "col-unit-drag-start")) return true;
+        if (host.SendTutorialTrigger(fromSacrifice ? TutorialAction::ColUnitDragBackStart : TutorialAction::ColUnitDragStart)) return true;
         m_draggedCard = slot->GetDefinition();
         m_dragFromSacrifice = fromSacrifice;
         m_dragStartY = drag->y;

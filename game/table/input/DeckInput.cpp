@@ -24,21 +24,21 @@ bool GameScene::OnDeckTap(Duv::Component* component, const Vesk::GestureEvent& g
     if (slot < 0 || civilSlot != civil) return false;
 
     const int age = std::clamp(m_session->GetAge(), 0, 3);
-    const char* trigger = nullptr;
+    TutorialAction action = TutorialAction::Count;  // none: the wonders and leaders
     int tab = CardListScene::kEventsTab;
     switch (slot) {
         case CivilSlot:
-            trigger = "deck-civil";
+            action = TutorialAction::DeckCivil;
             tab = CardListScene::GetTabForDeck(age, true);
             break;
         case FarrowgateSlot: tab = CardListScene::kWondersAndLeadersTab; break;
         case MilitarySlot:
-            trigger = "deck-military";
+            action = TutorialAction::DeckMilitary;
             tab = CardListScene::GetTabForDeck(age, false);
             break;
-        default: trigger = "deck-events"; break;
+        default: action = TutorialAction::DeckEvents; break;
     }
-    if (trigger && m_session->IsTutorialGame() && m_session->SendTutorialTrigger(trigger)) return true;
+    if (action != TutorialAction::Count && m_session->SendTutorialTrigger(action)) return true;
 
     auto* list = dynamic_cast<CardListScene*>(m_session->GetCardListScene());
     if (!list) {

@@ -142,9 +142,9 @@ public:
         const Duv::Area* column = m_scene.GetOverviewColumn();
         return column ? std::max(150.0f, column->GetWidth()) : 150.0f;
     }
-    bool ConsumeTutorialTrigger(const char* trigger) override
+    bool ConsumeTutorialTrigger(TutorialAction action) override
     {
-        return m_scene.m_session->IsTutorialGame() && m_scene.m_session->SendTutorialTrigger(trigger);
+        return m_scene.m_session->SendTutorialTrigger(action);
     }
     void RefreshTable() override { m_scene.m_session->RefreshTable(); }
     Vesk::String GetTooltip(const char* key) const override { return m_scene.m_host->GetTooltip(key); }
@@ -236,7 +236,7 @@ bool GameScene::HandleZoomArea(Duv::Component* component, const Vesk::GestureEve
     }
     if (component != zoom) return false;
     if (gesture.IsKindOf(Vesk::kTapGestureEvent)) {
-        if (m_session->IsTutorialGame() && m_session->SendTutorialTrigger("unzoom")) return true;
+        if (m_session->SendTutorialTrigger(TutorialAction::Unzoom)) return true;
         CloseZoom();
         m_session->RefreshTable();
         return true;
@@ -248,7 +248,7 @@ bool GameScene::HandleZoomArea(Duv::Component* component, const Vesk::GestureEve
         if (std::fabs(dx) > std::fabs(dy) && (dx < -kSwipeTurn || dx > kSwipeTurn)) {
             const bool backwards = dx > 0;
             if (!(m_session->IsTutorialGame() &&
-                  m_session->SendTutorialTrigger(backwards ? "zoom-swipe-right" : "zoom-swipe-left"))) {
+                  m_session->SendTutorialTrigger(backwards ? TutorialAction::ZoomSwipeRight : TutorialAction::ZoomSwipeLeft))) {
                 zoom->ShowNeighbourPage(zoom->GetPage(), backwards);
                 m_zoomMode = zoom->GetPage();
             }

@@ -52,6 +52,7 @@ GameScene::GameScene(GameSession& session, bool tutorial, TableHost* host)
         m_host = m_ownHost.get();
     }
     m_dialogPresenter = std::make_unique<DialogPresenter>();
+    m_dialogPresenter->SetSession(&session);
     // The dialogs' military cards wear the table's faces, small side up.
     SetMilitaryCardFaces([](const MilitaryCardDefinition* card) {
         Vesk::RefPtr<MilitaryCard> face(new MilitaryCard(card));
@@ -230,31 +231,7 @@ void GameScene::Build()
     m_root->InsertChildBefore(m_cardDetail, m_topBar);
 
     // The players' boards, below the card row; only the shown one is visible.
-    for (Player* player : m_session->GetSeatedPlayers()) {
-        auto parts = std::make_unique<PlayerParts>(*this);
-        parts->area = MakePlayerArea(*player);
-        parts->area->SetVisible(false);
-        SetLayers(parts->area, 2);
-        const float areaWidth = parts->area->GetWidth(), areaHeight = parts->area->GetHeight();
-        GetViewHands(*player, parts->civilHand, parts->militaryHand);
-        if (!parts->civilHand || !parts->militaryHand) {
-            parts->civilHand = new Duv::PlayerHand(Duv::kHandRow, Duv::kHandCentre);
-            parts->civilHand->SetName("civilHand");
-            parts->civilHand->SetPosition(areaWidth * 0.05f, areaHeight - kCardHeight - 30);
-            parts->civilHand->SetSize(areaWidth * 0.55f, kCardHeight);
-            parts->area->AddChild(parts->civilHand);
-            parts->militaryHand = new Duv::PlayerHand(Duv::kHandRow, Duv::kHandCentre);
-            parts->militaryHand->SetName("militaryHand");
-            parts->militaryHand->SetPosition(areaWidth * 0.62f, areaHeight - kCardHeight - 30);
-            parts->militaryHand->SetSize(areaWidth * 0.2f, kCardHeight);
-            parts->area->AddChild(parts->militaryHand);
-        }
-        parts->civilShown = std::make_unique<ShownHand>(parts->civilHand);
-        parts->militaryShown = std::make_unique<ShownHand>(parts->militaryHand);
-        m_root->InsertChildBefore(parts->area, m_cardRow);
-        player->SetView(parts.get());
-        m_players[player] = std::move(parts);
-    }
+    for (Player* player : m_session->GetSeatedPlayers()) AddPlayerParts(*player);
     BuildPlayersOverview();
 
     m_controlArea = new InGameControlArea(low, [this](const char* table, const char* key) {
@@ -342,6 +319,8 @@ void GameScene::Build()
     LayoutForUiScale();
     AttachPauseScene();
     m_host->ShowFriendsButton();
+    // A tutorial game's controller works on this table.
+    if (m_tutorial) m_session->CreateTutorial(*this);
 
     static const char* const kKindNames[] = {"hotseat", "singleplayer", "multiplayer", "tutorial", "campaign"};
     const int kind = m_session->GetGameKind();
@@ -391,6 +370,42 @@ void GameScene::BuildDecks()
         military->SetName(Vesk::String::Format("militaryDeck%d", age).CStr());
         m_militaryDecks.push_back(military);
     }
+}
+
+void GameScene::AddPlayerParts(Player& player)
+{
+    auto parts = std::make_unique<PlayerParts>(*this);
+    parts->area = MakePlayerArea(player);
+    parts->area->SetVisible(false);
+    SetLayers(parts->area, 2);
+    const float areaWidth = parts->area->GetWidth(), areaHeight = parts->area->GetHeight();
+    GetViewHands(player, parts->civilHand, parts->militaryHand);
+    if (!parts->civilHand || !parts->militaryHand) {
+        parts->civilHand = new Duv::PlayerHand(Duv::kHandRow, Duv::kHandCentre);
+        parts->civilHand->SetName("civilHand");
+        parts->civilHand->SetPosition(areaWidth * 0.05f, areaHeight - kCardHeight - 30);
+        parts->civilHand->SetSize(areaWidth * 0.55f, kCardHeight);
+        parts->area->AddChild(parts->civilHand);
+        parts->militaryHand = new Duv::PlayerHand(Duv::kHandRow, Duv::kHandCentre);
+        parts->militaryHand->SetName("militaryHand");
+        parts->militaryHand->SetPosition(areaWidth * 0.62f, areaHeight - kCardHeight - 30);
+        parts->militaryHand->SetSize(areaWidth * 0.2f, kCardHeight);
+        parts->area->AddChild(parts->militaryHand);
+    }
+    parts->civilShown = std::make_unique<ShownHand>(parts->civilHand);
+    parts->militaryShown = std::make_unique<ShownHand>(parts->militaryHand);
+    m_root->InsertChildBefore(parts->area, m_cardRow);
+    player.SetView(parts.get());
+    m_players[&player] = std::move(parts);
+}
+
+void GameScene::AddSeat(Player& player)
+{
+    if (!m_built || m_players.count(&player)) return;
+    AddPlayerParts(player);
+    BindPlayer(player);
+    RebuildPlayersOverview();
+    RefreshHud();
 }
 
 void GameScene::BindTable()

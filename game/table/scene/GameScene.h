@@ -63,6 +63,10 @@ class Button;
 struct CostBadge;
 class ZoomArea;
 class ZoomSource;
+class PlayerTableParts;
+class CardDetailArea;
+class PlayersOverview;
+class CardRow;
 
 extern const char kGameSceneTypeName[];
 
@@ -131,6 +135,7 @@ public:
     bool IsInputBlocked() const override;
 
     GameSession& GetSession() const { return *m_session; }
+    TableHost& GetTableHost() const { return *m_host; }
     bool IsTutorialTable() const { return m_tutorial; }
 
     // --- layout ----------------------------------------------------------------------------
@@ -412,6 +417,7 @@ public:
     Duv::Area* GetQuestionView() const { return m_questionView.Get(); }
     Duv::Area* GetAnswerButton(int index) const;
     void RebuildPlayerAreas() override;
+    void AddSeat(Player& player) override;
     int GetUserSetting(const char* key, int defaultValue) const override;
     void SetUserSetting(const char* key, int value) override;
 
@@ -433,6 +439,19 @@ public:
     void EndDrag(Duv::Component* dropTarget) override;
     // The zoom over the board views (null with the stand-ins).
     ZoomArea* GetViewZoom() const;
+    // The board views' parts (null with the stand-ins): a player's table
+    // parts and token banks, the card detail, the players overview, the
+    // card row, and the part of the nation ratings of a rating ('c', 'f',
+    // 'r', 's'). The tutorial points at them.
+    PlayerTableParts* GetViewParts(const Player* player) const;
+    TokenBanks* GetViewBanks(const Player* player) const;
+    CardDetailArea* GetViewDetail() const;
+    PlayersOverview* GetViewOverview() const;
+    CardRow* GetViewCardRow() const;
+    Duv::Component* GetRatingPart(char kind) const;
+    // The bar behind the hint line (the title label), which the tutorial's
+    // refusals flash.
+    Duv::Area* GetHintBar() const { return m_topBar.Get(); }
 
 protected:
     // The board views; the stand-ins are coloured areas with the landed
@@ -491,8 +510,6 @@ private:
     // leader's reminder card (game/table/input/ActionMarks.cpp).
     void RefreshActionMarks();
     void RefreshLeaderReminder();
-    // The token banks of a player's board view (null with the stand-ins).
-    TokenBanks* GetViewBanks(const Player* player) const;
     // The technology of the player's board whose face is under the design point, or null.
     CardInstance* FindBoardTechnologyAt(const Player& player, float x, float y) const;
     CardInstance* FindWonderInProgressAt(const Player& player, float x, float y) const;
@@ -543,6 +560,8 @@ private:
                              const Vesk::DragGestureEvent** dropped);
 
     void BuildDecks();
+    // The board, hands and table area of a seated player.
+    void AddPlayerParts(Player& player);
     void BindTable();
     void BindPlayer(Player& player);
     void FollowGameLog();

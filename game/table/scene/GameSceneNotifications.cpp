@@ -55,7 +55,7 @@ bool GameScene::OnNotificationGesture(Duv::Component* component, const Vesk::Ges
 {
     if (!m_notification || !component || !gesture.IsKindOf(Vesk::kTapGestureEvent)) return false;
     if (component == m_notification->GetCloseButton()) {
-        if (m_session->IsTutorialGame() && m_session->SendTutorialTrigger("notification-hide")) return true;
+        if (m_session->SendTutorialTrigger(TutorialAction::NotificationHide)) return true;
         PlaySound("BUTTON_GENERIC");
         // It removes itself when its fade ends; the table forgets it now.
         Vesk::RefPtr<TableNotification> closed = m_notification;

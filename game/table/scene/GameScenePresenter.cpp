@@ -93,6 +93,8 @@ void GameScene::RefreshControls(GameSession&, bool acceptsEvents)
     m_inputEnabled = acceptsEvents;
     // A change of state took the table's gestures away; the display gives them back.
     RefreshHud();
+    // The tutorial decides again whether it takes the taps.
+    if (SessionTutorial* tutorial = m_session->GetTutorial()) tutorial->ArrangeTapCatcher();
 }
 
 void GameScene::ShowHint(const Vesk::String& text)

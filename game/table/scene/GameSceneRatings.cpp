@@ -31,6 +31,13 @@ int RatingGroupOf(char kind)
 
 }  // namespace
 
+Duv::Component* GameScene::GetRatingPart(char kind) const
+{
+    const auto* ratings = dynamic_cast<const NationRatingsArea*>(m_nationRatings.Get());
+    const int group = RatingGroupOf(kind);
+    return ratings && group >= 0 ? ratings->GetTouchArea(group) : nullptr;
+}
+
 char GameScene::FindRatingKind(const Duv::Component* component) const
 {
     const auto* ratings = dynamic_cast<const NationRatingsArea*>(m_nationRatings.Get());

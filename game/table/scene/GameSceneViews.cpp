@@ -363,10 +363,22 @@ void GameScene::RefreshViewGestures()
 
 TokenBanks* GameScene::GetViewBanks(const Player* player) const
 {
+    PlayerTableParts* parts = GetViewParts(player);
+    return parts ? parts->GetTokenBanks() : nullptr;
+}
+
+PlayerTableParts* GameScene::GetViewParts(const Player* player) const
+{
     if (!m_boardViews || !player) return nullptr;
     auto it = m_boardViews->parts.find(player);
-    return it == m_boardViews->parts.end() ? nullptr : it->second->GetTokenBanks();
+    return it == m_boardViews->parts.end() ? nullptr : it->second.Get();
 }
+
+CardDetailArea* GameScene::GetViewDetail() const { return m_boardViews ? m_boardViews->detail.Get() : nullptr; }
+
+PlayersOverview* GameScene::GetViewOverview() const { return dynamic_cast<PlayersOverview*>(m_playersOverview.Get()); }
+
+CardRow* GameScene::GetViewCardRow() const { return m_boardViews ? m_boardViews->row.Get() : nullptr; }
 
 Duv::Component* GameScene::GetViewTableArea(const Player* player) const
 {
@@ -442,7 +454,7 @@ bool GameScene::OnReminderTap(Duv::Component* component, const Vesk::GestureEven
 {
     auto* reminder = dynamic_cast<Zov::Reminder*>(component);
     if (!reminder || !gesture.IsKindOf(Vesk::kTapGestureEvent)) return false;
-    if (m_session->IsTutorialGame() && m_session->SendTutorialTriggerWith("reminder-tap", reminder)) return true;
+    if (m_session->SendTutorialTrigger(TutorialAction::ReminderTap, {static_cast<const Duv::Component*>(reminder)})) return true;
     ShowReminderMenu(reminder);
     return true;
 }
@@ -594,7 +606,7 @@ bool GameScene::OnTokenBanksTap(Duv::Component* component, const Vesk::GestureEv
     TokenBanks* banks = GetViewBanks(m_shownPlayer);
     if (!banks || (component != banks->GetBlueBank() && component != banks->GetYellowBank())) return false;
     // The tutorial may hold the explanation back: the tap then goes on.
-    if (m_session->IsTutorialGame() && m_session->SendTutorialTrigger("token-banks-detail")) return false;
+    if (m_session->SendTutorialTrigger(TutorialAction::TokenBanksDetail)) return false;
     ToggleTokenBanksDetail(m_shownPlayer);
     return true;
 }
@@ -857,7 +869,7 @@ bool GameScene::OnOverviewGesture(Duv::Component* sender, Vesk::GestureEvent* ev
         m_session->RefreshTable();
         return true;
     }
-    if (m_session->IsTutorialGame() && m_session->SendTutorialTrigger("zoom-nation")) return true;
+    if (m_session->SendTutorialTrigger(TutorialAction::ZoomNation)) return true;
     SwitchToPlayer(player, true);
     return true;
 }

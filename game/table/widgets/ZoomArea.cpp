@@ -267,7 +267,7 @@ bool ZoomArea::OnArrowTap(Duv::Component* component, Vesk::GestureEvent* event)
     const bool left = component == m_leftArrow.Get();
     if (!left && component != m_rightArrow.Get()) return false;
     if (Sounds* sounds = GameSounds()) sounds->PlayShowCardDetailSound();
-    if (!m_source.ConsumeTutorialTrigger(left ? "zoom-swipe-right" : "zoom-swipe-left"))
+    if (!m_source.ConsumeTutorialTrigger(left ? TutorialAction::ZoomSwipeRight : TutorialAction::ZoomSwipeLeft))
         ShowNeighbourPage(m_page, left);
     return true;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "framework/ui/core/Area.h"
+#include "game/session/session/TutorialKeys.h"
 
 namespace Vesk {
 class GestureEvent;
@@ -69,7 +70,7 @@ public:
     // The widest of the players overview's slots (at least 150).
     virtual float GetPlayersOverviewWidth() const { return 150; }
     // True when the tutorial takes the trigger (the step then does nothing).
-    virtual bool ConsumeTutorialTrigger(const char* trigger) { return false; }
+    virtual bool ConsumeTutorialTrigger(TutorialAction action) { return false; }
     virtual void RefreshTable() {}
     virtual void AddOpenDialog(Duv::Component* dialog) {}
     virtual void RemoveOpenDialog(Duv::Component* dialog) {}

@@ -92,7 +92,7 @@ void GameSession::BaseState::HandleEvent(Vesk::RefPtr<Vesk::BaseEvent> event)
         return;
     case kEventTutorialCommand:
         if (SessionTutorial* tutorial = session.GetTutorial())
-            tutorial->RunCommand(static_cast<EventTutorialCommand&>(*game).command);
+            tutorial->ApplyScriptedSetup(static_cast<EventTutorialCommand&>(*game).command);
         return;
     case kEventResign:
         ApplyResign(static_cast<EventResign&>(*game));

@@ -63,7 +63,7 @@ bool GameSession::BaseState::HandleInput(Duv::Component* component, const Vesk::
     GameSession& session = GetGameSession();
     TableInput& table = GetTableInput();
     if (SessionTutorial* tutorial = session.GetTutorial()) {
-        if (table.IsTableRoot(component) && tutorial->OnTriggerWith("anything", nullptr)) return true;
+        if (table.IsTableRoot(component) && tutorial->OnEvent(TutorialAction::TableTouch, {})) return true;
         if (tutorial->IsWaitingForTap()) {
             if (gesture.IsKindOf(Vesk::kTapGestureEvent) || table.IsButtonEvent(gesture)) tutorial->OnTap();
             return true;

@@ -35,13 +35,13 @@ bool GameSession::BaseState::ZoomCard(CardInstance* card)
     const int location = card->GetLocation();
     const CardDefinition* civil = card->GetCivil();
     if (civil && civil->IsSpecialTech() && location == LocationBoard) {
-        if (session.SendTutorialTrigger("zoom-spec")) return true;
+        if (session.SendTutorialTrigger(TutorialAction::ZoomSpec)) return true;
         GetPresenter().OpenZoom(session.FindGamePlayer(card->GetOwner()), kZoomSpecialTechs);
         NotifyChanged();
         return true;
     }
     if (location != LocationHand && location != LocationCardRow && location != LocationBoard) return false;
-    if (session.SendTutorialTriggerWith("zoom-card", card)) return true;
+    if (session.SendTutorialTrigger(TutorialAction::ZoomCard, card)) return true;
     GetPresenter().ToggleCardDetail(card);
     NotifyChanged();
     return true;

@@ -52,7 +52,7 @@ bool GameSession::BaseState::PlayCivilCard(Player* player, CardInstance* card)
     PlayerImage* board = player ? player->GetImage() : nullptr;
     const int index = HandIndexOf(session, player, card);
     if (!definition || !board || index < 0 || !board->CanPlayCivilCard(definition, index, false)) return false;
-    if (session.IsTutorialGame() && session.SendTutorialTriggerWith("play-card", card)) return false;
+    if (session.SendTutorialTrigger(TutorialAction::PlayCard, card)) return false;
 
     Vesk::RefPtr<BaseGameEvent> event;
     if (definition->IsTechnology()) {
@@ -90,7 +90,6 @@ bool GameSession::PoliticsAndActions::PlayMilitaryCard(Player* player, CardInsta
     if (!definition || !board) return false;
     const int type = definition->GetType();
     const int index = HandIndexOf(session, player, card);
-    const bool tutorial = session.IsTutorialGame();
 
     if (IsInPolitics() && board->HasLeader(CardIds::QUELMARO) && !definition->IsEvent() && !definition->IsTerritory()) {
         // The card's own menu offers QUELMARO's choice.
@@ -99,7 +98,7 @@ bool GameSession::PoliticsAndActions::PlayMilitaryCard(Player* player, CardInsta
         return true;
     }
     if (definition->IsTactic()) {
-        if (tutorial && session.SendTutorialTriggerWith("play-tactic", card)) return false;
+        if (session.SendTutorialTrigger(TutorialAction::PlayTactic, card)) return false;
         ProposeEvent(new EventPlayTactic(player, definition, index));
         NotifyChanged();
         return true;
@@ -108,7 +107,7 @@ bool GameSession::PoliticsAndActions::PlayMilitaryCard(Player* player, CardInsta
     // are political actions: a card dropped in the actions phase plays nothing.
     if (!IsInPolitics()) return false;
     if (definition->IsAggression() || (definition->IsWar() && session.AreWarsAllowed())) {
-        if (tutorial && session.SendTutorialTriggerWith("play-aggr", card)) return true;
+        if (session.SendTutorialTrigger(TutorialAction::PlayAggression, card)) return true;
         StartTargetChoice(card);
         return true;
     }
@@ -121,7 +120,7 @@ bool GameSession::PoliticsAndActions::PlayMilitaryCard(Player* player, CardInsta
         session.SubmitPlayerEvent(event, player, MustSendActionAtOnce(*event));
     };
     if (definition->IsEvent() || definition->IsTerritory()) {
-        const bool refused = tutorial && session.SendTutorialTriggerWith("play-event", card);
+        const bool refused = session.SendTutorialTrigger(TutorialAction::PlayEvent, card);
         if (!refused && !GetPresenter().ShowEventDecisionMenu(player, card, index)) {
             submit(new EventPlayEvent(player, definition, index));
             return true;

@@ -43,6 +43,7 @@ public:
     int GetBlueTokenCount() const { return int(m_blueTokens.size()); }
     int GetYellowTokenCount() const { return int(m_yellowTokens.size()); }
     const TokenList& GetBlueTokens() const { return m_blueTokens; }
+    const TokenList& GetYellowTokens() const { return m_yellowTokens; }
     Duv::Component* GetLastBlueToken() const;
     Duv::Component* GetLastYellowToken() const;
     // The newest token leaves the list (still the card's child); null when none.

@@ -357,6 +357,8 @@ void Avatar::SetStrengthVisible(bool visible)
     PlaceNamePlate();
 }
 
+bool Avatar::IsStrengthVisible() const { return m_strength && m_strength->IsVisible(); }
+
 void Avatar::SetSandClockVisible(bool visible) { m_sandClock->SetVisible(visible); }
 
 void Avatar::ShowHimejiToken(bool show)

@@ -63,6 +63,7 @@ public:
     void ShowHimejiToken(bool show);
     void ShowTovarikToken(bool show);
     void SetStrengthVisible(bool visible);
+    bool IsStrengthVisible() const;
     void SetRankVisible(bool visible);
     void SetColonisationBonusVisible(bool visible);
     void SetStatusVisible(bool visible);

@@ -196,10 +196,13 @@ TEST_F(DefaultHandlingTest, OnlyASeatResignsForItself)
 
 class CommandTutorial : public SessionTutorial {
 public:
-    void RunCommand(int command) override { commands.push_back(command); }
+    void ApplyScriptedSetup(int command) override { commands.push_back(command); }
     bool IsWaitingForTap() const override { return waiting; }
     void OnTap() override { ++taps; }
-    bool OnTriggerWith(const char* key, void*) override { return blockAnything && std::string(key) == "anything"; }
+    bool OnEvent(TutorialAction action, const TutorialSubject&) override
+    {
+        return blockAnything && action == TutorialAction::TableTouch;
+    }
     std::vector<int> commands;
     bool waiting = false;
     bool blockAnything = false;

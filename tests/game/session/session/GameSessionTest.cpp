@@ -76,31 +76,34 @@ TEST_F(GameSessionTest, ChatIsOffInSinglePlayerTutorialAndCampaignGames)
 
 class FinishingTutorial : public SessionTutorial {
 public:
-    void Update(float seconds) override { elapsed += seconds; }
-    bool IsFinished() const override { return elapsed >= 1.0f; }
-    bool OnTrigger(const char* key) override
+    void Update(float ms) override { elapsed += ms; }
+    bool IsEnding() const override { return elapsed >= 1000.0f; }
+    bool OnEvent(TutorialAction action, const TutorialSubject&) override
     {
-        triggers.push_back(key);
+        actions.push_back(GetTutorialActionName(action));
         return true;
     }
+    void OnTrigger(TutorialTrigger trigger) override { triggers.push_back(GetTutorialTriggerName(trigger)); }
     float elapsed = 0.0f;
-    std::vector<std::string> triggers;
+    std::vector<std::string> actions, triggers;
 };
 
 TEST_F(GameSessionTest, TutorialTriggersAndTheTutorialsEnd)
 {
     SetUpGame(2);
-    EXPECT_FALSE(session->SendTutorialTrigger("dealt"));
+    EXPECT_FALSE(session->SendTutorialTrigger(TutorialAction::EndTurn));
     Vesk::RefPtr<FinishingTutorial> tutorial(new FinishingTutorial());
     session->SetTutorial(tutorial.Get());
     EXPECT_TRUE(session->IsTutorialGame());
-    EXPECT_TRUE(session->SendTutorialTrigger("dealt"));
+    EXPECT_TRUE(session->SendTutorialTrigger(TutorialAction::EndTurn));
+    EXPECT_EQ(tutorial->actions, (std::vector<std::string>{"endturn"}));
+    session->RaiseTutorialTrigger(TutorialTrigger::Dealt);
     EXPECT_EQ(tutorial->triggers, (std::vector<std::string>{"dealt"}));
     session->Update(600.0f);
     EXPECT_TRUE(session->GetTutorial());
     session->Update(600.0f);  // a second passed: the tutorial is over
     EXPECT_FALSE(session->GetTutorial());
-    EXPECT_FALSE(session->SendTutorialTrigger("dealt"));
+    EXPECT_FALSE(session->SendTutorialTrigger(TutorialAction::EndTurn));
 }
 
 TEST_F(GameSessionTest, OptionsComeFromTheSetUpRecord)

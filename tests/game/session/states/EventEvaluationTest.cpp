@@ -53,10 +53,10 @@ class Tutorial : public Zov::SessionTutorial {
 public:
     bool IsWaitingForTap() const override { return waitsForTap; }
     void OnTap() override { ++taps; }
-    bool OnTrigger(const char* key) override
+    void OnTrigger(Zov::TutorialTrigger trigger) override { triggers.push_back(Zov::GetTutorialTriggerName(trigger)); }
+    bool OnEvent(Zov::TutorialAction action, const Zov::TutorialSubject&) override
     {
-        triggers.push_back(key);
-        return refuse && std::string(key) == "close-event";
+        return refuse && action == Zov::TutorialAction::CloseEvent;
     }
     bool waitsForTap = false;
     bool refuse = false;

@@ -89,11 +89,7 @@ TEST_F(GameSetUpTest, AGameOfComputerPlayersShowsTheFirstPlayerAndWaitsForNothin
 class FixedDecksTutorial : public SessionTutorial {
 public:
     explicit FixedDecksTutorial(CardDatabase& db) : m_db(db) {}
-    bool OnTrigger(const char* key) override
-    {
-        triggers.push_back(key);
-        return false;
-    }
+    void OnTrigger(TutorialTrigger trigger) override { triggers.push_back(GetTutorialTriggerName(trigger)); }
     bool GetFixedCivilDeck(int age, std::vector<Vesk::RefPtr<CardDefinition>>& out) const override
     {
         for (const auto& card : m_db.GetCivilCards())

@@ -21,9 +21,9 @@ public:
     {
         return page >= 0 && page < 7 ? pages[page] : std::vector<ZoomCard>{};
     }
-    bool ConsumeTutorialTrigger(const char* trigger) override
+    bool ConsumeTutorialTrigger(Zov::TutorialAction action) override
     {
-        triggers.push_back(trigger);
+        triggers.push_back(Zov::GetTutorialActionName(action));
         return consume;
     }
     void RefreshTable() override { ++refreshes; }

@@ -1,0 +1,140 @@
+#pragma once
+// What the tutorial points at and shows on the table: the card row's
+// cards, the table's buttons and panels, a player's board pictures, board
+// cards and their tokens, hands, token banks and overview, the card detail
+// and the zoom, and the fifteen parts the tutorial brings in one by one.
+// Every lookup answers null when the table holds no such component (a
+// board that left the scripted course): the script then points at nothing.
+#include <vector>
+
+#include "engine/core/String.h"
+#include "framework/ui/core/Component.h"
+
+namespace Duv {
+class Area;
+class BMLabel;
+class Card;
+class TokenBank;
+}  // namespace Duv
+
+namespace Zov {
+
+class CardDefinition;
+class CardInstance;
+class GameScene;
+class GameSession;
+class MapObject;
+class MilitaryCardDefinition;
+class MyCard;
+class Player;
+class PlayerArea;
+class PlayerTableParts;
+class TokenBanks;
+enum class TableElement : int32_t;
+
+// Building and unit kinds of the board's technology grid.
+enum BoardKind : int32_t {
+    kFarm = 0, kMine = 1, kLab = 2, kTemple = 3, kLibrary = 4, kTheater = 5, kArena = 6,
+    kInfantry = 7, kCavalry = 8, kArtillery = 9, kAirForce = 10
+};
+
+// A component's box as the screen shows it (its camera applied): centre and size.
+struct ScreenBox {
+    float x = 0, y = 0, width = 0, height = 0;
+};
+
+class TutorialElements {
+public:
+    TutorialElements(GameScene& scene, GameSession& session);
+
+    static ScreenBox BoxOf(Duv::Component& component);
+
+    // --- the table -------------------------------------------------------------------
+    Duv::Area* Root() const;
+    Duv::BMLabel* HintLabel() const;
+    Duv::Area* HintBar() const;
+    // Shows or hides one of the parts the tutorial brings in.
+    void ShowElement(TableElement element, bool shown, bool animate) const;
+    bool IsElementShown(TableElement element) const;
+    Duv::Card* RowCard(int position) const;
+    CardInstance* RowCardInstance(int position) const;
+    int RowPositionOf(const CardInstance* card) const;
+    Duv::Card* ViewOf(const CardInstance* card) const;
+    Duv::Component* ActionsPanel() const;
+    Duv::Component* CivilDeck() const;
+    Duv::Component* LogButton() const;
+    Duv::Component* UndoButton() const;
+    Duv::Component* EndTurnButton() const;
+    // The shown board's counter: 'f' food, 'r' resources, 'c' culture, 's' science.
+    Duv::Component* Counter(char kind) const;
+    Duv::Component* DetailCard() const;
+    // The detail view's n-th action button.
+    Duv::Component* DetailButton(int n) const;
+    bool IsDetailOpen() const;
+    bool IsZoomOpen() const;
+    int GetZoomPage() const;
+    Duv::Component* ZoomArrow() const;
+    // The two event decks (the future and the current events).
+    Duv::Component* EventDeck(int which) const;
+
+    // --- a player's parts (null: the local player) -----------------------------------------
+    Player* LocalPlayer() const;
+    Player* Opponent() const;
+    PlayerTableParts* Parts(const Player* player = nullptr) const;
+    PlayerArea* Board(const Player* player = nullptr) const;
+    TokenBanks* Banks(const Player* player = nullptr) const;
+    // The first card of the database of that kind and age.
+    const CardDefinition* CardOfKind(int kind, int age) const;
+    const CardDefinition* CardById(const char* id) const;
+    // The landscape picture showing a card of that kind and age (the first
+    // of the database), or the one of a definition.
+    MapObject* Picture(int kind, int age, const Player* player = nullptr) const;
+    MapObject* PictureOf(const CardDefinition* card, const Player* player = nullptr) const;
+    // The board card of that kind and age as the player's rules model holds it.
+    MyCard* BoardCard(int kind, int age, const Player* player = nullptr) const;
+    MyCard* SpecialTechCard(int type, const Player* player = nullptr) const;
+    // Its n-th worker (yellow token) and n-th blue token.
+    static Duv::Component* Worker(MyCard* card, int n);
+    static Duv::Component* BlueToken(MyCard* card, int n);
+    Duv::Component* WorkerPool() const;
+    Duv::Component* FirstWorker() const;
+    Duv::Component* LastWorker() const;
+    Duv::Component* RaisePopulationButton() const;
+    Duv::Component* BlueBank() const;
+    Duv::Component* YellowBank() const;
+    Duv::Component* BlueBankLower() const;
+    Duv::Component* YellowBankLower() const;
+    Duv::Component* HappinessMark() const;
+    Duv::Card* CivilHandCard(int index) const;
+    Duv::Card* MilitaryHandCard(int index) const;
+    Duv::Card* HandCard(const char* id) const;
+    int CivilHandCount() const;
+    int MilitaryHandCount() const;
+    // A player's entry of the players overview (the avatar).
+    Duv::Component* Overview(const Player* player) const;
+    Duv::Component* OwnOverview() const { return Overview(LocalPlayer()); }
+    Duv::Component* OpponentOverview() const { return Overview(Opponent()); }
+    MyCard* GovernmentSlot(const Player* player = nullptr) const;
+    MyCard* LeaderSlot(const Player* player = nullptr) const;
+    MapObject* WondersPicture(const Player* player = nullptr) const;
+    MapObject* PyramidsPicture() const;
+    MapObject* WonderInProgressPicture() const;
+    Duv::Component* OpponentTacticCard() const;
+    // The military cards of the local player marked for discarding.
+    std::vector<CardInstance*> MarkedMilitaryCards() const;
+
+    // --- the dialogs (the table's last queued one) ----------------------------------------------
+    Duv::Component* LastDialog() const;
+    // The cards put into the defence against an aggression.
+    std::vector<const MilitaryCardDefinition*> DefenceCards() const;
+    // The colonisation auction: a bidder's avatar, the bid set, its confirm.
+    Duv::Component* BidAvatar(const Player* player) const;
+    int CurrentBid() const;
+    Duv::Component* BidConfirmButton() const;
+
+private:
+    GameScene& m_scene;
+    GameSession& m_session;
+};
+
+}  // namespace Zov

@@ -1,0 +1,152 @@
+// A loaded tutorial game: the tutorial stores no step of its own, so the
+// step is found again from what the game shows (the round, the state, the
+// local player's board and hands), the table shows what the script had
+// revealed by then, and the step runs with a welcome back in place of its
+// opening lines.
+#include <algorithm>
+
+#include "engine/core/Random.h"
+#include "game/rules/cards/CardDefinition.h"
+#include "game/rules/image/PlayerImage.h"
+#include "game/rules/player/Player.h"
+#include "game/screens/tutorial/Tutorial.h"
+#include "game/screens/tutorial/TutorialElements.h"
+#include "game/session/states/EconomyAndUpdate.h"
+#include "game/session/states/EventEvaluation.h"
+#include "game/table/views/faces/MyCard.h"
+#include "platform/s3eTimer.h"
+
+namespace Zov {
+
+int Tutorial::FindResumeStep() const
+{
+    const Player* local = GetCurrentPlayer();
+    const PlayerImage* image = local ? local->GetImage() : nullptr;
+    if (!image) return kLastStep;
+    GameSession& session = *m_session;
+    const int round = session.GetRound();
+    const int players = session.GetPlayerCount();
+    const bool ownTurn = session.GetTurnPlayer() == local;
+    Duv::State* state = session.GetCurrentState();
+    const bool economy = state && dynamic_cast<GameSession::EconomyAndUpdate*>(state);
+    const bool events = state && dynamic_cast<GameSession::EventEvaluation*>(state);
+    const bool actions = session.IsActionsPhase(false);
+    const bool politics = session.IsPoliticsPhase();
+    const bool discard = session.IsDiscardPhase(true);
+    // The round the script is in: the end of a turn after which the local
+    // player plays again belongs to the next round.
+    const int r = economy && (players == 1 || !ownTurn) ? round + 1 : round;
+    const int hand = int(image->civilHand.size());
+    const int militaryHand = int(image->militaryHand.size());
+    const int actionsLeft = image->GetCivilActions();
+    const bool freeWorker = image->freeWorkers > 0;
+    const bool undone = local->CanRedo(), undoable = local->CanUndo();
+    auto count = [&](int kind, int age) { return int(image->Slot(kind, age).GetCount(2)); };
+    auto inPlay = [&](int kind, int age) { return image->Slot(kind, age).inPlay; };
+
+    switch (r) {
+        case 1: return hand == 0 ? 1 : 8;
+        case 2:
+            if (!image->leader) return 10;
+            if (count(kMine, 0) == 2 && count(kFarm, 0) == 2 && !undone) return 11;
+            if (count(kFarm, 0) == 3) return 13;
+            if (count(kMine, 0) == 2) return 15;
+            if (actionsLeft == 2) return 16;
+            if (actionsLeft == 1) return 17;
+            return 18;
+        case 3:
+            if (count(kLab, 0) == 1 && !freeWorker) return 25;
+            if (count(kLab, 0) == 1) return 30;
+            return hand < 2 ? 35 : 36;
+        case 4:
+            if (undone) return freeWorker ? 44 : !undoable ? 41 : 40;
+            if (!freeWorker && image->wonderStagesBuilt == 0 && count(kFarm, 0) == 2 && count(kTemple, 0) == 0)
+                return 38;
+            if (image->wonderStagesBuilt == 1) return hand < 4 ? 39 : 40;
+            if (freeWorker) return 42;
+            if (count(kFarm, 0) == 3) return 43;
+            if (count(kTemple, 0) == 1 && hand == 2) return 47;
+            return 48;
+        case 5:
+            if (image->unfinishedWonder) return image->wonderStagesBuilt > 0 ? 51 : 50;
+            return hand == 2 || hand == 3 ? 55 : 56;
+        case 6:
+            if (!inPlay(kMine, 1)) return 58;
+            if (count(kMine, 1) == 0) return 59;
+            if (count(kMine, 1) == 1 && image->resources < 3) return 62;
+            if (image->resources == 3) return 63;
+            return 64;
+        case 7:
+            if (players == 1 || !inPlay(kInfantry, 0)) return 68;
+            if (count(kInfantry, 0) == 1 && !freeWorker) return 71;
+            if (count(kInfantry, 0) == 1) return 80;
+            if ((hand == 1 || hand == 2) && !image->specialTechs[2]) return 81;
+            if (count(kMine, 0) == 1) return 84;
+            if (ownTurn && actions) return 87;
+            return actions ? 90 : 89;
+        case 8:
+            if (round == 7) return 91;
+            if (ownTurn && politics) return 91;
+            if (!ownTurn) return 104;
+            if (actionsLeft == 5 && !undone) return 93;
+            if (image->government && image->government->GetAge() == 1) return 98;
+            if (!inPlay(kLab, 1) || count(kLab, 1) < 2) return 99;
+            if (actionsLeft == 1) return 100;
+            if (actionsLeft == 0 && actions) return 101;
+            return 103;
+        case 9:
+            if (round != 8 && !ownTurn) return militaryHand == 5 ? 137 : 138;
+            if (round == 8 || politics) return 108;
+            if (!actions && !events) return discard ? 132 : 134;
+            if (image->leader && image->leader->GetId() == "TUTOR_A") return 114;
+            if (actionsLeft == 5) return 124;
+            if (actionsLeft == 4) return 126;
+            if (count(kInfantry, 0) < 3 || !freeWorker) return 129;
+            if (actionsLeft == 1) return 130;
+            return 131;
+        case 10: return 139;
+        default: return kLastStep;
+    }
+}
+
+void Tutorial::ShowTableElementsForStep(int step)
+{
+    const struct {
+        TableElement element;
+        int from;
+    } kReveals[] = {
+        {TableElement::CivilActions, 6},  {TableElement::MilitaryActions, 80}, {TableElement::Ratings, 13},
+        {TableElement::FreeWorkers, 13},  {TableElement::Log, 23},             {TableElement::CivilDeck, 24},
+        {TableElement::NewPopulation, 30}, {TableElement::BlueBank, 37},        {TableElement::YellowBank, 37},
+        {TableElement::DetailArrows, 62}, {TableElement::Strength, 71},        {TableElement::EventsDeck, 104},
+        {TableElement::ZoomArrows, 73},
+    };
+    for (const auto& reveal : kReveals) m_elements->ShowElement(reveal.element, step >= reveal.from, false);
+}
+
+void Tutorial::ResumeAfterRebuild()
+{
+    Vesk::RefPtr<Tutorial> self(this);
+    m_step = FindResumeStep();
+    m_resumedFromSave = true;
+    ShowTableElementsForStep(m_step);
+    m_tutorCard = FindTutorCard();
+    m_defaultAnchor = m_tutorCard;
+    if (m_step >= 124)
+        if (Duv::Component* leader = m_elements->LeaderSlot()) m_defaultAnchor = leader;
+    RunStep();
+}
+
+void Tutorial::SpeakWelcomeBack()
+{
+    m_resumedFromSave = false;
+    Wait(1000);
+    // Not the game's generator: replays of one save may greet differently.
+    Vesk::Random random{uint32_t(s3eTimerGetMs())};
+    static const char* const kGreetings[] = {"tut-afterload", "tut-afterload1", "tut-afterload2"};
+    const int choice = std::min(2, int(random.NextFloat() * 3));
+    SpeakText(FormatText(kGreetings[choice]));
+    m_commandQueue.back()->key = kGreetings[choice];
+}
+
+}  // namespace Zov
