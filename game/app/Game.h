@@ -100,7 +100,7 @@ public:
     GameContext& GetContext() { return m_context; }
     CardDatabase& GetCardDatabase() { return m_cards; }
     // The saved-games folder (the profile's, else the configured one).
-    Vesk::String GetSaveFolder() const;
+    Vesk::String GetSaveFolder() const override;
     // "" without a current profile, where profiles are kept; else the
     // autosave of that kind, ".events" or its descriptor (".v2", ".info2",
     // else ".info").
@@ -110,6 +110,9 @@ public:
     // is never advanced.
     bool IsAutosaveAdvanced(int gameKind) override;
     static Vesk::String GetTutorialChapterName(int chapter);
+    bool StartTutorialChapter(int chapter) override;
+    // A new tutorial game for the current profile's person.
+    Vesk::RefPtr<GameSession> StartNewTutorial();
     // Starts a new game from a set-up record: a new session made current
     // at once and started; its autosave is written after every event.
     Vesk::RefPtr<GameSession> StartGame(SessionConfig* config) override;

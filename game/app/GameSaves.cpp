@@ -5,6 +5,7 @@
 #include "engine/core/Config.h"
 #include "engine/core/File.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/NameTables.h"
 #include "engine/session/EventsFile.h"
 #include "engine/session/GameHost.h"
 #include "engine/net/NetPlayerList.h"
@@ -13,6 +14,7 @@
 #include "game/session/session/SessionEnums.h"
 #include "game/app/Game.h"
 #include "platform/s3eFile.h"
+#include "platform/s3eTimer.h"
 
 namespace Zov {
 
@@ -81,7 +83,90 @@ Vesk::String Game::GetSaveFileName(int gameKind, bool eventsFile) const
 
 Vesk::String Game::GetHotseatReloadPath() const { return GetSaveFolder() + "pap_reload.config"; }
 
-Vesk::String Game::GetTutorialChapterName(int chapter) { return Vesk::String::Format("tut_chap%d", chapter); }
+Vesk::String Game::GetTutorialChapterName(int chapter) { return GetTutorialChapterSaveName(chapter); }
+
+namespace {
+
+// The descriptor of a saved game: ".v2", else ".info2", else ".info".
+const char* const kDescriptorExtensions[] = {".v2", ".info2", ".info"};
+
+// Reads a whole file; false when it cannot be read.
+bool ReadWhole(const Vesk::String& path, std::string& bytes)
+{
+    if (!Exists(path)) return false;
+    std::stringstream stream;
+    Vesk::ReadFileToStream(stream, path.CStr(), "rb");
+    bytes = stream.str();
+    return true;
+}
+
+}  // namespace
+
+Vesk::RefPtr<GameSession> Game::StartNewTutorial()
+{
+    Duv::Profile* profile = GetCurrentProfile();
+    SessionConfigRef config(new SessionConfig());
+    config->gameType = kGameTypeTutorial;
+    config->isTutorial = true;
+    config->seed = int32_t(s3eTimerGetMs() & 0x7FFFFFFF);
+    const int colour = profile && profile->GetFavouriteColour() >= 1 && profile->GetFavouriteColour() <= 4
+                           ? profile->GetFavouriteColour()
+                           : 1;
+    // Without a profile the person is named by his colour.
+    const Vesk::String name =
+        profile ? profile->GetName() : CommonText((Vesk::GetColorName(colour) + "_ai").CStr());
+    config->AddPlayer(name, !profile, profile ? profile->GetGender() : 0,
+                      profile ? profile->GetAvatar() : Vesk::String(""), colour, true, false, false, false, false, 0,
+                      nullptr);
+    return StartGame(config.Get());
+}
+
+bool Game::StartTutorialChapter(int chapter)
+{
+    const Vesk::String folder = GetSaveFolder();
+    const Vesk::String autosave = folder + kTutorialAutosaveName;
+    const Vesk::String chapterSave = folder + GetTutorialChapterSaveName(chapter);
+    if (chapter <= 1 || !Exists(chapterSave + ".events")) {
+        for (const char* extension : {".events", ".events.sum", ".v2", ".info2", ".info"})
+            Vesk::File::Delete((autosave + extension).CStr());
+        return StartNewTutorial() != nullptr;
+    }
+    // The chapter's files are read whole and written over the autosave's
+    // only when every one of them could be: a failed copy leaves the
+    // autosave as it was and loads nothing.
+    std::string events, sum, descriptor;
+    const char* descriptorExtension = nullptr;
+    for (const char* extension : kDescriptorExtensions)
+        if (!descriptorExtension && ReadWhole(chapterSave + extension, descriptor)) descriptorExtension = extension;
+    const bool hasSum = ReadWhole(chapterSave + ".events.sum", sum);
+    bool copied = ReadWhole(chapterSave + ".events", events) && descriptorExtension;
+    std::vector<std::pair<Vesk::String, Vesk::String>> written;  // temporary file, its final name
+    auto stage = [&](const char* extension, const std::string& bytes) {
+        const Vesk::String path = Vesk::WritablePath((autosave + extension).CStr());
+        const Vesk::String temp = path + ".copy";
+        if (!copied || !Vesk::WriteFileSynced(temp.CStr(), bytes.data(), bytes.size())) {
+            copied = false;
+            return;
+        }
+        written.emplace_back(temp, path);
+    };
+    stage(".events", events);
+    if (descriptorExtension) stage(descriptorExtension, descriptor);
+    if (hasSum) stage(".events.sum", sum);
+    for (const auto& [temp, path] : written)
+        if (copied && !Vesk::ReplaceFile(temp.CStr(), path.CStr())) copied = false;
+    if (!copied) {
+        for (const auto& [temp, path] : written) Vesk::File::Delete(temp.CStr());
+        ShowLoadError(CommonText("load_game_failed"));
+        return false;
+    }
+    // The autosave's other descriptors and an old checksum would speak of another game.
+    for (const char* extension : kDescriptorExtensions)
+        if (extension != descriptorExtension) Vesk::File::Delete((autosave + extension).CStr());
+    if (!hasSum) Vesk::File::Delete((autosave + ".events.sum").CStr());
+    // The copy is continued: the chapter's own save stays as the chapter began.
+    return ContinueSavedGame(Vesk::String(kTutorialAutosaveName));
+}
 
 bool Game::IsAutosaveAdvanced(int gameKind)
 {

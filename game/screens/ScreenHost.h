@@ -122,6 +122,13 @@ public:
     virtual int GetSetupKind() const = 0;
     // Starts a new game from a set-up record, made current at once.
     virtual Vesk::RefPtr<GameSession> StartGame(SessionConfig* config) = 0;
+    // The saved games' folder.
+    virtual Vesk::String GetSaveFolder() const = 0;
+    // The tutorial from a chapter: the chapter's save (2 to 10) copied over
+    // the tutorial's autosave and continued, or a new tutorial game (chapter
+    // 1, or a chapter never reached). False, with the autosave as it was and
+    // the failure shown, when the copy could not be made.
+    virtual bool StartTutorialChapter(int chapter) = 0;
 };
 
 }  // namespace Zov

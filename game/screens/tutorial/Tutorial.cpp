@@ -92,8 +92,9 @@ Vesk::RefPtr<SessionTutorial> Tutorial::Make(GameSession& session, SessionPresen
 void Tutorial::ResetHighlights()
 {
     for (size_t i = 0; i < size_t(TableElement::Count); ++i) m_elements->ShowElement(TableElement(i), false, false);
-    // A loaded game finds its step once its events are replayed.
-    if (m_session->IsReplaying()) return;
+    // A loaded game finds its step once its events are replayed (its
+    // saver holds them before the first replayed frame).
+    if (m_session->IsReplaying() || m_session->GetSaver().IsReplaying()) return;
     m_step = 0;
     WaitForTrigger(TutorialTrigger::Dealt);
 }
@@ -110,13 +111,18 @@ void Tutorial::RunStep()
     ReportStep(m_step);
     // Held: a step's body may post events whose handling reaches back here.
     Vesk::RefPtr<Tutorial> self(this);
+    ClearQueue();
+    if (m_step >= 1 && m_step <= kLastStep) RunStepBody();
+    RunNextCommand();
+}
+
+void Tutorial::ClearQueue()
+{
     if (m_speakingBubble) {
         m_speakingBubble->RemoveFromParent();
         m_speakingBubble.Reset();
     }
     m_commandQueue.clear();
-    if (m_step >= 1 && m_step <= kLastStep) RunStepBody();
-    RunNextCommand();
 }
 
 void Tutorial::ReportStep(int step)

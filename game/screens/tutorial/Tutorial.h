@@ -201,6 +201,24 @@ public:
     void SetStep(int step) { m_step = step; }
     bool IsResumedFromSave() const { return m_resumedFromSave; }
     void SetResumedFromSave(bool resumed) { m_resumedFromSave = resumed; }
+    // What the step of a loaded game is found from: the session's round
+    // and state, the local player's hands, board and undo lists.
+    struct ResumeFacts {
+        int round = 1, players = 1;
+        bool ownTurn = true, economy = false, eventEvaluation = false;
+        bool actionsPhase = false, politicsPhase = false, discardPhase = false;
+        int civilHand = 0, militaryHand = 0, civilActions = 0, freeWorkers = 0, resources = 0;
+        bool undone = false, undoable = false;
+        bool hasLeader = false, tutorLeads = false;
+        int governmentAge = 0;
+        bool wonderUnderConstruction = false;
+        int wonderStages = 0;
+        bool militarySpecialTech = false;
+        // By building kind (farm, mine, lab, temple, infantry) and age A or I.
+        bool inPlay[8][2] = {};
+        int count[8][2] = {};
+    };
+    static int ResumeStepFor(const ResumeFacts& facts);
     // The step a game in this state continues at (the resume's table).
     int FindResumeStep() const;
     // Shows or hides every table part as the script has it at that step.
@@ -267,6 +285,8 @@ public:
     void ReplaceSpeech(const char* key, bool closeOnAction);
     void ShowTapCatcher();
     const std::vector<TutorialCommandRef>& GetQueue() const { return m_commandQueue; }
+    // Empties the queue without running a step (what RunStep does first).
+    void ClearQueue();
     float GetWaitTimer() const { return m_waitTimer; }
 
     // --- the speaking bubble -----------------------------------------------------------

@@ -38,10 +38,12 @@ void Tutorial::RunChapter1()
     if (!m_defaultAnchor) m_defaultAnchor = m_tutorCard;
     switch (m_step) {
         case 1:
-            if (m_resumedFromSave)
+            if (m_resumedFromSave) {
                 SpeakWelcomeBack();
-            else
+            } else {
                 SpeakText(FormatText("tut-intro"));
+                m_commandQueue.back()->key = "tut-intro";
+            }
             Wait(500);
             break;
         case 2:

@@ -13,10 +13,11 @@
 #include "game/screens/tutorial/TutorialElements.h"
 #include "game/session/session/InfoDialog.h"
 #include "game/table/dialogs/Dialog.h"
-#include "game/table/model/CardInstance.h"
+#include "game/tablemodel/CardInstance.h"
 #include "game/table/scene/GameScene.h"
 #include "game/table/views/board/MapObject.h"
 #include "game/table/views/faces/MyCard.h"
+#include "game/table/widgets/ZoomArea.h"
 
 namespace Zov {
 
@@ -560,10 +561,9 @@ bool Tutorial::CheckStep(TutorialAction action, const TutorialSubject& subject)
         case 83: {
             if (action != A::ZoomSwipeRight && action != A::ZoomSwipeLeft) return Refuse();
             ++m_secondaryCount;
-            // The page the swipe turns to: the buildings lie on page 2 coming
-            // from the right and on page 0 coming from the left.
-            const bool onTarget = action == A::ZoomSwipeRight ? m_elements->GetZoomPage() == 2
-                                                              : m_elements->GetZoomPage() == 0;
+            // On target: the swipe turns the zoom to the buildings.
+            const bool onTarget =
+                ZoomArea::NeighbourPage(m_elements->GetZoomPage(), action == A::ZoomSwipeRight) == kZoomBuildings;
             if (m_secondaryCount < 3) return false;
             if (!onTarget) {
                 ReplaceSpeech("tut-round7-find-buildings", false);

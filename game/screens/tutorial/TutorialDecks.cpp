@@ -14,7 +14,7 @@
 #include "game/rules/player/Player.h"
 #include "game/screens/tutorial/Tutorial.h"
 #include "game/screens/tutorial/TutorialElements.h"
-#include "game/table/model/TableModel.h"
+#include "game/tablemodel/TableModel.h"
 #include "game/table/scene/GameScene.h"
 #include "game/table/views/board/MapObject.h"
 

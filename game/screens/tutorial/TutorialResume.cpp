@@ -24,85 +24,104 @@ int Tutorial::FindResumeStep() const
     const PlayerImage* image = local ? local->GetImage() : nullptr;
     if (!image) return kLastStep;
     GameSession& session = *m_session;
-    const int round = session.GetRound();
-    const int players = session.GetPlayerCount();
-    const bool ownTurn = session.GetTurnPlayer() == local;
     Duv::State* state = session.GetCurrentState();
-    const bool economy = state && dynamic_cast<GameSession::EconomyAndUpdate*>(state);
-    const bool events = state && dynamic_cast<GameSession::EventEvaluation*>(state);
-    const bool actions = session.IsActionsPhase(false);
-    const bool politics = session.IsPoliticsPhase();
-    const bool discard = session.IsDiscardPhase(true);
+    ResumeFacts facts;
+    facts.round = session.GetRound();
+    facts.players = session.GetPlayerCount();
+    facts.ownTurn = session.GetTurnPlayer() == local;
+    facts.economy = state && dynamic_cast<GameSession::EconomyAndUpdate*>(state);
+    facts.eventEvaluation = state && dynamic_cast<GameSession::EventEvaluation*>(state);
+    facts.actionsPhase = session.IsActionsPhase(false);
+    facts.politicsPhase = session.IsPoliticsPhase();
+    facts.discardPhase = session.IsDiscardPhase(true);
+    facts.civilHand = int(image->civilHand.size());
+    facts.militaryHand = int(image->militaryHand.size());
+    facts.civilActions = image->GetCivilActions();
+    facts.freeWorkers = image->freeWorkers;
+    facts.resources = image->resources;
+    facts.undone = local->CanRedo();
+    facts.undoable = local->CanUndo();
+    facts.hasLeader = image->leader != nullptr;
+    facts.tutorLeads = image->leader && image->leader->GetId() == "TUTOR_A";
+    facts.governmentAge = image->government ? image->government->GetAge() : 0;
+    facts.wonderUnderConstruction = image->unfinishedWonder != nullptr;
+    facts.wonderStages = image->wonderStagesBuilt;
+    facts.militarySpecialTech = image->specialTechs[2] != nullptr;
+    for (int kind : {kFarm, kMine, kLab, kTemple, kInfantry})
+        for (int age : {0, 1}) {
+            facts.inPlay[kind][age] = image->Slot(kind, age).inPlay;
+            facts.count[kind][age] = image->Slot(kind, age).GetCount(2);
+        }
+    return ResumeStepFor(facts);
+}
+
+int Tutorial::ResumeStepFor(const ResumeFacts& f)
+{
     // The round the script is in: the end of a turn after which the local
     // player plays again belongs to the next round.
-    const int r = economy && (players == 1 || !ownTurn) ? round + 1 : round;
-    const int hand = int(image->civilHand.size());
-    const int militaryHand = int(image->militaryHand.size());
-    const int actionsLeft = image->GetCivilActions();
-    const bool freeWorker = image->freeWorkers > 0;
-    const bool undone = local->CanRedo(), undoable = local->CanUndo();
-    auto count = [&](int kind, int age) { return int(image->Slot(kind, age).GetCount(2)); };
-    auto inPlay = [&](int kind, int age) { return image->Slot(kind, age).inPlay; };
-
+    const int r = f.economy && (f.players == 1 || !f.ownTurn) ? f.round + 1 : f.round;
+    const int hand = f.civilHand, actions = f.civilActions;
+    const bool freeWorker = f.freeWorkers > 0;
+    auto count = [&f](int kind, int age) { return f.count[kind][age]; };
+    auto inPlay = [&f](int kind, int age) { return f.inPlay[kind][age]; };
     switch (r) {
         case 1: return hand == 0 ? 1 : 8;
         case 2:
-            if (!image->leader) return 10;
-            if (count(kMine, 0) == 2 && count(kFarm, 0) == 2 && !undone) return 11;
+            if (!f.hasLeader) return 10;
+            if (count(kMine, 0) == 2 && count(kFarm, 0) == 2 && !f.undone) return 11;
             if (count(kFarm, 0) == 3) return 13;
             if (count(kMine, 0) == 2) return 15;
-            if (actionsLeft == 2) return 16;
-            if (actionsLeft == 1) return 17;
+            if (actions == 2) return 16;
+            if (actions == 1) return 17;
             return 18;
         case 3:
             if (count(kLab, 0) == 1 && !freeWorker) return 25;
             if (count(kLab, 0) == 1) return 30;
             return hand < 2 ? 35 : 36;
         case 4:
-            if (undone) return freeWorker ? 44 : !undoable ? 41 : 40;
-            if (!freeWorker && image->wonderStagesBuilt == 0 && count(kFarm, 0) == 2 && count(kTemple, 0) == 0)
-                return 38;
-            if (image->wonderStagesBuilt == 1) return hand < 4 ? 39 : 40;
+            if (f.undone) return freeWorker ? 44 : !f.undoable ? 41 : 40;
+            if (!freeWorker && f.wonderStages == 0 && count(kFarm, 0) == 2 && count(kTemple, 0) == 0) return 38;
+            if (f.wonderStages == 1) return hand < 4 ? 39 : 40;
             if (freeWorker) return 42;
             if (count(kFarm, 0) == 3) return 43;
             if (count(kTemple, 0) == 1 && hand == 2) return 47;
             return 48;
         case 5:
-            if (image->unfinishedWonder) return image->wonderStagesBuilt > 0 ? 51 : 50;
+            if (f.wonderUnderConstruction) return f.wonderStages > 0 ? 51 : 50;
             return hand == 2 || hand == 3 ? 55 : 56;
         case 6:
             if (!inPlay(kMine, 1)) return 58;
             if (count(kMine, 1) == 0) return 59;
-            if (count(kMine, 1) == 1 && image->resources < 3) return 62;
-            if (image->resources == 3) return 63;
+            if (count(kMine, 1) == 1 && f.resources < 3) return 62;
+            if (f.resources == 3) return 63;
             return 64;
         case 7:
-            if (players == 1 || !inPlay(kInfantry, 0)) return 68;
+            if (f.players == 1 || !inPlay(kInfantry, 0)) return 68;
             if (count(kInfantry, 0) == 1 && !freeWorker) return 71;
             if (count(kInfantry, 0) == 1) return 80;
-            if ((hand == 1 || hand == 2) && !image->specialTechs[2]) return 81;
+            if ((hand == 1 || hand == 2) && !f.militarySpecialTech) return 81;
             if (count(kMine, 0) == 1) return 84;
-            if (ownTurn && actions) return 87;
-            return actions ? 90 : 89;
+            if (f.ownTurn && f.actionsPhase) return 87;
+            return f.actionsPhase ? 90 : 89;
         case 8:
-            if (round == 7) return 91;
-            if (ownTurn && politics) return 91;
-            if (!ownTurn) return 104;
-            if (actionsLeft == 5 && !undone) return 93;
-            if (image->government && image->government->GetAge() == 1) return 98;
+            if (f.round == 7) return 91;
+            if (f.ownTurn && f.politicsPhase) return 91;
+            if (!f.ownTurn) return 104;
+            if (actions == 5 && !f.undone) return 93;
+            if (f.governmentAge == 1) return 98;
             if (!inPlay(kLab, 1) || count(kLab, 1) < 2) return 99;
-            if (actionsLeft == 1) return 100;
-            if (actionsLeft == 0 && actions) return 101;
+            if (actions == 1) return 100;
+            if (actions == 0 && f.actionsPhase) return 101;
             return 103;
         case 9:
-            if (round != 8 && !ownTurn) return militaryHand == 5 ? 137 : 138;
-            if (round == 8 || politics) return 108;
-            if (!actions && !events) return discard ? 132 : 134;
-            if (image->leader && image->leader->GetId() == "TUTOR_A") return 114;
-            if (actionsLeft == 5) return 124;
-            if (actionsLeft == 4) return 126;
+            if (f.round != 8 && !f.ownTurn) return f.militaryHand == 5 ? 137 : 138;
+            if (f.round == 8 || f.politicsPhase) return 108;
+            if (!f.actionsPhase && !f.eventEvaluation) return f.discardPhase ? 132 : 134;
+            if (f.tutorLeads) return 114;
+            if (actions == 5) return 124;
+            if (actions == 4) return 126;
             if (count(kInfantry, 0) < 3 || !freeWorker) return 129;
-            if (actionsLeft == 1) return 130;
+            if (actions == 1) return 130;
             return 131;
         case 10: return 139;
         default: return kLastStep;

@@ -6,7 +6,7 @@
 #include "game/rules/player/Player.h"
 #include "game/screens/tutorial/Tutorial.h"
 #include "game/screens/tutorial/TutorialElements.h"
-#include "game/table/model/TableModel.h"
+#include "game/tablemodel/TableModel.h"
 #include "game/table/scene/GameScene.h"
 #include "game/table/views/faces/CivilCard.h"
 
@@ -85,7 +85,7 @@ PlayerImage* Tutorial::GetOpponentImage() const
     return opponent ? opponent->GetImage() : nullptr;
 }
 
-Vesk::String Tutorial::GetChapterSaveName(int chapter) { return Vesk::String::Format("tut_chap%d", chapter); }
+Vesk::String Tutorial::GetChapterSaveName(int chapter) { return GetTutorialChapterSaveName(chapter); }
 
 void Tutorial::SaveChapter(int chapter)
 {

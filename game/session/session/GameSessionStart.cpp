@@ -17,7 +17,7 @@
 #include "game/session/session/SessionPresenter.h"
 #include "game/session/states/InitGameState.h"
 #include "game/session/states/StateFlow.h"
-#include "game/table/model/TableModel.h"
+#include "game/tablemodel/TableModel.h"
 
 namespace Zov {
 

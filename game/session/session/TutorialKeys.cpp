@@ -32,6 +32,8 @@ static_assert(sizeof(kTriggerNames) / sizeof(kTriggerNames[0]) == size_t(Tutoria
 
 }  // namespace
 
+Vesk::String GetTutorialChapterSaveName(int chapter) { return Vesk::String::Format("tut_chap%d", chapter); }
+
 const char* GetTutorialActionName(TutorialAction action)
 {
     const auto i = size_t(action);

@@ -112,6 +112,11 @@ enum class TutorialTrigger : int32_t {
     Count
 };
 
+// The saved game of a tutorial chapter's start ("tut_chap" and the number),
+// and the tutorial's autosave.
+Vesk::String GetTutorialChapterSaveName(int chapter);
+inline constexpr char kTutorialAutosaveName[] = "autosavetutorial";
+
 const char* GetTutorialActionName(TutorialAction action);
 const char* GetTutorialTriggerName(TutorialTrigger trigger);
 

@@ -311,6 +311,7 @@ WarResultDialog::WarResultDialog(const MilitaryCardDefinition* card, Player* att
                                  int attackerStrength, int defenderStrength)
     : BaseWarDialog(card, attacker, defender, GameStringsText("dt_war_outcome").CStr())
 {
+    GetDialogHost().RaiseTutorialTrigger(TutorialTrigger::WarEvaluated);
     m_attackerAvatar->SetStrength(attackerStrength);
     m_defenderAvatar->SetStrength(defenderStrength);
     const int spoils = GetWarSpoilsFor(card, attackerStrength, defenderStrength);

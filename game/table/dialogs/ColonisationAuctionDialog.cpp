@@ -45,6 +45,8 @@ Vesk::RefPtr<Duv::Area> MakeArrow(const char* name, bool mirrored)
 ColonisationAuctionDialog::ColonisationAuctionDialog(ColonisationDialog& model)
     : m_model(model), m_sink(&ChooseWithState)
 {
+    // The tutorial waits for the auction to open.
+    GetDialogHost().RaiseTutorialTrigger(TutorialTrigger::ColonizationShown);
     const float rows = float(std::max<size_t>(model.rows.size(), 1));
     SetSize(1600, std::max(880.0f, 25 + rows * kRowStep + 200));
     if (const MilitaryCardDefinition* territory = model.GetTerritory()) {
@@ -155,7 +157,9 @@ bool ColonisationAuctionDialog::OnGesture(Duv::Component* sender, Vesk::GestureE
     const bool tap = event && event->GetTypeName() == Vesk::kTapGestureEvent;
     if (!tap || !sender) return Dialog::OnGesture(sender, event);
     if (sender == m_left.Get() || sender == m_right.Get()) {
-        if (!m_answered) SetAmount(m_amount + (sender == m_right.Get() ? 1 : -1));
+        const bool up = sender == m_right.Get();
+        if (GetDialogHost().SendTutorialTrigger(up ? TutorialAction::ColBidUp : TutorialAction::ColBidDown)) return true;
+        if (!m_answered) SetAmount(m_amount + (up ? 1 : -1));
         return true;
     }
     if (sender == m_bid.Get() || sender == m_pass.Get()) {

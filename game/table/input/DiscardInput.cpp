@@ -162,6 +162,8 @@ bool GameScene::OnDiscardMarkTap(Duv::Component* component, const Vesk::GestureE
     if (!IsPersonDiscarding()) return true;
     const bool marked = IsMarkedForDiscard(card);
     if (!marked && IsDiscardComplete()) return true;
+    if (m_session->SendTutorialTrigger(marked ? TutorialAction::DiscardUnmark : TutorialAction::DiscardMark, card))
+        return true;
     SetMarkedForDiscard(card, !marked);
     PlaySound("BUTTON_GENERIC");
     m_session->RefreshTable();

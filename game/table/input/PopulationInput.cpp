@@ -29,7 +29,8 @@ bool GameScene::OnYellowBankGesture(GameSession::BaseState& state, Duv::Componen
     if (!banks) return false;
     const Vesk::DragGestureEvent* drop = nullptr;
     const BankTokenDrag drag{m_draggedYellow, banks->GetYellowBank(), [banks] { return banks->TakeYellowToken(); },
-                             [banks](const Vesk::RefPtr<Duv::Token>& token) { banks->AddYellowToken(token); }, false};
+                             [banks](const Vesk::RefPtr<Duv::Token>& token) { banks->AddYellowToken(token); }, false,
+                             TutorialAction::YellowBankStart};
     if (!FollowBankTokenDrag(drag, component, gesture, &drop)) return false;
     if (!drop) return true;
     PlayerImage* image = person ? person->GetImage() : nullptr;
@@ -37,12 +38,17 @@ bool GameScene::OnYellowBankGesture(GameSession::BaseState& state, Duv::Componen
         Duv::TokenBank* pool = banks->GetWorkerPool();
         const bool onPool = pool && pool->HitTest(drop->x, drop->y);
         if (onPool && image->CanIncreasePopulation(false)) {
-            if (!ShowTableMenu(CreatePopulationDecisionMenu(person)))
+            if (!m_session->SendTutorialTrigger(TutorialAction::Population) &&
+                !ShowTableMenu(CreatePopulationDecisionMenu(person)))
                 state.ProposeEvent(new EventIncreasePopulation(person, nullptr, -1, false));
         } else if (CardInstance* target = onPool ? nullptr : FindBoardTechnologyAt(*person, drop->x, drop->y)) {
             const CardDefinition* card = target->GetCivil();
             if (card->IsMilitaryUnitTech() && image->CanUseVelmoraOn(card, false, false))
                 state.ProposeEvent(new EventVelmora(person, card, false));
+            else
+                m_session->SendTutorialTrigger(TutorialAction::DragCancel);
+        } else {
+            m_session->SendTutorialTrigger(TutorialAction::DragCancel);
         }
     }
     m_session->RefreshTable();
@@ -63,6 +69,7 @@ bool GameScene::FollowBankTokenDrag(const BankTokenDrag& d, Duv::Component* comp
     const char* type = gesture.GetTypeName();
     if (!std::strcmp(type, Vesk::kDragStartGestureEvent)) {
         if (d.dragged || !IsPersonActing()) return true;
+        if (m_session->SendTutorialTrigger(d.start)) return true;
         Vesk::RefPtr<Duv::Token> token = d.take();
         if (!token) return true;  // an empty bank drags nothing
         token->RemoveFromParent();

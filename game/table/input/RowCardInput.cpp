@@ -80,6 +80,7 @@ bool GameScene::OnRowCardGesture(GameSession::BaseState& state, Duv::Component* 
     if (!card) return false;
     auto* view = static_cast<Duv::Card*>(component);
     if (gesture.IsKindOf(Vesk::kTapGestureEvent)) {
+        if (TutorialRefusesDetail(card)) return true;
         ToggleCardDetail(card);
         m_session->RefreshTable();
         return true;
@@ -87,6 +88,11 @@ bool GameScene::OnRowCardGesture(GameSession::BaseState& state, Duv::Component* 
     if (!IsPersonActing()) return gesture.IsKindOf(Vesk::kDragGestureEvent);
     TableModel& table = *m_session->GetTable();
     auto take = [&] {
+        // The tutorial may hold the take back: the card stays in its place.
+        if (m_session->SendTutorialTrigger(TutorialAction::TakeCard, card)) {
+            PutBackInRow(card);
+            return;
+        }
         state.TakeCardFromRow(card);
         // Refused by the rules (or waiting on nothing): the card goes back to its place.
         if (table.GetCardRow().IndexOfCard(card) >= 0) PutBackInRow(card);
@@ -98,6 +104,7 @@ bool GameScene::OnRowCardGesture(GameSession::BaseState& state, Duv::Component* 
     if (!gesture.IsKindOf(Vesk::kDragGestureEvent)) return false;
     const Duv::Vec2f at = PointOf(gesture);
     if (IsType(gesture, Vesk::kDragStartGestureEvent)) {
+        if (m_session->SendTutorialTrigger(TutorialAction::StartCardRow, card)) return true;
         m_draggedRowCard = card;
         SetLayers(view, 7);
         RequestDrag(view, at.x, at.y);
@@ -110,10 +117,12 @@ bool GameScene::OnRowCardGesture(GameSession::BaseState& state, Duv::Component* 
         m_draggedRowCard = nullptr;
         SetLayers(view, 3);
         // Dropped back on the row: no take.
-        if (m_cardRow && m_cardRow->HitTest(at.x, at.y))
+        if (m_cardRow && m_cardRow->HitTest(at.x, at.y)) {
+            m_session->SendTutorialTrigger(TutorialAction::DragCancel, card);
             PutBackInRow(card);
-        else
+        } else {
             take();
+        }
         m_session->RefreshTable();
         return true;
     }
@@ -152,6 +161,7 @@ bool GameScene::OnHandCardGesture(GameSession::BaseState& state, Duv::Component*
     Player* local = m_session->GetLocalGamePlayer();
     Duv::PlayerHand* hand = GetHand(local, military);
     if (gesture.IsKindOf(Vesk::kTapGestureEvent)) {
+        if (TutorialRefusesDetail(card)) return true;
         ToggleCardDetail(card);
         m_session->RefreshTable();
         return true;
@@ -175,6 +185,7 @@ bool GameScene::OnHandCardGesture(GameSession::BaseState& state, Duv::Component*
     if (!gesture.IsKindOf(Vesk::kDragGestureEvent)) return false;
     const Duv::Vec2f at = PointOf(gesture);
     if (IsType(gesture, Vesk::kDragStartGestureEvent)) {
+        if (m_session->SendTutorialTrigger(TutorialAction::StartCardHand, card)) return true;
         m_draggedHandCard = card;
         SetLayers(view, 7);
         RequestDrag(view, at.x, at.y);
@@ -187,10 +198,12 @@ bool GameScene::OnHandCardGesture(GameSession::BaseState& state, Duv::Component*
         m_draggedHandCard = nullptr;
         SetLayers(view, 2);
         // Dropped back on the hand: nothing is played.
-        if (hand && hand->HitTest(at.x, at.y))
+        if (hand && hand->HitTest(at.x, at.y)) {
+            m_session->SendTutorialTrigger(TutorialAction::DragCancel, card);
             hand->Layout(0.2f);
-        else
+        } else {
             play();
+        }
         m_session->RefreshTable();
         return true;
     }

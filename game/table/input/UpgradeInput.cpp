@@ -43,6 +43,7 @@ bool GameScene::OnBoardWorkerGesture(GameSession::BaseState& state, Duv::Compone
         if (m_draggedBoardWorker || !IsPersonActing()) return true;
         MyCard* face = faces->FindFace(card);
         if (!face || face->GetYellowTokenCount() == 0) return true;
+        if (m_session->SendTutorialTrigger(TutorialAction::StartTokenCard, card)) return true;
         Vesk::RefPtr<Duv::Component> token = face->PopYellowToken();
         if (!token) return true;
         token->RemoveFromParent();
@@ -79,10 +80,14 @@ bool GameScene::OnBoardWorkerGesture(GameSession::BaseState& state, Duv::Compone
         Duv::Component* pool = banks ? banks->GetWorkerPool() : nullptr;
         if (to && image->CanUpgrade(from, to, true) &&
             (image->CanUpgrade(from, to, false) || image->CanUseLeaderLabDiscount(to))) {
-            if (!ShowTableMenu(CreateUpgradeDecisionMenu(person, from, to)))
+            if (!m_session->SendTutorialTrigger(TutorialAction::Upgrade, target) &&
+                !ShowTableMenu(CreateUpgradeDecisionMenu(person, from, to)))
                 state.ProposeEvent(new EventUpgradeStuff(person, from, to, nullptr, -1, false));
         } else if (pool && pool->HitTest(drag->x, drag->y) && image->CanDestroy(from)) {
-            state.ProposeEvent(new EventDestroyStuff(person, from));
+            if (!m_session->SendTutorialTrigger(TutorialAction::Destroy, source))
+                state.ProposeEvent(new EventDestroyStuff(person, from));
+        } else {
+            m_session->SendTutorialTrigger(TutorialAction::DragCancel, source);
         }
     }
     m_session->RefreshTable();

@@ -27,15 +27,19 @@ bool GameScene::OnBlueTokenGesture(GameSession::BaseState& state, Duv::Component
     const Vesk::RefPtr<Duv::Token> before = m_draggedBlue;
     const Vesk::DragGestureEvent* drop = nullptr;
     const BankTokenDrag drag{m_draggedBlue, banks->GetBlueBank(), [banks] { return banks->TakeBlueToken(); },
-                             [banks](const Vesk::RefPtr<Duv::Token>& token) { banks->AddBlueToken(token); }, true};
+                             [banks](const Vesk::RefPtr<Duv::Token>& token) { banks->AddBlueToken(token); }, true,
+                             TutorialAction::BlueTokenStart};
     if (!FollowBankTokenDrag(drag, component, gesture, &drop)) return false;
     // A token just taken leaves its bank one fewer on the table.
     if (!before && m_draggedBlue) m_session->RefreshTable();
     if (!drop) return true;
     // Without a choice to make the stage must be buildable as it stands.
     PlayerImage* image = person ? person->GetImage() : nullptr;
-    if (image && IsPersonActing() && FindWonderInProgressAt(*person, drop->x, drop->y) &&
-        !ShowTableMenu(CreateWonderDecisionMenu(person)) && image->CanBuildWonderStage(nullptr, false))
+    const bool onWonder = image && IsPersonActing() && FindWonderInProgressAt(*person, drop->x, drop->y);
+    if (!onWonder)
+        m_session->SendTutorialTrigger(TutorialAction::DragCancel);
+    else if (!m_session->SendTutorialTrigger(TutorialAction::BuildWonder) &&
+             !ShowTableMenu(CreateWonderDecisionMenu(person)) && image->CanBuildWonderStage(nullptr, false))
         state.ProposeEvent(new EventBuildWonder(person, 1, nullptr, -1, false));
     m_session->RefreshTable();
     return true;

@@ -44,6 +44,7 @@ bool GameScene::OnFreeWorkerGesture(GameSession::BaseState& state, Duv::Componen
     const char* type = gesture.GetTypeName();
     if (type == Vesk::kDragStartGestureEvent || !std::strcmp(type, Vesk::kDragStartGestureEvent)) {
         if (m_draggedWorker || !IsPersonActing()) return true;
+        if (banks->GetWorkerCount() > 0 && m_session->SendTutorialTrigger(TutorialAction::FreeWorkerStart)) return true;
         Vesk::RefPtr<Duv::Token> worker = banks->TakeWorker();
         if (!worker) return false;  // an empty pool drags nothing
         worker->RemoveFromParent();
@@ -75,8 +76,12 @@ bool GameScene::OnFreeWorkerGesture(GameSession::BaseState& state, Duv::Componen
         const bool allowed = image->CanBuild(card, false) || image->CanBuildIncludingActionCards(card, false) ||
                              (image->CanUseLeaderLabDiscount(card) && image->IsUnderUrbanLimit(card));
         // An action card or a leader's discount may pay for it: asked first.
-        if (allowed && !ShowTableMenu(CreateBuildDecisionMenu(person, card)))
+        if (allowed && !m_session->SendTutorialTrigger(TutorialAction::Build, target) &&
+            !ShowTableMenu(CreateBuildDecisionMenu(person, card)))
             state.ProposeEvent(new EventBuildStuff(person, card, nullptr, -1, false));
+        if (!allowed) m_session->SendTutorialTrigger(TutorialAction::DragCancel);
+    } else {
+        m_session->SendTutorialTrigger(TutorialAction::DragCancel);
     }
     m_session->RefreshTable();
     return true;

@@ -247,8 +247,8 @@ bool GameScene::HandleZoomArea(Duv::Component* component, const Vesk::GestureEve
         const float dx = swipe->endX - swipe->startX, dy = swipe->endY - swipe->startY;
         if (std::fabs(dx) > std::fabs(dy) && (dx < -kSwipeTurn || dx > kSwipeTurn)) {
             const bool backwards = dx > 0;
-            if (!(m_session->IsTutorialGame() &&
-                  m_session->SendTutorialTrigger(backwards ? TutorialAction::ZoomSwipeRight : TutorialAction::ZoomSwipeLeft))) {
+            if (!m_session->SendTutorialTrigger(backwards ? TutorialAction::ZoomSwipeRight
+                                                          : TutorialAction::ZoomSwipeLeft)) {
                 zoom->ShowNeighbourPage(zoom->GetPage(), backwards);
                 m_zoomMode = zoom->GetPage();
             }
@@ -273,7 +273,8 @@ bool GameScene::OnBoardTap(Duv::Component* component, const Vesk::GestureEvent& 
         const PlayerBoardModel& board = table->GetBoard(seat);
         for (const auto* cards : {&board.GetBoardCards(), &board.GetColonyCards(), &board.GetPactCards()})
             for (const CardInstanceRef& card : *cards)
-                if (card && faces->FindFace(card.Get()) == component) ToggleCardDetail(card.Get());
+                if (card && faces->FindFace(card.Get()) == component && !TutorialRefusesDetail(card.Get()))
+                    ToggleCardDetail(card.Get());
         // The tactics the units page lends (common ones and the players' own)
         // open theirs too; a card in two lists opens once.
         CardInstance* tactic = nullptr;
@@ -282,7 +283,7 @@ bool GameScene::OnBoardTap(Duv::Component* component, const Vesk::GestureEvent& 
                 for (const CardInstanceRef& card : table->GetTactics(tactics))
                     if (card && card->GetMilitary() && m_cardViews->FindCardView(card.Get()) == component)
                         tactic = card.Get();
-        if (tactic) ToggleCardDetail(tactic);
+        if (tactic && !TutorialRefusesDetail(tactic)) ToggleCardDetail(tactic);
         m_session->RefreshTable();
         return true;
     }
@@ -296,12 +297,20 @@ bool GameScene::OnBoardTap(Duv::Component* component, const Vesk::GestureEvent& 
     const int seat = m_shownPlayer->GetSeatIndex();
     if (definition->IsLeader() || definition->IsGovernment() || definition->IsActionCard() ||
         (definition->IsWonder() && table->GetBoard(seat).GetWonderInProgress() == card)) {
+        if (TutorialRefusesDetail(card)) return true;
         ToggleCardDetail(card);
     } else {
         const int page = definition->IsMilitaryUnitTech() ? kZoomUnits
                          : definition->IsSpecialTech()    ? kZoomSpecialTechs
                          : definition->IsWonder()         ? kZoomWonders
                                                           : kZoomBuildings;
+        // The page shown asked again closes the zoom.
+        const TutorialAction action = m_zoomOpen && m_zoomMode == page ? TutorialAction::Unzoom
+                                      : page == kZoomUnits             ? TutorialAction::ZoomUnits
+                                      : page == kZoomSpecialTechs      ? TutorialAction::ZoomSpec
+                                      : page == kZoomWonders           ? TutorialAction::ZoomWonders
+                                                                       : TutorialAction::ZoomBuildings;
+        if (m_session->SendTutorialTrigger(action)) return true;
         OpenZoom(m_shownPlayer, page);
     }
     m_session->RefreshTable();

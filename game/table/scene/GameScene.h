@@ -365,6 +365,9 @@ public:
     bool IsChoosingDiscards() const;
     int GetDiscardMarkCount() const;
     void ToggleCardDetail(CardInstance* card) override;
+    // Asks the tutorial before a gesture opens the card's detail, or closes
+    // it when it shows that card; true: refused.
+    bool TutorialRefusesDetail(CardInstance* card);
     // The decision menus of an action, centred over the table: the warnings
     // before an event or territory is played, the ways to develop a card or
     // play a leader, and the follow-up questions of a waiting action.
@@ -555,6 +558,8 @@ private:
         std::function<Vesk::RefPtr<Duv::Token>()> take;
         std::function<void(const Vesk::RefPtr<Duv::Token>&)> putBack;
         bool centred;
+        // What the tutorial is asked as the drag starts.
+        TutorialAction start;
     };
     bool FollowBankTokenDrag(const BankTokenDrag& drag, Duv::Component* component, const Vesk::GestureEvent& gesture,
                              const Vesk::DragGestureEvent** dropped);

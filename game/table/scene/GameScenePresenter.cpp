@@ -257,6 +257,12 @@ void GameScene::ShowCardDetail(CardInstance* card)
     if (m_cardDetail) m_cardDetail->SetVisible(card != nullptr);
 }
 
+bool GameScene::TutorialRefusesDetail(CardInstance* card)
+{
+    const bool closing = card && card == m_detailCard;
+    return m_session->SendTutorialTrigger(closing ? TutorialAction::UnzoomCard : TutorialAction::ZoomCard, card);
+}
+
 void GameScene::ToggleCardDetail(CardInstance* card)
 {
     if (m_detailCard) {
@@ -559,6 +565,7 @@ bool GameScene::OnSlot(Slot slot, GameSession::BaseState& state, Duv::Component*
         case LogArea:
             if (!gesture.IsKindOf(Vesk::kTapGestureEvent)) return false;
             if (component != m_logButton.Get() && !(m_logOpen && IsOrInside(component, m_logBackground))) return false;
+            if (m_session->SendTutorialTrigger(m_logOpen ? TutorialAction::LogClose : TutorialAction::LogOpen)) return true;
             ToggleLog();
             return true;
         default:
@@ -636,6 +643,14 @@ bool GameScene::OnControlButton(Duv::Component* component, const Vesk::GestureEv
     if (!m_controlArea->IsButtonEnabled(id)) return true;
     Player* local = m_session->GetLocalGamePlayer();
     if (!local) return true;
+    // The tutorial is asked about the turn's buttons first.
+    const TutorialAction asked = id == InGameControlArea::Undo           ? TutorialAction::Undo
+                                 : id == InGameControlArea::Redo         ? TutorialAction::Redo
+                                 : id == InGameControlArea::EndTurn      ? TutorialAction::EndTurn
+                                 : id == InGameControlArea::Confirm      ? TutorialAction::DiscardConfirm
+                                 : id == InGameControlArea::PassPolitics ? TutorialAction::PassPolitics
+                                                                         : TutorialAction::Count;
+    if (asked != TutorialAction::Count && m_session->SendTutorialTrigger(asked)) return true;
     Zov::Button* button = m_controlArea->GetButton(id);
     switch (id) {
         case InGameControlArea::Undo:

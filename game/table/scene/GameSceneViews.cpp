@@ -254,6 +254,15 @@ bool GameScene::HandleCardDetail(Duv::Component* component, const Vesk::GestureE
     if (!m_boardViews || !m_boardViews->detail || !component) return false;
     CardDetailArea& detail = *m_boardViews->detail;
     if (!detail.IsShown() || !IsOrInside(component, &detail)) return false;
+    // What the gesture would do, asked of the tutorial first.
+    const bool tap = gesture.IsKindOf(Vesk::kTapGestureEvent);
+    const auto* swipe = dynamic_cast<const Vesk::SwipeGestureEvent*>(&gesture);
+    TutorialAction action = TutorialAction::Count;
+    if (component == &detail && tap) action = TutorialAction::UnzoomCard;
+    if (component == detail.GetPreviousArrow() && tap) action = TutorialAction::CardPrev;
+    if (component == detail.GetNextArrow() && tap) action = TutorialAction::CardNext;
+    if (component == &detail && swipe) action = swipe->endX < swipe->startX ? TutorialAction::CardNext : TutorialAction::CardPrev;
+    if (action != TutorialAction::Count && m_session->SendTutorialTrigger(action, m_detailCard)) return true;
     const bool handled = detail.HandleGesture(component, const_cast<Vesk::GestureEvent*>(&gesture));
     if (!detail.IsShown()) {
         m_detailCard = nullptr;
@@ -650,7 +659,26 @@ bool GameScene::OnMenuChoice(Duv::Component* sender, Vesk::GestureEvent* event)
         if (view && view->IsKindOf("ActionButton")) button = static_cast<ActionButton*>(view.Get());
     }
     if (!button) return false;
-    if (button->IsDisabled()) {
+    // The tutorial reads the entry as the word, number, card and place it chose.
+    TutorialMenuChoice choice;
+    choice.word = button->command;
+    choice.number = button->option;
+    choice.card = button->card;
+    choice.military = button->militaryCard;
+    if (!choice.card && button->civilCard && button->civilCard->IsKindOf(kCivilCardTypeName))
+        choice.card = static_cast<CivilCard*>(button->civilCard)->GetDefinition();
+    if (ActionMenu* menu = ActionMenu::FindEnclosing(button)) {
+        const auto& buttons = menu->GetButtons();
+        for (size_t i = 0; i < buttons.size(); ++i)
+            if (buttons[i].Get() == button) choice.option = int(i);
+    }
+    if (!choice.card && button->civilHandIndex >= 0)
+        if (Player* owner = m_session->GetLocalGamePlayer(); owner && owner->GetImage())
+            choice.card = owner->GetImage()->GetCivilHandCard(button->civilHandIndex);
+    const bool disabled = button->IsDisabled();
+    if (m_session->SendTutorialTrigger(disabled ? TutorialAction::MenuChoiceDisabled : TutorialAction::MenuChoice, &choice))
+        return true;
+    if (disabled) {
         // A disabled entry never acts: it says why.
         PlaySound("BUTTON_DISABLED");
         if (ActionMenu* menu = ActionMenu::FindEnclosing(button)) {
@@ -845,6 +873,7 @@ bool GameScene::OnOverviewGesture(Duv::Component* sender, Vesk::GestureEvent* ev
     if (!overview || !sender || !event) return false;
     if (sender == static_cast<Duv::Component*>(overview->GetButton())) {
         if (!event->IsKindOf(Vesk::kTapGestureEvent)) return false;
+        if (m_session->SendTutorialTrigger(TutorialAction::PlayerOverview)) return true;
         TogglePlayersOverview();
         m_session->RefreshTable();
         return true;
@@ -865,7 +894,8 @@ bool GameScene::OnOverviewGesture(Duv::Component* sender, Vesk::GestureEvent* ev
         TableModel* table = m_session->GetTable();
         const int seat = player->GetSeatIndex();
         if (table && seat >= 0 && seat < table->GetPlayerCount())
-            if (CardInstance* leader = table->GetBoard(seat).GetLeaderSlot()) ToggleCardDetail(leader);
+            if (CardInstance* leader = table->GetBoard(seat).GetLeaderSlot(); leader && !TutorialRefusesDetail(leader))
+                ToggleCardDetail(leader);
         m_session->RefreshTable();
         return true;
     }

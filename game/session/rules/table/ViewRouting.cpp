@@ -41,7 +41,8 @@ bool GameSession::BaseState::ZoomCard(CardInstance* card)
         return true;
     }
     if (location != LocationHand && location != LocationCardRow && location != LocationBoard) return false;
-    if (session.SendTutorialTrigger(TutorialAction::ZoomCard, card)) return true;
+    const bool closing = GetPresenter().GetDetailCard() == card;
+    if (session.SendTutorialTrigger(closing ? TutorialAction::UnzoomCard : TutorialAction::ZoomCard, card)) return true;
     GetPresenter().ToggleCardDetail(card);
     NotifyChanged();
     return true;

@@ -1,0 +1,551 @@
+// The tutorial's controller on a real tutorial game: the queue of chapter 1
+// command by command as taps, actions, triggers and time complete them; a
+// trigger that comes before its wait; the keys every caller passes; the
+// resume table; the parts of the table each step shows; the fixed decks and
+// the two scripted boards.
+#include <gmock/gmock.h>
+
+#include "framework/ui/core/Label.h"
+#include "game/rules/cards/CardDefinition.h"
+#include "game/rules/image/PlayerImage.h"
+#include "game/session/events/TableEvents.h"
+#include "game/table/views/board/PlayerArea.h"
+#include "game/table/widgets/ZoomArea.h"
+#include "tests/game/screens/tutorial/TutorialFixture.h"
+
+namespace tutorialtest {
+namespace {
+
+using Zov::TableElement;
+using Zov::TutorialAction;
+using Zov::TutorialTrigger;
+
+// Plays until the deal is done and step 1 speaks.
+class FirstChapterTest : public TutorialTest {};
+
+TEST_F(FirstChapterTest, TheQueueRunsCommandByCommandThroughRoundOne)
+{
+    EXPECT_EQ(0, tutorial->GetStep());
+    EXPECT_EQ("WaitForTrigger:dealt", Queue()) << "the script waits for the deal";
+    ASSERT_TRUE(RunUntil([&] { return tutorial->GetStep() == 1; }));
+
+    // Step 1: the introduction, tapped away; then the wait runs out by itself.
+    EXPECT_EQ("Speak:tut-intro Wait:500", Queue());
+    ASSERT_TRUE(tutorial->GetSpeakingBubble());
+    EXPECT_TRUE(tutorial->IsWaitingForTap());
+    tutorial->OnTap();  // the first tap finishes the line
+    EXPECT_TRUE(tutorial->GetSpeakingBubble()->IsRevealComplete());
+    EXPECT_EQ("Speak:tut-intro Wait:500", Queue());
+    tutorial->OnTap();  // the second moves on
+    EXPECT_EQ("Wait:500", Queue());
+    EXPECT_FALSE(tutorial->GetSpeakingBubble());
+    Frames(10, 33);
+    EXPECT_EQ(1, tutorial->GetStep()) << "the wait is not over after 330 ms";
+    Frames(6, 33);
+    ASSERT_EQ(2, tutorial->GetStep());
+
+    // Step 2: the caption ran at once; the last line waits for the zoom.
+    EXPECT_EQ("Wait:2000 Speak:tut-intro-cards Speak:tut-intro-cards1 Speak:tut-intro-cards2 "
+              "Speak:tut-intro-cards3[tut-hint-zoom-buildings]",
+              Queue());
+    TapThrough();
+    EXPECT_EQ("Speak:tut-intro-cards3[tut-hint-zoom-buildings]", Queue());
+    EXPECT_FALSE(tutorial->IsWaitingForTap()) << "a line with a hint waits for its action, not a tap";
+    const int flashes = tutorial->GetFlashCount();
+    EXPECT_TRUE(tutorial->OnEvent(TutorialAction::EndTurn, {})) << "refused";
+    EXPECT_EQ(flashes + 1, tutorial->GetFlashCount()) << "with the flash";
+    Zov::CardInstance* government = session->GetTable()->GetBoard(0).GetGovernmentSlot();
+    ASSERT_TRUE(government);
+    EXPECT_TRUE(tutorial->OnEvent(TutorialAction::ZoomCard, government));
+    EXPECT_EQ("Speak:tut-intro-error-government[tut-hint-zoom-buildings]", Queue())
+        << "the tutor says why, and still waits for the same action";
+    EXPECT_FALSE(tutorial->OnEvent(TutorialAction::ZoomBuildings, {})) << "the awaited action";
+    EXPECT_TRUE(tutorial->IsAdvanceRequested());
+    EXPECT_TRUE(tutorial->OnEvent(TutorialAction::ZoomBuildings, {})) << "nothing more until the step moved on";
+    scene->OpenZoom(&Local(), Zov::kZoomBuildings);
+    Frames(1);
+    ASSERT_EQ(3, tutorial->GetStep());
+
+    // Step 3: the zoomed buildings, with frames on the farms' workers.
+    EXPECT_EQ("Wait:1000 Speak:tut-intro-zoomed Speak:tut-intro-zoomed1 Speak:tut-intro-zoomed2 AddEmphasis "
+              "AddEmphasis Speak:tut-intro-zoomed-farms ClearEmphases AddEmphasis AddEmphasis AddEmphasis "
+              "Speak:tut-intro-zoomed-mines-and-lab ClearEmphases AddEmphasis Speak:tut-intro-zoomed-religion "
+              "ClearEmphases Speak:tut-intro-zoomed-back[tut-hint-unzoom-buildings]",
+              Queue());
+    while (First() != "Speak:tut-intro-zoomed-farms") {
+        tutorial->OnTap();
+        Frames(1);
+    }
+    EXPECT_EQ(2u, tutorial->GetEmphasisFrames().size()) << "one frame below each farm worker";
+    TapThrough();
+    EXPECT_TRUE(tutorial->GetEmphasisFrames().empty());
+    EXPECT_FALSE(tutorial->OnEvent(TutorialAction::Unzoom, {}));
+    scene->CloseZoom();
+    Frames(1);
+    ASSERT_EQ(4, tutorial->GetStep());
+
+    // Step 4 ends by itself: its last command is a wait.
+    EXPECT_EQ("Wait:1000 AddEmphasis AddEmphasis AddEmphasis AddEmphasis AddEmphasis "
+              "Speak:tut-intro-unzoomed-buildings Speak:tut-intro-unzoomed-buildings1 ClearEmphases AddEmphasis "
+              "Speak:tut-intro-unzoomed-site ClearEmphases AddEmphasis Speak:tut-intro-unzoomed-government "
+              "ClearEmphases Wait:1000",
+              Queue());
+    EXPECT_FALSE(tutorial->GetElements().IsElementShown(TableElement::CivilActions));
+    while (tutorial->GetStep() == 4) {
+        tutorial->OnTap();
+        Frames(1);
+    }
+    ASSERT_EQ(5, tutorial->GetStep());
+
+    // Step 5: the civil actions come into view; Brenkoth pulses.
+    EXPECT_THAT(Queue(), ::testing::StartsWith("Wait:2000 Speak:tut-round1-intro Speak:tut-round1-intro1 AddEmphasis"));
+    EXPECT_THAT(Queue(), ::testing::EndsWith(
+                             "ClearEmphases AddPulsing Speak:tut-round1-zoom-brenkoth[tut-hint-zoom-brenkoth]"));
+    TapThrough();
+    EXPECT_TRUE(tutorial->GetElements().IsElementShown(TableElement::CivilActions));
+    ASSERT_EQ(1u, tutorial->GetPulsingComponents().size());
+    EXPECT_EQ(tutorial->GetElements().RowCard(4), tutorial->GetPulsingComponents()[0].Get());
+    EXPECT_EQ(Civil("BRENKOTH"), RowCard(4)->GetCivil());
+    EXPECT_TRUE(tutorial->OnEvent(TutorialAction::ZoomCard, RowCard(3))) << "another card is refused";
+    EXPECT_FALSE(tutorial->OnEvent(TutorialAction::ZoomCard, RowCard(4)));
+    EXPECT_TRUE(tutorial->GetPulsingComponents().empty()) << "accepted after clearing";
+    scene->ToggleCardDetail(RowCard(4));
+    Frames(1);
+    ASSERT_EQ(6, tutorial->GetStep());
+
+    // Step 6: put the card back.
+    EXPECT_EQ("Wait:1200 Speak:tut-round1-unzoom-brenkoth[tut-hint-unzoom-card]", Queue());
+    EXPECT_TRUE(tutorial->OnEvent(TutorialAction::UnzoomCard, RowCard(4))) << "not during the wait";
+    TapThrough();
+    EXPECT_FALSE(tutorial->OnEvent(TutorialAction::UnzoomCard, RowCard(4)));
+    scene->ToggleCardDetail(RowCard(4));
+    Frames(1);
+    ASSERT_EQ(7, tutorial->GetStep());
+
+    // Step 7: the tutor asks to be taken.
+    EXPECT_EQ("Wait:700 Speak:tut-round1-asking Speak:tut-round1-asking1 Speak:tut-round1-asking2 "
+              "SuppressTablePulsing Speak:tut-round1-asking3 AddPulsing ShowHint[tut-hint-zoom-oskvel]",
+              Queue());
+    TapThrough();
+    EXPECT_EQ("ShowHint[tut-hint-zoom-oskvel]", Queue());
+    EXPECT_TRUE(tutorial->IsTablePulsingSuppressed());
+    const int before = tutorial->GetFlashCount();
+    EXPECT_TRUE(tutorial->OnEvent(TutorialAction::TakeCard, RowCard(1)));
+    EXPECT_EQ("Speak:tut-round1-error-other[tut-hint-zoom-oskvel]", Queue()) << "a wrong card: the tutor's line";
+    EXPECT_EQ(before, tutorial->GetFlashCount()) << "a line refuses without the flash";
+    EXPECT_TRUE(tutorial->OnEvent(TutorialAction::EndTurn, {}));
+    EXPECT_EQ("Speak:tut-round1-error-endturn[tut-hint-zoom-oskvel]", Queue());
+    EXPECT_EQ(before + 1, tutorial->GetFlashCount()) << "the end of the turn is also flashed";
+    EXPECT_FALSE(tutorial->OnEvent(TutorialAction::ZoomCard, RowCard(0))) << "looking at the tutor is fine";
+    ASSERT_EQ(Civil("TUTOR_A"), RowCard(0)->GetCivil());
+    EXPECT_FALSE(tutorial->OnEvent(TutorialAction::TakeCard, RowCard(0)));
+    session->SubmitPlayerEvent(new Zov::EventTakeCard(&Local(), Civil("TUTOR_A"), 0), &Local(), false);
+    Frames(1);
+    ASSERT_EQ(8, tutorial->GetStep());
+
+    // Step 8: the turn's end.
+    EXPECT_EQ("Wait:400 Speak:tut-round1-card-taken Wait:1000 AddEmphasis Speak:tut-round1-spent-actions "
+              "ClearEmphases RestoreTablePulsing Speak:tut-round1-end-turn[tut-hint-end-turn]",
+              Queue());
+    TapThrough();
+    EXPECT_FALSE(tutorial->IsTablePulsingSuppressed());
+    EXPECT_TRUE(tutorial->OnEvent(TutorialAction::Undo, {}));
+    EXPECT_EQ("Speak:tut-round1-error-undo[tut-hint-end-turn]", Queue());
+    EXPECT_FALSE(tutorial->OnEvent(TutorialAction::EndTurn, {}));
+    session->SubmitPlayerEvent(new Zov::EventEndTurn(&Local()), &Local(), false);
+    Frames(1);
+    ASSERT_EQ(9, tutorial->GetStep());
+
+    // Step 9: the production, paused around the tutor's lines, and the
+    // refill of the row, both reported by the game's triggers.
+    EXPECT_EQ("Wait:300 Speak:tut-endround1-production ResumeGame WaitForTrigger:production-end PauseGame "
+              "AddEmphasis AddEmphasis Speak:tut-endround1-beforecards ClearEmphases ResumeGame "
+              "WaitForTrigger:replenishing-end Speak:tut-endround1-aftercards Speak:tut-endround1-aftercards1",
+              Queue());
+    EXPECT_TRUE(session->IsPaused()) << "the game waits while the tutor speaks";
+    TapThrough();
+    EXPECT_FALSE(session->IsPaused());
+    ASSERT_TRUE(RunUntil([&] { return First() == "Speak:tut-endround1-beforecards"; }));
+    EXPECT_TRUE(session->IsPaused());
+    TapThrough();
+    ASSERT_TRUE(RunUntil([&] { return First() == "Speak:tut-endround1-aftercards"; }));
+    EXPECT_EQ(2, session->GetRound());
+    TapThrough();
+    EXPECT_GE(tutorial->GetStep(), 10) << "chapter 2 begins";
+    EXPECT_THAT(tutorial->GetReportedSteps(),
+                ::testing::IsSupersetOf({"intro", "intro_cards", "R1_intro", "R1_end", "R1_production"}));
+}
+
+// The fault mended: a trigger that came before its wait was first in the
+// queue was lost, and the wait then held the tutorial for ever.
+TEST_F(FirstChapterTest, ATriggerRaisedBeforeItsWaitIsFirstIsKeptForIt)
+{
+    ASSERT_TRUE(RunUntil([&] { return tutorial->GetStep() == 1; }));
+    tutorial->SetStep(8);
+    tutorial->RunStep();
+    TapThrough();
+    ASSERT_EQ("Speak:tut-round1-end-turn[tut-hint-end-turn]", Queue());
+    EXPECT_FALSE(tutorial->OnEvent(TutorialAction::EndTurn, {}));
+    // The game is quicker than the tutorial's next update.
+    tutorial->OnTrigger(TutorialTrigger::ProductionEnd);
+    tutorial->OnTrigger(TutorialTrigger::ReplenishingEnd);
+    Frames(1);
+    ASSERT_EQ(9, tutorial->GetStep());
+    for (int i = 0; i < 20 && First() != "Speak:tut-endround1-beforecards"; ++i) {
+        tutorial->OnTap();
+        Frames(1);
+    }
+    EXPECT_EQ("Speak:tut-endround1-beforecards ClearEmphases ResumeGame WaitForTrigger:replenishing-end "
+              "Speak:tut-endround1-aftercards Speak:tut-endround1-aftercards1",
+              Queue())
+        << "the production's end arrived before its wait and was taken when the wait came";
+    TapThrough();
+    EXPECT_GE(tutorial->GetStep(), 10) << "so was the refill's";
+}
+
+TEST_F(FirstChapterTest, AnOldTriggerDoesNotCompleteALaterWait)
+{
+    ASSERT_TRUE(RunUntil([&] { return tutorial->GetStep() == 1; }));
+    tutorial->OnTrigger(TutorialTrigger::ProductionEnd);  // a production no step waited for
+    tutorial->SetStep(8);
+    tutorial->RunStep();
+    TapThrough();
+    EXPECT_FALSE(tutorial->OnEvent(TutorialAction::EndTurn, {}));
+    Frames(1);
+    ASSERT_EQ(9, tutorial->GetStep());
+    TapThrough();
+    EXPECT_EQ("WaitForTrigger:production-end", First()) << "a trigger of a step long gone is not taken";
+}
+
+// The fault mended: keys the table and dialogs pass that the step rules did
+// not name fell to a refusal (a notice could not be closed, a unit put in
+// the offer could not be taken back).
+TEST_F(FirstChapterTest, EveryKeyACallerPassesIsDecided)
+{
+    ASSERT_TRUE(RunUntil([&] { return tutorial->GetStep() == 1; }));
+    tutorial->SetStep(7);
+    tutorial->RunStep();
+    TapThrough();
+    struct Case {
+        TutorialAction action;
+        bool refused;
+    } cases[] = {
+        {TutorialAction::NotificationHide, false}, {TutorialAction::ReminderTap, false},
+        {TutorialAction::TokenBanksDetail, false}, {TutorialAction::PlayerOverview, false},
+        {TutorialAction::DeckCivil, false},        {TutorialAction::DeckMilitary, false},
+        {TutorialAction::ColHelp, false},          {TutorialAction::TableTouch, true},
+        {TutorialAction::PlayTactic, true},        {TutorialAction::PlayAggression, true},
+        {TutorialAction::PassPolitics, true},      {TutorialAction::ColPass, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Zov::GetTutorialActionName(c.action));
+        EXPECT_EQ(c.refused, tutorial->OnEvent(c.action, {}));
+    }
+    // A unit taken back out of the colonisation offer.
+    tutorial->SetStep(141);
+    EXPECT_FALSE(tutorial->OnEvent(TutorialAction::ColUnitDragBackStart, {}));
+    EXPECT_FALSE(tutorial->OnEvent(TutorialAction::ColUnitReturned, {}));
+    // Every key has a name, and no two keys share one.
+    std::set<std::string> names;
+    for (int i = 0; i < int(TutorialAction::Count); ++i) {
+        const std::string name = Zov::GetTutorialActionName(TutorialAction(i));
+        EXPECT_FALSE(name.empty()) << i;
+        EXPECT_TRUE(names.insert(name).second) << name;
+    }
+}
+
+TEST_F(FirstChapterTest, WaitsAndTheAdvanceRefuseEverythingQuietly)
+{
+    ASSERT_TRUE(RunUntil([&] { return tutorial->GetStep() == 1; }));
+    tutorial->OnTap();
+    tutorial->OnTap();
+    ASSERT_TRUE(RunUntil([&] { return tutorial->GetStep() == 2; }));
+    ASSERT_EQ("Wait", First().substr(0, 4));
+    const int flashes = tutorial->GetFlashCount();
+    EXPECT_TRUE(tutorial->OnEvent(TutorialAction::ZoomBuildings, {})) << "refused while a wait runs";
+    EXPECT_EQ(flashes, tutorial->GetFlashCount());
+    TapThrough();
+    tutorial->SetStep(1);  // a step without rules
+    EXPECT_TRUE(tutorial->OnEvent(TutorialAction::EndTurn, {}));
+    EXPECT_EQ(flashes, tutorial->GetFlashCount()) << "a step without rules refuses without the flash";
+}
+
+TEST_F(FirstChapterTest, ExpectedTakesAdvanceWithTheLastOne)
+{
+    ASSERT_TRUE(RunUntil([&] { return tutorial->GetStep() == 1 && session->IsActionsPhase(false); }));
+    tutorial->SetStep(35);
+    tutorial->ResetExpectedTakes(2);  // the hand holds two cards when the takes are done
+    tutorial->ExpectTakeAt(3);
+    tutorial->ExpectTakeAt(5);
+    EXPECT_EQ(0, tutorial->GetElements().CivilHandCount());
+    EXPECT_TRUE(tutorial->OnEvent(TutorialAction::TakeCard, RowCard(4))) << "not an expected card";
+    EXPECT_FALSE(tutorial->OnEvent(TutorialAction::ZoomCard, RowCard(4))) << "looking is fine";
+    EXPECT_FALSE(tutorial->OnEvent(TutorialAction::TakeCard, RowCard(3)));
+    EXPECT_FALSE(tutorial->IsAdvanceRequested()) << "one of two";
+    EXPECT_EQ(2u, tutorial->GetExpectedTakes().size());
+    session->SubmitPlayerEvent(new Zov::EventTakeCard(&Local(), RowCard(3)->GetCivil(), 3), &Local(), false);
+    Frames(1);
+    ASSERT_EQ(1, tutorial->GetElements().CivilHandCount());
+    Zov::TutorialMenuChoice take{"take_civil", 5};
+    EXPECT_FALSE(tutorial->OnEvent(TutorialAction::MenuChoice, &take));
+    EXPECT_TRUE(tutorial->IsAdvanceRequested());
+    EXPECT_TRUE(tutorial->GetExpectedTakes().empty());
+}
+
+// --- the resume ------------------------------------------------------------------------------------
+
+using Facts = Zov::Tutorial::ResumeFacts;
+
+Facts Round(int round)
+{
+    Facts f;
+    f.round = round;
+    f.players = round >= 7 ? 2 : 1;
+    f.actionsPhase = true;
+    return f;
+}
+
+TEST(TutorialResumeTable, EveryRowOfEveryRoundLandsOnItsStep)
+{
+    using Zov::kFarm, Zov::kMine, Zov::kLab, Zov::kTemple, Zov::kInfantry;
+    struct Case {
+        const char* row;
+        std::function<void(Facts&)> set;
+        int step;
+    };
+    const Case cases[] = {
+        {"1 empty hand", [](Facts& f) { f = Round(1); }, 1},
+        {"1 a card in hand", [](Facts& f) { f = Round(1), f.civilHand = 1; }, 8},
+        {"1 own production counts as round 2", [](Facts& f) { f = Round(1), f.economy = true; }, 10},
+        {"2 no leader", [](Facts& f) { f = Round(2); }, 10},
+        {"2 two mines two farms", [](Facts& f) { f = Round(2), f.hasLeader = true, f.count[kMine][0] = 2, f.count[kFarm][0] = 2; }, 11},
+        {"2 two mines two farms undone",
+         [](Facts& f) { f = Round(2), f.hasLeader = true, f.count[kMine][0] = 2, f.count[kFarm][0] = 2, f.undone = true; },
+         15},
+        {"2 three farms", [](Facts& f) { f = Round(2), f.hasLeader = true, f.count[kFarm][0] = 3; }, 13},
+        {"2 two civil actions", [](Facts& f) { f = Round(2), f.hasLeader = true, f.civilActions = 2; }, 16},
+        {"2 one civil action", [](Facts& f) { f = Round(2), f.hasLeader = true, f.civilActions = 1; }, 17},
+        {"2 otherwise", [](Facts& f) { f = Round(2), f.hasLeader = true; }, 18},
+        {"3 a lab, no worker", [](Facts& f) { f = Round(3), f.count[kLab][0] = 1; }, 25},
+        {"3 a lab, a worker", [](Facts& f) { f = Round(3), f.count[kLab][0] = 1, f.freeWorkers = 1; }, 30},
+        {"3 one card", [](Facts& f) { f = Round(3), f.civilHand = 1; }, 35},
+        {"3 otherwise", [](Facts& f) { f = Round(3), f.civilHand = 2; }, 36},
+        {"4 undone, a worker", [](Facts& f) { f = Round(4), f.undone = true, f.freeWorkers = 1; }, 44},
+        {"4 undone, nothing to undo", [](Facts& f) { f = Round(4), f.undone = true; }, 41},
+        {"4 undone and undoable", [](Facts& f) { f = Round(4), f.undone = f.undoable = true; }, 40},
+        {"4 at the start", [](Facts& f) { f = Round(4), f.count[kFarm][0] = 2; }, 38},
+        {"4 a stage, three cards", [](Facts& f) { f = Round(4), f.wonderStages = 1, f.civilHand = 3; }, 39},
+        {"4 a stage, four cards", [](Facts& f) { f = Round(4), f.wonderStages = 1, f.civilHand = 4; }, 40},
+        {"4 a worker", [](Facts& f) { f = Round(4), f.freeWorkers = 1, f.count[kFarm][0] = 2; }, 42},
+        {"4 three farms", [](Facts& f) { f = Round(4), f.count[kFarm][0] = 3, f.count[kTemple][0] = 1; }, 43},
+        {"4 a temple, two cards", [](Facts& f) { f = Round(4), f.count[kTemple][0] = 1, f.civilHand = 2; }, 47},
+        {"4 otherwise", [](Facts& f) { f = Round(4), f.count[kTemple][0] = 1; }, 48},
+        {"5 a wonder begun", [](Facts& f) { f = Round(5), f.wonderUnderConstruction = true, f.wonderStages = 1; }, 51},
+        {"5 a wonder to begin", [](Facts& f) { f = Round(5), f.wonderUnderConstruction = true; }, 50},
+        {"5 three cards", [](Facts& f) { f = Round(5), f.civilHand = 3; }, 55},
+        {"5 otherwise", [](Facts& f) { f = Round(5), f.civilHand = 4; }, 56},
+        {"6 no iron", [](Facts& f) { f = Round(6); }, 58},
+        {"6 iron, no mine", [](Facts& f) { f = Round(6), f.inPlay[kMine][1] = true; }, 59},
+        {"6 a mine, poor", [](Facts& f) { f = Round(6), f.inPlay[kMine][1] = true, f.count[kMine][1] = 1, f.resources = 2; }, 62},
+        {"6 three resources", [](Facts& f) { f = Round(6), f.inPlay[kMine][1] = true, f.count[kMine][1] = 2, f.resources = 3; }, 63},
+        {"6 otherwise", [](Facts& f) { f = Round(6), f.inPlay[kMine][1] = true, f.count[kMine][1] = 2, f.resources = 5; }, 64},
+        {"7 alone", [](Facts& f) { f = Round(7), f.players = 1, f.inPlay[kInfantry][0] = true; }, 68},
+        {"7 no warriors", [](Facts& f) { f = Round(7); }, 68},
+        {"7 a warrior, no worker", [](Facts& f) { f = Round(7), f.inPlay[kInfantry][0] = true, f.count[kInfantry][0] = 1; }, 71},
+        {"7 a warrior, a worker",
+         [](Facts& f) { f = Round(7), f.inPlay[kInfantry][0] = true, f.count[kInfantry][0] = 1, f.freeWorkers = 1; }, 80},
+        {"7 two cards, no warfare",
+         [](Facts& f) { f = Round(7), f.inPlay[kInfantry][0] = true, f.count[kInfantry][0] = 2, f.civilHand = 2; }, 81},
+        {"7 one mine",
+         [](Facts& f) { f = Round(7), f.inPlay[kInfantry][0] = true, f.count[kInfantry][0] = 2, f.count[kMine][0] = 1; }, 84},
+        {"7 own actions", [](Facts& f) { f = Round(7), f.inPlay[kInfantry][0] = true, f.count[kInfantry][0] = 2; }, 87},
+        {"7 the opponent's actions",
+         [](Facts& f) { f = Round(7), f.inPlay[kInfantry][0] = true, f.count[kInfantry][0] = 2, f.ownTurn = false; }, 90},
+        {"7 between",
+         [](Facts& f) { f = Round(7), f.inPlay[kInfantry][0] = true, f.count[kInfantry][0] = 2, f.actionsPhase = false; },
+         89},
+        {"8 round 7's last production", [](Facts& f) { f = Round(7), f.economy = true, f.ownTurn = false; }, 91},
+        {"8 own politics", [](Facts& f) { f = Round(8), f.actionsPhase = false, f.politicsPhase = true; }, 91},
+        {"8 the opponent's turn", [](Facts& f) { f = Round(8), f.ownTurn = false; }, 104},
+        {"8 five actions", [](Facts& f) { f = Round(8), f.civilActions = 5; }, 93},
+        {"8 a government of age I", [](Facts& f) { f = Round(8), f.governmentAge = 1; }, 98},
+        {"8 no labs of age I", [](Facts& f) { f = Round(8); }, 99},
+        {"8 one action", [](Facts& f) { f = Round(8), f.inPlay[kLab][1] = true, f.count[kLab][1] = 2, f.civilActions = 1; }, 100},
+        {"8 no action", [](Facts& f) { f = Round(8), f.inPlay[kLab][1] = true, f.count[kLab][1] = 2; }, 101},
+        {"8 otherwise",
+         [](Facts& f) { f = Round(8), f.inPlay[kLab][1] = true, f.count[kLab][1] = 2, f.civilActions = 2; }, 103},
+        {"9 the opponent, five cards", [](Facts& f) { f = Round(9), f.ownTurn = false, f.militaryHand = 5; }, 137},
+        {"9 the opponent", [](Facts& f) { f = Round(9), f.ownTurn = false, f.militaryHand = 4; }, 138},
+        {"9 round 8's production", [](Facts& f) { f = Round(8), f.economy = true, f.ownTurn = false; }, 108},
+        {"9 politics", [](Facts& f) { f = Round(9), f.actionsPhase = false, f.politicsPhase = true; }, 108},
+        {"9 the discard", [](Facts& f) { f = Round(9), f.actionsPhase = false, f.discardPhase = true; }, 132},
+        {"9 after the discard", [](Facts& f) { f = Round(9), f.actionsPhase = false; }, 134},
+        {"9 the tutor leads", [](Facts& f) { f = Round(9), f.tutorLeads = true; }, 114},
+        {"9 five actions", [](Facts& f) { f = Round(9), f.civilActions = 5; }, 124},
+        {"9 four actions", [](Facts& f) { f = Round(9), f.civilActions = 4; }, 126},
+        {"9 few warriors", [](Facts& f) { f = Round(9), f.civilActions = 2, f.count[kInfantry][0] = 2, f.freeWorkers = 1; }, 129},
+        {"9 one action", [](Facts& f) { f = Round(9), f.civilActions = 1, f.count[kInfantry][0] = 3, f.freeWorkers = 1; }, 130},
+        {"9 otherwise", [](Facts& f) { f = Round(9), f.civilActions = 2, f.count[kInfantry][0] = 3, f.freeWorkers = 1; }, 131},
+        {"10", [](Facts& f) { f = Round(10); }, 139},
+        {"11", [](Facts& f) { f = Round(11); }, 159},
+        {"0", [](Facts& f) { f = Round(0); }, 159},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        Facts facts;
+        c.set(facts);
+        EXPECT_EQ(c.step, Zov::Tutorial::ResumeStepFor(facts));
+    }
+}
+
+TEST_F(FirstChapterTest, TheTableShowsOnlyThePartsTheStepHasRevealed)
+{
+    ASSERT_TRUE(RunUntil([&] { return tutorial->GetStep() == 1; }));
+    const Zov::TutorialElements& e = tutorial->GetElements();
+    // At the start nothing of what the tutorial brings in is shown.
+    for (int i = 0; i < int(TableElement::Count); ++i)
+        EXPECT_FALSE(e.IsElementShown(TableElement(i))) << Zov::GetTableElementName(TableElement(i));
+    const struct {
+        TableElement element;
+        int from;
+    } kThresholds[] = {
+        {TableElement::CivilActions, 6},   {TableElement::MilitaryActions, 80}, {TableElement::Ratings, 13},
+        {TableElement::FreeWorkers, 13},   {TableElement::Log, 23},             {TableElement::CivilDeck, 24},
+        {TableElement::NewPopulation, 30}, {TableElement::BlueBank, 37},        {TableElement::YellowBank, 37},
+        {TableElement::DetailArrows, 62},  {TableElement::Strength, 71},        {TableElement::EventsDeck, 104},
+        {TableElement::ZoomArrows, 73},
+    };
+    for (int step : {1, 5, 6, 12, 13, 23, 24, 30, 37, 62, 71, 72, 73, 80, 103, 104, 159}) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        tutorial->ShowTableElementsForStep(step);
+        for (const auto& t : kThresholds)
+            EXPECT_EQ(step >= t.from, e.IsElementShown(t.element)) << Zov::GetTableElementName(t.element);
+        EXPECT_FALSE(e.IsElementShown(TableElement::MilitaryDeck)) << "left as it was";
+    }
+}
+
+TEST_F(FirstChapterTest, ALoadedGameOfRoundOneResumesAtStepOneOrWithItsCardAtStepEight)
+{
+    ASSERT_TRUE(RunUntil([&] { return tutorial->GetStep() == 1 && session->IsActionsPhase(false); }));
+    // A move taken back leaves the hand empty again: the game has events to replay.
+    session->SubmitPlayerEvent(new Zov::EventTakeCard(&Local(), Civil("TUTOR_A"), 0), &Local(), false);
+    session->RequestUndo(&Local());
+    Frames(2);
+    ASSERT_EQ(0, tutorial->GetElements().CivilHandCount());
+    game->FlushSaves();
+    ASSERT_TRUE(session->SaveGameAs("tutorial-round1"));
+    ASSERT_NO_FATAL_FAILURE(Continue("tutorial-round1"));
+    EXPECT_EQ(1, tutorial->GetStep());
+    EXPECT_THAT(Queue(), ::testing::MatchesRegex("Wait:1000 Speak:tut-afterload.? Wait:500"))
+        << "the welcome back in place of the introduction";
+    EXPECT_FALSE(tutorial->IsResumedFromSave()) << "the welcome back was said";
+    EXPECT_FALSE(tutorial->GetElements().IsElementShown(TableElement::CivilActions));
+
+    // The tutor taken: a game saved now continues at the turn's end.
+    ASSERT_TRUE(RunUntil([&] { return session->IsActionsPhase(false); }));
+    session->SubmitPlayerEvent(new Zov::EventTakeCard(&Local(), Civil("TUTOR_A"), 0), &Local(), false);
+    Frames(2);
+    ASSERT_EQ(1, tutorial->GetElements().CivilHandCount());
+    game->FlushSaves();
+    ASSERT_TRUE(session->SaveGameAs("tutorial-round1-card"));
+    ASSERT_NO_FATAL_FAILURE(Continue("tutorial-round1-card"));
+    EXPECT_EQ(8, tutorial->GetStep());
+    EXPECT_TRUE(tutorial->GetElements().IsElementShown(TableElement::CivilActions));
+    EXPECT_THAT(Queue(), ::testing::EndsWith("Speak:tut-round1-end-turn[tut-hint-end-turn]"));
+}
+
+// --- the decks and the scripted boards ------------------------------------------------------------
+
+TEST_F(FirstChapterTest, TheFixedDecksHoldEveryCardTheyNameInTheirOrder)
+{
+    std::vector<Vesk::RefPtr<Zov::CardDefinition>> civil;
+    std::vector<Vesk::RefPtr<Zov::MilitaryCardDefinition>> military;
+    const size_t civilSizes[] = {16, 35, 48}, militarySizes[] = {3, 56, 41};
+    for (int age = 0; age < 3; ++age) {
+        civil.clear(), military.clear();
+        ASSERT_TRUE(tutorial->GetFixedCivilDeck(age, civil));
+        ASSERT_TRUE(tutorial->GetFixedMilitaryDeck(age, military));
+        EXPECT_EQ(civilSizes[age], civil.size()) << "every card found, age " << age;
+        EXPECT_EQ(militarySizes[age], military.size()) << "age " << age;
+    }
+    civil.clear();
+    EXPECT_FALSE(tutorial->GetFixedCivilDeck(3, civil)) << "age III is the ordinary deck";
+    // The row of round 1 is the deck's top, the tutor first.
+    const char* const row[] = {"TUTOR_A", "LIBRARY_OF_ALEXANDRIA", "STOCK_PILE_0", "URBAN_GROWTH_0", "BRENKOTH",
+                               "PYRAMIDS", "ZUMELDO", "STOCK_PILE_0", "COLOSSUS", "CULTURAL_HERITAGE_0",
+                               "HANGING_GARDENS", "FRUGALITY_0", "RICH_LAND_0"};
+    ASSERT_TRUE(RunUntil([&] { return tutorial->GetStep() == 1; }));
+    for (int i = 0; i < 13; ++i) EXPECT_EQ(Vesk::String(row[i]), RowCard(i)->GetCivil()->GetId()) << i;
+}
+
+// The cards whose values the script counts on.
+TEST_F(FirstChapterTest, TheCardsTheScriptReliesOnHaveItsValues)
+{
+    const Zov::CardDefinition* tutor = Civil("TUTOR_A");
+    ASSERT_TRUE(tutor);
+    EXPECT_TRUE(tutor->IsLeader());
+    EXPECT_EQ(0, tutor->GetAge()) << "a leader of age A, taken in round 1 and played in round 2";
+    EXPECT_EQ(3, Civil("PYRAMIDS")->GetWonderStageCount()) << "step 51 counts three stages";
+    EXPECT_TRUE(Civil("WARRIORS")->IsInfantry());
+    EXPECT_EQ(0, Civil("WARRIORS")->GetAge());
+    EXPECT_TRUE(Civil("TASMIRO_DA_JOLBREK")->IsLeader());
+    EXPECT_TRUE(Civil("MONARCHY")->IsGovernment());
+    EXPECT_EQ(1, Civil("MONARCHY")->GetAge()) << "the revolution of round 8 makes the government one of age I";
+    EXPECT_EQ(2, Civil("WARFARE")->GetSpecialTechType()) << "the military technology of step 82";
+    EXPECT_EQ(0, Civil("CARTOGRAPHY")->GetSpecialTechType()) << "the exploration technology of step 128";
+    const Zov::CardDatabase& cards = *session->GetContext().GetCardDatabase();
+    EXPECT_EQ(Vesk::String("URBAN_GROWTH_0"), cards.FindActionCard(14, 0)->GetId()) << "the take of step 16";
+    EXPECT_EQ(Vesk::String("STOCK_PILE_0"), cards.FindActionCard(15, 0)->GetId());
+    EXPECT_EQ(Vesk::String("CULTURAL_HERITAGE_0"), cards.FindActionCard(13, 0)->GetId());
+    EXPECT_EQ(Vesk::String("IRON"), cards.FindCivilCardByKind(Zov::kMine, 1)->GetId()) << "the mine of round 6";
+    EXPECT_EQ(Vesk::String("ALCHEMY"), cards.FindCivilCardByKind(Zov::kLab, 1)->GetId()) << "the labs of round 8";
+    EXPECT_TRUE(cards.FindMilitaryCard("NEW_DEPOSITS")->IsEvent());
+    EXPECT_TRUE(cards.FindMilitaryCard("INHABITED_TERRITORY_1")->IsTerritory());
+    EXPECT_TRUE(cards.FindMilitaryCard("WAR_OVER_TERRITORY")->IsWar());
+}
+
+TEST_F(FirstChapterTest, TheScriptedSetupsBringTheOpponentAndThePlayersWarriors)
+{
+    ASSERT_TRUE(RunUntil([&] { return tutorial->GetStep() == 1 && session->IsActionsPhase(false); }));
+    tutorial->ApplyScriptedSetup(0);
+    tutorial->ApplyScriptedSetup(3);
+    EXPECT_EQ(1, session->GetPlayerCount()) << "other values change nothing";
+
+    session->SubmitPlayerEvent(new Zov::EventTutorialCommand(&Local(), 1), &Local(), false);
+    Frames(1);
+    ASSERT_EQ(2, session->GetPlayerCount()) << "the opponent joined";
+    Zov::Player* opponent = session->GetPlayerAt(1);
+    ASSERT_TRUE(opponent);
+    EXPECT_TRUE(opponent->HasAI());
+    EXPECT_NE(Local().GetColorIndex(), opponent->GetColorIndex());
+    const Zov::PlayerImage& board = *opponent->GetImage();
+    ASSERT_TRUE(board.leader);
+    EXPECT_EQ(Vesk::String("YOSTRAM_VELMORA"), board.leader->GetId());
+    EXPECT_EQ(Vesk::String("THEOCRACY"), board.government->GetId());
+    EXPECT_EQ(3, board.Slot(Zov::kMine, 0).count);
+    EXPECT_EQ(3, board.Slot(Zov::kMine, 0).tokens);
+    EXPECT_EQ(2, board.Slot(Zov::kInfantry, 0).count);
+    EXPECT_EQ(1, board.Slot(Zov::kInfantry, 1).count);
+    EXPECT_EQ(0, board.Slot(Zov::kFarm, 0).count);
+    EXPECT_EQ(2, board.Slot(Zov::kFarm, 1).count);
+    EXPECT_EQ(2, board.Slot(Zov::kFarm, 1).tokens);
+    EXPECT_EQ(1, board.Slot(Zov::kLibrary, 1).count);
+    EXPECT_EQ(0, board.freeWorkers);
+    EXPECT_TRUE(scene->GetViewParts(opponent)) << "his parts of the table were made";
+
+    session->SubmitPlayerEvent(new Zov::EventTutorialCommand(&Local(), 2), &Local(), false);
+    Frames(1);
+    const Zov::PlayerImage& own = *Local().GetImage();
+    EXPECT_EQ(1, own.Slot(Zov::kInfantry, 0).count) << "the player's first warriors";
+    EXPECT_TRUE(tutorial->GetElements().Picture(Zov::kInfantry, 0)) << "on his land";
+
+    // Both travel as events: the save brings them back.
+    game->FlushSaves();
+    ASSERT_TRUE(session->SaveGameAs("tutorial-setups"));
+    ASSERT_NO_FATAL_FAILURE(Continue("tutorial-setups"));
+    EXPECT_EQ(2, session->GetPlayerCount());
+    EXPECT_EQ(1, Local().GetImage()->Slot(Zov::kInfantry, 0).count);
+}
+
+}  // namespace
+}  // namespace tutorialtest
