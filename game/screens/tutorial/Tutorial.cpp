@@ -42,8 +42,7 @@ TableElement FindTableElement(const Vesk::String& name)
 
 const char* GetTableElementName(TableElement element)
 {
-    const auto i = size_t(element);
-    return i < size_t(TableElement::Count) ? kElementNames[i] : "";
+    return GetNameAt(kElementNames, size_t(element));
 }
 
 // --- the base ------------------------------------------------------------------------------------

@@ -55,7 +55,7 @@ static_assert(sizeof(kStepNames) / sizeof(kStepNames[0]) == 158);
 
 const char* Tutorial::GetStepName(int step)
 {
-    return step >= 0 && step < int(sizeof(kStepNames) / sizeof(kStepNames[0])) ? kStepNames[step] : "";
+    return step >= 0 ? GetNameAt(kStepNames, size_t(step)) : "";
 }
 
 void Tutorial::RevealTokenBanks()

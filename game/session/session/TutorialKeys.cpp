@@ -36,14 +36,12 @@ Vesk::String GetTutorialChapterSaveName(int chapter) { return Vesk::String::Form
 
 const char* GetTutorialActionName(TutorialAction action)
 {
-    const auto i = size_t(action);
-    return i < size_t(TutorialAction::Count) ? kActionNames[i] : "";
+    return GetNameAt(kActionNames, size_t(action));
 }
 
 const char* GetTutorialTriggerName(TutorialTrigger trigger)
 {
-    const auto i = size_t(trigger);
-    return i < size_t(TutorialTrigger::Count) ? kTriggerNames[i] : "";
+    return GetNameAt(kTriggerNames, size_t(trigger));
 }
 
 }  // namespace Zov

@@ -5,6 +5,7 @@
 // Triggers: points the game reaches that complete the tutorial's waits.
 // Every caller names one of these, so no key can reach the checks unknown;
 // the names are the texts the keys have everywhere else (logs, tests).
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/core/String.h"
@@ -116,6 +117,13 @@ enum class TutorialTrigger : int32_t {
 // and the tutorial's autosave.
 Vesk::String GetTutorialChapterSaveName(int chapter);
 inline constexpr char kTutorialAutosaveName[] = "autosavetutorial";
+
+// The name at an index of a table of names, "" past its end.
+template <size_t N>
+const char* GetNameAt(const char* const (&names)[N], size_t index)
+{
+    return index < N ? names[index] : "";
+}
 
 const char* GetTutorialActionName(TutorialAction action);
 const char* GetTutorialTriggerName(TutorialTrigger trigger);
