@@ -16,7 +16,7 @@
 #include "engine/session/EventFactory.h"
 #include "engine/session/EventRecord.h"
 #include "engine/session/EventsFile.h"
-#include "engine/session/Serialization.h"
+#include "engine/core/Serialization.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "engine/core/Compression.h"
 #include "engine/core/Config.h"
 #include "engine/core/Hash.h"
-#include "engine/session/Serialization.h"
+#include "engine/core/Serialization.h"
 
 namespace Vesk {
 

@@ -1,6 +1,6 @@
 #include "engine/core/Random.h"
 
-#include "engine/session/Serialization.h"
+#include "engine/core/Serialization.h"
 #include "platform/s3eTimer.h"
 
 namespace Vesk {

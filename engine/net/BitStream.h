@@ -13,7 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/session/Serialization.h"
+#include "engine/core/Serialization.h"
 
 namespace Vesk {
 

@@ -10,7 +10,7 @@
 #include "engine/net/ProfileDetails.h"
 #include "engine/net/BitStream.h"
 #include "engine/session/EventFactory.h"
-#include "engine/session/Serialization.h"
+#include "engine/core/Serialization.h"
 #include "platform/s3eTimer.h"
 
 namespace Vesk {

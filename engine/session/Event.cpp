@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "engine/session/GameSession.h"
-#include "engine/session/Serialization.h"
+#include "engine/core/Serialization.h"
 
 namespace Vesk {
 

@@ -2,7 +2,7 @@
 
 #include "engine/session/Event.h"
 #include "engine/session/EventFactory.h"
-#include "engine/session/Serialization.h"
+#include "engine/core/Serialization.h"
 #include "platform/s3eTimer.h"
 
 namespace Vesk {

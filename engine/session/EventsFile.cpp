@@ -1,7 +1,7 @@
 #include "engine/session/EventsFile.h"
 
 #include "engine/session/Event.h"
-#include "engine/session/Serialization.h"
+#include "engine/core/Serialization.h"
 
 namespace Vesk {
 

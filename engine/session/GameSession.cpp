@@ -4,7 +4,7 @@
 
 #include "engine/session/Event.h"
 #include "engine/session/GameHost.h"
-#include "engine/session/Serialization.h"
+#include "engine/core/Serialization.h"
 
 namespace Vesk {
 

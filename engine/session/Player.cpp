@@ -1,7 +1,7 @@
 #include "engine/session/Player.h"
 
 #include "engine/session/GameSession.h"
-#include "engine/session/Serialization.h"
+#include "engine/core/Serialization.h"
 
 namespace Vesk {
 

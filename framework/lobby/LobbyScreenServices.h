@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/String.h"
-#include "framework/lobby/LobbyUser.h"
+#include "framework/ui/display/LobbyUser.h"
 
 namespace Vesk {
 class OnlineAccount;

@@ -13,7 +13,7 @@
 #include "engine/core/String.h"
 #include "engine/session/Event.h"
 #include "engine/session/EventsFile.h"
-#include "engine/session/Serialization.h"
+#include "engine/core/Serialization.h"
 
 namespace Duv {
 

@@ -16,7 +16,7 @@
 #include "engine/session/Event.h"
 #include "engine/session/EventManager.h"
 #include "engine/session/GameSession.h"
-#include "engine/session/Serialization.h"
+#include "engine/core/Serialization.h"
 #include "framework/session/EventFactory.h"
 #include "framework/session/EventSaver.h"
 #include "framework/session/SessionPlayers.h"

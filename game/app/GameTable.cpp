@@ -5,6 +5,7 @@
 #include "engine/net/OnlineAccount.h"
 #include "game/session/session/GameSession.h"
 #include "game/app/Game.h"
+#include "game/screens/settings/SettingsScene.h"
 #include "game/table/views/faces/FaceArt.h"
 #include "game/table/widgets/Label.h"
 #include "game/table/widgets/Sounds.h"
@@ -43,6 +44,16 @@ Vesk::String GameTableHost::GetRulebookPath() const { return m_game.GetRulebookP
 float GameTableHost::GetUiScale() const { return m_game.GetUIScale(); }
 
 void GameTableHost::ShowFriendsButton() { m_game.ShowFriendListButton(true); }
+
+void GameTableHost::ShowOptions()
+{
+    // Hidden options leave the scene stack: a new one each time.
+    if (!m_optionsScene || m_game.GetSceneIndex(m_optionsScene) == Vesk::kNoSceneIndex) {
+        m_optionsScene = new SettingsScene(false);
+        m_game.PushScene(m_optionsScene);
+    }
+    static_cast<SettingsScene*>(m_optionsScene.Get())->SetShown(true, false);
+}
 
 bool GameTableHost::AllowsEditing() const { return m_game.GetDebugConsole() != nullptr; }
 

@@ -31,9 +31,11 @@ public:
     float GetUiScale() const override;
     int32_t GetSignedInUserId() const override;
     void ShowFriendsButton() override;
+    void ShowOptions() override;
 
 private:
     Game& m_game;
+    Vesk::RefPtr<Vesk::BaseScene> m_optionsScene;
 };
 
 // Installs the table attacher of the game object (and removes it with the object).

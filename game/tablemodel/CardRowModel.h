@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/RefCount.h"
-#include "game/tablemodel/CardInstance.h"
+#include "game/rules/cards/CardInstance.h"
 
 namespace Zov {
 

@@ -8,7 +8,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Shuffle.h"
-#include "game/tablemodel/CardInstance.h"
+#include "game/rules/cards/CardInstance.h"
 
 namespace Zov {
 

@@ -4,7 +4,7 @@
 // any other to the military hand.
 #include <vector>
 
-#include "game/tablemodel/CardInstance.h"
+#include "game/rules/cards/CardInstance.h"
 
 namespace Zov {
 

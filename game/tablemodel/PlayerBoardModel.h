@@ -6,7 +6,7 @@
 // The landscape pictures that show these cards belong to the views.
 #include <vector>
 
-#include "game/tablemodel/CardInstance.h"
+#include "game/rules/cards/CardInstance.h"
 
 namespace Zov {
 

@@ -9,6 +9,62 @@ bool PlayerTableAdapter::IsSeat(int seat) const
     return seat >= 0 && seat < m_table.GetPlayerCount();
 }
 
+int PlayerTableAdapter::GetSeatCount() const { return m_table.GetPlayerCount(); }
+
+CardInstance* PlayerTableAdapter::GetTechSlotCard(int seat, int slot) const
+{
+    return IsSeat(seat) ? m_table.GetBoard(seat).GetTechSlot(slot) : nullptr;
+}
+
+CardInstance* PlayerTableAdapter::GetSpecialTechCard(int seat, int index) const
+{
+    return IsSeat(seat) ? m_table.GetBoard(seat).GetSpecialTechSlot(index) : nullptr;
+}
+
+CardInstance* PlayerTableAdapter::GetGovernmentCard(int seat) const
+{
+    return IsSeat(seat) ? m_table.GetBoard(seat).GetGovernmentSlot() : nullptr;
+}
+
+int PlayerTableAdapter::DrawMilitaryCards(int seat, int count)
+{
+    return (int)m_table.DrawMilitaryCards(seat, count).drawn.size();
+}
+
+void PlayerTableAdapter::DrawMilitaryCard(int seat) { m_table.DrawMilitaryCard(seat); }
+
+std::vector<Vesk::String> PlayerTableAdapter::DiscardOldCivilCards(int seat, int newAge)
+{
+    std::vector<Vesk::String> names;
+    for (const TableText& name : m_table.DiscardOldCivilCards(seat, newAge)) names.push_back(name.text);
+    return names;
+}
+
+int PlayerTableAdapter::DiscardOldMilitaryCards(int seat, int newAge)
+{
+    return m_table.DiscardOldMilitaryCards(seat, newAge);
+}
+
+void PlayerTableAdapter::DiscardMilitaryHandCard(int seat, CardInstance* card, bool faceUp)
+{
+    m_table.DiscardMilitaryHandCard(seat, card, faceUp);
+}
+
+void PlayerTableAdapter::GiveToSession(CardInstance* card) { m_table.GiveToSession(card); }
+
+CardInstance* PlayerTableAdapter::GetNextEventCard() const
+{
+    return m_table.GetEventBoard().GetCurrentDeck().GetTopCard();
+}
+
+int PlayerTableAdapter::CountComingEventsOfAge(int age) const
+{
+    int count = 0;
+    for (const CardInstanceRef& card : m_table.GetEventBoard().GetCurrentDeck().GetCards())
+        if (card->GetAge() == age) ++count;
+    return count;
+}
+
 // --- hands -----------------------------------------------------------------------
 
 int PlayerTableAdapter::GetHandCount(int seat, bool military) const

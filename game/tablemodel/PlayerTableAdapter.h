@@ -12,6 +12,7 @@ class PlayerTableAdapter : public PlayerTable {
 public:
     explicit PlayerTableAdapter(TableModel& table) : m_table(table) {}
 
+    int GetSeatCount() const override;
     int GetHandCount(int seat, bool military) const override;
     CardInstance* GetHandCard(int seat, bool military, int index) const override;
     void InsertHandCard(int seat, bool military, int index, CardInstance* card) override;
@@ -23,6 +24,9 @@ public:
     CardInstance* FindBoardCard(int seat, const CardDefinition* card) const override;
     void PlaceBoardCard(int seat, CardInstance* card) override;
     CardInstanceRef RemoveBoardCard(int seat, CardInstance* card) override;
+    CardInstance* GetTechSlotCard(int seat, int slot) const override;
+    CardInstance* GetSpecialTechCard(int seat, int index) const override;
+    CardInstance* GetGovernmentCard(int seat) const override;
     CardInstance* GetLeaderCard(int seat) const override;
     CardInstanceRef SetLeaderCard(int seat, CardInstance* card) override;
     CardInstance* GetWonderInProgress(int seat) const override;
@@ -46,6 +50,16 @@ public:
     void ChangeBank(int seat, int bank, int delta) override;
     int GetSupplyCount(int bank) const override;
     void ChangeSupply(int bank, int delta) override;
+
+    int DrawMilitaryCards(int seat, int count) override;
+    void DrawMilitaryCard(int seat) override;
+    std::vector<Vesk::String> DiscardOldCivilCards(int seat, int newAge) override;
+    int DiscardOldMilitaryCards(int seat, int newAge) override;
+    void DiscardMilitaryHandCard(int seat, CardInstance* card, bool faceUp) override;
+    void GiveToSession(CardInstance* card) override;
+
+    CardInstance* GetNextEventCard() const override;
+    int CountComingEventsOfAge(int age) const override;
 
     void PushDiscard(CardInstance* card) override;
     CardInstanceRef TakeDiscard() override;

@@ -8,7 +8,7 @@
 #include "engine/session/Event.h"
 #include "engine/session/EventRecord.h"
 #include "engine/session/EventsFile.h"
-#include "engine/session/Serialization.h"
+#include "engine/core/Serialization.h"
 #include "framework/session/EventFactory.h"
 
 // Events read back already carry their time stamps, so the clock is never

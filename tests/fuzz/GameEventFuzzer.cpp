@@ -8,7 +8,7 @@
 
 #include "engine/session/Event.h"
 #include "engine/session/EventRecord.h"
-#include "engine/session/Serialization.h"
+#include "engine/core/Serialization.h"
 #include "game/session/events/BaseGameEvent.h"
 #include "game/session/events/GameEventFactory.h"
 

@@ -1,6 +1,6 @@
 #include "framework/ui/display/Avatar.h"
 
-#include "framework/lobby/LobbyUser.h"
+#include "framework/ui/display/LobbyUser.h"
 
 namespace Duv {
 

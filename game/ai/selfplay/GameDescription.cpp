@@ -11,7 +11,7 @@
 #include "game/session/events/GameEventIds.h"
 #include "game/session/session/GameSession.h"
 #include "game/session/states/PoliticsAndActions.h"
-#include "game/tablemodel/CardInstance.h"
+#include "game/rules/cards/CardInstance.h"
 #include "game/tablemodel/TableModel.h"
 
 namespace Zov {

@@ -6,20 +6,21 @@
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/player/Player.h"
 #include "game/rules/image/PlayerImage.h"
-#include "game/context/GameContext.h"
-#include "game/tablemodel/TableModel.h"
+#include "game/rules/player/PlayerTable.h"
 
 namespace Zov {
 
 namespace {
-TableModel* TableOf(const Player* player)
+// The table when it has the player's seat, else null.
+const PlayerTable* TableOf(const Player* player)
 {
-    GameContext* context = GameContext::GetCurrent();
-    TableModel* table = context ? context->GetTable() : nullptr;
-    if (!player || !table) return nullptr;
+    const PlayerTable& table = GetPlayerTable();
+    if (!player) return nullptr;
     const int seat = player->GetSeatIndex();
-    return seat >= 0 && seat < table->GetPlayerCount() ? table : nullptr;
+    return seat >= 0 && seat < table.GetSeatCount() ? &table : nullptr;
 }
+
+int Bank(const PlayerTable& table, int seat, int bank) { return table.GetBankCount(seat, bank); }
 
 Vesk::String NameOf(const CardInstance* card)
 {
@@ -49,46 +50,43 @@ bool PlayerImage::SlotMatches(const TechSlot& slot, const CardInstance* tableCar
 
 bool PlayerImage::MatchesTable()
 {
-    TableModel* table = TableOf(player);
+    const PlayerTable* table = TableOf(player);
     if (!table) return true;  // nothing on the table to disagree with
     const int seat = player->GetSeatIndex();
-    PlayerBoardModel& board = table->GetBoard(seat);
     bool result = true;
 
     for (int i = 0; i < kSlotCount; ++i) {
-        if (!SlotMatches(techSlots[i], board.GetTechSlot(i))) {
+        if (!SlotMatches(techSlots[i], table->GetTechSlotCard(seat, i))) {
             result = false;
             break;
         }
     }
     // The table is the authority on special technologies.
     for (int i = 0; i < kSpecialTechCount; ++i) {
-        CardInstance* face = board.GetSpecialTechSlot(i);
+        CardInstance* face = table->GetSpecialTechCard(seat, i);
         specialTechs[i] = face ? face->GetCivil() : nullptr;
     }
-    if (!SameCard(government, board.GetGovernmentSlot())) result = false;
-    if (!SameCard(leader, board.GetLeaderSlot())) result = false;
-    if (!SameCard(unfinishedWonder, board.GetWonderInProgress())) result = false;
-    if (unfinishedWonder && board.GetWonderInProgress() &&
-        wonderStagesBuilt != board.GetWonderInProgress()->GetBlueTokens()) {
-        result = false;
-    }
-    const std::vector<CardInstanceRef>& wonders = board.GetCompletedWonders();
-    if (completedWonders.size() != wonders.size()) {
+    if (!SameCard(government, table->GetGovernmentCard(seat))) result = false;
+    if (!SameCard(leader, table->GetLeaderCard(seat))) result = false;
+    CardInstance* wonder = table->GetWonderInProgress(seat);
+    if (!SameCard(unfinishedWonder, wonder)) result = false;
+    if (unfinishedWonder && wonder && wonderStagesBuilt != wonder->GetBlueTokens()) result = false;
+    const int wonders = table->GetCompletedWonderCount(seat);
+    if ((int)completedWonders.size() != wonders) {
         result = false;
     } else {
-        for (size_t i = 0; i < wonders.size(); ++i) {
-            if (!SameCard(completedWonders[i], wonders[i].Get())) result = false;
+        for (int i = 0; i < wonders; ++i) {
+            if (!SameCard(completedWonders[i], table->GetCompletedWonder(seat, i))) result = false;
         }
     }
-    const TokenBanksModel& banks = table->GetTokenBanks(seat);
-    if (blueBank != banks.GetBlueTokenCount() || yellowBank != banks.GetYellowTokenCount() ||
-        freeWorkers != banks.GetWorkerCount()) {
+    if (blueBank != Bank(*table, seat, PlayerBank::Blue) || yellowBank != Bank(*table, seat, PlayerBank::Yellow) ||
+        freeWorkers != Bank(*table, seat, PlayerBank::Workers)) {
         result = false;
     }
-    const HandModel& hand = table->GetHand(seat);
-    if ((int)civilHand.size() != hand.GetCivilCardCount()) return false;
-    for (const CardInstanceRef& card : hand.GetCivilCards()) {
+    const int civilCount = table->GetHandCount(seat, false);
+    if ((int)civilHand.size() != civilCount) return false;
+    for (int i = 0; i < civilCount; ++i) {
+        const CardInstance* card = table->GetHandCard(seat, false, i);
         if (!card->GetCivil() || !HasInHand(card->GetCivil()->IdRef())) result = false;
     }
     return result;
@@ -96,14 +94,13 @@ bool PlayerImage::MatchesTable()
 
 void PlayerImage::ReportBoardDifferences(Vesk::String& report) const
 {
-    TableModel* table = TableOf(player);
+    const PlayerTable* table = TableOf(player);
     if (!table) return;
     const int seat = player->GetSeatIndex();
-    const PlayerBoardModel& board = table->GetBoard(seat);
     const Vesk::String name = PlayerName(player);
     for (int i = 0; i < kSlotCount; ++i) {
         const TechSlot& slot = techSlots[i];
-        const CardInstance* tableCard = board.GetTechSlot(i);
+        const CardInstance* tableCard = table->GetTechSlotCard(seat, i);
         if (SlotMatches(slot, tableCard)) continue;
         report += Vesk::String::Format(
             "Player %s - slot %d inconsistency (%s %d workers %d blue vs %s %d workers %d blue) <br />", name.CStr(),
@@ -111,26 +108,26 @@ void PlayerImage::ReportBoardDifferences(Vesk::String& report) const
             tableCard ? tableCard->GetBlueTokens() : 0,
             slot.inPlay && slot.card ? slot.card->GetName().CStr() : "", slot.count, slot.tokens);
     }
-    const TokenBanksModel& banks = table->GetTokenBanks(seat);
-    if (blueBank != banks.GetBlueTokenCount() || yellowBank != banks.GetYellowTokenCount() ||
-        freeWorkers != banks.GetWorkerCount())
+    const int blue = Bank(*table, seat, PlayerBank::Blue);
+    const int yellow = Bank(*table, seat, PlayerBank::Yellow);
+    const int workers = Bank(*table, seat, PlayerBank::Workers);
+    if (blueBank != blue || yellowBank != yellow || freeWorkers != workers)
         report += Vesk::String::Format(
             "Player %s - banks inconsistency (%d blue %d yellow %d workers vs %d blue %d yellow %d workers) <br />",
-            name.CStr(), banks.GetBlueTokenCount(), banks.GetYellowTokenCount(), banks.GetWorkerCount(), blueBank,
-            yellowBank, freeWorkers);
+            name.CStr(), blue, yellow, workers, blueBank, yellowBank, freeWorkers);
 }
 
 void PlayerImage::ReportHandDifferences(Vesk::String& report) const
 {
-    TableModel* table = TableOf(player);
+    const PlayerTable* table = TableOf(player);
     if (!table) return;
-    const HandModel& hand = table->GetHand(player->GetSeatIndex());
+    const int seat = player->GetSeatIndex();
     const Vesk::String name = PlayerName(player);
 
-    const int civilCount = hand.GetCivilCardCount();
+    const int civilCount = table->GetHandCount(seat, false);
     if (civilCount == (int)civilHand.size()) {
         for (int i = 0; i < civilCount; ++i) {
-            CardInstance* tableCard = hand.GetCivilCard(i);
+            CardInstance* tableCard = table->GetHandCard(seat, false, i);
             const CardDefinition* modelCard = civilHand[i]->card;
             if (tableCard->GetCivil() == modelCard) continue;
             report += Vesk::String::Format("Player %s - civil card %d inconsistecy (%s vs %s) <br />", name.CStr(), i,
@@ -142,17 +139,18 @@ void PlayerImage::ReportHandDifferences(Vesk::String& report) const
                                        civilCount, (int)civilHand.size());
     }
 
-    for (const CardInstanceRef& card : hand.GetMilitaryCards()) {
+    const int militaryCount = table->GetHandCount(seat, true);
+    for (int i = 0; i < militaryCount; ++i) {
+        const CardInstance* card = table->GetHandCard(seat, true, i);
         if (card->GetMilitary() && card->GetMilitary()->IsSpecial()) return;
     }
-    const int militaryCount = hand.GetMilitaryCardCount();
     if (militaryCount != (int)militaryHand.size()) {
         report += Vesk::String::Format("Player %s - military hand size inconsistency (%d vs %d) <br />", name.CStr(),
                                        militaryCount, (int)militaryHand.size());
         return;
     }
     for (int i = 0; i < militaryCount; ++i) {
-        CardInstance* tableCard = hand.GetMilitaryCard(i);
+        CardInstance* tableCard = table->GetHandCard(seat, true, i);
         const MilitaryCardDefinition* modelCard = militaryHand[i].card;
         if (tableCard->GetMilitary() == modelCard) continue;
         report += Vesk::String::Format("Player %s - military card %d inconsistency (%s vs %s) <br />", name.CStr(), i,

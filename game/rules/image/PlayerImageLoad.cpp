@@ -4,32 +4,24 @@
 #include "game/rules/player/Player.h"
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/image/PlayerImageInternal.h"
-#include "game/context/GameContext.h"
-#include "game/tablemodel/TableModel.h"
+#include "game/rules/player/PlayerTable.h"
 
 namespace Zov {
 
 namespace {
-TableModel* CurrentTable()
-{
-    GameContext* context = GameContext::GetCurrent();
-    return context ? context->GetTable() : nullptr;
-}
-
 const CardDefinition* CivilOf(const CardInstance* card) { return card ? card->GetCivil() : nullptr; }
 }  // namespace
 
 void PlayerImage::LoadFromTable()
 {
-    TableModel* table = CurrentTable();
-    if (!player || !table) return;
+    const PlayerTable& table = GetPlayerTable();
+    if (!player) return;
     const int seat = player->GetSeatIndex();
-    if (seat < 0 || seat >= table->GetPlayerCount()) return;
-    PlayerBoardModel& board = table->GetBoard(seat);
+    if (seat < 0 || seat >= table.GetSeatCount()) return;
 
     for (int i = 0; i < kSlotCount; ++i) {
         TechSlot& slot = techSlots[i];
-        if (CardInstance* face = board.GetTechSlot(i)) {
+        if (CardInstance* face = table.GetTechSlotCard(seat, i)) {
             slot.inPlay = true;
             if (face->GetCivil()) slot.card = face->GetCivil();
             slot.tokens = (uint8_t)face->GetBlueTokens();
@@ -40,21 +32,21 @@ void PlayerImage::LoadFromTable()
             slot.count = 0;
         }
     }
-    for (int i = 0; i < kSpecialTechCount; ++i) specialTechs[i] = CivilOf(board.GetSpecialTechSlot(i));
-    government = CivilOf(board.GetGovernmentSlot());
+    for (int i = 0; i < kSpecialTechCount; ++i) specialTechs[i] = CivilOf(table.GetSpecialTechCard(seat, i));
+    government = CivilOf(table.GetGovernmentCard(seat));
     usedCivilActions = 0;
     usedMilitaryActions = 0;
-    leader = CivilOf(board.GetLeaderSlot());
-    CardInstance* wonder = board.GetWonderInProgress();
+    leader = CivilOf(table.GetLeaderCard(seat));
+    CardInstance* wonder = table.GetWonderInProgress(seat);
     unfinishedWonder = CivilOf(wonder);
     wonderStagesBuilt = wonder ? wonder->GetBlueTokens() : 0;
     completedWonders.clear();
-    for (const CardInstanceRef& face : board.GetCompletedWonders()) completedWonders.push_back(CivilOf(face.Get()));
+    for (int i = 0; i < table.GetCompletedWonderCount(seat); ++i)
+        completedWonders.push_back(CivilOf(table.GetCompletedWonder(seat, i)));
 
-    const TokenBanksModel& banks = table->GetTokenBanks(seat);
-    blueBank = banks.GetBlueTokenCount();
-    yellowBank = banks.GetYellowTokenCount();
-    freeWorkers = banks.GetWorkerCount();
+    blueBank = table.GetBankCount(seat, PlayerBank::Blue);
+    yellowBank = table.GetBankCount(seat, PlayerBank::Yellow);
+    freeWorkers = table.GetBankCount(seat, PlayerBank::Workers);
 }
 
 void PlayerImage::SaveMineAndLabTokenState()

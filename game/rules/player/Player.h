@@ -14,7 +14,7 @@
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/player/PlayerSession.h"
 #include "game/rules/transactions/Transaction.h"
-#include "game/tablemodel/CardInstance.h"
+#include "game/rules/cards/CardInstance.h"
 
 namespace Zov {
 

@@ -10,18 +10,11 @@
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/player/Player.h"
 #include "game/rules/image/PlayerImageEnvironment.h"
-#include "game/context/GameContext.h"
-#include "game/tablemodel/TableModel.h"
+#include "game/rules/player/PlayerTable.h"
 
 namespace Zov {
 
 namespace {
-TableModel* CurrentTable()
-{
-    GameContext* context = GameContext::GetCurrent();
-    return context ? context->GetTable() : nullptr;
-}
-
 template <class F>
 void ForOtherPlayers(const Player* self, F f)
 {
@@ -76,16 +69,11 @@ namespace {
 // The top card of the events to come when the list tells this player which it is
 CardInstance* KnownTop(const std::vector<CardInstanceRef>& known, const PlayerImage* image)
 {
-    TableModel* table = CurrentTable();
-    if (!table) return nullptr;
-    const DeckModel& deck = table->GetEventBoard().GetCurrentDeck();
-    CardInstance* top = deck.GetTopCard();
+    const PlayerTable& table = GetPlayerTable();
+    CardInstance* top = table.GetNextEventCard();
     if (!top) return nullptr;
     const bool mine = Contains(known, top);
-    int same = 0;
-    for (const CardInstanceRef& card : deck.GetCards()) {
-        if (card->GetAge() == top->GetAge()) ++same;
-    }
+    const int same = table.CountComingEventsOfAge(top->GetAge());
     // A deck of one age is shuffled when it is formed: only a lone card of its age is known.
     if (mine && same == 1) return top;
     if (image && image->HasLeader(CardIds::IRMESTA_OF_TULM) && image->irmestaUsed) return top;
@@ -101,35 +89,30 @@ CardInstance* Player::GetRevealedEventTop() const { return KnownTop(m_cardsShown
 
 void Player::DrawMilitaryCards(int n)
 {
-    TableModel* table = CurrentTable();
-    if (!table) return;
-    const MilitaryDrawResult result = table->DrawMilitaryCards(Seat(), n);
-    for (size_t i = 0; i < result.drawn.size(); ++i) GetPlayerSession().PlaySound("DEAL_CARD");
+    const int drawn = GetPlayerTable().DrawMilitaryCards(Seat(), n);
+    for (int i = 0; i < drawn; ++i) GetPlayerSession().PlaySound("DEAL_CARD");
 }
 
 void Player::DrawMilitaryCard()
 {
-    if (TableModel* table = CurrentTable()) table->DrawMilitaryCard(Seat());
+    GetPlayerTable().DrawMilitaryCard(Seat());
 }
 
 int Player::DiscardOldCivilCards(int newAge, std::vector<Vesk::String>& names)
 {
-    TableModel* table = CurrentTable();
-    if (!table) return 0;
-    const std::vector<TableText> discarded = table->DiscardOldCivilCards(Seat(), newAge);
-    for (const TableText& name : discarded) names.push_back(name.text);
+    const std::vector<Vesk::String> discarded = GetPlayerTable().DiscardOldCivilCards(Seat(), newAge);
+    names.insert(names.end(), discarded.begin(), discarded.end());
     return (int)discarded.size();
 }
 
 int Player::DiscardOldMilitaryCards(int newAge)
 {
-    TableModel* table = CurrentTable();
-    return table ? table->DiscardOldMilitaryCards(Seat(), newAge) : 0;
+    return GetPlayerTable().DiscardOldMilitaryCards(Seat(), newAge);
 }
 
 void Player::DiscardMilitaryHandCard(CardInstance* card, bool faceUp)
 {
-    if (TableModel* table = CurrentTable()) table->DiscardMilitaryHandCard(Seat(), card, faceUp);
+    GetPlayerTable().DiscardMilitaryHandCard(Seat(), card, faceUp);
 }
 
 CardInstanceRef Player::HandOverHeldCard()
@@ -138,7 +121,7 @@ CardInstanceRef Player::HandOverHeldCard()
     m_heldMilitaryCard.Reset();
     if (!card) return card;
     card->SetLocation(LocationSession);
-    if (TableModel* table = CurrentTable()) table->GiveToSession(card.Get());
+    GetPlayerTable().GiveToSession(card.Get());
     return card;
 }
 

@@ -7,8 +7,11 @@
 //
 // The running game installs the implementation over its table model; one
 // process-wide slot holds it (main thread only).
+#include <vector>
+
 #include "engine/core/RefCount.h"
-#include "game/tablemodel/CardInstance.h"
+#include "engine/core/String.h"
+#include "game/rules/cards/CardInstance.h"
 
 namespace Zov {
 
@@ -28,6 +31,9 @@ class PlayerTable {
 public:
     virtual ~PlayerTable() = default;
 
+    // The seats the table has (0 without a table).
+    virtual int GetSeatCount() const { return 0; }
+
     // --- hands (index < 0 or past the end inserts at the end) ------------------
     virtual int GetHandCount(int seat, bool military) const { return 0; }
     virtual CardInstance* GetHandCard(int seat, bool military, int index) const { return nullptr; }
@@ -45,6 +51,10 @@ public:
     virtual CardInstance* FindBoardCard(int seat, const CardDefinition* card) const { return nullptr; }
     virtual void PlaceBoardCard(int seat, CardInstance* card) {}
     virtual CardInstanceRef RemoveBoardCard(int seat, CardInstance* card) { return nullptr; }
+    // The board's places as the rules model is filled from them and checked against them
+    virtual CardInstance* GetTechSlotCard(int seat, int slot) const { return nullptr; }
+    virtual CardInstance* GetSpecialTechCard(int seat, int index) const { return nullptr; }
+    virtual CardInstance* GetGovernmentCard(int seat) const { return nullptr; }
     // The leader place (none empties it; the card is answered)
     virtual CardInstance* GetLeaderCard(int seat) const { return nullptr; }
     virtual CardInstanceRef SetLeaderCard(int seat, CardInstance* card) { return nullptr; }
@@ -74,6 +84,22 @@ public:
     // The table's shared supplies of blue and yellow tokens
     virtual int GetSupplyCount(int bank) const { return 0; }
     virtual void ChangeSupply(int bank, int delta) {}
+
+    // --- military cards drawn and old cards discarded ---------------------------------
+    // The number of cards drawn into the seat's military hand
+    virtual int DrawMilitaryCards(int seat, int count) { return 0; }
+    virtual void DrawMilitaryCard(int seat) {}
+    // The names of the civil cards the seat's hand lost to the new age
+    virtual std::vector<Vesk::String> DiscardOldCivilCards(int seat, int newAge) { return {}; }
+    virtual int DiscardOldMilitaryCards(int seat, int newAge) { return 0; }
+    virtual void DiscardMilitaryHandCard(int seat, CardInstance* card, bool faceUp) {}
+    // The session keeps the card from now on
+    virtual void GiveToSession(CardInstance* card) {}
+
+    // --- the events to come ---------------------------------------------------------
+    // The next event on the board and how many of the events to come are of an age
+    virtual CardInstance* GetNextEventCard() const { return nullptr; }
+    virtual int CountComingEventsOfAge(int age) const { return 0; }
 
     // --- piles -------------------------------------------------------------------
     // The civil discard stack (the invisible deck)

@@ -22,7 +22,7 @@
 #include "game/screens/profile/ProfileScene.h"
 #include "game/screens/GameComponentsLoader.h"
 #include "framework/app/scenes/SceneNames.h"
-#include "framework/ui/web/WebViewScene.h"
+#include "framework/app/scenes/WebViewScene.h"
 #include "framework/ui/widgets/UITextArea.h"
 #include "framework/ui/widgets/UIWindow.h"
 #include "game/session/session/SessionEnums.h"

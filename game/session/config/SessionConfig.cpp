@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "engine/core/Random.h"
-#include "engine/session/Serialization.h"
+#include "engine/core/Serialization.h"
 #include "game/rules/cards/CardDatabase.h"
 #include "game/session/session/RandomShuffle.h"
 

@@ -9,7 +9,7 @@
 
 #include "engine/core/RefCount.h"
 #include "engine/core/String.h"
-#include "engine/session/Serialization.h"
+#include "engine/core/Serialization.h"
 #include "framework/session/EventFactory.h"
 #include "game/session/events/GameEventIds.h"
 

@@ -31,7 +31,7 @@
 #include "game/session/events/BaseGameEvent.h"
 #include "game/session/session/TutorialKeys.h"
 #include "game/session/trace/GameTrace.h"
-#include "game/tablemodel/CardInstance.h"
+#include "game/rules/cards/CardInstance.h"
 
 namespace Vesk {
 class BaseScene;

@@ -7,7 +7,7 @@
 // another player's event that arrives meanwhile is applied as usual.
 #include <sstream>
 
-#include "engine/session/Serialization.h"
+#include "engine/core/Serialization.h"
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/CardIds.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"

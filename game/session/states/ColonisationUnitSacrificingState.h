@@ -12,7 +12,7 @@
 #include "game/session/session/ColonisationDialogs.h"
 #include "game/session/session/InfoDialog.h"
 #include "game/session/states/BaseState.h"
-#include "game/tablemodel/CardInstance.h"
+#include "game/rules/cards/CardInstance.h"
 
 namespace Zov {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/session/states/BaseState.h"
-#include "game/tablemodel/CardInstance.h"
+#include "game/rules/cards/CardInstance.h"
 
 namespace Zov {
 

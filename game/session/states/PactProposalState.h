@@ -6,7 +6,7 @@
 #include "game/rules/player/Player.h"
 #include "game/session/session/InfoDialog.h"
 #include "game/session/states/BaseState.h"
-#include "game/tablemodel/CardInstance.h"
+#include "game/rules/cards/CardInstance.h"
 
 namespace Zov {
 

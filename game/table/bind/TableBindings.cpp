@@ -7,7 +7,7 @@
 #include "framework/ui/cards/CardSlot.h"
 #include "framework/ui/cards/PlayerHand.h"
 #include "framework/ui/tokens/Token.h"
-#include "game/tablemodel/CardInstance.h"
+#include "game/rules/cards/CardInstance.h"
 #include "game/tablemodel/CardRowModel.h"
 #include "game/tablemodel/DeckModel.h"
 #include "game/tablemodel/HandModel.h"

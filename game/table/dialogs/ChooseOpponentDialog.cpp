@@ -21,7 +21,7 @@
 #include "game/table/views/panels/Avatar.h"
 #include "game/table/views/faces/CivilCard.h"
 #include "game/table/scene/BuildingImageArea.h"
-#include "game/tablemodel/CardInstance.h"
+#include "game/rules/cards/CardInstance.h"
 #include "framework/ui/cards/PlayerHand.h"
 #include "game/table/views/board/TokenBanks.h"
 #include "game/table/widgets/Label.h"

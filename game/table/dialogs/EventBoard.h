@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "framework/ui/core/Area.h"
-#include "game/tablemodel/CardInstance.h"
+#include "game/rules/cards/CardInstance.h"
 
 namespace Duv {
 class CardDeck;

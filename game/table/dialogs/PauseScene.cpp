@@ -26,7 +26,6 @@
 #include "game/table/widgets/Label.h"
 #include "game/table/widgets/Sounds.h"
 #include "game/table/widgets/Web.h"
-#include "game/screens/settings/SettingsScene.h"
 
 namespace Zov {
 
@@ -753,13 +752,7 @@ bool PauseScene::OnPanelButton(Duv::Component* sender)
         m_host->Report("PMGCH");
     } else if (tapped(m_options)) {
         PlayButtonSound();
-        // Hidden options leave the scene stack: a new one each time.
-        Vesk::BaseGame* game = Vesk::GetGame();
-        if (game && (!m_optionsScene || game->GetSceneIndex(m_optionsScene) == Vesk::kNoSceneIndex)) {
-            m_optionsScene = new SettingsScene(false);
-            game->PushScene(m_optionsScene);
-        }
-        if (m_optionsScene) static_cast<SettingsScene*>(m_optionsScene.Get())->SetShown(true, false);
+        m_host->ShowOptions();
     } else if (tapped(m_forfeit)) {
         PlayButtonSound();
         if (!IsButtonEnabled(m_forfeit)) return true;

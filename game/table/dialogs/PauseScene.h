@@ -51,6 +51,8 @@ public:
     virtual ~PauseHost();
     virtual void RequestNavigation(Destination where) {}
     virtual void RequestQuit();
+    // The settings over the running game (without the language tab).
+    virtual void ShowOptions() {}
     // An analytics event of the menu.
     virtual void Report(const char* code) {}
     virtual Vesk::String GetRulebookPath() const { return Vesk::String(""); }
@@ -204,7 +206,6 @@ private:
     PauseButton m_lastSingle, m_challengeGame, m_challenges, m_options, m_rulebook, m_conditionsRulebook, m_forfeit,
         m_resume, m_menuOrLobby, m_exit;
     Vesk::RefPtr<ConfirmDialog> m_exitConfirmation;
-    Vesk::RefPtr<Vesk::BaseScene> m_optionsScene;
     Vesk::RefPtr<Vesk::BaseScene> m_rulebookScene;
     Vesk::RefPtr<Zov::BaseScene> m_conditions;
     Vesk::RefPtr<Duv::Area> m_menuButton;

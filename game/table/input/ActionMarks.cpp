@@ -16,7 +16,7 @@
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/player/Player.h"
 #include "game/session/states/PoliticsAndActions.h"
-#include "game/tablemodel/CardInstance.h"
+#include "game/rules/cards/CardInstance.h"
 #include "game/tablemodel/HandModel.h"
 #include "game/tablemodel/PlayerBoardModel.h"
 #include "game/tablemodel/TableModel.h"

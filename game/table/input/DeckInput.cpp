@@ -8,7 +8,7 @@
 #include "engine/app/app/BaseGame.h"
 #include "engine/app/input/Gesture.h"
 #include "framework/ui/cards/CardDeck.h"
-#include "game/screens/cardlist/CardListScene.h"
+#include "game/table/cardlist/CardListScene.h"
 #include "game/session/session/GameSession.h"
 #include "game/table/scene/GameScene.h"
 

@@ -9,7 +9,7 @@
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/player/Player.h"
 #include "game/table/input/ActionHints.h"
-#include "game/tablemodel/CardInstance.h"
+#include "game/rules/cards/CardInstance.h"
 #include "game/tablemodel/PlayerBoardModel.h"
 #include "game/tablemodel/TableModel.h"
 #include "game/table/scene/GameScene.h"

@@ -11,7 +11,7 @@
 #include "game/rules/player/Player.h"
 #include "game/session/rules/turn/DecisionMenus.h"
 #include "game/session/session/GameSession.h"
-#include "game/tablemodel/CardInstance.h"
+#include "game/rules/cards/CardInstance.h"
 #include "game/tablemodel/TableModel.h"
 #include "game/session/trace/LogMarkup.h"
 #include "game/table/menus/ActionChecks.h"

@@ -9,7 +9,7 @@
 #include "engine/app/resources/ResourceManager.h"
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
-#include "game/tablemodel/CardInstance.h"
+#include "game/rules/cards/CardInstance.h"
 
 namespace Zov {
 

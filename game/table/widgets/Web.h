@@ -8,7 +8,7 @@
 // kind of page seen goes to the analytics.
 #include <functional>
 
-#include "framework/ui/web/WebViewScene.h"
+#include "framework/app/scenes/WebViewScene.h"
 
 namespace Zov {
 

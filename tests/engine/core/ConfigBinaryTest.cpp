@@ -2,7 +2,7 @@
 // damaged input.
 #include "engine/core/Config.h"
 #include "engine/core/Compression.h"
-#include "engine/session/Serialization.h"
+#include "engine/core/Serialization.h"
 
 #include <gtest/gtest.h>
 

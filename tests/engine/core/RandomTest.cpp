@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "engine/core/Random.h"
-#include "engine/session/Serialization.h"
+#include "engine/core/Serialization.h"
 
 namespace {
 

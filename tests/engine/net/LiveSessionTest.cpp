@@ -16,7 +16,7 @@
 #include "engine/net/NetClient.h"
 #include "engine/net/NetMessages.h"
 #include "engine/session/EventFactory.h"
-#include "engine/session/Serialization.h"
+#include "engine/core/Serialization.h"
 #include "tests/support/FileDrives.h"
 #include "tests/support/LoopbackServer.h"
 

@@ -9,7 +9,7 @@
 #include "engine/core/Compression.h"
 #include "engine/net/BitStream.h"
 #include "engine/session/EventFactory.h"
-#include "engine/session/Serialization.h"
+#include "engine/core/Serialization.h"
 
 namespace Vesk {
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/session/Event.h"
 #include "engine/session/EventFactory.h"
 #include "engine/session/EventRecord.h"
-#include "engine/session/Serialization.h"
+#include "engine/core/Serialization.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "engine/session/GameSession.h"
 #include "engine/session/Player.h"
 #include "engine/session/PlayerStat.h"
-#include "engine/session/Serialization.h"
+#include "engine/core/Serialization.h"
 
 namespace {
 

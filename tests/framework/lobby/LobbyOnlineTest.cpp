@@ -15,7 +15,7 @@
 #include "engine/net/NetClient.h"
 #include "engine/net/NetMessages.h"
 #include "engine/session/EventFactory.h"
-#include "engine/session/Serialization.h"
+#include "engine/core/Serialization.h"
 #include "framework/lobby/LinkLobbyHost.h"
 #include "framework/lobby/LobbyData.h"
 #include "framework/lobby/LobbyMessageFactory.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/session/GameSession.h"
-#include "engine/session/Serialization.h"
+#include "engine/core/Serialization.h"
 #include "framework/session/EventFactory.h"
 
 namespace {

@@ -23,6 +23,7 @@
 #include "game/table/views/row/CardRow.h"
 #include "game/table/widgets/Label.h"
 #include "tests/framework/ui/UITestSupport.h"
+#include "game/screens/settings/SettingsScene.h"
 #include "game/table/dialogs/PauseScene.h"
 #include "framework/app/scenes/Scene.h"
 #include "framework/ui/widgets/WidgetNames.h"
@@ -311,6 +312,25 @@ TEST_F(GameTableTest, ThePauseMenusWayToTheMainMenuIsTheGameObjectsDeferredSwitc
     ClickOn(menu->GetMenuOrLobbyButton().area);
     EXPECT_EQ(Zov::kNavigateMainMenu, game->GetPendingNavigation()) << "carried out on the next update";
     EXPECT_FALSE(menu->IsMenuOpen());
+}
+
+TEST_F(GameTableTest, ThePauseMenusOptionsOpenAboveItAndAgainAfterTheyLeftTheStack)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSeededGame(11));
+    ASSERT_TRUE(RunUntilPersonActs());
+    Zov::PauseScene* menu = scene->GetPauseScene();
+    ASSERT_NE(nullptr, menu);
+    for (int round = 0; round < 2; ++round) {
+        ClickOn(menu->GetMenuButton());
+        for (int i = 0; i < 20; ++i) Step();
+        ASSERT_TRUE(menu->IsMenuOpen());
+        ClickOn(menu->GetOptionsButton().area);
+        Vesk::BaseScene* options = game->FindScene(Zov::kSettingsSceneTypeName);
+        ASSERT_NE(nullptr, options) << "round " << round;
+        EXPECT_GT(game->GetSceneIndex(options), game->GetSceneIndex(menu)) << "above the menu";
+        game->RemoveScene(options);
+        for (int i = 0; i < 5; ++i) Step();
+    }
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "framework/ui/core/Area.h"
 #include "game/table/views/faces/FaceArt.h"
 #include "framework/ui/tokens/Token.h"
-#include "game/tablemodel/CardInstance.h"
+#include "game/rules/cards/CardInstance.h"
 #include "game/tablemodel/PlayerBoardModel.h"
 #include "game/tablemodel/TokenBanksModel.h"
 #include "game/table/views/board/MapObject.h"

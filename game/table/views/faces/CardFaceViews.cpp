@@ -1,6 +1,6 @@
 #include "game/table/views/faces/CardFaceViews.h"
 
-#include "game/tablemodel/CardInstance.h"
+#include "game/rules/cards/CardInstance.h"
 #include "game/table/views/faces/CivilCard.h"
 #include "game/table/views/faces/MilitaryCard.h"
 

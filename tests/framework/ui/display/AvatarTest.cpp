@@ -1,7 +1,7 @@
 // Avatars: the name band's paddings at several heights, the plate colour by
 // presence for the local and other users, the plate switched off, and names
 // shown literally.
-#include "framework/lobby/LobbyUser.h"
+#include "framework/ui/display/LobbyUser.h"
 #include "framework/ui/display/Avatar.h"
 #include "tests/framework/ui/FontSupport.h"
 

@@ -13,7 +13,7 @@
 #include "engine/app/resources/ResourceManager.h"
 #include "engine/app/screen/VirtualScreen.h"
 #include "framework/ui/web/WebViewArea.h"
-#include "framework/ui/web/WebViewScene.h"
+#include "framework/app/scenes/WebViewScene.h"
 #include "platform/linux/s3eWebViewRuntime.h"
 #include "platform/s3eCallbacks.h"
 #include "platform/s3eFile.h"

@@ -13,7 +13,7 @@
 #include "framework/session/EventSaver.h"
 #include "engine/session/EventRecord.h"
 #include "engine/session/EventsFile.h"
-#include "engine/session/Serialization.h"
+#include "engine/core/Serialization.h"
 #include "game/ai/selfplay/SelfPlayEnvironment.h"
 #include "game/ai/selfplay/SelfPlayGame.h"
 #include "game/context/GameContext.h"

@@ -10,7 +10,7 @@
 
 #include "engine/core/RefCount.h"
 #include "engine/session/Event.h"
-#include "engine/session/Serialization.h"
+#include "engine/core/Serialization.h"
 
 namespace eventtest {
 

@@ -17,7 +17,7 @@
 #include "engine/net/NetMessages.h"
 #include "engine/session/EventRecord.h"
 #include "engine/session/EventsFile.h"
-#include "engine/session/Serialization.h"
+#include "engine/core/Serialization.h"
 #include "framework/session/EventSaver.h"
 #include "game/ai/selfplay/SelfPlayEnvironment.h"
 #include "game/ai/selfplay/SelfPlayGame.h"

@@ -7,7 +7,6 @@
 #include "framework/ui/widgets/UIWindow.h"
 #include "game/table/dialogs/PauseScene.h"
 #include "game/table/dialogs/PauseWindows.h"
-#include "game/screens/settings/SettingsScene.h"
 #include "game/table/scene/BaseScene.h"
 #include "game/table/scene/ConfirmDialog.h"
 #include "game/table/scene/TableButtons.h"
@@ -24,6 +23,7 @@ class RecordingPauseHost : public PauseHost {
 public:
     void RequestNavigation(Destination where) override { navigations.push_back(where); }
     void RequestQuit() override { ++quits; }
+    void ShowOptions() override { ++options; }
     void Report(const char* code) override { reports.push_back(code); }
     std::vector<TutorialChapter> GetTutorialChapters() const override { return chapters; }
     int GetCurrentTutorialChapter() const override { return current; }
@@ -34,6 +34,7 @@ public:
     std::vector<Destination> navigations;
     std::vector<std::string> reports;
     int quits = 0;
+    int options = 0;
 };
 
 class PauseSceneTest : public GameSceneTest {
@@ -187,15 +188,12 @@ TEST_F(PauseSceneTest, AChallengeShowsItsConditionsAndItsWayBackToTheChallenges)
     EXPECT_EQ((std::vector<PauseHost::Destination>{PauseHost::ExpansionChallenges}), pause.navigations);
 }
 
-TEST_F(PauseSceneTest, OptionsAndTheRulebookOpenAboveTheMenu)
+TEST_F(PauseSceneTest, OptionsAreTheHostsAndTheRulebookOpensAboveTheMenu)
 {
     Start();
     OpenByButton();
     ClickOn(menu->GetOptionsButton().area);
-    Vesk::BaseScene* options = game->FindScene(Zov::kSettingsSceneTypeName);
-    ASSERT_NE(nullptr, options);
-    EXPECT_GT(game->GetSceneIndex(options), game->GetSceneIndex(menu)) << "above the menu";
-    game->RemoveScene(options);
+    EXPECT_EQ(1, pause.options);
     ClickOn(menu->GetRulebookButton().area);
     ASSERT_NE(nullptr, menu->GetRulebookScene()) << "no challenge: the rulebook page";
     EXPECT_NE(Vesk::kNoSceneIndex, game->GetSceneIndex(menu->GetRulebookScene()));

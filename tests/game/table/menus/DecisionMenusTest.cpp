@@ -7,7 +7,7 @@
 #include "game/table/input/ActionCommands.h"
 #include "game/table/menus/ActionMenu.h"
 #include "game/table/menus/DecisionMenus.h"
-#include "game/tablemodel/CardInstance.h"
+#include "game/rules/cards/CardInstance.h"
 #include "game/tablemodel/TableModel.h"
 #include "tests/game/session/TurnTestSupport.h"
 

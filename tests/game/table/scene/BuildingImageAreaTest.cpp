@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "framework/ui/core/Area.h"
-#include "game/tablemodel/CardInstance.h"
+#include "game/rules/cards/CardInstance.h"
 #include "game/table/scene/BuildingImageArea.h"
 #include "tests/framework/ui/ImageSupport.h"
 #include "tests/game/YamlCards.h"

@@ -17,7 +17,7 @@
 #include "framework/ui/scroll/LogArea.h"
 #include "framework/ui/core/Label.h"
 #include "framework/ui/tokens/Token.h"
-#include "game/tablemodel/CardInstance.h"
+#include "game/rules/cards/CardInstance.h"
 #include "game/tablemodel/PlayerBoardModel.h"
 #include "game/tablemodel/TableNotice.h"
 #include "game/table/views/board/BoardBinding.h"

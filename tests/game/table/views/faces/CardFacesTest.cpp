@@ -13,7 +13,7 @@
 #include "framework/ui/core/Button.h"
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/player/Player.h"
-#include "game/tablemodel/CardInstance.h"
+#include "game/rules/cards/CardInstance.h"
 #include "game/table/views/faces/CardFaceViews.h"
 #include "game/table/views/faces/CardRegistry.h"
 #include "game/table/views/faces/CivilCard.h"

@@ -15,7 +15,7 @@
 #include "game/rules/player/Player.h"
 #include "game/session/events/TableEvents.h"
 #include "game/table/bind/TableBindings.h"
-#include "game/tablemodel/CardInstance.h"
+#include "game/rules/cards/CardInstance.h"
 #include "game/tablemodel/CardRowModel.h"
 #include "game/tablemodel/HandModel.h"
 #include "engine/app/anim/TimelineCameraAnimator.h"

@@ -1,4 +1,4 @@
-#include "framework/ui/web/WebViewScene.h"
+#include "framework/app/scenes/WebViewScene.h"
 
 #include <cmath>
 

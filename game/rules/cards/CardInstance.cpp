@@ -1,4 +1,4 @@
-#include "game/tablemodel/CardInstance.h"
+#include "game/rules/cards/CardInstance.h"
 
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"

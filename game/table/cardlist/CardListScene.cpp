@@ -1,7 +1,7 @@
 // The card list's window: the strip of deck tabs with their stacks and
 // counts, the eye button, the selected tab's faces laid out in a grid, the
 // tutorial hint, and the taps on tabs, faces and the eye.
-#include "game/screens/cardlist/CardListScene.h"
+#include "game/table/cardlist/CardListScene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +16,7 @@
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/player/Player.h"
-#include "game/screens/cardlist/CardShowScene.h"
+#include "game/table/cardlist/CardShowScene.h"
 #include "game/session/session/GameSession.h"
 #include "game/tablemodel/TableModel.h"
 #include "game/table/scene/TableButtons.h"

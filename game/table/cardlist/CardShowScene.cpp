@@ -1,4 +1,4 @@
-#include "game/screens/cardlist/CardShowScene.h"
+#include "game/table/cardlist/CardShowScene.h"
 
 #include <algorithm>
 
@@ -9,7 +9,7 @@
 #include "framework/ui/core/Area.h"
 #include "framework/ui/scroll/UIScrollArea.h"
 #include "game/rules/cards/CardDefinition.h"
-#include "game/screens/cardlist/CardListScene.h"
+#include "game/table/cardlist/CardListScene.h"
 #include "game/table/views/faces/CivilCard.h"
 #include "game/table/views/faces/MilitaryCard.h"
 #include "game/table/widgets/Label.h"

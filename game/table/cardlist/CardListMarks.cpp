@@ -13,7 +13,7 @@
 #include "game/rules/image/UnresolvedAction.h"
 #include "game/rules/player/Player.h"
 #include "game/rules/player/PlayerColors.h"
-#include "game/screens/cardlist/CardListScene.h"
+#include "game/table/cardlist/CardListScene.h"
 #include "game/session/session/GameSession.h"
 #include "game/tablemodel/TableModel.h"
 #include "game/table/views/faces/CivilCard.h"

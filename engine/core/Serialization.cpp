@@ -1,4 +1,4 @@
-#include "engine/session/Serialization.h"
+#include "engine/core/Serialization.h"
 
 #include <string>
 

@@ -1,0 +1,121 @@
+# Fails when a file includes a header of a folder above its own in the layer
+# order below, when a product file lies in a folder the order does not name,
+# or when an allowed exception no longer occurs (remove it then). Run by CTest
+# as "layers.includes_follow_the_layer_order".
+#   cmake -DSOURCE_DIR=<source root> -P CheckLayerIncludes.cmake
+cmake_policy(SET CMP0057 NEW)
+if(NOT SOURCE_DIR)
+  message(FATAL_ERROR "SOURCE_DIR is not set")
+endif()
+
+# From the bottom up; a file belongs to the longest folder that holds it.
+set(layer_order
+  platform
+  engine/core
+  engine/session
+  engine/net
+  engine/app
+  framework/session
+  framework/services
+  framework/ui
+  framework/app
+  framework/lobby
+  game/context
+  game/rules
+  game/tablemodel
+  game/session
+  game/ai
+  game/table
+  game/screens
+  game/app
+  app)
+set(product_roots platform engine framework game app)
+
+# Known inversions, "<file>: <included header>", each with the work that
+# removes it.
+set(allowed
+  # The net message base, the server queries and the service slots still live
+  # in engine/app; the networking is being moved below it ("netmends").
+  "engine/net/HttpRequest.h: engine/app/app/EngineServices.h"
+  "engine/net/NetClient.h: engine/app/queries/NetMessage.h"
+  "engine/net/NetMessages.h: engine/app/queries/NetMessage.h"
+  "engine/net/NetworkServices.cpp: engine/app/app/BaseGame.h"
+  "engine/net/NetworkServices.h: engine/app/app/EngineServices.h"
+  "engine/net/ProfileDetailsData.cpp: engine/app/queries/ServerQueries.h"
+  # framework/lobby holds the lobby model, which the shell's game object owns,
+  # and the lobby screens above the shell; until the model has a folder of its
+  # own below the shell, the shell includes it from above.
+  "framework/app/game/Game.h: framework/lobby/LinkLobbyHost.h"
+  "framework/app/game/Game.h: framework/lobby/LobbyData.h"
+  "framework/app/game/Game.h: framework/lobby/LobbySessionLink.h"
+  "framework/app/game/GameLobby.cpp: framework/lobby/LobbyMessageFactory.h")
+
+function(layer_of path out)
+  set(best "")
+  set(best_rank -1)
+  set(rank 0)
+  foreach(layer IN LISTS layer_order)
+    string(LENGTH "${layer}" n)
+    string(LENGTH "${best}" best_n)
+    string(SUBSTRING "${path}" 0 ${n} head)
+    string(LENGTH "${path}" path_n)
+    if(head STREQUAL layer AND path_n GREATER n AND n GREATER best_n)
+      string(SUBSTRING "${path}" ${n} 1 slash)
+      if(slash STREQUAL "/")
+        set(best "${layer}")
+        set(best_rank ${rank})
+      endif()
+    endif()
+    math(EXPR rank "${rank} + 1")
+  endforeach()
+  set(${out} ${best_rank} PARENT_SCOPE)
+  set(${out}_NAME "${best}" PARENT_SCOPE)
+endfunction()
+
+set(problems "")
+set(used_exceptions "")
+set(include_regex "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]+)[\">]")
+foreach(root IN LISTS product_roots)
+  file(GLOB_RECURSE files RELATIVE "${SOURCE_DIR}"
+       "${SOURCE_DIR}/${root}/*.h" "${SOURCE_DIR}/${root}/*.hpp"
+       "${SOURCE_DIR}/${root}/*.cpp" "${SOURCE_DIR}/${root}/*.c")
+  foreach(f IN LISTS files)
+    layer_of("${f}" from)
+    if(from LESS 0)
+      list(APPEND problems "${f}: its folder has no place in the layer order (cmake/CheckLayerIncludes.cmake)")
+      continue()
+    endif()
+    file(STRINGS "${SOURCE_DIR}/${f}" lines REGEX "${include_regex}")
+    foreach(line IN LISTS lines)
+      string(REGEX REPLACE "${include_regex}.*" "\\1" header "${line}")
+      string(REGEX MATCH "^[^/]+" first "${header}")
+      if(NOT first IN_LIST product_roots OR NOT EXISTS "${SOURCE_DIR}/${header}")
+        continue()
+      endif()
+      layer_of("${header}" to)
+      if(to LESS 0)
+        list(APPEND problems "${f}: includes ${header}, whose folder has no place in the layer order")
+      elseif(to GREATER from)
+        set(entry "${f}: ${header}")
+        if(entry IN_LIST allowed)
+          list(APPEND used_exceptions "${entry}")
+        else()
+          list(APPEND problems "${f} (${from_NAME}) includes ${header} (${to_NAME}), a folder above it")
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+foreach(entry IN LISTS allowed)
+  if(NOT entry IN_LIST used_exceptions)
+    list(APPEND problems "the allowed exception \"${entry}\" no longer occurs: remove it from cmake/CheckLayerIncludes.cmake")
+  endif()
+endforeach()
+
+if(problems)
+  list(JOIN problems "\n  " text)
+  message(FATAL_ERROR "the layer order is broken:\n  ${text}")
+endif()
+list(LENGTH allowed n)
+message(STATUS "every include follows the layer order (${n} known exceptions)")

@@ -1,0 +1,2 @@
+#pragma once
+// The top of the game layer.

@@ -1,0 +1,3 @@
+#pragma once
+// A table header that reaches up to the game object.
+#include "game/app/Top.h"
