@@ -34,14 +34,6 @@ set(product_roots platform engine framework game app)
 # Known inversions, "<file>: <included header>", each with the work that
 # removes it.
 set(allowed
-  # The net message base, the server queries and the service slots still live
-  # in engine/app; the networking is being moved below it ("netmends").
-  "engine/net/HttpRequest.h: engine/app/app/EngineServices.h"
-  "engine/net/NetClient.h: engine/app/queries/NetMessage.h"
-  "engine/net/NetMessages.h: engine/app/queries/NetMessage.h"
-  "engine/net/NetworkServices.cpp: engine/app/app/BaseGame.h"
-  "engine/net/NetworkServices.h: engine/app/app/EngineServices.h"
-  "engine/net/ProfileDetailsData.cpp: engine/app/queries/ServerQueries.h"
   # framework/lobby holds the lobby model, which the shell's game object owns,
   # and the lobby screens above the shell; until the model has a folder of its
   # own below the shell, the shell includes it from above.
