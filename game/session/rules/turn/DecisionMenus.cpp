@@ -1,6 +1,7 @@
 #include "game/session/rules/turn/DecisionMenus.h"
 
 #include "game/rules/cards/CardDefinition.h"
+#include "game/rules/cards/CardIds.h"
 #include "game/rules/player/Player.h"
 #include "game/session/events/GameEvents.h"
 #include "game/session/session/SessionPresenter.h"
@@ -111,19 +112,107 @@ bool CardPlayDecisions::MakeHalstrenMenu(Player& player, BaseGameEvent& action, 
     return true;
 }
 
+namespace {
+
+// The food F and resources R an action costs, as far as the pact's trade
+// can lower them, and the card whose extra pools pay the resources.
+struct TradeCost {
+    int food = 0;
+    int resources = 0;
+    const CardDefinition* card = nullptr;
+};
+
+// The side that may pay a resource for a food: a population increase, or
+// VELMORA's build with its population (when the resources are there).
+bool FoodSideCost(PlayerImage& board, BaseGameEvent& action, TradeCost& cost)
+{
+    if (action.typeId == kEventIncreasePopulation) {
+        cost.food = board.GetPopulationCost();
+        return true;
+    }
+    if (action.typeId != kEventVelmora) return false;
+    cost.card = FindCivilCardById(static_cast<EventVelmora&>(action).cardId);
+    if (!cost.card) return false;
+    cost.food = board.GetPopulationCost() - 1;
+    cost.resources = board.GetBuildCost(cost.card) - 1;
+    return board.CanPayResources(cost.resources + 1, cost.card);
+}
+
+// The side that may pay a food for a resource: buildings, units, upgrades,
+// wonder stages (never RED_CROSS's), and VELMORA's build (when the food is there).
+bool ResourceSideCost(PlayerImage& board, BaseGameEvent& action, TradeCost& cost)
+{
+    const bool pretolin = action.typeId == kEventBuildPretolin || action.typeId == kEventUpgradePretolin;
+    const bool discount = board.buildDiscount;
+    if (pretolin) board.buildDiscount = true;
+    bool applies = true;
+    switch (action.typeId) {
+    case kEventBuildWonder: {
+        auto& wonder = static_cast<EventBuildWonder&>(action);
+        cost.card = board.unfinishedWonder;
+        if (!cost.card || cost.card->IdRef() == CardIds::RED_CROSS) {
+            applies = false;
+            break;
+        }
+        cost.resources = board.GetWonderStagesCostWith(wonder.stages, FindCivilCardById(wonder.actionCardId));
+        break;
+    }
+    case kEventBuildStuff:
+    case kEventBuildPretolin: {
+        auto& build = static_cast<BuildEvent&>(action);
+        cost.card = FindCivilCardById(build.cardId);
+        applies = cost.card != nullptr;
+        if (applies) cost.resources = board.GetBuildCostWith(cost.card, FindCivilCardById(build.actionCardId));
+        break;
+    }
+    case kEventUpgradeStuff:
+    case kEventUpgradePretolin: {
+        auto& upgrade = static_cast<UpgradeEvent&>(action);
+        cost.card = FindCivilCardById(upgrade.fromCardId);
+        const CardDefinition* to = FindCivilCardById(upgrade.toCardId);
+        applies = cost.card && to;
+        if (applies) cost.resources = board.GetUpgradeCost(cost.card, to, FindCivilCardById(upgrade.actionCardId));
+        break;
+    }
+    case kEventVelmora:
+        cost.card = FindCivilCardById(static_cast<EventVelmora&>(action).cardId);
+        applies = cost.card != nullptr;
+        if (!applies) break;
+        cost.food = board.GetPopulationCost() - 1;
+        cost.resources = board.GetBuildCost(cost.card) - 1;
+        applies = board.food >= cost.food + 1;
+        break;
+    default:
+        applies = false;
+    }
+    board.buildDiscount = discount;
+    return applies;
+}
+
+}  // namespace
+
+// The pact pays one resource for a food on one side, one food for a resource
+// on the other: it is offered only for the actions the player's side can pay
+// that way, and only when the cost it lowers is above 0.
 bool CardPlayDecisions::MakeTradeRoutesMenu(Player& player, BaseGameEvent& action, DecisionMenu& menu)
 {
     PlayerImage* board = player.GetImage();
-    const CardDefinition* card = nullptr;
-    const CardDefinition* from = nullptr;
-    const PlayedAction kind = Classify(action, &card, &from);
-    if (!board || kind == PlayedAction::Other || kind == PlayedAction::Develop || action.GetUseTradeRoutes()) return false;
-    if (!board->CanUseTradeRoutes()) return false;
+    if (!board || action.GetUseTradeRoutes() || !board->CanUseTradeRoutes()) return false;
+    TradeCost cost;
+    if (board->CanPayFoodWithResource()) {
+        if (!FoodSideCost(*board, action, cost) || cost.food <= 0) return false;
+        menu.needed = cost.food > board->food;
+    } else if (board->CanPayResourceWithFood()) {
+        if (!ResourceSideCost(*board, action, cost) || cost.resources <= 0) return false;
+        // The pact itself must not count while the need is judged.
+        board->tradeRouteUsed = true;
+        menu.needed = !board->CanPayResources(cost.resources, cost.card);
+        board->tradeRouteUsed = false;
+    } else {
+        return false;
+    }
     menu.kind = DecisionMenu::TradeRoutes;
     menu.player = &player;
-    board->tradeRouteUsed = true;
-    menu.needed = !CanCarryOut(*board, kind, card, from);
-    board->tradeRouteUsed = false;
     menu.text = Vesk::String(menu.needed ? "desc-decision-trade-routes-needed" : "desc-decision-trade-routes");
     menu.answers = {{Vesk::String("ab-decision-trade-routes-use"), Vesk::String("trade_routes")},
                     {Vesk::String("ab-decision-trade-routes-ignore"), Vesk::String("")}};

@@ -171,8 +171,10 @@ TEST_F(CardPlayRoutingTest, TheTradeRoutesAreOfferedAndTheChoiceKeptOnTheAction)
     Start();
     sessiontest::RecordingState& state = Record();
     const MilitaryCardDefinition* routes = MilitaryCard("{id: TRADE_ROUTES_AGREEMENT, age: 2, type: P}");
-    Board(0).AddPact(routes, &P(0), &P(1), &P(0));
+    // Player 0 is the side that may pay a resource for a food: a population increase may use the pact.
+    Board(0).AddPact(routes, &P(1), &P(0), &P(1));
     Board(0).tradeRouteAvailable = true;
+    Board(0).resources = 5;
     state.ProposeEvent(new EventIncreasePopulation(&P(0), nullptr, -1, false));
     ASSERT_EQ(routing.Count("menu desc-decision-trade-routes"), 1);
     ChooseTradeRoutes(state, true);

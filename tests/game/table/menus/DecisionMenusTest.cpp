@@ -255,9 +255,10 @@ TEST_F(DecisionMenusTest, TheUnitBonusThenTheTradeRoutesThenOneBuild)
     session->ReplaceGameState(state);
     SetLeader(0, Leader("DERVANT_HALSTREN"));
     const MilitaryCardDefinition* routes = MilitaryCard("{id: TRADE_ROUTES_AGREEMENT, age: 2, type: P}");
-    Board(0).AddPact(routes, &P(1), &P(0), &P(1));
+    // Player 0 is the side whose food may pay a resource: a build may use the pact.
+    Board(0).AddPact(routes, &P(0), &P(1), &P(0));
     Board(0).tradeRouteAvailable = true;
-    const CardDefinition* swordsmen = Tech("SWORDSMEN", "inf", 1, "x: 2");
+    const CardDefinition* swordsmen = Civil("{id: SWORDSMEN, age: 1, type: inf, building_cost: 2}");
     Place(0, swordsmen);
 
     state->ProposeEvent(new EventBuildStuff(&P(0), swordsmen, nullptr, -1, false));
@@ -285,6 +286,77 @@ TEST_F(DecisionMenusTest, TheUnitBonusThenTheTradeRoutesThenOneBuild)
     Frame();
     EXPECT_TRUE(state->handled.empty());
     EXPECT_FALSE(state->GetPendingAction());
+}
+
+// The pact pays one resource for a food on one side (side B) and one food for a
+// resource on the other (side A): each side is asked only for the actions its
+// trade can pay, and only when the cost the trade lowers is above 0.
+TEST_F(DecisionMenusTest, TheTradeRoutesAreAskedOnlyWhereTheSidesTradeCanPay)
+{
+    Start();
+    const MilitaryCardDefinition* routes = MilitaryCard("{id: TRADE_ROUTES_AGREEMENT, age: 2, type: P}");
+    const CardDefinition* iron = Civil("{id: IRON, age: 1, type: mine, building_cost: 5}");
+    const CardDefinition* bronze = Civil("{id: BRONZE, age: 0, type: mine, building_cost: 2}");
+    const CardDefinition* free = Civil("{id: FREE_FARM, age: 1, type: farm, building_cost: 0}");
+    const CardDefinition* pyramids = Wonder("PYRAMIDS", 1);
+    const CardDefinition* redCross = Wonder("RED_CROSS", 3);
+    const CardDefinition* code = Tech("CODE_OF_LAWS", "gov", 1);
+    Place(0, bronze);
+    Board(0).yellowBank = 10;
+    const int population = Board(0).GetPopulationCost();
+    ASSERT_GT(population, 0);
+
+    enum Side { A, B };
+    enum Action { Build, BuildFree, Upgrade, Population, Wonder, RedCross, Develop };
+    struct Case {
+        const char* name;
+        Side side;
+        Action action;
+        int food, resources;
+        bool offered, needed;
+    };
+    const Case cases[] = {
+        {"A: a build", A, Build, 9, 9, true, false},
+        {"A: a build paid only with a food", A, Build, 9, 4, true, true},
+        {"A: an upgrade", A, Upgrade, 9, 9, true, false},
+        {"A: a wonder stage", A, Wonder, 9, 9, true, false},
+        {"A: a stage of RED_CROSS", A, RedCross, 9, 9, false, false},
+        {"A: a build that costs nothing", A, BuildFree, 9, 9, false, false},
+        {"A: a population increase", A, Population, 9, 9, false, false},
+        {"A: a development", A, Develop, 9, 9, false, false},
+        {"B: a population increase", B, Population, 9, 9, true, false},
+        {"B: a population increase paid only with a resource", B, Population, population - 1, 9, true, true},
+        {"B: a build", B, Build, 9, 9, false, false},
+        {"B: an upgrade", B, Upgrade, 9, 9, false, false},
+        {"B: a wonder stage", B, Wonder, 9, 9, false, false},
+    };
+    for (const Case& c : cases) {
+        PlayerImage& board = Board(0);
+        board.pacts.clear();
+        if (c.side == A)
+            board.AddPact(routes, &P(0), &P(1), &P(0));
+        else
+            board.AddPact(routes, &P(1), &P(0), &P(1));
+        board.tradeRouteAvailable = true;
+        board.tradeRouteUsed = false;
+        board.food = c.food;
+        board.resources = c.resources;
+        board.unfinishedWonder = c.action == RedCross ? redCross : pyramids;
+        std::unique_ptr<BaseGameEvent> action;
+        switch (c.action) {
+        case Build: action.reset(new EventBuildStuff(&P(0), iron, nullptr, -1, false)); break;
+        case BuildFree: action.reset(new EventBuildStuff(&P(0), free, nullptr, -1, false)); break;
+        case Upgrade: action.reset(new EventUpgradeStuff(&P(0), bronze, iron, nullptr, -1, false)); break;
+        case Population: action.reset(new EventIncreasePopulation(&P(0), nullptr, -1, false)); break;
+        case Wonder:
+        case RedCross: action.reset(new EventBuildWonder(&P(0), 1, nullptr, -1, false)); break;
+        case Develop: action.reset(new EventPlayTechnology(&P(0), code, nullptr, -1, false)); break;
+        }
+        DecisionMenu menu;
+        EXPECT_EQ(c.offered, CardPlayDecisions::MakeTradeRoutesMenu(P(0), *action, menu)) << c.name;
+        if (c.offered) EXPECT_EQ(c.needed, menu.needed) << c.name;
+        EXPECT_FALSE(board.tradeRouteUsed) << c.name << ": the trial leaves the mark as it was";
+    }
 }
 
 TEST_F(DecisionMenusTest, AnEventOrTerritoryPlayedWithWarnings)
