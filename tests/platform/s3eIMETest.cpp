@@ -2,6 +2,39 @@
 
 #include "tests/platform/s3eMediaTestEnv.h"
 
+#include <dlfcn.h>
+
+#include <optional>
+
+// The pointer position the text input starts at, and the rectangle handed to
+// SDL: these two SDL entries are the program's own while a test sets the
+// pointer, and SDL's otherwise.
+namespace imerect {
+std::optional<SDL_Point> pointer;
+std::optional<SDL_Rect> handed;
+}  // namespace imerect
+
+extern "C" Uint32 SDL_GetMouseState(int* x, int* y) {
+    if (imerect::pointer) {
+        if (x) *x = imerect::pointer->x;
+        if (y) *y = imerect::pointer->y;
+        return 0;
+    }
+    using Real = Uint32 (*)(int*, int*);
+    static Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "SDL_GetMouseState"));
+    return real ? real(x, y) : 0;
+}
+
+extern "C" void SDL_SetTextInputRect(const SDL_Rect* rect) {
+    if (imerect::pointer) {
+        imerect::handed = rect ? std::optional<SDL_Rect>(*rect) : std::nullopt;
+        return;
+    }
+    using Real = void (*)(const SDL_Rect*);
+    static Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "SDL_SetTextInputRect"));
+    if (real) real(rect);
+}
+
 namespace {
 
 class IMETest : public MediaTest {
@@ -64,6 +97,33 @@ TEST_F(IMETest, TextIsCutAtTheBufferEnd) {
     char small[4];
     s3eIMEGetText(small, 4);  // no room for the terminator: just the bytes
     EXPECT_EQ(0, std::memcmp(small, "qqqq", 4));
+}
+
+// The candidate window opens 10 pixels below the pointer, in the window, never
+// left of or above its corner.
+TEST_F(IMETest, TheInputRectangleLiesTenPixelsBelowThePointerInsideTheWindow) {
+    struct Case {
+        SDL_Point pointer;
+        SDL_Rect rect;
+    };
+    const Case cases[] = {
+        {{300, 200}, {300, 210, 1, 1}},
+        {{0, 0}, {0, 10, 1, 1}},
+        {{-40, -4}, {0, 6, 1, 1}},
+        {{-40, -25}, {0, 0, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        imerect::pointer = c.pointer;
+        imerect::handed.reset();
+        s3eIMEStart();
+        s3eIMEStop();
+        imerect::pointer.reset();
+        ASSERT_TRUE(imerect::handed) << c.pointer.x << "," << c.pointer.y;
+        EXPECT_EQ(c.rect.x, imerect::handed->x) << c.pointer.x << "," << c.pointer.y;
+        EXPECT_EQ(c.rect.y, imerect::handed->y) << c.pointer.x << "," << c.pointer.y;
+        EXPECT_EQ(c.rect.w, imerect::handed->w);
+        EXPECT_EQ(c.rect.h, imerect::handed->h);
+    }
 }
 
 int32_t OnChanged(void*, void* user) {
