@@ -272,19 +272,30 @@ bool HostPathForWriting(const char* path, std::string& host)
     return HostPathOnWritableDrive(path, host);
 }
 
-bool SaveHostFileAtomically(const std::string& host, const void* data, size_t size)
+bool WriteHostFileSynced(const std::string& host, const void* data, size_t size)
 {
     if (host.empty() || (!data && size > 0)) return false;
-    const std::string temp = host + ".tmp";
-    const int fd = OpenOwnerOnly(temp.c_str());
+    const int fd = OpenOwnerOnly(host.c_str());
     if (fd < 0) return false;
     bool ok = WriteAll(fd, static_cast<const char*>(data), size);
     ok = ::fsync(fd) == 0 && ok;
     ok = ::close(fd) == 0 && ok;
-    if (ok && std::rename(temp.c_str(), host.c_str()) == 0) {
-        SyncFolderOf(host);
-        return true;
-    }
+    if (!ok) ::unlink(host.c_str());
+    return ok;
+}
+
+bool ReplaceHostFile(const std::string& tempHost, const std::string& host)
+{
+    if (std::rename(tempHost.c_str(), host.c_str()) != 0) return false;
+    SyncFolderOf(host);
+    return true;
+}
+
+bool SaveHostFileAtomically(const std::string& host, const void* data, size_t size)
+{
+    if (host.empty()) return false;
+    const std::string temp = host + ".tmp";
+    if (WriteHostFileSynced(temp, data, size) && ReplaceHostFile(temp, host)) return true;
     ::unlink(temp.c_str());
     return false;
 }

@@ -50,5 +50,8 @@ bool HostPathForWriting(const char* path, std::string& host);
 // SaveFileAtomically on a host path, through the operating system alone, so
 // any thread may call it.
 bool SaveHostFileAtomically(const std::string& host, const void* data, size_t size);
+// WriteFileSynced and ReplaceFile on host paths, for any thread.
+bool WriteHostFileSynced(const std::string& host, const void* data, size_t size);
+bool ReplaceHostFile(const std::string& tempHost, const std::string& host);
 
 }  // namespace Vesk

@@ -1,8 +1,7 @@
 #include "framework/session/EventSaver.h"
 
+#include "framework/session/SavePair.h"
 #include "framework/session/SaveWriter.h"
-
-#include <zlib.h>
 
 #include <algorithm>
 #include <sstream>
@@ -109,7 +108,10 @@ void EventSaver::SetBackgroundWriting(bool on)
 
 bool EventSaver::Flush()
 {
-    return m_writer ? m_writer->Flush() : true;
+    bool ok = m_writer ? m_writer->Flush() : true;
+    ok = ok && !m_failedSinceFlush;
+    m_failedSinceFlush = false;
+    return ok;
 }
 
 void EventSaver::AddEvent(Vesk::RefPtr<Vesk::BaseEvent> event)
@@ -193,7 +195,7 @@ EventSaver::LoadResult EventSaver::Load(const Vesk::String& baseName)
         const std::string bytes = ReadWhole(path);
         // Older saves have no checksum: they are read as they are.
         const Vesk::String sumPath = SumPathFor(path);
-        const bool sumMatches = !Exists(sumPath) || ReadWhole(sumPath) == MakeSumText(bytes);
+        const bool sumMatches = !Exists(sumPath) || SumNames(ReadWhole(sumPath), bytes);
         std::stringstream stream(bytes);
         Vesk::EventsFileHeader header;
         const Vesk::EventsReadStatus status = Vesk::ReadEventsFile(
@@ -377,47 +379,48 @@ bool EventSaver::WriteFile(const std::string& bytes, const Vesk::String& path)
         m_damagedPath = "";
     }
     // Written whole to a temporary file beside the saved game, synced, and
-    // moved over it only once complete: a crash or a full disk leaves the
-    // last good copy.
+    // moved over it only once complete, together with its checksum: a crash or
+    // a full disk leaves the last good pair.
     std::string host;
     std::string sumHost;
     if (m_background && Vesk::HostPathForWriting(path.CStr(), host) &&
-        Vesk::HostPathForWriting(SumPathFor(path).CStr(), sumHost)) {
+        Vesk::HostPathForWriting(SumPathFor(path).CStr(), sumHost) && sumHost == host + ".sum") {
         if (!m_writer) m_writer = std::make_unique<SaveWriter>();
-        // The writer takes paths in order, so the checksum follows its file.
-        m_writer->Post(host, bytes);
-        m_writer->Post(sumHost, MakeSumText(bytes));
+        m_writer->PostSavePair(host, bytes);
         return true;
     }
     const Vesk::String tempPath = path + Vesk::String(".tmp");
-    if (!Vesk::WriteFileSynced(tempPath.CStr(), bytes.data(), bytes.size()) || !CommitFile(tempPath, path)) {
+    const Vesk::String sumPath = SumPathFor(path);
+    SavePairFiles files;
+    files.readSums = [&sumPath] { return Exists(sumPath) ? ReadWhole(sumPath) : std::string(); };
+    files.writeTemp = [&tempPath](const std::string& b) {
+        return Vesk::WriteFileSynced(tempPath.CStr(), b.data(), b.size());
+    };
+    files.commitTemp = [this, &tempPath, &path] { return CommitFile(tempPath, path); };
+    files.dropTemp = [&tempPath] {
         s3eFileDelete(Vesk::WritablePath(tempPath.CStr()).CStr());
         s3eFileGetError();
-        return false;
-    }
-    // The checksum follows the file it names; until it is written a load
-    // finds the file damaged, never a damaged file good.
-    const std::string sum = MakeSumText(bytes);
-    if (!Vesk::SaveFileAtomically(SumPathFor(path).CStr(), sum.data(), sum.size())) {
-        LogSaver("checksum not saved", SumPathFor(path));
-        return false;
-    }
-    return true;
+    };
+    files.writeSums = [&sumPath](const std::string& t) {
+        return Vesk::SaveFileAtomically(sumPath.CStr(), t.data(), t.size());
+    };
+    files.removeSums = [&sumPath] {
+        s3eFileDelete(Vesk::WritablePath(sumPath.CStr()).CStr());
+        s3eFileGetError();
+    };
+    m_lastWriteFailed = !ReplaceSavePair(bytes, files);
+    if (m_lastWriteFailed) m_failedSinceFlush = true;
+    return !m_lastWriteFailed;
+}
+
+bool EventSaver::IsFailing() const
+{
+    if (m_background && m_writer) return m_writer->IsFailing();
+    return m_lastWriteFailed;
 }
 
 Vesk::String EventSaver::SumPathFor(const Vesk::String& path) { return path + Vesk::String(".sum"); }
 
-std::string EventSaver::MakeSumText(const std::string& bytes)
-{
-    uLong crc = crc32(0L, Z_NULL, 0);
-    for (size_t done = 0; done < bytes.size();) {
-        const uInt chunk = uInt(std::min<size_t>(bytes.size() - done, 1u << 30));
-        crc = crc32(crc, reinterpret_cast<const Bytef*>(bytes.data() + done), chunk);
-        done += chunk;
-    }
-    char text[64];
-    std::snprintf(text, sizeof(text), "crc32 %08lx size %zu\n", static_cast<unsigned long>(crc), bytes.size());
-    return text;
-}
+std::string EventSaver::MakeSumText(const std::string& bytes) { return Duv::MakeSumText(bytes); }
 
 }  // namespace Duv

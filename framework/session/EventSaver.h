@@ -77,8 +77,11 @@ public:
     static bool GetBackgroundWritingDefault();
     void SetBackgroundWriting(bool on);
     bool IsBackgroundWriting() const { return m_background; }
-    // False when a background write failed since the last flush.
+    // False when a write failed since the last flush.
     bool Flush();
+    // Whether the newest write that ended failed (the saved game on the disk
+    // is then an older one); never waits for the disk.
+    bool IsFailing() const;
     SaveWriter* GetWriter() const { return m_writer.get(); }
 
     void StartReplay();
@@ -91,9 +94,10 @@ public:
     Vesk::String EventsPathFor(const Vesk::String& baseName) const;
     Vesk::String InfoPathFor(const Vesk::String& baseName) const;
     Vesk::String PathFor(const Vesk::String& baseName) const;
-    // The checksum file beside a saved file.
+    // The checksum file beside a saved file; it names the file's bytes on
+    // one of its lines (SavePair.h).
     static Vesk::String SumPathFor(const Vesk::String& path);
-    // The text of a checksum file for these bytes.
+    // The checksum line of these bytes.
     static std::string MakeSumText(const std::string& bytes);
 
     bool IsSaveEnabled() const { return m_saveEnabled; }
@@ -129,6 +133,8 @@ private:
     // A file that loaded with damage; it is moved aside, never overwritten.
     Vesk::String m_damagedPath;
     bool m_background = false;
+    bool m_lastWriteFailed = false;
+    bool m_failedSinceFlush = false;
     std::unique_ptr<SaveWriter> m_writer;
     Vesk::EventsReadStop m_loadStop;
 };

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/core/FileUtils.h"
+#include "framework/session/SavePair.h"
 
 namespace Duv {
 
@@ -17,16 +18,23 @@ SaveWriter::~SaveWriter()
     if (m_thread.joinable()) m_thread.join();
 }
 
-void SaveWriter::Post(const std::string& hostPath, std::string bytes)
+void SaveWriter::Post(const std::string& hostPath, std::string bytes) { Queue(hostPath, Job{std::move(bytes), false}); }
+
+void SaveWriter::PostSavePair(const std::string& hostPath, std::string bytes)
+{
+    Queue(hostPath, Job{std::move(bytes), true});
+}
+
+void SaveWriter::Queue(const std::string& hostPath, Job job)
 {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         auto it = m_pending.find(hostPath);
         if (it != m_pending.end()) {
-            it->second = std::move(bytes);
+            it->second = std::move(job);
             ++m_replaced;
         } else {
-            m_pending.emplace(hostPath, std::move(bytes));
+            m_pending.emplace(hostPath, std::move(job));
         }
         if (!m_thread.joinable()) m_thread = std::thread([this] { Run(); });
     }
@@ -43,6 +51,12 @@ bool SaveWriter::Flush()
     const bool ok = !m_failed;
     m_failed = false;
     return ok;
+}
+
+bool SaveWriter::IsFailing()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_lastFailed;
 }
 
 bool SaveWriter::IsIdle()
@@ -83,13 +97,15 @@ void SaveWriter::Run()
         }
         auto it = m_pending.begin();
         const std::string path = it->first;
-        const std::string bytes = std::move(it->second);
+        const Job job = std::move(it->second);
         m_pending.erase(it);
         m_busy = true;
         lock.unlock();
-        const bool ok = Vesk::SaveHostFileAtomically(path, bytes.data(), bytes.size());
+        const bool ok = job.pair ? ReplaceHostSavePair(path, job.bytes)
+                                 : Vesk::SaveHostFileAtomically(path, job.bytes.data(), job.bytes.size());
         lock.lock();
         m_busy = false;
+        m_lastFailed = !ok;
         if (ok)
             ++m_written;
         else

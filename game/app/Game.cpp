@@ -120,6 +120,7 @@ bool Game::Update(float elapsedMs)
             if (m_lastTurnPlayer != -1) session->GetSaver().Flush();
             m_lastTurnPlayer = id;
         }
+        TellSaveFailure(*session);
     } else {
         m_lastTurnPlayer = -1;
     }
@@ -160,10 +161,12 @@ void Game::ReleaseSession()
 {
     if (Vesk::RefPtr<GameSession> session = GetSession()) {
         session->GetSaver().Flush();
+        TellSaveFailure(*session);
         session->Deactivate();
     }
     SetEventSession(nullptr, true);
     m_lastTurnPlayer = -1;
+    m_saveFailureTold = false;
 }
 
 void Game::NavigateTo(int32_t code)

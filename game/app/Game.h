@@ -129,6 +129,8 @@ public:
     const Vesk::String& GetLastLoadError() const { return m_lastLoadError; }
     // Waits until the running game's autosave is on the disk.
     void FlushSaves();
+    // A failed autosave is told on screen once, until a save succeeds again.
+    void TellSaveFailure(GameSession& session);
 
     // --- string tables, fonts and music ---
     Vesk::RefPtr<Duv::StringManager> LoadStringTable(const Vesk::String& tableName) override;
@@ -355,6 +357,7 @@ private:
     bool m_canHideLoadingScene = true;
     bool m_servicesStarted = false;
     Vesk::String m_lastLoadError;
+    bool m_saveFailureTold = false;
     // The current session's turn player, to flush the autosave when a turn ends.
     int32_t m_lastTurnPlayer = -1;
     bool m_previousBackgroundSaving = false;

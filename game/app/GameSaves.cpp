@@ -10,6 +10,7 @@
 #include "engine/session/GameHost.h"
 #include "engine/net/NetPlayerList.h"
 #include "framework/session/EventSaver.h"
+#include "framework/session/SavePair.h"
 #include "game/session/session/GameSession.h"
 #include "game/session/session/SessionEnums.h"
 #include "game/app/Game.h"
@@ -260,19 +261,27 @@ bool Game::ContinueSavedGame(const Vesk::String& fileName)
     }
     // Everything is read and checked before the running game is touched.
     SessionConfigRef config = ReadSavedSessionConfig(folder + fileName);
+    // A set-up record that is there but unreadable, or names no players, is damaged.
+    if (!config || config->players.empty()) {
+        const bool there = HasSavedSessionRecord(folder + fileName);
+        ShowLoadError(CommonText(there ? "load_game_damaged" : "load_game_missing"));
+        return false;
+    }
     const Vesk::String eventsPath = folder + fileName + ".events";
-    if (!config || !Exists(eventsPath) || config->players.empty()) {
+    if (!Exists(eventsPath)) {
         ShowLoadError(CommonText("load_game_missing"));
         return false;
     }
     std::stringstream bytes;
     Vesk::ReadFileToStream(bytes, eventsPath.CStr(), "rb");
-    // A save written with its checksum must still match it; older saves have none.
+    // A save written with its checksum must still match it. One without (copied
+    // alone, or saved before checksums) cannot be checked: the player is told.
     const Vesk::String sumPath = Duv::EventSaver::SumPathFor(eventsPath);
-    if (Exists(sumPath)) {
+    const bool checked = Exists(sumPath);
+    if (checked) {
         std::stringstream sum;
         Vesk::ReadFileToStream(sum, sumPath.CStr(), "rb");
-        if (sum.str() != Duv::EventSaver::MakeSumText(bytes.str())) {
+        if (!Duv::SumNames(sum.str(), bytes.str())) {
             ShowLoadError(CommonText("load_game_damaged"));
             return false;
         }
@@ -287,6 +296,8 @@ bool Game::ContinueSavedGame(const Vesk::String& fileName)
         ShowLoadError(CommonText("load_game_damaged") + " (" + Vesk::EventsReadStatusText(status) + ")");
         return false;
     }
+
+    if (!checked) ShowMessage(CommonText("load_game_unchecked"), kLongMessageMs);
 
     // The saved events go in before the set-up deals, as a replay needs.
     Vesk::RefPtr<GameSession> session(new GameSession());
@@ -319,6 +330,18 @@ void Game::ShowLoadError(const Vesk::String& text)
 void Game::FlushSaves()
 {
     if (Vesk::RefPtr<GameSession> session = GetSession()) session->GetSaver().Flush();
+}
+
+void Game::TellSaveFailure(GameSession& session)
+{
+    // Told once while the saves keep failing; a good save ends the spell.
+    if (!session.GetSaver().IsFailing()) {
+        m_saveFailureTold = false;
+        return;
+    }
+    if (m_saveFailureTold) return;
+    m_saveFailureTold = true;
+    ShowMessage(CommonText("save_game_failed"), kLongMessageMs);
 }
 
 }  // namespace Zov

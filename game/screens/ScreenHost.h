@@ -32,6 +32,8 @@ class SessionConfig;
 // The game's announcements, by their durations.
 inline constexpr int32_t kMessageMs = 3000;
 inline constexpr int32_t kOutdatedClientMessageMs = 10000;
+// Notices of two sentences (an unchecked save, a save that failed).
+inline constexpr int32_t kLongMessageMs = 8000;
 
 class ScreenHost {
 public:

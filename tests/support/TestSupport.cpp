@@ -23,12 +23,28 @@ TempDir::~TempDir() {
 
 std::string TempDir::operator/(const std::string& name) const { return m_path + "/" + name; }
 
+FullDisk::FullDisk(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &m_old);
+    m_oldHandler = signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = m_old;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FullDisk::~FullDisk() {
+    setrlimit(RLIMIT_FSIZE, &m_old);
+    signal(SIGXFSZ, m_oldHandler);
+}
+
 std::string SourceDir() {
     if (const char* s = std::getenv("CIV_SOURCE_DIR")) return s;
     return CIV_SOURCE_DIR_DEFAULT;
 }
 
-std::string BinaryDir() { return CIV_BINARY_DIR_DEFAULT; }
+std::string BinaryDir() {
+    if (const char* b = std::getenv("CIV_BINARY_DIR")) return b;
+    return CIV_BINARY_DIR_DEFAULT;
+}
 
 std::string DataDir() { return SourceDir() + "/data"; }
 

@@ -1,5 +1,8 @@
 #pragma once
 // Small helpers shared by the test programs.
+#include <sys/resource.h>
+
+#include <csignal>
 #include <string>
 
 namespace civtest {
@@ -26,6 +29,20 @@ std::string SourceDir();
 std::string BinaryDir();
 // The repository's shipped data folder ("data").
 std::string DataDir();
+
+// Files this process writes cannot grow beyond the limit while the object
+// lives, as on a disk that fills up: the write that crosses it fails.
+class FullDisk {
+public:
+    explicit FullDisk(rlim_t bytes);
+    ~FullDisk();
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+private:
+    rlimit m_old{};
+    sighandler_t m_oldHandler = SIG_DFL;
+};
 
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);

@@ -116,6 +116,8 @@ SessionConfigRef ReadSessionConfig(const Vesk::String& path);
 // The same for starting a saved game: null (and a log line) when no form of
 // the record could be read, since a default record would start another game.
 SessionConfigRef ReadSavedSessionConfig(const Vesk::String& path);
+// Whether a saved game's set-up record is there in any of its forms (read or not).
+bool HasSavedSessionRecord(const Vesk::String& path);
 // The older form's bytes: an int32 length and that many bytes of YAML text.
 // Null when they do not hold such a text.
 Vesk::RefPtr<Vesk::Config> DecodeStoredYaml(const std::string& bytes);

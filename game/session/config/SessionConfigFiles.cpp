@@ -72,6 +72,14 @@ Vesk::RefPtr<Vesk::Config> ReadRecordTree(const Vesk::String& path)
 
 }  // namespace
 
+bool HasSavedSessionRecord(const Vesk::String& path)
+{
+    if (!IsUsablePath(path)) return false;
+    for (const char* extension : {".v2", "", ".info2", ".info"})
+        if (Exists(path + Vesk::String(extension))) return true;
+    return false;
+}
+
 SessionConfigRef ReadSessionConfig(const Vesk::String& path)
 {
     SessionConfigRef record(new SessionConfig());

@@ -111,29 +111,6 @@ TEST_F(ConfigFileTest, UserFilesPreferTheV2Form)
     EXPECT_FALSE(Config::LoadBinary("profiles/p1/settings"));
 }
 
-// Files this process writes cannot grow beyond the limit while it lives, as
-// on a disk that fills up: the write that crosses it fails.
-class FullDisk {
-public:
-    explicit FullDisk(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FullDisk()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    sighandler_t m_oldHandler = SIG_DFL;
-};
-
 // A tree whose every form is some kilobytes long
 RefPtr<Config> Large()
 {
@@ -165,7 +142,7 @@ TEST_F(ConfigFileTest, AFailedSaveKeepsThePreviousFileWholeAndSaysSo)
         const std::string good = civtest::ReadFile(m_ram / c.file);
         ASSERT_FALSE(good.empty());
         {
-            FullDisk full(good.size() + 16);
+            civtest::FullDisk full(good.size() + 16);
             EXPECT_FALSE(c.save(*Large()));
         }
         EXPECT_EQ(civtest::ReadFile(m_ram / c.file), good);

@@ -82,11 +82,11 @@ TEST_F(SaverTest, EventsArrivingWhileTheWriterIsBusyCoalesceIntoTheNewestState)
     for (int i = 0; i < 30; ++i) s->RecordEvent(Event(1, 10 + i));
     // Nothing reached the disk while the writer was held.
     EXPECT_EQ(first, civtest::ReadFile(Ram("autosave.events")));
-    // Each event posts the file and its checksum; both coalesce.
-    EXPECT_EQ(2u * 29u, s->GetWriter()->GetReplacedCount());
+    // Each event posts the file with its checksum; the posts coalesce.
+    EXPECT_EQ(29u, s->GetWriter()->GetReplacedCount());
 
     ASSERT_TRUE(s->Flush());
-    EXPECT_EQ(2u * 2u, s->GetWriter()->GetWrittenCount());
+    EXPECT_EQ(2u, s->GetWriter()->GetWrittenCount());
     RefPtr<EventSaver> reader(new EventSaver());
     ASSERT_EQ(EventSaver::LoadResult::Ok, reader->Load("autosave"));
     EXPECT_EQ(31u, reader->GetEvents().size());

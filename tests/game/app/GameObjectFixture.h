@@ -4,6 +4,7 @@
 // lets the scenes be drawn without a window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,15 @@ public:
         std::string shown;  // the root scene's type name when it was queued
     };
     std::vector<Notice> notices;
+    // The texts of the announcements.
+    using Zov::Game::ShowMessage;
+    void ShowMessage(const Vesk::String& text, int32_t durationMs) override
+    {
+        messages.push_back(text.CStr());
+        Zov::Game::ShowMessage(text, durationMs);
+    }
+    size_t CountMessages(const std::string& text) const { return size_t(std::count(messages.begin(), messages.end(), text)); }
+    std::vector<std::string> messages;
     // Accounts handed to the account service for creation.
     void CreateOnlineAccount(Vesk::OnlineAccount* account) override { created.emplace_back(account); }
     std::vector<int32_t> durations;

@@ -81,7 +81,7 @@ TEST_F(GameObjectTest, EveryKeyTheGameObjectShowsIsInTheEnglishTable)
           "err_connection_wrong_password", "err_connection_failed", "onlineprof_add_friend",
           "onlineprof_remove_friend", "onlineprof_ignore", "onlineprof_unignore", "onlineprof_details",
           "onlineprof_friends", "onlineprof_loading", "resolution_keep", "load_game_failed", "load_game_missing",
-          "load_game_damaged"})
+          "load_game_damaged", "load_game_unchecked", "save_game_failed"})
         EXPECT_EQ(1u, common->texts.count(key)) << key;
     // Only the thirteen tables are known.
     EXPECT_FALSE(game->GetStringTable("nonsense"));
@@ -309,6 +309,100 @@ TEST_F(SavedGamesTest, ADamagedOrMissingSaveIsReportedAndTheRunningGameStays)
     // A name that is not a plain file name is refused before anything is read.
     EXPECT_FALSE(game->ContinueSavedGame("../kept"));
     EXPECT_EQ(running.Get(), game->GetSession().Get());
+}
+
+// The set-up record beside the events: one that is there but cannot be read
+// (or names no players) makes the save damaged, not missing.
+TEST_F(SavedGamesTest, ADamagedSetUpRecordSaysTheSaveIsDamaged)
+{
+    Vesk::RefPtr<Zov::GameSession> running = game->StartGame(gametest::OnePersonAgainstComputers(5));
+    ASSERT_TRUE(PlayUntilThePersonDecides(*running));
+    game->FlushSaves();
+    running->SaveGameAs("kept");
+    const std::string record = civtest::ReadFile(Ram("profiles/Ann/saves/kept.v2"));
+    ASSERT_GT(record.size(), 20u);
+    const std::string damaged = game->CommonText("load_game_damaged").CStr();
+    const std::string missing = game->CommonText("load_game_missing").CStr();
+    struct Case {
+        const char* what;
+        const char* file;
+        std::string bytes;  // empty: removed
+        std::string said;
+    };
+    const Case cases[] = {
+        {"cut short", "kept.v2", record.substr(0, record.size() / 2), damaged},
+        {"not a record", "kept.v2", "garbage", damaged},
+        {"no set-up record", "kept.v2", "", missing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.bytes.empty())
+            std::remove(Ram(std::string("profiles/Ann/saves/") + c.file).c_str());
+        else
+            Touch(c.file, c.bytes);
+        EXPECT_FALSE(game->ContinueSavedGame("kept"));
+        EXPECT_EQ(c.said, game->GetLastLoadError().CStr());
+        EXPECT_EQ(running.Get(), game->GetSession().Get());
+    }
+}
+
+// A save without its checksum file (copied alone, or saved before checksums)
+// cannot be checked for damage: the player is told so as it loads.
+TEST_F(SavedGamesTest, ASaveWithoutItsChecksumIsToldAsItLoads)
+{
+    Vesk::RefPtr<Zov::GameSession> running = game->StartGame(gametest::OnePersonAgainstComputers(5));
+    ASSERT_TRUE(PlayUntilThePersonDecides(*running));
+    game->FlushSaves();
+    running->SaveGameAs("kept");
+    running.Reset();
+    const std::string unchecked = game->CommonText("load_game_unchecked").CStr();
+
+    ASSERT_TRUE(game->ContinueSavedGame("kept")) << game->GetLastLoadError().CStr();
+    EXPECT_EQ(0u, game->CountMessages(unchecked)) << "with its checksum";
+    ASSERT_EQ(0, std::remove(Ram("profiles/Ann/saves/kept.events.sum").c_str()));
+    ASSERT_TRUE(game->ContinueSavedGame("kept")) << game->GetLastLoadError().CStr();
+    EXPECT_EQ(1u, game->CountMessages(unchecked));
+}
+
+// An autosave that cannot be written is told once, not at every event, and
+// the save written before stays whole: the game continues from it.
+TEST_F(SavedGamesTest, AFailedAutosaveIsToldOnceAndTheSaveBeforeIsKept)
+{
+    Vesk::RefPtr<Zov::GameSession> running = game->StartGame(gametest::OnePersonAgainstComputers(5));
+    ASSERT_TRUE(PlayUntilThePersonDecides(*running));
+    game->FlushSaves();
+    const std::string events = Ram("profiles/Ann/saves/autosavesingleplayer.events");
+    const std::string kept = civtest::ReadFile(events);
+    ASSERT_GT(kept.size(), 40u);
+    const std::string failed = game->CommonText("save_game_failed").CStr();
+    {
+        // Not even the same bytes again fit.
+        civtest::FullDisk disk(kept.size() - 1);
+        for (int save = 0; save < 3; ++save) {
+            EXPECT_FALSE(running->GetSaver().SaveAs("autosavesingleplayer"));
+            for (int i = 0; i < 3; ++i) Frame();
+        }
+    }
+    EXPECT_EQ(1u, game->CountMessages(failed)) << "told once";
+    EXPECT_EQ(kept, civtest::ReadFile(events));
+    const std::string board = Zov::AI::DescribeGame(*running);
+
+    // A good save ends the failure; a later one is told again.
+    ASSERT_TRUE(running->GetSaver().SaveAs("autosavesingleplayer"));
+    Frame();
+    {
+        civtest::FullDisk disk(kept.size() - 1);
+        EXPECT_FALSE(running->GetSaver().SaveAs("autosavesingleplayer"));
+        Frame();
+    }
+    EXPECT_EQ(2u, game->CountMessages(failed));
+
+    running.Reset();
+    ASSERT_TRUE(game->ContinueSavedGame("autosavesingleplayer")) << game->GetLastLoadError().CStr();
+    Vesk::RefPtr<Zov::GameSession> continued = game->GetSession();
+    ASSERT_TRUE(continued);
+    ASSERT_TRUE(PlayUntilThePersonDecides(*continued));
+    EXPECT_EQ(board, Zov::AI::DescribeGame(*continued));
 }
 
 }  // namespace
