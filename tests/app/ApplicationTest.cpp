@@ -149,7 +149,7 @@ std::vector<uint8_t> ReadPng(const std::string& path, int& width, int& height)
 
 TEST(ProgramTest, TheMainMenuDrawsItsTitleAndMainButtons) {
     std::string bin = civtest::BinaryDir() + "/app/civcards";
-    if (!civtest::FileExists(bin)) GTEST_SKIP() << "the program is not built";
+    ASSERT_TRUE(civtest::FileExists(bin)) << "the program is not built: " << bin;
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display to draw on";
     civtest::TempDir dir;
     civtest::WriteFile(dir / "app.icf", civtest::ReadFile(civtest::DataDir() + "/app.icf"));

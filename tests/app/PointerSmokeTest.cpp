@@ -37,7 +37,7 @@ class PointerSmokeTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!program.Available()) GTEST_SKIP() << program.SkipReason();
+        ASSERT_TRUE(program.Available()) << program.SkipReason();
         ASSERT_TRUE(program.StartDisplay());
     }
 
