@@ -1,5 +1,5 @@
 // selfplay --players 2|3|4 --levels 0,1,2,... --seed S --games K [--out DIR]
-//          [--mixed] [--rotate] [--ages N] [--data DIR] [--frame-limit N]
+//          [--mixed] [--rotate] [--ages N] [--rules V] [--cards SET] [--data DIR] [--frame-limit N]
 // Plays computer-only games from consecutive seeds, saves each one, replays
 // it from its files and compares it with the live game. One line per game,
 // then a summary; the exit status is 1 when any game failed a soft
@@ -19,6 +19,7 @@
 #include "game/ai/selfplay/SelfPlayGame.h"
 #include "platform/s3eFile.h"
 #include "game/ai/selfplay/SelfPlayOptions.h"
+#include "game/session/session/SessionEnums.h"
 
 namespace {
 
@@ -31,12 +32,16 @@ void Usage()
 {
     std::fprintf(stderr,
                  "usage: selfplay --players 2|3|4 --levels 0,1,2,... --seed S [--games K] [--out DIR]\n"
-                 "                [--mixed] [--rotate] [--ages 0-3] [--data DIR] [--frame-limit N]\n"
+                 "                [--mixed] [--rotate] [--ages 0-3] [--rules V] [--cards SET]\n"
+                 "                [--data DIR] [--frame-limit N]\n"
                  "  --levels  one level (0-2) per seat, repeated over the seats when shorter\n"
                  "  --mixed   seats (2-4) and levels drawn for each game from its scrambled seed\n"
                  "            (then --players is not needed)\n"
                  "  --rotate  the levels move one seat on with every game\n"
-                 "  --ages    the last age played (3: age III, the whole game)\n");
+                 "  --ages    the last age played (3: age III, the whole game)\n"
+                 "  --rules   the rules version played (0 the oldest, %d the newest and the default)\n"
+                 "  --cards   the card set: original (the default), rebalanced, expansion, mix, or 0-3\n",
+                 Zov::kNewestRulesVersion);
 }
 
 std::string Join(const std::vector<int>& values, const char* resigned)
@@ -96,8 +101,9 @@ void Count(Totals& totals, const SelfPlayReport& report)
 
 void PrintGame(int index, const SelfPlayReport& report)
 {
-    std::printf("game %d seed %u seats %zu levels %s rounds %d scores %s soft %d search-soft %d events %d live %.2fs replay %.2fs %s\n",
-                index + 1, report.setup.seed, report.setup.levels.size(), Join(report.setup.levels, nullptr).c_str(),
+    std::printf("game %d seed %u rules %d cards %s seats %zu levels %s rounds %d scores %s soft %d search-soft %d events %d live %.2fs replay %.2fs %s\n",
+                index + 1, report.setup.seed, report.setup.rulesVersion, Zov::GetCardSetName(report.setup.cardSet),
+                report.setup.levels.size(), Join(report.setup.levels, nullptr).c_str(),
                 report.live.rounds, Join(report.live.scores, "resigned").c_str(),
                 report.live.softAsserts + report.replay.softAsserts, report.searchSoftAsserts, report.live.events, report.live.seconds,
                 report.replay.seconds, report.Passed() ? "ok" : "FAILED");

@@ -91,7 +91,8 @@ SessionConfigRef MakeSelfPlayConfig(const SelfPlaySetup& setup)
 {
     SessionConfigRef config(new SessionConfig());
     config->gameType = kGameTypeSinglePlayer;
-    config->version = kNewestRulesVersion;
+    config->version = setup.rulesVersion;
+    config->cardSet = uint8_t(setup.cardSet);
     config->seed = int32_t(setup.seed);
     config->agesToPlay = setup.lastAge;
     config->name = Vesk::String::Format("selfplay-%u", setup.seed);

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "game/rules/cards/RulesVersion.h"
+
 #include "game/session/config/SessionConfig.h"
 
 namespace Zov {
@@ -27,6 +29,10 @@ struct SelfPlaySetup {
     std::vector<int> levels;
     // The last age played (0 is age A, 3 age III); a lower one makes a short game.
     int lastAge = 3;
+    // The rules version the game is played by, and its card set (0 original,
+    // 1 rebalanced, 2 expansion, 3 mix).
+    int rulesVersion = kNewestRulesVersion;
+    int cardSet = 0;
     // 33 ms frames a pass may run, and frames without any decision after
     // which the game counts as stalled.
     int64_t frameLimit = 4000000;

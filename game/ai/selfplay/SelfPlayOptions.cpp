@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "engine/core/Random.h"
+#include "game/session/session/SessionEnums.h"
 
 namespace Zov::AI {
 
@@ -38,6 +39,21 @@ bool ParseLevels(const std::string& text, std::vector<int>& levels)
     return !levels.empty() && text.back() != ',';
 }
 
+bool ParseCardSetValue(const std::string& text, int& cardSet)
+{
+    long long number = 0;
+    if (ParseInt(text, 0, 3, number)) {
+        cardSet = int(number);
+        return true;
+    }
+    for (int set = 0; set <= 3; ++set)
+        if (text == GetCardSetName(set)) {
+            cardSet = set;
+            return true;
+        }
+    return false;
+}
+
 }  // namespace
 
 bool ParseSelfPlayOptions(const std::vector<std::string>& args, SelfPlayOptions& options, std::string& error)
@@ -53,8 +69,8 @@ bool ParseSelfPlayOptions(const std::vector<std::string>& args, SelfPlayOptions&
             options.rotate = true;
             continue;
         }
-        static const char* const kWithValue[] = {"--players", "--levels", "--seed", "--games",
-                                                 "--ages",    "--frame-limit", "--out", "--data"};
+        static const char* const kWithValue[] = {"--players", "--levels", "--seed",  "--games", "--ages",
+                                                 "--frame-limit", "--out", "--data", "--rules", "--cards"};
         if (std::find(std::begin(kWithValue), std::end(kWithValue), name) == std::end(kWithValue)) {
             error = "unknown argument " + name;
             return false;
@@ -91,6 +107,11 @@ bool ParseSelfPlayOptions(const std::vector<std::string>& args, SelfPlayOptions&
         } else if (name == "--data") {
             good = !value.empty();
             options.data = value;
+        } else if (name == "--rules") {
+            good = ParseInt(value, 0, kNewestRulesVersion, number);
+            options.rulesVersion = int(number);
+        } else if (name == "--cards") {
+            good = ParseCardSetValue(value, options.cardSet);
         }
         if (!good) {
             error = "bad value for " + name + ": '" + value + "'";
@@ -124,6 +145,8 @@ SelfPlaySetup MakeSelfPlaySetup(const SelfPlayOptions& options, int game)
     SelfPlaySetup setup;
     setup.seed = options.seed + uint32_t(game);
     setup.lastAge = options.lastAge;
+    setup.rulesVersion = options.rulesVersion;
+    setup.cardSet = options.cardSet;
     if (options.frameLimit > 0) setup.frameLimit = options.frameLimit;
     if (options.mixed) {
         Vesk::Random draw(ScrambleSeed(setup.seed));

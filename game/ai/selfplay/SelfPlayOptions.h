@@ -22,11 +22,15 @@ struct SelfPlayOptions {
     bool rotate = false;
     std::string out = "selfplay-games";
     std::string data;
+    int rulesVersion = kNewestRulesVersion;
+    int cardSet = 0;
 };
 
 // Reads the arguments (without the program name). False with a message that
 // names the first bad argument: an unknown option, a missing or bad value,
 // or a missing --seed or --players (--mixed draws the seats itself).
+// --rules takes a rules version (0 to the newest), --cards a card set by
+// name ("original", "rebalanced", "expansion", "mix") or number (0 to 3).
 bool ParseSelfPlayOptions(const std::vector<std::string>& args, SelfPlayOptions& options, std::string& error);
 
 // Spreads consecutive seeds over the whole range, so that neighbouring games

@@ -37,6 +37,10 @@ TEST(SelfPlayOptionsTest, EveryBadArgumentIsNamed)
         {{"--players", "3", "--seed", "7", "--out", ""}, "bad value for --out: ''"},
         {{"--players", "3", "--seed", "7", "--game", "2"}, "unknown argument --game"},
         {{"--players", "3", "--seed"}, "--seed needs a value"},
+        {{"--players", "3", "--seed", "7", "--rules", "0", "--cards", "mix"}, nullptr},
+        {{"--players", "3", "--seed", "7", "--rules", "999"}, "bad value for --rules: '999'"},
+        {{"--players", "3", "--seed", "7", "--cards", "4"}, "bad value for --cards: '4'"},
+        {{"--players", "3", "--seed", "7", "--cards", "classic"}, "bad value for --cards: 'classic'"},
     };
     for (const Case& c : cases) {
         SelfPlayOptions options;
@@ -65,6 +69,34 @@ TEST(SelfPlayOptionsTest, SeatsAndLevelsFollowTheOptions)
     EXPECT_EQ(second.levels, (std::vector<int>{0, 0, 2}));
     EXPECT_EQ(first.lastAge, 1);
     EXPECT_EQ(first.frameLimit, 500);
+}
+
+// Every game of the batch is set up with the rules version and card set
+// asked for (by default the newest rules and the original cards).
+TEST(SelfPlayOptionsTest, TheRulesVersionAndCardSetReachTheSetUpRecord)
+{
+    struct Case {
+        std::vector<std::string> extra;
+        int version, cardSet;
+    };
+    const Case cases[] = {
+        {{}, Zov::kNewestRulesVersion, 0},
+        {{"--rules", "0", "--cards", "expansion"}, 0, 2},
+        {{"--rules", "250", "--cards", "3"}, 250, 3},
+        {{"--cards", "rebalanced", "--mixed"}, Zov::kNewestRulesVersion, 1},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"--players", "2", "--seed", "9"};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        SelfPlayOptions options;
+        std::string error;
+        ASSERT_TRUE(Zov::AI::ParseSelfPlayOptions(args, options, error)) << error;
+        for (int game = 0; game < 2; ++game) {
+            Zov::SessionConfigRef config = Zov::AI::MakeSelfPlayConfig(Zov::AI::MakeSelfPlaySetup(options, game));
+            EXPECT_EQ(c.version, config->version);
+            EXPECT_EQ(c.cardSet, int(config->cardSet));
+        }
+    }
 }
 
 TEST(SelfPlayOptionsTest, MixedBatchesDrawUnrelatedSetUpsForConsecutiveSeeds)
