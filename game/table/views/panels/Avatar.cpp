@@ -8,7 +8,7 @@
 #include "engine/app/text/TextMarkup.h"
 #include "engine/core/NameTables.h"
 #include "engine/net/OnlineAccount.h"
-#include "framework/lobby/LobbyUser.h"
+#include "framework/ui/display/LobbyUser.h"
 #include "framework/services/profiles/Profiles.h"
 #include "framework/ui/core/Area.h"
 #include "framework/ui/core/Label.h"
