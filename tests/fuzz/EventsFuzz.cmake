@@ -1,8 +1,8 @@
 # libFuzzer target for the saved-game (".events") reader. Included from
 # tests/fuzz/CMakeLists.txt once clang is known to be the compiler.
-civ_fuzz_sources(CIV_EVENTS_FUZZ_SOURCES engine/core String)
+civ_fuzz_sources(CIV_EVENTS_FUZZ_SOURCES engine/core String Serialization)
 civ_fuzz_sources(CIV_EVENTS_FUZZ_SOURCES engine/session
-  Event EventFactory EventRecord EventsFile GameHost GameSession Player Serialization)
+  Event EventFactory EventRecord EventsFile GameHost GameSession Player)
 civ_fuzz_sources(CIV_EVENTS_FUZZ_SOURCES framework/session EventFactory)
 
 add_executable(fuzz_events_file EventsFileFuzzer.cpp ${CIV_EVENTS_FUZZ_SOURCES})

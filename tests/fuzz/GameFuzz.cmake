@@ -3,9 +3,9 @@
 set(CIV_GAME_FUZZ_FLAGS -fsanitize=fuzzer,address,undefined -fno-sanitize=pointer-overflow
     -fno-sanitize-recover=undefined -g)
 
-civ_fuzz_sources(CIV_GAME_EVENT_FUZZ_SOURCES engine/core String)
+civ_fuzz_sources(CIV_GAME_EVENT_FUZZ_SOURCES engine/core String Serialization)
 civ_fuzz_sources(CIV_GAME_EVENT_FUZZ_SOURCES engine/session
-  Event EventFactory EventRecord GameHost GameSession Player Serialization)
+  Event EventFactory EventRecord GameHost GameSession Player)
 civ_fuzz_sources(CIV_GAME_EVENT_FUZZ_SOURCES framework/session EventFactory)
 civ_fuzz_sources(CIV_GAME_EVENT_FUZZ_SOURCES game/session/events
   BaseGameEvent ActionEvents PoliticsEvents TableEvents GameEventFactory)
