@@ -112,6 +112,11 @@ bool Game::Update(float elapsedMs)
         m_navigation = kNavigateNone;
         NavigateTo(code);
     }
+    if (!m_pendingLoad.IsEmpty()) {
+        const Vesk::String name = m_pendingLoad;
+        m_pendingLoad = "";
+        ContinueSavedGame(name);
+    }
     // A turn that ended is on the disk before the next one starts.
     if (Vesk::RefPtr<GameSession> session = GetSession()) {
         Player* turn = session->GetTurnPlayer();

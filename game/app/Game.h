@@ -91,6 +91,9 @@ public:
     void RequestMixedChallenges() { m_navigation = kNavigateMixedChallenges; }
     void RequestSinglePlayerContinuation() { m_navigation = kNavigateSinglePlayerContinuation; }
     void RequestChallengeContinuation() { m_navigation = kNavigateChallengeContinuation; }
+    // The saved game of that name is continued at the next frame, in place
+    // of the running one (whose autosave is on the disk first).
+    void RequestSavedGameLoad(const Vesk::String& fileName) { m_pendingLoad = fileName; }
     int32_t GetPendingNavigation() const { return m_navigation; }
     // Ends the current session at once.
     void ReleaseSession();
@@ -353,6 +356,7 @@ private:
     int m_resolutionDialogs = 0;
     Vesk::RefPtr<Vesk::BaseScene> m_resolutionScene;
     int32_t m_navigation = kNavigateNone;
+    Vesk::String m_pendingLoad;
     float m_uiScaleFactor = 1.0f;
     bool m_canHideLoadingScene = true;
     bool m_servicesStarted = false;

@@ -1,7 +1,9 @@
 #include "game/app/GameObjectServices.h"
 
 #include "framework/app/game/Game.h"
+#include "engine/core/File.h"
 #include "framework/services/achievements/Achievements.h"
+#include "game/app/Game.h"
 #include "game/challenges/ChallengesStore.h"
 
 namespace Zov {
@@ -82,6 +84,16 @@ void GameObjectServices::OnChallengeImproved(int cardSet, const Vesk::String& sc
     Vesk::RefPtr<ChallengesStore> store(new ChallengesStore());
     store->LoadDefinitions();
     store->EvaluateAchievements();
+}
+
+void GameObjectServices::LoadSavedGame(const Vesk::String& name)
+{
+    if (Game* game = Game::Get()) game->RequestSavedGameLoad(name);
+}
+
+void GameObjectServices::DeletePassAndPlayReload()
+{
+    if (Game* game = Game::Get()) Vesk::File::Delete(game->GetHotseatReloadPath().CStr());
 }
 
 }  // namespace Zov

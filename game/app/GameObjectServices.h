@@ -1,8 +1,10 @@
 #pragma once
 // What a running game reaches of the game object through Zov::GameServices:
-// for now the achievements service of the active profile (progress reported
-// by the rules, and the progress collected during a game kept or dropped).
-// The game object installs one while it lives.
+// the achievements service of the active profile (progress reported by the
+// rules, and the progress collected during a game kept or dropped), the
+// challenges store, and the reload of a hot-seat game at a hand-over (the
+// saved game loaded in place of the running one at the next frame) with its
+// hand-over state. The game object installs one while it lives.
 #include "game/session/session/GameServices.h"
 
 namespace Duv {
@@ -26,6 +28,11 @@ public:
     int GetChallengeMargin(int cardSet, const Vesk::String& scenario) const override;
     void StoreChallengeMargin(int cardSet, const Vesk::String& scenario, int margin) override;
     void OnChallengeImproved(int cardSet, const Vesk::String& scenario) override;
+
+    // Asked while the running session handles an event: the load waits for
+    // the next frame, when nothing of the session is on the stack any more.
+    void LoadSavedGame(const Vesk::String& name) override;
+    void DeletePassAndPlayReload() override;
     // The challenge finished for the first time by the last game (the
     // challenges screen reveals it and empties it).
     const Vesk::String& GetJustWonChallenge() const { return m_justWon; }

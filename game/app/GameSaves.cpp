@@ -254,6 +254,9 @@ void Game::LoadSavedSession(const Vesk::String& fileName) { ContinueSavedGame(fi
 bool Game::ContinueSavedGame(const Vesk::String& fileName)
 {
     m_lastLoadError = "";
+    // The running game's autosave may be the one asked for: all of it is
+    // written before it is read.
+    FlushSaves();
     const Vesk::String folder = GetSaveFolder();
     if (!IsSafeFileName(fileName)) {
         ShowLoadError(CommonText("load_game_failed"));

@@ -244,6 +244,29 @@ const ShownNode* ShownTree::TextContaining(const std::string& part) const
     return nullptr;
 }
 
+const ShownNode* ShownTree::ReachableAround(const ShownNode* node) const
+{
+    if (!node) return nullptr;
+    if (node->Reachable()) return node;
+    // The ancestors come before it, each the last one listed with a smaller depth.
+    int depth = node->depth;
+    for (size_t i = size_t(node - nodes.data()); i-- > 0 && depth > 0;) {
+        if (nodes[i].scene != node->scene) break;
+        if (nodes[i].depth >= depth) continue;
+        depth = nodes[i].depth;
+        if (nodes[i].Reachable()) return &nodes[i];
+    }
+    return nullptr;
+}
+
+const ShownNode* ShownTree::FindReachable(const std::function<bool(const ShownNode&)>& is) const
+{
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
+        if (is(*it))
+            if (const ShownNode* around = ReachableAround(&*it)) return around;
+    return nullptr;
+}
+
 bool ShownTree::HasScene(const std::string& type) const
 {
     for (const std::string& scene : scenes)
@@ -341,18 +364,40 @@ bool RealProgram::WaitFor(const std::function<bool(const ShownTree&)>& check, do
 
 bool RealProgram::Click(const std::string& name, double seconds)
 {
-    const ShownNode* node = nullptr;
-    if (!WaitFor([&](const ShownTree& tree) { return (node = tree.Named(name, true)) != nullptr; }, seconds))
-        return false;
-    return Click(*node);
+    return ClickSteady([&](const ShownNode& n) { return n.name == name; }, seconds);
 }
 
 bool RealProgram::ClickText(const std::string& text, double seconds)
 {
-    const ShownNode* node = nullptr;
-    if (!WaitFor([&](const ShownTree& tree) { return (node = tree.WithText(text, true)) != nullptr; }, seconds))
-        return false;
-    return Click(*node);
+    return ClickSteady([&](const ShownNode& n) { return n.text == text; }, seconds);
+}
+
+bool RealProgram::ClickSteady(const std::function<bool(const ShownNode&)>& is, double seconds)
+{
+    // A widget still growing or sliding in would be clicked where it was:
+    // the point a click reaches it at must hold still for a moment first (a
+    // pulsing button keeps its middle).
+    ShownNode seen;
+    auto since = std::chrono::steady_clock::now();
+    bool found = false;
+    const bool steady = WaitFor(
+        [&](const ShownTree& tree) {
+            const ShownNode* node = tree.FindReachable(is);
+            const auto now = std::chrono::steady_clock::now();
+            if (!node) {
+                found = false;
+                return false;
+            }
+            if (!found || node->tapX != seen.tapX || node->tapY != seen.tapY) {
+                seen = *node;
+                since = now;
+                found = true;
+                return false;
+            }
+            return now - since >= std::chrono::milliseconds(kSteadyMs);
+        },
+        seconds);
+    return steady && Click(seen);
 }
 
 bool RealProgram::Click(const ShownNode& node) { return node.Reachable() && ClickAt(node.tapX, node.tapY); }

@@ -90,6 +90,12 @@ struct ShownTree {
     const ShownNode* WithText(const std::string& text, bool reachableOnly = false) const;
     // A node whose text contains the part.
     const ShownNode* TextContaining(const std::string& part) const;
+    // The node itself when a click reaches it, else its nearest ancestor a
+    // click reaches (a caption's button), else null.
+    const ShownNode* ReachableAround(const ShownNode* node) const;
+    // The topmost node the check picks that a click reaches (itself or
+    // through an ancestor, as ReachableAround), or null.
+    const ShownNode* FindReachable(const std::function<bool(const ShownNode&)>& is) const;
     bool HasScene(const std::string& type) const;
     std::string TopScene() const { return scenes.empty() ? "" : scenes.back(); }
     // A field of a fact line ("" when missing): Fact("game", 2) is the turn player.
@@ -124,12 +130,16 @@ public:
     // the last tree kept for the failure message (LastTree).
     bool WaitFor(const std::function<bool(const ShownTree&)>& check, double seconds = 20);
     const ShownTree& LastTree() const { return m_last; }
-    // Waits for a reachable node of that name (or text) and clicks it.
+    // Waits for a node of that name (or text) that a click reaches, itself
+    // or through its nearest reachable ancestor, and whose place held still
+    // for a moment, and clicks it.
     bool Click(const std::string& name, double seconds = 20);
     bool ClickText(const std::string& text, double seconds = 20);
     // A press and release at the node's tap point.
     bool Click(const ShownNode& node);
     bool ClickAt(int x, int y);
+    bool ClickSteady(const std::function<bool(const ShownNode&)>& is, double seconds);
+    static constexpr int kSteadyMs = 400;
     void Key(const std::string& keys);
     void Type(const std::string& text);
     // Moves and resizes the window as a window manager would.

@@ -70,6 +70,69 @@ protected:
         program->Picture("main-menu");
     }
 
+    // The game's turn player ("game" line of the tree), plain.
+    static std::string TurnPlayer(const ShownTree& tree) { return tree.Fact("game", 2); }
+    // The person the hot-seat cover names ("It is Ann's turn. ..."), or "".
+    static std::string CoverPerson(const ShownTree& tree)
+    {
+        const ShownNode* cover = tree.TextContaining("Pass the machine on");
+        if (!cover) return "";
+        const size_t start = cover->text.find("It is "), end = cover->text.find("'s turn");
+        return start == std::string::npos || end == std::string::npos ? "" : cover->text.substr(start + 6, end - start - 6);
+    }
+    // The hot-seat cover names the person and its button takes his click;
+    // then the table is his.
+    void TakesTheMachine(const std::string& person)
+    {
+        ASSERT_TRUE(Shows([&](const ShownTree& tree) {
+            const ShownNode* text = tree.TextContaining("Pass the machine on");
+            const ShownNode* ok = tree.Named("ok", true);
+            return tree.HasScene("NextPlayerScene") && text && text->text.find(person) != std::string::npos && ok &&
+                   tree.scenes[ok->scene] == "NextPlayerScene";
+        }, "the cover for " + person, 60));
+        program->Picture("cover-" + person);
+        ASSERT_TRUE(Clicked("ok"));
+        ASSERT_TRUE(Shows([&](const ShownTree& tree) {
+            return !tree.TextContaining("Pass the machine on") && tree.Fact("session", 2) == person;
+        }, "the table of " + person, 60));
+    }
+    // The person at the machine ends his turn when it is his: the end-turn
+    // button, "End turn anyway" when the table warns first, and the
+    // continue button of the production that follows, until the cover of the
+    // next person comes up.
+    void EndsTurn(const std::string& person)
+    {
+        // The politics first, when they are offered: passed.
+        ASSERT_TRUE(Shows([&](const ShownTree& tree) {
+            return TurnPlayer(tree) == person && (tree.Named("end_turn", true) || tree.Named("pass_politic", true));
+        }, "the end-turn or pass button of " + person, 60));
+        program->Picture("turn-" + person);
+        if (program->LastTree().Named("pass_politic", true)) ASSERT_TRUE(Clicked("pass_politic"));
+        ASSERT_TRUE(Clicked("end_turn"));
+        for (int step = 0; step < 10; ++step) {
+            ASSERT_TRUE(Shows([&](const ShownTree& tree) {
+                const std::string next = CoverPerson(tree);
+                return (!next.empty() && next != person) || tree.WithText("End turn anyway") ||
+                       tree.Named("continue", true);
+            }, person + "'s turn ending", 60));
+            const ShownTree& tree = program->LastTree();
+            const std::string next = CoverPerson(tree);
+            if (!next.empty() && next != person) return;
+            // Either may have gone meanwhile, the turn ending on; once
+            // clicked, it goes before the next look.
+            if (tree.WithText("End turn anyway")) {
+                program->Picture("warning-" + person);
+                if (program->ClickText("End turn anyway", 5))
+                    program->WaitFor([](const ShownTree& now) { return !now.WithText("End turn anyway"); }, 10);
+            } else {
+                program->Picture("continue-" + person);
+                if (program->Click("continue", 5))
+                    program->WaitFor([](const ShownTree& now) { return !now.Named("continue", true); }, 10);
+            }
+        }
+        FAIL() << person << "'s turn never ended\n" << program->Describe();
+    }
+
     std::unique_ptr<civtest::RealProgram> program;
 };
 
@@ -97,3 +160,37 @@ TEST_F(RealWindowTest, NewsOpenedAndClosedThenTheMenuAnswers)
 }
 
 }  // namespace
+
+TEST_F(RealWindowTest, TwoPeopleAtOneMachineHandItOverFourTimesAndContinueAfterARestart)
+{
+    ASSERT_TRUE(program->Start());
+    ASSERT_NO_FATAL_FAILURE(MakeProfile("Ann"));
+    ASSERT_TRUE(Clicked("hotseat"));
+    ASSERT_TRUE(ShowsScene("MenuGameSetting"));
+    program->Picture("setup");
+    ASSERT_TRUE(ClickedText("Start game"));
+    // The setup seats the profile's person and a second one; the game
+    // begins behind the cover of the first.
+    ASSERT_TRUE(Shows([](const ShownTree& tree) { return !CoverPerson(tree).empty(); }, "the first cover", 60));
+    const std::string first = CoverPerson(program->LastTree());
+    ASSERT_NO_FATAL_FAILURE(TakesTheMachine(first));
+    std::string people[2] = {first, ""};
+    for (int handOver = 1; handOver <= 4; ++handOver) {
+        SCOPED_TRACE(handOver);
+        const std::string& ending = people[(handOver + 1) % 2];
+        ASSERT_NO_FATAL_FAILURE(EndsTurn(ending));
+        if (people[1].empty()) people[1] = CoverPerson(program->LastTree());
+        ASSERT_NO_FATAL_FAILURE(TakesTheMachine(people[handOver % 2]));
+    }
+
+    // The program is closed and started again: the game is continued behind
+    // the cover of the person on turn, whose button takes a click.
+    program->Stop();
+    ASSERT_TRUE(program->Start());
+    ASSERT_TRUE(ShowsScene("MenuScene1", 60));
+    ASSERT_TRUE(Clicked("hotseat"));
+    ASSERT_TRUE(ClickedText("Continue"));
+    ASSERT_NO_FATAL_FAILURE(TakesTheMachine(people[0]));
+    ASSERT_NO_FATAL_FAILURE(EndsTurn(people[0]));
+    ASSERT_NO_FATAL_FAILURE(TakesTheMachine(people[1]));
+}

@@ -89,9 +89,12 @@ void GameSession::EconomyAndUpdate::LogShortage(const char* key, int production,
 bool GameSession::EconomyAndUpdate::IsHotSeatHandOver() const
 {
     // Every human of a hot-seat game plays at this machine; a computer
-    // player hands nothing over.
-    const GameSession& session = GetGameSession();
-    return session.GetGameKind() == kHotSeat && session.GetRound() != 1 && Turn() && !Turn()->HasAI();
+    // player hands nothing over, and neither does a turn whose person is no
+    // longer at it: a game reloaded at the hand-over already stood behind
+    // the next person's cover.
+    GameSession& session = GetGameSession();
+    return session.GetGameKind() == kHotSeat && session.GetRound() != 1 && Turn() && !Turn()->HasAI() &&
+           Turn() == session.GetLocalGamePlayer();
 }
 
 // --- entry ------------------------------------------------------------------------------------------

@@ -1,0 +1,183 @@
+// A two-person hot-seat game on the game object, played by taps through the
+// gesture router: at every end of a turn the table is handed over behind the
+// cover, which names the next person and takes his tap on its button. With
+// the reload type the game is saved and loaded again at each hand-over, and
+// a continued saved game starts behind the cover too.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/app/input/GestureRouter.h"
+#include "engine/app/render/RecordingRenderDevice.h"
+#include "engine/app/render/RenderDevice.h"
+#include "framework/app/debug/WidgetTree.h"
+#include "game/table/dialogs/ConfirmEndTurnDialog.h"
+#include "game/table/dialogs/DialogPresenter.h"
+#include "game/table/input/ControlArea.h"
+#include "game/table/scene/GameScene.h"
+#include "game/table/scene/TableButtons.h"
+#include "game/table/widgets/Label.h"
+#include "game/table/widgets/NextPlayerScene.h"
+#include "tests/game/app/GameObjectFixture.h"
+#include "tests/support/PointerPlayer.h"
+
+namespace {
+
+class HotSeatTableTest : public gametest::GameObjectTest, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override
+    {
+        GameObjectTest::SetUp();
+        Vesk::VirtualScreen::SetSizeSource([] { return Vesk::ScreenSize{1024, 768, 1024, 768}; });
+        router.Init();
+        router.SetClock(&civtest::PointerPlayer::Now);
+        Vesk::SetGestureRouter(&router);
+        device.SetSurfaceSize(1024, 768);
+        device.SetDeviceSize(1024, 768);
+        Vesk::SetRenderDevice(&device);
+        ASSERT_NO_FATAL_FAILURE(StartGameObject());
+        game->StartServices();
+        hand = std::make_unique<civtest::PointerPlayer>(*game, 5, [this](float ms) { Frame(ms); });
+    }
+    void TearDown() override
+    {
+        hand.reset();
+        EndGame();
+        Vesk::SetRenderDevice(nullptr);
+        Vesk::SetGestureRouter(nullptr);
+        router.Shutdown();
+        GameObjectTest::TearDown();
+    }
+
+    Zov::SessionConfigRef TwoPeople(int hotSeatType) const
+    {
+        Zov::SessionConfigRef config(new Zov::SessionConfig());
+        config->gameType = Zov::kGameTypeHotSeat;
+        config->hotSeatType = uint8_t(hotSeatType);
+        config->seed = 17;
+        config->agesToPlay = 1;
+        for (int seat = 0; seat < 2; ++seat)
+            config->AddPlayer(Vesk::String::Format("Person %d", seat + 1), false, seat, Vesk::String(""), 0, false,
+                              false, false, false, false, seat, nullptr);
+        config->AssignDefaultColours(0);
+        return config;
+    }
+    Zov::NextPlayerScene* Cover() const
+    {
+        return dynamic_cast<Zov::NextPlayerScene*>(game->FindScene(Zov::kNextPlayerSceneTypeName));
+    }
+    Zov::GameScene* Table() const
+    {
+        for (uint32_t n = game->GetSceneCount(); n-- > 0;)
+            if (auto* scene = dynamic_cast<Zov::GameScene*>(game->GetScene(n))) return scene;
+        return nullptr;
+    }
+    // Frames until the cover names a person and its button answers.
+    ::testing::AssertionResult CoverFor(const std::string& person)
+    {
+        for (int frame = 0; frame < 3000; ++frame) {
+            Zov::NextPlayerScene* cover = Cover();
+            if (cover && cover->IsShown() && !cover->IsWaiting()) {
+                const std::string text = Duv::PlainWidgetText(cover->GetLabel()->GetText().CStr());
+                if (text.find(person) == std::string::npos)
+                    return ::testing::AssertionFailure() << "the cover names someone else: " << text;
+                return ::testing::AssertionSuccess();
+            }
+            Frame(33);
+        }
+        return ::testing::AssertionFailure() << "no cover for " << person;
+    }
+    // The person at the machine ends his turn once it is his (what he did
+    // not see yet is shown first): the politics are passed, the turn ended
+    // and the warnings before it answered with "end anyway".
+    ::testing::AssertionResult EndsTurn(int* continues = nullptr)
+    {
+        if (continues) *continues = 0;
+        Vesk::RefPtr<Zov::GameSession> before = game->GetSession();
+        Zov::Player* person = before ? before->GetLocalGamePlayer() : nullptr;
+        bool onTurn = false;
+        for (int frame = 0; frame < 3000; ++frame) {
+            Vesk::RefPtr<Zov::GameSession> now = game->GetSession();
+            if (now != before || (Cover() && Cover()->IsShown())) return ::testing::AssertionSuccess();
+            if (now->GetTurnPlayer() == person)
+                onTurn = true;
+            else if (onTurn)
+                return ::testing::AssertionSuccess();
+            Zov::GameScene* table = Table();
+            Zov::InGameControlArea* controls = table ? table->GetControlArea() : nullptr;
+            if (Zov::ConfirmEndTurnDialog* warning = table ? table->GetDialogs().GetEndTurnDialog() : nullptr;
+                warning && warning->IsVisible() && hand->Tap(warning->GetEndTurnButton()))
+                continue;
+            if (controls && controls->IsButtonEnabled(Zov::InGameControlArea::Confirm) &&
+                hand->Tap(controls->GetButton(Zov::InGameControlArea::Confirm)))
+                continue;
+            if (controls && controls->IsButtonEnabled(Zov::InGameControlArea::Continue) &&
+                hand->Tap(controls->GetButton(Zov::InGameControlArea::Continue))) {
+                if (continues) ++*continues;
+                continue;
+            }
+            if (controls && controls->IsButtonEnabled(Zov::InGameControlArea::PassPolitics) &&
+                hand->Tap(controls->GetButton(Zov::InGameControlArea::PassPolitics)))
+                continue;
+            if (controls && controls->IsButtonEnabled(Zov::InGameControlArea::EndTurn) &&
+                hand->Tap(controls->GetButton(Zov::InGameControlArea::EndTurn)))
+                continue;
+            Frame(33);
+        }
+        return ::testing::AssertionFailure() << "the turn never ended\n" << hand->DescribeShownWidgets();
+    }
+    // The person named takes the machine: his tap on the cover's button.
+    void TakesTheMachine(const std::string& person)
+    {
+        ASSERT_TRUE(CoverFor(person));
+        ASSERT_TRUE(hand->Tap(Cover()->GetButton())) << "the cover's button takes no click";
+        for (int frame = 0; frame < 30 && Cover()->IsShown(); ++frame) Frame(33);
+        EXPECT_FALSE(Cover()->IsShown());
+        Vesk::RefPtr<Zov::GameSession> session = game->GetSession();
+        ASSERT_TRUE(session);
+        EXPECT_FALSE(session->IsPaused());
+        ASSERT_TRUE(session->GetLocalGamePlayer());
+        EXPECT_EQ(person, Duv::PlainWidgetText(session->GetLocalGamePlayer()->GetName().CStr()));
+    }
+
+    Vesk::GestureRouter router;
+    Vesk::RecordingRenderDevice device;
+    std::unique_ptr<civtest::PointerPlayer> hand;
+};
+
+TEST_P(HotSeatTableTest, FourHandOversEachBehindTheCoverOfThePersonWhoseTurnItIs)
+{
+    game->StartGame(TwoPeople(GetParam()).Get());
+    const char* people[] = {"Person 1", "Person 2"};
+    // The game begins behind the cover of the first person.
+    ASSERT_NO_FATAL_FAILURE(TakesTheMachine(people[0]));
+    for (int handOver = 1; handOver <= 4; ++handOver) {
+        SCOPED_TRACE(handOver);
+        // From the second round on, the one who ends his turn taps
+        // "continue" once when the next is at the screen, and only he.
+        int continues = 0;
+        ASSERT_TRUE(EndsTurn(&continues));
+        EXPECT_EQ(handOver <= 2 ? 0 : 1, continues);
+        ASSERT_NO_FATAL_FAILURE(TakesTheMachine(people[handOver % 2]));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(InPlaceAndByReload, HotSeatTableTest, ::testing::Values(0, 1));
+
+TEST_F(HotSeatTableTest, AContinuedGameStartsBehindTheCoverWhoseButtonTakesAClick)
+{
+    game->StartGame(TwoPeople(1).Get());
+    ASSERT_NO_FATAL_FAILURE(TakesTheMachine("Person 1"));
+    ASSERT_TRUE(EndsTurn());
+    ASSERT_NO_FATAL_FAILURE(TakesTheMachine("Person 2"));
+    // The program is left and started again: the saved game continued.
+    game->FlushSaves();
+    game->ReleaseSession();
+    Frame(33);
+    ASSERT_TRUE(game->ContinueSavedGame("autosavehotseat"));
+    ASSERT_NO_FATAL_FAILURE(TakesTheMachine("Person 2"));
+    ASSERT_TRUE(EndsTurn());
+    ASSERT_NO_FATAL_FAILURE(TakesTheMachine("Person 1"));
+}
+
+}  // namespace
