@@ -8,11 +8,13 @@
 // are scanned again, and each such piece is shorter than the expression it
 // replaces, so every expansion ends.
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <iterator>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -91,28 +93,59 @@ std::vector<std::string> ChoicePieces(const std::string& content, size_t size)
     return pieces;
 }
 
-// Leading blanks, optional sign, digits; anything else reads as 0.
+// Leading blanks, optional sign, digits; anything else reads as 0. Only the
+// part strtol can read is copied, so reading an entry's key costs the key.
 int ReadInt(std::string_view text)
 {
-    std::string s(text);
+    size_t end = 0;
+    while (end < text.size() && std::isspace(static_cast<unsigned char>(text[end]))) ++end;
+    if (end < text.size() && (text[end] == '+' || text[end] == '-')) ++end;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+    const std::string s(text.substr(0, end));
     return int(std::strtol(s.c_str(), nullptr, 10));
 }
 
+// The next position of a character at or after a point that only moves
+// forward: a search runs again only once the point has passed the last one
+// found, so finding every next one along a text costs its length once.
+class NextOf {
+public:
+    NextOf(std::string_view text, char c) : m_text(text), m_c(c) {}
+    size_t From(size_t at)
+    {
+        if (!m_searched || (m_found != std::string_view::npos && m_found < at)) {
+            m_found = m_text.find(m_c, at);
+            m_searched = true;
+        }
+        return m_found;
+    }
+
+private:
+    std::string_view m_text;
+    char m_c;
+    size_t m_found = std::string_view::npos;
+    bool m_searched = false;
+};
+
+// Threshold list: "n:text|n:text". A key's colon may stand past its "|" (the
+// key then reads through it and the text is empty), as it always did.
 std::map<int, std::string> ThresholdEntries(const std::string& content)
 {
     std::map<int, std::string> entries;
-    std::string_view rest(content);
-    while (!rest.empty()) {
-        size_t bar = rest.find('|');
-        size_t colon = rest.find(':');
+    const std::string_view text(content);
+    NextOf bars(text, '|'), colons(text, ':');
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t bar = bars.From(at);
+        const size_t colon = colons.From(at);
         if (bar == std::string_view::npos) {
-            if (colon != std::string_view::npos) entries[ReadInt(rest.substr(0, colon))] = std::string(rest.substr(colon + 1));
+            if (colon != std::string_view::npos) entries[ReadInt(text.substr(at, colon - at))] = std::string(text.substr(colon + 1));
             break;
         }
-        int key = ReadInt(colon == std::string_view::npos ? std::string_view() : rest.substr(0, colon));
-        size_t textStart = colon == std::string_view::npos ? 0 : colon + 1;
-        entries[key] = textStart <= bar ? std::string(rest.substr(textStart, bar - textStart)) : std::string();
-        rest = rest.substr(bar + 1);
+        const int key = colon == std::string_view::npos ? ReadInt(std::string_view()) : ReadInt(text.substr(at, colon - at));
+        const size_t textStart = colon == std::string_view::npos ? at : colon + 1;
+        entries[key] = textStart <= bar ? std::string(text.substr(textStart, bar - textStart)) : std::string();
+        at = bar + 1;
     }
     return entries;
 }
@@ -136,19 +169,36 @@ size_t GroupEnd(std::string_view s, size_t open)
     return std::string_view::npos;
 }
 
-// Keyed list: "key:text|key:text"; a "|" inside a nested bracket group does not cut.
-std::map<std::string, std::string> KeyedEntries(const std::string& content)
+// GroupEnd on a text kept back to front: from the "[" at index open down to
+// its "]" (that index), or npos.
+size_t GroupEndBackwards(std::string_view reversed, size_t open)
 {
-    std::map<std::string, std::string> entries;
-    std::string_view rest(content);
-    while (!rest.empty()) {
-        size_t pos = 0;
+    int depth = 0;
+    for (size_t i = open + 1; i-- > 0;) {
+        if (reversed[i] == '[') ++depth;
+        else if (reversed[i] == ']' && --depth == 0) return i;
+    }
+    return std::string_view::npos;
+}
+
+// Keyed list: "key:text|key:text"; a "|" inside a nested bracket group does
+// not cut. The text of the last entry whose key is wanted, if any; a key's
+// colon may stand past its "|" (the key then reads through it and the text
+// is empty), as it always did.
+std::optional<std::string> FindKeyed(const std::string& content, std::string_view wanted)
+{
+    std::optional<std::string> found;
+    const std::string_view text(content);
+    NextOf bars(text, '|'), opens(text, '['), colons(text, ':');
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t pos = at;
         size_t bar;
         for (;;) {
-            bar = rest.find('|', pos);
-            size_t open = rest.find('[', pos);
+            bar = bars.From(pos);
+            const size_t open = opens.From(pos);
             if (open != std::string_view::npos && (bar == std::string_view::npos || open < bar)) {
-                size_t close = GroupEnd(rest, open);
+                const size_t close = GroupEnd(text, open);
                 if (close == std::string_view::npos) {
                     bar = std::string_view::npos;
                     break;
@@ -158,17 +208,18 @@ std::map<std::string, std::string> KeyedEntries(const std::string& content)
             }
             break;
         }
-        size_t colon = rest.find(':');
-        std::string key = colon == std::string_view::npos ? std::string() : std::string(rest.substr(0, colon));
-        size_t textStart = colon == std::string_view::npos ? 0 : colon + 1;
+        const size_t colon = colons.From(at);
+        const std::string_view key = colon == std::string_view::npos ? std::string_view() : text.substr(at, colon - at);
+        const size_t textStart = colon == std::string_view::npos ? at : colon + 1;
         if (bar == std::string_view::npos) {
-            entries[key] = std::string(rest.substr(std::min(textStart, rest.size())));
+            if (key == wanted) found = std::string(text.substr(std::min(textStart, text.size())));
             break;
         }
-        entries[key] = textStart <= bar ? std::string(rest.substr(textStart, bar - textStart)) : std::string();
-        rest = rest.substr(bar + 1);
+        if (key == wanted)
+            found = textStart <= bar ? std::string(text.substr(textStart, bar - textStart)) : std::string();
+        at = bar + 1;
     }
-    return entries;
+    return found;
 }
 
 // "b(" for argument 0, "b1(" … for the others.
@@ -193,30 +244,36 @@ public:
     // of the text is left out.
     static constexpr size_t kBudget = size_t(1) << 22;
 
-    std::string Run(std::string rest) const
+    std::string Run(const std::string& text) const
     {
+        // The text still to read is kept back to front: taking its start
+        // and putting a template's piece before it each cost only the bytes
+        // they move, so a long text expands in time linear in its length.
+        std::string rest(text.rbegin(), text.rend());
         std::string out;
+        // Positions from the start of the text still to read.
+        const auto at = [&](size_t reversed) { return rest.size() - 1 - reversed; };
         for (;;) {
             if (m_spent > kBudget) return out;
-            size_t open = rest.find('[');
-            size_t firstClose = rest.find(']');
-            if (open == std::string::npos || firstClose == std::string::npos || firstClose < open) {
-                out += rest;
+            const size_t lastOpen = rest.rfind('[');
+            const size_t lastClose = rest.rfind(']');
+            if (lastOpen == std::string::npos || lastClose == std::string::npos || at(lastClose) < at(lastOpen)) {
+                out.append(rest.rbegin(), rest.rend());
                 return out;
             }
-            size_t close = GroupEnd(rest, open);
-            if (close == std::string::npos) close = rest.size() - 1;
-            std::string key = close > open ? rest.substr(open + 1, close - open - 1) : std::string();
-            out.append(rest, 0, open);
-            std::string after = rest.substr(close + 1);
+            const size_t open = at(lastOpen);
+            size_t close = GroupEndBackwards(rest, lastOpen);
+            close = close == std::string::npos ? rest.size() - 1 : at(close);
+            // The expression's key, and the text before it as it stands.
+            std::string key(rest.rbegin() + long(open) + 1, rest.rbegin() + long(close));
+            out.append(rest.rbegin(), rest.rbegin() + long(open));
+            rest.resize(rest.size() - close - 1);
             Result r = Evaluate(key);
             m_spent += key.size() + r.text.size() + 2;
-            if (r.fromTemplate) {
-                rest = r.text + after;
-            } else {
+            if (r.fromTemplate)
+                rest.append(r.text.rbegin(), r.text.rend());
+            else
                 out += r.text;
-                rest = std::move(after);
-            }
         }
     }
 
@@ -363,10 +420,9 @@ private:
             if (!StartsWith(key, open)) continue;
             const String& arg = m_args.s[k];
             if (arg.IsEmpty()) return Nothing();
-            auto entries = KeyedEntries(Content(key, open.size()));
-            auto it = entries.find(Str(arg));
-            if (it == entries.end() || it->second.empty()) return Literal(kWrongKey);
-            return Template(it->second, true);
+            const std::optional<std::string> entry = FindKeyed(Content(key, open.size()), Str(arg));
+            if (!entry || entry->empty()) return Literal(kWrongKey);
+            return Template(*entry, true);
         }
 
         if (StartsWith(key, "rnum")) {
@@ -450,12 +506,12 @@ private:
             const char* wanted = os == kOsWindows ? "win" : os == kOsMac ? "osx" : os == kOsIos ? "ios"
                                : os == kOsAndroid ? "android" : nullptr;
             if (!wanted) return Literal(kUnknown);
-            auto entries = KeyedEntries(Content(key, 10));
-            auto it = entries.find(wanted);
-            if (it == entries.end() && os == kOsMac) it = entries.find("mac");
-            if (it == entries.end()) it = entries.find("else");
-            if (it == entries.end()) return Literal(kUnknown);
-            return Template(it->second);
+            const std::string content = Content(key, 10);
+            std::optional<std::string> entry = FindKeyed(content, wanted);
+            if (!entry && os == kOsMac) entry = FindKeyed(content, "mac");
+            if (!entry) entry = FindKeyed(content, "else");
+            if (!entry) return Literal(kUnknown);
+            return Template(*entry);
         }
         if (StartsWith(key, "v(")) {
             int os = GetTextPlatformOs();

@@ -1,9 +1,28 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <functional>
+#include <new>
 #include <string>
 
 #include "engine/core/StringManager.h"
+
+// The bytes this test program allocates while counting is on (a test that
+// measures how much an operation copies).
+namespace {
+std::atomic<bool> g_counting{false};
+std::atomic<size_t> g_allocated{0};
+}  // namespace
+
+void* operator new(size_t size)
+{
+    if (g_counting) g_allocated += size;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 using Vesk::RefPtr;
 using Vesk::String;
@@ -280,6 +299,40 @@ TEST(BracketExpr, DeeplyNestedAndMalformedTemplatesTerminate)
     EXPECT_EQ(Expand("EN", "[", None), "[");
     EXPECT_EQ(Expand("EN", "]", None), "]");
     EXPECT_EQ(Expand("EN", "[]", None), "");
+}
+
+// Language packs are downloadable, so a text may be long: expanding it
+// copies each byte a few times, never the rest of the text per expression.
+TEST(BracketExpr, ALongTextIsExpandedWithoutCopyingItsRestAgainAndAgain)
+{
+    std::string text, expected;
+    while (text.size() < (256u << 10)) {
+        text += "The [p] takes [n] cards [b(and|or)] more. ";
+        expected += "The Ann takes 3 cards and more. ";
+    }
+    // Long keyed and threshold lists whose entries have no colon.
+    std::string keyed = "[s(", threshold = "[n(";
+    for (int i = 0; i < 20000; ++i) {
+        keyed += "a|";
+        threshold += "x|";
+    }
+    text += keyed + "win:W)]" + threshold + "2:T)]";
+    expected += "WT";
+
+    RefPtr<StringManager> table = new StringManager;
+    table->SetLanguage(String("EN"));
+    TextArgs args;
+    args.p[0] = TextPlayer(String("Ann"), 1);
+    args.n[0] = 3;
+    args.b[0] = true;
+    args.s[0] = "win";
+    const String input(text.c_str());
+    g_allocated = 0;
+    g_counting = true;
+    const String out = table->Expand(input, args);
+    g_counting = false;
+    EXPECT_EQ(expected, out.CStr());
+    EXPECT_LE(g_allocated.load(), 16 * text.size());
 }
 
 }  // namespace
