@@ -9,6 +9,7 @@
 //
 // Mapping keys are kept longest first, equal lengths in ascending unsigned
 // byte order (the order of Vesk::String::operator<); every writer uses it.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -226,12 +227,42 @@ private:
 
 // --- free operations of the text and binary forms ---
 
-// YAML or JSON text in memory; null when nothing was parsed.
+// What documents from outside may cost as they are read: the bytes they are
+// read from (text, or what a compressed form inflates to) and the nodes they
+// make, some 200 bytes of memory each. A reader takes what it uses and
+// yields nothing once it would overdraw the budget; several documents may
+// share one (the messages of one packet). Without a budget nothing is
+// counted.
+struct ReadBudget {
+    size_t bytes = SIZE_MAX;
+    size_t nodes = SIZE_MAX;
+
+    bool TakeBytes(size_t n)
+    {
+        if (n > bytes) return false;
+        bytes -= n;
+        return true;
+    }
+    bool TakeNode()
+    {
+        if (nodes == 0) return false;
+        --nodes;
+        return true;
+    }
+};
+
+// YAML or JSON text in memory; null when nothing was parsed (or the budget,
+// when given, ran out).
 RefPtr<Config> ParseYaml(const String& text);
 RefPtr<Config> ParseYaml(const char* data, int length);
-// One JSON document (servers' replies); null when it does not parse or
-// nests deeper than the readers accept.
+RefPtr<Config> ParseYaml(const char* data, int length, ReadBudget* budget);
+// A document from outside (a server's reply, or a text within one) that may
+// make at most maxNodes nodes.
+RefPtr<Config> ParseBoundedYaml(const String& text, size_t maxNodes);
+// One JSON document (servers' replies); null when it does not parse, nests
+// deeper than the readers accept or overdraws the budget.
 RefPtr<Config> ParseJson(const char* data, int length);
+RefPtr<Config> ParseJson(const char* data, int length, ReadBudget* budget);
 // Parses a file opened through the platform's file interface.
 RefPtr<Config> LoadYamlFile(const char* path);
 // XML file into a mapping keyed by the root element's name; null on failure.
@@ -240,9 +271,10 @@ RefPtr<Config> LoadXml(const char* path);
 RefPtr<Config> ParseXml(const char* data, int length);
 
 // Reads one node through a context's formatter; null for kinds outside 1..9.
-RefPtr<Config> ReadNode(SerializationContext& ctx);
-// Decodes a binary document; null when it does not decode.
-RefPtr<Config> FromBinary(const String& data, int encoding);
+RefPtr<Config> ReadNode(SerializationContext& ctx, ReadBudget* budget = nullptr);
+// Decodes a binary document; null when it does not decode. With a budget,
+// its plain bytes (after inflating) and its nodes are taken from it.
+RefPtr<Config> FromBinary(const String& data, int encoding, ReadBudget* budget = nullptr);
 
 // Deepest nesting the readers accept; deeper documents are refused.
 constexpr int kConfigMaxDepth = 256;

@@ -25,6 +25,7 @@ inline bool IsNodeKind(int kind) { return kind >= 1 && kind <= 9; }
 struct CtxIO {
     SerializationContext& ctx;
     int error = 0;
+    ReadBudget* budget = nullptr;
 
     bool Int(int32_t& v) { ctx.formatter->SerializeInt(error, &v, ctx.writing); return error == 0; }
     bool Int64(int64_t& v) { ctx.formatter->SerializeInt64(error, &v, ctx.writing); return error == 0; }
@@ -94,6 +95,7 @@ struct MemReader {
     const unsigned char* p;
     size_t left;
     int error = 0;
+    ReadBudget* budget = nullptr;
 
     template <class T>
     bool Raw(T& v)
@@ -262,6 +264,10 @@ RefPtr<Config> ConfigBinaryCodec::Read(IO& io, int depth)
     int32_t kind = 0;
     if (!io.Int(kind)) return nullptr;
     if (!IsNodeKind(kind)) return nullptr;
+    if (io.budget && !io.budget->TakeNode()) {
+        io.error = 1;
+        return nullptr;
+    }
     if (kind == Config::KIND_SCALAR) kind = Config::KIND_STRING;
     if (kind == Config::KIND_SEQUENCE || kind == Config::KIND_MAPPING) {
         if (depth >= kConfigMaxDepth) {
@@ -308,10 +314,10 @@ void Config::WriteNode(SerializationContext& ctx) const
     ConfigBinaryCodec::Write(io, *this);
 }
 
-RefPtr<Config> ReadNode(SerializationContext& ctx)
+RefPtr<Config> ReadNode(SerializationContext& ctx, ReadBudget* budget)
 {
     if (!ctx.formatter) return nullptr;
-    CtxIO io{ctx};
+    CtxIO io{ctx, 0, budget};
     RefPtr<Config> node = ConfigBinaryCodec::Read(io, 0);
     if (io.error) return nullptr;
     return node;
@@ -431,12 +437,13 @@ bool RunCipher(std::string& bytes, bool encrypt)
     return ok;
 }
 
-bool Zlib(const std::string& in, std::string& out, bool compress)
+bool Zlib(const std::string& in, std::string& out, bool compress, size_t maxOutput = SIZE_MAX)
 {
     unsigned char* buf = nullptr;
     int len = 0;
+    const int limit = int(std::min(maxOutput, size_t(GetZlibOutputLimit())));
     bool ok = compress ? ZlibCompress(in.data(), int(in.size()), buf, len)
-                       : ZlibUncompress(in.data(), int(in.size()), buf, len);
+                       : ZlibUncompress(in.data(), int(in.size()), buf, len, limit);
     if (ok) out.assign(reinterpret_cast<const char*>(buf), size_t(len));
     std::free(buf);
     return ok;
@@ -446,10 +453,11 @@ bool Zlib(const std::string& in, std::string& out, bool compress)
 // LZ4's largest ratio, so trees that compress very well still read back, and
 // never past the zlib output limit, which bounds the memory a damaged or
 // hostile file can take.
-bool Lz4Decode(const std::string& in, std::string& out)
+bool Lz4Decode(const std::string& in, std::string& out, size_t maxOutput = SIZE_MAX)
 {
     if (in.empty() || in.size() > size_t(LZ4_MAX_INPUT_SIZE)) return false;
-    const size_t maxOut = std::min({in.size() * 255 + 64, size_t(LZ4_MAX_INPUT_SIZE), size_t(GetZlibOutputLimit())});
+    const size_t maxOut =
+        std::min({in.size() * 255 + 64, size_t(LZ4_MAX_INPUT_SIZE), size_t(GetZlibOutputLimit()), maxOutput});
     size_t cap = std::min(in.size() * 10, maxOut);
     for (;;) {
         out.resize(cap);
@@ -515,25 +523,28 @@ void Config::ToBinary(String& out, int encoding) const
     out.Assign(plain.data(), int(plain.size()));
 }
 
-RefPtr<Config> FromBinary(const String& data, int encoding)
+RefPtr<Config> FromBinary(const String& data, int encoding, ReadBudget* budget)
 {
     std::string bytes(data.CStr(), size_t(data.Length()));
     std::string plain;
+    // Nothing inflates past what the budget has left.
+    const size_t limit = budget ? budget->bytes : SIZE_MAX;
     switch (encoding) {
     case 1:
-        if (!Lz4Decode(bytes, plain)) return nullptr;
+        if (!Lz4Decode(bytes, plain, limit)) return nullptr;
         break;
     case 2:
-        if (!Zlib(bytes, plain, false)) return nullptr;
+        if (!Zlib(bytes, plain, false, limit)) return nullptr;
         break;
     case 3:
-        if (!RunCipher(bytes, false) || !Zlib(bytes, plain, false)) return nullptr;
+        if (!RunCipher(bytes, false) || !Zlib(bytes, plain, false, limit)) return nullptr;
         break;
     default:
         plain.swap(bytes);
         break;
     }
-    MemReader r{reinterpret_cast<const unsigned char*>(plain.data()), plain.size()};
+    if (budget && !budget->TakeBytes(plain.size())) return nullptr;
+    MemReader r{reinterpret_cast<const unsigned char*>(plain.data()), plain.size(), 0, budget};
     int32_t version = 0;
     if (!r.Int(version)) return nullptr;
     RefPtr<Config> root = ConfigBinaryCodec::Read(r, 0);

@@ -75,13 +75,14 @@ void Config::ToJson(String& out, bool pretty) const
 namespace {
 
 // Scalars become text, as from the other text forms.
-RefPtr<Config> FromJsonValue(const rapidjson::Value& value, int depth)
+RefPtr<Config> FromJsonValue(const rapidjson::Value& value, int depth, ReadBudget* budget)
 {
     if (depth > kConfigMaxDepth) return nullptr;
+    if (budget && !budget->TakeNode()) return nullptr;
     if (value.IsObject()) {
         RefPtr<Config> mapping(new ConfigMapping);
         for (auto it = value.MemberBegin(); it != value.MemberEnd(); ++it) {
-            RefPtr<Config> child = FromJsonValue(it->value, depth + 1);
+            RefPtr<Config> child = FromJsonValue(it->value, depth + 1, budget);
             if (!child) return nullptr;
             const String key(it->name.GetString(), 0, int(it->name.GetStringLength()));
             mapping->Set(key.CStr(), child.Get());
@@ -91,7 +92,7 @@ RefPtr<Config> FromJsonValue(const rapidjson::Value& value, int depth)
     if (value.IsArray()) {
         RefPtr<Config> sequence(new ConfigSequence);
         for (const rapidjson::Value& item : value.GetArray()) {
-            RefPtr<Config> child = FromJsonValue(item, depth + 1);
+            RefPtr<Config> child = FromJsonValue(item, depth + 1, budget);
             if (!child) return nullptr;
             sequence->Append(child.Get());
         }
@@ -109,14 +110,19 @@ RefPtr<Config> FromJsonValue(const rapidjson::Value& value, int depth)
 
 }  // namespace
 
-RefPtr<Config> ParseJson(const char* data, int length)
+RefPtr<Config> ParseJson(const char* data, int length) { return ParseJson(data, length, nullptr); }
+
+RefPtr<Config> ParseJson(const char* data, int length, ReadBudget* budget)
 {
     if (!data || length < 0) return nullptr;
+    // The parser's own values take some 16 bytes per text byte at most: the
+    // text's length bounds them, the budget the tree made from them.
+    if (budget && !budget->TakeBytes(size_t(length))) return nullptr;
     rapidjson::Document document;
     // Iterative: a deeply nested document must not exhaust the stack.
     document.Parse<rapidjson::kParseIterativeFlag>(data, size_t(length));
     if (document.HasParseError()) return nullptr;
-    return FromJsonValue(document, 0);
+    return FromJsonValue(document, 0, budget);
 }
 
 }  // namespace Vesk

@@ -15,7 +15,7 @@ namespace {
 
 class YamlReader {
 public:
-    explicit YamlReader(yaml_parser_t& parser) : m_parser(parser) {}
+    YamlReader(yaml_parser_t& parser, ReadBudget* budget) : m_parser(parser), m_budget(budget) {}
 
     RefPtr<Config> ReadStream()
     {
@@ -29,6 +29,10 @@ public:
                 m_anchors.clear();  // anchors mean something within their document only
             } else if (type == YAML_SCALAR_EVENT) {
                 root = MakeScalar(ev);
+                if (!root) {
+                    yaml_event_delete(&ev);
+                    break;
+                }
             } else if (type == YAML_SEQUENCE_START_EVENT || type == YAML_MAPPING_START_EVENT) {
                 root = ReadCollection(ev, 0);
                 if (!root) {
@@ -54,8 +58,18 @@ private:
         return true;
     }
 
+    // A node may be made only while the budget has one left.
+    bool TakeNode()
+    {
+        if (!m_budget || m_budget->TakeNode()) return true;
+        m_overBudget = true;
+        m_failed = true;
+        return false;
+    }
+
     RefPtr<Config> MakeScalar(const yaml_event_t& ev)
     {
+        if (!TakeNode()) return nullptr;
         RefPtr<Config> s(new ConfigScalar(reinterpret_cast<const char*>(ev.data.scalar.value)));
         Register(ev.data.scalar.anchor, s);
         return s;
@@ -82,6 +96,7 @@ private:
             m_failed = true;
             return nullptr;
         }
+        if (!TakeNode()) return nullptr;
         bool isMap = start.type == YAML_MAPPING_START_EVENT;
         const yaml_char_t* anchorRaw = isMap ? start.data.mapping_start.anchor : start.data.sequence_start.anchor;
         std::string anchor = anchorRaw ? reinterpret_cast<const char*>(anchorRaw) : "";
@@ -102,6 +117,7 @@ private:
                     expectValue = true;
                 } else {
                     child = MakeScalar(ev);
+                    if (m_failed) bad = true;
                     produced = true;
                 }
                 break;
@@ -144,18 +160,22 @@ private:
     }
 
     yaml_parser_t& m_parser;
+    ReadBudget* m_budget;
     std::unordered_map<uint32_t, RefPtr<Config>> m_anchors;
     bool m_failed = false;
     bool m_tooDeep = false;
+    bool m_overBudget = false;
 
 public:
     bool TooDeep() const { return m_tooDeep; }
+    bool OverBudget() const { return m_overBudget; }
 };
 
-RefPtr<Config> Parse(yaml_parser_t& parser, const char* source)
+RefPtr<Config> Parse(yaml_parser_t& parser, const char* source, ReadBudget* budget)
 {
-    YamlReader reader(parser);
+    YamlReader reader(parser, budget);
     RefPtr<Config> root = reader.ReadStream();
+    if (reader.OverBudget()) return nullptr;
     if (reader.Failed()) {
         std::string detail = source ? source : "text";
         if (reader.TooDeep()) {
@@ -216,15 +236,37 @@ RefPtr<Config> ParseYaml(const String& text) { return ParseYaml(text.CStr(), tex
 
 RefPtr<Config> ParseYaml(const char* data, int length) { return ParseYamlNamed(data, length, nullptr); }
 
-RefPtr<Config> ParseYamlNamed(const char* data, int length, const char* source)
+namespace {
+
+RefPtr<Config> ParseText(const char* data, int length, const char* source, ReadBudget* budget)
 {
     if (!data || length <= 0) return nullptr;
+    if (budget && !budget->TakeBytes(size_t(length))) return nullptr;
     yaml_parser_t parser;
     if (!yaml_parser_initialize(&parser)) return nullptr;
     yaml_parser_set_input_string(&parser, reinterpret_cast<const unsigned char*>(data), size_t(length));
-    RefPtr<Config> root = Parse(parser, source);
+    RefPtr<Config> root = Parse(parser, source, budget);
     yaml_parser_delete(&parser);
     return root;
+}
+
+}  // namespace
+
+RefPtr<Config> ParseYaml(const char* data, int length, ReadBudget* budget)
+{
+    return ParseText(data, length, nullptr, budget);
+}
+
+RefPtr<Config> ParseBoundedYaml(const String& text, size_t maxNodes)
+{
+    ReadBudget budget;
+    budget.nodes = maxNodes;
+    return ParseText(text.CStr(), text.Length(), nullptr, &budget);
+}
+
+RefPtr<Config> ParseYamlNamed(const char* data, int length, const char* source)
+{
+    return ParseText(data, length, source, nullptr);
 }
 
 void Config::ToYaml(String& out) const

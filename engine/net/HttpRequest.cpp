@@ -8,6 +8,7 @@
 
 #include "engine/core/Encodings.h"
 #include "engine/core/File.h"
+#include "engine/net/ReceivedFiles.h"
 #include "platform/s3eFile.h"
 
 namespace Vesk {
@@ -138,6 +139,12 @@ size_t HttpRequestManager::OnData(char* data, size_t size, size_t count, void* s
     auto* manager = static_cast<HttpRequestManager*>(self);
     const size_t bytes = size * count;
     if (HttpRequest* request = manager->m_current) {
+        // A reply longer than its kind may be ends the transfer (libcurl
+        // stops when fewer bytes are taken than it offered).
+        if (size_t(request->replyLength) + bytes > request->maxReplyBytes) {
+            manager->m_replyTooLong = true;
+            return 0;
+        }
         request->reply.Append(data, int(bytes));
         request->replyLength += int32_t(bytes);
     }
@@ -153,6 +160,7 @@ bool HttpRequestManager::Start(HttpRequest* request)
     }
     m_current = request;
     m_easy = easy;
+    m_replyTooLong = false;
     request->reply = String();
     request->replyLength = 0;
     request->status = 0;
@@ -239,8 +247,8 @@ void HttpRequestManager::Update()
         if (message->msg != CURLMSG_DONE || message->easy_handle != m_easy) continue;
         const CURLcode code = message->data.result;
         if (code != CURLE_OK && m_current) {
-            m_current->errorText = curl_easy_strerror(code);
-            std::fprintf(stderr, "HTTP request failed: %s\n", curl_easy_strerror(code));
+            m_current->errorText = m_replyTooLong ? "reply longer than the request takes" : curl_easy_strerror(code);
+            std::fprintf(stderr, "HTTP request failed: %s\n", m_current->errorText.CStr());
         }
         Finish(code == CURLE_OK ? 0 : -1);
         return;
@@ -283,6 +291,8 @@ HttpRequest* StartFileDownload(File& file, HttpRequest* existing)
     }
     request->url = file.GetPath();
     request->method = HttpRequest::kGet;
+    // Files opened by web address take the cap of files from the server.
+    request->maxReplyBytes = kMaxReceivedFileBytes;
     request->done = false;
     request->callback = &OnFileDownloaded;
     request->userData = &file;

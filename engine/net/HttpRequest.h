@@ -30,6 +30,10 @@ public:
     String value;
 };
 
+// The longest reply a request takes unless it says otherwise; a longer one
+// ends the request with an error, as a failed transfer does.
+constexpr uint32_t kDefaultMaxReplyBytes = 1u << 20;
+
 class HttpRequest {
 public:
     enum Method : int32_t { kGet = 0, kPost = 1 };
@@ -52,13 +56,16 @@ public:
     int32_t replyLength = 0;
     bool done = false;
     // 0, or -1 when the request could not be started or the transfer failed
-    // (refused, dropped, timed out, certificate not trusted).
+    // (refused, dropped, timed out, certificate not trusted, a reply longer
+    // than maxReplyBytes).
     int32_t error = 0;
     int32_t status = 0;
     bool startFailed = false;
     int32_t method = kGet;
     // The whole transfer, connection included; 0 for no limit.
     uint32_t timeoutMs = 30000;
+    // The longest reply body taken, set by each kind of request.
+    uint32_t maxReplyBytes = kDefaultMaxReplyBytes;
     Callback callback = nullptr;
     void* userData = nullptr;
     // libcurl's words for a failure, for the log.
@@ -111,6 +118,7 @@ private:
     void* m_headers = nullptr;
     String m_body;
     String m_certificates;
+    bool m_replyTooLong = false;
 };
 
 // Files opened by web address are fetched through the manager: the body

@@ -22,6 +22,16 @@ const char kSignInPath[] = "/egettoken.php";
 namespace {
 
 constexpr size_t kTokenBytes = 256;
+// A sign-in reply is the token and a document of a few kilobytes: what it
+// may be, and what its documents may hold.
+constexpr uint32_t kSignInReplyBytes = 64u << 10;
+constexpr size_t kSignInDocumentNodes = 4096;
+
+// The reply's document, bounded in the nodes it makes.
+RefPtr<Config> ParseReplyDocument(const char* text, size_t length)
+{
+    return ParseBoundedYaml(String(text, 0, int(length)), kSignInDocumentNodes);
+}
 
 int16_t Difference(uint16_t a, uint16_t b) { return int16_t(uint16_t(a - b)); }
 
@@ -39,7 +49,7 @@ RefPtr<Config> ReadDocument(const String& body, size_t offset)
     const char* start = body.CStr() + offset;
     const size_t length = strnlen(start, size_t(body.Length()) - offset);
     if (length == 0) return nullptr;
-    RefPtr<Config> document = ParseYaml(start, int(length));
+    RefPtr<Config> document = ParseReplyDocument(start, length);
     return document && document->IsMapping() ? document : nullptr;
 }
 
@@ -125,6 +135,7 @@ void NetClient::StartSignIn(int32_t mode)
     request->url = m_settings.accountServiceUrl + kSignInPath;
     request->method = HttpRequest::kPost;
     request->timeoutMs = m_settings.signInTimeoutMs;
+    request->maxReplyBytes = kSignInReplyBytes;
     if (mode == 1) request->AddFormField("action", "create");
     if (mode == 2) request->AddFormField("action", "create_guest");
     if (mode != 2) {
@@ -229,7 +240,7 @@ void NetClient::OnSignInReply(int32_t status, const String& body, int32_t error)
     case 406: return FinishSignIn(kResultRefused, 10, creating);
     case 402: {
         const char* start = body.CStr();
-        RefPtr<Config> document = body.Length() > 0 ? ParseYaml(start, int(strnlen(start, size_t(body.Length())))) : nullptr;
+        RefPtr<Config> document = body.Length() > 0 ? ParseReplyDocument(start, strnlen(start, size_t(body.Length()))) : nullptr;
         if (document && document->IsMapping()) TakeAccountFields(document.Get(), false);
         return FinishSignIn(kResultAccountOnly, 4, false);
     }
@@ -303,7 +314,8 @@ void NetClient::TakeAccountFields(const Config* document, bool store)
     r.rankScore = document->GetInt("rank_score", 0);
     r.scoreToNextRank = document->GetInt("score_to_next_rank", 0);
     r.topPercents = document->GetFloat("top_percents", 0.0f);
-    if (document->Has("custom_data")) r.customData = ParseYaml(document->GetString("custom_data", ""));
+    if (document->Has("custom_data"))
+        r.customData = ParseBoundedYaml(document->GetString("custom_data", ""), kSignInDocumentNodes);
     r.externalAccounts = document->GetRef("ext_accounts");
     OnlineAccount* account = m_account.Get();
     if (store && account) {
@@ -498,9 +510,13 @@ void NetClient::OnConnectionEstablished()
 void NetClient::ServiceConnected()
 {
     Flush();
+    // What the packets waiting on the connection may inflate to this frame;
+    // once less than a whole packet's share is left, the rest waits.
+    m_frameBudget = ReadBudget{kFrameInflatedBytes, kFrameNodes};
     RudpEvent event;
     for (;;) {
         if (!m_rudp) return;
+        if (m_frameBudget.bytes < kPacketInflatedBytes || m_frameBudget.nodes < kPacketNodes) return;
         const int result = rudp_host_service(m_rudp, &event, 0);
         if (result <= 0) return;
         switch (event.type) {
@@ -710,7 +726,10 @@ void NetClient::OnPacket(RudpPacket* packet)
 {
     if (!m_codec || !packet) return;
     NetPacketContent content;
-    if (!m_codec->Read(packet->data, packet->dataLength, m_events, content)) return;
+    const bool read = m_codec->Read(packet->data, packet->dataLength, m_events, content);
+    m_frameBudget.bytes -= kPacketInflatedBytes - content.budget.bytes;
+    m_frameBudget.nodes -= kPacketNodes - content.budget.nodes;
+    if (!read) return;
     // An old acknowledgement confirms nothing, but the packet's messages
     // are new and are read all the same.
     if (Difference(content.acknowledged, m_lastAcknowledged) >= 0) OnAcknowledged(content.acknowledged);

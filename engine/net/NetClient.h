@@ -127,9 +127,23 @@ public:
     virtual void SaveProfiles() {}
 };
 
+// What one received packet may inflate to in all, its body and the trees of
+// its messages together: the body limit of the transport, and the nodes of
+// some 50 MB of trees. A few hundred bytes of doubly deflated messages would
+// otherwise make gigabytes.
+constexpr size_t kPacketInflatedBytes = 32u << 20;
+constexpr size_t kPacketNodes = 256u << 10;
+// What the packets waiting on the connection may inflate to in one frame;
+// the rest waits for the next frame.
+constexpr size_t kFrameInflatedBytes = 2 * kPacketInflatedBytes;
+constexpr size_t kFrameNodes = 4 * kPacketNodes;
+
 // A received packet as the envelope reads it.
 struct NetPacketContent {
     enum Kind : int32_t { kGameEvents = 5, kConfigMessages = 7 };
+    // What the packet may still inflate to; the reader takes what it uses
+    // and stops at messages that would overdraw it.
+    ReadBudget budget{kPacketInflatedBytes, kPacketNodes};
     int32_t kind = 0;
     // The number of the last own message the server received.
     uint16_t acknowledged = 0;
@@ -153,7 +167,8 @@ public:
     // how many messages went in, 0 when the first one cannot be packed.
     virtual int32_t Pack(const std::vector<RefPtr<NetMessage>>& queue, size_t first, uint16_t firstNumber,
                          int32_t version, std::vector<uint8_t>& out) = 0;
-    // False when the header does not read.
+    // False when the header does not read. Takes what it inflates from
+    // out.budget, and reads no message that would overdraw it.
     virtual bool Read(const uint8_t* data, size_t length, BaseEventFactory* events, NetPacketContent& out) = 0;
     // A message of another class as the configuration message that carries
     // it ("data" and "messageID"); null when it cannot be carried.
@@ -335,6 +350,7 @@ private:
     std::vector<Queued> m_outgoing;
     std::vector<Queued> m_held;
     std::vector<Queued> m_unacknowledged;
+    ReadBudget m_frameBudget{kFrameInflatedBytes, kFrameNodes};
 };
 
 // Lower-case hexadecimal MD5 digests for the sign-in: the password with its

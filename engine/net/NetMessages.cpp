@@ -354,7 +354,7 @@ int NetMessageGameEvent::Serialize(SerializationContext& context)
     return 0;
 }
 
-int SerializeConfigMessage(NetMessageConfig* message, SerializationContext& context)
+int SerializeConfigMessage(NetMessageConfig* message, SerializationContext& context, ReadBudget* budget)
 {
     SerializationFormatter* f = context.formatter;
     if (!f || !message) return 2;
@@ -378,7 +378,7 @@ int SerializeConfigMessage(NetMessageConfig* message, SerializationContext& cont
     }
     RefPtr<Config> tree;
     if (context.streamVersion < kStreamVersionBinaryTrees) {
-        tree = ReadNode(context);
+        tree = ReadNode(context, budget);
     } else {
         int32_t length = 0;
         f->SerializeInt(error, &length, false);
@@ -387,7 +387,7 @@ int SerializeConfigMessage(NetMessageConfig* message, SerializationContext& cont
         std::vector<char> bytes(size_t(length) + 1);
         for (int32_t i = 0; i < length && !error; ++i) f->SerializeChar(error, &bytes[size_t(i)], false);
         if (error) return 2;
-        tree = FromBinary(String(bytes.data(), 0, length), 2);
+        tree = FromBinary(String(bytes.data(), 0, length), 2, budget);
     }
     if (tree && tree->IsMapping()) message->SetBody(tree);
     return 0;
@@ -497,8 +497,11 @@ bool MessageEnvelope::Read(const uint8_t* data, size_t length, BaseEventFactory*
     unsigned char* inflated = nullptr;
     int inflatedLength = 0;
     if (kind > 4 && (kind - 5) % 2 == 1) {
-        // The landed limit bounds what a small packet may inflate to.
-        if (!ZlibUncompress(body, bodyLength, inflated, inflatedLength)) {
+        // Inflating stops at the body limit and at what the packet may still
+        // take; a body that goes on is refused.
+        const size_t limit = std::min(out.budget.bytes, size_t(BitStream::kMaxBits / 8));
+        if (!ZlibUncompress(body, bodyLength, inflated, inflatedLength, int(limit)) ||
+            !out.budget.TakeBytes(size_t(inflatedLength))) {
             // Its header would be read from deflated bytes: a made-up
             // acknowledgement must not confirm anything.
             std::free(inflated);
@@ -551,7 +554,7 @@ bool MessageEnvelope::Read(const uint8_t* data, size_t length, BaseEventFactory*
         } else {
             RefPtr<NetMessageConfig> message(new NetMessageConfig(-1, 0));
             message->SetBody(nullptr);
-            if (SerializeConfigMessage(message.Get(), context) != 0 || !message->GetBody()) break;
+            if (SerializeConfigMessage(message.Get(), context, &out.budget) != 0 || !message->GetBody()) break;
             out.configs.push_back(message);
         }
     }

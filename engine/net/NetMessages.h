@@ -208,8 +208,9 @@ public:
 
 // The configuration message's tree: node by node before version 219, then
 // as one length-prefixed zlib block. Reading replaces the body only with a
-// mapping; a length beyond the bytes present fails.
-int SerializeConfigMessage(NetMessageConfig* message, SerializationContext& context);
+// mapping; a length beyond the bytes present fails, and so does a tree that
+// would overdraw the budget, when one is given.
+int SerializeConfigMessage(NetMessageConfig* message, SerializationContext& context, ReadBudget* budget = nullptr);
 
 using MessageCreator = NetMessageObject* (*)();
 

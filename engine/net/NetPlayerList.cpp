@@ -18,6 +18,9 @@ bool NetPlayerOrder::operator()(const NetPlayerInfo& a, const NetPlayerInfo& b) 
 
 namespace {
 
+// A player's result record is a few values.
+constexpr size_t kResultNodes = 1024;
+
 NetPlayerInfo ReadEntry(const Config& item)
 {
     NetPlayerInfo info;
@@ -26,7 +29,8 @@ NetPlayerInfo ReadEntry(const Config& item)
     if (item.Has("login")) info.login = item.GetString("login", "");
     if (item.Has("avatar")) info.avatar = item.GetString("avatar", "");
     if (item.Has("color")) info.colour = ParseColor(item.GetString("color", ""));
-    if (item.Has("result_config")) info.result = ParseYaml(item.GetString("result_config", ""));
+    // A document within the server's message: bounded like one.
+    if (item.Has("result_config")) info.result = ParseBoundedYaml(item.GetString("result_config", ""), kResultNodes);
     if (item.Has("email")) info.email = item.GetString("email", "");
     if (item.Has("isMale")) info.isMale = item.GetBool("isMale", true);
     if (item.Has("is_ai")) info.isAI = item.GetBool("is_ai", false);

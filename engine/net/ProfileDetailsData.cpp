@@ -10,6 +10,15 @@
 
 namespace Vesk {
 
+namespace {
+
+// A player's details, or the window's layout with its list of files: what a
+// reply may be, and what it may make.
+constexpr uint32_t kDetailsReplyBytes = 1u << 20;
+constexpr size_t kDetailsReplyNodes = 64u << 10;
+
+}  // namespace
+
 // --- provider ------------------------------------------------------------------------
 
 OnlineProfileDetailsData::OnlineProfileDetailsData(HttpRequestManager* http, const String& accountService,
@@ -61,6 +70,7 @@ void OnlineProfileDetailsData::FetchDetails(int32_t userId)
     request->url += String(int(userId));
     request->url += "/";
     request->url += String(int(m_gameId));
+    request->maxReplyBytes = kDetailsReplyBytes;
     request->AddFormField("timestamp", String((long long)m_layoutTimestamp));
     if (m_serverName != String("production")) request->AddFormField("server", m_serverName);
     request->callback = &OnlineProfileDetailsData::OnReply;
@@ -85,8 +95,9 @@ RefPtr<Config> ParseReply(const HttpRequest* request)
     if (std::search(text, text + reply.Length(), "unknown server", "unknown server" + 14) != text + reply.Length())
         return nullptr;
     // Server JSON; the YAML reader stays for any older YAML reply.
-    RefPtr<Config> tree = ParseJson(text, reply.Length());
-    if (!tree) tree = ParseYaml(text, reply.Length());
+    ReadBudget json{kDetailsReplyBytes, kDetailsReplyNodes};
+    RefPtr<Config> tree = ParseJson(text, reply.Length(), &json);
+    if (!tree) tree = ParseBoundedYaml(reply, kDetailsReplyNodes);
     return tree && tree->IsMapping() ? tree : nullptr;
 }
 
@@ -99,6 +110,7 @@ void OnlineProfileDetailsData::StartLayoutRequest(std::unique_ptr<HttpRequest> r
     HttpRequestManager* http = Http();
     if (!http || !request) return;
     if (m_layoutRequest) http->Remove(m_layoutRequest.get());
+    request->maxReplyBytes = kDetailsReplyBytes;
     request->callback = &OnlineProfileDetailsData::OnReply;
     request->userData = this;
     m_layoutRequest = std::move(request);

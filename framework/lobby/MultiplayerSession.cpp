@@ -11,6 +11,9 @@ namespace {
 using Vesk::Config;
 using Vesk::RefPtr;
 
+// A slot's settings sent as text are a few values.
+constexpr size_t kSlotSettingNodes = 1024;
+
 // Slot order: numbered slots first by number; then occupied slots by join
 // time; then free slots by type code.
 bool SlotBefore(const LobbySlot& a, const LobbySlot& b)
@@ -108,7 +111,8 @@ void MultiplayerSession::Parse(const Config* data, LobbyUsersDirectory* director
                 if (!element) continue;
                 slot.name = element->GetString("name", "");
                 if (RefPtr<Config> settings = element->GetRef("settings")) {
-                    slot.settings = settings->IsScalar() ? Vesk::ParseYaml(settings->AsString()) : settings;
+                    slot.settings = settings->IsScalar() ? Vesk::ParseBoundedYaml(settings->AsString(), kSlotSettingNodes)
+                                                         : settings;
                 }
                 if (element->Has("user_id")) {
                     if (RefPtr<LobbyOnlineAccount> user = FindUser(element->GetInt("user_id", 0))) {

@@ -17,6 +17,11 @@ namespace Duv {
 
 namespace {
 
+// A push notification names a session; the linked-accounts reply lists a
+// few accounts.
+constexpr size_t kNotificationNodes = 64;
+constexpr size_t kAccountsReplyNodes = 4096;
+
 bool IsType(const Vesk::NetMessage* message, const char* typeName)
 {
     return message && std::strcmp(message->GetTypeName(), typeName) == 0;
@@ -327,9 +332,9 @@ void Game::OpenOnlineSession(int32_t sessionId)
 void Game::OnPushNotification(const Vesk::String& payload)
 {
     if (!m_pushNotificationsEnabled || payload.IsEmpty()) return;
-    Vesk::RefPtr<Vesk::Config> outer = Vesk::ParseYaml(payload);
+    Vesk::RefPtr<Vesk::Config> outer = Vesk::ParseBoundedYaml(payload, kNotificationNodes);
     if (!outer || !outer->IsMapping() || !outer->Has("u")) return;
-    Vesk::RefPtr<Vesk::Config> inner = Vesk::ParseYaml(outer->GetString("u", ""));
+    Vesk::RefPtr<Vesk::Config> inner = Vesk::ParseBoundedYaml(outer->GetString("u", ""), kNotificationNodes);
     if (!inner || !inner->IsMapping() || !inner->Has("sessionID")) return;
     OpenOnlineSession(inner->GetInt("sessionID", 0));
 }
@@ -539,7 +544,8 @@ void Game::UploadConnectedAccounts()
                                                                if (!m_accountsRequestPending) return;
                                                                m_accountsRequestPending = false;
                                                                if (status != 200 || body.IsEmpty()) return;
-                                                               Vesk::RefPtr<Vesk::Config> reply = Vesk::ParseYaml(body);
+                                                               Vesk::RefPtr<Vesk::Config> reply =
+                                                                   Vesk::ParseBoundedYaml(body, kAccountsReplyNodes);
                                                                if (reply && reply->IsSequence())
                                                                    OnConnectedAccountsReply(reply);
                                                            });

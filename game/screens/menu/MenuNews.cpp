@@ -23,6 +23,9 @@ namespace {
 
 constexpr char kSeenNewsFile[] = "last_seen_news_time";
 constexpr char kNeverSeen[] = "140901010101";
+// The count reply is a small mapping.
+constexpr uint32_t kNewsReplyBytes = 16u << 10;
+constexpr size_t kNewsReplyNodes = 256;
 
 }  // namespace
 
@@ -68,7 +71,7 @@ Vesk::String MenuScene1::GetNewsPageUrl() const
 int MenuScene1::ParseUnreadNews(int status, const Vesk::String& body)
 {
     if (status != 200) return -1;
-    Vesk::RefPtr<Vesk::Config> reply = Vesk::ParseYaml(body);
+    Vesk::RefPtr<Vesk::Config> reply = Vesk::ParseBoundedYaml(body, kNewsReplyNodes);
     if (!reply || !reply->IsMapping() || !reply->Has("unread")) return -1;
     return reply->GetInt("unread", 0);
 }
@@ -89,6 +92,7 @@ void MenuScene1::StartNewsCountRequest()
     m_newsRequest = std::make_unique<Vesk::HttpRequest>();
     m_newsRequest->url = url;
     m_newsRequest->method = Vesk::HttpRequest::kGet;
+    m_newsRequest->maxReplyBytes = kNewsReplyBytes;
     m_newsRequest->callback = &MenuScene1::OnNewsRequestDone;
     m_newsRequest->userData = this;
     m_newsRequestPending = true;

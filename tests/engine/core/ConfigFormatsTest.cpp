@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "tests/engine/core/ConfigTestSupport.h"
 
@@ -95,6 +97,42 @@ TEST(ConfigYamlTest, NestingBeyondTheLimitIsRefused)
     std::string fine(50, '[');
     fine += std::string(50, ']');
     EXPECT_TRUE(Yaml(fine));
+}
+
+// Documents from outside are read within a budget of bytes and nodes: a
+// reply of a few megabytes would otherwise make a tree of hundreds.
+TEST(ConfigReadBudgetTest, DocumentsThatWouldOverdrawTheBudgetGiveNoTree)
+{
+    using Vesk::ReadBudget;
+    std::string list = "[0";
+    for (int i = 1; i < 1000; ++i) list += ",0";
+    list += "]";  // 1001 nodes in 2001 bytes
+    RefPtr<Config> tree(new ConfigMapping);
+    tree->Set("blob", new ConfigScalar(std::string(100000, 'b').c_str()));
+    Vesk::String packed;
+    tree->ToBinary(packed, 2);
+    struct Case {
+        const char* what;
+        std::function<RefPtr<Config>(ReadBudget*)> read;
+        size_t bytes, nodes;  // what the document takes
+    };
+    const std::vector<Case> cases = {
+        {"yaml", [&](ReadBudget* b) { return Vesk::ParseYaml(list.data(), int(list.size()), b); }, list.size(), 1001},
+        {"json", [&](ReadBudget* b) { return Vesk::ParseJson(list.data(), int(list.size()), b); }, list.size(), 1001},
+        {"binary", [&](ReadBudget* b) { return Vesk::FromBinary(packed, 2, b); }, 100000 + 64, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReadBudget enough{c.bytes * 2, c.nodes};
+        EXPECT_TRUE(c.read(&enough));
+        EXPECT_EQ(enough.nodes, 0u) << "every node taken";
+        ReadBudget fewNodes{c.bytes * 2, c.nodes - 1};
+        EXPECT_FALSE(c.read(&fewNodes));
+        ReadBudget fewBytes{c.bytes / 2, c.nodes};
+        EXPECT_FALSE(c.read(&fewBytes));
+    }
+    EXPECT_FALSE(Vesk::ParseBoundedYaml(list.c_str(), 1000));
+    EXPECT_TRUE(Vesk::ParseBoundedYaml(list.c_str(), 1001));
 }
 
 TEST(ConfigYamlTest, WriterUsesKeyOrderAndMarkers)

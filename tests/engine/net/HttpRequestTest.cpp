@@ -36,6 +36,7 @@ protected:
         std::ofstream(m_rom / "cacert.pem") << certificate.certificatePem;
         m_server = std::make_unique<civtest::LoopbackHttpsServer>(certificate, [](const auto& request) {
             if (request.path == "/big") return civtest::LoopbackHttpsServer::Reply{200, std::string(300000, 'z')};
+            if (request.path == "/huge") return civtest::LoopbackHttpsServer::Reply{200, std::string(2u << 20, 'h')};
             return civtest::LoopbackHttpsServer::Reply{200, "reply to " + request.path};
         });
         ASSERT_TRUE(m_server->Ok());
@@ -106,6 +107,28 @@ TEST_F(HttpManagerTest, RunsRequestsOneAfterAnotherAndKeepsWholeReplies)
     EXPECT_EQ(m_order.size(), calls);
     for (HttpRequest* r : {big.get(), small.get(), refused.get(), unreachable.get()}) m_manager->Remove(r);
     EXPECT_EQ(m_manager->GetPendingCount(), 0u);
+}
+
+// Each kind of request takes replies up to its own length, 1 MiB unless it
+// says otherwise: a longer one ends the request as a failed transfer, and
+// nothing past the length is kept.
+TEST_F(HttpManagerTest, RepliesLongerThanTheRequestTakesAreRefused)
+{
+    auto big = Request("/big");  // 300000 bytes
+    big->maxReplyBytes = 100000;
+    auto fits = Request("/big");
+    fits->maxReplyBytes = 300000;
+    auto huge = Request("/huge");  // 2 MiB
+    EXPECT_EQ(huge->maxReplyBytes, kDefaultMaxReplyBytes);
+    for (HttpRequest* r : {big.get(), fits.get(), huge.get()}) m_manager->Add(r);
+    ASSERT_TRUE(Pump({big.get(), fits.get(), huge.get()}));
+    EXPECT_EQ(big->error, -1);
+    EXPECT_LE(big->replyLength, 100000);
+    EXPECT_EQ(fits->error, 0);
+    EXPECT_EQ(fits->replyLength, 300000);
+    EXPECT_EQ(huge->error, -1);
+    EXPECT_LE(huge->reply.Length(), int(kDefaultMaxReplyBytes));
+    for (HttpRequest* r : {big.get(), fits.get(), huge.get()}) m_manager->Remove(r);
 }
 
 // The test programs look up loopback names only: any other name fails the

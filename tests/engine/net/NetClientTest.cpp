@@ -256,6 +256,47 @@ TEST_F(NetClientTest, SigningInAgainWithTheSameKeysRepeatsNoNonce)
     EXPECT_EQ(m_game.GetConnections(), 2u);
 }
 
+// Packets waiting on the connection inflate to a bounded amount per frame:
+// this envelope says each packet used a whole packet's share, so a frame
+// takes two and the others wait for the next frames.
+TEST_F(NetClientTest, WaitingPacketsInflateNoMoreThanAFramesShare)
+{
+    struct GreedyEnvelope : civtest::TestEnvelope {
+        bool Read(const uint8_t* data, size_t length, BaseEventFactory* events, NetPacketContent& out) override
+        {
+            out.budget.bytes = 0;
+            return civtest::TestEnvelope::Read(data, length, events, out);
+        }
+    } greedy;
+    ASSERT_NO_FATAL_FAILURE(StartServer([&](const auto&) { return Accept(); }));
+    m_client->SetCodec(&greedy);
+    EchoListener notice;
+    m_client->RegisterListener("TEST_Notice", &notice, 0);
+    m_client->Login(Account().Get(), 0);
+    ASSERT_TRUE(Pump([&] { return m_client->IsConnected(); }));
+
+    for (int i = 0; i < 5; ++i) m_game.Broadcast("TEST_Notice", "{text: n" + std::to_string(i) + "}");
+    // Everything has arrived before the client looks.
+    for (int i = 0; i < 50; ++i) {
+        m_game.Service();
+        usleep(1000);
+    }
+    const size_t perFrame = kFrameInflatedBytes / kPacketInflatedBytes;
+    std::vector<size_t> read;
+    for (int frame = 0; frame < 50 && notice.texts.size() < 5; ++frame) {
+        const size_t before = notice.texts.size();
+        m_client->Update();
+        m_game.Service();
+        if (notice.texts.size() > before) read.push_back(notice.texts.size() - before);
+        usleep(1000);
+    }
+    ASSERT_EQ(notice.texts.size(), 5u);
+    EXPECT_EQ(notice.texts, (std::vector<std::string>{"n0", "n1", "n2", "n3", "n4"}));
+    ASSERT_FALSE(read.empty());
+    EXPECT_EQ(read[0], perFrame);
+    for (size_t n : read) EXPECT_LE(n, perFrame);
+}
+
 TEST_F(NetClientTest, PlainConnectionWhenTheReplyTurnsEncryptionOff)
 {
     ASSERT_NO_FATAL_FAILURE(StartServer([&](const auto&) { return Accept(false); }));
@@ -374,8 +415,18 @@ TEST_F(NetClientTest, RepliesMapToResults)
     const std::string noAddress = civtest::MakeSignInReply(m_keys, "client_to_server_key: AAAA\n");
     std::string shortKey = civtest::MakeSignInDocument(m_keys, m_game.Port(), true);
     shortKey.replace(shortKey.find("client_to_server_key: \"") + 23, 4, "");  // 29 bytes
+    // Accepted replies that are longer, or make more nodes, than a sign-in's.
+    const std::string tooLong = civtest::MakeSignInReply(
+        m_keys, civtest::MakeSignInDocument(m_keys, m_game.Port(), true, "padding: " + std::string(70000, 'p') + "\n"));
+    std::string manyNodes = "padding: [0";
+    for (int i = 0; i < 5000; ++i) manyNodes += ",0";
+    manyNodes += "]\n";
+    const std::string tooMany =
+        civtest::MakeSignInReply(m_keys, civtest::MakeSignInDocument(m_keys, m_game.Port(), true, manyNodes));
     const std::vector<Case> cases = {
         {200, noAddress, 0, kResultFailed, kDetailFailed, false},
+        {200, tooLong, 0, kResultFailed, kDetailFailed, false},
+        {200, tooMany, 0, kResultFailed, kDetailFailed, false},
         {200, civtest::MakeSignInReply(m_keys, shortKey), 0, kResultFailed, kDetailFailed, false},
         {200, "short", 0, kResultFailed, kDetailFailed, false},  // less than a token
         {300, std::string(256, 'x') + "custom_message: update\n", 0, kResultOutdated, 3, false},

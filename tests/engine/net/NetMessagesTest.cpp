@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "engine/core/Compression.h"
@@ -229,6 +230,91 @@ TEST(NetMessagesTest, DamagedPacketsAreRefused)
     NetPacketContent brokenContent;
     EXPECT_FALSE(envelope.Read(broken.data(), broken.size(), events.Get(), brokenContent));
     EXPECT_TRUE(brokenContent.configs.empty());
+}
+
+// A deflated packet of 127 configuration messages, each carrying the same
+// deflated tree: repeated, the trees deflate once more to almost nothing.
+std::vector<uint8_t> PacketOfTrees(const Config& tree)
+{
+    String treeBytes;
+    tree.ToBinary(treeBytes, 2);
+    BitStream stream;
+    BitStreamFormatter formatter(&stream);
+    int error = 0;
+    int32_t version = 350;
+    uint16_t number = 1;
+    uint8_t count = kMaxMessagesPerPacket;
+    formatter.SerializeInt(error, &version, true);
+    formatter.SerializeUShort(error, &number, true);
+    formatter.SerializeUChar(error, &count, true);
+    for (int i = 0; i < kMaxMessagesPerPacket; ++i) {
+        int32_t length = treeBytes.Length();
+        formatter.SerializeInt(error, &length, true);
+        for (int32_t b = 0; b < length; ++b) {
+            char c = treeBytes.CStr()[b];
+            formatter.SerializeChar(error, &c, true);
+        }
+    }
+    unsigned char* packed = nullptr;
+    int packedLength = 0;
+    EXPECT_TRUE(ZlibCompress(stream.GetData(), int(stream.GetByteLength()), packed, packedLength));
+    std::vector<uint8_t> bytes = {8};
+    bytes.insert(bytes.end(), packed, packed + packedLength);
+    std::free(packed);
+    return bytes;
+}
+
+// What one packet inflates to is bounded in all, its messages together: a
+// packet of a few kilobytes held gigabytes when each message had its own
+// limit.
+TEST(NetMessagesTest, APacketInflatesToNoMoreThanItsShareInAll)
+{
+    RefPtr<Config> big(new ConfigMapping);
+    big->Set("data", new ConfigScalar(String(std::string(1u << 20, 'z').c_str())));
+    RefPtr<Config> many(new ConfigMapping);
+    RefPtr<Config> list(new ConfigSequence);
+    for (int i = 0; i < 4096; ++i) list->Append(new ConfigScalar(""));
+    many->Set("data", list.Get());
+    struct Case {
+        const char* what;
+        RefPtr<Config> tree;
+    };
+    MessageEnvelope envelope;
+    for (const Case& c : {Case{"long texts", big}, Case{"many nodes", many}}) {
+        const std::vector<uint8_t> bytes = PacketOfTrees(*c.tree);
+        EXPECT_LT(bytes.size(), 64u << 10) << c.what;
+        NetPacketContent content;
+        ASSERT_TRUE(envelope.Read(bytes.data(), bytes.size(), nullptr, content)) << c.what;
+        EXPECT_EQ(content.announced, kMaxMessagesPerPacket);
+        // The messages read fit the packet's share; the rest are not read.
+        EXPECT_GT(content.configs.size(), 0u) << c.what;
+        EXPECT_LT(content.configs.size(), size_t(kMaxMessagesPerPacket)) << c.what;
+        size_t text = 0, nodes = 0;
+        for (const RefPtr<NetMessageConfig>& message : content.configs) {
+            const Config* data = message->GetBody()->Get("data");
+            ASSERT_TRUE(data);
+            text += size_t(data->AsString().Length());
+            nodes += size_t(data->IsSequence() ? data->GetSize() + 1 : 1);
+        }
+        EXPECT_LE(text, kPacketInflatedBytes) << c.what;
+        EXPECT_LE(nodes, kPacketNodes) << c.what;
+    }
+
+    // A body that inflates past the transport's packet limit is refused, and
+    // only the limit was ever inflated.
+    const std::string zeros((32u << 20) + 1, '\0');
+    unsigned char* packed = nullptr;
+    int packedLength = 0;
+    ASSERT_TRUE(ZlibCompress(zeros.data(), int(zeros.size()), packed, packedLength));
+    std::vector<uint8_t> huge = {8};
+    huge.insert(huge.end(), packed, packed + packedLength);
+    std::free(packed);
+    NetPacketContent content;
+    EXPECT_FALSE(envelope.Read(huge.data(), huge.size(), nullptr, content));
+    EXPECT_EQ(content.budget.bytes, kPacketInflatedBytes) << "nothing taken";
+    // A smaller share stops the inflating sooner.
+    content.budget.bytes = 1u << 20;
+    EXPECT_FALSE(envelope.Read(huge.data(), huge.size(), nullptr, content));
 }
 
 TEST(NetMessagesTest, TypedMessagesThroughTheirMappings)

@@ -238,8 +238,13 @@ TEST_F(MenuTest, TheNewsCountIsAskedOverHttpsWithTheLastReadingTime)
         const char* body;
         int unread;  // afterwards
     };
+    // A reply that makes more nodes than a count reply may is not read.
+    std::string crowded = "{unread: 7, more: [0";
+    for (int i = 0; i < 300; ++i) crowded += ",0";
+    crowded += "]}";
     for (const Reply& r : {Reply{200, "{unread: 3}", 3}, Reply{500, "{unread: 9}", 3}, Reply{200, "[1, 2]", 3},
-                           Reply{200, "{other: 1}", 3}, Reply{200, "{\"unread\": 0}", 0}}) {
+                           Reply{200, "{other: 1}", 3}, Reply{200, crowded.c_str(), 3},
+                           Reply{200, "{\"unread\": 0}", 0}}) {
         SCOPED_TRACE(r.body);
         menu->OnNewsCountReply(r.status, r.body);
         EXPECT_EQ(r.unread, menu->GetUnreadNews());
