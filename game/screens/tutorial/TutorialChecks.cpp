@@ -13,7 +13,7 @@
 #include "game/screens/tutorial/TutorialElements.h"
 #include "game/session/session/InfoDialog.h"
 #include "game/table/dialogs/Dialog.h"
-#include "game/tablemodel/CardInstance.h"
+#include "game/rules/cards/CardInstance.h"
 #include "game/table/scene/GameScene.h"
 #include "game/table/views/board/MapObject.h"
 #include "game/table/views/faces/MyCard.h"

@@ -8,7 +8,7 @@
 #include "framework/ui/core/Label.h"
 #include "framework/ui/tokens/Token.h"
 #include "game/rules/cards/CardDefinition.h"
-#include "game/screens/cardlist/CardListScene.h"
+#include "game/table/cardlist/CardListScene.h"
 #include "game/screens/tutorial/Tutorial.h"
 #include "game/screens/tutorial/TutorialElements.h"
 #include "game/table/dialogs/Dialog.h"
