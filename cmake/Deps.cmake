@@ -28,6 +28,9 @@ civ_pkg(curl libcurl)
 civ_pkg(tre tre)
 civ_pkg(gcrypt libgcrypt)
 civ_pkg(gl gl)
+# The art generator draws with cairo (tools/imagegen).
+civ_pkg(cairo cairo)
+civ_pkg(cairoft cairo-ft)
 
 # mbedTLS ships no pkg-config file on Debian 12.
 find_library(MBEDTLS_LIB mbedtls REQUIRED)

@@ -6,7 +6,7 @@ set -euo pipefail
 PKGS=(
   build-essential cmake ninja-build ccache pkg-config git
   libsdl2-dev libyaml-dev rapidjson-dev libpugixml-dev
-  zlib1g-dev libminizip-dev liblz4-dev libpng-dev libjpeg-dev libfreetype-dev
+  zlib1g-dev libminizip-dev liblz4-dev libpng-dev libjpeg-dev libfreetype-dev libcairo2-dev
   libmbedtls-dev libopenal-dev libvorbis-dev libogg-dev libmpg123-dev
   libsodium-dev libtre-dev libgcrypt20-dev libglm-dev libimgui-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -1,11 +1,15 @@
-// fontgen <font file> <pixel size> <characters> <descriptor.fnt>
+// fontgen <font file> <pixel size> <characters> <descriptor.fnt> [outline pixels]
 //
 // Renders the characters (UTF-8) of the font at the pixel size, packs them
 // in rows onto one page, and writes the page as "<descriptor name>_0.png"
-// beside the descriptor: white pixels whose alpha is the coverage. The
+// beside the descriptor: white pixels whose alpha is the coverage. With an
+// outline, each glyph is ringed by that many pixels of near-black: the text
+// colour tints the white, the ring stays dark, so light numbers stay legible
+// on light panels and dark ones on dark panels. The
 // descriptor is the XML form of the BMFont format. The output depends only
 // on the inputs, so the build can make it again at any time.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -28,7 +32,43 @@ struct GlyphImage {
     int left = 0, top = 0, advance = 0;
     int x = 0, y = 0;
     std::vector<uint8_t> coverage;
+    std::vector<uint8_t> ring;  // the outline's coverage, when there is one
 };
+
+constexpr int kRingShade = 28;  // of 255: the outline's grey before the text colour tints it
+
+// Grows the glyph by r pixels on each side; the ring is the letter widened by
+// a disc of radius r, its edge smoothed over one pixel.
+void AddOutline(GlyphImage& g, int r)
+{
+    const int w = g.width + 2 * r, h = g.height + 2 * r;
+    std::vector<uint8_t> fill(size_t(w) * size_t(h), 0), ring(size_t(w) * size_t(h), 0);
+    for (int y = 0; y < g.height; ++y)
+        for (int x = 0; x < g.width; ++x)
+            fill[size_t(y + r) * size_t(w) + size_t(x + r)] = g.coverage[size_t(y) * size_t(g.width) + size_t(x)];
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            float best = 0;
+            for (int dy = -r - 1; dy <= r + 1; ++dy)
+                for (int dx = -r - 1; dx <= r + 1; ++dx) {
+                    const int sx = x + dx, sy = y + dy;
+                    if (sx < 0 || sy < 0 || sx >= w || sy >= h) continue;
+                    const uint8_t c = fill[size_t(sy) * size_t(w) + size_t(sx)];
+                    if (c == 0) continue;
+                    const float d = std::sqrt(float(dx * dx + dy * dy));
+                    const float reach = std::clamp(float(r) + 0.5f - d, 0.0f, 1.0f);
+                    best = std::max(best, reach * float(c));
+                }
+            ring[size_t(y) * size_t(w) + size_t(x)] = uint8_t(std::lround(best));
+        }
+    g.coverage = std::move(fill);
+    g.ring = std::move(ring);
+    g.width = w;
+    g.height = h;
+    g.left -= r;
+    g.top += r;
+    g.advance += r;  // so that one letter's ring does not cut into the next
+}
 
 std::vector<uint32_t> DecodeUtf8(const std::string& text)
 {
@@ -55,8 +95,13 @@ int NextPowerOfTwo(int v)
 
 int main(int argc, char** argv)
 {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: fontgen <font file> <pixel size> <characters> <descriptor.fnt>\n");
+    if (argc != 5 && argc != 6) {
+        std::fprintf(stderr, "usage: fontgen <font file> <pixel size> <characters> <descriptor.fnt> [outline pixels]\n");
+        return 2;
+    }
+    const int outline = argc == 6 ? std::atoi(argv[5]) : 0;
+    if (outline < 0 || outline > 32) {
+        std::fprintf(stderr, "fontgen: the outline is 0 to 32 pixels\n");
         return 2;
     }
     const std::string fontPath = argv[1];
@@ -99,6 +144,7 @@ int main(int argc, char** argv)
         for (int y = 0; y < g.height; ++y)
             for (int x = 0; x < g.width; ++x)
                 g.coverage[size_t(y) * size_t(g.width) + size_t(x)] = slot->bitmap.buffer[y * pitch + x];
+        if (outline > 0 && g.width > 0 && g.height > 0) AddOutline(g, outline);
         glyphs.push_back(std::move(g));
     }
 
@@ -121,8 +167,13 @@ int main(int argc, char** argv)
         for (int gy = 0; gy < g.height; ++gy)
             for (int gx = 0; gx < g.width; ++gx) {
                 uint8_t* p = &page[(size_t(g.y + gy) * kPageWidth + size_t(g.x + gx)) * 4];
-                p[0] = p[1] = p[2] = 255;
-                p[3] = g.coverage[size_t(gy) * size_t(g.width) + size_t(gx)];
+                const size_t at = size_t(gy) * size_t(g.width) + size_t(gx);
+                const int fill = g.coverage[at];
+                const int alpha = g.ring.empty() ? fill : std::max(fill, int(g.ring[at]));
+                // Straight alpha: white where the letter is, the ring's dark around it.
+                const int shade = alpha > 0 ? (fill * 255 + (alpha - fill) * kRingShade) / alpha : 255;
+                p[0] = p[1] = p[2] = uint8_t(shade);
+                p[3] = uint8_t(alpha);
             }
 
     std::string stem = descriptor.substr(0, descriptor.rfind('.'));

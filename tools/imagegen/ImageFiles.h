@@ -1,6 +1,6 @@
 #pragma once
 // Writes PNG files of any layout libpng takes and baseline JPEG files
-// (grey, RGB, or CMYK stored inverted as Adobe does): the placeholder images,
+// (grey, RGB, or CMYK stored inverted as Adobe does): the generated art,
 // and the many layouts the decoder tests need.
 #include <png.h>
 #include <stdio.h>
@@ -20,6 +20,8 @@ struct PngLayout {
     std::vector<uint8_t> rows;         // packed rows as libpng takes them
     std::vector<png_color> palette;    // for palette images
     std::vector<uint8_t> transparency; // tRNS entries
+    int compression = -1;              // zlib level; -1 is libpng's default
+    int filters = -1;                  // PNG_FILTER_* flags to try; -1 is libpng's choice
 };
 
 inline bool WritePngFile(const std::string& path, const PngLayout& layout)
@@ -34,6 +36,8 @@ inline bool WritePngFile(const std::string& path, const PngLayout& layout)
         return false;
     }
     png_init_io(png, f);
+    if (layout.compression >= 0) png_set_compression_level(png, layout.compression);
+    if (layout.filters >= 0) png_set_filter(png, PNG_FILTER_TYPE_BASE, layout.filters);
     png_set_IHDR(png, info, layout.width, layout.height, layout.bitDepth, layout.colorType,
                  layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);

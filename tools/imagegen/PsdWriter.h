@@ -1,7 +1,7 @@
 #pragma once
 // Writes small 8-bit RGB layered documents: one record per layer with its
 // channels raw or run-length (PackBits) coded, then a flat merged image.
-// Used by the placeholder generator and by the layered-image tests.
+// Used by the art generator and by the layered-image tests.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -386,7 +386,7 @@ void PngFlush(png_structp) {}
 }  // namespace
 
 bool WritePngRGBA(const char* path, int width, int height, const uint8_t* pixels, int pitch, bool withAlpha,
-                  bool swapRedBlue)
+                  bool swapRedBlue, bool quick)
 {
     if (!path || width <= 0 || height <= 0 || !pixels) return false;
     PngWriteState state;
@@ -399,6 +399,10 @@ bool WritePngRGBA(const char* path, int width, int height, const uint8_t* pixels
     if (ok && setjmp(png_jmpbuf(png))) ok = false;
     else if (ok) {
         png_set_write_fn(png, &state, PngWriteData, PngFlush);
+        if (quick) {
+            png_set_compression_level(png, 1);
+            png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+        }
         png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8,
                      withAlpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                      PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);

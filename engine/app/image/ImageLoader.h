@@ -70,8 +70,9 @@ bool DecodeImageRGBA(const char* path, std::vector<uint8_t>& rgba, int& width, i
 // Writes a PNG, 8 bits per channel, not interlaced: colour type RGBA when
 // withAlpha, RGB otherwise. Source rows hold 4 bytes per pixel (R, G, B, A,
 // or B, G, R, A with swapRedBlue) pitch bytes apart. False when the file
-// does not open or the encoder fails.
+// does not open or the encoder fails. Quick writes (a cache) compress less
+// and try one row filter only.
 bool WritePngRGBA(const char* path, int width, int height, const uint8_t* pixels, int pitch, bool withAlpha,
-                  bool swapRedBlue);
+                  bool swapRedBlue, bool quick = false);
 
 }  // namespace Vesk

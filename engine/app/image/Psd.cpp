@@ -381,8 +381,9 @@ bool ResPSD::SaveCache(const char* indexPath) const
         // that stays inside the drive.
         String image = String(indexPath) + layer->name + String(".png");
         if (s3eFileIsContainedPath(image.CStr()) && layer->imageWidth > 0 && layer->imageHeight > 0)
+            // Written at the first load of a document, read at every later one.
             WritePngRGBA(image.CStr(), layer->imageWidth, layer->imageHeight, layer->pixels.data(),
-                         layer->imageWidth * 4, layer->HasTransparency(), !layer->pixelsAreRgba);
+                         layer->imageWidth * 4, layer->HasTransparency(), !layer->pixelsAreRgba, true);
         w.Bytes(layer->blendKey, 5);
         w.Native<uint8_t>(layer->opacity);
         w.Native<uint8_t>(layer->clipping);

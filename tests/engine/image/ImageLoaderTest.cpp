@@ -232,6 +232,10 @@ TEST_F(ImageLoaderTest, PngWriterRoundTrip)
     EXPECT_EQ((std::vector<uint8_t>{3, 2, 1, 4, 7, 6, 5, 8}), rgba);
     ASSERT_TRUE(DecodeImageRGBA("ram://out/b.png", rgba, w, h));
     EXPECT_EQ((std::vector<uint8_t>{1, 2, 3, 255, 5, 6, 7, 255}), rgba);
+    // A quick write (a cache's) holds the same pixels.
+    ASSERT_TRUE(WritePngRGBA("ram://out/c.png", 2, 1, bgra, 8, true, true, true));
+    ASSERT_TRUE(DecodeImageRGBA("ram://out/c.png", rgba, w, h));
+    EXPECT_EQ((std::vector<uint8_t>{3, 2, 1, 4, 7, 6, 5, 8}), rgba);
     EXPECT_FALSE(WritePngRGBA("rom://../escape.png", 2, 1, bgra, 8, true, false));
 }
 

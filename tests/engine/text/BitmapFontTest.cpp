@@ -256,6 +256,21 @@ TEST_F(BitmapFont, TheShippedNumberFontHasEveryCounterCharacter)
     }
     // Digits share one advance, so counters do not jitter as they change.
     for (char c : std::string("123456789")) EXPECT_EQ(font->GetGlyph('0')->xAdvance, font->GetGlyph(c)->xAdvance);
+    // Each letter is ringed: white strokes (which the text colour tints) inside
+    // an opaque near-black outline, so a light number reads on light paper.
+    const std::vector<uint8_t>& page = Pixels(file.GetPages()[0].Get());
+    const int w = file.GetPages()[0]->GetWidth();
+    const Glyph* eight = font->GetGlyph('8');
+    int white = 0, ring = 0;
+    const int x0 = int(eight->u * float(w)), y0 = int(eight->v * float(page.size() / 4 / size_t(w)));
+    for (int y = y0; y < y0 + eight->height; ++y)
+        for (int x = x0; x < x0 + eight->width; ++x) {
+            const uint8_t* p = &page[(size_t(y) * size_t(w) + size_t(x)) * 4];
+            if (p[3] == 255 && p[0] == 255) ++white;
+            if (p[3] == 255 && p[0] < 40) ++ring;
+        }
+    EXPECT_GT(white, 100);
+    EXPECT_GT(ring, 100);
 }
 
 }  // namespace

@@ -105,9 +105,9 @@ void CivilCard::LoadPicture()
 {
     if (m_pictureLoaded) return;
     Vesk::String name = GetPictureName();
-    // No card ships a picture of its own yet: a missing one shows its kind's placeholder.
+    // A card without a picture of its own shows its kind's.
     if (!ImageExists(name.CStr())) {
-        name = "Cards/img/civil/placeholder_";
+        name = "Cards/img/civil/kind_";
         name += CategoryName(m_definition->GetCategory());
         name += ".png";
     }

@@ -77,7 +77,7 @@ void SetLabelMaker(LabelMaker maker);
 Duv::BMLabel* MakeLabel(const char* layer, int style);
 
 // Whether an image name can be had from the data drives; a face whose own
-// picture is missing falls back to a placeholder of its kind.
+// picture is missing falls back to its kind's picture.
 bool ImageExists(const char* name);
 
 // Every image name the faces asked for goes here while set (tests check that

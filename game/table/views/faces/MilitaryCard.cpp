@@ -98,9 +98,9 @@ void MilitaryCard::LoadPicture()
     auto* picture = static_cast<Duv::Area*>(GetLayer("picture"));
     if (!picture || GetFacing() == Duv::kFacingDown) return;
     Vesk::String name = Vesk::String("Cards/img/military/") + GetIdentifier() + ".png";
-    // No card ships a picture of its own yet: a missing one shows its kind's placeholder.
+    // A card without a picture of its own shows its kind's.
     if (!ImageExists(name.CStr()))
-        name = Vesk::String("Cards/img/military/placeholder_") + GetTypeFolder(m_definition->GetType()) + ".png";
+        name = Vesk::String("Cards/img/military/kind_") + GetTypeFolder(m_definition->GetType()) + ".png";
     Vesk::ResourceManager* resources = Vesk::GetResourceManager();
     picture->SetKind(Duv::kBackgroundImage);
     picture->SetTexture(resources ? resources->GetTexture(name.CStr(), true) : nullptr);

@@ -1,6 +1,6 @@
 #pragma once
 // The board views' test fixture: the UI fixture with the shipped data drive,
-// a resource manager over it (the generated placeholder art), the shipped
+// a resource manager over it (the generated art), the shipped
 // card database and the English string tables as the card text source.
 #include <map>
 #include <string>

@@ -43,7 +43,7 @@ protected:
         MediaTest::SetUp();
         if (!DisplayAvailable()) GTEST_SKIP() << "no display";
         if (!civtest::FileExists(civtest::DataDir() + "/Cards/img/Production_top.png"))
-            GTEST_SKIP() << "placeholder art not built";
+            GTEST_SKIP() << "the art is not built";
         Set("WinWidth", "1120");
         Set("WinHeight", "420");
         ASSERT_EQ(0, s3eSurfaceInit());

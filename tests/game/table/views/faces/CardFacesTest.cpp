@@ -459,8 +459,7 @@ TEST_F(CardFaces, TheLargePictureLoadsOnlyForAFaceDrawnBigOnTheScreen)
     EXPECT_FALSE(farm->IsPictureLoaded());
     farm->SetFacing(Duv::kFacingUp);
     EXPECT_TRUE(farm->IsPictureLoaded());
-    EXPECT_EQ("Cards/img/civil/placeholder_Production.png", TextureOf(farm->GetPictureArea()))
-        << "no picture of its own: its kind's placeholder";
+    EXPECT_EQ("Cards/img/civil/small/AGRICULTURE.png", TextureOf(farm->GetPictureArea())) << "its own picture";
     Add(farm.Get());
     struct Case {
         float height;
