@@ -19,6 +19,7 @@
 #include "framework/app/game/Game.h"
 #include "game/screens/ScreenHost.h"
 #include "game/screens/profile/GameProfile.h"
+#include "game/table/widgets/Window.h"
 
 namespace Zov {
 
@@ -194,7 +195,9 @@ void ProfileScene::Build()
     m_background->SetSize(m_root->GetWidth(), m_root->GetHeight());
     m_background->AcceptGesture(Vesk::kTapGestureEvent);
     m_root->AddChild(m_background);
-    m_window = new Duv::Area(40, 50, 70, 255);
+    // The game's framed window: its texts are dark, for its light paper.
+    m_window = Duv::Area::CreateNinePatch(kWindowFrameImage, 1.0f / 3, 2.0f / 3, 1.0f / 3, 2.0f / 3);
+    m_window->SetMaxBorderSize(kWindowBorderLimit);
     m_window->SetSize(kWidth, kHeight);
     m_window->SetByCenter(true);
     m_window->SetPosition(m_root->GetWidth() / 2, m_root->GetHeight() / 2);
@@ -213,13 +216,17 @@ void ProfileScene::Build()
     m_message->SetVisible(false);
     m_confirm = new Duv::UITextButton("", "common/ButtonAction1.png", Duv::UITextArea::kFitNone, kFont);
     m_confirm->SetSize(510, kButtonHeight);
+    // Light captions on the dark action buttons.
+    m_confirm->SetTextColor(Duv::Color4{236, 221, 192, 255}.Pack());
     m_confirm->SetByCenter(true);
     m_confirm->AddListener(Duv::kUIButtonEvent, this);
     m_second = new Duv::UITextButton("", "common/ButtonAction1.png", Duv::UITextArea::kFitNone, kFont);
     m_second->SetSize(800, kButtonHeight);
+    m_second->SetTextColor(Duv::Color4{236, 221, 192, 255}.Pack());
     m_second->AddListener(Duv::kUIButtonEvent, this);
     m_third = new Duv::UITextButton("", "common/ButtonAction1.png", Duv::UITextArea::kFitNone, kFont);
     m_third->SetSize(800, kButtonHeight);
+    m_third->SetTextColor(Duv::Color4{236, 221, 192, 255}.Pack());
     m_third->SetByCenter(true);
     m_third->AddListener(Duv::kUIButtonEvent, this);
     m_emailLabel = MakeLabel(5 * W / 7, 50);
@@ -231,6 +238,7 @@ void ProfileScene::Build()
     m_repeatBox = MakeField("prof_hint_create_password_again", true);
     m_close = new Duv::UITextButton("X", "common/ButtonAction1.png", Duv::UITextArea::kFitNone, nullptr);
     m_close->SetSize(90, 90);
+    m_close->SetTextColor(Duv::Color4{236, 221, 192, 255}.Pack());
     m_close->AddListener(Duv::kUIButtonEvent, this);
 
     m_adapter = new ProfileListAdapter(this);

@@ -12,6 +12,7 @@
 #include "framework/app/game/Game.h"
 #include "game/screens/ScreenHost.h"
 #include "game/screens/profile/GameProfile.h"
+#include "game/table/widgets/Window.h"
 
 namespace Zov {
 
@@ -19,6 +20,21 @@ namespace {
 
 constexpr char kFont[] = "#merri";
 constexpr float kTestSoundDelayMs = 1100;
+
+// The framework's rows with the chosen one in the game's wood, on which the
+// white names read better than on the framework's grey.
+class LanguageAdapter : public Duv::UIStringAdapter {
+public:
+    using Duv::UIStringAdapter::UIStringAdapter;
+    Vesk::RefPtr<Duv::Component> GetItemView(int32_t index, Duv::Component* reuse, Duv::Component* parent,
+                                             bool selected) override
+    {
+        Vesk::RefPtr<Duv::Component> view = Duv::UIStringAdapter::GetItemView(index, reuse, parent, selected);
+        if (selected && view && view->IsKindOf(Duv::kAreaTypeName))
+            static_cast<Duv::Area*>(view.Get())->SetAreaColor(Duv::Color4{110, 74, 38, 255});
+        return view;
+    }
+};
 // Languages the program may offer; only those whose tables it holds are listed.
 const char* const kLanguageCodes[] = {"EN", "DE", "FR", "ES", "IT", "PL", "CS", "RU", "PT", "NL"};
 
@@ -149,7 +165,9 @@ void SettingsScene::Build()
         m_background->AcceptGesture(gesture);
     m_root->AddChild(m_background);
 
-    m_window = new Duv::Area(40, 50, 70, 255);
+    // The game's framed window: its texts are dark, for its light paper.
+    m_window = Duv::Area::CreateNinePatch(kWindowFrameImage, 1.0f / 3, 2.0f / 3, 1.0f / 3, 2.0f / 3);
+    m_window->SetMaxBorderSize(kWindowBorderLimit);
     m_window->SetSize(0.8f * m_width, std::min(0.8f * m_height, 1200.0f));
     m_window->SetByCenter(true);
     m_window->SetPosition(m_width / 2, m_height / 2);
@@ -265,6 +283,8 @@ SettingsScene::Content& SettingsScene::BuildFrame(Tab tab, float innerHeight)
     content.ok = new Duv::UITextButton(Text("ok").CStr(), "common/ButtonAction1.png", Duv::UITextArea::kFitNone,
                                        kFont);
     content.ok->SetSize(400, 120);
+    // A light caption on the dark action button.
+    content.ok->SetTextColor(Duv::Color4{236, 221, 192, 255}.Pack());
     content.ok->SetByCenter(true);
     content.ok->SetPosition(W / 2, H - 60 - 40);
     content.ok->AddListener(Duv::kUIButtonEvent, this);
@@ -291,6 +311,8 @@ Vesk::RefPtr<Duv::UIDropdown> SettingsScene::MakeDropdown(Duv::Component* parent
     Vesk::RefPtr<Duv::UIDropdown> list(new Duv::UIDropdown(1));
     parent->AddChild(list);
     list->SetSize(600, 80);
+    // White captions: the closed list sits on the dark field its open rows use.
+    list->SetBackground({Duv::kBackgroundNinePatch, {}, "settings/dropdown_bg.png"});
     list->SetByCenter(true);
     list->SetPosition(x, y);
     list->SetAdapter(adapter);
@@ -342,7 +364,7 @@ void SettingsScene::BuildLanguage()
         m_languageCodes.push_back(code);
         names.push_back(Text((Vesk::String("language_") + code).CStr()));
     }
-    m_languages = new Duv::UIStringAdapter(names, kFont);
+    m_languages = new LanguageAdapter(names, kFont);
     m_languageList = new Duv::UIScrollList(0, true, false);
     inner->AddChild(m_languageList);
     m_languageList->SetSize(800, 600);

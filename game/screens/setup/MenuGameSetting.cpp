@@ -14,6 +14,7 @@
 #include "game/screens/setup/MenuPlayerSlot.h"
 #include "framework/app/game/Game.h"
 #include "game/screens/ScreenHost.h"
+#include "game/table/widgets/Window.h"
 #include "platform/s3eTimer.h"
 
 namespace Zov {
@@ -51,7 +52,9 @@ void MenuGameSetting::Build()
 {
     Duv::Scene::Build();
     const float W = m_root->GetWidth(), H = m_root->GetHeight();
-    m_window = new Duv::Area(40, 50, 70, 255);
+    // The game's framed window: its texts are dark, for its light paper.
+    m_window = Duv::Area::CreateNinePatch(kWindowFrameImage, 1.0f / 3, 2.0f / 3, 1.0f / 3, 2.0f / 3);
+    m_window->SetMaxBorderSize(kWindowBorderLimit);
     m_window->SetSize(W, H);
     m_window->SetByCenter(true);
     m_window->SetPosition(W / 2, H / 2);
@@ -82,6 +85,8 @@ void MenuGameSetting::Build()
     m_window->AddChild(m_start);
     m_close = new Duv::UITextButton("X", "common/ButtonAction1.png", Duv::UITextArea::kFitNone, nullptr);
     m_close->SetSize(90, 90);
+    // A light caption on the dark action button.
+    m_close->SetTextColor(Duv::Color4{236, 221, 192, 255}.Pack());
     m_close->SetPosition(W - 120, 30);
     m_close->AddListener(Duv::kUIButtonEvent, this);
     m_window->AddChild(m_close);
@@ -112,6 +117,8 @@ Vesk::RefPtr<Duv::UIDropdown> MenuGameSetting::MakeDropdown(Duv::UIDropdownAdapt
     Vesk::RefPtr<Duv::UIDropdown> list(new Duv::UIDropdown(1));
     m_window->AddChild(list);
     list->SetSize(700, 140);
+    // White captions: the closed list sits on the dark field its open rows use.
+    list->SetBackground({Duv::kBackgroundNinePatch, {}, "settings/dropdown_bg.png"});
     list->SetPosition(x - 350, y - 70);
     list->SetAdapter(adapter);
     list->AddListener(Duv::kUIOnSelectEvent, this);

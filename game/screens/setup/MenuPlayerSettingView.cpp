@@ -11,6 +11,7 @@
 #include "game/screens/setup/MenuPlayerSlot.h"
 #include "framework/app/game/Game.h"
 #include "game/screens/ScreenHost.h"
+#include "game/table/widgets/Window.h"
 
 namespace Zov {
 
@@ -48,6 +49,16 @@ void ShowImage(Duv::Area* area, const char* name)
     area->SetKind(Duv::kBackgroundImage);
 }
 
+// A text of the level tip: it wraps and shrinks to stay on the scroll.
+Duv::UITextArea* TipText(float x, float y, float height)
+{
+    auto* area = new Duv::UITextArea("", Duv::UITextArea::kFitShrinkIfOverflow, nullptr);
+    area->SetPosition(x, y);
+    area->SetSize(700, height);
+    if (Duv::BMLabel* label = area->GetLabel()) label->SetLineMode(1);
+    return area;
+}
+
 }  // namespace
 
 MenuPlayerSettingView::MenuPlayerSettingView() = default;
@@ -67,7 +78,9 @@ void MenuPlayerSettingView::Build()
         return;
     }
     Duv::Scene::Build();
-    m_window = new Duv::Area(40, 50, 70, 255);
+    // The game's framed window: its texts are dark, for its light paper.
+    m_window = Duv::Area::CreateNinePatch(kWindowFrameImage, 1.0f / 3, 2.0f / 3, 1.0f / 3, 2.0f / 3);
+    m_window->SetMaxBorderSize(kWindowBorderLimit);
     m_window->SetByCenter(true);
     m_root->AddChild(m_window);
     m_background = new Duv::Area("MenuScene/who_play_bg.png", Duv::kBackgroundImage);
@@ -101,9 +114,12 @@ void MenuPlayerSettingView::Build()
     m_window->AddChild(m_name);
 
     m_ok = MakeButton(Text("ok").CStr(), "common/ButtonAction1.png", 400, 120);
+    // Light captions on the dark action buttons.
+    m_ok->SetTextColor(Duv::Color4{236, 221, 192, 255}.Pack());
     m_ok->AddListener(Duv::kUIButtonEvent, this);
     m_window->AddChild(m_ok);
     m_close = MakeButton("X", "common/ButtonAction1.png", 90, 90);
+    m_close->SetTextColor(Duv::Color4{236, 221, 192, 255}.Pack());
     m_close->AddListener(Duv::kUIButtonEvent, this);
     m_window->AddChild(m_close);
 
@@ -312,13 +328,9 @@ void MenuPlayerSettingView::ShowLevelTip(int level)
         inner->SetPosition(10, 10);
         inner->SetAlpha(102);
         m_tip->AddChild(inner);
-        m_tipTitle = new Duv::UITextArea("", Duv::UITextArea::kFitNone, nullptr);
-        m_tipTitle->SetPosition(110, 100);
-        m_tipTitle->SetSize(700, 80);
+        m_tipTitle = TipText(110, 100, 80);
         m_tip->AddChild(m_tipTitle);
-        m_tipText = new Duv::UITextArea("", Duv::UITextArea::kFitNone, nullptr);
-        m_tipText->SetPosition(110, 200);
-        m_tipText->SetSize(700, 110);
+        m_tipText = TipText(110, 200, 110);
         m_tip->AddChild(m_tipText);
         m_window->AddChild(m_tip);
     }
@@ -331,9 +343,8 @@ void MenuPlayerSettingView::ShowLevelTip(int level)
         m_tipTitle->SetText(Text((prefix + "_title").CStr()).CStr());
         m_tipText->SetText(Text((prefix + "_text").CStr()).CStr());
         if (level == kLevelA) {
-            m_tipNote = new Duv::UITextArea(Text("ai3_note").CStr(), Duv::UITextArea::kFitNone, nullptr);
-            m_tipNote->SetPosition(110, 320);
-            m_tipNote->SetSize(700, 200);
+            m_tipNote = TipText(110, 320, 200);
+            m_tipNote->SetText(Text("ai3_note").CStr());
             m_tip->AddChild(m_tipNote);
         }
     }

@@ -38,6 +38,8 @@ bool ConfirmWithState(const std::vector<Vesk::String>& units, const std::vector<
 Vesk::RefPtr<Label> MakeNumberLabel(float x, float y, float width, float height, float size)
 {
     Vesk::RefPtr<Label> label(new Label("", x, y, kStyleBasic, width, height));
+    // The style makes a label 150 high: the number is centred in its own box.
+    label->SetSize(width, height);
     label->SetFontSize(size);
     label->SetTextColor({255, 255, 255, 255});
     label->SetShrinkToFit(true);

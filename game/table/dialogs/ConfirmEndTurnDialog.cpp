@@ -13,6 +13,7 @@
 #include "game/session/events/PoliticsEvents.h"
 #include "game/session/session/GameSession.h"
 #include "game/table/dialogs/InfoDialogs.h"
+#include "game/table/scene/TableDecor.h"
 #include "game/table/widgets/Label.h"
 
 namespace Zov {
@@ -40,7 +41,9 @@ ConfirmEndTurnDialog::ConfirmEndTurnDialog() : m_textSource(&GameStringsWith)
     SetExtensionMargins(1000, 1000, 1000, 1000);
     SetDrawLayer(7);
     SetAnimLayer(7);
-    m_caption = new Label(m_textSource("warning-caption", {}, Vesk::String("")).CStr(), 0, 0, kStyleNice, 1000, 100);
+    // The heading strip across the frame's top edge.
+    m_caption = new FancyLabel(1000, 100);
+    m_caption->SetText(m_textSource("warning-caption", {}, Vesk::String("")).CStr());
     m_caption->SetByCenter(true);
     AddChildAt(m_caption, GetWidth() / 2, 0);
     m_label = new Duv::BMLabel("#roboto", "", false);

@@ -16,6 +16,7 @@ class BMLabel;
 namespace Zov {
 
 class Player;
+class FancyLabel;
 
 class ConfirmEndTurnDialog : public Dialog {
 public:
@@ -54,7 +55,7 @@ private:
     std::vector<std::pair<Vesk::RefPtr<Duv::Area>, int>> m_pageButtons;
     std::vector<float> m_buttonHeights;
     Vesk::RefPtr<Duv::Area> m_endTurn, m_cancel;
-    Vesk::RefPtr<Label> m_caption;
+    Vesk::RefPtr<FancyLabel> m_caption;
     Vesk::RefPtr<Duv::BMLabel> m_label;
     WarningText m_textSource;
     std::function<void(Player*)> m_onEndTurn;

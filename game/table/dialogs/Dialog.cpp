@@ -54,6 +54,10 @@ Vesk::RefPtr<Duv::Area> MakeCaptionButton(const char* image, const char* caption
     button->SetByCenter(true);
     Vesk::RefPtr<Label> label(new Label(caption, 0, 0, kStyleBasic, width, height));
     label->SetSize(width, height);
+    // The caption of the round buttons everywhere: light, on their dark picture.
+    label->SetTextColor({236, 221, 192, 255});
+    // A long caption shrinks rather than running out onto the light panel.
+    label->SetShrinkToFit(true);
     label->SetName("caption");
     button->AddChild(label);
     button->AcceptGesture(Vesk::kTapGestureEvent);

@@ -34,6 +34,7 @@ const char kPauseSceneTypeName[] = "PauseScene";
 namespace {
 
 constexpr char kButtonFrame[] = "settings/button.png";
+constexpr Duv::Color4 kCaptionColour{232, 220, 192, 255};
 constexpr float kWideButton = 850, kNarrowButton = 637.5f, kButtonHeight = 150;
 constexpr float kFadeSeconds = 0.4f;
 constexpr int32_t kPanelLayer = 4;
@@ -190,6 +191,8 @@ PauseButton PauseScene::MakeButton(const char* table, const char* key, const cha
     button.icon->SetPosition(20, 15);
     button.area->AddChild(button.icon);
     button.caption = new Label("", height, 0, kStyleBasic, width - height - 20, height);
+    // Light captions on the dark settings buttons.
+    button.caption->SetTextColor(kCaptionColour);
     button.area->AddChild(button.caption);
     SetCaption(button, table, key);
     SetIcon(button, icon);

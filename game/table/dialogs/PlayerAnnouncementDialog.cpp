@@ -34,6 +34,11 @@ PlayerAnnouncementDialog::PlayerAnnouncementDialog(Player* player, const char* t
     m_body->SetLineMode(2);
     m_body->SetSize(1200, std::max(100.0f, m_body->GetTextSize().y + 40));
     m_body->SetName("text");
+    // The frame is hidden: the dark text stands on paper of its own, not on the table.
+    Duv::BackgroundDesc paper;
+    paper.kind = Duv::kBackgroundNinePatch;
+    paper.image = "common/frames/beige.png";
+    m_body->SetBackground(paper);
     AddChild(m_body);
 
     m_avatar = new Duv::Avatar();

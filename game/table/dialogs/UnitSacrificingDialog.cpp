@@ -47,6 +47,8 @@ BaseUnitSacrificingDialog::KostrelaButton::KostrelaButton(int bonus, bool enable
         TriangularBonus(bonus), bonus);
     Vesk::RefPtr<Label> label(new Label(text.CStr(), 0, 0, kStyleBasic, 306, 80));
     label->SetFontSize(40);
+    // Light on the dark settings button.
+    label->SetTextColor(Duv::Color4{232, 220, 192, 255});
     if (!enabled) label->SetAlpha(64);
     AddChild(label);
 }

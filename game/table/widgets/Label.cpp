@@ -1,6 +1,9 @@
 #include "game/table/widgets/Label.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "engine/app/resources/ResourceManager.h"
 #include "engine/core/StringManager.h"
@@ -59,6 +62,40 @@ constexpr char kNonBreakingSpace[] = "<n />";
 
 constexpr char kFramePrefix[] = "common/inputLabel";
 
+// Relative luminance of a colour (0 black, 1 white).
+double Luminance(double r, double g, double b)
+{
+    auto linear = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+}
+
+// The colour spans ("color='rrggbb'") of a text, each moved towards white on
+// a dark ground or towards black on a light one until it stands out from that
+// ground by 4.5:1: names coloured as players and cards stay readable on the
+// dark title bars and on the paper of the panels.
+std::string ReadableSpans(std::string text, bool darkGround)
+{
+    const double ground = darkGround ? Luminance(0.10, 0.055, 0.03) : Luminance(0.95, 0.92, 0.84);
+    for (size_t at = text.find("color="); at != std::string::npos; at = text.find("color=", at + 1)) {
+        const size_t start = at + 7;
+        if (start + 6 > text.size() || (text[at + 6] != '\'' && text[at + 6] != '"')) continue;
+        unsigned value = 0;
+        if (std::sscanf(text.substr(start, 6).c_str(), "%6x", &value) != 1) continue;
+        double c[3] = {double((value >> 16) & 255) / 255, double((value >> 8) & 255) / 255, double(value & 255) / 255};
+        for (int step = 0; step < 20; ++step) {
+            const double l = Luminance(c[0], c[1], c[2]);
+            const double ratio = darkGround ? (l + 0.05) / (ground + 0.05) : (ground + 0.05) / (l + 0.05);
+            if (ratio >= 4.6) break;
+            for (double& v : c) v = darkGround ? v + (1 - v) * 0.1 : v * 0.9;
+        }
+        char hex[7];
+        std::snprintf(hex, sizeof hex, "%02x%02x%02x", int(c[0] * 255 + 0.5), int(c[1] * 255 + 0.5),
+                      int(c[2] * 255 + 0.5));
+        text.replace(start, 6, hex);
+    }
+    return text;
+}
+
 Duv::Component* CreateLabel() { return new Label(); }
 Duv::BasicComponentSetter* CreateLabelSetter(Vesk::Config* node) { return new LabelSetter(node); }
 
@@ -74,6 +111,10 @@ int32_t TextStyleByName(const char* name)
 Vesk::String StyleText(int32_t style, const char* text)
 {
     std::string shown = text ? text : "";
+    if (style >= 0 && style < kStyleCount) {
+        const Duv::Color4& ink = kStyles[style].colour;
+        shown = ReadableSpans(shown, Luminance(ink.r / 255.0, ink.g / 255.0, ink.b / 255.0) > 0.4);
+    }
     if (style == kStyleNice) return Vesk::String((kLeftCap + (" " + shown) + kRightCap).c_str());
     if (style == kStyleCardText || style == kStyleTipText) {
         // An inline image stays on the line of the word before it.

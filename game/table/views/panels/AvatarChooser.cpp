@@ -65,7 +65,13 @@ AvatarChooser::AvatarChooser(Avatar* avatar, const std::vector<int>& excludedCol
     const float B = m_avatar->GetY() + m_avatar->GetHeight() * m_avatar->GetScaleY() / 2;
     SetExtensionMargins(400 - W / 2, GetExtensionTop(), 400 - W / 2, GetExtensionBottom());
     auto button = [&](const char* name, const char* icon, float x) {
-        Vesk::RefPtr<Duv::UITextButton> b(new Duv::UITextButton("", 0, nullptr));
+        // The settings button: a dark three-patch under light (or colour) captions.
+        Vesk::RefPtr<Duv::UITextButton> b(new Duv::UITextButton("", "settings/button.png", 0, nullptr));
+        b->SetKind(Duv::kBackgroundThreePatch);
+        b->SetSplits(0.38f, 0.62f, 0, 1);
+        b->SetPressedImage("settings/button_pushed.png");
+        b->SetTextColor(Duv::Color4{232, 220, 192, 255}.Pack());
+        b->SetPadding(13, 35, 27, 75);
         b->SetName(name);
         b->AddListener(Duv::kUIButtonEvent, this);
         b->SetSize(390, 100);
