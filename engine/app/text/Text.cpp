@@ -1,5 +1,6 @@
 #include "engine/app/text/Text.h"
 
+
 #include <cstring>
 
 #include "engine/app/render/Renderer.h"
@@ -66,6 +67,18 @@ void Text::SetRect(float x, float y, float width, float height)
 }
 
 void Text::SetColour(uint8_t r, uint8_t g, uint8_t b, uint8_t a) { m_colour = MakeColor(r, g, b, a); }
+
+namespace {
+Text::ColourProbe g_probe = nullptr;
+void* g_probeData = nullptr;
+}  // namespace
+
+void Text::SetColourProbe(ColourProbe probe, void* data)
+{
+    g_probe = probe;
+    g_probeData = data;
+    text::SetSpanColoursIgnored(probe != nullptr);
+}
 
 void Text::SetOutline(const float colour[4], float outlineOffset)
 {
@@ -156,7 +169,12 @@ void Text::Draw(Renderer& renderer)
     Node* root = Layout();
     if (root && m_style.font) {
         renderer.SetOffset(m_position[0], m_position[1]);
-        renderer.MultiplyColor(m_colour, true);
+        if (g_probe) {
+            const uint32_t probed = g_probe(*this, g_probeData);
+            renderer.SetColor(MakeColor(ColorR(probed), ColorG(probed), ColorB(probed), ColorA(outer)), true);
+        } else {
+            renderer.MultiplyColor(m_colour, true);
+        }
         if (m_style.font->IsDistanceField()) {
             const text::TextStyle& s = m_style;
             float c = text::DistanceFieldContrast(GetUnitScale());

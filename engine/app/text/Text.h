@@ -53,6 +53,11 @@ public:
     void SetRect(float x, float y, float width, float height);
     void SetColour(uint8_t r, uint8_t g, uint8_t b, uint8_t a);
     uint32_t GetColour() const { return m_colour; }
+    // Tests tell the texts of a recorded frame apart: while a probe is set,
+    // every text is drawn in the colour it answers for it (its alpha kept,
+    // the mark-up's colours ignored).
+    using ColourProbe = uint32_t (*)(const Text& text, void* data);
+    static void SetColourProbe(ColourProbe probe, void* data);
     // Distance-field values: the outline colour, the outline offset (taken
     // from the edge offset to give the outline threshold), the edge offset
     // and the amounts taken from the computed contrasts.

@@ -191,10 +191,16 @@ void DivNode::Layout(TextBuilder& b)
     m_drawOutline = (given & kOutlineOffset) ? outlineOffset : offset - outlineOffset;
 }
 
+namespace {
+bool g_spanColoursIgnored = false;
+}  // namespace
+
+void SetSpanColoursIgnored(bool ignored) { g_spanColoursIgnored = ignored; }
+
 void DivNode::Draw(Renderer& renderer, uint32_t outerColor)
 {
     renderer.PushState();
-    if (hasColor) {
+    if (hasColor && !g_spanColoursIgnored) {
         renderer.SetColor(outerColor, true);
         renderer.MultiplyColor(color, true);
     }

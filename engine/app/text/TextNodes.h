@@ -16,6 +16,10 @@ namespace text {
 
 class TextBuilder;
 
+// While set, the mark-up's colour spans draw in the text's own colour (the
+// probe of Text::SetColourProbe).
+void SetSpanColoursIgnored(bool ignored);
+
 // One laid-out character or image.
 struct PlacedGlyph {
     int16_t x = 0, y = 0;   // bitmap's top-left, font pixels

@@ -1,0 +1,393 @@
+// Every text the program shows can be read: its screens, the table with each
+// dialog kind and menu the pointer games open, at the design size and at the
+// run window's size (1024 x 768). A failure names the screen, the widget and
+// the text (tests/app/Legibility.h). CIV_LEGIBILITY_LOG=1 prints every
+// measured text with its contrast.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "framework/ui/cards/CardSlot.h"
+#include "framework/ui/cards/PlayerHand.h"
+#include "game/app/Game.h"
+#include "game/rules/cards/CardDatabase.h"
+#include "game/rules/cards/MilitaryCardDefinition.h"
+#include "game/rules/image/PlayerImage.h"
+#include "game/rules/player/Player.h"
+#include "game/screens/menu/MenuScene.h"
+#include "game/screens/settings/SettingsScene.h"
+#include "game/screens/setup/MenuGameSetting.h"
+#include "game/screens/setup/MenuPlayerSettingView.h"
+#include "game/screens/setup/MenuPlayerSlot.h"
+#include "game/session/config/SessionConfig.h"
+#include "game/session/session/ColonisationDialogs.h"
+#include "game/session/session/EndOfGameDialog.h"
+#include "game/session/session/GameSession.h"
+#include "game/table/dialogs/DialogPresenter.h"
+#include "game/table/dialogs/PauseScene.h"
+#include "game/table/menus/ActionMenu.h"
+#include "game/table/scene/GameScene.h"
+#include "tests/app/Legibility.h"
+#include "tests/app/LookFixture.h"
+
+namespace {
+
+using looktest::LegibilityCheck;
+using looktest::LookProgram;
+using looktest::TextFinding;
+using Vesk::RefPtr;
+
+struct Size {
+    int w, h;
+    const char* name;
+};
+
+class LegibilityTest : public ::testing::TestWithParam<Size> {
+protected:
+    void SetUp() override
+    {
+        m_program = std::make_unique<LookProgram>(GetParam().w, GetParam().h);
+        ASSERT_TRUE(m_program->Start());
+        m_check = std::make_unique<LegibilityCheck>(*m_program);
+    }
+    void TearDown() override
+    {
+        std::string report;
+        for (const TextFinding& f : m_findings) report += "\n  " + f.Describe();
+        EXPECT_TRUE(m_findings.empty()) << m_findings.size() << " texts cannot be read well:" << report;
+        if (std::getenv("CIV_LEGIBILITY_LOG"))
+            for (const std::string& line : m_check->Log()) std::printf("%s\n", line.c_str());
+        if (const char* folder = std::getenv("CIV_LOOK_SHOTS"); folder && *folder) (void)folder;
+        m_check.reset();
+        m_program.reset();
+    }
+    // Lets what was opened settle, then checks it (and keeps a picture of it
+    // when CIV_LOOK_SHOTS names a folder).
+    void Check(const std::string& screen, int frames = 25)
+    {
+        m_program->Frames(frames);
+        const size_t before = m_check->Measured();
+        m_check->Check(std::string(GetParam().name) + " " + screen, m_findings);
+        EXPECT_GT(m_check->Measured(), before) << screen << ": no text was measured";
+        if (const char* folder = std::getenv("CIV_LOOK_SHOTS"); folder && *folder) {
+            std::string name = std::string(GetParam().name) + "-" + screen;
+            for (char& c : name)
+                if (c == ' ' || c == '/') c = '_';
+            m_program->Shoot(std::string(folder) + "/" + name + ".png");
+        }
+    }
+    Zov::MenuScene1* Menu() { return dynamic_cast<Zov::MenuScene1*>(m_program->Game().GetRootScene()); }
+    Zov::GameScene* Table()
+    {
+        return static_cast<Zov::GameScene*>(m_program->Game().FindScene(Zov::kGameSceneTypeName));
+    }
+    // A game of one person (the first seat) against computer players (or of
+    // people only at one machine), shown once the person has to decide.
+    RefPtr<Zov::GameSession> StartTable(int seats, int32_t seed, bool hotSeat = false)
+    {
+        Zov::SessionConfigRef config(new Zov::SessionConfig());
+        config->gameType = hotSeat ? Zov::kGameTypeHotSeat : Zov::kGameTypeSinglePlayer;
+        config->seed = seed;
+        config->agesToPlay = 1;
+        config->AddPlayer("Ann", false, 1, Vesk::String(""), 0, true, false, false, false, false, 0, nullptr);
+        for (int seat = 1; seat < seats; ++seat)
+            config->AddPlayer(hotSeat ? Vesk::String::Format("Person %d", seat + 1)
+                                      : Vesk::String::Format("Computer %d", seat),
+                              false, hotSeat ? 1 : 0, Vesk::String(""), 0, hotSeat, false, !hotSeat, false, false, seat,
+                              nullptr);
+        config->AssignDefaultColours(0);
+        RefPtr<Zov::GameSession> session = m_program->Game().StartGame(config.Get());
+        size_t events = 0;
+        int quiet = 0;
+        for (int frame = 0; frame < 3000 && !hotSeat; ++frame) {
+            m_program->Frame(100);
+            const size_t now = session->GetSaver().GetEvents().size();
+            quiet = now == events ? quiet + 1 : 0;
+            events = now;
+            Zov::Player* deciding = session->GetDecidingPlayer();
+            if (events > 0 && quiet > 30 && deciding && !deciding->HasAI()) break;
+        }
+        m_program->Frames(10);
+        return session;
+    }
+    static const Zov::CardDefinition* Civil(const char* id) { return Zov::GetCardDatabase()->FindCivilCard(id); }
+    static const Zov::MilitaryCardDefinition* Military(const char* id)
+    {
+        return Zov::GetCardDatabase()->FindMilitaryCard(id);
+    }
+    void ShowInfo(Zov::InfoDialog* model, const char* name)
+    {
+        Zov::DialogPresenter& dialogs = Table()->GetDialogs();
+        dialogs.ShowInfoDialog(*model);
+        Check(name);
+        dialogs.HideInfoDialog(*model);
+        m_program->Frames(20);
+    }
+    void ShowState(Zov::InfoDialog* model, const std::vector<Zov::Player*>& players, const char* name)
+    {
+        Zov::DialogPresenter& dialogs = Table()->GetDialogs();
+        ASSERT_TRUE(dialogs.ShowStateDialog(*model, players)) << name;
+        Check(name);
+        dialogs.HideStateDialog(*model);
+        m_program->Frames(20);
+    }
+
+    std::unique_ptr<LookProgram> m_program;
+    std::unique_ptr<LegibilityCheck> m_check;
+    std::vector<TextFinding> m_findings;
+};
+
+// The main menu's pages, the profiles, the settings with each tab and the
+// set-up of a game with its seat editor.
+TEST_P(LegibilityTest, Screens)
+{
+    m_program->Frames(30);
+    Check("main menu");
+    ASSERT_TRUE(Menu());
+    m_program->Click(m_program->Find("arrowProfile"));
+    Check("main menu profile page", 40);
+    m_program->Click(m_program->Find("arrowBackLeft"));
+    m_program->Frames(40);
+    m_program->Click(m_program->Find("arrowExtra"));
+    Check("main menu extras page", 40);
+    m_program->Click(m_program->Find("arrowBackRight"));
+    m_program->Frames(40);
+
+    Menu()->OpenSettingsScene();
+    auto* settings = dynamic_cast<Zov::SettingsScene*>(m_program->Game().FindScene(Zov::kSettingsSceneTypeName));
+    ASSERT_TRUE(settings);
+    using Tab = Zov::SettingsScene::Tab;
+    for (auto [tab, name] : {std::pair{Tab::kTabSounds, "settings sounds"}, {Tab::kTabLanguage, "settings language"},
+                             {Tab::kTabReplay, "settings replay"}, {Tab::kTabGraphics, "settings graphics"}}) {
+        m_program->Click(settings->GetTab(tab));
+        Check(name);
+    }
+    m_program->Click(settings->GetOkButton());
+    m_program->Frames(30);
+
+    Menu()->OpenProfileScene();
+    Check("profiles", 40);
+    m_program->Game().RequestMainMenu();
+    m_program->Frames(40);
+
+    ASSERT_TRUE(Menu());
+    m_program->Click(Menu()->GetButton("custom_game"));
+    auto* setup = dynamic_cast<Zov::MenuGameSetting*>(m_program->Game().FindScene(Zov::kMenuGameSettingTypeName));
+    ASSERT_TRUE(setup);
+    if (setup->GetTrainingNotice() && setup->GetTrainingNotice()->IsVisible()) {
+        Check("set-up training notice");
+        m_program->Click(setup->GetTrainingNotice()->GetSubmitButton());
+    }
+    Check("set-up");
+    m_program->Click(setup->GetSeat(2));
+    Check("set-up seat editor");
+}
+
+// The table of two and of four, a card's detail with its menu, the pause menu,
+// the log, the banks' detail and the deck overview.
+TEST_P(LegibilityTest, Table)
+{
+    RefPtr<Zov::GameSession> session = StartTable(2, 7);
+    Check("table of two");
+    Zov::GameScene* table = Table();
+    ASSERT_TRUE(table);
+    if (Duv::CardSlot* slot = table->GetRowSlot(2); slot && slot->GetCard()) {
+        m_program->Click(slot->GetCard());
+        Check("card detail with its menu", 40);
+        m_program->Click(slot->GetCard());
+        m_program->Frames(30);
+    }
+    table->ToggleLog();
+    Check("log");
+    table->ToggleLog();
+    table->GetDialogs().ToggleTokenBanksDetail(table->GetLocalPlayer());
+    Check("TokenBanksDetailDialog");
+    table->GetDialogs().ToggleTokenBanksDetail(table->GetLocalPlayer());
+    m_program->Frames(20);
+    if (table->GetDialogs().ShowEndTurnWarnings(table->GetLocalPlayer(), session->GetSessionConfig()->version, 0)) {
+        Check("ConfirmEndTurnDialog");
+        m_program->Frames(10);
+    }
+    m_program->Game().Update(0);
+    if (Zov::PauseScene* pause = table->GetPauseScene()) {
+        pause->OpenMenu();
+        Check("pause menu");
+    }
+    RefPtr<Zov::GameSession> four = StartTable(4, 9);
+    Check("table of four");
+}
+
+// Each kind of dialog the table shows, made from the session's own models.
+TEST_P(LegibilityTest, DialogKinds)
+{
+    RefPtr<Zov::GameSession> session = StartTable(3, 11);
+    Zov::GameScene* table = Table();
+    ASSERT_TRUE(table);
+    const std::vector<Zov::Player*> players = session->GetPlayers();
+    ASSERT_GE(players.size(), 3u);
+    Zov::Player* a = players[0];
+    Zov::Player* b = players[1];
+    using Kind = Zov::InfoDialog::Kind;
+    auto model = [](Kind kind) { return RefPtr<Zov::InfoDialog>(new Zov::InfoDialog(kind)); };
+
+    RefPtr<Zov::InfoDialog> basic = model(Kind::Basic);
+    basic->title = "A title";
+    basic->text = "A text of a few words, long enough to wrap onto a second line of the box.";
+    ShowInfo(basic, "BasicInfoDialog");
+
+    RefPtr<Zov::InfoDialog> raid = model(Kind::AggressionResult);
+    raid->players = {a, b};
+    raid->militaryCards = {Military("RAID_1")};
+    raid->numbers = {5};
+    ShowInfo(raid, "AggressionResultDialog");
+
+    RefPtr<Zov::InfoDialog> defended = model(Kind::AggressionDefendedResult);
+    defended->players = {a, b};
+    defended->militaryCards = {Military("PLUNDER_1"), Military("DEFENCE_COLONISATION_1")};
+    defended->numbers = {4, 6};
+    ShowInfo(defended, "AggressionDefendedResultDialog");
+
+    RefPtr<Zov::InfoDialog> declared = model(Kind::WarDeclared);
+    declared->players = {a, b};
+    declared->militaryCards = {Military("WAR_OVER_TERRITORY")};
+    ShowInfo(declared, "war declared");
+
+    RefPtr<Zov::InfoDialog> war = model(Kind::WarResult);
+    war->players = {a, b};
+    war->militaryCards = {Military("WAR_OVER_CULTURE")};
+    war->numbers = {7, 3};
+    ShowInfo(war, "WarResultDialog");
+
+    RefPtr<Zov::InfoDialog> pact = model(Kind::PactResult);
+    pact->players = {a, b, a};
+    pact->militaryCards = {Military("OPEN_BORDERS_AGREEMENT")};
+    pact->title = "Open borders";
+    pact->text = "The pact was accepted.";
+    pact->flag = true;
+    ShowInfo(pact, "PactResultDialog");
+
+    RefPtr<Zov::InfoDialog> cancelled = model(Kind::PactCancelled);
+    cancelled->players = {a, b};
+    cancelled->militaryCards = {Military("TRADE_ROUTES_AGREEMENT")};
+    ShowInfo(cancelled, "CancelPactDialog");
+
+    RefPtr<Zov::InfoDialog> scoring = model(Kind::Scoring);
+    scoring->players = {a, b, players[2]};
+    scoring->numbers = {6, 3, 1};
+    scoring->militaryCards = {Military("IMPACT_OF_CULTURE")};
+    ShowInfo(scoring, "ScoringDialog");
+
+    RefPtr<Zov::InfoDialog> colony = model(Kind::ColonisationResult);
+    colony->players = {a};
+    colony->militaryCards = {Military("FERTILE_TERRITORY_1")};
+    colony->numbers = {3};
+    colony->text = "Ann takes the territory.";
+    ShowInfo(colony, "ColonisationResultDialog");
+
+    RefPtr<Zov::InfoDialog> resigned = model(Kind::PlayerResigned);
+    resigned->players = {b};
+    resigned->text = "Computer 1 has resigned.";
+    ShowInfo(resigned, "PlayerAnnouncementDialog");
+
+    RefPtr<Zov::InfoDialog> age = model(Kind::EndOfAge);
+    age->numbers = {1};
+    age->lines = {"Age I is over.", "The last cards of age I leave the row."};
+    ShowInfo(age, "EndOfAgeDialog");
+
+    RefPtr<Zov::InfoDialog> opponent = model(Kind::ChooseOpponent);
+    opponent->players = {a};
+    opponent->militaryCards = {Military("RAID_1")};
+    ShowState(opponent, players, "ChooseOpponentDialog");
+
+    RefPtr<Zov::InfoDialog> partner = model(Kind::ChoosePactPartner);
+    partner->players = {a};
+    partner->militaryCards = {Military("OPEN_BORDERS_AGREEMENT")};
+    ShowState(partner, players, "ChoosePactPartnerDialog");
+
+    RefPtr<Zov::ColonisationDialog> auction(new Zov::ColonisationDialog(false, Military("FERTILE_TERRITORY_1")));
+    for (Zov::Player* p : players) auction->rows.push_back({p, Zov::ColonisationDialog::kUndecided, 0});
+    auction->rows[1].status = Zov::ColonisationDialog::kHasBid;
+    auction->rows[1].amount = 3;
+    auction->minBid = 4;
+    auction->maxBid = 9;
+    auction->amount = 4;
+    auction->buttonsEnabled = auction->bidControlsEnabled = true;
+    auction->unitsShownFor = a;
+    ShowState(auction, players, "ColonisationAuctionDialog");
+
+    RefPtr<Zov::ColonisationSacrificeDialog> sacrifice(
+        new Zov::ColonisationSacrificeDialog(a, 3, Military("FERTILE_TERRITORY_1")));
+    ShowState(sacrifice, players, "ColonisationSacrificeUnitsDialog");
+
+    Zov::DialogPresenter& dialogs = table->GetDialogs();
+    dialogs.ShowConfirmation("leave", "resign-confirmation-title", "resign-confirmation-pap-more", "resign-yes",
+                             "resign-no",
+                             [](const Vesk::String&, bool) {});
+    Check("GameConfirmDialog");
+
+    RefPtr<Zov::EndOfGameDialog> end(new Zov::EndOfGameDialog());
+    end->page = Zov::EndOfGameDialog::ResultsPage;
+    end->title = "The final score";
+    end->resultsShown = true;
+    end->winners = {a};
+    end->continueShown = true;
+    end->continueCaption = "Continue";
+    dialogs.ShowEndOfGameDialog(*end, players, {});
+    Check("EndOfGameView");
+    dialogs.HideEndOfGameDialog(*end);
+}
+
+// The action menus' look with every command word they carry, enabled and
+// refused with their reasons, over the table.
+TEST_P(LegibilityTest, Menus)
+{
+    RefPtr<Zov::GameSession> session = StartTable(2, 13);
+    Zov::GameScene* table = Table();
+    ASSERT_TRUE(table);
+    static const char* const kWords[][6] = {
+        {"take_civil", "build", "upgrade", "develop", "destroy", "population"},
+        {"wonder", "wonder-other", "play_leader", "play_action", "revolution", "revolution-woltrim"},
+        {"play_tactic", "tactic_adopt", "aggression", "war", "pact", "pact_cancel"},
+        {"event", "liner", "louvre", "trade_routes", "velmora", "vordanik"},
+        {"pretolin_take", "build_pretolin", "upgrade_pretolin", "develop_pretolin", "develop-woltrim", "mirvayne"},
+        {"halstren", "halstren-dec", "peldramo", "pradolet", "tovarik", "cancel"},
+    };
+    int menuNumber = 0;
+    for (const auto& words : kWords) {
+        RefPtr<Zov::ActionMenu> menu(new Zov::ActionMenu());
+        menu->SetDescription("A card of the card row: a technology. Developing it costs 3 science.");
+        menu->SetNote("It can be built once developed.");
+        for (int i = 0; i < 6; ++i) {
+            RefPtr<Zov::ActionButton> button =
+                menu->AddButton(words[i], i % 2 ? "3" : "", Vesk::String("Choose ") + words[i], false);
+            if (i == 5) button->AddDisabledReason("Not enough resources.");
+        }
+        // Where the table puts its menus: centred over it, above everything.
+        Duv::Component* root = m_program->Root();
+        ASSERT_TRUE(root);
+        root->AddChild(menu);
+        menu->Build(false);
+        menu->SetPosition((root->GetWidth() - menu->GetWidth()) / 2, (root->GetHeight() - menu->GetHeight()) / 2);
+        menu->SetLayersRecursive(7);
+        Check("menu " + std::to_string(++menuNumber), 30);
+        menu->RemoveFromParent();
+        m_program->Frames(5);
+    }
+}
+
+// The cover shown between the turns of people at one machine.
+TEST_P(LegibilityTest, HotSeat)
+{
+    RefPtr<Zov::GameSession> session = StartTable(2, 17, true);
+    m_program->Frames(60);
+    Check("hot seat", 40);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, LegibilityTest,
+                         ::testing::Values(Size{2048, 1536, "design"}, Size{1024, 768, "window"}),
+                         [](const ::testing::TestParamInfo<Size>& info) { return std::string(info.param.name); });
+
+}  // namespace
