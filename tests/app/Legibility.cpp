@@ -72,11 +72,10 @@ bool Inactive(Duv::Component* c)
 {
     for (Duv::Component* p = c; p; p = p->GetParent()) {
         if (p->HasEffect(Duv::kEffectFade)) return true;
-        // A disabled control (a button, a box, a list); a plain text area is
-        // never used by the pointer, so its being disabled says nothing.
-        const bool control = p->IsKindOf(Duv::kUIComponentTypeName) &&
-                             std::strcmp(p->GetTypeName(), Duv::kUITextAreaTypeName) != 0 &&
-                             !p->IsKindOf(Duv::kUIScrollAreaTypeName) && !p->IsKindOf(Duv::kUIScrollListTypeName);
+        // A disabled control that shows it (a button, a box, a list); other
+        // widgets are disabled only so that the taps go past them.
+        const bool control = p->IsKindOf(Duv::kUITextButtonTypeName) || p->IsKindOf(Duv::kUICheckBoxTypeName) ||
+                             p->IsKindOf(Duv::kUIDropdownTypeName) || p->IsKindOf(Duv::kUIInputBoxTypeName);
         if (control && !static_cast<Duv::UIComponent*>(p)->IsEnabled()) return true;
         if (p->IsKindOf("ActionButton") && static_cast<Zov::ActionButton*>(p)->IsDisabled()) return true;
     }

@@ -17,6 +17,8 @@
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/player/Player.h"
+#include "game/screens/lobby/CreateZovSessionDialog.h"
+#include "game/screens/lobby/OnlineLobbyScene.h"
 #include "game/screens/menu/MenuScene.h"
 #include "game/screens/settings/SettingsScene.h"
 #include "game/screens/setup/MenuGameSetting.h"
@@ -32,6 +34,7 @@
 #include "game/table/scene/GameScene.h"
 #include "tests/app/Legibility.h"
 #include "tests/app/LookFixture.h"
+#include "tests/framework/lobby/LobbyFixture.h"
 
 namespace {
 
@@ -384,6 +387,69 @@ TEST_P(LegibilityTest, HotSeat)
     RefPtr<Zov::GameSession> session = StartTable(2, 17, true);
     m_program->Frames(60);
     Check("hot seat", 40);
+}
+
+// The online lobby with open, running and finished games and chat lines, the
+// creation dialog with its drop-downs, and the detail panels.
+TEST_P(LegibilityTest, Lobby)
+{
+    lobbytest::RecordingHost host;
+    host.active = lobbytest::Account(1, "ann");
+    RefPtr<Duv::LobbyData> lobby(new Duv::LobbyData(&host, true, true));
+    lobby->OnLogin(host.active.Get());
+    auto User = [](int32_t id, const std::string& login, const std::string& extra = "") {
+        return "{userID: " + std::to_string(id) + ", login: '" + login + "', joined_at: " + std::to_string(id) +
+               (extra.empty() ? "" : ", " + extra) + "}";
+    };
+    const std::string others = User(2, "bob", "onlineStatus: 0, favoriteColor: 1") + ", " +
+                               User(3, "cyrus", "onlineStatus: 1, online_sessionid: 71, favoriteColor: 4");
+    const std::string open =
+        "{sessionID: 51, ownerID: 2, maxPlayers: 3, name: 'Bob''s evening game', auto_start: true,"
+        " settings: {speed: asyncFaster, rules_events: boardgame, card_set: mix}, users: [" + User(2, "bob") + "],"
+        " slots: [{user_id: 2}, {}, {}]},"
+        "{sessionID: 52, ownerID: 3, maxPlayers: 4, name: 'Quick blitz, experienced players only',"
+        " settings: {speed: liveBlitz, card_set: expansion}, is_live: true, users: [" + User(3, "cyrus") + ", " +
+        User(4, "dora", "onlineStatus: 3") + "], slots: [{user_id: 3}, {user_id: 4}, {}, {}]}";
+    const std::string running =
+        "{sessionID: 71, ownerID: 1, maxPlayers: 3, state: 1, name: 'Ann''s table', settings: {age: 1, situation: 1,"
+        " speed: asyncStandard, turn_player: 1, leaders: '{\"1\": \"YORL_DRAVOK\"}'}, users: [" +
+        User(1, "ann", "on_turn: true, timeout_in_seconds: 5400, time_reserve: 86400") + ", " + others +
+        "], slots: [{user_id: 1}, {user_id: 2}, {user_id: 3}]},"
+        "{sessionID: 72, ownerID: 2, maxPlayers: 3, state: 1, name: 'Bidding war', settings: {age: 2, situation: 2,"
+        " turn_player: 2}, users: [" + User(1, "ann") + ", " + User(2, "bob", "on_turn: true") + ", " +
+        User(3, "cyrus", "on_turn: true") + "], slots: [{user_id: 1}, {user_id: 2}, {user_id: 3}]}";
+    const std::string finished =
+        "{sessionID: 74, ownerID: 1, maxPlayers: 2, name: 'Won last week', settings: {age: 3, resigned: '[2]'},"
+        " users: [" + User(1, "ann") + ", " + User(2, "bob") + "], slots: [{user_id: 1}, {user_id: 2}]}";
+    lobby->OnNetMessage(lobbytest::Read<Duv::LobbyGetListResponse>(
+                            "{timestamp: \"1\", session_list: {open_sessions: [" + open + "], running_sessions: [" +
+                            running + "], finished_sessions: [" + finished + "]}}")
+                            .Get());
+    Zov::Game& game = m_program->Game();
+    game.SetRootScene(new Zov::MultiplayerLobbyV2(lobby.Get(), nullptr));
+    m_program->Frames(3);
+    auto* scene = dynamic_cast<Zov::MultiplayerLobbyV2*>(game.GetRootScene());
+    ASSERT_TRUE(scene);
+    lobby->OnNetMessage(lobbytest::Read<Duv::LobbyNumbersUpdate>("{users_online: 128, running_sessions: 41}").Get());
+    scene->AddLobbyChatText(game.FormatChatLine("bob", "Anyone for a game of tabletop rules tonight?"));
+    Check("lobby");
+
+    ASSERT_TRUE(m_program->Click(scene->GetNewGameButton()));
+    Check("lobby creation dialog");
+    auto* dialog = dynamic_cast<Zov::CreateZovSessionDialog*>(scene->GetCreateDialog());
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(m_program->Click(dialog->GetSpeedDropdown()));
+    Check("lobby creation speeds");
+    dialog->CloseOpenPopup();
+    dialog->Close(false);
+    m_program->Frames(15);
+
+    scene->OpenSessionDetail(71);
+    Check("lobby running game");
+    scene->OpenSessionDetail(51);
+    Check("lobby open game");
+    game.SetRootScene(nullptr);
+    m_program->Frames(2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, LegibilityTest,

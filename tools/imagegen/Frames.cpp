@@ -428,7 +428,8 @@ void Bar(Canvas& c, const Spec& s)
         return;
     }
     if (style == "name" || style == "stripe") {
-        // A dark plate for texts in a player's colour, the colour as its rim.
+        // A light plate under a dark name (names in players' colours are
+        // darkened for it), the player's colour as its rim.
         const Colour colour = StyleColour(s, kGold);
         const double m = std::max(1.0, H * 0.05), radius = std::min(capW, H / 2) * 0.4;
         Shadow(c, [&](cairo_t* k) { BarShape(k, c, m, radius); }, 0, m * 0.6, m * 1.2, {0, 0, 0, 0.4});
@@ -437,8 +438,7 @@ void Bar(Canvas& c, const Spec& s)
         cairo_new_path(cr);
         const double rim = std::max(2.0, H * 0.09);
         BarShape(cr, c, m + rim, radius - rim);
-        // Nearly black: every player's colour stands out from it.
-        Gradient3(cr, m + rim, H - m - rim, Hex("1A110A"), Hex("100905"), Hex("080403"));
+        Gradient3(cr, m + rim, H - m - rim, Hex("FBF5E8"), Hex("F4EAD5"), Hex("E8DABD"));
         cairo_new_path(cr);
         if (style == "stripe") {
             // The player's colour as a band at the left end.

@@ -501,6 +501,90 @@ void ScenePiece(Canvas& c, const Spec& s)
     const std::string piece = s.Get("piece", "mountains");
     const double w = c.w, h = c.h;
     const uint32_t seed = s.Seed();
+    if (piece == "panorama") {
+        // The menu's whole distance at dusk: a sky from the night-blue of the
+        // menu's ground to a warm glow, far mountains, and a near ridge that
+        // carries the tree and the house the menu places on it (their feet at
+        // 74% across, 46% down and 33% across, 64% down). Below the horizon
+        // lies the lake, darkening into the menu's own colour.
+        const Colour ground = Hex("1D2A3A");
+        cairo_rectangle(cr, 0, 0, w, h);
+        cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, h);
+        const std::pair<double, Colour> stops[] = {{0, ground},           {0.25, Hex("33466A")}, {0.5, Hex("7A6C8A")},
+                                                   {0.66, Hex("E0A070")}, {0.72, Hex("F2C890")}, {0.74, Hex("5A6A80")},
+                                                   {1, ground}};
+        for (const auto& [at, col] : stops) cairo_pattern_add_color_stop_rgb(sky, at, col.r, col.g, col.b);
+        cairo_set_source(cr, sky);
+        cairo_fill(cr);
+        cairo_pattern_destroy(sky);
+        Clouds(c, seed, h * 0.12, h * 0.45, 0.25);
+        // The glow of the setting sun behind the mountains.
+        cairo_arc(cr, w * 0.44, h * 0.7, h * 0.35, 0, 2 * M_PI);
+        cairo_pattern_t* glow = cairo_pattern_create_radial(w * 0.44, h * 0.7, 0, w * 0.44, h * 0.7, h * 0.35);
+        cairo_pattern_add_color_stop_rgba(glow, 0, 1, 0.86, 0.6, 0.55);
+        cairo_pattern_add_color_stop_rgba(glow, 1, 1, 0.86, 0.6, 0);
+        cairo_set_source(cr, glow);
+        cairo_fill(cr);
+        cairo_pattern_destroy(glow);
+        Ridge(cr, w, h, h * 0.40, h * 0.66, seed, 3);
+        FillVertical(cr, h * 0.4, h * 0.74, Hex("6A6E92"), Hex("4A5070"));
+        cairo_new_path(cr);
+        // The near ridge through the tree's and the house's feet.
+        cairo_move_to(cr, 0, h);
+        for (int i = 0; i <= 200; ++i) {
+            const double fx = double(i) / 200;
+            const double base = fx < 0.334   ? 0.70 - (0.70 - 0.636) * fx / 0.334
+                                : fx < 0.74 ? 0.636 - (0.636 - 0.465) * (fx - 0.334) / (0.74 - 0.334)
+                                            : 0.465 + (0.62 - 0.465) * (fx - 0.74) / 0.26;
+            const double n = Fractal(fx * 9, 4.2, seed + 9, 3) - 0.5;
+            cairo_line_to(cr, w * fx, h * (base + 0.012 * n));
+        }
+        cairo_line_to(cr, w, h);
+        cairo_close_path(cr);
+        FillVertical(cr, h * 0.46, h * 0.8, Hex("3E5A46"), Hex("223428"));
+        cairo_new_path(cr);
+        // A castle on the far mountains, its windows lit.
+        const double cx = w * 0.58, base = h * 0.58, size = h * 0.2;
+        DrawMotifMono(cr, "castle", cx - size / 2, base - size, size, Hex("3A3E58"));
+        for (int i = 0; i < 3; ++i)
+            cairo_rectangle(cr, cx - size * 0.12 + i * size * 0.1, base - size * 0.6, size * 0.035, size * 0.05);
+        Use(cr, Hex("F2C66A"));
+        cairo_fill(cr);
+        Grain(c, 0, 0, w, h, 16, 0.04, seed);
+        return;
+    }
+    if (piece == "lake") {
+        // The far shore with its trees, the lake below it darkening into the
+        // menu's own colour at the bottom edge.
+        const Colour ground = Hex("1D2A3A");
+        cairo_rectangle(cr, 0, h * 0.22, w, h * 0.78);
+        cairo_pattern_t* water = cairo_pattern_create_linear(0, h * 0.22, 0, h);
+        cairo_pattern_add_color_stop_rgba(water, 0, 0.35, 0.42, 0.52, 1);
+        cairo_pattern_add_color_stop_rgba(water, 0.35, 0.22, 0.3, 0.4, 1);
+        cairo_pattern_add_color_stop_rgb(water, 1, ground.r, ground.g, ground.b);
+        cairo_set_source(cr, water);
+        cairo_fill(cr);
+        cairo_pattern_destroy(water);
+        // Glints of the sky on the water.
+        for (int i = 0; i < 60; ++i) {
+            const double x = Unit(seed, uint32_t(i) * 3 + 1) * w, y = h * (0.3 + 0.5 * Unit(seed, uint32_t(i) * 3 + 2));
+            cairo_rectangle(cr, x, y, w * (0.01 + 0.03 * Unit(seed, uint32_t(i) * 3 + 3)), std::max(1.0, h * 0.008));
+        }
+        Use(cr, WithAlpha(Hex("F2C890"), 0.18));
+        cairo_fill(cr);
+        Ridge(cr, w, h * 0.36, h * 0.05, h * 0.24, seed, 12);
+        FillVertical(cr, h * 0.05, h * 0.36, Hex("2E4434"), Hex("1E2E24"));
+        cairo_new_path(cr);
+        for (int i = 0; i < 40; ++i) {
+            const double x = Unit(seed + 3, uint32_t(i)) * w, k = h * (0.10 + 0.08 * Unit(seed + 4, uint32_t(i)));
+            DrawMotifMono(cr, "tree", x - k / 2, h * 0.2 - k * 0.8, k, Hex("22342A"));
+        }
+        return;
+    }
+    if (piece == "house") {
+        DrawMotif(cr, "house", 0, h - w, w);
+        return;
+    }
     if (piece == "tower") {
         DrawMotif(cr, "castle", 0, h - w * 1.0, w);
         return;

@@ -22,6 +22,11 @@ namespace {
 constexpr char kStatusFont[] = "#merri";
 constexpr char kTimerFont[] = "#roboto";
 constexpr float kRunningFrameHeight = 100;
+// The status and timer colours, dark enough to read on the rows' paper: the
+// own turn's blue, the final results' green and a late turn's red.
+constexpr Duv::Color4 kOwnTurnBlue{38, 92, 140, 255};
+constexpr Duv::Color4 kResultsGreen{0, 100, 0, 255};
+constexpr Duv::Color4 kLateRed{170, 0, 0, 255};
 
 // The words of the situations the game waits for, by their numbers.
 const char* const kSituationWords[] = {"politics-actions", "actions", "bid",  "colonizing", "pact",
@@ -298,8 +303,8 @@ RunningZovSessionArea::RunningZovSessionArea()
     m_timer = new Duv::CountDownTimer;
     m_timerLabel = new Duv::CountDownTimerLabel(false);
     m_timerLabel->SetFont(kTimerFont);
-    m_timerLabel->SetNormalColor(72, 130, 179, 255);
-    m_timerLabel->SetWarningColor(200, 0, 0, 255);
+    m_timerLabel->SetNormalColor(kOwnTurnBlue.r, kOwnTurnBlue.g, kOwnTurnBlue.b, 255);
+    m_timerLabel->SetWarningColor(kLateRed.r, kLateRed.g, kLateRed.b, 255);
     frame->AddChild(m_timerLabel);
     m_timer->AddLabel(m_timerLabel);
 }
@@ -375,13 +380,13 @@ RunningRowStatus DescribeRunningSession(const Duv::MultiplayerSession& session, 
     if (finished) {
         status.colour = {50, 50, 50, 255};
     } else if (situation == kFinalResults) {
-        status.colour = {0, 172, 0, 255};
+        status.colour = kResultsGreen;
     } else if (!status.ownTurn && !status.onTurnName.IsEmpty() && (!aiOnTurn || onlineHere)) {
         status.colour = {0, 0, 0, 255};
     } else {
-        status.colour = {72, 130, 179, 255};
+        status.colour = kOwnTurnBlue;
         Vesk::RefPtr<Duv::LobbyOnlineAccount> me = session.FindUser(own);
-        if (status.ownTurn && timedSpeed && me && me->GetRemainingDecisionTime() <= 0) status.colour = {200, 0, 0, 255};
+        if (status.ownTurn && timedSpeed && me && me->GetRemainingDecisionTime() <= 0) status.colour = kLateRed;
     }
     return status;
 }

@@ -6,6 +6,7 @@
 #include "framework/app/game/Game.h"
 #include "framework/lobby/LinkScreenServices.h"
 #include "game/screens/ScreenHost.h"
+#include "game/table/widgets/Label.h"
 
 namespace Zov {
 
@@ -33,6 +34,9 @@ Vesk::RefPtr<Duv::Component> ZovChatAdapter::GetItemView(int32_t index, Duv::Com
     const float scale = UIScale();
     line->SetAreaColor(kWhite);
     line->SetKind(Duv::kBackgroundNone);
+    // The lines stand on the chat's paper: names and texts in colours are
+    // darkened until they read on it.
+    line->SetText(ReadableColourSpans(line->GetText(), false).CStr());
     if (Duv::BMLabel* label = line->GetLabel()) {
         label->SetFontSize(int32_t(40 * scale));
         label->UpdateTextLayout();

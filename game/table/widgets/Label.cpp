@@ -108,6 +108,11 @@ int32_t TextStyleByName(const char* name)
     return kStyleBasic;
 }
 
+Vesk::String ReadableColourSpans(const Vesk::String& markup, bool darkGround)
+{
+    return Vesk::String(ReadableSpans(markup.CStr(), darkGround).c_str());
+}
+
 Vesk::String StyleText(int32_t style, const char* text)
 {
     std::string shown = text ? text : "";

@@ -255,7 +255,8 @@ protected:
     Vesk::ServerLink* m_previousLink = nullptr;
 };
 
-constexpr Duv::Color4 kBlue{72, 130, 179, 255}, kBlack{0, 0, 0, 255}, kGreen{0, 172, 0, 255}, kGrey{50, 50, 50, 255};
+// The rows' status colours (darkened to read on the rows' paper).
+constexpr Duv::Color4 kBlue{38, 92, 140, 255}, kBlack{0, 0, 0, 255}, kGreen{0, 100, 0, 255}, kGrey{50, 50, 50, 255};
 
 // The folder the two programs share, and its marker files.
 struct Meeting {

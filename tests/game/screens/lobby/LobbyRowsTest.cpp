@@ -120,8 +120,9 @@ TEST_F(LobbyRowsTest, ASeatReservedForTheUserMarksTheWholeRowEvenWhenSelected)
 
 TEST_F(LobbyRowsTest, ARunningRowSaysWhoseTurnItIsInTheColourOfTheCase)
 {
-    const Duv::Color4 grey{50, 50, 50, 255}, green{0, 172, 0, 255}, black{0, 0, 0, 255}, blue{72, 130, 179, 255},
-        red{200, 0, 0, 255};
+    // Darker than the first lists' (0, 172, 0), (72, 130, 179) and (200, 0, 0): they read on the rows' paper.
+    const Duv::Color4 grey{50, 50, 50, 255}, green{0, 100, 0, 255}, black{0, 0, 0, 255}, blue{38, 92, 140, 255},
+        red{170, 0, 0, 255};
     struct Case {
         const char* what;
         std::string users;     // ann is user 1
@@ -175,7 +176,7 @@ TEST_F(LobbyRowsTest, ARunningRowSaysWhoseTurnItIsInTheColourOfTheCase)
         if (c.timed) {
             // A row with a timer gives the status a narrower place.
             EXPECT_GT(row->GetStatusLabel()->GetX(), row->GetTimerLabel()->GetX());
-            EXPECT_EQ(c.colour.r == 200, row->GetTimer()->IsWarning()) << "the reserve counts once the turn is over";
+            EXPECT_EQ(c.colour.r == red.r, row->GetTimer()->IsWarning()) << "the reserve counts once the turn is over";
         }
     }
 }
