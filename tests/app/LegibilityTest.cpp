@@ -17,6 +17,7 @@
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/player/Player.h"
+#include "game/screens/challenges/ChallengesScene.h"
 #include "game/screens/lobby/CreateZovSessionDialog.h"
 #include "game/screens/lobby/OnlineLobbyScene.h"
 #include "game/screens/menu/MenuScene.h"
@@ -143,8 +144,8 @@ protected:
     std::vector<TextFinding> m_findings;
 };
 
-// The main menu's pages, the profiles, the settings with each tab and the
-// set-up of a game with its seat editor.
+// The main menu's pages, the profiles, the settings with each tab, the
+// challenges' book and the set-up of a game with its seat editor.
 TEST_P(LegibilityTest, Screens)
 {
     m_program->Frames(30);
@@ -173,6 +174,13 @@ TEST_P(LegibilityTest, Screens)
 
     Menu()->OpenProfileScene();
     Check("profiles", 40);
+    m_program->Game().RequestMainMenu();
+    m_program->Frames(40);
+
+    ASSERT_TRUE(Menu());
+    m_program->Click(Menu()->GetButton("challenges"));
+    ASSERT_TRUE(dynamic_cast<Zov::ChallengesScene*>(m_program->Game().GetRootScene()));
+    Check("challenges", 40);
     m_program->Game().RequestMainMenu();
     m_program->Frames(40);
 

@@ -148,6 +148,8 @@ void SkyKind(Canvas& c, const Spec& s) { Sky(c, s, s.Get("mood", "day")); }
 
 // --- backgrounds ---------------------------------------------------------------------------------------
 
+void Ridge(cairo_t* cr, double w, double h, double top, double bottom, uint32_t seed, double roughness);
+
 // A full-screen backdrop: the main menu's, the table's, the loading screen's, or a plain one.
 void Backdrop(Canvas& c, const Spec& s)
 {
@@ -181,6 +183,32 @@ void Backdrop(Canvas& c, const Spec& s)
             cairo_fill(cr);
             cairo_pattern_destroy(p);
         }
+        return;
+    }
+    if (style == "vignette") {
+        // A challenge's picture: a sky of its mood over dark hills with the
+        // silhouette of its motif; the lower part stays dark, as the
+        // challenge's name is written over it in white, and the picture may
+        // be stretched wide.
+        const std::string mood = s.Get("mood", "dusk");
+        Colour top = Hex("2E3E62"), glow = Hex("E0A070");
+        if (mood == "night") top = Hex("141C34"), glow = Hex("5A6E9A");
+        if (mood == "war") top = Hex("3A2222"), glow = Hex("C8603A");
+        if (mood == "dim") top = Hex("2A2A2E"), glow = Hex("6A6660");
+        cairo_rectangle(cr, 0, 0, c.w, c.h);
+        FillVertical(cr, 0, c.h * 0.6, top, glow);
+        cairo_new_path(cr);
+        Ridge(cr, c.w, c.h, c.h * 0.42, c.h * 0.6, s.Seed(), 3);
+        FillVertical(cr, c.h * 0.42, c.h, Mix(top, Hex("3A4A3A"), 0.5), Hex("1C2418"));
+        cairo_new_path(cr);
+        if (s.Has("motif")) {
+            const double size = c.h * 0.42;
+            DrawMotifMono(cr, s.Get("motif"), c.w * 0.62 - size / 2, c.h * 0.56 - size, size, Hex("161C14"));
+        }
+        Ridge(cr, c.w, c.h, c.h * 0.55, c.h * 0.66, s.Seed() + 3, 5);
+        FillVertical(cr, c.h * 0.55, c.h, Hex("1E2A1C"), Hex("0E140E"));
+        cairo_new_path(cr);
+        Grain(c, 0, 0, c.w, c.h, 12, 0.05, s.Seed());
         return;
     }
     // "wood", "dark", "paper": a plain surface.

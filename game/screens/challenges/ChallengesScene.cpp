@@ -9,6 +9,7 @@
 #include "game/session/session/GameSession.h"
 #include "game/challenges/ChallengeStart.h"
 #include "game/screens/ScreenHost.h"
+#include "game/table/widgets/ReadableColours.h"
 #include "game/table/widgets/Sounds.h"
 
 namespace Zov {
@@ -106,6 +107,8 @@ void ChallengesScene::Build()
                                    Duv::UITextArea::kFitShrinkText, kFont);
     m_play->SetName("challengePlay");
     m_play->SetSize(600, 160);
+    // The caption stays on the button's face, inside its rim.
+    m_play->SetPadding(36, 60, 36, 60);
     m_play->SetPosition(3 * W / 4 - 300, H - 220);
     m_play->AddListener(Duv::kUIButtonEvent, this);
     m_root->AddChild(m_play.Get());
@@ -251,7 +254,8 @@ void ChallengesScene::ShowDetails()
         opponents += Vesk::String(k ? ", " : "") + ChallengeText(base + Vesk::String::Format("player%d", k));
     if (!opponents.IsEmpty()) text += Vesk::String("<br /><br />") + CommonText("challenges_opponents") + " " + opponents;
     text += "</div>";
-    m_description->SetText(text.CStr());
+    // The story's colour is darkened as far as the page's paper asks.
+    m_description->SetText(ReadableColourSpans(text, false).CStr());
     const int32_t difficulty = m_selected->difficulty;
     const char* level = difficulty <= 2 ? "challenges_easy" : difficulty <= 4 ? "challenges_middle" : "challenges_hard";
     m_statusText = (m_selected->IsFinished() ? CommonNumber("challenges_dominance", m_selected->bestResult)

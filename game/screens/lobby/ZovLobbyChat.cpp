@@ -6,7 +6,7 @@
 #include "framework/app/game/Game.h"
 #include "framework/lobby/LinkScreenServices.h"
 #include "game/screens/ScreenHost.h"
-#include "game/table/widgets/Label.h"
+#include "game/table/widgets/ReadableColours.h"
 
 namespace Zov {
 

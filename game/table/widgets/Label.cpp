@@ -9,6 +9,7 @@
 #include "engine/core/StringManager.h"
 #include "framework/app/game/Game.h"
 #include "framework/ui/loader/ComponentFactory.h"
+#include "game/table/widgets/ReadableColours.h"
 
 namespace Zov {
 
@@ -69,10 +70,7 @@ double Luminance(double r, double g, double b)
     return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
 }
 
-// The colour spans ("color='rrggbb'") of a text, each moved towards white on
-// a dark ground or towards black on a light one until it stands out from that
-// ground by 4.5:1: names coloured as players and cards stay readable on the
-// dark title bars and on the paper of the panels.
+// ReadableColourSpans on a standard string.
 std::string ReadableSpans(std::string text, bool darkGround)
 {
     const double ground = darkGround ? Luminance(0.10, 0.055, 0.03) : Luminance(0.95, 0.92, 0.84);

@@ -47,9 +47,6 @@ int32_t TextStyleByName(const char* name);
 // The text as a label of that style shows it (caps, joined inline images,
 // colour spans readable on the style's ground).
 Vesk::String StyleText(int32_t style, const char* text);
-// The mark-up's colour spans moved towards white (on a dark ground) or black
-// (on a light one) until each stands out from that ground by 4.5:1.
-Vesk::String ReadableColourSpans(const Vesk::String& markup, bool darkGround);
 
 class Label : public Duv::BMLabel {
 public:
