@@ -6,8 +6,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace art {
@@ -88,6 +90,11 @@ public:
 void RoundRect(cairo_t* cr, double x, double y, double w, double h, double r);
 // A vertical gradient over the rectangle from top to bottom colour.
 void FillVertical(cairo_t* cr, double y0, double y1, const Colour& top, const Colour& bottom);
+// Fills the current path (kept) with a linear gradient from (x0, y0) to (x1, y1) through the stops.
+void FillLinear(cairo_t* cr, double x0, double y0, double x1, double y1,
+                std::initializer_list<std::pair<double, Colour>> stops);
+// Fills the current path (kept) with the colour, lighter at its top and darker at its bottom.
+void FillShaded(cairo_t* cr, const Colour& colour, double lighter, double darker);
 void FillRadial(cairo_t* cr, double cx, double cy, double r, const Colour& inner, const Colour& outer);
 void Stroke(cairo_t* cr, const Colour& c, double width);
 // A star with n points.

@@ -12,6 +12,16 @@ namespace {
 
 using namespace palette;
 
+// A medallion's gold rim: a disc with its shadow dropped by drop x r.
+void GoldDisc(Canvas& c, double cx, double cy, double r, double drop, double shade)
+{
+    Shadow(c, [&](cairo_t* k) { cairo_arc(k, cx, cy, r, 0, 2 * M_PI); }, 0, r * drop, r * 0.12, {0, 0, 0, shade});
+    cairo_new_sub_path(c.cr);
+    cairo_arc(c.cr, cx, cy, r, 0, 2 * M_PI);
+    FillRadial(c.cr, cx - r * 0.3, cy - r * 0.3, r * 1.3, kGoldLight, kGoldDark);
+    cairo_new_path(c.cr);
+}
+
 // The age's roman numeral ("A", "1".."3" in file names).
 std::string Numeral(const std::string& age)
 {
@@ -83,11 +93,7 @@ void CardBack(Canvas& c, const Spec& s)
     cairo_new_path(cr);
     // The medallion with the deck's emblem and the age.
     const double cx = c.w / 2.0, cy = c.h * 0.46, r = c.w * 0.3;
-    Shadow(c, [&](cairo_t* k) { cairo_arc(k, cx, cy, r, 0, 2 * M_PI); }, 0, r * 0.05, r * 0.12, {0, 0, 0, 0.5});
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
-    FillRadial(cr, cx - r * 0.3, cy - r * 0.3, r * 1.3, kGoldLight, kGoldDark);
-    cairo_new_path(cr);
+    GoldDisc(c, cx, cy, r, 0.05, 0.5);
     cairo_new_sub_path(cr);
     cairo_arc(cr, cx, cy, r * 0.86, 0, 2 * M_PI);
     FillRadial(cr, cx, cy - r * 0.2, r, Lighter(base, 0.2), Darker(base, 0.2));
@@ -277,11 +283,7 @@ void CardArt(Canvas& c, const Spec& s)
     Grain(c, 0, 0, W, textTop, std::max(6.0, W / 18.0), 0.05, seed);
     // The medallion with the card's motif.
     const double r = std::min(W * 0.26, (textTop - titleBottom) * 0.46);
-    Shadow(c, [&](cairo_t* k) { cairo_arc(k, cx, cy, r, 0, 2 * M_PI); }, 0, r * 0.06, r * 0.12, {0, 0, 0, 0.4});
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
-    FillRadial(cr, cx - r * 0.3, cy - r * 0.3, r * 1.3, kGoldLight, kGoldDark);
-    cairo_new_path(cr);
+    GoldDisc(c, cx, cy, r, 0.06, 0.4);
     cairo_new_sub_path(cr);
     cairo_arc(cr, cx, cy, r * 0.88, 0, 2 * M_PI);
     FillRadial(cr, cx, cy - r * 0.3, r * 1.2, Lighter(kind, 0.8), Lighter(kind, 0.45));
@@ -337,12 +339,8 @@ void LeaderBackdrop(Canvas& c, const Spec& s)
     Grain(c, 0, 0, c.w, c.h, c.w / 16.0, 0.05, s.Seed());
     const double paperTop = c.h * (1 - s.Num("text", 0.42)) - c.h * 0.06;
     cairo_rectangle(cr, 0, paperTop, c.w, c.h - paperTop);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, paperTop, 0, paperTop + c.h * 0.1);
-    cairo_pattern_add_color_stop_rgba(p, 0, kPaperLight.r, kPaperLight.g, kPaperLight.b, 0);
-    cairo_pattern_add_color_stop_rgba(p, 1, kPaperLight.r, kPaperLight.g, kPaperLight.b, 1);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    FillLinear(cr, 0, paperTop, 0, paperTop + c.h * 0.1, {{0, WithAlpha(kPaperLight, 0)}, {1, kPaperLight}});
+    cairo_new_path(cr);
 }
 
 // --- numbers -----------------------------------------------------------------------------------------------

@@ -129,13 +129,7 @@ void Frame(Canvas& c, const Spec& s)
         }
         for (double y : {roll * 0.1, c.h - roll * 1.1}) {
             RoundRect(cr, side * 0.4, y, c.w - side * 0.8, roll, roll / 2);
-            cairo_pattern_t* p = cairo_pattern_create_linear(0, y, 0, y + roll);
-            cairo_pattern_add_color_stop_rgb(p, 0, kPaperShade.r, kPaperShade.g, kPaperShade.b);
-            cairo_pattern_add_color_stop_rgb(p, 0.35, kPaperLight.r, kPaperLight.g, kPaperLight.b);
-            cairo_pattern_add_color_stop_rgb(p, 1, kPaperEdge.r, kPaperEdge.g, kPaperEdge.b);
-            cairo_set_source(cr, p);
-            cairo_fill_preserve(cr);
-            cairo_pattern_destroy(p);
+            FillLinear(cr, 0, y, 0, y + roll, {{0, kPaperShade}, {0.35, kPaperLight}, {1, kPaperEdge}});
             Stroke(cr, kInkSoft, std::max(1.0, b * 0.03));
             cairo_new_path(cr);
         }
@@ -323,13 +317,7 @@ void Bar(Canvas& c, const Spec& s)
         for (int side = 0; side < 2; ++side) {
             const double x = side ? c.w - capW * 0.32 : capW * 0.08;
             RoundRect(cr, x, m * 0.5, capW * 0.24, H - m, capW * 0.12);
-            cairo_pattern_t* p = cairo_pattern_create_linear(x, 0, x + capW * 0.24, 0);
-            cairo_pattern_add_color_stop_rgb(p, 0, kPaperEdge.r, kPaperEdge.g, kPaperEdge.b);
-            cairo_pattern_add_color_stop_rgb(p, 0.4, kPaperLight.r, kPaperLight.g, kPaperLight.b);
-            cairo_pattern_add_color_stop_rgb(p, 1, kPaperShade.r, kPaperShade.g, kPaperShade.b);
-            cairo_set_source(cr, p);
-            cairo_fill_preserve(cr);
-            cairo_pattern_destroy(p);
+            FillLinear(cr, x, 0, x + capW * 0.24, 0, {{0, kPaperEdge}, {0.4, kPaperLight}, {1, kPaperShade}});
             Stroke(cr, kInkSoft, std::max(1.0, H * 0.02));
             cairo_new_path(cr);
         }
@@ -388,14 +376,8 @@ void Bar(Canvas& c, const Spec& s)
         // A thin gold rule, fading towards its ends, with a diamond at each end cap.
         const double y = H / 2, t = std::max(1.0, H * 0.08);
         cairo_rectangle(cr, capW * 0.15, y - t / 2, c.w - capW * 0.3, t);
-        cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, c.w, 0);
-        cairo_pattern_add_color_stop_rgba(p, 0, kGold.r, kGold.g, kGold.b, 0);
-        cairo_pattern_add_color_stop_rgba(p, 0.2, kGold.r, kGold.g, kGold.b, 1);
-        cairo_pattern_add_color_stop_rgba(p, 0.8, kGold.r, kGold.g, kGold.b, 1);
-        cairo_pattern_add_color_stop_rgba(p, 1, kGold.r, kGold.g, kGold.b, 0);
-        cairo_set_source(cr, p);
-        cairo_fill(cr);
-        cairo_pattern_destroy(p);
+        FillLinear(cr, 0, 0, c.w, 0, {{0, WithAlpha(kGold, 0)}, {0.2, kGold}, {0.8, kGold}, {1, WithAlpha(kGold, 0)}});
+        cairo_new_path(cr);
         return;
     }
     if (style == "input" || style == "track" || style == "field") {
@@ -709,14 +691,9 @@ void Rule(Canvas& c, const Spec& s)
     const bool vertical = c.h > c.w;
     const Colour line = StyleColour(s, kGoldDark);
     cairo_rectangle(cr, 0, 0, c.w, c.h);
-    cairo_pattern_t* p = vertical ? cairo_pattern_create_linear(0, 0, 0, c.h) : cairo_pattern_create_linear(0, 0, c.w, 0);
-    cairo_pattern_add_color_stop_rgba(p, 0, line.r, line.g, line.b, 0);
-    cairo_pattern_add_color_stop_rgba(p, 0.25, line.r, line.g, line.b, 1);
-    cairo_pattern_add_color_stop_rgba(p, 0.75, line.r, line.g, line.b, 1);
-    cairo_pattern_add_color_stop_rgba(p, 1, line.r, line.g, line.b, 0);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    FillLinear(cr, 0, 0, vertical ? 0 : c.w, vertical ? c.h : 0,
+               {{0, WithAlpha(line, 0)}, {0.25, line}, {0.75, line}, {1, WithAlpha(line, 0)}});
+    cairo_new_path(cr);
 }
 
 // One part of a three-patch design as a picture of its own ("left", "middle",

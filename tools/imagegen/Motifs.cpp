@@ -30,15 +30,7 @@ struct Pen {
             cairo_new_path(cr);
             return;
         }
-        double x0, y0, x1, y1;
-        cairo_path_extents(cr, &x0, &y0, &x1, &y1);
-        cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
-        const Colour top = Lighter(c, 0.22), bottom = Darker(c, 0.12);
-        cairo_pattern_add_color_stop_rgba(p, 0, top.r, top.g, top.b, c.a);
-        cairo_pattern_add_color_stop_rgba(p, 1, bottom.r, bottom.g, bottom.b, c.a);
-        cairo_set_source(cr, p);
-        cairo_fill_preserve(cr);
-        cairo_pattern_destroy(p);
+        FillShaded(cr, c, 0.22, 0.12);
         Use(cr, kInk);
         cairo_set_line_width(cr, ink);
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);

@@ -191,14 +191,27 @@ void RoundRect(cairo_t* cr, double x, double y, double w, double h, double r)
     cairo_close_path(cr);
 }
 
-void FillVertical(cairo_t* cr, double y0, double y1, const Colour& top, const Colour& bottom)
+void FillLinear(cairo_t* cr, double x0, double y0, double x1, double y1,
+                std::initializer_list<std::pair<double, Colour>> stops)
 {
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
-    cairo_pattern_add_color_stop_rgba(p, 0, top.r, top.g, top.b, top.a);
-    cairo_pattern_add_color_stop_rgba(p, 1, bottom.r, bottom.g, bottom.b, bottom.a);
+    cairo_pattern_t* p = cairo_pattern_create_linear(x0, y0, x1, y1);
+    for (const auto& [at, c] : stops) cairo_pattern_add_color_stop_rgba(p, at, c.r, c.g, c.b, c.a);
     cairo_set_source(cr, p);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(p);
+}
+
+void FillVertical(cairo_t* cr, double y0, double y1, const Colour& top, const Colour& bottom)
+{
+    FillLinear(cr, 0, y0, 0, y1, {{0, top}, {1, bottom}});
+}
+
+void FillShaded(cairo_t* cr, const Colour& colour, double lighter, double darker)
+{
+    double x0, y0, x1, y1;
+    cairo_path_extents(cr, &x0, &y0, &x1, &y1);
+    FillLinear(cr, 0, y0, 0, y1,
+               {{0, WithAlpha(Lighter(colour, lighter), colour.a)}, {1, WithAlpha(Darker(colour, darker), colour.a)}});
 }
 
 void FillRadial(cairo_t* cr, double cx, double cy, double r, const Colour& inner, const Colour& outer)

@@ -60,15 +60,7 @@ void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry)
 
 void FillOutline(cairo_t* cr, const Colour& fill, double line)
 {
-    double x0, y0, x1, y1;
-    cairo_path_extents(cr, &x0, &y0, &x1, &y1);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
-    const Colour a = Lighter(fill, 0.15), b = Darker(fill, 0.12);
-    cairo_pattern_add_color_stop_rgba(p, 0, a.r, a.g, a.b, fill.a);
-    cairo_pattern_add_color_stop_rgba(p, 1, b.r, b.g, b.b, fill.a);
-    cairo_set_source(cr, p);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
+    FillShaded(cr, fill, 0.15, 0.12);
     Use(cr, WithAlpha(kInk, 0.85));
     cairo_set_line_width(cr, line);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
