@@ -397,6 +397,16 @@ TEST_P(LegibilityTest, HotSeat)
     Check("hot seat", 40);
 }
 
+// The tutorial's first steps: the tutor's speaking bubble over the table.
+TEST_P(LegibilityTest, Tutorial)
+{
+    RefPtr<Zov::GameSession> session = m_program->Game().StartNewTutorial();
+    ASSERT_TRUE(session);
+    m_program->Frames(120, 50);
+    ASSERT_TRUE(m_program->Find("speakingBubble"));
+    Check("tutorial", 20);
+}
+
 // The online lobby with open, running and finished games and chat lines, the
 // creation dialog with its drop-downs, and the detail panels.
 TEST_P(LegibilityTest, Lobby)

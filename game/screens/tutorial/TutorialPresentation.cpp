@@ -16,6 +16,7 @@
 #include "game/table/views/board/MapObject.h"
 #include "game/table/views/faces/CivilCard.h"
 #include "game/table/views/panels/Avatar.h"
+#include "game/table/widgets/ReadableColours.h"
 
 namespace Zov {
 
@@ -175,8 +176,9 @@ void TutorialTools::SpeakingBubble::Show(Duv::Component& root, float x, float y,
         k -= 10;
     }
     m_arrowKind = k;
-    m_fullText = text;
-    m_label = new Duv::BMLabel("#roboto", 0, 0, maxWidth, 100, text.CStr(), false);
+    // Names in the players' colours darkened as far as the bubble's paper asks.
+    m_fullText = ReadableColourSpans(text, false);
+    m_label = new Duv::BMLabel("#roboto", 0, 0, maxWidth, 100, m_fullText.CStr(), false);
     m_label->SetName("bubbleText");
     m_label->SetVAlign(Duv::BMLabel::kAlignTop);
     m_label->SetHAlign(Duv::BMLabel::kAlignLeft);
