@@ -5,6 +5,7 @@
 #include "framework/services/achievements/Achievements.h"
 #include "game/app/Game.h"
 #include "game/challenges/ChallengesStore.h"
+#include "game/session/session/GameSession.h"
 
 namespace Zov {
 
@@ -94,6 +95,22 @@ void GameObjectServices::LoadSavedGame(const Vesk::String& name)
 void GameObjectServices::DeletePassAndPlayReload()
 {
     if (Game* game = Game::Get()) Vesk::File::Delete(game->GetHotseatReloadPath().CStr());
+}
+
+void GameObjectServices::MarkSavedGameFinished(GameSession& session) { session.GetSaver().Finish(); }
+
+void GameObjectServices::LeaveGame(LeaveTarget target)
+{
+    Game* game = Game::Get();
+    if (!game) return;
+    switch (target) {
+    case LeaveTarget::MainMenu: game->RequestMainMenu(); break;
+    case LeaveTarget::OnlineLobby: game->RequestOnlineLobby(); break;
+    case LeaveTarget::Challenges: game->RequestOriginalChallenges(); break;
+    case LeaveTarget::ChallengesExpansion: game->RequestExpansionChallenges(); break;
+    case LeaveTarget::ChallengesMix: game->RequestMixedChallenges(); break;
+    case LeaveTarget::ChallengeResult: break;  // the end-of-game state shows it itself
+    }
 }
 
 }  // namespace Zov

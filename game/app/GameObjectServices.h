@@ -2,9 +2,10 @@
 // What a running game reaches of the game object through Zov::GameServices:
 // the achievements service of the active profile (progress reported by the
 // rules, and the progress collected during a game kept or dropped), the
-// challenges store, and the reload of a hot-seat game at a hand-over (the
+// challenges' results, the reload of a hot-seat game at a hand-over (the
 // saved game loaded in place of the running one at the next frame) with its
-// hand-over state. The game object installs one while it lives.
+// hand-over state, and leaving a finished game. The game object installs one
+// while it lives.
 #include "game/session/session/GameServices.h"
 
 namespace Duv {
@@ -42,6 +43,12 @@ public:
         m_justWon = Vesk::String();
         return won;
     }
+
+    // A finished game's files take the "_finished" name, so that its save is
+    // not offered again; leaving goes where the target says at the game
+    // object's next update (the session ends there, outside its own step).
+    void MarkSavedGameFinished(GameSession& session) override;
+    void LeaveGame(LeaveTarget target) override;
 
 private:
     static Duv::Achievements* Service();

@@ -269,6 +269,41 @@ TEST_F(SavedGamesTest, AGameKilledMidTurnContinuesToTheSameBoard)
     EXPECT_EQ(civtest::ReadFile(described), Zov::AI::DescribeGame(*session));
 }
 
+// The end-of-game state's ways out: a finished game's save takes the
+// "_finished" name (not offered again), and leaving goes where the finished
+// game says at the next frame, the session ended there.
+TEST_F(SavedGamesTest, AFinishedGameIsMarkedAndLeftForTheMenuOrTheChallengesOfItsSet)
+{
+    Vesk::RefPtr<Zov::GameSession> session = game->StartGame(gametest::OnePersonAgainstComputers(5));
+    ASSERT_TRUE(PlayUntilThePersonDecides(*session));
+    game->FlushSaves();
+    ASSERT_TRUE(std::filesystem::exists(Ram("profiles/Ann/saves/autosavesingleplayer.events")));
+    Zov::GetGameServices().MarkSavedGameFinished(*session);
+    EXPECT_FALSE(std::filesystem::exists(Ram("profiles/Ann/saves/autosavesingleplayer.events")));
+    EXPECT_TRUE(std::filesystem::exists(Ram("profiles/Ann/saves/autosavesingleplayer_finished.events")));
+    session.Reset();
+
+    struct Case {
+        Zov::LeaveTarget target;
+        int32_t navigation;
+        const char* scene;
+    };
+    for (const Case& c : {Case{Zov::LeaveTarget::MainMenu, Zov::kNavigateMainMenu, Zov::kMenuSceneTypeName},
+                          Case{Zov::LeaveTarget::Challenges, Zov::kNavigateOriginalChallenges, "ChallengesScene"},
+                          Case{Zov::LeaveTarget::ChallengesExpansion, Zov::kNavigateExpansionChallenges,
+                               "ChallengesScene"},
+                          Case{Zov::LeaveTarget::ChallengesMix, Zov::kNavigateMixedChallenges, "ChallengesScene"},
+                          Case{Zov::LeaveTarget::OnlineLobby, Zov::kNavigateOnlineLobby, nullptr}}) {
+        SCOPED_TRACE(c.navigation);
+        game->StartGame(gametest::OnePersonAgainstComputers(5));
+        Zov::GetGameServices().LeaveGame(c.target);
+        EXPECT_EQ(c.navigation, game->GetPendingNavigation());
+        Frame();
+        EXPECT_FALSE(game->GetSession()) << "the finished game's session ended";
+        if (c.scene) EXPECT_STREQ(c.scene, game->GetRootScene()->GetTypeName());
+    }
+}
+
 TEST_F(SavedGamesTest, ADamagedOrMissingSaveIsReportedAndTheRunningGameStays)
 {
     Vesk::RefPtr<Zov::GameSession> running = game->StartGame(gametest::OnePersonAgainstComputers(5));
