@@ -1,6 +1,7 @@
 // The game object: construction, start-up, the frame and the deferred
 // navigation between the top-level scenes.
 #include "game/app/Game.h"
+#include "game/challenges/ChallengesStore.h"
 #include "game/screens/challenges/ChallengesScene.h"
 
 #include <array>
@@ -180,6 +181,15 @@ void Game::NavigateTo(int32_t code)
     if (code == kNavigateSinglePlayerContinuation) {
         // The running game stays until the saved one has loaded.
         LoadSavedSession(Vesk::String("autosave") + GetGameKindName(GameSession::kSinglePlayer));
+        return;
+    }
+    if (code == kNavigateChallengeContinuation) {
+        // The challenge in progress of the running game's set: its saved game is named after it.
+        Vesk::RefPtr<GameSession> session = GetSession();
+        const SessionConfig* config = session ? session->GetSessionConfig() : nullptr;
+        Vesk::RefPtr<ChallengesStore> store(new ChallengesStore());
+        const Vesk::String active = store->LoadState(uint8_t(ChallengeSetOf(config ? config->cardSet : 0)));
+        if (!active.IsEmpty()) LoadSavedSession(active);
         return;
     }
     ReleaseSession();

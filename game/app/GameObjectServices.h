@@ -36,7 +36,7 @@ public:
     void DeletePassAndPlayReload() override;
     // The challenge finished for the first time by the last game (the
     // challenges screen reveals it and empties it).
-    const Vesk::String& GetJustWonChallenge() const { return m_justWon; }
+    Vesk::String GetJustWonChallenge() const override { return m_justWon; }
     Vesk::String TakeJustWonChallenge() override
     {
         Vesk::String won = m_justWon;

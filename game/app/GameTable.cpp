@@ -5,6 +5,7 @@
 #include "engine/net/OnlineAccount.h"
 #include "game/session/session/GameSession.h"
 #include "game/app/Game.h"
+#include "game/challenges/ChallengesStore.h"
 #include "game/screens/settings/SettingsScene.h"
 #include "game/table/views/faces/FaceArt.h"
 #include "game/table/widgets/Label.h"
@@ -40,6 +41,18 @@ void GameTableHost::RequestNavigation(Destination where)
 }
 
 Vesk::String GameTableHost::GetRulebookPath() const { return m_game.GetRulebookPath(); }
+
+Vesk::String GameTableHost::GetNewestSave() const
+{
+    Vesk::String newest = FindNewestEventsFile(m_game.GetSaveFolder());
+    return newest.ToLower();
+}
+
+Vesk::String GameTableHost::GetChallengeSave(int cardSet) const
+{
+    Vesk::RefPtr<ChallengesStore> store(new ChallengesStore());
+    return store->LoadState(uint8_t(ChallengeSetOf(uint8_t(cardSet))));
+}
 
 float GameTableHost::GetUiScale() const { return m_game.GetUIScale(); }
 
@@ -80,6 +93,7 @@ GameTable::GameTable(Game& game)
     // Card faces read their names and texts from the game's tables and draw
     // them in the game's text styles.
     SetCardTextSource(m_cardTexts.get());
+    SetChallengeDefinitions(&m_challengePictures);
     faceart::SetLabelMaker([](int style) -> Duv::BMLabel* {
         auto* label = new Label;
         label->SetStyle(style);
@@ -92,6 +106,7 @@ GameTable::~GameTable()
     Game::SetTableAttacher(nullptr);
     faceart::SetLabelMaker(nullptr);
     if (GetCardTextSource() == m_cardTexts.get()) SetCardTextSource(nullptr);
+    if (GetChallengeDefinitions() == &m_challengePictures) SetChallengeDefinitions(nullptr);
 }
 
 }  // namespace Zov

@@ -4,6 +4,7 @@
 // presenter that makes the table when the session asks for it.
 #include <memory>
 
+#include "game/screens/challenges/ChallengePictures.h"
 #include "game/table/dialogs/PauseScene.h"
 #include "game/table/scene/GameScene.h"
 
@@ -28,6 +29,10 @@ public:
     PauseHost* GetPauseHost() override { return this; }
     void RequestNavigation(Destination where) override;
     Vesk::String GetRulebookPath() const override;
+    // The newest saved game of the profile, lower case; the saved game of
+    // the set's challenge in progress (its active challenge).
+    Vesk::String GetNewestSave() const override;
+    Vesk::String GetChallengeSave(int cardSet) const override;
     float GetUiScale() const override;
     int32_t GetSignedInUserId() const override;
     void ShowFriendsButton() override;
@@ -53,6 +58,8 @@ private:
     GameTableHost m_host;
     std::unique_ptr<StringTableCardTexts> m_cardTexts;
     GameTableLauncher m_launcher{&m_host};
+    // The challenges' slots and backgrounds for the end of a challenge and the pause menu.
+    ChallengePictures m_challengePictures;
 };
 
 }  // namespace Zov

@@ -255,7 +255,10 @@ Vesk::RefPtr<Vesk::Config> ChallengesStore::MakeStateConfig(uint8_t s)
     Vesk::RefPtr<Vesk::Config> list(new Vesk::ConfigSequence);
     for (ChallengeGroup& group : Groups(s))
         for (ChallengeRef& challenge : group) {
-            challenge->selected = challenge->id == Active(s);
+            if (challenge->id == Active(s))
+                challenge->Select();
+            else
+                challenge->Deselect();
             if (challenge->IsFinished()) list->Append(challenge->ToResultConfig().Get());
         }
     tree->Set("listOfResults", list.Get());

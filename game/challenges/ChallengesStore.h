@@ -14,17 +14,41 @@
 #include "engine/core/Config.h"
 #include "engine/core/RefCount.h"
 #include "engine/core/String.h"
+#include "framework/ui/core/Area.h"
 
 namespace Zov {
 
 class Challenge : public Vesk::RefCount {
 public:
     explicit Challenge(const Vesk::String& challengeId) : id(challengeId) {}
+    ~Challenge();
     bool IsFinished() const { return bestResult >= 0; }
     // "scenarios/images/" (+ "d-" when dark) + id + ".png", falling back to
     // the id without "_exp", then without "_mix", when the picture is missing.
     Vesk::String GetImageName(bool dark) const;
     Vesk::RefPtr<Vesk::Config> ToResultConfig() const;
+
+    // --- the slot: the challenge's framed picture with its state icon ---
+    // The challenge's game saved in the current profile.
+    bool HasSavedGame() const;
+    // A new slot (400 x 388, by its centre): picture, state icon, difficulty
+    // frame. In reveal mode it shows the challenge as it was before the
+    // last win, with a hidden badge of the new state that PlayBadgeAnimation
+    // brings up, and keeps its parts.
+    void BuildSlotView(Vesk::RefPtr<Duv::Area>& out, bool reveal);
+    // The slot's shadow, under the slot and one layer below it (needs slot).
+    void BuildShadow();
+    // The badge fades in after the delay (seconds); with the picture, the
+    // locked picture becomes the open one.
+    void PlayBadgeAnimation(float delay);
+    void PlayBadgeAndPictureAnimation(float delay);
+    void StoreRestPosition();
+    // The selected slot lifts off its shadow and sways; deselected, it
+    // settles back to its rest within 300 ms.
+    void Select();
+    void Deselect();
+    void UpdateHover(float elapsedMs);
+    bool IsSelected() const { return selected; }
 
     Vesk::String id;
     int32_t difficulty = -1;
@@ -32,7 +56,13 @@ public:
     bool unlocked = false;
     int32_t bestResult = -1;
     Vesk::String groupId;
+
+    // The slot is set by its owner after BuildSlotView.
+    Vesk::RefPtr<Duv::Area> slot, shadow, picture, overlay, badge, frame;
     bool selected = false;
+    float selectTime = 0, deselectTime = 1000;
+    bool settled = true;
+    float restX = 0, restY = 0;
 };
 
 using ChallengeRef = Vesk::RefPtr<Challenge>;

@@ -17,6 +17,7 @@
 #include "framework/services/achievements/AchievementsScene.h"
 #include "framework/services/social/MoreGames.h"
 #include "game/screens/challenges/ChallengesScene.h"
+#include "game/screens/profile/GameProfile.h"
 #include "game/screens/menu/AchievSyncDialog.h"
 #include "game/screens/menu/GDPRWindow.h"
 #include "game/screens/profile/ProfileScene.h"
@@ -550,8 +551,8 @@ void MenuScene1::OpenChallenges()
     ScreenHost* host = ScreenHost::Get();
     Duv::Profile* profile = host ? host->GetCurrentProfile() : nullptr;
     // The book opens on the set the profile looked at last (0, 1 or 2).
-    const Vesk::Config* custom = profile ? profile->GetCustomData() : nullptr;
-    const int type = custom && custom->IsMapping() ? custom->GetInt("scenario_type", 0) : 0;
+    const auto* gameProfile = dynamic_cast<const Profile*>(profile);
+    const int type = gameProfile ? gameProfile->GetScenarioType() : 0;
     ChallengesScene::SetOpeningSet(type == 1 ? 2 : type == 2 ? 3 : 0);
     if (Vesk::BaseScene* scene = ScreenHost::MakeScene(ScreenHost::kChallengesScene); scene && game)
         game->SetRootScene(scene);

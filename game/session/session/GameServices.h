@@ -71,6 +71,7 @@ public:
     // The challenge a game finished for the first time, given once (the
     // challenges screen reveals it); "" when none.
     virtual Vesk::String TakeJustWonChallenge() { return Vesk::String(); }
+    virtual Vesk::String GetJustWonChallenge() const { return Vesk::String(); }
 
     // --- the lobby and the network client ---------------------------------------
     // Whether the lobby has a record of the session, and whether that record

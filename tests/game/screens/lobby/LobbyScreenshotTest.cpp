@@ -6,19 +6,13 @@
 // at by a person (the art replaces the placeholders now and then).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "engine/app/image/ImageLoader.h"
-#include "engine/app/render/Renderer.h"
 #include "framework/lobby/MultiplayerLobby.h"
 #include "framework/ui/lists/UIDropdown.h"
 #include "game/screens/lobby/CreateZovSessionDialog.h"
-#include "platform/linux/RenderDevice.h"
-#include "platform/s3eConfig.h"
-#include "platform/s3eModules.h"
+#include "tests/game/screens/WindowPictures.h"
 #include "tests/game/screens/lobby/LobbyScreensFixture.h"
 
 namespace {
@@ -32,47 +26,24 @@ class LobbyScreenshotTest : public LobbyScreensTest {
 protected:
     void SetUp() override
     {
-        const char* folder = std::getenv("CIV_LOBBY_SCREENSHOTS");
-        if (!folder || !*folder) GTEST_SKIP() << "CIV_LOBBY_SCREENSHOTS names no folder";
-        m_folder = folder;
+        const std::string folder = screentest::WindowPictures::FolderFrom("CIV_LOBBY_SCREENSHOTS");
+        if (folder.empty()) GTEST_SKIP() << "CIV_LOBBY_SCREENSHOTS names no folder";
         LobbyScreensTest::SetUp();
-        s3eConfigSet("s3e", "WinWidth", "1024", true);
-        s3eConfigSet("s3e", "WinHeight", "768", true);
-        ASSERT_EQ(0, s3eSurfaceInit()) << "a window under the virtual display";
-        m_surface = true;
-        renderer = new Vesk::Renderer();
-        renderer->CreateBuffers();
-        ASSERT_TRUE(renderer->ShadersReady());
-        game->SetRenderer(renderer.Get());
+        pictures.Open(*game, folder);
     }
     void TearDown() override
     {
         LobbyScreensTest::TearDown();
-        renderer.Reset();
-        if (m_surface) s3eSurfaceTerminate();
+        pictures.Close();
     }
     // Draws a frame and writes it as name.png into the folder.
     void Picture(const char* name)
     {
         Frame();
-        s3eRender::RequestCapture();
-        game->Render(false);
-        std::vector<uint8_t> rgba;
-        int width = 0, height = 0;
-        ASSERT_TRUE(s3eRender::TakeCapture(rgba, width, height));
-        std::vector<uint8_t> rows(rgba.size());
-        const size_t pitch = size_t(width) * 4;
-        for (int y = 0; y < height; ++y)
-            std::copy_n(rgba.data() + size_t(height - 1 - y) * pitch, pitch, rows.data() + size_t(y) * pitch);
-        const std::string file = std::string(name) + ".png";
-        ASSERT_TRUE(Vesk::WritePngRGBA(("ram://" + file).c_str(), width, height, rows.data(), int(pitch), false, false));
-        std::filesystem::copy_file(Ram(file), std::filesystem::path(m_folder) / file,
-                                   std::filesystem::copy_options::overwrite_existing);
+        pictures.Take(*game, name, ram.Path());
     }
 
-    RefPtr<Vesk::Renderer> renderer;
-    std::string m_folder;
-    bool m_surface = false;
+    screentest::WindowPictures pictures;
 };
 
 TEST_F(LobbyScreenshotTest, TheLobbyTheCreationDialogAndTheDetailPanels)
