@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -201,7 +202,20 @@ bool Make(const std::string& outDir, const Entry& e)
         ok = WriteLayered(temporary, e.spec, kind);
     } else {
         art::Canvas canvas(e.spec.w, e.spec.h);
-        kind.draw(canvas, e.spec);
+        // "height=" draws the picture lower, centred in its height with clear
+        // space above and below: a slider's track that must not reach over
+        // the texts the program places close above and below it.
+        const double height = std::clamp(e.spec.Num("height", 1), 0.05, 1.0);
+        if (height < 1) {
+            art::Spec inner = e.spec;
+            inner.h = std::max(1, int(std::lround(e.spec.h * height)));
+            art::Canvas drawn(inner.w, inner.h);
+            kind.draw(drawn, inner);
+            cairo_set_source_surface(canvas.cr, drawn.surface, 0, std::round((e.spec.h - inner.h) / 2.0));
+            cairo_paint(canvas.cr);
+        } else {
+            kind.draw(canvas, e.spec);
+        }
         ok = WritePicture(temporary, canvas, ext == ".jpg" || ext == ".jpeg");
     }
     if (ok) fs::rename(temporary, target, ec);

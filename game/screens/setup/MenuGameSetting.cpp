@@ -91,9 +91,10 @@ void MenuGameSetting::Build()
     m_close->AddListener(Duv::kUIButtonEvent, this);
     m_window->AddChild(m_close);
 
-    // The table and the start button stand centred, 30 above the window's lower edge.
-    m_playersArea->SetPosition((W - m_playersArea->GetWidth()) / 2,
-                               H - 30 - m_start->GetHeight() - 20 - m_playersArea->GetHeight());
+    // The table and the start button stand centred, their lower edges 30
+    // above the window's: the button on the table's front edge, the table
+    // clear of the card-set list above it.
+    m_playersArea->SetPosition((W - m_playersArea->GetWidth()) / 2, H - 30 - m_playersArea->GetHeight());
     m_start->SetPosition((W - m_start->GetWidth()) / 2, H - 30 - m_start->GetHeight());
 
     // One dark layer under every open list.

@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -209,6 +210,25 @@ TEST_F(ArtGeneratorTest, FramesStayCleanWhereTheyStretch)
     }
     const Image pill = Read("b/dark-pill.png");
     for (int y = 0; y < pill.h; ++y) ASSERT_LE(Spread(pill, 50, 100, y, true), 2) << "row " << y;
+}
+
+// "height=" keeps a picture clear above and below its drawing (a slider's
+// track under a text): clear rows outside the band, the drawing inside it.
+TEST_F(ArtGeneratorTest, AHeightDrawsInABandWithClearRowsAroundIt)
+{
+    ASSERT_EQ(0, Run("t/full.png piece 60 60 style=track part=middle\n"
+                     "t/low.png piece 60 60 style=track part=middle height=0.32\n"));
+    const Image full = Read("t/full.png"), low = Read("t/low.png");
+    ASSERT_EQ(60, low.w);
+    ASSERT_EQ(60, low.h);
+    auto rowAlpha = [](const Image& i, int y) {
+        int most = 0;
+        for (int x = 0; x < i.w; ++x) most = std::max(most, int(i.At(x, y)[3]));
+        return most;
+    };
+    for (int y : {0, 10, 19, 41, 50, 59}) EXPECT_EQ(0, rowAlpha(low, y)) << "row " << y;
+    EXPECT_EQ(255, rowAlpha(low, 30));
+    EXPECT_GT(rowAlpha(full, 10), 0);
 }
 
 TEST_F(ArtGeneratorTest, TheSameLinesGiveTheSameBytesWhateverTheThreads)
