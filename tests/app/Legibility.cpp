@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 
+#include "engine/app/camera/Camera.h"
 #include "engine/app/render/RecordingRenderDevice.h"
 #include "engine/app/render/RenderTypes.h"
 #include "engine/app/screen/VirtualScreen.h"
@@ -18,6 +19,7 @@
 #include "framework/ui/core/Label.h"
 #include "framework/ui/core/UIComponent.h"
 #include "framework/ui/core/UINames.h"
+#include "framework/ui/lists/UIDropdown.h"
 #include "framework/ui/widgets/WidgetNames.h"
 #include "game/table/menus/ActionMenu.h"
 #include "game/app/Game.h"
@@ -37,7 +39,6 @@ struct Shown {
     bool inactive = false;  // in a faded or disabled control: no contrast asked of it
     std::string path, text, markup;
     uint32_t id = 0;  // the colour it is drawn in while tagged
-    bool flat = true;  // no camera above it: its rectangle maps straight to the window
 };
 
 std::string Plain(const std::string& markup)
@@ -82,11 +83,53 @@ bool Inactive(Duv::Component* c)
     return false;
 }
 
-bool UnderCamera(Duv::Component* c)
+// A shown component with a picture or colour of its own, in drawing order
+// (draw layer, then the tree's order).
+struct Drawn {
+    Duv::Component* component = nullptr;
+    Duv::Component* sceneRoot = nullptr;
+    int32_t layer = 0;
+    size_t order = 0;
+};
+
+bool DrawsBackground(Duv::Component* c)
 {
-    for (Duv::Component* p = c; p; p = p->GetParent())
-        if (p->GetCamera()) return true;
+    if (!c->IsKindOf(Duv::kAreaTypeName)) return false;
+    auto* area = static_cast<Duv::Area*>(c);
+    const int32_t kind = area->GetKind();
+    const bool drawn = (kind == Duv::kBackgroundColor && area->GetAreaColor().a > 0) ||
+                       ((kind == Duv::kBackgroundImage || kind == Duv::kBackgroundThreePatch ||
+                         kind == Duv::kBackgroundNinePatch) &&
+                        area->GetTexture());
+    return drawn && area->GetDisplayed().width > 1 && area->GetDisplayed().height > 1;
+}
+
+// Every shown component, and the open lists (drawn over their window on purpose).
+void CollectDrawn(Duv::Component* c, Duv::Component* sceneRoot, std::map<Duv::Component*, Drawn>& out,
+                  std::set<const Duv::Component*>& openLists)
+{
+    if (!c || !c->IsVisible() || c->GetDisplayedColor().a == 0) return;
+    out[c] = {c, sceneRoot, c->GetCurrentLayer(Duv::kLayerInherit), out.size()};
+    if (c->IsKindOf(Duv::kUIDropdownTypeName)) {
+        auto* list = static_cast<Duv::UIDropdown*>(c);
+        if (list->IsOpen() && list->GetListContainer()) openLists.insert(list->GetListContainer());
+    }
+    for (const auto& child : c->GetChildren()) CollectDrawn(child.Get(), sceneRoot, out, openLists);
+}
+
+bool IsAncestor(const Duv::Component* ancestor, const Duv::Component* c)
+{
+    for (const Duv::Component* p = c; p; p = p->GetParent())
+        if (p == ancestor) return true;
     return false;
+}
+
+// The deepest component holding both.
+const Duv::Component* CommonAncestor(const Duv::Component* a, const Duv::Component* b)
+{
+    for (const Duv::Component* p = a; p; p = p->GetParent())
+        if (IsAncestor(p, b)) return p;
+    return nullptr;
 }
 
 void Collect(Duv::Component* c, std::vector<Shown>& out)
@@ -101,7 +144,6 @@ void Collect(Duv::Component* c, std::vector<Shown>& out)
             s.markup = text;
             s.text = Plain(text);
             s.path = PathOf(label);
-            s.flat = !UnderCamera(label);
             s.inactive = Inactive(label);
             out.push_back(s);
         }
@@ -109,7 +151,6 @@ void Collect(Duv::Component* c, std::vector<Shown>& out)
     for (const auto& child : c->GetChildren()) Collect(child.Get(), out);
 }
 
-// The window rectangle of a component's rectangle (flat components only).
 struct Rect {
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     bool Contains(float x, float y, float slack) const
@@ -118,35 +159,32 @@ struct Rect {
     }
 };
 
+// A point of a component (its own units) in window pixels, through the camera
+// its scene is seen with.
+Duv::Vec2f WindowPoint(Duv::Component* c, float x, float y, const Vesk::VirtualScreen& screen)
+{
+    Duv::Vec2f w = c->DisplayedLocalToWorld(x, y);
+    if (Vesk::Camera* camera = c->GetCamera()) {
+        const Vesk::Vec2 d = camera->WorldToScreen(w.x, w.y, 0, true);
+        w = {d.x, d.y};
+    }
+    const Vesk::ScreenPixel p = screen.DesignToDevicePixel(w.x, w.y);
+    return {float(p.x), float(p.y)};
+}
+
+// The window rectangle around a component's rectangle.
 Rect WindowRect(Duv::Component* c, const Vesk::VirtualScreen& screen)
 {
     Rect r{1e9f, 1e9f, -1e9f, -1e9f};
     const float w = c->GetDisplayed().width, h = c->GetDisplayed().height;
     for (auto [x, y] : {std::pair{0.0f, 0.0f}, {w, 0.0f}, {0.0f, h}, {w, h}}) {
-        const Duv::Vec2f d = c->DisplayedLocalToWorld(x, y);
-        const Vesk::ScreenPixel p = screen.DesignToDevicePixel(d.x, d.y);
-        r.x0 = std::min(r.x0, float(p.x));
-        r.y0 = std::min(r.y0, float(p.y));
-        r.x1 = std::max(r.x1, float(p.x));
-        r.y1 = std::max(r.y1, float(p.y));
+        const Duv::Vec2f p = WindowPoint(c, x, y, screen);
+        r.x0 = std::min(r.x0, p.x);
+        r.y0 = std::min(r.y0, p.y);
+        r.x1 = std::max(r.x1, p.x);
+        r.y1 = std::max(r.y1, p.y);
     }
     return r;
-}
-
-// The nearest ancestor with a background of its own: the panel the text stands on.
-Duv::Area* PanelOf(Duv::Component* label)
-{
-    for (Duv::Component* p = label->GetParent(); p; p = p->GetParent()) {
-        if (!p->IsKindOf(Duv::kAreaTypeName)) continue;
-        auto* area = static_cast<Duv::Area*>(p);
-        const int32_t kind = area->GetKind();
-        const bool drawn = (kind == Duv::kBackgroundColor && area->GetAreaColor().a > 0) ||
-                           ((kind == Duv::kBackgroundImage || kind == Duv::kBackgroundThreePatch ||
-                             kind == Duv::kBackgroundNinePatch) &&
-                            area->GetTexture());
-        if (drawn && area->GetDisplayed().width > 1 && area->GetDisplayed().height > 1) return area;
-    }
-    return nullptr;
 }
 
 bool SameColour(const Vesk::RecordedVertex& v, uint32_t id)
@@ -170,9 +208,14 @@ void LegibilityCheck::Check(const std::string& screenName, std::vector<TextFindi
 {
     Zov::Game& game = m_program.Game();
     std::vector<Shown> shown;
+    std::map<Duv::Component*, Drawn> drawn;
+    std::set<const Duv::Component*> openLists;
     for (uint32_t i = 0; i < game.GetSceneCount(); ++i) {
         Vesk::BaseScene* scene = game.GetScene(i);
-        if (scene && scene->IsKindOf(Duv::kSceneTypeName)) Collect(static_cast<Duv::Scene*>(scene)->GetRoot(), shown);
+        if (!scene || !scene->IsKindOf(Duv::kSceneTypeName)) continue;
+        Duv::Component* root = static_cast<Duv::Scene*>(scene)->GetRoot();
+        Collect(root, shown);
+        CollectDrawn(root, root, drawn, openLists);
     }
     if (shown.empty()) return;
 
@@ -223,6 +266,31 @@ void LegibilityCheck::Check(const std::string& screenName, std::vector<TextFindi
     }
 
     const Vesk::VirtualScreen* screen = game.GetVirtualScreen();
+    // Pictures that may hide a text of their own screen.
+    std::vector<std::pair<const Drawn*, Rect>> pictures;
+    if (screen)
+        for (const auto& [component, d] : drawn)
+            if (DrawsBackground(component))
+                pictures.push_back({&d, WindowRect(component, *screen)});
+    // A picture of the label's own window drawn over the point (a dialog or a
+    // list over the whole screen hides what lies under it on purpose).
+    auto hiderAt = [&](const Shown& s, float x, float y) -> Duv::Component* {
+        auto it = drawn.find(s.label);
+        if (it == drawn.end()) return nullptr;
+        const Drawn& label = it->second;
+        // The topmost picture over the point decides.
+        const Drawn* top = nullptr;
+        for (const auto& [d, r] : pictures) {
+            if (d->sceneRoot != label.sceneRoot || !r.Contains(x, y, 0)) continue;
+            if (std::pair{d->layer, d->order} < std::pair{label.layer, label.order}) continue;
+            if (IsAncestor(d->component, s.label)) continue;
+            if (!top || std::pair{d->layer, d->order} > std::pair{top->layer, top->order}) top = d;
+        }
+        if (!top || CommonAncestor(top->component, s.label) == label.sceneRoot) return nullptr;
+        for (const Duv::Component* p = top->component; p; p = p->GetParent())
+            if (openLists.count(p)) return nullptr;
+        return top->component;
+    };
     const float pixelsPerUnit = float(m_program.Height()) / float(screen ? screen->GetDesignHeight() : 1536);
     // Solid points inside each label's letters.
     std::vector<std::vector<Point>> solid(shown.size());
@@ -267,18 +335,28 @@ void LegibilityCheck::Check(const std::string& screenName, std::vector<TextFindi
             if (p.ring) rings.push_back(real->ColourAt(p.x, p.y));
         std::sort(rings.begin(), rings.end(),
                   [](const Colour& a, const Colour& b) { return civtest::Luminance(a) < civtest::Luminance(b); });
+        size_t hiddenPoints = 0;
+        Duv::Component* hider = nullptr;
         for (const Point& p : solid[i]) {
             if (p.ring) continue;
-            bool covered = false;
-            for (size_t t = p.glyph + 1; t < real->Triangles().size() && !covered; ++t) {
-                if (mine.count(t)) continue;
+            bool covered = false, opaque = false;
+            for (size_t t = p.glyph + 1; t < real->Triangles().size() && !opaque; ++t) {
+                // Another text's letters over these: the overlap check below names them.
+                if (mine.count(t) || owner[t] >= 0) continue;
                 const auto& tri = real->Triangles()[t];
                 if (p.x < tri.minX || p.x > tri.maxX || p.y < tri.minY || p.y > tri.maxY) continue;
                 // A dimmer over the whole window puts what lies under it out of use.
                 const bool dimmer = (tri.maxX - tri.minX) * (tri.maxY - tri.minY) >= 0.9f * windowArea;
-                covered = real->FragmentAt(t, p.x, p.y).a >= (dimmer ? 0.1f : 0.3f);
+                const float a = real->FragmentAt(t, p.x, p.y).a;
+                covered = covered || a >= (dimmer ? 0.1f : 0.3f);
+                opaque = a >= 0.9f;
             }
-            if (covered) continue;
+            if (covered) {
+                // A shade over a part of a window marks it out of use; a
+                // picture that lets nothing through hides the text.
+                if (Duv::Component* h = opaque ? hiderAt(s, p.x, p.y) : nullptr) ++hiddenPoints, hider = h;
+                continue;
+            }
             seen[i].push_back(p);
             const Colour text = real->ColourAt(p.x, p.y);
             Colour behind = real->ColourAt(p.x, p.y, [&](size_t t) { return !mine.count(t); });
@@ -292,6 +370,8 @@ void LegibilityCheck::Check(const std::string& screenName, std::vector<TextFindi
         }
         const size_t letterPoints =
             size_t(std::count_if(solid[i].begin(), solid[i].end(), [](const Point& p) { return !p.ring; }));
+        if (hider && hiddenPoints >= std::max<size_t>(2, letterPoints / 5))
+            findings.push_back({screenName, s.path, s.text, "a picture of its own window hides it: " + PathOf(hider)});
         if (ratios.size() < std::max<size_t>(2, letterPoints / 3)) {  // mostly hidden
             seen[i].clear();
             continue;
@@ -305,11 +385,18 @@ void LegibilityCheck::Check(const std::string& screenName, std::vector<TextFindi
             std::sort(rs.begin(), rs.end());
             worst = std::min(worst, rs[rs.size() / 2]);
         }
-        const float fontPixels = float(s.label->GetFontSize()) * s.label->GetWorldScaleY() * pixelsPerUnit;
+        // The letters' size on the window: the font's size in the label's
+        // units, through its scales and its camera.
+        float fontPixels = float(s.label->GetFontSize()) * s.label->GetWorldScaleY() * pixelsPerUnit;
+        if (screen) {
+            const Duv::Vec2f a = WindowPoint(s.label, 0, 0, *screen);
+            const Duv::Vec2f b = WindowPoint(s.label, 0, float(s.label->GetFontSize()), *screen);
+            fontPixels = std::hypot(b.x - a.x, b.y - a.y);
+        }
         Vesk::Font* font = s.label->GetFont();
         const std::string fontName = font ? font->GetName().CStr() : "";
         const bool bold = fontName.find("roboto") == std::string::npos && fontName.find("Roboto") == std::string::npos;
-        const bool large = s.flat && (fontPixels >= 24 || (bold && fontPixels >= 18.66f));
+        const bool large = (fontPixels >= 24 || (bold && fontPixels >= 18.66f));
         const float need = large ? kLarge : kBody;
         auto hex = [](const Colour& c) {
             char h[8];
@@ -330,14 +417,30 @@ void LegibilityCheck::Check(const std::string& screenName, std::vector<TextFindi
             findings.push_back({screenName, s.path, s.text, problem});
         }
         // Inside its panel.
-        if (s.flat && screen) {
+        if (screen) {
             float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
             for (const Point& p : seen[i]) {
                 x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
             }
-            if (Duv::Area* panel = PanelOf(s.label)) {
+            // The panel it stands on: its nearest ancestor that draws a
+            // picture, or that is a plate made of pictures (a heading's
+            // scroll of three parts) with one of them under its letters.
+            const float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+            Duv::Component* panel = nullptr;
+            auto before = [&](Duv::Component* c) {
+                auto a = drawn.find(c), b = drawn.find(s.label);
+                return a != drawn.end() && b != drawn.end() &&
+                       std::pair{a->second.layer, a->second.order} < std::pair{b->second.layer, b->second.order};
+            };
+            for (Duv::Component* a = s.label->GetParent(); a && !panel; a = a->GetParent()) {
+                if (DrawsBackground(a)) panel = a;
+                for (const auto& child : a->GetChildren())
+                    if (!panel && child->IsVisible() && DrawsBackground(child.Get()) && !IsAncestor(child.Get(), s.label) &&
+                        before(child.Get()) && WindowRect(child.Get(), *screen).Contains(cx, cy, 0))
+                        panel = a;
+            }
+            if (panel) {
                 const Rect r = WindowRect(panel, *screen);
-                const float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
                 const float slack = 2;
                 if (r.Contains(cx, cy, 0) && (!r.Contains(x0, y0, slack) || !r.Contains(x1, y1, slack)))
                     findings.push_back({screenName, s.path, s.text,

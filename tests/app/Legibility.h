@@ -2,7 +2,8 @@
 // Whether every text the program shows can be read: for each visible label
 // of every scene shown, its contrast against the pixels behind its letters
 // (at least 4.5:1, or 3:1 for large text), that its letters lie inside the
-// panel it stands on, and that they overlap no other label's letters.
+// panel it stands on, that they overlap no other label's letters, and that no
+// picture of its own window (a sibling drawn later) hides them.
 //
 // The frame is drawn twice onto the recording device: once with every label
 // in a colour of its own (so that its letters are known among the draws, under

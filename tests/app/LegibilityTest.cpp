@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,8 @@ using Vesk::RefPtr;
 struct Size {
     int w, h;
     const char* name;
+    // Names the case in the test list by its name, not by its bytes.
+    friend void PrintTo(const Size& size, std::ostream* out) { *out << size.name; }
 };
 
 class LegibilityTest : public ::testing::TestWithParam<Size> {
