@@ -649,6 +649,20 @@ void Glow(Canvas& c, const Spec& s)
 {
     const Colour g = StyleColour(s, Hex("FFF1B8"));
     cairo_t* cr = c.cr;
+    if (s.Get("style") == "rim") {
+        // A light along the edges fading inwards, clear in the middle: it
+        // marks what it is laid over without covering its caption.
+        const double band = std::min(c.w, c.h) * 0.16;
+        constexpr int kSteps = 10;
+        for (int i = 0; i < kSteps; ++i) {
+            const double t = (i + 0.5) / kSteps, inset = t * band;
+            RoundRect(cr, inset, inset, c.w - 2 * inset, c.h - 2 * inset, band * 0.5);
+            Use(cr, WithAlpha(g, 0.6 * (1 - t) * (1 - t)));
+            cairo_set_line_width(cr, band / kSteps + 0.5);
+            cairo_stroke(cr);
+        }
+        return;
+    }
     cairo_save(cr);
     cairo_translate(cr, c.w / 2.0, c.h / 2.0);
     cairo_scale(cr, c.w / 2.0, c.h / 2.0);
