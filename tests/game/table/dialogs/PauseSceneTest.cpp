@@ -28,6 +28,14 @@ public:
     std::vector<TutorialChapter> GetTutorialChapters() const override { return chapters; }
     int GetCurrentTutorialChapter() const override { return current; }
     void StartTutorialChapter(int chapter) override { started.push_back(chapter); }
+    Vesk::String GetNewestSave() const override { return newestSave; }
+    Vesk::String GetChallengeSave(int cardSet) const override
+    {
+        challengeSetsAsked.push_back(cardSet);
+        return challengeSave;
+    }
+    Vesk::String newestSave, challengeSave;
+    mutable std::vector<int> challengeSetsAsked;
     std::vector<TutorialChapter> chapters;
     int current = 0;
     std::vector<int> started;
@@ -186,6 +194,33 @@ TEST_F(PauseSceneTest, AChallengeShowsItsConditionsAndItsWayBackToTheChallenges)
 
     ClickOn(menu->GetChallengesButton().area);
     EXPECT_EQ((std::vector<PauseHost::Destination>{PauseHost::ExpansionChallenges}), pause.navigations);
+}
+
+// Online, the menu offers the challenge in progress of the game's set when its
+// saved game is the newest one; another newest save hides the entry.
+TEST_F(PauseSceneTest, OnlineTheChallengeInProgressIsOfferedWhenItsGameIsTheNewestSave)
+{
+    Start();
+    session->SetOnline(true);
+    session->GetSessionConfig()->cardSet = 3;
+    pause.challengeSave = "crossroads_2_mix";
+    pause.newestSave = "autosavesingleplayer.events";
+    OpenByButton();
+    EXPECT_FALSE(menu->IsButtonShown(menu->GetChallengeGameButton())) << "another game was saved last";
+    EXPECT_TRUE(menu->IsButtonShown(menu->GetLastSinglePlayerButton()));
+    ClickOn(menu->GetResumeButton().area);
+
+    pause.newestSave = "crossroads_2_mix.events";
+    pause.challengeSetsAsked.clear();
+    OpenByButton();
+    ASSERT_TRUE(menu->IsButtonShown(menu->GetChallengeGameButton()));
+    EXPECT_FALSE(menu->IsButtonShown(menu->GetLastSinglePlayerButton()));
+    ASSERT_FALSE(pause.challengeSetsAsked.empty());
+    EXPECT_EQ(3, pause.challengeSetsAsked.back()) << "the challenge of the running game's set";
+    ClickOn(menu->GetChallengeGameButton().area);
+    EXPECT_FALSE(menu->IsMenuOpen());
+    EXPECT_EQ((std::vector<PauseHost::Destination>{PauseHost::ChallengeGame}), pause.navigations);
+    EXPECT_EQ("PMGCH", pause.reports.back());
 }
 
 TEST_F(PauseSceneTest, OptionsAreTheHostsAndTheRulebookOpensAboveTheMenu)
