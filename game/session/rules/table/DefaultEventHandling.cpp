@@ -210,9 +210,15 @@ void GameSession::BaseState::ApplyEditCubes(const EventEditCubes& event)
 
 void GameSession::BaseState::ApplyEditValues(const EventEditValues& event)
 {
-    Player* target = GetGameSession().FindGamePlayer(event.targetPlayer);
+    GameSession& session = GetGameSession();
+    Player* target = session.FindGamePlayer(event.targetPlayer);
     PlayerImage* board = target ? target->GetImage() : nullptr;
     if (!board) return;
+    // A seat edits only its own values.
+    if (event.senderPlayerId != event.targetPlayer) {
+        session.SoftAssert(false, "EventEditValues refused - not the sender's own seat");
+        return;
+    }
     const int amount = event.amount;
     switch (event.kind) {
     case 'a':

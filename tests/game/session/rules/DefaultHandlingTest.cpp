@@ -100,11 +100,25 @@ INSTANTIATE_TEST_SUITE_P(
                       ValueEditCase{'s', 4, 0, 1, 5, 0, 2, 2, 0, 5, 5, 0, 2},
                       ValueEditCase{'w', 6, 0, 0, 5, 0, 2, 2, 0, 0, 5, 0, 2},
                       ValueEditCase{'w', 5, 0, 0, 5, 0, 2, 2, 0, 0, 0, 5, 2},
+                      // A decrease beyond the free workers is refused, one within them taken back to the bank.
+                      ValueEditCase{'w', -3, 0, 0, 5, 2, 2, 2, 0, 0, 5, 2, 2},
+                      ValueEditCase{'w', -2, 0, 0, 5, 2, 2, 2, 0, 0, 7, 0, 2},
                       ValueEditCase{'y', -6, 0, 0, 5, 0, 2, 2, 0, 0, 5, 0, 2},
                       ValueEditCase{'y', -2, 0, 0, 5, 0, 2, 2, 0, 0, 3, 0, 2},
                       ValueEditCase{'a', 3, 0, 0, 5, 0, 2, 2, 0, 0, 5, 0, 4},
                       ValueEditCase{'a', -5, 0, 0, 5, 0, 2, 2, 0, 0, 5, 0, 0},
                       ValueEditCase{'q', 9, 1, 1, 5, 0, 2, 2, 1, 1, 5, 0, 2}));
+
+TEST_F(DefaultHandlingTest, AValueEditActsOnlyOnTheSendersOwnSeat)
+{
+    Start();
+    Handle(new EventEditValues(1, 5, 'c'), 0);
+    EXPECT_EQ(Board(1).culture, 0);
+    EXPECT_EQ(InconsistencyCount(), 1);
+    Handle(new EventEditValues(1, 5, 'c'), 1);
+    EXPECT_EQ(Board(1).culture, 5);
+    EXPECT_EQ(InconsistencyCount(), 1);
+}
 
 TEST_F(DefaultHandlingTest, ABlueLossTheBankCannotCoverComesFromTheCards)
 {
