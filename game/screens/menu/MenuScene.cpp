@@ -17,6 +17,7 @@
 #include "framework/services/achievements/AchievementsScene.h"
 #include "framework/services/social/MoreGames.h"
 #include "game/screens/challenges/ChallengesScene.h"
+#include "game/screens/credits/CreditsScene.h"
 #include "game/screens/profile/GameProfile.h"
 #include "game/screens/menu/AchievSyncDialog.h"
 #include "game/screens/menu/GDPRWindow.h"
@@ -71,6 +72,7 @@ MenuScene1::~MenuScene1()
 {
     // No reply may reach a menu that is gone.
     CancelNewsRequest();
+    if (m_credits) m_credits->DetachOpener();
 }
 
 void MenuScene1::Build()
@@ -154,7 +156,7 @@ void MenuScene1::RefreshButtons()
     enable("settingsButton", ScreenHost::HasSceneMaker(ScreenHost::kSettingsScene));
     enable("tutorial", false);
     enable("challenges", ScreenHost::HasSceneMaker(ScreenHost::kChallengesScene));
-    enable("credits", false);
+    enable("credits", true);
     ScreenHost* host = ScreenHost::Get();
     enable("rules", host && !host->GetRulebookPath().IsEmpty());
     // Pages of the online services: only those whose address is set.
@@ -348,6 +350,8 @@ bool MenuScene1::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event)
         OpenProfileScene();
     } else if (Named(sender, "challenges")) {
         OpenChallenges();
+    } else if (Named(sender, "credits")) {
+        OpenCredits();
     } else if (Named(sender, "moreGames")) {
         OpenMoreGames();
     } else if (Named(sender, "settingsButton")) {
@@ -538,8 +542,10 @@ bool MenuScene1::IsCoveredByScreen() const
     for (uint32_t i = game->GetSceneCount(); i-- > 0;) {
         Vesk::BaseScene* scene = game->GetScene(i);
         if (scene == this) return false;
-        // A closed or suspended screen is on its way out and covers nothing.
-        if (scene && !scene->IsKindOf(Duv::kPopupSceneTypeName) && !scene->IsClosed() && !scene->IsSuspended())
+        // A closed or suspended screen is on its way out and covers nothing,
+        // nor does a paused one kept for later (the credits).
+        if (scene && !scene->IsKindOf(Duv::kPopupSceneTypeName) && !scene->IsClosed() && !scene->IsSuspended() &&
+            !scene->IsPaused())
             return true;
     }
     return false;
@@ -556,6 +562,17 @@ void MenuScene1::OpenChallenges()
     ChallengesScene::SetOpeningSet(type == 1 ? 2 : type == 2 ? 3 : 0);
     if (Vesk::BaseScene* scene = ScreenHost::MakeScene(ScreenHost::kChallengesScene); scene && game)
         game->SetRootScene(scene);
+}
+
+void MenuScene1::OpenCredits()
+{
+    Duv::Game* game = Duv::Game::Get();
+    if (!game) return;
+    if (!m_credits) {
+        m_credits = new CreditsScene(this);
+        game->PushScene(m_credits.Get());
+    }
+    m_credits->SetShown(true);
 }
 
 void MenuScene1::BuildMoreGamesButton()

@@ -29,6 +29,7 @@ class MoreGamesWindow;
 namespace Zov {
 
 class AchievSyncDialog;
+class CreditsScene;
 
 // A particle effect drawn only where its mask picture is not transparent
 // (glitter that may only appear on water).
@@ -104,6 +105,10 @@ public:
     void OpenAchievementsScene();
     // The challenges' book in place of the menu.
     void OpenChallenges();
+    // The credits over the menu: made and pushed at the first opening, kept
+    // and shown again at later ones.
+    void OpenCredits();
+    CreditsScene* GetCreditsScene() const { return m_credits.Get(); }
     // The maker's other games over the menu, from the kept list.
     void OpenMoreGames();
     Duv::MoreGamesWindow* GetMoreGamesWindow() const { return m_moreGamesWindow.Get(); }
@@ -250,6 +255,7 @@ private:
     Vesk::RefPtr<Duv::UITextArea> m_achievementsBadgeCount;
     int32_t m_achievementsBadgeShown = -1;
     Vesk::RefPtr<Duv::MoreGamesWindow> m_moreGamesWindow;
+    Vesk::RefPtr<CreditsScene> m_credits;
     void BuildMoreGamesButton();
     Vesk::String m_statusKey;
     Vesk::String m_messageKey;

@@ -112,7 +112,7 @@ TEST_F(MenuTest, BackOnTheMainPageAsksBeforeTheGameEnds)
 
 TEST_F(MenuTest, ButtonsOfScreensTheProgramDoesNotHaveAreDisabled)
 {
-    for (const char* name : {"tutorial", "credits"}) {
+    for (const char* name : {"tutorial"}) {
         SCOPED_TRACE(name);
         Duv::UITextButton* button = menu->GetButton(name);
         ASSERT_TRUE(button);
