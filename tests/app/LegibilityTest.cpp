@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "framework/ui/cards/CardSlot.h"
+#include "game/achievements/AchievementsScreen.h"
 #include "framework/ui/cards/PlayerHand.h"
 #include "game/app/Game.h"
 #include "game/rules/cards/CardDatabase.h"
@@ -148,7 +149,8 @@ protected:
 };
 
 // The main menu's pages, the profiles, the settings with each tab, the
-// challenges' book and the set-up of a game with its seat editor.
+// achievements, the challenges' book and the set-up of a game with its seat
+// editor.
 TEST_P(LegibilityTest, Screens)
 {
     m_program->Frames(30);
@@ -174,6 +176,14 @@ TEST_P(LegibilityTest, Screens)
     }
     m_program->Click(settings->GetOkButton());
     m_program->Frames(30);
+
+    Menu()->OpenAchievementsScene();
+    auto* achievements =
+        dynamic_cast<Zov::AchievementsScene*>(m_program->Game().FindScene(Zov::kGameAchievementsSceneTypeName));
+    ASSERT_TRUE(achievements);
+    Check("achievements", 40);
+    achievements->ClosePanel();
+    m_program->Frames(40);
 
     Menu()->OpenProfileScene();
     Check("profiles", 40);
