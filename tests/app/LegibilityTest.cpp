@@ -20,6 +20,7 @@
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/player/Player.h"
 #include "game/screens/challenges/ChallengesScene.h"
+#include "game/screens/credits/CreditsScene.h"
 #include "game/screens/lobby/CreateZovSessionDialog.h"
 #include "game/screens/lobby/OnlineLobbyScene.h"
 #include "game/screens/menu/MenuScene.h"
@@ -149,8 +150,8 @@ protected:
 };
 
 // The main menu's pages, the profiles, the settings with each tab, the
-// achievements, the challenges' book and the set-up of a game with its seat
-// editor.
+// achievements, the credits, the challenges' book and the set-up of a game
+// with its seat editor.
 TEST_P(LegibilityTest, Screens)
 {
     m_program->Frames(30);
@@ -183,6 +184,12 @@ TEST_P(LegibilityTest, Screens)
     ASSERT_TRUE(achievements);
     Check("achievements", 40);
     achievements->ClosePanel();
+    m_program->Frames(40);
+
+    Menu()->OpenCredits();
+    ASSERT_TRUE(Menu()->GetCreditsScene());
+    Check("credits", 40);
+    Menu()->GetCreditsScene()->SetShown(false);
     m_program->Frames(40);
 
     Menu()->OpenProfileScene();
