@@ -434,10 +434,12 @@ void LegibilityCheck::Check(const std::string& screenName, std::vector<TextFindi
             };
             for (Duv::Component* a = s.label->GetParent(); a && !panel; a = a->GetParent()) {
                 if (DrawsBackground(a)) panel = a;
-                for (const auto& child : a->GetChildren())
-                    if (!panel && child->IsVisible() && DrawsBackground(child.Get()) && !IsAncestor(child.Get(), s.label) &&
-                        before(child.Get()) && WindowRect(child.Get(), *screen).Contains(cx, cy, 0))
+                for (const auto& child : a->GetChildren()) {
+                    Duv::Component* part = child.Get();
+                    if (!panel && part->IsVisible() && DrawsBackground(part) && !IsAncestor(part, s.label) &&
+                        before(part) && WindowRect(part, *screen).Contains(cx, cy, 0))
                         panel = a;
+                }
             }
             if (panel) {
                 const Rect r = WindowRect(panel, *screen);

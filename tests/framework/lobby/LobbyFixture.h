@@ -99,6 +99,49 @@ inline std::string SessionYaml(int32_t id, int32_t owner, const std::vector<int3
     return text + "]" + extra + "}";
 }
 
+// A user mapping of a server's session: id, login and what else a case needs.
+inline std::string UserYaml(int32_t id, const std::string& login, const std::string& extra = "")
+{
+    return "{userID: " + std::to_string(id) + ", login: '" + login + "', joined_at: " + std::to_string(id) +
+           (extra.empty() ? "" : ", " + extra) + "}";
+}
+
+// A lobby's lists as pictures of it show them, for ann (user 1): open games
+// (one reserved for her), running ones (hers on turn, others'), a finished one.
+struct SampleLists {
+    std::string open, running, finished;
+};
+inline SampleLists SampleSessionLists()
+{
+    auto User = [](int32_t id, const char* login, const std::string& extra = "") { return UserYaml(id, login, extra); };
+    const std::string others = User(2, "bob", "onlineStatus: 0, favoriteColor: 1") + ", " +
+                               User(3, "cyrus", "onlineStatus: 1, online_sessionid: 71, favoriteColor: 4");
+    SampleLists lists;
+    lists.open =
+        "{sessionID: 51, ownerID: 2, maxPlayers: 3, name: 'Bob''s evening game', auto_start: true,"
+        " settings: {speed: asyncFaster, rules_events: boardgame, card_set: mix}, users: [" + User(2, "bob") + "],"
+        " slots: [{user_id: 2}, {}, {}]},"
+        "{sessionID: 52, ownerID: 3, maxPlayers: 4, name: 'Quick blitz, experienced players only',"
+        " settings: {speed: liveBlitz, card_set: expansion}, is_live: true, users: [" + User(3, "cyrus") + ", " +
+        User(4, "dora", "onlineStatus: 3") + "], slots: [{user_id: 3}, {user_id: 4}, {}, {}]},"
+        "{sessionID: 53, ownerID: 4, maxPlayers: 2, name: 'Reserved for ann', users: [" + User(4, "dora") + "],"
+        " slots: [{user_id: 4}, {}], reservations: {'1': ann}}";
+    lists.running =
+        "{sessionID: 71, ownerID: 1, maxPlayers: 3, state: 1, name: 'Ann''s table', settings: {age: 1, situation: 1,"
+        " speed: asyncStandard, turn_player: 1, leaders: '{\"1\": \"YORL_DRAVOK\"}'}, users: [" +
+        User(1, "ann", "on_turn: true, timeout_in_seconds: 5400, time_reserve: 86400") + ", " + others +
+        "], slots: [{user_id: 1}, {user_id: 2}, {user_id: 3}]},"
+        "{sessionID: 72, ownerID: 2, maxPlayers: 3, state: 1, name: 'Bidding war', settings: {age: 2, situation: 2,"
+        " turn_player: 2}, users: [" + User(1, "ann") + ", " + User(2, "bob", "on_turn: true") + ", " +
+        User(3, "cyrus", "on_turn: true") + "], slots: [{user_id: 1}, {user_id: 2}, {user_id: 3}]},"
+        "{sessionID: 73, ownerID: 3, maxPlayers: 2, state: 1, name: 'Last round', settings: {age: 3, situation: 8},"
+        " users: [" + User(1, "ann") + ", " + User(3, "cyrus") + "], slots: [{user_id: 1}, {user_id: 3}]}";
+    lists.finished =
+        "{sessionID: 74, ownerID: 1, maxPlayers: 2, name: 'Won last week', settings: {age: 3, resigned: '[2]'},"
+        " users: [" + User(1, "ann") + ", " + User(2, "bob") + "], slots: [{user_id: 1}, {user_id: 2}]}";
+    return lists;
+}
+
 template <class T>
 Vesk::RefPtr<T> Read(const std::string& yaml)
 {

@@ -18,11 +18,11 @@ namespace lobbyscreens {
 
 using Vesk::RefPtr;
 
-// A user mapping of a server's session: id, login and what else a case needs.
+using lobbytest::UserYaml;
+// A user mapping of a server's session (lobbytest::UserYaml).
 inline std::string User(int32_t id, const std::string& login, const std::string& extra = "")
 {
-    return "{userID: " + std::to_string(id) + ", login: '" + login + "', joined_at: " + std::to_string(id) +
-           (extra.empty() ? "" : ", " + extra) + "}";
+    return UserYaml(id, login, extra);
 }
 
 // Every sound played, by its file.

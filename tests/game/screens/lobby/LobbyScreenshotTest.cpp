@@ -49,27 +49,8 @@ protected:
 TEST_F(LobbyScreenshotTest, TheLobbyTheCreationDialogAndTheDetailPanels)
 {
     host.active->rank = 12;
-    const std::string others = User(2, "bob", "onlineStatus: 0, favoriteColor: 1") + ", " +
-                               User(3, "cyrus", "onlineStatus: 1, online_sessionid: 71, favoriteColor: 4");
-    List("{sessionID: 51, ownerID: 2, maxPlayers: 3, name: 'Bob''s evening game', auto_start: true,"
-         " settings: {speed: asyncFaster, rules_events: boardgame, card_set: mix}, users: [" + User(2, "bob") + "],"
-         " slots: [{user_id: 2}, {}, {}]},"
-         "{sessionID: 52, ownerID: 3, maxPlayers: 4, name: 'Quick blitz, experienced players only',"
-         " settings: {speed: liveBlitz, card_set: expansion}, is_live: true, users: [" + User(3, "cyrus") + ", " +
-             User(4, "dora", "onlineStatus: 3") + "], slots: [{user_id: 3}, {user_id: 4}, {}, {}]},"
-         "{sessionID: 53, ownerID: 4, maxPlayers: 2, name: 'Reserved for ann', users: [" + User(4, "dora") + "],"
-         " slots: [{user_id: 4}, {}], reservations: {'1': ann}}",
-         "{sessionID: 71, ownerID: 1, maxPlayers: 3, state: 1, name: 'Ann''s table', settings: {age: 1, situation: 1,"
-         " speed: asyncStandard, turn_player: 1, leaders: '{\"1\": \"YORL_DRAVOK\"}'}, users: [" +
-             User(1, "ann", "on_turn: true, timeout_in_seconds: 5400, time_reserve: 86400") + ", " + others +
-             "], slots: [{user_id: 1}, {user_id: 2}, {user_id: 3}]},"
-         "{sessionID: 72, ownerID: 2, maxPlayers: 3, state: 1, name: 'Bidding war', settings: {age: 2, situation: 2,"
-         " turn_player: 2}, users: [" + User(1, "ann") + ", " + User(2, "bob", "on_turn: true") + ", " +
-             User(3, "cyrus", "on_turn: true") + "], slots: [{user_id: 1}, {user_id: 2}, {user_id: 3}]},"
-         "{sessionID: 73, ownerID: 3, maxPlayers: 2, state: 1, name: 'Last round', settings: {age: 3, situation: 8},"
-         " users: [" + User(1, "ann") + ", " + User(3, "cyrus") + "], slots: [{user_id: 1}, {user_id: 3}]}",
-         "{sessionID: 74, ownerID: 1, maxPlayers: 2, name: 'Won last week', settings: {age: 3, resigned: '[2]'},"
-         " users: [" + User(1, "ann") + ", " + User(2, "bob") + "], slots: [{user_id: 1}, {user_id: 2}]}");
+    const lobbytest::SampleLists lists = lobbytest::SampleSessionLists();
+    List(lists.open, lists.running, lists.finished);
     Zov::MultiplayerLobbyV2* scene = ShowLobby();
     ASSERT_TRUE(scene);
     Apply<Duv::LobbyNumbersUpdate>("{users_online: 128, running_sessions: 41}");
