@@ -57,8 +57,13 @@ void Game::ApplyWindowSettings()
     }
     if (m_fullscreenResolutionSaved) {
         m_fullscreenAppliedAt = Now();
-        const int32_t w = options->GetInt("f_wide", 2048);
-        const int32_t h = options->GetInt("f_height", 1536);
+        // Laid out for the window as it is when it has a size: the full
+        // screen may not take the saved size (a desktop-sized window), and
+        // then no resize follows to mend a layout of the saved one.
+        const Vesk::ScreenSize size = Vesk::VirtualScreen::ReadSize();
+        const bool known = size.surfaceWidth > 0 && size.surfaceHeight > 0;
+        const int32_t w = known ? size.surfaceWidth : options->GetInt("f_wide", 2048);
+        const int32_t h = known ? size.surfaceHeight : options->GetInt("f_height", 1536);
         const int32_t designHeight = DesignHeightFor(w, h);
         if (Vesk::VirtualScreen* screen = GetVirtualScreen()) {
             screen->Layout(kDesignWidth, designHeight, Vesk::kFitStretch, Vesk::kAlignTopLeft, Vesk::kAdaptNone);
@@ -78,9 +83,9 @@ void Game::OnWindowResized()
     if (options) {
         if (options->GetBool("fullscreen", true)) {
             if (m_fullscreenAppliedAt != 0 && Now() <= m_fullscreenAppliedAt + 1000) {
-                // The resize that applying the saved size caused.
-                w = options->GetInt("f_wide", 1024);
-                h = options->GetInt("f_height", 768);
+                // The resize that applying the saved size caused: nothing is
+                // stored, and the layout is for the size the window took
+                // (a layout of the saved size would be stretched into it).
             } else {
                 options->SetInt("f_wide", w);
                 options->SetInt("f_height", h);

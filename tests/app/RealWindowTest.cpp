@@ -21,7 +21,7 @@ protected:
         const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         program = std::make_unique<civtest::RealProgram>(civtest::BinaryDir() + "/real-window/" + name);
         if (!program->Available()) GTEST_SKIP() << program->SkipReason();
-        ASSERT_TRUE(program->StartDisplay());
+        ASSERT_TRUE(program->StartDisplay(1024, 768));
     }
     void TearDown() override
     {
@@ -133,6 +133,46 @@ protected:
         FAIL() << person << "'s turn never ended\n" << program->Describe();
     }
 
+    // The main page's entries, the version and the settings corner lie
+    // whole inside the window, nothing covers them, the enabled ones take a
+    // click, and the entries keep the shape they were drawn for (a layout
+    // of another window size stretched into this one does not).
+    static std::string MenuMisfits(const ShownTree& tree)
+    {
+        if (tree.TopScene() != "MenuScene1") return "the menu is not on top";
+        std::string out;
+        const int width = tree.WindowWidth(), height = tree.WindowHeight();
+        for (const char* name : {"custom_game", "hotseat", "tutorial", "challenges", "online_game", "news", "rules",
+                                 "credits", "versionLabel", "settingsButton", "exitButton"}) {
+            const ShownNode* node = tree.Named(name);
+            if (!node) {
+                out += std::string(name) + " missing; ";
+                continue;
+            }
+            if (node->x < 0 || node->y < 0 || node->x + node->width > width || node->y + node->height > height)
+                out += std::string(name) + " outside the window; ";
+            if (node->flags.find('o') != std::string::npos) out += std::string(name) + " covered; ";
+            if (node->Enabled() && node->kind == "UITextButton" && !node->Reachable())
+                out += std::string(name) + " takes no click; ";
+        }
+        // The entries' buttons are 648 x 120 on the design screen.
+        if (const ShownNode* entry = tree.Named("custom_game"); entry && entry->height > 0) {
+            const double shape = double(entry->width) / entry->height;
+            if (shape < 5.4 * 0.9 || shape > 5.4 * 1.1) out += "the entries are stretched; ";
+        }
+        return out;
+    }
+    ::testing::AssertionResult MenuFits(const std::string& when)
+    {
+        if (program->WaitFor([](const ShownTree& tree) { return MenuMisfits(tree).empty(); }, 30)) {
+            program->Picture("menu-" + when);
+            return ::testing::AssertionSuccess();
+        }
+        program->Picture("menu-" + when);
+        return ::testing::AssertionFailure() << when << ": " << MenuMisfits(program->LastTree()) << "\n"
+                                             << program->Describe();
+    }
+
     std::unique_ptr<civtest::RealProgram> program;
 };
 
@@ -193,4 +233,27 @@ TEST_F(RealWindowTest, TwoPeopleAtOneMachineHandItOverFourTimesAndContinueAfterA
     ASSERT_NO_FATAL_FAILURE(TakesTheMachine(people[0]));
     ASSERT_NO_FATAL_FAILURE(EndsTurn(people[0]));
     ASSERT_NO_FATAL_FAILURE(TakesTheMachine(people[1]));
+}
+
+TEST_F(RealWindowTest, TheMenuFitsTheWindowAfterAResizeAndARestart)
+{
+    ASSERT_TRUE(program->Start());
+    ASSERT_NO_FATAL_FAILURE(MakeProfile("Ann"));
+    EXPECT_TRUE(MenuFits("first-start"));
+    // The rules version and the program's version.
+    const ShownNode* version = program->LastTree().Named("versionLabel");
+    ASSERT_TRUE(version);
+    EXPECT_EQ("Version: windows_352.1.0", version->text);
+    // A 16:9 window: the menu is laid out again and fits it.
+    program->ResizeWindow(1024, 576);
+    ASSERT_TRUE(Shows([](const ShownTree& tree) { return tree.WindowHeight() == 576; }, "the window at 1024 x 576"));
+    EXPECT_TRUE(MenuFits("wide"));
+    // The next start fills the screen again (the window is full screen):
+    // laid out for the window it has, not for the size saved before.
+    program->Stop();
+    ASSERT_TRUE(program->Start());
+    ASSERT_TRUE(Shows([](const ShownTree& tree) { return tree.WindowHeight() == 768; }, "the window at 1024 x 768"));
+    EXPECT_TRUE(MenuFits("restarted"));
+    ASSERT_TRUE(Clicked("custom_game"));
+    ASSERT_TRUE(ShowsScene("MenuGameSetting"));
 }

@@ -8,6 +8,8 @@
 #include "engine/app/resources/ResourceManager.h"
 #include "framework/ui/skeleton/Spine.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/app/app/BaseGame.h"
@@ -37,6 +39,8 @@ namespace Zov {
 namespace {
 
 constexpr float kPageWidth = 2048.0f;
+// The height the pages are laid out for (a 4:3 window).
+constexpr float kDesignHeight = 1536.0f;
 
 MenuScene1::LinkOpener g_linkOpener = nullptr;
 
@@ -133,9 +137,36 @@ void MenuScene1::ApplyLayout()
     }
     BuildProfileHolder();
     BuildMoreGamesButton();
+    FitPagesToWindow();
     ListenToButtons(m_root);
     ShowPage(m_page);
     RefreshButtons();
+}
+
+void MenuScene1::FitPagesToWindow()
+{
+    // The settings corner is on every page, over the landscape.
+    if (Duv::Component* panel = Find("settingsPanel"); panel && panel->GetParent() != m_root.Get()) {
+        Vesk::RefPtr<Duv::Component> held(panel);
+        panel->RemoveFromParent();
+        m_root->AddChild(panel);
+    }
+    // The pages are laid out for the full design height; a wider window has
+    // less of it (16:9: three quarters), and each page's content shrinks
+    // about its page's middle to fit it.
+    const float fit = std::min(1.0f, m_root->GetHeight() / kDesignHeight);
+    if (fit >= 1.0f) return;
+    if (m_menuRoot)
+        for (const auto& piece : m_menuRoot->GetChildren()) {
+            const float middle = piece->GetX() + piece->GetWidth() * piece->GetScaleX() * 0.5f;
+            const float pageMiddle = std::floor(middle / kPageWidth) * kPageWidth + kPageWidth * 0.5f;
+            piece->SetPosition(pageMiddle + (piece->GetX() - pageMiddle) * fit, piece->GetY() * fit);
+            piece->SetScale(piece->GetScaleX() * fit, piece->GetScaleY() * fit);
+        }
+    if (Duv::Component* panel = Find("settingsPanel")) {
+        panel->SetScale(panel->GetScaleX() * fit, panel->GetScaleY() * fit);
+        panel->SetPosition(m_root->GetWidth() - (m_root->GetWidth() - panel->GetX()) * fit, panel->GetY() * fit);
+    }
 }
 
 void MenuScene1::ListenToButtons(Duv::Component* component)

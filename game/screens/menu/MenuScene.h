@@ -204,6 +204,9 @@ private:
     // Another screen (not a passing notice) stands over the menu.
     bool IsCoveredByScreen() const;
     void ApplyLayout();
+    // The settings corner above the landscape, and the pages' content
+    // shrunk to a window lower than the design screen.
+    void FitPagesToWindow();
     void BuildProfileHolder();
     void UpdateProfileHolder();
     bool OnAccountButton(Duv::Component* sender);
