@@ -426,7 +426,8 @@ void s3eDevicePumpEvents() {
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            s3ePointerOnButton(PointerButton(e.button.button), e.type == SDL_MOUSEBUTTONDOWN, e.button.x, e.button.y);
+            s3ePointerOnButton(PointerButton(e.button.button), e.type == SDL_MOUSEBUTTONDOWN, e.button.x, e.button.y,
+                               s3eTimerMsOfTicks(e.button.timestamp));
             break;
         case SDL_MOUSEWHEEL: {
             int32_t button = e.wheel.y < 0 ? 4 : 3;

@@ -19,6 +19,8 @@ void s3eConfigTerminate();
 int s3eErrorInit();
 int s3eTimerInit();
 void s3eTimerTerminate();
+// An SDL event's time stamp on s3eTimerGetMs's clock.
+uint64_t s3eTimerMsOfTicks(uint32_t ticks);
 int s3eKeyboardInit();
 void s3eKeyboardTerminate();
 int s3ePointerInit();
@@ -86,7 +88,8 @@ void s3eKeyboardOnChar(uint32_t ch);
 void s3eKeyboardReleaseAll();
 void s3ePointerOnMotion(int32_t x, int32_t y);
 // button: 0 left/other, 1 right, 2 middle, 3 wheel up, 4 wheel down.
-void s3ePointerOnButton(int32_t button, bool pressed, int32_t x, int32_t y);
+// timeMs: when the system saw it, on s3eTimerGetMs's clock (0: unknown).
+void s3ePointerOnButton(int32_t button, bool pressed, int32_t x, int32_t y, uint64_t timeMs = 0);
 void s3eSurfaceOnWindowResized(int32_t width, int32_t height);
 // Marks the whole surface dirty when the surface is started.
 void s3eSurfaceMarkDirty();

@@ -120,7 +120,7 @@ void s3ePointerOnMotion(int32_t x, int32_t y) {
     s3eMedia::Enqueue(S3E_DEVICE_POINTER, S3E_POINTER_MOTION_EVENT, &ev, sizeof ev);
 }
 
-void s3ePointerOnButton(int32_t button, bool pressed, int32_t x, int32_t y) {
+void s3ePointerOnButton(int32_t button, bool pressed, int32_t x, int32_t y, uint64_t timeMs) {
     if (!p.started) return;
     if (button >= S3E_POINTER_BUTTON_MAX || button < 0) {
         s3eMedia::Assert("S3E", "button < S3E_POINTER_BUTTON_MAX", "invalid button: %d", button);
@@ -135,7 +135,7 @@ void s3ePointerOnButton(int32_t button, bool pressed, int32_t x, int32_t y) {
     } else {
         st = uint8_t((st & ~S3E_KEY_STATE_DOWN) | S3E_KEY_STATE_RELEASED);
     }
-    s3ePointerEvent ev{button, pressed ? 1 : 0, p.x, p.y, 0};
+    s3ePointerEvent ev{button, pressed ? 1 : 0, p.x, p.y, 0, timeMs};
     s3eMedia::Enqueue(S3E_DEVICE_POINTER, S3E_POINTER_BUTTON_EVENT, &ev, sizeof ev);
 }
 

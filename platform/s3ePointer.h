@@ -26,6 +26,9 @@ struct s3ePointerEvent {
     int32_t m_x;
     int32_t m_y;
     int32_t m_Reserved;
+    // When the system saw it (s3eTimerGetMs's clock), 0 when unknown: a
+    // press and release a slow frame apart are still as quick as they were.
+    uint64_t m_TimeMs;
 };
 struct s3ePointerMotionEvent {
     int32_t m_x;

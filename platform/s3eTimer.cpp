@@ -87,7 +87,9 @@ void s3eTimerTerminate() {
     s3eModuleBlockClear(20, &g_timer, sizeof g_timer);
 }
 
-uint64_t s3eTimerGetMs() { return (uint64_t)(uint32_t)(SDL_GetTicks() - (uint32_t)g_clockOrigin); }
+uint64_t s3eTimerGetMs() { return s3eTimerMsOfTicks(SDL_GetTicks()); }
+
+uint64_t s3eTimerMsOfTicks(uint32_t ticks) { return (uint64_t)(uint32_t)(ticks - (uint32_t)g_clockOrigin); }
 
 int64_t s3eTimerGetUTC() {
     uint64_t ticks = SDL_GetTicks();

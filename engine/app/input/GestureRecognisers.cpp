@@ -123,7 +123,7 @@ void TapGesture::Update(GestureRouter& router, const TouchRecord& touch, const G
     if (touch.state != kTouchBegan && touch.state != kTouchEnded) return;
     const DesignPoint p = Design(router, touch);
     if (touch.state == kTouchBegan) FindTarget(p.x, p.y, kTapGestureEvent, dispatchers);
-    m_history.push_back({touch, router.NowMs()});
+    m_history.push_back({touch, router.TouchTimeMs()});
 
     bool checkTap = true;
     if (IsWaiting() && m_history.size() == kHistorySize) {
@@ -183,7 +183,7 @@ void DoubleTapGesture::Update(GestureRouter& router, const TouchRecord& touch, c
         const DesignPoint p = Design(router, touch);
         FindTarget(p.x, p.y, kDoubleTapGestureEvent, dispatchers);
     }
-    m_history.push_back({touch, router.NowMs()});
+    m_history.push_back({touch, router.TouchTimeMs()});
     if (m_history.size() == kHistorySize && IsDoubleTap(m_history)) {
         if (HasDispatcher(m_target.Get())) Deliver(m_target.Get(), m_event);
         m_history.clear();

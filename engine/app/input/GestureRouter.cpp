@@ -14,7 +14,8 @@ GestureRouter* g_router = nullptr;
 int32_t OnButtonCallback(void* systemData, void* userData)
 {
     const auto* event = static_cast<const s3ePointerEvent*>(systemData);
-    if (event) static_cast<GestureRouter*>(userData)->HandleButton(event->m_Button, event->m_Pressed != 0, event->m_x, event->m_y);
+    if (event) static_cast<GestureRouter*>(userData)->HandleButton(event->m_Button, event->m_Pressed != 0, event->m_x, event->m_y,
+                                                                       event->m_TimeMs);
     return 0;
 }
 
@@ -121,7 +122,7 @@ void GestureRouter::ClearAllTargets()
     for (auto& recogniser : m_recognisers) recogniser->ClearTarget();
 }
 
-void GestureRouter::HandleButton(int32_t button, bool pressed, int32_t x, int32_t y)
+void GestureRouter::HandleButton(int32_t button, bool pressed, int32_t x, int32_t y, uint64_t timeMs)
 {
     int32_t id = 0;
     int32_t state = pressed ? kTouchBegan : kTouchEnded;
@@ -134,7 +135,10 @@ void GestureRouter::HandleButton(int32_t button, bool pressed, int32_t x, int32_
         case S3E_POINTER_BUTTON_MOUSEWHEELDOWN: id = kHoverTouchId; state = kWheelDown; break;
         default: id = 0; break;
     }
+    // Not later than now: the clock may have been replaced (tests).
+    m_eventTimeMs = timeMs != 0 ? std::min(timeMs, NowMs()) : 0;
     HandleTouch(id, x, y, state);
+    m_eventTimeMs = 0;
 }
 
 void GestureRouter::HandleMotion(int32_t x, int32_t y) { HandleTouch(0, x, y, kTouchMoved); }
@@ -182,5 +186,7 @@ const TouchRecord* GestureRouter::FindTouch(int32_t id) const
 }
 
 uint64_t GestureRouter::NowMs() const { return m_clock ? m_clock() : s3eTimerGetMs(); }
+
+uint64_t GestureRouter::TouchTimeMs() const { return m_eventTimeMs != 0 ? m_eventTimeMs : NowMs(); }
 
 }  // namespace Vesk

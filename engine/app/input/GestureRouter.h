@@ -56,7 +56,8 @@ public:
     void ClearAllTargets();
 
     // The platform's button and motion events (public for tests).
-    void HandleButton(int32_t button, bool pressed, int32_t x, int32_t y);
+    // timeMs: when the system saw the button change (0: now).
+    void HandleButton(int32_t button, bool pressed, int32_t x, int32_t y, uint64_t timeMs = 0);
     void HandleMotion(int32_t x, int32_t y);
     void HandleTouch(int32_t id, int32_t x, int32_t y, int32_t state);
 
@@ -71,6 +72,10 @@ public:
     // Gesture times: the platform clock unless replaced (tests).
     uint64_t NowMs() const;
     void SetClock(Clock clock) { m_clock = clock; }
+    // When the touch being handled happened: the system's time of a button
+    // event, else now. Taps are timed by it, not by the frames that carry
+    // the events.
+    uint64_t TouchTimeMs() const;
 
 private:
     void Feed(const TouchRecord& touch);
@@ -86,6 +91,7 @@ private:
     bool m_singleTouch = false;
     bool m_callbacksRegistered = false;
     Clock m_clock = nullptr;
+    uint64_t m_eventTimeMs = 0;
 };
 
 // The process-wide router made by the application object, or null.

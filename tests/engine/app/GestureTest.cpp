@@ -508,6 +508,36 @@ TEST_F(GestureTest, ThePointerCallbacksReachTheRouter)
     EXPECT_EQ(Log({"button: TapGestureEvent 40,50 b0"}), log);
 }
 
+TEST_F(GestureTest, ATapIsTimedByWhenThePressAndReleaseHappenedNotByTheFramesThatBringThem)
+{
+    Box button("button", 0, 0, 500, 500, {Vesk::kTapGestureEvent});
+    dispatcher.boxes = {&button};
+    struct Case {
+        const char* name;
+        uint64_t heldMs;     // between the two events, as the system saw them
+        uint64_t arrivesMs;  // when the release reaches the router, after the press
+        bool tap;
+    };
+    const Case cases[] = {
+        {"a slow frame between a quick press and release", 12, 900, true},
+        {"both in one frame", 12, 0, true},
+        {"held too long, both in one late frame", 650, 650, false},
+        {"no system time: the frames' time", 0, 900, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        const uint64_t pressedAt = g_now;
+        const uint64_t releasedAt = c.heldMs ? pressedAt + c.heldMs : 0;
+        s3ePointerEvent down{0, 1, 40, 50, 0, c.heldMs ? pressedAt : 0}, up{0, 0, 40, 50, 0, releasedAt};
+        s3eCallbacksSend(S3E_DEVICE_POINTER, S3E_POINTER_BUTTON_EVENT, &down, nullptr, nullptr, nullptr);
+        Wait(c.arrivesMs);
+        s3eCallbacksSend(S3E_DEVICE_POINTER, S3E_POINTER_BUTTON_EVENT, &up, nullptr, nullptr, nullptr);
+        EXPECT_EQ(c.tap ? Log({"button: TapGestureEvent 40,50 b0"}) : Log{}, Only("Tap"));
+        Wait(1000);
+    }
+}
+
 // --- delivery through the scene stack -----------------------------------------
 
 // A scene with boxes; FindComponentAt answers the top box under the point
