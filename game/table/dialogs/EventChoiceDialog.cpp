@@ -61,6 +61,10 @@ EventChoiceDialog::EventChoiceDialog(UnresolvedAction* question, Player* player)
         Vesk::String caption = answer.label;
         if (caption.IsEmpty() && answer.militaryCard) caption = answer.militaryCard->GetColoredName();
         if (caption.IsEmpty() && answer.card) caption = answer.card->GetColoredName();
+        // A plain yes or no (the "nothing" answer among others) has no text of its own.
+        if (caption.IsEmpty() && answer.type == AnswerOption::Answer && !answer.player && answer.food == 0 &&
+            answer.resources == 0 && answer.science == 0)
+            caption = GameStringsText(answer.affirmative ? "ab-event-ok" : "ab-event-nothing");
         Vesk::RefPtr<Duv::Area> button =
             MakeCaptionButton(answer.available ? kRoundButton : kDisabledButton, caption.CStr(), width, kButtonHeight);
         button->SetName("answer");

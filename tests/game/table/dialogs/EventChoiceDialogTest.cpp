@@ -74,6 +74,21 @@ TEST_F(EventChoiceDialogTest, AnsweredByAClickForTheAskedPlayer)
         << "the castle's owner defends with its sacrifice";
 }
 
+TEST_F(EventChoiceDialogTest, EveryAnswerButtonHasACaption)
+{
+    // The "nothing" answer and a plain yes come without a label of their own.
+    RefPtr<Zov::Player> player = Answering({AnswerOption(true, true, "Gain 1 food"), AnswerOption(false, true, ""),
+                                            AnswerOption(true, true, "")});
+    RefPtr<Zov::UnresolvedAction> question(new Zov::UnresolvedAction(Zov::UnresolvedAction::Event, nullptr));
+    RefPtr<Zov::EventChoiceDialog> dialog(new Zov::EventChoiceDialog(question, player));
+    std::vector<std::string> captions;
+    for (const auto& button : dialog->GetAnswerButtons()) {
+        auto* caption = dynamic_cast<Zov::Label*>(button->FindChild("caption"));
+        captions.push_back(caption ? caption->GetText().CStr() : "(none)");
+    }
+    EXPECT_EQ((std::vector<std::string>{"Gain 1 food", "ab-event-nothing", "ab-event-ok"}), captions);
+}
+
 TEST_F(EventChoiceDialogTest, TheShortageTexts)
 {
     struct Case {
