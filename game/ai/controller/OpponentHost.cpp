@@ -13,6 +13,7 @@
 #include "game/rules/player/PlayerTable.h"
 #include "game/context/GameContext.h"
 #include "game/tablemodel/TableModel.h"
+#include "platform/s3eConfig.h"
 
 namespace Zov {
 namespace AI {
@@ -142,6 +143,10 @@ void OpponentHost::PostEvent(Player* sender, const MoveEvent& event)
 
 void OpponentHost::WriteDebugText(const char* text)
 {
+    // Hundreds of lines a game: only when asked for ("--OpponentDebugOutput=1").
+    int32_t asked = 0;
+    if (s3eConfigGetInt("commandline", kOpponentDebugOutputSetting, &asked) != S3E_RESULT_SUCCESS || asked == 0)
+        return;
     fputs(text, stdout);
     fflush(stdout);
 }

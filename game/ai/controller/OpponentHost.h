@@ -28,6 +28,10 @@ namespace AI {
 
 struct MoveEvent;
 
+// The command line's setting that lets the opponents print their branching
+// factors and timings.
+inline constexpr const char* kOpponentDebugOutputSetting = "OpponentDebugOutput";
+
 // One card of the event board as the searching player may know it.
 struct EventBoardCard {
     const MilitaryCardDefinition* card = nullptr;
@@ -98,8 +102,9 @@ public:
     virtual void PostEvent(Player* sender, const MoveEvent& event);
     // The thinking progress on the player's panel; a negative fraction hides it
     virtual void SetThinkingProgress(Player* player, float fraction) {}
-    // The opponents' debug output (branching factors, timings); standard
-    // output by default
+    // The opponents' debug output (branching factors, timings); by default
+    // to standard output, and only when the command line's setting
+    // kOpponentDebugOutputSetting is not 0
     virtual void WriteDebugText(const char* text);
 
     // --- what the evaluation reads, answered from the above ---------------------

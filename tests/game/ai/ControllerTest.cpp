@@ -5,6 +5,7 @@
 
 #include "game/rules/cards/CardIds.h"
 #include "tests/game/ai/AiTestSupport.h"
+#include "tests/support/ScopedSetting.h"
 
 namespace aitest {
 namespace {
@@ -201,6 +202,24 @@ TEST_F(ControllerTest, EndOfTurnReportsTheBranchingFactorAndResetsTheTurnCounts)
     host.debug.clear();
     ASSERT_GT(Drive([&] { return c.PlayActions(); }), 0);
     EXPECT_NE(host.debug.find("AVERAGE ROUND TIME"), std::string::npos);
+}
+
+TEST(OpponentDebugOutputTest, ReachesStandardOutputOnlyWhenTheCommandLineAsksForIt)
+{
+    struct Case {
+        const char* setting;
+        bool printed;
+    };
+    for (const Case& c : {Case{nullptr, false}, Case{"0", false}, Case{"1", true}}) {
+        SCOPED_TRACE(c.setting ? c.setting : "unset");
+        std::unique_ptr<civtest::ScopedSetting> setting;
+        if (c.setting) setting = std::make_unique<civtest::ScopedSetting>("commandline", kOpponentDebugOutputSetting, c.setting);
+        OpponentHost host;
+        ::testing::internal::CaptureStdout();
+        host.WriteDebugText("BRANCHING FACTOR This turn: 1.00, Total: 1.00\n");
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(c.printed, out.find("BRANCHING FACTOR") != std::string::npos) << out;
+    }
 }
 
 TEST_F(ControllerTest, PostedActionReRootsTheTreeForTheNextAction)
