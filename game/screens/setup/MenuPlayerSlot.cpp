@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/app/input/Gesture.h"
+#include "engine/app/text/TextMarkup.h"
 #include "engine/core/NameTables.h"
 #include "engine/core/StringManager.h"
 #include "framework/services/profiles/Profiles.h"
@@ -30,7 +31,10 @@ MenuPlayerSlot::MenuPlayerSlot(Duv::Component* playersArea, int seat, float k) :
         AddChild(area);
     }
     m_defaultName = seat != 1;
-    m_avatar = new Duv::Avatar();
+    // The game's portrait (frame, picture, name plate): it has a size of its
+    // own to scale from, which a bare avatar lacks (it showed nothing).
+    m_avatar = new Avatar();
+    m_avatar->SetUserData(kSeatNoColour);
     m_avatar->SetByCenter(true);
     const float w = GetWidth(), h = GetHeight();
     m_avatar->SetPosition(w / 2 - w / 10, h / 2 + h / 6);
@@ -41,11 +45,13 @@ MenuPlayerSlot::MenuPlayerSlot(Duv::Component* playersArea, int seat, float k) :
     // The seat, not the avatar, takes the taps.
     m_avatar->Disable();
     m_avatar->SetTapIgnored(true);
-    m_avatar->SetRawText(true);
     AddChild(m_avatar);
     m_avatar->SetVisible(false);
     SetEmpty(true);
     AcceptGesture(Vesk::kTapGestureEvent);
+    // A press on the seat is the seat's: the card-set picker under its edge
+    // opened too, under the seat's editor.
+    BlockGesture(Vesk::kDragGestureEvent);
     SetByCenter(true);
     if (playersArea) playersArea->AddChild(this);
     const int index = seat >= 1 && seat <= 4 ? seat - 1 : 1;
@@ -89,7 +95,7 @@ const Vesk::String& MenuPlayerSlot::GetPicture() const { return m_avatar->GetPic
 void MenuPlayerSlot::ShowName(const Vesk::String& name)
 {
     m_name = name;
-    m_avatar->SetNameText(name.CStr());
+    m_avatar->SetNameText(Vesk::text::EscapeMarkup(name.CStr()).CStr());
 }
 
 void MenuPlayerSlot::SetFromProfile(const Duv::Profile* profile)
@@ -100,6 +106,7 @@ void MenuPlayerSlot::SetFromProfile(const Duv::Profile* profile)
     if (!profile) return;
     m_gender = profile->GetGender();
     m_colour = profile->GetFavouriteColour();
+    m_avatar->SetUserData(m_colour);
     m_avatar->SetPictureName(
         (profile->GetAvatar().IsEmpty() ? PersonPicture(m_gender) : profile->GetAvatar()).CStr());
     m_avatar->HideStatus();
@@ -119,6 +126,7 @@ void MenuPlayerSlot::SetPlayer(const Vesk::String& picture, int32_t colour, cons
     }
     m_avatar->SetPictureName(picture.CStr());
     m_colour = colour;
+    m_avatar->SetUserData(colour);
     ShowName(defaultName ? DefaultName(colour, gender) : name);
 }
 

@@ -2,8 +2,8 @@
 // One seat of the local setup's table: empty, or a person or a computer
 // player of one of four levels, with a picture, a colour, a name and a
 // gender. The seat itself takes the taps; its avatar only shows the player.
-#include "framework/ui/display/Avatar.h"
 #include "framework/ui/display/MultiArea.h"
+#include "game/table/views/panels/Avatar.h"
 
 namespace Duv {
 class Profile;
@@ -62,7 +62,7 @@ private:
 
     bool m_defaultName = false;
     float m_scale = 1;
-    Vesk::RefPtr<Duv::Avatar> m_avatar;
+    Vesk::RefPtr<Avatar> m_avatar;
     bool m_empty = true;
     bool m_levelA = false, m_levelI = false, m_levelII = false, m_levelIII = false;
     int32_t m_gender = 0;
