@@ -1,11 +1,13 @@
 #include "game/app/GameTable.h"
 
+#include "engine/app/options/Options.h"
 #include "engine/core/MissingNames.h"
 #include "game/rules/cards/CardTexts.h"
 #include "engine/net/OnlineAccount.h"
 #include "game/session/session/GameSession.h"
 #include "game/app/Game.h"
 #include "game/challenges/ChallengesStore.h"
+#include "game/screens/profile/GameProfile.h"
 #include "game/screens/settings/SettingsScene.h"
 #include "game/table/views/faces/FaceArt.h"
 #include "game/table/widgets/Label.h"
@@ -23,6 +25,31 @@ void GameTableHost::PlaySound(const char* name)
 Vesk::String GameTableHost::GetGameString(const char* key)
 {
     return Vesk::TextOrKey(m_game.GetGameStrings().Get(), key);
+}
+
+int GameTableHost::GetUserSetting(const char* key, int defaultValue) const
+{
+    if (!key) return defaultValue;
+    const std::string name = key;
+    if (name.rfind("turn_replay_", 0) == 0) {
+        const auto* profile = dynamic_cast<const Profile*>(m_game.GetCurrentProfile());
+        if (!profile) return defaultValue;
+        if (name == "turn_replay_ai") return profile->GetTurnReplayAI();
+        if (name == "turn_replay_async") return profile->GetTurnReplayAsync();
+        if (name == "turn_replay_live") return profile->GetTurnReplayLive();
+        if (name == "turn_replay_hotseat") return profile->GetTurnReplayHotseat();
+        return defaultValue;
+    }
+    const Vesk::Options* options = m_game.GetOptions();
+    return options ? options->GetInt(key, defaultValue) : defaultValue;
+}
+
+void GameTableHost::SetUserSetting(const char* key, int value)
+{
+    Vesk::Options* options = m_game.GetOptions();
+    if (!key || !options) return;
+    options->SetInt(key, value);
+    options->Save();
 }
 
 void GameTableHost::AbandonSinglePlayerGame() { m_game.RequestMainMenu(); }

@@ -19,6 +19,10 @@ public:
     void PlayMusic(int track, bool force) override;
     void PlaySound(const char* name) override;
     Vesk::String GetGameString(const char* key) override;
+    // How fast the others' turns are shown ("turn_replay_...") is the
+    // current profile's; the rest are the game's options.
+    int GetUserSetting(const char* key, int defaultValue) const override;
+    void SetUserSetting(const char* key, int value) override;
     void AbandonSinglePlayerGame() override;
     Vesk::String GetLanguage() const override;
     Vesk::String GetTooltip(const char* key) const override;

@@ -23,6 +23,7 @@
 #include "game/table/views/row/CardRow.h"
 #include "game/table/widgets/Label.h"
 #include "tests/framework/ui/UITestSupport.h"
+#include "game/screens/profile/GameProfile.h"
 #include "game/screens/settings/SettingsScene.h"
 #include "game/table/dialogs/PauseScene.h"
 #include "framework/app/scenes/Scene.h"
@@ -226,6 +227,24 @@ TEST_F(GameTableTest, AStartedGameIsPlayedOnTheBoardViewsWithThePointer)
 }
 
 using menutest::FindMenuButton;
+
+TEST_F(GameTableTest, TheProfilesReplaySpeedSetsTheWaitBetweenTheComputerPlayersSteps)
+{
+    auto* profile = dynamic_cast<Zov::Profile*>(game->GetCurrentProfile());
+    ASSERT_TRUE(profile);
+    ASSERT_NO_FATAL_FAILURE(StartSeededGame(5));
+    struct Case {
+        int32_t speed;
+        int delay;
+    };
+    for (const Case& c : {Case{Zov::kReplayInstant, 0}, Case{Zov::kReplayFast, 1000}, Case{Zov::kReplayMedium, 2500},
+                          Case{Zov::kReplayMediumInfo, 2000}, Case{Zov::kReplayOnTap, 0}}) {
+        SCOPED_TRACE(c.speed);
+        profile->SetTurnReplayAI(c.speed);
+        EXPECT_EQ(c.speed, session->GetOpponentStepsSetting());
+        EXPECT_EQ(c.delay, session->GetOpponentStepDelay());
+    }
+}
 
 TEST_F(GameTableTest, ARowCardIsTakenWithTheButtonOfItsActionMenu)
 {
