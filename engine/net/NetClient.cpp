@@ -174,7 +174,8 @@ void NetClient::StartSignIn(int32_t mode)
             std::fprintf(stderr, "Sign-in: refused, the account service is not an https address\n");
         m_signIn.reset();
         m_response = LoginResponse();
-        FinishSignIn(kResultFailed, kDetailFailed, false);
+        FinishSignIn(m_settings.accountServiceUrl.IsEmpty() ? kResultNotConfigured : kResultFailed, kDetailFailed,
+                     false);
         return;
     }
     http->Add(m_signIn.get());

@@ -46,6 +46,8 @@ enum NetClientResult : int32_t {
     kResultStatus408 = 5,
     kResultNoServer = 6,
     kResultStatus407 = 9,
+    // No account service address is set: nobody was asked.
+    kResultNotConfigured = 10,
 };
 constexpr uint8_t kDetailFailed = 255;
 

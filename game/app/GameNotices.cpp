@@ -1,6 +1,7 @@
 // The game's announcements: timed messages from its "common" table, the
 // reaction to a sign-in elsewhere, and the look of the reconnect overlay.
 #include "engine/app/screen/VirtualScreen.h"
+#include "engine/net/NetClient.h"
 #include "framework/app/scenes/SceneNames.h"
 #include "framework/session/EventSession.h"
 #include "game/screens/menu/MenuScene.h"
@@ -69,6 +70,9 @@ void Game::OnLoggedIn(int32_t result, int32_t* outSessionToLoad)
         m_loginFailureShown = false;
     } else if (result == 3) {
         OnWrongClientVersion();
+    } else if (result == Vesk::kResultNotConfigured) {
+        // Nobody was asked: no login or password is wrong.
+        ShowMessage(CommonText("err_no_account_service"), kMessageMs);
     } else if (result == 1) {
         ShowMessage(CommonText("err_connection_wrong_login"), kMessageMs);
     } else if (result == 2) {

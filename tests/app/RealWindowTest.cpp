@@ -5,7 +5,10 @@
 // the build folder ("real-window/<test>/").
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "tests/app/RealProgram.h"
 
@@ -256,4 +259,29 @@ TEST_F(RealWindowTest, TheMenuFitsTheWindowAfterAResizeAndARestart)
     EXPECT_TRUE(MenuFits("restarted"));
     ASSERT_TRUE(Clicked("custom_game"));
     ASSERT_TRUE(ShowsScene("MenuGameSetting"));
+}
+
+TEST_F(RealWindowTest, SignInWithoutAServerSaysSoAndStopsWaiting)
+{
+    ASSERT_TRUE(program->Start());
+    ASSERT_NO_FATAL_FAILURE(MakeProfile("Ann"));
+    ASSERT_TRUE(Clicked("arrowProfile"));
+    ASSERT_TRUE(Clicked("tap_to_login_online"));
+    ASSERT_TRUE(ShowsScene("ProfileScene"));
+    program->Picture("sign-in");
+    // The login holds the profile's name; the password is the second field.
+    std::vector<ShownNode> fields;
+    for (const ShownNode& node : program->LastTree().nodes)
+        if (node.kind == "UIInputBox" && node.Reachable()) fields.push_back(node);
+    ASSERT_EQ(2u, fields.size()) << program->Describe();
+    ASSERT_TRUE(program->Click(fields[1]));
+    program->Type("secret");
+    ASSERT_TRUE(ClickedText("Sign in"));
+    ASSERT_TRUE(Shows([](const ShownTree& tree) {
+        return tree.TextContaining("No server for online accounts is set up.") && !tree.Named("connecting");
+    }, "the word that no server is set up, without the spinner"));
+    program->Picture("no-server");
+    // The spinner does not come back.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    EXPECT_FALSE(program->Tree().Named("connecting")) << program->Describe();
 }

@@ -397,7 +397,8 @@ void MenuScene1::OnLoginReply(int32_t detail)
         profileScene = dynamic_cast<ProfileScene*>(GetProfileScene());
     }
     if (!profileScene) return;
-    const char* key = detail == 1   ? "err_connection_wrong_login"
+    const char* key = detail == Vesk::kResultNotConfigured ? "err_no_account_service"
+                      : detail == 1   ? "err_connection_wrong_login"
                       : detail == 2 ? "err_connection_wrong_password"
                       : detail == 3 ? ""
                       : detail == 5 ? "err_connection_session_steal"

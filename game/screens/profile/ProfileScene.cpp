@@ -791,7 +791,10 @@ void ProfileScene::SignIn()
     const Vesk::String login = m_nameBox->GetText();
     const Vesk::String password = m_passwordBox->GetText();
     MenuScene1* menu = Menu();
-    if (menu && menu->LoginWithPassword(login, password, false)) ShowConnecting();
+    // Shown before asking: a sign-in that fails at once (no server set up)
+    // hides it again, and a spinner shown after that one never stopped.
+    ShowConnecting();
+    if (!menu || !menu->LoginWithPassword(login, password, false)) HideConnecting();
     m_passwordBox->Clear();
 }
 

@@ -473,9 +473,11 @@ TEST_F(NetClientTest, SignsInOnlyOverHttps)
         RecordingHost host;
         RefPtr<NetClient> client(new NetClient(&host, m_http.get(), settings));
         client->Login(Account().Get(), 0);
+        // No address at all is told apart: nobody set one.
+        const int32_t result = address.empty() ? kResultNotConfigured : kResultFailed;
         EXPECT_EQ(client->GetState(), kNetOffline) << address;
-        EXPECT_EQ(client->GetResult(), kResultFailed) << address;
-        EXPECT_EQ(host.loginResults, (std::vector<int32_t>{kResultFailed})) << address;
+        EXPECT_EQ(client->GetResult(), result) << address;
+        EXPECT_EQ(host.loginResults, (std::vector<int32_t>{result})) << address;
         EXPECT_EQ(m_http->GetPendingCount(), 0u) << address;
     }
     EXPECT_TRUE(m_https->GetRequests().empty());
