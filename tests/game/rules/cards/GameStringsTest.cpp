@@ -7,6 +7,7 @@
 #include <map>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "engine/core/StringManager.h"
 #include "platform/s3eFile.h"
@@ -73,6 +74,38 @@ TEST(GameStrings, TheTableControlsAndTurnHintsHaveTheirTexts)
     }
     // The player whose upkeep it is goes into the others' hints.
     EXPECT_NE(std::string(merged.Lookup(Vesk::String("hint-upkeep-others")).CStr()).find("[p]"), std::string::npos);
+    s3eFileTerminate();
+}
+
+// Counts read right whatever they are: a single one without the plural,
+// and a negative amount (what corruption takes) with its sign.
+TEST(GameStrings, CountsTakeTheirPluralAndSignForms)
+{
+    s3eFileInit();
+    s3eFileSetDrivePath("rom://", civtest::DataDir().c_str());
+    Vesk::StringManager merged;
+    ASSERT_TRUE(merged.LoadFile("rom://Localization_strings/game_strings_EN.yaml"));
+    struct Case {
+        const char* key;
+        std::vector<int> n;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"hint-first-round", {1}, "Take cards from the row: 1 civil action left."},
+        {"hint-first-round", {2}, "Take cards from the row: 2 civil actions left."},
+        {"hint-round-actions-nothing", {1, 1}, "1 civil action and 1 military action left, but nothing can be done with them. End your turn."},
+        {"hint-discard", {1}, "Your military hand is over its limit: mark 1 card to discard and confirm."},
+        {"desc-decision-tovarik", {1}, "You have 1 civil action left."},
+        {"ab-wonder-n", {1}, "Build 1 stage"},
+        {"warning-civil", {1}, "You still have 1 civil action left."},
+        {"warning-corruption-res", {-4}, "Corruption will change your resources by -4."},
+        {"warning-details-corruption-small1", {1}, "1 more blue token in the bank would end it."},
+    };
+    for (const Case& c : cases) {
+        Vesk::TextArgs args;
+        for (size_t i = 0; i < c.n.size(); ++i) args.n[i] = c.n[i];
+        EXPECT_STREQ(c.text, merged.Expand(merged.Lookup(Vesk::String(c.key)), args).CStr()) << c.key;
+    }
     s3eFileTerminate();
 }
 
