@@ -285,3 +285,81 @@ TEST_F(RealWindowTest, SignInWithoutAServerSaysSoAndStopsWaiting)
     std::this_thread::sleep_for(std::chrono::seconds(2));
     EXPECT_FALSE(program->Tree().Named("connecting")) << program->Describe();
 }
+
+TEST_F(RealWindowTest, AGameAgainstTwoComputerPlayersGoesOnForSeveralRounds)
+{
+    ASSERT_TRUE(program->Start());
+    ASSERT_NO_FATAL_FAILURE(MakeProfile("Ann"));
+    ASSERT_TRUE(Clicked("custom_game"));
+    ASSERT_TRUE(ShowsScene("MenuGameSetting"));
+    // The first custom game's word about its training opponent.
+    ASSERT_TRUE(Shows([](const ShownTree& tree) { return tree.TextContaining("training player"); }, "the word"));
+    ASSERT_TRUE(ClickedText("OK"));
+    ASSERT_TRUE(Shows([](const ShownTree& tree) { return !tree.TextContaining("training player"); }, "no word"));
+    // Each seat shows who sits there: the person and the training opponent.
+    const auto seated = [](const ShownTree& tree) {
+        std::vector<std::string> names;
+        for (size_t i = 0; i < tree.nodes.size(); ++i)
+            if (tree.nodes[i].kind == "MenuPlayerSlot")
+                for (size_t j = i + 1; j < tree.nodes.size() && tree.nodes[j].depth > tree.nodes[i].depth; ++j)
+                    if (tree.nodes[j].kind == "Avatar" && tree.nodes[j].width > 0 && !tree.nodes[j].text.empty())
+                        names.push_back(tree.nodes[j].text);
+        return names;
+    };
+    ASSERT_TRUE(Shows([&](const ShownTree& tree) { return seated(tree).size() == 2; }, "two seated players"));
+    EXPECT_EQ("Ann", seated(program->LastTree())[0]);
+    // A second computer player of the first level in the third seat.
+    std::vector<ShownNode> seats;
+    for (const ShownNode& node : program->LastTree().nodes)
+        if (node.kind == "MenuPlayerSlot" && node.Reachable()) seats.push_back(node);
+    ASSERT_EQ(3u, seats.size()) << "the person's own seat takes no click\n" << program->Describe();
+    ASSERT_TRUE(program->Click(seats[1]));
+    ASSERT_TRUE(ShowsScene("MenuPlayerSettingView"));
+    ASSERT_TRUE(ClickedText("I"));
+    ASSERT_TRUE(ClickedText("OK"));
+    ASSERT_TRUE(Shows([&](const ShownTree& tree) { return seated(tree).size() == 3; }, "three seated players"));
+    program->Picture("setup");
+    ASSERT_TRUE(ClickedText("Start game"));
+
+    // The person's turn comes round three times: the computer players'
+    // turns between end by themselves; a question they raise is answered.
+    int turnsEnded = 0;
+    std::string firstRound;
+    while (turnsEnded < 3) {
+        SCOPED_TRACE(turnsEnded);
+        ASSERT_TRUE(Shows([](const ShownTree& tree) {
+            return (TurnPlayer(tree) == "Ann" && (tree.Named("end_turn", true) || tree.Named("pass_politic", true))) ||
+                   tree.Named("answer", true);
+        }, "the person's turn or a question", 240));
+        if (const ShownNode* answer = program->LastTree().Named("answer", true)) {
+            program->Picture("question");
+            EXPECT_FALSE(answer->text.empty()) << "an answer without its text";
+            program->Click(*answer);
+            program->WaitFor([](const ShownTree& tree) { return !tree.Named("answer", true); }, 10);
+            continue;
+        }
+        if (firstRound.empty()) firstRound = program->LastTree().Fact("game", 1);
+        program->Picture("turn");
+        if (program->LastTree().Named("pass_politic", true)) ASSERT_TRUE(Clicked("pass_politic"));
+        ASSERT_TRUE(Clicked("end_turn"));
+        // The table may warn first, and the production ends with continue.
+        for (int step = 0; step < 10; ++step) {
+            ASSERT_TRUE(Shows([](const ShownTree& tree) {
+                return TurnPlayer(tree) != "Ann" || tree.WithText("End turn anyway") || tree.Named("continue", true);
+            }, "the turn ending", 60));
+            const ShownTree& tree = program->LastTree();
+            if (TurnPlayer(tree) != "Ann") break;
+            if (tree.WithText("End turn anyway")) {
+                if (program->ClickText("End turn anyway", 5))
+                    program->WaitFor([](const ShownTree& now) { return !now.WithText("End turn anyway"); }, 10);
+            } else if (program->Click("continue", 5)) {
+                program->WaitFor([](const ShownTree& now) { return !now.Named("continue", true); }, 10);
+            }
+        }
+        ASSERT_NE("Ann", TurnPlayer(program->LastTree())) << program->Describe();
+        ++turnsEnded;
+    }
+    ASSERT_TRUE(Shows([](const ShownTree& tree) { return TurnPlayer(tree) == "Ann"; }, "the fourth turn", 240));
+    EXPECT_NE(firstRound, program->LastTree().Fact("game", 1)) << "the rounds went on";
+    program->Picture("fourth-turn");
+}
