@@ -486,6 +486,9 @@ Texture* ResPSD::GetTexture(PsdLayer* layer, int32_t* left, int32_t* top)
         layer->pixelsAreRgba = true;  // the array now holds R, G, B, A
     }
     layer->texture = new Texture(image);
+    // The texture holds the picture now: a second copy of every layer (the
+    // table's landscapes alone are some 115 MB with four players) is not kept.
+    std::vector<uint8_t>().swap(layer->pixels);
     return layer->texture;
 }
 

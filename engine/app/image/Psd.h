@@ -36,7 +36,7 @@ public:
     int32_t channelCount = 0;
     std::vector<PsdChannel> channels;
     bool pixelsAreRgba = false;  // false: B, G, R, A bytes
-    std::vector<uint8_t> pixels;  // imageWidth x imageHeight x 4
+    std::vector<uint8_t> pixels;  // imageWidth x imageHeight x 4; released once the texture is made
     RefPtr<Texture> texture;
     char blendKey[5] = {0, 0, 0, 0, 0};
     uint8_t opacity = 0, clipping = 0, flags = 0, visible = 1;

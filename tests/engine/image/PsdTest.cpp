@@ -222,6 +222,8 @@ TEST_F(PsdFileTest, TheFirstLoadWritesACacheThatLaterLoadsRead)
     ASSERT_NE(nullptr, pixels);
     EXPECT_EQ((std::vector<uint8_t>{1, 100, 50, 128}), std::vector<uint8_t>(pixels->pixels.begin(), pixels->pixels.begin() + 4));
     EXPECT_TRUE(first->GetLayers()[0]->pixelsAreRgba);
+    EXPECT_TRUE(first->GetLayers()[0]->pixels.empty()) << "the texture alone holds the picture";
+    EXPECT_EQ(texture, first->GetTexture(first->GetLayers()[0]));
 
     // Remove the document: the cache alone serves the next load.
     civtest::WriteFile(m_rom / "ui/panel.psd", "");
