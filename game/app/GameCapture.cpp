@@ -6,6 +6,7 @@
 
 #include "engine/app/image/ImageLoader.h"
 #include "framework/app/debug/WidgetTree.h"
+#include "game/rules/image/PlayerImage.h"
 #include "game/rules/player/Player.h"
 #include "game/session/config/SessionConfig.h"
 #include "game/app/Game.h"
@@ -20,8 +21,15 @@ std::string Game::DescribeForWidgetTree()
     Vesk::RefPtr<GameSession> session = GetSession();
     if (!session) return "";
     Player* turn = session->GetTurnPlayer();
-    return "game\t" + std::to_string(session->GetAge()) + "\t" + std::to_string(session->GetRound()) + "\t" +
-           (turn ? Duv::PlainWidgetText(turn->GetName().CStr()) : std::string("-")) + "\n";
+    std::string out = "game\t" + std::to_string(session->GetAge()) + "\t" + std::to_string(session->GetRound()) +
+                      "\t" + (turn ? Duv::PlainWidgetText(turn->GetName().CStr()) : std::string("-")) + "\n";
+    // The person at the machine: free workers, yellow tokens, and whether
+    // the population can grow now.
+    Player* local = session->GetLocalGamePlayer();
+    if (const PlayerImage* image = local ? local->GetImage() : nullptr)
+        out += "person\t" + Duv::PlainWidgetText(local->GetName().CStr()) + "\t" + std::to_string(image->freeWorkers) +
+               "\t" + std::to_string(image->yellowBank) + "\t" + (image->CanIncreasePopulation(false) ? "1" : "0") + "\n";
+    return out;
 }
 
 void Game::UpdateCapture()

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -324,6 +325,7 @@ TEST_F(RealWindowTest, AGameAgainstTwoComputerPlayersGoesOnForSeveralRounds)
     // The person's turn comes round three times: the computer players'
     // turns between end by themselves; a question they raise is answered.
     int turnsEnded = 0;
+    bool grown = false;
     std::string firstRound;
     while (turnsEnded < 3) {
         SCOPED_TRACE(turnsEnded);
@@ -340,6 +342,17 @@ TEST_F(RealWindowTest, AGameAgainstTwoComputerPlayersGoesOnForSeveralRounds)
         }
         if (firstRound.empty()) firstRound = program->LastTree().Fact("game", 1);
         program->Picture("turn");
+        // The population grows by a click on its button ("person" line:
+        // name, free workers, yellow tokens, whether it can grow now).
+        if (!grown && program->LastTree().Fact("person", 3) == "1") {
+            const std::string yellow = program->LastTree().Fact("person", 2);
+            ASSERT_TRUE(Clicked("raise_population"));
+            ASSERT_TRUE(Shows([&](const ShownTree& tree) {
+                return std::atoi(tree.Fact("person", 2).c_str()) == std::atoi(yellow.c_str()) - 1;
+            }, "one yellow token less"));
+            program->Picture("population");
+            grown = true;
+        }
         if (program->LastTree().Named("pass_politic", true)) ASSERT_TRUE(Clicked("pass_politic"));
         ASSERT_TRUE(Clicked("end_turn"));
         // The table may warn first, and the production ends with continue.
@@ -361,5 +374,6 @@ TEST_F(RealWindowTest, AGameAgainstTwoComputerPlayersGoesOnForSeveralRounds)
     }
     ASSERT_TRUE(Shows([](const ShownTree& tree) { return TurnPlayer(tree) == "Ann"; }, "the fourth turn", 240));
     EXPECT_NE(firstRound, program->LastTree().Fact("game", 1)) << "the rounds went on";
+    EXPECT_TRUE(grown) << "the population could never grow";
     program->Picture("fourth-turn");
 }

@@ -1,5 +1,6 @@
-// A yellow token dragged from the acting person's yellow bank: dropped on his
-// worker pool it grows the population; dropped on a unit technology where his
+// A click on the acting person's raise-population button grows his
+// population; so does a yellow token dragged from his yellow bank and
+// dropped on his worker pool; dropped on a unit technology where his
 // leader may build straight from the bank, it builds a unit there; anywhere
 // else it goes back to the bank.
 #include <cstring>
@@ -27,6 +28,20 @@ bool GameScene::OnYellowBankGesture(GameSession::BaseState& state, Duv::Componen
     Player* person = m_session->GetLocalGamePlayer();
     TokenBanks* banks = GetViewBanks(person);
     if (!banks) return false;
+    // The raise-population button grows it with a click, as a token dragged
+    // onto the pool does: the drag alone was hard to find.
+    if (component && component == banks->GetRaisePopulationButton()) {
+        if (!gesture.IsKindOf(Vesk::kTapGestureEvent)) return false;
+        PlayerImage* image = person ? person->GetImage() : nullptr;
+        if (image && IsPersonActing() && image->CanIncreasePopulation(false) &&
+            !m_session->SendTutorialTrigger(TutorialAction::Population)) {
+            PlaySound("BUTTON_GENERIC");
+            if (!ShowTableMenu(CreatePopulationDecisionMenu(person)))
+                state.ProposeEvent(new EventIncreasePopulation(person, nullptr, -1, false));
+        }
+        m_session->RefreshTable();
+        return true;
+    }
     const Vesk::DragGestureEvent* drop = nullptr;
     const BankTokenDrag drag{m_draggedYellow, banks->GetYellowBank(), [banks] { return banks->TakeYellowToken(); },
                              [banks](const Vesk::RefPtr<Duv::Token>& token) { banks->AddYellowToken(token); }, false,

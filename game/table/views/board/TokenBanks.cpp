@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/app/input/Gesture.h"
 #include "framework/ui/core/Area.h"
 #include "framework/ui/core/Label.h"
 #include "game/rules/image/PlayerImage.h"
@@ -158,6 +159,7 @@ TokenBanks::TokenBanks(bool hidden)
     m_yellow->SetSize(729, 75);
     AddChildAt(m_yellow, 0, 150);
     m_button = MakeImage("raise_population", "GameScene/raise_population.png", 180, 186, true);
+    m_button->AcceptGesture(Vesk::kTapGestureEvent);
     AddChildAt(m_button, 830, 143);
     if (hidden)
         for (Duv::Component* c : {static_cast<Duv::Component*>(m_pool.Get()), static_cast<Duv::Component*>(m_button.Get()),
