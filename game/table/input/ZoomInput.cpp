@@ -123,7 +123,30 @@ public:
             if (!laid.empty()) add(laid.back().Get(), other, false);
         }
     }
-    Duv::Component* GetTokenBanks(Player* player) override { return m_scene.GetViewBanks(player); }
+    Duv::Component* GetTokenBanks(Player* player) override
+    {
+        TokenBanks* banks = m_scene.GetViewBanks(player);
+        if (banks)
+            m_banksPlace = {banks->GetParent(), banks->GetCamera(), banks->GetX(), banks->GetY(), banks->GetScaleX(),
+                            banks->GetScaleY()};
+        return banks;
+    }
+    // The page lays the banks out on its panel: they go back onto the board
+    // as they were (they stayed in the closed zoom, gone from the table).
+    void ReturnTokenBanks(Player*, Duv::Component* banks) override
+    {
+        BanksPlace place = m_banksPlace;
+        m_banksPlace = BanksPlace();
+        if (!banks || !place.parent) return;
+        if (banks->GetParent() != place.parent.Get()) {
+            Vesk::RefPtr<Duv::Component> held(banks);
+            banks->RemoveFromParent();
+            place.parent->AddChild(banks);
+        }
+        banks->SetCamera(place.camera);
+        banks->SetPosition(place.x, place.y);
+        banks->SetScale(place.scaleX, place.scaleY);
+    }
     // The banks stay where they are, drawn and touched above the panel; their
     // own layers come back when the page goes.
     void SetTokenBanksDetail(Duv::Component* banks, bool detail) override
@@ -204,6 +227,12 @@ private:
     // Each player's tactic token, made when the zoom first shows it.
     std::map<Player*, Vesk::RefPtr<TacticToken>> m_tokens;
     std::pair<int32_t, int32_t> m_banksLayers{-999, -999};
+    struct BanksPlace {
+        Vesk::RefPtr<Duv::Component> parent;
+        Vesk::Camera* camera = nullptr;
+        float x = 0, y = 0, scaleX = 1, scaleY = 1;
+    };
+    BanksPlace m_banksPlace;
 };
 
 ZoomArea* GameScene::GetViewZoom() const { return dynamic_cast<ZoomArea*>(m_zoomArea.Get()); }

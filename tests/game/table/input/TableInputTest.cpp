@@ -307,6 +307,8 @@ TEST_F(TableInputTest, ABoardCardsTapOpensTheZoomWhoseLiftedFacesTakeAWorkerAndA
     ASSERT_TRUE(target) << "a building the person may build";
     Zov::MyCard* face = faces.FindFace(target);
     Duv::Component* home = face->GetParent();
+    Duv::Component* banksHome = banks->GetParent();
+    const Duv::Vec2f banksAt = CentreOf(banks);
 
     // A click on the building on the tilted board: the buildings' page.
     ClickOn(face);
@@ -351,6 +353,25 @@ TEST_F(TableInputTest, ABoardCardsTapOpensTheZoomWhoseLiftedFacesTakeAWorkerAndA
     EXPECT_FALSE(zoom->IsOpen());
     EXPECT_FALSE(scene->IsZoomOpen());
     EXPECT_EQ(home, face->GetParent());
+    // The banks and the worker pool, lifted onto the panel, are back on the table.
+    EXPECT_EQ(banksHome, banks->GetParent());
+    EXPECT_NEAR(banksAt.x, CentreOf(banks).x, 1.0f);
+    EXPECT_NEAR(banksAt.y, CentreOf(banks).y, 1.0f);
+}
+
+TEST_F(TableInputTest, AClickOnTheRaisePopulationButtonGrowsThePopulation)
+{
+    Answers answers;
+    Zov::TokenBanks* banks = nullptr;
+    ASSERT_NO_FATAL_FAILURE(PlayToTheSecondTurn(answers, banks));
+    ASSERT_TRUE(banks);
+    ASSERT_TRUE(Person()->GetImage()->CanIncreasePopulation(false));
+    const int workers = banks->GetWorkerCount(), yellow = banks->GetYellowTokenCount();
+    ClickOn(banks->GetRaisePopulationButton());
+    Step();
+    Frames(12, 33);
+    EXPECT_EQ(workers + 1, banks->GetWorkerCount());
+    EXPECT_EQ(yellow - 1, banks->GetYellowTokenCount());
 }
 
 TEST_F(TableInputTest, TheShownTurnButtonAnswersItsKey)
