@@ -270,6 +270,10 @@ TEST_F(RealWindowTest, SignInWithoutAServerSaysSoAndStopsWaiting)
     ASSERT_TRUE(Clicked("tap_to_login_online"));
     ASSERT_TRUE(ShowsScene("ProfileScene"));
     program->Picture("sign-in");
+    // No account service: no page to recover a password on.
+    const ShownNode* recover = program->LastTree().WithText("Forgot your password?");
+    ASSERT_TRUE(recover) << program->Describe();
+    EXPECT_FALSE(recover->Enabled());
     // The login holds the profile's name; the password is the second field.
     std::vector<ShownNode> fields;
     for (const ShownNode& node : program->LastTree().nodes)

@@ -667,6 +667,7 @@ void ProfileScene::LayOutManageAccount()
     float bottom = Bottom(m_second.Get());
     if (!m_profile->IsLinked()) {
         m_third->SetText(Text("prof_link").CStr());
+        m_third->Enable();
         m_third->SetSize(width, kButtonHeight);
         m_third->SetPosition(W / 2, bottom + 80 + kButtonHeight / 2);
         m_third->SetVisible(true);
@@ -710,6 +711,12 @@ void ProfileScene::LayOutSignIn()
     m_third->SetSize(4 * W / 9, kButtonHeight);
     m_third->SetPosition(W / 2, Bottom(m_message.Get()) + 20 + kButtonHeight / 2);
     m_third->SetVisible(true);
+    // Without an account service there is no page to recover a password on.
+    {
+        ScreenHost* host = ScreenHost::Get();
+        const bool page = host && !host->GetAccountServicePage("/password_recovery/").IsEmpty();
+        page ? m_third->Enable() : m_third->Disable();
+    }
     m_window->AddChild(m_third);
     if (m_mode == kModeRelogin) {
         FinishLayout(Bottom(m_third.Get()) + 40);
