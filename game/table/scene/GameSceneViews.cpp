@@ -344,6 +344,11 @@ void GameScene::RefreshViewGestures()
             bank->SetTapIgnored(false);
             if (acting) bank->SetDragIgnored(false);
         }
+        // The acting person's raise-population button takes his click.
+        if (Duv::Component* raise = banks->GetRaisePopulationButton(); raise && acting) {
+            tablescene::SetLayers(raise, layer);
+            raise->SetTapIgnored(false);
+        }
     }
     // The board lies tilted under its own camera: a drag on it is taken by the player's area and the
     // worker under the pointer is found on the board's shown outline.
