@@ -5,6 +5,7 @@
 
 #include "game/rules/cards/CardIds.h"
 #include "tests/game/ai/AiTestSupport.h"
+#include "tests/engine/app/AppTestSupport.h"
 #include "tests/support/ScopedSetting.h"
 
 namespace aitest {
@@ -204,7 +205,9 @@ TEST_F(ControllerTest, EndOfTurnReportsTheBranchingFactorAndResetsTheTurnCounts)
     EXPECT_NE(host.debug.find("AVERAGE ROUND TIME"), std::string::npos);
 }
 
-TEST(OpponentDebugOutputTest, ReachesStandardOutputOnlyWhenTheCommandLineAsksForIt)
+class OpponentDebugOutputTest : public apptest::PlatformTest {};
+
+TEST_F(OpponentDebugOutputTest, ReachesStandardOutputOnlyWhenTheCommandLineAsksForIt)
 {
     struct Case {
         const char* setting;
