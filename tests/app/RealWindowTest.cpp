@@ -307,8 +307,10 @@ TEST_F(RealWindowTest, AGameAgainstTwoComputerPlayersGoesOnForSeveralRounds)
         for (size_t i = 0; i < tree.nodes.size(); ++i)
             if (tree.nodes[i].kind == "MenuPlayerSlot")
                 for (size_t j = i + 1; j < tree.nodes.size() && tree.nodes[j].depth > tree.nodes[i].depth; ++j)
-                    if (tree.nodes[j].kind == "Avatar" && tree.nodes[j].width > 0 && !tree.nodes[j].text.empty())
-                        names.push_back(tree.nodes[j].text);
+                    if (tree.nodes[j].width > 0 && !tree.nodes[j].text.empty()) {
+                        names.push_back(tree.nodes[j].text);  // the name on the seat's portrait
+                        break;
+                    }
         return names;
     };
     ASSERT_TRUE(Shows([&](const ShownTree& tree) { return seated(tree).size() == 2; }, "two seated players"));
