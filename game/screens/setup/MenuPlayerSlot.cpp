@@ -49,9 +49,6 @@ MenuPlayerSlot::MenuPlayerSlot(Duv::Component* playersArea, int seat, float k) :
     m_avatar->SetVisible(false);
     SetEmpty(true);
     AcceptGesture(Vesk::kTapGestureEvent);
-    // A press on the seat is the seat's: the card-set picker under its edge
-    // opened too, under the seat's editor.
-    BlockGesture(Vesk::kDragGestureEvent);
     SetByCenter(true);
     if (playersArea) playersArea->AddChild(this);
     const int index = seat >= 1 && seat <= 4 ? seat - 1 : 1;

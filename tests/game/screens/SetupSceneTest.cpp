@@ -43,29 +43,25 @@ protected:
     Vesk::String Localized(const char* key) { return game->LocalizeKey(key); }
 };
 
-TEST_F(SetupTest, AClickWhereASeatLiesOverTheCardSetPickerOpensTheSeatAlone)
+// The seats lie clear of the card-set picker: where one lay over its edge,
+// one click opened both, the picker under the seat's editor.
+TEST_F(SetupTest, TheSeatsLieClearOfTheCardSetPickerAndAClickOpensTheSeatAlone)
 {
-    {
-        Zov::MenuGameSetting* setup = Open("hotseat");
-        ASSERT_TRUE(setup);
-        Duv::UIDropdown* cards = setup->GetCardSetDropdown();
-        ASSERT_TRUE(cards);
-        const Duv::Vec2f c0 = cards->LocalToWorld(0, 0), c1 = cards->LocalToWorld(cards->GetWidth(), cards->GetHeight());
-        // The part of the picker that a seat, drawn later, lies over.
-        bool found = false;
-        for (int number = 1; number <= 4 && !found; ++number) {
-            Duv::Component* seat = setup->GetSeat(number);
-            const Duv::Vec2f s0 = seat->LocalToWorld(0, 0), s1 = seat->LocalToWorld(seat->GetWidth(), seat->GetHeight());
-            const float x0 = std::max(c0.x, s0.x), y0 = std::max(c0.y, s0.y);
-            const float x1 = std::min(c1.x, s1.x), y1 = std::min(c1.y, s1.y);
-            if (x0 >= x1 || y0 >= y1) continue;
-            found = true;
-            ClickAt((x0 + x1) / 2, (y0 + y1) / 2);
-        }
-        ASSERT_TRUE(found) << "no seat lies over the picker";
-        EXPECT_TRUE(setup->GetEditor() && setup->GetEditor()->IsWindowShown());
-        EXPECT_FALSE(cards->IsOpen()) << "the picker opened under the seat's editor";
+    Zov::MenuGameSetting* setup = Open("hotseat");
+    ASSERT_TRUE(setup);
+    Duv::UIDropdown* cards = setup->GetCardSetDropdown();
+    ASSERT_TRUE(cards);
+    const Duv::Vec2f c0 = cards->LocalToWorld(0, 0), c1 = cards->LocalToWorld(cards->GetWidth(), cards->GetHeight());
+    for (int number = 1; number <= 4; ++number) {
+        SCOPED_TRACE(number);
+        Duv::Component* seat = setup->GetSeat(number);
+        const Duv::Vec2f s0 = seat->LocalToWorld(0, 0), s1 = seat->LocalToWorld(seat->GetWidth(), seat->GetHeight());
+        EXPECT_TRUE(std::max(c0.x, s0.x) >= std::min(c1.x, s1.x) || std::max(c0.y, s0.y) >= std::min(c1.y, s1.y))
+            << "the seat lies over the picker";
     }
+    Zov::MenuPlayerSettingView* editor = Edit(setup, 2);
+    ASSERT_TRUE(editor);
+    EXPECT_FALSE(cards->IsOpen()) << "the picker opened under the seat's editor";
 }
 
 TEST_F(SetupTest, TheNameFollowsTheColourUntilOneIsTyped)
