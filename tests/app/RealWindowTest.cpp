@@ -295,6 +295,39 @@ TEST_F(RealWindowTest, AGameAgainstTwoComputerPlayersGoesOnForSeveralRounds)
 {
     ASSERT_TRUE(program->Start());
     ASSERT_NO_FATAL_FAILURE(MakeProfile("Ann"));
+    // The settings: the computer players' moves are replayed at once.
+    ASSERT_TRUE(Clicked("settingsButton"));
+    ASSERT_TRUE(ShowsScene("SettingsScene"));
+    ASSERT_TRUE(ClickedText("Replay speed"));
+    const auto speedChoice = [](const ShownTree& tree) -> const ShownNode* {
+        bool below = false;
+        for (const ShownNode& node : tree.nodes) {
+            if (node.text == "Against computer players") below = true;
+            if (below && node.kind == "UIDropdown" && node.Reachable()) return &node;
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(Shows([&](const ShownTree& tree) { return speedChoice(tree) != nullptr; }, "the speed choice"));
+    ASSERT_TRUE(program->Click(*speedChoice(program->LastTree())));
+    // The list's entries: a click at the entry's own place picks it.
+    const auto entry = [](const ShownTree& tree, const std::string& text) -> const ShownNode* {
+        bool inList = false;
+        for (const ShownNode& node : tree.nodes) {
+            if (node.kind == "UIScrollList") inList = true;
+            if (inList && node.text == text) return &node;
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(Shows([&](const ShownTree& tree) { return entry(tree, "Instant") != nullptr; }, "the speeds"));
+    const ShownNode instant = *entry(program->LastTree(), "Instant");
+    ASSERT_TRUE(program->ClickAt(instant.x + instant.width / 2, instant.y + instant.height / 2));
+    ASSERT_TRUE(Shows([&](const ShownTree& tree) {
+        const ShownNode* choice = speedChoice(tree);
+        return choice && !entry(tree, "Instant") && tree.TextContaining("Instant");
+    }, "the instant replay chosen"));
+    program->Picture("settings");
+    ASSERT_TRUE(ClickedText("OK"));
+    ASSERT_TRUE(ShowsScene("MenuScene1"));
     ASSERT_TRUE(Clicked("custom_game"));
     ASSERT_TRUE(ShowsScene("MenuGameSetting"));
     // The first custom game's word about its training opponent.
