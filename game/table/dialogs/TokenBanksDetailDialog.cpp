@@ -122,12 +122,31 @@ TokenBanksDetailDialog::TokenBanksDetailDialog()
         section->SetSize(W, 240);
         AddChildAt(section, 360 + float(z) * W, 430);
         if (z <= 4) {
-            section->AddChild(Value(kConsumption[z], 0.05f * W, 0.1f * W, 120, 84));
+            // Wide enough for "-6" on one line in the label font (a tenth
+            // of the section broke it into two lines).
+            section->AddChild(Value(kConsumption[z], 0.05f * W, 0.45f * W, 120, 84));
             m_yellowShades.push_back(Shade({200, 175, 130, 192}, W, 240));
         } else {
             m_yellowShades.push_back(Shade({221, 198, 168, 192}, W, 240));
         }
-        if (z >= 1) section->AddChild(Value(kPopulationCost[z], 0.34f * W - 72, 150, 176, 84));
+        if (z >= 1) {
+            // The population's cost on its raise picture, below the
+            // consumption: the picture at half the section's height, the
+            // cost at its left over its sack.
+            Vesk::RefPtr<Duv::Area> raise(new Duv::Area("GameScene/raise_population.png", Duv::kBackgroundImage));
+            raise->SetSize(180, 186);
+            raise->SetByCenter(true);
+            raise->SetScale(120.0f / 186, 120.0f / 186);
+            raise->SetPosition(0.34f * W, 180);
+            Vesk::RefPtr<Duv::Area> sack(new Duv::Area("GameScene/sack_yellow_bank.png", Duv::kBackgroundImage));
+            sack->SetSize(116, 116);
+            sack->SetPosition(50, 35);
+            raise->AddChild(sack);
+            Vesk::RefPtr<Label> cost = Value(kPopulationCost[z], 0, 150, 176, 84);
+            cost->SetPosition(-72, 10);
+            raise->AddChild(cost);
+            section->AddChild(raise);
+        }
         section->AddChild(m_yellowShades.back());
     }
 }

@@ -1,6 +1,11 @@
 // The token banks detail: which section of each bank is left clear, the
-// happy faces the yellow bank asks for, and a second showing rebuilding the
-// banks instead of adding to them.
+// happy faces the yellow bank asks for, a second showing rebuilding the banks
+// instead of adding to them, and the sections' numbers standing apart.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "framework/ui/core/Label.h"
 #include "framework/ui/tokens/Token.h"
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/player/Player.h"
@@ -62,6 +67,40 @@ TEST_F(TokenBanksDetailDialogTest, EachShowingRebuildsFromTheBoard)
     EXPECT_TRUE(dialog->IsShown());
     dialog->Hide(false);
     EXPECT_FALSE(dialog->IsShown());
+}
+
+// Every number of the banks (corruption, consumption and the population's
+// cost in its raise picture) stands clear of the others.
+TEST_F(TokenBanksDetailDialogTest, TheNumbersOfTheSectionsDoNotOverlap)
+{
+    RefPtr<shelltest::TestScene> scene = ShowScene();
+    RefPtr<Zov::TokenBanksDetailDialog> dialog(new Zov::TokenBanksDetailDialog);
+    scene->GetRoot()->AddChild(dialog);
+    struct Box {
+        std::string text;
+        float x0, y0, x1, y1;
+    };
+    std::vector<Box> numbers;
+    std::function<void(Duv::Component*)> collect = [&](Duv::Component* c) {
+        if (auto* label = dynamic_cast<Duv::BMLabel*>(c); label && !label->GetText().IsEmpty()) {
+            const std::string text = label->GetText().CStr();
+            if (text.find_first_not_of("-0123456789") == std::string::npos) {
+                const Duv::Vec2f a = c->DisplayedLocalToWorld(0, 0);
+                const Duv::Vec2f b = c->DisplayedLocalToWorld(c->GetWidth(), c->GetHeight());
+                numbers.push_back({text, std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)});
+            }
+        }
+        for (const auto& child : c->GetChildren()) collect(child.Get());
+    };
+    collect(dialog.Get());
+    ASSERT_EQ(3u + 5u + 5u, numbers.size()) << "corruption, consumption and population costs";
+    for (size_t i = 0; i < numbers.size(); ++i)
+        for (size_t j = i + 1; j < numbers.size(); ++j) {
+            const Box& a = numbers[i];
+            const Box& b = numbers[j];
+            EXPECT_TRUE(a.x1 <= b.x0 || b.x1 <= a.x0 || a.y1 <= b.y0 || b.y1 <= a.y0)
+                << "\"" << a.text << "\" over \"" << b.text << "\"";
+        }
 }
 
 }  // namespace
