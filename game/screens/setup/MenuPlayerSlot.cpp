@@ -104,9 +104,11 @@ void MenuPlayerSlot::SetFromProfile(const Duv::Profile* profile)
     m_gender = profile->GetGender();
     m_colour = profile->GetFavouriteColour();
     m_avatar->SetUserData(m_colour);
+    // No online status or rank on a seat; hiding them also hides the picture,
+    // so the picture comes after (the own seat showed an empty frame).
+    m_avatar->HideStatus();
     m_avatar->SetPictureName(
         (profile->GetAvatar().IsEmpty() ? PersonPicture(m_gender) : profile->GetAvatar()).CStr());
-    m_avatar->HideStatus();
     ShowName(profile->GetName());
 }
 

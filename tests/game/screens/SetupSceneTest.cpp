@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Config.h"
+#include "framework/ui/display/Avatar.h"
 #include "framework/ui/lists/UIScrollList.h"
 #include "framework/services/profiles/Profiles.h"
 #include "game/screens/menu/MenuScene.h"
@@ -62,6 +63,57 @@ TEST_F(SetupTest, TheSeatsLieClearOfTheCardSetPickerAndAClickOpensTheSeatAlone)
     Zov::MenuPlayerSettingView* editor = Edit(setup, 2);
     ASSERT_TRUE(editor);
     EXPECT_FALSE(cards->IsOpen()) << "the picker opened under the seat's editor";
+}
+
+// Every filled seat shows its player's portrait (the person's own seat
+// showed an empty frame) and its name plate, inside the window and none of
+// them under the start button, at the program's window size (1024 x 768).
+TEST_F(SetupTest, EverySeatShowsItsPortraitAndNamePlateClearOfTheStartButton)
+{
+    struct Rect {
+        Duv::Vec2f a, b;
+    };
+    const auto rectOf = [](Duv::Component* c) {
+        return Rect{c->LocalToWorld(0, 0), c->LocalToWorld(c->GetWidth(), c->GetHeight())};
+    };
+    const auto overlap = [](const Rect& p, const Rect& q) {
+        return std::max(p.a.x, q.a.x) < std::min(p.b.x, q.b.x) && std::max(p.a.y, q.a.y) < std::min(p.b.y, q.b.y);
+    };
+    struct Case {
+        const char* button;
+        Choice filler;
+    };
+    for (const Case& c : {Case{"hotseat", Choice::kChoiceHuman}, Case{"custom_game", Choice::kChoiceII}}) {
+        SCOPED_TRACE(c.button);
+        Zov::MenuGameSetting* setup = Open(c.button);
+        ASSERT_TRUE(setup);
+        for (int number : {3, 4}) {
+            Zov::MenuPlayerSettingView* editor = Edit(setup, number);
+            ASSERT_TRUE(editor);
+            ASSERT_TRUE(Click(editor->GetChoiceButton(c.filler)));
+            ASSERT_TRUE(Click(editor->GetOkButton()));
+        }
+        Frame();
+        const Rect start = rectOf(setup->GetStartButton());
+        const Rect window = rectOf(setup->GetWindow());
+        for (int number = 1; number <= 4; ++number) {
+            SCOPED_TRACE(number);
+            Duv::Avatar* avatar = setup->GetSeat(number)->GetAvatar();
+            ASSERT_TRUE(avatar->IsVisible());
+            auto* picture = dynamic_cast<Duv::Area*>(avatar->FindChild("picture"));
+            ASSERT_TRUE(picture);
+            EXPECT_TRUE(picture->IsVisible()) << "no portrait in the frame";
+            EXPECT_FALSE(avatar->GetPictureName().IsEmpty());
+            for (const char* part : {"picture", "top_frame", "name_plate"}) {
+                const Rect r = rectOf(avatar->FindChild(part));
+                EXPECT_FALSE(overlap(r, start)) << part << " lies under the start button";
+                EXPECT_TRUE(r.a.x >= window.a.x && r.b.x <= window.b.x && r.b.y <= window.b.y)
+                    << part << " leaves the window";
+            }
+        }
+        EXPECT_TRUE(setup->OnBackPressed());
+        Frame();
+    }
 }
 
 TEST_F(SetupTest, TheNameFollowsTheColourUntilOneIsTyped)
