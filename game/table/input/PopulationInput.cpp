@@ -3,6 +3,8 @@
 // dropped on his worker pool; dropped on a unit technology where his
 // leader may build straight from the bank, it builds a unit there; anywhere
 // else it goes back to the bank.
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/app/input/Gesture.h"
@@ -38,6 +40,16 @@ bool GameScene::OnYellowBankGesture(GameSession::BaseState& state, Duv::Componen
             PlaySound("BUTTON_GENERIC");
             if (!ShowTableMenu(CreatePopulationDecisionMenu(person)))
                 state.ProposeEvent(new EventIncreasePopulation(person, nullptr, -1, false));
+        } else if (image && IsPersonActing()) {
+            // The faded button never acts: it says why, beside itself.
+            PlaySound("BUTTON_GENERIC");
+            CloseOverlays(true, nullptr);
+            const Vesk::String reasons = image->GetRaisePopulationDisabledReason();
+            Duv::Component* button = banks->GetRaisePopulationButton();
+            const Duv::Vec2f a = button->DisplayedLocalToWorld(0, 0);
+            const Duv::Vec2f b = button->DisplayedLocalToWorld(button->GetWidth(), button->GetHeight());
+            if (!reasons.IsEmpty())
+                ShowTip(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y), reasons);
         }
         m_session->RefreshTable();
         return true;

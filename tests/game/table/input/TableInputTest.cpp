@@ -4,6 +4,7 @@
 
 #include "platform/s3eFile.h"
 
+#include "framework/ui/core/Label.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/image/PlayerImage.h"
 #include "game/session/events/ActionEvents.h"
@@ -359,19 +360,44 @@ TEST_F(TableInputTest, ABoardCardsTapOpensTheZoomWhoseLiftedFacesTakeAWorkerAndA
     EXPECT_NEAR(banksAt.y, CentreOf(banks).y, 1.0f);
 }
 
-TEST_F(TableInputTest, AClickOnTheRaisePopulationButtonGrowsThePopulation)
+// While the population can grow a click grows it; once it cannot (the
+// button faded), a click says why in the table's tip and sends nothing.
+TEST_F(TableInputTest, AClickOnTheRaisePopulationButtonGrowsThePopulationOrSaysWhyItCannot)
 {
     Answers answers;
     Zov::TokenBanks* banks = nullptr;
     ASSERT_NO_FATAL_FAILURE(PlayToTheSecondTurn(answers, banks));
     ASSERT_TRUE(banks);
-    ASSERT_TRUE(Person()->GetImage()->CanIncreasePopulation(false));
+    Zov::PlayerImage* image = Person()->GetImage();
+    ASSERT_TRUE(image->CanIncreasePopulation(false));
     const int workers = banks->GetWorkerCount(), yellow = banks->GetYellowTokenCount();
     ClickOn(banks->GetRaisePopulationButton());
     Step();
     Frames(12, 33);
     EXPECT_EQ(workers + 1, banks->GetWorkerCount());
     EXPECT_EQ(yellow - 1, banks->GetYellowTokenCount());
+    EXPECT_FALSE(scene->IsTipOpen());
+
+    // Grown until the food or the civil actions run out.
+    for (int grown = 0; grown < 8 && image->CanIncreasePopulation(false); ++grown) {
+        ClickOn(banks->GetRaisePopulationButton());
+        Step();
+        Frames(12, 33);
+    }
+    ASSERT_FALSE(image->CanIncreasePopulation(false));
+    const Vesk::String reasons = image->GetRaisePopulationDisabledReason();
+    ASSERT_FALSE(reasons.IsEmpty());
+    const size_t events = session->GetSaver().GetEvents().size();
+    const int before = banks->GetWorkerCount();
+    ClickOn(banks->GetRaisePopulationButton());
+    Step();
+    Frames(12, 33);
+    ASSERT_TRUE(scene->IsTipOpen()) << "the faded button says nothing";
+    auto* text = dynamic_cast<Duv::BMLabel*>(scene->GetTipScroll()->FindChild("tipText"));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(reasons, text->GetText());
+    EXPECT_EQ(events, session->GetSaver().GetEvents().size()) << "a faded button sends no event";
+    EXPECT_EQ(before, banks->GetWorkerCount());
 }
 
 TEST_F(TableInputTest, TheShownTurnButtonAnswersItsKey)
