@@ -1,6 +1,8 @@
 // The game object: construction, start-up, the frame and the deferred
 // navigation between the top-level scenes.
 #include "game/app/Game.h"
+
+#include "game/context/DebugTools.h"
 #include "game/challenges/ChallengesStore.h"
 #include "game/screens/challenges/ChallengesScene.h"
 
@@ -38,6 +40,9 @@ void Game::AttachTable(GameSession& session)
 {
     // Hints and the game log read their texts from the loaded tables.
     session.SetStringTables(GetGameStrings().Get(), GetCommonStrings().Get());
+    // The developer tools' edits are taken only in a run with debugging enabled
+    // (the session also refuses them online and at a hot seat).
+    session.SetDebugEditsAllowed(kDebugTools && GetDebugConsole() != nullptr);
     if (Attacher()) Attacher()(session);
 }
 

@@ -6,6 +6,8 @@
 #include "framework/app/debug/DebugConsole.h"
 #include "framework/services/profiles/Profiles.h"
 #include "game/app/Game.h"
+#include "game/context/DebugTools.h"
+#include "game/screens/components/CreateComponentsScene.h"
 
 namespace Zov {
 
@@ -24,6 +26,8 @@ void Game::RenderDebugUI()
         Vesk::BaseScene* current = GetRootScene();
         if (current && current->IsKindOf("MenuScene1") && ImGui::Button("Update News test"))
             Vesk::File::Delete("seenNews.yaml");
+        if constexpr (kDebugTools)
+            if (ImGui::Button("Component loader")) SetRootScene(new CreateComponentsScene());
     }
     console->EndDebugWindow();
 }

@@ -47,10 +47,15 @@ Vesk::BaseScene* GameSession::GetCardListScene() const { return m_cardListScene.
 
 void GameSession::SetCardListScene(Vesk::BaseScene* scene) { m_cardListScene = scene; }
 
+Vesk::BaseScene* GameSession::GetEditValuesScene() const { return m_editValuesScene.Get(); }
+
+void GameSession::SetEditValuesScene(Vesk::BaseScene* scene) { m_editValuesScene = scene; }
+
 GameSession::~GameSession()
 {
     Deactivate();
     m_cardListScene.Reset();
+    m_editValuesScene.Reset();
     // The states and the held-back events go before the table and the
     // environments they reach.
     m_suspended.clear();

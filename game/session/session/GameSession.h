@@ -260,6 +260,9 @@ public:
     // the screens' types.
     Vesk::BaseScene* GetCardListScene() const;
     void SetCardListScene(Vesk::BaseScene* scene);
+    // The table's value editor, made at its first opening and kept.
+    Vesk::BaseScene* GetEditValuesScene() const;
+    void SetEditValuesScene(Vesk::BaseScene* scene);
     // The game's civil and military definitions, searched first by kind and age.
     std::vector<Vesk::RefPtr<CardDefinition>>& GetCivilCards() { return m_civilCards; }
     std::vector<Vesk::RefPtr<MilitaryCardDefinition>>& GetMilitaryCards() { return m_militaryCards; }
@@ -673,6 +676,7 @@ private:
     bool m_debugEditsAllowed = false;
     Vesk::SoftRef<Vesk::Player> m_revealedPlayer;
     Vesk::RefPtr<Vesk::BaseScene> m_cardListScene;
+    Vesk::RefPtr<Vesk::BaseScene> m_editValuesScene;
 };
 
 using GameSessionRef = Vesk::RefPtr<GameSession>;

@@ -220,6 +220,8 @@ public:
     // letter: 'c' culture, 'f' food, 'h' happiness, 'r' resources, 's'
     // science. Asked again for the same letter it closes.
     void ToggleRatingDetail(char kind);
+    // The value editor over the table, for the shown player (edit mode only).
+    void OpenValueEditor();
     void CloseRatingDetail();
     Duv::Area* GetRatingDetail() const { return m_ratingDetail.Get(); }
     char GetRatingDetailKind() const { return m_ratingDetailKind; }

@@ -22,6 +22,7 @@
 #include "game/table/dialogs/DialogPresenter.h"
 #include "game/table/dialogs/PauseScene.h"
 #include "game/table/scene/GameScene.h"
+#include "game/context/DebugTools.h"
 #include "game/table/scene/TableNotification.h"
 #include "game/table/scene/GameSceneInternal.h"
 #include "game/table/scene/ConfirmDialog.h"
@@ -90,6 +91,8 @@ void GameScene::CreateNationRatings()
     if (Player* local = m_session->GetLocalGamePlayer()) rated = local;
     if (m_nationRatings) m_nationRatings->RemoveFromParent();
     m_nationRatings = MakeNationRatings(rated);
+    // Taps on the panel are the table's: in the edit mode they open the value editor.
+    if (kDebugTools && m_host->AllowsEditing()) m_nationRatings->AcceptGesture(Vesk::kTapGestureEvent);
     const float d = Damped();
     m_nationRatings->SetScale(d, d);
     if (auto* ratings = dynamic_cast<NationRatingsArea*>(m_nationRatings.Get()); ratings && m_cardRow) {

@@ -19,6 +19,7 @@
 #include "game/table/bind/TableBindings.h"
 #include "game/table/input/ControlArea.h"
 #include "game/table/scene/GameScene.h"
+#include "game/context/DebugTools.h"
 #include "game/table/widgets/ZoomArea.h"
 #include "game/table/scene/GameSceneInternal.h"
 #include "game/table/scene/TableButtons.h"
@@ -483,6 +484,12 @@ bool GameScene::IsOrInside(const Duv::Component* component, const Duv::Component
 
 bool GameScene::HandleOpenDialog(Duv::Component* component, const Vesk::GestureEvent& gesture)
 {
+    // In the edit mode a tap on the nation ratings opens the value editor.
+    if (kDebugTools && m_host->AllowsEditing() && gesture.IsKindOf(Vesk::kTapGestureEvent) && m_nationRatings &&
+        IsOrInside(component, m_nationRatings.Get())) {
+        OpenValueEditor();
+        return true;
+    }
     if (OnResignConfirmation(component, gesture)) return true;
     if (OnAnswerButton(component, gesture)) return true;
     if (OnExplainingMenu(component, gesture)) return true;

@@ -6,6 +6,7 @@
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/player/Player.h"
 #include "game/session/trace/LogMarkup.h"
+#include "game/table/dialogs/EditValues.h"
 #include "game/table/scene/GameScene.h"
 #include "game/table/scene/GameSceneInternal.h"
 #include "game/table/views/panels/NationRatingsArea.h"
@@ -50,6 +51,20 @@ char GameScene::FindRatingKind(const Duv::Component* component) const
             if (part && IsOrInside(component, part)) return kind;
     }
     return 0;
+}
+
+void GameScene::OpenValueEditor()
+{
+    if (!m_session) return;
+    auto* editor = dynamic_cast<EditValues*>(m_session->GetEditValuesScene());
+    if (!editor) {
+        Vesk::RefPtr<EditValues> made(new EditValues(this));
+        m_session->SetEditValuesScene(made.Get());
+        if (Vesk::BaseGame* game = Vesk::GetGame()) game->PushScene(made.Get());
+        editor = made.Get();
+    }
+    editor->SetPlayer(m_shownPlayer);
+    editor->ShowOverlayWindow(true);
 }
 
 void GameScene::ToggleRatingDetail(char kind)
