@@ -13,7 +13,8 @@ MAIN_DIR=$(pwd)/${BUILD_DIR:-build}
 if [ ! -f "$MAIN_DIR/build.ninja" ]; then
   cmake -S . -B "$MAIN_DIR" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-Release} >/dev/null
 fi
-cmake --build "$MAIN_DIR" -j"$(nproc)" --target civ_platform civ_engine_base civ_engine civ_framework
+cmake --build "$MAIN_DIR" -j"$(nproc)" --target civ_platform civ_engine_base civ_engine civ_framework civ_game \
+  civ_card_data
 if [ ! -f "$FUZZ_DIR/build.ninja" ]; then
   CC=clang CXX=clang++ cmake -S . -B "$FUZZ_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCIV_BUILD_FUZZERS=ON -DCIV_BUILD_BENCHMARKS=OFF -DCIV_MAIN_BUILD_DIR="$MAIN_DIR" >/dev/null
@@ -34,6 +35,12 @@ targets+=(fuzz_hotkeys:hotkeys fuzz_components:components fuzz_bitmap_font:bitma
 targets+=(fuzz_rudp:rudp fuzz_net_messages:net_messages)
 # Lobby updates applied to the lobby model
 targets+=(fuzz_lobby:lobby)
+# String tables, texture atlases, fonts, the profiles index and records, the
+# news reply and the seen-news file, the account service's replies
+targets+=(fuzz_strings:strings fuzz_atlas:atlas fuzz_font:font fuzz_profiles:profiles fuzz_news:news
+  fuzz_account:account)
+# Events applied to a running game, the hot-seat hand-over file
+targets+=(fuzz_game_replay:game_replay fuzz_hot_seat_reload:hot_seat_reload)
 cmake --build "$FUZZ_DIR" -j"$(nproc)" --target "${targets[@]%%:*}"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT

@@ -10,7 +10,7 @@
 # sanitizers would double the time of the short fuzzing pass.
 set(CIV_MAIN_BUILD_DIR ${PROJECT_SOURCE_DIR}/build CACHE PATH
     "The main build whose layer libraries the application fuzz targets link")
-foreach(layer platform engine_base engine framework)
+foreach(layer platform engine_base engine framework game)
   add_library(civ_main_${layer} STATIC IMPORTED)
   set_target_properties(civ_main_${layer} PROPERTIES IMPORTED_LOCATION ${CIV_MAIN_BUILD_DIR}/libciv_${layer}.a)
 endforeach()
@@ -19,18 +19,31 @@ set(CIV_MAIN_LAYERS "$<LINK_GROUP:RESCAN,civ_main_framework,civ_main_engine,civ_
     dep::yaml dep::pugixml dep::zlib dep::minizip dep::lz4 dep::png dep::jpeg dep::mbedtls dep::openal
     dep::sodium dep::curl dep::tre dep::gcrypt dep::glm dep::rapidjson dep::imgui)
 
-# civ_add_app_fuzzer(<name> <reader number> <corpus folder> <source>...)
+# The game layer too, for readers of the game's own files.
+set(CIV_MAIN_GAME_LAYERS
+    "$<LINK_GROUP:RESCAN,civ_main_game,civ_main_framework,civ_main_engine,civ_main_engine_base,civ_main_platform>")
+list(APPEND CIV_MAIN_GAME_LAYERS ${CIV_MAIN_LAYERS})
+list(REMOVE_AT CIV_MAIN_GAME_LAYERS 1)
+
+# civ_add_app_fuzzer(<name> <reader number> <corpus folder> [GAME] <source>...)
+# GAME: the reader lies in the game layer, which is linked too.
 function(civ_add_app_fuzzer name reader corpus)
+  cmake_parse_arguments(F "GAME" "" "" ${ARGN})
   set(srcs)
-  foreach(s IN LISTS ARGN)
+  foreach(s IN LISTS F_UNPARSED_ARGUMENTS)
     list(APPEND srcs ${PROJECT_SOURCE_DIR}/${s})
   endforeach()
   add_executable(${name} AppFuzzers.cpp ${srcs})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-  target_compile_definitions(${name} PRIVATE CIV_FUZZ_READER=${reader})
+  target_compile_definitions(${name} PRIVATE CIV_FUZZ_READER=${reader}
+    CIV_FUZZ_ATLAS_IMAGE="${PROJECT_SOURCE_DIR}/data/Friendlist/link_icon.png")
   target_compile_options(${name} PRIVATE ${CIV_FUZZ_FLAGS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined -fno-sanitize=pointer-overflow)
-  target_link_libraries(${name} PRIVATE ${CIV_MAIN_LAYERS})
+  if(F_GAME)
+    target_link_libraries(${name} PRIVATE ${CIV_MAIN_GAME_LAYERS})
+  else()
+    target_link_libraries(${name} PRIVATE ${CIV_MAIN_LAYERS})
+  endif()
   civ_add_fuzz_corpus_test(${name} ${corpus})
 endfunction()
 
@@ -50,3 +63,29 @@ civ_add_app_fuzzer(fuzz_sound_table 9 sound_table framework/ui/sound/SoundLoader
 civ_add_app_fuzzer(fuzz_options 10 options engine/app/options/Options.cpp)
 civ_add_app_fuzzer(fuzz_lobby 11 lobby framework/lobby/LobbyData.cpp framework/lobby/LobbyMessages.cpp
   framework/lobby/MultiplayerSession.cpp framework/lobby/LobbyOnlineAccount.cpp)
+civ_add_app_fuzzer(fuzz_strings 12 strings engine/core/StringManager.cpp)
+civ_add_app_fuzzer(fuzz_atlas 13 atlas engine/app/render/TextureAtlas.cpp)
+civ_add_app_fuzzer(fuzz_font 14 font engine/app/text/FontFT.cpp)
+civ_add_app_fuzzer(fuzz_profiles 15 profiles GAME framework/services/profiles/Profiles.cpp
+  game/screens/profile/GameProfile.cpp)
+civ_add_app_fuzzer(fuzz_news 16 news GAME game/screens/menu/MenuNews.cpp)
+civ_add_app_fuzzer(fuzz_account 17 account engine/net/AccountMessages.cpp engine/net/OnlineAccount.cpp)
+
+# A running game's readers: saved events applied to a game, the hot-seat
+# hand-over file. The events and the session's start-up are instrumented;
+# the rest of the game is the main build's.
+file(GLOB CIV_GAME_EVENT_SOURCES ${PROJECT_SOURCE_DIR}/game/session/events/*.cpp)
+set(CIV_FUZZ_game_replay_SOURCES ${CIV_GAME_EVENT_SOURCES})
+set(CIV_FUZZ_hot_seat_reload_SOURCES ${PROJECT_SOURCE_DIR}/game/session/session/GameSessionStart.cpp)
+foreach(reader game_replay:0 hot_seat_reload:1)
+  string(REGEX REPLACE ":.*" "" corpus ${reader})
+  string(REGEX REPLACE ".*:" "" number ${reader})
+  set(name fuzz_${corpus})
+  add_executable(${name} GameReplayFuzzer.cpp ${CIV_FUZZ_${corpus}_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_definitions(${name} PRIVATE CIV_FUZZ_READER=${number} CIV_FUZZ_DATA_DIR="${PROJECT_SOURCE_DIR}/data")
+  target_compile_options(${name} PRIVATE ${CIV_FUZZ_FLAGS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined -fno-sanitize=pointer-overflow)
+  target_link_libraries(${name} PRIVATE ${CIV_MAIN_GAME_LAYERS})
+  civ_add_fuzz_corpus_test(${name} ${corpus})
+endforeach()

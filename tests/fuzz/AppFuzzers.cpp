@@ -2,6 +2,7 @@
 // one per CIV_FUZZ_READER: the input is written to a file on the "ram://"
 // drive (a scratch folder) and read the way the program reads it, or handed
 // over directly where the reader takes bytes.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/app/image/ImageLoader.h"
@@ -19,21 +21,30 @@
 #include "engine/app/render/RecordingRenderDevice.h"
 #include "engine/app/render/RenderDevice.h"
 #include "engine/app/sound/OggStream.h"
+#include "engine/app/render/TextureAtlas.h"
 #include "engine/app/text/BitmapFont.h"
+#include "engine/app/text/FontFT.h"
 #include "engine/app/text/TextMarkup.h"
 #include "engine/app/text/TextNodes.h"
 #include "engine/core/Config.h"
+#include "engine/core/StringManager.h"
+#include "engine/net/AccountMessages.h"
+#include "engine/net/OnlineAccount.h"
 #include "framework/app/hotkeys/HotkeyManager.h"
 #include "framework/lobby/LobbyData.h"
 #include "framework/lobby/LobbyMessageFactory.h"
+#include "framework/services/profiles/Profiles.h"
 #include "framework/ui/core/Area.h"
 #include "framework/ui/display/MultiArea.h"
 #include "framework/ui/loader/ComponentsLoader.h"
 #include "framework/ui/sound/SoundLoader.h"
+#include "game/screens/menu/MenuScene.h"
+#include "game/screens/profile/GameProfile.h"
 #include "platform/s3eDebug.h"
 #include "platform/s3eDevice.h"
 #include "platform/s3eFile.h"
 #include "platform/s3eModules.h"
+#include "tests/engine/render/FakeTextureRegistry.h"
 
 namespace {
 
@@ -50,7 +61,23 @@ enum Reader {
     kSoundTable = 9,
     kOptions = 10,
     kLobby = 11,
+    kStringTable = 12,
+    kTextureAtlas = 13,
+    kFont = 14,
+    kProfiles = 15,
+    kNews = 16,
+    kAccountReplies = 17,
 };
+
+// Splits the input at its first zero byte: the part before it and the rest
+// (no zero: all of it is the rest).
+std::pair<std::string, std::string> SplitAtZero(const uint8_t* data, size_t size)
+{
+    const uint8_t* zero = static_cast<const uint8_t*>(std::memchr(data, 0, size));
+    if (!zero) return {std::string(), std::string(reinterpret_cast<const char*>(data), size)};
+    return {std::string(reinterpret_cast<const char*>(data), size_t(zero - data)),
+            std::string(reinterpret_cast<const char*>(zero + 1), size - size_t(zero + 1 - data))};
+}
 
 // Drives on a scratch folder, assertions and error boxes off, a recording
 // render device for the textures some readers make.
@@ -66,8 +93,22 @@ void StartOnce()
     if (!mkdtemp(folder)) std::abort();
     s3eFileSetDrivePath("rom://", folder);
     s3eFileSetDrivePath("ram://", folder);
+    // The profiles index lies in a folder of its own.
+    if (mkdir((std::string(folder) + "/profiles").c_str(), 0700) != 0) std::abort();
     static Vesk::RecordingRenderDevice device;
     Vesk::SetRenderDevice(&device);
+    // The atlas reader needs an image to cut: a PNG of the source tree.
+    if (CIV_FUZZ_READER == kTextureAtlas) {
+        FILE* in = std::fopen(CIV_FUZZ_ATLAS_IMAGE, "rb");
+        if (!in) std::abort();
+        std::vector<uint8_t> png(1 << 20);
+        png.resize(std::fread(png.data(), 1, png.size(), in));
+        std::fclose(in);
+        s3eFileHandle out = s3eFileOpen("ram://fuzz_atlas.png", "wb");
+        if (!out) std::abort();
+        s3eFileWrite(png.data(), 1, uint32_t(png.size()), out);
+        s3eFileClose(out);
+    }
 }
 
 // Writes the input where the readers look for it.
@@ -77,6 +118,19 @@ void WriteInput(const char* name, const uint8_t* data, size_t size)
     if (!f) std::abort();
     if (size) s3eFileWrite(data, 1, uint32_t(size), f);
     s3eFileClose(f);
+}
+
+// A stored data tree: with an even first byte the rest is YAML text, written
+// in the reader's binary form (so that kept inputs stay readable); with an
+// odd one the rest is written as it is.
+void WriteTree(const char* name, const uint8_t* data, size_t size, int encoding)
+{
+    if (size < 1) return WriteInput(name, data, 0);
+    if (data[0] & 1) return WriteInput(name, data + 1, size - 1);
+    Vesk::RefPtr<Vesk::Config> tree = Vesk::ParseYaml(reinterpret_cast<const char*>(data + 1), int(size - 1));
+    Vesk::String bytes;
+    if (tree) tree->ToBinary(bytes, encoding);
+    WriteInput(name, reinterpret_cast<const uint8_t*>(bytes.CStr()), size_t(bytes.Length()));
 }
 
 class TableSounds : public Duv::SoundLoader {
@@ -195,6 +249,75 @@ void Run(const uint8_t* data, size_t size)
             lobby->CountSessionsOnTurn(-1);
             lobby->IsInLiveSession();
             for (const auto& session : lobby->GetOpenSessions()) lobby->RequestKick(session->sessionId, 1);
+            break;
+        }
+        case kStringTable: {
+            // A language's table file, then the texts of the keys it names
+            // expanded (the part before a zero byte names a key too).
+            auto [key, table] = SplitAtZero(data, size);
+            WriteInput("ram://fuzz_strings.yaml", reinterpret_cast<const uint8_t*>(table.data()), table.size());
+            Vesk::RefPtr<Vesk::StringManager> strings(new Vesk::StringManager);
+            strings->SetLanguage("EN");
+            if (!strings->LoadFile("ram://fuzz_strings.yaml")) return;
+            Vesk::TextArgs args;
+            args.n[0] = 3;
+            args.s[0] = "x";
+            strings->Expand(strings->Lookup(key.c_str()), args);
+            int expanded = 0;
+            for (const auto& [name, text] : strings->texts) {
+                if (++expanded > 64) break;
+                strings->Expand(text, args);
+            }
+            break;
+        }
+        case kTextureAtlas: {
+            WriteInput("ram://fuzz_atlas.txt", data, size);
+            civtest::FakeTextureRegistry registry;
+            Vesk::LoadTextureAtlas(registry, "ram://fuzz_atlas.txt", "ram://fuzz_atlas.png", true);
+            for (const auto& [name, texture] : registry.textures) texture->IsRotated();
+            break;
+        }
+        case kFont: {
+            WriteInput("ram://fuzz_font.ttf", data, size);
+            Vesk::FreeTypeFontSet set("fuzz", false);
+            set.AddFace("ram://fuzz_font.ttf", 24, 0);
+            if (Vesk::FontFT* font = set.GetFont())
+                for (int32_t key : {int32_t('A'), int32_t('g'), 0x20AC, 0x4E2D, 0x1F600}) font->GetGlyph(key);
+            break;
+        }
+        case kProfiles: {
+            // The profiles index with its records, as the game's store reads it.
+            WriteTree((std::string(Duv::kProfilesIndex) + ".v2").c_str(), data, size, 3);
+            Vesk::RefPtr<Zov::Profiles> profiles(new Zov::Profiles);
+            if (!profiles->Load()) return;
+            if (Duv::Profile* active = profiles->GetActiveProfile()) active->GetDirectory();
+            break;
+        }
+        case kNews: {
+            // A first byte of 0: the news server's reply; else the seen-news file.
+            if (size < 1) return;
+            if (data[0] != 0) {
+                WriteTree("last_seen_news_time.v2", data + 1, size - 1, 3);
+                Zov::MenuScene1::GetSeenNewsTime();
+            } else {
+                Vesk::String body;
+                body.Assign(reinterpret_cast<const char*>(data + 1), int(size - 1));
+                Zov::MenuScene1::ParseUnreadNews(200, body);
+            }
+            break;
+        }
+        case kAccountReplies: {
+            // A JSON document read as each of the account service's replies.
+            Vesk::RefPtr<Vesk::Config> document = Vesk::ParseJson(reinterpret_cast<const char*>(data), int(size));
+            if (!document) return;
+            Vesk::LoginResponseMessage login;
+            login.ReadFromConfig(document.Get());
+            login.WriteToConfig();
+            Vesk::CreateUserResponse created;
+            created.ReadFromConfig(document.Get());
+            created.WriteToConfig();
+            Vesk::RefPtr<Vesk::OnlineAccount> account(new Vesk::OnlineAccount(document.Get()));
+            account->WriteStorageConfig();
             break;
         }
         default:

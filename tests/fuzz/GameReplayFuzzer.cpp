@@ -1,0 +1,118 @@
+// libFuzzer entry points for what a running game reads from outside, one per
+// CIV_FUZZ_READER: a saved game's list of events applied to the game started
+// from its set-up record (as a replay or the network hands them over), and
+// the hand-over file a hot-seat game reloads at every turn. The games are
+// computer-only games of the self-play harness, on the shipped card data.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/core/Config.h"
+#include "game/ai/selfplay/SelfPlayEnvironment.h"
+#include "game/ai/selfplay/SelfPlayGame.h"
+#include "game/session/config/SessionConfig.h"
+
+namespace {
+
+enum Reader { kGameEvents = 0, kHotSeatReload = 1 };
+
+Zov::AI::SelfPlayEnvironment& Environment()
+{
+    // A plain array, still there when the folder is removed at exit (after
+    // the games' environment has gone).
+    static char folder[] = "/tmp/civ-fuzz-game-XXXXXX";
+    static const bool made = [] {
+        if (!mkdtemp(folder)) std::abort();
+        std::atexit([] { std::filesystem::remove_all(folder); });
+        return true;
+    }();
+    (void)made;
+    static Zov::AI::SelfPlayEnvironment environment(CIV_FUZZ_DATA_DIR, folder);
+    if (!environment.IsReady()) {
+        std::fprintf(stderr, "%s\n", environment.GetError().c_str());
+        std::abort();
+    }
+    return environment;
+}
+
+void WriteSaved(const std::string& name, const uint8_t* data, size_t size)
+{
+    const std::string path = Environment().GetSaveFolder() + "/" + name;
+    FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out) std::abort();
+    if (size) std::fwrite(data, 1, size, out);
+    std::fclose(out);
+}
+
+Zov::AI::SelfPlaySetup ShortGame()
+{
+    Zov::AI::SelfPlaySetup setup;
+    setup.levels = {0, 0};
+    setup.lastAge = 0;
+    return setup;
+}
+
+// A short game saved once as "fuzz": its set-up record stays, its events
+// file is replaced by each input.
+void SaveRecordOnce()
+{
+    static bool saved = false;
+    if (saved) return;
+    saved = true;
+    Zov::AI::SelfPlaySetup setup = ShortGame();
+    setup.frameLimit = 50;
+    Zov::AI::SelfPlayGame game(Environment(), setup);
+    game.Play();
+    if (!game.Save("fuzz")) std::abort();
+}
+
+void Run(const uint8_t* data, size_t size)
+{
+    switch (CIV_FUZZ_READER) {
+        case kGameEvents: {
+            SaveRecordOnce();
+            WriteSaved("fuzz.events", data, size);
+            Zov::AI::SelfPlayPosition position(Environment(), "fuzz", 1 << 20);
+            break;
+        }
+        case kHotSeatReload: {
+            // A hot-seat game that reloads at every hand-over starts from the
+            // file. An even first byte: the rest is YAML, stored in the binary
+            // form; an odd one: the rest is the file.
+            if (size < 1) return;
+            if (data[0] & 1) {
+                WriteSaved("pap_reload.config", data + 1, size - 1);
+            } else {
+                Vesk::RefPtr<Vesk::Config> tree = Vesk::ParseYaml(reinterpret_cast<const char*>(data + 1), int(size - 1));
+                Vesk::String bytes;
+                if (tree) tree->ToBinary(bytes, 1);
+                WriteSaved("pap_reload.config", reinterpret_cast<const uint8_t*>(bytes.CStr()), size_t(bytes.Length()));
+            }
+            Zov::AI::SelfPlaySetup setup = ShortGame();
+            setup.frameLimit = 2;
+            setup.config = Zov::AI::MakeSelfPlayConfig(setup);
+            setup.config->gameType = Zov::kGameTypeHotSeat;
+            setup.config->hotSeatType = 1;
+            Zov::AI::SelfPlayGame game(Environment(), setup);
+            game.Play();
+            break;
+        }
+        default:
+            std::abort();
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    Run(data, size);
+    // The failed soft assertions a damaged input raises are not kept.
+    Environment().TakeSoftAssertLines();
+    return 0;
+}
