@@ -37,7 +37,17 @@ void NormaliseFamily(float* values, int n)
 struct Ranking {
     float value[kMaxSeats] = {};
     int n = 0;
-    void Sort() { std::sort(value, value + n); }
+    // At most kMaxSeats values: the insertion sort std::sort itself uses for so few.
+    void Sort()
+    {
+        const int count = std::min(n, kMaxSeats);
+        for (int i = 1; i < count; ++i) {
+            const float v = value[i];
+            int j = i;
+            for (; j > 0 && v < value[j - 1]; --j) value[j] = value[j - 1];
+            value[j] = v;
+        }
+    }
     float Lowest() const { return value[0]; }
     float Highest() const { return value[n - 1]; }
     float SecondLowest() const { return value[std::min(1, n - 1)]; }

@@ -3,7 +3,9 @@
 // rates, stocks, actions, strength, buildings and units by age, colonies).
 // The same vector holds expected changes (an event, an aggression, a card),
 // so every expectation is a scaled delta added to a seat's summary.
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace Zov {
 class PlayerImage;
@@ -131,7 +133,7 @@ struct PlayerSummary {
         return v[SummaryField::UnitStrength] + v[SummaryField::TacticStrength] + v[SummaryField::OtherStrength];
     }
 
-    void Clear() { std::memset(v, 0, sizeof v); }
+    void Clear() { std::fill(std::begin(v), std::end(v), 0.0f); }
     // Every field from the board model; the working fields, the leader-lost
     // flag and (without the wonder) the roads flag are 0
     void Build(const PlayerImage& image);
