@@ -31,6 +31,8 @@ public:
     bool hidden = false;
     bool created = false;
     bool closing = false;
+    // Its owner destroyed it: freed as soon as no browser is left behind it.
+    bool released = false;
     bool loaded = false;
     std::string page;  // address of the main frame's page
     s3eWebViewCEFView* inspectorView = nullptr;
@@ -111,6 +113,18 @@ bool Create(s3eWebViewCEFView* v) {
     v->navigationPending = false;
     if (v->inspectorView) Create(v->inspectorView);
     return v->created;
+}
+
+// Forgets a released view and frees it (main thread, nothing of it left in the runtime).
+void Free(s3eWebViewCEFView* v) {
+    std::lock_guard<std::recursive_mutex> hold(g_manager.lock);
+    s3eMedia::UnRegisterDevice(S3E_DEVICE_WEBVIEW, v);
+    auto drop = [v](std::vector<s3eWebViewCEFView*>& list) { std::erase(list, v); };
+    drop(g_manager.inspectorShow);
+    drop(g_manager.inspectorClose);
+    std::erase_if(g_manager.scripts, [v](const ScriptText& s) { return s.view == v; });
+    g_manager.views.erase(v);
+    delete v;
 }
 
 void Destroy(s3eWebViewCEFView* v) {
@@ -248,6 +262,7 @@ void LoadFailed(s3eWebViewCEFView* v, const std::string& url) { Raise(v, S3E_WEB
 void BeforeClose(s3eWebViewCEFView* v, bool ownWindowClosed) {
     v->closing = true;
     v->browser = nullptr;
+    if (v->released) return Free(v);
     // The close notice carries no data.
     if (ownWindowClosed && v->ownWindow && !v->inspector)
         s3eMedia::Enqueue(S3E_DEVICE_WEBVIEW, S3E_WEBVIEW_CLOSED, nullptr, 0, v);
@@ -376,6 +391,26 @@ s3eResult s3eWebViewUnRegister(int32_t callbackId, s3eWebViewCallbackFn fn, s3eW
     return s3eMedia::UnRegister(S3E_DEVICE_WEBVIEW, S3E_WEBVIEW_CALLBACK_MAX, callbackId, (void*)fn, view);
 }
 
-s3eResult s3eWebViewDestroy(s3eWebView* v) { return v ? S3E_RESULT_SUCCESS : S3E_RESULT_ERROR; }
+s3eResult s3eWebViewDestroy(s3eWebView* v) {
+    {
+        std::lock_guard<std::recursive_mutex> hold(g_manager.lock);
+        if (!v || !g_manager.views.count(v) || v->released) return S3E_RESULT_ERROR;
+        v->released = true;
+    }
+    // A browser made or on its way is closed first; the view goes with it.
+    if (g_runtime && (v->browser || (v->created && !v->closing))) {
+        if (v->browser) Destroy(v);
+        else v->closing = true;
+        return S3E_RESULT_SUCCESS;
+    }
+    CloseInspector(v);
+    Free(v);
+    return S3E_RESULT_SUCCESS;
+}
+
+size_t s3eWebViewCountForTest() {
+    std::lock_guard<std::recursive_mutex> hold(g_manager.lock);
+    return g_manager.views.size();
+}
 
 s3eResult s3eWebViewStop(s3eWebView*) { return S3E_RESULT_ERROR; }

@@ -66,3 +66,5 @@ std::unique_ptr<s3eWebViewRuntime> s3eWebViewLoadRuntime();
 void s3eWebViewSetRuntimeForTest(std::unique_ptr<s3eWebViewRuntime> (*factory)());
 // One pump step: runtime work, then the lists filled by the renderer thread.
 void s3eWebViewPump();
+// The views that exist (made and not yet freed), inspectors included.
+size_t s3eWebViewCountForTest();

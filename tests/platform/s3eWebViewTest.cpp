@@ -108,8 +108,10 @@ TEST_F(WebViewTest, WithoutARuntimeViewsExistButShowNothing) {
     EXPECT_EQ(S3E_RESULT_SUCCESS, s3eWebViewResize(v, 1, 2, 3, 4));
     EXPECT_EQ(S3E_RESULT_ERROR, s3eWebViewShow(v, 0, 0, 10, 10, 0));
     EXPECT_EQ(S3E_RESULT_ERROR, s3eWebViewHide(v));
-    EXPECT_EQ(S3E_RESULT_SUCCESS, s3eWebViewDestroy(v));
     EXPECT_EQ(S3E_RESULT_ERROR, s3eWebViewStop(v));
+    const size_t views = s3eWebViewCountForTest();
+    EXPECT_EQ(S3E_RESULT_SUCCESS, s3eWebViewDestroy(v));
+    EXPECT_EQ(views - 1, s3eWebViewCountForTest()) << "freed at once: it has no browser";
 }
 
 TEST_F(WebViewTest, ArgumentChecks) {
@@ -141,8 +143,23 @@ TEST_F(WebViewTest, AddressAndRectangleGivenBeforeTheBrowserAreAppliedWhenItArri
     EXPECT_EQ(S3E_RESULT_SUCCESS, s3eWebViewHide(v));
     EXPECT_EQ(S3E_RESULT_SUCCESS, s3eWebViewShow(v, 1, 2, 30, 30, 0));
     EXPECT_EQ("place 1,2 show", rt->calls.back());
-    EXPECT_EQ(S3E_RESULT_SUCCESS, s3eWebViewDestroy(v));  // no effect: the view goes on
-    EXPECT_EQ(S3E_RESULT_SUCCESS, s3eWebViewHide(v));
+    // Destroyed: its browser is closed, and the view is freed with the close.
+    const size_t views = s3eWebViewCountForTest();
+    EXPECT_EQ(S3E_RESULT_SUCCESS, s3eWebViewDestroy(v));
+    EXPECT_EQ("close", rt->calls.back());
+    EXPECT_EQ(views, s3eWebViewCountForTest());
+    ev::BeforeClose(v, false);
+    EXPECT_EQ(views - 1, s3eWebViewCountForTest());
+
+    // One destroyed before its browser arrived goes when the browser has closed.
+    s3eWebView* early = s3eWebViewCreate(false);
+    ASSERT_EQ(S3E_RESULT_SUCCESS, s3eWebViewShow(early, 5, 6, 100, 100, 0));
+    EXPECT_EQ(S3E_RESULT_SUCCESS, s3eWebViewDestroy(early));
+    EXPECT_EQ(S3E_RESULT_ERROR, s3eWebViewDestroy(early)) << "once";
+    s3eWebViewPump();
+    EXPECT_EQ("close", rt->calls.back());
+    ev::BeforeClose(early, false);
+    EXPECT_EQ(views - 1, s3eWebViewCountForTest());
     s3eWebViewTerminate();
     EXPECT_EQ(nullptr, FakeRuntime::last);  // unloaded
 }

@@ -37,10 +37,14 @@ TEST_F(ProfilesTest, AddingAndChoosingAnswerTheirCodes)
         int32_t result;
     };
     for (const Case& c : {Case{"novák.j", Duv::kProfileNameTaken}, Case{"NOVÁK.J", Duv::kProfileOk},
-                          Case{"", Duv::kProfileNameEmpty}})
-        EXPECT_EQ(c.result, store->AddProfile(new Profile(c.name))) << c.name;
+                          Case{"", Duv::kProfileNameEmpty}}) {
+        // Held here: a refused profile is not the store's (it leaked).
+        RefPtr<Profile> candidate(new Profile(c.name));
+        EXPECT_EQ(c.result, store->AddProfile(candidate)) << c.name;
+    }
     EXPECT_EQ(Duv::kProfileMissing, store->AddProfile(nullptr));
-    EXPECT_EQ(Duv::kProfileUnknown, store->SetActiveProfile(new Profile("stranger")));
+    RefPtr<Profile> stranger(new Profile("stranger"));
+    EXPECT_EQ(Duv::kProfileUnknown, store->SetActiveProfile(stranger));
     EXPECT_EQ(Duv::kProfileUnknown, store->SetActiveProfileByName("nobody"));
     EXPECT_EQ(Duv::kProfileMissing, store->SetActiveProfileAt(5));
 
