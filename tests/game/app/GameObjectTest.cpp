@@ -167,6 +167,16 @@ protected:
         ASSERT_NO_FATAL_FAILURE(StartGameObject());
         game->StartServices();
     }
+    // A game started and played until the person decides, its autosave on the
+    // disk and the game saved under that name too.
+    Vesk::RefPtr<Zov::GameSession> PlayAndSave(const char* name)
+    {
+        Vesk::RefPtr<Zov::GameSession> running = game->StartGame(gametest::OnePersonAgainstComputers(5));
+        EXPECT_TRUE(PlayUntilThePersonDecides(*running));
+        game->FlushSaves();
+        running->SaveGameAs(name);
+        return running;
+    }
     // ageSeconds back in time, so that file times differ without waiting.
     // A file in the profile's saves folder.
     void Touch(const std::string& name, const std::string& bytes = "x", int ageSeconds = 0)
@@ -306,10 +316,8 @@ TEST_F(SavedGamesTest, AFinishedGameIsMarkedAndLeftForTheMenuOrTheChallengesOfIt
 
 TEST_F(SavedGamesTest, ADamagedOrMissingSaveIsReportedAndTheRunningGameStays)
 {
-    Vesk::RefPtr<Zov::GameSession> running = game->StartGame(gametest::OnePersonAgainstComputers(5));
-    ASSERT_TRUE(PlayUntilThePersonDecides(*running));
-    game->FlushSaves();
-    running->SaveGameAs("kept");
+    Vesk::RefPtr<Zov::GameSession> running = PlayAndSave("kept");
+    ASSERT_FALSE(HasFailure());
     const std::string kept = civtest::ReadFile(Ram("profiles/Ann/saves/kept.events"));
     ASSERT_GT(kept.size(), 40u);
     const std::string before = Zov::AI::DescribeGame(*running);
@@ -350,10 +358,8 @@ TEST_F(SavedGamesTest, ADamagedOrMissingSaveIsReportedAndTheRunningGameStays)
 // (or names no players) makes the save damaged, not missing.
 TEST_F(SavedGamesTest, ADamagedSetUpRecordSaysTheSaveIsDamaged)
 {
-    Vesk::RefPtr<Zov::GameSession> running = game->StartGame(gametest::OnePersonAgainstComputers(5));
-    ASSERT_TRUE(PlayUntilThePersonDecides(*running));
-    game->FlushSaves();
-    running->SaveGameAs("kept");
+    Vesk::RefPtr<Zov::GameSession> running = PlayAndSave("kept");
+    ASSERT_FALSE(HasFailure());
     const std::string record = civtest::ReadFile(Ram("profiles/Ann/saves/kept.v2"));
     ASSERT_GT(record.size(), 20u);
     const std::string damaged = game->CommonText("load_game_damaged").CStr();
@@ -385,10 +391,8 @@ TEST_F(SavedGamesTest, ADamagedSetUpRecordSaysTheSaveIsDamaged)
 // cannot be checked for damage: the player is told so as it loads.
 TEST_F(SavedGamesTest, ASaveWithoutItsChecksumIsToldAsItLoads)
 {
-    Vesk::RefPtr<Zov::GameSession> running = game->StartGame(gametest::OnePersonAgainstComputers(5));
-    ASSERT_TRUE(PlayUntilThePersonDecides(*running));
-    game->FlushSaves();
-    running->SaveGameAs("kept");
+    Vesk::RefPtr<Zov::GameSession> running = PlayAndSave("kept");
+    ASSERT_FALSE(HasFailure());
     running.Reset();
     const std::string unchecked = game->CommonText("load_game_unchecked").CStr();
 
