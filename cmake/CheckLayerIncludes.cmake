@@ -26,6 +26,8 @@ set(layer_order
   game/rules
   game/tablemodel
   game/session
+  # The usage events of the session, the table, the screens and the game object.
+  game/analytics
   game/ai
   game/challenges
   game/table

@@ -7,15 +7,18 @@
 #include "game/screens/challenges/ChallengesScene.h"
 
 #include <array>
+#include <cstring>
 
 #include "engine/app/input/GestureRouter.h"
 #include "engine/app/screen/VirtualScreen.h"
 #include "engine/core/File.h"
+#include "framework/services/social/GameSocialServices.h"
 #include "framework/session/EventSaver.h"
 #include "game/session/events/GameEventFactory.h"
 #include "game/session/session/GameSession.h"
 #include "game/session/session/SessionEnums.h"
 #include "game/screens/Screens.h"
+#include "game/screens/profile/GameProfile.h"
 #include "game/app/FriendButton.h"
 #include "game/app/GameTable.h"
 #include "game/app/PreLoadingScene.h"
@@ -25,6 +28,18 @@
 namespace Zov {
 
 namespace {
+
+// A created profile is told by its sex and colour, a newly active one by
+// its code alone: never by its name.
+void ReportProfile(const char* code, const Duv::Profile& profile)
+{
+    Game* game = Game::Get();
+    if (!game) return;
+    if (std::strcmp(code, "PRCRE") == 0)
+        game->GetAnalyticsReporter().LogProfile(code, profile.GetGender(), profile.GetFavouriteColour());
+    else
+        game->GetAnalyticsReporter().Report(code);
+}
 
 Game::TableAttacher& Attacher()
 {
@@ -83,6 +98,11 @@ void Game::CreateEventFactory() { SetEventFactory(new EventFactory()); }
 bool Game::Init()
 {
     if (!Duv::Game::Init()) return false;
+    m_analyticsReporter.SetSink(GetAnalytics());
+    if (!m_usageSink)
+        m_usageSink = [this](const char* code, const UsageParams& params) { m_analyticsReporter.Report(code, params); };
+    if (!Vesk::File::Exists(Duv::kSocialFirstRunMarker)) m_analyticsReporter.LogFirstLaunch();
+    Profiles::SetReport(&ReportProfile);
     // A new touch is not taken while another is active.
     if (Vesk::GestureRouter* router = Vesk::GetGestureRouter()) router->SetSingleTouch(true);
 
@@ -216,5 +236,17 @@ void Game::NavigateTo(int32_t code)
         break;
     }
 }
+
+}  // namespace Zov
+
+namespace Zov {
+
+void Game::SetUsageConsent(bool given)
+{
+    GetAnalyticsTracker().SetConsent(given);
+    m_analyticsReporter.Report(given ? "GDPRY" : "GDPRN");
+}
+
+bool Game::HasUsageConsent() const { return const_cast<Game*>(this)->GetAnalyticsTracker().HasConsent(); }
 
 }  // namespace Zov

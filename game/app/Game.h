@@ -21,6 +21,7 @@
 #include "game/screens/ScreenHost.h"
 #include "game/screens/profile/ZovProfileWindow.h"
 #include "game/session/config/SessionConfig.h"
+#include "game/analytics/AnalyticsReporter.h"
 #include "game/app/GameObjectServices.h"
 
 namespace Duv {
@@ -293,6 +294,12 @@ public:
     {
         if (m_usageSink && code) m_usageSink(code, params);
     }
+    // The game's usage events; from Init on they go to the framework's analytics.
+    AnalyticsReporter& GetAnalyticsReporter() { return m_analyticsReporter; }
+    // The consent window's answer: usage events are kept and sent, or the
+    // kept ones are deleted and none is kept any more.
+    void SetUsageConsent(bool given) override;
+    bool HasUsageConsent() const override;
 
     // --- online lobby ---
     // The one-time notice about the chat, shown in the scene the first time
@@ -376,6 +383,7 @@ private:
     Vesk::RefPtr<FriendListPanel> m_friendList;
     bool m_friendListEnabled = true;
     UsageSink m_usageSink;
+    AnalyticsReporter m_analyticsReporter;
     std::unique_ptr<Duv::LinkScreenServices> m_lobbyServices;
     Vesk::ServerLink* m_lobbyServicesLink = nullptr;
     // Services of an earlier link stay registered with it, so they live on

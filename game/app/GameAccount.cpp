@@ -90,6 +90,7 @@ void Game::OnActivePlayerChanged()
 void Game::OnAccountCreated(int32_t result, Vesk::OnlineAccount* account)
 {
     Duv::Game::OnAccountCreated(result, account);
+    if (result == 0 || result == 4) m_analyticsReporter.LogAccountCreated();
     const char* key = result == 0 || result == 4 ? "" : result == 1 || result == 2 ? "login_or_email_taken"
                                                                                    : "server_err";
     if (auto* menu = dynamic_cast<MenuScene1*>(GetRootScene())) menu->OnLoginResult(key);

@@ -68,6 +68,7 @@ void Game::OnLoggedIn(int32_t result, int32_t* outSessionToLoad)
     auto* menu = dynamic_cast<MenuScene1*>(GetRootScene());
     if (result == 0 || result == 4) {
         m_loginFailureShown = false;
+        m_analyticsReporter.LogLoggedIn();
     } else if (result == 3) {
         OnWrongClientVersion();
     } else if (result == Vesk::kResultNotConfigured) {

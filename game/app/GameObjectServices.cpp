@@ -92,6 +92,11 @@ void GameObjectServices::LoadSavedGame(const Vesk::String& name)
     if (Game* game = Game::Get()) game->RequestSavedGameLoad(name);
 }
 
+void GameObjectServices::ReportGameEnd(GameSession& session, const std::vector<Player*>& finalOrder, int challengeMargin)
+{
+    if (Game* game = Game::Get()) game->GetAnalyticsReporter().LogGameEnd(session, finalOrder, challengeMargin);
+}
+
 void GameObjectServices::DeletePassAndPlayReload()
 {
     if (Game* game = Game::Get()) Vesk::File::Delete(game->GetHotseatReloadPath().CStr());

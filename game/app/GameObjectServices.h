@@ -33,6 +33,7 @@ public:
     // Asked while the running session handles an event: the load waits for
     // the next frame, when nothing of the session is on the stack any more.
     void LoadSavedGame(const Vesk::String& name) override;
+    void ReportGameEnd(GameSession& session, const std::vector<Player*>& finalOrder, int challengeMargin) override;
     void DeletePassAndPlayReload() override;
     // The challenge finished for the first time by the last game (the
     // challenges screen reveals it and empties it).

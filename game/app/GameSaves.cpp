@@ -198,6 +198,10 @@ Vesk::RefPtr<GameSession> Game::StartGame(SessionConfig* config)
     session->GetSaver().SetSaveEnabled(true);
     AttachTable(*session);
     session->StartFromConfig(config);
+    // A new pass-and-play or custom game of the local setup.
+    const int kind = session->GetGameKind();
+    if (config && config->scenario.IsEmpty() && (kind == GameSession::kHotSeat || kind == GameSession::kSinglePlayer))
+        m_analyticsReporter.LogLocalGameStart(*session);
     return session;
 }
 

@@ -22,6 +22,13 @@ void GameTableHost::PlaySound(const char* name)
     if (Sounds* sounds = Sounds::Get(); sounds && name) sounds->PlaySound(name, 1.0f);
 }
 
+void GameTableHost::ReportAnalytics(const char* event, const std::vector<std::pair<const char*, Vesk::String>>& params)
+{
+    AnalyticsReporter::Params kept;
+    for (const auto& [key, value] : params) kept.emplace_back(Vesk::String(key), value);
+    m_game.GetAnalyticsReporter().Report(event, kept);
+}
+
 Vesk::String GameTableHost::GetGameString(const char* key)
 {
     return Vesk::TextOrKey(m_game.GetGameStrings().Get(), key);

@@ -23,6 +23,7 @@ public:
     // current profile's; the rest are the game's options.
     int GetUserSetting(const char* key, int defaultValue) const override;
     void SetUserSetting(const char* key, int value) override;
+    void ReportAnalytics(const char* event, const std::vector<std::pair<const char*, Vesk::String>>& params) override;
     void AbandonSinglePlayerGame() override;
     Vesk::String GetLanguage() const override;
     Vesk::String GetTooltip(const char* key) const override;

@@ -100,6 +100,10 @@ public:
     // A usage event of the screens: a short code and its parameters.
     using UsageParams = std::vector<std::pair<Vesk::String, Vesk::String>>;
     virtual void ReportUsage(const char* code, const UsageParams& params = {}) = 0;
+    // The player's answer in the consent window: usage events are kept and
+    // sent only after a yes; a no deletes the kept ones.
+    virtual void SetUsageConsent(bool given) = 0;
+    virtual bool HasUsageConsent() const = 0;
 
     // --- music, sound, language and display ---
     virtual void PlayMusic(int track, bool force) = 0;

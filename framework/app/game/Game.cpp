@@ -16,6 +16,8 @@
 #include "framework/app/scenes/ReconnectScene.h"
 #include "framework/app/scenes/Scene.h"
 #include "framework/services/social/StoreClient.h"
+#include "engine/net/HttpRequest.h"
+#include "engine/net/ServiceAddresses.h"
 #include "framework/session/EventFactory.h"
 #include "framework/session/EventSession.h"
 #include "framework/session/State.h"
@@ -129,7 +131,8 @@ bool Game::Init()
         if (Vesk::HostPathForWriting(("ram://" + name).c_str(), host))
             m_widgetTree = std::make_unique<WidgetTreeFile>(host, kWidgetTreeIntervalMs);
     }
-    if (m_services) m_services->StartAnalyticsSession(false);
+    m_analytics = std::make_unique<Analytics>(&m_analyticsTracker);
+    m_analytics->OnSessionStart(false);
     StartLobby();
     return true;
 }
@@ -149,7 +152,7 @@ bool Game::Update(float dtMs)
     JexStorePump();
     if (m_lobbyData) m_lobbyData->Update();
     ProcessPendingStart();
-    if (m_services) m_services->UpdateAnalytics(dtMs);
+    m_analyticsTracker.Update(dtMs);
     if (HotkeyManager* hotkeys = GetHotkeyManager()) hotkeys->Update(dtMs);
 
     float scaled = dtMs;
@@ -170,7 +173,7 @@ void Game::OnPause()
 {
     BaseGame::OnPause();
     Vesk::File::Delete(kCrashMarkerFile);
-    if (m_services) m_services->EndAnalyticsSession(true);
+    m_analyticsTracker.OnSessionEnd(true);
     if (m_debugConsole) m_debugConsole->SaveWindows();
 }
 
@@ -178,13 +181,13 @@ void Game::OnResume()
 {
     BaseGame::OnResume();
     WriteCrashMarker();
-    if (m_services) m_services->StartAnalyticsSession(true);
+    m_analyticsTracker.OnSessionStart(true);
 }
 
 void Game::OnExit()
 {
     Vesk::File::Delete(kCrashMarkerFile);
-    if (m_services) m_services->EndAnalyticsSession(false);
+    m_analyticsTracker.OnSessionEnd(false);
 }
 
 void Game::AddFrameDelegate(void* object, FrameFunction function)
@@ -475,6 +478,23 @@ bool Game::WidgetSide::AddFrameDelegate(FrameDelegate function, void* user)
 void Game::WidgetSide::RemoveFrameDelegate(FrameDelegate function, void* user)
 {
     m_game.RemoveFrameDelegate(user, function);
+}
+
+}  // namespace Duv
+
+namespace Duv {
+
+Vesk::HttpRequestManager* Game::AnalyticsSide::GetHttp() { return Vesk::HttpRequestManager::Get(); }
+
+Vesk::String Game::AnalyticsSide::GetServiceAddress()
+{
+    return Vesk::GetServiceAddress(Vesk::kAccountServiceSetting);
+}
+
+Vesk::String Game::AnalyticsSide::GetServerName()
+{
+    Vesk::ServerLink* link = m_game.GetServerLink();
+    return link ? link->GetServerName() : Vesk::String("production");
 }
 
 }  // namespace Duv

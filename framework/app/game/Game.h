@@ -30,6 +30,7 @@
 #include "framework/lobby/LobbyData.h"
 #include "framework/lobby/LobbySessionLink.h"
 #include "framework/services/achievements/Achievements.h"
+#include "framework/services/analytics/Analytics.h"
 #include "framework/services/social/GameSocialServices.h"
 #include "framework/session/SessionServices.h"
 #include "framework/ui/widgets/WidgetShell.h"
@@ -91,6 +92,9 @@ public:
     Reconnector* GetReconnector() const { return m_reconnector.get(); }
     DebugConsole* GetDebugConsole() const { return m_debugConsole.get(); }
     Vesk::SupportReport* GetReportSender() const { return m_reportSender.get(); }
+    // The usage analytics: the tracker and, from Init on, its interface.
+    AnalyticsTracker& GetAnalyticsTracker() { return m_analyticsTracker; }
+    IAnalytics* GetAnalytics() const { return m_analytics.get(); }
 
     // --- frame ---
     bool Init() override;
@@ -404,6 +408,25 @@ private:
     AchievementsSide m_achievementsSide{*this};
     GameSocialServices m_socialServices;
     ShellServices* m_services = nullptr;
+
+    // The analytics' view of the game: its HTTP manager, the account
+    // service's address, the configuration's game and version, the server.
+    class AnalyticsSide : public AnalyticsSource {
+    public:
+        explicit AnalyticsSide(Game& game) : m_game(game) {}
+        Vesk::HttpRequestManager* GetHttp() override;
+        Vesk::String GetServiceAddress() override;
+        int GetGameId() override { return m_game.GetGameId(); }
+        int GetServerVersion() override { return m_game.GetVersion(); }
+        Vesk::String GetServerName() override;
+
+    private:
+        Game& m_game;
+    };
+    AnalyticsSide m_analyticsSide{*this};
+    AnalyticsTracker m_analyticsTracker{&m_analyticsSide};
+    // Goes before the tracker.
+    std::unique_ptr<Analytics> m_analytics;
     bool m_linkRegistered = false;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 // What the framework's game object needs of the profiles, the achievements,
-// the analytics, the store client, the lobby model, the chat and the account
+// the store client, the lobby model, the chat and the account
 // service, and no more. Those services live elsewhere; the program installs
 // one implementation on the game object (Duv::Game::SetShellServices) and
 // tests install fakes. Every operation has a harmless default, so a partial
@@ -70,10 +70,6 @@ public:
     virtual void ReloadAchievements() {}
     virtual void OnMessageDelivered(int32_t messageNumber) {}
 
-    // --- analytics ---
-    virtual void StartAnalyticsSession(bool resumed) {}
-    virtual void EndAnalyticsSession(bool paused) {}
-    virtual void UpdateAnalytics(float dtMs) {}
 
     // --- store client and platform social services ---
     // The store client's signed-in user, when there is one.

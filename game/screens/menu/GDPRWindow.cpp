@@ -94,6 +94,9 @@ void GDPRWindow::Confirm()
 {
     Duv::Game* game = Duv::Game::Get();
     ScreenHost* host = ScreenHost::Get();
+    // The answer is the player's consent to usage events too: a refusal
+    // deletes the kept ones.
+    if (host) host->SetUsageConsent(!m_refusalView);
     Duv::Profile* profile = host ? host->GetCurrentProfile() : nullptr;
     Vesk::OnlineAccount* account = profile ? profile->GetOnlineAccount() : nullptr;
     // Opened only after a sign-in; without an account there is nothing to record.

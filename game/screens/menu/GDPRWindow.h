@@ -2,7 +2,8 @@
 // The consent window: the player agrees to the online account's privacy
 // terms (recorded in the account, then signed in again) or refuses (the
 // refusal is recorded, a linked profile goes offline, the game logs out and
-// the window's listeners hear "UIGDPRLogoutEvent").
+// the window's listeners hear "UIGDPRLogoutEvent"). The answer is also the
+// consent to usage events (kept and sent only after a yes).
 #include <vector>
 
 #include "framework/ui/widgets/UICheckBox.h"

@@ -94,9 +94,24 @@ TEST_F(GameTest, TheCrashMarkerExistsOnlyBetweenAResumeAndThePauseOrExit)
     RefPtr<Vesk::Config> marker = Vesk::Config::LoadBinaryFile(Duv::kCrashMarkerFile, 1);
     ASSERT_TRUE(marker);
     EXPECT_EQ(1, marker->GetInt("running", 0));
-    EXPECT_EQ((Log{"analytics", "analytics resumed", "analytics paused", "analytics resumed", "analytics end",
-                   "analytics resumed"}),
-              Log(services.log.begin(), services.log.end()));
+}
+
+// The game object tells its analytics of the run, its pauses and its end;
+// with the player's consent each becomes a queued event.
+TEST_F(GameTest, TheAnalyticsHearOfTheRunItsPausesAndItsEnd)
+{
+    Duv::AnalyticsTracker& analytics = game->GetAnalyticsTracker();
+    ASSERT_NE(nullptr, game->GetAnalytics()) << "made by Init";
+    EXPECT_TRUE(analytics.GetQueue().empty()) << "nothing without consent";
+    analytics.SetConsent(true);
+    game->OnResume();
+    game->OnPause();
+    game->OnExit();
+    std::vector<std::string> names;
+    for (const auto& event : analytics.GetQueue())
+        names.push_back(event.name.CStr() + std::string(event.params && event.params->GetSize() ? "+" : ""));
+    EXPECT_EQ((std::vector<std::string>{"sessionStart", "baseParams+", "sessionStart+", "sessionEnd+", "sessionEnd"}),
+              names);
 }
 
 class ConfiguredGameTest : public ShellTest {

@@ -137,9 +137,6 @@ public:
     }
     void SaveProfiles() override { log.push_back("save"); }
     void OnMessageDelivered(int32_t number) override { log.push_back("delivered " + std::to_string(number)); }
-    void StartAnalyticsSession(bool resumed) override { log.push_back(resumed ? "analytics resumed" : "analytics"); }
-    void EndAnalyticsSession(bool paused) override { log.push_back(paused ? "analytics paused" : "analytics end"); }
-    void UpdateAnalytics(float) override { log.push_back("analytics update"); }
     bool GetStoreUserId(uint64_t& id) override
     {
         id = storeUser;

@@ -10,7 +10,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iterator>
+#include <regex>
 #include <set>
 #include <string>
 
@@ -20,6 +22,7 @@
 #include "engine/app/resources/ResourceManager.h"
 #include "engine/core/Config.h"
 #include "engine/core/MissingNames.h"
+#include "engine/core/NameTables.h"
 #include "game/context/GameContext.h"
 #include "game/rules/cards/CardDatabase.h"
 #include "game/rules/cards/RulesVersion.h"
@@ -288,9 +291,27 @@ protected:
 // table, the profile's progress file keeps it through a restart, and the
 // achievements screen opened from the main menu by pointer shows it in its
 // category with the overall progress.
+// With the player's consent every usage event of the game is kept; none of
+// them names the profile (the person's seat is named after it) or the machine.
 TEST_F(PointerGamesTest, OnePersonAgainstTwoComputerPlayersPlaysAgeIToTheFinalScoreAndEarnsAnAchievement)
 {
+    game->SetUsageConsent(true);
     PlayAndReplay({11, 3, 1, 1});
+    std::set<std::string> codes;
+    std::string everything;
+    for (const auto& file : std::filesystem::directory_iterator(Ram("analytics/events"))) {
+        Vesk::RefPtr<Vesk::Config> event = Vesk::Config::LoadBinaryFile(file.path().c_str(), 1);
+        ASSERT_TRUE(event) << file.path();
+        codes.insert(event->GetString("name", "").CStr());
+        Vesk::String json;
+        event->ToJson(json, false);
+        everything += std::string(json.CStr()) + "\n";
+    }
+    for (const char* code : {"sessionStart", "baseParams", "IG", "EG"}) EXPECT_EQ(1u, codes.count(code)) << code;
+    EXPECT_FALSE(std::regex_search(everything, std::regex("\\bAnn\\b"))) << everything;
+    EXPECT_EQ(std::string::npos, everything.find("Person 1")) << everything;
+    const std::string machine = Vesk::GetDeviceId().CStr();
+    if (!machine.empty()) EXPECT_EQ(std::string::npos, everything.find(machine)) << everything;
     bool shownAtTable = false;
     for (const auto& notice : game->notices)
         shownAtTable |= notice.kind == Zov::kAchievementPopupTypeName && notice.shown == Zov::kGameSceneTypeName;

@@ -6,6 +6,8 @@
 // profile or the account changes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <string>
 #include <vector>
 
@@ -482,6 +484,37 @@ TEST_F(ConsentTest, RefusingTakesALinkedProfileOfflineAndLogsOut)
     EXPECT_TRUE(Profile()->IsOfflineMode());
     EXPECT_EQ(std::vector<std::string>{"disconnect"}, link.log);
     EXPECT_EQ(Vesk::String("prof_state_offline_mod"), menu->GetStatusKey());
+}
+
+// The window's answer is the consent to usage events too: nothing is kept
+// before a yes, and a later no deletes what was kept.
+TEST_F(ConsentTest, TheAnswerIsTheConsentToUsageEvents)
+{
+    Duv::AnalyticsTracker& analytics = game->GetAnalyticsTracker();
+    Zov::GDPRWindow* window = SignedInWithoutGame(false);
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(game->HasUsageConsent());
+    EXPECT_TRUE(analytics.GetQueue().empty());
+    EXPECT_FALSE(std::filesystem::exists(ram / "analytics")) << "nothing written before consent";
+
+    ASSERT_TRUE(Click(window->GetAgreement()));
+    ASSERT_TRUE(Click(window->GetOkButton()));
+    EXPECT_TRUE(game->HasUsageConsent());
+    game->ReportUsage("PI", {{"UID", "42"}});
+    std::vector<std::string> names;
+    for (const auto& event : analytics.GetQueue()) names.emplace_back(event.name.CStr());
+    EXPECT_EQ((std::vector<std::string>{"sessionStart", "baseParams", "GDPRY", "PI"}), names);
+    EXPECT_EQ(0, analytics.GetQueue().back().params->GetSize()) << "another user's id is not sent";
+
+    for (int i = 0; i < 20; ++i) Frame();
+    SignedIn(4);
+    window = dynamic_cast<Zov::GDPRWindow*>(menu->GetConsentWindow());
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(Click(window->GetDisagreeButton()));
+    ASSERT_TRUE(Click(window->GetOkButton()));
+    EXPECT_FALSE(game->HasUsageConsent());
+    EXPECT_TRUE(analytics.GetQueue().empty());
+    EXPECT_TRUE(std::filesystem::is_empty(ram / "analytics/events"));
 }
 
 }  // namespace

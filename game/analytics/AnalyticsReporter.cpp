@@ -1,0 +1,188 @@
+#include "game/analytics/AnalyticsReporter.h"
+
+#include <cstring>
+
+#include "game/rules/player/Player.h"
+#include "game/rules/image/PlayerImage.h"
+#include "game/session/config/ConfigPlayer.h"
+#include "game/session/config/SessionConfig.h"
+#include "game/session/session/GameSession.h"
+
+namespace Zov {
+
+namespace {
+
+// Keys whose values name a person: a profile, a login, another user.
+constexpr const char* kPersonalKeys[] = {"PN", "AN", "UID", "login", "name", "user"};
+// A tutorial step's name: letters, digits, "_", "-" and ".", short.
+constexpr int kLongestStepName = 48;
+
+bool IsStepName(const Vesk::String& value)
+{
+    if (value.IsEmpty() || value.Length() > kLongestStepName) return false;
+    for (const char* c = value.CStr(); *c; ++c) {
+        const bool ok = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9') ||
+                        *c == '_' || *c == '-' || *c == '.';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+Vesk::String Number(int value) { return Vesk::String::Format("%d", value); }
+
+int CultureOf(const Player* player) { return player && player->GetImage() ? player->GetImage()->culture : 0; }
+
+}  // namespace
+
+bool AnalyticsReporter::IsSendable(const char* code, const Vesk::String& key, const Vesk::String& value)
+{
+    for (const char* personal : kPersonalKeys)
+        if (key == Vesk::String(personal)) return false;
+    // The tutorial speaks texts that may greet the player by name.
+    if (code && std::strcmp(code, "TUTP") == 0 && key == Vesk::String("step")) return IsStepName(value);
+    return true;
+}
+
+void AnalyticsReporter::Report(const char* code, const Params& params)
+{
+    if (!m_sink || !code || !*code) return;
+    Duv::AnalyticsParams kept;
+    for (const auto& [key, value] : params)
+        if (IsSendable(code, key, value)) kept[key] = value;
+    m_sink->LogEventWithParams(code, kept);
+}
+
+void AnalyticsReporter::LogFirstLaunch() { Report("FL"); }
+// The login is not sent.
+void AnalyticsReporter::LogAccountCreated() { Report("OACRE"); }
+void AnalyticsReporter::LogLoggedIn() { Report("OALOG"); }
+
+void AnalyticsReporter::LogGameEnd(GameSession& session, const std::vector<Player*>& finalOrder, int challengeMargin)
+{
+    if (!m_sink) return;
+    SessionConfig* config = session.GetSessionConfig();
+    Params params;
+    params.emplace_back("GT", GameKindCode(session.GetGameKind()));
+    params.emplace_back("ID", Vesk::String::Format("%u", unsigned(session.GetSessionId())));
+    params.emplace_back("PL", Number(session.GetPlayerCount() + int(session.GetInactivePlayers().size())));
+    // The person at this machine.
+    const Player* current = session.GetLocalGamePlayer();
+    for (size_t i = 0; i < finalOrder.size(); ++i) {
+        const Player* player = finalOrder[i];
+        const Vesk::String n = Number(int(i) + 1);
+        const int seat = player->GetSeatNumber();
+        params.emplace_back("TO" + n, Number(seat));
+        params.emplace_back("SCA" + n, session.IsRemovedPlayer(player) ? Vesk::String("Resigned") : Number(CultureOf(player)));
+        const ConfigPlayer* setup =
+            config && seat >= 1 && seat <= int(config->players.size()) ? config->players[size_t(seat - 1)].Get() : nullptr;
+        params.emplace_back("PL" + n, setup && setup->IsComputer() ? Vesk::String(AiLevelName(setup->GetAILevel()))
+                                                                   : Vesk::String("User"));
+        if (player == current) {
+            params.emplace_back("PO", n);
+            params.emplace_back("SC", Number(CultureOf(player)));
+        }
+    }
+    if (config && !config->scenario.IsEmpty()) {
+        params.emplace_back("CS", challengeMargin < 0 ? "N" : "Y");
+        if (challengeMargin >= 0) params.emplace_back("DO", Number(challengeMargin));
+        params.emplace_back("CI", config->scenario);
+    }
+    Report("EG", params);
+}
+
+void AnalyticsReporter::LogLocalGameStart(GameSession& session)
+{
+    if (!m_sink) return;
+    SessionConfig* config = session.GetSessionConfig();
+    if (!config) return;
+    std::vector<const ConfigPlayer*> players;
+    for (const auto& player : config->players) players.push_back(player.Get());
+    const bool hotSeat = session.GetGameKind() == GameSession::kHotSeat;
+    Params params;
+    params.emplace_back("RU", !hotSeat || config->HasOption("areEventsResolvedBeforePlayerTurn") ? "D" : "T");
+    params.emplace_back("PL", Number(session.GetPlayerCount()));
+    params.emplace_back("AID", AiMix(players));
+    if (hotSeat && config->hotSeatType <= 2) {
+        static const char* const kTypes[] = {"BA", "CA", "TA"};
+        params.emplace_back("TP", kTypes[config->hotSeatType]);
+    }
+    params.emplace_back("SE", CardSetCode(config->cardSet));
+    Report(hotSeat ? "PPXS" : "CGXS", params);
+}
+
+void AnalyticsReporter::LogProfile(const char* code, int32_t gender, int32_t colour)
+{
+    Report(code, {{"Sex", SexCode(gender)}, {"Color", ColourCode(colour)}});
+}
+
+void AnalyticsReporter::LogSettingsFromPanel(int panel)
+{
+    static const char* const kCodes[] = {"MLO", "MMO", "MRO"};
+    if (panel >= 0 && panel < 3) Report(kCodes[panel]);
+}
+
+void AnalyticsReporter::LogAchievementSyncOffered(bool first)
+{
+    Report(first ? "SYF" : "SYR");
+    Report("SYNCED");
+}
+
+void AnalyticsReporter::LogWebPageClosed(const Vesk::String& url, const Vesk::String& newsHost)
+{
+    const char* text = url.CStr();
+    if (std::strstr(text, "score.php")) Report("LEX");
+    if (!newsHost.IsEmpty() && std::strstr(text, newsHost.CStr())) Report("NEX");
+    if (std::strstr(text, "rulebook")) Report("RBX");
+}
+
+const char* AnalyticsReporter::GameKindCode(int kind)
+{
+    static const char* const kCodes[] = {"PP", "CG", "OL", "TU", "CH", "unknown"};
+    return kind >= 0 && kind < 6 ? kCodes[kind] : "";
+}
+
+const char* AnalyticsReporter::CardSetCode(int cardSet)
+{
+    static const char* const kCodes[] = {"B", "R", "E", "M"};
+    return cardSet >= 0 && cardSet < 4 ? kCodes[cardSet] : "strange";
+}
+
+const char* AnalyticsReporter::AiLevelName(int level)
+{
+    static const char* const kNames[] = {"Easy", "Medium", "Hard", "Beginner"};
+    return level >= 0 && level < 4 ? kNames[level] : "Unknown";
+}
+
+Vesk::String AnalyticsReporter::AiMix(const std::vector<const ConfigPlayer*>& players)
+{
+    Vesk::String mix;
+    for (const ConfigPlayer* p : players)
+        if (p && p->isAI0) mix += "E";
+    for (const ConfigPlayer* p : players)
+        if (p && p->isAI1) mix += "M";
+    for (const ConfigPlayer* p : players)
+        if (p && p->isAI2) mix += "H";
+    return mix;
+}
+
+const char* AnalyticsReporter::SexCode(int gender) { return gender == 0 ? "M" : gender == 1 ? "F" : "X"; }
+
+const char* AnalyticsReporter::ColourCode(int colour)
+{
+    static const char* const kCodes[] = {"R", "B", "G", "Y"};
+    return colour >= 1 && colour <= 4 ? kCodes[colour - 1] : "X";
+}
+
+const char* AnalyticsReporter::ReplaySpeedName(int speed)
+{
+    static const char* const kNames[] = {"instant", "fast", "medium", "medium_info", "on_tap"};
+    return speed >= 0 && speed < 5 ? kNames[speed] : "UNKNOWN";
+}
+
+const char* AnalyticsReporter::NotificationName(int setting)
+{
+    static const char* const kNames[] = {"loud", "decent", "none"};
+    return setting >= 0 && setting < 3 ? kNames[setting] : "UNKNOWN";
+}
+
+}  // namespace Zov
