@@ -5,56 +5,81 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "engine/core/File.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/NameTables.h"
 #include "engine/net/HttpRequest.h"
-#include "platform/s3eFile.h"
 #include "platform/s3eTimer.h"
 
 namespace Duv {
 
 namespace {
 
-constexpr char kFolder[] = "ram://analytics/";
-constexpr char kEventsFolder[] = "ram://analytics/events/";
-constexpr char kTimeFile[] = "ram://analytics/a_time.yaml";
-constexpr char kDisabledMarker[] = "ram://analytics/dis_n";
-constexpr char kDisableRequest[] = "ram://analytics/dis";
-constexpr char kConsentMarker[] = "ram://analytics/consent";
-constexpr char kInstallIdFile[] = "ram://analytics/install_id";
+// The files' names in the folder "ram://analytics/". They are read and
+// written through the host's own calls, on the folder's host path found
+// once: the saved game's writer thread uses the file module meanwhile.
+constexpr char kFolder[] = "ram://analytics";
+constexpr char kEvents[] = "events";
+constexpr char kTimeFile[] = "a_time.yaml";
+constexpr char kDisabledMarker[] = "dis_n";
+constexpr char kDisableRequest[] = "dis";
+constexpr char kConsentMarker[] = "consent";
+constexpr char kInstallIdFile[] = "install_id";
 constexpr char kUploadPath[] = "/aevent.php";
 // The reply is not read: only its status counts.
 constexpr uint32_t kReplyBytes = 4096;
 
-Vesk::String EventPath(int number) { return Vesk::String::Format("%s%d", kEventsFolder, number); }
+namespace fs = std::filesystem;
 
 // The leading decimal digits of a file name; 0 without any.
-int NumberOf(const Vesk::String& name)
+int NumberOf(const std::string& name)
 {
     long long value = 0;
-    for (const char* c = name.CStr(); *c >= '0' && *c <= '9' && value < 1000000000; ++c) value = value * 10 + (*c - '0');
+    for (const char* c = name.c_str(); *c >= '0' && *c <= '9' && value < 1000000000; ++c) value = value * 10 + (*c - '0');
     return int(value);
 }
 
-bool ReadWhole(const char* path, std::string& out)
+bool ReadWhole(const fs::path& path, std::string& out)
 {
-    s3eFileHandle file = s3eFileOpen(path, "rb");
-    if (!file) return false;
-    char buffer[4096];
-    uint32_t n;
-    while ((n = s3eFileRead(buffer, 1, sizeof buffer, file)) > 0) out.append(buffer, n);
-    s3eFileClose(file);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    out = bytes.str();
     return true;
 }
 
-void WriteWhole(const char* path, const Vesk::String& text)
+// Readable and writable by the owner only, as all user data.
+void WriteWhole(const fs::path& path, const char* data, size_t size)
 {
-    if (s3eFileHandle file = s3eFileOpen(path, "wb")) {
-        if (text.Length() > 0) s3eFileWrite(text.CStr(), 1, uint32_t(text.Length()), file);
-        s3eFileClose(file);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return;
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n <= 0) break;
+        data += n;
+        size -= size_t(n);
     }
+    ::close(fd);
+}
+
+void WriteWhole(const fs::path& path, const Vesk::String& text) { WriteWhole(path, text.CStr(), size_t(text.Length())); }
+
+std::vector<std::string> ListEvents(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) names.push_back(entry.path().filename().string());
+    return names;
 }
 
 Vesk::RefPtr<Vesk::Config> ParamsTree(const AnalyticsParams& params)
@@ -66,7 +91,20 @@ Vesk::RefPtr<Vesk::Config> ParamsTree(const AnalyticsParams& params)
 
 }  // namespace
 
-AnalyticsTracker::AnalyticsTracker(AnalyticsSource* source) : m_source(source) { CheckMarkers(); }
+AnalyticsTracker::AnalyticsTracker(AnalyticsSource* source) : m_source(source)
+{
+    std::string host;
+    if (Vesk::HostPathForWriting(kFolder, host)) m_folder = host;
+    m_consent = !m_folder.empty() && fs::exists(Path(kConsentMarker));
+    CheckMarkers();
+}
+
+std::string AnalyticsTracker::Path(const char* name) const { return (fs::path(m_folder) / name).string(); }
+
+std::string AnalyticsTracker::EventPath(int number) const
+{
+    return (fs::path(m_folder) / kEvents / std::to_string(number)).string();
+}
 
 AnalyticsTracker::~AnalyticsTracker()
 {
@@ -75,12 +113,12 @@ AnalyticsTracker::~AnalyticsTracker()
     m_queue.clear();
 }
 
-bool AnalyticsTracker::HasConsent() const { return Vesk::File::Exists(kConsentMarker); }
+bool AnalyticsTracker::HasConsent() const { return m_consent; }
 
 Vesk::String AnalyticsTracker::GetInstallId() const
 {
     std::string text;
-    if (!HasConsent() || !ReadWhole(kInstallIdFile, text)) return Vesk::String();
+    if (!HasConsent() || !ReadWhole(Path(kInstallIdFile), text)) return Vesk::String();
     return Vesk::String(text.c_str());
 }
 
@@ -90,23 +128,26 @@ void AnalyticsTracker::SetConsent(bool given)
     if (!given) {
         CancelUpload();
         DeleteQueue();
-        Vesk::File::Delete(kTimeFile);
-        Vesk::File::Delete(kInstallIdFile);
-        Vesk::File::Delete(kConsentMarker);
+        std::error_code error;
+        for (const char* name : {kTimeFile, kInstallIdFile, kConsentMarker}) fs::remove(Path(name), error);
+        m_consent = false;
         m_started = false;
         m_lastNumber = 0;
         m_baseParams.clear();
         return;
     }
-    Vesk::CreateRamDirectories(kEventsFolder);
+    if (m_folder.empty()) return;
+    std::error_code error;
+    fs::create_directories(fs::path(m_folder) / kEvents, error);
     // A new random id for each consent: nothing ties it to the machine or
     // to an earlier consent.
     unsigned char bytes[16];
     randombytes_buf(bytes, sizeof bytes);
     char hex[sizeof bytes * 2 + 1];
     sodium_bin2hex(hex, sizeof hex, bytes, sizeof bytes);
-    WriteWhole(kInstallIdFile, Vesk::String(hex));
-    Vesk::File::CreateEmpty(kConsentMarker);
+    WriteWhole(Path(kInstallIdFile), Vesk::String(hex));
+    WriteWhole(Path(kConsentMarker), Vesk::String());
+    m_consent = true;
     CheckMarkers();
     // Consent in the middle of a run: the service starts as a run does.
     if (m_running) OnSessionStart(false);
@@ -115,19 +156,21 @@ void AnalyticsTracker::SetConsent(bool given)
 void AnalyticsTracker::CheckMarkers()
 {
     if (!HasConsent()) return;
-    m_disabled = Vesk::File::Exists(kDisabledMarker);
-    if (!m_disabled && Vesk::File::Exists(kDisableRequest)) {
+    m_disabled = fs::exists(Path(kDisabledMarker));
+    if (!m_disabled && fs::exists(Path(kDisableRequest))) {
         // Numbered after the stored events, so that none is replaced.
-        for (const Vesk::String& name : Vesk::ListDirectory(kEventsFolder)) m_lastNumber = std::max(m_lastNumber, NumberOf(name));
+        for (const std::string& name : ListEvents(fs::path(m_folder) / kEvents))
+            m_lastNumber = std::max(m_lastNumber, NumberOf(name));
         LogEvent("EDIS");
-        Vesk::File::Delete(kDisableRequest);
+        std::error_code error;
+        fs::remove(Path(kDisableRequest), error);
     }
 }
 
 void AnalyticsTracker::Disable()
 {
     m_disabled = true;
-    Vesk::File::CreateEmpty(kDisabledMarker);
+    WriteWhole(Path(kDisabledMarker), Vesk::String());
 }
 
 void AnalyticsTracker::Start()
@@ -135,7 +178,8 @@ void AnalyticsTracker::Start()
     if (m_disabled) return;
     m_started = true;
     m_queue.clear();
-    Vesk::CreateRamDirectories(kEventsFolder);
+    std::error_code error;
+    fs::create_directories(fs::path(m_folder) / kEvents, error);
     if (!ReadStoredEvents()) return;
     m_queue.sort([](const Event& a, const Event& b) { return a.number < b.number; });
     SupplyMissingSessionEnd();
@@ -144,11 +188,11 @@ void AnalyticsTracker::Start()
 
 bool AnalyticsTracker::ReadStoredEvents()
 {
-    for (const Vesk::String& name : Vesk::ListDirectory(kEventsFolder)) {
+    for (const std::string& name : ListEvents(fs::path(m_folder) / kEvents)) {
         Event event;
         event.number = NumberOf(name);
         std::string bytes;
-        if (ReadWhole((Vesk::String(kEventsFolder) + name).CStr(), bytes)) {
+        if (ReadWhole(fs::path(m_folder) / kEvents / name, bytes)) {
             Vesk::String data;
             data.Assign(bytes.data(), int(bytes.size()));
             Vesk::ReadBudget budget{1u << 20, 4096};
@@ -172,7 +216,7 @@ void AnalyticsTracker::SupplyMissingSessionEnd()
 {
     if (!m_queue.empty() && m_queue.back().name == Vesk::String("sessionEnd")) return;
     std::string text;
-    if (!ReadWhole(kTimeFile, text)) return;
+    if (!ReadWhole(Path(kTimeFile), text)) return;
     char* end = nullptr;
     long long time = std::strtoll(text.c_str(), &end, 10);
     if (end == text.c_str()) time = 0;
@@ -229,8 +273,9 @@ void AnalyticsTracker::Add(const Vesk::String& name, Vesk::RefPtr<Vesk::Config> 
     event.params = std::move(params);
     event.timestamp = timestamp;
     event.number = ++m_lastNumber;
-    Vesk::CreateRamDirectories(kEventsFolder);
-    ToTree(event)->SaveBinaryFile(EventPath(event.number).CStr(), 1);
+    Vesk::String bytes;
+    ToTree(event)->ToBinary(bytes, 1);
+    WriteWhole(EventPath(event.number), bytes.CStr(), size_t(bytes.Length()));
     m_queue.push_back(std::move(event));
 }
 
@@ -250,7 +295,7 @@ void AnalyticsTracker::Update(float elapsedMs)
     if (m_retryWaitMs > 0.0f) m_retryWaitMs = std::max(0.0f, m_retryWaitMs - elapsedMs);
     if (m_elapsed <= m_interval) return;
     m_elapsed = 0.0f;
-    WriteWhole(kTimeFile, Vesk::String::Format("%lld", static_cast<long long>(s3eTimerGetUTC())));
+    WriteWhole(Path(kTimeFile), Vesk::String::Format("%lld", static_cast<long long>(s3eTimerGetUTC())));
     if (m_retryWaitMs <= 0.0f) SendBatch();
 }
 
@@ -306,7 +351,8 @@ void AnalyticsTracker::HandleReply(Vesk::HttpRequest* request)
             continue;
         }
         if (accepted) {
-            Vesk::File::Delete(EventPath(it->number).CStr());
+            std::error_code error;
+            fs::remove(EventPath(it->number), error);
             it = m_queue.erase(it);
         } else {
             it->inFlight = false;
@@ -344,8 +390,8 @@ void AnalyticsTracker::CancelUpload()
 void AnalyticsTracker::DeleteQueue()
 {
     m_queue.clear();
-    for (const Vesk::String& name : Vesk::ListDirectory(kEventsFolder))
-        Vesk::File::Delete((Vesk::String(kEventsFolder) + name).CStr());
+    std::error_code error;
+    for (const std::string& name : ListEvents(fs::path(m_folder) / kEvents)) fs::remove(fs::path(m_folder) / kEvents / name, error);
 }
 
 }  // namespace Duv

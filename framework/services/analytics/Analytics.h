@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <string>
 
 #include "engine/core/Config.h"
 #include "engine/core/String.h"
@@ -95,6 +96,8 @@ public:
     void SetRequestTimeoutMs(uint32_t ms) { m_timeoutMs = ms; }
 
 private:
+    std::string Path(const char* name) const;
+    std::string EventPath(int number) const;
     void CheckMarkers();
     void Disable();
     void Start();
@@ -110,6 +113,9 @@ private:
     static Vesk::RefPtr<Vesk::Config> ToTree(const Event& event);
 
     AnalyticsSource* m_source;
+    // The host path of "ram://analytics"; empty: nothing is kept.
+    std::string m_folder;
+    bool m_consent = false;
     std::list<Event> m_queue;
     int m_lastNumber = 0;
     AnalyticsParams m_baseParams;

@@ -300,7 +300,10 @@ TEST_F(PointerGamesTest, OnePersonAgainstTwoComputerPlayersPlaysAgeIToTheFinalSc
     std::set<std::string> codes;
     std::string everything;
     for (const auto& file : std::filesystem::directory_iterator(Ram("analytics/events"))) {
-        Vesk::RefPtr<Vesk::Config> event = Vesk::Config::LoadBinaryFile(file.path().c_str(), 1);
+        Vesk::String bytes;
+        const std::string kept = civtest::ReadFile(file.path().string());
+        bytes.Assign(kept.data(), int(kept.size()));
+        Vesk::RefPtr<Vesk::Config> event = Vesk::FromBinary(bytes, 1);
         ASSERT_TRUE(event) << file.path();
         codes.insert(event->GetString("name", "").CStr());
         Vesk::String json;
