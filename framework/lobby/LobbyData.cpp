@@ -77,6 +77,11 @@ const std::vector<const char*>& LobbyData::GetListenedNames()
     return names;
 }
 
+void LobbyData::SetUsersDirectory(LobbyUsersDirectory* users)
+{
+    if (users) m_users = users;
+}
+
 void LobbyData::RegisterNetMessages(Vesk::ServerLink* link)
 {
     if (!link) return;
@@ -258,7 +263,7 @@ void LobbyData::RebuildList(Index& index, List& list, const Config* data, int32_
     list.clear();
     if (!data || !data->IsSequence()) return;
     for (const Config* element : data->GetItems()) {
-        RefPtr<MultiplayerSession> session(new MultiplayerSession(element, kind, &m_users));
+        RefPtr<MultiplayerSession> session(new MultiplayerSession(element, kind, m_users.Get()));
         // One record per id: a list naming a session twice keeps the last.
         auto old = index.find(session->sessionId);
         if (old != index.end()) list.erase(std::find(list.begin(), list.end(), old->second));
@@ -294,7 +299,7 @@ bool LobbyData::AddNewSession(LobbyNewSessionUpdate* update)
     // A second announcement of a session replaces the first record; keeping
     // both would show the session twice.
     if (RefPtr<MultiplayerSession> old = FindSession(update->sessionId)) RemoveSession(old.Get());
-    RefPtr<MultiplayerSession> session(new MultiplayerSession(update->sessionConfig.Get(), kind, &m_users));
+    RefPtr<MultiplayerSession> session(new MultiplayerSession(update->sessionConfig.Get(), kind, m_users.Get()));
     IndexOf(kind)[update->sessionId] = session;
     List& list = ListOf(kind);
     Renumber(list);
@@ -556,7 +561,7 @@ bool LobbyData::ApplyUserUpdate(LobbyUserUpdate* update)
         if (join->lobbyUser && join->lobbyUser->IsMapping())
             for (const auto& [key, value] : join->lobbyUser->GetMap()) data->Set(key.CStr(), value.Get());
         if (!data->Has("userID")) data->Set("userID", new Vesk::ConfigScalar(int(id)));
-        RefPtr<LobbyOnlineAccount> user(new LobbyOnlineAccount(data.Get(), &m_users));
+        RefPtr<LobbyOnlineAccount> user(new LobbyOnlineAccount(data.Get(), m_users.Get()));
         s->AddUser(user.Get(), join->slotId);
         if (m_host) m_host->OnUserJoinedCurrentSession(s->sessionId, user.Get());
         Renumber(m_openList);

@@ -170,7 +170,10 @@ public:
     bool AreListsReceived() const { return m_listsReceived; }
     int64_t GetLastUpdateTime() const { return m_lastUpdate; }
     Vesk::OnlineAccount* GetAccount() const { return m_account.Get(); }
-    LobbyUsersDirectory& GetUsers() { return m_users; }
+    LobbyUsersDirectory& GetUsers() { return *m_users; }
+    // The model takes its users from the directory from now on (shared with
+    // the social services); null keeps the current one.
+    void SetUsersDirectory(LobbyUsersDirectory* users);
     // The host goes before the model when the game object ends.
     void SetHost(LobbyHost* host) { m_host = host; }
     bool HoldsInIndex(int32_t listKind, int32_t sessionId) const;
@@ -237,7 +240,7 @@ private:
     List m_openList, m_runningList, m_finishedList, m_noList;
     std::unique_ptr<LobbyRunningSessionsComparator> m_runningComparator;
     std::unique_ptr<LobbyOpenedSessionsComparator> m_openComparator;
-    LobbyUsersDirectory m_users;
+    Vesk::RefPtr<LobbyUsersDirectory> m_users{new LobbyUsersDirectory};
 };
 
 }  // namespace Duv

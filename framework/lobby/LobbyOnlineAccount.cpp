@@ -29,6 +29,16 @@ Vesk::RefPtr<Vesk::OnlineAccount> LobbyUsersDirectory::GetOrCreateAccount(const 
     return account;
 }
 
+LobbyUsersDirectory::~LobbyUsersDirectory() = default;
+
+Vesk::RefPtr<Vesk::OnlineAccount> LobbyUsersDirectory::AddIfMissing(const Vesk::Config* data)
+{
+    if (!data || !data->IsMapping()) return nullptr;
+    Vesk::RefPtr<Vesk::OnlineAccount>& account = m_accounts[data->GetInt("userID", 0)];
+    if (!account) account = Vesk::RefPtr<Vesk::OnlineAccount>(new Vesk::OnlineAccount(data));
+    return account;
+}
+
 Vesk::OnlineAccount* LobbyUsersDirectory::Find(int32_t userId) const
 {
     auto found = m_accounts.find(userId);

@@ -4,6 +4,7 @@
 // sits in. Clock values are seconds; "now" is the UTC clock in seconds.
 // The comparators put the lobby's open and running lists in the order shown
 // to the signed-in user.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 
@@ -19,14 +20,20 @@ class MultiplayerSession;
 extern const char kLobbyOnlineAccountTypeName[];  // "LobbyOnlineAccount"
 
 // One account object per user id for the program's life, so a change of
-// login, avatar or status shows in every session that holds the user.
-class LobbyUsersDirectory {
+// login, avatar or status shows in every session that holds the user. The
+// lobby model and the social services share one (Duv::UsersData).
+class LobbyUsersDirectory : public Vesk::RefCount {
 public:
+    virtual ~LobbyUsersDirectory();
     // The account registered for the data's "userID", refreshed from the
     // data, or a new one; null when the data has no "userID".
     Vesk::RefPtr<Vesk::OnlineAccount> GetOrCreateAccount(const Vesk::Config* data);
     Vesk::OnlineAccount* Find(int32_t userId) const;
+    // The account of the data's "userID" (0 when it has none), made only
+    // when none is registered: a registered one is not refreshed.
+    Vesk::RefPtr<Vesk::OnlineAccount> AddIfMissing(const Vesk::Config* data);
     void Clear() { m_accounts.clear(); }
+    size_t GetCount() const { return m_accounts.size(); }
 
 private:
     std::map<int32_t, Vesk::RefPtr<Vesk::OnlineAccount>> m_accounts;

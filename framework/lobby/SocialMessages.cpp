@@ -304,7 +304,7 @@ void UploadProfileMsg::LoadFile(const char* path)
 
 void SetRelationAccountSource(RelationAccountSource source) { g_accounts = source; }
 
-RefPtr<Config> Relation::WriteToConfig() const
+RefPtr<Config> UserRelation::WriteToConfig() const
 {
     RefPtr<Config> m = NewMapping();
     AddInt(m.Get(), "targetID", targetId);
@@ -315,21 +315,24 @@ RefPtr<Config> Relation::WriteToConfig() const
     return m;
 }
 
-void Relation::ReadFromConfig(const Config* t)
+void UserRelation::ReadFromConfig(const Config* t)
 {
     if (!IsMap(t)) return;
     TakeInt(t, "targetID", targetId);
     TakeInt(t, "type", type);
     TakeBool(t, "seen", seen);
     if (const Config* c = At(t, "lastUpdate")) lastUpdate = int64_t(int32_t(uint32_t(uint64_t(c->AsInt64()))));
-    if (const Config* form = At(t, "onlineAccount"); form && g_accounts) {
-        if (RefPtr<Vesk::OnlineAccount> shared = g_accounts(form)) {
-            account = shared;
-            account->ReadPublicConfig(form);
-        }
-    }
-    if (const Config* form = At(t, "accountInfo"); form && g_accounts)
-        if (RefPtr<Vesk::OnlineAccount> shared = g_accounts(form)) account = shared;
+    // The shared account of the user when there is a source, else one of the
+    // relation's own; "onlineAccount" refreshes it once more.
+    const auto take = [this](const Config* form) {
+        if (!IsMap(form)) return false;
+        RefPtr<Vesk::OnlineAccount> found = g_accounts ? g_accounts(form) : nullptr;
+        if (!found && !g_accounts) found = new Vesk::OnlineAccount(form);
+        if (found) account = found;
+        return found != nullptr;
+    };
+    if (const Config* form = At(t, "onlineAccount"); take(form)) account->ReadPublicConfig(form);
+    take(At(t, "accountInfo"));
 }
 
 void FriendRequestMsg::ReadFromConfig(const Config* t) { TakeInt(t, "_targetUserID", targetUserId); }
@@ -384,7 +387,7 @@ void RelationsListMsg::ReadFromConfig(const Config* t)
     for (const auto& [typeKey, byTarget] : t->GetMap()) {
         if (!IsMap(byTarget.Get())) continue;
         for (const auto& [targetKey, entry] : byTarget->GetMap()) {
-            RefPtr<Relation> relation(new Relation);
+            RefPtr<UserRelation> relation(new UserRelation);
             relation->ReadFromConfig(entry.Get());
             relations[typeKey.ToInt()][targetKey.ToInt()] = relation;
         }
@@ -406,13 +409,13 @@ RefPtr<Config> RelationsListMsg::WriteToConfig() const
 void IncomingFriendRequestMsg::ReadFromConfig(const Config* t)
 {
     if (!t) return;
-    relation = RefPtr<Relation>(new Relation);
+    relation = RefPtr<UserRelation>(new UserRelation);
     relation->ReadFromConfig(t);
 }
 
 RefPtr<Config> IncomingFriendRequestMsg::WriteToConfig() const
 {
-    return relation ? relation->WriteToConfig() : RefPtr<Relation>(new Relation)->WriteToConfig();
+    return relation ? relation->WriteToConfig() : RefPtr<UserRelation>(new UserRelation)->WriteToConfig();
 }
 
 void FriendRequestResponseConfirmMsg::ReadFromConfig(const Config* t)
@@ -421,7 +424,7 @@ void FriendRequestResponseConfirmMsg::ReadFromConfig(const Config* t)
     TakeInt(t, "_targetUserID", targetUserId);
     TakeBool(t, "_accept", accept);
     if (const Config* child = At(t, "_relation")) {
-        relation = RefPtr<Relation>(new Relation);
+        relation = RefPtr<UserRelation>(new UserRelation);
         relation->ReadFromConfig(child);
     }
 }

@@ -150,7 +150,7 @@ public:
 
 // --- relations -----------------------------------------------------------------------
 
-class Relation : public Vesk::RefCount {
+class UserRelation : public Vesk::RefCount {
 public:
     Vesk::RefPtr<Vesk::Config> WriteToConfig() const;
     void ReadFromConfig(const Vesk::Config* tree);
@@ -162,7 +162,7 @@ public:
 };
 
 // Where relations find the shared account of a user; without one, a
-// relation keeps the account it had.
+// relation reads an account of its own.
 using RelationAccountSource = Vesk::RefPtr<Vesk::OnlineAccount> (*)(const Vesk::Config* publicForm);
 void SetRelationAccountSource(RelationAccountSource source);
 
@@ -217,14 +217,14 @@ public:
     VESK_MESSAGE_TYPE(kRelationsListMsgTypeName, Vesk::NetMessageObject)
     DUV_MESSAGE_IO
     // type -> target id -> relation
-    std::map<int32_t, std::map<int32_t, Vesk::RefPtr<Relation>>> relations;
+    std::map<int32_t, std::map<int32_t, Vesk::RefPtr<UserRelation>>> relations;
 };
 
 class IncomingFriendRequestMsg : public Vesk::NetMessageObject {
 public:
     VESK_MESSAGE_TYPE(kIncomingFriendRequestMsgTypeName, Vesk::NetMessageObject)
     DUV_MESSAGE_IO
-    Vesk::RefPtr<Relation> relation;
+    Vesk::RefPtr<UserRelation> relation;
 };
 
 class FriendRequestResponseConfirmMsg : public Vesk::NetMessageObject {
@@ -234,7 +234,7 @@ public:
     int32_t senderUserId = 0;
     int32_t targetUserId = 0;
     bool accept = false;
-    Vesk::RefPtr<Relation> relation;
+    Vesk::RefPtr<UserRelation> relation;
 };
 
 class FriendRemoveResponse : public Vesk::NetMessageObject {

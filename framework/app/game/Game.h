@@ -298,6 +298,9 @@ public:
     // factory. Null without one.
     void StartLobby();
     LobbyData* GetLobbyData() const { return m_lobbyData.Get(); }
+    // The one account per user id that the lobby model and the social
+    // services share.
+    LobbyUsersDirectory* GetUsersDirectory() const { return m_users.Get(); }
     SessionLobby* GetLobby() override;
 
     // --- SessionServices ---
@@ -340,6 +343,7 @@ private:
     void OnLobbyNotice(const LobbyNotice& notice);
 
     std::vector<FrameDelegate> m_frameDelegates;
+    Vesk::RefPtr<LobbyUsersDirectory> m_users{new LobbyUsersDirectory};
     std::unique_ptr<LinkLobbyHost> m_lobbyHost;
     Vesk::RefPtr<LobbyData> m_lobbyData;
     std::unique_ptr<LobbySessionLink> m_lobbyLink;

@@ -41,6 +41,7 @@ void Game::StartLobby()
     };
     m_lobbyHost->debugMode = IsDebug();
     m_lobbyData = new LobbyData(m_lobbyHost.get(), true, true);
+    m_lobbyData->SetUsersDirectory(m_users.Get());
     m_lobbyLink = std::make_unique<LobbySessionLink>(m_lobbyData.Get());
     AddDataProvider(m_lobbyData.Get());
     // The game hears of live sessions starting and users joining them.

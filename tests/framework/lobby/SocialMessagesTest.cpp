@@ -72,9 +72,9 @@ TEST(SocialMessagesTest, Relations)
 
     // A last update beyond 32 bits comes back as its low half, signed.
     for (const auto& [written, read] : std::vector<std::pair<int64_t, int64_t>>{{(1ll << 32) + 5, 5}, {(1ll << 32) - 1, -1}}) {
-        RefPtr<Relation> relation(new Relation);
+        RefPtr<UserRelation> relation(new UserRelation);
         relation->lastUpdate = written;
-        RefPtr<Relation> back(new Relation);
+        RefPtr<UserRelation> back(new UserRelation);
         back->ReadFromConfig(relation->WriteToConfig().Get());
         EXPECT_EQ(back->lastUpdate, read) << written;
         EXPECT_FALSE(relation->WriteToConfig()->Has("onlineAccount"));
