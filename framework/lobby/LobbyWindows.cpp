@@ -1,6 +1,8 @@
 #include "framework/lobby/LobbyWindows.h"
 
+#include "framework/app/game/Game.h"
 #include "framework/lobby/LobbyScreenServices.h"
+#include "framework/services/social/UserRelations.h"
 
 namespace Duv {
 
@@ -48,8 +50,9 @@ void ConfirmDialog::SetSize(float width, float height)
 
 // --- user search ------------------------------------------------------------------------------------
 
-UserFindAutocomplete::UserFindAutocomplete(LobbyScreenServices* services, uint8_t r, uint8_t g, uint8_t b)
-    : UIComboBox("", r, g, b, 255, UITextArea::kFitShrinkText, nullptr), m_services(services)
+UserFindAutocomplete::UserFindAutocomplete(LobbyScreenServices* services, uint8_t r, uint8_t g, uint8_t b,
+                                           int32_t mode)
+    : UIComboBox("", r, g, b, 255, UITextArea::kFitShrinkText, nullptr), m_services(services), m_mode(mode)
 {
     SetAdapter(Vesk::RefPtr<UIStringAdapter>(new UIStringAdapter(nullptr)));
 }
@@ -64,7 +67,9 @@ bool UserFindAutocomplete::OnUIEvent(Component* sender, Vesk::GestureEvent* even
     const char* type = event->GetTypeName();
     if (sender == this && type == kUIInputChangeEvent) {
         m_selected = -1;
-        if (m_services && !GetText().IsEmpty()) m_services->AskLoginMatches(GetText(), this);
+        // An empty box offers nobody: nothing to ask.
+        if (GetText().IsEmpty()) SetUserMatches(GetText(), {});
+        else if (m_services) m_services->AskLoginMatches(GetText(), this);
         return UIComboBox::OnUIEvent(sender, event);
     }
     if (sender == GetList() && type == kUIOnSelectEvent) m_selected = GetList()->GetSelectedIndex();
@@ -75,14 +80,35 @@ void UserFindAutocomplete::SetUserMatches(const Vesk::String& forText,
                                           const std::vector<std::pair<Vesk::String, int32_t>>& matches)
 {
     if (!(forText == GetText())) return;
-    m_matches = matches;
+    m_matches.clear();
+    for (const auto& match : matches)
+        if (IsCandidate(match.second)) m_matches.push_back(match);
     m_selected = -1;
     UIStringAdapter* adapter = GetAdapter();
     adapter->RemoveAll();
     std::vector<Vesk::String> logins;
-    for (const auto& m : matches) logins.push_back(m.first);
+    for (const auto& m : m_matches) logins.push_back(m.first);
     adapter->AddStrings(logins, false);
     if (logins.empty()) adapter->NotifyDataSetChanged();
+    // The whole login typed picks its user by itself.
+    for (size_t i = 0; i < m_matches.size(); ++i)
+        if (m_matches[i].first == forText) {
+            m_selected = int32_t(i);
+            GetList()->SetSelectedIndex(m_selected, false);
+            SendEvent(kUIOnSelectEvent, m_exactEvent.Get());
+            break;
+        }
+}
+
+bool UserFindAutocomplete::IsCandidate(int32_t userId) const
+{
+    if (userId == m_searchingUser) return false;
+    Game* game = Game::Get();
+    Vesk::RefPtr<Vesk::DataProvider> found = game ? game->FindDataProvider(kUserRelationsTypeName) : nullptr;
+    auto* relations = static_cast<UserRelations*>(found.Get());
+    if (!relations || !relations->FindRelation(userId)) return true;
+    if (relations->IsIgnored(userId)) return false;
+    return m_mode != kNewFriend || !(relations->IsFriend(userId) || relations->HasRequestToMe(userId));
 }
 
 int32_t UserFindAutocomplete::GetMatchUserId(int32_t index) const

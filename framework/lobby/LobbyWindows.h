@@ -29,10 +29,13 @@ private:
 
 // A box that lists the logins the lobby finds for the typed text. It sends
 // "UIInputChangeEvent" when its text changes and "UIOnSelectEvent" when a
-// match is picked.
+// match is picked, or when a reply holds the typed login exactly. The
+// searching user is never offered, nor an ignored user; in the friends'
+// mode (1) neither friends nor users who asked for friendship.
 class UserFindAutocomplete : public UIComboBox {
 public:
-    UserFindAutocomplete(LobbyScreenServices* services, uint8_t r, uint8_t g, uint8_t b);
+    enum Mode : int32_t { kAnyUser = 0, kNewFriend = 1 };
+    UserFindAutocomplete(LobbyScreenServices* services, uint8_t r, uint8_t g, uint8_t b, int32_t mode = kAnyUser);
     ~UserFindAutocomplete() override;
 
     bool OnUIEvent(Component* sender, Vesk::GestureEvent* event) override;
@@ -42,6 +45,10 @@ public:
     void SetUserMatches(const Vesk::String& forText, const std::vector<std::pair<Vesk::String, int32_t>>& matches);
     void SetSearchingUser(int32_t userId) { m_searchingUser = userId; }
     int32_t GetSearchingUser() const { return m_searchingUser; }
+    // May the user be offered (the relations the game's "UserRelations" holds).
+    bool IsCandidate(int32_t userId) const;
+    int32_t GetMode() const { return m_mode; }
+    void SetServices(LobbyScreenServices* services) { m_services = services; }
     // -1 until a match is picked, and again after typing.
     int32_t GetSelectedMatch() const { return m_selected; }
     int32_t GetMatchUserId(int32_t index) const;
@@ -49,9 +56,11 @@ public:
 
 private:
     LobbyScreenServices* m_services;
+    int32_t m_mode = kAnyUser;
     int32_t m_searchingUser = -1;
     int32_t m_selected = -1;
     std::vector<std::pair<Vesk::String, int32_t>> m_matches;
+    Vesk::RefPtr<UIOnSelectEvent> m_exactEvent{new UIOnSelectEvent};
 };
 
 class ReservationDialog : public UIDialog {

@@ -1,101 +1,61 @@
 #include "game/app/FriendButton.h"
 
-#include <string>
-
 #include "engine/core/NameTables.h"
 #include "framework/app/hotkeys/HotkeyManager.h"
 #include "framework/app/scenes/SceneNames.h"
 #include "framework/session/EventSaver.h"
-#include "game/session/session/GameSession.h"
 #include "game/app/Game.h"
+#include "game/screens/friends/GameFriendList.h"
+#include "game/session/session/GameSession.h"
 
 namespace Zov {
 
-FriendListPanel::~FriendListPanel() = default;
-
-FriendScene::FriendScene(const char* image, FriendListPanel* panel, bool inGame)
-    : m_image(image), m_panel(panel), m_inGame(inGame)
+FriendScene::FriendScene(const char* image, Duv::FriendList* panel, bool inGame)
+    : Duv::FriendScene(image, panel, 0, false), m_image(image), m_inGame(inGame)
 {
 }
 
 FriendScene::~FriendScene() = default;
 
-bool FriendScene::IsKindOf(const char* typeName) const
-{
-    return typeName == Duv::kFriendSceneTypeName || Duv::Scene::IsKindOf(typeName);
-}
-
-const char* FriendScene::GetTypeName() const { return Duv::kFriendSceneTypeName; }
-
 void FriendScene::Build()
 {
-    Duv::Scene::Build();
-    const bool notch = Vesk::HasScreenNotch();
-    m_button = new Duv::UITextButton("", m_image.CStr(), Duv::UITextArea::kFitNone, nullptr);
-    m_button->SetName("friendsButton");
-    m_button->SetSize(m_inGame ? (notch ? 238 : 138) : 110, m_inGame ? 90 : 110);
-    m_button->SetTextColorRGBA(255, 255, 255, 255);
-    if (m_inGame)
-        m_button->SetPadding(2, 60, 45, notch ? 100 : 0);
-    else
-        m_button->SetPadding(12, 39, 40, 27);
-    if (!m_inGame && notch) m_button->SetPosition(100, 0);
-    m_button->AddListener(Duv::kUIButtonEvent, this);
-    m_button->BindHotkey("chat");
-    m_root->AddChild(m_button);
-    // The unread messages, in the number font.
-    m_badge = new Duv::UITextArea("", "Friendlist/redcircle.png", Duv::UITextArea::kFitShrinkText,
-                                  "fonts/myriadNums.fnt");
-    m_badge->SetName("friendsBadge");
-    m_badge->SetRawText(true);
-    m_badge->SetSize(50, 50);
-    m_badge->SetByCenter(true);
-    m_badge->SetPosition(m_inGame ? 144 : 110, 85);
-    m_badge->SetVisible(false);
-    m_button->AddChild(m_badge);
+    Duv::FriendScene::Build();
+    if (!m_root) return;
     if (Duv::HotkeyManager* hotkeys = Duv::GetHotkeyManager()) {
-        hotkeys->AddHotkeyComponent(m_button, this);
         Game* game = Game::Get();
         Vesk::RefPtr<Duv::StringManager> tips = game ? game->GetStringTable("tooltips") : nullptr;
-        hotkeys->AddFocusTarget(tips ? tips->GetString(m_tooltipKey) : m_tooltipKey, m_button, this, 1000);
+        hotkeys->AddFocusTarget(tips ? tips->GetString(m_tooltipKey) : m_tooltipKey, GetToggle(), this, 1000);
     }
-    if (Game* game = Game::Get()) {
-        const float scale = game->GetUIScale();
-        m_root->SetScale(scale, scale);
-    }
-    RefreshFriendList();
 }
 
-bool FriendScene::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event)
+void FriendScene::PlaceToggle()
 {
-    if (sender && sender == m_button.Get() && event && event->GetTypeName() == Duv::kUIButtonEvent) {
-        if (m_panel) m_panel->Open(this);
-        return true;
-    }
-    return Duv::Scene::OnUIEvent(sender, event);
-}
-
-void FriendScene::HideToggle()
-{
-    if (m_button) m_button->SetVisible(false);
-}
-
-void FriendScene::ShowToggle()
-{
-    if (m_button) m_button->SetVisible(true);
+    const bool notch = Vesk::HasScreenNotch();
+    Duv::UITextButton* button = GetToggle();
+    button->SetSize(m_inGame ? (notch ? 238 : 138) : 110, m_inGame ? 90 : 110);
+    button->SetTextColorRGBA(255, 255, 255, 255);
+    if (m_inGame) button->SetPadding(2, 60, 45, notch ? 100 : 0);
+    else button->SetPadding(12, 39, 40, 27);
+    SetTogglePosition(!m_inGame && notch ? 100 : 0, 0);
+    CreateToggleBadge((m_inGame ? 144 : 110) - 25, 85 - 25, 50, 50);
+    Game* game = Game::Get();
+    PlaceBySide(game ? game->GetUIScale() : 1.0f);
 }
 
 void FriendScene::RefreshFriendList()
 {
-    if (!m_badge) return;
-    const int32_t unread = m_panel ? m_panel->GetUnreadCount() : 0;
-    m_badge->SetVisible(unread > 0);
-    m_badge->SetText(std::to_string(unread).c_str());
+    EnableToggle();
+    UpdateToggleCaption();
 }
 
 // --- the game object's side -----------------------------------------------------------------------
 
-void Game::SetFriendList(FriendListPanel* panel) { m_friendList = panel; }
+void Game::SetFriendList(Duv::FriendList* panel) { m_friendList = panel; }
+
+void Game::MakeFriendList()
+{
+    if (!m_friendList) m_friendList = new FriendList;
+}
 
 FriendScene* Game::ShowFriendListButton(bool inGame)
 {
@@ -129,7 +89,24 @@ void Game::AddChatSystemLine(const Vesk::String& text)
         const auto& events = session->GetSaver().GetEvents();
         if (!events.empty() && events.back()) seconds = events.back()->timestamp / 1000;
     }
-    m_friendList->AddSystemLine(text, seconds);
+    m_friendList->AddGameChatNotice(text, seconds);
+}
+
+void Game::ShowChatLine(Vesk::BaseEvent* chat)
+{
+    if (auto* line = dynamic_cast<Vesk::EventChatMessage*>(chat); line && m_friendList) m_friendList->OnChatMessage(line);
+}
+
+void Game::FollowGameChat()
+{
+    if (!m_friendList) return;
+    Vesk::RefPtr<Duv::EventSession> current = Duv::EventSession::GetCurrent();
+    if (current.Get() == m_chatSession.Get()) return;
+    // A game that replays its events has its players once the replay is over.
+    if (current && current->IsReplaying()) return;
+    m_chatSession = current.Get();
+    // A game without online players has no game chat.
+    if (!current || !m_friendList->EnterGameChat(current.Get())) m_friendList->LeaveGameChat();
 }
 
 }  // namespace Zov

@@ -155,6 +155,7 @@ bool Game::Update(float elapsedMs)
     } else {
         m_lastTurnPlayer = -1;
     }
+    FollowGameChat();
     const bool go = Duv::Game::Update(elapsedMs);
     // The session's states ran; its queued events are delivered now, as in
     // every headless run of a game.

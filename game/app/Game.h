@@ -15,6 +15,7 @@
 
 #include "framework/app/game/Game.h"
 #include "framework/lobby/LinkScreenServices.h"
+#include "framework/services/friends/FriendList.h"
 #include "framework/services/profiles/Profiles.h"
 #include "game/context/GameContext.h"
 #include "game/rules/cards/CardDatabase.h"
@@ -46,7 +47,6 @@ enum NavigationCode : int32_t {
 };
 
 class GameTable;
-class FriendListPanel;
 class FriendScene;
 
 // The screens' makers (`SetSceneMaker`) and what they ask of the game
@@ -189,6 +189,7 @@ public:
     void ShowMessage(const Vesk::String& text, int32_t durationMs) override;
     void ShowYourTurnStarted(const Vesk::String& sessionName) override;
     void ShowFriendRequestSent(const Vesk::String& user) override;
+    void ShowFriendRequestFailed(const Vesk::String& user) override;
     void ShowFriendRemoved(const Vesk::String& user) override;
     void ShowUserIgnored(const Vesk::String& user) override;
     void ShowUserUnignored(const Vesk::String& user) override;
@@ -242,9 +243,10 @@ public:
     void SetProfiles(Duv::Profiles* profiles);
 
     // --- friends button and in-game chat line ---
-    // The social services' friends and chat panel, when the program has one.
-    void SetFriendList(FriendListPanel* panel);
-    FriendListPanel* GetFriendList() const { return m_friendList.Get(); }
+    // The friends and chat panel, made once the services are there.
+    void SetFriendList(Duv::FriendList* panel);
+    Duv::FriendList* GetFriendList() const { return m_friendList.Get(); }
+    void MakeFriendList();
     void SetFriendListEnabled(bool enabled) { m_friendListEnabled = enabled; }
     // The friends button's scene over the current one (the chat button in a
     // game); none without a friend list or a profile, or when one is shown.
@@ -253,6 +255,10 @@ public:
     // A system line of the in-game chat, stamped with the running game's
     // newest event in whole seconds.
     void AddChatSystemLine(const Vesk::String& text);
+    // A chat line of the running game for the panel's game chat.
+    void ShowChatLine(Vesk::BaseEvent* chat);
+    // The panel's game chat follows the running game (called every frame).
+    void FollowGameChat();
 
     // --- another player's online profile ---
     // A window over the scenes with the user's details from the account service.
@@ -380,7 +386,8 @@ private:
     // The table every started game gets.
     std::unique_ptr<GameTable> m_table;
     OnlineProfileWindowData m_onlineProfileTexts;
-    Vesk::RefPtr<FriendListPanel> m_friendList;
+    Vesk::RefPtr<Duv::FriendList> m_friendList;
+    Vesk::SoftRef<Duv::EventSession> m_chatSession;
     bool m_friendListEnabled = true;
     UsageSink m_usageSink;
     AnalyticsReporter m_analyticsReporter;

@@ -25,6 +25,11 @@ void Game::ShowFriendRequestSent(const Vesk::String& user)
     ShowMessage(CommonText("notify_friend_request", {user}), kMessageMs);
 }
 
+void Game::ShowFriendRequestFailed(const Vesk::String& user)
+{
+    ShowMessage(CommonText("notify_friend_request_failed", {user}), kMessageMs);
+}
+
 void Game::ShowFriendRemoved(const Vesk::String& user)
 {
     ShowMessage(CommonText("notify_friend_remove", {user}), kMessageMs);

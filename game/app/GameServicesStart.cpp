@@ -6,7 +6,10 @@
 #include "engine/core/Config.h"
 #include "engine/net/NetClient.h"
 #include "engine/net/ProfileDetails.h"
+#include "framework/services/chat/ChatData.h"
 #include "framework/services/social/MoreGames.h"
+#include "framework/services/social/UserRelations.h"
+#include "framework/services/social/UsersData.h"
 #include "game/achievements/GameAchievements.h"
 #include "game/screens/profile/GameProfile.h"
 #include "game/app/Game.h"
@@ -14,6 +17,11 @@
 namespace Zov {
 
 namespace {
+
+// One account per user, shared with the lobby model.
+Vesk::DataProvider* MakeUsersData(Game& game) { return new Duv::UsersData(game.GetUsersDirectory(), game.GetGameId()); }
+Vesk::DataProvider* MakeChatData(Game&) { return new Duv::ChatCommunicationData; }
+Vesk::DataProvider* MakeRelations(Game&) { return new Duv::UserRelations; }
 
 // Other players' profile details, asked of the account service.
 Vesk::DataProvider* MakeProfileDetails(Game& game)
@@ -38,6 +46,9 @@ std::array<Game::DataProviderMaker, Game::kDataProviderKinds>& ProviderMakers()
 {
     static std::array<Game::DataProviderMaker, Game::kDataProviderKinds> makers = [] {
         std::array<Game::DataProviderMaker, Game::kDataProviderKinds> defaults;
+        defaults[Game::kUsersDataProvider] = &MakeUsersData;
+        defaults[Game::kChatCommunicationDataProvider] = &MakeChatData;
+        defaults[Game::kUserRelationsProvider] = &MakeRelations;
         defaults[Game::kOnlineProfileDetailsProvider] = &MakeProfileDetails;
         defaults[Game::kAchievementsProvider] = &MakeAchievements;
         defaults[Game::kMoreGamesDataProvider] = &MakeMoreGames;
@@ -72,6 +83,8 @@ void Game::StartServices()
     // The definitions and the active profile's progress (synchronised when linked).
     ReloadAchievements();
     LoadCommonFontsAndAtlases();
+    // The friends panel finds the social services it listens to.
+    MakeFriendList();
     m_servicesStarted = true;
 }
 

@@ -102,6 +102,10 @@ void GameTableHost::ShowOptions()
     static_cast<SettingsScene*>(m_optionsScene.Get())->SetShown(true, false);
 }
 
+void GameTableHost::ShowChatLine(Vesk::BaseEvent* chat) { m_game.ShowChatLine(chat); }
+
+void GameTableHost::AddChatNotice(const Vesk::String& text) { m_game.AddChatSystemLine(text); }
+
 bool GameTableHost::AllowsEditing() const { return m_game.GetDebugConsole() != nullptr; }
 
 Vesk::String GameTableHost::GetLanguage() const { return m_game.GetLanguage(); }

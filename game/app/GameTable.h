@@ -42,6 +42,8 @@ public:
     int32_t GetSignedInUserId() const override;
     void ShowFriendsButton() override;
     void ShowOptions() override;
+    void ShowChatLine(Vesk::BaseEvent* chat) override;
+    void AddChatNotice(const Vesk::String& text) override;
 
 private:
     Game& m_game;

@@ -217,6 +217,8 @@ public:
     virtual void ShowRescueMissionAvailable();
     virtual void ShowYourTurnStarted(const Vesk::String& sessionName);
     virtual void ShowFriendRequestSent(const Vesk::String& user);
+    // A friend request that could not be sent (no connection, or the user may not be asked).
+    virtual void ShowFriendRequestFailed(const Vesk::String& user);
     virtual void ShowFriendRemoved(const Vesk::String& user);
     virtual void ShowUserIgnored(const Vesk::String& user);
     virtual void ShowUserUnignored(const Vesk::String& user);

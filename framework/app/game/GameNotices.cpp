@@ -124,6 +124,11 @@ void Game::ShowFriendRequestSent(const Vesk::String& user)
     ShowInfoNotice("Friend request sent to " + Escaped(user), kNoticeMs, 72, nullptr);
 }
 
+void Game::ShowFriendRequestFailed(const Vesk::String& user)
+{
+    ShowInfoNotice("The friend request to " + Escaped(user) + " was not sent", kNoticeMs, 72, nullptr);
+}
+
 void Game::ShowFriendRemoved(const Vesk::String& user)
 {
     ShowInfoNotice("Friend " + Escaped(user) + " removed", kNoticeMs, 72, nullptr);

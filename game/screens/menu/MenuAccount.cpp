@@ -187,6 +187,9 @@ void MenuScene1::UpdateProfileHolder()
     Duv::Profile* profile = host ? host->GetCurrentProfile() : nullptr;
     Vesk::OnlineAccount* account = profile ? profile->GetOnlineAccount() : nullptr;
     if (m_refreshProfileHolder && profile) {
+        // A first profile brings the friends button.
+        if (ScreenHost* host = ScreenHost::Get()) host->ShowFriendsButton();
+        ListenToFriendsDialog();
         m_tapToLoginButton->SetVisible(!account);
         m_accountArea->SetVisible(account != nullptr);
         RefreshProfileBadges();

@@ -17,6 +17,7 @@
 #include "engine/core/File.h"
 #include "framework/app/scenes/UIWindowScene.h"
 #include "framework/services/achievements/AchievementsScene.h"
+#include "framework/services/friends/FriendScene.h"
 #include "framework/services/social/MoreGames.h"
 #include "game/screens/challenges/ChallengesScene.h"
 #include "game/screens/credits/CreditsScene.h"
@@ -77,6 +78,18 @@ MenuScene1::~MenuScene1()
     // No reply may reach a menu that is gone.
     CancelNewsRequest();
     if (m_credits) m_credits->DetachOpener();
+    if (m_friendsDialog) m_friendsDialog->RemoveListener(Duv::kFriendlistDialogEvent, this);
+}
+
+void MenuScene1::ListenToFriendsDialog()
+{
+    Duv::Game* game = Duv::Game::Get();
+    auto* friends = game ? dynamic_cast<Duv::FriendScene*>(game->FindScene(Duv::kFriendSceneTypeName)) : nullptr;
+    Duv::FriendlistDialog* dialog = friends ? friends->GetDialog() : nullptr;
+    if (dialog == m_friendsDialog.Get()) return;
+    if (m_friendsDialog) m_friendsDialog->RemoveListener(Duv::kFriendlistDialogEvent, this);
+    m_friendsDialog = dialog;
+    if (dialog) dialog->AddListener(Duv::kFriendlistDialogEvent, this);
 }
 
 void MenuScene1::Build()
@@ -87,6 +100,7 @@ void MenuScene1::Build()
     if (host) host->PlayMusic(1, false);
     StartNewsCountRequest();
     if (host) host->ShowFriendsButton();
+    ListenToFriendsDialog();
     // A linked profile's achievements are kept in step with its account.
     Duv::Game* framework = Duv::Game::Get();
     Duv::Achievements* achievements = framework ? framework->GetAchievements() : nullptr;
@@ -356,6 +370,13 @@ bool MenuScene1::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event)
         m_refreshProfileHolder = true;
         return true;
     }
+    // The friends button without an account: make one, or sign in with one.
+    if (type == Duv::kFriendlistDialogEvent && sender == m_friendsDialog.Get()) {
+        const int32_t choice = static_cast<Duv::FriendlistDialogEvent*>(event)->choice;
+        m_friendsDialog->Close(true);
+        OpenProfileScene(choice == 1 ? ProfileScene::kModeCreateAccount : ProfileScene::kModeSignInOrCreate);
+        return true;
+    }
     if (m_linkDialog && sender == m_linkDialog.Get()) {
         if (type == Duv::kUIWindowCloseEvent) OnLinkDialogClosed();
         return true;
@@ -573,6 +594,11 @@ bool MenuScene1::IsCoveredByScreen() const
     for (uint32_t i = game->GetSceneCount(); i-- > 0;) {
         Vesk::BaseScene* scene = game->GetScene(i);
         if (scene == this) return false;
+        // The friends button's scene covers the menu only with its panel or dialog open.
+        if (auto* friends = dynamic_cast<Duv::FriendScene*>(scene)) {
+            if (friends->IsOpen() || friends->GetDialog()->IsShown()) return true;
+            continue;
+        }
         // A closed or suspended screen is on its way out and covers nothing,
         // nor does a paused one kept for later (the credits).
         if (scene && !scene->IsKindOf(Duv::kPopupSceneTypeName) && !scene->IsClosed() && !scene->IsSuspended() &&

@@ -20,6 +20,7 @@ class HttpRequest;
 }
 
 namespace Duv {
+class FriendlistDialog;
 class UIWindow;
 class UIConfirmDialogText;
 class UITextArea;
@@ -140,6 +141,8 @@ public:
     void OpenProfileScene();
     // The profile scene on a panel (mode); without a profile always the first-profile panel.
     void OpenProfileScene(int panel);
+    // The no-account dialog of the friends button leads to the profiles.
+    void ListenToFriendsDialog();
     Vesk::BaseScene* GetProfileScene() const;
     void OpenSettingsScene();
     void OpenExitDialog();
@@ -263,6 +266,7 @@ private:
     Vesk::String m_statusKey;
     Vesk::String m_messageKey;
     bool m_refreshProfileHolder = true;
+    Vesk::RefPtr<Duv::FriendlistDialog> m_friendsDialog;
     bool m_lobbyAfterLogin = false;
     bool m_consentAfterLink = false;
     Vesk::RefPtr<AchievSyncDialog> m_linkDialog;

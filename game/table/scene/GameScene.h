@@ -105,6 +105,9 @@ public:
     virtual int32_t GetSignedInUserId() const { return 0; }
     // The friends (chat) button over the table, once the table is built.
     virtual void ShowFriendsButton() {}
+    // The game's chat: a line of a player, and a line the game writes.
+    virtual void ShowChatLine(Vesk::BaseEvent* chat) {}
+    virtual void AddChatNotice(const Vesk::String& text) {}
 };
 
 class AIIcon;
@@ -351,6 +354,8 @@ public:
     void RefreshTable(GameSession& session) override;
     void RefreshControls(GameSession& session, bool acceptsEvents) override;
     void ShowHint(const Vesk::String& text) override;
+    void ShowChatMessage(Vesk::BaseEvent* chat) override { m_host->ShowChatLine(chat); }
+    void AddChatNotice(const Vesk::String& text) override { m_host->AddChatNotice(text); }
     void ShowPhaseCaption(const char* key) override;
     // The consistency report over the board with its "Report Bug!" button;
     // an empty text hides both. The text is shown literally.

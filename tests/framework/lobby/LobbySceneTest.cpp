@@ -373,14 +373,19 @@ TEST_F(CreateDialogTest, AReservationNamesTheUserAndOwnOrTakenLoginsAreRefused)
     reserve(3, 2, "b");
     EXPECT_EQ(kSlotOptional, dialog->GetSlotType(3)) << "bob has a slot already";
     EXPECT_TRUE(dialog->GetSlotLabel(3)->GetText().IsEmpty());
-    reserve(3, 2, "a");
-    EXPECT_EQ(kSlotOptional, dialog->GetSlotType(3)) << "the owner plays anyway";
 
-    // Closing the search without confirming puts the slot back.
+    // The owner's own login is never offered; closing the search without
+    // confirming puts the slot back.
     Pick(dialog->GetSlotDropdown(3), 2);
-    ASSERT_NE(nullptr, dialog->GetReservationDialog());
+    ReservationDialog* own = dialog->GetReservationDialog();
+    ASSERT_NE(nullptr, own);
     Tick();
-    Click(*dialog->GetReservationDialog()->GetCloseButton());
+    Click(*own->GetUserSearch());
+    TypeText("a");
+    Tick();
+    EXPECT_EQ(0, own->GetUserSearch()->GetMatchCount()) << "the owner plays anyway";
+    EXPECT_FALSE(own->GetSubmitButton()->IsEnabled());
+    Click(*own->GetCloseButton());
     Tick(20);
     EXPECT_EQ(kSlotOptional, dialog->GetSlotType(3));
 

@@ -1,119 +1,134 @@
 // The friends button over the menu and the chat button of a game, by taps
-// through the gesture router, against a friends panel that records what it
-// is asked: one button at a time, none without a panel or a profile, the
-// tooltip by game kind, the unread badge, and the chat's system lines
-// stamped with the game's newest event.
+// through the gesture router, with the game's own friends panel: one button
+// at a time, none without a panel or a profile, the tooltip by game kind,
+// the badge following the panel's total, and without an online account the
+// no-account dialog whose answers lead to the profiles.
 #include <gtest/gtest.h>
 
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "framework/app/scenes/SceneNames.h"
+#include "framework/lobby/SocialMessages.h"
+#include "framework/services/social/UserRelations.h"
 #include "game/app/FriendButton.h"
+#include "game/screens/profile/ProfileScene.h"
 #include "tests/game/screens/ScreenFixture.h"
 
 namespace {
 
-class RecordingPanel : public Zov::FriendListPanel {
-public:
-    void AddSystemLine(const Vesk::String& text, int64_t seconds) override
-    {
-        lines.emplace_back(text.CStr(), seconds);
-    }
-    int32_t GetUnreadCount() const override { return unread; }
-    void Open(Vesk::BaseScene*) override { ++opened; }
-
-    std::vector<std::pair<std::string, int64_t>> lines;
-    int32_t unread = 0;
-    int opened = 0;
-};
-
 class FriendButtonTest : public screentest::ScreenTest {
 protected:
-    void TearDown() override
-    {
-        if (game) game->SetFriendList(nullptr);
-        ScreenTest::TearDown();
-    }
-    // The friends scene the menu may have pushed, taken off again.
+    // The friends scene the menu pushed, taken off again.
     void ClearFriendScene()
     {
         if (Vesk::BaseScene* shown = game->FindScene(Duv::kFriendSceneTypeName)) game->RemoveScene(shown);
         Frame();
     }
-    Vesk::RefPtr<RecordingPanel> panel{new RecordingPanel()};
+    Zov::FriendScene* Shown() { return dynamic_cast<Zov::FriendScene*>(game->FindScene(Duv::kFriendSceneTypeName)); }
+    // Frames until the window fades are over.
+    void Settle()
+    {
+        for (int i = 0; i < 30; ++i) {
+            s_clock += 33;
+            Frame();
+        }
+    }
 };
 
-TEST_F(FriendButtonTest, NothingIsShownWithoutAPanelAndOneButtonAtATimeWithOne)
+TEST_F(FriendButtonTest, TheMenuShowsOneButtonWithTheGamesPanelAndNoneWithoutAPanel)
 {
-    EXPECT_FALSE(game->ShowFriendListButton(false)) << "no panel";
-    EXPECT_FALSE(game->FindScene(Duv::kFriendSceneTypeName));
-    game->SetFriendList(panel.Get());
-    game->SetFriendListEnabled(false);
-    EXPECT_FALSE(game->ShowFriendListButton(false)) << "disabled";
-    game->SetFriendListEnabled(true);
-
-    Zov::FriendScene* scene = game->ShowFriendListButton(false);
-    ASSERT_TRUE(scene);
-    Frame();
+    ASSERT_TRUE(game->GetFriendList()) << "the game makes its panel with its services";
+    Zov::FriendScene* scene = Shown();
+    ASSERT_TRUE(scene) << "the menu asked for its button";
     EXPECT_EQ(Vesk::String("Friendlist/friendlist_icon.png"), scene->GetImage());
     EXPECT_EQ(Vesk::String("tooltip_friendlist"), scene->GetTooltipKey());
     EXPECT_FLOAT_EQ(110, scene->GetButton()->GetWidth());
     EXPECT_FALSE(game->ShowFriendListButton(false)) << "already shown";
+    EXPECT_EQ(game->GetFriendList(), scene->GetFriendList());
 
-    // The unread count shows on the badge after the panel changes.
-    EXPECT_FALSE(scene->GetBadge()->IsVisible());
-    panel->unread = 3;
-    game->UpdateFriendScene();
-    EXPECT_TRUE(scene->GetBadge()->IsVisible());
-    EXPECT_EQ(Vesk::String("3"), scene->GetBadge()->GetText());
-
-    ASSERT_TRUE(Click(scene->GetButton()));
-    EXPECT_EQ(1, panel->opened);
+    ClearFriendScene();
+    game->SetFriendListEnabled(false);
+    EXPECT_FALSE(game->ShowFriendListButton(false)) << "disabled";
+    game->SetFriendListEnabled(true);
+    Vesk::RefPtr<Duv::FriendList> panel(game->GetFriendList());
+    game->SetFriendList(nullptr);
+    EXPECT_FALSE(game->ShowFriendListButton(false)) << "no panel";
+    game->SetFriendList(panel.Get());
+    EXPECT_TRUE(game->ShowFriendListButton(false));
 }
 
-TEST_F(FriendButtonTest, TheGamesChatButtonAndItsSystemLines)
+TEST_F(FriendButtonTest, WithoutAnOnlineAccountTheButtonAsksForOneAndLeadsToTheProfiles)
 {
-    game->SetFriendList(panel.Get());
-    ClearFriendScene();
-    game->AddChatSystemLine("Age II begins");
-    ASSERT_EQ(1u, panel->lines.size());
-    EXPECT_EQ(0, panel->lines[0].second) << "no game, no events";
+    Zov::FriendScene* scene = Shown();
+    ASSERT_TRUE(scene);
+    Duv::FriendlistDialog* dialog = scene->GetDialog();
+    const struct {
+        const char* button;
+        int mode;
+    } answers[] = {{"haveOne", Zov::ProfileScene::kModeSignInOrCreate}, {"yes", Zov::ProfileScene::kModeCreateAccount}};
+    for (const auto& answer : answers) {
+        ASSERT_TRUE(Click(scene->GetButton()));
+        Settle();
+        EXPECT_FALSE(scene->IsOpen()) << "no panel without an account";
+        ASSERT_TRUE(dialog->IsShown());
+        Duv::UITextButton* button = std::string(answer.button) == "yes" ? dialog->GetYesButton() : dialog->GetHaveOneButton();
+        ASSERT_TRUE(Click(button));
+        Settle();
+        auto* profiles = dynamic_cast<Zov::ProfileScene*>(game->FindScene(Zov::kProfileSceneTypeName));
+        ASSERT_TRUE(profiles) << answer.button;
+        EXPECT_EQ(answer.mode, profiles->GetMode()) << answer.button;
+        EXPECT_FALSE(dialog->IsShown());
+        game->RemoveScene(profiles);
+        Frame();
+    }
+    // "No" only closes the dialog.
+    ASSERT_TRUE(Click(scene->GetButton()));
+    Settle();
+    ASSERT_TRUE(Click(dialog->GetNoButton()));
+    Settle();
+    EXPECT_FALSE(dialog->IsShown());
+    EXPECT_FALSE(game->FindScene(Zov::kProfileSceneTypeName));
+}
 
+TEST_F(FriendButtonTest, TheBadgeShowsThePanelsTotalOfUnseenRequests)
+{
+    Zov::FriendScene* scene = Shown();
+    ASSERT_TRUE(scene);
+    ASSERT_TRUE(scene->GetBadge());
+    EXPECT_FALSE(scene->GetBadge()->IsVisible());
+    Vesk::RefPtr<Vesk::DataProvider> found = game->FindDataProvider(Duv::kUserRelationsTypeName);
+    auto* relations = static_cast<Duv::UserRelations*>(found.Get());
+    ASSERT_TRUE(relations);
+    for (int32_t user : {7, 8}) {
+        Vesk::RefPtr<Duv::IncomingFriendRequestMsg> request(new Duv::IncomingFriendRequestMsg);
+        request->relation = new Duv::UserRelation;
+        request->relation->targetId = user;
+        request->relation->type = Duv::RelationRequestReceived;
+        request->relation->account = new Vesk::OnlineAccount;
+        request->relation->account->userId = user;
+        request->relation->account->login = "dan";
+        relations->OnNetMessage(request.Get());
+    }
+    Frame();
+    EXPECT_TRUE(scene->GetBadge()->IsVisible());
+    EXPECT_EQ(2, scene->GetBadge()->GetNumber());
+}
+
+TEST_F(FriendButtonTest, TheGamesChatButton)
+{
+    ClearFriendScene();
     Vesk::RefPtr<Zov::GameSession> session = game->StartGame(gametest::OnePersonAgainstComputers(5));
     ASSERT_TRUE(session);
     ASSERT_TRUE(PlayUntilThePersonDecides(*session));
-    const auto& events = session->GetSaver().GetEvents();
-    ASSERT_FALSE(events.empty());
-    events.back()->timestamp = 7654321;
-    game->AddChatSystemLine("Ann's turn");
-    ASSERT_EQ(2u, panel->lines.size());
-    EXPECT_EQ((std::pair<std::string, int64_t>{"Ann's turn", 7654}), panel->lines[1]);
-
-    ClearFriendScene();
-    Zov::FriendScene* chat = game->ShowFriendListButton(true);
-    ASSERT_TRUE(chat);
-    Frame();
+    Zov::FriendScene* chat = Shown();
+    ASSERT_TRUE(chat) << "the table asked for its button";
     EXPECT_EQ(Vesk::String("Friendlist/chat_button.png"), chat->GetImage());
     EXPECT_EQ(Vesk::String("tooltip_friendlist"), chat->GetTooltipKey()) << "an offline game";
     EXPECT_FLOAT_EQ(138, chat->GetButton()->GetWidth());
+    EXPECT_FALSE(game->GetFriendList()->IsGameChatMode()) << "a game without online players has no game chat";
     ASSERT_TRUE(Click(chat->GetButton()));
-    EXPECT_EQ(1, panel->opened);
-}
-
-TEST_F(FriendButtonTest, TheTableShowsTheChatButtonWhenItIsBuilt)
-{
-    game->SetFriendList(panel.Get());
-    ClearFriendScene();
-    Vesk::RefPtr<Zov::GameSession> session = game->StartGame(gametest::OnePersonAgainstComputers(5));
-    ASSERT_TRUE(session);
-    ASSERT_TRUE(PlayUntilThePersonDecides(*session));
-    auto* chat = dynamic_cast<Zov::FriendScene*>(game->FindScene(Duv::kFriendSceneTypeName));
-    ASSERT_TRUE(chat) << "the table asked for its button";
-    EXPECT_EQ(Vesk::String("Friendlist/chat_button.png"), chat->GetImage());
-    ASSERT_TRUE(Click(chat->GetButton()));
-    EXPECT_EQ(1, panel->opened);
+    Settle();
+    EXPECT_TRUE(chat->GetDialog()->IsShown()) << "no account: the dialog";
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // buttons of screens the program does not have, and the links it may open.
 #include <gtest/gtest.h>
 
+#include "framework/app/scenes/SceneNames.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -119,7 +121,8 @@ TEST_F(MenuTest, ButtonsOfScreensTheProgramDoesNotHaveAreDisabled)
         EXPECT_FALSE(button->IsEnabled());
         Click(button);
         EXPECT_EQ(menu.Get(), game->GetRootScene());
-        EXPECT_EQ(1u, game->GetSceneCount() - (game->GetPopupScene() ? 1u : 0u));
+        const uint32_t besides = (game->GetPopupScene() ? 1u : 0u) + (game->FindScene(Duv::kFriendSceneTypeName) ? 1u : 0u);
+        EXPECT_EQ(1u, game->GetSceneCount() - besides) << "nothing opened over the menu";
     }
 }
 

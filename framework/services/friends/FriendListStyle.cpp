@@ -1,0 +1,45 @@
+#include "framework/services/friends/FriendListStyle.h"
+
+#include "framework/ui/widgets/WidgetShell.h"
+
+namespace Duv {
+
+FriendListStyle::FriendListStyle() = default;
+FriendListStyle::~FriendListStyle() = default;
+
+Vesk::RefPtr<FriendListStyle> FriendListStyle::CreateDefault()
+{
+    Vesk::RefPtr<FriendListStyle> style(new FriendListStyle);
+    style->listColour = 0xFF95BFE7;
+    style->inactiveTabColour = 0xFF6B99C6;
+    style->rowColour = 0xFFDDECF9;
+    style->highlightColour = 0xFFF1FFFF;
+    style->chatPanelColour = 0xFFDDECF9;
+    style->nameColour = 0xFF33438C;
+    style->textColour = 0xFF7E8CB7;
+    style->onlineStatusColour = 0xFF000000;
+    style->offlineStatusColour = 0xFFA0A0A0;
+    style->tabTextColour = 0xFF000000;
+    style->ownMessageColour = 0xFF000000;
+    style->otherMessageColour = 0xFF000000;
+    const char* font = DefaultFontName();
+    const Vesk::String name = font ? font : "";
+    style->nameFont = style->statusFont = style->answerButtonFont = style->chatLineFont = name;
+    DialogFrameStyle& frame = style->dialogFrame;
+    frame.picture = "common/frames/fancy_window.png";
+    frame.drawMode = 4;
+    frame.font = name;
+    frame.buttonPicture = "common/button_normal.png";
+    frame.buttonDrawMode = 1;
+    frame.buttonFontSize = 45;
+    frame.textColour = 0xFF000000;
+    frame.buttonTextColour = 0xFFC5E5F3;
+    return style;
+}
+
+Vesk::String FriendListStyle::Text(const char* key, const char* fallback) const
+{
+    return stringTable ? stringTable->GetString(key) : Vesk::String(fallback);
+}
+
+}  // namespace Duv
