@@ -100,7 +100,8 @@ bool UserRelations::SendFriendRequest(int32_t userId)
         return false;
     FriendRequestMsg request;
     request.targetUserId = userId;
-    Send(request);
+    // Without a connection nothing went: nothing changes and the caller says so.
+    if (!Send(request)) return false;
     Vesk::RefPtr<UserRelation> record(relation);
     if (!record) {
         record = new UserRelation;

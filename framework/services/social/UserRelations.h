@@ -90,7 +90,7 @@ public:
 
     // --- requests (no event: callers refresh their own views) ---
     // Sent only to a user who is none of asking, ignored, friend or asked;
-    // false when nothing was sent.
+    // false when nothing was sent (also when the link refused it).
     bool SendFriendRequest(int32_t userId);
     void AcceptFriendRequest(int32_t userId);
     void DeclineFriendRequest(int32_t userId);

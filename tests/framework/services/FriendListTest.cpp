@@ -1,0 +1,250 @@
+// The friends panel on the framework's game object with the social
+// services: the rows' order (people without an account last, so the order
+// stays strict), row numbering and names cut short, the rows following the
+// relations (an accepted request moves over without a new list), the badge
+// total and when it is told, friend requests announced only when sent, and
+// the conversations' unread counts.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "framework/app/scenes/PopupScene.h"
+#include "framework/services/chat/ChatData.h"
+#include "framework/services/chat/ChatWindow.h"
+#include "framework/services/friends/FriendList.h"
+#include "framework/services/social/UserRelations.h"
+#include "framework/services/social/UsersData.h"
+#include "tests/framework/services/SocialServicesFixture.h"
+
+namespace {
+
+using Vesk::RefPtr;
+using namespace socialtest;
+
+// An entry of a person with an account (or none).
+Duv::FriendEntry Person(const char* login, int32_t status, int32_t gameId, int32_t unread, int64_t lastLogin = 0,
+                        bool account = true)
+{
+    Duv::FriendEntry entry;
+    entry.relation = new Duv::UserRelation;
+    entry.relation->type = Duv::RelationFriend;
+    if (account) {
+        entry.relation->account = new Vesk::OnlineAccount;
+        entry.relation->account->login = login;
+        entry.relation->account->onlineStatus = status;
+        entry.relation->account->gameId = gameId;
+        entry.relation->account->lastLoginTime = lastLogin;
+    }
+    entry.unread = unread;
+    return entry;
+}
+
+std::vector<std::string> Order(std::vector<Duv::FriendEntry> entries, int32_t gameId)
+{
+    std::stable_sort(entries.begin(), entries.end(), Duv::FriendEntryLess{gameId});
+    std::vector<std::string> logins;
+    for (const Duv::FriendEntry& e : entries) logins.push_back(e.GetAccount() ? e.GetAccount()->login.CStr() : "-");
+    return logins;
+}
+
+TEST(FriendOrderTest, UnreadOnlineFirstThenThisGameThenElsewhereThenOfflineByLastLogin)
+{
+    constexpr int32_t kThis = 2, kOther = 1, kOnline = Vesk::kOnlineInLobby, kOffline = Vesk::kOnlineOffline;
+    EXPECT_EQ((std::vector<std::string>{"unread", "offmsg", "abcde", "abcdf", "here", "abc", "there", "recent", "older"}),
+              Order({Person("older", kOffline, kThis, 0, 100), Person("there", kOnline, kOther, 0),
+                     Person("abc", kOnline, kThis, 0), Person("recent", kOffline, kThis, 0, 900),
+                     Person("abcdf", kOnline, kThis, 0), Person("offmsg", kOffline, kThis, 2),
+                     Person("abcde", kOnline, kThis, 0), Person("unread", kOnline, kOther, 1),
+                     Person("here", kOnline, kThis, 0)},
+                    kThis))
+        << "a longer login first; of equal length the smaller bytes";
+}
+
+TEST(FriendOrderTest, PeopleWithoutAnAccountComeLast)
+{
+    // Treated as equal to everyone they left the others unsorted (the sort
+    // was undefined); now they go after all people with an account.
+    EXPECT_EQ((std::vector<std::string>{"b", "a", "-"}),
+              Order({Person("", 0, 0, 0, 0, false), Person("a", Vesk::kOnlineInLobby, 1, 0),
+                     Person("b", Vesk::kOnlineInLobby, 1, 1)},
+                    2));
+    const Duv::FriendEntryLess less{2};
+    const Duv::FriendEntry none = Person("", 0, 0, 0, 0, false), some = Person("x", Vesk::kOnlineOffline, 2, 0);
+    EXPECT_TRUE(less(some, none));
+    EXPECT_FALSE(less(none, some));
+    EXPECT_FALSE(less(none, none));
+}
+
+TEST(FriendRowsTest, NamesAreCutAtTheirFourteenthCharacter)
+{
+    EXPECT_EQ(Vesk::String("abcdefghijklm"), Duv::EllipsizeText("abcdefghijklm", 14, "..."));
+    EXPECT_EQ(Vesk::String("abcdefghijklm..."), Duv::EllipsizeText("abcdefghijklmn", 14, "..."));
+    EXPECT_EQ(Vesk::String("\xC3\xA9\xC3\xA9..."), Duv::EllipsizeText("\xC3\xA9\xC3\xA9\xC3\xA9", 3, "..."))
+        << "characters, not bytes";
+}
+
+// The panel with the game object's services on a recording link.
+class FriendPanelTest : public shelltest::ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        link.account->userId = 1;
+        users = new Duv::UsersData(game->GetUsersDirectory(), game->GetGameId());
+        relations = new Duv::UserRelations;
+        chat = new Duv::ChatCommunicationData;
+        for (Vesk::DataProvider* p : {static_cast<Vesk::DataProvider*>(users.Get()),
+                                      static_cast<Vesk::DataProvider*>(relations.Get()),
+                                      static_cast<Vesk::DataProvider*>(chat.Get())})
+            game->AddDataProvider(p);
+        relations->OnLogin(link.account.Get());
+        chat->OnLogin(link.account.Get());
+        panel = new Duv::FriendList(nullptr, false);
+        panel->AddListener(Duv::kUINotifNumberEvent, &totals);
+    }
+    void TearDown() override
+    {
+        panel->RemoveListener(Duv::kUINotifNumberEvent, &totals);
+        panel.Reset();
+        ShellTest::TearDown();
+    }
+    void Relations(const char* type, const char* data) { relations->OnNetMessage(Reply(type, data).Get()); }
+    void Chat(const char* type, const std::string& data) { chat->OnNetMessage(Reply(type, data.c_str()).Get()); }
+    std::string Account(int32_t id, const char* login, const char* state) const
+    {
+        return "{userID: " + std::to_string(id) + ", login: " + login + ", online_state: " + state +
+               ", online_gameid: " + std::to_string(game->GetGameId()) + "}";
+    }
+    // Texts of the notices the game object queued or shows.
+    std::vector<std::string> Notices() const
+    {
+        std::vector<std::string> texts;
+        std::function<void(Duv::Component*)> walk = [&](Duv::Component* c) {
+            if (auto* label = dynamic_cast<Duv::BMLabel*>(c)) texts.push_back(label->GetText().CStr());
+            for (const auto& child : c->GetChildren()) walk(child.Get());
+        };
+        if (Duv::PopupScene* popups = game->GetPopupScene())
+            if (popups->GetShownNotice()) walk(popups->GetShownNotice());
+        return texts;
+    }
+
+    struct Totals : Duv::UIListener {
+        bool OnUIEvent(Duv::Component*, Vesk::GestureEvent* event) override
+        {
+            seen.push_back(static_cast<Duv::UINotifNumberEvent*>(event)->total);
+            return true;
+        }
+        std::vector<int32_t> seen;
+    } totals;
+    RefPtr<Duv::UsersData> users;
+    RefPtr<Duv::UserRelations> relations;
+    RefPtr<Duv::ChatCommunicationData> chat;
+    RefPtr<Duv::FriendList> panel;
+};
+
+TEST_F(FriendPanelTest, TheRowsFollowTheRelationsAndTheBadgeIsToldOnceThePanelIsLaidOut)
+{
+    const std::string list = "{\"3\": {\"8\": {targetID: 8, type: 3, onlineAccount: " + Account(8, "dan", "in_lobby") +
+                             "}}, \"1\": {\"7\": {targetID: 7, type: 1, seen: true, onlineAccount: " +
+                             Account(7, "cat", "offline") + "}, \"6\": {targetID: 6, type: 1, seen: true, onlineAccount: " +
+                             Account(6, "bea", "in_lobby") + "}}}";
+    Relations(Duv::kRelationsListMsgTypeName, list.c_str());
+    Duv::FriendAdapter* rows = panel->GetFriendsAdapter();
+    ASSERT_EQ(1u, rows->GetRequests().size());
+    ASSERT_EQ(2u, rows->GetFriends().size());
+    EXPECT_EQ(4, rows->GetCount()) << "a request, a separator, two friends";
+    EXPECT_EQ(1, rows->GetSeparatorIndex());
+    EXPECT_EQ(Vesk::String("bea"), rows->GetFriends()[0].GetAccount()->login) << "online before offline";
+    EXPECT_EQ(2, rows->GetFriendEntryAt(2)->rowId);
+    EXPECT_TRUE(totals.seen.empty()) << "nothing is counted before the panel's first layout";
+
+    panel->SetSize(2048, 1536);
+    panel->UpdateBadges();
+    ASSERT_FALSE(totals.seen.empty());
+    EXPECT_EQ(1, totals.seen.back()) << "the unseen request";
+
+    // The request accepted: the confirmation moves dan over, no new list.
+    relations->AcceptFriendRequest(8);
+    Relations(Duv::kFriendRequestResponseConfirmMsgTypeName, "{_senderUserID: 8, _targetUserID: 1, _accept: true}");
+    EXPECT_EQ(0u, rows->GetRequests().size());
+    EXPECT_EQ(3u, rows->GetFriends().size());
+    EXPECT_EQ(3, rows->GetCount()) << "no separator without requests";
+    rows->AssignRowIds();
+    EXPECT_EQ(0, rows->GetFriendEntryAt(0)->rowId);
+    EXPECT_EQ(0, totals.seen.back());
+
+    // A friend who comes online moves up; one removed leaves.
+    Relations(Duv::kLobbyUserStatusUpdateTypeName,
+              ("{userID: 7, state: 0, gameID: " + std::to_string(game->GetGameId()) + "}").c_str());
+    EXPECT_NE(Vesk::String("cat"), rows->GetFriends().back().GetAccount()->login) << "cat is online now";
+    Relations(Duv::kFriendRemoveResponseTypeName, "{_removedUserID: 6}");
+    EXPECT_FALSE(rows->HasFriend(6));
+}
+
+TEST_F(FriendPanelTest, AFriendRequestIsAnnouncedOnlyWhenItWasSent)
+{
+    panel->SetSize(2048, 1536);
+    EXPECT_TRUE(panel->SendFriendRequest(20, "fay"));
+    Frame();
+    std::vector<std::string> shown = Notices();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_NE(std::string::npos, shown.back().find("sent to fay")) << shown.back();
+    EXPECT_TRUE(relations->HasMyRequest(20));
+
+    // Without a connection nothing goes, nothing changes, and the player is told.
+    game->GetPopupScene()->FinishShown();
+    link.connected = false;
+    EXPECT_FALSE(panel->SendFriendRequest(21, "gus"));
+    Frame();
+    shown = Notices();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_NE(std::string::npos, shown.back().find("not sent")) << shown.back();
+    EXPECT_FALSE(relations->FindRelation(21));
+    // Nor is a request to a friend sent again.
+    link.connected = true;
+    game->GetPopupScene()->FinishShown();
+    EXPECT_FALSE(panel->SendFriendRequest(20, "fay")) << "asked already";
+}
+
+TEST_F(FriendPanelTest, LinesOfAClosedConversationCountAsUnreadAndAnOpenOneMarksThemSeen)
+{
+    const std::string list = "{\"1\": {\"7\": {targetID: 7, type: 1, seen: true, onlineAccount: " +
+                             Account(7, "cat", "in_lobby") + "}, \"6\": {targetID: 6, type: 1, seen: true, onlineAccount: " +
+                             Account(6, "bea", "in_lobby") + "}}}";
+    Relations(Duv::kRelationsListMsgTypeName, list.c_str());
+    panel->SetSize(2048, 1536);
+    Chat(Vesk::kNewChatMessagesInfoResponseTypeName,
+         "{_groups: [{groupID: 40, groupName: p, privateUsersList: [7, 1], unseenMsgsCnt: 0, lastMsgID: 0, sessionID: 0}]}");
+    Duv::FriendAdapter* rows = panel->GetFriendsAdapter();
+    ASSERT_EQ(40, rows->FindFriend(7)->chatGroupId);
+    Chat(Vesk::kChatMessagesResponseTypeName,
+         "{_groupID: 40, _privateUsersList: [7, 1], _lastSeenMsgId: 3, _messages: [{messageID: 3, authorID: 7, text: hi}]}");
+    Chat(Vesk::kChatMessageReceiveMsgTypeName, "{_groupID: 40, _chatMessage: {messageID: 4, authorID: 7, text: there}}");
+    EXPECT_EQ(1, rows->FindFriend(7)->unread);
+    EXPECT_EQ(Vesk::String("cat"), rows->GetFriends()[0].GetAccount()->login) << "unread first";
+    EXPECT_EQ(1, totals.seen.back());
+
+    // Opening the conversation reads it: the count goes, the group is marked seen.
+    const size_t before = link.sent.size();
+    panel->OpenChatWithFriend(7);
+    EXPECT_TRUE(panel->IsChatOpen());
+    EXPECT_EQ(0, rows->FindFriend(7)->unread);
+    EXPECT_EQ(0, totals.seen.back());
+    SentMessages sent(link);
+    EXPECT_EQ(40, sent.Last(Vesk::kSetChatGroupSeenMsgTypeName)->GetInt("_groupID", 0));
+    EXPECT_GT(link.sent.size(), before);
+    ASSERT_TRUE(panel->GetChatWindow()->GetAdapter());
+    EXPECT_EQ(2, panel->GetChatWindow()->GetAdapter()->GetCount());
+
+    // A line while it is open is seen at once: no badge.
+    Chat(Vesk::kChatMessageReceiveMsgTypeName, "{_groupID: 40, _chatMessage: {messageID: 5, authorID: 7, text: again}}");
+    EXPECT_EQ(0, rows->FindFriend(7)->unread);
+    EXPECT_EQ(0, totals.seen.back());
+    EXPECT_EQ(3, panel->GetChatWindow()->GetAdapter()->GetCount());
+    panel->CloseChatWindow(false);
+    EXPECT_FALSE(panel->IsChatOpen());
+}
+
+}  // namespace
