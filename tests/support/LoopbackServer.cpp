@@ -406,7 +406,10 @@ void LoopbackGameServer::SetEncryption(bool on)
 void LoopbackGameServer::Service()
 {
     if (!m_host || m_paused) return;
-    if (m_real) FlushServiceOut();
+    if (m_real) {
+        for (const auto& service : m_services) service->Tick(*this);
+        FlushServiceOut();
+    }
     Vesk::RudpEvent event;
     for (int guard = 0; guard < 1000 && Vesk::rudp_host_service(m_host, &event, 0) > 0; ++guard) {
         if (event.type == Vesk::kRudpEventConnect) ++m_connections;

@@ -124,6 +124,9 @@ public:
     // True when the service took the message (the lobby then ignores it).
     virtual bool Handle(LoopbackGameServer& server, const User& from, const std::string& messageId,
                         const std::string& query, const Vesk::Config* data) = 0;
+    // Once every Service() step, before what the step sends goes out (a
+    // service follows connections coming and going here).
+    virtual void Tick(LoopbackGameServer& server) {}
 };
 
 // The game server: admits tokens it issued, answers "echo" queries with a

@@ -11,50 +11,30 @@
 //
 // The two programs wait for each other through marker files in a folder
 // they share; the server runs in this one.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "engine/app/text/Text.h"
-#include "engine/net/HttpRequest.h"
-#include "engine/net/NetClient.h"
-#include "engine/net/NetMessages.h"
-#include "engine/net/OnlineAccount.h"
-#include "engine/session/EventFactory.h"
-#include "framework/app/hotkeys/HotkeyManager.h"
 #include "framework/lobby/LinkLobbyHost.h"
-#include "framework/lobby/LobbyData.h"
-#include "framework/lobby/LobbyMessageFactory.h"
 #include "framework/lobby/MultiplayerLobby.h"
 #include "framework/ui/lists/UIDropdown.h"
-#include "framework/ui/widgets/WidgetShell.h"
 #include "game/rules/player/Player.h"
 #include "game/screens/lobby/CreateZovSessionDialog.h"
 #include "game/screens/lobby/LobbyRows.h"
 #include "game/screens/lobby/OnlineLobbyScene.h"
 #include "game/screens/lobby/ZovLobbyChat.h"
 #include "game/screens/lobby/ZovSessionDetail.h"
-#include "game/screens/menu/AchievSyncDialog.h"
-#include "game/screens/menu/MenuScene.h"
 #include "game/screens/profile/ProfileScene.h"
 #include "game/table/dialogs/PauseScene.h"
 #include "game/table/scene/GameScene.h"
 #include "game/table/views/panels/Avatar.h"
-#include "tests/game/screens/ScreenFixture.h"
-#include "tests/support/LoopbackServer.h"
+#include "tests/game/screens/OnlinePeople.h"
 #include "tests/support/LoopbackSessionChat.h"
 
-extern char** environ;
 
 namespace {
 
@@ -63,90 +43,9 @@ using Vesk::RefPtr;
 constexpr char kPeerVariable[] = "CIV_LOBBY_PEER";
 constexpr char kSessionName[] = "Ann's <i>table</i>";
 
-// One person's program: the game object, whose link is a network client of
-// the loopback account service and game server.
-class LobbyPerson : public screentest::ScreenTest {
+// One person's program in the lobby.
+class LobbyPerson : public online::OnlinePerson {
 protected:
-    void BeforeStart() override { Duv::SetWidgetClock([] { return s_clock; }); }
-    void TearDown() override
-    {
-        if (game) {
-            game->SetRootScene(nullptr);
-            Frame();
-            game->AttachServerLink(m_previousLink);
-        }
-        m_net = nullptr;
-        m_http.reset();
-        ScreenTest::TearDown();
-        Duv::SetWidgetClock(nullptr);
-    }
-    // The game's link signs in at the account service (its certificate in PEM).
-    void Connect(const std::string& accountService, const std::string& certificatePem)
-    {
-        std::ofstream(ram / "cacert.pem") << certificatePem;
-        m_http = std::make_unique<Vesk::HttpRequestManager>();
-        m_http->LoadCertificates("ram://cacert.pem");
-        RefPtr<Duv::MessageFactory> factory(new Duv::MessageFactory);
-        factory->RegisterEngineMessages();
-        Vesk::NetClientSettings settings;
-        settings.accountServiceUrl = accountService.c_str();
-        m_envelope = std::make_unique<Vesk::MessageEnvelope>(factory.Get(), game->GetEventFactory());
-        m_net = new Vesk::NetClient(game.Get(), m_http.get(), settings);
-        m_net->SetCodec(m_envelope.get());
-        m_net->SetEventFactory(game->GetEventFactory());
-        m_previousLink = game->GetLink();
-        game->AttachServerLink(m_net.Get());
-        game->StartLobby();
-        if (Duv::HotkeyManager* hotkeys = Duv::GetHotkeyManager(); hotkeys && !hotkeys->GetDefaultFontName())
-            hotkeys->SetDefaultFontName("#merri");
-    }
-    // What the other end does between two frames (the server, in this program).
-    virtual void ServiceOthers() {}
-    // Network, models and frames until done.
-    template <class Done>
-    bool Pump(Done done, int rounds = 4000)
-    {
-        for (int i = 0; i < rounds; ++i) {
-            m_http->Update();
-            m_net->Update();
-            ServiceOthers();
-            s_clock += 16;
-            Frame(16);
-            if (done()) return true;
-            usleep(1000);
-        }
-        return false;
-    }
-    // Frames until the fades of windows and lists are over (a fading window takes the taps).
-    void Settle() { Pump([] { return false; }, 30); }
-    void SignIn(const char* login)
-    {
-        RefPtr<Vesk::OnlineAccount> account(new Vesk::OnlineAccount);
-        account->SetLogin(login);
-        Vesk::MakeSignInDigests("secret", &account->password, &account->password2);
-        m_net->Login(account.Get(), 0);
-        ASSERT_TRUE(Pump([&] { return m_net->IsConnected(); })) << login;
-        // The menu asks once whether the profile keeps its achievements with
-        // the account: declined by taps, twice as the dialog's steps go.
-        if (auto* menu = dynamic_cast<Zov::MenuScene1*>(game->GetRootScene())) {
-            for (int step = 0; step < 2 && menu->GetLinkDialog(); ++step) {
-                Vesk::RefPtr<Zov::AchievSyncDialog> dialog = menu->GetLinkDialog();
-                ASSERT_TRUE(Click(dialog->GetCancelButton()));
-                Pump([] { return false; }, 30);
-            }
-            ASSERT_FALSE(menu->GetLinkDialog());
-        }
-    }
-    Zov::MultiplayerLobbyV2* Lobby() { return dynamic_cast<Zov::MultiplayerLobbyV2*>(game->GetRootScene()); }
-    // The main menu's online entry, by pointer; the lobby once its lists are in.
-    void OpenLobbyFromTheMenu()
-    {
-        auto* menu = dynamic_cast<Zov::MenuScene1*>(game->GetRootScene());
-        ASSERT_TRUE(menu);
-        ASSERT_TRUE(Click(menu->GetButton("online_game")));
-        ASSERT_TRUE(Pump([&] { return Lobby() && game->GetLobbyData()->AreListsReceived(); }));
-        Settle();
-    }
     // The shown row of a session in the list, once it is there.
     Duv::Component* RowOf(int32_t sessionId, bool open)
     {
@@ -248,98 +147,28 @@ protected:
         const Duv::Color4 shown = Duv::Color4::Unpack(row->GetStatusLabel()->GetTextObject().GetColour());
         return shown.r == colour.r && shown.g == colour.g && shown.b == colour.b;
     }
-
-    std::unique_ptr<Vesk::HttpRequestManager> m_http;
-    std::unique_ptr<Vesk::MessageEnvelope> m_envelope;
-    RefPtr<Vesk::NetClient> m_net;
-    Vesk::ServerLink* m_previousLink = nullptr;
 };
 
 // The rows' status colours (darkened to read on the rows' paper).
 constexpr Duv::Color4 kBlue{38, 92, 140, 255}, kBlack{0, 0, 0, 255}, kGreen{0, 100, 0, 255}, kGrey{50, 50, 50, 255};
 
-// The folder the two programs share, and its marker files.
-struct Meeting {
-    std::filesystem::path dir;
-    void Mark(const char* name) const { std::ofstream(dir / name) << "1"; }
-    bool Marked(const char* name) const { return std::filesystem::exists(dir / name); }
-    std::string Read(const char* name) const
-    {
-        std::ifstream in(dir / name);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-};
-
 // --- ann's program, with the server --------------------------------------------------------------
 
 class OnlineLobbyTest : public LobbyPerson {
 protected:
-    const char* const m_logins[2] = {"ann", "bob"};
-
     void SetUp() override
     {
         LobbyPerson::SetUp();
-        m_certificate = civtest::TestCertificate::Make("127.0.0.1");
-        m_events = new Vesk::BaseEventFactory;
-        m_serverEnvelope = std::make_unique<Vesk::MessageEnvelope>(nullptr, m_events.Get());
-        m_server.UseEnvelope(m_serverEnvelope.get(), m_events.Get());
-        m_server.AddService(m_chat);
-        for (int i = 0; i < 2; ++i) m_keys[i] = m_server.IssueToken(i + 1, m_logins[i]);
-        m_https = std::make_unique<civtest::LoopbackHttpsServer>(
-            m_certificate, civtest::SignInHandler({std::begin(m_logins), std::end(m_logins)},
-                                                  {std::begin(m_keys), std::end(m_keys)}, m_server.Port()));
-        ASSERT_TRUE(m_https->Ok());
-        Connect(m_https->BaseUrl(), m_certificate.certificatePem);
+        ASSERT_TRUE(m_host.Start({"ann", "bob"}, {m_chat}));
+        Connect(m_host.ServiceUrl(), m_host.CertificatePem());
     }
-    void TearDown() override
-    {
-        if (m_peer > 0) {
-            kill(m_peer, SIGKILL);
-            waitpid(m_peer, nullptr, 0);
-        }
-        LobbyPerson::TearDown();
-        m_https.reset();
-        if (!m_meeting.dir.empty()) std::filesystem::remove_all(m_meeting.dir);
-    }
-    void ServiceOthers() override
-    {
-        m_server.Service();
-        if (m_peer > 0 && waitpid(m_peer, &m_peerStatus, WNOHANG) == m_peer) m_peer = -1;
-    }
+    void ServiceOthers() override { m_host.Service(); }
     // Bob's program: this test program again, running the peer's test.
-    void StartPeer()
-    {
-        m_meeting.dir = std::filesystem::path(ram.Path()) / "meeting";
-        std::filesystem::create_directories(m_meeting.dir);
-        std::ofstream(m_meeting.dir / "service") << m_https->BaseUrl();
-        std::ofstream(m_meeting.dir / "cacert.pem") << m_certificate.certificatePem;
-        std::vector<std::string> variables;
-        for (char** e = environ; *e; ++e) variables.push_back(*e);
-        variables.push_back(std::string(kPeerVariable) + "=" + m_meeting.dir.string());
-        std::vector<char*> envp;
-        for (std::string& v : variables) envp.push_back(v.data());
-        envp.push_back(nullptr);
-        std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-        std::string filter = "--gtest_filter=OnlineLobbyPeer.*";
-        char* argv[] = {self.data(), filter.data(), nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        const std::string log = (m_meeting.dir / "peer.log").string();
-        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        ASSERT_EQ(0, posix_spawn(&m_peer, self.c_str(), &actions, nullptr, argv, envp.data()));
-        posix_spawn_file_actions_destroy(&actions);
-    }
+    void StartPeer() { ASSERT_TRUE(m_host.StartPeer("bob", "OnlineLobbyPeer.*", kPeerVariable, ram.Path())); }
     // Serves until bob's program marked the step (it tells why it did not).
     ::testing::AssertionResult Await(const char* marker, int rounds = 8000)
     {
-        if (Pump([&] { return m_meeting.Marked(marker) || m_peer < 0; }, rounds) && m_meeting.Marked(marker))
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "bob's program did not reach \"" << marker << "\""
-                                             << (m_peer < 0 ? " (it ended)" : "") << "; its log:\n"
-                                             << m_meeting.Read("peer.log");
+        return LobbyPerson::Await(m_host, "bob", marker, rounds);
     }
     int32_t FindSession(const char* name) const
     {
@@ -379,16 +208,10 @@ protected:
         ASSERT_TRUE(Click(dialog->GetSubmitButton()));
     }
 
-    civtest::TestCertificate m_certificate;
-    civtest::LoopbackGameServer m_server;
     std::shared_ptr<civtest::LoopbackSessionChat> m_chat = std::make_shared<civtest::LoopbackSessionChat>();
-    Vesk::ConnectionKeys m_keys[2];
-    RefPtr<Vesk::BaseEventFactory> m_events;
-    std::unique_ptr<Vesk::MessageEnvelope> m_serverEnvelope;
-    std::unique_ptr<civtest::LoopbackHttpsServer> m_https;
-    Meeting m_meeting;
-    pid_t m_peer = -1;
-    int m_peerStatus = 0;
+    // Destroyed before the person's program ends: the server first.
+    online::ServerHost m_host;
+    civtest::LoopbackGameServer& m_server = m_host.GetServer();
 };
 
 TEST_F(OnlineLobbyTest, WithoutASignedInAccountTheOnlineEntryOpensTheProfilesInstead)
@@ -427,8 +250,8 @@ TEST_F(OnlineLobbyTest, TwoPeopleMakeJoinChatStartAndFollowAGameFromTheirLobbies
     ASSERT_TRUE(made->settings);
     EXPECT_EQ(Vesk::String("asyncFaster"), made->settings->GetString("speed", ""));
     EXPECT_FALSE(made->settings->Has("user_4"));
-    std::ofstream(m_meeting.dir / "session") << id;
-    m_meeting.Mark("a-created");
+    m_host.GetMeeting().Write("session", std::to_string(id));
+    m_host.GetMeeting().Mark("a-created");
 
     // Ann's own session opens its detail; bob joins from his open rows.
     ASSERT_TRUE(Pump([&] { return Lobby()->GetOpenSessionID() == id; }));
@@ -467,7 +290,7 @@ TEST_F(OnlineLobbyTest, TwoPeopleMakeJoinChatStartAndFollowAGameFromTheirLobbies
     ASSERT_TRUE(Pump([&] { return RowSays(id, "gs-you-", kBlue); })) << "ann's own turn";
     EXPECT_TRUE(RunningRow(id)->GetTimerLabel()->IsVisible());
     EXPECT_TRUE(RunningRow(id)->GetTimer()->running);
-    m_meeting.Mark("a-own-turn");
+    m_host.GetMeeting().Mark("a-own-turn");
 
     // The detail of the running game: each seat in its colour, ann's leader.
     m_server.SetLobbySetting(id, "leaders", "{\"1\":\"YORL_DRAVOK\",\"2\":\"\"}");
@@ -476,7 +299,7 @@ TEST_F(OnlineLobbyTest, TwoPeopleMakeJoinChatStartAndFollowAGameFromTheirLobbies
     EXPECT_NE(0, running->GetSeatColour(1));
     EXPECT_NE(0, running->GetSeatColour(2));
     EXPECT_NE(running->GetSeatColour(1), running->GetSeatColour(2));
-    m_meeting.Mark("a-leaders");
+    m_host.GetMeeting().Mark("a-leaders");
     ASSERT_TRUE(Await("b-detail"));
 
     // Bob bids: ann sees another's bid in black.
@@ -485,20 +308,19 @@ TEST_F(OnlineLobbyTest, TwoPeopleMakeJoinChatStartAndFollowAGameFromTheirLobbies
     ASSERT_TRUE(Pump([&] { return RowSays(id, "gs-bid", kBlack); })) << "bob bids";
     EXPECT_NE(std::string::npos, std::string(RunningRow(id)->GetStatusLabel()->GetText().CStr()).find("bob"));
     EXPECT_FALSE(RunningRow(id)->GetTimerLabel()->IsVisible()) << "no timer on another's turn";
-    m_meeting.Mark("a-bid");
+    m_host.GetMeeting().Mark("a-bid");
     ASSERT_TRUE(Await("b-bid"));
 
     // The final results, then the end of the game.
     m_server.SetLobbySetting(id, "situation", "8");
     ASSERT_TRUE(Pump([&] { return RowSays(id, "gs-final-results", kGreen); }));
-    m_meeting.Mark("a-final");
+    m_host.GetMeeting().Mark("a-final");
     ASSERT_TRUE(Await("b-final"));
     m_server.FinishLobbySession(id);
     ASSERT_TRUE(Pump([&] { return RowSays(id, "gs-game-over", kGrey); }));
-    m_meeting.Mark("a-over");
+    m_host.GetMeeting().Mark("a-over");
     ASSERT_TRUE(Await("b-done"));
-    ASSERT_TRUE(Pump([&] { return m_peer < 0; }, 4000)) << "bob's program ends";
-    EXPECT_TRUE(WIFEXITED(m_peerStatus) && WEXITSTATUS(m_peerStatus) == 0) << m_meeting.Read("peer.log");
+    EXPECT_TRUE(AwaitEnd(m_host, "bob"));
 }
 
 // --- bob's program -------------------------------------------------------------------------------
@@ -507,16 +329,15 @@ class OnlineLobbyPeer : public LobbyPerson {
 protected:
     void SetUp() override
     {
-        const char* dir = std::getenv(kPeerVariable);
-        if (!dir || !*dir) GTEST_SKIP() << "the second program of OnlineLobbyTest, started by it";
-        m_meeting.dir = dir;
+        if (!m_side.IsStarted()) GTEST_SKIP() << "the second program of OnlineLobbyTest, started by it";
         LobbyPerson::SetUp();
-        Connect(m_meeting.Read("service"), m_meeting.Read("cacert.pem"));
+        Connect(m_side.meeting.Read("service"), m_side.meeting.Read("cacert.pem"));
     }
     // Plays on until ann's program marked the step.
-    bool Await(const char* marker) { return Pump([&] { return m_meeting.Marked(marker); }, 20000); }
+    bool Await(const char* marker) { return LobbyPerson::Await(m_side.meeting, marker); }
 
-    Meeting m_meeting;
+    online::PeerSide m_side{kPeerVariable};
+    const online::Meeting& m_meeting = m_side.meeting;
 };
 
 TEST_F(OnlineLobbyPeer, BobJoinsFromTheOpenRowsChatsAndFollowsTheGame)
