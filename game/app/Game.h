@@ -265,7 +265,7 @@ public:
     void ShowUserProfile(int32_t userId) override;
     // The window texts from the "common" table (again after a language switch).
     void LoadOnlineProfileTexts();
-    const OnlineProfileWindowData& GetOnlineProfileWindowData() const { return m_onlineProfileTexts; }
+    const Duv::OnlineProfileTexts& GetOnlineProfileTexts() const { return m_onlineProfileTexts; }
 
     // --- services ---
     // The data providers the services start-up registers, in this order. A
@@ -385,7 +385,7 @@ private:
     Vesk::String m_captureFile;
     // The table every started game gets.
     std::unique_ptr<GameTable> m_table;
-    OnlineProfileWindowData m_onlineProfileTexts;
+    Duv::OnlineProfileTexts m_onlineProfileTexts;
     Vesk::RefPtr<Duv::FriendList> m_friendList;
     Vesk::SoftRef<Duv::EventSession> m_chatSession;
     bool m_friendListEnabled = true;

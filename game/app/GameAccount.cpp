@@ -6,6 +6,8 @@
 #include "engine/net/NetClient.h"
 #include "engine/net/NetMessages.h"
 #include "framework/app/scenes/UIWindowScene.h"
+#include "framework/services/friends/FriendList.h"
+#include "framework/services/friends/FriendRows.h"
 #include "game/screens/menu/MenuScene.h"
 #include "game/app/Game.h"
 
@@ -180,7 +182,7 @@ Vesk::String Game::GetAccountServicePage(const char* path) const
 
 void Game::LoadOnlineProfileTexts()
 {
-    OnlineProfileWindowData& data = m_onlineProfileTexts;
+    Duv::OnlineProfileTexts& data = m_onlineProfileTexts;
     data.addFriend = LocalizeKey("onlineprof_add_friend");
     data.removeFriend = LocalizeKey("onlineprof_remove_friend");
     data.details = LocalizeKey("onlineprof_details");
@@ -188,6 +190,13 @@ void Game::LoadOnlineProfileTexts()
     data.loading = LocalizeKey("onlineprof_loading");
     data.ignore = LocalizeKey("onlineprof_ignore");
     data.unignore = LocalizeKey("onlineprof_unignore");
+    data.common = GetStringTable("common").Get();
+    data.achievements = GetStringTable("achievementsStrings").Get();
+    // The panel's avatars: the same look for a user wherever he is shown.
+    data.makeAvatar = [this](Vesk::OnlineAccount* account) {
+        return m_friendList ? m_friendList->CreateUserAvatar(account, nullptr, false) : Vesk::RefPtr<Duv::Component>();
+    };
+    data.makeGameIcon = [](int32_t gameId) { return Vesk::RefPtr<Duv::Component>(Duv::MakeGameIcon(gameId).Get()); };
 }
 
 void Game::ShowUserProfile(int32_t userId)
@@ -198,7 +207,7 @@ void Game::ShowUserProfile(int32_t userId)
     window->SetSize(1500, 1300);
     window->SetDimBackground(100, 100, 100, 100, true);
     window->SetClosesOnTap(true);
-    window->Refresh();
+    window->Open();
     PushScene(new Duv::UIWindowScene(window.Get()));
 }
 

@@ -26,6 +26,7 @@
 #include "framework/app/scenes/UIWindowScene.h"
 #include "engine/net/ProfileDetails.h"
 #include "game/screens/profile/ProfileScene.h"
+#include "framework/services/social/OnlineProfileWindow.h"
 #include "game/screens/profile/ZovProfileWindow.h"
 #include "game/table/widgets/Web.h"
 #include "platform/s3eConfig.h"
@@ -537,21 +538,35 @@ TEST_F(OnlineProfileWindowTest, ItShowsLoadingUntilTheUsersDetailsArriveAndClose
     auto* window = dynamic_cast<Zov::ZovProfileWindow*>(windowScene->GetWindow());
     ASSERT_TRUE(window);
     EXPECT_TRUE(window->IsLoading());
-    EXPECT_EQ(game->LocalizeKey("onlineprof_loading"), window->GetDetailsText()->GetText());
+    ASSERT_TRUE(window->GetTitle()->IsVisible());
+    EXPECT_EQ(game->LocalizeKey("onlineprof_loading"), window->GetTitle()->GetText());
+    auto* friendButton = window->Part<Duv::UITextButton>("friendBtn", Duv::kUITextButtonTypeName);
+    ASSERT_TRUE(friendButton) << "the layout's parts";
+    EXPECT_FALSE(friendButton->IsEnabled()) << "nothing to ask for before the details";
 
-    // Another user's details change nothing; this user's are shown as plain text.
-    Vesk::RefPtr<Vesk::Config> other = Vesk::ParseYaml("{userID: 7, onlineRank: 3}");
+    // Another user's details change nothing; this user's fill the window.
+    Vesk::RefPtr<Vesk::Config> other = Vesk::ParseYaml("{userID: 7, onlineRank: 3, completedAchievementsCount: 9}");
     details->StoreDetails(other.Get());
     EXPECT_TRUE(window->IsLoading());
-    Vesk::RefPtr<Vesk::Config> mine = Vesk::ParseYaml("{userID: 42, onlineRank: 12, friendsCount: 5, lastCompletedAchi: '<b>x</b>'}");
+    Vesk::RefPtr<Vesk::Config> mine = Vesk::ParseYaml(
+        "{userID: 42, onlineRank: 12, friendsCount: 5, completedAchievementsCount: 3, achievementsTotalCount: 40,"
+        " finishedOnlineGames: 17, currentlyPlaying: 2, gameID: 2, gamesList: [3, 1, 2, 9]}");
     details->StoreDetails(mine.Get());
     EXPECT_FALSE(window->IsLoading());
-    const std::string text = window->GetDetailsText()->GetText().CStr();
-    EXPECT_NE(std::string::npos, text.find("12")) << text;
-    EXPECT_NE(std::string::npos, text.find("5")) << text;
-    // Server texts stay plain: the window's text is raw, so "<b>" shows as it is.
-    EXPECT_NE(std::string::npos, text.find("<b>x</b>")) << text;
-    EXPECT_TRUE(window->GetDetailsText()->IsRawText());
+    EXPECT_FALSE(window->GetTitle()->IsVisible());
+    EXPECT_TRUE(friendButton->IsEnabled());
+    const auto shown = [&](const char* name) {
+        auto* label = window->Part<Duv::UITextArea>(name, Duv::kUITextAreaTypeName);
+        return label ? std::string(label->GetText().CStr()) : std::string("(none)");
+    };
+    EXPECT_EQ("3/40", shown("ach_value"));
+    EXPECT_EQ("17", shown("finished_val"));
+    EXPECT_EQ("2", shown("playing_val"));
+    EXPECT_EQ(std::string(game->LocalizeKey("brimholt_app_name").CStr()), shown("game_title"));
+    EXPECT_TRUE(window->GetGameIcon()) << "this game's icon";
+    auto* games = window->Part("games_img_container");
+    ASSERT_TRUE(games);
+    EXPECT_EQ(4u, games->GetChildren().size()) << "the first three games, then a spacer";
 
     // A tap beside the window closes it and its scene goes.
     const Vesk::ScreenPixel corner = game->GetVirtualScreen()->DesignToDevicePixel(20, 20);
@@ -561,6 +576,28 @@ TEST_F(OnlineProfileWindowTest, ItShowsLoadingUntilTheUsersDetailsArriveAndClose
     router.HandleButton(0, false, corner.x, corner.y);
     for (int i = 0; i < 30; ++i) Frame();
     EXPECT_EQ(scenes, game->GetSceneCount());
+}
+
+TEST(OnlineProfilePlayerCountsTest, GroupsOfHalfOverlappingIconsFromTheRightEnd)
+{
+    const struct {
+        std::vector<int32_t> counts;
+        float width;
+        std::vector<float> iconsX;  // in the order they are placed: last group first
+    } cases[] = {
+        {{2, 3, 4}, 354, {303, 277.5f, 252, 226.5f, 151.5f, 126, 100.5f, 25.5f, 0}},
+        {{1}, 51, {0}},
+        {{}, 0, {}},
+    };
+    for (const auto& c : cases) {
+        Vesk::RefPtr<Duv::Component> row = Duv::UIOnlineProfileWindow::CreatePlayerCountIcons(c.counts);
+        EXPECT_FLOAT_EQ(c.width, row->GetWidth()) << c.counts.size();
+        EXPECT_FLOAT_EQ(48, row->GetHeight());
+        std::vector<float> xs;
+        for (const auto& icon : row->GetChildren()) xs.push_back(icon->GetX());
+        ASSERT_EQ(c.iconsX.size(), xs.size());
+        for (size_t i = 0; i < xs.size(); ++i) EXPECT_FLOAT_EQ(c.iconsX[i], xs[i]) << i;
+    }
 }
 
 }  // namespace
