@@ -183,7 +183,20 @@ void FriendList::BuildParts()
         for (const char* provider : {kLobbyDataTypeName, kUserRelationsTypeName, kChatCommunicationDataTypeName,
                                      Vesk::kDataProviderTypeName})
             game->AddDataListener(this, provider);
+        Vesk::RefPtr<Vesk::DataProvider> client = game->FindDataProvider(Vesk::kDataProviderTypeName);
+        m_linkProvider = client.Get();
     }
+    FollowLink();
+}
+
+void FriendList::FollowLink()
+{
+    Game* game = Game::Get();
+    Vesk::ServerLink* link = game ? game->GetLink() : nullptr;
+    Vesk::DataProvider* client = link ? link->GetDataProvider() : nullptr;
+    if (!client || client == m_linkProvider) return;
+    client->AddListener(this);
+    m_linkProvider = client;
 }
 
 // --- factories and colours of the framework ------------------------------------------------------
@@ -318,7 +331,29 @@ bool FriendList::Update(float elapsedMs)
 {
     if (LobbyScreenServices* services = GetSearchServices()) m_findBox->SetServices(services);
     m_tournaments->UpdateTimer(elapsedMs);
+    FollowLink();
+    PageBackAtTheTop();
     return UIComponent::Update(elapsedMs);
+}
+
+void FriendList::PageBackAtTheTop()
+{
+    if (!m_chatOpen || m_gameChatTabSelected || !m_chatData || !m_ownAccount || m_pagingGroup >= 0) return;
+    FriendChatAdapter* lines = m_chatWindow->GetAdapter();
+    UIScrollList* list = m_chatWindow->GetMessageList();
+    const int32_t groupId = m_chatWindow->GetGroupId();
+    if (!lines || !list || groupId < 0 || lines->GetCount() == 0) return;
+    // At the top of lines longer than the window (a short conversation is always at its top).
+    if (list->GetCanvasPosition().y < 0 || list->GetItemEnd(lines->GetCount() - 1) <= list->GetHeight()) return;
+    const ChatGroup* group = m_chatData->GetGroup(groupId);
+    if (!group->downloaded || group->totalCount <= int32_t(group->messages.size()) || group->privateUsers.size() != 2)
+        return;
+    const int32_t own = m_ownAccount->userId;
+    const int32_t other = group->privateUsers[0] == own ? group->privateUsers[1] : group->privateUsers[0];
+    m_pagingGroup = groupId;
+    m_linesBeforePage = lines->GetCount();
+    // A downloaded group is asked for the lines before its oldest.
+    m_chatData->RequestPrivateMessages(other, 100, group->GetOldestMessageId());
 }
 
 // --- badges and own status ----------------------------------------------------------------------
@@ -702,6 +737,8 @@ void FriendList::OnDataEvent(Vesk::RefPtr<Vesk::DataEvent> event, Vesk::DataProv
         if (relation && relation->type == RelationFriend) m_friendsAdapter->UpdateFriend(relation);
     } else if (event->IsKindOf(kChatGroupsInfoAvailableTypeName)) {
         OnChatGroupsInfo();
+    } else if (event->IsKindOf(kChatMessagesDownloadFailTypeName)) {
+        m_pagingGroup = -1;
     } else if (event->IsKindOf(kChatMessagesDownloadedTypeName)) {
         OnChatMessagesDownloaded(static_cast<ChatMessagesDownloaded*>(event.Get())->group.Get());
     } else if (event->IsKindOf(kChatMessageReceivedTypeName)) {
@@ -843,6 +880,8 @@ void FriendList::OnChatMessagesDownloaded(ChatGroup* group)
         return;
     }
     if (!(group->privateUsers.size() == 2 && group->sessionId <= 0)) return;
+    const bool paged = group->groupId == m_pagingGroup;
+    if (paged) m_pagingGroup = -1;
     const int32_t own = m_ownAccount->userId;
     if (std::find(group->privateUsers.begin(), group->privateUsers.end(), own) == group->privateUsers.end()) return;
     const int32_t other = group->privateUsers[0] == own ? group->privateUsers[1] : group->privateUsers[0];
@@ -866,6 +905,10 @@ void FriendList::OnChatMessagesDownloaded(ChatGroup* group)
     }
     ClearUnread(*entry);
     ShowFriendConversation(m_friendsAdapter->FindFriend(other), group);
+    if (paged) {
+        // An older page keeps the line that was at the top in its place.
+        m_chatWindow->GetMessageList()->ScrollToItem(std::max(0, entry->chatAdapter->GetCount() - m_linesBeforePage));
+    }
 }
 
 void FriendList::ShowFriendConversation(FriendEntry* entry, ChatGroup* group)

@@ -174,6 +174,11 @@ private:
     // The friend's conversation shown and its unread count cleared.
     void ShowFriendConversation(FriendEntry* entry, ChatGroup* group);
     void ClearUnread(FriendEntry& entry);
+    // An open conversation scrolled to its first line asks for the page of
+    // lines before it while the server holds older ones.
+    void PageBackAtTheTop();
+    // Hears the sign-ins of the game's link, also of one attached later.
+    void FollowLink();
     void OnListSelect();
     // The list shows the adapter (the friends' or the game chat's).
     void ShowAdapter(FriendAdapter* adapter);
@@ -215,6 +220,11 @@ private:
     float m_panelWidth = 640;
     float m_margin = 20;
     int32_t m_lastBadgeTotal = -1;
+    // The game link's provider the panel hears sign-ins from (a new link replaces it).
+    Vesk::DataProvider* m_linkProvider = nullptr;
+    // The conversation whose older page is asked for, and its line count then.
+    int32_t m_pagingGroup = -1;
+    int32_t m_linesBeforePage = 0;
     int32_t m_tournamentsCount = 0;
     int32_t m_gameId = 0;
 };
