@@ -22,26 +22,6 @@ void SetHeights(UITextArea& area, int32_t digitHeight, int32_t hAlign, int32_t v
     }
 }
 
-void StyleBackground(Area& area, const Vesk::String& picture, const std::array<float, 4>* slice, uint32_t colour)
-{
-    if (!picture.IsEmpty()) {
-        BackgroundDesc desc;
-        desc.kind = slice ? kBackgroundNinePatch : kBackgroundImage;
-        desc.image = picture;
-        if (slice) {
-            desc.u0 = (*slice)[0];
-            desc.u1 = (*slice)[1];
-            desc.v0 = (*slice)[2];
-            desc.v1 = (*slice)[3];
-        }
-        area.SetBackground(desc);
-        area.SetAreaColor({255, 255, 255, 255});
-    } else {
-        area.SetKind(kBackgroundColor);
-        area.SetAreaColor(Color4::Unpack(colour));
-    }
-}
-
 // The button look of the panel: three patches of the style's picture.
 void StyleButton(UITextButton& button, const FriendListStyle& style)
 {
@@ -415,9 +395,9 @@ void ChatWindow::RefreshCaptions()
 void ChatWindow::ApplyStyle()
 {
     const FriendListStyle& style = *m_style;
-    StyleBackground(*this, style.chatWindowPicture, &style.chatWindowSlice, style.inactiveTabColour);
-    StyleBackground(*m_list, style.chatListPicture, nullptr, style.chatPanelColour);
-    StyleBackground(*m_header, "", nullptr, style.listColour);
+    ShowStyledBackground(*this, style.chatWindowPicture, &style.chatWindowSlice, style.inactiveTabColour);
+    ShowStyledBackground(*m_list, style.chatListPicture, nullptr, style.chatPanelColour);
+    ShowStyledBackground(*m_header, "", nullptr, style.listColour);
     m_header->SetVisible(true);
 
     // The header's picture: the user's avatar in this game, the icon of his game otherwise.

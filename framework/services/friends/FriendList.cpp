@@ -26,26 +26,6 @@ Vesk::RefPtr<T> FindProvider(const char* typeName)
     return Vesk::RefPtr<T>(static_cast<T*>(found.Get()));
 }
 
-void ShowBackground(Area& area, const Vesk::String& picture, const std::array<float, 4>* slice, uint32_t colour)
-{
-    if (!picture.IsEmpty()) {
-        BackgroundDesc desc;
-        desc.kind = slice ? kBackgroundNinePatch : kBackgroundImage;
-        desc.image = picture;
-        if (slice) {
-            desc.u0 = (*slice)[0];
-            desc.u1 = (*slice)[1];
-            desc.v0 = (*slice)[2];
-            desc.v1 = (*slice)[3];
-        }
-        area.SetBackground(desc);
-        area.SetAreaColor({255, 255, 255, 255});
-    } else {
-        area.SetKind(kBackgroundColor);
-        area.SetAreaColor(Color4::Unpack(colour));
-    }
-}
-
 // The panel's wide buttons: three patches of the style's button picture.
 void StyleWideButton(UITextButton& button, const FriendListStyle& style, float rightPadding)
 {
@@ -109,7 +89,7 @@ void FriendList::BuildParts()
 
     m_panelArea = new Area(kBackgroundColor);
     m_panelArea->SetName("panel");
-    ShowBackground(*m_panelArea, style.panelPicture, &style.panelSlice, style.inactiveTabColour);
+    ShowStyledBackground(*m_panelArea, style.panelPicture, &style.panelSlice, style.inactiveTabColour);
     if (!style.shadowPicture.IsEmpty()) {
         m_shadow = new Area(style.shadowPicture.CStr(), kBackgroundImage);
         m_shadow->SetName("shadow");
@@ -222,28 +202,32 @@ Vesk::RefPtr<Component> FriendList::CreateUserAvatar(Vesk::OnlineAccount*, Compo
     return Vesk::RefPtr<Component>(avatar.Get());
 }
 
-Vesk::RefPtr<UITextButton> FriendList::CreateAcceptButton(UITextButton* existing)
+namespace {
+
+// An answer to a request: a square of colour with its word in black.
+Vesk::RefPtr<UITextButton> MakeAnswerButton(const char* word, uint8_t r, uint8_t g, const FriendListStyle& style)
 {
-    if (existing) return Vesk::RefPtr<UITextButton>(existing);
-    Vesk::RefPtr<UITextButton> button(new UITextButton("YES", 20, 255, 20, 255, UITextArea::kFitNone,
-                                                       m_style->answerButtonFont.IsEmpty() ? nullptr
-                                                                                          : m_style->answerButtonFont.CStr()));
+    Vesk::RefPtr<UITextButton> button(new UITextButton(word, r, g, 20, 255, UITextArea::kFitNone,
+                                                       style.answerButtonFont.IsEmpty() ? nullptr
+                                                                                        : style.answerButtonFont.CStr()));
     button->SetSize(70, 70);
     button->SetTextColorRGBA(0, 0, 0, 255);
     if (BMLabel* label = button->GetLabel()) label->SetFontSizeByDigitHeight(32);
     return button;
 }
 
+}  // namespace
+
+Vesk::RefPtr<UITextButton> FriendList::CreateAcceptButton(UITextButton* existing)
+{
+    if (existing) return Vesk::RefPtr<UITextButton>(existing);
+    return MakeAnswerButton("YES", 20, 255, *m_style);
+}
+
 Vesk::RefPtr<UITextButton> FriendList::CreateDeclineButton(UITextButton* existing)
 {
     if (existing) return Vesk::RefPtr<UITextButton>(existing);
-    Vesk::RefPtr<UITextButton> button(new UITextButton("NO", 255, 20, 20, 255, UITextArea::kFitNone,
-                                                       m_style->answerButtonFont.IsEmpty() ? nullptr
-                                                                                          : m_style->answerButtonFont.CStr()));
-    button->SetSize(70, 70);
-    button->SetTextColorRGBA(0, 0, 0, 255);
-    if (BMLabel* label = button->GetLabel()) label->SetFontSizeByDigitHeight(32);
-    return button;
+    return MakeAnswerButton("NO", 255, 20, *m_style);
 }
 
 Vesk::RefPtr<UITextButton> FriendList::CreateFriendsTab()
@@ -380,10 +364,10 @@ void FriendList::UpdateBadges()
 void FriendList::RefreshOwnStatus(bool markSeen)
 {
     const FriendListStyle& style = *m_style;
-    if (!style.statusStripPicture.IsEmpty()) ShowBackground(*m_statusArea, style.statusStripPicture, nullptr, 0);
-    else if (Color4::Unpack(style.listColour).a != 0) ShowBackground(*m_statusArea, "", nullptr, style.listColour);
+    if (!style.statusStripPicture.IsEmpty()) ShowStyledBackground(*m_statusArea, style.statusStripPicture, nullptr, 0);
+    else if (Color4::Unpack(style.listColour).a != 0) ShowStyledBackground(*m_statusArea, "", nullptr, style.listColour);
     else m_statusArea->SetKind(kBackgroundNone);
-    ShowBackground(*m_list, style.listPicture, nullptr, style.listColour);
+    ShowStyledBackground(*m_list, style.listPicture, nullptr, style.listColour);
 
     if (m_ownAccount) {
         Vesk::RefPtr<Component> old = m_ownAvatar;

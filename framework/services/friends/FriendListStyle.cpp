@@ -1,5 +1,6 @@
 #include "framework/services/friends/FriendListStyle.h"
 
+#include "framework/ui/core/Area.h"
 #include "framework/ui/widgets/WidgetShell.h"
 
 namespace Duv {
@@ -40,6 +41,26 @@ Vesk::RefPtr<FriendListStyle> FriendListStyle::CreateDefault()
 Vesk::String FriendListStyle::Text(const char* key, const char* fallback) const
 {
     return stringTable ? stringTable->GetString(key) : Vesk::String(fallback);
+}
+
+void ShowStyledBackground(Area& area, const Vesk::String& picture, const std::array<float, 4>* slice, uint32_t colour)
+{
+    if (!picture.IsEmpty()) {
+        BackgroundDesc desc;
+        desc.kind = slice ? kBackgroundNinePatch : kBackgroundImage;
+        desc.image = picture;
+        if (slice) {
+            desc.u0 = (*slice)[0];
+            desc.u1 = (*slice)[1];
+            desc.v0 = (*slice)[2];
+            desc.v1 = (*slice)[3];
+        }
+        area.SetBackground(desc);
+        area.SetAreaColor({255, 255, 255, 255});
+    } else {
+        area.SetKind(kBackgroundColor);
+        area.SetAreaColor(Color4::Unpack(colour));
+    }
 }
 
 }  // namespace Duv

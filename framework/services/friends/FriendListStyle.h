@@ -135,4 +135,10 @@ public:
     Vesk::String Text(const char* key, const char* fallback) const;
 };
 
+class Area;
+
+// The area shows the picture (nine-sliced when a slice is given) or, without
+// a picture, the colour.
+void ShowStyledBackground(Area& area, const Vesk::String& picture, const std::array<float, 4>* slice, uint32_t colour);
+
 }  // namespace Duv
