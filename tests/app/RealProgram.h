@@ -97,7 +97,13 @@ struct ShownTree {
     // through an ancestor, as ReachableAround), or null.
     const ShownNode* FindReachable(const std::function<bool(const ShownNode&)>& is) const;
     bool HasScene(const std::string& type) const;
-    std::string TopScene() const { return scenes.empty() ? "" : scenes.back(); }
+    // The friends button's scene stays above every screen: the screen shown is the one under it.
+    std::string TopScene() const
+    {
+        for (auto scene = scenes.rbegin(); scene != scenes.rend(); ++scene)
+            if (*scene != "FriendScene") return *scene;
+        return "";
+    }
     // A field of a fact line ("" when missing): Fact("game", 2) is the turn player.
     std::string Fact(const std::string& tag, size_t index) const;
     int WindowWidth() const;
