@@ -128,8 +128,8 @@ public:
     bool IsTablePulsingSuppressed() const override { return m_tablePulsingSuppressed; }
 
 protected:
-    // Held while listed (the spec's lists do not own; a view that left the
-    // table must not be touched again).
+    // Held while listed: a list of bare pointers would not keep them alive,
+    // and a view that left the table must not be touched again.
     std::vector<Vesk::RefPtr<Duv::Component>> m_pulsingComponents;
     GameScene* m_scene;
     GameSession* m_session;
