@@ -22,6 +22,8 @@
 #include "game/app/FriendButton.h"
 #include "game/app/GameTable.h"
 #include "game/app/PreLoadingScene.h"
+#include "game/screens/profile/GameProfile.h"
+#include "game/table/widgets/Sounds.h"
 #include "game/rules/player/Player.h"
 #include "platform/s3eTimer.h"
 
@@ -79,6 +81,7 @@ Game::~Game()
     FlushSaves();
     ReleaseAll();
     m_table.reset();
+    m_sounds.reset();
     m_friendList.Reset();
     m_resolutionScene.Reset();
     SetProfiles(nullptr);
@@ -114,6 +117,13 @@ bool Game::Init()
     m_uiScaleFactor = float(screen->GetDesignHeight()) / 1536.0f;
 
     ApplyWindowSettings();
+    if (!Sounds::Get()) {
+        m_sounds = std::make_unique<Sounds>();
+        m_sounds->SetTurnNotificationSource([this] {
+            const auto* profile = dynamic_cast<const Profile*>(GetCurrentProfile());
+            return profile ? int(profile->GetTurnNotification()) : int(kNotifyLoud);
+        });
+    }
     ChangeLanguage(GetLanguage());
     LoadCommonFontsAndAtlases();
     ShowPreloadingScene();

@@ -47,6 +47,7 @@ enum NavigationCode : int32_t {
 };
 
 class GameTable;
+class Sounds;
 class FriendScene;
 
 // The screens' makers (`SetSceneMaker`) and what they ask of the game
@@ -385,6 +386,8 @@ private:
     Vesk::String m_captureFile;
     // The table every started game gets.
     std::unique_ptr<GameTable> m_table;
+    // The game's sound effects, unless another instance came first.
+    std::unique_ptr<Sounds> m_sounds;
     Duv::OnlineProfileTexts m_onlineProfileTexts;
     Vesk::RefPtr<Duv::FriendList> m_friendList;
     Vesk::SoftRef<Duv::EventSession> m_chatSession;

@@ -1,5 +1,7 @@
 #include "game/app/GameTable.h"
 
+#include <string_view>
+
 #include "engine/app/options/Options.h"
 #include "engine/core/MissingNames.h"
 #include "game/rules/cards/CardTexts.h"
@@ -19,7 +21,21 @@ void GameTableHost::PlayMusic(int track, bool force) { m_game.PlayMusic(track, f
 
 void GameTableHost::PlaySound(const char* name)
 {
-    if (Sounds* sounds = Sounds::Get(); sounds && name) sounds->PlaySound(name, 1.0f);
+    Sounds* sounds = Sounds::Get();
+    if (!sounds || !name) return;
+    // The session names three moments by their own words; the rest are the
+    // sound table's names.
+    const std::string_view word(name);
+    if (word == "new_turn") {
+        sounds->PlayNewTurnSound();
+    } else if (word == "food") {
+        sounds->PlayProduceFoodSound();
+    } else if (word == "resources") {
+        Vesk::RefPtr<GameSession> session = m_game.GetSession();
+        sounds->PlayProduceResourcesSound(session ? session->GetTurnPlayer() : nullptr);
+    } else {
+        sounds->PlaySound(name, 1.0f);
+    }
 }
 
 void GameTableHost::ReportAnalytics(const char* event, const std::vector<std::pair<const char*, Vesk::String>>& params)

@@ -23,6 +23,7 @@
 #include "game/ai/selfplay/GameDescription.h"
 #include "game/rules/player/Player.h"
 #include "game/screens/menu/MenuScene.h"
+#include "game/table/widgets/Sounds.h"
 #include "tests/game/app/GameObjectFixture.h"
 
 namespace {
@@ -67,6 +68,20 @@ TEST_F(GameObjectTest, StartsIntoThePreLoadingSceneWhoseThirdDrawStartsTheServic
         EXPECT_STREQ("Irrigation", card->GetName().CStr());
     }
     EXPECT_TRUE(found);
+}
+
+// The buttons, cards and dialogs play through the one instance: without it
+// the program was silent.
+TEST_F(GameObjectTest, TheGameObjectMakesTheSoundEffectsAndTheyGoWithIt)
+{
+    ASSERT_EQ(nullptr, Zov::Sounds::Get());
+    ASSERT_NO_FATAL_FAILURE(StartGameObject());
+    Zov::Sounds* sounds = Zov::Sounds::Get();
+    ASSERT_TRUE(sounds);
+    const Duv::ResolvedSound button = sounds->ResolveSound("BUTTON_GENERIC");
+    EXPECT_TRUE(std::filesystem::exists(civtest::DataDir() + "/" + button.path.CStr())) << button.path.CStr();
+    EndGame();
+    EXPECT_EQ(nullptr, Zov::Sounds::Get());
 }
 
 TEST_F(GameObjectTest, EveryKeyTheGameObjectShowsIsInTheEnglishTable)
