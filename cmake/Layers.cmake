@@ -27,9 +27,10 @@ set(CIV_TEST_OPTIONS -Og -fpch-preprocess)
 set(CIV_TEST_PCH <gtest/gtest.h> <gmock/gmock.h> <algorithm> <cstdint> <functional> <map> <memory>
     <sstream> <string> <vector>)
 
-# civ_add_test_suite(<name> DIRS <dir>... LIBS <target>... [PCH <header>...])
+# civ_add_test_suite(<name> DIRS <dir>... LIBS <target>... [PCH <header>...] [TIMEOUT <s>])
+# TIMEOUT: each test's own limit, above the test command's default.
 function(civ_add_test_suite name)
-  cmake_parse_arguments(T "" "" "DIRS;LIBS;PCH" ${ARGN})
+  cmake_parse_arguments(T "" "TIMEOUT" "DIRS;LIBS;PCH" ${ARGN})
   set(srcs)
   foreach(d IN LISTS T_DIRS)
     file(GLOB_RECURSE s CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${d}/*.cpp)
@@ -47,8 +48,12 @@ function(civ_add_test_suite name)
     list(APPEND pch ${PROJECT_SOURCE_DIR}/${h})
   endforeach()
   target_precompile_headers(${name} PRIVATE ${pch})
+  set(props ENVIRONMENT "CIV_SOURCE_DIR=${PROJECT_SOURCE_DIR}${CIV_TEST_ENVIRONMENT_SUFFIX}")
+  if(T_TIMEOUT)
+    list(APPEND props TIMEOUT ${T_TIMEOUT})
+  endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "CIV_SOURCE_DIR=${PROJECT_SOURCE_DIR}${CIV_TEST_ENVIRONMENT_SUFFIX}")
+    PROPERTIES ${props})
 endfunction()
