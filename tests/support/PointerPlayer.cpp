@@ -14,6 +14,7 @@
 #include "engine/app/scene/BaseScene.h"
 #include "engine/app/screen/VirtualScreen.h"
 #include "framework/app/game/Game.h"
+#include "framework/app/scenes/PopupScene.h"
 #include "framework/app/scenes/Scene.h"
 #include "framework/ui/cards/Card.h"
 #include "framework/ui/cards/CardSlot.h"
@@ -228,7 +229,6 @@ bool PointerPlayer::ActOnOverlayScene()
         if (dynamic_cast<Zov::GameScene*>(scene) || type == Zov::kPauseSceneTypeName ||
             type == Zov::kNextPlayerSceneTypeName)
             return false;
-        m_dialogs.insert(type);
         Duv::Component* root = scene->GetRoot();
         std::vector<Duv::Component*> buttons, closers;
         float x, y;
@@ -246,6 +246,10 @@ bool PointerPlayer::ActOnOverlayScene()
                 closers.push_back(c);
             return false;
         });
+        // A notice (an achievement earned, say) takes nothing: what lies
+        // beneath it is looked at.
+        if (buttons.empty() && type == Duv::kPopupSceneTypeName) continue;
+        m_dialogs.insert(type);
         // A look or two at what it shows, then it is closed.
         if (!closers.empty() && (++m_overlayTaps > 2 || buttons.size() == closers.size())) {
             m_overlayTaps = 0;
