@@ -380,7 +380,7 @@ TEST_F(CardDetail, ABoardCardFlattensOnTheWayInAndTiltsBackOnTheWayOut)
     detail->Close(true);
     EXPECT_EQ(60, kept->GetLogical().theta) << "back to the board's view";
     EXPECT_EQ(5, kept->GetLogical().phi);
-    EXPECT_EQ((std::vector<std::string>{"sounds/show_card_detail.ogg", "sounds/IRRIGATION", "sounds/hide_card_detail.ogg"}),
+    EXPECT_EQ((std::vector<std::string>{"sounds/show_card_detail.ogg", "sounds/card_farm.ogg", "sounds/hide_card_detail.ogg"}),
               sounds.heard)
         << "the detail's own sounds and, between them, the board card's";
 }
