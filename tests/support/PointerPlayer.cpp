@@ -762,6 +762,12 @@ bool PointerPlayer::Act()
     Zov::GameScene* table = Table();
     if (!table || !table->GetRoot()) return false;
     Duv::Component* root = table->GetRoot();
+    // A tip (why the population cannot grow, say) is read, then tapped away:
+    // the table beneath it takes nothing while it is open.
+    if (table->IsTipOpen() && table->GetTipDimLayer()) {
+        m_dialogs.insert("tip");
+        return Tap(table->GetTipDimLayer());
+    }
 
     // A shown dialog or question takes the gestures first: one of its buttons.
     std::vector<Duv::Component*> dialogs;
