@@ -9,56 +9,22 @@
 #include <fstream>
 #include <string>
 
-#include "engine/app/input/GestureRouter.h"
-#include "engine/app/screen/VirtualScreen.h"
 #include "game/screens/components/CreateComponentsScene.h"
 #include "game/screens/menu/MenuScene.h"
 #include "platform/s3eKeyboard.h"
-#include "tests/game/app/GameObjectFixture.h"
+#include "tests/game/screens/ScreenFixture.h"
 
 namespace {
 
-class ComponentsPreviewTest : public gametest::GameObjectTest {
+class ComponentsPreviewTest : public screentest::ScreenTest {
 protected:
     void SetUp() override
     {
-        GameObjectTest::SetUp();
-        s_clock = 1000;
-        router.Init();
-        router.SetClock([] { return s_clock; });
-        Vesk::SetGestureRouter(&router);
-        ASSERT_NO_FATAL_FAILURE(StartGameObject());
-        for (int i = 0; i < 4; ++i) Frame();
+        ScreenTest::SetUp();
         game->SetRootScene(new Zov::CreateComponentsScene());
         for (int i = 0; i < 3; ++i) Frame();
         preview = dynamic_cast<Zov::CreateComponentsScene*>(game->GetRootScene());
         ASSERT_TRUE(preview);
-    }
-    void TearDown() override
-    {
-        preview = nullptr;
-        EndGame();
-        Vesk::SetGestureRouter(nullptr);
-        router.Shutdown();
-        GameObjectTest::TearDown();
-    }
-    bool Click(Duv::Component* component)
-    {
-        if (!component || !component->IsVisible()) return false;
-        const Duv::Vec2f middle = component->LocalToWorld(component->GetWidth() * 0.5f, component->GetHeight() * 0.5f);
-        const Vesk::ScreenPixel p = game->GetVirtualScreen()->DesignToDevicePixel(middle.x, middle.y);
-        router.HandleButton(0, true, p.x, p.y);
-        Frame();
-        s_clock += 60;
-        router.HandleButton(0, false, p.x, p.y);
-        Frame();
-        return true;
-    }
-    void Key(int32_t key, bool release = true)
-    {
-        game->HandleKey(Vesk::KeyEvent{key, 1});
-        if (release) game->HandleKey(Vesk::KeyEvent{key, 0});
-        Frame();
     }
     void Confirm(const char* path)
     {
@@ -77,8 +43,6 @@ protected:
         return name;
     }
 
-    static inline uint64_t s_clock = 0;
-    Vesk::GestureRouter router;
     Zov::CreateComponentsScene* preview = nullptr;
 };
 
@@ -119,7 +83,8 @@ TEST_F(ComponentsPreviewTest, AMissingOrMalformedFileIsNamedAndAGoodOneIsBuiltRe
     EXPECT_FLOAT_EQ(W + 20, area->GetWidth());
     EXPECT_FLOAT_EQ(-10, area->GetX());
     // A held key does nothing until it is released.
-    Key(s3eKeyRight, false);
+    game->HandleKey(Vesk::KeyEvent{s3eKeyRight, 1});
+    Frame();
     EXPECT_FLOAT_EQ(W + 20, area->GetWidth());
     game->HandleKey(Vesk::KeyEvent{s3eKeyRight, 0});
     EXPECT_FLOAT_EQ(W, area->GetWidth());

@@ -9,43 +9,28 @@
 #include <fstream>
 #include <string>
 
-#include "engine/app/input/GestureRouter.h"
-#include "engine/app/screen/VirtualScreen.h"
 #include "game/context/DebugTools.h"
 #include "game/screens/credits/CreditsScene.h"
 #include "game/screens/menu/MenuScene.h"
 #include "game/table/views/panels/Avatar.h"
 #include "game/table/widgets/Label.h"
 #include "platform/s3eKeyboard.h"
-#include "tests/game/app/GameObjectFixture.h"
+#include "tests/game/screens/ScreenFixture.h"
 
 namespace {
 
-class CreditsTest : public gametest::GameObjectTest {
+class CreditsTest : public screentest::ScreenTest {
 protected:
-    void SetUp() override
-    {
-        GameObjectTest::SetUp();
-        s_clock = 1000;
-        router.Init();
-        router.SetClock([] { return s_clock; });
-        Vesk::SetGestureRouter(&router);
-    }
     void Start()
     {
-        ASSERT_NO_FATAL_FAILURE(StartGameObject());
         game->SetUsageSink([this](const char* code, const Zov::ScreenHost::UsageParams&) { usage.push_back(code); });
-        for (int i = 0; i < 4; ++i) Frame();
         menu = dynamic_cast<Zov::MenuScene1*>(game->GetRootScene());
         ASSERT_TRUE(menu);
     }
     void TearDown() override
     {
         menu.Reset();
-        EndGame();
-        Vesk::SetGestureRouter(nullptr);
-        router.Shutdown();
-        GameObjectTest::TearDown();
+        ScreenTest::TearDown();
     }
     // A credits file of the test's in the private folder, found before the shipped one.
     void WriteCredits(const std::string& yaml)
@@ -59,29 +44,12 @@ protected:
         const Duv::Vec2f middle = component->LocalToWorld(component->GetWidth() * 0.5f, component->GetHeight() * 0.5f);
         return game->GetVirtualScreen()->DesignToDevicePixel(middle.x, middle.y);
     }
-    bool Click(Duv::Component* component)
-    {
-        if (!component || !component->IsVisible()) return false;
-        const Vesk::ScreenPixel p = Pixel(component);
-        router.HandleButton(0, true, p.x, p.y);
-        Frame();
-        s_clock += 60;
-        router.HandleButton(0, false, p.x, p.y);
-        Frame();
-        return true;
-    }
     void Frames(int n, float ms = 33)
     {
         for (int i = 0; i < n; ++i) {
             s_clock += uint64_t(ms);
             Frame(ms);
         }
-    }
-    void Key(int32_t key)
-    {
-        game->HandleKey(Vesk::KeyEvent{key, 1});
-        game->HandleKey(Vesk::KeyEvent{key, 0});
-        Frame();
     }
     Zov::CreditsScene* Open()
     {
@@ -107,9 +75,7 @@ protected:
         return labels;
     }
 
-    static inline uint64_t s_clock = 0;
     std::vector<std::string> usage;
-    Vesk::GestureRouter router;
     Vesk::RefPtr<Zov::MenuScene1> menu;
 };
 
