@@ -48,6 +48,15 @@ Vesk::String GameText(const char* key)
 
 Sounds* GameSounds() { return Sounds::Get(); }
 
+// The camera a component draws through that no ancestor gives it (null when
+// it sees through its parent's).
+Vesk::Camera* OwnCamera(const Duv::Component& view)
+{
+    Vesk::Camera* camera = view.GetCamera();
+    const Duv::Component* parent = view.GetParent();
+    return parent && parent->GetCamera() == camera ? nullptr : camera;
+}
+
 const char* const kTooltipKeys[] = {"tooltip_units",       "tooltip_civil_buildings", "tooltip_spec_techs", "",
                                     "tooltip_wonders",     "tooltip_see_colonies",    "tooltip_pacts"};
 
@@ -344,12 +353,15 @@ void ZoomArea::ShowCards(const std::vector<ZoomCard>& cards)
         Saved saved{};
         if (view) {
             saved.parent = view->GetParent();
-            saved.camera = view->GetCamera();
+            // Only a camera of its own goes back with it: one its board lends
+            // it would stay with the card and tilt it in the next zoom.
+            saved.camera = OwnCamera(*view);
             saved.x = view->GetX();
             saved.y = view->GetY();
             saved.scaleX = view->GetScaleX();
             saved.scaleY = view->GetScaleY();
             saved.byBoard = m_source.TakeFromBoard(m_player, card);
+            view->SetCamera(nullptr);
             view->SetVisible(true);
             view->SetDrawLayer(-999);
             view->SetAnimLayer(-999);

@@ -261,6 +261,19 @@ TEST_F(ZoomAreaTest, ABoardCardMovesIntoTheZoomCameraAndBack)
     EXPECT_EQ((std::vector<std::string>{"sounds/SHOW_CARD_DETAIL", "sounds/SHOW_CARD_DETAIL",
                                         "sounds/SHOW_CARD_DETAIL", "sounds/HIDE_CARD_DETAIL"}),
               sounds.Paths());
+
+    // Zoomed in and out again, before and after the animations end: lifted,
+    // the card is always seen flat through the zoom's camera, and at home
+    // through its board's tilted one.
+    for (int frames : {0, 2, 30}) {
+        SCOPED_TRACE(frames);
+        zoom->OpenPage(player, 1);
+        Frames(frames, 33);
+        EXPECT_EQ(zoom->GetZoomCamera(), card.view->GetCamera()) << "not the board's tilt";
+        zoom->Close();
+        Frames(frames, 33);
+        EXPECT_EQ(boardCamera.Get(), card.view->GetCamera());
+    }
 }
 
 }  // namespace
