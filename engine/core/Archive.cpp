@@ -210,12 +210,40 @@ bool IsSafeArchiveEntryName(const char* name)
     return true;
 }
 
-UnzipReport UnzipToFolder(const void* bytes, int count, const char* destination)
+namespace {
+
+bool IsLinkEntry(const unz_file_info64& info)
 {
-    UnzipReport report;
-    if (!bytes || count <= 0 || !destination) return report;
-    MemoryStream memory{static_cast<const unsigned char*>(bytes), ZPOS64_T(count), 0};
-    zlib_filefunc64_def functions{};
+    // Unix-made entries keep the file mode in the high half of the attributes.
+    const unsigned madeOn = unsigned(info.version >> 8);
+    const unsigned mode = unsigned(info.external_fa >> 16);
+    return madeOn == 3 && (mode & 0170000u) == 0120000u;
+}
+
+// Every entry within the limits, before anything is written.
+bool EntriesWithin(unzFile archive, const UnzipLimits& limits, std::vector<String>* names = nullptr)
+{
+    int entries = 0;
+    uint64_t total = 0;
+    for (int status = unzGoToFirstFile(archive); status != UNZ_END_OF_LIST_OF_FILE; status = unzGoToNextFile(archive)) {
+        if (status != UNZ_OK) return false;
+        char name[256];
+        unz_file_info64 info{};
+        if (unzGetCurrentFileInfo64(archive, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
+        if (info.size_filename >= sizeof name) return false;  // a cut name is not the name
+        if (++entries > limits.maxEntries) return false;
+        if (!IsSafeArchiveEntryName(name) || std::strchr(name, '\\') || IsLinkEntry(info)) return false;
+        if (info.uncompressed_size > limits.maxEntryBytes) return false;
+        total += info.uncompressed_size;
+        if (total > limits.maxTotalBytes) return false;
+        if (names) names->push_back(String(name));
+    }
+    return true;
+}
+
+unzFile OpenInMemory(MemoryStream& memory, zlib_filefunc64_def& functions)
+{
+    functions = {};
     functions.zopen64_file = MemOpen;
     functions.zread_file = MemRead;
     functions.zwrite_file = MemWrite;
@@ -224,15 +252,28 @@ UnzipReport UnzipToFolder(const void* bytes, int count, const char* destination)
     functions.zclose_file = MemClose;
     functions.zerror_file = MemError;
     functions.opaque = &memory;
-    unzFile archive = unzOpen2_64("memory", &functions);
+    return unzOpen2_64("memory", &functions);
+}
+
+UnzipReport Unzip(const void* bytes, int count, const char* destination, const UnzipLimits* limits)
+{
+    UnzipReport report;
+    if (!bytes || count <= 0 || !destination) return report;
+    MemoryStream memory{static_cast<const unsigned char*>(bytes), ZPOS64_T(count), 0};
+    zlib_filefunc64_def functions{};
+    unzFile archive = OpenInMemory(memory, functions);
     if (!archive) return report;
     report.opened = true;
+    if (limits && !EntriesWithin(archive, *limits)) {
+        std::fprintf(stderr, "Unzip: refused an archive for '%s' that breaks its limits\n", destination);
+        report.refused = 1;
+        unzClose(archive);
+        return report;
+    }
 
     // Bare destinations are folders of the user's data.
     std::string base = HasDrivePrefix(destination) ? std::string(destination) : "ram://" + std::string(destination);
 
-    unz_global_info64 global{};
-    unzGetGlobalInfo64(archive, &global);
     int status = unzGoToFirstFile(archive);
     while (status == UNZ_OK) {
         char name[256];
@@ -269,11 +310,15 @@ UnzipReport UnzipToFolder(const void* bytes, int count, const char* destination)
             continue;
         }
         bool failed = false;
+        uint64_t written = 0;
         char buf[1024];
         for (;;) {
             int n = unzReadCurrentFile(archive, buf, sizeof buf);
             if (n == 0) break;
-            if (n < 0 || s3eFileWrite(buf, 1, uint32_t(n), out) != uint32_t(n)) {
+            written += uint64_t(n > 0 ? n : 0);
+            // Data running past the size its header gave is not trusted.
+            if (n < 0 || (limits && written > info.uncompressed_size) ||
+                s3eFileWrite(buf, 1, uint32_t(n), out) != uint32_t(n)) {
                 failed = true;
                 break;
             }
@@ -293,6 +338,32 @@ UnzipReport UnzipToFolder(const void* bytes, int count, const char* destination)
     }
     unzClose(archive);
     return report;
+}
+
+}  // namespace
+
+UnzipReport UnzipToFolder(const void* bytes, int count, const char* destination)
+{
+    return Unzip(bytes, count, destination, nullptr);
+}
+
+UnzipReport UnzipToFolder(const void* bytes, int count, const char* destination, const UnzipLimits& limits)
+{
+    return Unzip(bytes, count, destination, &limits);
+}
+
+bool ListArchiveEntries(const void* bytes, int count, const UnzipLimits& limits, std::vector<String>& names)
+{
+    names.clear();
+    if (!bytes || count <= 0) return false;
+    MemoryStream memory{static_cast<const unsigned char*>(bytes), ZPOS64_T(count), 0};
+    zlib_filefunc64_def functions{};
+    unzFile archive = OpenInMemory(memory, functions);
+    if (!archive) return false;
+    const bool within = EntriesWithin(archive, limits, &names);
+    unzClose(archive);
+    if (!within) names.clear();
+    return within;
 }
 
 }  // namespace Vesk

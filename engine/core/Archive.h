@@ -2,6 +2,7 @@
 // Zip archives: a writer over a file on the drives, a folder lister that
 // feeds it, and unpacking of an archive held in memory into a folder of the
 // user's data.
+#include <cstdint>
 #include <istream>
 #include <vector>
 
@@ -65,6 +66,20 @@ struct UnzipReport {
 // as "langTemp/", which lands on "ram://"). Entry names that climb out of
 // the destination, are absolute or name a drive are refused and reported.
 UnzipReport UnzipToFolder(const void* bytes, int count, const char* destination);
+
+// Bounds for archives from outside. With them the whole archive is checked
+// before anything is written, and one bad entry refuses all of it: a name
+// that leaves the folder or holds a backslash, a link, too many entries, or
+// sizes beyond the caps (also when the data runs longer than its header).
+struct UnzipLimits {
+    int maxEntries = 256;
+    uint64_t maxEntryBytes = 8u << 20;
+    uint64_t maxTotalBytes = 32u << 20;
+};
+UnzipReport UnzipToFolder(const void* bytes, int count, const char* destination, const UnzipLimits& limits);
+// The entry names of an archive within the limits; false (and no names)
+// when it does not open or breaks them.
+bool ListArchiveEntries(const void* bytes, int count, const UnzipLimits& limits, std::vector<String>& names);
 
 // True when an archive entry name stays inside the folder it is unpacked to.
 bool IsSafeArchiveEntryName(const char* name);

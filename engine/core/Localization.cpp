@@ -38,6 +38,13 @@ const char* GetStringTableBasePath(const char* tableName)
     return nullptr;
 }
 
+std::vector<String> GetStringTableFiles(const String& language)
+{
+    std::vector<String> files;
+    for (const TableFiles& t : kTables) files.push_back(String(t.basePath) + language + ".yaml");
+    return files;
+}
+
 RefPtr<StringManager> CreateStringTable(const char* basePath, const String& fileLanguage, const String& tableLanguage)
 {
     std::string path = std::string(basePath) + fileLanguage.CStr() + ".yaml";

@@ -4,6 +4,7 @@
 // that holds one table per name until the language changes.
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/core/RefCount.h"
 #include "engine/core/StringManager.h"
@@ -13,6 +14,10 @@ namespace Vesk {
 // The base path of a table name ("common" → "Localization_strings/common_strings_");
 // null for a name that has no table.
 const char* GetStringTableBasePath(const char* tableName);
+
+// Every table's file of a language, in the tables' order
+// ("Localization_strings/common_strings_" + language + ".yaml", ...).
+std::vector<String> GetStringTableFiles(const String& language);
 
 // Loads base + fileLanguage + ".yaml", or base + "EN.yaml" when that file is
 // missing, into a new table whose language is tableLanguage.

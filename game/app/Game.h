@@ -27,6 +27,7 @@
 
 namespace Duv {
 class EventSaver;
+class LanguageDownloader;
 class Scene;
 }
 
@@ -155,6 +156,11 @@ public:
     Vesk::String GetPrivacyPolicyUrl() const override;
     void LoadCommonFontsAndAtlases();
     void AddLanguageFontFace(const char* fontFile, int32_t offset);
+    // A font of an installed language pack, added to the text fonts.
+    void AddLanguageFont(const Vesk::String& language, const Vesk::String& font, int32_t offset) override;
+    // The fonts of the current language when it is an installed pack.
+    void AddInstalledLanguageFonts();
+    Duv::LanguageDownloader* GetLanguageDownloader() const;
     static const char* GetMusicFile(int track);
     void PlayMusic(int track, bool force) override;
     int GetCurrentMusicTrack() const { return m_musicTrack; }

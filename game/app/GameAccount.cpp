@@ -9,6 +9,7 @@
 #include "framework/services/friends/FriendList.h"
 #include "framework/services/friends/FriendRows.h"
 #include "game/screens/menu/MenuScene.h"
+#include "framework/services/languages/LanguageDownloader.h"
 #include "game/app/Game.h"
 
 namespace Zov {
@@ -86,6 +87,11 @@ void Game::OnActivePlayerChanged()
             link->Disconnect();
     }
     if (auto* menu = dynamic_cast<MenuScene1*>(GetRootScene())) menu->RefreshProfileHolder();
+    // The list is asked for with the new profile's login.
+    if (Duv::LanguageDownloader* languages = GetLanguageDownloader()) {
+        languages->ResetSeen();
+        languages->RequestList();
+    }
     Duv::Game::OnActivePlayerChanged();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/net/NetClient.h"
 #include "engine/net/ProfileDetails.h"
 #include "framework/services/chat/ChatData.h"
+#include "framework/services/languages/LanguageDownloader.h"
 #include "framework/services/social/MoreGames.h"
 #include "framework/services/social/UserRelations.h"
 #include "framework/services/social/UsersData.h"
@@ -42,6 +43,25 @@ Vesk::DataProvider* MakeMoreGames(Game& game)
     });
 }
 
+// The community translations, asked for with the active profile's login.
+Vesk::DataProvider* MakeLanguageDownloader(Game& game)
+{
+    Duv::LanguageDownloader::Host host;
+    host.gameId = game.GetGameId();
+    host.login = [&game] {
+        Duv::Profile* profile = game.GetCurrentProfile();
+        Vesk::OnlineAccount* account = profile ? profile->GetOnlineAccount() : nullptr;
+        return account ? account->login : Vesk::String();
+    };
+    host.serverName = [&game] {
+        Vesk::ServerLink* link = game.GetLink();
+        return link ? link->GetServerName() : Vesk::String("production");
+    };
+    host.language = [&game] { return game.GetLanguage(); };
+    host.switchLanguage = [&game](const Vesk::String& code) { game.SetLanguage(code); };
+    return new Duv::LanguageDownloader(std::move(host));
+}
+
 std::array<Game::DataProviderMaker, Game::kDataProviderKinds>& ProviderMakers()
 {
     static std::array<Game::DataProviderMaker, Game::kDataProviderKinds> makers = [] {
@@ -52,6 +72,7 @@ std::array<Game::DataProviderMaker, Game::kDataProviderKinds>& ProviderMakers()
         defaults[Game::kOnlineProfileDetailsProvider] = &MakeProfileDetails;
         defaults[Game::kAchievementsProvider] = &MakeAchievements;
         defaults[Game::kMoreGamesDataProvider] = &MakeMoreGames;
+        defaults[Game::kLanguageDownloaderProvider] = &MakeLanguageDownloader;
         return defaults;
     }();
     return makers;
@@ -83,9 +104,31 @@ void Game::StartServices()
     // The definitions and the active profile's progress (synchronised when linked).
     ReloadAchievements();
     LoadCommonFontsAndAtlases();
+    AddInstalledLanguageFonts();
     // The friends panel finds the social services it listens to.
     MakeFriendList();
     m_servicesStarted = true;
+}
+
+Duv::LanguageDownloader* Game::GetLanguageDownloader() const
+{
+    Vesk::RefPtr<Vesk::DataProvider> provider = FindDataProvider(Duv::kLanguageDownloaderTypeName);
+    return dynamic_cast<Duv::LanguageDownloader*>(provider.Get());
+}
+
+void Game::AddLanguageFont(const Vesk::String& language, const Vesk::String& font, int32_t offset)
+{
+    if (!Duv::IsLanguageId(language) || !Duv::IsPackFontName(font)) return;
+    AddLanguageFontFace(Duv::PackFontPath(language, font).CStr(), offset);
+}
+
+void Game::AddInstalledLanguageFonts()
+{
+    Duv::LanguageDownloader* downloader = GetLanguageDownloader();
+    const Vesk::String language = GetLanguage();
+    Vesk::RefPtr<Duv::LanguageEntry> entry = downloader ? downloader->FindLanguage(language) : nullptr;
+    if (!entry || !entry->downloaded) return;
+    for (const auto& [font, offset] : entry->GetFonts()) AddLanguageFont(language, font, offset);
 }
 
 Vesk::String Game::GetCurrentProfileName() const

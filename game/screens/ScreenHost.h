@@ -110,6 +110,8 @@ public:
     virtual void SetMusicVolume(float volume, bool save) = 0;
     virtual void SaveSoundVolume(float volume, bool save) = 0;
     virtual void SetLanguage(const Vesk::String& languageCode) = 0;
+    // A font of an installed language pack joins the text fonts.
+    virtual void AddLanguageFont(const Vesk::String& language, const Vesk::String& font, int32_t offset) = 0;
     virtual Vesk::String GetLanguage() const = 0;
     // Every scene laid out again for the current UI scale.
     virtual void RescaleScenes() = 0;
