@@ -92,6 +92,8 @@ void Game::ChangeLanguage(const Vesk::String& languageCode)
 
 void Game::SetLanguage(const Vesk::String& languageCode)
 {
+    // Always read again: a pack installed anew for the current language.
+    ClearStringTables();
     ChangeLanguage(languageCode);
     if (Vesk::Options* options = GetOptions()) options->SetLanguage(languageCode.CStr(), true);
     LoadOnlineProfileTexts();

@@ -21,22 +21,9 @@ namespace {
 constexpr char kFont[] = "#merri";
 constexpr float kTestSoundDelayMs = 1100;
 
-// The framework's rows with the chosen one in the game's wood, on which the
-// white names read better than on the framework's grey.
-class LanguageAdapter : public Duv::UIStringAdapter {
-public:
-    using Duv::UIStringAdapter::UIStringAdapter;
-    Vesk::RefPtr<Duv::Component> GetItemView(int32_t index, Duv::Component* reuse, Duv::Component* parent,
-                                             bool selected) override
-    {
-        Vesk::RefPtr<Duv::Component> view = Duv::UIStringAdapter::GetItemView(index, reuse, parent, selected);
-        if (selected && view && view->IsKindOf(Duv::kAreaTypeName))
-            static_cast<Duv::Area*>(view.Get())->SetAreaColor(Duv::Color4{110, 74, 38, 255});
-        return view;
-    }
-};
-// Languages the program may offer; only those whose tables it holds are listed.
-const char* const kLanguageCodes[] = {"EN", "DE", "FR", "ES", "IT", "PL", "CS", "RU", "PT", "NL"};
+// The languages the program ships, in the list's order; only those whose
+// tables it holds are offered.
+const char* const kLanguageCodes[] = {"EN", "CS", "DE", "ZH", "ES", "KO"};
 
 Vesk::String Text(const char* key)
 {
@@ -259,7 +246,13 @@ void SettingsScene::SelectTab(Tab tab)
 void SettingsScene::ShowSoundsTab() { SelectTab(kTabSounds); }
 void SettingsScene::ShowLanguageTab()
 {
-    if (m_fromMainMenu) SelectTab(kTabLanguage);
+    if (!m_fromMainMenu) return;
+    SelectTab(kTabLanguage);
+    if (Duv::LanguageDownloader* downloader = Downloader()) {
+        downloader->RequestList();
+        if (!m_listeningToLanguages) downloader->AddListener(this);
+        m_listeningToLanguages = true;
+    }
 }
 void SettingsScene::ShowReplaySpeedTab() { SelectTab(kTabReplay); }
 void SettingsScene::ShowGraphicsTab() { SelectTab(kTabGraphics); }
@@ -353,24 +346,59 @@ void SettingsScene::BuildSounds()
                                   caption->GetX(), Bottom(caption) + 40);
 }
 
+Duv::LanguageDownloader* SettingsScene::Downloader() const
+{
+    Duv::Game* game = Duv::Game::Get();
+    Vesk::RefPtr<Vesk::DataProvider> found = game ? game->FindDataProvider(Duv::kLanguageDownloaderTypeName) : nullptr;
+    return dynamic_cast<Duv::LanguageDownloader*>(found.Get());
+}
+
+Vesk::RefPtr<LanguagesAdapter> SettingsScene::MakeLanguageRows(bool listPending)
+{
+    Vesk::RefPtr<LanguagesAdapter> rows(new LanguagesAdapter());
+    for (const Vesk::String& code : m_languageCodes) rows->AddBuiltInLanguage(code, Text((Vesk::String("language_") + code).CStr()));
+    rows->AddTitleRow();
+    Duv::LanguageDownloader* downloader = Downloader();
+    if (downloader && !downloader->GetLanguages().empty()) {
+        for (const auto& entry : downloader->GetLanguages()) rows->AddLanguagePack(entry.Get());
+        Duv::Game* game = Duv::Game::Get();
+        const Vesk::String current = game && game->GetOptions() ? game->GetOptions()->GetLanguage() : Vesk::String("EN");
+        const int32_t index = rows->IndexOfId(current);
+        if (index >= 0 && !rows->GetRow(index).entry) rows->AddExpandRow();
+    } else {
+        rows->AddStatusRow(listPending);
+    }
+    return rows;
+}
+
+void SettingsScene::SelectLanguageRow(const Vesk::String& id)
+{
+    if (m_languageList && m_languages) m_languageList->SetSelectedIndex(m_languages->IndexOfId(id), false);
+}
+
 void SettingsScene::BuildLanguage()
 {
-    if (m_contents[kTabLanguage].area) return;
+    if (m_contents[kTabLanguage].area) {
+        SelectLanguageRow(m_currentLanguage);
+        m_languageList->ScrollToItem(std::max(0, m_languages->IndexOfId(m_currentLanguage)));
+        return;
+    }
     Duv::Component* inner = BuildFrame(kTabLanguage, 600).inner.Get();
-    std::vector<Vesk::String> names;
     for (const char* code : kLanguageCodes) {
         const Vesk::String file = Vesk::String("Localization_strings/common_strings_") + code + ".yaml";
-        if (!Vesk::File::Exists(file.CStr())) continue;
-        m_languageCodes.push_back(code);
-        names.push_back(Text((Vesk::String("language_") + code).CStr()));
+        if (Vesk::File::Exists(file.CStr())) m_languageCodes.push_back(code);
     }
-    m_languages = new LanguageAdapter(names, kFont);
     m_languageList = new Duv::UIScrollList(0, true, false);
     inner->AddChild(m_languageList);
-    m_languageList->SetSize(800, 600);
-    m_languageList->SetPosition((inner->GetWidth() - 800) / 2, 0);
-    m_languageList->SetAdapter(m_languages.Get());
+    m_languageList->SetSize(std::min(1100.0f, inner->GetWidth()), 620);
+    m_languageList->SetPosition((inner->GetWidth() - m_languageList->GetWidth()) / 2, 0);
+    m_languageList->SetAnchorToStart(false);
+    m_languageList->SetReselectAnnounces(true);
     m_languageList->AddListener(Duv::kUIOnSelectEvent, this);
+    m_languages = MakeLanguageRows(true);
+    m_languageList->SetAdapter(m_languages.Get());
+    SelectLanguageRow(m_currentLanguage);
+    m_languageList->ScrollToItem(std::max(0, m_languages->IndexOfId(m_currentLanguage)));
     m_selectedLanguage = m_currentLanguage;
 }
 
@@ -419,11 +447,7 @@ void SettingsScene::RefreshControls()
 {
     Duv::Game* game = Duv::Game::Get();
     Vesk::Options* options = game ? game->GetOptions() : nullptr;
-    if (m_fromMainMenu && m_languageList && options) {
-        m_currentLanguage = options->GetLanguage();
-        const auto it = std::find(m_languageCodes.begin(), m_languageCodes.end(), m_currentLanguage);
-        if (it != m_languageCodes.end()) m_languageList->SetSelectedIndex(int32_t(it - m_languageCodes.begin()), false);
-    }
+    if (m_fromMainMenu && options) m_currentLanguage = options->GetLanguage();
     if (Profile* profile = CurrentProfile()) {
         Select(m_replay[0].Get(), profile->GetTurnReplayAI());
         Select(m_replay[1].Get(), profile->GetTurnReplayAsync());
@@ -488,10 +512,123 @@ void SettingsScene::Confirm()
     if (!host) return;
     if (m_music) host->SetMusicVolume(float(m_music->GetValue()) / 100.0f, true);
     if (m_sounds) host->SaveSoundVolume(float(m_sounds->GetValue()) / 100.0f, true);
-    if (m_fromMainMenu && m_languageList && !(m_selectedLanguage == m_currentLanguage) &&
-        !(m_selectedLanguage == Vesk::String("unknown")))
-        host->SetLanguage(m_selectedLanguage);
+    if (SwitchLanguage()) return;
     SetShown(false, false);
+}
+
+bool SettingsScene::SwitchLanguage()
+{
+    ScreenHost* host = ScreenHost::Get();
+    if (!host || !m_fromMainMenu || !m_languageList || !m_languages) return false;
+    const Vesk::String id = m_languages->GetIdAt(m_languageList->GetSelectedIndex());
+    if (id == kUnknownLanguage || (id == host->GetLanguage() && !m_packRedownloaded)) return false;
+    const LanguageRow row = m_languages->GetRow(m_languageList->GetSelectedIndex());
+    if (row.entry && !row.entry->downloaded) return false;
+    if (row.entry)
+        for (const auto& [font, offset] : row.entry->GetFonts()) host->AddLanguageFont(id, font, offset);
+    host->SetLanguage(id);
+    // Every screen is made anew with the new tables.
+    host->RequestMainMenu();
+    return true;
+}
+
+void SettingsScene::ShowLangPopup(Duv::LanguageEntry* entry)
+{
+    if (m_langPopup) {
+        m_langPopup->SetLanguage(entry);
+    } else {
+        m_langPopup = new LangPopup(entry);
+        m_langPopup->KeepCentered();
+        m_langPopup->SetSize(0.6f * m_width, 0.6f * m_height);
+        m_langPopup->SetDimBackground(0, 0, 0, 150, true);
+        m_langPopup->Close(false);
+        m_langPopup->AddListener(Duv::kUIWindowCloseEvent, this);
+        m_root->AddChild(m_langPopup);
+    }
+    m_langPopup->Show(true);
+}
+
+void SettingsScene::ShowLangDownloadPopup(Duv::LanguageEntry* entry)
+{
+    if (m_langDownloadPopup) {
+        m_langDownloadPopup->SetLanguage(entry);
+    } else {
+        m_langDownloadPopup = new LangDownloadPopup(entry);
+        m_langDownloadPopup->KeepCentered();
+        m_langDownloadPopup->SetSize(0.5f * m_width, 0.6f * m_height);
+        m_langDownloadPopup->SetDimBackground(0, 0, 0, 150, true);
+        m_langDownloadPopup->Close(false);
+        m_langDownloadPopup->AddListener(Duv::kUIWindowCloseEvent, this);
+        m_root->AddChild(m_langDownloadPopup);
+    }
+    m_langDownloadPopup->Show(true);
+}
+
+void SettingsScene::OnLanguageChosen()
+{
+    const LanguageRow row = m_languages->GetRow(m_languageList->GetSelectedIndex());
+    if (!row.entry) {
+        if (row.IsLanguage()) m_selectedLanguage = row.id;
+        return;
+    }
+    if (row.entry->IsDownloading()) return;
+    if (!row.entry->downloaded) {
+        ShowLangPopup(row.entry.Get());
+        m_selectedLanguage = row.id;
+        SelectLanguageRow(m_selectedLanguage);
+        return;
+    }
+    // An update, or a second tap on the chosen language, shows its window.
+    if (row.entry->updated || m_selectedLanguage == row.id) ShowLangPopup(row.entry.Get());
+    m_selectedLanguage = row.id;
+}
+
+void SettingsScene::OnPopupClosed(Duv::Component* popup)
+{
+    Duv::Game* game = Duv::Game::Get();
+    const Vesk::String current = game && game->GetOptions() ? game->GetOptions()->GetLanguage() : Vesk::String("EN");
+    if (popup == m_langPopup.Get() && m_languages) {
+        const LanguageRow row = m_languages->GetRow(m_languageList->GetSelectedIndex());
+        if (!row.entry) return;
+        if (row.entry->IsDownloading())
+            ShowLangDownloadPopup(row.entry.Get());
+        else if (!row.entry->downloaded)
+            SelectLanguageRow(current);
+        return;
+    }
+    if (popup == m_langDownloadPopup.Get() && m_languages) {
+        // The rows are told first: a change of the rows drops the selection.
+        m_languages->NotifyDataSetChanged();
+        SelectLanguageRow(current);
+    }
+}
+
+void SettingsScene::OnDataEvent(Vesk::RefPtr<Vesk::DataEvent> event, Vesk::DataProvider*)
+{
+    if (!event || !m_languages || !m_languageList) return;
+    Duv::Game* game = Duv::Game::Get();
+    const Vesk::String current = game && game->GetOptions() ? game->GetOptions()->GetLanguage() : Vesk::String("EN");
+    if (event->IsKindOf(Duv::kLangListDownloadEventName)) {
+        const int32_t selected = m_languageList->GetSelectedIndex();
+        m_selectedLanguage = selected >= 0 ? m_languages->GetIdAt(selected) : current;
+        m_languages = MakeLanguageRows(false);
+        m_languageList->SetAdapter(m_languages.Get());
+        SelectLanguageRow(m_languages->IndexOfId(m_selectedLanguage) >= 0 ? m_selectedLanguage : Vesk::String("EN"));
+        return;
+    }
+    if (event->IsKindOf(Duv::kLangDownloadedEventName)) {
+        if (m_langDownloadPopup && m_langDownloadPopup->IsShown()) m_langDownloadPopup->Close(true);
+        m_languages->NotifyDataSetChanged();
+        SelectLanguageRow(m_selectedLanguage);
+        auto* done = static_cast<Duv::LangDownloadedEvent*>(event.Get());
+        m_packRedownloaded = m_packRedownloaded || done->id == current;
+        return;
+    }
+    if (event->IsKindOf(Duv::kFlagDownloadedEventName) || event->IsKindOf(Duv::kLangDownloadingEventName)) {
+        const int32_t selected = m_languageList->GetSelectedIndex();
+        m_languages->NotifyDataSetChanged();
+        m_languageList->SetSelectedIndex(selected, false);
+    }
 }
 
 bool SettingsScene::Update(float dtMs)
@@ -520,7 +657,10 @@ bool SettingsScene::OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* e
     if (type == Vesk::kTapGestureEvent && component) {
         for (size_t i = 0; i < m_tabs.size(); ++i)
             if (component == m_tabs[i].Get()) {
-                SelectTab(m_tabKinds[i]);
+                if (m_tabKinds[i] == kTabLanguage)
+                    ShowLanguageTab();
+                else
+                    SelectTab(m_tabKinds[i]);
                 return true;
             }
         if (component == m_background.Get()) {
@@ -568,10 +708,14 @@ bool SettingsScene::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event)
             return true;
         }
     }
+    if (type == Duv::kUIWindowCloseEvent && sender &&
+        (sender == m_langPopup.Get() || sender == m_langDownloadPopup.Get())) {
+        OnPopupClosed(sender);
+        return true;
+    }
     if (type == Duv::kUIOnSelectEvent) {
         if (sender == m_languageList.Get()) {
-            const int32_t index = m_languageList->GetSelectedIndex();
-            if (index >= 0 && index < int32_t(m_languageCodes.size())) m_selectedLanguage = m_languageCodes[size_t(index)];
+            OnLanguageChosen();
             return true;
         }
         Profile* profile = CurrentProfile();

@@ -8,13 +8,17 @@
 // whether to keep a new window.
 #include <vector>
 
+#include "engine/core/DataProvider.h"
 #include "framework/app/scenes/Scene.h"
+#include "framework/services/languages/LanguageDownloader.h"
 #include "framework/ui/lists/DropdownAdapters.h"
 #include "framework/ui/lists/UIDropdown.h"
 #include "framework/ui/lists/UIListAdapter.h"
 #include "framework/ui/lists/UIScrollList.h"
 #include "framework/ui/widgets/UICheckBox.h"
 #include "framework/ui/widgets/UITextButton.h"
+#include "game/screens/settings/LangPopups.h"
+#include "game/screens/settings/LanguageList.h"
 #include "game/screens/settings/Slider.h"
 #include "game/screens/RescalableScene.h"
 
@@ -46,7 +50,7 @@ private:
     float m_scale;
 };
 
-class SettingsScene : public Duv::Scene, public RescalableScene {
+class SettingsScene : public Duv::Scene, public RescalableScene, public Vesk::DataListener {
 public:
     enum Tab { kTabSounds = 0, kTabLanguage, kTabReplay, kTabGraphics, kTabs };
     static constexpr int kUIScaleMin = 90;
@@ -66,12 +70,17 @@ public:
     bool OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event) override;
     bool OnBackPressed() override;
     void Rescale(float uiScale) override;
+    // The language downloader's list, installs and flags.
+    void OnDataEvent(Vesk::RefPtr<Vesk::DataEvent> event, Vesk::DataProvider* provider) override;
 
     void ShowSoundsTab();
     void ShowLanguageTab();
     void ShowReplaySpeedTab();
     void ShowGraphicsTab();
     void HideAllTabs();
+    // The windows of a community translation, made on first use.
+    void ShowLangPopup(Duv::LanguageEntry* entry);
+    void ShowLangDownloadPopup(Duv::LanguageEntry* entry);
     // The controls from the options and the current profile.
     void RefreshControls();
     // Full screen as the box says, the interface size as the slider says.
@@ -94,8 +103,12 @@ public:
     // 0 single player, 1 asynchronous, 2 live, 3 hot seat.
     Duv::UIDropdown* GetReplayDropdown(int kind) const;
     Duv::UIScrollList* GetLanguageList() const { return m_languageList.Get(); }
+    LanguagesAdapter* GetLanguageRows() const { return m_languages.Get(); }
+    // The shipped languages the list offers.
     const std::vector<Vesk::String>& GetLanguages() const { return m_languageCodes; }
     const Vesk::String& GetSelectedLanguage() const { return m_selectedLanguage; }
+    LangPopup* GetLangPopup() const { return m_langPopup.Get(); }
+    LangDownloadPopup* GetLangDownloadPopup() const { return m_langDownloadPopup.Get(); }
     bool IsTestSoundPending() const { return m_testSoundPending; }
     float GetTestSoundDelay() const { return m_testSoundDelay; }
     int GetTestSoundsPlayed() const { return m_testSoundsPlayed; }
@@ -120,6 +133,15 @@ private:
     void BuildReplay();
     void BuildGraphics();
     void Confirm();
+    // True when the ok switched the language (the menu is then made anew).
+    bool SwitchLanguage();
+    Duv::LanguageDownloader* Downloader() const;
+    // New rows from the downloader's list; the status row says whether
+    // the list is still on its way.
+    Vesk::RefPtr<LanguagesAdapter> MakeLanguageRows(bool listPending);
+    void SelectLanguageRow(const Vesk::String& id);
+    void OnLanguageChosen();
+    void OnPopupClosed(Duv::Component* popup);
 
     std::vector<Vesk::RefPtr<SettingsTab>> m_tabs;
     std::vector<Tab> m_tabKinds;
@@ -132,8 +154,13 @@ private:
     bool m_testSoundPending = false;
     int m_testSoundsPlayed = 0;
     Vesk::RefPtr<Duv::UIScrollList> m_languageList;
-    Vesk::RefPtr<Duv::UIStringAdapter> m_languages;
+    Vesk::RefPtr<LanguagesAdapter> m_languages;
     std::vector<Vesk::String> m_languageCodes;
+    Vesk::RefPtr<LangPopup> m_langPopup;
+    Vesk::RefPtr<LangDownloadPopup> m_langDownloadPopup;
+    bool m_listeningToLanguages = false;
+    // An installed pack of the current language: an ok switches to it again.
+    bool m_packRedownloaded = false;
     Vesk::RefPtr<Slider> m_uiScaleSlider;
     Vesk::RefPtr<Duv::UICheckBox> m_fullscreen;
     float m_width = 0, m_height = 0;
