@@ -30,6 +30,7 @@ set(layer_order
   game/analytics
   game/ai
   game/challenges
+  game/statistics
   game/table
   # The achievements screen is built of the settings' tabs, and the screens'
   # registry makes it.

@@ -10,6 +10,7 @@ PKGS=(
   libmbedtls-dev libopenal-dev libvorbis-dev libogg-dev libmpg123-dev
   libsodium-dev libtre-dev libgcrypt20-dev libglm-dev libimgui-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libwebkit2gtk-4.1-dev
   xvfb xauth libgl1-mesa-dri libgl-dev libegl-dev xdotool x11-apps
   fonts-dejavu-core fonts-dejavu-extra fonts-roboto-unhinted fonts-noto-color-emoji
   zip unzip vorbis-tools

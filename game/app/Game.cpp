@@ -80,6 +80,7 @@ Game::~Game()
     // The sessions go first: they reach the context and the card database.
     FlushSaves();
     ReleaseAll();
+    m_statistics.Reset();
     m_table.reset();
     m_sounds.reset();
     m_friendList.Reset();
@@ -166,6 +167,7 @@ bool Game::Update(float elapsedMs)
         m_lastTurnPlayer = -1;
     }
     FollowGameChat();
+    UpdateStatistics(elapsedMs);
     const bool go = Duv::Game::Update(elapsedMs);
     // The session's states ran; its queued events are delivered now, as in
     // every headless run of a game.

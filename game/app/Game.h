@@ -23,6 +23,7 @@
 #include "game/screens/profile/ZovProfileWindow.h"
 #include "game/session/config/SessionConfig.h"
 #include "game/analytics/AnalyticsReporter.h"
+#include "game/statistics/StatisticsStore.h"
 #include "game/app/GameObjectServices.h"
 
 namespace Duv {
@@ -249,6 +250,13 @@ public:
     // Installs a store (the services start-up makes one from the index).
     void SetProfiles(Duv::Profiles* profiles);
 
+    // --- statistics ---
+    // The current profile's store; null without a profile, and while the
+    // store of a profile left before still waits for its request.
+    StatisticsStore* GetStatisticsStore() override;
+    // Every frame: the store follows the active profile and uploads.
+    void UpdateStatistics(float elapsedMs);
+
     // --- friends button and in-game chat line ---
     // The friends and chat panel, made once the services are there.
     void SetFriendList(Duv::FriendList* panel);
@@ -357,6 +365,22 @@ private:
         Game& m_game;
     };
     static void OnActiveProfileChanged(void* game);
+
+    // The statistics upload's way to the account, the link and the HTTP manager.
+    class StatisticsLink : public StatisticsUplink {
+    public:
+        explicit StatisticsLink(Game& game) : m_game(game) {}
+        Vesk::OnlineAccount* GetAccount() override;
+        bool IsConnected() override;
+        Vesk::String GetServerName() override;
+        int32_t GetGameId() override;
+        Vesk::HttpRequestManager* GetHttp() override;
+
+    private:
+        Game& m_game;
+    };
+    StatisticsLink m_statisticsLink{*this};
+    StatisticsStoreRef m_statistics;
 
     Vesk::RefPtr<Duv::Profiles> m_profiles;
     ProfileShell m_profileShell{*this};

@@ -61,6 +61,20 @@ void GameObjectServices::CommitAchievementProgress(bool discard)
         service->ApplyPendingProgress();
 }
 
+bool GameObjectServices::HasStatisticsStore() const
+{
+    Game* game = Game::Get();
+    return game && game->GetStatisticsStore();
+}
+
+void GameObjectServices::RecordFinishedGame(GameSession& session, const std::vector<Player*>& finalOrder,
+                                            const Vesk::String& traceText)
+{
+    Game* game = Game::Get();
+    if (StatisticsStore* store = game ? game->GetStatisticsStore() : nullptr)
+        store->StoreFinishedGame(session, finalOrder, traceText);
+}
+
 int GameObjectServices::GetChallengeMargin(int cardSet, const Vesk::String& scenario) const
 {
     Vesk::RefPtr<ChallengesStore> store(new ChallengesStore());

@@ -25,6 +25,11 @@ public:
     void ChangeAchievementCounter(const Vesk::String& name, const Vesk::String& parameter, int amount) override;
     void CommitAchievementProgress(bool discard) override;
 
+    // Finished games go to the current profile's statistics.
+    bool HasStatisticsStore() const override;
+    void RecordFinishedGame(GameSession& session, const std::vector<Player*>& finalOrder,
+                            const Vesk::String& traceText) override;
+
     // Challenge results go to the challenges store of the current profile.
     int GetChallengeMargin(int cardSet, const Vesk::String& scenario) const override;
     void StoreChallengeMargin(int cardSet, const Vesk::String& scenario, int margin) override;

@@ -75,7 +75,12 @@ void GameTableHost::SetUserSetting(const char* key, int value)
     options->Save();
 }
 
-void GameTableHost::AbandonSinglePlayerGame() { m_game.RequestMainMenu(); }
+void GameTableHost::AbandonSinglePlayerGame()
+{
+    if (StatisticsStore* store = m_game.GetStatisticsStore())
+        if (Vesk::RefPtr<GameSession> session = m_game.GetSession()) store->ResignGame(*session);
+    m_game.RequestMainMenu();
+}
 
 void GameTableHost::RequestNavigation(Destination where)
 {

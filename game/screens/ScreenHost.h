@@ -28,6 +28,7 @@ namespace Zov {
 
 class GameSession;
 class SessionConfig;
+class StatisticsStore;
 
 // The game's announcements, by their durations.
 inline constexpr int32_t kMessageMs = 3000;
@@ -132,6 +133,8 @@ public:
     virtual Vesk::RefPtr<GameSession> StartGame(SessionConfig* config) = 0;
     // The saved games' folder.
     virtual Vesk::String GetSaveFolder() const = 0;
+    // The current profile's statistics; null without one.
+    virtual StatisticsStore* GetStatisticsStore() = 0;
     // The tutorial from a chapter: the chapter's save (2 to 10) copied over
     // the tutorial's autosave and continued, or a new tutorial game (chapter
     // 1, or a chapter never reached). False, with the autosave as it was and

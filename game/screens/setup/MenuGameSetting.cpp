@@ -14,6 +14,7 @@
 #include "game/screens/setup/MenuPlayerSlot.h"
 #include "framework/app/game/Game.h"
 #include "game/screens/ScreenHost.h"
+#include "game/statistics/StatisticsStore.h"
 #include "game/table/widgets/Window.h"
 #include "platform/s3eTimer.h"
 
@@ -395,7 +396,9 @@ void MenuGameSetting::StartGame()
     config->version = kNewestRulesVersion;
     Vesk::RefPtr<MenuGameSetting> hold(this);
     game->RemoveScene(this);
-    host->StartGame(config.Get());
+    Vesk::RefPtr<GameSession> session = host->StartGame(config.Get());
+    if (StatisticsStore* statistics = host->GetStatisticsStore(); statistics && session)
+        statistics->BeginGameRecord(*session);
 }
 
 bool MenuGameSetting::OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* event)
