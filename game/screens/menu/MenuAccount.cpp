@@ -119,7 +119,7 @@ void MenuScene1::BuildProfileHolder()
         button->SetPosition((0.2f + 0.3f * float(i)) * W, 660);
         holder->AddChild(button);
         // Screens the program does not have leave their buttons disabled.
-        if (i == 2 || (i == 1 && !ScreenHost::HasSceneMaker(ScreenHost::kAchievementsScene))) button->Disable();
+        if (i == 1 && !ScreenHost::HasSceneMaker(ScreenHost::kAchievementsScene)) button->Disable();
         if (i == 1) {
             m_achievementsBadge = new Duv::Area("Friendlist/redcircle.png", Duv::kBackgroundImage);
             m_achievementsBadge->SetName("achievementsBadge");
@@ -468,6 +468,10 @@ bool MenuScene1::OnAccountButton(Duv::Component* sender)
     }
     if (sender->GetName() == Vesk::String("leaderboard")) {
         OpenLeaderboard();
+        return true;
+    }
+    if (sender->GetName() == Vesk::String("m_statistics")) {
+        OpenStatisticsScene();
         return true;
     }
     if (sender->GetName() == Vesk::String("achievements")) {

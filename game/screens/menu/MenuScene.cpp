@@ -1,4 +1,5 @@
 #include "game/screens/menu/MenuScene.h"
+#include "game/screens/statistics/StatisticsScene.h"
 
 #include "engine/app/particles/ResParticleLib.h"
 #include "engine/net/HttpRequest.h"
@@ -670,6 +671,16 @@ void MenuScene1::OpenAchievementsScene()
     if (!scene) return;
     game->PushScene(scene);
     if (auto* achievements = dynamic_cast<Duv::AchievementsScene*>(scene)) achievements->OpenPanel();
+}
+
+void MenuScene1::OpenStatisticsScene()
+{
+    Duv::Game* game = Duv::Game::Get();
+    if (!game) return;
+    if (!m_statisticsScene) m_statisticsScene = new StatisticsScene();
+    if (game->FindScene(kStatisticsSceneTypeName)) return;
+    game->PushScene(m_statisticsScene.Get());
+    m_statisticsScene->Show(true);
 }
 
 void MenuScene1::OpenSettingsScene()

@@ -31,6 +31,7 @@ namespace Zov {
 
 class AchievSyncDialog;
 class CreditsScene;
+class StatisticsScene;
 
 // A particle effect drawn only where its mask picture is not transparent
 // (glitter that may only appear on water).
@@ -104,6 +105,9 @@ public:
     void OpenAchievementSyncDialog();
     // The achievements screen over the menu, opened.
     void OpenAchievementsScene();
+    // The statistics over the menu; the scene is kept, with its filters.
+    void OpenStatisticsScene();
+    StatisticsScene* GetStatisticsScene() const { return m_statisticsScene.Get(); }
     // The challenges' book in place of the menu.
     void OpenChallenges();
     // The credits over the menu: made and pushed at the first opening, kept
@@ -262,6 +266,7 @@ private:
     int32_t m_achievementsBadgeShown = -1;
     Vesk::RefPtr<Duv::MoreGamesWindow> m_moreGamesWindow;
     Vesk::RefPtr<CreditsScene> m_credits;
+    Vesk::RefPtr<StatisticsScene> m_statisticsScene;
     void BuildMoreGamesButton();
     Vesk::String m_statusKey;
     Vesk::String m_messageKey;

@@ -681,7 +681,7 @@ TEST_F(LeaderboardTest, TheScorePageNeedsAnAccountAndNamesItsUser)
     EXPECT_EQ(Vesk::String("warn_message_no_acc"), menu->GetMessageKey());
     EXPECT_TRUE(g_pages.empty());
     EXPECT_TRUE(menu->GetButton("achievements")->IsEnabled());
-    EXPECT_FALSE(menu->GetButton("m_statistics")->IsEnabled()) << "no such screen yet";
+    EXPECT_TRUE(menu->GetButton("m_statistics")->IsEnabled());
 
     ASSERT_TRUE(menu->LoginWithPassword("bob", "secret", false));
     link.account->userId = 314;

@@ -1,0 +1,128 @@
+// The statistics screen by pointer: opened from the main menu's profile
+// page, it shows the totals of the profile's records as a page; choosing a
+// filter refreshes them, opening a list hides the page, the filters stay
+// for the next opening, and a tap beside the panel closes the screen.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/screens/menu/MenuScene.h"
+#include "game/screens/statistics/StatisticsScene.h"
+#include "tests/game/screens/ScreenFixture.h"
+
+namespace {
+
+using Zov::StatisticsScene;
+
+// Against II, won 120 to 95 (digital rules); against I and III, lost 50 to
+// 60 and 40 (tabletop); against A, resigned; a game in progress; a game
+// of people only.
+constexpr char kRecords[] =
+    "- {id: 1, digi_rules: true, players: [user, '1'], result: [[0, '120'], [1, '95']]}\n"
+    "- {id: 2, players: [user, '0', '2'], result: [[0, '50'], [1, '60'], [2, '40']]}\n"
+    "- {id: 3, resigned: true, players: [user, '3'], result: [[0, resign], [1, '-1']]}\n"
+    "- {id: 4, running: true, players: [user, '1', '1']}\n"
+    "- {id: 5, players: [user, user], result: [[0, '10'], [1, '5']]}\n";
+
+class StatisticsScreenTest : public screentest::ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        civtest::WriteFile(Ram("profiles/Ann/stats/custom/conf.yaml"), kRecords);
+        menu = dynamic_cast<Zov::MenuScene1*>(game->GetRootScene());
+        ASSERT_TRUE(menu);
+    }
+    StatisticsScene* Open()
+    {
+        EXPECT_TRUE(Click(menu->Find("arrowProfile")));
+        EXPECT_TRUE(Click(menu->Find("m_statistics")));
+        for (int i = 0; i < 5; ++i) Frame();
+        auto* scene = dynamic_cast<StatisticsScene*>(game->FindScene(Zov::kStatisticsSceneTypeName));
+        EXPECT_TRUE(scene);
+        return scene;
+    }
+    void Pick(StatisticsScene& scene, StatisticsScene::Filter filter, int row)
+    {
+        Duv::UIDropdown* dropdown = scene.GetDropdown(filter);
+        ASSERT_TRUE(dropdown);
+        ASSERT_TRUE(Click(dropdown));
+        ASSERT_TRUE(dropdown->IsOpen());
+        EXPECT_TRUE(scene.GetPageArea()->IsAHidden()) << "the page does not cover the list";
+        for (int i = 0; i < 5; ++i) Frame();
+        ASSERT_TRUE(Click(dropdown->GetList()->GetActiveView(row)));
+        for (int i = 0; i < 5; ++i) Frame();
+    }
+    // The page's value of a figure, by its cell's id.
+    static std::string Value(const StatisticsScene& scene, const char* id)
+    {
+        const std::string page = scene.GetPageText().CStr();
+        const std::string mark = std::string("id=\"") + id + "\">";
+        const size_t at = page.find(mark);
+        if (at == std::string::npos) return "(none)";
+        const size_t start = at + mark.size();
+        return page.substr(start, page.find('<', start) - start);
+    }
+
+    Zov::MenuScene1* menu = nullptr;
+};
+
+TEST_F(StatisticsScreenTest, TheTotalsFollowTheFilters)
+{
+    StatisticsScene* scene = Open();
+    ASSERT_TRUE(scene);
+    EXPECT_FALSE(scene->GetPageArea()->IsAHidden());
+    EXPECT_EQ("2", Value(*scene, "gameFinished"));
+    EXPECT_EQ("1", Value(*scene, "gameResigned"));
+    EXPECT_EQ("1", Value(*scene, "victories"));
+    EXPECT_EQ("33%", Value(*scene, "victoryRate"));
+    EXPECT_EQ("170", Value(*scene, "totalCulture"));
+    EXPECT_EQ("25", Value(*scene, "bestDomination"));
+    EXPECT_EQ(1, scene->GetTotals().unfinished);
+
+    struct Case {
+        StatisticsScene::Filter filter;
+        int row;
+        const char *finished, *resigned, *victories, *rate;
+    };
+    const Case cases[] = {
+        {StatisticsScene::kPlayersFilter, 2, "1", "0", "0", "0%"},      // three players
+        {StatisticsScene::kPlayersFilter, 1, "1", "1", "1", "50%"},     // two players
+        {StatisticsScene::kRulesFilter, 1, "1", "0", "1", "100%"},      // two players, digital rules
+        {StatisticsScene::kRulesFilter, 2, "0", "1", "0", "0%"},        // two players, tabletop rules
+        {StatisticsScene::kOpponentsFilter, 4, "0", "0", "0", "-"},     // tabletop, level III alone
+        {StatisticsScene::kOpponentsFilter, 1, "0", "1", "0", "0%"},    // tabletop, level A alone
+    };
+    for (const Case& c : cases) {
+        ASSERT_NO_FATAL_FAILURE(Pick(*scene, c.filter, c.row));
+        EXPECT_FALSE(scene->GetPageArea()->IsAHidden()) << "shown again after the choice";
+        EXPECT_EQ(c.finished, Value(*scene, "gameFinished")) << c.filter << " " << c.row;
+        EXPECT_EQ(c.resigned, Value(*scene, "gameResigned")) << c.filter << " " << c.row;
+        EXPECT_EQ(c.victories, Value(*scene, "victories")) << c.filter << " " << c.row;
+        EXPECT_EQ(c.rate, Value(*scene, "victoryRate")) << c.filter << " " << c.row;
+    }
+    EXPECT_TRUE(civtest::FileExists(Ram("statisticsram/data.html")));
+    EXPECT_TRUE(civtest::FileExists(Ram("statisticsram/style.css")));
+}
+
+TEST_F(StatisticsScreenTest, ItClosesBesideThePanelAndKeepsItsFilters)
+{
+    StatisticsScene* scene = Open();
+    ASSERT_TRUE(scene);
+    ASSERT_NO_FATAL_FAILURE(Pick(*scene, StatisticsScene::kPlayersFilter, 2));
+    // A tap on the panel itself does nothing.
+    ASSERT_TRUE(ClickAt(scene->GetBackground()->GetX() + 30, scene->GetBackground()->GetY() + 30));
+    EXPECT_TRUE(game->FindScene(Zov::kStatisticsSceneTypeName));
+    ASSERT_TRUE(ClickAt(60, 60));
+    EXPECT_FALSE(game->FindScene(Zov::kStatisticsSceneTypeName)) << "closed by a tap beside the panel";
+    EXPECT_TRUE(scene->GetPageArea()->IsAHidden() && scene->GetPageArea()->IsBHidden());
+
+    StatisticsScene* again = Open();
+    EXPECT_EQ(scene, again) << "the menu keeps the scene";
+    EXPECT_EQ(2, again->GetFilters().players);
+    EXPECT_EQ("1", Value(*again, "gameFinished")) << "still the three-player totals";
+    ASSERT_TRUE(Click(again->GetBackButton()));
+    EXPECT_FALSE(game->FindScene(Zov::kStatisticsSceneTypeName));
+}
+
+}  // namespace
