@@ -51,3 +51,7 @@ endif()
 if(CIV_BUILD_BENCHMARKS)
   find_package(benchmark REQUIRED)
 endif()
+
+# The web views' runtime (optional: without it the web views show nothing).
+# Only its one source file sees its headers; the platform links its libraries.
+pkg_check_modules(webkit QUIET webkit2gtk-4.1)

@@ -2,7 +2,6 @@
 // views can be made, but showing one fails and no page appears.
 #include "platform/s3eWebView.h"
 
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -172,40 +171,21 @@ int32_t PumpTimer(void*, void*) {
     return 0;
 }
 
-std::string ExeFolder() {
-    char buf[1024];
-    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0) return {};
-    buf[n] = 0;
-    std::string p = buf;
-    return p.substr(0, p.rfind('/'));
-}
-
 }  // namespace
 
 // ---- runtime loader --------------------------------------------------------
 
 std::unique_ptr<s3eWebViewRuntime> s3eWebViewLoadRuntime() {
-    static const char* const entries[] = {
-        "cef_enable_highdpi_support", "cef_api_hash", "cef_execute_process", "cef_initialize",
-        "cef_run_message_loop", "cef_shutdown", "cef_browser_host_create_browser", "cef_do_message_loop_work",
-        "cef_string_userfree_utf16_free", "cef_v8value_create_object", "cef_v8value_create_function",
-        "cef_quit_message_loop"};
-    std::string dir = ExeFolder();
-    if (dir.size() >= 10 && dir.compare(dir.size() - 10, 10, "extensions") == 0) dir = dir.substr(0, dir.rfind('/'));
-    for (const char* name : {"/libcef.so", "/../libcef.so"}) {
-        std::string path = dir + name;
-        void* lib = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!lib) continue;
-        bool all = true;
-        for (const char* e : entries) all = all && dlsym(lib, e) != nullptr;
-        // No runtime version is bound in this build, so no API hash can match:
-        // a runtime that is found is not used.
-        dlclose(lib);
-        (void)all;
-        return nullptr;
-    }
-    return nullptr;
+    std::string runtime;
+    if (!s3eMedia::ConfigGetString("WebView", "Runtime", runtime) || runtime != "webkit") return nullptr;
+    return s3eWebViewMakeWebKitRuntime();
+}
+
+bool s3eWebViewHasRuntime() { return g_started && g_runtime != nullptr; }
+
+bool s3eWebViewReadText(s3eWebViewCEFView* v, std::string& text, int timeoutMs) {
+    if (!v || !v->browser || !g_runtime) return false;
+    return g_runtime->ReadText(v->browser, text, timeoutMs);
 }
 
 void s3eWebViewSetRuntimeForTest(std::unique_ptr<s3eWebViewRuntime> (*factory)()) { g_testFactory = factory; }
@@ -343,12 +323,12 @@ s3eResult s3eWebViewShow(s3eWebView* v, int x, int y, int width, int height, uin
     if (!v || x < 0 || y < 0 || width < 0 || height < 0) return S3E_RESULT_ERROR;
     v->rect = {x, y, width, height};
     if (!v->created) v->ownWindow = (flags & S3E_WEBVIEW_FLAG_OWN_WINDOW) != 0;
-    if (!g_started || !g_runtime) return S3E_RESULT_ERROR;
+    if (!g_started || !g_runtime || v->closing) return S3E_RESULT_ERROR;
     return Create(v) ? S3E_RESULT_SUCCESS : S3E_RESULT_ERROR;
 }
 
 s3eResult s3eWebViewHide(s3eWebView* v) {
-    if (!v || !v->browser || !g_runtime) return S3E_RESULT_ERROR;
+    if (!v || !v->browser || v->closing || !g_runtime) return S3E_RESULT_ERROR;
     g_runtime->Hide(v->browser);
     v->hidden = true;
     if (v->inspectorView && v->inspectorView->browser) g_runtime->Hide(v->inspectorView->browser);

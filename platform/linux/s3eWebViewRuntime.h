@@ -1,7 +1,8 @@
 #pragma once
 // The embedded browser runtime behind the web views, seen through a small
-// interface of our own. The loader binds a runtime found beside the program;
-// on this system none is present, so the web views report "not available".
+// interface of our own. The loader makes the WebKitGTK runtime when the
+// setting [WebView] Runtime is "webkit" and a display is there; without one
+// the web views report "not available".
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -41,6 +42,9 @@ public:
     virtual void CloseBrowser(void* browser) = 0;
     virtual void DoWork() = 0;
     virtual void Shutdown() = 0;
+    // The text the page shows, waiting at most that long; false when it
+    // could not be read.
+    virtual bool ReadText(void* browser, std::string& text, int timeoutMs) { return false; }
 };
 
 // What a runtime reports about a view's browser and its pages. `page` is the
@@ -60,8 +64,14 @@ void ScriptCall(s3eWebViewCEFView* view, const std::string& function, const std:
                 const std::string& page);
 }  // namespace s3eWebViewRuntimeEvents
 
-// Finds and binds a runtime beside the program; null when there is none.
+// The configured runtime; null when there is none.
 std::unique_ptr<s3eWebViewRuntime> s3eWebViewLoadRuntime();
+// The WebKitGTK runtime; null in a build without it.
+std::unique_ptr<s3eWebViewRuntime> s3eWebViewMakeWebKitRuntime();
+// Whether a runtime is running behind the web views.
+bool s3eWebViewHasRuntime();
+// The text of the page a view shows (tests and diagnostics).
+bool s3eWebViewReadText(s3eWebViewCEFView* view, std::string& text, int timeoutMs);
 // Tests put a runtime of their own in place of the loader's (null restores).
 void s3eWebViewSetRuntimeForTest(std::unique_ptr<s3eWebViewRuntime> (*factory)());
 // One pump step: runtime work, then the lists filled by the renderer thread.

@@ -148,6 +148,7 @@ TEST_F(WebViewTest, AddressAndRectangleGivenBeforeTheBrowserAreAppliedWhenItArri
     EXPECT_EQ(S3E_RESULT_SUCCESS, s3eWebViewDestroy(v));
     EXPECT_EQ("close", rt->calls.back());
     EXPECT_EQ(views, s3eWebViewCountForTest());
+    EXPECT_EQ(S3E_RESULT_ERROR, s3eWebViewHide(v)) << "its browser is closing";
     ev::BeforeClose(v, false);
     EXPECT_EQ(views - 1, s3eWebViewCountForTest());
 

@@ -1,5 +1,7 @@
 #include "game/screens/statistics/StatisticsScene.h"
 
+#include <sstream>
+
 #include "engine/app/input/Gesture.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/StringManager.h"
@@ -38,17 +40,6 @@ Vesk::String CommonLabel(const char* key)
     ScreenHost* host = ScreenHost::Get();
     Vesk::RefPtr<Duv::StringManager> common = host ? host->GetCommonStrings() : nullptr;
     return Vesk::TextOrKey(common.Get(), key);
-}
-
-Vesk::String ReadText(const char* path)
-{
-    s3eFileHandle file = s3eFileOpen(path, "rb");
-    if (!file) return "";
-    const int32_t size = s3eFileGetSize(file);
-    std::string bytes(size > 0 ? size_t(size) : 0, '\0');
-    if (size > 0 && s3eFileRead(bytes.data(), 1, uint32_t(size), file) != uint32_t(size)) bytes.clear();
-    s3eFileClose(file);
-    return Vesk::String(bytes.c_str());
 }
 
 }  // namespace
@@ -174,7 +165,9 @@ void StatisticsScene::RefreshTotals()
     // Without a profile there are no records: every figure shows as none.
     static const std::vector<StatisticsRecordRef> none;
     m_totals->Compute(store ? store->GetRecords() : none, m_filters);
-    const Vesk::String pageTemplate = ReadText("rom://statistics/index.html");
+    std::stringstream templateText;
+    Vesk::ReadFileToStream(templateText, "rom://statistics/index.html", "rb");
+    const Vesk::String pageTemplate = templateText.str().c_str();
     m_pageText = BuildStatisticsPage(pageTemplate, *m_totals, [](const char* key) { return CommonLabel(key); });
     Vesk::CreateRamDirectories("statisticsram/");
     if (s3eFileHandle file = s3eFileOpen((Vesk::String("ram://") + kStatisticsPagePath).CStr(), "wb")) {

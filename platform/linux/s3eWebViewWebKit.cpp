@@ -1,0 +1,304 @@
+// The web views' runtime over WebKitGTK. Each view's browser is a GTK popup
+// window placed over the program's window at the view's rectangle (a
+// top-level window for a view with a window of its own); the GTK main
+// context is pumped from the program's loop (DoWork), so every signal
+// arrives on the main thread. Pages get no object to call the program
+// with: links of the program's own schemes are seen as navigations only.
+// The heavy headers stay in this file.
+#include <cstdlib>
+#include <deque>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "platform/linux/s3eWebViewRuntime.h"
+
+#ifdef CIV_WEBKIT
+#include <SDL.h>
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include "platform/s3eSurface.h"
+
+namespace {
+
+struct Browser {
+    s3eWebViewCEFView* view = nullptr;
+    GtkWidget* window = nullptr;
+    WebKitWebView* web = nullptr;
+    bool ownWindow = false;
+    std::string page;
+};
+
+bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+// A plain host path (what the drives give) becomes a file address.
+std::string ToUri(const std::string& url)
+{
+    if (url.empty() || url[0] != '/') return url;
+    gchar* uri = g_filename_to_uri(url.c_str(), nullptr, nullptr);
+    std::string out = uri ? uri : url;
+    g_free(uri);
+    return out;
+}
+
+bool KnownScheme(const std::string& url)
+{
+    for (const char* scheme : {"http:", "https:", "file:", "about:", "data:", "blob:"})
+        if (StartsWith(url, scheme)) return true;
+    return false;
+}
+
+class WebKitRuntime : public s3eWebViewRuntime {
+public:
+    ~WebKitRuntime() override { Shutdown(); }
+
+    bool Initialise(const s3eWebViewRuntimeSettings&) override
+    {
+        // GTK must leave the program's locale (number formats) alone, and
+        // the virtual displays of CI have no GPU buffers to share.
+        gtk_disable_setlocale();
+        setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
+        setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 0);
+        return gtk_init_check(nullptr, nullptr);
+    }
+
+    bool CreateBrowser(s3eWebViewCEFView* view, const s3eWebViewBrowserSettings& settings, const std::string& url,
+                       bool ownWindow, bool transparent, const s3eWebViewRect& rect) override
+    {
+        auto* b = new Browser;
+        b->view = view;
+        b->ownWindow = ownWindow;
+        b->window = gtk_window_new(ownWindow ? GTK_WINDOW_TOPLEVEL : GTK_WINDOW_POPUP);
+        gtk_window_set_decorated(GTK_WINDOW(b->window), ownWindow);
+        WebKitSettings* s = webkit_settings_new();
+        webkit_settings_set_allow_file_access_from_file_urls(s, settings.fileAccessFromFiles);
+        webkit_settings_set_allow_universal_access_from_file_urls(s, settings.universalAccessFromFiles);
+        webkit_settings_set_hardware_acceleration_policy(s, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+        webkit_settings_set_javascript_can_open_windows_automatically(s, FALSE);
+        b->web = WEBKIT_WEB_VIEW(webkit_web_view_new_with_settings(s));
+        g_object_unref(s);
+        if (transparent) {
+            const GdkRGBA clear = {0, 0, 0, 0};
+            webkit_web_view_set_background_color(b->web, &clear);
+        }
+        g_signal_connect(b->web, "load-changed", G_CALLBACK(&WebKitRuntime::OnLoadChanged), b);
+        g_signal_connect(b->web, "load-failed", G_CALLBACK(&WebKitRuntime::OnLoadFailed), b);
+        g_signal_connect(b->web, "decide-policy", G_CALLBACK(&WebKitRuntime::OnDecidePolicy), b);
+        g_signal_connect(b->web, "context-menu", G_CALLBACK(&WebKitRuntime::OnContextMenu), b);
+        g_signal_connect(b->window, "delete-event", G_CALLBACK(&WebKitRuntime::OnWindowClosed), this);
+        gtk_container_add(GTK_CONTAINER(b->window), GTK_WIDGET(b->web));
+        m_browsers.insert(b);
+        Place(b, rect, true);
+        if (!url.empty()) Load(b, url);
+        // Reported at the next pump, as a runtime that makes browsers apart does.
+        m_created.push_back(b);
+        return true;
+    }
+
+    void Load(void* browser, const std::string& url) override
+    {
+        auto* b = Find(browser);
+        if (b) webkit_web_view_load_uri(b->web, ToUri(url).c_str());
+    }
+
+    void Place(void* browser, const s3eWebViewRect& rect, bool show) override
+    {
+        auto* b = Find(browser);
+        if (!b) return;
+        int x = rect.x, y = rect.y;
+        if (!b->ownWindow)
+            if (SDL_Window* window = s3eSurfaceGetWindow()) {
+                int wx = 0, wy = 0;
+                SDL_GetWindowPosition(window, &wx, &wy);
+                x += wx;
+                y += wy;
+            }
+        gtk_window_move(GTK_WINDOW(b->window), x, y);
+        gtk_widget_set_size_request(GTK_WIDGET(b->web), rect.width > 0 ? rect.width : 1,
+                                    rect.height > 0 ? rect.height : 1);
+        gtk_window_resize(GTK_WINDOW(b->window), rect.width > 0 ? rect.width : 1, rect.height > 0 ? rect.height : 1);
+        if (show) gtk_widget_show_all(b->window);
+    }
+
+    void Hide(void* browser) override
+    {
+        if (auto* b = Find(browser)) gtk_widget_hide(b->window);
+    }
+
+    void CloseBrowser(void* browser) override
+    {
+        auto* b = Find(browser);
+        if (!b) return;
+        m_browsers.erase(b);
+        for (auto it = m_created.begin(); it != m_created.end();)
+            it = *it == b ? m_created.erase(it) : it + 1;
+        // Off the screen at once; the view hears of it at the next pump, as
+        // the caller may still be using it.
+        m_closed.push_back({b->view, false});
+        gtk_widget_destroy(b->window);
+        delete b;
+    }
+
+    void DoWork() override
+    {
+        ReportClosed();
+        while (!m_created.empty()) {
+            Browser* b = m_created.front();
+            m_created.pop_front();
+            s3eWebViewRuntimeEvents::BrowserCreated(b->view, b);
+        }
+        // A bounded number of steps: a busy page never holds a frame up.
+        for (int i = 0; i < 200 && g_main_context_iteration(nullptr, FALSE); ++i) {
+        }
+    }
+
+    void Shutdown() override
+    {
+        while (!m_browsers.empty()) CloseBrowser(*m_browsers.begin());
+        while (g_main_context_iteration(nullptr, FALSE)) {
+        }
+        ReportClosed();
+    }
+
+    bool ReadText(void* browser, std::string& text, int timeoutMs) override
+    {
+        auto* b = Find(browser);
+        if (!b) return false;
+        // The answer may come after the wait gave up: the result is shared
+        // with the callback, which frees its share when it runs.
+        struct Result {
+            bool done = false;
+            bool ok = false;
+            std::string text;
+        };
+        auto result = std::make_shared<Result>();
+        webkit_web_view_evaluate_javascript(
+            b->web, "document.body ? document.body.innerText : ''", -1, nullptr, nullptr, nullptr,
+            [](GObject* source, GAsyncResult* async, gpointer data) {
+                std::unique_ptr<std::shared_ptr<Result>> share(static_cast<std::shared_ptr<Result>*>(data));
+                Result& r = **share;
+                r.done = true;
+                JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), async, nullptr);
+                if (!value) return;
+                gchar* s = jsc_value_to_string(value);
+                r.ok = s != nullptr;
+                r.text = s ? s : "";
+                g_free(s);
+                g_object_unref(value);
+            },
+            new std::shared_ptr<Result>(result));
+        const gint64 end = g_get_monotonic_time() + gint64(timeoutMs) * 1000;
+        while (!result->done && g_get_monotonic_time() < end)
+            if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(1000);
+        if (!result->done) return false;
+        text = result->text;
+        return result->ok;
+    }
+
+private:
+    struct Closed {
+        s3eWebViewCEFView* view;
+        bool ownWindowClosed;
+    };
+
+    void ReportClosed()
+    {
+        while (!m_closed.empty()) {
+            const Closed c = m_closed.front();
+            m_closed.pop_front();
+            s3eWebViewRuntimeEvents::BeforeClose(c.view, c.ownWindowClosed);
+        }
+    }
+
+    Browser* Find(void* browser) const
+    {
+        auto* b = static_cast<Browser*>(browser);
+        return m_browsers.count(b) ? b : nullptr;
+    }
+
+    static void OnLoadChanged(WebKitWebView* web, WebKitLoadEvent event, gpointer data)
+    {
+        auto* b = static_cast<Browser*>(data);
+        const char* uri = webkit_web_view_get_uri(web);
+        const std::string address = uri ? uri : "";
+        if (event == WEBKIT_LOAD_STARTED) {
+            b->page = address;
+            s3eWebViewRuntimeEvents::LoadStarted(b->view, address);
+        } else if (event == WEBKIT_LOAD_COMMITTED) {
+            b->page = address;
+        } else if (event == WEBKIT_LOAD_FINISHED) {
+            s3eWebViewRuntimeEvents::LoadEnded(b->view, address);
+        }
+    }
+
+    static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer data)
+    {
+        // A navigation the program cancelled is no failure.
+        if (error && g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED)) return FALSE;
+        if (error && g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE))
+            return FALSE;
+        auto* b = static_cast<Browser*>(data);
+        s3eWebViewRuntimeEvents::LoadFailed(b->view, uri ? uri : "");
+        return FALSE;
+    }
+
+    static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                   gpointer data)
+    {
+        auto* b = static_cast<Browser*>(data);
+        if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+            // Pages open no windows of their own.
+            webkit_policy_decision_ignore(decision);
+            return TRUE;
+        }
+        if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+        WebKitNavigationAction* action =
+            webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+        WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+        const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
+        const std::string url = uri ? uri : "";
+        if (s3eWebViewRuntimeEvents::BeforeNavigate(b->view, url, b->page)) {
+            webkit_policy_decision_ignore(decision);
+            return TRUE;
+        }
+        if (!KnownScheme(url)) {
+            s3eWebViewRuntimeEvents::UnknownScheme(b->view, url, b->page);
+            webkit_policy_decision_ignore(decision);
+            return TRUE;
+        }
+        return FALSE;
+    }
+
+    static gboolean OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*, gpointer)
+    {
+        return TRUE;
+    }
+
+    static gboolean OnWindowClosed(GtkWidget* window, GdkEvent*, gpointer self)
+    {
+        auto* runtime = static_cast<WebKitRuntime*>(self);
+        for (Browser* b : runtime->m_browsers)
+            if (b->window == window) {
+                runtime->m_closed.push_back({b->view, true});
+                runtime->m_browsers.erase(b);
+                delete b;
+                return FALSE;  // GTK destroys the window
+            }
+        return FALSE;
+    }
+
+    std::set<Browser*> m_browsers;
+    std::deque<Browser*> m_created;
+    std::deque<Closed> m_closed;
+};
+
+}  // namespace
+
+std::unique_ptr<s3eWebViewRuntime> s3eWebViewMakeWebKitRuntime() { return std::make_unique<WebKitRuntime>(); }
+
+#else
+
+std::unique_ptr<s3eWebViewRuntime> s3eWebViewMakeWebKitRuntime() { return nullptr; }
+
+#endif
