@@ -151,6 +151,13 @@ public:
         // A bounded number of steps: a busy page never holds a frame up.
         for (int i = 0; i < 200 && g_main_context_iteration(nullptr, FALSE); ++i) {
         }
+        // A window manager raises the program's window over the pages when
+        // it is clicked: while the program is the one in front, its pages go
+        // back on top now and then.
+        if (++m_pumps % 10 == 0 && ProgramHasFocus())
+            for (Browser* b : m_browsers)
+                if (!b->ownWindow && gtk_widget_get_visible(b->window))
+                    if (GdkWindow* window = gtk_widget_get_window(b->window)) gdk_window_raise(window);
     }
 
     void Shutdown() override
@@ -209,6 +216,12 @@ private:
             m_closed.pop_front();
             s3eWebViewRuntimeEvents::BeforeClose(c.view, c.ownWindowClosed);
         }
+    }
+
+    static bool ProgramHasFocus()
+    {
+        SDL_Window* window = s3eSurfaceGetWindow();
+        return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS);
     }
 
     Browser* Find(void* browser) const
@@ -291,6 +304,7 @@ private:
     std::set<Browser*> m_browsers;
     std::deque<Browser*> m_created;
     std::deque<Closed> m_closed;
+    unsigned m_pumps = 0;
 };
 
 }  // namespace
