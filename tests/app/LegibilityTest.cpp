@@ -26,6 +26,7 @@
 #include "game/screens/menu/MenuScene.h"
 #include "game/screens/settings/SettingsScene.h"
 #include "game/screens/setup/MenuGameSetting.h"
+#include "game/table/scene/TableButtons.h"
 #include "game/screens/setup/MenuPlayerSettingView.h"
 #include "game/screens/setup/MenuPlayerSlot.h"
 #include "game/session/config/SessionConfig.h"
@@ -210,7 +211,7 @@ TEST_P(LegibilityTest, Screens)
     ASSERT_TRUE(setup);
     if (setup->GetTrainingNotice() && setup->GetTrainingNotice()->IsVisible()) {
         Check("set-up training notice");
-        m_program->Click(setup->GetTrainingNotice()->GetSubmitButton());
+        m_program->Click(setup->GetTrainingNotice()->GetYesButton());
     }
     Check("set-up");
     m_program->Click(setup->GetSeat(2));

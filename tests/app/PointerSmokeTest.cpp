@@ -154,7 +154,7 @@ TEST_F(PointerSmokeTest, APersonMakesAProfileStartsAGameTakesARowCardAndEndsTheT
 
     ClickToNextScreen(1024, 506);  // "Custom game"
     Picture("training-notice");
-    ClickToNextScreen(1412, 986);  // the notice's "OK"
+    ClickToNextScreen(1024, 966);  // the notice's "OK", centred under its text
     Picture("setup");
     ClickToNextScreen(1024, 1086);  // "Start game"
     ASSERT_TRUE(WaitUntil([&] { return civtest::FileExists(ProfileFolder() + "/settings/config_custom.v2"); }, 10))

@@ -68,6 +68,12 @@ protected:
         }, "the name field"));
         for (const ShownNode& node : program->LastTree().nodes)
             if (node.kind == "UIInputBox" && node.Reachable()) program->Click(node);
+        // A person types once the field shows its caret, not before.
+        ASSERT_TRUE(Shows([](const ShownTree& tree) {
+            for (const ShownNode& node : tree.nodes)
+                if (node.kind == "UIInputBox" && node.flags.find('f') != std::string::npos) return true;
+            return false;
+        }, "the name field taking the keys"));
         program->Type(name);
         ASSERT_TRUE(ClickedText("Create"));
         ASSERT_TRUE(ShowsScene("MenuScene1"));
@@ -280,6 +286,13 @@ TEST_F(RealWindowTest, SignInWithoutAServerSaysSoAndStopsWaiting)
         if (node.kind == "UIInputBox" && node.Reachable()) fields.push_back(node);
     ASSERT_EQ(2u, fields.size()) << program->Describe();
     ASSERT_TRUE(program->Click(fields[1]));
+    ASSERT_TRUE(Shows([&](const ShownTree& tree) {
+        for (const ShownNode& node : tree.nodes)
+            if (node.kind == "UIInputBox" && node.flags.find('f') != std::string::npos && node.tapX == fields[1].tapX &&
+                node.tapY == fields[1].tapY)
+                return true;
+        return false;
+    }, "the password field taking the keys"));
     program->Type("secret");
     ASSERT_TRUE(ClickedText("Sign in"));
     ASSERT_TRUE(Shows([](const ShownTree& tree) {

@@ -172,7 +172,10 @@ private:
         const float w = node.GetDisplayed().width, h = node.GetDisplayed().height;
         const PixelRect outline = Outline(node);
         std::string flags = "v";
-        if (auto* widget = dynamic_cast<UIComponent*>(&node)) flags += widget->IsEnabled() ? 'e' : 'd';
+        if (auto* widget = dynamic_cast<UIComponent*>(&node)) {
+            flags += widget->IsEnabled() ? 'e' : 'd';
+            if (widget->IsInFocus()) flags += 'f';  // typing goes here
+        }
         const char* gesture = nullptr;
         for (const auto& [kind, letter] : {std::pair{Vesk::kTapGestureEvent, 'T'}, std::pair{Vesk::kTouchGestureEvent, 'U'},
                                            std::pair{Vesk::kDragGestureEvent, 'D'}})

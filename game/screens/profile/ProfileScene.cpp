@@ -246,14 +246,13 @@ void ProfileScene::Build()
     m_list->SetAdapter(m_adapter.Get());
     m_list->AddListener(Duv::kUIOnSelectEvent, this);
 
-    m_deleteConfirm = new Duv::UIConfirmDialogText(Text("prof_delete_this_profile").CStr());
-    m_deleteConfirm->SetSize(1300, 300);
-    m_deleteConfirm->GetSubmitButton()->SetText(Text("yes").CStr());
-    m_deleteConfirm->GetCancelButton()->SetText(Text("no").CStr());
-    m_deleteConfirm->AddListener(Duv::kUIDialogSubmitEvent, this);
-    m_deleteConfirm->AddListener(Duv::kUIWindowCloseEvent, this);
-    m_deleteConfirm->SetVisible(false);
+    m_deleteConfirm = new ConfirmDialog("confirm", 1300, 300, nullptr, true, [](const char* key) { return Text(key); },
+                                        m_root->GetWidth());
+    m_deleteConfirm->SetName("deleteConfirmation");
+    m_deleteConfirm->SetTextKey("prof_delete_this_profile");
+    m_deleteConfirm->SetLayersRecursive(7);
     m_root->AddChild(m_deleteConfirm);
+    m_deleteConfirm->RegisterHotkeys(this);
 
     Duv::Game* game = Duv::Game::Get();
     Rescale(game ? game->GetUIScale() : 1.0f);
@@ -538,6 +537,26 @@ Vesk::GestureAccepter* ProfileScene::FindComponentAt(float x, float y, const cha
 
 bool ProfileScene::OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* event)
 {
+    // While the delete confirmation is shown, events go to it.
+    if (m_deleteConfirm && m_deleteConfirm->IsShown()) {
+        auto* component = dynamic_cast<Duv::Component*>(sender);
+        if (!event || !m_deleteConfirm->OnButtonTap(component, *event)) return false;
+        const int answer = m_deleteConfirm->GetAnswer();
+        if (answer == ConfirmDialog::Yes) {
+            const int index = m_list->GetSelectedIndex();
+            const Vesk::String name = m_adapter->GetNameAt(index);
+            m_adapter->RemoveAt(index);
+            if (Duv::Profiles* profiles = Store()) profiles->RemoveProfile(name);
+            m_deleteConfirm->Hide();
+            RefreshProfileList();
+            return true;
+        }
+        if (answer == ConfirmDialog::No) {
+            m_deleteConfirm->Hide();
+            return true;
+        }
+        return false;  // its own close button
+    }
     if (sender == m_background.Get() && event && event->GetTypeName() == Vesk::kTapGestureEvent) {
         if (m_closable && ClosesOnOutsideTap()) Close();
         return true;
@@ -548,17 +567,6 @@ bool ProfileScene::OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* ev
 bool ProfileScene::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event)
 {
     const char* type = event->GetTypeName();
-    if (sender == m_deleteConfirm.Get()) {
-        m_deleteConfirm->SetVisible(false);
-        if (type == Duv::kUIDialogSubmitEvent) {
-            const int index = m_list->GetSelectedIndex();
-            const Vesk::String name = m_adapter->GetNameAt(index);
-            m_adapter->RemoveAt(index);
-            if (Duv::Profiles* profiles = Store()) profiles->RemoveProfile(name);
-            RefreshProfileList();
-        }
-        return true;
-    }
     // The list gives the selected row its delete button itself.
     if (type == Duv::kUIOnSelectEvent && sender == m_list.Get()) return true;
     if (type != Duv::kUIButtonEvent) return Duv::Scene::OnUIEvent(sender, event);
@@ -586,10 +594,8 @@ bool ProfileScene::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event)
         Duv::Game* game = Duv::Game::Get();
         const float scale = game ? game->GetUIScale() : 1.0f;
         m_deleteConfirm->SetScale(scale, scale);
-        m_deleteConfirm->SetPosition((m_root->GetWidth() - 1300 * scale) / 2, (m_root->GetHeight() - 300 * scale) / 2);
-        m_deleteConfirm->SetLayersRecursive(7);
-        m_deleteConfirm->Show(false);
-        m_deleteConfirm->SetVisible(true);
+        m_deleteConfirm->SetPosition(m_root->GetWidth() / 2, m_root->GetHeight() / 2);
+        m_deleteConfirm->Show();
         return true;
     }
     return Duv::Scene::OnUIEvent(sender, event);
@@ -597,8 +603,8 @@ bool ProfileScene::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event)
 
 bool ProfileScene::OnBackPressed()
 {
-    if (m_deleteConfirm->IsVisible()) {
-        m_deleteConfirm->SetVisible(false);
+    if (m_deleteConfirm->IsShown()) {
+        m_deleteConfirm->Hide();
         return true;
     }
     if (m_closable) Close();

@@ -16,6 +16,7 @@
 #include "framework/ui/widgets/UIWindow.h"
 #include "game/table/views/panels/AvatarChooser.h"
 #include "game/screens/RescalableScene.h"
+#include "game/table/scene/ConfirmDialog.h"
 
 namespace Zov {
 
@@ -124,7 +125,7 @@ public:
     Duv::UITextButton* GetCloseButton() const { return m_close.Get(); }
     Duv::UIScrollList* GetList() const { return m_list.Get(); }
     ProfileListAdapter* GetListAdapter() const { return m_adapter.Get(); }
-    Duv::UIConfirmDialogText* GetDeleteConfirmation() const { return m_deleteConfirm.Get(); }
+    ConfirmDialog* GetDeleteConfirmation() const { return m_deleteConfirm.Get(); }
     Duv::UITextArea* GetMessage() const { return m_message.Get(); }
     // The key of the last message shown, empty when none.
     const Vesk::String& GetProblem() const { return m_problem; }
@@ -165,7 +166,7 @@ private:
     Vesk::RefPtr<Duv::UITextArea> m_message;
     Vesk::RefPtr<Duv::UIScrollList> m_list;
     Vesk::RefPtr<ProfileListAdapter> m_adapter;
-    Vesk::RefPtr<Duv::UIConfirmDialogText> m_deleteConfirm;
+    Vesk::RefPtr<ConfirmDialog> m_deleteConfirm;
     Vesk::RefPtr<Duv::UITextButton> m_third;
     Vesk::RefPtr<Duv::UITextArea> m_emailLabel, m_passwordLabel, m_repeatLabel, m_orLabel;
     Vesk::RefPtr<Duv::UIInputBox> m_emailBox, m_passwordBox, m_repeatBox;

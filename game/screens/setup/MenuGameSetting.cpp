@@ -138,22 +138,20 @@ void MenuGameSetting::Select(Duv::UIDropdown* dropdown, int index)
 void MenuGameSetting::ShowTrainingNotice()
 {
     if (!m_trainingNotice) {
-        m_trainingNotice = new Duv::UIConfirmDialogText(Text("training_ai_info").CStr());
-        m_trainingNotice->SetSize(1800, 1000);
-        m_trainingNotice->GetSubmitButton()->SetText(Text("ok").CStr());
-        m_trainingNotice->GetCancelButton()->SetVisible(false);
-        m_trainingNotice->AddListener(Duv::kUIDialogSubmitEvent, this);
-        m_trainingNotice->AddListener(Duv::kUIWindowCloseEvent, this);
+        m_trainingNotice = new ConfirmDialog("confirm", 1800, 1000, "", false, [](const char* key) { return Text(key); },
+                                             m_root->GetWidth());
+        m_trainingNotice->SetName("trainingNotice");
+        m_trainingNotice->SetSingleButton(true);
+        m_trainingNotice->SetTextKey("training_ai_info");
+        m_trainingNotice->SetLayersRecursive(7);
         m_root->AddChild(m_trainingNotice);
+        m_trainingNotice->RegisterHotkeys(this);
     }
     Duv::Game* game = Duv::Game::Get();
     const float scale = game ? game->GetUIScale() : 1.0f;
     m_trainingNotice->SetScale(scale, scale);
-    m_trainingNotice->SetPosition((m_root->GetWidth() - 1800 * scale) * 0.5f,
-                                  (m_root->GetHeight() - 1000 * scale) * 0.5f);
-    m_trainingNotice->SetLayersRecursive(7);
-    m_trainingNotice->Show(false);
-    m_trainingNotice->SetVisible(true);
+    m_trainingNotice->SetPosition(m_root->GetWidth() * 0.5f, m_root->GetHeight() * 0.5f);
+    m_trainingNotice->Show();
 }
 
 void MenuGameSetting::Rescale(float uiScale)
@@ -403,6 +401,12 @@ void MenuGameSetting::StartGame()
 
 bool MenuGameSetting::OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* event)
 {
+    // While the notice is open it alone answers.
+    if (m_trainingNotice && m_trainingNotice->IsShown()) {
+        auto* component = dynamic_cast<Duv::Component*>(sender);
+        if (event) m_trainingNotice->OnButtonTap(component, *event);
+        return true;
+    }
     auto* seat = dynamic_cast<MenuPlayerSlot*>(sender);
     if (seat && event && event->GetTypeName() == Vesk::kTapGestureEvent) {
         EditSeat(GetSeatNumber(seat));
@@ -414,11 +418,6 @@ bool MenuGameSetting::OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent*
 bool MenuGameSetting::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event)
 {
     const char* type = event->GetTypeName();
-    if (m_trainingNotice && sender == m_trainingNotice.Get() &&
-        (type == Duv::kUIDialogSubmitEvent || type == Duv::kUIWindowCloseEvent)) {
-        m_trainingNotice->SetVisible(false);
-        return true;
-    }
     if (type == Duv::kUIOnSelectEvent) {
         auto selected = [](Duv::UIDropdown* list) { return list->GetList()->GetSelectedIndex(); };
         if (sender == m_rulesList.Get()) m_rules = selected(m_rulesList.Get());

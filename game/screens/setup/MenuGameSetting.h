@@ -15,6 +15,7 @@
 #include "game/screens/lobby/SettingsDropdowns.h"
 #include "game/session/config/SessionConfig.h"
 #include "game/screens/RescalableScene.h"
+#include "game/table/scene/ConfirmDialog.h"
 
 namespace Zov {
 
@@ -73,7 +74,7 @@ public:
     Duv::UIDropdown* GetRulesDropdown() const { return m_rulesList.Get(); }
     Duv::UIDropdown* GetHotSeatDropdown() const { return m_hotSeatList.Get(); }
     Duv::UIDropdown* GetCardSetDropdown() const { return m_cardSetList.Get(); }
-    Duv::UIConfirmDialogText* GetTrainingNotice() const { return m_trainingNotice.Get(); }
+    ConfirmDialog* GetTrainingNotice() const { return m_trainingNotice.Get(); }
     Duv::Area* GetPlayersArea() const { return m_playersArea.Get(); }
     Duv::Area* GetWindow() const { return m_window.Get(); }
     MenuPlayerSettingView* GetEditor() const { return m_editor.Get(); }
@@ -103,7 +104,7 @@ private:
     Vesk::RefPtr<Duv::UIDropdown> m_hotSeatList;
     Vesk::RefPtr<Duv::UIDropdown> m_cardSetList;
     Vesk::RefPtr<Duv::Area> m_listContainer;
-    Vesk::RefPtr<Duv::UIConfirmDialogText> m_trainingNotice;
+    Vesk::RefPtr<ConfirmDialog> m_trainingNotice;
     int m_rules = 0;
     int m_hotSeatType = 0;
     int m_cardSet = 1;

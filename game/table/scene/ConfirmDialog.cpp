@@ -25,7 +25,7 @@ void SetLayers(Duv::Component* c, int32_t layer)
 
 ConfirmDialog::ConfirmDialog(const char* hotkeyName, float width, float height, const char* keyPrefix,
                              bool withCloseButton, const TextLookup& text, float screenWidth)
-    : Duv::Area(236, 221, 192, 255), m_text(text), m_hotkeyName(hotkeyName ? hotkeyName : ""), m_width(width),
+    : Window(width, height, false), m_text(text), m_hotkeyName(hotkeyName ? hotkeyName : ""), m_width(width),
       m_height(height)
 {
     if (!m_text) m_text = [](const char* key) { return Vesk::String(key); };
@@ -47,6 +47,9 @@ ConfirmDialog::ConfirmDialog(const char* hotkeyName, float width, float height, 
     m_message->SetHAlign(2);
     m_message->SetVAlign(3);
     m_message->SetTextColorRGBA(51, 29, 11, 255);
+    // A long question wraps and, if need be, shrinks to stay on the paper.
+    m_message->SetLineMode(1);
+    m_message->SetShrinkToFit(true);
     AddChildAt(m_message, width / 2, height / 2 - 50);
 
     const float b = width >= kWideDialog ? 500.0f : 400.0f;

@@ -1,11 +1,11 @@
 #pragma once
-// The game's yes/no question window: a message, a yes and a no button and,
+// The game's yes/no question window (a framed window): a message, a yes and a no button and,
 // when asked, a close button. The owner shows it, hands it the gestures on
 // its parts and reads the answer; a single "ok" button mode closes on its tap.
 #include <functional>
 
 #include "engine/core/String.h"
-#include "framework/ui/core/Area.h"
+#include "game/table/widgets/Window.h"
 
 namespace Duv {
 class BMLabel;
@@ -17,7 +17,7 @@ class ButtonRound;
 
 extern const char kConfirmDialogTypeName[];
 
-class ConfirmDialog : public Duv::Area {
+class ConfirmDialog : public Window {
 public:
     enum Answer : int { Yes = 0, No = 1, Closed = 2 };
     // Texts of the "common" table by key.
@@ -29,7 +29,7 @@ public:
 
     bool IsKindOf(const char* typeName) const override
     {
-        return typeName == kConfirmDialogTypeName || Duv::Area::IsKindOf(typeName);
+        return typeName == kConfirmDialogTypeName || Window::IsKindOf(typeName);
     }
     const char* GetTypeName() const override { return kConfirmDialogTypeName; }
 

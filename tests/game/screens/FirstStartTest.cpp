@@ -17,6 +17,7 @@
 #include "game/screens/menu/MenuScene.h"
 #include "game/screens/profile/ProfileScene.h"
 #include "game/screens/setup/MenuGameSetting.h"
+#include "game/table/scene/TableButtons.h"
 #include "game/screens/setup/MenuPlayerSettingView.h"
 #include "game/screens/setup/MenuPlayerSlot.h"
 #include "tests/game/screens/ScreenFixture.h"
@@ -105,7 +106,7 @@ TEST_F(FirstStartTest, AProfileIsMadeThenTheSetupStartsTheSeatsChosen)
     EXPECT_EQ(Zov::kSeatYellow, setup->GetSeat(2)->GetColour());
     // ... and a word about it first.
     ASSERT_TRUE(setup->GetTrainingNotice());
-    ASSERT_TRUE(Click(setup->GetTrainingNotice()->GetSubmitButton()));
+    ASSERT_TRUE(Click(setup->GetTrainingNotice()->GetYesButton()));
     EXPECT_FALSE(setup->GetTrainingNotice()->IsVisible());
 
     // Seat 2 becomes level I, seat 3 level II in red, seat 4 level III.

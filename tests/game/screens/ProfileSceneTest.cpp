@@ -7,6 +7,7 @@
 
 #include "framework/services/profiles/Profiles.h"
 #include "game/screens/profile/ProfileScene.h"
+#include "game/table/scene/TableButtons.h"
 #include "game/screens/setup/MenuPlayerSlot.h"
 #include "tests/game/screens/ScreenFixture.h"
 
@@ -98,8 +99,17 @@ TEST_F(ProfileSceneTest, TheListShowsTheLastUsedFirstAndDeletesTheSelectedProfil
     EXPECT_TRUE(scene->GetConfirmButton()->IsEnabled());
     ASSERT_TRUE(rows->GetDeleteButton()->IsVisible());
     ASSERT_TRUE(Click(rows->GetDeleteButton()));
-    ASSERT_TRUE(scene->GetDeleteConfirmation()->IsVisible());
-    ASSERT_TRUE(Click(scene->GetDeleteConfirmation()->GetSubmitButton()));
+    ASSERT_TRUE(scene->GetDeleteConfirmation()->IsShown());
+    // "No" and the close button keep the profile.
+    ASSERT_TRUE(Click(scene->GetDeleteConfirmation()->GetNoButton()));
+    EXPECT_FALSE(scene->GetDeleteConfirmation()->IsShown());
+    EXPECT_TRUE(game->GetProfiles()->FindProfile("Cid"));
+    ASSERT_TRUE(Click(rows->GetDeleteButton()));
+    ASSERT_TRUE(Click(scene->GetDeleteConfirmation()->GetCloseButton()));
+    EXPECT_FALSE(scene->GetDeleteConfirmation()->IsShown());
+    EXPECT_TRUE(game->GetProfiles()->FindProfile("Cid"));
+    ASSERT_TRUE(Click(rows->GetDeleteButton()));
+    ASSERT_TRUE(Click(scene->GetDeleteConfirmation()->GetYesButton()));
     EXPECT_FALSE(game->GetProfiles()->FindProfile("Cid"));
     ASSERT_TRUE(game->GetCurrentProfile());
     EXPECT_EQ(Vesk::String("Ann"), game->GetCurrentProfile()->GetName());
@@ -108,7 +118,7 @@ TEST_F(ProfileSceneTest, TheListShowsTheLastUsedFirstAndDeletesTheSelectedProfil
     // With one profile left, the selected row has no delete button.
     ASSERT_TRUE(SelectRow(0));
     ASSERT_TRUE(Click(rows->GetDeleteButton()));
-    ASSERT_TRUE(Click(scene->GetDeleteConfirmation()->GetSubmitButton()));
+    ASSERT_TRUE(Click(scene->GetDeleteConfirmation()->GetYesButton()));
     ASSERT_EQ(1, rows->GetCount());
     ASSERT_TRUE(SelectRow(0));
     EXPECT_FALSE(rows->GetDeleteButton()->IsVisible());

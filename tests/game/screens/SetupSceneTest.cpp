@@ -13,6 +13,7 @@
 #include "framework/services/profiles/Profiles.h"
 #include "game/screens/menu/MenuScene.h"
 #include "game/screens/setup/MenuGameSetting.h"
+#include "game/table/scene/TableButtons.h"
 #include "game/screens/setup/MenuPlayerSettingView.h"
 #include "game/screens/setup/MenuPlayerSlot.h"
 #include "game/session/session/GameSession.h"
@@ -32,7 +33,7 @@ protected:
         auto* setup = dynamic_cast<Zov::MenuGameSetting*>(game->FindScene(Zov::kMenuGameSettingTypeName));
         // The first custom game's word about the training opponent.
         if (setup && setup->GetTrainingNotice() && setup->GetTrainingNotice()->IsVisible())
-            Click(setup->GetTrainingNotice()->GetSubmitButton());
+            Click(setup->GetTrainingNotice()->GetYesButton());
         return setup;
     }
     Zov::MenuPlayerSettingView* Edit(Zov::MenuGameSetting* setup, int seat)

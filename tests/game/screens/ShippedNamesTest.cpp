@@ -223,7 +223,7 @@ TEST_F(ShippedNamesTest, TheMenusAndSeededTurnsOnTheTableAskOnlyForShippedNames)
     auto* setup = dynamic_cast<Zov::MenuGameSetting*>(game->FindScene(Zov::kMenuGameSettingTypeName));
     ASSERT_TRUE(setup);
     if (setup->GetTrainingNotice()) {
-        ASSERT_TRUE(Click(setup->GetTrainingNotice()->GetSubmitButton()));
+        ASSERT_TRUE(Click(setup->GetTrainingNotice()->GetYesButton()));
     }
     Zov::MenuGameSetting::SetSeedSource([] { return 7u; });
     ASSERT_TRUE(Click(setup->GetStartButton()));
