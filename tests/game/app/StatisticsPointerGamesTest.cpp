@@ -17,6 +17,7 @@
 #include "game/screens/setup/MenuGameSetting.h"
 #include "game/screens/setup/MenuPlayerSettingView.h"
 #include "game/screens/setup/MenuPlayerSlot.h"
+#include "game/table/scene/TableButtons.h"
 #include "game/screens/statistics/StatisticsScene.h"
 #include "game/session/states/EndOfGame.h"
 #include "game/statistics/StatisticsStore.h"
@@ -73,7 +74,7 @@ protected:
         auto* setup = dynamic_cast<Zov::MenuGameSetting*>(game->FindScene(Zov::kMenuGameSettingTypeName));
         ASSERT_TRUE(setup);
         if (setup->GetTrainingNotice() && setup->GetTrainingNotice()->IsVisible())
-            ASSERT_TRUE(hand.Tap(setup->GetTrainingNotice()->GetSubmitButton()));
+            ASSERT_TRUE(hand.Tap(setup->GetTrainingNotice()->GetYesButton()));
         // The one opponent, of the game's level.
         ASSERT_TRUE(hand.Tap(setup->GetSeat(2)));
         Frames(5);
