@@ -4,7 +4,8 @@
 // and its draw through the engine's renderer onto a device that records (so
 // the renderer's whole CPU work is counted, the GPU's is not), with the
 // program's resource manager and fonts. Reported: the
-// median and the worst frame, and the peak memory of the process; and,
+// median, p99 and worst frame, the draw calls per frame (median, p99, most),
+// and the peak memory of the process; and,
 // apart, the build of the table with its board views for a new game.
 #include <benchmark/benchmark.h>
 
@@ -171,6 +172,7 @@ void BM_PointerGameTableFrame(benchmark::State& state)
         return;
     }
     std::vector<double> frames;
+    std::vector<size_t> draws;
     bool over = true;
     for (auto _ : state) {
         // The computer players' generator is seeded from the clock: seeded
@@ -181,6 +183,7 @@ void BM_PointerGameTableFrame(benchmark::State& state)
             const Clock::time_point start = Clock::now();
             program.Frame(ms);
             frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            if (const Vesk::RecordedFrame* frame = program.device.LastFrame()) draws.push_back(frame->draws.size());
         });
         over = over && player.PlayUntil([&] { return IsOver(*session); }, 400000, 30000,
                                         [&] { return session->GetSaver().GetEvents().size(); });
@@ -192,6 +195,12 @@ void BM_PointerGameTableFrame(benchmark::State& state)
     state.counters["median_ms"] = frames[frames.size() / 2];
     state.counters["p99_ms"] = frames[frames.size() * 99 / 100];
     state.counters["worst_ms"] = frames.back();
+    if (!draws.empty()) {
+        std::sort(draws.begin(), draws.end());
+        state.counters["draw_calls_median"] = double(draws[draws.size() / 2]);
+        state.counters["draw_calls_p99"] = double(draws[draws.size() * 99 / 100]);
+        state.counters["draw_calls_max"] = double(draws.back());
+    }
     state.counters["peak_MB"] = PeakMegabytes();
     state.counters["glyph_pages"] = double(Vesk::GlyphPagePacker::GetPagesOpenedEver());
 }
