@@ -34,7 +34,6 @@ protected:
         Vesk::VirtualScreen::SetSizeSource(nullptr);
         renderer = new Vesk::Renderer();
         renderer->CreateBuffers();
-        ASSERT_TRUE(renderer->ShadersReady());
         router.Init();
         Vesk::SetGestureRouter(&router);
     }
@@ -44,6 +43,9 @@ protected:
         scene.Reset();
         game.Reset();
         Vesk::SetGestureRouter(nullptr);
+        if (renderer) {
+            EXPECT_TRUE(renderer->ShadersReady());  // each variant drawn with built
+        }
         renderer.Reset();
         if (m_started) s3eSurfaceTerminate();
         MediaTest::TearDown();

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <string>
 
 #include "engine/app/render/RenderDevice.h"
 #include "engine/app/render/Texture.h"
@@ -105,14 +104,14 @@ void Renderer::CreateBuffers()
     if (m_vertices.empty()) m_vertices.assign(kMaxVertices, RenderVertex{});
     if (m_indices.empty()) m_indices.assign(kMaxIndices, 0);
     m_device.SetDebug(0);
-    std::vector<uint32_t> failed;
-    m_shadersReady = m_shaders.BuildAll(&failed);
-    if (m_shadersReady) return;
-    std::string keys;
-    for (uint32_t key : failed) keys += (keys.empty() ? "" : ", ") + std::to_string(key);
-    std::fprintf(stderr, "Renderer: the shader variants with the keys %s do not build\n", keys.c_str());
-    S3E_ASSERT_X("RENDER", false, "CreateBuffers", 0, "The shader variants with the keys %s do not build.",
-                 keys.c_str());
+}
+
+void Renderer::ReportFailedVariant(uint32_t key)
+{
+    m_shadersReady = false;
+    if (!m_failedKeys.insert(key).second) return;  // once per variant, not once per batch
+    std::fprintf(stderr, "Renderer: the shader variant with the key %u does not build\n", unsigned(key));
+    S3E_ASSERT_X("RENDER", false, "Flush", 0, "The shader variant with the key %u does not build.", unsigned(key));
 }
 
 void Renderer::BeginFrame()
@@ -191,7 +190,10 @@ void Renderer::Flush()
     } else {
         uint32_t key = ComputeShaderKey(s);
         UberShader* shader = m_shaders.Find(key);
-        if (!shader) shader = m_shaders.GetUberShader(key);
+        if (!shader) {
+            shader = m_shaders.GetUberShader(key);
+            if (!shader) ReportFailedVariant(key);
+        }
         if (shader) {
             program = shader->GetProgram();
             shader->ApplyState(s);

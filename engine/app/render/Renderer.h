@@ -10,6 +10,7 @@
 // The scissor of a fresh state is empty, and an empty scissor draws nothing:
 // the virtual screen sets one for each scene (or call ResetScissor).
 #include <cstdint>
+#include <set>
 #include <vector>
 
 #include "engine/app/app/EngineServices.h"
@@ -46,9 +47,10 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     // --- frame and views ---
-    // Makes the frame's buffers (once) and builds every shader variant; a
-    // variant that does not build is reported as an error naming its key
-    // (see ShadersReady).
+    // Makes the frame's buffers (once). Shader variants are built when a
+    // batch first needs them (building all of them cost a quarter of the
+    // start-up); a variant that does not build is reported once as an error
+    // naming its key, and ShadersReady is false from then on.
     void CreateBuffers() override;
     bool ShadersReady() const { return m_shadersReady; }
     void ResetStates();
@@ -130,6 +132,7 @@ private:
     void DrawPrimitives(uint32_t primitive, int vertexCount, const Vec3* positions, const Vec2* texcoords,
                         const uint32_t* colors, bool colorMode, int indexCount, const uint16_t* indices);
     void SetPrimitive(uint32_t primitive);
+    void ReportFailedVariant(uint32_t key);
     void WriteVertex(RenderVertex& out, const Vec3& p, const Vec2* uv, const uint32_t* color, bool colorMode) const;
 
     RenderDevice& m_device;
@@ -151,7 +154,8 @@ private:
 
     std::vector<RenderState> m_stack;
     int m_depth = 1;
-    bool m_shadersReady = false;
+    bool m_shadersReady = true;
+    std::set<uint32_t> m_failedKeys;
 };
 
 // The engine's one renderer, once the application has made it (else null).

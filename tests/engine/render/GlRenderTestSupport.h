@@ -42,10 +42,13 @@ protected:
         Vesk::SetRenderDevice(nullptr);
         renderer = new Vesk::Renderer();
         renderer->CreateBuffers();
-        ASSERT_TRUE(renderer->ShadersReady());
     }
     void TearDown() override
     {
+        // Variants are built when first drawn with: each one this test needed built.
+        if (renderer) {
+            EXPECT_TRUE(renderer->ShadersReady());
+        }
         delete renderer;
         renderer = nullptr;
         if (m_started) s3eSurfaceTerminate();

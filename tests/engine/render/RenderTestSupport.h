@@ -50,7 +50,6 @@ protected:
         Vesk::SetRenderDevice(&device);
         renderer = new Vesk::Renderer(device);
         renderer->CreateBuffers();
-        ASSERT_TRUE(renderer->ShadersReady());
         renderer->ResetStates();
         renderer->BeginFrame(nullptr);
         renderer->ResetScissor();

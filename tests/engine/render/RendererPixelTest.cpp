@@ -124,7 +124,10 @@ TEST_F(PixelTest, DrawingIntoATextureKeepsItsRowsTopFirst)
 
 TEST_F(PixelTest, EveryShaderVariantCompilesAndLinks)
 {
-    // CreateBuffers built them all; none may be missing.
+    // The program builds them as they are needed: each must build on the real device.
+    std::vector<uint32_t> failed;
+    EXPECT_TRUE(renderer->GetShaderManager().BuildAll(&failed));
+    EXPECT_TRUE(failed.empty());
     for (uint32_t key : AllShaderKeys()) EXPECT_NE(nullptr, renderer->GetShaderManager().Find(key)) << key;
 }
 

@@ -74,10 +74,11 @@ TEST_F(ShaderKeyTest, KeyForEachFeatureCombination)
     }
 }
 
-TEST_F(ShaderKeyTest, EveryReachableKeyIsBuiltAtStartWithTheUniformsItUses)
+TEST_F(ShaderKeyTest, EveryReachableKeyBuildsWithTheUniformsItUses)
 {
     std::vector<uint32_t> keys = AllShaderKeys();
     EXPECT_EQ(144u, keys.size());
+    EXPECT_TRUE(renderer->GetShaderManager().BuildAll());
     EXPECT_EQ(144u, renderer->GetShaderManager().GetCount());
     for (uint32_t key : keys) {
         SCOPED_TRACE(key);
@@ -126,6 +127,29 @@ TEST(ShaderManager, NamesOutsideTheFamilyMakeNoShader)
     EXPECT_EQ(std::string::npos, source->find("#define MASK"));
 }
 
+TEST(ShaderManager, VariantsAreBuiltWhenFirstDrawnWith)
+{
+    RecordingRenderDevice device;
+    device.SetSurfaceSize(100, 100);
+    Renderer renderer(device);
+    renderer.CreateBuffers();
+    EXPECT_EQ(0u, device.ShadersCompiled());  // nothing before the first frame
+    EXPECT_EQ(0u, renderer.GetShaderManager().GetCount());
+    renderer.BeginFrame(nullptr);
+    renderer.ResetScissor();
+    Vec3 p[4];
+    civtest::QuadAt(p, 0, 0, 1, 1);
+    for (int batch = 0; batch < 3; ++batch) {
+        renderer.DrawQuad(p, nullptr, nullptr, false);
+        renderer.Flush();
+    }
+    renderer.EndFrame();
+    EXPECT_EQ(2u, device.ShadersCompiled());  // one variant, built once
+    ASSERT_NE(nullptr, renderer.GetShaderManager().Find(kShaderNoTexture));
+    EXPECT_EQ(1u, renderer.GetShaderManager().GetCount());
+    EXPECT_TRUE(renderer.ShadersReady());
+}
+
 TEST(ShaderManager, AVariantThatDoesNotBuildIsNamedRetriedAndNotCached)
 {
     int32_t assertSetting = s3eDebugGetInt(2);
@@ -135,29 +159,34 @@ TEST(ShaderManager, AVariantThatDoesNotBuildIsNamedRetriedAndNotCached)
     device.SetShaderFailure([](const std::string& name) { return name == "fs_uber_32"; });
     Renderer renderer(device);
     renderer.CreateBuffers();
-    EXPECT_FALSE(renderer.ShadersReady());
-    std::vector<uint32_t> failed;
-    EXPECT_FALSE(renderer.GetShaderManager().BuildAll(&failed));
-    EXPECT_EQ(std::vector<uint32_t>{32}, failed);
-    EXPECT_EQ(nullptr, renderer.GetShaderManager().Find(32));
-    EXPECT_EQ(143u, renderer.GetShaderManager().GetCount());
-    EXPECT_EQ(143u, device.LiveProgramCount());
-    EXPECT_EQ(0u, device.LiveShaderCount());  // programs own their shaders; failed ones are freed
+    EXPECT_TRUE(renderer.ShadersReady());  // not needed yet
 
     // An untextured batch still goes out, without a program; the next batch tries again.
     renderer.BeginFrame(nullptr);
     renderer.ResetScissor();
     Vec3 p[4];
     civtest::QuadAt(p, 0, 0, 1, 1);
-    size_t compiled = device.ShadersCompiled();
     renderer.DrawQuad(p, nullptr, nullptr, false);
     renderer.Flush();
+    EXPECT_FALSE(renderer.ShadersReady());
+    size_t compiled = device.ShadersCompiled();
     renderer.DrawQuad(p, nullptr, nullptr, false);
     renderer.EndFrame();
-    EXPECT_EQ(compiled + 2, device.ShadersCompiled());  // the vertex shader, once per batch
+    EXPECT_EQ(compiled + 1, device.ShadersCompiled());  // the vertex shader, once per batch
     ASSERT_EQ(2u, device.LastFrame()->draws.size());
     EXPECT_FALSE(s3eRender::IsValid(device.LastFrame()->draws[0].program));
     EXPECT_TRUE(device.LastFrame()->draws[0].uniforms.empty());
+    EXPECT_EQ(0u, device.LiveProgramCount());
+    EXPECT_EQ(0u, device.LiveShaderCount());  // failed ones are freed
+
+    // Building them all names the one that fails and keeps the others.
+    std::vector<uint32_t> failed;
+    EXPECT_FALSE(renderer.GetShaderManager().BuildAll(&failed));
+    EXPECT_EQ(std::vector<uint32_t>{32}, failed);
+    EXPECT_EQ(nullptr, renderer.GetShaderManager().Find(32));
+    EXPECT_EQ(143u, renderer.GetShaderManager().GetCount());
+    EXPECT_EQ(143u, device.LiveProgramCount());
+    EXPECT_EQ(0u, device.LiveShaderCount());  // programs own their shaders
     s3eDebugSetInt(2, assertSetting);
 }
 

@@ -37,12 +37,14 @@ public:
         m_surface = true;
         m_renderer = new Vesk::Renderer();
         m_renderer->CreateBuffers();
-        ASSERT_TRUE(m_renderer->ShadersReady());
         game.SetRenderer(m_renderer.Get());
     }
     // After the game object has ended.
     void Close()
     {
+        if (m_renderer) {
+            EXPECT_TRUE(m_renderer->ShadersReady());  // each variant drawn with built
+        }
         m_renderer.Reset();
         if (m_surface) s3eSurfaceTerminate();
         m_surface = false;

@@ -51,7 +51,6 @@ protected:
         Vesk::SetRenderDevice(nullptr);
         renderer = new Vesk::Renderer();
         renderer->CreateBuffers();
-        ASSERT_TRUE(renderer->ShadersReady());
         drives.Keep();
         ASSERT_EQ(0, s3eFileSetDrivePath("rom://", civtest::DataDir().c_str()));
         Vesk::SetResourceManager(&resources);
@@ -80,6 +79,9 @@ protected:
         delete db;
         resources.ReleaseAll();
         Vesk::SetResourceManager(nullptr);
+        if (renderer) {
+            EXPECT_TRUE(renderer->ShadersReady());  // each variant drawn with built
+        }
         delete renderer;
         renderer = nullptr;
         if (m_started) s3eSurfaceTerminate();
