@@ -55,8 +55,11 @@ struct RenderState {
     uint32_t color = 0xFFFFFFFF;
 
     uint32_t Primitive() const { return uint32_t((stateBits & s3eRender::kStatePtMask) >> s3eRender::kStatePtShift); }
-    // Field by field, byte for byte, leaving out the colour.
-    bool SameExceptColor(const RenderState& other) const;
+    // True when a batch drawn in either state draws the same on the GPU:
+    // field by field, byte for byte, leaving out what is applied to the
+    // vertices on the CPU (colour, offset, model matrix), with textures
+    // compared by the GPU texture they draw from (regions of one page are one).
+    bool DrawsLike(const RenderState& other) const;
 };
 
 }  // namespace Vesk

@@ -33,15 +33,23 @@ bool SameBytes(const T& a, const T& b)
 }
 }  // namespace
 
-bool RenderState::SameExceptColor(const RenderState& o) const
+namespace {
+const void* GpuOf(const Texture* t) { return t ? static_cast<const void*>(t->GetNative()) : nullptr; }
+}  // namespace
+
+bool RenderState::DrawsLike(const RenderState& o) const
 {
-    return SameBytes(offsetX, o.offsetX) && SameBytes(offsetY, o.offsetY) && stateBits == o.stateBits &&
-           view == o.view && projection == o.projection && model == o.model && baseTexture == o.baseTexture &&
-           alphaTexture == o.alphaTexture && maskTexture == o.maskTexture && SameBytes(maskRect, o.maskRect) &&
-           maskMapping == o.maskMapping && maskFlag == o.maskFlag && distanceField == o.distanceField &&
-           SameBytes(outlineColor, o.outlineColor) && SameBytes(sdf, o.sdf) && SameBytes(scissor, o.scissor) &&
-           blendMode == o.blendMode && programOverride == o.programOverride &&
-           SameBytes(alphaThreshold, o.alphaThreshold);
+    if (stateBits != o.stateBits || !(view == o.view) || !(projection == o.projection) ||
+        GpuOf(baseTexture) != GpuOf(o.baseTexture) || GpuOf(alphaTexture) != GpuOf(o.alphaTexture) ||
+        GpuOf(maskTexture) != GpuOf(o.maskTexture) || distanceField != o.distanceField ||
+        !SameBytes(scissor, o.scissor) || blendMode != o.blendMode || programOverride != o.programOverride ||
+        !SameBytes(alphaThreshold, o.alphaThreshold))
+        return false;
+    // The mask's mapping and the distance field's settings count only where they are used.
+    if (GpuOf(maskTexture) &&
+        (!SameBytes(maskRect, o.maskRect) || !(maskMapping == o.maskMapping) || maskFlag != o.maskFlag))
+        return false;
+    return !distanceField || (SameBytes(outlineColor, o.outlineColor) && SameBytes(sdf, o.sdf));
 }
 
 // --- renderer -----------------------------------------------------------------------
@@ -348,7 +356,7 @@ void Renderer::PopState()
         S3E_ASSERT_X("RENDER", false, "PopState", 0, "PopState without a matching PushState");
         return;
     }
-    if (m_pendingIndices && !Current().SameExceptColor(m_stack[size_t(m_depth - 2)])) Flush();
+    if (m_pendingIndices && !Current().DrawsLike(m_stack[size_t(m_depth - 2)])) Flush();
     --m_depth;
 }
 
@@ -363,7 +371,7 @@ void Renderer::SetTextures(Texture* base, Texture* alpha)
 void Renderer::SetMask(Texture* mask, const Matrix44& M, float x0, float y0, float x1, float y1, float u0, float v0,
                        float u1, float v1, uint8_t maskFlag)
 {
-    FlushIfPending();
+    RenderState before = Current();
     RenderState& s = Current();
     s.maskTexture = mask;
     s.maskFlag = maskFlag;
@@ -382,6 +390,13 @@ void Renderer::SetMask(Texture* mask, const Matrix44& M, float x0, float y0, flo
     r[8] = u0, r[9] = u1 - u0;
     r[12] = v0, r[14] = v1 - v0;
     s.maskRect[0] = u0, s.maskRect[1] = v0, s.maskRect[2] = u1, s.maskRect[3] = v1;
+    if (m_pendingIndices && !before.DrawsLike(s)) {
+        // The pending batch goes out with the state it was drawn in.
+        RenderState after = s;
+        s = before;
+        Flush();
+        Current() = after;
+    }
 }
 
 void Renderer::SetBlendMode(int32_t mode)
@@ -426,18 +441,21 @@ uint32_t Renderer::GetColor(bool unpremultiply) const
 
 void Renderer::SetViewMatrix(const Matrix44& m)
 {
+    if (Current().view == m) return;
     FlushIfPending();
     Current().view = m;
 }
 
 void Renderer::SetProjectionMatrix(const Matrix44& m)
 {
+    if (Current().projection == m) return;
     FlushIfPending();
     Current().projection = m;
 }
 
 void Renderer::SetViewProjection(const Matrix44& view, const Matrix44& projection)
 {
+    if (Current().view == view && Current().projection == projection) return;
     FlushIfPending();
     Current().view = view;
     Current().projection = projection;
@@ -460,15 +478,20 @@ void Renderer::SetOffset(float x, float y)
 
 void Renderer::SetDistanceFieldParams(float p1, float p2, float p3, const float outlineColor[4], float p4)
 {
-    FlushIfPending();
     RenderState& s = Current();
+    const float sdf[4] = {p1, p2, p3, p4};
+    if (s.distanceField && SameBytes(s.sdf, sdf) &&
+        (!outlineColor || std::memcmp(s.outlineColor, outlineColor, sizeof s.outlineColor) == 0))
+        return;
+    FlushIfPending();
     s.distanceField = 1;
     if (outlineColor) std::memcpy(s.outlineColor, outlineColor, sizeof s.outlineColor);
-    s.sdf[0] = p1, s.sdf[1] = p2, s.sdf[2] = p3, s.sdf[3] = p4;
+    std::memcpy(s.sdf, sdf, sizeof s.sdf);
 }
 
 void Renderer::DisableDistanceField()
 {
+    if (!Current().distanceField) return;
     FlushIfPending();
     Current().distanceField = 0;
 }

@@ -55,16 +55,36 @@ TEST_F(BatchTest, StateChangesSplitBatchesOnlyWhenTheGpuNeedsIt)
              r.SetColor(MakeColor(9, 9, 9, 9), false);
              r.PopState();
          }, 1},
+        // Offsets and model matrices are applied to the vertices on the CPU.
         {"push, offset, pop", [](Renderer& r, BatchTest&) {
              r.PushState();
              r.SetOffset(1, 1);
              r.PopState();
+         }, 1},
+        {"push, model matrix, pop", [&](Renderer& r, BatchTest&) {
+             r.PushState();
+             r.SetModelMatrix(shifted);
+             r.PopState();
+         }, 1},
+        {"push, region of the same atlas, pop", [](Renderer& r, BatchTest& t) {
+             r.PushState();
+             r.SetTextures(t.regionA2, nullptr);
+             r.PopState();
+         }, 1},
+        {"push, scissor, pop", [](Renderer& r, BatchTest&) {
+             r.PushState();
+             r.SetScissor(0, 0, 100, 100);
+             r.PopState();
          }, 2},
-        {"same view matrix", [](Renderer& r, BatchTest&) { r.SetViewMatrix(Matrix44{}); }, 2},
-        {"projection", [](Renderer& r, BatchTest&) { r.SetProjectionMatrix(Matrix44{}); }, 2},
+        {"same view matrix", [](Renderer& r, BatchTest&) { r.SetViewMatrix(Matrix44{}); }, 1},
+        {"other view matrix", [&](Renderer& r, BatchTest&) { r.SetViewMatrix(shifted); }, 2},
+        {"same projection", [](Renderer& r, BatchTest&) { r.SetProjectionMatrix(Matrix44{}); }, 1},
+        {"other projection", [&](Renderer& r, BatchTest&) { r.SetProjectionMatrix(shifted); }, 2},
+        {"same view and projection", [](Renderer& r, BatchTest&) { r.SetViewProjection(Matrix44{}, Matrix44{}); }, 1},
         {"distance field", [&](Renderer& r, BatchTest&) { r.SetDistanceFieldParams(1, 2, 3, outline, 4); }, 2},
-        {"distance field off", [](Renderer& r, BatchTest&) { r.DisableDistanceField(); }, 2},
+        {"distance field off while off", [](Renderer& r, BatchTest&) { r.DisableDistanceField(); }, 1},
         {"mask", [](Renderer& r, BatchTest& t) { r.SetMask(t.texB, Matrix44{}, 0, 0, 10, 10, 0, 0, 1, 1, 1); }, 2},
+        {"no mask while none", [](Renderer& r, BatchTest&) { r.SetMask(nullptr, Matrix44{}, 0, 0, 0, 0, 0, 0, 0, 0, 0); }, 1},
         {"region of the same atlas", [](Renderer& r, BatchTest& t) { r.SetTextures(t.regionA2, nullptr); }, 1},
         {"another texture", [](Renderer& r, BatchTest& t) { r.SetTextures(t.texB, nullptr); }, 2},
         {"alpha texture", [](Renderer& r, BatchTest& t) { r.SetTextures(t.regionA1, t.texB); }, 2},
