@@ -185,7 +185,7 @@ void Renderer::Flush()
 {
     // A batch without indices would draw nothing: no draw call is made for it.
     if (m_pendingIndices == 0) return;
-    RenderState& s = Current();
+    const RenderState& s = m_batch;
     Matrix44 identity;
     m_device.SetViewTransform(m_view, identity.m, identity.m);
     Matrix44 transform = s.projection * s.view;
@@ -214,6 +214,20 @@ void Renderer::Flush()
     m_frameVertices += m_pendingVertices;
     m_committedIndices += m_pendingIndices;
     m_pendingVertices = m_pendingIndices = 0;
+    for (RefPtr<Texture>& held : m_batchTextures) held.Reset();
+}
+
+void Renderer::JoinBatch()
+{
+    // The batch goes out only when a draw needs other GPU state: a state
+    // pushed, changed for one picture and popped again costs nothing.
+    if (m_pendingIndices && !Current().DrawsLike(m_batch)) Flush();
+    if (m_pendingIndices) return;
+    m_batch = Current();
+    // Held until the batch is drawn, whoever lets go of them meanwhile.
+    m_batchTextures[0] = m_batch.baseTexture;
+    m_batchTextures[1] = m_batch.alphaTexture;
+    m_batchTextures[2] = m_batch.maskTexture;
 }
 
 void Renderer::FlushIfPending()
@@ -240,7 +254,6 @@ void Renderer::SetPrimitive(uint32_t primitive)
 {
     RenderState& s = Current();
     if (s.Primitive() == primitive) return;
-    FlushIfPending();
     s.stateBits = (s.stateBits & ~kStatePtMask) | (uint64_t(primitive) << kStatePtShift);
 }
 
@@ -287,6 +300,7 @@ void Renderer::DrawPrimitives(uint32_t primitive, int vertexCount, const Vec3* p
     if (m_frameVertices + m_pendingVertices + uint32_t(vertexCount) > kMaxVertices) return;
     SetPrimitive(primitive);
     if (primitive == kPrimLineStrip) FlushIfPending();  // strips stay apart
+    JoinBatch();
     uint32_t base = m_frameVertices + m_pendingVertices;
     uint16_t* outIndex = &m_indices[m_committedIndices + m_pendingIndices];
     for (int i = 0; i < indexCount; ++i)
@@ -326,6 +340,7 @@ int Renderer::DrawQuad(const Vec3 positions[4], const Vec2* texcoords, const uin
     if (m_committedIndices + m_pendingIndices + 6 > kMaxIndices) return -1;
     if (m_frameVertices + m_pendingVertices + 4 > kMaxVertices) return -1;
     SetPrimitive(kPrimTriangles);
+    JoinBatch();
     uint32_t base = m_frameVertices + m_pendingVertices;
     uint16_t* out = &m_indices[m_committedIndices + m_pendingIndices];
     const uint16_t b = uint16_t(base);
@@ -356,14 +371,15 @@ void Renderer::PopState()
         S3E_ASSERT_X("RENDER", false, "PopState", 0, "PopState without a matching PushState");
         return;
     }
-    if (m_pendingIndices && !Current().DrawsLike(m_stack[size_t(m_depth - 2)])) Flush();
     --m_depth;
 }
 
 void Renderer::SetTextures(Texture* base, Texture* alpha)
 {
     RenderState& s = Current();
-    if (Gpu(base) != Gpu(s.baseTexture) || Gpu(alpha) != Gpu(s.alphaTexture)) FlushIfPending();
+    // Loaded now: a batch is told apart by the GPU texture.
+    Gpu(base);
+    Gpu(alpha);
     s.baseTexture = base;
     s.alphaTexture = alpha;
 }
@@ -371,7 +387,6 @@ void Renderer::SetTextures(Texture* base, Texture* alpha)
 void Renderer::SetMask(Texture* mask, const Matrix44& M, float x0, float y0, float x1, float y1, float u0, float v0,
                        float u1, float v1, uint8_t maskFlag)
 {
-    RenderState before = Current();
     RenderState& s = Current();
     s.maskTexture = mask;
     s.maskFlag = maskFlag;
@@ -390,29 +405,14 @@ void Renderer::SetMask(Texture* mask, const Matrix44& M, float x0, float y0, flo
     r[8] = u0, r[9] = u1 - u0;
     r[12] = v0, r[14] = v1 - v0;
     s.maskRect[0] = u0, s.maskRect[1] = v0, s.maskRect[2] = u1, s.maskRect[3] = v1;
-    if (m_pendingIndices && !before.DrawsLike(s)) {
-        // The pending batch goes out with the state it was drawn in.
-        RenderState after = s;
-        s = before;
-        Flush();
-        Current() = after;
-    }
 }
 
-void Renderer::SetBlendMode(int32_t mode)
-{
-    RenderState& s = Current();
-    if (s.blendMode == mode) return;
-    FlushIfPending();
-    s.blendMode = mode;
-}
+void Renderer::SetBlendMode(int32_t mode) { Current().blendMode = mode; }
 
 void Renderer::SetScissor(int32_t x, int32_t y, int32_t width, int32_t height)
 {
-    RenderState& s = Current();
-    if (s.scissor[0] == x && s.scissor[1] == y && s.scissor[2] == width && s.scissor[3] == height) return;
-    FlushIfPending();
-    s.scissor[0] = x, s.scissor[1] = y, s.scissor[2] = width, s.scissor[3] = height;
+    int32_t* scissor = Current().scissor;
+    scissor[0] = x, scissor[1] = y, scissor[2] = width, scissor[3] = height;
 }
 
 void Renderer::ResetScissor() { SetScissor(0, 0, GetSurfaceWidth(), GetSurfaceHeight()); }
@@ -439,24 +439,12 @@ uint32_t Renderer::GetColor(bool unpremultiply) const
     return MakeColor(un(ColorR(c)), un(ColorG(c)), un(ColorB(c)), a);
 }
 
-void Renderer::SetViewMatrix(const Matrix44& m)
-{
-    if (Current().view == m) return;
-    FlushIfPending();
-    Current().view = m;
-}
+void Renderer::SetViewMatrix(const Matrix44& m) { Current().view = m; }
 
-void Renderer::SetProjectionMatrix(const Matrix44& m)
-{
-    if (Current().projection == m) return;
-    FlushIfPending();
-    Current().projection = m;
-}
+void Renderer::SetProjectionMatrix(const Matrix44& m) { Current().projection = m; }
 
 void Renderer::SetViewProjection(const Matrix44& view, const Matrix44& projection)
 {
-    if (Current().view == view && Current().projection == projection) return;
-    FlushIfPending();
     Current().view = view;
     Current().projection = projection;
 }
@@ -479,22 +467,12 @@ void Renderer::SetOffset(float x, float y)
 void Renderer::SetDistanceFieldParams(float p1, float p2, float p3, const float outlineColor[4], float p4)
 {
     RenderState& s = Current();
-    const float sdf[4] = {p1, p2, p3, p4};
-    if (s.distanceField && SameBytes(s.sdf, sdf) &&
-        (!outlineColor || std::memcmp(s.outlineColor, outlineColor, sizeof s.outlineColor) == 0))
-        return;
-    FlushIfPending();
     s.distanceField = 1;
     if (outlineColor) std::memcpy(s.outlineColor, outlineColor, sizeof s.outlineColor);
-    std::memcpy(s.sdf, sdf, sizeof s.sdf);
+    s.sdf[0] = p1, s.sdf[1] = p2, s.sdf[2] = p3, s.sdf[3] = p4;
 }
 
-void Renderer::DisableDistanceField()
-{
-    if (!Current().distanceField) return;
-    FlushIfPending();
-    Current().distanceField = 0;
-}
+void Renderer::DisableDistanceField() { Current().distanceField = 0; }
 
 const Vec2* Renderer::GetQuadUVs(int orientation)
 {

@@ -4,8 +4,12 @@
 // and hand over vertices; the renderer transforms them on the CPU, appends
 // them to one vertex array and one index array that serve the whole frame,
 // and keeps appending while nothing the GPU needs per draw call changes.
-// When something does, the pending run of indices (the batch) becomes one
-// draw call. At the end of the frame both arrays go to the GPU once.
+// Each draw is compared with the state the pending run of indices (the
+// batch) was begun in; when the GPU would need other state, the batch becomes
+// one draw call. Colours, offsets and model matrices are applied to the
+// vertices, and regions of one GPU texture (a texture page) are one texture,
+// so sprites of one page drawn in a row are one draw call whatever the state
+// stack did between them. At the end of the frame both arrays go to the GPU once.
 //
 // The scissor of a fresh state is empty, and an empty scissor draws nothing:
 // the virtual screen sets one for each scene (or call ResetScissor).
@@ -133,6 +137,9 @@ private:
                         const uint32_t* colors, bool colorMode, int indexCount, const uint16_t* indices);
     void SetPrimitive(uint32_t primitive);
     void ReportFailedVariant(uint32_t key);
+    // Flushes the batch when the current state would draw otherwise, and
+    // begins a new one in the current state.
+    void JoinBatch();
     void WriteVertex(RenderVertex& out, const Vec3& p, const Vec2* uv, const uint32_t* color, bool colorMode) const;
 
     RenderDevice& m_device;
@@ -152,6 +159,8 @@ private:
     uint32_t m_clearColor = 0;
     Texture* m_target = nullptr;
 
+    RenderState m_batch;
+    RefPtr<Texture> m_batchTextures[3];
     std::vector<RenderState> m_stack;
     int m_depth = 1;
     bool m_shadersReady = true;

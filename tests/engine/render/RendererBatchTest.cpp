@@ -71,11 +71,18 @@ TEST_F(BatchTest, StateChangesSplitBatchesOnlyWhenTheGpuNeedsIt)
              r.SetTextures(t.regionA2, nullptr);
              r.PopState();
          }, 1},
+        // A state nothing was drawn in costs nothing.
         {"push, scissor, pop", [](Renderer& r, BatchTest&) {
              r.PushState();
              r.SetScissor(0, 0, 100, 100);
              r.PopState();
-         }, 2},
+         }, 1},
+        {"another texture and back", [](Renderer& r, BatchTest& t) {
+             r.SetTextures(t.texB, nullptr);
+             r.SetBlendMode(kBlendAdditive);
+             r.SetTextures(t.regionA2, nullptr);
+             r.SetBlendMode(kBlendPremultiplied);
+         }, 1},
         {"same view matrix", [](Renderer& r, BatchTest&) { r.SetViewMatrix(Matrix44{}); }, 1},
         {"other view matrix", [&](Renderer& r, BatchTest&) { r.SetViewMatrix(shifted); }, 2},
         {"same projection", [](Renderer& r, BatchTest&) { r.SetProjectionMatrix(Matrix44{}); }, 1},
@@ -126,6 +133,60 @@ TEST_F(BatchTest, AtlasRegionsWithOwnColoursAndMatricesShareOneDrawCall)
     // Both regions address the one GPU texture, on stage 0.
     EXPECT_EQ(texA->GetNative()->GetHandle(), d.textures.at(0));
     EXPECT_EQ((std::vector<uint16_t>{0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7}), d.indices);
+}
+
+TEST_F(BatchTest, ABatchGoesOutInTheStateItWasDrawnIn)
+{
+    // Quads of one page drawn each in a state of its own, as widgets do, with
+    // another picture between them: three batches, each with its own texture
+    // and scissor, although the state changed again before each went out.
+    renderer->SetTextures(regionA1, nullptr);
+    Quad(0, 0);
+    renderer->PushState();
+    renderer->SetTextures(regionA2, nullptr);
+    renderer->SetOffset(40, 0);
+    Quad(0, 0);
+    renderer->PopState();
+    renderer->PushState();
+    renderer->SetTextures(texB, nullptr);
+    renderer->SetScissor(0, 0, 100, 100);
+    Quad(60, 0);
+    renderer->PopState();
+    Quad(80, 0);
+    renderer->SetScissor(0, 0, 10, 10);
+    renderer->SetTextures(nullptr, nullptr);
+    const auto& draws = EndFrame();
+    ASSERT_EQ(3u, draws.size());
+    const s3eRender::TextureHandle a = texA->GetNative()->GetHandle(), b = texB->GetNative()->GetHandle();
+    const s3eRender::TextureHandle expected[3] = {a, b, a};
+    const int scissorWidth[3] = {2048, 100, 2048};
+    const size_t vertices[3] = {12, 6, 6};
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(expected[i], draws[i].textures.at(0));
+        EXPECT_EQ(scissorWidth[i], draws[i].scissor[2]);
+        EXPECT_EQ(vertices[i], draws[i].vertices.size());
+    }
+    EXPECT_FLOAT_EQ(40, draws[0].vertices[6].x);  // the offset went into the second quad's vertices
+}
+
+TEST_F(BatchTest, ABatchKeepsItsTexturesUntilItIsDrawn)
+{
+    // A picture let go of right after it was drawn is still there when its batch goes out.
+    const size_t baseTextures = device.LiveTextureCount();
+    {
+        SolidImage c(8, 8, MakeColor(0, 0, 255));
+        RefPtr<Texture> passing = new Texture(c.desc);
+        renderer->SetTextures(passing, nullptr);
+        Quad(0, 0);
+        renderer->SetTextures(nullptr, nullptr);
+    }
+    const auto& draws = EndFrame();
+    ASSERT_EQ(1u, draws.size());
+    ASSERT_EQ(1u, draws[0].textures.count(0));
+    EXPECT_TRUE(s3eRender::IsValid(draws[0].textures.at(0)));
+    EXPECT_EQ(0u, draws[0].ShaderKey() & kShaderNoTexture);
+    EXPECT_EQ(baseTextures, device.LiveTextureCount());  // and let go of afterwards
 }
 
 TEST_F(BatchTest, PrimitiveChangesSplitAndEachLineStripIsItsOwnDrawCall)
