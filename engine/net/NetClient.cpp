@@ -93,7 +93,7 @@ NetClient::~NetClient()
 {
     // Listeners that outlive the client must not call back into it.
     for (auto& [name, list] : m_listeners)
-        for (const Listener& entry : list) entry.listener->registry = nullptr;
+        for (const Listener& entry : list) entry.listener->OnUnregistered(this);
     if (m_state == kNetLoggingIn || m_state == kNetCreatingAccount) CancelSignIn();
     if (m_peer) rudp_peer_disconnect_now(m_peer, nullptr);
     m_peer = nullptr;
@@ -624,12 +624,12 @@ void NetClient::RegisterListener(const char* typeName, NetMessageListener* liste
     auto at = std::upper_bound(list.begin(), list.end(), priority,
                                [](int p, const Listener& entry) { return p < entry.priority; });
     list.insert(at, Listener{listener, priority});
-    listener->registry = this;
+    listener->OnRegistered(this);
 }
 
 void NetClient::UnregisterListener(NetMessageListener* listener)
 {
-    if (listener && listener->registry == this) listener->registry = nullptr;
+    if (listener) listener->OnUnregistered(this);
     for (auto& [name, list] : m_listeners)
         list.erase(std::remove_if(list.begin(), list.end(), [&](const Listener& e) { return e.listener == listener; }),
                    list.end());

@@ -1,5 +1,7 @@
 #include "engine/net/NetMessage.h"
 
+#include <algorithm>
+
 namespace Vesk {
 
 const char kNetMessageTypeName[] = "VESK_NetMessage";
@@ -19,7 +21,18 @@ ServerLink::~ServerLink() = default;
 
 NetMessageListener::~NetMessageListener()
 {
-    if (registry) registry->UnregisterListener(this);
+    // Each link takes itself off the list as it lets go.
+    const std::vector<ServerLink*> links = m_registries;
+    for (ServerLink* link : links) link->UnregisterListener(this);
+    m_registries.clear();
 }
+
+void NetMessageListener::OnRegistered(ServerLink* link)
+{
+    if (link && std::find(m_registries.begin(), m_registries.end(), link) == m_registries.end())
+        m_registries.push_back(link);
+}
+
+void NetMessageListener::OnUnregistered(ServerLink* link) { std::erase(m_registries, link); }
 
 }  // namespace Vesk

@@ -5,6 +5,7 @@
 // The networking layer implements ServerLink; without one, queries fail
 // cleanly.
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Config.h"
 #include "engine/core/DataProvider.h"
@@ -54,13 +55,23 @@ private:
 
 class NetMessageListener {
 public:
-    // Leaves the registry it is still registered with.
+    // Leaves every link it is still registered with, so that the links may
+    // go before or after it, in any order.
     virtual ~NetMessageListener();
     // True when the message was handled.
     virtual bool OnNetMessage(NetMessage* message) = 0;
 
-    // The link this listener is registered with; cleared when the link goes.
-    ServerLink* registry = nullptr;
+    // The links that hold this listener, the newest last; a link leaves the
+    // list when it lets the listener go or is destroyed.
+    const std::vector<ServerLink*>& GetRegistries() const { return m_registries; }
+    // The newest of them, or null.
+    ServerLink* GetRegistry() const { return m_registries.empty() ? nullptr : m_registries.back(); }
+    // Told by a link that took the listener / let it go.
+    void OnRegistered(ServerLink* link);
+    void OnUnregistered(ServerLink* link);
+
+private:
+    std::vector<ServerLink*> m_registries;
 };
 
 // A data provider that publishes server data: it registers its messages

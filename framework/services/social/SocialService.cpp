@@ -6,8 +6,10 @@ SocialService::~SocialService() = default;
 
 void SocialService::RegisterNetMessages(Vesk::ServerLink* link)
 {
-    // An earlier link that still holds the listener lets it go.
-    if (registry && registry != link) registry->UnregisterListener(this);
+    // Earlier links that still hold the listener let it go.
+    const std::vector<Vesk::ServerLink*> earlier = GetRegistries();
+    for (Vesk::ServerLink* old : earlier)
+        if (old != link) old->UnregisterListener(this);
     m_link = link;
     if (!link) return;
     for (const auto& [name, priority] : ListenedMessages()) link->RegisterListener(name, this, priority);

@@ -346,10 +346,64 @@ TEST_F(NetClientTest, ListenersByPriorityLeaveWhenDestroyed)
 
     auto survivor = std::make_unique<Ordered>(&order, 9, false);
     m_client->RegisterListener("TEST_Other", survivor.get(), 0);
-    EXPECT_EQ(survivor->registry, m_client.Get());
+    EXPECT_EQ(survivor->GetRegistry(), m_client.Get());
     m_eventsHolder.reset();
     m_client = nullptr;
-    EXPECT_EQ(survivor->registry, nullptr);
+    EXPECT_EQ(survivor->GetRegistry(), nullptr);
+}
+
+// A listener may be held by several clients (a game object that changes its
+// link): whichever of them goes first, once it is destroyed no client offers
+// it a message or reaches it when destroyed.
+TEST_F(NetClientTest, AListenerHeldByTwoClientsLeavesBothInAnyOrder)
+{
+    StartServer([&](const civtest::LoopbackHttpsServer::Request&) { return Accept(); });
+    struct Counting : NetMessageListener {
+        int* seen;
+        explicit Counting(int* s) : seen(s) {}
+        bool OnNetMessage(NetMessage*) override
+        {
+            ++*seen;
+            return false;
+        }
+    };
+    int witnessed = 0;
+    Counting witness(&witnessed);
+    m_client->RegisterListener("TEST_Echo", &witness, 9);
+    m_client->Login(Account().Get(), 0);
+    ASSERT_TRUE(Pump([&] { return m_client->IsConnected(); }));
+
+    enum Order { kOtherClientGoesFirst, kOtherClientLetsGo, kListenerGoesFirst };
+    for (Order order : {kOtherClientGoesFirst, kOtherClientLetsGo, kListenerGoesFirst}) {
+        SCOPED_TRACE(order);
+        int seen = 0;
+        auto listener = std::make_unique<Counting>(&seen);
+        RefPtr<NetClient> other(new NetClient(&m_host, m_http.get(), NetClientSettings()));
+        m_client->RegisterListener("TEST_Echo", listener.get(), 0);
+        other->RegisterListener("TEST_Echo", listener.get(), 0);
+        EXPECT_EQ((std::vector<ServerLink*>{m_client.Get(), other.Get()}), listener->GetRegistries());
+        switch (order) {
+        case kOtherClientGoesFirst:
+            other = nullptr;
+            listener.reset();
+            break;
+        case kOtherClientLetsGo:
+            other->UnregisterListener(listener.get());
+            listener.reset();
+            break;
+        case kListenerGoesFirst:
+            listener.reset();
+            other = nullptr;
+            break;
+        }
+        const int before = witnessed;
+        ASSERT_TRUE(SendEcho("after"));
+        ASSERT_TRUE(Pump([&] { return witnessed == before + 1; }));
+        EXPECT_EQ(0, seen);
+    }
+    m_eventsHolder.reset();
+    m_client = nullptr;
+    EXPECT_EQ(nullptr, witness.GetRegistry());
 }
 
 TEST_F(NetClientTest, RefusesAServerWithAnotherCertificate)
