@@ -36,9 +36,10 @@ targets+=(fuzz_rudp:rudp fuzz_net_messages:net_messages)
 # Lobby updates applied to the lobby model
 targets+=(fuzz_lobby:lobby)
 # String tables, texture atlases, fonts, the profiles index and records, the
-# news reply and the seen-news file, the account service's replies
+# news reply and the seen-news file, the account service's replies, the
+# sign-in reply
 targets+=(fuzz_strings:strings fuzz_atlas:atlas fuzz_font:font fuzz_profiles:profiles fuzz_news:news
-  fuzz_account:account)
+  fuzz_account:account fuzz_sign_in:sign_in)
 # Events applied to a running game, the hot-seat hand-over file
 targets+=(fuzz_game_replay:game_replay fuzz_hot_seat_reload:hot_seat_reload)
 cmake --build "$FUZZ_DIR" -j"$(nproc)" --target "${targets[@]%%:*}"

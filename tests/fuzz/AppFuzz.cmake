@@ -70,6 +70,7 @@ civ_add_app_fuzzer(fuzz_profiles 15 profiles GAME framework/services/profiles/Pr
   game/screens/profile/GameProfile.cpp)
 civ_add_app_fuzzer(fuzz_news 16 news GAME game/screens/menu/MenuNews.cpp)
 civ_add_app_fuzzer(fuzz_account 17 account engine/net/AccountMessages.cpp engine/net/OnlineAccount.cpp)
+civ_add_app_fuzzer(fuzz_sign_in 18 sign_in engine/net/NetClient.cpp tests/fuzz/NoDatagrams.cpp)
 
 # A running game's readers: saved events applied to a game, the hot-seat
 # hand-over file. The events and the session's start-up are instrumented;

@@ -109,6 +109,13 @@ void Run(const uint8_t* data, size_t size)
 
 }  // namespace
 
+// Every input plays and frees a whole game, and the address checker keeps
+// freed memory back (256 MB by default) to catch late uses: held that long
+// it made a 10 s pass reach 500 MB and longer runs crawl towards the fuzzer's
+// memory limit, with nothing leaked (the quarantine off, the size stays flat
+// at about 55 MB). A smaller quarantine still holds the last few games.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=32"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Run(data, size);
