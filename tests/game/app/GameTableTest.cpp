@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "engine/app/input/GestureRouter.h"
@@ -26,6 +27,8 @@
 #include "game/screens/profile/GameProfile.h"
 #include "game/screens/settings/SettingsScene.h"
 #include "game/table/dialogs/PauseScene.h"
+#include "game/table/dialogs/ConfirmEndTurnDialog.h"
+#include "game/table/dialogs/DialogPresenter.h"
 #include "framework/app/scenes/Scene.h"
 #include "framework/ui/widgets/WidgetNames.h"
 #include "game/app/Game.h"
@@ -244,6 +247,63 @@ TEST_F(GameTableTest, TheProfilesReplaySpeedSetsTheWaitBetweenTheComputerPlayers
         EXPECT_EQ(c.speed, session->GetOpponentStepsSetting());
         EXPECT_EQ(c.delay, session->GetOpponentStepDelay());
     }
+}
+
+// The computer players' steps wait the chosen replay speed's delays in time:
+// a slow frame rate (software drawing, a loaded machine) makes their turns
+// no longer, and the instant speed makes them much shorter.
+TEST_F(GameTableTest, TheComputerPlayersTurnsTakeTheirDelaysInTimeWhateverTheFrameRate)
+{
+    auto* profile = dynamic_cast<Zov::Profile*>(game->GetCurrentProfile());
+    ASSERT_TRUE(profile);
+    // Milliseconds of game time the computer players hold the table in
+    // rounds 1 and 2, the person taking a card and ending each turn.
+    const auto computersTime = [&](int32_t speed, float frameMs) -> float {
+        profile->SetTurnReplayAI(speed);
+        StartSeededGame(11);
+        if (!session) return -1;
+        Zov::InGameControlArea& controls = *scene->GetControlArea();
+        float waited = 0;
+        for (int turn = 0; turn < 2; ++turn) {
+            if (!RunUntilPersonActs()) return -1;
+            Step(0);
+            if (const int position = FirstTakeable(); position >= 0) {
+                const Duv::Vec2f p = CentreOf(RowView(position));
+                DoubleClick(p.x, p.y);
+            }
+            for (int frame = 0; session->GetTurnPlayer() == Person(); ++frame) {
+                if (frame > 500) return -1;
+                Zov::ConfirmEndTurnDialog* warning = scene->GetDialogs().GetEndTurnDialog();
+                if (warning && warning->IsVisible())
+                    ClickOn(warning->GetEndTurnButton());
+                else if (controls.IsButtonShown(Zov::InGameControlArea::EndTurn) && frame % 10 == 0)
+                    ClickOn(controls.GetButton(Zov::InGameControlArea::EndTurn));
+                Step();
+            }
+            for (int frame = 0; session->GetTurnPlayer() != Person(); ++frame) {
+                if (frame > 5000) return -1;
+                if (Duv::Area* dialog = scene->GetShownDialogView()) ClickOn(dialog->GetChildren().back().Get());
+                Step(frameMs);
+                waited += frameMs;
+            }
+        }
+        return waited;
+    };
+    std::map<std::pair<int32_t, float>, float> took;
+    for (int32_t speed : {Zov::kReplayInstant, Zov::kReplayMediumInfo})
+        for (float frameMs : {33.0f, 200.0f}) {
+            SCOPED_TRACE(testing::Message() << "speed " << speed << ", frames of " << frameMs << " ms");
+            const float ms = computersTime(speed, frameMs);
+            ASSERT_GT(ms, 0) << "the game went on to the person's third turn";
+            took[std::make_pair(speed, frameMs)] = ms;
+        }
+    const auto at = [&](int32_t speed, float frameMs) { return took[std::make_pair(speed, frameMs)]; };
+    for (int32_t speed : {Zov::kReplayInstant, Zov::kReplayMediumInfo}) {
+        // A frame ends each step, so slow frames add a little to every one.
+        EXPECT_LT(at(speed, 200.0f), at(speed, 33.0f) * 1.5f) << "speed " << speed;
+        EXPECT_GT(at(speed, 200.0f), at(speed, 33.0f) * 0.8f) << "speed " << speed;
+    }
+    EXPECT_LT(at(Zov::kReplayInstant, 33.0f) * 1.5f, at(Zov::kReplayMediumInfo, 33.0f));
 }
 
 TEST_F(GameTableTest, ARowCardIsTakenWithTheButtonOfItsActionMenu)
