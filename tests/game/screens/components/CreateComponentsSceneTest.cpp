@@ -74,11 +74,12 @@ TEST_F(ComponentsPreviewTest, AMissingOrMalformedFileIsNamedAndAGoodOneIsBuiltRe
 
     // Three presses of Up: 60 taller than the screen, still centred, built again each time.
     const float W = area->GetWidth(), H = area->GetHeight();
-    const Duv::Component* before = area->GetChildren().front().Get();
+    // Held, so that a rebuilt one cannot take the freed one's address.
+    const Vesk::RefPtr<Duv::Component> before = area->GetChildren().front();
     for (int i = 0; i < 3; ++i) Key(s3eKeyUp);
     EXPECT_FLOAT_EQ(H + 60, area->GetHeight());
     EXPECT_FLOAT_EQ(-30, area->GetY());
-    EXPECT_NE(before, area->GetChildren().front().Get()) << "rebuilt";
+    EXPECT_NE(before.Get(), area->GetChildren().front().Get()) << "rebuilt";
     Key(s3eKeyLeft);
     EXPECT_FLOAT_EQ(W + 20, area->GetWidth());
     EXPECT_FLOAT_EQ(-10, area->GetX());
