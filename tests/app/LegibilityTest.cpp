@@ -13,6 +13,7 @@
 
 #include "framework/ui/cards/CardSlot.h"
 #include "game/achievements/AchievementsScreen.h"
+#include "game/screens/statistics/StatisticsScene.h"
 #include "framework/ui/cards/PlayerHand.h"
 #include "game/app/Game.h"
 #include "game/rules/cards/CardDatabase.h"
@@ -151,7 +152,7 @@ protected:
 };
 
 // The main menu's pages, the profiles, the settings with each tab, the
-// achievements, the credits, the challenges' book and the set-up of a game
+// achievements, the statistics, the credits, the challenges' book and the set-up of a game
 // with its seat editor.
 TEST_P(LegibilityTest, Screens)
 {
@@ -185,6 +186,12 @@ TEST_P(LegibilityTest, Screens)
     ASSERT_TRUE(achievements);
     Check("achievements", 40);
     achievements->ClosePanel();
+    m_program->Frames(40);
+
+    Menu()->OpenStatisticsScene();
+    ASSERT_TRUE(Menu()->GetStatisticsScene());
+    Check("statistics", 40);
+    m_program->Click(Menu()->GetStatisticsScene()->GetBackButton());
     m_program->Frames(40);
 
     Menu()->OpenCredits();
