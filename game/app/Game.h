@@ -116,6 +116,9 @@ public:
     // More than 50 events per configured player; a game without players
     // is never advanced.
     bool IsAutosaveAdvanced(int gameKind) override;
+    // A game that can no longer be continued (its player resigned): its
+    // autosave goes, and the session saves nothing more.
+    void DiscardAutosave(GameSession& session);
     static Vesk::String GetTutorialChapterName(int chapter);
     bool StartTutorialChapter(int chapter) override;
     // A new tutorial game for the current profile's person.

@@ -29,6 +29,13 @@ Vesk::String KindName(int kind)
     return Vesk::String(name ? name : "");
 }
 
+// Every file of a saved game: the events, their checksum, each descriptor form.
+void DeleteSavedGame(const Vesk::String& base)
+{
+    for (const char* extension : {".events", ".events.sum", ".v2", ".info2", ".info"})
+        Vesk::File::Delete((base + extension).CStr());
+}
+
 Vesk::String NewestEvents(const Vesk::String& folder, bool localOnly)
 {
     Vesk::String newest;
@@ -128,8 +135,7 @@ bool Game::StartTutorialChapter(int chapter)
     const Vesk::String autosave = folder + kTutorialAutosaveName;
     const Vesk::String chapterSave = folder + GetTutorialChapterSaveName(chapter);
     if (chapter <= 1 || !Exists(chapterSave + ".events")) {
-        for (const char* extension : {".events", ".events.sum", ".v2", ".info2", ".info"})
-            Vesk::File::Delete((autosave + extension).CStr());
+        DeleteSavedGame(autosave);
         return StartNewTutorial() != nullptr;
     }
     // The chapter's files are read whole and written over the autosave's
@@ -167,6 +173,15 @@ bool Game::StartTutorialChapter(int chapter)
     if (!hasSum) Vesk::File::Delete((autosave + ".events.sum").CStr());
     // The copy is continued: the chapter's own save stays as the chapter began.
     return ContinueSavedGame(Vesk::String(kTutorialAutosaveName));
+}
+
+void Game::DiscardAutosave(GameSession& session)
+{
+    // Written to the end first, then nothing more: no later write brings it back.
+    Duv::EventSaver& saver = session.GetSaver();
+    saver.Flush();
+    saver.SetSaveEnabled(false);
+    DeleteSavedGame(GetSaveFolder() + "autosave" + KindName(session.GetGameKind()));
 }
 
 bool Game::IsAutosaveAdvanced(int gameKind)

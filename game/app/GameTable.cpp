@@ -77,8 +77,10 @@ void GameTableHost::SetUserSetting(const char* key, int value)
 
 void GameTableHost::AbandonSinglePlayerGame()
 {
-    if (StatisticsStore* store = m_game.GetStatisticsStore())
-        if (Vesk::RefPtr<GameSession> session = m_game.GetSession()) store->ResignGame(*session);
+    if (Vesk::RefPtr<GameSession> session = m_game.GetSession()) {
+        if (StatisticsStore* store = m_game.GetStatisticsStore()) store->ResignGame(*session);
+        m_game.DiscardAutosave(*session);
+    }
     m_game.RequestMainMenu();
 }
 

@@ -103,6 +103,11 @@ protected:
             const bool left = hand.PlayUntil([&] { return hand.HasLeft() && Menu(); }, 60000, 20000,
                                              [&] { return session->GetSaver().GetEvents().size(); });
             ASSERT_TRUE(left) << hand.GetStuckReport();
+            // A resigned game is over: nothing of it is left to continue.
+            Frames(5);
+            for (const char* extension : {".events", ".events.sum", ".v2", ".info2", ".info"})
+                EXPECT_FALSE(civtest::FileExists(Ram("profiles/Ann/saves/autosavesingleplayer" + std::string(extension))))
+                    << extension;
         } else {
             // The first round is the last, and its culture decides.
             session->SetFinalRound(true);
