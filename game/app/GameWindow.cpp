@@ -7,6 +7,7 @@
 #include "framework/ui/widgets/UIWindow.h"
 #include "game/app/Game.h"
 #include "game/screens/RescalableScene.h"
+#include "game/screens/statistics/StatisticsScene.h"
 #include "platform/s3eSurface.h"
 #include "platform/s3eTimer.h"
 
@@ -139,6 +140,9 @@ void Game::RescaleScenes()
 {
     for (uint32_t i = 0; i < GetSceneCount(); ++i)
         if (auto* scene = dynamic_cast<RescalableScene*>(GetScene(i))) scene->Rescale(GetUIScale());
+    // Web views stand in window pixels: at a new scale they would lie beside their area.
+    if (auto* statistics = dynamic_cast<StatisticsScene*>(FindScene(kStatisticsSceneTypeName)))
+        statistics->HideWebViews();
 }
 
 void Game::ShowResolutionChangedDialog()

@@ -125,4 +125,15 @@ TEST_F(StatisticsScreenTest, ItClosesBesideThePanelAndKeepsItsFilters)
     EXPECT_FALSE(game->FindScene(Zov::kStatisticsSceneTypeName));
 }
 
+// A new window size lays the screens out at a new scale: the page's views,
+// placed in window pixels, would stand where the area no longer is.
+TEST_F(StatisticsScreenTest, ANewWindowSizeHidesThePage)
+{
+    StatisticsScene* scene = Open();
+    ASSERT_TRUE(scene);
+    ASSERT_FALSE(scene->GetPageArea()->IsAHidden());
+    game->OnWindowResized();
+    EXPECT_TRUE(scene->GetPageArea()->IsAHidden() && scene->GetPageArea()->IsBHidden());
+}
+
 }  // namespace
