@@ -22,6 +22,7 @@
 #include "game/session/states/EndOfGame.h"
 #include "game/statistics/StatisticsStore.h"
 #include "tests/game/app/PointerTableFixture.h"
+#include "tests/game/screens/StatisticsPageFigures.h"
 #include "tests/support/PointerPlayer.h"
 
 namespace {
@@ -140,16 +141,6 @@ protected:
         Frames(5);
         return dynamic_cast<StatisticsScene*>(game->FindScene(Zov::kStatisticsSceneTypeName));
     }
-    // The page's value of a figure, by its cell's id.
-    static std::string Value(const StatisticsScene& scene, const char* id)
-    {
-        const std::string page = scene.GetPageText().CStr();
-        const std::string mark = std::string("id=\"") + id + "\">";
-        const size_t at = page.find(mark);
-        if (at == std::string::npos) return "(none)";
-        const size_t start = at + mark.size();
-        return page.substr(start, page.find('<', start) - start);
-    }
 };
 
 TEST_F(StatisticsPointerGamesTest, AWinALossAndAResignationShowInTheTotalsOfEachFilter)
@@ -168,27 +159,21 @@ TEST_F(StatisticsPointerGamesTest, AWinALossAndAResignationShowInTheTotalsOfEach
     });
     StatisticsScene* scene = OpenStatistics(hand);
     ASSERT_TRUE(scene);
-    EXPECT_EQ("2", Value(*scene, "gameFinished"));
-    EXPECT_EQ("1", Value(*scene, "gameResigned"));
-    EXPECT_EQ("1", Value(*scene, "victories"));
-    EXPECT_EQ("33%", Value(*scene, "victoryRate"));
-    EXPECT_EQ("20", Value(*scene, "bestDomination"));
+    EXPECT_EQ("2", statstest::PageValue(*scene, "gameFinished"));
+    EXPECT_EQ("1", statstest::PageValue(*scene, "gameResigned"));
+    EXPECT_EQ("1", statstest::PageValue(*scene, "victories"));
+    EXPECT_EQ("33%", statstest::PageValue(*scene, "victoryRate"));
+    EXPECT_EQ("20", statstest::PageValue(*scene, "bestDomination"));
     EXPECT_EQ(0, scene->GetTotals().unfinished);
 
-    struct Case {
-        StatisticsScene::Filter filter;
-        int row;
-        const char *finished, *resigned, *victories, *rate;
-    };
-    const Case cases[] = {
+    const statstest::FilterCase cases[] = {
         {StatisticsScene::kPlayersFilter, 2, "0", "0", "0", "-"},      // three players
         {StatisticsScene::kPlayersFilter, 1, "2", "1", "1", "33%"},    // two players
         {StatisticsScene::kOpponentsFilter, 2, "1", "0", "1", "100%"},  // two players, level I alone
         {StatisticsScene::kOpponentsFilter, 3, "1", "0", "0", "0%"},    // two players, level II alone
         {StatisticsScene::kOpponentsFilter, 1, "0", "1", "0", "0%"},    // two players, level A alone
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.filter) + " " + std::to_string(c.row));
+    for (const statstest::FilterCase& c : cases) {
         Duv::UIDropdown* dropdown = scene->GetDropdown(c.filter);
         ASSERT_TRUE(dropdown);
         ASSERT_TRUE(hand.Tap(dropdown));
@@ -196,10 +181,7 @@ TEST_F(StatisticsPointerGamesTest, AWinALossAndAResignationShowInTheTotalsOfEach
         ASSERT_TRUE(dropdown->IsOpen());
         ASSERT_TRUE(hand.Tap(dropdown->GetList()->GetActiveView(c.row)));
         Frames(5);
-        EXPECT_EQ(c.finished, Value(*scene, "gameFinished"));
-        EXPECT_EQ(c.resigned, Value(*scene, "gameResigned"));
-        EXPECT_EQ(c.victories, Value(*scene, "victories"));
-        EXPECT_EQ(c.rate, Value(*scene, "victoryRate"));
+        statstest::ExpectFigures(*scene, c);
     }
 }
 

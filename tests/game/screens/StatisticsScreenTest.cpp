@@ -9,6 +9,7 @@
 #include "game/screens/menu/MenuScene.h"
 #include "game/screens/statistics/StatisticsScene.h"
 #include "tests/game/screens/ScreenFixture.h"
+#include "tests/game/screens/StatisticsPageFigures.h"
 
 namespace {
 
@@ -53,16 +54,7 @@ protected:
         ASSERT_TRUE(Click(dropdown->GetList()->GetActiveView(row)));
         for (int i = 0; i < 5; ++i) Frame();
     }
-    // The page's value of a figure, by its cell's id.
-    static std::string Value(const StatisticsScene& scene, const char* id)
-    {
-        const std::string page = scene.GetPageText().CStr();
-        const std::string mark = std::string("id=\"") + id + "\">";
-        const size_t at = page.find(mark);
-        if (at == std::string::npos) return "(none)";
-        const size_t start = at + mark.size();
-        return page.substr(start, page.find('<', start) - start);
-    }
+    static std::string Value(const StatisticsScene& scene, const char* id) { return statstest::PageValue(scene, id); }
 
     Zov::MenuScene1* menu = nullptr;
 };
@@ -80,12 +72,7 @@ TEST_F(StatisticsScreenTest, TheTotalsFollowTheFilters)
     EXPECT_EQ("25", Value(*scene, "bestDomination"));
     EXPECT_EQ(1, scene->GetTotals().unfinished);
 
-    struct Case {
-        StatisticsScene::Filter filter;
-        int row;
-        const char *finished, *resigned, *victories, *rate;
-    };
-    const Case cases[] = {
+    const statstest::FilterCase cases[] = {
         {StatisticsScene::kPlayersFilter, 2, "1", "0", "0", "0%"},      // three players
         {StatisticsScene::kPlayersFilter, 1, "1", "1", "1", "50%"},     // two players
         {StatisticsScene::kRulesFilter, 1, "1", "0", "1", "100%"},      // two players, digital rules
@@ -93,13 +80,10 @@ TEST_F(StatisticsScreenTest, TheTotalsFollowTheFilters)
         {StatisticsScene::kOpponentsFilter, 4, "0", "0", "0", "-"},     // tabletop, level III alone
         {StatisticsScene::kOpponentsFilter, 1, "0", "1", "0", "0%"},    // tabletop, level A alone
     };
-    for (const Case& c : cases) {
+    for (const statstest::FilterCase& c : cases) {
         ASSERT_NO_FATAL_FAILURE(Pick(*scene, c.filter, c.row));
         EXPECT_FALSE(scene->GetPageArea()->IsAHidden()) << "shown again after the choice";
-        EXPECT_EQ(c.finished, Value(*scene, "gameFinished")) << c.filter << " " << c.row;
-        EXPECT_EQ(c.resigned, Value(*scene, "gameResigned")) << c.filter << " " << c.row;
-        EXPECT_EQ(c.victories, Value(*scene, "victories")) << c.filter << " " << c.row;
-        EXPECT_EQ(c.rate, Value(*scene, "victoryRate")) << c.filter << " " << c.row;
+        statstest::ExpectFigures(*scene, c);
     }
     EXPECT_TRUE(civtest::FileExists(Ram("statisticsram/data.html")));
     EXPECT_TRUE(civtest::FileExists(Ram("statisticsram/style.css")));
