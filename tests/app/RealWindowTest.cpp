@@ -405,7 +405,11 @@ TEST_F(RealWindowTest, AGameAgainstTwoComputerPlayersGoesOnForSeveralRounds)
             program->Picture("population");
             grown = true;
         }
-        if (program->LastTree().Named("pass_politic", true)) ASSERT_TRUE(Clicked("pass_politic"));
+        // Passing the politics may bring an event's question first: looked at again.
+        if (program->LastTree().Named("pass_politic", true)) {
+            ASSERT_TRUE(Clicked("pass_politic"));
+            continue;
+        }
         ASSERT_TRUE(Clicked("end_turn"));
         // The table may warn first, and the production ends with continue.
         for (int step = 0; step < 10; ++step) {
