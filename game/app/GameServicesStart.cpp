@@ -13,6 +13,7 @@
 #include "framework/services/social/UsersData.h"
 #include "game/achievements/GameAchievements.h"
 #include "game/screens/profile/GameProfile.h"
+#include "game/screens/profile/ProfilesCloud.h"
 #include "game/app/Game.h"
 
 namespace Zov {
@@ -43,6 +44,12 @@ Vesk::DataProvider* MakeMoreGames(Game& game)
     });
 }
 
+// The cloud copies of the current profile's challenge progress.
+Vesk::DataProvider* MakeProfilesCloud(Game& game)
+{
+    return new ProfilesCloudData([&game] { return game.GetProfiles(); });
+}
+
 // The community translations, asked for with the active profile's login.
 Vesk::DataProvider* MakeLanguageDownloader(Game& game)
 {
@@ -71,6 +78,7 @@ std::array<Game::DataProviderMaker, Game::kDataProviderKinds>& ProviderMakers()
         defaults[Game::kUserRelationsProvider] = &MakeRelations;
         defaults[Game::kOnlineProfileDetailsProvider] = &MakeProfileDetails;
         defaults[Game::kAchievementsProvider] = &MakeAchievements;
+        defaults[Game::kProfilesCloudDataProvider] = &MakeProfilesCloud;
         defaults[Game::kMoreGamesDataProvider] = &MakeMoreGames;
         defaults[Game::kLanguageDownloaderProvider] = &MakeLanguageDownloader;
         return defaults;

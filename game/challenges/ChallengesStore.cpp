@@ -6,6 +6,7 @@
 
 #include "framework/app/game/Game.h"
 #include "framework/services/achievements/Achievements.h"
+#include "framework/services/profiles/ProfilesCloudData.h"
 #include "platform/s3eFile.h"
 #include "platform/s3eTimer.h"
 
@@ -35,6 +36,14 @@ Vesk::String CurrentProfileFolder()
     Vesk::String folder;
     if (!game || !game->GetActiveProfileDirectory(folder)) return Vesk::String();
     return folder;
+}
+
+// The cloud copy of a linked profile follows the progress saved.
+void UploadProgress(int64_t stamp)
+{
+    Duv::Game* game = Duv::Game::Get();
+    Vesk::RefPtr<Vesk::DataProvider> found = game ? game->FindDataProvider(Duv::kProfilesCloudDataTypeName) : nullptr;
+    if (auto* cloud = dynamic_cast<Duv::ProfilesCloudData*>(found.Get())) cloud->UploadActiveProfile(stamp);
 }
 
 void SetInt64(Vesk::Config& mapping, const char* key, int64_t value)
@@ -302,7 +311,9 @@ int32_t ChallengesStore::RecordResult(const Vesk::String& id, int32_t result)
     const Vesk::String path = GetChallengesStatePath(set);
     if (path.IsEmpty()) return previous;
     MakeResultsConfig(id)->SaveBinary(path.CStr());
-    StampChallengesState(ChallengesNow(), set);
+    const int64_t stamp = ChallengesNow();
+    StampChallengesState(stamp, set);
+    UploadProgress(stamp);
     return previous;
 }
 

@@ -201,6 +201,19 @@ int32_t Profiles::SetActiveProfileAt(int index)
     return profile ? SetActiveProfile(profile) : kProfileMissing;
 }
 
+int32_t Profiles::ReplaceProfile(Profile* profile)
+{
+    if (!profile) return kProfileMissing;
+    if (profile->GetName().IsEmpty()) return kProfileNameEmpty;
+    Vesk::RefPtr<Profile> old = FindProfile(profile->GetName());
+    if (!old) return AddProfile(profile);
+    m_profiles[profile->GetName()] = profile;
+    if (m_active == old) m_active.Reset();
+    SetActiveProfile(profile);
+    Save();
+    return kProfileOk;
+}
+
 int32_t Profiles::RemoveProfile(const Vesk::String& name)
 {
     Vesk::RefPtr<Profile> profile = FindProfile(name);

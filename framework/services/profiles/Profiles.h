@@ -104,6 +104,10 @@ public:
     virtual int32_t SetActiveProfileByName(const Vesk::String& name);
     virtual int32_t SetActiveProfileAt(int index);
     int32_t RemoveProfile(const Vesk::String& name);
+    // The profile takes the place of the stored one of exactly its name
+    // (added when there is none), becomes active and the index is saved;
+    // the folder is left to the caller.
+    int32_t ReplaceProfile(Profile* profile);
 
     Profile* GetActiveProfile() const { return m_active.Get(); }
     Profile* FindProfile(const Vesk::String& name) const;

@@ -12,6 +12,7 @@
 #include "framework/app/game/Game.h"
 #include "framework/ui/core/UIEvent.h"
 #include "framework/ui/core/UINames.h"
+#include "framework/services/profiles/ProfilesCloudData.h"
 #include "framework/ui/effects/Particle.h"
 #include "game/challenges/ChallengeStart.h"
 #include "game/screens/ScreenHost.h"
@@ -678,7 +679,8 @@ void ChallengesScene::SelectByTap(Challenge* challenge)
 
 void ChallengesScene::OnDataEvent(Vesk::RefPtr<Vesk::DataEvent> event, Vesk::DataProvider*)
 {
-    if (event && event->IsKindOf("ProfilesMergeCompletedEvent")) RefillList(true);
+    // Type names are compared by identity: the event's own constant.
+    if (event && event->IsKindOf(Duv::kProfilesMergeCompletedEventName)) RefillList(true);
 }
 
 // --- the right page -----------------------------------------------------------------------------
