@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/core/FileUtils.h"
 #include "platform/s3eFile.h"
 
 namespace Vesk {
@@ -64,18 +65,6 @@ int ZCALLBACK MemClose(voidpf, voidpf) { return 0; }
 int ZCALLBACK MemError(voidpf, voidpf) { return 0; }
 
 // --- file helpers over the drives -------------------------------------------
-
-bool ReadFileBytes(const char* path, std::string& out)
-{
-    out.clear();
-    s3eFileHandle f = s3eFileOpen(path, "rb");
-    if (!f) return false;
-    char buf[4096];
-    uint32_t n;
-    while ((n = s3eFileRead(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-    s3eFileClose(f);
-    return true;
-}
 
 // Makes every folder of a file path's folder part, below its drive.
 void CreateFolders(const std::string& file)

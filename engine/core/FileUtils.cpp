@@ -118,6 +118,30 @@ int RemoveDirectoryTree(const char* hostPath) {
     return std::remove(hostPath) == 0 ? 1 : 0;
 }
 
+bool ReadFileBytes(const char* path, std::string& out) {
+    out.clear();
+    s3eFileHandle f = s3eFileOpen(path, "rb");
+    if (!f) return false;
+    char buf[4096];
+    uint32_t n;
+    while ((n = s3eFileRead(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+    s3eFileClose(f);
+    return true;
+}
+
+std::string RamFolderHostPath(const String& folder) {
+    std::string host;
+    if (!HostPathForWriting((String("ram://") + folder + "x").CStr(), host)) return std::string();
+    host.resize(host.size() - 1);
+    while (!host.empty() && host.back() == '/') host.pop_back();
+    return host;
+}
+
+void RemoveRamFolder(const String& folder) {
+    const std::string host = RamFolderHostPath(folder);
+    if (!host.empty()) RemoveDirectoryTree(host.c_str());
+}
+
 void ReadFileToStream(std::stringstream& out, const char* path, const char* mode) {
     out.str(std::string());
     out.clear();

@@ -23,6 +23,13 @@ std::vector<String> ListDirectory(const char* folder);
 int RemoveDirectoryTree(const char* hostPath);
 // The whole file as the stream's content (empty when it cannot be read).
 void ReadFileToStream(std::stringstream& out, const char* path, const char* mode);
+// The whole file's bytes; false when it cannot be opened.
+bool ReadFileBytes(const char* path, std::string& out);
+// The host path of a folder of the user's data ("profiles/Ann/"), without
+// its last separator; "" when the drive has no host paths.
+std::string RamFolderHostPath(const String& folder);
+// Removes such a folder with everything in it.
+void RemoveRamFolder(const String& folder);
 // The stream's bytes (up to its write position) as the file's content.
 void WriteStreamToFile(std::stringstream& stream, const char* path, const char* mode);
 // Text after the last ".", or the whole text when there is none.

@@ -58,27 +58,6 @@ Vesk::RefPtr<Vesk::Config> FontsOf(const Vesk::Config& element)
     return Vesk::RefPtr<Vesk::Config>(new Vesk::ConfigSequence);
 }
 
-bool ReadAll(const char* path, std::string& out)
-{
-    out.clear();
-    s3eFileHandle f = s3eFileOpen(path, "rb");
-    if (!f) return false;
-    char buf[4096];
-    uint32_t n;
-    while ((n = s3eFileRead(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-    s3eFileClose(f);
-    return true;
-}
-
-void RemoveTempFolder()
-{
-    std::string host;
-    if (Vesk::HostPathForWriting((Vesk::String("ram://") + kLangTempFolder + "x").CStr(), host)) {
-        host.resize(host.size() - 1);
-        Vesk::RemoveDirectoryTree(host.c_str());
-    }
-}
-
 // A file of the unpacked pack, under the folder name in either case (the
 // pack's "localization_strings/" is the program's "Localization_strings/").
 Vesk::String PackFile(const Vesk::String& relative)
@@ -96,7 +75,7 @@ Vesk::String PackFile(const Vesk::String& relative)
 bool CopyInto(const Vesk::String& source, const Vesk::String& target)
 {
     std::string bytes;
-    if (!ReadAll(source.CStr(), bytes)) return false;
+    if (!Vesk::ReadFileBytes(source.CStr(), bytes)) return false;
     const Vesk::String path = Vesk::String("ram://") + target;
     Vesk::CreateRamDirectories(path.CStr());
     return Vesk::SaveFileAtomically(path.CStr(), bytes.data(), bytes.size());
@@ -417,7 +396,7 @@ void LanguageDownloader::CancelDownload(const Vesk::String& id)
 
 bool LanguageDownloader::Install(const LanguageEntry& entry, const Vesk::String& pack)
 {
-    RemoveTempFolder();
+    Vesk::RemoveRamFolder(kLangTempFolder);
     Vesk::CreateRamDirectories((Vesk::String("ram://") + kLangTempFolder).CStr());
     Vesk::UnzipLimits limits;
     const Vesk::UnzipReport report = Vesk::UnzipToFolder(pack.CStr(), pack.Length(), kLangTempFolder, limits);
@@ -439,7 +418,7 @@ bool LanguageDownloader::Install(const LanguageEntry& entry, const Vesk::String&
             if (!source.IsEmpty()) CopyInto(source, PackFontPath(entry.id, font));
         }
     }
-    RemoveTempFolder();
+    Vesk::RemoveRamFolder(kLangTempFolder);
     return installed;
 }
 

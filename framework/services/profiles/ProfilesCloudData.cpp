@@ -26,44 +26,16 @@ namespace {
 const char kIncomingFolder[] = "profiles/.cloud_new/";
 const char kOutgoingFolder[] = "profiles/.cloud_old/";
 
-// The host path of a folder of the user's data ("" when it has none).
-std::string HostFolder(const Vesk::String& folder)
-{
-    std::string host;
-    if (!Vesk::HostPathForWriting((Vesk::String("ram://") + folder + "x").CStr(), host)) return std::string();
-    host.resize(host.size() - 1);
-    while (!host.empty() && host.back() == '/') host.pop_back();
-    return host;
-}
-
-void RemoveFolder(const Vesk::String& folder)
-{
-    const std::string host = HostFolder(folder);
-    if (!host.empty()) Vesk::RemoveDirectoryTree(host.c_str());
-}
-
-bool ReadAll(const char* path, std::string& out)
-{
-    out.clear();
-    s3eFileHandle f = s3eFileOpen(path, "rb");
-    if (!f) return false;
-    char buf[4096];
-    uint32_t n;
-    while ((n = s3eFileRead(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-    s3eFileClose(f);
-    return true;
-}
-
 // Unpacks a checked archive into a fresh folder; false (and the folder
 // gone) when it was refused.
 bool UnpackInto(const Vesk::String& archive, const Vesk::String& folder)
 {
-    RemoveFolder(folder);
+    Vesk::RemoveRamFolder(folder);
     Vesk::CreateRamDirectories((Vesk::String("ram://") + folder).CStr());
     const Vesk::UnzipReport report =
         Vesk::UnzipToFolder(archive.CStr(), archive.Length(), folder.CStr(), Vesk::UnzipLimits{});
     if (report.opened && report.refused == 0 && !report.stoppedOnError) return true;
-    RemoveFolder(folder);
+    Vesk::RemoveRamFolder(folder);
     return false;
 }
 
@@ -194,26 +166,26 @@ bool ProfilesCloudData::Replace(const Vesk::String& localName, const Vesk::Strin
     profile->Load(record);
     profile->SetName(localName);
     // The new folder takes the old one's place; the old goes only after.
-    const std::string folder = HostFolder(profile->GetDirectory());
-    const std::string incoming = HostFolder(kIncomingFolder);
-    const std::string outgoing = HostFolder(kOutgoingFolder);
-    RemoveFolder(kOutgoingFolder);
+    const std::string folder = Vesk::RamFolderHostPath(profile->GetDirectory());
+    const std::string incoming = Vesk::RamFolderHostPath(kIncomingFolder);
+    const std::string outgoing = Vesk::RamFolderHostPath(kOutgoingFolder);
+    Vesk::RemoveRamFolder(kOutgoingFolder);
     if (folder.empty() || incoming.empty() || outgoing.empty()) {
-        RemoveFolder(kIncomingFolder);
+        Vesk::RemoveRamFolder(kIncomingFolder);
         return false;
     }
     const bool moved = std::rename(folder.c_str(), outgoing.c_str()) == 0;
     if (std::rename(incoming.c_str(), folder.c_str()) != 0) {
         if (moved) std::rename(outgoing.c_str(), folder.c_str());
-        RemoveFolder(kIncomingFolder);
+        Vesk::RemoveRamFolder(kIncomingFolder);
         return false;
     }
     if (profiles->ReplaceProfile(profile.Get()) != kProfileOk) {
-        RemoveFolder(profile->GetDirectory());
+        Vesk::RemoveRamFolder(profile->GetDirectory());
         if (moved) std::rename(outgoing.c_str(), folder.c_str());
         return false;
     }
-    RemoveFolder(kOutgoingFolder);
+    Vesk::RemoveRamFolder(kOutgoingFolder);
     return true;
 }
 
@@ -257,7 +229,7 @@ void ProfilesCloudData::UploadProfile(const Vesk::String& localName, int64_t tim
     if (!profile || !CollectProfileFiles(localName)) return;
     const Vesk::String zipPath = Vesk::String("ram://") + kCloudUploadZip;
     std::string bytes;
-    const bool read = ReadAll(zipPath.CStr(), bytes);
+    const bool read = Vesk::ReadFileBytes(zipPath.CStr(), bytes);
     s3eFileDelete(zipPath.CStr());
     if (!read) return;
     UploadProfileMsg upload;

@@ -532,36 +532,38 @@ bool SettingsScene::SwitchLanguage()
     return true;
 }
 
+namespace {
+
+// The window for the entry: the kept one refilled, or made (centred over a
+// dim layer, hidden at first, told to the scene when it closes).
+template <class Popup>
+void ShowPopup(Vesk::RefPtr<Popup>& popup, Duv::LanguageEntry* entry, float width, float height,
+               Duv::Component* root, Duv::UIListener* scene)
+{
+    if (popup) {
+        popup->SetLanguage(entry);
+    } else {
+        popup = new Popup(entry);
+        popup->KeepCentered();
+        popup->SetSize(width, height);
+        popup->SetDimBackground(0, 0, 0, 150, true);
+        popup->Close(false);
+        popup->AddListener(Duv::kUIWindowCloseEvent, scene);
+        root->AddChild(popup);
+    }
+    popup->Show(true);
+}
+
+}  // namespace
+
 void SettingsScene::ShowLangPopup(Duv::LanguageEntry* entry)
 {
-    if (m_langPopup) {
-        m_langPopup->SetLanguage(entry);
-    } else {
-        m_langPopup = new LangPopup(entry);
-        m_langPopup->KeepCentered();
-        m_langPopup->SetSize(0.6f * m_width, 0.6f * m_height);
-        m_langPopup->SetDimBackground(0, 0, 0, 150, true);
-        m_langPopup->Close(false);
-        m_langPopup->AddListener(Duv::kUIWindowCloseEvent, this);
-        m_root->AddChild(m_langPopup);
-    }
-    m_langPopup->Show(true);
+    ShowPopup(m_langPopup, entry, 0.6f * m_width, 0.6f * m_height, m_root.Get(), this);
 }
 
 void SettingsScene::ShowLangDownloadPopup(Duv::LanguageEntry* entry)
 {
-    if (m_langDownloadPopup) {
-        m_langDownloadPopup->SetLanguage(entry);
-    } else {
-        m_langDownloadPopup = new LangDownloadPopup(entry);
-        m_langDownloadPopup->KeepCentered();
-        m_langDownloadPopup->SetSize(0.5f * m_width, 0.6f * m_height);
-        m_langDownloadPopup->SetDimBackground(0, 0, 0, 150, true);
-        m_langDownloadPopup->Close(false);
-        m_langDownloadPopup->AddListener(Duv::kUIWindowCloseEvent, this);
-        m_root->AddChild(m_langDownloadPopup);
-    }
-    m_langDownloadPopup->Show(true);
+    ShowPopup(m_langDownloadPopup, entry, 0.5f * m_width, 0.6f * m_height, m_root.Get(), this);
 }
 
 void SettingsScene::OnLanguageChosen()
