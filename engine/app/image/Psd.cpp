@@ -444,12 +444,14 @@ bool ResPSD::LoadCache(const char* indexPath, TextureRegistry* registry)
                 layer->imageWidth = known->GetWidth();
                 layer->imageHeight = known->GetHeight();
             } else {
-                int w = 0, h = 0;
-                if (DecodeImageRGBA(resolved.CStr(), layer->pixels, w, h)) {
-                    layer->imageWidth = w;
-                    layer->imageHeight = h;
-                } else {
-                    layer->pixels.clear();
+                // Only the header now: the picture is decoded when the layer
+                // is first drawn, so the layers of boards and screens not
+                // shown yet cost neither start-up time nor memory.
+                ImageLoader header;
+                if (header.Open(resolved.CStr(), 1) && header.GetWidth() > 0 && header.GetHeight() > 0) {
+                    layer->imageWidth = header.GetWidth();
+                    layer->imageHeight = header.GetHeight();
+                    layer->texture = new Texture(resolved.CStr());
                 }
             }
         }

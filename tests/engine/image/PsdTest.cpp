@@ -230,16 +230,32 @@ TEST_F(PsdFileTest, TheFirstLoadWritesACacheThatLaterLoadsRead)
     RefPtr<ResPSD> second = ResPSD::Create("ui/panel.psd", &registry);
     ASSERT_EQ(2u, second->GetLayers().size());
     EXPECT_EQ(64, second->GetWidth());
-    const PsdLayer& sky = *second->GetLayers()[0];
+    PsdLayer& sky = *second->GetLayers()[0];
     EXPECT_EQ(String("sky"), sky.name);
-    EXPECT_TRUE(sky.pixelsAreRgba);
     EXPECT_EQ(4, sky.imageWidth);
     EXPECT_EQ(200, sky.opacity);
-    EXPECT_EQ((std::vector<uint8_t>{1, 100, 50, 128}), std::vector<uint8_t>(sky.pixels.begin(), sky.pixels.begin() + 4));
-    const PsdLayer& back = *second->GetLayers()[1];
+    // Each layer's picture is read from the cache when it is first drawn, not before.
+    size_t textures = device.LiveTextureCount();
+    Texture* skyTexture = second->GetTexture(&sky);
+    ASSERT_NE(nullptr, skyTexture);
+    EXPECT_EQ(nullptr, skyTexture->GetNative());
+    EXPECT_TRUE(sky.pixels.empty());
+    EXPECT_EQ(textures, device.LiveTextureCount());
+    ASSERT_TRUE(skyTexture->EnsureLoaded(true, true));
+    const RecordedTexture* skyPixels = device.GetTexture(skyTexture->GetNative()->GetHandle());
+    ASSERT_NE(nullptr, skyPixels);
+    EXPECT_EQ(4, skyPixels->width);
+    // Premultiplied as every picture read from a file.
+    EXPECT_EQ((std::vector<uint8_t>{0, 50, 25, 128}), std::vector<uint8_t>(skyPixels->pixels.begin(), skyPixels->pixels.begin() + 4));
+    PsdLayer& back = *second->GetLayers()[1];
     EXPECT_EQ(0, back.visible);
-    // Written as RGB, read back with an opaque alpha.
-    EXPECT_EQ((std::vector<uint8_t>{7, 8, 9, 255}), std::vector<uint8_t>(back.pixels.begin(), back.pixels.begin() + 4));
+    Texture* backTexture = second->GetTexture(&back);
+    ASSERT_TRUE(backTexture && backTexture->EnsureLoaded(true, true));
+    const RecordedTexture* backPixels = device.GetTexture(backTexture->GetNative()->GetHandle());
+    ASSERT_NE(nullptr, backPixels);
+    // Written as RGB, read back as RGB.
+    EXPECT_EQ(s3eRender::TextureFormat::RGB8, backPixels->format);
+    EXPECT_EQ((std::vector<uint8_t>{7, 8, 9}), std::vector<uint8_t>(backPixels->pixels.begin(), backPixels->pixels.begin() + 3));
 }
 
 TEST_F(PsdFileTest, ARegisteredTextureServesTheLayerFromTheCache)
@@ -268,7 +284,7 @@ TEST_F(PsdFileTest, LayerNamesNeverLeadOutOfTheDrive)
     ASSERT_EQ(2u, cached->GetLayers().size());
     EXPECT_TRUE(cached->GetLayers()[0]->pixels.empty());
     EXPECT_EQ(nullptr, cached->GetTexture(cached->GetLayers()[0]));
-    EXPECT_FALSE(cached->GetLayers()[1]->pixels.empty());
+    EXPECT_NE(nullptr, cached->GetTexture(cached->GetLayers()[1]));
 }
 
 TEST_F(PsdFileTest, UnreadableDocumentsAndForeignCaches)
