@@ -1,12 +1,14 @@
 // The program as a person starts it: the platform, the OpenGL device on a
 // 1024 x 768 window of the display, the game object and its frame loop.
 // Each iteration is a process of its own (forked before anything started),
-// working in a folder laid out like the shipped data folder, so every figure
-// is a first start: the time from the platform's start to the end of the
-// first frame that draws the main menu; from asking for a four-player game
-// (one person, three computer players) to the end of its first table frame;
-// and the memory of the process while that table is shown for a few seconds.
-// Needs a display (the test command runs it under the virtual one).
+// working in a folder laid out like the shipped data folder. One start
+// before the measured ones plays the program's first start ever (it writes
+// the caches of the layered pictures), so the figures are those of a person
+// who has played before: the time from the platform's start to the end of
+// the first frame that draws the main menu; from asking for a four-player
+// game (one person, three computer players) to the end of its first table
+// frame; and the memory of the process while that table is shown for a few
+// seconds. Needs a display (the test command runs it under the virtual one).
 #include <benchmark/benchmark.h>
 
 #include <sys/wait.h>
@@ -153,10 +155,8 @@ std::string MakeFolder()
 }
 
 // One start in a child process; false when it did not reach its goal.
-bool RunOnce(Goal goal, Figures& out)
+bool RunOnce(const std::string& folder, Goal goal, Figures& out)
 {
-    const std::string folder = MakeFolder();
-    if (folder.empty()) return false;
     int fds[2];
     if (pipe(fds) != 0) return false;
     const pid_t child = fork();
@@ -187,8 +187,6 @@ bool RunOnce(Goal goal, Figures& out)
     close(fds[0]);
     int status = 0;
     waitpid(child, &status, 0);
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
     if (child < 0 || text.empty()) return false;
     return std::sscanf(text.c_str(), "%lf %lf %lf %lf", &out.menuMs, &out.tableMs, &out.residentMB, &out.peakMB) == 4;
 }
@@ -205,18 +203,26 @@ void Run(benchmark::State& state, Goal goal)
         state.SkipWithError("no display");
         return;
     }
+    const std::string folder = MakeFolder();
+    Figures first;
+    const bool started = !folder.empty() && RunOnce(folder, Goal::TableFrame, first);
     std::vector<double> menu, table, resident, peak;
     for (auto _ : state) {
         Figures f;
-        if (!RunOnce(goal, f)) {
+        if (!started || !RunOnce(folder, goal, f)) {
             state.SkipWithError("the program did not reach its goal");
-            return;
+            break;
         }
         menu.push_back(f.menuMs);
         table.push_back(f.tableMs);
         resident.push_back(f.residentMB);
         peak.push_back(f.peakMB);
     }
+    std::error_code ignored;
+    if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
+    if (menu.empty()) return;
+    state.counters["first_start_menu_ms"] = first.menuMs;
+    state.counters["first_start_table_ms"] = first.tableMs;
     state.counters["menu_ms"] = Median(menu);
     if (goal != Goal::Menu) state.counters["first_table_frame_ms"] = Median(table);
     if (goal == Goal::TableMemory) {
