@@ -8,7 +8,7 @@
 // the first frame that draws the main menu; from asking for a four-player
 // game (one person, three computer players) to the end of its first table
 // frame; and the memory of the process while that table is shown for a few
-// seconds. Needs a display (the test command runs it under the virtual one).
+// seconds, and after each player's board was shown in turn. Needs a display (the test command runs it under the virtual one).
 #include <benchmark/benchmark.h>
 
 #include <sys/wait.h>
@@ -46,7 +46,7 @@ using Clock = std::chrono::steady_clock;
 double Ms(Clock::time_point from) { return std::chrono::duration<double, std::milli>(Clock::now() - from).count(); }
 
 // What a child process measures before it ends.
-enum class Goal { Menu, TableFrame, TableMemory };
+enum class Goal { Menu, TableFrame, TableMemory, EveryBoardMemory };
 
 struct Figures {
     double menuMs = -1, tableMs = -1, residentMB = -1, peakMB = -1;
@@ -121,7 +121,8 @@ public:
                 m_start = Clock::now();
                 return;
             case Phase::ShowTable:
-                // A few seconds of the table: the pictures of every board are in by then.
+                if (g_goal == Goal::EveryBoardMemory && ShowNextBoard()) return;
+                // A few seconds of the table: the pictures of what is shown are in by then.
                 if (Ms(m_start) < 4000) return;
                 m_figures.residentMB = StatusMegabytes("VmRSS");
                 m_figures.peakMB = StatusMegabytes("VmHWM");
@@ -130,7 +131,20 @@ public:
     }
 
 private:
+    // Each player's board in turn for a second, as a person looking round the table; false once all were shown.
+    bool ShowNextBoard()
+    {
+        if (Ms(m_start) < 1000) return true;
+        auto* table = static_cast<Zov::GameScene*>(FindScene(Zov::kGameSceneTypeName));
+        const std::vector<Zov::Player*> players = m_session ? m_session->GetPlayers() : std::vector<Zov::Player*>();
+        if (!table || m_board >= players.size()) return false;
+        table->ShowPlayerBoard(players[m_board++]);
+        m_start = Clock::now();
+        return true;
+    }
+
     enum class Phase { WaitMenu, StartGame, WaitTable, ShowTable };
+    size_t m_board = 0;
     Phase m_phase = Phase::WaitMenu;
     Clock::time_point m_start;
     Figures m_figures;
@@ -225,7 +239,7 @@ void Run(benchmark::State& state, Goal goal)
     state.counters["first_start_table_ms"] = first.tableMs;
     state.counters["menu_ms"] = Median(menu);
     if (goal != Goal::Menu) state.counters["first_table_frame_ms"] = Median(table);
-    if (goal == Goal::TableMemory) {
+    if (goal == Goal::TableMemory || goal == Goal::EveryBoardMemory) {
         state.counters["resident_MB"] = Median(resident);
         state.counters["peak_MB"] = Median(peak);
     }
@@ -242,5 +256,9 @@ BENCHMARK(BM_FourPlayerGameFirstFrame)->Iterations(3)->Unit(benchmark::kMillisec
 // The process's memory with the four-player table shown (resident now, and its peak).
 void BM_FourPlayerGameMemory(benchmark::State& state) { Run(state, Goal::TableMemory); }
 BENCHMARK(BM_FourPlayerGameMemory)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The same after every player's board was shown in turn.
+void BM_FourPlayerGameMemoryEveryBoardShown(benchmark::State& state) { Run(state, Goal::EveryBoardMemory); }
+BENCHMARK(BM_FourPlayerGameMemoryEveryBoardShown)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
