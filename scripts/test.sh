@@ -7,8 +7,12 @@ bash scripts/build.sh
 # A short fuzzing pass of the file readers (CIV_SKIP_FUZZ=1 skips it).
 [ "${CIV_SKIP_FUZZ:-0}" = 1 ] || bash scripts/fuzz.sh
 export SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null LIBGL_ALWAYS_SOFTWARE=1
+root=$(pwd)
 cd "${BUILD_DIR:-build}"
 # -noreset: the server must not reset when its last client leaves, or a test
 # connecting during the reset loses its connection (SIGPIPE) under parallel runs.
 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
   ctest --output-on-failure -j"$(nproc)" --timeout 300 "$@"
+# The benchmark smoke step (CIV_SKIP_BENCH=1 skips it).
+cd "$root"
+[ "${CIV_SKIP_BENCH:-0}" = 1 ] || xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash scripts/bench-smoke.sh

@@ -40,8 +40,19 @@ Vesk::String WithoutExtension(const Vesk::String& path)
     return path;
 }
 
-// Appends one framed record; on failure the stream is put back as it was,
-// so a file never holds half a record.
+// The bytes of one framed record, or false (nothing) when it cannot be
+// written, so a file never holds half a record.
+bool RecordBytes(std::stringstream& stream, Vesk::SerializationContext& context, Vesk::BaseEvent* event,
+                 std::string& bytes)
+{
+    stream.str(std::string());
+    stream.clear();
+    if (Vesk::WriteEventRecord(context, event) != 0) return false;
+    bytes = stream.str();
+    return true;
+}
+
+// Appends one framed record; on failure the stream is put back as it was.
 bool AppendRecord(std::stringstream& stream, Vesk::SerializationContext& context, Vesk::BaseEvent* event)
 {
     const std::streamoff before = stream.tellp();
@@ -132,6 +143,7 @@ bool EventSaver::RecordEvent(Vesk::RefPtr<Vesk::BaseEvent> event)
 
     Vesk::GameHost* host = Vesk::GetGameHost();
     bool started = false;
+    std::string bytes;
     if (!m_fileStarted) {
         Vesk::String profileDir;
         if (g_services && g_services->GetActiveProfileDirectory(profileDir)) {
@@ -143,15 +155,34 @@ bool EventSaver::RecordEvent(Vesk::RefPtr<Vesk::BaseEvent> event)
         m_stream.clear();
         m_context.streamVersion = 0;
         Vesk::WriteEventsHeader(m_context, FormatVersion(host), Vesk::kEventsCountToEnd, GameSeed(host));
+        m_record = m_stream.str();
         // A resumed game first writes every event it loaded.
         for (const auto& e : m_events)
-            if (e.Get() != event.Get()) AppendRecord(m_stream, m_context, e);
+            if (e.Get() != event.Get() && RecordBytes(m_stream, m_context, e, bytes)) m_record += bytes;
+        m_postedHost.clear();
         started = true;
     }
-    AppendRecord(m_stream, m_context, event);
-    // A failed write is retried with the whole stream at the next event.
-    if (!WriteFile(m_stream.str(), EventsPathFor(m_name))) LogSaver("not saved, retried at the next event", EventsPathFor(m_name));
+    // Only the new record is serialised; the file's earlier bytes are kept.
+    const size_t before = m_record.size();
+    if (RecordBytes(m_stream, m_context, event, bytes)) m_record += bytes;
+    // A failed write is retried with the whole record at the next event.
+    if (!WriteRecord(before)) LogSaver("not saved, retried at the next event", EventsPathFor(m_name));
     return started;
+}
+
+bool EventSaver::WriteRecord(size_t newFrom)
+{
+    const Vesk::String path = EventsPathFor(m_name);
+    std::string host;
+    const bool keepsDamaged = !m_damagedPath.IsEmpty() && SameText(m_damagedPath, path);
+    if (m_background && m_writer && !m_postedHost.empty() && !keepsDamaged &&
+        Vesk::HostPathForWriting(path.CStr(), host) && host == m_postedHost) {
+        // The writer holds the record up to newFrom: it is handed the rest.
+        m_writer->AppendToSavePair(host, m_record.substr(newFrom));
+        return true;
+    }
+    m_postedHost.clear();
+    return WriteFile(m_record, path, &m_postedHost);
 }
 
 bool EventSaver::SaveAs(const Vesk::String& baseName)
@@ -371,7 +402,7 @@ void EventSaver::KeepDamagedFile(const Vesk::String& path)
     s3eFileGetError();
 }
 
-bool EventSaver::WriteFile(const std::string& bytes, const Vesk::String& path)
+bool EventSaver::WriteFile(const std::string& bytes, const Vesk::String& path, std::string* postedHost)
 {
     // A file that failed to load is kept for inspection, not overwritten.
     if (!m_damagedPath.IsEmpty() && SameText(m_damagedPath, path) && Exists(path)) {
@@ -387,6 +418,7 @@ bool EventSaver::WriteFile(const std::string& bytes, const Vesk::String& path)
         Vesk::HostPathForWriting(SumPathFor(path).CStr(), sumHost) && sumHost == host + ".sum") {
         if (!m_writer) m_writer = std::make_unique<SaveWriter>();
         m_writer->PostSavePair(host, bytes);
+        if (postedHost) *postedHost = host;
         return true;
     }
     const Vesk::String tempPath = path + Vesk::String(".tmp");

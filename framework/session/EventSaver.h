@@ -52,7 +52,8 @@ public:
     virtual void AddEvent(Vesk::RefPtr<Vesk::BaseEvent> event);
 
     // Records an applied event and rewrites the ".events" file; true only
-    // when this call started the file.
+    // when this call started the file. With background writing the frame
+    // serialises only this event; the writer thread keeps the whole file.
     bool RecordEvent(Vesk::RefPtr<Vesk::BaseEvent> event);
     // Writes every recorded event as a complete file under that base name;
     // false when it could not be written (the old file is then untouched).
@@ -116,7 +117,11 @@ protected:
     virtual bool CommitFile(const Vesk::String& tempPath, const Vesk::String& path);
 
 private:
-    bool WriteFile(const std::string& bytes, const Vesk::String& path);
+    // Writes the record after an event whose bytes start at newFrom.
+    bool WriteRecord(size_t newFrom);
+    // Writes the bytes as the saved record at path (on the writer thread with
+    // background writing: postedHost then names the host file it was given).
+    bool WriteFile(const std::string& bytes, const Vesk::String& path, std::string* postedHost = nullptr);
     void KeepDamagedFile(const Vesk::String& path);
 
     bool m_saveEnabled = false;
@@ -125,9 +130,15 @@ private:
     std::vector<Vesk::RefPtr<Vesk::BaseEvent>> m_events;
     std::vector<Vesk::RefPtr<Vesk::BaseEvent>> m_flaggedEvents;
     bool m_separateFlagged = false;
+    // The ".events" file's bytes as far as written; each event serialises its
+    // own record through the stream and appends it here.
+    std::string m_record;
     std::stringstream m_stream;
     Vesk::BinFormatter<std::stringstream> m_formatter;
     Vesk::SerializationContext m_context;
+    // The host file whose record the writer thread holds up to m_record's
+    // end; empty when the next write must hand over the whole record.
+    std::string m_postedHost;
     bool m_replaying = false;
     int32_t m_replayIndex = 0;
     // A file that loaded with damage; it is moved aside, never overwritten.

@@ -30,17 +30,27 @@ std::string FirstLines(const std::string& text, int lines)
 
 }  // namespace
 
-std::string MakeSumText(const std::string& bytes)
+uint32_t ExtendSumCrc(uint32_t crc, const char* bytes, size_t size)
 {
-    uLong crc = crc32(0L, Z_NULL, 0);
-    for (size_t done = 0; done < bytes.size();) {
-        const uInt chunk = uInt(std::min<size_t>(bytes.size() - done, 1u << 30));
-        crc = crc32(crc, reinterpret_cast<const Bytef*>(bytes.data() + done), chunk);
+    uLong sum = crc;
+    for (size_t done = 0; done < size;) {
+        const uInt chunk = uInt(std::min<size_t>(size - done, 1u << 30));
+        sum = crc32(sum, reinterpret_cast<const Bytef*>(bytes + done), chunk);
         done += chunk;
     }
+    return uint32_t(sum);
+}
+
+std::string MakeSumText(uint32_t crc, size_t size)
+{
     char text[64];
-    std::snprintf(text, sizeof(text), "crc32 %08lx size %zu\n", static_cast<unsigned long>(crc), bytes.size());
+    std::snprintf(text, sizeof(text), "crc32 %08lx size %zu\n", static_cast<unsigned long>(crc), size);
     return text;
+}
+
+std::string MakeSumText(const std::string& bytes)
+{
+    return MakeSumText(ExtendSumCrc(0, bytes.data(), bytes.size()), bytes.size());
 }
 
 bool SumNames(const std::string& sumText, const std::string& bytes)
@@ -57,8 +67,12 @@ bool SumNames(const std::string& sumText, const std::string& bytes)
 
 bool ReplaceSavePair(const std::string& bytes, const SavePairFiles& files)
 {
+    return ReplaceSavePair(bytes, MakeSumText(bytes), files);
+}
+
+bool ReplaceSavePair(const std::string& bytes, const std::string& sum, const SavePairFiles& files)
+{
     const std::string previous = files.readSums();
-    const std::string sum = MakeSumText(bytes);
     if (!files.writeTemp(bytes)) {
         files.dropTemp();
         return false;
@@ -85,6 +99,11 @@ bool ReplaceSavePair(const std::string& bytes, const SavePairFiles& files)
 
 bool ReplaceHostSavePair(const std::string& host, const std::string& bytes)
 {
+    return ReplaceHostSavePair(host, bytes, MakeSumText(bytes));
+}
+
+bool ReplaceHostSavePair(const std::string& host, const std::string& bytes, const std::string& sum)
+{
     const std::string temp = host + ".tmp";
     const std::string sums = host + ".sum";
     SavePairFiles files;
@@ -99,7 +118,7 @@ bool ReplaceHostSavePair(const std::string& host, const std::string& bytes)
     files.dropTemp = [&temp] { ::unlink(temp.c_str()); };
     files.writeSums = [&sums](const std::string& t) { return Vesk::SaveHostFileAtomically(sums, t.data(), t.size()); };
     files.removeSums = [&sums] { ::unlink(sums.c_str()); };
-    return ReplaceSavePair(bytes, files);
+    return ReplaceSavePair(bytes, sum, files);
 }
 
 }  // namespace Duv

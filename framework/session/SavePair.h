@@ -6,6 +6,8 @@
 // afterwards. Whatever step fails (a full disk, a file-size limit, a cut
 // write), the pair on the disk still loads: the old record with a checksum
 // file that names it, or the new one.
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -13,6 +15,11 @@ namespace Duv {
 
 // The checksum line of a record's bytes.
 std::string MakeSumText(const std::string& bytes);
+// The checksum of a record that grows: the crc of the bytes so far carried
+// over the new ones, so a longer record is summed by its new bytes alone.
+uint32_t ExtendSumCrc(uint32_t crc, const char* bytes, size_t size);
+// The checksum line of a record of that size whose crc is known.
+std::string MakeSumText(uint32_t crc, size_t size);
 // Whether a checksum file's text names these bytes (on any of its lines).
 bool SumNames(const std::string& sumText, const std::string& bytes);
 
@@ -27,7 +34,10 @@ struct SavePairFiles {
 };
 // False when the record was not replaced (the old pair is then on the disk).
 bool ReplaceSavePair(const std::string& bytes, const SavePairFiles& files);
+// The same with the record's checksum line already known.
+bool ReplaceSavePair(const std::string& bytes, const std::string& sum, const SavePairFiles& files);
 // The same on host paths, through the operating system alone (any thread).
 bool ReplaceHostSavePair(const std::string& host, const std::string& bytes);
+bool ReplaceHostSavePair(const std::string& host, const std::string& bytes, const std::string& sum);
 
 }  // namespace Duv

@@ -18,20 +18,33 @@ SaveWriter::~SaveWriter()
     if (m_thread.joinable()) m_thread.join();
 }
 
-void SaveWriter::Post(const std::string& hostPath, std::string bytes) { Queue(hostPath, Job{std::move(bytes), false}); }
+void SaveWriter::Post(const std::string& hostPath, std::string bytes)
+{
+    Queue(hostPath, Job{std::move(bytes), JobKind::File});
+}
 
 void SaveWriter::PostSavePair(const std::string& hostPath, std::string bytes)
 {
-    Queue(hostPath, Job{std::move(bytes), true});
+    Queue(hostPath, Job{std::move(bytes), JobKind::Pair});
+}
+
+void SaveWriter::AppendToSavePair(const std::string& hostPath, std::string bytes)
+{
+    Queue(hostPath, Job{std::move(bytes), JobKind::PairAppend});
 }
 
 void SaveWriter::Queue(const std::string& hostPath, Job job)
 {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        m_postedBytes += job.bytes.size();
         auto it = m_pending.find(hostPath);
         if (it != m_pending.end()) {
-            it->second = std::move(job);
+            // New bytes of a record extend what waits for it.
+            if (job.kind == JobKind::PairAppend && it->second.kind != JobKind::File)
+                it->second.bytes += job.bytes;
+            else
+                it->second = std::move(job);
             ++m_replaced;
         } else {
             m_pending.emplace(hostPath, std::move(job));
@@ -77,6 +90,12 @@ uint64_t SaveWriter::GetReplacedCount()
     return m_replaced;
 }
 
+uint64_t SaveWriter::GetPostedBytes()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_postedBytes;
+}
+
 void SaveWriter::Hold(bool held)
 {
     {
@@ -97,12 +116,11 @@ void SaveWriter::Run()
         }
         auto it = m_pending.begin();
         const std::string path = it->first;
-        const Job job = std::move(it->second);
+        Job job = std::move(it->second);
         m_pending.erase(it);
         m_busy = true;
         lock.unlock();
-        const bool ok = job.pair ? ReplaceHostSavePair(path, job.bytes)
-                                 : Vesk::SaveHostFileAtomically(path, job.bytes.data(), job.bytes.size());
+        const bool ok = Write(path, job);
         lock.lock();
         m_busy = false;
         m_lastFailed = !ok;
@@ -112,6 +130,20 @@ void SaveWriter::Run()
             m_failed = true;
         if (m_pending.empty()) m_done.notify_all();
     }
+}
+
+bool SaveWriter::Write(const std::string& path, Job& job)
+{
+    if (job.kind == JobKind::File) return Vesk::SaveHostFileAtomically(path, job.bytes.data(), job.bytes.size());
+    Record& record = m_records[path];
+    if (job.kind == JobKind::Pair) {
+        record.bytes = std::move(job.bytes);
+        record.crc = ExtendSumCrc(0, record.bytes.data(), record.bytes.size());
+    } else {
+        record.crc = ExtendSumCrc(record.crc, job.bytes.data(), job.bytes.size());
+        record.bytes += job.bytes;
+    }
+    return ReplaceHostSavePair(path, record.bytes, MakeSumText(record.crc, record.bytes.size()));
 }
 
 }  // namespace Duv

@@ -154,18 +154,9 @@ bool Game::Update(float elapsedMs)
         m_pendingLoad = "";
         ContinueSavedGame(name);
     }
-    // A turn that ended is on the disk before the next one starts.
-    if (Vesk::RefPtr<GameSession> session = GetSession()) {
-        Player* turn = session->GetTurnPlayer();
-        const int32_t id = turn ? turn->GetId() : -1;
-        if (id != m_lastTurnPlayer) {
-            if (m_lastTurnPlayer != -1) session->GetSaver().Flush();
-            m_lastTurnPlayer = id;
-        }
-        TellSaveFailure(*session);
-    } else {
-        m_lastTurnPlayer = -1;
-    }
+    // The writer thread keeps the autosave up to date without the frame
+    // waiting for the disk, also when a turn ends.
+    if (Vesk::RefPtr<GameSession> session = GetSession()) TellSaveFailure(*session);
     FollowGameChat();
     UpdateStatistics(elapsedMs);
     const bool go = Duv::Game::Update(elapsedMs);
@@ -209,7 +200,6 @@ void Game::ReleaseSession()
         session->Deactivate();
     }
     SetEventSession(nullptr, true);
-    m_lastTurnPlayer = -1;
     m_saveFailureTold = false;
 }
 

@@ -409,8 +409,6 @@ private:
     bool m_servicesStarted = false;
     Vesk::String m_lastLoadError;
     bool m_saveFailureTold = false;
-    // The current session's turn player, to flush the autosave when a turn ends.
-    int32_t m_lastTurnPlayer = -1;
     bool m_previousBackgroundSaving = false;
     int m_setupKind = 1;
     int32_t m_captureFrame = -1;

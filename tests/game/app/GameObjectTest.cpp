@@ -267,6 +267,33 @@ TEST_F(SavedGamesTest, AnAutosaveIsAdvancedAboveFiftyEventsPerPlayer)
     }
 }
 
+// No frame waits for the disk, not even when the turn passes to the next
+// player: with the writer thread held, the computers' turns go by and
+// nothing is written until it is let go, and then every event is.
+TEST_F(SavedGamesTest, TurnsPassWithoutWaitingForTheSaves)
+{
+    Vesk::RefPtr<Zov::GameSession> session = game->StartGame(gametest::OnePersonAgainstComputers(3));
+    Duv::EventSaver& saver = session->GetSaver();
+    for (int frame = 0; frame < 2000 && !(saver.GetWriter() && session->GetTurnPlayer()); ++frame) game->Update(100);
+    ASSERT_TRUE(saver.GetWriter());
+    ASSERT_TRUE(session->GetTurnPlayer());
+    game->FlushSaves();
+    saver.GetWriter()->Hold(true);
+    const uint64_t written = saver.GetWriter()->GetWrittenCount();
+    const Zov::Player* first = session->GetTurnPlayer();
+
+    ASSERT_TRUE(PlayUntilThePersonDecides(*session));
+    EXPECT_NE(first, session->GetTurnPlayer()) << "the turn passed";
+    EXPECT_EQ(written, saver.GetWriter()->GetWrittenCount());
+    EXPECT_FALSE(saver.GetWriter()->IsIdle());
+
+    saver.GetWriter()->Hold(false);
+    game->FlushSaves();
+    Vesk::RefPtr<Duv::EventSaver> reader(new Duv::EventSaver());
+    ASSERT_EQ(Duv::EventSaver::LoadResult::Ok, reader->Load(saver.GetName()));
+    EXPECT_EQ(saver.GetEvents().size() + saver.GetFlaggedEvents().size(), reader->GetEvents().size());
+}
+
 TEST_F(SavedGamesTest, AGameKilledMidTurnContinuesToTheSameBoard)
 {
     const std::string described = Ram("described.txt");
@@ -277,7 +304,7 @@ TEST_F(SavedGamesTest, AGameKilledMidTurnContinuesToTheSameBoard)
         // any of the program's ending steps.
         Vesk::RefPtr<Zov::GameSession> session = game->StartGame(gametest::OnePersonAgainstComputers(7));
         if (!PlayUntilThePersonDecides(*session)) _exit(2);
-        // The turn's end flushed the saves; the writer has finished with them.
+        // The writer has finished with the saves.
         while (!session->GetSaver().GetWriter() || !session->GetSaver().GetWriter()->IsIdle()) usleep(1000);
         std::ofstream(described) << Zov::AI::DescribeGame(*session);
         _exit(0);
