@@ -214,17 +214,21 @@ void ProfileScene::Build()
     m_message = MakeLabel(W, 50);
     m_message->SetTextColorRGBA(240, 50, 50, 255);
     m_message->SetVisible(false);
-    m_confirm = new Duv::UITextButton("", "common/ButtonAction1.png", Duv::UITextArea::kFitNone, kFont);
+    // Long captions ("Create a new account") shrink to stay on their buttons.
+    m_confirm = new Duv::UITextButton("", "common/ButtonAction1.png", Duv::UITextArea::kFitShrinkText, kFont);
+    m_confirm->SetPadding(10, 40, 10, 40);
     m_confirm->SetSize(510, kButtonHeight);
     // Light captions on the dark action buttons.
     m_confirm->SetTextColor(Duv::Color4{236, 221, 192, 255}.Pack());
     m_confirm->SetByCenter(true);
     m_confirm->AddListener(Duv::kUIButtonEvent, this);
-    m_second = new Duv::UITextButton("", "common/ButtonAction1.png", Duv::UITextArea::kFitNone, kFont);
+    m_second = new Duv::UITextButton("", "common/ButtonAction1.png", Duv::UITextArea::kFitShrinkText, kFont);
+    m_second->SetPadding(10, 40, 10, 40);
     m_second->SetSize(800, kButtonHeight);
     m_second->SetTextColor(Duv::Color4{236, 221, 192, 255}.Pack());
     m_second->AddListener(Duv::kUIButtonEvent, this);
-    m_third = new Duv::UITextButton("", "common/ButtonAction1.png", Duv::UITextArea::kFitNone, kFont);
+    m_third = new Duv::UITextButton("", "common/ButtonAction1.png", Duv::UITextArea::kFitShrinkText, kFont);
+    m_third->SetPadding(10, 40, 10, 40);
     m_third->SetSize(800, kButtonHeight);
     m_third->SetTextColor(Duv::Color4{236, 221, 192, 255}.Pack());
     m_third->SetByCenter(true);
