@@ -54,6 +54,45 @@ TEST(GameStrings, MergedEnglishTableHoldsEveryPartOnce)
     civtest::EndOwnFileModule();
 }
 
+// The game is played with a mouse: no text a player reads asks for a touch
+// gesture, and the game at one machine has one name everywhere.
+TEST(GameStrings, EveryEnglishTextUsesTheWordsOfTheDesktop)
+{
+    struct Word {
+        std::regex said;
+        const char* instead;
+    };
+    const auto icase = std::regex::ECMAScript | std::regex::icase;
+    const Word words[] = {
+        {std::regex(R"(\b(double[- ])?tap(s|ped|ping)?\b)", icase), "click, double-click"},
+        {std::regex(R"(\b(touch|swipe)\b)", icase), "click, drag"},
+        {std::regex(R"(\bhot[- ]?seat\b)", icase), "pass and play"},
+    };
+    const std::regex valueLine(R"(^[^#\s][^:]*:\s*"(.*)\"\s*$)");
+    int tables = 0, texts = 0;
+    const fs::path data(civtest::DataDir());
+    for (const char* folder : {"Localization_strings", "strings-src"}) {
+        for (const auto& entry : fs::recursive_directory_iterator(data / folder)) {
+            const std::string name = entry.path().filename().string();
+            if (name.size() < 8 || name.substr(name.size() - 8) != "_EN.yaml") continue;
+            ++tables;
+            std::ifstream in(entry.path());
+            std::string line;
+            while (std::getline(in, line)) {
+                std::smatch m;
+                if (!std::regex_match(line, m, valueLine)) continue;
+                ++texts;
+                const std::string text = m[1];
+                for (const Word& word : words)
+                    EXPECT_FALSE(std::regex_search(text, word.said))
+                        << name << ": \"" << text << "\" (say " << word.instead << ")";
+            }
+        }
+    }
+    EXPECT_GE(tables, 15);
+    EXPECT_GT(texts, 1000);
+}
+
 // Texts the table shows on every game: its control buttons and the hints of
 // the start and of each turn's upkeep. A missing one shows its bare key.
 TEST(GameStrings, TheTableControlsAndTurnHintsHaveTheirTexts)

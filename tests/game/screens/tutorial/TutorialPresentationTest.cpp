@@ -107,7 +107,7 @@ TEST_F(TutorialPresentationTest, TheHintLineFadesOutThenInOnceTheLineIsWritten)
     EXPECT_EQ(1, tutorial->GetHintStyle());
     Frames(9);  // 297 ms
     EXPECT_EQ(2, tutorial->GetHintPhase()) << "and waits for the bubble";
-    EXPECT_EQ(std::string("Tap END TURN."), tutorial->GetElements().HintLabel()->GetText().CStr());
+    EXPECT_EQ(std::string("Click END TURN."), tutorial->GetElements().HintLabel()->GetText().CStr());
     tutorial->OnTap();
     Frames(1);
     EXPECT_EQ(3, tutorial->GetHintPhase()) << "fading in";
