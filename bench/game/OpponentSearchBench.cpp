@@ -1,8 +1,11 @@
 // One decision of a computer opponent on a mid-game board of three players:
-// a complete search of the actions phase at each level, and the cost of one
-// slice of an ordinary decision.
+// a complete search of the actions phase at each level, the cost of one
+// slice of an ordinary decision, and the military discard as the game cuts
+// it into frames.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -45,6 +48,8 @@ public:
 
 class Host : public AI::OpponentHost {
 public:
+    void PostEvent(Player*, const AI::MoveEvent&) override { ++posted; }
+    int posted = 0;
     CardRowImageRef row{new CardRowImage()};
     Vesk::Random random{99};
     CardRowImageRef GetCardRowImage() const override { return CardRowImageRef(new CardRowImage(row)); }
@@ -151,5 +156,40 @@ void OneSlice(benchmark::State& state)
     }
 }
 BENCHMARK(OneSlice)->Unit(benchmark::kMillisecond);
+
+// A strongest player discarding three of eight military cards. With cut 1
+// the search goes in frames of the controller's step, as the game runs it;
+// with cut 0 the whole search in one frame. "frames", "longest_frame_ms".
+void MilitaryDiscard(benchmark::State& state)
+{
+    Table table;
+    PlayerImage& im = *table.players[0]->GetImage();
+    const char* kCards[] = {"{id: RATS, age: 1, type: E}",
+                            "{id: B1, age: 1, type: B}",
+                            "{id: B2, age: 2, type: B}",
+                            "{id: RAID_1, age: 1, type: A, effect: {PC: 1}}",
+                            "{id: SPY, age: 2, type: A, effect: {PC: 1}}",
+                            "{id: FIGHTING_BAND, age: 1, type: T, tacticReq: [1, 1, 0], effect: {generic_effects: [4, 2]}}",
+                            "{id: FERTILE_LAND, age: 1, type: N, effect: {IF: 2}}",
+                            "{id: NEW_DEPOSITS, age: 1, type: E}"};
+    for (const char* yaml : kCards) im.AddMilitaryCardToHand(table.env.Military(yaml), -1);
+    im.Recalculate();
+    double longest = 0, frames = 0;
+    for (auto _ : state) {
+        AI::ControllerRef controller(new AI::Controller(table.players[0].Get(), 2));
+        if (state.range(0) == 0) controller->SetStepMs(1e9);
+        const int posted = table.host.posted;
+        while (table.host.posted == posted) {
+            const auto start = std::chrono::steady_clock::now();
+            controller->DiscardMilitaryCards(3);
+            longest = std::max(longest, std::chrono::duration<double, std::milli>(
+                                            std::chrono::steady_clock::now() - start).count());
+            ++frames;
+        }
+    }
+    state.counters["frames"] = frames / double(std::max<int64_t>(1, state.iterations()));
+    state.counters["longest_frame_ms"] = longest;
+}
+BENCHMARK(MilitaryDiscard)->Arg(1)->Arg(0)->ArgName("cut")->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,8 +1,9 @@
 // The computer players on positions of a saved self-play game: one decision
 // per level and age, sliced over 33 ms frames as the game runs it (root
 // visits, one evaluation each; the most search nodes alive; the longest
-// slice against the frame; the process's peak memory), and the replay of
-// the whole saved four-player game. The game is played and saved from a
+// slice against the frame, in wall and in processor time; the process's peak
+// memory), the military discards of the game, the longest frame of a stretch
+// of play, and the replay of the whole saved four-player game. The game is played and saved from a
 // fixed seed (or the next that reaches age III) when the benchmark starts.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -13,6 +14,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "game/ai/selfplay/SelfPlayEnvironment.h"
 #include "game/ai/selfplay/SelfPlayGame.h"
@@ -48,6 +50,8 @@ struct SavedGame {
     SelfPlayEnvironment environment{CIV_DATA_DIR_DEFAULT, folder};
     int events = 0;
     int positions[kAges] = {-1, -1, -1, -1};
+    // Events after which a player stood before his military discard
+    std::vector<int> discards;
 
     // The first game from the seed on that reaches age III.
     SavedGame()
@@ -65,6 +69,7 @@ struct SavedGame {
         if (!game.Save(kGame)) return;
         events = game.GetLiveEventCount();
         for (int& position : positions) position = -1;
+        discards.clear();
         for (int event = 0; event < events; ++event) {
             std::istringstream first(game.GetLiveBoards(event));
             std::string word, state;
@@ -78,6 +83,8 @@ struct SavedGame {
             if (age >= 0 && age < kAges && positions[age] < 0 && phase == 11 &&
                 state == "GameSession::PoliticsAndActions")
                 positions[age] = event + 1;
+            // 10: the discard.
+            if (phase == 10 && state == "GameSession::PoliticsAndActions") discards.push_back(event + 1);
         }
     }
     ~SavedGame() { std::filesystem::remove_all(folder); }
@@ -98,7 +105,7 @@ void Decision(benchmark::State& state)
         state.SkipWithError("the saved game never reached that age");
         return;
     }
-    double visits = 0, slices = 0, longest = 0, over = 0;
+    double visits = 0, slices = 0, longest = 0, longestCpu = 0, over = 0;
     int peakNodes = 0, decisions = 0;
     std::optional<SelfPlayPosition> position;
     for (auto _ : state) {
@@ -118,6 +125,7 @@ void Decision(benchmark::State& state)
         slices += decision.slices;
         over += decision.slicesOverFrame;
         longest = std::max(longest, decision.longestSliceMs);
+        longestCpu = std::max(longestCpu, decision.longestSliceCpuMs);
         peakNodes = std::max(peakNodes, decision.peakNodes);
         state.ResumeTiming();
     }
@@ -129,6 +137,7 @@ void Decision(benchmark::State& state)
     state.counters["peak_nodes"] = peakNodes;
     state.counters["slices"] = slices / n;
     state.counters["longest_slice_ms"] = longest;
+    state.counters["longest_slice_cpu_ms"] = longestCpu;
     state.counters["slices_over_33ms"] = over / n;
     state.counters["peak_memory_mb"] = PeakMemoryMb();
 }
@@ -136,6 +145,94 @@ BENCHMARK(Decision)
     ->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3}})
     ->ArgNames({"level", "age"})
     ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+// Every military discard of the saved game decided again by a computer
+// player of the level, in the game's frames: the longest frame (wall and
+// processor time) and the frames a discard took. The discard searches to
+// its budget; the game cuts the search into frames.
+void DiscardDecisions(benchmark::State& state)
+{
+    const int level = int(state.range(0));
+    SavedGame& saved = Saved();
+    if (!saved.environment.IsReady() || saved.discards.empty()) {
+        state.SkipWithError("the saved game has no discard");
+        return;
+    }
+    double longest = 0, longestCpu = 0, slices = 0;
+    int decided = 0;
+    std::optional<SelfPlayPosition> position;
+    for (auto _ : state) {
+        for (int at : saved.discards) {
+            state.PauseTiming();
+            position.reset();
+            position.emplace(saved.environment, kGame, at);
+            Zov::Player* deciding = position->IsReady() ? position->GetSession().GetDecidingPlayer() : nullptr;
+            if (deciding) deciding->SetAI(level);
+            state.ResumeTiming();
+            if (!deciding) continue;
+            const SelfPlayPosition::Decision decision = position->RunDecision(100000);
+            if (decision.made) ++decided;
+            slices += decision.slices;
+            longest = std::max(longest, decision.longestSliceMs);
+            longestCpu = std::max(longestCpu, decision.longestSliceCpuMs);
+        }
+    }
+    position.reset();
+    const double n = double(std::max<int64_t>(1, state.iterations()));
+    state.counters["discards"] = double(saved.discards.size());
+    state.counters["decided"] = decided / n;
+    state.counters["frames_per_discard"] = decided > 0 ? slices / decided : 0;
+    state.counters["longest_frame_ms"] = longest;
+    state.counters["longest_frame_cpu_ms"] = longestCpu;
+}
+BENCHMARK(DiscardDecisions)->Arg(0)->Arg(1)->Arg(2)->ArgName("level")->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A stretch of play from the start of an age's actions, every seat a
+// computer of the level: the longest frame of its decisions (politics,
+// answers, actions, discards), in wall and processor time.
+void WorstStep(benchmark::State& state)
+{
+    const int level = int(state.range(0));
+    const int age = int(state.range(1));
+    constexpr int kDecisions = 40;
+    SavedGame& saved = Saved();
+    if (!saved.environment.IsReady() || saved.positions[age] < 0) {
+        state.SkipWithError("the saved game never reached that age");
+        return;
+    }
+    double longest = 0, longestCpu = 0, frames = 0;
+    int decisions = 0;
+    std::optional<SelfPlayPosition> position;
+    for (auto _ : state) {
+        state.PauseTiming();
+        position.reset();
+        position.emplace(saved.environment, kGame, saved.positions[age]);
+        if (!position->IsReady()) {
+            state.SkipWithError("the position could not be rebuilt");
+            break;
+        }
+        for (Zov::Player* player : position->GetSession().GetSeatedPlayers()) player->SetAI(level);
+        state.ResumeTiming();
+        for (int i = 0; i < kDecisions; ++i) {
+            const SelfPlayPosition::Decision decision = position->RunDecision(100000);
+            if (!decision.made) break;
+            ++decisions;
+            frames += decision.slices;
+            longest = std::max(longest, decision.longestSliceMs);
+            longestCpu = std::max(longestCpu, decision.longestSliceCpuMs);
+        }
+    }
+    position.reset();
+    state.counters["decisions"] = decisions / double(std::max<int64_t>(1, state.iterations()));
+    state.counters["frames"] = frames / double(std::max<int64_t>(1, state.iterations()));
+    state.counters["longest_frame_ms"] = longest;
+    state.counters["longest_frame_cpu_ms"] = longestCpu;
+}
+BENCHMARK(WorstStep)
+    ->ArgsProduct({{0, 2}, {1, 3}})
+    ->ArgNames({"level", "age"})
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
 void ReplayWholeGame(benchmark::State& state)

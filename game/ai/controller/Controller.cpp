@@ -112,19 +112,58 @@ void Controller::RollPersonality()
     m_bidFactor = (float)d / 100.0f;
 }
 
+bool Controller::RootDescribesTable() const
+{
+    if (!m_root || !m_player || !m_player->GetImage()) return false;
+    const PlayerImage* copy = m_root->GetActingImage();
+    CardRowImageRef table = GetOpponentHost().GetCardRowImage();
+    return copy && SameBoard(*copy, *m_player->GetImage()) && SameRow(m_root->GetCardRowImage(), table.Get());
+}
+
 void Controller::PrepareSearchRoot()
 {
     ProfilerScope scope(ProfilerCategory::CheckConsistency);
     OpponentHost& host = GetOpponentHost();
-    if (m_root && m_player && m_player->GetImage()) {
-        const PlayerImage* copy = m_root->GetActingImage();
-        CardRowImageRef table = host.GetCardRowImage();
-        if (copy && SameBoard(*copy, *m_player->GetImage()) && SameRow(m_root->GetCardRowImage(), table.Get())) return;
-    }
+    if (RootDescribesTable()) return;
     EventKnowledgeRef knowledge(new EventKnowledge(m_player, m_level));
     CardRowImageRef row = host.GetCardRowImage();
     m_root = new TreeNode(*this, row.Get(), knowledge.Get());
     RollPersonality();
+}
+
+bool Controller::ContinuesRootSearch()
+{
+    if (!m_root || !m_root->IsSearchRunning()) return false;
+    if (RootDescribesTable()) return true;
+    // The table moved on: the search starts again from the new position
+    ReleaseSearchRoot();
+    return false;
+}
+
+bool Controller::ContinuesSpecialSearch(EventKind kind)
+{
+    if (m_specialRoot && m_specialKind == kind && m_specialRoot->IsSearchRunning()) return true;
+    m_specialRoot.Reset();
+    return false;
+}
+
+void Controller::StartSpecialSearch(EventKind kind, TreeNode* root)
+{
+    m_specialRoot = root;
+    m_specialKind = kind;
+}
+
+bool Controller::StepSpecialSearch(int mode, TreeNodeRef& best, TreeNodeRef& root)
+{
+    if (!m_specialRoot->SearchStep(mode, true, m_stepMs, best)) {
+        const int budget = GetSearchBudget();
+        SetProgress(budget > 0 ? std::min(1.0f, (float)m_specialRoot->GetVisits() / (float)budget) : 0.0f);
+        return false;
+    }
+    root = m_specialRoot;
+    m_specialRoot.Reset();
+    SetProgress(-1.0f);
+    return true;
 }
 
 void Controller::ReleaseSearchRoot() { m_root.Reset(); }
@@ -136,7 +175,11 @@ bool Controller::IsSearchFinished() const
 
 bool Controller::SearchSlice(int mode, TreeNodeRef& chosen)
 {
-    chosen = m_root->Search(mode, false);
+    if (!m_root->SearchStep(mode, false, m_stepMs, chosen)) {
+        Profiler::Stop(ProfilerCategory::Total);
+        ShowSearchProgress();
+        return false;
+    }
     if (!chosen && !IsSearchFinished()) {
         Profiler::Stop(ProfilerCategory::Total);
         ShowSearchProgress();
@@ -175,7 +218,7 @@ bool Controller::PlayActions()
     OpponentHost& host = GetOpponentHost();
     if (!m_chosen) {
         Profiler::Start(ProfilerCategory::Total);
-        PrepareSearchRoot();
+        if (!ContinuesRootSearch()) PrepareSearchRoot();
         if (!SearchSlice(0, m_chosen)) return false;
         Profiler::Stop(ProfilerCategory::Total);
     }
@@ -219,23 +262,23 @@ bool Controller::PlayPolitics()
 {
     OpponentHost& host = GetOpponentHost();
     Profiler::Start(ProfilerCategory::Total);
-    PrepareSearchRoot();
-
-    if (host.ControlsAllPlayers() && host.GetCurrentAge() < kEndOfGameAge &&
-        host.GetRulesVersion() >= kRulesResignation) {
-        const int level = m_level;
-        m_level = 2;
-        const float score = EvaluateNode(*m_root, false, true, true, true);
-        if (score >= 1.0f) {
-            Profiler::Stop(ProfilerCategory::Total);
-            ReleaseSearchRoot();
-            PostEvent(MoveEvent(EventKind::Resign));
-            return true;
+    if (!ContinuesRootSearch()) {
+        PrepareSearchRoot();
+        if (host.ControlsAllPlayers() && host.GetCurrentAge() < kEndOfGameAge &&
+            host.GetRulesVersion() >= kRulesResignation) {
+            const int level = m_level;
+            m_level = 2;
+            const float score = EvaluateNode(*m_root, false, true, true, true);
+            if (score >= 1.0f) {
+                Profiler::Stop(ProfilerCategory::Total);
+                ReleaseSearchRoot();
+                PostEvent(MoveEvent(EventKind::Resign));
+                return true;
+            }
+            m_level = level;
         }
-        m_level = level;
+        if (m_root->GetChildren().empty()) m_root->AddPoliticalMoves();
     }
-
-    if (m_root->GetChildren().empty()) m_root->AddPoliticalMoves();
     TreeNodeRef chosen;
     if (!SearchSlice(1, chosen)) return false;
     Profiler::Stop(ProfilerCategory::Total);
@@ -266,8 +309,10 @@ bool Controller::AnswerQuestion()
     if (question && question->type == UnresolvedAction::ChooseOpponent) return ChooseOpponent();
 
     Profiler::Start(ProfilerCategory::Total);
-    PrepareSearchRoot();
-    if (m_root->GetChildren().empty()) m_root->ExpandAnswers();
+    if (!ContinuesRootSearch()) {
+        PrepareSearchRoot();
+        if (m_root->GetChildren().empty()) m_root->ExpandAnswers();
+    }
     int answer = -1;
     if (!m_root->GetChildren().empty()) {
         TreeNodeRef chosen;

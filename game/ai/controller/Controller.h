@@ -35,6 +35,9 @@ public:
     static constexpr int kCaches = 3;
     // Iterations of one slice of an ordinary decision
     static constexpr int kSliceIterations = 50;
+    // The longest a decision searches in one frame; a search cut there goes
+    // on in the next frame exactly as if it had not been cut
+    static constexpr double kStepMs = 10.0;
 
     Controller(Player* player, int level);
     ~Controller() override;
@@ -84,6 +87,9 @@ public:
     int GetSeat() const;
     int GetLevel() const { return m_level; }
     void SetLevel(int level) { m_level = level; }
+    // The search time of one frame (kStepMs; 0 cuts after every iteration)
+    double GetStepMs() const { return m_stepMs; }
+    void SetStepMs(double ms) { m_stepMs = ms; }
     float GetWeight(int index) const { return index >= 0 && index < kWeights ? m_weights[index] : 0.0f; }
     const float* GetWeights() const { return m_weights; }
     float GetBidFactor() const { return m_bidFactor; }
@@ -106,6 +112,19 @@ private:
     // One slice of an ordinary decision's search; false (with the progress
     // shown) while the search is not finished
     bool SearchSlice(int mode, TreeNodeRef& chosen);
+    // Whether the root's search goes on from an earlier frame (the table
+    // unchanged): the decision's preparation is then behind it
+    bool ContinuesRootSearch();
+    // Whether the root still describes the live table
+    bool RootDescribesTable() const;
+    // The complete search of a special decision (discard, spoils, colony
+    // sacrifice), spread over frames: Continues... says whether one of that
+    // kind is under way, Step... runs a frame's part of it and is true once
+    // it ended (best set, and root, which the caller holds while it reads
+    // the chosen line)
+    bool ContinuesSpecialSearch(EventKind kind);
+    void StartSpecialSearch(EventKind kind, TreeNode* root);
+    bool StepSpecialSearch(int mode, TreeNodeRef& best, TreeNodeRef& root);
     void SetProgress(float fraction);
     void ShowSearchProgress();
     void FinishTurn();
@@ -121,9 +140,12 @@ private:
     int m_expansionsInGame = 0;
     float m_weights[kWeights] = {};
     float m_bidFactor = 0.0f;
+    double m_stepMs = kStepMs;
     Vesk::RefPtr<ColonyBidState> m_bidState;
     TreeNodeRef m_root;
     TreeNodeRef m_chosen;
+    TreeNodeRef m_specialRoot;
+    EventKind m_specialKind = EventKind::None;
     OpponentCache m_caches[kCaches];
 };
 

@@ -5,6 +5,7 @@
 
 #include "game/ai/controller/Controller.h"
 #include "game/ai/controller/OpponentHost.h"
+#include "game/ai/eval/CardLookups.h"
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/CardIds.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
@@ -170,7 +171,7 @@ MoveEvent Controller::MakeEvent(const TreeNode& node) const
     case EXCHANGE_LEADER:
         e.kind = EventKind::PlayLeader;
         e.card = hand(a);
-        if (live->HasLeader(CardIds::SULKIRO) && b >= 0 && b < (int)live->completedWonders.size()) {
+        if (HasLeaderKey(*live, CardKey::SULKIRO) && b >= 0 && b < (int)live->completedWonders.size()) {
             e.secondCard = IdOf(live->completedWonders[b]);
         }
         break;
@@ -269,7 +270,7 @@ MoveEvent Controller::MakeEvent(const TreeNode& node) const
         break;
     }
     case END_TURN:
-        if (live->HasLeader(CardIds::TOVARIK)) {
+        if (HasLeaderKey(*live, CardKey::TOVARIK)) {
             e.kind = EventKind::EndTurnWithTovarik;
             e.value = a;
         } else {

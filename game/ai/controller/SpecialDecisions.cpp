@@ -65,11 +65,15 @@ int GetWarResult(const MilitaryCardDefinition* war, int strengthA, int strengthB
 bool Controller::DiscardMilitaryCards(int count)
 {
     MoveEvent event(EventKind::DiscardMilitaryCards);
-    RollPersonality();
-    OpponentHost& host = GetOpponentHost();
-    EventKnowledgeRef knowledge(new EventKnowledge(m_player, m_level));
-    TreeNodeRef root(new MilDiscardTreeNode(*this, host.GetCardRowImage().Get(), knowledge.Get(), count));
-    TreeNodeRef best = root->Search(0, true);
+    if (!ContinuesSpecialSearch(EventKind::DiscardMilitaryCards)) {
+        RollPersonality();
+        OpponentHost& host = GetOpponentHost();
+        EventKnowledgeRef knowledge(new EventKnowledge(m_player, m_level));
+        StartSpecialSearch(EventKind::DiscardMilitaryCards,
+                           new MilDiscardTreeNode(*this, host.GetCardRowImage().Get(), knowledge.Get(), count));
+    }
+    TreeNodeRef best, root;
+    if (!StepSpecialSearch(0, best, root)) return false;
     for (const Move* move : ReadChosenLine(best.Get())) {
         if (move->GetKind() == DISCARD) event.positions.push_back(move->GetFirst());
     }
@@ -88,11 +92,15 @@ bool Controller::DiscardMilitaryCards(int count)
 bool Controller::StealBlueTechs()
 {
     MoveEvent event(EventKind::StealBlueTechs);
-    RollPersonality();
-    OpponentHost& host = GetOpponentHost();
-    EventKnowledgeRef knowledge(new EventKnowledge(m_player, m_level));
-    TreeNodeRef root(new StealBlueTechTreeNode(*this, host.GetCardRowImage().Get(), knowledge.Get()));
-    TreeNodeRef best = root->Search(1, true);
+    if (!ContinuesSpecialSearch(EventKind::StealBlueTechs)) {
+        RollPersonality();
+        OpponentHost& host = GetOpponentHost();
+        EventKnowledgeRef knowledge(new EventKnowledge(m_player, m_level));
+        StartSpecialSearch(EventKind::StealBlueTechs,
+                           new StealBlueTechTreeNode(*this, host.GetCardRowImage().Get(), knowledge.Get()));
+    }
+    TreeNodeRef best, root;
+    if (!StepSpecialSearch(1, best, root)) return false;
     for (const Move* move : ReadChosenLine(best.Get())) {
         const int choice = move->GetFirst();
         if (move->GetKind() == STEAL_BLUE_TECH && choice >= 0 && choice < 4) event.choices[choice] = true;
@@ -184,9 +192,11 @@ bool Controller::BidForColony(const MilitaryCardDefinition* territory, int highe
 
 bool Controller::SacrificeUnitsForColony(int bid, const MilitaryCardDefinition* territory)
 {
-    TreeNodeRef node = MakeColonyNode(bid, territory, m_player);
+    if (!ContinuesSpecialSearch(EventKind::SacrificeUnits))
+        StartSpecialSearch(EventKind::SacrificeUnits, MakeColonyNode(bid, territory, m_player).Get());
     MoveEvent event(EventKind::SacrificeUnits);
-    TreeNodeRef best = node->Search(1, true);
+    TreeNodeRef best, root;
+    if (!StepSpecialSearch(1, best, root)) return false;
     const PlayerImage* live = m_player ? m_player->GetImage() : nullptr;
     for (const Move* move : ReadChosenLine(best.Get())) {
         const int a = move->GetFirst();

@@ -2,10 +2,12 @@
 
 #include <cmath>
 
+#include "game/ai/eval/CardLookups.h"
 #include "game/ai/eval/EvaluationNode.h"
 #include "game/ai/eval/Probability.h"
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/CardIds.h"
+#include "game/rules/cards/CardKeys.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/image/PlayerImageInternal.h"
@@ -64,24 +66,24 @@ void AddOwnEffect(const EvaluationNode& node, PlayerSummary& out, const PlayerIm
         const int government = image.government && image.government->GetHappiness() > 0 ? 1 : 0;
         out[Happiness] += (float)(CountPositiveHappinessWonders(image) + government +
                                   image.CountInArea(Area::Temple) + image.CountInArea(Area::Theater));
-    } else if (IdIs(card, CardIds::LIBRARY_OF_ALEXANDRIA)) {
+    } else if (KeyIs(card, CardKey::LIBRARY_OF_ALEXANDRIA)) {
         out[CultureRate] += 0.5f;
-    } else if (IdIs(card, CardIds::GREAT_WALL)) {
+    } else if (KeyIs(card, CardKey::GREAT_WALL)) {
         out[OtherStrength] += (float)(image.CountInArea(Area::Infantry) + image.CountInArea(Area::Artillery) + 1);
-    } else if (IdIs(card, CardIds::HANGING_GARDENS_2)) {
+    } else if (KeyIs(card, CardKey::HANGING_GARDENS_2)) {
         if (completing) out[StoredFood] += 2.0f;
-    } else if (IdIs(card, CardIds::COLOSSEUM)) {
+    } else if (KeyIs(card, CardKey::COLOSSEUM)) {
         out[SciencePoints] += 3.0f;
         out[CulturePoints] += 3.0f;
-    } else if (IdIs(card, CardIds::STONEHENGE)) {
+    } else if (KeyIs(card, CardKey::STONEHENGE)) {
         if (completing) {
             out[SciencePoints] += image.unfinishedWonder == card
                                       ? (float)image.GetWonderStagesCost(image.GetWonderStagesLeft())
                                       : 6.0f;
         }
-    } else if (IdIs(card, CardIds::ACROPOLIS)) {
+    } else if (KeyIs(card, CardKey::ACROPOLIS)) {
         out[SciencePoints] += (float)(image.CountUrbanBuildings() + 1);
-    } else if (IdIs(card, CardIds::ROMAN_ROADS)) {
+    } else if (KeyIs(card, CardKey::ROMAN_ROADS)) {
         out[RomanRoads] = 1.0f;
         if (a < 2) {
             out[ResourceProduction] += 1.0f;
@@ -90,27 +92,27 @@ void AddOwnEffect(const EvaluationNode& node, PlayerSummary& out, const PlayerIm
         } else {
             out[CultureRate] += 2.0f;
         }
-    } else if (IdIs(card, CardIds::HIMEJI_CASTLE)) {
+    } else if (KeyIs(card, CardKey::HIMEJI_CASTLE)) {
         out[OtherStrength] += 2.0f;
-    } else if (IdIs(card, CardIds::MACHU_PICCHU)) {
+    } else if (KeyIs(card, CardKey::MACHU_PICCHU)) {
         if (image.Slot(Area::Mine, 1).inPlay) {
             out[ResourceProduction] += 2.0f;
         } else {
-            out[ResourceProduction] += image.HasInHand(CardIds::IRON) ? 1.75f : 1.0f;
+            out[ResourceProduction] += HasInHandKey(image, CardKey::IRON) ? 1.75f : 1.0f;
         }
         if (image.Slot(Area::Farm, 1).inPlay) {
             out[FoodProduction] += 2.0f;
         } else {
-            out[FoodProduction] += image.HasInHand(CardIds::IRRIGATION) ? 1.75f : 1.0f;
+            out[FoodProduction] += HasInHandKey(image, CardKey::IRRIGATION) ? 1.75f : 1.0f;
         }
-    } else if (IdIs(card, CardIds::FORBIDDEN_CITY)) {
+    } else if (KeyIs(card, CardKey::FORBIDDEN_CITY)) {
         out[Happiness] += 2.0f;
-    } else if (IdIs(card, CardIds::STATUE_OF_LIBERTY)) {
+    } else if (KeyIs(card, CardKey::STATUE_OF_LIBERTY)) {
         out[CultureRate] += image.government ? (float)image.government->GetAge() : 0.0f;
-    } else if (IdIs(card, CardIds::LOUVRE)) {
+    } else if (KeyIs(card, CardKey::LOUVRE)) {
         out[CultureRate] += 3.0f;
         out[BlueBank] -= 3.0f;
-    } else if (IdIs(card, CardIds::SUEZ)) {
+    } else if (KeyIs(card, CardKey::SUEZ)) {
         PlayerSummary colony;
         ColonisationGains(node, colony, image, unseen, draws);
         out.Add(colony);
@@ -130,7 +132,7 @@ void CardGains(const EvaluationNode& node, PlayerSummary& out, const PlayerImage
     if (card->GetAge() == 3 && completing) {
         // Scoring is worked out on the board without a change record.
         float culture = (float)const_cast<PlayerImage&>(image).ScoreCompletedWonder(nullptr, card, false);
-        if (IdIs(card, CardIds::UNITED_NATIONS)) culture += 4.0f;
+        if (KeyIs(card, CardKey::UNITED_NATIONS)) culture += 4.0f;
         out[CulturePoints] += culture;
         return;
     }

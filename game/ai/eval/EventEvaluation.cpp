@@ -3,15 +3,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "game/ai/eval/BankTables.h"
 #include "game/ai/eval/CardGains.h"
+#include "game/ai/eval/CardLookups.h"
 #include "game/ai/eval/EvaluationSession.h"
 #include "game/ai/eval/MilitaryExpectations.h"
 #include "game/ai/eval/PlayerValue.h"
 #include "game/ai/eval/PositionState.h"
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/CardIds.h"
+#include "game/rules/cards/CardKeys.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/image/PlayerImageInternal.h"
@@ -76,7 +79,7 @@ void ComputeEventShares(const PositionState& st, const EventPass& pass, EventSha
         col[k] = t[UnitStrength] * 0.5f + t[ColonisationModifier];
         str[k] = t.TotalStrength();
         cul[k] = (float)image.cultureRate * pass.cultureHorizon + (float)image.culture;
-        belvamor[k] = image.HasLeader(CardIds::BELVAMOR);
+        belvamor[k] = HasLeaderKey(image, CardKey::BELVAMOR);
         float used = 0.0f;
         if (seat == st.me) {
             const int limit = image.GetMilitaryHandLimit();
@@ -104,8 +107,8 @@ void ComputeEventShares(const PositionState& st, const EventPass& pass, EventSha
             }
             used = x + y;
         }
-        if (image.HasLeader(CardIds::TORBIS_FELNOR)) col[k] += std::min(2.0f, (float)image.militaryHand.size() - used);
-        if (image.HasLeader(CardIds::KOSTRELA)) col[k] += 1.5f;
+        if (HasLeaderKey(image, CardKey::TORBIS_FELNOR)) col[k] += std::min(2.0f, (float)image.militaryHand.size() - used);
+        if (HasLeaderKey(image, CardKey::KOSTRELA)) col[k] += 1.5f;
     }
 
     Ranking colRank, culRank, strRank;
@@ -436,11 +439,19 @@ const NamedRule kSeatRules[] = {
 
 SeatRule FindSeatRule(const MilitaryCardDefinition* card)
 {
-    const char* id = card->IdRef().CStr();
-    for (const NamedRule& named : kSeatRules) {
-        if (std::strcmp(named.id, id) == 0) return named.rule;
-    }
-    return nullptr;
+    // The rules by key, the first of an identifier named twice winning
+    static const std::vector<SeatRule> byKey = [] {
+        std::vector<SeatRule> rules;
+        for (const NamedRule& named : kSeatRules) {
+            const int key = int(KeyOfId(named.id));
+            if (key < 0) continue;
+            if (size_t(key) >= rules.size()) rules.resize(size_t(key) + 1, nullptr);
+            if (!rules[size_t(key)]) rules[size_t(key)] = named.rule;
+        }
+        return rules;
+    }();
+    const int key = int(KeyOf(card));
+    return key >= 0 && size_t(key) < byKey.size() ? byKey[size_t(key)] : nullptr;
 }
 
 // A territory: the colony's effects with one more yellow token, less the
@@ -450,7 +461,7 @@ void TerritoryEffect(SeatEvent& e)
     PlayerSummary x;
     ColonyGains(x, e.card);
     x[YellowBank] += 1.0f;
-    if (e.image.HasLeader(CardIds::KOSTRELA)) x[StoredResources] -= 2.0f;
+    if (HasLeaderKey(e.image, CardKey::KOSTRELA)) x[StoredResources] -= 2.0f;
     x[UnitStrength] -= (float)e.card->GetAge();
     e.d.AddScaled(x, e.bc);
 }
@@ -480,7 +491,7 @@ void EvaluateEvent(const PositionState& st, const MilitaryCardDefinition* card, 
 {
     if (!card) return;
     ProfileScope timing(st.node.profiler, ProfileCategory::SingleEvent);
-    if (IdIs(card, CardIds::IMMIGRATION)) {
+    if (KeyIs(card, CardKey::IMMIGRATION)) {
         float best = 0.0f;
         for (int k = 0; k < st.n; ++k) {
             const float h = std::round(st.totals[st.order[k]][Happiness]);
@@ -494,9 +505,9 @@ void EvaluateEvent(const PositionState& st, const MilitaryCardDefinition* card, 
         }
         return;
     }
-    if (IdIs(card, CardIds::IMPACT_OF_SCIENCE)) AddImpactBetweenRates(st, ScienceRate, deltas);
-    if (IdIs(card, CardIds::IMPACT_OF_CULTURE)) AddImpactBetweenRates(st, CultureRate, deltas);
-    if (IdIs(card, CardIds::ARMS_INDUSTRY)) {
+    if (KeyIs(card, CardKey::IMPACT_OF_SCIENCE)) AddImpactBetweenRates(st, ScienceRate, deltas);
+    if (KeyIs(card, CardKey::IMPACT_OF_CULTURE)) AddImpactBetweenRates(st, CultureRate, deltas);
+    if (KeyIs(card, CardKey::ARMS_INDUSTRY)) {
         for (int area = Area::Infantry; area <= Area::Artillery; ++area) {
             int newest = -1;
             for (int k = 0; k < st.n; ++k) newest = std::max(newest, st.Image(st.order[k]).GetHighestDevelopedAge(area));

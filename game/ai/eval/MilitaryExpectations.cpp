@@ -9,6 +9,7 @@
 #include "game/ai/eval/Probability.h"
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/CardIds.h"
+#include "game/rules/cards/CardKeys.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/image/PlayerImageInternal.h"
@@ -148,6 +149,7 @@ void EvaluateAggression(const PlayerImage& attacker, const PlayerImage& victim, 
     v.Clear();
     a[MilitaryActionDemand] = (float)attacker.GetAggressionCost(card, &victim);
     const Vesk::String& id = card->IdRef();
+    const CardKey key = KeyOf(card);
     const int age = card->GetAge();
     if (IdStartsWith(id, CardIds::kRaidPrefix)) {
         int b = 0;
@@ -164,7 +166,7 @@ void EvaluateAggression(const PlayerImage& attacker, const PlayerImage& victim, 
         a[StoredFood] += c;
         v[StoredResources] -= c;
         v[StoredFood] -= c;
-    } else if (id == CardIds::ENSLAVE_1) {
+    } else if (key == CardKey::ENSLAVE_1) {
         a[StoredResources] += 2.0f;
         a[StoredFood] += 2.0f;
         v[FreeWorkers] -= 1.0f;
@@ -172,11 +174,11 @@ void EvaluateAggression(const PlayerImage& attacker, const PlayerImage& victim, 
             v[StoredResources] -= 2.0f;
             v[CivilActionDemand] = 1.0f;
         }
-    } else if (id == CardIds::SPY) {
+    } else if (key == CardKey::SPY) {
         const float m = (float)std::min(5, victim.science);
         a[SciencePoints] += m;
         v[SciencePoints] -= m;
-    } else if (id == CardIds::ANNEX) {
+    } else if (key == CardKey::ANNEX) {
         if (!victim.colonies.empty()) {
             PlayerSummary sum;
             PlayerSummary one;
@@ -189,19 +191,19 @@ void EvaluateAggression(const PlayerImage& attacker, const PlayerImage& victim, 
             a.AddScaled(sum, k);
             v.AddScaled(sum, -k);
         }
-    } else if (id == CardIds::INFILTRATE) {
+    } else if (key == CardKey::INFILTRATE) {
         int g = victim.leader ? victim.leader->GetAge() : 0;
         if (victim.unfinishedWonder) g = std::max(g, victim.unfinishedWonder->GetAge());
         a[CulturePoints] += 3.0f * (float)g;
         v[LeaderLost] = 1.0f;
         if (attacker.HasStartSetting("oneLeader")) v[CultureRate] -= 2.0f;
-    } else if (id == CardIds::ARMED_INTERVENTION) {
+    } else if (key == CardKey::ARMED_INTERVENTION) {
         a[CulturePoints] += 7.0f;
         v[CulturePoints] -= 7.0f;
-    } else if (id == CardIds::KIDNAPPING) {
+    } else if (key == CardKey::KIDNAPPING) {
         a[CulturePoints] += 3.0f;
         v[SciencePoints] -= 2.0f;
-    } else if (id == CardIds::EXPLOITING) {
+    } else if (key == CardKey::EXPLOITING) {
         const int fields[4] = {CulturePoints, SciencePoints, StoredResources, StoredFood};
         const int amounts[4] = {victim.culture, victim.science, victim.resources, victim.food};
         for (int k = 0; k < 4; ++k) {
@@ -241,11 +243,11 @@ void EvaluateWar(const MilitaryCardDefinition* card, int strengthA, int strength
     const int x = GetWarSpoilsFor(card, strengthA, strengthB);
     AddCastleSacrifice(deltasA, modelA, aIsAttacker, w);
     AddCastleSacrifice(deltasB, modelB, !aIsAttacker, w);
-    if (IdIs(card, CardIds::WAR_OVER_TERRITORY)) {
+    if (KeyIs(card, CardKey::WAR_OVER_TERRITORY)) {
         const float h = (float)std::clamp(x, -modelA.yellowBank, std::max(modelB.yellowBank, -modelA.yellowBank));
         deltasA[YellowBank] += h * w;
         deltasB[YellowBank] -= h * w;
-    } else if (IdIs(card, CardIds::WAR_OVER_TECHNOLOGY)) {
+    } else if (KeyIs(card, CardKey::WAR_OVER_TECHNOLOGY)) {
         const PlayerImage& loser = x > 0 ? modelB : modelA;
         int l = loser.science;
         for (const CardDefinition* special : loser.specialTechs) {
@@ -255,7 +257,7 @@ void EvaluateWar(const MilitaryCardDefinition* card, int strengthA, int strength
         const float h = (float)std::clamp(x, -l, l);
         deltasA[SciencePoints] += h * w;
         deltasB[SciencePoints] -= h * w;
-    } else if (IdIs(card, CardIds::WAR_OVER_CULTURE) || IdIs(card, CardIds::WAR_HYBRID)) {
+    } else if (KeyIs(card, CardKey::WAR_OVER_CULTURE) || KeyIs(card, CardKey::WAR_HYBRID)) {
         const float h = (float)std::clamp(x, -modelA.culture, std::max(modelB.culture, -modelA.culture));
         deltasA[CulturePoints] += h * w;
         deltasB[CulturePoints] -= h * w;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/ai/eval/CardLookups.h"
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/CardIds.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
@@ -54,7 +55,7 @@ void PlayerSummary::Build(const PlayerImage& image)
     }
     v[AirForces] = (float)image.Slot(Area::AirForce, 3).GetCount(2);
     v[Colonies] = (float)image.colonies.size();
-    v[RomanRoads] = image.HasWonder(CardIds::ROMAN_ROADS) ? 1.0f : 0.0f;
+    v[RomanRoads] = HasWonderKey(image, CardKey::ROMAN_ROADS) ? 1.0f : 0.0f;
 }
 
 void PlayerSummary::Add(const PlayerSummary& other)

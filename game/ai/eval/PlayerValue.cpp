@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/ai/eval/CardLookups.h"
 #include "game/ai/eval/EvaluationNode.h"
 #include "game/ai/eval/EvaluationSession.h"
 #include "game/rules/cards/CardDefinition.h"
@@ -88,7 +89,7 @@ float ComputePlayerValue(const EvaluationParameters& params, const PlayerSummary
     const float* s = summary.v;
     using namespace SummaryField;
     float food = s[FoodProduction];
-    if (image.HasWonder(CardIds::OCEAN_LINER_SERVICE) || image.HasWonder(CardIds::OCEAN_LINER_SERVICE_2)) food += 4.0f;
+    if (HasWonderKey(image, CardKey::OCEAN_LINER_SERVICE) || HasWonderKey(image, CardKey::OCEAN_LINER_SERVICE_2)) food += 4.0f;
     float g = SaturatingScore(food, params[1]);
     g += SaturatingScore(s[ResourceProduction], params[0]);
     g += SaturatingScore(s[ScienceRate], params[2]);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/ai/eval/BankTables.h"
+#include "game/ai/eval/CardLookups.h"
 #include "game/ai/eval/EvaluationSession.h"
 #include "game/ai/eval/EventEvaluation.h"
 #include "game/ai/eval/MilitaryExpectations.h"
@@ -29,7 +30,7 @@ float ByLevel(int level, float l0, float l1, float l2) { return level <= 0 ? l0 
 
 bool OwnsOceanLiner(const PlayerImage& image)
 {
-    return image.HasWonder(CardIds::OCEAN_LINER_SERVICE) || image.HasWonder(CardIds::OCEAN_LINER_SERVICE_2);
+    return HasWonderKey(image, CardKey::OCEAN_LINER_SERVICE) || HasWonderKey(image, CardKey::OCEAN_LINER_SERVICE_2);
 }
 
 // The event shares and the deck maps of steps 5 to 7
@@ -221,8 +222,8 @@ void AddHorizon(PositionState& st)
         PlayerImage& image = st.Image(seat);
         PlayerSummary& total = st.totals[seat];
         float held = (float)st.session.GetFendroskTokens(seat);
-        const bool inPlay = image.HasLeader(CardIds::FENDROSK);
-        const bool inHand = image.HasInHand(CardIds::FENDROSK);
+        const bool inPlay = HasLeaderKey(image, CardKey::FENDROSK);
+        const bool inHand = HasInHandKey(image, CardKey::FENDROSK);
         if (inPlay || inHand) {
             if (st.sessionAge == 0) {
                 held = 3.0f;
@@ -236,7 +237,7 @@ void AddHorizon(PositionState& st)
             }
         }
         st.heldTokens[seat] = held;
-        if (image.HasLeader(CardIds::OSMINDRA)) {
+        if (HasLeaderKey(image, CardKey::OSMINDRA)) {
             total[CulturePoints] += (float)((int)image.militaryHand.size() - image.GetMilitaryHandLimit());
         }
         for (const UnresolvedActionRef& war : image.wars) {
@@ -374,11 +375,11 @@ float Corrections(const PositionState& st, bool losingWar)
                 const PlayerSummary& fin = st.final[st.me];
                 c += 0.2f * (fin[Mines + 1] + fin[Mines + 2]) / (float)st.evalAge;
             }
-            if (me.HasLeader(CardIds::UMBREVA)) {
+            if (HasLeaderKey(me, CardKey::UMBREVA)) {
                 const int categories = me.CountHandCategories();
                 if (categories >= 1) c += (float)std::min(categories, 3) - 0.5f;
             }
-            if (me.HasLeader(CardIds::SORIVANE) && me.extraUrbanResources <= 0) c += ByLevel(level, 0.0f, 0.06f, 0.3f);
+            if (HasLeaderKey(me, CardKey::SORIVANE) && me.extraUrbanResources <= 0) c += ByLevel(level, 0.0f, 0.06f, 0.3f);
         }
         if (!st.node.colonisationChoice) {
             if (me.GetFoodConsumption() >= me.foodRate && !OwnsOceanLiner(me)) c -= 1.0f;
@@ -386,7 +387,7 @@ float Corrections(const PositionState& st, bool losingWar)
             const int oldInfantry = me.Slot(Area::Infantry, 0).GetCount(2) + me.Slot(Area::Infantry, 1).GetCount(2);
             c -= Triangle((float)std::min(infantry - 2, oldInfantry)) / 3.0f;
             int mines = me.CountInArea(Area::Mine);
-            if (!me.HasWonder(CardIds::TRANSCONTINENTAL_RAILROAD) && !me.HasWonder(CardIds::TRANSCONTINENTAL_RAILROAD_2))
+            if (!HasWonderKey(me, CardKey::TRANSCONTINENTAL_RAILROAD) && !HasWonderKey(me, CardKey::TRANSCONTINENTAL_RAILROAD_2))
                 mines -= 1;
             if (mines >= 3) c -= Triangle((float)(mines - 2)) / 3.0f;
             const int farms = me.CountInArea(Area::Farm);
@@ -394,7 +395,7 @@ float Corrections(const PositionState& st, bool losingWar)
             const int temples = me.Slot(Area::Temple, 0).GetCount(2);
             c -= Triangle((float)std::min(temples, me.happiness - me.GetRequiredHappiness() - 1)) / 3.0f;
         }
-        if (me.HasLeader(CardIds::VORDANIK_THE_GREAT) && st.sessionAge == 1) c -= 2.0f / (EstimateRoundsLeft(false) + 1.0f);
+        if (HasLeaderKey(me, CardKey::VORDANIK_THE_GREAT) && st.sessionAge == 1) c -= 2.0f / (EstimateRoundsLeft(false) + 1.0f);
         if (me.resourceRate < 3) c -= (float)((3 - me.resourceRate) * (3 - me.resourceRate));
         if (me.foodRate < 2) c -= (float)((2 - me.foodRate) * (2 - me.foodRate));
     }
@@ -404,7 +405,7 @@ float Corrections(const PositionState& st, bool losingWar)
         const float f = (2.5f - 0.5f * (float)st.evalAge) * ByLevel(level, 0.1f, 0.26f, 0.9f);
         c += f * (float)me.completedWonders.size();
         if (me.unfinishedWonder) c += f * std::sqrt(std::max(st.totals[st.me][WonderChance], 0.0f));
-        if (me.HasWonder(CardIds::LIBRARY_OF_ALEXANDRIA)) c += 0.5f;
+        if (HasWonderKey(me, CardKey::LIBRARY_OF_ALEXANDRIA)) c += 0.5f;
     }
     const auto hadLeaderOfAge = [&me](int age) {
         return age >= 0 && age < 4 && (((me.leaderAgeUsed >> age) & 1) || ((me.leaderAgeUsed >> (age + 4)) & 1));

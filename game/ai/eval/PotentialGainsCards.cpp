@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/ai/eval/CardLookups.h"
 #include "game/ai/eval/EvaluationSession.h"
 #include "game/ai/eval/PotentialGainsWork.h"
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/CardIds.h"
+#include "game/rules/cards/CardKeys.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/image/PlayerImageInternal.h"
@@ -38,7 +40,7 @@ float ClampToRange(float value, float high)
 bool IsMilitaryRelevant(const CardDefinition* card)
 {
     if (!card) return false;
-    if (card->IsActionCard() || card->GetStrength() > 0 || IdIs(card, CardIds::GREAT_WALL)) return true;
+    if (card->IsActionCard() || card->GetStrength() > 0 || KeyIs(card, CardKey::GREAT_WALL)) return true;
     if (!card->IsLeader()) return false;
     static const char* const kLeaders[] = {CardIds::VORDANIK_THE_GREAT, CardIds::SULKIRO,
                                            CardIds::TARVUSH_UDRIM,      CardIds::YOSTRAM_VELMORA,
@@ -201,7 +203,7 @@ void GainsWork::CardsPhase()
     const float military = summary[MilitaryActions];
     const float spare = std::clamp(military - summary[MilitaryActionDemand], 0.0f, 3.0f);
     expectedMilitaryCards = std::max(0, (int)std::lround(std::min(military, 3.0f) * roundsAhead + spare));
-    if (laterAge && (age == 2 || age == 3) && image.HasWonder(CardIds::COLOSSUS_2)) expectedMilitaryCards += 3;
+    if (laterAge && (age == 2 || age == 3) && HasWonderKey(image, CardKey::COLOSSUS_2)) expectedMilitaryCards += 3;
 
     // 1. The civil hand
     const bool oneLeader = image.HasStartSetting("oneLeader");
@@ -231,7 +233,7 @@ void GainsWork::CardsPhase()
     // 2. The leader in play
     if (const CardDefinition* leader = image.leader) {
         const bool leaves = leader->GetAge() < age - 1 &&
-                            (level > 0 || IdIs(leader, CardIds::SULKIRO) || IdIs(leader, CardIds::VORDANIK_THE_GREAT)) &&
+                            (level > 0 || KeyIs(leader, CardKey::SULKIRO) || KeyIs(leader, CardKey::VORDANIK_THE_GREAT)) &&
                             !oneLeader;
         float weight = 0.0f;
         if (!leaves) weight = (1.0f - summary[LeaderLost]) * (laterAge ? 0.8f : 1.0f);
@@ -339,27 +341,27 @@ void GainsWork::LeaderPhase()
         g1.Clear();
         g2.Clear();
         const bool inPlay = image.leader == c;
-        const Vesk::String& id = c->IdRef();
-        if (id == CardIds::TOLVAREK || id == CardIds::TOLVAREK_2) {
+        const CardKey id = KeyOf(c);
+        if (id == CardKey::TOLVAREK || id == CardKey::TOLVAREK_2) {
             g1[MilitaryActions] = -1.0f;
             g1[CivilActions] = 1.0f;
-        } else if (id == CardIds::VAUDREL_QUENDRAS) {
+        } else if (id == CardKey::VAUDREL_QUENDRAS) {
             if (!image.secondPoliticalActionUsed) {
                 g1[StoredResources] = 1.0f;
                 g1[StoredFood] = 0.5f;
             }
-        } else if (id == CardIds::VAUDREL_QUENDRAS_2) {
+        } else if (id == CardKey::VAUDREL_QUENDRAS_2) {
             g1[StoredResources] = 1.0f;
             g1[StoredFood] = 0.5f;
-        } else if (id == CardIds::VORDANIK_THE_GREAT) {
+        } else if (id == CardKey::VORDANIK_THE_GREAT) {
             g1[YellowBank] = 1.0f;
             g2[OtherStrength] = (float)image.CountUnits();
-        } else if (id == CardIds::BRENKOTH) {
+        } else if (id == CardKey::BRENKOTH) {
             g1[SciencePoints] = 1.0f;
             g1[ScienceRate] = 1.0f;
-        } else if (id == CardIds::ZUMELDO) {
+        } else if (id == CardKey::ZUMELDO) {
             populationCostDiscount += p;
-        } else if (id == CardIds::SULKIRO) {
+        } else if (id == CardKey::SULKIRO) {
             unitResourceDiscount += p;
             if (inPlay) {
                 if (!image.completedWonders.empty()) {
@@ -368,29 +370,29 @@ void GainsWork::LeaderPhase()
                     wonderHappinessBonus = 1.0f - p;
                 }
             }
-        } else if (id == CardIds::TARVUSH_UDRIM) {
+        } else if (id == CardKey::TARVUSH_UDRIM) {
             g2[TacticStrength] = (float)(TacticStrengthWith(image, c) - TacticStrengthWith(image, nullptr));
-        } else if (id == CardIds::YOSTRAM_VELMORA) {
+        } else if (id == CardKey::YOSTRAM_VELMORA) {
             unitResourceDiscount += p;
             unitActionShare = p;
-        } else if (id == CardIds::ZORVENIK_PELDRAMO) {
+        } else if (id == CardKey::ZORVENIK_PELDRAMO) {
             ColonisationGains(node, g1, image, militaryList, expectedMilitaryCards);
-        } else if (id == CardIds::TASMIRO_DA_JOLBREK) {
+        } else if (id == CardKey::TASMIRO_DA_JOLBREK) {
             g1[ResourceProduction] = 1.0f;
             g2[ScienceRate] = HighestLabOrLibraryAge(image);
-        } else if (id == CardIds::ORMESTIL) {
+        } else if (id == CardKey::ORMESTIL) {
             g2[CultureRate] = (float)image.GetOrmestilCulture();
             happinessCultureShare = p;
-        } else if (id == CardIds::ORMESTIL_2) {
+        } else if (id == CardKey::ORMESTIL_2) {
             g2[CultureRate] =
                 (float)(image.GetOrmestilCulture() + image.ComputeArenaHappiness(image.HasBasilica(), false));
             happinessCultureShare = p;
             wonderResourceBonus = p;
-        } else if (id == CardIds::IRMESTA_OF_TULM) {
+        } else if (id == CardKey::IRMESTA_OF_TULM) {
             g2[OtherStrength] = (float)image.ComputeIrmestaStrength(false);
-        } else if (id == CardIds::KEMBRALT_HORVANTE || id == CardIds::KEMBRALT_HORVANTE_2) {
+        } else if (id == CardKey::KEMBRALT_HORVANTE || id == CardKey::KEMBRALT_HORVANTE_2) {
             g2[OtherStrength] += 2.0f * (float)image.CountUnitKinds();
-        } else if (id == CardIds::OSPERIN_TRASKELL || id == CardIds::OSPERIN_TRASKELL_2) {
+        } else if (id == CardKey::OSPERIN_TRASKELL || id == CardKey::OSPERIN_TRASKELL_2) {
             float theaters = 0.0f;
             float libraries = 0.0f;
             for (int i = 0; i < kAgeCount; ++i) {
@@ -398,16 +400,16 @@ void GainsWork::LeaderPhase()
                 libraries += summary[Libraries + i];
             }
             g2[CultureRate] = 2.0f * std::min(theaters, libraries);
-        } else if (id == CardIds::OLTRIS_KADVORN) {
+        } else if (id == CardKey::OLTRIS_KADVORN) {
             g2[ScienceRate] = HighestLabOrLibraryAge(image);
             g1[CivilActions] = 1.0f;
-        } else if (id == CardIds::DEBRANIL_SELMARDO) {
+        } else if (id == CardKey::DEBRANIL_SELMARDO) {
             revolutionShare = p;
-        } else if (id == CardIds::TORBIS_FELNOR) {
+        } else if (id == CardKey::TORBIS_FELNOR) {
             g2[CultureRate] = summary[Colonies] + (image.colonies.empty() ? 0.0f : 1.0f);
-        } else if (id == CardIds::LODVAN_KORMAVEL_GROMPEL || id == CardIds::LODVAN_KORMAVEL_GROMPEL_2) {
+        } else if (id == CardKey::LODVAN_KORMAVEL_GROMPEL || id == CardKey::LODVAN_KORMAVEL_GROMPEL_2) {
             g2[CultureRate] = (float)image.CountInArea(Area::Theater);
-        } else if (id == CardIds::TIRAKUN_OSTREFO || id == CardIds::TIRAKUN_OSTREFO_2) {
+        } else if (id == CardKey::TIRAKUN_OSTREFO || id == CardKey::TIRAKUN_OSTREFO_2) {
             if (acting) {
                 OtherStrengths(*this, others);
                 float d = 0.0f;
@@ -417,25 +419,25 @@ void GainsWork::LeaderPhase()
                     g1[CultureRate] = k * k * k * std::sqrt(d / (float)(playerCount - 1)) * -0.25f;
                 }
             }
-        } else if (id == CardIds::TEVRO_DOMBREL) {
+        } else if (id == CardKey::TEVRO_DOMBREL) {
             const float x = (float)image.SumAgeWeightedCount(Area::Lab);
             g2[ResourceProduction] = x;
             g1[CulturePoints] = x;
-        } else if (id == CardIds::OMBAR_TALKUNE) {
+        } else if (id == CardKey::OMBAR_TALKUNE) {
             g2[CultureRate] = (float)image.SumAgeWeightedCount(Area::Lab);
             g2[ScienceRate] = -(float)image.CountInArea(Area::Lab);
-        } else if (id == CardIds::DERVANT_HALSTREN) {
+        } else if (id == CardKey::DERVANT_HALSTREN) {
             g1[CultureRate] = 1.5f;
             g1[ScienceRate] = 1.5f;
             unitResourceDiscount = 1.5f;
-        } else if (id == CardIds::DOVRIN_PASKUVEN) {
+        } else if (id == CardKey::DOVRIN_PASKUVEN) {
             g2[ScienceRate] = HighestLabOrLibraryAge(image);
             techCultureShare3 = p;
-        } else if (id == CardIds::MERVIDO_SODREVAL) {
+        } else if (id == CardKey::MERVIDO_SODREVAL) {
             const int newest = image.GetHighestDevelopedAge(Area::Theater);
             const CardDefinition* theater = newest >= 0 ? image.Slot(Area::Theater, newest).card : nullptr;
             g2[CultureRate] = theater ? (float)theater->GetCulture() : 0.0f;
-        } else if (id == CardIds::TRENWYTH) {
+        } else if (id == CardKey::TRENWYTH) {
             OtherStrengths(*this, others);
             float sum = 0.0f;
             for (int s : others) sum += (float)s;
@@ -443,15 +445,15 @@ void GainsWork::LeaderPhase()
             const float w = std::clamp((d + 2.0f) * 0.8f * 0.25f + (d >= 0.0f ? 0.2f : 0.0f), 0.0f, 1.0f);
             g1[ResourceProduction] = g1[FoodProduction] = g1[ScienceRate] = w / 3.0f;
             unitResourceDiscount = (1.0f - w) * 2.0f * p;
-        } else if (id == CardIds::QUELMARO) {
+        } else if (id == CardKey::QUELMARO) {
             g1[ScienceRate] = 0.8f;
             g1[CultureRate] = 0.4f;
-        } else if (id == CardIds::HESKU_VORLU) {
+        } else if (id == CardKey::HESKU_VORLU) {
             expectedMilitaryCards = (int)(roundsAhead * 2.0f + (float)expectedMilitaryCards);
             if (inPlay && image.tactic) result[OtherStrength] += 1.0f - p;
-        } else if (id == CardIds::SORIVANE) {
+        } else if (id == CardKey::SORIVANE) {
             buildingResourceDiscount += p * rounds;
-        } else if (id == CardIds::UMBREVA) {
+        } else if (id == CardKey::UMBREVA) {
             const int k = image.CountHandCategories();
             const float m = std::sqrt((float)k) * 0.2f + 0.5f;
             if (k < 3) g1[CivilActionDemand] += (float)(3 - k) * p * m;
@@ -459,26 +461,26 @@ void GainsWork::LeaderPhase()
             g2[ResourceProduction] = k >= 2 ? 1.0f : 0.0f;
             g1[FoodProduction] = k >= 3 ? 0.0f : m;
             g1[ResourceProduction] = k >= 2 ? 0.0f : m;
-        } else if (id == CardIds::HORMAK) {
+        } else if (id == CardKey::HORMAK) {
             g2[TacticStrength] = (float)(TacticStrengthWith(image, c) - TacticStrengthWith(image, nullptr));
             LeaderSwap swap(image, c);
             g2[CultureRate] = (float)image.GetTacticArmies(UnitSelection::All).size();
-        } else if (id == CardIds::BELVAMOR) {
+        } else if (id == CardKey::BELVAMOR) {
             g1[CultureRate] = 1.5f;
             g1[StoredResources] = 1.0f;
             g1[StoredFood] = 0.5f;
-        } else if (id == CardIds::KOSTRELA) {
+        } else if (id == CardKey::KOSTRELA) {
             g2[ResourceProduction] = 1.0f;
-        } else if (id == CardIds::OSMINDRA) {
+        } else if (id == CardKey::OSMINDRA) {
             g1[CultureRate] = 2.0f;
             if (age == 2 && inPlay) {
                 summary[CivilActionDemand] -= 2.0f * p;
             } else {
                 g1[CivilActionDemand] = -2.0f;
             }
-        } else if (id == CardIds::PRETOLIN) {
+        } else if (id == CardKey::PRETOLIN) {
             labLibraryDiscount = p;
-        } else if (id == CardIds::TOVARIK) {
+        } else if (id == CardKey::TOVARIK) {
             if (rules > 265) {
                 if (inPlay) {
                     if (image.tovarikState == 1) g2[OtherStrength] = 2.0f;
@@ -488,10 +490,10 @@ void GainsWork::LeaderPhase()
                     g1[OtherStrength] += 0.5f;
                 }
             }
-        } else if (id == CardIds::BRESKO) {
+        } else if (id == CardKey::BRESKO) {
             // Worked out on the board without a change record
             if (!laterAge) g1[CulturePoints] = (float)image.ScoreBreskoLeave(nullptr, false);
-        } else if (id == CardIds::MIRVAYNE) {
+        } else if (id == CardKey::MIRVAYNE) {
             if (!laterAge && !(inPlay && image.mirvayneExpansionUsed)) {
                 OtherStrengths(*this, others);
                 std::sort(others.begin(), others.end(), std::greater<int>());
@@ -500,27 +502,27 @@ void GainsWork::LeaderPhase()
                     g1[YellowBank] += std::clamp((float)(image.strength - ref + 6) / 12.0f, 0.0f, 1.0f);
                 }
             }
-        } else if (id == CardIds::TOSELDA_GUNDRELL) {
+        } else if (id == CardKey::TOSELDA_GUNDRELL) {
             unitResourceDiscount += 2.0f * p;
             growthPointsShare = p;
-        } else if (id == CardIds::SERRAVIN) {
+        } else if (id == CardKey::SERRAVIN) {
             g2[CultureRate] += (float)image.CountUrbanKinds();
-        } else if (id == CardIds::FORNAVEL) {
+        } else if (id == CardKey::FORNAVEL) {
             g1[CivilActions] = 0.5f;
             g2[CultureRate] = (float)(image.CountInArea(Area::Lab) + image.CountInArea(Area::Library));
             if (p >= 0.8f) g2[Happiness] -= (float)image.CountInArea(Area::Temple);
-        } else if (id == CardIds::ESTRIVA_LOSKENDE) {
+        } else if (id == CardKey::ESTRIVA_LOSKENDE) {
             const float a = (float)image.GetHighestAge(Area::Mine);
             const float b = (float)image.GetHighestAge(Area::Lab);
             g2[ScienceRate] = a;
             g2[OtherStrength] = b;
             g2[CultureRate] = std::max(a, b);
-        } else if (id == CardIds::PENDRIK_WOLTRIM) {
+        } else if (id == CardKey::PENDRIK_WOLTRIM) {
             g2[Happiness] = (float)image.GetHighestAge(Area::Lab);
             techCultureShare4 = p;
-        } else if (id == CardIds::ABRETH_KELOTRA) {
+        } else if (id == CardKey::ABRETH_KELOTRA) {
             if (image.GetUnhappyWorkers() == 0) g2[CultureRate] = (float)image.GetHappinessSurplus();
-        } else if (id == CardIds::PRADOLET) {
+        } else if (id == CardKey::PRADOLET) {
             g2[CultureRate] = 2.0f * (float)image.CountInArea(Area::Arena);
             if (!laterAge && !(inPlay && image.olympicsDeclared)) {
                 float f = 1.0f;
@@ -531,11 +533,11 @@ void GainsWork::LeaderPhase()
                 }
                 g1[CulturePoints] = 8.0f * f;
             }
-        } else if (id == CardIds::OBRIMA_SPORNAL) {
+        } else if (id == CardKey::OBRIMA_SPORNAL) {
             const float x = (float)image.GetSpornalCulture();
             g2[CultureRate] = x;
             g2[Happiness] = x;
-        } else if (id == CardIds::YORL_DRAVOK) {
+        } else if (id == CardKey::YORL_DRAVOK) {
             g2[CultureRate] = (float)(image.GetHighestAge(Area::Theater) + image.GetHighestAge(Area::Library));
         }
 

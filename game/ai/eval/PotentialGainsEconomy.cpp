@@ -5,10 +5,12 @@
 #include <cmath>
 
 #include "game/ai/eval/BankTables.h"
+#include "game/ai/eval/CardLookups.h"
 #include "game/ai/eval/EvaluationSession.h"
 #include "game/ai/eval/PotentialGainsWork.h"
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/CardIds.h"
+#include "game/rules/cards/CardKeys.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/image/PlayerImageInternal.h"
@@ -227,7 +229,7 @@ void GainsWork::FoodPhase()
         }
     }
     growth = ProjectFoodGrowth(summary, image, foodStock, rounds, populationCostDiscount, growthDiscountCards, age);
-    if (image.HasWonder(CardIds::OCEAN_LINER_SERVICE) || image.HasWonder(CardIds::OCEAN_LINER_SERVICE_2)) growth += rounds;
+    if (HasWonderKey(image, CardKey::OCEAN_LINER_SERVICE) || HasWonderKey(image, CardKey::OCEAN_LINER_SERVICE_2)) growth += rounds;
     growth = std::min(growth, summary[YellowBank]);
     workers = growth + summary[FreeWorkers] - (session.GetRound() == 1 ? 1.0f : 0.0f);
     if (growthPointsShare > 0.0f) {
@@ -368,7 +370,7 @@ void GainsWork::SciencePhase()
 
     bool golstav = node.golstav;
     if (age >= 3) {
-        for (const PlayerImage* other : node.images) golstav = golstav || (other && other->HasLeader(CardIds::GOLSTAV));
+        for (const PlayerImage* other : node.images) golstav = golstav || (other && HasLeaderKey(*other, CardKey::GOLSTAV));
     }
     if (golstav && technologyCount > rounds) result[CulturePoints] += (technologyCount - rounds) * 4.0f;
 
@@ -433,7 +435,7 @@ void GainsWork::BuildingPhase()
     // 3. The budget
     resourceBudget = (summary[ResourceProduction] + (round == 1 ? 1.0f : 0.0f)) * roundsAhead + resources +
                      node.Personality(10) * 2.0f;
-    if (!laterAge && image.HasWonder(CardIds::LOUVRE)) resourceBudget += 2.0f * (float)image.louvreTokens;
+    if (!laterAge && HasWonderKey(image, CardKey::LOUVRE)) resourceBudget += 2.0f * (float)image.louvreTokens;
     if (age < 3) {
         if (image.IsPactSideA(CardIds::TRADE_ROUTES_AGREEMENT)) resources += 0.75f * roundsAhead;
         if (image.IsPactSideB(CardIds::TRADE_ROUTES_AGREEMENT)) resources -= 0.75f * roundsAhead;
@@ -475,7 +477,7 @@ void GainsWork::BuildingPhase()
         engineering += discount;
         buildingResourceDiscount -= discount;
         if (laterAge) cost *= 1.0f - summary[WonderChance];
-        const bool redCross = IdIs(wonder, CardIds::RED_CROSS);
+        const bool redCross = KeyIs(wonder, CardKey::RED_CROSS);
         if (!redCross) {
             const float rest = cost - engineering;
             float stock = resources;
@@ -519,7 +521,7 @@ void GainsWork::BuildingPhase()
         CardGains(node, gains, image, c, age, militaryList, expectedMilitaryCards, true, wonderResourceBonus);
         gains[CivilActionDemand] += (float)ActionsForStages(image, c->GetWonderStageCount());
         const float total = (float)c->GetWonderTotalCost();
-        if (IdIs(c, CardIds::RED_CROSS)) {
+        if (KeyIs(c, CardKey::RED_CROSS)) {
             result[StoredFood] -= p * total * 0.5f;
             gains[CivilActionDemand] *= 0.5f;
         } else {

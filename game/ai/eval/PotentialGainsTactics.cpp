@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/ai/eval/CardLookups.h"
 #include "game/ai/eval/EvaluationSession.h"
 #include "game/ai/eval/Probability.h"
 #include "game/ai/eval/PotentialGainsWork.h"
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/CardIds.h"
+#include "game/rules/cards/CardKeys.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/image/PlayerImage.h"
 
@@ -23,7 +25,7 @@ float TacticValue(const PlayerImage& image, const MilitaryCardDefinition* tactic
     const int req[3] = {tactic->GetTacticRequirement(0), tactic->GetTacticRequirement(1),
                         tactic->GetTacticRequirement(2)};
     const int tacticAge = tactic->GetAge();
-    const bool tarvush = image.HasLeader(CardIds::TARVUSH_UDRIM);
+    const bool tarvush = HasLeaderKey(image, CardKey::TARVUSH_UDRIM);
 
     // 1. The chance of having technologies of the unit kinds an army needs
     const auto chanceOf = [&](int area, int age) {
@@ -154,7 +156,7 @@ void GainsWork::TacticsPhase()
     int choice = 0;
     const PlayerImage* actingImage = node.images[node.searchingSeat];
     const bool handKnown =
-        acting || (actingImage && image.player && actingImage->HasLeader(CardIds::YORL_DRAVOK) &&
+        acting || (actingImage && image.player && HasLeaderKey(*actingImage, CardKey::YORL_DRAVOK) &&
                    actingImage->GetDravokOpponent() == image.player);
     if (handKnown) {
         for (const MilitaryHandEntry& e : image.militaryHand) {
@@ -225,14 +227,14 @@ void GainsWork::LapsingPacts()
     for (const PactRef& pact : image.pacts) {
         if (!pact || !pact->card || pact->card->GetAge() != lapsing) continue;
         const bool offerer = pact->sideA == image.player;
-        const Vesk::String& id = pact->card->IdRef();
-        if (id == CardIds::OPEN_BORDERS_AGREEMENT) {
+        const CardKey id = KeyOf(pact->card);
+        if (id == CardKey::OPEN_BORDERS_AGREEMENT) {
             result[MilitaryActions] -= 1.0f;
-        } else if (id == CardIds::ACCEPTANCE_OF_SUPREMACY) {
+        } else if (id == CardKey::ACCEPTANCE_OF_SUPREMACY) {
             result[ResourceProduction] += offerer ? -1.0f : 1.0f;
-        } else if (id == CardIds::INTERNATIONAL_TRADE_AGREEMENT) {
+        } else if (id == CardKey::INTERNATIONAL_TRADE_AGREEMENT) {
             result[offerer ? ResourceProduction : FoodProduction] -= 1.0f;
-        } else if (id == CardIds::PROMISE_OF_MILITARY_PROTECTION) {
+        } else if (id == CardKey::PROMISE_OF_MILITARY_PROTECTION) {
             if (offerer) {
                 result[CultureRate] -= 1.0f;
             } else {

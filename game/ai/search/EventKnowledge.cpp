@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/ai/controller/OpponentHost.h"
+#include "game/ai/eval/CardLookups.h"
 #include "game/rules/cards/CardIds.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/image/PlayerImage.h"
@@ -36,7 +37,7 @@ EventKnowledge::EventKnowledge(Player* player, int level)
     OpponentHost& host = GetOpponentHost();
     const int seat = player ? player->GetSeatIndex() : -1;
     const PlayerImage* image = player ? player->GetImage() : nullptr;
-    const bool irmesta = image && image->HasLeader(CardIds::IRMESTA_OF_TULM);
+    const bool irmesta = image && HasLeaderKey(*image, CardKey::IRMESTA_OF_TULM);
     int unseenCurrent[kAges] = {};
     int unseenFuture[kAges] = {};
 

@@ -6,6 +6,7 @@
 #include "game/ai/controller/Controller.h"
 #include "game/ai/controller/OpponentHost.h"
 #include "game/ai/controller/Profiler.h"
+#include "game/ai/eval/CardLookups.h"
 #include "game/ai/search/TreeNode.h"
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/CardIds.h"
@@ -201,7 +202,7 @@ bool TreeNode::ExpandTurn()
     }
 
     // The end of the turn, always first
-    if (I.HasLeader(CardIds::TOVARIK) && host.GetRulesVersion() >= kRulesTovarikTwoChoices) {
+    if (HasLeaderKey(I, CardKey::TOVARIK) && host.GetRulesVersion() >= kRulesTovarikTwoChoices) {
         AddEndTurnChild(1);
         AddEndTurnChild(2);
     } else {
@@ -237,9 +238,9 @@ bool TreeNode::ExpandTurn()
             I.SpendCivilActions(payment, cost, false);
             ApplyTransaction(payment, false);
             PlayerImage& paid = *GetActingImage();
-            if (paid.HasLeader(CardIds::BRENKOTH) && card->IsTechnology()) {
+            if (HasLeaderKey(paid, CardKey::BRENKOTH) && card->IsTechnology()) {
                 AddPlainChild(TAKE_TECH_BRENKOTH, p);
-            } else if (paid.HasWonder(CardIds::HARVARD) && card->IsActionCard()) {
+            } else if (HasWonderKey(paid, CardKey::HARVARD) && card->IsActionCard()) {
                 AddPlainChild(TAKE_ACTION_CARD_HARVARD, p);
             } else if (!(oneLeader && (IsCard(card, CardIds::ZORVENIK_PELDRAMO) || IsCard(card, CardIds::SULKIRO)))) {
                 // By category, the first that fits; a card that fits none is
@@ -281,12 +282,12 @@ bool TreeNode::ExpandTurn()
         if (card->IsTechnology() && !IsObsoleteTechnology(card) && CanDevelopNow(card, false, true)) {
             const std::vector<int>& held = HeldUnder(m_heldActionCards, ActionBreakthrough);
             for (int k : held) AddDevelopMoves(card, h, k);
-            if (held.empty() || J.HasLeader(CardIds::UMBREVA)) AddDevelopMoves(card, h, -1);
+            if (held.empty() || HasLeaderKey(J, CardKey::UMBREVA)) AddDevelopMoves(card, h, -1);
         }
         if (card->IsLeader() && J.CanPlayLeader(card) && !IsLaterLeaderInPlay(J, card)) AddLeaderMoves(h);
         if (card->IsGovernment() && CanDevelopNow(card, true, false)) {
             AddPlainChild(DO_REVOLUTION, h);
-            if (J.HasLeader(CardIds::PENDRIK_WOLTRIM) && J.CanPayResources(1, nullptr)) {
+            if (HasLeaderKey(J, CardKey::PENDRIK_WOLTRIM) && J.CanPayResources(1, nullptr)) {
                 AddPlainChild(WOLTRIM_DO_REVOLUTION, h);
             }
         }
@@ -304,7 +305,7 @@ bool TreeNode::ExpandTurn()
         }
     }
     if (J.CanUseOceanLiner()) AddPlainChild(RAISE_POPULATION_LINER, 0);
-    if (J.HasLeader(CardIds::DERVANT_HALSTREN) && J.halstrenOption == 0) {
+    if (HasLeaderKey(J, CardKey::DERVANT_HALSTREN) && J.halstrenOption == 0) {
         AddPlainChild(USE_HALSTREN, 0);
         AddPlainChild(USE_HALSTREN, 1);
     }
@@ -385,7 +386,7 @@ void TreeNode::AddDevelopMoves(const CardDefinition* card, int handIndex, int he
     if (I.CanUseLeaderLabDiscount(card)) AddPlainChild(PRETOLIN_PLAY_TECH, handIndex, heldCard);
     if (I.CanDevelopTechnology(card, false, false, true) && !IsPartnerOutOfScience()) {
         AddPlainChild(PLAY_TECH, handIndex, heldCard);
-        if (I.HasLeader(CardIds::PENDRIK_WOLTRIM) && I.CanPayResources(1, nullptr)) {
+        if (HasLeaderKey(I, CardKey::PENDRIK_WOLTRIM) && I.CanPayResources(1, nullptr)) {
             AddPlainChild(WOLTRIM_PLAY_TECH, handIndex, heldCard);
         }
     }
@@ -396,7 +397,7 @@ void TreeNode::AddLeaderMoves(int handIndex)
     const PlayerImage& I = *GetActingImage();
     const int kind = HasExchangeableLeader() ? EXCHANGE_LEADER : PLAY_LEADER;
     AddPlainChild(kind, handIndex);
-    if (I.HasLeader(CardIds::SULKIRO)) {
+    if (HasLeaderKey(I, CardKey::SULKIRO)) {
         for (int w = 0; w < (int)I.completedWonders.size(); ++w) AddPlainChild(kind, handIndex, w);
     }
 }
@@ -429,13 +430,13 @@ void TreeNode::AddBuildMoves(bool flag, int excludedSlot, bool discount)
             }
         }
     }
-    if (!discount && I.HasLeader(CardIds::PRETOLIN) && !I.pretolinDiscountUsed) AddBuildMoves(flag, excludedSlot, true);
+    if (!discount && HasLeaderKey(I, CardKey::PRETOLIN) && !I.pretolinDiscountUsed) AddBuildMoves(flag, excludedSlot, true);
 }
 
 void TreeNode::AddVelmoraBuildMoves(bool flag)
 {
     const PlayerImage& I = *GetActingImage();
-    if (!I.HasLeader(CardIds::YOSTRAM_VELMORA)) return;
+    if (!HasLeaderKey(I, CardKey::YOSTRAM_VELMORA)) return;
     for (int s = 0; s < kSlotCount; ++s) {
         const TechSlot& slot = I.techSlots[s];
         if (!slot.inPlay || !slot.card || !slot.card->IsMilitaryUnitTech()) continue;
@@ -474,7 +475,7 @@ void TreeNode::AddUpgradeMoves(bool flag, bool discount)
             }
         }
     }
-    if (!discount && I.HasLeader(CardIds::PRETOLIN) && !I.pretolinDiscountUsed) AddUpgradeMoves(flag, true);
+    if (!discount && HasLeaderKey(I, CardKey::PRETOLIN) && !I.pretolinDiscountUsed) AddUpgradeMoves(flag, true);
 }
 
 void TreeNode::AddWonderMoves(bool flag)

@@ -8,6 +8,7 @@
 #include "game/ai/controller/Controller.h"
 #include "game/ai/controller/OpponentHost.h"
 #include "game/ai/controller/Profiler.h"
+#include "game/ai/eval/CardLookups.h"
 #include "game/ai/search/TreeNode.h"
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/CardIds.h"
@@ -207,9 +208,9 @@ void TreeNode::BuildMove(int kind, int a, int b, Transaction& t)
         if (!event) return;
         if (m_knowledge) m_knowledge->AddKnownFutureEvent(event);
         auto addCulture = [&I](int n) { I.culture = std::max(0, I.culture + n); };
-        if (I.HasLeader(CardIds::QUELMARO)) I.science = std::max(0, I.science + 1);
-        if (I.HasLeader(CardIds::BELVAMOR)) addCulture(I.leader->GetFirstGenericEffect());
-        if (I.HasLeader(CardIds::OSMINDRA)) addCulture(2);
+        if (HasLeaderKey(I, CardKey::QUELMARO)) I.science = std::max(0, I.science + 1);
+        if (HasLeaderKey(I, CardKey::BELVAMOR)) addCulture(I.leader->GetFirstGenericEffect());
+        if (HasLeaderKey(I, CardKey::OSMINDRA)) addCulture(2);
         const int multiplier = host.HasOption("eventRewardMultiplier") ? host.GetOption("eventRewardMultiplier") : 1;
         addCulture(event->GetAge() * multiplier);
         I.RemoveMilitaryCard(a);
@@ -232,7 +233,7 @@ void TreeNode::BuildMove(int kind, int a, int b, Transaction& t)
     case PLAY_LEADER:
     case EXCHANGE_LEADER: {
         const CardDefinition* wonder = nullptr;
-        if (I.HasLeader(CardIds::SULKIRO) && b >= 0 && b < (int)I.completedWonders.size()) {
+        if (HasLeaderKey(I, CardKey::SULKIRO) && b >= 0 && b < (int)I.completedWonders.size()) {
             wonder = I.completedWonders[b];
         }
         I.LeaderPlayingTransaction(t, HandCard(I, a), wonder, false, false);
@@ -336,7 +337,7 @@ void TreeNode::EndTurn(int a, Transaction& t)
         }
         if (!marked.empty()) I.DiscardMilitaryCards(t, marked, false, false);
     }
-    if (I.HasLeader(CardIds::TOVARIK) && a >= 0 && a <= 2) {
+    if (HasLeaderKey(I, CardKey::TOVARIK) && a >= 0 && a <= 2) {
         Transaction bonus;
         I.TovarikDecisionTransaction(bonus, a, false);
         ApplyTransaction(bonus, false);
@@ -387,7 +388,7 @@ void TreeNode::SimulateDefence(int targetSeat, Transaction& t)
         }
     }
     const CardDefinition* unit = nullptr;
-    if (gap > 0 && defender->HasWonder(CardIds::HIMEJI_CASTLE)) {
+    if (gap > 0 && HasWonderKey(*defender, CardKey::HIMEJI_CASTLE)) {
         unit = NearestCastleSacrifice(*defender, gap - GetHimejiBonus(false));
     }
     if (discards.empty() && !unit) return;

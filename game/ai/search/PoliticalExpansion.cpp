@@ -6,6 +6,7 @@
 #include "game/ai/controller/Controller.h"
 #include "game/ai/controller/OpponentHost.h"
 #include "game/ai/controller/Profiler.h"
+#include "game/ai/eval/CardLookups.h"
 #include "game/ai/eval/MilitaryExpectations.h"
 #include "game/ai/search/SearchEvaluation.h"
 #include "game/ai/search/TreeNode.h"
@@ -30,9 +31,9 @@ void TreeNode::AddPoliticalMoves()
     for (int m = 0; m < (int)I.militaryHand.size(); ++m) {
         const MilitaryCardDefinition* card = I.militaryHand[m].card;
         if (!card) continue;
-        if (card->IsEvent() || card->IsTerritory() || I.HasLeader(CardIds::QUELMARO)) {
+        if (card->IsEvent() || card->IsTerritory() || HasLeaderKey(I, CardKey::QUELMARO)) {
             AddPlainChild(PREPARE_EVENT, m);
-            if (card->IsTerritory() && I.HasLeader(CardIds::ZORVENIK_PELDRAMO)) AddPlainChild(COLONIZE, m);
+            if (card->IsTerritory() && HasLeaderKey(I, CardKey::ZORVENIK_PELDRAMO)) AddPlainChild(COLONIZE, m);
         }
         if (card->IsAggression()) {
             for (int j = 0; j < host.GetPlayerCount(); ++j) {
@@ -77,10 +78,10 @@ void TreeNode::AddPoliticalMoves()
         }
     }
     for (int k = 0; k < (int)I.pacts.size(); ++k) AddPlainChild(CANCEL_PACT, k);
-    if (I.HasLeader(CardIds::VORDANIK_THE_GREAT) && !I.HasStartSetting("oneLeader")) {
+    if (HasLeaderKey(I, CardKey::VORDANIK_THE_GREAT) && !I.HasStartSetting("oneLeader")) {
         AddPlainChild(SACRIFICE_VORDANIK, 0);
     }
-    if (I.HasLeader(CardIds::MIRVAYNE) && !I.mirvayneExpansionUsed) {
+    if (HasLeaderKey(I, CardKey::MIRVAYNE) && !I.mirvayneExpansionUsed) {
         bool weaker = false;
         for (int j = 0; j < host.GetPlayerCount(); ++j) {
             Player* other = host.GetPlayerAt(j);
@@ -90,7 +91,7 @@ void TreeNode::AddPoliticalMoves()
         }
         if (weaker) AddPlainChild(CONQUER_WITH_MIRVAYNE, 0);
     }
-    if (I.HasLeader(CardIds::PRADOLET) && !I.olympicsDeclared) AddPlainChild(PRADOLET_OLYMPICS, 0);
+    if (HasLeaderKey(I, CardKey::PRADOLET) && !I.olympicsDeclared) AddPlainChild(PRADOLET_OLYMPICS, 0);
     AddPlainChild(PASS_POLITIC, 0);
 }
 
@@ -186,7 +187,7 @@ bool ColonizationTreeNode::Expand()
             if (entry.card->IsBonus()) {
                 AddChild(new ColonizationTreeNode(*m_controller, m_move.Get(), DISCARD, m, m_requiredForce,
                                                   m_bonusCardsCounted));
-            } else if (I.HasLeader(CardIds::TORBIS_FELNOR) && m_bonusCardsCounted <= 1) {
+            } else if (HasLeaderKey(I, CardKey::TORBIS_FELNOR) && m_bonusCardsCounted <= 1) {
                 AddChild(new ColonizationTreeNode(*m_controller, m_move.Get(), DISCARD, m, m_requiredForce,
                                                   m_bonusCardsCounted + 1));
             }
@@ -196,7 +197,7 @@ bool ColonizationTreeNode::Expand()
     for (const Move* m = m_move.Get(); m; m = m->GetPrevious()) {
         if (m->GetKind() == USE_KOSTRELA) kostrelaUsed = true;
     }
-    if (I.HasLeader(CardIds::KOSTRELA) && !kostrelaUsed) {
+    if (HasLeaderKey(I, CardKey::KOSTRELA) && !kostrelaUsed) {
         for (int n = 1; n <= 3; ++n) {
             if (TriangularBonus(n) > I.resources) continue;
             AddChild(new ColonizationTreeNode(*m_controller, m_move.Get(), USE_KOSTRELA, n, m_requiredForce - n,

@@ -4,13 +4,16 @@
 // position reached and back the score up as a maximum along the path.
 #include <algorithm>
 #include <cfloat>
+#include <chrono>
 #include <cmath>
 
 #include "game/ai/controller/Controller.h"
 #include "game/ai/controller/OpponentHost.h"
 #include "game/ai/controller/Profiler.h"
 #include "game/ai/controller/SearchScope.h"
+#include "game/ai/eval/CardLookups.h"
 #include "game/ai/search/SearchEvaluation.h"
+#include "game/ai/search/SearchRun.h"
 #include "game/ai/search/TreeNode.h"
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/CardIds.h"
@@ -63,98 +66,135 @@ bool EndsPolitics(const PlayerImage* image)
 
 TreeNodeRef TreeNode::Search(int mode, bool complete)
 {
+    TreeNodeRef result;
+    m_run.reset();
+    if (!BeginSearch(mode, complete, result)) return result;
+    ContinueSearch(result, [] { return true; });
+    return result;
+}
+
+bool TreeNode::SearchStep(int mode, bool complete, double stepMs, TreeNodeRef& result)
+{
+    if (!m_run && !BeginSearch(mode, complete, result)) return true;
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point end =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(stepMs));
+    return ContinueSearch(result, [end] { return Clock::now() < end; });
+}
+
+bool TreeNode::BeginSearch(int mode, bool complete, TreeNodeRef& result)
+{
     SearchScope scope;
     if (!GetActingImage()) {
         // A player without a board in the node has nothing to search
         m_exhausted = true;
-        return nullptr;
+        result = nullptr;
+        return false;
     }
-    const int budget = m_controller->GetSearchBudget();
-    const int iterations = complete ? budget : Controller::kSliceIterations;
+    m_run = std::make_unique<SearchRun>();
+    SearchRun& run = *m_run;
+    run.mode = mode;
+    run.complete = complete;
+    run.budget = m_controller->GetSearchBudget();
+    run.iterations = complete ? run.budget : Controller::kSliceIterations;
     RecalculateImages();
-    const float baseline = EvaluateNode(*this, false, mode != 0, true, false);
-    Transaction scratch;
+    run.baseline = EvaluateNode(*this, false, mode != 0, true, false);
     m_visits += 1;
+    return true;
+}
 
-    std::vector<TreeNode*> path;
-    std::vector<float> biases;
-    for (int iteration = 0; iteration < iterations && !m_exhausted; ++iteration) {
-        path.clear();
-        biases.clear();
-        TreeNode* current = this;
-        float bias = 0.0f;
-        bool political = false;
-        bool agreement = false;
-
-        if (m_controller->GetLiveNodes() >= kLiveNodeCap && m_children.size() >= 2) {
-            const TreeNode* weakest = nullptr;
-            float lowest = 0.0f;
-            for (const TreeNodeRef& child : m_children) {
-                if (child->GetVisits() < 1) continue;
-                const float v = child->GetValue(baseline);
-                if (!weakest || v < lowest) {
-                    weakest = child.Get();
-                    lowest = v;
-                }
-            }
-            if (weakest) RemoveChild(weakest);
-        }
-
-        while (true) {
-            if ((current->GetMoveKind() == END_TURN && current->m_visits == 0) || current->m_depth >= 1) break;
-            if (current->m_children.empty()) {
-                GiveChildren(*current, path, biases, bias, political, agreement);
-                current = path.empty() ? this : path.back();
-                if (current == this && m_children.empty()) {
-                    m_exhausted = true;
-                    break;
-                }
-                if (current->m_children.empty()) {
-                    // Only the root can be left without children here
-                    current->m_exhausted = true;
-                    break;
-                }
-                continue;
-            }
-            TreeNodeRef child = current->SelectChild(baseline);
-            if (!child) {
-                current->m_exhausted = true;
-                break;
-            }
-            const int kind = child->GetMoveKind();
-            if (IsPoliticalKind(kind) || EndsPolitics(current->GetImageOf(m_acting))) political = true;
-            if (kind == RESOLVE_INTERNATIONAL_AGREEMENT_DECISION) agreement = true;
-            biases.push_back(bias);
-            bias += current->GetMoveBias(*child->GetMove(), m_cardRow.Get());
-            if (!child->m_performed) {
-                child->PerformMove(*current, scratch);
-                if (current->m_golstav) child->m_golstav = true;
-            }
-            path.push_back(child.Get());
-            current = child.Get();
-        }
-
-        if (current->m_exhausted) continue;
-        const bool outside = IsOutsideOwnTurn(*current);
-        const float value = EvaluateNode(*current, outside, mode != 0, false, false) - bias;
-        if (current->m_depth == 1) current->m_exhausted = true;
-        const int level = std::max(0, current->m_depth - 1);
-        for (TreeNode* node : path) node->AddSample(value, level);
-        m_visits += 1;
+template <class KeepGoing>
+bool TreeNode::ContinueSearch(TreeNodeRef& result, const KeepGoing& keepGoing)
+{
+    SearchScope scope;
+    SearchRun& run = *m_run;
+    while (run.done < run.iterations && !m_exhausted) {
+        SearchIteration(run);
+        ++run.done;
+        if (run.done < run.iterations && !m_exhausted && !keepGoing()) return false;
     }
-
-    if (m_visits < budget && !m_exhausted && !complete) return nullptr;
-    TreeNodeRef best;
+    const std::unique_ptr<SearchRun> ended = std::move(m_run);
+    result = nullptr;
+    if (m_visits < ended->budget && !m_exhausted && !ended->complete) return true;
     float bestValue = 0.0f;
     for (const TreeNodeRef& child : m_children) {
-        const float v = child->GetValue(baseline);
-        if (!best || v > bestValue) {
-            best = child;
+        const float v = child->GetValue(ended->baseline);
+        if (!result || v > bestValue) {
+            result = child;
             bestValue = v;
         }
     }
-    for (const TreeNodeRef& child : m_children) child->PrintStatistics(baseline);
-    return best;
+    for (const TreeNodeRef& child : m_children) child->PrintStatistics(ended->baseline);
+    return true;
+}
+
+void TreeNode::SearchIteration(SearchRun& run)
+{
+    const float baseline = run.baseline;
+    std::vector<TreeNode*>& path = run.path;
+    std::vector<float>& biases = run.biases;
+    path.clear();
+    biases.clear();
+    TreeNode* current = this;
+    float bias = 0.0f;
+    bool political = false;
+    bool agreement = false;
+
+    if (m_controller->GetLiveNodes() >= kLiveNodeCap && m_children.size() >= 2) {
+        const TreeNode* weakest = nullptr;
+        float lowest = 0.0f;
+        for (const TreeNodeRef& child : m_children) {
+            if (child->GetVisits() < 1) continue;
+            const float v = child->GetValue(baseline);
+            if (!weakest || v < lowest) {
+                weakest = child.Get();
+                lowest = v;
+            }
+        }
+        if (weakest) RemoveChild(weakest);
+    }
+
+    while (true) {
+        if ((current->GetMoveKind() == END_TURN && current->m_visits == 0) || current->m_depth >= 1) break;
+        if (current->m_children.empty()) {
+            GiveChildren(*current, path, biases, bias, political, agreement);
+            current = path.empty() ? this : path.back();
+            if (current == this && m_children.empty()) {
+                m_exhausted = true;
+                break;
+            }
+            if (current->m_children.empty()) {
+                // Only the root can be left without children here
+                current->m_exhausted = true;
+                break;
+            }
+            continue;
+        }
+        TreeNodeRef child = current->SelectChild(baseline);
+        if (!child) {
+            current->m_exhausted = true;
+            break;
+        }
+        const int kind = child->GetMoveKind();
+        if (IsPoliticalKind(kind) || EndsPolitics(current->GetImageOf(m_acting))) political = true;
+        if (kind == RESOLVE_INTERNATIONAL_AGREEMENT_DECISION) agreement = true;
+        biases.push_back(bias);
+        bias += current->GetMoveBias(*child->GetMove(), m_cardRow.Get());
+        if (!child->m_performed) {
+            child->PerformMove(*current, run.scratch);
+            if (current->m_golstav) child->m_golstav = true;
+        }
+        path.push_back(child.Get());
+        current = child.Get();
+    }
+
+    if (current->m_exhausted) return;
+    const bool outside = IsOutsideOwnTurn(*current);
+    const float value = EvaluateNode(*current, outside, run.mode != 0, false, false) - bias;
+    if (current->m_depth == 1) current->m_exhausted = true;
+    const int level = std::max(0, current->m_depth - 1);
+    for (TreeNode* node : path) node->AddSample(value, level);
+    m_visits += 1;
 }
 
 void TreeNode::GiveChildren(TreeNode& node, std::vector<TreeNode*>& path, std::vector<float>& biases, float& bias,
@@ -171,8 +211,8 @@ void TreeNode::GiveChildren(TreeNode& node, std::vector<TreeNode*>& path, std::v
     };
     if (image && !image->GetAnswers().empty()) {
         node.ExpandAnswers();
-    } else if (political && !(image && (image->HasLeader(CardIds::VORDANIK_THE_GREAT) ||
-                                        image->HasLeader(CardIds::ZORVENIK_PELDRAMO)))) {
+    } else if (political && !(image && (HasLeaderKey(*image, CardKey::VORDANIK_THE_GREAT) ||
+                                        HasLeaderKey(*image, CardKey::ZORVENIK_PELDRAMO)))) {
         closing();
     } else if (host.GetActivePlayer() == m_controller->GetPlayer() || IsColonizationChoice() ||
                IsStealBlueTechChoice() || IsMilitaryDiscardChoice()) {
@@ -301,11 +341,11 @@ float TreeNode::GetMoveBias(const Move& move, const CardRowImage* rootRow) const
         }
         if (c && c->IdRef() == CardIds::IRON && host.GetCurrentAge() == 1) bias -= 0.1f;
     }
-    if (kind == PLAY_LEADER && image->HasLeader(CardIds::VORDANIK_THE_GREAT)) bias += 2.0f;
+    if (kind == PLAY_LEADER && HasLeaderKey(*image, CardKey::VORDANIK_THE_GREAT)) bias += 2.0f;
     if (kind == EXCHANGE_LEADER) {
-        if (image->HasLeader(CardIds::SULKIRO) && move.GetSecond() < 0) {
+        if (HasLeaderKey(*image, CardKey::SULKIRO) && move.GetSecond() < 0) {
             bias += 2.0f;
-        } else if (image->HasLeader(CardIds::HESKU_VORLU) && !image->tactic) {
+        } else if (HasLeaderKey(*image, CardKey::HESKU_VORLU) && !image->tactic) {
             bias += 1.0f;
         }
     }

@@ -7,6 +7,7 @@
 #include "game/ai/controller/Controller.h"
 #include "game/ai/controller/OpponentHost.h"
 #include "game/ai/controller/Profiler.h"
+#include "game/ai/search/SearchRun.h"
 #include "game/rules/image/PlayerImagePool.h"
 #include "game/rules/player/Player.h"
 

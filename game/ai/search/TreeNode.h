@@ -7,6 +7,7 @@
 // aggression, and the roots of the colonisation sacrifice, the military
 // discard and the theft of special technologies.
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "engine/core/RefCount.h"
@@ -64,6 +65,14 @@ public:
     // is finished (mode: the evaluation's "before actions" flag; complete:
     // to the budget in one call, else one slice of iterations)
     TreeNodeRef Search(int mode, bool complete);
+    // The same run of iterations spread over several calls, so that no frame
+    // carries more than about stepMs of it (and at least one iteration):
+    // false while the run goes on, true when it ended, with result what
+    // Search would have answered. However the run is cut, it makes the same
+    // tree, draws the same random numbers and answers the same child.
+    bool SearchStep(int mode, bool complete, double stepMs, TreeNodeRef& result);
+    // Whether a run begun by SearchStep waits for its next step
+    bool IsSearchRunning() const { return m_run != nullptr; }
     TreeNodeRef SelectChild(float baseline);
     float GetSelectionScore(float baseline, int parentVisits) const;
     // One child per admissible legal answer of the searching player's first question
@@ -149,6 +158,14 @@ protected:
 
 private:
     // The search's steps (Search.cpp)
+    struct SearchRun;
+    // Begins a run of iterations; false (result set) when there is nothing to search
+    bool BeginSearch(int mode, bool complete, TreeNodeRef& result);
+    // Runs the begun run's iterations until it ends or keepGoing says stop
+    // after an iteration; true (result set, the run over) when it ended
+    template <class KeepGoing>
+    bool ContinueSearch(TreeNodeRef& result, const KeepGoing& keepGoing);
+    void SearchIteration(SearchRun& run);
     void GiveChildren(TreeNode& node, std::vector<TreeNode*>& path, std::vector<float>& biases, float& bias,
                       bool political, bool agreement);
     void ApplyChangeItem(ChangeItem& item, PlayerImage& target, std::vector<uint8_t>& handMarks, bool revert);
@@ -172,6 +189,8 @@ protected:
     EventKnowledgeRef m_knowledge;
     std::vector<TreeNodeRef> m_children;
     std::map<int, std::vector<int>> m_heldActionCards;
+    // The run of a search root between its steps
+    std::unique_ptr<SearchRun> m_run;
 };
 
 // A child whose value counts with a weight: an offered pact, valued as if

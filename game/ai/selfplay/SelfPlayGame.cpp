@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <functional>
 #include <sstream>
 
@@ -34,6 +35,15 @@ namespace {
 constexpr float kFrameMs = 33.0f;
 
 using Clock = std::chrono::steady_clock;
+
+// The calling thread's processor time: a frame's own work, without the
+// waits of a busy machine.
+double ThreadCpuMs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
+}
 
 double SecondsSince(Clock::time_point start)
 {
@@ -396,11 +406,13 @@ SelfPlayPosition::Decision SelfPlayPosition::RunDecision(int64_t frameLimit)
     const size_t before = m_steps.size();
     for (int64_t frame = 0; frame < frameLimit && m_steps.size() == before; ++frame) {
         const Clock::time_point start = Clock::now();
+        const double cpuStart = ThreadCpuMs();
         m_run->Frame();
         const double ms = SecondsSince(start) * 1000.0;
         ++decision.slices;
         decision.totalMs += ms;
         decision.longestSliceMs = std::max(decision.longestSliceMs, ms);
+        decision.longestSliceCpuMs = std::max(decision.longestSliceCpuMs, ThreadCpuMs() - cpuStart);
         if (ms > kFrameMs) ++decision.slicesOverFrame;
         if (!opponent || m_steps.size() != before) continue;
         Controller& controller = opponent->GetController();

@@ -149,6 +149,8 @@ public:
         int slices = 0;
         double totalMs = 0.0;
         double longestSliceMs = 0.0;
+        // The same in processor time of the frame's thread
+        double longestSliceCpuMs = 0.0;
         // Frames longer than the 33 ms frame itself.
         int slicesOverFrame = 0;
         // The search root's visits (one evaluation each) when last seen

@@ -4,6 +4,7 @@
 
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/cards/CardIds.h"
+#include "game/rules/cards/CardKeys.h"
 #include "game/rules/image/PlayerImageInternal.h"
 
 namespace Zov {
@@ -130,8 +131,11 @@ bool PlayerImage::HasLeaderOfAgeBeenPlayed(const CardDefinition* leaderCard) con
 bool PlayerImage::CanUseSilkRoad() const
 {
     if (silkRoadUsed) return false;
-    if (HasWonder(CardIds::SILK_ROAD)) return true;
-    return IdIs(unfinishedWonder, CardIds::SILK_ROAD) && wonderStagesBuilt >= 1;
+    // By key: the costs ask this of every wonder stage the search weighs.
+    for (const CardDefinition* w : completedWonders) {
+        if (KeyIs(w, CardKey::SILK_ROAD)) return true;
+    }
+    return KeyIs(unfinishedWonder, CardKey::SILK_ROAD) && wonderStagesBuilt >= 1;
 }
 
 namespace {
@@ -244,7 +248,8 @@ bool PlayerImage::HasOrmestil(const PlayerImage& image)
 
 bool PlayerImage::HasOsperinTraskell(const PlayerImage& image)
 {
-    return image.HasLeader(CardIds::OSPERIN_TRASKELL) || image.HasLeader(CardIds::OSPERIN_TRASKELL_2);
+    const CardKey leader = KeyOf(image.leader);
+    return leader == CardKey::OSPERIN_TRASKELL || leader == CardKey::OSPERIN_TRASKELL_2;
 }
 
 }  // namespace Zov

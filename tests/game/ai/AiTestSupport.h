@@ -146,6 +146,9 @@ protected:
     Controller& MakeController(Player& player, int level)
     {
         controllers.emplace_back(new Controller(&player, level));
+        // The tests count the calls a decision takes: no frame's search is
+        // cut by the clock here (the cut itself is tested with a step of 0).
+        controllers.back()->SetStepMs(1e9);
         return *controllers.back();
     }
     // A root for the player's controller on the current boards

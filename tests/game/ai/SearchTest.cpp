@@ -2,6 +2,7 @@
 // among equal children, the selection score, the closing of political lines,
 // the move biases and the pruning of the root at the live-node cap.
 #include <cmath>
+#include <string>
 
 #include "game/rules/cards/CardIds.h"
 #include "tests/game/ai/AiTestSupport.h"
@@ -38,6 +39,47 @@ TEST_F(SearchTest, IncrementalSearchNeedsSeveralSlicesForItsBudget)
     ASSERT_TRUE(chosen);
     EXPECT_GE(calls, 2);
     EXPECT_GE(root->GetVisits(), 60);
+    EXPECT_EQ(SearchScope::GetFailedCount(), 0) << SearchScope::GetLastFailure();
+}
+
+// However a run is cut into steps, it grows the same tree, draws the same
+// random numbers and chooses the same child as the run in one call.
+TEST_F(SearchTest, ASearchCutIntoStepsGrowsTheSameTreeAsOneCall)
+{
+    // Each root child's move, visits and value, the root's visits and the next random number.
+    auto describe = [this](const TreeNode& root, const TreeNodeRef& chosen) {
+        std::string text = "visits " + std::to_string(root.GetVisits()) + " chosen " +
+                           (chosen && chosen->GetMove() ? std::to_string(chosen->GetMove()->GetKind()) + "/" +
+                                                              std::to_string(chosen->GetMove()->GetFirst())
+                                                        : std::string("none"));
+        for (const TreeNodeRef& child : root.GetChildren()) {
+            text += "\n" + std::to_string(child->GetMoveKind()) + "/" + std::to_string(child->GetMove()->GetFirst()) +
+                    "/" + std::to_string(child->GetMove()->GetSecond()) + " " + std::to_string(child->GetVisits()) +
+                    " " + std::to_string(child->GetValue(0.0f));
+        }
+        return text + "\nrandom " + std::to_string(host.random.NextFloat());
+    };
+    for (const bool complete : {true, false}) {
+        SCOPED_TRACE(complete ? "complete" : "one slice");
+        host.random.SetSeed(5);
+        Controller& whole = MakeController(A(), 1);
+        TreeNodeRef root = MakeRoot(whole);
+        const TreeNodeRef chosen = root->Search(0, complete);
+        const std::string once = describe(*root, chosen);
+
+        host.random.SetSeed(5);
+        Controller& stepped = MakeController(A(), 1);
+        TreeNodeRef cutRoot = MakeRoot(stepped);
+        TreeNodeRef cutChosen;
+        int steps = 1;
+        while (!cutRoot->SearchStep(0, complete, 0.0, cutChosen)) {
+            EXPECT_TRUE(cutRoot->IsSearchRunning());
+            ++steps;
+        }
+        EXPECT_FALSE(cutRoot->IsSearchRunning());
+        EXPECT_GT(steps, 1);
+        EXPECT_EQ(describe(*cutRoot, cutChosen), once);
+    }
     EXPECT_EQ(SearchScope::GetFailedCount(), 0) << SearchScope::GetLastFailure();
 }
 

@@ -114,6 +114,31 @@ TEST_F(SpecialDecisionsTest, MilitaryDiscardPostsExactlyTheCardsDue)
     EXPECT_EQ(SearchScope::GetFailedCount(), 0) << SearchScope::GetLastFailure();
 }
 
+// A discard searched over many frames (one iteration each) goes on where
+// it stopped and posts the cards of the discard decided in one frame.
+TEST_F(SpecialDecisionsTest, ADiscardSearchedOverManyFramesPostsTheCardsOfOneFrame)
+{
+    for (const MilitaryCardDefinition* card : {plague, bonus1, raid, bonus2, territory, plague}) MilHand(IA(), card);
+    std::vector<int> positions[2];
+    int calls[2] = {0, 0};
+    for (int cut = 0; cut < 2; ++cut) {
+        host.random.SetSeed(99);
+        Controller& c = MakeController(A(), 2);
+        if (cut) c.SetStepMs(0.0);
+        const size_t posted = host.posted.size();
+        for (calls[cut] = 1; !c.DiscardMilitaryCards(3) && calls[cut] < 100000; ++calls[cut]) {
+            EXPECT_EQ(host.posted.size(), posted) << "nothing is posted before the search ends";
+        }
+        ASSERT_EQ(host.posted.size(), posted + 1);
+        positions[cut] = Posted().positions;
+    }
+    EXPECT_EQ(calls[0], 1);
+    EXPECT_GT(calls[1], 1);
+    EXPECT_EQ(positions[0].size(), 3u);
+    EXPECT_EQ(positions[0], positions[1]);
+    EXPECT_EQ(SearchScope::GetFailedCount(), 0) << SearchScope::GetLastFailure();
+}
+
 TEST_F(SpecialDecisionsTest, SpoilsWithoutAWarTakeNothing)
 {
     Controller& c = MakeController(A(), 1);

@@ -1,17 +1,21 @@
-// Checks of the shipped card data: every card the rules code names, the set
-// rules that keep one technology per area and age, the decks each card set
-// deals, and the English texts behind every key the card code looks up.
+// Checks of the shipped card data: every card the rules code names (and the
+// integer keys of those names), the set rules that keep one technology per
+// area and age, the decks each card set deals, and the English texts behind
+// every key the card code looks up.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/core/Localization.h"
 #include "engine/core/StringManager.h"
 #include "game/rules/cards/CardDatabase.h"
 #include "game/rules/cards/CardIds.h"
+#include "game/rules/cards/CardKeys.h"
 #include "platform/s3eFile.h"
 #include "platform/s3eModules.h"
 #include "tests/game/rules/cards/CardTestSupport.h"
@@ -619,4 +623,43 @@ TEST_F(EnglishTables, TheBuiltBinaryFilesMatchTheSource)
     }
     Vesk::String message;
     EXPECT_TRUE(built.HasCardData(&message));
+}
+
+// Every card's key names its identifier, whether the card is looked up by its
+// place in a ranked list or by its text: in the shipped lists, in a second
+// list ranked after them (other places for the same identifiers), and for a
+// card of no list.
+TEST_F(CardData, EveryCardsKeyNamesItsIdentifier)
+{
+    std::vector<std::string> names(std::begin(Zov::CardIds::kCivilCardIds), std::end(Zov::CardIds::kCivilCardIds));
+    names.insert(names.end(), std::begin(Zov::CardIds::kMilitaryCardIds), std::end(Zov::CardIds::kMilitaryCardIds));
+    for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(int(Zov::KeyOfId(names[i].c_str())), int(i)) << names[i];
+    EXPECT_EQ(Zov::KeyOfId("NO_SUCH_CARD"), Zov::CardKey::None);
+    EXPECT_EQ(Zov::KeyOf(static_cast<const CardDefinition*>(nullptr)), Zov::CardKey::None);
+
+    auto nameOf = [&names](Zov::CardKey key) {
+        return key == Zov::CardKey::None ? std::string("none") : names.at(size_t(key));
+    };
+    auto expected = [&names](const Vesk::String& id) {
+        return std::find(names.begin(), names.end(), id.CStr()) == names.end() ? std::string("none")
+                                                                                : std::string(id.CStr());
+    };
+    CardDatabase second;
+    second.LoadCivilCardsFromTree(
+        Yaml("- {id: AAA_FIRST, age: 1, type: A}\n- {id: LOUVRE, age: 2, type: W}\n- {id: IRON, age: 1, type: mine}\n")
+            .Get(),
+        CardDatabase::kCivilCardsPath);
+    second.LoadMilitaryCardsFromTree(Yaml("- {id: AAA_FIRST, age: 1, type: E}\n- {id: SPY, age: 2, type: A}\n").Get(),
+                                     CardDatabase::kMilitaryCardsPath);
+    // Twice over: the places met first are then looked up again.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const CardDatabase* cards : {&db, &second}) {
+            for (const auto& c : cards->GetCivilCards()) EXPECT_EQ(nameOf(Zov::KeyOf(c.Get())), expected(c->IdRef()));
+            for (const auto& c : cards->GetMilitaryCards())
+                EXPECT_EQ(nameOf(Zov::KeyOf(c.Get())), expected(c->IdRef()));
+        }
+    }
+    Vesk::RefPtr<CardDefinition> loose(new CardDefinition(Yaml("{id: COLOSSEUM, age: 1, type: W}").Get()));
+    EXPECT_EQ(loose->GetIdOrdering(), 0u);
+    EXPECT_EQ(Zov::KeyOf(loose.Get()), Zov::CardKey::COLOSSEUM);
 }
