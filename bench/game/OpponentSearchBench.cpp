@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -157,9 +158,19 @@ void OneSlice(benchmark::State& state)
 }
 BENCHMARK(OneSlice)->Unit(benchmark::kMillisecond);
 
+// The calling thread's processor time: a frame's own work, without the
+// waits of a busy machine.
+double ThreadCpuMs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
+}
+
 // A strongest player discarding three of eight military cards. With cut 1
 // the search goes in frames of the controller's step, as the game runs it;
-// with cut 0 the whole search in one frame. "frames", "longest_frame_ms".
+// with cut 0 the whole search in one frame. "frames", "longest_frame_ms"
+// (wall) and "longest_frame_cpu_ms".
 void MilitaryDiscard(benchmark::State& state)
 {
     Table table;
@@ -174,21 +185,24 @@ void MilitaryDiscard(benchmark::State& state)
                             "{id: NEW_DEPOSITS, age: 1, type: E}"};
     for (const char* yaml : kCards) im.AddMilitaryCardToHand(table.env.Military(yaml), -1);
     im.Recalculate();
-    double longest = 0, frames = 0;
+    double longest = 0, longestCpu = 0, frames = 0;
     for (auto _ : state) {
         AI::ControllerRef controller(new AI::Controller(table.players[0].Get(), 2));
         if (state.range(0) == 0) controller->SetStepMs(1e9);
         const int posted = table.host.posted;
         while (table.host.posted == posted) {
             const auto start = std::chrono::steady_clock::now();
+            const double cpuStart = ThreadCpuMs();
             controller->DiscardMilitaryCards(3);
             longest = std::max(longest, std::chrono::duration<double, std::milli>(
                                             std::chrono::steady_clock::now() - start).count());
+            longestCpu = std::max(longestCpu, ThreadCpuMs() - cpuStart);
             ++frames;
         }
     }
     state.counters["frames"] = frames / double(std::max<int64_t>(1, state.iterations()));
     state.counters["longest_frame_ms"] = longest;
+    state.counters["longest_frame_cpu_ms"] = longestCpu;
 }
 BENCHMARK(MilitaryDiscard)->Arg(1)->Arg(0)->ArgName("cut")->Unit(benchmark::kMillisecond);
 

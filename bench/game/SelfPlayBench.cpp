@@ -18,8 +18,10 @@
 
 #include "game/ai/selfplay/SelfPlayEnvironment.h"
 #include "game/ai/selfplay/SelfPlayGame.h"
+#include "game/ai/session/SessionOpponents.h"
 #include "game/rules/player/Player.h"
 #include "game/session/session/GameSession.h"
+#include "game/session/session/OpponentHooks.h"
 
 namespace {
 
@@ -147,20 +149,43 @@ BENCHMARK(Decision)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
+// The frames of the decisions a benchmark ran: how many, the longest (wall
+// and processor time).
+struct FrameFigures {
+    int decided = 0;
+    double frames = 0, longest = 0, longestCpu = 0;
+    void Add(const SelfPlayPosition::Decision& decision)
+    {
+        if (decision.made) ++decided;
+        frames += decision.slices;
+        longest = std::max(longest, decision.longestSliceMs);
+        longestCpu = std::max(longestCpu, decision.longestSliceCpuMs);
+    }
+    void Report(benchmark::State& state) const
+    {
+        const double n = double(std::max<int64_t>(1, state.iterations()));
+        state.counters["decided"] = decided / n;
+        state.counters["frames_per_decision"] = decided > 0 ? frames / decided : 0;
+        state.counters["longest_frame_ms"] = longest;
+        state.counters["longest_frame_cpu_ms"] = longestCpu;
+    }
+};
+
 // Every military discard of the saved game decided again by a computer
 // player of the level, in the game's frames: the longest frame (wall and
 // processor time) and the frames a discard took. The discard searches to
-// its budget; the game cuts the search into frames.
+// its budget; the game cuts the search into frames of the controller's step
+// (cut 1), or searches in one frame (cut 0).
 void DiscardDecisions(benchmark::State& state)
 {
     const int level = int(state.range(0));
+    const bool cut = state.range(1) != 0;
     SavedGame& saved = Saved();
     if (!saved.environment.IsReady() || saved.discards.empty()) {
         state.SkipWithError("the saved game has no discard");
         return;
     }
-    double longest = 0, longestCpu = 0, slices = 0;
-    int decided = 0;
+    FrameFigures figures;
     std::optional<SelfPlayPosition> position;
     for (auto _ : state) {
         for (int at : saved.discards) {
@@ -168,25 +193,24 @@ void DiscardDecisions(benchmark::State& state)
             position.reset();
             position.emplace(saved.environment, kGame, at);
             Zov::Player* deciding = position->IsReady() ? position->GetSession().GetDecidingPlayer() : nullptr;
-            if (deciding) deciding->SetAI(level);
+            if (deciding) {
+                deciding->SetAI(level);
+                auto* opponent = dynamic_cast<Zov::AI::SessionOpponent*>(Zov::GetOpponentController(deciding));
+                if (opponent && !cut) opponent->GetController().SetStepMs(1e9);
+            }
             state.ResumeTiming();
-            if (!deciding) continue;
-            const SelfPlayPosition::Decision decision = position->RunDecision(100000);
-            if (decision.made) ++decided;
-            slices += decision.slices;
-            longest = std::max(longest, decision.longestSliceMs);
-            longestCpu = std::max(longestCpu, decision.longestSliceCpuMs);
+            if (deciding) figures.Add(position->RunDecision(100000));
         }
     }
     position.reset();
-    const double n = double(std::max<int64_t>(1, state.iterations()));
     state.counters["discards"] = double(saved.discards.size());
-    state.counters["decided"] = decided / n;
-    state.counters["frames_per_discard"] = decided > 0 ? slices / decided : 0;
-    state.counters["longest_frame_ms"] = longest;
-    state.counters["longest_frame_cpu_ms"] = longestCpu;
+    figures.Report(state);
 }
-BENCHMARK(DiscardDecisions)->Arg(0)->Arg(1)->Arg(2)->ArgName("level")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(DiscardDecisions)
+    ->ArgsProduct({{0, 1, 2}, {1, 0}})
+    ->ArgNames({"level", "cut"})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // A stretch of play from the start of an age's actions, every seat a
 // computer of the level: the longest frame of its decisions (politics,
@@ -201,8 +225,7 @@ void WorstStep(benchmark::State& state)
         state.SkipWithError("the saved game never reached that age");
         return;
     }
-    double longest = 0, longestCpu = 0, frames = 0;
-    int decisions = 0;
+    FrameFigures figures;
     std::optional<SelfPlayPosition> position;
     for (auto _ : state) {
         state.PauseTiming();
@@ -217,17 +240,11 @@ void WorstStep(benchmark::State& state)
         for (int i = 0; i < kDecisions; ++i) {
             const SelfPlayPosition::Decision decision = position->RunDecision(100000);
             if (!decision.made) break;
-            ++decisions;
-            frames += decision.slices;
-            longest = std::max(longest, decision.longestSliceMs);
-            longestCpu = std::max(longestCpu, decision.longestSliceCpuMs);
+            figures.Add(decision);
         }
     }
     position.reset();
-    state.counters["decisions"] = decisions / double(std::max<int64_t>(1, state.iterations()));
-    state.counters["frames"] = frames / double(std::max<int64_t>(1, state.iterations()));
-    state.counters["longest_frame_ms"] = longest;
-    state.counters["longest_frame_cpu_ms"] = longestCpu;
+    figures.Report(state);
 }
 BENCHMARK(WorstStep)
     ->ArgsProduct({{0, 2}, {1, 3}})
