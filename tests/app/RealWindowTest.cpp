@@ -379,12 +379,20 @@ TEST_F(RealWindowTest, AGameAgainstTwoComputerPlayersGoesOnForSeveralRounds)
     int turnsEnded = 0;
     bool grown = false;
     std::string firstRound;
-    while (turnsEnded < 3) {
+    for (;;) {
         SCOPED_TRACE(turnsEnded);
         ASSERT_TRUE(Shows([](const ShownTree& tree) {
             return (TurnPlayer(tree) == "Ann" && (tree.Named("end_turn", true) || tree.Named("pass_politic", true))) ||
-                   tree.Named("answer", true);
-        }, "the person's turn or a question", 240));
+                   tree.Named("answer", true) || tree.Named("eventOk", true);
+        }, "the person's turn, a question or an event to take note of", 240));
+        // An event resolved in a computer player's turn waits for the
+        // person's OK.
+        if (const ShownNode* ok = program->LastTree().Named("eventOk", true)) {
+            program->Picture("event");
+            program->Click(*ok);
+            program->WaitFor([](const ShownTree& tree) { return !tree.Named("eventOk", true); }, 10);
+            continue;
+        }
         if (const ShownNode* answer = program->LastTree().Named("answer", true)) {
             program->Picture("question");
             EXPECT_FALSE(answer->text.empty()) << "an answer without its text";
@@ -392,6 +400,7 @@ TEST_F(RealWindowTest, AGameAgainstTwoComputerPlayersGoesOnForSeveralRounds)
             program->WaitFor([](const ShownTree& tree) { return !tree.Named("answer", true); }, 10);
             continue;
         }
+        if (turnsEnded == 3) break;  // the fourth turn
         if (firstRound.empty()) firstRound = program->LastTree().Fact("game", 1);
         program->Picture("turn");
         // The population grows by a click on its button ("person" line:
@@ -405,20 +414,27 @@ TEST_F(RealWindowTest, AGameAgainstTwoComputerPlayersGoesOnForSeveralRounds)
             program->Picture("population");
             grown = true;
         }
-        // Passing the politics may bring an event's question first: looked at again.
         if (program->LastTree().Named("pass_politic", true)) {
+            // Passing may raise a question first (a free temple, ...): back
+            // to the top, which answers it before the actions.
             ASSERT_TRUE(Clicked("pass_politic"));
+            program->WaitFor([](const ShownTree& tree) { return !tree.Named("pass_politic", true); }, 10);
             continue;
         }
         ASSERT_TRUE(Clicked("end_turn"));
         // The table may warn first, and the production ends with continue.
         for (int step = 0; step < 10; ++step) {
             ASSERT_TRUE(Shows([](const ShownTree& tree) {
-                return TurnPlayer(tree) != "Ann" || tree.WithText("End turn anyway") || tree.Named("continue", true);
+                return TurnPlayer(tree) != "Ann" || tree.WithText("End turn anyway") || tree.Named("continue", true) ||
+                       tree.Named("answer", true);
             }, "the turn ending", 60));
             const ShownTree& tree = program->LastTree();
             if (TurnPlayer(tree) != "Ann") break;
-            if (tree.WithText("End turn anyway")) {
+            if (const ShownNode* answer = tree.Named("answer", true)) {
+                EXPECT_FALSE(answer->text.empty()) << "an answer without its text";
+                if (program->Click(*answer))
+                    program->WaitFor([](const ShownTree& now) { return !now.Named("answer", true); }, 10);
+            } else if (tree.WithText("End turn anyway")) {
                 if (program->ClickText("End turn anyway", 5))
                     program->WaitFor([](const ShownTree& now) { return !now.WithText("End turn anyway"); }, 10);
             } else if (program->Click("continue", 5)) {
