@@ -82,6 +82,13 @@ protected:
 
     // The game's turn player ("game" line of the tree), plain.
     static std::string TurnPlayer(const ShownTree& tree) { return tree.Fact("game", 2); }
+    // An OK that waits for the person between turns: an event's, or a
+    // dialog's that tells what the others did.
+    static const ShownNode* Noted(const ShownTree& tree)
+    {
+        if (const ShownNode* ok = tree.Named("eventOk", true)) return ok;
+        return tree.Named("ok", true);
+    }
     // The person the hot-seat cover names ("It is Ann's turn. ..."), or "".
     static std::string CoverPerson(const ShownTree& tree)
     {
@@ -383,14 +390,16 @@ TEST_F(RealWindowTest, AGameAgainstTwoComputerPlayersGoesOnForSeveralRounds)
         SCOPED_TRACE(turnsEnded);
         ASSERT_TRUE(Shows([](const ShownTree& tree) {
             return (TurnPlayer(tree) == "Ann" && (tree.Named("end_turn", true) || tree.Named("pass_politic", true))) ||
-                   tree.Named("answer", true) || tree.Named("eventOk", true);
+                   tree.Named("answer", true) || Noted(tree);
         }, "the person's turn, a question or an event to take note of", 240));
-        // An event resolved in a computer player's turn waits for the
+        // An event resolved in a computer player's turn, or a dialog that
+        // tells what the others did (a pact they refused), waits for the
         // person's OK.
-        if (const ShownNode* ok = program->LastTree().Named("eventOk", true)) {
+        if (const ShownNode* ok = Noted(program->LastTree())) {
             program->Picture("event");
+            const std::string name = ok->name;
             program->Click(*ok);
-            program->WaitFor([](const ShownTree& tree) { return !tree.Named("eventOk", true); }, 10);
+            program->WaitFor([&](const ShownTree& tree) { return !tree.Named(name, true); }, 10);
             continue;
         }
         if (const ShownNode* answer = program->LastTree().Named("answer", true)) {
@@ -413,6 +422,7 @@ TEST_F(RealWindowTest, AGameAgainstTwoComputerPlayersGoesOnForSeveralRounds)
             }, "one yellow token less"));
             program->Picture("population");
             grown = true;
+            continue;  // looked at again: growing may have ended the politics
         }
         if (program->LastTree().Named("pass_politic", true)) {
             // Passing may raise a question first (a free temple, ...): back
