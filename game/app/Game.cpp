@@ -24,6 +24,8 @@
 #include "game/app/PreLoadingScene.h"
 #include "game/screens/profile/GameProfile.h"
 #include "game/table/widgets/Sounds.h"
+#include "game/screens/GameComponentsLoader.h"
+#include "game/table/widgets/LoadingScene.h"
 #include "game/rules/player/Player.h"
 #include "platform/s3eTimer.h"
 
@@ -66,6 +68,8 @@ void Game::AttachTable(GameSession& session)
 Game::Game()
 {
     RegisterGameScreens();
+    // Description files name the game's own classes ("ZOVLabel").
+    RegisterGameComponentClasses();
     m_table = std::make_unique<GameTable>(*this);
     SetShellServices(&m_profileShell);
     m_context.SetCardDatabase(&m_cards);
@@ -125,6 +129,7 @@ bool Game::Init()
             return profile ? int(profile->GetTurnNotification()) : int(kNotifyLoud);
         });
     }
+    CreateLoadingScene();
     ChangeLanguage(GetLanguage());
     LoadCommonFontsAndAtlases();
     ShowPreloadingScene();
@@ -176,6 +181,20 @@ void Game::RemoveReconnectScene()
 {
     Duv::Game::RemoveReconnectScene();
     m_navigation = kNavigateMainMenu;
+}
+
+void Game::CreateLoadingScene()
+{
+    m_loadingScene = new LoadingScene();
+    SetLoadingScene(m_loadingScene.Get());
+}
+
+void Game::RestoreLoadingScene() { SetLoadingScene(m_loadingScene.Get()); }
+
+void Game::ShowLoadingScene(int32_t)
+{
+    Vesk::RefPtr<LoadingScene> scene(new LoadingScene());
+    PushScene(scene.Get());
 }
 
 void Game::ShowPreloadingScene()

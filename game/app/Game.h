@@ -50,6 +50,7 @@ enum NavigationCode : int32_t {
 
 class GameTable;
 class Sounds;
+class LoadingScene;
 class FriendScene;
 
 // The screens' makers (`SetSceneMaker`) and what they ask of the game
@@ -83,6 +84,13 @@ public:
     int32_t GetStoreCode() const override { return 5; }
     Vesk::String GetPushAppCode() override { return Vesk::String("ZOVCD-7Q4K2"); }
     void ShowPreloadingScene() override;
+    // The loading picture: made once at start-up and kept as the engine's
+    // overlay of every switch between the main scenes (restored after a
+    // stand-in took its place), and a new one pushed while an online game loads.
+    void CreateLoadingScene();
+    void RestoreLoadingScene();
+    void ShowLoadingScene(int32_t sessionId) override;
+    LoadingScene* GetOwnLoadingScene() const { return m_loadingScene.Get(); }
     // The generators are those of the game's context.
     Vesk::Random& GetRandom(int which) override;
 
@@ -181,6 +189,9 @@ public:
     void RenderDebugUI() override;
     // The debug window's "Continue": the newest saved game of the profile.
     void LoadNewestSave();
+    // The debug window's "Parse PSDs": every layered building picture of
+    // age III read once (the caches keep them); how many were read.
+    int ParseBuildingImages();
     // The debug window's scale buttons: the display scale by delta, every scene rescaled.
     void ChangeDisplayScale(float delta);
     void ShowResolutionChangedDialog();
@@ -277,6 +288,9 @@ public:
     void ShowChatLine(Vesk::BaseEvent* chat);
     // The panel's game chat follows the running game (called every frame).
     void FollowGameChat();
+    // The chat's notice, once, when chat opens with the language "ZH" (the
+    // option "chinese_warning_displayed" remembers it); added to the container.
+    void ShowChineseChatWarning(Duv::Component* container);
 
     // --- another player's online profile ---
     // A window over the scenes with the user's details from the account service.
@@ -406,6 +420,7 @@ private:
     Vesk::String m_pendingLoad;
     float m_uiScaleFactor = 1.0f;
     bool m_canHideLoadingScene = true;
+    Vesk::RefPtr<LoadingScene> m_loadingScene;
     bool m_servicesStarted = false;
     Vesk::String m_lastLoadError;
     bool m_saveFailureTold = false;

@@ -138,6 +138,8 @@ void Game::OnConnectedAccountsReply(Vesk::Config* accounts)
         options->SetBool(kConnectedAccountCheck, false);
         options->Save();
     }
+    // The main menu offers them.
+    if (auto* menu = dynamic_cast<MenuScene1*>(GetRootScene())) menu->OpenConnectedAccountsDialog(accounts);
 }
 
 void Game::OnUserOnlineGamesInfo(Vesk::NetMessageConfig* message)

@@ -5,9 +5,12 @@
 #include "engine/core/File.h"
 #include "framework/app/debug/DebugConsole.h"
 #include "framework/services/profiles/Profiles.h"
+#include "game/rules/cards/CardDefinition.h"
+#include "game/screens/menu/MenuScene.h"
 #include "game/app/Game.h"
 #include "game/context/DebugTools.h"
 #include "game/screens/components/CreateComponentsScene.h"
+#include "game/table/scene/BuildingImageArea.h"
 
 namespace Zov {
 
@@ -17,17 +20,19 @@ void Game::RenderDebugUI()
     Duv::DebugConsole* console = GetDebugConsole();
     if (!console) return;
     if (console->BeginDebugWindow("ZOV", false)) {
+        auto* menu = dynamic_cast<MenuScene1*>(GetRootScene());
+        if (ImGui::Button("Load") && menu) menu->OpenLoadScene();
         if (ImGui::Button("Continue")) LoadNewestSave();
         ImGui::Text("Scale:");
         ImGui::SameLine();
         if (ImGui::Button("-0.1")) ChangeDisplayScale(-0.1f);
         ImGui::SameLine();
         if (ImGui::Button("+0.1")) ChangeDisplayScale(0.1f);
-        Vesk::BaseScene* current = GetRootScene();
-        if (current && current->IsKindOf("MenuScene1") && ImGui::Button("Update News test"))
-            Vesk::File::Delete("seenNews.yaml");
+        if (ImGui::Button("Parse PSDs")) ParseBuildingImages();
+        if (ImGui::Button("Report Bug") && menu) menu->OpenBugReportWindow();
         if constexpr (kDebugTools)
             if (ImGui::Button("Component loader")) SetRootScene(new CreateComponentsScene());
+        if (menu && ImGui::Button("Update News test")) Vesk::File::Delete("seenNews.yaml");
     }
     console->EndDebugWindow();
 }
@@ -36,6 +41,19 @@ void Game::LoadNewestSave()
 {
     // With no ".events" file the name is empty and the load reports its failure.
     LoadSavedSession(StripExtension(FindNewestEventsFile(GetSaveFolder())));
+}
+
+int Game::ParseBuildingImages()
+{
+    // Every layered picture of age III read once fills the caches, so later
+    // boards open without that work.
+    int parsed = 0;
+    for (const CardDefinitionPtr& card : m_cards.GetCivilCards()) {
+        if (!card || card->GetAge() != 3 || !UsesLayeredBillboard(*card)) continue;
+        Vesk::RefPtr<Duv::MultiArea> picture(new Duv::MultiArea(GetBillboardPath(*card).CStr()));
+        ++parsed;
+    }
+    return parsed;
 }
 
 void Game::ChangeDisplayScale(float delta)

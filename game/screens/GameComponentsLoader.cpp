@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/String.h"
+#include "game/table/widgets/Label.h"
 
 namespace Zov {
 
@@ -32,6 +33,11 @@ void RegisterGameComponentClass(const char* className, Duv::ComponentFactory::Cr
             return;
         }
     GameClasses().push_back({className, creator, setter});
+}
+
+void RegisterGameComponentClasses()
+{
+    RegisterGameComponentClass(kLabelClassName, &CreateLabelComponent, &CreateLabelSetter);
 }
 
 ComponentFactory::ComponentFactory()

@@ -1,8 +1,8 @@
 #pragma once
 // The game's description loader: every framework component class, and the
-// game's own ("ZOVLabel", the game's bitmap-font label). The game's
-// classes are registered once by the code that defines them (the game's
-// widgets register their label); each factory made afterwards has them.
+// game's own ("ZOVLabel", the game's bitmap-font label). The game object
+// registers the game's classes at start-up (RegisterGameComponentClasses);
+// each factory made afterwards has them.
 #include "framework/ui/loader/ComponentFactory.h"
 #include "framework/ui/loader/ComponentsLoader.h"
 
@@ -13,6 +13,8 @@ inline constexpr char kGameLabelClassName[] = "ZOVLabel";
 // Adds a game class to every game factory made from now on.
 void RegisterGameComponentClass(const char* className, Duv::ComponentFactory::Creator creator,
                                 Duv::ComponentUpdaterFactory::Creator setter);
+// The game's own classes (its label); the game object calls it at start-up.
+void RegisterGameComponentClasses();
 
 class ComponentFactory : public Duv::ComponentFactory {
 public:

@@ -14,6 +14,12 @@ std::array<ScreenHost::SceneMaker, ScreenHost::kSceneKinds>& SceneMakers()
     return makers;
 }
 
+ScreenHost::TutorialStarter& TutorialStarterSlot()
+{
+    static ScreenHost::TutorialStarter starter;
+    return starter;
+}
+
 }  // namespace
 
 ScreenHost* ScreenHost::Get() { return dynamic_cast<ScreenHost*>(Duv::Game::Get()); }
@@ -31,6 +37,15 @@ bool ScreenHost::HasSceneMaker(SceneKind kind)
 Vesk::BaseScene* ScreenHost::MakeScene(SceneKind kind)
 {
     return HasSceneMaker(kind) ? SceneMakers()[size_t(kind)]() : nullptr;
+}
+
+void ScreenHost::SetTutorialStarter(TutorialStarter starter) { TutorialStarterSlot() = std::move(starter); }
+
+bool ScreenHost::HasTutorialStarter() { return bool(TutorialStarterSlot()); }
+
+void ScreenHost::StartTutorial(int mode)
+{
+    if (TutorialStarterSlot()) TutorialStarterSlot()(mode);
 }
 
 }  // namespace Zov

@@ -54,11 +54,18 @@ public:
         kSetupScene,
         kAchievementsScene,
         kChallengesScene,
+        kStatisticsScene,
         kSceneKinds
     };
     static void SetSceneMaker(SceneKind kind, SceneMaker maker);
     static Vesk::BaseScene* MakeScene(SceneKind kind);
     static bool HasSceneMaker(SceneKind kind);
+    // Starts or continues the tutorial (mode 1: from the menu); the tutorial
+    // registers its starter (none: nothing starts).
+    using TutorialStarter = std::function<void(int mode)>;
+    static void SetTutorialStarter(TutorialStarter starter);
+    static bool HasTutorialStarter();
+    static void StartTutorial(int mode);
 
     // --- navigation, carried out by the next frame ---
     virtual void RequestMainMenu() = 0;

@@ -20,7 +20,12 @@
 #include "framework/ui/cards/CardSlot.h"
 #include "framework/ui/cards/PlayerHand.h"
 #include "framework/ui/core/Area.h"
+#include "framework/ui/tokens/Token.h"
+#include "game/app/Game.h"
+#include "game/table/dialogs/AvatarWithBid.h"
+#include "game/table/dialogs/ColonisationAuctionDialog.h"
 #include "game/table/dialogs/Dialog.h"
+#include "game/table/dialogs/DialogPresenter.h"
 #include "game/table/input/ControlArea.h"
 #include "game/table/input/Reminders.h"
 #include "game/rules/cards/CardDatabase.h"
@@ -46,6 +51,8 @@ namespace {
 
 // A person's hand: a press lasts a little, and taps are apart.
 constexpr uint64_t kPressMs = 60, kAfterTapMs = 450;
+// The music the game plays while a war is waiting or its result shown.
+constexpr int kWarMusicTrack = 7;
 // Frames the table gets after a gesture to show its answer: a tap on what
 // also takes double taps arrives after the double tap's wait (300 ms).
 constexpr int kSettleFrames = 12;
@@ -597,6 +604,26 @@ void PointerPlayer::Frames(int count)
     for (int i = 0; i < count; ++i) {
         m_frame(33);
         ++m_frames;
+        NoteSights();
+    }
+}
+
+void PointerPlayer::NoteSights()
+{
+    if (auto* game = dynamic_cast<Zov::Game*>(&m_game); game && game->GetCurrentMusicTrack() == kWarMusicTrack)
+        m_sights.insert("war music");
+    Zov::GameScene* table = Table();
+    if (!table) return;
+    if (Duv::TokenBank* supply = table->GetYellowSupplyBank())
+        for (const auto& token : supply->GetTokens())
+            if (token->IsAnimating()) m_sights.insert("age tokens into the supply");
+    for (Zov::Dialog* dialog : {table->GetDialogs().GetStateDialog(), table->GetDialogs().GetLastQueuedDialog()}) {
+        auto* auction = dynamic_cast<Zov::ColonisationAuctionDialog*>(dialog);
+        if (!auction || !auction->IsShown()) continue;
+        for (const auto& c : auction->GetChildren())
+            if (c->IsKindOf(Zov::kAvatarWithBidTypeName) && c->IsVisible())
+                m_sights.insert("colonisation avatars with bids");
+        if (auction->IsResultShown()) m_sights.insert("colonisation result view");
     }
 }
 

@@ -64,6 +64,10 @@ public:
     // Kinds of dialogs (their classes) and menu command words the games showed.
     const std::set<std::string>& GetOpenedDialogs() const { return m_dialogs; }
     const std::set<std::string>& GetShownCommands() const { return m_commands; }
+    // What the people saw of the table beside its dialogs: the colonisation
+    // auction's avatars with bids and its result view, the yellow tokens an
+    // age takes flying into the supply, the war's music.
+    const std::set<std::string>& GetSights() const { return m_sights; }
     int GetGestureCount() const { return m_gestures; }
     int64_t GetFrameCount() const { return m_frames; }
 
@@ -88,6 +92,8 @@ private:
     void Press(float x, float y, bool down);
     Vesk::ScreenPixel ToWindow(float x, float y) const;
     void Frames(int count);
+    // Notes the sights of the frame just played (cheap: no walk of the tree).
+    void NoteSights();
     template <typename T>
     T* Pick(const std::vector<T*>& options)
     {
@@ -138,7 +144,7 @@ private:
     Duv::Game& m_game;
     std::mt19937 m_random;
     std::function<void(float)> m_frame;
-    std::set<std::string> m_dialogs, m_commands;
+    std::set<std::string> m_dialogs, m_commands, m_sights;
     std::string m_stuck;
     // Menus opened on this turn without a move, to end the turn in time.
     int m_menusThisTurn = 0;

@@ -4,30 +4,17 @@
 #include "framework/ui/widgets/UITextArea.h"
 #include "framework/app/game/Game.h"
 #include "game/screens/ScreenHost.h"
+#include "game/screens/menu/MenuDialogs.h"
 
 namespace Zov {
-
-namespace {
-
-void StyleButton(Duv::UITextButton* button)
-{
-    button->SetNormalImage("common/frames/normal_but.png");
-    button->SetPressedImage("common/frames/normal_but_pressed.png");
-    button->SetDisabledImage("common/frames/normal_but_dis.png");
-    button->SetTextColorRGBA(236, 221, 192, 255);
-    button->SetPadding(20, 30, 30, 30);
-}
-
-}  // namespace
 
 AchievSyncDialog::AchievSyncDialog(bool first)
     : Duv::UIConfirmDialogText(""), m_step(first ? kFirstOffer : kLaterOffer), m_answered(new Duv::UIDialogSubmitEvent)
 {
     SetName("link_dialog");
-    GetContentArea()->SetTexture(Duv::LoadImage("common/frames/fancy_window.png"));
-    GetContentArea()->SetKind(Duv::kBackgroundImage);
-    StyleButton(GetSubmitButton());
-    StyleButton(GetCancelButton());
+    StyleMenuWindow(*this);
+    StyleMenuButton(GetSubmitButton());
+    StyleMenuButton(GetCancelButton());
     ApplyStep();
 }
 

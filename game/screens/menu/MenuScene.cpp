@@ -25,6 +25,7 @@
 #include "game/screens/profile/GameProfile.h"
 #include "game/screens/menu/AchievSyncDialog.h"
 #include "game/screens/menu/GDPRWindow.h"
+#include "game/screens/menu/MenuDialogs.h"
 #include "game/screens/profile/ProfileScene.h"
 #include "game/screens/GameComponentsLoader.h"
 #include "framework/app/scenes/SceneNames.h"
@@ -34,6 +35,8 @@
 #include "game/session/session/SessionEnums.h"
 #include "framework/app/game/Game.h"
 #include "game/screens/ScreenHost.h"
+#include "game/screens/profile/GameProfile.h"
+#include "game/table/scene/SimplePopupMessage.h"
 #include "platform/s3eOSExec.h"
 
 namespace Zov {
@@ -152,6 +155,10 @@ void MenuScene1::ApplyLayout()
     }
     BuildProfileHolder();
     BuildMoreGamesButton();
+    // The warnings' popup, centred over every page.
+    m_messagePopup = new SimplePopupMessage(this, "", 900, 300);
+    m_root->AddChildAt(m_messagePopup, m_root->GetWidth() / 2, m_root->GetHeight() / 2);
+    if (m_settingsBadgeCount > 0) SetSettingsBadge(m_settingsBadgeCount);
     FitPagesToWindow();
     ListenToButtons(m_root);
     ShowPage(m_page);
@@ -200,9 +207,10 @@ void MenuScene1::RefreshButtons()
     enable("online_game", ScreenHost::HasSceneMaker(ScreenHost::kOnlineLobbyScene));
     enable("profiles", ScreenHost::HasSceneMaker(ScreenHost::kProfileScene));
     enable("settingsButton", ScreenHost::HasSceneMaker(ScreenHost::kSettingsScene));
-    enable("tutorial", false);
+    enable("tutorial", ScreenHost::HasTutorialStarter());
     enable("challenges", ScreenHost::HasSceneMaker(ScreenHost::kChallengesScene));
     enable("credits", true);
+    enable("m_statistics", ScreenHost::HasSceneMaker(ScreenHost::kStatisticsScene));
     ScreenHost* host = ScreenHost::Get();
     enable("rules", host && !host->GetRulebookPath().IsEmpty());
     // Pages of the online services: only those whose address is set.
@@ -378,6 +386,10 @@ bool MenuScene1::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event)
         OpenProfileScene(choice == 1 ? ProfileScene::kModeCreateAccount : ProfileScene::kModeSignInOrCreate);
         return true;
     }
+    if (m_accountsDialog && sender == m_accountsDialog.Get()) {
+        if (type == Duv::kUIWindowCloseEvent) OnConnectedAccountsClosed();
+        return true;
+    }
     if (m_linkDialog && sender == m_linkDialog.Get()) {
         if (type == Duv::kUIWindowCloseEvent) OnLinkDialogClosed();
         return true;
@@ -415,6 +427,16 @@ bool MenuScene1::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event)
         OpenWebPage(Vesk::GetServiceAddress(Vesk::kCommunityPageSetting));
     } else if (Named(sender, "news")) {
         OpenNewsPage(true);
+    } else if (Named(sender, "tutorial")) {
+        OfferContinueLastGame(kTutorialKind);
+    } else if (Named(sender, "rules")) {
+        OpenRules();
+    } else if (Named(sender, "show_bug_report_btn")) {
+        OpenBugReportWindow();
+    } else if (Named(sender, "privacypolicy_btn")) {
+        OpenPrivacyPolicy();
+    } else if (Named(sender, "m_statistics")) {
+        OpenStatistics();
     } else if (Named(sender, "makerSiteButton")) {
         OpenWebPage(Vesk::GetServiceAddress(Vesk::kMakerSiteSetting));
     } else {
@@ -462,6 +484,10 @@ void MenuScene1::OpenGameSetup(int kind)
     Duv::Game* game = Duv::Game::Get();
     ScreenHost* host = ScreenHost::Get();
     if (!host) return;
+    if (kind == kTutorialKind) {
+        OpenTutorial();
+        return;
+    }
     if (Vesk::BaseScene* setup = ScreenHost::MakeScene(ScreenHost::kSetupScene)) {
         host->SetSetupKind(kind);
         game->PushScene(setup);
@@ -691,8 +717,45 @@ void MenuScene1::OpenSettingsScene()
 
 void MenuScene1::OpenExitDialog()
 {
-    if (!m_exitDialog) m_exitDialog = MakeQuestion("exit_question", "exit_yes", "exit_no", 1200, 500);
+    if (!m_exitDialog) {
+        Vesk::RefPtr<ExitDialog> dialog(new ExitDialog());
+        dialog->SetSize(900, 600);
+        dialog->AddListener(Duv::kUIDialogSubmitEvent, this);
+        dialog->AddListener(Duv::kUIWindowCloseEvent, this);
+        dialog->SetVisible(false);
+        m_exitDialog = dialog.Get();
+    }
     ShowQuestion(m_exitDialog);
+}
+
+void MenuScene1::OpenConnectedAccountsDialog(const Vesk::Config* accounts)
+{
+    if (m_accountsDialog) m_accountsDialog->RemoveFromParent();
+    m_accountsDialog = new ConnectedAccountsDialog(accounts);
+    m_accountsDialog->SetSize(900, 900);
+    m_accountsDialog->SetDimBackground(0, 0, 0, 120, true);
+    m_accountsDialog->SetRemoveOnClose(true);
+    m_accountsDialog->AddListener(Duv::kUIWindowCloseEvent, this);
+    m_root->AddChild(m_accountsDialog);
+    m_accountsDialog->SetLayersRecursive(7);
+    m_accountsDialog->Center();
+    m_accountsDialog->Show(true);
+}
+
+void MenuScene1::OnConnectedAccountsClosed()
+{
+    Vesk::RefPtr<ConnectedAccountsDialog> dialog = m_accountsDialog;
+    m_accountsDialog.Reset();
+    ScreenHost* host = ScreenHost::Get();
+    if (!dialog || !host) return;
+    if (dialog->IsSubmitted() && !dialog->GetSelectedAccount().IsEmpty()) {
+        // The chosen account signs in from the profile page.
+        OpenProfileScene(ProfileScene::kModeSignIn);
+        if (auto* profileScene = dynamic_cast<ProfileScene*>(GetProfileScene()))
+            profileScene->SetRememberedLogin(dialog->GetSelectedAccount());
+    } else if (!host->GetCurrentProfile()) {
+        OpenProfileScene(ProfileScene::kModeFirst);
+    }
 }
 
 bool MenuScene1::OpenWebPage(const Vesk::String& url)

@@ -16,8 +16,9 @@
 #include "game/screens/RescalableScene.h"
 
 namespace Vesk {
+class Config;
 class HttpRequest;
-}
+}  // namespace Vesk
 
 namespace Duv {
 class FriendlistDialog;
@@ -30,7 +31,9 @@ class MoreGamesWindow;
 namespace Zov {
 
 class AchievSyncDialog;
+class ConnectedAccountsDialog;
 class CreditsScene;
+class SimplePopupMessage;
 class StatisticsScene;
 
 // A particle effect drawn only where its mask picture is not transparent
@@ -150,6 +153,35 @@ public:
     Vesk::BaseScene* GetProfileScene() const;
     void OpenSettingsScene();
     void OpenExitDialog();
+    // The online accounts known on this machine (the game's check found
+    // some): a chosen one signs in from the profile page.
+    void OpenConnectedAccountsDialog(const Vesk::Config* accounts);
+    ConnectedAccountsDialog* GetConnectedAccountsDialog() const { return m_accountsDialog.Get(); }
+    // The tutorial starts or continues.
+    void OpenTutorial();
+    // Pushed over the menu: the profile's statistics.
+    void OpenStatistics();
+    // The statistics page asked to close: it leaves the scene stack.
+    void CloseStatisticsScene();
+    // The rulebook in a page over the menu; the privacy policy in the system browser.
+    void OpenRules();
+    void OpenPrivacyPolicy();
+    // The bug report window over the menu.
+    void OpenBugReportWindow();
+    // The saved games over the menu (the developer's window opens it).
+    void OpenLoadScene();
+    Vesk::BaseScene* GetLoadScene() const { return m_loadScene.Get(); }
+    Vesk::BaseScene* GetWebPage() const { return m_webPage.Get(); }
+    // The popup's warning by kind: 0 no internet, 1 coming soon, 2 not in
+    // this version, 3 no online account, 4 an outdated client; another kind
+    // repeats the last text.
+    void ShowWarning(int kind);
+    SimplePopupMessage* GetMessagePopup() const { return m_messagePopup.Get(); }
+    // The count on the settings button (a language update), 0 hides it.
+    void SetSettingsBadge(int count);
+    Duv::UITextArea* GetSettingsBadge() const { return m_settingsBadge.Get(); }
+    // The shown popup takes every gesture first.
+    bool OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* event) override;
     // Only https addresses reach the system browser; false for any other.
     static bool OpenWebPage(const Vesk::String& url);
     using LinkOpener = int32_t (*)(const char* url, bool quit);
@@ -277,6 +309,16 @@ private:
     Vesk::RefPtr<AchievSyncDialog> m_linkDialog;
     void OnLinkDialogClosed();
     int m_newsPollCounter = 1000;
+    Vesk::RefPtr<SimplePopupMessage> m_messagePopup;
+    Vesk::RefPtr<Duv::UITextArea> m_settingsBadge;
+    int m_settingsBadgeCount = 0;
+    Vesk::RefPtr<Vesk::BaseScene> m_webPage;
+    Vesk::RefPtr<Vesk::BaseScene> m_statisticsScene;
+    Vesk::RefPtr<Vesk::BaseScene> m_loadScene;
+    Vesk::RefPtr<ConnectedAccountsDialog> m_accountsDialog;
+    void OnConnectedAccountsClosed();
+    // The holder grows with what the account part shows.
+    void FitProfileHolder();
 };
 
 }  // namespace Zov

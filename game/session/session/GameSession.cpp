@@ -147,6 +147,8 @@ void GameSession::OnStateChanged(int reason)
     Duv::EventSession::OnStateChanged(reason);
     if (IsReplaying()) return;
     m_presenter->RefreshTable(*this);
+    // A war coming to the local player, or ending, changes the music.
+    if (IsLocalPlayerAtWar() != m_warMusic) UpdateMusic();
     if (!IsTutorialGame()) m_presenter->ShowConsistencyReport(BuildConsistencyReport());
 }
 

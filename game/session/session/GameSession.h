@@ -434,6 +434,17 @@ public:
     bool IsPoliticsPhase() const;
     // The framework's state-changed hook with the game's reason, then the view.
     void RefreshTable();
+    // The background music for the session's situation: the war theme while
+    // the local player is at war or is shown his war's result, the tutorial's
+    // tracks by its progress, else the age's track. Nothing in a fast replay
+    // or once the game has ended.
+    void UpdateMusic();
+    // The local player's board has a war waiting, or the table shows him his
+    // war's result.
+    bool IsLocalPlayerAtWar() const;
+    // Card and table tooltips: none while another player's moves are
+    // presented slowly and events wait or a saved game is replayed.
+    bool AreTooltipsEnabled() const;
 
     // --- submission, undo and redo --------------------------------------------------------------
     // Every event made at this machine for a player enters here. sendNow:
@@ -639,6 +650,8 @@ private:
     bool m_finalRoundPending = false;
     int32_t m_extraRoundsLeft = 0;
     int32_t m_age = 0;
+    // The last music choice was the war theme.
+    bool m_warMusic = false;
     int32_t m_round = 0;
     Vesk::RefPtr<SessionConfig> m_config;
     Vesk::RefPtr<TableModel> m_table;

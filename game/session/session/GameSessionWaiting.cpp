@@ -124,6 +124,7 @@ void GameSession::SwitchLocalPlayer(Player* player)
 void GameSession::OnCatchUpStarted()
 {
     RefreshTableAfterRebuild();
+    UpdateMusic();
     if (m_gameKind != kHotSeat || m_hotSeatType != 1) return;
     SetPaused(true);
     m_presenter->ShowHandOver(GetLocalGamePlayer(), false, m_hotSeatState ? m_hotSeatState->GetString("leader", "")
@@ -139,6 +140,7 @@ void GameSession::RebuildAfterCatchUp()
 void GameSession::RebuildAfterLoad()
 {
     RefreshTableAfterRebuild();
+    UpdateMusic();
     if (m_tutorial) Vesk::RefPtr<SessionTutorial>(m_tutorial)->ResumeAfterRebuild();
 }
 

@@ -325,7 +325,9 @@ void SessionEnvironment::SetStrengthBonus(int seat, int value)
 void SessionEnvironment::OnYellowTokenLost(int seat)
 {
     Player* player = AtSeat(seat);
-    if (player && player->GetImage()) player->GetImage()->yellowBank -= 1;
+    if (!player) return;
+    m_session.GetPresenter().MoveYellowTokenToSupply(player);
+    if (player->GetImage()) player->GetImage()->yellowBank -= 1;
 }
 
 void SessionEnvironment::OnWonderInProgressDiscarded(int seat, CardInstance* wonder, int blueTokens)

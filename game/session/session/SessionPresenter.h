@@ -96,6 +96,9 @@ public:
     virtual float ShowActionStep(Player* sender, const ActionFrame& frame, const ActionTarget& target) { return 0.0f; }
     // The construction (or destruction) effect on the card's landscape picture.
     virtual void PlayBoardEffect(Player* player, const CardDefinition* card, bool construction) {}
+    // At the start of an age the player loses a yellow token to the table's
+    // supply (called before the model takes it from his bank).
+    virtual void MoveYellowTokenToSupply(Player* player) {}
     // The game-table scene of this session becomes the game's root scene.
     virtual void CreateGameTable(GameSession& session, bool tutorialMode) {}
     // A seat joined the running game (the tutorial's opponent): its parts
@@ -109,6 +112,8 @@ public:
 
     // --- sound and music ----------------------------------------------------------
     virtual void PlayMusic(int track, bool force) {}
+    // The table shows the result of a war fought by the player.
+    virtual bool IsShowingWarResultOf(const Player* player) const { return false; }
     virtual void PlaySound(const char* name) {}
 
     // --- chat and navigation -----------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "game/tablemodel/CardRowModel.h"
 #include "game/tablemodel/DeckModel.h"
 #include "game/tablemodel/HandModel.h"
+#include "game/tablemodel/TableModel.h"
 #include "game/tablemodel/TokenBanksModel.h"
 
 namespace Zov {
@@ -195,6 +196,23 @@ void BankBinding::OnTableNotice(const TableNotice& notice)
 {
     if (notice.kind != TableNotice::BankChanged || notice.player != m_model.GetSeat() || notice.bank != m_bank) return;
     if (m_view) m_view->SetTokenCount(m_model.GetCount(m_bank));
+}
+
+// --- token supply ---------------------------------------------------------------------------
+
+SupplyBinding::SupplyBinding(TableNotifier& notifier, const TableModel& model, int bank, Duv::TokenBank* view)
+    : m_notifier(notifier), m_model(model), m_bank(bank), m_view(view)
+{
+    m_notifier.Subscribe(this);
+    if (m_view) m_view->SetTokenCount(m_model.GetSupply(m_bank));
+}
+
+SupplyBinding::~SupplyBinding() { m_notifier.Unsubscribe(this); }
+
+void SupplyBinding::OnTableNotice(const TableNotice& notice)
+{
+    if (notice.kind != TableNotice::SupplyChanged || notice.bank != m_bank) return;
+    if (m_view) m_view->SetTokenCount(m_model.GetSupply(m_bank));
 }
 
 }  // namespace Zov

@@ -34,6 +34,7 @@ class CardInstance;
 class CardRowModel;
 class DeckModel;
 class HandModel;
+class TableModel;
 class TokenBanksModel;
 
 // The card component of each card instance.
@@ -132,6 +133,23 @@ private:
     TokenBanksModel& m_model;
     int m_bank;
     Vesk::RefPtr<Duv::TokenBank> m_view;
+};
+
+// A token supply of the table (the bank taken as the table model's
+// TokenBankKind) shown by a token bank.
+class SupplyBinding : public TableListener {
+public:
+    SupplyBinding(TableNotifier& notifier, const TableModel& model, int bank, Duv::TokenBank* view);
+    ~SupplyBinding() override;
+    SupplyBinding(const SupplyBinding&) = delete;
+    SupplyBinding& operator=(const SupplyBinding&) = delete;
+    void OnTableNotice(const TableNotice& notice) override;
+
+private:
+    TableNotifier& m_notifier;
+    const TableModel& m_model;
+    int m_bank;
+    Duv::TokenBank* m_view;
 };
 
 }  // namespace Zov

@@ -344,4 +344,10 @@ WarResultDialog::WarResultDialog(const MilitaryCardDefinition* card, Player* att
 
 WarResultDialog::~WarResultDialog() = default;
 
+void WarResultDialog::Hide(bool remove)
+{
+    BaseWarDialog::Hide(remove);
+    GetDialogHost().UpdateMusic();
+}
+
 }  // namespace Zov

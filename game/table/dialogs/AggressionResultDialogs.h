@@ -93,6 +93,12 @@ public:
     BaseWarDialog(const MilitaryCardDefinition* card, Player* attacker, Player* defender, const char* title);
     ~BaseWarDialog() override;
 
+    // The player is the war's attacker or defender.
+    bool IsFoughtBy(const Player* player) const
+    {
+        return player && (m_attacker.Get() == player || m_defender.Get() == player);
+    }
+
 protected:
     Vesk::RefPtr<Player> m_attacker, m_defender;
 };
@@ -105,6 +111,9 @@ public:
     WarResultDialog(const MilitaryCardDefinition* card, Player* attacker, Player* defender, int attackerStrength,
                     int defenderStrength);
     ~WarResultDialog() override;
+
+    // Hidden, the music no longer plays the war theme for it.
+    void Hide(bool remove) override;
 
     // The counter row, or null for a war that moves nothing countable.
     LootAnimation* GetLoot() const { return m_loot; }

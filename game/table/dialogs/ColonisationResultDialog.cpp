@@ -1,7 +1,5 @@
 #include "game/table/dialogs/ColonisationResultDialog.h"
 
-#include "engine/core/StringManager.h"
-#include "framework/app/game/Game.h"
 #include "framework/ui/cards/Card.h"
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
@@ -10,9 +8,9 @@
 #include "game/session/events/BaseGameEvent.h"
 #include "game/session/rules/checks/ColonisationForceCheck.h"
 #include "game/table/dialogs/DialogWithMilitaryHand.h"
+#include "game/table/dialogs/InfoDialogs.h"
 #include "game/table/views/panels/PlayerMilitaryVis.h"
 #include "game/table/widgets/Label.h"
-#include "game/table/widgets/PlayerNames.h"
 
 namespace Zov {
 
@@ -20,18 +18,6 @@ namespace {
 
 constexpr float kWidth = 1400, kHeight = 880;
 constexpr float kCardX = 40, kCardY = 80, kCardHeight = 720;
-
-Vesk::String InfoText(const Player* coloniser, int required)
-{
-    Duv::Game* game = Duv::Game::Get();
-    Vesk::RefPtr<Duv::StringManager> strings = game ? game->GetStringTable("gameStrings") : nullptr;
-    const Vesk::TextPlayer who =
-        coloniser ? Vesk::TextPlayer(EscapedPlayerName(*coloniser), coloniser->GetGender()) : Vesk::TextPlayer();
-    if (!strings) return Vesk::String::Format("dt_colonization_result_info %d", required);
-    const Vesk::String none;
-    return strings->GetString("dt_colonization_result_info", who, {}, {}, {}, {}, required, 0, 0, 0, 0, 0, 0, 0, 0,
-                              none, none, none, none, false, false, false, false, {}, {});
-}
 
 bool IsUnit(const CardDefinition* card)
 {
@@ -57,7 +43,7 @@ ColonisationResultDialog::ColonisationResultDialog(const std::vector<Vesk::Strin
         }
     }
     const float x = cardRight + 80, width = kWidth - 160 - cardRight;
-    m_info = new Label(InfoText(coloniser, requiredStrength).CStr(), x, 80, kStyleBasic, width, 50);
+    m_info = new Label(GameStringsText("dt_colonization_result_info", coloniser, requiredStrength).CStr(), x, 80, kStyleBasic, width, 50);
     m_info->SetLinesOffset(17);
     m_info->SetName("info");
     AddChild(m_info);

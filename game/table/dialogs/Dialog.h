@@ -43,6 +43,8 @@ public:
     virtual bool GetReminderCentre(const Dialog* dialog, Duv::Vec2f& centre) const { return false; }
     virtual void CloseOtherPanels(bool keepZoom, Dialog* spare) {}
     virtual void RefreshTable() {}
+    // The session chooses its music again.
+    virtual void UpdateMusic() {}
     // The "tooltips" table's text of a key.
     virtual Vesk::String GetTooltip(const char* key) const { return Vesk::String(key); }
 };

@@ -9,6 +9,7 @@
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/player/Player.h"
 #include "game/session/session/EndOfGameDialog.h"
+#include "game/session/session/GameSession.h"
 #include "game/session/session/ColonisationDialogs.h"
 #include "game/table/dialogs/AggressionResultDialogs.h"
 #include "game/table/dialogs/ChallengeResultDialog.h"
@@ -37,6 +38,20 @@ namespace Zov {
 
 namespace {
 
+// What the session asks of the presenter it refreshes the table after
+// itself: a dialog hidden or shown on its request does not refresh the table
+// again from the middle of that change (the state would show its dialog
+// again while the presenter still forgets the old one).
+class QuietRefresh {
+public:
+    explicit QuietRefresh(bool& refreshing) : m_flag(refreshing), m_was(refreshing) { m_flag = true; }
+    ~QuietRefresh() { m_flag = m_was; }
+
+private:
+    bool& m_flag;
+    bool m_was;
+};
+
 constexpr float kDefaultWidth = 1400;
 constexpr float kDefaultHeight = 800;
 
@@ -62,8 +77,22 @@ Duv::Area* DialogPresenter::Root() const
     return shown && shown->IsKindOf(Duv::kSceneTypeName) ? static_cast<Duv::Scene*>(shown)->GetRoot() : nullptr;
 }
 
+void DialogPresenter::RefreshTable()
+{
+    if (!m_session || m_refreshing) return;
+    m_refreshing = true;
+    m_session->RefreshTable();
+    m_refreshing = false;
+}
+
+void DialogPresenter::UpdateMusic()
+{
+    if (m_session) m_session->UpdateMusic();
+}
+
 void DialogPresenter::ShowInfoDialog(InfoDialog& model)
 {
+    QuietRefresh quiet(m_refreshing);
     Vesk::RefPtr<BasicInfoDialog>& dialog = m_infoDialogs[&model];
     if (!dialog) {
         Vesk::String text = model.text;
@@ -132,6 +161,11 @@ void DialogPresenter::ShowInfoDialog(InfoDialog& model)
             dialog = new ColonisationResultDialog(units, cards, concerned,
                                                   model.militaryCards.empty() ? nullptr : model.militaryCards[0],
                                                   model.numbers.empty() ? 0 : model.numbers[0], model.text);
+        } else if (auto* auction = dynamic_cast<ColonisationDialog*>(&model)) {
+            // The auction's own dialog turns into its result.
+            Vesk::RefPtr<ColonisationAuctionDialog> result(new ColonisationAuctionDialog(*auction));
+            result->ShowResult(auction->winner);
+            dialog = result.Get();
         } else if (model.kind == InfoDialog::EndOfAge) {
             dialog = new EndOfAgeDialog(model.numbers.empty() ? 0 : model.numbers[0], text.CStr(), m_language.CStr());
         } else if (IsChallengeResultModel(model)) {
@@ -152,6 +186,7 @@ void DialogPresenter::ShowInfoDialog(InfoDialog& model)
 
 void DialogPresenter::HideInfoDialog(InfoDialog& model)
 {
+    QuietRefresh quiet(m_refreshing);
     auto it = m_infoDialogs.find(&model);
     if (it == m_infoDialogs.end()) return;
     Vesk::RefPtr<BasicInfoDialog> dialog = it->second;
@@ -179,6 +214,7 @@ void DialogPresenter::ShowEndOfGameDialog(EndOfGameDialog& model, const std::vec
 
 void DialogPresenter::HideEndOfGameDialog(EndOfGameDialog&)
 {
+    QuietRefresh quiet(m_refreshing);
     if (!m_endOfGame) return;
     m_endOfGame->Hide(true);
     m_endOfGame.Reset();
@@ -186,6 +222,7 @@ void DialogPresenter::HideEndOfGameDialog(EndOfGameDialog&)
 
 bool DialogPresenter::ShowQuestionDialog(QuestionDialog kind, Player* asked, UnresolvedAction* question)
 {
+    QuietRefresh quiet(m_refreshing);
     if (!asked) return false;
     CloseQuestionDialog();
     if (kind == QuestionDialog::Choice) {
@@ -205,6 +242,7 @@ bool DialogPresenter::ShowQuestionDialog(QuestionDialog kind, Player* asked, Unr
 bool DialogPresenter::ShowWarDecision(Player* deciding, UnresolvedAction* war, bool himejiSacrifice,
                                       bool decidingIsAttacker)
 {
+    QuietRefresh quiet(m_refreshing);
     if (!deciding || !war || !war->card) return false;
     Vesk::RefPtr<Dialog> made;
     if (himejiSacrifice) {
@@ -225,12 +263,14 @@ bool DialogPresenter::ShowWarDecision(Player* deciding, UnresolvedAction* war, b
 
 void DialogPresenter::CloseQuestionDialog()
 {
+    QuietRefresh quiet(m_refreshing);
     if (m_question && m_question->IsShown()) m_question->Hide(true);
     m_question.Reset();
 }
 
 bool DialogPresenter::ShowStateDialog(InfoDialog& model, const std::vector<Player*>& players)
 {
+    QuietRefresh quiet(m_refreshing);
     // Every state dialog has its card; all but the auction's a player.
     auto* auction = dynamic_cast<ColonisationDialog*>(&model);
     if (model.militaryCards.empty() || (model.players.empty() && !auction)) return false;
@@ -269,10 +309,14 @@ void DialogPresenter::RefreshStateDialog(InfoDialog& model)
 
 void DialogPresenter::HideStateDialog(InfoDialog& model)
 {
+    QuietRefresh quiet(m_refreshing);
     if (m_stateModel.Get() != &model || !m_stateDialog) return;
-    if (m_stateDialog->IsShown()) m_stateDialog->Hide(true);
+    // Forgotten before it hides: whatever the hiding sets off finds none.
+    const Vesk::RefPtr<Dialog> dialog = m_stateDialog;
+    const Vesk::RefPtr<InfoDialog> held = m_stateModel;
     m_stateDialog.Reset();
     m_stateModel.Reset();
+    if (dialog->IsShown()) dialog->Hide(true);
 }
 
 bool DialogPresenter::ShowEndTurnWarnings(Player* player, int rulesVersion, int tovarikOption)

@@ -36,7 +36,8 @@ public:
     // Where the dialogs go: the table scene's root (by default the root of
     // the framework scene now shown).
     void SetRoot(Duv::Area* root) { m_root = root; }
-    // The session whose tutorial the dialogs ask (none: no tutorial).
+    // The session whose tutorial the dialogs ask and whose table they
+    // refresh (not owned; none: no tutorial, no refresh).
     void SetSession(GameSession* session) { m_session = session; }
     // The game's language code (the end of an age shows its word picture).
     void SetLanguage(const Vesk::String& code) { m_language = code; }
@@ -103,6 +104,10 @@ public:
     bool IsTutorialRunning() const override;
     bool IsTutorialWaitingForTap() const override;
     void ContinueTutorialAfterTap() override;
+    // A dialog's change shows on the table (the session's refresh; not again
+    // from inside that refresh).
+    void RefreshTable() override;
+    void UpdateMusic() override;
 
 private:
     Duv::Area* Root() const;
@@ -110,6 +115,7 @@ private:
 
     Duv::Area* m_root = nullptr;
     GameSession* m_session = nullptr;
+    bool m_refreshing = false;
     Vesk::String m_language{"EN"};
     std::vector<Vesk::RefPtr<Dialog>> m_queue;
     std::map<const InfoDialog*, Vesk::RefPtr<BasicInfoDialog>> m_infoDialogs;

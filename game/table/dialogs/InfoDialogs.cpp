@@ -4,8 +4,10 @@
 #include "framework/app/game/Game.h"
 #include "framework/app/hotkeys/HotkeyManager.h"
 #include "framework/ui/core/Button.h"
+#include "game/rules/player/Player.h"
 #include "game/session/session/InfoDialog.h"
 #include "game/table/widgets/Label.h"
+#include "game/table/widgets/PlayerNames.h"
 
 namespace Zov {
 
@@ -29,6 +31,18 @@ Vesk::String GameStringsText(const char* key)
     Duv::Game* game = Duv::Game::Get();
     Vesk::RefPtr<Duv::StringManager> strings = game ? game->GetStringTable("gameStrings") : nullptr;
     return strings ? strings->GetString(key) : Vesk::String(key);
+}
+
+Vesk::String GameStringsText(const char* key, const Player* player, int number, int number1)
+{
+    Duv::Game* game = Duv::Game::Get();
+    Vesk::RefPtr<Duv::StringManager> strings = game ? game->GetStringTable("gameStrings") : nullptr;
+    if (!strings) return Vesk::String::Format("%s %d %d", key, number, number1);
+    const Vesk::TextPlayer who =
+        player ? Vesk::TextPlayer(EscapedPlayerName(*player), player->GetGender()) : Vesk::TextPlayer();
+    const Vesk::String none;
+    return strings->GetString(key, who, {}, {}, {}, {}, number, number1, 0, 0, 0, 0, 0, 0, 0, none, none, none, none,
+                              false, false, false, false, {}, {});
 }
 
 // --- information ---------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 namespace Zov {
 
 class InfoDialog;
+class Player;
 
 class BasicInfoDialog : public Dialog {
 public:
@@ -55,5 +56,7 @@ private:
 
 // The text of a key of the "gameStrings" table; the key itself without one.
 Vesk::String GameStringsText(const char* key);
+// The same with a player ([p], his name escaped; none: empty) and numbers ([n], [n1]).
+Vesk::String GameStringsText(const char* key, const Player* player, int number = 0, int number1 = 0);
 
 }  // namespace Zov

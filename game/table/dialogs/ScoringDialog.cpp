@@ -1,6 +1,7 @@
 #include "game/table/dialogs/ScoringDialog.h"
 
 #include <algorithm>
+#include <map>
 
 #include "framework/ui/cards/Card.h"
 #include "framework/ui/display/ProgressBar.h"
@@ -8,9 +9,12 @@
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/player/Player.h"
+#include "game/rules/player/PlayerColors.h"
+#include "game/session/session/GameSession.h"
 #include "game/table/dialogs/DialogWithMilitaryHand.h"
 #include "game/table/views/faces/CivilCard.h"
 #include "game/table/views/panels/Avatar.h"
+#include "game/table/widgets/Label.h"
 
 namespace Zov {
 
@@ -78,6 +82,43 @@ ScoringDialog::ScoringDialog(const CardDefinition* civil, const MilitaryCardDefi
     }
     SetSize(std::max(width, 800.0f), GetHeight());
     if (ok) ok->SetPosition(GetWidth() / 2 - ok->GetWidth() / 2, GetHeight() - okHeight / 2);
+    m_cardRight = cardRight;
+    if (civil && civil->IsRedCross() && !scores.empty())
+        if (Vesk::RefPtr<GameSession> session = GameSession::GetCurrentGame())
+            AddRedCrossBreakdown(civil, scores.front().first, session->GetSeatedPlayers());
+}
+
+void ScoringDialog::AddRedCrossBreakdown(const CardDefinition* card, Player* owner,
+                                         const std::vector<Player*>& seated)
+{
+    if (!card || !owner || !card->IsRedCross()) return;
+    const int culturePerStage = card->GetGenericEffect(0);
+    // The stages the other players built on it; the owner built the rest.
+    std::map<const Player*, int> stages;
+    int built = 0;
+    for (Player* player : seated) {
+        const PlayerImage* image = player ? player->GetImage() : nullptr;
+        if (player == owner || !image || image->redCrossUses <= 0) continue;
+        stages[player] = image->redCrossUses;
+        built += image->redCrossUses;
+    }
+    if (built < card->GetWonderStageCount()) stages[owner] += card->GetWonderStageCount() - built;
+    const auto at = std::find(seated.begin(), seated.end(), owner);
+    const size_t first = at == seated.end() ? 0 : size_t(at - seated.begin());
+    Vesk::String text = GameStringsText("desc-score-redcross");
+    for (size_t i = 0; i < seated.size(); ++i) {
+        Player* player = seated[(first + i) % seated.size()];
+        const auto it = stages.find(player);
+        if (it == stages.end()) continue;
+        text += Vesk::String("<br/>") +
+                GameStringsText("desc-score-player-redcross", player, it->second * culturePerStage, it->second);
+    }
+    m_breakdown = new Label("", m_cardRight + 30, 550, kStyleNote, GetWidth() - m_cardRight - 60,
+                            std::max(80.0f, GetHeight() - 800));
+    m_breakdown->SetShrinkToFit(true);
+    m_breakdown->SetName("redCrossBreakdown");
+    m_breakdown->SetText(DarkenPlayerColors(text).CStr());
+    AddChild(m_breakdown);
 }
 
 ScoringDialog::~ScoringDialog() = default;

@@ -15,6 +15,7 @@ class AnimNumLabel;
 namespace Zov {
 
 class CardDefinition;
+class Label;
 class MilitaryCardDefinition;
 class Player;
 
@@ -31,6 +32,13 @@ public:
 
     bool Update(float elapsedMs) override;
 
+    // Under RED_CROSS's row: how its culture is shared among the players who
+    // built its stages (the owner gets the stages nobody else built), listed
+    // round the table from the owner; the players in seat order. Does
+    // nothing for any other card.
+    void AddRedCrossBreakdown(const CardDefinition* card, Player* owner, const std::vector<Player*>& seated);
+    Label* GetBreakdownLabel() const { return m_breakdown; }
+
     int GetRowCount() const { return int(m_counters.size()); }
     int GetRevealedCount() const { return m_nextRow; }
     Duv::AnimNumLabel* GetCultureCounter(int row) const { return m_counters[size_t(row)]; }
@@ -38,6 +46,8 @@ public:
 
 private:
     std::vector<Vesk::RefPtr<Duv::AnimNumLabel>> m_counters, m_changes;
+    Vesk::RefPtr<Label> m_breakdown;
+    float m_cardRight = 0;
     std::vector<int> m_values;
     int m_nextRow = 0;
     float m_revealTimer = 500;

@@ -135,11 +135,13 @@ void GameScene::Build()
     m_root->SetName("table");
     SetLayers(m_root, 1);
 
-    // Off-screen banks: the source and sink of flying tokens.
-    m_yellowSupply = new Duv::TokenBank();
+    // Off-screen banks: the source and sink of flying tokens. The yellow
+    // supply is the table's own (its count follows the model's supply), and
+    // drawn, so that the tokens an age takes are seen flying into it.
+    m_yellowSupply = new Duv::TokenBank(Duv::LoadImage("GameScene/TokenYellow.png"));
     m_yellowSupply->SetName("yellowSupply");
+    m_yellowSupply->SetRefill(true);
     m_yellowSupply->AddTokens(12);
-    m_yellowSupply->SetVisible(false);
     m_root->AddChildAt(m_yellowSupply, -400, -400);
     m_blueSupply = new Duv::TokenBank();
     m_blueSupply->SetName("blueSupply");
@@ -431,6 +433,7 @@ void GameScene::BindTable()
     std::vector<Duv::CardSlot*> slots;
     for (const auto& slot : m_rowSlots) slots.push_back(slot.Get());
     m_bindings.push_back(std::make_unique<CardRowBinding>(notifier, views, table->GetCardRow(), slots));
+    m_bindings.push_back(std::make_unique<SupplyBinding>(notifier, *table, BankYellow, m_yellowSupply.Get()));
     BindTableViews();
     for (Player* player : m_session->GetSeatedPlayers()) BindPlayer(*player);
 

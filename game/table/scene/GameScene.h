@@ -169,6 +169,18 @@ public:
     void SetNationRatingsShown(bool shown, bool animate);
     void SetActionSlotsFirstPartShown(bool shown, bool animate);
     void SetActionSlotsSecondPartShown(bool shown, bool animate);
+    // The shown player's token banks: a bank slides in from the left edge
+    // (the free workers and the raise button make room), the pool and the
+    // button take their places by whether a bank is shown.
+    void SetBlueBankShown(bool shown, bool animate);
+    void SetYellowBankShown(bool shown, bool animate);
+    void PlaceTokenBank(Duv::TokenBank* bank, bool shown, bool animate);
+    void SetWorkerPoolShown(bool shown, bool animate);
+    void SetRaisePopulationButtonShown(bool shown, bool animate);
+    // The players overview's tab, and the strength shown on its avatars.
+    void SetOverviewToggleShown(bool shown, bool animate);
+    void SetOverviewEntriesMode(bool strengthShown);
+    void SetZoomArrowsShown(bool shown, bool animate);
     bool IsCivilDeckShown() const { return m_civilDeckShown; }
     bool IsMilitaryDeckShown() const { return m_militaryDeckShown; }
     bool AreEventDecksShown() const { return m_eventDecksShown; }
@@ -385,6 +397,10 @@ public:
     void CreateGameTable(GameSession& session, bool tutorialMode) override {}
     void PlayMusic(int track, bool force) override;
     void PlaySound(const char* name) override;
+    // The table's last queued dialog is the result of a war the player fought.
+    bool IsShowingWarResultOf(const Player* player) const override;
+    // The top token of the player's yellow bank flies into the table's supply.
+    void MoveYellowTokenToSupply(Player* player) override;
     void ShowInfoDialog(InfoDialog& dialog) override;
     void HideInfoDialog(InfoDialog& dialog) override;
     InfoDialog* GetLastQueuedDialog() override;
@@ -480,6 +496,9 @@ private:
     // The board views the table shows with the game's art (GameSceneViews.cpp).
     struct BoardViews;
     bool UsesBoardViews() const;
+    // The settings allow tooltips and the session shows them now (none while
+    // a saved game replays or another player's moves are presented slowly).
+    bool AreTooltipsShown() const;
     Vesk::RefPtr<Duv::Area> MakeViewCardRow();
     Vesk::RefPtr<Duv::Area> MakeViewPlayerArea(Player& player);
     Vesk::RefPtr<Duv::Area> MakeViewCardDetail();

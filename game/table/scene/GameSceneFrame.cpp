@@ -322,11 +322,11 @@ void GameScene::RegisterHudHints()
     hotkeys->AddFocusTarget(m_host->GetTooltip("tooltip_log"), m_logButton, this, 1000);
     hotkeys->BindHotkeyTap(Vesk::String("log"), m_logButton, this);
     if (auto* overview = dynamic_cast<PlayersOverview*>(m_playersOverview.Get());
-        overview && overview->GetButton() && m_host->AreTooltipsEnabled())
+        overview && overview->GetButton() && AreTooltipsShown())
         hotkeys->AddFocusTarget(
             m_host->GetTooltip(m_overviewExpanded ? "tooltip_pl_overview_hide" : "tooltip_pl_overview_show"),
             overview->GetButton(), this, 1000);
-    if (m_host->AreTooltipsEnabled()) {
+    if (AreTooltipsShown()) {
         static const struct {
             int slot;
             const char* hotkey;

@@ -1,10 +1,16 @@
 // The table's parts shown and hidden one by one: a tutorial brings them in
 // as its script goes on, and a rebuilt game puts them in the state they must have.
+#include <utility>
+
 #include "framework/ui/cards/CardDeck.h"
 #include "framework/ui/display/ProgressBar.h"
+#include "framework/ui/tokens/Token.h"
 #include "game/table/input/ControlArea.h"
 #include "game/table/scene/GameScene.h"
 #include "game/table/scene/GameSceneInternal.h"
+#include "game/table/views/board/TokenBanks.h"
+#include "game/table/views/panels/PlayersOverview.h"
+#include "game/table/widgets/ZoomArea.h"
 
 namespace Zov {
 
@@ -16,6 +22,8 @@ constexpr float kShowSeconds = 0.7f;
 // The civil deck's place when shown, and off the right edge when hidden.
 constexpr float kCivilDeckShownX = 1680.0f, kCivilDeckHiddenX = 2500.0f;
 constexpr float kLogButtonY = 41.5f;
+// Without a bank beside them the free workers and the raise button move left.
+constexpr float kPoolAloneX = 225.0f, kButtonAloneX = 50.0f;
 
 void AnimateAll(Duv::Component& c) { c.AnimateAllProperties(kShowSeconds, 0, 0); }
 
@@ -81,12 +89,6 @@ void GameScene::SetEventDecksShown(bool shown, bool animate)
     }
 }
 
-void GameScene::SetCardDetailNavigationShown(bool shown, bool animate)
-{
-    // The card detail's own navigation controls follow the flag when the
-    // detail view shows a card.
-    m_navigationShown = shown;
-}
 
 void GameScene::SetLogButtonShown(bool shown, bool animate)
 {
@@ -129,6 +131,79 @@ void GameScene::SetActionSlotsSecondPartShown(bool shown, bool animate)
     if (!m_actionSlots) return;
     m_actionSlots->SetPartShown(1, shown);
     SlideComponent(m_actionSlots->GetPart(1), shown, animate);
+}
+
+void GameScene::SetBlueBankShown(bool shown, bool animate)
+{
+    if (TokenBanks* banks = GetViewBanks(m_shownPlayer)) PlaceTokenBank(banks->GetBlueBank(), shown, animate);
+}
+
+void GameScene::SetYellowBankShown(bool shown, bool animate)
+{
+    if (TokenBanks* banks = GetViewBanks(m_shownPlayer)) PlaceTokenBank(banks->GetYellowBank(), shown, animate);
+}
+
+void GameScene::PlaceTokenBank(Duv::TokenBank* bank, bool shown, bool animate)
+{
+    TokenBanks* banks = GetViewBanks(m_shownPlayer);
+    if (!banks || !bank) return;
+    Duv::Component* pool = banks->GetWorkerPool();
+    Duv::Component* button = banks->GetRaisePopulationButton();
+    float target = -bank->GetWidth(), poolX = kPoolAloneX, buttonX = kButtonAloneX;
+    if (shown) {
+        bank->SetPosition(-bank->GetWidth(), bank->GetY());
+        bank->SetVisible(true);
+        target = bank == banks->GetBlueBank() ? TokenBanks::kBlueHomeX : TokenBanks::kYellowHomeX;
+        if (pool && pool->IsVisible()) poolX = TokenBanks::kPoolHomeX;
+        if (button && button->IsVisible()) buttonX = TokenBanks::kButtonHomeX;
+    }
+    if (animate) bank->ApplyChanges();
+    bank->SetPosition(target, bank->GetY());
+    if (animate) AnimateAll(*bank);
+    // The pool and the button make room only while they are shown.
+    for (auto [part, x] : {std::pair<Duv::Component*, float>{pool, poolX}, {button, buttonX}}) {
+        if (!part || !part->IsVisible() || part->GetX() == x) continue;
+        if (animate) part->ApplyChanges();
+        part->SetPosition(x, part->GetY());
+        if (animate) AnimateAll(*part);
+    }
+    if (!shown) bank->SetVisible(false);
+}
+
+void GameScene::SetWorkerPoolShown(bool shown, bool animate)
+{
+    TokenBanks* banks = GetViewBanks(m_shownPlayer);
+    Duv::Component* pool = banks ? banks->GetWorkerPool() : nullptr;
+    if (!pool) return;
+    const bool bank = banks->GetBlueBank()->IsVisible() || banks->GetYellowBank()->IsVisible();
+    pool->SetPosition(bank ? TokenBanks::kPoolHomeX : kPoolAloneX, pool->GetY());
+    SetComponentShown(pool, shown, animate);
+}
+
+void GameScene::SetRaisePopulationButtonShown(bool shown, bool animate)
+{
+    TokenBanks* banks = GetViewBanks(m_shownPlayer);
+    Duv::Component* button = banks ? banks->GetRaisePopulationButton() : nullptr;
+    if (!button) return;
+    const bool bank = banks->GetBlueBank()->IsVisible() || banks->GetYellowBank()->IsVisible();
+    button->SetPosition(bank ? TokenBanks::kButtonHomeX : kButtonAloneX, button->GetY());
+    SetComponentShown(button, shown, animate);
+}
+
+void GameScene::SetOverviewToggleShown(bool shown, bool animate)
+{
+    if (auto* overview = dynamic_cast<PlayersOverview*>(m_playersOverview.Get())) overview->ShowSlot(shown, animate);
+}
+
+void GameScene::SetOverviewEntriesMode(bool strengthShown)
+{
+    if (auto* overview = dynamic_cast<PlayersOverview*>(m_playersOverview.Get()))
+        overview->SetStrengthVisible(strengthShown);
+}
+
+void GameScene::SetZoomArrowsShown(bool shown, bool animate)
+{
+    if (ZoomArea* zoom = GetViewZoom()) zoom->SetArrowsVisible(shown, animate, kShowSeconds);
 }
 
 }  // namespace Zov

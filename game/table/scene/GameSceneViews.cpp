@@ -163,6 +163,8 @@ Vesk::RefPtr<Duv::Area> GameScene::MakeViewCardDetail()
     BoardViews& views = *m_boardViews;
     views.detail = new CardDetailArea(m_screenWidth, m_screenHeight);
     views.detail->SetName("cardDetail");
+    // A tutorial table brings the paging in later.
+    if (!m_navigationShown) views.detail->SetPaging(false, false);
     views.detail->SetCardRow(views.row.Get());
     // Edits change the game outside its rules: only a local game with debugging enabled offers them.
     const bool local = m_session->GetGameKind() != GameSession::kMultiplayer && !m_session->IsOnline();
@@ -520,7 +522,7 @@ void GameScene::ShowReminderMenu(Duv::Component* component)
 void GameScene::RegisterViewHints()
 {
     Duv::HotkeyManager* hotkeys = Duv::GetHotkeyManager();
-    if (!hotkeys || !m_boardViews || !m_host->AreTooltipsEnabled()) return;
+    if (!hotkeys || !m_boardViews || !AreTooltipsShown()) return;
     constexpr int32_t kDelayMs = 1000;
     if (TokenBanks* banks = GetViewBanks(m_shownPlayer)) {
         const Vesk::String action = m_host->GetTooltip("tooltip_banks_action");
@@ -938,6 +940,12 @@ void GameScene::ShowLobbyStatus(Player* player, bool shown, int code)
         if (shown) avatars[i]->SetStatus(code);
         avatars[i]->SetStatusVisible(shown);
     }
+}
+
+void GameScene::SetCardDetailNavigationShown(bool shown, bool animate)
+{
+    m_navigationShown = shown;
+    if (m_boardViews && m_boardViews->detail) m_boardViews->detail->SetPaging(shown, animate);
 }
 
 }  // namespace Zov

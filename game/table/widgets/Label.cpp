@@ -94,10 +94,10 @@ std::string ReadableSpans(std::string text, bool darkGround)
     return text;
 }
 
-Duv::Component* CreateLabel() { return new Label(); }
-Duv::BasicComponentSetter* CreateLabelSetter(Vesk::Config* node) { return new LabelSetter(node); }
-
 }  // namespace
+
+Duv::Component* CreateLabelComponent() { return new Label(); }
+Duv::BasicComponentSetter* CreateLabelSetter(Vesk::Config* node) { return new LabelSetter(node); }
 
 int32_t TextStyleByName(const char* name)
 {
@@ -267,7 +267,7 @@ Vesk::String CommonText(const char* key)
 
 void RegisterLabelClasses(Duv::ComponentFactory& components, Duv::ComponentUpdaterFactory& setters)
 {
-    components.Register(kLabelClassName, &CreateLabel);
+    components.Register(kLabelClassName, &CreateLabelComponent);
     setters.Register(kLabelClassName, &CreateLabelSetter);
 }
 

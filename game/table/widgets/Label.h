@@ -95,6 +95,10 @@ public:
 // without a game or table.
 Vesk::String CommonText(const char* key);
 
+// The label and its setter as the loader makes them ("ZOVLabel").
+Duv::Component* CreateLabelComponent();
+Duv::BasicComponentSetter* CreateLabelSetter(Vesk::Config* node);
+
 // The label's class name in the loader's two factories.
 void RegisterLabelClasses(Duv::ComponentFactory& components, Duv::ComponentUpdaterFactory& setters);
 

@@ -24,6 +24,7 @@
 #include "game/rules/player/Player.h"
 #include "game/screens/menu/MenuScene.h"
 #include "game/table/widgets/Sounds.h"
+#include "game/table/widgets/LoadingScene.h"
 #include "tests/game/app/GameObjectFixture.h"
 
 namespace {
@@ -55,8 +56,12 @@ TEST_F(GameObjectTest, StartsIntoThePreLoadingSceneWhoseThirdDrawStartsTheServic
     EXPECT_TRUE(game->AreServicesStarted());
     Frame();
     EXPECT_STREQ(Zov::kMenuSceneTypeName, game->GetRootScene()->GetTypeName());
-    // Started once, however often the splash was drawn.
-    EXPECT_EQ(3, Zov::PreLoadingScene::GetDrawCount());
+    // Started once, at the third draw; the splash is drawn once more under
+    // the loading picture while the menu takes its place.
+    EXPECT_EQ(4, Zov::PreLoadingScene::GetDrawCount());
+    EXPECT_TRUE(game->GetOwnLoadingScene());
+    EXPECT_EQ(static_cast<Vesk::BaseScene*>(game->GetOwnLoadingScene()), game->GetLoadingScene())
+        << "the engine's overlay is the game's";
     EXPECT_TRUE(game->GetCardDatabase().GetCivilLoadReport().loaded > 0);
     EXPECT_TRUE(game->GetCommonStrings());
     EXPECT_TRUE(game->GetGameStrings());

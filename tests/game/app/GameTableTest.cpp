@@ -19,7 +19,10 @@
 #include "game/table/scene/TableButtons.h"
 #include "game/tablemodel/TableModel.h"
 #include "game/table/scene/GameScene.h"
+#include "framework/ui/tokens/Token.h"
+#include "game/rules/image/UnresolvedAction.h"
 #include "game/table/views/board/PlayerArea.h"
+#include "game/table/views/board/TokenBanks.h"
 #include "game/table/views/faces/MyCard.h"
 #include "game/table/views/row/CardRow.h"
 #include "game/table/widgets/Label.h"
@@ -474,6 +477,83 @@ TEST_F(GameTableTest, TheBugReportWindowOpensByItsButtonAndClosesByItsCloseButto
     ClickOn(close);
     for (int i = 0; i < 20; ++i) Step();
     EXPECT_EQ(nullptr, game->FindScene(Duv::kUIWindowSceneTypeName)) << "closed";
+}
+
+}  // namespace
+
+namespace {
+
+// A new age takes up to two yellow tokens from every player: on the table
+// they leave the person's yellow bank and fly into the table's supply, whose
+// count is the model's.
+TEST_F(GameTableTest, TheYellowTokensANewAgeTakesFlyFromTheBankIntoTheTablesSupply)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSeededGame(11));
+    ASSERT_TRUE(RunUntilPersonActs());
+    auto* banks = dynamic_cast<Zov::TokenBanks*>(FindNamed(scene->GetRoot(), "_tokenBanks"));
+    ASSERT_TRUE(banks) << "the person's banks are shown";
+    Duv::TokenBank* supply = scene->GetYellowSupplyBank();
+    ASSERT_TRUE(supply);
+    EXPECT_EQ(Table().GetSupply(Zov::BankYellow), supply->GetTokenCount()) << "the supply follows the model";
+    const int before = banks->GetYellowTokenCount();
+    ASSERT_GE(before, 2);
+    const int supplyBefore = supply->GetTokenCount();
+
+    session->StartAge(2);
+    EXPECT_EQ(before - 2, banks->GetYellowTokenCount()) << "two tokens left the person's bank";
+    EXPECT_EQ(Table().GetSupply(Zov::BankYellow), supply->GetTokenCount());
+    EXPECT_GE(supply->GetTokenCount(), supplyBefore + 2);
+    int flying = 0;
+    for (const auto& token : supply->GetTokens()) flying += token->IsAnimating() ? 1 : 0;
+    EXPECT_GE(flying, 2) << "they fly into the supply";
+    for (int i = 0; i < 45; ++i) Step();
+    for (const auto& token : supply->GetTokens()) EXPECT_FALSE(token->IsAnimating()) << "and land within a second";
+}
+
+// The war theme plays while the person has a war to face and leaves with it.
+TEST_F(GameTableTest, TheWarThemePlaysWhileThePersonHasAWarWaiting)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSeededGame(11));
+    ASSERT_TRUE(RunUntilPersonActs());
+    session->UpdateMusic();
+    EXPECT_EQ(2 + session->GetAge(), game->GetCurrentMusicTrack()) << "the age's music";
+    Zov::UnresolvedActionRef war(new Zov::UnresolvedAction(nullptr, 0, 0));
+    Person()->GetImage()->wars.push_back(war);
+    session->UpdateMusic();
+    EXPECT_EQ(7, game->GetCurrentMusicTrack());
+    Person()->GetImage()->wars.clear();
+    session->UpdateMusic();
+    EXPECT_EQ(2 + session->GetAge(), game->GetCurrentMusicTrack()) << "back to the age's music";
+}
+
+// A tutorial table brings the banks in one by one: a bank slides in from the
+// left edge; the free workers make room only while shown.
+TEST_F(GameTableTest, TheBanksOfATutorialTableComeInStepByStep)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSeededGame(11));
+    ASSERT_TRUE(RunUntilPersonActs());
+    Zov::TokenBanks* banks = dynamic_cast<Zov::TokenBanks*>(FindNamed(scene->GetRoot(), "_tokenBanks"));
+    ASSERT_TRUE(banks);
+    Duv::Component* pool = banks->GetWorkerPool();
+    scene->SetBlueBankShown(false, false);
+    scene->SetYellowBankShown(false, false);
+    scene->SetWorkerPoolShown(false, false);
+    EXPECT_FALSE(banks->GetBlueBank()->IsVisible());
+    EXPECT_EQ(-banks->GetBlueBank()->GetWidth(), banks->GetBlueBank()->GetX());
+    EXPECT_FALSE(pool->IsVisible());
+
+    scene->SetBlueBankShown(true, false);
+    EXPECT_TRUE(banks->GetBlueBank()->IsVisible());
+    EXPECT_EQ(Zov::TokenBanks::kBlueHomeX, banks->GetBlueBank()->GetX());
+    EXPECT_FALSE(pool->IsVisible()) << "a hidden pool stays hidden";
+
+    scene->SetWorkerPoolShown(true, false);
+    EXPECT_TRUE(pool->IsVisible());
+    EXPECT_EQ(Zov::TokenBanks::kPoolHomeX, pool->GetX()) << "beside a shown bank, at home";
+    scene->SetBlueBankShown(false, true);
+    EXPECT_EQ(225, pool->GetX()) << "alone it moves left";
+    for (int i = 0; i < 30; ++i) Step();
+    EXPECT_FALSE(banks->GetBlueBank()->IsVisible());
 }
 
 }  // namespace

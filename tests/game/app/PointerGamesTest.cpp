@@ -63,8 +63,16 @@ const char* const kMenuCommands[] = {
     "upgrade_pretolin", "velmora", "vordanik", "war", "wonder", "wonder-other",
 };
 
+// What the people see beside the dialogs (PointerPlayer::GetSights).
+const char* const kSights[] = {
+    "age tokens into the supply",
+    "colonisation avatars with bids",
+    "colonisation result view",
+    "war music",
+};
+
 struct Kinds {
-    std::set<std::string> dialogs, commands;
+    std::set<std::string> dialogs, commands, sights;
 };
 Kinds& SeenInThisRun()
 {
@@ -80,6 +88,9 @@ std::string NeverShown()
     out += "\nmenu command words never shown:";
     for (const char* word : kMenuCommands)
         if (!SeenInThisRun().commands.count(word)) out += std::string(" ") + word;
+    out += "\nsights never seen:";
+    for (const char* sight : kSights)
+        if (!SeenInThisRun().sights.count(sight)) out += std::string(" ") + sight;
     return out;
 }
 
@@ -230,10 +241,13 @@ protected:
                                            [&] { return session->GetSaver().GetEvents().size(); });
         SeenInThisRun().dialogs.insert(player.GetOpenedDialogs().begin(), player.GetOpenedDialogs().end());
         SeenInThisRun().commands.insert(player.GetShownCommands().begin(), player.GetShownCommands().end());
+        SeenInThisRun().sights.insert(player.GetSights().begin(), player.GetSights().end());
         std::string kinds;
         for (const std::string& kind : player.GetOpenedDialogs()) kinds += " " + kind;
         kinds += " |";
         for (const std::string& word : player.GetShownCommands()) kinds += " " + word;
+        kinds += " | sights:";
+        for (const std::string& sight : player.GetSights()) kinds += " " + sight;
         std::printf("kinds of seed %u:%s\n", setup.seed, kinds.c_str());
         std::printf("game seed %u, %d seats, %d people, card set %d, rules %d: %s after %d gestures, %lld frames, %zu events, "
                     "round %d, scores %s%s, the people's wonders:%s\n",

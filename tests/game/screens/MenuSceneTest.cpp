@@ -5,6 +5,7 @@
 
 #include "framework/app/scenes/SceneNames.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,8 +17,14 @@
 #include "framework/ui/widgets/UIWindow.h"
 #include "game/ai/selfplay/GameDescription.h"
 #include "game/rules/player/Player.h"
-#include "game/screens/ScreenHost.h"
+#include "framework/app/scenes/SceneNames.h"
+#include "game/screens/credits/CreditsScene.h"
 #include "game/screens/menu/MenuScene.h"
+#include "game/screens/ScreenHost.h"
+#include "game/screens/Screens.h"
+#include "game/table/scene/SimplePopupMessage.h"
+#include "game/table/scene/TableButtons.h"
+#include "game/table/widgets/Label.h"
 #include "platform/s3eKeyboard.h"
 #include "tests/game/app/GameObjectFixture.h"
 #include "tests/support/ScopedSetting.h"
@@ -124,6 +131,118 @@ TEST_F(MenuTest, ButtonsOfScreensTheProgramDoesNotHaveAreDisabled)
         const uint32_t besides = (game->GetPopupScene() ? 1u : 0u) + (game->FindScene(Duv::kFriendSceneTypeName) ? 1u : 0u);
         EXPECT_EQ(1u, game->GetSceneCount() - besides) << "nothing opened over the menu";
     }
+}
+
+// With the screens registered, every entry of the menu opens its screen or
+// window: the pushed ones over the menu, the challenges in its place, the
+// tutorial through its starter, the privacy policy in the browser.
+class EntriesTest : public MenuTest {
+protected:
+    void BeforeStart() override
+    {
+        made.clear();
+        for (Zov::ScreenHost::SceneKind kind : kKinds)
+            Zov::ScreenHost::SetSceneMaker(kind, [kind] {
+                Vesk::RefPtr<Duv::Scene> scene(new Duv::Scene());
+                made[kind] = scene;
+                return scene.Get();
+            });
+        tutorialModes.clear();
+        Zov::ScreenHost::SetTutorialStarter([](int mode) { tutorialModes.push_back(mode); });
+        opened.clear();
+        Zov::MenuScene1::SetLinkOpener([](const char* url, bool) {
+            opened.push_back(url);
+            return int32_t(0);
+        });
+    }
+    void TearDown() override
+    {
+        // The program's own makers again for the tests after this one.
+        for (Zov::ScreenHost::SceneKind kind : kKinds) Zov::ScreenHost::SetSceneMaker(kind, nullptr);
+        Zov::RegisterGameScreens();
+        Zov::ScreenHost::SetTutorialStarter(nullptr);
+        Zov::MenuScene1::SetLinkOpener(nullptr);
+        made.clear();
+        MenuTest::TearDown();
+    }
+    bool OnTop(Zov::ScreenHost::SceneKind kind)
+    {
+        const auto it = made.find(kind);
+        return it != made.end() && game->GetSceneIndex(it->second.Get()) != Vesk::kNoSceneIndex;
+    }
+    static constexpr Zov::ScreenHost::SceneKind kKinds[] = {Zov::ScreenHost::kChallengesScene,
+                                                      Zov::ScreenHost::kAchievementsScene, Zov::ScreenHost::kStatisticsScene};
+    static inline std::map<int, Vesk::RefPtr<Duv::Scene>> made;
+    static inline std::vector<int> tutorialModes;
+    static inline std::vector<std::string> opened;
+};
+
+TEST_F(EntriesTest, EveryEntryOpensItsScreenOrWindow)
+{
+    ASSERT_TRUE(Click("credits"));
+    ASSERT_TRUE(menu->GetCreditsScene());
+    EXPECT_TRUE(menu->GetCreditsScene()->IsShown()) << "the credits over the menu";
+    menu->GetCreditsScene()->SetShown(false);
+    Frame();
+
+    ASSERT_TRUE(Click("tutorial"));
+    EXPECT_EQ(std::vector<int>{1}, tutorialModes) << "the tutorial starts from the menu";
+
+    if (!game->GetRulebookPath().IsEmpty()) {
+        ASSERT_TRUE(Click("rules"));
+        EXPECT_TRUE(menu->GetWebPage() && game->GetSceneIndex(menu->GetWebPage()) != Vesk::kNoSceneIndex);
+        game->RemoveScene(menu->GetWebPage());
+        Frame();
+    }
+
+    ASSERT_TRUE(Click("arrowProfile"));
+    for (int i = 0; i < 20; ++i) Frame();
+    ASSERT_TRUE(Click("achievements"));
+    EXPECT_TRUE(OnTop(Zov::ScreenHost::kAchievementsScene));
+    game->RemoveScene(made[Zov::ScreenHost::kAchievementsScene].Get());
+    Frame();
+    ASSERT_TRUE(Click("m_statistics"));
+    EXPECT_TRUE(OnTop(Zov::ScreenHost::kStatisticsScene));
+    menu->CloseStatisticsScene();
+    Frame();
+    EXPECT_FALSE(OnTop(Zov::ScreenHost::kStatisticsScene)) << "closed at the statistics' request";
+    ASSERT_TRUE(Click("arrowBackLeft"));
+    for (int i = 0; i < 20; ++i) Frame();
+
+    ASSERT_TRUE(Click("arrowExtra"));
+    for (int i = 0; i < 20; ++i) Frame();
+    ASSERT_TRUE(Click("privacypolicy_btn"));
+    ASSERT_EQ(1u, opened.size());
+    EXPECT_EQ(0u, opened[0].rfind("https://", 0)) << opened[0];
+    ASSERT_TRUE(Click("show_bug_report_btn"));
+    EXPECT_TRUE(game->FindScene(Duv::kUIWindowSceneTypeName)) << "the bug report window";
+    game->RemoveScene(game->FindScene(Duv::kUIWindowSceneTypeName));
+    Frame();
+    ASSERT_TRUE(Click("arrowBackRight"));
+    for (int i = 0; i < 20; ++i) Frame();
+}
+
+// The popup's warnings: the kind's text, shown over the menu, taking every
+// gesture until its OK closes it.
+TEST_F(MenuTest, AWarningShowsItsTextInThePopupUntilOk)
+{
+    Zov::SimplePopupMessage* popup = menu->GetMessagePopup();
+    ASSERT_TRUE(popup);
+    EXPECT_FALSE(popup->IsShown());
+    menu->ShowWarning(3);
+    for (int i = 0; i < 15; ++i) Frame();
+    ASSERT_TRUE(popup->IsShown());
+    const std::string noAccount = popup->GetTextLabel()->GetText().CStr();
+    EXPECT_NE(std::string::npos, noAccount.find("online account")) << noAccount;
+    ASSERT_TRUE(Click("arrowExtra"));
+    EXPECT_EQ(Zov::MenuScene1::kMainPage, menu->GetCurrentPage()) << "the menu beneath takes no tap";
+    ASSERT_TRUE(Click(popup->GetOkButton()));
+    for (int i = 0; i < 15; ++i) Frame();
+    EXPECT_FALSE(popup->IsShown());
+    ASSERT_TRUE(Click("arrowExtra"));
+    EXPECT_EQ(Zov::MenuScene1::kExtrasPage, menu->GetCurrentPage());
+    menu->ShowWarning(99);
+    EXPECT_EQ(noAccount, popup->GetTextLabel()->GetText().CStr()) << "an unknown kind repeats";
 }
 
 // The maker's pages are settings, set here before the menu is made.

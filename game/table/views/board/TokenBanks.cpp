@@ -143,24 +143,24 @@ TokenBanks::TokenBanks(bool hidden)
     m_pool->SetPadding(5, 5, 5, 5);
     m_pool->SetByCenter(true);
     m_pool->SetSize(150, 150);
-    AddChildAt(m_pool, 1005, 75);
+    AddChildAt(m_pool, kPoolHomeX, 75);
     m_blue = new BlueTokenBank;
     m_blue->SetName("BlueTokens");
     m_blue->SetTexture(faceart::LoadTexture("GameScene/TokenBankBlue.png"));
     m_blue->SetKind(Duv::kBackgroundImage);
     m_blue->SetAreaColor({255, 255, 255, 140});
     m_blue->SetSize(729, 80);
-    AddChildAt(m_blue, 0, 0);
+    AddChildAt(m_blue, kBlueHomeX, 0);
     m_yellow = new YellowTokenBank;
     m_yellow->SetName("YellowTokens");
     m_yellow->SetTexture(faceart::LoadTexture("GameScene/TokenBankYellow.png"));
     m_yellow->SetKind(Duv::kBackgroundImage);
     m_yellow->SetAreaColor({255, 255, 255, 140});
     m_yellow->SetSize(729, 75);
-    AddChildAt(m_yellow, 0, 150);
+    AddChildAt(m_yellow, kYellowHomeX, 150);
     m_button = MakeImage("raise_population", "GameScene/raise_population.png", 180, 186, true);
     m_button->AcceptGesture(Vesk::kTapGestureEvent);
-    AddChildAt(m_button, 830, 143);
+    AddChildAt(m_button, kButtonHomeX, 143);
     if (hidden)
         for (Duv::Component* c : {static_cast<Duv::Component*>(m_pool.Get()), static_cast<Duv::Component*>(m_button.Get()),
                                   static_cast<Duv::Component*>(m_blue.Get()), static_cast<Duv::Component*>(m_yellow.Get())})

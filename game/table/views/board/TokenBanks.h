@@ -51,6 +51,9 @@ public:
         bool m_showConsumption = true;
     };
 
+    // The home places of the banks, the free workers and the raise button.
+    static constexpr float kBlueHomeX = 0, kYellowHomeX = 0, kPoolHomeX = 1005, kButtonHomeX = 830;
+
     // hidden: the banks, the pool and the button start hidden (a tutorial
     // game before its second round).
     explicit TokenBanks(bool hidden = false);

@@ -6,6 +6,7 @@
 #include "framework/ui/cards/PlayerHand.h"
 #include "game/session/states/ColonisationUnitSacrificingState.h"
 #include "game/session/states/PoliticsAndActions.h"
+#include "game/table/dialogs/AvatarWithBid.h"
 #include "game/table/dialogs/ColonisationAuctionDialog.h"
 #include "game/table/dialogs/ColonisationResultDialog.h"
 #include "game/table/dialogs/InfoDialogs.h"
@@ -173,6 +174,21 @@ TEST_F(ColonisationSacrificeDialogTest, AnAuctionWonByClicksEndsWithTheColonists
     auto* auction = dynamic_cast<ColonisationAuctionDialog*>(ui->dialogs.GetStateDialog());
     ASSERT_TRUE(auction) << "the local bidder's auction";
     ui->Frames(30);
+    for (int seat = 0; seat < 3; ++seat) {
+        AvatarWithBid* avatar = auction->GetAvatar(&P(seat));
+        ASSERT_TRUE(avatar) << "an avatar with a bid per player";
+        EXPECT_TRUE(avatar->IsVisible());
+    }
+    ui->ClickOn(auction->GetAvatar(&P(1)));
+    EXPECT_EQ(auction->GetShownColumnPlayer(), &P(1)) << "a tap on an avatar shows his column";
+    EXPECT_TRUE(auction->GetColumn(&P(1))->IsVisible());
+    EXPECT_FALSE(auction->GetColumn(&P(0))->IsVisible());
+    ui->ClickOn(auction->GetHelpButton());
+    ASSERT_TRUE(auction->GetHelpDialog() && auction->GetHelpDialog()->IsShown()) << "the rules' help";
+    ui->Frames(30);
+    ui->ClickOn(auction->GetHelpDialog()->GetOkButton());
+    ui->Frames(30);
+    EXPECT_FALSE(auction->GetHelpDialog() && auction->GetHelpDialog()->IsShown());
     const int first = auction->GetAmount();
     ui->ClickOn(auction->GetRightArrow());
     ui->ClickOn(auction->GetRightArrow());
@@ -185,9 +201,17 @@ TEST_F(ColonisationSacrificeDialogTest, AnAuctionWonByClicksEndsWithTheColonists
     Post(new EventColonisationBid(&P(1)), 1);
     Post(new EventColonisationBid(&P(2)), 2);
     ui->Frames(30);
-    // The auction's outcome waits for OK; then the winner's colonists.
-    auto* outcome = dynamic_cast<BasicInfoDialog*>(ui->dialogs.GetLastQueuedDialog());
+    // The auction's outcome waits for OK: the auction's own view, every bid
+    // shown and the winner's lit; then the winner's colonists.
+    auto* outcome = dynamic_cast<ColonisationAuctionDialog*>(ui->dialogs.GetLastQueuedDialog());
     ASSERT_TRUE(outcome);
+    EXPECT_TRUE(outcome->IsResultShown());
+    ASSERT_TRUE(outcome->GetAvatar(&P(0)));
+    EXPECT_TRUE(outcome->GetAvatar(&P(0))->IsWinner());
+    EXPECT_FALSE(outcome->GetAvatar(&P(1))->IsWinner());
+    EXPECT_EQ(AvatarWithBid::kBidOut, outcome->GetAvatar(&P(1))->GetBidState()) << "he passed";
+    EXPECT_TRUE(outcome->GetOkButton()->IsVisible());
+    EXPECT_FALSE(outcome->GetBidButton()->IsVisible());
     ui->ClickOn(outcome->GetOkButton());
     for (int i = 0; i < 5; ++i) Frame(100);
     ASSERT_TRUE(RunUntilKind(kColonisationUnitSacrificingStateTypeName));

@@ -70,3 +70,42 @@ TEST_F(ScoringDialogTest, ThePresenterShowsRowsAndNoNames)
 }
 
 }  // namespace
+
+namespace {
+
+// RED_CROSS's culture shared by the stages each player built, round the
+// table from its owner; the owner has the stages nobody else built (the
+// texts without the game's tables: the key and its numbers).
+TEST_F(ScoringDialogTest, RedCrossListsTheStagesEachPlayerBuiltFromTheOwnerRoundTheTable)
+{
+    const CardDefinition* redCross =
+        cards.Civil("{id: RED_CROSS, statId: 89, age: 3, type: W, wonder_cost: [3, 3, 3, 3], "
+                    "effect: {generic_effects: [2]}}");
+    RefPtr<Player> a = Seat(5), owner = Seat(7), c = Seat(2);
+    struct Case {
+        int othersStages;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {1, {"desc-score-player-redcross 6 3", "desc-score-player-redcross 2 1"}},
+        {0, {"desc-score-player-redcross 8 4"}},
+    };
+    for (const Case& k : cases) {
+        a->GetImage()->redCrossUses = k.othersStages;
+        RefPtr<ScoringDialog> dialog(new ScoringDialog(redCross, nullptr, {{owner.Get(), 4}}, true));
+        dialog->AddRedCrossBreakdown(redCross, owner.Get(), {a.Get(), owner.Get(), c.Get()});
+        ASSERT_TRUE(dialog->GetBreakdownLabel());
+        const std::string text = dialog->GetBreakdownLabel()->GetText().CStr();
+        size_t at = 0;
+        for (const std::string& line : k.lines) {
+            const size_t found = text.find(line, at);
+            EXPECT_NE(std::string::npos, found) << line << " in order in: " << text;
+            at = found == std::string::npos ? at : found;
+        }
+    }
+    const CardDefinition* pyramids = cards.Civil("{id: PYRAMIDS, age: 0, type: W, wonder_cost: [2]}");
+    RefPtr<ScoringDialog> other(new ScoringDialog(pyramids, nullptr, {{owner.Get(), 1}}, true));
+    other->AddRedCrossBreakdown(pyramids, owner.Get(), {owner.Get()});
+    EXPECT_FALSE(other->GetBreakdownLabel()) << "nothing for any other wonder";
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+// The screens and windows the main menu opens beside the games: the
+// tutorial, the statistics, the
+// rulebook, the privacy policy and the bug report, and the menu's warnings
+// in its popup. A screen another part of the program provides is made
+// through the game object's registry; without it nothing opens.
+#include <algorithm>
+#include <string>
+
+#include "framework/app/report/BugReportWindow.h"
+#include "framework/app/scenes/LoadScene.h"
+#include "framework/app/scenes/UIWindowScene.h"
+#include "framework/ui/loader/ComponentsLoader.h"
+#include "framework/ui/widgets/UITextArea.h"
+#include "framework/ui/widgets/UITextButton.h"
+#include "game/screens/menu/MenuScene.h"
+#include "framework/app/game/Game.h"
+#include "game/screens/ScreenHost.h"
+#include "game/table/scene/SimplePopupMessage.h"
+#include "game/table/widgets/Label.h"
+#include "game/table/widgets/Web.h"
+
+namespace Zov {
+
+namespace {
+
+// The popup's texts by warning kind.
+constexpr const char* kWarnings[] = {"warn_message_internet", "warn_message_soon", "warn_message_not_in_version",
+                                     "warn_message_no_acc", "err_connection_old_version"};
+constexpr float kPopupWidth = 900, kPopupHeight = 300;
+
+}  // namespace
+
+void MenuScene1::OpenTutorial()
+{
+    ScreenHost::StartTutorial(1);
+}
+
+void MenuScene1::OpenStatistics()
+{
+    Duv::Game* game = Duv::Game::Get();
+    if (!game) return;
+    if (!m_statisticsScene) m_statisticsScene = ScreenHost::MakeScene(ScreenHost::kStatisticsScene);
+    if (!m_statisticsScene) return;
+    if (game->GetSceneIndex(m_statisticsScene.Get()) == Vesk::kNoSceneIndex)
+        game->PushScene(m_statisticsScene.Get());
+}
+
+void MenuScene1::CloseStatisticsScene()
+{
+    Duv::Game* game = Duv::Game::Get();
+    if (game && m_statisticsScene) game->RemoveScene(m_statisticsScene.Get());
+    m_statisticsScene.Reset();
+}
+
+void MenuScene1::OpenRules()
+{
+    Duv::Game* game = Duv::Game::Get();
+    ScreenHost* host = ScreenHost::Get();
+    if (!game || !host) return;
+    const Vesk::String rulebook = host->GetRulebookPath();
+    if (rulebook.IsEmpty()) return;
+    // A new page each time, in place of the one held before.
+    if (m_webPage) game->RemoveScene(m_webPage.Get());
+    Vesk::RefPtr<Web> page(new Web(this));
+    m_webPage = page.Get();
+    game->PushScene(page.Get());
+    page->Open(rulebook.CStr());
+}
+
+void MenuScene1::OpenPrivacyPolicy()
+{
+    if (ScreenHost* host = ScreenHost::Get()) OpenWebPage(host->GetPrivacyPolicyUrl());
+}
+
+void MenuScene1::OpenBugReportWindow()
+{
+    Duv::Game* game = Duv::Game::Get();
+    if (!game) return;
+    static Duv::ComponentsLoader loader;
+    Vesk::RefPtr<Duv::BugReportWindow> window(
+        new Duv::BugReportWindow(&loader, game->GetStringTable(Vesk::String("common")), Vesk::String("")));
+    window->SetDimBackground(255, 255, 255, 0, true);
+    window->SetRemoveOnClose(true);
+    window->SetDrawLayer(7);
+    window->SetAnimLayer(7);
+    window->SetSize(1600, 1100);
+    window->Center();
+    window->Show(true);
+    game->PushScene(new Duv::UIWindowScene(window));
+}
+
+void MenuScene1::OpenLoadScene()
+{
+    Duv::Game* game = Duv::Game::Get();
+    if (!game) return;
+    Vesk::RefPtr<Duv::LoadScene> scene(
+        new Duv::LoadScene("common/frames/fancy_window.png", "common/add.png", "common/close_default.png", "#roboto"));
+    m_loadScene = scene.Get();
+    game->PushScene(scene.Get());
+    scene->Show();
+}
+
+void MenuScene1::ShowWarning(int kind)
+{
+    if (!m_messagePopup) return;
+    if (kind >= 0 && kind < int(std::size(kWarnings))) m_messagePopup->SetText(CommonText(kWarnings[kind]).CStr());
+    m_messagePopup->Show();
+}
+
+void MenuScene1::SetSettingsBadge(int count)
+{
+    m_settingsBadgeCount = std::max(count, 0);
+    Duv::Component* panel = Find("settingsPanel");
+    if (!panel) return;
+    if (!m_settingsBadge) {
+        m_settingsBadge = new Duv::UITextArea("", "Friendlist/redcircle.png", Duv::UITextArea::kFitShrinkText, "#merri");
+        m_settingsBadge->SetName("settingsBadge");
+        m_settingsBadge->SetSize(60, 60);
+        m_settingsBadge->SetByCenter(true);
+        m_settingsBadge->SetRawText(true);
+    }
+    if (m_settingsBadge->GetParent() != panel) {
+        if (m_settingsBadge->GetParent()) m_settingsBadge->RemoveFromParent();
+        panel->AddChild(m_settingsBadge);
+    }
+    m_settingsBadge->SetPosition(panel->GetWidth() / 3, panel->GetHeight());
+    m_settingsBadge->SetText(std::to_string(m_settingsBadgeCount).c_str());
+    m_settingsBadge->SetVisible(m_settingsBadgeCount > 0);
+}
+
+bool MenuScene1::OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* event)
+{
+    if (m_messagePopup && m_messagePopup->OnGesture(dynamic_cast<Duv::Component*>(sender), event)) return true;
+    return Duv::Scene::OnEvent(sender, event);
+}
+
+}  // namespace Zov
