@@ -2,6 +2,9 @@
 // (login, status, manage, go offline or log out, link) or the sign-in
 // button with its hint, the sign-in with a typed password, and the end of
 // a sign-in.
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/File.h"
 #include "engine/net/NetClient.h"
 #include "engine/net/OnlineAccount.h"
@@ -226,10 +229,33 @@ void MenuScene1::UpdateProfileHolder()
     }
 }
 
+void MenuScene1::FitProfileHolder()
+{
+    Duv::Component* holder = Find("profileHolder");
+    if (!holder || !m_accountArea || !m_tapToLoginButton) return;
+    std::vector<Duv::Component*> buttons;
+    for (const char* name : {"leaderboard", "achievements", "m_statistics"})
+        if (Duv::Component* button = Find(name)) buttons.push_back(button);
+    const float a = buttons.empty() ? 80.0f : buttons.front()->GetHeight();
+    // Down to the lowest of what the account part shows.
+    float b = Bottom(m_tapToLoginButton.Get());
+    if (m_accountArea->IsVisible()) {
+        Game* game = Game::Get();
+        Duv::Profile* profile = game ? game->GetCurrentProfile() : nullptr;
+        const Duv::Component* lowest =
+            profile && profile->IsLinked() ? m_manageAccountButton.Get() : m_linkButton.Get();
+        b = m_accountArea->GetY() + Bottom(lowest);
+    }
+    const float height = std::max(761.0f, 2.3f * a + 120 + b);
+    if (holder->GetHeight() != height) holder->SetSize(holder->GetWidth(), height);
+    for (Duv::Component* button : buttons) button->SetPosition(button->GetX(), height - 1.1f * a);
+}
+
 bool MenuScene1::Update(float dtMs)
 {
     Duv::Scene::Update(dtMs);
     UpdateProfileHolder();
+    FitProfileHolder();
     // The news count is asked again every 1002 frames.
     if (m_newsPollCounter < 1001) {
         ++m_newsPollCounter;

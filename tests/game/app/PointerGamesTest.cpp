@@ -246,9 +246,10 @@ protected:
         for (const std::string& kind : player.GetOpenedDialogs()) kinds += " " + kind;
         kinds += " |";
         for (const std::string& word : player.GetShownCommands()) kinds += " " + word;
-        kinds += " | sights:";
-        for (const std::string& sight : player.GetSights()) kinds += " " + sight;
         std::printf("kinds of seed %u:%s\n", setup.seed, kinds.c_str());
+        std::string sights;
+        for (const std::string& sight : player.GetSights()) sights += " " + sight;
+        std::printf("sights of seed %u:%s\n", setup.seed, sights.c_str());
         std::printf("game seed %u, %d seats, %d people, card set %d, rules %d: %s after %d gestures, %lld frames, %zu events, "
                     "round %d, scores %s%s, the people's wonders:%s\n",
                     setup.seed, setup.seats, setup.people, setup.cardSet, setup.rules, over ? "over" : "NOT OVER",

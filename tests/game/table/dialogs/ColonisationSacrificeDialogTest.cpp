@@ -57,6 +57,8 @@ protected:
         if (!state) return nullptr;
         session->SetPresenter(&ui->forwarding);
         ui->forwarding.players = {&P(0), &P(1), &P(2)};
+        // The dialogs refresh the table through the session, as on the real table.
+        ui->dialogs.SetSession(session.Get());
         state->RefreshDialogs();
         ui->Frames(30);
         return dynamic_cast<ColonisationSacrificeUnitsDialog*>(ui->dialogs.GetStateDialog());
@@ -169,6 +171,7 @@ TEST_F(ColonisationSacrificeDialogTest, AnAuctionWonByClicksEndsWithTheColonists
 {
     session->SetPresenter(&ui->forwarding);
     ui->forwarding.players = {&P(0), &P(1), &P(2)};
+    ui->dialogs.SetSession(session.Get());
     territory = Instance("NEW_LANDS");
     Flow::StartColonisation(*session, territory.Get());
     auto* auction = dynamic_cast<ColonisationAuctionDialog*>(ui->dialogs.GetStateDialog());
@@ -220,6 +223,14 @@ TEST_F(ColonisationSacrificeDialogTest, AnAuctionWonByClicksEndsWithTheColonists
     auto* dialog = dynamic_cast<ColonisationSacrificeUnitsDialog*>(ui->dialogs.GetStateDialog());
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->GetRequiredStrength(), first + 2);
+    // Its trial refreshes the table; the refresh shows no second copy of it.
+    int shown = 0;
+    for (const auto& child : ui->scene->root->GetChildren())
+        if (dynamic_cast<ColonisationSacrificeUnitsDialog*>(child.Get()) && child->IsVisible()) ++shown;
+    EXPECT_EQ(1, shown);
+    for (const auto& child : ui->scene->root->GetChildren())
+        if (auto* bidding = dynamic_cast<ColonisationAuctionDialog*>(child.Get()))
+            EXPECT_FALSE(bidding->IsShown() && !bidding->IsResultShown()) << "no bidding dialog left behind";
     for (int i = 0; i < first + 2; ++i) ui->DragBy(Kept(*dialog), -300);
     ui->ClickOn(dialog->GetColoniseButton());
     for (int i = 0; i < 5; ++i) Frame(100);
