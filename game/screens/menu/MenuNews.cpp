@@ -138,20 +138,7 @@ void MenuScene1::RefreshNewsButton()
         if (m_newsBadge) m_newsBadge->SetVisible(false);
         return;
     }
-    if (!m_newsBadge) {
-        m_newsBadge = new Duv::UITextArea("", "Friendlist/redcircle.png", Duv::UITextArea::kFitShrinkText, "#merri");
-        m_newsBadge->SetName("newsBadge");
-        m_newsBadge->SetSize(60, 60);
-        m_newsBadge->SetByCenter(true);
-        m_newsBadge->SetRawText(true);
-    }
-    if (m_newsBadge->GetParent() != news) {
-        if (m_newsBadge->GetParent()) m_newsBadge->RemoveFromParent();
-        news->AddChild(m_newsBadge);
-    }
-    m_newsBadge->SetPosition(news->GetWidth() - 40, 20);
-    m_newsBadge->SetText(std::to_string(m_unreadNews).c_str());
-    m_newsBadge->SetVisible(true);
+    PlaceBadge(m_newsBadge, "newsBadge", news, news->GetWidth() - 40, 20, m_unreadNews);
 }
 
 void MenuScene1::OpenNewsPage(bool open)

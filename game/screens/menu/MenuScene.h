@@ -319,6 +319,9 @@ private:
     void OnConnectedAccountsClosed();
     // The holder grows with what the account part shows.
     void FitProfileHolder();
+    // A red count badge: made on first use, then moved onto the parent at (x, y).
+    static void PlaceBadge(Vesk::RefPtr<Duv::UITextArea>& badge, const char* name, Duv::Component* parent, float x,
+                           float y, int count);
 };
 
 }  // namespace Zov

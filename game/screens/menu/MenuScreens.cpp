@@ -107,25 +107,31 @@ void MenuScene1::ShowWarning(int kind)
     m_messagePopup->Show();
 }
 
+void MenuScene1::PlaceBadge(Vesk::RefPtr<Duv::UITextArea>& badge, const char* name, Duv::Component* parent,
+                            float x, float y, int count)
+{
+    if (!badge) {
+        badge = new Duv::UITextArea("", "Friendlist/redcircle.png", Duv::UITextArea::kFitShrinkText, "#merri");
+        badge->SetName(name);
+        badge->SetSize(60, 60);
+        badge->SetByCenter(true);
+        badge->SetRawText(true);
+    }
+    if (badge->GetParent() != parent) {
+        if (badge->GetParent()) badge->RemoveFromParent();
+        parent->AddChild(badge);
+    }
+    badge->SetPosition(x, y);
+    badge->SetText(std::to_string(count).c_str());
+    badge->SetVisible(count > 0);
+}
+
 void MenuScene1::SetSettingsBadge(int count)
 {
     m_settingsBadgeCount = std::max(count, 0);
-    Duv::Component* panel = Find("settingsPanel");
-    if (!panel) return;
-    if (!m_settingsBadge) {
-        m_settingsBadge = new Duv::UITextArea("", "Friendlist/redcircle.png", Duv::UITextArea::kFitShrinkText, "#merri");
-        m_settingsBadge->SetName("settingsBadge");
-        m_settingsBadge->SetSize(60, 60);
-        m_settingsBadge->SetByCenter(true);
-        m_settingsBadge->SetRawText(true);
-    }
-    if (m_settingsBadge->GetParent() != panel) {
-        if (m_settingsBadge->GetParent()) m_settingsBadge->RemoveFromParent();
-        panel->AddChild(m_settingsBadge);
-    }
-    m_settingsBadge->SetPosition(panel->GetWidth() / 3, panel->GetHeight());
-    m_settingsBadge->SetText(std::to_string(m_settingsBadgeCount).c_str());
-    m_settingsBadge->SetVisible(m_settingsBadgeCount > 0);
+    if (Duv::Component* panel = Find("settingsPanel"))
+        PlaceBadge(m_settingsBadge, "settingsBadge", panel, panel->GetWidth() / 3, panel->GetHeight(),
+                   m_settingsBadgeCount);
 }
 
 bool MenuScene1::OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* event)

@@ -170,24 +170,32 @@ void GameScene::PlaceTokenBank(Duv::TokenBank* bank, bool shown, bool animate)
     if (!shown) bank->SetVisible(false);
 }
 
+namespace {
+
+// The free workers or the raise button: at home beside a shown bank, moved
+// left without one.
+void PlaceBankPart(TokenBanks& banks, Duv::Component* part, float homeX, float aloneX)
+{
+    const bool bank = banks.GetBlueBank()->IsVisible() || banks.GetYellowBank()->IsVisible();
+    part->SetPosition(bank ? homeX : aloneX, part->GetY());
+}
+
+}  // namespace
+
 void GameScene::SetWorkerPoolShown(bool shown, bool animate)
 {
     TokenBanks* banks = GetViewBanks(m_shownPlayer);
-    Duv::Component* pool = banks ? banks->GetWorkerPool() : nullptr;
-    if (!pool) return;
-    const bool bank = banks->GetBlueBank()->IsVisible() || banks->GetYellowBank()->IsVisible();
-    pool->SetPosition(bank ? TokenBanks::kPoolHomeX : kPoolAloneX, pool->GetY());
-    SetComponentShown(pool, shown, animate);
+    if (!banks || !banks->GetWorkerPool()) return;
+    PlaceBankPart(*banks, banks->GetWorkerPool(), TokenBanks::kPoolHomeX, kPoolAloneX);
+    SetComponentShown(banks->GetWorkerPool(), shown, animate);
 }
 
 void GameScene::SetRaisePopulationButtonShown(bool shown, bool animate)
 {
     TokenBanks* banks = GetViewBanks(m_shownPlayer);
-    Duv::Component* button = banks ? banks->GetRaisePopulationButton() : nullptr;
-    if (!button) return;
-    const bool bank = banks->GetBlueBank()->IsVisible() || banks->GetYellowBank()->IsVisible();
-    button->SetPosition(bank ? TokenBanks::kButtonHomeX : kButtonAloneX, button->GetY());
-    SetComponentShown(button, shown, animate);
+    if (!banks || !banks->GetRaisePopulationButton()) return;
+    PlaceBankPart(*banks, banks->GetRaisePopulationButton(), TokenBanks::kButtonHomeX, kButtonAloneX);
+    SetComponentShown(banks->GetRaisePopulationButton(), shown, animate);
 }
 
 void GameScene::SetOverviewToggleShown(bool shown, bool animate)
