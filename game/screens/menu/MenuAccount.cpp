@@ -240,8 +240,8 @@ void MenuScene1::FitProfileHolder()
     // Down to the lowest of what the account part shows.
     float b = Bottom(m_tapToLoginButton.Get());
     if (m_accountArea->IsVisible()) {
-        Game* game = Game::Get();
-        Duv::Profile* profile = game ? game->GetCurrentProfile() : nullptr;
+        ScreenHost* host = ScreenHost::Get();
+        Duv::Profile* profile = host ? host->GetCurrentProfile() : nullptr;
         const Duv::Component* lowest =
             profile && profile->IsLinked() ? m_manageAccountButton.Get() : m_linkButton.Get();
         b = m_accountArea->GetY() + Bottom(lowest);

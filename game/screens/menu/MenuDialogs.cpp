@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Config.h"
-#include "engine/core/StringManager.h"
+#include "framework/app/game/Game.h"
 #include "framework/app/hotkeys/HotkeyManager.h"
 #include "framework/app/scenes/Scene.h"
 #include "framework/ui/core/Button.h"
