@@ -221,6 +221,7 @@ void MenuScene1::RefreshButtons()
     enable("facebookButton", configured(Vesk::kCommunityPageSetting));
     enable("twitterButton", configured(Vesk::kCommunityPageSetting));
     enable("makerSiteButton", configured(Vesk::kMakerSiteSetting));
+    enable("privacypolicy_btn", configured(Vesk::kPrivacyPolicySetting));
     if (m_profileName && host) {
         m_profileName->SetRawText(true);
         m_profileName->SetText(host->GetCurrentProfileName().CStr());

@@ -135,7 +135,8 @@ TEST_F(MenuTest, ButtonsOfScreensTheProgramDoesNotHaveAreDisabled)
 
 // With the screens registered, every entry of the menu opens its screen or
 // window: the pushed ones over the menu, the challenges in its place, the
-// tutorial through its starter, the privacy policy in the browser.
+// tutorial through its starter, the privacy policy (its address set) in the
+// browser. (The achievements have their own tests.)
 class EntriesTest : public MenuTest {
 protected:
     void BeforeStart() override
@@ -154,6 +155,8 @@ protected:
             opened.push_back(url);
             return int32_t(0);
         });
+        privacy = std::make_unique<civtest::ScopedSetting>("Net", Vesk::kPrivacyPolicySetting,
+                                                           "https://www.zovcards.example/privacy");
     }
     void TearDown() override
     {
@@ -171,10 +174,11 @@ protected:
         return it != made.end() && game->GetSceneIndex(it->second.Get()) != Vesk::kNoSceneIndex;
     }
     static constexpr Zov::ScreenHost::SceneKind kKinds[] = {Zov::ScreenHost::kChallengesScene,
-                                                      Zov::ScreenHost::kAchievementsScene, Zov::ScreenHost::kStatisticsScene};
+                                                            Zov::ScreenHost::kStatisticsScene};
     static inline std::map<int, Vesk::RefPtr<Duv::Scene>> made;
     static inline std::vector<int> tutorialModes;
     static inline std::vector<std::string> opened;
+    std::unique_ptr<civtest::ScopedSetting> privacy;
 };
 
 TEST_F(EntriesTest, EveryEntryOpensItsScreenOrWindow)
@@ -197,10 +201,6 @@ TEST_F(EntriesTest, EveryEntryOpensItsScreenOrWindow)
 
     ASSERT_TRUE(Click("arrowProfile"));
     for (int i = 0; i < 20; ++i) Frame();
-    ASSERT_TRUE(Click("achievements"));
-    EXPECT_TRUE(OnTop(Zov::ScreenHost::kAchievementsScene));
-    game->RemoveScene(made[Zov::ScreenHost::kAchievementsScene].Get());
-    Frame();
     ASSERT_TRUE(Click("m_statistics"));
     EXPECT_TRUE(OnTop(Zov::ScreenHost::kStatisticsScene));
     menu->CloseStatisticsScene();
