@@ -134,9 +134,9 @@ TEST_F(MenuTest, ButtonsOfScreensTheProgramDoesNotHaveAreDisabled)
 }
 
 // With the screens registered, every entry of the menu opens its screen or
-// window: the pushed ones over the menu, the challenges in its place, the
-// tutorial through its starter, the privacy policy (its address set) in the
-// browser. (The achievements have their own tests.)
+// window: the pushed ones over the menu, the tutorial through its starter,
+// the privacy policy (its address set) in the browser. (The achievements and
+// the challenges have their own tests.)
 class EntriesTest : public MenuTest {
 protected:
     void BeforeStart() override
@@ -173,8 +173,7 @@ protected:
         const auto it = made.find(kind);
         return it != made.end() && game->GetSceneIndex(it->second.Get()) != Vesk::kNoSceneIndex;
     }
-    static constexpr Zov::ScreenHost::SceneKind kKinds[] = {Zov::ScreenHost::kChallengesScene,
-                                                            Zov::ScreenHost::kStatisticsScene};
+    static constexpr Zov::ScreenHost::SceneKind kKinds[] = {Zov::ScreenHost::kStatisticsScene};
     static inline std::map<int, Vesk::RefPtr<Duv::Scene>> made;
     static inline std::vector<int> tutorialModes;
     static inline std::vector<std::string> opened;
