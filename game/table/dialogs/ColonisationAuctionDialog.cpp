@@ -202,8 +202,6 @@ ColonisationAuctionDialog::ColonisationAuctionDialog(ColonisationDialog& model)
         m_helpButton->SetVisible(false);
     }
     Refresh();
-    // The tutorial waits for the auction to open.
-    GetDialogHost().RaiseTutorialTrigger(TutorialTrigger::ColonizationShown);
 }
 
 ColonisationAuctionDialog::~ColonisationAuctionDialog() = default;
@@ -325,10 +323,14 @@ void ColonisationAuctionDialog::Show()
 {
     // Bidding over the table as the state's dialog; the result as an
     // information dialog.
-    if (m_result)
+    if (m_result) {
         BasicInfoDialog::Show();
-    else
+    } else {
         Dialog::Show();
+        // The tutorial waits for the auction to open.
+        if (!m_announced) GetDialogHost().RaiseTutorialTrigger(TutorialTrigger::ColonizationShown);
+        m_announced = true;
+    }
     if (!m_columnShown) {
         Player* local = LocalPlayer();
         ShowPlayer(GetColumn(local) ? local : (m_model.rows.empty() ? nullptr : m_model.rows.front().player));

@@ -85,6 +85,7 @@ private:
     int m_amount = 0;
     bool m_answered = false;
     bool m_result = false;
+    bool m_announced = false;
     std::map<const Player*, Vesk::RefPtr<AvatarWithBid>> m_avatars;
     std::map<const Player*, Vesk::RefPtr<Duv::Component>> m_columns;
     Player* m_columnShown = nullptr;
