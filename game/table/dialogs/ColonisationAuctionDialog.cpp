@@ -168,7 +168,7 @@ ColonisationAuctionDialog::ColonisationAuctionDialog(ColonisationDialog& model)
     AddChildAt(m_left, ringX - kArrowOffset, ringY);
     m_right = MakeImage("bid_up", "GameScene/ZOV_arrow_right.png", kRing);
     AddChildAt(m_right, ringX + kArrowOffset, ringY);
-    m_amountLabel = new Label("", ringX - kRing / 2, ringY - kRing / 2, kStyleLightText, kRing, kRing);
+    m_amountLabel = new Label("", ringX - kRing / 2, ringY - kRing / 2, kStyleBasic, kRing, kRing);
     m_amountLabel->SetFontSize(120);
     m_amountLabel->SetHAlign(2);
     m_amountLabel->SetVAlign(3);
