@@ -7,8 +7,6 @@
 #include "game/app/Game.h"
 #include "game/screens/friends/GameFriendList.h"
 #include "game/session/session/GameSession.h"
-#include "engine/app/options/Options.h"
-#include "game/screens/menu/MenuDialogs.h"
 
 namespace Zov {
 
@@ -81,22 +79,6 @@ void Game::SetFriendsButtonShown(bool shown)
     if (!scene) return;
     if (shown) scene->ShowToggle();
     else scene->HideToggle();
-}
-
-void Game::ShowChineseChatWarning(Duv::Component* container)
-{
-    Vesk::Options* options = GetOptions();
-    if (!container || !options || options->GetLanguage() != Vesk::String("ZH")) return;
-    if (options->GetBool("chinese_warning_displayed", false)) return;
-    Vesk::RefPtr<ChineseChatNotif> notice(new ChineseChatNotif());
-    notice->SetDimBackground(0, 0, 0, 120, true);
-    notice->SetSize(900, 600);
-    const float scale = GetUIScale();
-    notice->GetContentArea()->SetScale(scale, scale);
-    notice->SetRemoveOnClose(true);
-    container->AddChild(notice);
-    options->SetBool("chinese_warning_displayed", true);
-    options->Save();
 }
 
 void Game::AddChatSystemLine(const Vesk::String& text)

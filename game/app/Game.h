@@ -192,6 +192,9 @@ public:
     // The debug window's "Parse PSDs": every layered building picture of
     // age III read once (the caches keep them); how many were read.
     int ParseBuildingImages();
+    // The developer window's "Debug achiev": one step of the first of four test
+    // achievements that is not complete (game modes, pacts, colonies, wonders).
+    void AdvanceDebugAchievements();
     // The debug window's scale buttons: the display scale by delta, every scene rescaled.
     void ChangeDisplayScale(float delta);
     void ShowResolutionChangedDialog();
@@ -288,9 +291,6 @@ public:
     void ShowChatLine(Vesk::BaseEvent* chat);
     // The panel's game chat follows the running game (called every frame).
     void FollowGameChat();
-    // The chat's notice, once, when chat opens with the language "ZH" (the
-    // option "chinese_warning_displayed" remembers it); added to the container.
-    void ShowChineseChatWarning(Duv::Component* container);
 
     // --- another player's online profile ---
     // A window over the scenes with the user's details from the account service.

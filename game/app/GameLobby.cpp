@@ -1,6 +1,8 @@
 #include "engine/app/options/Options.h"
 #include "engine/net/OnlineAccount.h"
+#include "framework/app/scenes/Scene.h"
 #include "game/app/Game.h"
+#include "game/screens/menu/MenuDialogs.h"
 
 namespace Zov {
 
@@ -18,10 +20,16 @@ void Game::ShowChatNotice(Duv::Scene* scene)
 {
     Vesk::Options* options = GetOptions();
     if (!scene || !options || !(GetLanguage() == Vesk::String("ZH"))) return;
-    if (options->GetBool("chinese_warning_displayed", false)) return;
+    if (options->GetBool("chinese_warning_displayed", false) || !scene->GetRoot()) return;
+    Vesk::RefPtr<ChineseChatNotif> notice(new ChineseChatNotif());
+    notice->SetDimBackground(0, 0, 0, 120, true);
+    notice->SetSize(900, 600);
+    const float scale = GetUIScale();
+    notice->GetContentArea()->SetScale(scale, scale);
+    notice->SetRemoveOnClose(true);
+    scene->GetRoot()->AddChild(notice);
     options->SetBool("chinese_warning_displayed", true);
     options->Save();
-    ShowMessage(LocalizeKey("chat_notice"));
 }
 
 Vesk::OnlineAccount* Game::GetSignedInAccount() const
