@@ -4,6 +4,7 @@
 
 #include "engine/core/File.h"
 #include "framework/app/debug/DebugConsole.h"
+#include "framework/services/achievements/Achievements.h"
 #include "framework/services/profiles/Profiles.h"
 #include "game/rules/cards/CardDefinition.h"
 #include "game/screens/menu/MenuScene.h"
@@ -32,6 +33,7 @@ void Game::RenderDebugUI()
         if (ImGui::Button("Report Bug") && menu) menu->OpenBugReportWindow();
         if constexpr (kDebugTools)
             if (ImGui::Button("Component loader")) SetRootScene(new CreateComponentsScene());
+        if (ImGui::Button("Debug achiev")) AdvanceDebugAchievements();
         if (menu && ImGui::Button("Update News test")) Vesk::File::Delete("seenNews.yaml");
     }
     console->EndDebugWindow();
@@ -54,6 +56,25 @@ int Game::ParseBuildingImages()
         ++parsed;
     }
     return parsed;
+}
+
+void Game::AdvanceDebugAchievements()
+{
+    Duv::Achievements* service = GetAchievements();
+    if (!service) return;
+    auto open = [service](const char* name) {
+        Duv::AchievementRef achievement = service->GetAchievement(Vesk::String(name));
+        return achievement && !achievement->IsComplete() ? achievement : Duv::AchievementRef();
+    };
+    if (Duv::AchievementRef modes = open("win_game_modes")) {
+        modes->AdvanceOnce(Vesk::String(modes->GetParams().empty() ? "digital" : "tabletop"));
+    } else if (Duv::AchievementRef pacts = open("n_pacts")) {
+        pacts->AdvanceTimes(20);
+    } else if (Duv::AchievementRef colonies = open("triplet_britain")) {
+        colonies->ReportValue(int32_t(colonies->GetShownProgress()) + 1);
+    } else if (Duv::AchievementRef wonders = open("feat_game_wonders")) {
+        wonders->AdvanceTimes(7);
+    }
 }
 
 void Game::ChangeDisplayScale(float delta)

@@ -324,6 +324,7 @@ void MenuScene1::OpenOnlineLobby()
         return;
     }
     m_lobbyAfterLogin = false;
+    host->ReportUsage("MMXO");
     host->RequestOnlineLobby();
 }
 

@@ -486,12 +486,29 @@ void MenuScene1::OpenGameSetup(int kind)
     ScreenHost* host = ScreenHost::Get();
     if (!host) return;
     if (kind == kTutorialKind) {
+        host->ReportUsage("MMXT");
         OpenTutorial();
         return;
     }
     if (Vesk::BaseScene* setup = ScreenHost::MakeScene(ScreenHost::kSetupScene)) {
+        if (kind == kHotSeatKind) host->ReportUsage("MMXPM");
+        else if (kind == kCustomKind) host->ReportUsage("MMXGM");
         host->SetSetupKind(kind);
         game->PushScene(setup);
+    }
+}
+
+void MenuScene1::LogGameKindRules(int kind)
+{
+    ScreenHost* host = ScreenHost::Get();
+    if (!host) return;
+    if (kind == kHotSeatKind) {
+        host->ReportUsage("PPRXS");
+    } else if (kind == kCustomKind) {
+        host->ReportUsage("CGRXS");
+    } else if (kind == kTutorialKind) {
+        host->ReportUsage("TURXS");
+        host->ReportUsage("MMXT");
     }
 }
 
@@ -562,6 +579,7 @@ bool MenuScene1::OnQuestionAnswered(Duv::Component* sender, const char* eventNam
             game->LoadSavedSession(saveName);
         } else {
             DeleteAutosave(m_selectedKind);
+            LogGameKindRules(m_selectedKind);
             OpenGameSetup(m_selectedKind);
         }
         return true;
@@ -579,6 +597,7 @@ bool MenuScene1::OnQuestionAnswered(Duv::Component* sender, const char* eventNam
             ShowQuestion(m_cancelAdvancedDialog);
         } else {
             DeleteAutosave(m_selectedKind);
+            LogGameKindRules(m_selectedKind);
             OpenGameSetup(m_selectedKind);
         }
         return true;
@@ -645,8 +664,10 @@ void MenuScene1::OpenChallenges()
     const auto* gameProfile = dynamic_cast<const Profile*>(profile);
     const int type = gameProfile ? gameProfile->GetScenarioType() : 0;
     ChallengesScene::SetOpeningSet(type == 1 ? 2 : type == 2 ? 3 : 0);
-    if (Vesk::BaseScene* scene = ScreenHost::MakeScene(ScreenHost::kChallengesScene); scene && game)
+    if (Vesk::BaseScene* scene = ScreenHost::MakeScene(ScreenHost::kChallengesScene); scene && game) {
+        if (host) host->ReportUsage("MMXH");
         game->SetRootScene(scene);
+    }
 }
 
 void MenuScene1::OpenCredits()

@@ -82,6 +82,8 @@ public:
     // otherwise opens the game setup.
     void OfferContinueLastGame(int kind);
     void OpenGameSetup(int kind);
+    // The usage event of a new game chosen in place of the kind's saved one.
+    void LogGameKindRules(int kind);
     int GetSelectedKind() const { return m_selectedKind; }
     Duv::UIConfirmDialogText* GetContinueDialog() const { return m_continueDialog.Get(); }
     Duv::UIConfirmDialogText* GetCancelAdvancedDialog() const { return m_cancelAdvancedDialog.Get(); }

@@ -9,11 +9,11 @@
 #include "framework/app/report/BugReportWindow.h"
 #include "framework/app/scenes/LoadScene.h"
 #include "framework/app/scenes/UIWindowScene.h"
-#include "framework/ui/loader/ComponentsLoader.h"
 #include "framework/ui/widgets/UITextArea.h"
 #include "framework/ui/widgets/UITextButton.h"
 #include "game/screens/menu/MenuScene.h"
 #include "framework/app/game/Game.h"
+#include "game/screens/GameComponentsLoader.h"
 #include "game/screens/ScreenHost.h"
 #include "game/table/scene/SimplePopupMessage.h"
 #include "game/table/widgets/Label.h"
@@ -76,9 +76,18 @@ void MenuScene1::OpenBugReportWindow()
 {
     Duv::Game* game = Duv::Game::Get();
     if (!game) return;
-    static Duv::ComponentsLoader loader;
+    static ComponentsLoader loader;
     Vesk::RefPtr<Duv::BugReportWindow> window(
         new Duv::BugReportWindow(&loader, game->GetStringTable(Vesk::String("common")), Vesk::String("")));
+    // The window may outlive the menu: its end is told to the game object.
+    window->SetClosingCallback(
+        [](void*, bool sent, bool localFilesIncluded) {
+            if (ScreenHost* host = ScreenHost::Get()) {
+                if (sent) host->ReportUsage("BRXS", {{Vesk::String("SA"), Vesk::String(localFilesIncluded ? "Y" : "N")}});
+                else host->ReportUsage("BRXC");
+            }
+        },
+        nullptr);
     window->SetDimBackground(255, 255, 255, 0, true);
     window->SetRemoveOnClose(true);
     window->SetDrawLayer(7);
@@ -87,6 +96,7 @@ void MenuScene1::OpenBugReportWindow()
     window->Center();
     window->Show(true);
     game->PushScene(new Duv::UIWindowScene(window));
+    if (ScreenHost* host = ScreenHost::Get()) host->ReportUsage("BR");
 }
 
 void MenuScene1::OpenLoadScene()

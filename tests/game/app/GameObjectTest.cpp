@@ -18,11 +18,13 @@
 #include "engine/app/options/Options.h"
 #include "engine/app/screen/VirtualScreen.h"
 #include "engine/core/StringManager.h"
+#include "framework/services/achievements/Achievements.h"
 #include "framework/session/EventSaver.h"
 #include "framework/session/SaveWriter.h"
 #include "game/ai/selfplay/GameDescription.h"
 #include "game/rules/player/Player.h"
 #include "game/screens/menu/MenuScene.h"
+#include "game/table/scene/GameScene.h"
 #include "game/table/widgets/Sounds.h"
 #include "game/table/widgets/LoadingScene.h"
 #include "tests/game/app/GameObjectFixture.h"
@@ -115,6 +117,31 @@ TEST_F(GameObjectTest, NamesFromOutsideAreEscapedInAnnouncementsAndChatLines)
     EXPECT_EQ(std::string::npos, std::string(line.CStr()).find("<img"));
     const Vesk::String notice = game->CommonText("notify_friend_request", {"<div>x"});
     EXPECT_EQ(std::string::npos, std::string(notice.CStr()).find("<div>x"));
+}
+
+// The chat's notice: a dialog in the chatting scene, only in the language
+// whose players need it, and only the first time.
+TEST_F(GameObjectTest, TheChatNoticeShowsOnceAndOnlyInTheLanguageThatNeedsIt)
+{
+    StartGameObject();
+    Vesk::RefPtr<Duv::Scene> scene(new Duv::Scene());
+    game->PushScene(scene.Get());
+    auto notices = [&] {
+        int count = 0;
+        for (const auto& child : scene->GetRoot()->GetChildren())
+            if (child && child->GetName() == Vesk::String("chat_warning")) ++count;
+        return count;
+    };
+    struct Case {
+        const char* language;
+        int shown;
+    };
+    for (const Case& c : {Case{"EN", 0}, Case{"ZH", 1}, Case{"ZH", 1}, Case{"EN", 1}}) {
+        game->GetOptions()->SetLanguage(c.language, false);
+        game->ShowChatNotice(scene.Get());
+        EXPECT_EQ(c.shown, notices()) << c.language;
+    }
+    game->GetOptions()->SetLanguage("EN", false);
 }
 
 TEST_F(GameObjectTest, OnlyTheLastNavigationRequestOfAFrameIsCarriedOut)
@@ -517,6 +544,61 @@ TEST_F(SavedGamesTest, TheDebugWindowsContinueLoadsTheNewestGameAndScaleButtonsR
     EXPECT_FLOAT_EQ(before + 0.05f, game->GetUIScale());
     game->ChangeDisplayScale(-0.1f);
     EXPECT_FLOAT_EQ(before, game->GetUIScale());
+}
+
+// The loading picture covers the switch from the menu to a loaded game and
+// leaves once the game is rebuilt: the table is never left under it.
+TEST_F(SavedGamesTest, TheLoadingPictureLeavesOnceALoadedGameIsRebuilt)
+{
+    Vesk::RefPtr<Zov::GameSession> running = game->StartGame(gametest::OnePersonAgainstComputers(5));
+    ASSERT_TRUE(PlayUntilThePersonDecides(*running));
+    game->FlushSaves();
+    running.Reset();
+    game->RequestMainMenu();
+    Frame();
+    Frame();
+
+    ASSERT_TRUE(game->ContinueSavedGame("autosavesingleplayer")) << game->GetLastLoadError().CStr();
+    Vesk::RefPtr<Zov::GameSession> session = game->GetSession();
+    ASSERT_TRUE(session);
+    Frame();
+    Frame();
+    EXPECT_FALSE(session->IsReplaying());
+    EXPECT_STREQ(Zov::kGameSceneTypeName, game->GetRootScene()->GetTypeName());
+    EXPECT_EQ(Vesk::kNoSceneIndex, game->GetSceneIndex(game->GetOwnLoadingScene()));
+    EXPECT_TRUE(game->CanHideLoadingScene());
+}
+
+// Each press advances only the first test achievement still open, in a fixed
+// order, until all four are complete.
+TEST_F(SavedGamesTest, TheDebugWindowsAchievementButtonAdvancesOneOpenAchievementPerPress)
+{
+    Duv::Achievements* service = game->GetAchievements();
+    ASSERT_TRUE(service);
+    const char* const names[] = {"win_game_modes", "n_pacts", "triplet_britain", "feat_game_wonders"};
+    auto progress = [&] {
+        std::vector<int> values;
+        for (const char* name : names) {
+            Duv::AchievementRef achievement = service->GetAchievement(Vesk::String(name));
+            values.push_back(achievement ? int(achievement->GetShownProgress()) : -1);
+        }
+        return values;
+    };
+    ASSERT_EQ((std::vector<int>{0, 0, 0, 0}), progress());
+    const std::vector<std::vector<int>> afterEachPress = {
+        {1, 0, 0, 0},  // the first game mode
+        {2, 0, 0, 0},  // the other mode completes it
+        {2, 10, 0, 0}, // twenty pacts (ten complete it)
+        {2, 10, 1, 0}, {2, 10, 2, 0}, {2, 10, 3, 0},
+        {2, 10, 3, 6},  // seven wonders complete the last
+        {2, 10, 3, 6},  // all complete: nothing changes
+    };
+    for (size_t press = 0; press < afterEachPress.size(); ++press) {
+        game->AdvanceDebugAchievements();
+        EXPECT_EQ(afterEachPress[press], progress()) << "press " << press + 1;
+    }
+    const auto& modes = service->GetAchievement(Vesk::String("win_game_modes"))->GetParams();
+    EXPECT_EQ(2u, modes.size()) << "both kinds of rules counted, each once";
 }
 
 }  // namespace

@@ -182,6 +182,8 @@ protected:
 
 TEST_F(EntriesTest, EveryEntryOpensItsScreenOrWindow)
 {
+    std::vector<std::string> usage;
+    game->SetUsageSink([&usage](const char* code, const Zov::Game::UsageParams&) { usage.push_back(code); });
     ASSERT_TRUE(Click("credits"));
     ASSERT_TRUE(menu->GetCreditsScene());
     EXPECT_TRUE(menu->GetCreditsScene()->IsShown()) << "the credits over the menu";
@@ -219,6 +221,9 @@ TEST_F(EntriesTest, EveryEntryOpensItsScreenOrWindow)
     Frame();
     ASSERT_TRUE(Click("arrowBackRight"));
     for (int i = 0; i < 20; ++i) Frame();
+    game->SetUsageSink(nullptr);
+    EXPECT_EQ((std::vector<std::string>{"MMXT", "BR", "BRXC"}), usage)
+        << "the tutorial's start, the bug report's opening and its closing unsent";
 }
 
 // The popup's warnings: the kind's text, shown over the menu, taking every
@@ -426,9 +431,13 @@ TEST_F(ContinueTest, ANewGameInsteadThrowsTheShortAutosaveAway)
     LeaveAGame();
     ASSERT_TRUE(menu);
     ASSERT_TRUE(Vesk::File::Exists(game->GetSaveFileName(1, true).CStr()));
+    std::vector<std::string> usage;
+    game->SetUsageSink([&usage](const char* code, const Zov::Game::UsageParams&) { usage.push_back(code); });
     ASSERT_TRUE(Click("custom_game"));
     ASSERT_TRUE(menu->GetContinueDialog());
     ASSERT_TRUE(Click(menu->GetContinueDialog()->GetCancelButton()));
+    game->SetUsageSink(nullptr);
+    EXPECT_EQ((std::vector<std::string>{"CGRXS", "MMXGM"}), usage) << "a new game chosen, then its setup opened";
     EXPECT_FALSE(menu->GetCancelAdvancedDialog());
     EXPECT_FALSE(Vesk::File::Exists(game->GetSaveFileName(1, true).CStr()));
     EXPECT_FALSE(Vesk::File::Exists(game->GetSaveFileName(1, false).CStr()));
