@@ -222,8 +222,8 @@ TEST_F(EntriesTest, EveryEntryOpensItsScreenOrWindow)
     ASSERT_TRUE(Click("arrowBackRight"));
     for (int i = 0; i < 20; ++i) Frame();
     game->SetUsageSink(nullptr);
-    EXPECT_EQ((std::vector<std::string>{"MMXT", "BR", "BRXC"}), usage)
-        << "the tutorial's start, the bug report's opening and its closing unsent";
+    EXPECT_EQ((std::vector<std::string>{"CR", "CRX", "MMXT", "BR", "BRXC"}), usage)
+        << "the credits shown and closed, the tutorial's start, the bug report's opening and its closing unsent";
 }
 
 // The popup's warnings: the kind's text, shown over the menu, taking every
