@@ -54,7 +54,6 @@ public:
         kSetupScene,
         kAchievementsScene,
         kChallengesScene,
-        kStatisticsScene,
         kSceneKinds
     };
     static void SetSceneMaker(SceneKind kind, SceneMaker maker);

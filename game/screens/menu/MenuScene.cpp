@@ -210,7 +210,6 @@ void MenuScene1::RefreshButtons()
     enable("tutorial", ScreenHost::HasTutorialStarter());
     enable("challenges", ScreenHost::HasSceneMaker(ScreenHost::kChallengesScene));
     enable("credits", true);
-    enable("m_statistics", ScreenHost::HasSceneMaker(ScreenHost::kStatisticsScene));
     ScreenHost* host = ScreenHost::Get();
     enable("rules", host && !host->GetRulebookPath().IsEmpty());
     // Pages of the online services: only those whose address is set.
@@ -436,8 +435,6 @@ bool MenuScene1::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event)
         OpenBugReportWindow();
     } else if (Named(sender, "privacypolicy_btn")) {
         OpenPrivacyPolicy();
-    } else if (Named(sender, "m_statistics")) {
-        OpenStatistics();
     } else if (Named(sender, "makerSiteButton")) {
         OpenWebPage(Vesk::GetServiceAddress(Vesk::kMakerSiteSetting));
     } else {

@@ -161,9 +161,8 @@ public:
     ConnectedAccountsDialog* GetConnectedAccountsDialog() const { return m_accountsDialog.Get(); }
     // The tutorial starts or continues.
     void OpenTutorial();
-    // Pushed over the menu: the profile's statistics.
-    void OpenStatistics();
-    // The statistics page asked to close: it leaves the scene stack.
+    // The statistics page asked to close: it leaves the scene stack and the
+    // menu drops it (the next opening makes it anew).
     void CloseStatisticsScene();
     // The rulebook in a page over the menu; the privacy policy in the system browser.
     void OpenRules();
@@ -315,7 +314,6 @@ private:
     Vesk::RefPtr<Duv::UITextArea> m_settingsBadge;
     int m_settingsBadgeCount = 0;
     Vesk::RefPtr<Vesk::BaseScene> m_webPage;
-    Vesk::RefPtr<Vesk::BaseScene> m_statisticsScene;
     Vesk::RefPtr<Vesk::BaseScene> m_loadScene;
     Vesk::RefPtr<ConnectedAccountsDialog> m_accountsDialog;
     void OnConnectedAccountsClosed();

@@ -1,6 +1,5 @@
 // The screens and windows the main menu opens beside the games: the
-// tutorial, the statistics, the
-// rulebook, the privacy policy and the bug report, and the menu's warnings
+// tutorial, the closing of the statistics, the rulebook, the privacy policy and the bug report, and the menu's warnings
 // in its popup. A screen another part of the program provides is made
 // through the game object's registry; without it nothing opens.
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include "framework/app/scenes/LoadScene.h"
 #include "framework/app/scenes/UIWindowScene.h"
 #include "framework/ui/widgets/UITextArea.h"
+#include "game/screens/statistics/StatisticsScene.h"
 #include "framework/ui/widgets/UITextButton.h"
 #include "game/screens/menu/MenuScene.h"
 #include "framework/app/game/Game.h"
@@ -33,16 +33,6 @@ constexpr float kPopupWidth = 900, kPopupHeight = 300;
 void MenuScene1::OpenTutorial()
 {
     ScreenHost::StartTutorial(1);
-}
-
-void MenuScene1::OpenStatistics()
-{
-    Duv::Game* game = Duv::Game::Get();
-    if (!game) return;
-    if (!m_statisticsScene) m_statisticsScene = ScreenHost::MakeScene(ScreenHost::kStatisticsScene);
-    if (!m_statisticsScene) return;
-    if (game->GetSceneIndex(m_statisticsScene.Get()) == Vesk::kNoSceneIndex)
-        game->PushScene(m_statisticsScene.Get());
 }
 
 void MenuScene1::CloseStatisticsScene()

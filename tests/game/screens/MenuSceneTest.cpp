@@ -5,7 +5,6 @@
 
 #include "framework/app/scenes/SceneNames.h"
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,11 +16,11 @@
 #include "framework/ui/widgets/UIWindow.h"
 #include "game/ai/selfplay/GameDescription.h"
 #include "game/rules/player/Player.h"
-#include "framework/app/scenes/SceneNames.h"
 #include "game/screens/credits/CreditsScene.h"
 #include "game/screens/menu/MenuScene.h"
 #include "game/screens/ScreenHost.h"
 #include "game/screens/Screens.h"
+#include "game/screens/statistics/StatisticsScene.h"
 #include "game/table/scene/SimplePopupMessage.h"
 #include "game/table/scene/TableButtons.h"
 #include "game/table/widgets/Label.h"
@@ -141,13 +140,6 @@ class EntriesTest : public MenuTest {
 protected:
     void BeforeStart() override
     {
-        made.clear();
-        for (Zov::ScreenHost::SceneKind kind : kKinds)
-            Zov::ScreenHost::SetSceneMaker(kind, [kind] {
-                Vesk::RefPtr<Duv::Scene> scene(new Duv::Scene());
-                made[kind] = scene;
-                return scene.Get();
-            });
         tutorialModes.clear();
         Zov::ScreenHost::SetTutorialStarter([](int mode) { tutorialModes.push_back(mode); });
         opened.clear();
@@ -160,21 +152,10 @@ protected:
     }
     void TearDown() override
     {
-        // The program's own makers again for the tests after this one.
-        for (Zov::ScreenHost::SceneKind kind : kKinds) Zov::ScreenHost::SetSceneMaker(kind, nullptr);
-        Zov::RegisterGameScreens();
         Zov::ScreenHost::SetTutorialStarter(nullptr);
         Zov::MenuScene1::SetLinkOpener(nullptr);
-        made.clear();
         MenuTest::TearDown();
     }
-    bool OnTop(Zov::ScreenHost::SceneKind kind)
-    {
-        const auto it = made.find(kind);
-        return it != made.end() && game->GetSceneIndex(it->second.Get()) != Vesk::kNoSceneIndex;
-    }
-    static constexpr Zov::ScreenHost::SceneKind kKinds[] = {Zov::ScreenHost::kStatisticsScene};
-    static inline std::map<int, Vesk::RefPtr<Duv::Scene>> made;
     static inline std::vector<int> tutorialModes;
     static inline std::vector<std::string> opened;
     std::unique_ptr<civtest::ScopedSetting> privacy;
@@ -203,10 +184,13 @@ TEST_F(EntriesTest, EveryEntryOpensItsScreenOrWindow)
     ASSERT_TRUE(Click("arrowProfile"));
     for (int i = 0; i < 20; ++i) Frame();
     ASSERT_TRUE(Click("m_statistics"));
-    EXPECT_TRUE(OnTop(Zov::ScreenHost::kStatisticsScene));
+    Vesk::RefPtr<Zov::StatisticsScene> statistics(menu->GetStatisticsScene());
+    ASSERT_TRUE(statistics);
+    EXPECT_NE(Vesk::kNoSceneIndex, game->GetSceneIndex(statistics.Get()));
     menu->CloseStatisticsScene();
     Frame();
-    EXPECT_FALSE(OnTop(Zov::ScreenHost::kStatisticsScene)) << "closed at the statistics' request";
+    EXPECT_EQ(Vesk::kNoSceneIndex, game->GetSceneIndex(statistics.Get())) << "closed at the statistics' request";
+    EXPECT_FALSE(menu->GetStatisticsScene());
     ASSERT_TRUE(Click("arrowBackLeft"));
     for (int i = 0; i < 20; ++i) Frame();
 
@@ -222,8 +206,9 @@ TEST_F(EntriesTest, EveryEntryOpensItsScreenOrWindow)
     ASSERT_TRUE(Click("arrowBackRight"));
     for (int i = 0; i < 20; ++i) Frame();
     game->SetUsageSink(nullptr);
-    EXPECT_EQ((std::vector<std::string>{"CR", "CRX", "MMXT", "BR", "BRXC"}), usage)
-        << "the credits shown and closed, the tutorial's start, the bug report's opening and its closing unsent";
+    EXPECT_EQ((std::vector<std::string>{"CR", "CRX", "MMXT", "ST", "BR", "BRXC"}), usage)
+        << "the credits shown and closed, the tutorial's start, the statistics' opening, the bug report's opening "
+           "and its closing unsent";
 }
 
 // The popup's warnings: the kind's text, shown over the menu, taking every
