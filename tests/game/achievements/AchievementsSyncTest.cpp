@@ -14,7 +14,7 @@
 #include "engine/net/OnlineAccount.h"
 #include "engine/session/EventFactory.h"
 #include "framework/lobby/LobbyMessageFactory.h"
-#include "tests/game/screens/ScreenFixture.h"
+#include "tests/game/screens/SignedInFixture.h"
 #include "tests/support/LoopbackAchievements.h"
 #include "tests/support/LoopbackServer.h"
 
@@ -22,33 +22,13 @@ namespace {
 
 using Vesk::RefPtr;
 
-class AchievementsSyncTest : public screentest::ScreenTest {
+class AchievementsSyncTest : public screentest::SignedInScreenTest {
 protected:
+    void AddServices(civtest::LoopbackGameServer& server) override { server.AddService(m_achievements); }
     void SetUp() override
     {
-        ScreenTest::SetUp();
-        m_certificate = civtest::TestCertificate::Make("127.0.0.1");
-        std::ofstream(ram / "cacert.pem") << m_certificate.certificatePem;
-        m_events = new Vesk::BaseEventFactory;
-        m_serverEnvelope = std::make_unique<Vesk::MessageEnvelope>(nullptr, m_events.Get());
-        m_server.UseEnvelope(m_serverEnvelope.get(), m_events.Get());
-        m_server.AddService(m_achievements);
-        m_keys = m_server.IssueToken(1, "ann");
-        m_https = std::make_unique<civtest::LoopbackHttpsServer>(
-            m_certificate, civtest::SignInHandler({"ann"}, {m_keys}, m_server.Port()));
-        ASSERT_TRUE(m_https->Ok());
-        m_http = std::make_unique<Vesk::HttpRequestManager>();
-        m_http->LoadCertificates("ram://cacert.pem");
-        RefPtr<Duv::MessageFactory> factory(new Duv::MessageFactory);
-        factory->RegisterEngineMessages();
-        Vesk::NetClientSettings settings;
-        settings.accountServiceUrl = m_https->BaseUrl().c_str();
-        m_envelope = std::make_unique<Vesk::MessageEnvelope>(factory.Get(), game->GetEventFactory());
-        m_net = new Vesk::NetClient(game.Get(), m_http.get(), settings);
-        m_net->SetCodec(m_envelope.get());
-        m_net->SetEventFactory(game->GetEventFactory());
-        m_previousLink = game->GetLink();
-        game->AttachServerLink(m_net.Get());
+        SignedInScreenTest::SetUp();
+        if (HasFatalFailure()) return;
         // The profile keeps its achievements with its account.
         Duv::Profile* profile = game->GetCurrentProfile();
         ASSERT_TRUE(profile);
@@ -57,54 +37,10 @@ protected:
         service = game->GetAchievements();
         ASSERT_TRUE(service);
     }
-    void TearDown() override
-    {
-        if (game) {
-            game->SetRootScene(nullptr);
-            Frame();
-            game->AttachServerLink(m_previousLink);
-        }
-        m_net = nullptr;
-        m_http.reset();
-        m_https.reset();
-        ScreenTest::TearDown();
-    }
-    template <class Done>
-    bool Pump(Done done, int rounds = 3000)
-    {
-        for (int i = 0; i < rounds; ++i) {
-            m_http->Update();
-            m_net->Update();
-            m_server.Service();
-            s_clock += 16;
-            Frame(16);
-            if (done()) return true;
-            usleep(1000);
-        }
-        return false;
-    }
-    void SignIn()
-    {
-        RefPtr<Vesk::OnlineAccount> account(new Vesk::OnlineAccount);
-        account->SetLogin("ann");
-        Vesk::MakeSignInDigests("secret", &account->password, &account->password2);
-        m_net->Login(account.Get(), 0);
-        ASSERT_TRUE(Pump([&] { return m_net->IsConnected(); }));
-    }
     civtest::LoopbackAchievements::Record& OnServer(const char* name) { return m_achievements->records[1][name]; }
     int Local(const char* name) { return service->GetAchievement(name)->GetProgress(); }
 
-    civtest::TestCertificate m_certificate;
-    RefPtr<Vesk::BaseEventFactory> m_events;
-    std::unique_ptr<Vesk::MessageEnvelope> m_serverEnvelope;
-    civtest::LoopbackGameServer m_server;
     std::shared_ptr<civtest::LoopbackAchievements> m_achievements = std::make_shared<civtest::LoopbackAchievements>();
-    Vesk::ConnectionKeys m_keys;
-    std::unique_ptr<civtest::LoopbackHttpsServer> m_https;
-    std::unique_ptr<Vesk::HttpRequestManager> m_http;
-    std::unique_ptr<Vesk::MessageEnvelope> m_envelope;
-    RefPtr<Vesk::NetClient> m_net;
-    Vesk::ServerLink* m_previousLink = nullptr;
     Duv::Achievements* service = nullptr;
 };
 

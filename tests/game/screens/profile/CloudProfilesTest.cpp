@@ -24,7 +24,7 @@
 #include "game/challenges/ChallengesStore.h"
 #include "game/screens/challenges/ChallengesScene.h"
 #include "game/screens/profile/ProfilesCloud.h"
-#include "tests/game/screens/ScreenFixture.h"
+#include "tests/game/screens/SignedInFixture.h"
 #include "tests/support/LoopbackCloudProfiles.h"
 #include "tests/support/LoopbackLanguages.h"
 #include "tests/support/LoopbackServer.h"
@@ -64,75 +64,18 @@ std::string StateYaml(const std::string& id, int best, long long stamp)
 
 std::string Base64(const std::string& bytes) { return Vesk::ToBase64(bytes.data(), int(bytes.size())).CStr(); }
 
-class CloudProfilesTest : public screentest::ScreenTest {
+class CloudProfilesTest : public screentest::SignedInScreenTest {
 protected:
+    void AddServices(civtest::LoopbackGameServer& server) override { server.AddService(cloud); }
     void SetUp() override
     {
-        ScreenTest::SetUp();
-        m_certificate = civtest::TestCertificate::Make("127.0.0.1");
-        std::ofstream(ram / "cacert.pem") << m_certificate.certificatePem;
-        m_events = new Vesk::BaseEventFactory;
-        m_serverEnvelope = std::make_unique<Vesk::MessageEnvelope>(nullptr, m_events.Get());
-        m_server.UseEnvelope(m_serverEnvelope.get(), m_events.Get());
-        m_server.AddService(cloud);
-        m_keys = m_server.IssueToken(1, "ann");
-        m_https = std::make_unique<civtest::LoopbackHttpsServer>(
-            m_certificate, civtest::SignInHandler({"ann"}, {m_keys}, m_server.Port()));
-        ASSERT_TRUE(m_https->Ok());
-        m_http = std::make_unique<Vesk::HttpRequestManager>();
-        m_http->LoadCertificates("ram://cacert.pem");
-        RefPtr<Duv::MessageFactory> factory(new Duv::MessageFactory);
-        factory->RegisterEngineMessages();
-        Vesk::NetClientSettings settings;
-        settings.accountServiceUrl = m_https->BaseUrl().c_str();
-        m_envelope = std::make_unique<Vesk::MessageEnvelope>(factory.Get(), game->GetEventFactory());
-        m_net = new Vesk::NetClient(game.Get(), m_http.get(), settings);
-        m_net->SetCodec(m_envelope.get());
-        m_net->SetEventFactory(game->GetEventFactory());
-        m_previousLink = game->GetLink();
-        game->AttachServerLink(m_net.Get());
+        SignedInScreenTest::SetUp();
+        if (HasFatalFailure()) return;
         profile = game->GetCurrentProfile();
         ASSERT_TRUE(profile);
         synchroniser = dynamic_cast<Zov::ProfilesCloudData*>(game->FindDataProvider(Duv::kProfilesCloudDataTypeName).Get());
         ASSERT_TRUE(synchroniser);
         synchroniser->AddListener(&heard);
-    }
-    void TearDown() override
-    {
-        if (game) {
-            game->SetRootScene(nullptr);
-            Frame();
-            game->AttachServerLink(m_previousLink);
-        }
-        // The client may still have a request out (a sign-in after the
-        // active profile changed): it goes before the manager does.
-        EndGame();
-        m_net = nullptr;
-        m_http.reset();
-        m_https.reset();
-        ScreenTest::TearDown();
-    }
-    template <class Done>
-    bool Pump(Done done, int rounds = 3000)
-    {
-        for (int i = 0; i < rounds; ++i) {
-            m_http->Update();
-            m_net->Update();
-            m_server.Service();
-            s_clock += 16;
-            Frame(16);
-            if (done()) return true;
-            usleep(1000);
-        }
-        return false;
-    }
-    void SignIn()
-    {
-        RefPtr<Vesk::OnlineAccount> account(new Vesk::OnlineAccount);
-        account->SetLogin("ann");
-        Vesk::MakeSignInDigests("secret", &account->password, &account->password2);
-        m_net->Login(account.Get(), 0);
-        ASSERT_TRUE(Pump([&] { return m_net->IsConnected(); }));
     }
     // The state of the original set in the profile's folder.
     void WriteState(const std::string& id, int best, long long stamp)
@@ -179,17 +122,7 @@ protected:
         cloud->copies[1]["ann"] = copy;
     }
 
-    civtest::TestCertificate m_certificate;
-    RefPtr<Vesk::BaseEventFactory> m_events;
-    std::unique_ptr<Vesk::MessageEnvelope> m_serverEnvelope;
-    civtest::LoopbackGameServer m_server;
     std::shared_ptr<civtest::LoopbackCloudProfiles> cloud = std::make_shared<civtest::LoopbackCloudProfiles>();
-    Vesk::ConnectionKeys m_keys;
-    std::unique_ptr<civtest::LoopbackHttpsServer> m_https;
-    std::unique_ptr<Vesk::HttpRequestManager> m_http;
-    std::unique_ptr<Vesk::MessageEnvelope> m_envelope;
-    RefPtr<Vesk::NetClient> m_net;
-    Vesk::ServerLink* m_previousLink = nullptr;
     Duv::Profile* profile = nullptr;
     Zov::ProfilesCloudData* synchroniser = nullptr;
     Heard heard;
