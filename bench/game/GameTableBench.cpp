@@ -169,7 +169,8 @@ TableGame& Game()
 
 void BM_TableFrameRendererCpu(benchmark::State& state)
 {
-    Vesk::RecordingRenderDevice device;
+    // It outlives the shared game, whose card textures it made and frees.
+    static Vesk::RecordingRenderDevice device;
     device.SetSurfaceSize(2048, 1536);
     device.SetDeviceSize(2048, 1536);
     Vesk::SetRenderDevice(&device);
