@@ -1011,6 +1011,16 @@ LoopbackHttpsServer::Handler LoopbackHttpsRoutes::Of(std::shared_ptr<LoopbackHtt
     return [routes](const LoopbackHttpsServer::Request& request) { return (*routes)(request); };
 }
 
+bool LoopbackHttpsSite::Start()
+{
+    certificate = TestCertificate::Make("127.0.0.1");
+    https = std::make_unique<LoopbackHttpsServer>(certificate, LoopbackHttpsRoutes::Of(routes));
+    if (!https->Ok()) return false;
+    http = std::make_unique<Vesk::HttpRequestManager>();
+    http->SetCertificates(certificate.certificatePem.c_str());
+    return true;
+}
+
 std::string MakeSignInReply(const Vesk::ConnectionKeys& keys, const std::string& document)
 {
     return std::string(reinterpret_cast<const char*>(keys.connectToken), 256) + document;

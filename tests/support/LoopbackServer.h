@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/net/HttpRequest.h"
 #include "engine/net/NetClient.h"
 #include "engine/net/Rudp.h"
 #include "tests/support/LoopbackNet.h"
@@ -81,6 +82,17 @@ public:
 private:
     mutable std::mutex m_mutex;
     std::vector<std::pair<std::string, LoopbackHttpsServer::Handler>> m_routes;
+};
+
+// A routed HTTPS server on loopback and a request manager that trusts its
+// certificate: a test adds its services' handlers to the routes, then starts.
+struct LoopbackHttpsSite {
+    TestCertificate certificate;
+    std::shared_ptr<LoopbackHttpsRoutes> routes = std::make_shared<LoopbackHttpsRoutes>();
+    std::unique_ptr<LoopbackHttpsServer> https;
+    std::unique_ptr<Vesk::HttpRequestManager> http;
+    // False when the server could not listen.
+    bool Start();
 };
 
 // Decodes "a=b&c=d" with percent escapes.

@@ -47,14 +47,9 @@ protected:
     {
         apptest::PlatformTest::SetUp();
         ASSERT_NO_FATAL_FAILURE(drives.Start(rom, ram));
-        certificate = civtest::TestCertificate::Make("127.0.0.1");
-        routes = std::make_shared<civtest::LoopbackHttpsRoutes>();
-        service.AddTo(*routes);
-        https = std::make_unique<civtest::LoopbackHttpsServer>(certificate, civtest::LoopbackHttpsRoutes::Of(routes));
-        ASSERT_TRUE(https->Ok());
-        http = std::make_unique<Vesk::HttpRequestManager>();
-        http->SetCertificates(certificate.certificatePem.c_str());
-        address = std::make_unique<civtest::ScopedSetting>("Net", Duv::kTranslationServiceSetting, https->BaseUrl());
+        service.AddTo(*site.routes);
+        ASSERT_TRUE(site.Start());
+        address = std::make_unique<civtest::ScopedSetting>("Net", Duv::kTranslationServiceSetting, site.https->BaseUrl());
         service.SetFile("fr.png", "flag bytes");
         service.SetFile("fr_hl.png", "lit flag bytes");
     }
@@ -62,12 +57,12 @@ protected:
     {
         downloader.Reset();
         address.reset();
-        http.reset();
-        https.reset();
+        site.http.reset();
+        site.https.reset();
         drives.Stop();
         apptest::PlatformTest::TearDown();
     }
-    std::string Url(const std::string& name) const { return civtest::LoopbackLanguages::FileUrl(https->BaseUrl(), name); }
+    std::string Url(const std::string& name) const { return civtest::LoopbackLanguages::FileUrl(site.https->BaseUrl(), name); }
     // One list element in the service's form.
     std::string Element(const std::string& id, const std::string& pack, long long timestamp,
                         const std::string& extra = "") const
@@ -92,7 +87,7 @@ protected:
     bool Pump(Done done)
     {
         for (int i = 0; i < 5000; ++i) {
-            http->Update();
+            site.http->Update();
             if (done()) return true;
             usleep(1000);
         }
@@ -102,7 +97,7 @@ protected:
     {
         const int before = heard.Count(Duv::kLangListDownloadEventName);
         downloader->RequestList();
-        return Pump([&] { return heard.Count(Duv::kLangListDownloadEventName) > before && http->GetPendingCount() == 0; });
+        return Pump([&] { return heard.Count(Duv::kLangListDownloadEventName) > before && site.http->GetPendingCount() == 0; });
     }
     bool DownloadEnds(const char* id)
     {
@@ -131,11 +126,8 @@ protected:
 
     civtest::TempDir rom, ram;
     civtest::QuietFileDrives drives;
-    civtest::TestCertificate certificate;
-    std::shared_ptr<civtest::LoopbackHttpsRoutes> routes;
+    civtest::LoopbackHttpsSite site;
     civtest::LoopbackLanguages service;
-    std::unique_ptr<civtest::LoopbackHttpsServer> https;
-    std::unique_ptr<Vesk::HttpRequestManager> http;
     std::unique_ptr<civtest::ScopedSetting> address;
     RefPtr<Duv::LanguageDownloader> downloader;
     Heard heard;
@@ -145,7 +137,7 @@ protected:
 
 TEST_F(LanguageDownloaderTest, TheListIsAskedForWithItsFormAndOnlySafeEntriesAreTaken)
 {
-    const std::string base = https->BaseUrl();
+    const std::string base = site.https->BaseUrl();
     service.SetList("[" + Element("FR", "fr.zip", 10) + ", " + Element("unknown", "x.zip", 1) + ", " +
                     R"({"name": "no id", "url": ")" + Url("x.zip") + R"("}, )" + Element("../../x", "x.zip", 1) +
                     ", " + Element("TOOLONGID9", "x.zip", 1) + ", " +
@@ -176,7 +168,7 @@ TEST_F(LanguageDownloaderTest, TheListIsAskedForWithItsFormAndOnlySafeEntriesAre
     EXPECT_EQ(-3, fonts[0].second);
 
     // The flags of the new language are fetched and kept under its id.
-    ASSERT_TRUE(Pump([&] { return downloader->FindLanguage("FR")->flagHLDownloaded && http->GetPendingCount() == 0; }));
+    ASSERT_TRUE(Pump([&] { return downloader->FindLanguage("FR")->flagHLDownloaded && site.http->GetPendingCount() == 0; }));
     EXPECT_EQ("flag bytes", Ram("MenuScene/flag_FR.png"));
     EXPECT_EQ("lit flag bytes", Ram("MenuScene/flag_FR_hl.png"));
     EXPECT_EQ(2, heard.Count(Duv::kFlagDownloadedEventName));
@@ -272,7 +264,7 @@ TEST_F(LanguageDownloaderTest, EveryHostileOrBrokenPackIsRefusedAndChangesNothin
     service.SetList("[" + Element("FR", "fr.zip", 10) + "]");
     Make();
     ASSERT_TRUE(ListArrives());
-    ASSERT_TRUE(Pump([&] { return http->GetPendingCount() == 0; }));
+    ASSERT_TRUE(Pump([&] { return site.http->GetPendingCount() == 0; }));
     const auto before = Snapshot();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

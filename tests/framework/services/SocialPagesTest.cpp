@@ -43,14 +43,9 @@ protected:
     {
         apptest::PlatformTest::SetUp();
         ASSERT_NO_FATAL_FAILURE(drives.Start(rom, ram));
-        certificate = civtest::TestCertificate::Make("127.0.0.1");
-        routes = std::make_shared<civtest::LoopbackHttpsRoutes>();
-        pages.AddTo(*routes);
-        https = std::make_unique<civtest::LoopbackHttpsServer>(certificate, civtest::LoopbackHttpsRoutes::Of(routes));
-        ASSERT_TRUE(https->Ok());
-        http = std::make_unique<Vesk::HttpRequestManager>();
-        http->SetCertificates(certificate.certificatePem.c_str());
-        s3eConfigSet("Net", "AccountServiceUrl", https->BaseUrl().c_str(), true);
+        pages.AddTo(*site.routes);
+        ASSERT_TRUE(site.Start());
+        s3eConfigSet("Net", "AccountServiceUrl", site.https->BaseUrl().c_str(), true);
         s3eConfigSet("Net", "LinkHosts", "games.example.org", true);
         g_opened.clear();
         Duv::SetAllowedLinkOpener(&RecordOpened);
@@ -59,8 +54,8 @@ protected:
     {
         Duv::SetAllowedLinkOpener(nullptr);
         for (const char* name : {"AccountServiceUrl", "LinkHosts"}) s3eConfigSet("Net", name, "", true);
-        http.reset();
-        https.reset();
+        site.http.reset();
+        site.https.reset();
         drives.Stop();
         apptest::PlatformTest::TearDown();
     }
@@ -68,7 +63,7 @@ protected:
     bool Pump(Done done)
     {
         for (int i = 0; i < 3000; ++i) {
-            http->Update();
+            site.http->Update();
             if (done()) return true;
             usleep(1000);
         }
@@ -77,11 +72,8 @@ protected:
 
     civtest::TempDir rom, ram;
     civtest::QuietFileDrives drives;
-    civtest::TestCertificate certificate;
-    std::shared_ptr<civtest::LoopbackHttpsRoutes> routes;
+    civtest::LoopbackHttpsSite site;
     civtest::LoopbackSocialPages pages;
-    std::unique_ptr<civtest::LoopbackHttpsServer> https;
-    std::unique_ptr<Vesk::HttpRequestManager> http;
 };
 
 TEST_F(SocialPagesTest, TheTournamentsBadgeShowsTheServersCount)
@@ -105,7 +97,7 @@ TEST_F(SocialPagesTest, TheTournamentsBadgeShowsTheServersCount)
     EXPECT_TRUE(link->GetBadge()->IsVisible());
     EXPECT_EQ(Vesk::String("3"), link->GetBadge()->GetText());
     EXPECT_EQ(Duv::kTournamentsMinIntervalMs, link->GetInterval()) << "never below 30 seconds";
-    EXPECT_EQ(Vesk::String(https->BaseUrl().c_str()) + "/tournaments", link->GetPageUrl()) << "a foreign page is refused";
+    EXPECT_EQ(Vesk::String(site.https->BaseUrl().c_str()) + "/tournaments", link->GetPageUrl()) << "a foreign page is refused";
     EXPECT_TRUE(link->OpenTournamentsPage());
     ASSERT_EQ(1u, g_opened.size());
 
@@ -121,7 +113,7 @@ TEST_F(SocialPagesTest, TheTournamentsBadgeShowsTheServersCount)
 
 TEST_F(SocialPagesTest, OnlyHttpsAddressesOnAllowedHostsOpen)
 {
-    const std::string base = https->BaseUrl();
+    const std::string base = site.https->BaseUrl();
     struct Case {
         std::string url;
         bool allowed;
