@@ -89,6 +89,24 @@ protected:
         if (const ShownNode* ok = tree.Named("eventOk", true)) return ok;
         return tree.Named("ok", true);
     }
+    // A button's text: its own, or its caption's (a child drawn on it).
+    static std::string Caption(const ShownTree& tree, const ShownNode& button)
+    {
+        if (!button.text.empty()) return button.text;
+        const size_t at = size_t(&button - tree.nodes.data());
+        for (size_t i = at + 1; i < tree.nodes.size() && tree.nodes[i].depth > button.depth; ++i)
+            if (!tree.nodes[i].text.empty()) return tree.nodes[i].text;
+        return "";
+    }
+    // What the computer players may ask of the person between his turns (a
+    // pact offered, an aggression to defend, a colony's auction, an event's
+    // choice), answered the way that changes least: declined.
+    static const ShownNode* Declinable(const ShownTree& tree)
+    {
+        for (const char* name : {"no_thanks", "concede", "pass"})
+            if (const ShownNode* node = tree.Named(name, true)) return node;
+        return nullptr;
+    }
     // The person the hot-seat cover names ("It is Ann's turn. ..."), or "".
     static std::string CoverPerson(const ShownTree& tree)
     {
@@ -390,7 +408,7 @@ TEST_F(RealWindowTest, AGameAgainstTwoComputerPlayersGoesOnForSeveralRounds)
         SCOPED_TRACE(turnsEnded);
         ASSERT_TRUE(Shows([](const ShownTree& tree) {
             return (TurnPlayer(tree) == "Ann" && (tree.Named("end_turn", true) || tree.Named("pass_politic", true))) ||
-                   tree.Named("answer", true) || Noted(tree);
+                   tree.Named("answer", true) || Noted(tree) || Declinable(tree);
         }, "the person's turn, a question or an event to take note of", 240));
         // An event resolved in a computer player's turn, or a dialog that
         // tells what the others did (a pact they refused), waits for the
@@ -404,9 +422,16 @@ TEST_F(RealWindowTest, AGameAgainstTwoComputerPlayersGoesOnForSeveralRounds)
         }
         if (const ShownNode* answer = program->LastTree().Named("answer", true)) {
             program->Picture("question");
-            EXPECT_FALSE(answer->text.empty()) << "an answer without its text";
+            EXPECT_NE("", Caption(program->LastTree(), *answer)) << "an answer without its text";
             program->Click(*answer);
             program->WaitFor([](const ShownTree& tree) { return !tree.Named("answer", true); }, 10);
+            continue;
+        }
+        if (const ShownNode* no = Declinable(program->LastTree())) {
+            program->Picture("declined");
+            const std::string name = no->name;
+            program->Click(*no);
+            program->WaitFor([&](const ShownTree& tree) { return !tree.Named(name, true); }, 10);
             continue;
         }
         if (turnsEnded == 3) break;  // the fourth turn
@@ -436,12 +461,39 @@ TEST_F(RealWindowTest, AGameAgainstTwoComputerPlayersGoesOnForSeveralRounds)
         for (int step = 0; step < 10; ++step) {
             ASSERT_TRUE(Shows([](const ShownTree& tree) {
                 return TurnPlayer(tree) != "Ann" || tree.WithText("End turn anyway") || tree.Named("continue", true) ||
-                       tree.Named("answer", true);
+                       tree.Named("answer", true) || tree.Named("discardMark", true);
             }, "the turn ending", 60));
             const ShownTree& tree = program->LastTree();
             if (TurnPlayer(tree) != "Ann") break;
+            if (tree.Named("discardMark", true)) {
+                // Too many military cards: the hint says how many to mark.
+                const ShownNode* hint = tree.TextContaining("to discard");
+                ASSERT_NE(nullptr, hint) << program->Describe();
+                const size_t at = hint->text.find("mark ");
+                ASSERT_NE(std::string::npos, at) << hint->text;
+                const int count = std::atoi(hint->text.c_str() + at + 5);
+                ASSERT_GE(count, 1) << hint->text;
+                program->Picture("discard");
+                // The hand keeps its order; a mark may move its card, so
+                // each click reads the places again.
+                for (int i = 0; i < count; ++i) {
+                    std::vector<ShownNode> marks;
+                    for (const ShownNode& node : program->Tree().nodes)
+                        if (node.name == "discardMark" && node.Reachable()) marks.push_back(node);
+                    ASSERT_GT(int(marks.size()), i) << program->Describe();
+                    ASSERT_TRUE(program->Click(marks[i]));
+                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                }
+                ASSERT_TRUE(Shows([](const ShownTree& now) {
+                    const ShownNode* confirm = now.Named("confirm", true);
+                    return confirm && confirm->Enabled();
+                }, "the discard ready to confirm", 10));
+                ASSERT_TRUE(Clicked("confirm"));
+                program->WaitFor([](const ShownTree& now) { return !now.Named("discardMark", true); }, 10);
+                continue;
+            }
             if (const ShownNode* answer = tree.Named("answer", true)) {
-                EXPECT_FALSE(answer->text.empty()) << "an answer without its text";
+                EXPECT_NE("", Caption(tree, *answer)) << "an answer without its text";
                 if (program->Click(*answer))
                     program->WaitFor([](const ShownTree& now) { return !now.Named("answer", true); }, 10);
             } else if (tree.WithText("End turn anyway")) {
