@@ -225,6 +225,10 @@ void Game::ReleaseSession()
 void Game::NavigateTo(int32_t code)
 {
     if (code == kNavigateNone) return;
+    if (code == kNavigateTutorialChapter) {
+        StartTutorialChapter(m_requestedChapter);
+        return;
+    }
     if (code == kNavigateSinglePlayerContinuation) {
         // The running game stays until the saved one has loaded.
         LoadSavedSession(Vesk::String("autosave") + GetGameKindName(GameSession::kSinglePlayer));

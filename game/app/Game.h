@@ -46,6 +46,7 @@ enum NavigationCode : int32_t {
     kNavigateMixedChallenges = 5,
     kNavigateSinglePlayerContinuation = 6,
     kNavigateChallengeContinuation = 7,
+    kNavigateTutorialChapter = 8,
 };
 
 class GameTable;
@@ -106,6 +107,12 @@ public:
     // The saved game of that name is continued at the next frame, in place
     // of the running one (whose autosave is on the disk first).
     void RequestSavedGameLoad(const Vesk::String& fileName) { m_pendingLoad = fileName; }
+    // The chapter started by the next Update (from a running tutorial's pause menu).
+    void RequestTutorialChapter(int chapter)
+    {
+        m_navigation = kNavigateTutorialChapter;
+        m_requestedChapter = chapter;
+    }
     int32_t GetPendingNavigation() const { return m_navigation; }
     // Ends the current session at once.
     void ReleaseSession();
@@ -129,6 +136,9 @@ public:
     void DiscardAutosave(GameSession& session);
     static Vesk::String GetTutorialChapterName(int chapter);
     bool StartTutorialChapter(int chapter) override;
+    // Chapters 1 to 10: their names and whether each is open (the first, and
+    // every one whose save exists).
+    std::vector<TutorialChapterEntry> GetTutorialChapters() const override;
     // A new tutorial game for the current profile's person.
     Vesk::RefPtr<GameSession> StartNewTutorial();
     // Starts a new game from a set-up record: a new session made current
@@ -418,6 +428,7 @@ private:
     Vesk::RefPtr<Vesk::BaseScene> m_resolutionScene;
     int32_t m_navigation = kNavigateNone;
     Vesk::String m_pendingLoad;
+    int m_requestedChapter = 1;
     float m_uiScaleFactor = 1.0f;
     bool m_canHideLoadingScene = true;
     Vesk::RefPtr<LoadingScene> m_loadingScene;

@@ -184,6 +184,17 @@ void Game::DiscardAutosave(GameSession& session)
     DeleteSavedGame(GetSaveFolder() + "autosave" + KindName(session.GetGameKind()));
 }
 
+std::vector<TutorialChapterEntry> Game::GetTutorialChapters() const
+{
+    std::vector<TutorialChapterEntry> chapters;
+    const Vesk::String folder = GetSaveFolder();
+    for (int chapter = 1; chapter <= 10; ++chapter) {
+        const bool open = chapter == 1 || Exists(folder + GetTutorialChapterSaveName(chapter) + ".events");
+        chapters.push_back({chapter, open, const_cast<Game*>(this)->CommonText(Vesk::String::Format("tut_chap%d", chapter).CStr())});
+    }
+    return chapters;
+}
+
 bool Game::IsAutosaveAdvanced(int gameKind)
 {
     const Vesk::String name = Vesk::String("autosave") + KindName(gameKind);

@@ -97,6 +97,17 @@ void GameTableHost::RequestNavigation(Destination where)
     }
 }
 
+std::vector<TutorialChapterEntry> GameTableHost::GetTutorialChapters() const { return m_game.GetTutorialChapters(); }
+
+int GameTableHost::GetCurrentTutorialChapter() const
+{
+    Vesk::RefPtr<GameSession> session = m_game.GetSession();
+    SessionTutorial* tutorial = session ? session->GetTutorial() : nullptr;
+    return tutorial ? tutorial->GetChapter() : 0;
+}
+
+void GameTableHost::StartTutorialChapter(int chapter) { m_game.RequestTutorialChapter(chapter); }
+
 Vesk::String GameTableHost::GetRulebookPath() const { return m_game.GetRulebookPath(); }
 
 Vesk::String GameTableHost::GetNewestSave() const

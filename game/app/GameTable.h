@@ -44,6 +44,9 @@ public:
     void ShowOptions() override;
     void ShowChatLine(Vesk::BaseEvent* chat) override;
     void AddChatNotice(const Vesk::String& text) override;
+    std::vector<TutorialChapterEntry> GetTutorialChapters() const override;
+    int GetCurrentTutorialChapter() const override;
+    void StartTutorialChapter(int chapter) override;
 
 private:
     Game& m_game;

@@ -43,9 +43,9 @@ void ScreenHost::SetTutorialStarter(TutorialStarter starter) { TutorialStarterSl
 
 bool ScreenHost::HasTutorialStarter() { return bool(TutorialStarterSlot()); }
 
-void ScreenHost::StartTutorial(int mode)
+void ScreenHost::StartTutorial(int chapter)
 {
-    if (TutorialStarterSlot()) TutorialStarterSlot()(mode);
+    if (TutorialStarterSlot()) TutorialStarterSlot()(chapter);
 }
 
 }  // namespace Zov

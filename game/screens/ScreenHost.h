@@ -12,6 +12,7 @@
 #include "engine/core/RefCount.h"
 #include "engine/core/String.h"
 #include "framework/services/profiles/Profiles.h"
+#include "game/table/dialogs/TutorialChapters.h"
 
 namespace Vesk {
 class BaseScene;
@@ -59,12 +60,12 @@ public:
     static void SetSceneMaker(SceneKind kind, SceneMaker maker);
     static Vesk::BaseScene* MakeScene(SceneKind kind);
     static bool HasSceneMaker(SceneKind kind);
-    // Starts or continues the tutorial (mode 1: from the menu); the tutorial
-    // registers its starter (none: nothing starts).
-    using TutorialStarter = std::function<void(int mode)>;
+    // Starts the tutorial at a chapter (1: a new tutorial); the game's
+    // screens register the starter (none: nothing starts).
+    using TutorialStarter = std::function<void(int chapter)>;
     static void SetTutorialStarter(TutorialStarter starter);
     static bool HasTutorialStarter();
-    static void StartTutorial(int mode);
+    static void StartTutorial(int chapter);
 
     // --- navigation, carried out by the next frame ---
     virtual void RequestMainMenu() = 0;
@@ -146,6 +147,8 @@ public:
     // 1, or a chapter never reached). False, with the autosave as it was and
     // the failure shown, when the copy could not be made.
     virtual bool StartTutorialChapter(int chapter) = 0;
+    // The tutorial's chapters, open or not (the main menu's chapter list).
+    virtual std::vector<TutorialChapterEntry> GetTutorialChapters() const { return {}; }
 };
 
 }  // namespace Zov

@@ -22,6 +22,10 @@ void RegisterGameScreens()
     ScreenHost::SetSceneMaker(ScreenHost::kOnlineLobbyScene, [] { return new MultiplayerLobbyV2(); });
     ScreenHost::SetSceneMaker(ScreenHost::kAchievementsScene, [] { return new AchievementsScene(); });
     ScreenHost::SetSceneMaker(ScreenHost::kChallengesScene, [] { return new ChallengesScene(); });
+    // The menu's tutorial entry starts a chapter through the game object.
+    ScreenHost::SetTutorialStarter([](int chapter) {
+        if (ScreenHost* host = ScreenHost::Get()) host->StartTutorialChapter(chapter);
+    });
     // A tutorial game's table gets its controller.
     GameSession::SetTutorialMaker(&Tutorial::Make);
 }

@@ -80,11 +80,12 @@ public:
     bool TapBackground(Duv::Component* component);
     // A drag from a reachable point of one component to the middle of another.
     bool DragOnto(Duv::Component* from, Duv::Component* to);
+    // A drag from one point of the scene to another (world units), as a hand that shows it.
+    void DragPath(float x, float y, float toX, float toY);
 
 private:
     bool FindReachablePoint(Duv::Component* component, float& x, float& y,
                             const char* gesture = nullptr) const;
-    void DragPath(float x, float y, float toX, float toY);
     // The components under a part that the predicate picks (their own parts
     // not searched) and the pointer can reach.
     std::vector<Duv::Component*> FindReachable(Duv::Component* under,

@@ -27,6 +27,8 @@
 #include "game/screens/menu/GDPRWindow.h"
 #include "game/screens/menu/MenuDialogs.h"
 #include "game/screens/profile/ProfileScene.h"
+#include "game/screens/tutorial/TutorialContinueDialog.h"
+#include "game/session/session/TutorialKeys.h"
 #include "game/screens/GameComponentsLoader.h"
 #include "framework/app/scenes/SceneNames.h"
 #include "framework/app/scenes/WebViewScene.h"
@@ -204,13 +206,13 @@ void MenuScene1::RefreshButtons()
     const auto enable = [this](const char* name, bool on) {
         if (Duv::UITextButton* button = GetButton(name)) on ? button->Enable() : button->Disable();
     };
+    ScreenHost* host = ScreenHost::Get();
     enable("online_game", ScreenHost::HasSceneMaker(ScreenHost::kOnlineLobbyScene));
     enable("profiles", ScreenHost::HasSceneMaker(ScreenHost::kProfileScene));
     enable("settingsButton", ScreenHost::HasSceneMaker(ScreenHost::kSettingsScene));
     enable("tutorial", ScreenHost::HasTutorialStarter());
     enable("challenges", ScreenHost::HasSceneMaker(ScreenHost::kChallengesScene));
     enable("credits", true);
-    ScreenHost* host = ScreenHost::Get();
     enable("rules", host && !host->GetRulebookPath().IsEmpty());
     // Pages of the online services: only those whose address is set.
     const auto configured = [](const char* setting) {
@@ -405,6 +407,8 @@ bool MenuScene1::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event)
         OfferContinueLastGame(kCustomKind);
     } else if (Named(sender, "hotseat")) {
         OfferContinueLastGame(kHotSeatKind);
+    } else if (Named(sender, "tutorial")) {
+        OfferContinueLastGame(kTutorialKind);
     } else if (Named(sender, "online_game")) {
         OpenOnlineLobby();
     } else if (Named(sender, "arrowProfile") || Named(sender, "arrowBackRight")) {
@@ -427,8 +431,6 @@ bool MenuScene1::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event)
         OpenWebPage(Vesk::GetServiceAddress(Vesk::kCommunityPageSetting));
     } else if (Named(sender, "news")) {
         OpenNewsPage(true);
-    } else if (Named(sender, "tutorial")) {
-        OfferContinueLastGame(kTutorialKind);
     } else if (Named(sender, "rules")) {
         OpenRules();
     } else if (Named(sender, "show_bug_report_btn")) {
@@ -466,15 +468,47 @@ void MenuScene1::OfferContinueLastGame(int kind)
     if (!host) return;
     const Vesk::String events = host->GetSaveFileName(kind, true);
     const Vesk::String info = host->GetSaveFileName(kind, false);
-    const bool found = !events.IsEmpty() && Vesk::File::Exists(events.CStr()) && Vesk::File::Exists(info.CStr());
-    if (!found) {
+    const bool autosave = !events.IsEmpty() && Vesk::File::Exists(events.CStr()) && Vesk::File::Exists(info.CStr());
+    const Vesk::String chapters = host->GetSaveFolder() + GetTutorialChapterSaveName(2);
+    const bool chapter2 = kind == kTutorialKind && Vesk::File::Exists((chapters + ".events").CStr());
+    if (!autosave && !chapter2) {
         OpenGameSetup(kind);
         return;
     }
-    const Vesk::String key = Vesk::String("continue_last_game_") + KindName(kind);
     if (m_continueDialog) m_root->RemoveChild(m_continueDialog);
-    m_continueDialog = MakeQuestion(key.CStr(), "continue_yes", "continue_no", 1400, 480);
+    if (kind == kTutorialKind) {
+        m_continueDialog = MakeTutorialQuestion(autosave);
+    } else {
+        const Vesk::String key = Vesk::String("continue_last_game_") + KindName(kind);
+        m_continueDialog = MakeQuestion(key.CStr(), "continue_yes", "continue_no", 1400, 480);
+    }
     ShowQuestion(m_continueDialog);
+}
+
+Vesk::RefPtr<Duv::UIConfirmDialogText> MenuScene1::MakeTutorialQuestion(bool autosave)
+{
+    ScreenHost* host = ScreenHost::Get();
+    TutorialContinueDialog::Saves saves;
+    saves.autosave = autosave;
+    const Vesk::String folder = host ? host->GetSaveFolder() : Vesk::String("");
+    saves.chapter2 = Vesk::File::Exists((folder + GetTutorialChapterSaveName(2) + ".events").CStr());
+    saves.chapter10 = Vesk::File::Exists((folder + GetTutorialChapterSaveName(10) + ".events").CStr());
+    Duv::Game* game = Duv::Game::Get();
+    Vesk::RefPtr<TutorialContinueDialog> dialog(new TutorialContinueDialog(
+        saves, [game](const char* key) { return game ? game->LocalizeKey(key) : Vesk::String(key); },
+        [host] { return host ? host->GetTutorialChapters() : std::vector<TutorialChapterEntry>{}; },
+        [this](int chapter) { StartTutorialChapter(chapter); }, game ? game->GetUIScale() : 1.0f));
+    dialog->SetSize(1800, 480);
+    dialog->AddListener(Duv::kUIDialogSubmitEvent, this);
+    dialog->AddListener(Duv::kUIWindowCloseEvent, this);
+    dialog->SetVisible(false);
+    return Vesk::RefPtr<Duv::UIConfirmDialogText>(dialog.Get());
+}
+
+void MenuScene1::StartTutorialChapter(int chapter)
+{
+    if (m_continueDialog) HideQuestion(m_continueDialog);
+    ScreenHost::StartTutorial(chapter);
 }
 
 void MenuScene1::OpenGameSetup(int kind)
@@ -483,8 +517,9 @@ void MenuScene1::OpenGameSetup(int kind)
     ScreenHost* host = ScreenHost::Get();
     if (!host) return;
     if (kind == kTutorialKind) {
+        // The tutorial has no setup: a new one starts at its first chapter.
         host->ReportUsage("MMXT");
-        OpenTutorial();
+        StartTutorialChapter(1);
         return;
     }
     if (Vesk::BaseScene* setup = ScreenHost::MakeScene(ScreenHost::kSetupScene)) {
@@ -579,6 +614,15 @@ bool MenuScene1::OnQuestionAnswered(Duv::Component* sender, const char* eventNam
             LogGameKindRules(m_selectedKind);
             OpenGameSetup(m_selectedKind);
         }
+        return true;
+    }
+    if (dialog == m_continueDialog.Get() && m_selectedKind == kTutorialKind) {
+        HideQuestion(dialog);
+        // Continued, or anew at chapter 1: the chapters' saves stay.
+        if (yes)
+            game->LoadSavedSession(saveName);
+        else
+            StartTutorialChapter(1);
         return true;
     }
     if (dialog == m_continueDialog.Get()) {

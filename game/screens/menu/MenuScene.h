@@ -81,6 +81,8 @@ public:
     // Asks whether to continue the kind's autosave when there is one,
     // otherwise opens the game setup.
     void OfferContinueLastGame(int kind);
+    // The tutorial's chapter started (1: a new tutorial).
+    void StartTutorialChapter(int chapter);
     void OpenGameSetup(int kind);
     // The usage event of a new game chosen in place of the kind's saved one.
     void LogGameKindRules(int kind);
@@ -159,8 +161,6 @@ public:
     // some): a chosen one signs in from the profile page.
     void OpenConnectedAccountsDialog(const Vesk::Config* accounts);
     ConnectedAccountsDialog* GetConnectedAccountsDialog() const { return m_accountsDialog.Get(); }
-    // The tutorial starts or continues.
-    void OpenTutorial();
     // The statistics page asked to close: it leaves the scene stack and the
     // menu drops it (the next opening makes it anew).
     void CloseStatisticsScene();
@@ -253,6 +253,8 @@ private:
     void SetStatus(const char* key);
     void ShowPage(int page);
     void ListenToButtons(Duv::Component* component);
+    // The tutorial's continue question (a TutorialContinueDialog).
+    Vesk::RefPtr<Duv::UIConfirmDialogText> MakeTutorialQuestion(bool autosave);
     Vesk::RefPtr<Duv::UIConfirmDialogText> MakeQuestion(const char* textKey, const char* yesKey, const char* noKey,
                                                         float width, float height);
     void ShowQuestion(Duv::UIConfirmDialogText* dialog);

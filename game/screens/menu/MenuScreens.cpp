@@ -1,5 +1,5 @@
 // The screens and windows the main menu opens beside the games: the
-// tutorial, the closing of the statistics, the rulebook, the privacy policy and the bug report, and the menu's warnings
+// closing of the statistics, the rulebook, the privacy policy and the bug report, and the menu's warnings
 // in its popup. A screen another part of the program provides is made
 // through the game object's registry; without it nothing opens.
 #include <algorithm>
@@ -29,11 +29,6 @@ constexpr const char* kWarnings[] = {"warn_message_internet", "warn_message_soon
 constexpr float kPopupWidth = 900, kPopupHeight = 300;
 
 }  // namespace
-
-void MenuScene1::OpenTutorial()
-{
-    ScreenHost::StartTutorial(1);
-}
 
 void MenuScene1::CloseStatisticsScene()
 {

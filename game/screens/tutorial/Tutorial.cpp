@@ -107,12 +107,17 @@ void Tutorial::NextStep()
 
 void Tutorial::RunStep()
 {
-    ReportStep(m_step);
     // Held: a step's body may post events whose handling reaches back here.
     Vesk::RefPtr<Tutorial> self(this);
+    QueueStep();
+    RunNextCommand();
+}
+
+void Tutorial::QueueStep()
+{
+    ReportStep(m_step);
     ClearQueue();
     if (m_step >= 1 && m_step <= kLastStep) RunStepBody();
-    RunNextCommand();
 }
 
 void Tutorial::ClearQueue()
@@ -557,6 +562,13 @@ bool Tutorial::IsWaitingForTap() const
     if (m_commandQueue.empty()) return false;
     const TutorialCommand& first = *m_commandQueue.front();
     return (first.kind == TutorialCommand::Speak && !first.hasHint) || first.kind == TutorialCommand::Wait;
+}
+
+bool Tutorial::IsWaitingForAction() const
+{
+    if (m_commandQueue.empty()) return false;
+    const TutorialCommand& first = *m_commandQueue.front();
+    return (first.kind == TutorialCommand::Speak || first.kind == TutorialCommand::ShowHint) && first.hasHint;
 }
 
 void Tutorial::OnTap()

@@ -184,9 +184,12 @@ public:
     // --- SessionTutorial ------------------------------------------------------------
     void Update(float ms) override;
     bool IsEnding() const override;
+    int GetChapter() const override { return GetTutorialChapterOfStep(m_step); }
     bool OnEvent(TutorialAction action, const TutorialSubject& subject) override;
     void OnTrigger(TutorialTrigger trigger) override;
     bool IsWaitingForTap() const override;
+    // Its first queued command waits for the action the step's hint asks for.
+    bool IsWaitingForAction() const;
     void OnTap() override;
     bool GetFixedCivilDeck(int age, std::vector<Vesk::RefPtr<CardDefinition>>& out) const override;
     bool GetFixedMilitaryDeck(int age, std::vector<Vesk::RefPtr<MilitaryCardDefinition>>& out) const override;
@@ -224,6 +227,9 @@ public:
     // Shows or hides every table part as the script has it at that step.
     void ShowTableElementsForStep(int step);
     static const char* GetStepName(int step);
+    // What RunStep does before it starts the queue: the step reported, its
+    // commands queued (and what its body does at once).
+    void QueueStep();
 
     // --- the queue (the script's operations) -----------------------------------------
     // Speech lines: the key's text of the tutorial strings with the local
@@ -318,6 +324,11 @@ public:
     void RestartDragCursor();
     void FadeDragCursor();
     bool IsDragCursorActive() const { return m_dragActive; }
+    // Where the drag hand presses and where it lets go (the scene's units).
+    void GetDragPath(float& fromX, float& fromY, float& toX, float& toY) const
+    {
+        fromX = m_dragFromX, fromY = m_dragFromY, toX = m_dragToX, toY = m_dragToY;
+    }
     Duv::Area* GetDragCursor() const { return m_dragCursor.Get(); }
     Duv::Area* GetDragShadow() const { return m_dragShadow.Get(); }
 
@@ -361,6 +372,8 @@ public:
     // the analytics of the steps, and every refusal.
     const std::vector<std::string>& GetReportedSteps() const { return m_reportedSteps; }
     int GetRefusalCount() const { return m_refusals; }
+    // The last action the table asked about (Count before the first).
+    TutorialAction GetLastAction() const { return m_lastAction; }
     int GetFlashCount() const { return m_flashes; }
 
 private:
@@ -410,6 +423,7 @@ private:
     std::unique_ptr<TutorialElements> m_elements;
     std::vector<std::string> m_reportedSteps;
     int m_refusals = 0;
+    TutorialAction m_lastAction = TutorialAction::Count;
     int m_flashes = 0;
     bool m_ending = false;
 };

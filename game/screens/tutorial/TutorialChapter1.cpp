@@ -9,33 +9,27 @@ using namespace script;
 
 void Tutorial::RunStepBody()
 {
-    if (m_step <= 9)
-        RunChapter1();
-    else if (m_step <= 24)
-        RunChapter2();
-    else if (m_step <= 37)
-        RunChapter3();
-    else if (m_step <= 49)
-        RunChapter4();
-    else if (m_step <= 57)
-        RunChapter5();
-    else if (m_step <= 67)
-        RunChapter6();
-    else if (m_step <= 90)
-        RunChapter7();
-    else if (m_step <= 107)
-        RunChapter8();
-    else if (m_step <= 138)
-        RunChapter9();
-    else
-        RunChapter10();
+    // The tutor speaks until a step names another speaker; a resumed chapter finds him again.
+    if (!m_tutorCard) m_tutorCard = FindTutorCard();
+    if (!m_defaultAnchor) m_defaultAnchor = m_tutorCard;
+    switch (GetTutorialChapterOfStep(m_step)) {
+        case 0:
+        case 1: RunChapter1(); break;
+        case 2: RunChapter2(); break;
+        case 3: RunChapter3(); break;
+        case 4: RunChapter4(); break;
+        case 5: RunChapter5(); break;
+        case 6: RunChapter6(); break;
+        case 7: RunChapter7(); break;
+        case 8: RunChapter8(); break;
+        case 9: RunChapter9(); break;
+        default: RunChapter10(); break;
+    }
 }
 
 void Tutorial::RunChapter1()
 {
     const Targets t(*this);
-    if (!m_tutorCard) m_tutorCard = FindTutorCard();
-    if (!m_defaultAnchor) m_defaultAnchor = m_tutorCard;
     switch (m_step) {
         case 1:
             if (m_resumedFromSave) {

@@ -211,6 +211,7 @@ bool Tutorial::CheckExpectedTakes(TutorialAction action, const TutorialSubject& 
 bool Tutorial::OnEvent(TutorialAction action, const TutorialSubject& subject)
 {
     Vesk::RefPtr<Tutorial> self(this);
+    m_lastAction = action;
     if (m_advanceRequested || m_waitTimer > 0 || IsEnding()) return RefuseQuietly();
     m_noRefusalFlash = false;
     m_bubbleJustClosed = false;
@@ -223,8 +224,9 @@ bool Tutorial::OnEvent(TutorialAction action, const TutorialSubject& subject)
         m_bubbleJustClosed = true;
     }
     if (IsHarmlessLook(action)) return false;
-    // A touch of the empty table changes nothing: taken quietly.
-    if (action == A::TableTouch) return RefuseQuietly();
+    // A touch of the table's root: the landscape's buildings take their taps
+    // through it, and whatever a tap there does asks again with its own key.
+    if (action == A::TableTouch) return false;
     if (IsNeverAsked(action)) return Refuse();
     if (action == A::DetailsShowStrength) {
         if (m_session->GetPlayerCount() < 2) return RefuseQuietly();
@@ -468,6 +470,8 @@ bool Tutorial::CheckStep(TutorialAction action, const TutorialSubject& subject)
             }
             return Refuse();
         case 60: case 63:
+            // Workers move between the buildings' cards in the zoomed board: it may open and close.
+            if (m_step == 63 && (action == A::ZoomBuildings || action == A::Unzoom)) return false;
             if (action == A::StartTokenCard && civil && civil->IsMine()) return DragStart();
             if (action == A::DragCancel) return DragCancel();
             if (action == A::Upgrade) {
@@ -763,9 +767,8 @@ bool Tutorial::CheckStep(TutorialAction action, const TutorialSubject& subject)
             return false;
         }
         case 141:
-            if (action == A::ColUnitDragStart || action == A::ColUnitDragBackStart) return DragStart();
-            if (action == A::ColUnitReturned) return DragCancel();
-            return action == A::ColUnitDragged ? Accept() : Refuse();
+            // The auction's bid is raised with its arrow: there is no offer of units to drag from.
+            return action == A::ColBidUp ? AcceptAfterClearing() : Refuse();
         case 142:
             return action == A::ColBidDown ? Accept() : Refuse();
         case 143:

@@ -13,7 +13,11 @@
 #include "game/screens/tutorial/Tutorial.h"
 #include "game/session/session/GameSession.h"
 #include "game/table/bind/TableBindings.h"
+#include "game/table/cardlist/CardListScene.h"
+#include "game/table/dialogs/ColonisationAuctionDialog.h"
+#include "game/table/dialogs/ColonisationSacrificeUnitsDialog.h"
 #include "game/table/dialogs/DialogPresenter.h"
+#include "game/table/dialogs/PlayDefenseCardsDialog.h"
 #include "game/table/dialogs/DialogWithMilitaryHand.h"
 #include "game/table/input/ControlArea.h"
 #include "game/tablemodel/HandModel.h"
@@ -25,7 +29,10 @@
 #include "game/table/views/board/PlayerTableParts.h"
 #include "game/table/views/board/TokenBanks.h"
 #include "game/table/views/detail/CardDetailArea.h"
+#include "game/table/views/faces/MilitaryCard.h"
 #include "game/table/views/faces/MyCard.h"
+#include "game/table/views/panels/PlayerMilitaryVis.h"
+#include "game/table/widgets/Label.h"
 #include "game/table/views/hands/HandManager.h"
 #include "game/table/views/panels/Avatar.h"
 #include "game/table/views/panels/PlayersOverview.h"
@@ -153,6 +160,21 @@ Duv::Component* TutorialElements::ActionsPanel() const
     return slots ? slots->GetPart(0) : nullptr;
 }
 
+Duv::Component* TutorialElements::MilitaryActionsPanel() const
+{
+    InGameActionSlots* slots = m_scene.GetActionSlots();
+    return slots ? slots->GetPart(1) : nullptr;
+}
+
+Duv::Component* TutorialElements::ActionCell(int part, int indexFromLeft) const
+{
+    InGameActionSlots* slots = m_scene.GetActionSlots();
+    if (!slots) return nullptr;
+    const std::vector<Duv::Area*> cells = slots->GetCells(part);
+    const int n = int(cells.size());
+    return indexFromLeft >= 0 && indexFromLeft < n ? cells[size_t(n - 1 - indexFromLeft)] : nullptr;
+}
+
 Duv::Component* TutorialElements::CivilDeck() const { return m_scene.GetDeckHolder(GameScene::CivilSlot); }
 
 Duv::Component* TutorialElements::LogButton() const { return m_scene.GetLogButton(); }
@@ -271,6 +293,31 @@ MyCard* TutorialElements::SpecialTechCard(int type, const Player* player) const
     return board->FindCardByDefinition(image->specialTechs[type]);
 }
 
+CardInstance* TutorialElements::BoardCardInstance(int kind, int age, const Player* player) const
+{
+    const Player* owner = player ? player : LocalPlayer();
+    const PlayerImage* image = owner ? owner->GetImage() : nullptr;
+    TableModel* table = m_session.GetTable();
+    if (!image || !table || kind < 0 || kind >= kAreaCount || age < 0 || age >= kAgeCount) return nullptr;
+    const CardDefinition* card = image->Slot(kind, age).card;
+    return card ? table->GetBoard(owner->GetSeatIndex()).FindTechnologyCard(card) : nullptr;
+}
+
+CardInstance* TutorialElements::FirstCompletedWonder() const
+{
+    Player* local = LocalPlayer();
+    const PlayerImage* image = local ? local->GetImage() : nullptr;
+    TableModel* table = m_session.GetTable();
+    if (!image || !table || image->completedWonders.empty()) return nullptr;
+    return table->GetBoard(local->GetSeatIndex()).FindCardByDefinition(image->completedWonders.front());
+}
+
+const CardDefinition* TutorialElements::SpecialTechOfKind(int type, int age) const
+{
+    CardDatabase* cards = m_session.GetContext().GetCardDatabase();
+    return cards ? cards->FindSpecialTech(type, age) : nullptr;
+}
+
 Duv::Component* TutorialElements::Worker(MyCard* card, int n)
 {
     if (!card || n < 0 || n >= int(card->GetYellowTokens().size())) return nullptr;
@@ -361,6 +408,14 @@ Duv::Card* TutorialElements::HandCard(const char* id) const
     return hands && card ? hands->FindCivilCard(card) : nullptr;
 }
 
+Duv::Card* TutorialElements::HandCardOfKind(int kind, int age) const
+{
+    PlayerTableParts* parts = Parts();
+    HandManager* hands = parts ? parts->GetHands() : nullptr;
+    const CardDefinition* card = CardOfKind(kind, age);
+    return hands && card ? hands->FindCivilCard(card) : nullptr;
+}
+
 int TutorialElements::CivilHandCount() const
 {
     Player* local = LocalPlayer();
@@ -387,6 +442,48 @@ MyCard* TutorialElements::GovernmentSlot(const Player* player) const
 {
     PlayerArea* board = Board(player);
     return board ? board->GetGovernmentSlot() : nullptr;
+}
+
+CardInstance* TutorialElements::GovernmentInstance(const Player* player) const
+{
+    const Player* owner = player ? player : LocalPlayer();
+    TableModel* table = m_session.GetTable();
+    return owner && table ? table->GetBoard(owner->GetSeatIndex()).GetGovernmentSlot() : nullptr;
+}
+
+const MilitaryCardDefinition* TutorialElements::OpponentMilitaryHandCard(int index) const
+{
+    Player* opponent = Opponent();
+    const PlayerImage* image = opponent ? opponent->GetImage() : nullptr;
+    if (!image || index < 0 || size_t(index) >= image->militaryHand.size()) return nullptr;
+    return image->militaryHand[size_t(index)].card;
+}
+
+const CardDefinition* TutorialElements::OpponentCivilHandCard(int index) const
+{
+    Player* opponent = Opponent();
+    const PlayerImage* image = opponent ? opponent->GetImage() : nullptr;
+    if (!image || index < 0 || size_t(index) >= image->civilHand.size()) return nullptr;
+    return image->civilHand[size_t(index)]->card;
+}
+
+Duv::Component* TutorialElements::StrengthMark(const Player* player) const
+{
+    auto* avatar = dynamic_cast<Avatar*>(Overview(player));
+    return avatar ? avatar->GetStrengthIcon() : nullptr;
+}
+
+Duv::Component* TutorialElements::ColoniesPicture() const
+{
+    PlayerArea* board = Board();
+    return board ? board->GetColonyMapObject() : nullptr;
+}
+
+Duv::Component* TutorialElements::FirstReminder() const
+{
+    PlayerTableParts* parts = Parts();
+    Duv::Area* strip = parts ? parts->GetReminderStrip() : nullptr;
+    return strip && strip->GetChildCount() > 0 ? strip->GetChildren().front().Get() : nullptr;
 }
 
 MyCard* TutorialElements::LeaderSlot(const Player* player) const
@@ -440,10 +537,106 @@ std::vector<const MilitaryCardDefinition*> TutorialElements::DefenceCards() cons
     return dialog ? dialog->GetSelectedCards() : std::vector<const MilitaryCardDefinition*>{};
 }
 
-Duv::Component* TutorialElements::BidAvatar(const Player* player) const { return nullptr; }
+Duv::Component* TutorialElements::BidAvatar(const Player* player) const
+{
+    auto* auction = dynamic_cast<ColonisationAuctionDialog*>(LastDialog());
+    return auction && player ? auction->GetRowStatus(const_cast<Player*>(player)) : nullptr;
+}
 
-int TutorialElements::CurrentBid() const { return -1; }
+int TutorialElements::CurrentBid() const
+{
+    auto* auction = dynamic_cast<ColonisationAuctionDialog*>(LastDialog());
+    return auction ? auction->GetAmount() : -1;
+}
 
-Duv::Component* TutorialElements::BidConfirmButton() const { return nullptr; }
+Duv::Component* TutorialElements::BidConfirmButton() const
+{
+    auto* auction = dynamic_cast<ColonisationAuctionDialog*>(LastDialog());
+    return auction ? auction->GetBidButton() : nullptr;
+}
+
+Duv::Component* TutorialElements::DialogHandCard(int index) const
+{
+    auto* dialog = dynamic_cast<DialogWithMilitaryHand*>(LastDialog());
+    Duv::PlayerHand* hand = dialog ? dialog->GetHand() : nullptr;
+    return hand && index >= 0 && index < hand->GetCardCount() ? hand->GetCard(index) : nullptr;
+}
+
+Duv::Component* TutorialElements::DialogChosenCard(int index) const
+{
+    auto* dialog = dynamic_cast<DialogWithMilitaryHand*>(LastDialog());
+    Duv::PlayerHand* hand = dialog ? dialog->GetSelection() : nullptr;
+    if (!hand) return nullptr;
+    return index >= 0 && index < hand->GetCardCount() ? static_cast<Duv::Component*>(hand->GetCard(index)) : hand;
+}
+
+Duv::Component* TutorialElements::DefenceAttackMark() const
+{
+    auto* dialog = dynamic_cast<PlayDefenseCardsDialog*>(LastDialog());
+    return dialog ? dialog->GetAttackLabel() : nullptr;
+}
+
+Duv::Component* TutorialElements::DefenceOwnMark() const
+{
+    auto* dialog = dynamic_cast<PlayDefenseCardsDialog*>(LastDialog());
+    return dialog ? dialog->GetDefenceLabel() : nullptr;
+}
+
+Duv::Component* TutorialElements::ColonyCard() const
+{
+    auto* auction = dynamic_cast<ColonisationAuctionDialog*>(LastDialog());
+    return auction ? auction->FindChild("territory") : nullptr;
+}
+
+Duv::Component* TutorialElements::BidAmount() const
+{
+    auto* auction = dynamic_cast<ColonisationAuctionDialog*>(LastDialog());
+    return auction ? auction->GetAmountLabel() : nullptr;
+}
+
+Duv::Component* TutorialElements::BidDownArrow() const
+{
+    auto* auction = dynamic_cast<ColonisationAuctionDialog*>(LastDialog());
+    return auction ? auction->GetLeftArrow() : nullptr;
+}
+
+Duv::Component* TutorialElements::BidUpArrow() const
+{
+    auto* auction = dynamic_cast<ColonisationAuctionDialog*>(LastDialog());
+    return auction ? auction->GetRightArrow() : nullptr;
+}
+
+Duv::Component* TutorialElements::SendingArmy() const
+{
+    auto* dialog = dynamic_cast<BaseUnitSacrificingDialog*>(LastDialog());
+    return dialog ? dialog->GetArmyDisplay() : nullptr;
+}
+
+Duv::Component* TutorialElements::SendingTarget() const
+{
+    auto* dialog = dynamic_cast<BaseUnitSacrificingDialog*>(LastDialog());
+    return dialog ? dialog->GetSacrificeDisplay() : nullptr;
+}
+
+Duv::Component* TutorialElements::SendingConfirmButton() const
+{
+    auto* dialog = dynamic_cast<ColonisationSacrificeUnitsDialog*>(LastDialog());
+    return dialog ? dialog->GetColoniseButton() : nullptr;
+}
+
+// --- the card list -----------------------------------------------------------------------------------
+
+Duv::Component* TutorialElements::EventEntry(int list, int index) const
+{
+    auto* cards = dynamic_cast<CardListScene*>(m_session.GetCardListScene());
+    if (!cards || index < 0) return nullptr;
+    const auto& faces = list == 0 ? cards->GetPastEvents() : list == 1 ? cards->GetCurrentEvents() : cards->GetFutureEvents();
+    return size_t(index) < faces.size() ? faces[size_t(index)].Get() : nullptr;
+}
+
+void TutorialElements::HideCardList() const
+{
+    if (auto* cards = dynamic_cast<CardListScene*>(m_session.GetCardListScene())) cards->ShowOverlayWindow(false);
+}
 
 }  // namespace Zov

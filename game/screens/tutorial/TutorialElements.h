@@ -61,6 +61,9 @@ public:
     int RowPositionOf(const CardInstance* card) const;
     Duv::Card* ViewOf(const CardInstance* card) const;
     Duv::Component* ActionsPanel() const;
+    Duv::Component* MilitaryActionsPanel() const;
+    // A cell of the civil (0) or military (1) action strip, counted from the left.
+    Duv::Component* ActionCell(int part, int indexFromLeft) const;
     Duv::Component* CivilDeck() const;
     Duv::Component* LogButton() const;
     Duv::Component* UndoButton() const;
@@ -93,6 +96,12 @@ public:
     // The board card of that kind and age as the player's rules model holds it.
     MyCard* BoardCard(int kind, int age, const Player* player = nullptr) const;
     MyCard* SpecialTechCard(int type, const Player* player = nullptr) const;
+    // The model's board card of that kind and age (for the card detail).
+    CardInstance* BoardCardInstance(int kind, int age, const Player* player = nullptr) const;
+    // The first wonder the local player completed, as its board card.
+    CardInstance* FirstCompletedWonder() const;
+    // The first special technology of that type and age of the database.
+    const CardDefinition* SpecialTechOfKind(int type, int age) const;
     // Its n-th worker (yellow token) and n-th blue token.
     static Duv::Component* Worker(MyCard* card, int n);
     static Duv::Component* BlueToken(MyCard* card, int n);
@@ -108,6 +117,8 @@ public:
     Duv::Card* CivilHandCard(int index) const;
     Duv::Card* MilitaryHandCard(int index) const;
     Duv::Card* HandCard(const char* id) const;
+    // The local player's civil hand card of that building kind and age.
+    Duv::Card* HandCardOfKind(int kind, int age) const;
     int CivilHandCount() const;
     int MilitaryHandCount() const;
     // A player's entry of the players overview (the avatar).
@@ -115,6 +126,17 @@ public:
     Duv::Component* OwnOverview() const { return Overview(LocalPlayer()); }
     Duv::Component* OpponentOverview() const { return Overview(Opponent()); }
     MyCard* GovernmentSlot(const Player* player = nullptr) const;
+    // The model's government card (for the card detail).
+    CardInstance* GovernmentInstance(const Player* player = nullptr) const;
+    // The opponent's hand cards as the rules model holds them.
+    const MilitaryCardDefinition* OpponentMilitaryHandCard(int index) const;
+    const CardDefinition* OpponentCivilHandCard(int index) const;
+    // A player's avatar's strength mark (a tap explains the strength).
+    Duv::Component* StrengthMark(const Player* player) const;
+    // The colonies' picture on the local player's board.
+    Duv::Component* ColoniesPicture() const;
+    // The first of the local player's reminders of unresolved actions.
+    Duv::Component* FirstReminder() const;
     MyCard* LeaderSlot(const Player* player = nullptr) const;
     MapObject* WondersPicture(const Player* player = nullptr) const;
     MapObject* PyramidsPicture() const;
@@ -123,8 +145,28 @@ public:
     // The military cards of the local player marked for discarding.
     std::vector<CardInstance*> MarkedMilitaryCards() const;
 
+    // --- the card list the session keeps (the event decks' view) ------------------------------
+    // An entry of its past (0), current (1) or future (2) events.
+    Duv::Component* EventEntry(int list, int index) const;
+    void HideCardList() const;
+
     // --- the dialogs (the table's last queued one) ----------------------------------------------
     Duv::Component* LastDialog() const;
+    // The i-th card of a dialog's military hand, and of its chosen cards.
+    Duv::Component* DialogHandCard(int index) const;
+    Duv::Component* DialogChosenCard(int index) const;
+    // The defence against an aggression: its attack and its defence marks.
+    Duv::Component* DefenceAttackMark() const;
+    Duv::Component* DefenceOwnMark() const;
+    // The colonisation auction: the territory, the amount and its arrows.
+    Duv::Component* ColonyCard() const;
+    Duv::Component* BidAmount() const;
+    Duv::Component* BidDownArrow() const;
+    Duv::Component* BidUpArrow() const;
+    // The colonists sent: the army, the units sent and the confirmation.
+    Duv::Component* SendingArmy() const;
+    Duv::Component* SendingTarget() const;
+    Duv::Component* SendingConfirmButton() const;
     // The cards put into the defence against an aggression.
     std::vector<const MilitaryCardDefinition*> DefenceCards() const;
     // The colonisation auction: a bidder's avatar, the bid set, its confirm.

@@ -4,6 +4,7 @@
 // step points at may come onto the table only while the step plays).
 #include "game/screens/tutorial/Tutorial.h"
 #include "game/screens/tutorial/TutorialElements.h"
+#include "game/table/scene/GameScene.h"
 #include "game/table/views/board/MapObject.h"
 #include "game/table/views/faces/MyCard.h"
 
@@ -25,6 +26,8 @@ public:
         return [&e = m_e, position] { return static_cast<Duv::Component*>(e.RowCard(position)); };
     }
     TutorialTarget ActionsPanel() const { return [&e = m_e] { return e.ActionsPanel(); }; }
+    TutorialTarget MilitaryActionsPanel() const { return [&e = m_e] { return e.MilitaryActionsPanel(); }; }
+    TutorialTarget ActionCell(int part, int i) const { return [&e = m_e, part, i] { return e.ActionCell(part, i); }; }
     TutorialTarget CivilDeck() const { return [&e = m_e] { return e.CivilDeck(); }; }
     TutorialTarget LogButton() const { return [&e = m_e] { return e.LogButton(); }; }
     TutorialTarget UndoButton() const { return [&e = m_e] { return e.UndoButton(); }; }
@@ -95,6 +98,36 @@ public:
     {
         return [&e = m_e] { return static_cast<Duv::Component*>(e.WonderInProgressPicture()); };
     }
+    TutorialTarget EffectCard(Tutorial& tutorial) const
+    {
+        return [&tutorial] { return static_cast<Duv::Component*>(tutorial.GetEffectCard()); };
+    }
+    TutorialTarget EventDeck(int which) const { return [&e = m_e, which] { return e.EventDeck(which); }; }
+    TutorialTarget EventEntry(int list, int i) const { return [&e = m_e, list, i] { return e.EventEntry(list, i); }; }
+    TutorialTarget OpponentTactic() const { return [&e = m_e] { return e.OpponentTacticCard(); }; }
+    TutorialTarget StrengthMark(const Player* player) const
+    {
+        return [&e = m_e, player] { return e.StrengthMark(player); };
+    }
+    TutorialTarget SpecialTech(int type) const
+    {
+        return [&e = m_e, type] { return static_cast<Duv::Component*>(e.SpecialTechCard(type)); };
+    }
+    TutorialTarget DialogHandCard(int i) const { return [&e = m_e, i] { return e.DialogHandCard(i); }; }
+    TutorialTarget DialogChosenCard(int i) const { return [&e = m_e, i] { return e.DialogChosenCard(i); }; }
+    TutorialTarget DefenceAttackMark() const { return [&e = m_e] { return e.DefenceAttackMark(); }; }
+    TutorialTarget DefenceOwnMark() const { return [&e = m_e] { return e.DefenceOwnMark(); }; }
+    TutorialTarget BidAvatar(const Player* player) const { return [&e = m_e, player] { return e.BidAvatar(player); }; }
+    TutorialTarget ColonyCard() const { return [&e = m_e] { return e.ColonyCard(); }; }
+    TutorialTarget BidAmount() const { return [&e = m_e] { return e.BidAmount(); }; }
+    TutorialTarget BidDownArrow() const { return [&e = m_e] { return e.BidDownArrow(); }; }
+    TutorialTarget BidUpArrow() const { return [&e = m_e] { return e.BidUpArrow(); }; }
+    TutorialTarget BidConfirmButton() const { return [&e = m_e] { return e.BidConfirmButton(); }; }
+    TutorialTarget SendingArmy() const { return [&e = m_e] { return e.SendingArmy(); }; }
+    TutorialTarget SendingTarget() const { return [&e = m_e] { return e.SendingTarget(); }; }
+    TutorialTarget SendingConfirmButton() const { return [&e = m_e] { return e.SendingConfirmButton(); }; }
+    TutorialTarget ColoniesPicture() const { return [&e = m_e] { return e.ColoniesPicture(); }; }
+    TutorialTarget FirstReminder() const { return [&e = m_e] { return e.FirstReminder(); }; }
     TutorialTarget Root() const { return [&e = m_e] { return static_cast<Duv::Component*>(e.Root()); }; }
 
 private:

@@ -65,6 +65,8 @@ public:
     virtual void Update(float ms) {}
     // Its first queued command ends the tutorial: the session lets it go.
     virtual bool IsEnding() const { return false; }
+    // The chapter (1 to 10) being played.
+    virtual int GetChapter() const { return 0; }
     // A player's action about to happen: true refuses it (the caller then
     // does nothing).
     virtual bool OnEvent(TutorialAction action, const TutorialSubject& subject) { return false; }

@@ -32,6 +32,16 @@ static_assert(sizeof(kTriggerNames) / sizeof(kTriggerNames[0]) == size_t(Tutoria
 
 }  // namespace
 
+int GetTutorialChapterOfStep(int step)
+{
+    // The first step of chapters 1 to 10.
+    constexpr int kFirstSteps[] = {1, 10, 25, 38, 50, 58, 68, 91, 108, 139};
+    int chapter = 0;
+    for (int first : kFirstSteps)
+        if (step >= first) ++chapter;
+    return chapter;
+}
+
 Vesk::String GetTutorialChapterSaveName(int chapter) { return Vesk::String::Format("tut_chap%d", chapter); }
 
 const char* GetTutorialActionName(TutorialAction action)

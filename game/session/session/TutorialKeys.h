@@ -125,6 +125,9 @@ const char* GetNameAt(const char* const (&names)[N], size_t index)
     return index < N ? names[index] : "";
 }
 
+// The chapter (1 to 10) a step of the tutorial's script belongs to; 0 before the first.
+int GetTutorialChapterOfStep(int step);
+
 const char* GetTutorialActionName(TutorialAction action);
 const char* GetTutorialTriggerName(TutorialTrigger trigger);
 

@@ -70,45 +70,7 @@ private:
 
 }  // namespace
 
-// The tutorial's chapters as rows of the panel's list: open ones on the
-// session picture, those not reached yet on the finished one.
-class PauseChaptersAdapter : public Duv::UIListAdapter {
-public:
-    PauseChaptersAdapter(std::vector<PauseHost::TutorialChapter> chapters, float width)
-        : m_chapters(std::move(chapters)), m_width(width)
-    {
-        SetValid(true);
-    }
-    int32_t GetCount() const override { return int32_t(m_chapters.size()); }
-    Vesk::RefPtr<Duv::Component> GetItemView(int32_t index, Duv::Component*, Duv::Component*, bool) override
-    {
-        const PauseHost::TutorialChapter& chapter = m_chapters.at(size_t(index));
-        Vesk::RefPtr<Duv::Area> row(Duv::Area::CreateThreePatch(
-            chapter.open ? "lobby/running_session.png" : "lobby/running_session_finished.png", 0.45f, 0.55f));
-        row->SetSize(m_width, kRowHeight);
-        Vesk::RefPtr<Label> name(new Label(chapter.name.CStr(), 50, 10, kStyleBasic, m_width - 100, kRowHeight - 33));
-        row->AddChild(name);
-        return row;
-    }
-    void GetItemSize(int32_t, float& width, float& height, Duv::Component*, bool) override
-    {
-        width = m_width;
-        height = kRowHeight;
-    }
-    void SetChapters(std::vector<PauseHost::TutorialChapter> chapters) { m_chapters = std::move(chapters); }
-    // The last open chapter: the one before the first closed one, or the last.
-    int32_t LastOpenIndex() const
-    {
-        for (size_t i = 0; i < m_chapters.size(); ++i)
-            if (!m_chapters[i].open) return int32_t(i) - 1;
-        return int32_t(m_chapters.size()) - 1;
-    }
 
-private:
-    static constexpr float kRowHeight = 110;
-    std::vector<PauseHost::TutorialChapter> m_chapters;
-    float m_width;
-};
 
 // The user's running online games but the one being played.
 class PauseRunningAdapter : public Duv::RunningSessionAdapter {
@@ -335,11 +297,12 @@ void PauseScene::BuildTutorialChaptersList()
     m_chapters = new Duv::UIScrollList(Duv::UIScrollList::kEdgeNone, true, false);
     m_chapters->SetName("tutorial_chapters");
     m_chapters->SetSize(0.8f * w, std::max(110.0f, separatorTop + 30));
-    m_chaptersAdapter = new PauseChaptersAdapter(m_host->GetTutorialChapters(), 0.8f * w);
+    PauseHost* host = m_host;
+    m_chaptersAdapter = new TutorialChaptersAdapter(true, [host] { return host->GetTutorialChapters(); }, 0.8f * w);
     m_chapters->SetAdapter(m_chaptersAdapter);
     m_chapters->AddListener(Duv::kUIOnSelectEvent, this);
     m_panel->AddChildAt(m_chapters, 0.1f * w, 15);
-    m_chapters->SetSelectedIndex(m_chaptersAdapter->LastOpenIndex(), false);
+    m_chapters->SetSelectedIndex(m_chaptersAdapter->GetLastOpenInSequence(), false);
 }
 
 int32_t PauseScene::CurrentOnlineId() const
@@ -695,8 +658,7 @@ void PauseScene::OpenMenu()
     RefillRunningSessions();
     RefreshCurrentSessionItem();
     if (m_chapters && m_chaptersAdapter) {
-        m_chaptersAdapter->SetChapters(m_host->GetTutorialChapters());
-        m_chaptersAdapter->NotifyDataSetChanged();
+        m_chaptersAdapter->LoadChapters();
         if (const int current = m_host->GetCurrentTutorialChapter(); current > 0)
             m_chapters->SetSelectedIndex(current - 1, false);
     }

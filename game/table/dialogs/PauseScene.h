@@ -11,6 +11,7 @@
 
 #include "engine/core/DataProvider.h"
 #include "framework/app/scenes/Scene.h"
+#include "game/table/dialogs/TutorialChapters.h"
 
 namespace Duv {
 class Area;
@@ -29,7 +30,6 @@ class ConfirmDialog;
 class LoadTutorialDialog;
 class LoadingSessionDialog;
 class PauseRunningAdapter;
-class PauseChaptersAdapter;
 class GameScene;
 class Label;
 
@@ -65,11 +65,7 @@ public:
     virtual float GetUiScale() const { return 1.0f; }
     // The tutorial's chapters in order (the first is chapter 1), open or not
     // yet; the chapter now played (0 for none); a chapter started.
-    struct TutorialChapter {
-        Vesk::String name;
-        bool open = true;
-    };
-    virtual std::vector<TutorialChapter> GetTutorialChapters() const { return {}; }
+    virtual std::vector<TutorialChapterEntry> GetTutorialChapters() const { return {}; }
     virtual int GetCurrentTutorialChapter() const { return 0; }
     virtual void StartTutorialChapter(int chapter) {}
     // The lobby model while the user has an active online account, else null.
@@ -215,7 +211,7 @@ private:
     Vesk::RefPtr<Label> m_versionLine;
     bool m_forfeitListening = false;
     Vesk::RefPtr<Duv::UIScrollList> m_chapters;
-    Vesk::RefPtr<PauseChaptersAdapter> m_chaptersAdapter;
+    Vesk::RefPtr<TutorialChaptersAdapter> m_chaptersAdapter;
     Vesk::RefPtr<LoadTutorialDialog> m_openDialog;
     Vesk::RefPtr<Duv::UIWindow> m_lockedNotice;
     Vesk::RefPtr<Duv::LobbyData> m_lobby;

@@ -39,6 +39,8 @@ public:
     bool IsDefended() const { return m_defence >= m_attack; }
     Duv::Area* GetDefendButton() const { return m_defend; }
     Duv::Area* GetConcedeButton() const { return m_concede; }
+    Label* GetAttackLabel() const { return m_attackLabel; }
+    Label* GetDefenceLabel() const { return m_defenceLabel; }
 
 private:
     void UpdateDefence();

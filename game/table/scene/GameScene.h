@@ -233,8 +233,9 @@ public:
     Duv::Area* GetTipDimLayer() const { return m_tipDim.Get(); }
     // The explanation of one of the shown board's ratings beside it, by its
     // letter: 'c' culture, 'f' food, 'h' happiness, 'r' resources, 's'
-    // science. Asked again for the same letter it closes.
-    void ToggleRatingDetail(char kind);
+    // science, 'x' the military strength of the player given (else the
+    // shown one) beside his avatar. Asked again for the same letter it closes.
+    void ToggleRatingDetail(char kind, Player* player = nullptr);
     // The value editor over the table, for the shown player (edit mode only).
     void OpenValueEditor();
     void CloseRatingDetail();
@@ -387,6 +388,9 @@ public:
     // Asks the tutorial before a gesture opens the card's detail, or closes
     // it when it shows that card; true: refused.
     bool TutorialRefusesDetail(CardInstance* card);
+    // Takes away why a disabled entry of the detail's menu cannot be chosen
+    // (and the tip that says it elsewhere).
+    void HideDisabledReasons();
     // The decision menus of an action, centred over the table: the warnings
     // before an event or territory is played, the ways to develop a card or
     // play a leader, and the follow-up questions of a waiting action.

@@ -27,6 +27,7 @@
 #include "game/session/events/PoliticsEvents.h"
 #include "game/session/events/TableEvents.h"
 #include "game/table/menus/ActionMenu.h"
+#include "game/table/views/detail/CardDetailArea.h"
 #include "game/table/menus/DecisionMenus.h"
 #include "game/table/menus/DiscardMarks.h"
 #include "game/table/dialogs/InfoDialogs.h"
@@ -256,6 +257,13 @@ void GameScene::ShowCardDetail(CardInstance* card)
     m_detailCard = card;
     if (ShowDetailView(card)) return;
     if (m_cardDetail) m_cardDetail->SetVisible(card != nullptr);
+}
+
+void GameScene::HideDisabledReasons()
+{
+    if (CardDetailArea* detail = GetViewDetail())
+        if (auto* menu = dynamic_cast<ActionMenu*>(detail->GetActionMenu())) menu->ShowDisabledText(nullptr);
+    CloseTip();
 }
 
 bool GameScene::TutorialRefusesDetail(CardInstance* card)
@@ -519,7 +527,8 @@ bool GameScene::HandleOpenDialog(Duv::Component* component, const Vesk::GestureE
     }
     // A tap on an open rating explanation closes it.
     if (m_ratingDetail && IsOrInside(component, m_ratingDetail)) {
-        if (gesture.IsKindOf(Vesk::kTapGestureEvent)) CloseRatingDetail();
+        if (gesture.IsKindOf(Vesk::kTapGestureEvent) && !m_session->SendTutorialTrigger(TutorialAction::DetailsHide))
+            CloseRatingDetail();
         return true;
     }
     if (m_dialogs.empty() || !m_dialogs.front()->view) return false;

@@ -9,7 +9,9 @@
 #include "game/table/dialogs/EditValues.h"
 #include "game/table/scene/GameScene.h"
 #include "game/table/scene/GameSceneInternal.h"
+#include "game/table/views/panels/Avatar.h"
 #include "game/table/views/panels/NationRatingsArea.h"
+#include "game/table/views/panels/PlayersOverview.h"
 
 namespace Zov {
 
@@ -67,7 +69,7 @@ void GameScene::OpenValueEditor()
     editor->ShowOverlayWindow(true);
 }
 
-void GameScene::ToggleRatingDetail(char kind)
+void GameScene::ToggleRatingDetail(char kind, Player* player)
 {
     if (m_ratingDetail) {
         const bool same = kind == m_ratingDetailKind;
@@ -75,7 +77,8 @@ void GameScene::ToggleRatingDetail(char kind)
         // A second tap on the same rating only closes it.
         if (same) return;
     }
-    const PlayerImage* board = m_shownPlayer ? m_shownPlayer->GetImage() : nullptr;
+    Player* explained = player ? player : m_shownPlayer;
+    PlayerImage* board = explained ? explained->GetImage() : nullptr;
     if (!m_root || !board || !m_nationRatings) return;
     Vesk::String text;
     switch (kind) {
@@ -84,6 +87,7 @@ void GameScene::ToggleRatingDetail(char kind)
         case 'h': text = board->ExplainHappiness(); break;
         case 'r': text = board->ExplainResources(); break;
         case 's': text = board->ExplainScience(); break;
+        case 'x': text = board->ExplainStrength(); break;
         default: return;
     }
     m_ratingDetailKind = kind;
@@ -117,6 +121,13 @@ void GameScene::ToggleRatingDetail(char kind)
     Duv::Component* anchor = m_nationRatings.Get();
     if (auto* ratings = dynamic_cast<NationRatingsArea*>(m_nationRatings.Get()); ratings && RatingGroupOf(kind) >= 0)
         if (Duv::Area* part = ratings->GetTouchArea(RatingGroupOf(kind))) anchor = part;
+    if (kind == 'x')
+        if (auto* overview = dynamic_cast<PlayersOverview*>(m_playersOverview.Get())) {
+            const std::vector<Player*> seated = m_session->GetSeatedPlayers();
+            const size_t seat = size_t(std::find(seated.begin(), seated.end(), explained) - seated.begin());
+            if (seat < overview->GetAvatars().size() && overview->GetAvatars()[seat]->GetStrengthIcon())
+                anchor = overview->GetAvatars()[seat]->GetStrengthIcon();
+        }
     const Duv::Vec2f at = anchor->DisplayedLocalToWorld(0, 0);
     const Duv::Vec2f ratingsTop = m_nationRatings->DisplayedLocalToWorld(0, 0);
     const Duv::Vec2f ratingsBottom = m_nationRatings->DisplayedLocalToWorld(0, m_nationRatings->GetHeight());

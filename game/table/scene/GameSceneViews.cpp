@@ -885,8 +885,17 @@ bool GameScene::OnOverviewGesture(Duv::Component* sender, Vesk::GestureEvent* ev
         m_session->RefreshTable();
         return true;
     }
-    if (!sender->IsKindOf("Avatar")) return false;
     const auto& avatars = overview->GetAvatars();
+    // The strength on an avatar explains itself.
+    for (size_t i = 0; i < avatars.size(); ++i) {
+        if (sender != avatars[i]->GetStrengthIcon()) continue;
+        if (!event->IsKindOf(Vesk::kTapGestureEvent)) return true;
+        const std::vector<Player*> seated = m_session->GetSeatedPlayers();
+        if (i < seated.size() && !m_session->SendTutorialTrigger(TutorialAction::DetailsShowStrength))
+            ToggleRatingDetail('x', seated[i]);
+        return true;
+    }
+    if (!sender->IsKindOf("Avatar")) return false;
     auto it = std::find_if(avatars.begin(), avatars.end(), [sender](const auto& a) { return a.Get() == sender; });
     if (it == avatars.end()) return false;
     // A drag or a swipe on an avatar is taken with no effect.

@@ -120,6 +120,12 @@ TEST_F(MenuTest, BackOnTheMainPageAsksBeforeTheGameEnds)
 
 TEST_F(MenuTest, ButtonsOfScreensTheProgramDoesNotHaveAreDisabled)
 {
+    // A menu made while nothing can start the tutorial.
+    Zov::ScreenHost::SetTutorialStarter(nullptr);
+    game->RequestMainMenu();
+    for (int i = 0; i < 4; ++i) Frame();
+    menu = dynamic_cast<Zov::MenuScene1*>(game->GetRootScene());
+    ASSERT_TRUE(menu);
     for (const char* name : {"tutorial"}) {
         SCOPED_TRACE(name);
         Duv::UITextButton* button = menu->GetButton(name);
@@ -138,10 +144,15 @@ TEST_F(MenuTest, ButtonsOfScreensTheProgramDoesNotHaveAreDisabled)
 // the challenges have their own tests.)
 class EntriesTest : public MenuTest {
 protected:
+    void SetUp() override
+    {
+        MenuTest::SetUp();
+        // In place of the game's own starter, registered as the game began.
+        tutorialModes.clear();
+        Zov::ScreenHost::SetTutorialStarter([](int chapter) { tutorialModes.push_back(chapter); });
+    }
     void BeforeStart() override
     {
-        tutorialModes.clear();
-        Zov::ScreenHost::SetTutorialStarter([](int mode) { tutorialModes.push_back(mode); });
         opened.clear();
         Zov::MenuScene1::SetLinkOpener([](const char* url, bool) {
             opened.push_back(url);

@@ -353,6 +353,8 @@ void Avatar::SetBelvamorBonus(int bonus)
 void Avatar::SetStrengthVisible(bool visible)
 {
     m_strength->SetVisible(visible);
+    // The shown strength explains itself on a tap.
+    m_strength->SetTapIgnored(!visible);
     if (m_belvamor) m_belvamor->SetVisible(visible);
     PlaceNamePlate();
 }

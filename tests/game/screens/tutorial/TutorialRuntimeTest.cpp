@@ -233,7 +233,7 @@ TEST_F(FirstChapterTest, EveryKeyACallerPassesIsDecided)
         {TutorialAction::NotificationHide, false}, {TutorialAction::ReminderTap, false},
         {TutorialAction::TokenBanksDetail, false}, {TutorialAction::PlayerOverview, false},
         {TutorialAction::DeckCivil, false},        {TutorialAction::DeckMilitary, false},
-        {TutorialAction::ColHelp, false},          {TutorialAction::TableTouch, true},
+        {TutorialAction::ColHelp, false},          {TutorialAction::TableTouch, false},
         {TutorialAction::PlayTactic, true},        {TutorialAction::PlayAggression, true},
         {TutorialAction::PassPolitics, true},      {TutorialAction::ColPass, true},
     };
@@ -241,10 +241,10 @@ TEST_F(FirstChapterTest, EveryKeyACallerPassesIsDecided)
         SCOPED_TRACE(Zov::GetTutorialActionName(c.action));
         EXPECT_EQ(c.refused, tutorial->OnEvent(c.action, {}));
     }
-    // A unit taken back out of the colonisation offer.
+    // The first bid is raised with the auction's arrow; no unit is dragged into it.
     tutorial->SetStep(141);
-    EXPECT_FALSE(tutorial->OnEvent(TutorialAction::ColUnitDragBackStart, {}));
-    EXPECT_FALSE(tutorial->OnEvent(TutorialAction::ColUnitReturned, {}));
+    EXPECT_FALSE(tutorial->OnEvent(TutorialAction::ColBidUp, {}));
+    EXPECT_TRUE(tutorial->OnEvent(TutorialAction::ColUnitDragStart, {}));
     // Every key has a name, and no two keys share one.
     std::set<std::string> names;
     for (int i = 0; i < int(TutorialAction::Count); ++i) {

@@ -25,7 +25,7 @@ public:
     void RequestQuit() override { ++quits; }
     void ShowOptions() override { ++options; }
     void Report(const char* code) override { reports.push_back(code); }
-    std::vector<TutorialChapter> GetTutorialChapters() const override { return chapters; }
+    std::vector<Zov::TutorialChapterEntry> GetTutorialChapters() const override { return chapters; }
     int GetCurrentTutorialChapter() const override { return current; }
     void StartTutorialChapter(int chapter) override { started.push_back(chapter); }
     Vesk::String GetNewestSave() const override { return newestSave; }
@@ -36,7 +36,7 @@ public:
     }
     Vesk::String newestSave, challengeSave;
     mutable std::vector<int> challengeSetsAsked;
-    std::vector<TutorialChapter> chapters;
+    std::vector<Zov::TutorialChapterEntry> chapters;
     int current = 0;
     std::vector<int> started;
     std::vector<Destination> navigations;
@@ -266,7 +266,7 @@ TEST_F(PauseSceneTest, AGameOfAnotherKindHasNoForfeitEntry)
 
 TEST_F(PauseSceneTest, InTheTutorialAChapterChosenInTheListIsLoadedAfterAQuestion)
 {
-    pause.chapters = {{"One", true}, {"Two", true}, {"Three", false}};
+    pause.chapters = {{1, true, "One"}, {2, true, "Two"}, {3, false, "Three"}};
     pause.current = 1;
     Start();
     session->GetSessionConfig()->isTutorial = true;
