@@ -428,6 +428,33 @@ TEST_F(SavedGamesTest, ADamagedOrMissingSaveIsReportedAndTheRunningGameStays)
     EXPECT_EQ(running.Get(), game->GetSession().Get());
 }
 
+// A chapter of the tutorial is continued from a copy of its save over the
+// tutorial's autosave: a copy that cannot be written is told, loads nothing
+// and leaves the autosave as it was; a copy that can leaves the chapter's
+// own save as the chapter began.
+TEST_F(SavedGamesTest, AChaptersSaveReplacesTheTutorialsAutosaveOnlyWhenTheCopySucceeds)
+{
+    Vesk::RefPtr<Zov::GameSession> running = PlayAndSave("tut_chap4");
+    ASSERT_FALSE(HasFailure());
+    const std::string chapter = civtest::ReadFile(Ram("profiles/Ann/saves/tut_chap4.events"));
+    ASSERT_GT(chapter.size(), 40u);
+    Touch("autosavetutorial.events", "the last tutorial game");
+
+    // Where the copy is written first there is a folder.
+    std::filesystem::create_directories(Ram("profiles/Ann/saves/autosavetutorial.events.copy"));
+    EXPECT_FALSE(game->StartTutorialChapter(4));
+    EXPECT_FALSE(game->GetLastLoadError().IsEmpty());
+    EXPECT_EQ(running.Get(), game->GetSession().Get()) << "nothing was loaded";
+    EXPECT_EQ("the last tutorial game", civtest::ReadFile(Ram("profiles/Ann/saves/autosavetutorial.events")));
+
+    std::filesystem::remove(Ram("profiles/Ann/saves/autosavetutorial.events.copy"));
+    EXPECT_TRUE(game->StartTutorialChapter(4));
+    EXPECT_NE(running.Get(), game->GetSession().Get());
+    EXPECT_EQ(chapter, civtest::ReadFile(Ram("profiles/Ann/saves/autosavetutorial.events")));
+    EXPECT_EQ(chapter, civtest::ReadFile(Ram("profiles/Ann/saves/tut_chap4.events")));
+    EXPECT_FALSE(std::filesystem::exists(Ram("profiles/Ann/saves/autosavetutorial.events.copy")));
+}
+
 // The set-up record beside the events: one that is there but cannot be read
 // (or names no players) makes the save damaged, not missing.
 TEST_F(SavedGamesTest, ADamagedSetUpRecordSaysTheSaveIsDamaged)

@@ -26,6 +26,7 @@
 #include "game/rules/player/Player.h"
 #include "game/table/cardlist/CardListScene.h"
 #include "game/screens/menu/MenuScene.h"
+#include "game/table/dialogs/PauseScene.h"
 #include "game/screens/tutorial/Tutorial.h"
 #include "game/screens/tutorial/TutorialContinueDialog.h"
 #include "game/screens/tutorial/TutorialElements.h"
@@ -221,6 +222,10 @@ protected:
     void TryWrongMove(int step);
     // Plays until the tutorial ends (back in the main menu) or the step passes until.
     void PlayUntil(int until, int frameLimit);
+    // Out of the tutorial by the pause menu's main-menu entry.
+    void LeaveToTheMenu();
+    // The main menu's tutorial entry, then the continue dialog's chapter list.
+    Zov::TutorialContinueDialog* OpenTheChapterList();
 
     std::unique_ptr<civtest::PointerPlayer> hand;
     std::map<int, int> attempts;
@@ -469,6 +474,34 @@ void TutorialPointerTest::PlayUntil(int until, int frameLimit)
     ADD_FAILURE() << "the frame limit passed at step " << (Tut() ? Tut()->GetStep() : -1);
 }
 
+void TutorialPointerTest::LeaveToTheMenu()
+{
+    Zov::PauseScene* pause = Table() ? Table()->GetPauseScene() : nullptr;
+    ASSERT_TRUE(pause);
+    // A line the tutor is saying is tapped away first.
+    for (int i = 0; i < 50 && Tut() && Tut()->IsWaitingForTap(); ++i) {
+        Tap(Tut()->GetTapCatcher());
+        Frames(2);
+    }
+    ASSERT_TRUE(Tap(pause->GetMenuButton()));
+    Frames(10);
+    ASSERT_TRUE(pause->IsMenuOpen());
+    ASSERT_TRUE(Tap(pause->GetMenuOrLobbyButton().area.Get()));
+    for (int i = 0; i < 300 && !(Menu() && !game->GetSession()); ++i) Frame();
+    ASSERT_TRUE(Menu() && !game->GetSession()) << "back in the main menu";
+    Frames(5);
+}
+
+Zov::TutorialContinueDialog* TutorialPointerTest::OpenTheChapterList()
+{
+    if (!Menu() || !Tap(Menu()->GetButton("tutorial"))) return nullptr;
+    Frames(10);
+    auto* dialog = dynamic_cast<Zov::TutorialContinueDialog*>(Menu()->GetContinueDialog());
+    if (!dialog || !Tap(dialog->GetSelectButton())) return nullptr;
+    Frames(10);
+    return dialog->IsShowingChapters() ? dialog : nullptr;
+}
+
 // How far the hand plays the tutorial (CIV_TUTORIAL_UNTIL plays to another step).
 constexpr int kPlayedTo = 63;
 
@@ -480,13 +513,51 @@ TEST_F(TutorialPointerTest, TheTutorialFromTheMainMenuThroughItsChapters)
     Frames(5);
     ASSERT_TRUE(Tut()) << "the tutorial's entry starts a tutorial game";
     PlayUntil(until, 400000);
+    int reached = Tutorial::kLastStep;
     if (until <= Tutorial::kLastStep) {
         ASSERT_TRUE(Tut());
-        EXPECT_GE(Tut()->GetStep(), until);
-        EXPECT_EQ(wrongMoveTried.size(), kWrongMoveSteps.size()) << "a wrong move was tried at each sample step";
-        return;
+        reached = Tut()->GetStep();
+        EXPECT_GE(reached, until);
+        ASSERT_NO_FATAL_FAILURE(LeaveToTheMenu());
+    } else {
+        EXPECT_TRUE(Menu()) << "the tutorial ends in the main menu";
     }
-    EXPECT_TRUE(Menu()) << "the tutorial ends in the main menu";
+    EXPECT_EQ(wrongMoveTried.size(), kWrongMoveSteps.size()) << "a wrong move was tried at each sample step";
+
+    // Every chapter begun is offered, and each one continued from its save
+    // begins again at its first step.
+    struct Chapter {
+        int number, firstStep;
+    };
+    const Chapter chapters[] = {{1, 1}, {2, 10}, {3, 25}, {4, 38},  {5, 50},
+                                {6, 58}, {7, 68}, {8, 91}, {9, 108}, {10, 139}};
+    for (const Chapter& chapter : chapters) {
+        // The first chapter is a new game.
+        if (chapter.number == 1 || chapter.firstStep > reached) continue;
+        SCOPED_TRACE(chapter.number);
+        Zov::TutorialContinueDialog* dialog = OpenTheChapterList();
+        ASSERT_TRUE(dialog);
+        const Zov::TutorialChaptersAdapter& adapter = *dialog->GetAdapter();
+        ASSERT_EQ(10, adapter.GetCount());
+        for (const Chapter& listed : chapters)
+            EXPECT_EQ(listed.firstStep <= reached, adapter.IsSelectable(listed.number - 1)) << "chapter " << listed.number;
+        Duv::UIScrollList* list = dialog->GetChaptersList();
+        list->ScrollToItem(chapter.number - 1);
+        Frames(5);
+        ASSERT_TRUE(Tap(list->GetActiveView(chapter.number - 1)));
+        Frames(3);
+        EXPECT_EQ(chapter.number - 1, list->GetSelectedIndex());
+        ASSERT_TRUE(Tap(dialog->GetLoadButton()));
+        for (int i = 0; i < 300 && !(Tut() && Tut()->GetStep() >= chapter.firstStep); ++i) Frame();
+        ASSERT_TRUE(Tut()) << "the chapter's save was continued";
+        EXPECT_EQ(chapter.firstStep, Tut()->GetStep());
+        // The chapter's first step, resumed: the tutor welcomes the player back.
+        bool welcomed = false;
+        for (const auto& command : Tut()->GetQueue())
+            welcomed = welcomed || std::string(command->key.CStr()).rfind("tut-afterload", 0) == 0;
+        EXPECT_TRUE(welcomed);
+        ASSERT_NO_FATAL_FAILURE(LeaveToTheMenu());
+    }
 }
 
 }  // namespace
