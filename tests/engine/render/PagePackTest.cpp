@@ -1,0 +1,160 @@
+// The texture-page packer (tools/pagepack): the small PNG pictures of each
+// list and folder share pages, at the rectangles the index names, pixel
+// for pixel, each in a border of its own edge pixels and apart from the
+// others; what the program must load on its own stays off the pages; pages
+// of an earlier run that are not written again go; a listed picture that
+// cannot be read fails the run.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/app/image/ImageLoader.h"
+#include "tests/support/FileDrives.h"
+#include "tests/support/TestSupport.h"
+#include "tools/imagegen/ImageFiles.h"
+
+namespace {
+
+struct Rect {
+    std::string page;
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+// A picture whose every pixel differs from its neighbours' and from other pictures'.
+uint32_t PixelOf(int seed, int x, int y)
+{
+    return 0xFF000000u | uint32_t((y * 11 + seed * 3) & 0xFF) << 8 | uint32_t((seed * 40 + x * 7) & 0xFF);
+}
+
+class PagePackTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(m_drives.Start(m_data, m_ram)); }
+    void TearDown() override { m_drives.Stop(); }
+    void Picture(const std::string& name, int w, int h, int seed)
+    {
+        imagegen::PngLayout png;
+        png.width = w;
+        png.height = h;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const uint32_t p = PixelOf(seed, x, y);
+                for (int c = 0; c < 4; ++c) png.rows.push_back(uint8_t(p >> (8 * c)));
+            }
+        std::filesystem::create_directories(std::filesystem::path(m_data / name).parent_path());
+        ASSERT_TRUE(imagegen::WritePngFile(m_data / name, png));
+    }
+    int Run(const std::vector<std::pair<std::string, std::string>>& lists)
+    {
+        std::string command = civtest::BinaryDir() + "/tools/pagepack/pagepack --data " + m_data.Path();
+        for (const auto& [name, text] : lists) {
+            civtest::WriteFile(m_lists / name, text);
+            command += " " + (m_lists / name);
+        }
+        return std::system((command + " >/dev/null 2>&1").c_str());
+    }
+    std::map<std::string, Rect> Index()
+    {
+        std::map<std::string, Rect> index;
+        std::istringstream in(civtest::ReadFile(m_data / "pages/index.txt"));
+        for (std::string line; std::getline(in, line);) {
+            if (line.empty() || line[0] == '#') continue;
+            std::istringstream words(line);
+            std::string name;
+            Rect r;
+            EXPECT_TRUE(words >> name >> r.page >> r.x >> r.y >> r.w >> r.h) << line;
+            index[name] = r;
+        }
+        return index;
+    }
+
+    civtest::TempDir m_data, m_lists, m_ram;
+    civtest::QuietFileDrives m_drives;  // the pages are read back through the program's decoder
+};
+
+TEST_F(PagePackTest, SmallPicturesOfEachListAndFolderShareAPageInABorderOfTheirOwnEdges)
+{
+    struct Listed {
+        const char* name;
+        int w, h, seed;
+        const char* page;  // null: left off the pages
+    } const pictures[] = {
+        {"ui/a.png", 3, 2, 1, "pages/ui_1.png"},
+        {"ui/b.png", 5, 4, 2, "pages/ui_1.png"},
+        {"ui/tall.png", 1, 9, 3, "pages/ui_1.png"},
+        {"GameScene/pie/p.png", 6, 6, 4, "pages/ui_0.png"},  // another folder, another page
+        {"GameScene/pie/q/r.png", 2, 3, 5, "pages/ui_0.png"},
+        {"cards/c.png", 2, 2, 6, "pages/cards_0.png"},  // another list, another page
+        {"cards/d.png", 4, 2, 7, "pages/cards_0.png"},
+        {"solo/s.png", 4, 4, 8, nullptr},     // alone in its folder
+        {"ui/big.png", 513, 2, 9, nullptr},   // longer than pages take
+        {"Atlases/x.png", 4, 4, 10, nullptr},  // addressed by its own atlas file
+    };
+    for (const Listed& p : pictures) ASSERT_NO_FATAL_FAILURE(Picture(p.name, p.w, p.h, p.seed));
+    civtest::WriteFile(m_data / "ui/photo.jpg", "not looked at");
+    std::filesystem::create_directories(m_data / "pages");
+    civtest::WriteFile(m_data / "pages/gone_0.png", "an earlier run's page");
+
+    ASSERT_EQ(0, Run({{"ui.txt", "# the interface\nui/a.png icon 3 2 motif=x\nui/b.png bar 5 4\n"
+                                 "ui/tall.png bar 1 9\nGameScene/pie/p.png icon 6 6\nGameScene/pie/q/r.png icon 2 3\n"
+                                 "solo/s.png icon 4 4\nui/big.png panel 513 2\nui/photo.jpg backdrop 4 4\n"
+                                 "Atlases/x.png page 4 4\n\n"},
+                      {"cards.txt", "cards/c.png icon 2 2\ncards/d.png icon 4 2\n"}}));
+
+    const std::map<std::string, Rect> index = Index();
+    EXPECT_FALSE(civtest::FileExists(m_data / "pages/gone_0.png"));
+    std::map<std::string, std::vector<uint8_t>> pages;
+    std::map<std::string, std::pair<int, int>> sizes;
+    for (const Listed& p : pictures) {
+        SCOPED_TRACE(p.name);
+        auto it = index.find(p.name);
+        ASSERT_EQ(p.page != nullptr, it != index.end());
+        if (!p.page) continue;
+        const Rect& r = it->second;
+        EXPECT_EQ(p.page, r.page);
+        EXPECT_EQ(p.w, r.w);
+        EXPECT_EQ(p.h, r.h);
+        if (!pages.count(r.page)) {
+            int w = 0, h = 0;
+            ASSERT_TRUE(Vesk::DecodeImageRGBA(r.page.c_str(), pages[r.page], w, h));
+            sizes[r.page] = {w, h};
+        }
+        const auto [pw, ph] = sizes[r.page];
+        ASSERT_GE(r.x, 2);
+        ASSERT_GE(r.y, 2);
+        ASSERT_LE(r.x + r.w + 2, pw);
+        ASSERT_LE(r.y + r.h + 2, ph);
+        // The picture and two pixels around it: its pixels, then its edges repeated.
+        for (int y = -2; y < p.h + 2; ++y)
+            for (int x = -2; x < p.w + 2; ++x) {
+                const uint32_t want = PixelOf(p.seed, std::clamp(x, 0, p.w - 1), std::clamp(y, 0, p.h - 1));
+                const uint8_t* got = &pages[r.page][(size_t(r.y + y) * pw + size_t(r.x + x)) * 4];
+                ASSERT_EQ(want, uint32_t(got[0]) | uint32_t(got[1]) << 8 | uint32_t(got[2]) << 16 |
+                                    uint32_t(got[3]) << 24)
+                    << "at " << x << "," << y;
+            }
+    }
+    // No two pictures' rectangles with their borders overlap.
+    for (const auto& [a, ra] : index)
+        for (const auto& [b, rb] : index)
+            if (a < b && ra.page == rb.page)
+                EXPECT_TRUE(ra.x + ra.w + 2 <= rb.x - 2 || rb.x + rb.w + 2 <= ra.x - 2 || ra.y + ra.h + 2 <= rb.y - 2 ||
+                            rb.y + rb.h + 2 <= ra.y - 2)
+                    << a << " and " << b;
+}
+
+TEST_F(PagePackTest, APictureThatCannotBeReadFailsTheRunAndNamesIt)
+{
+    ASSERT_NO_FATAL_FAILURE(Picture("ui/a.png", 3, 3, 1));
+    civtest::WriteFile(m_data / "ui/broken.png", "no picture");
+    EXPECT_NE(0, Run({{"ui.txt", "ui/a.png icon 3 3\nui/broken.png icon 3 3\n"}}));
+    EXPECT_NE(0, Run({{"ui.txt", "ui/a.png icon 3 3\nui/missing.png icon 3 3\n"}}));
+    EXPECT_FALSE(civtest::FileExists(m_data / "pages/index.txt"));
+}
+
+}  // namespace
