@@ -78,6 +78,33 @@ uint32_t MultiplyColors(uint32_t s, uint32_t c)
                      uint8_t(ColorB(s) * ColorB(c) / 255), uint8_t(ColorA(s) * ColorA(c) / 255));
 }
 
+// For one draw: a picture from a texture page drawn with coordinates outside
+// 0..1 (tiled, or clamped to its edges) draws from its own file, since the
+// page holds other pictures there. Within the slack the page's border of
+// repeated edge pixels gives what the picture's own edges would.
+class OwnTextureForDraw {
+public:
+    OwnTextureForDraw(RenderState& state, const Vec2* uvs, int count) : m_state(state), m_saved(state.baseTexture)
+    {
+        Texture* t = state.baseTexture;
+        if (!t || !uvs || !t->HasOwnFile()) return;
+        constexpr float kSlack = 1e-3f;
+        for (int i = 0; i < count; ++i) {
+            if (uvs[i].x < -kSlack || uvs[i].y < -kSlack || uvs[i].x > 1 + kSlack || uvs[i].y > 1 + kSlack) {
+                state.baseTexture = t->GetOwnTexture();
+                return;
+            }
+        }
+    }
+    ~OwnTextureForDraw() { m_state.baseTexture = m_saved; }
+    OwnTextureForDraw(const OwnTextureForDraw&) = delete;
+    OwnTextureForDraw& operator=(const OwnTextureForDraw&) = delete;
+
+private:
+    RenderState& m_state;
+    Texture* m_saved;
+};
+
 NativeTexture* Gpu(Texture* t)
 {
     if (!t) return nullptr;
@@ -300,6 +327,7 @@ void Renderer::DrawPrimitives(uint32_t primitive, int vertexCount, const Vec3* p
     if (m_frameVertices + m_pendingVertices + uint32_t(vertexCount) > kMaxVertices) return;
     SetPrimitive(primitive);
     if (primitive == kPrimLineStrip) FlushIfPending();  // strips stay apart
+    OwnTextureForDraw own(Current(), texcoords, vertexCount);
     JoinBatch();
     uint32_t base = m_frameVertices + m_pendingVertices;
     uint16_t* outIndex = &m_indices[m_committedIndices + m_pendingIndices];
@@ -340,6 +368,7 @@ int Renderer::DrawQuad(const Vec3 positions[4], const Vec2* texcoords, const uin
     if (m_committedIndices + m_pendingIndices + 6 > kMaxIndices) return -1;
     if (m_frameVertices + m_pendingVertices + 4 > kMaxVertices) return -1;
     SetPrimitive(kPrimTriangles);
+    OwnTextureForDraw own(Current(), texcoords, 4);
     JoinBatch();
     uint32_t base = m_frameVertices + m_pendingVertices;
     uint16_t* out = &m_indices[m_committedIndices + m_pendingIndices];

@@ -106,10 +106,18 @@ Texture::Texture(const char* path) : m_file(new File(path))
 }
 
 Texture::Texture(Texture* parent, int32_t x, int32_t y, int32_t width, int32_t height, bool rotated)
-    : m_parent(parent), m_rotated(rotated)
+    : m_rotated(rotated)
 {
     UnitSquare(m_uvs);
     if (!parent) return;
+    if (parent->m_parent && !parent->m_rotated) {
+        // A region of a region (an atlas whose image lies on a texture page)
+        // is a region of the same GPU texture, offset by the outer region.
+        x += int32_t(parent->m_left);
+        y += int32_t(parent->m_top);
+        parent = parent->m_parent;
+    }
+    m_parent = parent;
     if (!parent->m_native) parent->EnsureLoaded(true, true);
     m_native = parent->m_native;
     m_left = uint32_t(x);
@@ -134,6 +142,16 @@ void Texture::DropFile()
 }
 
 const char* Texture::GetPendingPath() const { return m_file ? m_file->GetPath().CStr() : nullptr; }
+
+Texture* Texture::GetOwnTexture()
+{
+    if (m_ownPath.IsEmpty()) return this;
+    if (!m_own) {
+        m_own = new Texture(m_ownPath.CStr());
+        m_own->EnsureLoaded(true, m_premultiply);
+    }
+    return m_own;
+}
 
 int32_t Texture::GetWidth() const { return int32_t(m_right > m_left ? m_right - m_left : m_left - m_right); }
 

@@ -9,6 +9,7 @@
 #include "engine/app/image/ImageDesc.h"
 #include "engine/app/render/RenderTypes.h"
 #include "engine/core/RefCount.h"
+#include "engine/core/String.h"
 #include "platform/linux/RenderDevice.h"
 
 namespace Vesk {
@@ -109,6 +110,16 @@ public:
     // The path of a texture that has not been decoded yet, else null.
     const char* GetPendingPath() const;
 
+    // A picture on a texture page is a region of the page that also knows
+    // the picture's own file: drawn with texture coordinates outside 0..1
+    // (tiled, or clamped to its edges) it draws from that file instead,
+    // since the page holds other pictures beside it.
+    void SetOwnFile(const char* path) { m_ownPath = path ? path : ""; }
+    bool HasOwnFile() const { return !m_ownPath.IsEmpty(); }
+    // The picture's own texture (decoded on the first call), or this texture
+    // when it is not on a page.
+    Texture* GetOwnTexture();
+
 private:
     static int OnFileReady(File* file, void* userData);
     void LoadFromFile(File& file);
@@ -123,6 +134,8 @@ private:
     uint32_t m_left = 0, m_top = 0, m_right = 0, m_bottom = 0;
     bool m_rotated = false;
     bool m_premultiply = true;
+    String m_ownPath;
+    RefPtr<Texture> m_own;
 };
 
 }  // namespace Vesk

@@ -51,8 +51,8 @@ bool LoadTextureAtlas(TextureRegistry& registry, const char* atlasPath, const ch
     if (!file) return false;
     RefPtr<Texture> keep = texture;
     texture->EnsureLoaded(true, premultiply);
-    int32_t imageWidth = texture->GetNative() ? texture->GetNative()->GetWidth() : 0;
-    int32_t imageHeight = texture->GetNative() ? texture->GetNative()->GetHeight() : 0;
+    int32_t imageWidth = texture->GetNative() ? texture->GetWidth() : 0;
+    int32_t imageHeight = texture->GetNative() ? texture->GetHeight() : 0;
 
     char buffer[kLineBuffer];
     int lineNumber = 0;

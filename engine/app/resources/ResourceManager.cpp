@@ -2,6 +2,8 @@
 
 #include "engine/app/image/Psd.h"
 #include "engine/app/particles/ResParticleLib.h"
+#include "engine/app/render/TexturePages.h"
+#include "engine/app/render/Texture.h"
 #include "engine/app/resources/ResSound.h"
 #include "engine/app/resources/ResTexture.h"
 #include "engine/app/text/FontLibrary.h"
@@ -51,7 +53,18 @@ void Resource::Release()
     acquireCount = countedAcquire ? acquireCount - 1 : 0;
 }
 
-ResourceManager::ResourceManager() : m_currentGroup(HashName(kDefaultResourceGroup)) { InitFontLibrary(); }
+ResourceManager::ResourceManager()
+    : m_currentGroup(HashName(kDefaultResourceGroup)), m_pages(new TexturePages), m_pageIndex("pages/index.txt")
+{
+    InitFontLibrary();
+}
+
+void ResourceManager::SetTexturePageIndex(const char* path)
+{
+    m_pageIndex = path ? path : "";
+    m_pages->Clear();
+    m_pagesRead = false;
+}
 
 ResourceManager::~ResourceManager()
 {
@@ -165,8 +178,16 @@ Texture* ResourceManager::GetTexture(const char* name, bool premultiply)
     const String path = ResolvePath(name);
     if (MissingNames::IsRecording() && !File::IsUrl(path.CStr(), path.Length()) && !File::Exists(path.CStr()))
         MissingNames::Note("image", name);
-    ResTexture* texture = FindOrCreate<ResTexture>(HashName(path.CStr()),
-                                                   [&] { return new ResTexture(path.CStr(), premultiply); });
+    ResTexture* texture = FindOrCreate<ResTexture>(HashName(path.CStr()), [&] {
+        if (premultiply) {
+            if (!m_pagesRead) {
+                m_pagesRead = true;
+                if (!m_pageIndex.IsEmpty()) m_pages->Load(m_pageIndex.CStr());
+            }
+            if (RefPtr<Texture> region = m_pages->FindRegion(path.CStr())) return new ResTexture(region.Get(), path.CStr());
+        }
+        return new ResTexture(path.CStr(), premultiply);
+    });
     return texture ? texture->GetTexture() : nullptr;
 }
 

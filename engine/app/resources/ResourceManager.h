@@ -7,6 +7,7 @@
 // while it lives.
 #include <cstdint>
 #include <map>
+#include <memory>
 
 #include "engine/app/app/EngineServices.h"
 #include "engine/app/render/TextureRegistry.h"
@@ -21,6 +22,7 @@ class ResPSD;
 class ResSound;
 class Texture;
 class ResParticleLib;
+class TexturePages;
 
 extern const char kDefaultResourceGroup[];     // "default"
 extern const char kCommonResourceGroup[];      // "common"
@@ -56,8 +58,12 @@ public:
     // bitmap-font descriptor. Null when the font cannot be had.
     Font* GetFont(const char* name);
     // The texture of the resolved path; the premultiply flag counts only for
-    // the first request.
+    // the first request. A premultiplied picture packed on a texture page is
+    // a region of the page.
     Texture* GetTexture(const char* name, bool premultiply) override;
+    // The texture pages' index, read on the first request for a texture
+    // ("pages/index.txt"; null: no pages). Textures made before keep theirs.
+    void SetTexturePageIndex(const char* path);
     ResSound* GetSound(const char* name, bool fromFile);
     // A layered image; nothing is filed when it cannot be made.
     ResPSD* GetPSD(const char* name);
@@ -123,6 +129,9 @@ private:
     bool m_lowResolution = false;
     bool m_fallback = false;
     FontCreators m_fontCreators;
+    std::unique_ptr<TexturePages> m_pages;
+    String m_pageIndex;
+    bool m_pagesRead = false;
 };
 
 // The process-wide manager (created by the application object), or null.

@@ -1,0 +1,183 @@
+// Pictures on texture pages: the resource cache hands out a premultiplied
+// picture of the pages' index as a region of its page, one page texture
+// shared by its pictures and alive as long as they are; everything the index
+// cannot serve comes from the picture's own file; pictures of one page draw
+// in one call, and a picture drawn with coordinates outside itself draws
+// from its own file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/app/render/Renderer.h"
+#include "engine/app/render/Texture.h"
+#include "engine/app/render/TextureAtlas.h"
+#include "engine/app/resources/ResourceManager.h"
+#include "tests/engine/render/RenderTestSupport.h"
+#include "tools/imagegen/ImageFiles.h"
+
+using namespace Vesk;
+
+namespace {
+
+class TexturePagesTest : public civtest::RecordedFilesTest {
+protected:
+    void SetUp() override
+    {
+        RecordedFilesTest::SetUp();
+        // A 16 x 8 page: ui/a.png at (2, 2) and ui/b.png at (10, 2), 4 x 4 each.
+        Png("pages/ui_0.png", 16, 8, 90);
+        for (const char* own : {"ui/a.png", "ui/b.png", "ui/c.png", "ui/d.png", "ui/e.png"}) Png(own, 4, 4, 200);
+        civtest::WriteFile(m_rom / "pages/index.txt",
+                           "# name page x y width height\n"
+                           "ui/a.png pages/ui_0.png 2 2 4 4\n"
+                           "ui/b.png pages/ui_0.png 10 2 4 4\n"
+                           "ui/c.png pages/ui_0.png 14 6 4 4\n"   // not inside the page
+                           "ui/d.png pages/none_0.png 0 0 4 4\n"  // the page is missing
+                           "ui/e.png pages/ui_0.png two 2 4 4\n"  // cannot be read
+                           "ui/f.png pages/ui_0.png 2 2 4\n");
+    }
+    void TearDown() override
+    {
+        m_manager.ReleaseAll();
+        RecordedFilesTest::TearDown();
+    }
+    void Png(const std::string& name, int w, int h, uint8_t value)
+    {
+        imagegen::PngLayout png;
+        png.width = w;
+        png.height = h;
+        png.rows.assign(size_t(w) * h * 4, value);
+        std::filesystem::create_directories(std::filesystem::path(m_rom / name).parent_path());
+        ASSERT_TRUE(imagegen::WritePngFile(m_rom / name, png));
+    }
+    NativeTexture* Page() { return m_manager.GetTexture("ui/a.png", true)->GetNative(); }
+
+    ResourceManager m_manager;
+};
+
+TEST_F(TexturePagesTest, PicturesOfTheIndexAreRegionsOfTheirPageAndTheRestTheirOwnFiles)
+{
+    struct Case {
+        const char* name;
+        bool premultiply;
+        bool onPage;
+        uint32_t left, top;
+    } const cases[] = {
+        {"ui/a.png", true, true, 2, 2},
+        {"UI/B.PNG", true, true, 10, 2},  // names are told apart without case, as the cache does
+        {"ui/c.png", true, false, 0, 0},
+        {"ui/d.png", true, false, 0, 0},
+        {"ui/e.png", true, false, 0, 0},
+        {"ui/f.png", true, false, 0, 0},  // neither on a page nor a file of its own
+        {"ui/straight.png", false, false, 0, 0},
+    };
+    Png("ui/straight.png", 4, 4, 10);
+    civtest::WriteFile(m_rom / "pages/index.txt",
+                       civtest::ReadFile(m_rom / "pages/index.txt") + "ui/straight.png pages/ui_0.png 2 2 4 4\n");
+    NativeTexture* page = Page();
+    ASSERT_NE(nullptr, page);
+    EXPECT_EQ(16, page->GetWidth());
+    EXPECT_EQ(8, page->GetHeight());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Texture* texture = m_manager.GetTexture(c.name, c.premultiply);
+        ASSERT_NE(nullptr, texture);
+        EXPECT_EQ(c.onPage, texture->GetNative() == page);
+        EXPECT_EQ(c.onPage, texture->HasOwnFile());
+        if (!c.onPage) continue;
+        EXPECT_EQ(4, texture->GetWidth());
+        EXPECT_EQ(4, texture->GetHeight());
+        EXPECT_EQ(c.left, texture->GetLeft());
+        EXPECT_EQ(c.top, texture->GetTop());
+        EXPECT_EQ(texture, m_manager.GetTexture(c.name, c.premultiply)) << "one resource per name";
+    }
+    EXPECT_EQ(nullptr, m_manager.GetTexture("ui/f.png", true)->GetNative());
+
+    // Without an index every picture is its own file.
+    ResourceManager plain;
+    plain.SetTexturePageIndex(nullptr);
+    EXPECT_NE(page, plain.GetTexture("ui/a.png", true)->GetNative());
+    plain.ReleaseAll();
+}
+
+TEST_F(TexturePagesTest, APageLivesAsLongAsAnyOfItsPicturesAndIsLoadedOnce)
+{
+    const size_t before = device.LiveTextureCount();
+    m_manager.SetCurrentGroup(kCommonResourceGroup);
+    RefPtr<Texture> a = m_manager.GetTexture("ui/a.png", true);
+    m_manager.SetCurrentGroup(kDefaultResourceGroup);
+    Texture* b = m_manager.GetTexture("ui/b.png", true);
+    EXPECT_EQ(a->GetNative(), b->GetNative());
+    EXPECT_EQ(before + 1, device.LiveTextureCount()) << "one page for both";
+
+    m_manager.ReleaseGroup(kDefaultResourceGroup);
+    m_manager.ReleaseGroup(kCommonResourceGroup);
+    EXPECT_EQ(before + 1, device.LiveTextureCount()) << "a picture still held keeps its page";
+    EXPECT_EQ(a->GetNative(), m_manager.GetTexture("ui/b.png", true)->GetNative()) << "and the page is found again";
+    EXPECT_EQ(before + 1, device.LiveTextureCount());
+
+    m_manager.ReleaseAll();
+    a.Reset();
+    EXPECT_EQ(before, device.LiveTextureCount()) << "the last picture took its page along";
+    EXPECT_NE(nullptr, Page()) << "a page that went is loaded again";
+    EXPECT_EQ(before + 1, device.LiveTextureCount());
+}
+
+TEST_F(TexturePagesTest, AnAtlasWhoseImageIsOnAPageAddressesItsRegionsInsideThePicture)
+{
+    civtest::WriteFile(m_rom / "ui/a.txt", "corner 1 1 2 2\noutside 3 3 2 2\n");
+    ASSERT_TRUE(LoadTextureAtlas(m_manager, "ui/a.txt", "ui/a.png", true));
+    Texture* corner = m_manager.FindTexture("corner");
+    ASSERT_NE(nullptr, corner);
+    EXPECT_EQ(Page(), corner->GetNative());
+    EXPECT_EQ(3u, corner->GetLeft());
+    EXPECT_EQ(3u, corner->GetTop());
+    EXPECT_EQ(5u, corner->GetRight());
+    EXPECT_FALSE(m_manager.HasResource("outside")) << "measured against the picture, not its page";
+}
+
+TEST_F(TexturePagesTest, PicturesOfOnePageDrawInOneCallAndOutsideThemselvesFromTheirOwnFiles)
+{
+    Renderer renderer(device);
+    renderer.CreateBuffers();
+    renderer.ResetStates();
+    renderer.BeginFrame(nullptr);
+    renderer.ResetScissor();
+    Texture* a = m_manager.GetTexture("ui/a.png", true);
+    Texture* b = m_manager.GetTexture("ui/b.png", true);
+    Vec3 quad[4];
+    civtest::QuadAt(quad, 0, 0, 10, 10);
+    const Vec2 inside[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const Vec2 tiled[4] = {{0, 0}, {3, 0}, {3, 2}, {0, 2}};
+    renderer.SetTextures(a, nullptr);
+    renderer.DrawQuad(quad, nullptr, nullptr, false);
+    renderer.SetTextures(b, nullptr);
+    renderer.DrawQuad(quad, inside, nullptr, false);
+    renderer.DrawQuad(quad, tiled, nullptr, false);
+    const uint16_t corners[6] = {0, 1, 2, 0, 2, 3};
+    renderer.DrawTriangles(4, quad, tiled, nullptr, false, 6, corners);
+    renderer.SetTextures(a, nullptr);
+    renderer.DrawQuad(quad, nullptr, nullptr, false);
+    renderer.SetTextures(b, nullptr);
+    renderer.DrawQuad(quad, tiled, nullptr, false);
+    EXPECT_EQ(b, renderer.GetState().baseTexture) << "the state keeps the picture on its page";
+    renderer.EndFrame();
+
+    const std::vector<RecordedDraw>& draws = device.LastFrame()->draws;
+    ASSERT_EQ(4u, draws.size());
+    const s3eRender::TextureHandle page = a->GetNative()->GetHandle();
+    const s3eRender::TextureHandle own = b->GetOwnTexture()->GetNative()->GetHandle();
+    EXPECT_NE(page.idx, own.idx);
+    EXPECT_EQ(page.idx, draws[0].textures.at(0).idx);
+    EXPECT_EQ(12u, draws[0].indices.size());
+    EXPECT_EQ(own.idx, draws[1].textures.at(0).idx);
+    EXPECT_EQ(12u, draws[1].indices.size());
+    EXPECT_FLOAT_EQ(3, draws[1].vertices[1].u) << "tiled over its own file's 0..1";
+    EXPECT_EQ(page.idx, draws[2].textures.at(0).idx);
+    EXPECT_EQ(own.idx, draws[3].textures.at(0).idx);
+    EXPECT_EQ(b->GetOwnTexture(), b->GetOwnTexture()) << "decoded once";
+}
+
+}  // namespace
