@@ -1,5 +1,6 @@
 #include "engine/app/render/Renderer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -208,17 +209,19 @@ void Renderer::EndFrame()
     m_device.Frame();
 }
 
-void Renderer::Flush()
+void Renderer::SubmitBatch(const Batch& batch)
 {
     // A batch without indices would draw nothing: no draw call is made for it.
-    if (m_pendingIndices == 0) return;
-    const RenderState& s = m_batch;
+    const uint32_t count = uint32_t(batch.indices.size());
+    if (count == 0) return;
+    std::copy(batch.indices.begin(), batch.indices.end(), m_indices.begin() + m_committedIndices);
+    const RenderState& s = batch.state;
     Matrix44 identity;
     m_device.SetViewTransform(m_view, identity.m, identity.m);
     Matrix44 transform = s.projection * s.view;
     m_device.SetTransform(transform.m);
     m_device.SetVertexBuffer(0, m_vertexBuffer, 0, kMaxVertices);
-    m_device.SetIndexBuffer(m_indexBuffer, m_committedIndices, m_pendingIndices);
+    m_device.SetIndexBuffer(m_indexBuffer, m_committedIndices, count);
     ProgramHandle program;
     if (s.programOverride) {
         program = s.programOverride->GetProgram();
@@ -238,28 +241,86 @@ void Renderer::Flush()
     m_device.SetScissor(uint16_t(s.scissor[0]), uint16_t(s.scissor[1]), uint16_t(s.scissor[2]),
                         uint16_t(s.scissor[3]));
     m_device.Submit(m_view, program, 0);
-    m_frameVertices += m_pendingVertices;
-    m_committedIndices += m_pendingIndices;
-    m_pendingVertices = m_pendingIndices = 0;
-    for (RefPtr<Texture>& held : m_batchTextures) held.Reset();
+    m_committedIndices += count;
 }
 
-void Renderer::JoinBatch()
+void Renderer::Flush()
 {
-    // The batch goes out only when a draw needs other GPU state: a state
-    // pushed, changed for one picture and popped again costs nothing.
-    if (m_pendingIndices && !Current().DrawsLike(m_batch)) Flush();
-    if (m_pendingIndices) return;
-    m_batch = Current();
-    // Held until the batch is drawn, whoever lets go of them meanwhile.
-    m_batchTextures[0] = m_batch.baseTexture;
-    m_batchTextures[1] = m_batch.alphaTexture;
-    m_batchTextures[2] = m_batch.maskTexture;
+    for (size_t i = 0; i < m_openBatches; ++i) {
+        Batch& batch = m_batches[i];
+        SubmitBatch(batch);
+        batch.indices.clear();
+        batch.areas.clear();
+        for (RefPtr<Texture>& held : batch.textures) held.Reset();
+    }
+    m_openBatches = 0;
+    m_frameVertices += m_pendingVertices;
+    m_pendingVertices = m_pendingIndices = 0;
+}
+
+Renderer::Batch& Renderer::ChooseBatch(uint32_t firstVertex, int vertexCount)
+{
+    // How far back a draw looks, and how many areas a batch keeps apart:
+    // enough for a table of cards, little enough to stay cheap per draw.
+    constexpr size_t kLookBack = 32;
+    constexpr size_t kAreasKept = 64;
+    const RenderState& current = Current();
+    Area area{0, 0, 0, 0};
+    bool flat = true;
+    for (int i = 0; i < vertexCount; ++i) {
+        const RenderVertex& v = m_vertices[firstVertex + uint32_t(i)];
+        if (i == 0) area = {v.x, v.y, v.x, v.y};
+        area = {std::min(area.x0, v.x), std::min(area.y0, v.y), std::max(area.x1, v.x), std::max(area.y1, v.y)};
+        flat = flat && v.z == 0;
+    }
+    // Lines have no width of their own: a pixel around them counts as theirs.
+    if (current.Primitive() != kPrimTriangles) area = {area.x0 - 1, area.y0 - 1, area.x1 + 1, area.y1 + 1};
+
+    Batch* target = nullptr;
+    for (size_t i = m_openBatches, looked = 0; i > 0 && looked < kLookBack; --i, ++looked) {
+        Batch& batch = m_batches[i - 1];
+        if (current.DrawsLike(batch.state)) {
+            target = &batch;
+            break;
+        }
+        // Only a flat draw moves, and only past flat batches seen the same way.
+        if (!flat || !batch.flat || !(current.view == batch.state.view) ||
+            !(current.projection == batch.state.projection))
+            break;
+        if (!batch.bounds.Overlaps(area)) continue;
+        bool inTheWay = false;
+        for (const Area& drawn : batch.areas) inTheWay = inTheWay || drawn.Overlaps(area);
+        if (inTheWay) break;
+    }
+    // A draw that cannot move still joins the last batch when it draws alike.
+    if (!target) {
+        if (m_openBatches == m_batches.size()) m_batches.emplace_back();
+        target = &m_batches[m_openBatches++];
+        target->state = current;
+        target->textures[0] = current.baseTexture;
+        target->textures[1] = current.alphaTexture;
+        target->textures[2] = current.maskTexture;
+        target->bounds = area;
+        target->flat = flat;
+    }
+    target->bounds = {std::min(target->bounds.x0, area.x0), std::min(target->bounds.y0, area.y0),
+                      std::max(target->bounds.x1, area.x1), std::max(target->bounds.y1, area.y1)};
+    target->flat = target->flat && flat;
+    if (target->areas.size() < kAreasKept) {
+        target->areas.push_back(area);
+    } else {
+        // Many draws: the last area grows to take this one, which only ever
+        // keeps more draws in their place.
+        Area& last = target->areas.back();
+        last = {std::min(last.x0, area.x0), std::min(last.y0, area.y0), std::max(last.x1, area.x1),
+                std::max(last.y1, area.y1)};
+    }
+    return *target;
 }
 
 void Renderer::FlushIfPending()
 {
-    if (m_pendingIndices) Flush();
+    if (m_openBatches) Flush();
 }
 
 void Renderer::ReleaseBuffers()
@@ -328,11 +389,7 @@ void Renderer::DrawPrimitives(uint32_t primitive, int vertexCount, const Vec3* p
     SetPrimitive(primitive);
     if (primitive == kPrimLineStrip) FlushIfPending();  // strips stay apart
     OwnTextureForDraw own(Current(), texcoords, vertexCount);
-    JoinBatch();
     uint32_t base = m_frameVertices + m_pendingVertices;
-    uint16_t* outIndex = &m_indices[m_committedIndices + m_pendingIndices];
-    for (int i = 0; i < indexCount; ++i)
-        outIndex[i] = indices ? uint16_t(indices[i] + base) : uint16_t(base + uint32_t(i));
     static const Vec2 kZero{};
     bool textured = Current().baseTexture != nullptr;
     for (int i = 0; i < vertexCount; ++i) {
@@ -340,8 +397,12 @@ void Renderer::DrawPrimitives(uint32_t primitive, int vertexCount, const Vec3* p
         if (textured) uv = texcoords ? &texcoords[i] : (i < 4 ? &kQuadUVs[0][i] : &kZero);
         WriteVertex(m_vertices[base + uint32_t(i)], positions[i], uv, colors ? &colors[i] : nullptr, colorMode);
     }
+    std::vector<uint16_t>& out = ChooseBatch(base, vertexCount).indices;
+    for (int i = 0; i < indexCount; ++i)
+        out.push_back(indices ? uint16_t(indices[i] + base) : uint16_t(base + uint32_t(i)));
     m_pendingIndices += uint32_t(indexCount);
     m_pendingVertices += uint32_t(vertexCount);
+    if (primitive == kPrimLineStrip) Flush();
 }
 
 void Renderer::DrawTriangles(int vertexCount, const Vec3* positions, const Vec2* texcoords, const uint32_t* colors,
@@ -369,17 +430,15 @@ int Renderer::DrawQuad(const Vec3 positions[4], const Vec2* texcoords, const uin
     if (m_frameVertices + m_pendingVertices + 4 > kMaxVertices) return -1;
     SetPrimitive(kPrimTriangles);
     OwnTextureForDraw own(Current(), texcoords, 4);
-    JoinBatch();
     uint32_t base = m_frameVertices + m_pendingVertices;
-    uint16_t* out = &m_indices[m_committedIndices + m_pendingIndices];
-    const uint16_t b = uint16_t(base);
-    out[0] = b, out[1] = uint16_t(b + 1), out[2] = uint16_t(b + 2);
-    out[3] = b, out[4] = uint16_t(b + 2), out[5] = uint16_t(b + 3);
     bool textured = Current().baseTexture != nullptr;
     for (int i = 0; i < 4; ++i) {
         const Vec2* uv = textured ? (texcoords ? &texcoords[i] : &kQuadUVs[0][i]) : nullptr;
         WriteVertex(m_vertices[base + uint32_t(i)], positions[i], uv, colors ? &colors[i] : nullptr, colorMode);
     }
+    std::vector<uint16_t>& out = ChooseBatch(base, 4).indices;
+    const uint16_t b = uint16_t(base);
+    for (uint16_t i : {0, 1, 2, 0, 2, 3}) out.push_back(uint16_t(b + i));
     m_pendingIndices += 6;
     m_pendingVertices += 4;
     return int(base + 3);

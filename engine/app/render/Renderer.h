@@ -2,14 +2,20 @@
 // The one 2D batch renderer. Callers describe what to draw through a stack
 // of render states (transform, textures, mask, blend mode, colour, scissor)
 // and hand over vertices; the renderer transforms them on the CPU, appends
-// them to one vertex array and one index array that serve the whole frame,
-// and keeps appending while nothing the GPU needs per draw call changes.
-// Each draw is compared with the state the pending run of indices (the
-// batch) was begun in; when the GPU would need other state, the batch becomes
-// one draw call. Colours, offsets and model matrices are applied to the
-// vertices, and regions of one GPU texture (a texture page) are one texture,
-// so sprites of one page drawn in a row are one draw call whatever the state
-// stack did between them. At the end of the frame both arrays go to the GPU once.
+// them to one vertex array that serves the whole frame, and gathers their
+// indices into batches, each of which becomes one draw call. Colours,
+// offsets and model matrices are applied to the vertices, and regions of one
+// GPU texture (a texture page) are one texture, so a draw joins a batch
+// whenever the GPU would draw it in the batch's state.
+//
+// A draw may join an earlier open batch than the last one when it overlaps
+// nothing drawn in the batches after that one: moved before them it looks
+// the same. So a row of cards, each a picture, a band, an icon and a text,
+// is a handful of draw calls rather than four a card. Only flat draws (z 0)
+// under the same view and projection are compared; anything else keeps its
+// place. The open batches go out in order when the frame or view ends, a line
+// strip is drawn, or Flush is called. At the end of the frame the vertices and
+// indices go to the GPU once.
 //
 // The scissor of a fresh state is empty, and an empty scissor draws nothing:
 // the virtual screen sets one for each scene (or call ResetScissor).
@@ -124,6 +130,7 @@ public:
     int GetStateDepth() const { return m_depth; }
     uint16_t GetViewId() const { return m_view; }
     uint32_t GetCommittedIndexCount() const { return m_committedIndices; }
+    size_t GetOpenBatchCount() const { return m_openBatches; }
     uint32_t GetFrameVertexCount() const { return m_frameVertices; }
     uint32_t GetPendingIndexCount() const { return m_pendingIndices; }
     uint32_t GetPendingVertexCount() const { return m_pendingVertices; }
@@ -137,9 +144,24 @@ private:
                         const uint32_t* colors, bool colorMode, int indexCount, const uint16_t* indices);
     void SetPrimitive(uint32_t primitive);
     void ReportFailedVariant(uint32_t key);
-    // Flushes the batch when the current state would draw otherwise, and
-    // begins a new one in the current state.
-    void JoinBatch();
+    struct Area {
+        float x0, y0, x1, y1;
+        bool Overlaps(const Area& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    };
+    // A run of draws that the GPU draws in one state, with where they lie.
+    struct Batch {
+        RenderState state;
+        RefPtr<Texture> textures[3];  // held until the batch is drawn, whoever lets go of them meanwhile
+        std::vector<uint16_t> indices;
+        Area bounds{};                // of all its draws
+        std::vector<Area> areas;      // of its draws, a few merged when there are many
+        bool flat = true;             // every vertex at z 0
+    };
+    // The open batch the draw of these frame vertices goes into: an earlier
+    // one with the current state where nothing after it is in the way, else
+    // a new one at the end.
+    Batch& ChooseBatch(uint32_t firstVertex, int vertexCount);
+    void SubmitBatch(const Batch& batch);
     void WriteVertex(RenderVertex& out, const Vec3& p, const Vec2* uv, const uint32_t* color, bool colorMode) const;
 
     RenderDevice& m_device;
@@ -159,8 +181,8 @@ private:
     uint32_t m_clearColor = 0;
     Texture* m_target = nullptr;
 
-    RenderState m_batch;
-    RefPtr<Texture> m_batchTextures[3];
+    std::vector<Batch> m_batches;  // the first m_openBatches are open, the rest kept for their storage
+    size_t m_openBatches = 0;
     std::vector<RenderState> m_stack;
     int m_depth = 1;
     bool m_shadersReady = true;

@@ -138,8 +138,9 @@ TEST_F(BatchTest, AtlasRegionsWithOwnColoursAndMatricesShareOneDrawCall)
 TEST_F(BatchTest, ABatchGoesOutInTheStateItWasDrawnIn)
 {
     // Quads of one page drawn each in a state of its own, as widgets do, with
-    // another picture between them: three batches, each with its own texture
-    // and scissor, although the state changed again before each went out.
+    // another picture between them that the last one overlaps: three batches,
+    // each with its own texture and scissor, although the state changed again
+    // before each went out.
     renderer->SetTextures(regionA1, nullptr);
     Quad(0, 0);
     renderer->PushState();
@@ -152,7 +153,7 @@ TEST_F(BatchTest, ABatchGoesOutInTheStateItWasDrawnIn)
     renderer->SetScissor(0, 0, 100, 100);
     Quad(60, 0);
     renderer->PopState();
-    Quad(80, 0);
+    Quad(65, 0);
     renderer->SetScissor(0, 0, 10, 10);
     renderer->SetTextures(nullptr, nullptr);
     const auto& draws = EndFrame();
@@ -168,6 +169,54 @@ TEST_F(BatchTest, ABatchGoesOutInTheStateItWasDrawnIn)
         EXPECT_EQ(vertices[i], draws[i].vertices.size());
     }
     EXPECT_FLOAT_EQ(40, draws[0].vertices[6].x);  // the offset went into the second quad's vertices
+}
+
+struct MoveCase {
+    const char* name;
+    std::function<void(Renderer&, BatchTest&)> between;  // after the first two quads, before the third
+    float x, z;                                          // of the third quad, drawn with region A1 again
+    std::vector<size_t> vertices;                        // per draw call, in order (6 a quad)
+};
+
+TEST_F(BatchTest, ADrawJoinsAnEarlierBatchOnlyWhenNothingAfterItIsInTheWay)
+{
+    // Region A1 at x 0, picture B at x 20 (each 10 wide), then A1 once more.
+    Matrix44 other;
+    other.At(3, 0) = 5;
+    const MoveCase cases[] = {
+        {"apart", [](Renderer&, BatchTest&) {}, 40, 0, {12, 6}},
+        {"on the other picture", [](Renderer&, BatchTest&) {}, 25, 0, {6, 6, 6}},
+        {"on its own batch's first quad", [](Renderer&, BatchTest&) {}, 5, 0, {12, 6}},
+        {"lifted off the plane", [](Renderer&, BatchTest&) {}, 40, 1, {6, 6, 6}},
+        {"under another view", [&](Renderer& r, BatchTest&) { r.SetViewMatrix(other); }, 40, 0, {6, 6, 6}},
+        {"after a line strip", [](Renderer& r, BatchTest&) {
+             const Vec3 line[2] = {{100, 100, 0}, {120, 100, 0}};
+             r.DrawLineStrip(2, line, nullptr, false, 0, nullptr);
+         }, 40, 0, {6, 6, 2, 6}},
+        {"after a flush", [](Renderer& r, BatchTest&) { r.Flush(); }, 40, 0, {6, 6, 6}},
+    };
+    for (const MoveCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        renderer->ResetStates();
+        renderer->BeginFrame(nullptr);
+        renderer->ResetScissor();
+        renderer->SetTextures(regionA1, nullptr);
+        Quad(0, 0);
+        renderer->SetTextures(texB, nullptr);
+        Quad(20, 0);
+        c.between(*renderer, *this);
+        renderer->SetTextures(regionA1, nullptr);
+        Vec3 p[4];
+        civtest::QuadAt(p, c.x, 0, 10, 10);
+        for (Vec3& corner : p) corner.z = c.z;
+        renderer->DrawQuad(p, nullptr, nullptr, false);
+        const auto& draws = EndFrame();
+        ASSERT_EQ(c.vertices.size(), draws.size());
+        for (size_t i = 0; i < draws.size(); ++i) EXPECT_EQ(c.vertices[i], draws[i].vertices.size()) << i;
+        EXPECT_EQ(texA->GetNative()->GetHandle(), draws[0].textures.at(0));
+        // Within a batch the draws keep their order: the first quad's corner comes first.
+        EXPECT_FLOAT_EQ(0, draws[0].vertices[0].x);
+    }
 }
 
 TEST_F(BatchTest, ABatchKeepsItsTexturesUntilItIsDrawn)

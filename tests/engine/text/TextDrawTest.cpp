@@ -206,10 +206,11 @@ TEST_F(TextDraw, ImagesInsideDistanceFieldTextAreDrawnPlain)
     RefPtr<Text> t = Make("a<img src='icon.png'/>b", field);
     t->Draw(*renderer);
     const std::vector<RecordedDraw>& draws = EndFrame();
-    ASSERT_EQ(3u, draws.size());
+    // The letters lie beside the picture, not under it: both go in one batch.
+    ASSERT_EQ(2u, draws.size());
     EXPECT_TRUE(draws[0].ShaderKey() & kShaderDistanceField);
+    EXPECT_EQ(2u * 6, draws[0].vertices.size());
     EXPECT_FALSE(draws[1].ShaderKey() & kShaderDistanceField);
-    EXPECT_TRUE(draws[2].ShaderKey() & kShaderDistanceField);
 }
 
 TEST_F(TextDraw, SpacesDoNotSplitTheBatch)
