@@ -44,6 +44,7 @@ void MenuScene1::OpenRules()
     if (!game || !host) return;
     const Vesk::String rulebook = host->GetRulebookPath();
     if (rulebook.IsEmpty()) return;
+    host->ReportUsage("RB");
     // A new page each time, in place of the one held before.
     if (m_webPage) game->RemoveScene(m_webPage.Get());
     Vesk::RefPtr<Web> page(new Web(this));

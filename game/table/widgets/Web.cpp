@@ -2,13 +2,17 @@
 
 #include <string>
 
+#include <cmath>
+
 #include "engine/app/app/BaseGame.h"
+#include "engine/app/screen/VirtualScreen.h"
 #include "engine/core/Config.h"
 #include "framework/app/game/Game.h"
 #include "game/table/widgets/Label.h"
 #include "game/table/widgets/Sounds.h"
 #include "game/table/widgets/Window.h"
 #include "platform/s3eOSExec.h"
+#include "platform/s3eWebView.h"
 
 namespace Zov {
 
@@ -38,6 +42,11 @@ void Log(const char* code)
 {
     if (g_closeLogger) g_closeLogger(code);
 }
+
+// The game's own pages (the rulebook) are files of its drives.
+bool IsLocalPage(const std::string& url) { return url.rfind("rom://", 0) == 0 || url.rfind("ram://", 0) == 0; }
+
+int Pixels(float v) { return int(std::lround(v)); }
 
 }  // namespace
 
@@ -117,18 +126,40 @@ void Web::Open(const char* url)
 {
     m_url = url ? url : "";
     if (!GetRoot() || !m_window) return;
-    // Only an https address reaches the system browser: anything else it
-    // would start as a program.
-    const std::string target = LinkTarget(m_url.CStr());
-    m_openedInBrowser = !target.empty() && (g_browserOpener ? g_browserOpener : &s3eOSExecExecute)(target.c_str(), false) == 0;
+    m_openedInBrowser = false;
+    m_shownInView = IsLocalPage(m_url.CStr()) && ShowPage();
+    if (!m_shownInView) {
+        // Only an https address reaches the system browser: anything else it
+        // would start as a program.
+        const std::string target = LinkTarget(m_url.CStr());
+        m_openedInBrowser =
+            !target.empty() && (g_browserOpener ? g_browserOpener : &s3eOSExecExecute)(target.c_str(), false) == 0;
+    }
     if (m_message)
-        m_message->SetText(CommonText(m_openedInBrowser ? "web_page_opened" : "web_page_not_opened").CStr());
+        m_message->SetText(m_shownInView ? ""
+                                         : CommonText(m_openedInBrowser ? "web_page_opened" : "web_page_not_opened").CStr());
     m_window->AddChild(m_window->GetCloseButton());
     GetRoot()->SetVisible(true);
     m_window->SetVisible(true);
     m_backdrop->SetVisible(true);
     if (m_caller) m_caller->Deactivate();
     Activate();
+}
+
+bool Web::ShowPage()
+{
+    s3eWebViewCEFView* view = GetPageView();
+    if (!view) return false;
+    float x = 0, y = 0, w = 0, h = 0;
+    GetPageRect(x, y, w, h);
+    Vesk::BaseGame* game = Vesk::GetGame();
+    if (Vesk::VirtualScreen* screen = game ? game->GetVirtualScreen() : nullptr) {
+        const Vesk::ScreenPoint corner = screen->DesignToDevice(x, y);
+        const Vesk::ScreenPoint size = screen->DesignToDevice(w, h, true);
+        x = corner.x, y = corner.y, w = size.x, h = size.y;
+    }
+    if (s3eWebViewNavigate(view, m_url.CStr()) != S3E_RESULT_SUCCESS) return false;
+    return s3eWebViewShow(view, Pixels(x), Pixels(y), Pixels(w), Pixels(h), 0) == S3E_RESULT_SUCCESS;
 }
 
 void Web::Close()

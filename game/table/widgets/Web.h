@@ -1,9 +1,9 @@
 #pragma once
 // A web page of the game (the rulebook, the score page, the news) over the
-// scene that opened it: a dark backdrop, a framed window with a close
-// button and a "page opened" panel. This platform has no embedded browser:
-// an https page opens in the system browser, and pages get no bridge into
-// the game. The close button, a tap on the backdrop or the back key hand
+// scene that opened it: a dark backdrop and a framed window with a close
+// button. The game's own pages (files of "rom://" or "ram://", such as the
+// rulebook) show in the window's web view; an https page opens in the system
+// browser and the window says so, and pages get no bridge into the game. The close button, a tap on the backdrop or the back key hand
 // control back to the opener and take the page off the scene stack; the
 // kind of page seen goes to the analytics.
 #include <functional>
@@ -60,8 +60,14 @@ public:
     void GetPageRect(float& x, float& y, float& width, float& height) const;
     // Whether the last Open handed the page to the system browser.
     bool WasOpenedInBrowser() const { return m_openedInBrowser; }
+    // Whether the last Open showed the page in the window's web view.
+    bool IsShownInView() const { return m_shownInView; }
 
 private:
+    // Loads the page into the web view at the page's rectangle; false when
+    // the platform cannot show it.
+    bool ShowPage();
+
     Vesk::BaseScene* m_caller;
     Vesk::RefPtr<Window> m_window;
     Vesk::RefPtr<Duv::Area> m_backdrop;
@@ -71,6 +77,7 @@ private:
     bool m_fullScreen;
     int m_rectX = 0, m_rectY = 0, m_rectW = 0, m_rectH = 0;
     bool m_openedInBrowser = false;
+    bool m_shownInView = false;
 };
 
 }  // namespace Zov

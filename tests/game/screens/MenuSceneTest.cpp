@@ -24,6 +24,8 @@
 #include "game/table/scene/SimplePopupMessage.h"
 #include "game/table/scene/TableButtons.h"
 #include "game/table/widgets/Label.h"
+#include "game/table/widgets/Web.h"
+#include "game/table/widgets/Window.h"
 #include "platform/s3eKeyboard.h"
 #include "tests/game/app/GameObjectFixture.h"
 #include "tests/support/ScopedSetting.h"
@@ -185,12 +187,12 @@ TEST_F(EntriesTest, EveryEntryOpensItsScreenOrWindow)
     ASSERT_TRUE(Click("tutorial"));
     EXPECT_EQ(std::vector<int>{1}, tutorialModes) << "the tutorial starts from the menu";
 
-    if (!game->GetRulebookPath().IsEmpty()) {
-        ASSERT_TRUE(Click("rules"));
-        EXPECT_TRUE(menu->GetWebPage() && game->GetSceneIndex(menu->GetWebPage()) != Vesk::kNoSceneIndex);
-        game->RemoveScene(menu->GetWebPage());
-        Frame();
-    }
+    ASSERT_FALSE(game->GetRulebookPath().IsEmpty()) << "the rulebook ships";
+    ASSERT_TRUE(Click("rules"));
+    auto* rulebook = dynamic_cast<Zov::Web*>(menu->GetWebPage());
+    ASSERT_TRUE(rulebook && game->GetSceneIndex(rulebook) != Vesk::kNoSceneIndex);
+    ASSERT_TRUE(Click(rulebook->GetWindow()->GetCloseButton())) << "closed as a person closes it";
+    Frame();
 
     ASSERT_TRUE(Click("arrowProfile"));
     for (int i = 0; i < 20; ++i) Frame();
@@ -217,8 +219,9 @@ TEST_F(EntriesTest, EveryEntryOpensItsScreenOrWindow)
     ASSERT_TRUE(Click("arrowBackRight"));
     for (int i = 0; i < 20; ++i) Frame();
     game->SetUsageSink(nullptr);
-    EXPECT_EQ((std::vector<std::string>{"CR", "CRX", "MMXT", "ST", "BR", "BRXC"}), usage)
-        << "the credits shown and closed, the tutorial's start, the statistics' opening, the bug report's opening "
+    EXPECT_EQ((std::vector<std::string>{"CR", "CRX", "MMXT", "RB", "ST", "BR", "BRXC"}), usage)
+        << "the credits shown and closed, the tutorial's start, the rulebook, the statistics' opening, the bug "
+           "report's opening "
            "and its closing unsent";
 }
 

@@ -1,0 +1,154 @@
+// The shipped rulebook: the game finds it (a downloaded copy first, English
+// for a language without its own), its page holds together (every contents
+// link leads to a heading, every picture is there, nothing runs), and the
+// main menu's rules button opens it, by pointer, in a real web view under the
+// virtual display, where its headings read back from the page.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/app/options/Options.h"
+#include "framework/ui/widgets/UITextButton.h"
+#include "game/screens/menu/MenuScene.h"
+#include "game/table/widgets/Label.h"
+#include "game/table/widgets/Web.h"
+#include "game/table/widgets/Window.h"
+#include "platform/linux/s3eWebViewRuntime.h"
+#include "platform/s3eWebView.h"
+#include "tests/game/screens/ScreenFixture.h"
+#include "tests/support/ScopedSetting.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+const std::string kPageFolder = "/rulebook/manual_en/";
+
+std::string ShippedPage() { return civtest::ReadFile(civtest::DataDir() + kPageFolder + "index.html"); }
+
+std::vector<std::string> Matches(const std::string& text, const std::string& pattern)
+{
+    std::vector<std::string> found;
+    const std::regex re(pattern, std::regex::icase);
+    for (std::sregex_iterator it(text.begin(), text.end(), re), end; it != end; ++it) found.push_back((*it)[1].str());
+    return found;
+}
+
+TEST(RulebookPage, EveryLinkLeadsToAHeadingEveryPictureIsThereAndNothingRuns)
+{
+    const std::string page = ShippedPage();
+    ASSERT_FALSE(page.empty()) << "no rulebook shipped";
+    const std::vector<std::string> ids = Matches(page, "<h[123] id=\"([^\"]+)\"");
+    const std::set<std::string> headings(ids.begin(), ids.end());
+    EXPECT_EQ(ids.size(), headings.size()) << "a heading's anchor given twice";
+
+    const std::vector<std::string> links = Matches(page, "href=\"#([^\"]*)\"");
+    EXPECT_GE(links.size(), 20u) << "the contents list";
+    for (const std::string& link : links) EXPECT_TRUE(headings.count(link)) << "#" << link << " leads nowhere";
+
+    // Pictures and the style sheet are files of the shipped data, next to
+    // the page or up in the data folder.
+    std::vector<std::string> files = Matches(page, "src=\"([^\"]+)\"");
+    const std::vector<std::string> sheets = Matches(page, "<link rel=\"stylesheet\" href=\"([^\"]+)\"");
+    ASSERT_EQ(1u, sheets.size());
+    files.insert(files.end(), sheets.begin(), sheets.end());
+    for (const std::string& file : files) {
+        EXPECT_EQ(std::string::npos, file.find("://")) << file << ": only files of the game";
+        EXPECT_FALSE(civtest::ReadFile(civtest::DataDir() + kPageFolder + file).empty()) << file << " is missing";
+    }
+
+    for (const char* active : {"<script", "javascript:", "<iframe", "<form"})
+        EXPECT_EQ(std::string::npos, page.find(active)) << active;
+    EXPECT_TRUE(Matches(page, "\\s(on[a-z]+)=").empty()) << "no event handlers";
+}
+
+class RulebookPathTest : public gametest::GameObjectTest {
+protected:
+    void SetUp() override
+    {
+        GameObjectTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(StartGameObject());
+    }
+};
+
+TEST_F(RulebookPathTest, ADownloadedCopyWinsAndALanguageWithoutItsOwnReadsTheEnglishOne)
+{
+    struct Case {
+        const char* language;
+        const char* downloaded;  // a copy written to "ram://" first, or none
+        const char* path;
+    };
+    const Case cases[] = {
+        {"EN", nullptr, "rom://rulebook/manual_en/index.html"},
+        {"CS", nullptr, "rom://rulebook/manual_en/index.html"},
+        {"CS", "rulebook/manual_cs/index.html", "ram://rulebook/manual_cs/index.html"},
+        {"DE", "rulebook/manual_en/index.html", "ram://rulebook/manual_en/index.html"},
+        {"EN", nullptr, "ram://rulebook/manual_en/index.html"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + (c.downloaded ? c.downloaded : "-"));
+        if (c.downloaded) civtest::WriteFile(Ram(c.downloaded), "<html><body>downloaded</body></html>");
+        game->GetOptions()->SetLanguage(c.language, false);
+        EXPECT_EQ(std::string(c.path), game->GetRulebookPath().CStr());
+    }
+    game->GetOptions()->SetLanguage("EN", false);
+}
+
+class RulebookMenuTest : public screentest::ScreenTest {
+protected:
+    void BeforeStart() override { runtime = std::make_unique<civtest::ScopedSetting>("WebView", "Runtime", "webkit"); }
+    void TearDown() override
+    {
+        game->SetUsageSink(nullptr);
+        ScreenTest::TearDown();
+        runtime.reset();
+        s3eWebViewTerminate();
+    }
+    std::unique_ptr<civtest::ScopedSetting> runtime;
+};
+
+TEST_F(RulebookMenuTest, TheRulesButtonShowsTheRulebookInTheWebViewAndItsCloseButtonEndsIt)
+{
+#ifndef CIV_WEBKIT
+    GTEST_SKIP() << "built without the web views' runtime";
+#else
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display";
+    auto* menu = dynamic_cast<Zov::MenuScene1*>(game->GetRootScene());
+    ASSERT_TRUE(menu);
+    std::vector<std::string> usage;
+    game->SetUsageSink([&usage](const char* code, const Zov::Game::UsageParams&) { usage.push_back(code); });
+    Duv::UITextButton* rules = menu->GetButton("rules");
+    ASSERT_TRUE(rules);
+    EXPECT_TRUE(rules->IsEnabled()) << "the rulebook ships, so its button works";
+    ASSERT_TRUE(Click(rules));
+
+    auto* page = dynamic_cast<Zov::Web*>(menu->GetWebPage());
+    ASSERT_TRUE(page) << "the page over the menu";
+    EXPECT_NE(Vesk::kNoSceneIndex, game->GetSceneIndex(page));
+    EXPECT_EQ(std::string("rom://rulebook/manual_en/index.html"), page->GetUrl().CStr());
+    ASSERT_TRUE(s3eWebViewHasRuntime()) << "the runtime starts on the virtual display";
+    EXPECT_TRUE(page->IsShownInView());
+    EXPECT_FALSE(page->WasOpenedInBrowser());
+    EXPECT_EQ(Vesk::String(""), page->GetMessage()->GetText()) << "no \"cannot be shown\" over the page";
+    EXPECT_EQ(std::vector<std::string>{"RB"}, usage);
+
+    std::string text;
+    for (int i = 0; i < 600 && text.find("Short glossary") == std::string::npos; ++i) {
+        Frame();
+        s3eWebViewPump();
+        s3eWebViewReadText(page->GetPageView(), text, 200);
+    }
+    for (const char* heading : {"Rules of the game", "Contents", "The political phase", "The actions phase",
+                                "The end of the game and the scoring", "Short glossary"})
+        EXPECT_NE(std::string::npos, text.find(heading)) << heading << " in:\n" << text.substr(0, 400);
+
+    ASSERT_TRUE(Click(page->GetWindow()->GetCloseButton()));
+    EXPECT_FALSE(page->GetWindow()->IsVisible());
+    EXPECT_FALSE(menu->IsSuspended()) << "the menu takes input again";
+#endif
+}
+
+}  // namespace
