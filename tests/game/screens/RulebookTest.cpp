@@ -2,9 +2,13 @@
 // for a language without its own), its page holds together (every contents
 // link leads to a heading, every picture is there, nothing runs), and the
 // main menu's rules button opens it, by pointer, in a real web view under the
-// virtual display, where its headings read back from the page.
+// virtual display: its headings read back from the page, which lies in the
+// window's inner part on its light paper, and is gone once closed.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cmath>
 #include <cstdlib>
 #include <regex>
 #include <set>
@@ -22,6 +26,10 @@
 #include "tests/game/screens/ScreenFixture.h"
 #include "tests/support/ScopedSetting.h"
 #include "tests/support/TestSupport.h"
+
+#ifdef CIV_WEBKIT
+#include "tests/game/screens/WebViewWindows.h"
+#endif
 
 namespace {
 
@@ -145,9 +153,38 @@ TEST_F(RulebookMenuTest, TheRulesButtonShowsTheRulebookInTheWebViewAndItsCloseBu
                                 "The end of the game and the scoring", "Short glossary"})
         EXPECT_NE(std::string::npos, text.find(heading)) << heading << " in:\n" << text.substr(0, 400);
 
+    // The page lies at the window's inner part, in window pixels (the
+    // program's window is at the display's origin), with its paper showing.
+    float x = 0, y = 0, w = 0, h = 0;
+    page->GetPageRect(x, y, w, h);
+    const Vesk::ScreenPoint corner = game->GetVirtualScreen()->DesignToDevice(x, y);
+    const Vesk::ScreenPoint size = game->GetVirtualScreen()->DesignToDevice(w, h, true);
+    const int px = int(std::lround(corner.x)), py = int(std::lround(corner.y));
+    const int pw = int(std::lround(size.x)), ph = int(std::lround(size.y));
+    screentest::XDisplay x11;
+    ASSERT_TRUE(x11.display);
+    unsigned paper = 0;
+    Window shown = 0;
+    for (int i = 0; i < 500 && paper != 0xf7efdcu; ++i) {
+        Frame();
+        s3eWebViewPump();
+        usleep(10000);
+        shown = screentest::RaiseWindowAt(x11.display, px, py, pw, ph);
+        if (shown) ASSERT_TRUE(screentest::ScreenPixel(x11.display, px + 6, py + 6, paper));
+    }
+    ASSERT_TRUE(shown) << "no page at " << px << "," << py << " " << pw << "x" << ph;
+    EXPECT_EQ(0xf7efdcu, paper) << std::hex << paper << ": the light paper";
+
     ASSERT_TRUE(Click(page->GetWindow()->GetCloseButton()));
     EXPECT_FALSE(page->GetWindow()->IsVisible());
     EXPECT_FALSE(menu->IsSuspended()) << "the menu takes input again";
+    for (int i = 0; i < 200 && shown; ++i) {
+        Frame();
+        s3eWebViewPump();
+        usleep(5000);
+        shown = screentest::RaiseWindowAt(x11.display, px, py, pw, ph);
+    }
+    EXPECT_FALSE(shown) << "the page stays after its close button";
 #endif
 }
 

@@ -19,10 +19,9 @@
 
 #ifdef CIV_WEBKIT
 #include <SDL.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 #include "platform/s3eSurface.h"
+#include "tests/game/screens/WebViewWindows.h"
 #endif
 
 namespace {
@@ -44,49 +43,6 @@ protected:
     }
     std::unique_ptr<civtest::ScopedSetting> runtime;
 };
-
-#ifdef CIV_WEBKIT
-// The display, opened for one test.
-struct XDisplay {
-    XDisplay() : display(XOpenDisplay(nullptr)) {}
-    ~XDisplay()
-    {
-        if (display) XCloseDisplay(display);
-    }
-    Display* display;
-};
-
-// The shown top-level window (a page's popup is one) lying exactly at that
-// rectangle of the display, raised over what other programs on the shared
-// display may have put there; 0 when there is none.
-Window RaiseWindowAt(Display* display, int x, int y, int width, int height)
-{
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    Window found = 0;
-    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return 0;
-    for (unsigned i = 0; i < count && !found; ++i) {
-        XWindowAttributes a;
-        if (XGetWindowAttributes(display, children[i], &a) && a.map_state == IsViewable && a.x == x && a.y == y &&
-            a.width == width && a.height == height)
-            found = children[i];
-    }
-    if (children) XFree(children);
-    if (found) XRaiseWindow(display, found);
-    XSync(display, False);
-    return found;
-}
-
-// The colour the display shows at a point.
-bool ScreenPixel(Display* display, int x, int y, unsigned& rgb)
-{
-    XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, 1, 1, AllPlanes, ZPixmap);
-    if (!image) return false;
-    rgb = unsigned(XGetPixel(image, 0, 0)) & 0xffffffu;
-    XDestroyImage(image);
-    return true;
-}
-#endif
 
 TEST_F(StatisticsWebPageTest, ThePageShowsTheTotalsAtTheAreasPlace)
 {
@@ -122,7 +78,7 @@ TEST_F(StatisticsWebPageTest, ThePageShowsTheTotalsAtTheAreasPlace)
     int originX = 0, originY = 0;
     if (SDL_Window* window = s3eSurfaceGetWindow()) SDL_GetWindowPosition(window, &originX, &originY);
     const int x = originX + rect.x, y = originY + rect.y;
-    XDisplay x11;
+    screentest::XDisplay x11;
     ASSERT_TRUE(x11.display);
     unsigned inside = 0;
     Window page = 0;
@@ -131,8 +87,8 @@ TEST_F(StatisticsWebPageTest, ThePageShowsTheTotalsAtTheAreasPlace)
         Frame();
         s3eWebViewPump();
         usleep(10000);
-        page = RaiseWindowAt(x11.display, x, y, rect.width, rect.height);
-        if (page) ASSERT_TRUE(ScreenPixel(x11.display, x + 6, y + rect.height - 6, inside));
+        page = screentest::RaiseWindowAt(x11.display, x, y, rect.width, rect.height);
+        if (page) ASSERT_TRUE(screentest::ScreenPixel(x11.display, x + 6, y + rect.height - 6, inside));
     }
     ASSERT_TRUE(page) << "no shown window at " << x << "," << y << " " << rect.width << "x" << rect.height;
     EXPECT_EQ(0x2b2118u, inside) << std::hex << inside;
@@ -143,7 +99,7 @@ TEST_F(StatisticsWebPageTest, ThePageShowsTheTotalsAtTheAreasPlace)
         Frame();
         s3eWebViewPump();
         usleep(5000);
-        page = RaiseWindowAt(x11.display, x, y, rect.width, rect.height);
+        page = screentest::RaiseWindowAt(x11.display, x, y, rect.width, rect.height);
     }
     EXPECT_FALSE(page) << "the page stays over the opened list";
 #endif

@@ -1,0 +1,52 @@
+#pragma once
+// The windows of real web views on the virtual display: a page's popup window
+// found at its place (and raised over what other programs on the shared
+// display may have put there), and the colour the display shows at a point.
+#ifdef CIV_WEBKIT
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace screentest {
+
+// The display, opened for one test.
+struct XDisplay {
+    XDisplay() : display(XOpenDisplay(nullptr)) {}
+    ~XDisplay()
+    {
+        if (display) XCloseDisplay(display);
+    }
+    Display* display;
+};
+
+// The shown top-level window lying exactly at that rectangle of the display,
+// raised; 0 when there is none.
+inline Window RaiseWindowAt(Display* display, int x, int y, int width, int height)
+{
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    Window found = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        XWindowAttributes a;
+        if (XGetWindowAttributes(display, children[i], &a) && a.map_state == IsViewable && a.x == x && a.y == y &&
+            a.width == width && a.height == height)
+            found = children[i];
+    }
+    if (children) XFree(children);
+    if (found) XRaiseWindow(display, found);
+    XSync(display, False);
+    return found;
+}
+
+// The colour the display shows at a point.
+inline bool ScreenPixel(Display* display, int x, int y, unsigned& rgb)
+{
+    XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image) return false;
+    rgb = unsigned(XGetPixel(image, 0, 0)) & 0xffffffu;
+    XDestroyImage(image);
+    return true;
+}
+
+}  // namespace screentest
+#endif
