@@ -1,8 +1,10 @@
 #include "game/table/views/faces/CivilCard.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/app/resources/ResourceManager.h"
 #include "framework/ui/core/Area.h"
@@ -25,19 +27,6 @@ bool IsOneOf(const Vesk::String& id, std::initializer_list<const char*> ids)
     for (const char* candidate : ids)
         if (id == candidate) return true;
     return false;
-}
-
-float TextBoxHeight(const CardDefinition& d)
-{
-    const Vesk::String id = d.GetId();
-    if (IsOneOf(id, {"ACROPOLIS", "SILK_ROAD", "SUEZ", "EMPIRE_STATE", "ROMAN_ROADS", "FAST_FOOD_CHAINS", "HOLLYWOOD",
-                     "INTERNET"}) ||
-        d.GetBaseId() == "ST_PETERS_BASILICA")
-        return 236.55f;
-    if (IsOneOf(id, {"RED_CROSS", "LOUVRE"})) return 253.15f;
-    if (id == "UNITED_NATIONS") return 273.9f;
-    if (id == "HIMEJI_CASTLE") return 290.5f;
-    return 186.75f;
 }
 
 }  // namespace
@@ -230,26 +219,21 @@ void CivilCard::BuildFace()
     }
 
     const Vesk::String effect = TextWithNumber(kCivilTexts, d.GetId(), GetFaceEnvironment().GetPlayerCount());
-    const float h = TextBoxHeight(d);
-    const float margin = d.IsWonder() && d.GetAge() == 3 ? 75 : 90;
-    const float textY = (958 - margin) * S - h / 2 - (d.IsWonder() ? 20.75f : 0);
+    // Sized and placed by the full face's layout (PlaceEffectText).
     if (!effect.IsEmpty()) {
         if (d.IsSpecialTech() || d.IsWonder()) {
             Duv::Area* blur = Duv::Area::CreateNinePatch("Cards/img/blur.png", 0, 1, 0.33f, 0.66f);
             blur->SetName("blur");
-            blur->SetSize(kWidth, h);
             blur->SetByCenter(true);
-            blur->SetPosition(W / 2, textY);
             m_layers->Set("blur", blur);
         }
         Duv::BMLabel* text = MakeLabel("effect_text", kStyleCardText);
+        text->SetSize(W - 16.6f, kFullHeight - kTextPanelTop);
         text->SetFontSize(kEffectFontSize);
         text->SetShrinkToFit(true);
         text->SetText(effect.CStr());
         text->SetByCenter(true);
-        text->SetSize(238.625f, d.IsWonder() ? h - 62.25f : h - 20.75f);
-        text->SetPosition(W / 2, textY);
-        text->SetLinesOffset(16);
+        text->SetLinesOffset(2);  // close lines: the panel is small
         m_layers->Set("effect_text", text);
     }
 
@@ -438,20 +422,11 @@ void CivilCard::LayoutFace()
 
     if (Duv::Component* main = L.Get("main_value")) AddLayer(main, W / 2, H - S * 200 / 2);
 
-    float textCentre = H * 3 / 5;
-    if (d.IsActionCard()) textCentre = 215.8f;
-    if (IsOneOf(d.GetId(), {"ENDOWMENT_FOR_THE_ARTS_3", "MILITARY_BUILD_UP_3"})) textCentre = 232.4f;
-    if (d.IsLeader() || d.IsSpecialTech()) textCentre = L.Get("strength") ? 249 : 261.45f;
-    Duv::Component* blur = L.Get("blur");
-    Duv::Component* text = L.Get("effect_text");
-    if (!m_small) {
-        if (blur) AddLayer(blur, blur->GetX(), blur->GetY());
-        if (text) AddLayer(text, W / 2, blur ? blur->GetY() : textCentre);
-        if (Duv::Component* title = L.Get("title")) AddLayer(title, title->GetX(), title->GetY());
-    } else if (blur) {
-        blur->SetVisible(false);
-        blur->RemoveFromParent();
-    }
+    if (m_small)
+        if (Duv::Component* blur = L.Get("blur")) {
+            blur->SetVisible(false);
+            blur->RemoveFromParent();
+        }
 
     LayoutBottomRow();
 
@@ -465,7 +440,68 @@ void CivilCard::LayoutFace()
         if (Duv::Component* cost = L.Get("wonder_cost")) AddLayer(cost, W / 2, third ? H - 62.25f : H - 74.7f);
     }
     if (Duv::Component* house = L.Get("house")) AddLayer(house, 239.87f, H - 30.295f);
+    if (!m_small) PlaceEffectText();
     LayoutNotes();
+}
+
+float CivilCard::GetTextPanelTop() const
+{
+    return m_definition->IsGovernment() ? kGovernmentTextPanelTop : kTextPanelTop;
+}
+
+void CivilCard::PlaceEffectText()
+{
+    Layers& L = *m_layers;
+    auto* text = static_cast<Duv::BMLabel*>(L.Get("effect_text"));
+    if (!text) return;
+    const float W = GetWidth(), H = GetHeight(), margin = 8.3f;
+    // The light panel under the picture's medallion, down to the frame's
+    // lower band; the text takes the largest part of it that the values and
+    // costs drawn into it leave free, at a readable width.
+    struct Box {
+        float x0, y0, x1, y1;
+    };
+    const Duv::Component* band = L.Get("bottom");
+    const Box panel{margin, GetTextPanelTop(), W - margin, band ? H - band->GetHeight() : H};
+    static const char* const kClear[] = {"title", "effect_text", "blur", "top", "top_simple", "bottom", "age", "type_icon",
+                                         "tech_cost", "revolution_cost", "portrait"};
+    std::vector<Box> taken;
+    for (const auto& [name, part] : L.parts) {
+        if (!part || part->GetParent() != GetFrontPart() || !part->IsVisible()) continue;
+        if (std::find(std::begin(kClear), std::end(kClear), name) != std::end(kClear)) continue;
+        const float w = part->GetWidth() * part->GetScaleX(), h = part->GetHeight() * part->GetScaleY();
+        const float x0 = part->IsByCenter() ? part->GetX() - w / 2 : part->GetX();
+        const float y0 = part->IsByCenter() ? part->GetY() - h / 2 : part->GetY();
+        if (w > 0 && h > 0 && x0 < panel.x1 && x0 + w > panel.x0 && y0 < panel.y1 && y0 + h > panel.y0)
+            taken.push_back({x0, y0, x0 + w, y0 + h});
+    }
+    std::vector<float> lefts{panel.x0}, rights{panel.x1}, tops{panel.y0}, bottoms{panel.y1};
+    for (const Box& t : taken) {
+        lefts.push_back(t.x1 + margin / 2), rights.push_back(t.x0 - margin / 2);
+        tops.push_back(t.y1 + 2), bottoms.push_back(t.y0 - 2);
+    }
+    Box best = panel;
+    float bestArea = -1;
+    for (float x0 : lefts)
+        for (float x1 : rights)
+            for (float y0 : tops)
+                for (float y1 : bottoms) {
+                    if (x0 < panel.x0 || x1 > panel.x1 || y0 < panel.y0 || y1 > panel.y1 || x1 - x0 < 40 || y1 - y0 < 20)
+                        continue;
+                    bool free = true;
+                    for (const Box& t : taken) free = free && !(t.x0 < x1 && x0 < t.x1 && t.y0 < y1 && y0 < t.y1);
+                    // Lines of a few words read badly: narrow boxes count less.
+                    const float area = (x1 - x0) * (y1 - y0) * std::min(1.0f, (x1 - x0) / 160);
+                    if (free && area > bestArea) best = {x0, y0, x1, y1}, bestArea = area;
+                }
+    const float cx = (best.x0 + best.x1) / 2, cy = (best.y0 + best.y1) / 2;
+    if (Duv::Component* blur = L.Get("blur")) {
+        blur->SetSize(W, best.y1 - best.y0);
+        AddLayer(blur, W / 2, cy);
+    }
+    text->SetSize(best.x1 - best.x0, best.y1 - best.y0 - 4);
+    text->SetFontSize(kEffectFontSize);  // the largest size that fits this box
+    AddLayer(text, cx, cy);
 }
 
 void CivilCard::LayoutBottomRow()

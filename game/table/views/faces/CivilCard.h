@@ -27,6 +27,14 @@ public:
     // Type sizes that stay legible where the table shows faces small: the
     // effect text (shrunk to its box when long) and a small face's name.
     static constexpr int kEffectFontSize = 21;
+    // The full face's picture and where its light lower panel begins (the
+    // art draws its medallion above it): the effect text lies in that panel.
+    // A government's panel is higher (its picture's medallion smaller): its
+    // action rows fill the lower part.
+    static constexpr float kPictureTop = 41.5f, kPictureHeight = 332;
+    static constexpr float kTextPanelTop = kPictureTop + kPictureHeight * 0.6f;
+    static constexpr float kGovernmentTextPanelTop = kPictureTop + kPictureHeight * 0.42f;
+    float GetTextPanelTop() const;
     static constexpr int kSmallTitleFontSize = 54;
     static constexpr float kSmallTitleHeight = 140;
 
@@ -89,6 +97,7 @@ private:
                                    int value, float nx, float ny, float scale);
     void AddLayer(Duv::Component* layer, float x, float y);
     void LayoutBottomRow();
+    void PlaceEffectText();
     void LayoutNotes();
     PlayerImage* OwnerImage() const;
     PlayerImage* ViewerImage() const;

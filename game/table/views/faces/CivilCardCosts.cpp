@@ -281,9 +281,11 @@ void CivilCard::ChangeDefinition(const CardDefinition* definition)
 
 void CivilCard::RefreshEffectText()
 {
-    if (auto* text = static_cast<Duv::BMLabel*>(m_layers->Get("effect_text")))
+    if (auto* text = static_cast<Duv::BMLabel*>(m_layers->Get("effect_text"))) {
         text->SetText(
             TextWithNumber(kCivilTexts, GetIdentifier(), GetFaceEnvironment().GetPlayerCount()).CStr());
+        text->SetFontSize(kEffectFontSize);  // a shorter text may take a larger size again
+    }
 }
 
 Vesk::String CivilCard::GetTooltip() const

@@ -62,26 +62,27 @@ TEST_F(CardFaces, EachKindOfFaceStacksItsLayersWhereTheLayoutPutsThem)
           "age 121.2,16.6 27.39x27.39", "title 8.3,66.4 253.1x140", "main_value 93.38,226.6 83x83"}},
         {"AGRICULTURE", false, true,
          {"picture 0,41.5 269.8x332", "top 0,0 269.8x85.49", "bottom 0,343.6 269.8x53.95",
-          "age 121.2,16.6 27.39x27.39", "type_icon 216.2,18.67 26.56x26.56", "main_value 93.38,314.6 83x83",
-          "effect_text 15.56,155.5 238.6x166", "title 8.3,66.4 253.1x83", "building_cost 8.3,255.2 87.15x54.78"}},
+          "age 121.2,16.6 27.39x27.39", "type_icon 216.2,18.67 26.56x26.56",
+          "title 8.3,66.4 253.1x83", "main_value 93.38,314.6 83x83", "building_cost 8.3,255.2 87.15x54.78",
+          "effect_text 99.6,242.7 161.9x67.87"}},
         {"DRAMA", false, false,
          {"picture 0,41.5 269.8x244.9", "top_simple 0,0 269.8x85.49", "bottom 0,255.6 269.8x53.95",
           "age 121.2,16.6 27.39x27.39", "tech_cost 3.32,3.32 66.4x66.4", "title 8.3,66.4 253.1x140",
           "culture 14.52,251.9 56.44x49.38", "happiness 113.1,257.7 43.58x43.58"}},
         {"LIBRARY_OF_ALEXANDRIA", false, true,
          {"picture 0,41.5 269.8x332", "top 0,0 269.8x85.49", "bottom 0,343.6 269.8x53.95",
-          "age 121.2,16.6 27.39x27.39", "blur 0,152.7 269.8x186.8", "effect_text 15.56,183.8 238.6x124.5",
-          "title 8.3,66.4 253.1x83", "science 198.8,339.9 56.44x49.38", "culture 14.52,339.9 56.44x49.38",
-          "wonder_cost 31.12,304.2 207.5x37.35"}},
+          "age 121.2,16.6 27.39x27.39", "title 8.3,66.4 253.1x83", "science 198.8,339.9 56.44x49.38",
+          "culture 14.52,339.9 56.44x49.38", "wonder_cost 31.12,304.2 207.5x37.35", "blur 0,240.7 269.8x61.49",
+          "effect_text 8.3,242.7 253.2x57.49"}},
         {"BRENKOTH", false, true,
          {"picture 0,41.5 269.8x332", "top 0,0 269.8x85.49", "bottom 0,343.6 269.8x53.95",
-          "portrait 135.7,0 134x190.1", "age 121.2,16.6 27.39x27.39", "effect_text 15.56,178.5 238.6x166",
-          "title 8.3,66.4 135.7x83"}},
+          "portrait 135.7,0 134x190.1", "age 121.2,16.6 27.39x27.39", "title 8.3,66.4 135.7x83",
+          "effect_text 8.3,242.7 253.2x98.92"}},
         {"DESPOTISM", false, true,
          {"picture 0,41.5 269.8x332", "top 0,0 269.8x85.49", "bottom 0,343.6 269.8x53.95",
-          "age 121.2,16.6 27.39x27.39", "effect_text 15.56,155.5 238.6x166", "title 8.3,66.4 253.1x83",
-          "gov_civil_actions 46.06,237.4 119.4x43.58", "gov_military_actions 46.06,286.8 68.85x43.58",
-          "house 223.3,353.6 33.2x27.39"}},
+          "age 121.2,16.6 27.39x27.39", "title 8.3,66.4 253.1x83", "gov_civil_actions 46.06,237.4 119.4x43.58",
+          "gov_military_actions 46.06,286.8 68.85x43.58", "house 223.3,353.6 33.2x27.39",
+          "effect_text 8.3,182.9 253.2x50.44"}},
         {"DEVELOPMENT_OF_SETTLEMENT", true, true,
          {"picture 0,5 269.8x169.7", "top 0,0 269.8x44.82", "bottom 0,119.5 269.8x278",
           "title 18.68,166.8 232.4x49.8", "age 123.9,10.58 22x22", "text 22.83,226.6 224.1x136.9"}},
@@ -104,6 +105,46 @@ TEST_F(CardFaces, EachKindOfFaceStacksItsLayersWhereTheLayoutPutsThem)
         else card = Face(c.id, c.large).Get();
         EXPECT_EQ(c.layers, Layers(*card->GetFrontPart())) << c.id << (c.large ? " large" : " small");
     }
+}
+
+// The detail shows the full face: a card's text lies in the light panel
+// under its picture's medallion, clear of the values and costs drawn there,
+// in a box large enough to read (its size in the game's fonts is checked by
+// tests/app/TableLookTest.cpp); checked for every card of the game.
+TEST_F(CardFaces, EveryFullFacesTextLiesInThePanelUnderItsPicture)
+{
+    struct Box {
+        float x0, y0, x1, y1;
+    };
+    auto boxOf = [](Duv::Component* c) {
+        const float w = c->GetWidth() * c->GetScaleX(), h = c->GetHeight() * c->GetScaleY();
+        const float x = c->IsByCenter() ? c->GetX() - w / 2 : c->GetX(), y = c->IsByCenter() ? c->GetY() - h / 2 : c->GetY();
+        return Box{x, y, x + w, y + h};
+    };
+    const std::set<std::string> behind = {"picture", "top", "bottom", "blur", "effect_text"};
+    Strings faults;
+    int checked = 0;
+    for (const auto& definition : db->GetCivilCards()) {
+        const std::string id = definition->GetId().CStr();
+        RefPtr<CivilCard> card = Face(id.c_str(), true);
+        auto* text = static_cast<Duv::BMLabel*>(card->GetLayer("effect_text"));
+        if (!text || text->GetText().IsEmpty()) continue;
+        ++checked;
+        const Box t = boxOf(text);
+        const float bandTop = card->GetHeight() - card->GetLayer("bottom")->GetHeight();
+        if (t.y0 < card->GetTextPanelTop() - 0.5f || t.y1 > bandTop + 0.5f)
+            faults.push_back(id + ": text " + uitest::Num(t.y0) + ".." + uitest::Num(t.y1) + " outside the panel");
+        if (t.x1 - t.x0 < 90 || t.y1 - t.y0 < 50)
+            faults.push_back(id + ": text box " + uitest::Num(t.x1 - t.x0) + "x" + uitest::Num(t.y1 - t.y0));
+        for (const auto& part : card->GetFrontPart()->GetChildren()) {
+            if (!part->IsVisible() || behind.count(part->GetName().CStr())) continue;
+            const Box o = boxOf(part.Get());
+            if (o.x0 < t.x1 - 0.5f && t.x0 < o.x1 - 0.5f && o.y0 < t.y1 - 0.5f && t.y0 < o.y1 - 0.5f)
+                faults.push_back(id + ": text over " + part->GetName().CStr());
+        }
+    }
+    EXPECT_GT(checked, 100) << "the cards with texts";
+    EXPECT_EQ(Strings{}, faults);
 }
 
 TEST_F(CardFaces, FramesAndBacksFollowTheCardsKindAgeAndLayout)
@@ -135,7 +176,8 @@ TEST_F(CardFaces, FramesAndBacksFollowTheCardsKindAgeAndLayout)
     RefPtr<CivilCard> hollywood = Face("HOLLYWOOD", true);
     auto* title = static_cast<Duv::BMLabel*>(hollywood->GetLayer("title"));
     EXPECT_EQ("", std::string(title->GetText().CStr()));
-    EXPECT_NEAR(236.55f, hollywood->GetLayer("blur")->GetHeight(), 0.01);
+    // Its veil lies behind its text alone, not over the picture.
+    EXPECT_NEAR(hollywood->GetLayer("effect_text")->GetHeight() + 4, hollywood->GetLayer("blur")->GetHeight(), 0.01);
 }
 
 TEST_F(CardFaces, ATerritoryShowsEveryImmediateEffectNotOnlyTheLast)
