@@ -663,6 +663,35 @@ void Glow(Canvas& c, const Spec& s)
         }
         return;
     }
+    if (s.Get("style") == "ring") {
+        // A chosen round control's mark, drawn behind it and reaching out
+        // beyond it: clear where the control lies (inner=its radius as a
+        // part of the picture's), a solid ring with a dark edge hugging it,
+        // and a warm halo fading outwards that reads on light paper.
+        const double inner = s.Num("inner", 0.6);
+        cairo_save(cr);
+        cairo_translate(cr, c.w / 2.0, c.h / 2.0);
+        cairo_scale(cr, c.w / 2.0, c.h / 2.0);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        cairo_pattern_t* halo = cairo_pattern_create_radial(0, 0, inner, 0, 0, 1);
+        cairo_pattern_add_color_stop_rgba(halo, 0, g.r, g.g, g.b, 0.9);
+        cairo_pattern_add_color_stop_rgba(halo, 0.6, g.r, g.g, g.b, 0.5);
+        cairo_pattern_add_color_stop_rgba(halo, 1, g.r, g.g, g.b, 0);
+        cairo_set_source(cr, halo);
+        cairo_fill(cr);
+        cairo_pattern_destroy(halo);
+        const double band = (1 - inner) * 0.45;
+        cairo_arc(cr, 0, 0, inner + band / 2, 0, 2 * M_PI);
+        Use(cr, g);
+        cairo_set_line_width(cr, band);
+        cairo_stroke(cr);
+        cairo_arc(cr, 0, 0, inner + band, 0, 2 * M_PI);
+        Use(cr, WithAlpha(kWoodDeep, 0.8));
+        cairo_set_line_width(cr, band * 0.18);
+        cairo_stroke(cr);
+        cairo_restore(cr);
+        return;
+    }
     cairo_save(cr);
     cairo_translate(cr, c.w / 2.0, c.h / 2.0);
     cairo_scale(cr, c.w / 2.0, c.h / 2.0);

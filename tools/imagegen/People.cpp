@@ -278,7 +278,8 @@ void Portrait(Canvas& c, const Spec& s)
 void EmptyPortrait(Canvas& c, const Spec& s)
 {
     cairo_t* cr = c.cr;
-    const double size = std::min(c.w, c.h), r = size * 0.46;
+    // radius= leaves a clear margin, where a chosen control's glow shows.
+    const double size = std::min(c.w, c.h), r = size * s.Num("radius", 0.46);
     cairo_new_sub_path(cr);
     cairo_arc(cr, c.w / 2.0, c.h / 2.0, r, 0, 2 * M_PI);
     Use(cr, WithAlpha(kWoodDeep, 0.45));
@@ -286,7 +287,7 @@ void EmptyPortrait(Canvas& c, const Spec& s)
     Stroke(cr, s.Get("selected") == "yes" ? Hex("F3D36B") : WithAlpha(kGold, 0.8), size * 0.04);
     cairo_new_path(cr);
     const std::string motif = s.Get("motif", "user");
-    const double k = size * 0.56;
+    const double k = r * 1.22;
     DrawMotifMono(cr, motif, c.w / 2.0 - k / 2, c.h / 2.0 - k / 2, k, WithAlpha(kPaperLight, 0.55));
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/app/render/Texture.h"
 #include "engine/core/NameTables.h"
 #include "framework/ui/core/UIEvent.h"
 #include "game/screens/setup/MenuGameSetting.h"
@@ -26,6 +27,12 @@ constexpr float kChooserHeight = 400;
 const char* const kChoiceCaptions[] = {"", "A", "I", "II", "III", ""};
 const char* const kChoiceImages[] = {"avatars/none.png",       "avatars/ai_avatar.png", "avatars/ai_avatar.png",
                                      "avatars/ai_avatar.png",  "avatars/ai_avatar.png", "avatars/human_avatar.png"};
+// The glow picture of each choice: a ring around the round button, in the
+// clear margin its picture leaves (the general soft glow would lie hidden
+// under it).
+const char* const kChoiceGlows[] = {"avatars/none_selected.png",      "avatars/ai_avatar_selected.png",
+                                    "avatars/ai_avatar_selected.png", "avatars/ai_avatar_selected.png",
+                                    "avatars/ai_avatar_selected.png", "avatars/void_avatar_selected.png"};
 // The level each choice stands for.
 constexpr int kChoiceLevels[] = {kLevelHuman, kLevelA, kLevelI, kLevelII, kLevelIII, kLevelHuman};
 
@@ -89,6 +96,7 @@ void MenuPlayerSettingView::Build()
     for (int i = 0; i < kChoices; ++i) {
         auto& button = m_choices[size_t(i)];
         button = MakeButton(kChoiceCaptions[i], kChoiceImages[i], kChoiceSize, kChoiceSize);
+        button->GetEffectSettings().glowTexture = Duv::LoadImage(kChoiceGlows[i]);
         button->AddListener(Duv::kUIButtonEvent, this);
         m_window->AddChild(button);
     }

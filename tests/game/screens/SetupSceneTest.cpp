@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "engine/app/image/ImageLoader.h"
+#include "engine/app/render/Texture.h"
+#include "engine/app/resources/ResourceManager.h"
 #include "engine/core/Config.h"
 #include "framework/ui/display/Avatar.h"
 #include "framework/ui/lists/UIScrollList.h"
@@ -188,6 +192,55 @@ TEST_F(SetupTest, EachLevelShowsItsTipAndTheTrainingLevelANote)
     ASSERT_TRUE(Click(editor->GetCloseButton()));
     EXPECT_TRUE(setup->GetSeat(3)->IsEmpty());
     EXPECT_TRUE(setup->GetSeat(3)->IsVisible());
+}
+
+// The chosen level is seen: its button alone glows, with its own ring
+// picture, and that ring is drawn where the round button leaves the glow's
+// rectangle clear, so that it shows around the button and not under it.
+TEST_F(SetupTest, TheChosenLevelGlowsWithARingAroundItsButton)
+{
+    // The screens load their pictures here for once.
+    Vesk::ResourceManager pictures;
+    Vesk::ResourceManager* resources = &pictures;
+    Vesk::SetResourceManager(resources);
+    struct Restore {
+        ~Restore() { Vesk::SetResourceManager(nullptr); }
+    } restore;
+    Zov::MenuGameSetting* setup = Open("custom_game");
+    ASSERT_TRUE(setup);
+    Zov::MenuPlayerSettingView* editor = Edit(setup, 3);
+    ASSERT_TRUE(editor);
+    struct Case {
+        Choice choice;
+        const char *picture, *ring;
+    };
+    const Case cases[] = {{Choice::kChoiceII, "avatars/ai_avatar.png", "avatars/ai_avatar_selected.png"},
+                          {Choice::kChoiceA, "avatars/ai_avatar.png", "avatars/ai_avatar_selected.png"},
+                          {Choice::kChoiceNone, "avatars/none.png", "avatars/none_selected.png"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.choice));
+        ASSERT_TRUE(Click(editor->GetChoiceButton(c.choice)));
+        for (int i = 0; i < Zov::MenuPlayerSettingView::kChoices; ++i)
+            if (Duv::Component* button = editor->GetChoiceButton(Choice(i)))
+                EXPECT_EQ(i == c.choice, button->HasEffect("glow")) << i;
+        Duv::Component* chosen = editor->GetChoiceButton(c.choice);
+        EXPECT_EQ(resources->GetTexture(c.ring, true), chosen->GetEffectSettings().glowTexture.Get());
+
+        // Half way between the button's edge and the glow's: the button's
+        // picture is clear there, the ring strong. The glow is drawn 5%
+        // wider than the button, about its middle.
+        std::vector<uint8_t> button, ring;
+        int bw = 0, bh = 0, rw = 0, rh = 0;
+        ASSERT_TRUE(Vesk::DecodeImageRGBA((std::string("rom://") + c.picture).c_str(), button, bw, bh));
+        ASSERT_TRUE(Vesk::DecodeImageRGBA((std::string("rom://") + c.ring).c_str(), ring, rw, rh));
+        for (double angle : {0.0, 1.3, 2.9, 4.4}) {
+            const double r = 0.43;  // of the button's size, from its middle
+            const int bx = int(bw * (0.5 + r * std::cos(angle))), by = int(bh * (0.5 + r * std::sin(angle)));
+            const int rx = int(rw * (0.5 + r / 1.05 * std::cos(angle))), ry = int(rh * (0.5 + r / 1.05 * std::sin(angle)));
+            EXPECT_LT(button[(size_t(by) * size_t(bw) + size_t(bx)) * 4 + 3], 20) << "the button is clear at " << angle;
+            EXPECT_GT(ring[(size_t(ry) * size_t(rw) + size_t(rx)) * 4 + 3], 80) << "the ring shows at " << angle;
+        }
+    }
 }
 
 TEST_F(SetupTest, PassAndPlayOffersPeopleAndTheCustomGameComputerLevels)

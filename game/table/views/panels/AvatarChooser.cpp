@@ -57,10 +57,14 @@ AvatarChooser::AvatarChooser(Avatar* avatar, const std::vector<int>& excludedCol
     LoadPictures();
     m_avatar = avatar ? avatar : new Avatar;
     m_avatar->SetByCenter(true);
-    m_avatar->SetPosition(W / 2, m_avatar->GetHeight() / 2 + 50);
     m_avatar->SetNameVisible(false);
     if (m_avatar->GetPictureName().IsEmpty() && !m_pictures.empty()) m_avatar->SetPictureName(m_pictures.front().CStr());
     m_avatar->LayoutLarge(0.55f);
+    // The round picture reaches above the avatar's frame: the chooser's top
+    // is the picture's, so that nothing placed above the chooser is covered.
+    Duv::Area* picture = m_avatar->GetPicture();
+    const float pictureTop = picture->GetY() - picture->GetHeight() / 2;
+    m_avatar->SetPosition(W / 2, m_avatar->GetHeight() / 2 - std::min(pictureTop, 0.0f));
     AddChild(m_avatar);
     const float B = m_avatar->GetY() + m_avatar->GetHeight() * m_avatar->GetScaleY() / 2;
     SetExtensionMargins(400 - W / 2, GetExtensionTop(), 400 - W / 2, GetExtensionBottom());

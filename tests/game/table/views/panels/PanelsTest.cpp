@@ -494,4 +494,25 @@ TEST_F(Chooser, ButtonsStepThroughFreeColoursAndToggleTheGender)
     full->SetColour(0);
 }
 
+// The chooser is placed below a title in the profile window and the seat
+// dialog: its round picture (which reaches above the avatar's frame) and
+// its buttons stay inside its box, so nothing above or below it is covered.
+TEST_F(Chooser, ThePictureAndButtonsStayInsideTheChoosersHeight)
+{
+    Vesk::RefPtr<Zov::AvatarChooser> chooser(new Zov::AvatarChooser(nullptr, {}));
+    chooser->SetPosition(600, 300);
+    Add(chooser.Get());
+    Frame();
+    const float top = chooser->LocalToWorld(0, 0).y, bottom = chooser->LocalToWorld(0, chooser->GetHeight()).y;
+    Duv::Component* parts[] = {chooser->GetAvatar()->GetPicture(), chooser->GetGenderButton(), chooser->GetColourButton()};
+    for (Duv::Component* part : parts) {
+        const float partTop = part->LocalToWorld(0, 0).y, partBottom = part->LocalToWorld(0, part->GetHeight()).y;
+        EXPECT_GE(partTop, top - 0.5f) << part->GetName().CStr();
+        EXPECT_LE(partBottom, bottom + 0.5f) << part->GetName().CStr();
+    }
+    const float pictureBottom = parts[0]->LocalToWorld(0, parts[0]->GetHeight()).y;
+    EXPECT_LE(pictureBottom, chooser->GetGenderButton()->LocalToWorld(0, 0).y + 12)
+        << "the buttons stand under the picture, not across it";
+}
+
 }  // namespace
