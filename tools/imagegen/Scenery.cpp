@@ -142,6 +142,23 @@ void Ground(Canvas& c, const Spec& s)
     cairo_new_path(cr);
     Grain(c, 0, 0, c.w, c.h, 60, 0.10, s.Seed());
     Grain(c, 0, 0, c.w, c.h, 9, 0.05, s.Seed() + 1);
+    // fade= and fadetop=: the parts of the width and height over which the
+    // left and top edges melt into what lies behind, for a ground laid over
+    // a landscape at a place the zoom moves (no edge shows as a strip).
+    const double fades[2] = {s.Num("fade", 0), s.Num("fadetop", 0)};
+    for (int i = 0; i < 2; ++i) {
+        if (fades[i] <= 0) continue;
+        const double length = (i == 0 ? c.w : c.h) * fades[i];
+        cairo_pattern_t* p = i == 0 ? cairo_pattern_create_linear(0, 0, length, 0)
+                                    : cairo_pattern_create_linear(0, 0, 0, length);
+        cairo_pattern_add_color_stop_rgba(p, 0, 0, 0, 0, 0);
+        cairo_pattern_add_color_stop_rgba(p, 1, 0, 0, 0, 1);
+        cairo_set_operator(cr, CAIRO_OPERATOR_DEST_IN);
+        cairo_set_source(cr, p);
+        cairo_paint(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        cairo_pattern_destroy(p);
+    }
 }
 
 void SkyKind(Canvas& c, const Spec& s) { Sky(c, s, s.Get("mood", "day")); }

@@ -195,6 +195,51 @@ void Tray(Canvas& c, const Spec& s)
     }
 }
 
+// The socket an action token rests in on the table: a turned wooden cup
+// with a gold line round its rim, its hollow shaded from above and tinted by
+// the action's colour, the faint mark of a token at its bottom (so that an
+// empty socket reads as an action spent).
+void Socket(Canvas& c, const Spec& s)
+{
+    cairo_t* cr = c.cr;
+    const Colour tint = TokenColour(s, kCivilAction);
+    const double cx = c.w / 2.0, cy = c.h / 2.0, r = std::min(c.w, c.h) / 2 * 0.9;
+    Shadow(c, [&](cairo_t* k) { cairo_arc(k, cx, cy + r * 0.05, r, 0, 2 * M_PI); }, 0, r * 0.05, r * 0.1,
+           {0, 0, 0, 0.45});
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+    FillRadial(cr, cx - r * 0.35, cy - r * 0.45, r * 1.6, Lighter(kWood, 0.35), kWoodDark);
+    cairo_new_path(cr);
+    cairo_save(cr);
+    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+    cairo_clip(cr);
+    WoodGrain(c, cx - r, cy - r, 2 * r, 2 * r, 0.12, s.Seed());
+    cairo_restore(cr);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+    Stroke(cr, kWoodDeep, std::max(1.0, r * 0.05));
+    cairo_new_path(cr);
+    // The hollow: darkest under the upper rim, where the light does not reach.
+    const double h = r * 0.74;
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, cx, cy, h, 0, 2 * M_PI);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, cy - h, 0, cy + h);
+    const Colour deep = Mix(kWoodDeep, tint, 0.18), floor = Mix(kWoodDark, tint, 0.3);
+    cairo_pattern_add_color_stop_rgb(p, 0, deep.r * 0.6, deep.g * 0.6, deep.b * 0.6);
+    cairo_pattern_add_color_stop_rgb(p, 0.55, floor.r, floor.g, floor.b);
+    cairo_pattern_add_color_stop_rgb(p, 1, Lighter(floor, 0.25).r, Lighter(floor, 0.25).g, Lighter(floor, 0.25).b);
+    cairo_set_source(cr, p);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(p);
+    Stroke(cr, kGold, std::max(1.0, r * 0.045));
+    cairo_new_path(cr);
+    // The token's faint mark.
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, cx, cy + h * 0.06, h * 0.58, 0, 2 * M_PI);
+    Stroke(cr, WithAlpha(Lighter(tint, 0.2), 0.3), std::max(1.0, r * 0.05));
+    cairo_new_path(cr);
+}
+
 // A medal: a gold disc on a ribbon, with a motif or a shine.
 void Medal(Canvas& c, const Spec& s)
 {
@@ -226,6 +271,7 @@ void RegisterTokenKinds()
     RegisterKind("pie", {Pie, nullptr});
     RegisterKind("status", {Status, nullptr});
     RegisterKind("tray", {Tray, nullptr});
+    RegisterKind("socket", {Socket, nullptr});
     RegisterKind("medal", {Medal, nullptr});
 }
 

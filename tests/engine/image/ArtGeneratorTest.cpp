@@ -140,6 +140,7 @@ TEST_F(ArtGeneratorTest, EveryKindDrawsADesignedPictureOfItsSize)
         {"scoring-panel", "scoring-panel 600 200 base:0:0:600:200 circle:20:35:130:130"},
         {"shadow", "shadow 128 64"},
         {"sky", "sky 400 100 mood=night"},
+        {"socket", "socket 128 128 colour=military"},
         {"tail", "tail 90 90 direction=top-left"},
         {"status", "status 64 64 colour=5DAA4A motif=check"},
         {"title", "title 848 300 text=Civcards subtitle=Ages_of_Cards"},

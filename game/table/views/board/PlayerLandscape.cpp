@@ -29,6 +29,8 @@ constexpr float kLeftNormal[4] = {210, 80, 0, 0};
 constexpr float kLeftWide[4] = {150, 150, 100, 100};
 constexpr float kLabOffset[4] = {10, 0, 0, 0};
 constexpr float kTempleOffset[4] = {10, 0, 0, 0};
+// The government's palace on the ground picture.
+constexpr float kGovernmentX = 1260, kGovernmentY = 290, kGovernmentScale = 2.4f;
 
 float ScreenWidth() { return GetFaceEnvironment().GetDesignWidth(); }
 float ScreenHeight() { return GetFaceEnvironment().GetDesignHeight(); }
@@ -190,8 +192,10 @@ void PlayerArea::PlaceMapObject(MapObject* object)
         return;
     }
     case 6:
-        object->SetPosition(1540, 220);
-        object->SetScale(2.9f, 2.9f);
+        // The palace stands in the ground's right part, left of the side
+        // panel with the players' avatars at any zoom of the landscape.
+        object->SetPosition(kGovernmentX, kGovernmentY);
+        object->SetScale(kGovernmentScale, kGovernmentScale);
         return;
     case 5: return;
     case 4: {
@@ -257,9 +261,10 @@ void PlayerArea::FitLandscape(bool animate)
         if (!object->HasRepresentedCard()) continue;
         const CardDefinition* d = object->GetCivilDefinition();
         if (d && (d->IsLeader() || d->IsGovernment() || d->IsSpecialTech())) continue;
+        // Every building's drawing, a temple's too, ends inside 0.8 of its
+        // object's width: the zoom keeps all of it left of the side panel.
         const float w = object->GetScaleX() * object->GetWidth() * 0.8f;
-        const float g = d && d->IsTemple() ? 4 : 2;
-        right = std::max(right, object->GetX() + w / g);
+        right = std::max(right, object->GetX() + w / 2);
         left = std::min(left, object->GetX() - w / 2);
     }
     ApplyLandscapeZoom(std::max(left, 0.0f), right, animate);

@@ -1,0 +1,179 @@
+// The table as a person sees it at the run window's size and at 16:9: the
+// buildings stand left of the side panel with the players' avatars, and the
+// ground under the banks has no edge of its own across the table.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "framework/ui/core/Component.h"
+#include "game/app/Game.h"
+#include "framework/ui/core/Label.h"
+#include "game/rules/cards/CardDatabase.h"
+#include "game/rules/cards/CardDefinition.h"
+#include "game/table/views/faces/CivilCard.h"
+#include "game/rules/player/Player.h"
+#include "game/session/config/SessionConfig.h"
+#include "game/session/session/GameSession.h"
+#include "game/table/scene/GameScene.h"
+#include "game/table/views/board/MapObject.h"
+#include "game/table/views/board/PlayerArea.h"
+#include "game/table/views/board/PlayerTableParts.h"
+#include "game/table/views/panels/PlayersOverview.h"
+#include "tests/app/LookFixture.h"
+
+namespace {
+
+using looktest::LookProgram;
+using Vesk::RefPtr;
+
+struct Window {
+    int w, h;
+    const char* name;
+    friend void PrintTo(const Window& window, std::ostream* out) { *out << window.name; }
+};
+
+struct Rect {
+    float x0, y0, x1, y1;
+};
+
+// The design units a component covers.
+Rect Covered(Duv::Component* c)
+{
+    const Duv::Vec2f a = c->LocalToWorld(0, 0), b = c->LocalToWorld(c->GetWidth(), c->GetHeight());
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+bool Shown(Duv::Component* c)
+{
+    for (; c; c = c->GetParent())
+        if (!c->IsVisible()) return false;
+    return true;
+}
+
+class TableLookTest : public ::testing::TestWithParam<Window> {
+protected:
+    void SetUp() override
+    {
+        m_program = std::make_unique<LookProgram>(GetParam().w, GetParam().h);
+        ASSERT_TRUE(m_program->Start());
+        m_program->Frames(30);
+        Zov::SessionConfigRef config(new Zov::SessionConfig());
+        config->gameType = Zov::kGameTypeSinglePlayer;
+        config->seed = 11;
+        config->agesToPlay = 1;
+        config->AddPlayer("Ann", false, 1, Vesk::String(""), 0, true, false, false, false, false, 0, nullptr);
+        for (int seat = 1; seat < 3; ++seat)
+            config->AddPlayer(Vesk::String::Format("Computer %d", seat), false, 0, Vesk::String(""), 0, false, false,
+                              true, false, false, seat, nullptr);
+        config->AssignDefaultColours(0);
+        m_session = m_program->Game().StartGame(config.Get());
+        for (int frame = 0; frame < 3000; ++frame) {
+            m_program->Frame(100);
+            Zov::Player* deciding = m_session->GetDecidingPlayer();
+            if (frame > 50 && deciding && !deciding->HasAI()) break;
+        }
+        m_program->Frames(60);
+        m_table = static_cast<Zov::GameScene*>(m_program->Game().FindScene(Zov::kGameSceneTypeName));
+        ASSERT_TRUE(m_table);
+    }
+    void TearDown() override
+    {
+        m_session.Reset();
+        m_program.reset();
+    }
+
+    std::unique_ptr<LookProgram> m_program;
+    RefPtr<Zov::GameSession> m_session;
+    Zov::GameScene* m_table = nullptr;
+};
+
+// The landscape's buildings and the government's palace (the board's
+// objects that show a card) keep left of the avatars' panel.
+TEST_P(TableLookTest, TheBuildingsStandLeftOfTheSidePanel)
+{
+    Zov::PlayersOverview* overview = m_table->GetViewOverview();
+    ASSERT_TRUE(overview);
+    float panelLeft = 1e9f;  // design units, as every rectangle here
+    std::vector<Duv::Component*> open{overview};
+    while (!open.empty()) {
+        Duv::Component* c = open.back();
+        open.pop_back();
+        if (!c->IsVisible()) continue;
+        if (c->GetName() == "avatar") panelLeft = std::min(panelLeft, Covered(c).x0);
+        for (const auto& child : c->GetChildren()) open.push_back(child.Get());
+    }
+    ASSERT_LT(panelLeft, 1e8f) << "the avatars are shown";
+
+    Zov::Player* local = m_table->GetLocalPlayer();
+    Zov::PlayerTableParts* parts = m_table->GetViewParts(local);
+    ASSERT_TRUE(parts && parts->GetBoard());
+    int buildings = 0;
+    std::string faults;
+    for (const auto& object : parts->GetBoard()->GetMapObjects()) {
+        if (!object->HasRepresentedCard() || !Shown(object.Get()) || !object->GetPicture()) continue;
+        Duv::Component* drawing = object->GetPicture()->FindChild("pictogram");
+        if (!drawing) drawing = object->GetPicture();
+        const Rect r = Covered(drawing);
+        ++buildings;
+        const std::string name = object->GetCivilDefinition() ? object->GetCivilDefinition()->GetId().CStr() : "?";
+        if (r.x1 > panelLeft) faults += " " + name + " reaches " + std::to_string(int(r.x1));
+    }
+    EXPECT_GE(buildings, 5) << "farm, mine, lab, temple, government and the units";
+    EXPECT_EQ("", faults) << "the side panel begins at " << panelLeft;
+}
+
+// Along the lower table, the colour changes little from column to column:
+// the ground laid over the landscape shows no edge (a lighter strip once
+// ran down the left side where the landscape showed beside it).
+TEST_P(TableLookTest, TheGroundShowsNoEdgeAcrossTheLowerTable)
+{
+    m_program->Draw();
+    std::unique_ptr<civtest::FramePainter> painter = m_program->Painter();
+    const int w = GetParam().w, h = GetParam().h;
+    for (float y : {0.88f * float(h), 0.95f * float(h)}) {
+        float previous = -1, worst = 0;
+        int worstX = 0;
+        for (int x = 1; x < w / 3; ++x) {
+            const civtest::Colour c = painter->ColourAt(float(x) + 0.5f, y);
+            const float light = 255 * (0.3f * c.r + 0.59f * c.g + 0.11f * c.b);
+            if (previous >= 0 && std::fabs(light - previous) > worst) worst = std::fabs(light - previous), worstX = x;
+            previous = light;
+        }
+        EXPECT_LT(worst, 6) << "a step of " << worst << " at x " << worstX << ", y " << y;
+    }
+}
+
+// The detail's full faces in the game's fonts: every card's text fits the
+// panel under its picture at a size that reads in the detail at 1024 x 768
+// (the detail shows a face at about 1.2 pixels a unit).
+TEST_P(TableLookTest, EveryFullFacesTextFitsItsPanelAtALegibleSize)
+{
+    if (GetParam().w != 1024) GTEST_SKIP() << "the faces are the same at every window size";
+    constexpr int kSmallestLegible = 10;  // 12 pixels
+    std::string faults;
+    int checked = 0;
+    for (const auto& definition : Zov::GetCardDatabase()->GetCivilCards()) {
+        RefPtr<Zov::CivilCard> card(new Zov::CivilCard(definition.Get()));
+        card->ShowLarge();
+        auto* text = static_cast<Duv::BMLabel*>(card->GetLayer("effect_text"));
+        if (!text || text->GetText().IsEmpty()) continue;
+        ++checked;
+        const Duv::Vec2f used = text->GetTextSize();
+        const std::string id = definition->GetId().CStr();
+        if (used.x > text->GetWidth() + 1 || used.y > text->GetHeight() + 1)
+            faults += " " + id + " overflows";
+        if (text->GetFontSize() < kSmallestLegible) faults += " " + id + " at " + std::to_string(text->GetFontSize());
+    }
+    EXPECT_GT(checked, 100);
+    EXPECT_EQ("", faults);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, TableLookTest,
+                         ::testing::Values(Window{1024, 768, "window"}, Window{1366, 768, "wide"}),
+                         [](const ::testing::TestParamInfo<Window>& info) { return std::string(info.param.name); });
+
+}  // namespace
