@@ -84,6 +84,18 @@ int SendNoSignal(void* context, const unsigned char* data, size_t length)
                                                                       : MBEDTLS_ERR_NET_SEND_FAILED;
 }
 
+// The socket blocks with a short receive limit (so that the server notices
+// its stop): a limit that runs out is "try again", not a broken connection,
+// or a client slowed down by a busy machine loses its handshake.
+int ReceiveWaiting(void* context, unsigned char* data, size_t length)
+{
+    const int fd = static_cast<mbedtls_net_context*>(context)->fd;
+    const ssize_t n = ::recv(fd, data, length, 0);
+    if (n >= 0) return int(n);
+    if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return MBEDTLS_ERR_SSL_WANT_READ;
+    return errno == EPIPE || errno == ECONNRESET ? MBEDTLS_ERR_NET_CONN_RESET : MBEDTLS_ERR_NET_RECV_FAILED;
+}
+
 }  // namespace
 
 std::map<std::string, std::string> ParseForm(const std::string& body)
@@ -222,7 +234,7 @@ void LoopbackHttpsServer::Serve(int fd)
         mbedtls_ssl_conf_rng(&config, mbedtls_ctr_drbg_random, &random.drbg);
         mbedtls_ssl_conf_own_cert(&config, &certificate, &key);
         if (mbedtls_ssl_setup(&ssl, &config) != 0) break;
-        mbedtls_ssl_set_bio(&ssl, &net, SendNoSignal, mbedtls_net_recv, nullptr);
+        mbedtls_ssl_set_bio(&ssl, &net, SendNoSignal, ReceiveWaiting, nullptr);
         int result;
         while ((result = mbedtls_ssl_handshake(&ssl)) != 0) {
             if ((result != MBEDTLS_ERR_SSL_WANT_READ && result != MBEDTLS_ERR_SSL_WANT_WRITE) ||

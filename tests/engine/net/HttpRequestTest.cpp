@@ -1,8 +1,18 @@
 #include "engine/net/HttpRequest.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+#include <mbedtls/ctr_drbg.h>
+#include <mbedtls/entropy.h>
+#include <mbedtls/net_sockets.h>
+#include <mbedtls/ssl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include <fstream>
 #include <memory>
@@ -129,6 +139,56 @@ TEST_F(HttpManagerTest, RepliesLongerThanTheRequestTakesAreRefused)
     EXPECT_EQ(huge->error, -1);
     EXPECT_LE(huge->reply.Length(), int(kDefaultMaxReplyBytes));
     for (HttpRequest* r : {big.get(), fits.get(), huge.get()}) m_manager->Remove(r);
+}
+
+// A client that a busy machine slows down (here: a pause between connecting
+// and its first handshake message, longer than the server's receive limit)
+// still gets its answer.
+TEST_F(HttpManagerTest, TheLoopbackServerWaitsForASlowClient)
+{
+    const std::string base = m_server->BaseUrl();
+    const int port = std::atoi(base.substr(base.rfind(':') + 1).c_str());
+    mbedtls_net_context net;
+    mbedtls_net_init(&net);
+    net.fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(net.fd, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(uint16_t(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(0, ::connect(net.fd, reinterpret_cast<sockaddr*>(&address), sizeof address));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+    mbedtls_entropy_context entropy;
+    mbedtls_ctr_drbg_context drbg;
+    mbedtls_ssl_config config;
+    mbedtls_ssl_context ssl;
+    mbedtls_entropy_init(&entropy);
+    mbedtls_ctr_drbg_init(&drbg);
+    mbedtls_ssl_config_init(&config);
+    mbedtls_ssl_init(&ssl);
+    mbedtls_ctr_drbg_seed(&drbg, mbedtls_entropy_func, &entropy, nullptr, 0);
+    mbedtls_ssl_config_defaults(&config, MBEDTLS_SSL_IS_CLIENT, MBEDTLS_SSL_TRANSPORT_STREAM,
+                                MBEDTLS_SSL_PRESET_DEFAULT);
+    // The server is the one under test, not its certificate.
+    mbedtls_ssl_conf_authmode(&config, MBEDTLS_SSL_VERIFY_NONE);
+    mbedtls_ssl_conf_rng(&config, mbedtls_ctr_drbg_random, &drbg);
+    ASSERT_EQ(0, mbedtls_ssl_setup(&ssl, &config));
+    mbedtls_ssl_set_bio(&ssl, &net, mbedtls_net_send, mbedtls_net_recv, nullptr);
+    EXPECT_EQ(0, mbedtls_ssl_handshake(&ssl)) << "the server hung up on the slow client";
+    const std::string ask = "GET /slow HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    std::string reply;
+    if (mbedtls_ssl_write(&ssl, reinterpret_cast<const unsigned char*>(ask.data()), ask.size()) == int(ask.size())) {
+        unsigned char buffer[1024];
+        for (int n; (n = mbedtls_ssl_read(&ssl, buffer, sizeof buffer)) > 0;)
+            reply.append(reinterpret_cast<char*>(buffer), size_t(n));
+    }
+    EXPECT_NE(std::string::npos, reply.find("reply to /slow")) << reply;
+    mbedtls_ssl_free(&ssl);
+    mbedtls_ssl_config_free(&config);
+    mbedtls_ctr_drbg_free(&drbg);
+    mbedtls_entropy_free(&entropy);
+    mbedtls_net_free(&net);
 }
 
 // The test programs look up loopback names only: any other name fails the
