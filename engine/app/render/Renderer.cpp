@@ -277,20 +277,30 @@ Renderer::Batch& Renderer::ChooseBatch(uint32_t firstVertex, int vertexCount)
     if (current.Primitive() != kPrimTriangles) area = {area.x0 - 1, area.y0 - 1, area.x1 + 1, area.y1 + 1};
 
     Batch* target = nullptr;
+    size_t match = m_openBatches;
+    bool blocked = false;
     for (size_t i = m_openBatches, looked = 0; i > 0 && looked < kLookBack; --i, ++looked) {
         Batch& batch = m_batches[i - 1];
         if (current.DrawsLike(batch.state)) {
-            target = &batch;
+            match = i - 1;
             break;
         }
-        // Only a flat draw moves, and only past flat batches seen the same way.
+        // Only flat draws move, and only past flat batches seen the same way.
         if (!flat || !batch.flat || !(current.view == batch.state.view) ||
             !(current.projection == batch.state.projection))
             break;
-        if (!batch.bounds.Overlaps(area)) continue;
-        bool inTheWay = false;
-        for (const Area& drawn : batch.areas) inTheWay = inTheWay || drawn.Overlaps(area);
-        if (inTheWay) break;
+        blocked = blocked || batch.Overlaps(area);
+    }
+    if (match < m_openBatches) {
+        if (!blocked) {
+            target = &m_batches[match];
+        } else if (CanMoveToEnd(match)) {
+            // The draw is in the way of its like, but that batch is in nobody's
+            // way after it: the batch moves up to the end and takes the draw.
+            std::rotate(m_batches.begin() + std::ptrdiff_t(match), m_batches.begin() + std::ptrdiff_t(match) + 1,
+                        m_batches.begin() + std::ptrdiff_t(m_openBatches));
+            target = &m_batches[m_openBatches - 1];
+        }
     }
     // A draw that cannot move still joins the last batch when it draws alike.
     if (!target) {
@@ -316,6 +326,27 @@ Renderer::Batch& Renderer::ChooseBatch(uint32_t firstVertex, int vertexCount)
                 std::max(last.y1, area.y1)};
     }
     return *target;
+}
+
+bool Renderer::Batch::Overlaps(const Area& area) const
+{
+    if (!bounds.Overlaps(area)) return false;
+    for (const Area& drawn : areas)
+        if (drawn.Overlaps(area)) return true;
+    return false;
+}
+
+bool Renderer::CanMoveToEnd(size_t index) const
+{
+    const Batch& moving = m_batches[index];
+    if (!moving.flat) return false;
+    for (size_t later = index + 1; later < m_openBatches; ++later) {
+        const Batch& batch = m_batches[later];
+        if (!batch.bounds.Overlaps(moving.bounds)) continue;
+        for (const Area& drawn : moving.areas)
+            if (batch.Overlaps(drawn)) return false;
+    }
+    return true;
 }
 
 void Renderer::FlushIfPending()

@@ -10,10 +10,11 @@
 //
 // A draw may join an earlier open batch than the last one when it overlaps
 // nothing drawn in the batches after that one: moved before them it looks
-// the same. So a row of cards, each a picture, a band, an icon and a text,
-// is a handful of draw calls rather than four a card. Only flat draws (z 0)
-// under the same view and projection are compared; anything else keeps its
-// place. The open batches go out in order when the frame or view ends, a line
+// the same. When it does overlap one of them but its like overlaps none, the
+// like moves up to the end and takes the draw. So a row of cards, each a
+// picture, a band, an icon and a text, is a handful of draw calls rather than
+// four a card. Only flat draws (z 0) under the same view and projection are
+// compared; anything else keeps its place. The open batches go out in order when the frame or view ends, a line
 // strip is drawn, or Flush is called. At the end of the frame the vertices and
 // indices go to the GPU once.
 //
@@ -156,11 +157,15 @@ private:
         Area bounds{};                // of all its draws
         std::vector<Area> areas;      // of its draws, a few merged when there are many
         bool flat = true;             // every vertex at z 0
+        bool Overlaps(const Area& area) const;
     };
     // The open batch the draw of these frame vertices goes into: an earlier
     // one with the current state where nothing after it is in the way, else
     // a new one at the end.
     Batch& ChooseBatch(uint32_t firstVertex, int vertexCount);
+    // Whether the open batch overlaps nothing in the open batches after it
+    // (drawn after them it would look the same).
+    bool CanMoveToEnd(size_t index) const;
     void SubmitBatch(const Batch& batch);
     void WriteVertex(RenderVertex& out, const Vec3& p, const Vec2* uv, const uint32_t* color, bool colorMode) const;
 

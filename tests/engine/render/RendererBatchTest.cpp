@@ -138,9 +138,9 @@ TEST_F(BatchTest, AtlasRegionsWithOwnColoursAndMatricesShareOneDrawCall)
 TEST_F(BatchTest, ABatchGoesOutInTheStateItWasDrawnIn)
 {
     // Quads of one page drawn each in a state of its own, as widgets do, with
-    // another picture between them that the last one overlaps: three batches,
-    // each with its own texture and scissor, although the state changed again
-    // before each went out.
+    // another picture between them that lies on the second and under the
+    // last: three batches, each with its own texture and scissor, although
+    // the state changed again before each went out.
     renderer->SetTextures(regionA1, nullptr);
     Quad(0, 0);
     renderer->PushState();
@@ -151,9 +151,9 @@ TEST_F(BatchTest, ABatchGoesOutInTheStateItWasDrawnIn)
     renderer->PushState();
     renderer->SetTextures(texB, nullptr);
     renderer->SetScissor(0, 0, 100, 100);
-    Quad(60, 0);
+    Quad(45, 0);
     renderer->PopState();
-    Quad(65, 0);
+    Quad(50, 0);
     renderer->SetScissor(0, 0, 10, 10);
     renderer->SetTextures(nullptr, nullptr);
     const auto& draws = EndFrame();
@@ -173,27 +173,33 @@ TEST_F(BatchTest, ABatchGoesOutInTheStateItWasDrawnIn)
 
 struct MoveCase {
     const char* name;
+    float bx;                                            // where picture B goes
     std::function<void(Renderer&, BatchTest&)> between;  // after the first two quads, before the third
     float x, z;                                          // of the third quad, drawn with region A1 again
-    std::vector<size_t> vertices;                        // per draw call, in order (6 a quad)
+    const char* order;                                   // the draw calls' textures: A or B
+    std::vector<size_t> vertices;                        // per draw call (6 a quad)
 };
 
-TEST_F(BatchTest, ADrawJoinsAnEarlierBatchOnlyWhenNothingAfterItIsInTheWay)
+TEST_F(BatchTest, ADrawJoinsItsLikeWhereNothingBetweenThemOverlapsEitherWay)
 {
-    // Region A1 at x 0, picture B at x 20 (each 10 wide), then A1 once more.
+    // Region A1 at x 0, picture B at bx (each 10 wide), then A1 once more.
     Matrix44 other;
     other.At(3, 0) = 5;
+    auto nothing = [](Renderer&, BatchTest&) {};
     const MoveCase cases[] = {
-        {"apart", [](Renderer&, BatchTest&) {}, 40, 0, {12, 6}},
-        {"on the other picture", [](Renderer&, BatchTest&) {}, 25, 0, {6, 6, 6}},
-        {"on its own batch's first quad", [](Renderer&, BatchTest&) {}, 5, 0, {12, 6}},
-        {"lifted off the plane", [](Renderer&, BatchTest&) {}, 40, 1, {6, 6, 6}},
-        {"under another view", [&](Renderer& r, BatchTest&) { r.SetViewMatrix(other); }, 40, 0, {6, 6, 6}},
-        {"after a line strip", [](Renderer& r, BatchTest&) {
+        {"apart", 20, nothing, 40, 0, "AB", {12, 6}},
+        {"on its own batch's first quad", 20, nothing, 5, 0, "AB", {12, 6}},
+        // The first batch is in nobody's way: it moves up after B.
+        {"on the other picture", 20, nothing, 25, 0, "BA", {6, 12}},
+        {"on the other picture, which lies on the first", 5, nothing, 12, 0, "ABA", {6, 6, 6}},
+        {"lifted off the plane", 20, nothing, 40, 1, "ABA", {6, 6, 6}},
+        {"under another view", 20, [&](Renderer& r, BatchTest&) { r.SetViewMatrix(other); }, 40, 0, "ABA",
+         {6, 6, 6}},
+        {"after a line strip", 20, [](Renderer& r, BatchTest&) {
              const Vec3 line[2] = {{100, 100, 0}, {120, 100, 0}};
              r.DrawLineStrip(2, line, nullptr, false, 0, nullptr);
-         }, 40, 0, {6, 6, 2, 6}},
-        {"after a flush", [](Renderer& r, BatchTest&) { r.Flush(); }, 40, 0, {6, 6, 6}},
+         }, 40, 0, "ABBA", {6, 6, 2, 6}},  // the strip is drawn with B bound
+        {"after a flush", 20, [](Renderer& r, BatchTest&) { r.Flush(); }, 40, 0, "ABA", {6, 6, 6}},
     };
     for (const MoveCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -203,7 +209,7 @@ TEST_F(BatchTest, ADrawJoinsAnEarlierBatchOnlyWhenNothingAfterItIsInTheWay)
         renderer->SetTextures(regionA1, nullptr);
         Quad(0, 0);
         renderer->SetTextures(texB, nullptr);
-        Quad(20, 0);
+        Quad(c.bx, 0);
         c.between(*renderer, *this);
         renderer->SetTextures(regionA1, nullptr);
         Vec3 p[4];
@@ -212,10 +218,17 @@ TEST_F(BatchTest, ADrawJoinsAnEarlierBatchOnlyWhenNothingAfterItIsInTheWay)
         renderer->DrawQuad(p, nullptr, nullptr, false);
         const auto& draws = EndFrame();
         ASSERT_EQ(c.vertices.size(), draws.size());
-        for (size_t i = 0; i < draws.size(); ++i) EXPECT_EQ(c.vertices[i], draws[i].vertices.size()) << i;
-        EXPECT_EQ(texA->GetNative()->GetHandle(), draws[0].textures.at(0));
-        // Within a batch the draws keep their order: the first quad's corner comes first.
-        EXPECT_FLOAT_EQ(0, draws[0].vertices[0].x);
+        for (size_t i = 0; i < draws.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(c.vertices[i], draws[i].vertices.size());
+            const char texture = draws[i].textures.count(0) == 0                                 ? '-'
+                                 : draws[i].textures.at(0) == texA->GetNative()->GetHandle() ? 'A'
+                                 : draws[i].textures.at(0) == texB->GetNative()->GetHandle() ? 'B'
+                                                                                             : '?';
+            EXPECT_EQ(c.order[i], texture);
+            // Within a batch the draws keep their order: region A1's first quad comes first.
+            if (texture == 'A' && i == 0) EXPECT_FLOAT_EQ(0, draws[i].vertices[0].x);
+        }
     }
 }
 
