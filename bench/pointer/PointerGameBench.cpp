@@ -5,11 +5,14 @@
 // the renderer's whole CPU work is counted, the GPU's is not), with the
 // program's resource manager and fonts. Reported: the
 // median, p99 and worst frame, the draw calls per frame (median, p99, most),
-// and the peak memory of the process; and,
+// and the peak memory of the process; the drawing alone of a four-player
+// table (one person, three computer players) over its first frames: the
+// renderer's CPU time per frame and the draw calls per frame; and,
 // apart, the build of the table with its board views for a new game.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -132,7 +135,7 @@ Program& TheProgram()
     return program;
 }
 
-Zov::SessionConfigRef OnePersonAgainstTwo(int32_t seed)
+Zov::SessionConfigRef OnePersonAgainst(int32_t seed, int computers)
 {
     Zov::SessionConfigRef config(new Zov::SessionConfig());
     config->gameType = Zov::kGameTypeSinglePlayer;
@@ -141,7 +144,7 @@ Zov::SessionConfigRef OnePersonAgainstTwo(int32_t seed)
     config->version = Zov::kNewestRulesVersion;
     config->agesToPlay = 1;
     config->AddPlayer("Ann", false, 1, Vesk::String(""), 0, true, false, false, false, false, 0, nullptr);
-    for (int seat = 1; seat < 3; ++seat)
+    for (int seat = 1; seat <= computers; ++seat)
         config->AddPlayer(Vesk::String::Format("Computer %d", seat), false, 0, Vesk::String(""), 0, false, false, true,
                           false, false, seat, nullptr);
     config->AssignDefaultColours(0);
@@ -178,7 +181,7 @@ void BM_PointerGameTableFrame(benchmark::State& state)
         // The computer players' generator is seeded from the clock: seeded
         // here, every run plays the same game.
         if (Zov::GameContext* context = Zov::GameContext::GetCurrent()) context->GetOpponentRandom().SetSeed(11);
-        Vesk::RefPtr<Zov::GameSession> session = program.game->StartGame(OnePersonAgainstTwo(11).Get());
+        Vesk::RefPtr<Zov::GameSession> session = program.game->StartGame(OnePersonAgainst(11, 2).Get());
         civtest::PointerPlayer player(*program.game, 11, [&](float ms) {
             const Clock::time_point start = Clock::now();
             program.Frame(ms);
@@ -206,6 +209,60 @@ void BM_PointerGameTableFrame(benchmark::State& state)
 }
 BENCHMARK(BM_PointerGameTableFrame)->Iterations(1)->Unit(benchmark::kSecond);
 
+double ThreadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// The full table of four players while the person plays its first turns and
+// the computer players theirs: only the draw of each frame is timed (the
+// thread's CPU time, so the machine's load counts little), with the draw
+// calls it made.
+void BM_FourPlayerTableDraw(benchmark::State& state)
+{
+    constexpr size_t kFrames = 1500;
+    Program& program = TheProgram();
+    if (!program.ready) {
+        state.SkipWithError("the program could not start (data built? targets civ_data)");
+        return;
+    }
+    std::vector<double> cpu;
+    std::vector<size_t> draws;
+    for (auto _ : state) {
+        if (Zov::GameContext* context = Zov::GameContext::GetCurrent()) context->GetOpponentRandom().SetSeed(11);
+        Vesk::RefPtr<Zov::GameSession> session = program.game->StartGame(OnePersonAgainst(11, 3).Get());
+        const size_t first = cpu.size();
+        civtest::PointerPlayer player(*program.game, 11, [&](float ms) {
+            program.device.ClearFrames();
+            program.game->Update(ms);
+            const double start = ThreadCpuMs();
+            program.game->Render(false);
+            cpu.push_back(ThreadCpuMs() - start);
+            if (const Vesk::RecordedFrame* frame = program.device.LastFrame()) draws.push_back(frame->draws.size());
+        });
+        player.PlayUntil([&] { return cpu.size() - first >= kFrames || IsOver(*session); }, 100000, 30000,
+                         [&] { return session->GetSaver().GetEvents().size(); });
+    }
+    if (cpu.size() < kFrames) {
+        state.SkipWithError("the game ended or stalled before its frames were drawn");
+        return;
+    }
+    std::sort(cpu.begin(), cpu.end());
+    std::sort(draws.begin(), draws.end());
+    state.counters["frames"] = double(cpu.size());
+    state.counters["draw_cpu_median_ms"] = cpu[cpu.size() / 2];
+    state.counters["draw_cpu_p99_ms"] = cpu[cpu.size() * 99 / 100];
+    state.counters["draw_cpu_worst_ms"] = cpu.back();
+    if (!draws.empty()) {
+        state.counters["draw_calls_median"] = double(draws[draws.size() / 2]);
+        state.counters["draw_calls_p99"] = double(draws[draws.size() * 99 / 100]);
+        state.counters["draw_calls_max"] = double(draws.back());
+    }
+}
+BENCHMARK(BM_FourPlayerTableDraw)->Iterations(1)->Unit(benchmark::kSecond);
+
 // A new game: the session started and the table with its board views built.
 void BM_TableSceneBuild(benchmark::State& state)
 {
@@ -216,7 +273,7 @@ void BM_TableSceneBuild(benchmark::State& state)
     }
     int32_t seed = 1;
     for (auto _ : state) {
-        Vesk::RefPtr<Zov::GameSession> session = program.game->StartGame(OnePersonAgainstTwo(seed++).Get());
+        Vesk::RefPtr<Zov::GameSession> session = program.game->StartGame(OnePersonAgainst(seed++, 2).Get());
         benchmark::DoNotOptimize(session.Get());
         state.PauseTiming();
         program.Frame(33);
