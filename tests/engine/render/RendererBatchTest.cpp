@@ -23,6 +23,14 @@ protected:
         regionA2 = new Texture(texA, 16, 0, 16, 16, false);
     }
 
+    // A fresh frame for the next case of a table.
+    void NewFrame()
+    {
+        renderer->ResetStates();
+        renderer->BeginFrame(nullptr);
+        renderer->ResetScissor();
+    }
+
 public:
     RefPtr<Texture> texA, texB, regionA1, regionA2;
 };
@@ -98,9 +106,7 @@ TEST_F(BatchTest, StateChangesSplitBatchesOnlyWhenTheGpuNeedsIt)
     };
     for (const SplitCase& c : cases) {
         SCOPED_TRACE(c.name);
-        renderer->ResetStates();
-        renderer->BeginFrame(nullptr);
-        renderer->ResetScissor();
+        NewFrame();
         renderer->SetTextures(regionA1, nullptr);
         Quad(0, 0);
         c.change(*renderer, *this);
@@ -203,9 +209,7 @@ TEST_F(BatchTest, ADrawJoinsItsLikeWhereNothingBetweenThemOverlapsEitherWay)
     };
     for (const MoveCase& c : cases) {
         SCOPED_TRACE(c.name);
-        renderer->ResetStates();
-        renderer->BeginFrame(nullptr);
-        renderer->ResetScissor();
+        NewFrame();
         renderer->SetTextures(regionA1, nullptr);
         Quad(0, 0);
         renderer->SetTextures(texB, nullptr);
