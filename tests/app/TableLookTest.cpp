@@ -172,6 +172,29 @@ TEST_P(TableLookTest, EveryFullFacesTextFitsItsPanelAtALegibleSize)
     EXPECT_EQ("", faults);
 }
 
+// The card row shows small faces at about a fifth of their size: every
+// card's name stays inside its face, and a long word is broken with a
+// hyphen rather than shrunk out of reading.
+TEST_P(TableLookTest, EveryRowCardsNameFitsItsFaceAtALegibleSize)
+{
+    if (GetParam().w != 1024) GTEST_SKIP() << "the faces are the same at every window size";
+    // 9 pixels in the row at 1024 x 768: names of three lines (three words,
+    // or a word broken) reach the face's picture below at this size.
+    constexpr int kSmallestLegible = 39;
+    std::string faults;
+    for (const auto& definition : Zov::GetCardDatabase()->GetCivilCards()) {
+        RefPtr<Zov::CivilCard> card(new Zov::CivilCard(definition.Get()));
+        auto* title = static_cast<Duv::BMLabel*>(card->GetLayer("title"));
+        if (!title || title->GetText().IsEmpty()) continue;
+        const Duv::Vec2f used = title->GetTextSize();
+        const std::string id = definition->GetId().CStr();
+        if (used.x > title->GetWidth() + 1 || used.y > title->GetHeight() + 1) faults += " " + id + " overflows";
+        if (title->GetFontSize() < kSmallestLegible)
+            faults += " " + id + " at " + std::to_string(title->GetFontSize()) + " (" + title->GetText().CStr() + ")";
+    }
+    EXPECT_EQ("", faults);
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, TableLookTest,
                          ::testing::Values(Window{1024, 768, "window"}, Window{1366, 768, "wide"}),
                          [](const ::testing::TestParamInfo<Window>& info) { return std::string(info.param.name); });

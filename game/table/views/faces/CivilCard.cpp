@@ -1,6 +1,8 @@
 #include "game/table/views/faces/CivilCard.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <string>
@@ -27,6 +29,44 @@ bool IsOneOf(const Vesk::String& id, std::initializer_list<const char*> ids)
     for (const char* candidate : ids)
         if (id == candidate) return true;
     return false;
+}
+
+bool IsVowel(char c) { return std::strchr("aeiouyAEIOUY", c) != nullptr; }
+
+// The title broken once inside its longest word, with a hyphen, at each
+// place that reads as a syllable's end: between two consonants that are no
+// pair of one sound, or after a vowel before a consonant; three letters at
+// least on either side. The likeliest places come first.
+std::vector<std::string> HyphenatedTitles(const std::string& title)
+{
+    std::vector<std::string> out;
+    std::vector<float> rank;
+    size_t start = 0, length = 0;
+    for (size_t i = 0; i <= title.size();) {
+        const size_t end = title.find(' ', i);
+        const size_t stop = end == std::string::npos ? title.size() : end;
+        if (stop - i > length) start = i, length = stop - i;
+        if (end == std::string::npos) break;
+        i = end + 1;
+    }
+    static const char* const kPairs[] = {"th", "ch", "sh", "ph", "gh", "ck", "ng", "qu", "wh"};
+    for (size_t k = start + 3; k + 3 <= start + length; ++k) {
+        const char a = title[k - 1], b = title[k];
+        if (!std::isalpha(static_cast<unsigned char>(a)) || !std::isalpha(static_cast<unsigned char>(b))) continue;
+        const char pair[3] = {char(std::tolower(a)), char(std::tolower(b)), 0};
+        bool joined = false;
+        for (const char* p : kPairs) joined = joined || std::strcmp(p, pair) == 0;
+        if (joined || IsVowel(b)) continue;
+        out.push_back(title.substr(0, k) + "-\n" + title.substr(k));
+        rank.push_back(std::fabs(float(k - start) - float(length) / 2) + (IsVowel(a) ? 100.0f : 0.0f));
+    }
+    // The best places first: between consonants, then nearest the middle.
+    std::vector<size_t> order(out.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t x, size_t y) { return rank[x] < rank[y]; });
+    std::vector<std::string> sorted;
+    for (size_t i : order) sorted.push_back(out[i]);
+    return sorted;
 }
 
 }  // namespace
@@ -199,6 +239,8 @@ void CivilCard::BuildFace()
 
     // Title: placed finally by the layout.
     Duv::BMLabel* title = MakeLabel("title", kStyleCardTitle);
+    // The narrow title face: a card's name in large type on a narrow card.
+    title->SetFont("#benguiat");
     title->SetText(d.GetId() == "HOLLYWOOD" ? "" : GetTitle().CStr());
     title->SetSize(d.IsGovernment() ? W - 41.5f : W - 20.75f, 124.5f);
     title->SetByCenter(false);
@@ -403,12 +445,26 @@ void CivilCard::LayoutFace()
         title->SetSize(tw, 83);
         title->SetFontSize(28);
         const Vesk::String base = d.GetBaseId();
+        title->SetText(d.GetId() == "HOLLYWOOD" ? "" : GetTitle().CStr());
         if (m_small) {
             // The row shows small faces at a fraction of their size: the name
-            // in large type, shrunk only as far as its box needs.
+            // in large type, shrunk only as far as its box needs; a long word
+            // that would shrink it far is broken with a hyphen instead.
             title->SetSize(tw, kSmallTitleHeight);
             title->SetFontSize(kSmallTitleFontSize);
             title->SetShrinkToFit(true);
+            if (title->GetFontSize() < kSmallTitleFontSize * 4 / 5) {
+                const std::string whole = title->GetText().CStr();
+                std::string best = whole;
+                int bestSize = title->GetFontSize();
+                for (const std::string& broken : HyphenatedTitles(whole)) {
+                    title->SetText(broken.c_str());
+                    title->SetFontSize(kSmallTitleFontSize);
+                    if (title->GetFontSize() > bestSize) best = broken, bestSize = title->GetFontSize();
+                }
+                title->SetText(best.c_str());
+                title->SetFontSize(kSmallTitleFontSize);
+            }
         }
         if (d.GetId() == "CONSTITUTIONAL_MONARCHY" && m_small) {
             title->SetSize(W - 16.6f - 49.8f, kSmallTitleHeight);
