@@ -109,6 +109,7 @@ TEST_F(ArtGeneratorTest, EveryKindDrawsADesignedPictureOfItsSize)
         {"billboard", "billboard 300 300 building=colonies colonies_img:0:0:300:300 colony_1:30:200:60:60"},
         {"bubble", "bubble 200 214"},
         {"building", "building 300 300 building=government age=1 motif=fist"},
+        {"box", "box 500 350 text=Civcards subtitle=Ages_of_Cards"},
         {"button", "button 100 100 icon=pencil colour=654027"},
         {"caption", "caption 400 80 text=Politics"},
         {"card-art", "card-art 270 332 kind=Production emblem=wheat motif=wheat age=A"},
