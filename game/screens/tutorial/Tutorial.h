@@ -166,6 +166,11 @@ protected:
 class Tutorial : public TutorialTools {
 public:
     static constexpr int kLastStep = 159;
+    // Resources the tutorial adds at the start of round 5, so that the
+    // Pyramids' last two stages can be built there as the script has it.
+    static constexpr int kRoundFiveStock = 2;
+    // The scripted set-ups, sent as game events (a loaded game gets them back).
+    enum ScriptedSetup { kSetUpOpponent = 1, kSetUpWarriors = 2, kSetUpRoundFiveStock = 3 };
     // The deal of the first game waits on this trigger (step 0).
     Tutorial(GameScene& scene, GameSession& session);
     ~Tutorial() override;
@@ -404,6 +409,7 @@ private:
     // The scripted setups.
     void SetUpOpponent();
     void SetUpWarriors();
+    void SetUpRoundFiveStock();
     // A trigger kept until a wait takes it (the session may be quicker
     // than the tutorial's next update).
     bool ConsumePendingTrigger(const Vesk::String& name);
@@ -426,6 +432,7 @@ private:
     TutorialAction m_lastAction = TutorialAction::Count;
     int m_flashes = 0;
     bool m_ending = false;
+    bool m_roundFiveStockGiven = false;
 };
 
 }  // namespace Zov

@@ -16,6 +16,7 @@ void Tutorial::RunChapter5()
             if (m_resumedFromSave) {
                 SpeakWelcomeBack();
                 WaitForPoliticsOrActions();
+                if (!m_roundFiveStockGiven) PostTutorialCommand(kSetUpRoundFiveStock);
                 Wait(300);
                 ShowCaption("Actions");
                 Wait(2000);
@@ -23,6 +24,7 @@ void Tutorial::RunChapter5()
                 Speak("tut-round5-build-pyramids-cont");
             } else {
                 WaitForPoliticsOrActions();
+                if (!m_roundFiveStockGiven) PostTutorialCommand(kSetUpRoundFiveStock);
                 Wait(300);
                 ShowCaption("Actions");
                 Wait(2000);

@@ -30,7 +30,7 @@ void Tutorial::RunChapter7()
             Speak("tut-round7-intro1");
             Wait(500);
             // Only once: a resumed chapter whose game holds the opponent already.
-            if (m_session->GetPlayerCount() < 2) PostTutorialCommand(1);
+            if (m_session->GetPlayerCount() < 2) PostTutorialCommand(kSetUpOpponent);
             Wait(500);
             break;
         case 69:
@@ -42,7 +42,7 @@ void Tutorial::RunChapter7()
             SpeakAt("tut-round7-conf-o2", t.OpponentOverview());
             Speak("tut-round7-conf2");
             Wait(500);
-            PostTutorialCommand(2);
+            PostTutorialCommand(kSetUpWarriors);
             Wait(1500);
             SpeakAt("tut-round7-conf-w", t.Picture(kInfantry, kAgeA));
             Speak("tut-round7-warriors1");

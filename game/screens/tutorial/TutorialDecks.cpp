@@ -1,7 +1,8 @@
 // The tutorial tells the same story every time: its decks of ages A, I and
-// II come in a fixed order (the session shuffles none of them), and its two
-// scripted boards (the opponent who joins in round 7, the player's first
-// warriors) travel as game events, so a loaded tutorial game gets them back.
+// II come in a fixed order (the session shuffles none of them), and its
+// scripted set-ups (the resources of round 5, the opponent who joins in
+// round 7, the player's first warriors) travel as game events, so a loaded
+// tutorial game gets them back.
 #include <initializer_list>
 
 #include "engine/core/StringManager.h"
@@ -162,8 +163,9 @@ bool Tutorial::GetFixedMilitaryDeck(int age, std::vector<Vesk::RefPtr<MilitaryCa
 
 void Tutorial::ApplyScriptedSetup(int value)
 {
-    if (value == 1) SetUpOpponent();
-    if (value == 2) SetUpWarriors();
+    if (value == kSetUpOpponent) SetUpOpponent();
+    if (value == kSetUpWarriors) SetUpWarriors();
+    if (value == kSetUpRoundFiveStock) SetUpRoundFiveStock();
 }
 
 void Tutorial::SetUpOpponent()
@@ -231,6 +233,25 @@ void Tutorial::SetUpWarriors()
         picture->SetScale(sx, sy);
         picture->AnimateChanges(1.5f, 0, false);
     }
+}
+
+void Tutorial::SetUpRoundFiveStock()
+{
+    TableModel* table = m_session->GetTable();
+    Player* local = GetCurrentPlayer();
+    // Once per game: a chapter resumed after the stock came changes nothing.
+    if (!table || !local || m_roundFiveStockGiven) return;
+    m_roundFiveStockGiven = true;
+    const int seat = local->GetSeatIndex();
+    // New tokens, so that the blue bank (and its corruption) stays as it was.
+    table->GetTokenBanks(seat).AddBlueTokens(kRoundFiveStock);
+    MoveTokens(*table, seat, table->GetBoard(seat).GetTechSlot(SlotIndex(kMine, 0)), 0, kRoundFiveStock);
+    if (PlayerImage* image = local->GetImage()) {
+        image->LoadFromTable();
+        image->Recalculate();
+    }
+    local->RefreshView();
+    m_session->RefreshTable();
 }
 
 }  // namespace Zov

@@ -507,9 +507,21 @@ TEST_F(FirstChapterTest, TheCardsTheScriptReliesOnHaveItsValues)
 TEST_F(FirstChapterTest, TheScriptedSetupsBringTheOpponentAndThePlayersWarriors)
 {
     ASSERT_TRUE(RunUntil([&] { return tutorial->GetStep() == 1 && session->IsActionsPhase(false); }));
+    const int resources = Local().GetImage()->resources;
+    const int blueBank = session->GetTable()->GetTokenBanks(0).GetBlueTokenCount();
     tutorial->ApplyScriptedSetup(0);
-    tutorial->ApplyScriptedSetup(3);
+    tutorial->ApplyScriptedSetup(4);
     EXPECT_EQ(1, session->GetPlayerCount()) << "other values change nothing";
+    EXPECT_EQ(resources, Local().GetImage()->resources);
+
+    // Round 5's stock: resources on the mine, the blue bank as it was; once only.
+    for (int i = 0; i < 2; ++i) {
+        session->SubmitPlayerEvent(new Zov::EventTutorialCommand(&Local(), Zov::Tutorial::kSetUpRoundFiveStock), &Local(),
+                                   false);
+        Frames(1);
+        EXPECT_EQ(resources + Zov::Tutorial::kRoundFiveStock, Local().GetImage()->resources) << i;
+        EXPECT_EQ(blueBank, session->GetTable()->GetTokenBanks(0).GetBlueTokenCount()) << i;
+    }
 
     session->SubmitPlayerEvent(new Zov::EventTutorialCommand(&Local(), 1), &Local(), false);
     Frames(1);
@@ -545,6 +557,22 @@ TEST_F(FirstChapterTest, TheScriptedSetupsBringTheOpponentAndThePlayersWarriors)
     ASSERT_NO_FATAL_FAILURE(Continue("tutorial-setups"));
     EXPECT_EQ(2, session->GetPlayerCount());
     EXPECT_EQ(1, Local().GetImage()->Slot(Zov::kInfantry, 0).count);
+    EXPECT_EQ(resources + Zov::Tutorial::kRoundFiveStock, Local().GetImage()->resources);
+}
+
+// Round 5 begins with the resources that round 4 leaves (the Pyramids' first
+// stage was undone there) and finishes the Pyramids: the engineering genius
+// taken in round 4 and the tutorial's stock pay for all three stages.
+TEST_F(FirstChapterTest, RoundFivePaysForThePyramidsWithTheGeniusAndTheStock)
+{
+    const Zov::CardDefinition* pyramids = Civil("PYRAMIDS");
+    const Zov::CardDefinition* genius = Civil("ENGINEERING_GENIUS_0");
+    ASSERT_TRUE(pyramids && genius);
+    int stages = 0;
+    for (int cost : pyramids->GetWonderStageCosts()) stages += cost;
+    constexpr int kRoundFiveProduction = 4;  // what round 5 begins with, stock aside
+    EXPECT_LE(stages - genius->GetFirstGenericEffect(), kRoundFiveProduction + Zov::Tutorial::kRoundFiveStock);
+    EXPECT_GT(stages - genius->GetFirstGenericEffect(), kRoundFiveProduction) << "without the stock it would not do";
 }
 
 }  // namespace
