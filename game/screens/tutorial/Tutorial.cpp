@@ -511,7 +511,7 @@ void Tutorial::ArrangeTapCatcher()
 
 void Tutorial::ShowTapCatcher()
 {
-    Duv::Area* root = m_elements->Root();
+    Duv::Area* root = m_elements->LayerRoot();
     if (!root) return;
     if (!m_tapCatcher) {
         m_tapCatcher = new Duv::Area();

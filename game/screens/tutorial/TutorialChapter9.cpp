@@ -388,9 +388,13 @@ void Tutorial::RunChapter9()
             EmphasizeAfterOffset(500, t.ActionsPanel(), kBelow, 18, 0);
             Speak("tut-round9-discard1");
             ClearEmphases();
-            EmphasizeAfterRelative(300, m_elements->MilitaryHandCard(5), kAbove, -0.1f, 0.1f);
-            EmphasizeAfterRelative(800, m_elements->MilitaryHandCard(4), kAbove, -0.1f, 0.1f);
-            EmphasizeAfterRelative(1000, m_elements->MilitaryHandCard(2), kAbove, -0.1f, 0.1f);
+            {
+                // The cards a discard should take: this table's hand keeps its own order.
+                const std::vector<CardInstance*> least = m_elements->LeastUsefulMilitaryCards();
+                const int delays[] = {300, 800, 1000};
+                for (size_t i = 0; i < least.size() && i < 3; ++i)
+                    EmphasizeAfterRelative(delays[i], m_elements->ViewOf(least[i]), kAbove, -0.1f, 0.1f);
+            }
             Speak("tut-round9-discard2");
             ClearEmphases();
             Speak("tut-round9-discard3");

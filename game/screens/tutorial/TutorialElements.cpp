@@ -76,21 +76,13 @@ void TutorialElements::ShowElement(TableElement element, bool shown, bool animat
         case TableElement::CivilDeck: m_scene.SetCivilDeckShown(shown, animate); break;
         case TableElement::MilitaryDeck: m_scene.SetMilitaryDeckShown(shown, animate); break;
         case TableElement::DetailArrows: m_scene.SetCardDetailNavigationShown(shown, animate); break;
-        case TableElement::PlayersButton:
-            if (PlayersOverview* overview = m_scene.GetViewOverview()) overview->ShowSlot(shown, animate);
-            break;
-        case TableElement::Strength:
-            if (PlayersOverview* overview = m_scene.GetViewOverview()) overview->SetStrengthVisible(shown);
-            break;
-        case TableElement::ZoomArrows:
-            if (ZoomArea* zoom = m_scene.GetViewZoom()) zoom->SetArrowsVisible(shown, animate, 0.7f);
-            break;
-        case TableElement::FreeWorkers:
-            m_scene.SetComponentShown(WorkerPool(), shown, animate);
-            break;
-        case TableElement::BlueBank: m_scene.SetComponentShown(BlueBank(), shown, animate); break;
-        case TableElement::YellowBank: m_scene.SetComponentShown(YellowBank(), shown, animate); break;
-        case TableElement::NewPopulation: m_scene.SetComponentShown(RaisePopulationButton(), shown, animate); break;
+        case TableElement::PlayersButton: m_scene.SetOverviewToggleShown(shown, animate); break;
+        case TableElement::Strength: m_scene.SetOverviewEntriesMode(shown); break;
+        case TableElement::ZoomArrows: m_scene.SetZoomArrowsShown(shown, animate); break;
+        case TableElement::FreeWorkers: m_scene.SetWorkerPoolShown(shown, animate); break;
+        case TableElement::BlueBank: m_scene.SetBlueBankShown(shown, animate); break;
+        case TableElement::YellowBank: m_scene.SetYellowBankShown(shown, animate); break;
+        case TableElement::NewPopulation: m_scene.SetRaisePopulationButtonShown(shown, animate); break;
         case TableElement::Count: break;
     }
 }
@@ -220,7 +212,9 @@ int TutorialElements::GetZoomPage() const
 Duv::Component* TutorialElements::ZoomArrow() const
 {
     ZoomArea* zoom = m_scene.GetViewZoom();
-    return zoom ? zoom->GetRightArrow() : nullptr;
+    // The arrow that turns back a page: from the buildings to the units, as
+    // the script browses.
+    return zoom ? zoom->GetLeftArrow() : nullptr;
 }
 
 Duv::Component* TutorialElements::EventDeck(int which) const
@@ -527,6 +521,19 @@ std::vector<CardInstance*> TutorialElements::MarkedMilitaryCards() const
     return marked;
 }
 
+std::vector<CardInstance*> TutorialElements::LeastUsefulMilitaryCards() const
+{
+    std::vector<CardInstance*> cards;
+    TableModel* table = m_session.GetTable();
+    Player* local = LocalPlayer();
+    if (!table || !local) return cards;
+    const auto& hand = table->GetHand(local->GetSeatIndex()).GetMilitaryCards();
+    for (auto it = hand.rbegin(); it != hand.rend(); ++it)
+        if (const MilitaryCardDefinition* card = (*it)->GetMilitary(); card && !card->IsBonus() && !card->IsTactic())
+            cards.push_back(it->Get());
+    return cards;
+}
+
 // --- the dialogs ----------------------------------------------------------------------------------
 
 Duv::Component* TutorialElements::LastDialog() const { return m_scene.GetDialogs().GetLastQueuedDialog(); }
@@ -632,6 +639,13 @@ Duv::Component* TutorialElements::EventEntry(int list, int index) const
     if (!cards || index < 0) return nullptr;
     const auto& faces = list == 0 ? cards->GetPastEvents() : list == 1 ? cards->GetCurrentEvents() : cards->GetFutureEvents();
     return size_t(index) < faces.size() ? faces[size_t(index)].Get() : nullptr;
+}
+
+Duv::Area* TutorialElements::LayerRoot() const
+{
+    auto* cards = dynamic_cast<CardListScene*>(m_session.GetCardListScene());
+    if (cards && cards->IsOverlayShown() && cards->GetRoot()) return cards->GetRoot();
+    return Root();
 }
 
 void TutorialElements::HideCardList() const

@@ -143,11 +143,17 @@ public:
     MapObject* WonderInProgressPicture() const;
     Duv::Component* OpponentTacticCard() const;
     // The military cards of the local player marked for discarding.
+    // The local player's military hand cards worth least, the last first:
+    // neither defences nor tactics (the cards a discard should take).
+    std::vector<CardInstance*> LeastUsefulMilitaryCards() const;
     std::vector<CardInstance*> MarkedMilitaryCards() const;
 
     // --- the card list the session keeps (the event decks' view) ------------------------------
     // An entry of its past (0), current (1) or future (2) events.
     Duv::Component* EventEntry(int list, int index) const;
+    // Where the tutorial's own layer goes (tap catcher, frames): the card
+    // list while it covers the table, else the table's root.
+    Duv::Area* LayerRoot() const;
     void HideCardList() const;
 
     // --- the dialogs (the table's last queued one) ----------------------------------------------

@@ -443,9 +443,7 @@ void Tutorial::PlaceEmphasisFrame(Duv::Area& frame, Duv::Component* target, int 
     y += dy;
     frame.SetByCenter(true);
     frame.SetScale(0.7f, 0.7f);
-    Duv::Component* parent = m_elements->Root();
-    auto* list = dynamic_cast<CardListScene*>(m_session->GetCardListScene());
-    if (list && list->IsOverlayShown() && list->GetRoot()) parent = list->GetRoot();
+    Duv::Component* parent = m_elements->LayerRoot();
     if (frame.GetParent() != parent) {
         frame.RemoveFromParent();
         if (parent) parent->AddChild(&frame);

@@ -887,8 +887,12 @@ bool GameScene::OnOverviewGesture(Duv::Component* sender, Vesk::GestureEvent* ev
     }
     const auto& avatars = overview->GetAvatars();
     // The strength on an avatar explains itself.
+    // The avatar takes the clicks of its parts: the point tells the strength's.
+    const auto* tap = dynamic_cast<const Vesk::TapGestureEvent*>(event);
     for (size_t i = 0; i < avatars.size(); ++i) {
-        if (sender != avatars[i]->GetStrengthIcon()) continue;
+        Duv::Component* icon = avatars[i]->GetStrengthIcon();
+        const bool onIcon = icon && icon->IsVisible() && tap && sender == avatars[i].Get() && icon->HitTest(tap->x, tap->y);
+        if (sender != icon && !onIcon) continue;
         if (!event->IsKindOf(Vesk::kTapGestureEvent)) return true;
         const std::vector<Player*> seated = m_session->GetSeatedPlayers();
         if (i < seated.size() && !m_session->SendTutorialTrigger(TutorialAction::DetailsShowStrength))

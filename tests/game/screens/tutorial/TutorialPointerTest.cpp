@@ -34,6 +34,7 @@
 #include "game/table/dialogs/Dialog.h"
 #include "game/table/dialogs/DialogPresenter.h"
 #include "game/table/input/ControlArea.h"
+#include "game/table/scene/TableButtons.h"
 #include "game/table/menus/ActionMenu.h"
 #include "game/table/scene/GameScene.h"
 #include "game/table/views/board/MapObject.h"
@@ -231,6 +232,9 @@ protected:
     std::map<int, int> attempts;
     // Steps at which the end of the turn comes first, as a wrong move.
     const std::set<int> kWrongMoveSteps = {12, 29, 47, 60};
+    // Moves tried at one step before the game gives up (a step may take a
+    // card, develop it and then use it).
+    static constexpr int kTries = 8;
     std::set<int> wrongMoveTried;
 };
 
@@ -245,8 +249,8 @@ bool TutorialPointerTest::DoStep(int step)
         std::printf("step %d hint %s (last action %s, refusals %d)\n", step, h.c_str(),
                     Zov::GetTutorialActionName(tut.GetLastAction()), tut.GetRefusalCount());
     auto farm = [](const CardDefinition* c) { return c->IsFarm(); };
-    if (h == "tut-hint-zoom-buildings" || h == "tut-hint-zoom-buildings2" || h == "tut-hint-zoom-opp-buildings" ||
-        h == "tut-hint-zoom-military") {
+    if (h == "tut-hint-zoom-military") return Tap(E().Picture(kInfantry, 0));
+    if (h == "tut-hint-zoom-buildings" || h == "tut-hint-zoom-buildings2" || h == "tut-hint-zoom-opp-buildings") {
         if (Trace()) {
             Duv::Component* p = E().Picture(kFarm, 0, step == 72 ? E().Opponent() : nullptr);
             std::printf("  farm picture %p shown %d board %p\n", (void*)p, p ? IsShown(p) : 0, (void*)E().Board());
@@ -349,7 +353,10 @@ bool TutorialPointerTest::DoStep(int step)
     Player* opponent = E().Opponent();
     if (h == "tut-hint-tap-opp") return Tap(E().OpponentOverview());
     if (h == "tut-hint-return" || h == "tut-hint-tap-new-leader" && !E().LeaderSlot()) return Tap(E().OwnOverview());
-    if (h == "tut-hint-swipe-right-screen" || h == "tut-hint-swiping") return Tap(E().ZoomArrow());
+    if (h == "tut-hint-swipe-right-screen") return Tap(E().ZoomArrow());
+    // Round the pages forwards, from the special technologies to the buildings.
+    if (h == "tut-hint-swiping" || h == "tut-hint-find-buildings")
+        return Tap(Table()->GetViewZoom() ? Table()->GetViewZoom()->GetRightArrow() : nullptr);
     if (h == "tut-hint-tap-theocracy") return Tap(E().GovernmentSlot(opponent));
     if (h == "tut-hint-tap-despotism") return Tap(E().GovernmentSlot());
     if (h == "tut-hint-build-warriors" || h == "tut-hint-warrior" || h == "tut-hint-pop-warrior" ||
@@ -379,19 +386,36 @@ bool TutorialPointerTest::DoStep(int step)
     if (h == "tut-hint-tap-monarchy") return Tap(E().HandCard("MONARCHY"));
     if (h == "tut-hint-do-revolution") return Tap(E().DetailButton(1));
     if (h == "tut-hint-upgrade-labs") {
+        // The laboratory of age I is taken from the row and developed first.
+        const CardDefinition* labI = E().CardOfKind(kLab, 1);
+        PlayerImage* image = Image();
+        if (labI && image && !image->Slot(kLab, 1).inPlay) {
+            if (Duv::Card* held = E().HandCard(labI->GetId().CStr())) return ChooseOnCard(held, "develop");
+            return TakeFromRow(RowCardOf(labI->GetId().CStr()));
+        }
         if (Zov::ActionButton* upgrade = Button("upgrade")) return Tap(upgrade);
         if (!Zoom()) return Tap(E().Picture(kLab, 0));
         return DragOnto(TutorialElements::Worker(E().BoardCard(kLab, 0), 0), E().BoardCard(kLab, 1));
     }
     // Chapter 9: the event decks, the opponent's strength, a new leader, the end of the age, a defence.
     if (h == "tut-hint-tap-event-decks" || h == "tut-hint-tap-event-decks2") return Tap(E().EventDeck(0));
-    if (h == "tut-hint-tap-opp-military") return Tap(E().StrengthMark(opponent)) || Tap(E().OpponentOverview());
+    if (h == "tut-hint-tap-opp-military") return Tap(E().Picture(kInfantry, 0, opponent));
     if (h == "tut-hint-tap-opp-tactic") return Tap(E().OpponentTacticCard());
     if (h == "tut-hint-enemy-str-detail") return Tap(E().StrengthMark(opponent));
     if (h == "tut-hint-play-tasmiro") return ChooseOnCard(E().HandCard("TASMIRO_DA_JOLBREK"), "play_leader");
     if (h == "tut-hint-tap-new-leader") return Tap(E().LeaderSlot());
     if (h == "tut-hint-confirm-eoa" || h == "tut-hint-confirm-war" || h == "tut-hint-tap-ok")
         return Tap(Table()->GetShownDialogOk()) || Tap(Table()->GetEventOkButton());
+    if (h == "tut-hint-discard" || h == "tut-hint-discard-intermezzo") {
+        // The least useful cards marked, as many as must go, then confirmed.
+        if (Table()->IsDiscardComplete()) {
+            Zov::InGameControlArea* controls = Table()->GetControlArea();
+            return Tap(controls ? controls->GetButton(Zov::InGameControlArea::Confirm) : nullptr);
+        }
+        for (CardInstance* card : E().LeastUsefulMilitaryCards())
+            if (!Table()->IsMarkedForDiscard(card)) return Tap(Table()->GetDiscardMark(card));
+        return false;
+    }
     // Chapter 10: the auction and the sending.
     if (h == "tut-hint-raise-bid") return Tap(E().BidUpArrow());
     if (h == "tut-hint-lower-bid-twice" || h == "tut-hint-lower-bid-once") return Tap(E().BidDownArrow());
@@ -445,11 +469,15 @@ void TutorialPointerTest::PlayUntil(int until, int frameLimit)
         }
         if (++framesOnStep > 3000) {
             ADD_FAILURE() << "stuck at step " << step << " (" << Tutorial::GetStepName(step) << "), queue first "
-                          << (tut->GetQueue().empty() ? -1 : tut->GetQueue().front()->kind) << "\n"
+                          << (tut->GetQueue().empty() ? -1 : tut->GetQueue().front()->kind) << " (wait "
+                          << tut->GetWaitTimer() << " ms, tap catcher "
+                          << (tut->GetTapCatcher() && IsShown(tut->GetTapCatcher()) ? "shown" : "hidden") << ")\n"
                           << hand->DescribeShownWidgets();
             return;
         }
-        if (tut->IsWaitingForTap() && tut->GetTapCatcher() && tut->GetTapCatcher()->IsVisible()) {
+        // Lines are tapped away; a wait runs out by itself.
+        const bool waiting = !tut->GetQueue().empty() && tut->GetQueue().front()->kind == Zov::TutorialCommand::Wait;
+        if (!waiting && tut->IsWaitingForTap() && tut->GetTapCatcher() && tut->GetTapCatcher()->IsVisible()) {
             Tap(tut->GetTapCatcher());
             continue;
         }
@@ -460,9 +488,9 @@ void TutorialPointerTest::PlayUntil(int until, int frameLimit)
         }
         if (tut->IsWaitingForAction() && framesOnStep > 5) {
             int& tries = attempts[step];
-            if (tries < 4 && framesOnStep % 60 == 6) {
+            if (tries < kTries && framesOnStep % 60 == 6) {
                 ++tries;
-                if (!DoStep(step) && tries >= 4) {
+                if (!DoStep(step) && tries >= kTries) {
                     ADD_FAILURE() << "no move for step " << step << "\n" << hand->DescribeShownWidgets();
                     return;
                 }
@@ -503,7 +531,7 @@ Zov::TutorialContinueDialog* TutorialPointerTest::OpenTheChapterList()
 }
 
 // How far the hand plays the tutorial (CIV_TUTORIAL_UNTIL plays to another step).
-constexpr int kPlayedTo = 63;
+constexpr int kPlayedTo = 137;
 
 TEST_F(TutorialPointerTest, TheTutorialFromTheMainMenuThroughItsChapters)
 {
