@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
@@ -76,6 +77,15 @@ protected:
     }
     void TearDown() override
     {
+        // CIV_TUTORIAL_KEEP=<folder> keeps the played tutorial's profile and
+        // saves there (the tutorial's pictures tool reads them as its data_ram).
+        if (const char* keep = std::getenv("CIV_TUTORIAL_KEEP")) {
+            std::error_code error;
+            std::filesystem::copy(ram.Path(), keep,
+                                  std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing,
+                                  error);
+            if (error) std::printf("not kept in %s: %s\n", keep, error.message().c_str());
+        }
         hand.reset();
         PointerTableTest::TearDown();
     }
