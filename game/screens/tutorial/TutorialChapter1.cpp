@@ -9,8 +9,12 @@ using namespace script;
 
 void Tutorial::RunStepBody()
 {
-    // The tutor speaks until a step names another speaker; a resumed chapter finds him again.
-    if (!m_tutorCard) m_tutorCard = FindTutorCard();
+    // The tutor speaks until a step names another speaker; a resumed chapter
+    // finds him again, and once he leads, the player's avatar speaks for him.
+    if (Duv::Component* tutor = FindTutorCard(); tutor && tutor != m_tutorCard.Get()) {
+        if (m_defaultAnchor.Get() == m_tutorCard.Get()) m_defaultAnchor = tutor;
+        m_tutorCard = tutor;
+    }
     if (!m_defaultAnchor) m_defaultAnchor = m_tutorCard;
     switch (GetTutorialChapterOfStep(m_step)) {
         case 0:

@@ -246,7 +246,7 @@ void Tutorial::RunChapter9()
                 SpeakWelcomeBack();
                 Wait(800);
             } else {
-                SetDefaultAnchor(m_elements->LeaderSlot());
+                SetDefaultAnchor(m_elements->LeaderSpeaker());
                 Wait(1000);
                 Speak("tut-round9-leader-played");
                 EmphasizeOffset(t.ActionsPanel(), kLeft, -120, -25);
@@ -504,7 +504,7 @@ void Tutorial::RunChapter9()
         case 138: {
             if (!opponent) break;
             MakeEffectCard("PYRAMIDS");
-            SetDefaultAnchor(m_elements->LeaderSlot());
+            SetDefaultAnchor(m_elements->LeaderSpeaker());
             m_scene->SwitchToPlayer(opponent, true);
             if (m_resumedFromSave) {
                 SpeakWelcomeBack();

@@ -480,6 +480,12 @@ Duv::Component* TutorialElements::FirstReminder() const
     return strip && strip->GetChildCount() > 0 ? strip->GetChildren().front().Get() : nullptr;
 }
 
+Duv::Component* TutorialElements::LeaderSpeaker() const
+{
+    if (Duv::Component* avatar = OwnOverview()) return avatar;
+    return LeaderSlot();
+}
+
 MyCard* TutorialElements::LeaderSlot(const Player* player) const
 {
     PlayerArea* board = Board(player);

@@ -137,6 +137,9 @@ public:
     Duv::Component* ColoniesPicture() const;
     // The first of the local player's reminders of unresolved actions.
     Duv::Component* FirstReminder() const;
+    // The local player's leader as a speaker: the player's avatar, which
+    // wears the leader's portrait (the leader's card lies in the zoomed board).
+    Duv::Component* LeaderSpeaker() const;
     MyCard* LeaderSlot(const Player* player = nullptr) const;
     MapObject* WondersPicture(const Player* player = nullptr) const;
     MapObject* PyramidsPicture() const;

@@ -152,7 +152,7 @@ void Tutorial::ResumeAfterRebuild()
     m_tutorCard = FindTutorCard();
     m_defaultAnchor = m_tutorCard;
     if (m_step >= 124)
-        if (Duv::Component* leader = m_elements->LeaderSlot()) m_defaultAnchor = leader;
+        if (Duv::Component* leader = m_elements->LeaderSpeaker()) m_defaultAnchor = leader;
     RunStep();
 }
 

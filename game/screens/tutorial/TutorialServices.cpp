@@ -116,7 +116,7 @@ Duv::Component* Tutorial::FindTutorCard() const
         for (const CardInstanceRef& card : table->GetHand(seat).GetCivilCards())
             if (card->GetCivil() == tutor) return m_elements->ViewOf(card.Get());
         if (CardInstance* leader = table->GetBoard(seat).GetLeaderSlot(); leader && leader->GetCivil() == tutor)
-            return m_elements->ViewOf(leader);
+            return m_elements->LeaderSpeaker();
     }
     for (const CardInstanceRef& card : table->GetCivilDeckOfAge(0).GetCards())
         if (card->GetCivil() == tutor) return m_elements->ViewOf(card.Get());

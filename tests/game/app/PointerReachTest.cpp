@@ -324,6 +324,26 @@ INSTANTIATE_TEST_SUITE_P(InPlay, PointerReachBoardTest,
 
 // With OCEAN_LINER_SERVICE completed, a yellow token dropped on the workers
 // asks first whether the liner carries the growth.
+// The avatar takes the clicks of its parts: one on its strength explains the
+// strength; one beside it still shows that player's table.
+TEST_F(PointerReachTest, AClickOnTheStrengthOfAnAvatarExplainsIt)
+{
+    Answers answers;
+    Zov::TokenBanks* banks = nullptr;
+    ASSERT_NO_FATAL_FAILURE(PlayToTheSecondTurn(answers, banks));
+    auto* overview = dynamic_cast<Zov::PlayersOverview*>(Find("players_overview"));
+    ASSERT_TRUE(overview && overview->GetAvatars().size() >= 2);
+    Zov::Avatar& other = *overview->GetAvatars()[1];
+    Duv::Component* strength = other.GetStrengthIcon();
+    ASSERT_TRUE(strength && strength->IsVisible());
+    Zov::Player* shown = scene->GetLocalPlayer();
+    Tap(strength);
+    EXPECT_EQ('x', scene->GetRatingDetailKind()) << "the strength explained";
+    EXPECT_EQ(shown, scene->GetLocalPlayer()) << "the table stays";
+    ASSERT_NO_FATAL_FAILURE(ShowTheTableOf(1));
+    EXPECT_NE(shown, scene->GetLocalPlayer()) << "the avatar's own click shows his table";
+}
+
 TEST_F(PointerReachTest, AGrowthWithTheLinerCompletedAsksHowFirst)
 {
     Answers answers;
