@@ -247,7 +247,7 @@ void Renderer::SubmitBatch(const Batch& batch)
 void Renderer::Flush()
 {
     for (size_t i = 0; i < m_openBatches; ++i) {
-        Batch& batch = m_batches[i];
+        Batch& batch = m_batches[m_order[i]];
         SubmitBatch(batch);
         batch.indices.clear();
         batch.areas.clear();
@@ -280,7 +280,7 @@ Renderer::Batch& Renderer::ChooseBatch(uint32_t firstVertex, int vertexCount)
     size_t match = m_openBatches;
     bool blocked = false;
     for (size_t i = m_openBatches, looked = 0; i > 0 && looked < kLookBack; --i, ++looked) {
-        Batch& batch = m_batches[i - 1];
+        Batch& batch = m_batches[m_order[i - 1]];
         if (current.DrawsLike(batch.state)) {
             match = i - 1;
             break;
@@ -293,18 +293,23 @@ Renderer::Batch& Renderer::ChooseBatch(uint32_t firstVertex, int vertexCount)
     }
     if (match < m_openBatches) {
         if (!blocked) {
-            target = &m_batches[match];
+            target = &m_batches[m_order[match]];
         } else if (CanMoveToEnd(match)) {
             // The draw is in the way of its like, but that batch is in nobody's
             // way after it: the batch moves up to the end and takes the draw.
-            std::rotate(m_batches.begin() + std::ptrdiff_t(match), m_batches.begin() + std::ptrdiff_t(match) + 1,
-                        m_batches.begin() + std::ptrdiff_t(m_openBatches));
-            target = &m_batches[m_openBatches - 1];
+            std::rotate(m_order.begin() + std::ptrdiff_t(match), m_order.begin() + std::ptrdiff_t(match) + 1,
+                        m_order.begin() + std::ptrdiff_t(m_openBatches));
+            target = &m_batches[m_order[m_openBatches - 1]];
         }
     }
     // A draw that cannot move still joins the last batch when it draws alike.
     if (!target) {
-        if (m_openBatches == m_batches.size()) m_batches.emplace_back();
+        // The open batches take the first slots, in the order m_order says.
+        if (m_openBatches == m_batches.size()) {
+            m_batches.emplace_back();
+            m_order.push_back(0);
+        }
+        m_order[m_openBatches] = uint32_t(m_openBatches);
         target = &m_batches[m_openBatches++];
         target->state = current;
         target->textures[0] = current.baseTexture;
@@ -338,10 +343,10 @@ bool Renderer::Batch::Overlaps(const Area& area) const
 
 bool Renderer::CanMoveToEnd(size_t index) const
 {
-    const Batch& moving = m_batches[index];
+    const Batch& moving = m_batches[m_order[index]];
     if (!moving.flat) return false;
     for (size_t later = index + 1; later < m_openBatches; ++later) {
-        const Batch& batch = m_batches[later];
+        const Batch& batch = m_batches[m_order[later]];
         if (!batch.bounds.Overlaps(moving.bounds)) continue;
         for (const Area& drawn : moving.areas)
             if (batch.Overlaps(drawn)) return false;

@@ -163,8 +163,9 @@ private:
     // one with the current state where nothing after it is in the way, else
     // a new one at the end.
     Batch& ChooseBatch(uint32_t firstVertex, int vertexCount);
-    // Whether the open batch overlaps nothing in the open batches after it
-    // (drawn after them it would look the same).
+    // Whether the open batch at this place of the drawing order overlaps
+    // nothing in the open batches after it (drawn after them it would look
+    // the same).
     bool CanMoveToEnd(size_t index) const;
     void SubmitBatch(const Batch& batch);
     void WriteVertex(RenderVertex& out, const Vec3& p, const Vec2* uv, const uint32_t* color, bool colorMode) const;
@@ -187,6 +188,7 @@ private:
     Texture* m_target = nullptr;
 
     std::vector<Batch> m_batches;  // the first m_openBatches are open, the rest kept for their storage
+    std::vector<uint32_t> m_order;  // the open batches' slots in drawing order (moving one is cheap)
     size_t m_openBatches = 0;
     std::vector<RenderState> m_stack;
     int m_depth = 1;
