@@ -38,6 +38,7 @@
 #include "framework/app/game/Game.h"
 #include "game/screens/ScreenHost.h"
 #include "game/screens/profile/GameProfile.h"
+#include "game/table/scene/ConfirmDialog.h"
 #include "game/table/scene/SimplePopupMessage.h"
 #include "platform/s3eOSExec.h"
 
@@ -165,6 +166,11 @@ void MenuScene1::ApplyLayout()
     ListenToButtons(m_root);
     ShowPage(m_page);
     RefreshButtons();
+    // A question asked before the window changed stays asked.
+    for (ConfirmDialog* question : {m_continueDialog.Get(), m_cancelAdvancedDialog.Get()})
+        if (question && question->IsShown()) ShowQuestion(question);
+    for (Duv::UIConfirmDialogText* question : {m_tutorialDialog.Get(), m_exitDialog.Get()})
+        if (question && question->IsVisible()) ShowWindowQuestion(question);
 }
 
 void MenuScene1::FitPagesToWindow()
@@ -397,7 +403,7 @@ bool MenuScene1::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event)
         return true;
     }
     if (type == Duv::kUIDialogSubmitEvent || type == Duv::kUIWindowCloseEvent)
-        return OnQuestionAnswered(sender, type);
+        return OnWindowQuestionAnswered(sender, type);
     if (type != Duv::kUIButtonEvent) return Duv::Scene::OnUIEvent(sender, event);
     // A tap that a screen over the menu let through (on a disabled control
     // of its own, say) is not the menu's.
@@ -447,8 +453,13 @@ bool MenuScene1::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event)
 
 bool MenuScene1::OnBackPressed()
 {
-    if (m_continueDialog && m_continueDialog->IsVisible()) {
-        HideQuestion(m_continueDialog);
+    if (m_cancelAdvancedDialog && m_cancelAdvancedDialog->IsShown()) {
+        m_cancelAdvancedDialog->Hide();
+        return true;
+    }
+    if ((m_continueDialog && m_continueDialog->IsShown()) || (m_tutorialDialog && m_tutorialDialog->IsVisible())) {
+        HideContinueQuestions();
+        OnContinueAnswer(ConfirmDialog::Closed);
         return true;
     }
     if (m_page != kMainPage) {
@@ -475,13 +486,16 @@ void MenuScene1::OfferContinueLastGame(int kind)
         OpenGameSetup(kind);
         return;
     }
-    if (m_continueDialog) m_root->RemoveChild(m_continueDialog);
+    host->ReportUsage(kind == kHotSeatKind ? "PPR" : kind == kCustomKind ? "CGR" : "TUR");
     if (kind == kTutorialKind) {
-        m_continueDialog = MakeTutorialQuestion(autosave);
-    } else {
-        const Vesk::String key = Vesk::String("continue_last_game_") + KindName(kind);
-        m_continueDialog = MakeQuestion(key.CStr(), "continue_yes", "continue_no", 1400, 480);
+        if (m_tutorialDialog) m_tutorialDialog->RemoveFromParent();
+        m_tutorialDialog = MakeTutorialQuestion(autosave);
+        ShowWindowQuestion(m_tutorialDialog);
+        return;
     }
+    const Vesk::String key = Vesk::String("continue_last_game_") + KindName(kind);
+    if (m_continueDialog) m_continueDialog->RemoveFromParent();
+    m_continueDialog = MakeQuestion("continue_dialog", "continue_", key.CStr(), 1400, 480);
     ShowQuestion(m_continueDialog);
 }
 
@@ -507,7 +521,7 @@ Vesk::RefPtr<Duv::UIConfirmDialogText> MenuScene1::MakeTutorialQuestion(bool aut
 
 void MenuScene1::StartTutorialChapter(int chapter)
 {
-    if (m_continueDialog) HideQuestion(m_continueDialog);
+    if (m_tutorialDialog) m_tutorialDialog->SetVisible(false);
     ScreenHost::StartTutorial(chapter);
 }
 
@@ -553,22 +567,112 @@ void MenuScene1::DeleteAutosave(int kind)
     if (kind == kHotSeatKind) Vesk::File::Delete(host->GetHotseatReloadPath().CStr());
 }
 
-Vesk::RefPtr<Duv::UIConfirmDialogText> MenuScene1::MakeQuestion(const char* textKey, const char* yesKey,
-                                                               const char* noKey, float width, float height)
+Vesk::RefPtr<ConfirmDialog> MenuScene1::MakeQuestion(const char* name, const char* keyPrefix, const char* textKey,
+                                                     float width, float height)
 {
-    Duv::Game* game = Duv::Game::Get();
-    const auto text = [game](const char* key) { return game ? game->LocalizeKey(key) : Vesk::String(key); };
-    Vesk::RefPtr<Duv::UIConfirmDialogText> dialog(new Duv::UIConfirmDialogText(text(textKey).CStr()));
-    dialog->SetSize(width, height);
-    dialog->GetSubmitButton()->SetText(text(yesKey).CStr());
-    dialog->GetCancelButton()->SetText(text(noKey).CStr());
-    dialog->AddListener(Duv::kUIDialogSubmitEvent, this);
-    dialog->AddListener(Duv::kUIWindowCloseEvent, this);
-    dialog->SetVisible(false);
+    const auto text = [](const char* key) {
+        ScreenHost* host = ScreenHost::Get();
+        return host ? host->CommonText(key) : Vesk::String(key);
+    };
+    Vesk::RefPtr<ConfirmDialog> dialog(
+        new ConfirmDialog("continue", width, height, keyPrefix, true, text, m_root->GetWidth()));
+    dialog->SetName(name);
+    dialog->SetTextKey(textKey);
+    dialog->SetLayersRecursive(7);
+    dialog->RegisterHotkeys(this);
     return dialog;
 }
 
-void MenuScene1::ShowQuestion(Duv::UIConfirmDialogText* dialog)
+void MenuScene1::ShowQuestion(ConfirmDialog* dialog)
+{
+    if (!dialog) return;
+    const float scale = Duv::Game::Get() ? Duv::Game::Get()->GetUIScale() : 1.0f;
+    if (!dialog->GetParent()) m_root->AddChild(dialog);
+    dialog->SetScale(scale, scale);
+    dialog->SetPosition(m_root->GetWidth() * 0.5f, m_root->GetHeight() * 0.5f);
+    dialog->Show();
+}
+
+bool MenuScene1::OnQuestionTap(Duv::Component* component, Vesk::GestureEvent* event)
+{
+    if (!component || !event) return false;
+    // The second question stands over the first; an answer of neither lets the tap go on.
+    if (m_cancelAdvancedDialog && m_cancelAdvancedDialog->IsShown() &&
+        m_cancelAdvancedDialog->OnButtonTap(component, *event)) {
+        const int answer = m_cancelAdvancedDialog->GetAnswer();
+        OnCancelAdvancedAnswer(answer);
+        if (answer != ConfirmDialog::Closed) return true;
+    }
+    if (m_continueDialog && m_continueDialog->IsShown() && m_continueDialog->OnButtonTap(component, *event)) {
+        const int answer = m_continueDialog->GetAnswer();
+        OnContinueAnswer(answer);
+        return answer != ConfirmDialog::Closed;
+    }
+    return false;
+}
+
+void MenuScene1::OnCancelAdvancedAnswer(int answer)
+{
+    Duv::Game* game = Duv::Game::Get();
+    if (answer == ConfirmDialog::Yes) {
+        m_cancelAdvancedDialog->Hide();
+        if (game) game->LoadSavedSession(Vesk::String("autosave") + KindName(m_selectedKind));
+    } else if (answer == ConfirmDialog::No) {
+        m_cancelAdvancedDialog->Hide();
+        DeleteAutosave(m_selectedKind);
+        LogGameKindRules(m_selectedKind);
+        OpenGameSetup(m_selectedKind);
+    }
+}
+
+void MenuScene1::OnContinueAnswer(int answer)
+{
+    Duv::Game* game = Duv::Game::Get();
+    ScreenHost* host = ScreenHost::Get();
+    if (!host) return;
+    const int kind = m_selectedKind;
+    if (answer == ConfirmDialog::Closed) {
+        host->ReportUsage(kind == kHotSeatKind ? "PPRXC" : kind == kCustomKind ? "CGRXC" : "TURXC");
+        return;
+    }
+    if (answer == ConfirmDialog::Yes) {
+        if (kind == kHotSeatKind) {
+            host->ReportUsage("PPRXR");
+            host->ReportUsage("MMXPI");
+        } else if (kind == kCustomKind) {
+            host->ReportUsage("CGRXR");
+            host->ReportUsage("MMXGI");
+        } else {
+            host->ReportUsage("TURXR");
+            host->ReportUsage("MMXT");
+        }
+        HideContinueQuestions();
+        if (game) game->LoadSavedSession(Vesk::String("autosave") + KindName(kind));
+        return;
+    }
+    HideContinueQuestions();
+    if (kind == kCustomKind && host->IsAutosaveAdvanced(kind)) {
+        // A long game is not thrown away on one answer.
+        if (!m_cancelAdvancedDialog)
+            m_cancelAdvancedDialog = MakeQuestion("continue_advanced_cancelling_dialog",
+                                                  "continue_advanced_cancelling_", "continue_advanced_cancelling",
+                                                  1400, 800);
+        ShowQuestion(m_cancelAdvancedDialog);
+        return;
+    }
+    // The tutorial's chapters stay; the other kinds' saved game goes.
+    if (kind != kTutorialKind) DeleteAutosave(kind);
+    LogGameKindRules(kind);
+    OpenGameSetup(kind);
+}
+
+void MenuScene1::HideContinueQuestions()
+{
+    if (m_continueDialog) m_continueDialog->Hide();
+    if (m_tutorialDialog) m_tutorialDialog->SetVisible(false);
+}
+
+void MenuScene1::ShowWindowQuestion(Duv::UIConfirmDialogText* dialog)
 {
     if (!dialog) return;
     const float scale = Duv::Game::Get() ? Duv::Game::Get()->GetUIScale() : 1.0f;
@@ -581,69 +685,21 @@ void MenuScene1::ShowQuestion(Duv::UIConfirmDialogText* dialog)
     dialog->SetVisible(true);
 }
 
-void MenuScene1::HideQuestion(Duv::UIConfirmDialogText* dialog)
+bool MenuScene1::OnWindowQuestionAnswered(Duv::Component* sender, const char* eventName)
 {
-    if (dialog) dialog->SetVisible(false);
-}
-
-bool MenuScene1::OnQuestionAnswered(Duv::Component* sender, const char* eventName)
-{
-    Duv::Game* game = Duv::Game::Get();
-    ScreenHost* host = ScreenHost::Get();
-    auto* dialog = dynamic_cast<Duv::UIConfirmDialogText*>(sender);
-    if (!dialog || !host) return false;
-    const bool closed = eventName == Duv::kUIWindowCloseEvent;
-    if (closed) {
-        // Closed without an answer: nothing changes.
-        HideQuestion(dialog);
+    const bool submitted = eventName == Duv::kUIDialogSubmitEvent;
+    if (m_tutorialDialog && sender == m_tutorialDialog.Get()) {
+        m_tutorialDialog->SetVisible(false);
+        OnContinueAnswer(!submitted                         ? ConfirmDialog::Closed
+                         : m_tutorialDialog->IsConfirmed() ? ConfirmDialog::Yes
+                                                           : ConfirmDialog::No);
         return true;
     }
-    const bool yes = dialog->IsConfirmed();
-    const Vesk::String saveName = Vesk::String("autosave") + KindName(m_selectedKind);
-    if (dialog == m_exitDialog.Get()) {
-        if (yes) game->RequestQuit();
-        HideQuestion(dialog);
-        return true;
-    }
-    if (dialog == m_cancelAdvancedDialog.Get()) {
-        HideQuestion(dialog);
-        if (yes) {
-            game->LoadSavedSession(saveName);
-        } else {
-            DeleteAutosave(m_selectedKind);
-            LogGameKindRules(m_selectedKind);
-            OpenGameSetup(m_selectedKind);
-        }
-        return true;
-    }
-    if (dialog == m_continueDialog.Get() && m_selectedKind == kTutorialKind) {
-        HideQuestion(dialog);
-        // Continued, or anew at chapter 1: the chapters' saves stay.
-        if (yes)
-            game->LoadSavedSession(saveName);
-        else
-            StartTutorialChapter(1);
-        return true;
-    }
-    if (dialog == m_continueDialog.Get()) {
-        HideQuestion(dialog);
-        if (yes) {
-            game->LoadSavedSession(saveName);
-        } else if (m_selectedKind == kCustomKind && host->IsAutosaveAdvanced(m_selectedKind)) {
-            // A long game is not thrown away on one answer.
-            if (!m_cancelAdvancedDialog)
-                m_cancelAdvancedDialog = MakeQuestion("continue_advanced_cancelling",
-                                                      "continue_advanced_cancelling_yes",
-                                                      "continue_advanced_cancelling_no", 1400, 800);
-            ShowQuestion(m_cancelAdvancedDialog);
-        } else {
-            DeleteAutosave(m_selectedKind);
-            LogGameKindRules(m_selectedKind);
-            OpenGameSetup(m_selectedKind);
-        }
-        return true;
-    }
-    return false;
+    if (!m_exitDialog || sender != m_exitDialog.Get()) return false;
+    if (submitted && m_exitDialog->IsConfirmed())
+        if (Duv::Game* game = Duv::Game::Get()) game->RequestQuit();
+    m_exitDialog->SetVisible(false);
+    return true;
 }
 
 // --- other screens -----------------------------------------------------------------------------
@@ -788,7 +844,7 @@ void MenuScene1::OpenExitDialog()
         dialog->SetVisible(false);
         m_exitDialog = dialog.Get();
     }
-    ShowQuestion(m_exitDialog);
+    ShowWindowQuestion(m_exitDialog);
 }
 
 void MenuScene1::OpenConnectedAccountsDialog(const Vesk::Config* accounts)

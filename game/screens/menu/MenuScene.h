@@ -31,6 +31,7 @@ class MoreGamesWindow;
 namespace Zov {
 
 class AchievSyncDialog;
+class ConfirmDialog;
 class ConnectedAccountsDialog;
 class CreditsScene;
 class SimplePopupMessage;
@@ -87,8 +88,10 @@ public:
     // The usage event of a new game chosen in place of the kind's saved one.
     void LogGameKindRules(int kind);
     int GetSelectedKind() const { return m_selectedKind; }
-    Duv::UIConfirmDialogText* GetContinueDialog() const { return m_continueDialog.Get(); }
-    Duv::UIConfirmDialogText* GetCancelAdvancedDialog() const { return m_cancelAdvancedDialog.Get(); }
+    ConfirmDialog* GetContinueDialog() const { return m_continueDialog.Get(); }
+    ConfirmDialog* GetCancelAdvancedDialog() const { return m_cancelAdvancedDialog.Get(); }
+    // The tutorial's question (continue, anew, or a chapter from its list).
+    Duv::UIConfirmDialogText* GetTutorialDialog() const { return m_tutorialDialog.Get(); }
     Duv::UIConfirmDialogText* GetExitDialog() const { return m_exitDialog.Get(); }
 
     // --- the online account on the profile page ---
@@ -181,7 +184,7 @@ public:
     // The count on the settings button (a language update), 0 hides it.
     void SetSettingsBadge(int count);
     Duv::UITextArea* GetSettingsBadge() const { return m_settingsBadge.Get(); }
-    // The shown popup takes every gesture first.
+    // The shown popup takes every gesture first, then a shown question.
     bool OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* event) override;
     // Only https addresses reach the system browser; false for any other.
     static bool OpenWebPage(const Vesk::String& url);
@@ -255,11 +258,20 @@ private:
     void ListenToButtons(Duv::Component* component);
     // The tutorial's continue question (a TutorialContinueDialog).
     Vesk::RefPtr<Duv::UIConfirmDialogText> MakeTutorialQuestion(bool autosave);
-    Vesk::RefPtr<Duv::UIConfirmDialogText> MakeQuestion(const char* textKey, const char* yesKey, const char* noKey,
-                                                        float width, float height);
-    void ShowQuestion(Duv::UIConfirmDialogText* dialog);
-    void HideQuestion(Duv::UIConfirmDialogText* dialog);
-    bool OnQuestionAnswered(Duv::Component* sender, const char* eventName);
+    // A continue question in the game's framed window, with a close button.
+    Vesk::RefPtr<ConfirmDialog> MakeQuestion(const char* name, const char* keyPrefix, const char* textKey, float width,
+                                             float height);
+    // Over every page, centred and scaled to the window; again after a re-layout.
+    void ShowQuestion(ConfirmDialog* dialog);
+    // A tap on a shown question's button: true when it was answered
+    // (a close goes on through the menu's handler).
+    bool OnQuestionTap(Duv::Component* component, Vesk::GestureEvent* event);
+    void OnContinueAnswer(int answer);
+    void OnCancelAdvancedAnswer(int answer);
+    void HideContinueQuestions();
+    // The quit and the tutorial's questions, windows that answer with their own events.
+    void ShowWindowQuestion(Duv::UIConfirmDialogText* dialog);
+    bool OnWindowQuestionAnswered(Duv::Component* sender, const char* eventName);
     void DeleteAutosave(int kind);
     void RefreshButtons();
 
@@ -280,8 +292,9 @@ private:
     void BuildLandscape();
     int m_page = kMainPage;
     int m_selectedKind = kNoKind;
-    Vesk::RefPtr<Duv::UIConfirmDialogText> m_continueDialog;
-    Vesk::RefPtr<Duv::UIConfirmDialogText> m_cancelAdvancedDialog;
+    Vesk::RefPtr<ConfirmDialog> m_continueDialog;
+    Vesk::RefPtr<ConfirmDialog> m_cancelAdvancedDialog;
+    Vesk::RefPtr<Duv::UIConfirmDialogText> m_tutorialDialog;
     Vesk::RefPtr<Duv::UIConfirmDialogText> m_exitDialog;
     Vesk::RefPtr<Duv::UITextArea> m_profileName;
     // The online account's part of the profile page.

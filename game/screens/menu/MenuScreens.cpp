@@ -132,7 +132,9 @@ void MenuScene1::SetSettingsBadge(int count)
 
 bool MenuScene1::OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* event)
 {
-    if (m_messagePopup && m_messagePopup->OnGesture(dynamic_cast<Duv::Component*>(sender), event)) return true;
+    auto* component = dynamic_cast<Duv::Component*>(sender);
+    if (m_messagePopup && m_messagePopup->OnGesture(component, event)) return true;
+    if (OnQuestionTap(component, event)) return true;
     return Duv::Scene::OnEvent(sender, event);
 }
 

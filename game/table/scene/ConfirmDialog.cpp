@@ -37,6 +37,8 @@ ConfirmDialog::ConfirmDialog(const char* hotkeyName, float width, float height, 
     SetLayers(this, 7);
     AcceptGesture(Vesk::kTapGestureEvent);
     AcceptGesture(Vesk::kMouseoverGestureEvent);
+    // Buttons beneath answer a press (a drag's start): the question takes it.
+    AcceptGesture(Vesk::kDragGestureEvent);
     SetExtensionMargins(kHitMargin, kHitMargin, kHitMargin, kHitMargin);
 
     m_message = new Duv::BMLabel();

@@ -181,7 +181,7 @@ TEST_F(FirstStartTest, AProfileIsMadeThenTheSetupStartsTheSeatsChosen)
     EXPECT_FALSE(game->GetSession());
     ASSERT_TRUE(Click(menu->GetButton("custom_game")));
     ASSERT_TRUE(menu->GetContinueDialog());
-    ASSERT_TRUE(Click(menu->GetContinueDialog()->GetSubmitButton()));
+    ASSERT_TRUE(Click(menu->GetContinueDialog()->GetYesButton()));
     session = game->GetSession();
     ASSERT_TRUE(session);
     ASSERT_TRUE(SettleUntilThePersonDecides(*session));

@@ -13,6 +13,7 @@
 #include "engine/app/screen/VirtualScreen.h"
 #include "engine/core/File.h"
 #include "engine/net/ServiceAddresses.h"
+#include "framework/session/EventSaver.h"
 #include "framework/ui/widgets/UIWindow.h"
 #include "game/ai/selfplay/GameDescription.h"
 #include "game/rules/player/Player.h"
@@ -21,6 +22,8 @@
 #include "game/screens/ScreenHost.h"
 #include "game/screens/Screens.h"
 #include "game/screens/statistics/StatisticsScene.h"
+#include "game/session/config/SessionConfig.h"
+#include "game/table/scene/ConfirmDialog.h"
 #include "game/table/scene/SimplePopupMessage.h"
 #include "game/table/scene/TableButtons.h"
 #include "game/table/widgets/Label.h"
@@ -400,6 +403,7 @@ protected:
         Vesk::RefPtr<Zov::GameSession> session = game->StartGame(gametest::OnePersonAgainstComputers(11));
         EXPECT_TRUE(PlayUntilThePersonDecides(*session));
         game->FlushSaves();
+        firstEvent = session->GetSaver().GetEvents().front();
         std::string board = Zov::AI::DescribeGame(*session);
         game->RequestMainMenu();
         Frame();
@@ -407,6 +411,27 @@ protected:
         menu = dynamic_cast<Zov::MenuScene1*>(game->GetRootScene());
         return board;
     }
+    // The saved game's events padded to 51 a player: a long game.
+    void MakeTheSavedGameLong()
+    {
+        Zov::SessionConfigRef record = Zov::ReadSessionConfig(game->GetSaveFolder() + "autosavesingleplayer");
+        ASSERT_TRUE(record);
+        Vesk::RefPtr<Duv::EventSaver> saver(new Duv::EventSaver());
+        for (size_t i = 0; i < 51 * record->players.size(); ++i) saver->AddEvent(firstEvent);
+        ASSERT_TRUE(saver->SaveAs("autosavesingleplayer"));
+        ASSERT_TRUE(game->IsAutosaveAdvanced(Zov::MenuScene1::kCustomKind));
+    }
+    std::vector<std::string> usage;
+    void CollectUsage()
+    {
+        game->SetUsageSink([this](const char* code, const Zov::Game::UsageParams&) { usage.push_back(code); });
+    }
+    bool SavedGameKept()
+    {
+        return Vesk::File::Exists(game->GetSaveFileName(1, true).CStr()) &&
+               Vesk::File::Exists(game->GetSaveFileName(1, false).CStr());
+    }
+    Vesk::RefPtr<Vesk::BaseEvent> firstEvent;
 };
 
 TEST_F(ContinueTest, CustomGameOffersToContinueTheLastGameAndContinueResumesIt)
@@ -414,11 +439,20 @@ TEST_F(ContinueTest, CustomGameOffersToContinueTheLastGameAndContinueResumesIt)
     const std::string board = LeaveAGame();
     ASSERT_TRUE(menu);
     EXPECT_FALSE(game->GetSession());
+    CollectUsage();
     ASSERT_TRUE(Click("custom_game"));
-    Duv::UIConfirmDialogText* question = menu->GetContinueDialog();
+    Zov::ConfirmDialog* question = menu->GetContinueDialog();
     ASSERT_TRUE(question);
-    ASSERT_TRUE(question->IsVisible());
-    ASSERT_TRUE(Click(question->GetSubmitButton()));
+    ASSERT_TRUE(question->IsShown());
+    // The game's framed question over the menu, its buttons and message from the string table.
+    EXPECT_EQ(Vesk::String("continue_dialog"), question->GetName());
+    EXPECT_EQ(Vesk::String("Continue your last custom game?"), question->GetMessageLabel()->GetText());
+    EXPECT_EQ(Vesk::String("Continue"), question->GetYesButton()->GetCaptionLabel()->GetText());
+    EXPECT_EQ(Vesk::String("New game"), question->GetNoButton()->GetCaptionLabel()->GetText());
+    ASSERT_TRUE(question->GetCloseButton());
+    ASSERT_TRUE(Click(question->GetYesButton()));
+    game->SetUsageSink(nullptr);
+    EXPECT_EQ((std::vector<std::string>{"CGR", "CGRXR", "MMXGI"}), usage);
     Vesk::RefPtr<Zov::GameSession> session = game->GetSession();
     ASSERT_TRUE(session);
     ASSERT_TRUE(PlayUntilThePersonDecides(*session));
@@ -430,17 +464,87 @@ TEST_F(ContinueTest, ANewGameInsteadThrowsTheShortAutosaveAway)
     LeaveAGame();
     ASSERT_TRUE(menu);
     ASSERT_TRUE(Vesk::File::Exists(game->GetSaveFileName(1, true).CStr()));
-    std::vector<std::string> usage;
-    game->SetUsageSink([&usage](const char* code, const Zov::Game::UsageParams&) { usage.push_back(code); });
+    CollectUsage();
     ASSERT_TRUE(Click("custom_game"));
     ASSERT_TRUE(menu->GetContinueDialog());
-    ASSERT_TRUE(Click(menu->GetContinueDialog()->GetCancelButton()));
+    ASSERT_TRUE(Click(menu->GetContinueDialog()->GetNoButton()));
     game->SetUsageSink(nullptr);
-    EXPECT_EQ((std::vector<std::string>{"CGRXS", "MMXGM"}), usage) << "a new game chosen, then its setup opened";
+    EXPECT_EQ((std::vector<std::string>{"CGR", "CGRXS", "MMXGM"}), usage)
+        << "the question asked, a new game chosen, then its setup opened";
+    EXPECT_FALSE(menu->GetContinueDialog()->IsShown());
     EXPECT_FALSE(menu->GetCancelAdvancedDialog());
     EXPECT_FALSE(Vesk::File::Exists(game->GetSaveFileName(1, true).CStr()));
     EXPECT_FALSE(Vesk::File::Exists(game->GetSaveFileName(1, false).CStr()));
     EXPECT_FALSE(game->GetSession());
+    EXPECT_TRUE(game->FindScene("MenuGameSetting"));
+}
+
+// Closing the question, by its close button or the back key, changes nothing
+// and leaves the menu's buttons working.
+TEST_F(ContinueTest, ClosingTheQuestionKeepsTheSavedGame)
+{
+    LeaveAGame();
+    ASSERT_TRUE(menu);
+    for (const bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "back key" : "close button");
+        usage.clear();
+        CollectUsage();
+        ASSERT_TRUE(Click("custom_game"));
+        Zov::ConfirmDialog* question = menu->GetContinueDialog();
+        ASSERT_TRUE(question && question->IsShown());
+        if (byKey) {
+            Key(s3eKeyEsc);
+        } else {
+            ASSERT_TRUE(Click(question->GetCloseButton()));
+        }
+        game->SetUsageSink(nullptr);
+        EXPECT_FALSE(question->IsShown());
+        EXPECT_FALSE(question->IsVisible());
+        EXPECT_EQ((std::vector<std::string>{"CGR", "CGRXC"}), usage);
+        EXPECT_TRUE(SavedGameKept());
+        EXPECT_FALSE(game->GetSession());
+        EXPECT_FALSE(game->FindScene("MenuGameSetting"));
+        EXPECT_FALSE(menu->GetExitDialog()) << "the back key only closed the question";
+    }
+    ASSERT_TRUE(Click("arrowExtra"));
+    EXPECT_EQ(Zov::MenuScene1::kExtrasPage, menu->GetCurrentPage());
+}
+
+// A long game asks a second time before it is thrown away.
+TEST_F(ContinueTest, ANewGameInsteadOfALongOneAsksAgain)
+{
+    struct Case {
+        const char* answer;
+        bool kept;
+        std::vector<std::string> usage;
+    };
+    for (const Case& c : {Case{"close", true, {"CGR"}}, Case{"no", false, {"CGR", "CGRXS", "MMXGM"}}}) {
+        SCOPED_TRACE(c.answer);
+        LeaveAGame();
+        ASSERT_TRUE(menu);
+        ASSERT_NO_FATAL_FAILURE(MakeTheSavedGameLong());
+        usage.clear();
+        CollectUsage();
+        ASSERT_TRUE(Click("custom_game"));
+        ASSERT_TRUE(Click(menu->GetContinueDialog()->GetNoButton()));
+        Zov::ConfirmDialog* again = menu->GetCancelAdvancedDialog();
+        ASSERT_TRUE(again);
+        EXPECT_TRUE(again->IsShown());
+        EXPECT_FALSE(menu->GetContinueDialog()->IsShown());
+        EXPECT_EQ(Vesk::String("Your last game is well advanced. Throw it away and start a new one?"),
+                  again->GetMessageLabel()->GetText());
+        EXPECT_EQ(Vesk::String("Start anew"), again->GetNoButton()->GetCaptionLabel()->GetText());
+        EXPECT_TRUE(SavedGameKept()) << "nothing thrown away on the first answer";
+        ASSERT_TRUE(Click(std::string(c.answer) == "no" ? again->GetNoButton() : again->GetCloseButton()));
+        game->SetUsageSink(nullptr);
+        EXPECT_FALSE(again->IsShown());
+        EXPECT_EQ(c.usage, usage);
+        EXPECT_EQ(c.kept, SavedGameKept());
+        EXPECT_EQ(!c.kept, game->FindScene("MenuGameSetting") != nullptr);
+        EXPECT_FALSE(game->GetSession());
+        if (Vesk::BaseScene* setup = game->FindScene("MenuGameSetting")) game->RemoveScene(setup, false);
+        Frame();
+    }
 }
 
 TEST_F(ContinueTest, WithoutASavedGameNoQuestionIsAsked)

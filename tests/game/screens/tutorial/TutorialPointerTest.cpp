@@ -534,7 +534,7 @@ Zov::TutorialContinueDialog* TutorialPointerTest::OpenTheChapterList()
 {
     if (!Menu() || !Tap(Menu()->GetButton("tutorial"))) return nullptr;
     Frames(10);
-    auto* dialog = dynamic_cast<Zov::TutorialContinueDialog*>(Menu()->GetContinueDialog());
+    auto* dialog = dynamic_cast<Zov::TutorialContinueDialog*>(Menu()->GetTutorialDialog());
     if (!dialog || !Tap(dialog->GetSelectButton())) return nullptr;
     Frames(10);
     return dialog->IsShowingChapters() ? dialog : nullptr;
