@@ -166,8 +166,10 @@ bool EventSession::Update(float dt)
 {
     SessionServices* services = GetSessionServices();
     if (m_saver.RemainingToReplay() > 0) {
-        if (!IsReplaying() && services) services->SetResourceReplayFlag(true);
+        const bool starting = !IsReplaying();
+        if (starting && services) services->SetResourceReplayFlag(true);
         m_replayMode = kFastReplay;
+        if (starting) OnFastReplayStarted();
         m_postingList = true;
         while (m_saver.RemainingToReplay() > 0) m_saver.ReplayNext();
         m_postingList = false;

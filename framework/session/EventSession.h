@@ -114,6 +114,9 @@ public:
     virtual bool CanSubmitEvent(Vesk::BaseEvent* event, int32_t playerId);
     // Writes the game's set-up record beside its events; false on failure.
     virtual bool SaveSessionInfo(const Vesk::String& path) { return true; }
+    // A replay begins fast: a loaded game, or the server's list of a game
+    // joined online (before its table is built).
+    virtual void OnFastReplayStarted() {}
     virtual void OnCatchUpStarted() {}
     virtual void RebuildAfterCatchUp() { RebuildAfterLoad(); }
     virtual void RebuildAfterLoad() {}

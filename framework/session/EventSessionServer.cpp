@@ -93,7 +93,11 @@ void EventSession::CatchUpFromConfig(const Vesk::Config* data)
     int received = static_cast<int>(events.size());
     if (events.empty()) received = DecodeEvents(data, last + 1, events);
 
-    if (!events.empty()) m_replayMode = kFastReplay;
+    if (!events.empty()) {
+        const bool starting = !IsReplaying();
+        m_replayMode = kFastReplay;
+        if (starting) OnFastReplayStarted();
+    }
     for (const auto& event : events) {
         MarkFromServer(event);
         m_saver.AddEvent(event);

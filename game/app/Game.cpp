@@ -220,6 +220,8 @@ void Game::ReleaseSession()
     }
     SetEventSession(nullptr, true);
     m_saveFailureTold = false;
+    // A game left while it replayed keeps no loading picture over what follows.
+    m_canHideLoadingScene = true;
 }
 
 void Game::NavigateTo(int32_t code)

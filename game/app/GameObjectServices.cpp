@@ -118,6 +118,20 @@ void GameObjectServices::DeletePassAndPlayReload()
 
 void GameObjectServices::MarkSavedGameFinished(GameSession& session) { session.GetSaver().Finish(); }
 
+void GameObjectServices::KeepLoadingScene(bool keep)
+{
+    Game* game = Game::Get();
+    if (!game) return;
+    game->SetCanHideLoadingScene(!keep);
+    // A table built before its replay was known gets the picture back over it.
+    if (keep) game->RaiseLoadingScene();
+}
+
+void GameObjectServices::RestoreLoadingScene()
+{
+    if (Game* game = Game::Get()) game->RestoreLoadingScene();
+}
+
 void GameObjectServices::LeaveGame(LeaveTarget target)
 {
     Game* game = Game::Get();

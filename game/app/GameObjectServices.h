@@ -55,6 +55,9 @@ public:
     // object's next update (the session ends there, outside its own step).
     void MarkSavedGameFinished(GameSession& session) override;
     void LeaveGame(LeaveTarget target) override;
+    // Kept: the picture goes (back) over the scenes.
+    void KeepLoadingScene(bool keep) override;
+    void RestoreLoadingScene() override;
 
 private:
     static Duv::Achievements* Service();

@@ -330,6 +330,14 @@ void BaseGame::SetLoadingScene(BaseScene* scene)
     m_loadingScene = scene;
 }
 
+void BaseGame::RaiseLoadingScene()
+{
+    if (!m_loadingScene || m_loadingShown) return;
+    m_loadingShown = true;
+    PushScene(m_loadingScene);
+    m_loadingScene->SetPersistent(true, kPlacementTop);
+}
+
 void BaseGame::HideLoadingScene()
 {
     m_loadingShown = false;

@@ -118,6 +118,8 @@ public:
     void SetLoadingScene(BaseScene* scene);
     BaseScene* GetLoadingScene() const { return m_loadingScene; }
     bool IsLoadingShown() const { return m_loadingShown; }
+    // The loading scene on top now, as a root switch puts it, until it is hidden.
+    void RaiseLoadingScene();
     void HideLoadingScene();
     uint64_t GetLastSwitchTime() const { return m_lastSwitchTime; }
 

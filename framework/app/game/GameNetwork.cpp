@@ -315,7 +315,9 @@ void Game::StartSessionFromConfig(Vesk::Config* config)
         else OnPuppetMasterSession();
     }
     OnEventSessionCreated(session);
-    session->LoadFromServer(config, false);
+    // The moves played so far replay behind the loading picture, those the
+    // user has not seen yet in view.
+    session->CatchUpFromConfig(config);
     m_pendingSession = session;
 }
 

@@ -91,6 +91,11 @@ public:
     virtual void LoadSavedGame(const Vesk::String& name) {}
     // Ends the session and goes to the target.
     virtual void LeaveGame(LeaveTarget target) {}
+    // The loading picture stays over the table while a game joined online
+    // replays (keep), and may leave again once the table is rebuilt.
+    virtual void KeepLoadingScene(bool keep) {}
+    // The game's own loading picture is again the one shown while loading.
+    virtual void RestoreLoadingScene() {}
 };
 
 // The game object's services; never null (a default one stands in).

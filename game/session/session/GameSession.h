@@ -577,6 +577,8 @@ public:
     // A reloaded hot-seat game of type 1 waits on its hand-over screen
     // until the person taps "ok".
     void OnCatchUpStarted() override;
+    // A game joined online keeps the loading picture over its table until it is rebuilt.
+    void OnFastReplayStarted() override;
     void RebuildAfterCatchUp() override;
     void RebuildAfterLoad() override;
     // After a rebuild: every player's view, the table turned to the turn

@@ -131,8 +131,15 @@ void GameSession::OnCatchUpStarted()
                                                                          : Vesk::String(""));
 }
 
+void GameSession::OnFastReplayStarted()
+{
+    if (IsOnline()) GetGameServices().KeepLoadingScene(true);
+}
+
 void GameSession::RebuildAfterCatchUp()
 {
+    GetGameServices().RestoreLoadingScene();
+    GetGameServices().KeepLoadingScene(false);
     RefreshTable();
     if (m_tutorial) Vesk::RefPtr<SessionTutorial>(m_tutorial)->ResumeAfterRebuild();
 }
@@ -150,6 +157,7 @@ void GameSession::RefreshTableAfterRebuild()
     Player* turn = GetTurnPlayer();
     Player* shown = turn && m_presenter->GetUserSetting("switchPlayerOption", 1) != 0 ? turn : GetLocalGamePlayer();
     if (shown) m_presenter->SwitchToPlayer(shown, true);
+    GetGameServices().KeepLoadingScene(false);
     if (IsOnline())
         if (Duv::SessionServices* services = Duv::GetSessionServices()) services->HideLoadingScene();
     RefreshTable();

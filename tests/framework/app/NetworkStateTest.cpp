@@ -217,7 +217,9 @@ TEST_F(NetworkTest, AStartConfigurationBuildsASessionThatTheNextSceneInstalls)
     EXPECT_EQ((Log{"create session 12", "puppet master session", "config applied"}), log);
     ASSERT_NE(nullptr, game->GetPendingSession());
     EXPECT_TRUE(game->GetPendingSession()->IsOnline());
-    EXPECT_EQ(std::vector<bool>{false}, static_cast<ShellSession*>(game->GetPendingSession())->loads);
+    // A new session catches up with the start data's list (empty here): nothing is resumed.
+    EXPECT_TRUE(static_cast<ShellSession*>(game->GetPendingSession())->loads.empty());
+    EXPECT_FALSE(game->GetPendingSession()->IsReplaying());
     EXPECT_EQ(1, link.LastQuery("set_client_online_state")->GetInt("client_online_state", -1));
     EXPECT_EQ(nullptr, game->GetPendingStartConfig());
 

@@ -17,7 +17,10 @@
 
 #include "engine/app/options/Options.h"
 #include "engine/app/screen/VirtualScreen.h"
+#include "engine/core/Serialization.h"
 #include "engine/core/StringManager.h"
+#include "engine/session/Event.h"
+#include "engine/session/EventRecord.h"
 #include "framework/services/achievements/Achievements.h"
 #include "framework/session/EventSaver.h"
 #include "framework/session/SaveWriter.h"
@@ -594,6 +597,74 @@ TEST_F(SavedGamesTest, TheLoadingPictureLeavesOnceALoadedGameIsRebuilt)
     EXPECT_STREQ(Zov::kGameSceneTypeName, game->GetRootScene()->GetTypeName());
     EXPECT_EQ(Vesk::kNoSceneIndex, game->GetSceneIndex(game->GetOwnLoadingScene()));
     EXPECT_TRUE(game->CanHideLoadingScene());
+}
+
+// A game joined online replays the moves played so far behind the loading
+// picture: it stays over the table built for them and leaves once the table
+// is rebuilt, or once the game is left while it replays.
+TEST_F(SavedGamesTest, AGameJoinedOnlineReplaysBehindTheLoadingPicture)
+{
+    // The server's start data: two seats and three lines of its chat played so far.
+    const auto blob = [](Vesk::BaseEvent* event) {
+        std::stringstream stream;
+        Vesk::BinFormatter<std::stringstream> formatter(stream);
+        Vesk::SerializationContext context(&formatter, true);
+        uint8_t first = 1;
+        Vesk::Serialize(context, first);
+        Vesk::SerializeVersion(context, 350);
+        Vesk::WriteEventRecord(context, event);
+        const std::string bytes = stream.str();
+        Vesk::String text;
+        text.AssignBytes(bytes.data(), 0, int(bytes.size()));
+        return text;
+    };
+    const auto startData = [&blob] {
+        Vesk::RefPtr<Vesk::Config> data = Vesk::ParseYaml(Vesk::String(
+            "{sessionID: 21, seed: 5, version: 1, sessionName: Joined, loadTimeStamp: 1, firstEventId: 0, "
+            "users: [{userID: 1, login: ann, slot: {id: 0}}, {userID: 2, login: bob, slot: {id: 1}}]}"));
+        Vesk::RefPtr<Vesk::Config> events(new Vesk::ConfigSequence);
+        for (const char* line : {"hello", "your move", "well played"}) {
+            Vesk::RefPtr<Vesk::EventChatMessage> chat(new Vesk::EventChatMessage);
+            chat->kind = Vesk::EventChatMessage::kMessage;
+            chat->text = line;
+            chat->senderPlayerId = 1;
+            events->Append(new Vesk::ConfigScalar(blob(chat.Get())));
+        }
+        data->Set("events", events.Get());
+        return data;
+    };
+    Vesk::BaseScene* picture = game->GetOwnLoadingScene();
+    ASSERT_TRUE(picture);
+    for (const bool left : {false, true}) {
+        SCOPED_TRACE(left ? "left while it replays" : "rebuilt");
+        // As the server's start data is taken: the session and its table are
+        // made, then the session is installed.
+        game->StartSessionFromConfig(startData().Get());
+        Vesk::RefPtr<Duv::EventSession> joined(game->GetPendingSession());
+        ASSERT_TRUE(joined);
+        static_cast<Duv::Game*>(game.Get())->OnSessionConfigApplied();
+        EXPECT_TRUE(joined->IsReplaying());
+        EXPECT_FALSE(game->CanHideLoadingScene()) << "kept from the moment the replay is set";
+        ASSERT_STREQ(Zov::kGameSceneTypeName, game->GetRootScene()->GetTypeName());
+        EXPECT_EQ(joined.Get(), game->GetSession().Get());
+        EXPECT_TRUE(game->IsLoadingShown());
+        EXPECT_NE(Vesk::kNoSceneIndex, game->GetSceneIndex(picture)) << "the table is built behind the picture";
+        if (left) {
+            game->RequestMainMenu();
+            Frame();
+            Frame();
+            EXPECT_STREQ(Zov::kMenuSceneTypeName, game->GetRootScene()->GetTypeName());
+        } else {
+            Frame();
+            Frame();
+            EXPECT_FALSE(joined->IsReplaying());
+            EXPECT_STREQ(Zov::kGameSceneTypeName, game->GetRootScene()->GetTypeName());
+        }
+        EXPECT_FALSE(game->IsLoadingShown());
+        EXPECT_EQ(Vesk::kNoSceneIndex, game->GetSceneIndex(picture));
+        EXPECT_TRUE(game->CanHideLoadingScene());
+        EXPECT_EQ(picture, game->GetLoadingScene()) << "the game's own picture, for the next load";
+    }
 }
 
 // Each press advances only the first test achievement still open, in a fixed
