@@ -30,6 +30,7 @@
 #include "game/screens/tutorial/TutorialContinueDialog.h"
 #include "game/session/session/TutorialKeys.h"
 #include "game/screens/GameComponentsLoader.h"
+#include "framework/app/hotkeys/HotkeyManager.h"
 #include "framework/app/scenes/SceneNames.h"
 #include "framework/app/scenes/WebViewScene.h"
 #include "framework/ui/widgets/UITextArea.h"
@@ -40,6 +41,7 @@
 #include "game/screens/profile/GameProfile.h"
 #include "game/table/scene/ConfirmDialog.h"
 #include "game/table/scene/SimplePopupMessage.h"
+#include "game/table/scene/TableButtons.h"
 #include "platform/s3eOSExec.h"
 
 namespace Zov {
@@ -47,6 +49,7 @@ namespace Zov {
 namespace {
 
 constexpr float kPageWidth = 2048.0f;
+constexpr float kSmallestQuestionScale = 0.8f;
 // The height the pages are laid out for (a 4:3 window).
 constexpr float kDesignHeight = 1536.0f;
 
@@ -167,10 +170,9 @@ void MenuScene1::ApplyLayout()
     ShowPage(m_page);
     RefreshButtons();
     // A question asked before the window changed stays asked.
-    for (ConfirmDialog* question : {m_continueDialog.Get(), m_cancelAdvancedDialog.Get()})
+    for (ConfirmDialog* question : {m_continueDialog.Get(), m_cancelAdvancedDialog.Get(), m_exitDialog.Get()})
         if (question && question->IsShown()) ShowQuestion(question);
-    for (Duv::UIConfirmDialogText* question : {m_tutorialDialog.Get(), m_exitDialog.Get()})
-        if (question && question->IsVisible()) ShowWindowQuestion(question);
+    if (m_tutorialDialog && m_tutorialDialog->IsVisible()) ShowWindowQuestion(m_tutorialDialog);
 }
 
 void MenuScene1::FitPagesToWindow()
@@ -453,6 +455,10 @@ bool MenuScene1::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event)
 
 bool MenuScene1::OnBackPressed()
 {
+    if (m_exitDialog && m_exitDialog->IsShown()) {
+        OnExitAnswer(ConfirmDialog::No);
+        return true;
+    }
     if (m_cancelAdvancedDialog && m_cancelAdvancedDialog->IsShown()) {
         m_cancelAdvancedDialog->Hide();
         return true;
@@ -568,14 +574,14 @@ void MenuScene1::DeleteAutosave(int kind)
 }
 
 Vesk::RefPtr<ConfirmDialog> MenuScene1::MakeQuestion(const char* name, const char* keyPrefix, const char* textKey,
-                                                     float width, float height)
+                                                     float width, float height, bool withClose)
 {
     const auto text = [](const char* key) {
         ScreenHost* host = ScreenHost::Get();
         return host ? host->CommonText(key) : Vesk::String(key);
     };
     Vesk::RefPtr<ConfirmDialog> dialog(
-        new ConfirmDialog("continue", width, height, keyPrefix, true, text, m_root->GetWidth()));
+        new ConfirmDialog("continue", width, height, keyPrefix, withClose, text, m_root->GetWidth()));
     dialog->SetName(name);
     dialog->SetTextKey(textKey);
     dialog->SetLayersRecursive(7);
@@ -586,7 +592,8 @@ Vesk::RefPtr<ConfirmDialog> MenuScene1::MakeQuestion(const char* name, const cha
 void MenuScene1::ShowQuestion(ConfirmDialog* dialog)
 {
     if (!dialog) return;
-    const float scale = Duv::Game::Get() ? Duv::Game::Get()->GetUIScale() : 1.0f;
+    // The window's scale, but never so small that the buttons' captions get hard to read.
+    const float scale = std::max(Duv::Game::Get() ? Duv::Game::Get()->GetUIScale() : 1.0f, kSmallestQuestionScale);
     if (!dialog->GetParent()) m_root->AddChild(dialog);
     dialog->SetScale(scale, scale);
     dialog->SetPosition(m_root->GetWidth() * 0.5f, m_root->GetHeight() * 0.5f);
@@ -596,6 +603,10 @@ void MenuScene1::ShowQuestion(ConfirmDialog* dialog)
 bool MenuScene1::OnQuestionTap(Duv::Component* component, Vesk::GestureEvent* event)
 {
     if (!component || !event) return false;
+    if (m_exitDialog && m_exitDialog->IsShown() && m_exitDialog->OnButtonTap(component, *event)) {
+        OnExitAnswer(m_exitDialog->GetAnswer());
+        return true;
+    }
     // The second question stands over the first; an answer of neither lets the tap go on.
     if (m_cancelAdvancedDialog && m_cancelAdvancedDialog->IsShown() &&
         m_cancelAdvancedDialog->OnButtonTap(component, *event)) {
@@ -695,11 +706,21 @@ bool MenuScene1::OnWindowQuestionAnswered(Duv::Component* sender, const char* ev
                                                            : ConfirmDialog::No);
         return true;
     }
-    if (!m_exitDialog || sender != m_exitDialog.Get()) return false;
-    if (submitted && m_exitDialog->IsConfirmed())
+    return false;
+}
+
+void MenuScene1::OnExitAnswer(int answer)
+{
+    ScreenHost* host = ScreenHost::Get();
+    if (answer == ConfirmDialog::Yes) {
+        if (host) host->ReportUsage("XDXY");
         if (Duv::Game* game = Duv::Game::Get()) game->RequestQuit();
-    m_exitDialog->SetVisible(false);
-    return true;
+        return;
+    }
+    if (host) host->ReportUsage("XDXN");
+    m_exitDialog->Hide();
+    // Without a profile the first-profile panel comes back.
+    if (host && !host->GetCurrentProfile()) OpenProfileScene(ProfileScene::kModeFirst);
 }
 
 // --- other screens -----------------------------------------------------------------------------
@@ -837,14 +858,13 @@ void MenuScene1::OpenSettingsScene()
 void MenuScene1::OpenExitDialog()
 {
     if (!m_exitDialog) {
-        Vesk::RefPtr<ExitDialog> dialog(new ExitDialog());
-        dialog->SetSize(900, 600);
-        dialog->AddListener(Duv::kUIDialogSubmitEvent, this);
-        dialog->AddListener(Duv::kUIWindowCloseEvent, this);
-        dialog->SetVisible(false);
-        m_exitDialog = dialog.Get();
+        m_exitDialog = MakeQuestion("exit_dialog", "dialog_", "exit_dialog", 1400, 480, false);
+        // Enter answers yes.
+        if (Duv::HotkeyManager* hotkeys = Duv::GetHotkeyManager())
+            hotkeys->BindHotkeyTap("confirm", m_exitDialog->GetYesButton(), this);
     }
-    ShowWindowQuestion(m_exitDialog);
+    if (ScreenHost* host = ScreenHost::Get()) host->ReportUsage("XD");
+    ShowQuestion(m_exitDialog);
 }
 
 void MenuScene1::OpenConnectedAccountsDialog(const Vesk::Config* accounts)

@@ -92,7 +92,7 @@ public:
     ConfirmDialog* GetCancelAdvancedDialog() const { return m_cancelAdvancedDialog.Get(); }
     // The tutorial's question (continue, anew, or a chapter from its list).
     Duv::UIConfirmDialogText* GetTutorialDialog() const { return m_tutorialDialog.Get(); }
-    Duv::UIConfirmDialogText* GetExitDialog() const { return m_exitDialog.Get(); }
+    ConfirmDialog* GetExitDialog() const { return m_exitDialog.Get(); }
 
     // --- the online account on the profile page ---
     // The next Update shows the account part or the sign-in button again.
@@ -258,9 +258,9 @@ private:
     void ListenToButtons(Duv::Component* component);
     // The tutorial's continue question (a TutorialContinueDialog).
     Vesk::RefPtr<Duv::UIConfirmDialogText> MakeTutorialQuestion(bool autosave);
-    // A continue question in the game's framed window, with a close button.
+    // A question in the game's framed window (the continue ones with a close button).
     Vesk::RefPtr<ConfirmDialog> MakeQuestion(const char* name, const char* keyPrefix, const char* textKey, float width,
-                                             float height);
+                                             float height, bool withClose = true);
     // Over every page, centred and scaled to the window; again after a re-layout.
     void ShowQuestion(ConfirmDialog* dialog);
     // A tap on a shown question's button: true when it was answered
@@ -269,7 +269,7 @@ private:
     void OnContinueAnswer(int answer);
     void OnCancelAdvancedAnswer(int answer);
     void HideContinueQuestions();
-    // The quit and the tutorial's questions, windows that answer with their own events.
+    // The tutorial's question, a window that answers with its own events.
     void ShowWindowQuestion(Duv::UIConfirmDialogText* dialog);
     bool OnWindowQuestionAnswered(Duv::Component* sender, const char* eventName);
     void DeleteAutosave(int kind);
@@ -295,7 +295,8 @@ private:
     Vesk::RefPtr<ConfirmDialog> m_continueDialog;
     Vesk::RefPtr<ConfirmDialog> m_cancelAdvancedDialog;
     Vesk::RefPtr<Duv::UIConfirmDialogText> m_tutorialDialog;
-    Vesk::RefPtr<Duv::UIConfirmDialogText> m_exitDialog;
+    Vesk::RefPtr<ConfirmDialog> m_exitDialog;
+    void OnExitAnswer(int answer);
     Vesk::RefPtr<Duv::UITextArea> m_profileName;
     // The online account's part of the profile page.
     Vesk::RefPtr<Duv::Area> m_accountArea;

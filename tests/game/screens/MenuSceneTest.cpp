@@ -109,18 +109,30 @@ TEST_F(MenuTest, PageArrowsMoveAPageAtATimeAndBackReturnsToTheMainPage)
 
 TEST_F(MenuTest, BackOnTheMainPageAsksBeforeTheGameEnds)
 {
+    std::vector<std::string> usage;
+    game->SetUsageSink([&usage](const char* code, const Zov::Game::UsageParams&) { usage.push_back(code); });
     Key(s3eKeyEsc);
-    Duv::UIConfirmDialogText* exit = menu->GetExitDialog();
+    Zov::ConfirmDialog* exit = menu->GetExitDialog();
     ASSERT_TRUE(exit);
-    EXPECT_TRUE(exit->IsVisible());
-    ASSERT_TRUE(Click(exit->GetCancelButton()));
+    EXPECT_TRUE(exit->IsShown());
+    EXPECT_EQ(Vesk::String("Close the program? The game is saved."), exit->GetMessageLabel()->GetText());
+    EXPECT_FALSE(exit->GetCloseButton());
+    ASSERT_TRUE(Click(exit->GetNoButton()));
     EXPECT_FALSE(exit->IsVisible());
     EXPECT_FALSE(game->IsQuitRequested());
 
+    // A second back closes it as its no does.
+    Key(s3eKeyEsc);
+    ASSERT_TRUE(exit->IsShown());
+    Key(s3eKeyEsc);
+    EXPECT_FALSE(exit->IsShown());
+
     ASSERT_TRUE(Click("exitButton"));
     ASSERT_TRUE(exit->IsVisible());
-    ASSERT_TRUE(Click(exit->GetSubmitButton()));
+    ASSERT_TRUE(Click(exit->GetYesButton()));
     EXPECT_TRUE(game->IsQuitRequested());
+    game->SetUsageSink(nullptr);
+    EXPECT_EQ((std::vector<std::string>{"XD", "XDXN", "XD", "XDXN", "XD", "XDXY"}), usage);
 }
 
 TEST_F(MenuTest, ButtonsOfScreensTheProgramDoesNotHaveAreDisabled)
