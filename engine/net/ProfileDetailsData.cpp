@@ -1,6 +1,7 @@
 #include "engine/net/ProfileDetails.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "engine/core/File.h"
 #include "engine/core/FileUtils.h"
@@ -92,8 +93,7 @@ RefPtr<Config> ParseReply(const HttpRequest* request)
     const String& reply = request->reply;
     if (request->error != 0 || request->status != 200 || reply.Length() == 0) return nullptr;
     const char* text = reply.CStr();
-    if (std::search(text, text + reply.Length(), "unknown server", "unknown server" + 14) != text + reply.Length())
-        return nullptr;
+    if (std::string_view(text, reply.Length()).find("unknown server") != std::string_view::npos) return nullptr;
     // Server JSON; the YAML reader stays for any older YAML reply.
     ReadBudget json{kDetailsReplyBytes, kDetailsReplyNodes};
     RefPtr<Config> tree = ParseJson(text, reply.Length(), &json);

@@ -80,7 +80,6 @@ private:
     bool m_endNeeded = false;
     bool m_demoShown = false;
     bool m_focusMain = false;
-    bool m_popupPending = false;
     std::string m_popupText;
     Vesk::SoftRef<Component> m_selection;
     std::unique_ptr<ImGuiConsoleWidget> m_console;

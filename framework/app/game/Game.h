@@ -151,19 +151,22 @@ public:
     virtual void UpdateFriendScene() override;
 
     // --- network state ---
-    virtual bool OnDisconnected();
+    bool OnDisconnected() override;
     virtual void Login(Vesk::OnlineAccount* account);
     // result: the login answer's code (0 and 4 are successes).
     virtual void OnLoggedIn(int32_t result, int32_t* outSessionToLoad);
-    virtual void OnMessageDelivered(int32_t messageNumber);
+    void OnMessageDelivered(int32_t messageNumber) override;
     virtual void OnWrongClientVersion();
     // The account-created answer: its code and the account it describes.
     virtual void OnAccountCreated(int32_t result, Vesk::OnlineAccount* account);
-    virtual bool OnServerConfig(Vesk::Config* message);
-    virtual void OnSessionLoadRequested(int32_t sessionId);
+    bool OnServerConfig(Vesk::Config* message) override;
+    void OnSessionLoadRequested(int32_t sessionId) override;
     // --- the network client's host (the rest are the operations above) ---
     void OnLoggedIn(const Vesk::LoginResponse& response, int32_t result, int32_t* outSessionToLoad) override;
     void OnAccountCreated(const Vesk::LoginResponse& response, int32_t result) override;
+    // The running session when it is an event session, for the game and for
+    // the network client alike.
+    bool IsCurrentSession(int32_t sessionId) const override;
     bool IsCurrentSession(int32_t sessionId) override;
     void OnAccountReplaced(Vesk::OnlineAccount* previous) override;
     Vesk::RefPtr<Vesk::Config> SignInDeviceInfo() override { return GetDeviceInfo(); }

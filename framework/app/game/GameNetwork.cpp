@@ -3,6 +3,7 @@
 // push notifications.
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "engine/app/text/TextMarkup.h"
 #include "engine/core/Config.h"
@@ -150,11 +151,13 @@ void Game::OnAccountCreated(const Vesk::LoginResponse&, int32_t result)
     OnAccountCreated(result, link ? link->GetCurrentAccount() : nullptr);
 }
 
-bool Game::IsCurrentSession(int32_t sessionId)
+bool Game::IsCurrentSession(int32_t sessionId) const
 {
     EventSession* session = CurrentEventSession();
     return session && session->GetSessionId() == sessionId;
 }
+
+bool Game::IsCurrentSession(int32_t sessionId) { return std::as_const(*this).IsCurrentSession(sessionId); }
 
 void Game::OnAccountReplaced(Vesk::OnlineAccount* previous) { NotifyLogout(previous); }
 

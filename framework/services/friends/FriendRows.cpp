@@ -316,8 +316,10 @@ void FriendAdapter::Rebuild(const std::map<int32_t, std::map<int32_t, Vesk::RefP
     for (const auto& [type, users] : relations) {
         if (type != RelationRequestReceived && type != RelationFriend) continue;
         std::vector<FriendEntry>& list = type == RelationFriend ? m_friends : m_requests;
-        for (const auto& [id, relation] : users) {
+        for (const auto& [user, relation] : users) {
             if (!relation) continue;
+            // Copied: clang before 16 cannot capture a structured binding.
+            const int32_t id = user;
             auto held = std::find_if(list.begin(), list.end(), [&](const FriendEntry& e) { return e.GetUserId() == id; });
             if (held != list.end()) {
                 held->relation = relation;

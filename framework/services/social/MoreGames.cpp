@@ -193,7 +193,7 @@ Vesk::RefPtr<Component> MoreGamesWindow::MakeTile(const Vesk::Config& game, Row&
         if (m_style.customTile) tile = m_style.customTile(game.GetString("name", ""));
         if (!tile) return nullptr;
     } else {
-        Vesk::RefPtr<Item> item(new Item(&m_style));
+        Vesk::RefPtr<Item> item(new Item());
         item->SetName("moreGamesTile");
         item->image = MoreGamesPicture(game.GetString("image", ""));
         item->picture = new Area(item->image.CStr(), kBackgroundImage);
@@ -228,7 +228,7 @@ void MoreGamesWindow::BuildSections(const Vesk::Config* sections)
     const float W = m_scroll->GetWidth();
     float y = 0;
     const auto newRow = [&](float at) {
-        Vesk::RefPtr<Row> row(new Row(&m_style));
+        Vesk::RefPtr<Row> row(new Row());
         row->SetSize(W, kRowHeight);
         row->SetPosition(0, at);
         m_scroll->AddChild(row.Get());

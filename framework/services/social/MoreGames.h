@@ -82,24 +82,16 @@ class MoreGamesWindow : public UIWindow {
 public:
     class Row : public Component {
     public:
-        explicit Row(const MoreGamesStyle* style) : m_style(style) {}
         float summedWidth = 0;
         void Layout();
-
-    private:
-        const MoreGamesStyle* m_style;
     };
     class Item : public UITextButton {
     public:
-        explicit Item(const MoreGamesStyle* style) : m_style(style) {}
         void SetSize(float width, float height) override;
         Vesk::RefPtr<UITextArea> title;
         Vesk::RefPtr<Area> picture;
         Vesk::String image;  // the picture's path
         Vesk::String link;
-
-    private:
-        const MoreGamesStyle* m_style;
     };
 
     explicit MoreGamesWindow(const MoreGamesStyle& style);

@@ -47,7 +47,6 @@ private:
     Vesk::RefPtr<UIDropdownAdapter> m_adapter;
     Vesk::RefPtr<UIScrollList> m_list;
     Vesk::RefPtr<Component> m_preview;
-    int32_t m_selected = 0;
     Vesk::RefPtr<Area> m_container;
     float m_marginLeft = 0, m_marginTop = 0, m_marginRight = 0, m_marginBottom = 0;
     bool m_open = false;

@@ -111,7 +111,7 @@ bool ZovReservationDialog::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent*
 
 CreateZovSessionDialog::CreateZovSessionDialog(Duv::LobbyData* lobby, Duv::MultiplayerLobbyV2* scene,
                                                Duv::LobbyScreenServices* services)
-    : Duv::CreateSessionDialog(lobby, scene, kSeats, services), m_lobby(lobby), m_scene(scene)
+    : Duv::CreateSessionDialog(lobby, scene, kSeats, services), m_lobby(lobby)
 {
     m_rules = MakeOptionDropdown();
     m_seatBackground = new Duv::Area(Duv::kBackgroundNinePatch);

@@ -78,7 +78,6 @@ private:
     Vesk::RefPtr<RangeSelectionDialog> m_rankRange;
     int32_t m_rangeLow = 0, m_rangeHigh = 50;
     Duv::LobbyData* m_lobby;
-    Duv::MultiplayerLobbyV2* m_scene;
 };
 
 }  // namespace Zov

@@ -26,7 +26,6 @@ namespace {
 // The popup's texts by warning kind.
 constexpr const char* kWarnings[] = {"warn_message_internet", "warn_message_soon", "warn_message_not_in_version",
                                      "warn_message_no_acc", "err_connection_old_version"};
-constexpr float kPopupWidth = 900, kPopupHeight = 300;
 
 }  // namespace
 

@@ -33,8 +33,7 @@ Slider::Slider(float width, int minimum, int maximum, int step, int value, bool 
       m_minimum(minimum),
       m_maximum(std::max(minimum, maximum)),
       m_step(std::max(1, step)),
-      m_value(value),
-      m_bubbleVisible(bubbleVisible)
+      m_value(value)
 {
     SetSize(width, kHeight);
     m_leftCap = Picture("common/slider_left1.png", 200, 0, 60, kHeight);

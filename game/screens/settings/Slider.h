@@ -62,7 +62,6 @@ private:
     int m_maximum;
     int m_step;
     int m_value;
-    bool m_bubbleVisible;
     static inline LabelMaker s_labelMaker = nullptr;
 };
 

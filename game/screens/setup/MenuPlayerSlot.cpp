@@ -21,7 +21,7 @@ constexpr float kSeatCentres[4][2] = {{158, 269}, {373, 99}, {655, 99}, {867, 26
 
 }  // namespace
 
-MenuPlayerSlot::MenuPlayerSlot(Duv::Component* playersArea, int seat, float k) : m_scale(k), m_seat(seat)
+MenuPlayerSlot::MenuPlayerSlot(Duv::Component* playersArea, int seat, float k) : m_seat(seat)
 {
     SetSize(kSeatWidth * k, kSeatHeight * k);
     for (const char* part : {"bg", "empty"}) {

@@ -61,7 +61,6 @@ private:
     void ShowName(const Vesk::String& name);
 
     bool m_defaultName = false;
-    float m_scale = 1;
     Vesk::RefPtr<Avatar> m_avatar;
     bool m_empty = true;
     bool m_levelA = false, m_levelI = false, m_levelII = false, m_levelIII = false;

@@ -94,6 +94,7 @@ public:
     Vesk::RefPtr<PlayerController> CreateController(Player* player, int level) override;
     void ChangeAchievementCounter(const Vesk::String& name, const Vesk::String& parameter, int amount) override;
     void ReportAchievement(const char* name, int value) override;
+    using QuestionServices::ReportAchievement;
 
     // --- the card database's view of the session ------------------------------------------------
     bool AnyPlayerHasStartSetting(const char* key, const Vesk::String& value) const override;

@@ -58,6 +58,7 @@ public:
     void OnResume() override;
     // A button of the dialog (ignored while replaying); true when taken.
     bool OnButton(int button);
+    using BaseState::OnButton;
     // The server's rank update (only the first is kept).
     bool OnNetMessage(const char* typeName, const Vesk::Config* data) override;
 

@@ -62,6 +62,7 @@ public:
     // A tap on the table while a shown step waits for it (setting 4) or
     // for its time: the step's frame goes and the next event may come.
     bool OnTableTap();
+    using BaseState::OnTableTap;
     // The turn's buttons (undo, redo, end turn, the discard's confirm, pass
     // politics), then the default buttons.
     bool OnButton(Duv::Component* component, const Vesk::GestureEvent& gesture) override;

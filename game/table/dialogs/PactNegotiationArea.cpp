@@ -27,7 +27,7 @@ void PostAnswer(Player* receiver, bool accepted)
 
 PactNegotiationArea::PactNegotiationArea(const MilitaryCardDefinition* card, Player* offerer, Player* receiver,
                                          bool receiverIsSideA)
-    : m_card(card), m_offerer(offerer), m_receiver(receiver), m_sink(&PostAnswer)
+    : m_receiver(receiver), m_sink(&PostAnswer)
 {
     SetSize(1440, 820);
     if (card) SetTitle(card->GetColoredName().CStr(), true);

@@ -29,8 +29,6 @@ public:
     Duv::Area* GetRefuseButton() const { return m_refuse; }
 
 private:
-    const MilitaryCardDefinition* m_card;
-    Player* m_offerer;
     Player* m_receiver;
     bool m_answered = false;
     Vesk::RefPtr<Duv::Area> m_deal, m_refuse;

@@ -34,7 +34,6 @@ namespace Zov {
 namespace {
 
 constexpr int32_t kTooltipDelayMs = 1000;
-constexpr const char* kFade = "fade";
 // Rules versions from this one have no Olympic reminder in the hand.
 constexpr int kOlympicReminderBeforeVersion = 286;
 

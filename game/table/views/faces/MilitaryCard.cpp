@@ -24,10 +24,6 @@ namespace {
 
 constexpr float S = MilitaryCard::kScale;
 
-const char* const kLayerOrder[] = {"picture", "top",         "bottom",     "age",   "defence", "colonisation",
-                                   "title",   "army",        "strength",   "strength2", "immediate", "bonus_bar",
-                                   "cost",    "text",        "pact_markers", "overlay", "portrait"};
-
 Vesk::String ColourName(int index) { return Vesk::GetColorName(index); }
 
 }  // namespace

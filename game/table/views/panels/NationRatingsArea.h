@@ -26,6 +26,7 @@ public:
 
     // colourIndex: the player's colour (its stripe).
     void Update(const PlayerImage& image, int colourIndex, int louvreGain);
+    using Duv::MultiArea::Update;
     void SetStripe(int colourIndex);
     // Right of the card row's first group, under the row (its bottom edge).
     void PlaceBelowCardRow(float rowScaleX, float rowBottom, float uiScale);
