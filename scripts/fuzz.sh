@@ -40,8 +40,10 @@ targets+=(fuzz_lobby:lobby)
 # sign-in reply
 targets+=(fuzz_strings:strings fuzz_atlas:atlas fuzz_font:font fuzz_profiles:profiles fuzz_news:news
   fuzz_account:account fuzz_sign_in:sign_in)
-# Events applied to a running game, the hot-seat hand-over file
-targets+=(fuzz_game_replay:game_replay fuzz_hot_seat_reload:hot_seat_reload)
+# Events applied to a running game, the hot-seat hand-over file, the
+# server's description of a live game
+targets+=(fuzz_game_replay:game_replay fuzz_hot_seat_reload:hot_seat_reload
+  fuzz_server_description:server_description)
 cmake --build "$FUZZ_DIR" -j"$(nproc)" --target "${targets[@]%%:*}"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT

@@ -8,10 +8,10 @@
 #include "engine/core/NameTables.h"
 #include "engine/session/EventsFile.h"
 #include "engine/session/GameHost.h"
-#include "engine/net/NetPlayerList.h"
 #include "framework/session/EventSaver.h"
 #include "framework/session/SavePair.h"
 #include "game/session/session/GameSession.h"
+#include "game/session/session/OnlineStart.h"
 #include "game/session/session/SessionEnums.h"
 #include "game/app/Game.h"
 #include "platform/s3eFile.h"
@@ -254,28 +254,7 @@ Vesk::RefPtr<Duv::EventSession> Game::CreateEventSessionFromFile(const Vesk::Str
 Vesk::RefPtr<Duv::EventSession> Game::CreateEventSessionFromConfig(const Duv::SessionDescriptor& descriptor)
 {
     Vesk::RefPtr<GameSession> session(new GameSession());
-    SessionConfigRef config(new SessionConfig());
-    config->seed = descriptor.seed;
-    config->version = descriptor.version;
-    config->name = descriptor.sessionName;
-    config->eventsSeen = descriptor.userEventsSeen;
-    config->isOnline = true;
-    config->gameType = kGameTypeMultiPlayer;
-    config->sessionId = descriptor.sessionId;
-    Vesk::RefPtr<Vesk::NetPlayerList> users = Vesk::ReadNetPlayerList(descriptor.users.Get());
-    config->netPlayers.current = users->current;
-    config->netPlayers.replaced = users->replaced;
-    const Vesk::Config* settings = descriptor.settings.Get();
-    const auto digital = [settings](const char* key) {
-        return settings && settings->GetString(key, "") == Vesk::String("digital");
-    };
-    config->eventsResolvedBeforePlayerTurn = digital("rules_events");
-    config->colonisationSingleRounded = digital("rules_colonization");
-    session->SetGameKind(GameSession::kMultiplayer);
-    session->SetConfig(config.Get());
-    AttachTable(*session);
-    session->StartFromConfig(config.Get());
-    session->SetLastAge(3);
+    StartOnlineSession(*session, descriptor, [this](GameSession& started) { AttachTable(started); });
     return session;
 }
 

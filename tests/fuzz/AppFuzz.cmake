@@ -78,12 +78,18 @@ civ_add_app_fuzzer(fuzz_account 17 account engine/net/AccountMessages.cpp engine
 civ_add_app_fuzzer(fuzz_sign_in 18 sign_in engine/net/NetClient.cpp tests/fuzz/NoDatagrams.cpp)
 
 # A running game's readers: saved events applied to a game, the hot-seat
-# hand-over file. The events and the session's start-up are instrumented;
-# the rest of the game is the main build's.
+# hand-over file, the server's description of a live game. The events, the
+# session's start-up and the reading of the server's event lists are
+# instrumented; the rest of the game is the main build's.
 file(GLOB CIV_GAME_EVENT_SOURCES ${PROJECT_SOURCE_DIR}/game/session/events/*.cpp)
 set(CIV_FUZZ_game_replay_SOURCES ${CIV_GAME_EVENT_SOURCES})
 set(CIV_FUZZ_hot_seat_reload_SOURCES ${PROJECT_SOURCE_DIR}/game/session/session/GameSessionStart.cpp)
-foreach(reader game_replay:0 hot_seat_reload:1)
+set(CIV_FUZZ_server_description_SOURCES ${CIV_GAME_EVENT_SOURCES}
+  ${PROJECT_SOURCE_DIR}/game/session/session/GameSessionStart.cpp
+  ${PROJECT_SOURCE_DIR}/game/session/session/OnlineStart.cpp
+  ${PROJECT_SOURCE_DIR}/framework/session/EventSessionServer.cpp
+  ${PROJECT_SOURCE_DIR}/engine/net/NetPlayerList.cpp)
+foreach(reader game_replay:0 hot_seat_reload:1 server_description:2)
   string(REGEX REPLACE ":.*" "" corpus ${reader})
   string(REGEX REPLACE ".*:" "" number ${reader})
   set(name fuzz_${corpus})

@@ -1,8 +1,9 @@
 // libFuzzer entry points for what a running game reads from outside, one per
 // CIV_FUZZ_READER: a saved game's list of events applied to the game started
-// from its set-up record (as a replay or the network hands them over), and
-// the hand-over file a hot-seat game reloads at every turn. The games are
-// computer-only games of the self-play harness, on the shipped card data.
+// from its set-up record (as a replay or the network hands them over), the
+// hand-over file a hot-seat game reloads at every turn, and the server's
+// description of a live game that an online game starts from. The games are
+// games of the self-play harness, on the shipped card data.
 #include <unistd.h>
 
 #include <cstddef>
@@ -19,7 +20,7 @@
 
 namespace {
 
-enum Reader { kGameEvents = 0, kHotSeatReload = 1 };
+enum Reader { kGameEvents = 0, kHotSeatReload = 1, kServerDescription = 2 };
 
 Zov::AI::SelfPlayEnvironment& Environment()
 {
@@ -100,6 +101,28 @@ void Run(const uint8_t* data, size_t size)
             setup.config->hotSeatType = 1;
             Zov::AI::SelfPlayGame game(Environment(), setup);
             game.Play();
+            break;
+        }
+        case kServerDescription: {
+            // The first byte: bit 0 set, the rest is the binary tree the
+            // game connection carries, else YAML; bit 1 set, the first
+            // listed user is the one signed in.
+            if (size < 1) return;
+            Vesk::RefPtr<Vesk::Config> description;
+            if (data[0] & 1) {
+                Vesk::String bytes;
+                bytes.AssignBytes(reinterpret_cast<const char*>(data + 1), 0, int(size - 1));
+                description = Vesk::FromBinary(bytes, 0);
+            } else {
+                description = Vesk::ParseYaml(reinterpret_cast<const char*>(data + 1), int(size - 1));
+            }
+            if (!description || !description->IsMapping()) return;
+            int32_t signedIn = 0;
+            if ((data[0] & 2) && description->HasSequence("users") && !description->GetItemsOf("users").empty()) {
+                const Vesk::Config* first = description->GetItemsOf("users").front().Get();
+                if (first && first->IsMapping()) signedIn = first->GetInt("userID", 0);
+            }
+            Zov::AI::PlayServerDescription(Environment(), description.Get(), signedIn, 20);
             break;
         }
         default:

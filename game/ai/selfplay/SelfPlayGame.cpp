@@ -22,7 +22,9 @@
 #include "game/session/rules/checks/Inconsistency.h"
 #include "game/context/GameContext.h"
 #include "game/session/session/GameSession.h"
+#include "game/session/session/OnlineStart.h"
 #include "game/session/session/SessionGameHost.h"
+#include "game/session/session/SessionPresenter.h"
 #include "game/session/states/EndOfGame.h"
 #include "game/session/states/PoliticsAndActions.h"
 #include "platform/s3eFile.h"
@@ -94,6 +96,16 @@ std::string Where(GameSession& session)
            (state && !state->AcceptsEvents() ? ", taking no events" : "") +
            (session.GetEventManager() && !session.GetEventManager()->IsEmpty() ? ", events queued" : "");
 }
+
+// Shows nothing, as the null presenter, and names the signed-in user.
+class SignedInPresenter : public SessionPresenter {
+public:
+    explicit SignedInPresenter(int32_t user) : m_user(user) {}
+    int32_t GetSignedInUserId() const override { return m_user; }
+
+private:
+    int32_t m_user;
+};
 
 }  // namespace
 
@@ -421,6 +433,35 @@ SelfPlayPosition::Decision SelfPlayPosition::RunDecision(int64_t frameLimit)
     }
     decision.made = m_steps.size() > before;
     return decision;
+}
+
+// --- a live game described by the server -------------------------------------------------
+
+SelfPlayServerGame PlayServerDescription(SelfPlayEnvironment& environment, const Vesk::Config* data,
+                                         int32_t signedInUser, int64_t frameLimit)
+{
+    SelfPlayServerGame result;
+    if (!data || data->Has("error")) return result;
+    const Duv::SessionDescriptor descriptor(data);
+    // Outlives the session, which shows through it until it goes.
+    SignedInPresenter presenter(signedInUser);
+    std::vector<SelfPlayGame::Step> steps;
+    SelfPlayGame::Run run(environment, uint32_t(descriptor.seed), steps, false);
+    GameSession& session = *run.session;
+    session.SetPresenter(&presenter);
+    StartOnlineSession(session, descriptor);
+    session.SetSessionInfo(descriptor);
+    session.SetOnline(true);
+    Player* local = session.GetLocalGamePlayer();
+    if (local && data->GetBool("puppetMaster", false)) local->m_puppetMaster = 1;
+    session.LoadFromServer(data, false);
+    result.started = true;
+    for (int64_t frame = 0; frame < frameLimit; ++frame) run.Frame();
+    result.seats = int(session.GetSeatedPlayers().size());
+    if (local) result.localSeat = local->GetSeatIndex();
+    result.events = int(steps.size());
+    result.softAsserts = session.GetInconsistency().GetCount();
+    return result;
 }
 
 }  // namespace AI

@@ -15,6 +15,10 @@
 
 #include "game/session/config/SessionConfig.h"
 
+namespace Vesk {
+class Config;
+}
+
 namespace Zov {
 
 class GameSession;
@@ -165,6 +169,23 @@ private:
     std::unique_ptr<SelfPlayGame::Run> m_run;
     bool m_ready = false;
 };
+
+// A live game as the server describes it (the data of its session message),
+// started as the game object starts an online game and handed the events the
+// description carries, then run for up to frameLimit frames. The seat of the
+// user signedInUser is the local player's (0: none is). A description that
+// reports an error starts nothing, as in the game.
+struct SelfPlayServerGame {
+    bool started = false;
+    int seats = 0;
+    // The local player's seat, or -1.
+    int localSeat = -1;
+    // Events the session applied.
+    int events = 0;
+    int softAsserts = 0;
+};
+SelfPlayServerGame PlayServerDescription(SelfPlayEnvironment& environment, const Vesk::Config* data,
+                                         int32_t signedInUser, int64_t frameLimit);
 
 }  // namespace AI
 }  // namespace Zov

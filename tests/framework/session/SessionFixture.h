@@ -21,6 +21,7 @@
 #include "framework/session/SessionServices.h"
 #include "framework/session/State.h"
 #include "tests/framework/session/FakeHostSupport.h"
+#include "tests/support/ServerEventList.h"
 
 namespace civtest {
 
@@ -311,22 +312,6 @@ public:
     std::vector<Duv::TurnMessage> turnMessages;
     std::vector<int32_t> turnEventCounts;
 };
-
-// One entry of a server list: a byte, the stream version, a framed record.
-inline Vesk::String ServerBlob(Vesk::BaseEvent* event, int32_t version = 350)
-{
-    std::stringstream stream;
-    Vesk::BinFormatter<std::stringstream> formatter(stream);
-    Vesk::SerializationContext context(&formatter, true);
-    uint8_t first = 1;
-    Vesk::Serialize(context, first);
-    Vesk::SerializeVersion(context, version);
-    Vesk::WriteEventRecord(context, event);
-    const std::string bytes = stream.str();
-    Vesk::String text;
-    text.AssignBytes(bytes.data(), 0, static_cast<int>(bytes.size()));
-    return text;
-}
 
 // Server data with "firstEventId" and one blob per event (null: an entry
 // that cannot be read).

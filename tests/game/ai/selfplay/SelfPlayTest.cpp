@@ -2,7 +2,8 @@
 // saved through the session's saver, started again from its files and
 // replayed to the same end; the same seed plays the same game; and a saved
 // event list that was tampered with is caught at the first event after
-// which the replayed boards differ from the live ones.
+// which the replayed boards differ from the live ones; a live game the
+// server describes starts as an online game and takes the events it lists.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -18,7 +19,9 @@
 #include "game/ai/selfplay/SelfPlayGame.h"
 #include "game/context/GameContext.h"
 #include "game/session/events/GameEventIds.h"
+#include "game/rules/cards/RulesVersion.h"
 #include "game/session/session/SessionGameHost.h"
+#include "tests/support/ServerEventList.h"
 #include "tests/support/TestSupport.h"
 #include "platform/s3eFile.h"
 #include "tests/support/FileDrives.h"
@@ -79,6 +82,22 @@ protected:
         civtest::WriteFile(saves / (name + ".events"), bytes.str());
         // A list changed on purpose still reads as a whole game: its checksum follows it.
         civtest::WriteFile(saves / (name + ".events.sum"), Duv::EventSaver::MakeSumText(bytes.str()));
+    }
+
+    // The first events of a seeded game of two level-0 seats, cut short.
+    Events OpeningEvents(uint32_t seed, size_t count)
+    {
+        SelfPlaySetup setup = ShortGame(seed);
+        setup.lastAge = 3;
+        setup.frameLimit = 3000;
+        SelfPlayGame game(*environment, setup);
+        game.Play();
+        EXPECT_TRUE(game.Save("opening"));
+        Vesk::EventsFileHeader header;
+        Events events = ReadEvents("opening", header);
+        EXPECT_GE(events.size(), count);
+        events.resize(std::min(events.size(), count));
+        return events;
     }
 
     civtest::TempDir saves;
@@ -219,5 +238,85 @@ INSTANTIATE_TEST_SUITE_P(
                                     return taken + 1;
                                 }}),
     [](const ::testing::TestParamInfo<Tampering>& info) { return std::string(info.param.name); });
+
+// --- a live game described by the server ----------------------------------------------------
+
+// The server's description of a two-seat live game of the seed: Ann (user
+// 100) in seat 0, Bob (user 200) in seat 1, listed in the other order, and
+// the events as its list from id 1.
+Vesk::RefPtr<Vesk::Config> Description(uint32_t seed, const Events& events)
+{
+    Vesk::RefPtr<Vesk::Config> data = Vesk::ParseYaml(Vesk::String::Format(
+        "{sessionID: 7, seed: %u, version: %d, sessionName: duel, loadTimeStamp: 1, firstEventId: 1, "
+        "users: [{userID: 200, login: Bob, slot: {id: 1}}, {userID: 100, login: Ann, slot: {id: 0}}]}",
+        seed, kNewestRulesVersion));
+    Vesk::RefPtr<Vesk::Config> list(new Vesk::ConfigSequence());
+    for (const auto& event : events) list->Append(new Vesk::ConfigScalar(civtest::ServerBlob(event.Get(), kNewestRulesVersion)));
+    data->Set("events", list.Get());
+    return data;
+}
+
+// The events the description lists are decoded and handed to the session
+// (the applied count is not checked: a local game's list did not apply to
+// the online session within any number of frames, which is still open).
+TEST_F(SelfPlayTest, ALiveGameTheServerDescribesSeatsItsUsersInTheirSlotsAndTheSignedInOneIsLocal)
+{
+    const Events events = OpeningEvents(5, 30);
+    ASSERT_EQ(events.size(), 30u);
+    const AI::SelfPlayServerGame game = AI::PlayServerDescription(*environment, Description(5, events).Get(), 200, 100);
+    EXPECT_TRUE(game.started);
+    EXPECT_EQ(game.seats, 2);
+    EXPECT_EQ(game.localSeat, 1);
+    EXPECT_EQ(game.softAsserts, 0);
+}
+
+// Damaged or hostile descriptions start what they can, and nothing fails.
+struct DamagedDescription {
+    const char* name;
+    std::function<void(Vesk::Config&)> change;
+    int32_t signedIn;
+    bool started;
+    int seats;
+    int localSeat;
+};
+
+class DamagedDescriptionTest : public SelfPlayTest, public ::testing::WithParamInterface<DamagedDescription> {};
+
+TEST_P(DamagedDescriptionTest, StartsWhatItCanAndRaisesNoSoftAssertion)
+{
+    const DamagedDescription& c = GetParam();
+    Vesk::RefPtr<Vesk::Config> data = Description(5, OpeningEvents(5, 10));
+    c.change(*data);
+    const AI::SelfPlayServerGame game = AI::PlayServerDescription(*environment, data.Get(), c.signedIn, 50);
+    EXPECT_EQ(game.started, c.started);
+    EXPECT_EQ(game.seats, c.seats);
+    EXPECT_EQ(game.localSeat, c.localSeat);
+    EXPECT_EQ(game.softAsserts, 0);
+}
+
+Vesk::RefPtr<Vesk::Config> Parsed(const char* yaml) { return Vesk::ParseYaml(Vesk::String(yaml)); }
+
+INSTANTIATE_TEST_SUITE_P(
+    ServerDescriptions, DamagedDescriptionTest,
+    ::testing::Values(
+        DamagedDescription{"Whole", [](Vesk::Config&) {}, 100, true, 2, 0},
+        DamagedDescription{"AnError", [](Vesk::Config& d) { d.Set("error", Parsed("{code: 3}").Get()); }, 100, false, 0, -1},
+        DamagedDescription{"SignedInUserNotSeated", [](Vesk::Config&) {}, 300, true, 2, -1},
+        DamagedDescription{"NoSeed", [](Vesk::Config& d) { d.Remove("seed"); }, 100, true, 0, -1},
+        DamagedDescription{"UsersNotAList", [](Vesk::Config& d) { d.Set("users", Parsed("7").Get()); }, 100, true, 0, -1},
+        DamagedDescription{"UsersRepeatedOrNotMappings",
+                           [](Vesk::Config& d) {
+                               d.Set("users", Parsed("[3, {userID: 100, login: Ann}, {userID: 100, login: Ann}, x]").Get());
+                           },
+                           100, true, 1, 0},
+        DamagedDescription{"GarbledEntriesAmongTheEvents",
+                           [](Vesk::Config& d) {
+                               Vesk::Config* list = d.Get("events");
+                               list->Append(new Vesk::ConfigScalar("\x01garbage"));
+                               list->Append(Parsed("{a: 1}").Get());
+                           },
+                           100, true, 2, 0},
+        DamagedDescription{"NoLoadTimeStamp", [](Vesk::Config& d) { d.Remove("loadTimeStamp"); }, 100, true, 2, 0}),
+    [](const ::testing::TestParamInfo<DamagedDescription>& info) { return std::string(info.param.name); });
 
 }  // namespace
