@@ -258,7 +258,8 @@ void Polygon(cairo_t* cr, const std::vector<double>& xy)
 namespace {
 double Lattice(int x, int y, uint32_t seed)
 {
-    return Unit(seed ^ uint32_t(x * 73856093), uint32_t(y * 19349663) + 1);
+    // Unsigned: the products wrap, as a hash's must.
+    return Unit(seed ^ (uint32_t(x) * 73856093u), uint32_t(y) * 19349663u + 1);
 }
 double Smooth(double t) { return t * t * (3 - 2 * t); }
 }  // namespace

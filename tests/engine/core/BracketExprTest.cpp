@@ -15,14 +15,27 @@ std::atomic<bool> g_counting{false};
 std::atomic<size_t> g_allocated{0};
 }  // namespace
 
-void* operator new(size_t size)
+// Every form that the replaced deletes free is replaced too: memory from a
+// form left to the library (nothrow, arrays) would reach free() from an
+// allocator of its own, which the address checker reports.
+void* operator new(size_t size, const std::nothrow_t&) noexcept
 {
     if (g_counting) g_allocated += size;
-    if (void* p = std::malloc(size ? size : 1)) return p;
+    return std::malloc(size ? size : 1);
+}
+void* operator new(size_t size)
+{
+    if (void* p = operator new(size, std::nothrow)) return p;
     throw std::bad_alloc();
 }
+void* operator new[](size_t size, const std::nothrow_t&) noexcept { return operator new(size, std::nothrow); }
+void* operator new[](size_t size) { return operator new(size); }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete[](void* p, size_t) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 using Vesk::RefPtr;
 using Vesk::String;
