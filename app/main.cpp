@@ -6,6 +6,7 @@
 #include "engine/app/app/EngineServices.h"
 #include "engine/app/app/NetworkServices.h"
 #include "engine/app/render/Renderer.h"
+#include "engine/app/render/Texture.h"
 #include "engine/app/resources/MediaServices.h"
 #include "game/ai/session/SessionOpponents.h"
 #include "game/app/Game.h"
@@ -37,6 +38,8 @@ int main(int argc, char** argv)
             return 0;
         }
     Vesk::UseEngineRenderer();
+    // Pictures of a new scene are decoded on worker threads behind the loading overlay.
+    Vesk::Texture::AllowBackgroundDecoding(true);
     Vesk::EngineServiceFactories& factories = Vesk::GetEngineServiceFactories();
     Vesk::InstallMediaServices(factories);
     Vesk::InstallNetworkServices(factories);

@@ -27,6 +27,7 @@
 #include "engine/app/app/EngineServices.h"
 #include "engine/app/app/NetworkServices.h"
 #include "engine/app/render/Renderer.h"
+#include "engine/app/render/Texture.h"
 #include "engine/app/resources/MediaServices.h"
 #include "game/ai/session/SessionOpponents.h"
 #include "game/app/Game.h"
@@ -182,6 +183,7 @@ bool RunOnce(const std::string& folder, Goal goal, Figures& out)
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         setenv("ALSOFT_DRIVERS", "null", 1);
         Vesk::UseEngineRenderer();
+        Vesk::Texture::AllowBackgroundDecoding(true);
         Vesk::EngineServiceFactories& factories = Vesk::GetEngineServiceFactories();
         Vesk::InstallMediaServices(factories);
         Vesk::InstallNetworkServices(factories);

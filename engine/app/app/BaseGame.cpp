@@ -4,6 +4,7 @@
 
 #include "engine/app/input/GestureRouter.h"
 #include "engine/app/options/Options.h"
+#include "engine/app/render/Texture.h"
 #include "engine/app/screen/VirtualScreen.h"
 #include "engine/core/Config.h"
 #include "engine/session/EventFactory.h"
@@ -17,6 +18,8 @@ namespace Vesk {
 namespace {
 BaseGame* g_game = nullptr;
 uint32_t g_frameNumber = 0;
+// The part of a frame spent uploading pictures decoded in the background.
+constexpr double kPictureUploadMs = 8;
 
 void ClearTargetsIn(BaseScene* scene)
 {
@@ -43,6 +46,7 @@ BaseGame::~BaseGame()
     // Others treat a game that is being destroyed as gone.
     m_beingDestroyed = true;
     if (g_game == this) g_game = nullptr;
+    if (m_loadingShown) Texture::SetDecodeInBackground(false);
     m_keyRepeats.clear();
     UnregisterInputCallbacks();
     m_eventFactory.Reset();
@@ -135,6 +139,14 @@ bool BaseGame::Update(float elapsedMs)
     std::vector<RefPtr<BaseScene>> released;
     released.swap(m_deferredReleases);
     released.clear();
+
+    // Pictures decoded in the background go up a few per frame; the loading
+    // overlay that waits for them leaves once the last is in.
+    if (Texture::PendingDecodes()) Texture::UploadDecodedPictures(kPictureUploadMs);
+    if (m_loadingWaitsForPictures && !Texture::PendingDecodes()) {
+        m_loadingWaitsForPictures = false;
+        if (m_loadingShown && CanHideLoadingScene()) HideLoadingScene();
+    }
 
     if (m_wantedRoot.Get() != m_currentRoot.Get()) SwitchRoot();
 
@@ -302,6 +314,8 @@ void BaseGame::SwitchRoot()
         m_loadingScene->SetPersistent(true, kPlacementTop);
         // On screen while the old scenes leave and the new root builds.
         Render(false);
+        // Behind it, the new scenes' pictures are decoded off the main thread.
+        Texture::SetDecodeInBackground(true);
     }
 
     ClearNonPersistentScenes();
@@ -319,7 +333,10 @@ void BaseGame::SwitchRoot()
     m_currentRoot = m_wantedRoot;
     if (m_wantedRoot) {
         PushScene(m_wantedRoot);
-        if (m_loadingShown && CanHideLoadingScene()) HideLoadingScene();
+        if (m_loadingShown && CanHideLoadingScene()) {
+            if (Texture::PendingDecodes()) m_loadingWaitsForPictures = true;
+            else HideLoadingScene();
+        }
         m_lastSwitchTime = s3eTimerGetMs();
     }
 }
@@ -341,6 +358,9 @@ void BaseGame::RaiseLoadingScene()
 void BaseGame::HideLoadingScene()
 {
     m_loadingShown = false;
+    m_loadingWaitsForPictures = false;
+    // Pictures still on their way arrive while the scene is shown.
+    Texture::SetDecodeInBackground(false);
     if (!m_loadingScene) return;
     RefPtr<BaseScene> loading = m_loadingScene;
     RemoveScene(loading, false);

@@ -233,6 +233,8 @@ private:
 
     bool m_textReady = false;
     bool m_loadingShown = false;
+    // The overlay could go but the new scenes' pictures are still decoded.
+    bool m_loadingWaitsForPictures = false;
     std::vector<RefPtr<BaseScene>> m_scenes;
     RefPtr<BaseScene> m_currentRoot;
     RefPtr<BaseScene> m_wantedRoot;

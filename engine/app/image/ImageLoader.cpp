@@ -22,7 +22,7 @@ struct ImageLoader::PngState {
     int pass = 0;
     int row = 0;
     bool done = false;
-    s3eFileHandle file = 0;
+    ImageLoader::Source* source = nullptr;
     char message[128] = {0};
 };
 
@@ -31,7 +31,7 @@ namespace {
 void PngReadData(png_structp png, png_bytep data, png_size_t length)
 {
     auto* state = static_cast<ImageLoader::PngState*>(png_get_io_ptr(png));
-    if (s3eFileRead(data, 1, uint32_t(length), state->file) != length) png_error(png, "unexpected end of file");
+    if (state->source->Read(data, uint32_t(length)) != length) png_error(png, "unexpected end of file");
 }
 
 void PngError(png_structp png, png_const_charp message)
@@ -61,7 +61,7 @@ struct ImageLoader::JpegState {
         char message[JMSG_LENGTH_MAX];
     } error;
     jpeg_source_mgr source;
-    s3eFileHandle file = 0;
+    ImageLoader::Source* input = nullptr;
     uint8_t buffer[4096];
     bool created = false;
     bool done = false;
@@ -86,7 +86,7 @@ void JpegInitSource(j_decompress_ptr) {}
 boolean JpegFill(j_decompress_ptr cinfo)
 {
     auto* state = static_cast<ImageLoader::JpegState*>(cinfo->client_data);
-    uint32_t got = s3eFileRead(state->buffer, 1, sizeof state->buffer, state->file);
+    uint32_t got = state->input->Read(state->buffer, sizeof state->buffer);
     if (got == 0) {
         // A truncated file: end it with an end-of-image marker as decoders do.
         state->buffer[0] = 0xFF;
@@ -121,6 +121,16 @@ void JpegTerm(j_decompress_ptr) {}
 
 ImageLoader::~ImageLoader() { Close(); }
 
+uint32_t ImageLoader::Source::Read(void* out, uint32_t bytes)
+{
+    if (file) return s3eFileRead(out, 1, bytes, file);
+    const size_t left = size - position;
+    const uint32_t n = uint32_t(left < bytes ? left : bytes);
+    if (n) std::memcpy(out, data + position, n);
+    position += n;
+    return n;
+}
+
 bool ImageLoader::Fail(const char* message)
 {
     m_error = message;
@@ -136,6 +146,7 @@ bool ImageLoader::Open(const char* path, int rowsPerChunk)
     if (!file) return Fail("Could not load file.");
     m_file = file;
     m_ownsFile = true;
+    m_source.file = file;
     return Start(path, rowsPerChunk);
 }
 
@@ -146,6 +157,17 @@ bool ImageLoader::OpenHandle(s3eFileHandle file, const char* name, int rowsPerCh
     if (!EndsWith(name, "png") && !EndsWith(name, "jpg") && !EndsWith(name, "jpeg")) return false;
     m_file = file;
     m_ownsFile = false;
+    m_source.file = file;
+    return Start(name, rowsPerChunk);
+}
+
+bool ImageLoader::OpenMemory(const uint8_t* data, size_t size, const char* name, int rowsPerChunk)
+{
+    Close();
+    if (!name || !data) return false;
+    if (!EndsWith(name, "png") && !EndsWith(name, "jpg") && !EndsWith(name, "jpeg")) return false;
+    m_source.data = data;
+    m_source.size = size;
     return Start(name, rowsPerChunk);
 }
 
@@ -165,11 +187,10 @@ bool ImageLoader::Start(const char* name, int rowsPerChunk)
 bool ImageLoader::StartPng()
 {
     uint8_t signature[8];
-    if (s3eFileRead(signature, 1, 8, m_file) != 8 || png_sig_cmp(signature, 0, 8) != 0)
-        return Fail("file is not PNG");
+    if (m_source.Read(signature, 8) != 8 || png_sig_cmp(signature, 0, 8) != 0) return Fail("file is not PNG");
     m_png = new PngState;
     PngState* s = m_png;
-    s->file = m_file;
+    s->source = &m_source;
     s->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, s, PngError, PngWarning);
     if (!s->png) return Fail("png_create_read_struct failed");
     s->info = png_create_info_struct(s->png);
@@ -243,7 +264,7 @@ bool ImageLoader::StartJpeg()
 {
     m_jpeg = new JpegState;
     JpegState* s = m_jpeg;
-    s->file = m_file;
+    s->input = &m_source;
     s->cinfo.err = jpeg_std_error(&s->error.mgr);
     s->error.mgr.error_exit = JpegErrorExit;
     s->error.mgr.output_message = JpegOutputMessage;
@@ -334,6 +355,7 @@ void ImageLoader::Close()
     if (m_file && m_ownsFile) s3eFileClose(m_file);
     m_file = 0;
     m_ownsFile = false;
+    m_source = Source();
     m_kind = kNone;
     m_width = m_height = m_rowBytes = m_chunkBytes = 0;
     m_rows.clear();

@@ -4,6 +4,7 @@
 // chunks and 16-bit channels are converted by the decoder, CMYK JPEG is
 // converted here, and interlaced PNG is read whole in one chunk. Images
 // larger than the engine's image limits are refused.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -27,6 +28,9 @@ public:
     // The same over a file that is already open; the caller keeps it and
     // closes it after Close. name gives the kind as path does.
     bool OpenHandle(s3eFileHandle file, const char* name, int rowsPerChunk);
+    // The same over a file's bytes in memory, which the caller keeps until
+    // Close. Touches no file, so it may run on any thread.
+    bool OpenMemory(const uint8_t* data, size_t size, const char* name, int rowsPerChunk);
     // Decodes the next rows into the row buffer; answers their byte count,
     // 0 when no rows are left (or the decoder failed: see GetError).
     int ReadChunk();
@@ -40,6 +44,13 @@ public:
     const uint8_t* GetRows() const { return m_rows.data(); }
     const std::string& GetError() const { return m_error; }
 
+    // Where the encoded bytes come from: an open file or memory.
+    struct Source {
+        s3eFileHandle file = 0;
+        const uint8_t* data = nullptr;
+        size_t size = 0, position = 0;
+        uint32_t Read(void* out, uint32_t bytes);
+    };
     struct PngState;
     struct JpegState;
 
@@ -52,6 +63,7 @@ private:
     bool Fail(const char* message);
 
     Kind m_kind = kNone;
+    Source m_source;
     s3eFileHandle m_file = 0;
     bool m_ownsFile = false;
     std::string m_error;

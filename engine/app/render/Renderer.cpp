@@ -109,9 +109,11 @@ private:
 NativeTexture* Gpu(Texture* t)
 {
     if (!t) return nullptr;
-    t->EnsureLoaded(true, t->GetPremultiply());
+    t->RequestLoad(t->GetPremultiply());
     return t->GetNative();
 }
+
+bool Decoding(const Texture* t) { return t && t->IsDecoding(); }
 }  // namespace
 
 Renderer* GetRenderer() { return g_renderer; }
@@ -256,6 +258,13 @@ void Renderer::Flush()
     m_openBatches = 0;
     m_frameVertices += m_pendingVertices;
     m_pendingVertices = m_pendingIndices = 0;
+}
+
+bool Renderer::PicturePending() const
+{
+    // A picture still being decoded is left out until its pixels are in.
+    const RenderState& s = Current();
+    return Decoding(s.baseTexture) || Decoding(s.alphaTexture) || Decoding(s.maskTexture);
 }
 
 Renderer::Batch& Renderer::ChooseBatch(uint32_t firstVertex, int vertexCount)
@@ -422,6 +431,7 @@ void Renderer::DrawPrimitives(uint32_t primitive, int vertexCount, const Vec3* p
     if (indexCount <= 0) return;
     if (m_committedIndices + m_pendingIndices + uint32_t(indexCount) > kMaxIndices) return;
     if (m_frameVertices + m_pendingVertices + uint32_t(vertexCount) > kMaxVertices) return;
+    if (PicturePending()) return;
     SetPrimitive(primitive);
     if (primitive == kPrimLineStrip) FlushIfPending();  // strips stay apart
     OwnTextureForDraw own(Current(), texcoords, vertexCount);
@@ -464,6 +474,7 @@ int Renderer::DrawQuad(const Vec3 positions[4], const Vec2* texcoords, const uin
     if (!positions || m_vertices.empty()) return -1;
     if (m_committedIndices + m_pendingIndices + 6 > kMaxIndices) return -1;
     if (m_frameVertices + m_pendingVertices + 4 > kMaxVertices) return -1;
+    if (PicturePending()) return -1;
     SetPrimitive(kPrimTriangles);
     OwnTextureForDraw own(Current(), texcoords, 4);
     uint32_t base = m_frameVertices + m_pendingVertices;

@@ -168,6 +168,8 @@ private:
     // the same).
     bool CanMoveToEnd(size_t index) const;
     void SubmitBatch(const Batch& batch);
+    // A texture of the current state is still being decoded: its draws are left out.
+    bool PicturePending() const;
     void WriteVertex(RenderVertex& out, const Vec3& p, const Vec2* uv, const uint32_t* color, bool colorMode) const;
 
     RenderDevice& m_device;

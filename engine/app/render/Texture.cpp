@@ -1,8 +1,12 @@
 #include "engine/app/render/Texture.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
+#include "engine/app/image/ImageDecoder.h"
 #include "engine/app/image/ImageLoader.h"
 #include "engine/app/render/RenderDevice.h"
 #include "engine/core/File.h"
@@ -81,7 +85,49 @@ void UnitSquare(Vec2 uv[4])
     uv[3] = {0, 1};
 }
 
+// Textures are made and drawn on the main thread only.
+bool g_backgroundAllowed = false;
+bool g_decodeInBackground = false;
+
+std::vector<Texture*>& Decoding()
+{
+    static std::vector<Texture*> textures;
+    return textures;
+}
+
+void StopWaiting(Texture* texture)
+{
+    std::vector<Texture*>& list = Decoding();
+    list.erase(std::remove(list.begin(), list.end(), texture), list.end());
+}
+
 }  // namespace
+
+void Texture::AllowBackgroundDecoding(bool allow)
+{
+    g_backgroundAllowed = allow;
+    if (!allow) g_decodeInBackground = false;
+}
+
+void Texture::SetDecodeInBackground(bool inBackground) { g_decodeInBackground = inBackground && g_backgroundAllowed; }
+
+bool Texture::DecodesInBackground() { return g_decodeInBackground; }
+
+size_t Texture::PendingDecodes() { return Decoding().size(); }
+
+void Texture::UploadDecodedPictures(double budgetMs)
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    const std::vector<Texture*> pending = Decoding();
+    bool uploaded = false;
+    for (Texture* texture : pending) {
+        if (!texture->m_job || !texture->m_job->done) continue;
+        if (uploaded && std::chrono::duration<double, std::milli>(Clock::now() - start).count() >= budgetMs) return;
+        texture->UploadDecoded();
+        uploaded = true;
+    }
+}
 
 Texture::Texture(const ImageDesc& image) : m_native(new NativeTexture), m_ownsNative(true)
 {
@@ -131,6 +177,7 @@ Texture::Texture(Texture* parent, int32_t x, int32_t y, int32_t width, int32_t h
 
 Texture::~Texture()
 {
+    if (m_job) StopWaiting(this);
     DropFile();
     if (m_ownsNative) delete m_native;
 }
@@ -160,6 +207,12 @@ int32_t Texture::GetHeight() const { return int32_t(m_bottom > m_top ? m_bottom 
 bool Texture::EnsureLoaded(bool wait, bool premultiply)
 {
     if (m_native) return true;
+    if (m_job) {
+        if (wait) WaitForDecode(m_job);
+        if (!m_job->done) return false;
+        UploadDecoded();
+        return true;
+    }
     if (m_fileFinished) {
         // The file's callback has run; the file object goes now, outside it.
         DropFile();
@@ -176,6 +229,65 @@ bool Texture::EnsureLoaded(bool wait, bool premultiply)
         m_fileFinished = false;
     }
     return opened;
+}
+
+bool Texture::RequestLoad(bool premultiply)
+{
+    if (m_native) return true;
+    if (m_job) return EnsureLoaded(false, premultiply);
+    if (!g_decodeInBackground || !m_file || m_fileFinished) return EnsureLoaded(true, premultiply);
+    const String& path = m_file->GetPath();
+    if (File::IsUrl(path.CStr(), path.Length())) return EnsureLoaded(true, premultiply);
+    m_premultiply = premultiply;
+    return StartDecode() ? false : EnsureLoaded(true, premultiply);
+}
+
+bool Texture::StartDecode()
+{
+    const String path = m_file->GetPath();
+    s3eFileHandle handle = s3eFileOpen(path.CStr(), "rb");
+    if (!handle) return false;
+    auto job = std::make_shared<DecodeJob>();
+    const int32_t size = s3eFileGetSize(handle);
+    job->bytes.resize(size > 0 ? size_t(size) : 0);
+    const uint32_t read = job->bytes.empty() ? 0 : s3eFileRead(job->bytes.data(), 1, uint32_t(size), handle);
+    s3eFileClose(handle);
+    job->bytes.resize(read);
+    job->name = path.CStr();
+    job->premultiply = m_premultiply;
+    // The size now, from the header, for whoever lays the picture out.
+    ImageLoader header;
+    if (header.OpenMemory(job->bytes.data(), job->bytes.size(), path.CStr(), 1)) {
+        m_left = m_top = 0;
+        m_right = uint32_t(header.GetWidth());
+        m_bottom = uint32_t(header.GetHeight());
+    }
+    header.Close();
+    DropFile();
+    m_job = job;
+    Decoding().push_back(this);
+    PostDecode(std::move(job));
+    return true;
+}
+
+void Texture::UploadDecoded()
+{
+    std::shared_ptr<DecodeJob> job = std::move(m_job);
+    StopWaiting(this);
+    if (!m_native) {
+        m_native = new NativeTexture;
+        m_ownsNative = true;
+    }
+    const DecodedImage& image = job->image;
+    if (image.channels == 0) return;
+    m_native->Create(image.width, image.height, image.channels == 3 ? kPixelRGB8 : kPixelRGBA8, false);
+    if (image.rows > 0) {
+        m_native->SetFilledFromFile(true);
+        m_native->UpdateRows(0, 0, image.width, image.rows, image.pixels.data());
+    }
+    m_left = m_top = 0;
+    m_right = uint32_t(m_native->GetWidth());
+    m_bottom = uint32_t(m_native->GetHeight());
 }
 
 int Texture::OnFileReady(File* file, void* userData)
@@ -205,15 +317,7 @@ void Texture::LoadFromFile(File& file)
     while (int bytes = loader.ReadChunk()) {
         int rows = bytes / loader.GetRowBytes();
         uint8_t* pixels = const_cast<uint8_t*>(loader.GetRows());
-        if (m_premultiply && channels == 4) {
-            for (int i = 0; i < rows * width; ++i) {
-                uint8_t* p = pixels + i * 4;
-                float a = p[3] / 255.0f;
-                p[0] = uint8_t(p[0] * a);
-                p[1] = uint8_t(p[1] * a);
-                p[2] = uint8_t(p[2] * a);
-            }
-        }
+        if (m_premultiply && channels == 4) PremultiplyRows(pixels, size_t(rows) * size_t(width));
         m_native->SetFilledFromFile(true);
         m_native->UpdateRows(0, row, width, rows, pixels);
         row += rows;

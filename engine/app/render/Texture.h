@@ -5,6 +5,7 @@
 // from a PNG or JPEG file the first time it is needed) or is a region of
 // another texture's GPU texture, as a texture atlas describes it.
 #include <cstdint>
+#include <memory>
 
 #include "engine/app/image/ImageDesc.h"
 #include "engine/app/render/RenderTypes.h"
@@ -15,6 +16,7 @@
 namespace Vesk {
 
 class File;
+struct DecodeJob;
 
 // The GPU side of a texture.
 class ITexture {
@@ -86,8 +88,29 @@ public:
     Texture& operator=(const Texture&) = delete;
 
     // True once the texture has a GPU texture. A texture from a path opens
-    // (or downloads) its file; a local file is decoded before this returns.
+    // (or downloads) its file; a local file is decoded before this returns
+    // (one being decoded in the background is waited for when wait is set).
     bool EnsureLoaded(bool wait, bool premultiply);
+    // As EnsureLoaded without waiting, except that while pictures are decoded
+    // in the background a local file is only read here: its size is known at
+    // once and its pixels arrive later (UploadDecodedPictures, or a later
+    // call). True once the texture has a GPU texture.
+    bool RequestLoad(bool premultiply);
+    // True while its pixels are being decoded in the background.
+    bool IsDecoding() const { return m_job != nullptr; }
+
+    // While set (the game sets it while its loading overlay covers the
+    // screen), RequestLoad decodes pictures on worker threads; only once the
+    // program allows it (tests that step frames faster than a worker decodes
+    // keep every decode on the main thread).
+    static void AllowBackgroundDecoding(bool allow);
+    static void SetDecodeInBackground(bool inBackground);
+    static bool DecodesInBackground();
+    // Textures whose pixels are not on the GPU yet.
+    static size_t PendingDecodes();
+    // Uploads the pictures that are decoded, for about budgetMs of the frame
+    // (at least one).
+    static void UploadDecodedPictures(double budgetMs);
 
     // Texture coordinates of the pixel rectangle (a, b)-(c, d) of this
     // texture's bounds, inset by a tenth of a texel.
@@ -124,7 +147,10 @@ private:
     static int OnFileReady(File* file, void* userData);
     void LoadFromFile(File& file);
     void DropFile();
+    bool StartDecode();
+    void UploadDecoded();
 
+    std::shared_ptr<DecodeJob> m_job;
     File* m_file = nullptr;
     bool m_fileFinished = false;
     NativeTexture* m_native = nullptr;

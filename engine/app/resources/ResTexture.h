@@ -10,8 +10,10 @@ class Texture;
 
 class ResTexture : public Resource {
 public:
-    // Loads the file at once (waiting for it); a file that cannot be opened
-    // still gives a resource, with an empty texture.
+    // Loads the file at once (or, while pictures are decoded in the
+    // background, reads it and has it decoded there: Texture::RequestLoad);
+    // a file that cannot be opened still gives a resource, with an empty
+    // texture.
     ResTexture(const char* name, bool premultiply);
     // Around an existing texture (takes a reference).
     ResTexture(Texture* texture, const char* name);

@@ -1,0 +1,147 @@
+#include "engine/app/image/ImageDecoder.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "engine/app/image/ImageLoader.h"
+
+namespace Vesk {
+
+void PremultiplyRows(uint8_t* rgba, size_t pixels)
+{
+    for (size_t i = 0; i < pixels; ++i) {
+        uint8_t* p = rgba + i * 4;
+        float a = p[3] / 255.0f;
+        p[0] = uint8_t(p[0] * a);
+        p[1] = uint8_t(p[1] * a);
+        p[2] = uint8_t(p[2] * a);
+    }
+}
+
+void DecodeImageBytes(const std::string& name, const std::vector<uint8_t>& bytes, bool premultiply,
+                      DecodedImage& out)
+{
+    out = DecodedImage();
+    ImageLoader loader;
+    if (!loader.OpenMemory(bytes.data(), bytes.size(), name.c_str(), 128)) return;
+    out.width = loader.GetWidth();
+    out.height = loader.GetHeight();
+    out.channels = loader.GetChannels() == 3 ? 3 : 4;
+    const size_t rowBytes = size_t(loader.GetRowBytes());
+    out.pixels.assign(rowBytes * size_t(out.height), 0);
+    size_t offset = 0;
+    while (int chunk = loader.ReadChunk()) {
+        const size_t n = std::min(size_t(chunk), out.pixels.size() - offset);
+        std::memcpy(out.pixels.data() + offset, loader.GetRows(), n);
+        if (premultiply && out.channels == 4) PremultiplyRows(out.pixels.data() + offset, n / 4);
+        offset += n;
+    }
+    out.rows = rowBytes ? int(offset / rowBytes) : 0;
+}
+
+namespace {
+
+// The worker threads and their queue; joined when the program ends.
+class DecodeWorkers {
+public:
+    static DecodeWorkers& Get()
+    {
+        static DecodeWorkers workers;
+        return workers;
+    }
+
+    void Post(std::shared_ptr<DecodeJob> job)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            StartLocked();
+            m_queue.push_back(std::move(job));
+        }
+        m_wake.notify_one();
+    }
+
+    // The job taken off the queue when it is still waiting there.
+    bool TakeBack(const std::shared_ptr<DecodeJob>& job)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = std::find(m_queue.begin(), m_queue.end(), job);
+        if (it == m_queue.end()) return false;
+        m_queue.erase(it);
+        return true;
+    }
+
+    void Wait(const std::shared_ptr<DecodeJob>& job)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_finished.wait(lock, [&] { return job->done.load(); });
+    }
+
+    ~DecodeWorkers()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        for (std::thread& t : m_threads) t.join();
+    }
+
+private:
+    void StartLocked()
+    {
+        if (!m_threads.empty()) return;
+        // Leave a core to the main thread: one worker on two cores, two above.
+        const unsigned cores = std::thread::hardware_concurrency();
+        const unsigned count = cores > 2 ? 2 : 1;
+        for (unsigned i = 0; i < count; ++i) m_threads.emplace_back([this] { Run(); });
+    }
+
+    void Run()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [&] { return m_stop || !m_queue.empty(); });
+            if (m_stop) return;
+            std::shared_ptr<DecodeJob> job = std::move(m_queue.front());
+            m_queue.pop_front();
+            lock.unlock();
+            DecodeImageBytes(job->name, job->bytes, job->premultiply, job->image);
+            std::vector<uint8_t>().swap(job->bytes);
+            lock.lock();
+            job->done = true;
+            m_finished.notify_all();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake, m_finished;
+    std::deque<std::shared_ptr<DecodeJob>> m_queue;
+    std::vector<std::thread> m_threads;
+    bool m_stop = false;
+};
+
+}  // namespace
+
+void PostDecode(std::shared_ptr<DecodeJob> job)
+{
+    if (job) DecodeWorkers::Get().Post(std::move(job));
+}
+
+void WaitForDecode(const std::shared_ptr<DecodeJob>& job)
+{
+    if (!job || job->done) return;
+    DecodeWorkers& workers = DecodeWorkers::Get();
+    if (workers.TakeBack(job)) {
+        DecodeImageBytes(job->name, job->bytes, job->premultiply, job->image);
+        std::vector<uint8_t>().swap(job->bytes);
+        job->done = true;
+        return;
+    }
+    workers.Wait(job);
+}
+
+}  // namespace Vesk

@@ -1,0 +1,45 @@
+#pragma once
+// Decoding pictures away from the main thread: the main thread reads a
+// file's bytes and posts them; worker threads decode them (and premultiply
+// alpha when asked) into tightly packed RGB8 or RGBA8 rows; the main thread
+// uploads the result once the job says it is done. A job whose poster lets
+// go of it is still finished by its worker, and then freed.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Vesk {
+
+struct DecodedImage {
+    int width = 0, height = 0;
+    int channels = 0;  // 3 or 4; 0 when the header could not be read
+    int rows = 0;      // rows decoded, from the top (fewer in a damaged file)
+    std::vector<uint8_t> pixels;
+};
+
+struct DecodeJob {
+    std::string name;  // gives the kind by its ending, as ImageLoader's paths do
+    std::vector<uint8_t> bytes;
+    bool premultiply = true;
+    DecodedImage image;
+    std::atomic<bool> done{false};
+};
+
+// Decodes a file's bytes at once, on the calling thread, in the chunks of
+// rows the main thread's decode reads: a damaged file keeps the chunks read
+// before the damage; a header that cannot be read leaves the image without
+// size.
+void DecodeImageBytes(const std::string& name, const std::vector<uint8_t>& bytes, bool premultiply,
+                      DecodedImage& out);
+
+// Premultiplies RGBA rows' colours by their alpha, in place.
+void PremultiplyRows(uint8_t* rgba, size_t pixels);
+
+// Queues the job for the workers (started on first use).
+void PostDecode(std::shared_ptr<DecodeJob> job);
+// Returns once the job is done; decodes it here when no worker has begun it.
+void WaitForDecode(const std::shared_ptr<DecodeJob>& job);
+
+}  // namespace Vesk

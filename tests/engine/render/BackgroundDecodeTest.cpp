@@ -1,0 +1,230 @@
+// Pictures decoded on worker threads: the size is known at once, the pixels
+// are those of a decode on the main thread, draws wait for them, and the
+// loading overlay stays over a new root scene until they are all in.
+#include <chrono>
+#include <thread>
+
+#include "engine/app/app/BaseGame.h"
+#include "engine/app/render/Renderer.h"
+#include "engine/core/RefCount.h"
+#include "tests/engine/app/AppTestSupport.h"
+#include "tests/engine/render/RenderTestSupport.h"
+#include "tools/imagegen/ImageFiles.h"
+
+using namespace Vesk;
+
+namespace {
+
+class BackgroundDecodeTest : public civtest::RecordedFilesTest {
+protected:
+    void SetUp() override
+    {
+        RecordedFilesTest::SetUp();
+        Texture::AllowBackgroundDecoding(true);
+        imagegen::PngLayout rgba;
+        rgba.width = 3;
+        rgba.height = 2;
+        rgba.colorType = PNG_COLOR_TYPE_RGBA;
+        rgba.rows = {200, 100, 50, 128, 1, 2, 3, 255, 9, 9, 9, 0, 4, 5, 6, 64, 7, 8, 9, 255, 10, 11, 12, 13};
+        ASSERT_TRUE(imagegen::WritePngFile(m_rom / "rgba.png", rgba));
+        imagegen::PngLayout tall;
+        tall.width = 5;
+        tall.height = 300;  // more rows than one chunk of the main thread's decode
+        tall.colorType = PNG_COLOR_TYPE_RGB;
+        for (int i = 0; i < 5 * 300 * 3; ++i) tall.rows.push_back(uint8_t(i * 7919 >> 3));
+        ASSERT_TRUE(imagegen::WritePngFile(m_rom / "tall.png", tall));
+        const std::string whole = civtest::ReadFile(m_rom / "tall.png");
+        civtest::WriteFile(m_rom / "cut.png", whole.substr(0, whole.size() / 2));
+        std::vector<uint8_t> jpeg(16 * 8 * 3, 90);
+        ASSERT_TRUE(imagegen::WriteJpegFile(m_rom / "photo.jpg", 16, 8, 3, jpeg));
+        civtest::WriteFile(m_rom / "text.png", "this is not an image");
+    }
+    void TearDown() override
+    {
+        Texture::AllowBackgroundDecoding(false);
+        RecordedFilesTest::TearDown();
+    }
+
+    // Uploads what the workers finish until nothing is pending (or a few seconds passed).
+    static bool UploadAll()
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (Texture::PendingDecodes() && std::chrono::steady_clock::now() < until) {
+            Texture::UploadDecodedPictures(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return Texture::PendingDecodes() == 0;
+    }
+
+    const RecordedTexture* Recorded(const Texture& t) const
+    {
+        return t.GetNative() ? device.GetTexture(t.GetNative()->GetHandle()) : nullptr;
+    }
+};
+
+TEST_F(BackgroundDecodeTest, APictureDecodedInTheBackgroundHasItsSizeAtOnceAndThePixelsOfADecodeHere)
+{
+    struct Case {
+        const char* name;
+        bool premultiply;
+        int width;  // known before the pixels (0: no header)
+    } const cases[] = {
+        {"rgba.png", true, 3}, {"rgba.png", false, 3}, {"tall.png", true, 5},
+        {"cut.png", true, 5},  {"photo.jpg", true, 16}, {"text.png", true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<Texture> here = new Texture(c.name);
+        here->EnsureLoaded(true, c.premultiply);
+
+        Texture::SetDecodeInBackground(true);
+        RefPtr<Texture> there = new Texture(c.name);
+        EXPECT_FALSE(there->RequestLoad(c.premultiply));
+        Texture::SetDecodeInBackground(false);
+        EXPECT_TRUE(there->IsDecoding());
+        EXPECT_EQ(nullptr, there->GetNative());
+        EXPECT_EQ(c.width, there->GetWidth());
+        EXPECT_EQ(1u, Texture::PendingDecodes());
+        ASSERT_TRUE(UploadAll());
+
+        EXPECT_FALSE(there->IsDecoding());
+        ASSERT_NE(nullptr, there->GetNative());
+        EXPECT_EQ(here->GetWidth(), there->GetWidth());
+        EXPECT_EQ(here->GetHeight(), there->GetHeight());
+        EXPECT_EQ(here->GetNative()->IsFilledFromFile(), there->GetNative()->IsFilledFromFile());
+        const RecordedTexture* expected = Recorded(*here);
+        const RecordedTexture* got = Recorded(*there);
+        ASSERT_EQ(expected == nullptr, got == nullptr);
+        if (!expected) continue;
+        EXPECT_EQ(expected->format, got->format);
+        EXPECT_EQ(expected->pixels, got->pixels);
+    }
+}
+
+TEST_F(BackgroundDecodeTest, WaitingTakesThePicturesThatAreNotInYetAndLettingGoForgetsThem)
+{
+    // Without the program's leave every picture is decoded where it is asked for.
+    Texture::AllowBackgroundDecoding(false);
+    Texture::SetDecodeInBackground(true);
+    EXPECT_FALSE(Texture::DecodesInBackground());
+    {
+        RefPtr<Texture> here = new Texture("rgba.png");
+        EXPECT_TRUE(here->RequestLoad(true));
+    }
+    Texture::AllowBackgroundDecoding(true);
+
+    Texture::SetDecodeInBackground(true);
+    // Missing files and web addresses are not decoded in the background.
+    RefPtr<Texture> missing = new Texture("missing.png");
+    EXPECT_FALSE(missing->RequestLoad(true));
+    EXPECT_FALSE(missing->IsDecoding());
+    EXPECT_STREQ("missing.png", missing->GetPendingPath());
+
+    RefPtr<Texture> waited = new Texture("tall.png");
+    RefPtr<Texture> dropped = new Texture("rgba.png");
+    EXPECT_FALSE(waited->RequestLoad(true));
+    EXPECT_FALSE(dropped->RequestLoad(true));
+    EXPECT_EQ(2u, Texture::PendingDecodes());
+    // A region needs its parent's pixels: it waits for them.
+    RefPtr<Texture> region = new Texture(waited, 0, 0, 5, 10, false);
+    EXPECT_FALSE(waited->IsDecoding());
+    EXPECT_EQ(waited->GetNative(), region->GetNative());
+    EXPECT_EQ(5, waited->GetNative()->GetWidth());
+    dropped.Reset();
+    EXPECT_EQ(0u, Texture::PendingDecodes());
+    Texture::UploadDecodedPictures(1);
+    EXPECT_EQ(1u, device.LiveTextureCount());
+}
+
+class BackgroundDrawTest : public BackgroundDecodeTest {
+protected:
+    void SetUp() override
+    {
+        BackgroundDecodeTest::SetUp();
+        renderer = new Renderer(device);
+        renderer->CreateBuffers();
+        renderer->ResetStates();
+    }
+    void TearDown() override
+    {
+        delete renderer;
+        BackgroundDecodeTest::TearDown();
+    }
+    size_t DrawFrame(Texture* texture)
+    {
+        renderer->BeginFrame(nullptr);
+        renderer->ResetScissor();
+        renderer->SetTextures(texture, nullptr);
+        Vec3 quad[4];
+        civtest::QuadAt(quad, 0, 0, 10, 10);
+        renderer->DrawQuad(quad, nullptr, nullptr, false);
+        const Vec3 triangle[3] = {{0, 0, 0}, {5, 0, 0}, {0, 5, 0}};
+        renderer->DrawTriangles(3, triangle, nullptr, nullptr, false, 0, nullptr);
+        renderer->EndFrame();
+        return device.LastFrame() ? device.LastFrame()->draws.size() : 0;
+    }
+    Renderer* renderer = nullptr;
+};
+
+TEST_F(BackgroundDrawTest, DrawsOfAPictureWaitForItsPixels)
+{
+    Texture::SetDecodeInBackground(true);
+    RefPtr<Texture> picture = new Texture("rgba.png");
+    EXPECT_EQ(0u, DrawFrame(picture));  // the draw asks for it and leaves it out
+    EXPECT_TRUE(picture->IsDecoding());
+    ASSERT_TRUE(UploadAll());
+    EXPECT_EQ(1u, DrawFrame(picture));
+}
+
+class OverlayGame : public BaseGame {
+public:
+    bool CanHideLoadingScene() override { return canHide; }
+    bool canHide = true;
+};
+
+TEST_F(BackgroundDecodeTest, TheLoadingOverlayStaysUntilTheNewScenesPicturesAreIn)
+{
+    apptest::Log log;
+    RefPtr<OverlayGame> game = new OverlayGame;
+    game->SetRenderer(new apptest::LogRenderer(log));
+    game->SetLoadingScene(new apptest::LogScene(log, "loading"));
+    RefPtr<Texture> picture;
+    RefPtr<apptest::LogScene> table = new apptest::LogScene(log, "table");
+    table->onUpdate = [&](apptest::LogScene&) {
+        if (picture) return;
+        picture = new Texture("tall.png");
+        picture->RequestLoad(true);
+    };
+    game->SetRootScene(table);
+    game->Update(16);
+    EXPECT_TRUE(picture->IsDecoding());
+    EXPECT_TRUE(game->IsLoadingShown());
+
+    // It goes in the first frame after the last picture is in, unless the game holds it.
+    game->canHide = false;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (picture->IsDecoding() && std::chrono::steady_clock::now() < until) game->Update(16);
+    EXPECT_FALSE(picture->IsDecoding());
+    EXPECT_TRUE(game->IsLoadingShown());
+    EXPECT_TRUE(Texture::DecodesInBackground());
+    game->HideLoadingScene();
+    EXPECT_FALSE(Texture::DecodesInBackground());
+
+    game->canHide = true;
+    picture.Reset();
+    game->SetRootScene(new apptest::LogScene(log, "next"));
+    RefPtr<Texture> next;
+    static_cast<apptest::LogScene*>(game->GetWantedRootScene())->onUpdate = [&](apptest::LogScene&) {
+        if (next) return;
+        next = new Texture("photo.jpg");
+        next->RequestLoad(true);
+    };
+    game->Update(16);
+    EXPECT_TRUE(game->IsLoadingShown());
+    while (game->IsLoadingShown() && std::chrono::steady_clock::now() < until) game->Update(16);
+    EXPECT_FALSE(game->IsLoadingShown());
+    EXPECT_FALSE(next->IsDecoding());
+    EXPECT_FALSE(Texture::DecodesInBackground());
+}
+
+}  // namespace
