@@ -147,7 +147,8 @@ TEST_F(TutorialPresentationTest, EmphasisFramesSitBesideTheirTargetAndRemoveByIn
     tutorial->AddEmphasisFrame(300, card, 1, 10, 0);
     ASSERT_EQ(2u, tutorial->GetEmphasisFrames().size());
     Duv::Area* below = tutorial->GetEmphasisFrames()[0].Get();
-    Duv::Area* above = tutorial->GetEmphasisFrames()[1].Get();
+    // Held here: the clear at the end frees the tutorial's own references.
+    const Vesk::RefPtr<Duv::Area> above = tutorial->GetEmphasisFrames()[1];
     EXPECT_FLOAT_EQ(box.x, below->GetX());
     EXPECT_NEAR(box.y + box.height / 2 + 42 + 20, below->GetY(), 0.5f) << "bobbing out from its place";
     EXPECT_FLOAT_EQ(box.x + 10, above->GetX());
@@ -156,7 +157,7 @@ TEST_F(TutorialPresentationTest, EmphasisFramesSitBesideTheirTargetAndRemoveByIn
     EXPECT_EQ(2u, tutorial->GetEmphasisFrames().size()) << "an index out of range changes nothing";
     tutorial->RemoveEmphasisFrame(0);
     ASSERT_EQ(1u, tutorial->GetEmphasisFrames().size());
-    EXPECT_EQ(above, tutorial->GetEmphasisFrames()[0].Get()) << "the later frame is index 0 now";
+    EXPECT_EQ(above.Get(), tutorial->GetEmphasisFrames()[0].Get()) << "the later frame is index 0 now";
     tutorial->ClearEmphasisFrames();
     EXPECT_TRUE(tutorial->GetEmphasisFrames().empty());
     EXPECT_FALSE(above->GetParent());
