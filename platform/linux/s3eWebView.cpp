@@ -2,9 +2,12 @@
 // views can be made, but showing one fails and no page appears.
 #include "platform/s3eWebView.h"
 
+#include <SDL.h>
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -15,6 +18,7 @@
 #include "platform/linux/s3eMediaBridge.h"
 #include "platform/linux/s3eWebViewRuntime.h"
 #include "platform/s3eFile.h"
+#include "platform/s3eSurface.h"
 #include "platform/s3eTimer.h"
 
 class s3eWebViewCEFView {
@@ -179,6 +183,56 @@ std::unique_ptr<s3eWebViewRuntime> s3eWebViewLoadRuntime() {
     std::string runtime;
     if (!s3eMedia::ConfigGetString("WebView", "Runtime", runtime) || runtime != "webkit") return nullptr;
     return s3eWebViewMakeWebKitRuntime();
+}
+
+namespace {
+
+bool HostWindowPosition(int* x, int* y) {
+    SDL_Window* window = s3eSurfaceGetWindow();
+    if (!window) return false;
+    SDL_GetWindowPosition(window, x, y);
+    return true;
+}
+
+bool HostProgramHasFocus() {
+    SDL_Window* window = s3eSurfaceGetWindow();
+    return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS);
+}
+
+const s3eWebViewRuntimeHost kHost = {
+    &s3eWebViewRuntimeEvents::BrowserCreated, &s3eWebViewRuntimeEvents::BeforeNavigate,
+    &s3eWebViewRuntimeEvents::UnknownScheme,  &s3eWebViewRuntimeEvents::LoadStarted,
+    &s3eWebViewRuntimeEvents::LoadEnded,      &s3eWebViewRuntimeEvents::LoadFailed,
+    &s3eWebViewRuntimeEvents::BeforeClose,    &HostWindowPosition,
+    &HostProgramHasFocus,
+};
+
+// The module lies beside the program or one folder up (the build keeps it
+// at its top, the programs in folders below). Never unloaded: its runtime
+// and GTK's state live until the program ends.
+s3eWebViewModuleEntry LoadModuleEntry() {
+    char exe[4096];
+    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0) return nullptr;
+    std::string dir(exe, size_t(n));
+    dir.resize(dir.rfind('/') + 1);
+    for (const std::string& path : {dir + S3E_WEBVIEW_MODULE_FILE, dir + "../" + S3E_WEBVIEW_MODULE_FILE}) {
+        if (access(path.c_str(), R_OK) != 0) continue;
+        void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!module) {
+            fprintf(stderr, "web views: %s\n", dlerror());
+            return nullptr;
+        }
+        return reinterpret_cast<s3eWebViewModuleEntry>(dlsym(module, S3E_WEBVIEW_MODULE_ENTRY));
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<s3eWebViewRuntime> s3eWebViewMakeWebKitRuntime() {
+    static const s3eWebViewModuleEntry entry = LoadModuleEntry();
+    return std::unique_ptr<s3eWebViewRuntime>(entry ? entry(&kHost) : nullptr);
 }
 
 bool s3eWebViewHasRuntime() { return g_started && g_runtime != nullptr; }

@@ -64,9 +64,30 @@ void ScriptCall(s3eWebViewCEFView* view, const std::string& function, const std:
                 const std::string& page);
 }  // namespace s3eWebViewRuntimeEvents
 
+// What the program lends the WebKitGTK runtime, which is a module of its own
+// loaded when the first web view is made: most runs never show a page, and
+// the browser's hundreds of libraries would slow every start.
+struct s3eWebViewRuntimeHost {
+    void (*browserCreated)(s3eWebViewCEFView* view, void* browser);
+    bool (*beforeNavigate)(s3eWebViewCEFView* view, const std::string& url, const std::string& page);
+    void (*unknownScheme)(s3eWebViewCEFView* view, const std::string& url, const std::string& page);
+    void (*loadStarted)(s3eWebViewCEFView* view, const std::string& frameUrl);
+    void (*loadEnded)(s3eWebViewCEFView* view, const std::string& frameUrl);
+    void (*loadFailed)(s3eWebViewCEFView* view, const std::string& url);
+    void (*beforeClose)(s3eWebViewCEFView* view, bool ownWindowClosed);
+    // The program window's place on the screen; false without a window.
+    bool (*windowPosition)(int* x, int* y);
+    bool (*programHasFocus)();
+};
+// The module's one entry: a new runtime reporting to `host`, which must
+// outlive it. The module stays loaded until the program ends.
+#define S3E_WEBVIEW_MODULE_FILE "libciv_webkit.so"
+#define S3E_WEBVIEW_MODULE_ENTRY "civ_webkit_make_runtime"
+using s3eWebViewModuleEntry = s3eWebViewRuntime* (*)(const s3eWebViewRuntimeHost* host);
+
 // The configured runtime; null when there is none.
 std::unique_ptr<s3eWebViewRuntime> s3eWebViewLoadRuntime();
-// The WebKitGTK runtime; null in a build without it.
+// The WebKitGTK runtime; null when its module is not there or does not load.
 std::unique_ptr<s3eWebViewRuntime> s3eWebViewMakeWebKitRuntime();
 // Whether a runtime is running behind the web views.
 bool s3eWebViewHasRuntime();

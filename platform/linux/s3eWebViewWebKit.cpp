@@ -4,7 +4,8 @@
 // context is pumped from the program's loop (DoWork), so every signal
 // arrives on the main thread. Pages get no object to call the program
 // with: links of the program's own schemes are seen as navigations only.
-// The heavy headers stay in this file.
+// Built as a module of its own (see s3eWebViewRuntimeHost): it reports to
+// the program only through the host it is given.
 #include <cstdlib>
 #include <deque>
 #include <memory>
@@ -13,14 +14,12 @@
 
 #include "platform/linux/s3eWebViewRuntime.h"
 
-#ifdef CIV_WEBKIT
-#include <SDL.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
-#include "platform/s3eSurface.h"
-
 namespace {
+
+const s3eWebViewRuntimeHost* g_host = nullptr;
 
 struct Browser {
     s3eWebViewCEFView* view = nullptr;
@@ -57,10 +56,14 @@ public:
     {
         // GTK must leave the program's locale (number formats) alone, and
         // the virtual displays of CI have no GPU buffers to share.
-        gtk_disable_setlocale();
-        setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
-        setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 0);
-        return gtk_init_check(nullptr, nullptr);
+        // GTK starts once per process; a runtime made again finds it ready.
+        static const bool ready = [] {
+            gtk_disable_setlocale();
+            setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
+            setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 0);
+            return gtk_init_check(nullptr, nullptr);
+        }();
+        return ready;
     }
 
     bool CreateBrowser(s3eWebViewCEFView* view, const s3eWebViewBrowserSettings& settings, const std::string& url,
@@ -107,13 +110,11 @@ public:
         auto* b = Find(browser);
         if (!b) return;
         int x = rect.x, y = rect.y;
-        if (!b->ownWindow)
-            if (SDL_Window* window = s3eSurfaceGetWindow()) {
-                int wx = 0, wy = 0;
-                SDL_GetWindowPosition(window, &wx, &wy);
-                x += wx;
-                y += wy;
-            }
+        int wx = 0, wy = 0;
+        if (!b->ownWindow && g_host->windowPosition(&wx, &wy)) {
+            x += wx;
+            y += wy;
+        }
         gtk_window_move(GTK_WINDOW(b->window), x, y);
         gtk_widget_set_size_request(GTK_WIDGET(b->web), rect.width > 0 ? rect.width : 1,
                                     rect.height > 0 ? rect.height : 1);
@@ -146,7 +147,7 @@ public:
         while (!m_created.empty()) {
             Browser* b = m_created.front();
             m_created.pop_front();
-            s3eWebViewRuntimeEvents::BrowserCreated(b->view, b);
+            g_host->browserCreated(b->view, b);
         }
         // A bounded number of steps: a busy page never holds a frame up.
         for (int i = 0; i < 200 && g_main_context_iteration(nullptr, FALSE); ++i) {
@@ -154,7 +155,7 @@ public:
         // A window manager raises the program's window over the pages when
         // it is clicked: while the program is the one in front, its pages go
         // back on top now and then.
-        if (++m_pumps % 10 == 0 && ProgramHasFocus())
+        if (++m_pumps % 10 == 0 && g_host->programHasFocus())
             for (Browser* b : m_browsers)
                 if (!b->ownWindow && gtk_widget_get_visible(b->window))
                     if (GdkWindow* window = gtk_widget_get_window(b->window)) gdk_window_raise(window);
@@ -214,14 +215,8 @@ private:
         while (!m_closed.empty()) {
             const Closed c = m_closed.front();
             m_closed.pop_front();
-            s3eWebViewRuntimeEvents::BeforeClose(c.view, c.ownWindowClosed);
+            g_host->beforeClose(c.view, c.ownWindowClosed);
         }
-    }
-
-    static bool ProgramHasFocus()
-    {
-        SDL_Window* window = s3eSurfaceGetWindow();
-        return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS);
     }
 
     Browser* Find(void* browser) const
@@ -237,11 +232,11 @@ private:
         const std::string address = uri ? uri : "";
         if (event == WEBKIT_LOAD_STARTED) {
             b->page = address;
-            s3eWebViewRuntimeEvents::LoadStarted(b->view, address);
+            g_host->loadStarted(b->view, address);
         } else if (event == WEBKIT_LOAD_COMMITTED) {
             b->page = address;
         } else if (event == WEBKIT_LOAD_FINISHED) {
-            s3eWebViewRuntimeEvents::LoadEnded(b->view, address);
+            g_host->loadEnded(b->view, address);
         }
     }
 
@@ -252,7 +247,7 @@ private:
         if (error && g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE))
             return FALSE;
         auto* b = static_cast<Browser*>(data);
-        s3eWebViewRuntimeEvents::LoadFailed(b->view, uri ? uri : "");
+        g_host->loadFailed(b->view, uri ? uri : "");
         return FALSE;
     }
 
@@ -271,12 +266,12 @@ private:
         WebKitURIRequest* request = webkit_navigation_action_get_request(action);
         const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
         const std::string url = uri ? uri : "";
-        if (s3eWebViewRuntimeEvents::BeforeNavigate(b->view, url, b->page)) {
+        if (g_host->beforeNavigate(b->view, url, b->page)) {
             webkit_policy_decision_ignore(decision);
             return TRUE;
         }
         if (!KnownScheme(url)) {
-            s3eWebViewRuntimeEvents::UnknownScheme(b->view, url, b->page);
+            g_host->unknownScheme(b->view, url, b->page);
             webkit_policy_decision_ignore(decision);
             return TRUE;
         }
@@ -309,10 +304,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<s3eWebViewRuntime> s3eWebViewMakeWebKitRuntime() { return std::make_unique<WebKitRuntime>(); }
-
-#else
-
-std::unique_ptr<s3eWebViewRuntime> s3eWebViewMakeWebKitRuntime() { return nullptr; }
-
-#endif
+extern "C" __attribute__((visibility("default"))) s3eWebViewRuntime* civ_webkit_make_runtime(
+    const s3eWebViewRuntimeHost* host)
+{
+    g_host = host;
+    return new WebKitRuntime;
+}

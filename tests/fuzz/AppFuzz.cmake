@@ -18,11 +18,6 @@ set(CIV_MAIN_LAYERS "$<LINK_GROUP:RESCAN,civ_main_framework,civ_main_engine,civ_
     dep::sdl2 dep::freetype dep::vorbisfile dep::mpg123 dep::gl Threads::Threads ${CMAKE_DL_LIBS}
     dep::yaml dep::pugixml dep::zlib dep::minizip dep::lz4 dep::png dep::jpeg dep::mbedtls dep::openal
     dep::sodium dep::curl dep::tre dep::gcrypt dep::glm dep::rapidjson dep::imgui)
-# The platform library holds the web views' WebKitGTK runtime when the main
-# build found it.
-if(webkit_FOUND)
-  list(APPEND CIV_MAIN_LAYERS ${webkit_LINK_LIBRARIES})
-endif()
 
 # The game layer too, for readers of the game's own files.
 set(CIV_MAIN_GAME_LAYERS
