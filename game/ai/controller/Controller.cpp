@@ -67,7 +67,14 @@ bool SameRow(const CardRowImage* a, const CardRowImage* b)
 
 }  // namespace
 
-Controller::Controller(Player* player, int level) : PlayerController(level), m_player(player), m_level(level)
+namespace {
+double g_defaultStepMs = Controller::kStepMs;
+}
+
+void Controller::SetDefaultStepMs(double ms) { g_defaultStepMs = ms; }
+
+Controller::Controller(Player* player, int level)
+    : PlayerController(level), m_player(player), m_level(level), m_stepMs(g_defaultStepMs)
 {
     Profiler::AddUser();
 }

@@ -90,6 +90,10 @@ public:
     // The search time of one frame (kStepMs; 0 cuts after every iteration)
     double GetStepMs() const { return m_stepMs; }
     void SetStepMs(double ms) { m_stepMs = ms; }
+    // The step of controllers made from now on. Tests that play against the
+    // computer by frames take a step no load can cut, so that a decision
+    // takes the same frames on a busy machine as on an idle one.
+    static void SetDefaultStepMs(double ms);
     float GetWeight(int index) const { return index >= 0 && index < kWeights ? m_weights[index] : 0.0f; }
     const float* GetWeights() const { return m_weights; }
     float GetBidFactor() const { return m_bidFactor; }

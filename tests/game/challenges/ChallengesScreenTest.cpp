@@ -14,6 +14,7 @@
 
 #include "engine/core/MissingNames.h"
 #include "framework/ui/effects/Particle.h"
+#include "game/ai/controller/Controller.h"
 #include "game/context/GameContext.h"
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/player/Player.h"
@@ -47,6 +48,9 @@ protected:
     }
     void SetUp() override
     {
+        // The computer decides in frames no load can stretch: the pointer
+        // player's moves then meet the same table on any machine.
+        Zov::AI::Controller::SetDefaultStepMs(1e9);
         PointerTableTest::SetUp();
         game->SetUsageSink([this](const char* code, const Zov::ScreenHost::UsageParams& params) {
             usage.emplace_back(code, params);
@@ -58,6 +62,7 @@ protected:
     {
         hand.reset();
         PointerTableTest::TearDown();
+        Zov::AI::Controller::SetDefaultStepMs(Zov::AI::Controller::kStepMs);
     }
     Zov::ChallengesScene* Book() { return dynamic_cast<Zov::ChallengesScene*>(game->GetRootScene()); }
     Zov::MenuScene1* Menu() { return dynamic_cast<Zov::MenuScene1*>(game->GetRootScene()); }
