@@ -1,12 +1,15 @@
-# civ_add_layer(<name> DIRS <dir>... DEPS <target>...)
+# civ_add_layer(<name> DIRS <dir>... DEPS <target>... [EXCLUDE <file>...])
 # Sources are globbed so that new files join their layer without editing this file.
 function(civ_add_layer name)
-  cmake_parse_arguments(L "" "" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(L "" "" "DIRS;DEPS;EXCLUDE" ${ARGN})
   set(srcs)
   foreach(d IN LISTS L_DIRS)
     file(GLOB_RECURSE s CONFIGURE_DEPENDS
       ${PROJECT_SOURCE_DIR}/${d}/*.cpp ${PROJECT_SOURCE_DIR}/${d}/*.c)
     list(APPEND srcs ${s})
+  endforeach()
+  foreach(f IN LISTS L_EXCLUDE)
+    list(REMOVE_ITEM srcs ${PROJECT_SOURCE_DIR}/${f})
   endforeach()
   if(NOT srcs)
     set(stub ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
@@ -26,6 +29,12 @@ endfunction()
 set(CIV_TEST_OPTIONS -Og -fpch-preprocess)
 set(CIV_TEST_PCH <gtest/gtest.h> <gmock/gmock.h> <algorithm> <cstdint> <functional> <map> <memory>
     <sstream> <string> <vector>)
+
+# Test files compiled a few at a time: alone, each spends most of its time on
+# the same headers. Names at a test file's top level must then be unique
+# among its neighbours (a clash is a compile error, never a silent mix-up
+# of same-named helpers: give a file's helpers names of their own).
+set(CIV_UNITY_TESTS 8 CACHE STRING "Test files compiled together in one unit (0: each file alone)")
 
 # civ_add_test_suite(<name> DIRS <dir>... LIBS <target>... [PCH <header>...] [TIMEOUT <s>])
 # TIMEOUT: each test's own limit, above the test command's default.
@@ -48,6 +57,9 @@ function(civ_add_test_suite name)
     list(APPEND pch ${PROJECT_SOURCE_DIR}/${h})
   endforeach()
   target_precompile_headers(${name} PRIVATE ${pch})
+  if(CIV_UNITY_TESTS)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${CIV_UNITY_TESTS})
+  endif()
   set(props ENVIRONMENT "CIV_SOURCE_DIR=${PROJECT_SOURCE_DIR}${CIV_TEST_ENVIRONMENT_SUFFIX}")
   if(T_TIMEOUT)
     list(APPEND props TIMEOUT ${T_TIMEOUT})

@@ -18,26 +18,26 @@
 
 namespace {
 
-std::vector<std::string> g_log;
+std::vector<std::string> g_deviceLog;
 
 int32_t Record(void*, void* user) {
-    g_log.push_back(static_cast<const char*>(user));
+    g_deviceLog.push_back(static_cast<const char*>(user));
     return 0;
 }
 int32_t RecordOther(void*, void* user) {
-    g_log.push_back(std::string("other:") + static_cast<const char*>(user));
+    g_deviceLog.push_back(std::string("other:") + static_cast<const char*>(user));
     return 0;
 }
 // Sets a timer that is already due from inside a timer callback.
 int32_t SetsAnother(void*, void*) {
-    g_log.push_back("first");
+    g_deviceLog.push_back("first");
     static char tag[] = "second";
     s3eTimerSetTimer(0, RecordOther, tag);
     return 0;
 }
 int32_t RecordVolume(void* data, void* user) {
     auto* info = static_cast<s3eDeviceVolChangeInfo*>(data);
-    g_log.push_back(std::string("vol:") + std::to_string(info->direction));
+    g_deviceLog.push_back(std::string("vol:") + std::to_string(info->direction));
     if (user) info->handled = 1;
     return 0;
 }
@@ -57,7 +57,7 @@ protected:
         s3eDebugReadSettings();
         IwAssertClearChannels();
         s3eDeviceSetApplicationRunning(true);
-        g_log.clear();
+        g_deviceLog.clear();
     }
     void TearDown() override {
         for (char* user : {kA, kB, kC}) {
@@ -78,9 +78,9 @@ TEST_F(DeviceTest, TimersRunByDueTimeThenInTheOrderTheyWereSet) {
     ASSERT_EQ(S3E_RESULT_SUCCESS, s3eTimerSetTimer(100, Record, kA));  // replaces the first
     uint64_t now = s3eTimerGetMs();
     s3eTimerFireDue(now);
-    EXPECT_TRUE(g_log.empty());
+    EXPECT_TRUE(g_deviceLog.empty());
     s3eTimerFireDue(now + 1000);
-    EXPECT_EQ((std::vector<std::string>{"c", "b", "a"}), g_log);
+    EXPECT_EQ((std::vector<std::string>{"c", "b", "a"}), g_deviceLog);
     EXPECT_EQ(0x7FFFFFFF, s3eTimerTimeToNext(now));
 }
 
@@ -111,16 +111,16 @@ TEST_F(DeviceTest, TimerErrors) {
 TEST_F(DeviceTest, ATimerSetByATimerAndAlreadyDueRunsInTheSamePass) {
     s3eTimerSetTimer(0, SetsAnother, nullptr);
     s3eTimerFireDue(s3eTimerGetMs() + 100);
-    EXPECT_EQ((std::vector<std::string>{"first", "other:second"}), g_log);
+    EXPECT_EQ((std::vector<std::string>{"first", "other:second"}), g_deviceLog);
 }
 
 TEST_F(DeviceTest, YieldFiresTimersAndDeliversQueuedCallbacks) {
     s3eCallbacksRegister(13, 2, 0, Record, kB, false, nullptr);
     s3eCallbacksEnqueue(13, 0, nullptr, 0, nullptr, nullptr, nullptr);
     s3eTimerSetTimer(0, Record, kA);
-    EXPECT_TRUE(g_log.empty());
+    EXPECT_TRUE(g_deviceLog.empty());
     s3eDeviceYield(10);
-    EXPECT_EQ((std::vector<std::string>{"a", "b"}), g_log);
+    EXPECT_EQ((std::vector<std::string>{"a", "b"}), g_deviceLog);
 }
 
 TEST_F(DeviceTest, AShortYieldRightAfterAFullOneOnlyFiresTimers) {
@@ -130,9 +130,9 @@ TEST_F(DeviceTest, AShortYieldRightAfterAFullOneOnlyFiresTimers) {
     s3eTimerSetTimer(0, Record, kA);
     uint64_t now = s3eDeviceYield(0);
     if (now - full >= 9) GTEST_SKIP() << "the machine was too slow to stay inside the 10 ms window";
-    EXPECT_EQ((std::vector<std::string>{"a"}), g_log);
+    EXPECT_EQ((std::vector<std::string>{"a"}), g_deviceLog);
     s3eDeviceYield(10);
-    EXPECT_EQ((std::vector<std::string>{"a", "b"}), g_log);
+    EXPECT_EQ((std::vector<std::string>{"a", "b"}), g_deviceLog);
 }
 
 TEST_F(DeviceTest, TimerStartCountsAsAFullYield) {
@@ -145,9 +145,9 @@ TEST_F(DeviceTest, TimerStartCountsAsAFullYield) {
     s3eCallbacksEnqueue(13, 0, nullptr, 0, nullptr, nullptr, nullptr);
     uint64_t now = s3eDeviceYield(0);
     if (now - started >= 9) GTEST_SKIP() << "the machine was too slow to stay inside the 10 ms window";
-    EXPECT_TRUE(g_log.empty());  // a light yield: the queue waits
+    EXPECT_TRUE(g_deviceLog.empty());  // a light yield: the queue waits
     s3eDeviceYield(10);
-    EXPECT_EQ((std::vector<std::string>{"b"}), g_log);
+    EXPECT_EQ((std::vector<std::string>{"b"}), g_deviceLog);
 }
 
 TEST_F(DeviceTest, PauseAndUnpauseAreDeliveredInOrderInsideTheYield) {
@@ -157,9 +157,9 @@ TEST_F(DeviceTest, PauseAndUnpauseAreDeliveredInOrderInsideTheYield) {
     EXPECT_EQ(S3E_DEVICE_PAUSED, s3eDeviceGetInt(S3E_DEVICE_STATE));
     s3eDeviceNotifyState(1);
     EXPECT_EQ(S3E_DEVICE_RUNNING, s3eDeviceGetInt(S3E_DEVICE_STATE));
-    EXPECT_TRUE(g_log.empty());
+    EXPECT_TRUE(g_deviceLog.empty());
     s3eDeviceYield(10);
-    EXPECT_EQ((std::vector<std::string>{"pause", "unpause"}), g_log);
+    EXPECT_EQ((std::vector<std::string>{"pause", "unpause"}), g_deviceLog);
     EXPECT_FALSE(s3eDeviceCheckQuitRequest());
 }
 
@@ -183,9 +183,9 @@ TEST_F(DeviceTest, VolumeKeysReachTheHandlerThroughThePumpAndTheQueue) {
     e.type = SDL_KEYUP;
     ASSERT_EQ(1, SDL_PushEvent(&e));  // releasing gives no second step
     s3eDevicePumpEvents();
-    EXPECT_TRUE(g_log.empty());
+    EXPECT_TRUE(g_deviceLog.empty());
     s3eDeviceYield(10);
-    EXPECT_EQ((std::vector<std::string>{"vol:1"}), g_log);
+    EXPECT_EQ((std::vector<std::string>{"vol:1"}), g_deviceLog);
 }
 
 TEST_F(DeviceTest, ZeroVolumeStepsCountAsOne) {

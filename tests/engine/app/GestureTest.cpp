@@ -18,34 +18,33 @@ using Vesk::RefPtr;
 uint64_t g_now = 0;
 uint64_t Now() { return g_now; }
 
-std::string Num(float v) { return apptest::LogScene::Num(v); }
 
 // "Type x,y ..." with the fields that matter for each family.
 std::string Describe(const Vesk::GestureEvent* e)
 {
     std::ostringstream out;
     out << e->GetTypeName();
-    if (auto* t = dynamic_cast<const Vesk::TouchGestureEvent*>(e)) out << " " << t->touchId << " " << Num(t->x) << "," << Num(t->y);
-    if (auto* t = dynamic_cast<const Vesk::TapGestureEvent*>(e)) out << " " << Num(t->x) << "," << Num(t->y) << " b" << t->button;
-    if (auto* t = dynamic_cast<const Vesk::DoubleTapGestureEvent*>(e)) out << " " << Num(t->x) << "," << Num(t->y);
+    if (auto* t = dynamic_cast<const Vesk::TouchGestureEvent*>(e)) out << " " << t->touchId << " " << apptest::LogScene::Num(t->x) << "," << apptest::LogScene::Num(t->y);
+    if (auto* t = dynamic_cast<const Vesk::TapGestureEvent*>(e)) out << " " << apptest::LogScene::Num(t->x) << "," << apptest::LogScene::Num(t->y) << " b" << t->button;
+    if (auto* t = dynamic_cast<const Vesk::DoubleTapGestureEvent*>(e)) out << " " << apptest::LogScene::Num(t->x) << "," << apptest::LogScene::Num(t->y);
     if (auto* t = dynamic_cast<const Vesk::DragGestureEvent*>(e)) {
-        out << " " << t->touchId << " " << Num(t->x) << "," << Num(t->y);
-        if (e->GetTypeName() == Vesk::kDragMoveGestureEvent) out << " d" << Num(t->dx) << "," << Num(t->dy);
+        out << " " << t->touchId << " " << apptest::LogScene::Num(t->x) << "," << apptest::LogScene::Num(t->y);
+        if (e->GetTypeName() == Vesk::kDragMoveGestureEvent) out << " d" << apptest::LogScene::Num(t->dx) << "," << apptest::LogScene::Num(t->dy);
     }
     if (auto* t = dynamic_cast<const Vesk::SwipeGestureEvent*>(e))
-        out << " " << Num(t->startX) << "," << Num(t->startY) << "->" << Num(t->endX) << "," << Num(t->endY) << " "
+        out << " " << apptest::LogScene::Num(t->startX) << "," << apptest::LogScene::Num(t->startY) << "->" << apptest::LogScene::Num(t->endX) << "," << apptest::LogScene::Num(t->endY) << " "
             << t->durationMs << "ms";
     if (auto* t = dynamic_cast<const Vesk::PinchGestureEvent*>(e))
-        out << " " << Num(t->x) << "," << Num(t->y) << " d" << Num(t->distanceChange);
-    if (auto* t = dynamic_cast<const Vesk::ScrollGestureEvent*>(e)) out << " " << Num(t->x) << "," << Num(t->y);
-    if (auto* t = dynamic_cast<const Vesk::MouseoverGestureEvent*>(e)) out << " " << t->touchId << " " << Num(t->x) << "," << Num(t->y);
+        out << " " << apptest::LogScene::Num(t->x) << "," << apptest::LogScene::Num(t->y) << " d" << apptest::LogScene::Num(t->distanceChange);
+    if (auto* t = dynamic_cast<const Vesk::ScrollGestureEvent*>(e)) out << " " << apptest::LogScene::Num(t->x) << "," << apptest::LogScene::Num(t->y);
+    if (auto* t = dynamic_cast<const Vesk::MouseoverGestureEvent*>(e)) out << " " << t->touchId << " " << apptest::LogScene::Num(t->x) << "," << apptest::LogScene::Num(t->y);
     if (auto* t = dynamic_cast<const Vesk::MultiPointDragGestureEvent*>(e)) {
-        out << " n" << t->pointCount << " " << Num(t->x) << "," << Num(t->y);
-        if (e->GetTypeName() == Vesk::kMultiPointDragMoveGestureEvent) out << " d" << Num(t->dx) << "," << Num(t->dy);
+        out << " n" << t->pointCount << " " << apptest::LogScene::Num(t->x) << "," << apptest::LogScene::Num(t->y);
+        if (e->GetTypeName() == Vesk::kMultiPointDragMoveGestureEvent) out << " d" << apptest::LogScene::Num(t->dx) << "," << apptest::LogScene::Num(t->dy);
     }
     if (auto* t = dynamic_cast<const Vesk::DragTapRotateGestureEvent*>(e))
-        out << " dir" << t->direction << " " << Num(t->firstX) << "," << Num(t->firstY) << " " << Num(t->secondX) << ","
-            << Num(t->secondY);
+        out << " dir" << t->direction << " " << apptest::LogScene::Num(t->firstX) << "," << apptest::LogScene::Num(t->firstY) << " " << apptest::LogScene::Num(t->secondX) << ","
+            << apptest::LogScene::Num(t->secondY);
     return out.str();
 }
 

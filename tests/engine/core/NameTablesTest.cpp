@@ -8,14 +8,14 @@ using Vesk::String;
 
 namespace {
 
-std::string S(const String& s) { return s.CStr(); }
+std::string NameText(const String& s) { return s.CStr(); }
 
 TEST(NameTables, Colours)
 {
     EXPECT_EQ(Vesk::ParseColor(String("Yellow")), 4);
     EXPECT_EQ(Vesk::ParseColor(String("purple")), 0);
-    EXPECT_EQ(S(Vesk::GetColorName(0)), "none");
-    EXPECT_EQ(S(Vesk::GetColorName(11)), "cyan");
+    EXPECT_EQ(NameText(Vesk::GetColorName(0)), "none");
+    EXPECT_EQ(NameText(Vesk::GetColorName(11)), "cyan");
     EXPECT_EQ(Vesk::GetColorValue(0), 0xFFFFFFFFu);
     EXPECT_EQ(Vesk::GetColorValue(1), Vesk::MakeColor(250, 20, 40));
     EXPECT_EQ(Vesk::MakeColor(250, 20, 40), 0xFF2814FAu);  // R in the lowest byte
@@ -31,30 +31,30 @@ TEST(NameTables, GendersStatesStoresLanguages)
     EXPECT_EQ(Vesk::ParseGender(String("MALE")), 0);
     EXPECT_EQ(Vesk::ParseGender(String("Female")), 1);
     EXPECT_EQ(Vesk::ParseGender(String("x")), 2);
-    EXPECT_EQ(S(Vesk::GetGenderName(2)), "Unknown");
+    EXPECT_EQ(NameText(Vesk::GetGenderName(2)), "Unknown");
     EXPECT_EQ(Vesk::ParseOnlineState(String("")), 3);
     EXPECT_EQ(Vesk::ParseOnlineState(String("IN_GAME")), 2);
-    EXPECT_EQ(S(Vesk::GetOnlineStateName(3)), "offline");
-    EXPECT_EQ(S(Vesk::GetOnlineStateName(1)), "in_session");
-    EXPECT_EQ(S(Vesk::GetStoreName(4)), "Steam");
-    EXPECT_EQ(S(Vesk::GetStoreName(7)), "unknown");
-    EXPECT_EQ(S(Vesk::GetDeviceLanguageName(1)), "ENGLISH");
-    EXPECT_EQ(S(Vesk::GetDeviceLanguageName(78)), "ZULU");
-    EXPECT_EQ(S(Vesk::GetDeviceLanguageName(0)), "UNKNOWN");
-    EXPECT_EQ(S(Vesk::GetDeviceLanguageName(79)), "UNKNOWN");
+    EXPECT_EQ(NameText(Vesk::GetOnlineStateName(3)), "offline");
+    EXPECT_EQ(NameText(Vesk::GetOnlineStateName(1)), "in_session");
+    EXPECT_EQ(NameText(Vesk::GetStoreName(4)), "Steam");
+    EXPECT_EQ(NameText(Vesk::GetStoreName(7)), "unknown");
+    EXPECT_EQ(NameText(Vesk::GetDeviceLanguageName(1)), "ENGLISH");
+    EXPECT_EQ(NameText(Vesk::GetDeviceLanguageName(78)), "ZULU");
+    EXPECT_EQ(NameText(Vesk::GetDeviceLanguageName(0)), "UNKNOWN");
+    EXPECT_EQ(NameText(Vesk::GetDeviceLanguageName(79)), "UNKNOWN");
 }
 
 TEST(NameTables, PlatformsAndScreens)
 {
     EXPECT_EQ(Vesk::GetPlatformKind(3, 1920, 1080), 8);
-    EXPECT_EQ(S(Vesk::GetPlatformKindName(8)), "windows");
+    EXPECT_EQ(NameText(Vesk::GetPlatformKindName(8)), "windows");
     EXPECT_EQ(Vesk::GetPlatformKind(14, 1024, 768), 1);
     EXPECT_EQ(Vesk::GetPlatformKind(14, 960, 640), 0);
     EXPECT_EQ(Vesk::GetPlatformKind(11, 1, 1), 6);
     EXPECT_EQ(Vesk::GetPlatformKind(99, 1, 1), -1);
-    EXPECT_EQ(S(Vesk::GetPlatformKindName(-1)), "unsupported");
-    EXPECT_EQ(S(Vesk::GetPlatformKindName(3)), "bada");
-    EXPECT_EQ(S(Vesk::GetOSName()), "windows");  // this build presents itself as the desktop platform
+    EXPECT_EQ(NameText(Vesk::GetPlatformKindName(-1)), "unsupported");
+    EXPECT_EQ(NameText(Vesk::GetPlatformKindName(3)), "bada");
+    EXPECT_EQ(NameText(Vesk::GetOSName()), "windows");  // this build presents itself as the desktop platform
 
     EXPECT_FALSE(Vesk::IsWideAspect(1920, 1080));
     EXPECT_TRUE(Vesk::IsWideAspect(1800, 1000));

@@ -9,7 +9,7 @@ using Vesk::String;
 
 namespace {
 
-std::string S(const String& s) { return std::string(s.CStr(), size_t(s.Length())); }
+std::string Std(const String& s) { return std::string(s.CStr(), size_t(s.Length())); }
 
 TEST(StringTest, UnsetAndEmptyAreToldApartOnlyByEquality)
 {
@@ -38,46 +38,46 @@ TEST(StringTest, UnsetAndEmptyAreToldApartOnlyByEquality)
 
 TEST(StringTest, NumberAndCharConstructors)
 {
-    EXPECT_EQ(S(String(false)), "false");
+    EXPECT_EQ(Std(String(false)), "false");
     EXPECT_EQ(String('\0').Length(), 1);
-    EXPECT_EQ(S(String(3000000000LL)), "3000000000");
-    EXPECT_EQ(S(String(-5)), "-5");
-    EXPECT_EQ(S(String(7u)), "7");
-    EXPECT_EQ(S(String(1.5f)), "1.500000");
-    EXPECT_EQ(S(String(0.25)), "0.250000");
-    EXPECT_EQ(S(String("abcdef", 2, 3)), "cde");
+    EXPECT_EQ(Std(String(3000000000LL)), "3000000000");
+    EXPECT_EQ(Std(String(-5)), "-5");
+    EXPECT_EQ(Std(String(7u)), "7");
+    EXPECT_EQ(Std(String(1.5f)), "1.500000");
+    EXPECT_EQ(Std(String(0.25)), "0.250000");
+    EXPECT_EQ(Std(String("abcdef", 2, 3)), "cde");
     // Large values print whole, however many digits "%f" gives them.
-    EXPECT_EQ(S(String(1e100)), std::to_string(1e100));
-    EXPECT_EQ(S(String(-3.0e38f)), std::to_string(double(-3.0e38f)));
+    EXPECT_EQ(Std(String(1e100)), std::to_string(1e100));
+    EXPECT_EQ(Std(String(-3.0e38f)), std::to_string(double(-3.0e38f)));
     String appended("v=");
     appended += 3.0e38f;
-    EXPECT_EQ(S(appended), "v=" + std::to_string(double(3.0e38f)));
+    EXPECT_EQ(Std(appended), "v=" + std::to_string(double(3.0e38f)));
 }
 
 TEST(StringTest, AppendingAndGrowth)
 {
     String s;
     s += 'x';
-    EXPECT_EQ(S(s), "x");
+    EXPECT_EQ(Std(s), "x");
     EXPECT_EQ(s.CStr()[1], '\0');
     s += '\0';
     EXPECT_EQ(s.Length(), 1);
     s += 12;
     s += "ab";
     s += String("cd");
-    EXPECT_EQ(S(s), "x12abcd");
+    EXPECT_EQ(Std(s), "x12abcd");
     EXPECT_EQ(s.Capacity(), 16);
     String big;
     big.Append("0123456789abcdefXYZ");
     EXPECT_EQ(big.Capacity(), 20);  // exact fit
     // Appending a piece of itself survives the reallocation.
     big.Append(big.CStr(), big.Length());
-    EXPECT_EQ(S(big), "0123456789abcdefXYZ0123456789abcdefXYZ");
+    EXPECT_EQ(Std(big), "0123456789abcdefXYZ0123456789abcdefXYZ");
     // Zero bytes are copied by length-based appends.
     String raw;
     raw.Append("a\0b", 3);
     EXPECT_EQ(raw.Length(), 3);
-    EXPECT_EQ(S(String("p") + raw), std::string("pa\0b", 4));
+    EXPECT_EQ(Std(String("p") + raw), std::string("pa\0b", 4));
 }
 
 TEST(StringTest, FindMovesTheCursor)
@@ -126,7 +126,7 @@ TEST(StringTest, ReplaceAllHandlesAdjacentAndGrowingMatches)
     for (const auto& c : cases) {
         String s(c.text);
         s.ReplaceAll(c.what, c.with, std::string(c.text) != "AbaB");
-        EXPECT_EQ(S(s), c.expected) << c.text << " " << c.what << " -> " << c.with;
+        EXPECT_EQ(Std(s), c.expected) << c.text << " " << c.what << " -> " << c.with;
     }
 }
 
@@ -134,23 +134,23 @@ TEST(StringTest, ReplaceFirstAtAndChar)
 {
     String s("axb");
     EXPECT_EQ(s.ReplaceFirst("x", "yy"), 1);
-    EXPECT_EQ(S(s), "ayyb");
+    EXPECT_EQ(Std(s), "ayyb");
     EXPECT_EQ(s.Cursor(), 2);
     // A longer replacement takes a fresh array grown by the difference plus one.
     EXPECT_EQ(s.Capacity(), 16 + 1 + 1);
     EXPECT_EQ(s.ReplaceFirst("q", "z"), -1);
     String t("aA");
     t.ReplaceChar('A', 'x', false);
-    EXPECT_EQ(S(t), "xx");
+    EXPECT_EQ(Std(t), "xx");
     String u("0123456789abcde");  // 15 bytes in 16
     u.ReplaceAt("XYZ", 1, 5);
-    EXPECT_EQ(S(u), "01234XYZ6789abcde");
+    EXPECT_EQ(Std(u), "01234XYZ6789abcde");
     EXPECT_EQ(u.Capacity(), 16 + 2 + 1);
     u.ReplaceAt("", 3, 5);
-    EXPECT_EQ(S(u), "012346789abcde");
+    EXPECT_EQ(Std(u), "012346789abcde");
     EXPECT_EQ(u.Capacity(), 19);  // shrinking replacements keep the array
     u.ReplaceAt("Q", 1, 0);
-    EXPECT_EQ(S(u), "Q12346789abcde");
+    EXPECT_EQ(Std(u), "Q12346789abcde");
     EXPECT_EQ(u.Capacity(), 19);
 }
 
@@ -161,14 +161,14 @@ TEST(StringTest, SubstringAndSplit)
     EXPECT_TRUE(past.IsSet());
     EXPECT_EQ(past.Length(), 0);
     EXPECT_FALSE(abc.Substring(1, 0).IsSet());
-    EXPECT_EQ(S(abc.Substring(1, 10)), "bc");
-    EXPECT_EQ(S(abc.Substring(1)), "bc");
+    EXPECT_EQ(Std(abc.Substring(1, 10)), "bc");
+    EXPECT_EQ(Std(abc.Substring(1)), "bc");
 
     auto parts = String("a,,b,").Split(',');
     ASSERT_EQ(parts.size(), 3u);
-    EXPECT_EQ(S(parts[0]), "a");
-    EXPECT_EQ(S(parts[1]), "");
-    EXPECT_EQ(S(parts[2]), "b");
+    EXPECT_EQ(Std(parts[0]), "a");
+    EXPECT_EQ(Std(parts[1]), "");
+    EXPECT_EQ(Std(parts[2]), "b");
     EXPECT_TRUE(String("").Split(',').empty());
     EXPECT_TRUE(String().Split(',').empty());
     EXPECT_EQ(String(",x").Split(',').size(), 2u);
@@ -177,10 +177,10 @@ TEST(StringTest, SubstringAndSplit)
 TEST(StringTest, CaseAndTrim)
 {
     String s("aBc1");
-    EXPECT_EQ(S(s.ToUpper()), "ABC1");
-    EXPECT_EQ(S(s.ToLower()), "abc1");
-    EXPECT_EQ(S(String("abc").UpperFirst()), "Abc");
-    EXPECT_EQ(S(String("ABC").LowerFirst()), "aBC");
+    EXPECT_EQ(Std(s.ToUpper()), "ABC1");
+    EXPECT_EQ(Std(s.ToLower()), "abc1");
+    EXPECT_EQ(Std(String("abc").UpperFirst()), "Abc");
+    EXPECT_EQ(Std(String("ABC").LowerFirst()), "aBC");
     EXPECT_FALSE(String("").UpperFirst().IsSet());
     EXPECT_TRUE(String::IsUpperCase('Q'));
     EXPECT_FALSE(String::IsUpperCase('q'));
@@ -191,9 +191,9 @@ TEST(StringTest, CaseAndTrim)
     EXPECT_EQ(ws.Length(), 0);
     String left("  x ");
     left.TrimLeft();
-    EXPECT_EQ(S(left), "x ");
+    EXPECT_EQ(Std(left), "x ");
     left.TrimRight();
-    EXPECT_EQ(S(left), "x");
+    EXPECT_EQ(Std(left), "x");
     String unset;
     unset.TrimLeft();
     EXPECT_FALSE(unset.IsSet());
@@ -217,7 +217,7 @@ TEST(StringTest, Conversions)
     std::string longText(2000, 'z');
     String f = String::Format("%s", longText.c_str());
     EXPECT_EQ(f.Length(), 1023);
-    EXPECT_EQ(S(String::Format("%d-%s", 4, "x")), "4-x");
+    EXPECT_EQ(Std(String::Format("%d-%s", 4, "x")), "4-x");
 }
 
 TEST(StringTest, MapsIterateLongestKeysFirst)
@@ -225,7 +225,7 @@ TEST(StringTest, MapsIterateLongestKeysFirst)
     std::map<String, int> m;
     for (const char* k : {"b", "aa", "ab", "c", "Zeta", "alpha", "B", ""}) m[String(k)] = 1;
     std::string order;
-    for (const auto& [k, v] : m) order += S(k) + "|";
+    for (const auto& [k, v] : m) order += Std(k) + "|";
     EXPECT_EQ(order, "alpha|Zeta|aa|ab|B|b|c||");
     EXPECT_FALSE(String() < String("a"));
     EXPECT_TRUE(String("ab") < String());
@@ -245,20 +245,20 @@ TEST(StringTest, CopyMoveAndAssign)
 {
     String a("payload");
     String b(std::move(a));
-    EXPECT_EQ(S(b), "payload");
+    EXPECT_EQ(Std(b), "payload");
     String c;
     c = std::move(b);
-    EXPECT_EQ(S(c), "payload");
+    EXPECT_EQ(Std(c), "payload");
     c = "x";
-    EXPECT_EQ(S(c), "x");
+    EXPECT_EQ(Std(c), "x");
     c = static_cast<const char*>(nullptr);
-    EXPECT_EQ(S(c), "x");
+    EXPECT_EQ(Std(c), "x");
     c = 42;
-    EXPECT_EQ(S(c), "42");
+    EXPECT_EQ(Std(c), "42");
     c.Assign(nullptr);
     EXPECT_FALSE(c.IsSet());
     c.AssignBytes("abcdef", 1, 3);
-    EXPECT_EQ(S(c), "bcd");
+    EXPECT_EQ(Std(c), "bcd");
     c.ReserveEmpty(40);
     EXPECT_EQ(c.Capacity(), 41);
     EXPECT_EQ(c.Length(), 0);

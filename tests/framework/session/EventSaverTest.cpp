@@ -16,19 +16,19 @@ using Vesk::BaseEvent;
 using Vesk::RefPtr;
 using civtest::SaverTest;
 
-std::string Le32(int32_t v)
+std::string SavedLe32(int32_t v)
 {
     std::string out(4, '\0');
     for (int i = 0; i < 4; ++i) out[size_t(i)] = char((uint32_t(v) >> (8 * i)) & 0xFF);
     return out;
 }
-std::string Le64(int64_t v) { return Le32(int32_t(v & 0xFFFFFFFF)) + Le32(int32_t(uint64_t(v) >> 32)); }
+std::string Le64(int64_t v) { return SavedLe32(int32_t(v & 0xFFFFFFFF)) + SavedLe32(int32_t(uint64_t(v) >> 32)); }
 
 // A record of an EventTest (version 350) framed with the given time stamp.
 std::string TestRecord(int64_t time, int32_t sender, bool atOnce = false)
 {
-    return Le64(time) + Le32(0) + Le32(100002) + Le32(100002) + std::string(1, atOnce ? '\x01' : '\0') +
-           Le32(sender) + Le32(-1);
+    return Le64(time) + SavedLe32(0) + SavedLe32(100002) + SavedLe32(100002) + std::string(1, atOnce ? '\x01' : '\0') +
+           SavedLe32(sender) + SavedLe32(-1);
 }
 
 RefPtr<BaseEvent> TestEvent(int32_t sender, int64_t time, bool atOnce = false)
@@ -223,7 +223,7 @@ TEST_F(SaverTest, SavedListReloadsIntoTheSameEventsAndGeneratorState)
     for (int i = 0; i < 5; ++i) s->RecordEvent(TestEvent(i % 2, 1000 + i));
     ASSERT_TRUE(s->SaveAs("copy"));
     const std::string bytes = civtest::ReadFile(Ram("copy.events"));
-    EXPECT_EQ(bytes.substr(0, 12), Le32(350) + Le32(5) + Le32(424242));
+    EXPECT_EQ(bytes.substr(0, 12), SavedLe32(350) + SavedLe32(5) + SavedLe32(424242));
 
     // Draws made by the finished game...
     Vesk::Random replayed(424242);
@@ -262,7 +262,7 @@ TEST_F(SaverTest, SavedListReloadsIntoTheSameEventsAndGeneratorState)
 
     // Resuming rewrites the file with every loaded event, then appends.
     EXPECT_TRUE(r->RecordEvent(TestEvent(0, 2000)));
-    std::string expected = Le32(350) + Le32(-1) + Le32(424242);
+    std::string expected = SavedLe32(350) + SavedLe32(-1) + SavedLe32(424242);
     for (int i = 0; i < 5; ++i) expected += TestRecord(1000 + i, i % 2);
     EXPECT_EQ(civtest::ReadFile(Ram("copy.events")), expected + TestRecord(2000, 0));
 }
@@ -276,12 +276,12 @@ TEST_F(SaverTest, AnEventWithoutATypeLeavesNoHalfRecord)
     s->RecordEvent(untyped);
     s->RecordEvent(TestEvent(2, 3));
     EXPECT_EQ(s->GetEvents().size(), 3u);
-    const std::string header = Le32(350) + Le32(-1) + Le32(7);
+    const std::string header = SavedLe32(350) + SavedLe32(-1) + SavedLe32(7);
     EXPECT_EQ(civtest::ReadFile(Ram("autosave.events")), header + TestRecord(1, 0) + TestRecord(3, 2));
 
     ASSERT_TRUE(s->SaveAs("complete"));
     EXPECT_EQ(civtest::ReadFile(Ram("complete.events")),
-              Le32(350) + Le32(2) + Le32(7) + TestRecord(1, 0) + TestRecord(3, 2));
+              SavedLe32(350) + SavedLe32(2) + SavedLe32(7) + TestRecord(1, 0) + TestRecord(3, 2));
 }
 
 class CrashBeforeRename : public EventSaver {
@@ -321,8 +321,8 @@ TEST_F(SaverTest, InterruptedSaveLeavesThePreviousFileIntact)
 
 TEST_F(SaverTest, DamagedFilesLoadWhatTheyCanAndAreNeverOverwritten)
 {
-    const std::string header = Le32(350) + Le32(-1) + Le32(99);
-    const std::string unknown = Le64(5) + Le32(0) + Le32(999999) + Le32(999999) + std::string(1, '\0') + Le32(0) + Le32(-1);
+    const std::string header = SavedLe32(350) + SavedLe32(-1) + SavedLe32(99);
+    const std::string unknown = Le64(5) + SavedLe32(0) + SavedLe32(999999) + SavedLe32(999999) + std::string(1, '\0') + SavedLe32(0) + SavedLe32(-1);
     struct Case {
         const char* what;
         std::string bytes;
@@ -338,18 +338,18 @@ TEST_F(SaverTest, DamagedFilesLoadWhatTheyCanAndAreNeverOverwritten)
          EventSaver::LoadResult::BadRecord, 1, true},
         {"unknown type id", header + TestRecord(1, 0) + unknown + TestRecord(3, 0), EventSaver::LoadResult::BadRecord, 1,
          true},
-        {"count beyond the records", Le32(350) + Le32(0x7FFFFFFF) + Le32(99) + TestRecord(1, 0),
+        {"count beyond the records", SavedLe32(350) + SavedLe32(0x7FFFFFFF) + SavedLe32(99) + TestRecord(1, 0),
          EventSaver::LoadResult::BadRecord, 1, true},
-        {"negative count reads to the end", Le32(350) + Le32(-5) + Le32(99) + TestRecord(1, 0),
+        {"negative count reads to the end", SavedLe32(350) + SavedLe32(-5) + SavedLe32(99) + TestRecord(1, 0),
          EventSaver::LoadResult::Ok, 1, true},
         // The next save would drop the records the header does not count
-        {"count below the records", Le32(350) + Le32(1) + Le32(99) + TestRecord(1, 0) + TestRecord(2, 1),
+        {"count below the records", SavedLe32(350) + SavedLe32(1) + SavedLe32(99) + TestRecord(1, 0) + TestRecord(2, 1),
          EventSaver::LoadResult::TrailingBytes, 1, true},
-        {"stray bytes after the counted records", Le32(350) + Le32(1) + Le32(99) + TestRecord(1, 0) + "x",
+        {"stray bytes after the counted records", SavedLe32(350) + SavedLe32(1) + SavedLe32(99) + TestRecord(1, 0) + "x",
          EventSaver::LoadResult::TrailingBytes, 1, true},
         {"string length beyond the bytes",
-         header + Le64(1) + Le32(0) + Le32(100011) + Le32(100011) + std::string(1, '\0') + Le32(0) + Le32(0) + Le32(0) +
-             Le32(0) + Le32(0) + Le32(0x7FFFFFF0),
+         header + Le64(1) + SavedLe32(0) + SavedLe32(100011) + SavedLe32(100011) + std::string(1, '\0') + SavedLe32(0) + SavedLe32(0) + SavedLe32(0) +
+             SavedLe32(0) + SavedLe32(0) + SavedLe32(0x7FFFFFF0),
          EventSaver::LoadResult::BadRecord, 0, true},
     };
     for (const Case& c : cases) {
@@ -375,9 +375,9 @@ TEST_F(SaverTest, DamagedFilesLoadWhatTheyCanAndAreNeverOverwritten)
 
 TEST_F(SaverTest, ADamagedLoadNamesTheBadRecordAndWhereItStarts)
 {
-    const std::string header = Le32(350) + Le32(-1) + Le32(99);
+    const std::string header = SavedLe32(350) + SavedLe32(-1) + SavedLe32(99);
     const std::string twoGood = TestRecord(1, 0) + TestRecord(2, 1);
-    const std::string unknown = Le64(5) + Le32(0) + Le32(999999) + Le32(999999) + std::string(1, '\0') + Le32(0) + Le32(-1);
+    const std::string unknown = Le64(5) + SavedLe32(0) + SavedLe32(999999) + SavedLe32(999999) + std::string(1, '\0') + SavedLe32(0) + SavedLe32(-1);
     struct Case {
         const char* what;
         std::string bytes;
@@ -393,8 +393,8 @@ TEST_F(SaverTest, ADamagedLoadNamesTheBadRecordAndWhereItStarts)
         {"truncated record", header + twoGood + TestRecord(3, 1).substr(0, 9), EventSaver::LoadResult::BadRecord, 2,
          afterTwo},
         {"first record bad", header + unknown, EventSaver::LoadResult::BadRecord, 0, int64_t(header.size())},
-        {"counted, one short", Le32(350) + Le32(3) + Le32(99) + twoGood, EventSaver::LoadResult::BadRecord, 2, afterTwo},
-        {"bytes after the counted records", Le32(350) + Le32(2) + Le32(99) + twoGood + "xy",
+        {"counted, one short", SavedLe32(350) + SavedLe32(3) + SavedLe32(99) + twoGood, EventSaver::LoadResult::BadRecord, 2, afterTwo},
+        {"bytes after the counted records", SavedLe32(350) + SavedLe32(2) + SavedLe32(99) + twoGood + "xy",
          EventSaver::LoadResult::TrailingBytes, 2, afterTwo},
     };
     for (const Case& c : cases) {
@@ -420,7 +420,7 @@ TEST_F(SaverTest, ASavedGameFoundOnlyOnTheDataDriveIsSavedOnTheWritableDrive)
 {
     // Read from "rom://" (a bare name finds it there), written only to
     // "ram://", with the real temporary file and rename
-    const std::string shipped = Le32(350) + Le32(-1) + Le32(99) + TestRecord(1, 0);
+    const std::string shipped = SavedLe32(350) + SavedLe32(-1) + SavedLe32(99) + TestRecord(1, 0);
     civtest::WriteFile(rom / "tutorial.events", shipped);
     RefPtr<EventSaver> s = Saver("tutorial");
     EXPECT_EQ(s->Load("tutorial"), EventSaver::LoadResult::Ok);

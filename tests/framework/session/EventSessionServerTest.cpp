@@ -8,7 +8,7 @@ namespace {
 
 using Duv::EventSession;
 
-constexpr int32_t kSessionId = 55;
+constexpr int32_t kServerSessionId = 55;
 
 class EventSessionServerTest : public SessionTest {
 protected:
@@ -301,7 +301,7 @@ TEST_F(EventSessionServerTest, ReplacedByComputerNamingAnotherSeatCannotDropTheL
 {
     StartOnlineGame();
     Vesk::RefPtr<Vesk::EventPlayerReplacedByAI> forged = new Vesk::EventPlayerReplacedByAI();
-    forged->sessionId = kSessionId;
+    forged->sessionId = kServerSessionId;
     forged->senderPlayerId = 1;  // Bob's seat, claiming to be Ann
     forged->senderUserId = 100;
     Receive(forged);
@@ -310,7 +310,7 @@ TEST_F(EventSessionServerTest, ReplacedByComputerNamingAnotherSeatCannotDropTheL
     EXPECT_EQ(0, log.Count("OnLocalPlayerLeft"));
 
     Vesk::RefPtr<Vesk::EventPlayerReplacedByAI> real = new Vesk::EventPlayerReplacedByAI();
-    real->sessionId = kSessionId;
+    real->sessionId = kServerSessionId;
     real->senderPlayerId = -1;
     real->senderUserId = 100;
     Receive(real);
@@ -336,7 +336,7 @@ TEST_F(EventSessionServerTest, ServerOnlyEventsAreNotTakenFromThisClient)
 
     // The same kind from the server's list is applied.
     Vesk::RefPtr<Vesk::EventPlayerLeftSession> left = new Vesk::EventPlayerLeftSession();
-    left->sessionId = kSessionId;
+    left->sessionId = kServerSessionId;
     left->senderUserId = 300;
     session->LoadFromServer(Reload(1, 1, {left}), false);
     RunFrames(2);

@@ -31,7 +31,7 @@ RefPtr<BaseEvent> Event(int32_t sender, int64_t time)
     return e;
 }
 
-RefPtr<EventSaver> Saver(const char* name, bool background)
+RefPtr<EventSaver> MakeSaver(const char* name, bool background)
 {
     RefPtr<EventSaver> s(new EventSaver());
     s->SetName(name);
@@ -44,8 +44,8 @@ TEST_F(SaverTest, BackgroundSavesWriteTheSameFileAsSavesOnTheMainThread)
 {
     for (int events : {1, 2, 40}) {
         SCOPED_TRACE(events);
-        RefPtr<EventSaver> direct = Saver("direct", false);
-        RefPtr<EventSaver> background = Saver("background", true);
+        RefPtr<EventSaver> direct = MakeSaver("direct", false);
+        RefPtr<EventSaver> background = MakeSaver("background", true);
         for (int i = 0; i < events; ++i) {
             direct->RecordEvent(Event(i % 3, 100 + i));
             background->RecordEvent(Event(i % 3, 100 + i));
@@ -63,7 +63,7 @@ TEST_F(SaverTest, SavedGamesAreReadableByTheirOwnerOnly)
 {
     for (bool inBackground : {false, true}) {
         const std::string name = inBackground ? "background" : "direct";
-        RefPtr<EventSaver> saver = Saver(name.c_str(), inBackground);
+        RefPtr<EventSaver> saver = MakeSaver(name.c_str(), inBackground);
         saver->RecordEvent(Event(0, 100));
         saver->RecordEvent(Event(1, 101));
         EXPECT_TRUE(saver->Flush());
@@ -79,7 +79,7 @@ TEST_F(SaverTest, SavedGamesAreReadableByTheirOwnerOnly)
 // event only the new record goes to the writer thread.
 TEST_F(SaverTest, EachEventHandsTheWriterItsOwnRecordAlone)
 {
-    RefPtr<EventSaver> s = Saver("autosave", true);
+    RefPtr<EventSaver> s = MakeSaver("autosave", true);
     s->RecordEvent(Event(0, 1));
     ASSERT_TRUE(s->GetWriter());
     // A 12-byte header and 29 bytes an event.
@@ -118,7 +118,7 @@ TEST_F(SaverTest, TheWriterIsHandedTheWholeRecordWhereItLacksItsStart)
         SCOPED_TRACE(c.what);
         for (const char* name : {"direct", "background"}) {
             civtest::WriteFile(Ram(std::string(name) + "-resumed.events"), "damaged");
-            RefPtr<EventSaver> s = Saver((std::string(name) + "-resumed").c_str(), std::string(name) == "background");
+            RefPtr<EventSaver> s = MakeSaver((std::string(name) + "-resumed").c_str(), std::string(name) == "background");
             // A resumed game: a damaged file is moved aside, the loaded events are written first.
             s->Load((std::string(name) + "-resumed").c_str());
             s->AddEvent(Event(1, 5));
@@ -153,7 +153,7 @@ TEST_F(SaverTest, TheWriterIsHandedTheWholeRecordWhereItLacksItsStart)
 
 TEST_F(SaverTest, EventsArrivingWhileTheWriterIsBusyCoalesceIntoTheNewestState)
 {
-    RefPtr<EventSaver> s = Saver("autosave", true);
+    RefPtr<EventSaver> s = MakeSaver("autosave", true);
     s->RecordEvent(Event(0, 1));
     ASSERT_TRUE(s->Flush());
     const std::string first = civtest::ReadFile(Ram("autosave.events"));
@@ -175,7 +175,7 @@ TEST_F(SaverTest, EventsArrivingWhileTheWriterIsBusyCoalesceIntoTheNewestState)
 TEST_F(SaverTest, QueuedWritesReachTheDiskWhenTheSaverGoes)
 {
     {
-        RefPtr<EventSaver> s = Saver("autosave", true);
+        RefPtr<EventSaver> s = MakeSaver("autosave", true);
         for (int i = 0; i < 5; ++i) s->RecordEvent(Event(0, i));
         s->GetWriter()->Hold(true);
         s->RecordEvent(Event(1, 99));

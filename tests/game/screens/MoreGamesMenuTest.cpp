@@ -23,10 +23,10 @@
 
 namespace {
 
-std::vector<std::string> g_opened;
+std::vector<std::string> g_openedGames;
 int32_t RecordOpened(const char* url, bool)
 {
-    g_opened.push_back(url);
+    g_openedGames.push_back(url);
     return 0;
 }
 
@@ -54,7 +54,7 @@ protected:
         for (const char* name : {"bg_cards.png", "bg_dice.png", "app.png"})
             std::filesystem::copy_file(std::filesystem::path(civtest::DataDir()) / "common/close_frame.png",
                                        std::filesystem::path(ram / "moreGames/images") / name);
-        g_opened.clear();
+        g_openedGames.clear();
         Duv::SetAllowedLinkOpener(&RecordOpened);
     }
     void TearDown() override
@@ -106,8 +106,8 @@ TEST_F(MoreGamesMenuTest, TheExtrasBoxShowsTheOtherGamesInTheirSectionsWithPictu
     EXPECT_EQ(Vesk::String("moreGames/images/bg_cards.png"), window->GetTiles()[0]->image);
     EXPECT_EQ(Vesk::String("Card Kingdoms"), window->GetTiles()[0]->title->GetText());
     ASSERT_TRUE(Click(window->GetTiles()[0].Get()));
-    ASSERT_EQ(1u, g_opened.size());
-    EXPECT_EQ("https://games.example.org/kingdoms", g_opened[0]);
+    ASSERT_EQ(1u, g_openedGames.size());
+    EXPECT_EQ("https://games.example.org/kingdoms", g_openedGames[0]);
 }
 
 }  // namespace

@@ -649,7 +649,7 @@ TEST_F(LobbyEntryTest, WithoutAnAccountTheLobbyFollowsTheSignIn)
 namespace {
 
 std::vector<std::string> g_pages;
-int32_t RecordPage(const char* url, bool)
+int32_t RecordAccountPage(const char* url, bool)
 {
     g_pages.emplace_back(url);
     return 0;
@@ -662,8 +662,8 @@ protected:
         OnlineAccountTest::SetUp();
         s3eConfigSet("Net", "AccountServiceUrl", "https://accounts.zovcards.example", true);
         g_pages.clear();
-        Zov::Web::SetBrowserOpener(&RecordPage);
-        Zov::MenuScene1::SetLinkOpener(&RecordPage);
+        Zov::Web::SetBrowserOpener(&RecordAccountPage);
+        Zov::MenuScene1::SetLinkOpener(&RecordAccountPage);
     }
     void TearDown() override
     {

@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr char kRecords[] =
+constexpr char kPageRecords[] =
     "- {id: 1, players: [user, '1'], result: [[0, '120'], [1, '95']]}\n"
     "- {id: 2, players: [user, '0', '2'], result: [[0, '50'], [1, '60'], [2, '40']]}\n"
     "- {id: 3, resigned: true, players: [user, '3'], result: [[0, resign], [1, '-1']]}\n";
@@ -50,7 +50,7 @@ TEST_F(StatisticsWebPageTest, ThePageShowsTheTotalsAtTheAreasPlace)
     GTEST_SKIP() << "built without the web views' runtime";
 #else
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display";
-    civtest::WriteFile(Ram("profiles/Ann/stats/custom/conf.yaml"), kRecords);
+    civtest::WriteFile(Ram("profiles/Ann/stats/custom/conf.yaml"), kPageRecords);
     auto* menu = dynamic_cast<Zov::MenuScene1*>(game->GetRootScene());
     ASSERT_TRUE(menu);
     ASSERT_TRUE(Click(menu->Find("arrowProfile")));

@@ -30,7 +30,7 @@ namespace {
 using Vesk::RefPtr;
 using Zov::StatisticsStore;
 
-constexpr char kFolder[] = "profiles/Ann/";
+constexpr char kUploadFolder[] = "profiles/Ann/";
 constexpr char kToken[] = "issued-token-7";
 
 class Uplink : public Zov::StatisticsUplink {
@@ -68,7 +68,7 @@ protected:
         uplink.http = &http;
         uplink.account->userId = 77;
         uplink.account->tokenClient = kToken;
-        store = new StatisticsStore(kFolder, &uplink);
+        store = new StatisticsStore(kUploadFolder, &uplink);
     }
     void TearDown() override
     {
@@ -161,7 +161,7 @@ TEST_F(StatisticsUploadTest, FinishedGamesAreSentOnceEachThenTheirRecords)
     EXPECT_EQ(0u, accepted[2].count("data")) << "the record alone";
     EXPECT_EQ(service.Received().size(), accepted.size());
     EXPECT_FALSE(civtest::FileExists(Stored("1")) || civtest::FileExists(Stored("2")));
-    EXPECT_TRUE(RefPtr<StatisticsStore>(new StatisticsStore(kFolder, nullptr))->GetRecords()[0]->uploaded);
+    EXPECT_TRUE(RefPtr<StatisticsStore>(new StatisticsStore(kUploadFolder, nullptr))->GetRecords()[0]->uploaded);
     EXPECT_TRUE(store->IsIdle());
 }
 
@@ -189,7 +189,7 @@ TEST_F(StatisticsUploadTest, QueuedGamesSurviveARestartAndFailuresAreSentAgain)
     FinishGame(1);
     FinishGame(2, 555);
     Tick();
-    store = new StatisticsStore(kFolder, &uplink);  // the program starts again
+    store = new StatisticsStore(kUploadFolder, &uplink);  // the program starts again
     ASSERT_EQ(2u, store->GetQueue().size());
     EXPECT_EQ(2, store->GetHighestFileNumber());
 
@@ -234,7 +234,7 @@ TEST_F(StatisticsUploadTest, DamagedOrForeignQueuedFilesAreDropped)
     civtest::WriteFile(Stored("7"), header(std::string("\1\0\0\0", 4), "1"));                  // no payload
     civtest::WriteFile(Stored("abc"), valid);
     civtest::WriteFile(Stored("0"), valid);
-    store = new StatisticsStore(kFolder, &uplink);
+    store = new StatisticsStore(kUploadFolder, &uplink);
     ASSERT_EQ(6u, store->GetQueue().size()) << "1 and 3 to 7";
     EXPECT_EQ(7, store->GetHighestFileNumber());
     for (int i = 0; i < 4; ++i) Tick();

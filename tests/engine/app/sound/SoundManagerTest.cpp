@@ -20,7 +20,7 @@ namespace {
 
 using namespace Vesk;
 
-constexpr int kRate = 11025;
+constexpr int kToneRate = 11025;
 constexpr int kMixRate = 22050;
 
 // A sound manager on a loopback device: playback advances only when the
@@ -51,7 +51,7 @@ protected:
     // A tone of the given length on "rom://".
     const char* Sound(const char* name, int frames, int channels = 1)
     {
-        civtest::WriteFile(Rom(name), civtest::EncodeOggTone(channels, kRate, frames));
+        civtest::WriteFile(Rom(name), civtest::EncodeOggTone(channels, kToneRate, frames));
         return name;
     }
     // Mixes ms of output, then runs one frame of the manager.
@@ -87,7 +87,7 @@ TEST_F(SoundTest, ShortSoundsAreDecodedLongerOnesStreamed)
         int frames;
         bool streamed;
         int32_t seconds;
-    } cases[] = {{kRate * 39 / 10, false, 3}, {kRate * 4, true, 4}, {kRate / 5, false, 0}};
+    } cases[] = {{kToneRate * 39 / 10, false, 3}, {kToneRate * 4, true, 4}, {kToneRate / 5, false, 0}};
     const char* names[] = {"s0.ogg", "s1.ogg", "s2.ogg"};
     int n = 0;
     for (const Case& c : cases) {
@@ -98,7 +98,7 @@ TEST_F(SoundTest, ShortSoundsAreDecodedLongerOnesStreamed)
         ASSERT_NE(nullptr, buffer) << name;
         EXPECT_EQ(c.streamed, buffer->IsStreamed()) << c.frames;
         EXPECT_EQ(c.seconds, buffer->GetLengthSeconds());
-        EXPECT_EQ(int32_t(int64_t(c.frames) * 1000 / kRate), buffer->GetLengthMs());
+        EXPECT_EQ(int32_t(int64_t(c.frames) * 1000 / kToneRate), buffer->GetLengthMs());
         // A streamed sound from memory keeps its own copy of the bytes.
         EXPECT_EQ(c.streamed, buffer->GetDataSize() > 0);
     }
@@ -120,7 +120,7 @@ TEST_F(SoundTest, DecodedAndStreamedSoundsPlayToTheirEnd)
         int frames;
         int channels;
         int maxFrames;  // 100 ms frames until the end
-    } cases[] = {{"short.ogg", kRate / 5, 1, 3}, {"long.ogg", kRate * 42 / 10, 2, 43}};
+    } cases[] = {{"short.ogg", kToneRate / 5, 1, 3}, {"long.ogg", kToneRate * 42 / 10, 2, 43}};
     for (const Case& c : cases) {
         Sound(c.name, c.frames, c.channels);
         std::vector<int> events;
@@ -151,7 +151,7 @@ TEST_F(SoundTest, DecodedAndStreamedSoundsPlayToTheirEnd)
 
 TEST_F(SoundTest, LoopingStreamNeverEnds)
 {
-    Sound("loop.ogg", kRate * 4);
+    Sound("loop.ogg", kToneRate * 4);
     SoundPlayParams params;
     params.loop = true;
     RefPtr<SoundHandle> handle = m_sound.Play("loop.ogg", params);
@@ -168,7 +168,7 @@ TEST_F(SoundTest, LoopingStreamNeverEnds)
 
 TEST_F(SoundTest, StreamThatRanDryIsRefilledAndRestarted)
 {
-    Sound("dry.ogg", kRate * 5);
+    Sound("dry.ogg", kToneRate * 5);
     RefPtr<SoundHandle> handle = m_sound.Play("dry.ogg", SoundPlayParams());
     SoundSource* source = handle->GetSource();
     ASSERT_TRUE(source && source->IsStreaming());
@@ -186,7 +186,7 @@ TEST_F(SoundTest, StreamThatRanDryIsRefilledAndRestarted)
 
 TEST_F(SoundTest, SeventeenthSoundInOneFrameIsDropped)
 {
-    Sound("click.ogg", kRate / 2);
+    Sound("click.ogg", kToneRate / 2);
     std::vector<RefPtr<SoundHandle>> handles;
     for (int i = 0; i < 17; ++i) handles.push_back(m_sound.Play("click.ogg", SoundPlayParams()));
     for (int i = 0; i < 16; ++i) EXPECT_EQ(m_sound.GetSource(i), handles[size_t(i)]->GetSource());
@@ -200,7 +200,7 @@ TEST_F(SoundTest, SeventeenthSoundInOneFrameIsDropped)
 
 TEST_F(SoundTest, DelayedPlayStartsWhenTheFramesReachTheDelay)
 {
-    Sound("later.ogg", kRate);
+    Sound("later.ogg", kToneRate);
     SoundPlayer& player = m_sound.GetPlayer();
     ASSERT_TRUE(player.PlayDelayedByName("later.ogg", 250.0f, SoundPlayParams()));
     Frame(100.0f);
@@ -225,7 +225,7 @@ TEST_F(SoundTest, DelayedPlayStartsWhenTheFramesReachTheDelay)
 
 TEST_F(SoundTest, FadeInRisesLinearlyToTheTargetAndStays)
 {
-    Sound("fade.ogg", kRate * 3);
+    Sound("fade.ogg", kToneRate * 3);
     SoundPlayParams params;
     params.fadeInMs = 1000;
     params.volume = 0.8f;
@@ -243,7 +243,7 @@ TEST_F(SoundTest, FadeInRisesLinearlyToTheTargetAndStays)
 
 TEST_F(SoundTest, FadeOutIsTimedInMillisecondsAgainstTheLength)
 {
-    Sound("out.ogg", kRate * 2);  // 2000 ms
+    Sound("out.ogg", kToneRate * 2);  // 2000 ms
     SoundPlayParams params;
     params.fadeOutMs = 500;
     RefPtr<SoundHandle> handle = m_sound.Play("out.ogg", params);
@@ -276,7 +276,7 @@ TEST_F(SoundTest, PcmBufferTakesOnlyTheSamplesAfterItsHeader)
     } cases[] = {{kPcmHeaderBytes + 2000, 2000}, {kPcmHeaderBytes, 0}, {10, 0}};
     std::vector<uint8_t> bytes(kPcmHeaderBytes + 2000, 0);
     for (const Case& c : cases) {
-        SoundBuffer* buffer = m_sound.CreateBufferFromPcm(bytes.data(), c.size, kRate);
+        SoundBuffer* buffer = m_sound.CreateBufferFromPcm(bytes.data(), c.size, kToneRate);
         ASSERT_NE(nullptr, buffer);
         ALint size = -1;
         alGetBufferi(buffer->GetAlBuffer(), AL_SIZE, &size);
@@ -288,8 +288,8 @@ TEST_F(SoundTest, PcmBufferTakesOnlyTheSamplesAfterItsHeader)
 
 TEST_F(SoundTest, NamedSourceIsReconfiguredNotRestarted)
 {
-    Sound("first.ogg", kRate);
-    Sound("second.ogg", kRate);
+    Sound("first.ogg", kToneRate);
+    Sound("second.ogg", kToneRate);
     RefPtr<SoundHandle> first = m_sound.Play("first.ogg", SoundPlayParams());
     SoundSource* source = first->GetSource();
     Frame(100.0f);

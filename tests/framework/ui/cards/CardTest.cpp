@@ -16,7 +16,7 @@ using Duv::Card;
 using Duv::CompositeCard;
 using Vesk::RefPtr;
 
-constexpr float kPi = 3.14159265358979f;
+constexpr float kCardPi = 3.14159265358979f;
 
 class CardTest : public uitest::ImageUITest {
 protected:
@@ -97,7 +97,7 @@ TEST_F(CardTest, AFacingChangeFlipsOverFourTenthsOfASecondTurningFaceAtTheMiddle
         float ms;
         bool front;
         float angle;
-    } steps[] = {{100, false, 0.125f * kPi}, {100, false, 0.5f * kPi}, {100, true, 0.125f * kPi}, {100, true, 0}};
+    } steps[] = {{100, false, 0.125f * kCardPi}, {100, false, 0.5f * kCardPi}, {100, true, 0.125f * kCardPi}, {100, true, 0}};
     for (const Step& s : steps) {
         Frame(s.ms);
         EXPECT_EQ(s.front, DrawsFront()) << s.ms;
@@ -120,7 +120,7 @@ TEST_F(CardTest, TurningBackBeforeTheEndStartsFromTheCurrentAngle)
     Frame(0);
     Vesk::AnimInstance* flip = card->GetFlip();
     ASSERT_NE(nullptr, flip);
-    EXPECT_NEAR(0.875f * kPi, flip->GetFloat(), 1e-4) << "no jump back to pi";
+    EXPECT_NEAR(0.875f * kCardPi, flip->GetFloat(), 1e-4) << "no jump back to pi";
     EXPECT_TRUE(DrawsFront());
     Frame(400);
     Frame(16);

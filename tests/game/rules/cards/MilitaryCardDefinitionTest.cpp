@@ -8,7 +8,7 @@ using Zov::MilitaryCardDefinition;
 
 namespace {
 
-Vesk::RefPtr<MilitaryCardDefinition> Card(const std::string& yaml)
+Vesk::RefPtr<MilitaryCardDefinition> MilitaryCard(const std::string& yaml)
 {
     Vesk::RefPtr<Vesk::Config> node = Yaml(yaml);
     return Vesk::RefPtr<MilitaryCardDefinition>(new MilitaryCardDefinition(node.Get()));
@@ -18,7 +18,7 @@ Vesk::RefPtr<MilitaryCardDefinition> Card(const std::string& yaml)
 
 TEST(MilitaryCardDefinition, ReadsEveryKey)
 {
-    auto c = Card(
+    auto c = MilitaryCard(
         "{id: COLONY, statId: 9, age: 2, type: N, set: E1, count: 2+1, tacticReq: [1, 2, 3],"
         " effect: {x: 1, D: -2, Y: 3, H: 4, M: 5, I: 6, IR: 7, IC: 8, IS: 9, IF: 10, IW: 11, IMC: 12,"
         " IY: 13, DF: 14, PC: 15, generic_effects: [3, 4]}}");
@@ -54,12 +54,12 @@ TEST(MilitaryCardDefinition, ReadsEveryKey)
 
 TEST(MilitaryCardDefinition, Defaults)
 {
-    auto c = Card("[1]");
+    auto c = MilitaryCard("[1]");
     EXPECT_EQ(c->GetId(), "");
     EXPECT_EQ(c->GetType(), Zov::MilitaryUnknown);
     EXPECT_EQ(c->GetColor(), "ffffff");
     EXPECT_EQ(c->GetCount(true), 0);
-    EXPECT_EQ(Card("{type: Q}")->GetType(), Zov::MilitaryUnknown);
+    EXPECT_EQ(MilitaryCard("{type: Q}")->GetType(), Zov::MilitaryUnknown);
 }
 
 TEST(MilitaryCardDefinition, TypeStringsAndColours)
@@ -73,7 +73,7 @@ TEST(MilitaryCardDefinition, TypeStringsAndColours)
         {"A", 4, "996633"}, {"W", 5, "666666"}, {"P", 6, "3355ee"}, {"X", 7, "cc9900"},
     };
     for (const Row& r : rows) {
-        auto c = Card(std::string("{type: ") + r.type + "}");
+        auto c = MilitaryCard(std::string("{type: ") + r.type + "}");
         EXPECT_EQ(c->GetType(), r.value) << r.type;
         EXPECT_EQ(c->GetColor(), r.color) << r.type;
     }
@@ -81,7 +81,7 @@ TEST(MilitaryCardDefinition, TypeStringsAndColours)
 
 TEST(MilitaryCardDefinition, TacticValues)
 {
-    auto one = Card("{type: T, tacticReq: [2, 1], effect: {generic_effects: [5]}}");
+    auto one = MilitaryCard("{type: T, tacticReq: [2, 1], effect: {generic_effects: [5]}}");
     EXPECT_EQ(one->GetTacticStrength(), 5);
     EXPECT_EQ(one->GetTacticSecondValue(), 0);
     EXPECT_EQ(one->GetTacticInfantry(), 2);
@@ -89,73 +89,73 @@ TEST(MilitaryCardDefinition, TacticValues)
     EXPECT_EQ(one->GetTacticArtillery(), 0);  // list shorter than three
     EXPECT_EQ(one->GetTacticRequirement(-1), 0);
 
-    auto three = Card("{type: T, effect: {generic_effects: [7, -1, 9]}}");
+    auto three = MilitaryCard("{type: T, effect: {generic_effects: [7, -1, 9]}}");
     EXPECT_EQ(three->GetTacticStrength(), 7);
     EXPECT_EQ(three->GetTacticSecondValue(), -1);
     EXPECT_EQ(three->GetGenericEffects().size(), 3u);
 
-    auto notTactic = Card("{type: E, tacticReq: [1, 1, 1]}");
+    auto notTactic = MilitaryCard("{type: E, tacticReq: [1, 1, 1]}");
     EXPECT_EQ(notTactic->GetTacticCavalry(), 0);
 }
 
 TEST(MilitaryCardDefinition, AggressionAndPactValues)
 {
-    EXPECT_EQ(Card("{type: A, effect: {generic_effects: [4]}}")->GetAggressionValue(), 4);
-    EXPECT_TRUE(Card("{type: P, effect: {generic_effects: [1]}}")->GetPactFlag());
-    EXPECT_FALSE(Card("{type: P, effect: {generic_effects: [2]}}")->GetPactFlag());
-    EXPECT_FALSE(Card("{type: P, effect: {generic_effects: []}}")->GetPactFlag());
+    EXPECT_EQ(MilitaryCard("{type: A, effect: {generic_effects: [4]}}")->GetAggressionValue(), 4);
+    EXPECT_TRUE(MilitaryCard("{type: P, effect: {generic_effects: [1]}}")->GetPactFlag());
+    EXPECT_FALSE(MilitaryCard("{type: P, effect: {generic_effects: [2]}}")->GetPactFlag());
+    EXPECT_FALSE(MilitaryCard("{type: P, effect: {generic_effects: []}}")->GetPactFlag());
 }
 
 TEST(MilitaryCardDefinition, Counts)
 {
-    EXPECT_EQ(Card("{count: 2+1}")->GetCount(false), 2);
-    EXPECT_EQ(Card("{count: 2+1}")->GetCount(true), 3);
-    EXPECT_EQ(Card("{count: 3-3}")->GetCount(false), 3);
-    EXPECT_EQ(Card("{count: 3-3}")->GetCount(true), 0);
-    EXPECT_EQ(Card("{count: [2]}")->GetCount(false), 0);  // wrong form
+    EXPECT_EQ(MilitaryCard("{count: 2+1}")->GetCount(false), 2);
+    EXPECT_EQ(MilitaryCard("{count: 2+1}")->GetCount(true), 3);
+    EXPECT_EQ(MilitaryCard("{count: 3-3}")->GetCount(false), 3);
+    EXPECT_EQ(MilitaryCard("{count: 3-3}")->GetCount(true), 0);
+    EXPECT_EQ(MilitaryCard("{count: [2]}")->GetCount(false), 0);  // wrong form
 }
 
 TEST(MilitaryCardDefinition, NamedGroups)
 {
-    EXPECT_TRUE(Card("{id: COLD_WAR, type: E}")->IsStrengthEvent());
-    EXPECT_FALSE(Card("{id: COLD_WAR, type: A}")->IsStrengthEvent());
-    EXPECT_FALSE(Card("{id: RATS, type: E}")->IsStrengthEvent());
-    EXPECT_TRUE(Card("{id: MILITARY_ALLIANCE}")->IsMilitaryProtectionPact());
-    EXPECT_TRUE(Card("{id: PEACE_TREATY}")->IsNonAggressionPact());
-    EXPECT_FALSE(Card("{id: MILITARY_ALLIANCE}")->IsNonAggressionPact());
+    EXPECT_TRUE(MilitaryCard("{id: COLD_WAR, type: E}")->IsStrengthEvent());
+    EXPECT_FALSE(MilitaryCard("{id: COLD_WAR, type: A}")->IsStrengthEvent());
+    EXPECT_FALSE(MilitaryCard("{id: RATS, type: E}")->IsStrengthEvent());
+    EXPECT_TRUE(MilitaryCard("{id: MILITARY_ALLIANCE}")->IsMilitaryProtectionPact());
+    EXPECT_TRUE(MilitaryCard("{id: PEACE_TREATY}")->IsNonAggressionPact());
+    EXPECT_FALSE(MilitaryCard("{id: MILITARY_ALLIANCE}")->IsNonAggressionPact());
 }
 
 TEST(MilitaryCardDefinition, Names)
 {
-    EXPECT_EQ(Card("{id: RAID_2, type: A, age: 2}")->GetName(), "RAID_2");
+    EXPECT_EQ(MilitaryCard("{id: RAID_2, type: A, age: 2}")->GetName(), "RAID_2");
     MapTextSource texts;
     texts.tables["milNames"] = {{"RAID_2", "Raid [n]"}, {"COLONY_2", "Colony"}, {"RATS", "Rats"},
                                 {"SPY", "Spy"}, {"PLUNDER_1", "Plunder"}};
     ScopedTextSource scope(&texts);
     // Raw text: no argument expansion.
-    EXPECT_EQ(Card("{id: RAID_2, type: A, age: 2}")->GetName(), "Raid [n] II");
-    EXPECT_EQ(Card("{id: PLUNDER_1, type: A, age: 1}")->GetName(), "Plunder I");
-    EXPECT_EQ(Card("{id: SPY, type: A, age: 1}")->GetName(), "Spy");
-    EXPECT_EQ(Card("{id: COLONY_2, type: N, age: 2}")->GetName(), "Colony II");
-    EXPECT_EQ(Card("{id: RATS, type: E, age: 1}")->GetName(), "Rats");
-    EXPECT_EQ(Card("{id: RATS, type: E, age: 1}")->GetDisplayName(), "<div color='55aa00'>Rats</div>");
+    EXPECT_EQ(MilitaryCard("{id: RAID_2, type: A, age: 2}")->GetName(), "Raid [n] II");
+    EXPECT_EQ(MilitaryCard("{id: PLUNDER_1, type: A, age: 1}")->GetName(), "Plunder I");
+    EXPECT_EQ(MilitaryCard("{id: SPY, type: A, age: 1}")->GetName(), "Spy");
+    EXPECT_EQ(MilitaryCard("{id: COLONY_2, type: N, age: 2}")->GetName(), "Colony II");
+    EXPECT_EQ(MilitaryCard("{id: RATS, type: E, age: 1}")->GetName(), "Rats");
+    EXPECT_EQ(MilitaryCard("{id: RATS, type: E, age: 1}")->GetDisplayName(), "<div color='55aa00'>Rats</div>");
 }
 
 TEST(MilitaryCardDefinition, ColonyEffectIcons)
 {
     const std::string yellow = "<img src='Cards/img/token_yellow.png' h='f' ";
     const std::string blue = "<img src='GameScene/TokenBlue.png' h='f' ";
-    EXPECT_EQ(Card("{type: N, effect: {Y: 2}}")->GetColonyEffectText(false).CStr(),
+    EXPECT_EQ(MilitaryCard("{type: N, effect: {Y: 2}}")->GetColonyEffectText(false).CStr(),
               yellow + "/>" + yellow + "pl = '-25%'/>");
-    EXPECT_EQ(Card("{type: E, effect: {Y: 2}}")->GetColonyEffectText(false), "");
-    EXPECT_EQ(Card("{type: N, effect: {D: -2, x: 3}}")->GetColonyEffectText(false).CStr(),
+    EXPECT_EQ(MilitaryCard("{type: E, effect: {Y: 2}}")->GetColonyEffectText(false), "");
+    EXPECT_EQ(MilitaryCard("{type: N, effect: {D: -2, x: 3}}")->GetColonyEffectText(false).CStr(),
               " -" + blue + "/>" + blue + "pl = '-25%'/>3<img src='GameScene/strength.png' h='f'/>");
-    EXPECT_EQ(Card("{type: N, effect: {H: 1, I: 1}}")->GetColonyEffectText(false).CStr(),
+    EXPECT_EQ(MilitaryCard("{type: N, effect: {H: 1, I: 1}}")->GetColonyEffectText(false).CStr(),
               std::string("<img src='GameScene/action_ball_civil.png' h='f' />") +
                   "<img src='GameScene/smile.png' h='f' />");
     // Malformed data: a row of icons stays short, whatever the count.
     for (const char* yaml : {"{type: N, effect: {Y: 2000000000}}", "{type: N, effect: {D: -2147483648}}"}) {
-        const std::string text = Card(yaml)->GetColonyEffectText(false).CStr();
+        const std::string text = MilitaryCard(yaml)->GetColonyEffectText(false).CStr();
         EXPECT_FALSE(text.empty()) << yaml;
         EXPECT_LT(text.size(), 1000u) << yaml;
     }
@@ -171,15 +171,15 @@ TEST(MilitaryCardDefinition, ColonyEffectGainSentence)
     ScopedTextSource scope(&texts);
     const std::string yellow = "<img src='Cards/img/token_yellow.png' h='f' />";
     // Food is tested before resources.
-    EXPECT_EQ(Card("{type: N, effect: {Y: 1, IF: 2, IR: 1}}")->GetColonyEffectText(true).CStr(),
+    EXPECT_EQ(MilitaryCard("{type: N, effect: {Y: 1, IF: 2, IR: 1}}")->GetColonyEffectText(true).CStr(),
               "F|n=2|s=" + yellow);
-    EXPECT_EQ(Card("{type: N, effect: {Y: 1, IW: 1, IF: 2}}")->GetColonyEffectText(true).CStr(),
+    EXPECT_EQ(MilitaryCard("{type: N, effect: {Y: 1, IW: 1, IF: 2}}")->GetColonyEffectText(true).CStr(),
               "P|n=1|s=" + yellow);
-    EXPECT_EQ(Card("{type: N, effect: {Y: 1, IMC: 1}}")->GetColonyEffectText(true).CStr(), "K|n=1|s=" + yellow);
-    EXPECT_EQ(Card("{id: AUTONOMOUS_TERRITORY_2, type: N, effect: {Y: 1}}")->GetColonyEffectText(true).CStr(),
+    EXPECT_EQ(MilitaryCard("{type: N, effect: {Y: 1, IMC: 1}}")->GetColonyEffectText(true).CStr(), "K|n=1|s=" + yellow);
+    EXPECT_EQ(MilitaryCard("{id: AUTONOMOUS_TERRITORY_2, type: N, effect: {Y: 1}}")->GetColonyEffectText(true).CStr(),
               "CH|n=0|s=" + yellow);
-    EXPECT_EQ(Card("{id: OTHER, type: N, effect: {Y: 1}}")->GetColonyEffectText(true).CStr(),
+    EXPECT_EQ(MilitaryCard("{id: OTHER, type: N, effect: {Y: 1}}")->GetColonyEffectText(true).CStr(),
               "NONE|n=0|s=" + yellow);
-    std::string lost = Card("{type: N, effect: {D: -1, IF: 1}}")->GetColonyEffectText(true).CStr();
+    std::string lost = MilitaryCard("{type: N, effect: {D: -1, IF: 1}}")->GetColonyEffectText(true).CStr();
     EXPECT_EQ(lost, "F|n=1|s=, loses <img src='GameScene/TokenBlue.png' h='f' />");
 }

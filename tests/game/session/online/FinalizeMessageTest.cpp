@@ -14,22 +14,22 @@ using Zov::ZovPlayerStat;
 // The binary form written by hand: little-endian int32s, texts as their
 // length and bytes, a node as its kind (2 sequence, 3 mapping, 4 text,
 // 5 int) and contents; mapping keys longest first, then in byte order.
-struct Bytes {
+struct MessageBytes {
     std::string out;
-    Bytes& I(int32_t v)
+    MessageBytes& I(int32_t v)
     {
         for (int i = 0; i < 4; ++i) out.push_back(char((uint32_t(v) >> (8 * i)) & 0xff));
         return *this;
     }
-    Bytes& T(const std::string& s)
+    MessageBytes& T(const std::string& s)
     {
         I(int32_t(s.size()));
         out += s;
         return *this;
     }
-    Bytes& Key(const std::string& key) { return T(key); }
-    Bytes& Int(int32_t v) { return I(5).I(v); }
-    Bytes& Text(const std::string& s) { return I(4).T(s); }
+    MessageBytes& Key(const std::string& key) { return T(key); }
+    MessageBytes& Int(int32_t v) { return I(5).I(v); }
+    MessageBytes& Text(const std::string& s) { return I(4).T(s); }
 };
 
 Vesk::RefPtr<ZovPlayerStat> Stat(int user, const char* login, int score, int age)
@@ -53,7 +53,7 @@ TEST(FinalizeMessage, TheTreeAndItsBytes)
     Vesk::String binary;
     message.WriteToConfig()->ToBinary(binary, 0);
 
-    Bytes expected;
+    MessageBytes expected;
     expected.I(1);                      // the binary form's version
     expected.I(3).I(2);                 // a mapping of two
     expected.Key("sessionID").Int(77);  // nine letters before five

@@ -17,7 +17,7 @@ namespace {
 using namespace Zov;
 using Phase = GameSession::PoliticsAndActions;
 
-std::string Text(const char* key, const GameTextArgs& args = GameTextArgs())
+std::string ShownText(const char* key, const GameTextArgs& args = GameTextArgs())
 {
     return DarkenPlayerColors(FormatGameText(key, args)).CStr();
 }
@@ -221,25 +221,25 @@ TEST_F(AggressionStepsTest, TheWaitingHintBySubPhase)
     const std::string himeji = "HIMEJI_CASTLE";
     const Case cases[] = {
         {"the defender's sacrifice", Phase::HimejiSacrifice, 1, UnresolvedAction::War, 1,
-         [&](GameSession&) { return Text("hint-war-himeji-others", GameTextArgs().P(&P(1)).P(&P(0)).S(himeji.c_str())); }},
+         [&](GameSession&) { return ShownText("hint-war-himeji-others", GameTextArgs().P(&P(1)).P(&P(0)).S(himeji.c_str())); }},
         {"the war's outcome", Phase::WarResolution, 0, UnresolvedAction::War, 1,
-         [&](GameSession&) { return Text("hint-war-resolution-others", GameTextArgs().P(&P(0)).P(&P(1))); }},
+         [&](GameSession&) { return ShownText("hint-war-resolution-others", GameTextArgs().P(&P(0)).P(&P(1))); }},
         {"another player's event", Phase::EventsEvaluation, 2, UnresolvedAction::Event, 1,
          [&](GameSession&) {
-             return Text("hint-other-resolve-event", GameTextArgs().P(&P(2)).S(Military("GOOD_HARVEST")->GetColoredName()));
+             return ShownText("hint-other-resolve-event", GameTextArgs().P(&P(2)).S(Military("GOOD_HARVEST")->GetColoredName()));
          }},
         {"the turn player's event", Phase::EventsEvaluation, 0, UnresolvedAction::Event, 1,
-         [&](GameSession&) { return Text("hint-na-round-generic", GameTextArgs().P(&P(0))); }},
+         [&](GameSession&) { return ShownText("hint-na-round-generic", GameTextArgs().P(&P(0))); }},
         {"a defence", Phase::PendingAnswer, 1, UnresolvedAction::Aggression, 1,
-         [&](GameSession&) { return Text("hint-other-resolve-defense", GameTextArgs().P(&P(1))); }},
+         [&](GameSession&) { return ShownText("hint-other-resolve-defense", GameTextArgs().P(&P(1))); }},
         {"another answer", Phase::PendingAnswer, 1, UnresolvedAction::Event, 1,
-         [&](GameSession&) { return Text("hint-na-round-generic", GameTextArgs().P(&P(1))); }},
+         [&](GameSession&) { return ShownText("hint-na-round-generic", GameTextArgs().P(&P(1))); }},
         {"the first round's actions", Phase::Actions, 1, -1, 1,
-         [&](GameSession&) { return Text("hint-na-first-round", GameTextArgs().P(&P(1))); }},
+         [&](GameSession&) { return ShownText("hint-na-first-round", GameTextArgs().P(&P(1))); }},
         {"later actions", Phase::Actions, 1, -1, 2,
-         [&](GameSession&) { return Text("hint-na-round-actions", GameTextArgs().P(&P(1))); }},
+         [&](GameSession&) { return ShownText("hint-na-round-actions", GameTextArgs().P(&P(1))); }},
         {"politics", Phase::Politics, 1, -1, 2,
-         [&](GameSession&) { return Text("hint-na-round-generic", GameTextArgs().P(&P(1))); }},
+         [&](GameSession&) { return ShownText("hint-na-round-generic", GameTextArgs().P(&P(1))); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -290,7 +290,7 @@ TEST_F(AggressionStepsTest, ChoosingATargetOrAPactPartnerFromTheHand)
         EXPECT_EQ(dialog.militaryCards, (std::vector<const MilitaryCardDefinition*>{Military(c.card)}));
         EXPECT_EQ(dialog.players, (std::vector<Player*>{&P(0)}));
         EXPECT_EQ(dialog.flag, std::string(c.card) == "WAR_OVER_CULTURE");
-        EXPECT_EQ(LastHint(), Text(c.hint));
+        EXPECT_EQ(LastHint(), ShownText(c.hint));
     }
     EXPECT_EQ(shows.Count("relayout 0"), 3);
 }

@@ -25,7 +25,7 @@ struct Step {
     int amount;  // kPass for a pass
 };
 
-std::string Text(const char* key, const GameTextArgs& args = GameTextArgs())
+std::string AuctionText(const char* key, const GameTextArgs& args = GameTextArgs())
 {
     return FormatGameText(key, args).CStr();
 }
@@ -89,7 +89,7 @@ TEST_F(ColonisationAuctionTest, PlayersWithUnitsBidAndEveryoneGetsTheQuestion)
         EXPECT_TRUE(P(seat).GetImage()->HasQuestion(auction->GetPendingQuestion())) << seat;
         EXPECT_EQ(P(seat).m_active != 0, seat == 2) << seat;
     }
-    EXPECT_EQ(Log()[logStart - 1], Text("log-auction-normal"));
+    EXPECT_EQ(Log()[logStart - 1], AuctionText("log-auction-normal"));
     // The auction's lines stand one level below its opening line.
     EXPECT_EQ(session->GetGameLog().GetIndent(), session->GetGameLog().GetLines()[logStart - 1].indent + 1);
     EXPECT_EQ(shows.Count("sound COLONIZATION"), 1);
@@ -107,7 +107,7 @@ TEST_F(ColonisationAuctionTest, TheBiddingDialogStaysOffScreenForALocalPlayerWit
     EXPECT_EQ(auction->GetDialog()->rows[1].status, ColonisationDialog::kDeciding);
     EXPECT_EQ(auction->GetDialog()->rows[2].status, ColonisationDialog::kUndecided);
     // Told whom the game waits for, the names in their dark colours.
-    const std::string waiting = Text("hint-colonization-bid-other", GameTextArgs().P(&P(1)));
+    const std::string waiting = AuctionText("hint-colonization-bid-other", GameTextArgs().P(&P(1)));
     EXPECT_EQ(shows.Count("hint " + std::string(DarkenPlayerColors(Vesk::String(waiting.c_str())).CStr())), 1);
     EXPECT_NE(waiting.find("60a0f0"), std::string::npos);
 }
@@ -140,10 +140,10 @@ std::vector<std::string> Expected(const std::vector<std::string>& lines, const s
         std::string what;
         int seat = 0, amount = 0;
         in >> what >> seat >> amount;
-        if (what == "pass") texts.push_back(Text("log-auction-pass", GameTextArgs().P(players[seat])));
-        if (what == "bid") texts.push_back(Text("log-auction-bid", GameTextArgs().P(players[seat]).N(amount)));
-        if (what == "winner") texts.push_back(Text("log-auction-winner", GameTextArgs().P(players[seat]).N(amount)));
-        if (what == "all-pass") texts.push_back(Text("log-auction-all-pass"));
+        if (what == "pass") texts.push_back(AuctionText("log-auction-pass", GameTextArgs().P(players[seat])));
+        if (what == "bid") texts.push_back(AuctionText("log-auction-bid", GameTextArgs().P(players[seat]).N(amount)));
+        if (what == "winner") texts.push_back(AuctionText("log-auction-winner", GameTextArgs().P(players[seat]).N(amount)));
+        if (what == "all-pass") texts.push_back(AuctionText("log-auction-all-pass"));
     }
     return texts;
 }
@@ -293,10 +293,10 @@ TEST_F(ColonisationAuctionTest, SingleRoundLogLines)
     Run({{1, 5}, {0, 3}, {2, 5}});
     EXPECT_EQ(LogOf("log-auction-sr", logStart),
               (std::vector<std::string>{
-                  Text("log-auction-sr-stepout", GameTextArgs().P(&P(0)).N(3)),
-                  Text("log-auction-sr-winbid", GameTextArgs().P(&P(1)).N(5)),
-                  Text("log-auction-sr-tiebid", GameTextArgs().P(&P(2)).N(5)),
-                  Text("log-auction-sr-forced-pass", GameTextArgs().P(&P(3))),
+                  AuctionText("log-auction-sr-stepout", GameTextArgs().P(&P(0)).N(3)),
+                  AuctionText("log-auction-sr-winbid", GameTextArgs().P(&P(1)).N(5)),
+                  AuctionText("log-auction-sr-tiebid", GameTextArgs().P(&P(2)).N(5)),
+                  AuctionText("log-auction-sr-forced-pass", GameTextArgs().P(&P(3))),
               }));
     EXPECT_EQ(TraceOf("COL_FBID"), (std::vector<std::string>{"0 COL_FBID 301 3", "1 COL_FBID 301 5",
                                                              "2 COL_FBID 301 5", "3 COL_FBID 301 0"}));
@@ -353,7 +353,7 @@ TEST_F(ColonisationAuctionTest, SingleRoundInAHotSeatGameAsksInTurnAndNamesNoOwn
     ASSERT_EQ(Winner(), &P(0));
     EXPECT_EQ(auction->GetHighestBid(), 2);
     EXPECT_EQ(LogOf("log-auction-sr-winbid", logStart),
-              (std::vector<std::string>{Text("log-auction-sr-winbid", GameTextArgs().P(&P(0)).N(2))}));
+              (std::vector<std::string>{AuctionText("log-auction-sr-winbid", GameTextArgs().P(&P(0)).N(2))}));
 }
 
 TEST_F(ColonisationAuctionTest, InAHotSeatGameTheBiddingDialogComesUpForTheBidderHandedTheMachine)
@@ -514,7 +514,7 @@ TEST_F(ColonisationAuctionTest, TheBiddingViewOfTheLocalBidder)
     EXPECT_EQ(dialog.rows[1].status, ColonisationDialog::kHasBid);
     EXPECT_EQ(dialog.rows[1].amount, 2);
     EXPECT_EQ(dialog.rows[2].status, ColonisationDialog::kOut);
-    EXPECT_GE(shows.Count("hint " + Text("hint-colonization-no-bid")), 1);
+    EXPECT_GE(shows.Count("hint " + AuctionText("hint-colonization-no-bid")), 1);
 }
 
 // --- resignation and computer bidders ----------------------------------------------------------------------

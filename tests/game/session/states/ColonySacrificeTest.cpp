@@ -21,7 +21,7 @@ const char kSwordsmen[] = "{id: SWORDSMEN, age: 1, type: inf, statId: 402, effec
 const char kAirForces[] = "{id: AIR_FORCES, age: 3, type: air, statId: 403, effect: {x: 5}}";
 const char kWarriors[] = "{id: WARRIORS, age: 0, type: inf, statId: 401, effect: {x: 1}}";
 
-std::string Text(const char* key, const GameTextArgs& args = GameTextArgs())
+std::string SacrificeText(const char* key, const GameTextArgs& args = GameTextArgs())
 {
     return FormatGameText(key, args).CStr();
 }
@@ -87,7 +87,7 @@ TEST_F(ColonySacrificeTest, UnitsOfOneCardAreCountedOnceAndLeaveTheBoard)
     ASSERT_TRUE(Done());
     EXPECT_EQ(LogOf("log-colonization-units", logStart),
               (std::vector<std::string>{
-                  Text("log-colonization-units", GameTextArgs().P(&P(0)).N(2).N(4).S(swordsmen->GetGenitiveName()))}));
+                  SacrificeText("log-colonization-units", GameTextArgs().P(&P(0)).N(2).N(4).S(swordsmen->GetGenitiveName()))}));
     EXPECT_EQ(Trace("SEND_U"), "0 SEND_U 301 402 2");
     EXPECT_EQ(Trace("SEND"), "-1 SEND 301 4 0 4 0 0");
     EXPECT_EQ(P(0).GetImage()->GetTechSlot(swordsmen)->count, 1);
@@ -210,10 +210,10 @@ TEST_F(ColonySacrificeTest, BonusCardsAloneAddTheirAges)
     EXPECT_EQ(TraceOf("SEND_C"), (std::vector<std::string>{"0 SEND_C 301 311 0", "0 SEND_C 301 312 0"}));
     EXPECT_TRUE(TraceOf("FELNOR_USED").empty());
     EXPECT_EQ(Trace("SEND"), "-1 SEND 301 4 0 1 0 3");
-    const std::string bonus = Text("log-colonization-bonus-name", GameTextArgs().N(1)) + ", " +
-                              Text("log-colonization-bonus-name", GameTextArgs().N(2));
+    const std::string bonus = SacrificeText("log-colonization-bonus-name", GameTextArgs().N(1)) + ", " +
+                              SacrificeText("log-colonization-bonus-name", GameTextArgs().N(2));
     EXPECT_EQ(LogOf("log-colonization-bonus-cards", logStart),
-              (std::vector<std::string>{Text("log-colonization-bonus-cards",
+              (std::vector<std::string>{SacrificeText("log-colonization-bonus-cards",
                                              GameTextArgs().P(&P(0)).S(Vesk::String(bonus.c_str())))}));
 }
 

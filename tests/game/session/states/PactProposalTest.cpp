@@ -15,7 +15,7 @@ namespace {
 using namespace Zov;
 using Proposal = GameSession::PactProposalState;
 
-std::string Text(const char* key, const GameTextArgs& args = GameTextArgs())
+std::string ProposalText(const char* key, const GameTextArgs& args = GameTextArgs())
 {
     return FormatGameText(key, args).CStr();
 }
@@ -64,7 +64,7 @@ TEST_F(PactProposalTest, TheOffersLineTellsWhichSideTheOffererTakes)
         TearDownSession();
         SetUp();
         Offer(c.pact, 2, c.sideA);
-        EXPECT_EQ(Log().back(), Text(c.key, GameTextArgs().S(Military(c.pact)->GetColoredName()).P(&P(0)).P(&P(2))));
+        EXPECT_EQ(Log().back(), ProposalText(c.key, GameTextArgs().S(Military(c.pact)->GetColoredName()).P(&P(0)).P(&P(2))));
         EXPECT_EQ(proposal->GetDecidingPlayer(), &P(2));
     }
 }
@@ -110,9 +110,9 @@ TEST_F(PactProposalTest, AnAcceptedPactComesIntoPlayBetweenItsSides)
         ASSERT_TRUE(result);
         EXPECT_EQ(result->GetKind(), InfoDialog::PactResult);
         EXPECT_TRUE(result->flag);
-        EXPECT_EQ(result->title.CStr(), Text("tit-pact-concluded"));
-        const std::string offer = Text("log-pact-offer", GameTextArgs().S(Military(c.pact)->GetColoredName()).P(&P(0)).P(&P(2)));
-        EXPECT_EQ(result->text.CStr(), offer + " " + Text("log-pact-concluded", GameTextArgs().P(&P(2))));
+        EXPECT_EQ(result->title.CStr(), ProposalText("tit-pact-concluded"));
+        const std::string offer = ProposalText("log-pact-offer", GameTextArgs().S(Military(c.pact)->GetColoredName()).P(&P(0)).P(&P(2)));
+        EXPECT_EQ(result->text.CStr(), offer + " " + ProposalText("log-pact-concluded", GameTextArgs().P(&P(2))));
         EXPECT_EQ(Inconsistencies(), 0);
         ASSERT_TRUE(RunUntilKind(kPoliticsAndActionsTypeName));
     }
@@ -124,11 +124,11 @@ TEST_F(PactProposalTest, ARejectedPactStaysInTheHand)
     Answer(1, false);
     EXPECT_EQ(PactOf(0, "TRADE_DEAL"), nullptr);
     EXPECT_EQ(P(0).GetImage()->militaryHand.size(), 1u);
-    EXPECT_EQ(LogOf("log-pact-rejected", logStart), (std::vector<std::string>{Text("log-pact-rejected", GameTextArgs().P(&P(1)))}));
+    EXPECT_EQ(LogOf("log-pact-rejected", logStart), (std::vector<std::string>{ProposalText("log-pact-rejected", GameTextArgs().P(&P(1)))}));
     EXPECT_EQ(TraceOf("P_PACT"), (std::vector<std::string>{"-1 P_PACT 305 1 1 0"}));
     ASSERT_TRUE(Result());
     EXPECT_FALSE(Result()->flag);
-    EXPECT_EQ(Result()->title.CStr(), Text("tit-pact-rejected"));
+    EXPECT_EQ(Result()->title.CStr(), ProposalText("tit-pact-rejected"));
 }
 
 TEST_F(PactProposalTest, ASecondOwnPactEndsTheFirst)

@@ -14,7 +14,7 @@ namespace {
 using namespace Zov;
 using Phase = GameSession::PoliticsAndActions;
 
-const char kCards[] =
+const char kTurnEntryCards[] =
     "- {id: INTERNATIONAL_AGREEMENT, age: 2, type: E, statId: 1050, count: 1}\n"
     "- {id: RAIDERS, age: 1, type: E, statId: 1013, count: 1}\n"
     "- {id: WAR_OVER_TECHNOLOGY, age: 2, type: W, statId: 1080, count: 1}\n";
@@ -79,7 +79,7 @@ TEST_F(TurnEntryTest, TheOpeningSubPhaseByRoundRulesLeaderQuestionsAndMark)
         {2, 352, 3, false, Mark, Phase::Actions, -1},
         {2, 352, 3, false, MarkAndQuestion, Phase::EventsEvaluation, -1},
     };
-    LoadMilitaryCards(kCards);
+    LoadMilitaryCards(kTurnEntryCards);
     for (const auto& c : cases) {
         SetUpGame(c.players, c.version);
         session->SetRound(c.round);
@@ -250,7 +250,7 @@ TEST_F(TurnEntryTest, LeaderGainsOfTheTurnsStart)
 
 TEST_F(TurnEntryTest, AWarFromThePreviousTurnIsSettledBeforeAnyHeader)
 {
-    LoadMilitaryCards(kCards);
+    LoadMilitaryCards(kTurnEntryCards);
     const CardDefinition* himeji = cards.Wonder(CardIds::HIMEJI_CASTLE, 1, "3, 3");
     const CardDefinition* swordsmen = cards.Tech("SWORDSMEN", "inf", 1, "x: 2");
     const struct {

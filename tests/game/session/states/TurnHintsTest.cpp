@@ -14,7 +14,7 @@ namespace {
 using namespace Zov;
 using Phase = GameSession::PoliticsAndActions;
 
-std::string Text(const char* key, const GameTextArgs& args = GameTextArgs())
+std::string ShownText(const char* key, const GameTextArgs& args = GameTextArgs())
 {
     return DarkenPlayerColors(FormatGameText(key, args)).CStr();
 }
@@ -43,19 +43,19 @@ TEST_F(TurnHintsTest, ThePersonsOwnStepsSayWhatHeCanDo)
         bool pulse;
     };
     const Case cases[] = {
-        {"politics without a card", Phase::Politics, 2, 4, 2, nullptr, -1, Text("hint-round-politics-0"), false},
-        {"politics with an aggression", Phase::Politics, 2, 4, 2, "SPY", -1, Text("hint-round-politics"), false},
-        {"the second politics", Phase::SecondPolitics, 2, 4, 2, nullptr, -1, Text("hint-round-politics2-0"), false},
-        {"a war to resolve", Phase::WarResolution, 2, 4, 2, nullptr, -1, Text("tap_notification_resolve_war"), false},
+        {"politics without a card", Phase::Politics, 2, 4, 2, nullptr, -1, ShownText("hint-round-politics-0"), false},
+        {"politics with an aggression", Phase::Politics, 2, 4, 2, "SPY", -1, ShownText("hint-round-politics"), false},
+        {"the second politics", Phase::SecondPolitics, 2, 4, 2, nullptr, -1, ShownText("hint-round-politics2-0"), false},
+        {"a war to resolve", Phase::WarResolution, 2, 4, 2, nullptr, -1, ShownText("tap_notification_resolve_war"), false},
         {"an event's question", Phase::PendingAnswer, 2, 4, 2, nullptr, UnresolvedAction::Event,
-         Text("tap_notification_resolve_event"), false},
+         ShownText("tap_notification_resolve_event"), false},
         {"an aggression's question", Phase::PendingAnswer, 2, 4, 2, nullptr, UnresolvedAction::Aggression,
-         Text("tap_notification_resolve_aggression"), false},
-        {"the first round", Phase::Actions, 1, 2, 0, nullptr, -1, Text("hint-first-round", GameTextArgs().N(2)), false},
-        {"the first round spent", Phase::Actions, 1, 0, 0, nullptr, -1, Text("hint-first-round-0"), true},
-        {"no action left", Phase::Actions, 2, 0, 0, nullptr, -1, Text("hint-round-actions-0"), true},
+         ShownText("tap_notification_resolve_aggression"), false},
+        {"the first round", Phase::Actions, 1, 2, 0, nullptr, -1, ShownText("hint-first-round", GameTextArgs().N(2)), false},
+        {"the first round spent", Phase::Actions, 1, 0, 0, nullptr, -1, ShownText("hint-first-round-0"), true},
+        {"no action left", Phase::Actions, 2, 0, 0, nullptr, -1, ShownText("hint-round-actions-0"), true},
         {"a tactic to play", Phase::Actions, 2, 0, 1, "SOME_TACTIC", -1,
-         Text("hint-round-actions", GameTextArgs().N(0).N(1)), false},
+         ShownText("hint-round-actions", GameTextArgs().N(0).N(1)), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -90,7 +90,7 @@ TEST_F(TurnHintsTest, TheDiscardCountsTheCardsToGoAndAnotherPlayersTurnWaits)
     actions->SetDecidingPlayer(&P(0));
     session->SetActingPlayer(&P(0));
     actions->RefreshView(0);
-    EXPECT_EQ(Text("hint-discard", GameTextArgs().N(2)), LastHint());
+    EXPECT_EQ(ShownText("hint-discard", GameTextArgs().N(2)), LastHint());
 
     // Another player acts: the table names him.
     session->SetRound(2);
@@ -98,7 +98,7 @@ TEST_F(TurnHintsTest, TheDiscardCountsTheCardsToGoAndAnotherPlayersTurnWaits)
     actions->SetDecidingPlayer(&P(1));
     session->SetActingPlayer(&P(1));
     actions->RefreshView(0);
-    EXPECT_EQ(Text("hint-na-round-actions", GameTextArgs().P(&P(1))), LastHint());
+    EXPECT_EQ(ShownText("hint-na-round-actions", GameTextArgs().P(&P(1))), LastHint());
     EXPECT_FALSE(actions->IsEndTurnPulsing());
 }
 

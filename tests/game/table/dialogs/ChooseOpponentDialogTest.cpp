@@ -10,20 +10,13 @@
 #include "framework/ui/cards/PlayerHand.h"
 #include "game/table/views/board/TokenBanks.h"
 #include "tests/game/YamlCards.h"
+#include "tests/game/table/dialogs/DialogRoutingScene.h"
 #include "tests/game/table/widgets/WidgetsFixture.h"
 
 namespace {
 
 using Vesk::RefPtr;
 
-class RoutingScene : public shelltest::TestScene {
-public:
-    bool OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* event) override
-    {
-        return dialogs && dialogs->OnGesture(dynamic_cast<Duv::Component*>(sender), event);
-    }
-    Zov::DialogPresenter* dialogs = nullptr;
-};
 
 class ChooseOpponentDialogTest : public widgettest::WidgetsTest {
 protected:
@@ -55,7 +48,7 @@ protected:
 TEST_F(ChooseOpponentDialogTest, FourPlayersAClickOnASlotAndConfirm)
 {
     game->SetDisplayScale(2.0f);
-    RefPtr<RoutingScene> scene = ShowScene(new RoutingScene);
+    RefPtr<dialogtest::RoutingScene> scene = ShowScene(new dialogtest::RoutingScene);
     Zov::DialogPresenter dialogs;
     scene->dialogs = &dialogs;
     const Zov::MilitaryCardDefinition* plunder = cards.Military("{id: PLUNDER_1, age: 1, type: A}");

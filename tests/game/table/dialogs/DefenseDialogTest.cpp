@@ -9,20 +9,13 @@
 #include "game/table/dialogs/DialogPresenter.h"
 #include "game/table/dialogs/PlayDefenseCardsDialog.h"
 #include "tests/game/YamlCards.h"
+#include "tests/game/table/dialogs/DialogRoutingScene.h"
 #include "tests/game/table/widgets/WidgetsFixture.h"
 
 namespace {
 
 using Vesk::RefPtr;
 
-class RoutingScene : public shelltest::TestScene {
-public:
-    bool OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* event) override
-    {
-        return dialogs && dialogs->OnGesture(dynamic_cast<Duv::Component*>(sender), event);
-    }
-    Zov::DialogPresenter* dialogs = nullptr;
-};
 
 class DefenseDialogTest : public widgettest::WidgetsTest {
 protected:
@@ -50,7 +43,7 @@ protected:
 TEST_F(DefenseDialogTest, DefendOnceTheDefenceReachesTheAttack)
 {
     game->SetDisplayScale(2.0f);
-    RefPtr<RoutingScene> scene = ShowScene(new RoutingScene);
+    RefPtr<dialogtest::RoutingScene> scene = ShowScene(new dialogtest::RoutingScene);
     Zov::DialogPresenter dialogs;
     scene->dialogs = &dialogs;
     RefPtr<Zov::Player> attacker(new Zov::Player(nullptr)), defender(new Zov::Player(nullptr));

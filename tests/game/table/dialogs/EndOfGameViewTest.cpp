@@ -12,6 +12,7 @@
 #include "game/session/session/RankUpdate.h"
 #include "game/session/states/EndOfGame.h"
 #include "game/table/widgets/Label.h"
+#include "tests/game/table/dialogs/DialogRoutingScene.h"
 #include "tests/game/table/widgets/WidgetsFixture.h"
 
 namespace {
@@ -20,14 +21,6 @@ using Vesk::RefPtr;
 using Zov::EndOfGameView;
 
 // The table: its gestures go to the dialogs first.
-class RoutingScene : public shelltest::TestScene {
-public:
-    bool OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* event) override
-    {
-        return dialogs && dialogs->OnGesture(dynamic_cast<Duv::Component*>(sender), event);
-    }
-    Zov::DialogPresenter* dialogs = nullptr;
-};
 
 class EndOfGameViewTest : public widgettest::WidgetsTest {
 protected:
@@ -109,7 +102,7 @@ TEST_F(EndOfGameViewTest, WinnersComeFromTheFinalScores)
 
 TEST_F(EndOfGameViewTest, TheModelsGainsAddUpOnceAndContinueAnswersByAClick)
 {
-    RefPtr<RoutingScene> scene = ShowScene(new RoutingScene);
+    RefPtr<dialogtest::RoutingScene> scene = ShowScene(new dialogtest::RoutingScene);
     Zov::DialogPresenter dialogs;
     scene->dialogs = &dialogs;
     Zov::Player* a = Make("A", 30);
@@ -174,7 +167,7 @@ protected:
 
 TEST_F(RankPagesTest, TheExperienceLinesComeOneAfterAnotherThenTheButtons)
 {
-    ShowScene(new RoutingScene);
+    ShowScene(new dialogtest::RoutingScene);
     Zov::Player* a = Make("A", 30);
     Zov::Player* b = Make("B", 12);
     RefPtr<Duv::Component> strip(new Duv::Component);
@@ -223,7 +216,7 @@ TEST_F(RankPagesTest, TheExperienceLinesComeOneAfterAnotherThenTheButtons)
 
 TEST_F(RankPagesTest, TheBarFillsThresholdByThresholdWithARankUpAtEach)
 {
-    ShowScene(new RoutingScene);
+    ShowScene(new dialogtest::RoutingScene);
     RefPtr<Duv::Component> strip(new Duv::Component);
     strip->SetSize(3 * 2048, 1000);
     RefPtr<Duv::Area> header(new Duv::Area(Duv::kBackgroundNone));
@@ -260,7 +253,7 @@ TEST_F(RankPagesTest, TheBarFillsThresholdByThresholdWithARankUpAtEach)
 
 TEST_F(RankPagesTest, ThePagesButtonsPressTheStatesButtonsByClick)
 {
-    RefPtr<RoutingScene> scene = ShowScene(new RoutingScene);
+    RefPtr<dialogtest::RoutingScene> scene = ShowScene(new dialogtest::RoutingScene);
     Zov::DialogPresenter dialogs;
     scene->dialogs = &dialogs;
     Zov::Player* a = Make("A", 30);

@@ -4,6 +4,7 @@
 #include "game/rules/player/Player.h"
 #include "game/table/dialogs/ConfirmEndTurnDialog.h"
 #include "game/table/dialogs/DialogPresenter.h"
+#include "tests/game/table/dialogs/DialogRoutingScene.h"
 #include "tests/game/table/widgets/WidgetsFixture.h"
 
 namespace {
@@ -97,14 +98,6 @@ TEST(EndTurnWarningsTest, CorruptionLevelsOfTheBank)
 
 class EndTurnDialogTest : public widgettest::WidgetsTest {
 protected:
-    class RoutingScene : public shelltest::TestScene {
-    public:
-        bool OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* event) override
-        {
-            return dialogs && dialogs->OnGesture(dynamic_cast<Duv::Component*>(sender), event);
-        }
-        Zov::DialogPresenter* dialogs = nullptr;
-    };
     void ClickOn(Duv::Component* c)
     {
         const Duv::Vec2f at = c->LocalToWorld(c->GetWidth() / 2, c->GetHeight() / 2);
@@ -115,7 +108,7 @@ protected:
 TEST_F(EndTurnDialogTest, PagesBackAndTheEndOfTheTurnByClicks)
 {
     game->SetDisplayScale(2.0f);
-    RefPtr<RoutingScene> scene = ShowScene(new RoutingScene);
+    RefPtr<dialogtest::RoutingScene> scene = ShowScene(new dialogtest::RoutingScene);
     Zov::DialogPresenter dialogs;
     scene->dialogs = &dialogs;
     RefPtr<Zov::ConfirmEndTurnDialog> dialog(new Zov::ConfirmEndTurnDialog);

@@ -8,6 +8,7 @@
 #include "game/table/dialogs/HimejiCastleSacrificeDialog.h"
 #include "game/table/dialogs/EventChoiceDialog.h"
 #include "game/table/widgets/Label.h"
+#include "tests/game/table/dialogs/DialogRoutingScene.h"
 #include "tests/game/table/widgets/WidgetsFixture.h"
 
 namespace {
@@ -15,14 +16,6 @@ namespace {
 using Vesk::RefPtr;
 using Zov::AnswerOption;
 
-class RoutingScene : public shelltest::TestScene {
-public:
-    bool OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* event) override
-    {
-        return dialogs && dialogs->OnGesture(dynamic_cast<Duv::Component*>(sender), event);
-    }
-    Zov::DialogPresenter* dialogs = nullptr;
-};
 
 class EventChoiceDialogTest : public widgettest::WidgetsTest {
 protected:
@@ -44,7 +37,7 @@ protected:
 TEST_F(EventChoiceDialogTest, AnsweredByAClickForTheAskedPlayer)
 {
     game->SetDisplayScale(2.0f);
-    RefPtr<RoutingScene> scene = ShowScene(new RoutingScene);
+    RefPtr<dialogtest::RoutingScene> scene = ShowScene(new dialogtest::RoutingScene);
     Zov::DialogPresenter dialogs;
     scene->dialogs = &dialogs;
     RefPtr<Zov::Player> asked = Answering({AnswerOption(true, true, "first"), AnswerOption(true, false, "refused"),

@@ -12,6 +12,7 @@
 #include "game/table/dialogs/HimejiCastleSacrificeDialog.h"
 #include "game/table/views/panels/PlayerMilitaryVis.h"
 #include "tests/game/YamlCards.h"
+#include "tests/game/table/dialogs/DialogRoutingScene.h"
 #include "tests/game/table/widgets/WidgetsFixture.h"
 
 namespace {
@@ -19,14 +20,6 @@ namespace {
 using Vesk::RefPtr;
 using Zov::HimejiCastleSacrificeDialog;
 
-class RoutingScene : public shelltest::TestScene {
-public:
-    bool OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* event) override
-    {
-        return dialogs && dialogs->OnGesture(dynamic_cast<Duv::Component*>(sender), event);
-    }
-    Zov::DialogPresenter* dialogs = nullptr;
-};
 
 struct Posted {
     Zov::Player* player;
@@ -39,7 +32,7 @@ protected:
     void SetUp() override
     {
         widgettest::WidgetsTest::SetUp();
-        scene = ShowScene(new RoutingScene);
+        scene = ShowScene(new dialogtest::RoutingScene);
         scene->dialogs = &dialogs;
         for (auto* p : {&attacker, &defender}) {
             *p = new Zov::Player(nullptr);
@@ -100,7 +93,7 @@ protected:
     }
 
     gametest::YamlCards cards;
-    RefPtr<RoutingScene> scene;
+    RefPtr<dialogtest::RoutingScene> scene;
     Zov::DialogPresenter dialogs;
     RefPtr<Zov::Player> attacker, defender;
     const Zov::CardDefinition* warriors = nullptr;

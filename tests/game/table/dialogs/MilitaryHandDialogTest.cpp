@@ -8,6 +8,7 @@
 #include "game/table/dialogs/DialogPresenter.h"
 #include "game/table/dialogs/DialogWithMilitaryHand.h"
 #include "tests/game/YamlCards.h"
+#include "tests/game/table/dialogs/DialogRoutingScene.h"
 #include "tests/game/table/widgets/WidgetsFixture.h"
 
 namespace {
@@ -24,14 +25,6 @@ public:
     std::vector<int> log;
 };
 
-class RoutingScene : public shelltest::TestScene {
-public:
-    bool OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* event) override
-    {
-        return dialogs && dialogs->OnGesture(dynamic_cast<Duv::Component*>(sender), event);
-    }
-    Zov::DialogPresenter* dialogs = nullptr;
-};
 
 class MilitaryHandDialogTest : public widgettest::WidgetsTest {
 protected:
@@ -55,7 +48,7 @@ protected:
 TEST_F(MilitaryHandDialogTest, CardsDraggedUpAndDownStaySortedAndARefusalFlashes)
 {
     game->SetDisplayScale(2.0f);
-    RefPtr<RoutingScene> scene = ShowScene(new RoutingScene);
+    RefPtr<dialogtest::RoutingScene> scene = ShowScene(new dialogtest::RoutingScene);
     Zov::DialogPresenter dialogs;
     scene->dialogs = &dialogs;
     RefPtr<Zov::Player> player(new Zov::Player(nullptr));

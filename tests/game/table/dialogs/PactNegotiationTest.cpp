@@ -7,20 +7,13 @@
 #include "game/table/dialogs/DialogPresenter.h"
 #include "game/table/dialogs/PactNegotiationArea.h"
 #include "tests/game/YamlCards.h"
+#include "tests/game/table/dialogs/DialogRoutingScene.h"
 #include "tests/game/table/widgets/WidgetsFixture.h"
 
 namespace {
 
 using Vesk::RefPtr;
 
-class RoutingScene : public shelltest::TestScene {
-public:
-    bool OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* event) override
-    {
-        return dialogs && dialogs->OnGesture(dynamic_cast<Duv::Component*>(sender), event);
-    }
-    Zov::DialogPresenter* dialogs = nullptr;
-};
 
 class PactNegotiationTest : public widgettest::WidgetsTest {
 protected:
@@ -35,7 +28,7 @@ protected:
 TEST_F(PactNegotiationTest, TheReceiverAnswersOnce)
 {
     game->SetDisplayScale(2.0f);
-    RefPtr<RoutingScene> scene = ShowScene(new RoutingScene);
+    RefPtr<dialogtest::RoutingScene> scene = ShowScene(new dialogtest::RoutingScene);
     Zov::DialogPresenter dialogs;
     scene->dialogs = &dialogs;
     RefPtr<Zov::Player> offerer(new Zov::Player(nullptr)), receiver(new Zov::Player(nullptr));
