@@ -33,8 +33,15 @@ void CompositeCard::DrawSelf(Vesk::Renderer&) { UpdateFaces(); }
 void CompositeCard::UpdateFaces()
 {
     const bool front = ShowsFront(GetShownFacing());
+    if (front) PrepareFront();
     m_front->SetVisible(front);
     m_back->SetVisible(!front);
+}
+
+Area* CompositeCard::GetFrontPart() const
+{
+    const_cast<CompositeCard*>(this)->PrepareFront();
+    return m_front;
 }
 
 void CompositeCard::AddToFront(Component* component) { m_front->AddChild(component); }

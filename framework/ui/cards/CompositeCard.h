@@ -31,8 +31,15 @@ public:
     void AddToFront(Component* component);
     void AddToBack(Component* component);
     void AddToFrontAt(Component* component, float x, float y);
-    Area* GetFrontPart() const { return m_front; }
+    // The front part with what it holds (made first, see PrepareFront).
+    Area* GetFrontPart() const;
     Area* GetBackPart() const { return m_back; }
+
+protected:
+    // Fills the front part when it is first needed: the first time it is
+    // shown, or asked for. Cards that lie face down never pay for a front.
+    virtual void PrepareFront() {}
+    Area* FrontPart() const { return m_front; }
 
 private:
     Vesk::RefPtr<Area> m_front;

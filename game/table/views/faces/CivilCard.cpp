@@ -89,10 +89,21 @@ CivilCard::CivilCard(const CardDefinition* definition)
 {
     SetLocation(5);
     SetNoteCode(-1);
-    m_picture = MakePanel("picture", kWidth, 332);
-    GetFrontPart()->AddChildAt(m_picture, 0, 41.5f);
-    BuildFace();
+    SetFrontImage("Cards/img/nothing.png");
     ShowSmall();
+}
+
+void CivilCard::BuildFront()
+{
+    m_picture = MakePanel("picture", kWidth, 332);
+    FrontPart()->AddChildAt(m_picture, 0, 41.5f);
+    // The parts are made as for the full face, whichever form shows first.
+    const bool small = m_small;
+    m_small = false;
+    BuildFace();
+    if (small) ShowSmall();
+    else ShowLarge();
+    if (GetFacing() != Duv::kFacingDown) LoadPicture();
 }
 
 CivilCard::~CivilCard()
@@ -115,7 +126,17 @@ Vesk::String CivilCard::GetIdentifier() const { return m_definition ? m_definiti
 
 Vesk::String CivilCard::GetTitle() const { return Text("civNames", GetIdentifier()); }
 
-Duv::Component* CivilCard::GetLayer(const char* name) const { return m_layers->Get(name); }
+Duv::Component* CivilCard::GetLayer(const char* name) const
+{
+    GetFrontPart();
+    return m_layers->Get(name);
+}
+
+Duv::Area* CivilCard::GetPictureArea() const
+{
+    GetFrontPart();
+    return m_picture;
+}
 
 Vesk::String CivilCard::GetPictureName() const
 {
@@ -132,6 +153,7 @@ Vesk::String CivilCard::GetPictureName() const
 
 void CivilCard::LoadPicture()
 {
+    PrepareFront();
     if (m_pictureLoaded) return;
     Vesk::String name = GetPictureName();
     // A card without a picture of its own shows its kind's.
@@ -149,6 +171,7 @@ void CivilCard::LoadPicture()
 
 void CivilCard::LoadLeaderPortrait()
 {
+    PrepareFront();
     Vesk::RefPtr<Duv::Component>& portrait = m_layers->parts["portrait"];
     if (!m_definition->IsLeader()) {
         if (portrait) portrait->RemoveFromParent();
@@ -166,13 +189,14 @@ void CivilCard::LoadLeaderPortrait()
 
 void CivilCard::SetFacing(int32_t facing)
 {
-    if (facing != Duv::kFacingDown) LoadPicture();
+    // A face another player holds is not built here: it is when it shows.
+    if (facing != Duv::kFacingDown && (IsFaceBuilt() || ShowsFront(facing))) LoadPicture();
     MyCard::SetFacing(facing);
 }
 
 void CivilCard::DrawSelf(Vesk::Renderer& context)
 {
-    if (!m_largePicture && GetFacing() != Duv::kFacingDown) {
+    if (!m_largePicture && ShowsFront(GetFacing())) {
         FaceEnvironment& environment = GetFaceEnvironment();
         const float drawn = GetHeight() * GetWorldScaleY() * environment.GetPixelsPerUnitY();
         if (drawn > 240) {
@@ -381,6 +405,7 @@ void CivilCard::ShowSmall()
     m_small = true;
     SetSize(kWidth, kSmallHeight);
     SetBackImage((Vesk::String("Cards/images/age") + AgeName(m_definition->GetAge()) + "_small.png").CStr());
+    if (!IsFaceBuilt()) return;
     const bool action = m_definition->IsActionCard();
     m_picture->SetSize(kWidth, action ? 251.075f : 244.85f);
     if (action) m_picture->SetTextureCoords(0, 1, 0.2125f, 1);
@@ -397,9 +422,10 @@ void CivilCard::ShowLarge()
     HideAllParts();
     m_small = false;
     SetSize(kWidth, kFullHeight);
+    SetBackImage((Vesk::String("Cards/images/age") + AgeName(m_definition->GetAge()) + ".png").CStr());
+    if (!IsFaceBuilt()) return;
     m_picture->SetSize(kWidth, 332);
     m_picture->SetTextureCoords(0, 1, 0, 1);
-    SetBackImage((Vesk::String("Cards/images/age") + AgeName(m_definition->GetAge()) + ".png").CStr());
     LayoutFace();
 }
 
@@ -523,7 +549,7 @@ void CivilCard::PlaceEffectText()
                                          "tech_cost", "revolution_cost", "portrait"};
     std::vector<Box> taken;
     for (const auto& [name, part] : L.parts) {
-        if (!part || part->GetParent() != GetFrontPart() || !part->IsVisible()) continue;
+        if (!part || part->GetParent() != FrontPart() || !part->IsVisible()) continue;
         if (std::find(std::begin(kClear), std::end(kClear), name) != std::end(kClear)) continue;
         const float w = part->GetWidth() * part->GetScaleX(), h = part->GetHeight() * part->GetScaleY();
         const float x0 = part->IsByCenter() ? part->GetX() - w / 2 : part->GetX();

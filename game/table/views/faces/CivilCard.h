@@ -63,7 +63,7 @@ public:
     void DestroyAllParts();
     bool HasLargePicture() const { return m_largePicture; }
     bool IsPictureLoaded() const { return m_pictureLoaded; }
-    Duv::Area* GetPictureArea() const { return m_picture; }
+    Duv::Area* GetPictureArea() const;
 
     // --- costs, notes, wonder progress, tooltip ---
     bool IsTakenThisTurn() const { return m_takenThisTurn; }
@@ -88,6 +88,9 @@ public:
     // Category and age names used in image paths.
     static const char* CategoryName(int category);
     static const char* AgeName(int age);
+
+protected:
+    void BuildFront() override;
 
 private:
     struct Layers;

@@ -82,6 +82,7 @@ Duv::Area* MakeBuildingCostPanel(const CardDefinition& d, int printed, int shown
 
 void CivilCard::BuildBuildingCost()
 {
+    if (!IsFaceBuilt()) return;  // the build lays out the costs of its moment
     const CardDefinition& d = *m_definition;
     if (!(d.IsProductionTech() || d.IsUrbanTech() || d.IsMilitaryUnitTech()) || d.GetBuildingCost() <= 0) return;
     const int printed = d.GetBuildingCost();
@@ -96,6 +97,7 @@ void CivilCard::BuildBuildingCost()
 
 void CivilCard::BuildTechCost()
 {
+    if (!IsFaceBuilt()) return;
     const CardDefinition& d = *m_definition;
     m_layers->Release("tech_cost");
     PlayerImage* owner = OwnerImage();
@@ -143,6 +145,7 @@ void CivilCard::BuildTechCost()
 void CivilCard::SetNoteCode(int code)
 {
     if (code == m_noteCode) return;
+    PrepareFront();
     m_noteCode = code;
     Layers& L = *m_layers;
     if (Duv::Component* holder = L.Get("zone_holder")) holder->SetVisible(false);
@@ -235,6 +238,7 @@ void CivilCard::AddBlueToken(Duv::Component* token)
 
 void CivilCard::RefreshWonderProgress()
 {
+    if (!IsFaceBuilt()) return;
     Layers& L = *m_layers;
     L.Release("wonder_progress");
     PlayerImage* owner = OwnerImage();
@@ -254,6 +258,7 @@ void CivilCard::RefreshWonderProgress()
 
 void CivilCard::ShowWonderProgress(bool show)
 {
+    PrepareFront();
     if (!show) {
         m_layers->Release("wonder_progress");
         return;
@@ -272,6 +277,7 @@ void CivilCard::SetDefinition(const CardDefinition* definition)
 
 void CivilCard::ChangeDefinition(const CardDefinition* definition)
 {
+    PrepareFront();
     SetDefinition(definition);
     m_pictureLoaded = false;
     LoadPicture();
@@ -281,6 +287,7 @@ void CivilCard::ChangeDefinition(const CardDefinition* definition)
 
 void CivilCard::RefreshEffectText()
 {
+    if (!IsFaceBuilt()) return;
     if (auto* text = static_cast<Duv::BMLabel*>(m_layers->Get("effect_text"))) {
         text->SetText(
             TextWithNumber(kCivilTexts, GetIdentifier(), GetFaceEnvironment().GetPlayerCount()).CStr());

@@ -40,8 +40,17 @@ MilitaryCard::MilitaryCard(const MilitaryCardDefinition* definition)
 {
     SetLocation(4);
     MyCard::SetFacing(Duv::kFacingDown);
-    LoadPicture();
+    SetFrontImage("Cards/img/nothing.png");
     ShowLarge();
+}
+
+void MilitaryCard::BuildFront()
+{
+    // The form chosen so far, composed as a change of form composes it.
+    const bool small = m_small != 0;
+    m_small = small ? 0 : 1;
+    if (small) ShowSmall();
+    else ShowLarge();
 }
 
 MilitaryCard::~MilitaryCard()
@@ -71,6 +80,12 @@ Vesk::String MilitaryCard::GetTitle() const { return Text("milNames", GetIdentif
 
 Duv::Component* MilitaryCard::GetLayer(const char* name) const
 {
+    GetFrontPart();
+    return FindLayer(name);
+}
+
+Duv::Component* MilitaryCard::FindLayer(const char* name) const
+{
     auto it = m_parts.find(name);
     return it == m_parts.end() ? nullptr : it->second.Get();
 }
@@ -86,12 +101,14 @@ void MilitaryCard::Put(const char* name, Duv::Component* part)
 void MilitaryCard::SetFacing(int32_t facing)
 {
     MyCard::SetFacing(facing);
+    // A face another player holds is not built here: it is when it shows.
+    if (ShowsFront(facing)) PrepareFront();
     LoadPicture();
 }
 
 void MilitaryCard::LoadPicture()
 {
-    auto* picture = static_cast<Duv::Area*>(GetLayer("picture"));
+    auto* picture = static_cast<Duv::Area*>(FindLayer("picture"));
     if (!picture || GetFacing() == Duv::kFacingDown) return;
     Vesk::String name = Vesk::String("Cards/img/military/") + GetIdentifier() + ".png";
     // A card without a picture of its own shows its kind's.
@@ -106,7 +123,8 @@ void MilitaryCard::SetDefinition(const MilitaryCardDefinition* definition)
 {
     ReleaseLayers();
     m_definition = const_cast<MilitaryCardDefinition*>(definition);
-    Compose();
+    if (IsFaceBuilt()) Compose();
+    else m_small = 0;
     ShowLarge();
 }
 
@@ -144,7 +162,7 @@ void MilitaryCard::Compose()
         SetFrontImage(GetFrontImageName().CStr());
     } else {
         Put("picture", MakePanel("picture", 650 * S, 409 * S));
-        GetLayer("picture")->SetPosition(0, 5);
+        FindLayer("picture")->SetPosition(0, 5);
         LoadPicture();
     }
 
@@ -163,8 +181,8 @@ void MilitaryCard::Compose()
         Put("top", MakeImage("top", (mil + folder + (laterAge ? "_I_II_top.png" : "_top.png")).CStr(), w, 108 * S));
         Put("bottom", MakeImage("bottom", (mil + folder + "_bottom.png").CStr(), w, 670 * S));
         if (d.IsSpecial()) {
-            GetLayer("top")->SetColor(246, 150, 151, 255);
-            GetLayer("bottom")->SetColor(246, 150, 151, 255);
+            FindLayer("top")->SetColor(246, 150, 151, 255);
+            FindLayer("bottom")->SetColor(246, 150, 151, 255);
         }
         Duv::BMLabel* title = MakeLabel("title", kStyleCardTitle);
         title->SetFont("#merri");
@@ -335,7 +353,7 @@ void MilitaryCard::AddImmediateIcon(Duv::Area* area, const char* image, int coun
 
 void MilitaryCard::AddLayer(const char* name, float x, float y, bool byCentre)
 {
-    Duv::Component* part = GetLayer(name);
+    Duv::Component* part = FindLayer(name);
     if (!part) return;
     part->RemoveFromParent();
     part->SetByCenter(byCentre);
@@ -344,12 +362,18 @@ void MilitaryCard::AddLayer(const char* name, float x, float y, bool byCentre)
 
 void MilitaryCard::ShowLarge()
 {
+    const MilitaryCardDefinition& d = *m_definition;
+    if (!IsFaceBuilt()) {
+        m_small = 0;
+        SetBackImage((Vesk::String("Cards/images/ageMil") + CivilCard::AgeName(d.GetAge()) + ".png").CStr());
+        SetSize(650 * S, 958 * S);
+        return;
+    }
     DetachLayers();
     if (m_small) {
         m_small = 0;
         Compose();
     }
-    const MilitaryCardDefinition& d = *m_definition;
     const Vesk::String age = CivilCard::AgeName(d.GetAge());
     SetBackImage((Vesk::String("Cards/images/ageMil") + age + ".png").CStr());
     SetSize(650 * S, 958 * S);
@@ -360,43 +384,49 @@ void MilitaryCard::ShowLarge()
     } else {
         Put("bottom", MakeImage("bottom", (mil + GetTypeFolder(d.GetType()) + "_bottom.png").CStr(), GetWidth(),
                                 670 * S));
-        if (d.IsSpecial()) GetLayer("bottom")->SetColor(246, 150, 151, 255);
+        if (d.IsSpecial()) FindLayer("bottom")->SetColor(246, 150, 151, 255);
     }
     Arrange();
 }
 
 void MilitaryCard::ShowSmall()
 {
+    const MilitaryCardDefinition& d = *m_definition;
+    if (!IsFaceBuilt()) {
+        m_small = 1;
+        SetSize(650 * S, 746 * S);
+        SetBackImage((Vesk::String("Cards/images/ageMil") + CivilCard::AgeName(d.GetAge()) + "_small.png").CStr());
+        return;
+    }
     DetachLayers();
     if (!m_small) {
         m_small = 1;
         Compose();
     }
-    const MilitaryCardDefinition& d = *m_definition;
     SetSize(650 * S, 746 * S);
     SetBackImage((Vesk::String("Cards/images/ageMil") + CivilCard::AgeName(d.GetAge()) + "_small.png").CStr());
     const Vesk::String mil("Cards/img/military/");
     if (d.IsBonus()) {
         SetFrontImageName(mil + "Defence_bottom_small.png");
         SetFrontImage(GetFrontImageName().CStr());
-    } else if (auto* bottom = static_cast<Duv::Area*>(GetLayer("bottom"))) {
+    } else if (auto* bottom = static_cast<Duv::Area*>(FindLayer("bottom"))) {
         bottom->SetTexture(Duv::LoadImage((mil + GetTypeFolder(d.GetType()) + "_bottom_small.png").CStr()));
         bottom->SetSize(GetWidth(), 370 * S);
     }
     Arrange();
-    if (Duv::Component* text = GetLayer("text")) text->RemoveFromParent();
+    if (Duv::Component* text = FindLayer("text")) text->RemoveFromParent();
 }
 
 void MilitaryCard::Arrange()
 {
     const float w = GetWidth(), h = GetHeight();
     const bool small = m_small != 0;
-    if (Duv::Component* picture = GetLayer("picture")) AddLayer("picture", picture->GetX(), picture->GetY(), false);
+    if (Duv::Component* picture = FindLayer("picture")) AddLayer("picture", picture->GetX(), picture->GetY(), false);
     AddLayer("top", 0, 0, false);
-    if (Duv::Component* bottom = GetLayer("bottom")) AddLayer("bottom", 0, h - bottom->GetHeight(), false);
+    if (Duv::Component* bottom = FindLayer("bottom")) AddLayer("bottom", 0, h - bottom->GetHeight(), false);
     AddLayer("defence", w * 0.5f, small ? h / 3 : h / 4, true);
     AddLayer("colonisation", w * 0.5f, small ? 2 * h / 3 : 3 * h / 4, true);
-    if (auto* title = static_cast<Duv::BMLabel*>(GetLayer("title"))) {
+    if (auto* title = static_cast<Duv::BMLabel*>(FindLayer("title"))) {
         if (small) {
             title->SetSize(550 * S, 260 * S);
             title->SetFontSize(70);
@@ -408,32 +438,32 @@ void MilitaryCard::Arrange()
         }
         title->SetShrinkToFit(true);
     }
-    if (Duv::Component* age = GetLayer("age")) AddLayer("age", age->GetX(), age->GetY(), true);
-    if (Duv::Component* cost = GetLayer("cost")) AddLayer("cost", cost->GetX(), cost->GetY(), false);
+    if (Duv::Component* age = FindLayer("age")) AddLayer("age", age->GetX(), age->GetY(), true);
+    if (Duv::Component* cost = FindLayer("cost")) AddLayer("cost", cost->GetX(), cost->GetY(), false);
     const float strengthY = small ? h - 100 * S : h - 112 * S;
     const float strengthScale = small ? 0.8f : 1;
     for (const char* name : {"strength", "strength2"})
-        if (Duv::Component* c = GetLayer(name)) c->SetScale(strengthScale, strengthScale);
+        if (Duv::Component* c = FindLayer(name)) c->SetScale(strengthScale, strengthScale);
     const bool bonusFirst = m_definition->GetTacticSecondValue() >= 0;
     if (bonusFirst) AddLayer("strength2", 450 * S, strengthY, true);
     AddLayer("strength", w * 0.5f, strengthY, true);
     if (!bonusFirst) AddLayer("strength2", 450 * S, strengthY, true);
     if (!small) {
         AddLayer("immediate", w * 0.5f, h - 268 * S, true);
-        if (Duv::Component* bar = GetLayer("bonus_bar")) AddLayer("bonus_bar", w * 0.5f, h - bar->GetHeight() * 0.5f - 20, true);
+        if (Duv::Component* bar = FindLayer("bonus_bar")) AddLayer("bonus_bar", w * 0.5f, h - bar->GetHeight() * 0.5f - 20, true);
         AddLayer("text", w * 0.5f, h - 247 * S, true);
     }
-    if (GetLayer("army")) {
+    if (FindLayer("army")) {
         AddLayer("army", w * 0.5f, small ? h - 235 * S : h - 292 * S, true);
         if (small)
-            if (Duv::Component* title = GetLayer("title")) title->RemoveFromParent();
+            if (Duv::Component* title = FindLayer("title")) title->RemoveFromParent();
     }
     AddLayer("pact_markers", 0, 0, false);
     const bool tableNote = HasNote(5) || HasNote(6) || HasNote(7) || HasNote(8);
     const bool keepFrame =
         m_overlayAllowed && (small || HasNote(0) || HasNote(16) || (HasNote(19) && tableNote));
-    if (keepFrame && GetLayer("overlay")) {
-        GetLayer("overlay")->SetSize(w, h);
+    if (keepFrame && FindLayer("overlay")) {
+        FindLayer("overlay")->SetSize(w, h);
         AddLayer("overlay", 0, 0, false);
     } else {
         Put("overlay", nullptr);
@@ -459,7 +489,7 @@ Vesk::String MilitaryCard::GetText() const
 
 void MilitaryCard::RefreshText()
 {
-    if (auto* text = static_cast<Duv::BMLabel*>(GetLayer("text"))) text->SetText(GetText().CStr());
+    if (auto* text = static_cast<Duv::BMLabel*>(FindLayer("text"))) text->SetText(GetText().CStr());
 }
 
 void MilitaryCard::SetNote(const Vesk::String& text)
@@ -513,13 +543,14 @@ void MilitaryCard::SetPactPlayers(Player* first, Player* sideA, Player* sideB)
 void MilitaryCard::SetPactColours(int first, int sideA, int sideB)
 {
     m_pactFirst = first, m_pactA = sideA, m_pactB = sideB;
-    if (first && sideA && sideB) DrawPactMarkers();
+    // An unbuilt face draws them when it is composed.
+    if (first && sideA && sideB && IsFaceBuilt()) DrawPactMarkers();
 }
 
 void MilitaryCard::ClearPactMarkers()
 {
     m_pactFirst = m_pactA = m_pactB = 0;
-    if (Duv::Component* markers = GetLayer("pact_markers")) markers->RemoveFromParent();
+    if (Duv::Component* markers = FindLayer("pact_markers")) markers->RemoveFromParent();
     m_parts.erase("pact_markers");
 }
 
@@ -539,7 +570,7 @@ void MilitaryCard::DrawPactMarkers()
     }
     area->AddChildAt(a, 0, 385 * S);
     area->AddChildAt(b, w - b->GetWidth(), 385 * S);
-    const bool shown = GetLayer("pact_markers") && GetLayer("pact_markers")->GetParent();
+    const bool shown = FindLayer("pact_markers") && FindLayer("pact_markers")->GetParent();
     Put("pact_markers", area);
     if (shown) AddLayer("pact_markers", 0, 0, false);
 }

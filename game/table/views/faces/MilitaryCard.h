@@ -102,7 +102,12 @@ public:
     void DetachLayers();
     void ReleaseLayers();
 
+protected:
+    void BuildFront() override;
+
 private:
+    // The layer without building the face.
+    Duv::Component* FindLayer(const char* name) const;
     void Compose();
     void Arrange();
     void DrawPactMarkers();

@@ -137,12 +137,13 @@ Vesk::String MilitaryCard::GetNoteText() const
 
 void MilitaryCard::ShowFrame(bool shown)
 {
+    PrepareFront();
     if (!shown) {
-        if (Duv::Component* frame = GetLayer("overlay")) frame->RemoveFromParent();
+        if (Duv::Component* frame = FindLayer("overlay")) frame->RemoveFromParent();
         m_parts.erase("overlay");
         return;
     }
-    Duv::Component* frame = GetLayer("overlay");
+    Duv::Component* frame = FindLayer("overlay");
     if (frame) {
         frame->SetPosition(0, 0);
         frame->SetSize(GetWidth(), GetHeight());
@@ -207,6 +208,7 @@ bool MilitaryCard::AddPieIcon(int code, int row)
 
 void MilitaryCard::BuildPie(bool showNote)
 {
+    PrepareFront();
     if (m_pie) {
         m_pie->RemoveAllChildren();
         m_pie->RemoveFromParent();

@@ -80,6 +80,13 @@ bool MyCard::IsKindOf(const char* typeName) const
     return (typeName && !std::strcmp(typeName, kMyCardTypeName)) || Duv::CompositeCard::IsKindOf(typeName);
 }
 
+void MyCard::PrepareFront()
+{
+    if (m_faceBuilt) return;
+    m_faceBuilt = true;  // first: the build itself asks for the front
+    BuildFront();
+}
+
 void MyCard::PlaceToken(Duv::Component* token, int index, float firstRow, float rowStep)
 {
     token->SetSize(m_tokenWidth, m_tokenHeight);

@@ -66,12 +66,19 @@ public:
     bool IsHighlighted() const { return m_highlighted; }
     Duv::Button* GetRadio() const { return m_radio; }
 
+    // Whether the front's parts are built: a face is built the first time
+    // its front is shown or asked for, so cards lying face down build none.
+    bool IsFaceBuilt() const { return m_faceBuilt; }
+
     // Appends the grey effect line of a tooltip.
     static void AppendEffectTooltip(Vesk::String& text, const Vesk::String& effect);
 
     static constexpr float kTokenSize = 40;
 
 protected:
+    void PrepareFront() override;
+    // Builds the front's parts (once, from PrepareFront).
+    virtual void BuildFront() {}
     void PlaceToken(Duv::Component* token, int index, float firstRow, float rowStep);
     TokenList m_blueTokens;
 
@@ -79,6 +86,7 @@ private:
     Vesk::String m_frontImageName;
     int m_location = 5;
     bool m_highlighted = false;
+    bool m_faceBuilt = false;
     TokenList m_yellowTokens;
     float m_tokenWidth = kTokenSize, m_tokenHeight = kTokenSize;
     Vesk::String m_uniqueKey;

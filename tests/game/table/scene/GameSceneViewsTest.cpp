@@ -70,6 +70,37 @@ TEST_F(GameSceneViewsTest, TheCardDetailPagesThroughTheRowAndClosesOnATapBesideT
     EXPECT_FALSE(Detail()->IsShown());
 }
 
+// The decks' cards lie face down: their faces are made (the bindings move
+// them) but not built, while every card shown face up has its face.
+TEST_F(GameSceneViewsTest, OnlyTheFacesOfCardsShownFaceUpAreBuilt)
+{
+    host.boardViews = true;
+    StartGame(4);
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    auto& faces = static_cast<Zov::CardFaceViews&>(scene->GetCardViews());
+    size_t lyingDown = 0, built = 0;
+    for (int age = 0; age < Zov::TableModel::kAges; ++age)
+        for (Zov::DeckModel* deck : {&Table().GetCivilDeckOfAge(age), &Table().GetMilitaryDeckOfAge(age)})
+            for (const auto& card : deck->GetCards()) {
+                const Zov::MyCard* face = faces.FindFace(card.Get());
+                if (!face) continue;
+                ++lyingDown;
+                built += face->IsFaceBuilt();
+            }
+    EXPECT_GT(lyingDown, 100u) << "the decks' cards have faces";
+    EXPECT_EQ(0u, built) << "of " << lyingDown << " cards in the decks";
+    size_t shown = 0;
+    for (int slot = 0; slot < Zov::CardRowModel::kSlotCount; ++slot)
+        if (Zov::CardInstance* card = Table().GetCardRow().GetCardAt(slot)) {
+            const Zov::MyCard* face = faces.FindFace(card);
+            ASSERT_TRUE(face) << "slot " << slot;
+            EXPECT_TRUE(face->IsFaceBuilt()) << "slot " << slot;
+            ++shown;
+        }
+    EXPECT_GT(shown, 8u);
+}
+
 TEST_F(GameSceneViewsTest, TheRowShowsTheTakingCostsOfThePlayerTheTableShows)
 {
     host.boardViews = true;

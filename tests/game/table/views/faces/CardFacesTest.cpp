@@ -5,12 +5,14 @@
 // for every card, and the large picture loaded only for faces drawn big.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "framework/ui/core/Area.h"
 #include "framework/ui/core/Button.h"
+#include "framework/ui/core/Label.h"
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/player/Player.h"
 #include "game/rules/cards/CardInstance.h"
@@ -523,6 +525,110 @@ TEST_F(CardFaces, TheLargePictureLoadsOnlyForAFaceDrawnBigOnTheScreen)
     Frame();
     Draw();
     EXPECT_EQ("Cards/img/civil/IRON.jpg", std::string(iron->GetPictureName().CStr()));
+}
+
+// Everything a face shows: each part's place, visibility and colour, its
+// picture, and a text's words and size.
+Strings FaceDump(Duv::Component& c, const std::function<std::string(Duv::Component*)>& textureOf)
+{
+    Strings lines = uitest::DumpTree(c);
+    Strings extra;
+    std::function<void(Duv::Component&)> walk = [&](Duv::Component& part) {
+        std::string line = std::string(part.GetName().CStr()) + " " + textureOf(&part);
+        if (auto* label = dynamic_cast<Duv::BMLabel*>(&part))
+            line += " '" + std::string(label->GetText().CStr()) + "' " + std::to_string(label->GetFontSize());
+        extra.push_back(line);
+        for (const auto& child : part.GetChildren()) walk(*child);
+    };
+    walk(c);
+    lines.insert(lines.end(), extra.begin(), extra.end());
+    return lines;
+}
+
+// Faces lying face down build nothing; the face built when it first shows
+// is the one a face built at once would show after the same changes.
+TEST_F(CardFaces, AFaceIsBuiltWhenFirstShownAndEqualsOneBuiltAtOnce)
+{
+    struct Case {
+        const char* id;
+        bool military;
+        std::function<void(Zov::MyCard&)> changes;
+    };
+    const Case cases[] = {
+        {"AGRICULTURE", false, [](Zov::MyCard&) {}},
+        {"AGRICULTURE", false, [](Zov::MyCard& c) { c.ShowLarge(); }},
+        {"BRENKOTH", false, [](Zov::MyCard& c) { c.ShowLarge(), c.ShowSmall(), c.ShowLarge(); }},
+        {"LIBRARY_OF_ALEXANDRIA", false, [](Zov::MyCard& c) { c.ShowLarge(); }},
+        {"DESPOTISM", false, [](Zov::MyCard& c) { c.ShowLarge(); }},
+        {"DEVELOPMENT_OF_SETTLEMENT", true, [](Zov::MyCard&) {}},
+        {"DEFENCE_COLONISATION_1", true, [](Zov::MyCard& c) { c.ShowSmall(); }},
+        {"FIGHTING_BAND", true, [](Zov::MyCard& c) { c.ShowSmall(), c.ShowLarge(), c.ShowSmall(); }},
+        {"ACCEPTANCE_OF_SUPREMACY", true,
+         [](Zov::MyCard& c) {
+             auto& pact = static_cast<MilitaryCard&>(c);
+             pact.SetPactColours(1, 2, 3);
+             pact.SetNote("A note of its own");
+             pact.ShowLarge();
+         }},
+    };
+    for (const Case& c : cases) {
+        auto make = [&]() -> RefPtr<Zov::MyCard> {
+            if (c.military) return RefPtr<Zov::MyCard>(new MilitaryCard(Military(c.id)));
+            return RefPtr<Zov::MyCard>(new CivilCard(Civil(c.id)));
+        };
+        RefPtr<Zov::MyCard> early = make(), late = make();
+        early->GetFrontPart();
+        ASSERT_TRUE(early->IsFaceBuilt());
+        c.changes(*early);
+        c.changes(*late);
+        Add(early.Get());
+        Add(late.Get());
+        Frame();
+        Draw();
+        EXPECT_FALSE(late->IsFaceBuilt()) << c.id << ": face down, drawn";
+        for (Zov::MyCard* card : {early.Get(), late.Get()}) card->SetFacing(Duv::kFacingUp);
+        early->ApplyChanges(), late->ApplyChanges();
+        Frame();
+        Draw();
+        EXPECT_TRUE(late->IsFaceBuilt()) << c.id;
+        late->SetPosition(early->GetX(), early->GetY());
+        Frame();
+        EXPECT_EQ(FaceDump(*early, [this](Duv::Component* p) { return TextureOf(p); }),
+                  FaceDump(*late, [this](Duv::Component* p) { return TextureOf(p); }))
+            << c.id;
+        early->RemoveFromParent(), late->RemoveFromParent();
+    }
+}
+
+// A face another player holds (shown only to him) stays unbuilt until it
+// lands with the local player, and is built when it is first drawn there.
+TEST_F(CardFaces, AFaceShownOnlyToItsHolderIsBuiltWhenItShowsToTheLocalPlayer)
+{
+    uitest::CurrentSession current;
+    RefPtr<Vesk::Player> local(new Vesk::Player(current.session)), other(new Vesk::Player(current.session));
+    current.session->SetLocalPlayer(local);
+    Duv::Component* theirs = Add(new Duv::Component);
+    theirs->SetPlayer(other);
+    Duv::Component* mine = Add(new Duv::Component);
+    mine->SetPlayer(local);
+    theirs->SetSize(10, 10), mine->SetSize(10, 10);
+    RefPtr<CivilCard> civil = Face("AGRICULTURE", false);
+    RefPtr<MilitaryCard> military = MilFace("FIGHTING_BAND", false);
+    for (Zov::MyCard* card : {static_cast<Zov::MyCard*>(civil.Get()), static_cast<Zov::MyCard*>(military.Get())}) {
+        Add(card, theirs);
+        card->SetFacing(Duv::kFacingLocalOnly);
+        card->ApplyChanges();
+        Frame();
+        Draw();
+        EXPECT_FALSE(card->IsFaceBuilt()) << card->GetTypeName();
+        card->RemoveFromParent();
+        Add(card, mine);
+        Frame();
+        Draw();
+        EXPECT_TRUE(card->IsFaceBuilt()) << card->GetTypeName();
+    }
+    EXPECT_TRUE(civil->IsPictureLoaded());
+    EXPECT_EQ("Cards/img/military/FIGHTING_BAND.png", TextureOf(military->GetLayer("picture")));
 }
 
 }  // namespace
