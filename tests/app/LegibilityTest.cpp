@@ -151,7 +151,7 @@ protected:
     std::vector<TextFinding> m_findings;
 };
 
-// The main menu's pages, the profiles, the settings with each tab, the
+// The main menu's pages (and its extras' section), the profiles, the settings with each tab, the
 // achievements, the statistics, the credits, the challenges' book and the set-up of a game
 // with its seat editor.
 TEST_P(LegibilityTest, Screens)
@@ -159,6 +159,8 @@ TEST_P(LegibilityTest, Screens)
     m_program->Frames(30);
     Check("main menu");
     ASSERT_TRUE(Menu());
+    m_program->Click(m_program->Find("extras"));
+    Check("main menu extras section", 40);
     m_program->Click(m_program->Find("arrowProfile"));
     Check("main menu profile page", 40);
     m_program->Click(m_program->Find("arrowBackLeft"));

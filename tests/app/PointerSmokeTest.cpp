@@ -152,7 +152,7 @@ TEST_F(PointerSmokeTest, APersonMakesAProfileStartsAGameTakesARowCardAndEndsTheT
         << Log();
     Picture("main-menu");
 
-    ClickToNextScreen(1024, 506);  // "Custom game"
+    ClickToNextScreen(1024, 705);  // "Custom game", first under the local games' header
     Picture("training-notice");
     ClickToNextScreen(1024, 966);  // the notice's "OK", centred under its text
     Picture("setup");

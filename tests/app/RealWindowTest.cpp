@@ -168,17 +168,23 @@ protected:
         FAIL() << person << "'s turn never ended\n" << program->Describe();
     }
 
-    // The main page's entries, the version and the settings corner lie
-    // whole inside the window, nothing covers them, the enabled ones take a
-    // click, and the entries keep the shape they were drawn for (a layout
-    // of another window size stretched into this one does not).
-    static std::string MenuMisfits(const ShownTree& tree)
+    // The main page's section headers, the open section's entries, the
+    // version and the settings corner lie whole inside the window, nothing
+    // covers them, the enabled ones take a click, and the entries keep the
+    // shape they were drawn for (a layout of another window size stretched
+    // into this one does not).
+    static std::string MenuMisfits(const ShownTree& tree, bool extrasOpen)
     {
         if (tree.TopScene() != "MenuScene1") return "the menu is not on top";
         std::string out;
         const int width = tree.WindowWidth(), height = tree.WindowHeight();
-        for (const char* name : {"custom_game", "hotseat", "tutorial", "challenges", "online_game", "news", "rules",
-                                 "credits", "versionLabel", "settingsButton", "exitButton"}) {
+        std::vector<const char*> names = {"local_game", "online_game", "extras", "versionLabel", "settingsButton",
+                                          "exitButton"};
+        const std::vector<const char*> local = {"custom_game", "hotseat", "tutorial", "challenges"};
+        const std::vector<const char*> extras = {"news", "rules", "credits", "show_bug_report_btn",
+                                                 "privacypolicy_btn"};
+        names.insert(names.end(), (extrasOpen ? extras : local).begin(), (extrasOpen ? extras : local).end());
+        for (const char* name : names) {
             const ShownNode* node = tree.Named(name);
             if (!node) {
                 out += std::string(name) + " missing; ";
@@ -190,21 +196,22 @@ protected:
             if (node->Enabled() && node->kind == "UITextButton" && !node->Reachable())
                 out += std::string(name) + " takes no click; ";
         }
-        // The entries' buttons are 648 x 120 on the design screen.
-        if (const ShownNode* entry = tree.Named("custom_game"); entry && entry->height > 0) {
+        // The entries' buttons are 560 x 100 on the design screen.
+        if (const ShownNode* entry = tree.Named(extrasOpen ? "news" : "custom_game"); entry && entry->height > 0) {
             const double shape = double(entry->width) / entry->height;
-            if (shape < 5.4 * 0.9 || shape > 5.4 * 1.1) out += "the entries are stretched; ";
+            if (shape < 5.6 * 0.9 || shape > 5.6 * 1.1) out += "the entries are stretched; ";
         }
         return out;
     }
-    ::testing::AssertionResult MenuFits(const std::string& when)
+    ::testing::AssertionResult MenuFits(const std::string& when, bool extrasOpen = false)
     {
-        if (program->WaitFor([](const ShownTree& tree) { return MenuMisfits(tree).empty(); }, 30)) {
+        const auto fits = [extrasOpen](const ShownTree& tree) { return MenuMisfits(tree, extrasOpen).empty(); };
+        if (program->WaitFor(fits, 30)) {
             program->Picture("menu-" + when);
             return ::testing::AssertionSuccess();
         }
         program->Picture("menu-" + when);
-        return ::testing::AssertionFailure() << when << ": " << MenuMisfits(program->LastTree()) << "\n"
+        return ::testing::AssertionFailure() << when << ": " << MenuMisfits(program->LastTree(), extrasOpen) << "\n"
                                              << program->Describe();
     }
 
@@ -217,6 +224,7 @@ TEST_F(RealWindowTest, NewsOpenedAndClosedThenTheMenuAnswers)
     // opens (in the stand-in browser).
     ASSERT_TRUE(program->Start({"--Net:NewsServiceUrl=https://127.0.0.1:9"}));
     ASSERT_NO_FATAL_FAILURE(MakeProfile("Ann"));
+    ASSERT_TRUE(Clicked("extras"));
     ASSERT_TRUE(Clicked("news"));
     ASSERT_TRUE(ShowsScene("Web"));
     program->Picture("news");
@@ -229,6 +237,7 @@ TEST_F(RealWindowTest, NewsOpenedAndClosedThenTheMenuAnswers)
     ASSERT_TRUE(program->Click(*program->LastTree().Named("close", true)));
     ASSERT_TRUE(ShowsScene("MenuScene1"));
     program->Picture("news-closed");
+    ASSERT_TRUE(Clicked("local_game"));
     ASSERT_TRUE(Clicked("custom_game"));
     ASSERT_TRUE(ShowsScene("MenuGameSetting")) << "the menu answers after the news";
     program->Picture("setup");
@@ -275,6 +284,8 @@ TEST_F(RealWindowTest, TheMenuFitsTheWindowAfterAResizeAndARestart)
     ASSERT_TRUE(program->Start());
     ASSERT_NO_FATAL_FAILURE(MakeProfile("Ann"));
     EXPECT_TRUE(MenuFits("first-start"));
+    ASSERT_TRUE(Clicked("extras"));
+    EXPECT_TRUE(MenuFits("first-start-extras", true));
     // The rules version and the program's version.
     const ShownNode* version = program->LastTree().Named("versionLabel");
     ASSERT_TRUE(version);
@@ -283,6 +294,8 @@ TEST_F(RealWindowTest, TheMenuFitsTheWindowAfterAResizeAndARestart)
     program->ResizeWindow(1024, 576);
     ASSERT_TRUE(Shows([](const ShownTree& tree) { return tree.WindowHeight() == 576; }, "the window at 1024 x 576"));
     EXPECT_TRUE(MenuFits("wide"));
+    ASSERT_TRUE(Clicked("extras"));
+    EXPECT_TRUE(MenuFits("wide-extras", true));
     // The next start fills the screen again (the window is full screen):
     // laid out for the window it has, not for the size saved before.
     program->Stop();

@@ -15,6 +15,7 @@
 #include "game/screens/profile/ProfileScene.h"
 #include "framework/app/game/Game.h"
 #include "game/screens/ScreenHost.h"
+#include "game/table/views/panels/Avatar.h"
 #include "game/table/widgets/Web.h"
 #include "platform/s3eSurface.h"
 
@@ -24,6 +25,9 @@ namespace {
 
 constexpr char kOnlinePromptFile[] = "onNotCheck.txt";
 constexpr char kFont[] = "#merri";
+constexpr uint8_t kInkOnPaper[3] = {74, 50, 30};
+// The online status under the avatar's status icon, at the holder's right.
+constexpr float kStatusWidth = 260;
 
 Vesk::String Text(const char* key)
 {
@@ -47,7 +51,8 @@ float Bottom(const Duv::Component* c)
 Duv::UITextArea* MakeLabel(const char* key, float width, float height)
 {
     auto* label = new Duv::UITextArea(*key ? Text(key).CStr() : "", Duv::UITextArea::kFitShrinkText, kFont);
-    label->SetTextColorRGBA(236, 221, 192, 255);
+    // Dark on the holder's paper.
+    label->SetTextColorRGBA(kInkOnPaper[0], kInkOnPaper[1], kInkOnPaper[2], 255);
     label->SetSize(width, height);
     return label;
 }
@@ -72,10 +77,11 @@ void MenuScene1::BuildProfileHolder()
     Duv::Component* holder = Find("profileHolder");
     if (!holder) return;
     const float W = holder->GetWidth();
+    // Under the avatar, which stands on the holder's top edge.
     m_accountArea = new Duv::Area(0, 0, 0, 0);
     m_accountArea->SetName("accountArea");
-    m_accountArea->SetPosition(0.15f * W, 200);
-    m_accountArea->SetSize(0.7f * W, 420);
+    m_accountArea->SetPosition(0.15f * W, 310);
+    m_accountArea->SetSize(0.7f * W, 350);
     holder->AddChild(m_accountArea);
     const float w = m_accountArea->GetWidth();
     m_accountTitleLabel = MakeLabel("prof_online_account", w, 40);
@@ -84,12 +90,19 @@ void MenuScene1::BuildProfileHolder()
     // The login comes from outside: never read as mark-up.
     m_loginLabel = MakeLabel("", w, 85);
     m_loginLabel->SetRawText(true);
-    m_loginLabel->SetPosition(0, 60);
+    m_loginLabel->SetPosition(0, 70);
     m_accountArea->AddChild(m_loginLabel);
-    m_statusLabel = MakeLabel("prof_state_not_logged", w, 40);
-    m_statusLabel->SetPosition(0, Bottom(m_loginLabel.Get()));
-    m_accountArea->AddChild(m_statusLabel);
-    const float buttonsY = Bottom(m_statusLabel.Get()) + 70;
+    const float loginBottom = Bottom(m_loginLabel.Get());
+    // The captions the avatar's rank emblem and status icon stand on.
+    m_rankLabel = MakeLabel("prof_rank_label", 100, 40);
+    m_rankLabel->SetName("rankLabel");
+    m_rankLabel->SetPosition(0, loginBottom - 40);
+    m_accountArea->AddChild(m_rankLabel);
+    m_statusLabel = MakeLabel("prof_state_not_logged", kStatusWidth, 50);
+    m_statusLabel->SetName("statusLabel");
+    m_statusLabel->SetPosition(m_accountArea->GetX() + w - kStatusWidth, m_accountArea->GetY() + loginBottom - 40);
+    holder->AddChild(m_statusLabel);
+    const float buttonsY = loginBottom + 70;
     m_manageAccountButton = MakeButton("prof_manage_account");
     m_manageAccountButton->SetSize(w / 2 - 10, 100);
     m_manageAccountButton->SetPosition(0.25f * w, buttonsY);
@@ -100,12 +113,15 @@ void MenuScene1::BuildProfileHolder()
     m_accountArea->AddChild(m_logoutButton);
     m_linkButton = MakeButton("prof_link");
     m_linkButton->SetSize(w / 2, 100);
-    m_linkButton->SetPosition(w / 2, Bottom(m_manageAccountButton.Get()) + 60);
+    m_linkButton->SetPosition(w / 2, Bottom(m_manageAccountButton.Get()) + 70);
     m_linkButton->SetVisible(false);
     m_accountArea->AddChild(m_linkButton);
+    // Left of the status, where the account part would be.
     m_tapToLoginButton = MakeButton("tap_to_login_online");
-    m_tapToLoginButton->SetSize(0.6f * W, 100);
-    m_tapToLoginButton->SetPosition(W / 2, 360);
+    m_tapToLoginButton->SetSize(0.5f * W, 100);
+    m_tapToLoginButton->SetPosition(0.35f * W, 360);
+    // Clear of the hint mark at its right end.
+    m_tapToLoginButton->SetPadding(20, 60, 30, 30);
     holder->AddChild(m_tapToLoginButton);
     m_loginHintMark = new Duv::Area("common/exclamation_mark.png", Duv::kBackgroundImage);
     m_loginHintMark->SetName("loginHintMark");
@@ -168,6 +184,11 @@ void MenuScene1::OpenLeaderboard()
     page->Open(url.CStr());
 }
 
+void MenuScene1::SetAvatarStatus(int status)
+{
+    if (m_profileAvatar && m_profileAvatar->GetStatus() != status) m_profileAvatar->SetStatus(status);
+}
+
 void MenuScene1::SetStatus(const char* key)
 {
     if (m_statusKey == Vesk::String(key)) return;
@@ -196,10 +217,14 @@ void MenuScene1::UpdateProfileHolder()
         m_tapToLoginButton->SetVisible(!account);
         m_accountArea->SetVisible(account != nullptr);
         RefreshProfileBadges();
+        RefreshProfileAvatar(true);
         m_refreshProfileHolder = false;
     }
+    // Another profile chosen, or this one changed.
+    RefreshProfileAvatar(false);
     if (!profile || !account) {
         SetStatus("prof_state_not_logged");
+        SetAvatarStatus(4);
         return;
     }
     if (m_loginLabel->GetText() != account->login) m_loginLabel->SetText(account->login.CStr());
@@ -214,14 +239,20 @@ void MenuScene1::UpdateProfileHolder()
     }
     Vesk::ServerLink* link = game->GetLink();
     const int32_t state = link ? link->GetState() : Vesk::kNetOffline;
-    if (link && link->IsConnected())
+    // The avatar's icon: 0 online, 2 connecting, 3 offline.
+    if (link && link->IsConnected()) {
         SetStatus("prof_state_online");
-    else if (offline)
+        SetAvatarStatus(0);
+    } else if (offline) {
         SetStatus("prof_state_offline_mod");
-    else if (state == Vesk::kNetLoggingIn || state == Vesk::kNetCreatingAccount || state == Vesk::kNetConnecting)
+        SetAvatarStatus(3);
+    } else if (state == Vesk::kNetLoggingIn || state == Vesk::kNetCreatingAccount || state == Vesk::kNetConnecting) {
         SetStatus("reconnect_connecting");
-    else
+        SetAvatarStatus(2);
+    } else {
         SetStatus("prof_state_offline");
+        SetAvatarStatus(3);
+    }
     const Vesk::String caption = Text(logoutKey);
     if (m_logoutButton->GetName() != Vesk::String(logoutKey)) {
         m_logoutButton->SetName(logoutKey);

@@ -12,6 +12,7 @@
 #include "engine/net/ServiceAddresses.h"
 #include "framework/ui/widgets/UITextArea.h"
 #include "game/screens/menu/MenuScene.h"
+#include "game/table/scene/TableDecor.h"
 #include "game/table/widgets/Web.h"
 #include "framework/app/game/Game.h"
 #include "game/screens/ScreenHost.h"
@@ -128,7 +129,7 @@ void MenuScene1::OnNewsCountReply(int status, const Vesk::String& body)
     RefreshNewsButton();
 }
 
-void MenuScene1::RefreshNewsButton()
+void MenuScene1::RefreshNewsButton(bool fade)
 {
     m_newsPollCounter = 0;
     Duv::UITextButton* news = GetButton("news");
@@ -138,7 +139,18 @@ void MenuScene1::RefreshNewsButton()
         if (m_newsBadge) m_newsBadge->SetVisible(false);
         return;
     }
-    PlaceBadge(m_newsBadge, "newsBadge", news, news->GetWidth() - 40, 20, m_unreadNews);
+    Duv::Component* extras = GetButton("extras");
+    const bool folded = m_mainMenu && extras && !m_mainMenu->IsOpenSection(extras);
+    Duv::Component* parent = folded ? extras : news;
+    const bool moved = m_newsBadge && m_newsBadge->GetParent() != parent;
+    PlaceBadge(m_newsBadge, "newsBadge", parent, parent->GetWidth() - 40, 20, m_unreadNews);
+    if (fade && moved) {
+        m_newsBadge->StopAnimations();
+        m_newsBadge->SetAlpha(0);
+        m_newsBadge->ApplyChanges();
+        m_newsBadge->SetAlpha(255);
+        m_newsBadge->AnimateColor(0.5f, 2, 2);
+    }
 }
 
 void MenuScene1::OpenNewsPage(bool open)

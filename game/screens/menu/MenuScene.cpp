@@ -3,6 +3,7 @@
 
 #include "engine/app/particles/ResParticleLib.h"
 #include "engine/net/HttpRequest.h"
+#include "engine/net/OnlineAccount.h"
 #include "engine/net/ServiceAddresses.h"
 #include "engine/app/render/Renderer.h"
 #include "engine/app/render/Texture.h"
@@ -42,6 +43,8 @@
 #include "game/table/scene/ConfirmDialog.h"
 #include "game/table/scene/SimplePopupMessage.h"
 #include "game/table/scene/TableButtons.h"
+#include "game/table/scene/TableDecor.h"
+#include "game/table/views/panels/Avatar.h"
 #include "platform/s3eOSExec.h"
 
 namespace Zov {
@@ -49,6 +52,13 @@ namespace Zov {
 namespace {
 
 constexpr float kPageWidth = 2048.0f;
+// The stack's sections, and the pictures of a folded and an open header.
+constexpr const char* kSections[] = {"local_game", "online_game", "extras"};
+constexpr char kHeaderImage[] = "common/ButtonAction1.png";
+constexpr char kOpenHeaderImage[] = "common/ButtonAction1Pressed.png";
+// The avatar's moves between the pages.
+constexpr float kAvatarMoveSeconds = 0.5f;
+constexpr int32_t kEaseInOut = 2;
 constexpr float kSmallestQuestionScale = 0.8f;
 // The height the pages are laid out for (a 4:3 window).
 constexpr float kDesignHeight = 1536.0f;
@@ -75,6 +85,15 @@ Duv::Component* FindNamed(Duv::Component* component, const char* name)
 bool Named(Duv::Component* component, const char* name)
 {
     return component && component->GetName() == Vesk::String(name);
+}
+
+// The avatar's rank emblem, its part named so.
+Duv::Area* RankEmblemOf(Avatar* avatar)
+{
+    if (!avatar) return nullptr;
+    for (const auto& child : avatar->GetChildren())
+        if (Named(child.Get(), "rank")) return dynamic_cast<Duv::Area*>(child.Get());
+    return nullptr;
 }
 
 }  // namespace
@@ -154,20 +173,27 @@ void MenuScene1::ApplyLayout()
         m_parallax.emplace_back(m_menuRoot, 1.0f);
         m_parallaxBaseX.push_back(m_menuRoot->GetX());
     }
-    m_profileName = dynamic_cast<Duv::UITextArea*>(Find("profileName"));
     if (auto* version = dynamic_cast<Duv::UITextArea*>(Find("versionLabel"))) {
         version->SetRawText(true);
         version->SetText(host ? (Vesk::String("Version: ") + host->GetVersionLabel()).CStr() : "");
     }
     BuildProfileHolder();
     BuildMoreGamesButton();
+    BuildMainMenu();
+    BuildProfileAvatar();
     // The warnings' popup, centred over every page.
     m_messagePopup = new SimplePopupMessage(this, "", 900, 300);
     m_root->AddChildAt(m_messagePopup, m_root->GetWidth() / 2, m_root->GetHeight() / 2);
     if (m_settingsBadgeCount > 0) SetSettingsBadge(m_settingsBadgeCount);
     FitPagesToWindow();
+    if (m_profileAvatar) {
+        m_avatarHomeX = m_profileAvatar->GetX();
+        m_avatarHomeY = m_profileAvatar->GetY();
+        m_avatarHomeScale = m_profileAvatar->GetScaleX();
+    }
     ListenToButtons(m_root);
     ShowPage(m_page);
+    PlaceProfileAvatar(0);
     RefreshButtons();
     // A question asked before the window changed stays asked.
     for (ConfirmDialog* question : {m_continueDialog.Get(), m_cancelAdvancedDialog.Get(), m_exitDialog.Get()})
@@ -231,10 +257,6 @@ void MenuScene1::RefreshButtons()
     enable("twitterButton", configured(Vesk::kCommunityPageSetting));
     enable("makerSiteButton", configured(Vesk::kMakerSiteSetting));
     enable("privacypolicy_btn", configured(Vesk::kPrivacyPolicySetting));
-    if (m_profileName && host) {
-        m_profileName->SetRawText(true);
-        m_profileName->SetText(host->GetCurrentProfileName().CStr());
-    }
 }
 
 Duv::UITextButton* MenuScene1::GetButton(const char* name) const
@@ -376,9 +398,214 @@ void MenuScene1::BuildLandscape()
     AddSkeleton("menubg_6-right", "menubg_6", 2, "menubg_6-right_cop", -2150, H + 10 - d1, 10, 10, 0.14f, 1);
 }
 
-void MenuScene1::PageLeft() { ShowPage(m_page - 1); }
+void MenuScene1::PageLeft()
+{
+    const int from = m_page;
+    ShowPage(m_page - 1);
+    if (from == kMainPage) PlaceProfileAvatar(kAvatarMoveSeconds);
+}
 
-void MenuScene1::PageRight() { ShowPage(m_page + 1); }
+void MenuScene1::PageRight()
+{
+    const int from = m_page;
+    ShowPage(m_page + 1);
+    if (from == kProfilePage) PlaceProfileAvatar(kAvatarMoveSeconds);
+}
+
+// --- the stack of sections -----------------------------------------------------------------------
+
+void MenuScene1::BuildMainMenu()
+{
+    m_mainMenu.Reset();
+    m_sectionOf.clear();
+    Duv::Component* holder = Find("menuHolder");
+    if (!holder || !holder->GetParent()) return;
+    Vesk::RefPtr<Accordion> menu(new Accordion());
+    menu->SetName("mainMenu");
+    menu->SetPosition(holder->GetX(), holder->GetY());
+    menu->SetSize(holder->GetWidth(), holder->GetHeight());
+    menu->SetScale(holder->GetScaleX(), holder->GetScaleY());
+    menu->SetHAlign(1);
+    menu->SetVAlign(1);
+    // The layout lists each section's header followed by its entries.
+    const std::vector<Vesk::RefPtr<Duv::Component>> entries = holder->GetChildren();
+    Duv::Component* header = nullptr;
+    for (const auto& entry : entries) {
+        entry->RemoveFromParent();
+        const bool isHeader =
+            std::any_of(std::begin(kSections), std::end(kSections), [&](const char* name) { return Named(entry.Get(), name); });
+        if (isHeader) header = entry.Get();
+        const bool tapped = entry->AcceptsGesture(Vesk::kTapGestureEvent, 0, 0);
+        menu->AddItem(isHeader ? nullptr : header, entry.Get());
+        m_sectionOf.emplace_back(entry.Get(), isHeader ? nullptr : header);
+        // The buttons take presses and answer with their own button event.
+        if (!tapped) entry->SetTapIgnored(true);
+    }
+    holder->GetParent()->InsertChildBefore(menu.Get(), holder);
+    holder->RemoveFromParent();
+    m_mainMenu = menu;
+    // A new menu (or a new window) opens with the local games shown, at once.
+    menu->Layout(false);
+    menu->OpenSection(GetButton("local_game"));
+    for (const auto& entry : menu->GetChildren()) entry->StopAnimations();
+    ShowSectionLooks();
+}
+
+Duv::Component* MenuScene1::GetSectionOf(const Duv::Component* entry) const
+{
+    for (const auto& [component, header] : m_sectionOf)
+        if (component == entry) return header;
+    return nullptr;
+}
+
+void MenuScene1::ShowSectionLooks()
+{
+    for (const char* name : kSections)
+        if (Duv::UITextButton* header = GetButton(name))
+            header->SetNormalImage(m_mainMenu && m_mainMenu->IsOpenSection(header) ? kOpenHeaderImage : kHeaderImage);
+}
+
+bool MenuScene1::ToggleMenuSection(Duv::Component* source, Vesk::GestureEvent* event, Duv::Component* section)
+{
+    if (!source || source != section || !m_mainMenu) return false;
+    const char* type = event ? event->GetTypeName() : nullptr;
+    if (type != Vesk::kTapGestureEvent && type != Duv::kUIButtonEvent) return false;
+    if (m_mainMenu->IsOpenSection(section))
+        m_mainMenu->CloseSection(nullptr);
+    else
+        m_mainMenu->OpenSection(section);
+    ShowSectionLooks();
+    return true;
+}
+
+// --- the profile's avatar ------------------------------------------------------------------------
+
+void MenuScene1::BuildProfileAvatar()
+{
+    m_profileAvatar.Reset();
+    m_avatarFacts = AvatarFacts{};
+    if (!m_menuRoot) return;
+    Vesk::RefPtr<Avatar> avatar(new Avatar());
+    avatar->SetName("profileAvatar");
+    avatar->LayoutLarge(1.0f);
+    avatar->SetByCenter(true);
+    avatar->SetStatusVisible(true);
+    avatar->SetStatus(4);
+    m_profileAvatar = avatar;
+    RefreshProfileAvatar(true);
+    // Left of the stack, halfway down the design screen (the pages are
+    // fitted to the window afterwards).
+    const float left = m_mainMenu ? m_mainMenu->GetX() : kPageWidth * (float(kMainPage) + 0.25f);
+    m_menuRoot->AddChildAt(avatar.Get(), left - avatar->GetWidth() * 0.5f, kDesignHeight * 0.5f);
+    // The avatar stands on the holder's top edge; taps on its upper half reach it.
+    if (Duv::Component* holder = Find("profileHolder"))
+        holder->SetExtensionMargins(0, avatar->GetHeight() * 0.5f + 30, 0, 0);
+}
+
+void MenuScene1::RefreshProfileAvatar(bool always)
+{
+    if (!m_profileAvatar) return;
+    ScreenHost* host = ScreenHost::Get();
+    const Duv::Profile* profile = host ? host->GetCurrentProfile() : nullptr;
+    const Vesk::OnlineAccount* account = profile ? profile->GetOnlineAccount() : nullptr;
+    AvatarFacts facts;
+    facts.profile = profile;
+    if (profile) {
+        facts.name = profile->GetName();
+        facts.colour = profile->GetFavouriteColour();
+        facts.gender = profile->GetGender();
+    }
+    facts.account = account != nullptr;
+    facts.rank = account ? account->rank : -1;
+    if (!always && facts == m_avatarFacts) return;
+    m_avatarFacts = facts;
+    m_profileAvatar->ShowProfile(profile, account);
+}
+
+void MenuScene1::PlaceProfileAvatar(float duration)
+{
+    Avatar* avatar = m_profileAvatar.Get();
+    Duv::Component* holder = Find("profileHolder");
+    if (!avatar || !m_menuRoot) return;
+    Vesk::RefPtr<Avatar> held(avatar);
+    Duv::Component* parent = m_page == kProfilePage && holder ? holder : m_menuRoot.Get();
+    if (avatar->GetParent() != parent) {
+        avatar->RemoveFromParent();
+        parent->AddChild(avatar);
+    }
+    if (parent == holder) {
+        avatar->SetPosition(holder->GetWidth() * 0.5f, -30);
+        avatar->SetScale(1, 1);
+        PlaceAvatarRank(duration, 0, kEaseInOut);
+        PlaceAvatarStatus(duration, 0, kEaseInOut);
+    } else {
+        avatar->SetPosition(m_avatarHomeX, m_avatarHomeY);
+        avatar->SetScale(m_avatarHomeScale, m_avatarHomeScale);
+        RestoreAvatarDecorations(duration, 0, kEaseInOut);
+    }
+    if (duration > 0)
+        avatar->AnimateAllProperties(duration, kEaseInOut, kEaseInOut);
+    else
+        avatar->ApplyChanges();
+}
+
+void MenuScene1::MoveDecoration(Duv::Component* decoration, float x, float y, float scale, float duration,
+                                float delay, int32_t curve)
+{
+    decoration->SetPosition(x, y);
+    decoration->SetScale(scale, scale);
+    if (duration <= 0 && delay <= 0) {
+        decoration->ApplyChanges();
+        return;
+    }
+    // Held where it is for the delay, then moved.
+    if (delay > 0) decoration->AnimateAllForced(delay);
+    decoration->AnimateAllProperties(duration, curve, curve);
+}
+
+void MenuScene1::PlaceAvatarRank(float duration, float delay, int32_t curve)
+{
+    Avatar* avatar = m_profileAvatar.Get();
+    Duv::Area* emblem = RankEmblemOf(avatar);
+    if (!emblem || !m_rankLabel || emblem->GetWidth() <= 0) return;
+    emblem->ApplyChanges();
+    avatar->UpdateTransform(false);
+    m_rankLabel->UpdateTransform(false);
+    const Duv::Vec2f top = m_rankLabel->LocalToWorld(m_rankLabel->GetWidth() * 0.5f, 0);
+    const Duv::Vec3f at = avatar->WorldToLocal(top.x, top.y, 0);
+    const float scale = m_rankLabel->GetWidth() / emblem->GetWidth();
+    // The emblem is placed by its middle.
+    MoveDecoration(emblem, at.x, at.y - emblem->GetHeight() * scale * 0.5f, scale, duration, delay, curve);
+}
+
+void MenuScene1::PlaceAvatarStatus(float duration, float delay, int32_t curve)
+{
+    Avatar* avatar = m_profileAvatar.Get();
+    Duv::Area* icon = avatar ? avatar->GetStatusIcon() : nullptr;
+    if (!icon || !m_statusLabel) return;
+    icon->ApplyChanges();
+    avatar->UpdateTransform(false);
+    m_statusLabel->UpdateTransform(false);
+    const Duv::Vec2f top = m_statusLabel->LocalToWorld(m_statusLabel->GetWidth() * 0.5f, 0);
+    const Duv::Vec3f at = avatar->WorldToLocal(top.x, top.y, 0);
+    MoveDecoration(icon, at.x - icon->GetWidth() * 0.5f, at.y - icon->GetHeight(), 1, duration, delay, curve);
+}
+
+void MenuScene1::RestoreAvatarDecorations(float duration, float delay, int32_t curve)
+{
+    Avatar* avatar = m_profileAvatar.Get();
+    if (!avatar) return;
+    Duv::Area* icon = avatar->GetStatusIcon();
+    Duv::Area* emblem = RankEmblemOf(avatar);
+    if (!icon || !emblem) return;
+    icon->StopAnimations();
+    emblem->StopAnimations();
+    // Their corners of the large layout (scale 1), the emblem placed by its middle.
+    icon->SetSize(94, 94);
+    emblem->SetSize(192, 151);
+    MoveDecoration(icon, 430, 365, 1, duration, delay, curve);
+    MoveDecoration(emblem, 120, 390, 1, duration, delay, curve);
+}
 
 // --- input -------------------------------------------------------------------------------------
 
@@ -411,6 +638,16 @@ bool MenuScene1::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event)
     // of its own, say) is not the menu's.
     if (IsCoveredByScreen()) return true;
     if (OnAccountButton(sender)) return true;
+    if (ToggleMenuSection(sender, event, GetButton("local_game"))) return true;
+    if (ToggleMenuSection(sender, event, GetButton("extras"))) {
+        // The news count goes with the section: on the news entry when it shows.
+        RefreshNewsButton(true);
+        return true;
+    }
+    if (m_profileAvatar && sender == m_profileAvatar.Get()) {
+        if (m_page != kExtrasPage) OpenProfileScene(ProfileScene::kModeUpdate);
+        return true;
+    }
     if (Named(sender, "custom_game")) {
         OfferContinueLastGame(kCustomKind);
     } else if (Named(sender, "hotseat")) {

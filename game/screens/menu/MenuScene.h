@@ -22,6 +22,7 @@ class HttpRequest;
 
 namespace Duv {
 class FriendlistDialog;
+class Profile;
 class UIWindow;
 class UIConfirmDialogText;
 class UITextArea;
@@ -30,7 +31,9 @@ class MoreGamesWindow;
 
 namespace Zov {
 
+class Accordion;
 class AchievSyncDialog;
+class Avatar;
 class ConfirmDialog;
 class ConnectedAccountsDialog;
 class CreditsScene;
@@ -77,6 +80,24 @@ public:
     void PageLeft();
     void PageRight();
     int GetCurrentPage() const { return m_page; }
+
+    // --- the main page's stack: sections, the open one's entries under its header ---
+    // A tap on the section's header opens it, or folds it when it is the
+    // open one; true when the source is that header and the event a tap.
+    bool ToggleMenuSection(Duv::Component* source, Vesk::GestureEvent* event, Duv::Component* section);
+    Accordion* GetMainMenu() const { return m_mainMenu.Get(); }
+    // The header of the section an entry belongs to; null for a header.
+    Duv::Component* GetSectionOf(const Duv::Component* entry) const;
+
+    // --- the profile's avatar: beside the stack, or on the profile page's holder ---
+    Avatar* GetProfileAvatar() const { return m_profileAvatar.Get(); }
+    // The rank emblem onto the rank caption of the holder, as wide as it,
+    // standing on its top edge; the status icon likewise onto the status
+    // text, at its own size. Animated (0 s: at once).
+    void PlaceAvatarRank(float duration, float delay, int32_t curve);
+    void PlaceAvatarStatus(float duration, float delay, int32_t curve);
+    // Both back to their corners of the avatar's large picture.
+    void RestoreAvatarDecorations(float duration, float delay, int32_t curve);
 
     // --- local games ---
     // Asks whether to continue the kind's autosave when there is one,
@@ -147,6 +168,7 @@ public:
     Duv::Area* GetAccountArea() const { return m_accountArea.Get(); }
     Duv::UITextArea* GetLoginLabel() const { return m_loginLabel.Get(); }
     Duv::UITextArea* GetStatusLabel() const { return m_statusLabel.Get(); }
+    Duv::UITextArea* GetRankLabel() const { return m_rankLabel.Get(); }
     Duv::Area* GetLoginHintMark() const { return m_loginHintMark.Get(); }
     // The status text's key as the last Update set it.
     const Vesk::String& GetStatusKey() const { return m_statusKey; }
@@ -223,8 +245,9 @@ public:
     void OnNewsCountReply(int status, const Vesk::String& body);
     int GetUnreadNews() const { return m_unreadNews; }
     bool IsNewsRequestPending() const { return m_newsRequestPending; }
-    // The badge on the news button: shown with the count, hidden at 0.
-    void RefreshNewsButton();
+    // The badge with the count on the news entry, or on the extras' header
+    // while that section is folded; hidden at 0. Faded in when it moved.
+    void RefreshNewsButton(bool fade = false);
     Duv::UITextArea* GetNewsBadge() const { return m_newsBadge.Get(); }
     // Opens the news page over the menu (the moment of reading is kept
     // and the badge goes), or closes it.
@@ -254,7 +277,20 @@ private:
     void UpdateProfileHolder();
     bool OnAccountButton(Duv::Component* sender);
     void SetStatus(const char* key);
+    void SetAvatarStatus(int status);
     void ShowPage(int page);
+    // The layout's sections and entries, stacked in the accordion; the
+    // local games' section open.
+    void BuildMainMenu();
+    void ShowSectionLooks();
+    void BuildProfileAvatar();
+    // On the holder on the profile page, beside the stack on the others.
+    void PlaceProfileAvatar(float duration);
+    // The profile's picture, colour, name and rank, when any of them changed (or always).
+    void RefreshProfileAvatar(bool always);
+    // The decoration's pending moves end; it moves to the target from there.
+    static void MoveDecoration(Duv::Component* decoration, float x, float y, float scale, float duration,
+                               float delay, int32_t curve);
     void ListenToButtons(Duv::Component* component);
     // The tutorial's continue question (a TutorialContinueDialog).
     Vesk::RefPtr<Duv::UIConfirmDialogText> MakeTutorialQuestion(bool autosave);
@@ -276,6 +312,20 @@ private:
     void RefreshButtons();
 
     Vesk::RefPtr<Duv::Component> m_menuRoot;
+    Vesk::RefPtr<Accordion> m_mainMenu;
+    Vesk::RefPtr<Avatar> m_profileAvatar;
+    // Every entry of the stack with its section's header (none for a header).
+    std::vector<std::pair<Duv::Component*, Duv::Component*>> m_sectionOf;
+    // Its place beside the stack, in the menu's root.
+    float m_avatarHomeX = 0, m_avatarHomeY = 0, m_avatarHomeScale = 1;
+    // What the avatar shows of the profile.
+    struct AvatarFacts {
+        const Duv::Profile* profile = nullptr;
+        Vesk::String name;
+        int colour = -1, gender = -1, rank = -1;
+        bool account = false;
+        bool operator==(const AvatarFacts&) const = default;
+    } m_avatarFacts;
     // Every panning piece with its factor and its x on the main page.
     std::vector<std::pair<Vesk::RefPtr<Duv::Component>, float>> m_parallax;
     std::vector<float> m_parallaxBaseX;
@@ -297,12 +347,12 @@ private:
     Vesk::RefPtr<Duv::UIConfirmDialogText> m_tutorialDialog;
     Vesk::RefPtr<ConfirmDialog> m_exitDialog;
     void OnExitAnswer(int answer);
-    Vesk::RefPtr<Duv::UITextArea> m_profileName;
     // The online account's part of the profile page.
     Vesk::RefPtr<Duv::Area> m_accountArea;
     Vesk::RefPtr<Duv::UITextArea> m_accountTitleLabel;
     Vesk::RefPtr<Duv::UITextArea> m_loginLabel;
     Vesk::RefPtr<Duv::UITextArea> m_statusLabel;
+    Vesk::RefPtr<Duv::UITextArea> m_rankLabel;
     Vesk::RefPtr<Duv::UITextButton> m_manageAccountButton;
     Vesk::RefPtr<Duv::UITextButton> m_logoutButton;
     Vesk::RefPtr<Duv::UITextButton> m_linkButton;

@@ -21,6 +21,7 @@
 #include "game/table/widgets/Web.h"
 #include "game/table/widgets/Window.h"
 #include "tests/game/screens/ScreenFixture.h"
+#include "tests/support/MenuEntries.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/ScopedSetting.h"
 
@@ -88,6 +89,11 @@ protected:
     std::unique_ptr<civtest::LoopbackHttpsServer> server;
     std::unique_ptr<civtest::ScopedSetting> service;
     std::unique_ptr<Vesk::HttpRequestManager> http;
+    // The menu's entry, its section opened first when it is folded.
+    Duv::UITextButton* MenuEntry(const char* name)
+    {
+        return civtest::ShowMenuEntry(menu, name, [this](Duv::Component* c) { return Click(c); }, [this] { Frame(); });
+    }
     Vesk::RefPtr<Zov::MenuScene1> menu;
 };
 
@@ -103,9 +109,12 @@ TEST_F(MenuNewsTest, TheUnreadCountShowsOnTheNewsButtonAndATapOpensThePage)
     Duv::UITextArea* badge = menu->GetNewsBadge();
     ASSERT_TRUE(badge && badge->IsVisible());
     EXPECT_EQ(Vesk::String("3"), badge->GetText());
-    EXPECT_EQ(menu->GetButton("news"), badge->GetParent());
+    EXPECT_EQ(menu->GetButton("extras"), badge->GetParent()) << "on the folded section's header";
+    Duv::UITextButton* news = MenuEntry("news");
+    EXPECT_EQ(news, badge->GetParent()) << "on the news entry once it shows";
+    EXPECT_TRUE(badge->IsVisible());
 
-    ASSERT_TRUE(Click(menu->GetButton("news")));
+    ASSERT_TRUE(Click(news));
     ASSERT_TRUE(menu->GetNewsPage());
     EXPECT_TRUE(game->FindScene(Zov::kWebTypeName));
     ASSERT_EQ(1u, g_opened.size());
@@ -126,7 +135,7 @@ TEST_F(MenuNewsTest, TheMenuAnswersAgainOnceThePageIsClosedByItsButtonTheBackdro
     enum Closer { kCloseButton, kBackdrop, kBackKey };
     for (Closer closer : {kCloseButton, kBackdrop, kBackKey}) {
         SCOPED_TRACE(closer);
-        ASSERT_TRUE(Click(menu->GetButton("news")));
+        ASSERT_TRUE(Click(MenuEntry("news")));
         auto* page = dynamic_cast<Zov::Web*>(menu->GetNewsPage());
         ASSERT_TRUE(page);
         if (closer == kCloseButton) ASSERT_TRUE(Click(page->GetWindow()->GetCloseButton()));
@@ -136,7 +145,7 @@ TEST_F(MenuNewsTest, TheMenuAnswersAgainOnceThePageIsClosedByItsButtonTheBackdro
         EXPECT_FALSE(page->GetWindow()->IsVisible());
         EXPECT_FALSE(game->FindScene(Zov::kWebTypeName)) << "the closed page leaves the stack";
 
-        ASSERT_TRUE(Click(menu->GetButton("custom_game")));
+        ASSERT_TRUE(Click(MenuEntry("custom_game")));
         Vesk::BaseScene* setup = game->FindScene(Zov::kMenuGameSettingTypeName);
         ASSERT_TRUE(setup) << "the menu took the click";
         game->RemoveScene(setup);

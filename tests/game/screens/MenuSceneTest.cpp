@@ -31,6 +31,11 @@
 #include "game/table/widgets/Window.h"
 #include "platform/s3eKeyboard.h"
 #include "tests/game/app/GameObjectFixture.h"
+#include "game/screens/profile/ProfileScene.h"
+#include "game/screens/setup/MenuGameSetting.h"
+#include "game/table/scene/TableDecor.h"
+#include "game/table/views/panels/Avatar.h"
+#include "tests/support/MenuEntries.h"
 #include "tests/support/ScopedSetting.h"
 
 namespace {
@@ -65,16 +70,29 @@ protected:
     bool Click(Duv::Component* component)
     {
         if (!component || !component->IsVisible()) return false;
-        const Duv::Vec2f middle = component->LocalToWorld(component->GetWidth() * 0.5f, component->GetHeight() * 0.5f);
-        const Vesk::ScreenPixel p = game->GetVirtualScreen()->DesignToDevicePixel(middle.x, middle.y);
+        ClickAt(component->LocalToWorld(component->GetWidth() * 0.5f, component->GetHeight() * 0.5f));
+        return true;
+    }
+    // The same at a point of the design screen.
+    void ClickAt(Duv::Vec2f at)
+    {
+        const Vesk::ScreenPixel p = game->GetVirtualScreen()->DesignToDevicePixel(at.x, at.y);
         router.HandleButton(0, true, p.x, p.y);
         Frame();
         s_clock += 60;
         router.HandleButton(0, false, p.x, p.y);
         Frame();
-        return true;
     }
     bool Click(const char* name) { return Click(menu->Find(name)); }
+    // The entry, its section opened first when it is folded.
+    Duv::UITextButton* Entry(const char* name)
+    {
+        return civtest::ShowMenuEntry(menu, name, [this](Duv::Component* c) { return Click(c); }, [this] { Frame(); });
+    }
+    void Frames(int n)
+    {
+        for (int i = 0; i < n; ++i) Frame();
+    }
     void Key(int32_t key)
     {
         game->HandleKey(Vesk::KeyEvent{key, 1});
@@ -193,17 +211,17 @@ TEST_F(EntriesTest, EveryEntryOpensItsScreenOrWindow)
 {
     std::vector<std::string> usage;
     game->SetUsageSink([&usage](const char* code, const Zov::Game::UsageParams&) { usage.push_back(code); });
-    ASSERT_TRUE(Click("credits"));
+    ASSERT_TRUE(Click(Entry("credits")));
     ASSERT_TRUE(menu->GetCreditsScene());
     EXPECT_TRUE(menu->GetCreditsScene()->IsShown()) << "the credits over the menu";
     menu->GetCreditsScene()->SetShown(false);
     Frame();
 
-    ASSERT_TRUE(Click("tutorial"));
+    ASSERT_TRUE(Click(Entry("tutorial")));
     EXPECT_EQ(std::vector<int>{1}, tutorialModes) << "the tutorial starts from the menu";
 
     ASSERT_FALSE(game->GetRulebookPath().IsEmpty()) << "the rulebook ships";
-    ASSERT_TRUE(Click("rules"));
+    ASSERT_TRUE(Click(Entry("rules")));
     auto* rulebook = dynamic_cast<Zov::Web*>(menu->GetWebPage());
     ASSERT_TRUE(rulebook && game->GetSceneIndex(rulebook) != Vesk::kNoSceneIndex);
     ASSERT_TRUE(Click(rulebook->GetWindow()->GetCloseButton())) << "closed as a person closes it";
@@ -222,22 +240,168 @@ TEST_F(EntriesTest, EveryEntryOpensItsScreenOrWindow)
     ASSERT_TRUE(Click("arrowBackLeft"));
     for (int i = 0; i < 20; ++i) Frame();
 
-    ASSERT_TRUE(Click("arrowExtra"));
-    for (int i = 0; i < 20; ++i) Frame();
-    ASSERT_TRUE(Click("privacypolicy_btn"));
+    ASSERT_TRUE(Click(Entry("privacypolicy_btn")));
     ASSERT_EQ(1u, opened.size());
     EXPECT_EQ(0u, opened[0].rfind("https://", 0)) << opened[0];
-    ASSERT_TRUE(Click("show_bug_report_btn"));
+    ASSERT_TRUE(Click(Entry("show_bug_report_btn")));
     EXPECT_TRUE(game->FindScene(Duv::kUIWindowSceneTypeName)) << "the bug report window";
     game->RemoveScene(game->FindScene(Duv::kUIWindowSceneTypeName));
     Frame();
-    ASSERT_TRUE(Click("arrowBackRight"));
-    for (int i = 0; i < 20; ++i) Frame();
     game->SetUsageSink(nullptr);
     EXPECT_EQ((std::vector<std::string>{"CR", "CRX", "MMXT", "RB", "ST", "BR", "BRXC"}), usage)
         << "the credits shown and closed, the tutorial's start, the rulebook, the statistics' opening, the bug "
            "report's opening "
            "and its closing unsent";
+}
+
+// The main page's stack: the local games' section open at the start, one
+// section open at a time, a second tap on the open header folds it; a folded
+// entry is hidden and takes no tap.
+TEST_F(MenuTest, TheStackShowsTheEntriesOfOneSectionAtATime)
+{
+    Zov::Accordion* stack = menu->GetMainMenu();
+    ASSERT_TRUE(stack);
+    const std::vector<std::string> local = {"custom_game", "challenges", "tutorial", "hotseat"};
+    const std::vector<std::string> extras = {"news", "credits", "rules", "show_bug_report_btn", "privacypolicy_btn"};
+    const auto shown = [this](const std::vector<std::string>& names) {
+        std::string out;
+        for (const std::string& name : names) {
+            Duv::UITextButton* entry = menu->GetButton(name.c_str());
+            if (!entry) return "no " + name;
+            if (entry->IsVisible()) out += name + " ";
+        }
+        return out;
+    };
+    const auto all = [](const std::vector<std::string>& names) {
+        std::string out;
+        for (const std::string& name : names) out += name + " ";
+        return out;
+    };
+    EXPECT_TRUE(stack->IsOpenSection(menu->GetButton("local_game")));
+    EXPECT_EQ(all(local), shown(local));
+    EXPECT_EQ("", shown(extras));
+    // Top to bottom: the headers, the open section's entries under its own.
+    const char* order[] = {"local_game", "custom_game", "challenges", "tutorial", "hotseat", "online_game", "extras"};
+    for (size_t i = 1; i < std::size(order); ++i)
+        EXPECT_LT(menu->Find(order[i - 1])->GetY(), menu->Find(order[i])->GetY()) << order[i];
+    // Where the first local entry stands while its section is open.
+    Duv::Component* custom = menu->GetButton("custom_game");
+    const Duv::Vec2f customAt = custom->LocalToWorld(custom->GetWidth() * 0.5f, custom->GetHeight() * 0.5f);
+
+    struct Step {
+        const char* header;
+        const char* open;  // afterwards; null: all folded
+    };
+    for (const Step& step : {Step{"extras", "extras"}, Step{"extras", nullptr}, Step{"local_game", "local_game"},
+                             Step{"extras", "extras"}}) {
+        SCOPED_TRACE(std::string(step.header) + " tapped");
+        ASSERT_TRUE(Click(step.header));
+        Frames(45);
+        EXPECT_EQ(step.open ? menu->GetButton(step.open) : nullptr, stack->GetOpenSection());
+        const bool localOpen = step.open && std::string(step.open) == "local_game";
+        const bool extrasOpen = step.open && std::string(step.open) == "extras";
+        EXPECT_EQ(localOpen ? all(local) : "", shown(local));
+        EXPECT_EQ(extrasOpen ? all(extras) : "", shown(extras));
+        EXPECT_EQ(Zov::MenuScene1::kMainPage, menu->GetCurrentPage());
+        EXPECT_FALSE(game->FindScene(Zov::kMenuGameSettingTypeName)) << "a header opens no screen";
+        if (!step.open) {
+            // Only the three headers are left, in the middle: nothing where the entry was.
+            ClickAt(customAt);
+            EXPECT_FALSE(game->FindScene(Zov::kMenuGameSettingTypeName)) << "a folded entry takes no tap";
+        }
+    }
+    // A new window lays the menu out anew: the local games again.
+    menu->Rescale(game->GetUIScale());
+    Frame();
+    EXPECT_EQ(menu->GetButton("local_game"), menu->GetMainMenu()->GetOpenSection());
+    EXPECT_EQ(all(local), shown(local));
+}
+
+// The profile's avatar stands beside the stack; on the profile page it
+// stands on the holder's top edge with its rank emblem and status icon on
+// their captions, and returns with them to its corners; a tap on it edits
+// the profile; it follows the profile when that changes.
+TEST_F(MenuTest, TheAvatarMovesOntoTheProfileHolderWithItsDecorationsAndBack)
+{
+    Zov::Avatar* avatar = menu->GetProfileAvatar();
+    ASSERT_TRUE(avatar);
+    Duv::Component* stack = menu->GetMainMenu();
+    Duv::Component* holder = menu->Find("profileHolder");
+    ASSERT_TRUE(stack && holder);
+    EXPECT_EQ(menu->Find("menuRoot"), avatar->GetParent());
+    EXPECT_NEAR(stack->GetX(), avatar->GetX() + avatar->GetWidth() * avatar->GetScaleX() * 0.5f, 0.5f)
+        << "its right edge on the stack's left";
+    EXPECT_EQ(Vesk::String("Ann"), avatar->GetNameText());
+    Duv::Area* icon = avatar->GetStatusIcon();
+    const auto rankEmblem = [](Zov::Avatar* of) {
+        for (const auto& child : of->GetChildren())
+            if (child->GetName() == Vesk::String("rank")) return child.Get();
+        return static_cast<Duv::Component*>(nullptr);
+    };
+    Duv::Component* emblem = rankEmblem(avatar);
+    ASSERT_TRUE(icon && emblem);
+    EXPECT_TRUE(icon->IsVisible());
+
+    const auto placedOnCaptions = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(holder, avatar->GetParent());
+        EXPECT_FLOAT_EQ(holder->GetWidth() * 0.5f, avatar->GetX());
+        EXPECT_FLOAT_EQ(-30, avatar->GetY());
+        Duv::UITextArea* status = menu->GetStatusLabel();
+        Duv::UITextArea* rank = menu->GetRankLabel();
+        ASSERT_TRUE(status && rank);
+        // Shown where they were sent: compared on screen.
+        const Duv::Vec2f statusTop = status->DisplayedLocalToWorld(status->GetWidth() * 0.5f, 0);
+        const Duv::Vec2f iconBottom = icon->DisplayedLocalToWorld(icon->GetWidth() * 0.5f, icon->GetHeight());
+        EXPECT_NEAR(statusTop.x, iconBottom.x, 1);
+        EXPECT_NEAR(statusTop.y, iconBottom.y, 1);
+        EXPECT_FLOAT_EQ(1, icon->GetScaleX());
+        const Duv::Vec2f rankLeft = rank->DisplayedLocalToWorld(0, 0), rankRight = rank->DisplayedLocalToWorld(rank->GetWidth(), 0);
+        const Duv::Vec2f emblemLeft = emblem->DisplayedLocalToWorld(0, emblem->GetHeight());
+        const Duv::Vec2f emblemRight = emblem->DisplayedLocalToWorld(emblem->GetWidth(), emblem->GetHeight());
+        EXPECT_NEAR(rankLeft.x, emblemLeft.x, 1) << "as wide as the rank caption";
+        EXPECT_NEAR(rankRight.x, emblemRight.x, 1);
+        EXPECT_NEAR(rankLeft.y, emblemLeft.y, 1) << "standing on it";
+    };
+    ASSERT_TRUE(Click("arrowProfile"));
+    Frames(30);
+    placedOnCaptions("the profile page");
+    // A window of another size lays the pages out anew, the avatar staying.
+    menu->Rescale(game->GetUIScale());
+    Frames(2);
+    holder = menu->Find("profileHolder");
+    avatar = menu->GetProfileAvatar();
+    icon = avatar->GetStatusIcon();
+    emblem = rankEmblem(avatar);
+    placedOnCaptions("after a new layout");
+
+    ASSERT_TRUE(Click("arrowBackLeft"));
+    Frames(30);
+    EXPECT_EQ(menu->Find("menuRoot"), avatar->GetParent());
+    EXPECT_NEAR(menu->GetMainMenu()->GetX(), avatar->GetX() + avatar->GetWidth() * avatar->GetScaleX() * 0.5f, 0.5f);
+    struct Corner {
+        Duv::Component* part;
+        float x, y, width, height;
+    };
+    for (const Corner& c : {Corner{icon, 430, 365, 94, 94}, Corner{emblem, 120, 390, 192, 151}}) {
+        SCOPED_TRACE(c.part->GetName().CStr());
+        EXPECT_FLOAT_EQ(c.x, c.part->GetX());
+        EXPECT_FLOAT_EQ(c.y, c.part->GetY());
+        EXPECT_FLOAT_EQ(c.width, c.part->GetWidth());
+        EXPECT_FLOAT_EQ(c.height, c.part->GetHeight());
+        EXPECT_FLOAT_EQ(1, c.part->GetScaleX());
+        EXPECT_FLOAT_EQ(1, c.part->GetDisplayed().scaleX) << "shown back at its size";
+    }
+
+    // The profile renamed elsewhere: the next frame shows it.
+    Zov::ScreenHost::Get()->GetCurrentProfile()->SetName("Bea");
+    Frame();
+    EXPECT_EQ(Vesk::String("Bea"), avatar->GetNameText());
+
+    ASSERT_TRUE(Click(avatar));
+    auto* profiles = dynamic_cast<Zov::ProfileScene*>(menu->GetProfileScene());
+    ASSERT_TRUE(profiles) << "a tap on the avatar opens the profile";
+    EXPECT_EQ(Zov::ProfileScene::kModeUpdate, profiles->GetMode());
 }
 
 // The popup's warnings: the kind's text, shown over the menu, taking every
@@ -350,8 +514,9 @@ TEST_F(MenuTest, WithoutConfiguredAddressesNothingIsAskedOrOpened)
         ASSERT_TRUE(menu->GetButton(button)) << button;
         EXPECT_FALSE(menu->GetButton(button)->IsEnabled()) << button;
     }
+    Click(Entry("news"));
     ASSERT_TRUE(Click("arrowExtra"));
-    for (const char* button : {"news", "facebookButton", "makerSiteButton"}) Click(button);
+    for (const char* button : {"facebookButton", "makerSiteButton"}) Click(button);
     EXPECT_TRUE(Zov::ScreenHost::Get()->GetPrivacyPolicyUrl().IsEmpty());
     Zov::MenuScene1::SetNewsFetcher(nullptr);
     Zov::MenuScene1::SetLinkOpener(nullptr);

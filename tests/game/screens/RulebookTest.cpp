@@ -24,6 +24,7 @@
 #include "platform/linux/s3eWebViewRuntime.h"
 #include "platform/s3eWebView.h"
 #include "tests/game/screens/ScreenFixture.h"
+#include "tests/support/MenuEntries.h"
 #include "tests/support/ScopedSetting.h"
 #include "tests/support/TestSupport.h"
 
@@ -128,7 +129,8 @@ TEST_F(RulebookMenuTest, TheRulesButtonShowsTheRulebookInTheWebViewAndItsCloseBu
     ASSERT_TRUE(menu);
     std::vector<std::string> usage;
     game->SetUsageSink([&usage](const char* code, const Zov::Game::UsageParams&) { usage.push_back(code); });
-    Duv::UITextButton* rules = menu->GetButton("rules");
+    Duv::UITextButton* rules = civtest::ShowMenuEntry(
+        menu, "rules", [this](Duv::Component* c) { return Click(c); }, [this] { Frame(); });
     ASSERT_TRUE(rules);
     EXPECT_TRUE(rules->IsEnabled()) << "the rulebook ships, so its button works";
     ASSERT_TRUE(Click(rules));

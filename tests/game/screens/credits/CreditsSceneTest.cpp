@@ -16,6 +16,7 @@
 #include "game/table/widgets/Label.h"
 #include "platform/s3eKeyboard.h"
 #include "tests/game/screens/ScreenFixture.h"
+#include "tests/support/MenuEntries.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ protected:
     }
     Zov::CreditsScene* Open()
     {
-        EXPECT_TRUE(Click(menu->GetButton("credits")));
+        EXPECT_TRUE(Click(MenuEntry("credits")));
         Frame();
         return menu->GetCreditsScene();
     }
@@ -76,6 +77,11 @@ protected:
     }
 
     std::vector<std::string> usage;
+    // The menu's entry, its section opened first when it is folded.
+    Duv::UITextButton* MenuEntry(const char* name)
+    {
+        return civtest::ShowMenuEntry(menu, name, [this](Duv::Component* c) { return Click(c); }, [this] { Frame(); });
+    }
     Vesk::RefPtr<Zov::MenuScene1> menu;
 };
 
