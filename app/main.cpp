@@ -8,6 +8,7 @@
 #include "engine/app/render/Renderer.h"
 #include "engine/app/render/Texture.h"
 #include "engine/app/resources/MediaServices.h"
+#include "framework/ui/cards/FaceCache.h"
 #include "game/ai/session/SessionOpponents.h"
 #include "game/app/Game.h"
 #include "platform/s3eDevice.h"
@@ -40,6 +41,8 @@ int main(int argc, char** argv)
     Vesk::UseEngineRenderer();
     // Pictures of a new scene are decoded on worker threads behind the loading overlay.
     Vesk::Texture::AllowBackgroundDecoding(true);
+    // Card fronts are drawn once into a page and shown from there while they do not change.
+    Duv::FaceCache::Use(true);
     Vesk::EngineServiceFactories& factories = Vesk::GetEngineServiceFactories();
     Vesk::InstallMediaServices(factories);
     Vesk::InstallNetworkServices(factories);

@@ -29,6 +29,7 @@
 #include "engine/app/render/Renderer.h"
 #include "engine/app/render/Texture.h"
 #include "engine/app/resources/MediaServices.h"
+#include "framework/ui/cards/FaceCache.h"
 #include "game/ai/session/SessionOpponents.h"
 #include "game/app/Game.h"
 #include "game/rules/cards/RulesVersion.h"
@@ -184,6 +185,7 @@ bool RunOnce(const std::string& folder, Goal goal, Figures& out)
         setenv("ALSOFT_DRIVERS", "null", 1);
         Vesk::UseEngineRenderer();
         Vesk::Texture::AllowBackgroundDecoding(true);
+        Duv::FaceCache::Use(true);
         Vesk::EngineServiceFactories& factories = Vesk::GetEngineServiceFactories();
         Vesk::InstallMediaServices(factories);
         Vesk::InstallNetworkServices(factories);

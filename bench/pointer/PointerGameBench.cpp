@@ -39,6 +39,7 @@
 #include "game/app/Game.h"
 #include "game/app/PreLoadingScene.h"
 #include "framework/services/profiles/Profiles.h"
+#include "framework/ui/cards/FaceCache.h"
 #include "platform/s3eDebug.h"
 #include "platform/s3eDevice.h"
 #include "platform/s3eFile.h"
@@ -78,6 +79,9 @@ struct Program {
         device.SetSurfaceSize(2048, 1536);
         device.SetDeviceSize(2048, 1536);
         Vesk::SetRenderDevice(&device);
+        // Card fronts from the face cache as in the program (CIV_FACE_CACHE=0: every part drawn, for comparison).
+        const char* cache = std::getenv("CIV_FACE_CACHE");
+        Duv::FaceCache::Use(!cache || std::atoi(cache) != 0);
         Vesk::VirtualScreen::SetSizeSource([] { return Vesk::ScreenSize{2048, 1536, 2048, 1536}; });
         router.Init();
         router.SetClock(&civtest::PointerPlayer::Now);
@@ -259,6 +263,10 @@ void BM_FourPlayerTableDraw(benchmark::State& state)
         state.counters["draw_calls_median"] = double(draws[draws.size() / 2]);
         state.counters["draw_calls_p99"] = double(draws[draws.size() * 99 / 100]);
         state.counters["draw_calls_max"] = double(draws.back());
+    }
+    if (const Duv::FaceCache* faces = Duv::FaceCache::Get()) {
+        state.counters["face_cells_used"] = double(faces->GetUsedCellCount());
+        state.counters["faces_drawn_into_cells"] = double(faces->GetCellDrawCount());
     }
 }
 BENCHMARK(BM_FourPlayerTableDraw)->Iterations(1)->Unit(benchmark::kSecond);

@@ -1,6 +1,7 @@
 #include "engine/app/render/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -174,6 +175,7 @@ void Renderer::ResetStates()
 void Renderer::BeginFrame(Texture* target)
 {
     FlushIfPending();
+    ++m_frameNumber;
     m_view = kNoView;
     uint32_t clear = 0;
     BeginView(target, &clear);
@@ -202,6 +204,10 @@ void Renderer::BeginView(Texture* target, const uint32_t* clearColor)
 void Renderer::EndFrame()
 {
     FlushIfPending();
+    if (m_frameEndWork && !m_vertices.empty()) {
+        m_frameEndWork->DrawAtFrameEnd(*this);
+        FlushIfPending();
+    }
     if (m_committedIndices == 0) return;
     m_device.UpdateDynamicIndexBuffer(m_indexBuffer, 0, m_indices.data(), m_committedIndices * 2);
     m_device.UpdateDynamicVertexBuffer(m_vertexBuffer, 0, m_vertices.data(),
@@ -371,6 +377,7 @@ void Renderer::FlushIfPending()
 void Renderer::ReleaseBuffers()
 {
     EndFrame();
+    if (m_frameEndWork) m_frameEndWork->ReleaseGpuObjects();
     if (IsValid(m_vertexBuffer)) m_device.Destroy(m_vertexBuffer);
     if (IsValid(m_indexBuffer)) m_device.Destroy(m_indexBuffer);
     m_vertexBuffer = VertexBufferHandle{};
@@ -423,9 +430,67 @@ void Renderer::WriteVertex(RenderVertex& out, const Vec3& p, const Vec2* uv, con
     }
 }
 
+void Renderer::BeginDrawHash(const Matrix44& toLocal)
+{
+    m_hashing = true;
+    m_hash = 1469598103934665603ull;  // FNV-1a
+    m_hashToLocal = toLocal;
+}
+
+uint64_t Renderer::EndDrawHash()
+{
+    m_hashing = false;
+    return m_hash;
+}
+
+void Renderer::Hash(const void* data, size_t bytes)
+{
+    const uint8_t* p = static_cast<const uint8_t*>(data);
+    for (size_t i = 0; i < bytes; ++i) m_hash = (m_hash ^ p[i]) * 1099511628211ull;
+}
+
+void Renderer::HashDraw(uint32_t primitive, int vertexCount, const Vec3* positions, const Vec2* texcoords,
+                        const uint32_t* colors, bool colorMode, int indexCount, const uint16_t* indices)
+{
+    if (vertexCount <= 0 || !positions) return;
+    RenderState& s = Current();
+    OwnTextureForDraw own(s, texcoords, vertexCount);
+    const uint32_t facts[] = {primitive,     uint32_t(s.blendMode), s.distanceField, s.maskFlag,
+                              PicturePending(), uint32_t(vertexCount), uint32_t(indices ? indexCount : 0)};
+    Hash(facts, sizeof facts);
+    const void* gpu[] = {GpuOf(s.baseTexture), GpuOf(s.alphaTexture), GpuOf(s.maskTexture), s.programOverride};
+    Hash(gpu, sizeof gpu);
+    Hash(&s.alphaThreshold, sizeof s.alphaThreshold);
+    if (s.distanceField) Hash(s.sdf, sizeof s.sdf), Hash(s.outlineColor, sizeof s.outlineColor);
+    if (GpuOf(s.maskTexture)) Hash(s.maskRect, sizeof s.maskRect), Hash(s.maskMapping.m, sizeof s.maskMapping.m);
+    static const Vec2 kZero{};
+    const bool textured = s.baseTexture != nullptr;
+    const float* m = m_hashToLocal.m;
+    for (int i = 0; i < vertexCount; ++i) {
+        const Vec2* uv = nullptr;
+        if (textured) uv = texcoords ? &texcoords[i] : (i < 4 ? &kQuadUVs[0][i] : &kZero);
+        RenderVertex v{};
+        WriteVertex(v, positions[i], uv, colors ? &colors[i] : nullptr, colorMode);
+        // In the part's own units, to a sixteenth: where the part lies on
+        // the screen does not count, a change of a sixteenth does.
+        const float x = m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12];
+        const float y = m[1] * v.x + m[5] * v.y + m[9] * v.z + m[13];
+        const int32_t q[4] = {int32_t(std::lround(x * 16)), int32_t(std::lround(y * 16)),
+                              int32_t(std::lround(v.u * 65536)), int32_t(std::lround(v.v * 65536))};
+        Hash(q, sizeof q);
+        const uint8_t c[4] = {v.r, v.g, v.b, v.a};
+        Hash(c, sizeof c);
+    }
+    if (indices && indexCount > 0) Hash(indices, size_t(indexCount) * sizeof(uint16_t));
+}
+
 void Renderer::DrawPrimitives(uint32_t primitive, int vertexCount, const Vec3* positions, const Vec2* texcoords,
                               const uint32_t* colors, bool colorMode, int indexCount, const uint16_t* indices)
 {
+    if (m_hashing) {
+        HashDraw(primitive, vertexCount, positions, texcoords, colors, colorMode, indexCount, indices);
+        return;
+    }
     if (vertexCount <= 0 || !positions || m_vertices.empty()) return;
     if (!indices) indexCount = vertexCount;
     if (indexCount <= 0) return;
@@ -471,6 +536,10 @@ void Renderer::DrawLineStrip(int vertexCount, const Vec3* positions, const uint3
 
 int Renderer::DrawQuad(const Vec3 positions[4], const Vec2* texcoords, const uint32_t* colors, bool colorMode)
 {
+    if (m_hashing) {
+        HashDraw(kPrimTriangles, 4, positions, texcoords, colors, colorMode, 0, nullptr);
+        return 0;
+    }
     if (!positions || m_vertices.empty()) return -1;
     if (m_committedIndices + m_pendingIndices + 6 > kMaxIndices) return -1;
     if (m_frameVertices + m_pendingVertices + 4 > kMaxVertices) return -1;

@@ -34,6 +34,17 @@
 namespace Vesk {
 
 class Texture;
+class Renderer;
+
+// Drawing that another part does at the end of each frame through the
+// renderer (into textures: those views come after the frame's own), and the
+// GPU objects that part lets go of before the renderer's buffers go.
+class FrameEndWork {
+public:
+    virtual ~FrameEndWork() = default;
+    virtual void DrawAtFrameEnd(Renderer& renderer) = 0;
+    virtual void ReleaseGpuObjects() = 0;
+};
 
 // The GPU vertex: position, colour (normalised bytes), texture coordinate.
 struct RenderVertex {
@@ -74,6 +85,11 @@ public:
     // clear colour (0xRRGGBBAA) clears it, with depth 1 and stencil 0.
     void BeginView(Texture* target, const uint32_t* clearColor);
     void EndFrame() override;
+    // One part's drawing at the end of each frame (null: none).
+    void SetFrameEndWork(FrameEndWork* work) { m_frameEndWork = work; }
+    FrameEndWork* GetFrameEndWork() const { return m_frameEndWork; }
+    // Frames begun so far.
+    uint32_t GetFrameNumber() const { return m_frameNumber; }
     void Flush();
     void FlushIfPending();
     void ReleaseBuffers() override;
@@ -94,6 +110,15 @@ public:
     // two triangles; answers the number of its last vertex in the frame, or
     // -1 when the frame is full.
     int DrawQuad(const Vec3 positions[4], const Vec2* texcoords, const uint32_t* colors, bool colorMode);
+
+    // --- what draws would draw ---
+    // Until EndDrawHash nothing is drawn: what each draw would draw goes into
+    // a hash instead (its points mapped by toLocal, colours, texture
+    // coordinates, GPU textures, pictures still decoding and the state the
+    // GPU draws it in), so that a part can tell whether it looks as before.
+    void BeginDrawHash(const Matrix44& toLocal);
+    uint64_t EndDrawHash();
+    bool IsHashingDraws() const { return m_hashing; }
 
     // --- state ---
     void PushState();
@@ -171,6 +196,9 @@ private:
     // A texture of the current state is still being decoded: its draws are left out.
     bool PicturePending() const;
     void WriteVertex(RenderVertex& out, const Vec3& p, const Vec2* uv, const uint32_t* color, bool colorMode) const;
+    void HashDraw(uint32_t primitive, int vertexCount, const Vec3* positions, const Vec2* texcoords,
+                  const uint32_t* colors, bool colorMode, int indexCount, const uint16_t* indices);
+    void Hash(const void* data, size_t bytes);
 
     RenderDevice& m_device;
     ShaderManager m_shaders;
@@ -196,6 +224,11 @@ private:
     int m_depth = 1;
     bool m_shadersReady = true;
     std::set<uint32_t> m_failedKeys;
+    FrameEndWork* m_frameEndWork = nullptr;
+    uint32_t m_frameNumber = 0;
+    bool m_hashing = false;
+    uint64_t m_hash = 0;
+    Matrix44 m_hashToLocal;
 };
 
 // The engine's one renderer, once the application has made it (else null).

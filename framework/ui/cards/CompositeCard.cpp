@@ -1,10 +1,33 @@
 #include "framework/ui/cards/CompositeCard.h"
 
+#include "framework/ui/cards/FaceCache.h"
 #include "framework/ui/core/Area.h"
 
 namespace Duv {
 
-CompositeCard::CompositeCard() : m_front(new Area(kBackgroundImage)), m_back(new Area(kBackgroundImage))
+namespace {
+
+// The front part: drawn from the installed face cache where it can be.
+class CachedFront : public Area {
+public:
+    CachedFront() : Area(kBackgroundImage) {}
+    ~CachedFront() override
+    {
+        if (FaceCache* cache = FaceCache::Get()) cache->Forget(this);
+    }
+    void Draw(Vesk::Renderer& context, int32_t pass, int32_t current, int32_t anim) override
+    {
+        FaceCache* cache = FaceCache::Get();
+        if (cache && cache->Draw(*this, context, pass, current, anim,
+                                 [this](Vesk::Renderer& r, int32_t p, int32_t c, int32_t a) { Area::Draw(r, p, c, a); }))
+            return;
+        Area::Draw(context, pass, current, anim);
+    }
+};
+
+}  // namespace
+
+CompositeCard::CompositeCard() : m_front(new CachedFront), m_back(new Area(kBackgroundImage))
 {
     AddChild(m_front);
     m_front->SetVisible(false);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "engine/app/image/ImageLoader.h"
@@ -16,6 +17,7 @@
 #include "engine/app/resources/ResourceManager.h"
 #include "engine/core/Localization.h"
 #include "engine/core/StringManager.h"
+#include "framework/ui/cards/FaceCache.h"
 #include "framework/ui/core/Area.h"
 #include "game/rules/cards/CardDatabase.h"
 #include "game/rules/cards/CardTexts.h"
@@ -235,6 +237,53 @@ TEST_F(CardFacesPixels, AFullHandIsSavedForAPersonToLookAt)
         std::copy_n(pixels.data() + size_t(kHeight - 1 - y) * kWidth * 4, kWidth * 4, topDown.data() + size_t(y) * kWidth * 4);
     ASSERT_TRUE(Vesk::WritePngRGBA(path.c_str(), kWidth, kHeight, topDown.data(), kWidth * 4, false, false));
     EXPECT_TRUE(civtest::FileExists(civtest::BinaryDir() + "/card_faces_hand.png"));
+}
+
+// The hand drawn from the face cache's page looks as the hand drawn part by
+// part: pictures, frames, digits and titles in their places, at most a
+// little softer.
+TEST_F(CardFacesPixels, AHandDrawnFromTheFaceCacheLooksAsItsPartsDrawnOneByOne)
+{
+    const char* civil[] = {"AGRICULTURE", "DRAMA", "LIBRARY_OF_ALEXANDRIA", "BRENKOTH", "DESPOTISM", "OPERA"};
+    const char* military[] = {"DEVELOPMENT_OF_SETTLEMENT", "DEFENCE_COLONISATION_1", "FIGHTING_BAND", "RAID_1",
+                              "WAR_OVER_TERRITORY", "ACCEPTANCE_OF_SUPREMACY"};
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_TRUE(Civil(civil[i]) && Military(military[i]));
+        RefPtr<Zov::CivilCard> c(new Zov::CivilCard(Civil(civil[i])));
+        c->SetScale(0.5f, 0.5f);
+        Put(c.Get(), 5 + 110.0f * float(i), 5);  // overlapping, as in a hand
+        RefPtr<Zov::MilitaryCard> m(new Zov::MilitaryCard(Military(military[i])));
+        m->ShowSmall();
+        m->SetScale(0.5f, 0.5f);
+        Put(m.Get(), 5 + 110.0f * float(i), 215);
+    }
+    DrawRoot();
+    DrawRoot();
+    const std::vector<uint8_t> parts = pixels;
+
+    Duv::FaceCache::Install(std::make_unique<Duv::FaceCache>(1024, 1024, 160, 200));
+    Duv::FaceCache* cache = Duv::FaceCache::Get();
+    for (int i = 0; i < 3; ++i) DrawRoot();
+    int fromCells = 0;
+    for (const auto& child : root->GetChildren())
+        if (auto* card = dynamic_cast<Zov::MyCard*>(child.Get())) fromCells += cache->DrewFromCell(card->GetFrontPart());
+    const std::vector<uint8_t> cached = pixels;
+    Duv::FaceCache::Use(false);
+    EXPECT_EQ(12, fromCells);
+
+    double total = 0;
+    int far = 0, count = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < 5 + 110 * 5 + 140; ++x) {
+            const size_t i = (size_t(y) * kWidth + size_t(x)) * 4;
+            int worst = 0;
+            for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(int(parts[i + c]) - int(cached[i + c])));
+            total += worst;
+            far += worst > 48;
+            ++count;
+        }
+    EXPECT_LT(total / count, 3.0) << "mean difference of a channel";
+    EXPECT_LT(double(far) / count, 0.01) << "pixels that differ clearly";
 }
 
 }  // namespace
