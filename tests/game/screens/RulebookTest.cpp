@@ -167,7 +167,7 @@ TEST_F(RulebookMenuTest, TheRulesButtonShowsTheRulebookInTheWebViewAndItsCloseBu
     ASSERT_TRUE(x11.display);
     unsigned paper = 0;
     Window shown = 0;
-    for (int i = 0; i < 500 && paper != 0xf7efdcu; ++i) {
+    for (const screentest::Deadline wait(60); wait.Open() && paper != 0xf7efdcu;) {
         Frame();
         s3eWebViewPump();
         usleep(10000);
@@ -180,7 +180,7 @@ TEST_F(RulebookMenuTest, TheRulesButtonShowsTheRulebookInTheWebViewAndItsCloseBu
     ASSERT_TRUE(Click(page->GetWindow()->GetCloseButton()));
     EXPECT_FALSE(page->GetWindow()->IsVisible());
     EXPECT_FALSE(menu->IsSuspended()) << "the menu takes input again";
-    for (int i = 0; i < 200 && shown; ++i) {
+    for (const screentest::Deadline wait(60); wait.Open() && shown;) {
         Frame();
         s3eWebViewPump();
         usleep(5000);

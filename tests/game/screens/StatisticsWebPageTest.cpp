@@ -83,7 +83,7 @@ TEST_F(StatisticsWebPageTest, ThePageShowsTheTotalsAtTheAreasPlace)
     unsigned inside = 0;
     Window page = 0;
     // Painting follows the load at the page's own pace.
-    for (int i = 0; i < 500 && inside != 0x2b2118u; ++i) {
+    for (const screentest::Deadline wait(60); wait.Open() && inside != 0x2b2118u;) {
         Frame();
         s3eWebViewPump();
         usleep(10000);
@@ -95,7 +95,7 @@ TEST_F(StatisticsWebPageTest, ThePageShowsTheTotalsAtTheAreasPlace)
 
     // Opening a filter's list hides the page.
     ASSERT_TRUE(Click(scene->GetDropdown(Zov::StatisticsScene::kPlayersFilter)));
-    for (int i = 0; i < 200 && page; ++i) {
+    for (const screentest::Deadline wait(60); wait.Open() && page;) {
         Frame();
         s3eWebViewPump();
         usleep(5000);

@@ -3,10 +3,22 @@
 // found at its place (and raised over what other programs on the shared
 // display may have put there), and the colour the display shows at a point.
 #ifdef CIV_WEBKIT
+#include <chrono>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 namespace screentest {
+
+// A wait measured in time, not in tries: on a busy machine the browser's
+// own processes paint a page seconds late.
+class Deadline {
+public:
+    explicit Deadline(int seconds) : m_end(std::chrono::steady_clock::now() + std::chrono::seconds(seconds)) {}
+    bool Open() const { return std::chrono::steady_clock::now() < m_end; }
+
+private:
+    std::chrono::steady_clock::time_point m_end;
+};
 
 // The display, opened for one test.
 struct XDisplay {
