@@ -139,6 +139,8 @@ void SettingsScene::Build()
     Duv::Scene::Build();
     Duv::Game* game = Duv::Game::Get();
     ScreenHost* host = ScreenHost::Get();
+    // A built scene is a shown one.
+    if (host) host->ReportUsage("OP");
     m_currentLanguage = host ? host->GetLanguage() : Vesk::String("EN");
     m_width = m_root->GetWidth();
     m_height = m_root->GetHeight();
@@ -497,13 +499,40 @@ void SettingsScene::SetShown(bool show, bool openLanguageTab)
     if (show) {
         m_background->SetVisible(true);
         m_window->SetVisible(true);
+        if (ScreenHost* host = ScreenHost::Get()) host->ReportUsage("OP");
         RefreshControls();
         if (openLanguageTab) ShowLanguageTab();
         return;
     }
     m_background->SetVisible(false);
     m_window->SetVisible(false);
+    ReportClosed(false);
     if (game) game->RemoveScene(this);
+}
+
+void SettingsScene::ReportClosed(bool languageSwitch)
+{
+    ScreenHost* host = ScreenHost::Get();
+    if (!host) return;
+    Duv::Game* game = Duv::Game::Get();
+    Vesk::Options* options = game ? game->GetOptions() : nullptr;
+    auto number = [](int value) { return Vesk::String::Format("%d", value); };
+    ScreenHost::UsageParams params = {{"Language", host->GetLanguage()}};
+    if (m_music) params.emplace_back("M_level", number(m_music->GetValue()));
+    if (m_sounds) params.emplace_back("S_level", number(m_sounds->GetValue()));
+    if (Profile* profile = CurrentProfile()) {
+        params.emplace_back("RS", number(profile->GetTurnReplayAI()));
+        params.emplace_back("RA", number(profile->GetTurnReplayAsync()));
+        params.emplace_back("RL", number(profile->GetTurnReplayLive()));
+        params.emplace_back("RH", number(profile->GetTurnReplayHotseat()));
+        params.emplace_back("SN", number(profile->GetTurnNotification()));
+    }
+    // The game's display scale is twice the interface scale.
+    if (game) params.emplace_back("UI", Vesk::String::Format("%f", double(game->GetUIScale() * 2.0f)));
+    const bool fullscreen = languageSwitch ? m_fullscreen && m_fullscreen->IsChecked()
+                                           : !options || options->GetBool("fullscreen", true);
+    params.emplace_back("FS", fullscreen ? "true" : "false");
+    host->ReportUsage("OPX", params);
 }
 
 void SettingsScene::Confirm()
@@ -527,6 +556,7 @@ bool SettingsScene::SwitchLanguage()
     if (row.entry)
         for (const auto& [font, offset] : row.entry->GetFonts()) host->AddLanguageFont(id, font, offset);
     host->SetLanguage(id);
+    ReportClosed(true);
     // Every screen is made anew with the new tables.
     host->RequestMainMenu();
     return true;

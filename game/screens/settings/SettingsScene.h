@@ -135,6 +135,9 @@ private:
     void Confirm();
     // True when the ok switched the language (the menu is then made anew).
     bool SwitchLanguage();
+    // The usage event of a closing (or a language switch): the values the
+    // player leaves the settings with.
+    void ReportClosed(bool languageSwitch);
     Duv::LanguageDownloader* Downloader() const;
     // New rows from the downloader's list; the status row says whether
     // the list is still on its way.

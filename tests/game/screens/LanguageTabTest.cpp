@@ -189,9 +189,17 @@ TEST_F(LanguageTabTest, ATranslationIsDownloadedChosenAndSpokenByTheMenuAndAnUpd
     EXPECT_EQ(Vesk::String("FR"), settings->GetSelectedLanguage());
     EXPECT_EQ(2, settings->GetLanguageList()->GetSelectedIndex());
 
-    // The ok switches the game and makes the menu anew in the new language.
+    // The ok switches the game and makes the menu anew in the new language;
+    // the switch is reported as a closing of the settings, in the new language.
+    std::vector<std::string> closings;
+    game->SetUsageSink([&closings](const char* code, const Zov::ScreenHost::UsageParams& params) {
+        for (const auto& [key, value] : params)
+            if (std::string(code) == "OPX" && key == "Language") closings.emplace_back(value.CStr());
+    });
     ASSERT_TRUE(Click(settings->GetOkButton()));
     for (int i = 0; i < 5; ++i) Frame();
+    game->SetUsageSink(nullptr);
+    EXPECT_EQ(std::vector<std::string>{"FR"}, closings);
     EXPECT_EQ(Vesk::String("FR"), game->GetOptions()->GetLanguage());
     EXPECT_EQ(Vesk::String("A plusieurs"), HotseatCaption());
     EXPECT_FALSE(game->FindScene(Zov::kSettingsSceneTypeName));

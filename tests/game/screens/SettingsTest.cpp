@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "engine/app/input/GestureRouter.h"
@@ -98,6 +100,10 @@ protected:
         // Each run of the program hands over from its splash once.
         Zov::PreLoadingScene::ResetDrawCount();
         ASSERT_NO_FATAL_FAILURE(StartGameObject());
+        usage.clear();
+        game->SetUsageSink([this](const char* code, const Zov::ScreenHost::UsageParams& params) {
+            usage.emplace_back(code, params);
+        });
         for (int i = 0; i < 5; ++i) Frame();
         auto* menu = dynamic_cast<Zov::MenuScene1*>(game->GetRootScene());
         ASSERT_TRUE(menu);
@@ -123,9 +129,22 @@ protected:
         return component && ClickAt(component, component->GetWidth() * 0.5f, component->GetHeight() * 0.5f);
     }
 
+    // The parameters of the last usage event of that code ("" names: absent).
+    std::map<std::string, std::string> Reported(const char* code) const
+    {
+        for (auto it = usage.rbegin(); it != usage.rend(); ++it)
+            if (it->first == code) {
+                std::map<std::string, std::string> out{{"", "reported"}};
+                for (const auto& [key, value] : it->second) out[key.CStr()] = value.CStr();
+                return out;
+            }
+        return {};
+    }
+
     static inline uint64_t s_clock = 0;
     Vesk::GestureRouter router;
     Zov::SettingsScene* settings = nullptr;
+    std::vector<std::pair<std::string, Zov::ScreenHost::UsageParams>> usage;
 };
 
 TEST_F(SettingsTest, VolumesAndFullScreenPersistAcrossARestart)
@@ -144,8 +163,20 @@ TEST_F(SettingsTest, VolumesAndFullScreenPersistAcrossARestart)
     ASSERT_TRUE(settings->GetFullscreenBox()->IsChecked());
     ASSERT_TRUE(Click(settings->GetFullscreenBox()));
     EXPECT_FALSE(settings->GetFullscreenBox()->IsChecked());
+    EXPECT_EQ("reported", Reported("OP")[""]) << "opened";
+    EXPECT_TRUE(Reported("OPX").empty());
     ASSERT_TRUE(Click(settings->GetOkButton()));
     EXPECT_FALSE(game->FindScene(Zov::kSettingsSceneTypeName));
+    // Closing tells the values the player leaves with.
+    const std::map<std::string, std::string> closed = Reported("OPX");
+    EXPECT_EQ((std::map<std::string, std::string>{{"", "reported"}, {"Language", "EN"}, {"M_level", "56"},
+                                                  {"S_level", "46"}, {"RS", std::to_string(Zov::kReplayMediumInfo)},
+                                                  {"RA", std::to_string(Zov::kReplayMediumInfo)},
+                                                  {"RL", std::to_string(Zov::kReplayFast)},
+                                                  {"RH", std::to_string(Zov::kReplayFast)},
+                                                  {"SN", std::to_string(Zov::kNotifyLoud)},
+                                                  {"UI", "1.000000"}, {"FS", "false"}}),
+              closed);
 
     EndGame();
     ASSERT_NO_FATAL_FAILURE(Start());
