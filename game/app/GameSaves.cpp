@@ -10,6 +10,7 @@
 #include "engine/session/GameHost.h"
 #include "framework/session/EventSaver.h"
 #include "framework/session/SavePair.h"
+#include "game/rules/cards/RulesVersion.h"
 #include "game/session/session/GameSession.h"
 #include "game/session/session/OnlineStart.h"
 #include "game/session/session/SessionEnums.h"
@@ -116,6 +117,11 @@ Vesk::RefPtr<GameSession> Game::StartNewTutorial()
     SessionConfigRef config(new SessionConfig());
     config->gameType = kGameTypeTutorial;
     config->isTutorial = true;
+    // Today's rules (the script's strengths are counted by them) and all
+    // three ages: the script's last rounds are played in age II, which must
+    // not be the game's final round.
+    config->version = kNewestRulesVersion;
+    config->agesToPlay = 3;
     config->seed = int32_t(s3eTimerGetMs() & 0x7FFFFFFF);
     const int colour = profile && profile->GetFavouriteColour() >= 1 && profile->GetFavouriteColour() <= 4
                            ? profile->GetFavouriteColour()

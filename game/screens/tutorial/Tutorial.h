@@ -170,7 +170,7 @@ public:
     // Pyramids' last two stages can be built there as the script has it.
     static constexpr int kRoundFiveStock = 2;
     // The scripted set-ups, sent as game events (a loaded game gets them back).
-    enum ScriptedSetup { kSetUpOpponent = 1, kSetUpWarriors = 2, kSetUpRoundFiveStock = 3 };
+    enum ScriptedSetup { kSetUpOpponent = 1, kSetUpWarriors = 2, kSetUpRoundFiveStock = 3, kSetUpOpponentWar = 4 };
     // The deal of the first game waits on this trigger (step 0).
     Tutorial(GameScene& scene, GameSession& session);
     ~Tutorial() override;
@@ -410,6 +410,7 @@ private:
     void SetUpOpponent();
     void SetUpWarriors();
     void SetUpRoundFiveStock();
+    void SetUpOpponentWar();
     // A trigger kept until a wait takes it (the session may be quicker
     // than the tutorial's next update).
     bool ConsumePendingTrigger(const Vesk::String& name);

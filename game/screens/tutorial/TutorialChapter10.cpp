@@ -5,9 +5,7 @@
 // The table's auction sets the amount with two arrows beside it (there is
 // no slot into which units are dragged to bid), so the first bid is raised
 // with the arrow; each bidder's standing speaks for him and a tap on the
-// opponent's standing is the look at his offer; the colonists are sent in
-// the dialog that follows the auction at once (there is no result with OK
-// before it).
+// opponent's standing is the look at his offer.
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/player/Player.h"
 #include "game/screens/tutorial/TutorialScript.h"
@@ -183,7 +181,9 @@ void Tutorial::RunChapter10()
             PostGameEvent(new EventColonisationBid(opponent));
             Wait(1000);
             Speak("tut-round10-auction-end");
+            AddPulsing(t.DialogOkButton());
             Speak("tut-round10-auction-end1");
+            AttachHint("tut-hint-tap-ok");
             break;
         case 150: Wait(500); break;
         case 151:
@@ -211,8 +211,14 @@ void Tutorial::RunChapter10()
             Speak("tut-round10-warrior-sent");
             ClearEmphases();
             AddPulsing(t.SendingConfirmButton());
-            Speak("tut-round10-warrior-sent1");
-            AttachHint("tut-hint-colonize-confirm");
+            // The card and the warrior may not make the bid: more warriors go.
+            if (m_elements->IsSendingShort()) {
+                Speak("tut-round10-warrior-more");
+                AttachHint("tut-hint-send-more-warriors");
+            } else {
+                Speak("tut-round10-warrior-sent1");
+                AttachHint("tut-hint-colonize-confirm");
+            }
             SetCloseOnAction();
             break;
         case 154:

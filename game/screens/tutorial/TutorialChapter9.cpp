@@ -547,6 +547,8 @@ void Tutorial::RunChapter9()
                 SpeakAt("tut-round9-opp-knights-v1", effect);
                 PlayCardEffect("card_hide");
             }
+            // The war he declares in round 10 comes with his draw.
+            PostTutorialCommand(kSetUpOpponentWar);
             PostGameEvent(new EventEndTurn(opponent));
             WaitForTrigger(TutorialTrigger::MilitaryDrawn);
             PauseGame();

@@ -25,6 +25,9 @@ namespace {
 
 using A = TutorialAction;
 
+// The first bid of the colonisation before it is lowered twice to one.
+constexpr int kFirstBidRaisedTo = 3;
+
 const CardDefinition* CivilOf(const TutorialSubject& s) { return s.card ? s.card->GetCivil() : nullptr; }
 const MilitaryCardDefinition* MilitaryOf(const TutorialSubject& s) { return s.card ? s.card->GetMilitary() : nullptr; }
 
@@ -766,9 +769,15 @@ bool Tutorial::CheckStep(TutorialAction action, const TutorialSubject& subject)
             ShowRefusalFlash();
             return false;
         }
+        case 138:
+            // The defended aggression's result waits for its OK before the
+            // opponent's turn goes on.
+            return action == A::CloseDialog ? false : RefuseQuietly();
         case 141:
-            // The auction's bid is raised with its arrow: there is no offer of units to drag from.
-            return action == A::ColBidUp ? AcceptAfterClearing() : Refuse();
+            // The auction's bid is raised with its arrow (there is no offer of
+            // units to drag from) to three, which the next steps lower to one.
+            if (action != A::ColBidUp) return Refuse();
+            return m_elements->CurrentBid() + 1 >= kFirstBidRaisedTo ? AcceptAfterClearing() : false;
         case 142:
             return action == A::ColBidDown ? Accept() : Refuse();
         case 143:
@@ -776,9 +785,13 @@ bool Tutorial::CheckStep(TutorialAction action, const TutorialSubject& subject)
         case 144:
             return action == A::ColConfirm ? AcceptAfterClearing() : Refuse();
         case 145:
-            return action == A::ColZoom && subject.component && subject.component == m_elements->BidAvatar(GetOpponent())
-                       ? AcceptAfterClearing()
-                       : Refuse();
+        {
+            // The dialog names the avatar that was clicked; its bid marker lies in it.
+            bool opponents = false;
+            for (const Duv::Component* c = m_elements->BidAvatar(GetOpponent()); c && subject.component; c = c->GetParent())
+                opponents |= c == subject.component;
+            return action == A::ColZoom && opponents ? AcceptAfterClearing() : Refuse();
+        }
         case 148: {
             const int bid = m_elements->CurrentBid();
             if ((action == A::ColBidUp && bid == 3) || (action == A::ColBidDown && bid == 5)) {
@@ -800,6 +813,10 @@ bool Tutorial::CheckStep(TutorialAction action, const TutorialSubject& subject)
                 return false;
             return action == A::ColUnitDragged ? Accept() : Refuse();
         case 153:
+            // Further units may go while the sending falls short of the bid.
+            if (action == A::ColUnitDragStart || action == A::ColUnitDragged || action == A::ColUnitReturned ||
+                action == A::ColUnitDragBackStart)
+                return false;
             return action == A::ColonizeConfirm ? AcceptAfterClearing() : Refuse();
         case 155: {
             if (action != A::EndTurn) return false;

@@ -166,6 +166,7 @@ void Tutorial::ApplyScriptedSetup(int value)
     if (value == kSetUpOpponent) SetUpOpponent();
     if (value == kSetUpWarriors) SetUpWarriors();
     if (value == kSetUpRoundFiveStock) SetUpRoundFiveStock();
+    if (value == kSetUpOpponentWar) SetUpOpponentWar();
 }
 
 void Tutorial::SetUpOpponent()
@@ -251,6 +252,22 @@ void Tutorial::SetUpRoundFiveStock()
         image->Recalculate();
     }
     local->RefreshView();
+    m_session->RefreshTable();
+}
+
+void Tutorial::SetUpOpponentWar()
+{
+    TableModel* table = m_session->GetTable();
+    Player* opponent = GetOpponent();
+    PlayerImage* image = opponent ? opponent->GetImage() : nullptr;
+    if (!table || !image) return;
+    // Once: he keeps the war he holds (a chapter resumed after it came).
+    for (const MilitaryHandEntry& entry : image->militaryHand)
+        if (entry.card && entry.card->IsWar()) return;
+    const CardInstance* top = table->GetMilitaryDeck().GetTopCard();
+    if (!top || !top->GetMilitary() || !top->GetMilitary()->IsWar()) return;
+    table->DrawMilitaryCard(opponent->GetSeatIndex());
+    opponent->RefreshView();
     m_session->RefreshTable();
 }
 

@@ -568,6 +568,12 @@ Duv::Component* TutorialElements::BidConfirmButton() const
     return auction ? auction->GetBidButton() : nullptr;
 }
 
+Duv::Component* TutorialElements::DialogOkButton() const
+{
+    auto* dialog = dynamic_cast<BasicInfoDialog*>(LastDialog());
+    return dialog ? dialog->GetOkButton() : nullptr;
+}
+
 Duv::Component* TutorialElements::DialogHandCard(int index) const
 {
     auto* dialog = dynamic_cast<DialogWithMilitaryHand*>(LastDialog());
@@ -635,6 +641,12 @@ Duv::Component* TutorialElements::SendingConfirmButton() const
 {
     auto* dialog = dynamic_cast<ColonisationSacrificeUnitsDialog*>(LastDialog());
     return dialog ? dialog->GetColoniseButton() : nullptr;
+}
+
+bool TutorialElements::IsSendingShort() const
+{
+    auto* dialog = dynamic_cast<ColonisationSacrificeUnitsDialog*>(LastDialog());
+    return dialog && dialog->GetColonisationForce() < dialog->GetRequiredStrength();
 }
 
 // --- the card list -----------------------------------------------------------------------------------

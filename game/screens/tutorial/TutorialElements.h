@@ -176,12 +176,16 @@ public:
     Duv::Component* SendingArmy() const;
     Duv::Component* SendingTarget() const;
     Duv::Component* SendingConfirmButton() const;
+    // The units and cards sent so far fall short of the bid.
+    bool IsSendingShort() const;
     // The cards put into the defence against an aggression.
     std::vector<const MilitaryCardDefinition*> DefenceCards() const;
     // The colonisation auction: a bidder's avatar, the bid set, its confirm.
     Duv::Component* BidAvatar(const Player* player) const;
     int CurrentBid() const;
     Duv::Component* BidConfirmButton() const;
+    // The OK of the last dialog when it is an information dialog (a result).
+    Duv::Component* DialogOkButton() const;
 
 private:
     GameScene& m_scene;

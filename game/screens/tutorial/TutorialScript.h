@@ -123,6 +123,7 @@ public:
     TutorialTarget BidDownArrow() const { return [&e = m_e] { return e.BidDownArrow(); }; }
     TutorialTarget BidUpArrow() const { return [&e = m_e] { return e.BidUpArrow(); }; }
     TutorialTarget BidConfirmButton() const { return [&e = m_e] { return e.BidConfirmButton(); }; }
+    TutorialTarget DialogOkButton() const { return [&e = m_e] { return e.DialogOkButton(); }; }
     TutorialTarget SendingArmy() const { return [&e = m_e] { return e.SendingArmy(); }; }
     TutorialTarget SendingTarget() const { return [&e = m_e] { return e.SendingTarget(); }; }
     TutorialTarget SendingConfirmButton() const { return [&e = m_e] { return e.SendingConfirmButton(); }; }

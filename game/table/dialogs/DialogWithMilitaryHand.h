@@ -51,9 +51,10 @@ public:
 
     Duv::PlayerHand* GetHand() const { return m_hand; }
     Duv::PlayerHand* GetSelection() const { return m_selection; }
+    // The card a face of either hand shows (null for another component).
+    const MilitaryCardDefinition* DefinitionOf(const Duv::Card* card) const;
 
 protected:
-    const MilitaryCardDefinition* DefinitionOf(const Duv::Card* card) const;
 
     Vesk::RefPtr<Duv::PlayerHand> m_hand, m_selection;
     Duv::Scene* m_scene;

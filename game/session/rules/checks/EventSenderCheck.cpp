@@ -12,6 +12,10 @@ bool IsExempt(int32_t typeId)
     return (typeId >= kEventEditCard && typeId <= kEventEditValues) || typeId == kEventResign;
 }
 
+// The tutorial's script moves its opponent: at this one machine the local
+// player's client sends the opponent's moves.
+bool IsScriptedOpponent(const GameSession& session) { return !session.IsOnline() && session.IsTutorialGame(); }
+
 }  // namespace
 
 bool CheckEventSender(GameSession& session, const BaseGameEvent& event, const Player* expected,
@@ -22,7 +26,7 @@ bool CheckEventSender(GameSession& session, const BaseGameEvent& event, const Pl
         session.SoftAssert(false, "RECEIVED EVENT FOR ANOTHER SEAT!");
         return false;
     }
-    if (IsExempt(event.typeId)) return true;
+    if (IsExempt(event.typeId) || IsScriptedOpponent(session)) return true;
     if (session.IsRulesVersionBelow(kSenderCheckVersion)) return true;
     const Player* sender = session.FindGamePlayer(event.player);
     if (sender && sender == expected) return true;
@@ -45,7 +49,7 @@ bool CheckNamedSender(GameSession& session, const BaseGameEvent& event, const Pl
         session.SoftAssert(false, "RECEIVED EVENT FOR ANOTHER SEAT!");
         return false;
     }
-    if (session.IsRulesVersionBelow(kSenderCheckVersion)) return true;
+    if (session.IsRulesVersionBelow(kSenderCheckVersion) || IsScriptedOpponent(session)) return true;
     if (!sender || !named) {
         session.SoftAssert(false, "NO PLAYER ASSIGNED TO EVENT!");
         return false;

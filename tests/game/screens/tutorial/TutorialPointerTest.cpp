@@ -28,6 +28,9 @@
 #include "game/table/cardlist/CardListScene.h"
 #include "game/screens/menu/MenuScene.h"
 #include "game/table/dialogs/PauseScene.h"
+#include "game/table/dialogs/PlayDefenseCardsDialog.h"
+#include "game/rules/cards/MilitaryCardDefinition.h"
+#include "game/rules/cards/RulesVersion.h"
 #include "game/screens/tutorial/Tutorial.h"
 #include "game/screens/tutorial/TutorialContinueDialog.h"
 #include "game/screens/tutorial/TutorialElements.h"
@@ -104,6 +107,11 @@ protected:
     TutorialElements& E() const { return Tut()->GetElements(); }
     Zov::MenuScene1* Menu() const { return dynamic_cast<Zov::MenuScene1*>(game->GetRootScene()); }
     Zov::PlayerImage* Image() const { return Tut()->GetCurrentPlayerImage(); }
+    Duv::Component* DefenceConcede() const
+    {
+        auto* dialog = dynamic_cast<Zov::PlayDefenseCardsDialog*>(E().LastDialog());
+        return dialog ? dialog->GetConcedeButton() : nullptr;
+    }
 
     // The shown action buttons of the table's menus with that command word.
     Zov::ActionButton* Button(const char* word, const Zov::CardDefinition* card = nullptr, bool enabledOnly = true)
@@ -240,8 +248,20 @@ protected:
 
     std::unique_ptr<civtest::PointerPlayer> hand;
     std::map<int, int> attempts;
-    // Steps at which the end of the turn comes first, as a wrong move.
-    const std::set<int> kWrongMoveSteps = {12, 29, 47, 60};
+    // Steps at which a wrong move comes first: what is pressed, and the
+    // tutor's line that answers it (none: the hint flashes).
+    struct WrongMove {
+        std::function<Duv::Component*()> pressed;
+        const char* line;
+    };
+    const std::map<int, WrongMove> kWrongMoves = {
+        {12, {[this] { return E().EndTurnButton(); }, nullptr}},
+        {29, {[this] { return E().EndTurnButton(); }, nullptr}},
+        {47, {[this] { return E().EndTurnButton(); }, nullptr}},
+        {60, {[this] { return E().EndTurnButton(); }, nullptr}},
+        {137, {[this] { return DefenceConcede(); }, "tut-round9-error-concede"}},
+        {145, {[this] { return E().BidAvatar(Table()->GetLocalPlayer()); }, nullptr}},
+    };
     // Moves tried at one step before the game gives up (a step may take a
     // card, develop it and then use it).
     static constexpr int kTries = 8;
@@ -387,8 +407,11 @@ bool TutorialPointerTest::DoStep(int step)
     if (h == "tut-hint-tap-any-event") return Tap(E().MilitaryHandCard(attempts[step] % std::max(1, E().MilitaryHandCount())));
     if (h == "tut-hint-play-any-event" || h == "tut-hint-play-event") {
         if (Button("event")) return Tap(Button("event"));
-        for (int i = 0; i < E().MilitaryHandCount(); ++i)
+        for (int i = 0; i < E().MilitaryHandCount(); ++i) {
+            // The card looked at before is put back first: its view covers the hand.
+            if (E().DetailCard() && IsShown(E().DetailCard())) Tap(E().DetailCard());
             if (ChooseOnCard(E().MilitaryHandCard(i), "event")) return true;
+        }
         return false;
     }
     if (h == "tut-hint-play-territory") return ChooseOnCard(E().MilitaryHandCard(1), "event");
@@ -426,8 +449,20 @@ bool TutorialPointerTest::DoStep(int step)
             if (!Table()->IsMarkedForDiscard(card)) return Tap(Table()->GetDiscardMark(card));
         return false;
     }
+    if (h == "tut-hint-defense") {
+        // Defence cards into the slots until the defence holds, then defend.
+        auto* dialog = dynamic_cast<PlayDefenseCardsDialog*>(E().LastDialog());
+        if (!dialog) return false;
+        if (dialog->IsDefended()) return Tap(dialog->GetDefendButton());
+        for (int i = 0; i < dialog->GetHand()->GetCardCount(); ++i) {
+            Duv::Card* card = dialog->GetHand()->GetCard(i);
+            const MilitaryCardDefinition* shown = dialog->DefinitionOf(card);
+            if (shown && shown->IsBonus()) return DragOnto(card, dialog->GetSelection());
+        }
+        return false;
+    }
     // Chapter 10: the auction and the sending.
-    if (h == "tut-hint-raise-bid") return Tap(E().BidUpArrow());
+    if (h == "tut-hint-raise-bid") return Tap(E().BidUpArrow()) && Tap(E().BidUpArrow());
     if (h == "tut-hint-lower-bid-twice" || h == "tut-hint-lower-bid-once") return Tap(E().BidDownArrow());
     if (h == "tut-hint-bid1") return Tap(E().BidConfirmButton());
     if (h == "tut-hint-colonization-opp") return Tap(E().BidAvatar(opponent));
@@ -439,6 +474,10 @@ bool TutorialPointerTest::DoStep(int step)
     }
     if (h == "tut-hint-send-card") return DragOnto(E().DialogHandCard(0), E().SendingTarget());
     if (h == "tut-hint-send-warrior") return DragOnto(E().SendingArmy(), E().SendingTarget());
+    if (h == "tut-hint-send-more-warriors") {
+        if (!E().IsSendingShort()) return Tap(E().SendingConfirmButton());
+        return DragOnto(E().SendingArmy(), E().SendingTarget());
+    }
     if (h == "tut-hint-colonize-confirm") return Tap(E().SendingConfirmButton());
     if (h == "tut-hint-final-war") return Tap(E().EndTurnButton());
     std::printf("step %d: no move known for the hint \"%s\"\n", step, h.c_str());
@@ -450,12 +489,16 @@ void TutorialPointerTest::TryWrongMove(int step)
 {
     Tutorial& tut = *Tut();
     const int refusals = tut.GetRefusalCount();
-    // The end of the turn is never what these steps ask for.
-    Tap(E().EndTurnButton());
+    const WrongMove& wrong = kWrongMoves.at(step);
+    EXPECT_TRUE(Tap(wrong.pressed())) << "step " << step;
     Frames(3);
     EXPECT_EQ(step, Tut()->GetStep()) << "a wrong move at step " << step << " was refused";
     EXPECT_GT(Tut()->GetRefusalCount(), refusals) << "step " << step;
     EXPECT_FALSE(Tut()->GetHintText().IsEmpty()) << "the hint shows at step " << step;
+    if (wrong.line) {
+        ASSERT_FALSE(Tut()->GetQueue().empty());
+        EXPECT_STREQ(wrong.line, Tut()->GetQueue().front()->key.CStr()) << "step " << step;
+    }
 }
 
 void TutorialPointerTest::PlayUntil(int until, int frameLimit)
@@ -488,10 +531,18 @@ void TutorialPointerTest::PlayUntil(int until, int frameLimit)
         // Lines are tapped away; a wait runs out by itself.
         const bool waiting = !tut->GetQueue().empty() && tut->GetQueue().front()->kind == Zov::TutorialCommand::Wait;
         if (!waiting && tut->IsWaitingForTap() && tut->GetTapCatcher() && tut->GetTapCatcher()->IsVisible()) {
-            Tap(tut->GetTapCatcher());
+            // A dialog over the table covers the catcher: the click lands on the dialog.
+            if (!Tap(tut->GetTapCatcher())) Tap(Table()->GetDialogs().GetLastQueuedDialog());
             continue;
         }
-        if (tut->IsWaitingForAction() && framesOnStep > 5 && kWrongMoveSteps.count(step) && !wrongMoveTried.count(step)) {
+        // A result the game shows while the tutor waits for the game is confirmed.
+        const bool waitingForGame =
+            !tut->GetQueue().empty() && tut->GetQueue().front()->kind == Zov::TutorialCommand::WaitForTrigger;
+        if (waitingForGame && framesOnStep % 60 == 30 && Table()->GetShownDialogOk()) {
+            Tap(Table()->GetShownDialogOk());
+            continue;
+        }
+        if (tut->IsWaitingForAction() && framesOnStep > 5 && kWrongMoves.count(step) && !wrongMoveTried.count(step)) {
             wrongMoveTried.insert(step);
             TryWrongMove(step);
             continue;
@@ -541,7 +592,7 @@ Zov::TutorialContinueDialog* TutorialPointerTest::OpenTheChapterList()
 }
 
 // How far the hand plays the tutorial (CIV_TUTORIAL_UNTIL plays to another step).
-constexpr int kPlayedTo = 137;
+constexpr int kPlayedTo = 155;
 
 TEST_F(TutorialPointerTest, TheTutorialFromTheMainMenuThroughItsChapters)
 {
@@ -550,6 +601,9 @@ TEST_F(TutorialPointerTest, TheTutorialFromTheMainMenuThroughItsChapters)
     ASSERT_TRUE(Tap(Menu()->GetButton("tutorial")));
     Frames(5);
     ASSERT_TRUE(Tut()) << "the tutorial's entry starts a tutorial game";
+    // Under today's rules, through all three ages: round 10 is no last round.
+    EXPECT_EQ(3, game->GetSession()->GetLastAge());
+    EXPECT_FALSE(game->GetSession()->IsRulesVersionBelow(Zov::kNewestRulesVersion));
     PlayUntil(until, 400000);
     int reached = Tutorial::kLastStep;
     if (until <= Tutorial::kLastStep) {
@@ -560,7 +614,7 @@ TEST_F(TutorialPointerTest, TheTutorialFromTheMainMenuThroughItsChapters)
     } else {
         EXPECT_TRUE(Menu()) << "the tutorial ends in the main menu";
     }
-    EXPECT_EQ(wrongMoveTried.size(), kWrongMoveSteps.size()) << "a wrong move was tried at each sample step";
+    EXPECT_EQ(wrongMoveTried.size(), kWrongMoves.size()) << "a wrong move was tried at each sample step";
 
     // Every chapter begun is offered, and each one continued from its save
     // begins again at its first step.
