@@ -16,6 +16,7 @@
 #include "engine/app/app/EngineServices.h"
 #include "engine/app/image/ImageLoader.h"
 #include "engine/app/render/Renderer.h"
+#include "engine/app/render/Texture.h"
 #include "engine/app/resources/MediaServices.h"
 #include "framework/ui/cards/Card.h"
 #include "game/app/Game.h"
@@ -125,8 +126,11 @@ private:
             m_frames = 0;
             return;
         }
-        // The hand in the middle of its move, the line written, the hint in.
-        if (m_frames == 45) m_capture = true;
+        // The hand in the middle of its move (fully shown), the line written,
+        // the hint in.
+        Duv::Area* hand = tutorial.GetDragCursor();
+        if (m_frames >= 45 && hand && hand->IsVisible() && hand->GetColor().a == 255 && !Vesk::Texture::PendingDecodes())
+            m_capture = true;
     }
 
     int m_shot = 0, m_frames = 0, m_taps = 0, m_settle = 0;

@@ -345,6 +345,15 @@ void Tutorial::PostGameEvent(BaseGameEvent* event)
     Enqueue(command.Get());
 }
 
+void Tutorial::OpponentMove(BaseGameEvent* event, const char* line)
+{
+    Wait(1000);
+    PostGameEvent(event);
+    if (!line) return;
+    Wait(1000);
+    Speak(line);
+}
+
 void Tutorial::PlayCardEffect(const char* name)
 {
     Vesk::RefPtr<TutorialCommand> command(new TutorialCommand(TutorialCommand::PlayCardEffect));

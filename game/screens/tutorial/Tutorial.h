@@ -274,6 +274,9 @@ public:
     void ShowDragBy(float delayMs, Duv::Component* from, float fx, float fy, float dx, float dy);
     void PostTutorialCommand(int value);
     void PostGameEvent(BaseGameEvent* event);
+    // A scripted move of the opponent: a second's pause, then his event; with
+    // a line, another second and the line about the move.
+    void OpponentMove(BaseGameEvent* event, const char* line = nullptr);
     void DisableEventSaving();
     void EnableEventSaving();
     void PlayCardEffect(const char* name);

@@ -344,29 +344,20 @@ void Tutorial::RunChapter7()
             const int n = image ? image->GetCivilActions() + image->GetMilitaryActions() : 0;
             const CardDatabase* cards = m_session->GetContext().GetCardDatabase();
             if (n >= 7) {
-                Wait(1000);
-                PostGameEvent(new EventIncreasePopulation(opponent, nullptr, -1, false));
-                Wait(1000);
-                Speak("tut-round7-opp-turn-pop");
+                OpponentMove(new EventIncreasePopulation(opponent, nullptr, -1, false), "tut-round7-opp-turn-pop");
             }
             if (n >= 6) {
-                Wait(1000);
-                PostGameEvent(new EventBuildStuff(opponent, m_elements->CardOfKind(kMine, kAgeA), nullptr, -1, false));
-                Wait(1000);
-                Speak("tut-round7-opp-turn-mine");
+                OpponentMove(new EventBuildStuff(opponent, m_elements->CardOfKind(kMine, kAgeA), nullptr, -1, false),
+                             "tut-round7-opp-turn-mine");
             }
             if (n >= 5) {
-                Wait(1000);
-                PostGameEvent(new EventUpgradeStuff(opponent, m_elements->CardOfKind(kInfantry, kAgeA),
-                                                    m_elements->CardOfKind(kInfantry, kAgeI), nullptr, -1, false));
-                Wait(1000);
-                Speak("tut-round7-opp-turn-upgrade");
+                OpponentMove(new EventUpgradeStuff(opponent, m_elements->CardOfKind(kInfantry, kAgeA),
+                                                   m_elements->CardOfKind(kInfantry, kAgeI), nullptr, -1, false),
+                             "tut-round7-opp-turn-upgrade");
             }
             if (n >= 4) {
-                Wait(1000);
-                PostGameEvent(new EventTakeCard(opponent, cards ? cards->FindActionCard(7, kAgeI) : nullptr, 8));
-                Wait(1000);
-                Speak("tut-round7-opp-turn-cards");
+                OpponentMove(new EventTakeCard(opponent, cards ? cards->FindActionCard(7, kAgeI) : nullptr, 8),
+                             "tut-round7-opp-turn-cards");
             }
             Wait(1000);
             ShowCaption("Production");

@@ -276,24 +276,19 @@ void Tutorial::RunChapter8()
                 Speak("tut-round8-opp-population");
             }
             if (n >= 6) {
-                Wait(1000);
-                PostGameEvent(new EventBuildStuff(opponent, m_elements->CardOfKind(kTemple, kAgeA), nullptr, -1, false));
-                Wait(1000);
-                Speak("tut-round8-opp-temple");
+                OpponentMove(new EventBuildStuff(opponent, m_elements->CardOfKind(kTemple, kAgeA), nullptr, -1, false),
+                             "tut-round8-opp-temple");
             }
             if (n >= 5) {
-                Wait(1000);
-                PostGameEvent(new EventTakeCard(opponent, m_elements->CardById("UNIVERSITAS_CAROLINA"), 7));
-                Wait(1000);
-                Speak("tut-round8-opp-university");
+                OpponentMove(new EventTakeCard(opponent, m_elements->CardById("UNIVERSITAS_CAROLINA"), 7),
+                             "tut-round8-opp-university");
                 Wait(1000);
                 SpeakAt("tut-round8-opp-arm-race-tdj", effect);
                 Speak("tut-round8-opp-arm-race");
                 SpeakAt("tut-round8-opp-arm-race-o", t.OpponentOverview());
             }
             if (n >= 3) {
-                Wait(1000);
-                PostGameEvent(new EventVelmora(opponent, m_elements->CardOfKind(kInfantry, kAgeA), false));
+                OpponentMove(new EventVelmora(opponent, m_elements->CardOfKind(kInfantry, kAgeA), false));
             }
             if (n >= 2) {
                 Wait(1000);

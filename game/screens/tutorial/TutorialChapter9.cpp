@@ -516,21 +516,17 @@ void Tutorial::RunChapter9()
             const PlayerImage* image = opponent->GetImage();
             const int v = image ? 10 * image->GetCivilActions() + image->GetMilitaryActions() : 0;
             if (v >= 42) {
-                Wait(1000);
-                PostGameEvent(new EventPlayActionCard(opponent, m_elements->OpponentCivilHandCard(0), 0, 0));
+                OpponentMove(new EventPlayActionCard(opponent, m_elements->OpponentCivilHandCard(0), 0, 0));
             }
             if (v >= 33) {
-                Wait(1000);
-                PostGameEvent(new EventUpgradeStuff(opponent, m_elements->CardOfKind(kInfantry, kAgeA),
-                                                    m_elements->CardOfKind(kInfantry, kAgeI), nullptr, -1, false));
+                OpponentMove(new EventUpgradeStuff(opponent, m_elements->CardOfKind(kInfantry, kAgeA),
+                                                   m_elements->CardOfKind(kInfantry, kAgeI), nullptr, -1, false));
             }
             if (v >= 32) {
-                Wait(1000);
-                PostGameEvent(new EventDestroyStuff(opponent, m_elements->CardOfKind(kMine, kAgeA)));
+                OpponentMove(new EventDestroyStuff(opponent, m_elements->CardOfKind(kMine, kAgeA)));
             }
             if (v >= 22) {
-                Wait(1000);
-                PostGameEvent(new EventVelmora(opponent, m_elements->CardOfKind(kInfantry, kAgeI), false));
+                OpponentMove(new EventVelmora(opponent, m_elements->CardOfKind(kInfantry, kAgeI), false));
             }
             if (v >= 21) {
                 Wait(1000);
