@@ -662,10 +662,19 @@ void Component::Draw(Vesk::Renderer& context, int32_t passLayer, int32_t inherit
 void Component::DrawChildren(Vesk::Renderer& context, int32_t passLayer, int32_t current, int32_t anim)
 {
     // A child may leave the tree while it draws (its own removal later is
-    // the rule, but be safe): iterate over a copy of the references.
-    const std::vector<Vesk::RefPtr<Component>> children = m_children;
-    for (const auto& child : children)
+    // the rule, but be safe): the one drawing is held, and drawing goes on
+    // after it wherever it is now. (A copy of the list per component and
+    // pass was a good part of a frame's drawing.)
+    for (size_t i = 0; i < m_children.size();) {
+        const Vesk::RefPtr<Component> child = m_children[i];
         if (child->m_visible) child->Draw(context, passLayer, current, anim);
+        if (i < m_children.size() && m_children[i] == child) {
+            ++i;
+            continue;
+        }
+        const auto it = std::find(m_children.begin(), m_children.end(), child);
+        if (it != m_children.end()) i = size_t(it - m_children.begin()) + 1;
+    }
 }
 
 void Component::SetEmitters(Vesk::EmitterSet* emitters, int32_t layer)

@@ -379,6 +379,50 @@ TEST_F(ComponentTreeTest, LayersAreClampedAndInherited)
     EXPECT_EQ(6, child->GetOwnAnimLayer());
 }
 
+// A child that changes its parent's list while it draws (leaves it, or puts
+// a sibling before itself) neither makes the next sibling miss the frame
+// nor draws anyone twice.
+TEST_F(ComponentTreeTest, SiblingsDrawOnceWhenAChildChangesTheListWhileItDraws)
+{
+    class Changing : public Duv::Area {
+    public:
+        std::function<void(Changing&)> onDraw;
+        Changing() : Duv::Area(200, 0, 0, 255) {}
+        void DrawSelf(Vesk::Renderer& context) override
+        {
+            Duv::Area::DrawSelf(context);
+            if (onDraw) onDraw(*this), onDraw = nullptr;
+        }
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Changing&)> change;
+        std::vector<float> drawn;  // left edges, in drawing order
+    };
+    const Case cases[] = {
+        {"it leaves", [](Changing& c) { c.RemoveFromParent(); }, {0, 100, 200}},
+        {"a sibling goes in before it",
+         [](Changing& c) { c.GetParent()->InsertChildBefore(Box(300, 0, 10, 10, {0, 0, 200, 255}), &c); },
+         {0, 100, 200}},
+        {"the sibling before it leaves", [](Changing& c) { c.GetParent()->GetChildren()[0]->RemoveFromParent(); },
+         {0, 100, 200}},
+    };
+    for (const Case& c : cases) {
+        Component* parent = Add(Box(0, 0, 0.5f, 0.5f, {0, 0, 0, 0}, "parent"));
+        Add(Box(0, 0, 10, 10, {0, 200, 0, 255}), parent);
+        auto* changing = Sized<Changing>(100, 0, 10, 10, "changing", new Changing);
+        changing->onDraw = c.change;
+        Add(changing, parent);
+        Add(Box(200, 0, 10, 10, {0, 200, 0, 255}), parent);
+        Frame();
+        std::vector<float> drawn;
+        for (const uitest::DrawnQuad& q : DrawQuads())
+            if (q.X1() - q.X0() > 1) drawn.push_back(q.X0());
+        EXPECT_EQ(c.drawn, drawn) << c.what;
+        parent->RemoveFromParent();
+    }
+}
+
 TEST_F(ComponentTreeTest, ChildrenOfAnAnimatingComponentMoveToItsAnimLayer)
 {
     Component* parent = Add(Box(0, 0, 100, 100, {255, 0, 0, 255}, "parent"));
