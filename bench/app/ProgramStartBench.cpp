@@ -8,10 +8,13 @@
 // the first frame that draws the main menu; from asking for a four-player
 // game (one person, three computer players) to the end of its first table
 // frame; and the memory of the process while that table is shown for a few
-// seconds, and after each player's board was shown in turn. Needs a display (the test command runs it under the virtual one).
+// seconds, and after each player's board was shown in turn. The first table
+// frame is also given as the main thread's CPU time, which load stretches
+// little. Needs a display (the test command runs it under the virtual one).
 #include <benchmark/benchmark.h>
 
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -52,7 +55,15 @@ enum class Goal { Menu, TableFrame, TableMemory, EveryBoardMemory };
 
 struct Figures {
     double menuMs = -1, tableMs = -1, residentMB = -1, peakMB = -1;
+    double tableCpuMs = -1;  // the main thread's CPU time of the same stretch: what load does not stretch
 };
+
+double ThreadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 // A field of /proc/self/status in MB ("VmRSS", "VmHWM").
 double StatusMegabytes(const char* field)
@@ -71,8 +82,9 @@ Clock::time_point g_launch;
 
 void Report(const Figures& f)
 {
-    char text[160];
-    const int n = std::snprintf(text, sizeof text, "%f %f %f %f\n", f.menuMs, f.tableMs, f.residentMB, f.peakMB);
+    char text[200];
+    const int n = std::snprintf(text, sizeof text, "%f %f %f %f %f\n", f.menuMs, f.tableMs, f.residentMB, f.peakMB,
+                                f.tableCpuMs);
     if (n > 0 && write(g_pipe, text, size_t(n)) != n) _exit(3);
     // Nothing of the program is taken down: only the start is measured.
     _exit(0);
@@ -100,6 +112,7 @@ public:
         if (m_phase == Phase::StartGame) {
             m_phase = Phase::WaitTable;
             m_start = Clock::now();
+            m_startCpu = ThreadCpuMs();
             m_session = StartGame(FourPlayers().Get());
         }
         return Zov::Game::Update(elapsedMs);
@@ -118,6 +131,7 @@ public:
             case Phase::WaitTable:
                 if (!FindScene(Zov::kGameSceneTypeName)) return;
                 m_figures.tableMs = Ms(m_start);
+                m_figures.tableCpuMs = ThreadCpuMs() - m_startCpu;
                 if (g_goal == Goal::TableFrame) Report(m_figures);
                 m_phase = Phase::ShowTable;
                 m_start = Clock::now();
@@ -149,6 +163,7 @@ private:
     size_t m_board = 0;
     Phase m_phase = Phase::WaitMenu;
     Clock::time_point m_start;
+    double m_startCpu = 0;
     Figures m_figures;
     Vesk::RefPtr<Zov::GameSession> m_session;
 };
@@ -206,7 +221,8 @@ bool RunOnce(const std::string& folder, Goal goal, Figures& out)
     int status = 0;
     waitpid(child, &status, 0);
     if (child < 0 || text.empty()) return false;
-    return std::sscanf(text.c_str(), "%lf %lf %lf %lf", &out.menuMs, &out.tableMs, &out.residentMB, &out.peakMB) == 4;
+    return std::sscanf(text.c_str(), "%lf %lf %lf %lf %lf", &out.menuMs, &out.tableMs, &out.residentMB, &out.peakMB,
+                       &out.tableCpuMs) == 5;
 }
 
 double Median(std::vector<double> values)
@@ -224,7 +240,7 @@ void Run(benchmark::State& state, Goal goal)
     const std::string folder = MakeFolder();
     Figures first;
     const bool started = !folder.empty() && RunOnce(folder, Goal::TableFrame, first);
-    std::vector<double> menu, table, resident, peak;
+    std::vector<double> menu, table, resident, peak, tableCpu;
     for (auto _ : state) {
         Figures f;
         if (!started || !RunOnce(folder, goal, f)) {
@@ -235,6 +251,7 @@ void Run(benchmark::State& state, Goal goal)
         table.push_back(f.tableMs);
         resident.push_back(f.residentMB);
         peak.push_back(f.peakMB);
+        tableCpu.push_back(f.tableCpuMs);
     }
     std::error_code ignored;
     if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
@@ -242,7 +259,10 @@ void Run(benchmark::State& state, Goal goal)
     state.counters["first_start_menu_ms"] = first.menuMs;
     state.counters["first_start_table_ms"] = first.tableMs;
     state.counters["menu_ms"] = Median(menu);
-    if (goal != Goal::Menu) state.counters["first_table_frame_ms"] = Median(table);
+    if (goal != Goal::Menu) {
+        state.counters["first_table_frame_ms"] = Median(table);
+        state.counters["first_table_frame_main_cpu_ms"] = Median(tableCpu);
+    }
     if (goal == Goal::TableMemory || goal == Goal::EveryBoardMemory) {
         state.counters["resident_MB"] = Median(resident);
         state.counters["peak_MB"] = Median(peak);
