@@ -121,6 +121,7 @@ struct Program {
         Vesk::SetGestureRouter(nullptr);
         router.Shutdown();
         Vesk::VirtualScreen::SetSizeSource(nullptr);
+        Duv::FaceCache::Use(false);  // its page, while the device it lives on is still there
         Vesk::SetRenderDevice(nullptr);
         std::error_code ignored;
         if (!ram.empty()) std::filesystem::remove_all(ram, ignored);
