@@ -7,6 +7,8 @@
 
 #include "framework/ui/core/Label.h"
 #include "game/rules/cards/CardDefinition.h"
+#include "game/rules/cards/CardInstance.h"
+#include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/image/PlayerImage.h"
 #include "game/session/events/TableEvents.h"
 #include "game/table/views/board/PlayerArea.h"
@@ -510,8 +512,9 @@ TEST_F(FirstChapterTest, TheScriptedSetupsBringTheOpponentAndThePlayersWarriors)
     const int resources = Local().GetImage()->resources;
     const int blueBank = session->GetTable()->GetTokenBanks(0).GetBlueTokenCount();
     tutorial->ApplyScriptedSetup(0);
-    tutorial->ApplyScriptedSetup(4);
-    EXPECT_EQ(1, session->GetPlayerCount()) << "other values change nothing";
+    tutorial->ApplyScriptedSetup(5);
+    tutorial->ApplyScriptedSetup(Zov::Tutorial::kSetUpOpponentWar);
+    EXPECT_EQ(1, session->GetPlayerCount()) << "other values change nothing, nor the war without an opponent";
     EXPECT_EQ(resources, Local().GetImage()->resources);
 
     // Round 5's stock: resources on the mine, the blue bank as it was; once only.
@@ -544,6 +547,26 @@ TEST_F(FirstChapterTest, TheScriptedSetupsBringTheOpponentAndThePlayersWarriors)
     EXPECT_EQ(1, board.Slot(Zov::kLibrary, 1).count);
     EXPECT_EQ(0, board.freeWorkers);
     EXPECT_TRUE(scene->GetViewParts(opponent)) << "his parts of the table were made";
+
+    // The war he declares in round 10: drawn when it lies on the military
+    // deck, once; nothing else is drawn in its place.
+    auto wars = [&] {
+        int n = 0;
+        for (const Zov::MilitaryHandEntry& entry : opponent->GetImage()->militaryHand) n += entry.card && entry.card->IsWar();
+        return n;
+    };
+    const size_t hand = opponent->GetImage()->militaryHand.size();
+    tutorial->ApplyScriptedSetup(Zov::Tutorial::kSetUpOpponentWar);
+    EXPECT_EQ(hand, opponent->GetImage()->militaryHand.size()) << "no war on the deck";
+    Zov::DeckModel& deck = session->GetTable()->GetMilitaryDeck();
+    const Zov::MilitaryCardDefinition* war =
+        session->GetContext().GetCardDatabase()->FindMilitaryCard(Vesk::String("WAR_OVER_TERRITORY"));
+    ASSERT_TRUE(war);
+    for (int i = 0; i < 2; ++i) deck.AddCardOnTop(Zov::CardInstanceRef(new Zov::CardInstance(war)).Get());
+    tutorial->ApplyScriptedSetup(Zov::Tutorial::kSetUpOpponentWar);
+    tutorial->ApplyScriptedSetup(Zov::Tutorial::kSetUpOpponentWar);
+    EXPECT_EQ(1, wars());
+    EXPECT_EQ(hand + 1, opponent->GetImage()->militaryHand.size());
 
     session->SubmitPlayerEvent(new Zov::EventTutorialCommand(&Local(), 2), &Local(), false);
     Frames(1);
