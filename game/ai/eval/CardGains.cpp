@@ -36,7 +36,7 @@ void AddPrintedEffects(PlayerSummary& out, const CardDefinition* card, float k, 
 
 namespace {
 
-bool BaseIdIs(const CardDefinition* card, const char* id) { return card && card->GetBaseId() == id; }
+bool BaseIdIs(const CardDefinition* card, CardKey key) { return card && card->GetBaseKey() == key; }
 
 int CountPositiveHappinessWonders(const PlayerImage& image)
 {
@@ -58,11 +58,11 @@ int NewestMineYield(const PlayerImage& image)
 void AddOwnEffect(const EvaluationNode& node, PlayerSummary& out, const PlayerImage& image, const CardDefinition* card,
                   int a, const MilitaryCardList& unseen, int draws, bool completing)
 {
-    if (BaseIdIs(card, CardIds::TRANSCONTINENTAL_RAILROAD)) {
+    if (BaseIdIs(card, CardKey::TRANSCONTINENTAL_RAILROAD)) {
         out[ResourceProduction] += (float)NewestMineYield(image);
-    } else if (BaseIdIs(card, CardIds::OCEAN_LINER_SERVICE)) {
+    } else if (BaseIdIs(card, CardKey::OCEAN_LINER_SERVICE)) {
         out[FoodProduction] += 4.0f;
-    } else if (BaseIdIs(card, CardIds::ST_PETERS_BASILICA)) {
+    } else if (BaseIdIs(card, CardKey::ST_PETERS_BASILICA)) {
         const int government = image.government && image.government->GetHappiness() > 0 ? 1 : 0;
         out[Happiness] += (float)(CountPositiveHappinessWonders(image) + government +
                                   image.CountInArea(Area::Temple) + image.CountInArea(Area::Theater));

@@ -42,14 +42,14 @@ bool IsMilitaryRelevant(const CardDefinition* card)
     if (!card) return false;
     if (card->IsActionCard() || card->GetStrength() > 0 || KeyIs(card, CardKey::GREAT_WALL)) return true;
     if (!card->IsLeader()) return false;
-    static const char* const kLeaders[] = {CardIds::VORDANIK_THE_GREAT, CardIds::SULKIRO,
-                                           CardIds::TARVUSH_UDRIM,      CardIds::YOSTRAM_VELMORA,
-                                           CardIds::IRMESTA_OF_TULM,    CardIds::DERVANT_HALSTREN,
-                                           CardIds::ESTRIVA_LOSKENDE,   CardIds::OBRIMA_SPORNAL};
-    for (const char* id : kLeaders) {
-        if (IdIs(card, id)) return true;
+    static constexpr CardKey kLeaders[] = {CardKey::VORDANIK_THE_GREAT, CardKey::SULKIRO,
+                                           CardKey::TARVUSH_UDRIM,      CardKey::YOSTRAM_VELMORA,
+                                           CardKey::IRMESTA_OF_TULM,    CardKey::DERVANT_HALSTREN,
+                                           CardKey::ESTRIVA_LOSKENDE,   CardKey::OBRIMA_SPORNAL};
+    for (const CardKey key : kLeaders) {
+        if (KeyIs(card, key)) return true;
     }
-    return card->GetBaseId() == CardIds::KEMBRALT_HORVANTE;
+    return card->GetBaseKey() == CardKey::KEMBRALT_HORVANTE;
 }
 
 bool CountsInFinalRound(const CardDefinition* card)
@@ -69,7 +69,7 @@ bool IsUnwantedTechnology(bool laterAge, const PlayerImage& image, const CardDef
                 if (e->card && e->card->IsGovernment() && e->card->GetAge() >= card->GetAge()) return true;
             }
         }
-        if (image.HasTechnology(card) || image.HasInHand(card->IdRef())) return true;
+        if (image.HasTechnology(card) || image.HasCardInHand(card)) return true;
     }
     const int age = card->GetAge();
     if (age <= 1) return false;

@@ -105,8 +105,8 @@ float ProjectFoodGrowth(const PlayerSummary& summary, const PlayerImage& image, 
     float bonus = growthCards;
     float factor = 1.0f;
     float increases = 0.0f;
-    const bool offered = image.IsPactSideA(CardIds::TRADE_ROUTES_AGREEMENT);
-    const bool partner = image.IsPactSideB(CardIds::TRADE_ROUTES_AGREEMENT);
+    const bool offered = image.IsPactSideA(CardKey::TRADE_ROUTES_AGREEMENT);
+    const bool partner = image.IsPactSideB(CardKey::TRADE_ROUTES_AGREEMENT);
     for (int r = 0; (float)r < rounds; ++r) {
         if (age < 3) {
             if (offered) food -= 0.75f;
@@ -256,7 +256,7 @@ void GainsWork::SciencePhase()
 
     // A partner in SCIENTIFIC_COOPERATION takes its share of the science
     if (age <= 3) {
-        const Pact* pact = image.FindPact(CardIds::SCIENTIFIC_COOPERATION);
+        const Pact* pact = image.FindPact(CardKey::SCIENTIFIC_COOPERATION);
         const PlayerImage* partner = pact ? ImageAt(node.SeatOfPlayer(pact->GetPartner(image.player))) : nullptr;
         if (partner) {
             float sum = 0.0f;
@@ -437,8 +437,8 @@ void GainsWork::BuildingPhase()
                      node.Personality(10) * 2.0f;
     if (!laterAge && HasWonderKey(image, CardKey::LOUVRE)) resourceBudget += 2.0f * (float)image.louvreTokens;
     if (age < 3) {
-        if (image.IsPactSideA(CardIds::TRADE_ROUTES_AGREEMENT)) resources += 0.75f * roundsAhead;
-        if (image.IsPactSideB(CardIds::TRADE_ROUTES_AGREEMENT)) resources -= 0.75f * roundsAhead;
+        if (image.IsPactSideA(CardKey::TRADE_ROUTES_AGREEMENT)) resources += 0.75f * roundsAhead;
+        if (image.IsPactSideB(CardKey::TRADE_ROUTES_AGREEMENT)) resources -= 0.75f * roundsAhead;
     }
     resourcesNet = resourceBudget - summary[StoredResources];
     // 4. Corruption

@@ -2,7 +2,10 @@
 // the board model's own predicates; this file decides which legal moves are
 // offered, in which order and with which arguments.
 #include <algorithm>
+#include <string>
+#include <vector>
 
+#include "game/rules/cards/CardKeys.h"
 #include "game/ai/controller/Controller.h"
 #include "game/ai/controller/OpponentHost.h"
 #include "game/ai/controller/Profiler.h"
@@ -31,6 +34,19 @@ constexpr int kBoosterKinds[] = {ActionMineralDeposits, ActionBountifulHarvest, 
 bool IsBoosterKind(int kind)
 {
     return std::find(std::begin(kBoosterKinds), std::end(kBoosterKinds), kind) != std::end(kBoosterKinds);
+}
+
+// The keys of the identifiers and of their variants ("_2") that have one.
+template <size_t N>
+std::vector<CardKey> KeysWithVariants(const char* const (&ids)[N])
+{
+    std::vector<CardKey> keys;
+    for (const char* id : ids) {
+        keys.push_back(KeyOfId(id));
+        const CardKey variant = KeyOfId((std::string(id) + CardIds::kVariantSuffix).c_str());
+        if (variant != CardKey::None) keys.push_back(variant);
+    }
+    return keys;
 }
 
 bool IsLeaderOrVariant(const PlayerImage& image, const char* id)
@@ -76,7 +92,7 @@ const std::vector<int>& HeldUnder(const std::map<int, std::vector<int>>& held, i
 bool TreeNode::IsPartnerOutOfScience() const
 {
     const PlayerImage* image = GetActingImage();
-    const Pact* pact = image ? image->FindPact(CardIds::SCIENTIFIC_COOPERATION) : nullptr;
+    const Pact* pact = image ? image->FindPact(CardKey::SCIENTIFIC_COOPERATION) : nullptr;
     if (!pact) return false;
     const PlayerImage* partner = GetImageOf(pact->GetPartner(m_acting));
     return partner && partner->science < 1;
@@ -121,8 +137,13 @@ bool TreeNode::HasExchangeableLeader() const
         CardIds::DEBRANIL_SELMARDO, CardIds::LODVAN_KORMAVEL_GROMPEL, CardIds::HESKU_VORLU, CardIds::OSMINDRA,
         CardIds::PRETOLIN,         CardIds::TOSELDA_GUNDRELL, CardIds::FORNAVEL,
     };
+    static const std::vector<CardKey> kLeaderKeys = KeysWithVariants(kLeaders);
     const PlayerImage& I = *GetActingImage();
     if (!I.leader) return false;
+    const CardKey leader = I.leader->GetKey();
+    if (leader != CardKey::None)
+        return std::find(kLeaderKeys.begin(), kLeaderKeys.end(), leader) != kLeaderKeys.end();
+    // A leader of no key is compared by text.
     for (const char* id : kLeaders) {
         if (IsLeaderOrVariant(I, id)) return true;
     }

@@ -5,6 +5,7 @@
 // (the end of the turn, the questions a political move raises).
 #include <algorithm>
 
+#include "game/rules/cards/CardKeys.h"
 #include "game/ai/controller/Controller.h"
 #include "game/ai/controller/OpponentHost.h"
 #include "game/ai/controller/Profiler.h"
@@ -41,7 +42,7 @@ bool CopiesAllImages(int kind, const PlayerImage* acting)
     case BUILD_OPPONENTS_WONDER:
         return true;
     default:
-        return DevelopsTechnology(kind) && acting && acting->HasPact(CardIds::SCIENTIFIC_COOPERATION);
+        return DevelopsTechnology(kind) && acting && acting->HasPact(CardKey::SCIENTIFIC_COOPERATION);
     }
 }
 

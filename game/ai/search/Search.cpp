@@ -339,7 +339,7 @@ float TreeNode::GetMoveBias(const Move& move, const CardRowImage* rootRow) const
                 if (c->GetAge() <= highest) bias += 1.5f;
             }
         }
-        if (c && c->IdRef() == CardIds::IRON && host.GetCurrentAge() == 1) bias -= 0.1f;
+        if (KeyIs(c, CardKey::IRON) && host.GetCurrentAge() == 1) bias -= 0.1f;
     }
     if (kind == PLAY_LEADER && HasLeaderKey(*image, CardKey::VORDANIK_THE_GREAT)) bias += 2.0f;
     if (kind == EXCHANGE_LEADER) {

@@ -7,6 +7,7 @@
 #include "engine/core/Config.h"
 #include "game/rules/cards/CardDatabase.h"
 #include "game/rules/cards/CardIds.h"
+#include "game/rules/cards/CardKeys.h"
 #include "game/rules/cards/CardTexts.h"
 
 namespace Zov {
@@ -163,6 +164,8 @@ CardDefinition::CardDefinition(const Vesk::Config* node) : m_id("No_Identifier")
     if (node->HasMapping("effect")) ReadEffects(node->Get("effect"));
     if (node->Has("set")) m_set = node->Get("set")->AsString();
     if (node->Has("status") && node->Get("status")->AsString() == "p") m_isPreferred = true;
+    m_key = KeyOfId(m_id.CStr());
+    m_baseKey = KeyOfId(GetBaseId().CStr());
 }
 
 CardDefinition::~CardDefinition() = default;

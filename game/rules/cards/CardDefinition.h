@@ -14,6 +14,8 @@ class Config;
 
 namespace Zov {
 
+enum class CardKey : int16_t;  // a named identifier as an integer (CardKeys.h)
+
 enum CardCategory : int32_t {
     CategoryProductionTech = 0,
     CategoryUrbanTech = 1,
@@ -91,6 +93,10 @@ public:
     Vesk::String GetBaseId() const;
     Vesk::String GetSet() const { return m_set; }
     const Vesk::String& IdRef() const { return m_id; }
+    // The keys of the identifier and of the base identifier (CardKey::None
+    // for an identifier that names no key), found once when the card is read.
+    CardKey GetKey() const { return m_key; }
+    CardKey GetBaseKey() const { return m_baseKey; }
     int GetStatId() const { return m_statId; }
     // The identifier's place in the identifier order of the card list it
     // was loaded with (equal identifiers share a place), so ordered maps
@@ -220,6 +226,8 @@ private:
     void ReadEffects(const Vesk::Config* effect);
 
     Vesk::String m_id;
+    CardKey m_key = CardKey(-1);
+    CardKey m_baseKey = CardKey(-1);
     uint32_t m_idOrdering = 0;
     uint32_t m_idRank = 0;
     int32_t m_statId = 0;

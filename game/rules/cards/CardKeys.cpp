@@ -2,7 +2,6 @@
 
 #include <string_view>
 #include <unordered_map>
-#include <vector>
 
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
@@ -24,35 +23,6 @@ const std::unordered_map<std::string_view, CardKey>& KeysByText()
     return keys;
 }
 
-// The keys of one ordering's places, filled as its cards are met. Orderings
-// are never reused in a run, so a place keeps its identifier; the latest
-// ordering is kept at hand, as one card list is looked up at a time.
-struct RankedKeys {
-    uint32_t ordering = 0;
-    std::vector<CardKey>* latest = nullptr;
-    std::unordered_map<uint32_t, std::vector<CardKey>> byOrdering;
-};
-
-template <class Card>
-CardKey RankedKeyOf(const Card* card)
-{
-    if (!card) return CardKey::None;
-    const uint32_t ordering = card->GetIdOrdering();
-    if (ordering == 0) return KeyOfId(card->IdRef().CStr());
-    thread_local RankedKeys ranked;
-    if (ranked.ordering != ordering || !ranked.latest) {
-        ranked.latest = &ranked.byOrdering[ordering];
-        ranked.ordering = ordering;
-    }
-    std::vector<CardKey>& keys = *ranked.latest;
-    const uint32_t rank = card->GetIdRank();
-    // Places not met yet hold a mark that no key uses.
-    constexpr CardKey kUnknown = CardKey(-2);
-    if (rank >= keys.size()) keys.resize(size_t(rank) + 1, kUnknown);
-    if (keys[rank] == kUnknown) keys[rank] = KeyOfId(card->IdRef().CStr());
-    return keys[rank];
-}
-
 }  // namespace
 
 CardKey KeyOfId(const char* id)
@@ -63,8 +33,8 @@ CardKey KeyOfId(const char* id)
     return it == keys.end() ? CardKey::None : it->second;
 }
 
-CardKey KeyOf(const CardDefinition* card) { return RankedKeyOf(card); }
+CardKey KeyOf(const CardDefinition* card) { return card ? card->GetKey() : CardKey::None; }
 
-CardKey KeyOf(const MilitaryCardDefinition* card) { return RankedKeyOf(card); }
+CardKey KeyOf(const MilitaryCardDefinition* card) { return card ? card->GetKey() : CardKey::None; }
 
 }  // namespace Zov

@@ -1,7 +1,7 @@
 #pragma once
 // Card identifiers as small integers, for code that compares a card against
 // named identifiers again and again (the computer players' evaluation): one
-// key per identifier of CardIds.h, found once per card list and then
+// key per identifier of CardIds.h, found once when a card is read and then
 // compared as an integer. A card whose identifier names none of them has
 // CardKey::None.
 #include <cstdint>
@@ -20,9 +20,7 @@ enum class CardKey : int16_t {
 #undef ZOV_CARD_KEY
 };
 
-// The key of the card's identifier (None for no card). A card ranked with
-// its list (CardDatabase) is looked up by its place in that list's order;
-// any other card by its identifier's text.
+// The key of the card's identifier (None for no card), read once with the card.
 CardKey KeyOf(const CardDefinition* card);
 CardKey KeyOf(const MilitaryCardDefinition* card);
 // The key of an identifier's text.

@@ -7,6 +7,7 @@
 #include "engine/core/Config.h"
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/CardIds.h"
+#include "game/rules/cards/CardKeys.h"
 #include "game/rules/cards/CardTexts.h"
 
 namespace Zov {
@@ -113,6 +114,7 @@ MilitaryCardDefinition::MilitaryCardDefinition(const Vesk::Config* node) : m_id(
         }
     }
     if (node->Has("set")) m_set = node->Get("set")->AsString();
+    m_key = KeyOfId(m_id.CStr());
 }
 
 MilitaryCardDefinition::~MilitaryCardDefinition() = default;

@@ -14,6 +14,8 @@ class Config;
 
 namespace Zov {
 
+enum class CardKey : int16_t;  // a named identifier as an integer (CardKeys.h)
+
 enum MilitaryCardType : int32_t {
     MilitaryEvent = 0,
     MilitaryTerritory = 1,
@@ -37,6 +39,8 @@ public:
 
     Vesk::String GetId() const { return m_id; }
     const Vesk::String& IdRef() const { return m_id; }
+    // The identifier's key (CardKey::None when it names none), found once when the card is read.
+    CardKey GetKey() const { return m_key; }
     Vesk::String GetSet() const { return m_set; }
     // The identifier's place in the identifier order of the card list it
     // was loaded with (equal identifiers share a place), so ordered maps
@@ -112,6 +116,7 @@ public:
 
 private:
     Vesk::String m_id;
+    CardKey m_key = CardKey(-1);
     uint32_t m_idOrdering = 0;
     uint32_t m_idRank = 0;
     int32_t m_statId = 0;

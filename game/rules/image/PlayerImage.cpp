@@ -96,6 +96,8 @@ bool Pact::IsMutual() const { return card && card->GetFirstGenericEffect() == 1;
 
 bool Pact::IsCard(const char* id) const { return IdIs(card, id); }
 
+bool Pact::IsCard(CardKey key) const { return IdIs(card, key); }
+
 // --- construction ----------------------------------------------------------
 
 PlayerImage::PlayerImage() { Reset(); }
@@ -231,8 +233,8 @@ void PlayerImage::ResetTurn()
     for (CivilHandEntryRef& entry : civilHand) entry->takenThisTurn = false;
     extraMilitaryScience = 0;
     militaryBoost = 0;
-    sulkiroBonusGranted = HasLeader(CardIds::SULKIRO);
-    sorivaneBonusGranted = HasLeader(CardIds::SORIVANE);
+    sulkiroBonusGranted = HasLeader(CardKey::SULKIRO);
+    sorivaneBonusGranted = HasLeader(CardKey::SORIVANE);
     tradeRouteUsed = false;
     militaryForCivilUsed = false;
     crossUpgradeDone = false;

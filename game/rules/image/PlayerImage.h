@@ -12,6 +12,7 @@
 #include "engine/core/String.h"
 #include "game/rules/image/ArmyFormation.h"
 #include "game/rules/cards/CardIds.h"
+#include "game/rules/cards/CardKeys.h"
 #include "game/rules/image/PlayerImageEnvironment.h"
 #include "game/rules/image/UnresolvedAction.h"
 
@@ -92,6 +93,7 @@ public:
     Vesk::String GetCardId() const;
     bool IsMutual() const;
     bool IsCard(const char* id) const;
+    bool IsCard(CardKey key) const;
 };
 
 using PactRef = Vesk::RefPtr<Pact>;
@@ -256,13 +258,14 @@ public:
     int CountUrbanKinds() const;
 
     int CountWonders() const;
-    const CardDefinition* FindCompletedWonder(const char* baseId) const;
+    const CardDefinition* FindCompletedWonder(CardKey baseKey) const;
     int GetWonderStagesLeft() const;
     int GetWonderStagesCost(int n) const;
     int GetWonderStagesCostWith(int n, const CardDefinition* actionCard) const;
     int GetStagesPerAction() const;
 
     Pact* FindPact(const char* pactId) const;
+    Pact* FindPact(CardKey pact) const;
     Pact* FindOwnPact() const;
     UnresolvedAction* FindOwnWar() const;
     UnresolvedAction* GetFirstWar() const;
@@ -282,12 +285,15 @@ public:
 
     // --- card-presence predicates ----------------------------------------
     bool HasLeader(const char* id) const;
+    bool HasLeader(CardKey leader) const;
     bool HasWonder(const char* id) const;
+    bool HasWonder(CardKey wonder) const;
     bool IsCompletedWonder(const CardDefinition* card) const;
     bool HasUnfinishedWonder() const { return unfinishedWonder != nullptr; }
     bool HasWonderInHand() const;
     bool HasInHand(const char* id) const;
     bool HasInHand(const Vesk::String& id) const { return HasInHand(id.CStr()); }
+    bool HasInHand(CardKey card) const;
     bool HasCardInHand(const CardDefinition* card) const;
     bool IsUsableInHand(const CardDefinition* card) const;
     bool IsHandEntryUsable(const CivilHandEntry& entry) const;
@@ -299,6 +305,9 @@ public:
     bool HasPact(const char* pactId) const { return FindPact(pactId) != nullptr; }
     bool IsPactSideA(const char* pactId) const;
     bool IsPactSideB(const char* pactId) const;
+    bool HasPact(CardKey pact) const { return FindPact(pact) != nullptr; }
+    bool IsPactSideA(CardKey pact) const;
+    bool IsPactSideB(CardKey pact) const;
     bool HasOpenBordersWith(const Player* other) const;
     bool IsTourismPartner(const Player* other) const;
 
@@ -321,53 +330,53 @@ public:
     bool IsContent() const;
     Vesk::String GetRaisePopulationDisabledReason() const;
 
-    bool IsLeaderBrenkoth() const { return HasLeader(CardIds::BRENKOTH); }
-    bool IsLeaderMervidoSodreval() const { return HasLeader(CardIds::MERVIDO_SODREVAL); }
-    bool IsLeaderDervantHalstren() const { return HasLeader(CardIds::DERVANT_HALSTREN); }
-    bool IsLeaderQuelmaro() const { return HasLeader(CardIds::QUELMARO); }
-    bool IsLeaderTorbisFelnor() const { return HasLeader(CardIds::TORBIS_FELNOR); }
-    bool IsLeaderEstrivaLoskende() const { return HasLeader(CardIds::ESTRIVA_LOSKENDE); }
-    bool IsLeaderFornavel() const { return HasLeader(CardIds::FORNAVEL); }
-    bool IsLeaderObrimaSpornal() const { return HasLeader(CardIds::OBRIMA_SPORNAL); }
-    bool IsLeaderDovrinPaskuven() const { return HasLeader(CardIds::DOVRIN_PASKUVEN); }
-    bool IsLeaderYorlDravok() const { return HasLeader(CardIds::YORL_DRAVOK); }
-    bool IsLeaderTevroDombrel() const { return HasLeader(CardIds::TEVRO_DOMBREL); }
-    bool IsLeaderTarvushUdrim() const { return HasLeader(CardIds::TARVUSH_UDRIM); }
-    bool IsLeaderTolvarekAny() const { return HasLeader(CardIds::TOLVAREK) || HasLeader(CardIds::TOLVAREK_2); }
-    bool IsLeaderTolvarek() const { return HasLeader(CardIds::TOLVAREK); }
-    bool IsLeaderKostrela() const { return HasLeader(CardIds::KOSTRELA); }
-    bool IsLeaderTasmiroDaJolbrek() const { return HasLeader(CardIds::TASMIRO_DA_JOLBREK); }
-    bool IsLeaderAbrethKelotra() const { return HasLeader(CardIds::ABRETH_KELOTRA); }
-    bool IsLeaderOmbarTalkune() const { return HasLeader(CardIds::OMBAR_TALKUNE); }
-    bool IsLeaderZumeldo() const { return HasLeader(CardIds::ZUMELDO); }
-    bool IsLeaderOrmestil2() const { return HasLeader(CardIds::ORMESTIL_2); }
-    bool IsLeaderOltrisKadvorn() const { return HasLeader(CardIds::OLTRIS_KADVORN); }
-    bool IsLeaderBelvamor() const { return HasLeader(CardIds::BELVAMOR); }
+    bool IsLeaderBrenkoth() const { return HasLeader(CardKey::BRENKOTH); }
+    bool IsLeaderMervidoSodreval() const { return HasLeader(CardKey::MERVIDO_SODREVAL); }
+    bool IsLeaderDervantHalstren() const { return HasLeader(CardKey::DERVANT_HALSTREN); }
+    bool IsLeaderQuelmaro() const { return HasLeader(CardKey::QUELMARO); }
+    bool IsLeaderTorbisFelnor() const { return HasLeader(CardKey::TORBIS_FELNOR); }
+    bool IsLeaderEstrivaLoskende() const { return HasLeader(CardKey::ESTRIVA_LOSKENDE); }
+    bool IsLeaderFornavel() const { return HasLeader(CardKey::FORNAVEL); }
+    bool IsLeaderObrimaSpornal() const { return HasLeader(CardKey::OBRIMA_SPORNAL); }
+    bool IsLeaderDovrinPaskuven() const { return HasLeader(CardKey::DOVRIN_PASKUVEN); }
+    bool IsLeaderYorlDravok() const { return HasLeader(CardKey::YORL_DRAVOK); }
+    bool IsLeaderTevroDombrel() const { return HasLeader(CardKey::TEVRO_DOMBREL); }
+    bool IsLeaderTarvushUdrim() const { return HasLeader(CardKey::TARVUSH_UDRIM); }
+    bool IsLeaderTolvarekAny() const { return HasLeader(CardKey::TOLVAREK) || HasLeader(CardKey::TOLVAREK_2); }
+    bool IsLeaderTolvarek() const { return HasLeader(CardKey::TOLVAREK); }
+    bool IsLeaderKostrela() const { return HasLeader(CardKey::KOSTRELA); }
+    bool IsLeaderTasmiroDaJolbrek() const { return HasLeader(CardKey::TASMIRO_DA_JOLBREK); }
+    bool IsLeaderAbrethKelotra() const { return HasLeader(CardKey::ABRETH_KELOTRA); }
+    bool IsLeaderOmbarTalkune() const { return HasLeader(CardKey::OMBAR_TALKUNE); }
+    bool IsLeaderZumeldo() const { return HasLeader(CardKey::ZUMELDO); }
+    bool IsLeaderOrmestil2() const { return HasLeader(CardKey::ORMESTIL_2); }
+    bool IsLeaderOltrisKadvorn() const { return HasLeader(CardKey::OLTRIS_KADVORN); }
+    bool IsLeaderBelvamor() const { return HasLeader(CardKey::BELVAMOR); }
     // Either version of these leaders is in play.
     bool HasLeaderQuendras() const
     {
-        return HasLeader(CardIds::VAUDREL_QUENDRAS) || HasLeader(CardIds::VAUDREL_QUENDRAS_2);
+        return HasLeader(CardKey::VAUDREL_QUENDRAS) || HasLeader(CardKey::VAUDREL_QUENDRAS_2);
     }
     bool HasLeaderOstrefo() const
     {
-        return HasLeader(CardIds::TIRAKUN_OSTREFO) || HasLeader(CardIds::TIRAKUN_OSTREFO_2);
+        return HasLeader(CardKey::TIRAKUN_OSTREFO) || HasLeader(CardKey::TIRAKUN_OSTREFO_2);
     }
     bool HasLeaderHorvante() const
     {
-        return HasLeader(CardIds::KEMBRALT_HORVANTE) || HasLeader(CardIds::KEMBRALT_HORVANTE_2);
+        return HasLeader(CardKey::KEMBRALT_HORVANTE) || HasLeader(CardKey::KEMBRALT_HORVANTE_2);
     }
-    bool IsLeaderDebranilSelmardo() const { return HasLeader(CardIds::DEBRANIL_SELMARDO); }
-    bool IsLeaderBresko() const { return HasLeader(CardIds::BRESKO); }
-    bool IsLeaderHormak() const { return HasLeader(CardIds::HORMAK); }
+    bool IsLeaderDebranilSelmardo() const { return HasLeader(CardKey::DEBRANIL_SELMARDO); }
+    bool IsLeaderBresko() const { return HasLeader(CardKey::BRESKO); }
+    bool IsLeaderHormak() const { return HasLeader(CardKey::HORMAK); }
     // The opponents' leader tests (either version of a leader where it has two)
     static bool HasLodvanGrompel(const PlayerImage& image);
-    static bool HasOsmindra(const PlayerImage& image) { return image.HasLeader(CardIds::OSMINDRA); }
-    static bool HasHeskuVorlu(const PlayerImage& image) { return image.HasLeader(CardIds::HESKU_VORLU); }
-    static bool HasPradolet(const PlayerImage& image) { return image.HasLeader(CardIds::PRADOLET); }
+    static bool HasOsmindra(const PlayerImage& image) { return image.HasLeader(CardKey::OSMINDRA); }
+    static bool HasHeskuVorlu(const PlayerImage& image) { return image.HasLeader(CardKey::HESKU_VORLU); }
+    static bool HasPradolet(const PlayerImage& image) { return image.HasLeader(CardKey::PRADOLET); }
     static bool HasOrmestil(const PlayerImage& image);
     static bool HasOsperinTraskell(const PlayerImage& image);
-    static bool HasTovarik(const PlayerImage& image) { return image.HasLeader(CardIds::TOVARIK); }
-    static bool HasSulkiro(const PlayerImage& image) { return image.HasLeader(CardIds::SULKIRO); }
+    static bool HasTovarik(const PlayerImage& image) { return image.HasLeader(CardKey::TOVARIK); }
+    static bool HasSulkiro(const PlayerImage& image) { return image.HasLeader(CardKey::SULKIRO); }
 
     // --- costs -------------------------------------------------------------
     // "No cost possible" of the upgrade and action-card variants

@@ -54,7 +54,7 @@ void PlayerImage::BuildUnitTable(const MilitaryCardDefinition* t, int mode, Unit
         }
     }
     table.air = Slot(Area::AirForce, 3).GetCount(mode);
-    if (HasLeader(CardIds::HORMAK)) {
+    if (HasLeader(CardKey::HORMAK)) {
         const bool farmsAsAgeA = Rules() >= kRulesHeskuPlus;
         for (int g = 0; g < kAgeCount; ++g) {
             const TechSlot& s = Slot(Area::Farm, g);
@@ -71,7 +71,7 @@ void PlayerImage::FormArmiesPlain(const MilitaryCardDefinition* t, const UnitTab
 {
     armies = Armies();
     if (!t) return;
-    const bool tarvush = HasLeader(CardIds::TARVUSH_UDRIM);
+    const bool tarvush = HasLeader(CardKey::TARVUSH_UDRIM);
     if (IsAgeDependent(t)) {
         int carry = 0;
         for (int age = 3; age >= 0; --age) {
@@ -86,7 +86,7 @@ void PlayerImage::FormArmiesPlain(const MilitaryCardDefinition* t, const UnitTab
         }
         return;
     }
-    const bool hormak = HasLeader(CardIds::HORMAK);
+    const bool hormak = HasLeader(CardKey::HORMAK);
     const int req[3] = {t->GetTacticRequirement(0), t->GetTacticRequirement(1), t->GetTacticRequirement(2)};
     for (int col = 0; col < 2; ++col) {
         int n = 999;
@@ -127,7 +127,7 @@ int PlayerImage::ValueArmies(const MilitaryCardDefinition* t, int improved, cons
 
 void PlayerImage::FormArmies(const MilitaryCardDefinition* t, int improved, const UnitTable& table, Armies& armies)
 {
-    if (!t || !HasLeader(CardIds::OBRIMA_SPORNAL)) {
+    if (!t || !HasLeader(CardKey::OBRIMA_SPORNAL)) {
         FormArmiesPlain(t, table, armies);
         return;
     }
@@ -231,7 +231,7 @@ int PlayerImage::GetTacticStrength(int mode, bool explain)
 
 int PlayerImage::GetPlainTacticStrength(int mode)
 {
-    if (HasLeader(CardIds::TARVUSH_UDRIM) || HasLeader(CardIds::HORMAK) || HasLeader(CardIds::OBRIMA_SPORNAL)) {
+    if (HasLeader(CardKey::TARVUSH_UDRIM) || HasLeader(CardKey::HORMAK) || HasLeader(CardKey::OBRIMA_SPORNAL)) {
         LeaderAside aside(*this);
         return GetTacticStrength(mode, false);
     }
@@ -252,7 +252,7 @@ std::vector<int> PlayerImage::GetUnitsMissingForArmy(const MilitaryCardDefinitio
     if (!t) return {};
     const int columns = IsAgeDependent(t) ? 4 : 2;
     std::vector<int> missing(columns, 0);
-    const bool tarvush = HasLeader(CardIds::TARVUSH_UDRIM);
+    const bool tarvush = HasLeader(CardKey::TARVUSH_UDRIM);
     const int req[3] = {t->GetTacticRequirement(0), t->GetTacticRequirement(1), t->GetTacticRequirement(2)};
     for (int c = 0; c < columns; ++c) {
         const int next = armies.count[c] + 1;

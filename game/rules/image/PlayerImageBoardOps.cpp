@@ -28,7 +28,7 @@ bool PlayerImage::HasLowerWorkedSlot(const CardDefinition* card) const
 
 bool PlayerImage::IsCooperationPartnerOutOfScience() const
 {
-    const Pact* p = FindPact(CardIds::SCIENTIFIC_COOPERATION);
+    const Pact* p = FindPact(CardKey::SCIENTIFIC_COOPERATION);
     if (!p) return false;
     const PlayerImage* other = Env().GetImageOf(p->GetPartner(player));
     return other && other->science <= 0;
@@ -46,7 +46,7 @@ int PlayerImage::GetBuildableWonderStages(bool ignoreCost) const
     if (!unfinishedWonder) return 0;
     const int n = std::min(GetStagesPerAction(), unfinishedWonder->GetWonderStageCount() - wonderStagesBuilt);
     if (ignoreCost) return n;
-    const bool redCross = IdIs(unfinishedWonder, CardIds::RED_CROSS);
+    const bool redCross = IdIs(unfinishedWonder, CardKey::RED_CROSS);
     for (int k = n; k >= 1; --k) {
         const int sum = GetWonderStagesCost(k);
         if (redCross ? CanPayFood(sum) : CanPayResources(sum, unfinishedWonder)) return k;
@@ -125,7 +125,7 @@ void PlayerImage::ClearLeader()
 void PlayerImage::SetLeader(const CardDefinition* card)
 {
     leader = card;
-    if (IdIs(card, CardIds::BELVAMOR)) leaderCounter = card->GetGenericEffect(1);
+    if (IdIs(card, CardKey::BELVAMOR)) leaderCounter = card->GetGenericEffect(1);
 }
 
 void PlayerImage::SetTactic(const MilitaryCardDefinition* card, bool improved)
@@ -158,7 +158,7 @@ bool PlayerImage::RemovePact(const MilitaryCardDefinition* card)
     auto it = std::find_if(pacts.begin(), pacts.end(), [card](const PactRef& p) { return p && p->card == card; });
     if (it == pacts.end()) return false;
     pacts.erase(it);
-    if (IdIs(card, CardIds::OPEN_BORDERS_AGREEMENT)) {
+    if (IdIs(card, CardKey::OPEN_BORDERS_AGREEMENT)) {
         if (usedMilitaryActions > 0)
             --usedMilitaryActions;
         else
@@ -221,7 +221,7 @@ void PlayerImage::UncompleteLastWonder()
     unfinishedWonder = completedWonders.back();
     completedWonders.pop_back();
     wonderStagesBuilt = unfinishedWonder ? unfinishedWonder->GetWonderStageCount() : 0;
-    if (IdIs(unfinishedWonder, CardIds::LOUVRE))
+    if (IdIs(unfinishedWonder, CardKey::LOUVRE))
         louvreTokens = 0;
     else
         blueBank -= wonderStagesBuilt;

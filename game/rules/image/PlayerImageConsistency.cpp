@@ -87,7 +87,7 @@ bool PlayerImage::MatchesTable()
     if ((int)civilHand.size() != civilCount) return false;
     for (int i = 0; i < civilCount; ++i) {
         const CardInstance* card = table->GetHandCard(seat, false, i);
-        if (!card->GetCivil() || !HasInHand(card->GetCivil()->IdRef())) result = false;
+        if (!card->GetCivil() || !HasCardInHand(card->GetCivil())) result = false;
     }
     return result;
 }

@@ -88,12 +88,12 @@ int PlayerImage::GetScienceCost(const CardDefinition* card, bool revolution, boo
     if (!card || !card->IsTechnology()) return 0;
     const bool government = card->IsGovernment();
     int s = government && revolution ? card->GetRevolutionCost() : card->GetScienceCost();
-    if (!noPact && HasPact(CardIds::SCIENTIFIC_COOPERATION)) s -= 2;
+    if (!noPact && HasPact(CardKey::SCIENTIFIC_COOPERATION)) s -= 2;
     if (card->IsTheater() && HasLodvanGrompel(*this)) s -= 2;
     if (buildDiscount && (card->IsLibrary() || card->IsLab())) s -= 1;
     if (CanUseTraskellPairing(card)) s -= leader->GetGenericEffect(1);
     if (government && !revolution) s -= GetAcropolisGovernmentDiscount();
-    if (HasWonder(CardIds::COLOSSEUM)) {
+    if (HasWonder(CardKey::COLOSSEUM)) {
         if (Rules() < kRulesBelvamorDefence) {
             if (card->IsMilitaryUnitTech()) s -= 1;
         } else if (card->IsInfantry() || card->IsCavalry()) {
@@ -132,7 +132,7 @@ int PlayerImage::GetPopulationCost() const
     if (c > 99) return c;
     const int p = CardDatabase::GetFoodCostPercentage();
     if (p != 0) c = (c * (p + 100) + 50) / 100;
-    if (c <= 99 && HasLeader(CardIds::ZUMELDO)) c -= 1;
+    if (c <= 99 && HasLeader(CardKey::ZUMELDO)) c -= 1;
     return c;
 }
 
@@ -152,15 +152,15 @@ int PlayerImage::GetCardTakingCost(const CardDefinition* card, int rowPosition) 
         } else if (!HasOrmestil(*this)) {
             c += (int)completedWonders.size() + (unfinishedWonder ? 1 : 0);
         }
-        if (leaderReplaced && IdIs(card, CardIds::TAJ_MAHAL)) c -= 2;
+        if (leaderReplaced && IdIs(card, CardKey::TAJ_MAHAL)) c -= 2;
         if (HasStartSetting("wonderCA")) c += Env().GetStartSettingValue(player, "wonderCA");
     } else if (card->IsLeader()) {
-        if (HasLeader(CardIds::TOLVAREK)) c -= 1;
-        if ((IdIs(card, CardIds::OMBRIEL_VOLKARN) || IdIs(card, CardIds::ABRETH_KELOTRA)) &&
+        if (HasLeader(CardKey::TOLVAREK)) c -= 1;
+        if ((IdIs(card, CardKey::OMBRIEL_VOLKARN) || IdIs(card, CardKey::ABRETH_KELOTRA)) &&
             GetRequiredHappiness() - happiness <= 0) {
             c += card->GetGenericEffect(0);
         }
-    } else if (card->IsTechnology() && HasLeader(CardIds::FORNAVEL)) {
+    } else if (card->IsTechnology() && HasLeader(CardKey::FORNAVEL)) {
         if (c > 1) c -= 1;
     }
     return std::max(c, 0);
@@ -168,12 +168,12 @@ int PlayerImage::GetCardTakingCost(const CardDefinition* card, int rowPosition) 
 
 int PlayerImage::GetUrbanLimit() const
 {
-    return (government ? government->GetBuildLimit() : 2) + (HasWonder(CardIds::ACROPOLIS) ? 1 : 0);
+    return (government ? government->GetBuildLimit() : 2) + (HasWonder(CardKey::ACROPOLIS) ? 1 : 0);
 }
 
 int PlayerImage::GetAcropolisGovernmentDiscount() const
 {
-    if (!HasWonder(CardIds::ACROPOLIS)) return 0;
+    if (!HasWonder(CardKey::ACROPOLIS)) return 0;
     if (Rules() >= kRulesHeskuPlus) return CountUrbanBuildings();
     const int limit = (government ? government->GetBuildLimit() : 2) + 1;
     for (int area = Area::Lab; area <= Area::Arena; ++area) {
@@ -184,7 +184,7 @@ int PlayerImage::GetAcropolisGovernmentDiscount() const
 
 int PlayerImage::GetBreskoDiscount(const CardDefinition* card) const
 {
-    if (!card || !(card->IsFarm() || card->IsMine()) || !HasLeader(CardIds::BRESKO)) return 0;
+    if (!card || !(card->IsFarm() || card->IsMine()) || !HasLeader(CardKey::BRESKO)) return 0;
     if (Rules() < kRulesHeskuPlus) return card->GetAge();
     if (card->GetAge() == 2) return 2;
     if (card->GetAge() == 3) return 4;
@@ -193,7 +193,7 @@ int PlayerImage::GetBreskoDiscount(const CardDefinition* card) const
 
 int PlayerImage::GetSerravinDiscount(const CardDefinition* card) const
 {
-    if (!card || !card->IsUrbanTech() || !HasLeader(CardIds::SERRAVIN)) return 0;
+    if (!card || !card->IsUrbanTech() || !HasLeader(CardKey::SERRAVIN)) return 0;
     const int rules = Rules();
     if (rules < kRulesSerravinGap) return 0;
     const int own = card->GetBuildingKind();
@@ -236,7 +236,7 @@ int PlayerImage::RequiredHappinessFor(int y)
 int PlayerImage::GetRequiredHappiness() const
 {
     int r = RequiredHappinessFor(yellowBank);
-    if (Rules() >= kRulesForbiddenCity && HasWonder(CardIds::FORBIDDEN_CITY)) r = std::max(r - 2, 0);
+    if (Rules() >= kRulesForbiddenCity && HasWonder(CardKey::FORBIDDEN_CITY)) r = std::max(r - 2, 0);
     return r;
 }
 
@@ -245,7 +245,7 @@ double PlayerImage::GetRequiredHappinessAt(double y) const
     const int c = (int)std::ceil(y);
     const double d = RequiredHappinessFor(c);
     double r = d + (RequiredHappinessFor(c - 1) - d) * (c - y);
-    if (r > 0 && HasWonder(CardIds::FORBIDDEN_CITY)) r = std::max(r - 2.0, 0.0);
+    if (r > 0 && HasWonder(CardKey::FORBIDDEN_CITY)) r = std::max(r - 2.0, 0.0);
     return r;
 }
 
@@ -267,7 +267,7 @@ bool PlayerImage::GetOmbrielValue(int* value) const
 Vesk::String PlayerImage::GetLeaderCultureHint() const
 {
     const PlayerImageEnvironment& env = Env();
-    if (HasLeader(CardIds::TARVUSH_UDRIM)) {
+    if (HasLeader(CardKey::TARVUSH_UDRIM)) {
         int stronger = 0;
         const int n = env.GetPlayerCount();
         for (int seat = 0; seat < n; ++seat) {
@@ -276,10 +276,10 @@ Vesk::String PlayerImage::GetLeaderCultureHint() const
         }
         return Vesk::String(stronger == 0 || (stronger == 1 && n > 2) ? "+3?" : "+0?");
     }
-    if (HasHalstrenUnitBonus() || (HasLeader(CardIds::DERVANT_HALSTREN) && env.GetFirstPlayer() != player)) {
+    if (HasHalstrenUnitBonus() || (HasLeader(CardKey::DERVANT_HALSTREN) && env.GetFirstPlayer() != player)) {
         return Vesk::String("+3?");
     }
-    if (HasLeader(CardIds::ABRETH_KELOTRA)) return Vesk::String::Format("+%d?", GetHappinessSurplus());
+    if (HasLeader(CardKey::ABRETH_KELOTRA)) return Vesk::String::Format("+%d?", GetHappinessSurplus());
     return Vesk::String("");
 }
 
@@ -291,11 +291,11 @@ int PlayerImage::GetAggressionStrength(const PlayerImage* defender, const Milita
     const Player* target = defender ? defender->player : nullptr;
     for (const PactRef& p : pacts) {
         const Player* partner = p->GetPartner(player);
-        if (p->IsCard(CardIds::OPEN_BORDERS_AGREEMENT) && partner == target) {
+        if (p->IsCard(CardKey::OPEN_BORDERS_AGREEMENT) && partner == target) {
             s += 2;
-        } else if (p->IsCard(CardIds::MILITARY_ALLIANCE) && partner == target) {
+        } else if (p->IsCard(CardKey::MILITARY_ALLIANCE) && partner == target) {
             s -= 3;
-        } else if (p->IsCard(CardIds::PROMISE_OF_MILITARY_PROTECTION) && p->sideB == player && p->sideA == target) {
+        } else if (p->IsCard(CardKey::PROMISE_OF_MILITARY_PROTECTION) && p->sideB == player && p->sideA == target) {
             s -= 4;
         }
     }
@@ -311,13 +311,13 @@ int PlayerImage::GetDefenceStrength(const PlayerImage* attacker, bool plain) con
     int s = strength;
     const Player* from = attacker ? attacker->player : nullptr;
     for (const PactRef& p : pacts) {
-        if (p->IsCard(CardIds::MILITARY_ALLIANCE) && p->GetPartner(player) == from) {
+        if (p->IsCard(CardKey::MILITARY_ALLIANCE) && p->GetPartner(player) == from) {
             s -= 3;
-        } else if (p->IsCard(CardIds::PROMISE_OF_MILITARY_PROTECTION) && p->sideB == player && p->sideA == from) {
+        } else if (p->IsCard(CardKey::PROMISE_OF_MILITARY_PROTECTION) && p->sideB == player && p->sideA == from) {
             s -= 4;
         }
     }
-    if (!plain && HasLeader(CardIds::BELVAMOR) && Rules() >= kRulesBelvamorDefence) s += 3;
+    if (!plain && HasLeader(CardKey::BELVAMOR) && Rules() >= kRulesBelvamorDefence) s += 3;
     return s;
 }
 
@@ -334,7 +334,7 @@ int PlayerImage::GetWarStrength(const Player* opponent) const
         Player* p = env.GetPlayerAt(seat);
         if (!p || p == opponent) continue;
         const PlayerImage* image = env.GetImageOf(p);
-        if (image && image->HasLeader(CardIds::DANTREVO)) return strength + 5;
+        if (image && image->HasLeader(CardKey::DANTREVO)) return strength + 5;
     }
     return strength;
 }
@@ -347,9 +347,9 @@ int PlayerImage::GetColonizationStrength(bool all, bool byAge) const
     // The tactic computations set and restore scratch fields only.
     PlayerImage& self = const_cast<PlayerImage&>(*this);
     int s = units + GetColonizationCardBonus(all, byAge);
-    s += HasLeader(CardIds::HORMAK) ? self.GetPlainTacticStrength(mode) : self.GetTacticStrength(mode, false);
+    s += HasLeader(CardKey::HORMAK) ? self.GetPlainTacticStrength(mode) : self.GetTacticStrength(mode, false);
     s += colonizationBonus;
-    if (all && HasLeader(CardIds::KOSTRELA)) {
+    if (all && HasLeader(CardKey::KOSTRELA)) {
         if (resources >= 6) {
             s += 3;
         } else if (resources >= 3) {
@@ -365,7 +365,7 @@ int PlayerImage::GetColonizationCardBonus(bool all, bool byAge) const
 {
     int bonus = 0;
     int others = 0;
-    const bool torbis = HasLeader(CardIds::TORBIS_FELNOR);
+    const bool torbis = HasLeader(CardKey::TORBIS_FELNOR);
     for (const MilitaryHandEntry& e : militaryHand) {
         if (!e.card) continue;
         if (byAge) {
@@ -408,9 +408,9 @@ int PlayerImage::GetAggressionCost(const MilitaryCardDefinition* card, const Pla
     if (!card) return 0;
     int cost = card->GetPcValue();
     if (target) {
-        if (target->HasLeader(CardIds::TIRAKUN_OSTREFO)) {
+        if (target->HasLeader(CardKey::TIRAKUN_OSTREFO)) {
             cost *= 2;
-        } else if (target->HasLeader(CardIds::TIRAKUN_OSTREFO_2)) {
+        } else if (target->HasLeader(CardKey::TIRAKUN_OSTREFO_2)) {
             cost += 3;
         }
     }
@@ -419,7 +419,7 @@ int PlayerImage::GetAggressionCost(const MilitaryCardDefinition* card, const Pla
 
 int PlayerImage::GetHimejiDefenceBonus(bool rulesFlag) const
 {
-    if (!HasWonder(CardIds::HIMEJI_CASTLE)) return 0;
+    if (!HasWonder(CardKey::HIMEJI_CASTLE)) return 0;
     int highest = 0;
     for (int i = SlotIndex(Area::Infantry, 0); i < kSlotCount; ++i) {
         const TechSlot& s = techSlots[i];
@@ -456,6 +456,6 @@ int TriangularBonus(int n)
     }
 }
 
-Player* PlayerImage::GetDravokOpponent() const { return HasLeader(CardIds::YORL_DRAVOK) ? chosenOpponent : nullptr; }
+Player* PlayerImage::GetDravokOpponent() const { return HasLeader(CardKey::YORL_DRAVOK) ? chosenOpponent : nullptr; }
 
 }  // namespace Zov

@@ -47,13 +47,13 @@ bool image_detail::IsBasilicaCard(const CardDefinition* w)
 
 const CardDefinition* image_detail::BasilicaCard(const PlayerImage& image)
 {
-    const CardDefinition* w = image.FindCompletedWonder(CardIds::ST_PETERS_BASILICA);
-    return w ? w : image.FindCompletedWonder(CardIds::ST_PETERS_BASILICA_2);
+    const CardDefinition* w = image.FindCompletedWonder(CardKey::ST_PETERS_BASILICA);
+    return w ? w : image.FindCompletedWonder(CardKey::ST_PETERS_BASILICA_2);
 }
 
 bool PlayerImage::HasBasilica() const
 {
-    return HasWonder(CardIds::ST_PETERS_BASILICA) || HasWonder(CardIds::ST_PETERS_BASILICA_2);
+    return HasWonder(CardKey::ST_PETERS_BASILICA) || HasWonder(CardKey::ST_PETERS_BASILICA_2);
 }
 
 // --- culture -------------------------------------------------------------------
@@ -61,7 +61,7 @@ bool PlayerImage::HasBasilica() const
 int PlayerImage::ComputeTempleCulture(bool explain) const
 {
     const Explain x(explain);
-    const bool ormestil = HasLeader(CardIds::ORMESTIL);
+    const bool ormestil = HasLeader(CardKey::ORMESTIL);
     const bool basilica = HasBasilica();
     int sum = 0, extra = 0;
     for (int age = 0; age < kAgeCount; ++age) {
@@ -72,7 +72,7 @@ int PlayerImage::ComputeTempleCulture(bool explain) const
     }
     int total = sum + extra;
     bool withLeader = false;
-    if (HasLeader(CardIds::SERRAVIN) && CountInArea(Area::Temple) > 0) {
+    if (HasLeader(CardKey::SERRAVIN) && CountInArea(Area::Temple) > 0) {
         total += 1;
         withLeader = true;
     }
@@ -90,7 +90,7 @@ int PlayerImage::ComputeTempleCulture(bool explain) const
 int PlayerImage::ComputeLibraryCulture(bool explain) const
 {
     const Explain x(explain);
-    const bool fornavel = HasLeader(CardIds::FORNAVEL);
+    const bool fornavel = HasLeader(CardKey::FORNAVEL);
     int total = 0;
     bool withLeader = false;
     for (int age = 0; age < kAgeCount; ++age) {
@@ -102,11 +102,11 @@ int PlayerImage::ComputeLibraryCulture(bool explain) const
             withLeader = true;
         }
     }
-    if (HasLeader(CardIds::SERRAVIN) && CountInArea(Area::Library) > 0) {
+    if (HasLeader(CardKey::SERRAVIN) && CountInArea(Area::Library) > 0) {
         total += 1;
         withLeader = true;
     }
-    if (HasLeader(CardIds::YORL_DRAVOK)) {
+    if (HasLeader(CardKey::YORL_DRAVOK)) {
         total += GetHighestAge(Area::Library);
         withLeader = true;
     }
@@ -123,7 +123,7 @@ int PlayerImage::ComputeTheaterCulture(bool explain) const
 {
     const Explain x(explain);
     const bool grompel = HasLodvanGrompel(*this);
-    const bool ormestil = HasLeader(CardIds::ORMESTIL);
+    const bool ormestil = HasLeader(CardKey::ORMESTIL);
     const bool basilica = HasBasilica();
     int total = 0, extra = 0, best = 0;
     bool withLeader = false;
@@ -140,16 +140,16 @@ int PlayerImage::ComputeTheaterCulture(bool explain) const
         if (ormestil) extra += s.count * (s.card->GetHappiness() + (basilica ? 1 : 0));
     }
     total += extra;
-    const bool mervido = HasLeader(CardIds::MERVIDO_SODREVAL);
+    const bool mervido = HasLeader(CardKey::MERVIDO_SODREVAL);
     if (mervido) {
         total += best;
         withLeader = true;
     }
-    if (HasLeader(CardIds::SERRAVIN) && CountInArea(Area::Theater) > 0) {
+    if (HasLeader(CardKey::SERRAVIN) && CountInArea(Area::Theater) > 0) {
         total += 1;
         withLeader = true;
     }
-    if (HasLeader(CardIds::OBRIMA_SPORNAL)) {
+    if (HasLeader(CardKey::OBRIMA_SPORNAL)) {
         const int spornal = GetSpornalCulture();
         if (spornal > 0) {
             total += spornal;
@@ -157,11 +157,11 @@ int PlayerImage::ComputeTheaterCulture(bool explain) const
         }
     }
     const int highest = GetHighestAge(Area::Theater);
-    if (HasLeader(CardIds::FERNOT_PUVO) && highest > 0) {
+    if (HasLeader(CardKey::FERNOT_PUVO) && highest > 0) {
         total += highest;
         withLeader = true;
     }
-    if (HasLeader(CardIds::YORL_DRAVOK)) {
+    if (HasLeader(CardKey::YORL_DRAVOK)) {
         total += highest;
         withLeader = true;
     }
@@ -180,14 +180,14 @@ int PlayerImage::ComputeLabCulture(bool explain) const
 {
     const Explain x(explain);
     int total = 0;
-    if (HasLeader(CardIds::OMBAR_TALKUNE)) {
+    if (HasLeader(CardKey::OMBAR_TALKUNE)) {
         for (int age = 0; age < kAgeCount; ++age) {
             const TechSlot& s = Slot(Area::Lab, age);
             if (s.inPlay && s.card) total += s.count * s.card->GetAge();
         }
-    } else if (HasLeader(CardIds::FORNAVEL)) {
+    } else if (HasLeader(CardKey::FORNAVEL)) {
         total = std::max(CountInArea(Area::Lab), 0);
-    } else if (HasLeader(CardIds::SERRAVIN)) {
+    } else if (HasLeader(CardKey::SERRAVIN)) {
         total = CountInArea(Area::Lab) > 0 ? 1 : 0;
     }
     if (total > 0) x.AddColoredCardLine(total, "det-cult-labs-with", leader, UrbanColor());
@@ -200,12 +200,12 @@ int PlayerImage::ComputeArenaCulture(bool explain) const
     const int rules = Rules();
     const int buildings = CountInArea(Area::Arena);
     int total = 0;
-    if (HasLeader(CardIds::SERRAVIN) && buildings > 0) {
+    if (HasLeader(CardKey::SERRAVIN) && buildings > 0) {
         total += 1;
         x.AddColoredCardLine(1, "det-cult-arenas-with", leader, UrbanColor());
     }
-    const bool pradolet = HasLeader(CardIds::PRADOLET);
-    if (HasLeader(CardIds::FERNOT_PUVO) || (pradolet && rules < kRulesPradoletArenas)) {
+    const bool pradolet = HasLeader(CardKey::PRADOLET);
+    if (HasLeader(CardKey::FERNOT_PUVO) || (pradolet && rules < kRulesPradoletArenas)) {
         const int highest = GetHighestAge(Area::Arena);
         if (highest > 0) {
             total += highest;
@@ -221,7 +221,7 @@ int PlayerImage::ComputeArenaCulture(bool explain) const
         total += 2 * buildings;
         x.AddColoredCardLine(total, "det-cult-arenas-with", leader, UrbanColor());
     }
-    if (HasLeader(CardIds::ORMESTIL_2)) {
+    if (HasLeader(CardKey::ORMESTIL_2)) {
         const bool basilica = HasBasilica();
         int term = 0;
         for (int age = 0; age < kAgeCount; ++age) {
@@ -253,7 +253,7 @@ int PlayerImage::ComputeGovernmentCulture(bool explain) const
     if (!government) return 0;
     const CardDefinition* statue = nullptr;
     for (const CardDefinition* w : completedWonders) {
-        if (IdIs(w, CardIds::STATUE_OF_LIBERTY)) statue = w;
+        if (IdIs(w, CardKey::STATUE_OF_LIBERTY)) statue = w;
     }
     int c = government->GetCulture();
     if (statue) c += government->GetAge();
@@ -270,15 +270,15 @@ int PlayerImage::ComputeWonderCulture(bool explain) const
     const Explain x(explain);
     const int rules = Rules();
     const int age = Env().GetSessionAge();
-    const bool ormestil = HasLeader(CardIds::ORMESTIL);
+    const bool ormestil = HasLeader(CardKey::ORMESTIL);
     const bool basilica = HasBasilica();
     int total = 0;
     for (const CardDefinition* w : completedWonders) {
         if (!w) continue;
         int c = w->GetCulture();
-        const bool roads = IdIs(w, CardIds::ROMAN_ROADS);
+        const bool roads = IdIs(w, CardKey::ROMAN_ROADS);
         if (roads && age >= 3) c += rules >= kRulesRework ? 2 : 1;
-        if (IdIs(w, CardIds::LOUVRE)) {
+        if (IdIs(w, CardKey::LOUVRE)) {
             c += (rules < kRulesLouvreGeneric ? 2 : w->GetFirstGenericEffect()) * louvreTokens;
         }
         int h = 0;
@@ -314,22 +314,22 @@ int PlayerImage::ComputeLeaderCulture(bool explain) const
     const int c = leader ? leader->GetCulture() : 0;
     total += c;
     if (c != 0) x.AddCardLine(c, "det-cult-leader", leader);
-    if (HasLeader(CardIds::TORBIS_FELNOR)) {
+    if (HasLeader(CardKey::TORBIS_FELNOR)) {
         const int f = GetFelnorCulture();
         total += f;
         x.AddCardLine(f, "det-cult-leader", leader);
     }
-    if (HasLeader(CardIds::HORMAK) && tactic && (rules < kRulesHormakNoCulture || rules >= kRulesRework)) {
+    if (HasLeader(CardKey::HORMAK) && tactic && (rules < kRulesHormakNoCulture || rules >= kRulesRework)) {
         const int n = (int)GetTacticArmies(UnitSelection::All).size();
         total += n;
         x.AddCountMilitaryCardCardLine(n, "det-cult-hormak", n, tactic, leader);
     }
-    if (HasLeader(CardIds::ESTRIVA_LOSKENDE)) {
+    if (HasLeader(CardKey::ESTRIVA_LOSKENDE)) {
         const int v = std::max(GetHighestAge(Area::Lab), GetHighestAge(Area::Mine));
         total += v;
         if (v > 0) x.AddCardLine(v, "det-cult-leader", leader);
     }
-    if (HasLeader(CardIds::OMBRIEL_VOLKARN) && GetRequiredHappiness() <= happiness) {
+    if (HasLeader(CardKey::OMBRIEL_VOLKARN) && GetRequiredHappiness() <= happiness) {
         const CardDefinition* card = Env().FindCivilCard(CardIds::OMBRIEL_VOLKARN);
         const int g1 = card ? card->GetGenericEffect(1) : 0;
         const int g2 = card ? card->GetGenericEffect(2) : 0;
@@ -338,7 +338,7 @@ int PlayerImage::ComputeLeaderCulture(bool explain) const
         total += v;
         x.AddCardLine(v, "det-cult-leader", leader);
     }
-    if (HasLeader(CardIds::PRADOLET) && rules >= kRulesPradoletArenas && rules < kRulesPradoletDouble) {
+    if (HasLeader(CardKey::PRADOLET) && rules >= kRulesPradoletArenas && rules < kRulesPradoletDouble) {
         int b = 0;
         for (int age = 1; age < kAgeCount; ++age) {
             if (Slot(Area::Arena, age).inPlay) ++b;
@@ -358,15 +358,15 @@ int PlayerImage::ComputePactCulture(bool explain) const
         const bool sideA = p->sideA == player;
         int term = 0;
         const char* key = "det-cult-pact";
-        if (p->IsCard(CardIds::PROMISE_OF_MILITARY_PROTECTION)) {
+        if (p->IsCard(CardKey::PROMISE_OF_MILITARY_PROTECTION)) {
             term = sideA ? 1 : -1;
             key = sideA ? "det-cult-pact-A" : "det-cult-pact-B";
-        } else if (p->IsCard(CardIds::PEACE_TREATY)) {
+        } else if (p->IsCard(CardKey::PEACE_TREATY)) {
             term = 1;
-        } else if (p->IsCard(CardIds::LOSS_OF_SOVEREIGNITY)) {
+        } else if (p->IsCard(CardKey::LOSS_OF_SOVEREIGNITY)) {
             term = sideA ? 2 : -2;
             key = sideA ? "det-cult-pact-A" : "det-cult-pact-B";
-        } else if (p->IsCard(CardIds::INTERNATIONAL_TOURISM)) {
+        } else if (p->IsCard(CardKey::INTERNATIONAL_TOURISM)) {
             const PlayerImage* other = Env().GetImageOf(p->GetPartner(player));
             term = other ? (int)other->completedWonders.size() : 0;
         } else {
@@ -402,10 +402,10 @@ int PlayerImage::ComputeCulture(bool explain) const
     }
     if (x.On() && leader) {
         const Vesk::String name = leader->GetColoredName();
-        if (HasLeader(CardIds::TARVUSH_UDRIM)) x.AddIndentedText(RateText("det-cultbonus-tarvush", {}, {name}));
-        if (HasLeader(CardIds::DERVANT_HALSTREN) && (halstrenOption <= 0 || env.GetFirstPlayer() != player))
+        if (HasLeader(CardKey::TARVUSH_UDRIM)) x.AddIndentedText(RateText("det-cultbonus-tarvush", {}, {name}));
+        if (HasLeader(CardKey::DERVANT_HALSTREN) && (halstrenOption <= 0 || env.GetFirstPlayer() != player))
             x.AddIndentedText(RateText("det-cultbonus-halstren", {}, {name}));
-        if (HasLeader(CardIds::ABRETH_KELOTRA)) {
+        if (HasLeader(CardKey::ABRETH_KELOTRA)) {
             const int n = std::max(happiness - RequiredHappinessFor(yellowBank), 0);
             x.AddIndentedText(RateText("det-cultbonus-kelotra", {n}, {name}));
         }
@@ -446,7 +446,7 @@ int PlayerImage::CountHappinessSources() const
 
 int PlayerImage::GetSpornalCulture() const
 {
-    if (!HasLeader(CardIds::OBRIMA_SPORNAL)) return 0;
+    if (!HasLeader(CardKey::OBRIMA_SPORNAL)) return 0;
     const int rules = Rules();
     if (rules < kRulesSpornalCompare) return CountInArea(Area::Theater) >= 2 ? leader->GetGenericEffect(1) : 0;
     const int a = GetHighestAge(Area::Theater);
@@ -467,7 +467,7 @@ int PlayerImage::GetSpornalCulture() const
 int PlayerImage::ComputeBuildingScience(bool explain) const
 {
     const Explain x(explain);
-    const bool ombar = HasLeader(CardIds::OMBAR_TALKUNE);
+    const bool ombar = HasLeader(CardKey::OMBAR_TALKUNE);
     int labs = 0, libraries = 0;
     for (int age = 0; age < kAgeCount; ++age) {
         const TechSlot& lab = Slot(Area::Lab, age);
@@ -478,8 +478,8 @@ int PlayerImage::ComputeBuildingScience(bool explain) const
     int boost = 0;
     const int labAge = GetHighestAge(Area::Lab);
     const int libraryAge = GetHighestAge(Area::Library);
-    if (HasLeader(CardIds::TASMIRO_DA_JOLBREK) || HasLeader(CardIds::OLTRIS_KADVORN) ||
-        HasLeader(CardIds::DOVRIN_PASKUVEN)) {
+    if (HasLeader(CardKey::TASMIRO_DA_JOLBREK) || HasLeader(CardKey::OLTRIS_KADVORN) ||
+        HasLeader(CardKey::DOVRIN_PASKUVEN)) {
         boost = std::max(labAge, libraryAge);
     }
     if (x.On()) {
@@ -507,7 +507,7 @@ int PlayerImage::ComputeScience(bool explain) const
     const int age = env.GetSessionAge();
     for (const CardDefinition* w : completedWonders) {
         if (!w) continue;
-        if (IdIs(w, CardIds::ROMAN_ROADS) && age == 2) {
+        if (IdIs(w, CardKey::ROMAN_ROADS) && age == 2) {
             sum += 1;
             x.AddCardAgeLine(1, "det-sci-wonder-age", w, age);
         }
@@ -528,7 +528,7 @@ int PlayerImage::ComputeScience(bool explain) const
     const int bonus = env.GetScenarioScienceBonus(player);
     sum += bonus;
     if (bonus > 0) x.AddLine(bonus, "det-sci-scenario");
-    if (HasLeader(CardIds::ESTRIVA_LOSKENDE)) {
+    if (HasLeader(CardKey::ESTRIVA_LOSKENDE)) {
         const int v = GetHighestAge(Area::Mine);
         sum += v;
         if (v > 0) x.AddColoredCardAgeLine(v, "det-sci-mines-with", leader, v, Slot(Area::Mine, 0).card);

@@ -19,10 +19,10 @@ constexpr int kRulesSuezColoniesOnly = 272;  // SUEZ's rate no longer counts one
 constexpr int kRulesSpornalHappyOld = 274;   // OBRIMA_SPORNAL's flat theatre happiness ends
 constexpr int kRulesSpornalHappyNew = 286;   // ... and returns per theatre of the highest age
 
-const CardDefinition* Completed(const PlayerImage& image, const char* id)
+const CardDefinition* Completed(const PlayerImage& image, CardKey key)
 {
     for (const CardDefinition* w : image.completedWonders) {
-        if (IdIs(w, id)) return w;
+        if (IdIs(w, key)) return w;
     }
     return nullptr;
 }
@@ -49,7 +49,7 @@ int HandCategoryThreshold(bool food) { return (Rules() < kRulesUmbrevaSwap) == f
 int PlayerImage::ComputeFood(bool explain) const
 {
     const Explain x(explain);
-    const CardDefinition* machu = Completed(*this, CardIds::MACHU_PICCHU);
+    const CardDefinition* machu = Completed(*this, CardKey::MACHU_PICCHU);
     bool machuLeft = machu != nullptr;
     const CardDefinition* color = Slot(Area::Farm, 0).card;
     int food = 0;
@@ -70,14 +70,14 @@ int PlayerImage::ComputeFood(bool explain) const
         else
             x.AddColoredCountAgeLine(term, "det-food-farms-age", s.count, age, color);
     }
-    if (HasLeader(CardIds::UMBREVA)) {
+    if (HasLeader(CardKey::UMBREVA)) {
         const int c = CountHandCategories();
         if (c >= HandCategoryThreshold(true)) {
             food += 1;
             x.AddCardCountLine(1, "det-food-umbreva", leader, c);
         }
     }
-    if (const Pact* p = FindPact(CardIds::INTERNATIONAL_TRADE_AGREEMENT); p && p->sideB == player) {
+    if (const Pact* p = FindPact(CardKey::INTERNATIONAL_TRADE_AGREEMENT); p && p->sideB == player) {
         food += 1;
         x.AddMilitaryCardLine(1, "det-food-pactB", p->card);
     }
@@ -90,9 +90,9 @@ int PlayerImage::ComputeFood(bool explain) const
 int PlayerImage::ComputeMineResources(bool explain) const
 {
     const Explain x(explain);
-    const CardDefinition* rail = Completed(*this, CardIds::TRANSCONTINENTAL_RAILROAD);
-    if (!rail) rail = Completed(*this, CardIds::TRANSCONTINENTAL_RAILROAD_2);
-    const CardDefinition* machu = Completed(*this, CardIds::MACHU_PICCHU);
+    const CardDefinition* rail = Completed(*this, CardKey::TRANSCONTINENTAL_RAILROAD);
+    if (!rail) rail = Completed(*this, CardKey::TRANSCONTINENTAL_RAILROAD_2);
+    const CardDefinition* machu = Completed(*this, CardKey::MACHU_PICCHU);
     bool railLeft = rail != nullptr, machuLeft = machu != nullptr;
     const CardDefinition* color = Slot(Area::Mine, 0).card;
     int total = 0;
@@ -120,7 +120,7 @@ int PlayerImage::ComputeMineResources(bool explain) const
 
 int PlayerImage::ComputeDombrelLabResources(bool explain) const
 {
-    if (!HasLeader(CardIds::TEVRO_DOMBREL)) return 0;
+    if (!HasLeader(CardKey::TEVRO_DOMBREL)) return 0;
     int total = 0;
     for (int age = 0; age < kAgeCount; ++age) {
         const TechSlot& s = Slot(Area::Lab, age);
@@ -136,7 +136,7 @@ int PlayerImage::ComputeResources(bool explain) const
     const int rules = Rules();
     int sum = ComputeMineResources(explain) + ComputeDombrelLabResources(explain);
     const int age = Env().GetSessionAge();
-    if (const CardDefinition* roads = Completed(*this, CardIds::ROMAN_ROADS); roads && age < 2) {
+    if (const CardDefinition* roads = Completed(*this, CardKey::ROMAN_ROADS); roads && age < 2) {
         sum += 1;
         x.AddCardAgeLine(1, "det-res-wonder-age", roads, age);
     }
@@ -148,19 +148,19 @@ int PlayerImage::ComputeResources(bool explain) const
         sum += government->GetResources();
         x.AddCardLine(government->GetResources(), "det-res-card", government);
     }
-    if (HasLeader(CardIds::UMBREVA)) {
+    if (HasLeader(CardKey::UMBREVA)) {
         const int c = CountHandCategories();
         if (c >= HandCategoryThreshold(false)) {
             sum += 1;
             x.AddCardCountLine(1, "det-res-umbreva", leader, c);
         }
     }
-    if (const CardDefinition* suez = Completed(*this, CardIds::SUEZ)) {
+    if (const CardDefinition* suez = Completed(*this, CardKey::SUEZ)) {
         const int n = (int)colonies.size() + (rules < kRulesSuezColoniesOnly ? 1 : 0);
         sum += n;
         if (n > 0) x.AddCardCountLine(n, "det-res-wonder-colonies", suez, (int)colonies.size());
     }
-    if (const Pact* p = FindPact(CardIds::ACCEPTANCE_OF_SUPREMACY)) {
+    if (const Pact* p = FindPact(CardKey::ACCEPTANCE_OF_SUPREMACY)) {
         if (p->sideB == player) {
             sum -= 1;
             x.AddMilitaryCardLine(-1, "det-res-pactB", p->card);
@@ -169,7 +169,7 @@ int PlayerImage::ComputeResources(bool explain) const
             x.AddMilitaryCardLine(1, "det-res-pactA", p->card);
         }
     }
-    if (const Pact* p = FindPact(CardIds::INTERNATIONAL_TRADE_AGREEMENT); p && p->sideA == player) {
+    if (const Pact* p = FindPact(CardKey::INTERNATIONAL_TRADE_AGREEMENT); p && p->sideA == player) {
         sum += 1;
         x.AddMilitaryCardLine(1, "det-res-pactA", p->card);
     }
@@ -204,7 +204,7 @@ int PlayerImage::ComputeTempleHappiness(bool b, bool explain) const
 {
     const Explain x(explain);
     const int sum = AreaHappiness(*this, Area::Temple, b);
-    const int penalty = HasLeader(CardIds::FORNAVEL) ? CountInArea(Area::Temple) : 0;
+    const int penalty = HasLeader(CardKey::FORNAVEL) ? CountInArea(Area::Temple) : 0;
     const CardDefinition* color = Slot(Area::Temple, 0).card;
     if (sum > 0) {
         if (b)
@@ -235,7 +235,7 @@ int PlayerImage::ComputeTheaterHappiness(bool b, bool explain) const
     const Explain x(explain);
     int v = AreaHappiness(*this, Area::Theater, b);
     bool withLeader = false;
-    if (HasLeader(CardIds::OBRIMA_SPORNAL)) {
+    if (HasLeader(CardKey::OBRIMA_SPORNAL)) {
         const int rules = Rules();
         const int buildings = CountInArea(Area::Theater);
         if (rules < kRulesSpornalHappyOld && buildings > 0) {
@@ -262,7 +262,7 @@ int PlayerImage::ComputeTheaterHappiness(bool b, bool explain) const
 
 int PlayerImage::ComputeWoltrimLabHappiness(bool b, bool explain) const
 {
-    if (!HasLeader(CardIds::PENDRIK_WOLTRIM)) return 0;
+    if (!HasLeader(CardKey::PENDRIK_WOLTRIM)) return 0;
     const int age = GetHighestAge(Area::Lab);
     const int n = age + (age > 0 && b ? 1 : 0);
     if (n > 0) {
@@ -360,7 +360,7 @@ int PlayerImage::ComputeHappiness(bool explain) const
         }
     }
     for (const UnresolvedActionRef& war : wars) {
-        if (!war || !IdIs(war->card, CardIds::WAR_HYBRID)) continue;
+        if (!war || !IdIs(war->card, CardKey::WAR_HYBRID)) continue;
         total -= 2;
         x.AddPlayerMilitaryCardLine(-2, "det-unhappy-war", war->card,
                                     war->owner == player ? war->target : war->owner);
@@ -444,7 +444,7 @@ int PlayerImage::GetEffectivePopulation() const
 
 int PlayerImage::GetLouvreResourceGain()
 {
-    if (!HasWonder(CardIds::LOUVRE) || louvreTokens == 0) return 0;
+    if (!HasWonder(CardKey::LOUVRE) || louvreTokens == 0) return 0;
     uint8_t mineTokens[kAgeCount], labTokens[kAgeCount];
     for (int age = 0; age < kAgeCount; ++age) {
         mineTokens[age] = Slot(Area::Mine, age).tokens;
@@ -471,7 +471,7 @@ int PlayerImage::ComputeColonizationBonus() const
         if (w) sum += w->GetColonizationBonus();
     }
     if (const CardDefinition* t = specialTechs[SpecialColonization]) sum += t->GetColonizationBonus();
-    if (IsPactSideA(CardIds::NAVAL_TRADE_AGREEMENT)) sum += 1;
+    if (IsPactSideA(CardKey::NAVAL_TRADE_AGREEMENT)) sum += 1;
     return sum;
 }
 

@@ -2,6 +2,7 @@
 // Helpers shared by the player image's source files: identifier tests,
 // the environment and the rules-version thresholds of the board model.
 #include "game/rules/cards/CardDefinition.h"
+#include "game/rules/cards/CardKeys.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/image/PlayerImageEnvironment.h"
@@ -28,6 +29,9 @@ inline int Rules() { return GetImageEnvironment().GetRulesVersion(); }
 
 inline bool IdIs(const CardDefinition* card, const char* id) { return card && card->IdRef() == id; }
 inline bool IdIs(const MilitaryCardDefinition* card, const char* id) { return card && card->IdRef() == id; }
+// Named identifiers compare as integers.
+inline bool IdIs(const CardDefinition* card, CardKey key) { return card && card->GetKey() == key; }
+inline bool IdIs(const MilitaryCardDefinition* card, CardKey key) { return card && card->GetKey() == key; }
 inline bool IdStartsWith(const Vesk::String& id, const char* prefix)
 {
     const char* s = id.CStr();

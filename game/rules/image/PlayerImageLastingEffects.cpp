@@ -26,8 +26,8 @@ constexpr int kRulesColosseumRework = 286;
 
 bool IsRailroad(const PlayerImage& image)
 {
-    return image.HasWonder(CardIds::TRANSCONTINENTAL_RAILROAD) ||
-           image.HasWonder(CardIds::TRANSCONTINENTAL_RAILROAD_2);
+    return image.HasWonder(CardKey::TRANSCONTINENTAL_RAILROAD) ||
+           image.HasWonder(CardKey::TRANSCONTINENTAL_RAILROAD_2);
 }
 
 bool HasWorkers(const TechSlot& slot) { return slot.inPlay && slot.card && slot.count > 0; }
@@ -56,7 +56,7 @@ void PlayerImage::AddCardSwapEffects(Transaction& transaction, const CardDefinit
     const int blue = value(newCard, &CardDefinition::GetBlueTokens) - value(oldCard, &CardDefinition::GetBlueTokens);
 
     // TOVARIK's decision 2 lent one civil action that leaves with him
-    if (IdIs(oldCard, CardIds::TOVARIK) && Rules() >= kRulesTovarikLeaveCost && tovarikState == 2) civil -= 1;
+    if (IdIs(oldCard, CardKey::TOVARIK) && Rules() >= kRulesTovarikLeaveCost && tovarikState == 2) civil -= 1;
 
     const bool selmardo = IsLeaderDebranilSelmardo();
     if (civil != 0) {
@@ -94,7 +94,7 @@ void PlayerImage::ApplyLeaderLeaveEffects(Transaction& transaction, bool explain
 {
     const CardDefinition* old = leader;
     if (!old) return;
-    if (IdIs(old, CardIds::QUELMARO) && Rules() >= kRulesQuelmaroLeave) {
+    if (IdIs(old, CardKey::QUELMARO) && Rules() >= kRulesQuelmaroLeave) {
         transaction.AddScience(1);
         if (explain) {
             transaction.AddIndentedLine(FormatGameText("log-quelmaro-leave-gain-science",
@@ -104,7 +104,7 @@ void PlayerImage::ApplyLeaderLeaveEffects(Transaction& transaction, bool explain
     }
     transaction.AddRemoveLeader();
     AddCardSwapEffects(transaction, nullptr, old, false, explain);
-    if (IdIs(old, CardIds::HESKU_VORLU) && tactic) {
+    if (IdIs(old, CardKey::HESKU_VORLU) && tactic) {
         transaction.AddItem(ChangeKind::SetTacticImproved);
         if (explain) {
             transaction.AddIndentedLine(
@@ -113,7 +113,7 @@ void PlayerImage::ApplyLeaderLeaveEffects(Transaction& transaction, bool explain
         }
         return;
     }
-    if (IdIs(old, CardIds::BRESKO)) ScoreBreskoLeave(&transaction, explain);
+    if (IdIs(old, CardKey::BRESKO)) ScoreBreskoLeave(&transaction, explain);
 }
 
 int PlayerImage::ScoreBreskoLeave(Transaction* transaction, bool explain)
@@ -131,7 +131,7 @@ int PlayerImage::ScoreBreskoLeave(Transaction* transaction, bool explain)
         const TechSlot& s = Slot(Area::Mine, age);
         if (HasWorkers(s)) res = s.card->GetResources() * (railroad ? 2 : 1);
     }
-    if (HasWonder(CardIds::MACHU_PICCHU)) {
+    if (HasWonder(CardKey::MACHU_PICCHU)) {
         for (int i = 0; i < 3; ++i) {
             if (HasWorkers(Slot(Area::Farm, i))) food = std::max(food, 2 * (i + 1));
             if (HasWorkers(Slot(Area::Mine, i))) {
@@ -167,14 +167,14 @@ void PlayerImage::AddWonderStageEffects(Transaction& transaction, const CardDefi
     if (!wonder) return;
     PlayerImage* target = owner ? Env().GetImageOf(owner) : this;
     if (!target) target = this;
-    if (IdIs(wonder, CardIds::STONEHENGE)) {
+    if (IdIs(wonder, CardKey::STONEHENGE)) {
         const int science = Rules() >= kRulesStonehengeByCost ? target->GetWonderStagesCost(stages) : stages;
         transaction.AddScience(science);
         if (explain) {
             transaction.AddDetailLine(FormatGameText("log-ad-wonder-stonehenge", GameTextArgs().P(player).N(science)));
         }
     }
-    if (IdIs(wonder, CardIds::RED_CROSS)) {
+    if (IdIs(wonder, CardKey::RED_CROSS)) {
         const int culture = wonder->GetFirstGenericEffect() * stages;
         transaction.AddCulture(culture);
         if (explain) {
@@ -201,7 +201,7 @@ int PlayerImage::ScoreCompletedWonder(Transaction* transaction, const CardDefini
     bool empire = false;
     std::vector<int> unitedNationsCounts;
 
-    if (IdIs(wonder, CardIds::HOLLYWOOD)) {
+    if (IdIs(wonder, CardKey::HOLLYWOOD)) {
         const int l = ComputeLibraryCulture(false);
         const int t = ComputeTheaterCulture(false);
         const int s = HasOsperinTraskell(*this) ? ComputeTraskellCulture(false) : 0;
@@ -216,7 +216,7 @@ int PlayerImage::ScoreCompletedWonder(Transaction* transaction, const CardDefini
                                                         GameTextArgs(me).N(l + t + s).S(leaderName))
                                        : FormatGameText("log-ad-wonder-hollywood", GameTextArgs(me).N(l + t + s)));
         }
-    } else if (IdIs(wonder, CardIds::INTERNET)) {
+    } else if (IdIs(wonder, CardKey::INTERNET)) {
         const int c = ComputeBuildingCulture(false);
         const int s = ComputeBuildingScience(false);
         const int a = ComputeArenaStrength(false);
@@ -240,7 +240,7 @@ int PlayerImage::ScoreCompletedWonder(Transaction* transaction, const CardDefini
                                                         GameTextArgs(me).N(c).N(s).N(a).S(leaderName))
                                        : FormatGameText("log-ad-wonder-internet", GameTextArgs(me).N(c).N(s).N(a)));
         }
-    } else if (IdIs(wonder, CardIds::FIRST_SPACE_FLIGHT)) {
+    } else if (IdIs(wonder, CardKey::FIRST_SPACE_FLIGHT)) {
         int count[kAgeCount] = {};
         auto countCard = [&](const CardDefinition* card) {
             if (card && card->GetAge() >= 0 && card->GetAge() < kAgeCount) ++count[card->GetAge()];
@@ -255,14 +255,14 @@ int PlayerImage::ScoreCompletedWonder(Transaction* transaction, const CardDefini
             details.push_back(
                 FormatGameText("log-ad-wonder-flight", GameTextArgs(me).N(count[1]).N(count[2]).N(count[3])));
         }
-    } else if (IdIs(wonder, CardIds::FAST_FOOD_CHAINS)) {
+    } else if (IdIs(wonder, CardKey::FAST_FOOD_CHAINS)) {
         const int production = CountProductionWorkers();
         const int others = CountUrbanBuildings() + CountUnits();
         culture = 2 * production + others;
         if (explain) {
             details.push_back(FormatGameText("log-ad-wonder-fastfood", GameTextArgs(me).N(production).N(others)));
         }
-    } else if (IdIs(wonder, CardIds::EMPIRE_STATE)) {
+    } else if (IdIs(wonder, CardKey::EMPIRE_STATE)) {
         empire = true;
         bool won[5] = {true, true, true, true, true};  // science, culture, strength, food, resources
         const int players = Env().GetPlayerCount();
@@ -294,7 +294,7 @@ int PlayerImage::ScoreCompletedWonder(Transaction* transaction, const CardDefini
                 "EMP_WINS", {categories, won[4], won[3], won[0], won[1], won[2]}, nullptr);
             GetPlayerSession().AppendTrace(line.Get());
         }
-    } else if (IdIs(wonder, CardIds::RED_CROSS)) {
+    } else if (IdIs(wonder, CardKey::RED_CROSS)) {
         const int players = Env().GetPlayerCount();
         int colonyCount = 0;
         bool self = false;
@@ -308,7 +308,7 @@ int PlayerImage::ScoreCompletedWonder(Transaction* transaction, const CardDefini
         if (!self) colonyCount += (int)colonies.size();
         culture = colonyCount;
         if (explain) details.push_back(FormatGameText("log-ad-wonder-red-cross-finished", GameTextArgs().N(culture)));
-    } else if (IdIs(wonder, CardIds::UNITED_NATIONS)) {
+    } else if (IdIs(wonder, CardKey::UNITED_NATIONS)) {
         // Cards are told apart by identifier, not by definition object
         const bool lastIsThis = !completedWonders.empty() && wonder && IdIs(completedWonders.back(), wonder->IdRef().CStr());
         const int w = (int)completedWonders.size() + (lastIsThis ? 0 : 1);
@@ -330,7 +330,7 @@ int PlayerImage::ScoreCompletedWonder(Transaction* transaction, const CardDefini
             details.push_back(FormatGameText(key.CStr(), GameTextArgs(me).N(best)));
             unitedNationsCounts = {best, w, u, b};
         }
-    } else if (IdIs(wonder, CardIds::MANHATTAN_PROJECT)) {
+    } else if (IdIs(wonder, CardKey::MANHATTAN_PROJECT)) {
         culture = scienceRate;
         if (explain) {
             details.push_back(FormatGameText("log-ad-wonder-manhattan-finished", GameTextArgs(me).N(culture)));
@@ -363,7 +363,7 @@ int PlayerImage::ScoreCompletedWonder(Transaction* transaction, const CardDefini
 
 bool PlayerImage::IsColosseumCard(const CardDefinition* card) const
 {
-    if (!card || !HasWonder(CardIds::COLOSSEUM)) return false;
+    if (!card || !HasWonder(CardKey::COLOSSEUM)) return false;
     if (Rules() < kRulesColosseumRework) return card->IsMilitaryUnitTech();
     return card->IsMilitaryUnitTech() && (card->IsInfantry() || card->IsCavalry());
 }
@@ -372,7 +372,7 @@ void PlayerImage::AddColosseumCulture(Transaction& transaction, const CardDefini
 {
     transaction.AddCulture(2);
     if (!explain) return;
-    const CardDefinition* colosseum = FindCompletedWonder(CardIds::COLOSSEUM);
+    const CardDefinition* colosseum = FindCompletedWonder(CardKey::COLOSSEUM);
     const Vesk::String name = colosseum ? colosseum->GetColoredName() : DatabaseName(CardIds::COLOSSEUM);
     transaction.AddDetailLine(FormatGameText("log-ada-colosseum-cult", GameTextArgs().P(player).N(2).S(name)));
     transaction.AddTrace("CLSSM_CULT", {TraceValue(card), 2});
@@ -380,7 +380,7 @@ void PlayerImage::AddColosseumCulture(Transaction& transaction, const CardDefini
 
 void PlayerImage::AddToseldaBonus(Transaction& transaction, bool explain)
 {
-    if (!HasLeader(CardIds::TOSELDA_GUNDRELL)) return;
+    if (!HasLeader(CardKey::TOSELDA_GUNDRELL)) return;
     transaction.AddScience(1);
     transaction.AddCulture(1);
     if (!explain) return;

@@ -59,12 +59,12 @@ bool PlayerImage::CanUseMilitaryActionAsCivil() const
 
 bool PlayerImage::HasExtraPoliticalAction() const
 {
-    return (HasLeader(CardIds::VAUDREL_QUENDRAS) || HasLeader(CardIds::VAUDREL_QUENDRAS_2)) && !secondPoliticalActionUsed;
+    return (HasLeader(CardKey::VAUDREL_QUENDRAS) || HasLeader(CardKey::VAUDREL_QUENDRAS_2)) && !secondPoliticalActionUsed;
 }
 
 bool PlayerImage::CanSpendRevolutionActions() const
 {
-    if (HasLeader(CardIds::DEBRANIL_SELMARDO)) {
+    if (HasLeader(CardKey::DEBRANIL_SELMARDO)) {
         const int boost = Rules() >= kRulesMilitaryBoostOwnLimit ? militaryBoost : 0;
         return militaryActions >= usedMilitaryActions + militaryActions - boost;
     }
@@ -75,17 +75,17 @@ bool PlayerImage::CanSpendRevolutionActions() const
 
 bool PlayerImage::CanUseTradeRoutes() const
 {
-    return tradeRouteAvailable && !tradeRouteUsed && HasPact(CardIds::TRADE_ROUTES_AGREEMENT);
+    return tradeRouteAvailable && !tradeRouteUsed && HasPact(CardKey::TRADE_ROUTES_AGREEMENT);
 }
 
 bool PlayerImage::CanPayFoodWithResource() const
 {
-    return CanUseTradeRoutes() && IsPactSideB(CardIds::TRADE_ROUTES_AGREEMENT) && resources > 0;
+    return CanUseTradeRoutes() && IsPactSideB(CardKey::TRADE_ROUTES_AGREEMENT) && resources > 0;
 }
 
 bool PlayerImage::CanPayResourceWithFood() const
 {
-    return CanUseTradeRoutes() && IsPactSideA(CardIds::TRADE_ROUTES_AGREEMENT) && food > 0;
+    return CanUseTradeRoutes() && IsPactSideA(CardKey::TRADE_ROUTES_AGREEMENT) && food > 0;
 }
 
 bool PlayerImage::CanPayFood(int n) const
@@ -291,13 +291,13 @@ bool PlayerImage::CanBuildWonderStages(int n, bool ignoreCost) const
     if (!HasCivilActions((n - 1) / GetStagesPerAction() + 1)) return false;
     if (ignoreCost) return true;
     const int cost = GetWonderStagesCost(n);
-    return IdIs(unfinishedWonder, CardIds::RED_CROSS) ? CanPayFood(cost) : CanPayResources(cost, unfinishedWonder);
+    return IdIs(unfinishedWonder, CardKey::RED_CROSS) ? CanPayFood(cost) : CanPayResources(cost, unfinishedWonder);
 }
 
 bool PlayerImage::CanPayWonderStages(const CardDefinition* wonder, int n, const CardDefinition* actionCard) const
 {
     int cost = GetWonderStagesCost(n);
-    const bool redCross = IdIs(wonder, CardIds::RED_CROSS);
+    const bool redCross = IdIs(wonder, CardKey::RED_CROSS);
     if (actionCard && !redCross) {
         cost = std::max(0, cost - actionCard->GetFirstGenericEffect() - (CanUseSilkRoad() ? 1 : 0));
     }
@@ -306,7 +306,7 @@ bool PlayerImage::CanPayWonderStages(const CardDefinition* wonder, int n, const 
 
 bool PlayerImage::IsUnusedRedCross(const CardDefinition* card) const
 {
-    return IdIs(card, CardIds::RED_CROSS) && !redCrossUsed;
+    return IdIs(card, CardKey::RED_CROSS) && !redCrossUsed;
 }
 
 // --- cards from the hand ------------------------------------------------------------
@@ -319,7 +319,7 @@ bool PlayerImage::CanDevelopTechnology(const CardDefinition* card, bool revoluti
     if (revolution ? !CanSpendRevolutionActions() : !HasCivilActions(1)) return false;
     if (ignoreCost) return true;
     if (!ignoreCooperation) {
-        if (const Pact* pact = FindPact(CardIds::SCIENTIFIC_COOPERATION)) {
+        if (const Pact* pact = FindPact(CardKey::SCIENTIFIC_COOPERATION)) {
             const PlayerImage* partner = Env().GetImageOf(pact->GetPartner(player));
             if (partner && partner->science < 1) return false;
         }
@@ -395,7 +395,7 @@ bool PlayerImage::CanPlayActionCard(const CardDefinition* actionCard, int handIn
     bool onlyDiscount = false;
     FieldTrial<bool> discount(buildDiscount, buildDiscount);
     if (!HasCivilActions(1)) {
-        if (!HasLeader(CardIds::PRETOLIN) || pretolinDiscountUsed || buildDiscount) return false;
+        if (!HasLeader(CardKey::PRETOLIN) || pretolinDiscountUsed || buildDiscount) return false;
         buildDiscount = true;
         if (!HasCivilActions(1)) return false;
         onlyDiscount = true;
@@ -469,7 +469,7 @@ bool PlayerImage::CanPlayActionCard(const CardDefinition* actionCard, int handIn
 
 bool PlayerImage::CanRevoltWithSelmardo(bool ignoreCost) const
 {
-    if (!HasLeader(CardIds::DEBRANIL_SELMARDO)) return false;
+    if (!HasLeader(CardKey::DEBRANIL_SELMARDO)) return false;
     const bool delay = IsSessionOption("cardsDelay");
     for (const CivilHandEntryRef& e : civilHand) {
         const CardDefinition* c = e->card;
@@ -477,7 +477,7 @@ bool PlayerImage::CanRevoltWithSelmardo(bool ignoreCost) const
         if (delay && !IsHandEntryUsable(*e)) continue;
         if (!CanSpendRevolutionActions()) continue;
         if (ignoreCost) return true;
-        if (const Pact* pact = FindPact(CardIds::SCIENTIFIC_COOPERATION)) {
+        if (const Pact* pact = FindPact(CardKey::SCIENTIFIC_COOPERATION)) {
             const PlayerImage* partner = Env().GetImageOf(pact->GetPartner(player));
             if (partner && partner->science < 1) continue;
         }
@@ -488,7 +488,7 @@ bool PlayerImage::CanRevoltWithSelmardo(bool ignoreCost) const
 
 bool PlayerImage::CanPlayMilitaryCard(const MilitaryCardDefinition* card, bool ignoreCost) const
 {
-    if (HasLeader(CardIds::QUELMARO)) return true;
+    if (HasLeader(CardKey::QUELMARO)) return true;
     if (!card) return false;
     const PlayerImageEnvironment& env = Env();
     switch (card->GetType()) {
@@ -520,23 +520,23 @@ bool PlayerImage::CanPlayMilitaryCard(const MilitaryCardDefinition* card, bool i
 
 bool PlayerImage::CanUseLeaderLabDiscount(const CardDefinition* card) const
 {
-    return card && HasLeader(CardIds::PRETOLIN) && !pretolinDiscountUsed && (card->IsLab() || card->IsLibrary());
+    return card && HasLeader(CardKey::PRETOLIN) && !pretolinDiscountUsed && (card->IsLab() || card->IsLibrary());
 }
 
 bool PlayerImage::CanUseGrompelUpgrade() const { return HasLodvanGrompel(*this) && !crossUpgradeDone; }
 
-bool PlayerImage::HasHalstrenUnitBonus() const { return HasLeader(CardIds::DERVANT_HALSTREN) && halstrenOption <= 0; }
+bool PlayerImage::HasHalstrenUnitBonus() const { return HasLeader(CardKey::DERVANT_HALSTREN) && halstrenOption <= 0; }
 
-bool PlayerImage::CanUseHarvard() const { return HasWonder(CardIds::HARVARD) && !harvardUsed; }
+bool PlayerImage::CanUseHarvard() const { return HasWonder(CardKey::HARVARD) && !harvardUsed; }
 
 bool PlayerImage::CanUseOceanLiner() const
 {
-    return (HasWonder(CardIds::OCEAN_LINER_SERVICE) || HasWonder(CardIds::OCEAN_LINER_SERVICE_2)) && !linerUsed && yellowBank > 0;
+    return (HasWonder(CardKey::OCEAN_LINER_SERVICE) || HasWonder(CardKey::OCEAN_LINER_SERVICE_2)) && !linerUsed && yellowBank > 0;
 }
 
 bool PlayerImage::CanUseLouvre() const
 {
-    return louvreTokens >= 1 && HasWonder(CardIds::LOUVRE) && !(Rules() < kRulesLouvreAnyTime && louvreUsed);
+    return louvreTokens >= 1 && HasWonder(CardKey::LOUVRE) && !(Rules() < kRulesLouvreAnyTime && louvreUsed);
 }
 
 bool PlayerImage::CanUseTraskellPairing(const CardDefinition* card) const
@@ -559,7 +559,7 @@ bool PlayerImage::CanUseTraskellPairing(const CardDefinition* card) const
 
 bool PlayerImage::IsUnderHandLimit() const
 {
-    return (int)civilHand.size() < civilActions + usedCivilActions + (HasWonder(CardIds::LIBRARY_OF_ALEXANDRIA) ? 1 : 0);
+    return (int)civilHand.size() < civilActions + usedCivilActions + (HasWonder(CardKey::LIBRARY_OF_ALEXANDRIA) ? 1 : 0);
 }
 
 bool PlayerImage::CanTakeCard(const CardDefinition* card) const
@@ -575,7 +575,7 @@ bool PlayerImage::CanTakeCard(const CardDefinition* card) const
         return !HasLeaderOfAgeBeenPlayed(card);
     }
     if (card->IsActionCard()) return !(card->GetActionKind() == ActionEngineeringGenius && HasStartSetting("noWonders"));
-    return !HasInHand(card->IdRef()) && !HasTechnology(card);
+    return !HasCardInHand(card) && !HasTechnology(card);
 }
 
 bool PlayerImage::CanGainFully(int foodAmount, int resourceAmount, int* foodGained, int* resourcesGained)
@@ -616,7 +616,7 @@ bool PlayerImage::CanPlayAggression(const MilitaryCardDefinition* card, const Pl
     for (const PactRef& p : pacts) {
         if (p->card && p->card->IsNonAggressionPact() && p->GetPartner(player) == target->player) return false;
     }
-    if (HasLeader(CardIds::TIRAKUN_OSTREFO) || HasLeader(CardIds::TIRAKUN_OSTREFO_2)) return false;
+    if (HasLeader(CardKey::TIRAKUN_OSTREFO) || HasLeader(CardKey::TIRAKUN_OSTREFO_2)) return false;
 
     const Vesk::String& id = card->IdRef();
     if (IdStartsWith(id, CardIds::kRaidPrefix)) {
@@ -659,8 +659,8 @@ bool PlayerImage::CanDeclareWar(const MilitaryCardDefinition* card, const Player
 {
     if (!card || !target) return false;
     if (FindOwnWar()) return false;
-    if (HasLeader(CardIds::TIRAKUN_OSTREFO) || HasLeader(CardIds::TIRAKUN_OSTREFO_2)) return false;
-    if (target->IsPactSideB(CardIds::LOSS_OF_SOVEREIGNITY)) return false;
+    if (HasLeader(CardKey::TIRAKUN_OSTREFO) || HasLeader(CardKey::TIRAKUN_OSTREFO_2)) return false;
+    if (target->IsPactSideB(CardKey::LOSS_OF_SOVEREIGNITY)) return false;
     for (const PactRef& p : pacts) {
         if (p->card && p->card->IsNonAggressionPact() && p->GetPartner(player) == target->player) return false;
     }
@@ -696,7 +696,7 @@ bool PlayerImage::CanDefendAgainst(const PlayerImage* attacker, const MilitaryCa
 
 bool PlayerImage::CanUseVelmoraOn(const CardDefinition* card, bool ignoreCost, bool tradeRoute) const
 {
-    if (!HasLeader(CardIds::YOSTRAM_VELMORA) || militaryActions <= 0) return false;
+    if (!HasLeader(CardKey::YOSTRAM_VELMORA) || militaryActions <= 0) return false;
     if (Env().GetTableYellowTokenCount(player) < 1) return false;
     if (ignoreCost) return true;
     return CanPayFoodAndResources(GetPopulationCost() - 1, GetBuildCost(card) - 1, card, tradeRoute);
@@ -704,7 +704,7 @@ bool PlayerImage::CanUseVelmoraOn(const CardDefinition* card, bool ignoreCost, b
 
 bool PlayerImage::CanUseVelmoraAnywhere(bool ignoreCost) const
 {
-    if (!HasLeader(CardIds::YOSTRAM_VELMORA) || militaryActions <= 0) return false;
+    if (!HasLeader(CardKey::YOSTRAM_VELMORA) || militaryActions <= 0) return false;
     if (Env().GetTableYellowTokenCount(player) < 1) return false;
     for (int i = SlotIndex(Area::Infantry, 0); i < kSlotCount; ++i) {
         const TechSlot& s = techSlots[i];

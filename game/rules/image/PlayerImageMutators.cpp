@@ -40,7 +40,7 @@ void PlayerImage::AddColony(const MilitaryCardDefinition* card, int position)
 void PlayerImage::AddPact(const MilitaryCardDefinition* card, Player* sideA, Player* sideB, Player* offeredBy)
 {
     pacts.emplace_back(new Pact(card, sideA, sideB, offeredBy));
-    if (image_detail::IdIs(card, CardIds::OPEN_BORDERS_AGREEMENT)) militaryActions += 1;
+    if (image_detail::IdIs(card, CardKey::OPEN_BORDERS_AGREEMENT)) militaryActions += 1;
 }
 
 void PlayerImage::AddWonderStages(int n)

@@ -331,7 +331,7 @@ void PlayerImage::AddActionCardPlay(Transaction& transaction, const CardDefiniti
     if (!withLog) return;
     const bool takenThisTurn =
         handIndex >= 0 && handIndex < (int)civilHand.size() && civilHand[handIndex] && civilHand[handIndex]->takenThisTurn;
-    if (takenThisTurn && HasWonder(CardIds::HARVARD) && !harvardUsed) {
+    if (takenThisTurn && HasWonder(CardKey::HARVARD) && !harvardUsed) {
         transaction.AddTrace("HARV_USE", {TraceValue(actionCard)});
     }
     if (CanUseSilkRoad()) {

@@ -13,6 +13,16 @@ using namespace image_detail;
 
 bool PlayerImage::HasLeader(const char* id) const { return leader && leader->IdRef() == id; }
 
+bool PlayerImage::HasLeader(CardKey key) const { return IdIs(leader, key); }
+
+bool PlayerImage::HasWonder(CardKey key) const
+{
+    for (const CardDefinition* w : completedWonders) {
+        if (IdIs(w, key)) return true;
+    }
+    return false;
+}
+
 bool PlayerImage::HasWonder(const char* id) const
 {
     for (const CardDefinition* w : completedWonders) {
@@ -39,7 +49,31 @@ bool PlayerImage::HasInHand(const char* id) const
     return false;
 }
 
-bool PlayerImage::HasCardInHand(const CardDefinition* card) const { return card && HasInHand(card->IdRef()); }
+bool PlayerImage::HasInHand(CardKey key) const
+{
+    for (const CivilHandEntryRef& e : civilHand) {
+        if (IdIs(e->card, key)) return true;
+    }
+    return false;
+}
+
+bool PlayerImage::HasCardInHand(const CardDefinition* card) const
+{
+    if (!card) return false;
+    // A named card is compared by its key; any other by its identifier's
+    // place in its card list, or by its text where the lists differ.
+    const CardKey key = card->GetKey();
+    if (key != CardKey::None) return HasInHand(key);
+    const uint32_t ordering = card->GetIdOrdering();
+    for (const CivilHandEntryRef& e : civilHand) {
+        const CardDefinition* held = e->card;
+        if (!held) continue;
+        if (ordering != 0 && held->GetIdOrdering() == ordering ? held->GetIdRank() == card->GetIdRank()
+                                                              : held->IdRef() == card->IdRef())
+            return true;
+    }
+    return false;
+}
 
 bool PlayerImage::IsUsableInHand(const CardDefinition* card) const { return FindUsableHandIndex(card) >= 0; }
 
@@ -66,7 +100,7 @@ bool PlayerImage::HasTechnology(const CardDefinition* card) const
 
 bool PlayerImage::HasCardInHandOrPlay(const CardDefinition* card) const
 {
-    return card && (HasInHand(card->IdRef()) || HasTechnology(card));
+    return card && (HasCardInHand(card) || HasTechnology(card));
 }
 
 bool PlayerImage::HasStartSetting(const char* name) const { return Env().HasStartSetting(player, name); }
@@ -85,15 +119,27 @@ bool PlayerImage::IsPactSideB(const char* pactId) const
     return p && p->sideB == player;
 }
 
+bool PlayerImage::IsPactSideA(CardKey pact) const
+{
+    const Pact* p = FindPact(pact);
+    return p && p->sideA == player;
+}
+
+bool PlayerImage::IsPactSideB(CardKey pact) const
+{
+    const Pact* p = FindPact(pact);
+    return p && p->sideB == player;
+}
+
 bool PlayerImage::HasOpenBordersWith(const Player* other) const
 {
-    const Pact* p = FindPact(CardIds::OPEN_BORDERS_AGREEMENT);
+    const Pact* p = FindPact(CardKey::OPEN_BORDERS_AGREEMENT);
     return p && other && p->GetPartner(player) == other;
 }
 
 bool PlayerImage::IsTourismPartner(const Player* other) const
 {
-    const Pact* p = FindPact(CardIds::INTERNATIONAL_TOURISM);
+    const Pact* p = FindPact(CardKey::INTERNATIONAL_TOURISM);
     return p && other && p->GetPartner(player) == other;
 }
 
@@ -160,7 +206,7 @@ bool AnyOtherImage(const Player* self, Test&& test)
 bool PlayerImage::CanUseRedCross() const
 {
     if (redCrossUsed || food < 3) return false;
-    return AnyOtherImage(player, [](const PlayerImage& o) { return IdIs(o.unfinishedWonder, CardIds::RED_CROSS); });
+    return AnyOtherImage(player, [](const PlayerImage& o) { return IdIs(o.unfinishedWonder, CardKey::RED_CROSS); });
 }
 
 bool PlayerImage::CanTargetAnyPlayer(const MilitaryCardDefinition* card, bool ignoreCost) const
@@ -173,7 +219,7 @@ int PlayerImage::GetUprisingMargin() const
     const int h = happiness + freeWorkers;
     const int r = GetRequiredHappiness();
     if (Rules() < kRulesForbiddenCity) {
-        const int threshold = HasWonder(CardIds::FORBIDDEN_CITY) ? r - 3 : r;
+        const int threshold = HasWonder(CardKey::FORBIDDEN_CITY) ? r - 3 : r;
         return h < threshold ? r - h : 0;
     }
     return h < r ? r - h : 0;
@@ -197,7 +243,7 @@ bool PlayerImage::HasUnusedOptions() const
     if (GetUprisingMargin() >= 1) return true;
     const int actions = GetCivilActions();
     if (actions > 1) return true;
-    if (actions == 1 && !(HasLeader(CardIds::TOVARIK) && Rules() < kRulesTovarikKeepsState)) return true;
+    if (actions == 1 && !(HasLeader(CardKey::TOVARIK) && Rules() < kRulesTovarikKeepsState)) return true;
     if (actions == 0 && IsLeaderTolvarekAny() && militaryActions >= 1 && !militaryForCivilUsed) return true;
     // The tactic trial sets and restores scratch fields only.
     PlayerImage& self = const_cast<PlayerImage&>(*this);
@@ -219,7 +265,7 @@ Vesk::String PlayerImage::GetRaisePopulationDisabledReason() const
     if (food < cost && cost < 100) reasons.push_back(env.FormatText("abdr-food", cost - food));
     if (GetCivilActions() < 1) reasons.push_back(env.GetText("abdr-civil-action"));
     if (yellowBank < 1) reasons.push_back(env.GetText("abdr-no-yellow-tokens"));
-    if ((HasWonder(CardIds::OCEAN_LINER_SERVICE) || HasWonder(CardIds::OCEAN_LINER_SERVICE_2)) && linerUsed) {
+    if ((HasWonder(CardKey::OCEAN_LINER_SERVICE) || HasWonder(CardKey::OCEAN_LINER_SERVICE_2)) && linerUsed) {
         reasons.push_back(env.GetText("abdr-used-liner"));
     }
     Vesk::String result("");
@@ -238,12 +284,12 @@ Vesk::String PlayerImage::GetRaisePopulationDisabledReason() const
 
 bool PlayerImage::HasLodvanGrompel(const PlayerImage& image)
 {
-    return image.HasLeader(CardIds::LODVAN_KORMAVEL_GROMPEL) || image.HasLeader(CardIds::LODVAN_KORMAVEL_GROMPEL_2);
+    return image.HasLeader(CardKey::LODVAN_KORMAVEL_GROMPEL) || image.HasLeader(CardKey::LODVAN_KORMAVEL_GROMPEL_2);
 }
 
 bool PlayerImage::HasOrmestil(const PlayerImage& image)
 {
-    return image.HasLeader(CardIds::ORMESTIL) || image.HasLeader(CardIds::ORMESTIL_2);
+    return image.HasLeader(CardKey::ORMESTIL) || image.HasLeader(CardKey::ORMESTIL_2);
 }
 
 bool PlayerImage::HasOsperinTraskell(const PlayerImage& image)

@@ -39,7 +39,7 @@ int PlaceTokens(TechSlot& s, int w, int& blueBank)
 
 int PlayerImage::ProduceFood()
 {
-    bool machu = HasWonder(CardIds::MACHU_PICCHU);
+    bool machu = HasWonder(CardKey::MACHU_PICCHU);
     int result = 0;
     for (int age = kAgeCount - 1; age >= 0; --age) {
         TechSlot& s = Slot(Area::Farm, age);
@@ -52,8 +52,8 @@ int PlayerImage::ProduceFood()
         result += PlaceTokens(s, w, blueBank) * s.GetTokenValue();
     }
     int b = 0;
-    if (HasLeader(CardIds::UMBREVA) && CountHandCategories() >= (Rules() < kRulesUmbrevaSwap ? 2 : 3)) b += 1;
-    if (IsPactSideB(CardIds::INTERNATIONAL_TRADE_AGREEMENT)) b += 1;
+    if (HasLeader(CardKey::UMBREVA) && CountHandCategories() >= (Rules() < kRulesUmbrevaSwap ? 2 : 3)) b += 1;
+    if (IsPactSideB(CardKey::INTERNATIONAL_TRADE_AGREEMENT)) b += 1;
     b += WonderPairsOption(*this, "extraFoodFor2Wonders");
     if (b > 0 && blueBank > 0) {
         if (b == 2 && blueBank < 2 && !Slot(Area::Farm, 1).inPlay) b = 1;
@@ -65,9 +65,9 @@ int PlayerImage::ProduceFood()
 int PlayerImage::ProduceResources()
 {
     const int rules = Rules();
-    const bool dombrel = HasLeader(CardIds::TEVRO_DOMBREL);
-    bool railroad = HasWonder(CardIds::TRANSCONTINENTAL_RAILROAD) || HasWonder(CardIds::TRANSCONTINENTAL_RAILROAD_2);
-    bool machu = HasWonder(CardIds::MACHU_PICCHU);
+    const bool dombrel = HasLeader(CardKey::TEVRO_DOMBREL);
+    bool railroad = HasWonder(CardKey::TRANSCONTINENTAL_RAILROAD) || HasWonder(CardKey::TRANSCONTINENTAL_RAILROAD_2);
+    bool machu = HasWonder(CardKey::MACHU_PICCHU);
     int lost = 0;
     int result = 0;
     auto produce = [&](TechSlot& s, int w, int v) {
@@ -100,16 +100,16 @@ int PlayerImage::ProduceResources()
     }
 
     int b = 0;
-    if (HasWonder(CardIds::ROMAN_ROADS) && Env().GetSessionAge() <= 1) b += 1;
+    if (HasWonder(CardKey::ROMAN_ROADS) && Env().GetSessionAge() <= 1) b += 1;
     if (leader) b += leader->GetResources();
     if (government) b += government->GetResources();
-    if (HasLeader(CardIds::UMBREVA) && CountHandCategories() >= (rules < kRulesUmbrevaSwap ? 3 : 2)) b += 1;
-    if (HasWonder(CardIds::SUEZ)) b += (int)colonies.size() + (rules < kRulesSuezColoniesOnly ? 1 : 0);
-    if (const Pact* p = FindPact(CardIds::ACCEPTANCE_OF_SUPREMACY)) {
+    if (HasLeader(CardKey::UMBREVA) && CountHandCategories() >= (rules < kRulesUmbrevaSwap ? 3 : 2)) b += 1;
+    if (HasWonder(CardKey::SUEZ)) b += (int)colonies.size() + (rules < kRulesSuezColoniesOnly ? 1 : 0);
+    if (const Pact* p = FindPact(CardKey::ACCEPTANCE_OF_SUPREMACY)) {
         if (p->sideB == player) b -= 1;
         if (p->sideA == player) b += 1;
     }
-    if (IsPactSideA(CardIds::INTERNATIONAL_TRADE_AGREEMENT)) b += 1;
+    if (IsPactSideA(CardKey::INTERNATIONAL_TRADE_AGREEMENT)) b += 1;
     b += WonderPairsOption(*this, "extraRockFor2Wonders");
 
     if (b <= 0) {
@@ -150,7 +150,7 @@ void PlayerImage::TakeLouvreToken()
 void PlayerImage::CompleteUnfinishedWonder()
 {
     if (!unfinishedWonder) return;
-    if (IdIs(unfinishedWonder, CardIds::LOUVRE))
+    if (IdIs(unfinishedWonder, CardKey::LOUVRE))
         louvreTokens = wonderStagesBuilt;
     else
         blueBank += wonderStagesBuilt;

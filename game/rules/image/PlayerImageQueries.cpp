@@ -65,7 +65,7 @@ int PlayerImage::FindMilitaryHandIndex(const MilitaryCardDefinition* card) const
 bool PlayerImage::IsHandEntryUsable(const CivilHandEntry& entry) const
 {
     if (!entry.takenThisTurn) return true;
-    return entry.card && entry.card->IsActionCard() && !harvardUsed && HasWonder(CardIds::HARVARD);
+    return entry.card && entry.card->IsActionCard() && !harvardUsed && HasWonder(CardKey::HARVARD);
 }
 
 int PlayerImage::FindUsableHandIndex(const CardDefinition* card) const
@@ -104,12 +104,12 @@ int PlayerImage::CountHandCategories() const
 
 int PlayerImage::GetCivilHandLimit() const
 {
-    return civilActions + usedCivilActions + (HasWonder(CardIds::LIBRARY_OF_ALEXANDRIA) ? 1 : 0);
+    return civilActions + usedCivilActions + (HasWonder(CardKey::LIBRARY_OF_ALEXANDRIA) ? 1 : 0);
 }
 
 int PlayerImage::GetMilitaryHandLimit() const
 {
-    return militaryActions + usedMilitaryActions - militaryBoost + (HasWonder(CardIds::LIBRARY_OF_ALEXANDRIA) ? 1 : 0);
+    return militaryActions + usedMilitaryActions - militaryBoost + (HasWonder(CardKey::LIBRARY_OF_ALEXANDRIA) ? 1 : 0);
 }
 
 int PlayerImage::GetUsableMilitaryActions() const
@@ -154,7 +154,7 @@ std::vector<int> PlayerImage::CountMilitaryCardsByAge() const
 int PlayerImage::GetArmyActionLimit() const
 {
     int limit = std::min(militaryActions, 3);
-    if (HasLeader(CardIds::HESKU_VORLU)) {
+    if (HasLeader(CardKey::HESKU_VORLU)) {
         if (Rules() < kRulesHeskuPlus) {
             limit *= 2;
         } else {
@@ -355,10 +355,10 @@ int PlayerImage::CountUrbanKinds() const { return CountKinds(*this, Area::Lab, A
 
 int PlayerImage::CountWonders() const { return (int)completedWonders.size() + (unfinishedWonder ? 1 : 0); }
 
-const CardDefinition* PlayerImage::FindCompletedWonder(const char* baseId) const
+const CardDefinition* PlayerImage::FindCompletedWonder(CardKey baseKey) const
 {
     for (const CardDefinition* w : completedWonders) {
-        if (w && w->GetBaseId() == baseId) return w;
+        if (w && w->GetBaseKey() == baseKey) return w;
     }
     return nullptr;
 }
@@ -383,7 +383,7 @@ int PlayerImage::GetWonderStagesCost(int n) const
 int PlayerImage::GetWonderStagesCostWith(int n, const CardDefinition* actionCard) const
 {
     const int cost = GetWonderStagesCost(n);
-    if (!actionCard || IdIs(unfinishedWonder, CardIds::RED_CROSS)) return cost;
+    if (!actionCard || IdIs(unfinishedWonder, CardKey::RED_CROSS)) return cost;
     return std::max(0, cost - actionCard->GetFirstGenericEffect() - (CanUseSilkRoad() ? 1 : 0));
 }
 
@@ -399,6 +399,14 @@ Pact* PlayerImage::FindPact(const char* pactId) const
 {
     for (const PactRef& p : pacts) {
         if (p->IsCard(pactId)) return p.Get();
+    }
+    return nullptr;
+}
+
+Pact* PlayerImage::FindPact(CardKey pact) const
+{
+    for (const PactRef& p : pacts) {
+        if (p->IsCard(pact)) return p.Get();
     }
     return nullptr;
 }
@@ -488,7 +496,7 @@ int PlayerImage::GainFoodTokens(int amount)
 int PlayerImage::GainResourceTokens(int amount)
 {
     if (amount < 1) return 0;
-    const bool dombrel = HasLeader(CardIds::TEVRO_DOMBREL);
+    const bool dombrel = HasLeader(CardKey::TEVRO_DOMBREL);
     int left = amount;
     int placed = 0;
     for (int age = kAgeCount - 1; age >= 0 && left > 0; --age) {

@@ -39,7 +39,7 @@ int PlayerImage::ComputeStrength(bool explain, int mode)
     const int improved = tacticImproved ? 1 : 0;
     const int t = ComputeTacticStrength(tactic, improved, table, explain);
     total += t;
-    if (x.On() && HasLeader(CardIds::OBRIMA_SPORNAL)) {
+    if (x.On() && HasLeader(CardKey::OBRIMA_SPORNAL)) {
         const CardDefinition* spornal = leader;
         leader = nullptr;
         const int t0 = ComputeTacticStrength(tactic, improved, table, false);
@@ -53,25 +53,25 @@ int PlayerImage::ComputeStrength(bool explain, int mode)
 
     if (const CardDefinition* wall = [this] {
             for (const CardDefinition* w : completedWonders)
-                if (IdIs(w, CardIds::GREAT_WALL)) return w;
+                if (IdIs(w, CardKey::GREAT_WALL)) return w;
             return (const CardDefinition*)nullptr;
         }()) {
         const int v = units[0] + units[2];
         total += v;
         x.AddCardTwoCountLine(v, "det-str-wall", wall, units[0], units[2]);
     }
-    if (HasLeader(CardIds::VORDANIK_THE_GREAT)) {
+    if (HasLeader(CardKey::VORDANIK_THE_GREAT)) {
         total += allUnits;
         x.AddCardCountLine(allUnits, "det-str-vordanik", leader, allUnits);
     }
-    if (HasLeader(CardIds::KEMBRALT_HORVANTE) || HasLeader(CardIds::KEMBRALT_HORVANTE_2)) {
+    if (HasLeader(CardKey::KEMBRALT_HORVANTE) || HasLeader(CardKey::KEMBRALT_HORVANTE_2)) {
         int kinds = 0;
         for (int k = 0; k < 4; ++k) kinds += units[k] > 0 ? 1 : 0;
         total += 2 * kinds;
         if (kinds != 0) x.AddCardCountLine(2 * kinds, "det-str-kembralt", leader, kinds);
     }
-    if (HasLeader(CardIds::IRMESTA_OF_TULM)) total += ComputeIrmestaStrength(explain);
-    if (HasLeader(CardIds::TOVARIK) && tovarikState == 1) {
+    if (HasLeader(CardKey::IRMESTA_OF_TULM)) total += ComputeIrmestaStrength(explain);
+    if (HasLeader(CardKey::TOVARIK) && tovarikState == 1) {
         total += 2;
         x.AddCardLine(2, "det-str-tovarik", leader);
     }
@@ -95,11 +95,11 @@ int PlayerImage::ComputeStrength(bool explain, int mode)
         if (v > 0) x.AddCardLine(v, "det-str-wonder", w);
     }
     if (leader) {
-        const int s = IdIs(leader, CardIds::DICTATOR) ? env.GetDictatorStrength(player) : leader->GetStrength();
+        const int s = IdIs(leader, CardKey::DICTATOR) ? env.GetDictatorStrength(player) : leader->GetStrength();
         total += s;
         if (s > 0)
             x.AddCardLine(s, "det-str-leader", leader);
-        else if (IdIs(leader, CardIds::BELVAMOR))
+        else if (IdIs(leader, CardKey::BELVAMOR))
             x.AddCardLine(leaderCounter, "det-str-leader", leader);  // shown, not added
     }
     if (government) {
@@ -108,11 +108,11 @@ int PlayerImage::ComputeStrength(bool explain, int mode)
         if (v > 0) x.AddCardLine(v, "det-str-card", government);
     }
     if (!pacts.empty()) {
-        if (const Pact* p = FindPact(CardIds::MILITARY_ALLIANCE)) {
+        if (const Pact* p = FindPact(CardKey::MILITARY_ALLIANCE)) {
             total += 3;
             x.AddPlayerMilitaryCardLine(3, "det-str-pact", p->card, p->GetPartner(player));
         }
-        if (const Pact* p = FindPact(CardIds::PROMISE_OF_MILITARY_PROTECTION); p && p->sideB == player) {
+        if (const Pact* p = FindPact(CardKey::PROMISE_OF_MILITARY_PROTECTION); p && p->sideB == player) {
             total += 4;
             x.AddPlayerMilitaryCardLine(4, "det-str-pactB", p->card, p->GetPartner(player));
         }
@@ -187,7 +187,7 @@ int PlayerImage::ComputeArenaStrength(bool explain) const
         color = s.card;
     }
     if (sum > 0) x.AddColoredLine(sum, "det-str-arenas", color);
-    if (HasLeader(CardIds::ESTRIVA_LOSKENDE)) {
+    if (HasLeader(CardKey::ESTRIVA_LOSKENDE)) {
         const int v = GetHighestAge(Area::Lab);
         sum += v;
         if (v > 0) x.AddColoredCardAgeLine(v, "det-str-labs-with", leader, v, Slot(Area::Mine, 0).card);

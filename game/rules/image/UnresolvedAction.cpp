@@ -88,10 +88,10 @@ Vesk::String UnresolvedAction::GetCardId() const { return card ? card->GetId() :
 bool UnresolvedAction::HasNextStep() const
 {
     if (!card) return false;
-    if (type == AggressionLoot && (IdIs(card, CardIds::RAID_2) || IdIs(card, CardIds::RAID_3))) return step == 0;
-    if (IdIs(card, CardIds::TERRORISM)) return step + 1 < (int)players.size();
-    if (IdIs(card, CardIds::FREEDOM_OF_MOVEMENT)) return step == 0 && !chosen.empty() && chosen[0].card != nullptr;
-    if (IdIs(card, CardIds::REVOLUTION_IN_WARFARE_2)) {
+    if (type == AggressionLoot && (IdIs(card, CardKey::RAID_2) || IdIs(card, CardKey::RAID_3))) return step == 0;
+    if (IdIs(card, CardKey::TERRORISM)) return step + 1 < (int)players.size();
+    if (IdIs(card, CardKey::FREEDOM_OF_MOVEMENT)) return step == 0 && !chosen.empty() && chosen[0].card != nullptr;
+    if (IdIs(card, CardKey::REVOLUTION_IN_WARFARE_2)) {
         return step == 0 && !chosen.empty() && chosen[0].militaryCard != nullptr;
     }
     return false;
@@ -104,8 +104,8 @@ int UnresolvedAction::GetPriority() const
     case Event:
         if (card && card->GetType() == MilitaryTerritory) return 0;
         if (card && card->GetType() == MilitaryEvent && rules >= kRulesEventPriorities) {
-            if (IdIs(card, CardIds::INTERNATIONAL_AGREEMENT)) return 1;
-            if (IdIs(card, CardIds::INTERNATIONAL_NEGOTIATIONS)) return 0;
+            if (IdIs(card, CardKey::INTERNATIONAL_AGREEMENT)) return 1;
+            if (IdIs(card, CardKey::INTERNATIONAL_NEGOTIATIONS)) return 0;
             return 3;
         }
         return 4;

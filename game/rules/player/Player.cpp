@@ -1,3 +1,4 @@
+#include "game/rules/cards/CardKeys.h"
 #include "game/rules/player/Player.h"
 
 #include <algorithm>
@@ -131,7 +132,7 @@ void Player::MarkRemoved()
 {
     m_removed = 1;
     m_ageLeft = GetPlayerSession().GetCurrentAge();
-    if (m_image && m_image->HasLeader(CardIds::GOLSTAV) && GetImageEnvironment().GetRulesVersion() < 291) {
+    if (m_image && m_image->HasLeader(CardKey::GOLSTAV) && GetImageEnvironment().GetRulesVersion() < 291) {
         // The table keeps GOLSTAV's card with its medal, as when the leader leaves
         if (CardInstance* leader = GetPlayerTable().GetLeaderCard(Seat())) GetPlayerTable().KeepGolstav(leader);
     }

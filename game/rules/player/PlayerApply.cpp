@@ -6,6 +6,7 @@
 // failed soft assertion and the item is skipped, in both directions.
 #include <algorithm>
 
+#include "game/rules/cards/CardKeys.h"
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/player/Player.h"
@@ -405,7 +406,7 @@ void Player::ApplyItemForward(ChangeItem& it)
         m_previouslyShownCards.push_back(m_shownMilitaryCard);
         m_shownMilitaryCard = face;
         ForEachSeatBit([&](int i, Player* other) {
-            if (other && other != this && other->m_image && other->m_image->HasLeader(CardIds::BELVAMOR)) {
+            if (other && other != this && other->m_image && other->m_image->HasLeader(CardKey::BELVAMOR)) {
                 other->AddRevealedCard(face);
                 it.saved1 |= 1 << i;
             }

@@ -3,6 +3,7 @@
 // the leader and colonies. Each leaves model and table equal.
 #include <algorithm>
 
+#include "game/rules/cards/CardKeys.h"
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/player/Player.h"
@@ -371,7 +372,7 @@ void Player::PlacePact(CardInstance* face, const MilitaryCardDefinition* card, P
         table.AddPactCard(Seat(), face, true);
     }
     // Taking OPEN_BORDERS_AGREEMENT gives each side a military action
-    const bool openBorders = pact->IsCard(CardIds::OPEN_BORDERS_AGREEMENT);
+    const bool openBorders = pact->IsCard(CardKey::OPEN_BORDERS_AGREEMENT);
     m_image->pacts.push_back(pact);
     if (openBorders) m_image->militaryActions += 1;
     RefreshView();

@@ -5,6 +5,7 @@
 // its image and its knowledge in step through the notices.
 #include <algorithm>
 
+#include "game/rules/cards/CardKeys.h"
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/CardIds.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
@@ -76,7 +77,7 @@ CardInstance* KnownTop(const std::vector<CardInstanceRef>& known, const PlayerIm
     const int same = table.CountComingEventsOfAge(top->GetAge());
     // A deck of one age is shuffled when it is formed: only a lone card of its age is known.
     if (mine && same == 1) return top;
-    if (image && image->HasLeader(CardIds::IRMESTA_OF_TULM) && image->irmestaUsed) return top;
+    if (image && image->HasLeader(CardKey::IRMESTA_OF_TULM) && image->irmestaUsed) return top;
     return nullptr;
 }
 }  // namespace

@@ -2,6 +2,7 @@
 // the reset of the turn's one-shot flags.
 #include <algorithm>
 
+#include "game/rules/cards/CardKeys.h"
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/CardIds.h"
 #include "game/rules/transactions/GameLog.h"
@@ -109,12 +110,12 @@ void Player::RefreshAvatarMarks()
 {
     if (!m_avatar || !m_image) return;
     const PlayerImage& im = *m_image;
-    const bool pradolet = im.HasLeader(CardIds::PRADOLET);
-    const bool mirvayne = im.HasLeader(CardIds::MIRVAYNE);
+    const bool pradolet = im.HasLeader(CardKey::PRADOLET);
+    const bool mirvayne = im.HasLeader(CardKey::MIRVAYNE);
     // Only the first version of the leader shows its used token; the second
     // keeps whatever the avatar showed.
-    const bool quendras = im.HasLeader(CardIds::VAUDREL_QUENDRAS);
-    const bool anyQuendras = quendras || im.HasLeader(CardIds::VAUDREL_QUENDRAS_2);
+    const bool quendras = im.HasLeader(CardKey::VAUDREL_QUENDRAS);
+    const bool anyQuendras = quendras || im.HasLeader(CardKey::VAUDREL_QUENDRAS_2);
 
     const bool shown = (pradolet && im.olympicsDeclared) || (mirvayne && im.mirvayneExpansionUsed) ||
                        (quendras && im.secondPoliticalActionUsed);
@@ -129,9 +130,9 @@ void Player::RefreshAvatarMarks()
     } else if ((pradolet && !im.olympicsDeclared) || (mirvayne && !im.mirvayneExpansionUsed) ||
                (anyQuendras && !im.secondPoliticalActionUsed)) {
         m_avatar->ShowEmptyLeaderToken();
-    } else if (im.HasLeader(CardIds::TOVARIK)) {
+    } else if (im.HasLeader(CardKey::TOVARIK)) {
         m_avatar->ShowTovarikToken(im.tovarikState == 1);
-    } else if (im.HasWonder(CardIds::HIMEJI_CASTLE)) {
+    } else if (im.HasWonder(CardKey::HIMEJI_CASTLE)) {
         m_avatar->ShowHimejiMark();
     }
     m_avatar->SetPlayer(*this);

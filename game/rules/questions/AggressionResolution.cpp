@@ -58,21 +58,21 @@ bool PlayerImage::ResolveAggression(Transaction& t, const MilitaryCardDefinition
         if (services.PlayerHasFlag(player, dravokFlag.CStr()) && services.IsTrackedPlayerLive(player)) {
             services.ReportAchievement(player, "first_dravok_aggression", 1);
         }
-        if (IdStartsWith(id, CardIds::kRaidPrefix) && IsLeaderTarvushUdrim() && HasWonder(CardIds::GREAT_WALL)) {
+        if (IdStartsWith(id, CardIds::kRaidPrefix) && IsLeaderTarvushUdrim() && HasWonder(CardKey::GREAT_WALL)) {
             t.AddPlayerFlag(Vesk::String("wonGWRaid"));
         }
         if (services.GetGameKind() == 6) {
-            const bool legion = IdIs(tactic, CardIds::LEGION) && GetPlainTacticStrength(2) > 0;
-            const bool roads = HasWonder(CardIds::ROMAN_ROADS);
+            const bool legion = IdIs(tactic, CardKey::LEGION) && GetPlainTacticStrength(2) > 0;
+            const bool roads = HasWonder(CardKey::ROMAN_ROADS);
             t.AddPlayerFlag(Vesk::String(legion && roads ? "ave3" : (legion || roads) ? "ave2" : "ave1"));
         }
         if (services.IsTrackedPlayerLive(loserPlayer)) services.ReportAchievement(loserPlayer, "first_aggression_lost", 1);
         t.AddTrace("P_AGGR", {TraceValue(card), SeatOf(loserPlayer), GetAggressionCost(card, &loser),
                               GetAggressionStrength(&loser, card) - loser.GetDefenceStrength(this, false), forced ? 2 : 1});
-        if (loser.HasLeader(CardIds::TIRAKUN_OSTREFO) || loser.HasLeader(CardIds::TIRAKUN_OSTREFO_2)) {
+        if (loser.HasLeader(CardKey::TIRAKUN_OSTREFO) || loser.HasLeader(CardKey::TIRAKUN_OSTREFO_2)) {
             AddTraceAs(t, loserPlayer, "OSTREFO_USED", {TraceValue(card), card ? card->GetPcValue() : 0});
         }
-        const Pact* openBorders = FindPact(CardIds::OPEN_BORDERS_AGREEMENT);
+        const Pact* openBorders = FindPact(CardKey::OPEN_BORDERS_AGREEMENT);
         if (openBorders && openBorders->GetPartner(player) == loserPlayer) t.AddTrace("PC_OB_USED", {TraceValue(card)});
         t.AddSwitchPlayer(loserPlayer);
         t.AddPlayerFlag(Vesk::String("lostAggr"));
@@ -114,7 +114,7 @@ bool PlayerImage::ResolveAggression(Transaction& t, const MilitaryCardDefinition
         } else {
             needsLoot = true;
         }
-    } else if (IdIs(card, CardIds::ENSLAVE_1)) {
+    } else if (IdIs(card, CardKey::ENSLAVE_1)) {
         const bool digital = services.IsDigitalRules();
         t.AddSwitchPlayer(loserPlayer);
         if (!digital && loser.freeWorkers > 0) {
@@ -129,7 +129,7 @@ bool PlayerImage::ResolveAggression(Transaction& t, const MilitaryCardDefinition
                                      GameTextArgs().P(player).P(loserPlayer).N(2).N(2)));
         }
         gain(2, 2, Rules() >= kRulesLootShortage, "AGGR_ENS");
-    } else if (IdIs(card, CardIds::SPY)) {
+    } else if (IdIs(card, CardKey::SPY)) {
         const int n = std::min(loser.science, 5);
         t.AddSwitchPlayer(loserPlayer);
         t.AddScience(-n);
@@ -139,7 +139,7 @@ bool PlayerImage::ResolveAggression(Transaction& t, const MilitaryCardDefinition
             t.AddLine(FormatGameText("aggression_science", GameTextArgs().P(player).P(loserPlayer).N(n)));
             t.AddTrace("AGGR_SPY", {TraceValue(card), n});
         }
-    } else if (IdIs(card, CardIds::ARMED_INTERVENTION)) {
+    } else if (IdIs(card, CardKey::ARMED_INTERVENTION)) {
         const int n = std::min(loser.culture, 7);
         t.AddSwitchPlayer(loserPlayer);
         t.AddCulture(-n);
@@ -149,7 +149,7 @@ bool PlayerImage::ResolveAggression(Transaction& t, const MilitaryCardDefinition
             t.AddLine(FormatGameText("aggression_culture", GameTextArgs().P(player).P(loserPlayer).N(n)));
             t.AddTrace("AGGR_ARM", {TraceValue(card), n});
         }
-    } else if (IdIs(card, CardIds::EXPLOITING)) {
+    } else if (IdIs(card, CardKey::EXPLOITING)) {
         const int s = std::min(loser.science, 3);
         const int c = std::min(loser.culture, 3);
         const int f = std::min(loser.food, 3);
@@ -169,7 +169,7 @@ bool PlayerImage::ResolveAggression(Transaction& t, const MilitaryCardDefinition
         }
         gain(f, r, true, nullptr);
         if (withTexts) t.AddTrace("AGGR_EXP", {TraceValue(card), s, c, f, r});
-    } else if (IdIs(card, CardIds::ANNEX)) {
+    } else if (IdIs(card, CardKey::ANNEX)) {
         if (loser.colonies.size() > 1) {
             needsLoot = true;
         } else if (loser.colonies.size() == 1) {
@@ -186,7 +186,7 @@ bool PlayerImage::ResolveAggression(Transaction& t, const MilitaryCardDefinition
                 t.AddTrace("AGGR_ANEX", {TraceValue(card), TraceValue(colony)});
             }
         }
-    } else if (IdIs(card, CardIds::INFILTRATE)) {
+    } else if (IdIs(card, CardKey::INFILTRATE)) {
         const CardDefinition* wonder = loser.unfinishedWonder;
         const CardDefinition* person = loser.leader;
         if (wonder && person) {

@@ -62,7 +62,7 @@ Transaction& PlayerImage::PlayAggressionOrWar(Transaction& t, const MilitaryCard
         t.AddLine(markup + text);
         t.AddPrivateLogLine(text);
         if (!war) {
-            if (HasWonder(CardIds::HIMEJI_CASTLE)) {
+            if (HasWonder(CardKey::HIMEJI_CASTLE)) {
                 t.AddTrace("HIME_AGR_A", {TraceValue(card), himejiUnit ? himejiUnit->GetStrength() + GetHimejiBonus(true) : 0,
                                           TraceValue(himejiUnit)});
             }
@@ -77,14 +77,14 @@ Transaction& PlayerImage::PlayAggressionOrWar(Transaction& t, const MilitaryCard
                                (himejiUnit ? himejiUnit->GetStrength() + GetHimejiBonus(true) : 0);
             const int defence = targetImage ? targetImage->GetDefenceStrength(this, true) : 0;
             t.AddTrace("P_WAR", {TraceValue(card), SeatOf(target), cost, attack - defence, militaryActions - cost});
-            if (IdIs(card, CardIds::WAR_HYBRID)) {
+            if (IdIs(card, CardKey::WAR_HYBRID)) {
                 t.AddTrace("P_WAR_HYB",
                            {TraceValue(card), SeatOf(target), happiness - GetRequiredHappiness(),
                             targetImage ? targetImage->happiness - targetImage->GetRequiredHappiness() : 0});
             }
         }
-        if (targetImage && (targetImage->HasLeader(CardIds::TIRAKUN_OSTREFO) ||
-                            targetImage->HasLeader(CardIds::TIRAKUN_OSTREFO_2))) {
+        if (targetImage && (targetImage->HasLeader(CardKey::TIRAKUN_OSTREFO) ||
+                            targetImage->HasLeader(CardKey::TIRAKUN_OSTREFO_2))) {
             AddTraceAs(t, target, "OSTREFO_USED", {TraceValue(card), card ? card->GetPcValue() : 0});
         }
         t.Indent();

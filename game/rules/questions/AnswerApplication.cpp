@@ -30,32 +30,32 @@ Vesk::String Colored(const MilitaryCardDefinition* card) { return card ? card->G
 void ApplyPlanningChoice(PlayerImage& image, AnswerContext& c, const MilitaryCardDefinition* chosen)
 {
     Transaction& t = c.t;
-    if (IdIs(chosen, CardIds::DEVELOPMENT_OF_SETTLEMENT)) {
+    if (IdIs(chosen, CardKey::DEVELOPMENT_OF_SETTLEMENT)) {
         t.AddRaisePopulation(1);
         c.Line("log-event-gain-population", GameTextArgs().P(image.player));
         if (Rules() >= kRulesToseldaOnEvents) image.AddToseldaBonus(t, c.texts);
-    } else if (IdIs(chosen, CardIds::DEVELOPMENT_OF_SCIENCE)) {
+    } else if (IdIs(chosen, CardKey::DEVELOPMENT_OF_SCIENCE)) {
         t.AddScience(2);
         c.Line("log-event-gain-science", GameTextArgs().P(image.player).N(2));
-    } else if (IdIs(chosen, CardIds::DEVELOPMENT_OF_CRAFTS)) {
+    } else if (IdIs(chosen, CardKey::DEVELOPMENT_OF_CRAFTS)) {
         c.ResourceGainWithLines(image, 2);
-    } else if (IdIs(chosen, CardIds::DEVELOPMENT_OF_AGRICULTURE)) {
+    } else if (IdIs(chosen, CardKey::DEVELOPMENT_OF_AGRICULTURE)) {
         c.FoodGainWithLines(image, 2);
-    } else if (IdIs(chosen, CardIds::DEVELOPMENT_OF_WARFARE)) {
+    } else if (IdIs(chosen, CardKey::DEVELOPMENT_OF_WARFARE)) {
         const CardDefinition* warriors = SlotCard(image, Area::Infantry, 0);
         t.AddMoveWorkers(warriors, 1);
         c.Line("log-event-dev-warriors-yes", GameTextArgs().P(image.player).S(Accusative(warriors)));
-    } else if (IdIs(chosen, CardIds::DEVELOPMENT_OF_RELIGION)) {
+    } else if (IdIs(chosen, CardKey::DEVELOPMENT_OF_RELIGION)) {
         const CardDefinition* temple = SlotCard(image, Area::Temple, 0);
         t.AddMoveWorkers(temple, 1);
         c.Line("log-event-dev-temple-yes", GameTextArgs().P(image.player).S(Accusative(temple)));
-    } else if (IdIs(chosen, CardIds::DEVELOPMENT_OF_POLITICS)) {
+    } else if (IdIs(chosen, CardKey::DEVELOPMENT_OF_POLITICS)) {
         t.AddDrawMilitaryCards(3);
         t.notUndoable = true;
         c.Line("log-event-dev-mil-cards", GameTextArgs().P(image.player).N(3));
-    } else if (IdIs(chosen, CardIds::DEVELOPMENT_OF_MARKETS) || IdIs(chosen, CardIds::DEVELOPMENT_OF_CIVIL_LIFE)) {
+    } else if (IdIs(chosen, CardKey::DEVELOPMENT_OF_MARKETS) || IdIs(chosen, CardKey::DEVELOPMENT_OF_CIVIL_LIFE)) {
         t.AddQuestionNext(chosen, UnresolvedAction::Event);
-    } else if (IdIs(chosen, CardIds::DEVELOPMENT_OF_TRADE_ROUTES)) {
+    } else if (IdIs(chosen, CardKey::DEVELOPMENT_OF_TRADE_ROUTES)) {
         t.AddScience(1);
         c.Line("log-event-gain-science", GameTextArgs().P(image.player).N(1));
         int foodPlaced = 0, resPlaced = 0;
@@ -204,7 +204,7 @@ void ApplyEventAnswer(PlayerImage& image, AnswerContext& c, UnresolvedAction& q,
     Player* player = image.player;
     const MilitaryCardDefinition* card = q.card;
 
-    if (IdIs(card, CardIds::DEVELOPMENT_OF_MARKETS)) {
+    if (IdIs(card, CardKey::DEVELOPMENT_OF_MARKETS)) {
         if (a.food > 0) {
             c.FoodGainWithLines(image, a.food);
             c.Trace("E1_RF", {a.food, 0});
@@ -213,13 +213,13 @@ void ApplyEventAnswer(PlayerImage& image, AnswerContext& c, UnresolvedAction& q,
             c.ResourceGainWithLines(image, a.resources);
             c.Trace("E1_RF", {0, a.resources});
         }
-    } else if (IdIs(card, CardIds::FORAY)) {
+    } else if (IdIs(card, CardKey::FORAY)) {
         int foodPlaced = 0, resPlaced = 0;
         image.AddFoodAndResourceGain(t, a.food, a.resources, &foodPlaced, &resPlaced);
         c.Line(foodPlaced + resPlaced >= 3 ? "log-event-gain-food-and-resources" : "log-shortage-foray",
                GameTextArgs().P(player).N(foodPlaced).N(resPlaced));
         c.Trace("E1_FORAY", {foodPlaced, resPlaced});
-    } else if (IdIs(card, CardIds::DEVELOPMENT_OF_RELIGION)) {
+    } else if (IdIs(card, CardKey::DEVELOPMENT_OF_RELIGION)) {
         const CardDefinition* temple = SlotCard(image, Area::Temple, 0);
         const GameTextArgs args = GameTextArgs().P(player).S(Accusative(temple));
         if (a.affirmative) {
@@ -232,7 +232,7 @@ void ApplyEventAnswer(PlayerImage& image, AnswerContext& c, UnresolvedAction& q,
             c.Line(free && room ? "log-event-dev-temple-no" : "log-event-dev-temple-cannot", args);
             c.Trace("EA_TEM", {free && room ? 0 : (!free && !room) ? -3 : !free ? -1 : -2});
         }
-    } else if (IdIs(card, CardIds::DEVELOPMENT_OF_WARFARE)) {
+    } else if (IdIs(card, CardKey::DEVELOPMENT_OF_WARFARE)) {
         const CardDefinition* warriors = SlotCard(image, Area::Infantry, 0);
         const GameTextArgs args = GameTextArgs().P(player).S(Accusative(warriors));
         if (a.affirmative) {
@@ -244,7 +244,7 @@ void ApplyEventAnswer(PlayerImage& image, AnswerContext& c, UnresolvedAction& q,
             c.Line(free ? "log-event-dev-warriors-no" : "log-event-dev-warriors-cannot", args);
             c.Trace("EA_WAR", {free ? 0 : -1});
         }
-    } else if (IdIs(card, CardIds::DEVELOPMENT_OF_PLANNING)) {
+    } else if (IdIs(card, CardKey::DEVELOPMENT_OF_PLANNING)) {
         const MilitaryCardDefinition* chosen = a.militaryCard;
         if (!chosen) {
             c.Line("log-dev-of-planning-pass", GameTextArgs().P(player));
@@ -259,18 +259,18 @@ void ApplyEventAnswer(PlayerImage& image, AnswerContext& c, UnresolvedAction& q,
             if (image.answers[i].militaryCard) offered[k++] = image.answers[i].militaryCard;
         }
         c.Trace("EA_PLAN", {TraceValue(chosen), TraceValue(offered[0]), TraceValue(offered[1]), TraceValue(offered[2])});
-    } else if (IdIs(card, CardIds::RAIDERS)) {
+    } else if (IdIs(card, CardKey::RAIDERS)) {
         if (a.food < 0) image.AddFoodPayment(t, -a.food);
         if (a.resources < 0) image.AddResourcePayment(t, -a.resources);
         c.Line("log-event-lose-food-and-resources", GameTextArgs().P(player).N(-a.food).N(-a.resources));
         c.Trace("E1_RAID", {-a.food, -a.resources});
-    } else if (IdIs(card, CardIds::BORDER_CONFLICT)) {
+    } else if (IdIs(card, CardKey::BORDER_CONFLICT)) {
         if (a.card) {
             t.AddMoveWorkers(a.card, -1);
             c.Line("log-event-destroy", GameTextArgs().P(player).S(Accusative(a.card)));
         }
         c.Trace("E1_BC_L", {TraceValue(a.card)});
-    } else if (IdIs(card, CardIds::TERRORISM)) {
+    } else if (IdIs(card, CardKey::TERRORISM)) {
         Player* victim = q.GetCurrentPlayer();
         if (a.card) {
             t.AddSwitchPlayer(victim);
@@ -281,7 +281,7 @@ void ApplyEventAnswer(PlayerImage& image, AnswerContext& c, UnresolvedAction& q,
             c.Line("log-event-terrorism-nothing", GameTextArgs().P(victim));
         }
         c.TraceAs(victim, "E2_TER_L", {TraceValue(a.card)});
-    } else if (IdIs(card, CardIds::INDEPENDENCE_DECLARATION)) {
+    } else if (IdIs(card, CardKey::INDEPENDENCE_DECLARATION)) {
         if (!image.colonies.empty() && index < (int)image.colonies.size()) {
             const MilitaryCardDefinition* colony = image.colonies[index];
             c.Line("log-event-independence", GameTextArgs().P(player).S(colony ? colony->GetName() : Vesk::String("")));
@@ -290,11 +290,11 @@ void ApplyEventAnswer(PlayerImage& image, AnswerContext& c, UnresolvedAction& q,
         } else {
             c.Line("einfo-independence-0", GameTextArgs().P(player));
         }
-    } else if (IdIs(card, CardIds::RAVAGES_OF_TIME)) {
+    } else if (IdIs(card, CardKey::RAVAGES_OF_TIME)) {
         if (a.card) image.RavageWonderTransaction(t, a.card, c.texts, c.prefix);
-    } else if (IdIs(card, CardIds::DEVELOPMENT_OF_CIVIL_LIFE)) {
+    } else if (IdIs(card, CardKey::DEVELOPMENT_OF_CIVIL_LIFE)) {
         ApplyCivilLife(image, c, a);
-    } else if (IdIs(card, CardIds::INTERNATIONAL_AGREEMENT)) {
+    } else if (IdIs(card, CardKey::INTERNATIONAL_AGREEMENT)) {
         if (a.affirmative) {
             c.Line("log-event-international-agreement-accepted", GameTextArgs().P(player));
             c.Trace("E2_IAGR", {1});
@@ -303,7 +303,7 @@ void ApplyEventAnswer(PlayerImage& image, AnswerContext& c, UnresolvedAction& q,
             c.Line("log-event-international-agreement-declined", GameTextArgs().P(player).S(Colored(card)));
             c.Trace("E2_IAGR", {0});
         }
-    } else if (IdIs(card, CardIds::FREEDOM_OF_MOVEMENT)) {
+    } else if (IdIs(card, CardKey::FREEDOM_OF_MOVEMENT)) {
         if (q.step == 0) {
             q.SetChosenAnswer(a);
             if (!a.card) {
@@ -319,15 +319,15 @@ void ApplyEventAnswer(PlayerImage& image, AnswerContext& c, UnresolvedAction& q,
             c.Indented("log-fom-upgrade", GameTextArgs().P(player).N(d).S(Colored(source)).S(Colored(a.card)));
             c.Trace("E2_FOM", {TraceValue(source), TraceValue(a.card), d});
         }
-    } else if (IdIs(card, CardIds::POLITICS_OF_APPEASEMENT)) {
+    } else if (IdIs(card, CardKey::POLITICS_OF_APPEASEMENT)) {
         Player* receiver = OtherPlayerOf(q, player);
         ApplyTransfer(c, player, receiver, a, 4, true);
-    } else if (IdIs(card, CardIds::INTERNATIONAL_NEGOTIATIONS)) {
+    } else if (IdIs(card, CardKey::INTERNATIONAL_NEGOTIATIONS)) {
         Player* payer = nullptr;
         Player* receiver = nullptr;
         FindNegotiationParties(&payer, &receiver);
         ApplyTransfer(c, payer, receiver, a, 0, false);
-    } else if (IdIs(card, CardIds::REVOLUTION_IN_WARFARE_2)) {
+    } else if (IdIs(card, CardKey::REVOLUTION_IN_WARFARE_2)) {
         if (q.step == 0) {
             if (a.militaryCard) {
                 const int n = card->GetGenericEffect(1);

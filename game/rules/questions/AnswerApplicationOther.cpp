@@ -80,7 +80,7 @@ void ApplyLoot(PlayerImage& image, AnswerContext& c, UnresolvedAction& q, const 
             if (resPlaced < a.resources) c.Indented("log-shortage-res-gain", GameTextArgs().P(player).N(resPlaced));
             c.Trace("AGGR_PLUN", {TraceValue(card), a.food, a.resources, foodPlaced, resPlaced});
         }
-    } else if (IdIs(card, CardIds::ANNEX)) {
+    } else if (IdIs(card, CardKey::ANNEX)) {
         const MilitaryCardDefinition* colony =
             board && index >= 0 && index < (int)board->colonies.size() ? board->colonies[index] : nullptr;
         c.Line("aggression_colony", GameTextArgs().P(player).P(loser).S(colony ? colony->GetName() : Vesk::String(""))
@@ -91,7 +91,7 @@ void ApplyLoot(PlayerImage& image, AnswerContext& c, UnresolvedAction& q, const 
         if (board) board->LoseTerritoryEffects(t, colony, c.texts);
         t.AddSwitchBack();
         image.GainTerritoryEffects(t, colony, c.texts);
-    } else if (IdIs(card, CardIds::INFILTRATE)) {
+    } else if (IdIs(card, CardKey::INFILTRATE)) {
         const CardDefinition* person = board ? board->leader : nullptr;
         const CardDefinition* wonder = board ? board->unfinishedWonder : nullptr;
         int culture = 0;
@@ -111,7 +111,7 @@ void ApplyLoot(PlayerImage& image, AnswerContext& c, UnresolvedAction& q, const 
             t.AddSwitchBack();
         }
         t.AddCulture(culture);
-    } else if (IdIs(card, CardIds::KIDNAPPING)) {
+    } else if (IdIs(card, CardKey::KIDNAPPING)) {
         const CardDefinition* inHand = board ? board->GetCivilHandCard(index) : nullptr;
         SoftAssert(inHand && inHand == a.card, Vesk::String("Kidnapping: Wrong civil card in hand!"));
         t.AddTakeCivilHandCardFrom(loser, index);
@@ -152,7 +152,7 @@ void ApplyUnitedNations(PlayerImage& image, AnswerContext& c, const AnswerOption
         c.TraceAs(who, "UN_EVENT_C", {TraceValue(event), culture, who == player ? 1 : 0});
         t.AddSwitchPlayer(who);
         t.AddCulture(culture);
-        if (c.texts && IdIs(event, CardIds::IMPACT_OF_COLONIES)) t.AddColonyCounts(0, culture);
+        if (c.texts && IdIs(event, CardKey::IMPACT_OF_COLONIES)) t.AddColonyCounts(0, culture);
         t.AddSwitchBack();
         if (who == player) {
             own += culture;

@@ -179,13 +179,13 @@ void AddPlanningAnswers(PlayerImage& image)
 {
     for (const MilitaryCardDefinition* card : GetQuestionServices().GetMilitaryDeckTop(0, 3)) {
         bool available = true;
-        if ((IdIs(card, CardIds::DEVELOPMENT_OF_WARFARE) || IdIs(card, CardIds::DEVELOPMENT_OF_RELIGION)) &&
+        if ((IdIs(card, CardKey::DEVELOPMENT_OF_WARFARE) || IdIs(card, CardKey::DEVELOPMENT_OF_RELIGION)) &&
             image.freeWorkers == 0) {
             available = false;
-        } else if (IdIs(card, CardIds::DEVELOPMENT_OF_SETTLEMENT) && image.yellowBank == 0) {
+        } else if (IdIs(card, CardKey::DEVELOPMENT_OF_SETTLEMENT) && image.yellowBank == 0) {
             available = false;
-        } else if ((IdIs(card, CardIds::DEVELOPMENT_OF_CRAFTS) || IdIs(card, CardIds::DEVELOPMENT_OF_AGRICULTURE) ||
-                    IdIs(card, CardIds::DEVELOPMENT_OF_MARKETS)) &&
+        } else if ((IdIs(card, CardKey::DEVELOPMENT_OF_CRAFTS) || IdIs(card, CardKey::DEVELOPMENT_OF_AGRICULTURE) ||
+                    IdIs(card, CardKey::DEVELOPMENT_OF_MARKETS)) &&
                    image.blueBank == 0) {
             available = false;
         }
@@ -200,10 +200,10 @@ void AddEventAnswers(PlayerImage& image, const UnresolvedAction& question, Playe
     std::vector<AnswerOption>& out = image.answers;
     if (!card) return;
 
-    if (IdIs(card, CardIds::DEVELOPMENT_OF_MARKETS)) {
+    if (IdIs(card, CardKey::DEVELOPMENT_OF_MARKETS)) {
         out.push_back(Amounts(0, 2, true, Label(withTexts, "ab-event-gain-res", GameTextArgs().N(2))));
         out.push_back(Amounts(2, 0, true, Label(withTexts, "ab-event-gain-food", GameTextArgs().N(2))));
-    } else if (IdIs(card, CardIds::DEVELOPMENT_OF_RELIGION)) {
+    } else if (IdIs(card, CardKey::DEVELOPMENT_OF_RELIGION)) {
         const GameTextArgs args = GameTextArgs().S(Accusative(SlotCard(image, Area::Temple, 0)));
         if (!image.IsUnderUrbanLimitForArea(Area::Temple)) {
             out.push_back(YesNo(true, false, Label(withTexts, "ab-event-dev-temple-urban-limit", args)));
@@ -213,7 +213,7 @@ void AddEventAnswers(PlayerImage& image, const UnresolvedAction& question, Playe
             out.push_back(YesNo(true, true, Label(withTexts, "ab-event-dev-temple-build", args)));
         }
         out.push_back(Nothing());
-    } else if (IdIs(card, CardIds::DEVELOPMENT_OF_WARFARE)) {
+    } else if (IdIs(card, CardKey::DEVELOPMENT_OF_WARFARE)) {
         const GameTextArgs args = GameTextArgs().S(Accusative(SlotCard(image, Area::Infantry, 0)));
         if (image.freeWorkers > 0) {
             out.push_back(YesNo(true, true, Label(withTexts, "ab-event-dev-warriors-build", args)));
@@ -221,7 +221,7 @@ void AddEventAnswers(PlayerImage& image, const UnresolvedAction& question, Playe
             out.push_back(YesNo(true, false, Label(withTexts, "ab-event-dev-warriors-no-free", args)));
         }
         out.push_back(Nothing());
-    } else if (IdIs(card, CardIds::RAIDERS)) {
+    } else if (IdIs(card, CardKey::RAIDERS)) {
         if (image.food + image.resources < 2) {
             if (image.food == 1) {
                 out.push_back(Amounts(-1, 0, true, Label(withTexts, "ab-event-lose-food", GameTextArgs().N(1))));
@@ -238,7 +238,7 @@ void AddEventAnswers(PlayerImage& image, const UnresolvedAction& question, Playe
             out.push_back(
                 Amounts(0, -2, image.resources >= 2, Label(withTexts, "ab-event-lose-res", GameTextArgs().N(2))));
         }
-    } else if (IdIs(card, CardIds::FORAY)) {
+    } else if (IdIs(card, CardKey::FORAY)) {
         if (Rules() >= kRulesForayShortage) {
             static const int kSplits[4][2] = {{0, 3}, {1, 2}, {2, 1}, {3, 0}};
             for (const auto& split : kSplits) {
@@ -252,46 +252,46 @@ void AddEventAnswers(PlayerImage& image, const UnresolvedAction& question, Playe
         out.push_back(Amounts(1, 2, true, Label(withTexts, "ab-event-gain-res+food", GameTextArgs().N(2).N(1))));
         out.push_back(Amounts(2, 1, true, Label(withTexts, "ab-event-gain-res+food", GameTextArgs().N(1).N(2))));
         out.push_back(Amounts(3, 0, true, Label(withTexts, "ab-event-gain-food", GameTextArgs().N(3))));
-    } else if (IdIs(card, CardIds::DEVELOPMENT_OF_CIVIL_LIFE)) {
+    } else if (IdIs(card, CardKey::DEVELOPMENT_OF_CIVIL_LIFE)) {
         AddCivilLifeAnswers(image);
-    } else if (IdIs(card, CardIds::DEVELOPMENT_OF_PLANNING)) {
+    } else if (IdIs(card, CardKey::DEVELOPMENT_OF_PLANNING)) {
         AddPlanningAnswers(image);
-    } else if (IdIs(card, CardIds::BORDER_CONFLICT)) {
+    } else if (IdIs(card, CardKey::BORDER_CONFLICT)) {
         image.AddBuildingAnswers(image, false, true, true, 3);
-    } else if (IdIs(card, CardIds::TERRORISM)) {
+    } else if (IdIs(card, CardKey::TERRORISM)) {
         if (other) {
             image.AddBuildingAnswers(*other, false, false, true, 3);
         } else {
             out.push_back(Nothing());
         }
-    } else if (IdIs(card, CardIds::INDEPENDENCE_DECLARATION)) {
+    } else if (IdIs(card, CardKey::INDEPENDENCE_DECLARATION)) {
         for (const MilitaryCardDefinition* colony : image.colonies) {
             out.push_back(YesNo(false, true,
                                 Label(withTexts, "ab-remove-colony",
                                       GameTextArgs().S(colony ? colony->GetName() : Vesk::String("")))));
         }
         if (image.colonies.empty()) out.push_back(Nothing());
-    } else if (IdIs(card, CardIds::RAVAGES_OF_TIME)) {
+    } else if (IdIs(card, CardKey::RAVAGES_OF_TIME)) {
         for (const CardDefinition* wonder : image.completedWonders) {
             if (wonder && wonder->GetAge() <= 1 && !wonder->IsRavagedWonder()) {
                 out.emplace_back(wonder, Vesk::String(""), true);
             }
         }
-    } else if (IdIs(card, CardIds::INTERNATIONAL_AGREEMENT)) {
+    } else if (IdIs(card, CardKey::INTERNATIONAL_AGREEMENT)) {
         out.push_back(YesNo(true, true, Label(withTexts, "ab-international-agreement-accept", GameTextArgs())));
         out.push_back(YesNo(false, true, Label(withTexts, "ab-international-agreement-decline", GameTextArgs())));
-    } else if (IdIs(card, CardIds::FREEDOM_OF_MOVEMENT)) {
+    } else if (IdIs(card, CardKey::FREEDOM_OF_MOVEMENT)) {
         AddFreedomOfMovementAnswers(image, question, withTexts);
-    } else if (IdIs(card, CardIds::POLITICS_OF_APPEASEMENT)) {
+    } else if (IdIs(card, CardKey::POLITICS_OF_APPEASEMENT)) {
         out.push_back(Amounts(4, 0, image.food >= 4, Label(withTexts, "ab-pay-food", GameTextArgs().N(4))));
         out.push_back(Amounts(0, 4, image.resources >= 4, Label(withTexts, "ab-pay-res", GameTextArgs().N(4))));
         AnswerOption science = YesNo(true, image.science >= 4, Label(withTexts, "ab-pay-sci", GameTextArgs().N(4)));
         science.science = 4;
         out.push_back(science);
         if (image.food < 4 && image.resources < 4 && image.science < 4) out.push_back(Nothing());
-    } else if (IdIs(card, CardIds::INTERNATIONAL_NEGOTIATIONS)) {
+    } else if (IdIs(card, CardKey::INTERNATIONAL_NEGOTIATIONS)) {
         AddNegotiationAnswers(image, card, withTexts);
-    } else if (IdIs(card, CardIds::REVOLUTION_IN_WARFARE_2)) {
+    } else if (IdIs(card, CardKey::REVOLUTION_IN_WARFARE_2)) {
         if (question.step == 0) {
             const int n = card->GetGenericEffect(1);
             for (size_t i = 0; i < image.militaryHand.size(); ++i) {
@@ -331,7 +331,7 @@ void AddLootAnswers(PlayerImage& image, const UnresolvedAction& question, Player
                 out.push_back(Amounts(t - r, r, true, Label(withTexts, "ab-aggr-plunder", GameTextArgs().N(r).N(t - r))));
             }
         }
-    } else if (IdIs(card, CardIds::ANNEX)) {
+    } else if (IdIs(card, CardKey::ANNEX)) {
         for (const MilitaryCardDefinition* colony : loser->colonies) {
             out.push_back(YesNo(true, true,
                                 Label(withTexts, "ab-aggr-annex",
@@ -339,7 +339,7 @@ void AddLootAnswers(PlayerImage& image, const UnresolvedAction& question, Player
                                           .S(colony ? colony->GetName() : Vesk::String(""))
                                           .S(colony ? colony->GetColonyEffectText(false) : Vesk::String("")))));
         }
-    } else if (IdIs(card, CardIds::INFILTRATE)) {
+    } else if (IdIs(card, CardKey::INFILTRATE)) {
         const CardDefinition* leader = loser->leader;
         const CardDefinition* wonder = loser->unfinishedWonder;
         out.push_back(YesNo(true, true,
@@ -348,7 +348,7 @@ void AddLootAnswers(PlayerImage& image, const UnresolvedAction& question, Player
         out.push_back(YesNo(false, true,
                             Label(withTexts, "ab-aggr-infiltrate-wonder",
                                   GameTextArgs().N(wonder ? 3 * wonder->GetAge() : 0).S(Accusative(wonder)))));
-    } else if (IdIs(card, CardIds::KIDNAPPING)) {
+    } else if (IdIs(card, CardKey::KIDNAPPING)) {
         for (const CivilHandEntryRef& entry : loser->civilHand) {
             const CardDefinition* taken = entry ? entry->card : nullptr;
             if (!taken) continue;

@@ -23,7 +23,7 @@ void PlayerImage::ListShortageAnswers(bool withLabels, const UnresolvedAction& q
                              withLabels ? GetQuestionServices().GetCommonText("continue") : Vesk::String(""));
         return;
     }
-    const bool foray = IdIs(question.card, CardIds::FORAY);
+    const bool foray = IdIs(question.card, CardKey::FORAY);
     const int foodMax = foray ? 3 : question.amount1;
     const int resourcesMax = foray ? 3 : question.amount2;
     const int total = foray ? 3 : 999;

@@ -14,10 +14,10 @@ int GetWarSpoilsFor(const MilitaryCardDefinition* card, int a, int d)
 {
     const int diff = a - d;
     if (diff == 0 || !card) return 0;
-    if (IdIs(card, CardIds::WAR_OVER_TERRITORY)) return diff / 5 + (diff > 0 ? 1 : -1);
-    if (IdIs(card, CardIds::WAR_OVER_TECHNOLOGY)) return diff;
-    if (IdIs(card, CardIds::WAR_OVER_CULTURE)) return diff > 0 ? diff + 5 : diff - 5;
-    if (IdIs(card, CardIds::WAR_HYBRID)) return diff;
+    if (IdIs(card, CardKey::WAR_OVER_TERRITORY)) return diff / 5 + (diff > 0 ? 1 : -1);
+    if (IdIs(card, CardKey::WAR_OVER_TECHNOLOGY)) return diff;
+    if (IdIs(card, CardKey::WAR_OVER_CULTURE)) return diff > 0 ? diff + 5 : diff - 5;
+    if (IdIs(card, CardKey::WAR_HYBRID)) return diff;
     return 0;
 }
 

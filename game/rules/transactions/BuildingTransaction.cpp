@@ -115,7 +115,7 @@ Transaction& PlayerImage::BuildingTransaction(Transaction& transaction, const Ca
             }
             const int area = card->GetBuildingKind();
             const int limit = GetUrbanLimit();
-            if (HasWonder(CardIds::ACROPOLIS) && CountInArea(area) == limit - 1) {
+            if (HasWonder(CardKey::ACROPOLIS) && CountInArea(area) == limit - 1) {
                 transaction.AddTrace("ACR_LIM", {cardValue, area, limit});
             }
         }

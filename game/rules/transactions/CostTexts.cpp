@@ -13,7 +13,7 @@ namespace {
 // The pact note: the coloured name of the trade-routes pact in play
 Vesk::String TradeRoutesNote(const PlayerImage& image)
 {
-    const Pact* pact = image.FindPact(CardIds::TRADE_ROUTES_AGREEMENT);
+    const Pact* pact = image.FindPact(CardKey::TRADE_ROUTES_AGREEMENT);
     Vesk::String name = pact && pact->card ? pact->card->GetColoredName() : Vesk::String(CardIds::TRADE_ROUTES_AGREEMENT);
     return FormatGameText("log-using-trade-routes", GameTextArgs().S(name));
 }

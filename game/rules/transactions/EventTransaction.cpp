@@ -59,9 +59,9 @@ Transaction& PlayerImage::EventPlayingTransaction(Transaction& transaction, cons
         const Player* local = GetPlayerSession().GetLocalPlayer();
         const PlayerImage* localImage = local ? Env().GetImageOf(local) : nullptr;
         const bool open = !GetTurnRulesEnvironment().IsPassAndPlay() &&
-                          ((player && local == player) || (localImage && localImage->HasLeader(CardIds::BELVAMOR)));
-        const bool belvamor = HasLeader(CardIds::BELVAMOR);
-        const bool quelmaro = HasLeader(CardIds::QUELMARO);
+                          ((player && local == player) || (localImage && localImage->HasLeader(CardKey::BELVAMOR)));
+        const bool belvamor = HasLeader(CardKey::BELVAMOR);
+        const bool quelmaro = HasLeader(CardKey::QUELMARO);
         const int belvamorBonus = belvamor ? leader->GetFirstGenericEffect() : 0;
         const Vesk::String numeral = CardDefinition::GetAgeNumeral(eventAge);
         const Vesk::String eventName = eventCard ? eventCard->GetColoredName() : Vesk::String("");

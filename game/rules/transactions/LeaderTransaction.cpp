@@ -30,7 +30,7 @@ Transaction& PlayerImage::LeaderPlayingTransaction(Transaction& transaction, con
     TransactionEnvironment& session = GetTransactionEnvironment();
     session.SoftAssert(leaderCard && leaderCard->IsLeader(),
                        Vesk::String("LeaderPlayingTransaction - a leader is required"));
-    session.SoftAssert(!targetWonder || HasLeader(CardIds::SULKIRO),
+    session.SoftAssert(!targetWonder || HasLeader(CardKey::SULKIRO),
                        Vesk::String("LeaderPlayingTransaction - target wonder possible only with Sulkiro"));
     session.SoftAssert(!payWithMilitaryAction || IsLeaderTolvarekAny(),
                        Vesk::String("LeaderPlayingTransaction - for military possible only with Tolvarek"));
@@ -55,7 +55,7 @@ Transaction& PlayerImage::LeaderPlayingTransaction(Transaction& transaction, con
 
     const CardDefinition* old = leader;
     if (old) {
-        if (IdIs(old, CardIds::GOLSTAV)) {
+        if (IdIs(old, CardKey::GOLSTAV)) {
             transaction.AddReplaceGolstav();
             if (explain) transaction.AddTrace("GOLSTAV_START", {science, scienceRate});
         } else {
@@ -72,10 +72,10 @@ Transaction& PlayerImage::LeaderPlayingTransaction(Transaction& transaction, con
 
     transaction.AddLeaderFromHand(leaderCard, handIndex);
     AddCardSwapEffects(transaction, leaderCard, old, false, explain);
-    if (IdIs(leaderCard, CardIds::SULKIRO)) {
+    if (IdIs(leaderCard, CardKey::SULKIRO)) {
         transaction.AddExtraUnitResources(1);
         transaction.AddSulkiroBonusGranted();
-    } else if (IdIs(leaderCard, CardIds::SORIVANE)) {
+    } else if (IdIs(leaderCard, CardKey::SORIVANE)) {
         transaction.AddExtraUrbanResources(1);
         transaction.AddSorivaneBonusGranted();
     }
@@ -89,9 +89,9 @@ Transaction& PlayerImage::LeaderPlayingTransaction(Transaction& transaction, con
     // Retirement: civil actions back, capped by those spent this turn
     const int rules = Rules();
     int e = 1;
-    if (IdIs(old, CardIds::OSMINDRA)) {
+    if (IdIs(old, CardKey::OSMINDRA)) {
         e = 3;
-    } else if (IdIs(old, CardIds::GOLSTAV) && rules >= kRulesGolstavNoRefund) {
+    } else if (IdIs(old, CardKey::GOLSTAV) && rules >= kRulesGolstavNoRefund) {
         e = 0;
     }
     if (targetWonder) {
@@ -114,11 +114,11 @@ Transaction& PlayerImage::LeaderPlayingTransaction(Transaction& transaction, con
             transaction.AddTrace("SULKIROIZE", {TraceValue(targetWonder), (int)completedWonders.size()});
         } else {
             transaction.AddTrace("A_LDR", {TraceValue(leaderCard), TraceValue(old), 1});
-            if (HasLeader(CardIds::SULKIRO)) transaction.AddTrace("SULKIROIZE", {0, (int)completedWonders.size()});
-            if (IdIs(old, CardIds::OSMINDRA)) {
+            if (HasLeader(CardKey::SULKIRO)) transaction.AddTrace("SULKIROIZE", {0, (int)completedWonders.size()});
+            if (IdIs(old, CardKey::OSMINDRA)) {
                 Detail(transaction, "log-ad-leader-actions-osmindra", GameTextArgs().P(player).S(oldName));
                 transaction.AddTrace("OSMU_CA", {TraceValue(leaderCard), f, refund});
-            } else if (IdIs(old, CardIds::GOLSTAV)) {
+            } else if (IdIs(old, CardKey::GOLSTAV)) {
                 Detail(transaction, "log-leave-golstav", GameTextArgs().S(oldName));
             } else {
                 Detail(transaction, "log-ad-leader-action", GameTextArgs().P(player).S(oldName));
@@ -134,15 +134,15 @@ Transaction& PlayerImage::LeaderPlayingTransaction(Transaction& transaction, con
         }
     }
 
-    if (IdIs(old, CardIds::BRESKO)) ScoreBreskoLeave(&transaction, explain);
-    if (IdIs(old, CardIds::QUELMARO) && rules >= kRulesQuelmaroLeave) {
+    if (IdIs(old, CardKey::BRESKO)) ScoreBreskoLeave(&transaction, explain);
+    if (IdIs(old, CardKey::QUELMARO) && rules >= kRulesQuelmaroLeave) {
         transaction.AddScience(1);
         if (explain) {
             transaction.AddIndentedLine(
                 FormatGameText("log-quelmaro-leave-gain-science", GameTextArgs().P(player).N(1).S(Name(old))));
         }
     }
-    if (IdIs(old, CardIds::HESKU_VORLU) && tactic) {
+    if (IdIs(old, CardKey::HESKU_VORLU) && tactic) {
         transaction.AddItem(ChangeKind::SetTacticImproved);
         if (explain) {
             Detail(transaction, "log-ad-leader-hesku-vorlu-improve-add",

@@ -23,7 +23,7 @@ Transaction& PlayerImage::PoliticsPassTransaction(Transaction& transaction, bool
 {
     if (!explain) return transaction;
 
-    const bool quendras = HasLeader(CardIds::VAUDREL_QUENDRAS) || HasLeader(CardIds::VAUDREL_QUENDRAS_2);
+    const bool quendras = HasLeader(CardKey::VAUDREL_QUENDRAS) || HasLeader(CardKey::VAUDREL_QUENDRAS_2);
     if (!quendras || secondPoliticalActionUsed) {
         transaction.AddLine(FormatGameText("log-politics-pass", GameTextArgs().P(player)));
     } else if (GetPlayerSession().GetPhaseStep() != kSecondPoliticalStep) {
@@ -54,14 +54,14 @@ Transaction& PlayerImage::PoliticsPassTransaction(Transaction& transaction, bool
 
 Transaction& PlayerImage::LinerTransaction(Transaction& transaction, bool explain)
 {
-    const bool hasLiner = HasWonder(CardIds::OCEAN_LINER_SERVICE) || HasWonder(CardIds::OCEAN_LINER_SERVICE_2);
+    const bool hasLiner = HasWonder(CardKey::OCEAN_LINER_SERVICE) || HasWonder(CardKey::OCEAN_LINER_SERVICE_2);
     GetTransactionEnvironment().SoftAssert(hasLiner && !linerUsed && yellowBank > 0,
                                            "LinerTransaction - performing action that should not be possible");
 
     transaction.AddItem(ChangeKind::SetLinerUsed);
     transaction.AddRaisePopulation(1);
     if (explain) {
-        const CardDefinition* liner = FindCompletedWonder(CardIds::OCEAN_LINER_SERVICE);
+        const CardDefinition* liner = FindCompletedWonder(CardKey::OCEAN_LINER_SERVICE);
         if (!liner) liner = image_detail::Env().FindCivilCard(CardIds::OCEAN_LINER_SERVICE);
         const Vesk::String name = liner ? liner->GetColoredName() : Vesk::String(CardIds::OCEAN_LINER_SERVICE);
         Vesk::String cost;
@@ -82,7 +82,7 @@ Transaction& PlayerImage::PactCancellationTransaction(Transaction& transaction, 
     const bool sideA = pact->sideA == player;
     transaction.AddCancelPact(pact->card, partner, sideA ? 1 : 0);
 
-    if (pact->IsCard(CardIds::NAVAL_TRADE_AGREEMENT)) {
+    if (pact->IsCard(CardKey::NAVAL_TRADE_AGREEMENT)) {
         AddBlueBankChange(transaction, sideA ? 1 : -2, explain);
         PlayerImage* partnerImage = partner ? image_detail::Env().GetImageOf(partner) : nullptr;
         if (partnerImage && !GetTurnRulesEnvironment().IsRemovedFromGame(partner)) {

@@ -77,7 +77,7 @@ Transaction& PlayerImage::CardTakingTransaction(Transaction& transaction, const 
             transaction.AddTakeWonderFromRow(card, rowPosition);
         }
         int gained = 0;
-        if (HasLeader(CardIds::ORMESTIL_2)) gained = AddResourceGain(transaction, 1);
+        if (HasLeader(CardKey::ORMESTIL_2)) gained = AddResourceGain(transaction, 1);
         if (!withLog) return transaction;
 
         transaction.AddLine(costMarkup + FormatGameText(delayed ? "log-a-take-card" : "log-a-take-wonder",
@@ -87,14 +87,14 @@ Transaction& PlayerImage::CardTakingTransaction(Transaction& transaction, const 
             const int n = (int)completedWonders.size();
             if (n > 0) Detail(transaction, "log-ad-ormestil-ca", GameTextArgs().P(player).N(n).S(leaderName));
             transaction.AddTrace("ORMIS_CA", {cardValue, n});
-            if (HasLeader(CardIds::ORMESTIL_2)) {
+            if (HasLeader(CardKey::ORMESTIL_2)) {
                 Detail(transaction, "log-ad-ormestil-res", GameTextArgs().P(player).N(1).S(leaderName));
                 if (gained == 0) Detail(transaction, "log-shortage-nothing", GameTextArgs());
                 transaction.AddTrace("ORMIS_RES", {cardValue, 1});
             }
         }
         // The flag set when a leader was replaced also takes 2 off TAJ_MAHAL's cost
-        if (IdIs(card, CardIds::TAJ_MAHAL) && leaderReplaced) {
+        if (IdIs(card, CardKey::TAJ_MAHAL) && leaderReplaced) {
             Detail(transaction, "log-ad-tajmahal", GameTextArgs().P(player).S(Name(card)));
             transaction.AddTrace("TAJ_CA", {2});
         }
@@ -112,7 +112,7 @@ Transaction& PlayerImage::CardTakingTransaction(Transaction& transaction, const 
     if (withLog) {
         transaction.AddTrace("A_TAKE", {cardValue, rowPosition, positionCost, cost});
         // The card taken fills the extra hand place that the library grants
-        if (HasWonder(CardIds::LIBRARY_OF_ALEXANDRIA) && civilActions + usedCivilActions == (int)civilHand.size()) {
+        if (HasWonder(CardKey::LIBRARY_OF_ALEXANDRIA) && civilActions + usedCivilActions == (int)civilHand.size()) {
             transaction.AddTrace("LIBR_CC");
         }
         if (throughLeader) {
@@ -126,7 +126,7 @@ Transaction& PlayerImage::CardTakingTransaction(Transaction& transaction, const 
         } else {
             transaction.AddLine(costMarkup + FormatGameText("log-a-take-card", GameTextArgs().P(player).S(Name(card))));
         }
-        if (HasLeader(CardIds::TOLVAREK) && card->IsLeader()) {
+        if (HasLeader(CardKey::TOLVAREK) && card->IsLeader()) {
             Detail(transaction, "log-ad-tolvarek", GameTextArgs().P(player).S(leaderName));
             transaction.AddTrace("TOLVY_CA");
         }

@@ -209,7 +209,7 @@ Transaction& PlayerImage::TechPlayingTransaction(Transaction& transaction, const
         }
 
         // 10. The discounts inside the science cost
-        if ((HasLeader(CardIds::LODVAN_KORMAVEL_GROMPEL) || HasLeader(CardIds::LODVAN_KORMAVEL_GROMPEL_2)) &&
+        if ((HasLeader(CardKey::LODVAN_KORMAVEL_GROMPEL) || HasLeader(CardKey::LODVAN_KORMAVEL_GROMPEL_2)) &&
             technology->GetBuildingKind() == BuildingTheater) {
             Detail(transaction, "log-ad-leader-science", GameTextArgs().P(player).N(2).S(leaderName));
             transaction.AddTrace("GROMPEL_SCI");
@@ -249,7 +249,7 @@ Transaction& PlayerImage::TechPlayingTransaction(Transaction& transaction, const
     }
 
     // 11. The partner of a scientific cooperation pays one science
-    if (const Pact* pact = FindPact(CardIds::SCIENTIFIC_COOPERATION)) {
+    if (const Pact* pact = FindPact(CardKey::SCIENTIFIC_COOPERATION)) {
         Player* partner = pact->GetPartner(player);
         transaction.AddSwitchPlayer(partner);
         transaction.AddScience(-1);

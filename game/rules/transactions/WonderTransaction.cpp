@@ -57,7 +57,7 @@ Transaction& PlayerImage::WonderBuildingTransaction(Transaction& transaction, in
 
     SpendCivilActions(transaction, 1, explain);
 
-    const bool redCross = IdIs(wonder, CardIds::RED_CROSS);
+    const bool redCross = IdIs(wonder, CardKey::RED_CROSS);
     int cost = target->GetWonderStagesCost(stages);
     if (actionCard && !redCross) {
         cost = std::max(0, cost - actionCard->GetFirstGenericEffect() - (CanUseSilkRoad() ? 1 : 0));
@@ -156,7 +156,7 @@ Transaction& PlayerImage::WonderBuildingTransaction(Transaction& transaction, in
     if (explain) {
         if (useTradeRoutes) transaction.AddTrace("PC_TR_R");
         transaction.AddTrace("A_WND", {TraceValue(wonder), TraceValue(actionCard), stages, shownCost, -missing});
-        if (actionCard && IdIs(wonder, CardIds::EIFFEL_TOWER)) {
+        if (actionCard && IdIs(wonder, CardKey::EIFFEL_TOWER)) {
             transaction.AddPlayerFlag(Vesk::String("genialEiffel"));
         }
     }
@@ -193,12 +193,12 @@ void PlayerImage::RecordWonderCompletion(Transaction& transaction, bool explain)
                 live.ChangeAchievementCounter(Vesk::String("first_wonder_exp"), Vesk::String(""), 1);
             }
         }
-        if (IdIs(wonder, CardIds::RED_CROSS)) {
+        if (IdIs(wonder, CardKey::RED_CROSS)) {
             transaction.AddColonyCounts(0, (int)colonies.size());
-        } else if (IdIs(wonder, CardIds::UNITED_NATIONS)) {
+        } else if (IdIs(wonder, CardKey::UNITED_NATIONS)) {
             // Written at once, not through the record: only the achievement reads it
             Env().SetUnitedNationsCulture(player, culture);
-        } else if (IdIs(wonder, CardIds::MANHATTAN_PROJECT)) {
+        } else if (IdIs(wonder, CardKey::MANHATTAN_PROJECT)) {
             transaction.AddManhattanCount(culture);
         }
         // The feats also need a game that counts (the unforced statistics test)
@@ -214,7 +214,7 @@ void PlayerImage::RecordWonderCompletion(Transaction& transaction, bool explain)
                                   Feat{CardIds::EMPIRE_STATE, "feat_empire_state"}}) {
                 if (IdIs(wonder, f.wonder)) live.ReportAchievement(f.feat, culture);
             }
-            if (IdIs(wonder, CardIds::RED_CROSS)) {
+            if (IdIs(wonder, CardKey::RED_CROSS)) {
                 int othersUses = 0;
                 for (int seat = 0; seat < Env().GetPlayerCount(); ++seat) {
                     const Player* p = Env().GetPlayerAt(seat);
@@ -226,14 +226,14 @@ void PlayerImage::RecordWonderCompletion(Transaction& transaction, bool explain)
         }
     }
 
-    if (IdIs(wonder, CardIds::SUEZ) || IdIs(wonder, CardIds::UNITED_NATIONS)) {
-        const bool suez = IdIs(wonder, CardIds::SUEZ);
+    if (IdIs(wonder, CardKey::SUEZ) || IdIs(wonder, CardKey::UNITED_NATIONS)) {
+        const bool suez = IdIs(wonder, CardKey::SUEZ);
         if (explain) Detail(transaction, suez ? "log-suez-decision" : "log-un-decision", GameTextArgs().P(player));
         transaction.AddQuestion(nullptr, suez ? UnresolvedAction::Suez : UnresolvedAction::UnitedNations, -1);
         transaction.AddPhaseHeader(kEventsStep, false);
         return;
     }
-    if (Rules() >= kRulesHangingGardensFood && IdIs(wonder, CardIds::HANGING_GARDENS_2)) {
+    if (Rules() >= kRulesHangingGardensFood && IdIs(wonder, CardKey::HANGING_GARDENS_2)) {
         const int gained = AddFoodGain(transaction, wonder->GetFirstGenericEffect());
         if (explain) Detail(transaction, "log-event-gain-food-for", GameTextArgs().N(gained));
     }

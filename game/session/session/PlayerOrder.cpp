@@ -5,6 +5,7 @@
 // boards, so nothing here depends on where objects lie in memory.
 #include <algorithm>
 
+#include "game/rules/cards/CardKeys.h"
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/player/Player.h"
 #include "game/session/session/GameSession.h"
@@ -31,7 +32,7 @@ int ValueOf(const Player* player, Value value)
 
 int GameSession::GetLeaderEventBonus(const PlayerImage& board)
 {
-    return board.HasLeader(CardIds::BELVAMOR) && board.leader ? board.leader->GetGenericEffect(1) : 0;
+    return board.HasLeader(CardKey::BELVAMOR) && board.leader ? board.leader->GetGenericEffect(1) : 0;
 }
 
 Player* GameSession::PickByTurnOrder(Player* p, Player* q) const
@@ -144,7 +145,7 @@ int GameSession::CountPlayersAheadInStrength(const PlayerImage& board) const
 Player* GameSession::GetLeaderHolder() const
 {
     for (Player* player : GetSeatedPlayers())
-        if (player->GetImage() && player->GetImage()->HasLeader(CardIds::BELVAMOR)) return player;
+        if (player->GetImage() && player->GetImage()->HasLeader(CardKey::BELVAMOR)) return player;
     return nullptr;
 }
 

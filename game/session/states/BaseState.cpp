@@ -1,3 +1,4 @@
+#include "game/rules/cards/CardKeys.h"
 #include "game/session/states/BaseState.h"
 
 #include "game/rules/cards/CardDefinition.h"
@@ -180,7 +181,7 @@ void GameSession::BaseState::TakeCardFromRow(CardInstance* card)
     if (!card || !player) return;
     const CardDefinition* definition = card->GetCivil();
     PlayerImage* board = player->GetImage();
-    if (board && board->HasLeader(CardIds::PRETOLIN) && !board->pretolinDiscountUsed && definition &&
+    if (board && board->HasLeader(CardKey::PRETOLIN) && !board->pretolinDiscountUsed && definition &&
         (definition->IsLab() || definition->IsLibrary())) {
         // The leader's ability decides how the card is taken: the view's
         // detail area carries on.

@@ -1,3 +1,4 @@
+#include "game/rules/cards/CardKeys.h"
 #include "game/session/states/ColonisationUnitSacrificingState.h"
 
 #include <algorithm>
@@ -252,11 +253,11 @@ Vesk::String GameSession::ColonisationUnitSacrificingState::LogForce(EventSacrif
         else
             lastAge = card->GetAge();
     }
-    if (board.HasLeader(CardIds::TORBIS_FELNOR)) trace.Add("FELNOR_USED", {others});
+    if (board.HasLeader(CardKey::TORBIS_FELNOR)) trace.Add("FELNOR_USED", {others});
     const int modifier = board.colonizationBonus;
     const int total = armyForce + modifier + cardForce + unitForce + points;
     trace.Add("SEND", {territory, total, modifier, unitForce, armyForce, cardForce});
-    if (board.HasLeader(CardIds::KOSTRELA)) trace.Add("KOSRA_COL", {territory, points, TriangularBonus(points)});
+    if (board.HasLeader(CardKey::KOSTRELA)) trace.Add("KOSRA_COL", {territory, points, TriangularBonus(points)});
 
     if (!bonusTexts.empty()) {
         log.AddLine(FormatGameText("log-colonization-bonus-cards", GameTextArgs().P(winner).S(Join(bonusTexts))));

@@ -1,3 +1,4 @@
+#include "game/rules/cards/CardKeys.h"
 #include "game/session/states/EconomyAndUpdate.h"
 
 #include <algorithm>
@@ -123,20 +124,20 @@ void GameSession::EconomyAndUpdate::OnEnter()
     };
     auto tacticIs = [&](const char* id) { return tactic && tactic->IdRef() == id; };
     flag(board->Slot(Area::Infantry, 2).inPlay && board->Slot(Area::Infantry, 2).count >= 3, "musketeers");
-    flag(board->HasLeader(CardIds::HORMAK) && tactic && tactic->GetTacticArtillery() > 0 &&
+    flag(board->HasLeader(CardKey::HORMAK) && tactic && tactic->GetTacticArtillery() > 0 &&
              board->GetTacticStrength(UnitSelection::All, false) != board->GetPlainTacticStrength(UnitSelection::All),
          "gunPeasants");
     flag(tacticIs(CardIds::LEGION) && board->GetTacticStrength(UnitSelection::All, false) > 0, "hadLegion");
     flag(tacticIs(CardIds::CONQUISTADORS) && board->GetTacticStrength(UnitSelection::All, false) > 0,
          "hadConquistadors");
-    flag(board->HasWonder(CardIds::HIMEJI_CASTLE) && board->Slot(Area::Infantry, 1).inPlay &&
+    flag(board->HasWonder(CardKey::HIMEJI_CASTLE) && board->Slot(Area::Infantry, 1).inPlay &&
              board->Slot(Area::Infantry, 1).count >= 7,
          "sevenSamurai");
     flag(board->GetHighestAge(Area::Theater) == 3, "hadMovies");
-    flag(board->HasLeader(CardIds::OBRIMA_SPORNAL) && board->CountInArea(Area::Theater) > 0, "spornalCult");
-    flag(board->HasLeader(CardIds::LODVAN_KORMAVEL_GROMPEL) || board->HasLeader(CardIds::LODVAN_KORMAVEL_GROMPEL_2),
+    flag(board->HasLeader(CardKey::OBRIMA_SPORNAL) && board->CountInArea(Area::Theater) > 0, "spornalCult");
+    flag(board->HasLeader(CardKey::LODVAN_KORMAVEL_GROMPEL) || board->HasLeader(CardKey::LODVAN_KORMAVEL_GROMPEL_2),
          "grompelCult");
-    flag(board->HasLeader(CardIds::SERRAVIN) && board->CountUrbanKinds() == 5, "serravin5");
+    flag(board->HasLeader(CardKey::SERRAVIN) && board->CountUrbanKinds() == 5, "serravin5");
     if (board->cultureRate > 0) turn->RemoveFlag(Vesk::String("noCult"));
 
     session.TraceBoard(turn, false);
@@ -214,12 +215,12 @@ void GameSession::EconomyAndUpdate::RunLeaderCulture()
     m_summaryFrom = log.GetLineCount();
     const Vesk::String leader = board->leader ? board->leader->GetColoredName() : Vesk::String("");
 
-    if (board->HasLeader(CardIds::DERVANT_HALSTREN) && board->halstrenOption <= 0) {
+    if (board->HasLeader(CardKey::DERVANT_HALSTREN) && board->halstrenOption <= 0) {
         turn->AddCulturePoints(kLeaderCulture);
         LogIndented(FormatGameText("log-upkeep-culture-from-leader", GameTextArgs().S(leader).N(kLeaderCulture)));
         Trace("HALSU_CULT", {kLeaderCulture});
     }
-    if (board->HasLeader(CardIds::TARVUSH_UDRIM)) {
+    if (board->HasLeader(CardKey::TARVUSH_UDRIM)) {
         log.IncreaseIndent();
         if (session.IsAmongStrongest(turn)) {
             const bool thirded = turn->HasStartSetting("cultureThirded");
@@ -236,7 +237,7 @@ void GameSession::EconomyAndUpdate::RunLeaderCulture()
         }
         log.DecreaseIndent();
     }
-    if (board->HasLeader(CardIds::ABRETH_KELOTRA)) {
+    if (board->HasLeader(CardKey::ABRETH_KELOTRA)) {
         const int n = board->GetHappinessSurplus();
         if (n > 0) {
             Log(FormatGameText("log-ingame-golstav", GameTextArgs().S(leader).P(turn).N(n)));
@@ -311,7 +312,7 @@ void GameSession::EconomyAndUpdate::RunCorruption()
     turn->RefreshView();
     Wait(600, 300);
     Trace("PR_COR", {bank, corruption, resources, food});
-    if (board->HasWonder(CardIds::LOUVRE) && board->louvreTokens > 0)
+    if (board->HasWonder(CardKey::LOUVRE) && board->louvreTokens > 0)
         Trace("LOUV_COR", {corruption, resources, food, board->louvreTokens});
     ShowTurnSummary(turn);
 }
@@ -377,7 +378,7 @@ void GameSession::EconomyAndUpdate::RunResources()
     turn->RefreshView();
     LogStore("log-upkeep-res-prod", board->resources, m_resourcesProduced);
     LogShortage("log-upkeep-res-blue-problem", m_resourceProduction, m_resourcesProduced);
-    if (board->HasLeader(CardIds::UMBREVA)) Trace("UMVE_CC", {board->CountHandCategories()});
+    if (board->HasLeader(CardKey::UMBREVA)) Trace("UMVE_CC", {board->CountHandCategories()});
     Trace("PR_FOOD", {m_foodProduction, m_foodProduced, m_foodConsumption, m_foodConsumed, std::max(m_famine, 0)});
     session.TraceFoodBonuses(*board, m_foodProduction - m_foodProduced);
     Trace("PR_RES", {m_resourceProduction, m_resourcesProduced});
@@ -452,7 +453,7 @@ void GameSession::EconomyAndUpdate::RunMilitaryCards()
         SetDelay(200.0f);
     } else {
         const int n = board->GetArmyActionLimit();
-        if (board->HasLeader(CardIds::HESKU_VORLU)) Trace("VORLU_MC", {2});
+        if (board->HasLeader(CardKey::HESKU_VORLU)) Trace("VORLU_MC", {2});
         if (skipped) {
             Log(FormatGameText("log-upkeep-drawing-skipped", GameTextArgs().S(strengthName)));
             Trace("E2_PSTR_LP", {turn->GetCardPlacement(strength), n, 0});

@@ -4,6 +4,7 @@
 #include "game/rules/cards/CardIds.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/image/PlayerImage.h"
+#include "game/rules/cards/CardKeys.h"
 #include "game/rules/player/Player.h"
 #include "game/session/rules/events/EventCardRules.h"
 #include "game/rules/transactions/TransactionText.h"
@@ -113,8 +114,8 @@ void GameSession::EventEvaluation::GrantReward(Player* player)
     int reward = definition ? definition->GetAge() : 0;
     if (session.HasOption("eventRewardMultiplier")) reward *= session.GetOption("eventRewardMultiplier");
     const PlayerImage* board = player->GetImage();
-    if (board && board->HasLeader(CardIds::BELVAMOR) && board->leader) reward += board->leader->GetGenericEffect(0);
-    if (board && board->HasLeader(CardIds::QUELMARO)) player->AddSciencePoints(1);
+    if (board && board->HasLeader(CardKey::BELVAMOR) && board->leader) reward += board->leader->GetGenericEffect(0);
+    if (board && board->HasLeader(CardKey::QUELMARO)) player->AddSciencePoints(1);
     player->AddCulturePoints(reward);
 }
 
@@ -150,7 +151,7 @@ void GameSession::EventEvaluation::StepPlayed()
 
     Player* local = session.GetLocalGamePlayer();
     const PlayerImage* localBoard = local ? local->GetImage() : nullptr;
-    if (m_played && turn && local && local != turn && localBoard && localBoard->HasLeader(CardIds::BELVAMOR)) {
+    if (m_played && turn && local && local != turn && localBoard && localBoard->HasLeader(CardKey::BELVAMOR)) {
         // The local BELVAMOR sees the card before it goes down.
         m_played->SetFacing(FacingUp);
         if (!session.IsReplaying()) GetPresenter().PresentEventCard(m_played.Get(), true);

@@ -1,6 +1,7 @@
 // The rules the start of a turn runs on the turn player: his waiting tactic
 // cards become common tactics, his once-per-turn marks are cleared and
 // FENDROSK gives its token.
+#include "game/rules/cards/CardKeys.h"
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/CardIds.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
@@ -25,7 +26,7 @@ Vesk::String ColouredName(const CardInstance* card)
 
 bool KeepsTactics(const Player* player)
 {
-    return player && player->GetImage() && player->GetImage()->HasLeader(CardIds::HESKU_VORLU);
+    return player && player->GetImage() && player->GetImage()->HasLeader(CardKey::HESKU_VORLU);
 }
 
 }  // namespace
@@ -84,7 +85,7 @@ void GameSession::InitPlayerRound::ResetTurnMarks()
     player->ClearTakenMarks();
     player->ResetTurnFlags();
     board->kidnappedCard = nullptr;
-    if (board->HasLeader(CardIds::VAUDREL_QUENDRAS_2)) board->secondPoliticalActionUsed = false;
+    if (board->HasLeader(CardKey::VAUDREL_QUENDRAS_2)) board->secondPoliticalActionUsed = false;
     player->ClearShownMilitaryCard();
 }
 
@@ -92,7 +93,7 @@ void GameSession::InitPlayerRound::ApplyLeaderEffects()
 {
     Player* player = GetGameSession().GetTurnPlayer();
     PlayerImage* board = player ? player->GetImage() : nullptr;
-    if (board && board->HasLeader(CardIds::FENDROSK) && player->GetFendroskTokens() < kFendroskTokens)
+    if (board && board->HasLeader(CardKey::FENDROSK) && player->GetFendroskTokens() < kFendroskTokens)
         player->GainFendroskToken();
 }
 

@@ -3,6 +3,7 @@
 // war resolution works the outcome into one record that cannot be taken back.
 #include <algorithm>
 
+#include "game/rules/cards/CardKeys.h"
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/CardIds.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
@@ -40,7 +41,7 @@ void GameSession::InitPlayerRound::ResolveDeclaredWar()
     war->amount2 = RecordedStrength(defenderBoard->GetWarStrength(attacker));
     for (Player* player : session.GetSeatedPlayers()) {
         const PlayerImage* other = player->GetImage();
-        if (player == attacker || !other || !other->HasLeader(CardIds::DANTREVO)) continue;
+        if (player == attacker || !other || !other->HasLeader(CardKey::DANTREVO)) continue;
         const Vesk::String leader = other->leader ? other->leader->GetColoredName() : Vesk::String("");
         log.AddLine(FormatGameText("log-war-bonus-dantrevo", GameTextArgs().S(leader).P(defender)));
         break;

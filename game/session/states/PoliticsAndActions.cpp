@@ -1,3 +1,4 @@
+#include "game/rules/cards/CardKeys.h"
 #include "game/session/states/PoliticsAndActions.h"
 
 #include "game/rules/cards/CardIds.h"
@@ -66,7 +67,7 @@ void GameSession::PoliticsAndActions::SetPhase(int subPhase, bool header, bool u
     PlayerImage* turnBoard = turnPlayer ? turnPlayer->GetImage() : nullptr;
     if (m_subPhase == Politics && turnBoard) {
         // IRMESTA_OF_TULM sees the top event card once per revealed event.
-        const bool irmesta = turnBoard->HasLeader(CardIds::IRMESTA_OF_TULM);
+        const bool irmesta = turnBoard->HasLeader(CardKey::IRMESTA_OF_TULM);
         if (irmesta && !turnBoard->irmestaUsed) {
             session.GetTrace().Add("IRMESTA_USED");
             turnPlayer->AddFlag(Vesk::String("irmesta"));

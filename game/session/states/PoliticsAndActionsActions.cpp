@@ -5,6 +5,7 @@
 // framed beside the place on the table that shows the result.
 #include <algorithm>
 
+#include "game/rules/cards/CardKeys.h"
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/CardIds.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
@@ -107,7 +108,7 @@ bool GameSession::PoliticsAndActions::HandleActionEvent(BaseGameEvent& event, Pl
         } else {
             board->TechPlayingTransaction(t, card, develop.revolution, action, develop.actionCardPosition,
                                           event.typeId == kEventDevelopPretolin, true);
-            if (event.typeId == kEventPlayTechnology && board->HasLeader(CardIds::PENDRIK_WOLTRIM))
+            if (event.typeId == kEventPlayTechnology && board->HasLeader(CardKey::PENDRIK_WOLTRIM))
                 t.AddTrace("WOLTRIM_NO", {TraceValue(card), board->resources});
         }
         ApplyAndRefresh(sender, record.Get());

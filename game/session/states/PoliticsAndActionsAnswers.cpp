@@ -2,6 +2,7 @@
 // decisions of a war at the start of a turn.
 #include <cstring>
 
+#include "game/rules/cards/CardKeys.h"
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/CardIds.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
@@ -246,12 +247,12 @@ void GameSession::PoliticsAndActions::HandleDefence(EventAggresionDefense& event
     GameTrace& trace = session.GetTrace();
     session.SetTraceActor(board);
     trace.Add("P_AGGR", {card, defender->GetSeatIndex(), attack, defence, 0});
-    const Pact* openBorders = attackerBoard ? attackerBoard->FindPact(CardIds::OPEN_BORDERS_AGREEMENT) : nullptr;
+    const Pact* openBorders = attackerBoard ? attackerBoard->FindPact(CardKey::OPEN_BORDERS_AGREEMENT) : nullptr;
     if (openBorders && openBorders->GetPartner(attacker) == defender) {
         session.SetTraceActor(board);
         trace.Add("PC_OB_USED", {card});
     }
-    if (board->HasLeader(CardIds::TIRAKUN_OSTREFO) || board->HasLeader(CardIds::TIRAKUN_OSTREFO_2)) {
+    if (board->HasLeader(CardKey::TIRAKUN_OSTREFO) || board->HasLeader(CardKey::TIRAKUN_OSTREFO_2)) {
         session.SetTraceActor(board);
         trace.Add("OSTREFO_USED", {card, card ? card->GetPcValue() : 0});
     }

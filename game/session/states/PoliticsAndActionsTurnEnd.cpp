@@ -1,6 +1,7 @@
 // The end of a turn in the politics and actions state: the end-turn events
 // (also ending the actions granted by INTERNATIONAL_AGREEMENT) and the
 // discard of military cards above the hand limit or for POLITICS_OF_STRENGTH.
+#include "game/rules/cards/CardKeys.h"
 #include "game/rules/cards/CardIds.h"
 #include "game/session/events/GameEvents.h"
 #include "game/session/states/PoliticsAndActions.h"
@@ -26,12 +27,12 @@ void TraceMilitaryHand(GameSession& session, PlayerImage& board)
     };
     session.SetTraceActor(&board);
     trace.Add("ET_MHAND", {size, limit, size > limit ? size - limit : 0});
-    if (board.HasWonder(CardIds::LIBRARY_OF_ALEXANDRIA)) add("LIBR_MC", atLimit);
-    if (board.HasLeader(CardIds::IRMESTA_OF_TULM)) add("IRMESTA_MC", atLimit);
-    if (board.HasLeader(CardIds::VAUDREL_QUENDRAS) || board.HasLeader(CardIds::VAUDREL_QUENDRAS_2))
+    if (board.HasWonder(CardKey::LIBRARY_OF_ALEXANDRIA)) add("LIBR_MC", atLimit);
+    if (board.HasLeader(CardKey::IRMESTA_OF_TULM)) add("IRMESTA_MC", atLimit);
+    if (board.HasLeader(CardKey::VAUDREL_QUENDRAS) || board.HasLeader(CardKey::VAUDREL_QUENDRAS_2))
         add("QUENDRAS_MC", atLimit);
-    if (board.HasLeader(CardIds::DEBRANIL_SELMARDO)) add("SELMU_MC", atLimit);
-    if (board.HasLeader(CardIds::KEMBRALT_HORVANTE) || board.HasLeader(CardIds::KEMBRALT_HORVANTE_2))
+    if (board.HasLeader(CardKey::DEBRANIL_SELMARDO)) add("SELMU_MC", atLimit);
+    if (board.HasLeader(CardKey::KEMBRALT_HORVANTE) || board.HasLeader(CardKey::KEMBRALT_HORVANTE_2))
         add("KEMBO_MC", size >= limit ? 2 : size == limit - 1 ? 1 : 0);
 }
 

@@ -3,6 +3,7 @@
 // question, the events evaluation, the political phase or at once the
 // actions), the war the turn player declared in his previous turn, and the
 // opening record that cannot be undone.
+#include "game/rules/cards/CardKeys.h"
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/CardIds.h"
 #include "game/rules/player/Player.h"
@@ -77,7 +78,7 @@ void GameSession::PoliticsAndActions::OnEnter()
     }
     session.SetActingPlayer(GetDecidingPlayer());
     Player* deciding = GetDecidingPlayer();
-    if (deciding && deciding->GetImage() && deciding->GetImage()->HasLeader(CardIds::DICTATOR) &&
+    if (deciding && deciding->GetImage() && deciding->GetImage()->HasLeader(CardKey::DICTATOR) &&
         session.GetRound() >= 2)
         session.ApplyDictatorScenario();
 }
@@ -85,11 +86,11 @@ void GameSession::PoliticsAndActions::OnEnter()
 void GameSession::PoliticsAndActions::ApplyStartOfTurnLeaderGains(Player& player, PlayerImage& board)
 {
     GameSession& session = GetGameSession();
-    if (board.HasLeader(CardIds::SULKIRO))
+    if (board.HasLeader(CardKey::SULKIRO))
         board.extraUnitResources += 1;
-    else if (board.HasLeader(CardIds::SORIVANE))
+    else if (board.HasLeader(CardKey::SORIVANE))
         board.extraUrbanResources += 1;
-    if (session.IsRulesVersionBelow(kRulesActionsAtOnce) && board.HasLeader(CardIds::TOSELDA_GUNDRELL) &&
+    if (session.IsRulesVersionBelow(kRulesActionsAtOnce) && board.HasLeader(CardKey::TOSELDA_GUNDRELL) &&
         player.HasAgreementMark()) {
         const int bonus = session.IsAmongWeakest(&player) ? 3 : 1;
         board.extraUnitResources += bonus;
@@ -110,7 +111,7 @@ void GameSession::PoliticsAndActions::ChooseTurnStartPhase(Player& player, Playe
     if (choicesAllowed && !(player.HasAgreementMark() && session.IsRulesVersionBelow(kRulesAgreementLater))) {
         if (HasAgreementQuestion(board) && session.IsRulesVersionBelow(kRulesAgreementLater)) {
             m_turnStartPhase = InternationalAgreement;
-        } else if (board.HasLeader(CardIds::YORL_DRAVOK)) {
+        } else if (board.HasLeader(CardKey::YORL_DRAVOK)) {
             // With one opponent only, the one chosen last time cannot be
             // chosen again: the leader has nothing to choose this turn.
             if (session.IsRulesVersionAtLeast(kRulesDravokSkipsChosen) && session.GetPlayerCount() == 2 &&
@@ -122,7 +123,7 @@ void GameSession::PoliticsAndActions::ChooseTurnStartPhase(Player& player, Playe
                 m_turnStartPhase = DravokChoice;
                 QueueLeaderQuestion(player, UnresolvedAction::ChooseOpponent);
             }
-        } else if (board.HasLeader(CardIds::PRADOLET) && !board.olympicsDeclared &&
+        } else if (board.HasLeader(CardKey::PRADOLET) && !board.olympicsDeclared &&
                    session.IsRulesVersionAtLeast(kRulesPradoletChoice)) {
             m_turnStartPhase = PradoletChoice;
             QueueLeaderQuestion(player, UnresolvedAction::Olympics);

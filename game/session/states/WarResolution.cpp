@@ -139,7 +139,7 @@ bool GameSession::ResolveWar(Transaction& record)
             const bool hybrid = id == CardIds::WAR_HYBRID;
             if (hybrid && winner->HasFlag(Vesk::String("lastUprising")) && IsTrackedPlayerLive(winner, true))
                 Advance(winner, "first_hybrid_uprising", 1);
-            if (const CardDefinition* manhattan = winnerBoard.FindCompletedWonder(CardIds::MANHATTAN_PROJECT)) {
+            if (const CardDefinition* manhattan = winnerBoard.FindCompletedWonder(CardKey::MANHATTAN_PROJECT)) {
                 int w = manhattan->GetStrength();
                 if (w >= difference) w = difference + (hybrid ? 0 : kCultureWarBonus);
                 record.AddSwitchPlayer(winner);

@@ -3,6 +3,7 @@
 #include "engine/core/StringManager.h"
 #include "game/rules/cards/CardIds.h"
 #include "game/rules/image/PlayerImage.h"
+#include "game/rules/cards/CardKeys.h"
 #include "game/rules/transactions/TransactionEnvironment.h"
 
 namespace Zov {
@@ -182,7 +183,7 @@ Vesk::String FormatMilitaryActionCostIfAny(const PlayerImage& board, int cost)
 
 Vesk::String FormatRevolutionCost(const PlayerImage& board)
 {
-    if (board.HasLeader(CardIds::DEBRANIL_SELMARDO))
+    if (board.HasLeader(CardKey::DEBRANIL_SELMARDO))
         return FormatMilitaryActionCost(board, board.GetMilitaryActionsTotal());
     return FormatCivilActionCost(board, board.GetCivilActionsTotal());
 }

@@ -15,6 +15,7 @@
 #include "game/rules/cards/CardIds.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/image/PlayerImage.h"
+#include "game/rules/cards/CardKeys.h"
 #include "game/rules/player/Player.h"
 #include "game/rules/player/PlayerColors.h"
 #include "game/table/cardlist/CardListScene.h"
@@ -308,7 +309,7 @@ void CardListScene::ShowTopEvent()
     PlayerImage* image = local ? local->GetImage() : nullptr;
     TableModel* table = m_session->GetTable();
     CardInstance* top = table ? table->GetEventBoard().GetTopEvent() : nullptr;
-    if (!image || !image->HasLeader(CardIds::IRMESTA_OF_TULM) || !top || !top->GetMilitary()) {
+    if (!image || !image->HasLeader(CardKey::IRMESTA_OF_TULM) || !top || !top->GetMilitary()) {
         if (m_topEventFace) m_topEventFace->SetVisible(false);
         if (m_topEventLabel) m_topEventLabel->SetVisible(false);
         return;

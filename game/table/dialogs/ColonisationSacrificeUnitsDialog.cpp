@@ -10,6 +10,7 @@
 #include "game/rules/cards/CardIds.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/image/PlayerImage.h"
+#include "game/rules/cards/CardKeys.h"
 #include "game/rules/player/Player.h"
 #include "game/session/events/PoliticsEvents.h"
 #include "game/session/session/ColonisationDialogs.h"
@@ -78,8 +79,8 @@ ColonisationSacrificeUnitsDialog::ColonisationSacrificeUnitsDialog(Duv::Scene* s
     strengthIcon->AddChild(m_strengthLabel);
 
     const PlayerImage* image = winner ? winner->GetImage() : nullptr;
-    const bool torbis = image && image->HasLeader(CardIds::TORBIS_FELNOR);
-    const bool kostrela = image && image->HasLeader(CardIds::KOSTRELA);
+    const bool torbis = image && image->HasLeader(CardKey::TORBIS_FELNOR);
+    const bool kostrela = image && image->HasLeader(CardKey::KOSTRELA);
     BuildUnitsArea(d + 160, 40, areaWidth - 160, GetHeight() - 100, true, !torbis, kostrela);
     AddChildAt(m_colonise, GetWidth() * 0.5f - 200, GetHeight() - 62);
     AddChildAt(forceIcon, d, 112);
@@ -93,7 +94,7 @@ bool ColonisationSacrificeUnitsDialog::CanSelectHandCard(const MilitaryCardDefin
 {
     if (!card || card->IsBonus()) return true;
     const PlayerImage* image = GetPlayer() ? GetPlayer()->GetImage() : nullptr;
-    if (!image || !image->HasLeader(CardIds::TORBIS_FELNOR)) return false;
+    if (!image || !image->HasLeader(CardKey::TORBIS_FELNOR)) return false;
     int others = 0;
     for (int value : GetSelectedValues()) {
         const auto& hand = GetTrial().GetTrialImage().militaryHand;
@@ -108,7 +109,7 @@ void ColonisationSacrificeUnitsDialog::UpdateTotals()
     const PlayerImage& trial = GetTrial().GetTrialImage();
     m_force = trial.GetColonizationStrength(false, false);
     // A bought bonus alone sends nobody.
-    if (m_force > 0 && trial.HasLeader(CardIds::KOSTRELA)) m_force += GetKostrelaBonus();
+    if (m_force > 0 && trial.HasLeader(CardKey::KOSTRELA)) m_force += GetKostrelaBonus();
     int strength = GetStrength();
     if (m_force > 0 && m_territory) strength += m_territory->GetStrength();
     if (m_forceLabel) m_forceLabel->SetText(Vesk::String::Format("%d/%d", m_force, m_required).CStr());

@@ -8,6 +8,7 @@
 #include "framework/ui/core/Button.h"
 #include "game/rules/cards/CardIds.h"
 #include "game/rules/image/PlayerImage.h"
+#include "game/rules/cards/CardKeys.h"
 #include "game/rules/player/Player.h"
 #include "game/session/events/ActionEvents.h"
 #include "game/session/events/PoliticsEvents.h"
@@ -65,7 +66,7 @@ ConfirmEndTurnDialog::ConfirmEndTurnDialog() : m_textSource(&GameStringsWith)
     m_onEndTurn = [this](Player* player) {
         Vesk::RefPtr<GameSession> session = GameSession::GetCurrentGame();
         if (!session || !player) return;
-        const bool tovarik = player->GetImage() && player->GetImage()->HasLeader(CardIds::TOVARIK);
+        const bool tovarik = player->GetImage() && player->GetImage()->HasLeader(CardKey::TOVARIK);
         Vesk::RefPtr<BaseGameEvent> event = tovarik ? Vesk::RefPtr<BaseGameEvent>(new EventEndTurnWithTovarik(player, m_tovarikOption))
                                                     : Vesk::RefPtr<BaseGameEvent>(new EventEndTurn(player));
         session->SubmitPlayerEvent(event, player, true);

@@ -4,6 +4,7 @@
 #include "game/rules/cards/CardIds.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/image/PlayerImage.h"
+#include "game/rules/cards/CardKeys.h"
 
 namespace Zov {
 
@@ -53,7 +54,7 @@ EndTurnFacts ReadEndTurnFacts(PlayerImage& image, int rulesVersion, int tovarikO
     EndTurnFacts f;
     f.uprisingMargin = image.GetUprisingMargin();
     f.civilActions = image.GetCivilActions();
-    f.tovarikDeduction = image.HasLeader(CardIds::TOVARIK) && tovarikOption > 0 && rulesVersion <= 265;
+    f.tovarikDeduction = image.HasLeader(CardKey::TOVARIK) && tovarikOption > 0 && rulesVersion <= 265;
     f.militaryAsCivil = image.CanUseMilitaryActionAsCivil();
     f.leaderName = image.leader ? image.leader->GetColoredName() : Vesk::String("");
     const MilitaryCardDefinition* tactic = nullptr;

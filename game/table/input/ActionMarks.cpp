@@ -14,6 +14,7 @@
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/image/PlayerImage.h"
+#include "game/rules/cards/CardKeys.h"
 #include "game/rules/player/Player.h"
 #include "game/session/states/PoliticsAndActions.h"
 #include "game/rules/cards/CardInstance.h"
@@ -58,11 +59,11 @@ void GameScene::RefreshLeaderReminder()
     const char* wanted = nullptr;
     if (turn && m_session->GetCurrentState() == turn && board && m_session->GetTurnPlayer() == person &&
         m_shownPlayer == person && !m_session->IsReplaying() && turn->IsInPolitics()) {
-        if (board->HasLeader(CardIds::VORDANIK_THE_GREAT))
+        if (board->HasLeader(CardKey::VORDANIK_THE_GREAT))
             wanted = CardIds::VORDANIKS_CONQUEST;
-        else if (board->HasLeader(CardIds::MIRVAYNE) && !board->mirvayneExpansionUsed)
+        else if (board->HasLeader(CardKey::MIRVAYNE) && !board->mirvayneExpansionUsed)
             wanted = CardIds::MIRVAYNES_EXPANSION;
-        else if (m_session->GetRulesVersion() < kOlympicReminderBeforeVersion && board->HasLeader(CardIds::PRADOLET) &&
+        else if (m_session->GetRulesVersion() < kOlympicReminderBeforeVersion && board->HasLeader(CardKey::PRADOLET) &&
                  !board->olympicsDeclared)
             wanted = CardIds::PRADOLET_OLYMPIC;
     }

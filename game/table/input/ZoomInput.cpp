@@ -12,6 +12,7 @@
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/CardIds.h"
 #include "game/rules/image/PlayerImage.h"
+#include "game/rules/cards/CardKeys.h"
 #include "game/rules/player/Player.h"
 #include "game/rules/cards/CardInstance.h"
 #include "game/tablemodel/PlayerBoardModel.h"
@@ -105,7 +106,7 @@ public:
             zoomed.privateTactic = !common;  // the zoomed player's own fresh tactic too
             zoomed.ownCurrentTactic = owner == &player;
             const PlayerImage* board = owner ? owner->GetImage() : nullptr;
-            zoomed.ownerHasHesku = board && board->HasLeader(CardIds::HESKU_VORLU);
+            zoomed.ownerHasHesku = board && board->HasLeader(CardKey::HESKU_VORLU);
             cards.push_back(zoomed);
         };
         const int seat = player.GetSeatIndex();

@@ -5,6 +5,7 @@
 #include "game/rules/cards/CardIds.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/image/PlayerImage.h"
+#include "game/rules/cards/CardKeys.h"
 #include "game/rules/player/Player.h"
 #include "game/session/session/GameSession.h"
 #include "game/session/trace/LogMarkup.h"
@@ -102,7 +103,7 @@ void CheckFoodAndResources(const PlayerImage& image, int food, int resources, co
 void CheckScience(PlayerImage& image, const CardDefinition* card, bool revolution, ButtonRef button)
 {
     if (image.IsCooperationPartnerOutOfScience()) {
-        const Pact* pact = image.FindPact(CardIds::SCIENTIFIC_COOPERATION);
+        const Pact* pact = image.FindPact(CardKey::SCIENTIFIC_COOPERATION);
         const Vesk::String name = pact && pact->card ? pact->card->GetColoredName() : Vesk::String();
         button->AddDisabledReason(GameText("abdr-scientific-deadlock", name));
     }

@@ -8,6 +8,7 @@
 #include "game/rules/cards/CardIds.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/image/PlayerImage.h"
+#include "game/rules/cards/CardKeys.h"
 #include "game/rules/player/Player.h"
 #include "game/session/rules/turn/DecisionMenus.h"
 #include "game/session/session/GameSession.h"
@@ -208,7 +209,7 @@ Vesk::RefPtr<ActionMenu> CreateLeaderDecisionMenu(Player* player, const CardDefi
         menu->AddCancelButton();
         return menu;
     }
-    if (image->HasLeader(CardIds::SULKIRO) && !image->completedWonders.empty()) {
+    if (image->HasLeader(CardKey::SULKIRO) && !image->completedWonders.empty()) {
         Vesk::RefPtr<ActionMenu> menu = start("desc-decision-sulkiro");
         play(*menu, actionCost, GameText("ab-decision-sulkiro-ignore", leader));
         for (const CardDefinition* wonder : image->completedWonders)
@@ -248,7 +249,7 @@ Vesk::RefPtr<ActionMenu> CreateSureEventDecisionMenu(Player* player, const Milit
     bool confirm = false;
     bool peldramoButtons = false;
     const bool territory = card->IsTerritory();
-    const bool peldramo = image->HasLeader(CardIds::ZORVENIK_PELDRAMO);
+    const bool peldramo = image->HasLeader(CardKey::ZORVENIK_PELDRAMO);
     const Vesk::String leader = image->leader ? image->leader->GetColoredName() : "";
     auto describe = [&](const Vesk::String& text) {
         menu->SetDescription(text);
@@ -262,7 +263,7 @@ Vesk::RefPtr<ActionMenu> CreateSureEventDecisionMenu(Player* player, const Milit
             menu->SetDescription(text);
     };
 
-    if (image->HasLeader(CardIds::IRMESTA_OF_TULM)) {
+    if (image->HasLeader(CardKey::IRMESTA_OF_TULM)) {
         // With the current events used up there is no next event to name and nothing to warn of.
         GameSession* session = SessionOf(player);
         TableModel* table = session ? session->GetTable() : nullptr;
@@ -294,7 +295,7 @@ Vesk::RefPtr<ActionMenu> CreateSureEventDecisionMenu(Player* player, const Milit
         if (image->unfinishedWonder && image->unfinishedWonder->GetId() == CardIds::SUEZ) {
             warn(GameText("desc-decision-presuez", image->unfinishedWonder->GetColoredName()));
             confirm = true;
-        } else if (image->HasInHand(CardIds::ZORVENIK_PELDRAMO)) {
+        } else if (image->HasInHand(CardKey::ZORVENIK_PELDRAMO)) {
             const CardDatabase* cards = GetCardDatabase();
             const CardDefinition* waiting = cards ? cards->FindCivilCard(CardIds::ZORVENIK_PELDRAMO) : nullptr;
             warn(GameText("desc-decision-prepeldramo", waiting ? waiting->GetColoredName() : Vesk::String()));
@@ -421,7 +422,7 @@ Vesk::RefPtr<ActionMenu> CreateDevelopDecisionMenu(Player* player, const CardDef
         if (int at = FindPlayableActionCard(*image, ActionBreakthrough, age); at >= 0) found.push_back(at);
     const bool government = card->IsGovernment();
     const bool pretolin = image->CanUseLeaderLabDiscount(card);
-    const bool woltrim = image->HasLeader(CardIds::PENDRIK_WOLTRIM);
+    const bool woltrim = image->HasLeader(CardKey::PENDRIK_WOLTRIM);
     if (found.empty() && !(government && image->CanSpendRevolutionActions()) && !pretolin && !woltrim) return nullptr;
 
     Vesk::RefPtr<ActionMenu> menu(new ActionMenu);
@@ -546,7 +547,7 @@ Vesk::RefPtr<ActionMenu> CreateFollowUpDecisionMenu(const DecisionMenu& question
         if (!question.needed)
             menu->AddButton("halstren-dec", "", GameText("ab-decision-halstren-none", leader), false)->option = -1;
     } else {
-        const Pact* pact = image->FindPact(CardIds::TRADE_ROUTES_AGREEMENT);
+        const Pact* pact = image->FindPact(CardKey::TRADE_ROUTES_AGREEMENT);
         menu->SetDescription(GameText(question.text.CStr(), pact && pact->card ? pact->card->GetColoredName() : ""));
         menu->AddButton("trade_routes", "", GameText("ab-decision-trade-routes-use"), false)->flag = true;
         if (!question.needed)

@@ -9,6 +9,7 @@
 #include "game/rules/cards/CardIds.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/image/PlayerImage.h"
+#include "game/rules/cards/CardKeys.h"
 #include "game/rules/player/Player.h"
 #include "game/session/session/GameSession.h"
 #include "game/session/trace/LogMarkup.h"
@@ -373,7 +374,7 @@ void ActionMenu::AddTechnologyButtons(const CardDefinition* definition, PlayerIm
     }
     // PENDRIK_WOLTRIM develops for one resource more: his buttons follow all the plain ones.
     auto woltrimButtons = [&] {
-        if (!image.HasLeader(CardIds::PENDRIK_WOLTRIM)) return;
+        if (!image.HasLeader(CardKey::PENDRIK_WOLTRIM)) return;
         const Vesk::String leader = LeaderName(image);
         const Vesk::String extra = Vesk::String(kSpacer) + FormatResourceCost(image, 1, nullptr);
         auto add = [&](const char* command, const Vesk::String& cost, const Vesk::String& label, int at) {
@@ -431,7 +432,7 @@ void ActionMenu::AddLeaderButtons(const CardDefinition* definition, PlayerImage&
         add(GameText("ab-play-leader"));
         return;
     }
-    if (image.HasLeader(CardIds::GOLSTAV)) {
+    if (image.HasLeader(CardKey::GOLSTAV)) {
         add(GameText("ab-replace-leader-golstav", leader));
         return;
     }
@@ -442,7 +443,7 @@ void ActionMenu::AddLeaderButtons(const CardDefinition* definition, PlayerImage&
         military->card = definition;
         military->flag = true;
     }
-    if (image.HasLeader(CardIds::SULKIRO)) {
+    if (image.HasLeader(CardKey::SULKIRO)) {
         for (const CardDefinition* wonder : image.completedWonders) {
             Vesk::RefPtr<ActionButton> button =
                 add(GameText("ab-replace-leader-sulkiro", leader, wonder->GetColoredName()));
@@ -535,7 +536,7 @@ void ActionMenu::ShowBuildingInPlay(const CardDefinition* definition, Player* vi
     buildWith(-1, unit ? GameText("ab-build-unit", definition->GetAccusativeName()) : GameText("ab-build", nameWithAge));
     if (!unit)
         AddPretolinBuildButton(image, definition, -1, GameText("ab-build-pretolin", nameWithAge, LeaderName(image)));
-    if (unit && image.HasLeader(CardIds::YOSTRAM_VELMORA) && image.yellowBank > 0) {
+    if (unit && image.HasLeader(CardKey::YOSTRAM_VELMORA) && image.yellowBank > 0) {
         // One resource and one food less, paid together.
         const int resources = std::max(0, image.GetBuildCost(definition) - 1);
         const int food = std::max(0, image.GetPopulationCost() - 1);
@@ -649,7 +650,7 @@ void ActionMenu::AddActionCardButtons(const CardDefinition* action, PlayerImage&
     const int silk = image.CanUseSilkRoad() ? 1 : 0;
     if (shown->IsTakenThisTurn()) {
         const Vesk::String harvard = CivilName(CardIds::HARVARD);
-        if (!image.HasWonder(CardIds::HARVARD)) {
+        if (!image.HasWonder(CardKey::HARVARD)) {
             SetNote(GameText("desc-hand-action-new"));
             return;
         }
@@ -699,7 +700,7 @@ void ActionMenu::AddActionCardButtons(const CardDefinition* action, PlayerImage&
             SetNote(GameText("desc-hand-breakthrough-no-tech"));
             return;
         }
-        if (!image.HasLeader(CardIds::PENDRIK_WOLTRIM)) return;
+        if (!image.HasLeader(CardKey::PENDRIK_WOLTRIM)) return;
         const Vesk::String leader = LeaderName(image);
         const Vesk::String extra = Vesk::String(kSpacer) + FormatResourceCost(image, 1, nullptr);
         for (const auto& entry : image.civilHand) {

@@ -8,6 +8,7 @@
 #include "game/rules/cards/CardIds.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/image/PlayerImage.h"
+#include "game/rules/cards/CardKeys.h"
 #include "game/rules/player/Player.h"
 #include "game/session/session/GameSession.h"
 #include "game/session/trace/LogMarkup.h"
@@ -265,7 +266,7 @@ void ActionMenu::AddPoliticsButtons(const MilitaryCardDefinition* military, Play
     GameSession* session = SessionOf(player);
     TableModel* table = session ? session->GetTable() : nullptr;
     const CardInstance* top = table ? table->GetEventBoard().GetTopEvent() : nullptr;
-    if (image.HasLeader(CardIds::IRMESTA_OF_TULM)) {
+    if (image.HasLeader(CardKey::IRMESTA_OF_TULM)) {
         if (top && image.leader) SetNote(GameText("desc-hand-event-irmesta", image.leader->GetColoredName(), ColoredName(top)));
     } else if (player) {
         // What BELVAMOR foresees wins over what is known.
@@ -294,7 +295,7 @@ void ActionMenu::AddPoliticsButtons(const MilitaryCardDefinition* military, Play
     else
         label = GameText("ab-politics-other-quelmaro", points, leader);
     AddButton("event", "", label, false)->SetMilitaryCard(military, handIndex);
-    if (military->IsTerritory() && image.HasLeader(CardIds::ZORVENIK_PELDRAMO))
+    if (military->IsTerritory() && image.HasLeader(CardKey::ZORVENIK_PELDRAMO))
         AddButton("peldramo", "", GameText("ab-politics-peldramo", leader), false)->SetMilitaryCard(military, handIndex);
 }
 
@@ -336,7 +337,7 @@ void ActionMenu::ShowTacticInPlay(const MilitaryCardDefinition* military, Player
     } else {
         Player* tacticOwner = currentUses ? current : !users.empty() ? users.front() : owner;
         const PlayerImage* theirs = tacticOwner ? tacticOwner->GetImage() : nullptr;
-        const bool hesku = theirs && theirs->leader && theirs->HasLeader(CardIds::HESKU_VORLU);
+        const bool hesku = theirs && theirs->leader && theirs->HasLeader(CardKey::HESKU_VORLU);
         if (tacticOwner && tacticOwner == current)
             SetDescription(hesku ? GameText("desc-play-tactic-private-your-heskuvorlu", theirs->leader->GetColoredName())
                                  : GameText("desc-play-tactic-private-your"));

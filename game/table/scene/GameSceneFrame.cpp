@@ -11,6 +11,7 @@
 #include "framework/ui/scroll/LogArea.h"
 #include "game/rules/cards/CardIds.h"
 #include "game/rules/image/PlayerImage.h"
+#include "game/rules/cards/CardKeys.h"
 #include "game/rules/player/Player.h"
 #include "game/session/session/SessionEnums.h"
 #include "game/session/states/PoliticsAndActions.h"
@@ -254,7 +255,7 @@ bool GameScene::Update(float dtMs)
             bool reveal = false;
             if (m_session->GetGameKind() != GameSession::kHotSeat || m_session->GetTurnPlayer() == local) {
                 const PlayerImage* board = local->GetImage();
-                reveal = (board && board->HasLeader(CardIds::IRMESTA_OF_TULM)) ||
+                reveal = (board && board->HasLeader(CardKey::IRMESTA_OF_TULM)) ||
                          (top->GetMilitary() && local->GetCardPlacement(top->GetMilitary()) != 0);
             }
             view->SetFacing(reveal ? Duv::kFacingUp : Duv::kFacingDown);
@@ -450,7 +451,7 @@ void GameScene::RefreshActionSlots(Player* player)
 {
     if (!m_actionSlots || !player || !player->GetImage()) return;
     const PlayerImage& board = *player->GetImage();
-    m_actionSlots->SetSpecialSlot(board.HasLeader(CardIds::TOVARIK) && board.tovarikState == 2);
+    m_actionSlots->SetSpecialSlot(board.HasLeader(CardKey::TOVARIK) && board.tovarikState == 2);
     m_actionSlots->SetCivilActions(board.GetCivilActionsTotal(), board.GetCivilActions());
     m_actionSlots->SetMilitaryActions(board.GetMilitaryActionsTotal(), board.GetMilitaryActions());
 }

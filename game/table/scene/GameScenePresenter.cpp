@@ -13,6 +13,7 @@
 #include "game/tablemodel/TableModel.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/image/PlayerImage.h"
+#include "game/rules/cards/CardKeys.h"
 #include "game/rules/image/UnresolvedAction.h"
 #include "game/rules/player/Player.h"
 #include <algorithm>
@@ -696,7 +697,7 @@ bool GameScene::OnControlButton(Duv::Component* component, const Vesk::GestureEv
                 return true;
             }
             // TOVARIK's bonus is chosen before the turn ends; the menu's choice ends it.
-            if (image && image->HasLeader(CardIds::TOVARIK) && ShowTableMenu(CreateTovarikMenu(local))) {
+            if (image && image->HasLeader(CardKey::TOVARIK) && ShowTableMenu(CreateTovarikMenu(local))) {
                 m_controlArea->SetButtonShown(id, false);
                 return true;
             }

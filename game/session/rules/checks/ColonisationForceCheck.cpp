@@ -7,6 +7,7 @@
 #include "game/rules/cards/CardIds.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/image/PlayerImage.h"
+#include "game/rules/cards/CardKeys.h"
 #include "game/session/events/BaseGameEvent.h"
 
 namespace Zov {
@@ -39,7 +40,7 @@ ColonisationForceFault CheckUnits(const PlayerImage& board, const std::vector<Ve
         if (++sent[slot] > slot->count) return ColonisationForceFault::TooManyUnits;
     }
     if (points > 0) {
-        if (!board.HasLeader(CardIds::KOSTRELA) || points > kMaxLeaderPoints ||
+        if (!board.HasLeader(CardKey::KOSTRELA) || points > kMaxLeaderPoints ||
             board.resources < TriangularBonus(points))
             return ColonisationForceFault::LeaderPoints;
     }
@@ -59,7 +60,7 @@ ColonisationForceFault CheckCards(const PlayerImage& board, const std::vector<Ve
         if (!card || held[card] == 0) return ColonisationForceFault::CardNotInHand;
         --held[card];
         if (card->IsBonus()) continue;
-        if (!board.HasLeader(CardIds::TORBIS_FELNOR) || ++nonBonus > kMaxNonBonusCards)
+        if (!board.HasLeader(CardKey::TORBIS_FELNOR) || ++nonBonus > kMaxNonBonusCards)
             return ColonisationForceFault::CardNotAllowed;
     }
     return ColonisationForceFault::None;

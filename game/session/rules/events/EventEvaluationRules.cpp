@@ -5,6 +5,7 @@
 #include "game/rules/cards/CardIds.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/image/PlayerImage.h"
+#include "game/rules/cards/CardKeys.h"
 #include "game/rules/player/Player.h"
 #include "game/session/rules/events/EventCardRules.h"
 #include "game/tablemodel/TableModel.h"
@@ -13,7 +14,7 @@ namespace Zov {
 
 int GetLeaderEventBonus(const PlayerImage* board)
 {
-    if (!board || !board->leader || !board->HasLeader(CardIds::BELVAMOR)) return 0;
+    if (!board || !board->leader || !board->HasLeader(CardKey::BELVAMOR)) return 0;
     return board->leader->GetGenericEffect(1);
 }
 

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <optional>
 
+#include "game/rules/cards/CardKeys.h"
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/CardIds.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
@@ -60,7 +61,7 @@ void TraceTactic(BoardTracer& t, PlayerImage& board)
     const MilitaryCardDefinition* tactic = board.tactic;
     if (!tactic) {
         t.Line("ET_TACTIC", {0, 0, 0, 0, 0, 0});
-        if (board.HasLeader(CardIds::TARVUSH_UDRIM)) t.Line("TARBU_STR", {0, 0, 0});
+        if (board.HasLeader(CardKey::TARVUSH_UDRIM)) t.Line("TARBU_STR", {0, 0, 0});
         return;
     }
     const int improved = board.tacticImproved ? 1 : 0;
@@ -135,15 +136,15 @@ void TraceAreas(GameTrace& trace, const PlayerImage& board)
 void TraceEndOfTurnCards(GameSession& session, BoardTracer& t, Player& player, PlayerImage& board)
 {
     const int unitResources = board.extraUnitResources;
-    if (board.sulkiroBonusGranted && board.HasLeader(CardIds::SULKIRO))
+    if (board.sulkiroBonusGranted && board.HasLeader(CardKey::SULKIRO))
         t.Line("SULKIRO_RES", {unitResources < 1 ? 1 : 0, unitResources > 0 ? 1 : 0});
-    if (board.HasLeader(CardIds::VORDANIK_THE_GREAT)) t.Line("VORDO_STR", {board.CountUnits()});
-    if (board.sorivaneBonusGranted && board.HasLeader(CardIds::SORIVANE)) {
+    if (board.HasLeader(CardKey::VORDANIK_THE_GREAT)) t.Line("VORDO_STR", {board.CountUnits()});
+    if (board.sorivaneBonusGranted && board.HasLeader(CardKey::SORIVANE)) {
         const int urban = board.extraUrbanResources;
         t.Line("SORIL_RES", {urban < 1 ? 1 : 0, urban > 0 ? 1 : 0});
     }
     // The leader's start-of-actions effect is applied in every actions phase he leads.
-    if (board.HasLeader(CardIds::TRENWYTH)) {
+    if (board.HasLeader(CardKey::TRENWYTH)) {
         if (unitResources < 2)
             t.Line("TRENU_RES", {2 - unitResources, unitResources});
         else
@@ -158,14 +159,14 @@ void TraceEndOfTurnCards(GameSession& session, BoardTracer& t, Player& player, P
     session.TraceScienceBonuses(board);
     session.TraceCultureBonuses(board);
     const int militaryLeft = board.GetMilitaryActions();
-    if (board.HasLeader(CardIds::IRMESTA_OF_TULM)) {
+    if (board.HasLeader(CardKey::IRMESTA_OF_TULM)) {
         t.Line("IRMESTA_STR", {board.ComputeIrmestaStrength(false)});
         ActionsLeftLine(t, "IRMESTA_MA", militaryLeft);
     }
-    if (board.HasLeader(CardIds::VAUDREL_QUENDRAS) || board.HasLeader(CardIds::VAUDREL_QUENDRAS_2))
+    if (board.HasLeader(CardKey::VAUDREL_QUENDRAS) || board.HasLeader(CardKey::VAUDREL_QUENDRAS_2))
         ActionsLeftLine(t, "QUENDRAS_MA", militaryLeft);
-    if (board.HasLeader(CardIds::DEBRANIL_SELMARDO)) ActionsLeftLine(t, "SELMU_MA", militaryLeft);
-    if (board.HasLeader(CardIds::KEMBRALT_HORVANTE) || board.HasLeader(CardIds::KEMBRALT_HORVANTE_2)) {
+    if (board.HasLeader(CardKey::DEBRANIL_SELMARDO)) ActionsLeftLine(t, "SELMU_MA", militaryLeft);
+    if (board.HasLeader(CardKey::KEMBRALT_HORVANTE) || board.HasLeader(CardKey::KEMBRALT_HORVANTE_2)) {
         t.Line("KEMBO_STR", {2 * CountUnitKinds(board)});
         const int m = militaryLeft;
         const int a = m < 2 ? 2 - m : 0;
@@ -177,36 +178,36 @@ void TraceEndOfTurnCards(GameSession& session, BoardTracer& t, Player& player, P
         const int b = std::min(board.extraMilitaryScience, 3);
         t.Line("HALSU_RS_USE", {3 - a, a, 3 - b, b});
     }
-    if (board.HasLeader(CardIds::TIRAKUN_OSTREFO) || board.HasLeader(CardIds::TIRAKUN_OSTREFO_2)) {
+    if (board.HasLeader(CardKey::TIRAKUN_OSTREFO) || board.HasLeader(CardKey::TIRAKUN_OSTREFO_2)) {
         int greatest = -999;
         for (Player* other : session.GetPlayers())
             if (other != &player && other->GetImage())
                 greatest = std::max(greatest, other->GetImage()->strength - board.strength);
         t.Line("OSTREFO_DIFF", {greatest});
     }
-    if ((board.HasWonder(CardIds::OCEAN_LINER_SERVICE) || board.HasWonder(CardIds::OCEAN_LINER_SERVICE_2)) &&
+    if ((board.HasWonder(CardKey::OCEAN_LINER_SERVICE) || board.HasWonder(CardKey::OCEAN_LINER_SERVICE_2)) &&
         !board.linerUsed)
         t.Line("LINER_UNU", {board.yellowBank == 0 ? 1 : 0});
-    if (board.HasWonder(CardIds::GREAT_WALL)) {
+    if (board.HasWonder(CardKey::GREAT_WALL)) {
         const int infantry = board.CountInArea(Area::Infantry);
         const int artillery = board.CountInArea(Area::Artillery);
         t.Line("WALL_STR", {infantry + artillery, infantry, artillery});
     }
-    if (board.HasLeader(CardIds::ESTRIVA_LOSKENDE)) t.Line("LOSKENDE_STR", {board.GetHighestAge(Area::Lab)});
-    if (board.HasWonder(CardIds::FORBIDDEN_CITY)) {
+    if (board.HasLeader(CardKey::ESTRIVA_LOSKENDE)) t.Line("LOSKENDE_STR", {board.GetHighestAge(Area::Lab)});
+    if (board.HasWonder(CardKey::FORBIDDEN_CITY)) {
         const int d = board.happiness - PlayerImage::RequiredHappinessFor(board.yellowBank);
         const int u = std::max(-d, 0);
         const int w = board.freeWorkers;
         t.Line("FORC_HF", {std::min(u, 2), u, w, std::max(u - w, 0), d});
     }
-    if (board.HasLeader(CardIds::FORNAVEL)) t.Line("FORVU_HF", {board.CountInArea(Area::Temple)});
-    const bool basilica = board.HasWonder(CardIds::ST_PETERS_BASILICA) || board.HasWonder(CardIds::ST_PETERS_BASILICA_2);
-    if (board.HasLeader(CardIds::PENDRIK_WOLTRIM)) {
+    if (board.HasLeader(CardKey::FORNAVEL)) t.Line("FORVU_HF", {board.CountInArea(Area::Temple)});
+    const bool basilica = board.HasWonder(CardKey::ST_PETERS_BASILICA) || board.HasWonder(CardKey::ST_PETERS_BASILICA_2);
+    if (board.HasLeader(CardKey::PENDRIK_WOLTRIM)) {
         const int h = board.GetHighestAge(Area::Lab);
         t.Line("WOLTRIM_HF", {h, h >= 1 && basilica ? h + 1 : h});
     }
-    if (board.HasPact(CardIds::MILITARY_ALLIANCE)) t.ActorLine("PC_MA_STR", {3});
-    if (board.IsPactSideB(CardIds::PROMISE_OF_MILITARY_PROTECTION)) t.ActorLine("PC_POMP_STR", {4});
+    if (board.HasPact(CardKey::MILITARY_ALLIANCE)) t.ActorLine("PC_MA_STR", {3});
+    if (board.IsPactSideB(CardKey::PROMISE_OF_MILITARY_PROTECTION)) t.ActorLine("PC_POMP_STR", {4});
     if (basilica) {
         const int n = board.CountHappinessSources();
         const int produced = board.ComputeHappiness(false);

@@ -2,6 +2,7 @@
 // that moment (TRENWYTH and TOSELDA_GUNDRELL), the scenario's kidnapping card
 // and delayed wonder, and the header of the sub-phase that follows. All of it
 // goes into the change record the caller applies, so undo takes it back.
+#include "game/rules/cards/CardKeys.h"
 #include "game/rules/cards/CardDatabase.h"
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/CardIds.h"
@@ -56,7 +57,7 @@ void GameSession::PoliticsAndActions::StartActionsPhase(Player* player, Transact
     const CardDefinition* leader = board.leader;
     const UnresolvedAction* head = board.GetFirstUnresolvedAction();
     const bool trenwyth =
-        board.HasLeader(CardIds::TRENWYTH) && !(head && head->type == UnresolvedAction::GainChoice);
+        board.HasLeader(CardKey::TRENWYTH) && !(head && head->type == UnresolvedAction::GainChoice);
     bool weakTrenwyth = false;
     if (trenwyth) {
         // Its items are the record owner's: applied by the turn player they
@@ -86,7 +87,7 @@ void GameSession::PoliticsAndActions::StartActionsPhase(Player* player, Transact
         record->AddLine(FormatGameText(TrenwythKey("log-trenwyth-weak", session).CStr(),
                                        GameTextArgs().P(player).N(value).S(leader->GetColoredName())));
     }
-    if (session.IsRulesVersionAtLeast(kRulesToseldaAtActions) && board.HasLeader(CardIds::TOSELDA_GUNDRELL)) {
+    if (session.IsRulesVersionAtLeast(kRulesToseldaAtActions) && board.HasLeader(CardKey::TOSELDA_GUNDRELL)) {
         const int bonus = session.IsAmongWeakest(player) ? 3 : 1;
         record->AddExtraUnitResources(bonus);
         board.gundrellResources = bonus;

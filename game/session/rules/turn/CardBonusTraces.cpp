@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "game/rules/cards/CardKeys.h"
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/CardIds.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
@@ -139,18 +140,18 @@ void GameSession::TraceCultureBonuses(PlayerImage& board)
         t.Line("HORMI_CULT", {int(board.GetTacticArmies(UnitSelection::All).size()),
                               board.tacticImproved ? -tactic : tactic});
     }
-    if (board.IsPactSideA(CardIds::PROMISE_OF_MILITARY_PROTECTION)) t.Line("PC_POMP_C", {1, 1});
-    if (board.IsPactSideB(CardIds::PROMISE_OF_MILITARY_PROTECTION)) {
+    if (board.IsPactSideA(CardKey::PROMISE_OF_MILITARY_PROTECTION)) t.Line("PC_POMP_C", {1, 1});
+    if (board.IsPactSideB(CardKey::PROMISE_OF_MILITARY_PROTECTION)) {
         const int k = board.cultureRate != 0 || CultureRateWithExtra(board, 1) != 0 ? 1 : 0;
         t.Line("PC_POMP_C", {-1, -k});
     }
-    if (board.IsPactSideA(CardIds::LOSS_OF_SOVEREIGNITY)) t.Line("PC_LOS_C", {2, 2});
-    if (board.IsPactSideB(CardIds::LOSS_OF_SOVEREIGNITY)) {
+    if (board.IsPactSideA(CardKey::LOSS_OF_SOVEREIGNITY)) t.Line("PC_LOS_C", {2, 2});
+    if (board.IsPactSideB(CardKey::LOSS_OF_SOVEREIGNITY)) {
         const int k = board.cultureRate != 0 ? 2 : std::min(CultureRateWithExtra(board, 2), 2);
         t.Line("PC_LOS_C", {-2, -k});
     }
-    if (board.HasPact(CardIds::PEACE_TREATY)) t.Line("PC_PT_C", {1});
-    if (const Pact* tourism = board.FindPact(CardIds::INTERNATIONAL_TOURISM)) {
+    if (board.HasPact(CardKey::PEACE_TREATY)) t.Line("PC_PT_C", {1});
+    if (const Pact* tourism = board.FindPact(CardKey::INTERNATIONAL_TOURISM)) {
         Player* other = tourism->GetPartner(board.player);
         const PlayerImage* otherBoard = other ? other->GetImage() : nullptr;
         t.Line("PC_ITOUR_C", {otherBoard ? int(otherBoard->completedWonders.size()) : 0,
@@ -161,7 +162,7 @@ void GameSession::TraceCultureBonuses(PlayerImage& board)
 void GameSession::TraceFoodBonuses(PlayerImage& board, int lost)
 {
     BonusTracer t(*this, board);
-    if (board.IsPactSideB(CardIds::INTERNATIONAL_TRADE_AGREEMENT)) t.Line("PC_ITA_F", {1, lost == 0 ? 1 : 0});
+    if (board.IsPactSideB(CardKey::INTERNATIONAL_TRADE_AGREEMENT)) t.Line("PC_ITA_F", {1, lost == 0 ? 1 : 0});
     if (t.Leader(CardIds::UMBREVA)) {
         const int bonus = board.CountHandCategories() >= 3 ? 1 : 0;
         t.Line("UMVE_FOOD", {bonus, Received(bonus, lost)});
@@ -198,22 +199,22 @@ void GameSession::TraceResourceBonuses(PlayerImage& board, int lost)
         const int bonus = MachuPicchuBonus(board, Area::Mine);
         t.Line("MACP_RES", {bonus, Received(bonus, lost)});
     }
-    if (board.IsPactSideB(CardIds::ACCEPTANCE_OF_SUPREMACY)) t.Line("PC_AOS_R", {-1, board.blueBank > 0 ? -1 : 0});
-    if (board.IsPactSideA(CardIds::ACCEPTANCE_OF_SUPREMACY)) t.Line("PC_AOS_R", {1, lost == 0 ? 1 : 0});
-    if (board.IsPactSideA(CardIds::INTERNATIONAL_TRADE_AGREEMENT)) t.Line("PC_ITA_R", {1, lost == 0 ? 1 : 0});
+    if (board.IsPactSideB(CardKey::ACCEPTANCE_OF_SUPREMACY)) t.Line("PC_AOS_R", {-1, board.blueBank > 0 ? -1 : 0});
+    if (board.IsPactSideA(CardKey::ACCEPTANCE_OF_SUPREMACY)) t.Line("PC_AOS_R", {1, lost == 0 ? 1 : 0});
+    if (board.IsPactSideA(CardKey::INTERNATIONAL_TRADE_AGREEMENT)) t.Line("PC_ITA_R", {1, lost == 0 ? 1 : 0});
 }
 
 void GameSession::TraceScienceBonuses(PlayerImage& board)
 {
     GameTrace& trace = GetTrace();
     const int labOrLibrary = board.GetHighestLabOrLibraryAge();
-    if (board.HasLeader(CardIds::TASMIRO_DA_JOLBREK)) trace.AddScienceLine(board.player, "TASMO", labOrLibrary);
-    if (board.HasLeader(CardIds::OLTRIS_KADVORN)) trace.AddScienceLine(board.player, "KADVORN", labOrLibrary);
-    if (board.HasLeader(CardIds::DOVRIN_PASKUVEN)) trace.AddScienceLine(board.player, "PASVU", labOrLibrary);
-    if (board.HasLeader(CardIds::OMBAR_TALKUNE))
+    if (board.HasLeader(CardKey::TASMIRO_DA_JOLBREK)) trace.AddScienceLine(board.player, "TASMO", labOrLibrary);
+    if (board.HasLeader(CardKey::OLTRIS_KADVORN)) trace.AddScienceLine(board.player, "KADVORN", labOrLibrary);
+    if (board.HasLeader(CardKey::DOVRIN_PASKUVEN)) trace.AddScienceLine(board.player, "PASVU", labOrLibrary);
+    if (board.HasLeader(CardKey::OMBAR_TALKUNE))
         trace.AddScienceLine(board.player, "OMBAR", -board.CountInArea(Area::Lab));
-    if (board.HasWonder(CardIds::ROMAN_ROADS) && GetAge() == 2) trace.AddScienceLine(board.player, "RR", 1);
-    if (board.HasLeader(CardIds::ESTRIVA_LOSKENDE))
+    if (board.HasWonder(CardKey::ROMAN_ROADS) && GetAge() == 2) trace.AddScienceLine(board.player, "RR", 1);
+    if (board.HasLeader(CardKey::ESTRIVA_LOSKENDE))
         trace.AddScienceLine(board.player, "LOSKENDE", board.GetHighestAge(Area::Mine));
 }
 

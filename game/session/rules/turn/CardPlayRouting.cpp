@@ -1,6 +1,7 @@
 // A card played out of the local user's hand: what it needs before it
 // becomes a game event (a decision menu, a target or partner dialog, its
 // own menu on the zoomed card) or the event made at once.
+#include "game/rules/cards/CardKeys.h"
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/CardIds.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
@@ -91,7 +92,7 @@ bool GameSession::PoliticsAndActions::PlayMilitaryCard(Player* player, CardInsta
     const int type = definition->GetType();
     const int index = HandIndexOf(session, player, card);
 
-    if (IsInPolitics() && board->HasLeader(CardIds::QUELMARO) && !definition->IsEvent() && !definition->IsTerritory()) {
+    if (IsInPolitics() && board->HasLeader(CardKey::QUELMARO) && !definition->IsEvent() && !definition->IsTerritory()) {
         // The card's own menu offers QUELMARO's choice.
         GetPresenter().RelayoutHand(player, true, kHandLayoutSeconds);
         ZoomCard(card);

@@ -2,6 +2,7 @@
 // the player whose leader is "DICTATOR" takes a tribute from every weaker
 // player while he is the strongest; otherwise his own strength bonus grows
 // by the number of the age. The outcome goes to the log and a dialog.
+#include "game/rules/cards/CardKeys.h"
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/CardIds.h"
 #include "game/rules/player/Player.h"
@@ -36,7 +37,7 @@ void GameSession::ApplyDictatorScenario()
 {
     Player* dictator = GetTurnPlayer();
     PlayerImage* board = dictator ? dictator->GetImage() : nullptr;
-    if (!board || !board->HasLeader(CardIds::DICTATOR)) return;
+    if (!board || !board->HasLeader(CardKey::DICTATOR)) return;
     GameLog& log = GetGameLog();
     const bool inActions = IsActionsPhase(false);
     if (inActions) log.IncreaseIndent();

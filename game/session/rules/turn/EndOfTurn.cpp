@@ -2,6 +2,7 @@
 // kept, an online game hands its turn on (unless the next player's own war
 // opens his turn with a decision of his opponent), the turn can no longer be
 // taken back, and production and upkeep follow.
+#include "game/rules/cards/CardKeys.h"
 #include "game/rules/cards/CardIds.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/player/Player.h"
@@ -24,7 +25,7 @@ bool WarOpensNextTurn(const Player* next)
     const UnresolvedAction* war = board ? board->FindOwnWar() : nullptr;
     if (!war) return false;
     const PlayerImage* defender = war->target ? war->target->GetImage() : nullptr;
-    if (defender && defender->HasWonder(CardIds::HIMEJI_CASTLE)) return true;
+    if (defender && defender->HasWonder(CardKey::HIMEJI_CASTLE)) return true;
     return war->card && war->card->IdRef() == CardIds::WAR_OVER_TECHNOLOGY && war->amount1 < war->amount2;
 }
 

@@ -1,6 +1,7 @@
 // The next sub-phase of the politics and actions state once a decision of
 // the turn is complete. The choice travels as the phase item of the
 // decision's own record, so undoing the decision restores the sub-phase.
+#include "game/rules/cards/CardKeys.h"
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/CardIds.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
@@ -41,10 +42,10 @@ void GameSession::PoliticsAndActions::AdvancePhase(Player* player, Transaction* 
     const int version = session.GetRulesVersion();
 
     if (m_subPhase == InternationalAgreement && m_turnStartPhase == InternationalAgreement) {
-        if (turnBoard->HasLeader(CardIds::YORL_DRAVOK) && version < kRulesLeaderChoiceBeforeAgreement) {
+        if (turnBoard->HasLeader(CardKey::YORL_DRAVOK) && version < kRulesLeaderChoiceBeforeAgreement) {
             record->AddQuestion(nullptr, UnresolvedAction::ChooseOpponent, -1);
             record->AddPhaseHeader(DravokChoice, true);
-        } else if (turnBoard->HasLeader(CardIds::PRADOLET) && !turnBoard->olympicsDeclared &&
+        } else if (turnBoard->HasLeader(CardKey::PRADOLET) && !turnBoard->olympicsDeclared &&
                    version >= kRulesPradoletChoice && version < kRulesLeaderChoiceBeforeAgreement) {
             record->AddQuestion(nullptr, UnresolvedAction::Olympics, -1);
             record->AddPhaseHeader(PradoletChoice, true);

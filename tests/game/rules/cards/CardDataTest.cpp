@@ -625,10 +625,10 @@ TEST_F(EnglishTables, TheBuiltBinaryFilesMatchTheSource)
     EXPECT_TRUE(built.HasCardData(&message));
 }
 
-// Every card's key names its identifier, whether the card is looked up by its
-// place in a ranked list or by its text: in the shipped lists, in a second
+// Every card's key names its identifier: in the shipped lists, in a second
 // list ranked after them (other places for the same identifiers), and for a
-// card of no list.
+// card of no list; a rebalanced card's base key names its identifier without
+// the variant's suffix.
 TEST_F(CardData, EveryCardsKeyNamesItsIdentifier)
 {
     std::vector<std::string> names(std::begin(Zov::CardIds::kCivilCardIds), std::end(Zov::CardIds::kCivilCardIds));
@@ -662,4 +662,11 @@ TEST_F(CardData, EveryCardsKeyNamesItsIdentifier)
     Vesk::RefPtr<CardDefinition> loose(new CardDefinition(Yaml("{id: COLOSSEUM, age: 1, type: W}").Get()));
     EXPECT_EQ(loose->GetIdOrdering(), 0u);
     EXPECT_EQ(Zov::KeyOf(loose.Get()), Zov::CardKey::COLOSSEUM);
+    EXPECT_EQ(loose->GetBaseKey(), Zov::CardKey::COLOSSEUM);
+    Vesk::RefPtr<CardDefinition> rebalanced(new CardDefinition(Yaml("{id: COLOSSUS_2, age: 0, type: W, set: R1}").Get()));
+    EXPECT_EQ(Zov::KeyOf(rebalanced.Get()), Zov::CardKey::COLOSSUS_2);
+    EXPECT_EQ(rebalanced->GetBaseKey(), Zov::CardKey::COLOSSUS);
+    Vesk::RefPtr<CardDefinition> unnamed(new CardDefinition(Yaml("{id: NO_SUCH_R1, age: 0, type: W, set: R1}").Get()));
+    EXPECT_EQ(Zov::KeyOf(unnamed.Get()), Zov::CardKey::None);
+    EXPECT_EQ(unnamed->GetBaseKey(), Zov::CardKey::None);
 }

@@ -1,5 +1,9 @@
 // Card-presence predicates, leader ages, one-shot abilities and the reasons
 // shown on the disabled raise-population control.
+#include <iterator>
+#include <vector>
+
+#include "game/rules/cards/CardKeys.h"
 #include "tests/game/rules/image/PlayerImageTestSupport.h"
 
 namespace imagetest {
@@ -30,7 +34,8 @@ TEST_F(PlayerImagePredicatesTest, LeaderAndWonderPresence)
     Complete(image, "HARVARD");
     EXPECT_TRUE(image.HasWonder("HARVARD"));
     EXPECT_TRUE(image.IsCompletedWonder(image.completedWonders[0]));
-    EXPECT_EQ(image.FindCompletedWonder("HARVARD"), image.completedWonders[0]);
+    EXPECT_EQ(image.FindCompletedWonder(Zov::CardKey::HARVARD), image.completedWonders[0]);
+    EXPECT_EQ(image.FindCompletedWonder(Zov::CardKey::LOUVRE), nullptr);
 }
 
 TEST_F(PlayerImagePredicatesTest, TechnologyAndHandPresence)
@@ -100,6 +105,59 @@ TEST_F(PlayerImagePredicatesTest, PactSides)
     EXPECT_FALSE(image.HasOpenBordersWith(FakePlayer(2)));
     EXPECT_FALSE(image.IsTourismPartner(FakePlayer(1)));
     EXPECT_EQ(image.FindOwnPact(), nullptr);
+}
+
+TEST_F(PlayerImagePredicatesTest, LookUpsByKeyAnswerAsTheLookUpsByTextDo)
+{
+    PlayerImage image;
+    image.player = FakePlayer(0);
+    SetLeader(image, "TOLVAREK_2");
+    Complete(image, "HARVARD");
+    image.unfinishedWonder = cards.Wonder("LOUVRE", 2, "3, 3");
+    const CardDefinition* unnamed = cards.Civil("{id: MASONRY_OF_THE_NORTH, age: 1, type: build}");
+    const CardDefinition* pyramids = cards.Wonder("PYRAMIDS", 0, "1");
+    for (const CardDefinition* card : {temple[1], unnamed, pyramids})
+        image.civilHand.emplace_back(new Zov::CivilHandEntry(card, false));
+    image.pacts.emplace_back(new Zov::Pact(cards.Military("{id: OPEN_BORDERS_AGREEMENT, age: 1, type: P}"),
+                                           FakePlayer(1), FakePlayer(0), FakePlayer(1)));
+    image.pacts.emplace_back(new Zov::Pact(cards.Military("{id: SCIENTIFIC_COOPERATION, age: 1, type: P}"),
+                                           FakePlayer(0), FakePlayer(2), FakePlayer(0)));
+    int found = 0;
+    std::vector<const char*> ids(std::begin(Zov::CardIds::kCivilCardIds), std::end(Zov::CardIds::kCivilCardIds));
+    ids.insert(ids.end(), std::begin(Zov::CardIds::kMilitaryCardIds), std::end(Zov::CardIds::kMilitaryCardIds));
+    for (const char* id : ids) {
+        SCOPED_TRACE(id);
+        const Zov::CardKey key = Zov::KeyOfId(id);
+        ASSERT_NE(Zov::CardKey::None, key);
+        EXPECT_EQ(image.HasLeader(id), image.HasLeader(key));
+        EXPECT_EQ(image.HasWonder(id), image.HasWonder(key));
+        EXPECT_EQ(image.HasInHand(id), image.HasInHand(key));
+        EXPECT_EQ(image.FindPact(id), image.FindPact(key));
+        EXPECT_EQ(image.IsPactSideA(id), image.IsPactSideA(key));
+        EXPECT_EQ(image.IsPactSideB(id), image.IsPactSideB(key));
+        found += image.HasLeader(key) + image.HasWonder(key) + image.HasInHand(key) + image.HasPact(key);
+    }
+    EXPECT_EQ(5, found) << "a leader, a wonder, a named hand card (the temple has no key), two pacts";
+    // A card whose identifier has no key is found in the hand by its text.
+    EXPECT_TRUE(image.HasCardInHand(unnamed));
+    EXPECT_TRUE(image.HasCardInHand(pyramids));
+    EXPECT_FALSE(image.HasCardInHand(cards.Civil("{id: MASONRY_OF_THE_SOUTH, age: 1, type: build}")));
+    EXPECT_FALSE(image.HasCardInHand(lab[1]));
+    EXPECT_FALSE(image.HasCardInHand(nullptr));
+
+    // Cards of no key from one ranked list compare by their places; from two
+    // lists by their identifiers.
+    const CardDefinition* east = cards.Civil("{id: MASONRY_OF_THE_EAST, age: 1, type: build}");
+    const CardDefinition* west = cards.Civil("{id: MASONRY_OF_THE_WEST, age: 1, type: build}");
+    const CardDefinition* eastElsewhere = cards.Civil("{id: MASONRY_OF_THE_EAST, age: 1, type: build}");
+    const_cast<CardDefinition*>(east)->SetIdRank(7, 0);
+    const_cast<CardDefinition*>(west)->SetIdRank(7, 1);
+    const_cast<CardDefinition*>(eastElsewhere)->SetIdRank(8, 5);
+    PlayerImage ranked;
+    ranked.civilHand.emplace_back(new Zov::CivilHandEntry(east, false));
+    EXPECT_TRUE(ranked.HasCardInHand(east));
+    EXPECT_FALSE(ranked.HasCardInHand(west));
+    EXPECT_TRUE(ranked.HasCardInHand(eastElsewhere));
 }
 
 TEST_F(PlayerImagePredicatesTest, SilkRoadAndRedCross)
