@@ -1,7 +1,8 @@
-# civ_add_layer(<name> DIRS <dir>... DEPS <target>... [EXCLUDE <file>...])
+# civ_add_layer(<name> DIRS <dir>... DEPS <target>... [EXCLUDE <file>...] [PCH <header>...])
+# PCH: headers most of the layer's files include, compiled once.
 # Sources are globbed so that new files join their layer without editing this file.
 function(civ_add_layer name)
-  cmake_parse_arguments(L "" "" "DIRS;DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(L "" "" "DIRS;DEPS;EXCLUDE;PCH" ${ARGN})
   set(srcs)
   foreach(d IN LISTS L_DIRS)
     file(GLOB_RECURSE s CONFIGURE_DEPENDS
@@ -21,6 +22,17 @@ function(civ_add_layer name)
   target_compile_options(${name} PRIVATE -Werror)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${L_DEPS})
+  if(L_PCH)
+    set(pch)
+    foreach(h IN LISTS L_PCH)
+      if(h MATCHES "^<")
+        list(APPEND pch ${h})
+      else()
+        list(APPEND pch ${PROJECT_SOURCE_DIR}/${h})
+      endif()
+    endforeach()
+    target_precompile_headers(${name} PRIVATE ${pch})
+  endif()
 endfunction()
 
 # Tests build quicker than the program: light optimisation, and a
