@@ -398,6 +398,10 @@ TEST_F(MenuTest, TheAvatarMovesOntoTheProfileHolderWithItsDecorationsAndBack)
     Frame();
     EXPECT_EQ(Vesk::String("Bea"), avatar->GetNameText());
 
+    // Its middle stands above the holder's top edge: the holder lets taps through to it.
+    ASSERT_TRUE(Click("arrowProfile"));
+    Frames(30);
+    ASSERT_LT(avatar->LocalToWorld(0, avatar->GetHeight() * 0.5f).y, holder->LocalToWorld(0, 0).y);
     ASSERT_TRUE(Click(avatar));
     auto* profiles = dynamic_cast<Zov::ProfileScene*>(menu->GetProfileScene());
     ASSERT_TRUE(profiles) << "a tap on the avatar opens the profile";
