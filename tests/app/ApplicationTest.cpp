@@ -184,8 +184,8 @@ TEST(ProgramTest, TheMainMenuDrawsItsTitleAndMainButtons) {
         << "the menu's background " << colour(100, 1400)[0] << " " << colour(100, 1400)[1] << " "
         << colour(100, 1400)[2];
     EXPECT_FALSE(isBackground(colour(1024, 210))) << "the title";
-    for (int button = 0; button < 5; ++button)
-        EXPECT_FALSE(isBackground(colour(1024, 480 + 1000 * button / 7))) << "main button " << button;
+    // The stack's rows at the start: the local games' header and its four entries.
+    for (int row : {595, 705, 805, 905, 1005}) EXPECT_FALSE(isBackground(colour(1024, row))) << "main button at " << row;
 }
 
 TEST(ProgramTest, WithoutASoundCardPlaysSilentlyWithoutTheSoundLibrariesErrors) {
