@@ -35,7 +35,7 @@ civ_add_input_fuzzer(fuzz_brackets brackets BracketFuzzer.cpp LIBS civ_fuzz_text
 civ_add_input_fuzzer(fuzz_unzip unzip UnzipFuzzer.cpp LIBS civ_fuzz_text)
 set(CIV_CARD_FUZZ_SOURCES)
 civ_fuzz_sources(CIV_CARD_FUZZ_SOURCES game/rules/cards
-  CardDefinition MilitaryCardDefinition CardDatabase CardTexts)
+  CardDefinition MilitaryCardDefinition CardDatabase CardTexts CardKeys)
 civ_add_input_fuzzer(fuzz_cards cards CardFuzzer.cpp LIBS civ_fuzz_text SOURCES ${CIV_CARD_FUZZ_SOURCES})
 set(CIV_AUDIO_FUZZ_SOURCES)
 civ_fuzz_sources(CIV_AUDIO_FUZZ_SOURCES platform/linux s3eAudioFormat s3eAudioDecoder)
