@@ -13,6 +13,7 @@
 // little. Needs a display (the test command runs it under the virtual one).
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -56,6 +57,8 @@ enum class Goal { Menu, TableFrame, TableMemory, EveryBoardMemory };
 struct Figures {
     double menuMs = -1, tableMs = -1, residentMB = -1, peakMB = -1;
     double tableCpuMs = -1;  // the main thread's CPU time of the same stretch: what load does not stretch
+    double textureMB = -1;   // of the GPU textures alive (in this process's memory with a software renderer)
+    double heapMB = -1;      // of the heap's blocks in use
 };
 
 double ThreadCpuMs()
@@ -82,9 +85,9 @@ Clock::time_point g_launch;
 
 void Report(const Figures& f)
 {
-    char text[200];
-    const int n = std::snprintf(text, sizeof text, "%f %f %f %f %f\n", f.menuMs, f.tableMs, f.residentMB, f.peakMB,
-                                f.tableCpuMs);
+    char text[256];
+    const int n = std::snprintf(text, sizeof text, "%f %f %f %f %f %f %f\n", f.menuMs, f.tableMs, f.residentMB,
+                                f.peakMB, f.tableCpuMs, f.textureMB, f.heapMB);
     if (n > 0 && write(g_pipe, text, size_t(n)) != n) _exit(3);
     // Nothing of the program is taken down: only the start is measured.
     _exit(0);
@@ -142,6 +145,8 @@ public:
                 if (Ms(m_start) < 4000) return;
                 m_figures.residentMB = StatusMegabytes("VmRSS");
                 m_figures.peakMB = StatusMegabytes("VmHWM");
+                m_figures.textureMB = double(Vesk::NativeTexture::LiveBytes()) / (1024.0 * 1024.0);
+                m_figures.heapMB = double(mallinfo2().uordblks) / (1024.0 * 1024.0);
                 Report(m_figures);
         }
     }
@@ -221,8 +226,8 @@ bool RunOnce(const std::string& folder, Goal goal, Figures& out)
     int status = 0;
     waitpid(child, &status, 0);
     if (child < 0 || text.empty()) return false;
-    return std::sscanf(text.c_str(), "%lf %lf %lf %lf %lf", &out.menuMs, &out.tableMs, &out.residentMB, &out.peakMB,
-                       &out.tableCpuMs) == 5;
+    return std::sscanf(text.c_str(), "%lf %lf %lf %lf %lf %lf %lf", &out.menuMs, &out.tableMs, &out.residentMB,
+                       &out.peakMB, &out.tableCpuMs, &out.textureMB, &out.heapMB) == 7;
 }
 
 double Median(std::vector<double> values)
@@ -240,7 +245,7 @@ void Run(benchmark::State& state, Goal goal)
     const std::string folder = MakeFolder();
     Figures first;
     const bool started = !folder.empty() && RunOnce(folder, Goal::TableFrame, first);
-    std::vector<double> menu, table, resident, peak, tableCpu;
+    std::vector<double> menu, table, resident, peak, tableCpu, texture, heap;
     for (auto _ : state) {
         Figures f;
         if (!started || !RunOnce(folder, goal, f)) {
@@ -252,6 +257,8 @@ void Run(benchmark::State& state, Goal goal)
         resident.push_back(f.residentMB);
         peak.push_back(f.peakMB);
         tableCpu.push_back(f.tableCpuMs);
+        texture.push_back(f.textureMB);
+        heap.push_back(f.heapMB);
     }
     std::error_code ignored;
     if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
@@ -266,6 +273,8 @@ void Run(benchmark::State& state, Goal goal)
     if (goal == Goal::TableMemory || goal == Goal::EveryBoardMemory) {
         state.counters["resident_MB"] = Median(resident);
         state.counters["peak_MB"] = Median(peak);
+        state.counters["texture_MB"] = Median(texture);
+        state.counters["heap_MB"] = Median(heap);
     }
 }
 

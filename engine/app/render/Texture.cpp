@@ -6,6 +6,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/app/image/ImageDecoder.h"
 #include "engine/app/image/ImageLoader.h"
 #include "engine/app/render/RenderDevice.h"
@@ -16,6 +20,13 @@ namespace Vesk {
 using namespace s3eRender;
 
 // --- GPU texture -------------------------------------------------------------------
+
+namespace {
+// Textures are made and freed on the main thread only.
+int64_t g_liveTextureBytes = 0;
+}  // namespace
+
+int64_t NativeTexture::LiveBytes() { return g_liveTextureBytes; }
 
 NativeTexture::NativeTexture() : m_device(&GetRenderDevice()) {}
 
@@ -29,6 +40,8 @@ void NativeTexture::Destroy()
     if (IsValid(m_handle)) m_device->Destroy(m_handle);
     m_frameBuffer = FrameBufferHandle{};
     m_handle = TextureHandle{};
+    g_liveTextureBytes -= m_liveBytes;
+    m_liveBytes = 0;
 }
 
 bool NativeTexture::Create(int32_t width, int32_t height, PixelFormat format, bool withFrameBuffer)
@@ -42,6 +55,10 @@ bool NativeTexture::Create(int32_t width, int32_t height, PixelFormat format, bo
     m_handle = m_device->CreateTexture2D(uint16_t(width), uint16_t(height), f, kSamplerUClamp | kSamplerVClamp,
                                          nullptr, 0);
     if (IsValid(m_handle) && withFrameBuffer) m_frameBuffer = m_device->CreateFrameBuffer(m_handle);
+    if (IsValid(m_handle)) {
+        m_liveBytes = int64_t(width) * height * m_info.bitsPerPixel / 8;
+        g_liveTextureBytes += m_liveBytes;
+    }
     return IsValid(m_handle);
 }
 
@@ -146,7 +163,7 @@ Texture::Texture(int32_t width, int32_t height, bool withFrameBuffer)
     ComputeUVs(m_uvs, 0, 0, m_right, m_bottom);
 }
 
-Texture::Texture(const char* path) : m_file(new File(path))
+Texture::Texture(const char* path) : m_file(new File(path)), m_path(path ? path : "")
 {
     UnitSquare(m_uvs);
 }
@@ -206,7 +223,9 @@ int32_t Texture::GetHeight() const { return int32_t(m_bottom > m_top ? m_bottom 
 
 bool Texture::EnsureLoaded(bool wait, bool premultiply)
 {
-    if (m_native) return true;
+    // A region's pixels are its parent's, given back or not.
+    if (m_parent && m_parent->m_released) return m_parent->EnsureLoaded(wait, m_parent->m_premultiply);
+    if (m_native && !m_released) return true;
     if (m_job) {
         if (wait) WaitForDecode(m_job);
         if (!m_job->done) return false;
@@ -233,7 +252,8 @@ bool Texture::EnsureLoaded(bool wait, bool premultiply)
 
 bool Texture::RequestLoad(bool premultiply)
 {
-    if (m_native) return true;
+    if (m_parent && m_parent->m_released) return m_parent->RequestLoad(m_parent->m_premultiply);
+    if (m_native && !m_released) return true;
     if (m_job) return EnsureLoaded(false, premultiply);
     if (!g_decodeInBackground || !m_file || m_fileFinished) return EnsureLoaded(true, premultiply);
     const String& path = m_file->GetPath();
@@ -270,10 +290,28 @@ bool Texture::StartDecode()
     return true;
 }
 
+bool Texture::ReleasePixels()
+{
+    if (!m_native || !m_ownsNative || m_released || m_job || m_path.IsEmpty() || m_file) return false;
+    if (File::IsUrl(m_path.CStr(), m_path.Length()) || !m_native->IsFilledFromFile()) return false;
+    m_native->Release();
+    m_released = true;
+    m_file = new File(m_path.CStr());
+    return true;
+}
+
+void Texture::ReturnFreedMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 void Texture::UploadDecoded()
 {
     std::shared_ptr<DecodeJob> job = std::move(m_job);
     StopWaiting(this);
+    m_released = false;
     if (!m_native) {
         m_native = new NativeTexture;
         m_ownsNative = true;
@@ -304,6 +342,7 @@ int Texture::OnFileReady(File* file, void* userData)
 
 void Texture::LoadFromFile(File& file)
 {
+    m_released = false;
     if (!m_native) {
         m_native = new NativeTexture;
         m_ownsNative = true;

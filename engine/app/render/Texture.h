@@ -43,6 +43,8 @@ public:
     // cannot make one of that size and format.
     bool Create(int32_t width, int32_t height, PixelFormat format, bool withFrameBuffer);
     bool CreateFromImage(const ImageDesc& image);
+    // Frees the GPU texture; the size is kept until the next Create.
+    void Release() { Destroy(); }
     // Tightly packed rows of the texture's format.
     void UpdateRows(int32_t x, int32_t y, int32_t width, int32_t height, const void* pixels);
     void UpdateRegion(int32_t x, int32_t y, const ImageDesc& image) override;
@@ -51,6 +53,8 @@ public:
     int32_t GetHeight() const override { return m_info.height; }
     PixelFormat GetFormat() const override { return FromDeviceFormat(m_info.format); }
     int32_t GetByteSize() const override { return m_byteSize; }
+    // The bytes of every GPU texture made and not yet freed (for the memory benchmarks).
+    static int64_t LiveBytes();
 
     s3eRender::TextureHandle GetHandle() const { return m_handle; }
     s3eRender::FrameBufferHandle GetFrameBuffer() const { return m_frameBuffer; }
@@ -68,6 +72,7 @@ private:
     s3eRender::FrameBufferHandle m_frameBuffer;
     s3eRender::TextureInfo m_info;
     int32_t m_byteSize = 0;
+    int64_t m_liveBytes = 0;
     bool m_filledFromFile = false;
 };
 
@@ -98,6 +103,14 @@ public:
     bool RequestLoad(bool premultiply);
     // True while its pixels are being decoded in the background.
     bool IsDecoding() const { return m_job != nullptr; }
+    // Gives back the GPU texture of a picture decoded from a local file,
+    // keeping its size; the next EnsureLoaded or RequestLoad (a draw) decodes
+    // the file again. False, changing nothing, for any other texture.
+    bool ReleasePixels();
+    // After pictures gave back their pixels: the heap's free pages go back to
+    // the system (a software renderer keeps textures on the heap, and what
+    // it frees would otherwise stay in the process).
+    static void ReturnFreedMemory();
 
     // While set (the game sets it while its loading overlay covers the
     // screen), RequestLoad decodes pictures on worker threads; only once the
@@ -152,6 +165,8 @@ private:
 
     std::shared_ptr<DecodeJob> m_job;
     File* m_file = nullptr;
+    String m_path;  // of a picture from a file, to decode it again
+    bool m_released = false;
     bool m_fileFinished = false;
     NativeTexture* m_native = nullptr;
     bool m_ownsNative = false;

@@ -505,6 +505,8 @@ private:
     bool AreTooltipsShown() const;
     Vesk::RefPtr<Duv::Area> MakeViewCardRow();
     Vesk::RefPtr<Duv::Area> MakeViewPlayerArea(Player& player);
+    // The boards not shown give back their landscapes' pictures (decoded again when shown).
+    void ReleaseHiddenBoardPictures();
     Vesk::RefPtr<Duv::Area> MakeViewCardDetail();
     class TableZoomSource;
     Vesk::RefPtr<Duv::Area> MakeViewZoomArea();

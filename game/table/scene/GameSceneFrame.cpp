@@ -478,6 +478,7 @@ void GameScene::ShowPlayerBoard(Player* player)
     m_shownPlayer = player;
     m_session->SetViewedPlayer(player);
     for (auto& [p, parts] : m_players) parts->area->SetVisible(p == player);
+    ReleaseHiddenBoardPictures();
     RefreshActionSlots(player);
 }
 

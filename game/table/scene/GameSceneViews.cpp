@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "engine/app/render/Texture.h"
 #include "framework/app/hotkeys/HotkeyManager.h"
 #include "framework/ui/cards/PlayerHand.h"
 #include "framework/ui/core/Button.h"
@@ -145,6 +146,15 @@ Vesk::RefPtr<Duv::Area> GameScene::MakeViewPlayerArea(Player& player)
     Vesk::RefPtr<Duv::Area> area = parts->GetTableArea();
     area->SetName(Vesk::String::Format("playerArea%d", player.GetSeatIndex()).CStr());
     return area;
+}
+
+void GameScene::ReleaseHiddenBoardPictures()
+{
+    if (!m_boardViews) return;
+    int released = 0;
+    for (const auto& [player, parts] : m_boardViews->parts)
+        if (player != m_shownPlayer && parts && parts->GetBoard()) released += parts->GetBoard()->ReleaseLandscapePictures();
+    if (released > 0) Vesk::Texture::ReturnFreedMemory();
 }
 
 void GameScene::GetViewHands(Player& player, Vesk::RefPtr<Duv::PlayerHand>& civil,

@@ -181,6 +181,37 @@ TEST_F(TextureFileTest, ARegionLoadsItsAtlasFirst)
     EXPECT_FLOAT_EQ(0.5f + 1.0f / 20, region->GetUVs()[0].x);
 }
 
+TEST_F(TextureFileTest, AFilePictureGivesBackItsGpuTextureAndIsDecodedAgainWhenNeeded)
+{
+    RefPtr<Texture> picture = new Texture("img.png");
+    EXPECT_FALSE(picture->ReleasePixels()) << "nothing to give back before the first decode";
+    ASSERT_TRUE(picture->EnsureLoaded(true, true));
+    const std::vector<uint8_t> pixels = device.GetTexture(picture->GetNative()->GetHandle())->pixels;
+    RefPtr<Texture> region = new Texture(picture, 1, 0, 1, 2, false);
+    EXPECT_EQ(1u, device.LiveTextureCount());
+
+    EXPECT_TRUE(picture->ReleasePixels());
+    EXPECT_FALSE(picture->ReleasePixels());
+    EXPECT_EQ(0u, device.LiveTextureCount());
+    EXPECT_EQ(2, picture->GetWidth()) << "the size stays for the layout";
+    // Drawing the region brings its parent's pixels back, on the same GPU-side object.
+    EXPECT_TRUE(region->RequestLoad(true));
+    EXPECT_EQ(1u, device.LiveTextureCount());
+    ASSERT_EQ(picture->GetNative(), region->GetNative());
+    EXPECT_EQ(pixels, device.GetTexture(picture->GetNative()->GetHandle())->pixels);
+    EXPECT_FLOAT_EQ(0.5f + 1.0f / 20, region->GetUVs()[0].x);
+
+    // Pictures that could not be made again keep theirs.
+    SolidImage memory(2, 2, 0xFFFFFFFF);
+    RefPtr<Texture> inMemory = new Texture(memory.desc);
+    RefPtr<Texture> target = new Texture(4, 4, true);
+    civtest::WriteFile(m_rom / "text.png", "this is not an image");
+    RefPtr<Texture> damaged = new Texture("text.png");
+    damaged->EnsureLoaded(true, true);
+    for (Texture* kept : {inMemory.Get(), target.Get(), region.Get(), damaged.Get()}) EXPECT_FALSE(kept->ReleasePixels());
+    EXPECT_TRUE(s3eRender::IsValid(target->GetNative()->GetHandle()));
+}
+
 TEST_F(TextureFileTest, WebAddressesAreFetchedOnlyOverHttps)
 {
     struct Case {

@@ -103,6 +103,10 @@ public:
     void PlaceMapObject(MapObject* object);
     int GetRowIndex(const CardDefinition* definition) const;
     void FitLandscape(bool animate);
+    // While the board is out of sight its landscape's pictures give back
+    // their GPU textures; they are decoded again when it is drawn.
+    // The number of pictures given back.
+    int ReleaseLandscapePictures();
     void ApplyLandscapeZoom(float left, float right, bool animate);
 
     // --- queries -------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/app/render/Texture.h"
 #include "engine/core/NameTables.h"
 #include "framework/ui/core/Area.h"
 #include "game/rules/cards/CardDatabase.h"
@@ -56,6 +57,17 @@ Duv::Component* PlayerArea::GetLandscapePart(int index) const
 }
 
 float PlayerArea::PartStartY(int index) const { return index >= 0 && index < 6 ? m_partY[index] : 0; }
+
+int PlayerArea::ReleaseLandscapePictures()
+{
+    int released = 0;
+    for (const Vesk::RefPtr<Duv::Component>& part : GetParts())
+        if (auto* area = dynamic_cast<Duv::Area*>(part.Get()))
+            if (Vesk::Texture* texture = area->GetTexture()) released += texture->ReleasePixels();
+    if (m_bottom)
+        if (Vesk::Texture* texture = m_bottom->GetTexture()) released += texture->ReleasePixels();
+    return released;
+}
 
 void PlayerArea::BuildLandscape(Duv::Component* layer, Duv::Area* bottomPicture, Duv::Component* boardArea)
 {

@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "engine/app/camera/Camera.h"
+#include "engine/app/image/Psd.h"
+#include "engine/app/render/Texture.h"
+#include "engine/core/NameTables.h"
 #include "engine/app/input/GestureRouter.h"
 #include "engine/app/input/SceneGestureDispatcher.h"
 #include "framework/ui/cards/CardDeck.h"
@@ -18,6 +21,7 @@
 #include "framework/ui/core/Label.h"
 #include "framework/ui/tokens/Token.h"
 #include "game/rules/cards/CardInstance.h"
+#include "platform/s3eFile.h"
 #include "game/tablemodel/PlayerBoardModel.h"
 #include "game/tablemodel/TableNotice.h"
 #include "game/table/views/board/BoardBinding.h"
@@ -34,6 +38,7 @@
 #include "game/table/views/faces/CivilCard.h"
 #include "game/table/views/faces/MilitaryCard.h"
 #include "tests/engine/app/AppTestSupport.h"
+#include "tests/support/TestSupport.h"
 #include "tests/framework/ui/TreeScene.h"
 #include "tests/game/table/views/FaceTestSupport.h"
 
@@ -429,6 +434,51 @@ TEST_F(PlayerBoard, TheLandscapeZoomsToTheUsedSpan)
     EXPECT_NEAR(s, bottom->GetScaleX(), 1e-4);
     EXPECT_NEAR(2048 - 560 - s * 1210, bottom->GetX(), 0.05);
     EXPECT_NEAR(1536 - 510 - s * 280, bottom->GetY(), 0.05);
+}
+
+TEST_F(PlayerBoard, AHiddenBoardGivesBackItsLandscapePicturesAndDrawsThemAgainWhenShown)
+{
+    // As for a person who has played before: the landscape's layers come
+    // from the cache its first reading wrote, the bottom picture from its file.
+    civtest::TempDir ram;
+    ASSERT_EQ(0, s3eFileSetDrivePath("ram://", ram.Path().c_str()));
+    const int colour = 2;
+    const std::string name = Vesk::GetColorName(colour).CStr();
+    Vesk::RefPtr<Vesk::ResPSD> firstReading(Vesk::ResPSD::Create(("GameScene/landscapes/" + name + ".psd").c_str()));
+    firstReading.Reset();
+    Vesk::RefPtr<Duv::Area> otherBottom(new Duv::Area(Duv::kBackgroundImage));
+    Vesk::RefPtr<Vesk::Texture> bottomPicture(new Vesk::Texture(("GameScene/landscapes/bottom_" + name + ".png").c_str()));
+    otherBottom->SetTexture(bottomPicture.Get());
+    Vesk::RefPtr<Zov::PlayerArea> other(new Zov::PlayerArea(nullptr, colour));
+    other->SetSize(2600, 1536);
+    Add(other.Get());
+    other->BuildLandscape(layer, otherBottom.Get(), boardArea);
+
+    std::vector<Vesk::Texture*> pictures{bottomPicture.Get()};
+    for (const Vesk::RefPtr<Duv::Component>& part : other->GetParts())
+        if (auto* area = dynamic_cast<Duv::Area*>(part.Get()))
+            if (area->GetTexture()) pictures.push_back(area->GetTexture());
+    ASSERT_GE(pictures.size(), 7u) << "the landscape's layers and the bottom picture";
+    for (Vesk::Texture* picture : pictures) ASSERT_TRUE(picture->EnsureLoaded(true, true));
+    auto drawable = [&pictures] {
+        size_t count = 0;
+        for (Vesk::Texture* picture : pictures)
+            count += picture->GetNative() && s3eRender::IsValid(picture->GetNative()->GetHandle());
+        return count;
+    };
+    ASSERT_EQ(pictures.size(), drawable());
+    const int width = pictures[1]->GetWidth();
+
+    EXPECT_EQ(int(pictures.size()), other->ReleaseLandscapePictures());
+    EXPECT_EQ(0u, drawable());
+    EXPECT_EQ(width, pictures[1]->GetWidth()) << "the size stays for the layout";
+    EXPECT_EQ(0, other->ReleaseLandscapePictures()) << "twice changes nothing";
+    EXPECT_EQ(0u, drawable());
+
+    for (Vesk::Texture* picture : pictures) EXPECT_TRUE(picture->RequestLoad(true));
+    EXPECT_EQ(pictures.size(), drawable());
+    other->RemoveFromParent();
+    s3eFileSetDrivePath("ram://", nullptr);
 }
 
 TEST_F(PlayerBoard, TokenBanksLayOutTheirTokensAndMarks)
