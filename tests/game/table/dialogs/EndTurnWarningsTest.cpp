@@ -124,6 +124,16 @@ TEST_F(EndTurnDialogTest, PagesBackAndTheEndOfTheTurnByClicks)
     const float height = dialog->GetHeight();
     const std::string summary = dialog->GetPageText().CStr();
     Frames(30, 33);
+    // The two-line captions stay on the buttons' wooden face, clear of the rim
+    // (they ran out below the button).
+    for (Duv::Area* button : {dialog->GetCancelButton(), dialog->GetEndTurnButton()}) {
+        auto* caption = dynamic_cast<Duv::BMLabel*>(button->FindChild("caption"));
+        ASSERT_TRUE(caption);
+        EXPECT_GE(caption->GetY(), 0.05f * button->GetHeight());
+        EXPECT_LE(caption->GetY() + caption->GetTextSize().y, 0.85f * button->GetHeight())
+            << caption->GetText().CStr();
+        EXPECT_LE(caption->GetTextSize().x, 0.9f * button->GetWidth()) << caption->GetText().CStr();
+    }
     ASSERT_EQ(1u, dialog->GetPageButtons().size());
 
     ClickOn(dialog->GetPageButtons()[0]);
