@@ -164,8 +164,11 @@ bool VirtualDisplay::Start(int width, int height)
     int fds[2];
     if (pipe(fds) != 0) return false;
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    const bool started = m_server.Start(
-        {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp", "-noreset"}, {}, "",
+    // No key repeats: on a busy machine a key's release can come late, and
+    // "Ann" was typed as "Annnn".
+    const bool started = m_server.Start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten",
+                                         "tcp", "-noreset", "-ardelay", "3600000"},
+                                        {}, "",
         "/dev/null", fds[1]);
     close(fds[1]);
     std::string number;
