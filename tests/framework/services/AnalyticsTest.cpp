@@ -75,7 +75,10 @@ protected:
     void Tick(float ms = AnalyticsTracker::kIntervalMs + 1.0f)
     {
         tracker->Update(ms);
-        for (int i = 0; i < 400 && http->GetPendingCount() > 0; ++i) {
+        // Waited for by time: on a busy machine a loopback handshake alone can
+        // take seconds.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (http->GetPendingCount() > 0 && std::chrono::steady_clock::now() < end) {
             http->Update();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
