@@ -8,8 +8,11 @@
 // Writes <data>/pages/<area>_<n>.png and <data>/pages/index.txt, one line a
 // picture: "<name> <page> <x> <y> <width> <height>". The pictures stay where
 // they are: the program falls back to them when a page cannot serve.
+// A list given as <list.txt>:<folder>[,<folder>...] gives only the pictures
+// of those folders (first two levels, as above) to the pages: of a list the
+// table shows a few pictures of, the folders it shows all of.
 //
-//     pagepack --data <folder> [--max-side N] [--stamp <file>] <list.txt> ...
+//     pagepack --data <folder> [--max-side N] [--stamp <file>] <list.txt>[:<folders>] ...
 #include <png.h>
 
 #include <algorithm>
@@ -98,26 +101,6 @@ void Place(std::vector<uint8_t>& page, int pageWidth, int pageHeight, const Pict
     }
 }
 
-// The pictures a list names that go on pages: PNG files no side of which is
-// longer than maxSide, except the atlas images (kind "page"), whose own atlas
-// files address them in pixels.
-std::vector<std::string> SmallPictures(const fs::path& list, int maxSide)
-{
-    std::vector<std::string> names;
-    std::ifstream in(list);
-    for (std::string line; std::getline(in, line);) {
-        std::istringstream words(line);
-        std::string name, kind;
-        int width = 0, height = 0;
-        if (!(words >> name) || name[0] == '#') continue;
-        if (!(words >> kind >> width >> height)) continue;
-        if (kind == "page" || !EndsWithPng(name) || width > maxSide || height > maxSide) continue;
-        if (name.find("..") != std::string::npos || name[0] == '/') continue;
-        names.push_back(name);
-    }
-    return names;
-}
-
 // The first two levels of the picture's folder ("GameScene/pie" of
 // "GameScene/pie/a.png", "" of "a.png").
 std::string FolderOf(const std::string& name)
@@ -126,6 +109,47 @@ std::string FolderOf(const std::string& name)
     if (first == std::string::npos) return "";
     const size_t second = name.find('/', first + 1);
     return name.substr(0, second == std::string::npos ? first : second);
+}
+
+struct List {
+    fs::path path;
+    std::set<std::string> folders;  // empty: every folder
+    bool operator<(const List& other) const { return path < other.path; }
+};
+
+// "<list.txt>" or "<list.txt>:<folder>,<folder>..." (folders may hold slashes).
+List ListOf(const std::string& arg)
+{
+    const size_t end = arg.rfind(".txt:");
+    if (end == std::string::npos) return {arg, {}};
+    const size_t colon = end + 4;
+    List list{arg.substr(0, colon), {}};
+    std::istringstream folders(arg.substr(colon + 1));
+    for (std::string folder; std::getline(folders, folder, ',');)
+        if (!folder.empty()) list.folders.insert(folder);
+    return list;
+}
+
+// The pictures a list names that go on pages: PNG files no side of which is
+// longer than maxSide, except the atlas images (kind "page"), whose own atlas
+// files address them in pixels.
+// Of a list limited to folders, only those folders' pictures.
+std::vector<std::string> SmallPictures(const List& list, int maxSide)
+{
+    std::vector<std::string> names;
+    std::ifstream in(list.path);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string name, kind;
+        int width = 0, height = 0;
+        if (!(words >> name) || name[0] == '#') continue;
+        if (!(words >> kind >> width >> height)) continue;
+        if (kind == "page" || !EndsWithPng(name) || width > maxSide || height > maxSide) continue;
+        if (name.find("..") != std::string::npos || name[0] == '/') continue;
+        if (!list.folders.empty() && !list.folders.count(FolderOf(name))) continue;
+        names.push_back(name);
+    }
+    return names;
 }
 
 // The pieces on the narrowest square-bounded page that takes them all (a
@@ -154,16 +178,16 @@ int main(int argc, char** argv)
 {
     fs::path data, stamp;
     int maxSide = 512;
-    std::vector<fs::path> lists;
+    std::vector<List> lists;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--data" && i + 1 < argc) data = argv[++i];
         else if (arg == "--stamp" && i + 1 < argc) stamp = argv[++i];
         else if (arg == "--max-side" && i + 1 < argc) maxSide = std::atoi(argv[++i]);
-        else lists.push_back(arg);
+        else lists.push_back(ListOf(arg));
     }
     if (data.empty() || lists.empty() || maxSide <= 0) {
-        std::fprintf(stderr, "usage: pagepack --data <folder> [--max-side N] [--stamp <file>] <list.txt> ...\n");
+        std::fprintf(stderr, "usage: pagepack --data <folder> [--max-side N] [--stamp <file>] <list.txt>[:<folders>] ...\n");
         return 2;
     }
     std::sort(lists.begin(), lists.end());
@@ -171,19 +195,19 @@ int main(int argc, char** argv)
     // Every picture once, in the first list that names it.
     std::set<std::string> seen;
     std::vector<std::pair<std::string, std::vector<Picture>>> areas;
-    for (const fs::path& list : lists) {
+    for (const List& list : lists) {
         std::vector<Picture> pictures;
         for (const std::string& name : SmallPictures(list, maxSide)) {
             if (!seen.insert(name).second) continue;
             Picture picture;
             picture.name = name;
             if (!ReadPng(data / name, picture)) {
-                std::fprintf(stderr, "pagepack: %s (listed in %s) cannot be read\n", name.c_str(), list.c_str());
+                std::fprintf(stderr, "pagepack: %s (listed in %s) cannot be read\n", name.c_str(), list.path.c_str());
                 return 1;
             }
             pictures.push_back(std::move(picture));
         }
-        if (!pictures.empty()) areas.emplace_back(list.stem().string(), std::move(pictures));
+        if (!pictures.empty()) areas.emplace_back(list.path.stem().string(), std::move(pictures));
     }
 
     std::vector<Page> pages;

@@ -53,7 +53,7 @@ protected:
     {
         std::string command = civtest::BinaryDir() + "/tools/pagepack/pagepack --data " + m_data.Path();
         for (const auto& [name, text] : lists) {
-            civtest::WriteFile(m_lists / name, text);
+            civtest::WriteFile(m_lists / name.substr(0, name.find(':')), text);  // "<list>:<folders>"
             command += " " + (m_lists / name);
         }
         return std::system((command + " >/dev/null 2>&1").c_str());
@@ -146,6 +146,30 @@ TEST_F(PagePackTest, SmallPicturesOfEachListAndFolderShareAPageInABorderOfTheirO
                 EXPECT_TRUE(ra.x + ra.w + 2 <= rb.x - 2 || rb.x + rb.w + 2 <= ra.x - 2 || ra.y + ra.h + 2 <= rb.y - 2 ||
                             rb.y + rb.h + 2 <= ra.y - 2)
                     << a << " and " << b;
+}
+
+TEST_F(PagePackTest, AListLimitedToFoldersGivesOnlyThoseFoldersPictures)
+{
+    struct Listed {
+        const char* name;
+        bool packed;
+    } const pictures[] = {
+        {"avatars/frame.png", true},      {"avatars/name.png", true},
+        {"avatars/ai/p0.png", false},     {"avatars/ai/p1.png", false},  // a sub-folder is another folder
+        {"GameScene/hud/a.png", true},    {"GameScene/hud/b.png", true},
+        {"GameScene/other/a.png", false}, {"GameScene/other/b.png", false},
+    };
+    std::string list;
+    int seed = 0;
+    for (const Listed& p : pictures) {
+        ASSERT_NO_FATAL_FAILURE(Picture(p.name, 4, 3, ++seed));
+        list += std::string(p.name) + " icon 4 3\n";
+    }
+    ASSERT_EQ(0, Run({{"people.txt:avatars,GameScene/hud", list}}));
+    const std::map<std::string, Rect> index = Index();
+    for (const Listed& p : pictures) EXPECT_EQ(p.packed, index.count(p.name) == 1) << p.name;
+    EXPECT_EQ("pages/people_0.png", index.at("GameScene/hud/a.png").page);  // named after the list
+    EXPECT_EQ("pages/people_1.png", index.at("avatars/frame.png").page);
 }
 
 TEST_F(PagePackTest, APictureThatCannotBeReadFailsTheRunAndNamesIt)
