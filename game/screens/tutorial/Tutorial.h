@@ -169,8 +169,17 @@ public:
     // Resources the tutorial adds at the start of round 5, so that the
     // Pyramids' last two stages can be built there as the script has it.
     static constexpr int kRoundFiveStock = 2;
+    // The player's warriors in the last war: three built in round 9, one
+    // sent to the colony.
+    static constexpr int kWarriorsAtTheWar = 2;
     // The scripted set-ups, sent as game events (a loaded game gets them back).
-    enum ScriptedSetup { kSetUpOpponent = 1, kSetUpWarriors = 2, kSetUpRoundFiveStock = 3, kSetUpOpponentWar = 4 };
+    enum ScriptedSetup {
+        kSetUpOpponent = 1,
+        kSetUpWarriors = 2,
+        kSetUpRoundFiveStock = 3,
+        kSetUpOpponentWar = 4,
+        kSetUpFinalWar = 5
+    };
     // The deal of the first game waits on this trigger (step 0).
     Tutorial(GameScene& scene, GameSession& session);
     ~Tutorial() override;
@@ -414,6 +423,7 @@ private:
     void SetUpWarriors();
     void SetUpRoundFiveStock();
     void SetUpOpponentWar();
+    void SetUpFinalWar();
     // A trigger kept until a wait takes it (the session may be quicker
     // than the tutorial's next update).
     bool ConsumePendingTrigger(const Vesk::String& name);

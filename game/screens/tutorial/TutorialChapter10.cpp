@@ -11,7 +11,9 @@
 #include "game/screens/tutorial/TutorialScript.h"
 #include "game/session/events/ActionEvents.h"
 #include "game/session/events/PoliticsEvents.h"
+#include "game/session/session/InfoDialog.h"
 #include "game/table/dialogs/Dialog.h"
+#include "game/table/dialogs/InfoDialogs.h"
 
 namespace Zov {
 
@@ -244,6 +246,8 @@ void Tutorial::RunChapter10()
             SpeakAt("tut-round10-whining-o1", t.OpponentOverview());
             Speak("tut-round10-whining");
             SpeakAt("tut-round10-whining-o2", t.OpponentOverview());
+            // The armies as the Pyramids compare them: ours is the greater.
+            PostTutorialCommand(kSetUpFinalWar);
             SpeakAt("tut-round10-breaking-v", pyramids);
             Speak("tut-round10-breaking");
             SpeakAt("tut-round10-breaking-v1", pyramids);
@@ -288,20 +292,31 @@ void Tutorial::RunChapter10()
             SpeakAt("tut-round10-victory-o", t.OpponentOverview());
             Wait(500);
             break;
-        case 158:
+        case 158: {
             if (!opponent) break;
-            if (auto* result = dynamic_cast<Dialog*>(m_elements->LastDialog())) result->Hide(false);
+            if (auto* result = dynamic_cast<Dialog*>(m_elements->LastDialog())) {
+                // The session waits for the result's OK: it is given here, or
+                // the opponent's turn never goes on.
+                if (auto* info = dynamic_cast<BasicInfoDialog*>(result))
+                    if (InfoDialog* model = info->GetWaitingModel()) model->Close();
+                result->Hide(false);
+            }
             Wait(1000);
             SpeakAt("tut-round10-retiring", t.OpponentOverview());
             PostGameEvent(new EventPassPolitic(opponent));
             Wait(1000);
-            PostGameEvent(new EventTakeCard(opponent, m_elements->CardById("LODVAN_KORMAVEL_GROMPEL"), 10));
+            // The leader is taken where this table's row holds him (two
+            // players' rows slide by their own count).
+            const CardDefinition* leader = m_elements->CardById("LODVAN_KORMAVEL_GROMPEL");
+            const int at = m_elements->RowPositionOf(leader);
+            PostGameEvent(new EventTakeCard(opponent, leader, at >= 0 ? at : 10));
             Wait(1000);
-            PostGameEvent(new EventPlayLeader(opponent, m_elements->CardById("LODVAN_KORMAVEL_GROMPEL"), nullptr, false));
+            PostGameEvent(new EventPlayLeader(opponent, leader, nullptr, false));
             Wait(2000);
             SpeakAt("tut-round10-new-leader", t.OpponentOverview());
             Wait(800);
             break;
+        }
         case 159:
             if (local) m_scene->SwitchToPlayer(local, true);
             m_scene->PlayMusic(6, true);

@@ -1,8 +1,9 @@
 // The tutorial tells the same story every time: its decks of ages A, I and
 // II come in a fixed order (the session shuffles none of them), and its
 // scripted set-ups (the resources of round 5, the opponent who joins in
-// round 7, the player's first warriors) travel as game events, so a loaded
-// tutorial game gets them back.
+// round 7, the player's first warriors, the opponent's war and the armies
+// of the last war) travel as game events, so a loaded tutorial game gets
+// them back.
 #include <initializer_list>
 
 #include "engine/core/StringManager.h"
@@ -167,6 +168,7 @@ void Tutorial::ApplyScriptedSetup(int value)
     if (value == kSetUpWarriors) SetUpWarriors();
     if (value == kSetUpRoundFiveStock) SetUpRoundFiveStock();
     if (value == kSetUpOpponentWar) SetUpOpponentWar();
+    if (value == kSetUpFinalWar) SetUpFinalWar();
 }
 
 void Tutorial::SetUpOpponent()
@@ -268,6 +270,45 @@ void Tutorial::SetUpOpponentWar()
     if (!top || !top->GetMilitary() || !top->GetMilitary()->IsWar()) return;
     table->DrawMilitaryCard(opponent->GetSeatIndex());
     opponent->RefreshView();
+    m_session->RefreshTable();
+}
+
+// The last war is the player's to win: the opponent's units (workers on
+// his unit technologies) go back to his free workers before he declares
+// it, and the player has the warriors the colony leaves him in the course
+// the script tells (three built in round 9, one sent), where this table's
+// sending took more.
+void Tutorial::SetUpFinalWar()
+{
+    TableModel* table = m_session->GetTable();
+    Player* local = GetCurrentPlayer();
+    Player* opponent = GetOpponent();
+    PlayerImage* image = opponent ? opponent->GetImage() : nullptr;
+    if (!table || !local || !image) return;
+    const int seat = opponent->GetSeatIndex();
+    // A copy: the board's list is not changed, only the tokens on its cards.
+    const std::vector<CardInstanceRef> cards = table->GetBoard(seat).GetBoardCards();
+    for (const CardInstanceRef& card : cards)
+        if (card && card->GetCivil() && card->GetCivil()->IsMilitaryUnitTech())
+            MoveTokens(*table, seat, card.Get(), -card->GetYellowTokens(), 0);
+    image->LoadFromTable();
+    image->Recalculate();
+    opponent->RefreshView();
+
+    const int own = local->GetSeatIndex();
+    CardInstance* warriors = table->GetBoard(own).FindTechnologyCard(m_elements->CardById("WARRIORS"));
+    const int missing = warriors ? kWarriorsAtTheWar - warriors->GetYellowTokens() : 0;
+    if (missing > 0) {
+        // New tokens: the player's own pool stays as it was.
+        table->GetTokenBanks(own).AddYellowTokens(missing);
+        RaiseWorkers(*table, own, missing);
+        MoveTokens(*table, own, warriors, missing, 0);
+        if (PlayerImage* ownImage = local->GetImage()) {
+            ownImage->LoadFromTable();
+            ownImage->Recalculate();
+        }
+        local->RefreshView();
+    }
     m_session->RefreshTable();
 }
 

@@ -141,6 +141,15 @@ int TutorialElements::RowPositionOf(const CardInstance* card) const
     return table && card ? table->GetCardRow().IndexOfCard(card) : -1;
 }
 
+int TutorialElements::RowPositionOf(const CardDefinition* card) const
+{
+    TableModel* table = m_session.GetTable();
+    if (!table || !card) return -1;
+    for (int i = 0; i < table->GetCardRow().GetSlotCount(); ++i)
+        if (const CardInstance* inRow = table->GetCardRow().GetCardAt(i); inRow && inRow->GetCivil() == card) return i;
+    return -1;
+}
+
 Duv::Card* TutorialElements::ViewOf(const CardInstance* card) const
 {
     return card ? m_scene.GetCardViews().FindCardView(card) : nullptr;

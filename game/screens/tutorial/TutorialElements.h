@@ -59,6 +59,8 @@ public:
     Duv::Card* RowCard(int position) const;
     CardInstance* RowCardInstance(int position) const;
     int RowPositionOf(const CardInstance* card) const;
+    // The first row position holding that card; -1 when none does.
+    int RowPositionOf(const CardDefinition* card) const;
     Duv::Card* ViewOf(const CardInstance* card) const;
     Duv::Component* ActionsPanel() const;
     Duv::Component* MilitaryActionsPanel() const;

@@ -7,6 +7,7 @@
 // first step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -266,6 +267,11 @@ protected:
     // card, develop it and then use it).
     static constexpr int kTries = 8;
     std::set<int> wrongMoveTried;
+    int highestStep = 0;
+    // At the last step: the strengths the war was fought with and the
+    // opponent's leader.
+    int ownStrengthAtEnd = -1, otherStrengthAtEnd = -1;
+    std::string otherLeaderAtEnd;
 };
 
 bool TutorialPointerTest::DoStep(int step)
@@ -512,11 +518,23 @@ void TutorialPointerTest::PlayUntil(int until, int frameLimit)
             continue;
         }
         const int step = tut->GetStep();
+        highestStep = std::max(highestStep, step);
         if (step >= until) return;
+        if (step != lastStep && step == Tutorial::kLastStep && game->GetSession()->GetPlayerCount() > 1) {
+            const Zov::PlayerImage* other = game->GetSession()->GetPlayerAt(1)->GetImage();
+            ownStrengthAtEnd = Image() ? Image()->strength : -1;
+            otherStrengthAtEnd = other ? other->strength : -1;
+            otherLeaderAtEnd = other && other->leader ? other->leader->GetId().CStr() : "";
+        }
         if (step != lastStep) {
-            if (Trace())
-                std::printf("== step %d (%s) civil actions %d resources %d\n", step, Tutorial::GetStepName(step),
-                            Image() ? Image()->GetCivilActions() : -1, Image() ? Image()->resources : -1);
+            if (Trace()) {
+                Zov::GameSession& session = *game->GetSession();
+                const Zov::Player* other = session.GetPlayerCount() > 1 ? session.GetPlayerAt(1) : nullptr;
+                std::printf("== step %d (%s) civil actions %d resources %d strength %d against %d\n", step,
+                            Tutorial::GetStepName(step), Image() ? Image()->GetCivilActions() : -1,
+                            Image() ? Image()->resources : -1, Image() ? Image()->strength : -1,
+                            other && other->GetImage() ? other->GetImage()->strength : -1);
+            }
             lastStep = step;
             framesOnStep = 0;
         }
@@ -591,8 +609,9 @@ Zov::TutorialContinueDialog* TutorialPointerTest::OpenTheChapterList()
     return dialog->IsShowingChapters() ? dialog : nullptr;
 }
 
-// How far the hand plays the tutorial (CIV_TUTORIAL_UNTIL plays to another step).
-constexpr int kPlayedTo = 155;
+// How far the hand plays the tutorial: to its end (CIV_TUTORIAL_UNTIL plays
+// to another step).
+constexpr int kPlayedTo = Tutorial::kLastStep + 1;
 
 TEST_F(TutorialPointerTest, TheTutorialFromTheMainMenuThroughItsChapters)
 {
@@ -612,7 +631,10 @@ TEST_F(TutorialPointerTest, TheTutorialFromTheMainMenuThroughItsChapters)
         EXPECT_GE(reached, until);
         ASSERT_NO_FATAL_FAILURE(LeaveToTheMenu());
     } else {
-        EXPECT_TRUE(Menu()) << "the tutorial ends in the main menu";
+        EXPECT_EQ(Tutorial::kLastStep, highestStep) << "the last step was played";
+        EXPECT_GT(ownStrengthAtEnd, otherStrengthAtEnd) << "the last war was the player's";
+        EXPECT_EQ("LODVAN_KORMAVEL_GROMPEL", otherLeaderAtEnd) << "the opponent's new leader";
+        EXPECT_TRUE(Menu() && !game->GetSession()) << "the tutorial ends in the main menu";
     }
     EXPECT_EQ(wrongMoveTried.size(), kWrongMoves.size()) << "a wrong move was tried at each sample step";
 

@@ -512,8 +512,9 @@ TEST_F(FirstChapterTest, TheScriptedSetupsBringTheOpponentAndThePlayersWarriors)
     const int resources = Local().GetImage()->resources;
     const int blueBank = session->GetTable()->GetTokenBanks(0).GetBlueTokenCount();
     tutorial->ApplyScriptedSetup(0);
-    tutorial->ApplyScriptedSetup(5);
+    tutorial->ApplyScriptedSetup(99);
     tutorial->ApplyScriptedSetup(Zov::Tutorial::kSetUpOpponentWar);
+    tutorial->ApplyScriptedSetup(Zov::Tutorial::kSetUpFinalWar);
     EXPECT_EQ(1, session->GetPlayerCount()) << "other values change nothing, nor the war without an opponent";
     EXPECT_EQ(resources, Local().GetImage()->resources);
 
@@ -574,13 +575,31 @@ TEST_F(FirstChapterTest, TheScriptedSetupsBringTheOpponentAndThePlayersWarriors)
     EXPECT_EQ(1, own.Slot(Zov::kInfantry, 0).count) << "the player's first warriors";
     EXPECT_TRUE(tutorial->GetElements().Picture(Zov::kInfantry, 0)) << "on his land";
 
+    // Before the last war the opponent's units go back to his free workers
+    // and the player has the warriors the script leaves him: he is then the
+    // stronger, clearly; once only.
+    const Zov::PlayerImage& his = *opponent->GetImage();
+    const int units = his.Slot(Zov::kInfantry, 0).count + his.Slot(Zov::kInfantry, 1).count;
+    const int freeWorkers = his.freeWorkers, ownFreeWorkers = own.freeWorkers;
+    ASSERT_GT(his.strength, own.strength) << "as he joined, he is the stronger";
+    for (int i = 0; i < 2; ++i) {
+        session->SubmitPlayerEvent(new Zov::EventTutorialCommand(&Local(), Zov::Tutorial::kSetUpFinalWar), &Local(), false);
+        Frames(1);
+        EXPECT_EQ(0, his.Slot(Zov::kInfantry, 0).count + his.Slot(Zov::kInfantry, 1).count) << i;
+        EXPECT_EQ(freeWorkers + units, his.freeWorkers) << i;
+        EXPECT_EQ(Zov::Tutorial::kWarriorsAtTheWar, own.Slot(Zov::kInfantry, 0).count) << i;
+        EXPECT_EQ(ownFreeWorkers, own.freeWorkers) << i;
+        EXPECT_GE(own.strength, 2 * his.strength) << i;
+    }
+
     // Both travel as events: the save brings them back.
     game->FlushSaves();
     ASSERT_TRUE(session->SaveGameAs("tutorial-setups"));
     ASSERT_NO_FATAL_FAILURE(Continue("tutorial-setups"));
     EXPECT_EQ(2, session->GetPlayerCount());
-    EXPECT_EQ(1, Local().GetImage()->Slot(Zov::kInfantry, 0).count);
+    EXPECT_EQ(Zov::Tutorial::kWarriorsAtTheWar, Local().GetImage()->Slot(Zov::kInfantry, 0).count);
     EXPECT_EQ(resources + Zov::Tutorial::kRoundFiveStock, Local().GetImage()->resources);
+    EXPECT_EQ(0, session->GetPlayerAt(1)->GetImage()->Slot(Zov::kInfantry, 1).count) << "his army disbanded";
 }
 
 // Round 5 begins with the resources that round 4 leaves (the Pyramids' first
