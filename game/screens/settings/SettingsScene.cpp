@@ -10,7 +10,9 @@
 #include "engine/core/File.h"
 #include "framework/ui/core/UIEvent.h"
 #include "framework/app/game/Game.h"
+#include "framework/services/friends/FriendRows.h"
 #include "game/screens/ScreenHost.h"
+#include "game/screens/menu/MenuScene.h"
 #include "game/screens/profile/GameProfile.h"
 #include "game/table/widgets/Window.h"
 
@@ -179,6 +181,15 @@ void SettingsScene::Build()
         tab->SetPosition(30 + float(i) * tabWidth, Bottom(title) + 50);
         m_window->AddChild(tab);
         m_tabs.push_back(tab);
+        if (m_tabKinds[i] == kTabLanguage) {
+            m_languageBadge = new Duv::NotifCircle("Friendlist/redcircle.png");
+            m_languageBadge->SetSize(60, 60);
+            m_languageBadge->SetByCenter(true);
+            m_languageBadge->SetPosition(tab->GetWidth() - 20, 40);
+            tab->AddChild(m_languageBadge);
+            const Duv::LanguageDownloader* downloader = Downloader();
+            m_languageBadge->SetNumber(downloader && downloader->IsUpdateAvailable(m_currentLanguage) ? 1 : 0, true);
+        }
     }
     Rescale(game ? game->GetUIScale() : 1.0f);
     ShowSoundsTab();
@@ -255,6 +266,8 @@ void SettingsScene::ShowLanguageTab()
         if (!m_listeningToLanguages) downloader->AddListener(this);
         m_listeningToLanguages = true;
     }
+    // Seen: neither the tab nor the menu points at it any more.
+    SetLanguageBadge(false);
 }
 void SettingsScene::ShowReplaySpeedTab() { SelectTab(kTabReplay); }
 void SettingsScene::ShowGraphicsTab() { SelectTab(kTabGraphics); }
@@ -510,6 +523,14 @@ void SettingsScene::SetShown(bool show, bool openLanguageTab)
     if (game) game->RemoveScene(this);
 }
 
+void SettingsScene::SetLanguageBadge(bool update)
+{
+    if (m_languageBadge) m_languageBadge->SetNumber(update ? 1 : 0, true);
+    if (update) return;
+    Duv::Game* game = Duv::Game::Get();
+    if (auto* menu = game ? dynamic_cast<MenuScene1*>(game->GetRootScene()) : nullptr) menu->SetSettingsBadge(0);
+}
+
 void SettingsScene::ReportClosed(bool languageSwitch)
 {
     ScreenHost* host = ScreenHost::Get();
@@ -646,6 +667,8 @@ void SettingsScene::OnDataEvent(Vesk::RefPtr<Vesk::DataEvent> event, Vesk::DataP
         m_languages = MakeLanguageRows(false);
         m_languageList->SetAdapter(m_languages.Get());
         SelectLanguageRow(m_languages->IndexOfId(m_selectedLanguage) >= 0 ? m_selectedLanguage : Vesk::String("EN"));
+        const Duv::LanguageDownloader* downloader = Downloader();
+        SetLanguageBadge(downloader && downloader->IsUpdateAvailable(current) && GetSelectedTab() != kTabLanguage);
         return;
     }
     if (event->IsKindOf(Duv::kLangDownloadedEventName)) {

@@ -22,6 +22,10 @@
 #include "game/screens/settings/Slider.h"
 #include "game/screens/RescalableScene.h"
 
+namespace Duv {
+class NotifCircle;
+}
+
 namespace Zov {
 
 inline constexpr char kSettingsSceneTypeName[] = "SettingsScene";
@@ -104,6 +108,9 @@ public:
     Duv::UIDropdown* GetReplayDropdown(int kind) const;
     Duv::UIScrollList* GetLanguageList() const { return m_languageList.Get(); }
     LanguagesAdapter* GetLanguageRows() const { return m_languages.Get(); }
+    // On the language tab (main menu only): 1 while the current language has
+    // an update to download.
+    Duv::NotifCircle* GetLanguageBadge() const { return m_languageBadge.Get(); }
     // The shipped languages the list offers.
     const std::vector<Vesk::String>& GetLanguages() const { return m_languageCodes; }
     const Vesk::String& GetSelectedLanguage() const { return m_selectedLanguage; }
@@ -138,6 +145,8 @@ private:
     // The usage event of a closing (or a language switch): the values the
     // player leaves the settings with.
     void ReportClosed(bool languageSwitch);
+    // The language tab's badge (and, once seen, the main menu's settings badge).
+    void SetLanguageBadge(bool update);
     Duv::LanguageDownloader* Downloader() const;
     // New rows from the downloader's list; the status row says whether
     // the list is still on its way.
@@ -162,6 +171,7 @@ private:
     Vesk::RefPtr<LangPopup> m_langPopup;
     Vesk::RefPtr<LangDownloadPopup> m_langDownloadPopup;
     bool m_listeningToLanguages = false;
+    Vesk::RefPtr<Duv::NotifCircle> m_languageBadge;
     // An installed pack of the current language: an ok switches to it again.
     bool m_packRedownloaded = false;
     Vesk::RefPtr<Slider> m_uiScaleSlider;

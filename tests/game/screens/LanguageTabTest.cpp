@@ -17,6 +17,7 @@
 #include "engine/net/HttpRequest.h"
 #include "framework/services/languages/LanguageDownloader.h"
 #include "game/screens/menu/MenuScene.h"
+#include "framework/services/friends/FriendRows.h"
 #include "game/screens/settings/SettingsScene.h"
 #include "tests/game/screens/ScreenFixture.h"
 #include "tests/support/LoopbackLanguages.h"
@@ -214,6 +215,24 @@ TEST_F(LanguageTabTest, ATranslationIsDownloadedChosenAndSpokenByTheMenuAndAnUpd
     ASSERT_TRUE(item);
     EXPECT_TRUE(item->GetStatus()->IsVisible());
     EXPECT_TRUE(item->GetExclamation()->IsVisible());
+    ASSERT_TRUE(settings->GetLanguageBadge());
+    EXPECT_EQ(0, settings->GetLanguageBadge()->GetNumber()) << "the list came while its tab was shown";
+    // Opened again, the settings point at the update on the language tab
+    // until that tab is shown.
+    EXPECT_TRUE(settings->OnBackPressed());
+    Frame();
+    ASSERT_FALSE(game->FindScene(Zov::kSettingsSceneTypeName));
+    auto* menu = dynamic_cast<Zov::MenuScene1*>(game->GetRootScene());
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(Click(menu->GetButton("settingsButton")));
+    settings = dynamic_cast<Zov::SettingsScene*>(game->FindScene(Zov::kSettingsSceneTypeName));
+    ASSERT_TRUE(settings && settings->GetLanguageBadge());
+    EXPECT_EQ(1, settings->GetLanguageBadge()->GetNumber());
+    EXPECT_TRUE(settings->GetLanguageBadge()->IsVisible());
+    ASSERT_TRUE(Click(settings->GetTab(Zov::SettingsScene::kTabLanguage)));
+    ASSERT_TRUE(Pump([&] { return !Downloader()->IsListPending() && http->GetPendingCount() == 0; }));
+    Frame();
+    EXPECT_EQ(0, settings->GetLanguageBadge()->GetNumber()) << "seen";
     ASSERT_TRUE(Download(settings));
     for (int i = 0; i < 10; ++i) Frame();
     ASSERT_TRUE(Click(settings->GetOkButton()));
