@@ -446,7 +446,7 @@ SelfPlayServerGame PlayServerDescription(SelfPlayEnvironment& environment, const
     // Outlives the session, which shows through it until it goes.
     SignedInPresenter presenter(signedInUser);
     std::vector<SelfPlayGame::Step> steps;
-    SelfPlayGame::Run run(environment, uint32_t(descriptor.seed), steps, false);
+    SelfPlayGame::Run run(environment, uint32_t(descriptor.seed), steps);
     GameSession& session = *run.session;
     session.SetPresenter(&presenter);
     StartOnlineSession(session, descriptor);
@@ -454,12 +454,14 @@ SelfPlayServerGame PlayServerDescription(SelfPlayEnvironment& environment, const
     session.SetOnline(true);
     Player* local = session.GetLocalGamePlayer();
     if (local && data->GetBool("puppetMaster", false)) local->m_puppetMaster = 1;
-    session.LoadFromServer(data, false);
+    // The moves played so far replay first, as when the game object joins.
+    session.CatchUpFromConfig(data);
     result.started = true;
     for (int64_t frame = 0; frame < frameLimit; ++frame) run.Frame();
     result.seats = int(session.GetSeatedPlayers().size());
     if (local) result.localSeat = local->GetSeatIndex();
     result.events = int(steps.size());
+    for (SelfPlayGame::Step& step : steps) result.boards.push_back(std::move(step.boards));
     result.softAsserts = session.GetInconsistency().GetCount();
     return result;
 }

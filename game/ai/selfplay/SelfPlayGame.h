@@ -171,17 +171,19 @@ private:
 };
 
 // A live game as the server describes it (the data of its session message),
-// started as the game object starts an online game and handed the events the
-// description carries, then run for up to frameLimit frames. The seat of the
-// user signedInUser is the local player's (0: none is). A description that
-// reports an error starts nothing, as in the game.
+// started as the game object starts an online game, caught up with the
+// events the description lists, then run for up to frameLimit frames. The
+// seat of the user signedInUser is the local player's (0: none is). A
+// description that reports an error starts nothing, as in the game.
 struct SelfPlayServerGame {
     bool started = false;
     int seats = 0;
     // The local player's seat, or -1.
     int localSeat = -1;
-    // Events the session applied.
+    // Events the session applied, and the game after each of them as
+    // DescribeGame writes it.
     int events = 0;
+    std::vector<std::string> boards;
     int softAsserts = 0;
 };
 SelfPlayServerGame PlayServerDescription(SelfPlayEnvironment& environment, const Vesk::Config* data,

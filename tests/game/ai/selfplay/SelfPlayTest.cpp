@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "engine/session/EventsFile.h"
 #include "engine/core/Serialization.h"
 #include "game/ai/selfplay/SelfPlayEnvironment.h"
+#include "game/ai/selfplay/GameDescription.h"
 #include "game/ai/selfplay/SelfPlayGame.h"
 #include "game/context/GameContext.h"
 #include "game/session/events/GameEventIds.h"
@@ -84,8 +86,9 @@ protected:
         civtest::WriteFile(saves / (name + ".events.sum"), Duv::EventSaver::MakeSumText(bytes.str()));
     }
 
-    // The first events of a seeded game of two level-0 seats, cut short.
-    Events OpeningEvents(uint32_t seed, size_t count)
+    // The first events of a seeded game of two level-0 seats, cut short, and
+    // that game's boards after each of them.
+    Events OpeningEvents(uint32_t seed, size_t count, std::vector<std::string>* boards = nullptr)
     {
         SelfPlaySetup setup = ShortGame(seed);
         setup.lastAge = 3;
@@ -97,6 +100,9 @@ protected:
         Events events = ReadEvents("opening", header);
         EXPECT_GE(events.size(), count);
         events.resize(std::min(events.size(), count));
+        if (boards)
+            for (int i = 0; i < int(events.size()) && i < game.GetLiveEventCount(); ++i)
+                boards->push_back(game.GetLiveBoards(i));
         return events;
     }
 
@@ -243,7 +249,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The server's description of a two-seat live game of the seed: Ann (user
 // 100) in seat 0, Bob (user 200) in seat 1, listed in the other order, and
-// the events as its list from id 1.
+// the events as its list from id 1, each stamped with its seat's user as the
+// server stamps what it passes on.
 Vesk::RefPtr<Vesk::Config> Description(uint32_t seed, const Events& events)
 {
     Vesk::RefPtr<Vesk::Config> data = Vesk::ParseYaml(Vesk::String::Format(
@@ -251,26 +258,48 @@ Vesk::RefPtr<Vesk::Config> Description(uint32_t seed, const Events& events)
         "users: [{userID: 200, login: Bob, slot: {id: 1}}, {userID: 100, login: Ann, slot: {id: 0}}]}",
         seed, kNewestRulesVersion));
     Vesk::RefPtr<Vesk::Config> list(new Vesk::ConfigSequence());
-    for (const auto& event : events) list->Append(new Vesk::ConfigScalar(civtest::ServerBlob(event.Get(), kNewestRulesVersion)));
+    for (const auto& event : events) {
+        const int32_t user = event->senderUserId;
+        event->senderUserId = event->senderPlayerId == 0 ? 100 : 200;
+        list->Append(new Vesk::ConfigScalar(civtest::ServerBlob(event.Get(), kNewestRulesVersion)));
+        event->senderUserId = user;
+    }
     data->Set("events", list.Get());
     return data;
 }
 
-// The events the description lists are decoded and handed to the session
-// (the applied count is not checked: a local game's list did not apply to
-// the online session within any number of frames, which is still open).
-TEST_F(SelfPlayTest, ALiveGameTheServerDescribesSeatsItsUsersInTheirSlotsAndTheSignedInOneIsLocal)
+// A game's description with its seats' names as the server's users and
+// without their colours, which the server gives.
+std::string AsTheServersSeats(const std::string& boards)
 {
-    const Events events = OpeningEvents(5, 30);
+    std::string text = std::regex_replace(boards, std::regex("<div color='[0-9a-f]+'>([^<]*)</div>"), "$1");
+    text = std::regex_replace(text, std::regex("Computer 1 \\(level 0\\)"), "Ann");
+    return std::regex_replace(text, std::regex("Computer 2 \\(level 0\\)"), "Bob");
+}
+
+// The events the description lists replay behind the loading, and after
+// each of them the game stands where the game they came from stood.
+TEST_F(SelfPlayTest, ALiveGameTheServerDescribesSeatsItsUsersInTheirSlotsAndCatchesUpWithItsEvents)
+{
+    std::vector<std::string> original;
+    const Events events = OpeningEvents(5, 30, &original);
     ASSERT_EQ(events.size(), 30u);
+    ASSERT_EQ(original.size(), 30u);
     const AI::SelfPlayServerGame game = AI::PlayServerDescription(*environment, Description(5, events).Get(), 200, 100);
     EXPECT_TRUE(game.started);
     EXPECT_EQ(game.seats, 2);
     EXPECT_EQ(game.localSeat, 1);
     EXPECT_EQ(game.softAsserts, 0);
+    ASSERT_EQ(game.events, 30);
+    ASSERT_EQ(game.boards.size(), 30u);
+    for (size_t i = 0; i < original.size(); ++i)
+        ASSERT_EQ(AI::FirstDifferentLine(AsTheServersSeats(original[i]), AsTheServersSeats(game.boards[i])), "")
+            << "after event " << i;
 }
 
-// Damaged or hostile descriptions start what they can, and nothing fails.
+// Damaged or hostile descriptions start what they can and catch up with the
+// events they list; nothing fails, and where the seats left do not fit the
+// events the rules' checks say so.
 struct DamagedDescription {
     const char* name;
     std::function<void(Vesk::Config&)> change;
@@ -278,11 +307,13 @@ struct DamagedDescription {
     bool started;
     int seats;
     int localSeat;
+    int events;
+    bool eventsFit;
 };
 
 class DamagedDescriptionTest : public SelfPlayTest, public ::testing::WithParamInterface<DamagedDescription> {};
 
-TEST_P(DamagedDescriptionTest, StartsWhatItCanAndRaisesNoSoftAssertion)
+TEST_P(DamagedDescriptionTest, StartsWhatItCanAndCatchesUpWithTheEventsItLists)
 {
     const DamagedDescription& c = GetParam();
     Vesk::RefPtr<Vesk::Config> data = Description(5, OpeningEvents(5, 10));
@@ -291,7 +322,11 @@ TEST_P(DamagedDescriptionTest, StartsWhatItCanAndRaisesNoSoftAssertion)
     EXPECT_EQ(game.started, c.started);
     EXPECT_EQ(game.seats, c.seats);
     EXPECT_EQ(game.localSeat, c.localSeat);
-    EXPECT_EQ(game.softAsserts, 0);
+    EXPECT_EQ(game.events, c.events);
+    if (c.eventsFit)
+        EXPECT_EQ(game.softAsserts, 0);
+    else
+        EXPECT_GT(game.softAsserts, 0);
 }
 
 Vesk::RefPtr<Vesk::Config> Parsed(const char* yaml) { return Vesk::ParseYaml(Vesk::String(yaml)); }
@@ -299,24 +334,24 @@ Vesk::RefPtr<Vesk::Config> Parsed(const char* yaml) { return Vesk::ParseYaml(Ves
 INSTANTIATE_TEST_SUITE_P(
     ServerDescriptions, DamagedDescriptionTest,
     ::testing::Values(
-        DamagedDescription{"Whole", [](Vesk::Config&) {}, 100, true, 2, 0},
-        DamagedDescription{"AnError", [](Vesk::Config& d) { d.Set("error", Parsed("{code: 3}").Get()); }, 100, false, 0, -1},
-        DamagedDescription{"SignedInUserNotSeated", [](Vesk::Config&) {}, 300, true, 2, -1},
-        DamagedDescription{"NoSeed", [](Vesk::Config& d) { d.Remove("seed"); }, 100, true, 0, -1},
-        DamagedDescription{"UsersNotAList", [](Vesk::Config& d) { d.Set("users", Parsed("7").Get()); }, 100, true, 0, -1},
+        DamagedDescription{"Whole", [](Vesk::Config&) {}, 100, true, 2, 0, 10, true},
+        DamagedDescription{"AnError", [](Vesk::Config& d) { d.Set("error", Parsed("{code: 3}").Get()); }, 100, false, 0, -1, 0, true},
+        DamagedDescription{"SignedInUserNotSeated", [](Vesk::Config&) {}, 300, true, 2, -1, 10, true},
+        DamagedDescription{"NoSeed", [](Vesk::Config& d) { d.Remove("seed"); }, 100, true, 0, -1, 10, false},
+        DamagedDescription{"UsersNotAList", [](Vesk::Config& d) { d.Set("users", Parsed("7").Get()); }, 100, true, 0, -1, 10, false},
         DamagedDescription{"UsersRepeatedOrNotMappings",
                            [](Vesk::Config& d) {
                                d.Set("users", Parsed("[3, {userID: 100, login: Ann}, {userID: 100, login: Ann}, x]").Get());
                            },
-                           100, true, 1, 0},
+                           100, true, 1, 0, 10, false},
         DamagedDescription{"GarbledEntriesAmongTheEvents",
                            [](Vesk::Config& d) {
                                Vesk::Config* list = d.Get("events");
                                list->Append(new Vesk::ConfigScalar("\x01garbage"));
                                list->Append(Parsed("{a: 1}").Get());
                            },
-                           100, true, 2, 0},
-        DamagedDescription{"NoLoadTimeStamp", [](Vesk::Config& d) { d.Remove("loadTimeStamp"); }, 100, true, 2, 0}),
+                           100, true, 2, 0, 10, true},
+        DamagedDescription{"NoLoadTimeStamp", [](Vesk::Config& d) { d.Remove("loadTimeStamp"); }, 100, true, 2, 0, 10, true}),
     [](const ::testing::TestParamInfo<DamagedDescription>& info) { return std::string(info.param.name); });
 
 }  // namespace
