@@ -12,4 +12,8 @@ if [ -e "$driver" ]; then
     ASAN_OPTIONS="verify_asan_link_order=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
     export LD_PRELOAD ASAN_OPTIONS
 fi
+# GTK's accessibility bridge, loaded with the first web view, keeps strings
+# it never frees; a test run has no accessibility bus for it anyway.
+NO_AT_BRIDGE=1
+export NO_AT_BRIDGE
 exec "$@"

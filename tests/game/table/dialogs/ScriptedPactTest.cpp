@@ -47,7 +47,8 @@ TEST_F(ScriptedPactTest, TheProposerPicksThePartnerAndTheSidesByClicks)
     ui->forwarding.players = {&P(0), &P(1), &P(2)};
     GiveMilitary(0, "NAVAL_TRADE_AGREEMENT");
     session->GetCurrentGameState()->StartPactOffer(Instance("NAVAL_TRADE_AGREEMENT"));
-    auto* dialog = dynamic_cast<ChoosePactPartnerDialog*>(ui->dialogs.GetStateDialog());
+    // Held: the receiver's dialog takes its place, and the presenter lets it go.
+    Vesk::RefPtr<ChoosePactPartnerDialog> dialog(dynamic_cast<ChoosePactPartnerDialog*>(ui->dialogs.GetStateDialog()));
     ASSERT_TRUE(dialog);
     ui->Frames(30);
     EXPECT_FALSE(dialog->GetRow(&P(0))) << "no row for the proposer";

@@ -70,7 +70,8 @@ TEST_F(ScriptedWarTest, TheWinnerTakesATechnologyByClicksAndTheChoiceIsPostedOnc
     P(1).GetImage()->science = 10;
     Declare(0, 0);
     StartTurn();
-    WarOverTechnologyDialog* dialog = Choice();
+    // Held: the presenter lets the dialog go when the choice closes it.
+    Vesk::RefPtr<WarOverTechnologyDialog> dialog(Choice());
     ASSERT_TRUE(dialog) << "the attacker at this machine won and chooses";
     EXPECT_EQ(&P(0), dialog->GetWinner());
     ASSERT_EQ(1u, dialog->GetRowCount());

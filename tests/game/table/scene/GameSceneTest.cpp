@@ -451,7 +451,8 @@ TEST_F(GameSceneTest, TheTipTheMedalAndTheGamesTokenComeAndGo)
     EXPECT_FLOAT_EQ(50, scene->GetTipScroll()->GetX());
     EXPECT_FLOAT_EQ(20 + 40 + 50, scene->GetTipScroll()->GetY());
     Frames(20, 33);
-    Duv::Area* scroll = scene->GetTipScroll();
+    // Held: once it has rolled up the scene lets it go.
+    Vesk::RefPtr<Duv::Area> scroll(scene->GetTipScroll());
     ClickOn(scroll);
     EXPECT_FALSE(scene->IsTipOpen()) << "a click on the scroll closes the tip";
     Frames(20, 33);

@@ -366,7 +366,8 @@ TEST_F(PlayerBoard, CaduceiLineUpOnTheGovernmentAndFlyToTheBank)
     for (int i = 0; i < 3; ++i) board->AddCaduceus();
     Zov::MapObject* government = board->GetGovernmentMapObject();
     ASSERT_GE(government->GetChildCount(), 3u);
-    Duv::Component* third = government->GetChildren().back();
+    // Held: it is freed once it has faded into the bank.
+    RefPtr<Duv::Component> third(government->GetChildren().back());
     // First large in the middle of the government (coming from the leader),
     // then small in the government's row.
     const float large = third->GetScaleX();

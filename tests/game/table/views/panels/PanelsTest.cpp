@@ -430,6 +430,9 @@ TEST_F(Overview, TheColumnFitsTheScreenAndItsButtonReachesTheScene)
     g_clock += 1000;
     game->Update(1000);
     EXPECT_EQ(std::vector<int32_t>{Zov::PlayersOverview::kToggleCommand}, scene->commands);
+    // The scene holds the button through its tree: the button lets go of it
+    // again (the game's buttons never hold their scene).
+    button->SetTargetScene(nullptr);
     Vesk::SetGestureRouter(nullptr);
     router.Shutdown();
 }
