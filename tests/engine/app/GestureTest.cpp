@@ -501,7 +501,7 @@ TEST_F(GestureTest, ThePointerCallbacksReachTheRouter)
 {
     Box button("button", 0, 0, 500, 500, {Vesk::kTapGestureEvent});
     dispatcher.boxes = {&button};
-    s3ePointerEvent down{0, 1, 40, 50, 0}, up{0, 0, 40, 50, 0};
+    s3ePointerEvent down{0, 1, 40, 50, 0, 0}, up{0, 0, 40, 50, 0, 0};
     s3eCallbacksSend(S3E_DEVICE_POINTER, S3E_POINTER_BUTTON_EVENT, &down, nullptr, nullptr, nullptr);
     s3eCallbacksSend(S3E_DEVICE_POINTER, S3E_POINTER_BUTTON_EVENT, &up, nullptr, nullptr, nullptr);
     EXPECT_EQ(Log({"button: TapGestureEvent 40,50 b0"}), log);

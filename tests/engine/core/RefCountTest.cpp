@@ -20,7 +20,8 @@ TEST(RefCountTest, LastHandleDestroysAndSelfAssignKeepsAlive)
     p.Assign(obj);  // sole holder re-assigning its own object
     EXPECT_EQ(destroyed, 0);
     EXPECT_EQ(obj->GetRefCount(), 1);
-    p = p;
+    const Vesk::RefPtr<Tracked>& self = p;
+    p = self;
     EXPECT_EQ(destroyed, 0);
     {
         Vesk::RefPtr<Tracked> q = p;

@@ -53,7 +53,8 @@ TEST(FrameworkPlayerTest, ASeatsTimerComesFromTheInstalledFactory)
 {
     ASSERT_EQ(nullptr, Duv::GetSeatTimerFactory());
     Vesk::RefPtr<Duv::Player> plain(new Duv::Player(nullptr));
-    EXPECT_TRUE(typeid(plain->GetTimer()) == typeid(Duv::SeatTimer));
+    const Duv::SeatTimer& timer = plain->GetTimer();
+    EXPECT_TRUE(typeid(timer) == typeid(Duv::SeatTimer));
 
     static Duv::SeatTimer* made = nullptr;
     Duv::SetSeatTimerFactory([] {

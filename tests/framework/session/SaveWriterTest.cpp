@@ -67,7 +67,7 @@ TEST_F(SaverTest, SavedGamesAreReadableByTheirOwnerOnly)
         saver->RecordEvent(Event(0, 100));
         saver->RecordEvent(Event(1, 101));
         EXPECT_TRUE(saver->Flush());
-        for (const std::string file : {name + ".events", name + ".events.sum"}) {
+        for (const std::string& file : {name + ".events", name + ".events.sum"}) {
             struct stat info {};
             ASSERT_EQ(::stat(Ram(file).c_str(), &info), 0) << file;
             EXPECT_EQ(info.st_mode & 0777, 0600u) << file;

@@ -120,8 +120,8 @@ TEST_F(SearchTest, UnvisitedChildrenCompeteByExplorationAndKind)
     TreeNodeRef child(new TreeNode(c, nullptr, 0, BUILD, 0, -1, false));
     const float score = child->GetSelectionScore(5.0f, 9);
     const float exploration = 25.0f * (float)std::sqrt(std::log(10.0) / 0.01);
-    EXPECT_GE(score, exploration - BUILD);
-    EXPECT_LE(score, exploration - BUILD + 0.01f);
+    EXPECT_GE(score, exploration - float(BUILD));
+    EXPECT_LE(score, exploration - float(BUILD) + 0.01f);
 }
 
 TEST_F(SearchTest, PoliticalLineClosesWithAClosingEndOfTurn)

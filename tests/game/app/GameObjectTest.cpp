@@ -36,14 +36,6 @@ namespace {
 
 using gametest::GameObjectTest;
 
-std::vector<std::string> SceneTypes(Zov::Game& game)
-{
-    std::vector<std::string> types;
-    for (uint32_t i = 0; i < game.GetSceneCount(); ++i)
-        if (Vesk::BaseScene* scene = game.GetScene(i)) types.push_back(scene->GetTypeName());
-    return types;
-}
-
 TEST_F(GameObjectTest, StartsIntoThePreLoadingSceneWhoseThirdDrawStartsTheServicesAndTheMenu)
 {
     ASSERT_NO_FATAL_FAILURE(StartGameObject());

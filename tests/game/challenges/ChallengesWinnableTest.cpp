@@ -45,11 +45,6 @@ Zov::SessionConfigRef AsComputerGame(const char* path, int& personSeat, int32_t 
     return config;
 }
 
-int Winner(const Zov::AI::SelfPlayReport& report)
-{
-    return report.live.finalOrder.empty() ? -1 : report.live.finalOrder.front();
-}
-
 class ChallengesWinnableTest : public ::testing::TestWithParam<const char*> {
 protected:
     civtest::TempDir saves;

@@ -47,7 +47,7 @@ TEST(ProfileNameTest, OneToTwentyCharactersWithoutSpacesOrMarkUp)
         bool valid;
     };
     for (const Case& c : {Case{"", false}, Case{"a", true}, Case{"abcdefghijklmnopqrst", true},
-                          Case{"abcdefghijklmnopqrstu", false}, Case{"\xc3\xa1bcdefghijklmnopqrst", true},
+                          Case{"abcdefghijklmnopqrstu", false}, Case{"\xc3\xa1" "bcdefghijklmnopqrst", true},
                           Case{"Ann Lee", false}, Case{"Ann/Lee", false}, Case{"a\\b", false}, Case{"<b>", false},
                           Case{"Ann&amp;Lee", true}})
         EXPECT_EQ(c.valid, Zov::ProfileScene::IsValidProfileName(c.name)) << c.name;
