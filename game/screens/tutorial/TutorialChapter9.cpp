@@ -525,7 +525,9 @@ void Tutorial::RunChapter9()
             if (v >= 32) {
                 OpponentMove(new EventDestroyStuff(opponent, m_elements->CardOfKind(kMine, kAgeA)));
             }
-            if (v >= 22) {
+            // His age-A leader retires at the end of the age (step 134); the
+            // leader's build would then be a move the rules forbid.
+            if (v >= 22 && image && image->HasLeader(CardKey::YOSTRAM_VELMORA)) {
                 OpponentMove(new EventVelmora(opponent, m_elements->CardOfKind(kInfantry, kAgeI), false));
             }
             if (v >= 21) {

@@ -270,8 +270,8 @@ protected:
     int highestStep = 0;
     // At the last step: the strengths the war was fought with and the
     // opponent's leader.
-    int ownStrengthAtEnd = -1, otherStrengthAtEnd = -1;
-    std::string otherLeaderAtEnd;
+    int ownStrengthAtEnd = -1, otherStrengthAtEnd = -1, inconsistenciesAtEnd = -1;
+    std::string otherLeaderAtEnd, inconsistencyTextAtEnd;
 };
 
 bool TutorialPointerTest::DoStep(int step)
@@ -525,6 +525,8 @@ void TutorialPointerTest::PlayUntil(int until, int frameLimit)
             ownStrengthAtEnd = Image() ? Image()->strength : -1;
             otherStrengthAtEnd = other ? other->strength : -1;
             otherLeaderAtEnd = other && other->leader ? other->leader->GetId().CStr() : "";
+            inconsistenciesAtEnd = game->GetSession()->GetInconsistency().GetCount();
+            inconsistencyTextAtEnd = game->GetSession()->GetInconsistency().GetText().CStr();
         }
         if (step != lastStep) {
             if (Trace()) {
@@ -634,6 +636,7 @@ TEST_F(TutorialPointerTest, TheTutorialFromTheMainMenuThroughItsChapters)
         EXPECT_EQ(Tutorial::kLastStep, highestStep) << "the last step was played";
         EXPECT_GT(ownStrengthAtEnd, otherStrengthAtEnd) << "the last war was the player's";
         EXPECT_EQ("LODVAN_KORMAVEL_GROMPEL", otherLeaderAtEnd) << "the opponent's new leader";
+        EXPECT_EQ(0, inconsistenciesAtEnd) << "every scripted move is one the rules allow: " << inconsistencyTextAtEnd;
         EXPECT_TRUE(Menu() && !game->GetSession()) << "the tutorial ends in the main menu";
     }
     EXPECT_EQ(wrongMoveTried.size(), kWrongMoves.size()) << "a wrong move was tried at each sample step";
