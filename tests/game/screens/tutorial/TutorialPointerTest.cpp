@@ -388,7 +388,7 @@ bool TutorialPointerTest::DoStep(int step)
     // Chapter 7: the opponent's board, warriors, a military technology, a government card.
     Player* opponent = E().Opponent();
     if (h == "tut-hint-tap-opp") return Tap(E().OpponentOverview());
-    if (h == "tut-hint-return" || h == "tut-hint-tap-new-leader" && !E().LeaderSlot()) return Tap(E().OwnOverview());
+    if (h == "tut-hint-return" || (h == "tut-hint-tap-new-leader" && !E().LeaderSlot())) return Tap(E().OwnOverview());
     if (h == "tut-hint-swipe-right-screen") return Tap(E().ZoomArrow());
     // Round the pages forwards, from the special technologies to the buildings.
     if (h == "tut-hint-swiping" || h == "tut-hint-find-buildings")
