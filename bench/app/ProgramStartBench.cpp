@@ -141,8 +141,9 @@ public:
                 return;
             case Phase::ShowTable:
                 if (g_goal == Goal::EveryBoardMemory && ShowNextBoard()) return;
-                // A few seconds of the table: the pictures of what is shown are in by then.
-                if (Ms(m_start) < 4000) return;
+                // Seven seconds of the table: the pictures of what is shown are in by
+                // then, and boards out of sight have given theirs back (after five).
+                if (Ms(m_start) < 7000) return;
                 m_figures.residentMB = StatusMegabytes("VmRSS");
                 m_figures.peakMB = StatusMegabytes("VmHWM");
                 m_figures.textureMB = double(Vesk::NativeTexture::LiveBytes()) / (1024.0 * 1024.0);

@@ -506,7 +506,10 @@ private:
     Vesk::RefPtr<Duv::Area> MakeViewCardRow();
     Vesk::RefPtr<Duv::Area> MakeViewPlayerArea(Player& player);
     // The boards not shown give back their landscapes' pictures (decoded again when shown).
-    void ReleaseHiddenBoardPictures();
+    // Boards out of sight for a while give back their landscape pictures;
+    // one looked at again soon keeps them (decoding them again would stall
+    // the table at each quick look round or turn change).
+    void ReleaseHiddenBoardPictures(float dtMs);
     Vesk::RefPtr<Duv::Area> MakeViewCardDetail();
     class TableZoomSource;
     Vesk::RefPtr<Duv::Area> MakeViewZoomArea();
@@ -668,6 +671,8 @@ private:
 
     Vesk::RefPtr<Duv::Area> m_logButton;
     Player* m_shownPlayer = nullptr;
+    // How long each board has been out of sight (ms); -1 once it gave its pictures back.
+    std::map<const Player*, float> m_hiddenMs;
     float m_titleWidth = 0.0f;
     Vesk::RefPtr<Duv::BMLabel> m_titleLabel;
     Vesk::RefPtr<Duv::Area> m_topBar;

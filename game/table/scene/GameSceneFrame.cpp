@@ -242,6 +242,7 @@ void GameScene::CreateFarrowgateDeck()
 bool GameScene::Update(float dtMs)
 {
     m_dropSeen = false;
+    ReleaseHiddenBoardPictures(dtMs);
     // The set-up and the new age replace the model's current decks.
     OnCurrentDecksChanged();
     RefreshDeckCounters(true);
@@ -478,7 +479,7 @@ void GameScene::ShowPlayerBoard(Player* player)
     m_shownPlayer = player;
     m_session->SetViewedPlayer(player);
     for (auto& [p, parts] : m_players) parts->area->SetVisible(p == player);
-    ReleaseHiddenBoardPictures();
+    m_hiddenMs[player] = 0.0f;
     RefreshActionSlots(player);
 }
 

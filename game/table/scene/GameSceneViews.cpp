@@ -148,12 +148,23 @@ Vesk::RefPtr<Duv::Area> GameScene::MakeViewPlayerArea(Player& player)
     return area;
 }
 
-void GameScene::ReleaseHiddenBoardPictures()
+void GameScene::ReleaseHiddenBoardPictures(float dtMs)
 {
+    constexpr float kReleaseAfterMs = 5000.0f;
     if (!m_boardViews) return;
     int released = 0;
-    for (const auto& [player, parts] : m_boardViews->parts)
-        if (player != m_shownPlayer && parts && parts->GetBoard()) released += parts->GetBoard()->ReleaseLandscapePictures();
+    for (const auto& [player, parts] : m_boardViews->parts) {
+        if (player == m_shownPlayer) {
+            m_hiddenMs[player] = 0.0f;
+            continue;
+        }
+        float& hidden = m_hiddenMs[player];
+        if (hidden < 0.0f) continue;  // given back already
+        hidden += dtMs;
+        if (hidden < kReleaseAfterMs) continue;
+        hidden = -1.0f;
+        if (parts && parts->GetBoard()) released += parts->GetBoard()->ReleaseLandscapePictures();
+    }
     if (released > 0) Vesk::Texture::ReturnFreedMemory();
 }
 
