@@ -139,6 +139,17 @@ void RaiseWorkers(TableModel& table, int seat, int n)
     for (int i = 0; i < n && banks.TakeYellowToken(); ++i) banks.AddWorkers(1);
 }
 
+
+// The player's figures and views follow the tokens a set-up moved.
+void RefreshAfterSetUp(Player& player)
+{
+    if (PlayerImage* image = player.GetImage()) {
+        image->LoadFromTable();
+        image->Recalculate();
+    }
+    player.RefreshView();
+}
+
 }  // namespace
 
 bool Tutorial::GetFixedCivilDeck(int age, std::vector<Vesk::RefPtr<CardDefinition>>& out) const
@@ -218,11 +229,7 @@ void Tutorial::SetUpWarriors()
     table->GetTokenBanks(seat).AddYellowTokens(1);
     RaiseWorkers(*table, seat, 1);
     MoveTokens(*table, seat, PutInPlay(*table, seat, warriors), 1, 0);
-    if (PlayerImage* image = local->GetImage()) {
-        image->LoadFromTable();
-        image->Recalculate();
-    }
-    local->RefreshView();
+    RefreshAfterSetUp(*local);
     m_session->RefreshTable();
     if (m_session->IsReplaying()) return;
     // The new warriors march in from the left.
@@ -249,11 +256,7 @@ void Tutorial::SetUpRoundFiveStock()
     // New tokens, so that the blue bank (and its corruption) stays as it was.
     table->GetTokenBanks(seat).AddBlueTokens(kRoundFiveStock);
     MoveTokens(*table, seat, table->GetBoard(seat).GetTechSlot(SlotIndex(kMine, 0)), 0, kRoundFiveStock);
-    if (PlayerImage* image = local->GetImage()) {
-        image->LoadFromTable();
-        image->Recalculate();
-    }
-    local->RefreshView();
+    RefreshAfterSetUp(*local);
     m_session->RefreshTable();
 }
 
@@ -291,9 +294,7 @@ void Tutorial::SetUpFinalWar()
     for (const CardInstanceRef& card : cards)
         if (card && card->GetCivil() && card->GetCivil()->IsMilitaryUnitTech())
             MoveTokens(*table, seat, card.Get(), -card->GetYellowTokens(), 0);
-    image->LoadFromTable();
-    image->Recalculate();
-    opponent->RefreshView();
+    RefreshAfterSetUp(*opponent);
 
     const int own = local->GetSeatIndex();
     CardInstance* warriors = table->GetBoard(own).FindTechnologyCard(m_elements->CardById("WARRIORS"));
@@ -303,11 +304,7 @@ void Tutorial::SetUpFinalWar()
         table->GetTokenBanks(own).AddYellowTokens(missing);
         RaiseWorkers(*table, own, missing);
         MoveTokens(*table, own, warriors, missing, 0);
-        if (PlayerImage* ownImage = local->GetImage()) {
-            ownImage->LoadFromTable();
-            ownImage->Recalculate();
-        }
-        local->RefreshView();
+        RefreshAfterSetUp(*local);
     }
     m_session->RefreshTable();
 }

@@ -54,7 +54,6 @@ Vesk::RefPtr<Duv::Area> MakeCaptionButton(const char* image, const char* caption
     button->SetByCenter(true);
     // The caption keeps inside the picture's wooden face, clear of its rim.
     Vesk::RefPtr<Label> label(new Label(caption, 0.07f * width, 0.065f * height, kStyleBasic, 0.86f * width, 0.75f * height));
-    label->SetPosition(0.07f * width, 0.065f * height);
     label->SetSize(0.86f * width, 0.75f * height);
     // The caption of the round buttons everywhere: light, on their dark picture.
     label->SetTextColor({236, 221, 192, 255});
