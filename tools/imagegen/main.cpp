@@ -154,7 +154,20 @@ bool WritePicture(const std::string& file, art::Canvas& canvas, bool jpeg)
     return imagegen::WritePngFile(file, layout);
 }
 
-bool WriteLayered(const std::string& file, const art::Spec& spec, const art::KindInfo& kind)
+// Layers no side of which is longer than this are also written as pictures of
+// their own, "<document minus .psd>/<layer>.png", for the texture pages
+// (tools/pagepack packs them; the layered-image reader takes a layer from its
+// page when it is there).
+constexpr int kLayerPictureMaxSide = 512;
+
+std::string LayerPicturePath(const fs::path& document, const std::string& layer)
+{
+    fs::path folder = document;
+    folder.replace_extension();
+    return (folder / (layer + ".png")).string();
+}
+
+bool WriteLayered(const std::string& file, const fs::path& target, const art::Spec& spec, const art::KindInfo& kind)
 {
     std::vector<psdgen::Layer> layers;
     for (const std::string& word : spec.words) {
@@ -179,6 +192,19 @@ bool WriteLayered(const std::string& file, const art::Spec& spec, const art::Kin
         }
         art::Canvas canvas(l.width, l.height);
         kind.layer(canvas, spec, l.name);
+        if (l.width <= kLayerPictureMaxSide && l.height <= kLayerPictureMaxSide) {
+            if (l.name.empty() || l.name.find_first_of("/\\.") != std::string::npos) {
+                std::fprintf(stderr, "imagegen: %s: layer name '%s' cannot name a picture\n", spec.path.c_str(),
+                             l.name.c_str());
+                return false;
+            }
+            const std::string picture = LayerPicturePath(target, l.name);
+            std::error_code ec;
+            fs::create_directories(fs::path(picture).parent_path(), ec);
+            if (!WritePicture(picture + ".part", canvas, false)) return false;
+            fs::rename(picture + ".part", picture, ec);
+            if (ec) return false;
+        }
         l.rgba = canvas.Rgba();
         layers.push_back(std::move(l));
     }
@@ -199,7 +225,7 @@ bool Make(const std::string& outDir, const Entry& e)
     const std::string temporary = target.string() + ".part";
     bool ok;
     if (ext == ".psd") {
-        ok = WriteLayered(temporary, e.spec, kind);
+        ok = WriteLayered(temporary, target, e.spec, kind);
     } else {
         art::Canvas canvas(e.spec.w, e.spec.h);
         // "height=" draws the picture lower, centred in its height with clear

@@ -45,12 +45,14 @@ struct Picture {
     int width = 0, height = 0;
 };
 
-bool EndsWithPng(const std::string& name)
+// True when the name ends in the extension (".png"), in any case.
+bool HasExtension(const std::string& name, const char* extension)
 {
-    if (name.size() < 4) return false;
-    std::string tail = name.substr(name.size() - 4);
+    const size_t n = std::strlen(extension);
+    if (name.size() < n) return false;
+    std::string tail = name.substr(name.size() - n);
     for (char& c : tail) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return tail == ".png";
+    return tail == extension;
 }
 
 bool ReadPng(const fs::path& path, Picture& picture)
@@ -132,7 +134,9 @@ List ListOf(const std::string& arg)
 
 // The pictures a list names that go on pages: PNG files no side of which is
 // longer than maxSide, except the atlas images (kind "page"), whose own atlas
-// files address them in pixels.
+// files address them in pixels; and of a layered document (words
+// "<layer>:<left>:<top>:<width>:<height>[:hidden]"), its layers no side of
+// which is longer than maxSide, which tools/imagegen also writes as pictures.
 // Of a list limited to folders, only those folders' pictures.
 std::vector<std::string> SmallPictures(const List& list, int maxSide)
 {
@@ -144,8 +148,24 @@ std::vector<std::string> SmallPictures(const List& list, int maxSide)
         int width = 0, height = 0;
         if (!(words >> name) || name[0] == '#') continue;
         if (!(words >> kind >> width >> height)) continue;
-        if (kind == "page" || !EndsWithPng(name) || width > maxSide || height > maxSide) continue;
         if (name.find("..") != std::string::npos || name[0] == '/') continue;
+        if (HasExtension(name, ".psd")) {
+            // Its small layers, written beside it as "<document minus .psd>/<layer>.png".
+            const std::string folder = name.substr(0, name.size() - 4) + "/";
+            for (std::string word; words >> word;) {
+                std::istringstream parts(word);
+                std::string layer, left, top, w, h;
+                if (!std::getline(parts, layer, ':') || !std::getline(parts, left, ':') ||
+                    !std::getline(parts, top, ':') || !std::getline(parts, w, ':') || !std::getline(parts, h, ':'))
+                    continue;
+                const std::string picture = folder + layer + ".png";
+                if (layer.empty() || std::atoi(w.c_str()) > maxSide || std::atoi(h.c_str()) > maxSide) continue;
+                if (!list.folders.empty() && !list.folders.count(FolderOf(picture))) continue;
+                names.push_back(picture);
+            }
+            continue;
+        }
+        if (kind == "page" || !HasExtension(name, ".png") || width > maxSide || height > maxSide) continue;
         if (!list.folders.empty() && !list.folders.count(FolderOf(name))) continue;
         names.push_back(name);
     }

@@ -191,6 +191,27 @@ String ResPSD::CacheIndexPath(const char* documentPath)
     return String(p.c_str());
 }
 
+String ResPSD::LayerPicturePath(const char* documentPath, const char* layerName)
+{
+    std::string p = documentPath ? documentPath : "";
+    if (p.size() >= 4 && p.compare(p.size() - 4, 4, ".psd") == 0) p.resize(p.size() - 4);
+    p += "/";
+    p += layerName ? layerName : "";
+    p += ".png";
+    return String(p.c_str());
+}
+
+void ResPSD::UsePackedLayers(TextureRegistry& registry)
+{
+    for (const RefPtr<PsdLayer>& layer : m_layers) {
+        if (layer->name.IsEmpty()) continue;
+        Texture* packed = registry.FindPackedTexture(LayerPicturePath(m_name.CStr(), layer->name.CStr()).CStr());
+        if (!packed || packed->GetWidth() != layer->imageWidth || packed->GetHeight() != layer->imageHeight) continue;
+        layer->texture = packed;
+        std::vector<uint8_t>().swap(layer->pixels);
+    }
+}
+
 void ResPSD::RemoveStaleCache(const char* indexPath)
 {
     std::string ram = std::string("ram://") + indexPath, rom = std::string("rom://") + indexPath;
@@ -211,6 +232,7 @@ ResPSD* ResPSD::Create(const char* path, TextureRegistry* registry)
         // a later, good copy of it is still read.
         psd->SaveCache(index.CStr());
     }
+    if (registry) psd->UsePackedLayers(*registry);
     return psd;
 }
 

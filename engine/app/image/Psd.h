@@ -2,7 +2,9 @@
 // Layered images: an 8-bit RGB layered document read into layers of RGBA
 // pixels, each with its position, size, name, visibility and opacity. The
 // first load writes a cache beside the document (an index file and one PNG
-// per layer, under "ram://"); later loads read the cache instead.
+// per layer, under "ram://"); later loads read the cache instead. A layer
+// whose picture "<document minus .psd>/<layer>.png" is packed on a texture
+// page draws from its page, so that layers of one page draw in one call.
 //
 // Everything read from a document or a cache is bounded by the bytes
 // present and the engine's image limits; a document that does not hold
@@ -74,6 +76,11 @@ public:
 
     // The steps of Create, each usable alone.
     static String CacheIndexPath(const char* documentPath);
+    // "buildings/pictures/farm/pictogram.png" of "buildings/pictures/farm.psd" and "pictogram".
+    static String LayerPicturePath(const char* documentPath, const char* layerName);
+    // Layers whose pictures the registry has on a texture page take them
+    // from there (their own pixels are dropped).
+    void UsePackedLayers(TextureRegistry& registry);
     static void RemoveStaleCache(const char* indexPath);
     // False (nothing kept) when the file cannot be read or is damaged.
     bool ParseDocument();

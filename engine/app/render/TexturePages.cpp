@@ -75,6 +75,8 @@ bool TexturePages::Load(const char* indexPath)
     return true;
 }
 
+bool TexturePages::Contains(const char* name) const { return name && m_pictures.count(HashName(name)) != 0; }
+
 RefPtr<Texture> TexturePages::FindRegion(const char* name)
 {
     if (!name) return nullptr;

@@ -37,6 +37,8 @@ public:
     // Texture::GetOwnTexture). Null when the picture is on no page, its page
     // does not load or the rectangle is not inside the page.
     RefPtr<Texture> FindRegion(const char* name);
+    // True when the index names the picture (nothing is loaded).
+    bool Contains(const char* name) const;
 
 private:
     struct Picture {

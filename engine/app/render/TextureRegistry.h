@@ -25,6 +25,10 @@ public:
     virtual Texture* GetTexture(const char* name, bool premultiply) = 0;
     // Files the texture as a texture resource named name in the current group.
     virtual void AddTexture(Texture* texture, const char* name) = 0;
+    // The picture of that name when it is packed on a texture page (as
+    // GetTexture gives it, premultiplied), else null: nothing is read from
+    // the picture's own file.
+    virtual Texture* FindPackedTexture(const char* /*name*/) { return nullptr; }
 };
 
 // The registry the engine's image readers use by default (null until the

@@ -179,16 +179,26 @@ Texture* ResourceManager::GetTexture(const char* name, bool premultiply)
     if (MissingNames::IsRecording() && !File::IsUrl(path.CStr(), path.Length()) && !File::Exists(path.CStr()))
         MissingNames::Note("image", name);
     ResTexture* texture = FindOrCreate<ResTexture>(HashName(path.CStr()), [&] {
-        if (premultiply) {
-            if (!m_pagesRead) {
-                m_pagesRead = true;
-                if (!m_pageIndex.IsEmpty()) m_pages->Load(m_pageIndex.CStr());
-            }
-            if (RefPtr<Texture> region = m_pages->FindRegion(path.CStr())) return new ResTexture(region.Get(), path.CStr());
-        }
+        if (premultiply)
+            if (RefPtr<Texture> region = Pages().FindRegion(path.CStr())) return new ResTexture(region.Get(), path.CStr());
         return new ResTexture(path.CStr(), premultiply);
     });
     return texture ? texture->GetTexture() : nullptr;
+}
+
+TexturePages& ResourceManager::Pages()
+{
+    if (!m_pagesRead) {
+        m_pagesRead = true;
+        if (!m_pageIndex.IsEmpty()) m_pages->Load(m_pageIndex.CStr());
+    }
+    return *m_pages;
+}
+
+Texture* ResourceManager::FindPackedTexture(const char* name)
+{
+    if (!name || !Pages().Contains(ResolvePath(name).CStr())) return nullptr;
+    return GetTexture(name, true);
 }
 
 Texture* ResourceManager::FindTexture(const char* name) const

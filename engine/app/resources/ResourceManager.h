@@ -80,6 +80,7 @@ public:
         return static_cast<const ResourceManager*>(this)->FindTexture(name);
     }
     void AddTexture(Texture* texture, const char* name) override;
+    Texture* FindPackedTexture(const char* name) override;
     const char* GetTexturePrefix() const { return m_lowResolution ? "sd/" : ""; }
 
     void SetCurrentGroup(const char* name) override { m_currentGroup = HashName(name); }
@@ -124,6 +125,8 @@ public:
     }
 
 private:
+    TexturePages& Pages();
+
     uint32_t m_currentGroup;
     std::map<uint32_t, Group> m_groups;
     bool m_lowResolution = false;

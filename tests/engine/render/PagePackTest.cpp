@@ -3,7 +3,8 @@
 // for pixel, each in a border of its own edge pixels and apart from the
 // others; what the program must load on its own stays off the pages; pages
 // of an earlier run that are not written again go; a listed picture that
-// cannot be read fails the run.
+// cannot be read fails the run; a layered document's small layers, written
+// beside it as pictures of their own, go on the pages of its folder.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -170,6 +171,31 @@ TEST_F(PagePackTest, AListLimitedToFoldersGivesOnlyThoseFoldersPictures)
     for (const Listed& p : pictures) EXPECT_EQ(p.packed, index.count(p.name) == 1) << p.name;
     EXPECT_EQ("pages/people_0.png", index.at("GameScene/hud/a.png").page);  // named after the list
     EXPECT_EQ("pages/people_1.png", index.at("avatars/frame.png").page);
+}
+
+TEST_F(PagePackTest, TheSmallLayersOfALayeredDocumentShareThePageOfItsFolder)
+{
+    ASSERT_NO_FATAL_FAILURE(Picture("b/pictures/farm.png", 4, 4, 1));
+    ASSERT_NO_FATAL_FAILURE(Picture("b/pictures/farm/pictogram.png", 6, 5, 2));
+    ASSERT_NO_FATAL_FAILURE(Picture("b/pictures/farm/shadow_1.png", 7, 2, 3));
+    ASSERT_NO_FATAL_FAILURE(Picture("b/pictures/farm/hint.png", 2, 2, 4));
+    const std::string list = "b/pictures/farm.psd building 600 600 pictogram:1:1:6:5 shadow_1:0:6:7:2 "
+                             "sky:0:0:600:3 hint:0:0:2:2:hidden\nb/pictures/farm.png building 4 4\n";
+    ASSERT_EQ(0, Run({{"b.txt", list}}));
+    const std::map<std::string, Rect> index = Index();
+    for (const char* packed : {"b/pictures/farm.png", "b/pictures/farm/pictogram.png", "b/pictures/farm/shadow_1.png",
+                               "b/pictures/farm/hint.png"}) {
+        ASSERT_EQ(1u, index.count(packed)) << packed;
+        EXPECT_EQ("pages/b_0.png", index.at(packed).page) << packed;
+    }
+    EXPECT_EQ(7, index.at("b/pictures/farm/shadow_1.png").w);
+    EXPECT_EQ(0u, index.count("b/pictures/farm/sky.png")) << "longer than pages take";
+    EXPECT_EQ(0u, index.count("b/pictures/farm.psd"));
+    EXPECT_EQ(4u, index.size());
+
+    // A small layer whose picture was not written fails the run, as any listed picture.
+    std::filesystem::remove(m_data / "b/pictures/farm/shadow_1.png");
+    EXPECT_NE(0, Run({{"b.txt", list}}));
 }
 
 TEST_F(PagePackTest, APictureThatCannotBeReadFailsTheRunAndNamesIt)

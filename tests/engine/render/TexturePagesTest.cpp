@@ -3,19 +3,22 @@
 // shared by its pictures and alive as long as they are; everything the index
 // cannot serve comes from the picture's own file; pictures of one page draw
 // in one call, and a picture drawn with coordinates outside itself draws
-// from its own file.
+// from its own file; a layered document's layers packed as pictures of
+// their own draw from their page.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/app/image/Psd.h"
 #include "engine/app/render/Renderer.h"
 #include "engine/app/render/Texture.h"
 #include "engine/app/render/TextureAtlas.h"
 #include "engine/app/resources/ResourceManager.h"
 #include "tests/engine/render/RenderTestSupport.h"
 #include "tools/imagegen/ImageFiles.h"
+#include "tools/imagegen/PsdWriter.h"
 
 using namespace Vesk;
 
@@ -178,6 +181,55 @@ TEST_F(TexturePagesTest, PicturesOfOnePageDrawInOneCallAndOutsideThemselvesFromT
     EXPECT_EQ(page.idx, draws[2].textures.at(0).idx);
     EXPECT_EQ(own.idx, draws[3].textures.at(0).idx);
     EXPECT_EQ(b->GetOwnTexture(), b->GetOwnTexture()) << "decoded once";
+}
+
+TEST_F(TexturePagesTest, LayersPackedAsPicturesOfTheirOwnDrawFromTheirPageOnEveryLoad)
+{
+    // "pictogram" is on the page; "shadow" is listed at another size than the
+    // document's (a stale index) and "sky" not at all: both keep their own pixels.
+    civtest::WriteFile(m_rom / "pages/index.txt", civtest::ReadFile(m_rom / "pages/index.txt") +
+                                                      "b/pictures/farm/pictogram.png pages/ui_0.png 10 2 4 4\n"
+                                                      "b/pictures/farm/shadow.png pages/ui_0.png 2 2 4 4\n");
+    std::vector<psdgen::Layer> layers(3);
+    const char* names[] = {"pictogram", "shadow", "sky"};
+    for (size_t i = 0; i < layers.size(); ++i) {
+        layers[i].name = names[i];
+        layers[i].left = int32_t(i);
+        layers[i].width = i == 1 ? 6 : 4;
+        layers[i].height = 4;
+        layers[i].rgba.assign(size_t(layers[i].width) * 4 * 4, uint8_t(60 + i));
+    }
+    const std::vector<uint8_t> document = psdgen::WritePsd(8, 8, layers);
+    std::filesystem::create_directories(m_rom / "b/pictures");
+    civtest::WriteFile(m_rom / "b/pictures/farm.psd", std::string(document.begin(), document.end()));
+    EXPECT_STREQ("b/pictures/farm/pictogram.png", ResPSD::LayerPicturePath("b/pictures/farm.psd", "pictogram").CStr());
+
+    // The first load reads the document and writes its cache, the second
+    // (another resource cache) reads the cache.
+    for (const char* load : {"from the document", "from the cache"}) {
+        SCOPED_TRACE(load);
+        ResourceManager manager;
+        ResPSD* psd = manager.GetPSD("b/pictures/farm.psd");
+        ASSERT_NE(nullptr, psd);
+        ASSERT_EQ(3u, psd->GetLayers().size());
+        NativeTexture* page = manager.GetTexture("ui/a.png", true)->GetNative();
+        int32_t left = -1;
+        Texture* pictogram = psd->GetTexture(psd->GetLayers()[0], &left);
+        ASSERT_NE(nullptr, pictogram);
+        EXPECT_EQ(page, pictogram->GetNative());
+        EXPECT_EQ(10u, pictogram->GetLeft());
+        EXPECT_EQ(4, pictogram->GetWidth());
+        EXPECT_EQ(0, left) << "the layer keeps its place in the document";
+        EXPECT_TRUE(psd->GetLayers()[0]->pixels.empty()) << "no second copy of what the page holds";
+        for (size_t other : {1u, 2u}) {
+            Texture* own = psd->GetTexture(psd->GetLayers()[other]);
+            ASSERT_NE(nullptr, own);
+            ASSERT_TRUE(own->EnsureLoaded(true, true));
+            EXPECT_NE(page, own->GetNative()) << names[other];
+            EXPECT_EQ(layers[other].width, own->GetWidth()) << names[other];
+        }
+        manager.ReleaseAll();
+    }
 }
 
 }  // namespace
