@@ -99,15 +99,16 @@ bool FaceCache::EnsurePage(const Vesk::Renderer& r)
     if (m_page) return true;
     if (m_pageFailed) return false;
     if (m_cells.empty()) {
-        // Sized by the screen: a cell takes a small face of the table (150 x
-        // 200 units of the 2048 x 1536 design screen) and there are 64 or
-        // more: 1024 x 512 pixels (2 MB) at 1024 x 768, 2048 x 1024 at the
-        // design size.
+        // Sized by the screen: a cell takes a small face of the table (180 x
+        // 200 units of the 2048 x 1536 design screen: the government card
+        // on the board's slanted plane is 178 across) and there are 64 or
+        // more, in as many rows as they need: 1024 x 606 pixels (2.4 MB) at
+        // 1024 x 768, 2048 x 1206 at the design size.
         const float scale = std::max(float(r.GetSurfaceWidth()) / 2048, float(r.GetSurfaceHeight()) / 1536);
-        const int cellWidth = std::max(32, int(std::ceil(150 * scale))), cellHeight = std::max(32, int(std::ceil(200 * scale)));
-        const int width = std::min(2048, PowerOfTwoAtLeast(13 * (cellWidth + 1)));
+        const int cellWidth = std::max(32, int(std::ceil(180 * scale))), cellHeight = std::max(32, int(std::ceil(200 * scale)));
+        const int width = std::min(2048, PowerOfTwoAtLeast(11 * (cellWidth + 1)));
         const int columns = std::max(1, width / (cellWidth + 1));
-        const int height = std::min(2048, PowerOfTwoAtLeast((64 + columns - 1) / columns * (cellHeight + 1)));
+        const int height = std::min(2048, (64 + columns - 1) / columns * (cellHeight + 1));
         Lay(width, height, cellWidth, cellHeight);
     }
     m_page = new Vesk::Texture(m_pageWidth, m_pageHeight, true);

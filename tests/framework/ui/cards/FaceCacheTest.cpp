@@ -4,6 +4,7 @@
 // into the cell again when it holds still, moving a card draws nothing anew,
 // fronts that cannot be kept are drawn as themselves, and cells go to other
 // fronts the least recently drawn first.
+#include <algorithm>
 #include <memory>
 
 #include "framework/ui/cards/CompositeCard.h"
@@ -219,7 +220,7 @@ TEST_F(FaceCacheTest, TheProgramsCacheIsSizedByTheScreen)
         int width, height;
         int pageWidth, pageHeight;
     };
-    for (const Case& c : {Case{2048, 1536, 2048, 1024}, Case{1024, 768, 1024, 512}, Case{1920, 1080, 2048, 1024}}) {
+    for (const Case& c : {Case{2048, 1536, 2048, 1206}, Case{1024, 768, 1024, 606}, Case{1920, 1080, 2048, 1134}}) {
         device.SetSurfaceSize(c.width, c.height);
         device.SetDeviceSize(c.width, c.height);
         FaceCache::Use(false);
@@ -231,6 +232,11 @@ TEST_F(FaceCacheTest, TheProgramsCacheIsSizedByTheScreen)
         EXPECT_EQ(c.pageWidth, cache->GetPage()->GetWidth()) << c.width;
         EXPECT_EQ(c.pageHeight, cache->GetPage()->GetHeight()) << c.width;
         EXPECT_GE(cache->GetCellCount(), 64) << c.width;
+        // A face 178 x 195 units on the screen (a board's government card) is kept in a cell.
+        const float scale = std::max(float(c.width) / 2048, float(c.height) / 1536);
+        CompositeCard* large = NewCard(400, 300, 178 * scale, 195 * scale);
+        for (int i = 0; i < 3; ++i) DrawFrame();
+        EXPECT_TRUE(cache->DrewFromCell(large->GetFrontPart())) << c.width;
         root->RemoveAllChildren();
     }
 }
