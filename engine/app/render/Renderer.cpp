@@ -273,6 +273,19 @@ bool Renderer::PicturePending() const
     return Decoding(s.baseTexture) || Decoding(s.alphaTexture) || Decoding(s.maskTexture);
 }
 
+namespace {
+
+// True when the state's view and projection take nothing of a vertex's z
+// into its place on the screen, and nothing of x and y into w (no
+// perspective): there, x and y alone say where a draw lands.
+bool DepthKeepsPlace(const RenderState& state)
+{
+    const Matrix44 m = state.projection * state.view;
+    return m.At(2, 0) == 0 && m.At(2, 1) == 0 && m.At(2, 3) == 0 && m.At(0, 3) == 0 && m.At(1, 3) == 0;
+}
+
+}  // namespace
+
 Renderer::Batch& Renderer::ChooseBatch(uint32_t firstVertex, int vertexCount)
 {
     // How far back a draw looks, and how many areas a batch keeps apart:
@@ -281,13 +294,17 @@ Renderer::Batch& Renderer::ChooseBatch(uint32_t firstVertex, int vertexCount)
     constexpr size_t kAreasKept = 64;
     const RenderState& current = Current();
     Area area{0, 0, 0, 0};
-    bool flat = true;
+    bool flat = true;  // every vertex at z 0
     for (int i = 0; i < vertexCount; ++i) {
         const RenderVertex& v = m_vertices[firstVertex + uint32_t(i)];
         if (i == 0) area = {v.x, v.y, v.x, v.y};
         area = {std::min(area.x0, v.x), std::min(area.y0, v.y), std::max(area.x1, v.x), std::max(area.y1, v.y)};
         flat = flat && v.z == 0;
     }
+    // Where depth neither moves a draw on the screen nor is written, it does
+    // not matter in which order draws of any depth go (the HUD's parts stand
+    // at depths of their own under an orthographic projection).
+    const bool movable = (flat || DepthKeepsPlace(current)) && !(current.stateBits & s3eRender::kStateWriteZ);
     // Lines have no width of their own: a pixel around them counts as theirs.
     if (current.Primitive() != kPrimTriangles) area = {area.x0 - 1, area.y0 - 1, area.x1 + 1, area.y1 + 1};
 
@@ -300,8 +317,8 @@ Renderer::Batch& Renderer::ChooseBatch(uint32_t firstVertex, int vertexCount)
             match = i - 1;
             break;
         }
-        // Only flat draws move, and only past flat batches seen the same way.
-        if (!flat || !batch.flat || !(current.view == batch.state.view) ||
+        // Only movable draws move, and only past movable batches seen the same way.
+        if (!movable || !batch.movable || !(current.view == batch.state.view) ||
             !(current.projection == batch.state.projection))
             break;
         blocked = blocked || batch.Overlaps(area);
@@ -331,11 +348,11 @@ Renderer::Batch& Renderer::ChooseBatch(uint32_t firstVertex, int vertexCount)
         target->textures[1] = current.alphaTexture;
         target->textures[2] = current.maskTexture;
         target->bounds = area;
-        target->flat = flat;
+        target->movable = movable;
     }
     target->bounds = {std::min(target->bounds.x0, area.x0), std::min(target->bounds.y0, area.y0),
                       std::max(target->bounds.x1, area.x1), std::max(target->bounds.y1, area.y1)};
-    target->flat = target->flat && flat;
+    target->movable = target->movable && movable;
     if (target->areas.size() < kAreasKept) {
         target->areas.push_back(area);
     } else {
@@ -359,7 +376,7 @@ bool Renderer::Batch::Overlaps(const Area& area) const
 bool Renderer::CanMoveToEnd(size_t index) const
 {
     const Batch& moving = m_batches[m_order[index]];
-    if (!moving.flat) return false;
+    if (!moving.movable) return false;
     for (size_t later = index + 1; later < m_openBatches; ++later) {
         const Batch& batch = m_batches[m_order[later]];
         if (!batch.bounds.Overlaps(moving.bounds)) continue;

@@ -13,9 +13,13 @@
 // the same. When it does overlap one of them but its like overlaps none, the
 // like moves up to the end and takes the draw. So a row of cards, each a
 // picture, a band, an icon and a text, is a handful of draw calls rather than
-// four a card. Only flat draws (z 0) under the same view and projection are
-// compared; anything else keeps its place. The open batches go out in order when the frame or view ends, a line
-// strip is drawn, or Flush is called. At the end of the frame the vertices and
+// four a card. Only draws whose place on the screen their x and y alone
+// decide are compared, under the same view and projection: flat draws (z 0),
+// or draws whose depth neither moves them (a projection without perspective
+// that takes nothing of z into x and y) nor is written (so that no depth
+// test depends on the order); anything else keeps its place. The open
+// batches go out in order when the frame or view ends, a line strip is
+// drawn, or Flush is called. At the end of the frame the vertices and
 // indices go to the GPU once.
 //
 // The scissor of a fresh state is empty, and an empty scissor draws nothing:
@@ -181,7 +185,7 @@ private:
         std::vector<uint16_t> indices;
         Area bounds{};                // of all its draws
         std::vector<Area> areas;      // of its draws, a few merged when there are many
-        bool flat = true;             // every vertex at z 0
+        bool movable = true;          // every draw placed by its x and y alone (see ChooseBatch)
         bool Overlaps(const Area& area) const;
     };
     // The open batch the draw of these frame vertices goes into: an earlier

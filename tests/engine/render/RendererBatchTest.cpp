@@ -177,6 +177,14 @@ TEST_F(BatchTest, ABatchGoesOutInTheStateItWasDrawnIn)
     EXPECT_FLOAT_EQ(40, draws[0].vertices[6].x);  // the offset went into the second quad's vertices
 }
 
+// A projection whose w grows with z (and so moves what lies off the plane).
+Matrix44 Perspective()
+{
+    Matrix44 m;
+    m.At(2, 3) = 0.01f;
+    return m;
+}
+
 struct MoveCase {
     const char* name;
     float bx;                                            // where picture B goes
@@ -198,7 +206,9 @@ TEST_F(BatchTest, ADrawJoinsItsLikeWhereNothingBetweenThemOverlapsEitherWay)
         // The first batch is in nobody's way: it moves up after B.
         {"on the other picture", 20, nothing, 25, 0, "BA", {6, 12}},
         {"on the other picture, which lies on the first", 5, nothing, 12, 0, "ABA", {6, 6, 6}},
-        {"lifted off the plane", 20, nothing, 40, 1, "ABA", {6, 6, 6}},
+        // Without perspective depth does not move a draw, and nothing writes it.
+        {"lifted off the plane", 20, nothing, 40, 1, "AB", {12, 6}},
+        {"lifted off the plane onto the other picture", 20, nothing, 25, 1, "BA", {6, 12}},
         {"under another view", 20, [&](Renderer& r, BatchTest&) { r.SetViewMatrix(other); }, 40, 0, "ABA",
          {6, 6, 6}},
         {"after a line strip", 20, [](Renderer& r, BatchTest&) {
@@ -233,6 +243,27 @@ TEST_F(BatchTest, ADrawJoinsItsLikeWhereNothingBetweenThemOverlapsEitherWay)
             // Within a batch the draws keep their order: region A1's first quad comes first.
             if (texture == 'A' && i == 0) EXPECT_FLOAT_EQ(0, draws[i].vertices[0].x);
         }
+    }
+}
+
+TEST_F(BatchTest, UnderAPerspectiveOnlyFlatDrawsMove)
+{
+    struct Case {
+        float z;
+        size_t calls;
+    } const cases[] = {{0, 2}, {1, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.z);
+        NewFrame();
+        renderer->SetProjectionMatrix(Perspective());
+        Vec3 p[4];
+        for (int i = 0; i < 3; ++i) {
+            renderer->SetTextures(i == 1 ? texB : regionA1, nullptr);
+            civtest::QuadAt(p, float(i) * 20, 0, 10, 10);
+            for (Vec3& corner : p) corner.z = c.z;
+            renderer->DrawQuad(p, nullptr, nullptr, false);
+        }
+        EXPECT_EQ(c.calls, EndFrame().size());
     }
 }
 
