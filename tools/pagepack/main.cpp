@@ -132,9 +132,18 @@ List ListOf(const std::string& arg)
     return list;
 }
 
-// The pictures a list names that go on pages: PNG files no side of which is
-// longer than maxSide, except the atlas images (kind "page"), whose own atlas
-// files address them in pixels; and of a layered document (words
+// True for a picture small enough for a page: no side longer than maxSide,
+// or a strip (a bar, a tray, a band) no longer than twice that and no
+// thicker than a quarter of it.
+bool FitsAPage(int width, int height, int maxSide)
+{
+    const int longSide = std::max(width, height), shortSide = std::min(width, height);
+    return longSide <= maxSide || (longSide <= 2 * maxSide && shortSide <= maxSide / 4);
+}
+
+// The pictures a list names that go on pages: PNG files small enough (see
+// FitsAPage), except the atlas images (kind "page"), whose own atlas files
+// address them in pixels; and of a layered document (words
 // "<layer>:<left>:<top>:<width>:<height>[:hidden]"), its layers no side of
 // which is longer than maxSide, which tools/imagegen also writes as pictures.
 // Of a list limited to folders, only those folders' pictures.
@@ -165,7 +174,7 @@ std::vector<std::string> SmallPictures(const List& list, int maxSide)
             }
             continue;
         }
-        if (kind == "page" || !HasExtension(name, ".png") || width > maxSide || height > maxSide) continue;
+        if (kind == "page" || !HasExtension(name, ".png") || !FitsAPage(width, height, maxSide)) continue;
         if (!list.folders.empty() && !list.folders.count(FolderOf(name))) continue;
         names.push_back(name);
     }

@@ -93,7 +93,9 @@ TEST_F(PagePackTest, SmallPicturesOfEachListAndFolderShareAPageInABorderOfTheirO
         {"cards/c.png", 2, 2, 6, "pages/cards_0.png"},  // another list, another page
         {"cards/d.png", 4, 2, 7, "pages/cards_0.png"},
         {"solo/s.png", 4, 4, 8, nullptr},     // alone in its folder
-        {"ui/big.png", 513, 2, 9, nullptr},   // longer than pages take
+        {"ui/big.png", 513, 129, 9, nullptr},  // larger than pages take
+        {"ui/bar.png", 1024, 128, 11, "pages/ui_1.png"},  // a strip: twice as long, a quarter thick
+        {"ui/long.png", 1025, 3, 12, nullptr},  // a strip too long
         {"Atlases/x.png", 4, 4, 10, nullptr},  // addressed by its own atlas file
     };
     for (const Listed& p : pictures) ASSERT_NO_FATAL_FAILURE(Picture(p.name, p.w, p.h, p.seed));
@@ -103,7 +105,8 @@ TEST_F(PagePackTest, SmallPicturesOfEachListAndFolderShareAPageInABorderOfTheirO
 
     ASSERT_EQ(0, Run({{"ui.txt", "# the interface\nui/a.png icon 3 2 motif=x\nui/b.png bar 5 4\n"
                                  "ui/tall.png bar 1 9\nGameScene/pie/p.png icon 6 6\nGameScene/pie/q/r.png icon 2 3\n"
-                                 "solo/s.png icon 4 4\nui/big.png panel 513 2\nui/photo.jpg backdrop 4 4\n"
+                                 "solo/s.png icon 4 4\nui/big.png panel 513 129\nui/bar.png bar 1024 128\n"
+                                 "ui/long.png bar 1025 3\nui/photo.jpg backdrop 4 4\n"
                                  "Atlases/x.png page 4 4\n\n"},
                       {"cards.txt", "cards/c.png icon 2 2\ncards/d.png icon 4 2\n"}}));
 
