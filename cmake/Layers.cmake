@@ -38,7 +38,9 @@ endfunction()
 # Tests build quicker than the program: light optimisation, and a
 # precompiled header of the test framework, the standard library and the
 # headers most of a test program's files include.
-set(CIV_TEST_OPTIONS -Og -fpch-preprocess)
+# -Wno-subobject-linkage: in a unit of several test files, a fixture in one
+# file's anonymous namespace is taken for one from a header.
+set(CIV_TEST_OPTIONS -Og -fpch-preprocess -Wno-subobject-linkage)
 set(CIV_TEST_PCH <gtest/gtest.h> <gmock/gmock.h> <algorithm> <cstdint> <functional> <map> <memory>
     <sstream> <string> <vector>)
 
@@ -46,7 +48,7 @@ set(CIV_TEST_PCH <gtest/gtest.h> <gmock/gmock.h> <algorithm> <cstdint> <function
 # the same headers. Names at a test file's top level must then be unique
 # among its neighbours (a clash is a compile error, never a silent mix-up
 # of same-named helpers: give a file's helpers names of their own).
-set(CIV_UNITY_TESTS 8 CACHE STRING "Test files compiled together in one unit (0: each file alone)")
+set(CIV_UNITY_TESTS 16 CACHE STRING "Test files compiled together in one unit (0: each file alone)")
 
 # civ_add_test_suite(<name> DIRS <dir>... LIBS <target>... [PCH <header>...] [TIMEOUT <s>])
 # TIMEOUT: each test's own limit, above the test command's default.

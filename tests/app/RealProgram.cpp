@@ -423,7 +423,7 @@ void RealProgram::ResizeWindow(int width, int height)
 
 void RealProgram::Picture(const std::string& name)
 {
-    char number[8];
+    char number[16];
     std::snprintf(number, sizeof number, "%02d-", ++m_pictures);
     const std::string base = m_output + "/" + number + name;
     X("xwd -id " + m_window + " -silent -out " + Quoted(base + ".xwd"));

@@ -142,7 +142,7 @@ protected:
             return TurnPlayer(tree) == person && (tree.Named("end_turn", true) || tree.Named("pass_politic", true));
         }, "the end-turn or pass button of " + person, 60));
         program->Picture("turn-" + person);
-        if (program->LastTree().Named("pass_politic", true)) ASSERT_TRUE(Clicked("pass_politic"));
+        if (program->LastTree().Named("pass_politic", true)) { ASSERT_TRUE(Clicked("pass_politic")); }
         ASSERT_TRUE(Clicked("end_turn"));
         for (int step = 0; step < 10; ++step) {
             ASSERT_TRUE(Shows([&](const ShownTree& tree) {

@@ -114,9 +114,9 @@ TEST(PlatformMainDeathTest, GameIcfIsReadWhenAppIcfIsMissing) {
         ::testing::ExitedWithCode(0), "from=game .*result 0");
 }
 
-char kPause[] = "pause";
-char kUnpause[] = "unpause";
-char kExit[] = "exit";
+char kPauseNote[] = "pause";
+char kUnpauseNote[] = "unpause";
+char kExitNote[] = "exit";
 
 int32_t Log(void*, void* user) {
     std::fprintf(stderr, "%s ", static_cast<const char*>(user));
@@ -129,9 +129,9 @@ TEST(PlatformMainDeathTest, QuitWhilePausedSendsUnpauseThenExit) {
     EXPECT_EXIT(
         {
             g_testApplicationMain = [] {
-                s3eDeviceRegister(S3E_DEVICE_PAUSE, Log, kPause);
-                s3eDeviceRegister(S3E_DEVICE_UNPAUSE, Log, kUnpause);
-                s3eDeviceRegister(S3E_DEVICE_EXIT, Log, kExit);
+                s3eDeviceRegister(S3E_DEVICE_PAUSE, Log, kPauseNote);
+                s3eDeviceRegister(S3E_DEVICE_UNPAUSE, Log, kUnpauseNote);
+                s3eDeviceRegister(S3E_DEVICE_EXIT, Log, kExitNote);
                 s3eDeviceNotifyState(0);
                 s3eDeviceRequestQuit();
                 std::fprintf(stderr, "state=%d quit=%d ", s3eDeviceGetInt(S3E_DEVICE_STATE),

@@ -146,10 +146,11 @@ TEST_F(PagePackTest, SmallPicturesOfEachListAndFolderShareAPageInABorderOfTheirO
     // No two pictures' rectangles with their borders overlap.
     for (const auto& [a, ra] : index)
         for (const auto& [b, rb] : index)
-            if (a < b && ra.page == rb.page)
+            if (a < b && ra.page == rb.page) {
                 EXPECT_TRUE(ra.x + ra.w + 2 <= rb.x - 2 || rb.x + rb.w + 2 <= ra.x - 2 || ra.y + ra.h + 2 <= rb.y - 2 ||
                             rb.y + rb.h + 2 <= ra.y - 2)
                     << a << " and " << b;
+            }
 }
 
 TEST_F(PagePackTest, AListLimitedToFoldersGivesOnlyThoseFoldersPictures)

@@ -241,7 +241,7 @@ TEST_F(BatchTest, ADrawJoinsItsLikeWhereNothingBetweenThemOverlapsEitherWay)
                                                                                              : '?';
             EXPECT_EQ(c.order[i], texture);
             // Within a batch the draws keep their order: region A1's first quad comes first.
-            if (texture == 'A' && i == 0) EXPECT_FLOAT_EQ(0, draws[i].vertices[0].x);
+            if (texture == 'A' && i == 0) { EXPECT_FLOAT_EQ(0, draws[i].vertices[0].x); }
         }
     }
 }

@@ -18,7 +18,7 @@ using text::PlacedGlyph;
 
 namespace {
 
-const char* const kDejaVu = "Fonts/DejaVuSans.ttf";  // kerning data
+const char* const kKerningFont = "Fonts/DejaVuSans.ttf";  // kerning data
 const char* const kSerif = "Fonts/Merriweather-Bold.ttf";
 const char* const kBanner = "Fonts/Banner Bold.ttf";
 
@@ -27,7 +27,7 @@ struct FontPair {
     FreeTypeFontSet sans, serif;
     explicit FontPair(bool distanceField) : sans("sans", distanceField), serif("serif", distanceField)
     {
-        sans.AddFace(kDejaVu, 64, -9);
+        sans.AddFace(kKerningFont, 64, -9);
         serif.AddFace(kSerif, 64, -7).AddFace(kBanner, 64, -10);
     }
 };
@@ -70,7 +70,7 @@ protected:
     void SetUp() override
     {
         TextDrivesTest::SetUp();
-        CopyData(kDejaVu);
+        CopyData(kKerningFont);
         CopyData(kSerif);
         CopyData(kBanner);
     }
@@ -182,7 +182,7 @@ TEST_F(MeasuredLayout, MeasuredTextsLieWhereRenderedOnesDoAndRenderNothingUntilD
 TEST_F(MeasuredLayout, KerningPairsMoveTheMeasuredPen)
 {
     FreeTypeFontSet set("sans", false);
-    set.AddFace(kDejaVu, 64, 0);
+    set.AddFace(kKerningFont, 64, 0);
     RefPtr<Text> t = new Text;
     t->SetFont(set.GetFont());
     t->SetRawText("AV");
@@ -198,7 +198,7 @@ TEST_F(MeasuredLayout, KerningPairsMoveTheMeasuredPen)
 TEST_F(MeasuredLayout, AGlyphWhoseImageCannotBeMadeKeepsItsPlaceAndIsTriedOnce)
 {
     FreeTypeFontSet set("sans", false);
-    set.AddFace(kDejaVu, 64, 0);
+    set.AddFace(kKerningFont, 64, 0);
     SetRenderDevice(nullptr);  // no device: no page can be opened
     RefPtr<Text> t = new Text;
     t->SetFont(set.GetFont());

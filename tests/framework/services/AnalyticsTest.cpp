@@ -303,7 +303,7 @@ TEST_F(AnalyticsTest, TheFormNamesTheGameTheInstallAndAServerOtherThanProduction
         EXPECT_EQ(c.fields, form.size());
         EXPECT_EQ("2", form.at("gameID"));
         EXPECT_EQ(std::string(analytics.GetInstallId().CStr()), form.at("deviceID"));
-        if (c.fields == 4) EXPECT_EQ(c.server, form.at("server"));
+        if (c.fields == 4) { EXPECT_EQ(c.server, form.at("server")); }
         analytics.SetConsent(false);
     }
 

@@ -78,7 +78,7 @@ TEST(SavePairTest, WhicheverStepFailsThePairOnTheDiskLoads)
             if (c.replaced && *c.failing == 0) {
                 EXPECT_EQ(Duv::MakeSumText("new record"), disk.sums.value_or("")) << "the new record alone";
             }
-            if (!c.replaced && !hadSums) EXPECT_FALSE(disk.sums) << "unchecked as it was";
+            if (!c.replaced && !hadSums) { EXPECT_FALSE(disk.sums) << "unchecked as it was"; }
         }
     }
 }

@@ -379,7 +379,7 @@ TEST_F(SavedGamesTest, AFinishedGameIsMarkedAndLeftForTheMenuOrTheChallengesOfIt
         EXPECT_EQ(c.navigation, game->GetPendingNavigation());
         Frame();
         EXPECT_FALSE(game->GetSession()) << "the finished game's session ended";
-        if (c.scene) EXPECT_STREQ(c.scene, game->GetRootScene()->GetTypeName());
+        if (c.scene) { EXPECT_STREQ(c.scene, game->GetRootScene()->GetTypeName()); }
     }
 }
 

@@ -182,7 +182,7 @@ TEST_F(GameTableTest, AStartedGameIsPlayedOnTheBoardViewsWithThePointer)
     for (int i = 0; i < Zov::CardRowModel::kSlotCount; ++i) {
         const Zov::CardInstance* card = Table().GetCardRow().GetCardAt(i);
         ASSERT_EQ(card != nullptr, RowView(i) != nullptr) << "position " << i;
-        if (card) EXPECT_TRUE(dynamic_cast<Zov::MyCard*>(RowView(i))) << "a card face at position " << i;
+        if (card) { EXPECT_TRUE(dynamic_cast<Zov::MyCard*>(RowView(i))) << "a card face at position " << i; }
     }
     Duv::PlayerHand* civilHand = scene->GetHand(Person(), false);
     ASSERT_TRUE(civilHand);

@@ -329,7 +329,7 @@ TEST_F(PointerGamesTest, OnePersonAgainstTwoComputerPlayersPlaysAgeIToTheFinalSc
     EXPECT_FALSE(std::regex_search(everything, std::regex("\\bAnn\\b"))) << everything;
     EXPECT_EQ(std::string::npos, everything.find("Person 1")) << everything;
     const std::string machine = Vesk::GetDeviceId().CStr();
-    if (!machine.empty()) EXPECT_EQ(std::string::npos, everything.find(machine)) << everything;
+    if (!machine.empty()) { EXPECT_EQ(std::string::npos, everything.find(machine)) << everything; }
     bool shownAtTable = false;
     for (const auto& notice : game->notices)
         shownAtTable |= notice.kind == Zov::kAchievementPopupTypeName && notice.shown == Zov::kGameSceneTypeName;

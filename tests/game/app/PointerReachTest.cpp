@@ -297,11 +297,11 @@ TEST_P(PointerReachBoardTest, ACardInPlayOffersItsActionInTheMenuItsTapOpens)
     Answers answers;
     Zov::TokenBanks* banks = nullptr;
     ASSERT_NO_FATAL_FAILURE(PlayToTheSecondTurn(answers, banks));
-    if (c.leader) ASSERT_NO_FATAL_FAILURE(ElectFromTheHand(c.leader));
-    if (c.put) ASSERT_NO_FATAL_FAILURE(PutOnBoard(c.seat, c.put, c.completed));
+    if (c.leader) { ASSERT_NO_FATAL_FAILURE(ElectFromTheHand(c.leader)); }
+    if (c.put) { ASSERT_NO_FATAL_FAILURE(PutOnBoard(c.seat, c.put, c.completed)); }
     const char* open = c.open ? c.open : c.put;
     const Zov::CardDefinition* opened = open ? database.FindCivilCard(Vesk::String(open)) : nullptr;
-    if (c.seat != 0) ASSERT_NO_FATAL_FAILURE(ShowTheTableOf(c.seat));
+    if (c.seat != 0) { ASSERT_NO_FATAL_FAILURE(ShowTheTableOf(c.seat)); }
     ASSERT_NO_FATAL_FAILURE(OpenOnTheBoard(
         [&](const Zov::CardInstance& card) {
             if (opened) return card.GetCivil() == opened;
@@ -497,8 +497,8 @@ TEST_P(PointerReachLeaderTest, TheLeadersAbilityShowsInTheMenuATapOpens)
     Zov::TokenBanks* banks = nullptr;
     ASSERT_NO_FATAL_FAILURE(PlayToTheSecondTurn(answers, banks));
     ASSERT_NO_FATAL_FAILURE(ElectFromTheHand(c.leader));
-    if (c.politics) ASSERT_NO_FATAL_FAILURE(ToThePersonsNextTurn(true));
-    if (c.military) ASSERT_NO_FATAL_FAILURE(GiveMilitary(c.military));
+    if (c.politics) { ASSERT_NO_FATAL_FAILURE(ToThePersonsNextTurn(true)); }
+    if (c.military) { ASSERT_NO_FATAL_FAILURE(GiveMilitary(c.military)); }
     if (c.hand) {
         ASSERT_NO_FATAL_FAILURE(GiveCivil(c.hand));
         Tap(CivilInHand(c.hand));
@@ -711,7 +711,7 @@ TEST_F(PointerReachTest, ADraggedTakeOrStageTheRulesRefuseSendsNothing)
     Zov::ActionMenu* menu = Zov::ActionMenu::FindEnclosing(stage);
     ASSERT_TRUE(menu);
     for (const auto& button : menu->GetButtons())
-        if (button->command == Vesk::String("wonder")) EXPECT_TRUE(button->IsDisabled()) << "no civil action left";
+        if (button->command == Vesk::String("wonder")) { EXPECT_TRUE(button->IsDisabled()) << "no civil action left"; }
     EXPECT_EQ(events, EventCount());
     EXPECT_EQ(0, session->GetInconsistency().GetCount()) << "failed soft assertions";
 }

@@ -74,8 +74,9 @@ protected:
         Frames(5);
         auto* setup = dynamic_cast<Zov::MenuGameSetting*>(game->FindScene(Zov::kMenuGameSettingTypeName));
         ASSERT_TRUE(setup);
-        if (setup->GetTrainingNotice() && setup->GetTrainingNotice()->IsVisible())
+        if (setup->GetTrainingNotice() && setup->GetTrainingNotice()->IsVisible()) {
             ASSERT_TRUE(hand.Tap(setup->GetTrainingNotice()->GetYesButton()));
+        }
         // The one opponent, of the game's level.
         ASSERT_TRUE(hand.Tap(setup->GetSeat(2)));
         Frames(5);

@@ -296,7 +296,7 @@ TEST_F(ChallengesScreenTest, ASlotShowsItsStateAndTheRevealBringsItUpToDate)
         EXPECT_EQ(0, challenge->badge->GetDisplayedColor().a) << "after 0.5 s of its delay";
         ticks(35);
         EXPECT_EQ(255, challenge->badge->GetDisplayedColor().a) << "faded in";
-        if (c.best < 0) EXPECT_EQ(Image("scenarios/images/classic_2.png"), Picture(slot.Get())) << "no longer dark";
+        if (c.best < 0) { EXPECT_EQ(Image("scenarios/images/classic_2.png"), Picture(slot.Get())) << "no longer dark"; }
     }
 
     // The hover: up within 300 ms of the selection, back to rest 300 ms after it ends.
@@ -478,9 +478,10 @@ TEST_F(ChallengesScreenTest, AChallengeIsStartedLeftContinuedAndWonByPointer)
     ASSERT_TRUE(Tap(Book()->GetSlot("classic_1")));
     EXPECT_EQ(Vesk::String::Format("Dominance: %d<br />Difficulty: very easy", person - best),
               Book()->GetStatusText()->GetText());
-    if (person > best)
+    if (person > best) {
         EXPECT_EQ(Vesk::String::Format("Total dominance<br />%d", person - best),
                   Book()->GetTotalDominanceLabel()->GetText());
+    }
     // Reopened: the finished game is no longer offered for continuing.
     ASSERT_TRUE(Tap(Book()->GetCloseButton()));
     ASSERT_NO_FATAL_FAILURE(OpenFromMenu());

@@ -126,7 +126,7 @@ TEST_F(FirstStartTest, AProfileIsMadeThenTheSetupStartsTheSeatsChosen)
         EXPECT_FALSE(setup->GetSeat(edit.seat)->IsVisible()) << "the seat is hidden while it is edited";
         ASSERT_TRUE(Click(editor->GetChoiceButton(edit.choice)));
         EXPECT_EQ(edit.choice, editor->GetChoice());
-        if (edit.colour) ASSERT_TRUE(PickColour(editor->GetChooser(), edit.colour));
+        if (edit.colour) { ASSERT_TRUE(PickColour(editor->GetChooser(), edit.colour)); }
         ASSERT_TRUE(Click(editor->GetOkButton()));
         EXPECT_FALSE(game->FindScene(Zov::kMenuPlayerSettingViewTypeName));
         EXPECT_TRUE(setup->GetSeat(edit.seat)->IsVisible());

@@ -138,8 +138,8 @@ TEST_F(MenuNewsTest, TheMenuAnswersAgainOnceThePageIsClosedByItsButtonTheBackdro
         ASSERT_TRUE(Click(MenuEntry("news")));
         auto* page = dynamic_cast<Zov::Web*>(menu->GetNewsPage());
         ASSERT_TRUE(page);
-        if (closer == kCloseButton) ASSERT_TRUE(Click(page->GetWindow()->GetCloseButton()));
-        if (closer == kBackdrop) ASSERT_TRUE(ClickAt(20, 20));
+        if (closer == kCloseButton) { ASSERT_TRUE(Click(page->GetWindow()->GetCloseButton())); }
+        if (closer == kBackdrop) { ASSERT_TRUE(ClickAt(20, 20)); }
         if (closer == kBackKey) Key(s3eKeyEsc);
         Frame();
         EXPECT_FALSE(page->GetWindow()->IsVisible());

@@ -496,7 +496,7 @@ TEST_F(MenuTest, TheLandscapePansWithDepthWhenThePageChanges)
         EXPECT_FLOAT_EQ(before[i] + pieces[i].pan * 2048, pieces[i].component->GetX()) << i;
     // The glitter and its mask move alike.
     for (const auto& [component, pan] : menu->GetParallaxLayers())
-        if (component->GetName() == Vesk::String("zov/Waterglitterhigh")) EXPECT_FLOAT_EQ(0.1f, pan);
+        if (component->GetName() == Vesk::String("zov/Waterglitterhigh")) { EXPECT_FLOAT_EQ(0.1f, pan); }
     EXPECT_FLOAT_EQ(0.1f, menu->GetPanFactor(mask));
 }
 

@@ -40,7 +40,7 @@ namespace {
 
 using Vesk::RefPtr;
 
-constexpr char kPeerVariable[] = "CIV_LOBBY_PEER";
+constexpr char kLobbyPeerVariable[] = "CIV_LOBBY_PEER";
 constexpr char kSessionName[] = "Ann's <i>table</i>";
 
 // One person's program in the lobby.
@@ -164,7 +164,7 @@ protected:
     }
     void ServiceOthers() override { m_host.Service(); }
     // Bob's program: this test program again, running the peer's test.
-    void StartPeer() { ASSERT_TRUE(m_host.StartPeer("bob", "OnlineLobbyPeer.*", kPeerVariable, ram.Path())); }
+    void StartPeer() { ASSERT_TRUE(m_host.StartPeer("bob", "OnlineLobbyPeer.*", kLobbyPeerVariable, ram.Path())); }
     // Serves until bob's program marked the step (it tells why it did not).
     ::testing::AssertionResult Await(const char* marker, int rounds = 8000)
     {
@@ -336,7 +336,7 @@ protected:
     // Plays on until ann's program marked the step.
     bool Await(const char* marker) { return LobbyPerson::Await(m_side.meeting, marker); }
 
-    online::PeerSide m_side{kPeerVariable};
+    online::PeerSide m_side{kLobbyPeerVariable};
     const online::Meeting& m_meeting = m_side.meeting;
 };
 

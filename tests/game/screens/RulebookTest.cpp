@@ -172,7 +172,7 @@ TEST_F(RulebookMenuTest, TheRulesButtonShowsTheRulebookInTheWebViewAndItsCloseBu
         s3eWebViewPump();
         usleep(10000);
         shown = screentest::RaiseWindowAt(x11.display, px, py, pw, ph);
-        if (shown) ASSERT_TRUE(screentest::ScreenPixel(x11.display, px + 6, py + 6, paper));
+        if (shown) { ASSERT_TRUE(screentest::ScreenPixel(x11.display, px + 6, py + 6, paper)); }
     }
     ASSERT_TRUE(shown) << "no page at " << px << "," << py << " " << pw << "x" << ph;
     EXPECT_EQ(0xf7efdcu, paper) << std::hex << paper << ": the light paper";

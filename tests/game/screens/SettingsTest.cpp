@@ -211,7 +211,7 @@ TEST_F(SettingsTest, EachTabShowsItsOwnContentAndOk)
         EXPECT_EQ(c.tab, settings->GetSelectedTab());
         EXPECT_TRUE(tab->IsSelected());
         for (Tab other : {Tab::kTabSounds, Tab::kTabLanguage, Tab::kTabReplay, Tab::kTabGraphics})
-            if (other != c.tab) EXPECT_FALSE(settings->GetTab(other)->IsSelected());
+            if (other != c.tab) { EXPECT_FALSE(settings->GetTab(other)->IsSelected()); }
         ASSERT_TRUE(settings->GetOkButton());
         EXPECT_TRUE(settings->GetOkButton()->IsVisible());
     }

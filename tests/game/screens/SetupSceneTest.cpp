@@ -186,7 +186,7 @@ TEST_F(SetupTest, EachLevelShowsItsTipAndTheTrainingLevelANote)
         EXPECT_EQ(c.note, editor->GetTipNote() != nullptr);
         EXPECT_EQ(c.choice == Choice::kChoiceNone, editor->GetNoPlayerPanel()->IsVisible());
         EXPECT_EQ(c.choice != Choice::kChoiceNone, editor->GetNameBox()->IsVisible());
-        if (c.title) EXPECT_EQ(Localized(c.title), editor->GetTipTitle()->GetText());
+        if (c.title) { EXPECT_EQ(Localized(c.title), editor->GetTipTitle()->GetText()); }
     }
     // Closing without OK leaves the seat as it was: empty.
     ASSERT_TRUE(Click(editor->GetCloseButton()));
@@ -221,8 +221,9 @@ TEST_F(SetupTest, TheChosenLevelGlowsWithARingAroundItsButton)
         SCOPED_TRACE(int(c.choice));
         ASSERT_TRUE(Click(editor->GetChoiceButton(c.choice)));
         for (int i = 0; i < Zov::MenuPlayerSettingView::kChoices; ++i)
-            if (Duv::Component* button = editor->GetChoiceButton(Choice(i)))
+            if (Duv::Component* button = editor->GetChoiceButton(Choice(i))) {
                 EXPECT_EQ(i == c.choice, button->HasEffect("glow")) << i;
+            }
         Duv::Component* chosen = editor->GetChoiceButton(c.choice);
         EXPECT_EQ(resources->GetTexture(c.ring, true), chosen->GetEffectSettings().glowTexture.Get());
 
@@ -273,8 +274,9 @@ TEST_F(SetupTest, PassAndPlayOffersPeopleAndTheCustomGameComputerLevels)
         ASSERT_TRUE(Click(editor->GetCloseButton()));
         Edit(setup, 1);
         EXPECT_EQ(c.firstSeatTappable, game->FindScene(Zov::kMenuPlayerSettingViewTypeName) != nullptr);
-        if (Zov::MenuPlayerSettingView* open = setup->GetEditor(); open && open->IsWindowShown())
+        if (Zov::MenuPlayerSettingView* open = setup->GetEditor(); open && open->IsWindowShown()) {
             ASSERT_TRUE(Click(open->GetCloseButton()));
+        }
         if (std::string(c.button) == "hotseat") {
             SCOPED_TRACE("pass and play reloads the table at every hand-over");
             EXPECT_EQ(1, setup->GetHotSeatType());

@@ -88,7 +88,7 @@ TEST_F(StatisticsWebPageTest, ThePageShowsTheTotalsAtTheAreasPlace)
         s3eWebViewPump();
         usleep(10000);
         page = screentest::RaiseWindowAt(x11.display, x, y, rect.width, rect.height);
-        if (page) ASSERT_TRUE(screentest::ScreenPixel(x11.display, x + 6, y + rect.height - 6, inside));
+        if (page) { ASSERT_TRUE(screentest::ScreenPixel(x11.display, x + 6, y + rect.height - 6, inside)); }
     }
     ASSERT_TRUE(page) << "no shown window at " << x << "," << y << " " << rect.width << "x" << rect.height;
     EXPECT_EQ(0x2b2118u, inside) << std::hex << inside;

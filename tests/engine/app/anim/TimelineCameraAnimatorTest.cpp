@@ -14,7 +14,7 @@ using namespace Vesk;
 const char kPos[] = "pos";
 const char kScale[] = "scale";
 
-struct Target : CameraAnimationTarget {
+struct RecordingCameraTarget : CameraAnimationTarget {
     std::vector<std::string> tags;
     std::vector<std::vector<float>> values;
     void ApplyCameraValue(const char* tag, const float* v, int count) override
@@ -32,7 +32,7 @@ protected:
         m_animator->Advance(ms);
     }
     BaseGame m_game;
-    Target m_target;
+    RecordingCameraTarget m_target;
     RefPtr<CameraAnimator> m_animator{CreateTimelineCameraAnimator(m_target)};
 };
 

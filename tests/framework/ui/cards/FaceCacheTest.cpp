@@ -93,8 +93,9 @@ TEST_F(FaceCacheTest, AHandThatHoldsStillIsDrawnIntoCellsOnceAndThenInOneDrawCal
     EXPECT_EQ(6, cache->GetUsedCellCount());
     EXPECT_EQ(6u, cache->GetCellDrawCount());
     for (const Vesk::RecordedDraw& d : second.draws)
-        if (d.view != 0)
+        if (d.view != 0) {
             EXPECT_TRUE(s3eRender::IsValid(device.LastFrame()->views.at(d.view).frameBuffer)) << "into the page";
+        }
 
     const Drawn third = DrawFrame();
     ASSERT_EQ(1u, third.screen) << "the whole hand from the page";

@@ -9,7 +9,7 @@ using namespace txtest;
 using Zov::Transaction;
 
 // The board without the scratch copies that a trial leaves behind.
-std::string Dump(const PlayerImage& image)
+std::string DumpWithoutTrials(const PlayerImage& image)
 {
     PlayerImage copy(image);
     for (Zov::TechSlot& s : copy.techSlots) s.savedTokens = 0;
@@ -72,11 +72,11 @@ TEST_F(PaymentItemsTest, ResourcePaymentListsRemovalsBeforeTheChange)
     Develop(image, mine[0], 1, 0);
     Develop(image, mine[3], 1, 1);  // one token worth 5
     image.blueBank = 10;
-    const std::string before = Dump(image);
+    const std::string before = DumpWithoutTrials(image);
     Transaction t;
     image.AddResourcePayment(t, 3);
     EXPECT_EQ(Items(t), (Strings{"23 3 -1", "23 0 2"}));
-    EXPECT_EQ(Dump(image), before);
+    EXPECT_EQ(DumpWithoutTrials(image), before);
     EXPECT_TRUE(t.lines.empty());
 }
 
@@ -86,7 +86,7 @@ TEST_F(PaymentItemsTest, FoodPaymentAndTheTradeRouteExchange)
     Develop(image, farm[1], 1, 1);
     Develop(image, mine[1], 1, 2);
     image.blueBank = 5;
-    const std::string before = Dump(image);
+    const std::string before = DumpWithoutTrials(image);
     Transaction food;
     image.AddFoodPayment(food, 3);
     EXPECT_EQ(Items(food), (Strings{"22 0 -3"}));
@@ -99,7 +99,7 @@ TEST_F(PaymentItemsTest, FoodPaymentAndTheTradeRouteExchange)
     Transaction nothing;
     image.PayResourcesWithExchange(nothing, 0, true);
     EXPECT_TRUE(nothing.items.empty());
-    EXPECT_EQ(Dump(image), before);
+    EXPECT_EQ(DumpWithoutTrials(image), before);
 }
 
 TEST_F(PaymentItemsTest, GainsPlaceWhatTheBankAllowsAndReportIt)
@@ -108,11 +108,11 @@ TEST_F(PaymentItemsTest, GainsPlaceWhatTheBankAllowsAndReportIt)
     Develop(image, mine[2], 1, 0);
     Develop(image, farm[1], 1, 0);
     image.blueBank = 2;
-    std::string before = Dump(image);
+    std::string before = DumpWithoutTrials(image);
     Transaction r;
     EXPECT_EQ(image.AddResourceGain(r, 5), 4);  // a token on coal (3) and one on bronze (1)
     EXPECT_EQ(Items(r), (Strings{"23 0 1", "23 2 1"}));
-    EXPECT_EQ(Dump(image), before);
+    EXPECT_EQ(DumpWithoutTrials(image), before);
 
     image.blueBank = 0;
     Transaction none;
@@ -120,7 +120,7 @@ TEST_F(PaymentItemsTest, GainsPlaceWhatTheBankAllowsAndReportIt)
     EXPECT_TRUE(none.items.empty());
 
     image.blueBank = 3;
-    before = Dump(image);
+    before = DumpWithoutTrials(image);
     Transaction both;
     int f = -1, res = -1;
     image.AddFoodAndResourceGain(both, 4, 3, &f, &res);
@@ -130,7 +130,7 @@ TEST_F(PaymentItemsTest, GainsPlaceWhatTheBankAllowsAndReportIt)
     Transaction food;
     EXPECT_EQ(image.AddFoodGain(food, 5), 4);
     EXPECT_EQ(Items(food), (Strings{"22 1 2"}));
-    EXPECT_EQ(Dump(image), before);
+    EXPECT_EQ(DumpWithoutTrials(image), before);
 }
 
 TEST_F(PaymentItemsTest, BlueBankLossTakesTheShortfallFromTheCards)

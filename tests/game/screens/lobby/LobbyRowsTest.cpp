@@ -98,7 +98,7 @@ TEST_F(LobbyRowsTest, TheFastestGamesAreListedOnlyForExperiencedPlayersAndThoseI
         Zov::OpenZovSessionArea* row = OpenRow(scene, 0);
         ASSERT_TRUE(row);
         EXPECT_EQ(c.listed, row->GetHeight() > 0) << "rank " << c.rank << (c.seated ? ", seated" : "");
-        if (c.listed) EXPECT_TRUE(Shows(row->GetSpeedIcon(), "settings/speed_live_superblitz.png"));
+        if (c.listed) { EXPECT_TRUE(Shows(row->GetSpeedIcon(), "settings/speed_live_superblitz.png")); }
     }
 }
 

@@ -109,7 +109,7 @@ TEST_F(CardListSceneTest, MilitaryMarksShowOnlyWhatThePersonMayKnow)
     ASSERT_GT(opponentsCards, 0);
     for (const auto& face : cards.GetMilitaryPool())
         for (int mark = 1; mark <= 4; ++mark)
-            if (mark != own) EXPECT_FALSE(face->HasNote(mark)) << face->GetIdentifier().CStr() << " shows hand " << mark;
+            if (mark != own) { EXPECT_FALSE(face->HasNote(mark)) << face->GetIdentifier().CStr() << " shows hand " << mark; }
 
     // An event an opponent put on the future events of age I: his mark is
     // kept for the counts, but the person sees neither its face nor who put it there.

@@ -149,7 +149,7 @@ TEST_F(AggressionResultDialogTest, AWarsOutcomeCountsToTheBoardsAfterIt)
         RefPtr<WarResultDialog> dialog(
             new WarResultDialog(cards.Military(c.yaml), attacker.Get(), defender.Get(), 9, 2));
         ASSERT_EQ(dialog->GetLoot() != nullptr, c.counted);
-        if (c.counted) EXPECT_EQ(dialog->GetLoot()->GetAttackerNumber()->GetTarget(), c.attackerAfter);
+        if (c.counted) { EXPECT_EQ(dialog->GetLoot()->GetAttackerNumber()->GetTarget(), c.attackerAfter); }
     }
 }
 

@@ -45,7 +45,7 @@ TEST_F(ChallengeResultDialogTest, TheLinesByOutcomeAndRecord)
         EXPECT_EQ(Child(*dialog, "best") != nullptr, c.best);
         auto* explain = static_cast<Label*>(Child(*dialog, "explain"));
         ASSERT_EQ(explain != nullptr, c.explain != nullptr);
-        if (explain) EXPECT_EQ(std::string(explain->GetText().CStr()), c.explain);
+        if (explain) { EXPECT_EQ(std::string(explain->GetText().CStr()), c.explain); }
     }
 }
 
@@ -109,7 +109,7 @@ TEST_F(ChallengeResultDialogTest, TheChallengesPicturesByOutcome)
         FillChallengeResultDialog(*dialog, "FIRST_STEPS", c.dominance, -1, 2, c.set);
         Duv::Component* background = Child(*dialog, "background");
         EXPECT_EQ(c.background, background != nullptr);
-        if (background) EXPECT_EQ(background, dialog->GetChildren().front().Get()) << "under everything";
+        if (background) { EXPECT_EQ(background, dialog->GetChildren().front().Get()) << "under everything"; }
         Duv::Component* card = Child(*dialog, "challenge_card");
         ASSERT_EQ(c.card, card != nullptr);
         Duv::Component* dim = Child(*dialog, "card_dim");
@@ -124,7 +124,7 @@ TEST_F(ChallengeResultDialogTest, TheChallengesPicturesByOutcome)
         Duv::Component* message = Child(*dialog, "message");
         ASSERT_NE(nullptr, message);
         EXPECT_GT(message->GetY() + message->GetHeight() / 2, card->GetY() + 400 * 0.7f);
-        if (dim) EXPECT_FLOAT_EQ(card->GetY(), dim->GetY());
+        if (dim) { EXPECT_FLOAT_EQ(card->GetY(), dim->GetY()); }
     }
 }
 

@@ -229,8 +229,9 @@ TEST_F(ColonisationSacrificeDialogTest, AnAuctionWonByClicksEndsWithTheColonists
         if (dynamic_cast<ColonisationSacrificeUnitsDialog*>(child.Get()) && child->IsVisible()) ++shown;
     EXPECT_EQ(1, shown);
     for (const auto& child : ui->scene->root->GetChildren())
-        if (auto* bidding = dynamic_cast<ColonisationAuctionDialog*>(child.Get()))
+        if (auto* bidding = dynamic_cast<ColonisationAuctionDialog*>(child.Get())) {
             EXPECT_FALSE(bidding->IsShown() && !bidding->IsResultShown()) << "no bidding dialog left behind";
+        }
     for (int i = 0; i < first + 2; ++i) ui->DragBy(Kept(*dialog), -300);
     ui->ClickOn(dialog->GetColoniseButton());
     for (int i = 0; i < 5; ++i) Frame(100);

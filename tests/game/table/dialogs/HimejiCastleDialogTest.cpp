@@ -163,7 +163,7 @@ TEST_F(HimejiCastleDialogTest, CancelByFight)
             Open(new HimejiCastleSacrificeDialog(scene.Get(), attacker.Get(), defender.Get(), c.attacking, c.card, -1));
         EXPECT_EQ(dialog->GetMinimiseButton()->IsVisible(), !c.attacking || dialog->IsWar())
             << "an attack cannot be put aside";
-        if (dialog->IsWar()) EXPECT_TRUE(dialog->IsConfirmEnabled()) << "a war sacrifice is never blocked";
+        if (dialog->IsWar()) { EXPECT_TRUE(dialog->IsConfirmEnabled()) << "a war sacrifice is never blocked"; }
         ClickOn(dialog->GetCancelButton());
         if (!c.eventType) {
             EXPECT_TRUE(posted.empty());
@@ -171,10 +171,12 @@ TEST_F(HimejiCastleDialogTest, CancelByFight)
             ASSERT_EQ(posted.size(), 1u);
             EXPECT_EQ(posted[0].event->typeId, c.eventType);
             EXPECT_EQ(posted[0].commit, c.commit);
-            if (auto* defence = dynamic_cast<Zov::EventAggresionDefense*>(posted[0].event.Get()))
+            if (auto* defence = dynamic_cast<Zov::EventAggresionDefense*>(posted[0].event.Get())) {
                 EXPECT_FALSE(defence->defend);
-            if (auto* inWar = dynamic_cast<Zov::EventSacrificeUnitInWar*>(posted[0].event.Get()))
+            }
+            if (auto* inWar = dynamic_cast<Zov::EventSacrificeUnitInWar*>(posted[0].event.Get())) {
                 EXPECT_TRUE(inWar->unitCardId.IsEmpty()) << "no unit";
+            }
         }
         EXPECT_FALSE(dialog->IsShown());
         Frames(30, 33);

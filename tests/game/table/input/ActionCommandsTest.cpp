@@ -90,7 +90,7 @@ TEST_F(ActionCommandsTest, EveryCommandWordBuildsItsEventOrItsDecision)
         const CommandResult result = Make(w.word);
         EXPECT_EQ(w.kind, result.kind);
         EXPECT_EQ(w.typeId, result.event ? result.event->typeId : 0);
-        if (result.event) EXPECT_EQ(P(0).GetId(), result.event->player) << "built for the acting player";
+        if (result.event) { EXPECT_EQ(P(0).GetId(), result.event->player) << "built for the acting player"; }
     }
 }
 

@@ -75,8 +75,9 @@ protected:
             Step();
         }
         for (Zov::CardInstance* card : marked)
-            if (auto* face = dynamic_cast<Zov::MyCard*>(scene->GetCardViews().FindCardView(card)))
+            if (auto* face = dynamic_cast<Zov::MyCard*>(scene->GetCardViews().FindCardView(card))) {
                 EXPECT_TRUE(face->IsHighlighted()) << "a marked face is highlighted";
+            }
         EXPECT_TRUE(scene->IsDiscardComplete());
         EXPECT_TRUE(controls->IsButtonEnabled(Zov::InGameControlArea::Confirm));
         Duv::Area* spare = scene->GetDiscardMark(hand.front());
@@ -273,9 +274,10 @@ TEST_F(TableInputTest, ADraggedWorkerFadesTheFacesThatCannotTakeItAndBadgesTheOt
     EXPECT_TRUE(scene->GetHintBadges().empty());
     // The drag's fades go; what stays faded is the phase's marks alone.
     for (const auto& card : Table().GetBoard(0).GetBoardCards())
-        if (card->IsCivil())
+        if (card->IsCivil()) {
             EXPECT_EQ(scene->GetFades().IsMarked(faces.FindFace(card.Get())), faded(card.Get()))
                 << card->GetCivil()->GetId().CStr();
+        }
 
     // A worker off the farm: the pool may take it back; the farm itself takes no upgrade.
     Zov::CardInstance* farm = nullptr;
@@ -518,8 +520,9 @@ TEST_F(TableInputTest, TheBoardsPicturesAndTheBlueBankFadeByWhatTheBoardAllowsAn
     // A refresh of the marks meanwhile leaves the drag's looks as they are.
     scene->RefreshHud();
     for (const auto& card : Table().GetBoard(0).GetBoardCards())
-        if (card->IsCivil() && card->GetCivil()->IsBuildableTech())
+        if (card->IsCivil() && card->GetCivil()->IsBuildableTech()) {
             EXPECT_EQ(!Zov::IsBuildHintAllowed(board, card->GetCivil()), faded(card.Get()));
+        }
 
     s_now += 30;
     router.HandleButton(0, false, 1000, 60);

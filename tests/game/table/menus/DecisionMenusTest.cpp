@@ -354,7 +354,7 @@ TEST_F(DecisionMenusTest, TheTradeRoutesAreAskedOnlyWhereTheSidesTradeCanPay)
         }
         DecisionMenu menu;
         EXPECT_EQ(c.offered, CardPlayDecisions::MakeTradeRoutesMenu(P(0), *action, menu)) << c.name;
-        if (c.offered) EXPECT_EQ(c.needed, menu.needed) << c.name;
+        if (c.offered) { EXPECT_EQ(c.needed, menu.needed) << c.name; }
         EXPECT_FALSE(board.tradeRouteUsed) << c.name << ": the trial leaves the mark as it was";
     }
 }

@@ -139,7 +139,7 @@ TEST_F(MenusSessionTest, TovarikOffersItsBonusesByActionsLeftAndRulesVersion)
             EXPECT_EQ(Vesk::String("tovarik"), menu->GetButtons()[i]->command);
             EXPECT_EQ(c.options[i], menu->GetButtons()[i]->option);
         }
-        if (c.second) EXPECT_EQ(Vesk::String(c.second), menu->GetButtons()[1]->label);
+        if (c.second) { EXPECT_EQ(Vesk::String(c.second), menu->GetButtons()[1]->label); }
         EXPECT_EQ(Vesk::String("cancel"), menu->GetButtons().back()->command);
         EXPECT_EQ(Vesk::String("ab-decision-tovarik-cancel"), menu->GetButtons().back()->label);
     }
@@ -644,8 +644,9 @@ TEST_F(MenusInTurnTest, WoltrimsButtonsFollowThePlainOnesInTheHand)
         for (const auto& b : menu.GetButtons()) {
             got.emplace_back(b->command.CStr(), b->label.CStr());
             EXPECT_FALSE(b->disabled) << b->label.CStr();
-            if (std::string(b->label.CStr()).find("action") != std::string::npos || c.shown == breakthrough)
+            if (std::string(b->label.CStr()).find("action") != std::string::npos || c.shown == breakthrough) {
                 EXPECT_EQ(2, b->civilHandIndex) << b->label.CStr() << ": the breakthrough card is played with it";
+            }
             const Zov::CommandResult result = Zov::MakeCommandResult(b->ToCommandEntry(), viewer);
             EXPECT_EQ(Zov::CommandResult::Event, result.kind) << b->label.CStr();
         }
