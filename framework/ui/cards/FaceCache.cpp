@@ -56,6 +56,7 @@ FaceCache::Cell FaceCache::Emptied(const Cell& cell)
 {
     Cell empty;
     empty.x = cell.x, empty.y = cell.y;
+    empty.capacityWidth = cell.capacityWidth, empty.capacityHeight = cell.capacityHeight;
     return empty;
 }
 
@@ -66,17 +67,26 @@ FaceCache::FaceCache(int pageWidth, int pageHeight, int cellWidth, int cellHeigh
     Lay(pageWidth, pageHeight, cellWidth, cellHeight);
 }
 
-void FaceCache::Lay(int pageWidth, int pageHeight, int cellWidth, int cellHeight)
+void FaceCache::Lay(int pageWidth, int pageHeight, int cellWidth, int cellHeight, int largeWidth, int largeHeight,
+                    int largeRows)
 {
-    m_pageWidth = pageWidth, m_pageHeight = pageHeight, m_cellWidth = cellWidth, m_cellHeight = cellHeight;
+    m_pageWidth = pageWidth, m_pageHeight = pageHeight;
+    m_largestWidth = std::max(cellWidth, largeRows > 0 ? largeWidth : 0);
+    m_largestHeight = std::max(cellHeight, largeRows > 0 ? largeHeight : 0);
     m_cells.clear();
     // A pixel between cells, so that filtering never reads a neighbour.
-    for (int y = 0; y + cellHeight <= pageHeight; y += cellHeight + 1)
-        for (int x = 0; x + cellWidth <= pageWidth; x += cellWidth + 1) {
-            Cell cell;
-            cell.x = x, cell.y = y;
-            m_cells.push_back(cell);
-        }
+    auto rows = [&](int top, int bottom, int width, int height) {
+        for (int y = top; y + height <= bottom; y += height + 1)
+            for (int x = 0; x + width <= pageWidth; x += width + 1) {
+                Cell cell;
+                cell.x = x, cell.y = y;
+                cell.capacityWidth = width, cell.capacityHeight = height;
+                m_cells.push_back(cell);
+            }
+    };
+    const int largeTop = largeRows > 0 ? pageHeight - largeRows * (largeHeight + 1) : pageHeight;
+    rows(0, largeTop, cellWidth, cellHeight);
+    if (largeRows > 0) rows(largeTop, pageHeight, largeWidth, largeHeight);
 }
 
 FaceCache::~FaceCache()
@@ -102,14 +112,18 @@ bool FaceCache::EnsurePage(const Vesk::Renderer& r)
         // Sized by the screen: a cell takes a small face of the table (180 x
         // 200 units of the 2048 x 1536 design screen: the government card
         // on the board's slanted plane is 178 across) and there are 64 or
-        // more, in as many rows as they need: 1024 x 606 pixels (2.4 MB) at
-        // 1024 x 768, 2048 x 1206 at the design size.
+        // more, in as many rows as they need; below them two rows of large
+        // cells (360 x 400 units: a dialog's choice of cards, a card held up
+        // to look at): 1024 x 1008 pixels (4 MB) at 1024 x 768, 2048 x 2008
+        // at the design size.
         const float scale = std::max(float(r.GetSurfaceWidth()) / 2048, float(r.GetSurfaceHeight()) / 1536);
         const int cellWidth = std::max(32, int(std::ceil(180 * scale))), cellHeight = std::max(32, int(std::ceil(200 * scale)));
+        const int largeWidth = 2 * cellWidth, largeHeight = 2 * cellHeight, largeRows = 2;
         const int width = std::min(2048, PowerOfTwoAtLeast(11 * (cellWidth + 1)));
         const int columns = std::max(1, width / (cellWidth + 1));
-        const int height = std::min(2048, (64 + columns - 1) / columns * (cellHeight + 1));
-        Lay(width, height, cellWidth, cellHeight);
+        const int height =
+            std::min(2048, (64 + columns - 1) / columns * (cellHeight + 1) + largeRows * (largeHeight + 1));
+        Lay(width, height, cellWidth, cellHeight, largeWidth, largeHeight, largeRows);
     }
     m_page = new Vesk::Texture(m_pageWidth, m_pageHeight, true);
     Vesk::NativeTexture* native = m_page->GetNative();
@@ -137,21 +151,28 @@ bool FaceCache::IsCacheable(Area& front, int32_t layer) const
     return check(front, layer, true);
 }
 
-int FaceCache::FindCell(const Area* front, uint32_t frame)
+int FaceCache::FindCell(float width, float height, uint32_t frame)
 {
-    int best = -1;
+    int best = -1, free = -1;
     for (int i = 0; i < int(m_cells.size()); ++i) {
         const Cell& cell = m_cells[size_t(i)];
-        if (!cell.owner) return i;
+        if (width > float(cell.capacityWidth) || height > float(cell.capacityHeight)) continue;
+        if (!cell.owner) {
+            // The smallest free cell that takes it: large cells stay for large fronts.
+            if (free < 0 || int64_t(cell.capacityWidth) * cell.capacityHeight <
+                                int64_t(m_cells[size_t(free)].capacityWidth) * m_cells[size_t(free)].capacityHeight)
+                free = i;
+            continue;
+        }
         // A cell drawn from in this frame (or to be drawn into) stays.
         if (cell.lastUsed == frame || (best >= 0 && m_cells[size_t(best)].lastUsed <= cell.lastUsed)) continue;
         best = i;
     }
+    if (free >= 0) return free;
     if (best >= 0) {
         auto it = m_fronts.find(m_cells[size_t(best)].owner);
         if (it != m_fronts.end()) it->second.cell = -1;
     }
-    (void)front;
     return best;
 }
 
@@ -183,7 +204,7 @@ bool FaceCache::Draw(Area& front, Vesk::Renderer& r, int32_t pass, int32_t inher
     const float down = std::max(std::hypot(x3 - x0, y3 - y0), std::hypot(x2 - x1, y2 - y1));
     // Drawn at its size on the screen, so that a texel lands on a pixel.
     const float pw = std::round(across * 8) / 8, ph = std::round(down * 8) / 8;
-    if (pw < 8 || ph < 8 || !EnsurePage(r) || pw > float(m_cellWidth) || ph > float(m_cellHeight)) return false;
+    if (pw < 8 || ph < 8 || !EnsurePage(r) || pw > float(m_largestWidth) || ph > float(m_largestHeight)) return false;
 
     Matrix43 toLocal;
     if (!world.Invert(toLocal)) return false;
@@ -218,8 +239,16 @@ bool FaceCache::Draw(Area& front, Vesk::Renderer& r, int32_t pass, int32_t inher
     }
     // Changed (or new): drawn as itself until it holds still for a frame.
     if (!steady) return false;
+    if (cell && cell->owner == &front && (pw > float(cell->capacityWidth) || ph > float(cell->capacityHeight))) {
+        // Grown out of its cell: the cell is free for others.
+        const int index = facts.cell;
+        *cell = Emptied(*cell);
+        m_toDraw.erase(std::remove(m_toDraw.begin(), m_toDraw.end(), index), m_toDraw.end());
+        facts.cell = -1;
+        cell = nullptr;
+    }
     if (!cell || cell->owner != &front) {
-        const int index = FindCell(&front, frame);
+        const int index = FindCell(pw, ph, frame);
         if (index < 0) return false;
         facts.cell = index;
         cell = &m_cells[size_t(index)];

@@ -10,7 +10,9 @@
 // the screen. A front whose hash held for two frames gets a cell and is
 // drawn into it at the end of the frame; from then on, while the hash holds,
 // it is drawn as one quad from its cell. A front that changes is drawn as
-// itself until it holds still again. Fronts larger on the screen than a
+// itself until it holds still again. The program's page has small cells
+// for the faces of the table and a few large ones for the large faces of a
+// dialog or a card held up to look at. Fronts larger on the screen than a
 // cell, fronts whose parts draw in other layers or through a camera, clip or
 // emitters of their own, and fronts beyond the cells are drawn as themselves.
 // Cells of fronts not drawn in a frame go to others, the least recently
@@ -76,6 +78,7 @@ private:
         uint64_t hash = 0;
         uint32_t lastUsed = 0;
         int x = 0, y = 0;            // page pixels
+        int capacityWidth = 0, capacityHeight = 0;  // the largest front it takes
         float width = 0, height = 0;  // of the front as drawn
         bool drawn = false;                        // its pixels are the front's
         std::function<void(Vesk::Renderer&, int32_t, int32_t, int32_t)> draw;
@@ -91,11 +94,16 @@ private:
     };
     static Cell Emptied(const Cell& cell);
     bool IsCacheable(Area& front, int32_t layer) const;
-    int FindCell(const Area* front, uint32_t frame);
+    // A cell that takes a front of that size: a free one (the smallest such),
+    // else the least recently drawn; -1 when none.
+    int FindCell(float width, float height, uint32_t frame);
     bool EnsurePage(const Vesk::Renderer& r);
-    void Lay(int pageWidth, int pageHeight, int cellWidth, int cellHeight);
+    // Rows of cells of cellWidth x cellHeight, then largeRows rows of large
+    // cells at the bottom of the page.
+    void Lay(int pageWidth, int pageHeight, int cellWidth, int cellHeight, int largeWidth = 0, int largeHeight = 0,
+             int largeRows = 0);
 
-    int m_pageWidth = 0, m_pageHeight = 0, m_cellWidth = 0, m_cellHeight = 0;
+    int m_pageWidth = 0, m_pageHeight = 0, m_largestWidth = 0, m_largestHeight = 0;
     Vesk::RefPtr<Vesk::Texture> m_page;
     bool m_pageFailed = false;
     std::vector<Cell> m_cells;

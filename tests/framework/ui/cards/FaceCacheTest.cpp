@@ -221,7 +221,7 @@ TEST_F(FaceCacheTest, TheProgramsCacheIsSizedByTheScreen)
         int width, height;
         int pageWidth, pageHeight;
     };
-    for (const Case& c : {Case{2048, 1536, 2048, 1206}, Case{1024, 768, 1024, 606}, Case{1920, 1080, 2048, 1134}}) {
+    for (const Case& c : {Case{2048, 1536, 2048, 2008}, Case{1024, 768, 1024, 1008}, Case{1920, 1080, 2048, 1888}}) {
         device.SetSurfaceSize(c.width, c.height);
         device.SetDeviceSize(c.width, c.height);
         FaceCache::Use(false);
@@ -233,11 +233,17 @@ TEST_F(FaceCacheTest, TheProgramsCacheIsSizedByTheScreen)
         EXPECT_EQ(c.pageWidth, cache->GetPage()->GetWidth()) << c.width;
         EXPECT_EQ(c.pageHeight, cache->GetPage()->GetHeight()) << c.width;
         EXPECT_GE(cache->GetCellCount(), 64) << c.width;
-        // A face 178 x 195 units on the screen (a board's government card) is kept in a cell.
-        const float scale = std::max(float(c.width) / 2048, float(c.height) / 1536);
-        CompositeCard* large = NewCard(400, 300, 178 * scale, 195 * scale);
+        // Faces 178 x 195 design units (a board's government card) are kept
+        // in small cells, ten of 340 x 390 (a dialog's choice of cards) in
+        // the large ones; one twice as large is drawn as itself.
+        std::vector<CompositeCard*> small, large;
+        for (int i = 0; i < 3; ++i) small.push_back(NewCard(400 + 10 * float(i), 300, 178, 195));
+        for (int i = 0; i < 10; ++i) large.push_back(NewCard(20 + 20 * float(i), 100, 340, 390));
+        CompositeCard* huge = NewCard(30, 30, 720, 800);
         for (int i = 0; i < 3; ++i) DrawFrame();
-        EXPECT_TRUE(cache->DrewFromCell(large->GetFrontPart())) << c.width;
+        for (CompositeCard* card : small) EXPECT_TRUE(cache->DrewFromCell(card->GetFrontPart())) << c.width;
+        for (CompositeCard* card : large) EXPECT_TRUE(cache->DrewFromCell(card->GetFrontPart())) << c.width;
+        EXPECT_FALSE(cache->DrewFromCell(huge->GetFrontPart())) << c.width;
         root->RemoveAllChildren();
     }
 }
