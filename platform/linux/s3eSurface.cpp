@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/linux/RenderDevice.h"
+#include "platform/linux/WindowFit.h"
 #include "platform/linux/s3eMediaBridge.h"
 #include "platform/s3eDebug.h"
 #include "platform/s3eModules.h"
@@ -100,6 +101,42 @@ void FullScreenSize(int& width, int& height) {
     }
 }
 
+// The display the window is on (the first before it exists).
+int DisplayOf() {
+    const int index = w.window ? SDL_GetWindowDisplayIndex(w.window) : 0;
+    return index < 0 ? 0 : index;
+}
+
+// Where a window may lie on its display: the usable bounds (without panels
+// and docks), the whole display when those are unknown.
+SDL_Rect UsableArea() {
+    SDL_Rect area{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(DisplayOf(), &area) != 0 || area.w <= 0 || area.h <= 0)
+        SDL_GetDisplayBounds(DisplayOf(), &area);
+    return area;
+}
+
+// Where a window of that size stands centred in the area.
+SDL_Point CentredIn(const SDL_Rect& area, int width, int height) {
+    if (area.w <= 0 || area.h <= 0) return {int(SDL_WINDOWPOS_UNDEFINED), int(SDL_WINDOWPOS_UNDEFINED)};
+    return {area.x + std::max(0, (area.w - width) / 2), area.y + std::max(0, (area.h - height) / 2)};
+}
+
+// A windowed size that the screen shows whole: larger than the usable area
+// (less the window manager's frame, once it is known), it shrinks keeping
+// its shape, and the program lays out for the smaller window as after a
+// resize.
+void FitWindowed(int& width, int& height) {
+    const SDL_Rect area = UsableArea();
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (!w.window || SDL_GetWindowBordersSize(w.window, &top, &left, &bottom, &right) != 0)
+        top = left = bottom = right = 0;
+    const s3eWindowFit::Size fit =
+        s3eWindowFit::FitInside({width, height}, {area.w - left - right, area.h - top - bottom});
+    width = fit.width;
+    height = fit.height;
+}
+
 bool WindowSetup(bool explicitSize, int width, int height, bool fullScreen) {
     ++w.setups;
     if (w.setups == 1) {
@@ -112,6 +149,7 @@ bool WindowSetup(bool explicitSize, int width, int height, bool fullScreen) {
     int sw = explicitSize ? width : w.windowedWidth;
     int sh = explicitSize ? height : w.windowedHeight;
     if (w.setups > 1 && fullScreen && (!explicitSize || w.setups == 2)) FullScreenSize(sw, sh);
+    if (!fullScreen) FitWindowed(sw, sh);
     s.devicePixelType = 0x422;
     s.deviceWidth = sw;
     s.deviceHeight = sh;
@@ -128,7 +166,10 @@ bool WindowSetup(bool explicitSize, int width, int height, bool fullScreen) {
         if (resizable) flags |= SDL_WINDOW_RESIZABLE;
         if (fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         SDL_SetHint("SDL_VIDEO_HIGHDPI_DISABLED", "0");
-        w.window = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, sw, sh, flags);
+        // Centred in the usable area: centred on the whole display, a window
+        // as tall as that area would reach under a panel.
+        const SDL_Point at = CentredIn(UsableArea(), sw, sh);
+        w.window = SDL_CreateWindow("", at.x, at.y, sw, sh, flags);
         if (!w.window) {
             s3eMedia::FatalError("Window creation failed.");
             return false;

@@ -7,6 +7,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <utility>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,7 +28,7 @@ protected:
         const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         program = std::make_unique<civtest::RealProgram>(civtest::BinaryDir() + "/real-window/" + name);
         if (!program->Available()) GTEST_SKIP() << program->SkipReason();
-        ASSERT_TRUE(program->StartDisplay(1024, 768));
+        ASSERT_TRUE(program->StartDisplay(screenWidth, screenHeight));
     }
     void TearDown() override
     {
@@ -215,7 +218,33 @@ protected:
                                              << program->Describe();
     }
 
+    // The window's place and size on the screen, as the X server has them.
+    struct Geometry {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    Geometry WindowGeometry() const
+    {
+        Geometry g;
+        std::istringstream lines(program->Run("xdotool getwindowgeometry --shell " + program->WindowId()));
+        const std::pair<const char*, int*> fields[] = {{"X=", &g.x}, {"Y=", &g.y}, {"WIDTH=", &g.width}, {"HEIGHT=", &g.height}};
+        for (std::string line; std::getline(lines, line);)
+            for (const auto& [key, field] : fields)
+                if (line.rfind(key, 0) == 0) *field = std::atoi(line.c_str() + std::strlen(key));
+        return g;
+    }
+
+    int screenWidth = 1024, screenHeight = 768;
     std::unique_ptr<civtest::RealProgram> program;
+};
+
+// The same person at a 1280 x 720 screen.
+class RealWindowWideScreenTest : public RealWindowTest {
+protected:
+    RealWindowWideScreenTest()
+    {
+        screenWidth = 1280;
+        screenHeight = 720;
+    }
 };
 
 TEST_F(RealWindowTest, NewsOpenedAndClosedThenTheMenuAnswers)
@@ -524,3 +553,25 @@ TEST_F(RealWindowTest, AGameAgainstTwoComputerPlayersGoesOnForSeveralRounds)
     EXPECT_TRUE(grown) << "the population could never grow";
     program->Picture("fourth-turn");
 }
+
+namespace {
+
+TEST_F(RealWindowWideScreenTest, TheWindowOpensWholeOnTheScreenAndTheMenuFitsIt)
+{
+    ASSERT_TRUE(program->Start());
+    // A 4:3 window asked for on a 16:9 screen shrinks to what the screen shows.
+    ASSERT_TRUE(Shows([&](const ShownTree&) {
+        const Geometry g = WindowGeometry();
+        return g.width > 0 && g.x >= 0 && g.y >= 0 && g.x + g.width <= screenWidth && g.y + g.height <= screenHeight;
+    }, "the window whole on the screen"));
+    const Geometry g = WindowGeometry();
+    EXPECT_TRUE(Shows([&](const ShownTree& tree) {
+        return tree.WindowWidth() == g.width && tree.WindowHeight() == g.height;
+    }, "laid out for the window it has"));
+    ASSERT_NO_FATAL_FAILURE(MakeProfile("Ann"));
+    EXPECT_TRUE(MenuFits("first-start"));
+    ASSERT_TRUE(Clicked("extras"));
+    EXPECT_TRUE(MenuFits("first-start-extras", true));
+}
+
+}  // namespace

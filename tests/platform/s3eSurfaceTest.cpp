@@ -1,6 +1,10 @@
 #include "platform/s3eSurface.h"
 
+#include <algorithm>
+#include <string>
+
 #include "platform/linux/RenderDevice.h"
+#include "platform/linux/WindowFit.h"
 #include "tests/platform/s3eMediaTestEnv.h"
 
 namespace {
@@ -151,6 +155,56 @@ TEST_F(SurfaceTest, SwitchesToFullScreenAndBack) {
     EXPECT_EQ(1, video.entries[1].id);
     video.Stop<S3E_DEVICE_VIDEO, 0, 0>(2);
     video.Stop<S3E_DEVICE_VIDEO, 1, 0>(2);
+}
+
+TEST(WindowFitTest, AWindowLargerThanItsAreaShrinksKeepingItsShape) {
+    struct Case {
+        s3eWindowFit::Size wanted, area, fitted;
+    } const cases[] = {
+        {{1024, 768}, {1280, 720}, {960, 720}},    // a 4:3 window on a 16:9 screen
+        {{1024, 768}, {1280, 696}, {928, 696}},    // below a panel
+        {{1920, 1080}, {1280, 1024}, {1280, 720}},  // too wide
+        {{800, 600}, {1920, 1080}, {800, 600}},    // fits: kept
+        {{1280, 720}, {1280, 720}, {1280, 720}},   // exactly
+        {{1024, 768}, {0, 0}, {1024, 768}},        // no area known: kept
+    };
+    for (const Case& c : cases) {
+        const s3eWindowFit::Size fitted = s3eWindowFit::FitInside(c.wanted, c.area);
+        EXPECT_EQ(c.fitted.width, fitted.width) << c.wanted.width << "x" << c.wanted.height << " in " << c.area.width;
+        EXPECT_EQ(c.fitted.height, fitted.height) << c.wanted.width << "x" << c.wanted.height << " in " << c.area.width;
+    }
+}
+
+TEST_F(SurfaceTest, AWindowLargerThanTheScreenOpensWholeInItsUsableAreaAndStaysThereWhenResized) {
+    SDL_Rect area{0, 0, 0, 0};
+    {
+        ASSERT_EQ(0, SDL_InitSubSystem(SDL_INIT_VIDEO));
+        ASSERT_EQ(0, SDL_GetDisplayUsableBounds(0, &area));
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    // Twice the screen's size, at 4:3.
+    const int wanted = 2 * std::max(area.w, area.h);
+    Set("WinWidth", std::to_string(wanted).c_str());
+    Set("WinHeight", std::to_string(wanted * 3 / 4).c_str());
+    Start();
+    const auto inside = [&](const char* when) {
+        int x = 0, y = 0, w = 0, h = 0;
+        SDL_GetWindowPosition(s3eSurfaceGetWindow(), &x, &y);
+        SDL_GetWindowSize(s3eSurfaceGetWindow(), &w, &h);
+        SCOPED_TRACE(when);
+        EXPECT_GE(x, area.x);
+        EXPECT_GE(y, area.y);
+        EXPECT_LE(x + w, area.x + area.w);
+        EXPECT_LE(y + h, area.y + area.h);
+        EXPECT_NEAR(4.0 / 3.0, double(w) / h, 0.01) << "the shape asked for";
+        EXPECT_TRUE(w == area.w || h == area.h) << "as large as fits";
+        EXPECT_EQ(w, s3eSurfaceGetInt(S3E_SURFACE_WIDTH)) << "laid out for the window it has";
+        EXPECT_EQ(h, s3eSurfaceGetInt(S3E_SURFACE_DEVICE_HEIGHT));
+    };
+    inside("opened");
+    ASSERT_EQ(0, s3eSurfaceSetWindowSize(wanted, wanted * 3 / 4));
+    s3eSurfaceApplyPending();
+    inside("sized");
 }
 
 TEST_F(SurfaceTest, ClosesCleanlyAndOpensAgain) {
