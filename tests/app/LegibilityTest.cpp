@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/services/social/MoreGames.h"
 #include "framework/ui/cards/CardSlot.h"
 #include "game/achievements/AchievementsScreen.h"
 #include "game/screens/statistics/StatisticsScene.h"
@@ -167,6 +168,12 @@ TEST_P(LegibilityTest, Screens)
     m_program->Frames(40);
     m_program->Click(m_program->Find("arrowExtra"));
     Check("main menu extras page", 40);
+    // The other games' window, with no list (no service address is set up here).
+    m_program->Click(m_program->Find("moreGames"));
+    Check("more games window", 30);
+    ASSERT_TRUE(Menu()->GetMoreGamesWindow());
+    m_program->Click(Menu()->GetMoreGamesWindow()->GetCloseButton());
+    m_program->Frames(30);
     m_program->Click(m_program->Find("arrowBackRight"));
     m_program->Frames(40);
 

@@ -6,6 +6,7 @@
 
 #include "engine/app/text/TextMarkup.h"
 #include "engine/core/FileUtils.h"
+#include "framework/ui/core/Label.h"
 #include "framework/services/social/SafeLinks.h"
 #include "platform/s3eFile.h"
 
@@ -86,13 +87,19 @@ int64_t MoreGamesData::GetTimestamp() const
     return stored ? stored->GetInt64("ts", 0) : 0;
 }
 
+Vesk::String MoreGamesData::ServerName() const
+{
+    return m_serverName ? m_serverName() : Vesk::String("production");
+}
+
+bool MoreGamesData::CanUpdate() const { return !HttpsHost(AccountServiceAddress(ServerName())).IsEmpty(); }
+
 void MoreGamesData::RequestUpdate()
 {
     Vesk::HttpRequestManager* manager = Vesk::HttpRequestManager::Get();
-    if (m_request || !manager) return;
-    const Vesk::String server = m_serverName ? m_serverName() : Vesk::String("production");
+    if (m_request || !manager || !CanUpdate()) return;
+    const Vesk::String server = ServerName();
     const Vesk::String base = AccountServiceAddress(server);
-    if (HttpsHost(base).IsEmpty()) return;
     m_request = std::make_unique<Vesk::HttpRequest>();
     m_request->method = Vesk::HttpRequest::kPost;
     m_request->url = base + "/games.php";
@@ -127,14 +134,34 @@ MoreGamesWindow::MoreGamesWindow(const MoreGamesStyle& style) : UIWindow(), m_st
 {
     SetName("moreGamesWindow");
     if (!m_style.frame.image.IsEmpty()) {
-        Vesk::RefPtr<Area> frame = StyledArea(m_style.frame);
-        frame->SetName("moreGamesFrame");
-        frame->SetTapIgnored(true);
-        AddChild(frame.Get());
+        m_frame = StyledArea(m_style.frame);
+        m_frame->SetName("moreGamesFrame");
+        m_frame->SetTapIgnored(true);
+        AddChild(m_frame.Get());
     }
     m_scroll = new UIScrollArea();
     m_scroll->SetName("moreGamesList");
     AddChild(m_scroll.Get());
+    StyleCloseButton();
+}
+
+void MoreGamesWindow::StyleCloseButton()
+{
+    UITextButton* close = GetCloseButton();
+    if (!close) return;
+    close->SetText("");
+    if (!m_style.close.image.IsEmpty()) {
+        close->SetAreaColor({255, 255, 255, 255});
+        close->SetKind(m_style.close.kind == kBackgroundNone ? kBackgroundImage : m_style.close.kind);
+        close->SetNormalImage(m_style.close.image.CStr());
+    }
+    close->SetPadding(0, 0, 0, 0);
+    close->SetExtensionMargins(50, 50, 50, 50);
+    close->Enable();
+    // Drawn over the list.
+    Vesk::RefPtr<Component> keep(close);
+    close->RemoveFromParent();
+    AddChild(close);
 }
 
 MoreGamesWindow::~MoreGamesWindow() = default;
@@ -146,8 +173,7 @@ bool MoreGamesWindow::IsKindOf(const char* typeName) const
 
 void MoreGamesWindow::SetSize(float width, float height)
 {
-    for (const auto& child : GetChildren())
-        if (child->GetName() == Vesk::String("moreGamesFrame")) child->SetSize(width, height);
+    if (m_frame) m_frame->SetSize(width, height);
     const float w = std::max(1.0f, width - m_style.left - m_style.right);
     const float h = std::max(1.0f, height - m_style.top - m_style.bottom);
     m_scroll->SetPosition(m_style.left, m_style.top);
@@ -156,6 +182,10 @@ void MoreGamesWindow::SetSize(float width, float height)
     if (UITextButton* close = GetCloseButton()) {
         close->SetSize(m_style.closeWidth, m_style.closeHeight);
         close->SetPosition(width - m_style.closeWidth - m_style.closeRight, m_style.closeTop);
+    }
+    if (m_emptyNote) {
+        m_emptyNote->SetPosition(m_style.left, m_style.top);
+        m_emptyNote->SetSize(w, h);
     }
     UIWindow::SetSize(width, height);
 }
@@ -204,9 +234,10 @@ Vesk::RefPtr<Component> MoreGamesWindow::MakeTile(const Vesk::Config& game, Row&
             // Titles come from the server: shown as they are, never as mark-up.
             item->title = new UITextArea("", UITextArea::kFitShrinkText, m_style.gameFont.CStr());
             item->title->SetRawText(true);
-            item->title->SetText(game.GetString("title", "").CStr());
             item->title->SetTextColor(m_style.gameColour);
             item->title->SetSize(tileWidth, T);
+            if (BMLabel* text = item->title->GetLabel()) text->SetFontSize(m_style.gameSize);
+            item->title->SetText(game.GetString("title", "").CStr());
             item->title->SetTapIgnored(true);
             item->AddChild(item->title.Get());
         }
@@ -224,7 +255,11 @@ Vesk::RefPtr<Component> MoreGamesWindow::MakeTile(const Vesk::Config& game, Row&
 
 void MoreGamesWindow::BuildSections(const Vesk::Config* sections)
 {
-    if (!sections || !sections->IsSequence()) return;
+    if (!sections || !sections->IsSequence()) {
+        StyleCloseButton();
+        ShowEmptyNote(true);
+        return;
+    }
     const float W = m_scroll->GetWidth();
     float y = 0;
     const auto newRow = [&](float at) {
@@ -259,9 +294,10 @@ void MoreGamesWindow::BuildSections(const Vesk::Config* sections)
                     "", m_style.sectionTitle.image.IsEmpty() ? nullptr : m_style.sectionTitle.image.CStr(),
                     UITextArea::kFitShrinkText, m_style.sectionFont.CStr()));
                 label->SetName("moreGamesSection");
-                if (title != m_style.sectionTitles.end()) label->SetText(title->second.CStr());
                 label->SetTextColor(m_style.sectionColour);
                 label->SetSize(W * 2 / 3, 120);
+                if (BMLabel* text = label->GetLabel()) text->SetFontSize(m_style.sectionSize);
+                if (title != m_style.sectionTitles.end()) label->SetText(title->second.CStr());
                 label->SetPosition((W - W * 2 / 3) / 2, y);
                 m_scroll->AddChild(label.Get());
                 y += 120;
@@ -287,13 +323,33 @@ void MoreGamesWindow::BuildSections(const Vesk::Config* sections)
         row->Layout();
     }
     m_scroll->ResizeCanvas(W, y);
-    if (UITextButton* close = GetCloseButton()) {
-        close->SetText("");
-        close->Enable();
-        Vesk::RefPtr<Component> keep(close);
-        RemoveChild(close);
-        AddChild(close);
+    StyleCloseButton();
+    ShowEmptyNote(m_scroll->GetChildren().empty());
+}
+
+void MoreGamesWindow::ShowEmptyNote(bool show)
+{
+    if (!show || m_style.emptyText.IsEmpty()) {
+        if (m_emptyNote) m_emptyNote->RemoveFromParent();
+        m_emptyNote.Reset();
+        return;
     }
+    if (!m_emptyNote) {
+        m_emptyNote = new UITextArea("", UITextArea::kFitShrinkIfOverflow, m_style.sectionFont.CStr());
+        m_emptyNote->SetName("moreGamesEmpty");
+        m_emptyNote->SetTapIgnored(true);
+        m_emptyNote->SetTextColor(m_style.sectionColour);
+        m_emptyNote->SetPadding(40, 60, 40, 60);
+        AddChild(m_emptyNote.Get());
+    }
+    m_emptyNote->SetPosition(m_style.left, m_style.top);
+    m_emptyNote->SetSize(m_scroll->GetWidth(), m_scroll->GetHeight());
+    if (BMLabel* label = m_emptyNote->GetLabel()) {
+        label->SetLineMode(2);
+        label->SetFontSize(m_style.sectionSize);
+    }
+    m_emptyNote->SetText(m_style.emptyText.CStr());
+    StyleCloseButton();
 }
 
 void MoreGamesWindow::Show(bool animated)

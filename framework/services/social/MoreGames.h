@@ -44,12 +44,15 @@ public:
 
     Vesk::RefPtr<Vesk::Config> GetSections() const;
     int64_t GetTimestamp() const;
+    // An account service address is set up to ask for the list.
+    bool CanUpdate() const;
     // Asks the account service whether a newer list exists (one check at a time).
     void RequestUpdate();
     bool IsUpdatePending() const { return m_request != nullptr; }
 
 private:
     static void OnUpdateReply(Vesk::HttpRequest* request, void* self);
+    Vesk::String ServerName() const;
     int32_t m_gameId;
     int32_t m_storeCode;
     std::function<Vesk::String()> m_serverName;
@@ -71,6 +74,8 @@ struct MoreGamesStyle {
     int32_t gameSize = 35;
     uint32_t gameColour = 0xff274182;
     float left = 90, top = 55, right = 90, bottom = 50;
+    // Shown in the middle when the list gives nothing to show.
+    Vesk::String emptyText;
     std::map<int32_t, Vesk::String> sectionTitles;
     std::map<int32_t, bool> shownSections;
     std::function<Vesk::RefPtr<Component>(const Vesk::String& name)> customTile;
@@ -105,12 +110,19 @@ public:
     bool OnUIEvent(Component* sender, Vesk::GestureEvent* event) override;
 
     UIScrollArea* GetScrollArea() const { return m_scroll.Get(); }
+    // The frame, and the note shown instead of an empty list (null while the list shows something).
+    Area* GetFrame() const { return m_frame.Get(); }
+    UITextArea* GetEmptyNote() const { return m_emptyNote.Get(); }
     const std::vector<Vesk::RefPtr<Item>>& GetTiles() const { return m_tiles; }
     const std::vector<Vesk::RefPtr<Row>>& GetRows() const { return m_rows; }
 
 private:
     Vesk::RefPtr<Component> MakeTile(const Vesk::Config& game, Row& row);
+    void StyleCloseButton();
+    void ShowEmptyNote(bool show);
+    Vesk::RefPtr<Area> m_frame;
     Vesk::RefPtr<UIScrollArea> m_scroll;
+    Vesk::RefPtr<UITextArea> m_emptyNote;
     MoreGamesStyle m_style;
     std::vector<Vesk::RefPtr<Item>> m_tiles;
     std::vector<Vesk::RefPtr<Row>> m_rows;

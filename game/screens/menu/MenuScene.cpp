@@ -1051,6 +1051,7 @@ void MenuScene1::OpenMoreGames()
     Duv::Game* game = Duv::Game::Get();
     Vesk::RefPtr<Vesk::DataProvider> provider = game ? game->FindDataProvider(Duv::kMoreGamesDataTypeName) : nullptr;
     if (!provider) return;
+    auto* data = static_cast<Duv::MoreGamesData*>(provider.Get());
     Duv::MoreGamesStyle style;
     style.frame = {Duv::kBackgroundNinePatch, "common/frames/fancy_window.png"};
     style.close = {Duv::kBackgroundImage, "common/close_frame.png"};
@@ -1059,10 +1060,30 @@ void MenuScene1::OpenMoreGames()
     const auto text = [host](const char* key) { return host ? host->CommonText(key) : Vesk::String(key); };
     style.sectionTitles = {{1, text("moregames_apps")}, {2, text("moregames_boardgames")}};
     style.shownSections = {{-1, true}, {2, true}};
+    // Without a list: why, in words (no service set up, or none received yet).
+    style.emptyText = text(data->CanUpdate() ? "moregames_unavailable" : "moregames_no_service");
+    style.shown = [] {
+        if (ScreenHost* host = ScreenHost::Get()) host->ReportUsage("MG");
+    };
+    style.closed = [] {
+        if (ScreenHost* host = ScreenHost::Get()) host->ReportUsage("MGX");
+    };
+    style.tileTapped = [](const Vesk::String& link) {
+        if (ScreenHost* host = ScreenHost::Get()) host->ReportUsage("MGT", {{Vesk::String("PR"), link}});
+    };
     Vesk::RefPtr<Duv::MoreGamesWindow> window(new Duv::MoreGamesWindow(style));
-    window->SetSize(1700, 1300);
-    window->SetPosition((2048 - 1700) / 2, 100);
-    window->BuildSections(static_cast<Duv::MoreGamesData*>(provider.Get())->GetSections().Get());
+    window->SetName("moreGamesWindow");
+    window->SetDimBackground(0, 0, 0, 128, true);
+    window->SetRemoveOnClose(true);
+    window->AddListener(Duv::kUIWindowCloseEvent, this);
+    // Scaled as the menu's questions are (never so small that the titles get
+    // hard to read), and sized so that it keeps its margins on the screen.
+    const float scale = std::max(game->GetUIScale(), kSmallestQuestionScale);
+    window->GetContentArea()->SetScale(scale, scale);
+    const float width = m_root->GetWidth(), height = m_root->GetHeight();
+    const bool wide = height > 0 && width / height > 1.4f;
+    window->SetSize((width - 200) / scale, (wide ? height - 50 : height - 300) / scale);
+    window->BuildSections(data->GetSections().Get());
     m_moreGamesWindow = window;
     game->PushScene(new Duv::UIWindowScene(window.Get()));
 }

@@ -110,4 +110,46 @@ TEST_F(MoreGamesMenuTest, TheExtrasBoxShowsTheOtherGamesInTheirSectionsWithPictu
     EXPECT_EQ("https://games.example.org/kingdoms", g_openedGames[0]);
 }
 
+// With no account service set up there is no list: the window says so in
+// words on its paper, inside its frame, and its close button (a picture, no
+// caption) closes it.
+class MoreGamesWithoutServiceTest : public screentest::ScreenTest {};
+
+TEST_F(MoreGamesWithoutServiceTest, TheWindowSaysWhyItHasNoListAndCloses)
+{
+    auto* menu = dynamic_cast<Zov::MenuScene1*>(game->GetRootScene());
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(Click(menu->Find("arrowExtra")));
+    ASSERT_TRUE(Click(menu->Find("moreGames")));
+    for (int i = 0; i < 5; ++i) Frame();
+    Duv::MoreGamesWindow* window = menu->GetMoreGamesWindow();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(window->IsShown());
+    EXPECT_TRUE(window->GetTiles().empty());
+    ASSERT_TRUE(window->GetEmptyNote());
+    EXPECT_EQ(game->CommonText("moregames_no_service"), window->GetEmptyNote()->GetText());
+    // The frame covers the window's content; the note and the close button lie inside it.
+    Duv::Area* content = window->GetContentArea();
+    ASSERT_TRUE(window->GetFrame());
+    EXPECT_EQ(content->GetWidth(), window->GetFrame()->GetWidth());
+    EXPECT_EQ(content->GetHeight(), window->GetFrame()->GetHeight());
+    for (Duv::Component* inside : {static_cast<Duv::Component*>(window->GetEmptyNote()),
+                                   static_cast<Duv::Component*>(window->GetCloseButton())}) {
+        EXPECT_GE(inside->GetX(), 0);
+        EXPECT_GE(inside->GetY(), 0);
+        EXPECT_LE(inside->GetX() + inside->GetWidth(), content->GetWidth());
+        EXPECT_LE(inside->GetY() + inside->GetHeight(), content->GetHeight());
+    }
+    // Most of the screen, keeping its margins.
+    const float shown = content->GetWidth() * content->GetScaleX();
+    EXPECT_NEAR(menu->GetRoot()->GetWidth() - 200, shown, 1.0f);
+    Duv::UITextButton* close = window->GetCloseButton();
+    EXPECT_EQ(Vesk::String(""), close->GetText());
+    EXPECT_EQ(Duv::kBackgroundImage, close->GetKind()) << "drawn as the close picture";
+    ASSERT_TRUE(Click(close));
+    for (int i = 0; i < 20; ++i) Frame();
+    EXPECT_FALSE(window->IsShown());
+    EXPECT_FALSE(game->FindScene(Duv::kUIWindowSceneTypeName));
+}
+
 }  // namespace
