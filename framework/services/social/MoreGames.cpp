@@ -295,6 +295,8 @@ void MoreGamesWindow::BuildSections(const Vesk::Config* sections)
                     UITextArea::kFitShrinkText, m_style.sectionFont.CStr()));
                 label->SetName("moreGamesSection");
                 label->SetTextColor(m_style.sectionColour);
+                // Clear of the title picture's border.
+                label->SetPadding(16, 40, 16, 40);
                 label->SetSize(W * 2 / 3, 120);
                 if (BMLabel* text = label->GetLabel()) text->SetFontSize(m_style.sectionSize);
                 if (title != m_style.sectionTitles.end()) label->SetText(title->second.CStr());
