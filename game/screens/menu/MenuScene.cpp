@@ -666,7 +666,7 @@ bool MenuScene1::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event)
         OpenChallenges();
     } else if (Named(sender, "credits")) {
         OpenCredits();
-    } else if (Named(sender, "moreGames")) {
+    } else if (Named(sender, "moreGames") || Named(sender, "moreGamesCaption")) {
         OpenMoreGames();
     } else if (Named(sender, "settingsButton")) {
         OpenSettingsScene();

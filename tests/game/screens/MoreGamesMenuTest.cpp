@@ -120,7 +120,11 @@ TEST_F(MoreGamesWithoutServiceTest, TheWindowSaysWhyItHasNoListAndCloses)
     auto* menu = dynamic_cast<Zov::MenuScene1*>(game->GetRootScene());
     ASSERT_TRUE(menu);
     ASSERT_TRUE(Click(menu->Find("arrowExtra")));
-    ASSERT_TRUE(Click(menu->Find("moreGames")));
+    // The box's name plate says what it opens.
+    auto* caption = dynamic_cast<Duv::UITextButton*>(menu->Find("moreGamesCaption"));
+    ASSERT_TRUE(caption);
+    EXPECT_EQ(game->CommonText("more_games"), caption->GetText());
+    ASSERT_TRUE(Click(caption));
     for (int i = 0; i < 5; ++i) Frame();
     Duv::MoreGamesWindow* window = menu->GetMoreGamesWindow();
     ASSERT_TRUE(window);
