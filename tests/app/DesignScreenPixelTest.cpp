@@ -115,7 +115,7 @@ TEST_F(DesignScreenPixelTest, TheDesignAreaFillsTheWindowAtStartAndAfterEveryRes
 
     const struct {
         int width, height, designHeight;
-    } windows[] = {{1024, 768, 1536}, {1600, 900, 1152}, {1000, 1000, 1536}, {1280, 720, 1152}};
+    } windows[] = {{1024, 768, 1536}, {1200, 675, 1152}, {1000, 1000, 1536}, {1280, 720, 1152}};  // inside the screen
     for (const auto& w : windows) {
         Resize(w.width, w.height);
         Frame();
