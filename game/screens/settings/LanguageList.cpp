@@ -39,10 +39,12 @@ void LanguagesAdapter::AddTitleRow()
     m_rows.push_back(row);
 }
 
-void LanguagesAdapter::AddStatusRow(bool downloading)
+void LanguagesAdapter::AddStatusRow(bool downloading, ListState state)
 {
     LanguageRow row;
     row.downloading = downloading;
+    row.noService = state == ListState::kNoService;
+    row.unavailable = state == ListState::kUnavailable;
     m_rows.push_back(row);
 }
 
@@ -206,7 +208,11 @@ void LanguageItem::Fill(const LanguageRow& row, bool selected)
                 m_flag->SetTexture(manager->GetTexture(m_flagImage.CStr(), false));
     } else if (row.active) {
         // The row that says the list is on its way, or coming.
-        m_name->SetText(CommonText(row.downloading ? "lang_downloading" : "lang_coming_soon").CStr());
+        m_name->SetText(CommonText(row.noService     ? "lang_no_service"
+                                   : row.unavailable ? "lang_list_failed"
+                                   : row.downloading ? "lang_downloading"
+                                                     : "lang_coming_soon")
+                            .CStr());
         m_name->SetSize(Right(m_status.Get()) - m_name->GetX(), m_name->GetHeight());
         m_name->SetVisible(true);
     } else {

@@ -23,6 +23,8 @@ struct LanguageRow {
     bool active = true;
     Vesk::RefPtr<Duv::LanguageEntry> entry;
     bool downloading = true;
+    // The status row: no translation service is set up, or the list could not be fetched.
+    bool noService = false, unavailable = false;
     bool expand = false;
 
     bool IsLanguage() const { return !(id == kUnknownLanguage); }
@@ -39,7 +41,8 @@ public:
 
     void AddBuiltInLanguage(const Vesk::String& code, const Vesk::String& name);
     void AddTitleRow();
-    void AddStatusRow(bool downloading);
+    enum class ListState { kComing, kNoService, kUnavailable };
+    void AddStatusRow(bool downloading, ListState state = ListState::kComing);
     void AddExpandRow();
     void AddLanguagePack(Duv::LanguageEntry* entry);
 

@@ -263,6 +263,7 @@ void SettingsScene::ShowLanguageTab()
     SelectTab(kTabLanguage);
     if (Duv::LanguageDownloader* downloader = Downloader()) {
         downloader->RequestList();
+        m_languageListAsked = downloader->IsListPending() || m_languageListAsked;
         if (!m_listeningToLanguages) downloader->AddListener(this);
         m_listeningToLanguages = true;
     }
@@ -368,7 +369,7 @@ Duv::LanguageDownloader* SettingsScene::Downloader() const
     return dynamic_cast<Duv::LanguageDownloader*>(found.Get());
 }
 
-Vesk::RefPtr<LanguagesAdapter> SettingsScene::MakeLanguageRows(bool listPending)
+Vesk::RefPtr<LanguagesAdapter> SettingsScene::MakeLanguageRows(bool listPending, bool listFailed)
 {
     Vesk::RefPtr<LanguagesAdapter> rows(new LanguagesAdapter());
     for (const Vesk::String& code : m_languageCodes) rows->AddBuiltInLanguage(code, Text((Vesk::String("language_") + code).CStr()));
@@ -380,6 +381,11 @@ Vesk::RefPtr<LanguagesAdapter> SettingsScene::MakeLanguageRows(bool listPending)
         const Vesk::String current = game && game->GetOptions() ? game->GetOptions()->GetLanguage() : Vesk::String("EN");
         const int32_t index = rows->IndexOfId(current);
         if (index >= 0 && !rows->GetRow(index).entry) rows->AddExpandRow();
+    } else if (Duv::LanguageDownloader::ServiceAddress().IsEmpty()) {
+        // Nothing is asked for: saying it is on its way would keep a person waiting.
+        rows->AddStatusRow(false, LanguagesAdapter::ListState::kNoService);
+    } else if (listFailed) {
+        rows->AddStatusRow(false, LanguagesAdapter::ListState::kUnavailable);
     } else {
         rows->AddStatusRow(listPending);
     }
@@ -689,6 +695,18 @@ void SettingsScene::OnDataEvent(Vesk::RefPtr<Vesk::DataEvent> event, Vesk::DataP
 bool SettingsScene::Update(float dtMs)
 {
     Duv::Scene::Update(dtMs);
+    // A list asked for that ended without one (the service did not answer
+    // well): the status row stops saying it is on its way.
+    if (m_languages && m_languageList && m_languageListAsked && m_languages->GetCount() > 0) {
+        const LanguageRow last = m_languages->GetRow(m_languages->GetCount() - 1);
+        const Duv::LanguageDownloader* downloader = Downloader();
+        if (!last.IsLanguage() && last.active && last.downloading && !last.noService && downloader &&
+            !downloader->IsListPending()) {
+            m_languages = MakeLanguageRows(false, true);
+            m_languageList->SetAdapter(m_languages.Get());
+            SelectLanguageRow(m_selectedLanguage);
+        }
+    }
     if (m_testSoundDelay > 0) {
         m_testSoundDelay -= dtMs;
         if (m_testSoundDelay <= 0) {

@@ -150,7 +150,8 @@ private:
     Duv::LanguageDownloader* Downloader() const;
     // New rows from the downloader's list; the status row says whether
     // the list is still on its way.
-    Vesk::RefPtr<LanguagesAdapter> MakeLanguageRows(bool listPending);
+    // listFailed: the list was asked for and none came.
+    Vesk::RefPtr<LanguagesAdapter> MakeLanguageRows(bool listPending, bool listFailed = false);
     void SelectLanguageRow(const Vesk::String& id);
     void OnLanguageChosen();
     void OnPopupClosed(Duv::Component* popup);
@@ -167,6 +168,8 @@ private:
     int m_testSoundsPlayed = 0;
     Vesk::RefPtr<Duv::UIScrollList> m_languageList;
     Vesk::RefPtr<LanguagesAdapter> m_languages;
+    // The translations' list was asked for while the tab was shown.
+    bool m_languageListAsked = false;
     std::vector<Vesk::String> m_languageCodes;
     Vesk::RefPtr<LangPopup> m_langPopup;
     Vesk::RefPtr<LangDownloadPopup> m_langDownloadPopup;

@@ -269,4 +269,39 @@ TEST_F(LanguageTabTest, AHostilePackEndsInTheFailureTextAndChangesNothing)
     EXPECT_EQ(Vesk::String("Pass and play"), HotseatCaption());
 }
 
+// The status row under the built-in languages never says the list is on its
+// way when none will come: a list that could not be fetched, and no service set up.
+Vesk::String StatusRowText(Zov::SettingsScene* settings)
+{
+    Zov::LanguagesAdapter* rows = settings ? settings->GetLanguageRows() : nullptr;
+    if (!rows || rows->GetCount() == 0) return "<no rows>";
+    const int32_t last = rows->GetCount() - 1;
+    if (rows->GetRow(last).IsLanguage()) return "<a language>";
+    auto* item = dynamic_cast<Zov::LanguageItem*>(settings->GetLanguageList()->GetActiveView(last));
+    return item && item->GetNameText() ? item->GetNameText()->GetText() : Vesk::String("<no view>");
+}
+
+TEST_F(LanguageTabTest, AListThatCouldNotBeFetchedIsSaidSo)
+{
+    service.SetList("");  // an empty reply
+    Zov::SettingsScene* settings = OpenLanguageTab();
+    ASSERT_TRUE(settings);
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_EQ(std::string(game->CommonText("lang_list_failed").CStr()), StatusRowText(settings).CStr());
+}
+
+class LanguageTabWithoutServiceTest : public screentest::ScreenTest {};
+
+TEST_F(LanguageTabWithoutServiceTest, SaysThatNoTranslationServiceIsSetUp)
+{
+    auto* menu = dynamic_cast<Zov::MenuScene1*>(game->GetRootScene());
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(Click(menu->GetButton("settingsButton")));
+    auto* settings = dynamic_cast<Zov::SettingsScene*>(game->FindScene(Zov::kSettingsSceneTypeName));
+    ASSERT_TRUE(settings);
+    ASSERT_TRUE(Click(settings->GetTab(Zov::SettingsScene::kTabLanguage)));
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_EQ(std::string(game->CommonText("lang_no_service").CStr()), StatusRowText(settings).CStr());
+}
+
 }  // namespace
