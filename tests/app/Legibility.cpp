@@ -404,7 +404,7 @@ void LegibilityCheck::Check(const std::string& screenName, std::vector<TextFindi
             return std::string(h);
         };
         char line[400];
-        std::snprintf(line, sizeof line, "%.2f%s%s text %s on %s: %s %s \"%s\"", double(worst), large ? " large" : "",
+        std::snprintf(line, sizeof line, "%.2f %.1fpx%s%s text %s on %s: %s %s \"%s\"", double(worst), double(fontPixels), large ? " large" : "",
                       s.inactive ? " inactive" : "",
                       hex(worstText).c_str(), hex(worstBehind).c_str(), screenName.c_str(), s.path.c_str(),
                       s.text.c_str());

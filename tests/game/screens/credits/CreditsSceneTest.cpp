@@ -5,6 +5,7 @@
 // names, nicknames, colours); the corners' code that switches debug mode.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -95,9 +96,17 @@ TEST_F(CreditsTest, TheShippedListScrollsByItselfStopsWhileHeldAndClosesToTheMen
     ASSERT_GE(credits->GetGroups().size(), 4u) << "the contributors, the fonts, the libraries and the tools";
     EXPECT_FALSE(credits->GetGroups().front().entries.empty());
     EXPECT_EQ(Vesk::String("thank you for playing!"), Vesk::String(credits->GetThanksLabel()->GetText()).ToLower());
+    // Every line on its line at the size of the others: a long one would
+    // shrink until it cannot be read.
+    int32_t fullSize = 0;
     for (const Zov::CreditPerson* person : People(credits))
+        fullSize = std::max(fullSize, person->GetNameLabel()->GetFontSize());
+    for (const Zov::CreditPerson* person : People(credits)) {
         EXPECT_LE(person->GetNameLabel()->GetTextSize().x, person->GetNameLabel()->GetWidth() + 1)
             << person->GetNameLabel()->GetText().CStr() << ": on its line";
+        EXPECT_EQ(fullSize, person->GetNameLabel()->GetFontSize())
+            << person->GetNameLabel()->GetText().CStr() << ": shrunk";
+    }
 
     // By itself: 0.125 units a millisecond.
     const float start = CanvasY(credits);
