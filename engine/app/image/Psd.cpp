@@ -204,11 +204,22 @@ String ResPSD::LayerPicturePath(const char* documentPath, const char* layerName)
 void ResPSD::UsePackedLayers(TextureRegistry& registry)
 {
     for (const RefPtr<PsdLayer>& layer : m_layers) {
-        if (layer->name.IsEmpty()) continue;
-        Texture* packed = registry.FindPackedTexture(LayerPicturePath(m_name.CStr(), layer->name.CStr()).CStr());
-        if (!packed || packed->GetWidth() != layer->imageWidth || packed->GetHeight() != layer->imageHeight) continue;
-        layer->texture = packed;
-        std::vector<uint8_t>().swap(layer->pixels);
+        if (layer->name.IsEmpty() || layer->width <= 0 || layer->height <= 0) continue;
+        const String picture = LayerPicturePath(m_name.CStr(), layer->name.CStr());
+        Texture* packed = registry.FindPackedTexture(picture.CStr());
+        if (packed && packed->GetWidth() == layer->width && packed->GetHeight() == layer->height) {
+            layer->texture = packed;
+            layer->imageWidth = layer->width;
+            layer->imageHeight = layer->height;
+            std::vector<uint8_t>().swap(layer->pixels);
+        } else if (!layer->texture && layer->pixels.empty() && s3eFileIsContainedPath(picture.CStr()) &&
+                   File::Exists(picture.CStr())) {
+            // Its cache holds no image (the page served it when the cache was
+            // written) and the page is gone now: the picture's own file.
+            layer->texture = registry.GetTexture(picture.CStr(), true);
+            layer->imageWidth = layer->width;
+            layer->imageHeight = layer->height;
+        }
     }
 }
 
@@ -227,12 +238,15 @@ ResPSD* ResPSD::Create(const char* path, TextureRegistry* registry)
     RemoveStaleCache(index.CStr());
     if (File::Exists(index.CStr())) {
         psd->LoadCache(index.CStr(), registry);
+        if (registry) psd->UsePackedLayers(*registry);
     } else if (psd->ParseDocument()) {
+        // Layers on a page need no image in the cache (writing them is most
+        // of a first load's time).
+        if (registry) psd->UsePackedLayers(*registry);
         // A document that could not be read leaves no cache behind, so that
         // a later, good copy of it is still read.
         psd->SaveCache(index.CStr());
     }
-    if (registry) psd->UsePackedLayers(*registry);
     return psd;
 }
 
@@ -402,7 +416,8 @@ bool ResPSD::SaveCache(const char* indexPath) const
         // The layer's image beside the index, when its name makes a path
         // that stays inside the drive.
         String image = String(indexPath) + layer->name + String(".png");
-        if (s3eFileIsContainedPath(image.CStr()) && layer->imageWidth > 0 && layer->imageHeight > 0)
+        if (s3eFileIsContainedPath(image.CStr()) && layer->imageWidth > 0 && layer->imageHeight > 0 &&
+            layer->pixels.size() >= size_t(layer->imageWidth) * size_t(layer->imageHeight) * 4)
             // Written at the first load of a document, read at every later one.
             WritePngRGBA(image.CStr(), layer->imageWidth, layer->imageHeight, layer->pixels.data(),
                          layer->imageWidth * 4, layer->HasTransparency(), !layer->pixelsAreRgba, true);

@@ -204,8 +204,9 @@ TEST_F(TexturePagesTest, LayersPackedAsPicturesOfTheirOwnDrawFromTheirPageOnEver
     civtest::WriteFile(m_rom / "b/pictures/farm.psd", std::string(document.begin(), document.end()));
     EXPECT_STREQ("b/pictures/farm/pictogram.png", ResPSD::LayerPicturePath("b/pictures/farm.psd", "pictogram").CStr());
 
-    // The first load reads the document and writes its cache, the second
-    // (another resource cache) reads the cache.
+    // The first load reads the document and writes its cache, without an
+    // image of the layer on the page; the second (another resource cache)
+    // reads the cache.
     for (const char* load : {"from the document", "from the cache"}) {
         SCOPED_TRACE(load);
         ResourceManager manager;
@@ -228,8 +229,23 @@ TEST_F(TexturePagesTest, LayersPackedAsPicturesOfTheirOwnDrawFromTheirPageOnEver
             EXPECT_NE(page, own->GetNative()) << names[other];
             EXPECT_EQ(layers[other].width, own->GetWidth()) << names[other];
         }
+        EXPECT_FALSE(civtest::FileExists(m_ram / "b/pictures/farm.cachepictogram.png"));
+        EXPECT_TRUE(civtest::FileExists(m_ram / "b/pictures/farm.cachesky.png"));
         manager.ReleaseAll();
     }
+
+    // Pages gone since the cache was written: the layer's own picture.
+    ASSERT_NO_FATAL_FAILURE(Png("b/pictures/farm/pictogram.png", 4, 4, 77));
+    ResourceManager withoutPages;
+    withoutPages.SetTexturePageIndex(nullptr);
+    ResPSD* psd = withoutPages.GetPSD("b/pictures/farm.psd");
+    ASSERT_NE(nullptr, psd);
+    Texture* own = psd->GetTexture(psd->GetLayers()[0]);
+    ASSERT_NE(nullptr, own);
+    ASSERT_TRUE(own->EnsureLoaded(true, true));
+    EXPECT_EQ(4, own->GetNative()->GetWidth());
+    EXPECT_FALSE(own->HasOwnFile()) << "not a region of a page";
+    withoutPages.ReleaseAll();
 }
 
 }  // namespace
