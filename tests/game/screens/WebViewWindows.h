@@ -4,6 +4,8 @@
 // display may have put there), and the colour the display shows at a point.
 #ifdef CIV_WEBKIT
 #include <chrono>
+#include <unistd.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -30,8 +32,27 @@ struct XDisplay {
     Display* display;
 };
 
-// The shown top-level window lying exactly at that rectangle of the display,
-// raised; 0 when there is none.
+// Whether this test's process made the window (tests running side by side
+// show their pages on one display, often at the same place).
+inline bool MadeByThisProcess(Display* display, Window window)
+{
+    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", True);
+    if (pidAtom == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool ours = false;
+    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
+                           &data) == Success &&
+        data && format == 32 && items == 1)
+        ours = *reinterpret_cast<unsigned long*>(data) == static_cast<unsigned long>(getpid());
+    if (data) XFree(data);
+    return ours;
+}
+
+// The shown top-level window of this process lying exactly at that rectangle
+// of the display, raised; 0 when there is none.
 inline Window RaiseWindowAt(Display* display, int x, int y, int width, int height)
 {
     Window root = 0, parent = 0, *children = nullptr;
@@ -41,7 +62,7 @@ inline Window RaiseWindowAt(Display* display, int x, int y, int width, int heigh
     for (unsigned i = 0; i < count && !found; ++i) {
         XWindowAttributes a;
         if (XGetWindowAttributes(display, children[i], &a) && a.map_state == IsViewable && a.x == x && a.y == y &&
-            a.width == width && a.height == height)
+            a.width == width && a.height == height && MadeByThisProcess(display, children[i]))
             found = children[i];
     }
     if (children) XFree(children);
