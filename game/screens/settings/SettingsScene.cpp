@@ -22,6 +22,7 @@ namespace {
 
 constexpr char kFont[] = "#merri";
 constexpr float kTestSoundDelayMs = 1100;
+constexpr float kWindowEnlargement = 1.6f;
 
 // The languages the program ships, in the list's order; only those whose
 // tables it holds are offered.
@@ -199,8 +200,11 @@ void SettingsScene::Build()
 void SettingsScene::Rescale(float uiScale)
 {
     if (!m_window) return;
-    // The window's height stays within 95 % of the screen.
-    float scale = uiScale;
+    // Drawn larger than the UI scale, by the same factor at every scale (so
+    // the size slider still previews on it): at the default scale its texts
+    // were 8 px high in a 1024 x 768 window. Its height stays within 95 % of
+    // the screen.
+    float scale = uiScale * kWindowEnlargement;
     if (m_window->GetHeight() * scale > 0.95f * m_height) scale = 0.95f * m_height / m_window->GetHeight();
     m_window->SetScale(scale, scale);
 }
