@@ -108,7 +108,9 @@ AchievementPopup::AchievementPopup(Duv::Achievement* achievement) : m_achievemen
     points->AddChild(value.Get());
     background->AddChild(points.Get());
 
-    m_description = Text(AchievementDescription(*achievement), 45, nameBottom + 10, bw - 170, 70, 25);
+    // Larger than the name's 25 of old, which left it 6 px high in a 1024 x 768
+    // window at the default scale; it shrinks where it does not fit.
+    m_description = Text(AchievementDescription(*achievement), 45, nameBottom + 10, bw - 170, 70, 40);
     m_description->SetName("achievementDescription");
     m_description->SetLineMode(1);
     m_description->SetTextColorRGBA(253, 225, 170, 255);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/app/input/Gesture.h"
+#include "engine/app/screen/VirtualScreen.h"
 #include "framework/app/game/Game.h"
 #include "framework/ui/core/Label.h"
 #include "game/achievements/AchievementPopup.h"
@@ -51,7 +52,20 @@ Vesk::RefPtr<Duv::BMLabel> Text(const Vesk::String& text, float x, float y, floa
 
 // --- one cell -------------------------------------------------------------------------------------
 
-AchievAdapter::AchievAdapter() : Duv::AchievementsAdapter(UIScale() < 0.75f ? 3 : 2) {}
+// Three columns at a small UI scale, but only on a window large enough that
+// their descriptions (16 design units) stand at least 10 px high; in a
+// smaller one two columns with larger text.
+static int32_t GridColumns()
+{
+    if (UIScale() >= 0.75f) return 2;
+    Duv::Game* game = Duv::Game::Get();
+    const Vesk::VirtualScreen* screen = game ? game->GetVirtualScreen() : nullptr;
+    if (!screen || screen->GetDesignHeight() <= 0 || screen->GetDeviceHeight() <= 0) return 3;
+    const float pixelsPerUnit = float(screen->GetDeviceHeight()) / float(screen->GetDesignHeight());
+    return 16 * pixelsPerUnit >= 10 ? 3 : 2;
+}
+
+AchievAdapter::AchievAdapter() : Duv::AchievementsAdapter(GridColumns()) {}
 
 Vesk::RefPtr<Duv::Component> AchievAdapter::CreateItemView(float W, Duv::Achievement* achievement)
 {
