@@ -388,10 +388,14 @@ void LegibilityCheck::Check(const std::string& screenName, std::vector<TextFindi
         // The letters' size on the window: the font's size in the label's
         // units, through its scales and its camera.
         float fontPixels = float(s.label->GetFontSize()) * s.label->GetWorldScaleY() * pixelsPerUnit;
+        // The size it is set at, across: a list squashes a row that scrolls out at its edge.
+        float setPixels = fontPixels;
         if (screen) {
             const Duv::Vec2f a = WindowPoint(s.label, 0, 0, *screen);
             const Duv::Vec2f b = WindowPoint(s.label, 0, float(s.label->GetFontSize()), *screen);
+            const Duv::Vec2f c = WindowPoint(s.label, float(s.label->GetFontSize()), 0, *screen);
             fontPixels = std::hypot(b.x - a.x, b.y - a.y);
+            setPixels = std::max(fontPixels, std::hypot(c.x - a.x, c.y - a.y));
         }
         Vesk::Font* font = s.label->GetFont();
         const std::string fontName = font ? font->GetName().CStr() : "";
@@ -409,6 +413,12 @@ void LegibilityCheck::Check(const std::string& screenName, std::vector<TextFindi
                       hex(worstText).c_str(), hex(worstBehind).c_str(), screenName.c_str(), s.path.c_str(),
                       s.text.c_str());
         m_log.push_back(line);
+        if (m_minPixels > 0 && setPixels + 0.05f < m_minPixels && !s.inactive) {
+            char problem[120];
+            std::snprintf(problem, sizeof problem, "set at %.1f px on the window (needs %.0f px)", double(setPixels),
+                          double(m_minPixels));
+            findings.push_back({screenName, s.path, s.text, problem});
+        }
         if (worst < need && !s.inactive) {
             char problem[160];
             std::snprintf(problem, sizeof problem,

@@ -27,6 +27,8 @@ public:
 
     // Checks what is shown now, naming the screen in the findings.
     void Check(const std::string& screen, std::vector<TextFinding>& findings);
+    // Texts set smaller than this many pixels on the window are findings too (0: no minimum).
+    void SetMinimumPixels(float pixels) { m_minPixels = pixels; }
     // Labels measured so far (shown, with letters on the screen).
     size_t Measured() const { return m_measured; }
     // The smallest contrast seen per label, for reports: "screen widget ratio".
@@ -35,6 +37,7 @@ public:
 private:
     LookProgram& m_program;
     size_t m_measured = 0;
+    float m_minPixels = 0;
     std::vector<std::string> m_log;
 };
 

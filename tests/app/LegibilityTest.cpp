@@ -177,6 +177,8 @@ TEST_P(LegibilityTest, Screens)
     m_program->Click(m_program->Find("arrowBackRight"));
     m_program->Frames(40);
 
+    // The settings and the achievements: no text set smaller than 9 px on the window.
+    m_check->SetMinimumPixels(9);
     Menu()->OpenSettingsScene();
     auto* settings = dynamic_cast<Zov::SettingsScene*>(m_program->Game().FindScene(Zov::kSettingsSceneTypeName));
     ASSERT_TRUE(settings);
@@ -196,6 +198,7 @@ TEST_P(LegibilityTest, Screens)
     Check("achievements", 40);
     achievements->ClosePanel();
     m_program->Frames(40);
+    m_check->SetMinimumPixels(0);
 
     Menu()->OpenStatisticsScene();
     ASSERT_TRUE(Menu()->GetStatisticsScene());
