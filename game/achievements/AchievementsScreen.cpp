@@ -16,6 +16,8 @@ namespace Zov {
 
 namespace {
 
+constexpr float kSmallestCellScale = 0.75f;
+
 const char kFont[] = "#merri";
 
 float UIScale()
@@ -69,7 +71,10 @@ AchievAdapter::AchievAdapter() : Duv::AchievementsAdapter(GridColumns()) {}
 
 Vesk::RefPtr<Duv::Component> AchievAdapter::CreateItemView(float W, Duv::Achievement* achievement)
 {
-    const float U = UIScale();
+    // A cell is laid out at no less than 0.75 of the UI scale: its texts keep
+    // their sizes while its boxes follow the scale, and at the default 0.5 a
+    // description above a progress bar was left 5 to 7 px high.
+    const float U = std::max(UIScale(), kSmallestCellScale);
     const float P = AchievementPictureSize();
     const float F = P + 33;
     const bool incomplete = achievement->progress < achievement->objectivesCount;
@@ -146,6 +151,8 @@ Vesk::RefPtr<Duv::Component> AchievAdapter::CreateItemView(float W, Duv::Achieve
         }
         Vesk::RefPtr<Duv::BMLabel> label = Text(text, 0, B * 0.085f, barWidth, B * 0.83f, 30);
         label->SetName("progressText");
+        // Dark: white stood at 2.6:1 on the bar's light grey.
+        label->SetTextColorRGBA(24, 14, 6, 255);
         bar->AddChild(label.Get());
         background->AddChild(bar.Get());
         descriptionBottom = bar->GetY() - B * 0.5f - 13;
@@ -228,6 +235,7 @@ Vesk::RefPtr<Duv::Component> AchievementsScene::CreateProgressPanel(int32_t comp
         Text(text, (bar->GetWidth() - 1692 * U) / 2, (barHeight - 90 * U) / 2, 1692 * U, 90 * U, int(36 * U),
              "#roboto");
     label->SetName("overallProgressText");
+    label->SetTextColorRGBA(24, 14, 6, 255);
     bar->AddChild(label.Get());
     return Vesk::RefPtr<Duv::Component>(bar.Get());
 }

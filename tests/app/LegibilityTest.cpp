@@ -196,6 +196,13 @@ TEST_P(LegibilityTest, Screens)
         dynamic_cast<Zov::AchievementsScene*>(m_program->Game().FindScene(Zov::kGameAchievementsSceneTypeName));
     ASSERT_TRUE(achievements);
     Check("achievements", 40);
+    // Every category's page.
+    for (const char* tab : {"history", "feats", "devotion", "challenges", "completion"}) {
+        Duv::Component* button = m_program->Find(tab);
+        ASSERT_TRUE(button) << tab;
+        m_program->Click(button);
+        Check(std::string("achievements ") + tab, 40);
+    }
     achievements->ClosePanel();
     m_program->Frames(40);
     m_check->SetMinimumPixels(0);
