@@ -351,7 +351,9 @@ void SettingsScene::BuildSounds()
     m_sounds->SetByCenter(true);
     m_sounds->HideRangeLabels();
     inner->AddChild(m_sounds);
-    m_sounds->SetPosition(inner->GetWidth() / 2, Bottom(musicLabel) + 20);
+    // Well clear of the music's caption: 20 below it, the caption stood
+    // against this slider and read as its own.
+    m_sounds->SetPosition(inner->GetWidth() / 2, Bottom(musicLabel) + 70);
     if (options) m_sounds->SetValue(int(options->GetSoundVolume() * 100.0f));
     AddText(inner, "sound_vol", m_sounds->GetX(), Bottom(m_sounds.Get()) + 30, 800, 50);
     if (m_wide)

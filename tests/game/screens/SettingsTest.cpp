@@ -229,6 +229,25 @@ TEST_F(SettingsTest, EachTabShowsItsOwnContentAndOk)
     EXPECT_EQ(Tab::kTabReplay, paused->GetSelectedTab());
 }
 
+// Each volume's caption stands under its own slider, nearer to it than to the next one.
+TEST_F(SettingsTest, EachVolumesCaptionStandsNearerItsOwnSlider)
+{
+    Zov::Slider* music = settings->GetMusicSlider();
+    Zov::Slider* sound = settings->GetSoundSlider();
+    ASSERT_TRUE(music && sound);
+    const Duv::Component* caption = nullptr;
+    for (const auto& child : music->GetParent()->GetChildren())
+        if (auto* text = dynamic_cast<const Duv::UITextArea*>(child.Get());
+            text && text->GetText() == game->CommonText("music_vol"))
+            caption = text;
+    ASSERT_TRUE(caption);
+    // All three are placed by their centres.
+    const auto top = [](const Duv::Component* c) { return c->GetY() - c->GetHeight() * c->GetScaleY() / 2; };
+    const auto bottom = [](const Duv::Component* c) { return c->GetY() + c->GetHeight() * c->GetScaleY() / 2; };
+    EXPECT_GT(top(caption), bottom(music));
+    EXPECT_LT(top(caption) - bottom(music), top(sound) - bottom(caption)) << "nearer the music's slider than the next";
+}
+
 TEST_F(SettingsTest, ReplaySpeedsAndTheTurnNoticeAreKeptInTheProfile)
 {
     auto pick = [this](Duv::UIDropdown* list, int row) {
