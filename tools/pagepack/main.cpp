@@ -199,7 +199,25 @@ struct Page {
     int width = 0, height = 0;
     std::vector<const Picture*> pictures;
     std::vector<const pagepack::Piece*> places;
+    std::vector<std::pair<std::string, const pagepack::Piece*>> copies;  // names of pictures like a placed one
 };
+
+// The pictures of a folder once each: a picture with the same size and
+// pixels as an earlier one (the shadow every building stands on) shares its
+// rectangle. Answers the pictures to place and, per copy, its original.
+std::vector<const Picture*> Unique(const std::vector<const Picture*>& members,
+                                   std::vector<std::pair<const Picture*, const Picture*>>& copies)
+{
+    std::vector<const Picture*> unique;
+    for (const Picture* picture : members) {
+        auto same = std::find_if(unique.begin(), unique.end(), [&](const Picture* other) {
+            return other->width == picture->width && other->height == picture->height && other->rgba == picture->rgba;
+        });
+        if (same == unique.end()) unique.push_back(picture);
+        else copies.emplace_back(picture, *same);
+    }
+    return unique;
+}
 
 }  // namespace
 
@@ -247,16 +265,22 @@ int main(int argc, char** argv)
         int number = 0;
         for (const auto& [folder, members] : folders) {
             if (members.size() < 2) continue;  // a page of one picture saves nothing
+            std::vector<std::pair<const Picture*, const Picture*>> copies;
+            const std::vector<const Picture*> unique = Unique(members, copies);
             std::vector<pagepack::Piece>& pieces = places.emplace_back();
-            for (const Picture* picture : members) pieces.push_back({picture->name, picture->width, picture->height});
+            for (const Picture* picture : unique) pieces.push_back({picture->name, picture->width, picture->height});
             const std::vector<pagepack::PageSize> sizes = PackSmallest(pieces);
             const size_t first = pages.size();
             for (const pagepack::PageSize& size : sizes)
-                pages.push_back({"pages/" + area + "_" + std::to_string(number++) + ".png", size.width, size.height, {}, {}});
-            for (size_t i = 0; i < members.size(); ++i) {
+                pages.push_back({"pages/" + area + "_" + std::to_string(number++) + ".png", size.width, size.height, {}, {}, {}});
+            for (size_t i = 0; i < unique.size(); ++i) {
                 if (pieces[i].page < 0) continue;
-                pages[first + size_t(pieces[i].page)].pictures.push_back(members[i]);
+                pages[first + size_t(pieces[i].page)].pictures.push_back(unique[i]);
                 pages[first + size_t(pieces[i].page)].places.push_back(&pieces[i]);
+            }
+            for (const auto& [copy, original] : copies) {
+                const size_t i = size_t(std::find(unique.begin(), unique.end(), original) - unique.begin());
+                if (pieces[i].page >= 0) pages[first + size_t(pieces[i].page)].copies.emplace_back(copy->name, &pieces[i]);
             }
         }
     }
@@ -291,11 +315,14 @@ int main(int argc, char** argv)
             fs::remove(entry.path(), error);
 
     std::vector<std::string> lines;
-    for (const Page& page : pages)
-        for (const pagepack::Piece* piece : page.places)
-            lines.push_back(piece->name + " " + page.name + " " + std::to_string(piece->x) + " " +
-                            std::to_string(piece->y) + " " + std::to_string(piece->width) + " " +
-                            std::to_string(piece->height));
+    auto line = [&](const std::string& name, const Page& page, const pagepack::Piece& piece) {
+        lines.push_back(name + " " + page.name + " " + std::to_string(piece.x) + " " + std::to_string(piece.y) + " " +
+                        std::to_string(piece.width) + " " + std::to_string(piece.height));
+    };
+    for (const Page& page : pages) {
+        for (const pagepack::Piece* piece : page.places) line(piece->name, page, *piece);
+        for (const auto& [name, piece] : page.copies) line(name, page, *piece);
+    }
     std::sort(lines.begin(), lines.end());
     {
         std::ofstream index(data / "pages" / "index.txt.part", std::ios::trunc);

@@ -13,6 +13,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/app/image/ImageLoader.h"
@@ -200,6 +201,26 @@ TEST_F(PagePackTest, TheSmallLayersOfALayeredDocumentShareThePageOfItsFolder)
     // A small layer whose picture was not written fails the run, as any listed picture.
     std::filesystem::remove(m_data / "b/pictures/farm/shadow_1.png");
     EXPECT_NE(0, Run({{"b.txt", list}}));
+}
+
+TEST_F(PagePackTest, PicturesOfAFolderWithTheSamePixelsShareOneRectangle)
+{
+    ASSERT_NO_FATAL_FAILURE(Picture("b/s/farm.png", 6, 2, 1));
+    ASSERT_NO_FATAL_FAILURE(Picture("b/s/mine.png", 6, 2, 1));  // the same pixels
+    ASSERT_NO_FATAL_FAILURE(Picture("b/s/lab.png", 6, 2, 2));   // the same size, other pixels
+    ASSERT_NO_FATAL_FAILURE(Picture("c/s/farm.png", 6, 2, 1));  // the same pixels in another folder
+    ASSERT_NO_FATAL_FAILURE(Picture("c/s/other.png", 3, 3, 3));
+    ASSERT_EQ(0, Run({{"b.txt", "b/s/farm.png bar 6 2\nb/s/mine.png bar 6 2\nb/s/lab.png bar 6 2\n"
+                                "c/s/farm.png bar 6 2\nc/s/other.png icon 3 3\n"}}));
+    const std::map<std::string, Rect> index = Index();
+    ASSERT_EQ(5u, index.size());
+    auto at = [&](const char* name) {
+        const Rect& r = index.at(name);
+        return std::make_tuple(r.page, r.x, r.y, r.w, r.h);
+    };
+    EXPECT_EQ(at("b/s/farm.png"), at("b/s/mine.png"));
+    EXPECT_NE(at("b/s/farm.png"), at("b/s/lab.png"));
+    EXPECT_NE(std::get<0>(at("b/s/farm.png")), std::get<0>(at("c/s/farm.png"))) << "folders keep their own pages";
 }
 
 TEST_F(PagePackTest, APictureThatCannotBeReadFailsTheRunAndNamesIt)
