@@ -1,8 +1,17 @@
-# civ_add_layer(<name> DIRS <dir>... DEPS <target>... [EXCLUDE <file>...] [PCH <header>...])
+# A layer's files compiled a few at a time: alone, each spends most of its
+# time on the same headers. A unit is one translation unit, so names in the
+# files' anonymous namespaces, file-static names, `using` declarations and
+# macros must be unique among neighbours. A file that cannot share a unit is
+# listed under its layer's NO_UNITY, with the reason.
+set(CIV_UNITY_LAYERS 16 CACHE STRING "Layer files compiled together in one unit (0: each file alone)")
+
+# civ_add_layer(<name> DIRS <dir>... DEPS <target>... [EXCLUDE <file>...] [PCH <header>...]
+#               [NO_UNITY <file>...])
 # PCH: headers most of the layer's files include, compiled once.
+# NO_UNITY: files compiled alone even in a unity build.
 # Sources are globbed so that new files join their layer without editing this file.
 function(civ_add_layer name)
-  cmake_parse_arguments(L "" "" "DIRS;DEPS;EXCLUDE;PCH" ${ARGN})
+  cmake_parse_arguments(L "" "" "DIRS;DEPS;EXCLUDE;PCH;NO_UNITY" ${ARGN})
   set(srcs)
   foreach(d IN LISTS L_DIRS)
     file(GLOB_RECURSE s CONFIGURE_DEPENDS
@@ -32,6 +41,12 @@ function(civ_add_layer name)
       endif()
     endforeach()
     target_precompile_headers(${name} PRIVATE ${pch})
+  endif()
+  if(CIV_UNITY_LAYERS)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${CIV_UNITY_LAYERS})
+    foreach(f IN LISTS L_NO_UNITY)
+      set_source_files_properties(${PROJECT_SOURCE_DIR}/${f} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endforeach()
   endif()
 endfunction()
 

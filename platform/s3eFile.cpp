@@ -16,12 +16,10 @@
 
 namespace {
 
-s3eFileGlobals& G() { return g_s3eFileGlobals; }
-
 constexpr int32_t kWriteBit = 0x10;
 
 s3eFileRecord* Record(s3eFileHandle h) {
-    s3eFileRecord* r = G().m_Files.RecordOfHandle(h, S3E_FILE_HANDLE_BASE);
+    s3eFileRecord* r = FileGlobals().m_Files.RecordOfHandle(h, S3E_FILE_HANDLE_BASE);
     if (!r) s3eFileReport(S3E_FILE_ERR_PARAM, 2);
     return r;
 }
@@ -49,17 +47,17 @@ uint32_t BackWrite(s3eFileRecord* f, const void* buf, uint32_t n) {
     return f->m_Drive->m_Type->m_Write(f->m_Drive, buf, n, f->m_Handle);
 }
 
-bool Holds(const s3eFileRecord* f) { return G().m_BufFile == f; }
+bool Holds(const s3eFileRecord* f) { return FileGlobals().m_BufFile == f; }
 
 void Attach(s3eFileRecord* f) {
     s3eFileFlushBuffer();
-    G().m_BufFile = f;
-    G().m_BufCursor = G().m_BufEnd = G().m_BufFill = 0;
-    G().m_BufDirty = false;
+    FileGlobals().m_BufFile = f;
+    FileGlobals().m_BufCursor = FileGlobals().m_BufEnd = FileGlobals().m_BufFill = 0;
+    FileGlobals().m_BufDirty = false;
 }
 
 uint32_t BufferedRead(s3eFileRecord* f, uint8_t* dst, uint32_t n) {
-    s3eFileGlobals& g = G();
+    s3eFileGlobals& g = FileGlobals();
     uint32_t delivered = 0;
     // Written bytes are given to the back end before reading over them.
     if (Holds(f) && g.m_BufDirty) Attach(f);
@@ -97,7 +95,7 @@ uint32_t BufferedRead(s3eFileRecord* f, uint8_t* dst, uint32_t n) {
 }
 
 uint32_t BufferedWrite(s3eFileRecord* f, const uint8_t* src, uint32_t n) {
-    s3eFileGlobals& g = G();
+    s3eFileGlobals& g = FileGlobals();
     f->m_Modified = 1;
     if (n > (uint32_t)S3E_FILE_BUFFER_SIZE) {
         if (Holds(f)) s3eFileFlushBuffer();
@@ -113,7 +111,7 @@ uint32_t BufferedWrite(s3eFileRecord* f, const uint8_t* src, uint32_t n) {
     return n;
 }
 
-bool HasUnreadBuffered(const s3eFileRecord* f) { return Holds(f) && G().m_BufEnd - G().m_BufCursor > 0; }
+bool HasUnreadBuffered(const s3eFileRecord* f) { return Holds(f) && FileGlobals().m_BufEnd - FileGlobals().m_BufCursor > 0; }
 
 // One character of a text-mode read: CR LF gives LF, a final lone CR is dropped.
 int TextGetc(s3eFileRecord* f) {
@@ -139,7 +137,7 @@ int TextGetc(s3eFileRecord* f) {
 int64_t LogicalPos(s3eFileRecord* f) {
     int64_t pos = BackSeek(f, 0, 1);
     if (pos < 0) return -1;
-    if (Holds(f)) pos += G().m_BufCursor - G().m_BufFill;
+    if (Holds(f)) pos += FileGlobals().m_BufCursor - FileGlobals().m_BufFill;
     return pos;
 }
 
@@ -255,7 +253,7 @@ const char* s3eFileHostModeText(int32_t access) {
 }
 
 void s3eFileFlushBuffer() {
-    s3eFileGlobals& g = G();
+    s3eFileGlobals& g = FileGlobals();
     s3eFileRecord* f = g.m_BufFile;
     if (!f) return;
     g.m_BufFile = nullptr;
@@ -277,17 +275,17 @@ void s3eFileCloseRecord(s3eFileRecord* rec) {
     if (Holds(rec)) s3eFileFlushBuffer();
     if (rec->m_Drive && rec->m_Drive->m_Type && rec->m_Drive->m_Type->m_Close && rec->m_Handle)
         rec->m_Drive->m_Type->m_Close(rec->m_Drive, rec->m_Handle);
-    G().m_Files.Free(rec);
+    FileGlobals().m_Files.Free(rec);
 }
 
 int s3eFileOpenCount() {
     int n = 0;
-    for (int i = 0; i < 128; ++i) n += G().m_Files.InUse(i) ? 1 : 0;
+    for (int i = 0; i < 128; ++i) n += FileGlobals().m_Files.InUse(i) ? 1 : 0;
     return n;
 }
 
 s3eFileHandle s3eFileOpen(const char* path, const char* mode) {
-    if (!G().m_Started) {
+    if (!FileGlobals().m_Started) {
         s3eFileReport(S3E_FILE_ERR_UNINITIALISED, 1);
         return 0;
     }
@@ -297,7 +295,7 @@ s3eFileHandle s3eFileOpen(const char* path, const char* mode) {
     }
     char p[S3E_FILE_MAX_PATH + 4];
     if (s3eFileCopyPath(p, path, 1) != 0) return 0;
-    s3eFileRecord* rec = G().m_Files.Allocate();
+    s3eFileRecord* rec = FileGlobals().m_Files.Allocate();
     if (!rec) {
         s3eFileReport(S3E_FILE_ERR_TOO_MANY, 2);
         return 0;
@@ -307,7 +305,7 @@ s3eFileHandle s3eFileOpen(const char* path, const char* mode) {
     bool text = false, skipCallbacks = false;
     int32_t access = ParseMode(mode, &text, &skipCallbacks);
     if (!access) {
-        G().m_Files.Free(rec);
+        FileGlobals().m_Files.Free(rec);
         return 0;
     }
     if (text) rec->m_Flags |= S3E_FILE_FLAG_TEXT;
@@ -315,20 +313,20 @@ s3eFileHandle s3eFileOpen(const char* path, const char* mode) {
     if (skipCallbacks) flags |= S3E_FILE_RESOLVE_NO_CALLBACK;
     s3eFileDrive* d = s3eFileResolveDrive(path, flags, 1);
     if (!d) {
-        G().m_Files.Free(rec);
+        FileGlobals().m_Files.Free(rec);
         return 0;
     }
     rec->m_PathHash = s3eFilePathHash(p);
     rec->m_Access = access;
     for (int i = 0; i < 128; ++i) {
-        if (!G().m_Files.InUse(i)) continue;
-        s3eFileRecord& other = G().m_Files.At(i);
+        if (!FileGlobals().m_Files.InUse(i)) continue;
+        s3eFileRecord& other = FileGlobals().m_Files.At(i);
         if (&other == rec || other.m_PathHash != rec->m_PathHash) continue;
         if ((other.m_Access & kWriteBit) || (access & kWriteBit)) {
             S3E_ASSERT_X("S3E", false, "false", 0,
                          "Simultaneous read and write handles to the same file (%s) is not supported.", p);
             s3eFileReport(S3E_FILE_ERR_ACCESS, 1);
-            G().m_Files.Free(rec);
+            FileGlobals().m_Files.Free(rec);
             return 0;
         }
     }
@@ -336,12 +334,12 @@ s3eFileHandle s3eFileOpen(const char* path, const char* mode) {
     if (d->m_Type && d->m_Type->m_Open) h = d->m_Type->m_Open(d, p, s3eFileHostModeText(access), access);
     if (!h) {
         s3eFileReport(S3E_FILE_ERR_DEVICE, 1);
-        G().m_Files.Free(rec);
+        FileGlobals().m_Files.Free(rec);
         return 0;
     }
     rec->m_Handle = h;
     rec->m_Drive = d;
-    return S3E_FILE_HANDLE_BASE + G().m_Files.IndexOf(rec);
+    return S3E_FILE_HANDLE_BASE + FileGlobals().m_Files.IndexOf(rec);
 }
 
 int s3eFileClose(s3eFileHandle file) {
@@ -512,7 +510,7 @@ int32_t s3eFileGetSize(s3eFileHandle file) {
 }
 
 int s3eFileEOF(s3eFileHandle file) {
-    s3eFileRecord* f = G().m_Files.RecordOfHandle(file, S3E_FILE_HANDLE_BASE);
+    s3eFileRecord* f = FileGlobals().m_Files.RecordOfHandle(file, S3E_FILE_HANDLE_BASE);
     if (!f) {
         s3eFileReport(S3E_FILE_ERR_PARAM, 2);
         return 1;
@@ -524,8 +522,8 @@ int s3eFileEOF(s3eFileHandle file) {
 void s3eFileFlushAll() {
     s3eFileFlushBuffer();
     for (int i = 0; i < 128; ++i) {
-        if (!G().m_Files.InUse(i)) continue;
-        s3eFileRecord& f = G().m_Files.At(i);
+        if (!FileGlobals().m_Files.InUse(i)) continue;
+        s3eFileRecord& f = FileGlobals().m_Files.At(i);
         if (!f.m_Modified || !f.m_Drive || !f.m_Drive->m_Type || !f.m_Drive->m_Type->m_Flush) continue;
         if (f.m_Drive->m_Type->m_Flush(f.m_Drive, f.m_Handle) == 0) f.m_Modified = 0;
     }
@@ -606,7 +604,7 @@ s3eFileList* s3eFileListDirectory(const char* path) {
     }
     NameList names;
     bool any = false;
-    s3eFileDrive* drives = G().m_Drives;
+    s3eFileDrive* drives = FileGlobals().m_Drives;
     if (!path) {
         for (int i = 0; i < S3E_FILE_DRIVE_COUNT; ++i)
             if (drives[i].m_Valid && i != S3E_FILE_DRIVE_RAW) {
@@ -637,7 +635,7 @@ s3eFileList* s3eFileListDirectory(const char* path) {
             return nullptr;
         }
     }
-    s3eFileListRecord* rec = G().m_Lists.Allocate();
+    s3eFileListRecord* rec = FileGlobals().m_Lists.Allocate();
     if (!rec) {
         s3eFileReport(S3E_FILE_ERR_TOO_MANY, 2);
         S3E_ASSERT_X("S3E", false, "false", 0, "Too many open directory list handles");
@@ -651,7 +649,7 @@ s3eFileList* s3eFileListDirectory(const char* path) {
 
 int s3eFileListNext(s3eFileList* list, char* buffer, int size) {
     s3eFileListRecord* rec = reinterpret_cast<s3eFileListRecord*>(list);
-    if (!G().m_Lists.IsValid(rec) || !buffer) {
+    if (!FileGlobals().m_Lists.IsValid(rec) || !buffer) {
         s3eFileReport(S3E_FILE_ERR_PARAM, 2);
         return 1;
     }
@@ -666,12 +664,12 @@ int s3eFileListNext(s3eFileList* list, char* buffer, int size) {
 
 int s3eFileListClose(s3eFileList* list) {
     s3eFileListRecord* rec = reinterpret_cast<s3eFileListRecord*>(list);
-    if (!G().m_Lists.IsValid(rec)) {
+    if (!FileGlobals().m_Lists.IsValid(rec)) {
         s3eFileReport(S3E_FILE_ERR_PARAM, 2);
         return 1;
     }
     std::free(rec->m_Names);
-    G().m_Lists.Free(rec);
+    FileGlobals().m_Lists.Free(rec);
     return 0;
 }
 
@@ -737,7 +735,7 @@ int64_t s3eFileGetFileInt(const char* path, int property) {
 }
 
 int32_t s3eFileGetInt(int property) {
-    s3eFileDrive* drives = G().m_Drives;
+    s3eFileDrive* drives = FileGlobals().m_Drives;
     switch (property) {
     case S3E_FILE_ROM_EXISTS: {
         const char* root = drives[S3E_FILE_DRIVE_ROM].m_Valid ? s3eFileGetDriveRoot(S3E_FILE_DRIVE_ROM) : nullptr;

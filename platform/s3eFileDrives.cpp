@@ -31,8 +31,6 @@ const char* const kBuiltinPrefixes[6] = {"rom://", "ram://", "rst://", "raw://",
 
 std::string g_tempFolder;  // private folder behind "tmp://" made at start
 
-s3eFileGlobals& G() { return g_s3eFileGlobals; }
-
 void CopyBounded(char* out, const char* in, size_t size) {
     if (size == 0) return;
     size_t n = in ? std::strlen(in) : 0;
@@ -73,8 +71,8 @@ bool RemoveTree(const std::string& path) {
 
 void s3eFileReport(int32_t code, int32_t priority, int32_t device) { s3eErrorSet(device, code, priority); }
 
-void s3eFileSetKeepCase(bool keep) { G().m_KeepCase = keep; }
-bool s3eFileGetKeepCase() { return G().m_KeepCase; }
+void s3eFileSetKeepCase(bool keep) { FileGlobals().m_KeepCase = keep; }
+bool s3eFileGetKeepCase() { return FileGlobals().m_KeepCase; }
 const char* s3eFileTempFolder() { return g_tempFolder.c_str(); }
 
 uint32_t s3eFilePathHash(const char* path) {
@@ -199,7 +197,7 @@ int s3eFileCopyPath(char* out, const char* path, int device) {
     }
     std::strcpy(out, path);
     if (std::strncmp(path, "raw://", 6) == 0) return 0;
-    IwPathNormalise(out, G().m_KeepCase);
+    IwPathNormalise(out, FileGlobals().m_KeepCase);
     size_t lead = 0;
     size_t len = std::strlen(out);
     while (len - lead > 1 && out[lead] == '/') ++lead;
@@ -210,7 +208,7 @@ int s3eFileCopyPath(char* out, const char* path, int device) {
 int s3eFileGetDriveIndex(const char* path) {
     if (!path || !IsPrefixed(path)) return -1;
     for (int i = 0; i < S3E_FILE_DRIVE_COUNT; ++i) {
-        const s3eFileDrive& d = G().m_Drives[i];
+        const s3eFileDrive& d = FileGlobals().m_Drives[i];
         if (!d.m_Valid) continue;
         size_t n = std::strlen(d.m_Prefix);
         if (n && strncasecmp(d.m_Prefix, path, n) == 0) return i;
@@ -220,15 +218,15 @@ int s3eFileGetDriveIndex(const char* path) {
 
 const char* s3eFileGetDrivePrefix(int slot) {
     S3E_ASSERT_X("S3E_INTERNAL", slot >= 0, "driveIndex >= 0", 0, "Invalid drive");
-    if (slot < 0 || slot >= S3E_FILE_DRIVE_COUNT || !G().m_Drives[slot].m_Valid) return nullptr;
+    if (slot < 0 || slot >= S3E_FILE_DRIVE_COUNT || !FileGlobals().m_Drives[slot].m_Valid) return nullptr;
     if (slot == S3E_FILE_DRIVE_RAW) return "";
-    return G().m_Drives[slot].m_Prefix;
+    return FileGlobals().m_Drives[slot].m_Prefix;
 }
 
 const char* s3eFileGetDriveRoot(int slot) {
     S3E_ASSERT_X("S3E_INTERNAL", slot >= 0, "driveIndex >= 0", 0, "Invalid drive");
     if (slot < 0 || slot >= S3E_FILE_DRIVE_COUNT) return nullptr;
-    const s3eFileDrive& d = G().m_Drives[slot];
+    const s3eFileDrive& d = FileGlobals().m_Drives[slot];
     if (!d.m_Valid || d.m_Type != s3eFileHostFileSystem()) return nullptr;
     if (slot == S3E_FILE_DRIVE_RAW) return "";
     return d.m_Root;
@@ -236,7 +234,7 @@ const char* s3eFileGetDriveRoot(int slot) {
 
 int s3eFileRegisterDrive(int slot, bool writable) {
     if (slot < 0 || slot >= S3E_FILE_DRIVE_COUNT) return 1;
-    s3eFileDrive& d = G().m_Drives[slot];
+    s3eFileDrive& d = FileGlobals().m_Drives[slot];
     if (d.m_Valid) {
         s3eFileReport(S3E_FILE_ERR_TOO_MANY, 1);
         return 1;
@@ -256,7 +254,7 @@ int s3eFileSetDrivePath(const char* prefix, const char* folder) {
         if (strcasecmp(kBuiltinPrefixes[i], prefix) == 0) slot = i;
     if (slot < 0) return 1;
     if (!folder) return s3eFileRemoveDrive(slot);
-    s3eFileDrive& d = G().m_Drives[slot];
+    s3eFileDrive& d = FileGlobals().m_Drives[slot];
     CopyBounded(d.m_Root, folder, sizeof(d.m_Root));
     CopyBounded(d.m_Prefix, kBuiltinPrefixes[slot], sizeof(d.m_Prefix));
     if (d.m_Valid) return 0;
@@ -267,9 +265,9 @@ int s3eFileAddExtraDrive(const char* prefix, const char* folder) {
     if (!prefix || !folder || std::strlen(prefix) >= 16) return 1;
     int slot = -1;
     for (int i = S3E_FILE_DRIVE_FIRST_EXTRA; i < S3E_FILE_DRIVE_COUNT && slot < 0; ++i)
-        if (!G().m_Drives[i].m_Valid) slot = i;
+        if (!FileGlobals().m_Drives[i].m_Valid) slot = i;
     if (slot < 0) return 1;
-    s3eFileDrive& d = G().m_Drives[slot];
+    s3eFileDrive& d = FileGlobals().m_Drives[slot];
     CopyBounded(d.m_Prefix, prefix, sizeof(d.m_Prefix));
     CopyBounded(d.m_Root, folder, sizeof(d.m_Root));
     struct stat st;
@@ -282,13 +280,13 @@ int s3eFileAddExtraDrive(const char* prefix, const char* folder) {
 }
 
 int s3eFileRemoveDrive(int slot) {
-    if (slot < 0 || slot >= S3E_FILE_DRIVE_COUNT || !G().m_Drives[slot].m_Valid) {
+    if (slot < 0 || slot >= S3E_FILE_DRIVE_COUNT || !FileGlobals().m_Drives[slot].m_Valid) {
         S3E_ASSERT_X("S3E_INTERNAL", false, "false", 0, "Attempt to remove include filesystem.");
         return 1;
     }
-    s3eFileDrive* d = &G().m_Drives[slot];
+    s3eFileDrive* d = &FileGlobals().m_Drives[slot];
     for (int i = 0; i < 128; ++i)
-        if (G().m_Files.InUse(i) && G().m_Files.At(i).m_Drive == d) s3eFileCloseRecord(&G().m_Files.At(i));
+        if (FileGlobals().m_Files.InUse(i) && FileGlobals().m_Files.At(i).m_Drive == d) s3eFileCloseRecord(&FileGlobals().m_Files.At(i));
     std::memset(d, 0, sizeof(*d));
     return 0;
 }
@@ -309,7 +307,7 @@ int s3eFileMakeDirectoriesImpl(const char* path, s3eFileDrive* drive) {
     if (t->m_IsDir && t->m_IsDir(drive, path)) return 0;
     char p[S3E_FILE_MAX_PATH + 4];
     CopyBounded(p, path, sizeof(p));
-    IwPathNormalise(p, G().m_KeepCase);
+    IwPathNormalise(p, FileGlobals().m_KeepCase);
     size_t len = std::strlen(p), lead = 0;
     while (len - lead > 1 && p[lead] == '/') ++lead;
     std::memmove(p, p + lead, len - lead + 1);
@@ -367,7 +365,7 @@ bool BackendTest(s3eFileDrive* d, uint32_t flags, const char* p, const std::stri
 }  // namespace
 
 s3eFileDrive* s3eFileResolveDrive(const char* path, uint32_t flags, int device) {
-    s3eFileDrive* drives = G().m_Drives;
+    s3eFileDrive* drives = FileGlobals().m_Drives;
     if (s3eFileGetDriveIndex(path) == S3E_FILE_DRIVE_RAW) {
         s3eFileDrive* raw = &drives[S3E_FILE_DRIVE_RAW];
         if (flags & S3E_FILE_RESOLVE_DIR)
@@ -440,7 +438,7 @@ int s3eFileNativePathOnDrive(char* out, const char* path, int slot, int size, in
     const char* mark = std::strstr(path, "://");
     char rel[520];
     CopyBounded(rel, mark ? mark + 3 : path, sizeof(rel));
-    IwPathNormalise(rel, G().m_KeepCase);
+    IwPathNormalise(rel, FileGlobals().m_KeepCase);
     if (!std::strcmp(rel, ".") || !std::strcmp(rel, "/")) rel[0] = 0;
     // ".." alone climbs out of the drive as surely as "../x" does.
     if (!std::strncmp(rel, "../", 3) || !std::strcmp(rel, "..") || (rel[0] && rel[1] == ':')) {
@@ -557,22 +555,22 @@ int s3eFileInit() {
     s3eFileHostCloseAll();
     s3eFileHostReset();
     std::memset((void*)&g_s3eFileGlobals, 0, sizeof(g_s3eFileGlobals));
-    G().m_Files.Reset();
-    G().m_Lists.Reset();
-    for (int i = 0; i <= S3E_FILE_DRIVE_CACHE; ++i) CopyBounded(G().m_Drives[i].m_Prefix, kBuiltinPrefixes[i], 16);
-    G().m_Drives[S3E_FILE_DRIVE_RAW].m_Root[0] = 0;
+    FileGlobals().m_Files.Reset();
+    FileGlobals().m_Lists.Reset();
+    for (int i = 0; i <= S3E_FILE_DRIVE_CACHE; ++i) CopyBounded(FileGlobals().m_Drives[i].m_Prefix, kBuiltinPrefixes[i], 16);
+    FileGlobals().m_Drives[S3E_FILE_DRIVE_RAW].m_Root[0] = 0;
     s3eFileRegisterDrive(S3E_FILE_DRIVE_RAW, true);
-    G().m_Started = true;
+    FileGlobals().m_Started = true;
     return 0;
 }
 
 void s3eFileTerminate() {
-    if (!G().m_Started) return;
+    if (!FileGlobals().m_Started) return;
     s3eFileFlushBuffer();
     for (int i = 0; i < 128; ++i)
-        if (G().m_Files.InUse(i)) s3eFileCloseRecord(&G().m_Files.At(i));
+        if (FileGlobals().m_Files.InUse(i)) s3eFileCloseRecord(&FileGlobals().m_Files.At(i));
     for (int i = 0; i < 4; ++i)
-        if (G().m_Lists.InUse(i)) std::free(G().m_Lists.At(i).m_Names);
+        if (FileGlobals().m_Lists.InUse(i)) std::free(FileGlobals().m_Lists.At(i).m_Names);
     s3eFileHostCloseAll();
     s3eFileHostReset();
     // The private temporary folder belongs to this run alone.
@@ -626,7 +624,7 @@ void s3eFileSetupTempDrive() {
         }
     }
     if (folder.empty()) {
-        s3eFileDrive* ram = &G().m_Drives[S3E_FILE_DRIVE_RAM];
+        s3eFileDrive* ram = &FileGlobals().m_Drives[S3E_FILE_DRIVE_RAM];
         if (ram->m_Valid) {
             s3eErrorSuppress();
             s3eFileMakeDirectory("ram://__temp__");
@@ -660,12 +658,12 @@ void s3eFileReadDriveConfig(s3eFileConfigString getString, s3eFileConfigBool get
     }
     if (getBool && getBool("DataDirIsRAM", false)) {
         char rom[256];
-        CopyBounded(rom, G().m_Drives[S3E_FILE_DRIVE_ROM].m_Root, sizeof(rom));
-        if (G().m_Drives[S3E_FILE_DRIVE_ROM].m_Valid) s3eFileRemoveDrive(S3E_FILE_DRIVE_ROM);
+        CopyBounded(rom, FileGlobals().m_Drives[S3E_FILE_DRIVE_ROM].m_Root, sizeof(rom));
+        if (FileGlobals().m_Drives[S3E_FILE_DRIVE_ROM].m_Valid) s3eFileRemoveDrive(S3E_FILE_DRIVE_ROM);
         s3eFileSetDrivePath("ram://", rom);
     }
-    G().m_KeepCase = getBool ? getBool("FileUseCase", true) : true;
-    s3eFileDrive* ram = &G().m_Drives[S3E_FILE_DRIVE_RAM];
+    FileGlobals().m_KeepCase = getBool ? getBool("FileUseCase", true) : true;
+    s3eFileDrive* ram = &FileGlobals().m_Drives[S3E_FILE_DRIVE_RAM];
     if (ram->m_Valid && ram->m_Root[0]) {
         struct stat st;
         if (stat(ram->m_Root, &st) != 0 || !S_ISDIR(st.st_mode)) mkdir(ram->m_Root, 0777);

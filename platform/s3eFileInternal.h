@@ -102,6 +102,7 @@ struct s3eFileGlobals {
     uint8_t m_Buf[S3E_FILE_BUFFER_SIZE];
 };
 extern s3eFileGlobals g_s3eFileGlobals;
+inline s3eFileGlobals& FileGlobals() { return g_s3eFileGlobals; }
 
 // Error reports on a device (1 = file); dropped while reports are suspended.
 void s3eFileReport(int32_t code, int32_t priority, int32_t device = 1);

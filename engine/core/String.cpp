@@ -361,6 +361,11 @@ int String::LastIndexOf(char c) const
 
 bool String::Contains(char c) const { return IndexOf(c) >= 0; }
 
+bool String::StartsWith(const char* prefix) const
+{
+    return std::strncmp(CStr(), prefix, std::strlen(prefix)) == 0;
+}
+
 int String::FindNext(const char* needle, int needleLength, bool caseSensitive)
 {
     if (!needle || needleLength <= 0 || !m_text) return -1;

@@ -67,6 +67,7 @@ public:
     int IndexOf(char c) const;
     int LastIndexOf(char c) const;
     bool Contains(char c) const;
+    bool StartsWith(const char* prefix) const;
 
     // Search and replace through the cursor
     int FindNext(const char* needle, int needleLength, bool caseSensitive = true);

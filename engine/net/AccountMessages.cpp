@@ -1,5 +1,6 @@
 #include "engine/net/AccountMessages.h"
 
+#include "engine/net/MessageFields.h"
 #include "engine/net/OnlineAccount.h"
 
 namespace Vesk {
@@ -9,21 +10,7 @@ const char kCreateUserMessageTypeName[] = "VESK_CreateUserMessage";
 const char kCreateUserResponseTypeName[] = "VESK_CreateUserResponseMessage";
 const char kFinalizeGameSessionMessageTypeName[] = "VESK_FinalizeGameSessionMessage";
 
-namespace {
-
-bool IsMap(const Config* c) { return c && c->IsMapping(); }
-void PutInt(Config* m, const char* key, int32_t v) { m->Set(key, new ConfigScalar(int(v))); }
-void PutText(Config* m, const char* key, const String& v) { m->Set(key, new ConfigScalar(v)); }
-void TakeInt(const Config* m, const char* key, int32_t& f)
-{
-    if (m->Has(key)) f = m->GetInt(key, f);
-}
-void TakeText(const Config* m, const char* key, String& f)
-{
-    if (m->Has(key)) f = m->GetString(key, "");
-}
-
-}  // namespace
+using namespace messagefields;
 
 // --- sign-in reply ----------------------------------------------------------------------
 

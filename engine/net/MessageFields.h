@@ -8,9 +8,16 @@
 
 namespace Vesk::messagefields {
 
+inline bool IsMap(const Config* mapping) { return mapping && mapping->IsMapping(); }
+
 inline void PutInt(Config* mapping, const char* key, int32_t value)
 {
     mapping->Set(key, new ConfigScalar(int(value)));
+}
+
+inline void PutText(Config* mapping, const char* key, const String& value)
+{
+    mapping->Set(key, new ConfigScalar(value));
 }
 
 inline void TakeInt(const Config* mapping, const char* key, int32_t& field)

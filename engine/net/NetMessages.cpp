@@ -7,6 +7,7 @@
 #include "engine/core/Compression.h"
 #include "engine/net/AccountMessages.h"
 #include "engine/net/ChatMessages.h"
+#include "engine/net/MessageFields.h"
 #include "engine/net/ProfileDetails.h"
 #include "engine/net/BitStream.h"
 #include "engine/session/EventFactory.h"
@@ -31,18 +32,11 @@ const char kLoadSessionMsgTypeName[] = "VESK_LoadSessionMsg";
 const char kStartSessionMsgTypeName[] = "VESK_StartSessionMsg";
 const char kDisconnectByOtherClientMsgTypeName[] = "VESK_DisconnectByOtherClientMsg";
 
+using namespace messagefields;
+
 namespace {
 
 int32_t (*g_currentSession)() = nullptr;
-
-void SetInt(Config* mapping, const char* key, int32_t value) { mapping->Set(key, new ConfigScalar(int(value))); }
-
-void ReadInt(const Config* mapping, const char* key, int32_t& field)
-{
-    if (mapping->Has(key)) field = mapping->GetInt(key, field);
-}
-
-bool IsMap(const Config* mapping) { return mapping && mapping->IsMapping(); }
 
 int64_t Now() { return int64_t(s3eTimerGetUTC()); }
 
@@ -76,16 +70,16 @@ bool InfoMessageId::IsNotAfter(const InfoMessageId& other) const
 RefPtr<Config> InfoMessageId::ToConfig() const
 {
     RefPtr<Config> mapping(new ConfigMapping);
-    SetInt(mapping.Get(), "info_game_event_id", gameEventId);
-    SetInt(mapping.Get(), "info_order", order);
+    PutInt(mapping.Get(), "info_game_event_id", gameEventId);
+    PutInt(mapping.Get(), "info_order", order);
     return mapping;
 }
 
 void InfoMessageId::FromConfig(const Config* mapping)
 {
     if (!IsMap(mapping)) return;
-    ReadInt(mapping, "info_game_event_id", gameEventId);
-    ReadInt(mapping, "info_order", order);
+    TakeInt(mapping, "info_game_event_id", gameEventId);
+    TakeInt(mapping, "info_order", order);
 }
 
 // --- typed messages ------------------------------------------------------------------
@@ -117,8 +111,8 @@ void TurnMessage::ReadFromConfig(const Config* mapping)
 {
     if (!IsMap(mapping)) return;
     InfoMessage::ReadFromConfig(mapping);
-    ReadInt(mapping, "sessionID", turnSessionId);
-    ReadInt(mapping, "in_game_state", inGameState);
+    TakeInt(mapping, "sessionID", turnSessionId);
+    TakeInt(mapping, "in_game_state", inGameState);
     if (mapping->HasSequence("users")) {
         users.clear();
         for (const Config* item : mapping->GetItemsOf("users")) users.push_back(item ? item->AsInt() : 0);
@@ -128,8 +122,8 @@ void TurnMessage::ReadFromConfig(const Config* mapping)
 RefPtr<Config> TurnMessage::WriteToConfig() const
 {
     RefPtr<Config> mapping = InfoMessage::WriteToConfig();
-    SetInt(mapping.Get(), "sessionID", turnSessionId);
-    SetInt(mapping.Get(), "in_game_state", inGameState);
+    PutInt(mapping.Get(), "sessionID", turnSessionId);
+    PutInt(mapping.Get(), "in_game_state", inGameState);
     if (customData) mapping->Set("info_custom_data", customData.Get());
     RefPtr<Config> list(new ConfigSequence);
     for (int32_t user : users) list->Append(new ConfigScalar(int(user)));
@@ -157,27 +151,27 @@ RefPtr<Config> StartTurnMessage::WriteToConfig() const
 void ReplacementOfferMsg::ReadFromConfig(const Config* mapping)
 {
     if (!IsMap(mapping)) return;
-    ReadInt(mapping, "user_id", userId);
-    ReadInt(mapping, "seconds_for_offer", secondsForOffer);
+    TakeInt(mapping, "user_id", userId);
+    TakeInt(mapping, "seconds_for_offer", secondsForOffer);
 }
 
 RefPtr<Config> ReplacementOfferMsg::WriteToConfig() const
 {
     RefPtr<Config> mapping(new ConfigMapping);
-    SetInt(mapping.Get(), "user_id", userId);
-    SetInt(mapping.Get(), "seconds_for_offer", secondsForOffer);
+    PutInt(mapping.Get(), "user_id", userId);
+    PutInt(mapping.Get(), "seconds_for_offer", secondsForOffer);
     return mapping;
 }
 
 void ReplacementOfferAckMsg::ReadFromConfig(const Config* mapping)
 {
-    if (IsMap(mapping)) ReadInt(mapping, "user_id", userId);
+    if (IsMap(mapping)) TakeInt(mapping, "user_id", userId);
 }
 
 RefPtr<Config> ReplacementOfferAckMsg::WriteToConfig() const
 {
     RefPtr<Config> mapping(new ConfigMapping);
-    SetInt(mapping.Get(), "user_id", userId);
+    PutInt(mapping.Get(), "user_id", userId);
     return mapping;
 }
 
@@ -224,7 +218,7 @@ RefPtr<Config> UserDataUpdateMsg::WriteToConfig() const
     RefPtr<Config> mapping(new ConfigMapping);
     mapping->SetString("avatar", avatar);
     mapping->SetString("sex", sex);
-    if (hasColour) SetInt(mapping.Get(), "color", colour);
+    if (hasColour) PutInt(mapping.Get(), "color", colour);
     return mapping;
 }
 
@@ -243,27 +237,27 @@ RefPtr<Config> ServerUpdateUserRankResponseMessage::WriteToConfig() const
 void LoadSessionMsg::ReadFromConfig(const Config* mapping)
 {
     if (!IsMap(mapping)) return;
-    ReadInt(mapping, "sessionToLoad", sessionToLoad);
-    ReadInt(mapping, "lastSessionEvent", lastSessionEvent);
+    TakeInt(mapping, "sessionToLoad", sessionToLoad);
+    TakeInt(mapping, "lastSessionEvent", lastSessionEvent);
 }
 
 RefPtr<Config> LoadSessionMsg::WriteToConfig() const
 {
     RefPtr<Config> mapping(new ConfigMapping);
-    SetInt(mapping.Get(), "sessionToLoad", sessionToLoad);
-    SetInt(mapping.Get(), "lastSessionEvent", lastSessionEvent);
+    PutInt(mapping.Get(), "sessionToLoad", sessionToLoad);
+    PutInt(mapping.Get(), "lastSessionEvent", lastSessionEvent);
     return mapping;
 }
 
 void StartSessionMsg::ReadFromConfig(const Config* mapping)
 {
-    if (IsMap(mapping)) ReadInt(mapping, "sessionToStart", sessionToStart);
+    if (IsMap(mapping)) TakeInt(mapping, "sessionToStart", sessionToStart);
 }
 
 RefPtr<Config> StartSessionMsg::WriteToConfig() const
 {
     RefPtr<Config> mapping(new ConfigMapping);
-    SetInt(mapping.Get(), "sessionToStart", sessionToStart);
+    PutInt(mapping.Get(), "sessionToStart", sessionToStart);
     return mapping;
 }
 

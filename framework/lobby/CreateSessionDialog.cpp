@@ -5,6 +5,7 @@
 #include "engine/net/OnlineAccount.h"
 #include "framework/lobby/LobbyData.h"
 #include "framework/lobby/LobbyScreenServices.h"
+#include "framework/lobby/LobbyWindows.h"
 #include "framework/lobby/MultiplayerLobby.h"
 
 namespace Duv {
@@ -12,7 +13,6 @@ namespace Duv {
 namespace {
 
 constexpr Color4 kDialogColor{170, 57, 57, 255};
-constexpr Color4 kButtonColor{128, 21, 21, 255};
 
 std::vector<DropdownItem> ItemsOf(const std::vector<LobbyChoice>& choices)
 {
@@ -226,13 +226,13 @@ void CreateSessionDialog::Build()
     GetContentArea()->SetAreaColor(kDialogColor);
     UITextButton* close = GetCloseButton();
     close->SetText("X");
-    StyleLobbyButton(*close, kButtonColor, 10);
+    StyleLobbyButton(*close, kLobbyButtonColor, 10);
     m_nameBox->SetColor(212, 106, 106, 255);
     m_nameBox->SetPadding(15, 15, 15, 15);
     m_nameBox->SetFitMode(UITextArea::kFitShrinkText);
     m_nameBox->SetTextColorRGBA(0, 0, 0, 255);
     if (BMLabel* label = m_nameBox->GetLabel()) label->SetHAlign(BMLabel::kAlignCentre);
-    m_nameBox->AddSideButton("X", kButtonColor.r, kButtonColor.g, kButtonColor.b, kButtonColor.a, 0);
+    m_nameBox->AddSideButton("X", kLobbyButtonColor.r, kLobbyButtonColor.g, kLobbyButtonColor.b, kLobbyButtonColor.a, 0);
     m_nameBox->SetMaxLength(50);
     m_nameBox->SetText((OwnLogin() + "'s game").CStr());
     m_nameBox->SetCursor(int32_t(m_nameBox->GetText().Length()));
@@ -242,9 +242,9 @@ void CreateSessionDialog::Build()
     }
     UITextButton* submit = GetSubmitButton();
     submit->SetText("Create Game");
-    StyleLobbyButton(*submit, kButtonColor, 15);
+    StyleLobbyButton(*submit, kLobbyButtonColor, 15);
     for (auto& d : m_slotDropdowns) {
-        d->SetNormalColor(kButtonColor);
+        d->SetNormalColor(kLobbyButtonColor);
         d->SetKind(kBackgroundColor);
         d->UpdateEnabledState();
     }

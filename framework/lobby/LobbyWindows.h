@@ -104,6 +104,9 @@ private:
     Vesk::RefPtr<UITextArea> m_text;
 };
 
+// The dark red of the lobby's dialog buttons.
+inline constexpr Color4 kLobbyButtonColor{128, 21, 21, 255};
+
 // The look the lobby gives a button: a colour background that is also its
 // normal colour, black shrinking text and even padding.
 void StyleLobbyButton(UITextButton& button, const Color4& color, float padding);

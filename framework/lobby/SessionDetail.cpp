@@ -8,6 +8,7 @@
 #include "framework/app/scenes/Scene.h"
 #include "framework/lobby/LobbyData.h"
 #include "framework/lobby/LobbyScreenServices.h"
+#include "framework/lobby/LobbyWindows.h"
 #include "framework/lobby/MultiplayerLobby.h"
 
 namespace Duv {
@@ -15,7 +16,6 @@ namespace Duv {
 namespace {
 
 constexpr Color4 kPanelColor{170, 57, 57, 255};
-constexpr Color4 kButtonColor{128, 21, 21, 255};
 constexpr Color4 kJoinColor{200, 0, 0, 255};
 constexpr Color4 kWaitingColor{64, 108, 128, 255};
 
@@ -152,14 +152,14 @@ void SessionDetail::Build()
     m_title->SetText(EscapedText(m_session->GetName()).CStr());
     m_title->SetPadding(30, 0, 30, 0);
     AddChild(m_title);
-    m_close = PanelButton("X", kButtonColor, this);
+    m_close = PanelButton("X", kLobbyButtonColor, this);
     AddChild(m_close);
-    m_delete = PanelButton("Delete Game", kButtonColor, this);
-    m_start = PanelButton("Start Game", kButtonColor, this);
-    m_join = PanelButton("Join Game", kButtonColor, this);
-    m_leave = PanelButton("Leave Game", kButtonColor, this);
-    m_drop = PanelButton("Drop Game", kButtonColor, this);
-    m_load = PanelButton("Load Game", kButtonColor, this);
+    m_delete = PanelButton("Delete Game", kLobbyButtonColor, this);
+    m_start = PanelButton("Start Game", kLobbyButtonColor, this);
+    m_join = PanelButton("Join Game", kLobbyButtonColor, this);
+    m_leave = PanelButton("Leave Game", kLobbyButtonColor, this);
+    m_drop = PanelButton("Drop Game", kLobbyButtonColor, this);
+    m_load = PanelButton("Load Game", kLobbyButtonColor, this);
     for (UITextButton* b : {m_delete.Get(), m_start.Get(), m_join.Get(), m_leave.Get(), m_drop.Get(), m_load.Get()}) {
         b->Enable();
         AddChild(b);

@@ -11,8 +11,6 @@ namespace Zov {
 namespace {
 
 constexpr float kPopupWidth = 1170;
-const char kFont[] = "#merri";
-
 Vesk::RefPtr<Duv::StringManager> AchievementStrings()
 {
     Duv::Game* game = Duv::Game::Get();
@@ -22,11 +20,6 @@ Vesk::RefPtr<Duv::StringManager> AchievementStrings()
 Vesk::RefPtr<Duv::Area> Picture(const Vesk::String& path, float x, float y, float w, float h)
 {
     return AchievementPicture(path, Duv::kBackgroundImage, x, y, w, h);
-}
-
-Vesk::RefPtr<Duv::BMLabel> Text(const Vesk::String& text, float x, float y, float w, float h, int32_t size)
-{
-    return AchievementText(text, x, y, w, h, size, kFont);
 }
 
 }  // namespace
@@ -94,7 +87,7 @@ AchievementPopup::AchievementPopup(Duv::Achievement* achievement) : m_achievemen
     AddChild(Picture(Vesk::String("achievements/images/") + achievement->GetPicture(), 44, 14, P, P).Get());
 
     const float bw = background->GetWidth(), bh = background->GetHeight();
-    m_name = Text(AchievementTitle(*achievement), 25, 30, bw - 140, 70, 40);
+    m_name = AchievementText(AchievementTitle(*achievement), 25, 30, bw - 140, 70, 40);
     m_name->SetName("achievementName");
     background->AddChild(m_name.Get());
     const float nameBottom = m_name->GetY() + m_name->GetHeight();
@@ -104,13 +97,13 @@ AchievementPopup::AchievementPopup(Duv::Achievement* achievement) : m_achievemen
     points->SetPosition(bw - 275 * k, bh * 0.5f - 159 * k);
     points->SetSize(275 * k, 318 * k);
     Vesk::RefPtr<Duv::BMLabel> value =
-        Text(Vesk::String::Format("%d", int(achievement->points)), 50 * k, 50 * k, 185 * k, 178 * k, 48);
+        AchievementText(Vesk::String::Format("%d", int(achievement->points)), 50 * k, 50 * k, 185 * k, 178 * k, 48);
     points->AddChild(value.Get());
     background->AddChild(points.Get());
 
     // Larger than the name's 25 of old, which left it 6 px high in a 1024 x 768
     // window at the default scale; it shrinks where it does not fit.
-    m_description = Text(AchievementDescription(*achievement), 45, nameBottom + 10, bw - 170, 70, 40);
+    m_description = AchievementText(AchievementDescription(*achievement), 45, nameBottom + 10, bw - 170, 70, 40);
     m_description->SetName("achievementDescription");
     m_description->SetLineMode(1);
     m_description->SetTextColorRGBA(253, 225, 170, 255);

@@ -9,6 +9,7 @@
 #include "game/achievements/AchievementPopup.h"
 #include "game/achievements/GameAchievements.h"
 #include "game/screens/settings/SettingsScene.h"
+#include "game/table/widgets/Label.h"
 #include "game/table/widgets/Sounds.h"
 #include "game/table/widgets/Window.h"
 
@@ -18,9 +19,7 @@ namespace {
 
 constexpr float kSmallestCellScale = 0.75f;
 
-const char kFont[] = "#merri";
-
-float UIScale()
+float AchievementsScale()
 {
     Duv::Game* game = Duv::Game::Get();
     const float scale = game ? game->GetUIScale() : 0.5f;
@@ -33,21 +32,9 @@ Vesk::RefPtr<Duv::StringManager> Table(const char* name)
     return game ? game->GetStringTable(name) : Vesk::RefPtr<Duv::StringManager>();
 }
 
-Vesk::String CommonText(const char* key)
-{
-    Vesk::RefPtr<Duv::StringManager> common = Table("common");
-    return common ? common->GetString(key) : Vesk::String(key);
-}
-
 Vesk::RefPtr<Duv::Area> Picture(const char* path, int32_t kind, float x, float y, float w, float h)
 {
     return AchievementPicture(path, kind, x, y, w, h);
-}
-
-Vesk::RefPtr<Duv::BMLabel> Text(const Vesk::String& text, float x, float y, float w, float h, int32_t size,
-                                const char* font = kFont)
-{
-    return AchievementText(text, x, y, w, h, size, font);
 }
 
 }  // namespace
@@ -59,7 +46,7 @@ Vesk::RefPtr<Duv::BMLabel> Text(const Vesk::String& text, float x, float y, floa
 // smaller one two columns with larger text.
 static int32_t GridColumns()
 {
-    if (UIScale() >= 0.75f) return 2;
+    if (AchievementsScale() >= 0.75f) return 2;
     Duv::Game* game = Duv::Game::Get();
     const Vesk::VirtualScreen* screen = game ? game->GetVirtualScreen() : nullptr;
     if (!screen || screen->GetDesignHeight() <= 0 || screen->GetDeviceHeight() <= 0) return 3;
@@ -74,7 +61,7 @@ Vesk::RefPtr<Duv::Component> AchievAdapter::CreateItemView(float W, Duv::Achieve
     // A cell is laid out at no less than 0.75 of the UI scale: its texts keep
     // their sizes while its boxes follow the scale, and at the default 0.5 a
     // description above a progress bar was left 5 to 7 px high.
-    const float U = std::max(UIScale(), kSmallestCellScale);
+    const float U = std::max(AchievementsScale(), kSmallestCellScale);
     const float P = AchievementPictureSize();
     const float F = P + 33;
     const bool incomplete = achievement->progress < achievement->objectivesCount;
@@ -96,7 +83,7 @@ Vesk::RefPtr<Duv::Component> AchievAdapter::CreateItemView(float W, Duv::Achieve
 
     const float bw = background->GetWidth(), bh = background->GetHeight();
     const float nameWidth = std::max(1.0f, bw - 40 - 130 * U);
-    Vesk::RefPtr<Duv::BMLabel> name = Text(AchievementTitle(*achievement), 50, 7, nameWidth, 70 * U, 22);
+    Vesk::RefPtr<Duv::BMLabel> name = AchievementText(AchievementTitle(*achievement), 50, 7, nameWidth, 70 * U, 22);
     name->SetName("name");
     background->AddChild(name.Get());
     const float nameBottom = name->GetY() + name->GetHeight();
@@ -111,7 +98,7 @@ Vesk::RefPtr<Duv::Component> AchievAdapter::CreateItemView(float W, Duv::Achieve
         Picture(incomplete ? "achievements/points_bg_gray.png" : "achievements/points_bg.png", Duv::kBackgroundImage,
                 bw - 275 * k, bh * 0.5f - 159 * k, 275 * k, 318 * k);
     points->AddChild(
-        Text(Vesk::String::Format("%d", int(achievement->points)), 54 * k, 46 * k, 181 * k, 180 * k, 40).Get());
+        AchievementText(Vesk::String::Format("%d", int(achievement->points)), 54 * k, 46 * k, 181 * k, 180 * k, 40).Get());
     background->AddChild(points.Get());
 
     float descriptionBottom = bh - 24;
@@ -149,7 +136,7 @@ Vesk::RefPtr<Duv::Component> AchievAdapter::CreateItemView(float W, Duv::Achieve
                                              : Vesk::String("best");
             text += Vesk::String("(") + best + ")";
         }
-        Vesk::RefPtr<Duv::BMLabel> label = Text(text, 0, B * 0.085f, barWidth, B * 0.83f, 30);
+        Vesk::RefPtr<Duv::BMLabel> label = AchievementText(text, 0, B * 0.085f, barWidth, B * 0.83f, 30);
         label->SetName("progressText");
         // Dark: white stood at 2.6:1 on the bar's light grey.
         label->SetTextColorRGBA(24, 14, 6, 255);
@@ -159,7 +146,7 @@ Vesk::RefPtr<Duv::Component> AchievAdapter::CreateItemView(float W, Duv::Achieve
     }
     const bool twoColumns = GetColumns() == 2;
     Vesk::RefPtr<Duv::BMLabel> description =
-        Text(AchievementDescription(*achievement), 50, nameBottom + 10, nameWidth,
+        AchievementText(AchievementDescription(*achievement), 50, nameBottom + 10, nameWidth,
              std::max(1.0f, descriptionBottom - (nameBottom + 10)), twoColumns ? 30 : 16);
     description->SetName("description");
     description->SetLineMode(1);
@@ -172,7 +159,7 @@ Vesk::RefPtr<Duv::Component> AchievAdapter::CreateItemView(float W, Duv::Achieve
         badge->SetName("newBadge");
         badge->SetByCenter(true);
         badge->SetPosition(N * 0.5f + 20, F * U - N * 0.57f * 0.5f);
-        badge->AddChild(Text(CommonText("new"), 0, 0, N, N * 0.57f, 33).Get());
+        badge->AddChild(AchievementText(CommonText("new"), 0, 0, N, N * 0.57f, 33).Get());
         cell->AddChild(badge.Get());
     }
     if (static_cast<Achievement*>(achievement)->GetSet() == "E") {
@@ -192,13 +179,13 @@ AchievementsScene::~AchievementsScene() = default;
 
 Vesk::RefPtr<Duv::Component> AchievementsScene::CreateTitle()
 {
-    const float U = UIScale();
+    const float U = AchievementsScale();
     Vesk::RefPtr<Duv::Area> title(new Duv::Area());
     title->SetName("achievementsTitle");
     title->SetSize(m_screenWidth, 440 * U);
     Vesk::RefPtr<Window> window(new Window(m_screenWidth, 330 * U, false));
     title->AddChild(window.Get());
-    Vesk::RefPtr<Duv::BMLabel> caption = Text(CommonText("ach_achievements"), 0, 0, m_screenWidth, 50, int(60 * U));
+    Vesk::RefPtr<Duv::BMLabel> caption = AchievementText(CommonText("ach_achievements"), 0, 0, m_screenWidth, 50, int(60 * U));
     caption->SetTextColorRGBA(51, 29, 11, 255);
     caption->SetByCenter(true);
     caption->SetPosition(m_screenWidth / 2, 100 * U);
@@ -208,7 +195,7 @@ Vesk::RefPtr<Duv::Component> AchievementsScene::CreateTitle()
 
 Vesk::RefPtr<Duv::Component> AchievementsScene::CreateProgressPanel(int32_t completed, int32_t total)
 {
-    const float U = UIScale();
+    const float U = AchievementsScale();
     const float H = 112 * U;
     const float barHeight = H - 16;
     Vesk::RefPtr<Duv::Area> bar =
@@ -232,7 +219,7 @@ Vesk::RefPtr<Duv::Component> AchievementsScene::CreateProgressPanel(int32_t comp
     const Vesk::String text = common ? common->GetString("achievements_progress", int(completed), int(total))
                                      : Vesk::String::Format("%d / %d", int(completed), int(total));
     Vesk::RefPtr<Duv::BMLabel> label =
-        Text(text, (bar->GetWidth() - 1692 * U) / 2, (barHeight - 90 * U) / 2, 1692 * U, 90 * U, int(36 * U),
+        AchievementText(text, (bar->GetWidth() - 1692 * U) / 2, (barHeight - 90 * U) / 2, 1692 * U, 90 * U, int(36 * U),
              "#roboto");
     label->SetName("overallProgressText");
     label->SetTextColorRGBA(24, 14, 6, 255);
@@ -242,7 +229,7 @@ Vesk::RefPtr<Duv::Component> AchievementsScene::CreateProgressPanel(int32_t comp
 
 Vesk::RefPtr<Duv::Component> AchievementsScene::CreateBackground()
 {
-    const float U = UIScale();
+    const float U = AchievementsScale();
     Vesk::RefPtr<Duv::Area> background(new Duv::Area(221, 198, 168, 255));
     background->SetName("achievementsBackground");
     background->SetSize(m_screenWidth, std::max(1.0f, m_screenHeight - 440 * U));
@@ -252,7 +239,7 @@ Vesk::RefPtr<Duv::Component> AchievementsScene::CreateBackground()
 Vesk::RefPtr<Duv::Component> AchievementsScene::CreateCategoryTab(const Vesk::String& name, bool selected,
                                                                   int32_t newCount, float width)
 {
-    const float U = UIScale();
+    const float U = AchievementsScale();
     Vesk::RefPtr<Duv::StringManager> strings = Table("achievementsStrings");
     Vesk::RefPtr<SettingsTab> tab(new SettingsTab(strings ? strings->GetString(name) : name, U));
     tab->SetName(name.CStr());
@@ -265,7 +252,7 @@ Vesk::RefPtr<Duv::Component> AchievementsScene::CreateCategoryTab(const Vesk::St
         badge->SetByCenter(true);
         badge->SetScale(U, U);
         badge->SetPosition(tab->GetWidth() - 20 * U, 40 * U);
-        badge->AddChild(Text(Vesk::String::Format("%d", int(newCount)), 0, 0, 60, 60, 36).Get());
+        badge->AddChild(AchievementText(Vesk::String::Format("%d", int(newCount)), 0, 0, 60, 60, 36).Get());
         tab->AddChild(badge.Get());
     }
     return Vesk::RefPtr<Duv::Component>(tab.Get());
@@ -273,7 +260,7 @@ Vesk::RefPtr<Duv::Component> AchievementsScene::CreateCategoryTab(const Vesk::St
 
 Vesk::RefPtr<Duv::Component> AchievementsScene::CreateCloseButton()
 {
-    const float scale = 1 - (1 - UIScale()) * 0.5f;
+    const float scale = 1 - (1 - AchievementsScale()) * 0.5f;
     Vesk::RefPtr<Duv::Area> close(new Duv::Area("common/close_frame.png", Duv::kBackgroundImage));
     close->SetName("achievementsClose");
     close->SetSize(90, 85);

@@ -28,9 +28,7 @@ bool IsStepName(const Vesk::String& value)
     return true;
 }
 
-Vesk::String Number(int value) { return Vesk::String::Format("%d", value); }
-
-int CultureOf(const Player* player) { return player && player->GetImage() ? player->GetImage()->culture : 0; }
+Vesk::String NumberText(int value) { return Vesk::String::Format("%d", value); }
 
 }  // namespace
 
@@ -64,27 +62,27 @@ void AnalyticsReporter::LogGameEnd(GameSession& session, const std::vector<Playe
     Params params;
     params.emplace_back("GT", GameKindCode(session.GetGameKind()));
     params.emplace_back("ID", Vesk::String::Format("%u", unsigned(session.GetSessionId())));
-    params.emplace_back("PL", Number(session.GetPlayerCount() + int(session.GetInactivePlayers().size())));
+    params.emplace_back("PL", NumberText(session.GetPlayerCount() + int(session.GetInactivePlayers().size())));
     // The person at this machine.
     const Player* current = session.GetLocalGamePlayer();
     for (size_t i = 0; i < finalOrder.size(); ++i) {
         const Player* player = finalOrder[i];
-        const Vesk::String n = Number(int(i) + 1);
+        const Vesk::String n = NumberText(int(i) + 1);
         const int seat = player->GetSeatNumber();
-        params.emplace_back("TO" + n, Number(seat));
-        params.emplace_back("SCA" + n, session.IsRemovedPlayer(player) ? Vesk::String("Resigned") : Number(CultureOf(player)));
+        params.emplace_back("TO" + n, NumberText(seat));
+        params.emplace_back("SCA" + n, session.IsRemovedPlayer(player) ? Vesk::String("Resigned") : NumberText(CultureOf(player)));
         const ConfigPlayer* setup =
             config && seat >= 1 && seat <= int(config->players.size()) ? config->players[size_t(seat - 1)].Get() : nullptr;
         params.emplace_back("PL" + n, setup && setup->IsComputer() ? Vesk::String(AiLevelName(setup->GetAILevel()))
                                                                    : Vesk::String("User"));
         if (player == current) {
             params.emplace_back("PO", n);
-            params.emplace_back("SC", Number(CultureOf(player)));
+            params.emplace_back("SC", NumberText(CultureOf(player)));
         }
     }
     if (config && !config->scenario.IsEmpty()) {
         params.emplace_back("CS", challengeMargin < 0 ? "N" : "Y");
-        if (challengeMargin >= 0) params.emplace_back("DO", Number(challengeMargin));
+        if (challengeMargin >= 0) params.emplace_back("DO", NumberText(challengeMargin));
         params.emplace_back("CI", config->scenario);
     }
     Report("EG", params);
@@ -100,7 +98,7 @@ void AnalyticsReporter::LogLocalGameStart(GameSession& session)
     const bool hotSeat = session.GetGameKind() == GameSession::kHotSeat;
     Params params;
     params.emplace_back("RU", !hotSeat || config->HasOption("areEventsResolvedBeforePlayerTurn") ? "D" : "T");
-    params.emplace_back("PL", Number(session.GetPlayerCount()));
+    params.emplace_back("PL", NumberText(session.GetPlayerCount()));
     params.emplace_back("AID", AiMix(players));
     if (hotSeat && config->hotSeatType <= 2) {
         static const char* const kTypes[] = {"BA", "CA", "TA"};

@@ -59,7 +59,7 @@ struct Manager {
 Manager g_manager;
 std::unique_ptr<s3eWebViewRuntime> g_runtime;
 std::unique_ptr<s3eWebViewRuntime> (*g_testFactory)() = nullptr;
-bool g_started = false;
+bool g_webViewsStarted = false;
 bool g_shuttingDown = false;
 int g_debugPort = 0;
 
@@ -169,7 +169,7 @@ void ProcessLists() {
 }
 
 int32_t PumpTimer(void*, void*) {
-    if (!g_started) return 0;
+    if (!g_webViewsStarted) return 0;
     s3eWebViewPump();
     s3eTimerSetTimer(16, PumpTimer, nullptr);
     return 0;
@@ -235,7 +235,7 @@ std::unique_ptr<s3eWebViewRuntime> s3eWebViewMakeWebKitRuntime() {
     return std::unique_ptr<s3eWebViewRuntime>(entry ? entry(&kHost) : nullptr);
 }
 
-bool s3eWebViewHasRuntime() { return g_started && g_runtime != nullptr; }
+bool s3eWebViewHasRuntime() { return g_webViewsStarted && g_runtime != nullptr; }
 
 bool s3eWebViewReadText(s3eWebViewCEFView* v, std::string& text, int timeoutMs) {
     if (!v || !v->browser || !g_runtime) return false;
@@ -245,7 +245,7 @@ bool s3eWebViewReadText(s3eWebViewCEFView* v, std::string& text, int timeoutMs) 
 void s3eWebViewSetRuntimeForTest(std::unique_ptr<s3eWebViewRuntime> (*factory)()) { g_testFactory = factory; }
 
 void s3eWebViewPump() {
-    if (!g_started || !g_runtime) return;
+    if (!g_webViewsStarted || !g_runtime) return;
     g_runtime->DoWork();
     ProcessLists();
 }
@@ -319,7 +319,7 @@ void ScriptCall(s3eWebViewCEFView* v, const std::string& function, const std::st
 // ---- interface ---------------------------------------------------------------
 
 s3eResult s3eWebViewInit() {
-    if (g_started) return S3E_RESULT_SUCCESS;
+    if (g_webViewsStarted) return S3E_RESULT_SUCCESS;
     g_runtime = g_testFactory ? g_testFactory() : s3eWebViewLoadRuntime();
     if (!g_runtime) return S3E_RESULT_ERROR;
     // Remote debugging only when a debug setting names a port.
@@ -331,7 +331,7 @@ s3eResult s3eWebViewInit() {
         g_runtime.reset();
         return S3E_RESULT_ERROR;
     }
-    g_started = true;
+    g_webViewsStarted = true;
     g_shuttingDown = false;
     s3eTimerSetTimer(16, PumpTimer, nullptr);
     return S3E_RESULT_SUCCESS;
@@ -357,11 +357,11 @@ void s3eWebViewTerminate() {
         }
         g_manager.views.clear();
     }
-    g_started = false;
+    g_webViewsStarted = false;
 }
 
 s3eWebView* s3eWebViewCreate(bool transparent) {
-    if (!g_started && s3eWebViewInit() == S3E_RESULT_SUCCESS) {
+    if (!g_webViewsStarted && s3eWebViewInit() == S3E_RESULT_SUCCESS) {
         static bool registered = false;
         if (!registered) std::atexit(s3eWebViewTerminate);
         registered = true;
@@ -377,7 +377,7 @@ s3eResult s3eWebViewShow(s3eWebView* v, int x, int y, int width, int height, uin
     if (!v || x < 0 || y < 0 || width < 0 || height < 0) return S3E_RESULT_ERROR;
     v->rect = {x, y, width, height};
     if (!v->created) v->ownWindow = (flags & S3E_WEBVIEW_FLAG_OWN_WINDOW) != 0;
-    if (!g_started || !g_runtime || v->closing) return S3E_RESULT_ERROR;
+    if (!g_webViewsStarted || !g_runtime || v->closing) return S3E_RESULT_ERROR;
     return Create(v) ? S3E_RESULT_SUCCESS : S3E_RESULT_ERROR;
 }
 

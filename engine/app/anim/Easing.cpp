@@ -1,6 +1,7 @@
 #include "engine/app/anim/Easing.h"
 
 #include <cmath>
+#include <numbers>
 
 // Single-precision arithmetic; roots, sines, cosines and powers come from the
 // double-precision library and are narrowed, so curves match stored values.
@@ -13,7 +14,6 @@ constexpr float kBackInOut = 3.5949094f;
 constexpr float kElasticPeriod = 0.3f;
 constexpr float kElasticShift = 0.075f;
 constexpr float kTwoPi = 6.2831855f;
-constexpr float kPi = 3.1415927f;
 constexpr float kHalfPi = 1.5707964f;
 constexpr float kEpsilon = 1.1920929e-07f;
 
@@ -49,7 +49,7 @@ float QuintInOut(float x)
     float u = t - 2.0f;
     return 0.5f * (u * u * u * u * u + 2.0f);
 }
-float SineInOut(float x) { return 0.5f * (1.0f - Cos(kPi * x)); }
+float SineInOut(float x) { return 0.5f * (1.0f - Cos(std::numbers::pi_v<float> * x)); }
 float ExpoInOut(float x)
 {
     float t = 2.0f * x;

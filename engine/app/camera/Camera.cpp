@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <numbers>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -28,7 +29,6 @@ const char kCameraTagCenter[] = "center";
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
 constexpr int32_t kDefaultDesignWidth = 2048, kDefaultDesignHeight = 1536;
 
 // --- animators ---------------------------------------------------------------------
@@ -271,7 +271,7 @@ Camera3D::Camera3D(VirtualScreen* screen) : Camera(screen)
 {
     Params p;
     p.center = {GetDesignWidth() / 2.0f, GetDesignHeight() / 2.0f, 0.0f};
-    p.dist = (GetDesignHeight() / 2.0f) / std::tan(kPi / 6.0f);
+    p.dist = (GetDesignHeight() / 2.0f) / std::tan(std::numbers::pi_v<float> / 6.0f);
     m_logical = m_from = m_shown = p;
     m_animator = CreateCameraAnimator(*this);
 }
@@ -350,14 +350,14 @@ bool Camera3D::IsAnimating() const { return m_animator->IsRunning(); }
 Vec3 Camera3D::GetEyePosition(bool displayed) const
 {
     const Params& p = displayed ? m_shown : m_logical;
-    float theta = p.theta * kPi / 180.0f, phi = p.phi * kPi / 180.0f;
+    float theta = p.theta * std::numbers::pi_v<float> / 180.0f, phi = p.phi * std::numbers::pi_v<float> / 180.0f;
     return {p.center.x + p.dist * std::sin(theta) * std::sin(phi), p.center.y + p.dist * std::sin(theta) * std::cos(phi),
             p.center.z - p.dist * std::cos(theta)};
 }
 
 float Camera3D::FocalLength(const Params& p) const
 {
-    return (GetDesignHeight() * 0.5f) / std::tan(p.fov * 0.5f * kPi / 180.0f);
+    return (GetDesignHeight() * 0.5f) / std::tan(p.fov * 0.5f * std::numbers::pi_v<float> / 180.0f);
 }
 
 void Camera3D::UpdateMatrices(bool displayed)
@@ -371,7 +371,7 @@ void Camera3D::UpdateMatrices(bool displayed)
     glm::mat4 projection = glm::perspectiveRH_NO(fovY, aspect, p.dist * 0.25f, p.dist * 10.0f);
     Vec3 e = GetEyePosition(displayed);
     glm::vec3 eye(e.x, e.y, e.z), center(p.center.x, p.center.y, p.center.z);
-    float phi = p.phi * kPi / 180.0f;
+    float phi = p.phi * std::numbers::pi_v<float> / 180.0f;
     glm::vec3 f = glm::normalize(center - eye);
     glm::vec3 side(-std::cos(phi), std::sin(phi), 0.0f);
     glm::vec3 up = glm::cross(f, side);

@@ -426,7 +426,7 @@ void Renderer::WriteVertex(RenderVertex& out, const Vec3& p, const Vec2* uv, con
     if (color && colorMode) {
         uint8_t a = ColorA(*color);
         c = MakeColor(uint8_t(ColorR(*color) * a / 255.0f), uint8_t(ColorG(*color) * a / 255.0f),
-                      uint8_t(ColorB(*color) * a / 255.0f), s.blendMode == kBlendAddPremultiplied ? 0 : a);
+                      uint8_t(ColorB(*color) * a / 255.0f), uint8_t(s.blendMode == kBlendAddPremultiplied ? 0 : a));
     } else if (color) {
         c = MultiplyColors(s.color, PremultiplyColor(*color));
     }

@@ -28,6 +28,7 @@ bool IsDataFileName(const char* name);
 // Text to be shown as it is inside mark-up: the characters XML gives a
 // meaning ("<", ">", "&", quotes) become entity references.
 String EscapeMarkup(const char* text);
+inline String EscapeMarkup(const String& text) { return EscapeMarkup(text.CStr()); }
 
 }  // namespace text
 }  // namespace Vesk

@@ -16,6 +16,8 @@
 
 namespace Duv {
 
+using Vesk::text::EscapeMarkup;
+
 namespace {
 
 // A push notification names a session; the linked-accounts reply lists a
@@ -27,8 +29,6 @@ bool IsType(const Vesk::NetMessage* message, const char* typeName)
 {
     return message && std::strcmp(message->GetTypeName(), typeName) == 0;
 }
-
-Vesk::String Escaped(const Vesk::String& text) { return Vesk::text::EscapeMarkup(text.CStr()); }
 
 // A name the server may give a file: one plain name, no folders.
 bool IsPlainFileName(const Vesk::String& name)
@@ -436,7 +436,7 @@ Vesk::String Game::LobbyLine(const char* key, const std::vector<Vesk::String>& a
     if (!table) return fallback;
     // The texts fill "[s]", "[s1]", "[s2]" in order.
     Vesk::String e[3];
-    for (size_t i = 0; i < args.size() && i < 3; ++i) e[i] = Escaped(args[i]);
+    for (size_t i = 0; i < args.size() && i < 3; ++i) e[i] = EscapeMarkup(args[i]);
     switch (args.size()) {
         case 0: return table->GetString(key);
         case 1: return table->GetString(key, e[0]);
@@ -448,37 +448,37 @@ Vesk::String Game::LobbyLine(const char* key, const std::vector<Vesk::String>& a
 Vesk::String Game::ShowSessionStarted(Vesk::Config* info)
 {
     const Vesk::String name = info ? info->GetString("session_name", "") : Vesk::String();
-    return LobbyLine("info_SessionStarted", {name}, "Session " + Escaped(name) + " started");
+    return LobbyLine("info_SessionStarted", {name}, "Session " + EscapeMarkup(name) + " started");
 }
 
 Vesk::String Game::ShowSessionFinished(Vesk::Config* info)
 {
     const Vesk::String name = info ? info->GetString("session_name", "") : Vesk::String();
     const Vesk::String winner = info ? info->GetString("winner_login", "") : Vesk::String();
-    return LobbyLine("info_SessionFinished", {name, winner}, Escaped(winner) + " won session " + Escaped(name));
+    return LobbyLine("info_SessionFinished", {name, winner}, EscapeMarkup(winner) + " won session " + EscapeMarkup(name));
 }
 
 Vesk::String Game::ShowUserRankUpdate(const Vesk::String& login, const Vesk::String& rank)
 {
-    return LobbyLine("info_UserRankUpdate", {rank, login}, Escaped(login) + " reached rank " + Escaped(rank));
+    return LobbyLine("info_UserRankUpdate", {rank, login}, EscapeMarkup(login) + " reached rank " + EscapeMarkup(rank));
 }
 
 Vesk::String Game::ShowQuickMatchSearchStarted(const Vesk::String& login, const Vesk::String& rankLow,
                                                const Vesk::String& rankHigh)
 {
     return LobbyLine("info_QuickMatchSearchStarted", {rankLow, rankHigh, login},
-                     Escaped(login) + " is looking for quickDuel opponent between ranks " + Escaped(rankLow) +
-                         " and " + Escaped(rankHigh));
+                     EscapeMarkup(login) + " is looking for quickDuel opponent between ranks " + EscapeMarkup(rankLow) +
+                         " and " + EscapeMarkup(rankHigh));
 }
 
 Vesk::String Game::ShowUserInLobby(const Vesk::String& login)
 {
-    return LobbyLine("info_UserInLobby", {login}, Escaped(login) + " is in lobby");
+    return LobbyLine("info_UserInLobby", {login}, EscapeMarkup(login) + " is in lobby");
 }
 
 Vesk::String Game::FormatChatLine(const Vesk::String& login, const Vesk::String& text)
 {
-    return "<div color='ff8000'>" + Escaped(login) + "</div>: " + Escaped(text);
+    return "<div color='ff8000'>" + EscapeMarkup(login) + "</div>: " + EscapeMarkup(text);
 }
 
 // --- server data -----------------------------------------------------------------------------

@@ -12,14 +12,14 @@
 
 namespace Duv {
 
+using Vesk::text::EscapeMarkup;
+
 namespace {
 
 constexpr char kInfoBackground[] = "common/info_bg.png";
 constexpr int32_t kNoticeMs = 5000;
 constexpr float kNoticeWidth = 1200, kNoticeHeight = 250;
 constexpr float kNotchOffset = 120;
-
-Vesk::String Escaped(const Vesk::String& text) { return Vesk::text::EscapeMarkup(text.CStr()); }
 
 const char* DefaultFont()
 {
@@ -121,46 +121,46 @@ void Game::ShowInfoNotice(const Vesk::String& markup, int32_t durationMs, int32_
 
 void Game::ShowFriendRequestSent(const Vesk::String& user)
 {
-    ShowInfoNotice("Friend request sent to " + Escaped(user), kNoticeMs, 72, nullptr);
+    ShowInfoNotice("Friend request sent to " + EscapeMarkup(user), kNoticeMs, 72, nullptr);
 }
 
 void Game::ShowFriendRequestFailed(const Vesk::String& user)
 {
-    ShowInfoNotice("The friend request to " + Escaped(user) + " was not sent", kNoticeMs, 72, nullptr);
+    ShowInfoNotice("The friend request to " + EscapeMarkup(user) + " was not sent", kNoticeMs, 72, nullptr);
 }
 
 void Game::ShowFriendRemoved(const Vesk::String& user)
 {
-    ShowInfoNotice("Friend " + Escaped(user) + " removed", kNoticeMs, 72, nullptr);
+    ShowInfoNotice("Friend " + EscapeMarkup(user) + " removed", kNoticeMs, 72, nullptr);
 }
 
 void Game::ShowUserIgnored(const Vesk::String& user)
 {
-    ShowInfoNotice("User " + Escaped(user) + " added to ignore list", kNoticeMs, 72, nullptr);
+    ShowInfoNotice("User " + EscapeMarkup(user) + " added to ignore list", kNoticeMs, 72, nullptr);
 }
 
 void Game::ShowUserUnignored(const Vesk::String& user)
 {
-    ShowInfoNotice("User " + Escaped(user) + " removed from ignore list", kNoticeMs, 72, nullptr);
+    ShowInfoNotice("User " + EscapeMarkup(user) + " removed from ignore list", kNoticeMs, 72, nullptr);
 }
 
 void Game::ShowUserJoinedLiveGame(const Vesk::String& user, const Vesk::String& session)
 {
     Vesk::RefPtr<Vesk::Config> data(new Vesk::ConfigMapping);
     data->Set("name", new Vesk::ConfigScalar("liveSessionJoin"));
-    ShowInfoNotice("User " + Escaped(user) + " joined to your live game: " + Escaped(session), kNoticeMs, 50, data);
+    ShowInfoNotice("User " + EscapeMarkup(user) + " joined to your live game: " + EscapeMarkup(session), kNoticeMs, 50, data);
 }
 
 void Game::ShowUserJoinedFullLiveGame(const Vesk::String& user, const Vesk::String& session)
 {
-    ShowInfoNotice("User " + Escaped(user) + " joind to your live game: " + Escaped(session) +
+    ShowInfoNotice("User " + EscapeMarkup(user) + " joind to your live game: " + EscapeMarkup(session) +
                        " and game is now full!",
                    kNoticeMs, 72, nullptr);
 }
 
 void Game::ShowGameStartingSoon(const Vesk::String& game)
 {
-    ShowInfoNotice("Game " + Escaped(game) + " will start in few seconds", kNoticeMs, 72, nullptr);
+    ShowInfoNotice("Game " + EscapeMarkup(game) + " will start in few seconds", kNoticeMs, 72, nullptr);
 }
 
 void Game::ShowRescueMissionAvailable()
@@ -171,7 +171,7 @@ void Game::ShowRescueMissionAvailable()
 void Game::ShowYourTurnStarted(const Vesk::String& sessionName)
 {
     const Vesk::String text = sessionName.IsEmpty() ? Vesk::String("Your turn started in one of your running games.")
-                                                    : "Your turn started in game session: " + Escaped(sessionName);
+                                                    : "Your turn started in game session: " + EscapeMarkup(sessionName);
     ShowInfoNotice(text, kNoticeMs, 72, nullptr);
 }
 

@@ -1,5 +1,7 @@
 #include "framework/app/report/BugReportWindow.h"
 
+#include <numbers>
+
 #include "engine/core/NameTables.h"
 #include "engine/core/StringManager.h"
 #include "engine/core/SupportReport.h"
@@ -15,7 +17,6 @@ namespace Duv {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 constexpr char kSuccessKey[] = "bug_report_result_success";
 constexpr char kFailKey[] = "bug_report_result_fail";
 
@@ -115,9 +116,9 @@ void BugReportWindow::Send()
     if (m_loading) {
         m_loading->SetVisible(true);
         m_loading->ApplyChanges();
-        m_loading->SetRotation(-kPi);
+        m_loading->SetRotation(-std::numbers::pi_v<float>);
         m_loading->AnimateAllProperties(2.0f, 0, 0);
-        m_loading->SetRotation(-2.0f * kPi);
+        m_loading->SetRotation(-2.0f * std::numbers::pi_v<float>);
         m_loading->AnimateAllProperties(2.0f, 0, 0);
         m_loading->SetAnimationRepeat(kPropAngle, 0);
     }

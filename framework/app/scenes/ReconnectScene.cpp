@@ -1,6 +1,7 @@
 #include "framework/app/scenes/ReconnectScene.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "engine/app/app/BaseGame.h"
 #include "engine/app/app/EngineServices.h"
@@ -13,7 +14,6 @@ namespace Duv {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 constexpr float kWindowWidth = 1000, kWindowHeight = 700;
 constexpr float kButtonWidth = 400, kButtonHeight = 115;
 
@@ -178,9 +178,9 @@ void ReconnectScene::Build()
     m_indicator->SetByCenter(true);
     m_indicator->SetPosition(m_settings.indicatorX, m_settings.indicatorY);
     m_root->AddChild(m_indicator);
-    m_indicator->SetRotation(-kPi);
+    m_indicator->SetRotation(-std::numbers::pi_v<float>);
     m_indicator->AnimateAngle(2.0f, 0, 0);
-    m_indicator->SetRotation(-2.0f * kPi);
+    m_indicator->SetRotation(-2.0f * std::numbers::pi_v<float>);
     m_indicator->AnimateAngle(2.0f, 0, 0);
     m_indicator->SetAnimationRepeat(kPropAngle, 0);
     m_indicatorDelayMs = m_settings.indicatorDelayMs;

@@ -10,7 +10,7 @@ namespace {
 
 constexpr float kWindowWidth = 1150;
 constexpr float kWindowHeight = 1200;
-constexpr float kFadeSeconds = 0.3f;
+constexpr float kServicesFadeSeconds = 0.3f;
 
 Vesk::RefPtr<Area> StyledArea(const GameServicesStyle::AreaStyle& style)
 {
@@ -88,7 +88,7 @@ void GooglePlayScene::Build()
         area->SetAlpha(0);
         area->ApplyChanges();
         area->SetAlpha(255);
-        area->AnimateColor(kFadeSeconds, 0, 0);
+        area->AnimateColor(kServicesFadeSeconds, 0, 0);
     }
 }
 
@@ -101,11 +101,11 @@ void GooglePlayScene::Close()
         m_window->AcceptGesture(Vesk::kTapGestureEvent, true);
         m_window->SetAlpha(0);
         m_window->SetScale(0.1f, 0.1f);
-        m_window->AnimateChanges(kFadeSeconds, 0, false);
+        m_window->AnimateChanges(kServicesFadeSeconds, 0, false);
     }
     if (m_backdrop) {
         m_backdrop->SetAlpha(0);
-        m_backdrop->AnimateColor(kFadeSeconds, 0, 0);
+        m_backdrop->AnimateColor(kServicesFadeSeconds, 0, 0);
     }
 }
 
@@ -114,7 +114,7 @@ bool GooglePlayScene::Update(float dtMs)
     Scene::Update(dtMs);
     if (m_closing) {
         m_closingMs += dtMs;
-        if (m_closingMs >= kFadeSeconds * 1000)
+        if (m_closingMs >= kServicesFadeSeconds * 1000)
             if (Vesk::BaseGame* game = Vesk::GetGame()) game->RemoveScene(this);
     }
     return true;

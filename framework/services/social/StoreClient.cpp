@@ -83,34 +83,34 @@ struct Glue {
     std::deque<std::string> queue;
 };
 
-Glue& State()
+Glue& StoreGlue()
 {
     static Glue glue;
     return glue;
 }
 
-bool HasError() { return State().library.getError && State().library.getError() != nullptr; }
+bool HasError() { return StoreGlue().library.getError && StoreGlue().library.getError() != nullptr; }
 
-bool HasUser() { return State().library.IsLoaded() && State().library.hasUser(); }
+bool HasUser() { return StoreGlue().library.IsLoaded() && StoreGlue().library.hasUser(); }
 
-bool SignedIn() { return HasUser() && State().library.userIsSignedIn(); }
+bool SignedIn() { return HasUser() && StoreGlue().library.userIsSignedIn(); }
 
 void OnAuth(void*, int success)
 {
     if (!success) return;
     // A callback may remove itself.
-    const auto callbacks = State().signInCallbacks;
+    const auto callbacks = StoreGlue().signInCallbacks;
     for (const auto& [function, user] : callbacks)
         if (function) function(0, user);
 }
 
-void OnRetrieved(void*, int success) { State().statsState = success ? kJexStatsReady : kJexStatsRetrieveFailed; }
+void OnRetrieved(void*, int success) { StoreGlue().statsState = success ? kJexStatsReady : kJexStatsRetrieveFailed; }
 
-void OnStored(void*, int success) { State().statsState = success ? kJexStatsReady : kJexStatsStoreFailed; }
+void OnStored(void*, int success) { StoreGlue().statsState = success ? kJexStatsReady : kJexStatsStoreFailed; }
 
 void RequestStats()
 {
-    Glue& g = State();
+    Glue& g = StoreGlue();
     if (!g.initialized || g.statsState != kJexStatsNone || !SignedIn() || !g.library.hasStats()) return;
     g.statsState = kJexStatsRequested;
     g.library.statsRequest(0, &OnRetrieved, nullptr);
@@ -118,7 +118,7 @@ void RequestStats()
 
 void FlushQueue()
 {
-    Glue& g = State();
+    Glue& g = StoreGlue();
     if (!g.initialized || g.statsState != kJexStatsReady || !SignedIn() || !g.library.hasStats()) return;
     g.statsState = kJexStatsStoring;
     while (!g.queue.empty()) {
@@ -134,15 +134,15 @@ bool JexStoreUseLibrary(const char* path)
 {
     JexStoreShutdown();
     if (!path || !*path) {
-        State().library.Unload();
+        StoreGlue().library.Unload();
         return false;
     }
-    return State().library.Load(path);
+    return StoreGlue().library.Load(path);
 }
 
 bool JexStoreInit(const char* clientId, const char* clientSecret)
 {
-    Glue& g = State();
+    Glue& g = StoreGlue();
     if (g.initialized) return true;
     if (!g.library.IsLoaded() || !clientId || !clientSecret) return false;
     NimbraInitOptions options{clientId, clientSecret, "."};
@@ -158,7 +158,7 @@ bool JexStoreInit(const char* clientId, const char* clientSecret)
 
 void JexStorePump()
 {
-    Glue& g = State();
+    Glue& g = StoreGlue();
     if (!g.initialized) return;
     if (!g.queue.empty() && SignedIn()) {
         if (g.statsState == kJexStatsNone)
@@ -172,7 +172,7 @@ void JexStorePump()
 bool JexStoreQueueAchievement(const char* name)
 {
     if (!name || std::strlen(name) >= 64) return false;
-    std::deque<std::string>& queue = State().queue;
+    std::deque<std::string>& queue = StoreGlue().queue;
     // Waiting already: a later synchronisation queues every complete
     // achievement again, which must not pile up while nothing is flushed.
     if (std::find(queue.begin(), queue.end(), name) != queue.end()) return true;
@@ -181,22 +181,22 @@ bool JexStoreQueueAchievement(const char* name)
     return true;
 }
 
-bool JexStoreIsSignedIn() { return State().initialized && SignedIn(); }
+bool JexStoreIsSignedIn() { return StoreGlue().initialized && SignedIn(); }
 
-uint64_t JexStoreGetUserId() { return SignedIn() ? State().library.userGetId() : 0; }
+uint64_t JexStoreGetUserId() { return SignedIn() ? StoreGlue().library.userGetId() : 0; }
 
 bool JexStoreSignOut()
 {
     if (!SignedIn()) return false;
-    State().library.userSignOut();
+    StoreGlue().library.userSignOut();
     if (HasError()) return false;
-    State().statsState = kJexStatsNone;
+    StoreGlue().statsState = kJexStatsNone;
     return true;
 }
 
 void JexStoreShutdown()
 {
-    Glue& g = State();
+    Glue& g = StoreGlue();
     if (g.initialized && g.library.IsLoaded()) g.library.shutdown();
     g.signInCallbacks.clear();
     g.queue.clear();
@@ -207,23 +207,23 @@ void JexStoreShutdown()
 bool JexStoreAddSignInCallback(int32_t flags, JexSignInCallback function, void* user)
 {
     if (flags != 0 || !function) return false;
-    State().signInCallbacks.push_back({function, user});
+    StoreGlue().signInCallbacks.push_back({function, user});
     return true;
 }
 
 bool JexStoreRemoveSignInCallback(int32_t flags, JexSignInCallback function)
 {
     if (flags != 0) return false;
-    auto& list = State().signInCallbacks;
+    auto& list = StoreGlue().signInCallbacks;
     const size_t before = list.size();
     list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& e) { return e.first == function; }),
                list.end());
     return list.size() != before;
 }
 
-JexStatsState JexStoreGetStatsState() { return State().statsState; }
-size_t JexStoreGetQueuedCount() { return State().queue.size(); }
-bool JexStoreIsInitialized() { return State().initialized; }
+JexStatsState JexStoreGetStatsState() { return StoreGlue().statsState; }
+size_t JexStoreGetQueuedCount() { return StoreGlue().queue.size(); }
+bool JexStoreIsInitialized() { return StoreGlue().initialized; }
 
 // --- the adapter -----------------------------------------------------------------------------------
 
@@ -269,7 +269,7 @@ void Jex::OnStoreSignedIn(int32_t, void* adapter)
 
 bool Jex::SignIn()
 {
-    Glue& g = State();
+    Glue& g = StoreGlue();
     if (!HasUser()) return false;
     g.library.userSignIn(0, &OnAuth, nullptr);
     return !HasError();

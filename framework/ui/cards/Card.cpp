@@ -1,5 +1,7 @@
 #include "framework/ui/cards/Card.h"
 
+#include <numbers>
+
 #include "engine/app/render/Texture.h"
 #include "engine/session/GameSession.h"
 #include "engine/session/Player.h"
@@ -9,7 +11,6 @@ namespace Duv {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979323846f;
 // What the tree's frames give a flip nobody animated.
 constexpr float kFrameFlipSeconds = 0.4f;
 // Quadratic in-out.
@@ -94,8 +95,8 @@ void Card::Flip(float duration, bool instant)
         DisplayedGeometry().angleY = 0;
         MarkTransformDirty(false, true);
     } else {
-        const float from = old ? old->GetFloat() : (toFront ? 0.0f : kPi);
-        const float to = toFront ? kPi : 0.0f;
+        const float from = old ? old->GetFloat() : (toFront ? 0.0f : std::numbers::pi_v<float>);
+        const float to = toFront ? std::numbers::pi_v<float> : 0.0f;
         Vesk::AnimInstance* flip =
             Vesk::CreateAnimInstance(Vesk::CreateFloatAnim(from, to, duration, kFlipEasing), this, kPropFacing, 1, 0, true);
         flip->state = Vesk::kAnimRunning;
@@ -111,8 +112,8 @@ bool Card::ApplyAnimValue(Vesk::AnimInstance* instance)
 {
     if (instance->tag != kPropFacing) return Component::ApplyAnimValue(instance);
     const float v = instance->GetFloat();
-    m_displayedFacing = v > kPi / 2 ? kFacingUp : kFacingDown;
-    DisplayedGeometry().angleY = v <= kPi / 2 ? v : kPi - v;
+    m_displayedFacing = v > std::numbers::pi_v<float> / 2 ? kFacingUp : kFacingDown;
+    DisplayedGeometry().angleY = v <= std::numbers::pi_v<float> / 2 ? v : std::numbers::pi_v<float> - v;
     MarkTransformDirty(false, true);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "framework/ui/cards/CardDeck.h"
 
 #include <algorithm>
+#include <numbers>
 
 #include "engine/app/app/BaseGame.h"
 #include "engine/core/Shuffle.h"
@@ -10,7 +11,6 @@ namespace Duv {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979323846f;
 // A stack with a slight turn turns each card this much more than the last.
 constexpr float kTurnStep = 0.009f;
 
@@ -164,9 +164,9 @@ void CardDeck::Layout()
         }
         float rotation = angle;
         if (m_style != kDeckLoose && m_style != kDeckTurned) {
-            if (m_orientation == 1) rotation = -kPi;
-            else if (m_orientation == 2) rotation = kPi / 2;
-            else if (m_orientation == 3) rotation = -kPi / 2;
+            if (m_orientation == 1) rotation = -std::numbers::pi_v<float>;
+            else if (m_orientation == 2) rotation = std::numbers::pi_v<float> / 2;
+            else if (m_orientation == 3) rotation = -std::numbers::pi_v<float> / 2;
         }
         card.SetRotation(rotation);
         card.SetFacing(m_cardsFacing);

@@ -2,16 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "framework/ui/core/RefList.h"
 
 namespace Duv {
-
-namespace {
-
-constexpr float kPi = 3.14159265358979323846f;
-
-}  // namespace
 
 PlayerHand::PlayerHand(int32_t mode, int32_t alignment) : Area(kBackgroundNone), m_mode(mode), m_alignment(alignment)
 {
@@ -176,10 +171,10 @@ void PlayerHand::Layout(float duration)
             float y = H / 2, rotation = m_cardRotation;
             switch (mode) {
             case kHandFan:
-                rotation = (1 - u) * kPi / 6 - kPi / 12;
-                y = (1 - std::sin(kPi * u)) * A + B;
+                rotation = (1 - u) * std::numbers::pi_v<float> / 6 - std::numbers::pi_v<float> / 12;
+                y = (1 - std::sin(std::numbers::pi_v<float> * u)) * A + B;
                 break;
-            case kHandArch: y = (1 - std::sin(kPi * u)) * A + B; break;
+            case kHandArch: y = (1 - std::sin(std::numbers::pi_v<float> * u)) * A + B; break;
             case kHandSlopeDown: y = u * A + B; break;
             case kHandSlopeUp: y = (1 - u) * A + B; break;
             default: break;

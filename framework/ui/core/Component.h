@@ -422,6 +422,14 @@ private:
     bool m_shownColorDirty = true;
 };
 
+// Draws and takes gestures on one layer: gesture search matches a
+// component's own layer, not an inherited one.
+inline void SetLayers(Component* component, int32_t layer)
+{
+    component->SetDrawLayer(layer);
+    component->SetAnimLayer(layer);
+}
+
 // True while the current session replays the saved events of a loaded game.
 bool IsReplayingSavedGame();
 // The speed factor of the running session's current state (1 without one).

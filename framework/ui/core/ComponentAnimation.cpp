@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 
 #include "engine/app/anim/Easing.h"
 #include "engine/app/render/Renderer.h"
@@ -15,7 +16,6 @@ namespace Duv {
 namespace {
 
 constexpr float kTwoPi = 6.28318530717958647692f;
-constexpr float kPi = 3.14159265358979323846f;
 // World points closer than this count as the same place.
 constexpr float kSamePlace = 1e-3f;
 
@@ -371,7 +371,7 @@ void Component::AnimateChanges(float duration, int32_t easing, bool instant)
             if (p.angle) {
                 // Turn the short way: at most half a circle either way.
                 while (s > v) s -= kTwoPi;
-                if (v - s > kPi) s += kTwoPi;
+                if (v - s > std::numbers::pi_v<float>) s += kTwoPi;
             }
             animate(p.name, s, v);
         }

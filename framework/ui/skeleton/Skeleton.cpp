@@ -5,12 +5,6 @@
 
 namespace Duv::skel {
 
-namespace {
-
-constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
-
-}  // namespace
-
 bool Bone::yDown = false;
 
 // --- bones ----------------------------------------------------------------------------------

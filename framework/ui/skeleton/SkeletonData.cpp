@@ -9,8 +9,6 @@ namespace Duv::skel {
 
 namespace {
 
-constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
-
 // The key before t and the eased share of the way to the next one; -1 when
 // t lies before the first key, the last index when at or after it.
 template <class Key>

@@ -17,6 +17,9 @@
 
 namespace Duv::skel {
 
+// Bone and key angles are stored in degrees.
+inline constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
+
 class Bone;
 class Skeleton;
 class Skin;

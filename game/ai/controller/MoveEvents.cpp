@@ -63,9 +63,6 @@ const char* const kEventNames[] = {
     "AggressionDefenseWithSacrifice",
 };
 
-Vesk::String IdOf(const CardDefinition* card) { return card ? card->GetId() : Vesk::String(""); }
-Vesk::String IdOf(const MilitaryCardDefinition* card) { return card ? card->GetId() : Vesk::String(""); }
-
 }  // namespace
 
 const char* GetEventKindName(EventKind kind)

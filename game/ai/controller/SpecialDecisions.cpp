@@ -9,6 +9,7 @@
 #include "game/ai/controller/Controller.h"
 #include "game/ai/controller/OpponentHost.h"
 #include "game/ai/controller/SearchScope.h"
+#include "game/ai/eval/CardLookups.h"
 #include "game/ai/eval/MilitaryExpectations.h"
 #include "game/ai/eval/Probability.h"
 #include "game/ai/search/SearchEvaluation.h"
@@ -25,9 +26,6 @@ namespace {
 
 constexpr float kPactNoise[3] = {0.6f, 0.5f, 0.1f};
 constexpr float kBidStopDrop = 0.02f;
-
-Vesk::String IdOf(const CardDefinition* card) { return card ? card->GetId() : Vesk::String(""); }
-Vesk::String IdOf(const MilitaryCardDefinition* card) { return card ? card->GetId() : Vesk::String(""); }
 
 }  // namespace
 

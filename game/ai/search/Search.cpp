@@ -43,22 +43,13 @@ bool IsTakeKind(int kind) { return TakesRowCard(kind) && kind != PRETOLIN_TAKE_C
 
 bool IsPoliticalKind(int kind) { return kind == 0 || kind == 1 || (kind >= 3 && kind <= 11); }
 
-bool StartsWith(const Vesk::String& text, const char* prefix)
-{
-    const char* t = text.CStr();
-    for (; *prefix; ++prefix, ++t) {
-        if (*t != *prefix) return false;
-    }
-    return true;
-}
-
 // A question whose answer ends the player's political options
 bool EndsPolitics(const PlayerImage* image)
 {
     const UnresolvedAction* q = image ? image->GetFirstUnresolvedAction() : nullptr;
     if (!q || q->HasNextStep()) return false;
     const Vesk::String id = q->GetCardId();
-    return (q->type == UnresolvedAction::AggressionLoot && StartsWith(id, CardIds::kRaidPrefix)) ||
+    return (q->type == UnresolvedAction::AggressionLoot && id.StartsWith(CardIds::kRaidPrefix)) ||
            id == CardIds::TERRORISM;
 }
 

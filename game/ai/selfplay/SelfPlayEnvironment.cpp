@@ -15,17 +15,13 @@
 namespace Zov {
 namespace AI {
 
-namespace {
-
-// The opponents' own reports (branching, timings) would bury the games' lines.
-class QuietOpponentHost : public SessionOpponentHost {
-public:
-    void WriteDebugText(const char*) override {}
-};
-
-}  // namespace
-
 struct SelfPlayEnvironment::Services : public Duv::SessionServices, public Duv::SaverServices {
+    // The opponents' own reports (branching, timings) would bury the games' lines.
+    class QuietOpponentHost : public SessionOpponentHost {
+    public:
+        void WriteDebugText(const char*) override {}
+    };
+
     Duv::EventSession* session = nullptr;
     Duv::SessionServices* previousServices = nullptr;
     Duv::SaverServices* previousSaver = nullptr;

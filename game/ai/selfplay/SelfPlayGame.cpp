@@ -52,9 +52,12 @@ double SecondsSince(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+}  // namespace
+
 // The game session with a look at every event it applies: the position after
 // each event of the saved list is what live game and replay are compared by.
-class RecordingSession : public GameSession {
+// Not file-local: SelfPlayGame::Run holds one.
+class SelfPlayRecordingSession : public GameSession {
 public:
     using GameSession::GameSession;
     std::function<void(Vesk::BaseEvent&)> onApplied;
@@ -66,6 +69,8 @@ public:
         if (event && event->IncrementsEventCount() && !event->applyAtOnce && onApplied) onApplied(*event);
     }
 };
+
+namespace {
 
 GameSession::EndOfGame* EndState(GameSession& session)
 {
@@ -139,7 +144,7 @@ public:
         m_host.SetFormatVersion(kNewestRulesVersion);
         m_previousHost = Vesk::GetGameHost();
         Vesk::SetGameHost(&m_host);
-        session = new RecordingSession(&m_context);
+        session = new SelfPlayRecordingSession(&m_context);
         environment.SetSession(session.Get());
         session->onApplied = [this, describeSteps](Vesk::BaseEvent& event) {
             Step step;
@@ -241,7 +246,7 @@ public:
         return BuildHandConsistencyPart(session->GetSeatedPlayers()).CStr();
     }
 
-    Vesk::RefPtr<RecordingSession> session;
+    Vesk::RefPtr<SelfPlayRecordingSession> session;
 
 private:
     int SeatNumber(const Player* player) const

@@ -14,7 +14,7 @@ namespace Zov {
 
 namespace {
 
-struct TypeEntry {
+struct CivilTypeEntry {
     const char* text;
     int category;
     int buildingKind;
@@ -22,7 +22,7 @@ struct TypeEntry {
 };
 
 // Compared in this order; the first equal text decides.
-const TypeEntry kTypes[] = {
+const CivilTypeEntry kCivilTypes[] = {
     {"mine", CategoryProductionTech, BuildingMine, SpecialNone},
     {"farm", CategoryProductionTech, BuildingFarm, SpecialNone},
     {"temple", CategoryUrbanTech, BuildingTemple, SpecialNone},
@@ -69,11 +69,6 @@ const ActionPrefix kActionPrefixes[] = {
     {"STOCK_PILE", ActionStockPile},
     {"RESERVES", ActionReserves},
 };
-
-bool StartsWith(const Vesk::String& text, const char* prefix)
-{
-    return std::strncmp(text.CStr(), prefix, std::strlen(prefix)) == 0;
-}
 
 Vesk::String OpenColor(const Vesk::String& color)
 {
@@ -175,14 +170,14 @@ void CardDefinition::ReadType(const Vesk::String& type)
     if (type == "A") {
         m_category = CategoryActionCard;
         for (const auto& entry : kActionPrefixes) {
-            if (StartsWith(m_id, entry.prefix)) {
+            if (m_id.StartsWith(entry.prefix)) {
                 m_actionKind = entry.kind;
                 break;
             }
         }
         return;
     }
-    for (const auto& entry : kTypes) {
+    for (const auto& entry : kCivilTypes) {
         if (type == entry.text) {
             m_category = entry.category;
             m_buildingKind = entry.buildingKind;

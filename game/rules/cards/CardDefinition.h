@@ -179,6 +179,7 @@ public:
     bool IsInfantry() const { return m_buildingKind == BuildingInfantry; }
     bool IsCavalry() const { return m_buildingKind == BuildingCavalry; }
     bool IsAirForces() const { return m_buildingKind == BuildingAirForces; }
+    bool IsUnit() const { return m_buildingKind >= BuildingInfantry && m_buildingKind <= BuildingAirForces; }
 
     bool IsActionKind(int kind) const { return IsActionCard() && m_actionKind == kind; }
     bool IsActionKindOfAge(int kind, int age) const { return IsActionKind(kind) && m_age == age; }

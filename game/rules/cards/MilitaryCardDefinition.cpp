@@ -14,20 +14,15 @@ namespace Zov {
 
 namespace {
 
-struct TypeEntry {
+struct MilitaryTypeEntry {
     const char* text;
     int type;
 };
 
-const TypeEntry kTypes[] = {
+const MilitaryTypeEntry kMilitaryTypes[] = {
     {"E", MilitaryEvent},      {"N", MilitaryTerritory}, {"B", MilitaryBonus}, {"T", MilitaryTactic},
     {"A", MilitaryAggression}, {"W", MilitaryWar},       {"P", MilitaryPact},  {"X", MilitarySpecial},
 };
-
-bool StartsWith(const Vesk::String& text, const char* prefix)
-{
-    return std::strncmp(text.CStr(), prefix, std::strlen(prefix)) == 0;
-}
 
 // No card shows more icons in a row; a malformed card's huge count must not
 // build a text of gigabytes.
@@ -62,7 +57,7 @@ MilitaryCardDefinition::MilitaryCardDefinition(const Vesk::Config* node) : m_id(
     // The type comes before the effects: the by-type fields follow it.
     if (node->HasScalar("type")) {
         Vesk::String type = node->Get("type")->AsString();
-        for (const auto& entry : kTypes) {
+        for (const auto& entry : kMilitaryTypes) {
             if (type == entry.text) {
                 m_type = entry.type;
                 break;
@@ -170,7 +165,7 @@ Vesk::String MilitaryCardDefinition::GetName() const
     Vesk::String name = source->Lookup(kMilitaryNamesTable, m_id);
     bool withAge = m_type == MilitaryTerritory ||
                    (m_type == MilitaryAggression &&
-                    (StartsWith(m_id, CardIds::kRaidPrefix) || StartsWith(m_id, CardIds::kPlunderPrefix)));
+                    (m_id.StartsWith(CardIds::kRaidPrefix) || m_id.StartsWith(CardIds::kPlunderPrefix)));
     if (withAge) name += Vesk::String(" ") + CardDefinition::GetAgeNumeral(m_age);
     return name;
 }

@@ -442,4 +442,6 @@ bool Player::Check(bool condition, int kind, const char* what)
     return false;
 }
 
+int CultureOf(const Player* player) { return player && player->GetImage() ? player->GetImage()->culture : 0; }
+
 }  // namespace Zov

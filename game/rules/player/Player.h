@@ -419,4 +419,7 @@ private:
 
 using PlayerRef = Vesk::RefPtr<Player>;
 
+// The player's culture points; 0 without a player or a board.
+int CultureOf(const Player* player);
+
 }  // namespace Zov

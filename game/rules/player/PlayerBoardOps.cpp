@@ -6,6 +6,7 @@
 #include "game/rules/cards/CardKeys.h"
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
+#include "game/rules/image/PlayerImageInternal.h"
 #include "game/rules/player/Player.h"
 #include "game/rules/player/PlayerModelOps.h"
 #include "game/rules/player/PlayerTable.h"
@@ -13,11 +14,7 @@
 
 namespace Zov {
 
-namespace {
-
-bool IdIs(const CardDefinition* card, const char* id) { return card && card->IdRef() == id; }
-
-}  // namespace
+using image_detail::IdIs;
 
 // --- military cards in the hand ---------------------------------------------------------
 

@@ -5,6 +5,7 @@
 
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
+#include "game/rules/image/PlayerImageInternal.h"
 #include "game/rules/player/Player.h"
 #include "game/rules/player/PlayerModelOps.h"
 #include "game/rules/player/PlayerTable.h"
@@ -14,9 +15,9 @@
 
 namespace Zov {
 
-namespace {
+using image_detail::IdIs;
 
-bool IdIs(const CardDefinition* card, const char* id) { return card && card->IdRef() == id; }
+namespace {
 
 // The hand index of the first card showing the definition, -1 when none
 int FindHandCard(const PlayerTable& table, int seat, bool military, const void* definition)

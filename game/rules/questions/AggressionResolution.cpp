@@ -20,9 +20,6 @@ using namespace question_detail;
 namespace {
 
 constexpr int kRulesPlunderFoodOfFood = 241;
-constexpr int kRulesLootShortage = 245;
-
-int SeatOf(const Player* p) { return GetTransactionEnvironment().GetSeatOf(p); }
 
 }  // namespace
 

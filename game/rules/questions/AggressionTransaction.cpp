@@ -17,8 +17,6 @@ using namespace question_detail;
 
 namespace {
 
-int SeatOf(const Player* p) { return GetTransactionEnvironment().GetSeatOf(p); }
-
 bool AnyOlympicGames()
 {
     PlayerImageEnvironment& env = Env();

@@ -19,13 +19,8 @@ using namespace question_detail;
 
 namespace {
 
-constexpr int kRulesToseldaOnEvents = 266;
 constexpr int kRulesCivilLifeLeaderBonuses = 228;
 constexpr int kRulesCivilLifeColosseum = 291;
-
-Vesk::String Accusative(const CardDefinition* card) { return card ? card->GetAccusativeName() : Vesk::String(""); }
-Vesk::String Colored(const CardDefinition* card) { return card ? card->GetColoredName() : Vesk::String(""); }
-Vesk::String Colored(const MilitaryCardDefinition* card) { return card ? card->GetColoredName() : Vesk::String(""); }
 
 void ApplyPlanningChoice(PlayerImage& image, AnswerContext& c, const MilitaryCardDefinition* chosen)
 {

@@ -15,17 +15,9 @@
 namespace Zov {
 
 using namespace image_detail;
+using namespace question_detail;
 
 namespace {
-
-constexpr int kRulesLootShortage = 245;
-constexpr int kRulesToseldaOnEvents = 266;
-
-using question_detail::AnswerContext;
-
-Vesk::String Accusative(const CardDefinition* card) { return card ? card->GetAccusativeName() : Vesk::String(""); }
-Vesk::String Colored(const CardDefinition* card) { return card ? card->GetColoredName() : Vesk::String(""); }
-Vesk::String Colored(const MilitaryCardDefinition* card) { return card ? card->GetColoredName() : Vesk::String(""); }
 
 void ApplyLoot(PlayerImage& image, AnswerContext& c, UnresolvedAction& q, const AnswerOption& a, int index)
 {

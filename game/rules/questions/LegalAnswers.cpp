@@ -35,8 +35,6 @@ AnswerOption YesNo(bool affirmative, bool available, const Vesk::String& label)
 
 AnswerOption Nothing() { return AnswerOption(false, true, Vesk::String("")); }
 
-Vesk::String Accusative(const CardDefinition* card) { return card ? card->GetAccusativeName() : Vesk::String(""); }
-
 }  // namespace
 
 void PlayerImage::AddBuildingAnswers(const PlayerImage& board, bool units, bool farmsAndMines, bool urban,

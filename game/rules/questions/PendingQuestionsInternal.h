@@ -5,7 +5,10 @@
 #include <initializer_list>
 
 #include "engine/core/String.h"
+#include "game/rules/cards/CardDefinition.h"
+#include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/questions/PendingQuestions.h"
+#include "game/rules/transactions/TransactionEnvironment.h"
 #include "game/rules/transactions/TransactionText.h"
 
 namespace Zov {
@@ -17,6 +20,24 @@ class UnresolvedAction;
 struct AnswerOption;
 
 namespace question_detail {
+
+// Rules versions from which looting places what it can when the supply runs
+// short, and from which Toselda's bonus also follows events
+inline constexpr int kRulesLootShortage = 245;
+inline constexpr int kRulesToseldaOnEvents = 266;
+
+// Names of a card for log lines; empty for no card
+inline Vesk::String Accusative(const CardDefinition* card)
+{
+    return card ? card->GetAccusativeName() : Vesk::String("");
+}
+inline Vesk::String Colored(const CardDefinition* card) { return card ? card->GetColoredName() : Vesk::String(""); }
+inline Vesk::String Colored(const MilitaryCardDefinition* card)
+{
+    return card ? card->GetColoredName() : Vesk::String("");
+}
+
+inline int SeatOf(const Player* player) { return GetTransactionEnvironment().GetSeatOf(player); }
 
 // A label text, or the empty text when texts were not asked for
 inline Vesk::String Label(bool withTexts, const char* key, const GameTextArgs& args)

@@ -45,50 +45,48 @@ namespace {
 int Seat(const Player* player) { return player ? GetTransactionEnvironment().GetSeatOf(player) : -1; }
 }  // namespace
 
-using namespace ChangeKind;
-
 Transaction& Transaction::AddTakeCardFromRow(const CardDefinition* card, int rowPosition)
 {
-    return Append(new ChangeItem(TakeCardFromRow, card, rowPosition));
+    return Append(new ChangeItem(ChangeKind::TakeCardFromRow, card, rowPosition));
 }
 Transaction& Transaction::AddPlayActionCard(const CardDefinition* card, int handIndex)
 {
-    return Append(new ChangeItem(PlayActionCard, card, handIndex));
+    return Append(new ChangeItem(ChangeKind::PlayActionCard, card, handIndex));
 }
-Transaction& Transaction::AddDrawMilitaryCards(int count) { return Append(new ChangeItem(DrawMilitaryCards, count)); }
+Transaction& Transaction::AddDrawMilitaryCards(int count) { return Append(new ChangeItem(ChangeKind::DrawMilitaryCards, count)); }
 Transaction& Transaction::AddLeaderFromHand(const CardDefinition* card, int handIndex)
 {
-    return Append(new ChangeItem(LeaderFromHand, card, handIndex));
+    return Append(new ChangeItem(ChangeKind::LeaderFromHand, card, handIndex));
 }
-Transaction& Transaction::AddRemoveLeader() { return Append(new ChangeItem(RemoveLeader)); }
+Transaction& Transaction::AddRemoveLeader() { return Append(new ChangeItem(ChangeKind::RemoveLeader)); }
 Transaction& Transaction::AddPlayCardFromHand(const CardDefinition* card)
 {
-    return Append(new ChangeItem(PlayCardFromHand, card));
+    return Append(new ChangeItem(ChangeKind::PlayCardFromHand, card));
 }
 Transaction& Transaction::AddDiscardCardInPlay(const CardDefinition* card)
 {
-    return Append(new ChangeItem(DiscardCardInPlay, card));
+    return Append(new ChangeItem(ChangeKind::DiscardCardInPlay, card));
 }
 Transaction& Transaction::AddTakeCardInPlayFrom(const CardDefinition* card, const Player* other)
 {
-    return Append(new ChangeItem(TakeCardInPlayFrom, card, Seat(other)));
+    return Append(new ChangeItem(ChangeKind::TakeCardInPlayFrom, card, Seat(other)));
 }
 Transaction& Transaction::AddPlayTacticCard(const MilitaryCardDefinition* card, int handIndex)
 {
-    return Append(new ChangeItem(PlayTacticCard, card, handIndex));
+    return Append(new ChangeItem(ChangeKind::PlayTacticCard, card, handIndex));
 }
 Transaction& Transaction::AddPlayMilitaryCard(const MilitaryCardDefinition* card, int handIndex)
 {
-    return Append(new ChangeItem(PlayMilitaryCard, card, handIndex));
+    return Append(new ChangeItem(ChangeKind::PlayMilitaryCard, card, handIndex));
 }
-Transaction& Transaction::AddRaisePopulation(int workers) { return Append(new ChangeItem(RaisePopulation, workers)); }
+Transaction& Transaction::AddRaisePopulation(int workers) { return Append(new ChangeItem(ChangeKind::RaisePopulation, workers)); }
 Transaction& Transaction::AddTakeWonderFromRow(const CardDefinition* card, int rowPosition)
 {
-    return Append(new ChangeItem(TakeWonderFromRow, card, rowPosition));
+    return Append(new ChangeItem(ChangeKind::TakeWonderFromRow, card, rowPosition));
 }
-Transaction& Transaction::AddBuildWonderStages(int stages) { return Append(new ChangeItem(BuildWonderStages, stages)); }
-Transaction& Transaction::AddCompleteWonder() { return Append(new ChangeItem(CompleteWonder)); }
-Transaction& Transaction::AddAbandonWonder() { return Append(new ChangeItem(AbandonWonder)); }
+Transaction& Transaction::AddBuildWonderStages(int stages) { return Append(new ChangeItem(ChangeKind::BuildWonderStages, stages)); }
+Transaction& Transaction::AddCompleteWonder() { return Append(new ChangeItem(ChangeKind::CompleteWonder)); }
+Transaction& Transaction::AddAbandonWonder() { return Append(new ChangeItem(ChangeKind::AbandonWonder)); }
 Transaction& Transaction::AddExtraUnitResources(int amount)
 {
     return Append(new ChangeItem(ChangeKind::AddExtraUnitResources, amount));
@@ -105,19 +103,19 @@ Transaction& Transaction::AddMilitaryBoost(int amount)
 {
     return Append(new ChangeItem(ChangeKind::AddMilitaryBoost, amount));
 }
-Transaction& Transaction::AddFarmTokens(int age, int tokens) { return Append(new ChangeItem(MoveFarmTokens, age, tokens)); }
-Transaction& Transaction::AddMineTokens(int age, int tokens) { return Append(new ChangeItem(MoveMineTokens, age, tokens)); }
-Transaction& Transaction::AddLabTokens(int age, int tokens) { return Append(new ChangeItem(MoveLabTokens, age, tokens)); }
+Transaction& Transaction::AddFarmTokens(int age, int tokens) { return Append(new ChangeItem(ChangeKind::MoveFarmTokens, age, tokens)); }
+Transaction& Transaction::AddMineTokens(int age, int tokens) { return Append(new ChangeItem(ChangeKind::MoveMineTokens, age, tokens)); }
+Transaction& Transaction::AddLabTokens(int age, int tokens) { return Append(new ChangeItem(ChangeKind::MoveLabTokens, age, tokens)); }
 Transaction& Transaction::AddMoveWorkers(const CardDefinition* card, int workers)
 {
-    return Append(new ChangeItem(MoveWorkers, card, workers, -1));
+    return Append(new ChangeItem(ChangeKind::MoveWorkers, card, workers, -1));
 }
 Transaction& Transaction::AddScience(int points) { return Append(new ChangeItem(ChangeKind::AddScience, points)); }
 Transaction& Transaction::AddCulture(int points) { return Append(new ChangeItem(ChangeKind::AddCulture, points)); }
-Transaction& Transaction::AddUseCivilActions(int actions) { return Append(new ChangeItem(UseCivilActions, actions)); }
+Transaction& Transaction::AddUseCivilActions(int actions) { return Append(new ChangeItem(ChangeKind::UseCivilActions, actions)); }
 Transaction& Transaction::AddUseMilitaryActions(int actions)
 {
-    return Append(new ChangeItem(UseMilitaryActions, actions));
+    return Append(new ChangeItem(ChangeKind::UseMilitaryActions, actions));
 }
 Transaction& Transaction::AddCivilActions(int actions)
 {
@@ -131,51 +129,51 @@ Transaction& Transaction::AddYellowBank(int tokens) { return Append(new ChangeIt
 Transaction& Transaction::AddBlueBank(int tokens) { return Append(new ChangeItem(ChangeKind::AddBlueBank, tokens)); }
 Transaction& Transaction::AddDiscardCivilHandCard(const CardDefinition* card, int handIndex)
 {
-    return Append(new ChangeItem(DiscardCivilHandCard, card, handIndex));
+    return Append(new ChangeItem(ChangeKind::DiscardCivilHandCard, card, handIndex));
 }
 Transaction& Transaction::AddDiscardMilitaryHandCard(const MilitaryCardDefinition* card, int handIndex, bool shown)
 {
-    return Append(new ChangeItem(DiscardMilitaryHandCard, card, handIndex, shown ? 1 : 0));
+    return Append(new ChangeItem(ChangeKind::DiscardMilitaryHandCard, card, handIndex, shown ? 1 : 0));
 }
 Transaction& Transaction::AddMilitaryCardAside(const MilitaryCardDefinition* card, int handIndex)
 {
-    return Append(new ChangeItem(MilitaryCardAside, card, handIndex));
+    return Append(new ChangeItem(ChangeKind::MilitaryCardAside, card, handIndex));
 }
 Transaction& Transaction::AddRevealMilitaryCard(const MilitaryCardDefinition* card, int handIndex)
 {
-    return Append(new ChangeItem(RevealMilitaryCard, card, handIndex));
+    return Append(new ChangeItem(ChangeKind::RevealMilitaryCard, card, handIndex));
 }
-Transaction& Transaction::AddMarkLeaderAge(const CardDefinition* card) { return Append(new ChangeItem(MarkLeaderAge, card)); }
-Transaction& Transaction::AddMilitaryForCivilUsed() { return Append(new ChangeItem(SetMilitaryForCivilUsed)); }
-Transaction& Transaction::AddSecondPoliticalActionUsed() { return Append(new ChangeItem(SetSecondPoliticalActionUsed)); }
-Transaction& Transaction::AddCrossUpgradeDone() { return Append(new ChangeItem(SetCrossUpgradeDone)); }
-Transaction& Transaction::AddHalstrenOption(int option) { return Append(new ChangeItem(SetHalstrenOption, option)); }
-Transaction& Transaction::AddSulkiroBonusGranted() { return Append(new ChangeItem(SetSulkiroBonusGranted)); }
-Transaction& Transaction::AddSorivaneBonusGranted() { return Append(new ChangeItem(SetSorivaneBonusGranted)); }
-Transaction& Transaction::AddPretolinDiscountUsed() { return Append(new ChangeItem(SetPretolinDiscountUsed)); }
-Transaction& Transaction::AddMirvayneExpansionUsed() { return Append(new ChangeItem(SetMirvayneExpansionUsed)); }
-Transaction& Transaction::AddLeaderReplaced() { return Append(new ChangeItem(SetLeaderReplaced)); }
+Transaction& Transaction::AddMarkLeaderAge(const CardDefinition* card) { return Append(new ChangeItem(ChangeKind::MarkLeaderAge, card)); }
+Transaction& Transaction::AddMilitaryForCivilUsed() { return Append(new ChangeItem(ChangeKind::SetMilitaryForCivilUsed)); }
+Transaction& Transaction::AddSecondPoliticalActionUsed() { return Append(new ChangeItem(ChangeKind::SetSecondPoliticalActionUsed)); }
+Transaction& Transaction::AddCrossUpgradeDone() { return Append(new ChangeItem(ChangeKind::SetCrossUpgradeDone)); }
+Transaction& Transaction::AddHalstrenOption(int option) { return Append(new ChangeItem(ChangeKind::SetHalstrenOption, option)); }
+Transaction& Transaction::AddSulkiroBonusGranted() { return Append(new ChangeItem(ChangeKind::SetSulkiroBonusGranted)); }
+Transaction& Transaction::AddSorivaneBonusGranted() { return Append(new ChangeItem(ChangeKind::SetSorivaneBonusGranted)); }
+Transaction& Transaction::AddPretolinDiscountUsed() { return Append(new ChangeItem(ChangeKind::SetPretolinDiscountUsed)); }
+Transaction& Transaction::AddMirvayneExpansionUsed() { return Append(new ChangeItem(ChangeKind::SetMirvayneExpansionUsed)); }
+Transaction& Transaction::AddLeaderReplaced() { return Append(new ChangeItem(ChangeKind::SetLeaderReplaced)); }
 Transaction& Transaction::AddSetTactic(const MilitaryCardDefinition* card, bool own, bool shared)
 {
-    return Append(new ChangeItem(SetTactic, card, own ? 1 : 0, shared ? 1 : 0));
+    return Append(new ChangeItem(ChangeKind::SetTactic, card, own ? 1 : 0, shared ? 1 : 0));
 }
-Transaction& Transaction::AddTovarikState(int value) { return Append(new ChangeItem(SetTovarikState, value)); }
+Transaction& Transaction::AddTovarikState(int value) { return Append(new ChangeItem(ChangeKind::SetTovarikState, value)); }
 Transaction& Transaction::AddChosenOpponent(const Player* player)
 {
-    return Append(new ChangeItem(SetChosenOpponent, Seat(player)));
+    return Append(new ChangeItem(ChangeKind::SetChosenOpponent, Seat(player)));
 }
-Transaction& Transaction::AddSpecialTechCount() { return Append(new ChangeItem(CountSpecialTech)); }
-Transaction& Transaction::AddAdornedWonder(const CardDefinition* card) { return Append(new ChangeItem(SetAdornedWonder, card)); }
+Transaction& Transaction::AddSpecialTechCount() { return Append(new ChangeItem(ChangeKind::CountSpecialTech)); }
+Transaction& Transaction::AddAdornedWonder(const CardDefinition* card) { return Append(new ChangeItem(ChangeKind::SetAdornedWonder, card)); }
 Transaction& Transaction::AddPlayColony(const MilitaryCardDefinition* card, int handIndex)
 {
-    return Append(new ChangeItem(PlayColony, card, handIndex));
+    return Append(new ChangeItem(ChangeKind::PlayColony, card, handIndex));
 }
-Transaction& Transaction::AddLoseColony(int colonyIndex) { return Append(new ChangeItem(LoseColony, colonyIndex)); }
+Transaction& Transaction::AddLoseColony(int colonyIndex) { return Append(new ChangeItem(ChangeKind::LoseColony, colonyIndex)); }
 Transaction& Transaction::AddTakeColonyFrom(int colonyIndex, const Player* other)
 {
-    return Append(new ChangeItem(TakeColonyFrom, colonyIndex, Seat(other)));
+    return Append(new ChangeItem(ChangeKind::TakeColonyFrom, colonyIndex, Seat(other)));
 }
-Transaction& Transaction::AddRavageWonder(const CardDefinition* card) { return Append(new ChangeItem(RavageWonder, card)); }
+Transaction& Transaction::AddRavageWonder(const CardDefinition* card) { return Append(new ChangeItem(ChangeKind::RavageWonder, card)); }
 Transaction& Transaction::AddQuestion(const MilitaryCardDefinition* card, int type, int otherIndex, bool both)
 {
     return Append(new ChangeItem(both ? ChangeKind::AddQuestionBoth : ChangeKind::AddQuestion, card, type, otherIndex));
@@ -195,13 +193,13 @@ Transaction& Transaction::AddBlueTokenShortage(const MilitaryCardDefinition* car
 Transaction& Transaction::AddWarStrength(int amount) { return Append(new ChangeItem(ChangeKind::AddWarStrength, amount)); }
 Transaction& Transaction::AddMarkMilitaryCardSeen(const MilitaryCardDefinition* card)
 {
-    return Append(new ChangeItem(MarkMilitaryCardSeen, card));
+    return Append(new ChangeItem(ChangeKind::MarkMilitaryCardSeen, card));
 }
 Transaction& Transaction::AddAchievementCounter(const Vesk::String& name, const Vesk::String& parameter, int amount)
 {
-    return Append(new ChangeItem(AchievementCounter, name, parameter, amount));
+    return Append(new ChangeItem(ChangeKind::AchievementCounter, name, parameter, amount));
 }
-Transaction& Transaction::AddPlayerFlag(const Vesk::String& name) { return Append(new ChangeItem(SetPlayerFlag, name)); }
+Transaction& Transaction::AddPlayerFlag(const Vesk::String& name) { return Append(new ChangeItem(ChangeKind::SetPlayerFlag, name)); }
 Transaction& Transaction::AddManhattanCount(int amount)
 {
     return Append(new ChangeItem(ChangeKind::AddManhattanCount, amount));
@@ -213,32 +211,32 @@ Transaction& Transaction::AddTrace(const char* key, std::initializer_list<int> v
     Vesk::RefPtr<Zov::TraceLine> line = GetTransactionEnvironment().MakeTraceLine(key, std::vector<int>(values), actor);
     return AddTraceLine(line.Get());
 }
-Transaction& Transaction::AddSwitchPlayer(const Player* player) { return Append(new ChangeItem(SwitchPlayer, Seat(player))); }
-Transaction& Transaction::AddSwitchBack() { return Append(new ChangeItem(SwitchBack)); }
+Transaction& Transaction::AddSwitchPlayer(const Player* player) { return Append(new ChangeItem(ChangeKind::SwitchPlayer, Seat(player))); }
+Transaction& Transaction::AddSwitchBack() { return Append(new ChangeItem(ChangeKind::SwitchBack)); }
 Transaction& Transaction::AddCancelPact(const MilitaryCardDefinition* card, const Player* partner, int flag)
 {
-    return Append(new ChangeItem(CancelPact, card, Seat(partner), flag));
+    return Append(new ChangeItem(ChangeKind::CancelPact, card, Seat(partner), flag));
 }
-Transaction& Transaction::AddReplaceGolstav() { return Append(new ChangeItem(ReplaceGolstav)); }
-Transaction& Transaction::AddDeclareOlympics() { return Append(new ChangeItem(DeclareOlympics)); }
+Transaction& Transaction::AddReplaceGolstav() { return Append(new ChangeItem(ChangeKind::ReplaceGolstav)); }
+Transaction& Transaction::AddDeclareOlympics() { return Append(new ChangeItem(ChangeKind::DeclareOlympics)); }
 Transaction& Transaction::AddTakeCivilHandCardFrom(const Player* other, int handIndex)
 {
-    return Append(new ChangeItem(TakeCivilHandCardFrom, handIndex, Seat(other)));
+    return Append(new ChangeItem(ChangeKind::TakeCivilHandCardFrom, handIndex, Seat(other)));
 }
-Transaction& Transaction::AddKidnappedCard(const CardDefinition* card) { return Append(new ChangeItem(SetKidnappedCard, card)); }
+Transaction& Transaction::AddKidnappedCard(const CardDefinition* card) { return Append(new ChangeItem(ChangeKind::SetKidnappedCard, card)); }
 Transaction& Transaction::AddPrivateLogLine(Vesk::String text)
 {
-    return Append(new ChangeItem(PrivateLogLine, text.IsSet() ? text : Vesk::String("")));
+    return Append(new ChangeItem(ChangeKind::PrivateLogLine, text.IsSet() ? text : Vesk::String("")));
 }
 Transaction& Transaction::AddPrivateLogLineIndented(Vesk::String text)
 {
-    ChangeItem* item = new ChangeItem(PrivateLogLine, text.IsSet() ? text : Vesk::String(""));
+    ChangeItem* item = new ChangeItem(ChangeKind::PrivateLogLine, text.IsSet() ? text : Vesk::String(""));
     item->value1 = 1;
     return Append(item);
 }
 Transaction& Transaction::AddPlayWonderFromHand(const CardDefinition* card)
 {
-    return Append(new ChangeItem(PlayWonderFromHand, card));
+    return Append(new ChangeItem(ChangeKind::PlayWonderFromHand, card));
 }
 Transaction& Transaction::AddItem(int kind) { return Append(new ChangeItem(kind)); }
 
@@ -258,7 +256,7 @@ Transaction& Transaction::AddDetailLine(const Vesk::String& text) { return BigIn
 
 Transaction& Transaction::AddPhaseHeader(int step, bool header)
 {
-    Append(new ChangeItem(SetPhaseStep, step, header ? 1 : 0));
+    Append(new ChangeItem(ChangeKind::SetPhaseStep, step, header ? 1 : 0));
     if (!header) return *this;
     const Player* onTurn = GetImageEnvironment().GetFirstPlayer();
     switch (step) {

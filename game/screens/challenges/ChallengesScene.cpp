@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "engine/app/input/Gesture.h"
 #include "engine/app/render/TextureAtlas.h"
@@ -16,6 +17,8 @@
 #include "framework/ui/effects/Particle.h"
 #include "game/challenges/ChallengeStart.h"
 #include "game/screens/ScreenHost.h"
+#include "game/screens/ScreenLayout.h"
+#include "game/screens/lobby/LobbyLook.h"
 #include "game/screens/profile/GameProfile.h"
 #include "game/session/session/GameServices.h"
 #include "game/session/session/GameSession.h"
@@ -30,8 +33,6 @@ namespace Zov {
 
 namespace {
 
-constexpr char kFont[] = "#merri";
-constexpr float kPi = 3.14159265358979f;
 // The slots of the list: scaled down on the page, one group a row.
 constexpr float kListScale = 0.53f;
 constexpr float kRowHeight = 240;
@@ -44,12 +45,6 @@ constexpr int kTabLayer = 5, kPanelLayer = 4, kWonLayer = 3, kSlotLayer = 1;
 constexpr float kStoryFontSize = 33, kSmallestStoryScale = 0.8f;
 
 uint8_t g_openingSet = 0;
-
-void SetLayers(Duv::Component* component, int32_t layer)
-{
-    component->SetDrawLayer(layer);
-    component->SetAnimLayer(layer);
-}
 
 Vesk::RefPtr<Duv::Area> Patch(const char* image, int32_t kind, float u0, float u1, float v0 = 0.333333f,
                               float v1 = 0.666666f)
@@ -85,7 +80,7 @@ Vesk::String ChallengeText(const Vesk::String& key)
     return strings ? strings->GetString(key) : key;
 }
 
-float UIScale()
+float ChallengesScale()
 {
     Duv::Game* game = Duv::Game::Get();
     const float scale = game ? game->GetUIScale() : 1.0f;
@@ -100,26 +95,10 @@ float HeightScale()
     return screen ? float(screen->GetDesignHeight()) / 1536.0f : 1.0f;
 }
 
-float Bottom(const Duv::Component* c)
-{
-    const float h = c->GetHeight() * c->GetScaleY();
-    return c->IsByCenter() ? c->GetY() + h / 2 : c->GetY() + h;
-}
-
 float Top(const Duv::Component* c)
 {
     const float h = c->GetHeight() * c->GetScaleY();
     return c->IsByCenter() ? c->GetY() - h / 2 : c->GetY();
-}
-
-void ReportUsage(const char* code, const ScreenHost::UsageParams& params = {})
-{
-    if (ScreenHost* host = ScreenHost::Get()) host->ReportUsage(code, params);
-}
-
-void PlayButtonSound()
-{
-    if (Sounds* sounds = Sounds::Get()) sounds->PlayButtonSound();
 }
 
 bool IsTap(const Vesk::GestureEvent* event) { return event && event->IsKindOf(Vesk::kTapGestureEvent); }
@@ -253,7 +232,7 @@ void ChallengesScene::Build()
     m_titlePlate->AddChildAt(m_titleLabel, m_titlePlate->GetWidth() / 2, m_titlePlate->GetHeight() * 0.38f);
 
     const float descriptionWidth = W / 2 - 300 - notch;
-    const float descriptionTop = Bottom(m_titlePlate.Get()) + 170;
+    const float descriptionTop = ScaledBottom(m_titlePlate.Get()) + 170;
     m_descriptionHeight = Top(m_playSlot.Get()) - 80 - descriptionTop;
     m_descriptionArea = new Duv::UIScrollArea(W / 2 + 100, descriptionTop, descriptionWidth, m_descriptionHeight);
     m_descriptionArea->SetName("challengeDescriptionArea");
@@ -266,7 +245,7 @@ void ChallengesScene::Build()
     m_descriptionArea->SetScrollbarOffset(W - 80 - (W / 2 + 100 + descriptionWidth));
     m_descriptionArea->ResizeCanvas(descriptionWidth, H);
     m_root->AddChild(m_descriptionArea);
-    m_description = new Duv::BMLabel(kFont, 0, 30, descriptionWidth, H, "", false);
+    m_description = new Duv::BMLabel(kLabelFontName, 0, 30, descriptionWidth, H, "", false);
     m_description->SetName("challengeDescription");
     m_description->SetFontSize(33);
     m_description->SetLineMode(1);
@@ -289,7 +268,7 @@ void ChallengesScene::Build()
     m_bottomFade->SetVisible(false);
     m_root->AddChild(m_bottomFade);
 
-    m_status = new Duv::UITextArea("Dominance: 42", Duv::UITextArea::kFitShrinkText, kFont);
+    m_status = new Duv::UITextArea("Dominance: 42", Duv::UITextArea::kFitShrinkText, kLabelFontName);
     m_status->SetName("challengeStatus");
     // Two lines of our own making.
     m_status->SetRawText(false);
@@ -327,7 +306,7 @@ void ChallengesScene::Build()
     m_tabHighlight->SetSize(m_originalTab->GetWidth(), m_originalTab->GetHeight());
     m_tabHighlight->SetTapIgnored(true);
     LayoutTabs(false);
-    ApplyUIScale(UIScale());
+    ApplyUIScale(ChallengesScale());
 
     // A root scene: its window shows at once, without the dark layer of a window over another scene.
     BaseScene::ShowOverlayWindow(true);
@@ -343,7 +322,7 @@ Vesk::RefPtr<Duv::Area> ChallengesScene::MakeTab(const char* image, const char* 
     const float height = 2 * H / 5;
     tab->SetSize(size.y > 0 ? height * size.x / size.y : height / 4, height);
     tab->SetTapIgnored(true);
-    Vesk::RefPtr<Duv::BMLabel> label(new Duv::BMLabel(kFont, "", false));
+    Vesk::RefPtr<Duv::BMLabel> label(new Duv::BMLabel(kLabelFontName, "", false));
     label->SetName("caption");
     label->SetText(CommonText(caption).CStr());
     label->SetTextColorRGBA(239, 189, 17, 255);
@@ -354,7 +333,7 @@ Vesk::RefPtr<Duv::Area> ChallengesScene::MakeTab(const char* image, const char* 
     label->SetSize(0.75f * tab->GetHeight(), tab->GetWidth());
     label->SetFontSize(40);
     label->SetShrinkToFit(true);
-    label->SetRotation(kPi / 2);
+    label->SetRotation(std::numbers::pi_v<float> / 2);
     label->SetTapIgnored(true);
     tab->AddChildAt(label, tab->GetWidth() / 2 - 10, tab->GetHeight() / 2 + 10);
     return tab;
@@ -443,7 +422,7 @@ void ChallengesScene::ApplyUIScale(float scale)
     const float text = std::max(s, kSmallestStoryScale);
     m_status->SetScale(text, text);
 
-    const float top = m_challengePicture ? Bottom(m_challengePicture.Get()) + 10 * s : m_descriptionArea->GetY();
+    const float top = m_challengePicture ? ScaledBottom(m_challengePicture.Get()) + 10 * s : m_descriptionArea->GetY();
     m_descriptionHeight = std::max(1.0f, Top(m_playSlot.Get()) - 80 - top);
     m_descriptionArea->SetPosition(m_descriptionArea->GetX(), top);
     m_descriptionArea->SetSize(m_descriptionArea->GetWidth(), m_descriptionHeight);
@@ -538,7 +517,7 @@ void ChallengesScene::RefillList(bool reload)
     m_listCanvas = new Duv::Area(Duv::kBackgroundNone);
     m_listCanvas->SetName("challengesCanvas");
     m_listCanvas->SetTapIgnored(true);
-    const float g = std::clamp(30 / UIScale(), 30.0f, 50.0f);
+    const float g = std::clamp(30 / ChallengesScale(), 30.0f, 50.0f);
     const std::vector<ChallengeGroup> groups = GetCurrentGroups();
     size_t widest = 1;
     for (size_t r = 0; r < groups.size(); ++r) {
@@ -737,7 +716,7 @@ void ChallengesScene::ShowDetails(bool scrollToSelection)
     selected.BuildSlotView(picture, false);
     picture->SetName("challengePicture");
     picture->SetTapIgnored(true);
-    const float s = UIScale();
+    const float s = ChallengesScale();
     picture->SetScale(s, s);
     picture->SetPosition(3 * m_root->GetWidth() / 4, picture->GetHeight() * s / 2 + 250);
     m_root->AddChild(picture);
@@ -766,7 +745,7 @@ void ChallengesScene::ShowDetails(bool scrollToSelection)
 
     ShowPlayersPicture(selected);
     m_playCaption->SetText(CommonText(selected.HasSavedGame() ? "start_or_cont" : "start_game").CStr());
-    ApplyUIScale(UIScale());
+    ApplyUIScale(ChallengesScale());
     m_bottomFade->SetVisible(m_description->GetTextSize().y + 50 > m_descriptionArea->GetHeight());
 }
 
@@ -839,7 +818,7 @@ void ChallengesScene::OnPlay()
     }
     m_continue->Show();
     m_continue->SetVisible(true);
-    const float s = std::max(UIScale(), kSmallestStoryScale);
+    const float s = std::max(ChallengesScale(), kSmallestStoryScale);
     m_continue->SetScale(s, s);
     Report("CHR");
 }

@@ -7,6 +7,7 @@
 #include "framework/app/game/Game.h"
 #include "game/context/DebugTools.h"
 #include "game/screens/ScreenHost.h"
+#include "game/screens/ScreenLayout.h"
 #include "game/table/views/panels/Avatar.h"
 #include "game/table/widgets/Label.h"
 #include "game/table/widgets/Sounds.h"
@@ -44,13 +45,6 @@ int32_t ColourCode(const Vesk::String& word)
     return 0;
 }
 
-Vesk::String Trimmed(Vesk::String text)
-{
-    text.TrimRight();
-    text.TrimLeft();
-    return text;
-}
-
 // A nickname written between stars shows between quotes.
 Vesk::String QuoteNickname(Vesk::String name)
 {
@@ -65,7 +59,7 @@ Vesk::String QuoteNickname(Vesk::String name)
     return Vesk::String(s.c_str());
 }
 
-float HeightScale()
+float CreditsHeightScale()
 {
     Vesk::BaseGame* game = Vesk::GetGame();
     Vesk::VirtualScreen* screen = game ? game->GetVirtualScreen() : nullptr;
@@ -169,7 +163,7 @@ void CreditsScene::Build()
     m_close->SetScale(s, s);
     m_background->AddChild(m_close.Get());
 
-    m_scroll = new Duv::UIScrollArea(0, HeightScale() < 0.89f ? 210 : 274, W, H);
+    m_scroll = new Duv::UIScrollArea(0, CreditsHeightScale() < 0.89f ? 210 : 274, W, H);
     m_scroll->SetName("creditsList");
     m_scroll->EnableHorizontalScroll(false);
     m_scroll->EnableVerticalScroll(true);

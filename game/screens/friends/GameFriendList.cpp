@@ -9,12 +9,11 @@
 #include "framework/session/SessionPlayers.h"
 #include "game/screens/ScreenHost.h"
 #include "game/table/views/panels/Avatar.h"
+#include "game/table/widgets/Label.h"
 
 namespace Zov {
 
 namespace {
-
-constexpr char kFont[] = "#merri";
 
 Duv::Game* Framework() { return Duv::Game::Get(); }
 
@@ -37,7 +36,7 @@ Vesk::RefPtr<Duv::FriendListStyle> FriendList::MakeStyle()
     if (ScreenHost* host = ScreenHost::Get()) style->stringTable = host->GetCommonStrings().Get();
     style->badgePicture = "Friendlist/redcircle.png";
     style->shadowPicture = "Friendlist/shadow.png";
-    style->nameFont = style->statusFont = style->answerButtonFont = style->chatLineFont = kFont;
+    style->nameFont = style->statusFont = style->answerButtonFont = style->chatLineFont = kLabelFontName;
     style->panelPicture = "common/frames/fancy_window_right.png";
     style->chatWindowPicture = "common/frames/fancy_window_right.png";
     style->listPicture = "Friendlist/friends_list_bg.png";
@@ -79,7 +78,7 @@ Vesk::RefPtr<Duv::FriendListStyle> FriendList::MakeStyle()
     style->chatLineTextHeight = 26;
     style->chatNameLength = 12;
     style->chatLayout[3] = 0.30f;
-    style->dialogFrame.font = kFont;
+    style->dialogFrame.font = kLabelFontName;
     style->dialogFrame.buttonPicture = "common/frames/normal_but.png";
     style->dialogFrame.buttonDrawMode = Duv::kBackgroundThreePatch;
     style->dialogFrame.buttonFontSize = 36;
@@ -186,7 +185,7 @@ Vesk::RefPtr<Duv::UITextButton> FriendList::MakeTab(const char* key, const char*
     const Duv::FriendListStyle* style = GetStyle();
     const Vesk::String caption = style->stringTable ? style->stringTable->Lookup(key) : Vesk::String(key);
     Vesk::RefPtr<Duv::UITextButton> tab(new Duv::UITextButton(("- " + caption + " -").CStr(), normal,
-                                                              Duv::UITextArea::kFitShrinkIfOverflow, kFont));
+                                                              Duv::UITextArea::kFitShrinkIfOverflow, kLabelFontName));
     tab->SetRawText(true);
     if (Duv::BMLabel* label = tab->GetLabel()) {
         label->SetFontSize(30);

@@ -68,10 +68,4 @@ float TopEdge(const Duv::Component& c)
 
 float BottomEdge(const Duv::Component& c) { return TopEdge(c) + c.GetHeight() * c.GetScaleY(); }
 
-float UIScale()
-{
-    Duv::Game* game = Duv::Game::Get();
-    return game ? game->GetUIScale() : 1.0f;
-}
-
 }  // namespace Zov

@@ -41,7 +41,4 @@ float RightEdge(const Duv::Component& c);
 float TopEdge(const Duv::Component& c);
 float BottomEdge(const Duv::Component& c);
 
-// The game's UI scale (1 without a game object).
-float UIScale();
-
 }  // namespace Zov

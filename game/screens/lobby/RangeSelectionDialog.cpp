@@ -6,12 +6,11 @@
 #include "game/screens/lobby/LobbyLook.h"
 #include "framework/app/game/Game.h"
 #include "game/screens/ScreenHost.h"
+#include "game/table/widgets/Label.h"
 
 namespace Zov {
 
 namespace {
-
-constexpr char kFont[] = "#merri";
 
 Vesk::RefPtr<Duv::StringManager> LobbyStrings()
 {
@@ -30,7 +29,7 @@ Vesk::String Lobby(const char* key, int a = Vesk::kTextIntNotGiven, int b = Vesk
 
 Vesk::RefPtr<Duv::UITextArea> Words(int32_t size, int32_t fit)
 {
-    Vesk::RefPtr<Duv::UITextArea> text(new Duv::UITextArea("", fit, kFont));
+    Vesk::RefPtr<Duv::UITextArea> text(new Duv::UITextArea("", fit, kLabelFontName));
     text->SetRawText(false);
     if (Duv::BMLabel* label = text->GetLabel()) {
         label->SetFontSize(size);

@@ -3,12 +3,14 @@
 // button with its hint, the sign-in with a typed password, and the end of
 // a sign-in.
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "engine/core/File.h"
 #include "engine/net/NetClient.h"
 #include "engine/net/OnlineAccount.h"
 #include "framework/ui/widgets/UITextArea.h"
+#include "game/screens/ScreenLayout.h"
 #include "game/screens/menu/AchievSyncDialog.h"
 #include "game/screens/menu/GDPRWindow.h"
 #include "game/screens/menu/MenuScene.h"
@@ -16,6 +18,7 @@
 #include "framework/app/game/Game.h"
 #include "game/screens/ScreenHost.h"
 #include "game/table/views/panels/Avatar.h"
+#include "game/table/widgets/Label.h"
 #include "game/table/widgets/Web.h"
 #include "platform/s3eSurface.h"
 
@@ -24,33 +27,13 @@ namespace Zov {
 namespace {
 
 constexpr char kOnlinePromptFile[] = "onNotCheck.txt";
-constexpr char kFont[] = "#merri";
 constexpr uint8_t kInkOnPaper[3] = {74, 50, 30};
 // The online status under the avatar's status icon, at the holder's right.
 constexpr float kStatusWidth = 260;
 
-Vesk::String Text(const char* key)
-{
-    Duv::Game* game = Duv::Game::Get();
-    return game ? game->LocalizeKey(key) : Vesk::String(key);
-}
-
-Vesk::String Trimmed(Vesk::String text)
-{
-    text.TrimLeft();
-    text.TrimRight();
-    return text;
-}
-
-float Bottom(const Duv::Component* c)
-{
-    const float h = c->GetHeight() * c->GetScaleY();
-    return c->IsByCenter() ? c->GetY() + h * 0.5f : c->GetY() + h;
-}
-
 Duv::UITextArea* MakeLabel(const char* key, float width, float height)
 {
-    auto* label = new Duv::UITextArea(*key ? Text(key).CStr() : "", Duv::UITextArea::kFitShrinkText, kFont);
+    auto* label = new Duv::UITextArea(*key ? LocalizedText(key).CStr() : "", Duv::UITextArea::kFitShrinkText, kLabelFontName);
     // Dark on the holder's paper.
     label->SetTextColorRGBA(kInkOnPaper[0], kInkOnPaper[1], kInkOnPaper[2], 255);
     label->SetSize(width, height);
@@ -59,8 +42,8 @@ Duv::UITextArea* MakeLabel(const char* key, float width, float height)
 
 Duv::UITextButton* MakeButton(const char* key)
 {
-    auto* button = new Duv::UITextButton(Text(key).CStr(), "common/frames/normal_but.png",
-                                         Duv::UITextArea::kFitShrinkText, kFont);
+    auto* button = new Duv::UITextButton(LocalizedText(key).CStr(), "common/frames/normal_but.png",
+                                         Duv::UITextArea::kFitShrinkText, kLabelFontName);
     button->SetName(key);
     button->SetPressedImage("common/frames/normal_but_pressed.png");
     button->SetDisabledImage("common/frames/normal_but_dis.png");
@@ -92,7 +75,7 @@ void MenuScene1::BuildProfileHolder()
     m_loginLabel->SetRawText(true);
     m_loginLabel->SetPosition(0, 70);
     m_accountArea->AddChild(m_loginLabel);
-    const float loginBottom = Bottom(m_loginLabel.Get());
+    const float loginBottom = ScaledBottom(m_loginLabel.Get());
     // The captions the avatar's rank emblem and status icon stand on.
     m_rankLabel = MakeLabel("prof_rank_label", 100, 40);
     m_rankLabel->SetName("rankLabel");
@@ -113,7 +96,7 @@ void MenuScene1::BuildProfileHolder()
     m_accountArea->AddChild(m_logoutButton);
     m_linkButton = MakeButton("prof_link");
     m_linkButton->SetSize(w / 2, 100);
-    m_linkButton->SetPosition(w / 2, Bottom(m_manageAccountButton.Get()) + 70);
+    m_linkButton->SetPosition(w / 2, ScaledBottom(m_manageAccountButton.Get()) + 70);
     m_linkButton->SetVisible(false);
     m_accountArea->AddChild(m_linkButton);
     // Left of the status, where the account part would be.
@@ -193,7 +176,7 @@ void MenuScene1::SetStatus(const char* key)
 {
     if (m_statusKey == Vesk::String(key)) return;
     m_statusKey = key;
-    if (m_statusLabel) m_statusLabel->SetText(Text(key).CStr());
+    if (m_statusLabel) m_statusLabel->SetText(LocalizedText(key).CStr());
 }
 
 void MenuScene1::UpdateProfileHolder()
@@ -253,7 +236,7 @@ void MenuScene1::UpdateProfileHolder()
         SetStatus("prof_state_offline");
         SetAvatarStatus(3);
     }
-    const Vesk::String caption = Text(logoutKey);
+    const Vesk::String caption = LocalizedText(logoutKey);
     if (m_logoutButton->GetName() != Vesk::String(logoutKey)) {
         m_logoutButton->SetName(logoutKey);
         m_logoutButton->SetText(caption.CStr());
@@ -269,13 +252,13 @@ void MenuScene1::FitProfileHolder()
         if (Duv::Component* button = Find(name)) buttons.push_back(button);
     const float a = buttons.empty() ? 80.0f : buttons.front()->GetHeight();
     // Down to the lowest of what the account part shows.
-    float b = Bottom(m_tapToLoginButton.Get());
+    float b = ScaledBottom(m_tapToLoginButton.Get());
     if (m_accountArea->IsVisible()) {
         ScreenHost* host = ScreenHost::Get();
         Duv::Profile* profile = host ? host->GetCurrentProfile() : nullptr;
         const Duv::Component* lowest =
             profile && profile->IsLinked() ? m_manageAccountButton.Get() : m_linkButton.Get();
-        b = m_accountArea->GetY() + Bottom(lowest);
+        b = m_accountArea->GetY() + ScaledBottom(lowest);
     }
     const float height = std::max(761.0f, 2.3f * a + 120 + b);
     if (holder->GetHeight() != height) holder->SetSize(holder->GetWidth(), height);
@@ -321,8 +304,7 @@ void MenuScene1::OpenAchievementSyncDialog()
 void MenuScene1::OnLinkDialogClosed()
 {
     ScreenHost* host = ScreenHost::Get();
-    Vesk::RefPtr<AchievSyncDialog> dialog = m_linkDialog;
-    m_linkDialog.Reset();
+    Vesk::RefPtr<AchievSyncDialog> dialog = std::move(m_linkDialog);
     if (!host || !dialog) return;
     if (Duv::Profile* profile = host->GetCurrentProfile()) {
         profile->SetLinkAttempted(true);
@@ -405,7 +387,7 @@ void MenuScene1::RefreshProfileBadges()
 void MenuScene1::ShowCommonMessage(const char* key)
 {
     m_messageKey = key;
-    if (ScreenHost* host = ScreenHost::Get()) host->ShowMessage(Text(key), kMessageMs);
+    if (ScreenHost* host = ScreenHost::Get()) host->ShowMessage(LocalizedText(key), kMessageMs);
 }
 
 bool MenuScene1::LoginWithPassword(const Vesk::String& login, const Vesk::String& password, bool hashed)
@@ -465,7 +447,7 @@ void MenuScene1::OnLoginReply(int32_t detail)
                       : detail == 5 ? "err_connection_session_steal"
                       : detail == 6 ? "err_connection_session_not_found"
                                     : "err_connection_failed";
-    profileScene->ShowError(*key ? Text(key) : Vesk::String(), key);
+    profileScene->ShowError(*key ? LocalizedText(key) : Vesk::String(), key);
 }
 
 void MenuScene1::OnLoginResult(const Vesk::String& errorKey)
@@ -476,7 +458,7 @@ void MenuScene1::OnLoginResult(const Vesk::String& errorKey)
     if (profileScene && profileScene->GetMode() != ProfileScene::kModeClosed) {
         if (!errorKey.IsEmpty()) {
             ShowCommonMessage(errorKey.CStr());
-            profileScene->ShowError(Text(errorKey.CStr()), errorKey.CStr());
+            profileScene->ShowError(LocalizedText(errorKey.CStr()), errorKey.CStr());
         } else {
             profileScene->SetMode(ProfileScene::kModeClosed);
             m_refreshProfileHolder = true;

@@ -34,7 +34,7 @@ Vesk::String FormattedText(const char* key, const std::vector<Vesk::String>& arg
     return host ? host->CommonText(key, args) : Vesk::String(key);
 }
 
-float Bottom(const Duv::Component* c) { return c->GetY() + c->GetHeight(); }
+float PlainBottom(const Duv::Component* c) { return c->GetY() + c->GetHeight(); }
 
 }  // namespace
 
@@ -193,13 +193,13 @@ void ConnectedAccountsDialog::SetSize(float width, float height)
     if (!m_text || !m_list) return;
     m_text->SetPosition(80, 80);
     m_text->SetSize(width - 160, 200);
-    float bottom = Bottom(m_text.Get());
+    float bottom = PlainBottom(m_text.Get());
     m_list->SetVisible(m_accounts.size() != 1);
     if (m_accounts.size() != 1) {
         const float content = float(m_accounts.size()) * m_adapter->GetItemHeight();
         m_list->SetPosition(80, bottom);
         m_list->SetSize(width - 160, std::max(0.0f, std::min(height - bottom - 210, content)));
-        bottom = Bottom(m_list.Get());
+        bottom = PlainBottom(m_list.Get());
     }
     GetSubmitButton()->SetPosition(width - 280, bottom + 50);
     GetSubmitButton()->SetSize(200, 100);
@@ -207,7 +207,7 @@ void ConnectedAccountsDialog::SetSize(float width, float height)
         close->SetPosition(80, GetSubmitButton()->GetY());
         close->SetSize(200, 100);
     }
-    Duv::UIDialog::SetSize(width, Bottom(GetSubmitButton()) + 80);
+    Duv::UIDialog::SetSize(width, PlainBottom(GetSubmitButton()) + 80);
 }
 
 }  // namespace Zov

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Hash.h"
+#include "game/screens/ScreenLayout.h"
 #include "game/table/views/panels/Avatar.h"
 #include "engine/net/NetClient.h"
 
@@ -19,41 +20,22 @@
 #include "framework/app/game/Game.h"
 #include "game/screens/ScreenHost.h"
 #include "game/screens/profile/GameProfile.h"
+#include "game/table/widgets/Label.h"
 #include "game/table/widgets/Window.h"
 
 namespace Zov {
 
 namespace {
 
-constexpr char kFont[] = "#merri";
 constexpr float W = ProfileScene::kWidth;
 constexpr float kButtonHeight = 123;
 constexpr float kRowWidth = 800;
 constexpr float kRowHeight = 105;
 
-Vesk::String Text(const char* key)
-{
-    Duv::Game* game = Duv::Game::Get();
-    return game ? game->LocalizeKey(key) : Vesk::String(key);
-}
-
-float Bottom(const Duv::Component* c)
-{
-    const float h = c->GetHeight() * c->GetScaleY();
-    return c->IsByCenter() ? c->GetY() + h * 0.5f : c->GetY() + h;
-}
-
 Duv::Profiles* Store()
 {
     ScreenHost* host = ScreenHost::Get();
     return host ? host->GetProfiles() : nullptr;
-}
-
-Vesk::String Trimmed(Vesk::String text)
-{
-    text.TrimLeft();
-    text.TrimRight();
-    return text;
 }
 
 Vesk::String Md5Hex(const Vesk::String& text)
@@ -73,7 +55,7 @@ MenuScene1* Menu()
 
 Duv::UIInputBox* MakeField(const char* hintKey, bool password)
 {
-    auto* box = new Duv::UIInputBox(Text(hintKey).CStr(), 230, 225, 210, 255, Duv::UITextArea::kFitNone, nullptr);
+    auto* box = new Duv::UIInputBox(LocalizedText(hintKey).CStr(), 230, 225, 210, 255, Duv::UITextArea::kFitNone, nullptr);
     box->SetSize(5 * W / 7, 110);
     if (password) box->SetInputType(Duv::UIInputBox::kInputPassword);
     return box;
@@ -116,7 +98,7 @@ Vesk::RefPtr<Duv::Component> ProfileListAdapter::GetItemView(int32_t index, Duv:
 {
     Vesk::RefPtr<Duv::UITextArea> row;
     if (reuse && reuse->IsKindOf(Duv::kUITextAreaTypeName)) row = static_cast<Duv::UITextArea*>(reuse);
-    else row = new Duv::UITextArea("", "lobby/running_session.png", Duv::UITextArea::kFitShrinkText, kFont);
+    else row = new Duv::UITextArea("", "lobby/running_session.png", Duv::UITextArea::kFitShrinkText, kLabelFontName);
     row->SetSize(kRowWidth, kRowHeight);
     // The list, not its rows, takes the taps that select.
     row->ClearAcceptedGestures();
@@ -182,7 +164,7 @@ bool ProfileScene::IsValidProfileName(const Vesk::String& name)
 
 Duv::UITextArea* ProfileScene::MakeLabel(float width, float height)
 {
-    auto* label = new Duv::UITextArea("", Duv::UITextArea::kFitShrinkText, kFont);
+    auto* label = new Duv::UITextArea("", Duv::UITextArea::kFitShrinkText, kLabelFontName);
     label->SetSize(width, height);
     return label;
 }
@@ -207,7 +189,7 @@ void ProfileScene::Build()
     m_title = MakeLabel(W, 50);
     m_chooser = new AvatarChooser(nullptr, {});
     m_fieldLabel = MakeLabel(5 * W / 7, 50);
-    m_nameBox = new Duv::UIInputBox(Text("prof_profile_name").CStr(), 230, 225, 210, 255, Duv::UITextArea::kFitNone,
+    m_nameBox = new Duv::UIInputBox(LocalizedText("prof_profile_name").CStr(), 230, 225, 210, 255, Duv::UITextArea::kFitNone,
                                     nullptr);
     m_nameBox->SetSize(5 * W / 7, 110);
     m_nameBox->SetMaxLength(20);
@@ -215,19 +197,19 @@ void ProfileScene::Build()
     m_message->SetTextColorRGBA(240, 50, 50, 255);
     m_message->SetVisible(false);
     // Long captions ("Create a new account") shrink to stay on their buttons.
-    m_confirm = new Duv::UITextButton("", "common/ButtonAction1.png", Duv::UITextArea::kFitShrinkText, kFont);
+    m_confirm = new Duv::UITextButton("", "common/ButtonAction1.png", Duv::UITextArea::kFitShrinkText, kLabelFontName);
     m_confirm->SetPadding(10, 40, 10, 40);
     m_confirm->SetSize(510, kButtonHeight);
     // Light captions on the dark action buttons.
     m_confirm->SetTextColor(Duv::Color4{236, 221, 192, 255}.Pack());
     m_confirm->SetByCenter(true);
     m_confirm->AddListener(Duv::kUIButtonEvent, this);
-    m_second = new Duv::UITextButton("", "common/ButtonAction1.png", Duv::UITextArea::kFitShrinkText, kFont);
+    m_second = new Duv::UITextButton("", "common/ButtonAction1.png", Duv::UITextArea::kFitShrinkText, kLabelFontName);
     m_second->SetPadding(10, 40, 10, 40);
     m_second->SetSize(800, kButtonHeight);
     m_second->SetTextColor(Duv::Color4{236, 221, 192, 255}.Pack());
     m_second->AddListener(Duv::kUIButtonEvent, this);
-    m_third = new Duv::UITextButton("", "common/ButtonAction1.png", Duv::UITextArea::kFitShrinkText, kFont);
+    m_third = new Duv::UITextButton("", "common/ButtonAction1.png", Duv::UITextArea::kFitShrinkText, kLabelFontName);
     m_third->SetPadding(10, 40, 10, 40);
     m_third->SetSize(800, kButtonHeight);
     m_third->SetTextColor(Duv::Color4{236, 221, 192, 255}.Pack());
@@ -250,7 +232,7 @@ void ProfileScene::Build()
     m_list->SetAdapter(m_adapter.Get());
     m_list->AddListener(Duv::kUIOnSelectEvent, this);
 
-    m_deleteConfirm = new ConfirmDialog("confirm", 1300, 300, nullptr, true, [](const char* key) { return Text(key); },
+    m_deleteConfirm = new ConfirmDialog("confirm", 1300, 300, nullptr, true, [](const char* key) { return LocalizedText(key); },
                                         m_root->GetWidth());
     m_deleteConfirm->SetName("deleteConfirmation");
     m_deleteConfirm->SetTextKey("prof_delete_this_profile");
@@ -332,7 +314,7 @@ void ProfileScene::SetMode(int mode)
 
 void ProfileScene::PlaceConfirm(const char* key, float width, float centreY)
 {
-    m_confirm->SetText(Text(key).CStr());
+    m_confirm->SetText(LocalizedText(key).CStr());
     m_confirm->SetSize(width, kButtonHeight);
     m_confirm->SetPosition(W / 2, centreY);
 }
@@ -344,59 +326,59 @@ void ProfileScene::FinishLayout(float height)
 
 void ProfileScene::LayOutCreate()
 {
-    m_title->SetText(Text("prof_create_profile").CStr());
+    m_title->SetText(LocalizedText("prof_create_profile").CStr());
     m_chooser->SetColours({});
     m_chooser->SetLevel(-1);
     m_chooser->SetGender(m_profile->GetGender());
     m_chooser->SetColour(m_profile->GetFavouriteColour());
-    m_chooser->SetPosition((W - m_chooser->GetWidth()) / 2, Bottom(m_title.Get()) + 10);
+    m_chooser->SetPosition((W - m_chooser->GetWidth()) / 2, ScaledBottom(m_title.Get()) + 10);
     m_window->AddChild(m_chooser);
-    m_nameBox->SetHint(Text("prof_profile_name").CStr());
+    m_nameBox->SetHint(LocalizedText("prof_profile_name").CStr());
     m_nameBox->SetMaxLength(20);
-    m_fieldLabel->SetText(Text("prof_your_name").CStr());
-    m_fieldLabel->SetPosition(W / 7, Bottom(m_chooser.Get()) + 10);
+    m_fieldLabel->SetText(LocalizedText("prof_your_name").CStr());
+    m_fieldLabel->SetPosition(W / 7, ScaledBottom(m_chooser.Get()) + 10);
     m_window->AddChild(m_fieldLabel);
-    m_nameBox->SetPosition(W / 7, Bottom(m_fieldLabel.Get()) + 10);
+    m_nameBox->SetPosition(W / 7, ScaledBottom(m_fieldLabel.Get()) + 10);
     m_window->AddChild(m_nameBox);
-    m_message->SetPosition(0, Bottom(m_nameBox.Get()) + 20);
+    m_message->SetPosition(0, ScaledBottom(m_nameBox.Get()) + 20);
     m_window->AddChild(m_message);
-    PlaceConfirm("prof_create", 4 * W / 7, Bottom(m_nameBox.Get()) + kButtonHeight);
+    PlaceConfirm("prof_create", 4 * W / 7, ScaledBottom(m_nameBox.Get()) + kButtonHeight);
     m_second->SetVisible(false);
-    FinishLayout(Bottom(m_confirm.Get()) + 80);
+    FinishLayout(ScaledBottom(m_confirm.Get()) + 80);
 }
 
 void ProfileScene::LayOutUpdate()
 {
-    m_title->SetText(Text("prof_update_profile").CStr());
+    m_title->SetText(LocalizedText("prof_update_profile").CStr());
     m_chooser->SetColours({});
     m_chooser->SetLevel(-1);
     m_chooser->SetGender(m_profile->GetGender());
     m_chooser->SetColour(m_profile->GetFavouriteColour());
     m_chooser->TakeChanged();
-    m_chooser->SetPosition((W - m_chooser->GetWidth()) / 2, Bottom(m_title.Get()));
+    m_chooser->SetPosition((W - m_chooser->GetWidth()) / 2, ScaledBottom(m_title.Get()));
     m_window->AddChild(m_chooser);
-    m_message->SetPosition(0, Bottom(m_chooser.Get()) + 10);
+    m_message->SetPosition(0, ScaledBottom(m_chooser.Get()) + 10);
     m_window->AddChild(m_message);
-    PlaceConfirm("prof_update_profile_confirm", 510, Bottom(m_chooser.Get()) + kButtonHeight);
+    PlaceConfirm("prof_update_profile_confirm", 510, ScaledBottom(m_chooser.Get()) + kButtonHeight);
     m_second->SetVisible(false);
-    FinishLayout(Bottom(m_confirm.Get()) + 80);
+    FinishLayout(ScaledBottom(m_confirm.Get()) + 80);
 }
 
 void ProfileScene::LayOutChoose()
 {
     RefreshProfileList();
-    m_title->SetText(Text("prof_set_active_profile").CStr());
+    m_title->SetText(LocalizedText("prof_set_active_profile").CStr());
     const float height = std::min(m_root->GetHeight() - 100, kHeight);
     FinishLayout(height);
     m_list->Enable();
-    m_list->SetPosition(50, Bottom(m_title.Get()));
+    m_list->SetPosition(50, ScaledBottom(m_title.Get()));
     m_list->SetSize(W - 100, height - kButtonHeight - 100 - m_title->GetHeight());
     m_window->AddChild(m_list);
     const float buttonWidth = (W - 150) / 2;
-    m_confirm->SetText(Text("prof_select_profile").CStr());
+    m_confirm->SetText(LocalizedText("prof_select_profile").CStr());
     m_confirm->SetSize(buttonWidth, kButtonHeight);
     m_confirm->SetPosition(W - 50 - buttonWidth / 2, height - 50 - kButtonHeight / 2);
-    m_second->SetText(Text("prof_add_profile").CStr());
+    m_second->SetText(LocalizedText("prof_add_profile").CStr());
     m_second->SetSize(buttonWidth, kButtonHeight);
     m_second->SetPosition(50, height - 50 - kButtonHeight);
     m_window->AddChild(m_second);
@@ -417,7 +399,7 @@ void ProfileScene::RefreshProfileList()
 void ProfileScene::ShowFieldError(const Vesk::String& key)
 {
     m_problem = key;
-    m_message->SetText(Text(key.CStr()).CStr());
+    m_message->SetText(LocalizedText(key.CStr()).CStr());
     m_message->SetVisible(true);
 }
 
@@ -620,45 +602,45 @@ bool ProfileScene::OnBackPressed()
 float ProfileScene::PlaceField(Duv::UITextArea* label, const char* labelKey, Duv::UIInputBox* box,
                                const char* hintKey, float top)
 {
-    label->SetText(Text(labelKey).CStr());
+    label->SetText(LocalizedText(labelKey).CStr());
     label->SetPosition(W / 7, top);
     m_window->AddChild(label);
-    box->SetHint(Text(hintKey).CStr());
-    box->SetPosition(W / 7, Bottom(label) + 10);
+    box->SetHint(LocalizedText(hintKey).CStr());
+    box->SetPosition(W / 7, ScaledBottom(label) + 10);
     m_window->AddChild(box);
-    return Bottom(box) + 10;
+    return ScaledBottom(box) + 10;
 }
 
 void ProfileScene::LayOutCreateAccount()
 {
-    m_title->SetText(Text("prof_online_account_new").CStr());
+    m_title->SetText(LocalizedText("prof_online_account_new").CStr());
     m_nameBox->SetMaxLength(-1);
     m_nameBox->SetSize(5 * W / 7, 110);
-    float top = Bottom(m_title.Get()) + 10;
+    float top = ScaledBottom(m_title.Get()) + 10;
     top = PlaceField(m_fieldLabel.Get(), "prof_login", m_nameBox.Get(), "prof_hint_create_login", top);
     top = PlaceField(m_emailLabel.Get(), "prof_email", m_emailBox.Get(), "prof_hint_create_email", top);
     top = PlaceField(m_passwordLabel.Get(), "prof_password", m_passwordBox.Get(), "prof_hint_create_password", top);
     top = PlaceField(m_repeatLabel.Get(), "prof_repeat_password", m_repeatBox.Get(),
                      "prof_hint_create_password_again", top);
     if (!m_agreement) {
-        m_agreement = new Duv::UICheckBox(Text("gdpr_win_checkbox").CStr(), Duv::UITextArea::kFitShrinkText, kFont);
+        m_agreement = new Duv::UICheckBox(LocalizedText("gdpr_win_checkbox").CStr(), Duv::UITextArea::kFitShrinkText, kLabelFontName);
         m_agreement->SetIcons("common/checkbox.png", "common/checkbox_checked.png");
         m_agreement->SetSize(5 * W / 7, 80);
         m_agreement->AddListener(Duv::kUICheckBoxEvent, this);
         m_agreementLink =
-            new Duv::UITextButton(Text("gdpr_link").CStr(), "", Duv::UITextArea::kFitShrinkText, kFont);
+            new Duv::UITextButton(LocalizedText("gdpr_link").CStr(), "", Duv::UITextArea::kFitShrinkText, kLabelFontName);
         m_agreementLink->SetSize(5 * W / 7, 50);
         m_agreementLink->AddListener(Duv::kUIButtonEvent, this);
     }
     m_agreement->SetPosition(W / 7, top + 20);
     m_window->AddChild(m_agreement);
-    m_agreementLink->SetPosition(W / 7, Bottom(m_agreement.Get()) + 30);
+    m_agreementLink->SetPosition(W / 7, ScaledBottom(m_agreement.Get()) + 30);
     m_window->AddChild(m_agreementLink);
-    PlaceConfirm("prof_online_account_confirm", 5 * W / 7, Bottom(m_agreementLink.Get()) + kButtonHeight);
-    m_message->SetPosition(0, Bottom(m_confirm.Get()));
+    PlaceConfirm("prof_online_account_confirm", 5 * W / 7, ScaledBottom(m_agreementLink.Get()) + kButtonHeight);
+    m_message->SetPosition(0, ScaledBottom(m_confirm.Get()));
     m_window->AddChild(m_message);
     m_second->SetVisible(false);
-    FinishLayout(Bottom(m_message.Get()) + 80);
+    FinishLayout(ScaledBottom(m_message.Get()) + 80);
 }
 
 void ProfileScene::LayOutManageAccount()
@@ -666,31 +648,31 @@ void ProfileScene::LayOutManageAccount()
     m_title->SetText(m_profile->GetName().CStr());
     m_title->SetRawText(true);
     const float width = 4 * W / 7;
-    PlaceConfirm("prof_manage_account", width, Bottom(m_title.Get()) + 80 + kButtonHeight / 2);
+    PlaceConfirm("prof_manage_account", width, ScaledBottom(m_title.Get()) + 80 + kButtonHeight / 2);
     const char* secondKey = !m_profile->IsLinked()        ? "prof_logout"
                             : m_profile->IsOfflineMode() ? "prof_go_online"
                                                           : "prof_go_offline";
-    m_second->SetText(Text(secondKey).CStr());
+    m_second->SetText(LocalizedText(secondKey).CStr());
     m_second->SetSize(width, kButtonHeight);
-    m_second->SetPosition((W - width) / 2, Bottom(m_confirm.Get()) + 80);
+    m_second->SetPosition((W - width) / 2, ScaledBottom(m_confirm.Get()) + 80);
     m_window->AddChild(m_second);
-    float bottom = Bottom(m_second.Get());
+    float bottom = ScaledBottom(m_second.Get());
     if (!m_profile->IsLinked()) {
-        m_third->SetText(Text("prof_link").CStr());
+        m_third->SetText(LocalizedText("prof_link").CStr());
         m_third->Enable();
         m_third->SetSize(width, kButtonHeight);
         m_third->SetPosition(W / 2, bottom + 80 + kButtonHeight / 2);
         m_third->SetVisible(true);
         m_window->AddChild(m_third);
-        bottom = Bottom(m_third.Get());
+        bottom = ScaledBottom(m_third.Get());
     }
     FinishLayout(bottom + 80);
 }
 
 void ProfileScene::LayOutSignIn()
 {
-    m_title->SetText(Text("prof_online_account_login").CStr());
-    m_nameBox->SetHint(Text("prof_login").CStr());
+    m_title->SetText(LocalizedText("prof_online_account_login").CStr());
+    m_nameBox->SetHint(LocalizedText("prof_login").CStr());
     m_nameBox->SetMaxLength(-1);
     m_nameBox->SetSize(600, 110);
     Vesk::OnlineAccount* account = m_profile->GetOnlineAccount();
@@ -703,23 +685,23 @@ void ProfileScene::LayOutSignIn()
     } else {
         m_nameBox->SetText(m_profile->GetName().CStr());
     }
-    m_nameBox->SetPosition((W - 600) / 2, Bottom(m_title.Get()) + 30);
+    m_nameBox->SetPosition((W - 600) / 2, ScaledBottom(m_title.Get()) + 30);
     m_window->AddChild(m_nameBox);
-    m_passwordBox->SetHint(Text("prof_password").CStr());
+    m_passwordBox->SetHint(LocalizedText("prof_password").CStr());
     m_passwordBox->SetSize(600, 110);
-    m_passwordBox->SetPosition((W - 600) / 2, Bottom(m_nameBox.Get()) + 80);
+    m_passwordBox->SetPosition((W - 600) / 2, ScaledBottom(m_nameBox.Get()) + 80);
     m_window->AddChild(m_passwordBox);
-    PlaceConfirm("prof_login_profile", 600, Bottom(m_passwordBox.Get()) + 80 + kButtonHeight / 2);
-    m_message->SetPosition(0, Bottom(m_confirm.Get()) + 20);
+    PlaceConfirm("prof_login_profile", 600, ScaledBottom(m_passwordBox.Get()) + 80 + kButtonHeight / 2);
+    m_message->SetPosition(0, ScaledBottom(m_confirm.Get()) + 20);
     m_window->AddChild(m_message);
     m_second->SetVisible(false);
     if (m_mode == kModeSignIn) {
-        FinishLayout(Bottom(m_message.Get()) + 40);
+        FinishLayout(ScaledBottom(m_message.Get()) + 40);
         return;
     }
-    m_third->SetText(Text("prof_recover_password").CStr());
+    m_third->SetText(LocalizedText("prof_recover_password").CStr());
     m_third->SetSize(4 * W / 9, kButtonHeight);
-    m_third->SetPosition(W / 2, Bottom(m_message.Get()) + 20 + kButtonHeight / 2);
+    m_third->SetPosition(W / 2, ScaledBottom(m_message.Get()) + 20 + kButtonHeight / 2);
     m_third->SetVisible(true);
     // Without an account service there is no page to recover a password on.
     {
@@ -729,18 +711,18 @@ void ProfileScene::LayOutSignIn()
     }
     m_window->AddChild(m_third);
     if (m_mode == kModeRelogin) {
-        FinishLayout(Bottom(m_third.Get()) + 40);
+        FinishLayout(ScaledBottom(m_third.Get()) + 40);
         return;
     }
-    m_orLabel->SetText(Text("prof_online_account_or").CStr());
-    m_orLabel->SetPosition(0, Bottom(m_third.Get()) + 45);
+    m_orLabel->SetText(LocalizedText("prof_online_account_or").CStr());
+    m_orLabel->SetPosition(0, ScaledBottom(m_third.Get()) + 45);
     m_window->AddChild(m_orLabel);
-    m_second->SetText(Text("prof_new_account").CStr());
+    m_second->SetText(LocalizedText("prof_new_account").CStr());
     m_second->SetSize(4 * W / 7, kButtonHeight);
-    m_second->SetPosition(3 * W / 14, Bottom(m_orLabel.Get()) + 30);
+    m_second->SetPosition(3 * W / 14, ScaledBottom(m_orLabel.Get()) + 30);
     m_second->SetVisible(true);
     m_window->AddChild(m_second);
-    FinishLayout(Bottom(m_second.Get()) + 80);
+    FinishLayout(ScaledBottom(m_second.Get()) + 80);
 }
 
 void ProfileScene::ShowConnecting()
@@ -773,7 +755,7 @@ bool ProfileScene::OnDisconnected()
 {
     if (m_spinner) {
         ScreenHost* host = ScreenHost::Get();
-        const Vesk::String text = Text("err_connection_failed");
+        const Vesk::String text = LocalizedText("err_connection_failed");
         if (host) host->ShowMessage(text, kMessageMs);
         ShowError(text, "err_connection_failed");
     }
@@ -831,7 +813,7 @@ void ProfileScene::CreateAccount()
     else if (!IsValidEmail(email))
         problem = "err_email_not_valid";
     if (problem) {
-        ShowError(Text(problem), problem);
+        ShowError(LocalizedText(problem), problem);
         if (MenuScene1* menu = Menu()) menu->ShowCommonMessage(problem);
         return;
     }

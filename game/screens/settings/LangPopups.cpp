@@ -50,7 +50,7 @@ float TextHeight(Duv::UITextArea& text)
     return text.GetLabel() ? text.GetLabel()->GetTextSize().y : text.GetHeight();
 }
 
-Vesk::RefPtr<Duv::UITextButton> Button(const Vesk::String& caption, Duv::UIListener* listener)
+Vesk::RefPtr<Duv::UITextButton> PopupButton(const Vesk::String& caption, Duv::UIListener* listener)
 {
     Vesk::RefPtr<Duv::UITextButton> button(
         new Duv::UITextButton(caption.CStr(), "common/frames/normal_but.png", Duv::UITextArea::kFitShrinkText,
@@ -91,7 +91,7 @@ LangPopup::LangPopup(Duv::LanguageEntry* entry)
     m_invitation = Body(kInk, 30);
     m_invitation->SetText(CommonText("lang_improve").CStr());
     AddChild(m_invitation);
-    m_download = Button(CommonText("lang_download"), this);
+    m_download = PopupButton(CommonText("lang_download"), this);
     AddChild(m_download);
     if (Duv::UITextButton* close = GetCloseButton()) {
         close->SetText("");
@@ -170,9 +170,9 @@ LangDownloadPopup::LangDownloadPopup(Duv::LanguageEntry* entry)
     AddChild(m_name);
     m_message = Body(kFaintInk, 50);
     AddChild(m_message);
-    m_cancel = Button(CommonText("lang_cancel"), this);
+    m_cancel = PopupButton(CommonText("lang_cancel"), this);
     AddChild(m_cancel);
-    m_retry = Button(CommonText("lang_retry"), this);
+    m_retry = PopupButton(CommonText("lang_retry"), this);
     m_retry->SetVisible(false);
     AddChild(m_retry);
     // Left with cancel only, or closed when the pack is installed.

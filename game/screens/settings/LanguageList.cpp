@@ -12,7 +12,7 @@ namespace Zov {
 namespace {
 
 constexpr float kItemHeight = 140;
-const Duv::Color4 kInk{66, 45, 27, 255};
+const Duv::Color4 kListInk{66, 45, 27, 255};
 
 float Right(const Duv::Component* c) { return c->GetX() + c->GetWidth() * c->GetScaleX(); }
 
@@ -123,7 +123,7 @@ LanguageItem::LanguageItem()
     m_exclamation->SetVisible(false);
     m_exclamation->SetTapIgnored(true);
     AddChild(m_exclamation);
-    for (Duv::UITextArea* text : {m_name.Get(), m_status.Get()}) text->SetTextColor(kInk.Pack());
+    for (Duv::UITextArea* text : {m_name.Get(), m_status.Get()}) text->SetTextColor(kListInk.Pack());
     if (Duv::BMLabel* label = m_name->GetLabel()) {
         label->SetHAlign(1);
         label->SetVAlign(3);

@@ -12,15 +12,16 @@
 #include "framework/app/game/Game.h"
 #include "framework/services/friends/FriendRows.h"
 #include "game/screens/ScreenHost.h"
+#include "game/screens/ScreenLayout.h"
 #include "game/screens/menu/MenuScene.h"
 #include "game/screens/profile/GameProfile.h"
+#include "game/table/widgets/Label.h"
 #include "game/table/widgets/Window.h"
 
 namespace Zov {
 
 namespace {
 
-constexpr char kFont[] = "#merri";
 constexpr float kTestSoundDelayMs = 1100;
 constexpr float kWindowEnlargement = 1.6f;
 
@@ -28,19 +29,7 @@ constexpr float kWindowEnlargement = 1.6f;
 // tables it holds are offered.
 const char* const kLanguageCodes[] = {"EN", "CS", "DE", "ZH", "ES", "KO"};
 
-Vesk::String Text(const char* key)
-{
-    Duv::Game* game = Duv::Game::Get();
-    return game ? game->LocalizeKey(key) : Vesk::String(key);
-}
-
-float Bottom(const Duv::Component* c)
-{
-    const float h = c->GetHeight() * c->GetScaleY();
-    return c->IsByCenter() ? c->GetY() + h * 0.5f : c->GetY() + h;
-}
-
-float Right(const Duv::Component* c)
+float ScaledRight(const Duv::Component* c)
 {
     const float w = c->GetWidth() * c->GetScaleX();
     return c->IsByCenter() ? c->GetX() + w * 0.5f : c->GetX() + w;
@@ -49,11 +38,11 @@ float Right(const Duv::Component* c)
 std::vector<Duv::DropdownItem> ReplayItems(bool singlePlayer)
 {
     std::vector<Duv::DropdownItem> items;
-    items.push_back({Text("setting-replay-instant"),
-                     Text(singlePlayer ? "setting-replay-instant-desc-ai" : "setting-replay-instant-desc-online")});
+    items.push_back({LocalizedText("setting-replay-instant"),
+                     LocalizedText(singlePlayer ? "setting-replay-instant-desc-ai" : "setting-replay-instant-desc-online")});
     for (const char* key : {"setting-replay-fast", "setting-replay-medium", "setting-replay-medium-with-info",
                             "setting-replay-on-tap"})
-        items.push_back({Text(key), Text((Vesk::String(key) + "-desc").CStr())});
+        items.push_back({LocalizedText(key), LocalizedText((Vesk::String(key) + "-desc").CStr())});
     return items;
 }
 
@@ -76,7 +65,7 @@ void Select(Duv::UIDropdown* dropdown, int index)
 
 SettingsTab::SettingsTab(const Vesk::String& caption, float scale) : m_scale(scale)
 {
-    m_caption = new Duv::UITextArea(caption.CStr(), "achievements/tab_bg.png", Duv::UITextArea::kFitShrinkText, kFont);
+    m_caption = new Duv::UITextArea(caption.CStr(), "achievements/tab_bg.png", Duv::UITextArea::kFitShrinkText, kLabelFontName);
     m_caption->SetKind(Duv::kBackgroundThreePatch);
     m_caption->SetTextColorRGBA(48, 31, 23, 255);
     m_caption->SetPadding(30 * scale, 30 * scale, 30 * scale, 30 * scale);
@@ -177,9 +166,9 @@ void SettingsScene::Build()
                                     "setting_tab_grahics"};
     const float tabWidth = (W - 60) / float(m_tabKinds.size());
     for (size_t i = 0; i < m_tabKinds.size(); ++i) {
-        Vesk::RefPtr<SettingsTab> tab(new SettingsTab(Text(captions[m_tabKinds[i]]), 1.0f));
+        Vesk::RefPtr<SettingsTab> tab(new SettingsTab(LocalizedText(captions[m_tabKinds[i]]), 1.0f));
         tab->SetSize(tabWidth, 100);
-        tab->SetPosition(30 + float(i) * tabWidth, Bottom(title) + 50);
+        tab->SetPosition(30 + float(i) * tabWidth, ScaledBottom(title) + 50);
         m_window->AddChild(tab);
         m_tabs.push_back(tab);
         if (m_tabKinds[i] == kTabLanguage) {
@@ -225,7 +214,7 @@ Duv::UIDropdown* SettingsScene::GetReplayDropdown(int kind) const
 
 Duv::UITextArea* SettingsScene::AddText(Duv::Component* parent, const char* key, float x, float y, float w, float h)
 {
-    auto* text = new Duv::UITextArea(Text(key).CStr(), Duv::UITextArea::kFitShrinkText, kFont);
+    auto* text = new Duv::UITextArea(LocalizedText(key).CStr(), Duv::UITextArea::kFitShrinkText, kLabelFontName);
     text->SetTextColorRGBA(51, 29, 11, 255);
     text->SetSize(w, h);
     text->SetByCenter(true);
@@ -281,7 +270,7 @@ SettingsScene::Content& SettingsScene::BuildFrame(Tab tab, float innerHeight)
 {
     Content& content = m_contents[tab];
     const float W = m_window->GetWidth(), H = m_window->GetHeight();
-    const float top = Bottom(m_tabs.front().Get());
+    const float top = ScaledBottom(m_tabs.front().Get());
     content.area = new Duv::Area(Duv::kBackgroundNone);
     content.area->SetSize(W - 60, H - top - 220);
     content.area->SetPosition((W - (W - 60)) / 2, top);
@@ -293,8 +282,8 @@ SettingsScene::Content& SettingsScene::BuildFrame(Tab tab, float innerHeight)
     content.area->AddChild(content.inner);
     content.inner->CenterHorizontally();
     content.inner->CenterVertically();
-    content.ok = new Duv::UITextButton(Text("ok").CStr(), "common/ButtonAction1.png", Duv::UITextArea::kFitNone,
-                                       kFont);
+    content.ok = new Duv::UITextButton(LocalizedText("ok").CStr(), "common/ButtonAction1.png", Duv::UITextArea::kFitNone,
+                                       kLabelFontName);
     content.ok->SetSize(400, 120);
     // A light caption on the dark action button.
     content.ok->SetTextColor(Duv::Color4{236, 221, 192, 255}.Pack());
@@ -346,26 +335,26 @@ void SettingsScene::BuildSounds()
     m_music->HideRangeLabels();
     inner->AddChild(m_music);
     if (options) m_music->SetValue(int(options->GetMusicVolume() * 100.0f));
-    auto* musicLabel = AddText(inner, "music_vol", m_music->GetX(), Bottom(m_music.Get()) + 30, 800, 50);
+    auto* musicLabel = AddText(inner, "music_vol", m_music->GetX(), ScaledBottom(m_music.Get()) + 30, 800, 50);
     m_sounds = new Slider(1400, 0, 100, 1, 0, false);
     m_sounds->SetByCenter(true);
     m_sounds->HideRangeLabels();
     inner->AddChild(m_sounds);
     // Well clear of the music's caption: 20 below it, the caption stood
     // against this slider and read as its own.
-    m_sounds->SetPosition(inner->GetWidth() / 2, Bottom(musicLabel) + 70);
+    m_sounds->SetPosition(inner->GetWidth() / 2, ScaledBottom(musicLabel) + 70);
     if (options) m_sounds->SetValue(int(options->GetSoundVolume() * 100.0f));
-    AddText(inner, "sound_vol", m_sounds->GetX(), Bottom(m_sounds.Get()) + 30, 800, 50);
+    AddText(inner, "sound_vol", m_sounds->GetX(), ScaledBottom(m_sounds.Get()) + 30, 800, 50);
     if (m_wide)
         for (Slider* slider : {m_music.Get(), m_sounds.Get()}) slider->SetBubbleSize(125);
-    auto* caption = AddText(inner, "setting-notify", m_sounds->GetX(), Bottom(m_sounds.Get()) + 120, 750, 45);
+    auto* caption = AddText(inner, "setting-notify", m_sounds->GetX(), ScaledBottom(m_sounds.Get()) + 120, 750, 45);
     m_notification = MakeDropdown(inner,
                                   new Duv::UIBigPreviewDropdown(
-                                      {{Text("setting-notify-loud"), Text("setting-notify-loud-desc")},
-                                       {Text("setting-notify-decent"), Text("setting-notify-decent-desc")},
-                                       {Text("setting-notify-none"), ""}},
-                                      kFont),
-                                  caption->GetX(), Bottom(caption) + 40);
+                                      {{LocalizedText("setting-notify-loud"), LocalizedText("setting-notify-loud-desc")},
+                                       {LocalizedText("setting-notify-decent"), LocalizedText("setting-notify-decent-desc")},
+                                       {LocalizedText("setting-notify-none"), ""}},
+                                      kLabelFontName),
+                                  caption->GetX(), ScaledBottom(caption) + 40);
 }
 
 Duv::LanguageDownloader* SettingsScene::Downloader() const
@@ -378,7 +367,7 @@ Duv::LanguageDownloader* SettingsScene::Downloader() const
 Vesk::RefPtr<LanguagesAdapter> SettingsScene::MakeLanguageRows(bool listPending, bool listFailed)
 {
     Vesk::RefPtr<LanguagesAdapter> rows(new LanguagesAdapter());
-    for (const Vesk::String& code : m_languageCodes) rows->AddBuiltInLanguage(code, Text((Vesk::String("language_") + code).CStr()));
+    for (const Vesk::String& code : m_languageCodes) rows->AddBuiltInLanguage(code, LocalizedText((Vesk::String("language_") + code).CStr()));
     rows->AddTitleRow();
     Duv::LanguageDownloader* downloader = Downloader();
     if (downloader && !downloader->GetLanguages().empty()) {
@@ -438,9 +427,9 @@ void SettingsScene::BuildReplay()
     const char* const labels[] = {"settings-replay-singleplayer", "settings-replay-async", "settings-replay-live",
                                   "settings-replay-hotseat"};
     for (int kind = 0; kind < 4; ++kind) {
-        auto* label = AddText(inner, labels[kind], above->GetX(), Bottom(above) + (kind == 0 ? 50 : 20), 750, 40);
-        m_replay[kind] = MakeDropdown(inner, new Duv::UIBigPreviewDropdown(ReplayItems(kind == 0), kFont),
-                                      label->GetX(), Bottom(label) + 50);
+        auto* label = AddText(inner, labels[kind], above->GetX(), ScaledBottom(above) + (kind == 0 ? 50 : 20), 750, 40);
+        m_replay[kind] = MakeDropdown(inner, new Duv::UIBigPreviewDropdown(ReplayItems(kind == 0), kLabelFontName),
+                                      label->GetX(), ScaledBottom(label) + 50);
         above = m_replay[kind].Get();
     }
 }
@@ -456,17 +445,17 @@ void SettingsScene::BuildGraphics()
     inner->AddChild(m_fullscreen);
     auto* label = AddText(inner, "setting_gr_fullscreen", 0, 0, 800, 50);
     label->SetByCenter(false);
-    label->SetPosition(Right(m_fullscreen.Get()) + 15, m_fullscreen->GetY() - 30);
+    label->SetPosition(ScaledRight(m_fullscreen.Get()) + 15, m_fullscreen->GetY() - 30);
     m_uiScaleSlider = new Slider(1400, kUIScaleMin, kUIScaleMax, 2, 0, false);
     m_uiScaleSlider->SetByCenter(true);
     m_uiScaleSlider->HideRangeLabels();
     inner->AddChild(m_uiScaleSlider);
-    m_uiScaleSlider->SetPosition(inner->GetWidth() / 2, Bottom(m_fullscreen.Get()) + 80);
+    m_uiScaleSlider->SetPosition(inner->GetWidth() / 2, ScaledBottom(m_fullscreen.Get()) + 80);
     Duv::Game* game = Duv::Game::Get();
     m_uiScaleSlider->SetValue(int(std::lround((game ? game->GetUIScale() * 2.0f : 1.0f) * 100.0f)));
     auto* scaleLabel =
-        AddText(inner, "setting_gr_uiscale", m_uiScaleSlider->GetX(), Bottom(m_uiScaleSlider.Get()) + 30, 800, 50);
-    AddText(inner, "setting_gr_warning", scaleLabel->GetX(), Bottom(scaleLabel) + 40, inner->GetWidth() - 40,
+        AddText(inner, "setting_gr_uiscale", m_uiScaleSlider->GetX(), ScaledBottom(m_uiScaleSlider.Get()) + 30, 800, 50);
+    AddText(inner, "setting_gr_warning", scaleLabel->GetX(), ScaledBottom(scaleLabel) + 40, inner->GetWidth() - 40,
             50);
 }
 

@@ -15,6 +15,7 @@
 #include "framework/app/game/Game.h"
 #include "game/screens/ScreenHost.h"
 #include "game/statistics/StatisticsStore.h"
+#include "game/table/widgets/Label.h"
 #include "game/table/widgets/Window.h"
 #include "platform/s3eTimer.h"
 
@@ -23,15 +24,8 @@ namespace Zov {
 namespace {
 
 constexpr int32_t kColourOrder[] = {kSeatGreen, kSeatYellow, kSeatRed, kSeatBlue};
-constexpr char kFont[] = "#merri";
 
-Vesk::String Text(const char* key)
-{
-    Duv::Game* game = Duv::Game::Get();
-    return game ? game->LocalizeKey(key) : Vesk::String(key);
-}
-
-float HeightScale()
+float SettingHeightScale()
 {
     Duv::Game* game = Duv::Game::Get();
     Vesk::VirtualScreen* screen = game ? game->GetVirtualScreen() : nullptr;
@@ -61,10 +55,10 @@ void MenuGameSetting::Build()
     m_window->SetPosition(W / 2, H / 2);
     m_root->AddChild(m_window);
 
-    m_title = new Duv::UITextArea("", Duv::UITextArea::kFitNone, kFont);
+    m_title = new Duv::UITextArea("", Duv::UITextArea::kFitNone, kLabelFontName);
     m_title->SetByCenter(true);
     m_title->SetSize(W, 50);
-    m_title->SetPosition(W / 2, HeightScale() < 0.89f ? 120 : 150);
+    m_title->SetPosition(W / 2, SettingHeightScale() < 0.89f ? 120 : 150);
     m_window->AddChild(m_title);
 
     m_rulesList = MakeDropdown(new RulesSettingsAdapter(RulesEntries()), W / 2, H / 4);
@@ -73,13 +67,13 @@ void MenuGameSetting::Build()
     m_cardSetList = MakeDropdown(new CardSetAdapter(CardSetEntries()), W / 2, H / 4 + 196);
     Select(m_cardSetList.Get(), 1);
 
-    m_k = HeightScale() * 1.8f;
+    m_k = SettingHeightScale() * 1.8f;
     m_playersArea = new Duv::Area("common/playersAreaSetting.png", Duv::kBackgroundImage);
     m_playersArea->SetSize(1024 * m_k, 405 * m_k);
     m_window->AddChild(m_playersArea);
     for (int n = 1; n <= kSeats; ++n) m_seats[size_t(n - 1)] = new MenuPlayerSlot(m_playersArea.Get(), n, m_k);
 
-    m_start = new Duv::UITextButton(Text("start_game").CStr(), "common/playBut_basic.png", Duv::UITextArea::kFitNone,
+    m_start = new Duv::UITextButton(LocalizedText("start_game").CStr(), "common/playBut_basic.png", Duv::UITextArea::kFitNone,
                                     nullptr);
     m_start->SetSize(400 * m_k, 122 * m_k);
     m_start->AddListener(Duv::kUIButtonEvent, this);
@@ -138,7 +132,7 @@ void MenuGameSetting::Select(Duv::UIDropdown* dropdown, int index)
 void MenuGameSetting::ShowTrainingNotice()
 {
     if (!m_trainingNotice) {
-        m_trainingNotice = new ConfirmDialog("confirm", 1800, 1000, "", false, [](const char* key) { return Text(key); },
+        m_trainingNotice = new ConfirmDialog("confirm", 1800, 1000, "", false, [](const char* key) { return LocalizedText(key); },
                                              m_root->GetWidth());
         m_trainingNotice->SetName("trainingNotice");
         m_trainingNotice->SetSingleButton(true);
@@ -242,7 +236,7 @@ void MenuGameSetting::SetMode(int mode)
         Select(m_hotSeatList.Get(), 1);
         m_hotSeatList->SetVisible(debug);
         m_rulesList->SetPosition((debug ? 0.3f : 0.5f) * m_root->GetWidth() - 350, m_rulesList->GetY());
-        m_title->SetText(Text("pass_and_play").CStr());
+        m_title->SetText(LocalizedText("pass_and_play").CStr());
     } else {
         ShowPlayerOfProfile(GetSeat(1));
         if (saved) {
@@ -254,7 +248,7 @@ void MenuGameSetting::SetMode(int mode)
         }
         m_hotSeatList->SetVisible(false);
         m_rulesList->SetPosition(0.5f * m_root->GetWidth() - 350, m_rulesList->GetY());
-        m_title->SetText(Text("custom_game").CStr());
+        m_title->SetText(LocalizedText("custom_game").CStr());
     }
     SetSeatsTappable(true);
     m_window->SetVisible(true);

@@ -12,6 +12,7 @@
 #include "game/screens/setup/MenuPlayerSlot.h"
 #include "framework/app/game/Game.h"
 #include "game/screens/ScreenHost.h"
+#include "game/table/widgets/Label.h"
 #include "game/table/widgets/Window.h"
 
 namespace Zov {
@@ -35,12 +36,6 @@ const char* const kChoiceGlows[] = {"avatars/none_selected.png",      "avatars/a
                                     "avatars/ai_avatar_selected.png", "avatars/void_avatar_selected.png"};
 // The level each choice stands for.
 constexpr int kChoiceLevels[] = {kLevelHuman, kLevelA, kLevelI, kLevelII, kLevelIII, kLevelHuman};
-
-Vesk::String Text(const char* key)
-{
-    Duv::Game* game = Duv::Game::Get();
-    return game ? game->LocalizeKey(key) : Vesk::String(key);
-}
 
 Vesk::RefPtr<Duv::UITextButton> MakeButton(const char* caption, const char* image, float w, float h)
 {
@@ -108,20 +103,20 @@ void MenuPlayerSettingView::Build()
     m_noPlayer = new Duv::Area("avatars/none.png", Duv::kBackgroundImage);
     m_noPlayer->SetSize(kChooserHeight, kChooserHeight);
     m_noPlayer->SetByCenter(true);
-    auto* noPlayerText = new Duv::UITextArea(Text("custom_no_player").CStr(), Duv::UITextArea::kFitNone, nullptr);
+    auto* noPlayerText = new Duv::UITextArea(LocalizedText("custom_no_player").CStr(), Duv::UITextArea::kFitNone, nullptr);
     noPlayerText->SetSize(kChooserHeight, 90);
     noPlayerText->SetPosition(0, kChooserHeight - 90);
     m_noPlayer->AddChild(noPlayerText);
     m_window->AddChild(m_noPlayer);
 
-    m_name = new Duv::UIInputBox(Text("profile_name_hint").CStr(), 230, 225, 210, 255, Duv::UITextArea::kFitNone,
+    m_name = new Duv::UIInputBox(LocalizedText("profile_name_hint").CStr(), 230, 225, 210, 255, Duv::UITextArea::kFitNone,
                                  nullptr);
     m_name->SetSize(800, 110);
     m_name->SetByCenter(true);
     m_name->SetMaxLength(20);
     m_window->AddChild(m_name);
 
-    m_ok = MakeButton(Text("ok").CStr(), "common/ButtonAction1.png", 400, 120);
+    m_ok = MakeButton(LocalizedText("ok").CStr(), "common/ButtonAction1.png", 400, 120);
     // Light captions on the dark action buttons.
     m_ok->SetTextColor(Duv::Color4{236, 221, 192, 255}.Pack());
     m_ok->AddListener(Duv::kUIButtonEvent, this);
@@ -348,11 +343,11 @@ void MenuPlayerSettingView::ShowLevelTip(int level)
     }
     if (level >= 0) {
         const Vesk::String prefix = Vesk::String::Format("ai%d", level);
-        m_tipTitle->SetText(Text((prefix + "_title").CStr()).CStr());
-        m_tipText->SetText(Text((prefix + "_text").CStr()).CStr());
+        m_tipTitle->SetText(LocalizedText((prefix + "_title").CStr()).CStr());
+        m_tipText->SetText(LocalizedText((prefix + "_text").CStr()).CStr());
         if (level == kLevelA) {
             m_tipNote = TipText(110, 320, 200);
-            m_tipNote->SetText(Text("ai3_note").CStr());
+            m_tipNote->SetText(LocalizedText("ai3_note").CStr());
             m_tip->AddChild(m_tipNote);
         }
     }

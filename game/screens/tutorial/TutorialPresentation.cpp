@@ -39,12 +39,6 @@ const char* ArrowImage(int kind, bool dark)
     }
 }
 
-void SetLayers(Duv::Component* c, int layer)
-{
-    c->SetDrawLayer(layer);
-    c->SetAnimLayer(layer);
-}
-
 // The point a bubble points at: the centre of a component placed by its
 // centre, else its top-left corner, as the screen shows it.
 Duv::Vec2f AnchorOf(Duv::Component& target)

@@ -24,19 +24,13 @@ struct DefaultColour {
 constexpr DefaultColour kDefaultColours[] = {{3, "green"}, {4, "yellow"}, {2, "blue"}, {1, "red"}};
 constexpr int kDefaultColourCount = 4;
 
-bool StartsWith(const Vesk::String& text, const char* prefix)
-{
-    const size_t n = std::strlen(prefix);
-    return static_cast<size_t>(text.Length()) >= n && std::memcmp(text.CStr(), prefix, n) == 0;
-}
-
 // Scenarios whose results still count: those whose first "ai" stands at
 // position 1, and the time-travel and gods series.
 bool ScenarioCounts(const Vesk::String& scenario)
 {
     const char* found = std::strstr(scenario.CStr(), "ai");
-    return (found && found - scenario.CStr() == 1) || StartsWith(scenario, "time_travellers") ||
-           StartsWith(scenario, "gods");
+    return (found && found - scenario.CStr() == 1) || scenario.StartsWith("time_travellers") ||
+           scenario.StartsWith("gods");
 }
 
 }  // namespace

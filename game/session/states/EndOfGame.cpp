@@ -31,8 +31,6 @@ Vesk::String CommonText(const GameSession& session, const char* key)
     return table ? table->Lookup(Vesk::String(key)) : Vesk::String(key);
 }
 
-int CultureOf(const Player* player) { return player && player->GetImage() ? player->GetImage()->culture : 0; }
-
 }  // namespace
 
 GameSession::EndOfGame::EndOfGame(GameSession* session) : BaseState(session) {}

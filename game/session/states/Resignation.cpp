@@ -30,8 +30,6 @@ constexpr int kWarCancelCulture = 7;
 constexpr int kAgeIII = 3;
 
 int StrengthOf(const Player* p) { return p && p->GetImage() ? p->GetImage()->strength : 0; }
-int CultureOf(const Player* p) { return p && p->GetImage() ? p->GetImage()->culture : 0; }
-
 // A war's card in play goes to the discard pile of its age.
 void DiscardWarCard(Player& owner, const MilitaryCardDefinition* card)
 {

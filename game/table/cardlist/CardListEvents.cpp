@@ -31,13 +31,6 @@ namespace Zov {
 namespace {
 
 constexpr float kPieSize = 140;
-constexpr int kFocusDelayMs = 1000;
-
-void SetLayers(Duv::Component* c)
-{
-    c->SetDrawLayer(7);
-    c->SetAnimLayer(7);
-}
 
 Duv::Area* PieImage(const Vesk::String& name)
 {
@@ -45,7 +38,7 @@ Duv::Area* PieImage(const Vesk::String& name)
     // Named after its picture: the layers say whose share they show.
     area->SetName(name.CStr());
     area->SetSize(kPieSize, kPieSize);
-    SetLayers(area);
+    SetLayers(area, 7);
     return area;
 }
 
@@ -222,7 +215,7 @@ void CardListScene::LayoutEventRow(const MilitaryFaces& faces, float x0, float y
                 shown->SetScale(s, s);
                 shown->SetPosition(x, y + d);
                 shown->AcceptGesture(Vesk::kTapGestureEvent);
-                SetLayers(shown);
+                SetLayers(shown, 7);
                 shown->RemoveFromParent();
                 window->AddChild(shown);
                 m_planningShown.push_back(shown.Get());
@@ -254,7 +247,7 @@ void CardListScene::LayoutEventRow(const MilitaryFaces& faces, float x0, float y
             focus = Text("tooltips", "tooltip_unknown_event");
         }
         if (face->HasNote(kMarkKnown)) face->SetFacing(Duv::kFacingUp);
-        SetLayers(face);
+        SetLayers(face, 7);
         face->RemoveFromParent();
         window->AddChild(face);
         if (hotkeys) {
@@ -293,7 +286,7 @@ void CardListScene::LayoutEventRow(const MilitaryFaces& faces, float x0, float y
                 pie->SetByCenter(true);
                 pie->SetScale(ps, ps);
                 pie->SetPosition(x, y - face->GetHeight() * s / 2 + kPieSize * ps / 2);
-                SetLayers(pie);
+                SetLayers(pie, 7);
                 window->AddChild(pie);
             }
             m_pies.push_back(pie);
@@ -325,7 +318,7 @@ void CardListScene::ShowTopEvent()
         m_topEventFace->SetScale(scale, scale);
         m_topEventFace->SetFacing(Duv::kFacingUp);
         m_topEventFace->SetByCenter(false);
-        SetLayers(m_topEventFace);
+        SetLayers(m_topEventFace, 7);
     }
     const float w = m_topEventFace->GetWidth() * m_topEventFace->GetScaleX();
     const float h = m_topEventFace->GetHeight() * m_topEventFace->GetScaleY();
@@ -338,7 +331,7 @@ void CardListScene::ShowTopEvent()
         m_topEventLabel->SetName("topEventLabel");
         m_topEventLabel->SetHAlign(Duv::BMLabel::kAlignCentre);
         m_topEventLabel->SetShrinkToFit(true);
-        SetLayers(m_topEventLabel);
+        SetLayers(m_topEventLabel, 7);
     }
     m_topEventLabel->SetPosition(x, y - 150);
     m_topEventLabel->RemoveFromParent();

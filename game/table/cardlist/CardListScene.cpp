@@ -35,23 +35,16 @@ constexpr float kStripHeight = 230, kStripTop = 30;
 constexpr float kTabWidth = 140, kTabHeight = 197;
 constexpr float kBackWidth = 120, kBackHeight = 138;
 constexpr float kCountSize = 80;
-constexpr int kFocusDelayMs = 1000;
 
 const char* const kTabNames[] = {"events_board", "events_board", "events_board", "ageMilA", "ageMil1", "ageMil2",
                                  "ageMil3",      "ageA",         "age1",         "age2",    "age3",    ""};
-
-void SetLayers(Duv::Component* c, int32_t layer = 7)
-{
-    c->SetDrawLayer(layer);
-    c->SetAnimLayer(layer);
-}
 
 Duv::Area* Image(const char* name, float w, float h, bool centred = true)
 {
     auto* area = new Duv::Area(name, Duv::kBackgroundImage);
     area->SetSize(w, h);
     area->SetByCenter(centred);
-    SetLayers(area);
+    SetLayers(area, 7);
     return area;
 }
 
@@ -60,7 +53,7 @@ Label* CountLabel(int count)
     auto* label = new Label(Vesk::String::Format("%d", count).CStr(), 0, 0, kStyleBasic, kCountSize, kCountSize);
     label->SetByCenter(true);
     label->SetName("count");
-    SetLayers(label);
+    SetLayers(label, 7);
     return label;
 }
 
@@ -114,7 +107,7 @@ void CardListScene::Build()
     m_eyeButton->SetByCenter(true);
     m_eyeButton->ShowNormal();
     m_eyeButton->AcceptGesture(Vesk::kTapGestureEvent);
-    SetLayers(m_eyeButton);
+    SetLayers(m_eyeButton, 7);
     m_strip->AddChildAt(m_eyeButton, m_strip->GetWidth() - 100, m_strip->GetHeight() - 50);
 
     const float shift = IsMixedSet() ? 50 : 0;
@@ -130,7 +123,7 @@ void CardListScene::Build()
     m_tutorialHint->SetAlpha(153);
     m_tutorialHint->SetSize(W * 2 / 3, H / 3);
     m_tutorialHint->SetByCenter(true);
-    SetLayers(m_tutorialHint);
+    SetLayers(m_tutorialHint, 7);
     // Only a tutorial game has the tutorial's texts.
     Vesk::String hint;
     if (m_session->IsTutorialGame()) {
@@ -147,7 +140,7 @@ void CardListScene::Build()
     auto* hintLabel = new Label(hint.CStr(), 0, 0, kStyleBasic, W * 2 / 3 - 40, H / 3 - 40);
     hintLabel->SetFontSize(50);
     hintLabel->SetByCenter(true);
-    SetLayers(hintLabel);
+    SetLayers(hintLabel, 7);
     m_tutorialHint->AddChildAt(hintLabel, W / 3, H / 6);
     m_tutorialHint->SetVisible(false);
     window->AddChildAt(m_tutorialHint, W / 2, H / 2);
@@ -161,7 +154,7 @@ void CardListScene::BuildEventsSlot(float shift)
     m_eventsSlot->SetSize(w, h);
     m_eventsSlot->SetByCenter(true);
     m_eventsSlot->AcceptGesture(Vesk::kTapGestureEvent);
-    SetLayers(m_eventsSlot);
+    SetLayers(m_eventsSlot, 7);
     m_eventsImage = Image("CardList/ZOV_overview_slot_events.png", 311, 190);
     m_eventsSlot->AddChildAt(m_eventsImage, w / 2, h / 2);
     m_futureStack = new Duv::Area(Duv::kBackgroundNone);
@@ -171,7 +164,7 @@ void CardListScene::BuildEventsSlot(float shift)
     for (Duv::Area* stack : {m_futureStack.Get(), m_currentStack.Get()}) {
         stack->SetSize(100, 115);
         stack->SetByCenter(true);
-        SetLayers(stack);
+        SetLayers(stack, 7);
     }
     m_eventsSlot->AddChildAt(m_futureStack, w / 4, h / 2);
     m_eventsSlot->AddChildAt(m_currentStack, w * 3 / 4, h / 2);
@@ -195,7 +188,7 @@ CardListScene::DeckTab CardListScene::MakeTab(const char* name)
     tab.container->SetSize(kTabWidth, kTabHeight);
     tab.container->SetByCenter(true);
     tab.container->AcceptGesture(Vesk::kTapGestureEvent);
-    SetLayers(tab.container);
+    SetLayers(tab.container, 7);
     tab.highlight = Image("CardList/ZOV_overview_highlight_deck.png", 130, 148);
     tab.highlight->SetVisible(false);
     tab.container->AddChildAt(tab.highlight, kTabWidth / 2, kTabHeight / 2);
@@ -209,7 +202,7 @@ void CardListScene::BuildDeckTab(int index, float shift)
     tab.stack = new Duv::Area(Duv::kBackgroundNone);
     tab.stack->SetName("stack");
     tab.stack->SetSize(kTabWidth, kTabHeight);
-    SetLayers(tab.stack);
+    SetLayers(tab.stack, 7);
     tab.container->AddChildAt(tab.stack, 0, 0);
     tab.numberSlot = Image("CardList/ZOV_overview_slot_numbers.png", 95, 95);
     tab.container->AddChildAt(tab.numberSlot, kTabWidth / 2, kTabHeight + 8);
@@ -404,7 +397,7 @@ void CardListScene::AddShownFace(Duv::Component* face, const Vesk::String& toolt
 {
     face->SetVisible(true);
     face->AcceptGesture(Vesk::kTapGestureEvent);
-    SetLayers(face);
+    SetLayers(face, 7);
     GetOverlayContent()->AddChild(face);
     RegisterFaceTooltip(face, tooltip);
 }

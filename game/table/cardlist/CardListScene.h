@@ -157,6 +157,8 @@ public:
 
     // The small face's size on the list (its card plus a two-unit gap).
     static constexpr float kFaceWidth = 271.75f, kFaceHeight = 311.59f;
+    // A face's hint shows when the pointer rests on it this long.
+    static constexpr int kFocusDelayMs = 1000;
 
 private:
     struct DeckTab {

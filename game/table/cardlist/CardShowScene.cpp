@@ -22,12 +22,6 @@ namespace {
 
 constexpr float kTitleHeight = 50;
 
-void SetLayers(Duv::Component* c)
-{
-    c->SetDrawLayer(7);
-    c->SetAnimLayer(7);
-}
-
 }  // namespace
 
 CardShowScene::CardShowScene(CardListScene& owner) : BaseScene(&owner), m_owner(&owner) {}
@@ -76,7 +70,7 @@ void CardShowScene::Build()
     m_title->SetHAlign(Duv::BMLabel::kAlignCentre);
     m_title->SetByCenter(true);
     m_title->SetPosition(W / 2, kTitleHeight / 2 + 10);
-    SetLayers(m_title);
+    SetLayers(m_title, 7);
     window->AddChild(m_title);
 
     const float stripHeight = H - kTitleHeight - 20;
@@ -87,7 +81,7 @@ void CardShowScene::Build()
     m_strip->SetByCenter(true);
     m_strip->SetPosition(W / 2, (kTitleHeight + 10 + H) / 2);
     m_strip->SetCanvasSize(W - 50, stripHeight);
-    SetLayers(m_strip);
+    SetLayers(m_strip, 7);
     window->AddChild(m_strip);
 }
 
@@ -134,7 +128,7 @@ void CardShowScene::PlaceOnStrip(Duv::Component* face, float x)
     face->SetPosition(x, e / 2);
     face->SetVisible(true);
     face->AcceptGesture(Vesk::kTapGestureEvent);
-    SetLayers(face);
+    SetLayers(face, 7);
     m_strip->AddChild(face);
 }
 
@@ -215,7 +209,7 @@ void CardShowScene::ShowMilitaryCards(bool eventsMode)
                 arrow->SetScale(scale, scale);
                 arrow->SetByCenter(true);
                 arrow->SetPosition(x + g / 2, e);
-                SetLayers(arrow);
+                SetLayers(arrow, 7);
                 m_strip->AddChild(arrow);
                 ++arrows;
                 x += g + 2;

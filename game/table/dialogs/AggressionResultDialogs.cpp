@@ -24,8 +24,6 @@ namespace Zov {
 
 namespace {
 
-constexpr float kWidth = 1400, kHeight = 880;
-constexpr float kCardX = 40, kCardY = 80, kCardHeight = 720;
 constexpr char kCross[] = "common/cross.png";
 
 // A "gameStrings" text with a player (his name escaped) and a number.
@@ -39,11 +37,6 @@ Vesk::String GameText(const char* key, const Player* player = nullptr, int n = 0
     const Vesk::String none;
     return strings->GetString(key, who, {}, {}, {}, {}, n, 0, 0, 0, 0, 0, 0, 0, 0, none, none, none, none, false,
                               false, false, false, {}, {});
-}
-
-bool StartsWith(const Vesk::String& id, const char* prefix)
-{
-    return std::strncmp(id.CStr(), prefix, std::strlen(prefix)) == 0;
 }
 
 Vesk::RefPtr<Avatar> MakeAvatar(Player* player)
@@ -84,21 +77,21 @@ int RaidGain(const std::vector<const CardDefinition*>& destroyed)
 
 BaseAggressionOrWarDialog::BaseAggressionOrWarDialog(const MilitaryCardDefinition* card, Player* attacker,
                                                      Player* defender, const char* title)
-    : BasicInfoDialog(title, kWidth, kHeight), m_card(card)
+    : BasicInfoDialog(title, kResultDialogWidth, kResultDialogHeight), m_card(card)
 {
     float cardRight = 0;
     if (card) {
         if (Vesk::RefPtr<Duv::Card> face = MakeMilitaryCardFace(card)) {
-            const float scale = face->GetHeight() > 0 ? kCardHeight / face->GetHeight() : 1;
+            const float scale = face->GetHeight() > 0 ? kInfoCardHeight / face->GetHeight() : 1;
             face->SetScale(scale, scale);
             face->SetName("card");
-            AddChildAt(face, kCardX, kCardY);
-            cardRight = kCardX + face->GetWidth() * scale;
+            AddChildAt(face, kInfoCardX, kInfoCardY);
+            cardRight = kInfoCardX + face->GetWidth() * scale;
         }
     }
     m_contentLeft = cardRight + 80;
     m_contentRight = GetWidth() - 80;
-    m_avatarY = kCardY + 120;
+    m_avatarY = kInfoCardY + 120;
     const float w = m_contentRight - m_contentLeft;
     m_attackerAvatar = MakeAvatar(attacker);
     m_attackerAvatar->SetName("attacker");
@@ -174,14 +167,14 @@ AggressionResultDialog::AggressionResultDialog(const MilitaryCardDefinition* car
             new LootAnimation(icon, attackerNow - amount, defenderNow + amount, amount, w, delay));
         AddChildAt(row, m_contentLeft, y);
     };
-    if (StartsWith(id, "PLUNDER_")) {
+    if (id.StartsWith("PLUNDER_")) {
         if (choiceMode) {
             AddTextBlock(y0, GameText("dt_choice_plunder"), true);
         } else {
             loot("Cards/img/resource_small.png", a ? a->resources : 0, d ? d->resources : 0, resourcesTaken, y0, 1.0f);
             loot("Cards/img/food.png", a ? a->food : 0, d ? d->food : 0, foodTaken, y0 + 140, 2.5f);
         }
-    } else if (StartsWith(id, "RAID_")) {
+    } else if (id.StartsWith("RAID_")) {
         if (choiceMode) {
             AddTextBlock(y0, GameText("dt_choice_raid", nullptr, card->GetAge()), true);
         } else {

@@ -33,9 +33,6 @@ namespace Zov {
 
 namespace {
 
-constexpr char kRoundButton[] = "common/frames/normal_but.png";
-constexpr char kDisabledButton[] = "common/frames/normal_but_dis.png";
-
 void PostPlay(Player* attacker, Player* target, const MilitaryCardDefinition* card, int handIndex, bool commit)
 {
     Vesk::RefPtr<GameSession> session = GameSession::GetCurrentGame();
@@ -51,11 +48,6 @@ constexpr char kSlotImage[] = "GameScene/dialogs/agression/player_slot.png";
 constexpr char kSelectedSlotImage[] = "GameScene/dialogs/agression/player_slot_selected.png";
 constexpr Duv::Color4 kLabelColour{65, 40, 25, 255};
 constexpr Duv::Color4 kSelectedLabelColour{255, 255, 255, 255};
-
-bool StartsWith(const Vesk::String& id, const char* prefix)
-{
-    return std::string(id.CStr()).rfind(prefix, 0) == 0;
-}
 
 // The castle's sacrifice over the table, in attack mode, with the hint of
 // what the sacrifice must reach.
@@ -349,8 +341,8 @@ Vesk::String ChooseOpponentDialog::LootPreview(const MilitaryCardDefinition* car
     const Vesk::String food = MakeIconMarkup("Cards/img/food.png");
     const Vesk::String science = MakeIconMarkup("Cards/img/science.png");
     const Vesk::String culture = MakeIconMarkup("Cards/img/culture.png");
-    if (StartsWith(id, "PLUNDER_")) return number(target.resources) + resource + " " + number(target.food) + food;
-    if (StartsWith(id, "RAID_")) return "max " + number((RaidCost(card->GetAge(), target) + 1) / 2) + resource;
+    if (id.StartsWith("PLUNDER_")) return number(target.resources) + resource + " " + number(target.food) + food;
+    if (id.StartsWith("RAID_")) return "max " + number((RaidCost(card->GetAge(), target) + 1) / 2) + resource;
     if (id == "ENSLAVE_1") {
         if (target.freeWorkers <= 0) return MakeIconMarkup("GameScene/TokenYellowX.png");
         const int unhappy = std::min(target.GetUnhappyWorkers(), target.freeWorkers);

@@ -18,8 +18,6 @@ namespace Zov {
 
 namespace {
 
-constexpr char kRoundButton[] = "common/frames/normal_but.png";
-constexpr char kDisabledButton[] = "common/frames/normal_but_dis.png";
 constexpr char kKnob[] = "Cards/img/military/pact_blue_switch.png";
 constexpr float kRowHeight = 230, kFirstRow = 50;
 

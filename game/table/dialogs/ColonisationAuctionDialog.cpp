@@ -26,10 +26,7 @@ namespace Zov {
 
 namespace {
 
-constexpr char kRoundButton[] = "common/frames/normal_but.png";
-constexpr char kDisabledButton[] = "common/frames/normal_but_dis.png";
-constexpr float kHeight = 1396;
-constexpr float kCardX = 40, kCardY = 80, kCardHeight = 720;
+constexpr float kAuctionHeight = 1396;
 constexpr float kRing = 209, kArrowOffset = 198;
 constexpr float kHelpSize = 100;
 
@@ -59,11 +56,6 @@ float DesignWidth()
 {
     Vesk::VirtualScreen* screen = Screen();
     return screen && screen->GetDesignWidth() > 0 ? float(screen->GetDesignWidth()) : 2048.0f;
-}
-
-bool IsUnit(const CardDefinition* card)
-{
-    return card && card->GetBuildingKind() >= BuildingInfantry && card->GetBuildingKind() <= BuildingAirForces;
 }
 
 // A caption button's text (its label is named "caption").
@@ -135,7 +127,7 @@ ColonisationHelpDialog::ColonisationHelpDialog(bool singleRound, float x, float 
 // --- the auction --------------------------------------------------------------------------------
 
 ColonisationAuctionDialog::ColonisationAuctionDialog(ColonisationDialog& model)
-    : BasicInfoDialog("", DialogWidth(), kHeight), m_model(model), m_sink(&ChooseWithState)
+    : BasicInfoDialog("", DialogWidth(), kAuctionHeight), m_model(model), m_sink(&ChooseWithState)
 {
     SetName("colonisationAuction");
     SetClosableByBack(true);
@@ -143,15 +135,15 @@ ColonisationAuctionDialog::ColonisationAuctionDialog(ColonisationDialog& model)
     const float W = GetWidth(), H = GetHeight();
     // The OK is the result's; the bidding has its own buttons.
     GetOkButton()->SetVisible(false);
-    float cardRight = kCardX, cardBottom = kCardY + kCardHeight;
+    float cardRight = kInfoCardX, cardBottom = kInfoCardY + kInfoCardHeight;
     if (const MilitaryCardDefinition* territory = model.GetTerritory()) {
         SetTitle(territory->GetColoredName().CStr(), true);
         if (Vesk::RefPtr<Duv::Card> face = MakeMilitaryCardFace(territory)) {
-            const float scale = face->GetHeight() > 0 ? kCardHeight / face->GetHeight() : 1;
+            const float scale = face->GetHeight() > 0 ? kInfoCardHeight / face->GetHeight() : 1;
             face->SetScale(scale, scale);
             face->SetName("territory");
-            AddChildAt(face, kCardX, kCardY);
-            cardRight = kCardX + face->GetWidth() * scale;
+            AddChildAt(face, kInfoCardX, kInfoCardY);
+            cardRight = kInfoCardX + face->GetWidth() * scale;
         }
     }
 
@@ -232,7 +224,7 @@ void ColonisationAuctionDialog::AddBidder(Player* player)
     const PlayerImage* board = player->GetImage();
     if (board)
         for (const TechSlot& slot : board->techSlots)
-            if (slot.inPlay && IsUnit(slot.card))
+            if (slot.inPlay && slot.card && slot.card->IsUnit())
                 for (int i = 0; i < slot.count; ++i) army->AddUnit(slot.card);
     column->AddChildAt(army, 0, 125);
     if (!board) return;

@@ -14,40 +14,28 @@
 
 namespace Zov {
 
-namespace {
-
-constexpr float kWidth = 1400, kHeight = 880;
-constexpr float kCardX = 40, kCardY = 80, kCardHeight = 720;
-
-bool IsUnit(const CardDefinition* card)
-{
-    return card && card->GetBuildingKind() >= BuildingInfantry && card->GetBuildingKind() <= BuildingAirForces;
-}
-
-}  // namespace
-
 ColonisationResultDialog::ColonisationResultDialog(const std::vector<Vesk::String>& units,
                                                    const std::vector<Vesk::String>& cards, Player* coloniser,
                                                    const MilitaryCardDefinition* territory, int requiredStrength,
                                                    const Vesk::String& extraText)
-    : BasicInfoDialog(GameStringsText("dt_colonists_sent").CStr(), kWidth, kHeight)
+    : BasicInfoDialog(GameStringsText("dt_colonists_sent").CStr(), kResultDialogWidth, kResultDialogHeight)
 {
-    float cardRight = kCardX;
+    float cardRight = kInfoCardX;
     if (territory) {
         if (Vesk::RefPtr<Duv::Card> face = MakeMilitaryCardFace(territory)) {
-            const float scale = face->GetHeight() > 0 ? kCardHeight / face->GetHeight() : 1;
+            const float scale = face->GetHeight() > 0 ? kInfoCardHeight / face->GetHeight() : 1;
             face->SetScale(scale, scale);
             face->SetName("territory");
-            AddChildAt(face, kCardX, kCardY);
-            cardRight = kCardX + face->GetWidth() * scale;
+            AddChildAt(face, kInfoCardX, kInfoCardY);
+            cardRight = kInfoCardX + face->GetWidth() * scale;
         }
     }
-    const float x = cardRight + 80, width = kWidth - 160 - cardRight;
+    const float x = cardRight + 80, width = kResultDialogWidth - 160 - cardRight;
     m_info = new Label(GameStringsText("dt_colonization_result_info", coloniser, requiredStrength).CStr(), x, 80, kStyleBasic, width, 50);
     m_info->SetLinesOffset(17);
     m_info->SetName("info");
     AddChild(m_info);
-    const float top = 80 + 50, height = (kHeight - 80 - top) * 0.75f;
+    const float top = 80 + 50, height = (kResultDialogHeight - 80 - top) * 0.75f;
     const PlayerImage* board = coloniser ? coloniser->GetImage() : nullptr;
     m_units = new PlayerMilitaryVis(width, height * 0.6f, 1);
     m_units->SetName("units_sent");
@@ -55,7 +43,7 @@ ColonisationResultDialog::ColonisationResultDialog(const std::vector<Vesk::Strin
         // The coloniser's own technology first: the unit cards he plays.
         const TechSlot* slot = board ? FindUnitSlotById(*board, id) : nullptr;
         const CardDefinition* unit = slot ? slot->card : FindCivilCardById(id);
-        if (IsUnit(unit)) m_units->AddUnit(unit);
+        if (unit && unit->IsUnit()) m_units->AddUnit(unit);
     }
     AddChildAt(m_units, x, top);
     float cardX = x;
@@ -71,7 +59,7 @@ ColonisationResultDialog::ColonisationResultDialog(const std::vector<Vesk::Strin
         m_cards.emplace_back(face.Get());
     }
     if (!extraText.IsEmpty()) {
-        m_extra = new Label(extraText.CStr(), x, kHeight - 250, kStyleBasic, width, 50);
+        m_extra = new Label(extraText.CStr(), x, kResultDialogHeight - 250, kStyleBasic, width, 50);
         m_extra->SetName("extra");
         AddChild(m_extra);
     }

@@ -16,6 +16,7 @@
 #include "game/session/session/ColonisationDialogs.h"
 #include "game/session/session/GameSession.h"
 #include "game/session/states/ColonisationUnitSacrificingState.h"
+#include "game/table/dialogs/Dialog.h"
 #include "game/table/dialogs/InfoDialogs.h"
 #include "game/table/dialogs/SacrificeTrial.h"
 #include "game/table/widgets/Label.h"
@@ -24,8 +25,6 @@ namespace Zov {
 
 namespace {
 
-constexpr char kRoundButton[] = "common/frames/normal_but.png";
-constexpr char kDisabledButton[] = "common/frames/normal_but_dis.png";
 constexpr char kStrengthIcon[] = "Cards/img/strength.png";
 
 bool ConfirmWithState(const std::vector<Vesk::String>& units, const std::vector<Vesk::String>& cards)

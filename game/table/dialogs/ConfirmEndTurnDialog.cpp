@@ -21,8 +21,6 @@ namespace Zov {
 
 namespace {
 
-constexpr char kRoundButton[] = "common/frames/normal_but.png";
-
 Vesk::String GameStringsWith(const char* key, const std::vector<int>& numbers, const Vesk::String& text)
 {
     Duv::Game* game = Duv::Game::Get();

@@ -23,12 +23,6 @@ float DesignHeight()
     return screen ? float(screen->GetDesignHeight()) : 1536.0f;
 }
 
-float UIScale()
-{
-    Duv::Game* game = Duv::Game::Get();
-    return game ? game->GetUIScale() : 1.0f;
-}
-
 Duv::Area* SceneRoot()
 {
     Vesk::BaseScene* shown = Duv::GetCurrentScene();

@@ -21,6 +21,10 @@ class Label;
 
 inline constexpr char kDialogTypeName[] = "Dialog";
 
+// The dialogs' round button and its disabled look.
+inline constexpr char kRoundButton[] = "common/frames/normal_but.png";
+inline constexpr char kDisabledButton[] = "common/frames/normal_but_dis.png";
+
 class DialogHost {
 public:
     virtual ~DialogHost();

@@ -14,8 +14,6 @@ namespace Zov {
 
 namespace {
 
-constexpr char kRoundButton[] = "common/frames/normal_but.png";
-constexpr char kDisabledButton[] = "common/frames/normal_but_dis.png";
 constexpr char kPlanning[] = "DEVELOPMENT_OF_PLANNING";
 constexpr char kForay[] = "FORAY";
 constexpr float kButtonHeight = 135;

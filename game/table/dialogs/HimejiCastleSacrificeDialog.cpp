@@ -12,6 +12,7 @@
 #include "game/rules/player/Player.h"
 #include "game/session/events/PoliticsEvents.h"
 #include "game/session/session/GameSession.h"
+#include "game/table/dialogs/Dialog.h"
 #include "game/table/dialogs/InfoDialogs.h"
 #include "game/table/dialogs/PlayDefenseCardsDialog.h"
 #include "game/table/dialogs/SacrificeTrial.h"
@@ -21,9 +22,6 @@
 namespace Zov {
 
 namespace {
-
-constexpr char kRoundButton[] = "common/frames/normal_but.png";
-constexpr char kDisabledButton[] = "common/frames/normal_but_dis.png";
 
 void Submit(Player* player, BaseGameEvent* event, bool commit)
 {

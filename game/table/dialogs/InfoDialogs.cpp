@@ -13,8 +13,6 @@ namespace Zov {
 
 namespace {
 
-constexpr char kRoundButton[] = "common/frames/normal_but.png";
-
 void BindHotkey(Duv::Area* button, const char* key)
 {
     button->SetTapIgnored(false);

@@ -9,6 +9,11 @@ namespace Zov {
 class InfoDialog;
 class Player;
 
+// Where an info dialog shows a card: its left, its top and the height it is
+// drawn at; and the size of the dialogs that tell a result beside it.
+inline constexpr float kInfoCardX = 40, kInfoCardY = 80, kInfoCardHeight = 720;
+inline constexpr float kResultDialogWidth = 1400, kResultDialogHeight = 880;
+
 class BasicInfoDialog : public Dialog {
 public:
     BasicInfoDialog(const char* title, float width, float height);

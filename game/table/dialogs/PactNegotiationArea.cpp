@@ -13,10 +13,7 @@ namespace Zov {
 
 namespace {
 
-constexpr char kRoundButton[] = "common/frames/normal_but.png";
-constexpr char kDisabledButton[] = "common/frames/normal_but_dis.png";
-
-void PostAnswer(Player* receiver, bool accepted)
+void PostPactAnswer(Player* receiver, bool accepted)
 {
     Vesk::RefPtr<GameSession> session = GameSession::GetCurrentGame();
     if (!session || !receiver) return;
@@ -27,7 +24,7 @@ void PostAnswer(Player* receiver, bool accepted)
 
 PactNegotiationArea::PactNegotiationArea(const MilitaryCardDefinition* card, Player* offerer, Player* receiver,
                                          bool receiverIsSideA)
-    : m_receiver(receiver), m_sink(&PostAnswer)
+    : m_receiver(receiver), m_sink(&PostPactAnswer)
 {
     SetSize(1440, 820);
     if (card) SetTitle(card->GetColoredName().CStr(), true);

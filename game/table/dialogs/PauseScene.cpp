@@ -35,7 +35,7 @@ namespace {
 
 constexpr char kButtonFrame[] = "settings/button.png";
 constexpr Duv::Color4 kCaptionColour{232, 220, 192, 255};
-constexpr float kWideButton = 850, kNarrowButton = 637.5f, kButtonHeight = 150;
+constexpr float kWideButton = 850, kNarrowButton = 637.5f, kPauseButtonHeight = 150;
 constexpr float kFadeSeconds = 0.4f;
 constexpr int32_t kPanelLayer = 4;
 
@@ -224,22 +224,22 @@ void PauseScene::Build()
     m_buttonBox->SetByCenter(true);
     m_darkLayer->AddChild(m_buttonBox);
 
-    m_options = MakeButton("gameStrings", "pausemenu-options", "common/settings_btn.png", kNarrowButton, kButtonHeight);
-    m_rulebook = MakeButton("gameStrings", "pausemenu-rulebook", "settings/rules.png", kNarrowButton, kButtonHeight);
+    m_options = MakeButton("gameStrings", "pausemenu-options", "common/settings_btn.png", kNarrowButton, kPauseButtonHeight);
+    m_rulebook = MakeButton("gameStrings", "pausemenu-rulebook", "settings/rules.png", kNarrowButton, kPauseButtonHeight);
     m_forfeit = MakeButton("gameStrings", GameKind() == GameSession::kSinglePlayer ? "pausemenu-custom-resign"
                                                                                       : "pausemenu-forfeit",
-                           "settings/resign.png", kWideButton, kButtonHeight);
-    m_resume = MakeButton("gameStrings", "pausemenu-resume", "settings/resume_green.png", kWideButton, kButtonHeight);
+                           "settings/resign.png", kWideButton, kPauseButtonHeight);
+    m_resume = MakeButton("gameStrings", "pausemenu-resume", "settings/resume_green.png", kWideButton, kPauseButtonHeight);
     m_challenges =
-        MakeButton("gameStrings", "pausemenu-to-challenges", "settings/challenges.png", kWideButton, kButtonHeight);
+        MakeButton("gameStrings", "pausemenu-to-challenges", "settings/challenges.png", kWideButton, kPauseButtonHeight);
     m_lastSingle = MakeButton("gameStrings", "pausemenu-to-last-singleplayer", "settings/singleplayer_game.png",
-                              kWideButton, kButtonHeight);
+                              kWideButton, kPauseButtonHeight);
     m_challengeGame =
-        MakeButton("gameStrings", "pausemenu-to-challenge-game", "settings/chall_game.png", kWideButton, kButtonHeight);
+        MakeButton("gameStrings", "pausemenu-to-challenge-game", "settings/chall_game.png", kWideButton, kPauseButtonHeight);
     const bool online = IsOnlineSession();
     m_menuOrLobby = MakeButton("gameStrings", online ? "pausemenu-to-lobby" : "pausemenu-to-menu",
-                               online ? "settings/lobby.png" : "settings/main_menu.png", kWideButton, kButtonHeight);
-    m_exit = MakeButton("common", "exit_btn", "common/exit_icon.png", kWideButton, kButtonHeight);
+                               online ? "settings/lobby.png" : "settings/main_menu.png", kWideButton, kPauseButtonHeight);
+    m_exit = MakeButton("common", "exit_btn", "common/exit_icon.png", kWideButton, kPauseButtonHeight);
     if (Duv::HotkeyManager* hotkeys = Duv::GetHotkeyManager())
         for (PauseButton* b : {&m_exit, &m_menuOrLobby, &m_challengeGame, &m_lastSingle, &m_challenges, &m_resume,
                                &m_forfeit, &m_rulebook, &m_options})
@@ -900,7 +900,7 @@ void PauseScene::ShowChallengeConditions()
     }
 
     m_conditionsRulebook =
-        MakeButton("gameStrings", "pausemenu-rulebook", "settings/rules.png", kWideButton, kButtonHeight);
+        MakeButton("gameStrings", "pausemenu-rulebook", "settings/rules.png", kWideButton, kPauseButtonHeight);
     window->AddChildAt(m_conditionsRulebook.area, ww / 2, wh - 75 - 20);
 
     Duv::Game* duv = Duv::Game::Get();
@@ -911,7 +911,7 @@ void PauseScene::ShowChallengeConditions()
         return true;
     });
     const float textTop = pictureBottom;
-    const float buttonTop = wh - 95 - kButtonHeight / 2;
+    const float buttonTop = wh - 95 - kPauseButtonHeight / 2;
     Vesk::RefPtr<Label> conditions(new Label(text.CStr(), 100, textTop, kStyleBasic, ww - 200,
                                              std::max(100.0f, buttonTop - 20 - textTop)));
     conditions->SetName("conditions_text");

@@ -10,15 +10,13 @@
 #include "game/rules/player/Player.h"
 #include "game/session/events/PoliticsEvents.h"
 #include "game/session/session/GameSession.h"
+#include "game/table/dialogs/Dialog.h"
 #include "game/table/dialogs/InfoDialogs.h"
 #include "game/table/widgets/Label.h"
 
 namespace Zov {
 
 namespace {
-
-constexpr char kRoundButton[] = "common/frames/normal_but.png";
-constexpr char kDisabledButton[] = "common/frames/normal_but_dis.png";
 
 void PostDefence(Player* defender, bool defend, const std::vector<int>& cards)
 {

@@ -1,6 +1,7 @@
 #include "game/table/dialogs/RankPages.h"
 
 #include <algorithm>
+#include <numbers>
 
 #include "engine/core/StringManager.h"
 #include "framework/app/game/Game.h"
@@ -22,8 +23,7 @@ namespace Zov {
 namespace {
 
 constexpr char kButtonImage[] = "common/frames/normal_but.png";
-constexpr float kButtonWidth = 400, kButtonHeight = 123;
-constexpr float kPi = 3.14159265f;
+constexpr float kButtonWidth = 400, kRankButtonHeight = 123;
 
 // A "gameStrings" text with a player (his name escaped) or a text argument.
 Vesk::String GameText(const char* key, const Player* player, const Vesk::String& text = Vesk::String(""))
@@ -89,7 +89,7 @@ void RankPages::ShowConnecting(bool show)
         m_connecting->SetByCenter(true);
         m_container.AddChildAt(m_connecting, m_pageWidth + m_dialogWidth / 2, m_container.GetHeight() / 2);
         // One turn every four seconds while the reply is awaited.
-        m_connecting->SetRotation(-2 * kPi);
+        m_connecting->SetRotation(-2 * std::numbers::pi_v<float>);
         m_connecting->AnimateChanges(4.0f, 0, false);
     }
     m_connecting->SetVisible(true);
@@ -121,8 +121,8 @@ void RankPages::AddXpLine(int points, float rowY)
 
 Vesk::RefPtr<Duv::Area> RankPages::AddButton(PageButton which, const Vesk::String& caption, float x)
 {
-    Vesk::RefPtr<Duv::Area> button = MakeCaptionButton(kButtonImage, caption.CStr(), kButtonWidth, kButtonHeight);
-    m_container.AddChildAt(button, x, m_container.GetHeight() - kButtonHeight / 2);
+    Vesk::RefPtr<Duv::Area> button = MakeCaptionButton(kButtonImage, caption.CStr(), kButtonWidth, kRankButtonHeight);
+    m_container.AddChildAt(button, x, m_container.GetHeight() - kRankButtonHeight / 2);
     button->SetAlpha(0);
     button->ApplyChanges();
     button->SetAlpha(255);

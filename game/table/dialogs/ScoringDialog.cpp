@@ -21,7 +21,6 @@ namespace Zov {
 namespace {
 
 constexpr char kNumbers[] = "fonts/myriadNums.fnt";
-constexpr float kCardX = 40, kCardY = 80, kCardHeight = 720;
 
 }  // namespace
 
@@ -30,18 +29,18 @@ ScoringDialog::ScoringDialog(const CardDefinition* civil, const MilitaryCardDefi
     : BasicInfoDialog("", 1400, 880)
 {
     // The card at the left: a military card's face, or the civil card.
-    float cardRight = kCardX;
+    float cardRight = kInfoCardX;
     Vesk::RefPtr<Duv::Component> face;
     if (civil)
         face = new CivilCard(civil);
     else if (military)
         face = MakeMilitaryCardFace(military).Get();
     if (face && face->GetHeight() > 0) {
-        const float scale = kCardHeight / face->GetHeight();
+        const float scale = kInfoCardHeight / face->GetHeight();
         face->SetScale(scale, scale);
         face->SetName("card");
-        AddChildAt(face, kCardX, kCardY);
-        cardRight = kCardX + face->GetWidth() * scale;
+        AddChildAt(face, kInfoCardX, kInfoCardY);
+        cardRight = kInfoCardX + face->GetWidth() * scale;
     }
     if (scores.size() > 3) {
         SetSize(GetWidth(), 1050);

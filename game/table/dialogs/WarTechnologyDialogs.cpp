@@ -14,6 +14,7 @@
 #include "game/rules/questions/WarDeclaration.h"
 #include "game/session/events/PoliticsEvents.h"
 #include "game/session/session/GameSession.h"
+#include "game/table/dialogs/Dialog.h"
 #include "game/table/dialogs/LootAnimation.h"
 #include "game/table/views/faces/CivilCard.h"
 #include "game/table/views/panels/Avatar.h"
@@ -23,8 +24,6 @@ namespace Zov {
 
 namespace {
 
-constexpr char kRoundButton[] = "common/frames/normal_but.png";
-constexpr char kDisabledButton[] = "common/frames/normal_but_dis.png";
 constexpr char kScience[] = "Cards/img/science.png";
 constexpr char kTake[] = "<--", kGive[] = "-->";
 constexpr float kRowCardHeight = 185, kFirstRow = 232.5f, kRowStep = 205;

@@ -11,13 +11,6 @@ namespace Zov {
 
 namespace {
 
-void SetLayers(Duv::Component* c, int32_t layer)
-{
-    // Gesture search matches a component's own layer, not an inherited one.
-    c->SetDrawLayer(layer);
-    c->SetAnimLayer(layer);
-}
-
 Vesk::RefPtr<Duv::Area> Plate(const char* image, float w, float h, float x, float y)
 {
     Vesk::RefPtr<Duv::Area> plate(new Duv::Area(image, Duv::kBackgroundImage));

@@ -155,7 +155,7 @@ public:
         if (!banks) return;
         if (detail) {
             m_banksLayers = {banks->GetOwnDrawLayer(), banks->GetOwnAnimLayer()};
-            tablescene::SetLayers(banks, kAboveZoomLayer);
+            SetLayers(banks, kAboveZoomLayer);
         } else {
             banks->SetDrawLayer(m_banksLayers.first);
             banks->SetAnimLayer(m_banksLayers.second);

@@ -1,7 +1,9 @@
 #include "game/table/menus/ActionChecks.h"
 
 #include "framework/app/game/Game.h"
+#include "game/rules/cards/CardDatabase.h"
 #include "game/rules/cards/CardDefinition.h"
+#include "game/rules/cards/CardInstance.h"
 #include "game/rules/cards/CardIds.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/image/PlayerImage.h"
@@ -25,6 +27,20 @@ bool HalstrenMayRescue(const PlayerImage& image, const CardDefinition* card)
 }
 
 }  // namespace
+
+Vesk::String CivilName(const char* id)
+{
+    CardDatabase* database = GetCardDatabase();
+    const CardDefinition* card = database ? database->FindCivilCard(id) : nullptr;
+    return card ? card->GetColoredName() : Vesk::String();
+}
+
+Vesk::String ColoredName(const CardInstance* card)
+{
+    if (!card) return "";
+    if (card->GetMilitary()) return card->GetMilitary()->GetColoredName();
+    return card->GetCivil() ? card->GetCivil()->GetColoredName() : "";
+}
 
 Vesk::StringManager* GetGameText()
 {

@@ -14,9 +14,22 @@ namespace Zov {
 class ActionButton;
 class ActionMenu;
 class CardDefinition;
+class CardInstance;
 class GameSession;
 class Player;
 class PlayerImage;
+
+// An empty line's height between a menu's texts.
+inline constexpr char kMenuSpacer[] = "<img src='GameScene/empty.png' height='f' />";
+// Where the card a menu is for lies: in the hand, in the card row or in play.
+inline constexpr int kHandLocation = 0;
+inline constexpr int kRowLocation = 1;
+inline constexpr int kPlayLocation = 2;
+
+// The coloured name of the civil card with the id (empty when there is
+// none), and of a card on the table.
+Vesk::String CivilName(const char* id);
+Vesk::String ColoredName(const CardInstance* card);
 
 // The "gameStrings" table of the running game; null without one.
 Vesk::StringManager* GetGameText();
@@ -48,7 +61,10 @@ private:
     T m_saved;
 };
 
-using ButtonRef = Vesk::RefPtr<ActionButton>;
+// The checks borrow the caller's button: a copy's release, however
+// harmless, reads to the optimiser as a possible last one before the
+// caller's next use.
+using ButtonRef = const Vesk::RefPtr<ActionButton>&;
 
 void CheckUrbanLimit(const PlayerImage& image, const CardDefinition* card, ButtonRef button);
 void CheckCivilAction(const PlayerImage& image, ButtonRef button);

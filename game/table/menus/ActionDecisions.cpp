@@ -23,7 +23,6 @@ namespace Zov {
 
 namespace {
 
-constexpr const char* kSpacer = "<img src='GameScene/empty.png' height='f' />";
 constexpr int kOldestAge = 0;
 constexpr int kNewestAge = 3;
 
@@ -57,7 +56,7 @@ Vesk::RefPtr<ActionMenu> CreateBuildDecisionMenu(Player* player, const CardDefin
     const Vesk::String leader = image->leader ? image->leader->GetColoredName() : "";
     bool pretolinVariant = false;
     auto costText = [&](int cost) {
-        return FormatCivilActionCost(*image, 1) + kSpacer + FormatResourceCost(*image, cost, card) + kSpacer +
+        return FormatCivilActionCost(*image, 1) + kMenuSpacer + FormatResourceCost(*image, cost, card) + kMenuSpacer +
                FormatYellowTokenIcon(*image);
     };
     for (int at : found) {
@@ -157,7 +156,7 @@ Vesk::RefPtr<ActionMenu> CreatePopulationDecisionMenu(Player* player)
         if (wonder && (wonder->GetId() == CardIds::OCEAN_LINER_SERVICE || wonder->GetId() == CardIds::OCEAN_LINER_SERVICE_2))
             liner = wonder;
     Vesk::String costText = FormatFoodCost(*image, cost);
-    if (liner) costText = FormatCivilActionCost(*image, 1) + kSpacer + costText;
+    if (liner) costText = FormatCivilActionCost(*image, 1) + kMenuSpacer + costText;
     auto checks = [&](const Vesk::RefPtr<ActionButton>& button) {
         CheckFood(*image, cost, button);
         if (liner) CheckCivilAction(*image, button);
@@ -221,13 +220,6 @@ Vesk::RefPtr<ActionMenu> CreateLeaderDecisionMenu(Player* player, const CardDefi
 }
 
 namespace {
-
-Vesk::String ColoredName(const CardInstance* card)
-{
-    if (!card) return "";
-    if (card->GetMilitary()) return card->GetMilitary()->GetColoredName();
-    return card->GetCivil() ? card->GetCivil()->GetColoredName() : "";
-}
 
 int CountTerritories(const PlayerImage& image)
 {
@@ -317,7 +309,7 @@ bool ActionMenu::AddPretolinBuildButton(PlayerImage& image, const CardDefinition
     const int cost = image.GetBuildCostWith(building, HandCard(image, actionHandIndex));
     Vesk::RefPtr<ActionButton> button =
         AddButton("build_pretolin",
-                  FormatCivilActionCost(image, 1) + kSpacer + FormatResourceCost(image, cost, building) + kSpacer +
+                  FormatCivilActionCost(image, 1) + kMenuSpacer + FormatResourceCost(image, cost, building) + kMenuSpacer +
                       FormatYellowTokenIcon(image),
                   label, false);
     button->card = building;
@@ -336,7 +328,7 @@ bool ActionMenu::AddPretolinUpgradeButton(PlayerImage& image, const CardDefiniti
     ModelTrial<bool> discount(image.buildDiscount, true);
     const int cost = image.GetUpgradeCost(from, to, HandCard(image, actionHandIndex));
     Vesk::RefPtr<ActionButton> button = AddButton(
-        "upgrade_pretolin", FormatCivilActionCost(image, 1) + kSpacer + FormatResourceCost(image, cost, to), label, false);
+        "upgrade_pretolin", FormatCivilActionCost(image, 1) + kMenuSpacer + FormatResourceCost(image, cost, to), label, false);
     button->card = from;
     button->secondCard = to;
     button->civilHandIndex = actionHandIndex;
@@ -403,7 +395,7 @@ bool ActionMenu::AddPretolinDevelopButton(PlayerImage& image, const CardDefiniti
     if (!image.CanUseLeaderLabDiscount(technology)) return false;
     ModelTrial<bool> discount(image.buildDiscount, true);
     Vesk::RefPtr<ActionButton> button = AddButton(
-        "develop_pretolin", FormatCivilActionCost(image, 1) + kSpacer + FormatScienceCost(image, technology, false),
+        "develop_pretolin", FormatCivilActionCost(image, 1) + kMenuSpacer + FormatScienceCost(image, technology, false),
         label, false);
     button->card = technology;
     button->civilHandIndex = handIndex;
@@ -428,9 +420,9 @@ Vesk::RefPtr<ActionMenu> CreateDevelopDecisionMenu(Player* player, const CardDef
     Vesk::RefPtr<ActionMenu> menu(new ActionMenu);
     const Vesk::String name = card->GetColoredName();
     const Vesk::String leader = image->leader ? image->leader->GetColoredName() : "";
-    const Vesk::String peacefulCost = FormatCivilActionCost(*image, 1) + kSpacer + FormatScienceCost(*image, card, false);
-    const Vesk::String revolutionCost = FormatRevolutionCost(*image) + kSpacer + FormatScienceCost(*image, card, true);
-    const Vesk::String oneResource = Vesk::String(kSpacer) + FormatResourceCost(*image, 1, nullptr);
+    const Vesk::String peacefulCost = FormatCivilActionCost(*image, 1) + kMenuSpacer + FormatScienceCost(*image, card, false);
+    const Vesk::String revolutionCost = FormatRevolutionCost(*image) + kMenuSpacer + FormatScienceCost(*image, card, true);
+    const Vesk::String oneResource = Vesk::String(kMenuSpacer) + FormatResourceCost(*image, 1, nullptr);
     auto add = [&](const char* command, const Vesk::String& cost, const Vesk::String& label, int at) {
         Vesk::RefPtr<ActionButton> button = menu->AddButton(command, cost, label, false);
         button->card = card;

@@ -22,11 +22,7 @@ namespace Zov {
 
 namespace {
 
-constexpr const char* kSpacer = "<img src='GameScene/empty.png' height='f' />";
 constexpr const char* kConversionIcon = "<img src='GameScene/arrow.png' height='f' />";
-constexpr int kRowLocation = 1;
-constexpr int kHandLocation = 0;
-constexpr int kPlayLocation = 2;
 // Unit kinds count from infantry's building kind.
 constexpr int kFirstUnitKind = 7;
 constexpr int kAges = 4;
@@ -123,13 +119,6 @@ Vesk::String WhenText(const Context& c)
     if (!c.inActions) return GameText("desc-when-your-actions");
     if (c.round == 1) return GameText("desc-when-later-turns");
     return "";
-}
-
-Vesk::String CivilName(const char* id)
-{
-    CardDatabase* database = GetCardDatabase();
-    const CardDefinition* found = database ? database->FindCivilCard(id) : nullptr;
-    return found ? found->GetColoredName() : Vesk::String();
 }
 
 Vesk::String LeaderName(const PlayerImage& image) { return image.leader ? image.leader->GetColoredName() : ""; }
@@ -348,8 +337,8 @@ void ActionMenu::AddTechnologyButtons(const CardDefinition* definition, PlayerIm
     } else if (government) {
         AppendDescription(GameText("desc-hand-tech-government-extra"));
     }
-    const Vesk::String develop = FormatCivilActionCost(image, 1) + kSpacer + FormatScienceCost(image, definition, false);
-    const Vesk::String revolution = FormatRevolutionCost(image) + kSpacer + FormatScienceCost(image, definition, true);
+    const Vesk::String develop = FormatCivilActionCost(image, 1) + kMenuSpacer + FormatScienceCost(image, definition, false);
+    const Vesk::String revolution = FormatRevolutionCost(image) + kMenuSpacer + FormatScienceCost(image, definition, true);
     std::vector<int> breakthroughs;
     for (int age = 0; age < kAges; ++age)
         if (int at = FindBreakthrough(image, age); at >= 0) breakthroughs.push_back(at);
@@ -376,7 +365,7 @@ void ActionMenu::AddTechnologyButtons(const CardDefinition* definition, PlayerIm
     auto woltrimButtons = [&] {
         if (!image.HasLeader(CardKey::PENDRIK_WOLTRIM)) return;
         const Vesk::String leader = LeaderName(image);
-        const Vesk::String extra = Vesk::String(kSpacer) + FormatResourceCost(image, 1, nullptr);
+        const Vesk::String extra = Vesk::String(kMenuSpacer) + FormatResourceCost(image, 1, nullptr);
         auto add = [&](const char* command, const Vesk::String& cost, const Vesk::String& label, int at) {
             Vesk::RefPtr<ActionButton> b = AddButton(command, cost + extra, label, false);
             b->card = definition;
@@ -524,7 +513,7 @@ void ActionMenu::ShowBuildingInPlay(const CardDefinition* definition, Player* vi
         const CardDefinition* action = HandCardAt(image, actionAt);
         const int cost = image.GetBuildCostWith(definition, action);
         Vesk::RefPtr<ActionButton> build = AddButton(
-            "build", actionCost() + kSpacer + FormatResourceCost(image, cost, definition) + kSpacer + FormatYellowTokenIcon(image),
+            "build", actionCost() + kMenuSpacer + FormatResourceCost(image, cost, definition) + kMenuSpacer + FormatYellowTokenIcon(image),
             label, false);
         build->card = definition;
         build->civilHandIndex = actionAt;
@@ -541,7 +530,7 @@ void ActionMenu::ShowBuildingInPlay(const CardDefinition* definition, Player* vi
         const int resources = std::max(0, image.GetBuildCost(definition) - 1);
         const int food = std::max(0, image.GetPopulationCost() - 1);
         Vesk::RefPtr<ActionButton> velmora = AddButton(
-            "velmora", actionCost() + kSpacer + FormatFoodCost(image, food) + kSpacer + FormatResourceCost(image, resources, definition),
+            "velmora", actionCost() + kMenuSpacer + FormatFoodCost(image, food) + kMenuSpacer + FormatResourceCost(image, resources, definition),
             GameText("ab-build-velmora", nameWithAge, leader), false);
         velmora->card = definition;
         CheckMilitaryAction(image, velmora);
@@ -570,8 +559,8 @@ void ActionMenu::ShowBuildingInPlay(const CardDefinition* definition, Player* vi
     auto upgradeButton = [&](const CardDefinition* from, const CardDefinition* to, int actionAt, bool conversion,
                              const Vesk::String& label) {
         const int upgradeCost = image.GetUpgradeCost(from, to, HandCardAt(image, actionAt));
-        Vesk::String cost = actionCost() + kSpacer + FormatResourceCost(image, upgradeCost, to);
-        if (conversion) cost += Vesk::String(kSpacer) + kConversionIcon;
+        Vesk::String cost = actionCost() + kMenuSpacer + FormatResourceCost(image, upgradeCost, to);
+        if (conversion) cost += Vesk::String(kMenuSpacer) + kConversionIcon;
         Vesk::RefPtr<ActionButton> upgrade = AddButton("upgrade", cost, label, false);
         upgrade->card = from;
         upgrade->secondCard = to;
@@ -674,7 +663,7 @@ void ActionMenu::AddActionCardButtons(const CardDefinition* action, PlayerImage&
             if (!t || !(t->IsTechnology() || t->IsGovernment())) continue;
             anyTechnology = true;
             auto develop = played(AddButton(
-                "develop", actionCost + kSpacer + FormatScienceCost(image, t, false),
+                "develop", actionCost + kMenuSpacer + FormatScienceCost(image, t, false),
                 GameText(t->IsGovernment() ? "ab-play-breakthrough-peaceful" : "ab-play-breakthrough", bonus,
                          t->GetColoredName()),
                 false));
@@ -687,7 +676,7 @@ void ActionMenu::AddActionCardButtons(const CardDefinition* action, PlayerImage&
                                          GameText("ab-develop-action-pretolin", bonus, t->GetColoredName(), LeaderName(image)));
             if (t->IsGovernment()) {
                 auto revolt = played(AddButton("revolution",
-                                               FormatRevolutionCost(image) + kSpacer + FormatScienceCost(image, t, true),
+                                               FormatRevolutionCost(image) + kMenuSpacer + FormatScienceCost(image, t, true),
                                                GameText("ab-play-breakthrough-revolution", bonus, t->GetColoredName()),
                                                false));
                 revolt->card = t;
@@ -702,12 +691,12 @@ void ActionMenu::AddActionCardButtons(const CardDefinition* action, PlayerImage&
         }
         if (!image.HasLeader(CardKey::PENDRIK_WOLTRIM)) return;
         const Vesk::String leader = LeaderName(image);
-        const Vesk::String extra = Vesk::String(kSpacer) + FormatResourceCost(image, 1, nullptr);
+        const Vesk::String extra = Vesk::String(kMenuSpacer) + FormatResourceCost(image, 1, nullptr);
         for (const auto& entry : image.civilHand) {
             const CardDefinition* t = entry->card;
             if (!t || !(t->IsTechnology() || t->IsGovernment())) continue;
             auto develop = played(AddButton(
-                "develop-woltrim", actionCost + kSpacer + FormatScienceCost(image, t, false) + extra,
+                "develop-woltrim", actionCost + kMenuSpacer + FormatScienceCost(image, t, false) + extra,
                 GameText(t->IsGovernment() ? "ab-play-breakthrough-peaceful-woltrim" : "ab-play-breakthrough-woltrim",
                          bonus, 4, t->GetColoredName(), leader),
                 false));
@@ -717,7 +706,7 @@ void ActionMenu::AddActionCardButtons(const CardDefinition* action, PlayerImage&
             CheckResources(image, 1, nullptr, develop);
             if (!t->IsGovernment()) continue;
             auto revolt = played(AddButton(
-                "revolution-woltrim", FormatRevolutionCost(image) + kSpacer + FormatScienceCost(image, t, true) + extra,
+                "revolution-woltrim", FormatRevolutionCost(image) + kMenuSpacer + FormatScienceCost(image, t, true) + extra,
                 GameText("ab-play-breakthrough-revolution-woltrim", bonus, 4, t->GetColoredName(), leader), false));
             revolt->card = t;
             CheckRevolutionActions(image, revolt);
@@ -750,7 +739,7 @@ void ActionMenu::AddActionCardButtons(const CardDefinition* action, PlayerImage&
                 const Vesk::String named = d->GetAccusativeName() + " " + d->GetAgeNumeral();
                 const int cost = image.GetBuildCostWith(d, action);
                 auto b = played(AddButton("build",
-                                          actionCost + kSpacer + FormatResourceCost(image, cost, d) + kSpacer +
+                                          actionCost + kMenuSpacer + FormatResourceCost(image, cost, d) + kMenuSpacer +
                                               FormatYellowTokenIcon(image),
                                           GameText("ab-play-discount-build", named), false));
                 b->card = d;
@@ -771,7 +760,7 @@ void ActionMenu::AddActionCardButtons(const CardDefinition* action, PlayerImage&
                     const CardDefinition* t = inPlay(area, to);
                     if (!t) continue;
                     const int cost = image.GetUpgradeCost(s, t, action);
-                    auto b = played(AddButton("upgrade", actionCost + kSpacer + FormatResourceCost(image, cost, t),
+                    auto b = played(AddButton("upgrade", actionCost + kMenuSpacer + FormatResourceCost(image, cost, t),
                                               GameText("ab-play-discount-upgrade", s->GetAccusativeName(),
                                                        t->GetAgeNumeral()),
                                               false));
@@ -806,8 +795,8 @@ void ActionMenu::AddActionCardButtons(const CardDefinition* action, PlayerImage&
                             if (!t) continue;
                             const int cost = image.GetUpgradeCost(s, t, action);
                             auto b = played(AddButton("upgrade",
-                                                      actionCost + kSpacer + FormatResourceCost(image, cost, t) +
-                                                          kSpacer + kConversionIcon,
+                                                      actionCost + kMenuSpacer + FormatResourceCost(image, cost, t) +
+                                                          kMenuSpacer + kConversionIcon,
                                                       GameText("ab-play-discount-upgrade-different",
                                                                s->GetAccusativeName(), t->GetAccusativeName()),
                                                       false));
@@ -832,7 +821,7 @@ void ActionMenu::AddActionCardButtons(const CardDefinition* action, PlayerImage&
         if (wonder->IsRedCross()) return;
         const int cost = image.GetWonderStagesCostWith(1, action);
         const char* key = image.GetWonderStagesLeft() == 1 ? "ab-play-discount-wonder-complete" : "ab-play-discount-wonder";
-        auto stage = played(AddButton("wonder", actionCost + kSpacer + FormatStageCost(image, cost, wonder),
+        auto stage = played(AddButton("wonder", actionCost + kMenuSpacer + FormatStageCost(image, cost, wonder),
                                       GameText(key, wonder->GetColoredName()), false));
         stage->option = 1;
         CheckCivilAction(image, stage);
@@ -845,7 +834,7 @@ void ActionMenu::AddActionCardButtons(const CardDefinition* action, PlayerImage&
             return;
         }
         const int cost = image.GetPopulationCost();
-        auto grow = played(AddButton("population", actionCost + kSpacer + FormatFoodCost(image, cost),
+        auto grow = played(AddButton("population", actionCost + kMenuSpacer + FormatFoodCost(image, cost),
                                      GameText("ab-play-frugality", bonus), false));
         CheckCivilAction(image, grow);
         CheckFood(image, cost, grow);
@@ -966,7 +955,7 @@ void ActionMenu::ShowLeaderInPlay(const CardDefinition* definition, Player* view
                 const int f = std::max(0, image.GetPopulationCost() - 1);
                 Vesk::RefPtr<ActionButton> b = AddButton(
                     "velmora",
-                    FormatMilitaryActionCost(image, 1) + kSpacer + FormatFoodCost(image, f) + kSpacer +
+                    FormatMilitaryActionCost(image, 1) + kMenuSpacer + FormatFoodCost(image, f) + kMenuSpacer +
                         FormatResourceCost(image, r, u),
                     GameText("ab-leader-velmora", u->GetColoredName()), false);
                 b->card = u;
@@ -1072,7 +1061,7 @@ void ActionMenu::ShowWonderOrGovernmentInPlay(const CardDefinition* definition, 
             const int cost = theirs->GetWonderStagesCost(1);
             const Vesk::String key = Vesk::String("ab-wonder-redcross-1") + (left == 1 ? "-complete" : "");
             Vesk::RefPtr<ActionButton> help = AddButton(
-                "wonder-other", FormatCivilActionCost(image, 1) + kSpacer + FormatStageCost(image, cost, definition),
+                "wonder-other", FormatCivilActionCost(image, 1) + kMenuSpacer + FormatStageCost(image, cost, definition),
                 GameText(key.CStr(), 1, 6), false);
             help->targetPlayer = owner;
             CheckCivilAction(image, help);
@@ -1110,7 +1099,7 @@ void ActionMenu::ShowWonderOrGovernmentInPlay(const CardDefinition* definition, 
             const int withCard = image.GetWonderStagesCostWith(1, genius);
             const int plain = image.GetWonderStagesCost(1);
             Vesk::RefPtr<ActionButton> b = AddButton(
-                "wonder", FormatCivilActionCost(image, 1) + kSpacer + FormatStageCost(image, withCard, definition),
+                "wonder", FormatCivilActionCost(image, 1) + kMenuSpacer + FormatStageCost(image, withCard, definition),
                 GameText((key + "-1-action" + (left == 1 ? "-complete" : "")).CStr(), plain * factor + addend,
                          genius->GetColoredName()),
                 false);
@@ -1125,7 +1114,7 @@ void ActionMenu::ShowWonderOrGovernmentInPlay(const CardDefinition* definition, 
         const int cost = image.GetWonderStagesCost(n);
         const Vesk::String stageKey = key + (n == 1 ? "-1" : "-n") + (n == left ? "-complete" : "");
         Vesk::RefPtr<ActionButton> b =
-            AddButton("wonder", FormatCivilActionCost(image, actions) + kSpacer + FormatStageCost(image, cost, definition),
+            AddButton("wonder", FormatCivilActionCost(image, actions) + kMenuSpacer + FormatStageCost(image, cost, definition),
                       GameText(stageKey.CStr(), n, cost * factor + addend * n), false);
         b->option = n;
         if (actions == 1)

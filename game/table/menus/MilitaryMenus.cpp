@@ -23,16 +23,6 @@ namespace Zov {
 
 namespace {
 
-constexpr int kHandLocation = 0;
-constexpr int kPlayLocation = 2;
-
-Vesk::String CivilName(const char* id)
-{
-    CardDatabase* database = GetCardDatabase();
-    const CardDefinition* card = database ? database->FindCivilCard(id) : nullptr;
-    return card ? card->GetColoredName() : Vesk::String();
-}
-
 // Some opponent could be the target of the aggression or war.
 bool HasTarget(GameSession& session, Player* player, const PlayerImage& image, const MilitaryCardDefinition* card)
 {
@@ -43,13 +33,6 @@ bool HasTarget(GameSession& session, Player* player, const PlayerImage& image, c
             return true;
     }
     return false;
-}
-
-Vesk::String ColoredName(const CardInstance* card)
-{
-    if (!card) return "";
-    if (card->GetMilitary()) return card->GetMilitary()->GetColoredName();
-    return card->GetCivil() ? card->GetCivil()->GetColoredName() : "";
 }
 
 // The players whose tactic is the shown card: its definition, and its

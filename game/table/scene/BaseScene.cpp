@@ -14,12 +14,6 @@ namespace {
 constexpr float kOverlaySeconds = 0.4f;
 constexpr float kWindowWidth = 1200.0f, kWindowHeight = 900.0f, kCloseSize = 80.0f;
 
-void SetLayers(Duv::Component* c, int32_t layer)
-{
-    c->SetDrawLayer(layer);
-    c->SetAnimLayer(layer);
-}
-
 }  // namespace
 
 BaseScene::BaseScene() : BaseScene(nullptr) {}

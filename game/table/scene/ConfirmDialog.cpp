@@ -15,12 +15,6 @@ namespace {
 constexpr float kHitMargin = 1000.0f;
 constexpr float kWideDialog = 1800.0f;
 
-void SetLayers(Duv::Component* c, int32_t layer)
-{
-    c->SetDrawLayer(layer);
-    c->SetAnimLayer(layer);
-}
-
 }  // namespace
 
 ConfirmDialog::ConfirmDialog(const char* hotkeyName, float width, float height, const char* keyPrefix,

@@ -28,12 +28,6 @@ constexpr float kRowScale = 0.90234375f, kRowScaleLowNotch = 0.8203125f;
 // The deck labels count at this many milliseconds per card.
 constexpr float kCounterMsPerUnit = 30.0f;
 
-inline void SetLayers(Duv::Component* c, int32_t layer)
-{
-    c->SetDrawLayer(layer);
-    c->SetAnimLayer(layer);
-}
-
 // The right and bottom edges of a component in its parent's units.
 inline float RightEdge(const Duv::Component& c)
 {

@@ -78,12 +78,6 @@ struct GameScene::BoardViews {
 namespace {
 
 // Gesture search matches a component's own layer: the detail's parts carry the detail's.
-void SetLayersDeep(Duv::Component* component, int32_t layer)
-{
-    tablescene::SetLayers(component, layer);
-    for (const auto& child : component->GetChildren()) SetLayersDeep(child.Get(), layer);
-}
-
 // A closed detail takes nothing: the table under it gets the gestures.
 void HideDetail(CardDetailArea& detail)
 {
@@ -291,7 +285,7 @@ bool GameScene::HandleCardDetail(Duv::Component* component, const Vesk::GestureE
         m_detailCard = nullptr;
         HideDetail(detail);
     } else if (MyCard* shown = detail.GetSourceCard()) {
-        SetLayersDeep(&detail, 7);
+        detail.SetLayersRecursive(7);
         // Paging shows another card of the row or the hand.
         if (CardInstance* instance = FindInstanceOfFace(*m_session->GetTable(), *m_boardViews->faces, shown))
             m_detailCard = instance;
@@ -315,7 +309,7 @@ bool GameScene::ShowDetailView(CardInstance* card)
     if (!face) return false;
     detail.SetVisible(true);
     detail.Open(face, false);
-    SetLayersDeep(&detail, 7);
+    detail.SetLayersRecursive(7);
     return true;
 }
 
@@ -357,19 +351,19 @@ void GameScene::RefreshViewGestures()
         const int layer = m_zoomOpen && GetViewZoom() ? 4 : 2;
         const bool acting = IsPersonActing();
         if (acting) {
-            tablescene::SetLayers(banks->GetWorkerPool(), layer);
+            SetLayers(banks->GetWorkerPool(), layer);
             banks->GetWorkerPool()->SetDragIgnored(false);
         }
         for (Duv::Component* bank : {static_cast<Duv::Component*>(banks->GetYellowBank()),
                                      static_cast<Duv::Component*>(banks->GetBlueBank())}) {
             if (!bank) continue;
-            tablescene::SetLayers(bank, layer);
+            SetLayers(bank, layer);
             bank->SetTapIgnored(false);
             if (acting) bank->SetDragIgnored(false);
         }
         // The acting person's raise-population button takes his click.
         if (Duv::Component* raise = banks->GetRaisePopulationButton(); raise && acting) {
-            tablescene::SetLayers(raise, layer);
+            SetLayers(raise, layer);
             raise->SetTapIgnored(false);
         }
     }
@@ -386,16 +380,16 @@ void GameScene::RefreshViewGestures()
     // A decision menu over the table takes its choice again.
     if (ActionMenu* menu = m_boardViews->tableMenu.Get()) {
         if (Duv::Area* backdrop = m_boardViews->menuBackdrop.Get()) {
-            tablescene::SetLayers(backdrop, 7);
+            SetLayers(backdrop, 7);
             backdrop->SetTapIgnored(false);
         }
-        SetLayersDeep(menu, 7);
+        menu->SetLayersRecursive(7);
         menu->EnableInput();
     }
     if (ZoomArea* zoom = GetViewZoom(); zoom && m_zoomOpen) zoom->EnableInput();
     if (!m_boardViews->detail || !m_boardViews->detail->IsShown()) return;
     m_boardViews->detail->RefreshControls();
-    SetLayersDeep(m_boardViews->detail.Get(), 7);
+    m_boardViews->detail->SetLayersRecursive(7);
 }
 
 TokenBanks* GameScene::GetViewBanks(const Player* player) const
@@ -775,7 +769,7 @@ bool GameScene::ShowTableMenu(Vesk::RefPtr<ActionMenu> menu, bool explainsOnly)
         // The table darkens as under the card detail; a tap anywhere closes the menu.
         Vesk::RefPtr<Duv::Area> backdrop = tablescene::ColourArea("menuBackdrop", 0, 0, 0, 166);
         backdrop->SetSize(m_root->GetWidth(), m_root->GetHeight());
-        tablescene::SetLayers(backdrop, 7);
+        SetLayers(backdrop, 7);
         backdrop->SetTapIgnored(false);
         m_root->AddChild(backdrop);
         m_boardViews->menuBackdrop = backdrop;
@@ -784,7 +778,7 @@ bool GameScene::ShowTableMenu(Vesk::RefPtr<ActionMenu> menu, bool explainsOnly)
     parent->AddChild(menu);
     menu->Build(true);
     menu->SetPosition((m_root->GetWidth() - menu->GetWidth()) / 2, (m_root->GetHeight() - menu->GetHeight()) / 2);
-    SetLayersDeep(menu.Get(), 7);
+    menu->SetLayersRecursive(7);
     menu->EnableInput();
     m_boardViews->tableMenu = menu;
     return true;

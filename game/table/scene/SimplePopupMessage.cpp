@@ -14,7 +14,7 @@ namespace {
 
 // Taps around the popup land on it, not on what lies beneath.
 constexpr float kHitMargin = 1000.0f;
-constexpr float kShowSeconds = 0.3f;
+constexpr float kPopupShowSeconds = 0.3f;
 constexpr float kPressedMs = 400.0f;
 
 }  // namespace
@@ -52,7 +52,7 @@ void SimplePopupMessage::Show()
     const float scale = Duv::Game::Get() ? Duv::Game::Get()->GetUIScale() : 1.0f;
     SetScale(scale, scale);
     SetVisible(true);
-    AnimateAllProperties(kShowSeconds, 0, 2);
+    AnimateAllProperties(kPopupShowSeconds, 0, 2);
     m_ok->SetTapIgnored(false);
     if (Duv::HotkeyManager* hotkeys = Duv::GetHotkeyManager()) {
         hotkeys->AddHotkeyComponent(m_ok, m_scene);
@@ -68,7 +68,7 @@ void SimplePopupMessage::Hide()
     ApplyChanges();
     SetScale(0, 0);
     SetVisible(false);
-    AnimateAllProperties(kShowSeconds, 0, 2);
+    AnimateAllProperties(kPopupShowSeconds, 0, 2);
 }
 
 bool SimplePopupMessage::OnGesture(Duv::Component* sender, Vesk::GestureEvent* event)

@@ -1,6 +1,7 @@
 #include "game/table/scene/TableDecor.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "framework/ui/core/Label.h"
 #include "framework/ui/core/UINames.h"
@@ -12,7 +13,6 @@ const char kGameAccordionTypeName[] = "Accordion";
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
 constexpr float kOrnamentWidth = 90.0f, kOrnamentHeight = 70.0f, kOrnamentOut = 20.0f;
 
 Vesk::RefPtr<Duv::Area> Image(const char* path, float w, float h)
@@ -53,7 +53,7 @@ void FancyArea::BuildParts(float width, float height)
     AddChild(m_right);
     m_rightOrnament = Image("common/labelLeft.png", kOrnamentWidth, kOrnamentHeight);
     m_rightOrnament->SetByCenter(true);
-    m_rightOrnament->SetRotation(kPi);
+    m_rightOrnament->SetRotation(std::numbers::pi_v<float>);
     m_rightOrnament->SetPosition(kEndWidth + kOrnamentOut, kImageHeight / 2);
     m_right->AddChild(m_rightOrnament);
     SetSize(width, height);

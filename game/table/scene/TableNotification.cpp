@@ -9,13 +9,6 @@ namespace {
 
 constexpr float kCloseSize = 80.0f, kPadding = 30.0f;
 
-void SetLayersDeep(Duv::Component* component, int32_t layer)
-{
-    component->SetDrawLayer(layer);
-    component->SetAnimLayer(layer);
-    for (const auto& child : component->GetChildren()) SetLayersDeep(child.Get(), layer);
-}
-
 }  // namespace
 
 TableNotification::TableNotification(const Vesk::String& text, UnresolvedAction* question)
@@ -33,7 +26,7 @@ TableNotification::TableNotification(const Vesk::String& text, UnresolvedAction*
     m_close->SetSize(kCloseSize, kCloseSize);
     m_close->SetPosition(kWidth - kCloseSize - 10, 10);
     AddChild(m_close);
-    SetLayersDeep(this, 7);
+    SetLayersRecursive(7);
     SetVisible(false);
 }
 

@@ -265,6 +265,18 @@ Vesk::String CommonText(const char* key)
     return strings ? strings->GetString(key) : Vesk::String(key);
 }
 
+Vesk::String LocalizedText(const char* key)
+{
+    Duv::Game* game = Duv::Game::Get();
+    return game ? game->LocalizeKey(key) : Vesk::String(key);
+}
+
+float UIScale()
+{
+    Duv::Game* game = Duv::Game::Get();
+    return game ? game->GetUIScale() : 1.0f;
+}
+
 void RegisterLabelClasses(Duv::ComponentFactory& components, Duv::ComponentUpdaterFactory& setters)
 {
     components.Register(kLabelClassName, &CreateLabelComponent);

@@ -94,6 +94,10 @@ public:
 // The text of a key of the game's "common" string table; the key itself
 // without a game or table.
 Vesk::String CommonText(const char* key);
+// A key localised by the game object; the key itself without one.
+Vesk::String LocalizedText(const char* key);
+// The game's UI scale (1 without a game object).
+float UIScale();
 
 // The label and its setter as the loader makes them ("ZOVLabel").
 Duv::Component* CreateLabelComponent();

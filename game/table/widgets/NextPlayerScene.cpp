@@ -29,12 +29,6 @@ constexpr char kButtonDisabledImage[] = "common/frames/normal_but_dis.png";
 constexpr float kButtonWidth = 300;
 constexpr float kButtonHeight = 123;
 
-float UIScale()
-{
-    Duv::Game* game = Duv::Game::Get();
-    return game ? game->GetUIScale() : 1.0f;
-}
-
 }  // namespace
 
 NextPlayerScene::NextPlayerScene() = default;

@@ -32,12 +32,6 @@ Vesk::String ConfiguredNewsHost()
     return web ? web->GetString("NewsHost", "") : Vesk::String("");
 }
 
-float UIScale()
-{
-    Duv::Game* game = Duv::Game::Get();
-    return game ? game->GetUIScale() : 1.0f;
-}
-
 void Log(const char* code)
 {
     if (g_closeLogger) g_closeLogger(code);

@@ -33,13 +33,7 @@ constexpr char kSulkiro[] = "SULKIRO";
 
 bool IsWideLayout() { return Vesk::GetGameDesignSize().height / 1536.0f < 0.89f; }
 
-float UIScale()
-{
-    Duv::Game* game = Duv::Game::Get();
-    return game ? game->GetUIScale() : 1.0f;
-}
-
-Vesk::String GameText(const char* key)
+Vesk::String ZoomText(const char* key)
 {
     Duv::Game* game = Duv::Game::Get();
     Vesk::RefPtr<Duv::StringManager> strings = game ? game->GetStringTable("gameStrings") : nullptr;
@@ -83,7 +77,7 @@ ZoomArea::ZoomArea(ZoomSource& source)
     AddChild(m_frame);
     m_frame->SetVisible(false);
     const float ui = UIScale();
-    m_title = new Label(GameText("label-common-tactics").CStr(), 0, 0, kStyleDialogTitle, 500, 55);
+    m_title = new Label(ZoomText("label-common-tactics").CStr(), 0, 0, kStyleDialogTitle, 500, 55);
     m_title->SetFontSize(50);
     m_titlePlate = new Duv::Area("GameScene/dialogs/title.png", Duv::kBackgroundThreePatch);
     m_titlePlate->SetSize(m_title->GetTextSize().x + 170, 60);

@@ -16,8 +16,6 @@ namespace {
 
 constexpr int kAloneMargin = 99999;
 
-int CultureOf(const Player* player) { return player && player->GetImage() ? player->GetImage()->culture : 0; }
-
 // The base identifier without its ravaged mark.
 Vesk::String PlainWonderId(const CardDefinition* wonder)
 {

@@ -7,12 +7,6 @@
 
 namespace Zov {
 
-namespace {
-
-int CultureOf(const Player* player) { return player && player->GetImage() ? player->GetImage()->culture : 0; }
-
-}  // namespace
-
 void GameSession::EndOfGame::ShowFinalResults()
 {
     GameSession& session = GetGameSession();

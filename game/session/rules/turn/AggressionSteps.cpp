@@ -19,13 +19,7 @@ namespace Zov {
 namespace {
 
 // The hand lays itself out again while the choice opens.
-constexpr float kHandLayoutSeconds = 0.2f;
-
-bool StartsWith(const Vesk::String& text, const char* prefix)
-{
-    const std::string s(text.CStr());
-    return s.rfind(prefix, 0) == 0;
-}
+constexpr float kChoiceLayoutSeconds = 0.2f;
 
 Vesk::String CivilName(const char* id)
 {
@@ -39,12 +33,12 @@ InfoDialogRef AggressionResultDialog(const MilitaryCardDefinition* card, Player*
                                    int strength)
 {
     const Vesk::String id = card ? card->GetId() : Vesk::String("");
-    if (StartsWith(id, CardIds::kRaidPrefix) || id == CardIds::KIDNAPPING) return nullptr;
+    if (id.StartsWith(CardIds::kRaidPrefix) || id == CardIds::KIDNAPPING) return nullptr;
     InfoDialogRef dialog(new InfoDialog(InfoDialog::AggressionResult));
     dialog->militaryCards.push_back(card);
     dialog->players = {attacker, defender};
     const PlayerImage* loser = defender ? defender->GetImage() : nullptr;
-    const bool plunder = StartsWith(id, CardIds::kPlunderPrefix);
+    const bool plunder = id.StartsWith(CardIds::kPlunderPrefix);
     dialog->numbers = {strength, plunder && loser ? loser->resources : 0, plunder && loser ? loser->food : 0};
     if (!loser) return dialog;
     if (id == CardIds::ANNEX && !loser->colonies.empty()) {
@@ -74,7 +68,7 @@ void GameSession::BaseState::StartTargetChoice(CardInstance* card)
     dialog->flag = definition->IsWar();
     GetPresenter().ShowStateDialog(*dialog);
     SetHint(FormatGameText(definition->IsWar() ? "choose_target_war" : "choose_target_aggression"));
-    GetPresenter().RelayoutHand(local, true, kHandLayoutSeconds);
+    GetPresenter().RelayoutHand(local, true, kChoiceLayoutSeconds);
 }
 
 void GameSession::BaseState::StartPactOffer(CardInstance* pact)
@@ -87,7 +81,7 @@ void GameSession::BaseState::StartPactOffer(CardInstance* pact)
     dialog->militaryCards.push_back(definition);
     dialog->players.push_back(local);
     GetPresenter().ShowStateDialog(*dialog);
-    GetPresenter().RelayoutHand(local, true, kHandLayoutSeconds);
+    GetPresenter().RelayoutHand(local, true, kChoiceLayoutSeconds);
     session.RefreshTable();
     // After the refresh, whose turn hints would otherwise cover the offer's.
     SetHint(FormatGameText("hint-pact-offer"));

@@ -16,7 +16,7 @@ namespace Zov {
 namespace {
 
 // The hand lays itself out again while the card's own menu opens.
-constexpr float kHandLayoutSeconds = 0.2f;
+constexpr float kMenuLayoutSeconds = 0.2f;
 
 // Action cards whose own menu on the zoomed card offers their choices.
 bool HasOwnMenu(int actionKind)
@@ -65,7 +65,7 @@ bool GameSession::BaseState::PlayCivilCard(Player* player, CardInstance* card)
     } else if (definition->IsActionCard()) {
         const int kind = definition->GetActionKind();
         if (HasOwnMenu(kind)) {
-            GetPresenter().RelayoutHand(player, false, kHandLayoutSeconds);
+            GetPresenter().RelayoutHand(player, false, kMenuLayoutSeconds);
             ZoomCard(card);
             return true;
         }
@@ -94,7 +94,7 @@ bool GameSession::PoliticsAndActions::PlayMilitaryCard(Player* player, CardInsta
 
     if (IsInPolitics() && board->HasLeader(CardKey::QUELMARO) && !definition->IsEvent() && !definition->IsTerritory()) {
         // The card's own menu offers QUELMARO's choice.
-        GetPresenter().RelayoutHand(player, true, kHandLayoutSeconds);
+        GetPresenter().RelayoutHand(player, true, kMenuLayoutSeconds);
         ZoomCard(card);
         return true;
     }

@@ -41,18 +41,6 @@ MapObject::PictureMaker& Maker()
     return maker;
 }
 
-const CardDefinition* CivilOf(Duv::Component* c)
-{
-    auto* civil = c && c->IsKindOf(kCivilCardTypeName) ? static_cast<CivilCard*>(c) : nullptr;
-    return civil ? civil->GetDefinition() : nullptr;
-}
-
-const MilitaryCardDefinition* MilitaryOf(Duv::Component* c)
-{
-    auto* military = c && c->IsKindOf(kMilitaryCardTypeName) ? static_cast<MilitaryCard*>(c) : nullptr;
-    return military ? military->GetDefinition() : nullptr;
-}
-
 }  // namespace
 
 void MapObject::SetPictureMaker(PictureMaker maker) { Maker() = maker ? maker : &DefaultPicture; }

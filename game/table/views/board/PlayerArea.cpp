@@ -21,16 +21,6 @@ namespace Zov {
 
 namespace {
 
-const CardDefinition* CivilOf(Duv::Component* c)
-{
-    return c && c->IsKindOf(kCivilCardTypeName) ? static_cast<CivilCard*>(c)->GetDefinition() : nullptr;
-}
-
-const MilitaryCardDefinition* MilitaryOf(Duv::Component* c)
-{
-    return c && c->IsKindOf(kMilitaryCardTypeName) ? static_cast<MilitaryCard*>(c)->GetDefinition() : nullptr;
-}
-
 template <class T>
 bool Erase(std::vector<Vesk::RefPtr<T>>& list, const T* item)
 {

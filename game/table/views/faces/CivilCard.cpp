@@ -22,8 +22,6 @@ using namespace faceart;
 
 namespace {
 
-constexpr float S = CivilCard::kScale;
-
 bool IsOneOf(const Vesk::String& id, std::initializer_list<const char*> ids)
 {
     for (const char* candidate : ids)
@@ -240,7 +238,7 @@ Duv::Component* CivilCard::MakeValuePanel(const char* layer, float w, float h, c
     Duv::Area* image = MakeImage("icon", icon, iw, ih);
     panel->AddChildAt(image, 0, 0);
     MakeNumberImage(value, panel, nx < 0 ? image->GetWidth() : nx, ny, "Cards/img/big_", scale, m_small, false);
-    panel->SetScale(S, S);
+    panel->SetScale(kScale, kScale);
     m_layers->Set(layer, panel);
     return panel;
 }
@@ -262,7 +260,7 @@ void CivilCard::BuildFace()
     m_layers->Set("bottom", MakeImage("bottom", (img + category + "_bottom.png").CStr(), kWidth, 53.95f));
 
     // Title: placed finally by the layout.
-    Duv::BMLabel* title = MakeLabel("title", kStyleCardTitle);
+    Duv::BMLabel* title = MakeLabel("title", kFaceCardTitle);
     // The narrow title face: a card's name in large type on a narrow card.
     title->SetFont("#benguiat");
     title->SetText(d.GetId() == "HOLLYWOOD" ? "" : GetTitle().CStr());
@@ -272,14 +270,14 @@ void CivilCard::BuildFace()
     m_layers->Set("title", title);
 
     Duv::Area* ageMarker = MakeImageByHeight("age", (img + "age" + age + ".png").CStr(), 66, true);
-    ageMarker->SetScale(S, S);
+    ageMarker->SetScale(kScale, kScale);
     ageMarker->SetPosition(W / 2, 30.295f);
     m_layers->Set("age", ageMarker);
 
     const Vesk::String iconPath = d.GetIconPath();
     if (!iconPath.IsEmpty()) {
         Duv::Area* icon = MakeImageByHeight("type_icon", iconPath.CStr(), 64, true);
-        icon->SetScale(S, S);
+        icon->SetScale(kScale, kScale);
         icon->SetPosition(229.495f, 31.955f);
         m_layers->Set("type_icon", icon);
     }
@@ -293,7 +291,7 @@ void CivilCard::BuildFace()
             blur->SetByCenter(true);
             m_layers->Set("blur", blur);
         }
-        Duv::BMLabel* text = MakeLabel("effect_text", kStyleCardText);
+        Duv::BMLabel* text = MakeLabel("effect_text", kFaceCardText);
         text->SetSize(W - 16.6f, kFullHeight - kTextPanelTop);
         text->SetFontSize(kEffectFontSize);
         text->SetShrinkToFit(true);
@@ -321,7 +319,7 @@ void CivilCard::BuildFace()
             panel->AddChildAt(image, 100, 100);
         }
         MakeNumberImage(value, panel, 100, 100, "Cards/img/big_", 1, m_small, false);
-        panel->SetScale(S, S);
+        panel->SetScale(kScale, kScale);
         m_layers->Set("main_value", panel);
     }
     if (d.GetScience() != 0)
@@ -344,14 +342,14 @@ void CivilCard::BuildFace()
     if (d.GetHappiness() >= 1 || d.GetUnhappiness() >= 1) {
         const int count = d.GetUnhappiness() >= 1 ? -d.GetUnhappiness() : d.GetHappiness();
         Vesk::RefPtr<Duv::Area> row;
-        MakeTokenRow(row, count, kHappyFace, m_small, false, S, 0, 0.58f);
+        MakeTokenRow(row, count, kHappyFace, m_small, false, kScale, 0, 0.58f);
         row->SetName("happiness");
         row->SetByCenter(true);
         m_layers->Set("happiness", row);
     }
     auto iconRow = [&](const char* layer, int count, int kind, bool number, bool centred) {
         Vesk::RefPtr<Duv::Area> row;
-        MakeTokenRow(row, count, kind, m_small, number, S, 0, 0.58f);
+        MakeTokenRow(row, count, kind, m_small, number, kScale, 0, 0.58f);
         row->SetName(layer);
         row->SetByCenter(centred);
         m_layers->Set(layer, row);
@@ -367,7 +365,7 @@ void CivilCard::BuildFace()
         panel->AddChildAt(MakeImage("icon", "Cards/img/colonization_bonus.png", 130, 121), 0, 0);
         MakeNumberImage(d.GetColonizationBonus(), panel, 130.0f * 6 / 7, 121.0f / 2, "Cards/img/big_", 0.8f, m_small,
                         false);
-        panel->SetScale(S, S);
+        panel->SetScale(kScale, kScale);
         m_layers->Set("colonization", panel);
     }
     if (d.IsGovernment() && d.GetCivilActions() >= 1)
@@ -384,7 +382,7 @@ void CivilCard::BuildFace()
         const float iw = food ? 83 : 115;
         panel->AddChildAt(MakeImage("icon", food ? "Cards/img/food.png" : "Cards/img/resource_small.png", iw, 90),
                           w - iw, 0);
-        panel->SetScale(S, S);
+        panel->SetScale(kScale, kScale);
         m_layers->Set("wonder_cost", panel);
     }
     if (d.GetBuildLimit() >= 1) {
@@ -392,7 +390,7 @@ void CivilCard::BuildFace()
         name += d.GetBuildLimit();
         name += ".png";
         Duv::Area* house = MakeImage("house", name.CStr(), 80, 66, true);
-        house->SetScale(S, S);
+        house->SetScale(kScale, kScale);
         m_layers->Set("house", house);
     }
     if ((d.IsProductionTech() || d.IsUrbanTech() || d.IsMilitaryUnitTech()) && d.GetBuildingCost() > 0)
@@ -502,7 +500,7 @@ void CivilCard::LayoutFace()
         }
     }
 
-    if (Duv::Component* main = L.Get("main_value")) AddLayer(main, W / 2, H - S * 200 / 2);
+    if (Duv::Component* main = L.Get("main_value")) AddLayer(main, W / 2, H - kScale * 200 / 2);
 
     if (m_small)
         if (Duv::Component* blur = L.Get("blur")) {
@@ -611,7 +609,7 @@ void CivilCard::LayoutBottomRow()
         AddLayer(strength, beside ? 95.45f : W / 2, H - drawnH(strength) / 2);
     }
     if (Duv::Component* colonization = L.Get("colonization")) {
-        const float y = H - S * (colonization->GetHeight() / 2 + 20);
+        const float y = H - kScale * (colonization->GetHeight() / 2 + 20);
         AddLayer(colonization, !strength && !happiness ? W / 2 : 195.05f, y);
     }
     if (Duv::Component* row = L.Get("gov_civil_actions")) AddLayer(row, 46.065f, H - 160.19f);

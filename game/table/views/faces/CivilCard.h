@@ -117,4 +117,10 @@ private:
     Layers* m_layers;
 };
 
+// The card of a civil face; null for any other component.
+inline const CardDefinition* CivilOf(const Duv::Component* c)
+{
+    return c && c->IsKindOf(kCivilCardTypeName) ? static_cast<const CivilCard*>(c)->GetDefinition() : nullptr;
+}
+
 }  // namespace Zov

@@ -20,8 +20,6 @@ using namespace faceart;
 
 namespace {
 
-constexpr float S = CivilCard::kScale;
-
 struct NoteEntry {
     const char* key;
     const char* icon;  // under "Cards/icons/" unless it holds a folder
@@ -76,7 +74,7 @@ Duv::Area* MakeBuildingCostPanel(const CardDefinition& d, int printed, int shown
     panel->AddChildAt(image, 0, 0);
     panel->AddChildAt(MakeImage("resource", "Cards/img/resource_small.png", 115, 90, true), 210 - 57.5f, 76);
     MakeNumberImage(shown, panel, image->GetX() + 65, 66, "Cards/img/cost_", 1, false, false);
-    panel->SetScale(S, S);
+    panel->SetScale(CivilCard::kScale, CivilCard::kScale);
     return panel;
 }
 
@@ -124,7 +122,7 @@ void CivilCard::BuildTechCost()
             layer->AddChildAt(MakeImage("science", "Cards/img/science_small.png", 86, 126), 93, 0);
             MakeNumberImage(shown, layer, 179.0f / 3, 62.5f, prefix, 1, false, false);
         }
-        layer->SetScale(S, S);
+        layer->SetScale(CivilCard::kScale, CivilCard::kScale);
         m_layers->Set("tech_cost", layer);
     }
     m_layers->Release("revolution_cost");
@@ -137,7 +135,7 @@ void CivilCard::BuildTechCost()
         Duv::Area* layer = MakeImage("revolution_cost", icon, size, m_small ? 125 : 103);
         MakeNumberImage(shown, layer, layer->GetWidth() / 2, layer->GetHeight() / 2, "Cards/img/big_",
                         m_small ? 0.6f : 0.5f, false, false);
-        layer->SetScale(S, S);
+        layer->SetScale(CivilCard::kScale, CivilCard::kScale);
         m_layers->Set("revolution_cost", layer);
     }
 }
@@ -211,7 +209,7 @@ void CivilCard::LayoutNotes()
     const float drawn = 140 * 0.7f;
     AddLayer(holder, drawn / 2, H + drawn / 2);
     Vesk::RefPtr<Duv::Component>& slot = L.parts["note"];
-    if (!slot) slot = MakeLabel("note", kStyleSmallNote);
+    if (!slot) slot = MakeLabel("note", kFaceSmallNote);
     auto* note = static_cast<Duv::BMLabel*>(slot.Get());
     const bool wide = m_noteCode == 12 || m_noteCode == 17;
     note->SetByCenter(false);

@@ -68,9 +68,9 @@ inline constexpr char kGameStrings[] = "gameStrings";
 // installed maker (the game's styled label); without one a plain bitmap
 // label named after its layer.
 enum LabelStyle : int {
-    kStyleCardText = 4,
-    kStyleCardTitle = 5,
-    kStyleSmallNote = 8,
+    kFaceCardText = 4,
+    kFaceCardTitle = 5,
+    kFaceSmallNote = 8,
 };
 using LabelMaker = Duv::BMLabel* (*)(int style);
 void SetLabelMaker(LabelMaker maker);

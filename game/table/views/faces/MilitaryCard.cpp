@@ -22,8 +22,6 @@ using namespace faceart;
 
 namespace {
 
-constexpr float S = MilitaryCard::kScale;
-
 Vesk::String ColourName(int index) { return Vesk::GetColorName(index); }
 
 }  // namespace
@@ -146,14 +144,14 @@ void MilitaryCard::Compose()
 {
     const MilitaryCardDefinition& d = *m_definition;
     ReleaseLayers();
-    m_faceScale = S;
+    m_faceScale = kScale;
     const int type = d.GetType();
     const Vesk::String age = CivilCard::AgeName(d.GetAge());
     const Vesk::String folder = GetTypeFolder(type);
     const Vesk::String mil("Cards/img/military/");
     SetBackImage((Vesk::String("Cards/images/ageMil") + age + ".png").CStr());
     SetFrontImage("Cards/img/nothing.png");
-    SetSize(650 * S, 958 * S);
+    SetSize(650 * kScale, 958 * kScale);
     const float w = GetWidth(), h = GetHeight();
     const bool bonus = d.IsBonus();
 
@@ -161,16 +159,16 @@ void MilitaryCard::Compose()
         SetFrontImageName(mil + folder + "_back.png");
         SetFrontImage(GetFrontImageName().CStr());
     } else {
-        Put("picture", MakePanel("picture", 650 * S, 409 * S));
+        Put("picture", MakePanel("picture", 650 * kScale, 409 * kScale));
         FindLayer("picture")->SetPosition(0, 5);
         LoadPicture();
     }
 
     if (bonus) {
         auto container = [&](const char* name, const char* image, float iw, int value) {
-            Duv::Area* area = MakePanel(name, 270 * S, 220 * S, true);
+            Duv::Area* area = MakePanel(name, 270 * kScale, 220 * kScale, true);
             const float cw = area->GetWidth(), ch = area->GetHeight();
-            area->AddChildAt(MakeImage("icon", image, iw * S, 180 * S, true), cw / 3, ch / 2);
+            area->AddChildAt(MakeImage("icon", image, iw * kScale, 180 * kScale, true), cw / 3, ch / 2);
             MakeNumberImage(value, area, 2 * cw / 3, ch / 2, "Cards/img/big_", 0.7f, false, false);
             Put(name, area);
         };
@@ -178,18 +176,18 @@ void MilitaryCard::Compose()
         container("colonisation", "Cards/img/colonization_bonus.png", 193, d.GetIyValue());
     } else {
         const bool laterAge = (d.IsEvent() || d.IsTerritory()) && d.GetAge() != 0;
-        Put("top", MakeImage("top", (mil + folder + (laterAge ? "_I_II_top.png" : "_top.png")).CStr(), w, 108 * S));
-        Put("bottom", MakeImage("bottom", (mil + folder + "_bottom.png").CStr(), w, 670 * S));
+        Put("top", MakeImage("top", (mil + folder + (laterAge ? "_I_II_top.png" : "_top.png")).CStr(), w, 108 * kScale));
+        Put("bottom", MakeImage("bottom", (mil + folder + "_bottom.png").CStr(), w, 670 * kScale));
         if (d.IsSpecial()) {
             FindLayer("top")->SetColor(246, 150, 151, 255);
             FindLayer("bottom")->SetColor(246, 150, 151, 255);
         }
-        Duv::BMLabel* title = MakeLabel("title", kStyleCardTitle);
+        Duv::BMLabel* title = MakeLabel("title", kFaceCardTitle);
         title->SetFont("#merri");
         title->SetText(GetTitle().CStr());
         title->SetByCenter(true);
-        title->SetSize(527 * S, 94 * S);
-        title->SetPosition(w * 0.5f, 468 * S);
+        title->SetSize(527 * kScale, 94 * kScale);
+        title->SetPosition(w * 0.5f, 468 * kScale);
         title->SetHAlign(2);
         title->SetVAlign(3);
         title->SetLineMode(2);
@@ -201,13 +199,13 @@ void MilitaryCard::Compose()
     }
 
     Duv::Area* ageImage = MakeImageByHeight("age", (Vesk::String("Cards/img/age") + age + ".png").CStr(), 53, true);
-    ageImage->SetScale(S, S);
-    ageImage->SetPosition(w * 0.5f, 52 * S);
+    ageImage->SetScale(kScale, kScale);
+    ageImage->SetPosition(w * 0.5f, 52 * kScale);
     Put("age", ageImage);
 
     if (d.IsTactic()) {
-        Duv::Area* army = MakePanel("army", 480 * S, 150 * S, true);
-        army->SetPosition(w * 0.5f, 660 * S);
+        Duv::Area* army = MakePanel("army", 480 * kScale, 150 * kScale, true);
+        army->SetPosition(w * 0.5f, 660 * kScale);
         const int inf = d.GetTacticInfantry(), cav = d.GetTacticCavalry(), art = d.GetTacticArtillery();
         const int total = inf + cav + art;
         AddUnitIcons(army, 0, inf, total, "Cards/img/Infantry_icon.png");
@@ -216,17 +214,17 @@ void MilitaryCard::Compose()
         Put("army", army);
         const int second = d.GetTacticSecondValue();
         if (second > 0) {
-            Duv::Area* image = MakeImage("strength2", "Cards/img/military/strength_small.png", 140 * S, 146 * S, true);
+            Duv::Area* image = MakeImage("strength2", "Cards/img/military/strength_small.png", 140 * kScale, 146 * kScale, true);
             MakeNumberImage(second, image, image->GetWidth() / 2, image->GetHeight() / 2, "Cards/img/big_", 0.4f,
                             m_small != 0, false);
             Put("strength2", image);
         } else if (second < 0) {
-            Put("strength2", MakeImage("strength2", "Cards/img/hussars_gui_plus123.png", 145 * S, 206 * S, true));
+            Put("strength2", MakeImage("strength2", "Cards/img/hussars_gui_plus123.png", 145 * kScale, 206 * kScale, true));
         }
         const int strength = d.GetTacticStrength();
         if (strength > 0) {
             Duv::Area* image = MakeImage(
-                "strength", m_small ? "Cards/img/unit_strength_small.png" : "Cards/img/strength.png", 196 * S, 206 * S,
+                "strength", m_small ? "Cards/img/unit_strength_small.png" : "Cards/img/strength.png", 196 * kScale, 206 * kScale,
                 true);
             MakeNumberImage(strength, image, image->GetWidth() / 2, image->GetHeight() / 2, "Cards/img/big_", 0.5f,
                             m_small != 0, false);
@@ -236,7 +234,7 @@ void MilitaryCard::Compose()
 
     if (d.IsTerritory()) {
         // Every immediate effect the colony gives is shown, side by side.
-        Vesk::RefPtr<Duv::Area> immediate(MakePanel("immediate", 540 * S, 140 * S, true));
+        Vesk::RefPtr<Duv::Area> immediate(MakePanel("immediate", 540 * kScale, 140 * kScale, true));
         struct Effect {
             const char* image;
             int value;
@@ -252,35 +250,35 @@ void MilitaryCard::Compose()
             if (e.value > 0) AddImmediateIcon(immediate, e.image, e.value, e.asCards);
         if (immediate->GetChildCount()) Put("immediate", immediate);
 
-        Duv::Area* bar = MakePanel("bonus_bar", 510 * S, 88 * S, true);
+        Duv::Area* bar = MakePanel("bonus_bar", 510 * kScale, 88 * kScale, true);
         bar->SetPosition(w * 0.5f, h - bar->GetHeight() * 0.5f - 20);
         const float bw = bar->GetWidth(), bh = bar->GetHeight();
         bool occupied = false;
         auto centre = [&](Duv::Component* c) { c->SetPosition((bw - c->GetWidth()) / 2, (bh - c->GetHeight()) / 2); };
         if (d.GetYellowTokens() != 0) {
             Vesk::RefPtr<Duv::Area> icon;
-            MakeTokenRow(icon, d.GetYellowTokens(), kYellowToken, false, false, S, 0, 0.58f);
+            MakeTokenRow(icon, d.GetYellowTokens(), kYellowToken, false, false, kScale, 0, 0.58f);
             bar->AddChild(icon);
             if (d.GetBlueTokens() != 0) icon->SetPosition(0, 0), occupied = true;
             else centre(icon);
         }
         if (d.GetCivilActions() + d.GetMilitaryActions() > 0) {
             Vesk::RefPtr<Duv::Area> civil, military;
-            MakeTokenRow(civil, d.GetCivilActions(), kCivilAction, false, false, S, 0, 0.58f);
-            MakeTokenRow(military, d.GetMilitaryActions(), kMilitaryAction, false, false, S, 0, 0.58f);
+            MakeTokenRow(civil, d.GetCivilActions(), kCivilAction, false, false, kScale, 0, 0.58f);
+            MakeTokenRow(military, d.GetMilitaryActions(), kMilitaryAction, false, false, kScale, 0, 0.58f);
             bar->AddChildAt(civil, 0, 0);
             bar->AddChildAt(military, 0.58f * civil->GetWidth(), 0);
             occupied = true;
         }
         if (d.GetBlueTokens() != 0) {
             Vesk::RefPtr<Duv::Area> icon;
-            MakeTokenRow(icon, d.GetBlueTokens(), kBlueToken, false, false, S, 0, 0.58f);
+            MakeTokenRow(icon, d.GetBlueTokens(), kBlueToken, false, false, kScale, 0, 0.58f);
             bar->AddChild(icon);
             if (occupied) icon->SetPosition(bw - icon->GetWidth(), 0);
             else centre(icon);
         }
         if (d.GetStrength() > 0) {
-            Duv::Area* icon = MakeImage("strength", "Cards/img/strength.png", 136 * S, 136 * S);
+            Duv::Area* icon = MakeImage("strength", "Cards/img/strength.png", 136 * kScale, 136 * kScale);
             MakeNumberImage(d.GetStrength(), icon, icon->GetWidth() * 0.75f, icon->GetHeight() * 0.5f,
                             "Cards/img/big_", 0.4f, false, false);
             bar->AddChild(icon);
@@ -288,7 +286,7 @@ void MilitaryCard::Compose()
         }
         if (d.GetHappiness() > 0) {
             Vesk::RefPtr<Duv::Area> icon;
-            MakeTokenRow(icon, d.GetHappiness(), kHappyFace, false, false, S, 0, 0.58f);
+            MakeTokenRow(icon, d.GetHappiness(), kHappyFace, false, false, kScale, 0, 0.58f);
             bar->AddChild(icon);
             centre(icon);
         }
@@ -297,19 +295,19 @@ void MilitaryCard::Compose()
 
     if (d.IsAggression() || d.IsWar()) {
         Vesk::RefPtr<Duv::Area> cost;
-        MakeTokenRow(cost, d.GetPcValue(), kMilitaryAction, m_small != 0, false, S, 0, 0.58f);
+        MakeTokenRow(cost, d.GetPcValue(), kMilitaryAction, m_small != 0, false, kScale, 0, 0.58f);
         cost->SetScale(0.7333f, 0.7333f);
-        cost->SetPosition(100 * S, 15 * S);
+        cost->SetPosition(100 * kScale, 15 * kScale);
         Put("cost", cost);
     }
 
-    Duv::BMLabel* text = MakeLabel("text", kStyleCardText);
+    Duv::BMLabel* text = MakeLabel("text", kFaceCardText);
     text->SetFontSize(CivilCard::kEffectFontSize);
     text->SetShrinkToFit(true);
     text->SetText(GetText().CStr());
     text->SetByCenter(true);
-    text->SetSize(540 * S, 330 * S);
-    text->SetPosition(w * 0.5f, h - 247 * S);
+    text->SetSize(540 * kScale, 330 * kScale);
+    text->SetPosition(w * 0.5f, h - 247 * kScale);
     text->SetLinesOffset(17);
     Put("text", text);
     if (m_pactFirst && m_pactA && m_pactB) DrawPactMarkers();
@@ -317,7 +315,7 @@ void MilitaryCard::Compose()
 
 void MilitaryCard::AddUnitIcons(Duv::Area* area, int first, int count, int total, const char* image)
 {
-    const float step = 124 * S;
+    const float step = 124 * kScale;
     const float x0 = area->GetWidth() * 0.5f - float(total) * step * 0.5f - step * 0.5f;
     for (int k = 0; k < count; ++k) {
         Duv::Area* icon = MakeImageByHeight("unit", image, area->GetHeight(), true);
@@ -332,11 +330,11 @@ void MilitaryCard::AddImmediateIcon(Duv::Area* area, const char* image, int coun
     const float gw = group->GetWidth(), gh = group->GetHeight();
     if (asCards) {
         for (int k = 1; k <= count; ++k) {
-            const float x = float(k) * 90 * S + gw * 0.5f - float(count) * 90 * S * 0.5f - 45 * S;
-            group->AddChildAt(MakeImage("card", "Cards/img/military_card.png", 85 * S, 121 * S, true), x, gh * 0.5f);
+            const float x = float(k) * 90 * kScale + gw * 0.5f - float(count) * 90 * kScale * 0.5f - 45 * kScale;
+            group->AddChildAt(MakeImage("card", "Cards/img/military_card.png", 85 * kScale, 121 * kScale, true), x, gh * 0.5f);
         }
     } else {
-        Duv::Area* icon = MakeImageByHeight("icon", (Vesk::String("Cards/img/") + image).CStr(), 110 * S, true);
+        Duv::Area* icon = MakeImageByHeight("icon", (Vesk::String("Cards/img/") + image).CStr(), 110 * kScale, true);
         const float iw = icon->GetWidth();
         group->AddChildAt(icon, gw * 0.5f - iw * 0.5f, gh * 0.5f);
         MakeNumberImage(count, group, count < 10 ? gw * 0.5f + iw * 0.5f : gw * 0.5f + iw, gh * 0.5f,
@@ -366,7 +364,7 @@ void MilitaryCard::ShowLarge()
     if (!IsFaceBuilt()) {
         m_small = 0;
         SetBackImage((Vesk::String("Cards/images/ageMil") + CivilCard::AgeName(d.GetAge()) + ".png").CStr());
-        SetSize(650 * S, 958 * S);
+        SetSize(650 * kScale, 958 * kScale);
         return;
     }
     DetachLayers();
@@ -376,14 +374,14 @@ void MilitaryCard::ShowLarge()
     }
     const Vesk::String age = CivilCard::AgeName(d.GetAge());
     SetBackImage((Vesk::String("Cards/images/ageMil") + age + ".png").CStr());
-    SetSize(650 * S, 958 * S);
+    SetSize(650 * kScale, 958 * kScale);
     const Vesk::String mil("Cards/img/military/");
     if (d.IsBonus()) {
         SetFrontImageName(mil + "Defence_back.png");
         SetFrontImage(GetFrontImageName().CStr());
     } else {
         Put("bottom", MakeImage("bottom", (mil + GetTypeFolder(d.GetType()) + "_bottom.png").CStr(), GetWidth(),
-                                670 * S));
+                                670 * kScale));
         if (d.IsSpecial()) FindLayer("bottom")->SetColor(246, 150, 151, 255);
     }
     Arrange();
@@ -394,7 +392,7 @@ void MilitaryCard::ShowSmall()
     const MilitaryCardDefinition& d = *m_definition;
     if (!IsFaceBuilt()) {
         m_small = 1;
-        SetSize(650 * S, 746 * S);
+        SetSize(650 * kScale, 746 * kScale);
         SetBackImage((Vesk::String("Cards/images/ageMil") + CivilCard::AgeName(d.GetAge()) + "_small.png").CStr());
         return;
     }
@@ -403,7 +401,7 @@ void MilitaryCard::ShowSmall()
         m_small = 1;
         Compose();
     }
-    SetSize(650 * S, 746 * S);
+    SetSize(650 * kScale, 746 * kScale);
     SetBackImage((Vesk::String("Cards/images/ageMil") + CivilCard::AgeName(d.GetAge()) + "_small.png").CStr());
     const Vesk::String mil("Cards/img/military/");
     if (d.IsBonus()) {
@@ -411,7 +409,7 @@ void MilitaryCard::ShowSmall()
         SetFrontImage(GetFrontImageName().CStr());
     } else if (auto* bottom = static_cast<Duv::Area*>(FindLayer("bottom"))) {
         bottom->SetTexture(Duv::LoadImage((mil + GetTypeFolder(d.GetType()) + "_bottom_small.png").CStr()));
-        bottom->SetSize(GetWidth(), 370 * S);
+        bottom->SetSize(GetWidth(), 370 * kScale);
     }
     Arrange();
     if (Duv::Component* text = FindLayer("text")) text->RemoveFromParent();
@@ -428,33 +426,33 @@ void MilitaryCard::Arrange()
     AddLayer("colonisation", w * 0.5f, small ? 2 * h / 3 : 3 * h / 4, true);
     if (auto* title = static_cast<Duv::BMLabel*>(FindLayer("title"))) {
         if (small) {
-            title->SetSize(550 * S, 260 * S);
+            title->SetSize(550 * kScale, 260 * kScale);
             title->SetFontSize(70);
-            AddLayer("title", w * 0.5f, 547 * S, true);
+            AddLayer("title", w * 0.5f, 547 * kScale, true);
         } else {
-            title->SetSize((m_definition->IsPact() ? 440 : 560) * S, 120 * S);
+            title->SetSize((m_definition->IsPact() ? 440 : 560) * kScale, 120 * kScale);
             title->SetFontSize(60);
-            AddLayer("title", w * 0.5f, 462 * S, true);
+            AddLayer("title", w * 0.5f, 462 * kScale, true);
         }
         title->SetShrinkToFit(true);
     }
     if (Duv::Component* age = FindLayer("age")) AddLayer("age", age->GetX(), age->GetY(), true);
     if (Duv::Component* cost = FindLayer("cost")) AddLayer("cost", cost->GetX(), cost->GetY(), false);
-    const float strengthY = small ? h - 100 * S : h - 112 * S;
+    const float strengthY = small ? h - 100 * kScale : h - 112 * kScale;
     const float strengthScale = small ? 0.8f : 1;
     for (const char* name : {"strength", "strength2"})
         if (Duv::Component* c = FindLayer(name)) c->SetScale(strengthScale, strengthScale);
     const bool bonusFirst = m_definition->GetTacticSecondValue() >= 0;
-    if (bonusFirst) AddLayer("strength2", 450 * S, strengthY, true);
+    if (bonusFirst) AddLayer("strength2", 450 * kScale, strengthY, true);
     AddLayer("strength", w * 0.5f, strengthY, true);
-    if (!bonusFirst) AddLayer("strength2", 450 * S, strengthY, true);
+    if (!bonusFirst) AddLayer("strength2", 450 * kScale, strengthY, true);
     if (!small) {
-        AddLayer("immediate", w * 0.5f, h - 268 * S, true);
+        AddLayer("immediate", w * 0.5f, h - 268 * kScale, true);
         if (Duv::Component* bar = FindLayer("bonus_bar")) AddLayer("bonus_bar", w * 0.5f, h - bar->GetHeight() * 0.5f - 20, true);
-        AddLayer("text", w * 0.5f, h - 247 * S, true);
+        AddLayer("text", w * 0.5f, h - 247 * kScale, true);
     }
     if (FindLayer("army")) {
-        AddLayer("army", w * 0.5f, small ? h - 235 * S : h - 292 * S, true);
+        AddLayer("army", w * 0.5f, small ? h - 235 * kScale : h - 292 * kScale, true);
         if (small)
             if (Duv::Component* title = FindLayer("title")) title->RemoveFromParent();
     }
@@ -560,16 +558,16 @@ void MilitaryCard::DrawPactMarkers()
     Duv::Area* area = MakePanel("pact_markers", w, GetHeight());
     const bool symmetric = m_definition->GetFirstGenericEffect() == 1;
     const Vesk::String mil("Cards/img/military/");
-    Duv::Area* a = MakeImage("pact_a", (mil + "pactA_" + ColourName(m_pactA) + ".png").CStr(), 104 * S, 154 * S);
-    Duv::Area* b = MakeImage("pact_b", (mil + "pactB_" + ColourName(m_pactB) + ".png").CStr(), 104 * S, 154 * S);
+    Duv::Area* a = MakeImage("pact_a", (mil + "pactA_" + ColourName(m_pactA) + ".png").CStr(), 104 * kScale, 154 * kScale);
+    Duv::Area* b = MakeImage("pact_b", (mil + "pactB_" + ColourName(m_pactB) + ".png").CStr(), 104 * kScale, 154 * kScale);
     if (symmetric) {
-        a->AddChildAt(MakeImage("sym", "Cards/img/military/pact_A.png", 100 * S, 100 * S, true),
-                      a->GetWidth() * 0.5f - 15 * S, a->GetHeight() * 0.5f);
-        b->AddChildAt(MakeImage("sym", "Cards/img/military/pact_B.png", 100 * S, 100 * S, true),
-                      15 * S + b->GetWidth() * 0.5f, b->GetHeight() * 0.5f);
+        a->AddChildAt(MakeImage("sym", "Cards/img/military/pact_A.png", 100 * kScale, 100 * kScale, true),
+                      a->GetWidth() * 0.5f - 15 * kScale, a->GetHeight() * 0.5f);
+        b->AddChildAt(MakeImage("sym", "Cards/img/military/pact_B.png", 100 * kScale, 100 * kScale, true),
+                      15 * kScale + b->GetWidth() * 0.5f, b->GetHeight() * 0.5f);
     }
-    area->AddChildAt(a, 0, 385 * S);
-    area->AddChildAt(b, w - b->GetWidth(), 385 * S);
+    area->AddChildAt(a, 0, 385 * kScale);
+    area->AddChildAt(b, w - b->GetWidth(), 385 * kScale);
     const bool shown = FindLayer("pact_markers") && FindLayer("pact_markers")->GetParent();
     Put("pact_markers", area);
     if (shown) AddLayer("pact_markers", 0, 0, false);

@@ -136,4 +136,10 @@ private:
     Vesk::String m_noteOverride;
 };
 
+// The card of a military face; null for any other component.
+inline const MilitaryCardDefinition* MilitaryOf(const Duv::Component* c)
+{
+    return c && c->IsKindOf(kMilitaryCardTypeName) ? static_cast<const MilitaryCard*>(c)->GetDefinition() : nullptr;
+}
+
 }  // namespace Zov

@@ -273,7 +273,7 @@ void MilitaryCard::PlaceNoteAndPie(bool onFront, bool showNote)
         target->AddChildAt(m_pie, 0.35f * pw, h + 0.35f * ph);
         if (showNote) {
             if (!m_noteLabel) {
-                m_noteLabel = MakeLabel("note", kStyleSmallNote);
+                m_noteLabel = MakeLabel("note", kFaceSmallNote);
                 m_noteLabel->SetFontSize(15);
             }
             m_noteLabel->RemoveFromParent();

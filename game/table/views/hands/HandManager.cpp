@@ -1,6 +1,7 @@
 #include "game/table/views/hands/HandManager.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "framework/ui/cards/CardDeck.h"
 #include "game/table/views/faces/CivilCard.h"
@@ -12,7 +13,6 @@ namespace Zov {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 constexpr float kGap = 80;
 
 }  // namespace
@@ -129,7 +129,7 @@ void HandManager::Relayout(bool animateCivil, bool animateMilitary)
         fan->Layout(0);
     }
     if (m_arrangement == 2)
-        for (const auto& card : m_military->GetCards()) card->SetRotation(kPi / 10);
+        for (const auto& card : m_military->GetCards()) card->SetRotation(std::numbers::pi_v<float> / 10);
     m_military->AnimateChanges(0.7f, 2, false);
     if (animateCivil) m_civil->AnimateCardChanges(0.7f, 2);
     if (animateMilitary) m_military->AnimateCardChanges(0.7f, 2);
@@ -154,7 +154,7 @@ void HandManager::SettleCard(Duv::Card* card)
 void HandManager::AnimateCardMove(Duv::Card* card)
 {
     if (!card) return;
-    card->SetAngleX(kPi / 5);
+    card->SetAngleX(std::numbers::pi_v<float> / 5);
     card->AnimateProperty("anglex", 0.35f, 1, 1, false);
     card->SetAngleX(0);
     card->AnimateProperty("anglex", 0.35f, 1, 1, false);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <numbers>
 
 #include "engine/app/render/Texture.h"
 #include "framework/ui/core/Button.h"
@@ -22,8 +23,6 @@ namespace Zov {
 using namespace faceart;
 
 namespace {
-
-constexpr float kPi = 3.14159265358979f;
 
 float Bottom(Duv::Component* c) { return c->GetY() + c->GetHeight() * c->GetScaleY(); }
 
@@ -225,7 +224,7 @@ void PlayersOverview::Open()
     m_window->AnimateChanges(0.4f, 0, false);
     m_button->StopAnimations();
     m_button->ApplyChanges();
-    m_button->SetRotation(kPi);
+    m_button->SetRotation(std::numbers::pi_v<float>);
     m_button->AnimateChanges(0.4f, 0, false);
 }
 

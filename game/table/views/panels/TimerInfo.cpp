@@ -22,7 +22,7 @@ Duv::UITextArea* WhiteText(const char* name)
     return area;
 }
 
-float Bottom(Duv::Component* c) { return c->GetY() + c->GetHeight() * c->GetScaleY(); }
+float BottomOf(Duv::Component* c) { return c->GetY() + c->GetHeight() * c->GetScaleY(); }
 
 }  // namespace
 
@@ -104,14 +104,14 @@ void TimerInfo::SetSize(float width, float)
     const float c = width - 80, h = c / 2;
     m_speedTitle->SetPosition(40, 40);
     m_speedTitle->Duv::UITextArea::SetSize(c, 100);
-    m_speedDescription->SetPosition(40, Bottom(m_speedTitle) + 40);
+    m_speedDescription->SetPosition(40, BottomOf(m_speedTitle) + 40);
     m_speedDescription->Duv::UITextArea::SetSize(c, 200);
-    const float y0 = Bottom(m_speedDescription) + 40;
+    const float y0 = BottomOf(m_speedDescription) + 40;
     m_playersHeader->SetPosition(40, y0);
     m_playersHeader->Duv::UITextArea::SetSize(h, 80);
     m_reserveHeader->SetPosition(40 + h, y0);
     m_reserveHeader->Duv::UITextArea::SetSize(h, 80);
-    m_separator->SetPosition(40, Bottom(m_reserveHeader) - 40);
+    m_separator->SetPosition(40, BottomOf(m_reserveHeader) - 40);
     m_separator->SetSize(c, 70);
     for (size_t i = 0; i < m_names.size(); ++i) {
         const float y = y0 + 80 * float(i + 1);

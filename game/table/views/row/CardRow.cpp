@@ -14,11 +14,6 @@ namespace {
 
 constexpr float kSlotX[CardRow::kSlots] = {11, 162, 313, 465, 617, 799, 950, 1101, 1253, 1435, 1586, 1737, 1889};
 
-const CardDefinition* DefinitionOf(Duv::Card* card)
-{
-    return card && card->IsKindOf(kCivilCardTypeName) ? static_cast<CivilCard*>(card)->GetDefinition() : nullptr;
-}
-
 }  // namespace
 
 CardRowSlot::CardRowSlot()
@@ -296,7 +291,7 @@ void CardRow::RefreshImage()
 {
     int n = CountRemoved(GetFaceEnvironment().GetPlayerCount());
     for (int i = 0; i < kSlots; ++i) {
-        m_image->SetCard(i, DefinitionOf(GetCardAt(i)));
+        m_image->SetCard(i, CivilOf(GetCardAt(i)));
         if (n > 0) {
             m_slots[size_t(i)]->ShowCross();
             --n;
@@ -310,7 +305,7 @@ void CardRow::RefreshCosts(const PlayerImage* viewer)
 {
     for (int i = 0; i < kSlots; ++i) {
         CardRowSlot* slot = m_slots[size_t(i)];
-        if (const CardDefinition* d = DefinitionOf(slot->GetCard())) {
+        if (const CardDefinition* d = CivilOf(slot->GetCard())) {
             slot->SetCost(viewer ? viewer->GetCardTakingCost(d, i) : GetPositionCost(i));
         } else {
             m_image->SetCard(i, nullptr);

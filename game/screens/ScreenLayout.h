@@ -1,0 +1,24 @@
+#pragma once
+// What the menu screens share for placing their parts and reading what the
+// player typed.
+#include "engine/core/String.h"
+#include "framework/ui/core/Component.h"
+
+namespace Zov {
+
+// A component's lower edge in its parent, its scale and its anchor taken into account.
+inline float ScaledBottom(const Duv::Component* c)
+{
+    const float h = c->GetHeight() * c->GetScaleY();
+    return c->IsByCenter() ? c->GetY() + h * 0.5f : c->GetY() + h;
+}
+
+// The text without its leading and trailing blanks.
+inline Vesk::String Trimmed(Vesk::String text)
+{
+    text.TrimLeft();
+    text.TrimRight();
+    return text;
+}
+
+}  // namespace Zov
