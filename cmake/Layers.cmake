@@ -44,7 +44,15 @@ function(civ_add_layer name)
   endif()
   if(CIV_UNITY_LAYERS)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${CIV_UNITY_LAYERS})
-    foreach(f IN LISTS L_NO_UNITY)
+  endif()
+  civ_compile_alone(${L_NO_UNITY})
+endfunction()
+
+# civ_compile_alone(<file>...): layer files that stay out of the unity units,
+# set from the directory that made the layers.
+function(civ_compile_alone)
+  if(CIV_UNITY_LAYERS)
+    foreach(f IN LISTS ARGN)
       set_source_files_properties(${PROJECT_SOURCE_DIR}/${f} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
     endforeach()
   endif()

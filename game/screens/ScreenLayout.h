@@ -13,6 +13,13 @@ inline float ScaledBottom(const Duv::Component* c)
     return c->IsByCenter() ? c->GetY() + h * 0.5f : c->GetY() + h;
 }
 
+// Its right edge, likewise.
+inline float ScaledRight(const Duv::Component* c)
+{
+    const float w = c->GetWidth() * c->GetScaleX();
+    return c->IsByCenter() ? c->GetX() + w * 0.5f : c->GetX() + w;
+}
+
 // The text without its leading and trailing blanks.
 inline Vesk::String Trimmed(Vesk::String text)
 {

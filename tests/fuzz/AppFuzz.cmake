@@ -10,6 +10,17 @@
 # sanitizers would double the time of the short fuzzing pass.
 set(CIV_MAIN_BUILD_DIR ${PROJECT_SOURCE_DIR}/build CACHE PATH
     "The main build whose layer libraries the application fuzz targets link")
+include(${CMAKE_CURRENT_SOURCE_DIR}/MainLinked.cmake)
+# A source instrumented here must be compiled alone in the main build.
+function(civ_check_main_linked)
+  foreach(s IN LISTS ARGN)
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${s})
+    if(NOT rel MATCHES "^tests/" AND NOT rel IN_LIST CIV_FUZZ_MAIN_LINKED_SOURCES)
+      message(FATAL_ERROR "${rel}: list it in tests/fuzz/MainLinked.cmake")
+    endif()
+  endforeach()
+endfunction()
+
 foreach(layer platform engine_base engine framework game)
   add_library(civ_main_${layer} STATIC IMPORTED)
   set_target_properties(civ_main_${layer} PROPERTIES IMPORTED_LOCATION ${CIV_MAIN_BUILD_DIR}/libciv_${layer}.a)
@@ -33,6 +44,7 @@ function(civ_add_app_fuzzer name reader corpus)
   foreach(s IN LISTS F_UNPARSED_ARGUMENTS)
     list(APPEND srcs ${PROJECT_SOURCE_DIR}/${s})
   endforeach()
+  civ_check_main_linked(${srcs})
   add_executable(${name} AppFuzzers.cpp ${srcs})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE CIV_FUZZ_READER=${reader}
@@ -88,6 +100,7 @@ foreach(reader game_replay:0 hot_seat_reload:1 server_description:2)
   string(REGEX REPLACE ":.*" "" corpus ${reader})
   string(REGEX REPLACE ".*:" "" number ${reader})
   set(name fuzz_${corpus})
+  civ_check_main_linked(${CIV_FUZZ_${corpus}_SOURCES})
   add_executable(${name} GameReplayFuzzer.cpp ${CIV_FUZZ_${corpus}_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE CIV_FUZZ_READER=${number} CIV_FUZZ_DATA_DIR="${PROJECT_SOURCE_DIR}/data")

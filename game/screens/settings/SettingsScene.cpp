@@ -29,12 +29,6 @@ constexpr float kWindowEnlargement = 1.6f;
 // tables it holds are offered.
 const char* const kLanguageCodes[] = {"EN", "CS", "DE", "ZH", "ES", "KO"};
 
-float ScaledRight(const Duv::Component* c)
-{
-    const float w = c->GetWidth() * c->GetScaleX();
-    return c->IsByCenter() ? c->GetX() + w * 0.5f : c->GetX() + w;
-}
-
 std::vector<Duv::DropdownItem> ReplayItems(bool singlePlayer)
 {
     std::vector<Duv::DropdownItem> items;

@@ -23,7 +23,7 @@ namespace Zov {
 
 namespace {
 
-using A = TutorialAction;
+using Act = TutorialAction;
 
 // The first bid of the colonisation before it is lowered twice to one.
 constexpr int kFirstBidRaisedTo = 3;
@@ -39,7 +39,7 @@ bool IsCivil(const TutorialSubject& s, const char* id)
 
 bool IsChoice(TutorialAction action, const TutorialSubject& s, const char* word)
 {
-    return action == A::MenuChoice && s.choice && s.choice->word == word;
+    return action == Act::MenuChoice && s.choice && s.choice->word == word;
 }
 
 const CardDefinition* ChoiceCard(const TutorialSubject& s) { return s.choice ? s.choice->card : nullptr; }
@@ -68,13 +68,13 @@ char TypeLetter(const MilitaryCardDefinition* card)
 bool IsHarmlessLook(TutorialAction action)
 {
     switch (action) {
-        case A::PlayerOverview:
-        case A::TokenBanksDetail:
-        case A::NotificationHide:
-        case A::ReminderTap:
-        case A::DeckCivil:
-        case A::DeckMilitary:
-        case A::ColHelp: return true;
+        case Act::PlayerOverview:
+        case Act::TokenBanksDetail:
+        case Act::NotificationHide:
+        case Act::ReminderTap:
+        case Act::DeckCivil:
+        case Act::DeckMilitary:
+        case Act::ColHelp: return true;
         default: return false;
     }
 }
@@ -83,10 +83,10 @@ bool IsHarmlessLook(TutorialAction action)
 bool IsNeverAsked(TutorialAction action)
 {
     switch (action) {
-        case A::PlayTactic:
-        case A::PlayAggression:
-        case A::PassPolitics:
-        case A::ColPass: return true;
+        case Act::PlayTactic:
+        case Act::PlayAggression:
+        case Act::PassPolitics:
+        case Act::ColPass: return true;
         default: return false;
     }
 }
@@ -96,20 +96,20 @@ bool IsNeverAsked(TutorialAction action)
 bool Tutorial::IsBrowsingKey(TutorialAction action, bool bubbleJustClosed)
 {
     switch (action) {
-        case A::ZoomCard:
-        case A::UnzoomCard:
-        case A::StartCardHand:
-        case A::StartCardRow:
-        case A::StartTokenCard:
-        case A::DragCancel:
-        case A::CardNext:
-        case A::CardPrev:
-        case A::Unzoom:
-        case A::ZoomNation: return true;
-        case A::ZoomBuildings:
-        case A::ZoomUnits:
-        case A::ZoomWonders:
-        case A::ZoomSpec: return !bubbleJustClosed;
+        case Act::ZoomCard:
+        case Act::UnzoomCard:
+        case Act::StartCardHand:
+        case Act::StartCardRow:
+        case Act::StartTokenCard:
+        case Act::DragCancel:
+        case Act::CardNext:
+        case Act::CardPrev:
+        case Act::Unzoom:
+        case Act::ZoomNation: return true;
+        case Act::ZoomBuildings:
+        case Act::ZoomUnits:
+        case Act::ZoomWonders:
+        case Act::ZoomSpec: return !bubbleJustClosed;
         default: return false;
     }
 }
@@ -188,8 +188,8 @@ void Tutorial::CompleteTakeIfDone()
 bool Tutorial::CheckExpectedTakes(TutorialAction action, const TutorialSubject& subject, bool& decided)
 {
     decided = true;
-    if (IsBrowsingKey(action, m_bubbleJustClosed) || action == A::StartCardRow) return false;
-    if (action == A::TakeCard) {
+    if (IsBrowsingKey(action, m_bubbleJustClosed) || action == Act::StartCardRow) return false;
+    if (action == Act::TakeCard) {
         for (int position : m_expectedTakes) {
             if (!TakeMatchesExpected(position, subject.card)) continue;
             RemovePulsingComponent(m_elements->ViewOf(subject.card));
@@ -218,8 +218,8 @@ bool Tutorial::OnEvent(TutorialAction action, const TutorialSubject& subject)
     if (m_advanceRequested || m_waitTimer > 0 || IsEnding()) return RefuseQuietly();
     m_noRefusalFlash = false;
     m_bubbleJustClosed = false;
-    if (action == A::StartCardHand || action == A::StartCardRow || action == A::StartTokenCard ||
-        action == A::DragCancel)
+    if (action == Act::StartCardHand || action == Act::StartCardRow || action == Act::StartTokenCard ||
+        action == Act::DragCancel)
         m_noRefusalFlash = true;
     if (!m_commandQueue.empty() && m_commandQueue.front()->closeOnAction && m_speakingBubble) {
         CloseSpeakingBubble();
@@ -229,36 +229,36 @@ bool Tutorial::OnEvent(TutorialAction action, const TutorialSubject& subject)
     if (IsHarmlessLook(action)) return false;
     // A touch of the table's root: the landscape's buildings take their taps
     // through it, and whatever a tap there does asks again with its own key.
-    if (action == A::TableTouch) return false;
+    if (action == Act::TableTouch) return false;
     if (IsNeverAsked(action)) return Refuse();
-    if (action == A::DetailsShowStrength) {
+    if (action == Act::DetailsShowStrength) {
         if (m_session->GetPlayerCount() < 2) return RefuseQuietly();
         return m_step == 119 ? Accept() : false;
     }
-    if (action == A::DetailsHide) return m_step == 119 || m_step == 120 ? RefuseQuietly() : false;
+    if (action == Act::DetailsHide) return m_step == 119 || m_step == 120 ? RefuseQuietly() : false;
 
     // The zoom and log steps: the one key decides.
     switch (m_step) {
         case 2: case 11: case 30: case 45: case 59: case 72:
-            if (action == A::ZoomBuildings) return Accept();
-            if (action == A::ZoomCard) {
+            if (action == Act::ZoomBuildings) return Accept();
+            if (action == Act::ZoomCard) {
                 const CardDefinition* card = CivilOf(subject);
                 if (card && card->IsGovernment()) return Line("tut-intro-error-government");
             }
             return Refuse();
         case 69: case 116:
-            return action == A::ZoomUnits ? Accept() : Refuse();
+            return action == Act::ZoomUnits ? Accept() : Refuse();
         case 82: case 127:
-            return action == A::ZoomSpec ? Accept() : Refuse();
+            return action == Act::ZoomSpec ? Accept() : Refuse();
         case 3: case 13: case 34: case 46: case 61: case 70:
-            return action == A::Unzoom ? Accept() : Refuse();
+            return action == Act::Unzoom ? Accept() : Refuse();
         case 21: case 105:
-            return action == A::LogOpen ? AcceptAfterClearing() : Refuse();
+            return action == Act::LogOpen ? AcceptAfterClearing() : Refuse();
         case 22: case 106:
-            return action == A::LogClose ? AcceptAfterClearing() : Refuse();
+            return action == Act::LogClose ? AcceptAfterClearing() : Refuse();
         default: break;
     }
-    if (m_step > 23 && (action == A::LogOpen || action == A::LogClose)) return false;
+    if (m_step > 23 && (action == Act::LogOpen || action == Act::LogClose)) return false;
 
     if (!m_expectedTakes.empty()) {
         bool decided = false;
@@ -281,8 +281,8 @@ bool Tutorial::CheckStep(TutorialAction action, const TutorialSubject& subject)
     };
     auto dragOrCancel = [&](bool& handled) {
         handled = true;
-        if (action == A::FreeWorkerStart) return DragStart();
-        if (action == A::DragCancel) return DragCancel();
+        if (action == Act::FreeWorkerStart) return DragStart();
+        if (action == Act::DragCancel) return DragCancel();
         handled = false;
         return false;
     };
@@ -290,19 +290,19 @@ bool Tutorial::CheckStep(TutorialAction action, const TutorialSubject& subject)
 
     switch (m_step) {
         case 5:
-            if (action == A::ZoomCard && IsCivil(subject, "BRENKOTH")) return AcceptAfterClearing();
-            if (action == A::StartCardRow || action == A::DragCancel) return false;
-            if (action == A::EndTurn) return endTurnLine();
+            if (action == Act::ZoomCard && IsCivil(subject, "BRENKOTH")) return AcceptAfterClearing();
+            if (action == Act::StartCardRow || action == Act::DragCancel) return false;
+            if (action == Act::EndTurn) return endTurnLine();
             return Refuse();
         case 6:
-            if (action == A::UnzoomCard) return Accept();
-            if (action == A::MenuChoice) return Line("tut-round1-error-brenkoth");
+            if (action == Act::UnzoomCard) return Accept();
+            if (action == Act::MenuChoice) return Line("tut-round1-error-brenkoth");
             return Refuse();
         case 7:
-            if (action == A::StartCardRow || action == A::DragCancel) return false;
-            if (action == A::TakeCard)
+            if (action == Act::StartCardRow || action == Act::DragCancel) return false;
+            if (action == Act::TakeCard)
                 return IsCivil(subject, "TUTOR_A") ? AcceptAfterClearing() : Line("tut-round1-error-other");
-            if (action == A::ZoomCard) {
+            if (action == Act::ZoomCard) {
                 if (IsCivil(subject, "TUTOR_A")) {
                     ClearPulsingComponents();
                     ShowHintKey("tut-hint-take-card");
@@ -311,25 +311,25 @@ bool Tutorial::CheckStep(TutorialAction action, const TutorialSubject& subject)
                 }
                 return false;
             }
-            if (action == A::UnzoomCard) {
+            if (action == Act::UnzoomCard) {
                 ShowHintKey("tut-hint-zoom-oskvel");
                 if (Duv::Card* first = m_elements->RowCard(0)) AddPulsingComponent(first);
                 return false;
             }
-            if (action == A::MenuChoice)
+            if (action == Act::MenuChoice)
                 return subject.choice && subject.choice->number == 0 ? Accept() : Line("tut-round1-error-other");
-            if (action == A::EndTurn) return endTurnLine();
+            if (action == Act::EndTurn) return endTurnLine();
             return Refuse();
         case 8:
-            if (action == A::EndTurn) return Accept();
-            if (action == A::Undo) return Line("tut-round1-error-undo");
+            if (action == Act::EndTurn) return Accept();
+            if (action == Act::Undo) return Line("tut-round1-error-undo");
             return Refuse();
         case 10:
-            if (action == A::ZoomCard || action == A::UnzoomCard || action == A::StartCardHand) return false;
-            if (IsChoice(action, subject, "play_leader") || action == A::PlayCard) return Accept();
+            if (action == Act::ZoomCard || action == Act::UnzoomCard || action == Act::StartCardHand) return false;
+            if (IsChoice(action, subject, "play_leader") || action == Act::PlayCard) return Accept();
             return Refuse();
         case 12:
-            if (action == A::ZoomCard && civil && civil->IsFarm()) {
+            if (action == Act::ZoomCard && civil && civil->IsFarm()) {
                 ShowHint("tut-hint-build-farm-button");
                 return AcceptAfterClearing();
             }
@@ -341,24 +341,24 @@ bool Tutorial::CheckStep(TutorialAction action, const TutorialSubject& subject)
             }
             return Refuse();
         case 14:
-            return action == A::Undo ? AcceptAfterClearing() : Refuse();
+            return action == Act::Undo ? AcceptAfterClearing() : Refuse();
         case 15: {
-            if (action == A::Undo || action == A::Redo) {
-                ReplaceSpeech(action == A::Undo ? "tut-round2-error-undo-more" : "tut-round2-error-redo", false);
+            if (action == Act::Undo || action == Act::Redo) {
+                ReplaceSpeech(action == Act::Undo ? "tut-round2-error-undo-more" : "tut-round2-error-redo", false);
                 return Refuse();
             }
             const bool r = dragOrCancel(handled);
             if (handled) return r;
-            if (action == A::Build && civil && civil->IsMine()) {
+            if (action == Act::Build && civil && civil->IsMine()) {
                 FadeDragCursor();
                 return Accept();
             }
             return Refuse();
         }
         case 16:
-            if (action == A::StartCardRow) return DragStart();
-            if (action == A::DragCancel) return DragCancel();
-            if (action == A::TakeCard && civil && civil->IsActionCard() && civil->GetActionKind() == 14 &&
+            if (action == Act::StartCardRow) return DragStart();
+            if (action == Act::DragCancel) return DragCancel();
+            if (action == Act::TakeCard && civil && civil->IsActionCard() && civil->GetActionKind() == 14 &&
                 civil->GetAge() == 0) {
                 ClearPulsingComponents();
                 FadeDragCursor();
@@ -366,16 +366,16 @@ bool Tutorial::CheckStep(TutorialAction action, const TutorialSubject& subject)
             }
             return Refuse();
         case 17:
-            if (action == A::StartCardRow) return false;
-            if (action == A::TakeCard && IsCivil(subject, "PYRAMIDS")) return Accept();
-            if (action == A::ZoomCard) {
+            if (action == Act::StartCardRow) return false;
+            if (action == Act::TakeCard && IsCivil(subject, "PYRAMIDS")) return Accept();
+            if (action == Act::ZoomCard) {
                 if (IsCivil(subject, "PYRAMIDS")) {
                     ClearPulsingComponents();
                     ShowHintKey("tut-hint-start-wonder");
                 }
                 return false;
             }
-            if (action == A::UnzoomCard) {
+            if (action == Act::UnzoomCard) {
                 ShowHintKey("tut-hint-take-pyramids");
                 if (Duv::Card* card = m_elements->RowCard(2)) AddPulsingComponent(card);
                 return false;
@@ -384,47 +384,47 @@ bool Tutorial::CheckStep(TutorialAction action, const TutorialSubject& subject)
                 return Accept();
             return Refuse();
         case 18:
-            return action == A::ZoomCard && IsCivil(subject, "PYRAMIDS") ? Accept() : Refuse();
+            return action == Act::ZoomCard && IsCivil(subject, "PYRAMIDS") ? Accept() : Refuse();
         case 20:
-            return action == A::UnzoomCard ? Accept() : Refuse();
+            return action == Act::UnzoomCard ? Accept() : Refuse();
         case 23: case 36: case 48: case 56: case 64: case 87: case 101: case 131:
-            return action == A::EndTurn ? Accept() : Refuse();
+            return action == Act::EndTurn ? Accept() : Refuse();
         case 25: {
             Duv::Card* first = m_elements->CivilHandCard(0);
-            return action == A::ZoomCard && first && m_elements->ViewOf(subject.card) == first ? AcceptAfterClearing()
+            return action == Act::ZoomCard && first && m_elements->ViewOf(subject.card) == first ? AcceptAfterClearing()
                                                                                              : Refuse();
         }
         case 26:
-            return action == A::MenuChoiceDisabled ? Accept() : Refuse();
+            return action == Act::MenuChoiceDisabled ? Accept() : Refuse();
         case 28:
-            return action == A::UnzoomCard ? AcceptAfterClearing() : Refuse();
+            return action == Act::UnzoomCard ? AcceptAfterClearing() : Refuse();
         case 29: case 41:
-            return action == A::Population ? AcceptAfterClearing() : Refuse();
+            return action == Act::Population ? AcceptAfterClearing() : Refuse();
         case 31: case 42: case 44: {
             const bool r = dragOrCancel(handled);
             if (handled) return r;
             const bool target = civil && (m_step == 31 ? civil->IsLab() : m_step == 42 ? civil->IsFarm() : civil->IsTemple());
-            if (action == A::Build && target) {
+            if (action == Act::Build && target) {
                 FadeDragCursor();
                 return Accept();
             }
             return Refuse();
         }
         case 32:
-            if (action == A::MenuChoice && subject.choice && subject.choice->option >= 0) {
+            if (action == Act::MenuChoice && subject.choice && subject.choice->option >= 0) {
                 Accept();
                 ClearPulsingComponents();
                 return false;
             }
             return Refuse();
         case 38:
-            if (action == A::BlueTokenStart) return false;
-            if (action == A::BuildWonder) return Accept();
-            if (action == A::ZoomCard && IsCivil(subject, "PYRAMIDS")) return false;
+            if (action == Act::BlueTokenStart) return false;
+            if (action == Act::BuildWonder) return Accept();
+            if (action == Act::ZoomCard && IsCivil(subject, "PYRAMIDS")) return false;
             if (IsChoice(action, subject, "wonder")) return Accept();
             return Refuse();
         case 40:
-            if (action == A::Undo) {
+            if (action == Act::Undo) {
                 const int undone = local ? local->GetRedoCount() : 0;
                 if (undone == 0) {
                     ShowHintKey("tut-hint-undo2");
@@ -438,11 +438,11 @@ bool Tutorial::CheckStep(TutorialAction action, const TutorialSubject& subject)
             }
             return Refuse();
         case 43:
-            return action == A::Undo ? AcceptAfterClearing() : Refuse();
+            return action == Act::Undo ? AcceptAfterClearing() : Refuse();
         case 50:
-            if (action == A::BlueTokenStart) return DragStart();
-            if (action == A::DragCancel) return DragCancel();
-            if (action == A::BuildWonder) {
+            if (action == Act::BlueTokenStart) return DragStart();
+            if (action == Act::DragCancel) return DragCancel();
+            if (action == Act::BuildWonder) {
                 FadeDragCursor();
                 ShowHintKey("tut-hint-pyramids-decision");
                 return false;
@@ -450,20 +450,20 @@ bool Tutorial::CheckStep(TutorialAction action, const TutorialSubject& subject)
             if (IsChoice(action, subject, "wonder") && subject.choice->option >= 0) return Accept();
             return Refuse();
         case 51:
-            if (action == A::BlueTokenStart || action == A::ZoomCard || action == A::UnzoomCard) return false;
-            if (action == A::BuildWonder) return image && image->wonderStagesBuilt == 2 ? Accept() : false;
+            if (action == Act::BlueTokenStart || action == Act::ZoomCard || action == Act::UnzoomCard) return false;
+            if (action == Act::BuildWonder) return image && image->wonderStagesBuilt == 2 ? Accept() : false;
             if (IsChoice(action, subject, "wonder"))
                 return image && image->wonderStagesBuilt + subject.choice->number == 3 ? Accept() : false;
             return Refuse();
         case 54:
-            if (action == A::UnzoomCard) {
+            if (action == Act::UnzoomCard) {
                 ClearEmphasisFrames();
                 return Accept();
             }
             return Refuse();
         case 58:
             if (browsing) return false;
-            if (action == A::PlayCard && civil && civil->IsMine()) {
+            if (action == Act::PlayCard && civil && civil->IsMine()) {
                 m_lastChoiceVariant = 0;
                 return Accept();
             }
@@ -474,10 +474,10 @@ bool Tutorial::CheckStep(TutorialAction action, const TutorialSubject& subject)
             return Refuse();
         case 60: case 63:
             // Workers move between the buildings' cards in the zoomed board: it may open and close.
-            if (m_step == 63 && (action == A::ZoomBuildings || action == A::Unzoom)) return false;
-            if (action == A::StartTokenCard && civil && civil->IsMine()) return DragStart();
-            if (action == A::DragCancel) return DragCancel();
-            if (action == A::Upgrade) {
+            if (m_step == 63 && (action == Act::ZoomBuildings || action == Act::Unzoom)) return false;
+            if (action == Act::StartTokenCard && civil && civil->IsMine()) return DragStart();
+            if (action == Act::DragCancel) return DragCancel();
+            if (action == Act::Upgrade) {
                 FadeDragCursor();
                 return Accept();
             }
@@ -490,7 +490,7 @@ bool Tutorial::CheckStep(TutorialAction action, const TutorialSubject& subject)
                 if (reserveFood) return Line("tut-round6-error-food");
                 return hand == 2 ? Accept() : false;
             };
-            if (action == A::PlayCard) {
+            if (action == Act::PlayCard) {
                 if (civil && civil->IsActionCard() && civil->GetActionKind() == 13) return Line("tut-round6-error-heritage");
                 if (civil && civil->IsActionCard() && civil->GetActionKind() == 15) return hand == 2 ? Accept() : false;
                 return false;
@@ -505,20 +505,20 @@ bool Tutorial::CheckStep(TutorialAction action, const TutorialSubject& subject)
             return Refuse();
         }
         case 71: case 115: case 122:
-            return action == A::ZoomNation ? AcceptAfterClearing() : Refuse();
+            return action == Act::ZoomNation ? AcceptAfterClearing() : Refuse();
         case 73:
-            if (action == A::ZoomSwipeRight) {
+            if (action == Act::ZoomSwipeRight) {
                 FadeDragCursor();
                 return Accept();
             }
             return Refuse();
         case 75: {
             MyCard* government = m_elements->GovernmentSlot(GetOpponent());
-            return action == A::ZoomCard && government && m_elements->ViewOf(subject.card) == government ? Accept()
+            return action == Act::ZoomCard && government && m_elements->ViewOf(subject.card) == government ? Accept()
                                                                                                        : Refuse();
         }
         case 77:
-            if (action == A::ZoomNation) {
+            if (action == Act::ZoomNation) {
                 Accept();
                 ClearPulsing();
                 return false;
@@ -526,25 +526,25 @@ bool Tutorial::CheckStep(TutorialAction action, const TutorialSubject& subject)
             return Refuse();
         case 78: {
             MyCard* government = m_elements->GovernmentSlot();
-            return action == A::ZoomCard && government && m_elements->ViewOf(subject.card) == government ? Accept()
+            return action == Act::ZoomCard && government && m_elements->ViewOf(subject.card) == government ? Accept()
                                                                                                        : Refuse();
         }
         case 80: {
             const bool freeWorker = image && image->freeWorkers > 0;
-            if (browsing || action == A::FreeWorkerStart) return false;
-            if (action == A::YellowBankStart && !freeWorker) return false;
-            if (action == A::MenuChoiceDisabled) {
+            if (browsing || action == Act::FreeWorkerStart) return false;
+            if (action == Act::YellowBankStart && !freeWorker) return false;
+            if (action == Act::MenuChoiceDisabled) {
                 ++m_retryCount;
                 return false;
             }
-            if (action == A::Population && !freeWorker) {
+            if (action == Act::Population && !freeWorker) {
                 ReplaceSpeech("tut-round7-proceed", false);
                 ClearPulsingComponents();
                 return false;
             }
             if (IsChoice(action, subject, "build") && ChoiceCard(subject) && ChoiceCard(subject)->IsInfantry())
                 return Accept();
-            if (action == A::Build && civil && civil->IsInfantry() && civil->GetAge() == 0) return Accept();
+            if (action == Act::Build && civil && civil->IsInfantry() && civil->GetAge() == 0) return Accept();
             if (IsChoice(action, subject, "destroy") && ChoiceCard(subject) && ChoiceCard(subject)->IsInfantry()) {
                 ++m_retryCount;
                 return Line("tut-round7-error-disband");
@@ -558,19 +558,19 @@ bool Tutorial::CheckStep(TutorialAction action, const TutorialSubject& subject)
         }
         case 81:
             if (browsing) return false;
-            if ((action == A::TakeCard && IsCivil(subject, "WARFARE")) || ChoiceIs(action, subject, "take_civil", "WARFARE")) {
+            if ((action == Act::TakeCard && IsCivil(subject, "WARFARE")) || ChoiceIs(action, subject, "take_civil", "WARFARE")) {
                 ClearPulsingComponents();
                 return false;
             }
-            if ((action == A::PlayCard && IsCivil(subject, "WARFARE")) || ChoiceIs(action, subject, "develop", "WARFARE"))
+            if ((action == Act::PlayCard && IsCivil(subject, "WARFARE")) || ChoiceIs(action, subject, "develop", "WARFARE"))
                 return Accept();
             return Refuse();
         case 83: {
-            if (action != A::ZoomSwipeRight && action != A::ZoomSwipeLeft) return Refuse();
+            if (action != Act::ZoomSwipeRight && action != Act::ZoomSwipeLeft) return Refuse();
             ++m_secondaryCount;
             // On target: the swipe turns the zoom to the buildings.
             const bool onTarget =
-                ZoomArea::NeighbourPage(m_elements->GetZoomPage(), action == A::ZoomSwipeRight) == kZoomBuildings;
+                ZoomArea::NeighbourPage(m_elements->GetZoomPage(), action == Act::ZoomSwipeRight) == kZoomBuildings;
             if (m_secondaryCount < 3) return false;
             if (!onTarget) {
                 ReplaceSpeech("tut-round7-find-buildings", false);
@@ -581,33 +581,33 @@ bool Tutorial::CheckStep(TutorialAction action, const TutorialSubject& subject)
         }
         case 84:
             if (browsing) return false;
-            if (action == A::Upgrade || IsChoice(action, subject, "upgrade")) return Accept();
+            if (action == Act::Upgrade || IsChoice(action, subject, "upgrade")) return Accept();
             return Refuse();
         case 91:
-            return action == A::ZoomCard && TypeLetter(MilitaryOf(subject)) == 'E' ? Accept() : Refuse();
+            return action == Act::ZoomCard && TypeLetter(MilitaryOf(subject)) == 'E' ? Accept() : Refuse();
         case 92: {
             if (browsing) return false;
             const MilitaryCardDefinition* card = nullptr;
-            if (action == A::PlayEvent) card = MilitaryOf(subject);
+            if (action == Act::PlayEvent) card = MilitaryOf(subject);
             if (IsChoice(action, subject, "event")) card = subject.choice->military;
-            if (action == A::PlayEvent || IsChoice(action, subject, "event")) {
+            if (action == Act::PlayEvent || IsChoice(action, subject, "event")) {
                 m_lastChoiceVariant = card && card->GetId() == "NEW_DEPOSITS" ? 1 : 0;
                 return Accept();
             }
             return Refuse();
         }
         case 93: case 104:
-            return action == A::CloseEvent ? Accept() : Refuse();
+            return action == Act::CloseEvent ? Accept() : Refuse();
         case 96:
-            return action == A::ZoomCard && IsCivil(subject, "MONARCHY") ? Accept() : Refuse();
+            return action == Act::ZoomCard && IsCivil(subject, "MONARCHY") ? Accept() : Refuse();
         case 97:
-            if (action == A::MenuChoiceDisabled) return false;
-            return action == A::MenuChoice ? Accept() : Refuse();
+            if (action == Act::MenuChoiceDisabled) return false;
+            return action == Act::MenuChoice ? Accept() : Refuse();
         case 98:
-            return action == A::Undo ? AcceptAfterClearing() : Refuse();
+            return action == Act::Undo ? AcceptAfterClearing() : Refuse();
         case 99: {
             if (browsing) return false;
-            if (action == A::MenuChoiceDisabled) {
+            if (action == Act::MenuChoiceDisabled) {
                 ++m_retryCount;
                 return false;
             }
@@ -617,12 +617,12 @@ bool Tutorial::CheckStep(TutorialAction action, const TutorialSubject& subject)
                 ++m_retryCount;
                 return RefuseQuietly();
             };
-            if (action == A::Population) return closingLine("tut-round8-error-population");
-            if (IsChoice(action, subject, "play_action") || (action == A::PlayCard && civil && civil->IsActionCard()))
+            if (action == Act::Population) return closingLine("tut-round8-error-population");
+            if (IsChoice(action, subject, "play_action") || (action == Act::PlayCard && civil && civil->IsActionCard()))
                 return closingLine("tut-round8-error-heritage");
             if (IsChoice(action, subject, "destroy")) return closingLine("tut-round8-error-destroy");
             const CardDefinition* taken = IsChoice(action, subject, "take_civil") ? ChoiceCard(subject)
-                                          : action == A::TakeCard                 ? civil
+                                          : action == Act::TakeCard                 ? civil
                                                                                   : nullptr;
             if (taken && taken->IsLab()) {
                 ReplaceSpeech("tut-round8-proceed1", false);
@@ -635,12 +635,12 @@ bool Tutorial::CheckStep(TutorialAction action, const TutorialSubject& subject)
                 SetCloseOnAction();
             }
             if ((IsChoice(action, subject, "develop") && ChoiceCard(subject) && ChoiceCard(subject)->IsLab()) ||
-                (action == A::PlayCard && civil && civil->IsLab())) {
+                (action == Act::PlayCard && civil && civil->IsLab())) {
                 ReplaceSpeech("tut-round8-proceed2", false);
                 SetCloseOnAction();
                 return false;
             }
-            if (IsChoice(action, subject, "upgrade") || action == A::Upgrade)
+            if (IsChoice(action, subject, "upgrade") || action == Act::Upgrade)
                 return image && image->Slot(kLab, 1).count == 1 ? Accept() : false;
             ++m_retryCount;
             const CardDefinition* labI = m_elements->CardOfKind(kLab, 1);
@@ -660,17 +660,17 @@ bool Tutorial::CheckStep(TutorialAction action, const TutorialSubject& subject)
             return Refuse();
         }
         case 108: case 112:
-            return action == A::DeckEvents ? AcceptAfterClearing() : Refuse();
+            return action == Act::DeckEvents ? AcceptAfterClearing() : Refuse();
         case 110: case 139:
             if (browsing) return false;
-            if (action == A::PlayEvent || IsChoice(action, subject, "event")) {
-                const MilitaryCardDefinition* card = action == A::PlayEvent ? MilitaryOf(subject) : subject.choice->military;
+            if (action == Act::PlayEvent || IsChoice(action, subject, "event")) {
+                const MilitaryCardDefinition* card = action == Act::PlayEvent ? MilitaryOf(subject) : subject.choice->military;
                 if (m_step == 110 && TypeLetter(card) != 'N') return Refuse();
                 return AcceptAfterClearing();
             }
             return Refuse();
         case 117:
-            if (action == A::ZoomCard && subject.card && m_elements->ViewOf(subject.card) == m_elements->OpponentTacticCard()) {
+            if (action == Act::ZoomCard && subject.card && m_elements->ViewOf(subject.card) == m_elements->OpponentTacticCard()) {
                 Accept();
                 ClearPulsingComponents();
                 return false;
@@ -678,11 +678,11 @@ bool Tutorial::CheckStep(TutorialAction action, const TutorialSubject& subject)
             return Refuse();
         case 123:
             if (browsing) return false;
-            if (IsChoice(action, subject, "play_leader") || (action == A::PlayCard && civil && civil->IsLeader()))
+            if (IsChoice(action, subject, "play_leader") || (action == Act::PlayCard && civil && civil->IsLeader()))
                 return Accept();
             return Refuse();
         case 124:
-            if (action == A::ZoomCard && civil && civil->IsLeader() && subject.card->GetLocation() == LocationBoard) {
+            if (action == Act::ZoomCard && civil && civil->IsLeader() && subject.card->GetLocation() == LocationBoard) {
                 Accept();
                 ClearPulsingComponents();
                 return false;
@@ -690,22 +690,22 @@ bool Tutorial::CheckStep(TutorialAction action, const TutorialSubject& subject)
             return Refuse();
         case 126:
             if (browsing) return false;
-            if ((action == A::TakeCard && IsCivil(subject, "CARTOGRAPHY")) ||
+            if ((action == Act::TakeCard && IsCivil(subject, "CARTOGRAPHY")) ||
                 ChoiceIs(action, subject, "take_civil", "CARTOGRAPHY")) {
                 ClearPulsingComponents();
                 return false;
             }
-            if ((action == A::PlayCard && IsCivil(subject, "CARTOGRAPHY")) ||
+            if ((action == Act::PlayCard && IsCivil(subject, "CARTOGRAPHY")) ||
                 ChoiceIs(action, subject, "develop", "CARTOGRAPHY"))
                 return Accept();
             return Refuse();
         case 129: {
             const bool few = image && image->Slot(kInfantry, 0).count < 3;
             const int need = (few ? 2 : 1) - (image ? image->freeWorkers : 0);
-            if (browsing || (action == A::FreeWorkerStart && few) || (action == A::YellowBankStart && need > 0) ||
-                action == A::MenuChoiceDisabled)
+            if (browsing || (action == Act::FreeWorkerStart && few) || (action == Act::YellowBankStart && need > 0) ||
+                action == Act::MenuChoiceDisabled)
                 return false;
-            if (action == A::Population && need > 0) {
+            if (action == Act::Population && need > 0) {
                 if (few) {
                     ShowHintKey(need == 2 ? "tut-hint-pop-warrior" : "tut-hint-warrior");
                 } else {
@@ -714,7 +714,7 @@ bool Tutorial::CheckStep(TutorialAction action, const TutorialSubject& subject)
                 return false;
             }
             if ((IsChoice(action, subject, "build") && ChoiceCard(subject) && ChoiceCard(subject)->IsInfantry()) ||
-                (action == A::Build && civil && civil->IsInfantry() && civil->GetAge() == 0)) {
+                (action == Act::Build && civil && civil->IsInfantry() && civil->GetAge() == 0)) {
                 if (need == 0) return Accept();
                 ShowHintKey("tut-hint-pop");
                 return false;
@@ -723,7 +723,7 @@ bool Tutorial::CheckStep(TutorialAction action, const TutorialSubject& subject)
         }
         case 132: {
             if (browsing) return false;
-            if (IsChoice(action, subject, "mark") || action == A::DiscardMark || action == A::Mark) {
+            if (IsChoice(action, subject, "mark") || action == Act::DiscardMark || action == Act::Mark) {
                 if (++m_secondaryCount == 2) {
                     Accept();
                     SpeakAt("tut-round9-intermezzo-v", [this] { return static_cast<Duv::Component*>(m_elements->PyramidsPicture()); });
@@ -735,8 +735,8 @@ bool Tutorial::CheckStep(TutorialAction action, const TutorialSubject& subject)
                 }
                 return false;
             }
-            if (IsChoice(action, subject, "unmark") || action == A::DiscardUnmark || action == A::Unmark) return false;
-            if (action == A::DiscardConfirm) {
+            if (IsChoice(action, subject, "unmark") || action == Act::DiscardUnmark || action == Act::Unmark) return false;
+            if (action == Act::DiscardConfirm) {
                 bool bonus = false, tactic = false;
                 for (CardInstance* card : m_elements->MarkedMilitaryCards()) {
                     const char type = TypeLetter(card->GetMilitary());
@@ -750,11 +750,11 @@ bool Tutorial::CheckStep(TutorialAction action, const TutorialSubject& subject)
             return RefuseQuietly();
         }
         case 134: case 149: case 154:
-            return action == A::CloseDialog ? Accept() : Refuse();
+            return action == Act::CloseDialog ? Accept() : Refuse();
         case 137: {
-            if (action == A::DialogCardStart || action == A::DialogCardDragged) return false;
-            if (action == A::DefenseConcede) return Line("tut-round9-error-concede");
-            if (action == A::DefenseConfirm) {
+            if (action == Act::DialogCardStart || action == Act::DialogCardDragged) return false;
+            if (action == Act::DefenseConcede) return Line("tut-round9-error-concede");
+            if (action == Act::DefenseConfirm) {
                 int bonus = 0, other = 0;
                 for (const MilitaryCardDefinition* card : m_elements->DefenceCards()) {
                     if (card && card->IsBonus())
@@ -772,54 +772,54 @@ bool Tutorial::CheckStep(TutorialAction action, const TutorialSubject& subject)
         case 138:
             // The defended aggression's result waits for its OK before the
             // opponent's turn goes on.
-            return action == A::CloseDialog ? false : RefuseQuietly();
+            return action == Act::CloseDialog ? false : RefuseQuietly();
         case 141:
             // The auction's bid is raised with its arrow (there is no offer of
             // units to drag from) to three, which the next steps lower to one.
-            if (action != A::ColBidUp) return Refuse();
+            if (action != Act::ColBidUp) return Refuse();
             return m_elements->CurrentBid() + 1 >= kFirstBidRaisedTo ? AcceptAfterClearing() : false;
         case 142:
-            return action == A::ColBidDown ? Accept() : Refuse();
+            return action == Act::ColBidDown ? Accept() : Refuse();
         case 143:
-            return action == A::ColBidDown ? AcceptAfterClearing() : Refuse();
+            return action == Act::ColBidDown ? AcceptAfterClearing() : Refuse();
         case 144:
-            return action == A::ColConfirm ? AcceptAfterClearing() : Refuse();
+            return action == Act::ColConfirm ? AcceptAfterClearing() : Refuse();
         case 145:
         {
             // The dialog names the avatar that was clicked; its bid marker lies in it.
             bool opponents = false;
             for (const Duv::Component* c = m_elements->BidAvatar(GetOpponent()); c && subject.component; c = c->GetParent())
                 opponents |= c == subject.component;
-            return action == A::ColZoom && opponents ? AcceptAfterClearing() : Refuse();
+            return action == Act::ColZoom && opponents ? AcceptAfterClearing() : Refuse();
         }
         case 148: {
             const int bid = m_elements->CurrentBid();
-            if ((action == A::ColBidUp && bid == 3) || (action == A::ColBidDown && bid == 5)) {
+            if ((action == Act::ColBidUp && bid == 3) || (action == Act::ColBidDown && bid == 5)) {
                 if (Duv::Component* confirm = m_elements->BidConfirmButton()) AddPulsingComponent(confirm);
                 return false;
             }
-            if (action == A::ColBidUp || action == A::ColBidDown) {
+            if (action == Act::ColBidUp || action == Act::ColBidDown) {
                 ClearPulsingComponents();
                 return false;
             }
-            if (action == A::ColConfirm) return bid == 4 ? AcceptAfterClearing() : Refuse();
+            if (action == Act::ColConfirm) return bid == 4 ? AcceptAfterClearing() : Refuse();
             return Refuse();
         }
         case 151:
-            if (action == A::DialogCardStart) return false;
-            return action == A::DialogCardDragged ? Accept() : Refuse();
+            if (action == Act::DialogCardStart) return false;
+            return action == Act::DialogCardDragged ? Accept() : Refuse();
         case 152:
-            if (action == A::ColUnitDragStart || action == A::ColUnitReturned || action == A::ColUnitDragBackStart)
+            if (action == Act::ColUnitDragStart || action == Act::ColUnitReturned || action == Act::ColUnitDragBackStart)
                 return false;
-            return action == A::ColUnitDragged ? Accept() : Refuse();
+            return action == Act::ColUnitDragged ? Accept() : Refuse();
         case 153:
             // Further units may go while the sending falls short of the bid.
-            if (action == A::ColUnitDragStart || action == A::ColUnitDragged || action == A::ColUnitReturned ||
-                action == A::ColUnitDragBackStart)
+            if (action == Act::ColUnitDragStart || action == Act::ColUnitDragged || action == Act::ColUnitReturned ||
+                action == Act::ColUnitDragBackStart)
                 return false;
-            return action == A::ColonizeConfirm ? AcceptAfterClearing() : Refuse();
+            return action == Act::ColonizeConfirm ? AcceptAfterClearing() : Refuse();
         case 155: {
-            if (action != A::EndTurn) return false;
+            if (action != Act::EndTurn) return false;
             const PlayerImage* opponent = GetOpponentImage();
             const int own = image ? image->strength : 0, other = opponent ? opponent->strength : 0;
             if (own < other) return Line("tut-round10-error-weak", true);

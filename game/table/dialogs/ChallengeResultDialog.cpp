@@ -15,7 +15,7 @@ namespace {
 constexpr float kDialogWidth = 1400, kDialogHeight = 1000;
 
 // A text of a table, the key itself without the table; numbers as [n].
-Vesk::String TableText(const char* table, const Vesk::String& key, int n = 0, int n1 = 0)
+Vesk::String ResultText(const char* table, const Vesk::String& key, int n = 0, int n1 = 0)
 {
     Duv::Game* game = Duv::Game::Get();
     Vesk::RefPtr<Duv::StringManager> strings = game ? game->GetStringTable(table) : nullptr;
@@ -87,7 +87,7 @@ void FillChallengeResultDialog(BasicInfoDialog& dialog, const Vesk::String& chal
     plate->SetName("title_plate");
     const float plateTop = 2 * 210 / 3.0f + 20 - 105;
     dialog.AddChildAt(plate, (w - plate->GetWidth()) / 2, plateTop);
-    Vesk::RefPtr<Label> name(new Label(TableText("challengeStrings", "sc-" + challengeId + "-name").CStr(), 75, 0,
+    Vesk::RefPtr<Label> name(new Label(ResultText("challengeStrings", "sc-" + challengeId + "-name").CStr(), 75, 0,
                                        kStyleWhite, plate->GetWidth() - 150, plate->GetHeight()));
     name->SetName("challenge_name");
     plate->AddChild(name);
@@ -109,10 +109,10 @@ void FillChallengeResultDialog(BasicInfoDialog& dialog, const Vesk::String& chal
             dialog.AddChildAt(dim, (w - cw) / 2, top);
         }
     }
-    const Vesk::String title = TableText("common", victory ? "chresult_victory_title" : "chresult_loss_title");
+    const Vesk::String title = ResultText("common", victory ? "chresult_victory_title" : "chresult_loss_title");
     if (!title.IsEmpty()) dialog.SetTitle(title.CStr(), false);
-    const Vesk::String message = victory ? TableText("common", "chresult_congrats")
-                                         : TableText("common", "chresult_loss_sorry", playerCount);
+    const Vesk::String message = victory ? ResultText("common", "chresult_congrats")
+                                         : ResultText("common", "chresult_loss_sorry", playerCount);
     y += AddCentredLabel(dialog, message, kStyleBasicSmaller, w - 100, 70, y + 70 / 4.0f, "message")->GetHeight();
 
     if (victory) {
@@ -121,7 +121,7 @@ void FillChallengeResultDialog(BasicInfoDialog& dialog, const Vesk::String& chal
         box->SetSize(2 * w / 3, 130);
         box->SetName("dominance_box");
         dialog.AddChildAt(box, (w - box->GetWidth()) / 2, y - 65);
-        Vesk::RefPtr<Label> dominanceLabel(new Label(TableText("challengeStrings", "chresult_dominance_basic",
+        Vesk::RefPtr<Label> dominanceLabel(new Label(ResultText("challengeStrings", "chresult_dominance_basic",
                                                                dominance).CStr(),
                                                      0, 0, kStyleBasicSmaller, box->GetWidth(), box->GetHeight()));
         dominanceLabel->SetName("dominance");
@@ -135,17 +135,17 @@ void FillChallengeResultDialog(BasicInfoDialog& dialog, const Vesk::String& chal
         }
         y += 65;
     } else {
-        y += AddCentredLabel(dialog, TableText("challengeStrings", "chresult_better_luck"), kStyleBasicSmaller,
+        y += AddCentredLabel(dialog, ResultText("challengeStrings", "chresult_better_luck"), kStyleBasicSmaller,
                              w - 100, 70, y + 70 / 4.0f, "better_luck")
                  ->GetHeight();
     }
     if (best > 0) {
-        Label* highest = AddCentredLabel(dialog, TableText("challengeStrings", "chresult_dominace_highest", best),
+        Label* highest = AddCentredLabel(dialog, ResultText("challengeStrings", "chresult_dominace_highest", best),
                                          kStyleResultHighlight, w - 100, 70, y + 70 / 4.0f, "best");
         const float bottom = highest->GetY() + highest->GetHeight();
         const Vesk::String explain = playerCount > 2
-                                         ? TableText("challengeStrings", "chresult_dominance_explain_moreplayers")
-                                         : TableText("common", "chresult_dominance_explain");
+                                         ? ResultText("challengeStrings", "chresult_dominance_explain_moreplayers")
+                                         : ResultText("common", "chresult_dominance_explain");
         AddCentredLabel(dialog, explain, kStyleResultExplanation, w - 100, 46.67f, bottom - 46.67f / 2, "explain");
     }
 }
