@@ -609,6 +609,7 @@ void Renderer::SetMask(Texture* mask, const Matrix44& M, float x0, float y0, flo
                        float u1, float v1, uint8_t maskFlag)
 {
     RenderState& s = Current();
+    Gpu(mask);
     s.maskTexture = mask;
     s.maskFlag = maskFlag;
     auto apply = [&M](float x, float y) {

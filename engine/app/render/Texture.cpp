@@ -168,7 +168,8 @@ Texture::Texture(const char* path) : m_file(new File(path)), m_path(path ? path 
     UnitSquare(m_uvs);
 }
 
-Texture::Texture(Texture* parent, int32_t x, int32_t y, int32_t width, int32_t height, bool rotated)
+Texture::Texture(Texture* parent, int32_t x, int32_t y, int32_t width, int32_t height, bool rotated,
+                 bool waitForParent)
     : m_rotated(rotated)
 {
     UnitSquare(m_uvs);
@@ -181,15 +182,28 @@ Texture::Texture(Texture* parent, int32_t x, int32_t y, int32_t width, int32_t h
         parent = parent->m_parent;
     }
     m_parent = parent;
-    if (!parent->m_native) parent->EnsureLoaded(true, true);
-    m_native = parent->m_native;
+    if (!parent->m_native && (waitForParent || !parent->m_job)) parent->EnsureLoaded(true, true);
     m_left = uint32_t(x);
     m_right = uint32_t(x + width);
     m_top = uint32_t(rotated ? y + height : y);
     m_bottom = uint32_t(rotated ? y : y + height);
+    TakeParentsNative();
+}
+
+void Texture::TakeParentsNative()
+{
+    m_native = m_parent->m_native;
     if (!m_native || m_native->GetWidth() == 0 || m_native->GetHeight() == 0) return;
-    if (rotated) ComputeUVs(m_uvs, 0, 0, uint32_t(height), uint32_t(width));
-    else ComputeUVs(m_uvs, 0, 0, uint32_t(width), uint32_t(height));
+    if (m_rotated) ComputeUVs(m_uvs, 0, 0, uint32_t(GetHeight()), uint32_t(GetWidth()));
+    else ComputeUVs(m_uvs, 0, 0, uint32_t(GetWidth()), uint32_t(GetHeight()));
+}
+
+bool Texture::LoadParent(bool wait)
+{
+    const bool loaded = wait ? m_parent->EnsureLoaded(true, m_parent->m_premultiply)
+                             : m_parent->RequestLoad(m_parent->m_premultiply);
+    if (m_native != m_parent->m_native) TakeParentsNative();
+    return loaded && m_native != nullptr;
 }
 
 Texture::~Texture()
@@ -225,6 +239,7 @@ bool Texture::EnsureLoaded(bool wait, bool premultiply)
 {
     // A region's pixels are its parent's, given back or not.
     if (m_parent && m_parent->m_released) return m_parent->EnsureLoaded(wait, m_parent->m_premultiply);
+    if (m_parent && (!m_native || m_parent->m_job)) return LoadParent(wait);
     if (m_native && !m_released) return true;
     if (m_job) {
         if (wait) WaitForDecode(m_job);
@@ -253,6 +268,7 @@ bool Texture::EnsureLoaded(bool wait, bool premultiply)
 bool Texture::RequestLoad(bool premultiply)
 {
     if (m_parent && m_parent->m_released) return m_parent->RequestLoad(m_parent->m_premultiply);
+    if (m_parent && (!m_native || m_parent->m_job)) return LoadParent(false);
     if (m_native && !m_released) return true;
     if (m_job) return EnsureLoaded(false, premultiply);
     if (!g_decodeInBackground || !m_file || m_fileFinished) return EnsureLoaded(true, premultiply);

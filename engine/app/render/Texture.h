@@ -85,9 +85,12 @@ public:
     // From an image file, decoded on the first EnsureLoaded. A web address
     // is fetched only over HTTPS; any other is refused like a missing file.
     explicit Texture(const char* path);
-    // A region of parent's GPU texture, loading the parent first when needed.
-    // The region keeps the parent alive.
-    Texture(Texture* parent, int32_t x, int32_t y, int32_t width, int32_t height, bool rotated);
+    // A region of parent's GPU texture, loading the parent first when needed
+    // (unless waitForParent is false and the parent is being decoded in the
+    // background: the region then takes the parent's GPU texture when it is
+    // in, and draws nothing until then). The region keeps the parent alive.
+    Texture(Texture* parent, int32_t x, int32_t y, int32_t width, int32_t height, bool rotated,
+            bool waitForParent = true);
     virtual ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -102,7 +105,7 @@ public:
     // call). True once the texture has a GPU texture.
     bool RequestLoad(bool premultiply);
     // True while its pixels are being decoded in the background.
-    bool IsDecoding() const { return m_job != nullptr; }
+    bool IsDecoding() const { return m_job != nullptr || (m_parent && m_parent->m_job != nullptr); }
     // Gives back the GPU texture of a picture decoded from a local file,
     // keeping its size; the next EnsureLoaded or RequestLoad (a draw) decodes
     // the file again. False, changing nothing, for any other texture.
@@ -162,6 +165,10 @@ private:
     void DropFile();
     bool StartDecode();
     void UploadDecoded();
+    // A region whose parent was still being decoded when it was made takes
+    // the parent's GPU texture once it is there; true when it has one.
+    bool LoadParent(bool wait);
+    void TakeParentsNative();
 
     std::shared_ptr<DecodeJob> m_job;
     File* m_file = nullptr;

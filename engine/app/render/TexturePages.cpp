@@ -86,12 +86,15 @@ RefPtr<Texture> TexturePages::FindRegion(const char* name)
     RefPtr<Texture> page = (*m_live)[picture.page];
     if (!page) {
         page = new PageTexture(m_pageNames[picture.page].CStr(), m_live, picture.page);
-        if (!page->EnsureLoaded(true, true) || !page->GetNative()) return nullptr;
+        // While pictures are decoded in the background, so is the page (its
+        // size is known from its header at once); its regions draw once it is in.
+        const bool loaded = page->RequestLoad(true);
+        if (!page->IsDecoding() && (!loaded || !page->GetNative())) return nullptr;
         (*m_live)[picture.page] = page.Get();
     }
     if (int64_t(picture.x) + picture.width > page->GetWidth() || int64_t(picture.y) + picture.height > page->GetHeight())
         return nullptr;
-    RefPtr<Texture> region = new Texture(page, picture.x, picture.y, picture.width, picture.height, false);
+    RefPtr<Texture> region = new Texture(page, picture.x, picture.y, picture.width, picture.height, false, false);
     region->SetOwnFile(name);
     return region;
 }

@@ -126,6 +126,7 @@ void Area::ApplyMask(Vesk::Renderer& context)
 {
     Area& mask = *m_maskArea;
     Vesk::Texture* texture = mask.GetTexture();
+    if (texture) texture->RequestLoad(texture->GetPremultiply());  // a region's place is known once its page is in
     const Vesk::Vec2* uv = texture ? texture->GetUVs() : nullptr;
     const float w = mask.GetDisplayed().width, h = mask.GetDisplayed().height;
     // The mask covers its own rectangle only: outside it nothing shows, so a

@@ -128,6 +128,41 @@ TEST_F(TexturePagesTest, APageLivesAsLongAsAnyOfItsPicturesAndIsLoadedOnce)
     EXPECT_EQ(before + 1, device.LiveTextureCount());
 }
 
+// While pictures are decoded in the background, so is a page: its pictures
+// are handed out at once, with their size, and draw nothing until the page
+// is in; then they are its regions, as if it had been decoded at once.
+TEST_F(TexturePagesTest, APageDecodedInTheBackgroundGivesItsPicturesTheirPlaceWhenItIsIn)
+{
+    RefPtr<Texture> atOnce;
+    {
+        ResourceManager here;
+        atOnce = here.GetTexture("ui/b.png", true);
+        here.ReleaseAll();
+    }
+    Texture::AllowBackgroundDecoding(true);
+    Texture::SetDecodeInBackground(true);
+    Texture* b = m_manager.GetTexture("ui/b.png", true);
+    Texture::SetDecodeInBackground(false);
+    ASSERT_NE(nullptr, b);
+    EXPECT_TRUE(b->IsDecoding());
+    EXPECT_EQ(nullptr, b->GetNative());
+    EXPECT_EQ(4, b->GetWidth());
+    EXPECT_EQ(10u, b->GetLeft());
+    Texture* a = m_manager.GetTexture("ui/a.png", true);  // the same page, not decoded twice
+    EXPECT_EQ(1u, Texture::PendingDecodes());
+
+    EXPECT_TRUE(b->EnsureLoaded(true, true));
+    Texture::AllowBackgroundDecoding(false);
+    EXPECT_FALSE(b->IsDecoding());
+    ASSERT_NE(nullptr, b->GetNative());
+    EXPECT_TRUE(a->RequestLoad(true));
+    EXPECT_EQ(b->GetNative(), a->GetNative());
+    for (int corner = 0; corner < 4; ++corner) {
+        EXPECT_FLOAT_EQ(atOnce->GetUVs()[corner].x, b->GetUVs()[corner].x);
+        EXPECT_FLOAT_EQ(atOnce->GetUVs()[corner].y, b->GetUVs()[corner].y);
+    }
+}
+
 TEST_F(TexturePagesTest, AnAtlasWhoseImageIsOnAPageAddressesItsRegionsInsideThePicture)
 {
     civtest::WriteFile(m_rom / "ui/a.txt", "corner 1 1 2 2\noutside 3 3 2 2\n");
