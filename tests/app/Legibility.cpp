@@ -413,7 +413,9 @@ void LegibilityCheck::Check(const std::string& screenName, std::vector<TextFindi
                       hex(worstText).c_str(), hex(worstBehind).c_str(), screenName.c_str(), s.path.c_str(),
                       s.text.c_str());
         m_log.push_back(line);
-        if (m_minPixels > 0 && setPixels + 0.05f < m_minPixels && !s.inactive) {
+        const bool sized = m_minWithin.empty() || s.path == m_minWithin ||
+                           s.path.rfind(m_minWithin + "/", 0) == 0;
+        if (m_minPixels > 0 && sized && setPixels + 0.05f < m_minPixels && !s.inactive) {
             char problem[120];
             std::snprintf(problem, sizeof problem, "set at %.1f px on the window (needs %.0f px)", double(setPixels),
                           double(m_minPixels));

@@ -10,6 +10,7 @@
 // any camera and clip), once as it is; the painter then samples points inside
 // the letters only.
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace looktest {
@@ -27,8 +28,13 @@ public:
 
     // Checks what is shown now, naming the screen in the findings.
     void Check(const std::string& screen, std::vector<TextFinding>& findings);
-    // Texts set smaller than this many pixels on the window are findings too (0: no minimum).
-    void SetMinimumPixels(float pixels) { m_minPixels = pixels; }
+    // Texts set smaller than this many pixels on the window are findings too (0: no minimum);
+    // with a path, only the texts of the widget at that path ("table/Dialog") and under it.
+    void SetMinimumPixels(float pixels, std::string within = {})
+    {
+        m_minPixels = pixels;
+        m_minWithin = std::move(within);
+    }
     // Labels measured so far (shown, with letters on the screen).
     size_t Measured() const { return m_measured; }
     // The smallest contrast seen per label, for reports: "screen widget ratio".
@@ -38,6 +44,7 @@ private:
     LookProgram& m_program;
     size_t m_measured = 0;
     float m_minPixels = 0;
+    std::string m_minWithin;
     std::vector<std::string> m_log;
 };
 

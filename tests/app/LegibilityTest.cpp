@@ -254,7 +254,9 @@ TEST_P(LegibilityTest, Table)
     ASSERT_TRUE(table);
     if (Duv::CardSlot* slot = table->GetRowSlot(2); slot && slot->GetCard()) {
         m_program->Click(slot->GetCard());
+        m_check->SetMinimumPixels(13, "table/cardDetail/ActionMenu");
         Check("card detail with its menu", 40);
+        m_check->SetMinimumPixels(0);
         m_program->Click(slot->GetCard());
         m_program->Frames(30);
     }
@@ -265,10 +267,12 @@ TEST_P(LegibilityTest, Table)
     Check("TokenBanksDetailDialog");
     table->GetDialogs().ToggleTokenBanksDetail(table->GetLocalPlayer());
     m_program->Frames(20);
-    if (table->GetDialogs().ShowEndTurnWarnings(table->GetLocalPlayer(), session->GetSessionConfig()->version, 0)) {
-        Check("ConfirmEndTurnDialog");
-        m_program->Frames(10);
-    }
+    // The warnings before the end of a turn come up at nearly every turn: at least 13 px.
+    m_check->SetMinimumPixels(13, "table/Dialog");
+    ASSERT_TRUE(table->GetDialogs().ShowEndTurnWarnings(table->GetLocalPlayer(), session->GetSessionConfig()->version, 0));
+    Check("ConfirmEndTurnDialog");
+    m_check->SetMinimumPixels(0);
+    m_program->Frames(10);
     m_program->Game().Update(0);
     if (Zov::PauseScene* pause = table->GetPauseScene()) {
         pause->OpenMenu();
@@ -430,7 +434,10 @@ TEST_P(LegibilityTest, Menus)
         menu->Build(false);
         menu->SetPosition((root->GetWidth() - menu->GetWidth()) / 2, (root->GetHeight() - menu->GetHeight()) / 2);
         menu->SetLayersRecursive(7);
+        // Shown at every move: at least 13 px (a row squashed at the list's edge by its set size).
+        m_check->SetMinimumPixels(13, "table/ActionMenu");
         Check("menu " + std::to_string(++menuNumber), 30);
+        m_check->SetMinimumPixels(0);
         menu->RemoveFromParent();
         m_program->Frames(5);
     }

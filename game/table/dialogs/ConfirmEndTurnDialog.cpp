@@ -21,6 +21,9 @@ namespace Zov {
 
 namespace {
 
+// How much larger than a plain dialog it is drawn (still kept inside the screen's height).
+constexpr float kEndTurnEnlarge = 1.4f;
+
 Vesk::String GameStringsWith(const char* key, const std::vector<int>& numbers, const Vesk::String& text)
 {
     Duv::Game* game = Duv::Game::Get();
@@ -136,6 +139,11 @@ void ConfirmEndTurnDialog::ShowPage(int page)
     BuildPage(page, true);
     LayoutPage();
     RefreshControls();
+}
+
+float ConfirmEndTurnDialog::GetScaleForHeight(float height) const
+{
+    return kEndTurnEnlarge * Dialog::GetScaleForHeight(kEndTurnEnlarge * height);
 }
 
 int ConfirmEndTurnDialog::GetButtonPage(const Duv::Component* button) const

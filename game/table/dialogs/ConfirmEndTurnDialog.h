@@ -29,6 +29,9 @@ public:
     void ShowPage(int page);
     void RefreshControls() override;
     bool OnGesture(Duv::Component* sender, Vesk::GestureEvent* event) override;
+    // Larger than the other dialogs: it comes up at nearly every turn's end,
+    // and its page of text at the plain dialog scale was 10 px on a 1024 x 768 window.
+    float GetScaleForHeight(float height) const override;
 
     void SetText(WarningText text) { m_textSource = std::move(text); }
     // The end of the turn; by default the end-of-turn event for the player,
