@@ -102,7 +102,8 @@ void ConfirmDialog::SetSingleButton(bool single)
     m_yes->SetByCenter(true);
     m_yes->SetCaption(m_text("ok").CStr());
     m_yes->SetPosition(m_width / 2, m_height - m_yes->GetHeight());
-    m_message->SetSize(m_width - 100, m_height - 150);
+    // Clear of the frame's border on both sides (100 narrower set the text on the border).
+    m_message->SetSize(m_width - 2 * kWindowBorderLimit, m_height - 150);
     m_message->SetByCenter(true);
     m_message->SetPosition(m_width / 2, m_height / 2);
 }

@@ -58,6 +58,10 @@ TEST_F(ConfirmDialogTest, AnswersLeaveTheWindowToItsOwnerExceptCloseAndSingleBut
     dialog->SetSingleButton(true);
     dialog->Show();
     EXPECT_EQ(nullptr, dialog->GetNoButton()->GetParent());
+    // The message keeps clear of the frame's border on both sides.
+    const Duv::BMLabel* message = dialog->GetMessageLabel();
+    EXPECT_GE(message->GetX() - message->GetWidth() / 2, Zov::kWindowBorderLimit);
+    EXPECT_LE(message->GetX() + message->GetWidth() / 2, dialog->GetWidth() - Zov::kWindowBorderLimit);
     EXPECT_EQ(std::string("ok"), dialog->GetYesButton()->GetCaptionLabel()->GetText().CStr());
     EXPECT_TRUE(TapOn(*dialog, dialog->GetYesButton()));
     EXPECT_EQ(ConfirmDialog::Yes, dialog->GetAnswer());
