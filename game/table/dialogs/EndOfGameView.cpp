@@ -63,7 +63,10 @@ EndOfGameView::ScoringPanel::ScoringPanel(Player* player, int resignedPosition)
     m_points->SetFontSize(42);
     m_points->SetShrinkToFit(true);
     m_circle->AddChild(m_points);
-    Vesk::RefPtr<Label> name(new Label("", 742 - 128 + 20, 40 - 32 + 4, kStyleAvatarName, 216, 40));
+    // Across the middle of the row, clear of the row above (rows overlap by the colour strip) and
+    // of the avatars below: in a 216 x 40 box the name shrank to 8 px on a 1024 x 768 window.
+    Vesk::RefPtr<Label> name(new Label("", 442, 46, kStyleAvatarName, 600, 96));
+    name->SetFontSize(64);
     // The player's own name: shown as text, never as mark-up.
     name->SetRawText(player ? player->Vesk::Player::GetName().CStr() : "");
     AddChild(name);
