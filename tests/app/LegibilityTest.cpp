@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "framework/services/social/MoreGames.h"
+#include "framework/ui/display/ProgressBar.h"
 #include "framework/ui/cards/CardSlot.h"
 #include "game/achievements/AchievementsScreen.h"
 #include "game/screens/statistics/StatisticsScene.h"
@@ -36,6 +37,7 @@
 #include "game/session/session/EndOfGameDialog.h"
 #include "game/session/session/GameSession.h"
 #include "game/table/dialogs/DialogPresenter.h"
+#include "game/table/dialogs/EndOfGameView.h"
 #include "game/table/dialogs/PauseScene.h"
 #include "game/table/menus/ActionMenu.h"
 #include "game/table/scene/GameScene.h"
@@ -390,6 +392,8 @@ TEST_P(LegibilityTest, DialogKinds)
                              [](const Vesk::String&, bool) {});
     Check("GameConfirmDialog");
 
+    // The end of the game's names and texts: at least 12 px.
+    m_check->SetMinimumPixels(12, "table/Dialog");
     RefPtr<Zov::EndOfGameDialog> end(new Zov::EndOfGameDialog());
     end->page = Zov::EndOfGameDialog::ResultsPage;
     end->title = "The final score";
@@ -398,7 +402,18 @@ TEST_P(LegibilityTest, DialogKinds)
     end->continueShown = true;
     end->continueCaption = "Continue";
     dialogs.ShowEndOfGameDialog(*end, players, {});
-    Check("EndOfGameView");
+    // Its rows once they stand in their places: none taller than its place (the next would cover
+    // its avatars' places and its colour), its score's circle inside the view.
+    Check("EndOfGameView", 60);
+    ASSERT_TRUE(dialogs.GetEndOfGameView());
+    for (const auto& panel : dialogs.GetEndOfGameView()->GetPanels()) {
+        EXPECT_GT(panel->GetHeight(), 0);
+        EXPECT_LE(panel->GetHeight(), Zov::EndOfGameView::kRowHeight);
+        const Duv::Component* circle = panel->GetCounter()->GetParent();
+        const float left = circle->IsByCenter() ? circle->GetX() - circle->GetWidth() * circle->GetScaleX() / 2 : circle->GetX();
+        EXPECT_GE(left + panel->GetX(), -0.05f * circle->GetWidth()) << "the circle stands in its row (a winner's grows a little)";
+    }
+    m_check->SetMinimumPixels(0);
     dialogs.HideEndOfGameDialog(*end);
 }
 

@@ -50,7 +50,7 @@ EndOfGameView::ScoringPanel::ScoringPanel(Player* player, int resignedPosition)
     if (!m_circle) {
         m_circle = new Duv::Area(Duv::kBackgroundNone);
         m_circle->SetSize(230, 230);
-        AddChildAt(m_circle, 20, 35);
+        AddChildAt(m_circle, 20, 12);
     }
     const int start = player && player->GetImage() ? player->GetImage()->culture : 0;
     m_counter = new Duv::AnimNumLabel(kScoreFont, 39, 48, 154, 128, 100, false, start, 0);
@@ -63,9 +63,9 @@ EndOfGameView::ScoringPanel::ScoringPanel(Player* player, int resignedPosition)
     m_points->SetFontSize(42);
     m_points->SetShrinkToFit(true);
     m_circle->AddChild(m_points);
-    // Across the middle of the row, clear of the row above (rows overlap by the colour strip) and
-    // of the avatars below: in a 216 x 40 box the name shrank to 8 px on a 1024 x 768 window.
-    Vesk::RefPtr<Label> name(new Label("", 442, 46, kStyleAvatarName, 600, 96));
+    // Across the middle of the row, above its avatars' places: in a 216 x 40 box the name
+    // shrank to 8 px on a 1024 x 768 window.
+    Vesk::RefPtr<Label> name(new Label("", 442, 14, kStyleAvatarName, 600, 96));
     name->SetFontSize(64);
     // The player's own name: shown as text, never as mark-up.
     name->SetRawText(player ? player->Vesk::Player::GetName().CStr() : "");
@@ -112,7 +112,13 @@ void EndOfGameView::ScoringPanel::FinishCounting()
 void EndOfGameView::ScoringPanel::PlayWinnerFlare()
 {
     m_flared = true;
-    m_circle->SetByCenter(true);
+    // Placed by its middle from now on: the same place, so that it grows about its middle
+    // (taken as the middle, its corner's place moved it half its size up and left, out of the row).
+    if (!m_circle->IsByCenter()) {
+        m_circle->SetPosition(m_circle->GetX() + m_circle->GetWidth() / 2, m_circle->GetY() + m_circle->GetHeight() / 2);
+        m_circle->SetByCenter(true);
+        m_circle->ApplyChanges();
+    }
     m_circle->SetScale(1.2f, 1.2f);
     m_circle->AnimateChanges(0.7f, 2, false);
 }

@@ -94,9 +94,22 @@ TEST_F(EndOfGameViewTest, WinnersComeFromTheFinalScores)
     RefPtr<EndOfGameView> view(new EndOfGameView({a, b, c}, {}));
     view->AddScores({{b, 5}, {c, 15}});
     // Nothing has counted yet: A and B show 30 each, but B and C end on 35.
+    // The score's circle grows about its own middle: it stays where it stood in its row.
+    auto middle = [](const Duv::Component* c) {
+        const float x = c->IsByCenter() ? c->GetX() : c->GetX() + c->GetWidth() / 2;
+        const float y = c->IsByCenter() ? c->GetY() : c->GetY() + c->GetHeight() / 2;
+        return std::pair{x, y};
+    };
+    std::map<std::string, std::pair<float, float>> before;
+    for (const auto& panel : view->GetPanels())
+        before[panel->GetPlayer()->Vesk::Player::GetName().CStr()] = middle(panel->GetCounter()->GetParent());
     view->HighlightWinners();
     std::map<std::string, bool> flared;
-    for (const auto& panel : view->GetPanels()) flared[panel->GetPlayer()->Vesk::Player::GetName().CStr()] = panel->HasFlare();
+    for (const auto& panel : view->GetPanels()) {
+        const std::string name = panel->GetPlayer()->Vesk::Player::GetName().CStr();
+        flared[name] = panel->HasFlare();
+        EXPECT_EQ(before[name], middle(panel->GetCounter()->GetParent())) << name;
+    }
     EXPECT_EQ((std::map<std::string, bool>{{"A", false}, {"B", true}, {"C", true}}), flared);
 }
 
