@@ -167,7 +167,7 @@ TEST_F(RulebookMenuTest, TheRulesButtonShowsTheRulebookInTheWebViewAndItsCloseBu
     ASSERT_TRUE(x11.display);
     unsigned paper = 0;
     Window shown = 0;
-    for (const screentest::Deadline wait(60); wait.Open() && paper != 0xf7efdcu;) {
+    for (const screentest::Deadline wait(screentest::kPaintSeconds); wait.Open() && paper != 0xf7efdcu;) {
         Frame();
         s3eWebViewPump();
         usleep(10000);

@@ -83,7 +83,7 @@ TEST_F(StatisticsWebPageTest, ThePageShowsTheTotalsAtTheAreasPlace)
     unsigned inside = 0;
     Window page = 0;
     // Painting follows the load at the page's own pace.
-    for (const screentest::Deadline wait(60); wait.Open() && inside != 0x2b2118u;) {
+    for (const screentest::Deadline wait(screentest::kPaintSeconds); wait.Open() && inside != 0x2b2118u;) {
         Frame();
         s3eWebViewPump();
         usleep(10000);
