@@ -71,7 +71,18 @@ inline Window RaiseWindowAt(Display* display, int x, int y, int width, int heigh
             found = children[i];
     }
     if (children) XFree(children);
-    if (found) XRaiseWindow(display, found);
+    if (found) {
+        XRaiseWindow(display, found);
+        // Once a second the window is asked to draw itself again, as when
+        // another window passes over it: a page whose drawing the toolkit
+        // missed otherwise stays blank on a display nothing else touches.
+        static std::chrono::steady_clock::time_point lastExpose;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastExpose > std::chrono::seconds(1)) {
+            XClearArea(display, found, 0, 0, 0, 0, True);
+            lastExpose = now;
+        }
+    }
     XSync(display, False);
     return found;
 }
