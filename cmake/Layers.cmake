@@ -81,12 +81,10 @@ set(CIV_TEST_PCH <gtest/gtest.h> <gmock/gmock.h> <algorithm> <cstdint> <function
 # of same-named helpers: give a file's helpers names of their own).
 set(CIV_UNITY_TESTS 16 CACHE STRING "Test files compiled together in one unit (0: each file alone)")
 
-# civ_add_test_suite(<name> DIRS <dir>... LIBS <target>... [PCH <header>...] [TIMEOUT <s>] [COST <n>])
+# civ_add_test_suite(<name> DIRS <dir>... LIBS <target>... [PCH <header>...] [TIMEOUT <s>])
 # TIMEOUT: each test's own limit, above the test command's default.
-# COST: the suite's tests start before cheaper ones while CTest has no
-# timings of its own yet (a fresh build): the longest run first, not last.
 function(civ_add_test_suite name)
-  cmake_parse_arguments(T "" "TIMEOUT;COST" "DIRS;LIBS;PCH" ${ARGN})
+  cmake_parse_arguments(T "" "TIMEOUT" "DIRS;LIBS;PCH" ${ARGN})
   set(srcs)
   foreach(d IN LISTS T_DIRS)
     file(GLOB_RECURSE s CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${d}/*.cpp)
@@ -110,9 +108,6 @@ function(civ_add_test_suite name)
   set(props ENVIRONMENT "CIV_SOURCE_DIR=${PROJECT_SOURCE_DIR}${CIV_TEST_ENVIRONMENT_SUFFIX}")
   if(T_TIMEOUT)
     list(APPEND props TIMEOUT ${T_TIMEOUT})
-  endif()
-  if(T_COST)
-    list(APPEND props COST ${T_COST})
   endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
