@@ -22,9 +22,8 @@ private:
     std::chrono::steady_clock::time_point m_end;
 };
 
-// How long a shown page may take to appear on the display. On two cores
-// busy with other tests the browser's processes have taken over a minute to
-// paint a page that shows in half a second alone.
+// How long a shown page may take to appear on the display: half a second
+// alone, far longer on two cores busy with other tests.
 constexpr int kPaintSeconds = 180;
 
 // The display, opened for one test.
