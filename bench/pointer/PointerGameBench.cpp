@@ -28,6 +28,7 @@
 #include "engine/app/render/RenderDevice.h"
 #include "engine/app/resources/MediaServices.h"
 #include "engine/app/render/Renderer.h"
+#include "engine/app/render/Texture.h"
 #include "engine/app/screen/VirtualScreen.h"
 #include "engine/app/text/GlyphPagePacker.h"
 #include "game/ai/session/SessionOpponents.h"
@@ -45,6 +46,7 @@
 #include "platform/s3eFile.h"
 #include "platform/s3eFileInternal.h"
 #include "platform/s3eModules.h"
+#include "tests/support/BackgroundPictures.h"
 #include "tests/support/PointerPlayer.h"
 
 namespace {
@@ -79,6 +81,8 @@ struct Program {
         device.SetSurfaceSize(2048, 1536);
         device.SetDeviceSize(2048, 1536);
         Vesk::SetRenderDevice(&device);
+        // Pictures the table asks for while it plays are decoded on worker threads, as in the program.
+        Vesk::Texture::AllowBackgroundDecoding(true);
         // Card fronts from the face cache as in the program (CIV_FACE_CACHE=0: every part drawn, for comparison).
         const char* cache = std::getenv("CIV_FACE_CACHE");
         Duv::FaceCache::Use(!cache || std::atoi(cache) != 0);
@@ -122,12 +126,18 @@ struct Program {
         router.Shutdown();
         Vesk::VirtualScreen::SetSizeSource(nullptr);
         Duv::FaceCache::Use(false);  // its page, while the device it lives on is still there
+        Vesk::Texture::AllowBackgroundDecoding(false);
         Vesk::SetRenderDevice(nullptr);
         std::error_code ignored;
         if (!ram.empty()) std::filesystem::remove_all(ram, ignored);
     }
+    // The pictures on worker threads are in by the next frame: frames here
+    // follow each other far faster than the program's, in which a decode
+    // spans a few frames.
+    static void WaitForPictures() { civtest::BackgroundPictures::WaitForAll(); }
     void Frame(float ms)
     {
+        WaitForPictures();
         device.ClearFrames();
         game->Update(ms);
         game->Render(false);
@@ -240,6 +250,7 @@ void BM_FourPlayerTableDraw(benchmark::State& state)
         Vesk::RefPtr<Zov::GameSession> session = program.game->StartGame(OnePersonAgainst(11, 3).Get());
         const size_t first = cpu.size();
         civtest::PointerPlayer player(*program.game, 11, [&](float ms) {
+            Program::WaitForPictures();
             program.device.ClearFrames();
             program.game->Update(ms);
             const double start = ThreadCpuMs();

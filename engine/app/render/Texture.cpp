@@ -130,6 +130,13 @@ void Texture::SetDecodeInBackground(bool inBackground) { g_decodeInBackground = 
 
 bool Texture::DecodesInBackground() { return g_decodeInBackground; }
 
+Texture::DecodeInBackgroundScope::DecodeInBackgroundScope() : m_was(g_decodeInBackground)
+{
+    g_decodeInBackground = g_backgroundAllowed;
+}
+
+Texture::DecodeInBackgroundScope::~DecodeInBackgroundScope() { g_decodeInBackground = m_was; }
+
 size_t Texture::PendingDecodes() { return Decoding().size(); }
 
 void Texture::UploadDecodedPictures(double budgetMs)

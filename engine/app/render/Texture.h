@@ -122,6 +122,19 @@ public:
     static void AllowBackgroundDecoding(bool allow);
     static void SetDecodeInBackground(bool inBackground);
     static bool DecodesInBackground();
+    // While one lives, RequestLoad decodes on worker threads as behind the
+    // loading overlay (when the program allows it): for pictures asked for
+    // during play whose caller can show something else until they are in.
+    class DecodeInBackgroundScope {
+    public:
+        DecodeInBackgroundScope();
+        ~DecodeInBackgroundScope();
+        DecodeInBackgroundScope(const DecodeInBackgroundScope&) = delete;
+        DecodeInBackgroundScope& operator=(const DecodeInBackgroundScope&) = delete;
+
+    private:
+        bool m_was;
+    };
     // Textures whose pixels are not on the GPU yet.
     static size_t PendingDecodes();
     // Uploads the pictures that are decoded, for about budgetMs of the frame

@@ -199,6 +199,8 @@ public:
     void ShowControlArea();
     void RefreshActionSlots(Player* player);
     void ShowPlayerBoard(Player* player);
+    // The board to show comes into sight once its pictures are in.
+    void ShowComingBoard();
     bool IsShownPlayer(const Player* player) const;
     void TogglePlayersOverview();
     bool IsPlayersOverviewExpanded() const { return m_overviewExpanded; }
@@ -671,6 +673,9 @@ private:
 
     Vesk::RefPtr<Duv::Area> m_logButton;
     Player* m_shownPlayer = nullptr;
+    // The shown player's board while its pictures are decoded (the board
+    // seen before stays until then); null once it is in sight.
+    Player* m_boardComing = nullptr;
     // How long each board has been out of sight (ms); -1 once it gave its pictures back.
     std::map<const Player*, float> m_hiddenMs;
     float m_titleWidth = 0.0f;

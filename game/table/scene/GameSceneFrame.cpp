@@ -242,6 +242,7 @@ void GameScene::CreateFarrowgateDeck()
 bool GameScene::Update(float dtMs)
 {
     m_dropSeen = false;
+    ShowComingBoard();
     ReleaseHiddenBoardPictures(dtMs);
     // The set-up and the new age replace the model's current decks.
     OnCurrentDecksChanged();
@@ -478,9 +479,10 @@ void GameScene::ShowPlayerBoard(Player* player)
 {
     m_shownPlayer = player;
     m_session->SetViewedPlayer(player);
-    for (auto& [p, parts] : m_players) parts->area->SetVisible(p == player);
     m_hiddenMs[player] = 0.0f;
     RefreshActionSlots(player);
+    m_boardComing = player;
+    ShowComingBoard();
 }
 
 bool GameScene::IsShownPlayer(const Player* player) const

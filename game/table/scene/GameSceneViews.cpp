@@ -142,6 +142,21 @@ Vesk::RefPtr<Duv::Area> GameScene::MakeViewPlayerArea(Player& player)
     return area;
 }
 
+void GameScene::ShowComingBoard()
+{
+    if (!m_boardComing) return;
+    // A board that gave its pictures back would stall the frame that draws
+    // it while they are decoded again.
+    if (m_boardViews) {
+        auto it = m_boardViews->parts.find(m_boardComing);
+        if (it != m_boardViews->parts.end() && it->second && it->second->GetBoard() &&
+            !it->second->GetBoard()->RequestLandscapePictures())
+            return;
+    }
+    for (auto& [p, parts] : m_players) parts->area->SetVisible(p == m_boardComing);
+    m_boardComing = nullptr;
+}
+
 void GameScene::ReleaseHiddenBoardPictures(float dtMs)
 {
     constexpr float kReleaseAfterMs = 5000.0f;

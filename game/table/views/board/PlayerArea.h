@@ -107,6 +107,9 @@ public:
     // their GPU textures; they are decoded again when it is drawn.
     // The number of pictures given back.
     int ReleaseLandscapePictures();
+    // Asks for the landscape's pictures, given back ones decoded off the
+    // main thread where the program allows it; true once none is on its way.
+    bool RequestLandscapePictures();
     void ApplyLandscapeZoom(float left, float right, bool animate);
 
     // --- queries -------------------------------------------------------------

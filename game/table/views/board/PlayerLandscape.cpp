@@ -69,6 +69,22 @@ int PlayerArea::ReleaseLandscapePictures()
     return released;
 }
 
+bool PlayerArea::RequestLandscapePictures()
+{
+    Vesk::Texture::DecodeInBackgroundScope inBackground;
+    bool ready = true;
+    auto request = [&ready](Vesk::Texture* texture) {
+        if (!texture) return;
+        texture->RequestLoad(texture->GetPremultiply());
+        // One that cannot be read draws nothing, as when drawn: only decodes are waited for.
+        if (texture->IsDecoding()) ready = false;
+    };
+    for (const Vesk::RefPtr<Duv::Component>& part : GetParts())
+        if (auto* area = dynamic_cast<Duv::Area*>(part.Get())) request(area->GetTexture());
+    if (m_bottom) request(m_bottom->GetTexture());
+    return ready;
+}
+
 void PlayerArea::BuildLandscape(Duv::Component* layer, Duv::Area* bottomPicture, Duv::Component* boardArea)
 {
     Load(("GameScene/landscapes/" + std::string(Vesk::GetColorName(m_colour).CStr()) + ".psd").c_str());

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/render/Texture.h"
 #include "engine/app/resources/ResourceManager.h"
 #include "framework/ui/core/Area.h"
 #include "framework/ui/core/Label.h"
@@ -149,10 +150,8 @@ Vesk::String CivilCard::GetPictureName() const
     return name;
 }
 
-void CivilCard::LoadPicture()
+Vesk::String CivilCard::GetPictureFile() const
 {
-    PrepareFront();
-    if (m_pictureLoaded) return;
     Vesk::String name = GetPictureName();
     // A card without a picture of its own shows its kind's.
     if (!ImageExists(name.CStr())) {
@@ -160,8 +159,16 @@ void CivilCard::LoadPicture()
         name += CategoryName(m_definition->GetCategory());
         name += ".png";
     }
+    return name;
+}
+
+void CivilCard::LoadPicture()
+{
+    PrepareFront();
+    if (m_pictureLoaded) return;
     Vesk::ResourceManager* resources = Vesk::GetResourceManager();
-    m_picture->SetTexture(resources ? resources->GetTexture(name.CStr(), true) : nullptr);
+    m_picture->SetTexture(resources ? resources->GetTexture(GetPictureFile().CStr(), true) : nullptr);
+    m_largeComing.Reset();
     m_picture->SetKind(Duv::kBackgroundImage);
     m_pictureLoaded = true;
     LoadLeaderPortrait();
@@ -200,14 +207,29 @@ void CivilCard::DrawSelf(Vesk::Renderer& context)
         if (drawn > 240) {
             const Duv::Vec2f centre = LocalToWorld(GetWidth() / 2, GetHeight() / 2);
             if (centre.x > 0 && centre.x < environment.GetDesignWidth() && centre.y > 0 &&
-                centre.y < environment.GetDesignHeight()) {
-                m_largePicture = true;
-                m_pictureLoaded = false;
-                LoadPicture();
-            }
+                centre.y < environment.GetDesignHeight())
+                ComeToLargePicture();
         }
     }
     MyCard::DrawSelf(context);
+}
+
+void CivilCard::ComeToLargePicture()
+{
+    Vesk::ResourceManager* resources = Vesk::GetResourceManager();
+    if (resources && !m_largeComing) {
+        // Decoded off the main thread: the small picture shows until it is in.
+        m_largePicture = true;
+        const Vesk::String name = GetPictureFile();
+        m_largePicture = false;
+        Vesk::Texture::DecodeInBackgroundScope inBackground;
+        m_largeComing = resources->GetTexture(name.CStr(), true);
+    }
+    if (m_largeComing && (m_largeComing->IsDecoding() || !m_largeComing->RequestLoad(m_largeComing->GetPremultiply())))
+        return;
+    m_largePicture = true;
+    m_pictureLoaded = false;
+    LoadPicture();
 }
 
 void CivilCard::AddLayer(Duv::Component* layer, float x, float y)

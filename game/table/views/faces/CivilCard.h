@@ -55,6 +55,8 @@ public:
     bool IsSmall() const { return m_small; }
     Vesk::String GetTitle() const;
     Vesk::String GetPictureName() const;
+    // The picture's file, or its kind's when it has none of its own.
+    Vesk::String GetPictureFile() const;
     void LoadPicture();
     void LoadLeaderPortrait();
     void BuildFace();
@@ -99,6 +101,8 @@ private:
     Duv::Component* MakeValuePanel(const char* layer, float w, float h, const char* icon, float iw, float ih,
                                    int value, float nx, float ny, float scale);
     void AddLayer(Duv::Component* layer, float x, float y);
+    // Shown large on the screen: the large picture, once it is decoded.
+    void ComeToLargePicture();
     void LayoutBottomRow();
     void PlaceEffectText();
     void LayoutNotes();
@@ -114,6 +118,8 @@ private:
     bool m_showBackdrop = false;
     bool m_showNoteWhenSmall = false;
     Vesk::RefPtr<Duv::Area> m_picture;
+    // The large picture while it is decoded.
+    Vesk::RefPtr<Vesk::Texture> m_largeComing;
     Layers* m_layers;
 };
 

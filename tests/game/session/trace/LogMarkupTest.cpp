@@ -1,11 +1,15 @@
 // The mark-up helpers against fragments written out by hand.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "game/rules/image/PlayerImage.h"
 #include "game/session/trace/LogMarkup.h"
 #include "tests/game/rules/image/PlayerImageTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -146,6 +150,26 @@ TEST_F(ActionCostTest, YellowTokenIconByFreeWorkers)
     EXPECT_EQ(S(FormatYellowTokenIcon(*board)), "<img src='GameScene/TokenYellowX.png' height='f' />");
     board->freeWorkers = 1;
     EXPECT_EQ(S(FormatYellowTokenIcon(*board)), "<img src='GameScene/TokenYellow.png' height='f' />");
+}
+
+TEST(LogMarkupTest, EveryIconTheMarkUpNamesIsAShippedPicture)
+{
+    Vesk::String costs[3];
+    const std::string markup = S(FormatActionIcons(1, 1, 1, 1, true) + FormatFoodAmount(1) + FormatResourceAmount(1) +
+                                 FormatScienceAmount(1) + GetGrompelIconText() +
+                                 PlayerImage::FormatActionCost(costs[0], 0, 0) +
+                                 PlayerImage::FormatActionCost(costs[1], 1, 1) +
+                                 PlayerImage::FormatActionCost(costs[2], 0, 1));
+    const std::regex source("(?:s|src)='([^']+)'");
+    std::vector<std::string> missing;
+    int named = 0;
+    for (auto it = std::sregex_iterator(markup.begin(), markup.end(), source); it != std::sregex_iterator(); ++it) {
+        ++named;
+        const std::string path = (*it)[1];
+        if (!std::filesystem::exists(civtest::DataDir() + "/" + path)) missing.push_back(path);
+    }
+    EXPECT_GE(named, 12);
+    EXPECT_EQ(std::vector<std::string>{}, missing);
 }
 
 TEST(ActionFrameTest, TitleAndPlainLooks)

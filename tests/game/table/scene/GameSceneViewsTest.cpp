@@ -1,8 +1,10 @@
 // The table with the board views: the card detail opened from the row takes
 // the gestures on it through the gesture router (paging, closing), and its
 // edit buttons are offered and post edit events only where editing is allowed.
+#include <filesystem>
 #include <functional>
 
+#include "engine/app/resources/ResourceManager.h"
 #include "game/session/events/TableEvents.h"
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
@@ -21,6 +23,8 @@
 #include "game/table/views/row/CardRow.h"
 #include "tests/game/session/GameSessionFixture.h"
 #include "tests/game/table/scene/GameSceneFixture.h"
+#include "tests/support/BackgroundPictures.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -68,6 +72,45 @@ TEST_F(GameSceneViewsTest, TheCardDetailPagesThroughTheRowAndClosesOnATapBesideT
     Frames(12, 33);
     EXPECT_EQ(nullptr, scene->GetDetailCard());
     EXPECT_FALSE(Detail()->IsShown());
+}
+
+// With the landscapes' pictures on the drive, decoded on workers as in the program.
+class GameSceneLandscapesTest : public GameSceneViewsTest {
+protected:
+    void BeforeGame() override
+    {
+        GameSceneViewsTest::BeforeGame();
+        std::filesystem::create_directories(rom / "GameScene");
+        std::filesystem::create_directory_symlink(civtest::DataDir() + "/GameScene/landscapes", rom / "GameScene/landscapes");
+        Vesk::SetResourceManager(&resources);
+    }
+    void TearDown() override
+    {
+        GameSceneViewsTest::TearDown();
+        resources.ReleaseAll();
+        Vesk::SetResourceManager(nullptr);
+    }
+    Vesk::ResourceManager resources;
+    civtest::BackgroundPictures workers;
+};
+
+TEST_F(GameSceneLandscapesTest, ABoardWhosePicturesAreOnTheirWayComesIntoSightOnceTheyAreIn)
+{
+    host.boardViews = true;
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    // Out of sight for more than five seconds, the other boards give back what they had.
+    Frames(160, 40);
+    Zov::Player* bob = session->GetPlayerAt(1);
+    scene->SwitchToPlayer(bob, true);
+    EXPECT_EQ(bob, scene->GetLocalPlayer()) << "the shown player at once";
+    EXPECT_TRUE(Find("playerArea0")->IsVisible()) << "the board seen before stays meanwhile";
+    EXPECT_FALSE(Find("playerArea1")->IsVisible());
+    ASSERT_TRUE(workers.WaitForAll());
+    Frames(1, 33);
+    EXPECT_TRUE(Find("playerArea1")->IsVisible());
+    EXPECT_FALSE(Find("playerArea0")->IsVisible());
 }
 
 // The decks' cards lie face down: their faces are made (the bindings move

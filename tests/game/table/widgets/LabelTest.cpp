@@ -40,6 +40,14 @@ TEST_F(GameLabelTest, EachStyleRewritesItsTextAsShown)
     }
 }
 
+TEST_F(GameLabelTest, TheNiceStylesCapsArePictures)
+{
+    for (const char* path : {"common/labelLeft.png", "common/labelRight.png"}) {
+        EXPECT_NE(std::string(kLeft + std::string(kRight)).find(path), std::string::npos);
+        EXPECT_TRUE(s3eFileCheckExists(path)) << path;
+    }
+}
+
 TEST_F(GameLabelTest, ALaterStyleKeepsTheRewrittenText)
 {
     RefPtr<Label> label(new Label("Name", 0, 0, Zov::kStyleNice, 400, 50));

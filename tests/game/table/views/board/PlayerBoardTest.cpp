@@ -22,6 +22,7 @@
 #include "framework/ui/tokens/Token.h"
 #include "game/rules/cards/CardInstance.h"
 #include "platform/s3eFile.h"
+#include "tests/support/BackgroundPictures.h"
 #include "game/tablemodel/PlayerBoardModel.h"
 #include "game/tablemodel/TableNotice.h"
 #include "game/table/views/board/BoardBinding.h"
@@ -478,6 +479,17 @@ TEST_F(PlayerBoard, AHiddenBoardGivesBackItsLandscapePicturesAndDrawsThemAgainWh
 
     for (Vesk::Texture* picture : pictures) EXPECT_TRUE(picture->RequestLoad(true));
     EXPECT_EQ(pictures.size(), drawable());
+
+    // Asked for again where workers decode, they are in after a while.
+    EXPECT_EQ(int(pictures.size()), other->ReleaseLandscapePictures());
+    {
+        civtest::BackgroundPictures workers;
+        EXPECT_FALSE(other->RequestLandscapePictures()) << "on their way";
+        EXPECT_EQ(0u, drawable());
+        ASSERT_TRUE(workers.WaitForAll());
+        EXPECT_TRUE(other->RequestLandscapePictures());
+        EXPECT_EQ(pictures.size(), drawable());
+    }
     other->RemoveFromParent();
     s3eFileSetDrivePath("ram://", nullptr);
 }

@@ -22,6 +22,7 @@
 #include "game/table/views/faces/MilitaryCard.h"
 #include "game/table/views/faces/TacticDisplays.h"
 #include "tests/game/YamlCards.h"
+#include "tests/support/BackgroundPictures.h"
 #include "tests/game/table/views/FaceTestSupport.h"
 
 namespace {
@@ -525,6 +526,25 @@ TEST_F(CardFaces, TheLargePictureLoadsOnlyForAFaceDrawnBigOnTheScreen)
     Frame();
     Draw();
     EXPECT_EQ("Cards/img/civil/IRON.jpg", std::string(iron->GetPictureName().CStr()));
+}
+
+TEST_F(CardFaces, TheLargePictureIsDecodedOnAWorkerWhileTheSmallOneShows)
+{
+    civtest::BackgroundPictures workers;
+    RefPtr<CivilCard> iron = Face("IRON", false);
+    iron->SetFacing(Duv::kFacingUp);
+    Add(iron.Get());
+    iron->SetScale(2, 2);
+    iron->SetPosition(500, 300);
+    Frame();
+    Draw();
+    EXPECT_FALSE(iron->HasLargePicture()) << "on its way";
+    EXPECT_EQ("Cards/img/civil/small/IRON.png", TextureOf(iron->GetPictureArea()));
+    ASSERT_TRUE(workers.WaitForAll());
+    Frame();
+    Draw();
+    EXPECT_TRUE(iron->HasLargePicture());
+    EXPECT_EQ("Cards/img/civil/IRON.jpg", TextureOf(iron->GetPictureArea()));
 }
 
 // Everything a face shows: each part's place, visibility and colour, its
