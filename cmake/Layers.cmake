@@ -81,10 +81,14 @@ set(CIV_TEST_PCH <gtest/gtest.h> <gmock/gmock.h> <algorithm> <cstdint> <function
 # of same-named helpers: give a file's helpers names of their own).
 set(CIV_UNITY_TESTS 16 CACHE STRING "Test files compiled together in one unit (0: each file alone)")
 
-# civ_add_test_suite(<name> DIRS <dir>... LIBS <target>... [PCH <header>...] [TIMEOUT <s>])
+# civ_add_test_suite(<name> DIRS <dir>... LIBS <target>... [PCH <header>...] [TIMEOUT <s>]
+#                    [FIRST <test>...])
 # TIMEOUT: each test's own limit, above the test command's default.
+# FIRST: the suite's longest tests, started before all others while CTest
+# has no timings of its own yet (a fresh build); run last, one of them kept
+# a core busy alone at the end.
 function(civ_add_test_suite name)
-  cmake_parse_arguments(T "" "TIMEOUT" "DIRS;LIBS;PCH" ${ARGN})
+  cmake_parse_arguments(T "" "TIMEOUT" "DIRS;LIBS;PCH;FIRST" ${ARGN})
   set(srcs)
   foreach(d IN LISTS T_DIRS)
     file(GLOB_RECURSE s CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${d}/*.cpp)
@@ -109,8 +113,19 @@ function(civ_add_test_suite name)
   if(T_TIMEOUT)
     list(APPEND props TIMEOUT ${T_TIMEOUT})
   endif()
+  set(others "")
+  if(T_FIRST)
+    list(JOIN T_FIRST ":" first)
+    set(others "-${first}")
+    gtest_discover_tests(${name}
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+      DISCOVERY_MODE PRE_TEST
+      TEST_FILTER ${first}
+      PROPERTIES ${props} COST 1000)
+  endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     DISCOVERY_MODE PRE_TEST
+    TEST_FILTER "${others}"
     PROPERTIES ${props})
 endfunction()

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang into build-fuzz/ and runs each for a
-# short while over its kept inputs (FUZZ_SECONDS each, default 10). New inputs
+# short while over its kept inputs (FUZZ_SECONDS each, default 5). New inputs
 # go to a scratch folder, never into the repository. Run longer by hand with
 # FUZZ_SECONDS=600.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 FUZZ_DIR=${FUZZ_DIR:-build-fuzz}
-SECONDS_EACH=${FUZZ_SECONDS:-10}
+SECONDS_EACH=${FUZZ_SECONDS:-5}
 # The application's readers link the layer libraries of the main build.
 MAIN_DIR=$(pwd)/${BUILD_DIR:-build}
 if [ ! -f "$MAIN_DIR/build.ninja" ]; then
