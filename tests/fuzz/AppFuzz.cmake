@@ -36,19 +36,17 @@ set(CIV_MAIN_GAME_LAYERS
 list(APPEND CIV_MAIN_GAME_LAYERS ${CIV_MAIN_LAYERS})
 list(REMOVE_AT CIV_MAIN_GAME_LAYERS 1)
 
-# civ_add_app_fuzzer(<name> <reader number> <corpus folder> [GAME] <source>...)
+# civ_add_app_fuzzer(<name> <fuzzer file in app/> <corpus folder> [GAME] <source>...)
 # GAME: the reader lies in the game layer, which is linked too.
-function(civ_add_app_fuzzer name reader corpus)
+function(civ_add_app_fuzzer name fuzzer corpus)
   cmake_parse_arguments(F "GAME" "" "" ${ARGN})
   set(srcs)
   foreach(s IN LISTS F_UNPARSED_ARGUMENTS)
     list(APPEND srcs ${PROJECT_SOURCE_DIR}/${s})
   endforeach()
   civ_check_main_linked(${srcs})
-  add_executable(${name} AppFuzzers.cpp ${srcs})
+  add_executable(${name} app/${fuzzer} ${srcs})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-  target_compile_definitions(${name} PRIVATE CIV_FUZZ_READER=${reader}
-    CIV_FUZZ_ATLAS_IMAGE="${PROJECT_SOURCE_DIR}/data/Friendlist/link_icon.png")
   target_compile_options(${name} PRIVATE ${CIV_FUZZ_FLAGS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined -fno-sanitize=pointer-overflow)
   if(F_GAME)
@@ -59,30 +57,32 @@ function(civ_add_app_fuzzer name reader corpus)
   civ_add_fuzz_corpus_test(${name} ${corpus})
 endfunction()
 
-civ_add_app_fuzzer(fuzz_hotkeys 0 hotkeys
+civ_add_app_fuzzer(fuzz_hotkeys HotkeysFuzzer.cpp hotkeys
   framework/app/hotkeys/HotkeyManager.cpp framework/app/hotkeys/HotkeyBindingFile.cpp)
-civ_add_app_fuzzer(fuzz_components 1 components
+civ_add_app_fuzzer(fuzz_components ComponentsFuzzer.cpp components
   framework/ui/loader/ComponentsLoader.cpp framework/ui/loader/ComponentFactory.cpp
   framework/ui/loader/AreaSetter.cpp framework/ui/loader/BasicComponentSetter.cpp)
-civ_add_app_fuzzer(fuzz_bitmap_font 2 bitmap_font engine/app/text/BitmapFont.cpp)
-civ_add_app_fuzzer(fuzz_particles 3 particles engine/app/particles/ResParticleLib.cpp)
-civ_add_app_fuzzer(fuzz_image 4 image engine/app/image/ImageLoader.cpp)
-civ_add_app_fuzzer(fuzz_psd 5 psd engine/app/image/Psd.cpp)
-civ_add_app_fuzzer(fuzz_ogg 6 ogg engine/app/sound/OggStream.cpp)
-civ_add_app_fuzzer(fuzz_markup 7 markup engine/app/text/TextMarkup.cpp)
-civ_add_app_fuzzer(fuzz_multi_area 8 multi_area framework/ui/display/MultiArea.cpp)
-civ_add_app_fuzzer(fuzz_sound_table 9 sound_table framework/ui/sound/SoundLoader.cpp)
-civ_add_app_fuzzer(fuzz_options 10 options engine/app/options/Options.cpp)
-civ_add_app_fuzzer(fuzz_lobby 11 lobby framework/lobby/LobbyData.cpp framework/lobby/LobbyMessages.cpp
+civ_add_app_fuzzer(fuzz_bitmap_font BitmapFontFuzzer.cpp bitmap_font engine/app/text/BitmapFont.cpp)
+civ_add_app_fuzzer(fuzz_particles ParticlesFuzzer.cpp particles engine/app/particles/ResParticleLib.cpp)
+civ_add_app_fuzzer(fuzz_image ImageFuzzer.cpp image engine/app/image/ImageLoader.cpp)
+civ_add_app_fuzzer(fuzz_psd PsdFuzzer.cpp psd engine/app/image/Psd.cpp)
+civ_add_app_fuzzer(fuzz_ogg OggFuzzer.cpp ogg engine/app/sound/OggStream.cpp)
+civ_add_app_fuzzer(fuzz_markup MarkupFuzzer.cpp markup engine/app/text/TextMarkup.cpp)
+civ_add_app_fuzzer(fuzz_multi_area MultiAreaFuzzer.cpp multi_area framework/ui/display/MultiArea.cpp)
+civ_add_app_fuzzer(fuzz_sound_table SoundTableFuzzer.cpp sound_table framework/ui/sound/SoundLoader.cpp)
+civ_add_app_fuzzer(fuzz_options OptionsFuzzer.cpp options engine/app/options/Options.cpp)
+civ_add_app_fuzzer(fuzz_lobby LobbyFuzzer.cpp lobby framework/lobby/LobbyData.cpp framework/lobby/LobbyMessages.cpp
   framework/lobby/MultiplayerSession.cpp framework/lobby/LobbyOnlineAccount.cpp)
-civ_add_app_fuzzer(fuzz_strings 12 strings engine/core/StringManager.cpp)
-civ_add_app_fuzzer(fuzz_atlas 13 atlas engine/app/render/TextureAtlas.cpp)
-civ_add_app_fuzzer(fuzz_font 14 font engine/app/text/FontFT.cpp)
-civ_add_app_fuzzer(fuzz_profiles 15 profiles GAME framework/services/profiles/Profiles.cpp
+civ_add_app_fuzzer(fuzz_strings StringTableFuzzer.cpp strings engine/core/StringManager.cpp)
+civ_add_app_fuzzer(fuzz_atlas TextureAtlasFuzzer.cpp atlas engine/app/render/TextureAtlas.cpp)
+# The atlas reader cuts a picture: one of the source tree.
+target_compile_definitions(fuzz_atlas PRIVATE CIV_FUZZ_ATLAS_IMAGE="${PROJECT_SOURCE_DIR}/data/Friendlist/link_icon.png")
+civ_add_app_fuzzer(fuzz_font FontFuzzer.cpp font engine/app/text/FontFT.cpp)
+civ_add_app_fuzzer(fuzz_profiles ProfilesFuzzer.cpp profiles GAME framework/services/profiles/Profiles.cpp
   game/screens/profile/GameProfile.cpp)
-civ_add_app_fuzzer(fuzz_news 16 news GAME game/screens/menu/MenuNews.cpp)
-civ_add_app_fuzzer(fuzz_account 17 account engine/net/AccountMessages.cpp engine/net/OnlineAccount.cpp)
-civ_add_app_fuzzer(fuzz_sign_in 18 sign_in engine/net/NetClient.cpp tests/fuzz/NoDatagrams.cpp)
+civ_add_app_fuzzer(fuzz_news NewsFuzzer.cpp news GAME game/screens/menu/MenuNews.cpp)
+civ_add_app_fuzzer(fuzz_account AccountRepliesFuzzer.cpp account engine/net/AccountMessages.cpp engine/net/OnlineAccount.cpp)
+civ_add_app_fuzzer(fuzz_sign_in SignInReplyFuzzer.cpp sign_in engine/net/NetClient.cpp tests/fuzz/NoDatagrams.cpp)
 
 # A running game's readers: saved events applied to a game, the hot-seat
 # hand-over file, the server's description of a live game. The events, the
