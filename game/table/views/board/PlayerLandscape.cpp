@@ -30,8 +30,9 @@ constexpr float kLeftNormal[4] = {210, 80, 0, 0};
 constexpr float kLeftWide[4] = {150, 150, 100, 100};
 constexpr float kLabOffset[4] = {10, 0, 0, 0};
 constexpr float kTempleOffset[4] = {10, 0, 0, 0};
-// The government's palace on the ground picture.
-constexpr float kGovernmentX = 1260, kGovernmentY = 290, kGovernmentScale = 2.4f;
+// The government's palace on the ground picture: small enough, and low and
+// right enough, to leave the temples' row clear at every zoom.
+constexpr float kGovernmentX = 1330, kGovernmentY = 380, kGovernmentScale = 1.6f;
 
 float ScreenWidth() { return GetFaceEnvironment().GetDesignWidth(); }
 float ScreenHeight() { return GetFaceEnvironment().GetDesignHeight(); }

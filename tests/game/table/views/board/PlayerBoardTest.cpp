@@ -400,6 +400,54 @@ TEST_F(PlayerBoard, CaduceiLineUpOnTheGovernmentAndFlyToTheBank)
     EXPECT_EQ(255, token->GetDisplayedColor().a) << "the token is back";
 }
 
+// The palace on the ground and the temples on the landscape, at 4:3 and at
+// 16:9 as the ages zoom the landscape out: the palace's picture covered the
+// lower part of the temples of the first ages.
+TEST_F(PlayerBoard, ThePalaceStandsClearOfTheTemples)
+{
+    struct Rect {
+        float x0, y0, x1, y1;
+    };
+    auto drawn = [](Zov::MapObject* object) {
+        Duv::Area* picture = object ? object->GetPicture() : nullptr;
+        if (!picture) return Rect{};
+        const Duv::Vec2f a = picture->LocalToWorld(0, 0), b = picture->LocalToWorld(picture->GetWidth(), picture->GetHeight());
+        return Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+    };
+    // The temples of the ages the board has reached (each age zooms the landscape out).
+    std::vector<const Zov::CardDefinition*> temples;
+    for (const auto& card : db->GetCivilCards())
+        if (card->IsTemple() && card->GetCategory() <= 2) temples.push_back(card.Get());
+    std::sort(temples.begin(), temples.end(), [](auto* a, auto* b) { return a->GetAge() < b->GetAge(); });
+    ASSERT_GE(temples.size(), 2u);
+    for (float q : {1.0f, 0.75f}) {
+        struct Screen : FakeEnvironment {
+            float q = 1;
+            float GetDesignHeight() const override { return 1536 * q; }
+        } screen;
+        screen.q = q;
+        Zov::SetFaceEnvironment(&screen);
+        board->FitLandscape(false);
+        model->PlaceCard(Card("DESPOTISM").Get());
+        for (const Zov::CardDefinition* temple : temples) {
+            model->PlaceCard(Card(temple->GetId().CStr()).Get());
+            Frames(3, 4000);
+            const Rect palace = drawn(board->GetGovernmentMapObject());
+            ASSERT_GT(palace.x1, palace.x0);
+            for (const Zov::CardDefinition* built : temples) {
+                if (built->GetAge() > temple->GetAge()) break;
+                const Rect t = drawn(board->FindMapObjectFor(built));
+                const bool apart = t.x1 <= palace.x0 || palace.x1 <= t.x0 || t.y1 <= palace.y0 || palace.y1 <= t.y0;
+                EXPECT_TRUE(apart) << "q " << q << ", up to age " << temple->GetAge() << ": the temple of age "
+                                   << built->GetAge() << " under the palace";
+            }
+        }
+        for (const CardInstanceRef& c : made) model->RemoveCard(c.Get());
+        made.clear();
+        Zov::SetFaceEnvironment(&environment);
+    }
+}
+
 TEST_F(PlayerBoard, TheLandscapeZoomsToTheUsedSpan)
 {
     struct Case {
