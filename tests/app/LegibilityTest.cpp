@@ -380,7 +380,10 @@ TEST_P(LegibilityTest, DialogKinds)
     auction->amount = 4;
     auction->buttonsEnabled = auction->bidControlsEnabled = true;
     auction->unitsShownFor = a;
+    // Its bidders' names and bids: at least 12 px.
+    m_check->SetMinimumPixels(12, "table/colonisationAuction");
     ShowState(auction, players, "ColonisationAuctionDialog");
+    m_check->SetMinimumPixels(0);
 
     RefPtr<Zov::ColonisationSacrificeDialog> sacrifice(
         new Zov::ColonisationSacrificeDialog(a, 3, Military("FERTILE_TERRITORY_1")));

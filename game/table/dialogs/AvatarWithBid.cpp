@@ -23,12 +23,12 @@ AvatarWithBid::AvatarWithBid(Player* player, bool singleRound) : m_player(player
     m_bidBackground = new Duv::Area(0, 0, 0, 50);
     m_bidBackground->SetName("bidBackground");
     m_bidBackground->SetSize(400, 120);
-    AddChildAt(m_bidBackground, 0, (kHeight - 120) / 2);
+    AddChildAt(m_bidBackground, 0, (kPictureHeight - 120) / 2);
     m_bonusImage = new Duv::Area("avatars/colonization_bonus.png", Duv::kBackgroundImage);
     m_bonusImage->SetName("bonusImage");
     m_bonusImage->SetSize(150, 150);
     m_bonusImage->SetByCenter(true);
-    AddChildAt(m_bonusImage, 0, kHeight / 2);
+    AddChildAt(m_bonusImage, 0, kPictureHeight / 2);
     m_avatar = new Avatar();
     m_avatar->SetName("avatar");
     m_avatar->SetSize(kAvatarSize, kAvatarSize);
@@ -37,7 +37,17 @@ AvatarWithBid::AvatarWithBid(Player* player, bool singleRound) : m_player(player
     m_avatar->SetColonisationBonusVisible(true);
     // Taps on the picture are the bidder's: they reach this component.
     m_avatar->ClearAcceptedGestures();
+    // Without its plate, a little smaller: the name's line fits where the plate was.
+    m_avatar->SetNameVisible(false);
+    m_avatar->SetScale(0.7f, 0.7f);
     AddChildAt(m_avatar, kWidth - kAvatarSize, 0);
+    m_nameLabel = new Label(player ? Avatar::DisplayName(player).CStr() : "", 0, kNameY, kStyleBasic, kWidth, kNameHeight);
+    m_nameLabel->SetName("name");
+    m_nameLabel->SetSize(kWidth, kNameHeight);  // the style's height is a paragraph's
+    m_nameLabel->SetFontSize(48);
+    m_nameLabel->SetHAlign(2);
+    m_nameLabel->SetVAlign(3);
+    AddChild(m_nameLabel);
     const float left = 150 / 2 - 20, right = kWidth - kAvatarSize + 20;
     m_bidLabel = new Label("?", left, 15, kStyleBasic, right - left, 80);
     m_bidLabel->SetName("bid");

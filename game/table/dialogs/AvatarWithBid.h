@@ -1,7 +1,8 @@
 #pragma once
 // A bidder of the colonisation auction: his avatar (with his military
 // strength) and beside it his bid: out (a cross), still hidden ("?"), or the
-// amount; the winner's is lit. Under the single-round rules the bids stay
+// amount; the winner's is lit. His name stands in a line under them (the
+// avatar's own plate is too small to read in the dialog). Under the single-round rules the bids stay
 // hidden until the result (the bid parts are hidden and the picture centred).
 #include "framework/ui/core/Component.h"
 
@@ -21,7 +22,10 @@ class AvatarWithBid : public Duv::Component {
 public:
     // Bid states: out, amount hidden, amount shown, deciding now (hidden).
     enum BidState : int { kBidOut = 0, kBidHidden = 1, kBidShown = 2, kBidDeciding = 3 };
-    static constexpr float kWidth = 450, kHeight = 200;
+    // The picture with the bid, and the name's line under the picture (over the bottom of
+    // its frame, where the avatar's own plate stood).
+    static constexpr float kWidth = 450, kPictureHeight = 155, kNameY = 130, kNameHeight = 50;
+    static constexpr float kHeight = kNameY + kNameHeight;
 
     AvatarWithBid(Player* player, bool singleRound);
     ~AvatarWithBid() override;
@@ -42,6 +46,7 @@ public:
     Player* GetPlayer() const { return m_player; }
     Avatar* GetAvatar() const { return m_avatar; }
     Label* GetBidLabel() const { return m_bidLabel; }
+    Label* GetNameLabel() const { return m_nameLabel; }
     Duv::Area* GetBonusImage() const { return m_bonusImage; }
     Duv::Area* GetBidBackground() const { return m_bidBackground; }
 
@@ -52,7 +57,7 @@ private:
     bool m_winner = false;
     Vesk::RefPtr<Avatar> m_avatar;
     Vesk::RefPtr<Duv::Area> m_bonusImage, m_bidBackground;
-    Vesk::RefPtr<Label> m_bidLabel;
+    Vesk::RefPtr<Label> m_bidLabel, m_nameLabel;
 };
 
 }  // namespace Zov

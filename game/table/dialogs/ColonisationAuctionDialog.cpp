@@ -201,9 +201,10 @@ ColonisationAuctionDialog::~ColonisationAuctionDialog() = default;
 void ColonisationAuctionDialog::AddBidder(Player* player)
 {
     if (!player || GetAvatar(player)) return;
-    // The bidders from the top, in the auction's order.
+    // The bidders from the top, in the auction's order; the gap keeps a name clear of the next
+    // avatar's strength, which stands out above it.
     Vesk::RefPtr<AvatarWithBid> avatar(new AvatarWithBid(player, m_model.singleRound));
-    AddChildAt(avatar, m_avatarX, 100 + float(m_avatars.size()) * (AvatarWithBid::kHeight + 20));
+    AddChildAt(avatar, m_avatarX, 100 + float(m_avatars.size()) * (AvatarWithBid::kHeight + 40));
     m_avatars[player] = avatar;
     if (m_result) avatar->SetBidPartsShown(true);
 
