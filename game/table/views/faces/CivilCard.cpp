@@ -225,8 +225,8 @@ void CivilCard::ComeToLargePicture()
         Vesk::Texture::DecodeInBackgroundScope inBackground;
         m_largeComing = resources->GetTexture(name.CStr(), true);
     }
-    if (m_largeComing && (m_largeComing->IsDecoding() || !m_largeComing->RequestLoad(m_largeComing->GetPremultiply())))
-        return;
+    // Only a decode is waited for: a picture that cannot be read draws nothing, as before.
+    if (m_largeComing && m_largeComing->IsDecoding()) return;
     m_largePicture = true;
     m_pictureLoaded = false;
     LoadPicture();
