@@ -480,9 +480,11 @@ TEST_P(LegibilityTest, Tutorial)
 }
 
 // The online lobby with open, running and finished games and chat lines, the
-// creation dialog with its drop-downs, and the detail panels.
+// creation dialog with its drop-downs, and the detail panels: every text at
+// least 12 px (its rows are drawn smaller than the list, its seats' plates small).
 TEST_P(LegibilityTest, Lobby)
 {
+    m_check->SetMinimumPixels(12);
     lobbytest::RecordingHost host;
     host.active = lobbytest::Account(1, "ann");
     RefPtr<Duv::LobbyData> lobby(new Duv::LobbyData(&host, true, true));
@@ -516,6 +518,7 @@ TEST_P(LegibilityTest, Lobby)
     Check("lobby running game");
     scene->OpenSessionDetail(51);
     Check("lobby open game");
+    m_check->SetMinimumPixels(0);
     game.SetRootScene(nullptr);
     m_program->Frames(2);
 }

@@ -446,7 +446,7 @@ void CreateZovSessionDialog::SetSize(float W, float)
     submit->SetPosition((W - 400) / 2, BottomEdge(*m_seatBackground) - 30);
     submit->SetSize(400, 100);
     const float H = BottomEdge(*submit) + 100;
-    float scale = 0.7f;
+    float scale = kCreateDialogScale;
     Duv::Component* root = this;
     while (root->GetParent()) root = root->GetParent();
     const float screenHeight = root != this ? root->GetHeight() : 1536.0f;

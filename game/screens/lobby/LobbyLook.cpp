@@ -1,7 +1,11 @@
 #include "game/screens/lobby/LobbyLook.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "framework/app/game/Game.h"
 #include "game/screens/ScreenHost.h"
+#include "game/table/views/panels/Avatar.h"
 #include "game/table/widgets/Sounds.h"
 
 namespace Zov {
@@ -19,6 +23,15 @@ Vesk::String TableText(const char* table, const char* key)
 
 Vesk::String LobbyText(const char* key) { return TableText("lobbyStrings", key); }
 Vesk::String GameText(const char* key) { return TableText("gameStrings", key); }
+
+void SizeSeatName(Avatar& avatar, float parentScale)
+{
+    constexpr float kSeatNameSize = 25;
+    const float scale = avatar.GetScaleY() * parentScale;
+    if (scale <= 0 || !avatar.GetNameLabel()) return;
+    avatar.GetNameLabel()->SetFontSize(
+        std::max(Avatar::kSmallNameFontSize, int32_t(std::ceil(kSeatNameSize / scale))));
+}
 
 void SetPicture(Duv::Area& area, const char* image, int32_t kind, float low, float high)
 {

@@ -14,6 +14,9 @@ namespace Zov {
 // The scale of a lobby row on a screen narrower than 1.8 : 1; the table's
 // session-loading dialog sizes its button by it too.
 inline constexpr float kCompactLobbyScale = 0.7f;
+// The scale the session creation dialog's content is drawn at (less on a
+// screen too short for it).
+inline constexpr float kCreateDialogScale = 0.7f;
 // The rank from which the fastest speed is offered.
 inline constexpr int32_t kSuperBlitzRank = 10;
 
@@ -29,6 +32,13 @@ void SetPicture(Duv::Area& area, const char* image, int32_t kind = Duv::kBackgro
 // The lobby's framed button: the normal, pressed and disabled frames as a
 // three-patch, the text colour, padding 20, 30, 30, 30.
 void StyleFrameButton(Duv::UITextButton& button, const Duv::Color4& textColour);
+
+class Avatar;
+// A seat's avatar drawn small (its scale set, its parent drawn at
+// parentScale): its name plate's text made as large as 25 of the lobby's
+// units, 12 px on a 1024 x 768 window (the plate's own size, drawn that
+// small, read at 10 or 11 px).
+void SizeSeatName(Avatar& avatar, float parentScale = 1);
 
 // The generic button sound.
 void PlayButtonSound();

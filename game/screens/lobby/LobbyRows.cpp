@@ -22,6 +22,16 @@ namespace {
 constexpr char kStatusFont[] = "#merri";
 constexpr char kTimerFont[] = "#roboto";
 constexpr float kRunningFrameHeight = 100;
+constexpr float kOpenRowHeight = 190;
+constexpr int32_t kOpenTitleLines = 3;
+// A running row's frame is drawn smaller than the list (GetItemSize): at 34
+// its texts still read at 12 px on a 1024 x 768 window.
+constexpr int32_t kRunningFontSize = 34;
+// Two lines a little closer than the font's own: clear of the frame's edges.
+constexpr int32_t kRunningLineSpacing = -4;
+constexpr float kSeatsWidth = 279.6f;
+// Room for "119m 59s" at that size.
+constexpr float kTimerWidth = 190;
 // The status and timer colours, dark enough to read on the rows' paper: the
 // own turn's blue, the final results' green and a late turn's red.
 constexpr Duv::Color4 kOwnTurnBlue{38, 92, 140, 255};
@@ -127,7 +137,7 @@ void OpenZovSessionAdapter::FillRow(Duv::Component* view, Duv::MultiplayerSessio
     row->SetReservedForUser(false);
     const float s = Vesk::IsWideScreen() ? 1.0f : kCompactLobbyScale;
     row->SetScale(1, 1);
-    row->SetSize(list ? list->GetWidth() : 0, 190);
+    row->SetSize(list ? list->GetWidth() : 0, kOpenRowHeight);
     const int32_t layer = list ? Duv::EffectiveDrawLayer(*list) + 1 : 1;
     row->SetDrawLayer(layer);
     row->SetAnimLayer(layer);
@@ -149,20 +159,27 @@ void OpenZovSessionAdapter::FillRow(Duv::Component* view, Duv::MultiplayerSessio
     }
 
     frame->SetPosition(13, 13);
-    frame->SetSize(row->GetWidth() - 26, row->GetHeight() - 26);
-    const float fw = frame->GetWidth(), fh = frame->GetHeight();
     Duv::BMLabel* title = row->GetNameLabel();
-    title->SetPosition(25, 11.2f);
-    title->SetSize(fw - 50, 55 * s);
+    title->SetPosition(20, 11.2f);
+    title->SetSize(row->GetWidth() - 26 - 40, 55 * s);
     title->SetTextColor({0, 0, 0, 255});
     title->SetDrawLayer(layer + 1);
     title->SetHAlign(Duv::BMLabel::kAlignCentre);
     title->SetVAlign(Duv::BMLabel::kAlignBottom);
+    title->SetShrinkToFit(false);
+    title->SetLineMode(2);
     title->SetFontSize(int32_t(40 * s));
     // A session's name is a player's text: escaped before it is mark-up.
     title->SetText(Duv::EscapedText(session->GetName()).CStr());
-    title->UpdateTextLayout();
-    if (title->GetTextSize().x > title->GetWidth()) title->ShrinkToFit();
+    // A long name takes more lines (up to kOpenTitleLines) and the row grows by them.
+    const float lines = std::min(float(kOpenTitleLines), std::max(1.0f, float(title->GetLineCount())));
+    const float lineHeight = title->GetLineCount() > 0 ? title->GetTextSize().y / float(title->GetLineCount()) : 0;
+    const float extra = std::max(0.0f, (lines - 1) * lineHeight);
+    title->SetSize(title->GetWidth(), 55 * s + extra);
+    title->SetShrinkToFit(true);
+    row->SetSize(row->GetWidth(), kOpenRowHeight + extra);
+    frame->SetSize(row->GetWidth() - 26, row->GetHeight() - 26);
+    const float fw = frame->GetWidth(), fh = frame->GetHeight();
 
     const float c = 50 * s;
     Duv::Area* strip = row->GetIconStrip();
@@ -435,21 +452,34 @@ void RunningZovSessionAdapter::FillRow(Duv::Component* view, Duv::MultiplayerSes
     FocusRow(row, m_lobby, highlighted);
 
     const Vesk::Config* settings = Settings(*session);
+    // Left of the middle: the status and the turn timer on the right need more room than the
+    // name and age, which take two lines, on the left. The unread badge stands just left of the seats.
+    const float seatsX = 0.36f * W;
+    const float badgeX = seatsX - (h - 26) - 10;
+    const float afterSeats = seatsX + kSeatsWidth + 10;
     Duv::BMLabel* title = row->GetNameLabel();
-    title->SetPosition(70, 16);
-    title->SetSize(0.28f * W, 60);
+    title->SetPosition(70, 6);
+    title->SetSize(badgeX - 10 - 70, h - 12);
     title->SetTextColor({0, 0, 0, 255});
     title->SetHAlign(Duv::BMLabel::kAlignLeft);
     title->SetVAlign(Duv::BMLabel::kAlignMiddle);
-    title->SetFontSize(30);
-    Vesk::String name = Duv::EscapedText(session->GetName());
+    title->SetShrinkToFit(false);
+    title->SetLineMode(0);
+    title->SetLinesOffset(kRunningLineSpacing);
+    title->SetFontSize(kRunningFontSize);
+    const Vesk::String name = Duv::EscapedText(session->GetName());
+    Vesk::String age;
     if (settings && settings->Has("age")) {
-        const Vesk::String age = Vesk::String("age") + settings->GetString("age", "0");
-        name = name + ", " + CommonText("age") + " " + GameText(age.CStr());
+        const Vesk::String key = Vesk::String("age") + settings->GetString("age", "0");
+        age = CommonText("age") + " " + GameText(key.CStr());
     }
-    title->SetText(name.CStr());
-    title->UpdateTextLayout();
-    if (title->GetTextSize().x > title->GetWidth()) title->ShrinkToFit();
+    title->SetText((age.IsEmpty() ? name : name + ", " + age).CStr());
+    // Too long for one line: the age goes on a second one.
+    if (title->GetTextSize().x > title->GetWidth()) {
+        title->SetLineMode(2);
+        if (!age.IsEmpty()) title->SetText((name + ",<br/>" + age).CStr());
+    }
+    title->SetShrinkToFit(true);
 
     const int32_t own = GetKind();
     ScreenHost* host = ScreenHost::Get();
@@ -459,8 +489,8 @@ void RunningZovSessionAdapter::FillRow(Duv::Component* view, Duv::MultiplayerSes
     row->SetStatusKey(status.key);
 
     Duv::Area* seats = row->GetSeatsBackground();
-    seats->SetPosition((W - 279.6f) / 2, 0);
-    seats->SetSize(279.6f, 93.6f);
+    seats->SetPosition(seatsX, 0);
+    seats->SetSize(kSeatsWidth, 93.6f);
     const std::map<int32_t, Vesk::String> leaders = ReadSessionLeaders(settings);
     const std::optional<std::set<int32_t>> resigned = ReadResignedUsers(settings);
     const int32_t turnPlayer = settings ? settings->GetInt("turn_player", -1) : -1;
@@ -514,7 +544,7 @@ void RunningZovSessionAdapter::FillRow(Duv::Component* view, Duv::MultiplayerSes
     badge->SetKind(Duv::kBackgroundImage);
     SetPicture(*badge, "common/lobby_chat_notif.png");
     badge->SetSize(h - 26, h - 26);
-    badge->SetPosition(LeftEdge(*seats) - (h - 26) - 10, 13);
+    badge->SetPosition(badgeX, 13);
     badge->SetFontSize(int32_t(h / 2 - 5));
     badge->SetShrinkToFit(false);
     badge->SetTextColor({0, 0, 0, 255});
@@ -527,22 +557,20 @@ void RunningZovSessionAdapter::FillRow(Duv::Component* view, Duv::MultiplayerSes
     Vesk::RefPtr<Duv::StringManager> strings = game ? game->GetStringTable("gameStrings") : nullptr;
     // The name on turn is a login from the server or the profile's name.
     const Vesk::String escapedName = Duv::EscapedText(status.onTurnName);
+    label->SetShrinkToFit(false);
     label->SetText((strings ? strings->GetString(status.key, escapedName) : status.key).CStr());
-    if (status.timed) {
-        label->SetPosition(W - 0.36f * W + 100, 16);
-        label->SetSize(0.36f * W - 170, h - 40);
-    } else {
-        label->SetPosition(W - 0.36f * W - 60, 16);
-        label->SetSize(0.36f * W - 10, h - 40);
-    }
+    // The timer, when shown, before the status.
+    const float statusX = status.timed ? afterSeats + kTimerWidth + 5 : afterSeats;
+    label->SetPosition(statusX, 6);
+    label->SetSize(W - 60 - statusX, h - 12);
     label->SetTextColor(status.colour);
-    label->SetFontSize(27);
-    label->SetShrinkToFit(true);
-    label->SetLineMode(0);
+    label->SetFontSize(kRunningFontSize);
+    // A long status takes two lines rather than a smaller size.
+    label->SetLineMode(2);
+    label->SetLinesOffset(kRunningLineSpacing);
     label->SetHAlign(Duv::BMLabel::kAlignRight);
     label->SetVAlign(Duv::BMLabel::kAlignMiddle);
-    label->UpdateTextLayout();
-    if (label->GetTextSize().x > label->GetWidth()) label->ShrinkToFit();
+    label->SetShrinkToFit(true);
 
     Duv::CountDownTimer* timer = row->GetTimer();
     Duv::CountDownTimerLabel* timerLabel = row->GetTimerLabel();
@@ -560,10 +588,11 @@ void RunningZovSessionAdapter::FillRow(Duv::Component* view, Duv::MultiplayerSes
         }
         timer->running = true;
         timer->SetVisible(true);
-        timerLabel->SetFontSize(33);
+        // Its box before its size: shrunk to fit the label's first, smaller box, it would stay small.
+        timerLabel->SetPosition(afterSeats, label->GetY() + 4);
+        timerLabel->SetSize(kTimerWidth, label->GetHeight());
+        timerLabel->SetFontSize(kRunningFontSize);
         timerLabel->SetShrinkToFit(true);
-        timerLabel->SetPosition(label->GetX() - 155, label->GetY() + 4);
-        timerLabel->SetSize(150, label->GetHeight());
         timerLabel->SetHAlign(Duv::BMLabel::kAlignLeft);
         timerLabel->SetVAlign(Duv::BMLabel::kAlignMiddle);
     } else {

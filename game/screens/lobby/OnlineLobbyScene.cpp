@@ -171,26 +171,27 @@ void MultiplayerLobbyV2::BuildCorner()
 void MultiplayerLobbyV2::BuildCounters()
 {
     Duv::UITextButton* close = GetBackButton();
-    Duv::UITextButton* newGame = GetNewGameButton();
-    m_onlineUsers = new Duv::UITextArea(Counter("online_users_num", 0).CStr(), Duv::UITextArea::kFitShrinkText, "#merri");
+    m_onlineUsers = new Duv::UITextArea(Counter("online_users_num", 0).CStr(), Duv::UITextArea::kFitShrinkIfOverflow, "#merri");
     m_runningSessions =
-        new Duv::UITextArea(Counter("running_sessions_num", 0).CStr(), Duv::UITextArea::kFitShrinkText, "#merri");
-    const float width = LeftEdge(*close) - LeftEdge(*newGame);
+        new Duv::UITextArea(Counter("running_sessions_num", 0).CStr(), Duv::UITextArea::kFitShrinkIfOverflow, "#merri");
+    // From the plate's rounded left end to the close button, which they keep clear of.
+    const float left = 40;
+    const float width = LeftEdge(*close) - 12 - left;
     for (Duv::UITextArea* counter : {m_onlineUsers.Get(), m_runningSessions.Get()}) {
         counter->SetRawText(false);
         counter->SetTextColorRGBA(kCounterColour.r, kCounterColour.g, kCounterColour.b, kCounterColour.a);
+        counter->SetSize(width, 32);
         if (Duv::BMLabel* label = counter->GetLabel()) {
-            // Larger than the corner's own 18: at the window sizes the program runs in, 18 is unreadable.
-            label->SetFontSize(24);
-            label->SetHAlign(Duv::BMLabel::kAlignLeft);
+            // Larger than the corner's own 18: at the window sizes the program runs in, 18 is unreadable;
+            // 25 reads at 12 px on a 1024 x 768 window.
+            label->SetFontSize(25);
+            label->SetHAlign(Duv::BMLabel::kAlignRight);
             label->SetVAlign(Duv::BMLabel::kAlignMiddle);
         }
-        counter->SetSize(width, 28);
         m_corner->AddChild(counter);
     }
-    m_onlineUsers->SetPosition(107, 28);
-    const float below = m_onlineUsers->GetHeight() * m_onlineUsers->GetScaleY();
-    m_runningSessions->SetPosition(107, m_onlineUsers->GetY() + (m_onlineUsers->IsByCenter() ? below / 2 : below));
+    m_onlineUsers->SetPosition(left, 24);
+    m_runningSessions->SetPosition(left, 54);
 }
 
 void MultiplayerLobbyV2::Layout()

@@ -441,6 +441,7 @@ Vesk::RefPtr<Duv::Component> ZovSlotTypeAdapter::GetPreviewView(int32_t index, D
     if (dropdown) {
         dropdown->SetKind(Duv::kBackgroundNone);
         avatar->ScaleToFit(dropdown->GetWidth(), dropdown->GetHeight());
+        SizeSeatName(*avatar, kCreateDialogScale);
         avatar->SetPosition((dropdown->GetWidth() - avatar->GetWidth() * avatar->GetScaleX()) / 2, 0);
     }
     if (GetSlot() == 0) {

@@ -38,7 +38,8 @@ Vesk::RefPtr<Duv::Component> ZovChatAdapter::GetItemView(int32_t index, Duv::Com
     // darkened until they read on it.
     line->SetText(ReadableColourSpans(line->GetText(), false).CStr());
     if (Duv::BMLabel* label = line->GetLabel()) {
-        label->SetFontSize(int32_t(40 * scale));
+        // 48: at the scale a 1024 x 768 window gets, 12 px.
+        label->SetFontSize(int32_t(48 * scale));
         label->UpdateTextLayout();
         line->SetSize(line->GetWidth(), label->GetTextSize().y + 25 * scale);
     }

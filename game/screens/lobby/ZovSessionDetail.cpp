@@ -471,9 +471,11 @@ void ZovSessionDetail::LayOut(float W, float H)
         const float top = (bh - s) / 2 + 10;
         for (int32_t row = 0; row < GetRowCount(); ++row) {
             Duv::Avatar* avatar = GetRowAvatar(row);
-            if (auto* zov = dynamic_cast<Avatar*>(avatar)) zov->LayoutSmall();
+            auto* zov = dynamic_cast<Avatar*>(avatar);
+            if (zov) zov->LayoutSmall();
             const float scale = s / std::max(avatar->GetWidth(), avatar->GetHeight());
             avatar->SetScale(scale, scale);
+            if (zov) SizeSeatName(*zov);
             const float x = left + float(row) * pitch;
             avatar->SetPosition(x, top);
             const float aw = avatar->GetWidth() * scale, ah = avatar->GetHeight() * scale;

@@ -108,7 +108,7 @@ void Avatar::LayoutSmall()
     m_plate->SetSize(256, 66);
     m_name->RemoveFromParent();
     m_name->SetSize(216, 56);
-    m_name->SetFontSize(30);
+    m_name->SetFontSize(kSmallNameFontSize);
     m_plate->AddChildAt(m_name, 20, 0);
     m_picture->SetByCenter(true);
     m_picture->SetPosition(140, 105);

@@ -30,6 +30,8 @@ public:
     bool IsKindOf(const char* typeName) const override;
     const char* GetTypeName() const override { return "Avatar"; }
 
+    // The name's size on the small layout's plate.
+    static constexpr int32_t kSmallNameFontSize = 30;
     void LayoutSmall();
     void LayoutLarge(float scale);
     bool IsLarge() const { return m_large; }
@@ -86,6 +88,7 @@ public:
     Duv::Area* GetFrame() const { return m_topFrame; }
     Duv::Area* GetBottomFrame() const { return m_bottomFrame; }
     Duv::Area* GetNamePlate() const { return m_plate; }
+    Duv::BMLabel* GetNameLabel() const { return m_name; }
     Duv::Area* GetPicture() const { return m_picture; }
     Duv::Area* GetStatusIcon() const { return m_status; }
     Duv::Area* GetStrengthIcon() const { return m_strength; }

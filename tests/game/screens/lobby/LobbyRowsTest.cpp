@@ -5,7 +5,9 @@
 // turn timer.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <vector>
 
 #include "engine/app/text/Text.h"
 #include "framework/lobby/MultiplayerSession.h"
@@ -116,6 +118,41 @@ TEST_F(LobbyRowsTest, ASeatReservedForTheUserMarksTheWholeRowEvenWhenSelected)
     EXPECT_LE(title->GetTextSize().x, title->GetWidth() + 1) << "a long name shrinks to the label";
 }
 
+// A long name wraps onto more lines at the row's own size (shrunk to fit one line, it read at 8 px on a
+// 1024 x 768 window); the row grows by those lines, so its icons and seats keep their places below it.
+TEST_F(LobbyRowsTest, ALongOpenRowNameTakesMoreLinesAndTheRowGrowsByThem)
+{
+    List("{sessionID: 61, ownerID: 5, maxPlayers: 2, name: 'plain', users: [" + User(5, "eve") + "]},"
+         "{sessionID: 62, ownerID: 5, maxPlayers: 2, name: 'Quick blitz, experienced players only', users: [" +
+         User(5, "eve") + "]}");
+    Zov::MultiplayerLobbyV2* scene = ShowLobby();
+    ASSERT_TRUE(scene);
+    ASSERT_EQ(2, scene->GetOpenAdapter()->GetCount());
+    struct Shown {
+        int32_t lines = 0;
+        float height = 0, belowTitle = 0, seatsFromBottom = 0;
+    };
+    std::map<int32_t, Shown> shown;
+    for (int32_t i = 0; i < 2; ++i) {
+        Zov::OpenZovSessionArea* row = OpenRow(scene, i);
+        ASSERT_TRUE(row);
+        const int32_t id = row->GetSession()->sessionId;
+        SCOPED_TRACE(id);
+        Duv::BMLabel* title = row->GetNameLabel();
+        EXPECT_EQ(title->GetRequestedFontSize(), title->GetFontSize()) << "not shrunk";
+        EXPECT_LE(title->GetTextSize().x, title->GetWidth() + 1);
+        EXPECT_LE(title->GetTextSize().y, title->GetHeight() + 1);
+        const float titleBottom = title->GetY() + title->GetHeight();
+        shown[id] = {title->GetLineCount(), row->GetHeight(), row->GetIconStrip()->GetY() - titleBottom,
+                     row->GetBackground()->GetHeight() - row->GetSeatsBackground()->GetY()};
+    }
+    EXPECT_EQ(1, shown[61].lines);
+    EXPECT_GE(shown[62].lines, 2);
+    EXPECT_GT(shown[62].height, shown[61].height);
+    EXPECT_FLOAT_EQ(shown[61].belowTitle, shown[62].belowTitle) << "the icons below the title";
+    EXPECT_FLOAT_EQ(shown[61].seatsFromBottom, shown[62].seatsFromBottom) << "the seats at the frame's foot";
+}
+
 // --- running rows ------------------------------------------------------------------------------------
 
 TEST_F(LobbyRowsTest, ARunningRowSaysWhoseTurnItIsInTheColourOfTheCase)
@@ -178,6 +215,53 @@ TEST_F(LobbyRowsTest, ARunningRowSaysWhoseTurnItIsInTheColourOfTheCase)
             EXPECT_GT(row->GetStatusLabel()->GetX(), row->GetTimerLabel()->GetX());
             EXPECT_EQ(c.colour.r == red.r, row->GetTimer()->IsWarning()) << "the reserve counts once the turn is over";
         }
+    }
+}
+
+// A running row's frame is drawn smaller than its list: its name, status and timer keep their size
+// (shrunk to fit, they read at 9 to 11 px on a 1024 x 768 window) on up to two lines, each in a place
+// of its own: name, seats, timer, status from left to right.
+TEST_F(LobbyRowsTest, ARunningRowKeepsItsTextsSizeOnUpToTwoLinesSideBySide)
+{
+    struct Case {
+        const char* what;
+        std::string name, users, settings;
+        bool timed;
+    };
+    const std::string bob = User(2, "bob");
+    const Case cases[] = {
+        {"short, another's turn", "war", User(1, "ann") + ", " + User(2, "bob", "on_turn: true"), "age: 1, situation: 2",
+         false},
+        {"long, the user's timed turn", "Won last week",
+         User(1, "ann", "on_turn: true, timeout_in_seconds: 7100") + ", " + bob,
+         "age: 3, situation: 0, speed: asyncFaster", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        List("", "{sessionID: 9, ownerID: 1, maxPlayers: 4, state: 1, name: '" + c.name + "', settings: {" +
+                     c.settings + "}, users: [" + c.users + "]}");
+        Zov::MultiplayerLobbyV2* scene = ShowLobby();
+        ASSERT_TRUE(scene);
+        Zov::RunningZovSessionArea* row = RunningRow(scene, 0);
+        ASSERT_TRUE(row);
+        ASSERT_EQ(c.timed, row->GetTimerLabel()->IsVisible());
+        std::vector<Duv::BMLabel*> texts = {row->GetNameLabel(), row->GetStatusLabel()};
+        if (c.timed) texts.push_back(row->GetTimerLabel());
+        for (Duv::BMLabel* text : texts) {
+            SCOPED_TRACE(text->GetText().CStr());
+            EXPECT_EQ(texts[0]->GetRequestedFontSize(), text->GetFontSize()) << "all at the row's size, none shrunk";
+            EXPECT_LE(text->GetLineCount(), 2);
+            EXPECT_LE(text->GetTextSize().x, text->GetWidth() + 1);
+            EXPECT_LE(text->GetTextSize().y, text->GetHeight() + 1);
+        }
+        const Duv::Area* seats = row->GetSeatsBackground();
+        EXPECT_LE(row->GetNameLabel()->GetX() + row->GetNameLabel()->GetWidth(), seats->GetX());
+        float left = seats->GetX() + seats->GetWidth();
+        if (c.timed) {
+            EXPECT_LE(left, row->GetTimerLabel()->GetX());
+            left = row->GetTimerLabel()->GetX() + row->GetTimerLabel()->GetWidth();
+        }
+        EXPECT_LE(left, row->GetStatusLabel()->GetX());
     }
 }
 
