@@ -16,11 +16,13 @@
 #include "game/rules/cards/CardKeys.h"
 #include "game/rules/image/UnresolvedAction.h"
 #include "game/rules/player/Player.h"
+#include "game/rules/player/PlayerColors.h"
 #include <algorithm>
 #include "game/table/bind/TableBindings.h"
 #include "game/table/input/ControlArea.h"
 #include "game/table/scene/GameScene.h"
 #include "game/context/DebugTools.h"
+#include "game/table/widgets/ReadableColours.h"
 #include "game/table/widgets/ZoomArea.h"
 #include "game/table/scene/GameSceneInternal.h"
 #include "game/table/scene/TableButtons.h"
@@ -103,8 +105,12 @@ void GameScene::RefreshControls(GameSession&, bool acceptsEvents)
 void GameScene::ShowHint(const Vesk::String& text)
 {
     // The hint is the states' own mark-up (player names in it are escaped
-    // where the states format it).
-    if (m_titleLabel) m_titleLabel->SetText(text.CStr());
+    // where the states format it). Names in the players' colours take their
+    // dark shades, darkened further until they read on the bar: on its beige
+    // the yellow, green and blue players' shades read at 2 to 3.3:1.
+    if (!m_titleLabel) return;
+    const Vesk::String shown = DarkenPlayerColors(text);
+    m_titleLabel->SetText(m_topBar ? ReadableColourSpansOn(shown, m_topBar->GetAreaColor()).CStr() : shown.CStr());
 }
 
 void GameScene::ShowPhaseCaption(const char* key)

@@ -70,10 +70,15 @@ double Luminance(double r, double g, double b)
     return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
 }
 
-// ReadableColourSpans on a standard string.
-std::string ReadableSpans(std::string text, bool darkGround)
+// The ground ReadableColourSpans assumes: the dark title bars or the panels' paper.
+double StandardGround(bool darkGround)
 {
-    const double ground = darkGround ? Luminance(0.10, 0.055, 0.03) : Luminance(0.95, 0.92, 0.84);
+    return darkGround ? Luminance(0.10, 0.055, 0.03) : Luminance(0.95, 0.92, 0.84);
+}
+
+// ReadableColourSpans on a standard string, against a ground of that luminance.
+std::string ReadableSpans(std::string text, bool darkGround, double ground)
+{
     for (size_t at = text.find("color="); at != std::string::npos; at = text.find("color=", at + 1)) {
         const size_t start = at + 7;
         if (start + 6 > text.size() || (text[at + 6] != '\'' && text[at + 6] != '"')) continue;
@@ -108,7 +113,14 @@ int32_t TextStyleByName(const char* name)
 
 Vesk::String ReadableColourSpans(const Vesk::String& markup, bool darkGround)
 {
-    return Vesk::String(ReadableSpans(markup.CStr(), darkGround).c_str());
+    return Vesk::String(ReadableSpans(markup.CStr(), darkGround, StandardGround(darkGround)).c_str());
+}
+
+Vesk::String ReadableColourSpansOn(const Vesk::String& markup, const Duv::Color4& ground)
+{
+    const double l = Luminance(ground.r / 255.0, ground.g / 255.0, ground.b / 255.0);
+    // Below about 0.18 white stands out from the ground more than black does.
+    return Vesk::String(ReadableSpans(markup.CStr(), l < 0.18, l).c_str());
 }
 
 Vesk::String StyleText(int32_t style, const char* text)
@@ -116,7 +128,8 @@ Vesk::String StyleText(int32_t style, const char* text)
     std::string shown = text ? text : "";
     if (style >= 0 && style < kStyleCount) {
         const Duv::Color4& ink = kStyles[style].colour;
-        shown = ReadableSpans(shown, Luminance(ink.r / 255.0, ink.g / 255.0, ink.b / 255.0) > 0.4);
+        const bool dark = Luminance(ink.r / 255.0, ink.g / 255.0, ink.b / 255.0) > 0.4;
+        shown = ReadableSpans(shown, dark, StandardGround(dark));
     }
     if (style == kStyleNice) return Vesk::String((kLeftCap + (" " + shown) + kRightCap).c_str());
     if (style == kStyleCardText || style == kStyleTipText) {

@@ -1,6 +1,7 @@
 #pragma once
 // Colour spans of mark-up made readable on the ground a text stands on.
 #include "engine/core/String.h"
+#include "framework/ui/core/Matrix43.h"
 
 namespace Zov {
 
@@ -9,5 +10,8 @@ namespace Zov {
 // 4.5:1; names coloured as players and cards stay readable on the dark title
 // bars and on the paper of the panels.
 Vesk::String ReadableColourSpans(const Vesk::String& markup, bool darkGround);
+// The same on a ground of that colour (a bar, a plate): towards black on a
+// light one, towards white on a dark one.
+Vesk::String ReadableColourSpansOn(const Vesk::String& markup, const Duv::Color4& ground);
 
 }  // namespace Zov

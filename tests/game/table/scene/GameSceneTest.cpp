@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <set>
+#include <string>
 
+#include "game/rules/player/PlayerColors.h"
 #include "game/session/session/InfoDialog.h"
 #include "game/rules/image/UnresolvedAction.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
@@ -437,6 +440,42 @@ TEST_F(GameSceneTest, TheConsistencyReportShowsLiterallyAndItsButtonOpensTheBugR
     scene->ShowConsistencyReport("");
     EXPECT_FALSE(scene->GetConsistencyLabel()->IsVisible()) << "a later consistent refresh hides it again";
     EXPECT_FALSE(scene->GetReportButton()->IsVisible());
+}
+
+// The top bar writes names in their players' colours: each shade reads on the bar's beige (4.5:1) and
+// stays a colour of its own, whether the hint comes with the names' dark shades or their own.
+TEST_F(GameSceneTest, TheHintBarShowsEveryPlayersNameInAShadeThatReadsOnIt)
+{
+    // Relative luminance of an sRGB colour, packed 0xrrggbb.
+    auto luminance = [](unsigned rgb) {
+        auto linear = [](unsigned c) {
+            const double v = c / 255.0;
+            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear((rgb >> 16) & 255) + 0.7152 * linear((rgb >> 8) & 255) + 0.0722 * linear(rgb & 255);
+    };
+    StartGame(4);
+    const Duv::Color4 bar = scene->GetHintBar()->GetAreaColor();
+    const double ground = luminance(unsigned(bar.r) << 16 | unsigned(bar.g) << 8 | bar.b);
+    std::set<std::string> darkShades;
+    for (bool darkened : {true, false}) {
+        std::set<std::string> shades;
+        for (Zov::Player* player : session->GetPlayers()) {
+            const Vesk::String name = player->GetName() + " is on turn";
+            scene->ShowHint(darkened ? Zov::DarkenPlayerColors(name) : name);
+            const std::string shown = scene->GetTitleLabel()->GetText().CStr();
+            SCOPED_TRACE(shown);
+            const size_t at = shown.find("color='");
+            ASSERT_NE(std::string::npos, at);
+            const std::string hex = shown.substr(at + 7, 6);
+            const double text = luminance(unsigned(std::stoul(hex, nullptr, 16)));
+            EXPECT_GE((std::max(text, ground) + 0.05) / (std::min(text, ground) + 0.05), 4.5) << hex;
+            shades.insert(hex);
+        }
+        EXPECT_EQ(4u, shades.size()) << "each player keeps a colour of his own";
+        if (darkened) darkShades = shades;
+        else EXPECT_EQ(darkShades, shades) << "the same shades either way";
+    }
 }
 
 TEST_F(GameSceneTest, TheTipTheMedalAndTheGamesTokenComeAndGo)
