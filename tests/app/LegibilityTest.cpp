@@ -18,6 +18,8 @@
 #include "game/screens/statistics/StatisticsScene.h"
 #include "framework/ui/cards/PlayerHand.h"
 #include "game/app/Game.h"
+#include "game/app/FriendButton.h"
+#include "framework/app/scenes/SceneNames.h"
 #include "game/rules/cards/CardDatabase.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/image/PlayerImage.h"
@@ -154,14 +156,22 @@ protected:
     std::vector<TextFinding> m_findings;
 };
 
-// The main menu's pages (and its extras' section), the profiles, the settings with each tab, the
-// achievements, the statistics, the credits, the challenges' book and the set-up of a game
-// with its seat editor.
+// The main menu's pages (and its extras' section), the friends button's prompt, the profiles, the
+// settings with each tab, the achievements, the statistics, the credits, the challenges' book and
+// the set-up of a game with its seat editor.
 TEST_P(LegibilityTest, Screens)
 {
     m_program->Frames(30);
     Check("main menu");
     ASSERT_TRUE(Menu());
+    // Without an online account the friends button asks for one (its answers' captions ran onto their
+    // frames' light rims).
+    auto* friends = dynamic_cast<Zov::FriendScene*>(m_program->Game().FindScene(Duv::kFriendSceneTypeName));
+    ASSERT_TRUE(friends);
+    m_program->Click(friends->GetButton());
+    Check("friends prompt", 40);
+    m_program->Click(friends->GetDialog()->GetNoButton());
+    m_program->Frames(40);
     m_program->Click(m_program->Find("extras"));
     Check("main menu extras section", 40);
     m_program->Click(m_program->Find("arrowProfile"));

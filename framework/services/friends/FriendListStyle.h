@@ -28,6 +28,8 @@ struct DialogFrameStyle {
     uint32_t textColour = 0;
     uint32_t buttonTextColour = 0;
     float buttonPaddingLeft = 0, buttonPaddingTop = 0, buttonPaddingRight = 0, buttonPaddingBottom = 0;
+    // Each answer button's size (three stand side by side).
+    float buttonWidth = 200, buttonHeight = 70;
 };
 
 class FriendListStyle : public Vesk::RefCount {

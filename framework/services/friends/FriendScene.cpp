@@ -34,6 +34,8 @@ void FriendlistDialog::Fill(const DialogFrameStyle& frame)
 {
     if (m_filled) return;
     m_filled = true;
+    m_buttonWidth = frame.buttonWidth;
+    m_buttonHeight = frame.buttonHeight;
     if (!frame.picture.IsEmpty()) {
         BackgroundDesc desc;
         desc.kind = frame.drawMode;

@@ -81,7 +81,13 @@ Vesk::RefPtr<Duv::FriendListStyle> FriendList::MakeStyle()
     style->dialogFrame.font = kLabelFontName;
     style->dialogFrame.buttonPicture = "common/frames/normal_but.png";
     style->dialogFrame.buttonDrawMode = Duv::kBackgroundThreePatch;
-    style->dialogFrame.buttonFontSize = 36;
+    // Its answers' captions kept clear of their frames' rims, as the other framed buttons'; "I have one"
+    // touched them. Three of these stand side by side in the dialog's 800.
+    style->dialogFrame.buttonFontSize = 30;
+    style->dialogFrame.buttonWidth = 220;
+    style->dialogFrame.buttonPaddingTop = 8;
+    style->dialogFrame.buttonPaddingBottom = 12;
+    style->dialogFrame.buttonPaddingLeft = style->dialogFrame.buttonPaddingRight = 24;
     style->dialogFrame.buttonTextColour = 0xffffffff;
     return style;
 }
