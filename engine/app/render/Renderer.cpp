@@ -447,6 +447,17 @@ void Renderer::WriteVertex(RenderVertex& out, const Vec3& p, const Vec2* uv, con
     }
 }
 
+bool Renderer::LeavesTargetAsItWas(const RenderVertex* vertices, int count) const
+{
+    const RenderState& s = Current();
+    // A program of the caller's own may not scale by the vertex colour; a
+    // depth write would still change the target.
+    if (s.programOverride || !BlendStateBits(s.blendMode) || (s.stateBits & s3eRender::kStateWriteZ)) return false;
+    for (int i = 0; i < count; ++i)
+        if (vertices[i].r | vertices[i].g | vertices[i].b | vertices[i].a) return false;
+    return true;
+}
+
 void Renderer::BeginDrawHash(const Matrix44& toLocal)
 {
     m_hashing = true;
@@ -525,6 +536,8 @@ void Renderer::DrawPrimitives(uint32_t primitive, int vertexCount, const Vec3* p
         if (textured) uv = texcoords ? &texcoords[i] : (i < 4 ? &kQuadUVs[0][i] : &kZero);
         WriteVertex(m_vertices[base + uint32_t(i)], positions[i], uv, colors ? &colors[i] : nullptr, colorMode);
     }
+    // Faded out to nothing (an invisible cover, say): no pixel to fill.
+    if (LeavesTargetAsItWas(&m_vertices[base], vertexCount)) return;
     std::vector<uint16_t>& out = ChooseBatch(base, vertexCount).indices;
     for (int i = 0; i < indexCount; ++i)
         out.push_back(indices ? uint16_t(indices[i] + base) : uint16_t(base + uint32_t(i)));
@@ -569,6 +582,7 @@ int Renderer::DrawQuad(const Vec3 positions[4], const Vec2* texcoords, const uin
         const Vec2* uv = textured ? (texcoords ? &texcoords[i] : &kQuadUVs[0][i]) : nullptr;
         WriteVertex(m_vertices[base + uint32_t(i)], positions[i], uv, colors ? &colors[i] : nullptr, colorMode);
     }
+    if (LeavesTargetAsItWas(&m_vertices[base], 4)) return 0;
     std::vector<uint16_t>& out = ChooseBatch(base, 4).indices;
     const uint16_t b = uint16_t(base);
     for (uint16_t i : {0, 1, 2, 0, 2, 3}) out.push_back(uint16_t(b + i));

@@ -111,8 +111,9 @@ public:
     void DrawLineStrip(int vertexCount, const Vec3* positions, const uint32_t* colors, bool colorMode,
                        int indexCount, const uint16_t* indices);
     // One quad (corners top-left, top-right, bottom-right, bottom-left) as
-    // two triangles; answers the number of its last vertex in the frame, or
-    // -1 when the frame is full.
+    // two triangles; answers the number of its last vertex in the frame, 0
+    // when it would leave the target as it was (every colour zero under a
+    // blending state) and is left out, or -1 when the frame is full.
     int DrawQuad(const Vec3 positions[4], const Vec2* texcoords, const uint32_t* colors, bool colorMode);
 
     // --- what draws would draw ---
@@ -200,6 +201,9 @@ private:
     // A texture of the current state is still being decoded: its draws are left out.
     bool PicturePending() const;
     void WriteVertex(RenderVertex& out, const Vec3& p, const Vec2* uv, const uint32_t* color, bool colorMode) const;
+    // Every vertex colour of the draw is zero and the state blends: every
+    // shader variant then outputs zero, which leaves the target as it was.
+    bool LeavesTargetAsItWas(const RenderVertex* vertices, int count) const;
     void HashDraw(uint32_t primitive, int vertexCount, const Vec3* positions, const Vec2* texcoords,
                   const uint32_t* colors, bool colorMode, int indexCount, const uint16_t* indices);
     void Hash(const void* data, size_t bytes);

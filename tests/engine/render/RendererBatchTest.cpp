@@ -286,6 +286,54 @@ TEST_F(BatchTest, ABatchKeepsItsTexturesUntilItIsDrawn)
     EXPECT_EQ(baseTextures, device.LiveTextureCount());  // and let go of afterwards
 }
 
+struct InvisibleCase {
+    const char* name;
+    int32_t blend;
+    uint32_t color;
+    bool premultiply;
+    bool drawn;
+};
+
+// A part faded out to nothing costs no fill: under every blending mode a
+// zero colour leaves the target as it was; without blending it writes.
+TEST_F(BatchTest, ADrawWhoseColoursAreAllZeroIsLeftOutWhereItWouldChangeNoPixel)
+{
+    const InvisibleCase cases[] = {
+        {"premultiplied, colour with alpha 0", kBlendPremultiplied, MakeColor(255, 255, 255, 0), true, false},
+        {"straight alpha, transparent black", kBlendAlpha, 0, false, false},
+        {"additive, transparent black", kBlendAdditive, 0, false, false},
+        {"multiply, transparent black", kBlendMultiply, 0, false, false},
+        {"premultiplied, nearly transparent", kBlendPremultiplied, MakeColor(0, 0, 0, 1), true, true},
+        // Alpha 0 with colour kept (not premultiplied) still adds.
+        {"additive, colour with alpha 0", kBlendAdditive, MakeColor(255, 0, 0, 0), false, true},
+        {"opaque, transparent black", kBlendOpaque, 0, false, true},
+        {"no blending, transparent black", kBlendNone, 0, false, true},
+    };
+    for (const InvisibleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewFrame();
+        renderer->SetBlendMode(c.blend);
+        renderer->SetColor(c.color, c.premultiply);
+        EXPECT_EQ(c.drawn ? 3 : 0, Quad(0, 0));
+        EXPECT_EQ(c.drawn ? 1u : 0u, EndFrame().size());
+    }
+
+    // Per-vertex colours: left out only when every one is zero, and the
+    // next draw takes the vertices the left-out one did not use.
+    NewFrame();
+    renderer->SetColor(0xFFFFFFFF, false);
+    const uint32_t none[4] = {0, 0, 0, 0};
+    const uint32_t oneCorner[4] = {0, 0, MakeColor(255, 255, 255, 10), 0};
+    EXPECT_EQ(0, Quad(0, 0, 10, 10, none, true));
+    Vec3 triangle[3] = {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}};
+    renderer->DrawTriangles(3, triangle, nullptr, none, true, 0, nullptr);
+    EXPECT_EQ(3, Quad(20, 0, 10, 10, oneCorner, true));
+    const auto& draws = EndFrame();
+    ASSERT_EQ(1u, draws.size());
+    EXPECT_EQ((std::vector<uint16_t>{0, 1, 2, 0, 2, 3}), draws[0].indices);
+    EXPECT_FLOAT_EQ(20, draws[0].vertices[0].x);
+}
+
 TEST_F(BatchTest, PrimitiveChangesSplitAndEachLineStripIsItsOwnDrawCall)
 {
     Vec3 line[3] = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}};

@@ -97,10 +97,13 @@ TEST_F(TextDraw, SpanColoursReplaceTheTextsColour)
         {"a<div c='00ff00'>b</div>", 0xFFFFFFFF, {MakeColor(255, 0, 0), MakeColor(0, 255, 0)}},
         {"a<div c='00ff00'>b</div>", MakeColor(128, 128, 128), {MakeColor(128, 0, 0), MakeColor(0, 128, 0)}},
         {"<div c='fff'>a</div>", 0xFFFFFFFF, {MakeColor(255, 255, 255)}},
-        {"<div color='00000000'>.   </div>", 0xFFFFFFFF, {MakeColor(0, 0, 0, 0)}},  // spaces cover nothing
+        // Spaces cover nothing, and a glyph that became transparent is not drawn at all.
+        {"<div color='00000000'>.   </div>", 0xFFFFFFFF, {}},
+        {"<div color='01000000'>.   </div>", 0xFFFFFFFF, {MakeColor(0, 0, 0, 1)}},
         {"<div c='80ffffff'>a<div>b</div></div>", 0xFFFFFFFF, {MakeColor(128, 128, 128, 128), MakeColor(128, 128, 128, 128)}},
     };
     for (const Case& c : cases) {
+        device.ClearFrames();
         renderer->SetColor(c.outer, true);
         RefPtr<Text> t = Make(c.markup);
         t->SetColour(255, 0, 0, 255);
