@@ -243,8 +243,37 @@ std::map<std::string, int32_t>& ShrunkSizes()
 
 }  // namespace
 
+BMLabel::FitState BMLabel::CurrentFitState() const
+{
+    FitState state;
+    if (Vesk::Font* font = GetFont()) {
+        state.font = font->GetName();
+        state.scale = font->GetScale();
+    }
+    state.text = GetText();
+    state.size = GetFontSize();
+    state.width = GetWidth();
+    state.height = GetHeight();
+    state.minLineHeight = m_minLineHeight;
+    state.raw = m_raw;
+    return state;
+}
+
 void BMLabel::ShrinkToFit()
 {
+    FitState before = CurrentFitState();
+    if (m_hasLastFit && before == m_lastFit) {
+        m_layoutSize = GetFontSize();
+        return;
+    }
+    struct Remember {
+        BMLabel& label;
+        ~Remember()
+        {
+            label.m_lastFit = label.CurrentFitState();
+            label.m_hasLastFit = true;
+        }
+    } remember{*this};
     Vesk::Font* font = GetFont();
     auto fits = [this] { return m_textObject->GetHeight() <= GetHeight() && m_textObject->GetWidth() <= GetWidth(); };
     std::string key;

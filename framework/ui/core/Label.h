@@ -98,6 +98,22 @@ private:
 
     Vesk::RefPtr<Vesk::Text> m_textObject;
     bool m_shrinkToFit = false;
+    // What the last shrink to fit ended with: a layout pass in which none of
+    // it changed (every move of the label) keeps its size without a look-up.
+    struct FitState {
+        Vesk::String font, text;
+        int32_t size = 0;
+        float width = 0, height = 0, scale = 0, minLineHeight = 0;
+        bool raw = false;
+        bool operator==(const FitState& o) const
+        {
+            return size == o.size && width == o.width && height == o.height && scale == o.scale &&
+                   minLineHeight == o.minLineHeight && raw == o.raw && font == o.font && text == o.text;
+        }
+    };
+    FitState CurrentFitState() const;
+    FitState m_lastFit;
+    bool m_hasLastFit = false;
     int32_t m_requestedSize = -1;
     float m_minLineHeight = 0;
     int32_t m_layoutSize = -1;
