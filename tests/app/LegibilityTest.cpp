@@ -172,6 +172,13 @@ TEST_P(LegibilityTest, Screens)
     Check("friends prompt", 40);
     m_program->Click(friends->GetDialog()->GetNoButton());
     m_program->Frames(40);
+    // Without an account the online game asks to sign in or make one ("Create a new account" ran
+    // from rim to rim of its button).
+    m_program->Click(Menu()->GetButton("online_game"));
+    Check("sign-in form", 40);
+    m_program->Game().RequestMainMenu();
+    m_program->Frames(40);
+    ASSERT_TRUE(Menu());
     m_program->Click(m_program->Find("extras"));
     Check("main menu extras section", 40);
     m_program->Click(m_program->Find("arrowProfile"));

@@ -29,6 +29,17 @@ namespace {
 
 constexpr float W = ProfileScene::kWidth;
 constexpr float kButtonHeight = 123;
+
+// An action button's picture is stretched whole, so its rounded ends and
+// their gold line take a share of its width (a tenth each side): the caption
+// keeps clear of them.
+void SizeActionButton(Duv::UITextButton* button, float width)
+{
+    const float side = 0.12f * width;
+    button->SetPadding(10, side, 10, side);
+    button->SetSize(width, kButtonHeight);
+}
+
 constexpr float kRowWidth = 800;
 constexpr float kRowHeight = 105;
 
@@ -196,22 +207,20 @@ void ProfileScene::Build()
     m_message = MakeLabel(W, 50);
     m_message->SetTextColorRGBA(240, 50, 50, 255);
     m_message->SetVisible(false);
-    // Long captions ("Create a new account") shrink to stay on their buttons.
+    // Long captions ("Create a new account") shrink to stay on their buttons,
+    // clear of the rounded ends and their gold line.
     m_confirm = new Duv::UITextButton("", "common/ButtonAction1.png", Duv::UITextArea::kFitShrinkText, kLabelFontName);
-    m_confirm->SetPadding(10, 40, 10, 40);
-    m_confirm->SetSize(510, kButtonHeight);
+    SizeActionButton(m_confirm.Get(), 510);
     // Light captions on the dark action buttons.
     m_confirm->SetTextColor(Duv::Color4{236, 221, 192, 255}.Pack());
     m_confirm->SetByCenter(true);
     m_confirm->AddListener(Duv::kUIButtonEvent, this);
     m_second = new Duv::UITextButton("", "common/ButtonAction1.png", Duv::UITextArea::kFitShrinkText, kLabelFontName);
-    m_second->SetPadding(10, 40, 10, 40);
-    m_second->SetSize(800, kButtonHeight);
+    SizeActionButton(m_second.Get(), 800);
     m_second->SetTextColor(Duv::Color4{236, 221, 192, 255}.Pack());
     m_second->AddListener(Duv::kUIButtonEvent, this);
     m_third = new Duv::UITextButton("", "common/ButtonAction1.png", Duv::UITextArea::kFitShrinkText, kLabelFontName);
-    m_third->SetPadding(10, 40, 10, 40);
-    m_third->SetSize(800, kButtonHeight);
+    SizeActionButton(m_third.Get(), 800);
     m_third->SetTextColor(Duv::Color4{236, 221, 192, 255}.Pack());
     m_third->SetByCenter(true);
     m_third->AddListener(Duv::kUIButtonEvent, this);
@@ -315,7 +324,7 @@ void ProfileScene::SetMode(int mode)
 void ProfileScene::PlaceConfirm(const char* key, float width, float centreY)
 {
     m_confirm->SetText(LocalizedText(key).CStr());
-    m_confirm->SetSize(width, kButtonHeight);
+    SizeActionButton(m_confirm.Get(), width);
     m_confirm->SetPosition(W / 2, centreY);
 }
 
@@ -376,10 +385,10 @@ void ProfileScene::LayOutChoose()
     m_window->AddChild(m_list);
     const float buttonWidth = (W - 150) / 2;
     m_confirm->SetText(LocalizedText("prof_select_profile").CStr());
-    m_confirm->SetSize(buttonWidth, kButtonHeight);
+    SizeActionButton(m_confirm.Get(), buttonWidth);
     m_confirm->SetPosition(W - 50 - buttonWidth / 2, height - 50 - kButtonHeight / 2);
     m_second->SetText(LocalizedText("prof_add_profile").CStr());
-    m_second->SetSize(buttonWidth, kButtonHeight);
+    SizeActionButton(m_second.Get(), buttonWidth);
     m_second->SetPosition(50, height - 50 - kButtonHeight);
     m_window->AddChild(m_second);
     m_message->SetPosition(0, height - kButtonHeight - 100);
@@ -653,14 +662,14 @@ void ProfileScene::LayOutManageAccount()
                             : m_profile->IsOfflineMode() ? "prof_go_online"
                                                           : "prof_go_offline";
     m_second->SetText(LocalizedText(secondKey).CStr());
-    m_second->SetSize(width, kButtonHeight);
+    SizeActionButton(m_second.Get(), width);
     m_second->SetPosition((W - width) / 2, ScaledBottom(m_confirm.Get()) + 80);
     m_window->AddChild(m_second);
     float bottom = ScaledBottom(m_second.Get());
     if (!m_profile->IsLinked()) {
         m_third->SetText(LocalizedText("prof_link").CStr());
         m_third->Enable();
-        m_third->SetSize(width, kButtonHeight);
+        SizeActionButton(m_third.Get(), width);
         m_third->SetPosition(W / 2, bottom + 80 + kButtonHeight / 2);
         m_third->SetVisible(true);
         m_window->AddChild(m_third);
@@ -700,7 +709,7 @@ void ProfileScene::LayOutSignIn()
         return;
     }
     m_third->SetText(LocalizedText("prof_recover_password").CStr());
-    m_third->SetSize(4 * W / 9, kButtonHeight);
+    SizeActionButton(m_third.Get(), 5 * W / 9);
     m_third->SetPosition(W / 2, ScaledBottom(m_message.Get()) + 20 + kButtonHeight / 2);
     m_third->SetVisible(true);
     // Without an account service there is no page to recover a password on.
@@ -718,8 +727,8 @@ void ProfileScene::LayOutSignIn()
     m_orLabel->SetPosition(0, ScaledBottom(m_third.Get()) + 45);
     m_window->AddChild(m_orLabel);
     m_second->SetText(LocalizedText("prof_new_account").CStr());
-    m_second->SetSize(4 * W / 7, kButtonHeight);
-    m_second->SetPosition(3 * W / 14, ScaledBottom(m_orLabel.Get()) + 30);
+    SizeActionButton(m_second.Get(), 5 * W / 7);
+    m_second->SetPosition(W / 7, ScaledBottom(m_orLabel.Get()) + 30);
     m_second->SetVisible(true);
     m_window->AddChild(m_second);
     FinishLayout(ScaledBottom(m_second.Get()) + 80);

@@ -239,6 +239,28 @@ TEST_F(OnlineAccountTest, AConnectionLostWhileSigningInIsToldInThePanel)
     EXPECT_EQ(messages + 1, game->durations.size());
 }
 
+// The action buttons' picture is stretched whole: its rounded ends and their
+// gold line take a tenth of the width on each side, where a caption would
+// run onto the rim.
+TEST_F(OnlineAccountTest, TheSignInFormsCaptionsKeepClearOfTheirButtonsEnds)
+{
+    menu->OpenProfileScene(Zov::ProfileScene::kModeSignInOrCreate);
+    Frame();
+    Zov::ProfileScene* panel = ProfileScene();
+    ASSERT_TRUE(panel);
+    for (Duv::UITextButton* button : {panel->GetConfirmButton(), panel->GetSecondButton(), panel->GetThirdButton()}) {
+        ASSERT_TRUE(button && button->IsVisible());
+        Duv::BMLabel* caption = button->GetLabel();
+        ASSERT_TRUE(caption);
+        SCOPED_TRACE(caption->GetText().CStr());
+        // The caption shrinks to fit its box: the box is as far as its text reaches.
+        const float width = button->GetWidth();
+        EXPECT_GE(caption->GetX(), 0.1f * width);
+        EXPECT_LE(caption->GetX() + caption->GetWidth(), 0.9f * width);
+        EXPECT_GE(caption->GetWidth(), 0.6f * width);
+    }
+}
+
 TEST_F(OnlineAccountTest, ALinkedProfileGoesOfflineKeepingItsAccountAndComesBackOnline)
 {
     ASSERT_TRUE(menu->LoginWithPassword("bob", "secret", false));
