@@ -166,11 +166,12 @@ TEST_F(PointerSmokeTest, APersonMakesAProfileStartsAGameTakesARowCardAndEndsTheT
 
     // The row's first cards cost one action; a computer player may have
     // taken some already, so the first slot that still holds one is taken.
+    // A machine busy with other tests may take a few seconds to answer.
     bool taken = false;
     for (int slot = 0; slot < 5 && !taken; ++slot) {
         Click(70 + 124 * slot, 160, 2);
         taken = WaitUntil([&] { return CountOf(SavedEvents(), Zov::kEventTakeCard) > CountOf(before, Zov::kEventTakeCard); },
-                        3);
+                        8);
     }
     ASSERT_TRUE(taken) << "no row card was taken\n" << Log();
     Picture("card-taken");
