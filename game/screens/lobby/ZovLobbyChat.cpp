@@ -186,9 +186,14 @@ void ZovChatHolder::BuildControls()
     Duv::UITextButton* send = GetSendButton();
     send->SetText(LobbyText("chat_send").CStr());
     StyleFrameButton(*send, {236, 221, 192, 255});
-    if (Duv::BMLabel* label = send->GetLabel()) label->SetHAlign(Duv::BMLabel::kAlignLeft);
+    // The caption stays between the button's rounded ends.
+    if (Duv::BMLabel* label = send->GetLabel()) {
+        label->SetHAlign(Duv::BMLabel::kAlignCentre);
+        label->SetVAlign(Duv::BMLabel::kAlignMiddle);
+    }
+    send->SetFitMode(Duv::UITextArea::kFitShrinkText);
     input->SetPadding(20, 270, 30, 30);
-    send->SetPadding(20, 30, 30, 30);
+    send->SetPadding(6, 45, 8, 45);
     m_frame = new Duv::Area(Duv::kBackgroundNinePatch);
     SetPicture(*m_frame, "lobby/basic_frame_topless_without.png", Duv::kBackgroundNinePatch);
     AddChildAtBack(m_frame);
