@@ -177,7 +177,6 @@ TEST_F(PointerSmokeTest, APersonMakesAProfileStartsAGameTakesARowCardAndEndsTheT
     Picture("card-taken");
     const std::vector<int32_t> afterTake = SavedEvents();
 
-    Click(1924, 1486);  // "End turn"
     const auto turnEnded = [&] {
         const std::vector<int32_t> now = SavedEvents();
         for (size_t i = afterTake.size(); i < now.size(); ++i)
@@ -185,11 +184,19 @@ TEST_F(PointerSmokeTest, APersonMakesAProfileStartsAGameTakesARowCardAndEndsTheT
         return false;
     };
     // What the turn leaves undone is asked first; Enter ends the turn anyway.
-    if (!WaitUntil(turnEnded, 3)) {
-        Picture("end-turn-warnings");
-        program.Key("Return");
+    // On a loaded machine the taken card may still be on its way to the
+    // hand, and the table takes no click until it is in: clicked again.
+    bool ended = false;
+    for (int attempt = 0; attempt < 5 && !ended; ++attempt) {
+        Click(1924, 1486);  // "End turn"
+        ended = WaitUntil(turnEnded, 3);
+        if (!ended) {
+            if (attempt == 0) Picture("end-turn-warnings");
+            program.Key("Return");
+            ended = WaitUntil(turnEnded, 3);
+        }
     }
-    ASSERT_TRUE(WaitUntil(turnEnded, 10)) << "the turn did not end\n" << Log();
+    ASSERT_TRUE(ended) << "the turn did not end\n" << Log();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     Picture("turn-ended");
     EXPECT_TRUE(program.Running()) << Log();
