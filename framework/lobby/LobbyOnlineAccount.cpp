@@ -1,6 +1,7 @@
 #include "framework/lobby/LobbyOnlineAccount.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "framework/lobby/MultiplayerSession.h"
 #include "platform/s3eTimer.h"
@@ -74,6 +75,24 @@ LobbyOnlineAccount::LobbyOnlineAccount(const Vesk::Config* data, LobbyUsersDirec
 
 Vesk::String LobbyOnlineAccount::GetLogin() const { return account ? account->login : Vesk::String(); }
 
+namespace {
+// The server's times are taken as they come, however large: sums and
+// differences with them stop at the ends of the range.
+int64_t AddClamped(int64_t a, int64_t b)
+{
+    int64_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum)) return b > 0 ? INT64_MAX : INT64_MIN;
+    return sum;
+}
+
+int64_t SubtractClamped(int64_t a, int64_t b)
+{
+    int64_t difference = 0;
+    if (__builtin_sub_overflow(a, b, &difference)) return b > 0 ? INT64_MIN : INT64_MAX;
+    return difference;
+}
+}  // namespace
+
 void LobbyOnlineAccount::SetDecisionTime(int64_t seconds)
 {
     decisionTime = seconds;
@@ -85,7 +104,7 @@ void LobbyOnlineAccount::SetTimeReserve(int64_t seconds)
     reserveStamp = -1;
     if (onTurn) {
         reserveStamp = LobbyNowSeconds();
-        if (decisionTime > 0) reserveStamp += decisionTime;
+        if (decisionTime > 0) reserveStamp = AddClamped(reserveStamp, decisionTime);
     }
     timeReserve = seconds;
 }
@@ -93,13 +112,14 @@ void LobbyOnlineAccount::SetTimeReserve(int64_t seconds)
 int64_t LobbyOnlineAccount::GetRemainingDecisionTime() const
 {
     if (decisionStamp < 0) return decisionTime;
-    return std::max<int64_t>(0, decisionTime - (LobbyNowSeconds() - decisionStamp));
+    return std::max<int64_t>(0, SubtractClamped(decisionTime, LobbyNowSeconds() - decisionStamp));
 }
 
 int64_t LobbyOnlineAccount::GetRemainingTimeReserve() const
 {
     const int64_t now = LobbyNowSeconds();
-    if (reserveStamp >= 0 && now >= reserveStamp) return std::max<int64_t>(0, timeReserve - (now - reserveStamp));
+    if (reserveStamp >= 0 && now >= reserveStamp)
+        return std::max<int64_t>(0, SubtractClamped(timeReserve, now - reserveStamp));
     return timeReserve;
 }
 

@@ -192,6 +192,29 @@ TEST_F(LobbyClockTest, TheReserveRunsOnlyAfterTheDecisionTime)
     EXPECT_EQ(user.GetRemainingTimeReserve(), 90);
 }
 
+// The server's times come from outside: the largest and smallest it may
+// send leave the clocks at their ends instead of wrapping round.
+TEST_F(LobbyClockTest, TimesAtTheEndsOfTheRangeNeitherWrapNorRunBackwards)
+{
+    constexpr int64_t kMax = INT64_MAX, kMin = INT64_MIN;
+    LobbyOnlineAccount user;
+    user.onTurn = true;
+    user.SetDecisionTime(kMax);
+    user.SetTimeReserve(100);
+    EXPECT_EQ(user.reserveStamp, kMax);
+    g_now += 50;
+    EXPECT_EQ(user.GetRemainingDecisionTime(), kMax - 50);
+    EXPECT_EQ(user.GetRemainingTimeReserve(), 100);
+
+    LobbyOnlineAccount negative;
+    negative.onTurn = true;
+    negative.SetDecisionTime(kMin);
+    negative.SetTimeReserve(kMin);
+    g_now += 50;
+    EXPECT_EQ(negative.GetRemainingDecisionTime(), 0);
+    EXPECT_EQ(negative.GetRemainingTimeReserve(), 0);
+}
+
 struct Viewer : LobbyViewer {
     bool GetViewerId(int32_t& id) const override
     {
