@@ -45,6 +45,7 @@ targets+=(fuzz_strings:strings fuzz_atlas:atlas fuzz_font:font fuzz_profiles:pro
 targets+=(fuzz_game_replay:game_replay fuzz_hot_seat_reload:hot_seat_reload
   fuzz_server_description:server_description)
 cmake --build "$FUZZ_DIR" -j"$(nproc)" --target "${targets[@]%%:*}"
+mkdir -p "$FUZZ_DIR/failures"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 # One fuzzer per processor at a time; each prints its last lines when done.
@@ -52,9 +53,12 @@ fuzz_one() {
   local name=${1%%:*} corpus=${1##*:}
   mkdir -p "$scratch/$corpus"
   local out
+  # A failing input is kept outside the scratch folder, to be replayed and
+  # added to the corpus.
   out=$(cd "$scratch" && "$ROOT/$FUZZ_DIR/tests/fuzz/$name" -max_total_time="$SECONDS_EACH" \
+      -artifact_prefix="$ROOT/$FUZZ_DIR/failures/$name-" \
       -print_final_stats=0 "$scratch/$corpus" "$ROOT/tests/fuzz/corpus/$corpus" 2>&1) || {
-    echo "fuzzing $name FAILED:"; echo "$out" | tail -n 40; return 1; }
+    echo "fuzzing $name FAILED (its input is kept in $FUZZ_DIR/failures):"; echo "$out" | tail -n 40; return 1; }
   echo "fuzzed $name for ${SECONDS_EACH}s: $(echo "$out" | tail -n 1)"
 }
 export -f fuzz_one
