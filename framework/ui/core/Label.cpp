@@ -243,37 +243,44 @@ std::map<std::string, int32_t>& ShrunkSizes()
 
 }  // namespace
 
-BMLabel::FitState BMLabel::CurrentFitState() const
+bool BMLabel::IsLastFit() const
 {
-    FitState state;
-    if (Vesk::Font* font = GetFont()) {
-        state.font = font->GetName();
-        state.scale = font->GetScale();
-    }
-    state.text = GetText();
-    state.size = GetFontSize();
-    state.width = GetWidth();
-    state.height = GetHeight();
-    state.minLineHeight = m_minLineHeight;
-    state.raw = m_raw;
-    return state;
+    if (!m_hasLastFit) return false;
+    const FitState& last = m_lastFit;
+    const Vesk::Font* font = GetFont();
+    const bool sameFont = font ? last.font == font->GetName() && last.scale == font->GetScale()
+                               : last.font.IsEmpty() && last.scale == 0;
+    return sameFont && last.size == GetFontSize() && last.width == GetWidth() && last.height == GetHeight() &&
+           last.minLineHeight == m_minLineHeight && last.raw == m_raw && last.text == m_text;
+}
+
+void BMLabel::RememberFit()
+{
+    FitState& last = m_lastFit;
+    const Vesk::Font* font = GetFont();
+    last.font = font ? font->GetName() : Vesk::String();
+    last.scale = font ? font->GetScale() : 0;
+    last.text = m_text;
+    last.size = GetFontSize();
+    last.width = GetWidth();
+    last.height = GetHeight();
+    last.minLineHeight = m_minLineHeight;
+    last.raw = m_raw;
+    m_hasLastFit = true;
 }
 
 void BMLabel::ShrinkToFit()
 {
-    FitState before = CurrentFitState();
-    if (m_hasLastFit && before == m_lastFit) {
+    if (IsLastFit()) {
         m_layoutSize = GetFontSize();
         return;
     }
-    struct Remember {
-        BMLabel& label;
-        ~Remember()
-        {
-            label.m_lastFit = label.CurrentFitState();
-            label.m_hasLastFit = true;
-        }
-    } remember{*this};
+    FitText();
+    RememberFit();
+}
+
+void BMLabel::FitText()
+{
     Vesk::Font* font = GetFont();
     auto fits = [this] { return m_textObject->GetHeight() <= GetHeight() && m_textObject->GetWidth() <= GetWidth(); };
     std::string key;

@@ -105,13 +105,10 @@ private:
         int32_t size = 0;
         float width = 0, height = 0, scale = 0, minLineHeight = 0;
         bool raw = false;
-        bool operator==(const FitState& o) const
-        {
-            return size == o.size && width == o.width && height == o.height && scale == o.scale &&
-                   minLineHeight == o.minLineHeight && raw == o.raw && font == o.font && text == o.text;
-        }
     };
-    FitState CurrentFitState() const;
+    bool IsLastFit() const;  // compared in place: the check runs at every layout pass
+    void RememberFit();
+    void FitText();
     FitState m_lastFit;
     bool m_hasLastFit = false;
     int32_t m_requestedSize = -1;
