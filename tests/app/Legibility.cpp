@@ -298,7 +298,11 @@ void LegibilityCheck::Check(const std::string& screenName, std::vector<TextFindi
         const auto& mine = letters[i];
         if (mine.empty()) continue;
         const size_t step = std::max<size_t>(1, mine.size() / 24);
-        for (size_t k = 0; k < mine.size(); k += step) {
+        std::vector<size_t> sampled;
+        for (size_t k = 0; k < mine.size(); k += step) sampled.push_back(k);
+        // The first and the last letter always: a picture at a text's end hides those.
+        if (sampled.back() + 1 != mine.size()) sampled.push_back(mine.size() - 1);
+        for (size_t k : sampled) {
             const FramePainter::Triangle& tri = real->Triangles()[mine[k]];
             int found = 0;
             for (int gy = 1; gy <= 5 && found < 5; ++gy)
@@ -337,8 +341,15 @@ void LegibilityCheck::Check(const std::string& screenName, std::vector<TextFindi
                   [](const Colour& a, const Colour& b) { return civtest::Luminance(a) < civtest::Luminance(b); });
         size_t hiddenPoints = 0;
         Duv::Component* hider = nullptr;
+        // Per letter (its triangle): its points, those a picture hides, and that picture.
+        struct Letter {
+            size_t points = 0, hidden = 0;
+            Duv::Component* hider = nullptr;
+        };
+        std::map<size_t, Letter> byLetter;
         for (const Point& p : solid[i]) {
             if (p.ring) continue;
+            ++byLetter[p.glyph].points;
             bool covered = false, opaque = false;
             for (size_t t = p.glyph + 1; t < real->Triangles().size() && !opaque; ++t) {
                 // Another text's letters over these: the overlap check below names them.
@@ -354,7 +365,10 @@ void LegibilityCheck::Check(const std::string& screenName, std::vector<TextFindi
             if (covered) {
                 // A shade over a part of a window marks it out of use; a
                 // picture that lets nothing through hides the text.
-                if (Duv::Component* h = opaque ? hiderAt(s, p.x, p.y) : nullptr) ++hiddenPoints, hider = h;
+                if (Duv::Component* h = opaque ? hiderAt(s, p.x, p.y) : nullptr) {
+                    ++hiddenPoints, hider = h;
+                    ++byLetter[p.glyph].hidden, byLetter[p.glyph].hider = h;
+                }
                 continue;
             }
             seen[i].push_back(p);
@@ -370,8 +384,16 @@ void LegibilityCheck::Check(const std::string& screenName, std::vector<TextFindi
         }
         const size_t letterPoints =
             size_t(std::count_if(solid[i].begin(), solid[i].end(), [](const Point& p) { return !p.ring; }));
+        // A letter under a picture (a box over a caption's first letter) changes the word even when
+        // the rest of the text reads.
+        Duv::Component* letterHider = nullptr;
+        for (const auto& [glyph, letter] : byLetter)
+            if (letter.hidden >= 2 && 4 * letter.hidden >= 3 * letter.points) letterHider = letter.hider;
         if (hider && hiddenPoints >= std::max<size_t>(2, letterPoints / 5))
             findings.push_back({screenName, s.path, s.text, "a picture of its own window hides it: " + PathOf(hider)});
+        else if (letterHider)
+            findings.push_back(
+                {screenName, s.path, s.text, "a picture of its own window hides a letter of it: " + PathOf(letterHider)});
         if (ratios.size() < std::max<size_t>(2, letterPoints / 3)) {  // mostly hidden
             seen[i].clear();
             continue;

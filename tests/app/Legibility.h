@@ -3,7 +3,8 @@
 // of every scene shown, its contrast against the pixels behind its letters
 // (at least 4.5:1, or 3:1 for large text), that its letters lie inside the
 // panel it stands on, that they overlap no other label's letters, and that no
-// picture of its own window (a sibling drawn later) hides them.
+// picture of its own window (a sibling drawn later) hides them, nor any one
+// letter of them.
 //
 // The frame is drawn twice onto the recording device: once with every label
 // in a colour of its own (so that its letters are known among the draws, under

@@ -29,6 +29,7 @@
 #include "game/screens/lobby/CreateZovSessionDialog.h"
 #include "game/screens/lobby/OnlineLobbyScene.h"
 #include "game/screens/menu/MenuScene.h"
+#include "game/screens/profile/ProfileScene.h"
 #include "game/screens/settings/SettingsScene.h"
 #include "game/screens/setup/MenuGameSetting.h"
 #include "game/table/scene/TableButtons.h"
@@ -156,9 +157,9 @@ protected:
     std::vector<TextFinding> m_findings;
 };
 
-// The main menu's pages (and its extras' section), the friends button's prompt, the profiles, the
-// settings with each tab, the achievements, the statistics, the credits, the challenges' book and
-// the set-up of a game with its seat editor.
+// The main menu's pages (and its extras' section), the friends button's prompt, the sign-in and
+// new-account forms, the privacy window, the profiles, the settings with each tab, the achievements,
+// the statistics, the credits, the challenges' book and the set-up of a game with its seat editor.
 TEST_P(LegibilityTest, Screens)
 {
     m_program->Frames(30);
@@ -176,7 +177,21 @@ TEST_P(LegibilityTest, Screens)
     // from rim to rim of its button).
     m_program->Click(Menu()->GetButton("online_game"));
     Check("sign-in form", 40);
+    // Its second button opens the new account's form (the agreement's caption started under its box,
+    // the password's hint ran past its field).
+    auto* profiles = dynamic_cast<Zov::ProfileScene*>(m_program->Game().FindScene(Zov::kProfileSceneTypeName));
+    ASSERT_TRUE(profiles);
+    m_program->Click(profiles->GetSecondButton());
+    ASSERT_EQ(Zov::ProfileScene::kModeCreateAccount, profiles->GetMode());
+    Check("new-account form", 40);
     m_program->Game().RequestMainMenu();
+    m_program->Frames(40);
+    // The privacy window a sign-in opens when the account has not agreed yet.
+    ASSERT_TRUE(Menu());
+    Menu()->OpenConsentWindow();
+    ASSERT_TRUE(Menu()->GetConsentWindow());
+    Check("privacy window", 40);
+    Menu()->GetConsentWindow()->Close(false);
     m_program->Frames(40);
     ASSERT_TRUE(Menu());
     m_program->Click(m_program->Find("extras"));

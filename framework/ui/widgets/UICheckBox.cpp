@@ -53,6 +53,9 @@ void UICheckBox::UpdateTextLayout()
     m_unchecked->SetVisible(!m_checked);
     label->SetPosition(label->GetX() + s + m_iconOffset, label->GetY());
     label->SetSize(label->GetWidth() - s - m_iconOffset, label->GetHeight());
+    // Fitted again to the room beside the icons: fitted to the whole box, a
+    // centred caption reached under them.
+    FitLabel(label);
 }
 
 void UICheckBox::UpdateEnabledState()

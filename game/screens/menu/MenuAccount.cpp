@@ -352,7 +352,11 @@ void MenuScene1::OpenConsentWindow()
     m_root->AddChild(window);
     window->SetSize(1800, 1100);
     Duv::Game* game = Duv::Game::Get();
-    const float scale = game ? game->GetUIScale() : 1.0f;
+    // As large as the account's form before it (at the UI's own scale its texts were 11 px on a
+    // 1024 x 768 window), within the screen.
+    const float uiScale = game ? game->GetUIScale() : 1.0f;
+    float scale = std::min(1.0f, 2 * uiScale);
+    scale = std::min({scale, 0.95f * m_root->GetWidth() / 1800, 0.95f * m_root->GetHeight() / 1100});
     window->GetContentArea()->SetScale(scale, scale);
     window->SetLayersRecursive(7);
     window->Center();

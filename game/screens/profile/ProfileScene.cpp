@@ -615,6 +615,9 @@ float ProfileScene::PlaceField(Duv::UITextArea* label, const char* labelKey, Duv
     label->SetPosition(W / 7, top);
     m_window->AddChild(label);
     box->SetHint(LocalizedText(hintKey).CStr());
+    // The sign-in panel narrows the shared fields; here each has the form's width (its hint
+    // ran past a narrowed field).
+    box->SetSize(5 * W / 7, 110);
     box->SetPosition(W / 7, ScaledBottom(label) + 10);
     m_window->AddChild(box);
     return ScaledBottom(box) + 10;
@@ -633,6 +636,8 @@ void ProfileScene::LayOutCreateAccount()
                      "prof_hint_create_password_again", top);
     if (!m_agreement) {
         m_agreement = new Duv::UICheckBox(LocalizedText("gdpr_win_checkbox").CStr(), Duv::UITextArea::kFitShrinkText, kLabelFontName);
+        // The caption starts a little clear of its box.
+        m_agreement->SetIconLabelOffset(16);
         m_agreement->SetIcons("common/checkbox.png", "common/checkbox_checked.png");
         m_agreement->SetSize(5 * W / 7, 80);
         m_agreement->AddListener(Duv::kUICheckBoxEvent, this);

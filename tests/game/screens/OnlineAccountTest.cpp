@@ -15,6 +15,8 @@
 #include <cstring>
 
 #include "engine/app/options/Options.h"
+#include "engine/app/resources/ResourceManager.h"
+#include "engine/app/text/Text.h"
 #include "engine/core/Hash.h"
 #include "engine/core/File.h"
 #include "engine/net/NetClient.h"
@@ -28,6 +30,7 @@
 #include "game/screens/profile/ProfileScene.h"
 #include "framework/services/social/OnlineProfileWindow.h"
 #include "game/screens/profile/ZovProfileWindow.h"
+#include "game/table/widgets/Label.h"
 #include "game/table/widgets/Web.h"
 #include "platform/s3eConfig.h"
 #include "tests/game/screens/ScreenFixture.h"
@@ -538,6 +541,96 @@ TEST_F(ConsentTest, TheAnswerIsTheConsentToUsageEvents)
     EXPECT_FALSE(game->HasUsageConsent());
     EXPECT_TRUE(analytics.GetQueue().empty());
     EXPECT_TRUE(std::filesystem::is_empty(ram / "analytics/events"));
+}
+
+}  // namespace
+
+namespace {
+
+// The new-account form and the privacy window with the program's resources: their texts are laid
+// out in the real fonts and measured.
+class AccountFormLookTest : public OnlineAccountTest {
+protected:
+    void BeforeStart() override { Vesk::SetResourceManager(&resources); }
+    void TearDown() override
+    {
+        OnlineAccountTest::TearDown();
+        Vesk::SetResourceManager(nullptr);
+    }
+    // Reached as a person reaches it: the sign-in panel first, then its new-account button.
+    Zov::ProfileScene* NewAccountForm()
+    {
+        menu->OpenProfileScene(Zov::ProfileScene::kModeSignInOrCreate);
+        Frame();
+        Zov::ProfileScene* panel = ProfileScene();
+        if (!panel || !Click(panel->GetSecondButton())) return nullptr;
+        return panel->GetMode() == Zov::ProfileScene::kModeCreateAccount ? panel : nullptr;
+    }
+    // A label's letters from left to right, in its parent's units.
+    static std::pair<float, float> TextSpan(Duv::BMLabel& label)
+    {
+        const float* bounds = label.GetTextObject().GetBounds();
+        const float left = label.GetX() + bounds[0] * label.GetScaleX();
+        return {left, left + bounds[2] * label.GetScaleX()};
+    }
+
+    Vesk::ResourceManager resources;
+};
+
+// Fitted to the whole box and then moved beside its icon, the caption was centred half an icon to
+// the left: the box covered the "I" of "I agree".
+TEST_F(AccountFormLookTest, TheAgreementsCaptionStartsClearOfItsBoxAndEndsInsideIt)
+{
+    Zov::ProfileScene* form = NewAccountForm();
+    ASSERT_TRUE(form);
+    menu->OpenConsentWindow();
+    Frame();
+    auto* consent = dynamic_cast<Zov::GDPRWindow*>(menu->GetConsentWindow());
+    ASSERT_TRUE(consent);
+    const struct {
+        const char* where;
+        Duv::UICheckBox* box;
+    } cases[] = {{"new-account form", form->GetAgreement()}, {"privacy window", consent->GetAgreement()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        ASSERT_TRUE(c.box);
+        Duv::Area* icon = c.box->GetUncheckedIcon();
+        ASSERT_TRUE(icon) << "a box to tick";
+        EXPECT_TRUE(icon->IsVisible());
+        EXPECT_GT(icon->GetWidth(), 0);
+        const auto [left, right] = TextSpan(*c.box->GetLabel());
+        EXPECT_EQ(Vesk::String("I agree to the privacy terms"), c.box->GetText());
+        EXPECT_GE(left, icon->GetX() + icon->GetWidth() * 1.1f) << "a gap between the box and the caption";
+        EXPECT_LE(right, c.box->GetWidth());
+    }
+}
+
+// Every hint of the new-account form inside its field, though the sign-in panel before it narrows
+// the password's field ("At least 5 characters" ran past its right edge).
+TEST_F(AccountFormLookTest, TheNewAccountFormsHintsFitTheirFields)
+{
+    Zov::ProfileScene* form = NewAccountForm();
+    ASSERT_TRUE(form);
+    const struct {
+        const char* hintKey;
+        Duv::UIInputBox* field;
+    } cases[] = {{"prof_hint_create_login", form->GetNameBox()},
+                 {"prof_hint_create_email", form->GetEmailBox()},
+                 {"prof_hint_create_password", form->GetPasswordBox()},
+                 {"prof_hint_create_password_again", form->GetRepeatBox()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hintKey);
+        ASSERT_TRUE(c.field && c.field->GetHintLabel());
+        c.field->SetText("");
+        c.field->UpdateTextLayout();
+        Duv::BMLabel* hint = c.field->GetHintLabel();
+        ASSERT_TRUE(hint->IsVisible());
+        EXPECT_EQ(Zov::LocalizedText(c.hintKey), hint->GetText());
+        const auto [left, right] = TextSpan(*hint);
+        EXPECT_GE(left, c.field->GetPaddingLeft());
+        EXPECT_LE(right, c.field->GetWidth() - c.field->GetPaddingRight());
+        EXPECT_EQ(form->GetEmailBox()->GetWidth(), c.field->GetWidth()) << "the form's fields are as wide as each other";
+    }
 }
 
 }  // namespace
