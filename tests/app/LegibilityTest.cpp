@@ -548,6 +548,9 @@ TEST_P(LegibilityTest, Lobby)
 
     scene->OpenSessionDetail(71);
     Check("lobby running game");
+    // A name its row cuts short reads whole here.
+    scene->OpenSessionDetail(75);
+    Check("lobby running game with a long name");
     scene->OpenSessionDetail(51);
     Check("lobby open game");
     m_check->SetMinimumPixels(0);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
+#include "engine/core/Encodings.h"
 #include "framework/app/game/Game.h"
 #include "game/screens/ScreenHost.h"
 #include "game/table/views/panels/Avatar.h"
@@ -53,6 +55,25 @@ void StyleFrameButton(Duv::UITextButton& button, const Duv::Color4& textColour)
     button.SetDisabledImage("common/frames/normal_but_dis.png");
     button.SetTextColorRGBA(textColour.r, textColour.g, textColour.b, textColour.a);
     button.SetPadding(20, 30, 30, 30);
+}
+
+ShownName CutToFit(const Vesk::String& name, const std::function<bool(const Vesk::String& shown, bool cut)>& fits)
+{
+    if (fits(name, false)) return {name, false};
+    auto cut = [&](int count) {
+        // No space or comma just before the ellipsis.
+        std::string start = Vesk::Utf8Substring(name, 0, count).CStr();
+        while (!start.empty() && (start.back() == ' ' || start.back() == ',')) start.pop_back();
+        return Vesk::String((start + "...").c_str());
+    };
+    // By halving: every start shorter than one that fits fits too.
+    int low = 0, high = Vesk::Utf8Length(name) - 1;
+    while (low < high) {
+        const int middle = (low + high + 1) / 2;
+        if (fits(cut(middle), true)) low = middle;
+        else high = middle - 1;
+    }
+    return {cut(low), true};
 }
 
 void PlayButtonSound()

@@ -2,6 +2,7 @@
 // What the game's lobby screens share: their texts by table, the look of
 // their framed buttons and pictures, the button sound, their usage events,
 // and the edges of components placed by their centres.
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -32,6 +33,15 @@ void SetPicture(Duv::Area& area, const char* image, int32_t kind = Duv::kBackgro
 // The lobby's framed button: the normal, pressed and disabled frames as a
 // three-patch, the text colour, padding 20, 30, 30, 30.
 void StyleFrameButton(Duv::UITextButton& button, const Duv::Color4& textColour);
+
+// A name from outside (a game's) where its whole may not fit: the longest start of it, cut at a
+// character and ending in "...", for which fits(shown, cut) holds (it lays the shown text out at the
+// size it must keep); the whole name when that fits.
+struct ShownName {
+    Vesk::String text;
+    bool cut = false;
+};
+ShownName CutToFit(const Vesk::String& name, const std::function<bool(const Vesk::String& shown, bool cut)>& fits);
 
 class Avatar;
 // A seat's avatar drawn small (its scale set, its parent drawn at

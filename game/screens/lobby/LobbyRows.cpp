@@ -51,6 +51,36 @@ Duv::Area* Picture(const char* image, bool byCentre)
     return area;
 }
 
+// The text laid out within the label's box at the label's size.
+bool FitsItsBox(Duv::BMLabel& label)
+{
+    const Duv::Vec2f size = label.GetTextSize();
+    return size.x <= label.GetWidth() && size.y <= label.GetHeight();
+}
+
+// A running row's title on up to two lines at its size: "name, age" on one, else the name over the
+// age, else (a name longer than a line, or than two without an age) the name cut with an ellipsis;
+// the detail panel shows it whole. Shrunk to fit instead, a name of more than a line was set below
+// 12 px on a 1024 x 768 window.
+void SetRunningTitle(Duv::BMLabel& title, const Vesk::String& name, const Vesk::String& age)
+{
+    // A cut name ends in its ellipsis, without the comma before the age.
+    auto text = [&](const Vesk::String& shownName, bool twoLines, bool cut) {
+        const Vesk::String escaped = Duv::EscapedText(shownName);
+        if (age.IsEmpty()) return escaped;
+        return escaped + (cut ? "" : ",") + (twoLines ? "<br/>" : " ") + age;
+    };
+    title.SetLineMode(0);
+    title.SetText(text(name, false, false).CStr());
+    if (FitsItsBox(title)) return;
+    title.SetLineMode(2);
+    const ShownName shown = CutToFit(name, [&](const Vesk::String& part, bool cut) {
+        title.SetText(text(part, true, cut).CStr());
+        return FitsItsBox(title);
+    });
+    title.SetText(text(shown.text, true, shown.cut).CStr());
+}
+
 void FocusRow(Duv::Component* row, Duv::MultiplayerLobbyV2* lobby, bool selected)
 {
     Duv::HotkeyManager* hotkeys = Duv::GetHotkeyManager();
@@ -467,18 +497,12 @@ void RunningZovSessionAdapter::FillRow(Duv::Component* view, Duv::MultiplayerSes
     title->SetLineMode(0);
     title->SetLinesOffset(kRunningLineSpacing);
     title->SetFontSize(kRunningFontSize);
-    const Vesk::String name = Duv::EscapedText(session->GetName());
     Vesk::String age;
     if (settings && settings->Has("age")) {
         const Vesk::String key = Vesk::String("age") + settings->GetString("age", "0");
         age = CommonText("age") + " " + GameText(key.CStr());
     }
-    title->SetText((age.IsEmpty() ? name : name + ", " + age).CStr());
-    // Too long for one line: the age goes on a second one.
-    if (title->GetTextSize().x > title->GetWidth()) {
-        title->SetLineMode(2);
-        if (!age.IsEmpty()) title->SetText((name + ",<br/>" + age).CStr());
-    }
+    SetRunningTitle(*title, session->GetName(), age);
     title->SetShrinkToFit(true);
 
     const int32_t own = GetKind();

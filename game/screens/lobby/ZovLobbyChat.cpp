@@ -1,6 +1,8 @@
 #include "game/screens/lobby/ZovLobbyChat.h"
 
+#include "framework/lobby/LobbyScreenServices.h"
 #include "framework/lobby/MultiplayerLobby.h"
+#include "framework/lobby/MultiplayerSession.h"
 #include "framework/ui/core/UIEvent.h"
 #include "game/screens/lobby/LobbyLook.h"
 #include "framework/app/game/Game.h"
@@ -13,6 +15,8 @@ namespace Zov {
 namespace {
 
 constexpr Duv::Color4 kWhite{255, 255, 255, 255};
+// The smallest a tab's title is shrunk to: 12 px on a 1024 x 768 window.
+constexpr int32_t kTabMinFontSize = 30;
 
 Duv::Area* Overlay(const char* image, int32_t kind)
 {
@@ -82,7 +86,8 @@ void ZovChatWidget::SetSize(float w, float h)
     tab->SetPosition(tab->GetX(), 0);
     tab->SetSize(w, 75.2f);
     tab->SetFitMode(Duv::UITextArea::kFitShrinkText);
-    tab->SetPadding(6, 12, 6, 12);
+    // Clear of the frame's rounded ends and their gold rim.
+    tab->SetPadding(6, 30, 6, 30);
     if (Duv::BMLabel* label = tab->GetLabel()) {
         label->SetFontSize(26);
         label->SetVAlign(Duv::BMLabel::kAlignMiddle);
@@ -96,6 +101,7 @@ void ZovChatWidget::PlaceTab(int32_t tabCount, int32_t tabIndex)
     const float tw = tabCount <= 1 ? W / 2 : W / float(tabCount);
     Duv::UITextArea* tab = GetTabLabel();
     tab->SetSize(tw, tab->GetHeight());
+    FitSessionName();
     tab->UpdateTextLayout();
     tab->SetPosition(float(tabIndex) * tw, tab->GetY());
     const float L = LeftEdge(*tab), R = RightEdge(*tab);
@@ -113,6 +119,26 @@ void ZovChatWidget::PlaceTab(int32_t tabCount, int32_t tabIndex)
     }
     m_tabFrame->SetPosition(tab->GetX(), m_tabFrame->GetY());
     m_tabFrame->SetSize(tab->GetWidth(), m_tabFrame->GetHeight());
+}
+
+void ZovChatWidget::SetSession(Duv::MultiplayerSession* session)
+{
+    Duv::ChatWidget::SetSession(session);
+    m_sessionName = session ? session->GetName() : Vesk::String();
+    FitSessionName();
+}
+
+// A game's name on its tab is cut with an ellipsis rather than shrunk below the size that reads at
+// 12 px on a 1024 x 768 window (a long one was set at 7 px); the detail panel beside it shows it whole.
+void ZovChatWidget::FitSessionName()
+{
+    Duv::UITextArea* tab = GetTabLabel();
+    if (m_sessionName.IsEmpty() || !tab->GetLabel()) return;
+    const ShownName shown = CutToFit(m_sessionName, [&](const Vesk::String& part, bool) {
+        tab->SetText(Duv::EscapedText(part).CStr());
+        return tab->GetLabel()->GetFontSize() >= kTabMinFontSize;
+    });
+    tab->SetText(Duv::EscapedText(shown.text).CStr());
 }
 
 void ZovChatWidget::HideMessages()

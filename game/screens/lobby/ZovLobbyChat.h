@@ -20,6 +20,7 @@ public:
 
     void SetSize(float width, float height) override;
     void PlaceTab(int32_t tabCount, int32_t tabIndex) override;
+    void SetSession(Duv::MultiplayerSession* session) override;
     void HideMessages() override;
     void ShowMessages() override;
     Vesk::String FormatChatLine(const Duv::LobbyChatLine& line) override;
@@ -29,8 +30,11 @@ public:
     Duv::Area* GetTabFrame() const { return m_tabFrame; }
 
 private:
+    void FitSessionName();
+
     int32_t m_index;
     Vesk::RefPtr<Duv::Area> m_left, m_right, m_tabFrame;
+    Vesk::String m_sessionName;
 };
 
 class ZovChatHolder : public Duv::ChatHolder {

@@ -107,7 +107,8 @@ inline std::string UserYaml(int32_t id, const std::string& login, const std::str
 }
 
 // A lobby's lists as pictures of it show them, for ann (user 1): open games
-// (one reserved for her), running ones (hers on turn, others'), a finished one.
+// (one reserved for her), running ones (hers on turn, others', one with a
+// name of the longest kind), a finished one.
 struct SampleLists {
     std::string open, running, finished;
 };
@@ -135,7 +136,12 @@ inline SampleLists SampleSessionLists()
         " turn_player: 2}, users: [" + User(1, "ann") + ", " + User(2, "bob", "on_turn: true") + ", " +
         User(3, "cyrus", "on_turn: true") + "], slots: [{user_id: 1}, {user_id: 2}, {user_id: 3}]},"
         "{sessionID: 73, ownerID: 3, maxPlayers: 2, state: 1, name: 'Last round', settings: {age: 3, situation: 8},"
-        " users: [" + User(1, "ann") + ", " + User(3, "cyrus") + "], slots: [{user_id: 1}, {user_id: 3}]}";
+        " users: [" + User(1, "ann") + ", " + User(3, "cyrus") + "], slots: [{user_id: 1}, {user_id: 3}]},"
+        // A name as long as the creation dialog takes: more than two lines of a running row.
+        "{sessionID: 75, ownerID: 4, maxPlayers: 4, state: 1, name: 'Ann, Bob, Cyrus and Dora: the long rematch',"
+        " settings: {age: 2, situation: 1, turn_player: 4}, users: [" + User(1, "ann") + ", " + User(2, "bob") + ", " +
+        User(3, "cyrus") + ", " + User(4, "dora", "on_turn: true") + "],"
+        " slots: [{user_id: 1}, {user_id: 2}, {user_id: 3}, {user_id: 4}]}";
     lists.finished =
         "{sessionID: 74, ownerID: 1, maxPlayers: 2, name: 'Won last week', settings: {age: 3, resigned: '[2]'},"
         " users: [" + User(1, "ann") + ", " + User(2, "bob") + "], slots: [{user_id: 1}, {user_id: 2}]}";

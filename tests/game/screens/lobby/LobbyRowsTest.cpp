@@ -220,13 +220,14 @@ TEST_F(LobbyRowsTest, ARunningRowSaysWhoseTurnItIsInTheColourOfTheCase)
 
 // A running row's frame is drawn smaller than its list: its name, status and timer keep their size
 // (shrunk to fit, they read at 9 to 11 px on a 1024 x 768 window) on up to two lines, each in a place
-// of its own: name, seats, timer, status from left to right.
+// of its own: name, seats, timer, status from left to right. A name too long for that is cut.
 TEST_F(LobbyRowsTest, ARunningRowKeepsItsTextsSizeOnUpToTwoLinesSideBySide)
 {
     struct Case {
         const char* what;
         std::string name, users, settings;
         bool timed;
+        bool cut = false;  // the name shown in part, with an ellipsis
     };
     const std::string bob = User(2, "bob");
     const Case cases[] = {
@@ -235,6 +236,9 @@ TEST_F(LobbyRowsTest, ARunningRowKeepsItsTextsSizeOnUpToTwoLinesSideBySide)
         {"long, the user's timed turn", "Won last week",
          User(1, "ann", "on_turn: true, timeout_in_seconds: 7100") + ", " + bob,
          "age: 3, situation: 0, speed: asyncFaster", true},
+        // More than a line before the age: cut with an ellipsis, not shrunk.
+        {"longer than two lines", "Ann, Bob, Cyrus and Dora: the long rematch",
+         User(1, "ann") + ", " + User(2, "bob", "on_turn: true"), "age: 2, situation: 1", false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -254,6 +258,10 @@ TEST_F(LobbyRowsTest, ARunningRowKeepsItsTextsSizeOnUpToTwoLinesSideBySide)
             EXPECT_LE(text->GetTextSize().x, text->GetWidth() + 1);
             EXPECT_LE(text->GetTextSize().y, text->GetHeight() + 1);
         }
+        const std::string title = row->GetNameLabel()->GetText().CStr();
+        EXPECT_EQ(0u, title.find(c.cut ? c.name.substr(0, 10) : c.name)) << title;
+        EXPECT_EQ(c.cut, title.find("...") != std::string::npos) << title;
+        EXPECT_NE(std::string::npos, title.find(GameString(std::string("age") + c.settings[5]))) << "its age: " << title;
         const Duv::Area* seats = row->GetSeatsBackground();
         EXPECT_LE(row->GetNameLabel()->GetX() + row->GetNameLabel()->GetWidth(), seats->GetX());
         float left = seats->GetX() + seats->GetWidth();
