@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Config.h"
 #include "framework/services/social/MoreGames.h"
 #include "framework/ui/display/ProgressBar.h"
 #include "framework/ui/cards/CardSlot.h"
@@ -28,6 +29,8 @@
 #include "game/screens/credits/CreditsScene.h"
 #include "game/screens/lobby/CreateZovSessionDialog.h"
 #include "game/screens/lobby/OnlineLobbyScene.h"
+#include "game/screens/menu/AchievSyncDialog.h"
+#include "game/screens/menu/MenuDialogs.h"
 #include "game/screens/menu/MenuScene.h"
 #include "game/screens/profile/ProfileScene.h"
 #include "game/screens/settings/SettingsScene.h"
@@ -198,6 +201,35 @@ TEST_P(LegibilityTest, Screens)
     Check("main menu extras section", 40);
     m_program->Click(m_program->Find("arrowProfile"));
     Check("main menu profile page", 40);
+    // What the profile page opens: the picture and colour, the leaderboard's notice (without an
+    // account), the offer to link the profile and the choice among the machine's accounts (after a
+    // sign-in); and the question before leaving, on every page.
+    m_program->Click(m_program->Find("profileAvatar"));
+    auto* picture = dynamic_cast<Zov::ProfileScene*>(m_program->Game().FindScene(Zov::kProfileSceneTypeName));
+    ASSERT_TRUE(picture);
+    ASSERT_EQ(Zov::ProfileScene::kModeUpdate, picture->GetMode());
+    Check("profile picture and colour", 40);
+    picture->Close();
+    m_program->Frames(40);
+    m_program->Click(m_program->Find("leaderboard"));
+    Check("leaderboard without an account", 20);
+    m_program->Frames(200);
+    Menu()->OpenAchievementSyncDialog();
+    ASSERT_TRUE(Menu()->GetLinkDialog());
+    Check("link offer", 40);
+    Menu()->GetLinkDialog()->Close(false);
+    m_program->Frames(40);
+    // A sign-in that finds several accounts on the machine asks which one.
+    Vesk::RefPtr<Vesk::Config> accounts = Vesk::ParseYaml(Vesk::String("[ann.k@example.net, ann@example.org]"));
+    Menu()->OpenConnectedAccountsDialog(accounts.Get());
+    ASSERT_TRUE(Menu()->GetConnectedAccountsDialog());
+    Check("accounts on the machine", 40);
+    Menu()->GetConnectedAccountsDialog()->Close(false);
+    m_program->Frames(40);
+    Menu()->OpenExitDialog();
+    Check("exit question", 40);
+    Menu()->OnBackPressed();
+    m_program->Frames(40);
     m_program->Click(m_program->Find("arrowBackLeft"));
     m_program->Frames(40);
     m_program->Click(m_program->Find("arrowExtra"));
@@ -255,6 +287,11 @@ TEST_P(LegibilityTest, Screens)
 
     Menu()->OpenProfileScene();
     Check("profiles", 40);
+    auto* list = dynamic_cast<Zov::ProfileScene*>(m_program->Game().FindScene(Zov::kProfileSceneTypeName));
+    ASSERT_TRUE(list);
+    m_program->Click(list->GetSecondButton());
+    ASSERT_EQ(Zov::ProfileScene::kModeAdd, list->GetMode());
+    Check("new profile form", 40);
     m_program->Game().RequestMainMenu();
     m_program->Frames(40);
 

@@ -31,6 +31,16 @@ constexpr uint8_t kInkOnPaper[3] = {74, 50, 30};
 // The online status under the avatar's status icon, at the holder's right.
 constexpr float kStatusWidth = 260;
 
+// The account's windows over the menu (the offer to link the profile, the privacy window) as large as
+// the account's form, within the screen: at the UI's own scale their texts were 9 to 11 px on a
+// 1024 x 768 window.
+float AccountWindowScale(const Duv::Component& root, float width, float height)
+{
+    Duv::Game* game = Duv::Game::Get();
+    const float uiScale = game ? game->GetUIScale() : 1.0f;
+    return std::min({1.0f, 2 * uiScale, 0.95f * root.GetWidth() / width, 0.95f * root.GetHeight() / height});
+}
+
 Duv::UITextArea* MakeLabel(const char* key, float width, float height)
 {
     auto* label = new Duv::UITextArea(*key ? LocalizedText(key).CStr() : "", Duv::UITextArea::kFitShrinkText, kLabelFontName);
@@ -282,7 +292,6 @@ bool MenuScene1::Update(float dtMs)
 
 void MenuScene1::OpenAchievementSyncDialog()
 {
-    Duv::Game* game = Duv::Game::Get();
     ScreenHost* host = ScreenHost::Get();
     Duv::Profile* profile = host ? host->GetCurrentProfile() : nullptr;
     if (!profile) return;
@@ -292,8 +301,9 @@ void MenuScene1::OpenAchievementSyncDialog()
     m_linkDialog->SetRemoveOnClose(true);
     m_linkDialog->AddListener(Duv::kUIWindowCloseEvent, this);
     m_root->AddChild(m_linkDialog);
-    const float scale = game->GetUIScale();
-    m_linkDialog->GetContentArea()->SetScale(scale, scale);
+    Duv::Area* content = m_linkDialog->GetContentArea();
+    const float scale = AccountWindowScale(*m_root, content->GetWidth(), content->GetHeight());
+    content->SetScale(scale, scale);
     m_linkDialog->SetLayersRecursive(7);
     m_linkDialog->Center();
     m_linkDialog->Show(false);
@@ -351,12 +361,7 @@ void MenuScene1::OpenConsentWindow()
     window->SetRemoveOnClose(true);
     m_root->AddChild(window);
     window->SetSize(1800, 1100);
-    Duv::Game* game = Duv::Game::Get();
-    // As large as the account's form before it (at the UI's own scale its texts were 11 px on a
-    // 1024 x 768 window), within the screen.
-    const float uiScale = game ? game->GetUIScale() : 1.0f;
-    float scale = std::min(1.0f, 2 * uiScale);
-    scale = std::min({scale, 0.95f * m_root->GetWidth() / 1800, 0.95f * m_root->GetHeight() / 1100});
+    const float scale = AccountWindowScale(*m_root, 1800, 1100);
     window->GetContentArea()->SetScale(scale, scale);
     window->SetLayersRecursive(7);
     window->Center();

@@ -13,6 +13,7 @@
 #include "framework/ui/widgets/UITextButton.h"
 #include "game/screens/ScreenHost.h"
 #include "game/table/widgets/Sounds.h"
+#include "game/table/widgets/Window.h"
 
 namespace Zov {
 
@@ -40,14 +41,24 @@ float PlainBottom(const Duv::Component* c) { return c->GetY() + c->GetHeight(); 
 
 void StyleMenuWindow(Duv::UIWindow& window)
 {
-    window.GetContentArea()->SetTexture(Duv::LoadImage("common/frames/fancy_window.png"));
-    window.GetContentArea()->SetKind(Duv::kBackgroundImage);
-    window.GetContentArea()->SetColor(255, 255, 255, 255);
+    Duv::Area* frame = window.GetContentArea();
+    frame->SetTexture(Duv::LoadImage(kWindowFrameImage));
+    // Its corners keep their size: stretched whole, the frame's border grew wider than the
+    // margins of the window's text and buttons, which then stood on the dark wood.
+    frame->SetKind(Duv::kBackgroundNinePatch);
+    frame->SetSplits(1.0f / 3, 2.0f / 3, 1.0f / 3, 2.0f / 3);
+    frame->SetMaxBorderSize(kWindowBorderLimit);
+    frame->SetColor(255, 255, 255, 255);
+    // The picture as it is: the dialog's own grey tinted its paper.
+    frame->SetAreaColor({255, 255, 255, 255});
 }
 
 void StyleMenuButton(Duv::UITextButton* button)
 {
     if (!button) return;
+    // The window's buttons are made without a picture: the frames show only once the kind is one.
+    button->SetKind(Duv::kBackgroundThreePatch);
+    button->SetSplits(1.0f / 3, 2.0f / 3, 1.0f / 3, 2.0f / 3);
     button->SetNormalImage("common/frames/normal_but.png");
     button->SetPressedImage("common/frames/normal_but_pressed.png");
     button->SetDisabledImage("common/frames/normal_but_dis.png");
