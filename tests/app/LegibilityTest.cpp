@@ -21,6 +21,7 @@
 #include "game/app/Game.h"
 #include "game/app/FriendButton.h"
 #include "framework/app/scenes/SceneNames.h"
+#include "framework/app/scenes/UIWindowScene.h"
 #include "game/rules/cards/CardDatabase.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/image/PlayerImage.h"
@@ -241,6 +242,13 @@ TEST_P(LegibilityTest, Screens)
     m_program->Click(Menu()->GetMoreGamesWindow()->GetCloseButton());
     m_program->Frames(30);
     m_program->Click(m_program->Find("arrowBackRight"));
+    m_program->Frames(40);
+    // The extras section's window for reporting a problem.
+    Menu()->OpenBugReportWindow();
+    auto* report = dynamic_cast<Duv::UIWindowScene*>(m_program->Game().FindScene(Duv::kUIWindowSceneTypeName));
+    ASSERT_TRUE(report);
+    Check("problem report window", 40);
+    report->OnBackPressed();
     m_program->Frames(40);
 
     // The settings and the achievements: no text set smaller than 9 px on the window.

@@ -68,6 +68,13 @@ BugReportWindow::BugReportWindow(ComponentsLoader* loader, Vesk::StringManager* 
     if (m_loader) m_loader->ApplyGeometry(true);
 }
 
+BugReportWindow::BugReportWindow(std::unique_ptr<ComponentsLoader> loader, Vesk::StringManager* strings,
+                                 const Vesk::String& extraText)
+    : BugReportWindow(loader.get(), strings, extraText)
+{
+    m_ownLoader = std::move(loader);
+}
+
 BugReportWindow::~BugReportWindow()
 {
     if (m_closing) {

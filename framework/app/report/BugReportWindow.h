@@ -6,6 +6,8 @@
 // sign while the upload runs, then shows the result. Whoever opens it may
 // pass extra text for the report and a callback that learns, when the
 // window is destroyed, whether the report went out.
+#include <memory>
+
 #include "framework/ui/widgets/UIWindow.h"
 
 namespace Vesk {
@@ -27,6 +29,10 @@ public:
 
     // The loader and the string table stay the opener's.
     BugReportWindow(ComponentsLoader* loader, Vesk::StringManager* strings, const Vesk::String& extraText);
+    // With a loader of its own, that goes with the window: one the opener keeps for good holds the
+    // last window's parts, and their pictures, past the end of the renderer that made them.
+    BugReportWindow(std::unique_ptr<ComponentsLoader> loader, Vesk::StringManager* strings,
+                    const Vesk::String& extraText);
     ~BugReportWindow() override;
 
     bool IsKindOf(const char* typeName) const override
@@ -87,6 +93,7 @@ private:
     Vesk::RefPtr<UITextButton> m_close;
     Vesk::RefPtr<UIDialogSubmitEvent> m_submitEvent;
     Vesk::String m_extraText;
+    std::unique_ptr<ComponentsLoader> m_ownLoader;
 };
 
 }  // namespace Duv

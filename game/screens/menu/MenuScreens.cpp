@@ -3,6 +3,7 @@
 // in its popup. A screen another part of the program provides is made
 // through the game object's registry; without it nothing opens.
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "framework/app/report/BugReportWindow.h"
@@ -61,9 +62,9 @@ void MenuScene1::OpenBugReportWindow()
 {
     Duv::Game* game = Duv::Game::Get();
     if (!game) return;
-    static ComponentsLoader loader;
-    Vesk::RefPtr<Duv::BugReportWindow> window(
-        new Duv::BugReportWindow(&loader, game->GetStringTable(Vesk::String("common")), Vesk::String("")));
+    // Its loader goes with it (a loader kept for good outlived the renderer of the window it made).
+    Vesk::RefPtr<Duv::BugReportWindow> window(new Duv::BugReportWindow(
+        std::make_unique<ComponentsLoader>(), game->GetStringTable(Vesk::String("common")), Vesk::String("")));
     // The window may outlive the menu: its end is told to the game object.
     window->SetClosingCallback(
         [](void*, bool sent, bool localFilesIncluded) {
