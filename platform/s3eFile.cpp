@@ -492,6 +492,12 @@ int32_t s3eFileTell(s3eFileHandle file) {
     return (int32_t)LogicalPos(f);
 }
 
+int s3eFileDuplicateDescriptor(s3eFileHandle file) {
+    s3eFileRecord* f = Record(file);
+    if (!f || !DriveAlive(f->m_Drive) || !f->m_Drive->m_Type->m_Duplicate) return -1;
+    return f->m_Drive->m_Type->m_Duplicate(f->m_Drive, f->m_Handle);
+}
+
 int32_t s3eFileGetSize(s3eFileHandle file) {
     s3eFileRecord* f = Record(file);
     if (!f) return -1;

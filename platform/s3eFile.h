@@ -78,6 +78,12 @@ int32_t s3eFileTell(s3eFileHandle file);                   // -1 on failure
 int32_t s3eFileGetSize(s3eFileHandle file);                // -1 on failure
 int s3eFileEOF(s3eFileHandle file);                        // 1 at the end
 void s3eFileFlushAll();
+// Reading a file on another thread: a new descriptor of the host file behind
+// an open handle (-1 when it has none), read from any thread at an offset,
+// and closed by its taker. The handle itself stays on its own thread.
+int s3eFileDuplicateDescriptor(s3eFileHandle file);
+uint32_t s3eFileReadDescriptorAt(int descriptor, void* buffer, uint32_t count, int64_t offset);
+void s3eFileCloseDescriptor(int descriptor);
 
 // --- paths ---------------------------------------------------------------
 bool s3eFileCheckExists(const char* path);

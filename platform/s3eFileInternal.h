@@ -33,6 +33,8 @@ struct s3eFileSystemType {
     int64_t (*m_Size)(s3eFileDrive* d, const char* path);
     int64_t (*m_FreeSpace)(s3eFileDrive* d, const char* path);
     int64_t (*m_TotalSpace)(s3eFileDrive* d, const char* path);
+    // A new descriptor of an open host file (-1 when the back end has none).
+    int (*m_Duplicate)(s3eFileDrive* d, void* handle);
 };
 
 struct s3eFileDrive {

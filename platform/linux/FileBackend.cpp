@@ -7,6 +7,7 @@
 #include "platform/linux/FileBackend.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -193,6 +194,12 @@ int HostClose(s3eFileDrive*, void* h) {
     return 0;
 }
 
+int HostDuplicate(s3eFileDrive*, void* h) {
+    if (!CheckHandle(h)) return -1;
+    s3eSysFile* rec = static_cast<s3eSysFile*>(h);
+    return rec->m_Stream ? fcntl(fileno(rec->m_Stream), F_DUPFD_CLOEXEC, 0) : -1;
+}
+
 void* HostListOpen(s3eFileDrive* d, const char* path) {
     char native[kNative];
     if (!Native(d, path, native)) return nullptr;
@@ -374,11 +381,28 @@ const s3eFileSystemType g_hostType = {
     HostSize,
     HostFreeSpace,
     HostTotalSpace,
+    HostDuplicate,
 };
 
 }  // namespace
 
 const s3eFileSystemType* s3eFileHostFileSystem() { return &g_hostType; }
+
+uint32_t s3eFileReadDescriptorAt(int descriptor, void* buffer, uint32_t count, int64_t offset) {
+    if (descriptor < 0 || !buffer || offset < 0) return 0;
+    uint32_t got = 0;
+    while (got < count) {
+        const ssize_t n = pread(descriptor, static_cast<uint8_t*>(buffer) + got, count - got, off_t(offset + got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += uint32_t(n);
+    }
+    return got;
+}
+
+void s3eFileCloseDescriptor(int descriptor) {
+    if (descriptor >= 0) close(descriptor);
+}
 
 void s3eFileHostReset() {
     g_s3eSysFileAllocator.Reset();

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/app/image/ImageLoader.h"
+#include "platform/s3eFile.h"
 
 namespace Vesk {
 
@@ -20,6 +21,17 @@ void PremultiplyRows(uint8_t* rgba, size_t pixels)
         p[1] = uint8_t(p[1] * a);
         p[2] = uint8_t(p[2] * a);
     }
+}
+
+DecodeJob::~DecodeJob() { s3eFileCloseDescriptor(file); }
+
+void ReadJobFile(DecodeJob& job)
+{
+    if (job.file < 0) return;
+    job.bytes.resize(job.fileSize);
+    job.bytes.resize(s3eFileReadDescriptorAt(job.file, job.bytes.data(), uint32_t(job.bytes.size()), 0));
+    s3eFileCloseDescriptor(job.file);
+    job.file = -1;
 }
 
 void DecodeImageBytes(const std::string& name, const std::vector<uint8_t>& bytes, bool premultiply,
@@ -109,6 +121,7 @@ private:
             std::shared_ptr<DecodeJob> job = std::move(m_queue.front());
             m_queue.pop_front();
             lock.unlock();
+            ReadJobFile(*job);
             DecodeImageBytes(job->name, job->bytes, job->premultiply, job->image);
             std::vector<uint8_t>().swap(job->bytes);
             lock.lock();
@@ -136,6 +149,7 @@ void WaitForDecode(const std::shared_ptr<DecodeJob>& job)
     if (!job || job->done) return;
     DecodeWorkers& workers = DecodeWorkers::Get();
     if (workers.TakeBack(job)) {
+        ReadJobFile(*job);
         DecodeImageBytes(job->name, job->bytes, job->premultiply, job->image);
         std::vector<uint8_t>().swap(job->bytes);
         job->done = true;

@@ -1,6 +1,7 @@
 #pragma once
 // Decoding pictures away from the main thread: the main thread reads a
-// file's bytes and posts them; worker threads decode them (and premultiply
+// file's header and posts the file's place on disk (or its bytes); worker
+// threads read and decode them (and premultiply
 // alpha when asked) into tightly packed RGB8 or RGBA8 rows; the main thread
 // uploads the result once the job says it is done. A job whose poster lets
 // go of it is still finished by its worker, and then freed.
@@ -22,9 +23,16 @@ struct DecodedImage {
 struct DecodeJob {
     std::string name;  // gives the kind by its ending, as ImageLoader's paths do
     std::vector<uint8_t> bytes;
+    int file = -1;        // when set, the worker reads the bytes from this descriptor (and closes it)
+    size_t fileSize = 0;  // the size the poster found
     bool premultiply = true;
     DecodedImage image;
     std::atomic<bool> done{false};
+
+    DecodeJob() = default;
+    DecodeJob(const DecodeJob&) = delete;
+    DecodeJob& operator=(const DecodeJob&) = delete;
+    ~DecodeJob();
 };
 
 // Decodes a file's bytes at once, on the calling thread, in the chunks of
@@ -33,6 +41,10 @@ struct DecodeJob {
 // size.
 void DecodeImageBytes(const std::string& name, const std::vector<uint8_t>& bytes, bool premultiply,
                       DecodedImage& out);
+
+// Reads the job's file into its bytes, once, when it has one; a file that
+// cannot be read leaves them empty (a picture of no size).
+void ReadJobFile(DecodeJob& job);
 
 // Premultiplies RGBA rows' colours by their alpha, in place.
 void PremultiplyRows(uint8_t* rgba, size_t pixels);

@@ -285,27 +285,55 @@ bool Texture::RequestLoad(bool premultiply)
     return StartDecode() ? false : EnsureLoaded(true, premultiply);
 }
 
+namespace {
+
+// Enough of a file's start for the header of every picture we ship.
+constexpr uint32_t kHeaderBytes = 16 * 1024;
+
+std::vector<uint8_t> ReadBytes(s3eFileHandle handle, uint32_t count)
+{
+    std::vector<uint8_t> bytes(count);
+    bytes.resize(count ? s3eFileRead(bytes.data(), 1, count, handle) : 0);
+    return bytes;
+}
+
+}  // namespace
+
 bool Texture::StartDecode()
 {
     const String path = m_file->GetPath();
     s3eFileHandle handle = s3eFileOpen(path.CStr(), "rb");
     if (!handle) return false;
     auto job = std::make_shared<DecodeJob>();
-    const int32_t size = s3eFileGetSize(handle);
-    job->bytes.resize(size > 0 ? size_t(size) : 0);
-    const uint32_t read = job->bytes.empty() ? 0 : s3eFileRead(job->bytes.data(), 1, uint32_t(size), handle);
-    s3eFileClose(handle);
-    job->bytes.resize(read);
     job->name = path.CStr();
     job->premultiply = m_premultiply;
+    const int32_t size = s3eFileGetSize(handle);
+    const uint32_t whole = size > 0 ? uint32_t(size) : 0;
     // The size now, from the header, for whoever lays the picture out.
-    ImageLoader header;
-    if (header.OpenMemory(job->bytes.data(), job->bytes.size(), path.CStr(), 1)) {
+    const auto readHeader = [&](const std::vector<uint8_t>& bytes) {
+        ImageLoader header;
+        if (!header.OpenMemory(bytes.data(), bytes.size(), path.CStr(), 1)) return false;
         m_left = m_top = 0;
         m_right = uint32_t(header.GetWidth());
         m_bottom = uint32_t(header.GetHeight());
+        return true;
+    };
+    // A file on disk is read by the worker: the frame only reads its header.
+    if (whole > kHeaderBytes) {
+        const std::vector<uint8_t> start = ReadBytes(handle, kHeaderBytes);
+        if (readHeader(start)) job->file = s3eFileDuplicateDescriptor(handle);
+        if (job->file >= 0) {
+            job->fileSize = whole;
+        } else {
+            s3eFileSeek(handle, 0, S3E_FILESEEK_SET);
+        }
     }
-    header.Close();
+    if (job->file < 0) {
+        // Small, or a header beyond the start: read whole here, as the decode needs it.
+        job->bytes = ReadBytes(handle, whole);
+        readHeader(job->bytes);
+    }
+    s3eFileClose(handle);
     DropFile();
     m_job = job;
     Decoding().push_back(this);

@@ -38,6 +38,21 @@ protected:
         std::vector<uint8_t> jpeg(16 * 8 * 3, 90);
         ASSERT_TRUE(imagegen::WriteJpegFile(m_rom / "photo.jpg", 16, 8, 3, jpeg));
         civtest::WriteFile(m_rom / "text.png", "this is not an image");
+        // Pictures larger than the header the frame reads: the workers read their bytes.
+        imagegen::PngLayout noise;
+        noise.width = noise.height = 96;
+        noise.colorType = PNG_COLOR_TYPE_RGBA;
+        uint32_t seed = 12345;
+        const auto next = [&seed] { return uint8_t((seed = seed * 1103515245u + 12345u) >> 24); };
+        for (int i = 0; i < 96 * 96 * 4; ++i) noise.rows.push_back(next());
+        ASSERT_TRUE(imagegen::WritePngFile(m_rom / "noise.png", noise));
+        const std::string noisy = civtest::ReadFile(m_rom / "noise.png");
+        ASSERT_GT(noisy.size(), 32u * 1024);
+        civtest::WriteFile(m_rom / "noisecut.png", noisy.substr(0, noisy.size() * 3 / 5));
+        std::vector<uint8_t> grain(128 * 128 * 3);
+        for (uint8_t& b : grain) b = next();
+        ASSERT_TRUE(imagegen::WriteJpegFile(m_rom / "grain.jpg", 128, 128, 3, grain));
+        ASSERT_GT(civtest::ReadFile(m_rom / "grain.jpg").size(), 32u * 1024);
     }
     void TearDown() override
     {
@@ -71,6 +86,7 @@ TEST_F(BackgroundDecodeTest, APictureDecodedInTheBackgroundHasItsSizeAtOnceAndTh
     } const cases[] = {
         {"rgba.png", true, 3}, {"rgba.png", false, 3}, {"tall.png", true, 5},
         {"cut.png", true, 5},  {"photo.jpg", true, 16}, {"text.png", true, 0},
+        {"noise.png", true, 96}, {"noisecut.png", true, 96}, {"grain.jpg", true, 128},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
