@@ -1,6 +1,7 @@
 #include "engine/app/text/GlyphPagePacker.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <vector>
 
 #include "engine/app/render/Texture.h"
@@ -10,6 +11,21 @@ namespace Vesk {
 namespace {
 
 std::atomic<int64_t> g_pagesOpened{0};
+
+// Cleared pixels for new pages, kept for the next page. Memory from calloc
+// is the system's untouched zero pages: nothing is written to clear it, and
+// the upload only reads it.
+const uint8_t* ClearPixels(size_t bytes)
+{
+    static void* pixels = nullptr;
+    static size_t size = 0;
+    if (bytes > size) {
+        std::free(pixels);
+        pixels = std::calloc(bytes, 1);
+        size = pixels ? bytes : 0;
+    }
+    return static_cast<const uint8_t*>(pixels);
+}
 
 }  // namespace
 
@@ -61,9 +77,10 @@ bool GlyphPagePacker::OpenPage()
     if (m_pageWidth <= 0 || m_pageHeight <= 0) return false;
     // Made from cleared pixels: the margins around glyphs must read as
     // transparent when the sampler reaches past a glyph's edge.
-    std::vector<uint8_t> clear(size_t(m_pageWidth) * size_t(m_pageHeight) * 4, 0);
+    const uint8_t* clear = ClearPixels(size_t(m_pageWidth) * size_t(m_pageHeight) * 4);
+    if (!clear) return false;
     ImageDesc blank;
-    blank.Fill(m_pageWidth, m_pageHeight, m_pageWidth * 4, kPixelRGBA8, clear.data());
+    blank.Fill(m_pageWidth, m_pageHeight, m_pageWidth * 4, kPixelRGBA8, const_cast<uint8_t*>(clear));
     RefPtr<Texture> page = new Texture(blank);
     NativeTexture* native = page->GetNative();
     if (!native || !s3eRender::IsValid(native->GetHandle())) return false;

@@ -139,6 +139,19 @@ TEST_F(Packer, PixelsAreUploadedAtThePlaceOnAClearedPage)
     EXPECT_EQ(0, at(r.x + 3, r.y));
     EXPECT_EQ(0, at(r.x, r.y + 2));
     EXPECT_EQ(0, at(5, 5));
+
+    // The next page, of another font, is as clear: the pixels it starts from are never written.
+    GlyphPagePacker other;
+    other.SetPageSize(1024, 1024, 3);
+    Image wide(40, 1);
+    Rect placed;
+    Texture* second = nullptr;
+    ASSERT_EQ(GlyphPagePacker::Result::kPlaced, other.Place(wide.desc, placed, second));
+    const RecordedTexture* cleared = device.GetTexture(second->GetNative()->GetHandle());
+    ASSERT_NE(nullptr, cleared);
+    size_t set = 0;
+    for (size_t i = 3; i < cleared->pixels.size(); i += 4) set += cleared->pixels[i] != 0;
+    EXPECT_EQ(40u, set) << "only the new glyph's pixels";
 }
 
 TEST_F(Packer, AnImageThatFitsNoPageIsRefusedWithoutOpeningPages)
