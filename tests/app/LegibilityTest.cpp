@@ -5,12 +5,16 @@
 // measured text with its contrast.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "engine/app/screen/VirtualScreen.h"
 #include "engine/core/Config.h"
 #include "framework/services/social/MoreGames.h"
 #include "framework/ui/display/ProgressBar.h"
@@ -100,6 +104,54 @@ protected:
             m_program->Shoot(std::string(folder) + "/" + name + ".png");
         }
     }
+    // Nothing under a window's paper shows through it: each point of the paper keeps its colour to
+    // the last bit when all that lies outside the window (the scenes under it, the other parts of
+    // its own scene) is hidden. The paper's rim is left out.
+    void ExpectPaperHides(Duv::Component* paper, const std::string& screen)
+    {
+        ASSERT_TRUE(paper) << screen;
+        Duv::Component* window = paper;
+        while (window->GetParent() && window->GetParent()->GetParent()) window = window->GetParent();
+        Duv::Component* root = window->GetParent();
+        ASSERT_TRUE(root) << screen;
+        std::vector<Duv::Component*> hidden;
+        for (const auto& child : root->GetChildren())
+            if (child.Get() != window && child->IsVisible()) hidden.push_back(child.Get());
+        Zov::Game& game = m_program->Game();
+        for (uint32_t i = 0; i < game.GetSceneCount(); ++i)
+            if (auto* scene = dynamic_cast<Duv::Scene*>(game.GetScene(i)); scene && scene->GetRoot() != root)
+                if (scene->GetRoot() && scene->GetRoot()->IsVisible()) hidden.push_back(scene->GetRoot());
+        ASSERT_FALSE(hidden.empty()) << screen << ": nothing lies under the window";
+        m_program->Draw();
+        const std::unique_ptr<civtest::FramePainter> over = m_program->Painter();
+        for (Duv::Component* c : hidden) c->SetVisible(false);
+        m_program->Draw();
+        const std::unique_ptr<civtest::FramePainter> alone = m_program->Painter();
+        for (Duv::Component* c : hidden) c->SetVisible(true);
+        m_program->Draw();
+        ASSERT_TRUE(over && alone);
+
+        const Vesk::VirtualScreen* screenMap = game.GetVirtualScreen();
+        const Duv::Vec2f a = paper->LocalToWorld(paper->GetWidth() * 0.1f, paper->GetHeight() * 0.1f);
+        const Duv::Vec2f b = paper->LocalToWorld(paper->GetWidth() * 0.9f, paper->GetHeight() * 0.9f);
+        const Vesk::ScreenPixel p0 = screenMap->DesignToDevicePixel(a.x, a.y);
+        const Vesk::ScreenPixel p1 = screenMap->DesignToDevicePixel(b.x, b.y);
+        int changed = 0, points = 0;
+        std::string first;
+        for (int y = std::min(p0.y, p1.y); y < std::max(p0.y, p1.y); y += 7)
+            for (int x = std::min(p0.x, p1.x); x < std::max(p0.x, p1.x); x += 7) {
+                ++points;
+                const civtest::Colour c = over->ColourAt(x + 0.5f, y + 0.5f);
+                const civtest::Colour d = alone->ColourAt(x + 0.5f, y + 0.5f);
+                if (std::abs(c.r - d.r) + std::abs(c.g - d.g) + std::abs(c.b - d.b) < 1e-6f) continue;
+                if (changed++ == 0)
+                    first = "(" + std::to_string(x) + ", " + std::to_string(y) + "): " + std::to_string(c.g) + " over the rest, " +
+                            std::to_string(d.g) + " alone";
+            }
+        EXPECT_GT(points, 100) << screen;
+        EXPECT_EQ(0, changed) << screen << ": " << changed << " of " << points
+                              << " points of the paper change with what lies under it, first " << first;
+    }
     Zov::MenuScene1* Menu() { return dynamic_cast<Zov::MenuScene1*>(m_program->Game().GetRootScene()); }
     Zov::GameScene* Table()
     {
@@ -188,6 +240,7 @@ TEST_P(LegibilityTest, Screens)
     m_program->Click(profiles->GetSecondButton());
     ASSERT_EQ(Zov::ProfileScene::kModeCreateAccount, profiles->GetMode());
     Check("new-account form", 40);
+    ExpectPaperHides(profiles->GetWindow(), "new-account form");
     m_program->Game().RequestMainMenu();
     m_program->Frames(40);
     // The privacy window a sign-in opens when the account has not agreed yet.
@@ -195,6 +248,7 @@ TEST_P(LegibilityTest, Screens)
     Menu()->OpenConsentWindow();
     ASSERT_TRUE(Menu()->GetConsentWindow());
     Check("privacy window", 40);
+    ExpectPaperHides(Menu()->GetConsentWindow()->GetContentArea(), "privacy window");
     Menu()->GetConsentWindow()->Close(false);
     m_program->Frames(40);
     ASSERT_TRUE(Menu());
@@ -218,6 +272,7 @@ TEST_P(LegibilityTest, Screens)
     Menu()->OpenAchievementSyncDialog();
     ASSERT_TRUE(Menu()->GetLinkDialog());
     Check("link offer", 40);
+    ExpectPaperHides(Menu()->GetLinkDialog()->GetContentArea(), "link offer");
     Menu()->GetLinkDialog()->Close(false);
     m_program->Frames(40);
     // A sign-in that finds several accounts on the machine asks which one.
@@ -248,6 +303,7 @@ TEST_P(LegibilityTest, Screens)
     auto* report = dynamic_cast<Duv::UIWindowScene*>(m_program->Game().FindScene(Duv::kUIWindowSceneTypeName));
     ASSERT_TRUE(report);
     Check("problem report window", 40);
+    ExpectPaperHides(m_program->Find("frame"), "problem report window");
     report->OnBackPressed();
     m_program->Frames(40);
 

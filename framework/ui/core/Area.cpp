@@ -103,7 +103,7 @@ void Area::SetMask(Area* mask, bool masked)
     m_masked = masked;
 }
 
-Color4 Area::BackgroundColor() { return MultiplyColor256(m_areaColor, GetEffectiveColor(true)); }
+Color4 Area::BackgroundColor() { return MultiplyColor255(m_areaColor, GetEffectiveColor(true)); }
 
 void Area::DrawSelf(Vesk::Renderer& context)
 {

@@ -167,7 +167,7 @@ void Button::DrawSelf(Vesk::Renderer& context)
     const StateLook& look = m_looks[m_state >= 0 && m_state < kStateCount ? m_state : 0];
     Vesk::Texture* image = look.image ? look.image.Get() : m_looks[0].image.Get();
     if (!image) return;
-    DrawQuad(context, image, MultiplyColor256(GetEffectiveColor(true), look.imageColor));
+    DrawQuad(context, image, MultiplyColor255(GetEffectiveColor(true), look.imageColor));
 }
 
 }  // namespace Duv

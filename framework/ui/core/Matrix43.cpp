@@ -148,9 +148,4 @@ Color4 MultiplyColor255(const Color4& a, const Color4& b)
     return {uint8_t(a.r * b.r / 255), uint8_t(a.g * b.g / 255), uint8_t(a.b * b.b / 255), uint8_t(a.a * b.a / 255)};
 }
 
-Color4 MultiplyColor256(const Color4& a, const Color4& b)
-{
-    return {uint8_t((a.r * b.r) >> 8), uint8_t((a.g * b.g) >> 8), uint8_t((a.b * b.b) >> 8), uint8_t((a.a * b.a) >> 8)};
-}
-
 }  // namespace Duv

@@ -50,9 +50,8 @@ struct Color4 {
     bool operator!=(const Color4& o) const { return !(*this == o); }
 };
 
-// Channel by channel a * b / 255 (integer arithmetic).
+// Channel by channel a * b / 255 (integer arithmetic): 255 leaves the other
+// colour as it is, so an opaque picture stays opaque.
 Color4 MultiplyColor255(const Color4& a, const Color4& b);
-// Channel by channel a * b >> 8: how backgrounds and button images tint.
-Color4 MultiplyColor256(const Color4& a, const Color4& b);
 
 }  // namespace Duv

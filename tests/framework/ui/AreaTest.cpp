@@ -127,7 +127,7 @@ TEST_F(AreaTest, BackgroundsTintWithTheComponentsColour)
     Frame();
     auto quads = DrawQuads();
     ASSERT_EQ(1u, quads.size());
-    EXPECT_EQ(127, Vesk::ColorA(quads[0].color)) << "128 x 255 >> 8";
+    EXPECT_EQ(128, Vesk::ColorA(quads[0].color)) << "128 x 255 / 255";
     EXPECT_FALSE(quads[0].textured);
 
     plain->SetColor(255, 0, 255, 255);

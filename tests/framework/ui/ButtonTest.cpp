@@ -145,11 +145,11 @@ TEST_F(ButtonTest, AnImageButtonIsSizedByItsImageAndDrawnWithTheStateTint)
     ASSERT_EQ(1u, quads.size());
     EXPECT_FLOAT_EQ(440, quads[0].X0()) << "positioned by its centre";
     EXPECT_FLOAT_EQ(370, quads[0].Y0());
-    // The tint a x b >> 8 (255 gives 254), premultiplied by the alpha 254.
-    EXPECT_EQ(Vesk::MakeColor(253, 253, 253, 254), quads[0].color);
+    // The tint a x b / 255: white leaves the image as it is, opaque.
+    EXPECT_EQ(Vesk::MakeColor(255, 255, 255, 255), quads[0].color);
     button->OnTouchStart(500, 400, 0);
     quads = DrawQuads();
-    EXPECT_EQ(Vesk::MakeColor(148, 148, 148, 254), quads[0].color) << "149 while pressed";
+    EXPECT_EQ(Vesk::MakeColor(150, 150, 150, 255), quads[0].color) << "150 while pressed";
     // Without any image nothing is drawn.
     RefPtr<Button> bare(new Button(1));
     bare->SetSize(50, 50);

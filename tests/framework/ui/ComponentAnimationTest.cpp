@@ -347,8 +347,8 @@ TEST_F(ComponentAnimationTest, HighlightOfAnAncestorAddsAnAdditivePass)
     ASSERT_EQ(2u, lit.size());
     EXPECT_NE(Vesk::BlendStateBits(Vesk::kBlendAdditive), lit[0].blend);
     EXPECT_EQ(Vesk::BlendStateBits(Vesk::kBlendAdditive), lit[1].blend);
-    // The background's colour (255 tinted to 254) with the highlight amount as alpha.
-    EXPECT_EQ(Vesk::MakeColor(63, 63, 63, 64), lit[1].color);
+    // The background's colour with the highlight amount as alpha.
+    EXPECT_EQ(Vesk::MakeColor(64, 64, 64, 64), lit[1].color);
     EXPECT_EQ(lit[0].X0(), lit[1].X0());
     panel->SetEffect(Duv::kEffectHighlight, true);
     Frame();

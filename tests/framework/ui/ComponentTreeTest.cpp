@@ -458,10 +458,10 @@ TEST_F(ComponentTreeTest, WithinALayerDepthFirstInChildOrderAndNothingWithoutExt
     Frame();
     const auto quads = DrawQuads();
     ASSERT_EQ(3u, quads.size()) << "the zero-width component draws neither itself nor its children";
-    // Backgrounds tint by a x b >> 8 (255 gives 254), then are premultiplied.
-    EXPECT_EQ(Vesk::MakeColor(253, 0, 0, 254), quads[0].color);
-    EXPECT_EQ(Vesk::MakeColor(0, 253, 0, 254), quads[1].color);
-    EXPECT_EQ(Vesk::MakeColor(0, 0, 253, 254), quads[2].color);
+    // Backgrounds tint by a x b / 255 (255 keeps a colour as it is, opaque), then are premultiplied.
+    EXPECT_EQ(Vesk::MakeColor(255, 0, 0, 255), quads[0].color);
+    EXPECT_EQ(Vesk::MakeColor(0, 255, 0, 255), quads[1].color);
+    EXPECT_EQ(Vesk::MakeColor(0, 0, 255, 255), quads[2].color);
 
     a->SetVisible(false);
     Frame();
