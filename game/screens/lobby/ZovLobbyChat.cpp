@@ -86,10 +86,12 @@ void ZovChatWidget::SetSize(float w, float h)
     tab->SetPosition(tab->GetX(), 0);
     tab->SetSize(w, 75.2f);
     tab->SetFitMode(Duv::UITextArea::kFitShrinkText);
-    // Clear of the frame's rounded ends and their gold rim.
-    tab->SetPadding(6, 30, 6, 30);
+    // Inside the frame's gold rim and above the paper's edge, which covers the lower third of a tab
+    // that is not in front: a caption as tall as the tab stood on the rim and lost its bottom
+    // under the paper.
+    tab->SetPadding(4, 30, 28, 30);
     if (Duv::BMLabel* label = tab->GetLabel()) {
-        label->SetFontSize(26);
+        label->SetFontSize(21);
         label->SetVAlign(Duv::BMLabel::kAlignMiddle);
         label->SetHAlign(Duv::BMLabel::kAlignCentre);
     }

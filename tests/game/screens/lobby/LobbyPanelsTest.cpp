@@ -171,6 +171,11 @@ TEST_F(LobbyPanelsTest, TheChatPanelFramesOneTabAlone_AndTwoSideBySideWhileASess
     EXPECT_FLOAT_EQ(sessionTab->GetTabLabel()->GetWidth(), sessionTab->GetTabLabel()->GetX());
     EXPECT_TRUE(Shows(lobbyTab->GetTabFrame(), "lobby/basic_frame_dark_bottomless.png")) << "the tab not shown";
     EXPECT_TRUE(Shows(sessionTab->GetTabFrame(), "lobby/basic_frame_bottomless.png"));
+    // The paper's edge beside the tab in front covers the lower part of the other tab: its caption's
+    // room ends above that edge (the lobby tab's caption lost its bottom under it).
+    const Duv::UITextArea* caption = lobbyTab->GetTabLabel();
+    EXPECT_LE(caption->GetY() + caption->GetHeight() - caption->GetPaddingBottom(),
+              sessionTab->GetLeftOverlay()->GetY());
 }
 
 // --- the session detail -----------------------------------------------------------------------------
