@@ -29,6 +29,8 @@ namespace {
 
 constexpr float W = ProfileScene::kWidth;
 constexpr float kButtonHeight = 123;
+// The privacy terms' link: blue on the paper, as links are (7.6:1).
+constexpr Duv::Color4 kLinkColour{31, 79, 133, 255};
 
 // An action button's picture is stretched whole, so its rounded ends and
 // their gold line take a share of its width (a tenth each side): the caption
@@ -644,6 +646,11 @@ void ProfileScene::LayOutCreateAccount()
         m_agreementLink =
             new Duv::UITextButton(LocalizedText("gdpr_link").CStr(), "", Duv::UITextArea::kFitShrinkText, kLabelFontName);
         m_agreementLink->SetSize(5 * W / 7, 50);
+        // A link, not a button: its text alone, in the link colour, starting where the box starts
+        // (a text button without a picture drew a plain white box).
+        m_agreementLink->SetKind(Duv::kBackgroundNone);
+        m_agreementLink->SetTextColorRGBA(kLinkColour.r, kLinkColour.g, kLinkColour.b, 255);
+        m_agreementLink->GetLabel()->SetHAlign(Duv::BMLabel::kAlignLeft);
         m_agreementLink->AddListener(Duv::kUIButtonEvent, this);
     }
     m_agreement->SetPosition(W / 7, top + 20);

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <cstdio>
@@ -21,6 +22,7 @@
 #include "engine/core/File.h"
 #include "engine/net/NetClient.h"
 #include "engine/net/NetMessages.h"
+#include "framework/ui/core/Label.h"
 #include "framework/ui/widgets/UITextArea.h"
 #include "game/screens/menu/AchievSyncDialog.h"
 #include "game/screens/menu/GDPRWindow.h"
@@ -298,6 +300,32 @@ TEST_F(OnlineAccountTest, ALinkedProfileGoesOfflineKeepingItsAccountAndComesBack
     EXPECT_EQ(Vesk::String("bob"), kept->GetOnlineAccount()->login);
     EXPECT_TRUE(kept->IsLinked());
     EXPECT_TRUE(kept->GetOnlineAccount()->password.IsEmpty());
+}
+
+// The way to the privacy terms reads as a link beside the agreement's box, in the new-account form
+// and in the privacy window: no box of its own (a plain white one stood on the paper), its text
+// starting where the check box starts (it was centred in a wider box).
+TEST_F(OnlineAccountTest, ThePrivacyTermsLinkLinesUpWithTheAgreementsBoxWithoutABoxOfItsOwn)
+{
+    menu->OpenProfileScene(Zov::ProfileScene::kModeSignInOrCreate);
+    Frame();
+    Zov::ProfileScene* panel = ProfileScene();
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(Click(panel->GetSecondButton()));
+    ASSERT_EQ(Zov::ProfileScene::kModeCreateAccount, panel->GetMode());
+    const std::pair<Duv::UITextButton*, Duv::UICheckBox*> form{panel->GetAgreementLink(), panel->GetAgreement()};
+    menu->OpenConsentWindow();
+    auto* window = dynamic_cast<Zov::GDPRWindow*>(menu->GetConsentWindow());
+    ASSERT_TRUE(window);
+    const std::pair<Duv::UITextButton*, Duv::UICheckBox*> consent{window->GetPrivacyLink(), window->GetAgreement()};
+    for (const auto& [where, parts] : {std::pair{"new-account form", form}, {"privacy window", consent}}) {
+        SCOPED_TRACE(where);
+        auto [link, box] = parts;
+        ASSERT_TRUE(link && box);
+        EXPECT_EQ(Duv::kBackgroundNone, link->GetKind());
+        EXPECT_FLOAT_EQ(box->GetX(), link->GetX());
+        EXPECT_EQ(Duv::BMLabel::kAlignLeft, link->GetLabel()->GetHAlign());
+    }
 }
 
 TEST_F(OnlineAccountTest, TheNewAccountFormChecksItsFieldsInOrderAndSendsOnlyADigest)
