@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "engine/app/options/Options.h"
 #include "engine/net/OnlineAccount.h"
 #include "framework/app/scenes/Scene.h"
@@ -24,7 +26,10 @@ void Game::ShowChatNotice(Duv::Scene* scene)
     Vesk::RefPtr<ChineseChatNotif> notice(new ChineseChatNotif());
     notice->SetDimBackground(0, 0, 0, 120, true);
     notice->SetSize(900, 600);
-    const float scale = GetUIScale();
+    // As large as the menu's account windows: at the UI scale alone its text was 10 px and its
+    // button's caption 9 px on a 1024 x 768 window.
+    const Duv::Area& root = *scene->GetRoot();
+    const float scale = std::min({1.0f, 2 * GetUIScale(), 0.95f * root.GetWidth() / 900, 0.95f * root.GetHeight() / 600});
     notice->GetContentArea()->SetScale(scale, scale);
     notice->SetRemoveOnClose(true);
     scene->GetRoot()->AddChild(notice);

@@ -636,6 +636,19 @@ TEST_P(LegibilityTest, Lobby)
     lobby->OnNetMessage(lobbytest::Read<Duv::LobbyNumbersUpdate>("{users_online: 128, running_sessions: 41}").Get());
     scene->AddLobbyChatText(game.FormatChatLine("bob", "Anyone for a game of tabletop rules tonight?"));
     Check("lobby");
+    // The notice the chat shows once, at the first tap in its box, where the language asks for it
+    // (its text and button were 10 and 9 px).
+    {
+        const Vesk::String language = game.GetLanguage();
+        game.SetLanguage("ZH");
+        game.ShowChatNotice(scene);
+        game.SetLanguage(language);
+        auto* notice = dynamic_cast<Zov::ChineseChatNotif*>(m_program->Find("chat_warning"));
+        ASSERT_TRUE(notice);
+        Check("lobby chat notice");
+        notice->Close(false);
+        m_program->Frames(10);
+    }
 
     ASSERT_TRUE(m_program->Click(scene->GetNewGameButton()));
     Check("lobby creation dialog");
