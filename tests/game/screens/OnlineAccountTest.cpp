@@ -105,6 +105,15 @@ protected:
     }
     bool Click(const char* name) { return ScreenTest::Click(menu->Find(name)); }
     using ScreenTest::Click;
+    // Reached as a person reaches it: the sign-in panel first, then its new-account button.
+    Zov::ProfileScene* NewAccountForm()
+    {
+        menu->OpenProfileScene(Zov::ProfileScene::kModeSignInOrCreate);
+        Frame();
+        Zov::ProfileScene* panel = ProfileScene();
+        if (!panel || !Click(panel->GetSecondButton())) return nullptr;
+        return panel->GetMode() == Zov::ProfileScene::kModeCreateAccount ? panel : nullptr;
+    }
     bool Fill(Duv::Component* field, const char* text)
     {
         if (!Click(field)) return false;
@@ -307,12 +316,8 @@ TEST_F(OnlineAccountTest, ALinkedProfileGoesOfflineKeepingItsAccountAndComesBack
 // starting where the check box starts (it was centred in a wider box).
 TEST_F(OnlineAccountTest, ThePrivacyTermsLinkLinesUpWithTheAgreementsBoxWithoutABoxOfItsOwn)
 {
-    menu->OpenProfileScene(Zov::ProfileScene::kModeSignInOrCreate);
-    Frame();
-    Zov::ProfileScene* panel = ProfileScene();
+    Zov::ProfileScene* panel = NewAccountForm();
     ASSERT_TRUE(panel);
-    ASSERT_TRUE(Click(panel->GetSecondButton()));
-    ASSERT_EQ(Zov::ProfileScene::kModeCreateAccount, panel->GetMode());
     const std::pair<Duv::UITextButton*, Duv::UICheckBox*> form{panel->GetAgreementLink(), panel->GetAgreement()};
     menu->OpenConsentWindow();
     auto* window = dynamic_cast<Zov::GDPRWindow*>(menu->GetConsentWindow());
@@ -330,12 +335,8 @@ TEST_F(OnlineAccountTest, ThePrivacyTermsLinkLinesUpWithTheAgreementsBoxWithoutA
 
 TEST_F(OnlineAccountTest, TheNewAccountFormChecksItsFieldsInOrderAndSendsOnlyADigest)
 {
-    menu->OpenProfileScene(Zov::ProfileScene::kModeSignInOrCreate);
-    Frame();
-    Zov::ProfileScene* panel = ProfileScene();
+    Zov::ProfileScene* panel = NewAccountForm();
     ASSERT_TRUE(panel);
-    ASSERT_TRUE(Click(panel->GetSecondButton()));
-    ASSERT_EQ(Zov::ProfileScene::kModeCreateAccount, panel->GetMode());
     struct Case {
         const char* login;
         const char* email;
@@ -584,15 +585,6 @@ protected:
     {
         OnlineAccountTest::TearDown();
         Vesk::SetResourceManager(nullptr);
-    }
-    // Reached as a person reaches it: the sign-in panel first, then its new-account button.
-    Zov::ProfileScene* NewAccountForm()
-    {
-        menu->OpenProfileScene(Zov::ProfileScene::kModeSignInOrCreate);
-        Frame();
-        Zov::ProfileScene* panel = ProfileScene();
-        if (!panel || !Click(panel->GetSecondButton())) return nullptr;
-        return panel->GetMode() == Zov::ProfileScene::kModeCreateAccount ? panel : nullptr;
     }
     // A label's letters from left to right, in its parent's units.
     static std::pair<float, float> TextSpan(Duv::BMLabel& label)
