@@ -1,7 +1,7 @@
 #pragma once
 // Decoding pictures away from the main thread: the main thread reads a
-// file's header and posts the file's place on disk (or its bytes); worker
-// threads read and decode them (and premultiply
+// file's header and posts a descriptor of the open file (or, for a small
+// one, its bytes); worker threads read and decode them (and premultiply
 // alpha when asked) into tightly packed RGB8 or RGBA8 rows; the main thread
 // uploads the result once the job says it is done. A job whose poster lets
 // go of it is still finished by its worker, and then freed.
