@@ -245,7 +245,16 @@ ResPSD* ResPSD::Create(const char* path, TextureRegistry* registry)
         if (registry) psd->UsePackedLayers(*registry);
         // A document that could not be read leaves no cache behind, so that
         // a later, good copy of it is still read.
-        psd->SaveCache(index.CStr());
+        // Once its cache is written, the layers are read from it as at every
+        // later load: decoded when first drawn, not all kept now (the four
+        // landscapes of a first game are over 100 MB of pixels).
+        if (psd->SaveCache(index.CStr())) {
+            ResPSD cached(path);
+            if (cached.LoadCache(index.CStr(), registry)) {
+                psd->m_layers.swap(cached.m_layers);
+                if (registry) psd->UsePackedLayers(*registry);
+            }
+        }
     }
     return psd;
 }
@@ -394,6 +403,7 @@ bool ResPSD::SaveCache(const char* indexPath) const
     s3eFileHandle f = s3eFileOpen(indexPath, "wb");
     if (!f) return false;
     Writer w(f);
+    bool imagesWritten = true;
     w.Native<uint8_t>(kCacheVersion);
     w.Native<uint32_t>(uint32_t(m_name.Length()));
     w.Bytes(m_name.CStr(), size_t(m_name.Length()));
@@ -419,8 +429,10 @@ bool ResPSD::SaveCache(const char* indexPath) const
         if (s3eFileIsContainedPath(image.CStr()) && layer->imageWidth > 0 && layer->imageHeight > 0 &&
             layer->pixels.size() >= size_t(layer->imageWidth) * size_t(layer->imageHeight) * 4)
             // Written at the first load of a document, read at every later one.
-            WritePngRGBA(image.CStr(), layer->imageWidth, layer->imageHeight, layer->pixels.data(),
-                         layer->imageWidth * 4, layer->HasTransparency(), !layer->pixelsAreRgba, true);
+            imagesWritten = WritePngRGBA(image.CStr(), layer->imageWidth, layer->imageHeight, layer->pixels.data(),
+                                         layer->imageWidth * 4, layer->HasTransparency(), !layer->pixelsAreRgba,
+                                         true) &&
+                            imagesWritten;
         w.Bytes(layer->blendKey, 5);
         w.Native<uint8_t>(layer->opacity);
         w.Native<uint8_t>(layer->clipping);
@@ -429,7 +441,10 @@ bool ResPSD::SaveCache(const char* indexPath) const
     }
     bool ok = w.Ok();
     s3eFileClose(f);
-    return ok;
+    // A cache missing a layer's image would show the document without that
+    // layer at every later load: without its images, no index.
+    if (!imagesWritten) File::Delete(indexPath);
+    return ok && imagesWritten;
 }
 
 bool ResPSD::LoadCache(const char* indexPath, TextureRegistry* registry)

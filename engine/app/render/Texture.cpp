@@ -377,6 +377,9 @@ void Texture::UploadDecoded()
     m_left = m_top = 0;
     m_right = uint32_t(m_native->GetWidth());
     m_bottom = uint32_t(m_native->GetHeight());
+    // The last of a batch is in: what the workers decoded into is free now,
+    // and it goes back to the system rather than stay in their heaps.
+    if (Decoding().empty()) ReturnFreedMemory();
 }
 
 int Texture::OnFileReady(File* file, void* userData)

@@ -110,9 +110,10 @@ public:
     // keeping its size; the next EnsureLoaded or RequestLoad (a draw) decodes
     // the file again. False, changing nothing, for any other texture.
     bool ReleasePixels();
-    // After pictures gave back their pixels: the heap's free pages go back to
-    // the system (a software renderer keeps textures on the heap, and what
-    // it frees would otherwise stay in the process).
+    // After pictures gave back their pixels, and when the last of a batch of
+    // background decodes is uploaded: the heap's free pages go back to the
+    // system (a software renderer keeps textures on the heap, and what it
+    // and the decoding workers free would otherwise stay in the process).
     static void ReturnFreedMemory();
 
     // While set (the game sets it while its loading overlay covers the

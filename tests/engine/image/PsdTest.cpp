@@ -1,5 +1,6 @@
 // Layered documents: reading, run-length rows, refusal of damaged files,
 // and the cache of an index and one PNG per layer.
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include "engine/app/image/ImageLoader.h"
@@ -211,18 +212,21 @@ TEST_F(PsdFileTest, TheFirstLoadWritesACacheThatLaterLoadsRead)
     EXPECT_TRUE(civtest::FileExists(m_ram / "ui/panel.cache"));
     EXPECT_TRUE(civtest::FileExists(m_ram / "ui/panel.cacheSky.png"));
     EXPECT_TRUE(civtest::FileExists(m_ram / "ui/panel.cache(background).png"));
-    // The parsed layer hands out its texture in R, G, B, A order.
+    // Once the cache is written the first load reads its layers from it, as
+    // every later load does: nothing is decoded or kept before a layer is drawn.
     int32_t left = 0, top = 0;
+    const size_t before = device.LiveTextureCount();
     Texture* texture = first->GetTexture(first->GetLayers()[0], &left, &top);
     ASSERT_NE(nullptr, texture);
     EXPECT_EQ(10, left);
     EXPECT_EQ(20, top);
-    EXPECT_EQ(texture, first->GetTexture(first->GetLayers()[0]));
+    EXPECT_EQ(nullptr, texture->GetNative());
+    EXPECT_EQ(before, device.LiveTextureCount());
+    EXPECT_TRUE(first->GetLayers()[0]->pixels.empty()) << "no copy of the parsed pixels is kept";
+    ASSERT_TRUE(texture->EnsureLoaded(true, true));
     const RecordedTexture* pixels = device.GetTexture(texture->GetNative()->GetHandle());
     ASSERT_NE(nullptr, pixels);
-    EXPECT_EQ((std::vector<uint8_t>{1, 100, 50, 128}), std::vector<uint8_t>(pixels->pixels.begin(), pixels->pixels.begin() + 4));
-    EXPECT_TRUE(first->GetLayers()[0]->pixelsAreRgba);
-    EXPECT_TRUE(first->GetLayers()[0]->pixels.empty()) << "the texture alone holds the picture";
+    EXPECT_EQ((std::vector<uint8_t>{0, 50, 25, 128}), std::vector<uint8_t>(pixels->pixels.begin(), pixels->pixels.begin() + 4));
     EXPECT_EQ(texture, first->GetTexture(first->GetLayers()[0]));
 
     // Remove the document: the cache alone serves the next load.
@@ -256,6 +260,25 @@ TEST_F(PsdFileTest, TheFirstLoadWritesACacheThatLaterLoadsRead)
     // Written as RGB, read back as RGB.
     EXPECT_EQ(s3eRender::TextureFormat::RGB8, backPixels->format);
     EXPECT_EQ((std::vector<uint8_t>{7, 8, 9}), std::vector<uint8_t>(backPixels->pixels.begin(), backPixels->pixels.begin() + 3));
+}
+
+TEST_F(PsdFileTest, ACacheMissingALayersImageIsNotKept)
+{
+    // A folder stands where the first layer's image would be written.
+    std::filesystem::create_directories(m_ram / "ui/panel.cacheSky.png");
+    RefPtr<ResPSD> first = ResPSD::Create("ui/panel.psd", &registry);
+    ASSERT_EQ(2u, first->GetLayers().size());
+    EXPECT_FALSE(civtest::FileExists(m_ram / "ui/panel.cache"));
+    // The parsed layers serve this load.
+    Texture* sky = first->GetTexture(first->GetLayers()[0]);
+    ASSERT_NE(nullptr, sky);
+    EXPECT_NE(nullptr, sky->GetNative());
+    // The next load parses the document again: no layer goes missing.
+    RefPtr<ResPSD> second = ResPSD::Create("ui/panel.psd", &registry);
+    ASSERT_EQ(2u, second->GetLayers().size());
+    Texture* again = second->GetTexture(second->GetLayers()[0]);
+    ASSERT_NE(nullptr, again);
+    EXPECT_TRUE(again->EnsureLoaded(true, true));
 }
 
 TEST_F(PsdFileTest, ARegisteredTextureServesTheLayerFromTheCache)

@@ -34,7 +34,7 @@ PlayerTableParts::PlayerTableParts(Vesk::Player* player, int colourIndex, const 
     m_plane = faceart::MakePanel("board_plane", 2400, 2500);
     m_plane->SetCamera(m_camera);
     m_table->AddChildAt(m_plane, 0, 0);
-    m_landscape = faceart::MakeImage("landscape", ("GameScene/landscapes/bottom_" + colour + ".png").c_str(), 2258, 960);
+    m_landscape = faceart::MakeImageOnRequest("landscape", ("GameScene/landscapes/bottom_" + colour + ".png").c_str(), 2258, 960);
     m_landscape->SetDrawLayer(2);
     m_landscape->SetAnimLayer(2);
     m_table->AddChildAt(m_landscape, facts.screenWidth - 2258, facts.screenHeight - 960);

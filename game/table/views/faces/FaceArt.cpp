@@ -56,6 +56,21 @@ Duv::Area* MakeImage(const char* layer, const char* imageName, float w, float h,
     return area;
 }
 
+Duv::Area* MakeImageOnRequest(const char* layer, const char* imageName, float w, float h)
+{
+    if (!imageName || !*imageName) return MakePanel(layer, w, h);
+    if (Watcher()) Watcher()(imageName);
+    // Not the resource manager's: a texture it makes is decoded at once.
+    const Vesk::ResourceManager* resources = Vesk::GetResourceManager();
+    const Vesk::String path = resources ? resources->ResolvePath(imageName) : Vesk::String(imageName);
+    auto* area = new Duv::Area(Duv::kBackgroundNone);
+    area->SetTexture(new Vesk::Texture(path.CStr()));
+    area->SetKind(Duv::kBackgroundImage);
+    area->SetName(layer);
+    area->SetSize(w, h);
+    return area;
+}
+
 Duv::Area* MakeImageByHeight(const char* layer, const char* imageName, float h, bool centred)
 {
     const Size s = ImageSize(imageName);

@@ -34,6 +34,10 @@ Vesk::Texture* LoadTexture(const char* name);
 // An area showing the image, named after the layer it is; sized to (w, h),
 // or to the image when w and h are 0. By-centre when centred.
 Duv::Area* MakeImage(const char* layer, const char* imageName, float w = 0, float h = 0, bool centred = false);
+// The same for a large picture that is decoded only when it is first asked
+// for (drawn, or requested before its board is shown): the grounds of boards
+// nobody looks at yet cost neither decoding nor memory.
+Duv::Area* MakeImageOnRequest(const char* layer, const char* imageName, float w, float h);
 // The same with the height given and the width from the image's aspect
 // (the height itself when the image cannot be had).
 Duv::Area* MakeImageByHeight(const char* layer, const char* imageName, float h, bool centred);

@@ -100,6 +100,10 @@ TEST_F(GameSceneLandscapesTest, ABoardWhosePicturesAreOnTheirWayComesIntoSightOn
     StartGame();
     Answers answers;
     ASSERT_TRUE(RunUntilPersonActs(answers));
+    // The first board comes into sight once its pictures are in.
+    ASSERT_TRUE(workers.WaitForAll());
+    Frames(1, 33);
+    ASSERT_TRUE(Find("playerArea0")->IsVisible());
     // Out of sight for more than five seconds, the other boards give back what they had.
     Frames(160, 40);
     Zov::Player* bob = session->GetPlayerAt(1);
@@ -111,6 +115,33 @@ TEST_F(GameSceneLandscapesTest, ABoardWhosePicturesAreOnTheirWayComesIntoSightOn
     Frames(1, 33);
     EXPECT_TRUE(Find("playerArea1")->IsVisible());
     EXPECT_FALSE(Find("playerArea0")->IsVisible());
+}
+
+// A four-player table decodes the pictures of the board in sight only: the
+// other boards' landscapes and grounds wait until they are shown.
+TEST_F(GameSceneLandscapesTest, TheBoardsOutOfSightDecodeNoPictures)
+{
+    host.boardViews = true;
+    StartGame(4);
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    ASSERT_TRUE(workers.WaitForAll());
+    Frames(1, 33);
+    for (int seat = 0; seat < 4; ++seat) {
+        const std::string name = "playerArea" + std::to_string(seat);
+        Duv::Component* table = Find(name.c_str());
+        ASSERT_TRUE(table) << name;
+        auto* ground = dynamic_cast<Duv::Area*>(uitest::FindByName(*table, "landscape"));
+        ASSERT_TRUE(ground && ground->GetTexture()) << name;
+        EXPECT_EQ(table->IsVisible(), ground->GetTexture()->GetNative() != nullptr) << name << "'s ground";
+        size_t layers = 0, decoded = 0;
+        for (const char* layer : {"0", "1", "2", "3", "4", "5", "6"})
+            if (auto* part = dynamic_cast<Duv::Area*>(uitest::FindByName(*table, layer)))
+                if (part->GetTexture()) ++layers, decoded += part->GetTexture()->GetNative() != nullptr;
+        EXPECT_EQ(7u, layers) << name;
+        EXPECT_EQ(table->IsVisible() ? layers : 0u, decoded) << name << "'s landscape";
+    }
+    EXPECT_TRUE(Find("playerArea0")->IsVisible());
 }
 
 // The decks' cards lie face down: their faces are made (the bindings move
