@@ -25,20 +25,37 @@ SoundManager::~SoundManager()
 
 void SoundManager::Init(int32_t sourceCount)
 {
-    if (m_device) return;
+    if (m_device || m_opening.valid()) return;
     s3eSoundChooseOutputs();
-    if (ALCdevice* device = alcOpenDevice(nullptr)) InitOnDevice(sourceCount, device, nullptr);
+    m_openingSources = sourceCount;
+    m_opening = std::async(std::launch::async, [] {
+        ALCdevice* device = alcOpenDevice(nullptr);
+        ALCcontext* context = device ? alcCreateContext(device, nullptr) : nullptr;
+        return std::pair<void*, void*>(device, context);
+    });
+}
+
+void SoundManager::FinishOpening()
+{
+    if (!m_opening.valid()) return;
+    const auto [device, context] = m_opening.get();
+    if (device) Adopt(m_openingSources, device, context);
 }
 
 bool SoundManager::InitOnDevice(int sourceCount, void* alcDevice, const int* attributes)
 {
+    FinishOpening();
     if (m_device || !alcDevice) return false;
     auto* device = static_cast<ALCdevice*>(alcDevice);
-    m_device = device;
-    ALCcontext* context = alcCreateContext(device, attributes);
-    if (!context) return false;
-    m_context = context;
-    alcMakeContextCurrent(context);
+    return Adopt(sourceCount, device, alcCreateContext(device, attributes));
+}
+
+bool SoundManager::Adopt(int sourceCount, void* alcDevice, void* alcContext)
+{
+    m_device = alcDevice;
+    if (!alcContext) return false;
+    m_context = alcContext;
+    alcMakeContextCurrent(static_cast<ALCcontext*>(alcContext));
     m_sources.clear();
     for (int i = 0; i < sourceCount; ++i) {
         ALuint id = 0;
@@ -50,6 +67,7 @@ bool SoundManager::InitOnDevice(int sourceCount, void* alcDevice, const int* att
 
 void SoundManager::Shutdown()
 {
+    FinishOpening();
     m_player.ForgetSources();
     for (auto& source : m_sources) {
         source->ReleaseStream();
@@ -70,11 +88,13 @@ void SoundManager::Shutdown()
 
 void SoundManager::StopAll()
 {
+    FinishOpening();
     for (auto& source : m_sources) source->StopSilently();
 }
 
 void SoundManager::Update(float elapsedMs)
 {
+    FinishOpening();
     if (!m_device) return;
     for (auto& source : m_sources) source->Update();
     m_player.Update(elapsedMs);
@@ -82,6 +102,7 @@ void SoundManager::Update(float elapsedMs)
 
 SoundSource* SoundManager::FindIdleSource()
 {
+    FinishOpening();
     for (auto& source : m_sources)
         if (source->IsIdle()) return source.get();
     return nullptr;
@@ -89,11 +110,13 @@ SoundSource* SoundManager::FindIdleSource()
 
 RefPtr<SoundHandle> SoundManager::Play(const char* name, const SoundPlayParams& params)
 {
+    FinishOpening();
     return m_player.Play(name, params);
 }
 
 SoundBuffer* SoundManager::CreateBufferFromFile(const char* name)
 {
+    FinishOpening();
     if (!m_context) return nullptr;
     auto* buffer = new SoundBuffer;
     if (!buffer->LoadFile(name)) {
@@ -105,6 +128,7 @@ SoundBuffer* SoundManager::CreateBufferFromFile(const char* name)
 
 SoundBuffer* SoundManager::CreateBufferFromMemory(const void* data, uint32_t size)
 {
+    FinishOpening();
     if (!m_context) return nullptr;
     auto* buffer = new SoundBuffer;
     buffer->LoadMemory(data, size);
@@ -113,6 +137,7 @@ SoundBuffer* SoundManager::CreateBufferFromMemory(const void* data, uint32_t siz
 
 SoundBuffer* SoundManager::CreateBufferFromPcm(const void* data, uint32_t size, int32_t rate)
 {
+    FinishOpening();
     if (!m_context) return nullptr;
     auto* buffer = new SoundBuffer;
     buffer->LoadPcm(data, size, rate);

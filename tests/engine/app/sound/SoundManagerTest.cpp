@@ -7,6 +7,7 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -329,6 +330,26 @@ TEST(SoundManagerDevice, DefaultDeviceGivesTheWholePool)
     manager.StopAll();
     manager.Shutdown();
     EXPECT_FALSE(manager.HasDevice());
+}
+
+// The device opens beside the program's start: whatever comes first after
+// Init (a shutdown, a second Init, a sound) takes it as it is then.
+TEST(SoundManagerDevice, WhateverComesFirstAfterInitFindsTheDeviceOpen)
+{
+    {
+        SoundManager manager;
+        manager.Init(SoundManager::kDefaultSourceCount);
+        manager.Shutdown();
+        EXPECT_FALSE(manager.HasDevice()) << "closed, not left to the opening thread";
+    }
+    SoundManager manager;
+    manager.Init(4);
+    manager.Init(8);
+    if (!manager.HasContext()) GTEST_SKIP() << "no audio device here";
+    EXPECT_EQ(4, manager.GetSourceCount()) << "the second Init found the first one's device";
+    const char pcm[100] = {};
+    std::unique_ptr<SoundBuffer> buffer(manager.CreateBufferFromPcm(pcm, sizeof pcm, 8000));
+    EXPECT_NE(nullptr, buffer);
 }
 
 }  // namespace
