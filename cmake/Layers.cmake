@@ -82,13 +82,18 @@ set(CIV_TEST_PCH <gtest/gtest.h> <gmock/gmock.h> <algorithm> <cstdint> <function
 set(CIV_UNITY_TESTS 16 CACHE STRING "Test files compiled together in one unit (0: each file alone)")
 
 # civ_add_test_suite(<name> DIRS <dir>... LIBS <target>... [PCH <header>...] [TIMEOUT <s>]
-#                    [FIRST <test>...])
-# TIMEOUT: each test's own limit, above the test command's default.
-# FIRST: the suite's longest tests, started before all others while CTest
-# has no timings of its own yet (a fresh build); run last, one of them kept
-# a core busy alone at the end.
+#                    [FIRST <test>...] [ALONE <suite>...])
+# Tests run in groups of up to CIV_TEST_GROUP tests of one suite per process
+# (cmake/TestGroups.cmake); a failing group names the test that failed.
+# TIMEOUT: each group's own limit, above the test command's default.
+# FIRST: the suite's longest tests, each run alone and started before all
+# others while CTest has no timings of its own yet (a fresh build); run last,
+# one of them kept a core busy alone at the end.
+# ALONE: suites whose tests take many seconds each, run one test per process
+# so that they spread over the cores.
+set(CIV_TEST_GROUP 12 CACHE STRING "Tests of one suite run in one process (1: each test alone)")
 function(civ_add_test_suite name)
-  cmake_parse_arguments(T "" "TIMEOUT" "DIRS;LIBS;PCH;FIRST" ${ARGN})
+  cmake_parse_arguments(T "" "TIMEOUT" "DIRS;LIBS;PCH;FIRST;ALONE" ${ARGN})
   set(srcs)
   foreach(d IN LISTS T_DIRS)
     file(GLOB_RECURSE s CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${d}/*.cpp)
@@ -109,23 +114,20 @@ function(civ_add_test_suite name)
   if(CIV_UNITY_TESTS)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${CIV_UNITY_TESTS})
   endif()
-  set(props ENVIRONMENT "CIV_SOURCE_DIR=${PROJECT_SOURCE_DIR}${CIV_TEST_ENVIRONMENT_SUFFIX}")
-  if(T_TIMEOUT)
-    list(APPEND props TIMEOUT ${T_TIMEOUT})
-  endif()
-  set(others "")
-  if(T_FIRST)
-    list(JOIN T_FIRST ":" first)
-    set(others "-${first}")
-    gtest_discover_tests(${name}
-      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-      DISCOVERY_MODE PRE_TEST
-      TEST_FILTER ${first}
-      PROPERTIES ${props} COST 1000)
-  endif()
-  gtest_discover_tests(${name}
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    DISCOVERY_MODE PRE_TEST
-    TEST_FILTER "${others}"
-    PROPERTIES ${props})
+  set(environment "CIV_SOURCE_DIR=${PROJECT_SOURCE_DIR}" ${CIV_TEST_ENVIRONMENT})
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_groups_include.cmake)
+  file(GENERATE OUTPUT ${include_file} CONTENT
+"set(EXE [==[$<TARGET_FILE:${name}>]==])
+set(EMULATOR [==[${CMAKE_CROSSCOMPILING_EMULATOR}]==])
+set(WORKDIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+set(OUT [==[${CMAKE_CURRENT_BINARY_DIR}/${name}_groups.cmake]==])
+set(INCLUDER [==[${include_file}]==])
+set(GROUP ${CIV_TEST_GROUP})
+set(TIMEOUT [==[${T_TIMEOUT}]==])
+set(ENVIRONMENT [==[${environment}]==])
+set(FIRST [==[${T_FIRST}]==])
+set(ALONE [==[${T_ALONE}]==])
+include([==[${PROJECT_SOURCE_DIR}/cmake/TestGroups.cmake]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
