@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "engine/app/input/GestureRouter.h"
+#include "engine/app/render/Texture.h"
 #include "engine/app/screen/VirtualScreen.h"
 #include "engine/core/File.h"
 #include "framework/services/social/GameSocialServices.h"
@@ -129,9 +130,15 @@ bool Game::Init()
             return profile ? int(profile->GetTurnNotification()) : int(kNotifyLoud);
         });
     }
+    // The splash's picture and the number font's page decode on the workers
+    // while the rest starts and the frame loop waits for its first frame.
+    PreLoadingScene::RequestSplashPicture();
     CreateLoadingScene();
     ChangeLanguage(GetLanguage());
-    LoadCommonFontsAndAtlases();
+    {
+        Vesk::Texture::DecodeInBackgroundScope inBackground;
+        LoadCommonFontsAndAtlases();
+    }
     ShowPreloadingScene();
     return true;
 }

@@ -19,6 +19,10 @@ public:
     void Draw(Vesk::AppRenderer* renderer) override;
 
     Duv::Area* GetSplash() const { return m_splash.Get(); }
+    // Asks for the splash's picture ahead of the scene, decoded off the main
+    // thread where the program allows it: while the frame loop waits for its
+    // first frame. The first draw waits for it if it is not in yet.
+    static void RequestSplashPicture();
     // Draws of pre-loading scenes in this run.
     static int GetDrawCount();
     // Tests start the count again.

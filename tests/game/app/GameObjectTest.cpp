@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/app/options/Options.h"
+#include "engine/app/resources/ResourceManager.h"
 #include "engine/app/screen/VirtualScreen.h"
 #include "engine/core/Serialization.h"
 #include "engine/core/StringManager.h"
@@ -24,13 +25,16 @@
 #include "framework/services/achievements/Achievements.h"
 #include "framework/session/EventSaver.h"
 #include "framework/session/SaveWriter.h"
+#include "framework/ui/core/Area.h"
 #include "game/ai/selfplay/GameDescription.h"
+#include "game/app/PreLoadingScene.h"
 #include "game/rules/player/Player.h"
 #include "game/screens/menu/MenuScene.h"
 #include "game/table/scene/GameScene.h"
 #include "game/table/widgets/Sounds.h"
 #include "game/table/widgets/LoadingScene.h"
 #include "tests/game/app/GameObjectFixture.h"
+#include "tests/support/BackgroundPictures.h"
 
 namespace {
 
@@ -70,6 +74,30 @@ TEST_F(GameObjectTest, StartsIntoThePreLoadingSceneWhoseThirdDrawStartsTheServic
         EXPECT_STREQ("Irrigation", card->GetName().CStr());
     }
     EXPECT_TRUE(found);
+}
+
+// With pictures decoded on the workers, as the program has them, the
+// splash's picture is on its way while the first frame is awaited, and in
+// at its first draw.
+TEST_F(GameObjectTest, TheSplashPictureDecodesBeforeTheFirstFrameAndIsInAtItsFirstDraw)
+{
+    civtest::BackgroundPictures workers;
+    Vesk::ResourceManager resources;
+    Vesk::SetResourceManager(&resources);
+    struct Unset {
+        ~Unset() { Vesk::SetResourceManager(nullptr); }
+    } unset;
+    ASSERT_NO_FATAL_FAILURE(StartGameObject());
+    Vesk::Texture* picture = Duv::LoadImage("loading.jpg");
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(picture->IsDecoding()) << "not decoded on the main thread at start";
+    EXPECT_EQ(nullptr, picture->GetNative());
+    Frame();
+    auto* splash = static_cast<Zov::PreLoadingScene*>(game->GetRootScene())->GetSplash();
+    ASSERT_TRUE(splash);
+    EXPECT_EQ(picture, splash->GetTexture());
+    EXPECT_FALSE(picture->IsDecoding());
+    EXPECT_NE(nullptr, picture->GetNative()) << "in at the first draw";
 }
 
 // The buttons, cards and dialogs play through the one instance: without it
