@@ -12,8 +12,10 @@ root=$(pwd)
 cd "${BUILD_DIR:-build}"
 # -noreset: the server must not reset when its last client leaves, or a test
 # connecting during the reset loses its connection (SIGPIPE) under parallel runs.
+# One test more than there are cores: the games played at the window's pace
+# wait for their frames and leave part of a core idle.
 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
-  ctest --output-on-failure -j"$(nproc)" --timeout 300 "$@"
+  ctest --output-on-failure -j"$(($(nproc) + 1))" --timeout 300 "$@"
 # The benchmark smoke step (CIV_SKIP_BENCH=1 skips it).
 cd "$root"
 [ "${CIV_SKIP_BENCH:-0}" = 1 ] || xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash scripts/bench-smoke.sh
