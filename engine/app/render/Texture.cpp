@@ -377,8 +377,10 @@ void Texture::UploadDecoded()
     m_left = m_top = 0;
     m_right = uint32_t(m_native->GetWidth());
     m_bottom = uint32_t(m_native->GetHeight());
-    // The last of a batch is in: what the workers decoded into is free now,
-    // and it goes back to the system rather than stay in their heaps.
+    // The last of a batch is in: what the workers decoded into is free now
+    // (this picture's pixels once its job goes), and it goes back to the
+    // system rather than stay in their heaps.
+    job.reset();
     if (Decoding().empty()) ReturnFreedMemory();
 }
 

@@ -40,9 +40,11 @@ Size ImageSize(const char* name)
     return {s.x, s.y};
 }
 
-Duv::Area* MakeImage(const char* layer, const char* imageName, float w, float h, bool centred)
+namespace {
+
+// A named area showing the texture, sized to (w, h) or, when both are 0, to the picture.
+Duv::Area* ImageArea(const char* layer, Vesk::Texture* texture, float w, float h, bool centred)
 {
-    Vesk::Texture* texture = Load(imageName);
     auto* area = new Duv::Area(Duv::kBackgroundNone);
     area->SetTexture(texture);
     area->SetKind(Duv::kBackgroundImage);
@@ -56,19 +58,23 @@ Duv::Area* MakeImage(const char* layer, const char* imageName, float w, float h,
     return area;
 }
 
+}  // namespace
+
+Duv::Area* MakeImage(const char* layer, const char* imageName, float w, float h, bool centred)
+{
+    return ImageArea(layer, Load(imageName), w, h, centred);
+}
+
 Duv::Area* MakeImageOnRequest(const char* layer, const char* imageName, float w, float h)
 {
-    if (!imageName || !*imageName) return MakePanel(layer, w, h);
-    if (Watcher()) Watcher()(imageName);
-    // Not the resource manager's: a texture it makes is decoded at once.
-    const Vesk::ResourceManager* resources = Vesk::GetResourceManager();
-    const Vesk::String path = resources ? resources->ResolvePath(imageName) : Vesk::String(imageName);
-    auto* area = new Duv::Area(Duv::kBackgroundNone);
-    area->SetTexture(new Vesk::Texture(path.CStr()));
-    area->SetKind(Duv::kBackgroundImage);
-    area->SetName(layer);
-    area->SetSize(w, h);
-    return area;
+    Vesk::Texture* texture = nullptr;
+    if (imageName && *imageName) {
+        if (Watcher()) Watcher()(imageName);
+        // Not the resource manager's: a texture it makes is decoded at once.
+        const Vesk::ResourceManager* resources = Vesk::GetResourceManager();
+        texture = new Vesk::Texture(resources ? resources->ResolvePath(imageName).CStr() : imageName);
+    }
+    return ImageArea(layer, texture, w, h, false);
 }
 
 Duv::Area* MakeImageByHeight(const char* layer, const char* imageName, float h, bool centred)
