@@ -112,13 +112,23 @@ Vec2 Camera::GetVisibleOffset() const
 void Camera::UpdateIfDirty()
 {
     if (!m_dirty) return;
+    Vec2 size = GetVisibleSize(), offset = GetVisibleOffset();
+    int32_t designWidth = GetDesignWidth(), designHeight = GetDesignHeight();
+    m_dirty = false;
+    if (!m_stale && size.x == m_builtSize.x && size.y == m_builtSize.y && offset.x == m_builtOffset.x &&
+        offset.y == m_builtOffset.y && designWidth == m_builtDesignWidth && designHeight == m_builtDesignHeight)
+        return;
+    m_stale = false;
+    m_builtSize = size;
+    m_builtOffset = offset;
+    m_builtDesignWidth = designWidth;
+    m_builtDesignHeight = designHeight;
     UpdateMatrices(true);
     UpdateMatrices(false);
     m_inverseLogicalProjection = Inverse(m_logicalProjection);
     m_inverseDisplayedProjection = Inverse(m_displayedProjection);
     m_inverseLogicalView = Inverse(m_logicalView);
     m_inverseDisplayedView = Inverse(m_displayedView);
-    m_dirty = false;
 }
 
 void Camera::RefreshKeepingFlag()
@@ -181,18 +191,18 @@ void Camera2D::SetPosition(float x, float y)
 {
     m_x = x;
     m_y = y;
-    m_dirty = true;
+    MarkDirty();
 }
 
 void Camera2D::SetScale(float scale)
 {
     m_scale = scale;
-    m_dirty = true;
+    MarkDirty();
 }
 
 void Camera2D::Update(float elapsedMs)
 {
-    if (m_shownX != m_x || m_shownY != m_y || m_shownScale != m_scale) m_dirty = true;
+    if (m_shownX != m_x || m_shownY != m_y || m_shownScale != m_scale) MarkDirty();
     m_shownX = m_x;
     m_shownY = m_y;
     m_shownScale = m_scale;
@@ -205,10 +215,10 @@ void Camera2D::ApplyCameraValue(const char* tag, const float* values, int count)
     if (tag == kCameraTagPos && count >= 2) {
         m_shownX = values[0];
         m_shownY = values[1];
-        m_dirty = true;
+        MarkDirty();
     } else if (tag == kCameraTagScale && count >= 1) {
         m_shownScale = values[0];
-        m_dirty = true;
+        MarkDirty();
     }
 }
 
@@ -288,7 +298,7 @@ bool Camera3D::IsKindOf(const char* typeName) const
 
 void Camera3D::Update(float elapsedMs)
 {
-    if (std::memcmp(&m_shown, &m_logical, sizeof m_shown) != 0) m_dirty = true;
+    if (std::memcmp(&m_shown, &m_logical, sizeof m_shown) != 0) MarkDirty();
     m_shown = m_logical;
     m_depth = -1;
     m_animator->Advance(elapsedMs);
@@ -303,7 +313,7 @@ void Camera3D::ApplyCameraValue(const char* tag, const float* v, int count)
     else if (tag == kCameraTagDist) m_shown.dist = v[0];
     else if (tag == kCameraTagCenter && count >= 3) m_shown.center = {v[0], v[1], v[2]};
     else return;
-    m_dirty = true;
+    MarkDirty();
 }
 
 void Camera3D::StopAnimation(bool discardRunning)
@@ -312,7 +322,7 @@ void Camera3D::StopAnimation(bool discardRunning)
     if (discardRunning) {
         m_animator->Clear();
         m_logical = m_shown;
-        m_dirty = true;
+        MarkDirty();
     }
     m_from = m_logical;
 }

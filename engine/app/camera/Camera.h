@@ -56,7 +56,7 @@ public:
     void Apply(Renderer& renderer);
 
     bool IsDirty() const { return m_dirty; }
-    void SetDirty() { m_dirty = true; }
+    void SetDirty() { MarkDirty(); }
     Vec2 GetVisibleSize() const;
     Vec2 GetVisibleOffset() const;
     int32_t GetDesignWidth() const;
@@ -74,10 +74,17 @@ public:
 protected:
     // Brings the matrices up to date but leaves the dirty flag as it was.
     void RefreshKeepingFlag();
+    void MarkDirty() { m_dirty = m_stale = true; }
 
     Matrix44 m_logicalProjection, m_logicalView, m_displayedProjection, m_displayedView;
     Matrix44 m_inverseLogicalProjection, m_inverseLogicalView, m_inverseDisplayedProjection, m_inverseDisplayedView;
     bool m_dirty = true;
+    // The matrices' inputs changed since they were last built. The dirty flag
+    // stays up until the camera is applied, and hit tests convert points many
+    // times a frame: they rebuild only when this is set or the screen changed.
+    bool m_stale = true;
+    Vec2 m_builtSize, m_builtOffset;
+    int32_t m_builtDesignWidth = 0, m_builtDesignHeight = 0;
     RefPtr<VirtualScreen> m_screen;
 };
 
@@ -157,7 +164,7 @@ public:
     // is marked dirty.
     Params& Logical()
     {
-        m_dirty = true;
+        MarkDirty();
         return m_logical;
     }
     const Params& GetLogical() const { return m_logical; }

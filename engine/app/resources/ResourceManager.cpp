@@ -176,7 +176,8 @@ Texture* ResourceManager::GetTexture(const char* name, bool premultiply)
 {
     if (!name) return nullptr;
     const String path = ResolvePath(name);
-    if (MissingNames::IsRecording() && !File::IsUrl(path.CStr(), path.Length()) && !File::Exists(path.CStr()))
+    if (MissingNames::IsRecording() && !File::IsUrl(path.CStr(), path.Length()) &&
+        MissingNames::FirstAsk("image", path.CStr()) && !File::Exists(path.CStr()))
         MissingNames::Note("image", name);
     ResTexture* texture = FindOrCreate<ResTexture>(HashName(path.CStr()), [&] {
         if (premultiply)
@@ -221,7 +222,8 @@ ResPSD* ResourceManager::GetPSD(const char* name)
 ResSound* ResourceManager::GetSound(const char* name, bool fromFile)
 {
     if (!name) return nullptr;
-    if (MissingNames::IsRecording() && !File::Exists(name)) MissingNames::Note("sound", name);
+    if (MissingNames::IsRecording() && MissingNames::FirstAsk("sound", name) && !File::Exists(name))
+        MissingNames::Note("sound", name);
     return FindOrCreate<ResSound>(HashName(name), [&] { return new ResSound(name, fromFile); });
 }
 

@@ -57,7 +57,8 @@ ResolvedSound SoundLoader::ResolveSound(const char* name)
         out.path = name;
     }
     out.path = Vesk::String("sounds/") + out.path;
-    if (Vesk::MissingNames::IsRecording() && entry && !Vesk::File::Exists(out.path.CStr()))
+    if (Vesk::MissingNames::IsRecording() && entry && Vesk::MissingNames::FirstAsk("sound", out.path.CStr()) &&
+        !Vesk::File::Exists(out.path.CStr()))
         Vesk::MissingNames::Note("sound", out.path.CStr());
     return out;
 }

@@ -177,6 +177,49 @@ TEST_F(CameraTest, ConversionsKeepTheDirtyFlagAndApplyClearsIt)
     EXPECT_FLOAT_EQ(-10, renderer.GetViewMatrix().At(3, 0));
 }
 
+// Hit tests convert many points a frame while the camera stays dirty until it
+// is applied: the matrices are built once per change, and again when the
+// window's size changes.
+template <class Base>
+struct CountingCamera : Base {
+    using Base::Base;
+    void UpdateMatrices(bool displayed) override
+    {
+        ++builds;
+        Base::UpdateMatrices(displayed);
+    }
+    int builds = 0;
+};
+
+TEST_F(CameraTest, ConversionsBuildTheMatricesOncePerChangeOrResize)
+{
+    RefPtr<CountingCamera<Camera2D>> flat = new CountingCamera<Camera2D>(screen);
+    flat->SetPosition(10, 20);
+    flat->Update(0);
+    for (int i = 0; i < 5; ++i) flat->ScreenToWorld(float(i), 5, true);
+    EXPECT_EQ(2, flat->builds);  // the displayed pair and the logical one
+    EXPECT_TRUE(flat->IsDirty());
+    Renderer renderer(device);
+    renderer.CreateBuffers();
+    flat->Apply(renderer);
+    EXPECT_EQ(2, flat->builds);
+    EXPECT_FALSE(flat->IsDirty());
+    flat->SetPosition(30, 20);
+    flat->Update(0);
+    EXPECT_NEAR(35, flat->ScreenToWorld(5, 5, true).x, 1e-2);
+    EXPECT_EQ(4, flat->builds);
+
+    RefPtr<CountingCamera<Camera3D>> deep = new CountingCamera<Camera3D>(screen);
+    Vec2 before = deep->ScreenToPlane(100, 100, true);
+    EXPECT_EQ(2, deep->builds);
+    g_size = {1024, 768, 1024, 768};  // the window shrinks while the camera is still dirty
+    Vec2 after = deep->ScreenToPlane(100, 100, true);
+    EXPECT_EQ(4, deep->builds);
+    RefPtr<Camera3D> fresh = new Camera3D(screen);
+    ExpectNear(fresh->ScreenToPlane(100, 100, true), after);
+    EXPECT_GT(std::abs(after.x - before.x), 1.0f);
+}
+
 TEST_F(CameraTest, AChangeBatchAnimatesFromWhatWasShown)
 {
     RefPtr<Camera2D> camera = new Camera2D(screen);

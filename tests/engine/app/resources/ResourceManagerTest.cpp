@@ -9,6 +9,7 @@
 #include "engine/app/render/RecordingRenderDevice.h"
 #include "engine/app/render/RenderDevice.h"
 #include "engine/app/render/Texture.h"
+#include "engine/core/MissingNames.h"
 #include "engine/app/resources/ResSound.h"
 #include "engine/app/resources/ResTexture.h"
 #include "engine/app/image/Psd.h"
@@ -268,6 +269,25 @@ TEST_F(TextureResources, OneTexturePerNameWhateverTheCase)
     ASSERT_NE(nullptr, missing);
     EXPECT_EQ(nullptr, missing->GetNative());
     EXPECT_EQ(missing, m_manager.GetTexture("ui/none.png", true));
+}
+
+// While missing names are recorded, a picture asked for many times is looked
+// for on disk once, and still noted again after the record was taken.
+TEST_F(TextureResources, AMissingPictureIsNotedOncePerRecordAndAPresentOneNever)
+{
+    MissingNames::SetRecording(true);
+    for (int i = 0; i < 3; ++i) {
+        m_manager.GetTexture("ui/Button.png", true);
+        m_manager.GetTexture("ui/none.png", true);
+    }
+    EXPECT_EQ(std::vector<std::string>{"image: ui/none.png"}, MissingNames::Take());
+    m_manager.GetTexture("ui/none.png", true);
+    EXPECT_EQ(std::vector<std::string>{"image: ui/none.png"}, MissingNames::Take());
+    // Made later, the picture is found when the next record asks for it.
+    civtest::WriteFile(Rom("ui/none.png"), "x");
+    m_manager.GetTexture("ui/none.png", true);
+    EXPECT_TRUE(MissingNames::Take().empty());
+    MissingNames::SetRecording(false);
 }
 
 TEST_F(TextureResources, CommonTexturesOutliveTheSceneGroup)
