@@ -168,10 +168,22 @@ TEST_F(PointerSmokeTest, APersonMakesAProfileStartsAGameTakesARowCardAndEndsTheT
     // taken some already, so the first slot that still holds one is taken.
     // A machine busy with other tests may take a few seconds to answer.
     bool taken = false;
+    const auto tookOne = [&] {
+        return WaitUntil([&] { return CountOf(SavedEvents(), Zov::kEventTakeCard) > CountOf(before, Zov::kEventTakeCard); },
+                         8);
+    };
     for (int slot = 0; slot < 5 && !taken; ++slot) {
         Click(70 + 124 * slot, 160, 2);
-        taken = WaitUntil([&] { return CountOf(SavedEvents(), Zov::kEventTakeCard) > CountOf(before, Zov::kEventTakeCard); },
-                        8);
+        taken = tookOne();
+        if (taken) continue;
+        // On a machine busy with other tests the two clicks may come too far
+        // apart for a double click: the first opened the card's detail, where
+        // a person takes it with its button.
+        const civtest::ShownTree tree = program.Tree();
+        if (const civtest::ShownNode* take = tree.ReachableAround(tree.WithText("Take the card", true))) {
+            program.Click(*take);
+            taken = tookOne();
+        }
     }
     ASSERT_TRUE(taken) << "no row card was taken\n" << Log();
     Picture("card-taken");
