@@ -5,6 +5,7 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
+source scripts/huge-pages.sh
 status=0
 while read -r program filter; do
   case "$program" in '' | '#'*) continue ;; esac

@@ -4,6 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
 BIN="$PWD/${BUILD_DIR:-build}/app/civcards"
+source scripts/huge-pages.sh
 cd data
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   # No display: run in a virtual one.

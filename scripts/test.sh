@@ -8,6 +8,7 @@ bash scripts/build.sh
 [ "${CIV_SKIP_FUZZ:-0}" = 1 ] || bash scripts/fuzz.sh
 # NO_AT_BRIDGE: the web views' toolkit starts no accessibility bus for the tests.
 export SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null LIBGL_ALWAYS_SOFTWARE=1 NO_AT_BRIDGE=1
+source scripts/huge-pages.sh
 root=$(pwd)
 cd "${BUILD_DIR:-build}"
 # -noreset: the server must not reset when its last client leaves, or a test

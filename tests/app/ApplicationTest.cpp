@@ -2,13 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <png.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <cstdlib>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/app/app/BaseApp.h"
@@ -208,6 +212,53 @@ TEST(ProgramTest, WithoutASoundCardPlaysSilentlyWithoutTheSoundLibrariesErrors) 
          at = out.find("Sound: no sound device found", at + 1))
         ++said;
     EXPECT_LE(said, 1) << "said at most once";
+}
+
+// How many memory areas of the program, started with the allocator settings
+// of the run command, take huge pages on request once its main menu is
+// shown; -1 when it never was.
+int HugePageAreasOfARunningProgram(const std::string& bin, const char* tunables)
+{
+    civtest::TempDir dir;
+    civtest::WriteFile(dir / "app.icf", civtest::ReadFile(civtest::DataDir() + "/app.icf"));
+    for (const char* folder : {"Cards", "Localization_strings", "Fonts"})
+        std::filesystem::create_directory_symlink(civtest::DataDir() + "/" + folder, dir / folder);
+    const pid_t child = fork();
+    if (child == 0) {
+        if (chdir(dir.Path().c_str()) != 0 || !freopen("out.txt", "w", stdout)) _exit(2);
+        if (tunables) setenv("GLIBC_TUNABLES", tunables, 1);
+        else unsetenv("GLIBC_TUNABLES");
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        const std::string command = "source '" + civtest::SourceDir() + "/scripts/huge-pages.sh' && exec '" + bin +
+                                    "' --QuitAfterFrames=900 --s3e:DisableSurface=1";
+        execl("/bin/bash", "bash", "-c", command.c_str(), nullptr);
+        _exit(3);
+    }
+    int areas = -1;
+    for (int i = 0; i < 2000 && areas < 0; ++i) {
+        if (civtest::ReadFile(dir / "out.txt").find("Start: main menu shown") == std::string::npos) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            continue;
+        }
+        std::ifstream smaps("/proc/" + std::to_string(child) + "/smaps");
+        areas = 0;
+        for (std::string line; std::getline(smaps, line);)
+            if (line.rfind("THPeligible:", 0) == 0 && line.find('1') != std::string::npos) ++areas;
+    }
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    return areas;
+}
+
+TEST(ProgramTest, TheRunCommandPutsLargeBlocksOnHugePagesUnlessTheUserSaidOtherwise) {
+    std::string bin = civtest::BinaryDir() + "/app/civcards";
+    ASSERT_TRUE(civtest::FileExists(bin)) << "the program is not built";
+    // Only where huge pages are given on request does asking show.
+    if (civtest::ReadFile("/sys/kernel/mm/transparent_hugepage/enabled").find("[madvise]") == std::string::npos)
+        GTEST_SKIP() << "this machine gives huge pages always or never";
+    EXPECT_GT(HugePageAreasOfARunningProgram(bin, nullptr), 0);
+    EXPECT_GT(HugePageAreasOfARunningProgram(bin, "glibc.malloc.arena_max=2"), 0) << "added beside another setting";
+    EXPECT_EQ(0, HugePageAreasOfARunningProgram(bin, "glibc.malloc.hugetlb=0")) << "the user's own setting";
 }
 
 TEST(ProgramTest, HelpPrintsTheOptionsAndExits) {
