@@ -54,13 +54,12 @@ protected:
 
     std::string Log() { return program.Log(); }
 
-    // A press and release at a point of the design screen; twice for a double click.
-    void Click(int designX, int designY, int times = 1)
+    // A press and release at a point of the design screen.
+    void Click(int designX, int designY)
     {
         const std::string at = std::to_string(designX * width / kDesignWidth) + " " +
                                 std::to_string(designY * height / kDesignHeight);
-        program.Run("xdotool mousemove --window " + program.WindowId() + " " + at + " click --repeat " +
-                    std::to_string(times) + " --delay 80 1");
+        program.Run("xdotool mousemove --window " + program.WindowId() + " " + at + " click 1");
         // A frame or two for the press to reach the scene.
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
@@ -161,6 +160,12 @@ TEST_F(PointerSmokeTest, APersonMakesAProfileStartsAGameTakesARowCardAndEndsTheT
         << "the setup is kept in the profile\n"
         << Log();
     ASSERT_TRUE(SettleTable()) << "the table is never quiet\n" << Log();
+    // Until the hint asks for row cards the table is still being set up
+    // (the row dealt card by card) and takes no card.
+    ASSERT_TRUE(program.WaitFor(
+        [](const civtest::ShownTree& tree) { return tree.TextContaining("Take cards from the row") != nullptr; }, 60))
+        << "the person's turn never began\n"
+        << Log();
     Picture("table");
     const std::vector<int32_t> before = SavedEvents();
 
@@ -172,19 +177,17 @@ TEST_F(PointerSmokeTest, APersonMakesAProfileStartsAGameTakesARowCardAndEndsTheT
         return WaitUntil([&] { return CountOf(SavedEvents(), Zov::kEventTakeCard) > CountOf(before, Zov::kEventTakeCard); },
                          8);
     };
+    // A tap opens the card's detail, where its button takes it: a double
+    // click would be quicker, but a machine busy with other tests may part
+    // its two clicks (the table's double tap has its own tests).
+    const auto isTakeButton = [](const civtest::ShownNode& node) { return node.text == "Take the card"; };
     for (int slot = 0; slot < 5 && !taken; ++slot) {
-        Click(70 + 124 * slot, 160, 2);
-        taken = tookOne();
-        if (taken) continue;
-        // On a machine busy with other tests the two clicks may come too far
-        // apart for a double click: the first opened the card's detail, where
-        // a person takes it with its button.
-        const civtest::ShownTree tree = program.Tree();
-        if (const civtest::ShownNode* take = tree.ReachableAround(tree.WithText("Take the card", true))) {
-            program.Click(*take);
-            taken = tookOne();
-        }
+        Click(70 + 124 * slot, 160);  // an empty slot opens nothing
+        if (program.ClickSteady(isTakeButton, 5)) taken = tookOne();
+        // A card this turn cannot pay for: its detail closed for the next.
+        if (!taken) program.Key("Escape");
     }
+    if (!taken) Picture("no-card-taken");
     ASSERT_TRUE(taken) << "no row card was taken\n" << Log();
     Picture("card-taken");
     const std::vector<int32_t> afterTake = SavedEvents();
