@@ -223,14 +223,17 @@ int HugePageAreasOfARunningProgram(const std::string& bin, const char* tunables)
     civtest::WriteFile(dir / "app.icf", civtest::ReadFile(civtest::DataDir() + "/app.icf"));
     for (const char* folder : {"Cards", "Localization_strings", "Fonts"})
         std::filesystem::create_directory_symlink(civtest::DataDir() + "/" + folder, dir / folder);
+    // Everything the child needs is made before the fork: between fork and
+    // exec it may not allocate (another thread may hold the allocator's lock).
+    const std::string folder = dir.Path();
+    const std::string command =
+        std::string("exec > out.txt; ") +
+        (tunables ? "export GLIBC_TUNABLES='" + std::string(tunables) + "'" : std::string("unset GLIBC_TUNABLES")) +
+        "; export SDL_AUDIODRIVER=dummy; source '" + civtest::SourceDir() + "/scripts/huge-pages.sh' && exec '" + bin +
+        "' --QuitAfterFrames=900 --s3e:DisableSurface=1";
     const pid_t child = fork();
     if (child == 0) {
-        if (chdir(dir.Path().c_str()) != 0 || !freopen("out.txt", "w", stdout)) _exit(2);
-        if (tunables) setenv("GLIBC_TUNABLES", tunables, 1);
-        else unsetenv("GLIBC_TUNABLES");
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        const std::string command = "source '" + civtest::SourceDir() + "/scripts/huge-pages.sh' && exec '" + bin +
-                                    "' --QuitAfterFrames=900 --s3e:DisableSurface=1";
+        if (chdir(folder.c_str()) != 0) _exit(2);
         execl("/bin/bash", "bash", "-c", command.c_str(), nullptr);
         _exit(3);
     }
