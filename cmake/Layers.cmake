@@ -3,15 +3,7 @@
 # files' anonymous namespaces, file-static names, `using` declarations and
 # macros must be unique among neighbours. A file that cannot share a unit is
 # listed under its layer's NO_UNITY, with the reason.
-# The sanitizer build compiles each file alone: there GCC 12 at -O3 takes
-# std::string copies that a unit inlines further for out-of-bounds ones
-# (-Warray-bounds).
-if(CIV_SANITIZE)
-  set(civ_unity_default 0)
-else()
-  set(civ_unity_default 16)
-endif()
-set(CIV_UNITY_LAYERS ${civ_unity_default} CACHE STRING "Layer files compiled together in one unit (0: each file alone)")
+set(CIV_UNITY_LAYERS 16 CACHE STRING "Layer files compiled together in one unit (0: each file alone)")
 
 # civ_add_layer(<name> DIRS <dir>... DEPS <target>... [EXCLUDE <file>...] [PCH <header>...]
 #               [NO_UNITY <file>...])
