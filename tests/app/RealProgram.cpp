@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <png.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -337,6 +338,20 @@ bool RealProgram::Start(const std::vector<std::string>& arguments)
     std::filesystem::remove(RamPath("tree.txt"));
     m_last = ShownTree();
     std::vector<std::string> argv = {"timeout", "600", m_bin, "--WidgetTreeFile=tree.txt"};
+    if (m_shareCore) {
+        // One of the cores the test may use, picked by the process so that
+        // tests run side by side load different ones.
+        cpu_set_t allowed;
+        std::vector<int> cores;
+        if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+            for (int c = 0; c < CPU_SETSIZE; ++c)
+                if (CPU_ISSET(c, &allowed)) cores.push_back(c);
+        if (!cores.empty()) {
+            const std::string core = std::to_string(cores[size_t(getpid()) % cores.size()]);
+            argv.insert(argv.begin() + 2, {"taskset", "-c", core});
+            if (!m_busy.Running()) m_busy.Start({"taskset", "-c", core, "sh", "-c", "while :; do :; done"}, {}, "", "/dev/null");
+        }
+    }
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     WriteFile(m_folder / "out.txt", ReadFile(m_folder / "out.txt") + "--- start " + std::to_string(++m_starts) + "\n");
     const char* path = std::getenv("PATH");
@@ -404,6 +419,23 @@ bool RealProgram::ClickSteady(const std::function<bool(const ShownNode&)>& is, d
 }
 
 bool RealProgram::Click(const ShownNode& node) { return node.Reachable() && ClickAt(node.tapX, node.tapY); }
+
+bool RealProgram::ClickAcrossASlowFrame(const ShownNode& node)
+{
+    if (!node.Reachable() || m_window.empty()) return false;
+    // The program itself, below the time limit's process.
+    const std::string children = ReadFile("/proc/" + std::to_string(m_program.Pid()) + "/task/" +
+                                          std::to_string(m_program.Pid()) + "/children");
+    const pid_t program = pid_t(std::atoi(children.c_str()));
+    if (program <= 0) return false;
+    // One xdotool run presses, stops the program once it had time to read
+    // the press, and releases: a frame of 0.7 s then lies between the two.
+    X("xdotool mousemove --window " + m_window + " " + std::to_string(node.tapX) + " " + std::to_string(node.tapY) +
+      " mousedown 1 sleep 0.05 exec --sync --terminator END kill -STOP " + std::to_string(program) + " END mouseup 1");
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    kill(program, SIGCONT);
+    return true;
+}
 
 bool RealProgram::ClickAt(int x, int y)
 {

@@ -90,7 +90,7 @@ protected:
     // The person at the machine ends his turn once it is his (what he did
     // not see yet is shown first): the politics are passed, the turn ended
     // and the warnings before it answered with "end anyway".
-    ::testing::AssertionResult EndsTurn(int* continues = nullptr)
+    ::testing::AssertionResult EndsTurn(int* continues = nullptr, int* discards = nullptr)
     {
         if (continues) *continues = 0;
         Vesk::RefPtr<Zov::GameSession> before = game->GetSession();
@@ -111,6 +111,13 @@ protected:
             if (controls && controls->IsButtonEnabled(Zov::InGameControlArea::Confirm) &&
                 hand->Tap(controls->GetButton(Zov::InGameControlArea::Confirm)))
                 continue;
+            // Too many military cards at the end of the turn: marked one by one.
+            if (table && table->IsChoosingDiscards()) {
+                if (TapUnmarked(table->GetRoot())) {
+                    if (discards) ++*discards;
+                    continue;
+                }
+            }
             if (controls && controls->IsButtonEnabled(Zov::InGameControlArea::Continue) &&
                 hand->Tap(controls->GetButton(Zov::InGameControlArea::Continue))) {
                 if (continues) ++*continues;
@@ -125,6 +132,17 @@ protected:
             Frame(33);
         }
         return ::testing::AssertionFailure() << "the turn never ended\n" << hand->DescribeShownWidgets();
+    }
+    // A tap on the first military card's mark button not pressed yet.
+    bool TapUnmarked(Duv::Component* under)
+    {
+        auto* mark = dynamic_cast<Zov::Button*>(under);
+        if (mark && under->GetName() == Vesk::String("discardMark") && mark->GetVisualState() != Zov::Button::Pressed &&
+            hand->Tap(under))
+            return true;
+        for (const auto& child : under->GetChildren())
+            if (child->IsVisible() && TapUnmarked(child.Get())) return true;
+        return false;
     }
     // The person named takes the machine: his tap on the cover's button.
     void TakesTheMachine(const std::string& person)
@@ -163,6 +181,23 @@ TEST_P(HotSeatTableTest, FourHandOversEachBehindTheCoverOfThePersonWhoseTurnItIs
 }
 
 INSTANTIATE_TEST_SUITE_P(InPlaceAndByReload, HotSeatTableTest, ::testing::Values(0, 1));
+
+// A turn that ends with military cards discarded leaves the next person more
+// than one event to catch up on after the reload: the cover stands over that
+// catch-up, and its button still takes his tap.
+TEST_F(HotSeatTableTest, TheCoverAfterADiscardTakesItsClickWhileTheEventsWait)
+{
+    game->StartGame(TwoPeople(1).Get());
+    const char* people[] = {"Person 1", "Person 2"};
+    ASSERT_NO_FATAL_FAILURE(TakesTheMachine(people[0]));
+    int discards = 0;
+    for (int handOver = 1; handOver <= 8 && discards == 0; ++handOver) {
+        SCOPED_TRACE(handOver);
+        ASSERT_TRUE(EndsTurn(nullptr, &discards));
+        ASSERT_NO_FATAL_FAILURE(TakesTheMachine(people[handOver % 2]));
+    }
+    EXPECT_GT(discards, 0) << "no turn ended with a discard";
+}
 
 TEST_F(HotSeatTableTest, AContinuedGameStartsBehindTheCoverWhoseButtonTakesAClick)
 {
