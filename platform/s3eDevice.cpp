@@ -377,6 +377,7 @@ uint64_t s3eDeviceYield(int32_t ms) {
 }
 
 void s3eDevicePumpEvents() {
+    s3eIMEOnPumpStart();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (g_hook && !g_hook(e)) continue;

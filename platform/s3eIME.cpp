@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "platform/linux/s3eMediaBridge.h"
 #include "platform/s3eModules.h"
@@ -18,8 +19,13 @@ struct IMEState {
     int length;  // bytes including the terminator
     int cursor;  // characters
     bool attached;
+    // Between s3eIMEStart and s3eIMEStop a field takes the text.
+    bool started;
+    // Text read by the pump running now while no field took text: the
+    // click that focuses a field may have come in the same pump.
+    std::string early;
 };
-IMEState ime{{0}, 1, 0, false};
+IMEState ime{{0}, 1, 0, false, false, {}};
 
 void Clear() {
     ime.text[0] = 0;
@@ -63,7 +69,13 @@ void s3eIMEAttachHook() {
     Clear();
     s3eSetHandleEventHook(Hook);
     ime.attached = true;
+    // The media library composes text all the time: keys typed right after
+    // the click on a field are often read in the same pump as the click,
+    // before the field starts taking text.
+    SDL_StartTextInput();
 }
+
+void s3eIMEOnPumpStart() { ime.early.clear(); }
 
 void s3eIMEDetachHook() {
     if (!ime.attached) return;
@@ -75,19 +87,34 @@ void s3eIMEDetachHook() {
 // The pump hands every event to the hook instead.
 void s3eIMEOnSDLEvent(const SDL_Event&) {}
 
+static void Insert(const char* typed, int n) {
+    int off = OffsetOfChar(ime.cursor);
+    n = std::max(0, std::min(n, kBuffer - ime.length));
+    std::memmove(ime.text + off + n, ime.text + off, size_t(ime.length - off));
+    std::memcpy(ime.text + off, typed, size_t(n));
+    ime.length += n;
+    ime.cursor += CountChars(typed, n);
+    s3eMedia::Enqueue(S3E_DEVICE_IME, S3E_IME_TEXT_CHANGED, nullptr, 0);
+}
+
 // Sees every event before the pump; the pump always goes on with it, so the
 // text also reaches the keyboard as characters.
 static bool Hook(const SDL_Event& e) {
     if (e.type != SDL_TEXTINPUT) return true;
-    int n = int(strnlen(e.text.text, sizeof e.text.text));
-    int off = OffsetOfChar(ime.cursor);
-    n = std::max(0, std::min(n, kBuffer - ime.length));
-    std::memmove(ime.text + off + n, ime.text + off, size_t(ime.length - off));
-    std::memcpy(ime.text + off, e.text.text, size_t(n));
-    ime.length += n;
-    ime.cursor += CountChars(e.text.text, n);
-    s3eMedia::Enqueue(S3E_DEVICE_IME, S3E_IME_TEXT_CHANGED, nullptr, 0);
+    const int n = int(strnlen(e.text.text, sizeof e.text.text));
+    if (ime.started)
+        Insert(e.text.text, n);
+    else
+        ime.early.append(e.text.text, size_t(n));
     return true;
+}
+
+// Once the event that started the text has been handled (the field has set
+// its own text and cursor by then), the text typed with its click joins it.
+static void InsertEarly(int, int, void*, void*, int, void*) {
+    const std::string early = std::move(ime.early);
+    ime.early.clear();
+    if (ime.started && !early.empty()) Insert(early.data(), int(early.size()));
 }
 
 void s3eIMEStart() {
@@ -96,10 +123,16 @@ void s3eIMEStart() {
     SDL_Rect r{std::max(0, x), std::max(0, y + 10), 1, 1};
     SDL_SetTextInputRect(&r);
     SDL_StartTextInput();
+    const bool starting = !ime.started;
+    ime.started = true;
+    if (starting && !ime.early.empty())
+        s3eMedia::Enqueue(S3E_DEVICE_IME, S3E_IME_TEXT_CHANGED, nullptr, 0, nullptr, InsertEarly, nullptr);
 }
 
 void s3eIMEStop() {
-    SDL_StopTextInput();
+    // The media library goes on composing (see s3eIMEAttachHook); the text goes nowhere.
+    ime.started = false;
+    ime.early.clear();
     Clear();
 }
 

@@ -116,3 +116,5 @@ void s3eAudioSetVolume(int32_t volume);
 // detached at shutdown.
 void s3eIMEAttachHook();
 void s3eIMEDetachHook();
+// The pump starts reading the media library's events.
+void s3eIMEOnPumpStart();

@@ -44,8 +44,11 @@ protected:
         s3eIMEDetachHook();
         s3eIMEAttachHook();
         ASSERT_NE(nullptr, s3eGetHandleEventHook());
+        // A text field takes the text.
+        s3eIMEStart();
     }
     void TearDown() override {
+        s3eIMEStop();
         s3eCallbacksUnRegisterDevice(S3E_DEVICE_IME, nullptr);
         MediaTest::TearDown();
     }
@@ -146,6 +149,35 @@ TEST_F(IMETest, ChangesAreAnnouncedAtTheNextDrain) {
     s3eCallbacksProcess();
     EXPECT_EQ(3, changes);
     s3eIMEStop();
+    EXPECT_EQ("", Text());
+}
+
+// Keys typed right after the click on a field are often read in the same
+// pump as the click, before the field starts taking text: they join the
+// field's own text at its cursor once the click has been handled. Keys of
+// an earlier pump, with no field taking text, go nowhere.
+TEST_F(IMETest, TextReadWithTheClickThatStartsAFieldJoinsItsTextAtTheCursor) {
+    int changes = 0;
+    ASSERT_EQ(0, s3eIMERegister(S3E_IME_TEXT_CHANGED, OnChanged, &changes));
+    s3eIMEStop();
+    s3eIMEOnPumpStart();
+    Type("x");
+    s3eIMEOnPumpStart();
+    Type("An");
+    Type("n");
+    EXPECT_EQ("", Text()) << "no field takes text yet";
+    // The click's handling: the field starts the text, sets its own and its cursor.
+    s3eIMEStart();
+    s3eIMESetText("Mr ");
+    s3eIMESetInt(S3E_IME_CURSOR, 3);
+    s3eCallbacksProcess();
+    EXPECT_EQ("Mr Ann", Text());
+    EXPECT_EQ(6, s3eIMEGetInt(S3E_IME_CURSOR));
+    EXPECT_GE(changes, 1);
+    // Started again later: nothing typed before comes back.
+    s3eIMEStop();
+    s3eIMEStart();
+    s3eCallbacksProcess();
     EXPECT_EQ("", Text());
 }
 

@@ -539,6 +539,8 @@ private:
     void ReleaseBoardViews();
     // A button chosen in a card's action menu becomes the move it names.
     bool OnMenuChoice(Duv::Component* sender, Vesk::GestureEvent* event);
+    // Closes a decision menu whose state the session has left.
+    void CloseStaleDecisionMenu();
     // The decision menu over the table goes (a choice was made, or Back); false when none was open.
     bool CloseTableMenu();
     // Shows a decision menu over the table; false for none.

@@ -96,6 +96,8 @@ void GameScene::RefreshTable(GameSession&) { RefreshHud(); }
 void GameScene::RefreshControls(GameSession&, bool acceptsEvents)
 {
     m_inputEnabled = acceptsEvents;
+    // A decision asked in a state that has gone (the turn ended) is no longer open.
+    CloseStaleDecisionMenu();
     // A change of state took the table's gestures away; the display gives them back.
     RefreshHud();
     // The tutorial decides again whether it takes the taps.

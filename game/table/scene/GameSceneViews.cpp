@@ -69,6 +69,9 @@ struct GameScene::BoardViews {
     Vesk::RefPtr<ActionMenu> tableMenu;
     // Behind a table menu that only explains: a tap on it closes the menu.
     Vesk::RefPtr<Duv::Area> menuBackdrop;
+    // The session's state a decision menu was asked in: it is no question
+    // once that state is gone.
+    const void* menuState = nullptr;
     // A reminder's menu and the key of the question card it stands beside
     // in the detail (empty when it stands over the table).
     Vesk::RefPtr<ActionMenu> reminderMenu;
@@ -792,9 +795,16 @@ bool GameScene::ShowTableMenu(Vesk::RefPtr<ActionMenu> menu, bool explainsOnly)
     }
     parent->AddChild(menu);
     menu->Build(true);
-    menu->SetPosition((m_root->GetWidth() - menu->GetWidth()) / 2, (m_root->GetHeight() - menu->GetHeight()) / 2);
+    const float d = explainsOnly ? 1.0f : Damped();
+    menu->SetScale(d, d);
+    // A decision stands a little lower in the tutorial, clear of the tutor's bubble.
+    const float below = !explainsOnly && m_session->IsTutorialGame() ? 0.65f : 0.5f;
+    menu->SetPosition((m_root->GetWidth() - menu->GetWidth() * d) / 2, (m_root->GetHeight() - menu->GetHeight() * d) * below);
     menu->SetLayersRecursive(7);
     menu->EnableInput();
+    // A decision is answered before anything else on the table: a tap anywhere reaches the menu.
+    if (!explainsOnly) menu->SetExtensionMargins(2048, 2048, 2048, 2048);
+    m_boardViews->menuState = explainsOnly ? nullptr : m_session->GetCurrentState();
     m_boardViews->tableMenu = menu;
     return true;
 }
@@ -806,8 +816,16 @@ bool GameScene::CloseTableMenu()
     m_boardViews->tableMenu.Reset();
     if (m_boardViews->menuBackdrop) m_boardViews->menuBackdrop->RemoveFromParent();
     m_boardViews->menuBackdrop.Reset();
+    m_boardViews->menuState = nullptr;
     if (m_boardViews->reminderCardKey.IsEmpty()) m_boardViews->reminderMenu.Reset();
     return true;
+}
+
+void GameScene::CloseStaleDecisionMenu()
+{
+    if (m_boardViews && m_boardViews->tableMenu && m_boardViews->menuState &&
+        m_boardViews->menuState != m_session->GetCurrentState())
+        CloseTableMenu();
 }
 
 bool GameScene::HandleSceneControls(Duv::Component* component, const Vesk::GestureEvent& gesture)
