@@ -377,7 +377,6 @@ uint64_t s3eDeviceYield(int32_t ms) {
 }
 
 void s3eDevicePumpEvents() {
-    s3eIMEOnPumpStart();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (g_hook && !g_hook(e)) continue;
@@ -428,6 +427,7 @@ void s3eDevicePumpEvents() {
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
+            if (e.type == SDL_MOUSEBUTTONUP) s3eIMEOnPointerRelease();
             s3ePointerOnButton(PointerButton(e.button.button), e.type == SDL_MOUSEBUTTONDOWN, e.button.x, e.button.y,
                                s3ePointerTime::ButtonTimeMs(e.button.timestamp));
             break;

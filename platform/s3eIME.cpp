@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/linux/s3eMediaBridge.h"
+#include "platform/s3eCallbacks.h"
 #include "platform/s3eModules.h"
 
 namespace {
@@ -21,11 +22,14 @@ struct IMEState {
     bool attached;
     // Between s3eIMEStart and s3eIMEStop a field takes the text.
     bool started;
-    // Text read by the pump running now while no field took text: the
-    // click that focuses a field may have come in the same pump.
+    // Text read after a click's release before the click has been handled
+    // (the queue's drain count at the release): it goes to the field that
+    // takes text once the click has been handled, maybe one it focuses.
     std::string early;
+    uint32_t releaseDrain;
+    bool released;
 };
-IMEState ime{{0}, 1, 0, false, false, {}};
+IMEState ime{{0}, 1, 0, false, false, {}, 0, false};
 
 void Clear() {
     ime.text[0] = 0;
@@ -75,7 +79,10 @@ void s3eIMEAttachHook() {
     SDL_StartTextInput();
 }
 
-void s3eIMEOnPumpStart() { ime.early.clear(); }
+void s3eIMEOnPointerRelease() {
+    ime.released = true;
+    ime.releaseDrain = s3eCallbacksDrains();
+}
 
 void s3eIMEDetachHook() {
     if (!ime.attached) return;
@@ -97,24 +104,28 @@ static void Insert(const char* typed, int n) {
     s3eMedia::Enqueue(S3E_DEVICE_IME, S3E_IME_TEXT_CHANGED, nullptr, 0);
 }
 
+// Once the click has been handled (a field it focused has set its own text
+// and cursor by then), the text typed right after it joins the field's.
+static void InsertEarly(int, int, void*, void*, int, void*) {
+    const std::string early = std::move(ime.early);
+    ime.early.clear();
+    if (ime.started && !early.empty()) Insert(early.data(), int(early.size()));
+}
+
 // Sees every event before the pump; the pump always goes on with it, so the
 // text also reaches the keyboard as characters.
 static bool Hook(const SDL_Event& e) {
     if (e.type != SDL_TEXTINPUT) return true;
     const int n = int(strnlen(e.text.text, sizeof e.text.text));
-    if (ime.started)
-        Insert(e.text.text, n);
-    else
+    if (ime.released && ime.releaseDrain == s3eCallbacksDrains()) {
+        // Queued after the click: it joins the text once the click has been handled.
+        if (ime.early.empty())
+            s3eMedia::Enqueue(S3E_DEVICE_IME, S3E_IME_TEXT_CHANGED, nullptr, 0, nullptr, InsertEarly, nullptr);
         ime.early.append(e.text.text, size_t(n));
+    } else if (ime.started) {
+        Insert(e.text.text, n);
+    }
     return true;
-}
-
-// Once the event that started the text has been handled (the field has set
-// its own text and cursor by then), the text typed with its click joins it.
-static void InsertEarly(int, int, void*, void*, int, void*) {
-    const std::string early = std::move(ime.early);
-    ime.early.clear();
-    if (ime.started && !early.empty()) Insert(early.data(), int(early.size()));
 }
 
 void s3eIMEStart() {
@@ -123,16 +134,13 @@ void s3eIMEStart() {
     SDL_Rect r{std::max(0, x), std::max(0, y + 10), 1, 1};
     SDL_SetTextInputRect(&r);
     SDL_StartTextInput();
-    const bool starting = !ime.started;
     ime.started = true;
-    if (starting && !ime.early.empty())
-        s3eMedia::Enqueue(S3E_DEVICE_IME, S3E_IME_TEXT_CHANGED, nullptr, 0, nullptr, InsertEarly, nullptr);
 }
 
 void s3eIMEStop() {
-    // The media library goes on composing (see s3eIMEAttachHook); the text goes nowhere.
+    // The media library goes on composing (see s3eIMEAttachHook); the text
+    // goes nowhere, unless a click moved the focus to another field.
     ime.started = false;
-    ime.early.clear();
     Clear();
 }
 

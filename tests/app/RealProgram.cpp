@@ -420,7 +420,7 @@ bool RealProgram::ClickSteady(const std::function<bool(const ShownNode&)>& is, d
 
 bool RealProgram::Click(const ShownNode& node) { return node.Reachable() && ClickAt(node.tapX, node.tapY); }
 
-bool RealProgram::ClickAcrossASlowFrame(const ShownNode& node)
+bool RealProgram::ClickAcrossASlowFrame(const ShownNode& node, const std::string& typed)
 {
     if (!node.Reachable() || m_window.empty()) return false;
     // The program itself, below the time limit's process.
@@ -429,9 +429,11 @@ bool RealProgram::ClickAcrossASlowFrame(const ShownNode& node)
     const pid_t program = pid_t(std::atoi(children.c_str()));
     if (program <= 0) return false;
     // One xdotool run presses, stops the program once it had time to read
-    // the press, and releases: a frame of 0.7 s then lies between the two.
+    // the press, releases and types: a frame of 0.7 s then lies between the
+    // press and the rest.
     X("xdotool mousemove --window " + m_window + " " + std::to_string(node.tapX) + " " + std::to_string(node.tapY) +
-      " mousedown 1 sleep 0.05 exec --sync --terminator END kill -STOP " + std::to_string(program) + " END mouseup 1");
+      " mousedown 1 sleep 0.05 exec --sync --terminator END kill -STOP " + std::to_string(program) + " END mouseup 1" +
+      (typed.empty() ? std::string() : " type --delay 20 " + Quoted(typed)));
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
     kill(program, SIGCONT);
     return true;

@@ -150,8 +150,8 @@ public:
     bool ClickAt(int x, int y);
     // A click whose release the program reads only after a slow frame: it
     // is held still (as a busy machine holds it) between reading the press
-    // and the release.
-    bool ClickAcrossASlowFrame(const ShownNode& node);
+    // and the release, and the text typed meanwhile is read with the release.
+    bool ClickAcrossASlowFrame(const ShownNode& node, const std::string& typed = "");
     bool ClickSteady(const std::function<bool(const ShownNode&)>& is, double seconds);
     static constexpr int kSteadyMs = 400;
     void Key(const std::string& keys);

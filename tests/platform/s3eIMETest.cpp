@@ -152,21 +152,23 @@ TEST_F(IMETest, ChangesAreAnnouncedAtTheNextDrain) {
     EXPECT_EQ("", Text());
 }
 
-// Keys typed right after the click on a field are often read in the same
-// pump as the click, before the field starts taking text: they join the
-// field's own text at its cursor once the click has been handled. Keys of
-// an earlier pump, with no field taking text, go nowhere.
-TEST_F(IMETest, TextReadWithTheClickThatStartsAFieldJoinsItsTextAtTheCursor) {
+// Keys typed right after a click are often read before the click has been
+// handled: they go to the field that takes text once it has been, maybe one
+// the click focused, at its cursor. Keys read before the click go to the
+// field that took text then, or nowhere.
+TEST_F(IMETest, TextReadWithAClickGoesToTheFieldThatTakesTextOnceTheClickIsHandled) {
     int changes = 0;
     ASSERT_EQ(0, s3eIMERegister(S3E_IME_TEXT_CHANGED, OnChanged, &changes));
+    // No field takes text; a click focuses one.
     s3eIMEStop();
-    s3eIMEOnPumpStart();
     Type("x");
-    s3eIMEOnPumpStart();
+    s3eCallbacksProcess();
+    s3eIMEOnPointerRelease();
     Type("An");
     Type("n");
     EXPECT_EQ("", Text()) << "no field takes text yet";
-    // The click's handling: the field starts the text, sets its own and its cursor.
+    // The click's handling (queued before the keys): the field starts the
+    // text, sets its own and its cursor.
     s3eIMEStart();
     s3eIMESetText("Mr ");
     s3eIMESetInt(S3E_IME_CURSOR, 3);
@@ -174,8 +176,24 @@ TEST_F(IMETest, TextReadWithTheClickThatStartsAFieldJoinsItsTextAtTheCursor) {
     EXPECT_EQ("Mr Ann", Text());
     EXPECT_EQ(6, s3eIMEGetInt(S3E_IME_CURSOR));
     EXPECT_GE(changes, 1);
-    // Started again later: nothing typed before comes back.
+
+    // From one field to another: keys read before the click go to the first,
+    // the keys after it to the second.
+    Type("!");
+    EXPECT_EQ("Mr Ann!", Text());
+    s3eIMEOnPointerRelease();
+    Type("Bo");
     s3eIMEStop();
+    s3eIMEStart();
+    s3eIMESetText("");
+    s3eCallbacksProcess();
+    EXPECT_EQ("Bo", Text());
+
+    // Read after a click that focused nothing: nowhere.
+    s3eIMEOnPointerRelease();
+    Type("z");
+    s3eIMEStop();
+    s3eCallbacksProcess();
     s3eIMEStart();
     s3eCallbacksProcess();
     EXPECT_EQ("", Text());
