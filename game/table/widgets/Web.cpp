@@ -110,12 +110,13 @@ void Web::Build()
     m_message->SetSize(w, h);
     m_window->AddChild(m_message);
 
-    // In the middle of the page's place while the page loads.
+    // In the middle of the page's place while the page loads, over the
+    // loading text (which the message shows in the middle).
     m_loadingSign = new Duv::Area(kLoadingSign, Duv::kBackgroundImage);
     m_loadingSign->SetName("pageLoading");
     m_loadingSign->SetSize(kLoadingSignSize, kLoadingSignSize);
     m_loadingSign->SetByCenter(true);
-    m_loadingSign->SetPosition(x - float(m_rectX) + w / 2, y - float(m_rectY) + h / 2);
+    m_loadingSign->SetPosition(x - float(m_rectX) + w / 2, y - float(m_rectY) + h / 2 - kLoadingSignSize * 0.85f);
     m_loadingSign->SetTapIgnored(true);
     m_loadingSign->SetVisible(false);
     m_window->AddChild(m_loadingSign);

@@ -191,7 +191,8 @@ TEST_F(TablePageTest, AGamePageShowsALoadingSignUntilItHasLoaded)
     EXPECT_TRUE(sign->IsVisible());
     const Duv::Vec2f middle = sign->LocalToWorld(sign->GetWidth() / 2, sign->GetHeight() / 2);
     EXPECT_NEAR(150 + 1648 / 2, middle.x, 1) << "in the middle of the page's place";
-    EXPECT_NEAR(150 + 1236 / 2, middle.y, 1);
+    EXPECT_LT(middle.y, 150 + 1236 / 2) << "over the loading text";
+    EXPECT_GT(middle.y, 150 + 1236 / 2 - 200);
     EXPECT_EQ(Vesk::String("Loading"), web->GetMessage()->GetText());
     const float angle = sign->GetRotation();
     Frame(500);
