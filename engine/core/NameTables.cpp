@@ -166,6 +166,7 @@ String GetDeviceLocale() { return DeviceText(20); }
 String GetDeviceIdentity() { return DeviceText(2); }
 String GetDeviceText21() { return DeviceText(21); }
 String GetOsVersionText() { return DeviceText(13); }
+String GetTimeZoneName() { return DeviceText(31); }
 
 String GetSystemName()
 {
@@ -174,7 +175,6 @@ String GetSystemName()
     for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
     return name.empty() ? GetOSName() : String(name.c_str());
 }
-String GetTimeZoneName() { return DeviceText(31); }
 
 String GetAppVersion()
 {

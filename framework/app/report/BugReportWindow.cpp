@@ -24,8 +24,8 @@ struct ResultText {
 constexpr ResultText kSuccess = {"bug_report_result_success", "Thank you, your report was sent."};
 constexpr ResultText kFail = {"bug_report_result_fail", "The report could not be sent. Please try again later."};
 constexpr ResultText kNoService = {"bug_report_no_service",
-                                   "Problem reports go to our online service, and no address for it is set up in "
-                                   "this copy of the game."};
+                                   "Problem reports go to our online service, which is not set up in this copy of "
+                                   "the game."};
 
 }  // namespace
 
