@@ -1,5 +1,8 @@
 #include "game/app/FriendButton.h"
 
+#include <algorithm>
+
+#include "engine/app/screen/VirtualScreen.h"
 #include "engine/core/NameTables.h"
 #include "framework/app/hotkeys/HotkeyManager.h"
 #include "framework/app/scenes/SceneNames.h"
@@ -39,7 +42,19 @@ void FriendScene::PlaceToggle()
     SetTogglePosition(!m_inGame && notch ? 100 : 0, 0);
     CreateToggleBadge((m_inGame ? 144 : 110) - 25, 85 - 25, 50, 50);
     Game* game = Game::Get();
-    PlaceBySide(game ? game->GetUIScale() : 1.0f);
+    float scale = game ? game->GetUIScale() : 1.0f;
+    // Over the menus the icon alone stands in a corner: on a small window it
+    // keeps a size a person sees and hits.
+    if (!m_inGame) scale = std::max(scale, MinimumScale(button->GetWidth()));
+    PlaceBySide(scale);
+}
+
+float FriendScene::MinimumScale(float width)
+{
+    Game* game = Game::Get();
+    const Vesk::VirtualScreen* screen = game ? game->GetVirtualScreen() : nullptr;
+    const float pixels = screen && width > 0 ? screen->DesignToDevice(width, 0, true).x : 0;
+    return pixels > 0 ? kMinimumPixels / pixels : 0;
 }
 
 void FriendScene::RefreshFriendList()

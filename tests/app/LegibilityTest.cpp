@@ -256,8 +256,8 @@ TEST_P(LegibilityTest, Screens)
     Check("main menu extras section", 40);
     m_program->Click(m_program->Find("arrowProfile"));
     Check("main menu profile page", 40);
-    // What the profile page opens: the picture and colour, the leaderboard's notice (without an
-    // account), the offer to link the profile and the choice among the machine's accounts (after a
+    // What the profile page opens: the picture and colour, the leaderboard's notice (without the
+    // account service), the offer to link the profile and the choice among the machine's accounts (after a
     // sign-in); and the question before leaving, on every page.
     m_program->Click(m_program->Find("profileAvatar"));
     auto* picture = dynamic_cast<Zov::ProfileScene*>(m_program->Game().FindScene(Zov::kProfileSceneTypeName));
@@ -267,7 +267,7 @@ TEST_P(LegibilityTest, Screens)
     picture->Close();
     m_program->Frames(40);
     m_program->Click(m_program->Find("leaderboard"));
-    Check("leaderboard without an account", 20);
+    Check("leaderboard without the service", 20);
     m_program->Frames(200);
     Menu()->OpenAchievementSyncDialog();
     ASSERT_TRUE(Menu()->GetLinkDialog());
@@ -296,6 +296,10 @@ TEST_P(LegibilityTest, Screens)
     ASSERT_TRUE(Menu()->GetMoreGamesWindow());
     m_program->Click(Menu()->GetMoreGamesWindow()->GetCloseButton());
     m_program->Frames(30);
+    // A link to the maker's pages says why it opens nothing.
+    m_program->Click(m_program->Find("facebookButton"));
+    Check("link without an address", 20);
+    m_program->Frames(200);
     m_program->Click(m_program->Find("arrowBackRight"));
     m_program->Frames(40);
     // The extras section's window for reporting a problem.

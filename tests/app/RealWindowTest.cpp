@@ -466,7 +466,7 @@ TEST_F(RealWindowTest, TheMenuFitsTheWindowAfterAResizeAndARestart)
     // The rules version and the program's version.
     const ShownNode* version = program->LastTree().Named("versionLabel");
     ASSERT_TRUE(version);
-    EXPECT_EQ("Version: windows_352.1.0", version->text);
+    EXPECT_EQ("Version: linux_352.1.0", version->text);
     // A 16:9 window: the menu is laid out again and fits it.
     program->ResizeWindow(1024, 576);
     ASSERT_TRUE(Shows([](const ShownTree& tree) { return tree.WindowHeight() == 576; }, "the window at 1024 x 576"));

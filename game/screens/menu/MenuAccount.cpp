@@ -165,7 +165,14 @@ Vesk::String MenuScene1::GetScorePageUrl() const
 void MenuScene1::OpenLeaderboard()
 {
     Duv::Game* game = Duv::Game::Get();
+    ScreenHost* host = ScreenHost::Get();
     if (!game) return;
+    // Without the account service there is no score page, nor a sign-in
+    // that would lead to one.
+    if (!host || host->GetAccountServicePage("/score.php").IsEmpty()) {
+        ShowCommonMessage("leaderboard_no_service");
+        return;
+    }
     if (!game->GetActiveOnlineAccount()) {
         ShowCommonMessage("warn_message_no_acc");
         return;

@@ -253,9 +253,6 @@ void MenuScene1::RefreshButtons()
         return Vesk::File::IsHttpsUrl(Vesk::GetServiceAddress(setting));
     };
     enable("news", configured(Vesk::kNewsServiceSetting));
-    enable("facebookButton", configured(Vesk::kCommunityPageSetting));
-    enable("twitterButton", configured(Vesk::kCommunityPageSetting));
-    enable("makerSiteButton", configured(Vesk::kMakerSiteSetting));
     enable("privacypolicy_btn", configured(Vesk::kPrivacyPolicySetting));
 }
 
@@ -673,7 +670,7 @@ bool MenuScene1::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event)
     } else if (Named(sender, "exitButton")) {
         OpenExitDialog();
     } else if (Named(sender, "facebookButton") || Named(sender, "twitterButton")) {
-        OpenWebPage(Vesk::GetServiceAddress(Vesk::kCommunityPageSetting));
+        OpenLink(Vesk::kCommunityPageSetting);
     } else if (Named(sender, "news")) {
         OpenNewsPage(true);
     } else if (Named(sender, "rules")) {
@@ -683,7 +680,7 @@ bool MenuScene1::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event)
     } else if (Named(sender, "privacypolicy_btn")) {
         OpenPrivacyPolicy();
     } else if (Named(sender, "makerSiteButton")) {
-        OpenWebPage(Vesk::GetServiceAddress(Vesk::kMakerSiteSetting));
+        OpenLink(Vesk::kMakerSiteSetting);
     } else {
         return Duv::Scene::OnUIEvent(sender, event);
     }
@@ -1153,6 +1150,13 @@ void MenuScene1::OnConnectedAccountsClosed()
     } else if (!host->GetCurrentProfile()) {
         OpenProfileScene(ProfileScene::kModeFirst);
     }
+}
+
+void MenuScene1::OpenLink(const char* setting)
+{
+    // The picture buttons look alike enabled or not: without an address
+    // they stay, and say why nothing opens.
+    if (!OpenWebPage(Vesk::GetServiceAddress(setting))) ShowCommonMessage("web_link_no_service");
 }
 
 bool MenuScene1::OpenWebPage(const Vesk::String& url)

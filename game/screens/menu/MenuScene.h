@@ -210,6 +210,8 @@ public:
     bool OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* event) override;
     // Only https addresses reach the system browser; false for any other.
     static bool OpenWebPage(const Vesk::String& url);
+    // The page of that address setting, else a message saying why none opens.
+    void OpenLink(const char* setting);
     using LinkOpener = int32_t (*)(const char* url, bool quit);
     // Null restores the platform's shell helper.
     static void SetLinkOpener(LinkOpener opener);

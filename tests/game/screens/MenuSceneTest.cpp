@@ -12,6 +12,7 @@
 #include "engine/app/input/GestureRouter.h"
 #include "engine/app/screen/VirtualScreen.h"
 #include "engine/core/File.h"
+#include "engine/core/NameTables.h"
 #include "engine/net/ServiceAddresses.h"
 #include "framework/session/EventSaver.h"
 #include "framework/ui/widgets/UIWindow.h"
@@ -123,6 +124,17 @@ TEST_F(MenuTest, PageArrowsMoveAPageAtATimeAndBackReturnsToTheMainPage)
     Key(s3eKeyEsc);
     EXPECT_EQ(Zov::MenuScene1::kMainPage, menu->GetCurrentPage());
     EXPECT_FALSE(menu->GetExitDialog());
+}
+
+// The version at the foot of the menu begins with the system the program
+// runs on, not the platform it presents itself as to the servers.
+TEST_F(MenuTest, TheVersionNamesTheSystemItRunsOn)
+{
+    auto* version = dynamic_cast<Duv::UITextArea*>(menu->Find("versionLabel"));
+    ASSERT_TRUE(version);
+    const std::string text = version->GetText().CStr();
+    EXPECT_EQ(0u, text.find("Version: linux_")) << text;
+    EXPECT_EQ(Vesk::String("windows"), Vesk::GetOSName()) << "the servers still hear of the desktop platform";
 }
 
 TEST_F(MenuTest, BackOnTheMainPageAsksBeforeTheGameEnds)
@@ -501,7 +513,8 @@ TEST_F(MenuTest, TheLandscapePansWithDepthWhenThePageChanges)
 }
 
 // Without the settings no request leaves the machine and no page opens: the
-// news is not asked for, and the buttons of the maker's pages are disabled.
+// news is not asked for and its button is disabled; the links to the maker's
+// pages (pictures that look alike enabled or not) say why nothing opens.
 TEST_F(MenuTest, WithoutConfiguredAddressesNothingIsAskedOrOpened)
 {
     static std::vector<std::string> asked;
@@ -514,13 +527,16 @@ TEST_F(MenuTest, WithoutConfiguredAddressesNothingIsAskedOrOpened)
     menu->StartNewsCountRequest();
     menu->OpenNewsPage(true);
     EXPECT_FALSE(menu->GetNewsPage());
-    for (const char* button : {"news", "facebookButton", "twitterButton", "makerSiteButton"}) {
-        ASSERT_TRUE(menu->GetButton(button)) << button;
-        EXPECT_FALSE(menu->GetButton(button)->IsEnabled()) << button;
-    }
+    ASSERT_TRUE(menu->GetButton("news"));
+    EXPECT_FALSE(menu->GetButton("news")->IsEnabled());
     Click(Entry("news"));
     ASSERT_TRUE(Click("arrowExtra"));
-    for (const char* button : {"facebookButton", "makerSiteButton"}) Click(button);
+    for (const char* button : {"facebookButton", "twitterButton", "makerSiteButton"}) {
+        menu->ShowCommonMessage("ok");
+        ASSERT_TRUE(Click(button)) << button;
+        EXPECT_EQ(Vesk::String("web_link_no_service"), menu->GetMessageKey()) << button;
+    }
+    EXPECT_NE(Vesk::String("web_link_no_service"), game->CommonText("web_link_no_service")) << "in the English table";
     EXPECT_TRUE(Zov::ScreenHost::Get()->GetPrivacyPolicyUrl().IsEmpty());
     Zov::MenuScene1::SetNewsFetcher(nullptr);
     Zov::MenuScene1::SetLinkOpener(nullptr);

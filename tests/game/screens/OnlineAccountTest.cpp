@@ -829,6 +829,24 @@ TEST_F(LeaderboardTest, TheScorePageNeedsAnAccountAndNamesItsUser)
     EXPECT_NE(std::string::npos, g_pages[0].find("&dpi=380&lang=")) << g_pages[0];
 }
 
+// Without the account service there is neither a score page nor a sign-in
+// that would lead to one: the button says so, signed in or not.
+TEST_F(LeaderboardTest, WithoutTheAccountServiceTheButtonSaysWhy)
+{
+    s3eConfigSet("Net", "AccountServiceUrl", "", true);
+    ASSERT_TRUE(Click("arrowProfile"));
+    ASSERT_TRUE(Click("leaderboard"));
+    EXPECT_EQ(Vesk::String("leaderboard_no_service"), menu->GetMessageKey());
+    ASSERT_TRUE(menu->LoginWithPassword("bob", "secret", false));
+    SignedIn(0);
+    ASSERT_TRUE(AnswerLinkDialog(false));
+    menu->ShowCommonMessage("ok");
+    ASSERT_TRUE(Click("leaderboard"));
+    EXPECT_EQ(Vesk::String("leaderboard_no_service"), menu->GetMessageKey());
+    EXPECT_TRUE(g_pages.empty());
+    EXPECT_NE(Vesk::String("leaderboard_no_service"), game->CommonText("leaderboard_no_service")) << "in the English table";
+}
+
 }  // namespace
 
 namespace {
