@@ -77,6 +77,8 @@ public:
     std::string DescribeForWidgetTree() override;
     void Shutdown() override;
     void CreateEventFactory() override;
+    // The framework's messages and the game's end-of-game result message.
+    Vesk::RefPtr<Duv::MessageFactory> CreateMessageFactory() override;
     bool CanHideLoadingScene() override { return m_canHideLoadingScene; }
     void SetCanHideLoadingScene(bool can) { m_canHideLoadingScene = can; }
     void RemoveReconnectScene() override;
