@@ -475,7 +475,7 @@ TEST_F(ValueEditingTest, TheNationRatingsOpenTheEditorOnlyWhileThePauseMenusSwit
     EXPECT_TRUE(game->IsValueEditingEnabled());
     EXPECT_TRUE(scene->GetViewDetail()->IsEditMode()) << "the card detail's edits follow the switch";
     clickCulture();
-    EXPECT_TRUE(EditorShown()) << "on";
+    ASSERT_TRUE(EditorShown()) << "on";
     static_cast<Zov::BaseScene*>(session->GetEditValuesScene())->ShowOverlayWindow(false);
     for (int i = 0; i < 10; ++i) Step();
 
