@@ -16,6 +16,7 @@
 #include "framework/services/social/GameSocialServices.h"
 #include "framework/session/EventSaver.h"
 #include "game/session/events/GameEventFactory.h"
+#include "game/session/online/GameMessageFactory.h"
 #include "game/session/session/GameSession.h"
 #include "game/session/session/SessionEnums.h"
 #include "game/screens/Screens.h"
@@ -103,6 +104,8 @@ Vesk::Random& Game::GetRandom(int which)
 }
 
 void Game::CreateEventFactory() { SetEventFactory(new EventFactory()); }
+
+Vesk::RefPtr<Duv::MessageFactory> Game::CreateMessageFactory() { return new MessageFactory(); }
 
 bool Game::Init()
 {

@@ -77,6 +77,8 @@ public:
     std::string DescribeForWidgetTree() override;
     void Shutdown() override;
     void CreateEventFactory() override;
+    // The framework's messages and the game's end-of-game result message.
+    Vesk::RefPtr<Duv::MessageFactory> CreateMessageFactory() override;
     bool CanHideLoadingScene() override { return m_canHideLoadingScene; }
     void SetCanHideLoadingScene(bool can) { m_canHideLoadingScene = can; }
     void RemoveReconnectScene() override;
@@ -207,6 +209,11 @@ public:
     void AdvanceDebugAchievements();
     // The debug window's scale buttons: the display scale by delta, every scene rescaled.
     void ChangeDisplayScale(float delta);
+    // Value editing, switched by the pause menu in debug mode (off at
+    // start): while it is on, a tap on the table's nation ratings opens the
+    // value editor and the card detail offers its edits.
+    void SetValueEditingEnabled(bool on) { m_valueEditing = on; }
+    bool IsValueEditingEnabled() const { return m_valueEditing; }
     void ShowResolutionChangedDialog();
     float GetScreenRatio() const { return m_uiScaleFactor; }
     // The settings scene marks a change it makes, so the resize asks to keep it.
@@ -431,6 +438,7 @@ private:
     int m_requestedChapter = 1;
     float m_uiScaleFactor = 1.0f;
     bool m_canHideLoadingScene = true;
+    bool m_valueEditing = false;
     Vesk::RefPtr<LoadingScene> m_loadingScene;
     bool m_servicesStarted = false;
     Vesk::String m_lastLoadError;

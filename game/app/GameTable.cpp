@@ -9,6 +9,7 @@
 #include "game/session/session/GameSession.h"
 #include "game/app/Game.h"
 #include "game/challenges/ChallengesStore.h"
+#include "game/context/DebugTools.h"
 #include "game/screens/profile/GameProfile.h"
 #include "game/screens/settings/SettingsScene.h"
 #include "game/table/views/faces/FaceArt.h"
@@ -140,7 +141,19 @@ void GameTableHost::ShowChatLine(Vesk::BaseEvent* chat) { m_game.ShowChatLine(ch
 
 void GameTableHost::AddChatNotice(const Vesk::String& text) { m_game.AddChatSystemLine(text); }
 
-bool GameTableHost::AllowsEditing() const { return m_game.GetDebugConsole() != nullptr; }
+bool GameTableHost::AllowsEditing() const
+{
+    return m_game.GetDebugConsole() != nullptr && m_game.IsValueEditingEnabled();
+}
+
+bool GameTableHost::OffersValueEditing() const
+{
+    return kDebugTools && m_game.GetDebugConsole() != nullptr && m_game.IsDebug();
+}
+
+bool GameTableHost::IsValueEditingEnabled() const { return m_game.IsValueEditingEnabled(); }
+
+void GameTableHost::SetValueEditingEnabled(bool on) { m_game.SetValueEditingEnabled(on); }
 
 Vesk::String GameTableHost::GetLanguage() const { return m_game.GetLanguage(); }
 

@@ -28,8 +28,13 @@ public:
     Vesk::String GetLanguage() const override;
     Vesk::String GetTooltip(const char* key) const override;
     bool ShowsBoardViews() const override { return true; }
-    // A run with debugging enabled has the framework's debug console.
+    // Edits are offered while the game's value editing is on, in a run with
+    // debugging enabled (it has the framework's debug console).
     bool AllowsEditing() const override;
+    // The pause menu's toggle of value editing, in debug mode of such a run.
+    bool OffersValueEditing() const override;
+    bool IsValueEditingEnabled() const override;
+    void SetValueEditingEnabled(bool on) override;
     // The pause menu's ways out are the game object's deferred switches.
     PauseHost* GetPauseHost() override { return this; }
     void RequestNavigation(Destination where) override;

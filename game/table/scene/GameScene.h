@@ -513,6 +513,8 @@ private:
     // the table at each quick look round or turn change).
     void ReleaseHiddenBoardPictures(float dtMs);
     Vesk::RefPtr<Duv::Area> MakeViewCardDetail();
+    // The card detail offers its edits (of cards and tokens).
+    bool OffersCardEdits() const;
     class TableZoomSource;
     Vesk::RefPtr<Duv::Area> MakeViewZoomArea();
     Vesk::RefPtr<Duv::Area> MakeViewPlayersOverview();

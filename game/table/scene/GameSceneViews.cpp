@@ -199,9 +199,7 @@ Vesk::RefPtr<Duv::Area> GameScene::MakeViewCardDetail()
     // A tutorial table brings the paging in later.
     if (!m_navigationShown) views.detail->SetPaging(false, false);
     views.detail->SetCardRow(views.row.Get());
-    // Edits change the game outside its rules: only a local game with debugging enabled offers them.
-    const bool local = m_session->GetGameKind() != GameSession::kMultiplayer && !m_session->IsOnline();
-    views.detail->SetEditMode(local && m_host->AllowsEditing());
+    views.detail->SetEditMode(OffersCardEdits());
     views.detail->SetEventPoster([this](Vesk::RefPtr<BaseGameEvent> event) {
         Player* current = m_session->GetTurnPlayer();
         if (event && current) m_session->PostEvent(event, current->GetId());
@@ -342,10 +340,20 @@ void GameScene::ReleaseBoardViews()
     if (m_boardViews && &GetFaceEnvironment() == &m_boardViews->environment) SetFaceEnvironment(nullptr);
 }
 
+bool GameScene::OffersCardEdits() const
+{
+    // Edits change the game outside its rules: only a local game offers
+    // them, while the host allows editing.
+    const bool local = m_session->GetGameKind() != GameSession::kMultiplayer && !m_session->IsOnline();
+    return local && m_host->AllowsEditing();
+}
+
 void GameScene::RefreshViewGestures()
 {
     if (!m_boardViews) return;
     RefreshViewOverview();
+    // Editing is switched on and off during a game (the pause menu).
+    if (m_boardViews->detail) m_boardViews->detail->SetEditMode(OffersCardEdits());
     // Costs and hints as the player the table shows sees them.
     const PlayerImage* viewer = m_shownPlayer ? m_shownPlayer->GetImage() : nullptr;
     m_boardViews->environment.SetViewer(m_shownPlayer);

@@ -98,6 +98,7 @@ protected:
         game->LoadConfig("config");
         game->LoadOptions("options");
         game->SetRenderer(new NullRenderer());
+        if (debugging) game->EnableDebugKeys(true);
         ASSERT_TRUE(game->Init());
     }
     void EndGame()
@@ -135,6 +136,8 @@ protected:
     civtest::TempDir ram;
     Vesk::RefPtr<RecordingGame> game;
     bool withProfile = true;
+    // A run with debugging enabled (the debug console).
+    bool debugging = false;
 
 private:
     int32_t m_assert = 1;

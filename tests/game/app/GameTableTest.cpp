@@ -29,7 +29,10 @@
 #include "tests/framework/ui/UITestSupport.h"
 #include "game/screens/profile/GameProfile.h"
 #include "game/screens/settings/SettingsScene.h"
+#include "game/context/DebugTools.h"
 #include "game/table/dialogs/PauseScene.h"
+#include "game/table/scene/BaseScene.h"
+#include "game/table/views/detail/CardDetailArea.h"
 #include "game/table/dialogs/ConfirmEndTurnDialog.h"
 #include "game/table/dialogs/DialogPresenter.h"
 #include "framework/app/scenes/Scene.h"
@@ -413,6 +416,74 @@ TEST_F(GameTableTest, ThePauseMenusOptionsOpenAboveItAndAgainAfterTheyLeftTheSta
         game->RemoveScene(options);
         for (int i = 0; i < 5; ++i) Step();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A run with debugging enabled, in debug mode.
+class ValueEditingTest : public GameTableTest {
+protected:
+    void SetUp() override
+    {
+        debugging = true;
+        GameTableTest::SetUp();
+        if (game) game->SetDebugFlag(true);
+    }
+    void SwitchInThePauseMenu()
+    {
+        Zov::PauseScene* menu = scene->GetPauseScene();
+        ASSERT_TRUE(menu && menu->GetEditToggle()) << "debug mode's toggle";
+        ClickOn(menu->GetMenuButton());
+        for (int i = 0; i < 20; ++i) Step();
+        ASSERT_TRUE(menu->IsMenuOpen());
+        ClickOn(menu->GetEditToggle());
+        EXPECT_EQ(game->IsValueEditingEnabled() ? Zov::Button::Pressed : Zov::Button::Normal,
+                  menu->GetEditToggle()->GetVisualState());
+        ClickOn(menu->GetResumeButton().area);
+        for (int i = 0; i < 20; ++i) Step();
+        ASSERT_FALSE(menu->IsMenuOpen());
+    }
+    bool EditorShown() const
+    {
+        auto* editor = dynamic_cast<Zov::BaseScene*>(session->GetEditValuesScene());
+        return editor && editor->IsOverlayShown();
+    }
+};
+
+// In a run with debugging enabled, a click on the nation ratings opens the
+// value editor only while value editing is switched on in the pause menu.
+TEST_F(ValueEditingTest, TheNationRatingsOpenTheEditorOnlyWhileThePauseMenusSwitchIsOn)
+{
+    if constexpr (!Zov::kDebugTools) GTEST_SKIP() << "a build without the developer tools has no editor";
+    ASSERT_TRUE(game->GetDebugConsole());
+    EXPECT_FALSE(game->IsValueEditingEnabled()) << "off at start";
+    ASSERT_NO_FATAL_FAILURE(StartSeededGame(11));
+    ASSERT_TRUE(RunUntilPersonActs());
+    const auto clickCulture = [&] {
+        ClickOn(scene->GetRatingPart('c'));
+        for (int i = 0; i < 10; ++i) Step();
+    };
+
+    clickCulture();
+    EXPECT_FALSE(EditorShown()) << "off";
+    ASSERT_TRUE(scene->GetViewDetail());
+    EXPECT_FALSE(scene->GetViewDetail()->IsEditMode());
+
+    ASSERT_NO_FATAL_FAILURE(SwitchInThePauseMenu());
+    EXPECT_TRUE(game->IsValueEditingEnabled());
+    EXPECT_TRUE(scene->GetViewDetail()->IsEditMode()) << "the card detail's edits follow the switch";
+    clickCulture();
+    ASSERT_TRUE(EditorShown()) << "on";
+    static_cast<Zov::BaseScene*>(session->GetEditValuesScene())->ShowOverlayWindow(false);
+    for (int i = 0; i < 10; ++i) Step();
+
+    ASSERT_NO_FATAL_FAILURE(SwitchInThePauseMenu());
+    EXPECT_FALSE(game->IsValueEditingEnabled());
+    clickCulture();
+    EXPECT_FALSE(EditorShown()) << "off again";
+    EXPECT_FALSE(scene->GetViewDetail()->IsEditMode());
 }
 
 }  // namespace
