@@ -444,6 +444,8 @@ void ColonisationAuctionDialog::Refresh()
         }
     }
     RefreshAvatars();
+    // The bidders came after the dialog opened: the own column (or the first) is shown.
+    ShowFirstColumn();
     if (m_result) return;
     m_shownStrength = m_trialPlayer ? GetStrength() + (m_force > 0 && m_territory ? m_territory->GetStrength() : 0) : 0;
     SetDecisionButtonsVisible(m_model.buttonsEnabled);
@@ -468,12 +470,16 @@ void ColonisationAuctionDialog::Show()
         if (!m_announced) GetDialogHost().RaiseTutorialTrigger(TutorialTrigger::ColonizationShown);
         m_announced = true;
     }
-    if (!m_columnShown) {
-        Player* local = LocalPlayer();
-        ShowPlayer(GetColumn(local) ? local : (m_model.rows.empty() ? nullptr : m_model.rows.front().player));
-    }
+    ShowFirstColumn();
     OpenHelpOnRulesChange();
     UpdateBidButtons();
+}
+
+void ColonisationAuctionDialog::ShowFirstColumn()
+{
+    if (m_columnShown) return;
+    Player* local = LocalPlayer();
+    ShowPlayer(GetColumn(local) ? local : (m_model.rows.empty() ? nullptr : m_model.rows.front().player));
 }
 
 void ColonisationAuctionDialog::Hide(bool remove)

@@ -110,6 +110,8 @@ private:
     void BuildPlayerColumns(bool resultShown);
     void BuildColumn(Player* player, bool resultShown);
     void RefreshAvatars();
+    // The column of the player at this machine, else the first bidder's, until one is chosen.
+    void ShowFirstColumn();
     // The trial line shows over an empty trial while bidding is enabled.
     void UpdateTrialLabel();
     void OpenHelpOnRulesChange();

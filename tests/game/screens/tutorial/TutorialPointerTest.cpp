@@ -468,7 +468,8 @@ bool TutorialPointerTest::DoStep(int step)
         return false;
     }
     // Chapter 10: the auction and the sending.
-    if (h == "tut-hint-raise-bid") return Tap(E().BidUpArrow()) && Tap(E().BidUpArrow());
+    if (h == "tut-hint-drag-warrior" || h == "tut-hint-send-warrior")
+        return DragOnto(E().TrialWarrior(false), E().SendingTarget());
     if (h == "tut-hint-lower-bid-twice" || h == "tut-hint-lower-bid-once") return Tap(E().BidDownArrow());
     if (h == "tut-hint-bid1") return Tap(E().BidConfirmButton());
     if (h == "tut-hint-colonization-opp") return Tap(E().BidAvatar(opponent));
@@ -479,11 +480,6 @@ bool TutorialPointerTest::DoStep(int step)
         return Tap(E().BidConfirmButton());
     }
     if (h == "tut-hint-send-card") return DragOnto(E().DialogHandCard(0), E().SendingTarget());
-    if (h == "tut-hint-send-warrior") return DragOnto(E().SendingArmy(), E().SendingTarget());
-    if (h == "tut-hint-send-more-warriors") {
-        if (!E().IsSendingShort()) return Tap(E().SendingConfirmButton());
-        return DragOnto(E().SendingArmy(), E().SendingTarget());
-    }
     if (h == "tut-hint-colonize-confirm") return Tap(E().SendingConfirmButton());
     if (h == "tut-hint-final-war") return Tap(E().EndTurnButton());
     std::printf("step %d: no move known for the hint \"%s\"\n", step, h.c_str());
