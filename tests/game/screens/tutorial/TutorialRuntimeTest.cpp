@@ -243,10 +243,25 @@ TEST_F(FirstChapterTest, EveryKeyACallerPassesIsDecided)
         SCOPED_TRACE(Zov::GetTutorialActionName(c.action));
         EXPECT_EQ(c.refused, tutorial->OnEvent(c.action, {}));
     }
-    // The first bid is raised with the auction's arrow; no unit is dragged into it.
-    tutorial->SetStep(141);
-    EXPECT_FALSE(tutorial->OnEvent(TutorialAction::ColBidUp, {}));
-    EXPECT_TRUE(tutorial->OnEvent(TutorialAction::ColUnitDragStart, {}));
+    // The first bid is made by warriors dragged into it, not with the arrow;
+    // while sending colonists no unit goes back and, once they make the bid,
+    // only their confirmation is taken.
+    const struct {
+        int step;
+        TutorialAction action;
+        bool refused;
+    } colonisation[] = {
+        {141, TutorialAction::ColBidUp, true},           {141, TutorialAction::ColUnitDragStart, false},
+        {141, TutorialAction::ColUnitReturned, false},   {141, TutorialAction::ColUnitDragBackStart, true},
+        {152, TutorialAction::ColUnitDragStart, false},  {152, TutorialAction::ColUnitReturned, false},
+        {152, TutorialAction::ColUnitDragBackStart, true}, {153, TutorialAction::ColUnitDragStart, true},
+        {153, TutorialAction::ColUnitDragged, true},
+    };
+    for (const auto& c : colonisation) {
+        SCOPED_TRACE(std::to_string(c.step) + " " + Zov::GetTutorialActionName(c.action));
+        tutorial->SetStep(c.step);
+        EXPECT_EQ(c.refused, tutorial->OnEvent(c.action, {}));
+    }
     // Every key has a name, and no two keys share one.
     std::set<std::string> names;
     for (int i = 0; i < int(TutorialAction::Count); ++i) {
@@ -397,6 +412,34 @@ TEST(TutorialResumeTable, EveryRowOfEveryRoundLandsOnItsStep)
         Facts facts;
         c.set(facts);
         EXPECT_EQ(c.step, Zov::Tutorial::ResumeStepFor(facts));
+    }
+}
+
+// The resume sets the speaker only from the exchange of leaders on (the
+// player's leader speaks) and never the tutor's card: a game caught up in
+// the middle of a step keeps whoever spoke.
+TEST_F(FirstChapterTest, TheResumeSetsTheSpeakerOnlyFromTheExchangeOfLeadersOn)
+{
+    ASSERT_TRUE(RunUntil([&] { return tutorial->GetStep() == 1; }));
+    Duv::Component* tutor = tutorial->GetTutorCard();
+    Duv::Component* other = tutorial->GetElements().RowCard(3);
+    Duv::Component* leader = tutorial->GetElements().LeaderSpeaker();
+    ASSERT_TRUE(tutor && other && leader);
+    ASSERT_NE(tutor, other);
+    const struct {
+        int step;
+        Duv::Component* speaker;
+    } cases[] = {{1, other}, {8, other}, {123, other}, {124, leader}, {139, leader}, {159, leader}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("step " + std::to_string(c.step));
+        tutorial->SetDefaultAnchor(other);
+        tutorial->SetTutorCard(tutor);
+        tutorial->SetResumedFromSave(false);
+        tutorial->PrepareResumeAt(c.step);
+        EXPECT_EQ(c.step, tutorial->GetStep());
+        EXPECT_TRUE(tutorial->IsResumedFromSave());
+        EXPECT_EQ(c.speaker, tutorial->GetDefaultAnchor());
+        EXPECT_EQ(tutor, tutorial->GetTutorCard());
     }
 }
 
