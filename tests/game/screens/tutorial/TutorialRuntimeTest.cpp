@@ -11,6 +11,9 @@
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/image/PlayerImage.h"
 #include "game/session/events/TableEvents.h"
+#include "game/table/cardlist/CardListScene.h"
+#include "game/table/views/faces/CivilCard.h"
+#include "game/table/views/faces/MilitaryCard.h"
 #include "game/table/views/board/PlayerArea.h"
 #include "game/table/widgets/ZoomArea.h"
 #include "tests/game/screens/tutorial/TutorialFixture.h"
@@ -523,6 +526,27 @@ TEST_F(FirstChapterTest, TheFixedDecksHoldEveryCardTheyNameInTheirOrder)
     for (int i = 0; i < 13; ++i) EXPECT_EQ(Vesk::String(row[i]), RowCard(i)->GetCivil()->GetId()) << i;
 }
 
+// The card list shows the tutorial's fixed decks: their cards are the
+// game's cards of ages A, I and II, as the built decks' are in other games.
+TEST_F(FirstChapterTest, TheCardListShowsTheFixedDecksOfAgesAToII)
+{
+    ASSERT_TRUE(RunUntil([&] { return tutorial->GetStep() == 1; }));
+    Vesk::RefPtr<Zov::CardListScene> list(new Zov::CardListScene(scene, *session));
+    const size_t civilSizes[] = {16, 35, 48}, militarySizes[] = {3, 56, 41};
+    for (int age = 0; age < 3; ++age) {
+        list->LoadCivilCards(age);
+        list->LoadMilitaryCards(age);
+        const auto& civil = list->GetCivilPool();
+        const auto& military = list->GetMilitaryPool();
+        EXPECT_EQ(civilSizes[age], size_t(std::count_if(civil.begin(), civil.end(), [age](const auto& face) {
+                      return face->GetDefinition()->GetAge() == age;
+                  }))) << "civil cards of age " << age;
+        EXPECT_EQ(militarySizes[age], size_t(std::count_if(military.begin(), military.end(), [age](const auto& face) {
+                      return face->GetDefinition()->GetAge() == age;
+                  }))) << "military cards of age " << age;
+    }
+}
+
 // The cards whose values the script counts on.
 TEST_F(FirstChapterTest, TheCardsTheScriptReliesOnHaveItsValues)
 {
@@ -577,6 +601,11 @@ TEST_F(FirstChapterTest, TheScriptedSetupsBringTheOpponentAndThePlayersWarriors)
     ASSERT_TRUE(opponent);
     EXPECT_TRUE(opponent->HasAI());
     EXPECT_NE(Local().GetColorIndex(), opponent->GetColorIndex());
+    // Named by his colour's word in the common table.
+    Vesk::RefPtr<Vesk::StringManager> common = game->GetStringTable("common");
+    ASSERT_TRUE(common);
+    EXPECT_EQ(std::string(common->GetString(Vesk::String(opponent->GetColorIndex() == 3 ? "green" : "yellow")).CStr()),
+              std::string(opponent->Vesk::Player::GetName().CStr()));
     const Zov::PlayerImage& board = *opponent->GetImage();
     ASSERT_TRUE(board.leader);
     EXPECT_EQ(Vesk::String("YOSTRAM_VELMORA"), board.leader->GetId());
