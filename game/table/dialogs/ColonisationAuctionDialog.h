@@ -79,11 +79,14 @@ public:
     void OpenHelp();
 
     void SetChoiceSink(ChoiceSink sink) { m_sink = std::move(sink); }
+    bool IsSingleRound() const { return m_singleRound; }
     int GetAmount() const { return m_bid; }
     int GetMinimumBid() const { return m_minimumBid; }
     int GetMaximumBid() const { return m_maximumBid; }
-    // The colonisation force of the trial in the column of the player at this machine.
+    // The colonisation force of the trial in the column of the player at this
+    // machine, and the military strength his avatar shows with it.
     int GetColonisationForce() const { return m_force; }
+    int GetShownStrength() const { return m_shownStrength; }
     bool IsAnswered() const { return m_answered; }
     AvatarWithBid* GetAvatar(const Player* player) const;
     // The bid marker beside the player's avatar.
