@@ -147,19 +147,9 @@ ColonisationAuctionDialog::ColonisationAuctionDialog(Duv::Scene* scene, Colonisa
     SetAnimLayer(7);
     SetVerticalOffset(Vesk::IsWideScreen() ? -10 : 30);
     const float W = GetWidth(), H = GetHeight();
-    // The territory card stands out over the dialog's left edge.
-    constexpr float kCardX = -100;
-    float cardRight = kCardX, cardBottom = kInfoCardY + kInfoCardHeight;
-    if (m_territory) {
-        SetTitle(m_territory->GetColoredName().CStr(), true);
-        if (Vesk::RefPtr<Duv::Card> face = MakeMilitaryCardFace(m_territory)) {
-            const float scale = face->GetHeight() > 0 ? kInfoCardHeight / face->GetHeight() : 1;
-            face->SetScale(scale, scale);
-            face->SetName("territory");
-            AddChildAt(face, kCardX, kInfoCardY);
-            cardRight = kCardX + face->GetWidth() * scale;
-        }
-    }
+    const float cardBottom = kInfoCardY + kInfoCardHeight;
+    if (m_territory) SetTitle(m_territory->GetColoredName().CStr(), true);
+    const float cardRight = ShowTerritoryCard(m_territory);
     m_helpButton = MakeImageButton("help", "common/help.png", "common/help_pushed.png", kHelpSize);
     AddChildAt(m_helpButton, W - 250, 30);
 

@@ -62,7 +62,7 @@ ColonisationSacrificeUnitsDialog::ColonisationSacrificeUnitsDialog(Duv::Scene* s
     if (territory) SetTitle(territory->GetColoredName().CStr(), true);
     SetClosableByBack(true);
     // The territory card stands on the left; the choice takes the rest.
-    const float d = 100 + 80 + 520;
+    const float d = ShowTerritoryCard(territory) + 80;
     const float areaWidth = GetWidth() - d - 50 - (m_minimise ? m_minimise->GetWidth() : 0);
     m_colonise = MakeCaptionButton(kRoundButton, GameStringsText("colonize").CStr(), 400, 123);
     m_colonise->SetName("colonize");

@@ -78,6 +78,18 @@ void BaseUnitSacrificingDialog::SetPlayer(Player* player)
     m_trial = std::make_unique<SacrificeTrial>(image ? *image : kNoBoard);
 }
 
+float BaseUnitSacrificingDialog::ShowTerritoryCard(const MilitaryCardDefinition* territory)
+{
+    constexpr float kCardX = -100, kCardY = 80, kCardHeight = 720;
+    Vesk::RefPtr<Duv::Card> face = territory ? MakeMilitaryCardFace(territory) : nullptr;
+    if (!face) return kCardX;
+    const float scale = face->GetHeight() > 0 ? kCardHeight / face->GetHeight() : 1;
+    face->SetScale(scale, scale);
+    face->SetName("territory");
+    AddChildAt(face, kCardX, kCardY);
+    return kCardX + face->GetWidth() * scale;
+}
+
 bool BaseUnitSacrificingDialog::CanSendToColony(const MilitaryCardDefinition* card) const
 {
     if (!card || card->IsBonus()) return true;

@@ -72,6 +72,9 @@ protected:
                         bool bonusCardsOnly, bool withKostrela);
     // The player who tries from now on (the trial starts again from his board).
     void SetPlayer(Player* player);
+    // The territory's card on the left, standing out over the dialog's
+    // edge; answers its right edge.
+    float ShowTerritoryCard(const MilitaryCardDefinition* territory);
     // A card a colony takes: a bonus card always; with the leader
     // TORBIS_FELNOR any other too, while fewer than two others are picked.
     bool CanSendToColony(const MilitaryCardDefinition* card) const;
