@@ -263,6 +263,12 @@ protected:
         {137, {[this] { return DefenceConcede(); }, "tut-round9-error-concede"}},
         {145, {[this] { return E().BidAvatar(Table()->GetLocalPlayer()); }, nullptr}},
     };
+    // The action that ends each step of the colonisation's that waits for one.
+    const std::map<int, const char*> kColonisationActions = {
+        {141, "col-unit-dragged"}, {142, "col-bid-down"}, {143, "col-bid-down"},     {144, "col-confirm"},
+        {145, "col-zoom"},         {148, "col-confirm"},  {149, "close-dialog"},     {151, "dialog-card-dragged"},
+        {152, "col-unit-dragged"}, {153, "colonize-confirm"},
+    };
     // Moves tried at one step before the game gives up (a step may take a
     // card, develop it and then use it).
     static constexpr int kTries = 8;
@@ -525,6 +531,9 @@ void TutorialPointerTest::PlayUntil(int until, int frameLimit)
             inconsistencyTextAtEnd = game->GetSession()->GetInconsistency().GetText().CStr();
         }
         if (step != lastStep) {
+            // Each step of the auction and the sending moves on by the action the script has.
+            if (const auto it = kColonisationActions.find(lastStep); it != kColonisationActions.end())
+                EXPECT_STREQ(it->second, Zov::GetTutorialActionName(tut->GetLastAction())) << "step " << lastStep;
             if (Trace()) {
                 Zov::GameSession& session = *game->GetSession();
                 const Zov::Player* other = session.GetPlayerCount() > 1 ? session.GetPlayerAt(1) : nullptr;
