@@ -1,11 +1,13 @@
 #include "game/app/GameTable.h"
 
+#include <string>
 #include <string_view>
 
 #include "engine/app/options/Options.h"
 #include "engine/core/MissingNames.h"
 #include "game/rules/cards/CardTexts.h"
 #include "engine/net/OnlineAccount.h"
+#include "game/session/session/ColonisationDialogs.h"
 #include "game/session/session/GameSession.h"
 #include "game/app/Game.h"
 #include "game/challenges/ChallengesStore.h"
@@ -64,12 +66,21 @@ int GameTableHost::GetUserSetting(const char* key, int defaultValue) const
         if (name == "turn_replay_hotseat") return profile->GetTurnReplayHotseat();
         return defaultValue;
     }
+    if (name == kLastColonisationDigitalSetting) {
+        const auto* profile = dynamic_cast<const Profile*>(m_game.GetCurrentProfile());
+        return profile ? int(profile->GetLastColonisationDigital()) : defaultValue;
+    }
     const Vesk::Options* options = m_game.GetOptions();
     return options ? options->GetInt(key, defaultValue) : defaultValue;
 }
 
 void GameTableHost::SetUserSetting(const char* key, int value)
 {
+    // The colonisation rules last used belong to the player's profile.
+    if (key && std::string(key) == kLastColonisationDigitalSetting) {
+        if (auto* profile = dynamic_cast<Profile*>(m_game.GetCurrentProfile())) profile->SetLastColonisationDigital(value != 0);
+        return;
+    }
     Vesk::Options* options = m_game.GetOptions();
     if (!key || !options) return;
     options->SetInt(key, value);

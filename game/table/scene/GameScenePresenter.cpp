@@ -590,7 +590,12 @@ bool GameScene::OnSlot(Slot slot, GameSession::BaseState& state, Duv::Component*
         case LogArea:
             if (!gesture.IsKindOf(Vesk::kTapGestureEvent)) return false;
             if (component != m_logButton.Get() && !(m_logOpen && IsOrInside(component, m_logBackground))) return false;
-            if (m_session->SendTutorialTrigger(m_logOpen ? TutorialAction::LogClose : TutorialAction::LogOpen)) return true;
+            if (m_logOpen && m_session->SendTutorialTrigger(TutorialAction::LogClose)) {
+                // The tutorial keeps the log open: it hears of it as an opening too.
+                m_session->SendTutorialTrigger(TutorialAction::LogOpen);
+                return true;
+            }
+            if (!m_logOpen && m_session->SendTutorialTrigger(TutorialAction::LogOpen)) return true;
             ToggleLog();
             return true;
         default:

@@ -28,6 +28,7 @@
 #include "game/table/widgets/Label.h"
 #include "tests/framework/ui/UITestSupport.h"
 #include "game/screens/profile/GameProfile.h"
+#include "game/session/session/ColonisationDialogs.h"
 #include "game/screens/settings/SettingsScene.h"
 #include "game/context/DebugTools.h"
 #include "game/table/dialogs/PauseScene.h"
@@ -252,6 +253,22 @@ TEST_F(GameTableTest, TheProfilesReplaySpeedSetsTheWaitBetweenTheComputerPlayers
         profile->SetTurnReplayAI(c.speed);
         EXPECT_EQ(c.speed, session->GetOpponentStepsSetting());
         EXPECT_EQ(c.delay, session->GetOpponentStepDelay());
+    }
+}
+
+// The rules a player last bid or passed under in a colonisation auction are
+// his profile's (the auction's help opens by itself when he meets the others).
+TEST_F(GameTableTest, TheColonisationRulesLastBidUnderAreKeptInTheProfile)
+{
+    auto* profile = dynamic_cast<Zov::Profile*>(game->GetCurrentProfile());
+    ASSERT_TRUE(profile);
+    ASSERT_NO_FATAL_FAILURE(StartSeededGame(5));
+    Zov::SessionPresenter& table = session->GetPresenter();
+    for (int digital : {1, 0, 1}) {
+        SCOPED_TRACE(digital);
+        table.SetUserSetting(Zov::kLastColonisationDigitalSetting, digital);
+        EXPECT_EQ(digital != 0, profile->GetLastColonisationDigital());
+        EXPECT_EQ(digital, table.GetUserSetting(Zov::kLastColonisationDigitalSetting, -1));
     }
 }
 
