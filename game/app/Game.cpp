@@ -279,7 +279,6 @@ namespace Zov {
 void Game::SetUsageConsent(bool given)
 {
     GetAnalyticsTracker().SetConsent(given);
-    m_analyticsReporter.Report(given ? "GDPRY" : "GDPRN");
 }
 
 bool Game::HasUsageConsent() const { return const_cast<Game*>(this)->GetAnalyticsTracker().HasConsent(); }

@@ -163,6 +163,7 @@ void MenuScene1::OpenNewsPage(bool open)
     }
     // No news service is set: there is no page to open.
     if (!game || !Vesk::File::IsHttpsUrl(Vesk::GetServiceAddress(Vesk::kNewsServiceSetting))) return;
+    if (ScreenHost* host = ScreenHost::Get()) host->ReportUsage("NE");
     MarkNewsSeen();
     m_unreadNews = 0;
     RefreshNewsButton();

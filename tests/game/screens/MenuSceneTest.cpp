@@ -18,6 +18,7 @@
 #include "game/ai/selfplay/GameDescription.h"
 #include "game/rules/player/Player.h"
 #include "game/screens/credits/CreditsScene.h"
+#include "game/screens/menu/MenuDialogs.h"
 #include "game/screens/menu/MenuScene.h"
 #include "game/screens/ScreenHost.h"
 #include "game/screens/Screens.h"
@@ -82,6 +83,8 @@ protected:
         s_clock += 60;
         router.HandleButton(0, false, p.x, p.y);
         Frame();
+        // A person goes on once the pages stopped moving.
+        for (int i = 0; i < 60 && menu->IsPageMoving(); ++i) Frame();
     }
     bool Click(const char* name) { return Click(menu->Find(name)); }
     // The entry, its section opened first when it is folded.
@@ -125,29 +128,40 @@ TEST_F(MenuTest, PageArrowsMoveAPageAtATimeAndBackReturnsToTheMainPage)
     EXPECT_FALSE(menu->GetExitDialog());
 }
 
+// The quit question is the menu's own window (900 x 600, its text over its
+// two buttons); its no, the back key and its yes end it, only the yes ends
+// the program.
 TEST_F(MenuTest, BackOnTheMainPageAsksBeforeTheGameEnds)
 {
     std::vector<std::string> usage;
     game->SetUsageSink([&usage](const char* code, const Zov::Game::UsageParams&) { usage.push_back(code); });
+    const auto shown = [this] {
+        Frames(20);
+        Zov::ExitDialog* exit = menu->GetExitDialog();
+        return exit && exit->GetParent() && exit->IsVisible() ? exit : nullptr;
+    };
     Key(s3eKeyEsc);
-    Zov::ConfirmDialog* exit = menu->GetExitDialog();
+    Zov::ExitDialog* exit = shown();
     ASSERT_TRUE(exit);
-    EXPECT_TRUE(exit->IsShown());
-    EXPECT_EQ(Vesk::String("Close the program? The game is saved."), exit->GetMessageLabel()->GetText());
-    EXPECT_FALSE(exit->GetCloseButton());
-    ASSERT_TRUE(Click(exit->GetNoButton()));
-    EXPECT_FALSE(exit->IsVisible());
+    EXPECT_EQ(900.0f, exit->GetContentArea()->GetWidth());
+    EXPECT_EQ(Vesk::String("Close the program? The game is saved."), exit->GetTextArea()->GetText());
+    const float textBottom = exit->GetTextArea()->GetY() + exit->GetTextArea()->GetHeight();
+    EXPECT_LE(textBottom, exit->GetSubmitButton()->GetY()) << "its text stands over its buttons";
+    ASSERT_TRUE(Click(exit->GetCancelButton()));
+    EXPECT_FALSE(menu->GetExitDialog()) << "the menu lets go of it";
+    EXPECT_FALSE(shown());
     EXPECT_FALSE(game->IsQuitRequested());
 
     // A second back closes it as its no does.
     Key(s3eKeyEsc);
-    ASSERT_TRUE(exit->IsShown());
+    ASSERT_TRUE(shown());
     Key(s3eKeyEsc);
-    EXPECT_FALSE(exit->IsShown());
+    EXPECT_FALSE(shown());
 
     ASSERT_TRUE(Click("exitButton"));
-    ASSERT_TRUE(exit->IsVisible());
-    ASSERT_TRUE(Click(exit->GetYesButton()));
+    exit = shown();
+    ASSERT_TRUE(exit);
+    ASSERT_TRUE(Click(exit->GetSubmitButton()));
     EXPECT_TRUE(game->IsQuitRequested());
     game->SetUsageSink(nullptr);
     EXPECT_EQ((std::vector<std::string>{"XD", "XDXN", "XD", "XDXN", "XD", "XDXY"}), usage);
@@ -248,10 +262,12 @@ TEST_F(EntriesTest, EveryEntryOpensItsScreenOrWindow)
     game->RemoveScene(game->FindScene(Duv::kUIWindowSceneTypeName));
     Frame();
     game->SetUsageSink(nullptr);
-    EXPECT_EQ((std::vector<std::string>{"CR", "CRX", "MMXT", "RB", "ST", "BR", "BRXC"}), usage)
-        << "the credits shown and closed, the tutorial's start, the rulebook, the statistics' opening, the bug "
-           "report's opening "
-           "and its closing unsent";
+    EXPECT_EQ((std::vector<std::string>{"CR", "CRX", "MMXT", "RB", "MMXPT", "ML", "ST", "MLXBT", "TSPP", "MMBR",
+                                        "BR", "BRXC"}),
+              usage)
+        << "the credits shown and closed, the tutorial's start, the rulebook, the profile page's arrow and the page, "
+           "the statistics' opening, the way back, the privacy policy, the bug report's opening and its closing "
+           "unsent";
 }
 
 // The main page's stack: the local games' section open at the start, one
@@ -650,7 +666,7 @@ TEST_F(ContinueTest, ANewGameInsteadThrowsTheShortAutosaveAway)
     ASSERT_TRUE(menu->GetContinueDialog());
     ASSERT_TRUE(Click(menu->GetContinueDialog()->GetNoButton()));
     game->SetUsageSink(nullptr);
-    EXPECT_EQ((std::vector<std::string>{"CGR", "CGRXS", "MMXGM"}), usage)
+    EXPECT_EQ((std::vector<std::string>{"CGR", "CGRXS", "MMXGM", "CG"}), usage)
         << "the question asked, a new game chosen, then its setup opened";
     EXPECT_FALSE(menu->GetContinueDialog()->IsShown());
     EXPECT_FALSE(menu->GetCancelAdvancedDialog());
@@ -699,7 +715,7 @@ TEST_F(ContinueTest, ANewGameInsteadOfALongOneAsksAgain)
         bool kept;
         std::vector<std::string> usage;
     };
-    for (const Case& c : {Case{"close", true, {"CGR"}}, Case{"no", false, {"CGR", "CGRXS", "MMXGM"}}}) {
+    for (const Case& c : {Case{"close", true, {"CGR"}}, Case{"no", false, {"CGR", "CGRXS", "MMXGM", "CG"}}}) {
         SCOPED_TRACE(c.answer);
         LeaveAGame();
         ASSERT_TRUE(menu);

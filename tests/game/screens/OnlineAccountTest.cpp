@@ -558,7 +558,7 @@ TEST_F(ConsentTest, TheAnswerIsTheConsentToUsageEvents)
     game->ReportUsage("PI", {{"UID", "42"}});
     std::vector<std::string> names;
     for (const auto& event : analytics.GetQueue()) names.emplace_back(event.name.CStr());
-    EXPECT_EQ((std::vector<std::string>{"sessionStart", "baseParams", "GDPRY", "PI"}), names);
+    EXPECT_EQ((std::vector<std::string>{"sessionStart", "baseParams", "GDPRXY", "PI"}), names);
     EXPECT_EQ(0, analytics.GetQueue().back().params->GetSize()) << "another user's id is not sent";
 
     for (int i = 0; i < 20; ++i) Frame();
