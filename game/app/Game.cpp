@@ -25,6 +25,7 @@
 #include "game/app/PreLoadingScene.h"
 #include "game/screens/profile/GameProfile.h"
 #include "game/table/widgets/Sounds.h"
+#include "game/table/widgets/Web.h"
 #include "game/screens/GameComponentsLoader.h"
 #include "game/table/widgets/LoadingScene.h"
 #include "game/rules/player/Player.h"
@@ -82,6 +83,7 @@ Game::Game()
 
 Game::~Game()
 {
+    Web::SetCloseLogger(nullptr);
     // The sessions go first: they reach the context and the card database.
     FlushSaves();
     ReleaseAll();
@@ -111,6 +113,10 @@ bool Game::Init()
     if (!m_usageSink)
         m_usageSink = [this](const char* code, const UsageParams& params) { m_analyticsReporter.Report(code, params); };
     if (!Vesk::File::Exists(Duv::kSocialFirstRunMarker)) m_analyticsReporter.LogFirstLaunch();
+    // A closed page of the score, the news or the rulebook is told too.
+    Web::SetCloseLogger([](const char* code) {
+        if (Game* game = Game::Get()) game->ReportUsage(code);
+    });
     Profiles::SetReport(&ReportProfile);
     // A new touch is not taken while another is active.
     if (Vesk::GestureRouter* router = Vesk::GetGestureRouter()) router->SetSingleTouch(true);

@@ -169,6 +169,8 @@ void MenuScene1::OpenNewsPage(bool open)
     RefreshNewsButton();
     const float width = m_root->GetWidth(), height = m_root->GetHeight();
     Vesk::RefPtr<Web> page(new Web(this, 100, 100, int(width) - 200, int(height) - 200));
+    // Its closing is told as the news page's: an address of the news service.
+    page->SetNewsHost(Vesk::GetServiceAddress(Vesk::kNewsServiceSetting).CStr());
     m_newsPage = page.Get();
     game->PushScene(page.Get());
     page->Open(GetNewsPageUrl().CStr());

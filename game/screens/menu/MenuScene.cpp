@@ -760,8 +760,11 @@ void MenuScene1::OnOnlineGame()
     // Offline by choice, or the connection lost: the profile goes online
     // again and the game signs in anew.
     if (m_profileAvatar && m_profileAvatar->GetStatus() == 3) {
-        if (Duv::Profile* profile = host->GetCurrentProfile()) profile->SetOfflineMode(false);
-        game->ReconnectNow();
+        if (Duv::Profile* profile = host->GetCurrentProfile(); profile && profile->IsOfflineMode()) {
+            profile->SetOfflineMode(false);
+            if (Duv::Profiles* profiles = host->GetProfiles()) profiles->Save();
+        }
+        game->ResetConnection();
         ShowWarning(0);
         return;
     }
@@ -1045,6 +1048,8 @@ bool MenuScene1::OnWindowQuestionAnswered(Duv::Component* sender, const char* ev
 {
     const bool submitted = eventName == Duv::kUIDialogSubmitEvent;
     if (m_tutorialDialog && sender == m_tutorialDialog.Get()) {
+        // An answer closes the window first: its submit follows and tells the answer.
+        if (!submitted && m_tutorialDialog->IsSubmitted()) return true;
         m_tutorialDialog->SetVisible(false);
         OnContinueAnswer(!submitted                         ? ConfirmDialog::Closed
                          : m_tutorialDialog->IsConfirmed() ? ConfirmDialog::Yes
