@@ -128,6 +128,8 @@ void MenuScene1::BuildProfileHolder()
     const char* holderButtons[] = {"leaderboard", "achievements", "m_statistics"};
     for (int i = 0; i < 3; ++i) {
         Duv::UITextButton* button = MakeButton(holderButtons[i]);
+        // Lower than the account's buttons: their captions keep the room they had.
+        button->SetPadding(20, 30, 30, 30);
         button->SetSize(0.3f * W, 80);
         button->SetPosition((0.2f + 0.3f * float(i)) * W, 660);
         holder->AddChild(button);

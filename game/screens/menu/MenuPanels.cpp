@@ -185,8 +185,13 @@ void MenuScene1::OpenGameServicesWindow()
     const char* captions[] = {"gs_signin", "gs_achievements", "gs_leaderboard", "gs_signout"};
     for (int i = 0; i < 4; ++i) {
         buttons[i]->image = "common/frames/normal_but.png";
+        buttons[i]->imageKind = Duv::kBackgroundNinePatch;
+        const float splits[4] = {0.4f, 0.6f, 0.5f, 0.5f};
+        std::copy(std::begin(splits), std::end(splits), buttons[i]->splits);
         buttons[i]->caption = text(captions[i]);
         buttons[i]->captionColour = 0xFFBDDAE9;
+        buttons[i]->paddingX = 30;
+        buttons[i]->paddingY = 50;
         buttons[i]->fontSize = 40;
     }
     // The window in the middle of the screen.

@@ -86,6 +86,7 @@ void TutorialContinueDialog::SetSize(float width, float height)
     GetSubmitButton()->SetSize(300, 100);
     GetSubmitButton()->SetPosition(width - 550, height - 120);
     GetCancelButton()->SetSize(300, 100);
+    GetCancelButton()->SetPosition(50, GetCancelButton()->GetY());
     if (m_list) {
         m_list->SetPosition(150, 80);
         m_list->SetSize(width - 300, height - 250);

@@ -1,6 +1,7 @@
 // The tutorial's continue question over the main menu, by pointer: its
 // buttons where they belong (the select button 50 above the bottom, the
-// continue button 550 in from the right), and the button sound on selecting,
+// continue button 550 in from the right, the new game's 50 in from the left),
+// and the button sound on selecting,
 // on a row of the chapters' list and on loading.
 #include <gtest/gtest.h>
 
@@ -56,6 +57,7 @@ TEST_F(TutorialContinueDialogTest, ItsButtonsStandWhereTheyBelong)
         Zov::TutorialContinueDialog* question = Show(saves);
         EXPECT_EQ(c.autosave, question->GetSubmitButton()->IsVisible());
         EXPECT_FLOAT_EQ(1800 - 550, question->GetSubmitButton()->GetX());
+        EXPECT_FLOAT_EQ(50, question->GetCancelButton()->GetX());
         EXPECT_FLOAT_EQ(c.selectX, question->GetSelectButton()->GetX());
         EXPECT_FLOAT_EQ(c.selectY, question->GetSelectButton()->GetY());
         dialog->RemoveFromParent();
