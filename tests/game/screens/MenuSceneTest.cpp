@@ -269,10 +269,11 @@ TEST_F(EntriesTest, EveryEntryOpensItsScreenOrWindow)
     game->RemoveScene(game->FindScene(Duv::kUIWindowSceneTypeName));
     Frame();
     game->SetUsageSink(nullptr);
-    EXPECT_EQ((std::vector<std::string>{"CR", "CRX", "MMXT", "RB", "MMXPT", "ML", "ST", "MLXBT", "TSPP", "MMBR",
-                                        "BR", "BRXC"}),
+    EXPECT_EQ((std::vector<std::string>{"CR", "CRX", "MMXT", "RB", "RBX", "MMXPT", "ML", "ST", "MLXBT", "TSPP",
+                                        "MMBR", "BR", "BRXC"}),
               usage)
-        << "the credits shown and closed, the tutorial's start, the rulebook, the profile page's arrow and the page, "
+        << "the credits shown and closed, the tutorial's start, the rulebook opened and closed, the profile page's "
+           "arrow and the page, "
            "the statistics' opening, the way back, the privacy policy, the bug report's opening and its closing "
            "unsent";
 }

@@ -42,6 +42,8 @@
 #include "game/screens/tutorial/TutorialContinueDialog.h"
 #include "game/session/session/TutorialKeys.h"
 #include "game/table/scene/SimplePopupMessage.h"
+#include "game/table/scene/ConfirmDialog.h"
+#include "game/table/scene/TableButtons.h"
 #include "game/table/widgets/Web.h"
 #include "game/table/widgets/Window.h"
 #include "tests/game/screens/RecordingLink.h"
@@ -169,6 +171,12 @@ protected:
         }
         m_seen = queue.size();
         return kept;
+    }
+    // A saved game of the kind (its events and its descriptor), for the menu's question.
+    void SaveAutosave(int kind)
+    {
+        for (const bool events : {true, false})
+            civtest::WriteFile(Ram(game->GetSaveFileName(kind, events).CStr()), "");
     }
     // The profiles' list's row of a name.
     int32_t Row(const char* name) const
@@ -428,6 +436,31 @@ TEST_F(UsageEventsWalkTest, EveryStepOfTheMenusKeepsItsEventsAtTheirPlace)
              Frames(10);
          },
          {{"MMXPM"}, {"PP"}, {"PPXC"}}},
+        {"a pass-and-play game saved: the question closed by the back key",
+         [&] {
+             SaveAutosave(0);
+             ASSERT_TRUE(Entry("hotseat"));
+             ASSERT_TRUE(Menu()->GetContinueDialog() && Menu()->GetContinueDialog()->IsShown());
+             Key(s3eKeyEsc);
+         },
+         {{"PPR"}, {"PPRXC"}}},
+        {"a new pass-and-play game in place of the saved one",
+         [&] {
+             ASSERT_TRUE(Entry("hotseat"));
+             ASSERT_TRUE(Click(Menu()->GetContinueDialog()->GetNoButton()));
+             ASSERT_TRUE(Click(Shown<Zov::MenuGameSetting>()->GetCloseButton()));
+             Frames(10);
+         },
+         {{"PPR"}, {"PPRXS"}, {"MMXPM"}, {"PP"}, {"PPXC"}}},
+        {"the saved pass-and-play game continued",
+         [&] {
+             SaveAutosave(0);
+             ASSERT_TRUE(Entry("hotseat"));
+             ASSERT_TRUE(Click(Menu()->GetContinueDialog()->GetYesButton()));
+             Frames(10);
+             ASSERT_TRUE(Menu()) << "a save that cannot be read leaves the menu as it was";
+         },
+         {{"PPR"}, {"PPRXR"}, {"MMXPI"}}},
         {"the tutorial's question: its chapters, the second loaded",
          [&] {
              ASSERT_TRUE(Entry("tutorial"));
