@@ -48,7 +48,7 @@ void LoadAtlas(const char* name)
     Vesk::LoadTextureAtlas((atlas + ".pack").CStr(), (atlas + ".png").CStr(), true);
 }
 
-void ReportUsage(const char* code)
+void ReportScreenUsage(const char* code)
 {
     if (ScreenHost* host = ScreenHost::Get()) host->ReportUsage(code);
 }
@@ -306,7 +306,7 @@ void AchievementsScene::Build()
 
 void AchievementsScene::OpenPanel()
 {
-    ReportUsage("AC");
+    ReportScreenUsage("AC");
     LoadAtlas("achievements_images");
     LoadAtlas("achievements_ui");
     if (auto* game = dynamic_cast<Achievements*>(GetService())) game->IncrementByName("first_achievements");
@@ -316,7 +316,7 @@ void AchievementsScene::OpenPanel()
 
 void AchievementsScene::ClosePanel()
 {
-    ReportUsage("ACX");
+    ReportScreenUsage("ACX");
     Duv::AchievementsScene::ClosePanel();
 }
 

@@ -34,15 +34,6 @@ constexpr float kFlagWidth = 109, kFlagHeight = 65;
 // The hotkeys' tooltips: dark ink on paper, in from the frame.
 constexpr float kTooltipPadding = 13;
 
-Duv::Component* FindIn(Duv::Component* component, const char* name)
-{
-    if (!component) return nullptr;
-    if (component->GetName() == Vesk::String(name)) return component;
-    for (const auto& child : component->GetChildren())
-        if (Duv::Component* found = FindIn(child.Get(), name)) return found;
-    return nullptr;
-}
-
 Duv::LanguageDownloader* Languages()
 {
     Duv::Game* game = Duv::Game::Get();

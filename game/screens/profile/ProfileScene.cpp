@@ -74,7 +74,7 @@ const char* HiddenCode(int mode)
     }
 }
 
-void Report(const char* code, const ScreenHost::UsageParams& params = {})
+void ReportPanel(const char* code, const ScreenHost::UsageParams& params = {})
 {
     ScreenHost* host = ScreenHost::Get();
     if (host && *code) host->ReportUsage(code, params);
@@ -360,7 +360,7 @@ void ProfileScene::SetMode(int mode)
     m_close->SetVisible(m_closable);
     m_window->AddChild(m_close);
     m_close->SetPosition(W - 110, 20);
-    Report(ShownCode(mode));
+    ReportPanel(ShownCode(mode));
     m_window->SetVisible(true);
     Duv::Game* game = Duv::Game::Get();
     Rescale(game ? game->GetUIScale() : 1.0f);
@@ -504,7 +504,7 @@ void ProfileScene::CreateFromFields()
     // The name names a person: the reporter leaves it out.
     ScreenHost::UsageParams params = ProfileParams(*profile);
     params.emplace_back("PN", name);
-    Report("CPXN", params);
+    ReportPanel("CPXN", params);
     SetMode(kModeClosed);
 }
 
@@ -519,7 +519,7 @@ void ProfileScene::ChooseSelected()
         profiles->SetActiveProfileByName(name);
     }
     RefreshProfileList();
-    Report("PRXS", {{"PN", name}});
+    ReportPanel("PRXS", {{"PN", name}});
     SetMode(kModeClosed);
 }
 
@@ -538,7 +538,7 @@ void ProfileScene::Confirm()
             profiles->Save();
             RefreshProfileList();
         }
-        Report("UPXO", ProfileParams(*m_profile));
+        ReportPanel("UPXO", ProfileParams(*m_profile));
         SetMode(kModeClosed);
         return;
     case kModeChoose: ChooseSelected(); return;
@@ -564,9 +564,9 @@ void ProfileScene::Close()
 {
     // The panel of the active profile's choice names it; the reporter leaves the name out.
     if (m_mode == kModeChoose)
-        Report(HiddenCode(m_mode), {{"PN", m_profile ? m_profile->GetName() : Vesk::String()}});
+        ReportPanel(HiddenCode(m_mode), {{"PN", m_profile ? m_profile->GetName() : Vesk::String()}});
     else
-        Report(HiddenCode(m_mode));
+        ReportPanel(HiddenCode(m_mode));
     m_mode = kModeClosed;
     Duv::Game* game = Duv::Game::Get();
     if (!game) return;
@@ -600,7 +600,7 @@ bool ProfileScene::OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* ev
             if (Duv::Profiles* profiles = Store()) profiles->RemoveProfile(name);
             m_deleteConfirm->Hide();
             RefreshProfileList();
-            Report("PRDEL", {{"PN", name}});
+            ReportPanel("PRDEL", {{"PN", name}});
             return true;
         }
         if (answer == ConfirmDialog::No) {
@@ -857,7 +857,7 @@ void ProfileScene::SignIn()
 {
     Duv::Game* game = Duv::Game::Get();
     if (!game) return;
-    Report("OLXL");
+    ReportPanel("OLXL");
     Vesk::OnlineAccount* account = m_profile->GetOnlineAccount();
     if (m_profile->IsLinked() && account && m_mode != kModeRelogin) {
         game->Login(account);
@@ -912,11 +912,11 @@ void ProfileScene::OnSecondButton()
     Duv::Game* game = Duv::Game::Get();
     switch (m_mode) {
     case kModeChoose:
-        Report("PRXN");
+        ReportPanel("PRXN");
         SetMode(kModeAdd);
         return;
     case kModeSignInOrCreate:
-        Report("OLXN");
+        ReportPanel("OLXN");
         SetMode(kModeCreateAccount);
         return;
     case kModeManageAccount: {
@@ -951,7 +951,7 @@ void ProfileScene::OnThirdButton()
         }
         SetMode(kModeClosed);
     } else if ((m_mode == kModeSignInOrCreate || m_mode == kModeRelogin) && host) {
-        Report("OLXR");
+        ReportPanel("OLXR");
         OpenPage(host->GetAccountServicePage("/password_recovery/"));
     }
 }

@@ -24,12 +24,12 @@ Vesk::RefPtr<Duv::UITextButton> MakeButton(const Vesk::String& text, const char*
     return button;
 }
 
-void PlayButtonSound()
+void SoundTheButton()
 {
     if (Sounds* sounds = Sounds::Get()) sounds->PlayButtonSound();
 }
 
-void Report(const char* code, const ScreenHost::UsageParams& params = {})
+void ReportChapters(const char* code, const ScreenHost::UsageParams& params = {})
 {
     if (ScreenHost* host = ScreenHost::Get()) host->ReportUsage(code, params);
 }
@@ -106,7 +106,7 @@ void TutorialContinueDialog::RegisterHotkeys(Vesk::BaseScene* scene)
 void TutorialContinueDialog::ShowChapterList()
 {
     if (m_list) return;
-    Report("TUP");
+    ReportChapters("TUP");
     m_adapter = new TutorialChaptersAdapter(false, m_source, 1400, m_uiScale);
     m_list = new Duv::UIScrollList(Duv::UIScrollList::kEdgeNone, true, false);
     m_list->SetName("tutorial_chapters");
@@ -128,7 +128,7 @@ bool TutorialContinueDialog::OnUIEvent(Duv::Component* sender, Vesk::GestureEven
 {
     const char* type = event ? event->GetTypeName() : "";
     if (sender == m_select.Get() && type == Duv::kUIButtonEvent) {
-        PlayButtonSound();
+        SoundTheButton();
         ShowChapterList();
         return true;
     }
@@ -136,13 +136,13 @@ bool TutorialContinueDialog::OnUIEvent(Duv::Component* sender, Vesk::GestureEven
         const int32_t row = m_list ? m_list->GetSelectedIndex() : -1;
         if (!m_adapter || !m_adapter->IsSelectable(row)) return true;
         const int chapter = m_adapter->GetEntries()[size_t(row)].chapter;
-        Report("TUPXS", {{"id", Vesk::String::Format("%d", chapter)}});
-        PlayButtonSound();
+        ReportChapters("TUPXS", {{"id", Vesk::String::Format("%d", chapter)}});
+        SoundTheButton();
         if (m_start) m_start(chapter);
         return true;
     }
     if (m_list && sender == m_list.Get() && type == Duv::kUIOnSelectEvent) {
-        PlayButtonSound();
+        SoundTheButton();
         return true;
     }
     return Duv::UIConfirmDialogText::OnUIEvent(sender, event);

@@ -54,16 +54,16 @@
 
 namespace {
 
-using Params = std::map<std::string, std::string>;
+using KeptParams = std::map<std::string, std::string>;
 
 // One kept event as the walk expects it.
-struct Kept {
+struct KeptEvent {
     std::string code;
-    Params params;
+    KeptParams params;
 };
 
 // A platform game service that is there and signed out.
-class PlatformService : public Duv::IGameSocialService {
+class SignedOutPlatformService : public Duv::IGameSocialService {
 public:
     const char* GetTypeName() const override { return Duv::kGooglePlayServicesTypeName; }
     bool IsAvailable() const override { return true; }
@@ -155,16 +155,16 @@ protected:
         Frame();
     }
     // The events kept since the last look, but the run's own.
-    std::vector<Kept> NewlyKept()
+    std::vector<KeptEvent> NewlyKept()
     {
-        std::vector<Kept> kept;
+        std::vector<KeptEvent> kept;
         const auto& queue = game->GetAnalyticsTracker().GetQueue();
         size_t index = 0;
         for (const auto& event : queue) {
             if (index++ < m_seen) continue;
             const std::string name = event.name.CStr();
             if (name == "sessionStart" || name == "baseParams" || name == "sessionEnd") continue;
-            Kept k{name, {}};
+            KeptEvent k{name, {}};
             if (auto* params = dynamic_cast<const Vesk::ConfigMapping*>(event.params.Get()))
                 for (const auto& [key, value] : params->Entries()) k.params[key.CStr()] = value->AsString().CStr();
             kept.push_back(k);
@@ -186,10 +186,10 @@ protected:
             if (rows->GetNameAt(i) == Vesk::String(name)) return i;
         return -1;
     }
-    static std::string Describe(const std::vector<Kept>& events)
+    static std::string Describe(const std::vector<KeptEvent>& events)
     {
         std::string out;
-        for (const Kept& e : events) {
+        for (const KeptEvent& e : events) {
             out += " " + e.code;
             for (const auto& [key, value] : e.params) out += " " + key + "=" + value;
             out += ";";
@@ -198,7 +198,7 @@ protected:
     }
 
     // What closing the settings tells of them here.
-    const Params m_settingsParams = {{"FS", "true"}, {"Language", "EN"}, {"M_level", "50"}, {"S_level", "50"},
+    const KeptParams m_settingsParams = {{"FS", "true"}, {"Language", "EN"}, {"M_level", "50"}, {"S_level", "50"},
                                      {"RA", "3"},    {"RH", "1"},        {"RL", "1"},       {"RS", "3"},
                                      {"SN", "0"},    {"UI", "1.000000"}};
     screentest::RecordingLink link;
@@ -219,7 +219,7 @@ TEST_F(UsageEventsWalkTest, EveryStepOfTheMenusKeepsItsEventsAtTheirPlace)
     struct Step {
         const char* what;
         std::function<void()> act;
-        std::vector<Kept> kept;
+        std::vector<KeptEvent> kept;
     };
     const std::vector<Step> steps = {
         {"the program starts for the first time and shows the menu", [] {}, {{"FL"}, {"MM"}}},
@@ -667,7 +667,7 @@ TEST_F(UsageEventsWalkTest, EveryStepOfTheMenusKeepsItsEventsAtTheirPlace)
          {{"OALOG"}, {"MMXO"}, {"LO"}}},
         {"a platform's game service: its button on the profile page opens its window",
          [&] {
-             ASSERT_TRUE(game->GetSocialServices().Register(std::make_unique<PlatformService>()));
+             ASSERT_TRUE(game->GetSocialServices().Register(std::make_unique<SignedOutPlatformService>()));
              game->RequestMainMenu();
              Frames(5);
              ASSERT_TRUE(Menu() && Menu()->GetGameServicesButton());
@@ -707,7 +707,7 @@ TEST_F(UsageEventsWalkTest, EveryStepOfTheMenusKeepsItsEventsAtTheirPlace)
         SCOPED_TRACE(step.what);
         step.act();
         if (HasFatalFailure()) return;
-        const std::vector<Kept> kept = NewlyKept();
+        const std::vector<KeptEvent> kept = NewlyKept();
         EXPECT_EQ(Describe(step.kept), Describe(kept));
     }
 }
