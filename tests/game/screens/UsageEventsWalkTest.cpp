@@ -488,6 +488,16 @@ TEST_F(UsageEventsWalkTest, EveryStepOfTheMenusKeepsItsEventsAtTheirPlace)
              Frames(20);
          },
          {{"TUR"}, {"TURXS"}, {"MMXT"}, {"MMXT"}}},
+        {"a tutorial game saved: the question's continue",
+         [&] {
+             SaveAutosave(3);
+             ASSERT_TRUE(Entry("tutorial"));
+             ASSERT_TRUE(Click(Menu()->GetTutorialDialog()->GetSubmitButton()));
+             Frames(20);
+             ASSERT_TRUE(Menu()) << "a save that cannot be read leaves the menu as it was";
+             for (const bool events : {true, false}) Vesk::File::Delete(game->GetSaveFileName(3, events).CStr());
+         },
+         {{"TUR"}, {"TURXR"}, {"MMXT"}}},
         {"the challenges, left by the back key",
          [&] {
              ASSERT_TRUE(Entry("challenges"));
