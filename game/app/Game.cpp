@@ -26,6 +26,7 @@
 #include "game/app/PreLoadingScene.h"
 #include "game/screens/profile/GameProfile.h"
 #include "game/table/widgets/Sounds.h"
+#include "game/table/widgets/Web.h"
 #include "game/screens/GameComponentsLoader.h"
 #include "game/table/widgets/LoadingScene.h"
 #include "game/rules/player/Player.h"
@@ -83,6 +84,7 @@ Game::Game()
 
 Game::~Game()
 {
+    Web::SetCloseLogger(nullptr);
     // The sessions go first: they reach the context and the card database.
     FlushSaves();
     ReleaseAll();
@@ -114,6 +116,10 @@ bool Game::Init()
     if (!m_usageSink)
         m_usageSink = [this](const char* code, const UsageParams& params) { m_analyticsReporter.Report(code, params); };
     if (!Vesk::File::Exists(Duv::kSocialFirstRunMarker)) m_analyticsReporter.LogFirstLaunch();
+    // A closed page of the score, the news or the rulebook is told too.
+    Web::SetCloseLogger([](const char* code) {
+        if (Game* game = Game::Get()) game->ReportUsage(code);
+    });
     Profiles::SetReport(&ReportProfile);
     // A new touch is not taken while another is active.
     if (Vesk::GestureRouter* router = Vesk::GetGestureRouter()) router->SetSingleTouch(true);
@@ -282,7 +288,6 @@ namespace Zov {
 void Game::SetUsageConsent(bool given)
 {
     GetAnalyticsTracker().SetConsent(given);
-    m_analyticsReporter.Report(given ? "GDPRY" : "GDPRN");
 }
 
 bool Game::HasUsageConsent() const { return const_cast<Game*>(this)->GetAnalyticsTracker().HasConsent(); }

@@ -7,6 +7,7 @@
 #include "engine/core/MissingNames.h"
 #include "game/rules/cards/CardTexts.h"
 #include "engine/net/OnlineAccount.h"
+#include "game/rules/player/Player.h"
 #include "game/session/session/ColonisationDialogs.h"
 #include "game/session/session/GameSession.h"
 #include "game/app/Game.h"
@@ -94,6 +95,14 @@ void GameTableHost::AbandonSinglePlayerGame()
         m_game.DiscardAutosave(*session);
     }
     m_game.RequestMainMenu();
+}
+
+void GameTableHost::AbandonOnlineGame()
+{
+    Vesk::RefPtr<GameSession> session = m_game.GetSession();
+    Player* local = session ? session->GetLocalGamePlayer() : nullptr;
+    if (session && local) m_game.SendUserDroppedGame(session->GetSessionId(), local->GetUserId());
+    m_game.RequestOnlineLobby();
 }
 
 void GameTableHost::RequestNavigation(Destination where)

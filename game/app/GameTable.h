@@ -25,6 +25,7 @@ public:
     void SetUserSetting(const char* key, int value) override;
     void ReportAnalytics(const char* event, const std::vector<std::pair<const char*, Vesk::String>>& params) override;
     void AbandonSinglePlayerGame() override;
+    void AbandonOnlineGame() override;
     Vesk::String GetLanguage() const override;
     Vesk::String GetTooltip(const char* key) const override;
     bool ShowsBoardViews() const override { return true; }

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -37,6 +39,10 @@
 #include "game/screens/menu/AchievSyncDialog.h"
 #include "game/screens/menu/MenuDialogs.h"
 #include "game/screens/menu/MenuScene.h"
+#include "game/screens/tutorial/TutorialContinueDialog.h"
+#include "game/session/session/TutorialKeys.h"
+#include "framework/app/hotkeys/HotkeyManager.h"
+#include "framework/services/social/GameServicesScene.h"
 #include "game/screens/profile/ProfileScene.h"
 #include "game/screens/settings/SettingsScene.h"
 #include "game/screens/setup/MenuGameSetting.h"
@@ -285,6 +291,50 @@ TEST_P(LegibilityTest, Screens)
     Menu()->OpenExitDialog();
     Check("exit question", 40);
     Menu()->OnBackPressed();
+    m_program->Frames(40);
+    // The menu's other new parts: the count of online games on the person's turn, a hotkey's
+    // tooltip in its box, the platform's game-services window and the tutorial's question with
+    // its chapters.
+    m_program->Click(m_program->Find("arrowBackLeft"));
+    m_program->Frames(40);
+    Menu()->SetOnlineBadge(3);
+    Check("online games on turn", 20);
+    if (Duv::HotkeyManager* hotkeys = Duv::GetHotkeyManager()) {
+        Vesk::MouseoverGestureEvent start;
+        start.SetType(Vesk::kMouseoverStartGestureEvent);
+        auto* shown = dynamic_cast<Zov::FriendScene*>(m_program->Game().FindScene(Duv::kFriendSceneTypeName));
+        ASSERT_TRUE(shown);
+        hotkeys->OnTooltipGesture(&start, shown->GetToggle());
+        m_program->Frames(40);
+        ASSERT_TRUE(hotkeys->GetShownTooltip());
+        Check("tooltip", 1);
+        hotkeys->HideTooltip();
+    }
+    Menu()->OpenGameServicesWindow();
+    auto* services =
+        dynamic_cast<Duv::GooglePlayScene*>(m_program->Game().FindScene(Duv::kGooglePlaySceneTypeName));
+    ASSERT_TRUE(services);
+    Check("game services window", 40);
+    services->OnBackPressed();
+    m_program->Frames(40);
+    {
+        const std::string saves = m_program->Game().GetSaveFolder().CStr();
+        std::filesystem::create_directories(m_program->RamFile(saves));
+        std::ofstream(m_program->RamFile(saves + Zov::GetTutorialChapterSaveName(2).CStr() + ".events"));
+    }
+    if (!m_program->Find("tutorial")) {
+        m_program->Click(m_program->Find("local_game"));
+        m_program->Frames(40);
+    }
+    m_program->Click(m_program->Find("tutorial"));
+    auto* tutorial = dynamic_cast<Zov::TutorialContinueDialog*>(Menu()->GetTutorialDialog());
+    ASSERT_TRUE(tutorial && tutorial->IsVisible());
+    Check("tutorial question", 20);
+    m_program->Click(tutorial->GetSelectButton());
+    Check("tutorial chapters", 20);
+    Menu()->OnBackPressed();
+    m_program->Frames(40);
+    m_program->Click(m_program->Find("arrowProfile"));
     m_program->Frames(40);
     m_program->Click(m_program->Find("arrowBackLeft"));
     m_program->Frames(40);

@@ -750,6 +750,12 @@ bool GameScene::OnMenuChoice(Duv::Component* sender, Vesk::GestureEvent* event)
     // The menu goes with the detail before the move changes the table.
     ShowCardDetail(nullptr);
     CloseTableMenu();
+    if (OnForfeitChoice(chosen->command)) {
+        m_session->RefreshTable();
+        return true;
+    }
+    // Back to the game from a menu.
+    if (chosen->command == Vesk::String("cancel")) m_host->ReportAnalytics("DDC", {});
     // TOVARIK's bonus chosen while options are left: the warnings come first.
     if (local && chosen->command == Vesk::String("tovarik") && ShowTovarikEndTurnWarnings(local, chosen->option)) {
         m_session->RefreshTable();
