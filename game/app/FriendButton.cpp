@@ -8,6 +8,7 @@
 #include "framework/app/scenes/SceneNames.h"
 #include "framework/session/EventSaver.h"
 #include "game/app/Game.h"
+#include "game/screens/ScreenLayout.h"
 #include "game/screens/friends/GameFriendList.h"
 #include "game/session/session/GameSession.h"
 
@@ -45,16 +46,8 @@ void FriendScene::PlaceToggle()
     float scale = game ? game->GetUIScale() : 1.0f;
     // Over the menus the icon alone stands in a corner: on a small window it
     // keeps a size a person sees and hits.
-    if (!m_inGame) scale = std::max(scale, MinimumScale(button->GetWidth()));
+    if (!m_inGame) scale = std::max(scale, ScaleForWindowPixels(button->GetWidth(), kSmallestCornerButtonPixels));
     PlaceBySide(scale);
-}
-
-float FriendScene::MinimumScale(float width)
-{
-    Game* game = Game::Get();
-    const Vesk::VirtualScreen* screen = game ? game->GetVirtualScreen() : nullptr;
-    const float pixels = screen && width > 0 ? screen->DesignToDevice(width, 0, true).x : 0;
-    return pixels > 0 ? kMinimumPixels / pixels : 0;
 }
 
 void FriendScene::RefreshFriendList()

@@ -24,10 +24,6 @@ public:
     const Vesk::String& GetTooltipKey() const { return m_tooltipKey; }
     void SetTooltipKey(const char* key) { m_tooltipKey = key; }
     bool IsInGame() const { return m_inGame; }
-    // The least width, in window pixels, of the button over the menus.
-    static constexpr float kMinimumPixels = 44;
-    // The scale that shows that width as kMinimumPixels on the window.
-    static float MinimumScale(float width);
 
 protected:
     void PlaceToggle() override;

@@ -428,13 +428,25 @@ bool RealProgram::ClickAcrossASlowFrame(const ShownNode& node, const std::string
                                           std::to_string(m_program.Pid()) + "/children");
     const pid_t program = pid_t(std::atoi(children.c_str()));
     if (program <= 0) return false;
-    // One xdotool run presses, stops the program once it had time to read
-    // the press, releases and types: a frame of 0.7 s then lies between the
-    // press and the rest.
-    X("xdotool mousemove --window " + m_window + " " + std::to_string(node.tapX) + " " + std::to_string(node.tapY) +
-      " mousedown 1 sleep 0.05 exec --sync --terminator END kill -STOP " + std::to_string(program) + " END mouseup 1" +
-      (typed.empty() ? std::string() : " type --delay 20 " + Quoted(typed)));
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    // One xdotool run reads its commands as they come: the release follows
+    // the press as soon as the program is stopped, however busy the machine
+    // (a press held over half a second would be no click).
+    FILE* pointer = popen(("DISPLAY=" + m_display.Name() + " timeout 20 xdotool - > /dev/null 2>&1").c_str(), "w");
+    if (!pointer) return false;
+    // It starts and waits for its first command.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::fprintf(pointer, "mousemove --window %s %d %d\nmousedown 1\n", m_window.c_str(), node.tapX, node.tapY);
+    std::fflush(pointer);
+    // Time for the program to read the press; then a frame of 0.7 s before
+    // it reads the release and the keys typed meanwhile.
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    kill(program, SIGSTOP);
+    const auto stopped = std::chrono::steady_clock::now();
+    std::fprintf(pointer, "mouseup 1\n");
+    std::fflush(pointer);
+    pclose(pointer);
+    if (!typed.empty()) Type(typed);
+    std::this_thread::sleep_until(stopped + std::chrono::milliseconds(700));
     kill(program, SIGCONT);
     return true;
 }

@@ -18,6 +18,7 @@
 #include "framework/ui/widgets/UITextArea.h"
 #include "framework/ui/widgets/UITextButton.h"
 #include "game/screens/ScreenHost.h"
+#include "game/screens/ScreenLayout.h"
 #include "game/screens/menu/MenuDialogs.h"
 #include "game/screens/menu/MenuScene.h"
 #include "game/table/widgets/Label.h"
@@ -71,7 +72,10 @@ void MenuScene1::LayOutSettingsPanel()
         m_root->AddChild(panel);
     }
     Duv::Game* game = Duv::Game::Get();
-    const float scale = std::min(game ? game->GetUIScale() : 1.0f, kLargestPanelScale);
+    float scale = std::min(game ? game->GetUIScale() : 1.0f, kLargestPanelScale);
+    // On a small window its buttons keep a size a person sees and hits.
+    if (Duv::Component* button = Find("settingsButton"))
+        scale = std::max(scale, ScaleForWindowPixels(button->GetWidth(), kSmallestCornerButtonPixels));
     panel->SetScale(scale, scale);
     panel->SetPosition(m_root->GetWidth() - panel->GetWidth() * scale, 0);
     panel->SetExtensionMargins(0, 0, 0, kPanelTouchBelow);

@@ -866,25 +866,26 @@ TEST_F(MenuTest, TheOnlineBadgeCountsTheGamesOnThePlayersTurnFromTheLobby)
     game->AttachServerLink(nullptr);
 }
 
-// The settings corner: at most 0.68 of its size in the top-right corner
-// whatever the interface's scale, its two round buttons 94 units wide, the
+// The settings corner: in the top-right corner, at most 0.68 of its size
+// whatever the interface's scale, but never so small on the window that its
+// two round buttons (94 units wide) are under 44 pixels across; the
 // language flag under it only when the program ships two languages, and a
 // tap on the flag opens the settings on their language tab.
 TEST_F(MenuTest, TheSettingsCornerKeepsItsSizeAndItsFlagOpensTheLanguages)
 {
-    struct Case {
-        float displayScale;  // the interface's scale is half of it
-        float panelScale;
-    };
-    for (const Case& c : {Case{1.0f, 0.5f}, Case{2.0f, 0.68f}}) {
-        SCOPED_TRACE(c.displayScale);
-        game->SetDisplayScale(c.displayScale);
+    // On this 1024 x 768 window a design unit is half a pixel: the buttons
+    // keep 44 pixels at either scale of the interface.
+    const float smallest = 44.0f / (94.0f * 0.5f);
+    for (const float displayScale : {1.0f, 2.0f}) {
+        SCOPED_TRACE(displayScale);
+        game->SetDisplayScale(displayScale);
         menu->Rescale(game->GetUIScale());
         Frame();
         Duv::Component* panel = menu->Find("settingsPanel");
         ASSERT_TRUE(panel);
-        EXPECT_FLOAT_EQ(c.panelScale, panel->GetScaleX());
-        EXPECT_FLOAT_EQ(menu->GetRoot()->GetWidth() - 128 * c.panelScale, panel->GetX());
+        ASSERT_LT(std::min(game->GetUIScale(), 0.68f), smallest);
+        EXPECT_FLOAT_EQ(smallest, panel->GetScaleX());
+        EXPECT_FLOAT_EQ(menu->GetRoot()->GetWidth() - 128 * smallest, panel->GetX());
         EXPECT_FLOAT_EQ(0, panel->GetY());
         for (const auto& [name, y] : {std::pair{"settingsButton", 127.0f}, {"exitButton", 9.0f}}) {
             Duv::Component* button = menu->Find(name);
@@ -893,6 +894,9 @@ TEST_F(MenuTest, TheSettingsCornerKeepsItsSizeAndItsFlagOpensTheLanguages)
             EXPECT_FLOAT_EQ(94, button->GetWidth()) << name;
             EXPECT_FLOAT_EQ(21, button->GetX()) << name;
             EXPECT_FLOAT_EQ(y, button->GetY()) << name;
+            const Vesk::ScreenPoint shown =
+                game->GetVirtualScreen()->DesignToDevice(button->GetWidth() * panel->GetScaleX(), 0, true);
+            EXPECT_NEAR(44.0f, shown.x, 0.5f) << name << " in window pixels";
         }
     }
     game->SetDisplayScale(1.0f);
