@@ -24,6 +24,7 @@
 #include "framework/ui/cards/PlayerHand.h"
 #include "game/app/Game.h"
 #include "game/app/FriendButton.h"
+#include "game/app/ResolutionChangedDialog.h"
 #include "framework/app/scenes/SceneNames.h"
 #include "framework/app/scenes/UIWindowScene.h"
 #include "game/rules/cards/CardDatabase.h"
@@ -285,6 +286,13 @@ TEST_P(LegibilityTest, Screens)
     Menu()->OpenExitDialog();
     Check("exit question", 40);
     Menu()->OnBackPressed();
+    m_program->Frames(40);
+    // The question after a change of the window, in the game's frame and buttons.
+    m_program->Game().ShowResolutionChangedDialog();
+    ASSERT_TRUE(m_program->Game().GetResolutionDialog());
+    Check("keep-or-revert question", 40);
+    ExpectPaperHides(m_program->Game().GetResolutionDialog()->GetContentArea(), "keep-or-revert question");
+    m_program->Game().GetResolutionDialog()->Dismiss();
     m_program->Frames(40);
     m_program->Click(m_program->Find("arrowBackLeft"));
     m_program->Frames(40);
