@@ -7,7 +7,6 @@
 #include <map>
 #include <memory>
 
-#include "engine/app/camera/Camera.h"
 #include "engine/app/input/GestureRouter.h"
 #include "engine/app/input/SceneGestureDispatcher.h"
 #include "engine/app/options/Options.h"
@@ -121,15 +120,7 @@ protected:
     {
         return c->DisplayedLocalToWorld(c->GetWidth() / 2, c->GetHeight() / 2);
     }
-    // Where a point of a component is on the window, through the camera it
-    // is drawn with and the design screen's mapping.
-    Vesk::ScreenPoint OnWindow(Duv::Component* c, float x, float y) const
-    {
-        const Duv::Vec2f world = c->DisplayedLocalToWorld(x, y);
-        Vesk::Vec2 design{world.x, world.y};
-        if (Vesk::Camera* camera = c->GetCamera()) design = camera->WorldToScreen(world.x, world.y, 0, true);
-        return game->GetVirtualScreen()->DesignToDevice(design.x, design.y);
-    }
+    Vesk::ScreenPoint OnWindow(Duv::Component* c, float x, float y) const { return gametest::OnWindow(*game, c, x, y); }
     void Click(float x, float y)
     {
         game->ApplyScreenTransform();
