@@ -1,6 +1,7 @@
 // The game object: construction, start-up, the frame and the deferred
 // navigation between the top-level scenes.
 #include "game/app/Game.h"
+#include "game/app/ResolutionChangedDialog.h"
 
 #include "game/context/DebugTools.h"
 #include "game/challenges/ChallengesStore.h"
@@ -92,7 +93,7 @@ Game::~Game()
     m_table.reset();
     m_sounds.reset();
     m_friendList.Reset();
-    m_resolutionScene.Reset();
+    m_resolutionDialog.Reset();
     SetProfiles(nullptr);
     Duv::EventSaver::SetBackgroundWritingDefault(m_previousBackgroundSaving);
     if (GameContext::GetCurrent() == &m_context) GameContext::SetCurrent(m_previousContext);

@@ -26,6 +26,7 @@
 #include "framework/ui/cards/PlayerHand.h"
 #include "game/app/Game.h"
 #include "game/app/FriendButton.h"
+#include "game/app/ResolutionChangedDialog.h"
 #include "framework/app/scenes/SceneNames.h"
 #include "framework/app/scenes/UIWindowScene.h"
 #include "game/rules/cards/CardDatabase.h"
@@ -292,6 +293,12 @@ TEST_P(LegibilityTest, Screens)
     Check("exit question", 40);
     Menu()->OnBackPressed();
     m_program->Frames(40);
+    // The question after a change of the window, in the game's frame and buttons.
+    m_program->Game().ShowResolutionChangedDialog();
+    ASSERT_TRUE(m_program->Game().GetResolutionDialog());
+    Check("keep-or-revert question", 40);
+    ExpectPaperHides(m_program->Game().GetResolutionDialog()->GetContentArea(), "keep-or-revert question");
+    m_program->Game().GetResolutionDialog()->Dismiss();
     // The menu's other new parts: the count of online games on the person's turn, a hotkey's
     // tooltip in its box, the platform's game-services window and the tutorial's question with
     // its chapters.

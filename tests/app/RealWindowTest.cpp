@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -481,6 +482,71 @@ TEST_F(RealWindowTest, TheMenuFitsTheWindowAfterAResizeAndARestart)
     EXPECT_TRUE(MenuFits("restarted"));
     ASSERT_TRUE(Clicked("custom_game"));
     ASSERT_TRUE(ShowsScene("MenuGameSetting"));
+}
+
+// A game in its first turn when the window turns 16:9 and back: the game
+// stays as it is (not the main menu), the table keeps its shape whole in the
+// window (bars at the sides), round buttons stay round, and the buttons take
+// their clicks where they are drawn.
+TEST_F(RealWindowTest, AGameStaysAndKeepsItsProportionsWhenTheWindowIsResized)
+{
+    program->ShareACoreWithABusyProcess();
+    ASSERT_TRUE(program->Start());
+    ASSERT_NO_FATAL_FAILURE(MakeProfile("Ann"));
+    ASSERT_TRUE(Clicked("custom_game"));
+    ASSERT_TRUE(ShowsScene("MenuGameSetting"));
+    ASSERT_TRUE(Shows([](const ShownTree& tree) { return tree.TextContaining("training player"); }, "the word"));
+    ASSERT_TRUE(ClickedText("OK"));
+    ASSERT_TRUE(ClickedText("Start game"));
+    const auto personsTurn = [](const ShownTree& tree) {
+        return tree.HasScene("GameScene") && TurnPlayer(tree) == "Ann" &&
+               (tree.Named("end_turn", true) || tree.Named("pass_politic", true));
+    };
+    ASSERT_TRUE(Shows(personsTurn, "the person's turn", 120));
+    program->Picture("game");
+    const std::string round = program->LastTree().Fact("game", 1);
+    // The table, whole in the window at its own 4:3, and the undo button round.
+    const auto misfits = [](const ShownTree& tree) {
+        std::string out;
+        const ShownNode* table = tree.Named("table");
+        const ShownNode* undo = tree.Named("undo");
+        if (!table || !undo || table->height <= 0 || undo->height <= 0) return std::string("no table or undo button");
+        if (std::abs(double(table->width) / table->height - 4.0 / 3) > 0.02) out += "the table is out of shape; ";
+        if (table->x < -1 || table->y < -1 || table->x + table->width > tree.WindowWidth() + 1 ||
+            table->y + table->height > tree.WindowHeight() + 1)
+            out += "the table is not whole in the window; ";
+        if (std::abs(undo->width - undo->height) > 2) out += "the undo button is not round; ";
+        return out;
+    };
+    EXPECT_EQ("", misfits(program->LastTree()));
+
+    for (const auto& [width, height] : {std::pair{1024, 576}, std::pair{1024, 768}}) {
+        SCOPED_TRACE(height);
+        program->ResizeWindow(width, height);
+        const auto resized = [&](const ShownTree& tree) {
+            return tree.WindowHeight() == height && personsTurn(tree) && misfits(tree).empty();
+        };
+        EXPECT_TRUE(Shows(resized, "the game at " + std::to_string(width) + " x " + std::to_string(height) +
+                                       ", in proportion"))
+            << misfits(program->LastTree());
+        program->Picture("window-" + std::to_string(height));
+        EXPECT_EQ(round, program->LastTree().Fact("game", 1));
+        EXPECT_FALSE(program->LastTree().HasScene("MenuScene1"));
+    }
+    // Back at 16:9 the person plays on: the politics passed, the turn ended.
+    program->ResizeWindow(1024, 576);
+    ASSERT_TRUE(Shows([&](const ShownTree& tree) { return tree.WindowHeight() == 576 && personsTurn(tree); },
+                      "the game at 16:9 again"));
+    if (program->LastTree().Named("pass_politic", true)) {
+        ASSERT_TRUE(Clicked("pass_politic"));
+        ASSERT_TRUE(Shows([](const ShownTree& tree) { return !tree.Named("pass_politic", true); }, "politics passed"));
+    }
+    ASSERT_TRUE(Clicked("end_turn"));
+    ASSERT_TRUE(Shows([](const ShownTree& tree) {
+        return TurnPlayer(tree) != "Ann" || tree.WithText("End turn anyway") || tree.Named("continue", true) ||
+               tree.Named("answer", true) || tree.Named("discardMark", true);
+    }, "the turn ending", 60));
+    program->Picture("turn-ending");
 }
 
 TEST_F(RealWindowTest, SignInWithoutAServerSaysSoAndStopsWaiting)

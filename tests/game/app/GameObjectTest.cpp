@@ -127,7 +127,7 @@ TEST_F(GameObjectTest, EveryKeyTheGameObjectShowsIsInTheEnglishTable)
           "err_connection_old_version", "disconnect_by_oher_client", "err_connection_wrong_login",
           "err_connection_wrong_password", "err_connection_failed", "onlineprof_add_friend",
           "onlineprof_remove_friend", "onlineprof_ignore", "onlineprof_unignore", "onlineprof_details",
-          "onlineprof_friends", "onlineprof_loading", "resolution_keep", "load_game_failed", "load_game_missing",
+          "onlineprof_friends", "onlineprof_loading", "resolution_text", "resolution_keep", "resolution_revert", "load_game_failed", "load_game_missing",
           "load_game_damaged", "load_game_unchecked", "save_game_failed"})
         EXPECT_EQ(1u, common->texts.count(key)) << key;
     // Only the thirteen tables are known.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "engine/app/input/GestureRouter.h"
 #include "engine/app/render/RecordingRenderDevice.h"
@@ -197,6 +198,40 @@ TEST_F(HotSeatTableTest, TheCoverAfterADiscardTakesItsClickWhileTheEventsWait)
         ASSERT_NO_FATAL_FAILURE(TakesTheMachine(people[handOver % 2]));
     }
     EXPECT_GT(discards, 0) << "no turn ended with a discard";
+}
+
+// The window turned 16:9 while the cover waits for the next person: the game
+// stays behind it (nothing of the held turn is lost or shown), the cover
+// still lies over the whole table, and the hand-overs go on by taps.
+TEST_F(HotSeatTableTest, AResizeBehindTheCoverKeepsItOverTheWholeTableAndTheGameGoesOn)
+{
+    static Vesk::ScreenSize window;
+    window = {1024, 768, 1024, 768};
+    Vesk::VirtualScreen::SetSizeSource([] { return window; });
+    game->StartGame(TwoPeople(1).Get());
+    ASSERT_NO_FATAL_FAILURE(TakesTheMachine("Person 1"));
+    ASSERT_TRUE(EndsTurn());
+    ASSERT_TRUE(CoverFor("Person 2"));
+    Zov::GameScene* table = Table();
+    Vesk::RefPtr<Zov::GameSession> session = game->GetSession();
+    window = {1024, 576, 1024, 576};
+    for (int frame = 0; frame < 10; ++frame) Frame(33);
+    ASSERT_EQ(table, Table()) << "the table stays";
+    ASSERT_EQ(session, game->GetSession());
+    ASSERT_TRUE(Cover() && Cover()->IsShown());
+    const auto corners = [this](Duv::Component* c) {
+        return std::pair{gametest::OnWindow(*game, c, 0, 0), gametest::OnWindow(*game, c, c->GetWidth(), c->GetHeight())};
+    };
+    const auto [coverFrom, coverTo] = corners(Cover()->GetRoot());
+    const auto [tableFrom, tableTo] = corners(table->GetRoot());
+    EXPECT_LE(coverFrom.x, tableFrom.x + 0.5f);
+    EXPECT_LE(coverFrom.y, tableFrom.y + 0.5f);
+    EXPECT_GE(coverTo.x, tableTo.x - 0.5f);
+    EXPECT_GE(coverTo.y, tableTo.y - 0.5f);
+    EXPECT_NEAR(4.0f / 3, (tableTo.x - tableFrom.x) / (tableTo.y - tableFrom.y), 0.01f) << "the table keeps its shape";
+    ASSERT_NO_FATAL_FAILURE(TakesTheMachine("Person 2"));
+    ASSERT_TRUE(EndsTurn());
+    ASSERT_NO_FATAL_FAILURE(TakesTheMachine("Person 1"));
 }
 
 TEST_F(HotSeatTableTest, AContinuedGameStartsBehindTheCoverWhoseButtonTakesAClick)
