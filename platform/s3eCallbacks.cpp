@@ -30,6 +30,7 @@ struct QueuedEvent {
 using Registry = std::map<std::pair<int32_t, int32_t>, std::vector<Registration>>;
 Registry* g_registry = nullptr;
 std::list<QueuedEvent> g_queue;
+uint32_t g_drains = 0;
 int32_t g_groupCounter = 0;
 
 Registry& Reg() {
@@ -216,7 +217,10 @@ void s3eCallbacksProcess() {
         Deliver(e.device, e.id, e.data.empty() ? nullptr : e.data.data(), e.instance, e.completion,
                 e.completionUserData, e.group);
     }
+    ++g_drains;
 }
+
+uint32_t s3eCallbacksDrains() { return g_drains; }
 
 intptr_t s3eCallbacksCall(s3eCallbacksCallFn fn, void* a, void* b, void* c, void* d, void* e) {
     return fn ? fn(a, b, c, d, e) : 0;

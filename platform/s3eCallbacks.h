@@ -27,6 +27,9 @@ s3eResult s3eCallbacksSend(int32_t device, int32_t callbackId, void* data, void*
 // Drains the queue (inside s3eDeviceYield); events queued by handlers are
 // delivered in the same drain.
 void s3eCallbacksProcess();
+// How many times the queue has been drained: what was read before a drain
+// has had its callbacks.
+uint32_t s3eCallbacksDrains();
 // Calls fn with the five arguments and returns its result.
 typedef intptr_t (*s3eCallbacksCallFn)(void* a, void* b, void* c, void* d, void* e);
 intptr_t s3eCallbacksCall(s3eCallbacksCallFn fn, void* a, void* b, void* c, void* d, void* e);

@@ -9,6 +9,7 @@
 
 #include "platform/s3eCallbacks.h"
 #include "platform/s3eConfig.h"
+#include "platform/linux/PointerEventTime.h"
 #include "platform/s3eDebug.h"
 #include "platform/s3eError.h"
 #include "platform/s3eModules.h"
@@ -426,8 +427,12 @@ void s3eDevicePumpEvents() {
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
+            if (e.type == SDL_MOUSEBUTTONUP) s3eIMEOnPointerRelease();
             s3ePointerOnButton(PointerButton(e.button.button), e.type == SDL_MOUSEBUTTONDOWN, e.button.x, e.button.y,
-                               s3eTimerMsOfTicks(e.button.timestamp));
+                               s3ePointerTime::ButtonTimeMs(e.button.timestamp));
+            break;
+        case SDL_SYSWMEVENT:
+            s3ePointerTime::OnSystemEvent(e);
             break;
         case SDL_MOUSEWHEEL: {
             int32_t button = e.wheel.y < 0 ? 4 : 3;

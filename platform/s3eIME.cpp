@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "platform/linux/s3eMediaBridge.h"
+#include "platform/s3eCallbacks.h"
 #include "platform/s3eModules.h"
 
 namespace {
@@ -18,8 +20,16 @@ struct IMEState {
     int length;  // bytes including the terminator
     int cursor;  // characters
     bool attached;
+    // Between s3eIMEStart and s3eIMEStop a field takes the text.
+    bool started;
+    // Text read after a click's release before the click has been handled
+    // (the queue's drain count at the release): it goes to the field that
+    // takes text once the click has been handled, maybe one it focuses.
+    std::string early;
+    uint32_t releaseDrain;
+    bool released;
 };
-IMEState ime{{0}, 1, 0, false};
+IMEState ime{{0}, 1, 0, false, false, {}, 0, false};
 
 void Clear() {
     ime.text[0] = 0;
@@ -63,6 +73,15 @@ void s3eIMEAttachHook() {
     Clear();
     s3eSetHandleEventHook(Hook);
     ime.attached = true;
+    // The media library composes text all the time: keys typed right after
+    // the click on a field are often read in the same pump as the click,
+    // before the field starts taking text.
+    SDL_StartTextInput();
+}
+
+void s3eIMEOnPointerRelease() {
+    ime.released = true;
+    ime.releaseDrain = s3eCallbacksDrains();
 }
 
 void s3eIMEDetachHook() {
@@ -75,18 +94,37 @@ void s3eIMEDetachHook() {
 // The pump hands every event to the hook instead.
 void s3eIMEOnSDLEvent(const SDL_Event&) {}
 
+static void Insert(const char* typed, int n) {
+    int off = OffsetOfChar(ime.cursor);
+    n = std::max(0, std::min(n, kBuffer - ime.length));
+    std::memmove(ime.text + off + n, ime.text + off, size_t(ime.length - off));
+    std::memcpy(ime.text + off, typed, size_t(n));
+    ime.length += n;
+    ime.cursor += CountChars(typed, n);
+    s3eMedia::Enqueue(S3E_DEVICE_IME, S3E_IME_TEXT_CHANGED, nullptr, 0);
+}
+
+// Once the click has been handled (a field it focused has set its own text
+// and cursor by then), the text typed right after it joins the field's.
+static void InsertEarly(int, int, void*, void*, int, void*) {
+    const std::string early = std::move(ime.early);
+    ime.early.clear();
+    if (ime.started && !early.empty()) Insert(early.data(), int(early.size()));
+}
+
 // Sees every event before the pump; the pump always goes on with it, so the
 // text also reaches the keyboard as characters.
 static bool Hook(const SDL_Event& e) {
     if (e.type != SDL_TEXTINPUT) return true;
-    int n = int(strnlen(e.text.text, sizeof e.text.text));
-    int off = OffsetOfChar(ime.cursor);
-    n = std::max(0, std::min(n, kBuffer - ime.length));
-    std::memmove(ime.text + off + n, ime.text + off, size_t(ime.length - off));
-    std::memcpy(ime.text + off, e.text.text, size_t(n));
-    ime.length += n;
-    ime.cursor += CountChars(e.text.text, n);
-    s3eMedia::Enqueue(S3E_DEVICE_IME, S3E_IME_TEXT_CHANGED, nullptr, 0);
+    const int n = int(strnlen(e.text.text, sizeof e.text.text));
+    if (ime.released && ime.releaseDrain == s3eCallbacksDrains()) {
+        // Queued after the click: it joins the text once the click has been handled.
+        if (ime.early.empty())
+            s3eMedia::Enqueue(S3E_DEVICE_IME, S3E_IME_TEXT_CHANGED, nullptr, 0, nullptr, InsertEarly, nullptr);
+        ime.early.append(e.text.text, size_t(n));
+    } else if (ime.started) {
+        Insert(e.text.text, n);
+    }
     return true;
 }
 
@@ -96,10 +134,13 @@ void s3eIMEStart() {
     SDL_Rect r{std::max(0, x), std::max(0, y + 10), 1, 1};
     SDL_SetTextInputRect(&r);
     SDL_StartTextInput();
+    ime.started = true;
 }
 
 void s3eIMEStop() {
-    SDL_StopTextInput();
+    // The media library goes on composing (see s3eIMEAttachHook); the text
+    // goes nowhere, unless a click moved the focus to another field.
+    ime.started = false;
     Clear();
 }
 

@@ -116,3 +116,5 @@ void s3eAudioSetVolume(int32_t volume);
 // detached at shutdown.
 void s3eIMEAttachHook();
 void s3eIMEDetachHook();
+// The pump read a pointer release: the text read with it waits for the click.
+void s3eIMEOnPointerRelease();

@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "platform/linux/PointerEventTime.h"
 #include "platform/linux/s3eMediaBridge.h"
 #include "platform/s3eKeyboard.h"
 #include "platform/s3eModules.h"
@@ -32,11 +33,13 @@ int s3ePointerInit() {
     s3eMedia::ConfigGetInt("PointCapTouchArea", cap);
     p.capTouchArea = cap != 0;
     p.started = true;
+    s3ePointerTime::Start();
     return 0;
 }
 
 void s3ePointerTerminate() {
     if (s3eMedia::QuitRequested()) s3eMedia::UnRegisterDevice(S3E_DEVICE_POINTER);
+    s3ePointerTime::Stop();
     std::memset(&p, 0, sizeof p);
 }
 

@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "engine/core/FileUtils.h"
 #include "platform/s3eFile.h"
 
@@ -65,15 +67,6 @@ int ZCALLBACK MemClose(voidpf, voidpf) { return 0; }
 int ZCALLBACK MemError(voidpf, voidpf) { return 0; }
 
 // --- file helpers over the drives -------------------------------------------
-
-// Makes every folder of a file path's folder part, below its drive.
-void CreateFolders(const std::string& file)
-{
-    size_t mark = file.find("://");
-    size_t slash = mark == std::string::npos ? 0 : mark + 3;
-    while ((slash = file.find('/', slash + 1)) != std::string::npos)
-        s3eFileMakeDirectory(file.substr(0, slash).c_str());
-}
 
 bool HasDrivePrefix(const char* path) { return std::strstr(path, "://") != nullptr; }
 
@@ -278,8 +271,10 @@ UnzipReport Unzip(const void* bytes, int count, const char* destination, const U
         const char* slash = std::strrchr(name, '/');
         const char* backslash = std::strrchr(name, '\\');
         const char* filePart = slash > backslash ? slash + 1 : backslash ? backslash + 1 : name;
+        // What is unpacked is the user's alone, like the rest of the user's
+        // data (archives bring profiles and language packs).
         if (!*filePart) {  // a folder entry
-            CreateFolders(target + "x");
+            CreatePrivateDirectories(target.c_str());
             status = unzGoToNextFile(archive);
             continue;
         }
@@ -288,12 +283,9 @@ UnzipReport Unzip(const void* bytes, int count, const char* destination, const U
             report.stoppedOnError = true;
             break;
         }
-        s3eFileHandle out = s3eFileOpen(target.c_str(), "wb");
-        if (!out && filePart != name) {
-            CreateFolders(target);
-            out = s3eFileOpen(target.c_str(), "wb");
-        }
-        if (!out) {
+        if (filePart != name) CreatePrivateDirectories(target.c_str());
+        const int out = OpenPrivateFileForWriting(target.c_str());
+        if (out < 0) {
             unzCloseCurrentFile(archive);
             status = unzGoToNextFile(archive);
             continue;
@@ -306,13 +298,12 @@ UnzipReport Unzip(const void* bytes, int count, const char* destination, const U
             if (n == 0) break;
             written += uint64_t(n > 0 ? n : 0);
             // Data running past the size its header gave is not trusted.
-            if (n < 0 || (limits && written > info.uncompressed_size) ||
-                s3eFileWrite(buf, 1, uint32_t(n), out) != uint32_t(n)) {
+            if (n < 0 || (limits && written > info.uncompressed_size) || !WriteToDescriptor(out, buf, size_t(n))) {
                 failed = true;
                 break;
             }
         }
-        s3eFileClose(out);
+        if (::close(out) != 0) failed = true;
         if (failed) {
             unzCloseCurrentFile(archive);
             report.stoppedOnError = true;

@@ -196,18 +196,6 @@ bool HostPathOnWritableDrive(const char* path, std::string& host)
     return true;
 }
 
-bool WriteAll(int fd, const char* p, size_t n)
-{
-    while (n > 0) {
-        const ssize_t w = ::write(fd, p, n);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return false;
-        p += w;
-        n -= size_t(w);
-    }
-    return true;
-}
-
 // User data is the user's alone: the profiles index holds sign-in tokens,
 // and saved games are private too. A temporary file left by an earlier
 // run keeps its old mode through O_TRUNC, so the mode is set again.
@@ -219,6 +207,17 @@ int OpenOwnerOnly(const char* hostPath)
         return -1;
     }
     return fd;
+}
+
+// The host file of a drive path, opened as OpenPrivateFileForWriting does.
+int OpenPrivateHostFile(const char* path, std::string& host)
+{
+    // Resolving a bare name for writing makes its folder on "ram://" when a
+    // data drive has that folder, as an ordinary write would
+    char resolved[1024];
+    if (s3eFileNativePathForAccess(resolved, path, 20, sizeof(resolved), 1) != 0) s3eFileGetError();
+    if (!HostPathOnWritableDrive(path, host)) return -1;
+    return OpenOwnerOnly(host.c_str());
 }
 
 void SyncFolderOf(const std::string& hostPath)
@@ -239,18 +238,52 @@ String WritablePath(const char* path)
     return IsBare(path) ? String("ram://") + String(path) : String(path);
 }
 
+bool WriteToDescriptor(int fd, const void* data, size_t size)
+{
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t w = ::write(fd, p, size);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
+        p += w;
+        size -= size_t(w);
+    }
+    return true;
+}
+
+void CreatePrivateDirectories(const char* path)
+{
+    if (!path) return;
+    const std::string whole = WritablePath(path).CStr();
+    const size_t mark = whole.find("://");
+    const size_t start = mark == std::string::npos ? 0 : mark + 3;
+    for (size_t i = start + 1; i < whole.size(); ++i) {
+        if (whole[i] != '/' && whole[i] != '\\') continue;
+        const std::string folder = whole.substr(0, i);
+        std::string host;
+        if (HostPathOnWritableDrive(folder.c_str(), host)) {
+            // An existing folder (EEXIST) keeps its mode.
+            ::mkdir(host.c_str(), 0700);
+        } else {
+            s3eFileMakeDirectory(folder.c_str());
+            s3eFileGetError();
+        }
+    }
+}
+
+int OpenPrivateFileForWriting(const char* path)
+{
+    std::string host;
+    return path ? OpenPrivateHostFile(path, host) : -1;
+}
+
 bool WriteFileSynced(const char* path, const void* data, size_t size)
 {
     if (!path || (!data && size > 0)) return false;
-    // Resolving a bare name for writing makes its folder on "ram://" when a
-    // data drive has that folder, as an ordinary write would
-    char resolved[1024];
-    if (s3eFileNativePathForAccess(resolved, path, 20, sizeof(resolved), 1) != 0) s3eFileGetError();
     std::string host;
-    if (!HostPathOnWritableDrive(path, host)) return false;
-    const int fd = OpenOwnerOnly(host.c_str());
+    const int fd = OpenPrivateHostFile(path, host);
     if (fd < 0) return false;
-    bool ok = WriteAll(fd, static_cast<const char*>(data), size);
+    bool ok = WriteToDescriptor(fd, data, size);
     ok = ::fsync(fd) == 0 && ok;
     ok = ::close(fd) == 0 && ok;
     if (!ok) ::unlink(host.c_str());
@@ -301,7 +334,7 @@ bool WriteHostFileSynced(const std::string& host, const void* data, size_t size)
     if (host.empty() || (!data && size > 0)) return false;
     const int fd = OpenOwnerOnly(host.c_str());
     if (fd < 0) return false;
-    bool ok = WriteAll(fd, static_cast<const char*>(data), size);
+    bool ok = WriteToDescriptor(fd, data, size);
     ok = ::fsync(fd) == 0 && ok;
     ok = ::close(fd) == 0 && ok;
     if (!ok) ::unlink(host.c_str());

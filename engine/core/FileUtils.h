@@ -12,6 +12,10 @@ namespace Vesk {
 // Makes every folder of path on "ram://" that is followed by a separator:
 // "a/b/c/" makes a, a/b and a/b/c; a last part without one is not made.
 void CreateRamDirectories(const char* path);
+// The same for the user's private data (a bare path is on "ram://", another
+// drive's prefix is kept): the folders it makes are their owner's alone
+// (0700); folders that exist keep their mode.
+void CreatePrivateDirectories(const char* path);
 // Copies one file between drive paths; a missing source copies nothing.
 void CopyFile(const char* source, const char* target);
 // Copies a folder tree; target is made on "ram://" first.
@@ -43,6 +47,12 @@ String WritablePath(const char* path);
 // readable and writable by its owner only. False on any failure, and then no
 // file is left at path.
 bool WriteFileSynced(const char* path, const void* data, size_t size);
+// The file of a drive path opened for writing from its start (made, or
+// emptied), readable and writable by its owner only, as a host file
+// descriptor for the caller to close; -1 when it cannot be opened.
+int OpenPrivateFileForWriting(const char* path);
+// Writes all the bytes to a descriptor; false on a failure.
+bool WriteToDescriptor(int fd, const void* data, size_t size);
 // Renames a finished temporary file over path in one step (same drive, same
 // folder); the folder is synced afterwards. False when it could not.
 bool ReplaceFile(const char* tempPath, const char* path);

@@ -1,7 +1,9 @@
 #include "engine/core/NameTables.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/s3eConfig.h"
 #include "platform/s3eDevice.h"
@@ -165,6 +167,14 @@ String GetDeviceIdentity() { return DeviceText(2); }
 String GetDeviceText21() { return DeviceText(21); }
 String GetOsVersionText() { return DeviceText(13); }
 String GetTimeZoneName() { return DeviceText(31); }
+
+String GetSystemName()
+{
+    std::string name = GetOsVersionText().CStr();
+    name = name.substr(0, name.find(' '));
+    for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return name.empty() ? GetOSName() : String(name.c_str());
+}
 
 String GetAppVersion()
 {

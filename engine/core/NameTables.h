@@ -35,6 +35,10 @@ String GetDeviceLocale();
 String GetDeviceIdentity();
 String GetDeviceText21();
 String GetOsVersionText();
+// The system the program runs on, in lower case ("linux"): the first word of
+// the system's version text. GetOSName names the platform the build presents
+// itself as to the layers above and to the servers.
+String GetSystemName();
 String GetTimeZoneName();
 String GetAppVersion();
 // The machine identity; empty when it cannot be read.

@@ -3,11 +3,14 @@
 #include <algorithm>
 
 #include "engine/app/input/Gesture.h"
+#include "engine/app/render/TextureAtlas.h"
+#include "engine/app/resources/ResourceManager.h"
 #include "engine/app/screen/VirtualScreen.h"
 #include "framework/app/game/Game.h"
 #include "framework/ui/core/Label.h"
 #include "game/achievements/AchievementPopup.h"
 #include "game/achievements/GameAchievements.h"
+#include "game/screens/ScreenHost.h"
 #include "game/screens/settings/SettingsScene.h"
 #include "game/table/widgets/Label.h"
 #include "game/table/widgets/Sounds.h"
@@ -35,6 +38,19 @@ Vesk::RefPtr<Duv::StringManager> Table(const char* name)
 Vesk::RefPtr<Duv::Area> Picture(const char* path, int32_t kind, float x, float y, float w, float h)
 {
     return AchievementPicture(path, kind, x, y, w, h);
+}
+
+// The screen's pictures come packed in two atlases: the achievements' own
+// pictures, and the frames, bars and badges around them.
+void LoadAtlas(const char* name)
+{
+    const Vesk::String atlas = Vesk::String("Atlases/") + name;
+    Vesk::LoadTextureAtlas((atlas + ".pack").CStr(), (atlas + ".png").CStr(), true);
+}
+
+void ReportScreenUsage(const char* code)
+{
+    if (ScreenHost* host = ScreenHost::Get()) host->ReportUsage(code);
 }
 
 }  // namespace
@@ -195,6 +211,13 @@ Vesk::RefPtr<Duv::Component> AchievementsScene::CreateTitle()
 
 Vesk::RefPtr<Duv::Component> AchievementsScene::CreateProgressPanel(int32_t completed, int32_t total)
 {
+    // Its regions belong to the screen's group: they go when the screen does.
+    if (Vesk::ResourceManager* resources = Vesk::GetResourceManager()) {
+        const uint32_t previous = resources->GetCurrentGroupId();
+        resources->SetCurrentGroup(Vesk::kDefaultResourceGroup);
+        LoadAtlas("achievements_images");
+        resources->SetCurrentGroupId(previous);
+    }
     const float U = AchievementsScale();
     const float H = 112 * U;
     const float barHeight = H - 16;
@@ -283,12 +306,19 @@ void AchievementsScene::Build()
 
 void AchievementsScene::OpenPanel()
 {
+    ReportScreenUsage("AC");
+    LoadAtlas("achievements_images");
+    LoadAtlas("achievements_ui");
     if (auto* game = dynamic_cast<Achievements*>(GetService())) game->IncrementByName("first_achievements");
     Duv::AchievementsScene::OpenPanel();
     if (m_panel) m_panel->SetAreaColor(Duv::Color4{0, 0, 0, 255});
 }
 
-void AchievementsScene::ClosePanel() { Duv::AchievementsScene::ClosePanel(); }
+void AchievementsScene::ClosePanel()
+{
+    ReportScreenUsage("ACX");
+    Duv::AchievementsScene::ClosePanel();
+}
 
 bool AchievementsScene::OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* event)
 {

@@ -48,6 +48,9 @@ void AnalyticsReporter::Report(const char* code, const Params& params)
     for (const auto& [key, value] : params)
         if (IsSendable(code, key, value)) kept[key] = value;
     m_sink->LogEventWithParams(code, kept);
+    // Both offers of the achievement synchronisation are followed by the
+    // synchronisation's own event, whoever reports them.
+    if (std::strcmp(code, "SYF") == 0 || std::strcmp(code, "SYR") == 0) m_sink->LogEventWithParams("SYNCED", {});
 }
 
 void AnalyticsReporter::LogFirstLaunch() { Report("FL"); }
@@ -119,11 +122,7 @@ void AnalyticsReporter::LogSettingsFromPanel(int panel)
     if (panel >= 0 && panel < 3) Report(kCodes[panel]);
 }
 
-void AnalyticsReporter::LogAchievementSyncOffered(bool first)
-{
-    Report(first ? "SYF" : "SYR");
-    Report("SYNCED");
-}
+void AnalyticsReporter::LogAchievementSyncOffered(bool first) { Report(first ? "SYF" : "SYR"); }
 
 void AnalyticsReporter::LogWebPageClosed(const Vesk::String& url, const Vesk::String& newsHost)
 {

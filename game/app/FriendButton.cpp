@@ -1,10 +1,14 @@
 #include "game/app/FriendButton.h"
 
+#include <algorithm>
+
+#include "engine/app/screen/VirtualScreen.h"
 #include "engine/core/NameTables.h"
 #include "framework/app/hotkeys/HotkeyManager.h"
 #include "framework/app/scenes/SceneNames.h"
 #include "framework/session/EventSaver.h"
 #include "game/app/Game.h"
+#include "game/screens/ScreenLayout.h"
 #include "game/screens/friends/GameFriendList.h"
 #include "game/session/session/GameSession.h"
 
@@ -39,7 +43,11 @@ void FriendScene::PlaceToggle()
     SetTogglePosition(!m_inGame && notch ? 100 : 0, 0);
     CreateToggleBadge((m_inGame ? 144 : 110) - 25, 85 - 25, 50, 50);
     Game* game = Game::Get();
-    PlaceBySide(game ? game->GetUIScale() : 1.0f);
+    float scale = game ? game->GetUIScale() : 1.0f;
+    // Over the menus the icon alone stands in a corner: on a small window it
+    // keeps a size a person sees and hits.
+    if (!m_inGame) scale = std::max(scale, ScaleForWindowPixels(button->GetWidth(), kSmallestCornerButtonPixels));
+    PlaceBySide(scale);
 }
 
 void FriendScene::RefreshFriendList()

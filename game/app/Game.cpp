@@ -1,6 +1,7 @@
 // The game object: construction, start-up, the frame and the deferred
 // navigation between the top-level scenes.
 #include "game/app/Game.h"
+#include "game/app/ResolutionChangedDialog.h"
 
 #include "game/context/DebugTools.h"
 #include "game/challenges/ChallengesStore.h"
@@ -16,6 +17,7 @@
 #include "framework/services/social/GameSocialServices.h"
 #include "framework/session/EventSaver.h"
 #include "game/session/events/GameEventFactory.h"
+#include "game/session/online/GameMessageFactory.h"
 #include "game/session/session/GameSession.h"
 #include "game/session/session/SessionEnums.h"
 #include "game/screens/Screens.h"
@@ -25,6 +27,7 @@
 #include "game/app/PreLoadingScene.h"
 #include "game/screens/profile/GameProfile.h"
 #include "game/table/widgets/Sounds.h"
+#include "game/table/widgets/Web.h"
 #include "game/screens/GameComponentsLoader.h"
 #include "game/table/widgets/LoadingScene.h"
 #include "game/rules/player/Player.h"
@@ -82,6 +85,7 @@ Game::Game()
 
 Game::~Game()
 {
+    Web::SetCloseLogger(nullptr);
     // The sessions go first: they reach the context and the card database.
     FlushSaves();
     ReleaseAll();
@@ -89,7 +93,7 @@ Game::~Game()
     m_table.reset();
     m_sounds.reset();
     m_friendList.Reset();
-    m_resolutionScene.Reset();
+    m_resolutionDialog.Reset();
     SetProfiles(nullptr);
     Duv::EventSaver::SetBackgroundWritingDefault(m_previousBackgroundSaving);
     if (GameContext::GetCurrent() == &m_context) GameContext::SetCurrent(m_previousContext);
@@ -104,6 +108,8 @@ Vesk::Random& Game::GetRandom(int which)
 
 void Game::CreateEventFactory() { SetEventFactory(new EventFactory()); }
 
+Vesk::RefPtr<Duv::MessageFactory> Game::CreateMessageFactory() { return new MessageFactory(); }
+
 bool Game::Init()
 {
     if (!Duv::Game::Init()) return false;
@@ -111,6 +117,10 @@ bool Game::Init()
     if (!m_usageSink)
         m_usageSink = [this](const char* code, const UsageParams& params) { m_analyticsReporter.Report(code, params); };
     if (!Vesk::File::Exists(Duv::kSocialFirstRunMarker)) m_analyticsReporter.LogFirstLaunch();
+    // A closed page of the score, the news or the rulebook is told too.
+    Web::SetCloseLogger([](const char* code) {
+        if (Game* game = Game::Get()) game->ReportUsage(code);
+    });
     Profiles::SetReport(&ReportProfile);
     // A new touch is not taken while another is active.
     if (Vesk::GestureRouter* router = Vesk::GetGestureRouter()) router->SetSingleTouch(true);
@@ -279,7 +289,6 @@ namespace Zov {
 void Game::SetUsageConsent(bool given)
 {
     GetAnalyticsTracker().SetConsent(given);
-    m_analyticsReporter.Report(given ? "GDPRY" : "GDPRN");
 }
 
 bool Game::HasUsageConsent() const { return const_cast<Game*>(this)->GetAnalyticsTracker().HasConsent(); }

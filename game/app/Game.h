@@ -53,6 +53,7 @@ class GameTable;
 class Sounds;
 class LoadingScene;
 class FriendScene;
+class ResolutionChangedDialog;
 
 // The screens' makers (`SetSceneMaker`) and what they ask of the game
 // object come through `ScreenHost`.
@@ -77,6 +78,8 @@ public:
     std::string DescribeForWidgetTree() override;
     void Shutdown() override;
     void CreateEventFactory() override;
+    // The framework's messages and the game's end-of-game result message.
+    Vesk::RefPtr<Duv::MessageFactory> CreateMessageFactory() override;
     bool CanHideLoadingScene() override { return m_canHideLoadingScene; }
     void SetCanHideLoadingScene(bool can) { m_canHideLoadingScene = can; }
     void RemoveReconnectScene() override;
@@ -193,6 +196,12 @@ public:
     void ApplyWindowSettings();
     void OnWindowResized();
     void RevertResolution();
+    // The keep-or-revert question kept the new mode.
+    void OnWindowModeKept();
+    // A game runs: a resize or a kept mode leaves it where it is.
+    bool IsGameShown();
+    // The design size the scenes shown were built for goes with them.
+    void OnRootSwitch() override;
     void RescaleScenes() override;
     // The developer window of a run with debugging enabled, after the
     // framework's console; nothing in an ordinary run.
@@ -207,6 +216,11 @@ public:
     void AdvanceDebugAchievements();
     // The debug window's scale buttons: the display scale by delta, every scene rescaled.
     void ChangeDisplayScale(float delta);
+    // Value editing, switched by the pause menu in debug mode (off at
+    // start): while it is on, a tap on the table's nation ratings opens the
+    // value editor and the card detail offers its edits.
+    void SetValueEditingEnabled(bool on) { m_valueEditing = on; }
+    bool IsValueEditingEnabled() const { return m_valueEditing; }
     void ShowResolutionChangedDialog();
     float GetScreenRatio() const { return m_uiScaleFactor; }
     // The settings scene marks a change it makes, so the resize asks to keep it.
@@ -215,6 +229,8 @@ public:
     int64_t GetLastWindowResizeAt() const { return m_lastResizeAt; }
     bool IsSkippingNextResolutionCheck() const { return m_skipNextResolutionCheck; }
     int GetResolutionDialogCount() const { return m_resolutionDialogs; }
+    // The keep-or-revert question shown last (it may be closed by now), or null.
+    ResolutionChangedDialog* GetResolutionDialog() const { return m_resolutionDialog.Get(); }
     // The design height of a window: 2048 over its width-to-height ratio
     // held between 4:3 and 16:9.
     static int32_t DesignHeightFor(int32_t width, int32_t height);
@@ -366,6 +382,8 @@ public:
 
 private:
     static void OnResize(void* game);
+    // The design area of that height (2048 wide) fitted whole into the window.
+    void LayOutDesignScreen(int32_t designHeight);
     void UpdateCapture();
     // Where the table scene of a starting game is made its presenter.
     void AttachTable(GameSession& session);
@@ -425,12 +443,15 @@ private:
     bool m_fullscreenResolutionSaved = false;
     bool m_skipNextResolutionCheck = false;
     int m_resolutionDialogs = 0;
-    Vesk::RefPtr<Vesk::BaseScene> m_resolutionScene;
+    Vesk::RefPtr<ResolutionChangedDialog> m_resolutionDialog;
+    // A resize kept the design size of the scenes shown, not the window's.
+    bool m_designKept = false;
     int32_t m_navigation = kNavigateNone;
     Vesk::String m_pendingLoad;
     int m_requestedChapter = 1;
     float m_uiScaleFactor = 1.0f;
     bool m_canHideLoadingScene = true;
+    bool m_valueEditing = false;
     Vesk::RefPtr<LoadingScene> m_loadingScene;
     bool m_servicesStarted = false;
     Vesk::String m_lastLoadError;

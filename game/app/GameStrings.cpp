@@ -151,7 +151,8 @@ Vesk::String Game::GetVersionLabel() const
     const int32_t version = GetConfig() ? GetConfig()->GetInt("version", 0) : 0;
     char appVersion[S3E_CONFIG_STRING_MAX] = "";
     if (s3eConfigGetString("S3E", "SysAppVersion", appVersion) != S3E_RESULT_SUCCESS) appVersion[0] = '\0';
-    return Vesk::GetOSName() + Vesk::String::Format("_%d.", int(version)) + appVersion;
+    // The system it runs on, not the platform the build presents itself as.
+    return Vesk::GetSystemName() + Vesk::String::Format("_%d.", int(version)) + appVersion;
 }
 
 Vesk::String Game::GetPrivacyPolicyUrl() const { return Vesk::GetServiceAddress(Vesk::kPrivacyPolicySetting); }

@@ -1,14 +1,18 @@
 #include "game/app/GameTable.h"
 
+#include <string>
 #include <string_view>
 
 #include "engine/app/options/Options.h"
 #include "engine/core/MissingNames.h"
 #include "game/rules/cards/CardTexts.h"
 #include "engine/net/OnlineAccount.h"
+#include "game/rules/player/Player.h"
+#include "game/session/session/ColonisationDialogs.h"
 #include "game/session/session/GameSession.h"
 #include "game/app/Game.h"
 #include "game/challenges/ChallengesStore.h"
+#include "game/context/DebugTools.h"
 #include "game/screens/profile/GameProfile.h"
 #include "game/screens/settings/SettingsScene.h"
 #include "game/table/views/faces/FaceArt.h"
@@ -63,12 +67,21 @@ int GameTableHost::GetUserSetting(const char* key, int defaultValue) const
         if (name == "turn_replay_hotseat") return profile->GetTurnReplayHotseat();
         return defaultValue;
     }
+    if (name == kLastColonisationDigitalSetting) {
+        const auto* profile = dynamic_cast<const Profile*>(m_game.GetCurrentProfile());
+        return profile ? int(profile->GetLastColonisationDigital()) : defaultValue;
+    }
     const Vesk::Options* options = m_game.GetOptions();
     return options ? options->GetInt(key, defaultValue) : defaultValue;
 }
 
 void GameTableHost::SetUserSetting(const char* key, int value)
 {
+    // The colonisation rules last used belong to the player's profile.
+    if (key && std::string(key) == kLastColonisationDigitalSetting) {
+        if (auto* profile = dynamic_cast<Profile*>(m_game.GetCurrentProfile())) profile->SetLastColonisationDigital(value != 0);
+        return;
+    }
     Vesk::Options* options = m_game.GetOptions();
     if (!key || !options) return;
     options->SetInt(key, value);
@@ -82,6 +95,14 @@ void GameTableHost::AbandonSinglePlayerGame()
         m_game.DiscardAutosave(*session);
     }
     m_game.RequestMainMenu();
+}
+
+void GameTableHost::AbandonOnlineGame()
+{
+    Vesk::RefPtr<GameSession> session = m_game.GetSession();
+    Player* local = session ? session->GetLocalGamePlayer() : nullptr;
+    if (session && local) m_game.SendUserDroppedGame(session->GetSessionId(), local->GetUserId());
+    m_game.RequestOnlineLobby();
 }
 
 void GameTableHost::RequestNavigation(Destination where)
@@ -140,7 +161,19 @@ void GameTableHost::ShowChatLine(Vesk::BaseEvent* chat) { m_game.ShowChatLine(ch
 
 void GameTableHost::AddChatNotice(const Vesk::String& text) { m_game.AddChatSystemLine(text); }
 
-bool GameTableHost::AllowsEditing() const { return m_game.GetDebugConsole() != nullptr; }
+bool GameTableHost::AllowsEditing() const
+{
+    return m_game.GetDebugConsole() != nullptr && m_game.IsValueEditingEnabled();
+}
+
+bool GameTableHost::OffersValueEditing() const
+{
+    return kDebugTools && m_game.GetDebugConsole() != nullptr && m_game.IsDebug();
+}
+
+bool GameTableHost::IsValueEditingEnabled() const { return m_game.IsValueEditingEnabled(); }
+
+void GameTableHost::SetValueEditingEnabled(bool on) { m_game.SetValueEditingEnabled(on); }
 
 Vesk::String GameTableHost::GetLanguage() const { return m_game.GetLanguage(); }
 

@@ -25,11 +25,17 @@ public:
     void SetUserSetting(const char* key, int value) override;
     void ReportAnalytics(const char* event, const std::vector<std::pair<const char*, Vesk::String>>& params) override;
     void AbandonSinglePlayerGame() override;
+    void AbandonOnlineGame() override;
     Vesk::String GetLanguage() const override;
     Vesk::String GetTooltip(const char* key) const override;
     bool ShowsBoardViews() const override { return true; }
-    // A run with debugging enabled has the framework's debug console.
+    // Edits are offered while the game's value editing is on, in a run with
+    // debugging enabled (it has the framework's debug console).
     bool AllowsEditing() const override;
+    // The pause menu's toggle of value editing, in debug mode of such a run.
+    bool OffersValueEditing() const override;
+    bool IsValueEditingEnabled() const override;
+    void SetValueEditingEnabled(bool on) override;
     // The pause menu's ways out are the game object's deferred switches.
     PauseHost* GetPauseHost() override { return this; }
     void RequestNavigation(Destination where) override;

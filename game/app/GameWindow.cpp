@@ -1,11 +1,20 @@
 // The window: the stored mode and sizes applied at start-up, every resize
 // saved and turned into a design height, the scenes rescaled, and the
 // keep-or-revert question after a change made in the settings.
+//
+// The design area is fitted into the window whole, with bars where the
+// window's shape is not the design's, so the interface keeps its
+// proportions at every window shape. A resize keeps the design size the
+// scenes shown were built for: the table of a running game is neither laid
+// out anew nor rebuilt (its session holds moves not yet committed, a
+// tutorial step, a connection). The next root scene is built for the
+// window's own shape.
 #include "engine/app/options/Options.h"
 #include "engine/app/screen/VirtualScreen.h"
 #include "framework/app/scenes/UIWindowScene.h"
-#include "framework/ui/widgets/UIWindow.h"
 #include "game/app/Game.h"
+#include "game/app/ResolutionChangedDialog.h"
+#include "game/table/scene/GameScene.h"
 #include "game/screens/RescalableScene.h"
 #include "game/screens/statistics/StatisticsScene.h"
 #include "platform/s3eSurface.h"
@@ -18,23 +27,6 @@ namespace {
 constexpr int32_t kDesignWidth = 2048;
 
 int64_t Now() { return int64_t(s3eTimerGetMs()); }
-
-// The keep-or-revert question: anything but keeping it reverts.
-class ResolutionChangedDialog : public Duv::UIConfirmDialogText {
-public:
-    explicit ResolutionChangedDialog(const Vesk::String& text) : Duv::UIConfirmDialogText(text.CStr()) {}
-    void Close(bool animated) override
-    {
-        const bool answered = m_answered;
-        m_answered = true;
-        Duv::UIConfirmDialogText::Close(animated);
-        if (!answered && !IsConfirmed())
-            if (Game* game = Game::Get()) game->RevertResolution();
-    }
-
-private:
-    bool m_answered = false;
-};
 
 }  // namespace
 
@@ -65,12 +57,7 @@ void Game::ApplyWindowSettings()
         const bool known = size.surfaceWidth > 0 && size.surfaceHeight > 0;
         const int32_t w = known ? size.surfaceWidth : options->GetInt("f_wide", 2048);
         const int32_t h = known ? size.surfaceHeight : options->GetInt("f_height", 1536);
-        const int32_t designHeight = DesignHeightFor(w, h);
-        if (Vesk::VirtualScreen* screen = GetVirtualScreen()) {
-            screen->Layout(kDesignWidth, designHeight, Vesk::kFitStretch, Vesk::kAlignTopLeft, Vesk::kAdaptNone);
-            ApplyScreenTransform();
-            m_uiScaleFactor = float(screen->GetDesignHeight()) / 1536.0f;
-        }
+        LayOutDesignScreen(DesignHeightFor(w, h));
     }
     ApplyFullscreenMode();
 }
@@ -98,22 +85,54 @@ void Game::OnWindowResized()
         }
         options->Save();
     }
-    if (Vesk::VirtualScreen* screen = GetVirtualScreen()) {
-        screen->Layout(kDesignWidth, DesignHeightFor(w, h), Vesk::kFitStretch, Vesk::kAlignTopLeft,
-                       Vesk::kAdaptNone);
-        ApplyScreenTransform();
-        m_uiScaleFactor = float(screen->GetDesignHeight()) / 1536.0f;
-    }
+    const int32_t windowHeight = DesignHeightFor(w, h);
+    Vesk::VirtualScreen* screen = GetVirtualScreen();
+    const int32_t shownHeight = screen && GetRootScene() ? screen->GetDesignHeight() : 0;
+    const int32_t designHeight = shownHeight > 0 ? shownHeight : windowHeight;
+    m_designKept = designHeight != windowHeight;
+    LayOutDesignScreen(designHeight);
     RescaleScenes();
     m_lastResizeAt = m_lastResizeAt == -1 ? 1 : Now();
     if (m_userResolutionChange) {
         m_userResolutionChange = false;
         m_resolutionCheckDue = true;
     } else if (!m_fullscreenResolutionSaved && m_servicesStarted) {
-        // The menu is laid out again for the new size; no question asked.
-        m_navigation = kNavigateMainMenu;
+        // No question asked. The menu is built again for the new size; a
+        // game goes on where it is.
+        if (!IsGameShown()) m_navigation = kNavigateMainMenu;
         m_lastResizeAt = 0;
     }
+}
+
+void Game::LayOutDesignScreen(int32_t designHeight)
+{
+    Vesk::VirtualScreen* screen = GetVirtualScreen();
+    if (!screen) return;
+    screen->Layout(kDesignWidth, designHeight, Vesk::kFitInside, Vesk::kAlignTopLeft, Vesk::kAdaptNone);
+    ApplyScreenTransform();
+    m_uiScaleFactor = float(screen->GetDesignHeight()) / 1536.0f;
+}
+
+void Game::OnRootSwitch()
+{
+    Duv::Game::OnRootSwitch();
+    if (!m_designKept) return;
+    m_designKept = false;
+    const Vesk::ScreenSize size = Vesk::VirtualScreen::ReadSize();
+    const int32_t w = size.surfaceWidth > 0 ? size.surfaceWidth : size.deviceWidth;
+    const int32_t h = size.surfaceHeight > 0 ? size.surfaceHeight : size.deviceHeight;
+    LayOutDesignScreen(DesignHeightFor(w, h));
+}
+
+bool Game::IsGameShown()
+{
+    return GetCurrentSession() != nullptr || FindScene(kGameSceneTypeName) != nullptr;
+}
+
+void Game::OnWindowModeKept()
+{
+    // The menu is built again for the new window; a game goes on where it is.
+    if (!IsGameShown()) m_navigation = kNavigateMainMenu;
 }
 
 void Game::RevertResolution()
@@ -147,13 +166,12 @@ void Game::RescaleScenes()
 
 void Game::ShowResolutionChangedDialog()
 {
-    if (m_resolutionScene) RemoveScene(m_resolutionScene);
-    Vesk::RefPtr<ResolutionChangedDialog> dialog(new ResolutionChangedDialog(CommonText("resolution_keep")));
-    dialog->SetRemoveOnClose(true);
-    dialog->SetSize(1200, 750);
-    dialog->SetDimBackground(100, 100, 100, 100, true);
-    m_resolutionScene = new Duv::UIWindowScene(dialog);
-    PushScene(m_resolutionScene);
+    if (m_resolutionDialog) m_resolutionDialog->Dismiss();
+    m_resolutionDialog = new ResolutionChangedDialog();
+    m_resolutionDialog->SetRemoveOnClose(true);
+    m_resolutionDialog->SetSize(1200, 750);
+    m_resolutionDialog->SetDimBackground(100, 100, 100, 100, true);
+    PushScene(new Duv::UIWindowScene(m_resolutionDialog.Get()));
     ++m_resolutionDialogs;
 }
 

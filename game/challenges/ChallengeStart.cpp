@@ -36,10 +36,9 @@ SessionConfigRef MakeChallengeConfig(const Vesk::String& id, uint8_t set, const 
 {
     if (!IsSafeFileName(id)) return nullptr;
     SessionConfigRef config(new SessionConfig());
-    config->seed = 0;
     config->LoadFromFile(GetChallengeScenarioPath(id, set), true);
     if (config->players.empty()) return nullptr;
-    if (config->seed == 0) config->seed = seed;
+    config->seed = seed;
     CompleteChallengeConfig(*config, id, set, person);
     return config;
 }

@@ -23,10 +23,10 @@ Vesk::String GetChallengeScenarioPath(const Vesk::String& id, uint8_t set);
 
 // The record of a challenge game: the scenario's opponents and options, the
 // challenge's id, its card set, the newest rules, the campaign game type,
-// the scenario's own seed (a prepared deal; seed when the scenario gives
-// none), the opponents coloured around the person's colour, the person
-// added with the scenario's start settings, and the seats shuffled by the
-// seed. Null when the scenario cannot be read or names no opponent.
+// the seed given (whatever the scenario holds: every start deals anew), the
+// opponents coloured around the person's colour, the person added with the
+// scenario's start settings, and the seats shuffled by the seed. Null when
+// the scenario cannot be read or names no opponent.
 SessionConfigRef MakeChallengeConfig(const Vesk::String& id, uint8_t set, const ChallengePerson& person,
                                      int32_t seed);
 // The steps after reading, on a record whose seed is decided.

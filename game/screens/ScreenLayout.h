@@ -20,6 +20,13 @@ inline float ScaledRight(const Duv::Component* c)
     return c->IsByCenter() ? c->GetX() + w * 0.5f : c->GetX() + w;
 }
 
+// A button alone in a corner over the menus keeps a size a person sees and
+// hits on a small window: never fewer window pixels across than this.
+inline constexpr float kSmallestCornerButtonPixels = 44;
+// The scale that shows a width of design units as that many window pixels
+// (0 without a design screen).
+float ScaleForWindowPixels(float designWidth, float pixels);
+
 // The text without its leading and trailing blanks.
 inline Vesk::String Trimmed(Vesk::String text)
 {

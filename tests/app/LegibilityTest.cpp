@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -24,6 +26,7 @@
 #include "framework/ui/cards/PlayerHand.h"
 #include "game/app/Game.h"
 #include "game/app/FriendButton.h"
+#include "game/app/ResolutionChangedDialog.h"
 #include "framework/app/scenes/SceneNames.h"
 #include "framework/app/scenes/UIWindowScene.h"
 #include "game/rules/cards/CardDatabase.h"
@@ -37,6 +40,10 @@
 #include "game/screens/menu/AchievSyncDialog.h"
 #include "game/screens/menu/MenuDialogs.h"
 #include "game/screens/menu/MenuScene.h"
+#include "game/screens/tutorial/TutorialContinueDialog.h"
+#include "game/session/session/TutorialKeys.h"
+#include "framework/app/hotkeys/HotkeyManager.h"
+#include "framework/services/social/GameServicesScene.h"
 #include "game/screens/profile/ProfileScene.h"
 #include "game/screens/settings/SettingsScene.h"
 #include "game/screens/setup/MenuGameSetting.h"
@@ -256,8 +263,8 @@ TEST_P(LegibilityTest, Screens)
     Check("main menu extras section", 40);
     m_program->Click(m_program->Find("arrowProfile"));
     Check("main menu profile page", 40);
-    // What the profile page opens: the picture and colour, the leaderboard's notice (without an
-    // account), the offer to link the profile and the choice among the machine's accounts (after a
+    // What the profile page opens: the picture and colour, the leaderboard's notice (without the
+    // account service), the offer to link the profile and the choice among the machine's accounts (after a
     // sign-in); and the question before leaving, on every page.
     m_program->Click(m_program->Find("profileAvatar"));
     auto* picture = dynamic_cast<Zov::ProfileScene*>(m_program->Game().FindScene(Zov::kProfileSceneTypeName));
@@ -267,7 +274,7 @@ TEST_P(LegibilityTest, Screens)
     picture->Close();
     m_program->Frames(40);
     m_program->Click(m_program->Find("leaderboard"));
-    Check("leaderboard without an account", 20);
+    Check("leaderboard without the service", 20);
     m_program->Frames(200);
     Menu()->OpenAchievementSyncDialog();
     ASSERT_TRUE(Menu()->GetLinkDialog());
@@ -286,6 +293,56 @@ TEST_P(LegibilityTest, Screens)
     Check("exit question", 40);
     Menu()->OnBackPressed();
     m_program->Frames(40);
+    // The question after a change of the window, in the game's frame and buttons.
+    m_program->Game().ShowResolutionChangedDialog();
+    ASSERT_TRUE(m_program->Game().GetResolutionDialog());
+    Check("keep-or-revert question", 40);
+    ExpectPaperHides(m_program->Game().GetResolutionDialog()->GetContentArea(), "keep-or-revert question");
+    m_program->Game().GetResolutionDialog()->Dismiss();
+    // The menu's other new parts: the count of online games on the person's turn, a hotkey's
+    // tooltip in its box, the platform's game-services window and the tutorial's question with
+    // its chapters.
+    m_program->Click(m_program->Find("arrowBackLeft"));
+    m_program->Frames(40);
+    Menu()->SetOnlineBadge(3);
+    Check("online games on turn", 20);
+    if (Duv::HotkeyManager* hotkeys = Duv::GetHotkeyManager()) {
+        Vesk::MouseoverGestureEvent start;
+        start.SetType(Vesk::kMouseoverStartGestureEvent);
+        auto* shown = dynamic_cast<Zov::FriendScene*>(m_program->Game().FindScene(Duv::kFriendSceneTypeName));
+        ASSERT_TRUE(shown);
+        hotkeys->OnTooltipGesture(&start, shown->GetToggle());
+        m_program->Frames(40);
+        ASSERT_TRUE(hotkeys->GetShownTooltip());
+        Check("tooltip", 1);
+        hotkeys->HideTooltip();
+    }
+    Menu()->OpenGameServicesWindow();
+    auto* services =
+        dynamic_cast<Duv::GooglePlayScene*>(m_program->Game().FindScene(Duv::kGooglePlaySceneTypeName));
+    ASSERT_TRUE(services);
+    Check("game services window", 40);
+    services->OnBackPressed();
+    m_program->Frames(40);
+    {
+        const std::string saves = m_program->Game().GetSaveFolder().CStr();
+        std::filesystem::create_directories(m_program->RamFile(saves));
+        std::ofstream(m_program->RamFile(saves + Zov::GetTutorialChapterSaveName(2).CStr() + ".events"));
+    }
+    if (!m_program->Find("tutorial")) {
+        m_program->Click(m_program->Find("local_game"));
+        m_program->Frames(40);
+    }
+    m_program->Click(m_program->Find("tutorial"));
+    auto* tutorial = dynamic_cast<Zov::TutorialContinueDialog*>(Menu()->GetTutorialDialog());
+    ASSERT_TRUE(tutorial && tutorial->IsVisible());
+    Check("tutorial question", 20);
+    m_program->Click(tutorial->GetSelectButton());
+    Check("tutorial chapters", 20);
+    Menu()->OnBackPressed();
+    m_program->Frames(40);
+    m_program->Click(m_program->Find("arrowProfile"));
+    m_program->Frames(40);
     m_program->Click(m_program->Find("arrowBackLeft"));
     m_program->Frames(40);
     m_program->Click(m_program->Find("arrowExtra"));
@@ -296,6 +353,10 @@ TEST_P(LegibilityTest, Screens)
     ASSERT_TRUE(Menu()->GetMoreGamesWindow());
     m_program->Click(Menu()->GetMoreGamesWindow()->GetCloseButton());
     m_program->Frames(30);
+    // A link to the maker's pages says why it opens nothing.
+    m_program->Click(m_program->Find("facebookButton"));
+    Check("link without an address", 20);
+    m_program->Frames(200);
     m_program->Click(m_program->Find("arrowBackRight"));
     m_program->Frames(40);
     // The extras section's window for reporting a problem.

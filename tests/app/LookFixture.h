@@ -61,6 +61,8 @@ public:
     bool Shoot(const std::string& path) const;
 
     Vesk::RecordingRenderDevice& Device() { return m_device; }
+    // A file of the program's "ram://" drive.
+    std::string RamFile(const std::string& name) const { return m_ram / name; }
 
 private:
     int m_width, m_height;

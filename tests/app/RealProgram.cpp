@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <png.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -337,6 +338,20 @@ bool RealProgram::Start(const std::vector<std::string>& arguments)
     std::filesystem::remove(RamPath("tree.txt"));
     m_last = ShownTree();
     std::vector<std::string> argv = {"timeout", "600", m_bin, "--WidgetTreeFile=tree.txt"};
+    if (m_shareCore) {
+        // One of the cores the test may use, picked by the process so that
+        // tests run side by side load different ones.
+        cpu_set_t allowed;
+        std::vector<int> cores;
+        if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+            for (int c = 0; c < CPU_SETSIZE; ++c)
+                if (CPU_ISSET(c, &allowed)) cores.push_back(c);
+        if (!cores.empty()) {
+            const std::string core = std::to_string(cores[size_t(getpid()) % cores.size()]);
+            argv.insert(argv.begin() + 2, {"taskset", "-c", core});
+            if (!m_busy.Running()) m_busy.Start({"taskset", "-c", core, "sh", "-c", "while :; do :; done"}, {}, "", "/dev/null");
+        }
+    }
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     WriteFile(m_folder / "out.txt", ReadFile(m_folder / "out.txt") + "--- start " + std::to_string(++m_starts) + "\n");
     const char* path = std::getenv("PATH");
@@ -404,6 +419,37 @@ bool RealProgram::ClickSteady(const std::function<bool(const ShownNode&)>& is, d
 }
 
 bool RealProgram::Click(const ShownNode& node) { return node.Reachable() && ClickAt(node.tapX, node.tapY); }
+
+bool RealProgram::ClickAcrossASlowFrame(const ShownNode& node, const std::string& typed)
+{
+    if (!node.Reachable() || m_window.empty()) return false;
+    // The program itself, below the time limit's process.
+    const std::string children = ReadFile("/proc/" + std::to_string(m_program.Pid()) + "/task/" +
+                                          std::to_string(m_program.Pid()) + "/children");
+    const pid_t program = pid_t(std::atoi(children.c_str()));
+    if (program <= 0) return false;
+    // One xdotool run reads its commands as they come: the release follows
+    // the press as soon as the program is stopped, however busy the machine
+    // (a press held over half a second would be no click).
+    FILE* pointer = popen(("DISPLAY=" + m_display.Name() + " timeout 20 xdotool - > /dev/null 2>&1").c_str(), "w");
+    if (!pointer) return false;
+    // It starts and waits for its first command.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::fprintf(pointer, "mousemove --window %s %d %d\nmousedown 1\n", m_window.c_str(), node.tapX, node.tapY);
+    std::fflush(pointer);
+    // Time for the program to read the press; then a frame of 0.7 s before
+    // it reads the release and the keys typed meanwhile.
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    kill(program, SIGSTOP);
+    const auto stopped = std::chrono::steady_clock::now();
+    std::fprintf(pointer, "mouseup 1\n");
+    std::fflush(pointer);
+    pclose(pointer);
+    if (!typed.empty()) Type(typed);
+    std::this_thread::sleep_until(stopped + std::chrono::milliseconds(700));
+    kill(program, SIGCONT);
+    return true;
+}
 
 bool RealProgram::ClickAt(int x, int y)
 {

@@ -44,6 +44,7 @@ public:
     // Waits for it to end by itself; false when it still runs.
     bool WaitExit(double seconds);
     int ExitStatus() const { return m_status; }
+    pid_t Pid() const { return m_pid; }
 
 private:
     pid_t m_pid = -1;
@@ -120,6 +121,9 @@ public:
     bool Available();
     const std::string& SkipReason() const { return m_skip; }
     bool StartDisplay(int width = 1280, int height = 1024);
+    // From the next start on, the program runs on one core that a busy
+    // process shares with it, as on a loaded machine.
+    void ShareACoreWithABusyProcess() { m_shareCore = true; }
     // Starts the program in its working folder (laid out like the shipped
     // data folder, made at the first start and kept across restarts) with
     // the widget tree file and the extra arguments; waits for its window.
@@ -144,6 +148,10 @@ public:
     // A press and release at the node's tap point.
     bool Click(const ShownNode& node);
     bool ClickAt(int x, int y);
+    // A click whose release the program reads only after a slow frame: it
+    // is held still (as a busy machine holds it) between reading the press
+    // and the release, and the text typed meanwhile is read with the release.
+    bool ClickAcrossASlowFrame(const ShownNode& node, const std::string& typed = "");
     bool ClickSteady(const std::function<bool(const ShownNode&)>& is, double seconds);
     static constexpr int kSteadyMs = 400;
     void Key(const std::string& keys);
@@ -176,8 +184,10 @@ private:
     int m_pictures = 0;
     int m_starts = 0;
     ShownTree m_last;
-    // Declared last: the program goes before its display.
+    bool m_shareCore = false;
+    // Declared last: the program and the busy process go before the display.
     VirtualDisplay m_display;
+    ChildProcess m_busy;
     ChildProcess m_program;
 };
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -151,14 +152,16 @@ protected:
             ASSERT_TRUE(Shows([&](const ShownTree& tree) {
                 const std::string next = CoverPerson(tree);
                 return (!next.empty() && next != person) || tree.WithText("End turn anyway") ||
-                       tree.Named("continue", true);
+                       tree.Named("continue", true) || tree.Named("discardMark", true);
             }, person + "'s turn ending", 60));
             const ShownTree& tree = program->LastTree();
             const std::string next = CoverPerson(tree);
             if (!next.empty() && next != person) return;
             // Either may have gone meanwhile, the turn ending on; once
             // clicked, it goes before the next look.
-            if (tree.WithText("End turn anyway")) {
+            if (tree.Named("discardMark", true)) {
+                ASSERT_NO_FATAL_FAILURE(Discards(person));
+            } else if (tree.WithText("End turn anyway")) {
                 program->Picture("warning-" + person);
                 if (program->ClickText("End turn anyway", 5))
                     program->WaitFor([](const ShownTree& now) { return !now.WithText("End turn anyway"); }, 10);
@@ -169,6 +172,35 @@ protected:
             }
         }
         FAIL() << person << "'s turn never ended\n" << program->Describe();
+    }
+
+    // Too many military cards at the end of a turn: as many marked as the
+    // hint asks, each by one click, then the confirmation.
+    void Discards(const std::string& person)
+    {
+        const ShownNode* hint = program->LastTree().TextContaining("to discard");
+        ASSERT_NE(nullptr, hint) << program->Describe();
+        const size_t at = hint->text.find("mark ");
+        ASSERT_NE(std::string::npos, at) << hint->text;
+        const int count = std::atoi(hint->text.c_str() + at + 5);
+        ASSERT_GE(count, 1) << hint->text;
+        program->Picture("discard-" + person);
+        // The hand keeps its order; a mark may move its card, so each click
+        // reads the places again, and the mark shows before the next.
+        for (int i = 0; i < count; ++i) {
+            std::vector<ShownNode> marks;
+            for (const ShownNode& node : program->Tree().nodes)
+                if (node.name == "discardMark" && node.Reachable()) marks.push_back(node);
+            ASSERT_GT(int(marks.size()), i) << program->Describe();
+            ASSERT_TRUE(program->Click(marks[i]));
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
+        ASSERT_TRUE(Shows([](const ShownTree& now) {
+            const ShownNode* confirm = now.Named("confirm", true);
+            return confirm && confirm->Enabled();
+        }, "the discard ready to confirm", 20));
+        ASSERT_TRUE(Clicked("confirm"));
+        program->WaitFor([](const ShownTree& now) { return !now.Named("discardMark", true); }, 20);
     }
 
     // The main page's section headers, the open section's entries, the
@@ -237,6 +269,39 @@ protected:
     std::unique_ptr<civtest::RealProgram> program;
 };
 
+// A person at a busy machine: the program shares its one core with a busy
+// process.
+class RealWindowBusyCoreTest : public RealWindowTest {
+protected:
+    void SetUp() override
+    {
+        RealWindowTest::SetUp();
+        if (!IsSkipped() && !HasFatalFailure()) program->ShareACoreWithABusyProcess();
+    }
+    // The text field at that tap point, once it shows the text.
+    ::testing::AssertionResult Holds(const ShownNode& field, const std::string& text)
+    {
+        return Shows([&](const ShownTree& tree) {
+            for (const ShownNode& node : tree.nodes)
+                if (node.kind == "UIInputBox" && node.tapX == field.tapX && node.tapY == field.tapY)
+                    return node.text == text;
+            return false;
+        }, "\"" + text + "\" in the field at " + std::to_string(field.tapX) + "," + std::to_string(field.tapY));
+    }
+    // The reachable text fields of the scene on top, in the order shown.
+    std::vector<ShownNode> Fields(size_t count)
+    {
+        std::vector<ShownNode> fields;
+        Shows([&](const ShownTree& tree) {
+            fields.clear();
+            for (const ShownNode& node : tree.nodes)
+                if (node.kind == "UIInputBox" && node.Reachable()) fields.push_back(node);
+            return fields.size() == count;
+        }, std::to_string(count) + " text fields");
+        return fields;
+    }
+};
+
 // The same person at a 1280 x 720 screen.
 class RealWindowWideScreenTest : public RealWindowTest {
 protected:
@@ -274,7 +339,9 @@ TEST_F(RealWindowTest, NewsOpenedAndClosedThenTheMenuAnswers)
 
 }  // namespace
 
-TEST_F(RealWindowTest, TwoPeopleAtOneMachineHandItOverFourTimesAndContinueAfterARestart)
+// Each hand-over of four rounds takes one click on the cover's button, on a
+// busy machine too, the ones after a turn that ended with a discard included.
+TEST_F(RealWindowBusyCoreTest, TwoPeopleAtOneMachineHandItOverByOneClickForFourRoundsAndContinueAfterARestart)
 {
     ASSERT_TRUE(program->Start());
     ASSERT_NO_FATAL_FAILURE(MakeProfile("Ann"));
@@ -284,28 +351,110 @@ TEST_F(RealWindowTest, TwoPeopleAtOneMachineHandItOverFourTimesAndContinueAfterA
     ASSERT_TRUE(ClickedText("Start game"));
     // The setup seats the profile's person and a second one; the game
     // begins behind the cover of the first.
-    ASSERT_TRUE(Shows([](const ShownTree& tree) { return !CoverPerson(tree).empty(); }, "the first cover", 60));
+    ASSERT_TRUE(Shows([](const ShownTree& tree) { return !CoverPerson(tree).empty(); }, "the first cover", 90));
     const std::string first = CoverPerson(program->LastTree());
     ASSERT_NO_FATAL_FAILURE(TakesTheMachine(first));
     std::string people[2] = {first, ""};
-    for (int handOver = 1; handOver <= 4; ++handOver) {
+    for (int handOver = 1; handOver <= 8; ++handOver) {
         SCOPED_TRACE(handOver);
         const std::string& ending = people[(handOver + 1) % 2];
         ASSERT_NO_FATAL_FAILURE(EndsTurn(ending));
         if (people[1].empty()) people[1] = CoverPerson(program->LastTree());
         ASSERT_NO_FATAL_FAILURE(TakesTheMachine(people[handOver % 2]));
     }
+    EXPECT_NE("1", program->LastTree().Fact("game", 1)) << "the rounds went on";
 
     // The program is closed and started again: the game is continued behind
     // the cover of the person on turn, whose button takes a click.
     program->Stop();
     ASSERT_TRUE(program->Start());
-    ASSERT_TRUE(ShowsScene("MenuScene1", 60));
+    ASSERT_TRUE(ShowsScene("MenuScene1", 90));
     ASSERT_TRUE(Clicked("hotseat"));
     ASSERT_TRUE(ClickedText("Continue"));
     ASSERT_NO_FATAL_FAILURE(TakesTheMachine(people[0]));
     ASSERT_NO_FATAL_FAILURE(EndsTurn(people[0]));
     ASSERT_NO_FATAL_FAILURE(TakesTheMachine(people[1]));
+}
+
+// The first click into each text field takes it, on a busy machine that
+// reads the click's release a slow frame after its press, together with
+// the keys typed right after the click.
+TEST_F(RealWindowBusyCoreTest, EveryTextFieldTakesItsFirstClickAndTheKeysTypedRightAfter)
+{
+    ASSERT_TRUE(program->Start());
+    ASSERT_TRUE(ShowsScene("ProfileScene", 90));
+    const ShownNode name = Fields(1).at(0);
+    ASSERT_TRUE(program->ClickAcrossASlowFrame(name, "Ann"));
+    ASSERT_TRUE(Holds(name, "Ann"));
+    ASSERT_TRUE(ClickedText("Create"));
+    ASSERT_TRUE(ShowsScene("MenuScene1"));
+
+    // The problem report: the e-mail address and the report.
+    ASSERT_TRUE(Clicked("extras"));
+    ASSERT_TRUE(Clicked("show_bug_report_btn"));
+    const std::vector<ShownNode> report = Fields(2);
+    ASSERT_EQ(2u, report.size());
+    ASSERT_TRUE(program->ClickAcrossASlowFrame(report[0], "ann@example.org"));
+    ASSERT_TRUE(Holds(report[0], "ann@example.org"));
+    ASSERT_TRUE(program->ClickAcrossASlowFrame(report[1], "The map is blank"));
+    ASSERT_TRUE(Holds(report[1], "The map is blank"));
+    program->Picture("report");
+    ASSERT_TRUE(Clicked("closeButton"));
+    ASSERT_TRUE(Shows([](const ShownTree& tree) { return !tree.Named("reportInput"); }, "the report closed"));
+
+    // The sign-in's password, the second field.
+    ASSERT_TRUE(Clicked("arrowProfile"));
+    ASSERT_TRUE(Clicked("tap_to_login_online"));
+    const std::vector<ShownNode> signIn = Fields(2);
+    ASSERT_EQ(2u, signIn.size());
+    ASSERT_TRUE(program->ClickAcrossASlowFrame(signIn[1], "secret"));
+    ASSERT_TRUE(Shows([&](const ShownTree& tree) {
+        for (const ShownNode& node : tree.nodes)
+            if (node.kind == "UIInputBox" && node.tapX == signIn[1].tapX && node.tapY == signIn[1].tapY)
+                return node.text.size() >= 6 && node.flags.find('f') != std::string::npos;
+        return false;
+    }, "six characters in the password field"));
+    program->Picture("password");
+}
+
+// The tutorial's "click anywhere" takes a click on the empty ground of the
+// land, on a busy machine too.
+TEST_F(RealWindowBusyCoreTest, TheTutorialsClickAnywhereTakesAClickOnTheEmptyGround)
+{
+    ASSERT_TRUE(program->Start());
+    ASSERT_NO_FATAL_FAILURE(MakeProfile("Ann"));
+    ASSERT_TRUE(Clicked("tutorial"));
+    const auto bubble = [](const ShownTree& tree) -> std::string {
+        const ShownNode* text = tree.Named("bubbleText");
+        return text ? text->text : "";
+    };
+    for (int step = 0; step < 2; ++step) {
+        SCOPED_TRACE(step);
+        ASSERT_TRUE(Shows([&](const ShownTree& tree) {
+            return tree.WithText("Click anywhere to continue.") && !bubble(tree).empty();
+        }, "the tutor waiting for a click", 90));
+        // Ground that no control covers: low on the left of the land.
+        const ShownTree& tree = program->LastTree();
+        const int width = tree.WindowWidth(), height = tree.WindowHeight();
+        ShownNode ground;
+        for (const auto& spot : {std::pair{0.12, 0.62}, std::pair{0.45, 0.9}, std::pair{0.3, 0.55}}) {
+            const int x = int(width * spot.first), y = int(height * spot.second);
+            bool covered = false;
+            for (const ShownNode& node : tree.nodes)
+                covered = covered || (node.Reachable() && node.width < width && x >= node.x && x < node.x + node.width &&
+                                      y >= node.y && y < node.y + node.height);
+            if (!covered) {
+                ground.tapX = x;
+                ground.tapY = y;
+                break;
+            }
+        }
+        ASSERT_TRUE(ground.Reachable()) << "no empty ground\n" << program->Describe();
+        const std::string said = bubble(tree);
+        program->Picture("click-anywhere");
+        ASSERT_TRUE(step == 0 ? program->ClickAcrossASlowFrame(ground) : program->ClickAt(ground.tapX, ground.tapY));
+        ASSERT_TRUE(Shows([&](const ShownTree& now) { return bubble(now) != said; }, "the tutor going on", 30));
+    }
 }
 
 TEST_F(RealWindowTest, TheMenuFitsTheWindowAfterAResizeAndARestart)
@@ -318,7 +467,7 @@ TEST_F(RealWindowTest, TheMenuFitsTheWindowAfterAResizeAndARestart)
     // The rules version and the program's version.
     const ShownNode* version = program->LastTree().Named("versionLabel");
     ASSERT_TRUE(version);
-    EXPECT_EQ("Version: windows_352.1.0", version->text);
+    EXPECT_EQ("Version: linux_352.1.0", version->text);
     // A 16:9 window: the menu is laid out again and fits it.
     program->ResizeWindow(1024, 576);
     ASSERT_TRUE(Shows([](const ShownTree& tree) { return tree.WindowHeight() == 576; }, "the window at 1024 x 576"));
@@ -333,6 +482,71 @@ TEST_F(RealWindowTest, TheMenuFitsTheWindowAfterAResizeAndARestart)
     EXPECT_TRUE(MenuFits("restarted"));
     ASSERT_TRUE(Clicked("custom_game"));
     ASSERT_TRUE(ShowsScene("MenuGameSetting"));
+}
+
+// A game in its first turn when the window turns 16:9 and back: the game
+// stays as it is (not the main menu), the table keeps its shape whole in the
+// window (bars at the sides), round buttons stay round, and the buttons take
+// their clicks where they are drawn.
+TEST_F(RealWindowTest, AGameStaysAndKeepsItsProportionsWhenTheWindowIsResized)
+{
+    program->ShareACoreWithABusyProcess();
+    ASSERT_TRUE(program->Start());
+    ASSERT_NO_FATAL_FAILURE(MakeProfile("Ann"));
+    ASSERT_TRUE(Clicked("custom_game"));
+    ASSERT_TRUE(ShowsScene("MenuGameSetting"));
+    ASSERT_TRUE(Shows([](const ShownTree& tree) { return tree.TextContaining("training player"); }, "the word"));
+    ASSERT_TRUE(ClickedText("OK"));
+    ASSERT_TRUE(ClickedText("Start game"));
+    const auto personsTurn = [](const ShownTree& tree) {
+        return tree.HasScene("GameScene") && TurnPlayer(tree) == "Ann" &&
+               (tree.Named("end_turn", true) || tree.Named("pass_politic", true));
+    };
+    ASSERT_TRUE(Shows(personsTurn, "the person's turn", 120));
+    program->Picture("game");
+    const std::string round = program->LastTree().Fact("game", 1);
+    // The table, whole in the window at its own 4:3, and the undo button round.
+    const auto misfits = [](const ShownTree& tree) {
+        std::string out;
+        const ShownNode* table = tree.Named("table");
+        const ShownNode* undo = tree.Named("undo");
+        if (!table || !undo || table->height <= 0 || undo->height <= 0) return std::string("no table or undo button");
+        if (std::abs(double(table->width) / table->height - 4.0 / 3) > 0.02) out += "the table is out of shape; ";
+        if (table->x < -1 || table->y < -1 || table->x + table->width > tree.WindowWidth() + 1 ||
+            table->y + table->height > tree.WindowHeight() + 1)
+            out += "the table is not whole in the window; ";
+        if (std::abs(undo->width - undo->height) > 2) out += "the undo button is not round; ";
+        return out;
+    };
+    EXPECT_EQ("", misfits(program->LastTree()));
+
+    for (const auto& [width, height] : {std::pair{1024, 576}, std::pair{1024, 768}}) {
+        SCOPED_TRACE(height);
+        program->ResizeWindow(width, height);
+        const auto resized = [&](const ShownTree& tree) {
+            return tree.WindowHeight() == height && personsTurn(tree) && misfits(tree).empty();
+        };
+        EXPECT_TRUE(Shows(resized, "the game at " + std::to_string(width) + " x " + std::to_string(height) +
+                                       ", in proportion"))
+            << misfits(program->LastTree());
+        program->Picture("window-" + std::to_string(height));
+        EXPECT_EQ(round, program->LastTree().Fact("game", 1));
+        EXPECT_FALSE(program->LastTree().HasScene("MenuScene1"));
+    }
+    // Back at 16:9 the person plays on: the politics passed, the turn ended.
+    program->ResizeWindow(1024, 576);
+    ASSERT_TRUE(Shows([&](const ShownTree& tree) { return tree.WindowHeight() == 576 && personsTurn(tree); },
+                      "the game at 16:9 again"));
+    if (program->LastTree().Named("pass_politic", true)) {
+        ASSERT_TRUE(Clicked("pass_politic"));
+        ASSERT_TRUE(Shows([](const ShownTree& tree) { return !tree.Named("pass_politic", true); }, "politics passed"));
+    }
+    ASSERT_TRUE(Clicked("end_turn"));
+    ASSERT_TRUE(Shows([](const ShownTree& tree) {
+        return TurnPlayer(tree) != "Ann" || tree.WithText("End turn anyway") || tree.Named("continue", true) ||
+               tree.Named("answer", true) || tree.Named("discardMark", true);
+    }, "the turn ending", 60));
+    program->Picture("turn-ending");
 }
 
 TEST_F(RealWindowTest, SignInWithoutAServerSaysSoAndStopsWaiting)
@@ -508,30 +722,7 @@ TEST_F(RealWindowTest, AGameAgainstTwoComputerPlayersGoesOnForSeveralRounds)
             const ShownTree& tree = program->LastTree();
             if (TurnPlayer(tree) != "Ann") break;
             if (tree.Named("discardMark", true)) {
-                // Too many military cards: the hint says how many to mark.
-                const ShownNode* hint = tree.TextContaining("to discard");
-                ASSERT_NE(nullptr, hint) << program->Describe();
-                const size_t at = hint->text.find("mark ");
-                ASSERT_NE(std::string::npos, at) << hint->text;
-                const int count = std::atoi(hint->text.c_str() + at + 5);
-                ASSERT_GE(count, 1) << hint->text;
-                program->Picture("discard");
-                // The hand keeps its order; a mark may move its card, so
-                // each click reads the places again.
-                for (int i = 0; i < count; ++i) {
-                    std::vector<ShownNode> marks;
-                    for (const ShownNode& node : program->Tree().nodes)
-                        if (node.name == "discardMark" && node.Reachable()) marks.push_back(node);
-                    ASSERT_GT(int(marks.size()), i) << program->Describe();
-                    ASSERT_TRUE(program->Click(marks[i]));
-                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                }
-                ASSERT_TRUE(Shows([](const ShownTree& now) {
-                    const ShownNode* confirm = now.Named("confirm", true);
-                    return confirm && confirm->Enabled();
-                }, "the discard ready to confirm", 10));
-                ASSERT_TRUE(Clicked("confirm"));
-                program->WaitFor([](const ShownTree& now) { return !now.Named("discardMark", true); }, 10);
+                ASSERT_NO_FATAL_FAILURE(Discards("Ann"));
                 continue;
             }
             if (const ShownNode* answer = tree.Named("answer", true)) {

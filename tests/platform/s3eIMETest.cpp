@@ -44,8 +44,11 @@ protected:
         s3eIMEDetachHook();
         s3eIMEAttachHook();
         ASSERT_NE(nullptr, s3eGetHandleEventHook());
+        // A text field takes the text.
+        s3eIMEStart();
     }
     void TearDown() override {
+        s3eIMEStop();
         s3eCallbacksUnRegisterDevice(S3E_DEVICE_IME, nullptr);
         MediaTest::TearDown();
     }
@@ -146,6 +149,53 @@ TEST_F(IMETest, ChangesAreAnnouncedAtTheNextDrain) {
     s3eCallbacksProcess();
     EXPECT_EQ(3, changes);
     s3eIMEStop();
+    EXPECT_EQ("", Text());
+}
+
+// Keys typed right after a click are often read before the click has been
+// handled: they go to the field that takes text once it has been, maybe one
+// the click focused, at its cursor. Keys read before the click go to the
+// field that took text then, or nowhere.
+TEST_F(IMETest, TextReadWithAClickGoesToTheFieldThatTakesTextOnceTheClickIsHandled) {
+    int changes = 0;
+    ASSERT_EQ(0, s3eIMERegister(S3E_IME_TEXT_CHANGED, OnChanged, &changes));
+    // No field takes text; a click focuses one.
+    s3eIMEStop();
+    Type("x");
+    s3eCallbacksProcess();
+    s3eIMEOnPointerRelease();
+    Type("An");
+    Type("n");
+    EXPECT_EQ("", Text()) << "no field takes text yet";
+    // The click's handling (queued before the keys): the field starts the
+    // text, sets its own and its cursor.
+    s3eIMEStart();
+    s3eIMESetText("Mr ");
+    s3eIMESetInt(S3E_IME_CURSOR, 3);
+    s3eCallbacksProcess();
+    EXPECT_EQ("Mr Ann", Text());
+    EXPECT_EQ(6, s3eIMEGetInt(S3E_IME_CURSOR));
+    EXPECT_GE(changes, 1);
+
+    // From one field to another: keys read before the click go to the first,
+    // the keys after it to the second.
+    Type("!");
+    EXPECT_EQ("Mr Ann!", Text());
+    s3eIMEOnPointerRelease();
+    Type("Bo");
+    s3eIMEStop();
+    s3eIMEStart();
+    s3eIMESetText("");
+    s3eCallbacksProcess();
+    EXPECT_EQ("Bo", Text());
+
+    // Read after a click that focused nothing: nowhere.
+    s3eIMEOnPointerRelease();
+    Type("z");
+    s3eIMEStop();
+    s3eCallbacksProcess();
+    s3eIMEStart();
+    s3eCallbacksProcess();
     EXPECT_EQ("", Text());
 }
 

@@ -1,6 +1,8 @@
 #include "platform/s3ePointer.h"
 
+#include "platform/linux/PointerEventTime.h"
 #include "platform/s3eSurface.h"
+#include "platform/s3eTimer.h"
 #include "tests/platform/s3eMediaTestEnv.h"
 
 namespace {
@@ -142,6 +144,68 @@ TEST_F(PointerTest, CapTouchAreaLimitsToTheWindow) {
     ASSERT_EQ(1u, ev.size());
     EXPECT_EQ((std::vector<int32_t>{799, 599, -1}), ev[0].data);
     s3eSurfaceTerminate();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PointerServerClockTest, CarriesStampsOverByTheQuickestDeliverySeen) {
+    struct Step {
+        uint32_t server;
+        uint64_t readAt;
+        uint64_t expected;
+    };
+    // Server clock 1000 ahead of the local one at first sight (read 5 ms
+    // late); a later event read sooner after its stamp lowers the offset.
+    const Step steps[] = {
+        {11000, 10005, 10005},
+        {11090, 10700, 10095},  // read 605 ms late: keeps its own time
+        {11200, 10201, 10201},  // read 1 ms late: the better offset
+        {11300, 10400, 10301},
+        // The stamps wrap around 32 bits: matched anew at the first of them.
+        {5, 20000, 20000},
+        {95, 20700, 20090},
+        // Read over half a minute after the stamp: the clocks jumped.
+        {100, 60000, 60000},
+    };
+    s3ePointerTime::ServerClock clock;
+    for (const Step& s : steps) EXPECT_EQ(s.expected, clock.ToLocal(s.server, s.readAt)) << s.server;
+}
+
+uint64_t g_lastButtonTime = 0;
+int32_t RecordButtonTime(void* systemData, void*) {
+    g_lastButtonTime = static_cast<s3ePointerEvent*>(systemData)->m_TimeMs;
+    return 0;
+}
+
+// A press read at the end of one frame and its release after a long one
+// keep the time between them that the window system saw.
+TEST_F(PointerTest, ButtonEventsCarryTheWindowSystemsStampsThroughASlowFrame) {
+    ASSERT_EQ(0, s3ePointerRegister(S3E_POINTER_BUTTON_EVENT, RecordButtonTime, nullptr));
+    const auto pump = [](bool pressed, uint32_t stamp) {
+        s3ePointerTime::NoteButtonStamp(stamp);
+        SDL_Event e{};
+        e.type = pressed ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.button = SDL_BUTTON_LEFT;
+        EXPECT_EQ(1, SDL_PushEvent(&e));
+        s3eDevicePumpEvents();
+        s3eCallbacksProcess();
+        return g_lastButtonTime;
+    };
+    const uint64_t pressed = pump(true, 500000);
+    SDL_Delay(300);
+    const uint64_t released = pump(false, 500090);
+    EXPECT_EQ(90u, released - pressed);
+    // Without a stamp (another window system): the time SDL read it.
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    ASSERT_EQ(1, SDL_PushEvent(&e));
+    s3eDevicePumpEvents();
+    s3eCallbacksProcess();
+    EXPECT_NEAR(double(s3eTimerGetMs()), double(g_lastButtonTime), 50.0);
+    s3ePointerUnRegister(S3E_POINTER_BUTTON_EVENT, RecordButtonTime);
 }
 
 }  // namespace

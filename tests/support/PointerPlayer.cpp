@@ -24,6 +24,7 @@
 #include "game/app/Game.h"
 #include "game/table/dialogs/AvatarWithBid.h"
 #include "game/table/dialogs/ColonisationAuctionDialog.h"
+#include "game/table/views/panels/PlayerMilitaryVis.h"
 #include "game/table/dialogs/Dialog.h"
 #include "game/table/dialogs/DialogPresenter.h"
 #include "game/table/input/ControlArea.h"
@@ -624,6 +625,11 @@ void PointerPlayer::NoteSights()
             if (c->IsKindOf(Zov::kAvatarWithBidTypeName) && c->IsVisible())
                 m_sights.insert("colonisation avatars with bids");
         if (auction->IsResultShown()) m_sights.insert("colonisation result view");
+        // Units tried in the person's own column: the trial column reached, under its rules.
+        Zov::PlayerMilitaryVis* tried = auction->GetSacrificeDisplay();
+        if (!auction->IsResultShown() && tried && Shown(tried) && tried->HasAnyUnits())
+            m_dialogs.insert(auction->IsSingleRound() ? "colonisation trial column, single round"
+                                                      : "colonisation trial column, tabletop");
     }
 }
 

@@ -1,5 +1,7 @@
 #include "tests/support/TestSupport.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -62,5 +64,14 @@ std::string ReadFile(const std::string& path) {
 }
 
 bool FileExists(const std::string& path) { return fs::exists(path); }
+
+int PermissionsOf(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? int(info.st_mode & 0777) : -1;
+}
+
+CommonUmask::CommonUmask() : m_old(::umask(022)) {}
+
+CommonUmask::~CommonUmask() { ::umask(m_old); }
 
 }  // namespace civtest

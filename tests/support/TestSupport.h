@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers shared by the test programs.
 #include <sys/resource.h>
+#include <sys/types.h>
 
 #include <csignal>
 #include <string>
@@ -47,5 +48,20 @@ private:
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
 bool FileExists(const std::string& path);
+// The permission bits of a file or folder (its mode & 0777); -1 when it is not there.
+int PermissionsOf(const std::string& path);
+
+// The common umask 022 while the object lives, so that what is made without
+// a private mode of its own shows it (readable by every user).
+class CommonUmask {
+public:
+    CommonUmask();
+    ~CommonUmask();
+    CommonUmask(const CommonUmask&) = delete;
+    CommonUmask& operator=(const CommonUmask&) = delete;
+
+private:
+    mode_t m_old;
+};
 
 }  // namespace civtest

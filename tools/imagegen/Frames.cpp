@@ -294,6 +294,20 @@ void Bar(Canvas& c, const Spec& s)
             Stroke(cr, WithAlpha(dark ? kGold : kGoldDark, 0.7), std::max(1.0, rim * 0.35));
             cairo_new_path(cr);
         }
+        // icon=: a motif on the left end (a profiles button's picture), where
+        // the caption keeps clear of it.
+        const std::string icon = s.Get("icon");
+        if (!icon.empty()) {
+            const double k = H * 0.36, o = pressed ? H * 0.015 : 0;
+            cairo_save(cr);
+            if (disabled) cairo_push_group(cr);
+            DrawMotif(cr, icon, H * 0.06 + o, (H - k) / 2 + o, k);
+            if (disabled) {
+                cairo_pop_group_to_source(cr);
+                cairo_paint_with_alpha(cr, 0.45);
+            }
+            cairo_restore(cr);
+        }
         return;
     }
     if (style == "scroll") {

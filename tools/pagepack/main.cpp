@@ -11,8 +11,12 @@
 // A list given as <list.txt>:<folder>[,<folder>...] gives only the pictures
 // of those folders (first two levels, as above) to the pages: of a list the
 // table shows a few pictures of, the folders it shows all of.
+// An atlas (--atlas <name>=<list.txt>:<folders>) is one page of its own that a
+// screen loads by name: <data>/<name>.png and <data>/<name>.pack, one line a
+// picture, "<name> <x> <y> <width> <height>" (the engine's atlas description).
 //
-//     pagepack --data <folder> [--max-side N] [--stamp <file>] <list.txt>[:<folders>] ...
+//     pagepack --data <folder> [--max-side N] [--stamp <file>] [--atlas <name>=<list.txt>:<folders>] ...
+//              <list.txt>[:<folders>] ...
 #include <png.h>
 
 #include <algorithm>
@@ -194,6 +198,22 @@ std::vector<pagepack::PageSize> PackSmallest(std::vector<pagepack::Piece>& piece
     return pagepack::Pack(pieces, kPageSide, kPageSide, kBorder);
 }
 
+bool ReadPictures(const fs::path& data, const List& list, int maxSide, std::set<std::string>& seen,
+                  std::vector<Picture>& pictures)
+{
+    for (const std::string& name : SmallPictures(list, maxSide)) {
+        if (!seen.insert(name).second) continue;
+        Picture picture;
+        picture.name = name;
+        if (!ReadPng(data / name, picture)) {
+            std::fprintf(stderr, "pagepack: %s (listed in %s) cannot be read\n", name.c_str(), list.path.c_str());
+            return false;
+        }
+        pictures.push_back(std::move(picture));
+    }
+    return true;
+}
+
 struct Page {
     std::string name;  // below the data folder
     int width = 0, height = 0;
@@ -219,6 +239,44 @@ std::vector<const Picture*> Unique(const std::vector<const Picture*>& members,
     return unique;
 }
 
+// One page of the pictures, written as <name>.png with its description
+// <name>.pack; false (named) when they do not fit one page or a file cannot
+// be written.
+bool WriteAtlas(const fs::path& data, const std::string& name, const std::vector<Picture>& pictures)
+{
+    std::vector<pagepack::Piece> pieces;
+    for (const Picture& picture : pictures) pieces.push_back({picture.name, picture.width, picture.height});
+    const std::vector<pagepack::PageSize> sizes = PackSmallest(pieces);
+    const bool onePage =
+        sizes.size() == 1 && std::all_of(pieces.begin(), pieces.end(), [](const auto& p) { return p.page == 0; });
+    if (pictures.empty() || !onePage) {
+        std::fprintf(stderr, "pagepack: the atlas %s %s\n", name.c_str(),
+                     pictures.empty() ? "has no pictures" : "does not fit one page");
+        return false;
+    }
+    std::vector<uint8_t> rgba(size_t(sizes[0].width) * sizes[0].height * 4, 0);
+    std::vector<std::string> lines;
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        Place(rgba, sizes[0].width, sizes[0].height, pictures[i], pieces[i].x, pieces[i].y, kBorder);
+        lines.push_back(pieces[i].name + " " + std::to_string(pieces[i].x) + " " + std::to_string(pieces[i].y) + " " +
+                        std::to_string(pieces[i].width) + " " + std::to_string(pieces[i].height));
+    }
+    std::sort(lines.begin(), lines.end());
+    std::error_code error;
+    fs::create_directories((data / name).parent_path(), error);
+    if (!WritePng(data / (name + ".png"), sizes[0].width, sizes[0].height, rgba)) {
+        std::fprintf(stderr, "pagepack: %s.png cannot be written\n", name.c_str());
+        return false;
+    }
+    {
+        std::ofstream description(data / (name + ".pack.part"), std::ios::trunc);
+        for (const std::string& line : lines) description << line << '\n';
+        if (!description) return false;
+    }
+    fs::rename(data / (name + ".pack.part"), data / (name + ".pack"), error);
+    return !error;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -226,34 +284,42 @@ int main(int argc, char** argv)
     fs::path data, stamp;
     int maxSide = 512;
     std::vector<List> lists;
+    std::vector<std::pair<std::string, List>> atlases;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--data" && i + 1 < argc) data = argv[++i];
         else if (arg == "--stamp" && i + 1 < argc) stamp = argv[++i];
         else if (arg == "--max-side" && i + 1 < argc) maxSide = std::atoi(argv[++i]);
-        else lists.push_back(ListOf(arg));
+        else if (arg == "--atlas" && i + 1 < argc) {
+            const std::string atlas = argv[++i];
+            const size_t equals = atlas.find('=');
+            const std::string name = equals == std::string::npos ? "" : atlas.substr(0, equals);
+            if (name.empty() || name.find("..") != std::string::npos || name[0] == '/') {
+                std::fprintf(stderr, "pagepack: the atlas %s needs <name>=<list.txt>:<folders>\n", atlas.c_str());
+                return 2;
+            }
+            atlases.emplace_back(name, ListOf(atlas.substr(equals + 1)));
+        } else lists.push_back(ListOf(arg));
     }
-    if (data.empty() || lists.empty() || maxSide <= 0) {
-        std::fprintf(stderr, "usage: pagepack --data <folder> [--max-side N] [--stamp <file>] <list.txt>[:<folders>] ...\n");
+    if (data.empty() || (lists.empty() && atlases.empty()) || maxSide <= 0) {
+        std::fprintf(stderr, "usage: pagepack --data <folder> [--max-side N] [--stamp <file>] "
+                             "[--atlas <name>=<list.txt>:<folders>] <list.txt>[:<folders>] ...\n");
         return 2;
     }
     std::sort(lists.begin(), lists.end());
 
-    // Every picture once, in the first list that names it.
+    // Every picture once: an atlas's pictures stay off the pages.
     std::set<std::string> seen;
+    for (const auto& [name, list] : atlases) {
+        std::vector<Picture> pictures;
+        if (!ReadPictures(data, list, maxSide, seen, pictures)) return 1;
+        if (!WriteAtlas(data, name, pictures)) return 1;
+    }
+    // Every other picture once, in the first list that names it.
     std::vector<std::pair<std::string, std::vector<Picture>>> areas;
     for (const List& list : lists) {
         std::vector<Picture> pictures;
-        for (const std::string& name : SmallPictures(list, maxSide)) {
-            if (!seen.insert(name).second) continue;
-            Picture picture;
-            picture.name = name;
-            if (!ReadPng(data / name, picture)) {
-                std::fprintf(stderr, "pagepack: %s (listed in %s) cannot be read\n", name.c_str(), list.path.c_str());
-                return 1;
-            }
-            pictures.push_back(std::move(picture));
-        }
+        if (!ReadPictures(data, list, maxSide, seen, pictures)) return 1;
         if (!pictures.empty()) areas.emplace_back(list.path.stem().string(), std::move(pictures));
     }
 

@@ -308,6 +308,7 @@ void BaseGame::ClearNonPersistentScenes()
 
 void BaseGame::SwitchRoot()
 {
+    OnRootSwitch();
     if (m_loadingScene && !m_loadingShown && CanShowLoadingScene()) {
         m_loadingShown = true;
         PushScene(m_loadingScene);

@@ -96,6 +96,9 @@ public:
     // --- scenes ---
     // The scene becomes the wanted root; the switch happens in the next Update.
     virtual void SetRootScene(BaseScene* scene);
+    // The root is about to change: called before the loading scene and the
+    // new root are built.
+    virtual void OnRootSwitch() {}
     // Makes the wanted root the root at once (the switch of the next Update).
     void SwitchRootNow()
     {

@@ -111,14 +111,19 @@ Vec2 Camera::GetVisibleOffset() const
 
 void Camera::UpdateIfDirty()
 {
-    if (!m_dirty) return;
+    // A new layout of the screen (the window resized) moves what the camera
+    // shows even when nothing of the camera's own changed.
+    const uint32_t layout = m_screen ? m_screen->GetLayoutCount() : 0;
+    if (!m_dirty && layout == m_builtLayout) return;
     Vec2 size = GetVisibleSize(), offset = GetVisibleOffset();
     int32_t designWidth = GetDesignWidth(), designHeight = GetDesignHeight();
     m_dirty = false;
-    if (!m_stale && size.x == m_builtSize.x && size.y == m_builtSize.y && offset.x == m_builtOffset.x &&
-        offset.y == m_builtOffset.y && designWidth == m_builtDesignWidth && designHeight == m_builtDesignHeight)
+    if (!m_stale && layout == m_builtLayout && size.x == m_builtSize.x && size.y == m_builtSize.y &&
+        offset.x == m_builtOffset.x && offset.y == m_builtOffset.y && designWidth == m_builtDesignWidth &&
+        designHeight == m_builtDesignHeight)
         return;
     m_stale = false;
+    m_builtLayout = layout;
     m_builtSize = size;
     m_builtOffset = offset;
     m_builtDesignWidth = designWidth;

@@ -85,6 +85,7 @@ protected:
     bool m_stale = true;
     Vec2 m_builtSize, m_builtOffset;
     int32_t m_builtDesignWidth = 0, m_builtDesignHeight = 0;
+    uint32_t m_builtLayout = 0;
     RefPtr<VirtualScreen> m_screen;
 };
 

@@ -178,6 +178,7 @@ bool VirtualScreen::Layout(int32_t designWidth, int32_t designHeight, int32_t fi
     ApplyViewport(nullptr);
     m_viewportScaleX = float(m_scissor[2]) / fdW;
     m_viewportScaleY = float(m_scissor[3]) / fdH;
+    ++m_layouts;
     return true;
 }
 

@@ -107,6 +107,8 @@ public:
     const int16_t* GetScissor() const { return m_scissor; }
     float GetViewportScaleX() const { return m_viewportScaleX; }
     float GetViewportScaleY() const { return m_viewportScaleY; }
+    // Counts the layouts made: what was built from the mappings is stale when it changed.
+    uint32_t GetLayoutCount() const { return m_layouts; }
 
 private:
     int32_t m_orientation = 0;
@@ -128,6 +130,7 @@ private:
     float m_viewportScaleX = 0;
     float m_viewportScaleY = 0;
     bool m_enabled = true;
+    uint32_t m_layouts = 0;
     ResizeCallback m_resizeCallback = nullptr;
     void* m_resizeUserData = nullptr;
 };

@@ -44,6 +44,7 @@ namespace Duv {
 
 class Area;
 class DebugConsole;
+class MessageFactory;
 class EventSession;
 class WidgetTreeFile;
 class HotkeyManager;
@@ -302,6 +303,9 @@ public:
     // the game has a link; the framework's messages join the client's
     // factory. Null without one.
     void StartLobby();
+    // The catalogue of net message types the client reads by name: the
+    // framework's; a game adds its own messages.
+    virtual Vesk::RefPtr<MessageFactory> CreateMessageFactory();
     LobbyData* GetLobbyData() const { return m_lobbyData.Get(); }
     // The one account per user id that the lobby model and the social
     // services share.

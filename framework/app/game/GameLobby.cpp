@@ -8,13 +8,15 @@
 
 namespace Duv {
 
+Vesk::RefPtr<MessageFactory> Game::CreateMessageFactory() { return new MessageFactory; }
+
 void Game::StartLobby()
 {
     Vesk::ServerLink* link = GetLink();
     if (m_lobbyData || !link) return;
     // Lobby updates reach the model as typed messages.
     if (auto* service = dynamic_cast<Vesk::NetClientService*>(GetNetwork())) {
-        Vesk::RefPtr<MessageFactory> factory(new MessageFactory);
+        Vesk::RefPtr<MessageFactory> factory = CreateMessageFactory();
         service->SetMessageFactory(factory.Get());
     }
     m_lobbyHost = std::make_unique<LinkLobbyHost>(link);

@@ -17,8 +17,15 @@ namespace Duv {
 
 namespace {
 
-constexpr char kSuccessKey[] = "bug_report_result_success";
-constexpr char kFailKey[] = "bug_report_result_fail";
+struct ResultText {
+    const char* key;
+    const char* english;  // without a string table
+};
+constexpr ResultText kSuccess = {"bug_report_result_success", "Thank you, your report was sent."};
+constexpr ResultText kFail = {"bug_report_result_fail", "The report could not be sent. Please try again later."};
+constexpr ResultText kNoService = {"bug_report_no_service",
+                                   "Problem reports go to our online service, which is not set up in this copy of "
+                                   "the game."};
 
 }  // namespace
 
@@ -111,6 +118,16 @@ bool BugReportWindow::OnUIEvent(Component* sender, Vesk::GestureEvent* event)
 
 void BugReportWindow::Send()
 {
+    Game* game = Game::Get();
+    Vesk::SupportReport* report = game ? game->GetReportSender() : nullptr;
+    // Nothing would ever answer a report without the service: the window
+    // says so at once, in place of turning its sign for good.
+    if (!report || report->url.IsEmpty()) {
+        if (m_context) m_context->SetEffect(kEffectFade, false);
+        if (m_sendButton) m_sendButton->Disable();
+        ShowText(kNoService.key, kNoService.english);
+        return;
+    }
     const bool noEmail = !m_emailInput || m_emailInput->GetText().IsEmpty();
     const bool noReport = !m_reportInput || m_reportInput->GetText().IsEmpty();
     if (noEmail && m_emailLabel) m_emailLabel->SetTextColorRGBA(255, 40, 40, 255);
@@ -130,9 +147,6 @@ void BugReportWindow::Send()
         m_loading->SetAnimationRepeat(kPropAngle, 0);
     }
 
-    Game* game = Game::Get();
-    Vesk::SupportReport* report = game ? game->GetReportSender() : nullptr;
-    if (!report) return;
     report->SetCompletion(this, &BugReportWindow::OnReportResult);
     report->text = BuildReportText();
     report->attachData = m_localFiles && m_localFiles->IsChecked();
@@ -177,10 +191,13 @@ void BugReportWindow::OnReportResult(void* window, bool success)
 void BugReportWindow::ShowResult(bool success)
 {
     if (success) m_sent = true;
-    const char* key = success ? kSuccessKey : kFailKey;
-    Vesk::String text = m_strings ? m_strings->GetString(key) : Vesk::String();
-    if (!m_strings)
-        text = success ? "Thank you, your report was sent." : "The report could not be sent. Please try again later.";
+    const ResultText& result = success ? kSuccess : kFail;
+    ShowText(result.key, result.english);
+}
+
+void BugReportWindow::ShowText(const char* key, const char* english)
+{
+    const Vesk::String text = m_strings ? m_strings->GetString(key) : Vesk::String(english);
     if (m_dialogText) m_dialogText->SetText(text.CStr());
     if (m_loading) m_loading->SetVisible(false);
     if (m_infoDialog) m_infoDialog->SetVisible(true);

@@ -5,7 +5,8 @@
 // refuses to send while the e-mail or the report is empty, turns a loading
 // sign while the upload runs, then shows the result. Whoever opens it may
 // pass extra text for the report and a callback that learns, when the
-// window is destroyed, whether the report went out.
+// window is destroyed, whether the report went out. Without the support
+// service it says so when the player sends.
 #include <memory>
 
 #include "framework/ui/widgets/UIWindow.h"
@@ -73,6 +74,8 @@ private:
     template <class T>
     T* Part(const char* name, const char* typeName);
     void ShowResult(bool success);
+    // The result box with the text of that key (the English text without a string table).
+    void ShowText(const char* key, const char* english);
 
     ClosingCallback m_closing = nullptr;
     void* m_closingUser = nullptr;

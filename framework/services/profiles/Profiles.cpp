@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "engine/app/app/BaseGame.h"
 #include "engine/core/FileUtils.h"
 #include "platform/s3eTimer.h"
 
@@ -19,6 +20,18 @@ bool SameIgnoringAsciiCase(const Vesk::String& a, const Vesk::String& b)
             std::tolower(static_cast<unsigned char>(b.CharAt(i))))
             return false;
     return true;
+}
+
+// The saved games' folder below a profile's folder when the game's
+// configuration names one ("savePath"), with its closing separator; "" when
+// it names none.
+Vesk::String SavedGamesFolder(const Vesk::String& profileFolder)
+{
+    Vesk::BaseGame* game = Vesk::GetGame();
+    const Vesk::String saves = game ? game->GetSavePathSetting() : Vesk::String();
+    if (saves.IsEmpty()) return saves;
+    const char last = saves.CharAt(saves.Length() - 1);
+    return profileFolder + saves + (last == '/' || last == '\\' ? "" : "/");
 }
 
 }  // namespace
@@ -174,6 +187,12 @@ int32_t Profiles::AddProfile(Profile* profile)
     m_profiles[profile->GetName()] = profile;
     SetActiveProfile(profile);
     Save();
+    // The profile's folder, and its saved games' folder where the game
+    // configures one; the user's data is the user's alone.
+    const Vesk::String folder = profile->GetDirectory();
+    Vesk::CreatePrivateDirectories(folder.CStr());
+    if (const Vesk::String saves = SavedGamesFolder(folder); !saves.IsEmpty())
+        Vesk::CreatePrivateDirectories(saves.CStr());
     return kProfileOk;
 }
 

@@ -26,12 +26,13 @@ namespace {
 const char kIncomingFolder[] = "profiles/.cloud_new/";
 const char kOutgoingFolder[] = "profiles/.cloud_old/";
 
-// Unpacks a checked archive into a fresh folder; false (and the folder
-// gone) when it was refused.
+// Unpacks a checked archive into a fresh folder, its owner's alone as the
+// profile's folder it becomes; false (and the folder gone) when it was
+// refused.
 bool UnpackInto(const Vesk::String& archive, const Vesk::String& folder)
 {
     Vesk::RemoveRamFolder(folder);
-    Vesk::CreateRamDirectories((Vesk::String("ram://") + folder).CStr());
+    Vesk::CreatePrivateDirectories(folder.CStr());
     const Vesk::UnzipReport report =
         Vesk::UnzipToFolder(archive.CStr(), archive.Length(), folder.CStr(), Vesk::UnzipLimits{});
     if (report.opened && report.refused == 0 && !report.stoppedOnError) return true;

@@ -41,7 +41,11 @@ Vesk::RefPtr<UITextButton> GooglePlayScene::MakeButton(const GameServicesStyle::
     Vesk::RefPtr<UITextButton> button(new UITextButton(style.caption.CStr(),
                                                        style.image.IsEmpty() ? nullptr : style.image.CStr(),
                                                        UITextArea::kFitShrinkText, m_style.titleFont.CStr()));
+    button->SetKind(style.imageKind);
+    button->SetSplits(style.splits[0], style.splits[1], style.splits[2], style.splits[3]);
     button->SetTextColor(style.captionColour);
+    button->SetPadding(style.paddingY, style.paddingX, style.paddingY, style.paddingX);
+    if (BMLabel* caption = button->GetLabel()) caption->SetFontSize(style.fontSize);
     button->SetSize(width, height);
     button->SetPosition((kWindowWidth - width) / 2, centreY - height / 2);
     button->AddListener(kUIButtonEvent, this);

@@ -23,8 +23,13 @@ struct GameServicesStyle {
     struct ButtonStyle {
         float width = 500, height = 150;
         Vesk::String image;
+        // How the picture is stretched (a background kind) and its split ratios.
+        int32_t imageKind = kBackgroundImage;
+        float splits[4] = {1.0f / 3, 2.0f / 3, 1.0f / 3, 2.0f / 3};
         Vesk::String caption;
         uint32_t captionColour = 0xFFFFFFFF;
+        // The caption's padding across and down.
+        float paddingX = 0, paddingY = 0;
         int32_t fontSize = 40;
     };
     AreaStyle window;

@@ -855,8 +855,8 @@ void ChallengesScene::StartChallenge()
         person.avatar = profile->GetAvatar();
         person.colour = profile->GetFavouriteColour() > 0 ? profile->GetFavouriteColour() : 1;
     }
-    SessionConfigRef config =
-        MakeChallengeConfig(challenge->id, m_set, person, int32_t(game->GetRandom(0).GetSeed() ^ 0x5A17u));
+    // The game's generator as it stands now: a new deal at every start.
+    SessionConfigRef config = MakeChallengeConfig(challenge->id, m_set, person, int32_t(game->GetRandom(0).GetState()));
     ReportChallenge("CHXI", *challenge, "SE", Vesk::String::Format("%d", int(m_set)).CStr());
     if (config) host->StartGame(config.Get());
 }

@@ -15,6 +15,7 @@ AchievSyncDialog::AchievSyncDialog(bool first)
     StyleMenuWindow(*this);
     StyleMenuButton(GetSubmitButton());
     StyleMenuButton(GetCancelButton());
+    if (ScreenHost* host = ScreenHost::Get()) host->ReportUsage(first ? "SYF" : "SYR");
     ApplyStep();
 }
 
@@ -70,6 +71,11 @@ void AchievSyncDialog::SetSize(float width, float height)
     Duv::UITextArea* text = GetTextArea();
     text->SetPosition(100, 80);
     text->SetSize(width - 180, height - 290);
+    // The dialog follows its text: the buttons stand 50 below its last line.
+    // (Without a font to measure with, the box keeps its height.)
+    const float textHeight = text->GetLabel() ? text->GetLabel()->GetTextSize().y : 0;
+    if (textHeight > 0)
+        text->SetSize(text->GetWidth(), textHeight + text->GetPaddingTop() + text->GetPaddingBottom());
     const float buttonsY = text->GetY() + text->GetHeight() + 50;
     GetSubmitButton()->SetSize(300, 100);
     GetSubmitButton()->SetPosition(width - 380, buttonsY);
@@ -85,7 +91,12 @@ bool AchievSyncDialog::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* eve
         return Duv::UIConfirmDialogText::OnUIEvent(sender, event);
     Vesk::RefPtr<AchievSyncDialog> keep(this);
     const bool confirm = sender == GetSubmitButton(), cancel = sender == GetCancelButton();
+    ScreenHost* host = ScreenHost::Get();
+    const auto report = [host](const char* code) {
+        if (host) host->ReportUsage(code);
+    };
     if ((m_step == kFirstOffer || m_step == kLaterOffer) && confirm) {
+        report(m_step == kFirstOffer ? "SYFXY" : "SYRXY");
         m_step = kAccepted;
         m_accepted = true;
         ApplyStep();
@@ -93,6 +104,7 @@ bool AchievSyncDialog::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* eve
         return true;
     }
     if (m_step == kFirstOffer && cancel) {
+        report("SYFXN");
         m_step = kRefused;
         m_accepted = false;
         ApplyStep();
@@ -100,6 +112,7 @@ bool AchievSyncDialog::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* eve
         return true;
     }
     if (m_step == kLaterOffer && cancel) {
+        report("SYRXN");
         m_accepted = false;
         Submit();
         return true;

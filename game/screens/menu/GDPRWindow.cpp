@@ -35,6 +35,12 @@ GDPRWindow::GDPRWindow() : m_logoutEvent(new UIGDPRLogoutEvent)
     if (m_ok) m_ok->Disable();
     for (const char* name : {"ppLink", "agreement_ChB", "text_notif"})
         if (Duv::Component* part = m_loader.GetComponent(name)) m_consentParts.emplace_back(part);
+    Report("GDPR");
+}
+
+void GDPRWindow::Report(const char* code)
+{
+    if (ScreenHost* host = ScreenHost::Get()) host->ReportUsage(code);
 }
 
 GDPRWindow::~GDPRWindow() = default;
@@ -63,6 +69,7 @@ bool GDPRWindow::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event)
         return true;
     }
     if (type == Duv::kUIButtonEvent && sender && sender == m_link.Get()) {
+        Report("GDPRPP");
         if (ScreenHost* host = ScreenHost::Get()) MenuScene1::OpenWebPage(host->GetPrivacyPolicyUrl());
         return true;
     }
@@ -82,11 +89,13 @@ void GDPRWindow::ToggleRefusalView()
         if (m_ok) m_ok->Enable();
         SetText(m_ok.Get(), "gdpr_ok_btn");
         SetText(m_disagree.Get(), "gdpr_wont_agree_btn");
+        Report("GDPRN");
     } else {
         SetText(m_mainText.Get(), "gdpr_win_text");
         if (m_ok) (m_agreement && m_agreement->IsChecked()) ? m_ok->Enable() : m_ok->Disable();
         SetText(m_ok.Get(), "gdpr_dok_btn");
         SetText(m_disagree.Get(), "gdpr_disagree_btn");
+        Report("GDPRY");
     }
 }
 
@@ -95,8 +104,9 @@ void GDPRWindow::Confirm()
     Duv::Game* game = Duv::Game::Get();
     ScreenHost* host = ScreenHost::Get();
     // The answer is the player's consent to usage events too: a refusal
-    // deletes the kept ones.
+    // deletes the kept ones (its own event is kept no more than they are).
     if (host) host->SetUsageConsent(!m_refusalView);
+    Report(m_refusalView ? "GDPRXN" : "GDPRXY");
     Duv::Profile* profile = host ? host->GetCurrentProfile() : nullptr;
     Vesk::OnlineAccount* account = profile ? profile->GetOnlineAccount() : nullptr;
     // Opened only after a sign-in; without an account there is nothing to record.

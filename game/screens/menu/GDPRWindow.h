@@ -42,6 +42,7 @@ public:
 
 private:
     void SetText(Duv::UITextArea* area, const char* key);
+    static void Report(const char* code);
 
     ComponentsLoader m_loader;
     Vesk::RefPtr<Duv::UICheckBox> m_agreement;

@@ -15,6 +15,7 @@
 #include "game/screens/menu/GDPRWindow.h"
 #include "game/screens/menu/MenuScene.h"
 #include "game/screens/profile/ProfileScene.h"
+#include "game/screens/profile/ProfilesCloud.h"
 #include "framework/app/game/Game.h"
 #include "game/screens/ScreenHost.h"
 #include "game/table/views/panels/Avatar.h"
@@ -58,7 +59,7 @@ Duv::UITextButton* MakeButton(const char* key)
     button->SetPressedImage("common/frames/normal_but_pressed.png");
     button->SetDisabledImage("common/frames/normal_but_dis.png");
     button->SetTextColorRGBA(246, 241, 255, 255);
-    button->SetPadding(20, 30, 30, 30);
+    button->SetPadding(30, 30, 30, 20);
     button->SetByCenter(true);
     return button;
 }
@@ -114,7 +115,7 @@ void MenuScene1::BuildProfileHolder()
     m_tapToLoginButton->SetSize(0.5f * W, 100);
     m_tapToLoginButton->SetPosition(0.35f * W, 360);
     // Clear of the hint mark at its right end.
-    m_tapToLoginButton->SetPadding(20, 60, 30, 30);
+    m_tapToLoginButton->SetPadding(30, 60, 30, 20);
     holder->AddChild(m_tapToLoginButton);
     m_loginHintMark = new Duv::Area("common/exclamation_mark.png", Duv::kBackgroundImage);
     m_loginHintMark->SetName("loginHintMark");
@@ -127,6 +128,8 @@ void MenuScene1::BuildProfileHolder()
     const char* holderButtons[] = {"leaderboard", "achievements", "m_statistics"};
     for (int i = 0; i < 3; ++i) {
         Duv::UITextButton* button = MakeButton(holderButtons[i]);
+        // Lower than the account's buttons: their captions keep the room they had.
+        button->SetPadding(20, 30, 30, 30);
         button->SetSize(0.3f * W, 80);
         button->SetPosition((0.2f + 0.3f * float(i)) * W, 660);
         holder->AddChild(button);
@@ -165,13 +168,21 @@ Vesk::String MenuScene1::GetScorePageUrl() const
 void MenuScene1::OpenLeaderboard()
 {
     Duv::Game* game = Duv::Game::Get();
+    ScreenHost* host = ScreenHost::Get();
     if (!game) return;
+    // Without the account service there is no score page, nor a sign-in
+    // that would lead to one.
+    if (!host || host->GetAccountServicePage("/score.php").IsEmpty()) {
+        ShowCommonMessage("leaderboard_no_service");
+        return;
+    }
     if (!game->GetActiveOnlineAccount()) {
         ShowCommonMessage("warn_message_no_acc");
         return;
     }
     const Vesk::String url = GetScorePageUrl();
     if (url.IsEmpty()) return;
+    if (ScreenHost* host = ScreenHost::Get()) host->ReportUsage("LE");
     Vesk::RefPtr<Web> page(new Web(this));
     game->PushScene(page.Get());
     page->Open(url.CStr());
@@ -320,6 +331,18 @@ void MenuScene1::OnLinkDialogClosed()
         profile->SetLinkAttempted(true);
         profile->SetLinked(dialog->IsLinkAccepted());
         if (Duv::Profiles* profiles = host->GetProfiles()) profiles->Save();
+        // A linked profile takes its copies from the cloud and its
+        // achievements from the account, unless the account is offline.
+        if (dialog->IsLinkAccepted()) {
+            Duv::Game* game = Duv::Game::Get();
+            Vesk::RefPtr<Vesk::DataProvider> cloud =
+                game ? game->FindDataProvider(Duv::kProfilesCloudDataTypeName) : nullptr;
+            if (auto* copies = dynamic_cast<ProfilesCloudData*>(cloud.Get())) copies->RequestProfilesList();
+            const Vesk::OnlineAccount* account = profile->GetOnlineAccount();
+            Duv::Achievements* achievements = game ? game->GetAchievements() : nullptr;
+            if (achievements && !(account && account->onlineStatus == Vesk::kOnlineOffline))
+                achievements->EnableSync();
+        }
     }
     m_refreshProfileHolder = true;
     if (m_lobbyAfterLogin && ScreenHost::HasSceneMaker(ScreenHost::kOnlineLobbyScene)) {
@@ -469,6 +492,9 @@ void MenuScene1::OnLoginResult(const Vesk::String& errorKey)
             ShowCommonMessage(errorKey.CStr());
             profileScene->ShowError(LocalizedText(errorKey.CStr()), errorKey.CStr());
         } else {
+            // A new account signed in (its login names a person: the reporter leaves it out).
+            if (Vesk::OnlineAccount* account = game->GetActiveOnlineAccount())
+                if (ScreenHost* host = ScreenHost::Get()) host->ReportUsage("NAXN", {{"AN", account->login}});
             profileScene->SetMode(ProfileScene::kModeClosed);
             m_refreshProfileHolder = true;
         }
@@ -498,13 +524,16 @@ bool MenuScene1::OnAccountButton(Duv::Component* sender)
     if (sender == m_logoutButton.Get()) {
         if (!profile) return true;
         if (!profile->IsLinked()) {
+            host->ReportUsage("MLLO");
             game->LogOut();
             m_refreshProfileHolder = true;
         } else if (profile->IsOfflineMode()) {
+            host->ReportUsage("MLGON");
             profile->SetOfflineMode(false);
             if (Duv::Profiles* profiles = host->GetProfiles()) profiles->Save();
             game->Login(nullptr);
         } else {
+            host->ReportUsage("MLGOF");
             profile->SetOfflineMode(true);
             if (Duv::Profiles* profiles = host->GetProfiles()) profiles->Save();
             game->LogOut();
@@ -528,6 +557,7 @@ bool MenuScene1::OnAccountButton(Duv::Component* sender)
         return true;
     }
     if (sender == m_manageAccountButton.Get()) {
+        host->ReportUsage("MLM");
         const Vesk::String page = host->GetAccountServicePage("/profile/");
         if (!page.IsEmpty()) OpenWebPage(page);
         return true;

@@ -12,6 +12,7 @@
 #include "framework/ui/widgets/UITextArea.h"
 #include "framework/ui/widgets/UITextButton.h"
 #include "game/screens/ScreenHost.h"
+#include "game/table/widgets/Label.h"
 #include "game/table/widgets/Sounds.h"
 #include "game/table/widgets/Window.h"
 
@@ -69,7 +70,10 @@ void StyleMenuButton(Duv::UITextButton* button)
 
 // --- the quit question -------------------------------------------------------------------------
 
-ExitDialog::ExitDialog() : ExitDialog("exit_dialog", false, 2) {}
+ExitDialog::ExitDialog() : ExitDialog("exit_dialog", false, 2)
+{
+    if (ScreenHost* host = ScreenHost::Get()) host->ReportUsage("XD");
+}
 
 ExitDialog::ExitDialog(const char* textKey, bool formatted, int32_t alignment)
     : Duv::UIConfirmDialogText((formatted ? FormattedText(textKey) : RawText(textKey)).CStr())
@@ -118,6 +122,27 @@ void ChineseChatNotif::SetSize(float width, float height)
     GetSubmitButton()->SetPosition(width / 2 - 100, height - 200);
 }
 
+// --- the profiles button -------------------------------------------------------------------------
+
+ButtonProfiles::ButtonProfiles(const char* caption)
+    : Duv::UITextButton(caption, "MenuScene/profile_button/profile_but.png", Duv::UITextArea::kFitShrinkText,
+                        kLabelFontName)
+{
+    SetName("profiles");
+    // The picture's ends keep their shape however wide the button is.
+    SetKind(Duv::kBackgroundThreePatch);
+    SetSplits(1.0f / 3, 2.0f / 3, 1.0f / 3, 2.0f / 3);
+    SetPressedImage("MenuScene/profile_button/profile_but_pushed.png");
+    SetDisabledImage("MenuScene/profile_button/profile_but_disabled.png");
+    SetTextColorRGBA(236, 221, 192, 255);
+}
+
+void ButtonProfiles::SetSize(float width, float height)
+{
+    Duv::UITextButton::SetSize(width, height);
+    SetPadding(40, 30, 40, 0.45f * height);
+}
+
 // --- the accounts known on this machine -----------------------------------------------------
 
 ConnectedAccountsAdapter::ConnectedAccountsAdapter(const std::vector<Vesk::String>& accounts)
@@ -149,6 +174,7 @@ Vesk::RefPtr<Duv::Component> ConnectedAccountsAdapter::GetItemView(int32_t index
 ConnectedAccountsDialog::ConnectedAccountsDialog(const Vesk::Config* accounts)
 {
     SetName("connected_accounts");
+    if (ScreenHost* host = ScreenHost::Get()) host->ReportUsage("FLA");
     if (accounts && accounts->IsSequence())
         for (int i = 0; i < accounts->GetSize(); ++i)
             if (const Vesk::Config* item = accounts->GetItem(i)) m_accounts.push_back(item->AsString());

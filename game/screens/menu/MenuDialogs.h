@@ -2,7 +2,7 @@
 // The main menu's small windows in the game's frame style: the quit
 // question, the one-time chat notice for the language whose chat needs it,
 // and the online accounts already known on this machine, one of which the
-// player may sign in with.
+// player may sign in with; and the menu's profiles button.
 #include <vector>
 
 #include "framework/ui/lists/UIListAdapter.h"
@@ -33,6 +33,14 @@ public:
 protected:
     // The text's key (raw or formatted) and its horizontal alignment code.
     ExitDialog(const char* textKey, bool formatted, int32_t alignment);
+};
+
+// The profiles button: its caption right of the profile picture drawn on
+// its left end.
+class ButtonProfiles : public Duv::UITextButton {
+public:
+    explicit ButtonProfiles(const char* caption);
+    void SetSize(float width, float height) override;
 };
 
 // The chat notice: one "yes" button, centred.

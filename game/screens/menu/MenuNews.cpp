@@ -163,11 +163,14 @@ void MenuScene1::OpenNewsPage(bool open)
     }
     // No news service is set: there is no page to open.
     if (!game || !Vesk::File::IsHttpsUrl(Vesk::GetServiceAddress(Vesk::kNewsServiceSetting))) return;
+    if (ScreenHost* host = ScreenHost::Get()) host->ReportUsage("NE");
     MarkNewsSeen();
     m_unreadNews = 0;
     RefreshNewsButton();
     const float width = m_root->GetWidth(), height = m_root->GetHeight();
     Vesk::RefPtr<Web> page(new Web(this, 100, 100, int(width) - 200, int(height) - 200));
+    // Its closing is told as the news page's: an address of the news service.
+    page->SetNewsHost(Vesk::GetServiceAddress(Vesk::kNewsServiceSetting).CStr());
     m_newsPage = page.Get();
     game->PushScene(page.Get());
     page->Open(GetNewsPageUrl().CStr());

@@ -27,7 +27,9 @@
 #include "game/screens/menu/AchievSyncDialog.h"
 #include "game/screens/menu/GDPRWindow.h"
 #include "game/screens/menu/MenuDialogs.h"
+#include "game/table/widgets/Sounds.h"
 #include "game/screens/profile/ProfileScene.h"
+#include "game/screens/settings/SettingsScene.h"
 #include "game/screens/tutorial/TutorialContinueDialog.h"
 #include "game/session/session/TutorialKeys.h"
 #include "game/screens/GameComponentsLoader.h"
@@ -130,6 +132,8 @@ void MenuScene1::Build()
     StartNewsCountRequest();
     if (host) host->ShowFriendsButton();
     ListenToFriendsDialog();
+    BuildTooltipBox();
+    ListenToProviders();
     // A linked profile's achievements are kept in step with its account.
     Duv::Game* framework = Duv::Game::Get();
     Duv::Achievements* achievements = framework ? framework->GetAchievements() : nullptr;
@@ -143,6 +147,7 @@ void MenuScene1::Build()
     }
     // A first start: a profile is made before anything else.
     if (host && host->GetProfiles() && host->GetProfiles()->GetProfileCount() == 0) OpenProfileScene();
+    Report("MM");
     std::printf("Start: main menu shown\n");
     std::fflush(stdout);
 }
@@ -179,13 +184,17 @@ void MenuScene1::ApplyLayout()
     }
     BuildProfileHolder();
     BuildMoreGamesButton();
+    ReplaceProfilesButton();
+    BuildGameServicesButton();
     BuildMainMenu();
     BuildProfileAvatar();
     // The warnings' popup, centred over every page.
     m_messagePopup = new SimplePopupMessage(this, "", 900, 300);
     m_root->AddChildAt(m_messagePopup, m_root->GetWidth() / 2, m_root->GetHeight() / 2);
-    if (m_settingsBadgeCount > 0) SetSettingsBadge(m_settingsBadgeCount);
     FitPagesToWindow();
+    LayOutSettingsPanel();
+    if (m_settingsBadgeCount > 0) SetSettingsBadge(m_settingsBadgeCount);
+    if (m_onlineBadgeCount > 0) SetOnlineBadge(m_onlineBadgeCount);
     if (m_profileAvatar) {
         m_avatarHomeX = m_profileAvatar->GetX();
         m_avatarHomeY = m_profileAvatar->GetY();
@@ -196,19 +205,17 @@ void MenuScene1::ApplyLayout()
     PlaceProfileAvatar(0);
     RefreshButtons();
     // A question asked before the window changed stays asked.
-    for (ConfirmDialog* question : {m_continueDialog.Get(), m_cancelAdvancedDialog.Get(), m_exitDialog.Get()})
+    for (ConfirmDialog* question : {m_continueDialog.Get(), m_cancelAdvancedDialog.Get()})
         if (question && question->IsShown()) ShowQuestion(question);
+    if (m_exitDialog) {
+        m_root->AddChild(m_exitDialog);
+        m_exitDialog->Center();
+    }
     if (m_tutorialDialog && m_tutorialDialog->IsVisible()) ShowWindowQuestion(m_tutorialDialog);
 }
 
 void MenuScene1::FitPagesToWindow()
 {
-    // The settings corner is on every page, over the landscape.
-    if (Duv::Component* panel = Find("settingsPanel"); panel && panel->GetParent() != m_root.Get()) {
-        Vesk::RefPtr<Duv::Component> held(panel);
-        panel->RemoveFromParent();
-        m_root->AddChild(panel);
-    }
     // The pages are laid out for the full design height; a wider window has
     // less of it (16:9: three quarters), and each page's content shrinks
     // about its page's middle to fit it.
@@ -221,10 +228,6 @@ void MenuScene1::FitPagesToWindow()
             piece->SetPosition(pageMiddle + (piece->GetX() - pageMiddle) * fit, piece->GetY() * fit);
             piece->SetScale(piece->GetScaleX() * fit, piece->GetScaleY() * fit);
         }
-    if (Duv::Component* panel = Find("settingsPanel")) {
-        panel->SetScale(panel->GetScaleX() * fit, panel->GetScaleY() * fit);
-        panel->SetPosition(m_root->GetWidth() - (m_root->GetWidth() - panel->GetX()) * fit, panel->GetY() * fit);
-    }
 }
 
 void MenuScene1::ListenToButtons(Duv::Component* component)
@@ -253,9 +256,6 @@ void MenuScene1::RefreshButtons()
         return Vesk::File::IsHttpsUrl(Vesk::GetServiceAddress(setting));
     };
     enable("news", configured(Vesk::kNewsServiceSetting));
-    enable("facebookButton", configured(Vesk::kCommunityPageSetting));
-    enable("twitterButton", configured(Vesk::kCommunityPageSetting));
-    enable("makerSiteButton", configured(Vesk::kMakerSiteSetting));
     enable("privacypolicy_btn", configured(Vesk::kPrivacyPolicySetting));
 }
 
@@ -270,17 +270,22 @@ void MenuScene1::Rescale(float) { ApplyLayout(); }
 
 // --- pages -------------------------------------------------------------------------------------
 
-void MenuScene1::ShowPage(int page)
+void MenuScene1::ShowPage(int page, bool animated)
 {
     m_page = page < kProfilePage ? kProfilePage : page > kExtrasPage ? kExtrasPage : page;
     // Each piece moves by its factor of a page: the menu a whole page, the
     // far landscape hardly at all.
     for (size_t i = 0; i < m_parallax.size(); ++i) {
         Duv::Component* piece = m_parallax[i].first.Get();
+        // A move still under way ends where it was going; the next starts there.
+        piece->ApplyChanges();
         piece->SetPosition(m_parallaxBaseX[i] - m_parallax[i].second * kPageWidth * float(m_page - kMainPage),
                            piece->GetY());
+        if (animated) piece->AnimateAllProperties(kPageSeconds, kEaseInOut, kEaseInOut);
     }
 }
+
+bool MenuScene1::IsPageMoving() const { return m_menuRoot && m_menuRoot->IsAnimating(); }
 
 // --- the landscape -------------------------------------------------------------------------------
 
@@ -400,16 +405,29 @@ void MenuScene1::BuildLandscape()
 
 void MenuScene1::PageLeft()
 {
+    if (IsPageMoving()) return;
     const int from = m_page;
-    ShowPage(m_page - 1);
-    if (from == kMainPage) PlaceProfileAvatar(kAvatarMoveSeconds);
+    ShowPage(m_page - 1, true);
+    if (from == kMainPage) {
+        Report("ML");
+        PlaceProfileAvatar(kAvatarMoveSeconds);
+    }
+    RefreshProfileBadges();
 }
 
 void MenuScene1::PageRight()
 {
+    if (IsPageMoving()) return;
     const int from = m_page;
-    ShowPage(m_page + 1);
+    ShowPage(m_page + 1, true);
     if (from == kProfilePage) PlaceProfileAvatar(kAvatarMoveSeconds);
+    if (from == kMainPage) Report("MR");
+    RefreshProfileBadges();
+}
+
+void MenuScene1::Report(const char* code, const std::vector<std::pair<Vesk::String, Vesk::String>>& params)
+{
+    if (ScreenHost* host = ScreenHost::Get()) host->ReportUsage(code, params);
 }
 
 // --- the stack of sections -----------------------------------------------------------------------
@@ -631,6 +649,10 @@ bool MenuScene1::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event)
         if (type == Duv::kUIWindowCloseEvent) OnLinkDialogClosed();
         return true;
     }
+    if (m_exitDialog && sender == m_exitDialog.Get()) {
+        if (type == Duv::kUIDialogSubmitEvent) OnExitAnswer(m_exitDialog->IsConfirmed());
+        return true;
+    }
     if (type == Duv::kUIDialogSubmitEvent || type == Duv::kUIWindowCloseEvent)
         return OnWindowQuestionAnswered(sender, type);
     if (type != Duv::kUIButtonEvent) return Duv::Scene::OnUIEvent(sender, event);
@@ -648,6 +670,35 @@ bool MenuScene1::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event)
         if (m_page != kExtrasPage) OpenProfileScene(ProfileScene::kModeUpdate);
         return true;
     }
+    // The page arrows: each a page towards its side, with its own event.
+    struct Arrow {
+        const char* name;
+        bool left;
+        const char* code;
+    };
+    for (const Arrow& arrow : {Arrow{"arrowProfile", true, "MMXPT"}, Arrow{"arrowBackRight", true, "MRXBT"},
+                               Arrow{"arrowExtra", false, "MMXET"}, Arrow{"arrowBackLeft", false, "MLXBT"}}) {
+        if (!Named(sender, arrow.name)) continue;
+        // A tap while the pages move is not taken.
+        if (IsPageMoving()) return true;
+        Report(arrow.code);
+        arrow.left ? PageLeft() : PageRight();
+        return true;
+    }
+    // The maker's pages in the system browser.
+    struct Link {
+        const char* name;
+        const char* setting;
+        const char* code;
+    };
+    for (const Link& link : {Link{"facebookButton", Vesk::kCommunityPageSetting, "MRFB"},
+                             Link{"twitterButton", Vesk::kCommunityPageSetting, "MRTW"},
+                             Link{"makerSiteButton", Vesk::kMakerSiteSetting, "MRDUV"}}) {
+        if (!Named(sender, link.name)) continue;
+        Report(link.code);
+        OpenLink(link.setting);
+        return true;
+    }
     if (Named(sender, "custom_game")) {
         OfferContinueLastGame(kCustomKind);
     } else if (Named(sender, "hotseat")) {
@@ -655,45 +706,101 @@ bool MenuScene1::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event)
     } else if (Named(sender, "tutorial")) {
         OfferContinueLastGame(kTutorialKind);
     } else if (Named(sender, "online_game")) {
-        OpenOnlineLobby();
-    } else if (Named(sender, "arrowProfile") || Named(sender, "arrowBackRight")) {
-        PageLeft();
-    } else if (Named(sender, "arrowExtra") || Named(sender, "arrowBackLeft")) {
-        PageRight();
+        OnOnlineGame();
     } else if (Named(sender, "profiles")) {
-        OpenProfileScene();
+        m_lobbyAfterLogin = false;
+        OpenProfileScene(ProfileScene::kModeChoose);
     } else if (Named(sender, "challenges")) {
         OpenChallenges();
     } else if (Named(sender, "credits")) {
         OpenCredits();
     } else if (Named(sender, "moreGames") || Named(sender, "moreGamesCaption")) {
         OpenMoreGames();
-    } else if (Named(sender, "settingsButton")) {
-        OpenSettingsScene();
+    } else if (Named(sender, "settingsButton") || Named(sender, "languageFlag")) {
+        OpenSettingsScene(Named(sender, "languageFlag"));
     } else if (Named(sender, "exitButton")) {
         OpenExitDialog();
-    } else if (Named(sender, "facebookButton") || Named(sender, "twitterButton")) {
-        OpenWebPage(Vesk::GetServiceAddress(Vesk::kCommunityPageSetting));
+    } else if (Named(sender, "gameServicesButton")) {
+        OnGameServicesButton();
+    } else if (Named(sender, "accountLogo")) {
+        // The account's own page at the account service.
+        Report(kAccountLogoCode);
+        if (ScreenHost* host = ScreenHost::Get()) {
+            const Vesk::String page = host->GetAccountServicePage("/profile/");
+            if (!page.IsEmpty()) OpenWebPage(page);
+        }
     } else if (Named(sender, "news")) {
         OpenNewsPage(true);
     } else if (Named(sender, "rules")) {
         OpenRules();
     } else if (Named(sender, "show_bug_report_btn")) {
+        Report("MMBR");
         OpenBugReportWindow();
     } else if (Named(sender, "privacypolicy_btn")) {
+        Report("TSPP");
         OpenPrivacyPolicy();
-    } else if (Named(sender, "makerSiteButton")) {
-        OpenWebPage(Vesk::GetServiceAddress(Vesk::kMakerSiteSetting));
     } else {
         return Duv::Scene::OnUIEvent(sender, event);
     }
     return true;
 }
 
+void MenuScene1::OnOnlineGame()
+{
+    Duv::Game* game = Duv::Game::Get();
+    ScreenHost* host = ScreenHost::Get();
+    if (!game || !host) return;
+    if (game->IsClientOutdated()) {
+        ShowWarning(4);
+        return;
+    }
+    // Offline by choice, or the connection lost: the profile goes online
+    // again and the game signs in anew.
+    if (m_profileAvatar && m_profileAvatar->GetStatus() == 3) {
+        if (Duv::Profile* profile = host->GetCurrentProfile(); profile && profile->IsOfflineMode()) {
+            profile->SetOfflineMode(false);
+            if (Duv::Profiles* profiles = host->GetProfiles()) profiles->Save();
+        }
+        game->ResetConnection();
+        ShowWarning(0);
+        return;
+    }
+    OpenOnlineLobby();
+}
+
+void MenuScene1::OnGameServicesButton()
+{
+    Duv::Game* game = Duv::Game::Get();
+    if (!game) return;
+    if (Sounds* sounds = Sounds::Get()) sounds->PlayButtonSound();
+    Report("MLGC");
+    Duv::IGameSocialService* service = game->GetSocialServices().Find(kGameCenterTypeName);
+    if (!service)
+        OpenGameServicesWindow();
+    else if (service->IsSignedIn())
+        service->ShowAchievements();
+    else
+        service->SignIn();
+}
+
 bool MenuScene1::OnBackPressed()
 {
-    if (m_exitDialog && m_exitDialog->IsShown()) {
-        OnExitAnswer(ConfirmDialog::No);
+    if (m_accountsDialog) {
+        Vesk::RefPtr<ConnectedAccountsDialog> dialog = std::move(m_accountsDialog);
+        dialog->Close(true);
+        return true;
+    }
+    if (m_linkDialog) {
+        Vesk::RefPtr<AchievSyncDialog> dialog = std::move(m_linkDialog);
+        dialog->Close(true);
+        return true;
+    }
+    if (m_exitDialog) {
+        Report("XDXN");
+        Vesk::RefPtr<ExitDialog> dialog = std::move(m_exitDialog);
+        dialog->Close(true);
+        if (ScreenHost* host = ScreenHost::Get(); host && !host->GetCurrentProfile())
+            OpenProfileScene(ProfileScene::kModeFirst);
         return true;
     }
     if (m_cancelAdvancedDialog && m_cancelAdvancedDialog->IsShown()) {
@@ -705,8 +812,12 @@ bool MenuScene1::OnBackPressed()
         OnContinueAnswer(ConfirmDialog::Closed);
         return true;
     }
-    if (m_page != kMainPage) {
-        ShowPage(kMainPage);
+    if (m_page == kProfilePage) {
+        PageRight();
+        return true;
+    }
+    if (m_page == kExtrasPage) {
+        PageLeft();
         return true;
     }
     OpenExitDialog();
@@ -756,6 +867,7 @@ Vesk::RefPtr<Duv::UIConfirmDialogText> MenuScene1::MakeTutorialQuestion(bool aut
         [host] { return host ? host->GetTutorialChapters() : std::vector<TutorialChapterEntry>{}; },
         [this](int chapter) { StartTutorialChapter(chapter); }, game ? game->GetUIScale() : 1.0f));
     dialog->SetSize(1800, 480);
+    dialog->RegisterHotkeys(this);
     dialog->AddListener(Duv::kUIDialogSubmitEvent, this);
     dialog->AddListener(Duv::kUIWindowCloseEvent, this);
     dialog->SetVisible(false);
@@ -840,10 +952,6 @@ void MenuScene1::ShowQuestion(ConfirmDialog* dialog)
 bool MenuScene1::OnQuestionTap(Duv::Component* component, Vesk::GestureEvent* event)
 {
     if (!component || !event) return false;
-    if (m_exitDialog && m_exitDialog->IsShown() && m_exitDialog->OnButtonTap(component, *event)) {
-        OnExitAnswer(m_exitDialog->GetAnswer());
-        return true;
-    }
     // The second question stands over the first; an answer of neither lets the tap go on.
     if (m_cancelAdvancedDialog && m_cancelAdvancedDialog->IsShown() &&
         m_cancelAdvancedDialog->OnButtonTap(component, *event)) {
@@ -937,6 +1045,8 @@ bool MenuScene1::OnWindowQuestionAnswered(Duv::Component* sender, const char* ev
 {
     const bool submitted = eventName == Duv::kUIDialogSubmitEvent;
     if (m_tutorialDialog && sender == m_tutorialDialog.Get()) {
+        // An answer closes the window first: its submit follows and tells the answer.
+        if (!submitted && m_tutorialDialog->IsSubmitted()) return true;
         m_tutorialDialog->SetVisible(false);
         OnContinueAnswer(!submitted                         ? ConfirmDialog::Closed
                          : m_tutorialDialog->IsConfirmed() ? ConfirmDialog::Yes
@@ -946,16 +1056,16 @@ bool MenuScene1::OnWindowQuestionAnswered(Duv::Component* sender, const char* ev
     return false;
 }
 
-void MenuScene1::OnExitAnswer(int answer)
+void MenuScene1::OnExitAnswer(bool confirmed)
 {
     ScreenHost* host = ScreenHost::Get();
-    if (answer == ConfirmDialog::Yes) {
-        if (host) host->ReportUsage("XDXY");
+    m_exitDialog.Reset();
+    if (confirmed) {
+        Report("XDXY");
         if (Duv::Game* game = Duv::Game::Get()) game->RequestQuit();
         return;
     }
-    if (host) host->ReportUsage("XDXN");
-    m_exitDialog->Hide();
+    Report("XDXN");
     // Without a profile the first-profile panel comes back.
     if (host && !host->GetCurrentProfile()) OpenProfileScene(ProfileScene::kModeFirst);
 }
@@ -1107,22 +1217,42 @@ void MenuScene1::OpenStatisticsScene()
     m_statisticsScene->Show(true);
 }
 
-void MenuScene1::OpenSettingsScene()
+void MenuScene1::OpenSettingsScene(bool languageTab)
 {
     Duv::Game* game = Duv::Game::Get();
-    if (Vesk::BaseScene* scene = ScreenHost::MakeScene(ScreenHost::kSettingsScene); scene && game) game->PushScene(scene);
+    static const char* const kCodes[] = {"MLO", "MMO", "MRO"};
+    if (m_page >= kProfilePage && m_page <= kExtrasPage) Report(kCodes[m_page]);
+    if (!game) return;
+    auto* settings = dynamic_cast<SettingsScene*>(game->FindScene(kSettingsSceneTypeName));
+    if (!settings) {
+        Vesk::BaseScene* scene = ScreenHost::MakeScene(ScreenHost::kSettingsScene);
+        if (!scene) return;
+        game->PushScene(scene);
+        settings = dynamic_cast<SettingsScene*>(scene);
+    }
+    if (settings && languageTab) settings->ShowLanguageTab();
 }
 
 void MenuScene1::OpenExitDialog()
 {
-    if (!m_exitDialog) {
-        m_exitDialog = MakeQuestion("exit_dialog", "dialog_", "exit_dialog", 1400, 480, false);
-        // Enter answers yes.
-        if (Duv::HotkeyManager* hotkeys = Duv::GetHotkeyManager())
-            hotkeys->BindHotkeyTap("confirm", m_exitDialog->GetYesButton(), this);
-    }
-    if (ScreenHost* host = ScreenHost::Get()) host->ReportUsage("XD");
-    ShowQuestion(m_exitDialog);
+    Duv::Game* game = Duv::Game::Get();
+    if (m_exitDialog) m_exitDialog->RemoveFromParent();
+    m_exitDialog = new ExitDialog();
+    m_exitDialog->SetDimBackground(0, 0, 0, 120, true);
+    m_exitDialog->SetRemoveOnClose(true);
+    m_exitDialog->SetSize(900, 600);
+    // Scaled as the menu's questions are: never so small that its words get hard to read.
+    const float scale = std::max(game ? game->GetUIScale() : 1.0f, kSmallestQuestionScale);
+    m_exitDialog->GetContentArea()->SetScale(scale, scale);
+    m_exitDialog->AddListener(Duv::kUIDialogSubmitEvent, this);
+    m_root->AddChild(m_exitDialog);
+    m_exitDialog->SetLayersRecursive(7);
+    m_exitDialog->Center();
+    m_exitDialog->Show(true);
+    // The first profile's panel gives way to the question.
+    if (auto* profileScene = dynamic_cast<ProfileScene*>(GetProfileScene());
+        profileScene && profileScene->GetMode() == ProfileScene::kModeFirst)
+        profileScene->SetMode(ProfileScene::kModeClosed);
 }
 
 void MenuScene1::OpenConnectedAccountsDialog(const Vesk::Config* accounts)
@@ -1146,13 +1276,23 @@ void MenuScene1::OnConnectedAccountsClosed()
     ScreenHost* host = ScreenHost::Get();
     if (!dialog || !host) return;
     if (dialog->IsSubmitted() && !dialog->GetSelectedAccount().IsEmpty()) {
-        // The chosen account signs in from the profile page.
+        // The chosen account signs in from the profile page (its name names a
+        // person: the reporter leaves it out).
+        Report("FLAXL", {{"AN", dialog->GetSelectedAccount()}});
         OpenProfileScene(ProfileScene::kModeSignIn);
         if (auto* profileScene = dynamic_cast<ProfileScene*>(GetProfileScene()))
             profileScene->SetRememberedLogin(dialog->GetSelectedAccount());
-    } else if (!host->GetCurrentProfile()) {
-        OpenProfileScene(ProfileScene::kModeFirst);
+    } else {
+        Report("FLAXC");
+        if (!host->GetCurrentProfile()) OpenProfileScene(ProfileScene::kModeFirst);
     }
+}
+
+void MenuScene1::OpenLink(const char* setting)
+{
+    // The picture buttons look alike enabled or not: without an address
+    // they stay, and say why nothing opens.
+    if (!OpenWebPage(Vesk::GetServiceAddress(setting))) ShowCommonMessage("web_link_no_service");
 }
 
 bool MenuScene1::OpenWebPage(const Vesk::String& url)

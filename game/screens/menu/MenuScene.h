@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/DataProvider.h"
 #include "framework/app/scenes/Scene.h"
 #include "framework/ui/effects/Particle.h"
 #include "framework/ui/widgets/UITextButton.h"
@@ -21,6 +22,7 @@ class HttpRequest;
 }  // namespace Vesk
 
 namespace Duv {
+class BMLabel;
 class FriendlistDialog;
 class Profile;
 class UIWindow;
@@ -34,8 +36,10 @@ namespace Zov {
 class Accordion;
 class AchievSyncDialog;
 class Avatar;
+class ButtonProfiles;
 class ConfirmDialog;
 class ConnectedAccountsDialog;
+class ExitDialog;
 class CreditsScene;
 class SimplePopupMessage;
 class StatisticsScene;
@@ -53,9 +57,13 @@ private:
 };
 
 inline constexpr char kMenuSceneTypeName[] = "MenuScene1";
+// The platform's game services the menu's button is for.
+inline constexpr char kGameCenterTypeName[] = "GameCenter";
+// The usage event of the account logo on the extras page (the account's own page).
+inline constexpr char kAccountLogoCode[] = "MRAL";
 inline constexpr char kMainMenuLayout[] = "ComponentsConf/MainMenuScene/desktop_layout_new.yaml";
 
-class MenuScene1 : public Duv::Scene, public RescalableScene {
+class MenuScene1 : public Duv::Scene, public RescalableScene, public Vesk::DataListener {
 public:
     enum Page { kProfilePage = 0, kMainPage = 1, kExtrasPage = 2 };
     // The local game kinds the menu offers, by the game's kind numbers.
@@ -76,10 +84,19 @@ public:
     bool OnBackPressed() override;
     void Rescale(float uiScale) override;
 
+    // The lobby's sessions on turn (the badge of "online_game"), the
+    // achievements' news (the badges of the profile page) and the language
+    // list (a menu in the language that remains, and the settings' badge).
+    void OnDataEvent(Vesk::RefPtr<Vesk::DataEvent> event, Vesk::DataProvider* provider) override;
+
     // --- pages ---
+    // One page towards the profile page or the extras page; the landscape
+    // pans with depth over half a second, and a tap while it moves is not taken.
     void PageLeft();
     void PageRight();
     int GetCurrentPage() const { return m_page; }
+    bool IsPageMoving() const;
+    static constexpr float kPageSeconds = 0.5f;
 
     // --- the main page's stack: sections, the open one's entries under its header ---
     // A tap on the section's header opens it, or folds it when it is the
@@ -113,7 +130,7 @@ public:
     ConfirmDialog* GetCancelAdvancedDialog() const { return m_cancelAdvancedDialog.Get(); }
     // The tutorial's question (continue, anew, or a chapter from its list).
     Duv::UIConfirmDialogText* GetTutorialDialog() const { return m_tutorialDialog.Get(); }
-    ConfirmDialog* GetExitDialog() const { return m_exitDialog.Get(); }
+    ExitDialog* GetExitDialog() const { return m_exitDialog.Get(); }
 
     // --- the online account on the profile page ---
     // The next Update shows the account part or the sign-in button again.
@@ -180,8 +197,21 @@ public:
     // The no-account dialog of the friends button leads to the profiles.
     void ListenToFriendsDialog();
     Vesk::BaseScene* GetProfileScene() const;
-    void OpenSettingsScene();
+    // The settings over the menu (kept once made); from the language flag
+    // they open on the language tab.
+    void OpenSettingsScene(bool languageTab = false);
     void OpenExitDialog();
+    // The platform's game services (sign-in, achievements, a leaderboard,
+    // sign-out) in a window over the menu.
+    void OpenGameServicesWindow();
+    // The button of the platform's game services: only when one is registered.
+    Duv::UITextButton* GetGameServicesButton() const { return m_gameServicesButton.Get(); }
+    Duv::Component* GetLanguageFlag() const { return m_languageFlag.Get(); }
+    // The count of running online games on the player's turn, on "online_game".
+    void SetOnlineBadge(int count);
+    Duv::UITextArea* GetOnlineBadge() const { return m_onlineBadge.Get(); }
+    // The box the hotkey manager shows its tooltips in.
+    Duv::BMLabel* GetTooltipBox() const { return m_tooltip.Get(); }
     // The online accounts known on this machine (the game's check found
     // some): a chosen one signs in from the profile page.
     void OpenConnectedAccountsDialog(const Vesk::Config* accounts);
@@ -210,6 +240,8 @@ public:
     bool OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* event) override;
     // Only https addresses reach the system browser; false for any other.
     static bool OpenWebPage(const Vesk::String& url);
+    // The page of that address setting, else a message saying why none opens.
+    void OpenLink(const char* setting);
     using LinkOpener = int32_t (*)(const char* url, bool quit);
     // Null restores the platform's shell helper.
     static void SetLinkOpener(LinkOpener opener);
@@ -278,7 +310,8 @@ private:
     bool OnAccountButton(Duv::Component* sender);
     void SetStatus(const char* key);
     void SetAvatarStatus(int status);
-    void ShowPage(int page);
+    // The pieces at their places for the page; animated over kPageSeconds.
+    void ShowPage(int page, bool animated = false);
     // The layout's sections and entries, stacked in the accordion; the
     // local games' section open.
     void BuildMainMenu();
@@ -345,8 +378,26 @@ private:
     Vesk::RefPtr<ConfirmDialog> m_continueDialog;
     Vesk::RefPtr<ConfirmDialog> m_cancelAdvancedDialog;
     Vesk::RefPtr<Duv::UIConfirmDialogText> m_tutorialDialog;
-    Vesk::RefPtr<ConfirmDialog> m_exitDialog;
-    void OnExitAnswer(int answer);
+    Vesk::RefPtr<ExitDialog> m_exitDialog;
+    void OnExitAnswer(bool confirmed);
+    // "online_game": an outdated client is told so, an offline profile goes
+    // online again, else the lobby opens.
+    void OnOnlineGame();
+    void OnGameServicesButton();
+    Vesk::RefPtr<Duv::UITextButton> m_gameServicesButton;
+    Vesk::RefPtr<Duv::Component> m_languageFlag;
+    Vesk::RefPtr<Duv::UITextArea> m_onlineBadge;
+    int m_onlineBadgeCount = 0;
+    Vesk::RefPtr<Duv::BMLabel> m_tooltip;
+    // The settings corner: the Part's size and place, the flag under it.
+    void LayOutSettingsPanel();
+    void BuildLanguageFlag(Duv::Component* panel);
+    void BuildGameServicesButton();
+    void BuildTooltipBox();
+    void ReplaceProfilesButton();
+    // The menu listens to the lobby, the achievements and the language list.
+    void ListenToProviders();
+    static void Report(const char* code, const std::vector<std::pair<Vesk::String, Vesk::String>>& params = {});
     // The online account's part of the profile page.
     Vesk::RefPtr<Duv::Area> m_accountArea;
     Vesk::RefPtr<Duv::UITextArea> m_accountTitleLabel;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Hash.h"
+#include "game/analytics/AnalyticsReporter.h"
 #include "game/screens/ScreenLayout.h"
 #include "game/table/views/panels/Avatar.h"
 #include "engine/net/NetClient.h"
@@ -44,6 +45,47 @@ void SizeActionButton(Duv::UITextButton* button, float width)
 
 constexpr float kRowWidth = 800;
 constexpr float kRowHeight = 105;
+
+// The panel's own usage event when it shows, and when it is hidden ("" none).
+const char* ShownCode(int mode)
+{
+    switch (mode) {
+    case ProfileScene::kModeAdd:
+    case ProfileScene::kModeFirst: return "CP";
+    case ProfileScene::kModeUpdate: return "UP";
+    case ProfileScene::kModeCreateAccount: return "NA";
+    case ProfileScene::kModeSignInOrCreate:
+    case ProfileScene::kModeRelogin: return "OL";
+    case ProfileScene::kModeChoose: return "PR";
+    default: return "";
+    }
+}
+
+const char* HiddenCode(int mode)
+{
+    switch (mode) {
+    case ProfileScene::kModeAdd: return "CPXC";
+    case ProfileScene::kModeUpdate: return "UPXC";
+    case ProfileScene::kModeCreateAccount: return "NAXC";
+    case ProfileScene::kModeSignInOrCreate:
+    case ProfileScene::kModeRelogin: return "OLXC";
+    case ProfileScene::kModeChoose: return "PRXC";
+    default: return "";
+    }
+}
+
+void ReportPanel(const char* code, const ScreenHost::UsageParams& params = {})
+{
+    ScreenHost* host = ScreenHost::Get();
+    if (host && *code) host->ReportUsage(code, params);
+}
+
+// A profile's sex and colour as the usage events carry them.
+ScreenHost::UsageParams ProfileParams(const Duv::Profile& profile)
+{
+    return {{"Sex", AnalyticsReporter::SexCode(profile.GetGender())},
+            {"Color", AnalyticsReporter::ColourCode(profile.GetFavouriteColour())}};
+}
 
 Duv::Profiles* Store()
 {
@@ -278,12 +320,12 @@ bool ProfileScene::ClosesOnOutsideTap() const
 
 void ProfileScene::SetMode(int mode)
 {
-    m_mode = mode;
     HideConnecting();
     if (mode == kModeClosed) {
         Close();
         return;
     }
+    m_mode = mode;
     Duv::Profiles* profiles = Store();
     m_profile = profiles ? profiles->GetActiveProfile() : nullptr;
     if (!m_profile) m_profile = new Profile();
@@ -318,6 +360,7 @@ void ProfileScene::SetMode(int mode)
     m_close->SetVisible(m_closable);
     m_window->AddChild(m_close);
     m_close->SetPosition(W - 110, 20);
+    ReportPanel(ShownCode(mode));
     m_window->SetVisible(true);
     Duv::Game* game = Duv::Game::Get();
     Rescale(game ? game->GetUIScale() : 1.0f);
@@ -458,6 +501,10 @@ void ProfileScene::CreateFromFields()
     m_profile = profile;
     profiles->SetActiveProfileByName(name);
     RefreshProfileList();
+    // The name names a person: the reporter leaves it out.
+    ScreenHost::UsageParams params = ProfileParams(*profile);
+    params.emplace_back("PN", name);
+    ReportPanel("CPXN", params);
     SetMode(kModeClosed);
 }
 
@@ -472,6 +519,7 @@ void ProfileScene::ChooseSelected()
         profiles->SetActiveProfileByName(name);
     }
     RefreshProfileList();
+    ReportPanel("PRXS", {{"PN", name}});
     SetMode(kModeClosed);
 }
 
@@ -490,6 +538,7 @@ void ProfileScene::Confirm()
             profiles->Save();
             RefreshProfileList();
         }
+        ReportPanel("UPXO", ProfileParams(*m_profile));
         SetMode(kModeClosed);
         return;
     case kModeChoose: ChooseSelected(); return;
@@ -513,6 +562,11 @@ void ProfileScene::Confirm()
 
 void ProfileScene::Close()
 {
+    // The panel of the active profile's choice names it; the reporter leaves the name out.
+    if (m_mode == kModeChoose)
+        ReportPanel(HiddenCode(m_mode), {{"PN", m_profile ? m_profile->GetName() : Vesk::String()}});
+    else
+        ReportPanel(HiddenCode(m_mode));
     m_mode = kModeClosed;
     Duv::Game* game = Duv::Game::Get();
     if (!game) return;
@@ -546,6 +600,7 @@ bool ProfileScene::OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* ev
             if (Duv::Profiles* profiles = Store()) profiles->RemoveProfile(name);
             m_deleteConfirm->Hide();
             RefreshProfileList();
+            ReportPanel("PRDEL", {{"PN", name}});
             return true;
         }
         if (answer == ConfirmDialog::No) {
@@ -802,6 +857,7 @@ void ProfileScene::SignIn()
 {
     Duv::Game* game = Duv::Game::Get();
     if (!game) return;
+    ReportPanel("OLXL");
     Vesk::OnlineAccount* account = m_profile->GetOnlineAccount();
     if (m_profile->IsLinked() && account && m_mode != kModeRelogin) {
         game->Login(account);
@@ -855,8 +911,14 @@ void ProfileScene::OnSecondButton()
 {
     Duv::Game* game = Duv::Game::Get();
     switch (m_mode) {
-    case kModeChoose: SetMode(kModeAdd); return;
-    case kModeSignInOrCreate: SetMode(kModeCreateAccount); return;
+    case kModeChoose:
+        ReportPanel("PRXN");
+        SetMode(kModeAdd);
+        return;
+    case kModeSignInOrCreate:
+        ReportPanel("OLXN");
+        SetMode(kModeCreateAccount);
+        return;
     case kModeManageAccount: {
         if (!game) return;
         Duv::Profiles* profiles = Store();
@@ -889,6 +951,7 @@ void ProfileScene::OnThirdButton()
         }
         SetMode(kModeClosed);
     } else if ((m_mode == kModeSignInOrCreate || m_mode == kModeRelogin) && host) {
+        ReportPanel("OLXR");
         OpenPage(host->GetAccountServicePage("/password_recovery/"));
     }
 }

@@ -31,6 +31,22 @@ void ZovProfileWindow::Close(bool animated)
     Duv::UIWindow::Close(animated);
 }
 
+bool ZovProfileWindow::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event)
+{
+    if (sender && event && Vesk::String(event->GetTypeName()) == Duv::kUIButtonEvent) {
+        if (sender == FindPart("friendBtn")) {
+            ReportUsage(IsFriend() ? "PIRF" : "PIAF");
+        } else if (sender == FindPart("ignoreBtn")) {
+            // A friend is neither ignored nor made one: nothing to report.
+            if (IsIgnored()) ReportUsage("PIRI");
+            else if (!IsFriend()) ReportUsage("PII");
+        } else if (sender == FindPart("moreBtn")) {
+            if (GetDetails() && !GetDetails()->accountUrl.IsEmpty()) ReportUsage("PIM");
+        }
+    }
+    return Duv::UIOnlineProfileWindow::OnUIEvent(sender, event);
+}
+
 Vesk::String ZovProfileWindow::FormatSpeedProfile(const Vesk::UserProfileDetail& details)
 {
     Duv::Game* game = Duv::Game::Get();

@@ -32,6 +32,9 @@ public:
     // Reported as shown and closed.
     void Show(bool animated) override;
     void Close(bool animated) override;
+    // The friend, ignore and link buttons are reported by what they are
+    // about to do, before the window does it.
+    bool OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event) override;
 
     Vesk::String FormatSpeedProfile(const Vesk::UserProfileDetail& details) override;
     Vesk::RefPtr<Duv::Component> CreateBadgesArea(const Vesk::ProfileBadge& badge) override;

@@ -69,38 +69,47 @@ float Slider::GetTrackWidth() const { return m_track ? m_track->GetWidth() : 1.0
 void Slider::SetValue(int value)
 {
     m_value = std::clamp(value, m_minimum, m_maximum);
-    const float range = float(m_maximum - m_minimum);
-    const float t = range > 0 ? float(m_value - m_minimum) / range : 0.0f;
-    const float x = GetTrackLeft() + t * GetTrackWidth();
-    m_knob->SetPosition(x, kHeight * 0.5f);
-    m_bubble->SetPosition(x, m_bubble->GetHeight() * -0.5f);
-    m_fill->SetSize(std::max(1.0f, x - 259), kHeight);
+    const float x = float(m_value - m_minimum) * Scale();
+    m_knob->SetPosition(GetTrackLeft() + x, kHeight * 0.5f);
+    m_bubble->SetPosition(m_knob->GetX(), m_bubble->GetHeight() * -0.5f);
+    m_fill->SetSize(x, kHeight);
     m_bubbleText->SetText(Vesk::String::Format("%d", m_value).CStr());
+}
+
+float Slider::Scale() const
+{
+    const int range = m_maximum - m_minimum;
+    return range > 0 ? GetTrackWidth() / float(range) : 0.0f;
 }
 
 int Slider::ValueAt(float x, float y, bool round)
 {
-    const Duv::Vec3f local = WorldToLocal(x, y, 0);
-    const float t = std::clamp((local.x - GetTrackLeft()) / GetTrackWidth(), 0.0f, 1.0f);
-    const float value = float(m_minimum) + t * float(m_maximum - m_minimum);
-    return round ? int(std::lround(value)) : int(value);
+    const float t = m_track->WorldToLocal(x, y, 0).x;
+    // Left of the track is a hair above the minimum, so that a tap there
+    // still steps down from any value above it and up from the minimum.
+    const float fraction = t <= 0 ? 0.001f : t > GetTrackWidth() ? 1.0f : t / GetTrackWidth();
+    const float value = float(m_minimum) + float(m_maximum - m_minimum) * fraction;
+    if (!round) return int(value);
+    // Rounded away from the current value: a tap anywhere moves it.
+    return int(float(m_value) > value ? std::floor(value) : std::ceil(value));
 }
 
 bool Slider::HandleGesture(Duv::Component* target, Vesk::GestureEvent* event)
 {
     if (!event) return false;
-    if (target == m_knob.Get() && event->GetFamily() == Vesk::kTouchGestureEvent) {
-        auto* touch = static_cast<Vesk::TouchGestureEvent*>(event);
-        SetValue(ValueAt(touch->x, touch->y, true));
+    if (target == m_knob.Get()) {
+        const char* type = event->GetTypeName();
+        if (type == Vesk::kTouchStartGestureEvent || type == Vesk::kTouchMoveGestureEvent ||
+            type == Vesk::kTouchEndGestureEvent) {
+            auto* touch = static_cast<Vesk::TouchGestureEvent*>(event);
+            SetValue(ValueAt(touch->x, touch->y, false));
+        }
         return true;
     }
     if (target == this && event->GetTypeName() == Vesk::kTapGestureEvent) {
         auto* tap = static_cast<Vesk::TapGestureEvent*>(event);
-        const int at = ValueAt(tap->x, tap->y, true);
-        if (at > m_value)
-            SetValue(std::min(m_value + m_step, m_maximum));
-        else if (at < m_value)
-            SetValue(std::max(m_value - m_step, m_minimum));
+        // A step towards the tap; a tap on the knob itself steps down.
+        SetValue(ValueAt(tap->x, tap->y, true) > m_value ? m_value + m_step : m_value - m_step);
         return true;
     }
     return false;

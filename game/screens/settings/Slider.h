@@ -24,12 +24,18 @@ public:
     }
     const char* GetTypeName() const override { return kSliderTypeName; }
 
-    // Held between the minimum and the maximum.
+    // Held between the minimum and the maximum; the fill reaches the knob's
+    // centre, (value - minimum) x the scale.
     void SetValue(int value);
     int GetValue() const { return m_value; }
-    // The value under a point of the design screen, rounded or cut.
+    // Track units per value.
+    float Scale() const;
+    // The value under a point of the design screen: cut towards zero, or
+    // rounded away from the current value (down when that is above it).
     int ValueAt(float x, float y, bool round);
-    // A drag of the knob or a tap on the slider; true when consumed.
+    // A drag of the knob, or a tap on the slider, which moves the value one
+    // step towards the tap (a step down on the knob; a step up or down at
+    // either end, within the range); true when consumed.
     bool HandleGesture(Duv::Component* target, Vesk::GestureEvent* event);
     void HideRangeLabels();
     void SetBubbleSize(float width);

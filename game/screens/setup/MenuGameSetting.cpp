@@ -209,6 +209,11 @@ void MenuGameSetting::ShowPlayerOfProfile(MenuPlayerSlot* seat) const
 
 void MenuGameSetting::SetMode(int mode)
 {
+    ScreenHost* host = ScreenHost::Get();
+    if (mode == kModeClosed && host) {
+        if (m_mode == kModePassAndPlay) host->ReportUsage("PPXC");
+        else if (m_mode == kModeCustom) host->ReportUsage("CGXC");
+    }
     m_mode = mode;
     for (auto& seat : m_seats) seat->SetEmpty(true);
     if (mode == kModeClosed) {
@@ -217,7 +222,7 @@ void MenuGameSetting::SetMode(int mode)
         return;
     }
     Duv::Game* game = Duv::Game::Get();
-    ScreenHost* host = ScreenHost::Get();
+    if (host) host->ReportUsage(mode == kModePassAndPlay ? "PP" : "CG");
     Duv::Profile* profile = host ? host->GetCurrentProfile() : nullptr;
     const int32_t gender = profile ? profile->GetGender() : 0;
     const Vesk::String path = GetSetupPath(mode);

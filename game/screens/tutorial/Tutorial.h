@@ -240,6 +240,10 @@ public:
     int FindResumeStep() const;
     // Shows or hides every table part as the script has it at that step.
     void ShowTableElementsForStep(int step);
+    // The resume at a step, before the step runs: the step and the resumed
+    // flag set, the table's parts shown, and from the exchange of leaders
+    // (step 124) on the player's leader as the speaker; nothing else.
+    void PrepareResumeAt(int step);
     static const char* GetStepName(int step);
     // What RunStep does before it starts the queue: the step reported, its
     // commands queued (and what its body does at once).

@@ -1,11 +1,8 @@
 // Chapter 10: round 10 (steps 139 to 159), the last: a territory played,
-// the colonisation auction against the opponent, the colonists sent, the
-// opponent's war won, his new leader, and the end back in the main menu.
-//
-// The table's auction sets the amount with two arrows beside it (there is
-// no slot into which units are dragged to bid), so the first bid is raised
-// with the arrow; each bidder's standing speaks for him and a tap on the
-// opponent's standing is the look at his offer.
+// the colonisation auction against the opponent (warriors dragged into the
+// bid, the bid lowered and confirmed, the opponent's offer looked at, the
+// second bid), the colonists sent, the opponent's war won, his new leader,
+// and the end back in the main menu. Each bidder's standing speaks for him.
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/player/Player.h"
 #include "game/screens/tutorial/TutorialScript.h"
@@ -62,23 +59,22 @@ void Tutorial::RunChapter10()
             Speak("tut-round10-colony-immediate1");
             ClearEmphases();
             Speak("tut-round10-bid-force");
-            EmphasizeAfterRelative(300, m_elements->BidAmount(), kBelow, 0, -0.2f);
+            EmphasizeAfterRelative(300, m_elements->BidMethods(), kBelow, 0, -0.2f);
             Speak("tut-round10-bid-methods");
             ClearEmphases();
             Speak("tut-round10-bid-methods1");
-            AddPulsing(t.BidUpArrow());
+            ShowDragBetween(1000, m_elements->TrialWarrior(false), 0, 0, m_elements->SendingTarget(), 0, 0);
             Speak("tut-round10-bid-methods2");
-            AttachHint("tut-hint-raise-bid");
+            AttachHint("tut-hint-drag-warrior");
             break;
         case 142:
             MakeEffectCard("PYRAMIDS");
             SetDefaultAnchor(m_elements->BidAvatar(local));
-            ClearPulsingComponents();
             Wait(400);
             EmphasizeAfterRelative(0, m_elements->BidAmount(), kAbove, 0, 0.15f);
             Speak("tut-round10-bid-autoset");
             ClearEmphases();
-            EmphasizeAfterRelative(400, m_elements->BidUpArrow(), kBelow, 0, -0.15f);
+            EmphasizeAfterRelative(400, m_elements->TrialWarrior(true), kBelow, 0, -0.15f);
             Speak("tut-round10-bid-autoset1");
             ClearEmphases();
             EmphasizeAfterRelative(400, m_elements->BidAvatar(local), kLeft, 0.2f, -0.3f);
@@ -103,7 +99,7 @@ void Tutorial::RunChapter10()
         case 144:
             SetDefaultAnchor(m_elements->BidAvatar(local));
             Wait(400);
-            EmphasizeAfterRelative(400, m_elements->BidAmount(), kAbove, 0, 0.1f);
+            EmphasizeAfterRelative(400, m_elements->SendingTarget(), kAbove, 0, 0.1f);
             Speak("tut-round10-bid-reset");
             ClearEmphases();
             Speak("tut-round10-bid-reset1");
@@ -143,12 +139,12 @@ void Tutorial::RunChapter10()
         case 146: Wait(600); break;
         case 147:
             SetDefaultAnchor(m_elements->BidAvatar(local));
-            EmphasizeAfterRelative(800, m_elements->BoardCard(kInfantry, kAgeI, opponent), kBelow, 0.09f, -0.1f);
+            EmphasizeAfterRelative(800, m_elements->OfferUnit(opponent, kInfantry, kAgeI), kBelow, 0.09f, -0.1f);
             Speak("tut-round10-opp-options");
             ClearEmphases();
-            EmphasizeAfterRelative(300, m_elements->BoardCard(kInfantry, kAgeI, opponent), kBelow, 0, -0.1f);
-            EmphasizeAfterRelative(500, m_elements->BoardCard(kInfantry, kAgeI, opponent), kBelow, 0.09f, -0.1f);
-            EmphasizeAfterRelative(1200, m_elements->BoardCard(kCavalry, kAgeI, opponent), kBelow, 0.18f, -0.1f);
+            EmphasizeAfterRelative(300, m_elements->OfferUnit(opponent, kInfantry, kAgeI), kBelow, 0, -0.1f);
+            EmphasizeAfterRelative(500, m_elements->OfferUnit(opponent, kInfantry, kAgeI), kBelow, 0.09f, -0.1f);
+            EmphasizeAfterRelative(1200, m_elements->OfferUnit(opponent, kCavalry, kAgeI), kBelow, 0.18f, -0.1f);
             Speak("tut-round10-opp-options1");
             ClearEmphases();
             SpeakAt("tut-round10-opp-options-o", t.BidAvatar(opponent));
@@ -156,16 +152,17 @@ void Tutorial::RunChapter10()
             break;
         case 148:
             SetDefaultAnchor(m_elements->BidAvatar(local));
+            m_elements->ShowOwnBidColumn();
             Wait(300);
             Speak("tut-round10-opp-return");
-            EmphasizeAfterRelative(300, m_elements->BoardCard(kInfantry, kAgeA), kBelow, 0, -0.1f);
-            EmphasizeAfterRelative(500, m_elements->BoardCard(kInfantry, kAgeA), kBelow, 0.09f, -0.1f);
+            EmphasizeAfterRelative(300, m_elements->TrialWarrior(false), kBelow, 0, -0.1f);
+            EmphasizeAfterRelative(500, m_elements->TrialWarrior(false), kBelow, 0.09f, -0.1f);
             Speak("tut-round10-our-options");
             RemoveEmphasis(0);
-            Emphasize(t.MilitaryHandCard(0), kBelow);
+            EmphasizeAfterRelative(0, m_elements->DialogHandCard(0), kBelow, 0, 0);
             Speak("tut-round10-our-options1");
             ClearEmphases();
-            EmphasizeAfterRelative(600, m_elements->MilitaryHandCard(0), kRight, -0.4f, 0.15f);
+            EmphasizeAfterRelative(600, m_elements->DialogHandCard(0), kRight, -0.4f, 0.15f);
             Speak("tut-round10-our-options2");
             ClearEmphases();
             Speak("tut-round10-our-options3");
@@ -213,14 +210,8 @@ void Tutorial::RunChapter10()
             Speak("tut-round10-warrior-sent");
             ClearEmphases();
             AddPulsing(t.SendingConfirmButton());
-            // The card and the warrior may not make the bid: more warriors go.
-            if (m_elements->IsSendingShort()) {
-                Speak("tut-round10-warrior-more");
-                AttachHint("tut-hint-send-more-warriors");
-            } else {
-                Speak("tut-round10-warrior-sent1");
-                AttachHint("tut-hint-colonize-confirm");
-            }
+            Speak("tut-round10-warrior-sent1");
+            AttachHint("tut-hint-colonize-confirm");
             SetCloseOnAction();
             break;
         case 154:
@@ -228,7 +219,7 @@ void Tutorial::RunChapter10()
             Wait(800);
             Speak("tut-round10-colonized");
             Speak("tut-round10-colonized1");
-            EmphasizeAfter(300, t.ColoniesPicture(), kBelow);
+            EmphasizeAfter(300, t.IslandPart(), kBelow);
             Speak("tut-round10-colonized2");
             ClearEmphases();
             Wait(1000);

@@ -25,8 +25,8 @@ namespace {
 
 using Act = TutorialAction;
 
-// The first bid of the colonisation before it is lowered twice to one.
-constexpr int kFirstBidRaisedTo = 3;
+// The first bid of the colonisation, which the next steps lower twice to one.
+constexpr int kFirstBid = 3;
 
 const CardDefinition* CivilOf(const TutorialSubject& s) { return s.card ? s.card->GetCivil() : nullptr; }
 const MilitaryCardDefinition* MilitaryOf(const TutorialSubject& s) { return s.card ? s.card->GetMilitary() : nullptr; }
@@ -774,10 +774,12 @@ bool Tutorial::CheckStep(TutorialAction action, const TutorialSubject& subject)
             // opponent's turn goes on.
             return action == Act::CloseDialog ? false : RefuseQuietly();
         case 141:
-            // The auction's bid is raised with its arrow (there is no offer of
-            // units to drag from) to three, which the next steps lower to one.
-            if (action != Act::ColBidUp) return Refuse();
-            return m_elements->CurrentBid() + 1 >= kFirstBidRaisedTo ? AcceptAfterClearing() : false;
+            // Warriors dragged into the bid until it makes the first bid (one
+            // warrior and the player's colonisation bonus make less).
+            if (action == Act::ColUnitDragStart) return DragStart();
+            if (action == Act::ColUnitReturned) return DragCancel();
+            if (action != Act::ColUnitDragged) return Refuse();
+            return m_elements->TrialForceWithWarrior() >= kFirstBid ? Accept() : DragCancel();
         case 142:
             return action == Act::ColBidDown ? Accept() : Refuse();
         case 143:
@@ -809,14 +811,12 @@ bool Tutorial::CheckStep(TutorialAction action, const TutorialSubject& subject)
             if (action == Act::DialogCardStart) return false;
             return action == Act::DialogCardDragged ? Accept() : Refuse();
         case 152:
-            if (action == Act::ColUnitDragStart || action == Act::ColUnitReturned || action == Act::ColUnitDragBackStart)
-                return false;
-            return action == Act::ColUnitDragged ? Accept() : Refuse();
+            // Warriors sent until the sending makes the bid (the card and one
+            // warrior make less).
+            if (action == Act::ColUnitDragStart || action == Act::ColUnitReturned) return false;
+            if (action != Act::ColUnitDragged) return Refuse();
+            return m_elements->TrialForceWithWarrior() >= m_elements->SendingRequiredStrength() ? Accept() : false;
         case 153:
-            // Further units may go while the sending falls short of the bid.
-            if (action == Act::ColUnitDragStart || action == Act::ColUnitDragged || action == Act::ColUnitReturned ||
-                action == Act::ColUnitDragBackStart)
-                return false;
             return action == Act::ColonizeConfirm ? AcceptAfterClearing() : Refuse();
         case 155: {
             if (action != Act::EndTurn) return false;

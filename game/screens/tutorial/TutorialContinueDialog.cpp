@@ -1,8 +1,11 @@
 #include "game/screens/tutorial/TutorialContinueDialog.h"
 
+#include "framework/app/hotkeys/HotkeyManager.h"
 #include "framework/ui/lists/UIScrollList.h"
 #include "framework/ui/widgets/UITextArea.h"
 #include "framework/ui/widgets/UITextButton.h"
+#include "game/screens/ScreenHost.h"
+#include "game/table/widgets/Sounds.h"
 
 namespace Zov {
 
@@ -19,6 +22,16 @@ Vesk::RefPtr<Duv::UITextButton> MakeButton(const Vesk::String& text, const char*
     button->SetTextColorRGBA(0, 0, 0, 255);
     button->SetSize(500, 100);
     return button;
+}
+
+void SoundTheButton()
+{
+    if (Sounds* sounds = Sounds::Get()) sounds->PlayButtonSound();
+}
+
+void ReportChapters(const char* code, const ScreenHost::UsageParams& params = {})
+{
+    if (ScreenHost* host = ScreenHost::Get()) host->ReportUsage(code, params);
 }
 
 }  // namespace
@@ -62,7 +75,7 @@ void TutorialContinueDialog::PlaceSelectButton()
     const float w = GetWidth(), h = GetHeight();
     m_select->SetSize(300, 100);
     if (GetSubmitButton()->IsVisible())
-        m_select->SetPosition(w / 2 - m_select->GetWidth() / 2, h - m_select->GetHeight() - 20);
+        m_select->SetPosition(w / 2 - m_select->GetWidth() / 2, h - m_select->GetHeight() - 50);
     else
         m_select->SetPosition(GetSubmitButton()->GetX(), GetSubmitButton()->GetY());
 }
@@ -71,8 +84,9 @@ void TutorialContinueDialog::SetSize(float width, float height)
 {
     Duv::UIConfirmDialogText::SetSize(width, height);
     GetSubmitButton()->SetSize(300, 100);
-    GetSubmitButton()->SetPosition(width - 320, height - 120);
+    GetSubmitButton()->SetPosition(width - 550, height - 120);
     GetCancelButton()->SetSize(300, 100);
+    GetCancelButton()->SetPosition(50, GetCancelButton()->GetY());
     if (m_list) {
         m_list->SetPosition(150, 80);
         m_list->SetSize(width - 300, height - 250);
@@ -81,9 +95,18 @@ void TutorialContinueDialog::SetSize(float width, float height)
     if (m_load) m_load->SetPosition(width / 2 - m_load->GetWidth() / 2, height - m_load->GetHeight() - 50);
 }
 
+void TutorialContinueDialog::RegisterHotkeys(Vesk::BaseScene* scene)
+{
+    Duv::HotkeyManager* hotkeys = Duv::GetHotkeyManager();
+    if (!hotkeys) return;
+    hotkeys->AddHotkeyComponent(m_select, scene);
+    hotkeys->AddHotkeyComponent(m_load, scene);
+}
+
 void TutorialContinueDialog::ShowChapterList()
 {
     if (m_list) return;
+    ReportChapters("TUP");
     m_adapter = new TutorialChaptersAdapter(false, m_source, 1400, m_uiScale);
     m_list = new Duv::UIScrollList(Duv::UIScrollList::kEdgeNone, true, false);
     m_list->SetName("tutorial_chapters");
@@ -105,15 +128,23 @@ bool TutorialContinueDialog::OnUIEvent(Duv::Component* sender, Vesk::GestureEven
 {
     const char* type = event ? event->GetTypeName() : "";
     if (sender == m_select.Get() && type == Duv::kUIButtonEvent) {
+        SoundTheButton();
         ShowChapterList();
         return true;
     }
     if (sender == m_load.Get() && type == Duv::kUIButtonEvent) {
         const int32_t row = m_list ? m_list->GetSelectedIndex() : -1;
-        if (m_adapter && m_adapter->IsSelectable(row) && m_start) m_start(m_adapter->GetEntries()[size_t(row)].chapter);
+        if (!m_adapter || !m_adapter->IsSelectable(row)) return true;
+        const int chapter = m_adapter->GetEntries()[size_t(row)].chapter;
+        ReportChapters("TUPXS", {{"id", Vesk::String::Format("%d", chapter)}});
+        SoundTheButton();
+        if (m_start) m_start(chapter);
         return true;
     }
-    if (m_list && sender == m_list.Get() && type == Duv::kUIOnSelectEvent) return true;
+    if (m_list && sender == m_list.Get() && type == Duv::kUIOnSelectEvent) {
+        SoundTheButton();
+        return true;
+    }
     return Duv::UIConfirmDialogText::OnUIEvent(sender, event);
 }
 

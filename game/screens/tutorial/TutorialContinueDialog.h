@@ -8,6 +8,10 @@
 #include "framework/ui/widgets/UIWindow.h"
 #include "game/table/dialogs/TutorialChapters.h"
 
+namespace Vesk {
+class BaseScene;
+}
+
 namespace Duv {
 class UIScrollList;
 class UITextButton;
@@ -37,6 +41,8 @@ public:
     bool OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event) override;
     void SetSize(float width, float height) override;
 
+    // The select and load buttons answer the scene's hotkeys.
+    void RegisterHotkeys(Vesk::BaseScene* scene);
     // The question gives way to the list, the last open chapter selected.
     void ShowChapterList();
     bool IsShowingChapters() const { return m_list != nullptr; }

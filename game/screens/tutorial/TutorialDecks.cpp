@@ -189,7 +189,8 @@ void Tutorial::SetUpOpponent()
     // Once only: a second command (a save of an older course) changes nothing.
     if (!table || !local || m_session->GetPlayerCount() >= 2) return;
     const int colour = local->GetColorIndex() == 4 ? 3 : 4;
-    const char* colourKey = colour == 3 ? "green_ai" : "yellow_ai";
+    // Named by the colour's word.
+    const char* colourKey = colour == 3 ? "green" : "yellow";
     Vesk::String name(colourKey);
     if (Duv::Game* game = Duv::Game::Get())
         if (Vesk::RefPtr<Vesk::StringManager> common = game->GetStringTable("common")) name = common->GetString(name);

@@ -5,6 +5,7 @@
 #include "framework/ui/cards/Card.h"
 #include "framework/ui/cards/PlayerHand.h"
 #include "framework/ui/core/Label.h"
+#include "framework/ui/display/MultiArea.h"
 #include "framework/ui/tokens/Token.h"
 #include "game/context/GameContext.h"
 #include "game/rules/cards/CardDatabase.h"
@@ -18,6 +19,7 @@
 #include "game/table/dialogs/ColonisationSacrificeUnitsDialog.h"
 #include "game/table/dialogs/DialogPresenter.h"
 #include "game/table/dialogs/PlayDefenseCardsDialog.h"
+#include "game/table/dialogs/SacrificeTrial.h"
 #include "game/table/dialogs/DialogWithMilitaryHand.h"
 #include "game/table/input/ControlArea.h"
 #include "game/tablemodel/HandModel.h"
@@ -482,6 +484,13 @@ Duv::Component* TutorialElements::ColoniesPicture() const
     return board ? board->GetColonyMapObject() : nullptr;
 }
 
+Duv::Component* TutorialElements::IslandPart() const
+{
+    auto* colonies = dynamic_cast<MapObject*>(ColoniesPicture());
+    auto* picture = colonies ? dynamic_cast<Duv::MultiArea*>(colonies->GetPicture()) : nullptr;
+    return picture ? picture->FindPart("island_1") : nullptr;
+}
+
 Duv::Component* TutorialElements::FirstReminder() const
 {
     PlayerTableParts* parts = Parts();
@@ -646,16 +655,51 @@ Duv::Component* TutorialElements::SendingTarget() const
     return dialog ? dialog->GetSacrificeDisplay() : nullptr;
 }
 
+Duv::Component* TutorialElements::TrialWarrior(bool given) const
+{
+    auto* display = dynamic_cast<PlayerMilitaryVis*>(given ? SendingTarget() : SendingArmy());
+    const CardDefinition* warriors = CardOfKind(kInfantry, 0);
+    return display && warriors ? display->GetSlotCell(warriors).Get() : nullptr;
+}
+
 Duv::Component* TutorialElements::SendingConfirmButton() const
 {
     auto* dialog = dynamic_cast<ColonisationSacrificeUnitsDialog*>(LastDialog());
     return dialog ? dialog->GetColoniseButton() : nullptr;
 }
 
-bool TutorialElements::IsSendingShort() const
+Duv::Component* TutorialElements::BidMethods() const
+{
+    auto* auction = dynamic_cast<ColonisationAuctionDialog*>(LastDialog());
+    return auction ? auction->GetTrialLabel() : nullptr;
+}
+
+Duv::Component* TutorialElements::OfferUnit(const Player* player, int kind, int age) const
+{
+    auto* auction = dynamic_cast<ColonisationAuctionDialog*>(LastDialog());
+    Duv::Component* column = auction ? auction->GetColumn(player) : nullptr;
+    const CardDefinition* unit = CardOfKind(kind, age);
+    if (!column || !unit) return nullptr;
+    for (const auto& child : column->GetChildren())
+        if (auto* army = dynamic_cast<PlayerMilitaryVis*>(child.Get())) return army->GetSlotCell(unit).Get();
+    return nullptr;
+}
+
+void TutorialElements::ShowOwnBidColumn() const
+{
+    if (auto* auction = dynamic_cast<ColonisationAuctionDialog*>(LastDialog())) auction->ShowPlayer(LocalPlayer());
+}
+
+int TutorialElements::TrialForceWithWarrior() const
+{
+    auto* dialog = dynamic_cast<BaseUnitSacrificingDialog*>(LastDialog());
+    return dialog ? dialog->GetTrial().GetColonisationForceWith(CardOfKind(kInfantry, 0)) : 0;
+}
+
+int TutorialElements::SendingRequiredStrength() const
 {
     auto* dialog = dynamic_cast<ColonisationSacrificeUnitsDialog*>(LastDialog());
-    return dialog && dialog->GetColonisationForce() < dialog->GetRequiredStrength();
+    return dialog ? dialog->GetRequiredStrength() : -1;
 }
 
 // --- the card list -----------------------------------------------------------------------------------

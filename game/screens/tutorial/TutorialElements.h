@@ -137,6 +137,8 @@ public:
     Duv::Component* StrengthMark(const Player* player) const;
     // The colonies' picture on the local player's board.
     Duv::Component* ColoniesPicture() const;
+    // The island of the picture of the local player's colonies.
+    Duv::Component* IslandPart() const;
     // The first of the local player's reminders of unresolved actions.
     Duv::Component* FirstReminder() const;
     // The local player's leader as a speaker: the player's avatar, which
@@ -174,12 +176,23 @@ public:
     Duv::Component* BidAmount() const;
     Duv::Component* BidDownArrow() const;
     Duv::Component* BidUpArrow() const;
-    // The colonists sent: the army, the units sent and the confirmation.
+    // The units tried in the auction (the bid slot) or sent to the colony,
+    // and the army they come from (the offer area); the cell of the age A
+    // infantry in either; the colonists' confirmation.
     Duv::Component* SendingArmy() const;
     Duv::Component* SendingTarget() const;
+    Duv::Component* TrialWarrior(bool given) const;
     Duv::Component* SendingConfirmButton() const;
-    // The units and cards sent so far fall short of the bid.
-    bool IsSendingShort() const;
+    // The line over the auction's empty trial that tells how a bid is made.
+    Duv::Component* BidMethods() const;
+    // The cell of a unit kind and age in the auction's column of that player
+    // (his offer); the auction shows the local player's own column again.
+    Duv::Component* OfferUnit(const Player* player, int kind, int age) const;
+    void ShowOwnBidColumn() const;
+    // The colonisation force the trial (or the sending) would make with one
+    // more warrior, and the force the sending must reach (-1 without one).
+    int TrialForceWithWarrior() const;
+    int SendingRequiredStrength() const;
     // The cards put into the defence against an aggression.
     std::vector<const MilitaryCardDefinition*> DefenceCards() const;
     // The colonisation auction: a bidder's avatar, the bid set, its confirm.

@@ -143,16 +143,21 @@ void Tutorial::ShowTableElementsForStep(int step)
     for (const auto& reveal : kReveals) m_elements->ShowElement(reveal.element, step >= reveal.from, false);
 }
 
+void Tutorial::PrepareResumeAt(int step)
+{
+    m_step = step;
+    m_resumedFromSave = true;
+    ShowTableElementsForStep(m_step);
+    if (m_step >= 124)
+        if (Duv::Component* leader = m_elements->LeaderSpeaker()) m_defaultAnchor = leader;
+}
+
 void Tutorial::ResumeAfterRebuild()
 {
     Vesk::RefPtr<Tutorial> self(this);
-    m_step = FindResumeStep();
-    m_resumedFromSave = true;
-    ShowTableElementsForStep(m_step);
-    m_tutorCard = FindTutorCard();
-    m_defaultAnchor = m_tutorCard;
-    if (m_step >= 124)
-        if (Duv::Component* leader = m_elements->LeaderSpeaker()) m_defaultAnchor = leader;
+    // The speaker and the tutor's card are otherwise the steps' own: a step
+    // finds the tutor again wherever his card lies.
+    PrepareResumeAt(FindResumeStep());
     RunStep();
 }
 

@@ -127,7 +127,7 @@ public:
     TutorialTarget SendingArmy() const { return [&e = m_e] { return e.SendingArmy(); }; }
     TutorialTarget SendingTarget() const { return [&e = m_e] { return e.SendingTarget(); }; }
     TutorialTarget SendingConfirmButton() const { return [&e = m_e] { return e.SendingConfirmButton(); }; }
-    TutorialTarget ColoniesPicture() const { return [&e = m_e] { return e.ColoniesPicture(); }; }
+    TutorialTarget IslandPart() const { return [&e = m_e] { return e.IslandPart(); }; }
     TutorialTarget FirstReminder() const { return [&e = m_e] { return e.FirstReminder(); }; }
     TutorialTarget Root() const { return [&e = m_e] { return static_cast<Duv::Component*>(e.Root()); }; }
 

@@ -2,7 +2,8 @@
 
 namespace Zov {
 
-const char kZovFinalizeGameSessionMessageTypeName[] = "ZOV_ZOVFinalizeGameSessionMessage";
+const char kZovFinalizeGameSessionMessageTypeName[] = "ZOV_ZovFinalizeGameSessionMessage";
+const char kZovFinalizeGameSessionMessageOtherName[] = "ZOV_ZOVFinalizeGameSessionMessage";
 
 void ZovPlayerStat::FromConfig(const Vesk::Config* config)
 {

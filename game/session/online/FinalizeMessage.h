@@ -11,7 +11,11 @@
 
 namespace Zov {
 
+// "ZOV_ZovFinalizeGameSessionMessage", the name it is sent under.
 extern const char kZovFinalizeGameSessionMessageTypeName[];
+// "ZOV_ZOVFinalizeGameSessionMessage": some peers spell the name so; read as
+// the same message.
+extern const char kZovFinalizeGameSessionMessageOtherName[];
 
 // One player's result: the engine's record with the score and the age in
 // which the player finished (4: the game was played to its end).

@@ -11,6 +11,19 @@
 
 namespace Zov {
 
+// The user setting of the colonisation rules the player last bid or passed
+// under (1: the single-round rules): meeting the other rules opens their help.
+inline constexpr char kLastColonisationDigitalSetting[] = "last_colonisation_digital";
+
+// What a player tries out for a colonisation before he decides: one entry
+// per unit given up (its card) and the places in his military hand of the
+// cards he picks.
+struct ColonisationTrial {
+    std::vector<const CardDefinition*> units;
+    std::vector<int> handCards;
+    bool IsEmpty() const { return units.empty() && handCards.empty(); }
+};
+
 class ColonisationDialog : public InfoDialog {
 public:
     // A row's status: out of the auction, still to decide, has bid, deciding now.
@@ -50,8 +63,12 @@ public:
     // The outcome: the winner, or finished without one.
     Player* winner = nullptr;
     bool finished = false;
-    // Written by the view: the bid the user chose.
+    // Written by the view: the bid the user chose, and what the bidder at
+    // this machine tries in his column (kept for his colonists under the
+    // tabletop rules).
     int selectedBid = 0;
+    Player* trialOwner = nullptr;
+    ColonisationTrial trial;
 };
 
 using ColonisationDialogRef = Vesk::RefPtr<ColonisationDialog>;
@@ -72,6 +89,9 @@ public:
 
     // The force to reach.
     int amount;
+    // What the winner tried during the auction (tabletop rules): his choice
+    // opens with it.
+    ColonisationTrial carried;
     // Written by the view: points bought with the leader KOSTRELA (0 to 3)
     // and the force of the choice it shows (for the hint).
     int leaderPoints = 0;

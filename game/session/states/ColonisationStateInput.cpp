@@ -98,7 +98,7 @@ bool GameSession::ColonisationState::ConfirmBid(int amount)
         return false;
     }
     if (session.SendTutorialTrigger(TutorialAction::ColConfirm)) return false;
-    GetPresenter().SetUserSetting("isColonizationSingleRounded", session.IsColonisationSingleRound() ? 1 : 0);
+    GetPresenter().SetUserSetting(kLastColonisationDigitalSetting, session.IsColonisationSingleRound() ? 1 : 0);
     GetPresenter().PlaySound("BUTTON_GENERIC");
     session.SubmitPlayerEvent(new EventColonisationBid(player, amount), player, true);
     return true;
@@ -114,7 +114,7 @@ bool GameSession::ColonisationState::Pass()
         return false;
     }
     if (session.SendTutorialTrigger(TutorialAction::ColPass)) return false;
-    GetPresenter().SetUserSetting("isColonizationSingleRounded", session.IsColonisationSingleRound() ? 1 : 0);
+    GetPresenter().SetUserSetting(kLastColonisationDigitalSetting, session.IsColonisationSingleRound() ? 1 : 0);
     GetPresenter().PlaySound("BUTTON_GENERIC");
     session.SubmitPlayerEvent(new EventColonisationBid(player), player, true);
     return true;

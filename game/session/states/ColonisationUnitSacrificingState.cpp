@@ -74,8 +74,10 @@ void GameSession::ColonisationUnitSacrificingState::OnResume()
 {
     Player* winner = m_winner.Get();
     if (!winner || winner != GetGameSession().GetLocalGamePlayer()) return;
-    if (!m_dialog)
+    if (!m_dialog) {
         m_dialog = new ColonisationSacrificeDialog(winner, m_bid, m_territory ? m_territory->GetMilitary() : nullptr);
+        m_dialog->carried = m_carried;
+    }
     m_dialog->SetShowing(true);
     GetPresenter().ShowStateDialog(*m_dialog);
 }

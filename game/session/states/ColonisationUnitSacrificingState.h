@@ -51,6 +51,9 @@ public:
     // What such a choice is worth.
     int GetChosenForce(const std::vector<Vesk::String>& units, const std::vector<Vesk::String>& militaryCards) const;
 
+    // What the winner tried during the auction: his choice opens with it.
+    void CarryTrial(const ColonisationTrial& trial) { m_carried = trial; }
+
     Player* GetWinner() const { return m_winner.Get(); }
     CardInstance* GetTerritory() const { return m_territory.Get(); }
     int GetBid() const { return m_bid; }
@@ -73,6 +76,7 @@ private:
     CardInstanceRef m_territory;
     int32_t m_bid;
     ColonisationSacrificeDialogRef m_dialog;
+    ColonisationTrial m_carried;
     Vesk::String m_leaderPointsText;
     bool m_opponentDecided = false;
 };

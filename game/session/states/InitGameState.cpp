@@ -71,15 +71,20 @@ void GameSession::InitGameState::BuildDecks(TableModel& table)
     SessionTutorial* tutorial = session.IsTutorialGame() ? session.GetTutorial() : nullptr;
     const int players = session.GetPlayerCount();
     constexpr int kTutorialDeckAges = 3;
+    // The tutorial's fixed decks join the game's card lists as the built ones do (the card list shows them).
     for (int age = 0; age < TableModel::kAges; ++age) {
         CivilDeckCards deck;
-        if (!(tutorial && age < kTutorialDeckAges && tutorial->GetFixedCivilDeck(age, deck)) && cards)
+        if (tutorial && age < kTutorialDeckAges && tutorial->GetFixedCivilDeck(age, deck))
+            session.GetCivilCards().insert(session.GetCivilCards().end(), deck.begin(), deck.end());
+        else if (cards)
             deck = cards->BuildCivilDeck(age, players, session.GetCardSet(), nullptr);
         table.FillCivilDeck(age, deck);
     }
     for (int age = 0; age < TableModel::kAges; ++age) {
         MilitaryDeckCards deck;
-        if (!(tutorial && age < kTutorialDeckAges && tutorial->GetFixedMilitaryDeck(age, deck)) && cards)
+        if (tutorial && age < kTutorialDeckAges && tutorial->GetFixedMilitaryDeck(age, deck))
+            session.GetMilitaryCards().insert(session.GetMilitaryCards().end(), deck.begin(), deck.end());
+        else if (cards)
             deck = cards->BuildMilitaryDeck(age, players, session.GetCardSet());
         table.FillMilitaryDeck(age, deck);
         for (Player* player : session.GetSeatedPlayers())

@@ -62,7 +62,12 @@ void EndColonisationWithoutWinner(GameSession& session, InfoDialog* result)
 void StartColonySacrifice(GameSession& session, Player* winner, CardInstance* territory, int bid,
                           InfoDialog* auction)
 {
-    session.SetGameState(new GameSession::ColonisationUnitSacrificingState(&session, winner, territory, bid));
+    Vesk::RefPtr<GameSession::ColonisationUnitSacrificingState> sacrifice(
+        new GameSession::ColonisationUnitSacrificingState(&session, winner, territory, bid));
+    // Under the tabletop rules the winner's colonists open with what he tried in the auction.
+    auto* bidding = dynamic_cast<ColonisationDialog*>(auction);
+    if (bidding && !bidding->singleRound && winner && bidding->trialOwner == winner) sacrifice->CarryTrial(bidding->trial);
+    session.SetGameState(sacrifice.Get());
     if (auction) session.PushGameState(new GameSession::ShowInfoDialogState(&session, auction));
 }
 

@@ -62,7 +62,7 @@ ColonisationSacrificeUnitsDialog::ColonisationSacrificeUnitsDialog(Duv::Scene* s
     if (territory) SetTitle(territory->GetColoredName().CStr(), true);
     SetClosableByBack(true);
     // The territory card stands on the left; the choice takes the rest.
-    const float d = 100 + 80 + 520;
+    const float d = ShowTerritoryCard(territory) + 80;
     const float areaWidth = GetWidth() - d - 50 - (m_minimise ? m_minimise->GetWidth() : 0);
     m_colonise = MakeCaptionButton(kRoundButton, GameStringsText("colonize").CStr(), 400, 123);
     m_colonise->SetName("colonize");
@@ -80,7 +80,9 @@ ColonisationSacrificeUnitsDialog::ColonisationSacrificeUnitsDialog(Duv::Scene* s
     const PlayerImage* image = winner ? winner->GetImage() : nullptr;
     const bool torbis = image && image->HasLeader(CardKey::TORBIS_FELNOR);
     const bool kostrela = image && image->HasLeader(CardKey::KOSTRELA);
-    BuildUnitsArea(d + 160, 40, areaWidth - 160, GetHeight() - 100, true, !torbis, kostrela);
+    // Under the tabletop rules what the winner tried during the auction is his first choice.
+    if (model) Trial().Apply(model->carried);
+    BuildUnitsArea(*this, d + 160, 40, areaWidth - 160, GetHeight() - 100, true, !torbis, kostrela);
     AddChildAt(m_colonise, GetWidth() * 0.5f - 200, GetHeight() - 62);
     AddChildAt(forceIcon, d, 112);
     AddChildAt(strengthIcon, d, GetHeight() - 400);
@@ -91,24 +93,12 @@ ColonisationSacrificeUnitsDialog::~ColonisationSacrificeUnitsDialog() = default;
 
 bool ColonisationSacrificeUnitsDialog::CanSelectHandCard(const MilitaryCardDefinition* card)
 {
-    if (!card || card->IsBonus()) return true;
-    const PlayerImage* image = GetPlayer() ? GetPlayer()->GetImage() : nullptr;
-    if (!image || !image->HasLeader(CardKey::TORBIS_FELNOR)) return false;
-    int others = 0;
-    for (int value : GetSelectedValues()) {
-        const auto& hand = GetTrial().GetTrialImage().militaryHand;
-        if (value >= 0 && value < int(hand.size()) && hand[size_t(value)].card && !hand[size_t(value)].card->IsBonus())
-            ++others;
-    }
-    return others < 2;
+    return CanSendToColony(card);
 }
 
 void ColonisationSacrificeUnitsDialog::UpdateTotals()
 {
-    const PlayerImage& trial = GetTrial().GetTrialImage();
-    m_force = trial.GetColonizationStrength(false, false);
-    // A bought bonus alone sends nobody.
-    if (m_force > 0 && trial.HasLeader(CardKey::KOSTRELA)) m_force += GetKostrelaBonus();
+    m_force = GetTrialColonisationForce();
     int strength = GetStrength();
     if (m_force > 0 && m_territory) strength += m_territory->GetStrength();
     if (m_forceLabel) m_forceLabel->SetText(Vesk::String::Format("%d/%d", m_force, m_required).CStr());

@@ -7,6 +7,7 @@
 #include "framework/app/scenes/Scene.h"
 #include "framework/ui/core/Button.h"
 #include "game/rules/player/PlayerColors.h"
+#include "game/session/session/InfoDialog.h"
 #include "game/table/widgets/Label.h"
 #include "game/table/widgets/Sounds.h"
 
@@ -179,6 +180,14 @@ bool Dialog::OnGesture(Duv::Component* sender, Vesk::GestureEvent* event)
         return true;
     }
     return sender == this;
+}
+
+void Dialog::CloseWithOk()
+{
+    if (GetDialogHost().SendTutorialTrigger(TutorialAction::CloseDialog)) return;
+    if (m_waitingModel) m_waitingModel->Close();
+    PlayButtonSound();
+    Hide(true);
 }
 
 void Dialog::SetTitle(const char* text, bool fitToText)

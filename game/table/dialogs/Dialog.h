@@ -17,6 +17,7 @@ class Scene;
 namespace Zov {
 
 class Dialog;
+class InfoDialog;
 class Label;
 
 inline constexpr char kDialogTypeName[] = "Dialog";
@@ -51,6 +52,8 @@ public:
     virtual void UpdateMusic() {}
     // The "tooltips" table's text of a key.
     virtual Vesk::String GetTooltip(const char* key) const { return Vesk::String(key); }
+    // A setting of the player at this machine (his profile's or the game's options).
+    virtual int GetUserSetting(const char* key, int defaultValue) const { return defaultValue; }
 };
 
 // Null restores the host that does nothing.
@@ -83,6 +86,13 @@ public:
     // Mark-up: text from outside goes in escaped.
     void SetText(const char* text);
 
+    // The session's dialog model that waits for this dialog to be read (not
+    // owned): its OK closes the model, which lets the session go on.
+    void SetWaitingModel(InfoDialog* model) { m_waitingModel = model; }
+    InfoDialog* GetWaitingModel() const { return m_waitingModel; }
+    // The button that closes the dialog once it is read; none by default.
+    virtual Duv::Area* GetOkButton() const { return nullptr; }
+
     bool IsShown() const { return m_shown; }
     void SetFixedScale(bool fixed) { m_fixedScale = fixed; }
     void SetClosesZoomView(bool closes) { m_closesZoom = closes; }
@@ -97,6 +107,9 @@ protected:
     // Plays the button sound and flashes nothing else: the buttons here are
     // plain image areas.
     static void PlayButtonSound();
+    // The OK tapped: unless the tutorial takes it, the waiting model is
+    // closed and the dialog hides and leaves the table.
+    void CloseWithOk();
 
     bool m_shown = false;
     float m_verticalOffset = 42;
@@ -107,6 +120,7 @@ protected:
     bool m_closesZoom = true;
     bool m_closableByBack = false;
     bool m_noHideHint = false;
+    InfoDialog* m_waitingModel = nullptr;
 };
 
 }  // namespace Zov

@@ -90,10 +90,15 @@ void DialogPresenter::UpdateMusic()
     if (m_session) m_session->UpdateMusic();
 }
 
+int DialogPresenter::GetUserSetting(const char* key, int defaultValue) const
+{
+    return m_session ? m_session->GetPresenter().GetUserSetting(key, defaultValue) : defaultValue;
+}
+
 void DialogPresenter::ShowInfoDialog(InfoDialog& model)
 {
     QuietRefresh quiet(m_refreshing);
-    Vesk::RefPtr<BasicInfoDialog>& dialog = m_infoDialogs[&model];
+    Vesk::RefPtr<Dialog>& dialog = m_infoDialogs[&model];
     if (!dialog) {
         Vesk::String text = model.text;
         for (const Vesk::String& line : model.lines) text += (text.IsEmpty() ? "" : "<br/>") + line;
@@ -163,16 +168,17 @@ void DialogPresenter::ShowInfoDialog(InfoDialog& model)
                                                   model.numbers.empty() ? 0 : model.numbers[0], model.text);
         } else if (auto* auction = dynamic_cast<ColonisationDialog*>(&model)) {
             // The auction's own dialog turns into its result.
-            Vesk::RefPtr<ColonisationAuctionDialog> result(new ColonisationAuctionDialog(*auction));
+            Vesk::RefPtr<ColonisationAuctionDialog> result(new ColonisationAuctionDialog(CurrentScene(), *auction));
             result->ShowResult(auction->winner);
             dialog = result.Get();
         } else if (model.kind == InfoDialog::EndOfAge) {
             dialog = new EndOfAgeDialog(model.numbers.empty() ? 0 : model.numbers[0], text.CStr(), m_language.CStr());
         } else if (IsChallengeResultModel(model)) {
-            dialog = new BasicInfoDialog("", model.width, model.height);
-            FillChallengeResultDialog(*dialog, model.title, model.numbers[1], model.numbers[2], model.numbers[3],
+            Vesk::RefPtr<BasicInfoDialog> result(new BasicInfoDialog("", model.width, model.height));
+            FillChallengeResultDialog(*result, model.title, model.numbers[1], model.numbers[2], model.numbers[3],
                                       model.numbers[0]);
-            dialog->SetDimmer(5, 0.75f);
+            result->SetDimmer(5, 0.75f);
+            dialog = result.Get();
         } else {
             dialog = new BasicInfoDialog(model.title.CStr(), model.width > 0 ? model.width : kDefaultWidth,
                                          model.height > 0 ? model.height : kDefaultHeight);
@@ -189,13 +195,13 @@ void DialogPresenter::HideInfoDialog(InfoDialog& model)
     QuietRefresh quiet(m_refreshing);
     auto it = m_infoDialogs.find(&model);
     if (it == m_infoDialogs.end()) return;
-    Vesk::RefPtr<BasicInfoDialog> dialog = it->second;
+    Vesk::RefPtr<Dialog> dialog = it->second;
     m_infoDialogs.erase(it);
     dialog->SetWaitingModel(nullptr);
     if (dialog->IsShown()) dialog->Hide(true);
 }
 
-BasicInfoDialog* DialogPresenter::FindInfoDialog(const InfoDialog& model) const
+Dialog* DialogPresenter::FindInfoDialog(const InfoDialog& model) const
 {
     auto it = m_infoDialogs.find(&model);
     return it == m_infoDialogs.end() ? nullptr : it->second.Get();
@@ -287,7 +293,7 @@ bool DialogPresenter::ShowStateDialog(InfoDialog& model, const std::vector<Playe
     else if (model.kind == InfoDialog::PactNegotiation && model.players.size() >= 2)
         made = new PactNegotiationArea(model.militaryCards[0], model.players[0], model.players[1], model.flag);
     else if (auction)
-        made = new ColonisationAuctionDialog(*auction);
+        made = new ColonisationAuctionDialog(CurrentScene(), *auction);
     else if (auto* colonists = dynamic_cast<ColonisationSacrificeDialog*>(&model))
         made = new ColonisationSacrificeUnitsDialog(CurrentScene(), colonists->GetWinner(), colonists->amount,
                                                     colonists->GetTerritory(), colonists);

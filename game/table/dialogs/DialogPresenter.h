@@ -46,7 +46,7 @@ public:
     // dialog of the model, whose OK closes the model (the session waits on it).
     void ShowInfoDialog(InfoDialog& model);
     void HideInfoDialog(InfoDialog& model);
-    BasicInfoDialog* FindInfoDialog(const InfoDialog& model) const;
+    Dialog* FindInfoDialog(const InfoDialog& model) const;
 
     // SessionPresenter::ShowEndOfGameDialog and HideEndOfGameDialog: the
     // final results, made on the first showing for the game's players and
@@ -108,6 +108,7 @@ public:
     // from inside that refresh).
     void RefreshTable() override;
     void UpdateMusic() override;
+    int GetUserSetting(const char* key, int defaultValue) const override;
 
 private:
     Duv::Area* Root() const;
@@ -118,7 +119,7 @@ private:
     bool m_refreshing = false;
     Vesk::String m_language{"EN"};
     std::vector<Vesk::RefPtr<Dialog>> m_queue;
-    std::map<const InfoDialog*, Vesk::RefPtr<BasicInfoDialog>> m_infoDialogs;
+    std::map<const InfoDialog*, Vesk::RefPtr<Dialog>> m_infoDialogs;
     Vesk::RefPtr<GameConfirmDialog> m_confirmation;
     Vesk::RefPtr<EndOfGameView> m_endOfGame;
     Vesk::RefPtr<Dialog> m_question;

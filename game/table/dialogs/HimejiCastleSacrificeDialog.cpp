@@ -120,7 +120,7 @@ void HimejiCastleSacrificeDialog::Build(int attackerValue, int defenderValue)
     m_cancel->SetName(cancelKey);
 
     const float width = GetWidth() - left0 - 50 - (m_minimise ? m_minimise->GetWidth() : 0);
-    BuildUnitsArea(left0, 200, width, GetHeight() - 150 - 60, IsDefence(), false, false);
+    BuildUnitsArea(*this, left0, 200, width, GetHeight() - 150 - 60, IsDefence(), false, false);
     AddChildAt(icon, left0 - 180, GetHeight() - 400);
     AddChildAt(m_confirm, GetWidth() / 2 + 190 - 200, GetHeight() - 62);
     AddChildAt(m_cancel, GetWidth() / 2 - 190 - 200, GetHeight() - 62);

@@ -83,10 +83,7 @@ bool BasicInfoDialog::OnGesture(Duv::Component* sender, Vesk::GestureEvent* even
     const bool tap = event && event->GetTypeName() == Vesk::kTapGestureEvent;
     if (host.IsTutorialWaitingForTap()) return Dialog::OnGesture(sender, event);
     if (sender == m_ok.Get() && tap) {
-        if (host.SendTutorialTrigger(TutorialAction::CloseDialog)) return true;
-        if (m_model) m_model->Close();
-        PlayButtonSound();
-        Hide(true);
+        CloseWithOk();
         return true;
     }
     return Dialog::OnGesture(sender, event);

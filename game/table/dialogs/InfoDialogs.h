@@ -24,15 +24,11 @@ public:
     void RefreshControls() override;
     bool OnGesture(Duv::Component* sender, Vesk::GestureEvent* event) override;
 
-    // The session's dialog model that waits for OK (not owned): OK closes it.
-    void SetWaitingModel(InfoDialog* model) { m_model = model; }
-    InfoDialog* GetWaitingModel() const { return m_model; }
-    Duv::Area* GetOkButton() const { return m_ok; }
+    Duv::Area* GetOkButton() const override { return m_ok; }
     void SetDimmer(int32_t layer, float alpha) { m_dimmerLayer = layer, m_dimmerAlpha = alpha; }
 
 private:
     Vesk::RefPtr<Duv::Area> m_ok;
-    InfoDialog* m_model = nullptr;
     int32_t m_dimmerLayer = 5;
     float m_dimmerAlpha = 0.25f;
     float m_fadeIn = 0.5f, m_fadeOut = 0.5f;

@@ -23,6 +23,7 @@
 #include "game/table/scene/BaseScene.h"
 #include "game/table/scene/ConfirmDialog.h"
 #include "game/table/scene/GameScene.h"
+#include "game/table/scene/TableButtons.h"
 #include "game/table/widgets/Label.h"
 #include "game/table/widgets/Sounds.h"
 #include "game/table/widgets/Web.h"
@@ -266,6 +267,17 @@ void PauseScene::Build()
     m_versionLine = new Label(version.CStr(), 0, 0, kStyleSmallNote, 800, 35);
     m_versionLine->SetTextColor({150, 150, 150, 115});
     m_panel->AddChildAt(m_versionLine, 10, h - 45);
+
+    // Debug mode's switch of value editing, faint over the dark layer.
+    if (m_host->OffersValueEditing()) {
+        m_editToggle = new Button("MenuScene/edit.png", "MenuScene/edit_pushed.png");
+        m_editToggle->SetName("edit_toggle");
+        m_editToggle->SetSize(100, 100);
+        m_editToggle->SetAlpha(32);
+        m_editToggle->AcceptGesture(Vesk::kTapGestureEvent);
+        m_editToggle->SetVisualState(m_host->IsValueEditingEnabled() ? Button::Pressed : Button::Normal);
+        m_panel->AddChildAt(m_editToggle, 50, 300);
+    }
 
     m_itemHolder = new Duv::Area(Duv::kBackgroundNone);
     m_itemHolder->SetSize(1600.4f, 110);
@@ -777,6 +789,14 @@ bool PauseScene::OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* even
         return Duv::Scene::OnEvent(sender, event);
     }
     if (tap && IsMenuOpen() && OnPanelButton(component)) return true;
+    if (tap && IsMenuOpen() && component && component == m_editToggle.Get()) {
+        PlayButtonSound();
+        const bool on = !m_host->IsValueEditingEnabled();
+        m_host->SetValueEditingEnabled(on);
+        m_editToggle->SetVisualState(on ? Button::Pressed : Button::Normal);
+        m_table->GetSession().RefreshTable();
+        return true;
+    }
     const char* type = event ? event->GetTypeName() : "";
     if (m_running && component == m_running.Get() && std::string(type) == Duv::kUIOnSelectEvent) {
         PlayButtonSound();

@@ -26,6 +26,7 @@ class UIWindow;
 namespace Zov {
 
 class BaseScene;
+class Button;
 class ConfirmDialog;
 class LoadTutorialDialog;
 class LoadingSessionDialog;
@@ -70,6 +71,11 @@ public:
     virtual void StartTutorialChapter(int chapter) {}
     // The lobby model while the user has an active online account, else null.
     virtual Duv::LobbyData* GetLobbyData() const;
+    // The game's value-editing switch: whether the menu offers its toggle
+    // (in debug mode), and the switch itself.
+    virtual bool OffersValueEditing() const { return false; }
+    virtual bool IsValueEditingEnabled() const { return false; }
+    virtual void SetValueEditingEnabled(bool on) {}
 };
 
 // A panel button: a framed button with an icon and a caption.
@@ -148,6 +154,8 @@ public:
     const PauseButton& GetChallengeGameButton() const { return m_challengeGame; }
     const PauseButton& GetMenuOrLobbyButton() const { return m_menuOrLobby; }
     const PauseButton& GetExitButton() const { return m_exit; }
+    // The value-editing toggle of debug mode, null when the menu has none.
+    Button* GetEditToggle() const { return m_editToggle.Get(); }
     // Whether the button is in the panel now (laid out and visible).
     bool IsButtonShown(const PauseButton& button) const;
     bool IsButtonEnabled(const PauseButton& button) const;
@@ -201,6 +209,7 @@ private:
     Vesk::RefPtr<Duv::Area> m_buttonBox;
     PauseButton m_lastSingle, m_challengeGame, m_challenges, m_options, m_rulebook, m_conditionsRulebook, m_forfeit,
         m_resume, m_menuOrLobby, m_exit;
+    Vesk::RefPtr<Button> m_editToggle;
     Vesk::RefPtr<ConfirmDialog> m_exitConfirmation;
     Vesk::RefPtr<Vesk::BaseScene> m_rulebookScene;
     Vesk::RefPtr<Zov::BaseScene> m_conditions;

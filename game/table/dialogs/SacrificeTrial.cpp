@@ -4,6 +4,7 @@
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/image/PlayerImage.h"
 #include "game/session/events/PoliticsEvents.h"
+#include "game/session/session/ColonisationDialogs.h"
 
 namespace Zov {
 
@@ -64,6 +65,32 @@ void SacrificeTrial::Reset()
 int SacrificeTrial::GetStrengthKept() { return m_trial->ComputeStrength(false, kOthers); }
 
 int SacrificeTrial::GetStrengthGiven() { return m_trial->ComputeStrength(false, kSelected); }
+
+int SacrificeTrial::GetColonisationForce() const { return m_trial->GetColonizationStrength(false, false); }
+
+int SacrificeTrial::GetColonisationForceWith(const CardDefinition* unit) const
+{
+    PlayerImage with(*m_trial);
+    TechSlot* slot = SlotOf(with, unit);
+    if (slot && slot->selected < slot->count) ++slot->selected;
+    return with.GetColonizationStrength(false, false);
+}
+
+ColonisationTrial SacrificeTrial::Describe() const
+{
+    ColonisationTrial choice;
+    for (const TechSlot& slot : m_trial->techSlots)
+        for (int i = 0; slot.card && i < slot.selected; ++i) choice.units.push_back(slot.card);
+    for (size_t i = 0; i < m_trial->militaryHand.size(); ++i)
+        if (m_trial->militaryHand[i].takenThisTurn) choice.handCards.push_back(int(i));
+    return choice;
+}
+
+void SacrificeTrial::Apply(const ColonisationTrial& choice)
+{
+    for (const CardDefinition* unit : choice.units) SacrificeUnit(unit);
+    for (int index : choice.handCards) SelectHandCard(index, true);
+}
 
 void SacrificeTrial::FillEvent(EventSacrificeUnits& event) const
 {

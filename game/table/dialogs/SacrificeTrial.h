@@ -14,6 +14,7 @@ namespace Zov {
 class CardDefinition;
 class EventSacrificeUnits;
 class PlayerImage;
+struct ColonisationTrial;
 
 class SacrificeTrial {
 public:
@@ -33,9 +34,17 @@ public:
     int GetStrengthKept();
     // The strength of the units given up (what a colony or castle receives).
     int GetStrengthGiven();
+    // The colonisation force of the choice, and what it would be with one
+    // more unit of that card given up.
+    int GetColonisationForce() const;
+    int GetColonisationForceWith(const CardDefinition* unit) const;
     // The choice as the sacrifice event lists it: one entry per unit, then
     // the picked cards.
     void FillEvent(EventSacrificeUnits& event) const;
+    // The choice written out, and a choice written out taken over (what
+    // the live board no longer has is left out).
+    ColonisationTrial Describe() const;
+    void Apply(const ColonisationTrial& choice);
 
     const PlayerImage& GetTrialImage() const { return *m_trial; }
 

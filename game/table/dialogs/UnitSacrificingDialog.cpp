@@ -7,6 +7,7 @@
 #include "framework/ui/cards/PlayerHand.h"
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/CardIds.h"
+#include "game/rules/cards/CardKeys.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/player/Player.h"
@@ -62,37 +63,72 @@ void BaseUnitSacrificingDialog::KostrelaButton::SetSelected(bool selected)
 // --- the dialog ---------------------------------------------------------------------------------------
 
 BaseUnitSacrificingDialog::BaseUnitSacrificingDialog(Duv::Scene* scene, Player* player)
-    : DialogWithMilitaryHand(scene), m_player(player)
+    : DialogWithMilitaryHand(scene)
 {
-    static const PlayerImage kNoBoard;
-    const PlayerImage* image = player ? player->GetImage() : nullptr;
-    m_trial = std::make_unique<SacrificeTrial>(image ? *image : kNoBoard);
+    SetPlayer(player);
 }
 
 BaseUnitSacrificingDialog::~BaseUnitSacrificingDialog() = default;
 
-void BaseUnitSacrificingDialog::BuildUnitsArea(float x, float y, float width, float height, bool withHand,
-                                               bool bonusCardsOnly, bool withKostrela)
+void BaseUnitSacrificingDialog::SetPlayer(Player* player)
+{
+    static const PlayerImage kNoBoard;
+    m_player = player;
+    const PlayerImage* image = player ? player->GetImage() : nullptr;
+    m_trial = std::make_unique<SacrificeTrial>(image ? *image : kNoBoard);
+}
+
+float BaseUnitSacrificingDialog::ShowTerritoryCard(const MilitaryCardDefinition* territory)
+{
+    constexpr float kCardX = -100, kCardY = 80, kCardHeight = 720;
+    Vesk::RefPtr<Duv::Card> face = territory ? MakeMilitaryCardFace(territory) : nullptr;
+    if (!face) return kCardX;
+    const float scale = face->GetHeight() > 0 ? kCardHeight / face->GetHeight() : 1;
+    face->SetScale(scale, scale);
+    face->SetName("territory");
+    AddChildAt(face, kCardX, kCardY);
+    return kCardX + face->GetWidth() * scale;
+}
+
+bool BaseUnitSacrificingDialog::CanSendToColony(const MilitaryCardDefinition* card) const
+{
+    if (!card || card->IsBonus()) return true;
+    const PlayerImage& image = m_trial->GetTrialImage();
+    if (!image.HasLeader(CardKey::TORBIS_FELNOR)) return false;
+    int others = 0;
+    for (int value : GetSelectedValues()) {
+        const auto& hand = image.militaryHand;
+        if (value >= 0 && value < int(hand.size()) && hand[size_t(value)].card && !hand[size_t(value)].card->IsBonus())
+            ++others;
+    }
+    return others < 2;
+}
+
+void BaseUnitSacrificingDialog::BuildUnitsArea(Duv::Component& parent, float x, float y, float width, float height,
+                                               bool withHand, bool bonusCardsOnly, bool withKostrela)
 {
     m_upperFrame = MakeFrame(width - (withKostrela ? 326 : 0), 300);
     m_upperFrame->SetName("upper_frame");
     m_sacrificeDisplay = new PlayerMilitaryVis(width - (withKostrela ? 566 : 240), 220, 1);
     m_sacrificeDisplay->SetName("sacrifice_display");
-    AddChildAt(m_sacrificeDisplay, x + 60, y);
-    AddChildAt(m_upperFrame, x, y);
+    parent.AddChildAt(m_sacrificeDisplay, x + 60, y);
+    parent.AddChildAt(m_upperFrame, x, y);
+    for (auto& button : m_kostrela) button.Reset();
     if (withKostrela) {
         const PlayerImage& image = m_trial->GetTrialImage();
         for (int n = 0; n < 4; ++n) {
             m_kostrela[size_t(n)] = new KostrelaButton(n, image.resources >= TriangularBonus(n));
-            AddChildAt(m_kostrela[size_t(n)], x + m_upperFrame->GetWidth() + 17, y + 95.0f * float(n));
+            parent.AddChildAt(m_kostrela[size_t(n)], x + m_upperFrame->GetWidth() + 17, y + 95.0f * float(n));
         }
     }
+    // A choice begun anew: nothing is picked yet.
+    for (const auto& card : std::vector<Vesk::RefPtr<Duv::Card>>(m_selection->GetCards())) m_selection->RemoveCard(card);
     float nextY = y + 330;
     if (withHand) {
         m_selection->SetSize(m_upperFrame->GetWidth() - 210, 200);
         m_selection->SetScale(0.64f, 0.64f);
-        RemoveChild(m_selection);
-        AddChildAt(m_selection, x + 105, nextY);
+        m_selection->RemoveFromParent();
+        parent.AddChildAt(m_selection, x + 105, nextY);
         nextY += 200 * 0.64f + 30;
     }
     const float lowerHeight = height - nextY + y - (withHand ? 165 : 40);
@@ -100,12 +136,12 @@ void BaseUnitSacrificingDialog::BuildUnitsArea(float x, float y, float width, fl
     m_lowerFrame->SetName("lower_frame");
     m_armyDisplay = new PlayerMilitaryVis(width, std::max(100.0f, lowerHeight - 125), 0);
     m_armyDisplay->SetName("army_display");
-    AddChildAt(m_armyDisplay, x, nextY);
-    AddChildAt(m_lowerFrame, x, nextY);
+    parent.AddChildAt(m_armyDisplay, x, nextY);
+    parent.AddChildAt(m_lowerFrame, x, nextY);
     if (withHand) {
         m_hand->SetSize(width - 210, 200);
-        RemoveChild(m_hand);
-        AddChildAt(m_hand, x + 105, nextY + lowerHeight - 100);
+        m_hand->RemoveFromParent();
+        parent.AddChildAt(m_hand, x + 105, nextY + lowerHeight - 100);
         FillHand(m_player, bonusCardsOnly);
         // Cards picked in an earlier step of the same choice come back picked.
         for (const auto& card : std::vector<Vesk::RefPtr<Duv::Card>>(m_hand->GetCards())) {
@@ -163,6 +199,12 @@ int BaseUnitSacrificingDialog::GetKostrelaBonus() const
     for (int n = 0; n < 4; ++n)
         if (m_kostrela[size_t(n)] && m_kostrela[size_t(n)]->IsSelected()) return n;
     return 0;
+}
+
+int BaseUnitSacrificingDialog::GetTrialColonisationForce() const
+{
+    const int force = m_trial->GetColonisationForce();
+    return force > 0 && m_trial->GetTrialImage().HasLeader(CardKey::KOSTRELA) ? force + GetKostrelaBonus() : force;
 }
 
 void BaseUnitSacrificingDialog::ClearBonusSelection()

@@ -49,6 +49,9 @@ public:
     void RefreshArmies();
     // The selected bonus (0 to 3); 0 without buttons.
     int GetKostrelaBonus() const;
+    // The colonisation force of the trial, with the bought bonus once a
+    // unit goes (a bought bonus alone sends nobody).
+    int GetTrialColonisationForce() const;
     void ClearBonusSelection();
     // Every trial choice undone.
     void ResetUnits();
@@ -63,8 +66,18 @@ public:
     KostrelaButton* GetKostrelaButton(int n) const { return n >= 0 && n < 4 ? m_kostrela[size_t(n)].Get() : nullptr; }
 
 protected:
-    void BuildUnitsArea(float x, float y, float width, float height, bool withHand, bool bonusCardsOnly,
-                        bool withKostrela);
+    // The two displays, the hand and its selection and the bonus buttons,
+    // laid out in the parent (the dialog or a part of it) from (x, y).
+    void BuildUnitsArea(Duv::Component& parent, float x, float y, float width, float height, bool withHand,
+                        bool bonusCardsOnly, bool withKostrela);
+    // The player who tries from now on (the trial starts again from his board).
+    void SetPlayer(Player* player);
+    // The territory's card on the left, standing out over the dialog's
+    // edge; answers its right edge.
+    float ShowTerritoryCard(const MilitaryCardDefinition* territory);
+    // A card a colony takes: a bonus card always; with the leader
+    // TORBIS_FELNOR any other too, while fewer than two others are picked.
+    bool CanSendToColony(const MilitaryCardDefinition* card) const;
     SacrificeTrial& Trial() { return *m_trial; }
 
 private:
@@ -72,7 +85,7 @@ private:
     UnitSlot* SlotOf(Duv::Component* sender) const;
     bool InDisplay(UnitSlot* slot, PlayerMilitaryVis* display) const;
 
-    Player* m_player;
+    Player* m_player = nullptr;
     std::unique_ptr<SacrificeTrial> m_trial;
     Vesk::RefPtr<PlayerMilitaryVis> m_sacrificeDisplay, m_armyDisplay;
     Vesk::RefPtr<Duv::Area> m_upperFrame, m_lowerFrame;

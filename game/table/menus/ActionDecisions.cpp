@@ -31,11 +31,6 @@ const CardDefinition* HandCard(const PlayerImage& image, int at)
     return at >= 0 && at < int(image.civilHand.size()) ? image.civilHand[size_t(at)]->card : nullptr;
 }
 
-Vesk::String NameWithAge(const CardDefinition* card)
-{
-    return card->GetAccusativeName() + " " + card->GetAgeNumeral();
-}
-
 }  // namespace
 
 Vesk::RefPtr<ActionMenu> CreateBuildDecisionMenu(Player* player, const CardDefinition* card)
@@ -71,7 +66,7 @@ Vesk::RefPtr<ActionMenu> CreateBuildDecisionMenu(Player* player, const CardDefin
         CheckCivilAction(*image, use);
         pretolinVariant |= menu->AddPretolinBuildButton(
             *image, card, at,
-            GameText("ab-build-pretolin-with-action", NameWithAge(card), leader, action->GetColoredName()));
+            GameText("ab-build-pretolin-with-action", card->GetAccusativeName(), leader, action->GetColoredName()));
     }
     const int plainCost = image->GetBuildCostWith(card, nullptr);
     Vesk::RefPtr<ActionButton> plain = menu->AddButton(
@@ -84,7 +79,7 @@ Vesk::RefPtr<ActionMenu> CreateBuildDecisionMenu(Player* player, const CardDefin
     CheckCivilAction(*image, plain);
     menu->AddPretolinBuildButton(*image, card, -1, GameText("ab-decision-action-discount-build-use-prelu", leader));
     menu->AddCancelButton();
-    menu->SetDescription(GameText("desc-decision-what-build", NameWithAge(card)));
+    menu->SetDescription(GameText("desc-decision-what-build", card->GetAccusativeName()));
     return menu;
 }
 
@@ -528,7 +523,7 @@ Vesk::RefPtr<ActionMenu> CreateFollowUpDecisionMenu(const DecisionMenu& question
         if (!card)
             menu->SetDescription(GameText(question.title.CStr()));
         else if (question.title == "desc-decision-what-build")
-            menu->SetDescription(GameText(question.title.CStr(), NameWithAge(card)));
+            menu->SetDescription(GameText(question.title.CStr(), card->GetAccusativeName()));
         else if (question.title == "desc-decision-what-upgrade" && question.from)
             menu->SetDescription(GameText(question.title.CStr(), question.from->GetAccusativeName(), card->GetAgeNumeral()));
         else

@@ -474,8 +474,9 @@ void ActionMenu::ShowBuildingInPlay(const CardDefinition* definition, Player* vi
     const Vesk::TextPlayer holder = AsTextPlayer(owner);
     const bool unit = definition->IsMilitaryUnitTech();
     const bool ageA = definition->GetAge() == 0;
-    const Vesk::String nameWithAge = definition->GetAccusativeName() + " " + definition->GetAgeNumeral();
-    const Vesk::String pluralWithAge = definition->GetAccusativePluralName() + " " + definition->GetAgeNumeral();
+    // Both name forms carry the card's age already.
+    const Vesk::String nameWithAge = definition->GetAccusativeName();
+    const Vesk::String pluralWithAge = definition->GetAccusativePluralName();
     const Vesk::String stem = unit ? "tech-unit" : definition->IsUrbanTech() ? "tech-urban" : "tech-production";
     if (unit)
         SetDescription(GameText(key(ageA ? "tech-unit-A" : "tech-unit").CStr(), holder,
@@ -736,7 +737,7 @@ void ActionMenu::AddActionCardButtons(const CardDefinition* action, PlayerImage&
             for (int age = 0; age < kAges; ++age) {
                 const CardDefinition* d = inPlay(area, age);
                 if (!d) continue;
-                const Vesk::String named = d->GetAccusativeName() + " " + d->GetAgeNumeral();
+                const Vesk::String named = d->GetAccusativeName();
                 const int cost = image.GetBuildCostWith(d, action);
                 auto b = played(AddButton("build",
                                           actionCost + kMenuSpacer + FormatResourceCost(image, cost, d) + kMenuSpacer +

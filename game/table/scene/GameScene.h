@@ -85,6 +85,8 @@ public:
     // The person gave up a game against the computer: its autosave goes and
     // the main menu opens.
     virtual void AbandonSinglePlayerGame() {}
+    // The person leaves an online game: the server is told and the lobby opens.
+    virtual void AbandonOnlineGame() {}
     // The pause menu over the table (the back key with nothing else open).
     virtual void OpenPauseMenu() {}
     // What the pause menu asks of the game object; null: it leaves nothing.
@@ -225,7 +227,11 @@ public:
     const TableFades& GetFades() const { return m_fades; }
     const std::vector<Vesk::RefPtr<Duv::Component>>& GetHintBadges() const { return m_hintBadges; }
     // The pause menu's forfeit entry: a confirmation fitting the kind of game.
+    // The resign question; in an online game first the menu of resigning or
+    // leaving the game.
     void ConfirmResign();
+    // An entry of those menus chosen; false for any other word.
+    bool OnForfeitChoice(const Vesk::String& command);
     // --- pop-ups, medal and tokens ----------------------------------------------------------
     // A tip on an unrolling scroll beside its anchor, over a dimmed table; a tap closes it.
     void ShowTip(float x, float y, float width, float height, const Vesk::String& text);
@@ -513,6 +519,8 @@ private:
     // the table at each quick look round or turn change).
     void ReleaseHiddenBoardPictures(float dtMs);
     Vesk::RefPtr<Duv::Area> MakeViewCardDetail();
+    // The card detail offers its edits (of cards and tokens).
+    bool OffersCardEdits() const;
     class TableZoomSource;
     Vesk::RefPtr<Duv::Area> MakeViewZoomArea();
     Vesk::RefPtr<Duv::Area> MakeViewPlayersOverview();
@@ -539,6 +547,8 @@ private:
     void ReleaseBoardViews();
     // A button chosen in a card's action menu becomes the move it names.
     bool OnMenuChoice(Duv::Component* sender, Vesk::GestureEvent* event);
+    // Closes a decision menu whose state the session has left.
+    void CloseStaleDecisionMenu();
     // The decision menu over the table goes (a choice was made, or Back); false when none was open.
     bool CloseTableMenu();
     // Shows a decision menu over the table; false for none.
@@ -658,6 +668,9 @@ private:
     bool OnAnswerButton(Duv::Component* component, const Vesk::GestureEvent& gesture);
     void ShowAnswers(Player* asked, const std::vector<int>& indices);
     bool OnResignConfirmation(Duv::Component* component, const Vesk::GestureEvent& gesture);
+    // The question of resigning ("resign") or leaving ("abandon") with its
+    // no, yes, text and title keys.
+    void OpenForfeitConfirmation(const char* tag, const char* const (&keys)[4]);
     float Damped() const;
     float Notch() const { return 0.0f; }
 

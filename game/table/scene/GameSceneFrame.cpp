@@ -283,6 +283,10 @@ bool GameScene::Update(float dtMs)
 void GameScene::RefreshHud()
 {
     if (!m_root) return;
+    // While value editing is on, taps on the nation ratings are the panel's
+    // (they open the value editor); otherwise they reach the ratings'
+    // explanations. The switch changes during a game (the pause menu).
+    if (m_nationRatings) m_nationRatings->AcceptGesture(Vesk::kTapGestureEvent, !(kDebugTools && m_host->AllowsEditing()));
     m_timerBackground->AcceptGesture(Vesk::kTapGestureEvent);
     m_logButton->SetTapIgnored(false);
     m_log->SetTapIgnored(false);

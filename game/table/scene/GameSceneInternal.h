@@ -96,7 +96,7 @@ struct GameScene::PlayerParts : public PlayerView {
 // A dialog the session asked to show, with its view once it is shown.
 struct GameScene::DialogEntry {
     InfoDialogRef dialog;
-    Vesk::RefPtr<BasicInfoDialog> view;
+    Vesk::RefPtr<Dialog> view;
 };
 
 }  // namespace Zov

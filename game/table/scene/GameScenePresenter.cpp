@@ -96,6 +96,8 @@ void GameScene::RefreshTable(GameSession&) { RefreshHud(); }
 void GameScene::RefreshControls(GameSession&, bool acceptsEvents)
 {
     m_inputEnabled = acceptsEvents;
+    // A decision asked in a state that has gone (the turn ended) is no longer open.
+    CloseStaleDecisionMenu();
     // A change of state took the table's gestures away; the display gives them back.
     RefreshHud();
     // The tutorial decides again whether it takes the taps.
@@ -588,7 +590,12 @@ bool GameScene::OnSlot(Slot slot, GameSession::BaseState& state, Duv::Component*
         case LogArea:
             if (!gesture.IsKindOf(Vesk::kTapGestureEvent)) return false;
             if (component != m_logButton.Get() && !(m_logOpen && IsOrInside(component, m_logBackground))) return false;
-            if (m_session->SendTutorialTrigger(m_logOpen ? TutorialAction::LogClose : TutorialAction::LogOpen)) return true;
+            if (m_logOpen && m_session->SendTutorialTrigger(TutorialAction::LogClose)) {
+                // The tutorial keeps the log open: it hears of it as an opening too.
+                m_session->SendTutorialTrigger(TutorialAction::LogOpen);
+                return true;
+            }
+            if (!m_logOpen && m_session->SendTutorialTrigger(TutorialAction::LogOpen)) return true;
             ToggleLog();
             return true;
         default:
@@ -599,11 +606,24 @@ bool GameScene::OnSlot(Slot slot, GameSession::BaseState& state, Duv::Component*
 void GameScene::ConfirmResign()
 {
     const int kind = m_session->GetGameKind();
+    // An online game's player chooses between resigning and leaving it first.
+    if (kind != GameSession::kHotSeat && kind != GameSession::kSinglePlayer && m_session->IsOnline()) {
+        if (Player* local = m_session->GetLocalGamePlayer()) {
+            m_host->ReportAnalytics("PMRES", {});
+            ShowTableMenu(CreateForfeitMenu(local));
+            return;
+        }
+    }
     const char* keys[4] = {"resign-no", "resign-yes", "resign-confirmation-custom", "resign-confirmation-title"};
-    m_resignTag = "resign";
     if (kind == GameSession::kHotSeat) {
         keys[2] = m_session->GetPlayerCount() < 3 ? "resign-confirmation-pap-2" : "resign-confirmation-pap-more";
     }
+    OpenForfeitConfirmation("resign", keys);
+}
+
+void GameScene::OpenForfeitConfirmation(const char* tag, const char* const (&keys)[4])
+{
+    m_resignTag = tag;
     if (m_resignTag == "resign") m_host->ReportAnalytics("PMRESRES", {});
     if (m_resignConfirmation) m_resignConfirmation->RemoveFromParent();
     // The dialog's yes and no buttons carry the keys' texts.
@@ -621,6 +641,48 @@ void GameScene::ConfirmResign()
     m_resignConfirmation->RegisterHotkeys(this);
 }
 
+bool GameScene::OnForfeitChoice(const Vesk::String& command)
+{
+    Player* local = m_session->GetLocalGamePlayer();
+    if (!local) return false;
+    // The menus of leaving an online game, one leading to the other.
+    struct Step {
+        const char* command;
+        const char* code;
+        Vesk::RefPtr<ActionMenu> (*menu)(Player*);
+    };
+    for (const Step& step : {Step{"forfeit_details", "PMRESMOREB", &CreateForfeitMenu},
+                             Step{"resign_details", "PMRESMORERES", &CreateResignMenu},
+                             Step{"abandon_details", "PMRESMOREAB", &CreateAbandonMenu}}) {
+        if (command != Vesk::String(step.command)) continue;
+        m_host->ReportAnalytics(step.code, {});
+        ShowTableMenu(step.menu(local));
+        return true;
+    }
+    if (command == Vesk::String("do_resign")) {
+        const char* keys[4] = {"resign-no", "resign-yes", "resign-confirmation", "resign-confirmation-title"};
+        OpenForfeitConfirmation("resign", keys);
+        return true;
+    }
+    if (command == Vesk::String("do_abandon")) {
+        m_host->ReportAnalytics("PMRESAB", {});
+        // What leaving means depends on who is still in the game.
+        int present = 0, inactivePresent = 0;
+        for (Player* player : m_session->GetPlayers())
+            if (player && !m_session->IsRemovedPlayer(player)) ++present;
+        for (const auto& inactive : m_session->GetInactivePlayers())
+            if (auto* player = dynamic_cast<Player*>(inactive.Get()); player && !m_session->IsRemovedPlayer(player))
+                ++inactivePresent;
+        const char* text = present > 1           ? "abandon-confirmation"
+                           : inactivePresent > 0 ? "abandon-confirmation-resigned"
+                                                 : "abandon-confirmation-last";
+        const char* keys[4] = {"abandon-no", "abandon-yes", text, "abandon-confirmation-title"};
+        OpenForfeitConfirmation("abandon", keys);
+        return true;
+    }
+    return false;
+}
+
 bool GameScene::OnResignConfirmation(Duv::Component* component, const Vesk::GestureEvent& gesture)
 {
     if (!m_resignConfirmation || !gesture.IsKindOf(Vesk::kTapGestureEvent)) return false;
@@ -636,8 +698,9 @@ bool GameScene::OnResignConfirmation(Duv::Component* component, const Vesk::Gest
                 m_session->SubmitPlayerEvent(Vesk::RefPtr<BaseGameEvent>(new EventResign(local)), local, true);
             }
         } else {
-            // Leaving a watched online game goes through the game object's lobby.
+            // Leaving an online game goes through the game object's lobby.
             m_host->ReportAnalytics("PMRESABY", {});
+            m_host->AbandonOnlineGame();
         }
     } else {
         PlaySound("BUTTON_GENERIC");

@@ -69,6 +69,9 @@ struct GameScene::BoardViews {
     Vesk::RefPtr<ActionMenu> tableMenu;
     // Behind a table menu that only explains: a tap on it closes the menu.
     Vesk::RefPtr<Duv::Area> menuBackdrop;
+    // The session's state a decision menu was asked in: it is no question
+    // once that state is gone.
+    const void* menuState = nullptr;
     // A reminder's menu and the key of the question card it stands beside
     // in the detail (empty when it stands over the table).
     Vesk::RefPtr<ActionMenu> reminderMenu;
@@ -196,9 +199,7 @@ Vesk::RefPtr<Duv::Area> GameScene::MakeViewCardDetail()
     // A tutorial table brings the paging in later.
     if (!m_navigationShown) views.detail->SetPaging(false, false);
     views.detail->SetCardRow(views.row.Get());
-    // Edits change the game outside its rules: only a local game with debugging enabled offers them.
-    const bool local = m_session->GetGameKind() != GameSession::kMultiplayer && !m_session->IsOnline();
-    views.detail->SetEditMode(local && m_host->AllowsEditing());
+    views.detail->SetEditMode(OffersCardEdits());
     views.detail->SetEventPoster([this](Vesk::RefPtr<BaseGameEvent> event) {
         Player* current = m_session->GetTurnPlayer();
         if (event && current) m_session->PostEvent(event, current->GetId());
@@ -339,10 +340,20 @@ void GameScene::ReleaseBoardViews()
     if (m_boardViews && &GetFaceEnvironment() == &m_boardViews->environment) SetFaceEnvironment(nullptr);
 }
 
+bool GameScene::OffersCardEdits() const
+{
+    // Edits change the game outside its rules: only a local game offers
+    // them, while the host allows editing.
+    const bool local = m_session->GetGameKind() != GameSession::kMultiplayer && !m_session->IsOnline();
+    return local && m_host->AllowsEditing();
+}
+
 void GameScene::RefreshViewGestures()
 {
     if (!m_boardViews) return;
     RefreshViewOverview();
+    // Editing is switched on and off during a game (the pause menu).
+    if (m_boardViews->detail) m_boardViews->detail->SetEditMode(OffersCardEdits());
     // Costs and hints as the player the table shows sees them.
     const PlayerImage* viewer = m_shownPlayer ? m_shownPlayer->GetImage() : nullptr;
     m_boardViews->environment.SetViewer(m_shownPlayer);
@@ -739,6 +750,12 @@ bool GameScene::OnMenuChoice(Duv::Component* sender, Vesk::GestureEvent* event)
     // The menu goes with the detail before the move changes the table.
     ShowCardDetail(nullptr);
     CloseTableMenu();
+    if (OnForfeitChoice(chosen->command)) {
+        m_session->RefreshTable();
+        return true;
+    }
+    // Back to the game from a menu.
+    if (chosen->command == Vesk::String("cancel")) m_host->ReportAnalytics("DDC", {});
     // TOVARIK's bonus chosen while options are left: the warnings come first.
     if (local && chosen->command == Vesk::String("tovarik") && ShowTovarikEndTurnWarnings(local, chosen->option)) {
         m_session->RefreshTable();
@@ -792,9 +809,16 @@ bool GameScene::ShowTableMenu(Vesk::RefPtr<ActionMenu> menu, bool explainsOnly)
     }
     parent->AddChild(menu);
     menu->Build(true);
-    menu->SetPosition((m_root->GetWidth() - menu->GetWidth()) / 2, (m_root->GetHeight() - menu->GetHeight()) / 2);
+    const float d = explainsOnly ? 1.0f : Damped();
+    menu->SetScale(d, d);
+    // A decision stands a little lower in the tutorial, clear of the tutor's bubble.
+    const float below = !explainsOnly && m_session->IsTutorialGame() ? 0.65f : 0.5f;
+    menu->SetPosition((m_root->GetWidth() - menu->GetWidth() * d) / 2, (m_root->GetHeight() - menu->GetHeight() * d) * below);
     menu->SetLayersRecursive(7);
     menu->EnableInput();
+    // A decision is answered before anything else on the table: a tap anywhere reaches the menu.
+    if (!explainsOnly) menu->SetExtensionMargins(2048, 2048, 2048, 2048);
+    m_boardViews->menuState = explainsOnly ? nullptr : m_session->GetCurrentState();
     m_boardViews->tableMenu = menu;
     return true;
 }
@@ -806,8 +830,16 @@ bool GameScene::CloseTableMenu()
     m_boardViews->tableMenu.Reset();
     if (m_boardViews->menuBackdrop) m_boardViews->menuBackdrop->RemoveFromParent();
     m_boardViews->menuBackdrop.Reset();
+    m_boardViews->menuState = nullptr;
     if (m_boardViews->reminderCardKey.IsEmpty()) m_boardViews->reminderMenu.Reset();
     return true;
+}
+
+void GameScene::CloseStaleDecisionMenu()
+{
+    if (m_boardViews && m_boardViews->tableMenu && m_boardViews->menuState &&
+        m_boardViews->menuState != m_session->GetCurrentState())
+        CloseTableMenu();
 }
 
 bool GameScene::HandleSceneControls(Duv::Component* component, const Vesk::GestureEvent& gesture)

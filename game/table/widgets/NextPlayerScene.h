@@ -31,6 +31,10 @@ public:
     const char* GetTypeName() const override { return kNextPlayerSceneTypeName; }
     void Build() override;
     bool OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* event) override;
+    // The cover takes its tap while the session catches up: the events the
+    // next person has not seen wait for that tap, and other scenes stay
+    // blocked until they have been shown.
+    bool IsInputBlocked() const override { return Vesk::BaseScene::IsInputBlocked(); }
 
     // Shows the cover for the player (kept until the scene is built). A
     // computer player gets no cover: the scene shown goes on.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include <cmath>
+#include <numbers>
 
 #include "engine/app/app/BaseGame.h"
 #include "engine/app/screen/VirtualScreen.h"
@@ -42,6 +43,10 @@ bool IsLocalPage(const std::string& url) { return url.rfind("rom://", 0) == 0 ||
 
 int Pixels(float v) { return int(std::lround(v)); }
 
+constexpr char kLoadingSign[] = "common/connecting.png";
+constexpr float kLoadingSignSize = 128;
+constexpr float kLoadingTurnMs = 4000;  // one turn
+
 }  // namespace
 
 Web::Web(Vesk::BaseScene* caller) : m_caller(caller), m_newsHost(ConfiguredNewsHost()), m_fullScreen(true) {}
@@ -59,6 +64,8 @@ Web::Web(Vesk::BaseScene* caller, int x, int y, int width, int height)
 
 Web::~Web()
 {
+    if (m_loadHandler) s3eWebViewUnRegister(S3E_WEBVIEW_FINISHED_LOADING, &OnPageLoaded, GetPageView());
+    m_loadingSign.Reset();
     m_message.Reset();
     m_backdrop.Reset();
     m_window.Reset();
@@ -102,6 +109,38 @@ void Web::Build()
     m_message->SetLineMode(2);
     m_message->SetSize(w, h);
     m_window->AddChild(m_message);
+
+    // In the middle of the page's place while the page loads, over the
+    // loading text (which the message shows in the middle).
+    m_loadingSign = new Duv::Area(kLoadingSign, Duv::kBackgroundImage);
+    m_loadingSign->SetName("pageLoading");
+    m_loadingSign->SetSize(kLoadingSignSize, kLoadingSignSize);
+    m_loadingSign->SetByCenter(true);
+    m_loadingSign->SetPosition(x - float(m_rectX) + w / 2, y - float(m_rectY) + h / 2 - kLoadingSignSize * 0.85f);
+    m_loadingSign->SetTapIgnored(true);
+    m_loadingSign->SetVisible(false);
+    m_window->AddChild(m_loadingSign);
+}
+
+bool Web::Update(float dtMs)
+{
+    Duv::WebViewScene::Update(dtMs);
+    if (m_loading && m_loadingSign) {
+        m_loadingMs = std::fmod(m_loadingMs + dtMs, kLoadingTurnMs);
+        m_loadingSign->SetRotation(-2.0f * std::numbers::pi_v<float> * m_loadingMs / kLoadingTurnMs);
+    }
+    return true;
+}
+
+void Web::ShowLoading(bool loading)
+{
+    m_loading = loading;
+    m_loadingMs = 0;
+    if (m_loadingSign) {
+        m_loadingSign->SetRotation(0);
+        m_loadingSign->SetVisible(loading);
+    }
+    if (m_message) m_message->SetText(loading ? CommonText("loading_scene_text").CStr() : "");
 }
 
 void Web::GetPageRect(float& x, float& y, float& width, float& height) const
@@ -121,6 +160,7 @@ void Web::Open(const char* url)
     m_url = url ? url : "";
     if (!GetRoot() || !m_window) return;
     m_openedInBrowser = false;
+    ShowLoading(false);
     m_shownInView = IsLocalPage(m_url.CStr()) && ShowPage();
     if (!m_shownInView) {
         // Only an https address reaches the system browser: anything else it
@@ -129,9 +169,8 @@ void Web::Open(const char* url)
         m_openedInBrowser =
             !target.empty() && (g_browserOpener ? g_browserOpener : &s3eOSExecExecute)(target.c_str(), false) == 0;
     }
-    if (m_message)
-        m_message->SetText(m_shownInView ? ""
-                                         : CommonText(m_openedInBrowser ? "web_page_opened" : "web_page_not_opened").CStr());
+    if (m_message && !m_shownInView)
+        m_message->SetText(CommonText(m_openedInBrowser ? "web_page_opened" : "web_page_not_opened").CStr());
     m_window->AddChild(m_window->GetCloseButton());
     GetRoot()->SetVisible(true);
     m_window->SetVisible(true);
@@ -153,11 +192,30 @@ bool Web::ShowPage()
         x = corner.x, y = corner.y, w = size.x, h = size.y;
     }
     if (s3eWebViewNavigate(view, m_url.CStr()) != S3E_RESULT_SUCCESS) return false;
-    return s3eWebViewShow(view, Pixels(x), Pixels(y), Pixels(w), Pixels(h), 0) == S3E_RESULT_SUCCESS;
+    if (!m_loadHandler)
+        m_loadHandler = s3eWebViewRegister(S3E_WEBVIEW_FINISHED_LOADING, &OnPageLoaded, this, view) == S3E_RESULT_SUCCESS;
+    m_pageX = Pixels(x), m_pageY = Pixels(y), m_pageW = Pixels(w), m_pageH = Pixels(h);
+    // Without word of the load, the page takes its place at once.
+    const bool waits = m_loadHandler;
+    if (s3eWebViewShow(view, m_pageX, m_pageY, waits ? 1 : m_pageW, waits ? 1 : m_pageH, 0) != S3E_RESULT_SUCCESS)
+        return false;
+    ShowLoading(waits);
+    return true;
+}
+
+int32_t Web::OnPageLoaded(s3eWebViewCEFView* view, void*, void* self)
+{
+    auto* web = static_cast<Web*>(self);
+    if (!web || !web->m_loading || view != web->GetPageView()) return 0;
+    web->ShowLoading(false);
+    s3eWebViewResize(view, web->m_pageX, web->m_pageY, web->m_pageW, web->m_pageH);
+    return 0;
 }
 
 void Web::Close()
 {
+    // A page that loads after this stays hidden.
+    ShowLoading(false);
     if (m_backdrop) m_backdrop->SetVisible(false);
     if (m_window) m_window->SetVisible(false);
     CloseWebView();

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/app/camera/Camera.h"
@@ -218,6 +219,46 @@ TEST_F(CameraTest, ConversionsBuildTheMatricesOncePerChangeOrResize)
     RefPtr<Camera3D> fresh = new Camera3D(screen);
     ExpectNear(fresh->ScreenToPlane(100, 100, true), after);
     EXPECT_GT(std::abs(after.x - before.x), 1.0f);
+}
+
+// A camera drawn once and left alone (a scene's root camera) still follows a
+// new layout of its screen: drawn with its old projection, a table built for
+// 4:3 came out squashed in a window turned 16:9.
+TEST_F(CameraTest, AnAppliedCameraFollowsANewLayoutOfItsScreen)
+{
+    Renderer renderer(device);
+    renderer.CreateBuffers();
+    struct Case {
+        const char* name;
+        int32_t windowW, windowH, designH, fit;
+    };
+    for (const Case& c : {Case{"wider, fitted inside", 1024, 576, 1536, kFitInside},
+                          Case{"wider, its own design height", 1024, 576, 1152, kFitStretch},
+                          Case{"taller, fitted inside", 1024, 1024, 1536, kFitInside}}) {
+        SCOPED_TRACE(c.name);
+        LayOut(1024, 768, 2048, 1536, kFitStretch);
+        RefPtr<Camera2D> flat = new Camera2D(screen);
+        RefPtr<Camera3D> deep = new Camera3D(screen);
+        for (Camera* camera : {static_cast<Camera*>(flat.Get()), static_cast<Camera*>(deep.Get())}) {
+            camera->Apply(renderer);
+            ASSERT_FALSE(camera->IsDirty());
+        }
+        g_size = {c.windowW, c.windowH, c.windowW, c.windowH};
+        ASSERT_TRUE(screen->Layout(2048, c.designH, c.fit, kAlignTopLeft, kAdaptNone));
+        RefPtr<Camera2D> freshFlat = new Camera2D(screen);
+        RefPtr<Camera3D> freshDeep = new Camera3D(screen);
+        const std::pair<Camera*, Camera*> pairs[] = {{flat.Get(), freshFlat.Get()}, {deep.Get(), freshDeep.Get()}};
+        for (const auto& [camera, fresh] : pairs) {
+            SCOPED_TRACE(camera->GetTypeName());
+            // An orbiting camera's centre and distance are its own, set for the design height it was made at.
+            if (camera == deep.Get() && c.designH != 1536) continue;
+            // The hit tests of the frame before it is drawn, then the drawing.
+            ExpectNear(fresh->ScreenToPlane(300, 200, true), camera->ScreenToPlane(300, 200, true));
+            camera->Apply(renderer);
+            fresh->UpdateIfDirty();
+            EXPECT_EQ(fresh->GetProjection(true), renderer.GetProjectionMatrix());
+        }
+    }
 }
 
 TEST_F(CameraTest, AChangeBatchAnimatesFromWhatWasShown)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <minizip/zip.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <string>
@@ -98,6 +99,28 @@ TEST_F(ArchiveTest, FolderEntriesMakeFolders)
     Vesk::UnzipToFolder(bytes.data(), int(bytes.size()), "langTemp/");
     EXPECT_EQ(civtest::ReadFile(ram / "langTemp/x/y.yaml"), "a: 1\n");
     EXPECT_TRUE(civtest::FileExists(ram / "langTemp/empty"));
+}
+
+// Unpacked profiles and language packs are the user's alone: every file
+// and every folder the unpacking makes, whatever the umask would give.
+TEST_F(ArchiveTest, WhatIsUnpackedIsReadableByItsOwnerOnly)
+{
+    civtest::CommonUmask umask;
+    std::string bytes = RawArchive({{"saves/", ""}, {"saves/game.events", "e"}, {"a/b/state.yaml", "s"}});
+    civtest::WriteFile(ram / "dest/stale.yaml", "left world-readable before");
+    ASSERT_EQ(0, ::chmod((ram / "dest/stale.yaml").c_str(), 0644));
+    const std::string stale = RawArchive({{"stale.yaml", "new"}});
+    ASSERT_EQ(2, Vesk::UnzipToFolder(bytes.data(), int(bytes.size()), "dest/").filesWritten);
+    ASSERT_EQ(1, Vesk::UnzipToFolder(stale.data(), int(stale.size()), "dest/").filesWritten);
+    struct Case {
+        const char* path;
+        int mode;
+    };
+    for (const Case& c : {Case{"dest/saves", 0700}, Case{"dest/a", 0700}, Case{"dest/a/b", 0700},
+                          Case{"dest/saves/game.events", 0600}, Case{"dest/a/b/state.yaml", 0600},
+                          Case{"dest/stale.yaml", 0600}})
+        EXPECT_EQ(c.mode, civtest::PermissionsOf(ram / c.path)) << c.path;
+    EXPECT_EQ("new", civtest::ReadFile(ram / "dest/stale.yaml"));
 }
 
 // Nothing is ever written outside the destination folder.

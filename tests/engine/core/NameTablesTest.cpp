@@ -55,6 +55,7 @@ TEST(NameTables, PlatformsAndScreens)
     EXPECT_EQ(NameText(Vesk::GetPlatformKindName(-1)), "unsupported");
     EXPECT_EQ(NameText(Vesk::GetPlatformKindName(3)), "bada");
     EXPECT_EQ(NameText(Vesk::GetOSName()), "windows");  // this build presents itself as the desktop platform
+    EXPECT_EQ(NameText(Vesk::GetSystemName()), "linux");  // what the person is told it runs on
 
     EXPECT_FALSE(Vesk::IsWideAspect(1920, 1080));
     EXPECT_TRUE(Vesk::IsWideAspect(1800, 1000));

@@ -51,9 +51,11 @@ protected:
         std::filesystem::create_directories(std::filesystem::path(m_data / name).parent_path());
         ASSERT_TRUE(imagegen::WritePngFile(m_data / name, png));
     }
-    int Run(const std::vector<std::pair<std::string, std::string>>& lists)
+    // extra: further arguments (atlases), where "<lists>" stands for the lists' folder.
+    int Run(const std::vector<std::pair<std::string, std::string>>& lists, std::string extra = "")
     {
-        std::string command = civtest::BinaryDir() + "/tools/pagepack/pagepack --data " + m_data.Path();
+        for (size_t at; (at = extra.find("<lists>")) != std::string::npos;) extra.replace(at, 7, m_lists.Path());
+        std::string command = civtest::BinaryDir() + "/tools/pagepack/pagepack --data " + m_data.Path() + " " + extra;
         for (const auto& [name, text] : lists) {
             civtest::WriteFile(m_lists / name.substr(0, name.find(':')), text);  // "<list>:<folders>"
             command += " " + (m_lists / name);
@@ -230,6 +232,65 @@ TEST_F(PagePackTest, APictureThatCannotBeReadFailsTheRunAndNamesIt)
     EXPECT_NE(0, Run({{"ui.txt", "ui/a.png icon 3 3\nui/broken.png icon 3 3\n"}}));
     EXPECT_NE(0, Run({{"ui.txt", "ui/a.png icon 3 3\nui/missing.png icon 3 3\n"}}));
     EXPECT_FALSE(civtest::FileExists(m_data / "pages/index.txt"));
+}
+
+// An atlas is one page of the folders' pictures that a screen loads by name:
+// its description names each picture's rectangle, each picture is there
+// pixel for pixel in a border of its own edges, and none of them goes on the
+// texture pages too. An atlas that needs a second page fails the run.
+TEST_F(PagePackTest, AnAtlasHoldsItsFoldersPicturesOnOnePageWithItsDescription)
+{
+    struct Listed {
+        const char* name;
+        int w, h, seed;
+        bool inAtlas;
+    } const pictures[] = {
+        {"shots/frame.png", 6, 5, 1, true},
+        {"shots/bar.png", 9, 3, 2, true},
+        {"shots/sub/pic.png", 4, 4, 3, false},  // another folder: the pages'
+        {"shots/sub/other.png", 3, 3, 4, false},
+    };
+    for (const Listed& p : pictures) ASSERT_NO_FATAL_FAILURE(Picture(p.name, p.w, p.h, p.seed));
+    const std::string list = "shots/frame.png frame 6 5\nshots/bar.png bar 9 3\nshots/sub/pic.png icon 4 4\n"
+                             "shots/sub/other.png icon 3 3\n";
+    ASSERT_EQ(0, Run({{"screens.txt", list}}, "--atlas Atlases/shots=<lists>/screens.txt:shots <lists>/screens.txt"));
+
+    std::map<std::string, Rect> atlas;
+    std::istringstream in(civtest::ReadFile(m_data / "Atlases/shots.pack"));
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string name;
+        Rect r;
+        ASSERT_TRUE(words >> name >> r.x >> r.y >> r.w >> r.h) << line;
+        atlas[name] = r;
+    }
+    std::vector<uint8_t> page;
+    int pw = 0, ph = 0;
+    ASSERT_TRUE(Vesk::DecodeImageRGBA("Atlases/shots.png", page, pw, ph));
+    const std::map<std::string, Rect> index = Index();
+    for (const Listed& p : pictures) {
+        SCOPED_TRACE(p.name);
+        EXPECT_EQ(p.inAtlas, atlas.count(p.name) == 1);
+        EXPECT_EQ(!p.inAtlas, index.count(p.name) == 1) << "on the pages only when not in the atlas";
+        if (!p.inAtlas) continue;
+        const Rect& r = atlas[p.name];
+        EXPECT_EQ(p.w, r.w);
+        EXPECT_EQ(p.h, r.h);
+        for (int y = -2; y < p.h + 2; ++y)
+            for (int x = -2; x < p.w + 2; ++x) {
+                const uint32_t want = PixelOf(p.seed, std::clamp(x, 0, p.w - 1), std::clamp(y, 0, p.h - 1));
+                const uint8_t* got = &page[(size_t(r.y + y) * pw + size_t(r.x + x)) * 4];
+                ASSERT_EQ(want, uint32_t(got[0]) | uint32_t(got[1]) << 8 | uint32_t(got[2]) << 16 |
+                                    uint32_t(got[3]) << 24)
+                    << "at " << x << "," << y;
+            }
+    }
+
+    // Pictures that need more than one page make no atlas.
+    ASSERT_NO_FATAL_FAILURE(Picture("huge/a.png", 2000, 2000, 5));
+    ASSERT_NO_FATAL_FAILURE(Picture("huge/b.png", 2000, 2000, 6));
+    EXPECT_NE(0, Run({{"big.txt", "huge/a.png panel 2000 2000\nhuge/b.png panel 2000 2000\n"}},
+                     "--max-side 2048 --atlas Atlases/huge=<lists>/big.txt:huge"));
 }
 
 }  // namespace

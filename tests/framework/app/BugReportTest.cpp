@@ -224,4 +224,37 @@ TEST_F(PlainHttpReportTest, AReportIsNeverPostedOverPlainHttp)
     EXPECT_FALSE(window->IsSent());
 }
 
+// Without the support service in the configuration, or with an empty
+// address, Send says at once that reports cannot go out: no label turns
+// red, no sign turns for good, and the window counts as not sent.
+class ReportWithoutServiceTest : public BugReportTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    void BeforeGame() override
+    {
+        BugReportTest::BeforeGame();
+        civtest::WriteFile(rom / "config.yaml", GetParam());
+        civtest::WriteFile(rom / "reportEN.yaml", "bug_report_no_service: No service here\n");
+    }
+};
+
+TEST_P(ReportWithoutServiceTest, SendSaysWhyNothingGoesOut)
+{
+    for (const char* email : {"", "me@example.org"}) {
+        Open();
+        Fill(email, "cards vanished");
+        PressSend();
+        EXPECT_FALSE(IsRed(window->GetEmailLabel())) << email;
+        EXPECT_TRUE(window->GetInfoDialog()->IsVisible()) << email;
+        EXPECT_STREQ("No service here", window->GetDialogText()->GetText().CStr());
+        EXPECT_FALSE(window->GetLoading()->IsVisible()) << "no sign turning for an answer that never comes";
+        EXPECT_FALSE(window->GetSendButton()->IsEnabled());
+        EXPECT_TRUE(window->GetReplacedCloseButton()->IsEnabled()) << "the window can be left";
+        EXPECT_FALSE(window->IsSent());
+    }
+    EXPECT_TRUE(transport.posts.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Configurations, ReportWithoutServiceTest,
+                         ::testing::Values("version: 351\n", "version: 351\ncrashReport: {url: '', gameID: '9'}\n"));
+
 }  // namespace

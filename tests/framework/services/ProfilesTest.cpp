@@ -8,6 +8,7 @@
 
 #include "framework/services/profiles/Profiles.h"
 #include "tests/support/FileDrives.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -28,8 +29,15 @@ TEST_F(ProfilesTest, AddingAndChoosingAnswerTheirCodes)
 {
     RefPtr<Profiles> store(new Profiles());
     RefPtr<Profile> first(new Profile("Novák.J"));
-    EXPECT_EQ(Duv::kProfileOk, store->AddProfile(first));
+    {
+        civtest::CommonUmask umask;
+        EXPECT_EQ(Duv::kProfileOk, store->AddProfile(first));
+    }
     EXPECT_EQ(Vesk::String("profiles/Nov%c3%a1k%2eJ/"), first->GetDirectory());
+    // Its folder is made at once, the user's alone; no game configures a
+    // folder of saved games here.
+    EXPECT_EQ(0700, civtest::PermissionsOf(ram / "profiles/Nov%c3%a1k%2eJ"));
+    EXPECT_FALSE(civtest::FileExists(ram / "profiles/Nov%c3%a1k%2eJ/saves"));
     EXPECT_EQ(first.Get(), store->GetActiveProfile());
 
     struct Case {

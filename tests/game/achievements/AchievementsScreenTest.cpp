@@ -5,9 +5,13 @@
 // achievement is visible.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/app/input/GestureRouter.h"
+#include "engine/app/render/Texture.h"
+#include "engine/app/render/TextureAtlas.h"
+#include "engine/app/resources/ResourceManager.h"
 #include "framework/ui/core/Label.h"
 #include "game/achievements/AchievementPopup.h"
 #include "game/achievements/AchievementsScreen.h"
@@ -173,6 +177,49 @@ TEST_F(AchievementsScreenTest, WithoutVisibleAchievementsTheScreenIsEmpty)
     ASSERT_TRUE(Click(screen->GetCloseButton()));
     Frame();
     EXPECT_FALSE(screen->IsOpen());
+}
+
+}  // namespace
+
+namespace {
+
+// The screen's pictures come from its two atlases: once it is open, the
+// frames and bars, and the achievements' own pictures, are regions of them.
+class AchievementsAtlasTest : public AchievementsScreenTest {
+protected:
+    // As the program's media services install it.
+    void BeforeStart() override
+    {
+        Vesk::SetResourceManager(&resources);
+        Vesk::SetTextureRegistry(&resources);
+    }
+    void TearDown() override
+    {
+        AchievementsScreenTest::TearDown();
+        Vesk::SetTextureRegistry(nullptr);
+        Vesk::SetResourceManager(nullptr);
+    }
+    Vesk::ResourceManager resources;
+};
+
+TEST_F(AchievementsAtlasTest, ThePicturesAreRegionsOfTheScreensAtlases)
+{
+    for (const char* atlas : {"Atlases/achievements_ui.png", "Atlases/achievements_images.png"})
+        EXPECT_FALSE(resources.HasResource(atlas)) << atlas << ": not before the screen opens";
+    ASSERT_TRUE(OpenFromTheMenu());
+    for (const char* atlas : {"Atlases/achievements_ui.png", "Atlases/achievements_images.png"})
+        EXPECT_TRUE(resources.HasResource(atlas)) << atlas;
+    for (const char* picture : {"achievements/img_frame.png", "achievements/progressBarBig.png",
+                                "achievements/images/ach.png"}) {
+        SCOPED_TRACE(picture);
+        Vesk::Texture* region = resources.FindTexture(picture);
+        ASSERT_TRUE(region);
+        const Vesk::Vec2* uv = region->GetUVs();
+        ASSERT_TRUE(uv);
+        // A part of its atlas's page, not a page of its own.
+        EXPECT_GT(std::fabs(uv[2].x - uv[0].x), 0.0f);
+        EXPECT_LT(std::fabs(uv[2].x - uv[0].x), 1.0f);
+    }
 }
 
 }  // namespace

@@ -90,6 +90,24 @@ TEST_F(FriendButtonTest, WithoutAnOnlineAccountTheButtonAsksForOneAndLeadsToTheP
     EXPECT_FALSE(game->FindScene(Zov::kProfileSceneTypeName));
 }
 
+// On the 1024 x 768 window the button in the menu's corner is at least 44
+// pixels wide and high, and a click 40 pixels in from the corner hits it.
+TEST_F(FriendButtonTest, OnASmallWindowTheMenusButtonIsBigEnoughToSeeAndHit)
+{
+    Zov::FriendScene* scene = Shown();
+    ASSERT_TRUE(scene);
+    Duv::UITextButton* button = scene->GetButton();
+    const Vesk::ScreenPoint shown = game->GetVirtualScreen()->DesignToDevice(
+        button->GetWidth() * button->GetScaleX(), button->GetHeight() * button->GetScaleY(), true);
+    EXPECT_GE(shown.x, 44) << "pixels wide";
+    EXPECT_GE(shown.y, 44) << "pixels high";
+    EXPECT_GE(button->GetScaleX(), game->GetUIScale()) << "never smaller than the interface's scale";
+    const Vesk::ScreenPoint corner = game->GetVirtualScreen()->DeviceToDesign(40, 40);
+    ASSERT_TRUE(ClickAt(corner.x, corner.y));
+    Settle();
+    EXPECT_TRUE(scene->GetDialog()->IsShown()) << "the click reached the button";
+}
+
 TEST_F(FriendButtonTest, TheBadgeShowsThePanelsTotalOfUnseenRequests)
 {
     Zov::FriendScene* scene = Shown();

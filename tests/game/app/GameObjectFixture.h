@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/app/app/EngineServices.h"
+#include "engine/app/camera/Camera.h"
 #include "engine/app/screen/VirtualScreen.h"
 #include "framework/services/profiles/Profiles.h"
 #include "game/session/config/SessionConfig.h"
@@ -98,6 +99,7 @@ protected:
         game->LoadConfig("config");
         game->LoadOptions("options");
         game->SetRenderer(new NullRenderer());
+        if (debugging) game->EnableDebugKeys(true);
         ASSERT_TRUE(game->Init());
     }
     void EndGame()
@@ -135,10 +137,22 @@ protected:
     civtest::TempDir ram;
     Vesk::RefPtr<RecordingGame> game;
     bool withProfile = true;
+    // A run with debugging enabled (the debug console).
+    bool debugging = false;
 
 private:
     int32_t m_assert = 1;
 };
+
+// Where a point of a component is on the window: through the camera it is
+// drawn with, then the design screen's mapping.
+inline Vesk::ScreenPoint OnWindow(Vesk::BaseGame& game, Duv::Component* c, float x, float y)
+{
+    const Duv::Vec2f world = c->DisplayedLocalToWorld(x, y);
+    Vesk::Vec2 design{world.x, world.y};
+    if (Vesk::Camera* camera = c->GetCamera()) design = camera->WorldToScreen(world.x, world.y, 0, true);
+    return game.GetVirtualScreen()->DesignToDevice(design.x, design.y);
+}
 
 // Three computer players of the stand-in kind and one person in the last
 // seat, so the game runs by itself until the person's first turn.

@@ -22,6 +22,7 @@
 #include "engine/core/StringManager.h"
 #include "engine/session/Event.h"
 #include "engine/session/EventRecord.h"
+#include "framework/lobby/LobbyMessageFactory.h"
 #include "framework/services/achievements/Achievements.h"
 #include "framework/session/EventSaver.h"
 #include "framework/session/SaveWriter.h"
@@ -29,6 +30,7 @@
 #include "game/ai/selfplay/GameDescription.h"
 #include "game/app/PreLoadingScene.h"
 #include "game/rules/player/Player.h"
+#include "game/session/online/FinalizeMessage.h"
 #include "game/screens/menu/MenuScene.h"
 #include "game/table/scene/GameScene.h"
 #include "game/table/widgets/Sounds.h"
@@ -125,7 +127,7 @@ TEST_F(GameObjectTest, EveryKeyTheGameObjectShowsIsInTheEnglishTable)
           "err_connection_old_version", "disconnect_by_oher_client", "err_connection_wrong_login",
           "err_connection_wrong_password", "err_connection_failed", "onlineprof_add_friend",
           "onlineprof_remove_friend", "onlineprof_ignore", "onlineprof_unignore", "onlineprof_details",
-          "onlineprof_friends", "onlineprof_loading", "resolution_keep", "load_game_failed", "load_game_missing",
+          "onlineprof_friends", "onlineprof_loading", "resolution_text", "resolution_keep", "resolution_revert", "load_game_failed", "load_game_missing",
           "load_game_damaged", "load_game_unchecked", "save_game_failed"})
         EXPECT_EQ(1u, common->texts.count(key)) << key;
     // Only the thirteen tables are known.
@@ -177,6 +179,19 @@ TEST_F(GameObjectTest, OnlyTheLastNavigationRequestOfAFrameIsCarriedOut)
     Frame();
     EXPECT_EQ(Zov::kNavigateNone, game->GetPendingNavigation());
     EXPECT_STREQ(Zov::kMenuSceneTypeName, game->GetRootScene()->GetTypeName());
+}
+
+// The game object's catalogue of net messages, which its client reads by,
+// has the end-of-game result message under either name peers give it.
+TEST_F(GameObjectTest, TheClientReadsTheEndOfGameResultUnderEitherName)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGameObject());
+    Vesk::RefPtr<Duv::MessageFactory> factory = game->CreateMessageFactory();
+    ASSERT_TRUE(factory);
+    for (const char* name : {"ZOV_ZovFinalizeGameSessionMessage", "ZOV_ZOVFinalizeGameSessionMessage"}) {
+        Vesk::RefPtr<Vesk::NetMessageObject> made = factory->Create(name);
+        EXPECT_TRUE(dynamic_cast<Zov::ZovFinalizeGameSessionMessage*>(made.Get())) << name;
+    }
 }
 
 TEST_F(GameObjectTest, DesignHeightFollowsTheWindowShapeWithinFourThirdsAndSixteenNinths)

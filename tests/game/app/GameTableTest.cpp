@@ -9,6 +9,7 @@
 
 #include "engine/app/input/GestureRouter.h"
 #include "engine/app/input/SceneGestureDispatcher.h"
+#include "engine/app/options/Options.h"
 #include "engine/app/screen/VirtualScreen.h"
 #include "framework/ui/cards/CardSlot.h"
 #include "framework/ui/cards/PlayerHand.h"
@@ -28,13 +29,19 @@
 #include "game/table/widgets/Label.h"
 #include "tests/framework/ui/UITestSupport.h"
 #include "game/screens/profile/GameProfile.h"
+#include "game/session/session/ColonisationDialogs.h"
 #include "game/screens/settings/SettingsScene.h"
+#include "game/context/DebugTools.h"
 #include "game/table/dialogs/PauseScene.h"
+#include "game/table/scene/BaseScene.h"
+#include "game/table/views/detail/CardDetailArea.h"
 #include "game/table/dialogs/ConfirmEndTurnDialog.h"
 #include "game/table/dialogs/DialogPresenter.h"
 #include "framework/app/scenes/Scene.h"
+#include "framework/app/scenes/SceneNames.h"
 #include "framework/ui/widgets/WidgetNames.h"
 #include "game/app/Game.h"
+#include "game/app/ResolutionChangedDialog.h"
 #include "tests/game/app/GameObjectFixture.h"
 #include "tests/game/table/menus/MenuButtonFinder.h"
 
@@ -117,6 +124,7 @@ protected:
     {
         return c->DisplayedLocalToWorld(c->GetWidth() / 2, c->GetHeight() / 2);
     }
+    Vesk::ScreenPoint OnWindow(Duv::Component* c, float x, float y) const { return gametest::OnWindow(*game, c, x, y); }
     void Click(float x, float y)
     {
         game->ApplyScreenTransform();
@@ -128,7 +136,7 @@ protected:
     void ClickOn(Duv::Component* c)
     {
         Step(0);
-        const Duv::Vec2f p = CentreOf(c);
+        const Vesk::ScreenPoint p = OnWindow(c, c->GetWidth() / 2, c->GetHeight() / 2);
         Click(p.x, p.y);
     }
     void DoubleClick(float x, float y)
@@ -249,6 +257,22 @@ TEST_F(GameTableTest, TheProfilesReplaySpeedSetsTheWaitBetweenTheComputerPlayers
         profile->SetTurnReplayAI(c.speed);
         EXPECT_EQ(c.speed, session->GetOpponentStepsSetting());
         EXPECT_EQ(c.delay, session->GetOpponentStepDelay());
+    }
+}
+
+// The rules a player last bid or passed under in a colonisation auction are
+// his profile's (the auction's help opens by itself when he meets the others).
+TEST_F(GameTableTest, TheColonisationRulesLastBidUnderAreKeptInTheProfile)
+{
+    auto* profile = dynamic_cast<Zov::Profile*>(game->GetCurrentProfile());
+    ASSERT_TRUE(profile);
+    ASSERT_NO_FATAL_FAILURE(StartSeededGame(5));
+    Zov::SessionPresenter& table = session->GetPresenter();
+    for (int digital : {1, 0, 1}) {
+        SCOPED_TRACE(digital);
+        table.SetUserSetting(Zov::kLastColonisationDigitalSetting, digital);
+        EXPECT_EQ(digital != 0, profile->GetLastColonisationDigital());
+        EXPECT_EQ(digital, table.GetUserSetting(Zov::kLastColonisationDigitalSetting, -1));
     }
 }
 
@@ -396,6 +420,158 @@ TEST_F(GameTableTest, ThePauseMenusWayToTheMainMenuIsTheGameObjectsDeferredSwitc
     EXPECT_FALSE(menu->IsMenuOpen());
 }
 
+// The window resized in the middle of a game: the game goes on at the table
+// it has (a table built anew would lose what the session holds back), the
+// table and the scenes over it keep their proportions, whole in the window,
+// and a click still takes what is drawn under it. The next screen is built
+// for the window's shape.
+TEST_F(GameTableTest, AResizedWindowKeepsTheGameWhereItIsAndTheTableInProportion)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSeededGame(11));
+    ASSERT_TRUE(RunUntilPersonActs());
+    static Vesk::ScreenSize window;
+    Vesk::VirtualScreen::SetSizeSource([] { return window; });
+    const size_t events = session->GetSaver().GetEvents().size();
+    Duv::Area* table = scene->GetRoot();
+    Duv::Area* pauseButton = scene->GetPauseScene()->GetMenuButton();
+    const float buttonShape = pauseButton->GetWidth() / pauseButton->GetHeight();
+    struct Case {
+        const char* name;
+        int32_t width, height;
+        float left, top, scale;  // where the 2048 x 1536 table lies on the window
+    };
+    for (const Case& c : {Case{"21:9, bars at the sides", 2560, 1080, 560, 0, 0.703125f},
+                          Case{"taller than 4:3, bars above and below", 1600, 1536, 0, 168, 0.78125f},
+                          Case{"16:9", 2048, 1152, 256, 0, 0.75f}}) {
+        SCOPED_TRACE(c.name);
+        window = {c.width, c.height, c.width, c.height};
+        for (int i = 0; i < 5; ++i) Step();
+        ASSERT_EQ(scene, game->GetRootScene()) << "the game stays";
+        ASSERT_EQ(session.Get(), game->GetSession().Get());
+        EXPECT_TRUE(PersonToAct());
+        EXPECT_EQ(c.width, game->GetVirtualScreen()->GetDeviceWidth());
+
+        const Vesk::ScreenPoint topLeft = OnWindow(table, 0, 0);
+        const Vesk::ScreenPoint bottomRight = OnWindow(table, table->GetWidth(), table->GetHeight());
+        EXPECT_NEAR(c.left, topLeft.x, 1);
+        EXPECT_NEAR(c.top, topLeft.y, 1);
+        EXPECT_NEAR(2048 * c.scale, bottomRight.x - topLeft.x, 1);
+        EXPECT_NEAR(1536 * c.scale, bottomRight.y - topLeft.y, 1);
+        const Vesk::ScreenPoint a = OnWindow(pauseButton, 0, 0);
+        const Vesk::ScreenPoint b = OnWindow(pauseButton, pauseButton->GetWidth(), pauseButton->GetHeight());
+        EXPECT_NEAR(buttonShape, (b.x - a.x) / (b.y - a.y), 0.02) << "the pause menu's button keeps its shape";
+
+        // A click on a row card shows it in the detail; a second one closes it.
+        const int position = FirstTakeable();
+        ASSERT_GE(position, 0);
+        ClickOn(RowView(position));
+        for (int i = 0; i < 12; ++i) Step();
+        EXPECT_EQ(Table().GetCardRow().GetCardAt(position), scene->GetDetailCard()) << "the click took the card";
+        ClickOn(RowView(position));
+        for (int i = 0; i < 12; ++i) Step();
+        EXPECT_EQ(nullptr, scene->GetDetailCard());
+    }
+    EXPECT_EQ(events, session->GetSaver().GetEvents().size()) << "nothing taken back or added";
+
+    // The menu after the game is built for the window as it is now.
+    game->RequestMainMenu();
+    for (int i = 0; i < 5; ++i) Step();
+    ASSERT_STREQ(Zov::kMenuSceneTypeName, game->GetRootScene()->GetTypeName());
+    EXPECT_EQ(1152, game->GetVirtualScreen()->GetDesignHeight());
+    EXPECT_EQ(1152, static_cast<Duv::Scene*>(game->GetRootScene())->GetRoot()->GetHeight());
+    EXPECT_NEAR(0.75f, game->GetScreenRatio(), 1e-4);
+}
+
+// The keep-or-revert question: a newer one closes the older without an
+// answer; the revert button counts the seconds down, and unanswered the
+// window kept before comes back.
+TEST_F(GameTableTest, TheKeepOrRevertQuestionCountsDownAndUnansweredGoesBack)
+{
+    Vesk::Options& options = *game->GetOptions();
+    options.SetBool("fullscreen", false);
+    options.SetBool("old_fullscreen", false);
+    options.SetInt("old_w_wide", 1024);
+    options.SetInt("old_w_height", 768);
+    options.SetInt("w_wide", 1280);
+    options.SetInt("w_height", 720);
+    for (int i = 0; i < 5; ++i) Step();  // the main menu in place
+    game->ShowResolutionChangedDialog();
+    Vesk::RefPtr<Zov::ResolutionChangedDialog> older(game->GetResolutionDialog());
+    game->ShowResolutionChangedDialog();
+    Zov::ResolutionChangedDialog* question = game->GetResolutionDialog();
+    ASSERT_TRUE(older && question && older.Get() != question);
+    for (int i = 0; i < 5; ++i) Step(0);
+    EXPECT_TRUE(older->IsAnswered());
+    EXPECT_FALSE(game->IsSkippingNextResolutionCheck()) << "the older question closed without a revert";
+    EXPECT_EQ(1280, options.GetInt("w_wide", 0));
+    int questions = 0;
+    for (uint32_t i = 0; i < game->GetSceneCount(); ++i)
+        questions += game->GetScene(i)->IsKindOf(Duv::kUIWindowSceneTypeName) ? 1 : 0;
+    EXPECT_EQ(1, questions);
+
+    EXPECT_EQ("The display setting has changed. Keep it? Without an answer the previous setting comes back.",
+              std::string(question->GetTextArea()->GetText().CStr()));
+    EXPECT_EQ("Keep", std::string(question->GetKeepButton()->GetText().CStr()));
+    struct Tick {
+        float ms;
+        const char* caption;
+        bool reverted;
+    };
+    EXPECT_EQ("Revert (12)", std::string(question->GetRevertButton()->GetText().CStr()));
+    for (const Tick& t : {Tick{2, "Revert (11)", false}, Tick{11000, "Revert (0)", false},
+                          Tick{999, "Revert (0)", false}, Tick{1, "Revert (0)", true}}) {
+        question->Update(t.ms);
+        EXPECT_EQ(t.caption, std::string(question->GetRevertButton()->GetText().CStr())) << t.ms;
+        EXPECT_EQ(t.reverted, game->IsSkippingNextResolutionCheck()) << t.ms;
+    }
+    EXPECT_EQ(1024, options.GetInt("w_wide", 0));
+    EXPECT_EQ(768, options.GetInt("w_height", 0));
+    for (int i = 0; i < 20; ++i) Step();
+    EXPECT_FALSE(game->FindScene(Duv::kUIWindowSceneTypeName)) << "the question went";
+}
+
+// A window changed in the settings during a game: the question's keep leaves
+// the game where it is (no way back to the main menu) and makes the window
+// the one a later revert comes back to.
+TEST_F(GameTableTest, KeepingANewWindowInAGameLeavesTheGameWhereItIsAndARevertReturnsToIt)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSeededGame(11));
+    ASSERT_TRUE(RunUntilPersonActs());
+    static Vesk::ScreenSize window;
+    window = {2048, 1536, 2048, 1536};
+    Vesk::VirtualScreen::SetSizeSource([] { return window; });
+    Vesk::Options& options = *game->GetOptions();
+    options.SetBool("fullscreen", false);
+    const auto changeInTheSettings = [&](int32_t width, int32_t height) {
+        game->SetUserResolutionChange(true);
+        window = {width, height, width, height};
+        for (int i = 0; i < 3; ++i) Step();
+    };
+    changeInTheSettings(2048, 1152);
+    Zov::ResolutionChangedDialog* question = game->GetResolutionDialog();
+    ASSERT_TRUE(question);
+    ClickOn(question->GetKeepButton());
+    for (int i = 0; i < 20; ++i) Step();
+    EXPECT_TRUE(question->IsAnswered());
+    EXPECT_EQ(Zov::kNavigateNone, game->GetPendingNavigation());
+    EXPECT_EQ(scene, game->GetRootScene()) << "the game stays";
+    EXPECT_TRUE(PersonToAct());
+    EXPECT_FALSE(game->FindScene(Duv::kUIWindowSceneTypeName)) << "the question went";
+    EXPECT_FALSE(options.GetBool("old_fullscreen", true));
+    EXPECT_EQ(2048, options.GetInt("old_w_wide", 0));
+    EXPECT_EQ(1152, options.GetInt("old_w_height", 0));
+
+    changeInTheSettings(2560, 1080);
+    question = game->GetResolutionDialog();
+    ASSERT_TRUE(question);
+    ClickOn(question->GetRevertButton());
+    EXPECT_TRUE(game->IsSkippingNextResolutionCheck());
+    EXPECT_EQ(2048, options.GetInt("w_wide", 0));
+    EXPECT_EQ(1152, options.GetInt("w_height", 0));
+    for (int i = 0; i < 20; ++i) Step();
+    EXPECT_EQ(scene, game->GetRootScene());
+}
+
 TEST_F(GameTableTest, ThePauseMenusOptionsOpenAboveItAndAgainAfterTheyLeftTheStack)
 {
     ASSERT_NO_FATAL_FAILURE(StartSeededGame(11));
@@ -413,6 +589,74 @@ TEST_F(GameTableTest, ThePauseMenusOptionsOpenAboveItAndAgainAfterTheyLeftTheSta
         game->RemoveScene(options);
         for (int i = 0; i < 5; ++i) Step();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A run with debugging enabled, in debug mode.
+class ValueEditingTest : public GameTableTest {
+protected:
+    void SetUp() override
+    {
+        debugging = true;
+        GameTableTest::SetUp();
+        if (game) game->SetDebugFlag(true);
+    }
+    void SwitchInThePauseMenu()
+    {
+        Zov::PauseScene* menu = scene->GetPauseScene();
+        ASSERT_TRUE(menu && menu->GetEditToggle()) << "debug mode's toggle";
+        ClickOn(menu->GetMenuButton());
+        for (int i = 0; i < 20; ++i) Step();
+        ASSERT_TRUE(menu->IsMenuOpen());
+        ClickOn(menu->GetEditToggle());
+        EXPECT_EQ(game->IsValueEditingEnabled() ? Zov::Button::Pressed : Zov::Button::Normal,
+                  menu->GetEditToggle()->GetVisualState());
+        ClickOn(menu->GetResumeButton().area);
+        for (int i = 0; i < 20; ++i) Step();
+        ASSERT_FALSE(menu->IsMenuOpen());
+    }
+    bool EditorShown() const
+    {
+        auto* editor = dynamic_cast<Zov::BaseScene*>(session->GetEditValuesScene());
+        return editor && editor->IsOverlayShown();
+    }
+};
+
+// In a run with debugging enabled, a click on the nation ratings opens the
+// value editor only while value editing is switched on in the pause menu.
+TEST_F(ValueEditingTest, TheNationRatingsOpenTheEditorOnlyWhileThePauseMenusSwitchIsOn)
+{
+    if constexpr (!Zov::kDebugTools) GTEST_SKIP() << "a build without the developer tools has no editor";
+    ASSERT_TRUE(game->GetDebugConsole());
+    EXPECT_FALSE(game->IsValueEditingEnabled()) << "off at start";
+    ASSERT_NO_FATAL_FAILURE(StartSeededGame(11));
+    ASSERT_TRUE(RunUntilPersonActs());
+    const auto clickCulture = [&] {
+        ClickOn(scene->GetRatingPart('c'));
+        for (int i = 0; i < 10; ++i) Step();
+    };
+
+    clickCulture();
+    EXPECT_FALSE(EditorShown()) << "off";
+    ASSERT_TRUE(scene->GetViewDetail());
+    EXPECT_FALSE(scene->GetViewDetail()->IsEditMode());
+
+    ASSERT_NO_FATAL_FAILURE(SwitchInThePauseMenu());
+    EXPECT_TRUE(game->IsValueEditingEnabled());
+    EXPECT_TRUE(scene->GetViewDetail()->IsEditMode()) << "the card detail's edits follow the switch";
+    clickCulture();
+    ASSERT_TRUE(EditorShown()) << "on";
+    static_cast<Zov::BaseScene*>(session->GetEditValuesScene())->ShowOverlayWindow(false);
+    for (int i = 0; i < 10; ++i) Step();
+
+    ASSERT_NO_FATAL_FAILURE(SwitchInThePauseMenu());
+    EXPECT_FALSE(game->IsValueEditingEnabled());
+    clickCulture();
+    EXPECT_FALSE(EditorShown()) << "off again";
+    EXPECT_FALSE(scene->GetViewDetail()->IsEditMode());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "engine/app/input/GestureRouter.h"
 #include "engine/app/render/RecordingRenderDevice.h"
@@ -90,7 +91,7 @@ protected:
     // The person at the machine ends his turn once it is his (what he did
     // not see yet is shown first): the politics are passed, the turn ended
     // and the warnings before it answered with "end anyway".
-    ::testing::AssertionResult EndsTurn(int* continues = nullptr)
+    ::testing::AssertionResult EndsTurn(int* continues = nullptr, int* discards = nullptr)
     {
         if (continues) *continues = 0;
         Vesk::RefPtr<Zov::GameSession> before = game->GetSession();
@@ -111,6 +112,13 @@ protected:
             if (controls && controls->IsButtonEnabled(Zov::InGameControlArea::Confirm) &&
                 hand->Tap(controls->GetButton(Zov::InGameControlArea::Confirm)))
                 continue;
+            // Too many military cards at the end of the turn: marked one by one.
+            if (table && table->IsChoosingDiscards()) {
+                if (TapUnmarked(table->GetRoot())) {
+                    if (discards) ++*discards;
+                    continue;
+                }
+            }
             if (controls && controls->IsButtonEnabled(Zov::InGameControlArea::Continue) &&
                 hand->Tap(controls->GetButton(Zov::InGameControlArea::Continue))) {
                 if (continues) ++*continues;
@@ -125,6 +133,17 @@ protected:
             Frame(33);
         }
         return ::testing::AssertionFailure() << "the turn never ended\n" << hand->DescribeShownWidgets();
+    }
+    // A tap on the first military card's mark button not pressed yet.
+    bool TapUnmarked(Duv::Component* under)
+    {
+        auto* mark = dynamic_cast<Zov::Button*>(under);
+        if (mark && under->GetName() == Vesk::String("discardMark") && mark->GetVisualState() != Zov::Button::Pressed &&
+            hand->Tap(under))
+            return true;
+        for (const auto& child : under->GetChildren())
+            if (child->IsVisible() && TapUnmarked(child.Get())) return true;
+        return false;
     }
     // The person named takes the machine: his tap on the cover's button.
     void TakesTheMachine(const std::string& person)
@@ -163,6 +182,57 @@ TEST_P(HotSeatTableTest, FourHandOversEachBehindTheCoverOfThePersonWhoseTurnItIs
 }
 
 INSTANTIATE_TEST_SUITE_P(InPlaceAndByReload, HotSeatTableTest, ::testing::Values(0, 1));
+
+// A turn that ends with military cards discarded leaves the next person more
+// than one event to catch up on after the reload: the cover stands over that
+// catch-up, and its button still takes his tap.
+TEST_F(HotSeatTableTest, TheCoverAfterADiscardTakesItsClickWhileTheEventsWait)
+{
+    game->StartGame(TwoPeople(1).Get());
+    const char* people[] = {"Person 1", "Person 2"};
+    ASSERT_NO_FATAL_FAILURE(TakesTheMachine(people[0]));
+    int discards = 0;
+    for (int handOver = 1; handOver <= 8 && discards == 0; ++handOver) {
+        SCOPED_TRACE(handOver);
+        ASSERT_TRUE(EndsTurn(nullptr, &discards));
+        ASSERT_NO_FATAL_FAILURE(TakesTheMachine(people[handOver % 2]));
+    }
+    EXPECT_GT(discards, 0) << "no turn ended with a discard";
+}
+
+// The window turned 16:9 while the cover waits for the next person: the game
+// stays behind it (nothing of the held turn is lost or shown), the cover
+// still lies over the whole table, and the hand-overs go on by taps.
+TEST_F(HotSeatTableTest, AResizeBehindTheCoverKeepsItOverTheWholeTableAndTheGameGoesOn)
+{
+    static Vesk::ScreenSize window;
+    window = {1024, 768, 1024, 768};
+    Vesk::VirtualScreen::SetSizeSource([] { return window; });
+    game->StartGame(TwoPeople(1).Get());
+    ASSERT_NO_FATAL_FAILURE(TakesTheMachine("Person 1"));
+    ASSERT_TRUE(EndsTurn());
+    ASSERT_TRUE(CoverFor("Person 2"));
+    Zov::GameScene* table = Table();
+    Vesk::RefPtr<Zov::GameSession> session = game->GetSession();
+    window = {1024, 576, 1024, 576};
+    for (int frame = 0; frame < 10; ++frame) Frame(33);
+    ASSERT_EQ(table, Table()) << "the table stays";
+    ASSERT_EQ(session, game->GetSession());
+    ASSERT_TRUE(Cover() && Cover()->IsShown());
+    const auto corners = [this](Duv::Component* c) {
+        return std::pair{gametest::OnWindow(*game, c, 0, 0), gametest::OnWindow(*game, c, c->GetWidth(), c->GetHeight())};
+    };
+    const auto [coverFrom, coverTo] = corners(Cover()->GetRoot());
+    const auto [tableFrom, tableTo] = corners(table->GetRoot());
+    EXPECT_LE(coverFrom.x, tableFrom.x + 0.5f);
+    EXPECT_LE(coverFrom.y, tableFrom.y + 0.5f);
+    EXPECT_GE(coverTo.x, tableTo.x - 0.5f);
+    EXPECT_GE(coverTo.y, tableTo.y - 0.5f);
+    EXPECT_NEAR(4.0f / 3, (tableTo.x - tableFrom.x) / (tableTo.y - tableFrom.y), 0.01f) << "the table keeps its shape";
+    ASSERT_NO_FATAL_FAILURE(TakesTheMachine("Person 2"));
+    ASSERT_TRUE(EndsTurn());
+    ASSERT_NO_FATAL_FAILURE(TakesTheMachine("Person 1"));
+}
 
 TEST_F(HotSeatTableTest, AContinuedGameStartsBehindTheCoverWhoseButtonTakesAClick)
 {

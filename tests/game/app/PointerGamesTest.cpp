@@ -53,6 +53,7 @@ const char* const kDialogKinds[] = {
     "HimejiCastleSacrificeDialog",    "NextPlayerScene",          "PactResultDialog",
     "PlayDefenseCardsDialog",         "PlayerAnnouncementDialog", "ScoringDialog",
     "TokenBanksDetailDialog",         "WarResultDialog",          "question answers",
+    "colonisation trial column, tabletop", "colonisation trial column, single round",
 };
 const char* const kMenuCommands[] = {
     "aggression", "build",        "build_pretolin", "cancel",      "destroy",     "develop",  "develop-woltrim",
@@ -107,6 +108,8 @@ struct GameSetup {
     // The rules version: a game set up from the menu plays the newest; an
     // older one is what a game continued from an older save plays.
     int rules = Zov::kNewestRulesVersion;
+    // Colonisation auctions under the single-round rules (else the tabletop ones).
+    bool singleRoundColonisation = false;
 };
 
 class PointerGamesTest : public gametest::PointerTableTest {
@@ -137,6 +140,7 @@ protected:
         config->version = setup.rules;
         config->agesToPlay = setup.ages;
         config->cardSet = uint8_t(setup.cardSet);
+        config->colonisationSingleRounded = setup.singleRoundColonisation;
         for (int seat = 0; seat < setup.seats; ++seat) {
             const bool person = seat < setup.people;
             Vesk::RefPtr<Vesk::ConfigMapping> start;
@@ -367,9 +371,13 @@ TEST_F(PointerGamesTest, OnePersonAgainstTwoComputerPlayersPlaysAgeIToTheFinalSc
     EXPECT_GE(screen->GetCompletedCount(), 2) << "finish_game and the first look at the screen";
 }
 
+// The hot-seat game's auctions run under the single-round rules (the other
+// game's under the tabletop ones), so that both reach the trial column.
 TEST_F(PointerGamesTest, TwoPeopleAtOneMachinePlayAgeIToTheFinalScore)
 {
-    PlayAndReplay({23, 2, 2, 1});
+    GameSetup setup{23, 2, 2, 1};
+    setup.singleRoundColonisation = true;
+    PlayAndReplay(setup);
 }
 
 // Seven set-ups with the expansion's cards open with a leader whose abilities

@@ -399,9 +399,11 @@ TEST_F(ChallengesScreenTest, AChallengeIsStartedLeftContinuedAndWonByPointer)
 {
     ASSERT_NO_FATAL_FAILURE(OpenFromMenu());
     ASSERT_EQ(Vesk::String("classic_1"), Book()->GetSelected()->id);
-    // The deal is the scenario's; the computer player's draws are seeded here.
+    // The deal comes from the game's generator as it stands at the start,
+    // the computer player's draws from its own: both are seeded here.
     const char* seed = std::getenv("CIV_CHALLENGE_POINTER_SEED");
     const uint32_t s = seed ? uint32_t(std::atoi(seed)) : 2u;
+    Zov::GameContext::GetCurrent()->GetRandom().SetSeed(1000);
     Zov::GameContext::GetCurrent()->GetOpponentRandom().SetSeed(s);
     hand = std::make_unique<civtest::PointerPlayer>(*game, s * 7 + 1, [this](float ms) { Frame(ms); });
     ASSERT_TRUE(Tap(Book()->GetPlayButton()));
@@ -410,6 +412,7 @@ TEST_F(ChallengesScreenTest, AChallengeIsStartedLeftContinuedAndWonByPointer)
     Vesk::RefPtr<Zov::GameSession> session = game->GetSession();
     ASSERT_TRUE(session);
     EXPECT_EQ(Vesk::String("classic_1"), session->GetSessionConfig()->scenario);
+    EXPECT_EQ(1000, session->GetSessionConfig()->seed);
     EXPECT_EQ(Zov::kGameTypeCampaign, session->GetSessionConfig()->gameType);
     ASSERT_TRUE(hand->PlayUntil([&] { return session->GetSaver().GetEvents().size() > 20; }, 40000, 20000,
                                 [&] { return session->GetSaver().GetEvents().size(); }))
@@ -491,6 +494,36 @@ TEST_F(ChallengesScreenTest, AChallengeIsStartedLeftContinuedAndWonByPointer)
     std::string missing;
     for (const std::string& name : Vesk::MissingNames::Take()) missing += "\n  " + name;
     EXPECT_TRUE(missing.empty()) << "names the challenge asked for are not in the shipped data:" << missing;
+}
+
+// Every start of a challenge deals a new game: its seed is the game's
+// generator as it stands, never one the scenario fixes; the book's "no"
+// to continuing starts such a new game.
+TEST_F(ChallengesScreenTest, EachStartOfAChallengeDealsANewGame)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenFromMenu());
+    Zov::GameContext::GetCurrent()->GetRandom().SetSeed(4242);
+    ASSERT_TRUE(Tap(Book()->GetPlayButton()));
+    Vesk::RefPtr<Zov::GameSession> session = game->GetSession();
+    ASSERT_TRUE(session);
+    const int32_t first = session->GetSessionConfig()->seed;
+    EXPECT_EQ(4242, first);
+    ASSERT_TRUE(hand->PlayUntil([&] { return session->GetSaver().GetEvents().size() > 3; }, 20000, 20000,
+                                [&] { return session->GetSaver().GetEvents().size(); }))
+        << hand->GetStuckReport();
+    game->FlushSaves();
+    session.Reset();
+    ASSERT_NO_FATAL_FAILURE(LeaveThroughThePauseMenu());
+
+    ASSERT_TRUE(Tap(Book()->GetPlayButton()));
+    Zov::ConfirmDialog* question = Book()->GetContinueDialog();
+    ASSERT_TRUE(question && question->IsShown()) << "the first game was saved";
+    ASSERT_TRUE(Tap(question->GetNoButton()));
+    EXPECT_TRUE(Logged("CHRXS"));
+    session = game->GetSession();
+    ASSERT_TRUE(session);
+    EXPECT_EQ(Vesk::String("classic_1"), session->GetSessionConfig()->scenario);
+    EXPECT_NE(first, session->GetSessionConfig()->seed) << "a new deal, not the saved game";
 }
 
 }  // namespace

@@ -149,7 +149,7 @@ TEST_F(ChallengesStoreTest, AChallengesGameIsItsScenarioWithThePersonAndItsSaveI
     EXPECT_EQ(Vesk::String("classic_2"), config->scenario);
     EXPECT_EQ(Zov::kGameTypeCampaign, config->gameType);
     EXPECT_EQ(0, config->cardSet);
-    EXPECT_EQ(1004, config->seed) << "the prepared deal";
+    EXPECT_EQ(5, config->seed) << "the seed given, whatever the scenario holds";
     ASSERT_EQ(3u, config->players.size());
     int people = 0;
     for (const auto& seat : config->players) {

@@ -12,12 +12,14 @@
 #include "engine/app/input/GestureRouter.h"
 #include "engine/app/screen/VirtualScreen.h"
 #include "engine/core/File.h"
+#include "engine/core/NameTables.h"
 #include "engine/net/ServiceAddresses.h"
 #include "framework/session/EventSaver.h"
 #include "framework/ui/widgets/UIWindow.h"
 #include "game/ai/selfplay/GameDescription.h"
 #include "game/rules/player/Player.h"
 #include "game/screens/credits/CreditsScene.h"
+#include "game/screens/menu/MenuDialogs.h"
 #include "game/screens/menu/MenuScene.h"
 #include "game/screens/ScreenHost.h"
 #include "game/screens/Screens.h"
@@ -35,6 +37,13 @@
 #include "game/screens/setup/MenuGameSetting.h"
 #include "game/table/scene/TableDecor.h"
 #include "game/table/views/panels/Avatar.h"
+#include "framework/app/hotkeys/HotkeyManager.h"
+#include "framework/lobby/LobbyMessages.h"
+#include "framework/services/friends/FriendScene.h"
+#include "framework/services/social/GameServicesScene.h"
+#include "game/screens/settings/SettingsScene.h"
+#include "tests/framework/lobby/LobbyFixture.h"
+#include "tests/game/screens/RecordingLink.h"
 #include "tests/support/MenuEntries.h"
 #include "tests/support/ScopedSetting.h"
 
@@ -82,6 +91,8 @@ protected:
         s_clock += 60;
         router.HandleButton(0, false, p.x, p.y);
         Frame();
+        // A person goes on once the pages stopped moving.
+        for (int i = 0; i < 60 && menu->IsPageMoving(); ++i) Frame();
     }
     bool Click(const char* name) { return Click(menu->Find(name)); }
     // The entry, its section opened first when it is folded.
@@ -125,29 +136,51 @@ TEST_F(MenuTest, PageArrowsMoveAPageAtATimeAndBackReturnsToTheMainPage)
     EXPECT_FALSE(menu->GetExitDialog());
 }
 
+// The version at the foot of the menu begins with the system the program
+// runs on, not the platform it presents itself as to the servers.
+TEST_F(MenuTest, TheVersionNamesTheSystemItRunsOn)
+{
+    auto* version = dynamic_cast<Duv::UITextArea*>(menu->Find("versionLabel"));
+    ASSERT_TRUE(version);
+    const std::string text = version->GetText().CStr();
+    EXPECT_EQ(0u, text.find("Version: linux_")) << text;
+    EXPECT_EQ(Vesk::String("windows"), Vesk::GetOSName()) << "the servers still hear of the desktop platform";
+}
+
+// The quit question is the menu's own window (900 x 600, its text over its
+// two buttons); its no, the back key and its yes end it, only the yes ends
+// the program.
 TEST_F(MenuTest, BackOnTheMainPageAsksBeforeTheGameEnds)
 {
     std::vector<std::string> usage;
     game->SetUsageSink([&usage](const char* code, const Zov::Game::UsageParams&) { usage.push_back(code); });
+    const auto shown = [this] {
+        Frames(20);
+        Zov::ExitDialog* exit = menu->GetExitDialog();
+        return exit && exit->GetParent() && exit->IsVisible() ? exit : nullptr;
+    };
     Key(s3eKeyEsc);
-    Zov::ConfirmDialog* exit = menu->GetExitDialog();
+    Zov::ExitDialog* exit = shown();
     ASSERT_TRUE(exit);
-    EXPECT_TRUE(exit->IsShown());
-    EXPECT_EQ(Vesk::String("Close the program? The game is saved."), exit->GetMessageLabel()->GetText());
-    EXPECT_FALSE(exit->GetCloseButton());
-    ASSERT_TRUE(Click(exit->GetNoButton()));
-    EXPECT_FALSE(exit->IsVisible());
+    EXPECT_EQ(900.0f, exit->GetContentArea()->GetWidth());
+    EXPECT_EQ(Vesk::String("Close the program? The game is saved."), exit->GetTextArea()->GetText());
+    const float textBottom = exit->GetTextArea()->GetY() + exit->GetTextArea()->GetHeight();
+    EXPECT_LE(textBottom, exit->GetSubmitButton()->GetY()) << "its text stands over its buttons";
+    ASSERT_TRUE(Click(exit->GetCancelButton()));
+    EXPECT_FALSE(menu->GetExitDialog()) << "the menu lets go of it";
+    EXPECT_FALSE(shown());
     EXPECT_FALSE(game->IsQuitRequested());
 
     // A second back closes it as its no does.
     Key(s3eKeyEsc);
-    ASSERT_TRUE(exit->IsShown());
+    ASSERT_TRUE(shown());
     Key(s3eKeyEsc);
-    EXPECT_FALSE(exit->IsShown());
+    EXPECT_FALSE(shown());
 
     ASSERT_TRUE(Click("exitButton"));
-    ASSERT_TRUE(exit->IsVisible());
-    ASSERT_TRUE(Click(exit->GetYesButton()));
+    exit = shown();
+    ASSERT_TRUE(exit);
+    ASSERT_TRUE(Click(exit->GetSubmitButton()));
     EXPECT_TRUE(game->IsQuitRequested());
     game->SetUsageSink(nullptr);
     EXPECT_EQ((std::vector<std::string>{"XD", "XDXN", "XD", "XDXN", "XD", "XDXY"}), usage);
@@ -248,10 +281,13 @@ TEST_F(EntriesTest, EveryEntryOpensItsScreenOrWindow)
     game->RemoveScene(game->FindScene(Duv::kUIWindowSceneTypeName));
     Frame();
     game->SetUsageSink(nullptr);
-    EXPECT_EQ((std::vector<std::string>{"CR", "CRX", "MMXT", "RB", "ST", "BR", "BRXC"}), usage)
-        << "the credits shown and closed, the tutorial's start, the rulebook, the statistics' opening, the bug "
-           "report's opening "
-           "and its closing unsent";
+    EXPECT_EQ((std::vector<std::string>{"CR", "CRX", "MMXT", "RB", "RBX", "MMXPT", "ML", "ST", "MLXBT", "TSPP",
+                                        "MMBR", "BR", "BRXC"}),
+              usage)
+        << "the credits shown and closed, the tutorial's start, the rulebook opened and closed, the profile page's "
+           "arrow and the page, "
+           "the statistics' opening, the way back, the privacy policy, the bug report's opening and its closing "
+           "unsent";
 }
 
 // The main page's stack: the local games' section open at the start, one
@@ -501,7 +537,8 @@ TEST_F(MenuTest, TheLandscapePansWithDepthWhenThePageChanges)
 }
 
 // Without the settings no request leaves the machine and no page opens: the
-// news is not asked for, and the buttons of the maker's pages are disabled.
+// news is not asked for and its button is disabled; the links to the maker's
+// pages (pictures that look alike enabled or not) say why nothing opens.
 TEST_F(MenuTest, WithoutConfiguredAddressesNothingIsAskedOrOpened)
 {
     static std::vector<std::string> asked;
@@ -514,13 +551,16 @@ TEST_F(MenuTest, WithoutConfiguredAddressesNothingIsAskedOrOpened)
     menu->StartNewsCountRequest();
     menu->OpenNewsPage(true);
     EXPECT_FALSE(menu->GetNewsPage());
-    for (const char* button : {"news", "facebookButton", "twitterButton", "makerSiteButton"}) {
-        ASSERT_TRUE(menu->GetButton(button)) << button;
-        EXPECT_FALSE(menu->GetButton(button)->IsEnabled()) << button;
-    }
+    ASSERT_TRUE(menu->GetButton("news"));
+    EXPECT_FALSE(menu->GetButton("news")->IsEnabled());
     Click(Entry("news"));
     ASSERT_TRUE(Click("arrowExtra"));
-    for (const char* button : {"facebookButton", "makerSiteButton"}) Click(button);
+    for (const char* button : {"facebookButton", "twitterButton", "makerSiteButton"}) {
+        menu->ShowCommonMessage("ok");
+        ASSERT_TRUE(Click(button)) << button;
+        EXPECT_EQ(Vesk::String("web_link_no_service"), menu->GetMessageKey()) << button;
+    }
+    EXPECT_NE(Vesk::String("web_link_no_service"), game->CommonText("web_link_no_service")) << "in the English table";
     EXPECT_TRUE(Zov::ScreenHost::Get()->GetPrivacyPolicyUrl().IsEmpty());
     Zov::MenuScene1::SetNewsFetcher(nullptr);
     Zov::MenuScene1::SetLinkOpener(nullptr);
@@ -650,7 +690,7 @@ TEST_F(ContinueTest, ANewGameInsteadThrowsTheShortAutosaveAway)
     ASSERT_TRUE(menu->GetContinueDialog());
     ASSERT_TRUE(Click(menu->GetContinueDialog()->GetNoButton()));
     game->SetUsageSink(nullptr);
-    EXPECT_EQ((std::vector<std::string>{"CGR", "CGRXS", "MMXGM"}), usage)
+    EXPECT_EQ((std::vector<std::string>{"CGR", "CGRXS", "MMXGM", "CG"}), usage)
         << "the question asked, a new game chosen, then its setup opened";
     EXPECT_FALSE(menu->GetContinueDialog()->IsShown());
     EXPECT_FALSE(menu->GetCancelAdvancedDialog());
@@ -699,7 +739,7 @@ TEST_F(ContinueTest, ANewGameInsteadOfALongOneAsksAgain)
         bool kept;
         std::vector<std::string> usage;
     };
-    for (const Case& c : {Case{"close", true, {"CGR"}}, Case{"no", false, {"CGR", "CGRXS", "MMXGM"}}}) {
+    for (const Case& c : {Case{"close", true, {"CGR"}}, Case{"no", false, {"CGR", "CGRXS", "MMXGM", "CG"}}}) {
         SCOPED_TRACE(c.answer);
         LeaveAGame();
         ASSERT_TRUE(menu);
@@ -733,6 +773,210 @@ TEST_F(ContinueTest, WithoutASavedGameNoQuestionIsAsked)
     ASSERT_TRUE(Click("hotseat"));
     EXPECT_FALSE(menu->GetContinueDialog());
     EXPECT_EQ(Zov::MenuScene1::kHotSeatKind, menu->GetSelectedKind());
+}
+
+}  // namespace
+
+namespace {
+
+// A page switch pans the landscape over half a second, each piece by its
+// depth; a tap while it moves changes no page.
+TEST_F(MenuTest, ThePagesMoveOverHalfASecondAndTakeNoTurnWhileMoving)
+{
+    Duv::Component* root = menu->Find("menuRoot");
+    Duv::Component* far = menu->Find("m0");
+    ASSERT_TRUE(root && far);
+    const float farFrom = far->GetDisplayed().x;
+    // The arrow pressed and released, nothing waited for.
+    Duv::Component* arrow = menu->Find("arrowExtra");
+    const Duv::Vec2f at = arrow->LocalToWorld(arrow->GetWidth() * 0.5f, arrow->GetHeight() * 0.5f);
+    const Vesk::ScreenPixel p = game->GetVirtualScreen()->DesignToDevicePixel(at.x, at.y);
+    router.HandleButton(0, true, p.x, p.y);
+    Frame();
+    s_clock += 60;
+    router.HandleButton(0, false, p.x, p.y);
+    Frames(4);
+    ASSERT_EQ(Zov::MenuScene1::kExtrasPage, menu->GetCurrentPage());
+    ASSERT_TRUE(menu->IsPageMoving());
+    // From the main page's place (-2048) to the extras page's (-4096).
+    const float midway = root->GetDisplayed().x;
+    EXPECT_LT(midway, -2048.0f);
+    EXPECT_GT(midway, -4096.0f) << "on its way, not there at once";
+    // Back while it moves: not taken.
+    menu->PageLeft();
+    Key(s3eKeyEsc);
+    EXPECT_EQ(Zov::MenuScene1::kExtrasPage, menu->GetCurrentPage());
+    Frames(20);
+    EXPECT_FALSE(menu->IsPageMoving());
+    EXPECT_FLOAT_EQ(-4096.0f, root->GetDisplayed().x);
+    EXPECT_NEAR(farFrom - 0.02f * 2048, far->GetDisplayed().x, 0.01f) << "the far landscape by its factor";
+    Key(s3eKeyEsc);
+    EXPECT_EQ(Zov::MenuScene1::kMainPage, menu->GetCurrentPage()) << "once still, the back key is taken";
+}
+
+// The count of online games on the person's turn stands on "online_game",
+// from the lobby's lists and turns as they change.
+TEST_F(MenuTest, TheOnlineBadgeCountsTheGamesOnThePlayersTurnFromTheLobby)
+{
+    // The lobby of a program that talks to a game server, the menu made after it.
+    screentest::RecordingLink link;
+    game->AttachServerLink(&link);
+    game->StartLobby();
+    game->RequestMainMenu();
+    Frames(4);
+    menu = dynamic_cast<Zov::MenuScene1*>(game->GetRootScene());
+    ASSERT_TRUE(menu);
+    Duv::LobbyData* lobby = game->GetLobbyData();
+    ASSERT_TRUE(lobby);
+    Vesk::RefPtr<Vesk::OnlineAccount> ann = lobbytest::Account(1, "ann");
+    lobby->OnLogin(ann.Get());
+    const auto apply = [&](Vesk::NetMessage* message) {
+        lobby->OnNetMessage(message);
+        Frame();
+    };
+    const auto shown = [this] {
+        Duv::UITextArea* badge = menu->GetOnlineBadge();
+        return badge && badge->IsVisible() ? std::string(badge->GetText().CStr()) : std::string("hidden");
+    };
+    apply(lobbytest::Read<Duv::LobbyGetListResponse>(
+              "{timestamp: \"7\", session_list: {running_sessions: [" + lobbytest::SessionYaml(8, 2, {1, 2}) + ", " +
+              lobbytest::SessionYaml(9, 3, {1, 3}) + "]}}")
+              .Get());
+    EXPECT_EQ("hidden", shown()) << "nobody's turn yet";
+    // A turn in a game the lists do not hold counts nothing.
+    struct Turn {
+        int32_t session;
+        const char* users;
+        const char* badge;
+    };
+    for (const Turn& turn : {Turn{8, "[1]", "1"}, Turn{9, "[1]", "2"}, Turn{10, "[1]", "2"}}) {
+        SCOPED_TRACE(turn.session);
+        apply(lobbytest::Read<Duv::LobbyStartTurnUpdate>("{sessionID: " + std::to_string(turn.session) +
+                                                         ", users: " + turn.users +
+                                                         ", timeouts: [\"60\"], reserves: [\"100\"]}")
+                  .Get());
+        EXPECT_EQ(turn.badge, shown());
+    }
+    Duv::UITextButton* online = menu->GetButton("online_game");
+    EXPECT_EQ(online, menu->GetOnlineBadge()->GetParent()) << "on the button it counts for";
+    // The lists replaced: what they hold counts.
+    apply(lobbytest::Read<Duv::LobbyGetListResponse>("{timestamp: \"8\", session_list: {running_sessions: []}}").Get());
+    EXPECT_EQ("hidden", shown());
+    lobby->OnLogout(ann.Get());
+    game->AttachServerLink(nullptr);
+}
+
+// The settings corner: in the top-right corner, at most 0.68 of its size
+// whatever the interface's scale, but never so small on the window that its
+// two round buttons (94 units wide) are under 44 pixels across; the
+// language flag under it only when the program ships two languages, and a
+// tap on the flag opens the settings on their language tab.
+TEST_F(MenuTest, TheSettingsCornerKeepsItsSizeAndItsFlagOpensTheLanguages)
+{
+    // On this 1024 x 768 window a design unit is half a pixel: the buttons
+    // keep 44 pixels at either scale of the interface.
+    const float smallest = 44.0f / (94.0f * 0.5f);
+    for (const float displayScale : {1.0f, 2.0f}) {
+        SCOPED_TRACE(displayScale);
+        game->SetDisplayScale(displayScale);
+        menu->Rescale(game->GetUIScale());
+        Frame();
+        Duv::Component* panel = menu->Find("settingsPanel");
+        ASSERT_TRUE(panel);
+        ASSERT_LT(std::min(game->GetUIScale(), 0.68f), smallest);
+        EXPECT_FLOAT_EQ(smallest, panel->GetScaleX());
+        EXPECT_FLOAT_EQ(menu->GetRoot()->GetWidth() - 128 * smallest, panel->GetX());
+        EXPECT_FLOAT_EQ(0, panel->GetY());
+        for (const auto& [name, y] : {std::pair{"settingsButton", 127.0f}, {"exitButton", 9.0f}}) {
+            Duv::Component* button = menu->Find(name);
+            ASSERT_TRUE(button) << name;
+            EXPECT_EQ(panel, button->GetParent());
+            EXPECT_FLOAT_EQ(94, button->GetWidth()) << name;
+            EXPECT_FLOAT_EQ(21, button->GetX()) << name;
+            EXPECT_FLOAT_EQ(y, button->GetY()) << name;
+            const Vesk::ScreenPoint shown =
+                game->GetVirtualScreen()->DesignToDevice(button->GetWidth() * panel->GetScaleX(), 0, true);
+            EXPECT_NEAR(44.0f, shown.x, 0.5f) << name << " in window pixels";
+        }
+    }
+    game->SetDisplayScale(1.0f);
+    Duv::Component* flag = menu->GetLanguageFlag();
+    ASSERT_TRUE(flag);
+    EXPECT_FALSE(flag->IsVisible()) << "one shipped language: nothing to choose";
+    EXPECT_FLOAT_EQ(-1, flag->GetScaleY()) << "mirrored, as English's flag reads";
+
+    // A program with two languages shows it; a tap opens the settings on the language tab.
+    game->GetConfig()->Set("languages", Vesk::ParseYaml(Vesk::String("[EN, FR]")).Get());
+    menu->Rescale(game->GetUIScale());
+    Frame();
+    flag = menu->GetLanguageFlag();
+    ASSERT_TRUE(flag && flag->IsVisible());
+    ASSERT_TRUE(Click(flag));
+    auto* settings = dynamic_cast<Zov::SettingsScene*>(game->FindScene(Zov::kSettingsSceneTypeName));
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(Zov::SettingsScene::kTabLanguage, settings->GetSelectedTab());
+}
+
+// The profiles button keeps room for the profile picture on its left end
+// and opens the list of profiles; the hotkeys' tooltips have the menu's box.
+TEST_F(MenuTest, TheProfilesButtonOpensTheListAndTheTooltipsHaveTheirBox)
+{
+    auto* profiles = dynamic_cast<Zov::ButtonProfiles*>(menu->GetButton("profiles"));
+    ASSERT_TRUE(profiles);
+    EXPECT_FLOAT_EQ(0.45f * profiles->GetHeight(), profiles->GetPaddingLeft());
+    EXPECT_FLOAT_EQ(40, profiles->GetPaddingTop());
+    ASSERT_TRUE(Click("arrowProfile"));
+    ASSERT_TRUE(Click(profiles));
+    auto* scene = dynamic_cast<Zov::ProfileScene*>(game->FindScene(Zov::kProfileSceneTypeName));
+    ASSERT_TRUE(scene);
+    EXPECT_EQ(Zov::ProfileScene::kModeChoose, scene->GetMode());
+
+    Duv::BMLabel* box = menu->GetTooltipBox();
+    ASSERT_TRUE(box);
+    EXPECT_FLOAT_EQ(400, box->GetWidth());
+    EXPECT_EQ(25, box->GetRequestedFontSize());
+    Duv::HotkeyManager* hotkeys = Duv::GetHotkeyManager();
+    ASSERT_TRUE(hotkeys);
+    // The friends button's tooltip shows in it once the pointer rested there.
+    auto* friends = dynamic_cast<Duv::FriendScene*>(game->FindScene(Duv::kFriendSceneTypeName));
+    ASSERT_TRUE(friends);
+    Vesk::MouseoverGestureEvent start;
+    start.SetType(Vesk::kMouseoverStartGestureEvent);
+    hotkeys->OnTooltipGesture(&start, friends->GetToggle());
+    for (int i = 0; i < 40 && !hotkeys->GetShownTooltip(); ++i) Frame();
+    EXPECT_EQ(box, hotkeys->GetShownTooltip());
+}
+
+// Without a platform's game service the menu has no button for one; with
+// "GameCenter" signed in, the button shows its achievements.
+TEST_F(MenuTest, TheGameServicesButtonIsThereOnlyWithAService)
+{
+    EXPECT_FALSE(menu->GetGameServicesButton());
+    struct GameCenter : Duv::IGameSocialService {
+        const char* GetTypeName() const override { return Zov::kGameCenterTypeName; }
+        bool IsAvailable() const override { return true; }
+        bool IsSignedIn() const override { return true; }
+        bool SignIn() override { return true; }
+        bool SignOut() override { return true; }
+        void SyncAchievements(const std::map<Vesk::String, Duv::AchievementRef>&) override {}
+        void ShowAchievements() override { ++*shown; }
+        void ShowLeaderboard(const Vesk::String&) override {}
+        void ShowLeaderboards() override {}
+        void UnlockAchievement(Duv::Achievement&, int32_t) override {}
+        void SubmitScore(const Vesk::String&, int64_t) override {}
+        int* shown = nullptr;
+    };
+    int shown = 0;
+    auto service = std::make_unique<GameCenter>();
+    service->shown = &shown;
+    ASSERT_TRUE(game->GetSocialServices().Register(std::move(service)));
+    menu->Rescale(game->GetUIScale());
+    Frame();
+    ASSERT_TRUE(menu->GetGameServicesButton());
+    ASSERT_TRUE(Click("arrowProfile"));
+    ASSERT_TRUE(Click(menu->GetGameServicesButton()));
+    EXPECT_EQ(1, shown);
+    EXPECT_FALSE(game->FindScene(Duv::kGooglePlaySceneTypeName)) << "the service's own view, not the window";
 }
 
 }  // namespace

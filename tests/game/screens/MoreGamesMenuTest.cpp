@@ -96,6 +96,11 @@ TEST_F(MoreGamesMenuTest, TheExtrasBoxShowsTheOtherGamesInTheirSectionsWithPictu
     EXPECT_EQ(11, Data()->GetTimestamp());
 
     ASSERT_TRUE(Click(menu->Find("arrowExtra")));
+    std::vector<std::string> usage;
+    game->SetUsageSink([&usage](const char* code, const Zov::Game::UsageParams& params) {
+        usage.push_back(code);
+        for (const auto& [key, value] : params) usage.push_back(std::string(key.CStr()) + "=" + value.CStr());
+    });
     ASSERT_TRUE(Click(menu->Find("moreGames")));
     for (int i = 0; i < 5; ++i) Frame();
     Duv::MoreGamesWindow* window = menu->GetMoreGamesWindow();
@@ -108,6 +113,9 @@ TEST_F(MoreGamesMenuTest, TheExtrasBoxShowsTheOtherGamesInTheirSectionsWithPictu
     ASSERT_TRUE(Click(window->GetTiles()[0].Get()));
     ASSERT_EQ(1u, g_openedGames.size());
     EXPECT_EQ("https://games.example.org/kingdoms", g_openedGames[0]);
+    game->SetUsageSink(nullptr);
+    EXPECT_EQ((std::vector<std::string>{"MG", "MGT", "PR=https://games.example.org/kingdoms"}), usage)
+        << "the window shown, then the game picked";
 }
 
 // With no account service set up there is no list: the window says so in

@@ -35,45 +35,12 @@
 #include "game/table/widgets/Label.h"
 #include "game/table/widgets/Web.h"
 #include "platform/s3eConfig.h"
+#include "tests/game/screens/RecordingLink.h"
 #include "tests/game/screens/ScreenFixture.h"
 
 namespace {
 
-// The network client as the game object sees it: every request written down.
-class RecordingLink : public Vesk::ServerLink {
-public:
-    struct Client : Vesk::DataProvider {
-        void OnListenerAdded(Vesk::DataListener*) override {}
-    };
-    Vesk::DataProvider* GetDataProvider() override { return client.Get(); }
-    Vesk::OnlineAccount* GetCurrentAccount() override { return account.Get(); }
-    bool SendQuery(Vesk::NetMessageConfig* message, const char*, int16_t*, int) override
-    {
-        sent.emplace_back(message);
-        return true;
-    }
-    void RegisterListener(const char*, Vesk::NetMessageListener*, int) override {}
-    int32_t GetState() const override { return state; }
-    bool IsConnected() const override { return state == Vesk::kNetConnected; }
-    void Login(Vesk::OnlineAccount* who) override
-    {
-        log.push_back(std::string("login ") + (who ? who->login.CStr() : "none"));
-        if (who) account = who;
-        state = Vesk::kNetLoggingIn;
-    }
-    void Disconnect() override
-    {
-        log.push_back("disconnect");
-        account.Reset();
-        state = Vesk::kNetOffline;
-    }
-
-    Vesk::RefPtr<Client> client{new Client()};
-    Vesk::RefPtr<Vesk::OnlineAccount> account;
-    int32_t state = Vesk::kNetOffline;
-    std::vector<std::string> log;
-    std::vector<Vesk::RefPtr<Vesk::NetMessageConfig>> sent;
-};
+using screentest::RecordingLink;
 
 std::string Md5Of(const char* text)
 {
@@ -139,6 +106,10 @@ protected:
     Duv::Profile* Profile() { return game->GetCurrentProfile(); }
     // Answers the link dialog by taps, its closing word included; false
     // when none was open.
+    void Frames(int count)
+    {
+        for (int i = 0; i < count; ++i) Frame();
+    }
     bool AnswerLinkDialog(bool link)
     {
         Vesk::RefPtr<Zov::AchievSyncDialog> dialog = menu->GetLinkDialog();
@@ -558,7 +529,7 @@ TEST_F(ConsentTest, TheAnswerIsTheConsentToUsageEvents)
     game->ReportUsage("PI", {{"UID", "42"}});
     std::vector<std::string> names;
     for (const auto& event : analytics.GetQueue()) names.emplace_back(event.name.CStr());
-    EXPECT_EQ((std::vector<std::string>{"sessionStart", "baseParams", "GDPRY", "PI"}), names);
+    EXPECT_EQ((std::vector<std::string>{"sessionStart", "baseParams", "GDPRXY", "PI"}), names);
     EXPECT_EQ(0, analytics.GetQueue().back().params->GetSize()) << "another user's id is not sent";
 
     for (int i = 0; i < 20; ++i) Frame();
@@ -622,6 +593,83 @@ TEST_F(AccountFormLookTest, TheAgreementsCaptionStartsClearOfItsBoxAndEndsInside
         EXPECT_EQ(Vesk::String("I agree to the privacy terms"), c.box->GetText());
         EXPECT_GE(left, icon->GetX() + icon->GetWidth() * 1.1f) << "a gap between the box and the caption";
         EXPECT_LE(right, c.box->GetWidth());
+    }
+}
+
+// The link dialog follows its text: a long text (a long login) makes it
+// taller, and its buttons always stand 50 below the text's last line.
+TEST_F(AccountFormLookTest, TheLinkDialogGrowsWithItsText)
+{
+    float heights[2] = {0, 0};
+    int i = 0;
+    for (const char* login : {"bob", "a_login_long_enough_to_need_a_third_line_of_the_offer_and_more"}) {
+        SCOPED_TRACE(login);
+        ASSERT_TRUE(menu->LoginWithPassword(login, "secret", false));
+        SignedIn(0);
+        Zov::AchievSyncDialog* dialog = menu->GetLinkDialog();
+        ASSERT_TRUE(dialog);
+        Duv::UITextArea* text = dialog->GetTextArea();
+        const float textBottom = text->GetY() + text->GetHeight();
+        ASSERT_GT(text->GetHeight(), 0);
+        EXPECT_FLOAT_EQ(textBottom + 50, dialog->GetCancelButton()->GetY());
+        EXPECT_FLOAT_EQ(textBottom + 50, dialog->GetSubmitButton()->GetY());
+        EXPECT_FLOAT_EQ(dialog->GetCancelButton()->GetY() + 100 + 80, dialog->GetContentArea()->GetHeight());
+        heights[i++] = dialog->GetContentArea()->GetHeight();
+        dialog->Close(false);
+        Frames(20);
+        Profile()->SetLinkAttempted(false);
+        link.Disconnect();
+    }
+    EXPECT_GT(heights[1], heights[0]);
+}
+
+// Each answer of the link dialog leads to its step, with its usage event:
+// a first offer refused says what that means, a later one closes at once.
+TEST_F(OnlineAccountTest, TheLinkDialogsAnswersLeadToTheirSteps)
+{
+    struct Case {
+        bool first;
+        bool confirm;
+        const char* code;
+        int step;  // afterwards; -1: closed
+    };
+    const Case cases[] = {{true, true, "SYFXY", Zov::AchievSyncDialog::kAccepted},
+                          {true, false, "SYFXN", Zov::AchievSyncDialog::kRefused},
+                          {false, true, "SYRXY", Zov::AchievSyncDialog::kAccepted},
+                          {false, false, "SYRXN", -1}};
+    ASSERT_TRUE(menu->LoginWithPassword("bob", "secret", false));
+    SignedIn(0);
+    ASSERT_TRUE(menu->GetLinkDialog());
+    menu->GetLinkDialog()->Close(false);
+    Frames(20);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        Profile()->SetLinkAttempted(!c.first);
+        std::vector<std::string> usage;
+        game->SetUsageSink([&usage](const char* code, const Zov::Game::UsageParams&) { usage.push_back(code); });
+        menu->OpenAchievementSyncDialog();
+        Vesk::RefPtr<Zov::AchievSyncDialog> dialog = menu->GetLinkDialog();
+        ASSERT_TRUE(dialog);
+        Frames(20);
+        ASSERT_TRUE(Click(c.confirm ? dialog->GetSubmitButton() : dialog->GetCancelButton()));
+        game->SetUsageSink(nullptr);
+        EXPECT_EQ((std::vector<std::string>{c.first ? "SYF" : "SYR", c.code}), usage);
+        if (c.step < 0) {
+            Frames(20);
+            EXPECT_FALSE(menu->GetLinkDialog()) << "closed at once";
+            continue;
+        }
+        EXPECT_EQ(c.step, dialog->GetStep());
+        // One button left, in the middle.
+        Duv::UITextButton* left = c.step == Zov::AchievSyncDialog::kAccepted ? dialog->GetSubmitButton()
+                                                                              : dialog->GetCancelButton();
+        Duv::UITextButton* gone = left == dialog->GetSubmitButton() ? dialog->GetCancelButton()
+                                                                     : dialog->GetSubmitButton();
+        EXPECT_FALSE(gone->IsVisible());
+        EXPECT_NEAR(dialog->GetContentArea()->GetWidth() / 2, left->GetX() + left->GetWidth() / 2, 1);
+        ASSERT_TRUE(Click(left));
+        Frames(20);
+        EXPECT_FALSE(menu->GetLinkDialog());
     }
 }
 
@@ -827,6 +875,24 @@ TEST_F(LeaderboardTest, TheScorePageNeedsAnAccountAndNamesItsUser)
     const std::string prefix = "https://accounts.zovcards.example/score.php?gameID=2&userID=314&width=";
     EXPECT_EQ(prefix, g_pages[0].substr(0, prefix.size()));
     EXPECT_NE(std::string::npos, g_pages[0].find("&dpi=380&lang=")) << g_pages[0];
+}
+
+// Without the account service there is neither a score page nor a sign-in
+// that would lead to one: the button says so, signed in or not.
+TEST_F(LeaderboardTest, WithoutTheAccountServiceTheButtonSaysWhy)
+{
+    s3eConfigSet("Net", "AccountServiceUrl", "", true);
+    ASSERT_TRUE(Click("arrowProfile"));
+    ASSERT_TRUE(Click("leaderboard"));
+    EXPECT_EQ(Vesk::String("leaderboard_no_service"), menu->GetMessageKey());
+    ASSERT_TRUE(menu->LoginWithPassword("bob", "secret", false));
+    SignedIn(0);
+    ASSERT_TRUE(AnswerLinkDialog(false));
+    menu->ShowCommonMessage("ok");
+    ASSERT_TRUE(Click("leaderboard"));
+    EXPECT_EQ(Vesk::String("leaderboard_no_service"), menu->GetMessageKey());
+    EXPECT_TRUE(g_pages.empty());
+    EXPECT_NE(Vesk::String("leaderboard_no_service"), game->CommonText("leaderboard_no_service")) << "in the English table";
 }
 
 }  // namespace

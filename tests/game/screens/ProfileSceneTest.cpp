@@ -76,6 +76,10 @@ TEST_F(ProfileSceneTest, NamesAreCheckedBeforeAProfileIsMade)
     }
     ASSERT_TRUE(game->GetCurrentProfile());
     EXPECT_EQ(Vesk::String("profiles/Nov%c3%a1k%2eJ/"), game->GetCurrentProfile()->GetDirectory());
+    // The new profile's folder and its folder of saved games ("savePath")
+    // are there at once, the user's alone.
+    for (const char* folder : {"profiles/Nov%c3%a1k%2eJ", "profiles/Nov%c3%a1k%2eJ/saves"})
+        EXPECT_EQ(0700, civtest::PermissionsOf(Ram(folder))) << folder;
 }
 
 TEST_F(ProfileSceneTest, TheListShowsTheLastUsedFirstAndDeletesTheSelectedProfile)

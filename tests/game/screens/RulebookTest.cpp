@@ -2,8 +2,9 @@
 // for a language without its own), its page holds together (every contents
 // link leads to a heading, every picture is there, nothing runs), and the
 // main menu's rules button opens it, by pointer, in a real web view under the
-// virtual display: its headings read back from the page, which lies in the
-// window's inner part on its light paper, and is gone once closed.
+// virtual display: a loading sign until the page has loaded, then its
+// headings read back from the page, which lies in the window's inner part on
+// its light paper, and is gone once closed.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -22,6 +23,7 @@
 #include "game/table/widgets/Web.h"
 #include "game/table/widgets/Window.h"
 #include "platform/linux/s3eWebViewRuntime.h"
+#include "platform/s3eCallbacks.h"
 #include "platform/s3eWebView.h"
 #include "tests/game/screens/ScreenFixture.h"
 #include "tests/support/MenuEntries.h"
@@ -142,8 +144,21 @@ TEST_F(RulebookMenuTest, TheRulesButtonShowsTheRulebookInTheWebViewAndItsCloseBu
     ASSERT_TRUE(s3eWebViewHasRuntime()) << "the runtime starts on the virtual display";
     EXPECT_TRUE(page->IsShownInView());
     EXPECT_FALSE(page->WasOpenedInBrowser());
-    EXPECT_EQ(Vesk::String(""), page->GetMessage()->GetText()) << "no \"cannot be shown\" over the page";
     EXPECT_EQ(std::vector<std::string>{"RB"}, usage);
+    // A sign turns and says so while the page loads, then the page takes its place.
+    EXPECT_TRUE(page->IsLoading());
+    ASSERT_TRUE(page->GetLoadingSign());
+    EXPECT_TRUE(page->GetLoadingSign()->IsVisible());
+    EXPECT_EQ(game->CommonText("loading_scene_text"), page->GetMessage()->GetText());
+    for (const screentest::Deadline wait(screentest::kPaintSeconds); wait.Open() && page->IsLoading();) {
+        Frame();
+        s3eWebViewPump();
+        s3eCallbacksProcess();
+        usleep(10000);
+    }
+    EXPECT_FALSE(page->IsLoading());
+    EXPECT_FALSE(page->GetLoadingSign()->IsVisible());
+    EXPECT_EQ(Vesk::String(""), page->GetMessage()->GetText()) << "nothing written over the page";
 
     std::string text;
     for (int i = 0; i < 600 && text.find("Short glossary") == std::string::npos; ++i) {

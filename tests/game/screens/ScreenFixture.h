@@ -7,6 +7,7 @@
 
 #include "engine/app/input/GestureRouter.h"
 #include "engine/app/screen/VirtualScreen.h"
+#include "game/screens/menu/MenuScene.h"
 #include "game/table/views/panels/AvatarChooser.h"
 #include "platform/s3eIME.h"
 #include "tests/game/app/GameObjectFixture.h"
@@ -53,6 +54,9 @@ protected:
         router.HandleButton(0, false, p.x, p.y);
         Frame();
         s_clock += 400;
+        // A person goes on once the main menu's pages stopped moving.
+        auto* menu = dynamic_cast<Zov::MenuScene1*>(game->GetRootScene());
+        for (int i = 0; i < 60 && menu && menu->IsPageMoving(); ++i) Frame();
         return true;
     }
     // A key pressed and released.

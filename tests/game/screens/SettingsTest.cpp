@@ -49,11 +49,100 @@ TEST(SliderTest, ValuesFollowTheTrackAndTapsStepTowardsThePoint)
     EXPECT_EQ(0, slider->GetValue());
 
     Vesk::RefPtr<Vesk::TouchGestureEvent> drag(new Vesk::TouchGestureEvent);
+    drag->SetType(Vesk::kTouchMoveGestureEvent);
     drag->x = 920;
     drag->y = 50;
     EXPECT_TRUE(slider->HandleGesture(slider->GetKnob(), drag.Get()));
     EXPECT_EQ(75, slider->GetValue());
     EXPECT_FALSE(slider->HandleGesture(slider->GetFill(), drag.Get()));
+}
+
+// A tap or a drag on a slider 1400 wide, in its own units (the track runs
+// from 260 to 1140).
+struct SliderGesture {
+    float x;
+    const char* type;  // a tap on the slider, or a touch of the knob
+};
+
+int AfterGesture(Zov::Slider& slider, const SliderGesture& gesture)
+{
+    if (gesture.type == Vesk::kTapGestureEvent) {
+        Vesk::RefPtr<Vesk::TapGestureEvent> tap(new Vesk::TapGestureEvent);
+        tap->x = gesture.x;
+        tap->y = 50;
+        EXPECT_TRUE(slider.HandleGesture(&slider, tap.Get()));
+    } else {
+        Vesk::RefPtr<Vesk::TouchGestureEvent> touch(new Vesk::TouchGestureEvent);
+        touch->SetType(gesture.type);
+        touch->x = gesture.x;
+        touch->y = 50;
+        EXPECT_TRUE(slider.HandleGesture(slider.GetKnob(), touch.Get()));
+    }
+    return slider.GetValue();
+}
+
+TEST(SliderTest, TheFillEndsAtTheKnobsCentre)
+{
+    Vesk::RefPtr<Zov::Slider> slider(new Zov::Slider(1400, 0, 100, 2, 40, false));
+    EXPECT_FLOAT_EQ(1.0f, slider->GetFill()->GetWidth()) << "at the minimum until a value is set";
+    EXPECT_FLOAT_EQ(8.8f, slider->Scale());
+    struct Case {
+        int value;
+        float fill;
+    };
+    for (const Case& c : {Case{50, 440}, Case{0, 0}, Case{100, 880}, Case{1, 8.8f}}) {
+        slider->SetValue(c.value);
+        EXPECT_FLOAT_EQ(c.fill, slider->GetFill()->GetWidth()) << c.value;
+        EXPECT_FLOAT_EQ(260 + c.fill, slider->GetKnob()->GetX()) << c.value;
+    }
+}
+
+// Every tap moves the value: at the minimum a step up wherever it lands, at
+// the maximum a step down, on the knob a step down; drags are cut towards
+// zero, and left of the track give a thousandth of the range.
+TEST(SliderTest, TapsAlwaysMoveTheValueAndDragsStayInTheRange)
+{
+    const char* const tap = Vesk::kTapGestureEvent;
+    const char* const move = Vesk::kTouchMoveGestureEvent;
+    struct Case {
+        int minimum, maximum, step, value;
+        SliderGesture gesture;
+        int expected;
+    };
+    const Case cases[] = {
+        // At the minimum, a tap anywhere: a step up.
+        {0, 100, 2, 0, {0, tap}, 2},
+        {0, 100, 2, 0, {260, tap}, 2},
+        {0, 100, 2, 0, {700, tap}, 2},
+        {0, 100, 1, 0, {1400, tap}, 1},
+        {20, 60, 2, 20, {100, tap}, 22},
+        // At the maximum, a tap anywhere: a step down.
+        {0, 100, 2, 100, {1400, tap}, 98},
+        {0, 100, 2, 100, {1140, tap}, 98},
+        {0, 100, 1, 100, {0, tap}, 99},
+        // On the knob's value: a step down; beside it, a step towards the tap.
+        {0, 100, 2, 50, {700, tap}, 48},
+        {0, 100, 2, 50, {710, tap}, 52},
+        {0, 100, 2, 50, {690, tap}, 48},
+        // Within the range whatever the step.
+        {0, 100, 2, 99, {1300, tap}, 100},
+        {0, 100, 2, 1, {0, tap}, 0},
+        // Drags of the knob.
+        {0, 100, 2, 10, {700, move}, 50},
+        {0, 100, 2, 10, {2000, move}, 100},
+        {0, 100, 2, 10, {-500, move}, 0},
+        {0, 5000, 1, 10, {-500, move}, 5},
+        {0, 100, 2, 10, {918, Vesk::kTouchStartGestureEvent}, 74},
+        {0, 100, 2, 10, {920, Vesk::kTouchEndGestureEvent}, 75},
+        // A touch of another kind changes nothing but is the knob's.
+        {0, 100, 2, 10, {920, Vesk::kTouchGestureEvent}, 10},
+    };
+    for (const Case& c : cases) {
+        Vesk::RefPtr<Zov::Slider> slider(new Zov::Slider(1400, c.minimum, c.maximum, c.step, 0, false));
+        slider->SetValue(c.value);
+        EXPECT_EQ(c.expected, AfterGesture(*slider, c.gesture))
+            << c.minimum << "-" << c.maximum << " at " << c.value << ", " << c.gesture.type << " at " << c.gesture.x;
+    }
 }
 
 TEST(SliderTest, RangeLabelsComeFromTheGamesLabelsWhenThereAreSome)
@@ -280,6 +369,23 @@ TEST_F(SettingsTest, ReplaySpeedsAndTheTurnNoticeAreKeptInTheProfile)
     EXPECT_EQ(Zov::kReplayInstant, profile->GetTurnReplayHotseat());
     ASSERT_TRUE(Click(settings->GetTab(Zov::SettingsScene::kTabReplay)));
     EXPECT_EQ(Zov::kReplayOnTap, settings->GetReplayDropdown(0)->GetList()->GetSelectedIndex());
+}
+
+// Through the pointer: a click on the knob moves it, also at the minimum,
+// and the volume follows.
+TEST_F(SettingsTest, AClickOnTheKnobMovesItAndTheVolume)
+{
+    Zov::Slider* music = settings->GetMusicSlider();
+    music->SetValue(0);
+    Frame();
+    ASSERT_TRUE(Click(music->GetKnob()));
+    EXPECT_EQ(2, music->GetValue()) << "a step up from the minimum";
+    EXPECT_FLOAT_EQ(0.02f, game->GetOptions()->GetMusicVolume());
+    music->SetValue(50);
+    Frame();
+    ASSERT_TRUE(Click(music->GetKnob()));
+    EXPECT_NE(50, music->GetValue());
+    EXPECT_FLOAT_EQ(float(music->GetValue()) / 100.0f, game->GetOptions()->GetMusicVolume());
 }
 
 TEST_F(SettingsTest, MovesOfTheSoundSliderGiveOneTestSoundAfterTheFirst)

@@ -97,7 +97,8 @@ TEST_F(StatisticsScreenTest, ItClosesBesideThePanelAndKeepsItsFilters)
     // A tap on the panel itself does nothing.
     ASSERT_TRUE(ClickAt(scene->GetBackground()->GetX() + 30, scene->GetBackground()->GetY() + 30));
     EXPECT_TRUE(game->FindScene(Zov::kStatisticsSceneTypeName));
-    ASSERT_TRUE(ClickAt(60, 60));
+    // Left of the panel, below the friends button that stays over every screen.
+    ASSERT_TRUE(ClickAt(60, 700));
     EXPECT_FALSE(game->FindScene(Zov::kStatisticsSceneTypeName)) << "closed by a tap beside the panel";
     EXPECT_TRUE(scene->GetPageArea()->IsAHidden() && scene->GetPageArea()->IsBHidden());
 

@@ -58,6 +58,7 @@ public:
     // plus and minus buttons for the tokens of a card on a board. Their
     // events go out through the poster (the session, like any action).
     void SetEditMode(bool on) { m_editMode = on; }
+    bool IsEditMode() const { return m_editMode; }
     using EventPoster = std::function<void(Vesk::RefPtr<BaseGameEvent>)>;
     void SetEventPoster(EventPoster poster) { m_poster = std::move(poster); }
     // The tokens left in the owner's banks (blue, yellow), for the cube buttons.

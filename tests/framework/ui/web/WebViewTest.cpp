@@ -21,6 +21,7 @@
 #include "tests/platform/s3eMediaTestEnv.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/FileDrives.h"
+#include "tests/support/StandInWebRuntime.h"
 
 namespace {
 
@@ -29,46 +30,7 @@ using Duv::WebViewArea;
 using Duv::WebViewScene;
 using Vesk::RefPtr;
 
-// Browsers arrive at the next pump; loads, placings and hides are written down.
-struct Runtime : s3eWebViewRuntime {
-    static Runtime* last;
-    std::vector<s3eWebViewCEFView*> waiting;
-    std::vector<std::string> calls;
-    int browsers = 0;
-
-    Runtime() { last = this; }
-    ~Runtime() override { last = nullptr; }
-    bool Initialise(const s3eWebViewRuntimeSettings&) override { return true; }
-    bool CreateBrowser(s3eWebViewCEFView* view, const s3eWebViewBrowserSettings&, const std::string& url, bool, bool,
-                       const s3eWebViewRect& r) override
-    {
-        calls.push_back("show " + Rect(r) + (url.empty() ? "" : " " + url));
-        waiting.push_back(view);
-        return true;
-    }
-    void Load(void*, const std::string& url) override { calls.push_back("load " + url); }
-    void Place(void*, const s3eWebViewRect& r, bool show) override
-    {
-        calls.push_back((show ? "show " : "place ") + Rect(r));
-    }
-    void Hide(void*) override { calls.push_back("hide"); }
-    void CloseBrowser(void*) override {}
-    void DoWork() override
-    {
-        auto views = std::move(waiting);
-        waiting.clear();
-        for (auto* v : views) ev::BrowserCreated(v, reinterpret_cast<void*>(uintptr_t(++browsers)));
-    }
-    void Shutdown() override {}
-    static std::string Rect(const s3eWebViewRect& r)
-    {
-        return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
-               std::to_string(r.height);
-    }
-};
-Runtime* Runtime::last = nullptr;
-
-std::unique_ptr<s3eWebViewRuntime> MakeRuntime() { return std::make_unique<Runtime>(); }
+using Runtime = civtest::StandInWebRuntime;
 
 std::vector<std::string> g_opened;
 int32_t Open(const char* url, bool)
@@ -111,7 +73,7 @@ protected:
     }
     void WithRuntime()
     {
-        s3eWebViewSetRuntimeForTest(&MakeRuntime);
+        s3eWebViewSetRuntimeForTest(&Runtime::Make);
         ASSERT_EQ(S3E_RESULT_SUCCESS, s3eWebViewInit());
     }
     // The runtime's work, then the queued platform callbacks.
@@ -120,12 +82,7 @@ protected:
         s3eWebViewPump();
         s3eCallbacksProcess();
     }
-    static std::vector<std::string> TakeCalls()
-    {
-        std::vector<std::string> calls = std::move(Runtime::last->calls);
-        Runtime::last->calls.clear();
-        return calls;
-    }
+    static std::vector<std::string> TakeCalls() { return Runtime::TakeCalls(); }
     std::string Native(const char* name) const { return rom / name; }
     std::string Page() const { return "file://" + (rom / "page.html"); }
 

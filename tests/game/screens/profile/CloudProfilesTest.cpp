@@ -251,8 +251,16 @@ TEST_F(CloudProfilesTest, DownloadsNotAskedForHostileOrCutOffLeaveTheLocalProfil
 TEST_F(CloudProfilesTest, AReplacingDownloadSwapsInTheCompleteProfileUnderTheLocalName)
 {
     ASSERT_NO_FATAL_FAILURE(PrepareCopies());
-    ASSERT_TRUE(ReplaceFromCloud());
+    {
+        civtest::CommonUmask umask;
+        ASSERT_TRUE(ReplaceFromCloud());
+    }
     EXPECT_EQ(Duv::kCloudApplied, LastStatus());
+    // The copy that became the profile's folder is the user's alone, as the
+    // profile's other files are.
+    for (const char* folder : {"profiles/Ann", "profiles/Ann/saves"})
+        EXPECT_EQ(0700, civtest::PermissionsOf(ram / folder)) << folder;
+    EXPECT_EQ(0600, civtest::PermissionsOf(ram / "profiles/Ann/saves/challenges_state.yaml"));
     Duv::Profile* replaced = game->GetProfiles()->GetActiveProfile();
     ASSERT_TRUE(replaced);
     EXPECT_NE(profile, replaced);

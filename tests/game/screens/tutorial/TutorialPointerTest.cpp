@@ -263,6 +263,12 @@ protected:
         {137, {[this] { return DefenceConcede(); }, "tut-round9-error-concede"}},
         {145, {[this] { return E().BidAvatar(Table()->GetLocalPlayer()); }, nullptr}},
     };
+    // The action that ends each step of the colonisation's that waits for one.
+    const std::map<int, const char*> kColonisationActions = {
+        {141, "col-unit-dragged"}, {142, "col-bid-down"}, {143, "col-bid-down"},     {144, "col-confirm"},
+        {145, "col-zoom"},         {148, "col-confirm"},  {149, "close-dialog"},     {151, "dialog-card-dragged"},
+        {152, "col-unit-dragged"}, {153, "colonize-confirm"},
+    };
     // Moves tried at one step before the game gives up (a step may take a
     // card, develop it and then use it).
     static constexpr int kTries = 8;
@@ -468,7 +474,8 @@ bool TutorialPointerTest::DoStep(int step)
         return false;
     }
     // Chapter 10: the auction and the sending.
-    if (h == "tut-hint-raise-bid") return Tap(E().BidUpArrow()) && Tap(E().BidUpArrow());
+    if (h == "tut-hint-drag-warrior" || h == "tut-hint-send-warrior")
+        return DragOnto(E().TrialWarrior(false), E().SendingTarget());
     if (h == "tut-hint-lower-bid-twice" || h == "tut-hint-lower-bid-once") return Tap(E().BidDownArrow());
     if (h == "tut-hint-bid1") return Tap(E().BidConfirmButton());
     if (h == "tut-hint-colonization-opp") return Tap(E().BidAvatar(opponent));
@@ -479,11 +486,6 @@ bool TutorialPointerTest::DoStep(int step)
         return Tap(E().BidConfirmButton());
     }
     if (h == "tut-hint-send-card") return DragOnto(E().DialogHandCard(0), E().SendingTarget());
-    if (h == "tut-hint-send-warrior") return DragOnto(E().SendingArmy(), E().SendingTarget());
-    if (h == "tut-hint-send-more-warriors") {
-        if (!E().IsSendingShort()) return Tap(E().SendingConfirmButton());
-        return DragOnto(E().SendingArmy(), E().SendingTarget());
-    }
     if (h == "tut-hint-colonize-confirm") return Tap(E().SendingConfirmButton());
     if (h == "tut-hint-final-war") return Tap(E().EndTurnButton());
     std::printf("step %d: no move known for the hint \"%s\"\n", step, h.c_str());
@@ -529,6 +531,11 @@ void TutorialPointerTest::PlayUntil(int until, int frameLimit)
             inconsistencyTextAtEnd = game->GetSession()->GetInconsistency().GetText().CStr();
         }
         if (step != lastStep) {
+            // Each step of the auction and the sending moves on by the action the script has.
+            if (const auto it = kColonisationActions.find(lastStep); it != kColonisationActions.end())
+                EXPECT_STREQ(it->second, Zov::GetTutorialActionName(tut->GetLastAction())) << "step " << lastStep;
+            // The new colony stands on the land: the tutor framed its island.
+            if (step == 155) EXPECT_TRUE(E().IslandPart()) << "the island of the colonies picture";
             if (Trace()) {
                 Zov::GameSession& session = *game->GetSession();
                 const Zov::Player* other = session.GetPlayerCount() > 1 ? session.GetPlayerAt(1) : nullptr;

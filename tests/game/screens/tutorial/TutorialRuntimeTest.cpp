@@ -11,6 +11,9 @@
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/image/PlayerImage.h"
 #include "game/session/events/TableEvents.h"
+#include "game/table/cardlist/CardListScene.h"
+#include "game/table/views/faces/CivilCard.h"
+#include "game/table/views/faces/MilitaryCard.h"
 #include "game/table/views/board/PlayerArea.h"
 #include "game/table/widgets/ZoomArea.h"
 #include "tests/game/screens/tutorial/TutorialFixture.h"
@@ -243,10 +246,25 @@ TEST_F(FirstChapterTest, EveryKeyACallerPassesIsDecided)
         SCOPED_TRACE(Zov::GetTutorialActionName(c.action));
         EXPECT_EQ(c.refused, tutorial->OnEvent(c.action, {}));
     }
-    // The first bid is raised with the auction's arrow; no unit is dragged into it.
-    tutorial->SetStep(141);
-    EXPECT_FALSE(tutorial->OnEvent(TutorialAction::ColBidUp, {}));
-    EXPECT_TRUE(tutorial->OnEvent(TutorialAction::ColUnitDragStart, {}));
+    // The first bid is made by warriors dragged into it, not with the arrow;
+    // while sending colonists no unit goes back and, once they make the bid,
+    // only their confirmation is taken.
+    const struct {
+        int step;
+        TutorialAction action;
+        bool refused;
+    } colonisation[] = {
+        {141, TutorialAction::ColBidUp, true},           {141, TutorialAction::ColUnitDragStart, false},
+        {141, TutorialAction::ColUnitReturned, false},   {141, TutorialAction::ColUnitDragBackStart, true},
+        {152, TutorialAction::ColUnitDragStart, false},  {152, TutorialAction::ColUnitReturned, false},
+        {152, TutorialAction::ColUnitDragBackStart, true}, {153, TutorialAction::ColUnitDragStart, true},
+        {153, TutorialAction::ColUnitDragged, true},
+    };
+    for (const auto& c : colonisation) {
+        SCOPED_TRACE(std::to_string(c.step) + " " + Zov::GetTutorialActionName(c.action));
+        tutorial->SetStep(c.step);
+        EXPECT_EQ(c.refused, tutorial->OnEvent(c.action, {}));
+    }
     // Every key has a name, and no two keys share one.
     std::set<std::string> names;
     for (int i = 0; i < int(TutorialAction::Count); ++i) {
@@ -400,6 +418,34 @@ TEST(TutorialResumeTable, EveryRowOfEveryRoundLandsOnItsStep)
     }
 }
 
+// The resume sets the speaker only from the exchange of leaders on (the
+// player's leader speaks) and never the tutor's card: a game caught up in
+// the middle of a step keeps whoever spoke.
+TEST_F(FirstChapterTest, TheResumeSetsTheSpeakerOnlyFromTheExchangeOfLeadersOn)
+{
+    ASSERT_TRUE(RunUntil([&] { return tutorial->GetStep() == 1; }));
+    Duv::Component* tutor = tutorial->GetTutorCard();
+    Duv::Component* other = tutorial->GetElements().RowCard(3);
+    Duv::Component* leader = tutorial->GetElements().LeaderSpeaker();
+    ASSERT_TRUE(tutor && other && leader);
+    ASSERT_NE(tutor, other);
+    const struct {
+        int step;
+        Duv::Component* speaker;
+    } cases[] = {{1, other}, {8, other}, {123, other}, {124, leader}, {139, leader}, {159, leader}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("step " + std::to_string(c.step));
+        tutorial->SetDefaultAnchor(other);
+        tutorial->SetTutorCard(tutor);
+        tutorial->SetResumedFromSave(false);
+        tutorial->PrepareResumeAt(c.step);
+        EXPECT_EQ(c.step, tutorial->GetStep());
+        EXPECT_TRUE(tutorial->IsResumedFromSave());
+        EXPECT_EQ(c.speaker, tutorial->GetDefaultAnchor());
+        EXPECT_EQ(tutor, tutorial->GetTutorCard());
+    }
+}
+
 TEST_F(FirstChapterTest, TheTableShowsOnlyThePartsTheStepHasRevealed)
 {
     ASSERT_TRUE(RunUntil([&] { return tutorial->GetStep() == 1; }));
@@ -480,6 +526,27 @@ TEST_F(FirstChapterTest, TheFixedDecksHoldEveryCardTheyNameInTheirOrder)
     for (int i = 0; i < 13; ++i) EXPECT_EQ(Vesk::String(row[i]), RowCard(i)->GetCivil()->GetId()) << i;
 }
 
+// The card list shows the tutorial's fixed decks: their cards are the
+// game's cards of ages A, I and II, as the built decks' are in other games.
+TEST_F(FirstChapterTest, TheCardListShowsTheFixedDecksOfAgesAToII)
+{
+    ASSERT_TRUE(RunUntil([&] { return tutorial->GetStep() == 1; }));
+    Vesk::RefPtr<Zov::CardListScene> list(new Zov::CardListScene(scene, *session));
+    const size_t civilSizes[] = {16, 35, 48}, militarySizes[] = {3, 56, 41};
+    for (int age = 0; age < 3; ++age) {
+        list->LoadCivilCards(age);
+        list->LoadMilitaryCards(age);
+        const auto& civil = list->GetCivilPool();
+        const auto& military = list->GetMilitaryPool();
+        EXPECT_EQ(civilSizes[age], size_t(std::count_if(civil.begin(), civil.end(), [age](const auto& face) {
+                      return face->GetDefinition()->GetAge() == age;
+                  }))) << "civil cards of age " << age;
+        EXPECT_EQ(militarySizes[age], size_t(std::count_if(military.begin(), military.end(), [age](const auto& face) {
+                      return face->GetDefinition()->GetAge() == age;
+                  }))) << "military cards of age " << age;
+    }
+}
+
 // The cards whose values the script counts on.
 TEST_F(FirstChapterTest, TheCardsTheScriptReliesOnHaveItsValues)
 {
@@ -534,6 +601,11 @@ TEST_F(FirstChapterTest, TheScriptedSetupsBringTheOpponentAndThePlayersWarriors)
     ASSERT_TRUE(opponent);
     EXPECT_TRUE(opponent->HasAI());
     EXPECT_NE(Local().GetColorIndex(), opponent->GetColorIndex());
+    // Named by his colour's word in the common table.
+    Vesk::RefPtr<Vesk::StringManager> common = game->GetStringTable("common");
+    ASSERT_TRUE(common);
+    EXPECT_EQ(std::string(common->GetString(Vesk::String(opponent->GetColorIndex() == 3 ? "green" : "yellow")).CStr()),
+              std::string(opponent->Vesk::Player::GetName().CStr()));
     const Zov::PlayerImage& board = *opponent->GetImage();
     ASSERT_TRUE(board.leader);
     EXPECT_EQ(Vesk::String("YOSTRAM_VELMORA"), board.leader->GetId());

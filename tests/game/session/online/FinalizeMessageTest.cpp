@@ -4,7 +4,10 @@
 
 #include <string>
 
+#include "engine/net/NetMessages.h"
+#include "framework/lobby/LobbyMessages.h"
 #include "game/session/online/FinalizeMessage.h"
+#include "game/session/online/GameMessageFactory.h"
 
 namespace {
 
@@ -45,7 +48,7 @@ Vesk::RefPtr<ZovPlayerStat> Stat(int user, const char* login, int score, int age
 TEST(FinalizeMessage, TheTreeAndItsBytes)
 {
     ZovFinalizeGameSessionMessage message;
-    EXPECT_STREQ(message.GetTypeName(), "ZOV_ZOVFinalizeGameSessionMessage");
+    EXPECT_STREQ(message.GetTypeName(), "ZOV_ZovFinalizeGameSessionMessage");
     message.sessionId = 77;
     message.stats.emplace_back(Stat(12, "Ann", 41, 4).Get());
     message.stats.emplace_back(nullptr);  // a record that is not set is left out
@@ -95,6 +98,33 @@ TEST(FinalizeMessage, ReadingMakesTheGamesRecordsWithTheirDefaults)
     other.ReadFromConfig(Vesk::ParseYaml(Vesk::String("{stats: 3}")).Get());
     EXPECT_TRUE(other.stats.empty());
     EXPECT_EQ(other.sessionId, 0);
+}
+
+// Peers spell the message's name two ways: the game's factory reads it under
+// either, the game writes its own, and the framework's names stay known.
+TEST(FinalizeMessage, TheGamesFactoryReadsBothSpellingsAndWritesItsOwn)
+{
+    Vesk::RefPtr<Zov::MessageFactory> factory(new Zov::MessageFactory);
+    Vesk::MessageEnvelope envelope(factory.Get());
+    Vesk::RefPtr<Vesk::Config> data =
+        Vesk::ParseYaml(Vesk::String("{sessionID: 4, stats: [{userID: 7, login: Di, score: 30, finalAge: 2}]}"));
+    for (const char* name : {"ZOV_ZovFinalizeGameSessionMessage", "ZOV_ZOVFinalizeGameSessionMessage"}) {
+        SCOPED_TRACE(name);
+        Vesk::RefPtr<Vesk::NetMessage> made = envelope.CreateMessage(name, data.Get());
+        auto* message = dynamic_cast<ZovFinalizeGameSessionMessage*>(made.Get());
+        ASSERT_TRUE(message);
+        EXPECT_EQ(message->sessionId, 4);
+        ASSERT_EQ(message->stats.size(), 1u);
+        auto* stat = dynamic_cast<ZovPlayerStat*>(message->stats[0].Get());
+        ASSERT_TRUE(stat);
+        EXPECT_EQ(stat->m_score, 30);
+        EXPECT_EQ(stat->m_finalAge, 2);
+        Vesk::RefPtr<Vesk::NetMessageConfig> wrapped = envelope.Wrap(message);
+        ASSERT_TRUE(wrapped);
+        EXPECT_EQ(wrapped->GetBody()->GetString("messageID", ""), Vesk::String("ZOV_ZovFinalizeGameSessionMessage"));
+    }
+    for (const char* name : {Duv::kLobbyGetListRequestTypeName, Duv::kLobbyUserRankUpdateTypeName})
+        EXPECT_TRUE(factory->IsRegistered(name)) << name;
 }
 
 }  // namespace

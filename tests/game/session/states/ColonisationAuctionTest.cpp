@@ -476,7 +476,7 @@ TEST_F(ColonisationAuctionTest, TheConfirmButtonRefusesBidsThatCannotWin)
     EXPECT_EQ(session->GetRecordedEventCount(), events);
     EXPECT_TRUE(auction->ConfirmBid(4));
     EXPECT_EQ(shows.Count("sound BUTTON_GENERIC"), 1);
-    EXPECT_EQ(shows.Count("setting isColonizationSingleRounded=0"), 1);
+    EXPECT_EQ(shows.Count("setting last_colonisation_digital=0"), 1);
     Frame();
     EXPECT_EQ(Winner(), &P(0));
     EXPECT_EQ(auction->GetHighestBid(), 4);
@@ -488,7 +488,7 @@ TEST_F(ColonisationAuctionTest, ButtonsOfTheSingleRoundAndOfAPlayerNotAsked)
     EXPECT_FALSE(auction->ConfirmBid(0));
     EXPECT_EQ(shows.Count("sound BUTTON_DISABLED"), 1);
     EXPECT_TRUE(auction->Pass());
-    EXPECT_EQ(shows.Count("setting isColonizationSingleRounded=1"), 1);
+    EXPECT_EQ(shows.Count("setting last_colonisation_digital=1"), 1);
     Frame();
     // He passed: his buttons no longer bid.
     EXPECT_FALSE(auction->ConfirmBid(2));

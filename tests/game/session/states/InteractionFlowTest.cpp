@@ -19,7 +19,7 @@ namespace {
 using namespace Zov;
 using Phase = GameSession::PoliticsAndActions;
 
-const char kInteractionCards[] =
+const char kFlowCards[] =
     "- {id: NEW_LANDS, age: 1, type: N, statId: 301, count: 1}\n"
     "- {id: PEACE_PACT, age: 1, type: P, statId: 302, count: 1}\n"
     "- {id: GOOD_HARVEST, age: 1, type: E, statId: 303, count: 1}\n";
@@ -28,7 +28,7 @@ class InteractionFlowTest : public SessionTest {
 protected:
     void SetUp() override
     {
-        LoadMilitaryCards(kInteractionCards);
+        LoadMilitaryCards(kFlowCards);
         presenter.closeDialogs = true;
         SetUpGame(3);
         // Everyone has units, so everyone bids in the auction.

@@ -60,7 +60,7 @@ TEST_F(ChallengeResultDialogTest, ThePresenterFillsTheEndOfGamesModel)
     model->title = "FIRST_STEPS";
     model->numbers = {0, 3, -1, 2};
     dialogs.ShowInfoDialog(*model);
-    BasicInfoDialog* shown = dialogs.FindInfoDialog(*model);
+    Dialog* shown = dialogs.FindInfoDialog(*model);
     ASSERT_TRUE(shown);
     EXPECT_TRUE(Child(*shown, "dominance_box"));
     auto* name = static_cast<Label*>(Child(*Child(*shown, "title_plate"), "challenge_name"));

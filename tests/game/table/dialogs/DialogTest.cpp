@@ -142,7 +142,7 @@ TEST_F(DialogTest, AnInformationDialogIsAnsweredByAClickOnOk)
     model.width = 1200;
     model.height = 600;
     dialogs.ShowInfoDialog(model);
-    Zov::BasicInfoDialog* shown = dialogs.FindInfoDialog(model);
+    Zov::Dialog* shown = dialogs.FindInfoDialog(model);
     ASSERT_TRUE(shown);
     EXPECT_FALSE(shown->GetMinimiseButton()->IsVisible());
     EXPECT_EQ(7, shown->GetOwnDrawLayer());

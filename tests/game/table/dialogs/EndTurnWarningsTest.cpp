@@ -1,6 +1,7 @@
 // The end-turn warnings: the summary's warnings in their order with their
 // numbers, the detail pages of an uprising and a famine, and the dialog
 // answered by clicks (a page, back, end of turn).
+#include "framework/ui/core/Label.h"
 #include "game/rules/player/Player.h"
 #include "game/table/dialogs/ConfirmEndTurnDialog.h"
 #include "game/table/dialogs/DialogPresenter.h"

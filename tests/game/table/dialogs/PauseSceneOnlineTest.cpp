@@ -8,9 +8,12 @@
 #include "framework/lobby/SessionRows.h"
 #include "framework/ui/widgets/UITextButton.h"
 #include "game/table/dialogs/PauseScene.h"
+#include "game/table/scene/ConfirmDialog.h"
+#include "game/table/scene/TableButtons.h"
 #include "game/table/dialogs/PauseWindows.h"
 #include "game/table/widgets/Label.h"
 #include "tests/framework/lobby/LobbyFixture.h"
+#include "tests/game/table/menus/MenuButtonFinder.h"
 #include "tests/game/table/scene/GameSceneFixture.h"
 
 namespace {
@@ -271,6 +274,72 @@ TEST_F(PauseSceneOnlineTest, ASelectionTheListNoLongerHoldsOpensNothing)
     menu->OpenSessionDetail();
     EXPECT_EQ(nullptr, menu->GetSessionDialog());
     EXPECT_FALSE(pause.Reported("FSD"));
+}
+
+// In an online game the pause menu's forfeit leads through the menus of
+// resigning and leaving the game, each entry tapped by pointer telling its
+// usage event; back to the game from the first menu, and leaving it for
+// the lobby after the question.
+TEST_F(PauseSceneOnlineTest, TheForfeitOfAnOnlineGameLeadsThroughItsMenusWithTheirEvents)
+{
+    // The menus stand over the board's views.
+    host.boardViews = true;
+    Start(true);
+    session->SetGameKind(Zov::GameSession::kMultiplayer);
+    OpenMenu();
+    host.analytics.clear();
+    ASSERT_TRUE(menu->GetForfeitButton().area->IsVisible());
+    ClickOn(menu->GetForfeitButton().area);
+    Settle();
+    EXPECT_EQ(nullptr, scene->GetResignConfirmation()) << "a menu first, no question yet";
+    struct Step {
+        const char* tapped;
+        std::vector<std::string> told;
+        const char* nowOffered;  // a word of the menu shown afterwards; null: none shown
+    };
+    const Step steps[] = {
+        {"resign_details", {"PMRESMORERES"}, "do_resign"},
+        {"forfeit_details", {"PMRESMOREB"}, "abandon_details"},
+        {"abandon_details", {"PMRESMOREAB"}, "do_abandon"},
+        {"forfeit_details", {"PMRESMOREB"}, "cancel"},
+        {"cancel", {"DDC"}, nullptr},
+    };
+    EXPECT_EQ(std::vector<std::string>{"PMRES"}, host.analytics);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.tapped);
+        host.analytics.clear();
+        Zov::ActionButton* button = menutest::FindMenuButton(scene->GetRoot(), step.tapped);
+        ASSERT_NE(nullptr, button);
+        ClickOn(button);
+        Settle();
+        EXPECT_EQ(step.told, host.analytics);
+        if (step.nowOffered)
+            EXPECT_NE(nullptr, menutest::FindMenuButton(scene->GetRoot(), step.nowOffered));
+        else
+            EXPECT_EQ(nullptr, menutest::FindMenuButton(scene->GetRoot(), "resign_details"));
+    }
+    EXPECT_TRUE(PersonToAct()) << "the game goes on";
+
+    // Leaving: the question, its no, then its yes for the lobby.
+    for (const bool leave : {false, true}) {
+        SCOPED_TRACE(leave ? "yes" : "no");
+        OpenMenu();
+        ClickOn(menu->GetForfeitButton().area);
+        Settle();
+        ClickOn(menutest::FindMenuButton(scene->GetRoot(), "abandon_details"));
+        Settle();
+        host.analytics.clear();
+        ClickOn(menutest::FindMenuButton(scene->GetRoot(), "do_abandon"));
+        Settle();
+        Zov::ConfirmDialog* question = scene->GetResignConfirmation();
+        ASSERT_NE(nullptr, question);
+        EXPECT_EQ(std::string("abandon"), scene->GetResignTag().CStr());
+        EXPECT_EQ(std::string("abandon-confirmation"), question->GetMessageLabel()->GetText().CStr())
+            << "the others are still in the game";
+        ClickOn(leave ? question->GetYesButton() : question->GetNoButton());
+        EXPECT_EQ((std::vector<std::string>{"PMRESAB", leave ? "PMRESABY" : "PMRESABN"}), host.analytics);
+        EXPECT_EQ(leave ? 1 : 0, host.leftOnline);
+    }
 }
 
 }  // namespace

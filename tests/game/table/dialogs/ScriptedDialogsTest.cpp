@@ -39,7 +39,7 @@ TEST_F(ScriptedDialogsTest, AnInformationDialogHoldsTheSessionUntilOk)
     session->PushInfoDialog(model.Get());
     Frame();
     ASSERT_EQ(std::string(kShowInfoDialogStateTypeName), CurrentKind());
-    BasicInfoDialog* shown = dialogs.FindInfoDialog(*model);
+    Dialog* shown = dialogs.FindInfoDialog(*model);
     ASSERT_TRUE(shown);
     Ui(30);
     for (int i = 0; i < 5; ++i) Frame(500);

@@ -3,9 +3,11 @@
 // in every place a menu knows (the row, the own and another hand, the own
 // and another board) in the actions, the politics and the discard step of
 // the first and a later round, with the reminders and the menus over the
-// table; no string key is found missing.
+// table; no string key is found missing, and no text says a word twice in
+// a row (a name that carries its age given the age again).
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,22 @@ std::vector<std::string> MissingStrings()
     return strings;
 }
 
+// The menu's texts said twice in a row, markup left out ("a mine of age A A").
+void NoteRepeatedWords(const Zov::ActionMenu& menu, std::vector<std::string>& found)
+{
+    std::vector<Vesk::String> texts = {menu.GetDescription(), menu.GetNote()};
+    for (const auto& button : menu.GetButtons()) {
+        texts.push_back(button->label);
+        texts.push_back(button->GetDisabledText());
+    }
+    static const std::regex markup("<[^>]*>");
+    static const std::regex repeated("\\b([A-Za-z]+) \\1\\b");  // words, not counts ("Computer 1 1 culture")
+    for (const Vesk::String& text : texts) {
+        const std::string plain = std::regex_replace(std::string(text.CStr()), markup, "");
+        if (std::regex_search(plain, repeated)) found.push_back(plain);
+    }
+}
+
 TEST_F(MenuTextsTest, EveryMenuOfEveryCardFindsItsTexts)
 {
     ASSERT_NO_FATAL_FAILURE(StartGameObject());
@@ -79,6 +97,7 @@ TEST_F(MenuTextsTest, EveryMenuOfEveryCardFindsItsTexts)
         Zov::Player* owner;
     } places[] = {{1, nullptr}, {0, viewer}, {0, other}, {2, viewer}, {2, other}};
     int menus = 0;
+    std::vector<std::string> repeated;
     for (int sub : {int(GameSession::PoliticsAndActions::Actions), int(GameSession::PoliticsAndActions::Politics),
                     int(GameSession::PoliticsAndActions::Discard)}) {
         turn->SetPhase(sub, false, false);
@@ -90,6 +109,7 @@ TEST_F(MenuTextsTest, EveryMenuOfEveryCardFindsItsTexts)
                     face->SetLocation(place.location);
                     Zov::ActionMenu menu;
                     menu.ShowForCard(face.Get(), place.owner, 0);
+                    NoteRepeatedWords(menu, repeated);
                     ++menus;
                 }
             }
@@ -99,6 +119,7 @@ TEST_F(MenuTextsTest, EveryMenuOfEveryCardFindsItsTexts)
                     face->SetLocation(place.location);
                     Zov::ActionMenu menu;
                     menu.ShowForCard(face.Get(), place.owner, 0);
+                    NoteRepeatedWords(menu, repeated);
                     ++menus;
                 }
                 if (military->IsEvent() || military->IsTerritory())
@@ -138,6 +159,7 @@ TEST_F(MenuTextsTest, EveryMenuOfEveryCardFindsItsTexts)
         question.from = unit;
         RefPtr<Zov::ActionMenu> bonus = Zov::CreateFollowUpDecisionMenu(question);
         ASSERT_TRUE(bonus);
+        NoteRepeatedWords(*bonus, repeated);
         const std::string text = bonus->GetDescription().CStr();
         EXPECT_EQ(std::string::npos, text.find("???")) << title << ": " << text;
         EXPECT_EQ(std::string::npos, text.find('[')) << title << ": " << text;
@@ -156,6 +178,9 @@ TEST_F(MenuTextsTest, EveryMenuOfEveryCardFindsItsTexts)
     turn->SetPhase(subPhase, false, false);
     session->SetRound(round);
     EXPECT_GT(menus, 1000);
+    std::string said;
+    for (size_t i = 0; i < repeated.size() && i < 5; ++i) said += "\n  " + repeated[i];
+    EXPECT_TRUE(repeated.empty()) << repeated.size() << " texts say a word twice:" << said;
     const std::vector<std::string> missing = MissingStrings();
     std::string listed;
     for (const std::string& name : missing) listed += "\n  " + name;

@@ -13,6 +13,8 @@
 #include "game/session/events/PoliticsEvents.h"
 #include "game/session/states/PoliticsAndActions.h"
 #include "game/table/input/ControlArea.h"
+#include "game/table/dialogs/ConfirmEndTurnDialog.h"
+#include "game/table/dialogs/DialogPresenter.h"
 #include "game/table/menus/ActionChecks.h"
 #include "game/table/menus/ActionMenu.h"
 #include "game/tablemodel/TableModel.h"
@@ -408,6 +410,57 @@ TEST_F(MenusByPointerTest, AYellowTokenWithFrugalityInTheHandAsksHowToGrowFirst)
     ASSERT_EQ(events + 1, EventCount()) << "one growth";
     EXPECT_EQ(Zov::kEventIncreasePopulation, session->GetSaver().GetEvents().back()->typeId);
     EXPECT_EQ(workers + 1, banks->GetWorkerCount());
+}
+
+// The question how to grow is answered before anything else on the table:
+// a click on "End turn" meanwhile reaches the question, not the turn; and
+// once the turn has ended all the same (its key), the question goes with it.
+TEST_F(MenusByPointerTest, TheQuestionHowToGrowHoldsTheTableAndLeavesWithTheTurn)
+{
+    host.boardViews = true;
+    StartGame();
+    Answers answers;
+    Zov::PlayerImage& image = *Person()->GetImage();
+    ASSERT_TRUE(RunUntil([&] {
+        if (PersonToAct() && session->GetRound() >= 2 && !scene->GetShownDialogView() &&
+            image.CanIncreasePopulation(false))
+            return true;
+        Answer(answers, true);
+        return false;
+    })) << "the person may grow";
+    Frame(0);
+    Zov::TokenBanks* banks = nullptr;
+    for (Duv::Component* c = scene->GetHand(Person(), false); c && !banks; c = c->GetParent())
+        for (const auto& child : c->GetChildren())
+            if ((banks = dynamic_cast<Zov::TokenBanks*>(child.Get()))) break;
+    ASSERT_TRUE(banks && banks->GetRaisePopulationButton());
+    const Zov::CardDefinition* frugality = nullptr;
+    for (const auto& civil : database.GetCivilCards())
+        if (civil->GetActionKind() == 8 && !frugality) frugality = civil.Get();
+    ASSERT_TRUE(frugality);
+    image.civilHand.emplace_back(new Zov::CivilHandEntry(frugality, false));
+    Frame(0);
+    ClickOn(banks->GetRaisePopulationButton());
+    Step();
+    Frames(4, 33);
+    // The board is itself again before any move; the question stays open.
+    image.civilHand.pop_back();
+    ASSERT_TRUE(MenuButton("cancel")) << "the question over the table";
+
+    const size_t events = EventCount();
+    Zov::InGameControlArea* controls = scene->GetControlArea();
+    ASSERT_TRUE(controls->IsButtonShown(Zov::InGameControlArea::EndTurn));
+    ClickOn(controls->GetButton(Zov::InGameControlArea::EndTurn));
+    Step();
+    Frames(4, 33);
+    EXPECT_EQ(events, EventCount()) << "the turn went on under the question";
+    EXPECT_FALSE(scene->GetDialogs().GetEndTurnDialog() && scene->GetDialogs().GetEndTurnDialog()->IsVisible());
+    EXPECT_TRUE(MenuButton("cancel")) << "the question is still asked";
+
+    Post(new Zov::EventEndTurn(Person()));
+    ASSERT_TRUE(RunUntil([&] { return !PersonToAct(); })) << "the turn ends";
+    Frames(4, 33);
+    EXPECT_EQ(nullptr, MenuButton("cancel")) << "the question stayed after the turn";
 }
 
 // A technology played out of the hand while PENDRIK_WOLTRIM leads: the ways

@@ -46,7 +46,7 @@ TEST_F(GameSceneDialogsTest, InformationDialogsShowOneAtATimeAndEachClosesByItsO
     second->title = "Second";
     scene->ShowInfoDialog(*first);
     scene->ShowInfoDialog(*second);
-    Zov::BasicInfoDialog* shown = scene->GetDialogs().FindInfoDialog(*first);
+    Zov::Dialog* shown = scene->GetDialogs().FindInfoDialog(*first);
     ASSERT_NE(nullptr, shown);
     EXPECT_EQ(shown, scene->GetShownDialogView());
     EXPECT_EQ(nullptr, scene->GetDialogs().FindInfoDialog(*second)) << "waits behind the first";

@@ -54,6 +54,8 @@ public:
         return it == settings.end() ? defaultValue : it->second;
     }
     void AbandonSinglePlayerGame() override { ++abandoned; }
+    void AbandonOnlineGame() override { ++leftOnline; }
+    int leftOnline = 0;
     void OpenPauseMenu() override { ++pauseMenus; }
     Zov::PauseHost* GetPauseHost() override { return pauseHost; }
     Zov::PauseHost* pauseHost = nullptr;

@@ -820,6 +820,51 @@ TEST_F(GameSceneTest, TheArrowAndPageKeysScrollTheOpenLog)
     EXPECT_FALSE(scene->IsLogOpen());
 }
 
+// What the log button asks a tutorial, and what it refuses.
+class LogTutorial : public Zov::SessionTutorial {
+public:
+    bool OnEvent(Zov::TutorialAction action, const Zov::TutorialSubject&) override
+    {
+        asked.push_back(Zov::GetTutorialActionName(action));
+        return refused.count(action) != 0;
+    }
+    std::vector<std::string> asked;
+    std::set<Zov::TutorialAction> refused;
+};
+
+// A tutorial that keeps the log open hears of the close as an opening too
+// (so a step that waits for the log to open goes on); one that refuses the
+// opening keeps it closed.
+TEST_F(GameSceneTest, ATutorialThatKeepsTheLogOpenHearsOfTheCloseAsAnOpening)
+{
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Vesk::RefPtr<LogTutorial> tutorial(new LogTutorial());
+    session->SetTutorial(tutorial.Get());
+    const struct {
+        bool open;
+        Zov::TutorialAction refused;
+        std::vector<std::string> asked;
+        bool openAfter;
+    } cases[] = {
+        {false, Zov::TutorialAction::LogOpen, {"log-open"}, false},
+        {false, Zov::TutorialAction::LogClose, {"log-open"}, true},
+        {true, Zov::TutorialAction::LogClose, {"log-close", "log-open"}, true},
+        {true, Zov::TutorialAction::LogOpen, {"log-close"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.open ? "open" : "closed") + ", refusing " + Zov::GetTutorialActionName(c.refused));
+        if (scene->IsLogOpen() != c.open) scene->ToggleLog();
+        tutorial->asked.clear();
+        tutorial->refused = {c.refused};
+        ClickOn(scene->GetLogButton());
+        EXPECT_EQ(c.asked, tutorial->asked);
+        EXPECT_EQ(c.openAfter, scene->IsLogOpen());
+    }
+    session->SetTutorial(nullptr);
+}
+
 TEST_F(GameSceneTest, TheTablesHotkeysAndTooltipsAreRegisteredOnceHoweverOftenTheHudRefreshes)
 {
     StartGame();

@@ -1,6 +1,6 @@
 // The table's own scenes: the loading picture and its text, the web page
-// over the scene that opened it, and the hot-seat hand-over cover, each
-// driven by clicks through the engine's gesture router.
+// over the scene that opened it (with its loading sign), and the hot-seat
+// hand-over cover, each driven by clicks through the engine's gesture router.
 #include "engine/app/input/Gesture.h"
 #include "framework/ui/display/Avatar.h"
 #include "game/rules/player/Player.h"
@@ -9,7 +9,10 @@
 #include "game/table/widgets/NextPlayerScene.h"
 #include "game/table/widgets/Web.h"
 #include "game/table/widgets/Window.h"
+#include "platform/s3eCallbacks.h"
+#include "platform/s3eWebView.h"
 #include "tests/game/table/widgets/WidgetsFixture.h"
+#include "tests/support/StandInWebRuntime.h"
 
 namespace {
 
@@ -143,6 +146,72 @@ TEST_F(TableScenesTest, TheBackdropClosesWithoutSoundAndOnlyHttpsReachesTheBrows
     Frame(16);
     EXPECT_TRUE(web->OnBackPressed());
     EXPECT_EQ((std::vector<std::string>{"NEX"}), s_logged);
+}
+
+// With a browser runtime (a stand-in here) that reports its loads.
+class TablePageTest : public TableScenesTest {
+protected:
+    void SetUp() override
+    {
+        TableScenesTest::SetUp();
+        s3eWebViewSetRuntimeForTest(&civtest::StandInWebRuntime::Make);
+        ASSERT_EQ(S3E_RESULT_SUCCESS, s3eWebViewInit());
+    }
+    void TearDown() override
+    {
+        TableScenesTest::TearDown();
+        s3eWebViewTerminate();
+        s3eWebViewSetRuntimeForTest(nullptr);
+    }
+    // The runtime's work, then the queued platform callbacks.
+    static std::vector<std::string> Pumped()
+    {
+        s3eWebViewPump();
+        s3eCallbacksProcess();
+        return civtest::StandInWebRuntime::TakeCalls();
+    }
+};
+
+// A page of the game's own (the rulebook) loads behind a turning sign and the
+// loading text: the web view stays a pixel at its corner, so that its blank
+// browser hides nothing, and takes the page's place once the page has loaded.
+TEST_F(TablePageTest, AGamePageShowsALoadingSignUntilItHasLoaded)
+{
+    civtest::WriteFile(rom / "manual.html", "<html></html>");
+    RefPtr<shelltest::TestScene> caller = ShowScene();
+    RefPtr<Zov::Web> web(new Zov::Web(caller, 100, 100, 1848, 1336));
+    game->PushScene(web);
+    Frame(16);
+    web->Open("rom://manual.html");
+    ASSERT_TRUE(web->IsShownInView());
+    EXPECT_EQ((std::vector<std::string>{"show 150,150 1x1 " + (rom / "manual.html")}), Pumped());
+    Duv::Area* sign = web->GetLoadingSign();
+    ASSERT_TRUE(sign);
+    EXPECT_TRUE(web->IsLoading());
+    EXPECT_TRUE(sign->IsVisible());
+    const Duv::Vec2f middle = sign->LocalToWorld(sign->GetWidth() / 2, sign->GetHeight() / 2);
+    EXPECT_NEAR(150 + 1648 / 2, middle.x, 1) << "in the middle of the page's place";
+    EXPECT_LT(middle.y, 150 + 1236 / 2) << "over the loading text";
+    EXPECT_GT(middle.y, 150 + 1236 / 2 - 200);
+    EXPECT_EQ(Vesk::String("Loading"), web->GetMessage()->GetText());
+    const float angle = sign->GetRotation();
+    Frame(500);
+    EXPECT_NE(angle, sign->GetRotation()) << "it turns";
+
+    s3eWebViewRuntimeEvents::LoadEnded(web->GetPageView(), "file://" + (rom / "manual.html"));
+    EXPECT_EQ((std::vector<std::string>{"place 150,150 1648x1236"}), Pumped());
+    EXPECT_FALSE(web->IsLoading());
+    EXPECT_FALSE(sign->IsVisible());
+    EXPECT_EQ(Vesk::String(""), web->GetMessage()->GetText());
+
+    // Closed while loading, the page stays hidden when it has loaded.
+    web->Open("rom://manual.html");
+    Pumped();
+    Click(100 + 1848 - 91, 100 + 91);
+    EXPECT_FALSE(sign->IsVisible());
+    Pumped();
+    s3eWebViewRuntimeEvents::LoadEnded(web->GetPageView(), "file://" + (rom / "manual.html"));
+    for (const std::string& call : Pumped()) EXPECT_EQ(std::string::npos, call.find("1648x1236")) << call;
 }
 
 TEST_F(TableScenesTest, TheHandOverCoverWaitsThenHandsOverOnAClick)
