@@ -59,7 +59,7 @@ using KeptParams = std::map<std::string, std::string>;
 // One kept event as the walk expects it.
 struct KeptEvent {
     std::string code;
-    KeptParams params;
+    KeptParams params = {};
 };
 
 // A platform game service that is there and signed out.

@@ -532,10 +532,13 @@ void TutorialPointerTest::PlayUntil(int until, int frameLimit)
         }
         if (step != lastStep) {
             // Each step of the auction and the sending moves on by the action the script has.
-            if (const auto it = kColonisationActions.find(lastStep); it != kColonisationActions.end())
+            if (const auto it = kColonisationActions.find(lastStep); it != kColonisationActions.end()) {
                 EXPECT_STREQ(it->second, Zov::GetTutorialActionName(tut->GetLastAction())) << "step " << lastStep;
+            }
             // The new colony stands on the land: the tutor framed its island.
-            if (step == 155) EXPECT_TRUE(E().IslandPart()) << "the island of the colonies picture";
+            if (step == 155) {
+                EXPECT_TRUE(E().IslandPart()) << "the island of the colonies picture";
+            }
             if (Trace()) {
                 Zov::GameSession& session = *game->GetSession();
                 const Zov::Player* other = session.GetPlayerCount() > 1 ? session.GetPlayerAt(1) : nullptr;
