@@ -259,6 +259,9 @@ TEST(ProgramTest, TheRunCommandPutsLargeBlocksOnHugePagesUnlessTheUserSaidOtherw
     // Only where huge pages are given on request does asking show.
     if (civtest::ReadFile("/sys/kernel/mm/transparent_hugepage/enabled").find("[madvise]") == std::string::npos)
         GTEST_SKIP() << "this machine gives huge pages always or never";
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the sanitizer's allocator stands in for the C library's, whose setting this is";
+#endif
     EXPECT_GT(HugePageAreasOfARunningProgram(bin, nullptr), 0);
     EXPECT_GT(HugePageAreasOfARunningProgram(bin, "glibc.malloc.arena_max=2"), 0) << "added beside another setting";
     EXPECT_EQ(0, HugePageAreasOfARunningProgram(bin, "glibc.malloc.hugetlb=0")) << "the user's own setting";
