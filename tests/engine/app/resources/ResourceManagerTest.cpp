@@ -8,6 +8,7 @@
 
 #include "engine/app/render/RecordingRenderDevice.h"
 #include "engine/app/render/RenderDevice.h"
+#include "engine/app/render/Renderer.h"
 #include "engine/app/render/Texture.h"
 #include "engine/core/MissingNames.h"
 #include "engine/app/resources/ResSound.h"
@@ -312,6 +313,44 @@ TEST_F(TextureResources, CommonTexturesOutliveTheSceneGroup)
     auto* resource = dynamic_cast<ResTexture*>(m_manager.Find("atlas/corner"));
     ASSERT_NE(nullptr, resource);
     EXPECT_EQ(region.Get(), resource->GetTexture());
+}
+
+// A picture not drawn for that many frames gives back its pixels; a draw
+// into a hash (a card front held in its cell) neither counts as drawing it
+// nor brings them back, and the next real draw does.
+TEST_F(TextureResources, PicturesNotDrawnForAWhileGiveBackTheirPixels)
+{
+    imagegen::PngLayout png;
+    png.width = png.height = 4;
+    png.rows.assign(4 * 4 * 4, 90);
+    ASSERT_TRUE(imagegen::WritePngFile(Rom("ui/Other.png"), png));
+    Texture* shown = m_manager.GetTexture("ui/Button.png", true);
+    Texture* held = m_manager.GetTexture("ui/Other.png", true);
+    const auto hasPixels = [](Texture* t) { return t->GetNative() && s3eRender::IsValid(t->GetNative()->GetHandle()); };
+    Renderer renderer(m_device);
+    renderer.CreateBuffers();
+    const Vec3 quad[4] = {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}};
+    const auto frame = [&](bool drawHeld) {
+        renderer.ResetStates();
+        renderer.BeginFrame(nullptr);
+        renderer.SetTextures(shown, nullptr);
+        renderer.DrawQuad(quad, nullptr, nullptr, false);
+        if (!drawHeld) renderer.BeginDrawHash(Matrix44());
+        renderer.SetTextures(held, nullptr);
+        renderer.DrawQuad(quad, nullptr, nullptr, false);
+        if (!drawHeld) renderer.EndDrawHash();
+        renderer.EndFrame();
+    };
+    for (int i = 0; i < 40; ++i) frame(false);
+    EXPECT_EQ(1, m_manager.ReleaseUndrawnPictures(40));
+    EXPECT_TRUE(hasPixels(shown));
+    EXPECT_FALSE(hasPixels(held));
+    frame(false);
+    EXPECT_FALSE(hasPixels(held)) << "a hash brings nothing back";
+    frame(true);
+    EXPECT_TRUE(hasPixels(held)) << "drawn again";
+    for (int i = 0; i < 40; ++i) frame(true);
+    EXPECT_EQ(0, m_manager.ReleaseUndrawnPictures(40)) << "both drawn";
 }
 
 TEST_F(TextureResources, AtlasRegionsBecomeNamedTextureResources)
