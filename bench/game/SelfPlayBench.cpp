@@ -3,9 +3,10 @@
 // visits, one evaluation each; the most search nodes alive; the longest
 // slice against the frame, in wall and in processor time; the process's peak
 // memory), the military discards of the game, the longest frame of a stretch
-// of play, and the replay of the whole saved four-player game. The game is
-// played and saved from a fixed seed (or the next that reaches age III) once
-// per process; each benchmark reads its files in an environment of its own.
+// of play and of every decision of the game made again, and the replay of
+// the whole saved four-player game. The game is played and saved from a
+// fixed seed (or the next that reaches age III) once per process; each
+// benchmark reads its files in an environment of its own.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -264,6 +265,46 @@ BENCHMARK(WorstStep)
     ->ArgNames({"level", "age"})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// Every decision of the saved game made again by a computer player of the
+// level, from the position before it, in the game's frames: the longest
+// frame in processor time (the goal: every frame within 15 ms) and how many
+// decisions had a frame over 15 ms. The positions are taken every `stride` events.
+void EveryDecisionFrame(benchmark::State& state)
+{
+    const int level = int(state.range(0));
+    const int stride = int(state.range(1));
+    constexpr double kGoalMs = 15.0;
+    SavedGameReader reader;
+    const SavedGame& saved = reader.saved;
+    if (!reader.IsReady() || saved.events == 0) {
+        state.SkipWithError("no saved game");
+        return;
+    }
+    FrameFigures figures;
+    int over = 0;
+    for (auto _ : state) {
+        for (int at = 1; at < saved.events; at += stride) {
+            state.PauseTiming();
+            SelfPlayPosition position(reader.environment, kGame, at);
+            const bool ready = position.IsReady() && position.GetSession().GetDecidingPlayer();
+            if (ready)
+                for (Zov::Player* player : position.GetSession().GetSeatedPlayers()) player->SetAI(level);
+            state.ResumeTiming();
+            if (!ready) continue;
+            const SelfPlayPosition::Decision decision = position.RunDecision(100000);
+            figures.Add(decision);
+            if (decision.longestSliceCpuMs > kGoalMs) ++over;
+        }
+    }
+    figures.Report(state);
+    state.counters["decisions_over_15ms_cpu"] = over;
+}
+BENCHMARK(EveryDecisionFrame)
+    ->Args({2, 3})
+    ->ArgNames({"level", "stride"})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 void ReplayWholeGame(benchmark::State& state)
 {
