@@ -199,6 +199,8 @@ int ResourceManager::ReleaseUndrawnPictures(uint32_t frames)
             if (const auto* picture = dynamic_cast<const ResTexture*>(resource.Get()))
                 if (Texture* texture = picture->GetTexture(); texture && texture->FramesSinceDrawn() >= frames)
                     released += texture->ReleasePixels() ? 1 : 0;
+    // The texture pages, drawn through their pictures' regions.
+    if (m_pages) released += m_pages->ReleaseUndrawnPages(frames);
     if (released > 0) Texture::ReturnFreedMemory();
     return released;
 }
