@@ -263,9 +263,10 @@ double ThreadCpuMs()
 }
 
 // The full table of four players while the person plays its first turns and
-// the computer players theirs: only the draw of each frame is timed (the
+// the computer players theirs: the draw of each frame is timed (the
 // thread's CPU time, so the machine's load counts little), with the draw
-// calls it made.
+// calls it made, and apart the frame's update (the session, the computer
+// players' searches, the widget tree's tick and layout).
 void BM_FourPlayerTableDraw(benchmark::State& state)
 {
     constexpr size_t kFrames = 1500;
@@ -275,7 +276,7 @@ void BM_FourPlayerTableDraw(benchmark::State& state)
         state.SkipWithError("the program could not start (data built? targets civ_data)");
         return;
     }
-    std::vector<double> cpu;
+    std::vector<double> cpu, update;
     std::vector<size_t> draws;
     for (auto _ : state) {
         if (Zov::GameContext* context = Zov::GameContext::GetCurrent()) context->GetOpponentRandom().SetSeed(11);
@@ -284,10 +285,12 @@ void BM_FourPlayerTableDraw(benchmark::State& state)
         civtest::PointerPlayer player(*program.game, 11, [&](float ms) {
             Program::WaitForPictures();
             program.device.ClearFrames();
+            const double ticked = ThreadCpuMs();
             program.game->Update(ms);
             const double start = ThreadCpuMs();
             program.game->Render(false);
             cpu.push_back(ThreadCpuMs() - start);
+            update.push_back(start - ticked);
             if (const Vesk::RecordedFrame* frame = program.device.LastFrame()) draws.push_back(frame->draws.size());
         });
         player.PlayUntil([&] { return cpu.size() - first >= kFrames || IsOver(*session); }, 100000, 30000,
@@ -303,6 +306,9 @@ void BM_FourPlayerTableDraw(benchmark::State& state)
     state.counters["draw_cpu_median_ms"] = cpu[cpu.size() / 2];
     state.counters["draw_cpu_p99_ms"] = cpu[cpu.size() * 99 / 100];
     state.counters["draw_cpu_worst_ms"] = cpu.back();
+    std::sort(update.begin(), update.end());
+    state.counters["update_cpu_median_ms"] = update[update.size() / 2];
+    state.counters["update_cpu_p99_ms"] = update[update.size() * 99 / 100];
     if (!draws.empty()) {
         state.counters["draw_calls_median"] = double(draws[draws.size() / 2]);
         state.counters["draw_calls_p99"] = double(draws[draws.size() * 99 / 100]);
