@@ -301,7 +301,7 @@ void EveryDecisionFrame(benchmark::State& state)
     state.counters["decisions_over_15ms_cpu"] = over;
 }
 BENCHMARK(EveryDecisionFrame)
-    ->Args({2, 3})
+    ->Args({2, 1})
     ->ArgNames({"level", "stride"})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
