@@ -10,7 +10,13 @@
 // frame; and the memory of the process while that table is shown for a few
 // seconds, and after each player's board was shown in turn. The first table
 // frame is also given as the main thread's CPU time, which load stretches
-// little. Needs a display (the test command runs it under the virtual one).
+// little. The memory while a person plays: three rounds of the four-player
+// game (after each round; the person's turns played by the pointer-driven
+// test player), and the tutorial's first chapter (its hints followed as the
+// tutorial's pointer test follows them); there the program's frames run
+// inside its first table frame, each 33 ms of game time, with the platform's
+// input, sound and HTTP steps as the frame loop has them. Needs a display
+// (the test command runs it under the virtual one).
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -23,13 +29,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "bench/support/ProcessMemory.h"
 #include "engine/app/app/ApplicationMain.h"
 #include "engine/app/app/EngineServices.h"
 #include "engine/app/app/NetworkServices.h"
+#include "engine/app/input/GestureRouter.h"
+#include "engine/app/text/GlyphPagePacker.h"
 #include "engine/app/render/Renderer.h"
 #include "engine/app/render/Texture.h"
 #include "engine/app/resources/MediaServices.h"
@@ -39,8 +50,20 @@
 #include "game/rules/cards/RulesVersion.h"
 #include "game/screens/menu/MenuScene.h"
 #include "game/session/config/SessionConfig.h"
+#include "game/rules/cards/CardDefinition.h"
+#include "game/rules/cards/CardInstance.h"
+#include "game/rules/player/Player.h"
+#include "game/screens/tutorial/Tutorial.h"
+#include "game/screens/tutorial/TutorialElements.h"
 #include "game/table/scene/GameScene.h"
+#include "game/table/views/board/MapObject.h"
+#include "game/table/widgets/ZoomArea.h"
+#include "framework/ui/cards/PlayerHand.h"
 #include "platform/s3eDevice.h"
+#include "platform/s3eKeyboard.h"
+#include "platform/s3ePointer.h"
+#include "tests/support/BackgroundPictures.h"
+#include "tests/support/PointerPlayer.h"
 
 // The platform main calls the application main by name, as in the program.
 [[gnu::used]] static int (*const g_applicationMain)() = &ApplicationMain;
@@ -52,14 +75,11 @@ using Clock = std::chrono::steady_clock;
 double Ms(Clock::time_point from) { return std::chrono::duration<double, std::milli>(Clock::now() - from).count(); }
 
 // What a child process measures before it ends.
-enum class Goal { Menu, TableFrame, TableMemory, EveryBoardMemory };
+enum class Goal { Menu, TableFrame, TableMemory, EveryBoardMemory, RoundsMemory, TutorialMemory };
 
-struct Figures {
-    double menuMs = -1, tableMs = -1, residentMB = -1, peakMB = -1;
-    double tableCpuMs = -1;  // the main thread's CPU time of the same stretch: what load does not stretch
-    double textureMB = -1;   // of the GPU textures alive (in this process's memory with a software renderer)
-    double heapMB = -1;      // of the heap's blocks in use
-};
+// Named figures of a child: the menu and table times ("menu_ms",
+// "first_table_frame_ms", "first_table_frame_main_cpu_ms") and memory in MB.
+using Figures = std::map<std::string, double>;
 
 double ThreadCpuMs()
 {
@@ -68,27 +88,30 @@ double ThreadCpuMs()
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-// A field of /proc/self/status in MB ("VmRSS", "VmHWM").
-double StatusMegabytes(const char* field)
+// The memory of the process now, under names that end with the suffix:
+// resident and its peak, the GPU textures alive (in this process's memory
+// with a software renderer), the heap's blocks in use and the glyph pages
+// opened.
+void NoteMemory(Figures& f, const std::string& suffix)
 {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(field) + ":";
-    while (std::getline(status, line))
-        if (line.rfind(prefix, 0) == 0) return std::atof(line.c_str() + prefix.size()) / 1024.0;
-    return -1;
+    f["resident_MB" + suffix] = benchsupport::StatusMegabytes("VmRSS");
+    f["peak_MB" + suffix] = benchsupport::StatusMegabytes("VmHWM");
+    f["texture_MB" + suffix] = double(Vesk::NativeTexture::LiveBytes()) / (1024.0 * 1024.0);
+    f["heap_MB" + suffix] = double(mallinfo2().uordblks) / (1024.0 * 1024.0);
+    f["glyph_pages" + suffix] = double(Vesk::GlyphPagePacker::GetPagesOpenedEver());
 }
 
 Goal g_goal = Goal::Menu;
 int g_pipe = -1;
 Clock::time_point g_launch;
 
-void Report(const Figures& f)
+// Hands the figures to the parent ("name value" lines) and ends the child;
+// without the goal's figures the parent counts the start as failed.
+[[noreturn]] void Report(const Figures& f)
 {
-    char text[256];
-    const int n = std::snprintf(text, sizeof text, "%f %f %f %f %f %f %f\n", f.menuMs, f.tableMs, f.residentMB,
-                                f.peakMB, f.tableCpuMs, f.textureMB, f.heapMB);
-    if (n > 0 && write(g_pipe, text, size_t(n)) != n) _exit(3);
+    std::string text;
+    for (const auto& [name, value] : f) text += name + " " + std::to_string(value) + "\n";
+    if (write(g_pipe, text.data(), text.size()) != ssize_t(text.size())) _exit(3);
     // Nothing of the program is taken down: only the start is measured.
     _exit(0);
 }
@@ -116,7 +139,7 @@ public:
             m_phase = Phase::WaitTable;
             m_start = Clock::now();
             m_startCpu = ThreadCpuMs();
-            m_session = StartGame(FourPlayers().Get());
+            m_session = g_goal == Goal::TutorialMemory ? StartNewTutorial() : StartGame(FourPlayers().Get());
         }
         return Zov::Game::Update(elapsedMs);
     }
@@ -126,28 +149,27 @@ public:
         switch (m_phase) {
             case Phase::WaitMenu:
                 if (!FindScene(Zov::kMenuSceneTypeName)) return;
-                m_figures.menuMs = Ms(g_launch);
+                m_figures["menu_ms"] = Ms(g_launch);
                 if (g_goal == Goal::Menu) Report(m_figures);
                 m_phase = Phase::StartGame;
                 return;
             case Phase::StartGame: return;
             case Phase::WaitTable:
                 if (!FindScene(Zov::kGameSceneTypeName)) return;
-                m_figures.tableMs = Ms(m_start);
-                m_figures.tableCpuMs = ThreadCpuMs() - m_startCpu;
+                m_figures["first_table_frame_ms"] = Ms(m_start);
+                m_figures["first_table_frame_main_cpu_ms"] = ThreadCpuMs() - m_startCpu;
                 if (g_goal == Goal::TableFrame) Report(m_figures);
                 m_phase = Phase::ShowTable;
                 m_start = Clock::now();
+                if (g_goal == Goal::RoundsMemory) PlayRounds();
+                if (g_goal == Goal::TutorialMemory) PlayFirstChapter();
                 return;
             case Phase::ShowTable:
                 if (g_goal == Goal::EveryBoardMemory && ShowNextBoard()) return;
                 // Seven seconds of the table: the pictures of what is shown are in by
                 // then, and boards out of sight have given theirs back (after five).
                 if (Ms(m_start) < 7000) return;
-                m_figures.residentMB = StatusMegabytes("VmRSS");
-                m_figures.peakMB = StatusMegabytes("VmHWM");
-                m_figures.textureMB = double(Vesk::NativeTexture::LiveBytes()) / (1024.0 * 1024.0);
-                m_figures.heapMB = double(mallinfo2().uordblks) / (1024.0 * 1024.0);
+                NoteMemory(m_figures, "");
                 Report(m_figures);
         }
     }
@@ -163,6 +185,103 @@ private:
         table->ShowPlayerBoard(players[m_board++]);
         m_start = Clock::now();
         return true;
+    }
+
+    // One frame of the program as its frame loop runs it, 33 ms of game time;
+    // the pictures decoded on worker threads are in by its end.
+    void PlayFrame(float ms)
+    {
+        s3eDeviceYield(0);
+        s3ePointerUpdate();
+        s3eKeyboardUpdate();
+        if (Vesk::SoundService* sound = Vesk::GetSoundService()) sound->Update(ms);
+        if (Vesk::HttpService* http = Vesk::GetHttpService()) http->Update();
+        civtest::BackgroundPictures::WaitForAll();
+        Zov::Game::Update(ms);
+        Zov::Game::Render(true);
+    }
+    std::unique_ptr<civtest::PointerPlayer> MakeHand()
+    {
+        // The hand's presses take the time a hand takes.
+        if (Vesk::GestureRouter* router = Vesk::GetGestureRouter()) router->SetClock(&civtest::PointerPlayer::Now);
+        return std::make_unique<civtest::PointerPlayer>(*this, 11, [this](float ms) { PlayFrame(ms); });
+    }
+
+    // Three rounds of the four-player game, the person's turns played by the
+    // hand: the memory when the person's turn comes after each round.
+    void PlayRounds()
+    {
+        std::unique_ptr<civtest::PointerPlayer> hand = MakeHand();
+        Zov::Player* person = m_session->GetLocalGamePlayer();
+        NoteMemory(m_figures, "_round0");
+        for (int round = 1; round <= 3; ++round) {
+            const bool reached = hand->PlayUntil(
+                [&] {
+                    return m_session->GetRound() > round && m_session->GetTurnPlayer() == person &&
+                           m_session->GetDecidingPlayer() == person;
+                },
+                200000, 30000, [&] { return m_session->GetSaver().GetEvents().size(); });
+            if (!reached) Report({});
+            NoteMemory(m_figures, "_round" + std::to_string(round));
+        }
+        Report(m_figures);
+    }
+
+    // The tutorial's first chapter, played as its hints ask, up to the first
+    // step of the second chapter.
+    void PlayFirstChapter()
+    {
+        constexpr int kSecondChapter = 10;
+        std::unique_ptr<civtest::PointerPlayer> hand = MakeHand();
+        for (int frame = 0; frame < 20000; ++frame) {
+            auto* tutorial = dynamic_cast<Zov::Tutorial*>(m_session->GetTutorial());
+            auto* table = static_cast<Zov::GameScene*>(FindScene(Zov::kGameSceneTypeName));
+            if (!tutorial || !table) break;
+            if (tutorial->GetStep() >= kSecondChapter) {
+                NoteMemory(m_figures, "");
+                Report(m_figures);
+            }
+            const std::vector<Zov::TutorialCommandRef>& queue = tutorial->GetQueue();
+            const int kind = queue.empty() ? -1 : queue.front()->kind;
+            if (kind != Zov::TutorialCommand::Wait && tutorial->IsWaitingForTap() && tutorial->GetTapCatcher() &&
+                tutorial->GetTapCatcher()->IsVisible()) {
+                hand->Tap(tutorial->GetTapCatcher());
+                continue;
+            }
+            if (tutorial->IsWaitingForAction() && frame % 30 == 0 && !queue.empty() &&
+                FollowHint(*hand, *tutorial, *table, queue.front()->hintKey.CStr()))
+                continue;
+            PlayFrame(33);
+        }
+        Report({});
+    }
+    // The move the first chapter's hint asks for; false when none was found.
+    static bool FollowHint(civtest::PointerPlayer& hand, Zov::Tutorial& tutorial, Zov::GameScene& table,
+                           const std::string& hint)
+    {
+        Zov::TutorialElements& e = tutorial.GetElements();
+        const auto rowCard = [&](const char* id) -> Duv::Component* {
+            for (int i = 0; i < 13; ++i)
+                if (Zov::CardInstance* card = e.RowCardInstance(i); card && card->GetCivil() && card->GetCivil()->GetId() == id)
+                    return e.RowCard(i);
+            return nullptr;
+        };
+        const auto tap = [&](Duv::Component* c) { return c && hand.Tap(c); };
+        if (hint == "tut-hint-zoom-buildings")
+            return tap(e.Picture(Zov::kFarm, 0)) || tap(e.Picture(Zov::kMine, 0));
+        if (hint == "tut-hint-unzoom-buildings") {
+            Zov::ZoomArea* zoom = table.GetViewZoom();
+            return zoom && zoom->IsOpen() && hand.TapBackground(zoom);
+        }
+        if (hint == "tut-hint-zoom-brenkoth") return tap(rowCard("BRENKOTH"));
+        if (hint == "tut-hint-unzoom-card") return tap(e.DetailCard());
+        if (hint == "tut-hint-zoom-oskvel" || hint == "tut-hint-take-card") {
+            Duv::Component* card = rowCard("TUTOR_A");
+            Duv::PlayerHand* cards = table.GetHand(table.GetLocalPlayer(), false);
+            return card && (cards ? hand.DragOnto(card, cards) : hand.Drag(card, 0, 700));
+        }
+        if (hint == "tut-hint-end-turn") return tap(e.EndTurnButton());
+        return false;
     }
 
     enum class Phase { WaitMenu, StartGame, WaitTable, ShowTable };
@@ -226,9 +345,15 @@ bool RunOnce(const std::string& folder, Goal goal, Figures& out)
     close(fds[0]);
     int status = 0;
     waitpid(child, &status, 0);
-    if (child < 0 || text.empty()) return false;
-    return std::sscanf(text.c_str(), "%lf %lf %lf %lf %lf %lf %lf", &out.menuMs, &out.tableMs, &out.residentMB,
-                       &out.peakMB, &out.tableCpuMs, &out.textureMB, &out.heapMB) == 7;
+    if (child < 0) return false;
+    out.clear();
+    std::istringstream lines(text);
+    std::string name;
+    double value = 0;
+    while (lines >> name >> value) out[name] = value;
+    return out.count(goal == Goal::Menu ? "menu_ms" : "first_table_frame_ms") > 0 &&
+           (goal == Goal::Menu || goal == Goal::TableFrame || out.count("resident_MB") ||
+            out.count("resident_MB_round3"));
 }
 
 double Median(std::vector<double> values)
@@ -246,37 +371,22 @@ void Run(benchmark::State& state, Goal goal)
     const std::string folder = MakeFolder();
     Figures first;
     const bool started = !folder.empty() && RunOnce(folder, Goal::TableFrame, first);
-    std::vector<double> menu, table, resident, peak, tableCpu, texture, heap;
+    std::map<std::string, std::vector<double>> runs;
     for (auto _ : state) {
         Figures f;
         if (!started || !RunOnce(folder, goal, f)) {
             state.SkipWithError("the program did not reach its goal");
             break;
         }
-        menu.push_back(f.menuMs);
-        table.push_back(f.tableMs);
-        resident.push_back(f.residentMB);
-        peak.push_back(f.peakMB);
-        tableCpu.push_back(f.tableCpuMs);
-        texture.push_back(f.textureMB);
-        heap.push_back(f.heapMB);
+        for (const auto& [name, value] : f) runs[name].push_back(value);
     }
     std::error_code ignored;
     if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
-    if (menu.empty()) return;
-    state.counters["first_start_menu_ms"] = first.menuMs;
-    state.counters["first_start_table_ms"] = first.tableMs;
-    state.counters["menu_ms"] = Median(menu);
-    if (goal != Goal::Menu) {
-        state.counters["first_table_frame_ms"] = Median(table);
-        state.counters["first_table_frame_main_cpu_ms"] = Median(tableCpu);
-    }
-    if (goal == Goal::TableMemory || goal == Goal::EveryBoardMemory) {
-        state.counters["resident_MB"] = Median(resident);
-        state.counters["peak_MB"] = Median(peak);
-        state.counters["texture_MB"] = Median(texture);
-        state.counters["heap_MB"] = Median(heap);
-    }
+    if (runs.empty()) return;
+    state.counters["first_start_menu_ms"] = first["menu_ms"];
+    state.counters["first_start_table_ms"] = first["first_table_frame_ms"];
+    // Every figure the goal's starts gave, their median.
+    for (const auto& [name, values] : runs) state.counters[name] = Median(values);
 }
 
 // Launch to the first frame of the main menu; the median of five starts.
@@ -294,5 +404,14 @@ BENCHMARK(BM_FourPlayerGameMemory)->Iterations(1)->Unit(benchmark::kSecond)->Use
 // The same after every player's board was shown in turn.
 void BM_FourPlayerGameMemoryEveryBoardShown(benchmark::State& state) { Run(state, Goal::EveryBoardMemory); }
 BENCHMARK(BM_FourPlayerGameMemoryEveryBoardShown)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The memory after each of the first three rounds of the four-player game
+// ("_round<n>"; "_round0" at its first table frame), at the default replay speed.
+void BM_FourPlayerGameMemoryOverRounds(benchmark::State& state) { Run(state, Goal::RoundsMemory); }
+BENCHMARK(BM_FourPlayerGameMemoryOverRounds)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The memory at the end of the tutorial's first chapter.
+void BM_TutorialFirstChapterMemory(benchmark::State& state) { Run(state, Goal::TutorialMemory); }
+BENCHMARK(BM_TutorialFirstChapterMemory)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace

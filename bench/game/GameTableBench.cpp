@@ -161,22 +161,24 @@ struct TableGame {
     }
 };
 
-TableGame& Game()
-{
-    static TableGame game;
-    return game;
-}
+// The render device a benchmark draws on, installed while it lives (null:
+// the window's); declared before the benchmark's game, which it outlives:
+// the game's card textures belong to it.
+struct InstalledDevice {
+    explicit InstalledDevice(s3eRender::Device* device) { Vesk::SetRenderDevice(device); }
+    ~InstalledDevice() { Vesk::SetRenderDevice(nullptr); }
+};
 
+// Each benchmark plays its own game: nothing another one played, drew or
+// cached reaches it.
 void BM_TableFrameRendererCpu(benchmark::State& state)
 {
-    // It outlives the shared game, whose card textures it made and frees.
-    static Vesk::RecordingRenderDevice device;
+    Vesk::RecordingRenderDevice device;
     device.SetSurfaceSize(2048, 1536);
     device.SetDeviceSize(2048, 1536);
-    Vesk::SetRenderDevice(&device);
-    TableGame& game = Game();
+    InstalledDevice installed(&device);
+    TableGame game;
     if (!game.ready) {
-        Vesk::SetRenderDevice(nullptr);
         state.SkipWithError("the game did not reach age I");
         return;
     }
@@ -193,12 +195,10 @@ void BM_TableFrameRendererCpu(benchmark::State& state)
     }
     state.counters["quads"] = double(vertices / 6);
     state.counters["draw_calls"] = double(draws);
-    Vesk::SetRenderDevice(nullptr);
 }
 BENCHMARK(BM_TableFrameRendererCpu)->Unit(benchmark::kMillisecond);
 
-// The textures of the cards belong to the device that made them: a process
-// runs either the recording-device benchmarks or one of the window sizes.
+// A process opens one window: the first size asked for.
 // The OpenGL device on a window of that size; false when no display is there.
 bool StartWindow(int width, int height)
 {
@@ -221,8 +221,8 @@ void RunGl(benchmark::State& state)
         state.SkipWithError("no display, or another window size was opened first in this run");
         return;
     }
-    Vesk::SetRenderDevice(nullptr);
-    TableGame& game = Game();
+    InstalledDevice window(nullptr);
+    TableGame game;
     if (!game.ready) {
         state.SkipWithError("the game did not reach age I");
         return;
@@ -248,10 +248,9 @@ BENCHMARK(BM_TableFrameGl)->Args({1024, 768})->Args({2048, 1536})->Unit(benchmar
 void BM_TableBuild(benchmark::State& state)
 {
     Vesk::RecordingRenderDevice device;
-    Vesk::SetRenderDevice(&device);
-    TableGame& game = Game();
+    InstalledDevice installed(&device);
+    TableGame game;
     if (!game.ready) {
-        Vesk::SetRenderDevice(nullptr);
         state.SkipWithError("the game did not reach age I");
         return;
     }
@@ -266,7 +265,6 @@ void BM_TableBuild(benchmark::State& state)
         game.session->SetPresenter(game.scene.Get());
         state.ResumeTiming();
     }
-    Vesk::SetRenderDevice(nullptr);
 }
 BENCHMARK(BM_TableBuild)->Unit(benchmark::kMillisecond);
 

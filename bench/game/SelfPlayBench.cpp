@@ -3,10 +3,11 @@
 // visits, one evaluation each; the most search nodes alive; the longest
 // slice against the frame, in wall and in processor time; the process's peak
 // memory), the military discards of the game, the longest frame of a stretch
-// of play, and the replay of the whole saved four-player game. The game is played and saved from a
-// fixed seed (or the next that reaches age III) when the benchmark starts.
+// of play and of every decision of the game made again, and the replay of
+// the whole saved four-player game. The game is played and saved from a
+// fixed seed (or the next that reaches age III) once per process; each
+// benchmark reads its files in an environment of its own.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/ProcessMemory.h"
 #include "game/ai/selfplay/SelfPlayEnvironment.h"
 #include "game/ai/selfplay/SelfPlayGame.h"
 #include "game/ai/session/SessionOpponents.h"
@@ -32,24 +34,20 @@ constexpr const char* kGame = "bench-4p";
 constexpr uint32_t kSeedsTried = 20;
 constexpr int kAges = 4;
 
-double PeakMemoryMb()
-{
-    struct rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
-}
-
 std::string MakeFolder()
 {
     std::string folder = (std::filesystem::temp_directory_path() / "civ-selfplay-bench-XXXXXX").string();
     return mkdtemp(folder.data()) ? folder : std::string();
 }
 
-// The saved game and, per age, the number of its events after which a
-// computer player stood at the start of his actions.
+// The saved game's files and, per age, the number of its events after
+// which a computer player stood at the start of his actions. The game is
+// played once per process in an environment of its own, gone before any
+// benchmark runs: each benchmark reads the files in an environment it
+// builds (card database, drives, opponents), so that none sees another's.
 struct SavedGame {
     std::string folder = MakeFolder();
-    SelfPlayEnvironment environment{CIV_DATA_DIR_DEFAULT, folder};
+    bool ready = false;
     int events = 0;
     int positions[kAges] = {-1, -1, -1, -1};
     // Events after which a player stood before his military discard
@@ -58,10 +56,13 @@ struct SavedGame {
     // The first game from the seed on that reaches age III.
     SavedGame()
     {
-        for (uint32_t seed = kSeed; seed < kSeed + kSeedsTried && positions[kAges - 1] < 0; ++seed) Play(seed);
+        SelfPlayEnvironment environment(CIV_DATA_DIR_DEFAULT, folder);
+        ready = environment.IsReady();
+        for (uint32_t seed = kSeed; ready && seed < kSeed + kSeedsTried && positions[kAges - 1] < 0; ++seed)
+            Play(environment, seed);
     }
 
-    void Play(uint32_t seed)
+    void Play(SelfPlayEnvironment& environment, uint32_t seed)
     {
         SelfPlaySetup setup;
         setup.seed = seed;
@@ -92,18 +93,29 @@ struct SavedGame {
     ~SavedGame() { std::filesystem::remove_all(folder); }
 };
 
-SavedGame& Saved()
+const SavedGame& Saved()
 {
-    static SavedGame game;
+    static const SavedGame game;
     return game;
 }
+
+// What a benchmark builds for itself over the saved game's files.
+struct SavedGameReader {
+    // The peak memory counts from here: the saved game's play is not the benchmark's.
+    SavedGameReader() { benchsupport::StartPeakMemory(); }
+    bool IsReady() const { return saved.ready && environment.IsReady(); }
+
+    const SavedGame& saved = Saved();
+    SelfPlayEnvironment environment{CIV_DATA_DIR_DEFAULT, saved.folder};
+};
 
 void Decision(benchmark::State& state)
 {
     const int level = int(state.range(0));
     const int age = int(state.range(1));
-    SavedGame& saved = Saved();
-    if (!saved.environment.IsReady() || saved.positions[age] < 0) {
+    SavedGameReader reader;
+    const SavedGame& saved = reader.saved;
+    if (!reader.IsReady() || saved.positions[age] < 0) {
         state.SkipWithError("the saved game never reached that age");
         return;
     }
@@ -113,7 +125,7 @@ void Decision(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         position.reset();
-        position.emplace(saved.environment, kGame, saved.positions[age]);
+        position.emplace(reader.environment, kGame, saved.positions[age]);
         if (!position->IsReady() || !position->GetSession().GetDecidingPlayer()) {
             state.SkipWithError("the position could not be rebuilt");
             break;
@@ -141,7 +153,7 @@ void Decision(benchmark::State& state)
     state.counters["longest_slice_ms"] = longest;
     state.counters["longest_slice_cpu_ms"] = longestCpu;
     state.counters["slices_over_33ms"] = over / n;
-    state.counters["peak_memory_mb"] = PeakMemoryMb();
+    state.counters["peak_memory_mb"] = benchsupport::PeakMegabytes();
 }
 BENCHMARK(Decision)
     ->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3}})
@@ -180,8 +192,9 @@ void DiscardDecisions(benchmark::State& state)
 {
     const int level = int(state.range(0));
     const bool cut = state.range(1) != 0;
-    SavedGame& saved = Saved();
-    if (!saved.environment.IsReady() || saved.discards.empty()) {
+    SavedGameReader reader;
+    const SavedGame& saved = reader.saved;
+    if (!reader.IsReady() || saved.discards.empty()) {
         state.SkipWithError("the saved game has no discard");
         return;
     }
@@ -191,7 +204,7 @@ void DiscardDecisions(benchmark::State& state)
         for (int at : saved.discards) {
             state.PauseTiming();
             position.reset();
-            position.emplace(saved.environment, kGame, at);
+            position.emplace(reader.environment, kGame, at);
             Zov::Player* deciding = position->IsReady() ? position->GetSession().GetDecidingPlayer() : nullptr;
             if (deciding) {
                 deciding->SetAI(level);
@@ -220,8 +233,9 @@ void WorstStep(benchmark::State& state)
     const int level = int(state.range(0));
     const int age = int(state.range(1));
     constexpr int kDecisions = 40;
-    SavedGame& saved = Saved();
-    if (!saved.environment.IsReady() || saved.positions[age] < 0) {
+    SavedGameReader reader;
+    const SavedGame& saved = reader.saved;
+    if (!reader.IsReady() || saved.positions[age] < 0) {
         state.SkipWithError("the saved game never reached that age");
         return;
     }
@@ -230,7 +244,7 @@ void WorstStep(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         position.reset();
-        position.emplace(saved.environment, kGame, saved.positions[age]);
+        position.emplace(reader.environment, kGame, saved.positions[age]);
         if (!position->IsReady()) {
             state.SkipWithError("the position could not be rebuilt");
             break;
@@ -252,19 +266,60 @@ BENCHMARK(WorstStep)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
+// Every decision of the saved game made again by a computer player of the
+// level, from the position before it, in the game's frames: the longest
+// frame in processor time (the goal: every frame within 15 ms) and how many
+// decisions had a frame over 15 ms. The positions are taken every `stride` events.
+void EveryDecisionFrame(benchmark::State& state)
+{
+    const int level = int(state.range(0));
+    const int stride = int(state.range(1));
+    constexpr double kGoalMs = 15.0;
+    SavedGameReader reader;
+    const SavedGame& saved = reader.saved;
+    if (!reader.IsReady() || saved.events == 0) {
+        state.SkipWithError("no saved game");
+        return;
+    }
+    FrameFigures figures;
+    int over = 0;
+    for (auto _ : state) {
+        for (int at = 1; at < saved.events; at += stride) {
+            state.PauseTiming();
+            SelfPlayPosition position(reader.environment, kGame, at);
+            const bool ready = position.IsReady() && position.GetSession().GetDecidingPlayer();
+            if (ready)
+                for (Zov::Player* player : position.GetSession().GetSeatedPlayers()) player->SetAI(level);
+            state.ResumeTiming();
+            if (!ready) continue;
+            const SelfPlayPosition::Decision decision = position.RunDecision(100000);
+            figures.Add(decision);
+            if (decision.longestSliceCpuMs > kGoalMs) ++over;
+        }
+    }
+    figures.Report(state);
+    state.counters["decisions_over_15ms_cpu"] = over;
+}
+BENCHMARK(EveryDecisionFrame)
+    ->Args({2, 1})
+    ->ArgNames({"level", "stride"})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
 void ReplayWholeGame(benchmark::State& state)
 {
-    SavedGame& saved = Saved();
-    if (!saved.environment.IsReady() || saved.events == 0) {
+    SavedGameReader reader;
+    const SavedGame& saved = reader.saved;
+    if (!reader.IsReady() || saved.events == 0) {
         state.SkipWithError("no saved game");
         return;
     }
     for (auto _ : state) {
-        SelfPlayPosition replay(saved.environment, kGame, saved.events);
+        SelfPlayPosition replay(reader.environment, kGame, saved.events);
         benchmark::DoNotOptimize(&replay.GetSession());
     }
     state.counters["events"] = saved.events;
-    state.counters["peak_memory_mb"] = PeakMemoryMb();
+    state.counters["peak_memory_mb"] = benchsupport::PeakMegabytes();
 }
 BENCHMARK(ReplayWholeGame)->Unit(benchmark::kMillisecond);
 

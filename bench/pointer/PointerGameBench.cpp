@@ -7,17 +7,24 @@
 // median, p99 and worst frame, the draw calls per frame (median, p99, most),
 // and the peak memory of the process; the drawing alone of a four-player
 // table (one person, three computer players) over its first frames: the
-// renderer's CPU time per frame and the draw calls per frame; and,
-// apart, the build of the table with its board views for a new game.
+// renderer's CPU time per frame and the draw calls per frame; the person's
+// wait while three computer players take their turns, at each replay
+// speed, with where that time goes; and, apart, the build of the table with
+// its board views for a new game. Each benchmark starts the program of its
+// own and takes it down at its end: nothing one of them played, drew or
+// cached reaches another. The computer players' frames are cut by search
+// iterations, not by time (a slice of an ordinary decision per frame, a
+// discard's whole search in its frame), so that a busy machine plays the
+// same game, frame for frame.
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
 #include <time.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,12 +38,20 @@
 #include "engine/app/render/Texture.h"
 #include "engine/app/screen/VirtualScreen.h"
 #include "engine/app/text/GlyphPagePacker.h"
+#include "game/ai/controller/Controller.h"
+#include "game/ai/search/TreeNode.h"
 #include "game/ai/session/SessionOpponents.h"
+#include "game/rules/player/Player.h"
+#include "game/screens/profile/GameProfile.h"
+#include "framework/session/State.h"
 #include "game/rules/cards/RulesVersion.h"
 #include "game/context/GameContext.h"
 #include "game/session/config/SessionConfig.h"
 #include "game/session/session/GameSession.h"
 #include "game/session/states/EndOfGame.h"
+#include "game/session/states/InitGameState.h"
+#include "game/session/states/InitPlayerRound.h"
+#include "game/session/states/ReplenishCards.h"
 #include "game/app/Game.h"
 #include "game/app/PreLoadingScene.h"
 #include "framework/services/profiles/Profiles.h"
@@ -48,6 +63,7 @@
 #include "platform/s3eModules.h"
 #include "tests/support/BackgroundPictures.h"
 #include "tests/support/PointerPlayer.h"
+#include "bench/support/ProcessMemory.h"
 
 namespace {
 
@@ -91,6 +107,7 @@ struct Program {
         router.SetClock(&civtest::PointerPlayer::Now);
         Vesk::SetGestureRouter(&router);
         Zov::AI::UseSessionOpponents();
+        Zov::AI::Controller::SetDefaultStepMs(1e9);
         Zov::PreLoadingScene::ResetDrawCount();
         // The program's resource manager with its fonts, so texts are laid out and drawn as in play.
         Vesk::InstallMediaServices(Vesk::GetEngineServiceFactories());
@@ -121,6 +138,7 @@ struct Program {
             Vesk::SetResourceService(nullptr);
             resources.reset();
         }
+        Zov::AI::Controller::SetDefaultStepMs(Zov::AI::Controller::kStepMs);
         Zov::AI::StopUsingSessionOpponents();
         Vesk::SetGestureRouter(nullptr);
         router.Shutdown();
@@ -128,6 +146,9 @@ struct Program {
         Duv::FaceCache::Use(false);  // its page, while the device it lives on is still there
         Vesk::Texture::AllowBackgroundDecoding(false);
         Vesk::SetRenderDevice(nullptr);
+        s3eFileTerminate();
+        s3eDeviceSetApplicationRunning(false);
+        s3eDeviceTerminate(S3E_DEVICE_INIT_KEYBOARD | S3E_DEVICE_INIT_POINTER);
         std::error_code ignored;
         if (!ram.empty()) std::filesystem::remove_all(ram, ignored);
     }
@@ -143,12 +164,6 @@ struct Program {
         game->Render(false);
     }
 };
-
-Program& TheProgram()
-{
-    static Program program;
-    return program;
-}
 
 Zov::SessionConfigRef OnePersonAgainst(int32_t seed, int computers)
 {
@@ -173,22 +188,38 @@ bool IsOver(Zov::GameSession& session)
            !static_cast<Zov::GameSession::EndOfGame*>(state)->GetFinalOrder().empty();
 }
 
-double PeakMegabytes()
+// A new game: the session started and the table with its board views built.
+void BM_TableSceneBuild(benchmark::State& state)
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
+    benchsupport::StartPeakMemory();
+    Program program;
+    if (!program.ready) {
+        state.SkipWithError("the program could not start (data built? targets civ_data)");
+        return;
+    }
+    int32_t seed = 1;
+    for (auto _ : state) {
+        Vesk::RefPtr<Zov::GameSession> session = program.game->StartGame(OnePersonAgainst(seed++, 2).Get());
+        benchmark::DoNotOptimize(session.Get());
+        state.PauseTiming();
+        program.Frame(33);
+        state.ResumeTiming();
+    }
+    state.counters["peak_MB"] = benchsupport::PeakMegabytes();
 }
+BENCHMARK(BM_TableSceneBuild)->Unit(benchmark::kMillisecond);
 
 // One game per iteration; the frames while the computer players think are
 // counted too, since the person watches the table then.
 void BM_PointerGameTableFrame(benchmark::State& state)
 {
-    Program& program = TheProgram();
+    benchsupport::StartPeakMemory();
+    Program program;
     if (!program.ready) {
         state.SkipWithError("the program could not start (data built? targets civ_data)");
         return;
     }
+    const double pagesBefore = double(Vesk::GlyphPagePacker::GetPagesOpenedEver());
     std::vector<double> frames;
     std::vector<size_t> draws;
     bool over = true;
@@ -219,8 +250,8 @@ void BM_PointerGameTableFrame(benchmark::State& state)
         state.counters["draw_calls_p99"] = double(draws[draws.size() * 99 / 100]);
         state.counters["draw_calls_max"] = double(draws.back());
     }
-    state.counters["peak_MB"] = PeakMegabytes();
-    state.counters["glyph_pages"] = double(Vesk::GlyphPagePacker::GetPagesOpenedEver());
+    state.counters["peak_MB"] = benchsupport::PeakMegabytes();
+    state.counters["glyph_pages"] = double(Vesk::GlyphPagePacker::GetPagesOpenedEver()) - pagesBefore;
 }
 BENCHMARK(BM_PointerGameTableFrame)->Iterations(1)->Unit(benchmark::kSecond);
 
@@ -232,18 +263,20 @@ double ThreadCpuMs()
 }
 
 // The full table of four players while the person plays its first turns and
-// the computer players theirs: only the draw of each frame is timed (the
+// the computer players theirs: the draw of each frame is timed (the
 // thread's CPU time, so the machine's load counts little), with the draw
-// calls it made.
+// calls it made, and apart the frame's update (the session, the computer
+// players' searches, the widget tree's tick and layout).
 void BM_FourPlayerTableDraw(benchmark::State& state)
 {
     constexpr size_t kFrames = 1500;
-    Program& program = TheProgram();
+    benchsupport::StartPeakMemory();
+    Program program;
     if (!program.ready) {
         state.SkipWithError("the program could not start (data built? targets civ_data)");
         return;
     }
-    std::vector<double> cpu;
+    std::vector<double> cpu, update;
     std::vector<size_t> draws;
     for (auto _ : state) {
         if (Zov::GameContext* context = Zov::GameContext::GetCurrent()) context->GetOpponentRandom().SetSeed(11);
@@ -252,10 +285,12 @@ void BM_FourPlayerTableDraw(benchmark::State& state)
         civtest::PointerPlayer player(*program.game, 11, [&](float ms) {
             Program::WaitForPictures();
             program.device.ClearFrames();
+            const double ticked = ThreadCpuMs();
             program.game->Update(ms);
             const double start = ThreadCpuMs();
             program.game->Render(false);
             cpu.push_back(ThreadCpuMs() - start);
+            update.push_back(start - ticked);
             if (const Vesk::RecordedFrame* frame = program.device.LastFrame()) draws.push_back(frame->draws.size());
         });
         player.PlayUntil([&] { return cpu.size() - first >= kFrames || IsOver(*session); }, 100000, 30000,
@@ -271,6 +306,9 @@ void BM_FourPlayerTableDraw(benchmark::State& state)
     state.counters["draw_cpu_median_ms"] = cpu[cpu.size() / 2];
     state.counters["draw_cpu_p99_ms"] = cpu[cpu.size() * 99 / 100];
     state.counters["draw_cpu_worst_ms"] = cpu.back();
+    std::sort(update.begin(), update.end());
+    state.counters["update_cpu_median_ms"] = update[update.size() / 2];
+    state.counters["update_cpu_p99_ms"] = update[update.size() * 99 / 100];
     if (!draws.empty()) {
         state.counters["draw_calls_median"] = double(draws[draws.size() / 2]);
         state.counters["draw_calls_p99"] = double(draws[draws.size() * 99 / 100]);
@@ -283,24 +321,93 @@ void BM_FourPlayerTableDraw(benchmark::State& state)
 }
 BENCHMARK(BM_FourPlayerTableDraw)->Iterations(1)->Unit(benchmark::kSecond);
 
-// A new game: the session started and the table with its board views built.
-void BM_TableSceneBuild(benchmark::State& state)
+// The state's name for the breakdown: three states keep their base's type name.
+std::string StateName(Duv::State& state)
 {
-    Program& program = TheProgram();
+    if (dynamic_cast<Zov::GameSession::InitPlayerRound*>(&state)) return "InitPlayerRound";
+    if (dynamic_cast<Zov::GameSession::ReplenishCards*>(&state)) return "ReplenishCards";
+    if (dynamic_cast<Zov::GameSession::InitGameState*>(&state)) return "InitGameState";
+    std::string name = state.GetTypeName();
+    const std::string prefix = "GameSession::";
+    return name.rfind(prefix, 0) == 0 ? name.substr(prefix.size()) : name;
+}
+
+// What holds the table in a frame while the person waits: a state's delay
+// before its next step, an opponent's step presented (the held events), a
+// computer player's search, events waiting in the queue, or else the state
+// that runs.
+std::string WhatHoldsTheTable(Zov::GameSession& session)
+{
+    Duv::State* state = session.GetCurrentState();
+    if (!state) return "no_state";
+    const std::string name = StateName(*state);
+    if (state->IsWaiting()) return "delay_" + name + "_" + std::to_string(state->GetStep());
+    if (state->IsHoldingEvents()) return "presenting_" + name;
+    if (Zov::Player* deciding = session.GetDecidingPlayer()) {
+        auto* opponent = dynamic_cast<Zov::AI::SessionOpponent*>(Zov::GetOpponentController(deciding));
+        const Zov::AI::TreeNode* root = opponent ? opponent->GetController().GetSearchRoot() : nullptr;
+        if (root && root->IsSearchRunning()) return "searching";
+    }
+    if (session.GetEventManager() && !session.GetEventManager()->IsEmpty()) return "queued_" + name;
+    return "running_" + name;
+}
+
+// The person (first seat) against three computer players of the first
+// level at a replay speed (0 instant, 1 fast, 2 medium, 3 medium with
+// information): the time the person waits from the end of his turn to the
+// start of his next one, in rounds 1 and 2, as game time at 30 frames a
+// second (the delays count game time: a slower machine waits the same, plus
+// the frames it takes longer), and where that time goes (seconds over both
+// rounds per cause: "delay_<state>_<step>" is the state's wait before that
+// step, "presenting" the wait while an opponent's step is shown, the rest
+// are frames of work).
+void BM_ComputerRoundWait(benchmark::State& state)
+{
+    constexpr int kRounds = 2;
+    Program program;
     if (!program.ready) {
         state.SkipWithError("the program could not start (data built? targets civ_data)");
         return;
     }
-    int32_t seed = 1;
-    for (auto _ : state) {
-        Vesk::RefPtr<Zov::GameSession> session = program.game->StartGame(OnePersonAgainst(seed++, 2).Get());
-        benchmark::DoNotOptimize(session.Get());
-        state.PauseTiming();
-        program.Frame(33);
-        state.ResumeTiming();
+    auto* profile = dynamic_cast<Zov::Profile*>(program.game->GetCurrentProfile());
+    if (!profile) {
+        state.SkipWithError("no profile");
+        return;
     }
-    state.counters["peak_MB"] = PeakMegabytes();
+    profile->SetTurnReplayAI(int32_t(state.range(0)));
+    std::map<std::string, double> causes;
+    double waited[kRounds] = {};
+    bool reached = true;
+    for (auto _ : state) {
+        if (Zov::GameContext* context = Zov::GameContext::GetCurrent()) context->GetOpponentRandom().SetSeed(11);
+        Vesk::RefPtr<Zov::GameSession> session = program.game->StartGame(OnePersonAgainst(11, 3).Get());
+        Zov::Player* person = session->GetLocalGamePlayer();
+        // The person's round whose end is waited for; -1 while he has not played.
+        int round = -1;
+        civtest::PointerPlayer player(*program.game, 11, [&](float ms) {
+            Zov::Player* deciding = session->GetDecidingPlayer();
+            if (session->GetTurnPlayer() == person && deciding == person) round = session->GetRound();
+            const bool waiting = round >= 1 && round <= kRounds && deciding != person;
+            if (waiting) {
+                waited[round - 1] += ms / 1000.0;
+                causes[WhatHoldsTheTable(*session)] += ms / 1000.0;
+            }
+            program.Frame(ms);
+        });
+        reached = reached && player.PlayUntil([&] {
+            return session->GetRound() > kRounds && session->GetTurnPlayer() == person &&
+                   session->GetDecidingPlayer() == person;
+        }, 100000, 30000, [&] { return session->GetSaver().GetEvents().size(); });
+    }
+    if (!reached) {
+        state.SkipWithError("the person's third turn never came");
+        return;
+    }
+    const double n = double(std::max<int64_t>(1, state.iterations()));
+    for (int round = 0; round < kRounds; ++round)
+        state.counters["wait_round" + std::to_string(round + 1) + "_s"] = waited[round] / n;
+    for (const auto& [cause, seconds] : causes) state.counters[cause + "_s"] = seconds / n;
 }
-BENCHMARK(BM_TableSceneBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComputerRoundWait)->DenseRange(0, 3)->ArgName("speed")->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

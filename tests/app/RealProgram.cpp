@@ -146,10 +146,17 @@ bool ChildProcess::WaitExit(double seconds)
     return WaitUntil([&] { return !Running(); }, seconds, 50);
 }
 
+void ChildProcess::Hold(bool held)
+{
+    if (m_pid > 0) kill(m_pid, held ? SIGSTOP : SIGCONT);
+}
+
 void ChildProcess::Stop(double graceSeconds)
 {
     if (m_pid <= 0) return;
     kill(m_pid, SIGTERM);
+    // A held process takes the signal only when it goes on.
+    kill(m_pid, SIGCONT);
     if (!WaitExit(graceSeconds) && m_pid > 0) {
         kill(m_pid, SIGKILL);
         waitpid(m_pid, &m_status, 0);
@@ -349,7 +356,11 @@ bool RealProgram::Start(const std::vector<std::string>& arguments)
         if (!cores.empty()) {
             const std::string core = std::to_string(cores[size_t(getpid()) % cores.size()]);
             argv.insert(argv.begin() + 2, {"taskset", "-c", core});
-            if (!m_busy.Running()) m_busy.Start({"taskset", "-c", core, "sh", "-c", "while :; do :; done"}, {}, "", "/dev/null");
+            if (!m_busy.Running()) {
+                m_busy.Start({"taskset", "-c", core, "sh", "-c", "while :; do :; done"}, {}, "", "/dev/null");
+                m_busyHeld = false;
+            }
+            Acting();
         }
     }
     argv.insert(argv.end(), arguments.begin(), arguments.end());
@@ -370,10 +381,26 @@ void RealProgram::Stop() { m_program.Stop(); }
 
 ShownTree RealProgram::Tree() const { return ShownTree::Parse(ReadFile(RamPath("tree.txt"))); }
 
+void RealProgram::Acting()
+{
+    if (!m_shareCore || !m_busy.Running()) return;
+    m_busyUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyAfterActionMs);
+    if (m_busyHeld) m_busy.Hold(false);
+    m_busyHeld = false;
+}
+
+void RealProgram::Rest()
+{
+    if (m_busyHeld || !m_busy.Running() || std::chrono::steady_clock::now() < m_busyUntil) return;
+    m_busy.Hold(true);
+    m_busyHeld = true;
+}
+
 bool RealProgram::WaitFor(const std::function<bool(const ShownTree&)>& check, double seconds)
 {
     return WaitUntil(
         [&] {
+            Rest();
             m_last = Tree();
             return check(m_last);
         },
@@ -400,6 +427,8 @@ bool RealProgram::ClickSteady(const std::function<bool(const ShownNode&)>& is, d
     bool found = false;
     const bool steady = WaitFor(
         [&](const ShownTree& tree) {
+            // The person is about to act: the machine is busy when the click comes.
+            Acting();
             const ShownNode* node = tree.FindReachable(is);
             const auto now = std::chrono::steady_clock::now();
             if (!node) {
@@ -423,6 +452,7 @@ bool RealProgram::Click(const ShownNode& node) { return node.Reachable() && Clic
 bool RealProgram::ClickAcrossASlowFrame(const ShownNode& node, const std::string& typed)
 {
     if (!node.Reachable() || m_window.empty()) return false;
+    Acting();
     // The program itself, below the time limit's process.
     const std::string children = ReadFile("/proc/" + std::to_string(m_program.Pid()) + "/task/" +
                                           std::to_string(m_program.Pid()) + "/children");
@@ -448,23 +478,38 @@ bool RealProgram::ClickAcrossASlowFrame(const ShownNode& node, const std::string
     if (!typed.empty()) Type(typed);
     std::this_thread::sleep_until(stopped + std::chrono::milliseconds(700));
     kill(program, SIGCONT);
+    Acting();
     return true;
 }
 
 bool RealProgram::ClickAt(int x, int y)
 {
     if (m_window.empty()) return false;
+    Acting();
     X("xdotool mousemove --window " + m_window + " " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+    Acting();
     return true;
 }
 
-void RealProgram::Key(const std::string& keys) { X("xdotool key --window " + m_window + " " + keys); }
+void RealProgram::Key(const std::string& keys)
+{
+    Acting();
+    X("xdotool key --window " + m_window + " " + keys);
+    Acting();
+}
 
-void RealProgram::Type(const std::string& text) { X("xdotool type --delay 40 " + Quoted(text)); }
+void RealProgram::Type(const std::string& text)
+{
+    Acting();
+    X("xdotool type --delay 40 " + Quoted(text));
+    Acting();
+}
 
 void RealProgram::ResizeWindow(int width, int height)
 {
+    Acting();
     X("xdotool windowsize " + m_window + " " + std::to_string(width) + " " + std::to_string(height));
+    Acting();
 }
 
 void RealProgram::Picture(const std::string& name)

@@ -45,6 +45,8 @@ public:
     bool WaitExit(double seconds);
     int ExitStatus() const { return m_status; }
     pid_t Pid() const { return m_pid; }
+    // Holds it (SIGSTOP) or lets it go on (SIGCONT).
+    void Hold(bool held);
 
 private:
     pid_t m_pid = -1;
@@ -122,8 +124,13 @@ public:
     const std::string& SkipReason() const { return m_skip; }
     bool StartDisplay(int width = 1280, int height = 1024);
     // From the next start on, the program runs on one core that a busy
-    // process shares with it, as on a loaded machine.
+    // process shares with it, as on a loaded machine, whenever the person
+    // acts: from the start and each click, key or resize until the program
+    // had kBusyAfterActionMs to answer it. Between the answers and the next
+    // action the busy process is held, so that it does not spend the test
+    // machine's time while the test only reads the program's state.
     void ShareACoreWithABusyProcess() { m_shareCore = true; }
+    static constexpr int kBusyAfterActionMs = 3000;
     // Starts the program in its working folder (laid out like the shipped
     // data folder, made at the first start and kept across restarts) with
     // the widget tree file and the extra arguments; waits for its window.
@@ -177,6 +184,10 @@ public:
 private:
     std::string X(const std::string& command) const { return m_display.Run(command); }
     void PrepareFolder();
+    // The busy process shares the core from now until the program had its
+    // time to answer; Rest holds it once that time is over.
+    void Acting();
+    void Rest();
 
     std::string m_output, m_bin, m_skip, m_window;
     TempDir m_folder;
@@ -185,6 +196,8 @@ private:
     int m_starts = 0;
     ShownTree m_last;
     bool m_shareCore = false;
+    bool m_busyHeld = false;
+    std::chrono::steady_clock::time_point m_busyUntil;
     // Declared last: the program and the busy process go before the display.
     VirtualDisplay m_display;
     ChildProcess m_busy;

@@ -111,7 +111,17 @@ NativeTexture* Gpu(Texture* t)
 {
     if (!t) return nullptr;
     t->RequestLoad(t->GetPremultiply());
+    t->NoteDrawn();
     return t->GetNative();
+}
+
+// A texture set for a draw: a draw into a hash (a card front held in its
+// cell) loads one never loaded, as the hash tells textures apart by their
+// GPU texture, but neither counts as drawing it nor brings back pixels it
+// gave back.
+void SetForDraw(Texture* t, bool hashing)
+{
+    if (t && (!hashing || !t->GetNative())) Gpu(t);
 }
 
 bool Decoding(const Texture* t) { return t && t->IsDecoding(); }
@@ -176,6 +186,7 @@ void Renderer::BeginFrame(Texture* target)
 {
     FlushIfPending();
     ++m_frameNumber;
+    Texture::CountFrame();
     m_view = kNoView;
     uint32_t clear = 0;
     BeginView(target, &clear);
@@ -613,8 +624,8 @@ void Renderer::SetTextures(Texture* base, Texture* alpha)
 {
     RenderState& s = Current();
     // Loaded now: a batch is told apart by the GPU texture.
-    Gpu(base);
-    Gpu(alpha);
+    SetForDraw(base, m_hashing);
+    SetForDraw(alpha, m_hashing);
     s.baseTexture = base;
     s.alphaTexture = alpha;
 }
@@ -623,7 +634,7 @@ void Renderer::SetMask(Texture* mask, const Matrix44& M, float x0, float y0, flo
                        float u1, float v1, uint8_t maskFlag)
 {
     RenderState& s = Current();
-    Gpu(mask);
+    SetForDraw(mask, m_hashing);
     s.maskTexture = mask;
     s.maskFlag = maskFlag;
     auto apply = [&M](float x, float y) {

@@ -351,6 +351,20 @@ bool Texture::ReleasePixels()
     return true;
 }
 
+namespace {
+uint32_t g_frames = 0;
+}  // namespace
+
+void Texture::CountFrame() { ++g_frames; }
+
+uint32_t Texture::GetFrameCount() { return g_frames; }
+
+void Texture::NoteDrawn()
+{
+    m_drawnFrame = g_frames;
+    if (m_parent) m_parent->m_drawnFrame = g_frames;
+}
+
 void Texture::ReturnFreedMemory()
 {
 #if defined(__GLIBC__)

@@ -116,6 +116,14 @@ public:
     // and the decoding workers free would otherwise stay in the process).
     static void ReturnFreedMemory();
 
+    // The frames the renderer has begun, and the one this texture (or a
+    // region of it) was last drawn in: a picture not drawn for a while can
+    // give back its pixels (ReleasePixels), which come again when it is.
+    static void CountFrame();
+    static uint32_t GetFrameCount();
+    void NoteDrawn();
+    uint32_t FramesSinceDrawn() const { return GetFrameCount() - m_drawnFrame; }
+
     // While set (the game sets it while its loading overlay covers the
     // screen), RequestLoad decodes pictures on worker threads; only once the
     // program allows it (tests that step frames faster than a worker decodes
@@ -198,6 +206,7 @@ private:
     bool m_premultiply = true;
     String m_ownPath;
     RefPtr<Texture> m_own;
+    uint32_t m_drawnFrame = GetFrameCount();
 };
 
 }  // namespace Vesk

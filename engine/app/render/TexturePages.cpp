@@ -99,4 +99,12 @@ RefPtr<Texture> TexturePages::FindRegion(const char* name)
     return region;
 }
 
+int TexturePages::ReleaseUndrawnPages(uint32_t frames)
+{
+    int released = 0;
+    for (Texture* page : *m_live)
+        if (page && page->FramesSinceDrawn() >= frames && page->ReleasePixels()) ++released;
+    return released;
+}
+
 }  // namespace Vesk

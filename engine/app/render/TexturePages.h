@@ -39,6 +39,9 @@ public:
     RefPtr<Texture> FindRegion(const char* name);
     // True when the index names the picture (nothing is loaded).
     bool Contains(const char* name) const;
+    // The pages none of whose pictures was drawn for that many frames give
+    // back their pixels (decoded again when one is drawn); how many did.
+    int ReleaseUndrawnPages(uint32_t frames);
 
 private:
     struct Picture {

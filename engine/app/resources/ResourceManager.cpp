@@ -187,6 +187,24 @@ Texture* ResourceManager::GetTexture(const char* name, bool premultiply)
     return texture ? texture->GetTexture() : nullptr;
 }
 
+int ResourceManager::ReleaseUndrawnPictures(uint32_t frames)
+{
+    constexpr uint32_t kSweepFrames = 30;
+    const uint32_t now = Texture::GetFrameCount();
+    if (now - m_lastSweep < kSweepFrames) return 0;
+    m_lastSweep = now;
+    int released = 0;
+    for (const auto& [groupHash, group] : m_groups)
+        for (const auto& [hash, resource] : group)
+            if (const auto* picture = dynamic_cast<const ResTexture*>(resource.Get()))
+                if (Texture* texture = picture->GetTexture(); texture && texture->FramesSinceDrawn() >= frames)
+                    released += texture->ReleasePixels() ? 1 : 0;
+    // The texture pages, drawn through their pictures' regions.
+    if (m_pages) released += m_pages->ReleaseUndrawnPages(frames);
+    if (released > 0) Texture::ReturnFreedMemory();
+    return released;
+}
+
 TexturePages& ResourceManager::Pages()
 {
     if (!m_pagesRead) {

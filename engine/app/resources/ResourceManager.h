@@ -92,6 +92,10 @@ public:
     void ReleaseGroupId(uint32_t hash);
     // Every group (application shutdown).
     void ReleaseAll() override;
+    // The pictures of every group not drawn for that many frames give back
+    // their pixels (decoded again when drawn); looked at every 30 frames at
+    // most. The number given back.
+    int ReleaseUndrawnPictures(uint32_t frames);
     bool HasGroup(uint32_t hash) const { return m_groups.count(hash) != 0; }
     const Group* GetGroup(uint32_t hash) const;
     // Every group by its hash (the debug windows list them).
@@ -135,6 +139,7 @@ private:
     std::unique_ptr<TexturePages> m_pages;
     String m_pageIndex;
     bool m_pagesRead = false;
+    uint32_t m_lastSweep = 0;
 };
 
 // The process-wide manager (created by the application object), or null.

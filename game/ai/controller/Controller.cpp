@@ -168,6 +168,7 @@ bool Controller::StepSpecialSearch(int mode, TreeNodeRef& best, TreeNodeRef& roo
         return false;
     }
     root = m_specialRoot;
+    m_lastSearchVisits = root->GetVisits();
     m_specialRoot.Reset();
     SetProgress(-1.0f);
     return true;
@@ -192,6 +193,7 @@ bool Controller::SearchSlice(int mode, TreeNodeRef& chosen)
         ShowSearchProgress();
         return false;
     }
+    m_lastSearchVisits = m_root->GetVisits();
     SetProgress(-1.0f);
     return true;
 }

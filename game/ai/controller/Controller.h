@@ -98,13 +98,22 @@ public:
     const float* GetWeights() const { return m_weights; }
     float GetBidFactor() const { return m_bidFactor; }
     TreeNode* GetSearchRoot() const { return m_root.Get(); }
+    // The root's visits (one evaluation each) when the last search that
+    // decided ended: the same whatever frames it was cut into.
+    int GetLastSearchVisits() const { return m_lastSearchVisits; }
     TreeNode* GetChosenChild() const { return m_chosen.Get(); }
     ColonyBidState* GetBidState() const { return m_bidState.Get(); }
     OpponentCache& GetOpponentCache(int index) { return m_caches[index]; }
 
     // The live-node counter and the branching statistics of the expansion
     int GetLiveNodes() const { return m_liveNodes; }
-    void OnNodeCreated() { ++m_liveNodes; }
+    void OnNodeCreated()
+    {
+        if (++m_liveNodes > m_peakLiveNodes) m_peakLiveNodes = m_liveNodes;
+    }
+    // The most nodes alive at once since the last reset.
+    int GetPeakLiveNodes() const { return m_peakLiveNodes; }
+    void ResetPeakLiveNodes() { m_peakLiveNodes = m_liveNodes; }
     void OnNodeDestroyed() { --m_liveNodes; }
     void CountExpansion(int children);
     int GetChildrenThisTurn() const { return m_childrenThisTurn; }
@@ -138,6 +147,8 @@ private:
     Player* m_player;
     int m_level;
     int m_liveNodes = 0;
+    int m_peakLiveNodes = 0;
+    int m_lastSearchVisits = 0;
     int m_childrenThisTurn = 0;
     int m_expansionsThisTurn = 0;
     int m_childrenInGame = 0;

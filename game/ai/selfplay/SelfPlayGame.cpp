@@ -421,6 +421,7 @@ SelfPlayPosition::Decision SelfPlayPosition::RunDecision(int64_t frameLimit)
     GameSession& session = *m_run->session;
     auto* opponent = dynamic_cast<SessionOpponent*>(GetOpponentController(session.GetDecidingPlayer()));
     const size_t before = m_steps.size();
+    if (opponent) opponent->GetController().ResetPeakLiveNodes();
     for (int64_t frame = 0; frame < frameLimit && m_steps.size() == before; ++frame) {
         const Clock::time_point start = Clock::now();
         const double cpuStart = ThreadCpuMs();
@@ -431,12 +432,12 @@ SelfPlayPosition::Decision SelfPlayPosition::RunDecision(int64_t frameLimit)
         decision.longestSliceMs = std::max(decision.longestSliceMs, ms);
         decision.longestSliceCpuMs = std::max(decision.longestSliceCpuMs, ThreadCpuMs() - cpuStart);
         if (ms > kFrameMs) ++decision.slicesOverFrame;
-        if (!opponent || m_steps.size() != before) continue;
-        Controller& controller = opponent->GetController();
-        if (TreeNode* root = controller.GetSearchRoot()) decision.visits = std::max(decision.visits, root->GetVisits());
-        decision.peakNodes = std::max(decision.peakNodes, controller.GetLiveNodes());
     }
     decision.made = m_steps.size() > before;
+    if (opponent) {
+        decision.peakNodes = opponent->GetController().GetPeakLiveNodes();
+        if (decision.made) decision.visits = opponent->GetController().GetLastSearchVisits();
+    }
     return decision;
 }
 

@@ -157,8 +157,8 @@ public:
         double longestSliceCpuMs = 0.0;
         // Frames longer than the 33 ms frame itself.
         int slicesOverFrame = 0;
-        // The search root's visits (one evaluation each) when last seen
-        // before the decision, and the most search nodes alive at once.
+        // The deciding search's root visits (one evaluation each) when it
+        // ended, and the most search nodes alive at once.
         int visits = 0;
         int peakNodes = 0;
     };

@@ -84,7 +84,8 @@ OpponentController* GameSession::BaseState::GetOpponentOf(Player* player) const
 }
 
 int GameSession::BaseState::AskOpponent(Vesk::Player* player, Player* deciding, bool& decided,
-                                        const std::function<bool(OpponentController&, Player&)>& decide)
+                                        const std::function<bool(OpponentController&, Player&)>& decide,
+                                        int postedMs)
 {
     Player* seat = dynamic_cast<Player*>(player);
     if (!seat || seat != deciding) return 0;
@@ -93,11 +94,11 @@ int GameSession::BaseState::AskOpponent(Vesk::Player* player, Player* deciding, 
     if (decided || m_gameSession->IsPaused()) return kOpponentDecidedMs;
     if (!decide(*opponent, *seat)) return kOpponentRetryMs;
     decided = true;
-    return kOpponentDecidedMs;
+    return postedMs;
 }
 
 int GameSession::BaseState::AskSeat(Vesk::Player* player, Player* deciding, bool& decided,
-                                    const std::function<bool(OpponentController&, Player&)>& decide)
+                                    const std::function<bool(OpponentController&, Player&)>& decide, int postedMs)
 {
     Player* seat = dynamic_cast<Player*>(player);
     if (!seat || seat != deciding) return 0;
@@ -105,7 +106,7 @@ int GameSession::BaseState::AskSeat(Vesk::Player* player, Player* deciding, bool
         m_gameSession->CheckHotSeatHandOver();
         return 0;
     }
-    return AskOpponent(player, deciding, decided, decide);
+    return AskOpponent(player, deciding, decided, decide, postedMs);
 }
 
 // --- follow-up decisions ----------------------------------------------------------------

@@ -129,7 +129,8 @@ TableInput& GetTableInput();
 class GameSession::BaseState : public Duv::State {
 public:
     // A computer player that has not decided yet is asked again after the
-    // first; one that has posted its decision waits the second for it.
+    // first; one whose posted decision the state has not handled yet is
+    // looked at again after the second.
     static constexpr int kOpponentRetryMs = 10;
     static constexpr int kOpponentDecidedMs = 500;
 
@@ -243,13 +244,16 @@ protected:
     // (0) for other seats and human ones; otherwise the controller is asked
     // through decide until it answers that it has posted its decision, after
     // which the state waits for that event (decided is cleared when the state
-    // handles it).
+    // handles it). The call that posted answers postedMs: the next decision
+    // follows as soon as the event is handled, mostly in the next frame.
     int AskOpponent(Vesk::Player* player, Player* deciding, bool& decided,
-                    const std::function<bool(OpponentController&, Player&)>& decide);
+                    const std::function<bool(OpponentController&, Player&)>& decide,
+                    int postedMs = kOpponentRetryMs);
     // The same for a state waiting on one seat that a human may hold too: a
     // human deciding seat gets the hot-seat hand-over check instead.
     int AskSeat(Vesk::Player* player, Player* deciding, bool& decided,
-                const std::function<bool(OpponentController&, Player&)>& decide);
+                const std::function<bool(OpponentController&, Player&)>& decide,
+                int postedMs = kOpponentRetryMs);
 
 private:
     GameSession* m_gameSession;

@@ -357,7 +357,7 @@ int GameSession::ColonisationUnitSacrificingState::UpdateAIPlayer(Vesk::Player* 
     return AskSeat(seat, m_winner.Get(), m_opponentDecided, [this](OpponentController& opponent, Player& winner) {
         return opponent.SacrificeUnitsForColony(GetGameSession(), winner, m_bid,
                                                 m_territory ? m_territory->GetMilitary() : nullptr);
-    });
+    }, 0);
 }
 
 }  // namespace Zov

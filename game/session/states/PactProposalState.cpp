@@ -204,7 +204,7 @@ int GameSession::PactProposalState::UpdateAIPlayer(Vesk::Player* seat)
     return AskSeat(seat, m_receiver.Get(), m_opponentDecided, [this](OpponentController& opponent, Player& receiver) {
         return opponent.RespondToPact(GetGameSession(), receiver, GetPactCard(), m_offerer.Get(),
                                       m_sideA.Get() == &receiver);
-    });
+    }, 0);
 }
 
 }  // namespace Zov

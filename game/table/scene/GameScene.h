@@ -513,10 +513,10 @@ private:
     bool AreTooltipsShown() const;
     Vesk::RefPtr<Duv::Area> MakeViewCardRow();
     Vesk::RefPtr<Duv::Area> MakeViewPlayerArea(Player& player);
-    // The boards not shown give back their landscapes' pictures (decoded again when shown).
-    // Boards out of sight for a while give back their landscape pictures;
-    // one looked at again soon keeps them (decoding them again would stall
-    // the table at each quick look round or turn change).
+    // The boards not shown give back their landscapes' pictures (decoded again when shown):
+    // the one out of sight last after a while (looked at again soon, it
+    // keeps them: decoding them again would hold up each quick look back or
+    // turn change), any other at once; so do the pictures not drawn for a while.
     void ReleaseHiddenBoardPictures(float dtMs);
     Vesk::RefPtr<Duv::Area> MakeViewCardDetail();
     // The card detail offers its edits (of cards and tokens).

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/app/render/Texture.h"
+#include "engine/app/resources/ResourceManager.h"
 #include "framework/app/hotkeys/HotkeyManager.h"
 #include "framework/ui/cards/PlayerHand.h"
 #include "framework/ui/core/Button.h"
@@ -164,20 +165,33 @@ void GameScene::ReleaseHiddenBoardPictures(float dtMs)
 {
     constexpr float kReleaseAfterMs = 5000.0f;
     if (!m_boardViews) return;
-    int released = 0;
+    // Only the board that went out of sight last keeps its pictures a while
+    // (a look at another board and back, a turn handed on): each board's
+    // landscape holds some 35 MB, so the others give theirs back at once.
+    const Player* latest = nullptr;
     for (const auto& [player, parts] : m_boardViews->parts) {
+        float& hidden = m_hiddenMs[player];
         if (player == m_shownPlayer) {
-            m_hiddenMs[player] = 0.0f;
+            hidden = 0.0f;
             continue;
         }
-        float& hidden = m_hiddenMs[player];
         if (hidden < 0.0f) continue;  // given back already
         hidden += dtMs;
-        if (hidden < kReleaseAfterMs) continue;
+        if (!latest || hidden < m_hiddenMs[latest]) latest = player;
+    }
+    int released = 0;
+    for (const auto& [player, parts] : m_boardViews->parts) {
+        float& hidden = m_hiddenMs[player];
+        if (player == m_shownPlayer || hidden < 0.0f || (player == latest && hidden < kReleaseAfterMs)) continue;
         hidden = -1.0f;
         if (parts && parts->GetBoard()) released += parts->GetBoard()->ReleaseLandscapePictures();
     }
     if (released > 0) Vesk::Texture::ReturnFreedMemory();
+    // The table's other pictures give back theirs once not drawn for some ten
+    // seconds (the faces of cards gone from sight or held in the face cache's
+    // cells, a closed dialog's): what a game has shown no longer adds up.
+    constexpr uint32_t kUndrawnFrames = 300;
+    if (Vesk::ResourceManager* resources = Vesk::GetResourceManager()) resources->ReleaseUndrawnPictures(kUndrawnFrames);
 }
 
 void GameScene::GetViewHands(Player& player, Vesk::RefPtr<Duv::PlayerHand>& civil,

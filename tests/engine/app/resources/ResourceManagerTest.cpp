@@ -8,6 +8,7 @@
 
 #include "engine/app/render/RecordingRenderDevice.h"
 #include "engine/app/render/RenderDevice.h"
+#include "engine/app/render/Renderer.h"
 #include "engine/app/render/Texture.h"
 #include "engine/core/MissingNames.h"
 #include "engine/app/resources/ResSound.h"
@@ -312,6 +313,54 @@ TEST_F(TextureResources, CommonTexturesOutliveTheSceneGroup)
     auto* resource = dynamic_cast<ResTexture*>(m_manager.Find("atlas/corner"));
     ASSERT_NE(nullptr, resource);
     EXPECT_EQ(region.Get(), resource->GetTexture());
+}
+
+// A picture not drawn for that many frames gives back its pixels; a draw
+// into a hash (a card front held in its cell) neither counts as drawing it
+// nor brings them back, and the next real draw does. A picture packed on a
+// texture page gives back its page's.
+TEST_F(TextureResources, PicturesNotDrawnForAWhileGiveBackTheirPixels)
+{
+    imagegen::PngLayout png;
+    png.width = png.height = 4;
+    png.rows.assign(4 * 4 * 4, 90);
+    ASSERT_TRUE(imagegen::WritePngFile(Rom("ui/Other.png"), png));
+    std::filesystem::create_directories(Rom("pages"));
+    ASSERT_TRUE(imagegen::WritePngFile(Rom("pages/p0.png"), png));
+    civtest::WriteFile(Rom("pages/index.txt"), "ui/Packed.png pages/p0.png 0 0 2 2\n");
+    const auto hasPixels = [](Texture* t) { return t->GetNative() && s3eRender::IsValid(t->GetNative()->GetHandle()); };
+    for (const char* name : {"ui/Other.png", "ui/Packed.png"}) {
+        SCOPED_TRACE(name);
+        ResourceManager manager;
+        Texture* shown = manager.GetTexture("ui/Button.png", true);
+        Texture* held = manager.GetTexture(name, true);
+        ASSERT_TRUE(held);
+        Renderer renderer(m_device);
+        renderer.CreateBuffers();
+        const Vec3 quad[4] = {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}};
+        const auto frame = [&](bool drawHeld) {
+            renderer.ResetStates();
+            renderer.BeginFrame(nullptr);
+            renderer.SetTextures(shown, nullptr);
+            renderer.DrawQuad(quad, nullptr, nullptr, false);
+            if (!drawHeld) renderer.BeginDrawHash(Matrix44());
+            renderer.SetTextures(held, nullptr);
+            renderer.DrawQuad(quad, nullptr, nullptr, false);
+            if (!drawHeld) renderer.EndDrawHash();
+            renderer.EndFrame();
+        };
+        for (int i = 0; i < 40; ++i) frame(false);
+        EXPECT_EQ(1, manager.ReleaseUndrawnPictures(40));
+        EXPECT_TRUE(hasPixels(shown));
+        EXPECT_FALSE(hasPixels(held));
+        frame(false);
+        EXPECT_FALSE(hasPixels(held)) << "a hash brings nothing back";
+        frame(true);
+        EXPECT_TRUE(hasPixels(held)) << "drawn again";
+        for (int i = 0; i < 40; ++i) frame(true);
+        EXPECT_EQ(0, manager.ReleaseUndrawnPictures(40)) << "both drawn";
+        manager.ReleaseAll();
+    }
 }
 
 TEST_F(TextureResources, AtlasRegionsBecomeNamedTextureResources)

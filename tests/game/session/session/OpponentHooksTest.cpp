@@ -98,6 +98,27 @@ TEST_F(OpponentHooksTest, TheDecidingComputerPlayerIsAskedForEachPhaseUntilItDec
     EXPECT_EQ(ScriptedOpponent::Asked().size(), 4u);
 }
 
+// Once the state has handled a computer player's decision, the next one is
+// asked for in the next frame.
+TEST_F(OpponentHooksTest, AComputerPlayersNextDecisionFollowsItsHandledEvent)
+{
+    SetUpGame(2);
+    P(1).SetAI(2);
+    session->SetRound(3);
+    session->SetTurnPlayer(&P(1));
+    Flow::BeginPlayerTurn(*session);
+    ASSERT_TRUE(RunUntil([&] { return !ScriptedOpponent::Asked().empty(); }));
+    ASSERT_EQ(session->GetRecordedEventCount(), 1) << "the politics passed";
+    int frames = 0;
+    while (ScriptedOpponent::Asked().size() < 2 && frames < 100) {
+        Frame(33);
+        ++frames;
+    }
+    EXPECT_EQ(ScriptedOpponent::Asked(), (std::vector<std::string>{"politics1", "actions1"}));
+    EXPECT_EQ(frames, 1) << "frames of 33 ms between the politics handled and the actions asked for";
+
+}
+
 TEST_F(OpponentHooksTest, AComputerOnlyGamePlaysRoundAfterRoundOnItsOwn)
 {
     SetOpponentFactory(nullptr);  // the stand-in

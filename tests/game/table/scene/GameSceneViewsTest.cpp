@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <functional>
 
+#include "engine/app/render/RecordingRenderDevice.h"
+#include "engine/app/render/RenderDevice.h"
 #include "engine/app/resources/ResourceManager.h"
 #include "game/session/events/TableEvents.h"
 #include "game/rules/cards/CardDefinition.h"
@@ -74,7 +76,8 @@ TEST_F(GameSceneViewsTest, TheCardDetailPagesThroughTheRowAndClosesOnATapBesideT
     EXPECT_FALSE(Detail()->IsShown());
 }
 
-// With the landscapes' pictures on the drive, decoded on workers as in the program.
+// With the landscapes' pictures on the drive, decoded on workers as in the
+// program, onto a device that records (its textures are real handles).
 class GameSceneLandscapesTest : public GameSceneViewsTest {
 protected:
     void BeforeGame() override
@@ -82,6 +85,7 @@ protected:
         GameSceneViewsTest::BeforeGame();
         std::filesystem::create_directories(rom / "GameScene");
         std::filesystem::create_directory_symlink(civtest::DataDir() + "/GameScene/landscapes", rom / "GameScene/landscapes");
+        Vesk::SetRenderDevice(&Device());
         Vesk::SetResourceManager(&resources);
     }
     void TearDown() override
@@ -89,6 +93,21 @@ protected:
         GameSceneViewsTest::TearDown();
         resources.ReleaseAll();
         Vesk::SetResourceManager(nullptr);
+        Vesk::SetRenderDevice(nullptr);
+    }
+    // Whether the ground picture of the seat's board is on the GPU.
+    bool GroundDecoded(int seat) const
+    {
+        Duv::Component* table = Find(("playerArea" + std::to_string(seat)).c_str());
+        auto* ground = table ? dynamic_cast<Duv::Area*>(uitest::FindByName(*table, "landscape")) : nullptr;
+        Vesk::Texture* texture = ground ? ground->GetTexture() : nullptr;
+        return texture && texture->GetNative() && s3eRender::IsValid(texture->GetNative()->GetHandle());
+    }
+    // It outlives the fixture's table, whose textures it made.
+    static Vesk::RecordingRenderDevice& Device()
+    {
+        static Vesk::RecordingRenderDevice device;
+        return device;
     }
     Vesk::ResourceManager resources;
     civtest::BackgroundPictures workers;
@@ -142,6 +161,32 @@ TEST_F(GameSceneLandscapesTest, TheBoardsOutOfSightDecodeNoPictures)
         EXPECT_EQ(table->IsVisible() ? layers : 0u, decoded) << name << "'s landscape";
     }
     EXPECT_TRUE(Find("playerArea0")->IsVisible());
+}
+
+// Of the boards out of sight only the one seen last keeps its landscape's
+// pictures a while; a board left before it gives them back at once.
+TEST_F(GameSceneLandscapesTest, OnlyTheBoardSeenLastKeepsItsPicturesOutOfSight)
+{
+    host.boardViews = true;
+    StartGame(4);
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    // The person looks at two other boards in turn.
+    for (int seat : {1, 2}) {
+        ASSERT_TRUE(workers.WaitForAll());
+        Frames(1, 33);
+        scene->SwitchToPlayer(session->GetPlayerAt(seat), true);
+        ASSERT_TRUE(workers.WaitForAll());
+        Frames(2, 33);
+        ASSERT_TRUE(GroundDecoded(seat)) << "seat " << seat << " in sight";
+    }
+    EXPECT_TRUE(GroundDecoded(1)) << "the board seen last keeps its pictures";
+    EXPECT_FALSE(GroundDecoded(0)) << "the board left before it gives them back";
+    EXPECT_FALSE(GroundDecoded(3)) << "never seen";
+    // Five seconds later the one seen last gives them back too.
+    Frames(160, 33);
+    EXPECT_FALSE(GroundDecoded(1));
+    EXPECT_TRUE(GroundDecoded(2));
 }
 
 // The decks' cards lie face down: their faces are made (the bindings move
