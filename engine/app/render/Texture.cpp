@@ -416,7 +416,7 @@ bool Texture::SetShownScale(float scale)
     // Shown larger than its pixels, it is decoded again at once; shown much
     // smaller, only while it is not on the screen (it would be missing there
     // until decoded again).
-    constexpr float kWorthDecodingAgain = 0.75f;
+    constexpr float kWorthDecodingAgain = 0.9f;
     const bool larger = scale > m_decodedScale;
     const bool muchSmaller = scale < m_decodedScale * kWorthDecodingAgain && FramesSinceDrawn() > 1;
     return (larger || muchSmaller) && ReleasePixels();
