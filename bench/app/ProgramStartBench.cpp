@@ -13,7 +13,8 @@
 // little. The memory while a person plays: three rounds of the four-player
 // game (after each round; the person's turns played by the pointer-driven
 // test player), and the tutorial's first chapter (its hints followed as the
-// tutorial's pointer test follows them); there the program's frames run
+// tutorial's pointer test follows them); over the three rounds also the
+// frames' times, the update and the draw apart; there the program's frames run
 // inside its first table frame, each 33 ms of game time, with the platform's
 // input, sound and HTTP steps as the frame loop has them. Needs a display
 // (the test command runs it under the virtual one).
@@ -197,8 +198,39 @@ private:
         if (Vesk::SoundService* sound = Vesk::GetSoundService()) sound->Update(ms);
         if (Vesk::HttpService* http = Vesk::GetHttpService()) http->Update();
         civtest::BackgroundPictures::WaitForAll();
+        const Clock::time_point start = Clock::now();
+        const double startCpu = ThreadCpuMs();
         Zov::Game::Update(ms);
+        const Clock::time_point updated = Clock::now();
+        const double updatedCpu = ThreadCpuMs();
         Zov::Game::Render(true);
+        m_frames.update.push_back(std::chrono::duration<double, std::milli>(updated - start).count());
+        m_frames.updateCpu.push_back(updatedCpu - startCpu);
+        m_frames.draw.push_back(Ms(updated));
+        m_frames.drawCpu.push_back(ThreadCpuMs() - updatedCpu);
+        m_frames.whole.push_back(Ms(start));
+    }
+    // The frames played at the table: the update (the session, the computer
+    // players, the widget tree's tick and layout) and the draw (the frame's
+    // drawing and the OpenGL device carrying it out), in wall time and in the
+    // main thread's CPU time.
+    struct FrameTimes {
+        std::vector<double> update, updateCpu, draw, drawCpu, whole;
+    } m_frames;
+    void NoteFrames()
+    {
+        const auto note = [this](const char* name, std::vector<double> ms) {
+            if (ms.empty()) return;
+            std::sort(ms.begin(), ms.end());
+            m_figures[std::string(name) + "_median_ms"] = ms[ms.size() / 2];
+            m_figures[std::string(name) + "_p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+        };
+        note("frame", m_frames.whole);
+        note("frame_update", m_frames.update);
+        note("frame_update_cpu", m_frames.updateCpu);
+        note("frame_draw", m_frames.draw);
+        note("frame_draw_cpu", m_frames.drawCpu);
+        m_figures["frames"] = double(m_frames.whole.size());
     }
     std::unique_ptr<civtest::PointerPlayer> MakeHand()
     {
@@ -224,6 +256,7 @@ private:
             if (!reached) Report({});
             NoteMemory(m_figures, "_round" + std::to_string(round));
         }
+        NoteFrames();
         Report(m_figures);
     }
 
@@ -406,7 +439,9 @@ void BM_FourPlayerGameMemoryEveryBoardShown(benchmark::State& state) { Run(state
 BENCHMARK(BM_FourPlayerGameMemoryEveryBoardShown)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // The memory after each of the first three rounds of the four-player game
-// ("_round<n>"; "_round0" at its first table frame), at the default replay speed.
+// ("_round<n>"; "_round0" at its first table frame), at the default replay
+// speed; and the frames played over them ("frame_*": the whole frame, its
+// update and its draw, median and 99th percentile, wall and main-thread CPU).
 void BM_FourPlayerGameMemoryOverRounds(benchmark::State& state) { Run(state, Goal::RoundsMemory); }
 BENCHMARK(BM_FourPlayerGameMemoryOverRounds)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 

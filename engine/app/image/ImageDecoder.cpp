@@ -1,6 +1,7 @@
 #include "engine/app/image/ImageDecoder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -35,7 +36,7 @@ void ReadJobFile(DecodeJob& job)
 }
 
 void DecodeImageBytes(const std::string& name, const std::vector<uint8_t>& bytes, bool premultiply,
-                      DecodedImage& out)
+                      DecodedImage& out, float scale)
 {
     out = DecodedImage();
     ImageLoader loader;
@@ -53,6 +54,72 @@ void DecodeImageBytes(const std::string& name, const std::vector<uint8_t>& bytes
         offset += n;
     }
     out.rows = rowBytes ? int(offset / rowBytes) : 0;
+    out.sourceWidth = out.width;
+    out.sourceHeight = out.height;
+    ScaleImage(out, scale);
+}
+
+namespace {
+
+// The source pixels a scaled one covers, and how much of each.
+struct Span {
+    int first = 0;
+    std::vector<float> weights;
+};
+
+std::vector<Span> Spans(int source, int scaled)
+{
+    std::vector<Span> spans(size_t(scaled > 0 ? scaled : 0));
+    const double step = double(source) / double(scaled);
+    for (int i = 0; i < scaled; ++i) {
+        const double from = i * step, to = std::min(double(source), (i + 1) * step);
+        Span& span = spans[size_t(i)];
+        span.first = int(from);
+        for (int s = span.first; s < source && s < to; ++s)
+            span.weights.push_back(float((std::min(to, s + 1.0) - std::max(from, double(s))) / (to - from)));
+    }
+    return spans;
+}
+
+}  // namespace
+
+void ScaleImage(DecodedImage& image, float scale)
+{
+    if (!(scale < 1.0f) || !(scale > 0.0f) || image.channels == 0 || image.width <= 0 || image.height <= 0) return;
+    const int channels = image.channels;
+    const auto scaled = [scale](int size) { return std::max(1, int(std::ceil(double(size) * scale - 1e-6))); };
+    const int width = scaled(image.width), height = scaled(image.height);
+    // The rows a damaged file kept, in the same proportion.
+    const int rows = image.rows > 0 ? std::min(height, scaled(image.rows)) : 0;
+    const std::vector<Span> across = Spans(image.width, width);
+    const std::vector<Span> down = Spans(image.height, height);
+    std::vector<uint8_t> pixels(size_t(width) * size_t(height) * size_t(channels), 0);
+    std::vector<float> row(size_t(image.width) * size_t(channels));
+    const size_t sourceRow = size_t(image.width) * size_t(channels);
+    for (int y = 0; y < rows; ++y) {
+        std::fill(row.begin(), row.end(), 0.0f);
+        const Span& span = down[size_t(y)];
+        for (size_t k = 0; k < span.weights.size(); ++k) {
+            const int sy = std::min(span.first + int(k), image.rows - 1);
+            const uint8_t* from = image.pixels.data() + size_t(sy) * sourceRow;
+            const float w = span.weights[k];
+            for (size_t i = 0; i < sourceRow; ++i) row[i] += w * float(from[i]);
+        }
+        uint8_t* to = pixels.data() + size_t(y) * size_t(width) * size_t(channels);
+        for (int x = 0; x < width; ++x) {
+            const Span& cols = across[size_t(x)];
+            for (int c = 0; c < channels; ++c) {
+                float sum = 0.0f;
+                for (size_t k = 0; k < cols.weights.size(); ++k)
+                    sum += cols.weights[k] * row[size_t(cols.first + int(k)) * size_t(channels) + size_t(c)];
+                to[size_t(x) * size_t(channels) + size_t(c)] = uint8_t(std::clamp(sum + 0.5f, 0.0f, 255.0f));
+            }
+        }
+    }
+    image.pixels.swap(pixels);
+    image.width = width;
+    image.height = height;
+    image.rows = rows;
 }
 
 namespace {
@@ -122,7 +189,7 @@ private:
             m_queue.pop_front();
             lock.unlock();
             ReadJobFile(*job);
-            DecodeImageBytes(job->name, job->bytes, job->premultiply, job->image);
+            DecodeImageBytes(job->name, job->bytes, job->premultiply, job->image, job->scale);
             std::vector<uint8_t>().swap(job->bytes);
             lock.lock();
             job->done = true;
@@ -150,7 +217,7 @@ void WaitForDecode(const std::shared_ptr<DecodeJob>& job)
     DecodeWorkers& workers = DecodeWorkers::Get();
     if (workers.TakeBack(job)) {
         ReadJobFile(*job);
-        DecodeImageBytes(job->name, job->bytes, job->premultiply, job->image);
+        DecodeImageBytes(job->name, job->bytes, job->premultiply, job->image, job->scale);
         std::vector<uint8_t>().swap(job->bytes);
         job->done = true;
         return;

@@ -18,6 +18,7 @@ struct DecodedImage {
     int channels = 0;  // 3 or 4; 0 when the header could not be read
     int rows = 0;      // rows decoded, from the top (fewer in a damaged file)
     std::vector<uint8_t> pixels;
+    int sourceWidth = 0, sourceHeight = 0;  // the file's size (width and height unless scaled)
 };
 
 struct DecodeJob {
@@ -26,6 +27,7 @@ struct DecodeJob {
     int file = -1;        // when set, the worker reads the bytes from this descriptor (and closes it)
     size_t fileSize = 0;  // the size the poster found
     bool premultiply = true;
+    float scale = 1.0f;  // of the decoded picture to the file's, at most 1
     DecodedImage image;
     std::atomic<bool> done{false};
 
@@ -38,9 +40,15 @@ struct DecodeJob {
 // Decodes a file's bytes at once, on the calling thread, in the chunks of
 // rows the main thread's decode reads: a damaged file keeps the chunks read
 // before the damage; a header that cannot be read leaves the image without
-// size.
+// size. Below a scale of 1 the picture is then made smaller (ScaleImage).
 void DecodeImageBytes(const std::string& name, const std::vector<uint8_t>& bytes, bool premultiply,
-                      DecodedImage& out);
+                      DecodedImage& out, float scale = 1.0f);
+
+// Makes a decoded picture that scale of its size (rounded up, at least a
+// pixel), each pixel the average of the part of the picture it covers
+// (premultiplied pixels average without dark fringes); a scale of 1 or more
+// leaves it as it is.
+void ScaleImage(DecodedImage& image, float scale);
 
 // Reads the job's file into its bytes, once, when it has one; a file that
 // cannot be read leaves them empty (a picture of no size).

@@ -1,6 +1,7 @@
 #include "engine/app/render/Texture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -307,6 +308,7 @@ bool Texture::StartDecode()
     auto job = std::make_shared<DecodeJob>();
     job->name = path.CStr();
     job->premultiply = m_premultiply;
+    job->scale = m_shownScale;
     const int32_t size = s3eFileGetSize(handle);
     const uint32_t whole = size > 0 ? uint32_t(size) : 0;
     // The size now, from the header, for whoever lays the picture out.
@@ -376,26 +378,48 @@ void Texture::UploadDecoded()
 {
     std::shared_ptr<DecodeJob> job = std::move(m_job);
     StopWaiting(this);
+    UploadImage(job->image, job->scale);
+    // The last of a batch is in: what the workers decoded into is free now
+    // (this picture's pixels once its job goes), and it goes back to the
+    // system rather than stay in their heaps.
+    job.reset();
+    if (Decoding().empty()) ReturnFreedMemory();
+}
+
+void Texture::UploadImage(const DecodedImage& image, float scale)
+{
     m_released = false;
     if (!m_native) {
         m_native = new NativeTexture;
         m_ownsNative = true;
     }
-    const DecodedImage& image = job->image;
     if (image.channels == 0) return;
     m_native->Create(image.width, image.height, image.channels == 3 ? kPixelRGB8 : kPixelRGBA8, false);
     if (image.rows > 0) {
         m_native->SetFilledFromFile(true);
         m_native->UpdateRows(0, 0, image.width, image.rows, image.pixels.data());
     }
+    m_decodedScale = image.width < image.sourceWidth || image.height < image.sourceHeight ? scale : 1.0f;
+    // Drawn at the file's size, whatever the size of its pixels.
     m_left = m_top = 0;
-    m_right = uint32_t(m_native->GetWidth());
-    m_bottom = uint32_t(m_native->GetHeight());
-    // The last of a batch is in: what the workers decoded into is free now
-    // (this picture's pixels once its job goes), and it goes back to the
-    // system rather than stay in their heaps.
-    job.reset();
-    if (Decoding().empty()) ReturnFreedMemory();
+    m_right = uint32_t(image.sourceWidth);
+    m_bottom = uint32_t(image.sourceHeight);
+}
+
+bool Texture::SetShownScale(float scale)
+{
+    // In steps of a sixteenth, so that a picture shown at a scale changing a
+    // little is not decoded again each time.
+    scale = scale > 0.0f ? std::min(1.0f, std::ceil(scale * 16.0f) / 16.0f) : 1.0f;
+    m_shownScale = scale;
+    if (!m_native || m_released || m_job) return false;
+    // Shown larger than its pixels, it is decoded again at once; shown much
+    // smaller, only while it is not on the screen (it would be missing there
+    // until decoded again).
+    constexpr float kWorthDecodingAgain = 0.9f;
+    const bool larger = scale > m_decodedScale;
+    const bool muchSmaller = scale < m_decodedScale * kWorthDecodingAgain && FramesSinceDrawn() > 1;
+    return (larger || muchSmaller) && ReleasePixels();
 }
 
 int Texture::OnFileReady(File* file, void* userData)
@@ -412,7 +436,17 @@ int Texture::OnFileReady(File* file, void* userData)
 
 void Texture::LoadFromFile(File& file)
 {
+    if (m_shownScale < 1.0f) {
+        // Decoded whole, then made smaller.
+        std::vector<uint8_t> bytes(size_t(std::max(file.GetSize(), 0)));
+        if (!bytes.empty() && !file.Read(bytes.data(), uint32_t(bytes.size()))) bytes.clear();
+        DecodedImage image;
+        DecodeImageBytes(file.GetPath().CStr(), bytes, m_premultiply, image, m_shownScale);
+        UploadImage(image, m_shownScale);
+        return;
+    }
     m_released = false;
+    m_decodedScale = 1.0f;
     if (!m_native) {
         m_native = new NativeTexture;
         m_ownsNative = true;
@@ -441,6 +475,12 @@ void Texture::ComputeUVs(Vec2 out[4], uint32_t a, uint32_t b, uint32_t c, uint32
 {
     float w = m_native ? float(m_native->GetWidth()) : 0.0f;
     float h = m_native ? float(m_native->GetHeight()) : 0.0f;
+    // Pixels decoded smaller than the file still cover the file's size.
+    const Texture* owner = m_parent ? m_parent.Get() : this;
+    if (owner->m_decodedScale < 1.0f && m_native) {
+        w = float(owner->GetWidth());
+        h = float(owner->GetHeight());
+    }
     if (w <= 0 || h <= 0) {
         UnitSquare(out);
         return;

@@ -17,6 +17,7 @@ namespace Vesk {
 
 class File;
 struct DecodeJob;
+struct DecodedImage;
 
 // The GPU side of a texture.
 class ITexture {
@@ -124,6 +125,17 @@ public:
     void NoteDrawn();
     uint32_t FramesSinceDrawn() const { return GetFrameCount() - m_drawnFrame; }
 
+    // The largest scale the picture is drawn at, in window pixels per
+    // picture pixel (1 by default). A picture from a local file drawn smaller
+    // than its own size decodes at that scale (its size, as drawn, stays its
+    // file's); asked for at a larger scale than its pixels have, it gives
+    // them back and is decoded at the new scale when next drawn; so it does
+    // when asked for at a much smaller one while it is not drawn. True when
+    // it gave its pixels back.
+    bool SetShownScale(float scale);
+    // The scale of the pixels it holds (or last held) to its file's.
+    float GetDecodedScale() const { return m_decodedScale; }
+
     // While set (the game sets it while its loading overlay covers the
     // screen), RequestLoad decodes pictures on worker threads; only once the
     // program allows it (tests that step frames faster than a worker decodes
@@ -191,6 +203,7 @@ private:
     // the parent's GPU texture once it is there; true when it has one.
     bool LoadParent(bool wait);
     void TakeParentsNative();
+    void UploadImage(const DecodedImage& image, float scale);
 
     std::shared_ptr<DecodeJob> m_job;
     File* m_file = nullptr;
@@ -207,6 +220,8 @@ private:
     String m_ownPath;
     RefPtr<Texture> m_own;
     uint32_t m_drawnFrame = GetFrameCount();
+    float m_shownScale = 1.0f;
+    float m_decodedScale = 1.0f;
 };
 
 }  // namespace Vesk

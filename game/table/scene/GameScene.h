@@ -514,9 +514,9 @@ private:
     Vesk::RefPtr<Duv::Area> MakeViewCardRow();
     Vesk::RefPtr<Duv::Area> MakeViewPlayerArea(Player& player);
     // The boards not shown give back their landscapes' pictures (decoded again when shown):
-    // the one out of sight last after a while (looked at again soon, it
-    // keeps them: decoding them again would hold up each quick look back or
-    // turn change), any other at once; so do the pictures not drawn for a while.
+    // the person's own after a while (looked at again soon, it keeps them:
+    // decoding them again would hold up each quick look back), any other at
+    // once; so do the pictures not drawn for a while.
     void ReleaseHiddenBoardPictures(float dtMs);
     Vesk::RefPtr<Duv::Area> MakeViewCardDetail();
     // The card detail offers its edits (of cards and tokens).
@@ -691,6 +691,7 @@ private:
     Player* m_boardComing = nullptr;
     // How long each board has been out of sight (ms); -1 once it gave its pictures back.
     std::map<const Player*, float> m_hiddenMs;
+    uint32_t m_landscapeLayout = 0;  // the window's layout the landscapes' pictures were sized for
     float m_titleWidth = 0.0f;
     Vesk::RefPtr<Duv::BMLabel> m_titleLabel;
     Vesk::RefPtr<Duv::Area> m_topBar;

@@ -6,7 +6,9 @@
 #include <map>
 #include <string>
 
+#include "engine/app/app/BaseGame.h"
 #include "engine/app/render/Texture.h"
+#include "engine/app/screen/VirtualScreen.h"
 #include "engine/app/resources/ResourceManager.h"
 #include "framework/app/hotkeys/HotkeyManager.h"
 #include "framework/ui/cards/PlayerHand.h"
@@ -165,10 +167,20 @@ void GameScene::ReleaseHiddenBoardPictures(float dtMs)
 {
     constexpr float kReleaseAfterMs = 5000.0f;
     if (!m_boardViews) return;
-    // Only the board that went out of sight last keeps its pictures a while
-    // (a look at another board and back, a turn handed on): each board's
-    // landscape holds some 35 MB, so the others give theirs back at once.
-    const Player* latest = nullptr;
+    // A new layout of the window (a resize) shows the landscapes at another size.
+    Vesk::BaseGame* game = Vesk::GetGame();
+    const Vesk::VirtualScreen* screen = game ? game->GetVirtualScreen() : nullptr;
+    if (screen && screen->GetLayoutCount() != m_landscapeLayout) {
+        m_landscapeLayout = screen->GetLayoutCount();
+        for (const auto& [player, parts] : m_boardViews->parts)
+            if (parts && parts->GetBoard()) parts->GetBoard()->SizeLandscapePictures();
+    }
+    // Only the person's own board keeps its pictures a while out of sight (a
+    // look at another board and back): each board's landscape holds some
+    // 25 MB, so another's gives them back at once (shown again, it waits for
+    // them: ShowComingBoard).
+    const Player* own = m_session ? m_session->GetLocalGamePlayer() : nullptr;
+    int released = 0;
     for (const auto& [player, parts] : m_boardViews->parts) {
         float& hidden = m_hiddenMs[player];
         if (player == m_shownPlayer) {
@@ -177,12 +189,7 @@ void GameScene::ReleaseHiddenBoardPictures(float dtMs)
         }
         if (hidden < 0.0f) continue;  // given back already
         hidden += dtMs;
-        if (!latest || hidden < m_hiddenMs[latest]) latest = player;
-    }
-    int released = 0;
-    for (const auto& [player, parts] : m_boardViews->parts) {
-        float& hidden = m_hiddenMs[player];
-        if (player == m_shownPlayer || hidden < 0.0f || (player == latest && hidden < kReleaseAfterMs)) continue;
+        if (player == own && hidden < kReleaseAfterMs) continue;
         hidden = -1.0f;
         if (parts && parts->GetBoard()) released += parts->GetBoard()->ReleaseLandscapePictures();
     }

@@ -117,6 +117,61 @@ TEST_F(BackgroundDecodeTest, APictureDecodedInTheBackgroundHasItsSizeAtOnceAndTh
     }
 }
 
+TEST_F(BackgroundDecodeTest, APictureShownSmallerIsDecodedSmallerHereAndThereAndAgainWhenShownLarger)
+{
+    struct Case {
+        const char* name;
+        float scale;
+        int width, height;  // of the pixels held
+    } const cases[] = {
+        {"noise.png", 0.5f, 48, 48}, {"grain.jpg", 0.3f, 40, 40},  // 0.3 taken as the next sixteenth up
+        {"tall.png", 0.5f, 3, 150},  {"rgba.png", 1.0f, 3, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<Texture> full = new Texture(c.name);
+        ASSERT_TRUE(full->EnsureLoaded(true, true));
+        RefPtr<Texture> here = new Texture(c.name);
+        here->SetShownScale(c.scale);
+        ASSERT_TRUE(here->EnsureLoaded(true, true));
+        Texture::SetDecodeInBackground(true);
+        RefPtr<Texture> there = new Texture(c.name);
+        there->SetShownScale(c.scale);
+        EXPECT_FALSE(there->RequestLoad(true));
+        Texture::SetDecodeInBackground(false);
+        ASSERT_TRUE(UploadAll());
+        for (Texture* scaled : {here.Get(), there.Get()}) {
+            ASSERT_NE(nullptr, scaled->GetNative());
+            EXPECT_EQ(c.width, scaled->GetNative()->GetWidth());
+            EXPECT_EQ(c.height, scaled->GetNative()->GetHeight());
+            EXPECT_EQ(full->GetWidth(), scaled->GetWidth()) << "laid out and drawn at the file's size";
+            EXPECT_EQ(full->GetHeight(), scaled->GetHeight());
+            EXPECT_EQ(0, scaled->GetUVs()[0].x);
+            EXPECT_EQ(1, scaled->GetUVs()[2].y);
+        }
+        EXPECT_EQ(Recorded(*here)->pixels, Recorded(*there)->pixels);
+        // A region of the right half starts half-way across, as on the full picture.
+        RefPtr<Texture> half = new Texture(here, full->GetWidth() / 2, 0, full->GetWidth() / 2, full->GetHeight(), false);
+        RefPtr<Texture> fullHalf = new Texture(full, full->GetWidth() / 2, 0, full->GetWidth() / 2, full->GetHeight(), false);
+        EXPECT_NEAR(fullHalf->GetUVs()[0].x, half->GetUVs()[0].x, 0.01f);
+        EXPECT_NEAR(fullHalf->GetUVs()[2].y, half->GetUVs()[2].y, 0.01f);
+
+        // Shown much smaller, it keeps what it has while it is drawn and gives
+        // them back once it is not; shown larger, it is decoded anew at its own size.
+        here->NoteDrawn();
+        EXPECT_FALSE(here->SetShownScale(c.scale / 2));
+        EXPECT_TRUE(here->EnsureLoaded(false, true));
+        EXPECT_EQ(c.width, here->GetNative()->GetWidth());
+        Texture::CountFrame();
+        Texture::CountFrame();
+        EXPECT_TRUE(here->SetShownScale(c.scale / 2));
+        EXPECT_FALSE(here->SetShownScale(1.0f)) << "nothing left to give back";
+        ASSERT_TRUE(here->EnsureLoaded(true, true));
+        EXPECT_EQ(1.0f, here->GetDecodedScale());
+        EXPECT_EQ(Recorded(*full)->pixels, Recorded(*here)->pixels);
+    }
+}
+
 TEST_F(BackgroundDecodeTest, WaitingTakesThePicturesThatAreNotInYetAndLettingGoForgetsThem)
 {
     // Without the program's leave every picture is decoded where it is asked for.

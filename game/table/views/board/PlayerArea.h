@@ -107,6 +107,10 @@ public:
     // their GPU textures; they are decoded again when it is drawn.
     // The number of pictures given back.
     int ReleaseLandscapePictures();
+    // The landscape's pictures are decoded at the size the window shows them
+    // (the window's pixels per design unit by the board's zoom; the bottom
+    // picture by its own scale), again at a larger one when the window grows.
+    void SizeLandscapePictures();
     // Asks for the landscape's pictures, given back ones decoded off the
     // main thread where the program allows it; true once none is on its way.
     bool RequestLandscapePictures();

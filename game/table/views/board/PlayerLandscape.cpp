@@ -5,7 +5,9 @@
 #include <cmath>
 #include <string>
 
+#include "engine/app/app/BaseGame.h"
 #include "engine/app/render/Texture.h"
+#include "engine/app/screen/VirtualScreen.h"
 #include "engine/core/NameTables.h"
 #include "framework/ui/core/Area.h"
 #include "game/rules/cards/CardDatabase.h"
@@ -68,6 +70,27 @@ int PlayerArea::ReleaseLandscapePictures()
     if (m_bottom)
         if (Vesk::Texture* texture = m_bottom->GetTexture()) released += texture->ReleasePixels();
     return released;
+}
+
+void PlayerArea::SizeLandscapePictures()
+{
+    Vesk::BaseGame* game = Vesk::GetGame();
+    const Vesk::VirtualScreen* screen = game ? game->GetVirtualScreen() : nullptr;
+    const float window = screen ? screen->DesignToDevice(1, 0, true).x : 0.0f;
+    if (!(window > 0.0f)) return;
+    // A picture is stretched over its area (one with fewer pixels than its
+    // area's design size is shown that much larger; one not read yet is
+    // taken as the area's size).
+    int released = 0;
+    const auto size = [&released](Duv::Area* area, float scale) {
+        Vesk::Texture* texture = area ? area->GetTexture() : nullptr;
+        if (!texture) return;
+        const float stretch = texture->GetWidth() > 0 ? area->GetWidth() / float(texture->GetWidth()) : 1.0f;
+        released += texture->SetShownScale(scale * stretch) ? 1 : 0;
+    };
+    for (const Vesk::RefPtr<Duv::Component>& part : GetParts()) size(dynamic_cast<Duv::Area*>(part.Get()), window * GetScaleX());
+    if (m_bottom) size(m_bottom, window * m_bottom->GetScaleX());
+    if (released > 0) Vesk::Texture::ReturnFreedMemory();
 }
 
 bool PlayerArea::RequestLandscapePictures()
@@ -359,6 +382,7 @@ void PlayerArea::ApplyLandscapeZoom(float left, float right, bool animate)
         m_bottom->SetPosition(x, y);
         if (animate) m_bottom->AnimateChanges(3, 2, false);
     }
+    SizeLandscapePictures();
 }
 
 void PlayerArea::ShowNightSky(bool on)

@@ -163,9 +163,9 @@ TEST_F(GameSceneLandscapesTest, TheBoardsOutOfSightDecodeNoPictures)
     EXPECT_TRUE(Find("playerArea0")->IsVisible());
 }
 
-// Of the boards out of sight only the one seen last keeps its landscape's
-// pictures a while; a board left before it gives them back at once.
-TEST_F(GameSceneLandscapesTest, OnlyTheBoardSeenLastKeepsItsPicturesOutOfSight)
+// Of the boards out of sight only the person's own keeps its landscape's
+// pictures a while; another's gives them back at once.
+TEST_F(GameSceneLandscapesTest, OnlyThePersonsOwnBoardKeepsItsPicturesOutOfSight)
 {
     host.boardViews = true;
     StartGame(4);
@@ -180,12 +180,12 @@ TEST_F(GameSceneLandscapesTest, OnlyTheBoardSeenLastKeepsItsPicturesOutOfSight)
         Frames(2, 33);
         ASSERT_TRUE(GroundDecoded(seat)) << "seat " << seat << " in sight";
     }
-    EXPECT_TRUE(GroundDecoded(1)) << "the board seen last keeps its pictures";
-    EXPECT_FALSE(GroundDecoded(0)) << "the board left before it gives them back";
+    EXPECT_TRUE(GroundDecoded(0)) << "the person's own board keeps its pictures";
+    EXPECT_FALSE(GroundDecoded(1)) << "another board left gives them back";
     EXPECT_FALSE(GroundDecoded(3)) << "never seen";
-    // Five seconds later the one seen last gives them back too.
+    // Five seconds later the person's own gives them back too.
     Frames(160, 33);
-    EXPECT_FALSE(GroundDecoded(1));
+    EXPECT_FALSE(GroundDecoded(0));
     EXPECT_TRUE(GroundDecoded(2));
 }
 
