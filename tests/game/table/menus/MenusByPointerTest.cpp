@@ -32,6 +32,33 @@ using Zov::GameSession;
 
 class MenusByPointerTest : public GameSceneTest {
 protected:
+    // A game on the board views played on until the person, on turn from
+    // round 2, may grow: the person's token banks, and FRUGALITY (a card
+    // whose way to grow is asked for) from the database.
+    void UntilThePersonMayGrow(Zov::TokenBanks*& banks, const Zov::CardDefinition*& frugality)
+    {
+        host.boardViews = true;
+        StartGame();
+        Answers answers;
+        Zov::PlayerImage& image = *Person()->GetImage();
+        ASSERT_TRUE(RunUntil([&] {
+            if (PersonToAct() && session->GetRound() >= 2 && !scene->GetShownDialogView() &&
+                image.CanIncreasePopulation(false))
+                return true;
+            Answer(answers, true);
+            return false;
+        })) << "the person may grow";
+        Frame(0);
+        banks = nullptr;
+        for (Duv::Component* c = scene->GetHand(Person(), false); c && !banks; c = c->GetParent())
+            for (const auto& child : c->GetChildren())
+                if ((banks = dynamic_cast<Zov::TokenBanks*>(child.Get()))) break;
+        ASSERT_TRUE(banks);
+        frugality = nullptr;
+        for (const auto& civil : database.GetCivilCards())
+            if (civil->GetActionKind() == 8 && !frugality) frugality = civil.Get();
+        ASSERT_TRUE(frugality);
+    }
     static Zov::ActionButton* FindMenuButton(Duv::Component* root, const char* command)
     {
         return menutest::FindMenuButton(root, command);
@@ -353,27 +380,11 @@ TEST_F(MenusByPointerTest, AWorkerDroppedOnALabAsksHowToBuildFirst)
 // ways to grow are asked over the table first; the plain one grows once.
 TEST_F(MenusByPointerTest, AYellowTokenWithFrugalityInTheHandAsksHowToGrowFirst)
 {
-    host.boardViews = true;
-    StartGame();
-    Answers answers;
-    Zov::PlayerImage& image = *Person()->GetImage();
-    ASSERT_TRUE(RunUntil([&] {
-        if (PersonToAct() && session->GetRound() >= 2 && !scene->GetShownDialogView() &&
-            image.CanIncreasePopulation(false))
-            return true;
-        Answer(answers, true);
-        return false;
-    })) << "the person may grow";
-    Frame(0);
     Zov::TokenBanks* banks = nullptr;
-    for (Duv::Component* c = scene->GetHand(Person(), false); c && !banks; c = c->GetParent())
-        for (const auto& child : c->GetChildren())
-            if ((banks = dynamic_cast<Zov::TokenBanks*>(child.Get()))) break;
-    ASSERT_TRUE(banks && banks->GetYellowBank() && banks->GetWorkerPool());
     const Zov::CardDefinition* frugality = nullptr;
-    for (const auto& civil : database.GetCivilCards())
-        if (civil->GetActionKind() == 8 && !frugality) frugality = civil.Get();
-    ASSERT_TRUE(frugality);
+    ASSERT_NO_FATAL_FAILURE(UntilThePersonMayGrow(banks, frugality));
+    Zov::PlayerImage& image = *Person()->GetImage();
+    ASSERT_TRUE(banks->GetYellowBank() && banks->GetWorkerPool());
     // The card is in the hand while the token is dropped; the board is itself again before any move.
     auto dropToken = [&] {
         image.civilHand.emplace_back(new Zov::CivilHandEntry(frugality, false));
@@ -417,27 +428,11 @@ TEST_F(MenusByPointerTest, AYellowTokenWithFrugalityInTheHandAsksHowToGrowFirst)
 // once the turn has ended all the same (its key), the question goes with it.
 TEST_F(MenusByPointerTest, TheQuestionHowToGrowHoldsTheTableAndLeavesWithTheTurn)
 {
-    host.boardViews = true;
-    StartGame();
-    Answers answers;
-    Zov::PlayerImage& image = *Person()->GetImage();
-    ASSERT_TRUE(RunUntil([&] {
-        if (PersonToAct() && session->GetRound() >= 2 && !scene->GetShownDialogView() &&
-            image.CanIncreasePopulation(false))
-            return true;
-        Answer(answers, true);
-        return false;
-    })) << "the person may grow";
-    Frame(0);
     Zov::TokenBanks* banks = nullptr;
-    for (Duv::Component* c = scene->GetHand(Person(), false); c && !banks; c = c->GetParent())
-        for (const auto& child : c->GetChildren())
-            if ((banks = dynamic_cast<Zov::TokenBanks*>(child.Get()))) break;
-    ASSERT_TRUE(banks && banks->GetRaisePopulationButton());
     const Zov::CardDefinition* frugality = nullptr;
-    for (const auto& civil : database.GetCivilCards())
-        if (civil->GetActionKind() == 8 && !frugality) frugality = civil.Get();
-    ASSERT_TRUE(frugality);
+    ASSERT_NO_FATAL_FAILURE(UntilThePersonMayGrow(banks, frugality));
+    Zov::PlayerImage& image = *Person()->GetImage();
+    ASSERT_TRUE(banks->GetRaisePopulationButton());
     image.civilHand.emplace_back(new Zov::CivilHandEntry(frugality, false));
     Frame(0);
     ClickOn(banks->GetRaisePopulationButton());
