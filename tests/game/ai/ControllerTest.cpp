@@ -237,6 +237,70 @@ TEST_F(ControllerTest, PostedActionReRootsTheTreeForTheNextAction)
     for (const TreeNodeRef& child : root->GetChildren()) EXPECT_TRUE(child->IsMoveRelevant());
 }
 
+// The nodes of a tree that the controller still holds
+int CountNodes(const TreeNode* node)
+{
+    if (!node) return 0;
+    int count = 1;
+    for (const TreeNodeRef& child : node->GetChildren()) count += CountNodes(child.Get());
+    return count;
+}
+
+TEST_F(ControllerTest, ATreeLetGoOfIsTornDownOverLaterCallsOfAnyComputerPlayer)
+{
+    Controller& c = MakeController(A(), 1);
+    c.SetStepMs(0.0);
+    ASSERT_GT(Drive([&] { return c.PlayActions(); }, 100000), 0);
+    if (host.posted.back().second.kind == EventKind::EndTurn) GTEST_SKIP() << "the search ended the turn at once";
+    // The frame that posted did not tear down the old root's other branches,
+    // and they count as live no more
+    ASSERT_GT(c.GetReleasedCount(), 0u);
+    EXPECT_EQ(c.GetLiveNodes(), CountNodes(c.GetSearchRoot()));
+
+    // Another computer player's frames tear them down, a part each
+    Controller& other = MakeController(B(), 0);
+    other.SetStepMs(0.0);
+    const int pooled = host.GetImagePool().GetSize();
+    int calls = 0;
+    while (c.GetReleasedCount() > 0 && calls < 100000) {
+        ++calls;
+        other.PlayPolitics();
+    }
+    EXPECT_EQ(c.GetReleasedCount(), 0u);
+    EXPECT_GT(calls, 1);
+    EXPECT_GT(host.GetImagePool().GetSize(), pooled) << "the torn-down nodes gave their images back";
+    EXPECT_EQ(c.GetLiveNodes(), CountNodes(c.GetSearchRoot()));
+}
+
+TEST_F(ControllerTest, ATurnDecidedOverManyFramesMatchesOneDecidedInOneCallEachAction)
+{
+    struct Run {
+        std::string events;
+        std::vector<int> visits, peaks;
+    };
+    Run runs[2];
+    for (int cut = 0; cut < 2; ++cut) {
+        host.random.SetSeed(31);
+        host.posted.clear();
+        Controller& c = MakeController(A(), 1);
+        if (cut) c.SetStepMs(0.0);
+        for (int action = 0; action < 3; ++action) {
+            c.ResetPeakLiveNodes();
+            ASSERT_GT(Drive([&] { return c.PlayActions(); }, 100000), 0);
+            const MoveEvent& e = host.posted.back().second;
+            runs[cut].events += e.Describe() + "\n";
+            runs[cut].visits.push_back(c.GetLastSearchVisits());
+            runs[cut].peaks.push_back(c.GetPeakLiveNodes());
+            if (e.kind == EventKind::EndTurn) break;
+        }
+        controllers.clear();
+    }
+    EXPECT_EQ(runs[0].events, runs[1].events);
+    EXPECT_EQ(runs[0].visits, runs[1].visits);
+    // Nodes let go of and not yet torn down count nowhere
+    EXPECT_EQ(runs[0].peaks, runs[1].peaks);
+}
+
 TEST_F(ControllerTest, QuestionWithoutAdmissibleAnswersIsAnsweredMinusOne)
 {
     Controller& c = MakeController(A(), 1);
