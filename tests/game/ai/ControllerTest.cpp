@@ -3,6 +3,7 @@
 // between actions, the turn's report and the answers to questions.
 #include <functional>
 
+#include "game/ai/session/SessionOpponents.h"
 #include "game/rules/cards/CardIds.h"
 #include "tests/game/ai/AiTestSupport.h"
 #include "tests/engine/app/AppTestSupport.h"
@@ -269,6 +270,26 @@ TEST_F(ControllerTest, ATreeLetGoOfIsTornDownOverLaterCallsOfAnyComputerPlayer)
     EXPECT_EQ(c.GetReleasedCount(), 0u);
     EXPECT_GT(calls, 1);
     EXPECT_GT(host.GetImagePool().GetSize(), pooled) << "the torn-down nodes gave their images back";
+    EXPECT_EQ(c.GetLiveNodes(), CountNodes(c.GetSearchRoot()));
+}
+
+TEST_F(ControllerTest, EveryFrameOfASessionTearsDownWhatTheSearchesLetGoOfWhoeverDecides)
+{
+    Controller& c = MakeController(A(), 1);
+    c.SetStepMs(0.0);
+    ASSERT_GT(Drive([&] { return c.PlayActions(); }, 100000), 0);
+    if (host.posted.back().second.kind == EventKind::EndTurn) GTEST_SKIP() << "the search ended the turn at once";
+    ASSERT_GT(c.GetReleasedCount(), 0u);
+
+    const bool installed = Zov::AI::AreSessionOpponentsInUse();
+    if (!installed) Zov::AI::UseSessionOpponents();
+    int frames = 0;
+    while (c.GetReleasedCount() > 0 && frames < 1000) {
+        Zov::RunOpponentFrameHook();
+        ++frames;
+    }
+    if (!installed) Zov::AI::StopUsingSessionOpponents();
+    EXPECT_EQ(c.GetReleasedCount(), 0u);
     EXPECT_EQ(c.GetLiveNodes(), CountNodes(c.GetSearchRoot()));
 }
 
