@@ -32,6 +32,17 @@ protected:
         }
         return -1;
     }
+    // An action decided frame by frame, the last of which posted it: the
+    // controller, or none when the search ended the turn at once
+    Controller* DecideAnActionOverFrames(Controller& c)
+    {
+        c.SetStepMs(0.0);
+        if (Drive([&] { return c.PlayActions(); }, 100000) < 0) {
+            ADD_FAILURE() << "no action was posted";
+            return nullptr;
+        }
+        return host.posted.back().second.kind == EventKind::EndTurn ? nullptr : &c;
+    }
 };
 
 TEST_F(ControllerTest, TableOfSearchBudgets)
@@ -249,10 +260,9 @@ int CountNodes(const TreeNode* node)
 
 TEST_F(ControllerTest, ATreeLetGoOfIsTornDownOverLaterCallsOfAnyComputerPlayer)
 {
-    Controller& c = MakeController(A(), 1);
-    c.SetStepMs(0.0);
-    ASSERT_GT(Drive([&] { return c.PlayActions(); }, 100000), 0);
-    if (host.posted.back().second.kind == EventKind::EndTurn) GTEST_SKIP() << "the search ended the turn at once";
+    Controller* decided = DecideAnActionOverFrames(MakeController(A(), 1));
+    if (!decided) GTEST_SKIP() << "the search ended the turn at once";
+    Controller& c = *decided;
     // The frame that posted did not tear down the old root's other branches,
     // and they count as live no more
     ASSERT_GT(c.GetReleasedCount(), 0u);
@@ -275,10 +285,9 @@ TEST_F(ControllerTest, ATreeLetGoOfIsTornDownOverLaterCallsOfAnyComputerPlayer)
 
 TEST_F(ControllerTest, EveryFrameOfASessionTearsDownWhatTheSearchesLetGoOfWhoeverDecides)
 {
-    Controller& c = MakeController(A(), 1);
-    c.SetStepMs(0.0);
-    ASSERT_GT(Drive([&] { return c.PlayActions(); }, 100000), 0);
-    if (host.posted.back().second.kind == EventKind::EndTurn) GTEST_SKIP() << "the search ended the turn at once";
+    Controller* decided = DecideAnActionOverFrames(MakeController(A(), 1));
+    if (!decided) GTEST_SKIP() << "the search ended the turn at once";
+    Controller& c = *decided;
     ASSERT_GT(c.GetReleasedCount(), 0u);
 
     const bool installed = Zov::AI::AreSessionOpponentsInUse();
