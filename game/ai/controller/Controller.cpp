@@ -4,6 +4,7 @@
 #include "game/ai/controller/Controller.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 #include "game/ai/controller/OpponentHost.h"
@@ -69,6 +70,19 @@ bool SameRow(const CardRowImage* a, const CardRowImage* b)
 
 namespace {
 double g_defaultStepMs = Controller::kStepMs;
+
+using Clock = std::chrono::steady_clock;
+
+// The controllers alive, whose let-go trees any of them tears down
+std::vector<Controller*>& Controllers()
+{
+    static std::vector<Controller*> controllers;
+    return controllers;
+}
+
+// Nodes a teardown frees before it looks at the clock, and at the least
+constexpr int kTearDownBatch = 16;
+constexpr int kTearDownLeast = 64;
 }
 
 void Controller::SetDefaultStepMs(double ms) { g_defaultStepMs = ms; }
@@ -77,14 +91,60 @@ Controller::Controller(Player* player, int level)
     : PlayerController(level), m_player(player), m_level(level), m_stepMs(g_defaultStepMs)
 {
     Profiler::AddUser();
+    Controllers().push_back(this);
 }
 
 Controller::~Controller()
 {
     m_chosen.Reset();
     m_root.Reset();
+    m_specialRoot.Reset();
+    m_released.clear();
     m_bidState.Reset();
+    std::vector<Controller*>& controllers = Controllers();
+    controllers.erase(std::remove(controllers.begin(), controllers.end(), this), controllers.end());
     Profiler::RemoveUser();
+}
+
+void Controller::LetGo(TreeNodeRef& node)
+{
+    if (!node) return;
+    TreeNodeRef held = std::move(node);
+    // Held elsewhere too, it goes with its last holder
+    if (held->GetRefCount() > 1) return;
+    m_liveNodes -= held->MarkReleased();
+    m_released.push_back(std::move(held));
+}
+
+bool Controller::TearDown(Clock::time_point end, int& nodes)
+{
+    while (!m_released.empty()) {
+        TreeNodeRef node = std::move(m_released.back());
+        m_released.pop_back();
+        if (node->GetRefCount() == 1) node->TakeChildren(m_released);
+        node.Reset();
+        if (++nodes % kTearDownBatch == 0 && nodes >= kTearDownLeast && Clock::now() >= end) return false;
+    }
+    return true;
+}
+
+bool Controller::TearDownReleased(Clock::time_point end)
+{
+    ProfilerScope scope(ProfilerCategory::Cleanup);
+    int nodes = 0;
+    for (Controller* controller : Controllers()) {
+        if (!controller->TearDown(end, nodes)) return false;
+    }
+    return true;
+}
+
+void Controller::BeginFrame()
+{
+    const Clock::time_point now = Clock::now();
+    const auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(m_stepMs));
+    m_frameEnd = now + step;
+    // Half the step at most, so that a search always goes on
+    TearDownReleased(now + step / 2);
 }
 
 int Controller::GetSeat() const { return m_player ? m_player->GetSeatIndex() : -1; }
@@ -132,6 +192,7 @@ void Controller::PrepareSearchRoot()
     ProfilerScope scope(ProfilerCategory::CheckConsistency);
     OpponentHost& host = GetOpponentHost();
     if (RootDescribesTable()) return;
+    LetGo(m_root);
     EventKnowledgeRef knowledge(new EventKnowledge(m_player, m_level));
     CardRowImageRef row = host.GetCardRowImage();
     m_root = new TreeNode(*this, row.Get(), knowledge.Get());
@@ -150,7 +211,7 @@ bool Controller::ContinuesRootSearch()
 bool Controller::ContinuesSpecialSearch(EventKind kind)
 {
     if (m_specialRoot && m_specialKind == kind && m_specialRoot->IsSearchRunning()) return true;
-    m_specialRoot.Reset();
+    LetGo(m_specialRoot);
     return false;
 }
 
@@ -162,7 +223,7 @@ void Controller::StartSpecialSearch(EventKind kind, TreeNode* root)
 
 bool Controller::StepSpecialSearch(int mode, TreeNodeRef& best, TreeNodeRef& root)
 {
-    if (!m_specialRoot->SearchStep(mode, true, m_stepMs, best)) {
+    if (!m_specialRoot->SearchUntil(mode, true, m_frameEnd, best)) {
         const int budget = GetSearchBudget();
         SetProgress(budget > 0 ? std::min(1.0f, (float)m_specialRoot->GetVisits() / (float)budget) : 0.0f);
         return false;
@@ -174,7 +235,7 @@ bool Controller::StepSpecialSearch(int mode, TreeNodeRef& best, TreeNodeRef& roo
     return true;
 }
 
-void Controller::ReleaseSearchRoot() { m_root.Reset(); }
+void Controller::ReleaseSearchRoot() { LetGo(m_root); }
 
 bool Controller::IsSearchFinished() const
 {
@@ -183,7 +244,7 @@ bool Controller::IsSearchFinished() const
 
 bool Controller::SearchSlice(int mode, TreeNodeRef& chosen)
 {
-    if (!m_root->SearchStep(mode, false, m_stepMs, chosen)) {
+    if (!m_root->SearchUntil(mode, false, m_frameEnd, chosen)) {
         Profiler::Stop(ProfilerCategory::Total);
         ShowSearchProgress();
         return false;
@@ -201,8 +262,11 @@ bool Controller::SearchSlice(int mode, TreeNodeRef& chosen)
 void Controller::AdvanceRoot(TreeNode* child)
 {
     ProfilerScope scope(ProfilerCategory::Cleanup);
-    TreeNodeRef keep(child);
+    TreeNodeRef old = std::move(m_root);
     m_root = child;
+    // The old root lets go of the new one at once, as if it had gone
+    if (old && child) old->RemoveChild(child);
+    LetGo(old);
     if (!m_root) return;
     for (const TreeNodeRef& c : m_root->GetChildren()) {
         if (Move* move = c->GetMove()) move->SetRelevant();
@@ -225,6 +289,7 @@ void Controller::ShowSearchProgress()
 bool Controller::PlayActions()
 {
     OpponentHost& host = GetOpponentHost();
+    BeginFrame();
     if (!m_chosen) {
         Profiler::Start(ProfilerCategory::Total);
         if (!ContinuesRootSearch()) PrepareSearchRoot();
@@ -246,8 +311,10 @@ bool Controller::PlayActions()
         endsTurn = true;
     }
     PostEvent(event);
-    if (endsTurn) FinishTurn();
     m_chosen.Reset();
+    if (endsTurn) FinishTurn();
+    // What is left of the frame
+    TearDownReleased(m_frameEnd);
     return true;
 }
 
@@ -270,6 +337,7 @@ void Controller::FinishTurn()
 bool Controller::PlayPolitics()
 {
     OpponentHost& host = GetOpponentHost();
+    BeginFrame();
     Profiler::Start(ProfilerCategory::Total);
     if (!ContinuesRootSearch()) {
         PrepareSearchRoot();
@@ -302,6 +370,7 @@ bool Controller::PlayPolitics()
     if (kind == SACRIFICE_VORDANIK || kind == COLONIZE) {
         AdvanceRoot(chosen.Get());
     } else {
+        chosen.Reset();
         ReleaseSearchRoot();
     }
     PostEvent(event);
@@ -317,6 +386,7 @@ bool Controller::AnswerQuestion()
     if (question && question->type == UnresolvedAction::Aggression) return DefendAgainstAggression();
     if (question && question->type == UnresolvedAction::ChooseOpponent) return ChooseOpponent();
 
+    BeginFrame();
     Profiler::Start(ProfilerCategory::Total);
     if (!ContinuesRootSearch()) {
         PrepareSearchRoot();
@@ -329,6 +399,7 @@ bool Controller::AnswerQuestion()
         // Without a result the first admissible answer stands
         const TreeNode* pick = chosen ? chosen.Get() : m_root->GetChildren().front().Get();
         answer = pick->GetMove() ? pick->GetMove()->GetFirst() : -1;
+        chosen.Reset();
         ReleaseSearchRoot();
     }
     Profiler::Stop(ProfilerCategory::Total);

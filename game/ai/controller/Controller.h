@@ -6,6 +6,7 @@
 // decision (re-rooted after every posted action of a turn), its personality
 // weights, the state of a running colonisation auction and the caches of the
 // position evaluation.
+#include <chrono>
 #include <vector>
 
 #include "game/ai/controller/MoveEvent.h"
@@ -69,6 +70,16 @@ public:
     // The child becomes the root; its children are searchable again
     void AdvanceRoot(TreeNode* child);
     void ReleaseSearchRoot();
+    // A search tree let go of is torn down over the following frames, a part
+    // at the start of each decision's frame of any computer player, so that
+    // no frame carries a whole tree's teardown; its nodes count as live no
+    // longer from the moment it is let go of. The reference is emptied.
+    void LetGo(TreeNodeRef& node);
+    // Nodes let go of and not torn down yet
+    size_t GetReleasedCount() const { return m_released.size(); }
+    // Tears down what every controller let go of until the time has come
+    // (and at least a few nodes); true when nothing is left
+    static bool TearDownReleased(std::chrono::steady_clock::time_point end);
     // The decision as the player's game event, through the session
     void PostEvent(const MoveEvent& event);
     // The game event of a chosen node's move (its kind None when the move
@@ -122,6 +133,11 @@ public:
     int GetExpansionsInGame() const { return m_expansionsInGame; }
 
 private:
+    // The start of a decision's frame: the frame's search ends a step from
+    // now, and part of the step tears down what was let go of
+    void BeginFrame();
+    // Tears down this controller's let-go nodes; false when the time came first
+    bool TearDown(std::chrono::steady_clock::time_point end, int& nodes);
     // One slice of an ordinary decision's search; false (with the progress
     // shown) while the search is not finished
     bool SearchSlice(int mode, TreeNodeRef& chosen);
@@ -161,6 +177,8 @@ private:
     TreeNodeRef m_chosen;
     TreeNodeRef m_specialRoot;
     EventKind m_specialKind = EventKind::None;
+    std::vector<TreeNodeRef> m_released;
+    std::chrono::steady_clock::time_point m_frameEnd;
     OpponentCache m_caches[kCaches];
 };
 

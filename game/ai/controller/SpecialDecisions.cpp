@@ -63,6 +63,7 @@ int GetWarResult(const MilitaryCardDefinition* war, int strengthA, int strengthB
 bool Controller::DiscardMilitaryCards(int count)
 {
     MoveEvent event(EventKind::DiscardMilitaryCards);
+    BeginFrame();
     if (!ContinuesSpecialSearch(EventKind::DiscardMilitaryCards)) {
         RollPersonality();
         OpponentHost& host = GetOpponentHost();
@@ -83,13 +84,17 @@ bool Controller::DiscardMilitaryCards(int count)
         }
     }
     std::sort(event.positions.begin(), event.positions.end());
+    best.Reset();
+    LetGo(root);
     PostEvent(event);
+    TearDownReleased(m_frameEnd);
     return true;
 }
 
 bool Controller::StealBlueTechs()
 {
     MoveEvent event(EventKind::StealBlueTechs);
+    BeginFrame();
     if (!ContinuesSpecialSearch(EventKind::StealBlueTechs)) {
         RollPersonality();
         OpponentHost& host = GetOpponentHost();
@@ -103,7 +108,10 @@ bool Controller::StealBlueTechs()
         const int choice = move->GetFirst();
         if (move->GetKind() == STEAL_BLUE_TECH && choice >= 0 && choice < 4) event.choices[choice] = true;
     }
+    best.Reset();
+    LetGo(root);
     PostEvent(event);
+    TearDownReleased(m_frameEnd);
     return true;
 }
 
@@ -190,6 +198,7 @@ bool Controller::BidForColony(const MilitaryCardDefinition* territory, int highe
 
 bool Controller::SacrificeUnitsForColony(int bid, const MilitaryCardDefinition* territory)
 {
+    BeginFrame();
     if (!ContinuesSpecialSearch(EventKind::SacrificeUnits))
         StartSpecialSearch(EventKind::SacrificeUnits, MakeColonyNode(bid, territory, m_player).Get());
     MoveEvent event(EventKind::SacrificeUnits);
@@ -207,7 +216,10 @@ bool Controller::SacrificeUnitsForColony(int bid, const MilitaryCardDefinition* 
             for (int i = 0; i < a; ++i) event.units.push_back(IdOf(live->leader));
         }
     }
+    best.Reset();
+    LetGo(root);
     PostEvent(event);
+    TearDownReleased(m_frameEnd);
     return true;
 }
 

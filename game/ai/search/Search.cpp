@@ -73,6 +73,12 @@ bool TreeNode::SearchStep(int mode, bool complete, double stepMs, TreeNodeRef& r
     return ContinueSearch(result, [end] { return Clock::now() < end; });
 }
 
+bool TreeNode::SearchUntil(int mode, bool complete, std::chrono::steady_clock::time_point end, TreeNodeRef& result)
+{
+    if (!m_run && !BeginSearch(mode, complete, result)) return true;
+    return ContinueSearch(result, [end] { return std::chrono::steady_clock::now() < end; });
+}
+
 bool TreeNode::BeginSearch(int mode, bool complete, TreeNodeRef& result)
 {
     SearchScope scope;

@@ -61,7 +61,7 @@ TreeNode::~TreeNode()
         PlayerImagePool& pool = GetOpponentHost().GetImagePool();
         if (image && image->GetRefCount() == 1 && pool.GetSize() < kPoolLimit) pool.Put(image);
     }
-    m_controller->OnNodeDestroyed();
+    if (!m_released) m_controller->OnNodeDestroyed();
 }
 
 float TreeNode::GetValue(float baseline) const
@@ -106,6 +106,28 @@ void TreeNode::RemoveChild(const TreeNode* child)
     auto it = std::find_if(m_children.begin(), m_children.end(),
                            [child](const TreeNodeRef& c) { return c.Get() == child; });
     if (it != m_children.end()) m_children.erase(it);
+}
+
+int TreeNode::MarkReleased()
+{
+    int marked = 0;
+    std::vector<TreeNode*> open{this};
+    while (!open.empty()) {
+        TreeNode* node = open.back();
+        open.pop_back();
+        node->m_released = true;
+        ++marked;
+        // A child held elsewhere too (a new root, a chosen node) lives on
+        for (const TreeNodeRef& child : node->m_children)
+            if (child->GetRefCount() == 1 && !child->m_released) open.push_back(child.Get());
+    }
+    return marked;
+}
+
+void TreeNode::TakeChildren(std::vector<TreeNodeRef>& into)
+{
+    for (TreeNodeRef& child : m_children) into.push_back(std::move(child));
+    m_children.clear();
 }
 
 void TreeNode::RecalculateImages()

@@ -6,6 +6,7 @@
 // behaviour for special decisions: a weighted child, the chance node of an
 // aggression, and the roots of the colonisation sacrifice, the military
 // discard and the theft of special technologies.
+#include <chrono>
 #include <map>
 #include <memory>
 #include <vector>
@@ -71,6 +72,9 @@ public:
     // Search would have answered. However the run is cut, it makes the same
     // tree, draws the same random numbers and answers the same child.
     bool SearchStep(int mode, bool complete, double stepMs, TreeNodeRef& result);
+    // The same with the step's end given: the run's beginning (the root's
+    // baseline) counts within it
+    bool SearchUntil(int mode, bool complete, std::chrono::steady_clock::time_point end, TreeNodeRef& result);
     // Whether a run begun by SearchStep waits for its next step
     bool IsSearchRunning() const { return m_run != nullptr; }
     TreeNodeRef SelectChild(float baseline);
@@ -121,6 +125,12 @@ public:
     // Records one sample of the evaluation on the node
     void AddSample(float value, int level);
     void RemoveChild(const TreeNode* child);
+    // --- a tree let go of, torn down a node at a time ----------------------------
+    // Marks the node and every node below it that only the tree holds as
+    // let go of: they count as live no longer. Answers how many it marked.
+    int MarkReleased();
+    // Moves the node's children out (onto the list), so that the node goes alone
+    void TakeChildren(std::vector<TreeNodeRef>& into);
     // Recalculates every image of the node
     void RecalculateImages();
 
@@ -183,6 +193,8 @@ protected:
     bool m_colonizationChoice = false;
     bool m_performed = false;
     bool m_golstav = false;
+    // Let go of: the controller no longer counts the node as live
+    bool m_released = false;
     PlayerImageRef m_images[kMaxSeats];
     Player* m_acting = nullptr;
     CardRowImageRef m_cardRow;

@@ -11,6 +11,7 @@
 #include "engine/session/EventsFile.h"
 #include "engine/session/GameHost.h"
 #include "framework/session/EventSaver.h"
+#include "game/ai/controller/Profiler.h"
 #include "game/ai/controller/SearchScope.h"
 #include "game/ai/search/TreeNode.h"
 #include "game/ai/session/SessionOpponents.h"
@@ -239,6 +240,18 @@ public:
         session->DrainEvents(kFrameMs);
         ++m_frames;
     }
+    // The same, with the processor time of the update (the decisions) and of
+    // the events' application apart.
+    void Frame(double& updateCpuMs, double& drainCpuMs)
+    {
+        const double start = ThreadCpuMs();
+        session->Update(kFrameMs);
+        const double updated = ThreadCpuMs();
+        session->DrainEvents(kFrameMs);
+        updateCpuMs = updated - start;
+        drainCpuMs = ThreadCpuMs() - updated;
+        ++m_frames;
+    }
 
     // The hands as the boards know them against the table's.
     std::string HandDifferences() const
@@ -384,6 +397,8 @@ void SelfPlayGame::Compare(const std::vector<Step>& replayed)
         differences.push_back("traces differ: " + FirstDifferentLine(live.trace, again.trace));
 }
 
+static_assert(SelfPlayPosition::kProfilerCategories == Profiler::kCategories);
+
 // --- a position of a saved game ------------------------------------------------------------
 
 SelfPlayPosition::SelfPlayPosition(SelfPlayEnvironment& environment, const std::string& name, int events)
@@ -404,6 +419,7 @@ SelfPlayPosition::SelfPlayPosition(SelfPlayEnvironment& environment, const std::
         [&](Vesk::RefPtr<Vesk::BaseEvent> event) {
             if (kept++ < events) session.GetSaver().AddEvent(event);
         });
+    m_savedEvents = kept;
     session.GetSaver().StartReplay();
     m_run->Start(record.Get());
     for (int frame = 0; frame < 100 && (session.IsReplaying() || session.GetSaver().IsReplaying()); ++frame)
@@ -419,21 +435,31 @@ SelfPlayPosition::Decision SelfPlayPosition::RunDecision(int64_t frameLimit)
 {
     Decision decision;
     GameSession& session = *m_run->session;
+    decision.where = Where(session);
     auto* opponent = dynamic_cast<SessionOpponent*>(GetOpponentController(session.GetDecidingPlayer()));
     const size_t before = m_steps.size();
     if (opponent) opponent->GetController().ResetPeakLiveNodes();
     for (int64_t frame = 0; frame < frameLimit && m_steps.size() == before; ++frame) {
+        FrameCost cost;
+        const Profiler* profiler = Profiler::Get();
+        for (int c = 0; profiler && c < Profiler::kCategories; ++c)
+            cost.searchMs[c] = profiler->GetGameTime(c) + profiler->GetRoundTime(c);
         const Clock::time_point start = Clock::now();
-        const double cpuStart = ThreadCpuMs();
-        m_run->Frame();
+        m_run->Frame(cost.updateCpuMs, cost.drainCpuMs);
         const double ms = SecondsSince(start) * 1000.0;
+        cost.cpuMs = cost.updateCpuMs + cost.drainCpuMs;
+        profiler = Profiler::Get();
+        for (int c = 0; c < Profiler::kCategories; ++c)
+            cost.searchMs[c] = profiler ? profiler->GetGameTime(c) + profiler->GetRoundTime(c) - cost.searchMs[c] : 0;
         ++decision.slices;
         decision.totalMs += ms;
         decision.longestSliceMs = std::max(decision.longestSliceMs, ms);
-        decision.longestSliceCpuMs = std::max(decision.longestSliceCpuMs, ThreadCpuMs() - cpuStart);
+        decision.longestSliceCpuMs = std::max(decision.longestSliceCpuMs, cost.cpuMs);
         if (ms > kFrameMs) ++decision.slicesOverFrame;
+        decision.frames.push_back(cost);
     }
     decision.made = m_steps.size() > before;
+    if (decision.made) decision.event = m_steps[before].event;
     if (opponent) {
         decision.peakNodes = opponent->GetController().GetPeakLiveNodes();
         if (decision.made) decision.visits = opponent->GetController().GetLastSearchVisits();

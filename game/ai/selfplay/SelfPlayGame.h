@@ -145,7 +145,21 @@ public:
     // the game was over after those events.
     bool IsReady() const { return m_ready; }
     GameSession& GetSession();
+    // The events in the saved file (0 when it could not be read).
+    int GetSavedEvents() const { return m_savedEvents; }
 
+    // The computer player's profiler categories (Expand ... Total).
+    static constexpr int kProfilerCategories = 17;
+    // What a frame of a decision cost: processor time of the whole frame, of
+    // the session's update (where the computer decides) and of the posted
+    // events' application, and the search's own timings by profiler category
+    // (whole milliseconds).
+    struct FrameCost {
+        double cpuMs = 0.0;
+        double updateCpuMs = 0.0;
+        double drainCpuMs = 0.0;
+        int64_t searchMs[kProfilerCategories] = {};
+    };
     // One decision of the computer player the game waits for, in frames of
     // 33 ms, each timed.
     struct Decision {
@@ -161,12 +175,17 @@ public:
         // ended, and the most search nodes alive at once.
         int visits = 0;
         int peakNodes = 0;
+        // Where the game stood before it, and the event it posted.
+        std::string where;
+        std::string event;
+        std::vector<FrameCost> frames;
     };
     Decision RunDecision(int64_t frameLimit);
 
 private:
     std::vector<SelfPlayGame::Step> m_steps;
     std::unique_ptr<SelfPlayGame::Run> m_run;
+    int m_savedEvents = 0;
     bool m_ready = false;
 };
 

@@ -1,5 +1,7 @@
 #include "game/ai/session/SessionOpponents.h"
 
+#include <chrono>
+
 #include "game/ai/controller/MoveEvent.h"
 #include "game/rules/player/Player.h"
 #include "game/session/session/GameSession.h"
@@ -12,6 +14,9 @@ namespace AI {
 
 namespace {
 
+// A frame's teardown of let-go search trees besides the decisions' own
+constexpr std::chrono::milliseconds kIdleTearDown(2);
+
 Vesk::RefPtr<GameSession> Running() { return GameSession::GetCurrentGame(); }
 
 Vesk::RefPtr<OpponentController> MakeOpponent(Player& player, int level)
@@ -19,10 +24,15 @@ Vesk::RefPtr<OpponentController> MakeOpponent(Player& player, int level)
     return Vesk::RefPtr<OpponentController>(new SessionOpponent(player, level));
 }
 
+// Every frame: a part of what the searches let go of is torn down, also
+// while no computer player decides
+void TearDownEveryFrame() { Controller::TearDownReleased(std::chrono::steady_clock::now() + kIdleTearDown); }
+
 struct Installation {
     SessionOpponentHost host;
     bool installed = false;
     OpponentFactory previousFactory = nullptr;
+    OpponentFrameHook previousFrameHook = nullptr;
     OpponentHost* previousHost = nullptr;
 };
 
@@ -176,6 +186,7 @@ void UseSessionOpponents()
     if (installation.installed) return;
     installation.installed = true;
     installation.previousFactory = SetOpponentFactory(&MakeOpponent);
+    installation.previousFrameHook = SetOpponentFrameHook(&TearDownEveryFrame);
     installation.previousHost = SetOpponentHost(&installation.host);
 }
 
@@ -185,6 +196,7 @@ void StopUsingSessionOpponents()
     if (!installation.installed) return;
     installation.installed = false;
     SetOpponentFactory(installation.previousFactory);
+    SetOpponentFrameHook(installation.previousFrameHook);
     SetOpponentHost(installation.previousHost);
 }
 

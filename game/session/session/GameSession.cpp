@@ -9,6 +9,7 @@
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/player/Player.h"
+#include "game/session/session/OpponentHooks.h"
 #include "game/rules/player/PlayerTable.h"
 #include "game/rules/transactions/TransactionText.h"
 #include "game/context/GameContext.h"
@@ -86,6 +87,7 @@ bool GameSession::IsKindOf(const char* typeName) const
 bool GameSession::Update(float dt)
 {
     Duv::EventSession::Update(dt);
+    RunOpponentFrameHook();
     if (m_tutorial) {
         // Held: the tutorial's update may end the session's hold on it.
         Vesk::RefPtr<SessionTutorial> tutorial(m_tutorial);

@@ -17,6 +17,7 @@ Vesk::RefPtr<OpponentController> MakeStandIn(Player& player, int level)
 }
 
 OpponentFactory g_factory = nullptr;
+OpponentFrameHook g_frameHook = nullptr;
 
 }  // namespace
 
@@ -28,6 +29,18 @@ OpponentFactory SetOpponentFactory(OpponentFactory factory)
 }
 
 OpponentFactory GetOpponentFactory() { return g_factory ? g_factory : &MakeStandIn; }
+
+OpponentFrameHook SetOpponentFrameHook(OpponentFrameHook hook)
+{
+    OpponentFrameHook previous = g_frameHook;
+    g_frameHook = hook;
+    return previous;
+}
+
+void RunOpponentFrameHook()
+{
+    if (g_frameHook) g_frameHook();
+}
 
 OpponentController* GetOpponentController(Player* player)
 {

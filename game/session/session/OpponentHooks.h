@@ -52,6 +52,13 @@ using OpponentFactory = Vesk::RefPtr<OpponentController> (*)(Player& player, int
 OpponentFactory SetOpponentFactory(OpponentFactory factory);
 OpponentFactory GetOpponentFactory();
 
+// Called once every frame of a session, whoever decides: the opponents' work
+// that waits for no decision (a search's leftovers given back). Installs it
+// (none: nothing is done); returns the previous one.
+using OpponentFrameHook = void (*)();
+OpponentFrameHook SetOpponentFrameHook(OpponentFrameHook hook);
+void RunOpponentFrameHook();
+
 // The seat's controller when it is one that decides, else null.
 OpponentController* GetOpponentController(Player* player);
 

@@ -3,6 +3,7 @@
 // between actions, the turn's report and the answers to questions.
 #include <functional>
 
+#include "game/ai/session/SessionOpponents.h"
 #include "game/rules/cards/CardIds.h"
 #include "tests/game/ai/AiTestSupport.h"
 #include "tests/engine/app/AppTestSupport.h"
@@ -30,6 +31,17 @@ protected:
             if (decide()) return calls;
         }
         return -1;
+    }
+    // An action decided frame by frame, the last of which posted it: the
+    // controller, or none when the search ended the turn at once
+    Controller* DecideAnActionOverFrames(Controller& c)
+    {
+        c.SetStepMs(0.0);
+        if (Drive([&] { return c.PlayActions(); }, 100000) < 0) {
+            ADD_FAILURE() << "no action was posted";
+            return nullptr;
+        }
+        return host.posted.back().second.kind == EventKind::EndTurn ? nullptr : &c;
     }
 };
 
@@ -235,6 +247,88 @@ TEST_F(ControllerTest, PostedActionReRootsTheTreeForTheNextAction)
     ASSERT_TRUE(root);
     EXPECT_TRUE(root->GetMove());
     for (const TreeNodeRef& child : root->GetChildren()) EXPECT_TRUE(child->IsMoveRelevant());
+}
+
+// The nodes of a tree that the controller still holds
+int CountNodes(const TreeNode* node)
+{
+    if (!node) return 0;
+    int count = 1;
+    for (const TreeNodeRef& child : node->GetChildren()) count += CountNodes(child.Get());
+    return count;
+}
+
+TEST_F(ControllerTest, ATreeLetGoOfIsTornDownOverLaterCallsOfAnyComputerPlayer)
+{
+    Controller* decided = DecideAnActionOverFrames(MakeController(A(), 1));
+    if (!decided) GTEST_SKIP() << "the search ended the turn at once";
+    Controller& c = *decided;
+    // The frame that posted did not tear down the old root's other branches,
+    // and they count as live no more
+    ASSERT_GT(c.GetReleasedCount(), 0u);
+    EXPECT_EQ(c.GetLiveNodes(), CountNodes(c.GetSearchRoot()));
+
+    // Another computer player's frames tear them down, a part each
+    Controller& other = MakeController(B(), 0);
+    other.SetStepMs(0.0);
+    const int pooled = host.GetImagePool().GetSize();
+    int calls = 0;
+    while (c.GetReleasedCount() > 0 && calls < 100000) {
+        ++calls;
+        other.PlayPolitics();
+    }
+    EXPECT_EQ(c.GetReleasedCount(), 0u);
+    EXPECT_GT(calls, 1);
+    EXPECT_GT(host.GetImagePool().GetSize(), pooled) << "the torn-down nodes gave their images back";
+    EXPECT_EQ(c.GetLiveNodes(), CountNodes(c.GetSearchRoot()));
+}
+
+TEST_F(ControllerTest, EveryFrameOfASessionTearsDownWhatTheSearchesLetGoOfWhoeverDecides)
+{
+    Controller* decided = DecideAnActionOverFrames(MakeController(A(), 1));
+    if (!decided) GTEST_SKIP() << "the search ended the turn at once";
+    Controller& c = *decided;
+    ASSERT_GT(c.GetReleasedCount(), 0u);
+
+    const bool installed = Zov::AI::AreSessionOpponentsInUse();
+    if (!installed) Zov::AI::UseSessionOpponents();
+    int frames = 0;
+    while (c.GetReleasedCount() > 0 && frames < 1000) {
+        Zov::RunOpponentFrameHook();
+        ++frames;
+    }
+    if (!installed) Zov::AI::StopUsingSessionOpponents();
+    EXPECT_EQ(c.GetReleasedCount(), 0u);
+    EXPECT_EQ(c.GetLiveNodes(), CountNodes(c.GetSearchRoot()));
+}
+
+TEST_F(ControllerTest, ATurnDecidedOverManyFramesMatchesOneDecidedInOneCallEachAction)
+{
+    struct Run {
+        std::string events;
+        std::vector<int> visits, peaks;
+    };
+    Run runs[2];
+    for (int cut = 0; cut < 2; ++cut) {
+        host.random.SetSeed(31);
+        host.posted.clear();
+        Controller& c = MakeController(A(), 1);
+        if (cut) c.SetStepMs(0.0);
+        for (int action = 0; action < 3; ++action) {
+            c.ResetPeakLiveNodes();
+            ASSERT_GT(Drive([&] { return c.PlayActions(); }, 100000), 0);
+            const MoveEvent& e = host.posted.back().second;
+            runs[cut].events += e.Describe() + "\n";
+            runs[cut].visits.push_back(c.GetLastSearchVisits());
+            runs[cut].peaks.push_back(c.GetPeakLiveNodes());
+            if (e.kind == EventKind::EndTurn) break;
+        }
+        controllers.clear();
+    }
+    EXPECT_EQ(runs[0].events, runs[1].events);
+    EXPECT_EQ(runs[0].visits, runs[1].visits);
+    // Nodes let go of and not yet torn down count nowhere
+    EXPECT_EQ(runs[0].peaks, runs[1].peaks);
 }
 
 TEST_F(ControllerTest, QuestionWithoutAdmissibleAnswersIsAnsweredMinusOne)

@@ -6,6 +6,7 @@
 // server describes starts as an online game and takes the events it lists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <regex>
@@ -151,6 +152,34 @@ TEST_F(SelfPlayTest, AShortGameIsSavedAndReplaysFromItsFilesToTheSameEnd)
     EXPECT_EQ(report.replay.scores, report.live.scores);
     EXPECT_EQ(report.replay.log, report.live.log);
     EXPECT_EQ(report.replay.trace, report.live.trace);
+}
+
+TEST_F(SelfPlayTest, APositionsDecisionTellsWhereTheGameStoodWhatItPostedAndWhatEachFrameCost)
+{
+    SelfPlayGame game(*environment, ShortGame(2));
+    ASSERT_TRUE(game.Play());
+    ASSERT_TRUE(game.Save("short"));
+    const int events = game.GetReport().live.events;
+    // The first position from the middle on where a player decides
+    std::unique_ptr<AI::SelfPlayPosition> position;
+    for (int at = events / 2; at < events && !position; ++at) {
+        position = std::make_unique<AI::SelfPlayPosition>(*environment, "short", at);
+        if (!position->IsReady() || !position->GetSession().GetDecidingPlayer()) position.reset();
+    }
+    ASSERT_TRUE(position);
+    EXPECT_EQ(position->GetSavedEvents(), events);
+    const AI::SelfPlayPosition::Decision decision = position->RunDecision(100000);
+    ASSERT_TRUE(decision.made);
+    EXPECT_NE(decision.where.find("deciding seat"), std::string::npos) << decision.where;
+    EXPECT_FALSE(decision.event.empty());
+    ASSERT_EQ(int(decision.frames.size()), decision.slices);
+    double longest = 0.0;
+    for (const AI::SelfPlayPosition::FrameCost& frame : decision.frames) {
+        EXPECT_DOUBLE_EQ(frame.cpuMs, frame.updateCpuMs + frame.drainCpuMs);
+        for (int64_t ms : frame.searchMs) EXPECT_GE(ms, 0);
+        longest = std::max(longest, frame.cpuMs);
+    }
+    EXPECT_DOUBLE_EQ(decision.longestSliceCpuMs, longest);
 }
 
 TEST_F(SelfPlayTest, TheSameSeedPlaysTheSameGameAndAnotherSeedAnotherOne)
