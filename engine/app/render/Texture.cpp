@@ -279,7 +279,8 @@ bool Texture::RequestLoad(bool premultiply)
     if (m_parent && (!m_native || m_parent->m_job)) return LoadParent(false);
     if (m_native && !m_released) return true;
     if (m_job) return EnsureLoaded(false, premultiply);
-    if (!g_decodeInBackground || !m_file || m_fileFinished) return EnsureLoaded(true, premultiply);
+    const bool inBackground = g_decodeInBackground || (m_released && g_backgroundAllowed);
+    if (!inBackground || !m_file || m_fileFinished) return EnsureLoaded(true, premultiply);
     const String& path = m_file->GetPath();
     if (File::IsUrl(path.CStr(), path.Length())) return EnsureLoaded(true, premultiply);
     m_premultiply = premultiply;
@@ -379,6 +380,8 @@ void Texture::UploadDecoded()
     std::shared_ptr<DecodeJob> job = std::move(m_job);
     StopWaiting(this);
     UploadImage(job->image, job->scale);
+    // Just in, it is not given back before the draw that wanted it.
+    m_drawnFrame = g_frames;
     // The last of a batch is in: what the workers decoded into is free now
     // (this picture's pixels once its job goes), and it goes back to the
     // system rather than stay in their heaps.

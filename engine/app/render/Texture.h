@@ -103,10 +103,16 @@ public:
     // As EnsureLoaded without waiting, except that while pictures are decoded
     // in the background a local file is only read here: its size is known at
     // once and its pixels arrive later (UploadDecodedPictures, or a later
-    // call). True once the texture has a GPU texture.
+    // call). So does a picture that gave back its pixels whenever the
+    // program allows background decoding: it was shown before, and the draw
+    // that wants it again leaves it out for the frame or two it takes rather
+    // than decode it in the frame. True once the texture has a GPU texture.
     bool RequestLoad(bool premultiply);
     // True while its pixels are being decoded in the background.
     bool IsDecoding() const { return m_job != nullptr || (m_parent && m_parent->m_job != nullptr); }
+    // True while its pixels (or its parent's) are given back (ReleasePixels)
+    // and not in again.
+    bool PixelsGivenBack() const { return m_released || (m_parent && m_parent->m_released); }
     // Gives back the GPU texture of a picture decoded from a local file,
     // keeping its size; the next EnsureLoaded or RequestLoad (a draw) decodes
     // the file again. False, changing nothing, for any other texture.
