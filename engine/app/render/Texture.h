@@ -121,7 +121,15 @@ public:
     // background decodes is uploaded: the heap's free pages go back to the
     // system (a software renderer keeps textures on the heap, and what it
     // and the decoding workers free would otherwise stay in the process).
+    // That walks every heap, milliseconds to tens of them on a large one, so
+    // it runs on a thread of its own, not in the frame that asks; asks while
+    // it runs make one more run.
     static void ReturnFreedMemory();
+    // Waits until what was asked of ReturnFreedMemory is done.
+    static void WaitForFreedMemory();
+    // What returns the free pages (the C library's trim by default; tests
+    // put in their own, null restores the default).
+    static void SetFreedMemoryReturner(void (*returner)());
 
     // The frames the renderer has begun, and the one this texture (or a
     // region of it) was last drawn in: a picture not drawn for a while can
