@@ -6,14 +6,13 @@
 // fronts the least recently drawn first, and a front that changes while its
 // pictures are given back shows its cell as it was until they are in again.
 #include <algorithm>
-#include <chrono>
 #include <memory>
-#include <thread>
 
-#include "framework/ui/cards/CompositeCard.h"
 #include "engine/app/image/ImageLoader.h"
+#include "framework/ui/cards/CompositeCard.h"
 #include "framework/ui/cards/FaceCache.h"
 #include "tests/framework/ui/ImageSupport.h"
+#include "tests/support/BackgroundPictures.h"
 
 namespace {
 
@@ -180,15 +179,6 @@ protected:
         filed.Reset();
         drives.Stop();
     }
-    static bool UploadAll()
-    {
-        for (int i = 0; i < 10000 && Vesk::Texture::PendingDecodes(); ++i) {
-            Vesk::Texture::UploadDecodedPictures(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return Vesk::Texture::PendingDecodes() == 0;
-    }
-
     civtest::TempDir rom, ram;
     civtest::QuietFileDrives drives;
     Vesk::RefPtr<Vesk::Texture> filed;
@@ -210,7 +200,7 @@ TEST_F(FaceCacheFileTest, AChangeWhilePicturesAreGivenBackShowsTheCellAsItWasUnt
     EXPECT_TRUE(cache->DrewFromCell(card->GetFrontPart()));
     EXPECT_TRUE(filed->IsDecoding()) << "on the workers, not in the frame";
     EXPECT_EQ(1u, DrawFrame().screen) << "still on its way";
-    ASSERT_TRUE(UploadAll());
+    ASSERT_TRUE(civtest::BackgroundPictures::WaitForAll());
 
     const Drawn now = DrawFrame();
     EXPECT_FALSE(cache->DrewFromCell(card->GetFrontPart())) << "in: the change shows";
