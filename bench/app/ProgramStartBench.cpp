@@ -95,6 +95,8 @@ double ThreadCpuMs()
 // opened.
 void NoteMemory(Figures& f, const std::string& suffix)
 {
+    // The free pages asked back so far are back.
+    Vesk::Texture::WaitForFreedMemory();
     f["resident_MB" + suffix] = benchsupport::StatusMegabytes("VmRSS");
     f["peak_MB" + suffix] = benchsupport::StatusMegabytes("VmHWM");
     f["texture_MB" + suffix] = double(Vesk::NativeTexture::LiveBytes()) / (1024.0 * 1024.0);

@@ -7,7 +7,8 @@
 // median, p99 and worst frame, the draw calls per frame (median, p99, most),
 // and the peak memory of the process; the drawing alone of a four-player
 // table (one person, three computer players) over its first frames: the
-// renderer's CPU time per frame and the draw calls per frame; the person's
+// renderer's CPU time per frame, the draw calls per frame and the pixels the
+// draws upload; the person's
 // wait while three computer players take their turns, at each replay
 // speed, with where that time goes; and, apart, the build of the table with
 // its board views for a new game. Each benchmark starts the program of its
@@ -278,6 +279,7 @@ void BM_FourPlayerTableDraw(benchmark::State& state)
     }
     std::vector<double> cpu, update;
     std::vector<size_t> draws;
+    uint64_t drawUploads = 0;
     for (auto _ : state) {
         if (Zov::GameContext* context = Zov::GameContext::GetCurrent()) context->GetOpponentRandom().SetSeed(11);
         Vesk::RefPtr<Zov::GameSession> session = program.game->StartGame(OnePersonAgainst(11, 3).Get());
@@ -288,9 +290,11 @@ void BM_FourPlayerTableDraw(benchmark::State& state)
             const double ticked = ThreadCpuMs();
             program.game->Update(ms);
             const double start = ThreadCpuMs();
+            const uint64_t uploaded = program.device.UploadedBytes();
             program.game->Render(false);
             cpu.push_back(ThreadCpuMs() - start);
             update.push_back(start - ticked);
+            drawUploads += program.device.UploadedBytes() - uploaded;
             if (const Vesk::RecordedFrame* frame = program.device.LastFrame()) draws.push_back(frame->draws.size());
         });
         player.PlayUntil([&] { return cpu.size() - first >= kFrames || IsOver(*session); }, 100000, 30000,
@@ -306,6 +310,8 @@ void BM_FourPlayerTableDraw(benchmark::State& state)
     state.counters["draw_cpu_median_ms"] = cpu[cpu.size() / 2];
     state.counters["draw_cpu_p99_ms"] = cpu[cpu.size() * 99 / 100];
     state.counters["draw_cpu_worst_ms"] = cpu.back();
+    // Pixels the draws handed to textures: glyphs, new pages, pictures decoded in the frame.
+    state.counters["draw_upload_MB"] = double(drawUploads) / (1024.0 * 1024.0);
     std::sort(update.begin(), update.end());
     state.counters["update_cpu_median_ms"] = update[update.size() / 2];
     state.counters["update_cpu_p99_ms"] = update[update.size() * 99 / 100];

@@ -214,6 +214,7 @@ TextureHandle RecordingRenderDevice::CreateTexture2D(uint16_t width, uint16_t he
     if (data && bytes >= size) {
         std::memcpy(t.pixels.data(), data, size);
         ++t.updates;
+        m_uploadedBytes += size;
     }
     return h;
 }
@@ -233,6 +234,7 @@ void RecordingRenderDevice::UpdateTexture2D(TextureHandle h, uint16_t x, uint16_
         size_t from = size_t(row) * rowBytes;
         if (from + size_t(w) * bpp > bytes) break;  // never read past what was given
         std::memcpy(d.pixels.data() + (size_t(y + row) * d.width + x) * bpp, in + from, size_t(w) * bpp);
+        m_uploadedBytes += size_t(w) * bpp;
     }
     ++d.updates;
 }

@@ -89,6 +89,8 @@ public:
     size_t LiveShaderCount() const;
     size_t LiveBufferCount() const;
     size_t ShadersCompiled() const { return m_shadersCompiled; }
+    // Pixel bytes handed to textures since the device was made (creation with data and updates).
+    uint64_t UploadedBytes() const { return m_uploadedBytes; }
     const std::string* GetShaderSource(const std::string& name) const;
 
     // --- s3eRender::Device ---
@@ -184,6 +186,7 @@ private:
     std::vector<s3eRender::TextureHandle> m_frameBuffers;  // target texture, invalid when destroyed
     s3eRender::UniformTable m_uniforms;
     size_t m_shadersCompiled = 0;
+    uint64_t m_uploadedBytes = 0;
 
     Pending m_next;
     std::vector<Pending> m_pending;

@@ -474,6 +474,19 @@ void Renderer::BeginDrawHash(const Matrix44& toLocal)
     m_hashing = true;
     m_hash = 1469598103934665603ull;  // FNV-1a
     m_hashToLocal = toLocal;
+    m_hashWantsPictures = false;
+    m_hashMissing.clear();
+}
+
+bool Renderer::RequestHashedPictures()
+{
+    bool coming = false;
+    for (Texture* t : m_hashMissing) {
+        if (!t->IsDecoding()) t->RequestLoad(t->GetPremultiply());
+        coming = coming || t->IsDecoding();
+    }
+    m_hashMissing.clear();
+    return coming;
 }
 
 uint64_t Renderer::EndDrawHash()
@@ -494,6 +507,12 @@ void Renderer::HashDraw(uint32_t primitive, int vertexCount, const Vec3* positio
     if (vertexCount <= 0 || !positions) return;
     RenderState& s = Current();
     OwnTextureForDraw own(s, texcoords, vertexCount);
+    for (Texture* t : {s.baseTexture, s.alphaTexture, s.maskTexture}) {
+        if (!t || (!t->IsDecoding() && !t->PixelsGivenBack())) continue;
+        m_hashWantsPictures = true;
+        if (std::find(m_hashMissing.begin(), m_hashMissing.end(), t) == m_hashMissing.end())
+            m_hashMissing.push_back(t);
+    }
     const uint32_t facts[] = {primitive,     uint32_t(s.blendMode), s.distanceField, s.maskFlag,
                               PicturePending(), uint32_t(vertexCount), uint32_t(indices ? indexCount : 0)};
     Hash(facts, sizeof facts);

@@ -124,6 +124,12 @@ public:
     void BeginDrawHash(const Matrix44& toLocal);
     uint64_t EndDrawHash();
     bool IsHashingDraws() const { return m_hashing; }
+    // Whether a draw hashed since BeginDrawHash wants a picture whose pixels
+    // are not in (given back, or on their way).
+    bool HashWantsPictures() const { return m_hashWantsPictures; }
+    // Asks again for the given-back pictures of those draws (decoded on the
+    // workers where the program allows it); true while any is on its way.
+    bool RequestHashedPictures();
 
     // --- state ---
     void PushState();
@@ -237,6 +243,8 @@ private:
     bool m_hashing = false;
     uint64_t m_hash = 0;
     Matrix44 m_hashToLocal;
+    bool m_hashWantsPictures = false;
+    std::vector<Texture*> m_hashMissing;  // the pictures not in of the draws hashed, not owned
 };
 
 // The engine's one renderer, once the application has made it (else null).

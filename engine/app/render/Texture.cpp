@@ -1,10 +1,14 @@
 #include "engine/app/render/Texture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #if defined(__GLIBC__)
@@ -279,7 +283,8 @@ bool Texture::RequestLoad(bool premultiply)
     if (m_parent && (!m_native || m_parent->m_job)) return LoadParent(false);
     if (m_native && !m_released) return true;
     if (m_job) return EnsureLoaded(false, premultiply);
-    if (!g_decodeInBackground || !m_file || m_fileFinished) return EnsureLoaded(true, premultiply);
+    const bool inBackground = g_decodeInBackground || (m_released && g_backgroundAllowed);
+    if (!inBackground || !m_file || m_fileFinished) return EnsureLoaded(true, premultiply);
     const String& path = m_file->GetPath();
     if (File::IsUrl(path.CStr(), path.Length())) return EnsureLoaded(true, premultiply);
     m_premultiply = premultiply;
@@ -367,18 +372,76 @@ void Texture::NoteDrawn()
     if (m_parent) m_parent->m_drawnFrame = g_frames;
 }
 
-void Texture::ReturnFreedMemory()
+namespace {
+
+void TrimHeaps()
 {
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif
 }
 
+// The thread that gives the heaps' free pages back. Made once and never
+// destroyed: it may still be waiting when the program's statics go.
+class MemoryReturner {
+public:
+    static MemoryReturner& Get()
+    {
+        static MemoryReturner* returner = new MemoryReturner;
+        return *returner;
+    }
+    void Ask()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            ++m_asked;
+        }
+        m_wake.notify_all();
+    }
+    void Wait()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        const uint64_t asked = m_asked;
+        m_wake.wait(lock, [&] { return m_done >= asked; });
+    }
+    void SetReturner(void (*returner)()) { m_returner.store(returner ? returner : &TrimHeaps); }
+
+private:
+    MemoryReturner() { std::thread([this] { Run(); }).detach(); }
+    void Run()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [&] { return m_asked > m_done; });
+            const uint64_t asked = m_asked;
+            lock.unlock();
+            m_returner.load()();
+            lock.lock();
+            m_done = asked;
+            m_wake.notify_all();
+        }
+    }
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    uint64_t m_asked = 0, m_done = 0;
+    std::atomic<void (*)()> m_returner{&TrimHeaps};
+};
+
+}  // namespace
+
+void Texture::ReturnFreedMemory() { MemoryReturner::Get().Ask(); }
+
+void Texture::WaitForFreedMemory() { MemoryReturner::Get().Wait(); }
+
+void Texture::SetFreedMemoryReturner(void (*returner)()) { MemoryReturner::Get().SetReturner(returner); }
+
 void Texture::UploadDecoded()
 {
     std::shared_ptr<DecodeJob> job = std::move(m_job);
     StopWaiting(this);
     UploadImage(job->image, job->scale);
+    // Just in, it is not given back before the draw that wanted it.
+    m_drawnFrame = g_frames;
     // The last of a batch is in: what the workers decoded into is free now
     // (this picture's pixels once its job goes), and it goes back to the
     // system rather than stay in their heaps.

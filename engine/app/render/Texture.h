@@ -103,10 +103,16 @@ public:
     // As EnsureLoaded without waiting, except that while pictures are decoded
     // in the background a local file is only read here: its size is known at
     // once and its pixels arrive later (UploadDecodedPictures, or a later
-    // call). True once the texture has a GPU texture.
+    // call). So does a picture that gave back its pixels whenever the
+    // program allows background decoding: it was shown before, and the draw
+    // that wants it again leaves it out for the frame or two it takes rather
+    // than decode it in the frame. True once the texture has a GPU texture.
     bool RequestLoad(bool premultiply);
     // True while its pixels are being decoded in the background.
     bool IsDecoding() const { return m_job != nullptr || (m_parent && m_parent->m_job != nullptr); }
+    // True while its pixels (or its parent's) are given back (ReleasePixels)
+    // and not in again.
+    bool PixelsGivenBack() const { return m_released || (m_parent && m_parent->m_released); }
     // Gives back the GPU texture of a picture decoded from a local file,
     // keeping its size; the next EnsureLoaded or RequestLoad (a draw) decodes
     // the file again. False, changing nothing, for any other texture.
@@ -115,7 +121,15 @@ public:
     // background decodes is uploaded: the heap's free pages go back to the
     // system (a software renderer keeps textures on the heap, and what it
     // and the decoding workers free would otherwise stay in the process).
+    // That walks every heap, milliseconds to tens of them on a large one, so
+    // it runs on a thread of its own, not in the frame that asks; asks while
+    // it runs make one more run.
     static void ReturnFreedMemory();
+    // Waits until what was asked of ReturnFreedMemory is done.
+    static void WaitForFreedMemory();
+    // What returns the free pages (the C library's trim by default; tests
+    // put in their own, null restores the default).
+    static void SetFreedMemoryReturner(void (*returner)());
 
     // The frames the renderer has begun, and the one this texture (or a
     // region of it) was last drawn in: a picture not drawn for a while can

@@ -219,7 +219,12 @@ bool FaceCache::Draw(Area& front, Vesk::Renderer& r, int32_t pass, int32_t inher
     if (facts.lastHashFrame != frame) facts.lastHash = hash, facts.lastHashFrame = frame;
     (void)again;
     Cell* cell = facts.cell >= 0 ? &m_cells[size_t(facts.cell)] : nullptr;
-    if (cell && cell->owner == &front && cell->drawn && cell->hash == hash) {
+    // Changed, but with pictures that gave back their pixels: the cell shows
+    // it as it was while they come again, rather than the front without them
+    // (or a decode in this frame).
+    const bool waitForPictures = cell && cell->owner == &front && cell->drawn && cell->hash != hash &&
+                                 r.HashWantsPictures() && r.RequestHashedPictures();
+    if (cell && cell->owner == &front && cell->drawn && (cell->hash == hash || waitForPictures)) {
         cell->lastUsed = frame;
         facts.fromCell = true;
         const float u0 = float(cell->x) / float(m_pageWidth), v0 = float(cell->y) / float(m_pageHeight);

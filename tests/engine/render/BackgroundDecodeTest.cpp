@@ -1,5 +1,6 @@
 // Pictures decoded on worker threads: the size is known at once, the pixels
-// are those of a decode on the main thread, draws wait for them, and the
+// are those of a decode on the main thread, draws wait for them, a picture
+// that gave back its pixels comes again through the workers, and the
 // loading overlay stays over a new root scene until they are all in.
 #include <chrono>
 #include <thread>
@@ -245,6 +246,32 @@ TEST_F(BackgroundDrawTest, DrawsOfAPictureWaitForItsPixels)
     EXPECT_TRUE(picture->IsDecoding());
     ASSERT_TRUE(UploadAll());
     EXPECT_EQ(1u, DrawFrame(picture));
+}
+
+TEST_F(BackgroundDrawTest, APictureThatGaveBackItsPixelsIsDecodedAgainOnTheWorkersNotInTheFrameThatWantsIt)
+{
+    RefPtr<Texture> picture = new Texture("noise.png");
+    ASSERT_TRUE(picture->EnsureLoaded(true, true));
+    const std::vector<uint8_t> pixels = Recorded(*picture)->pixels;
+    RefPtr<Texture> region = new Texture(picture, 8, 8, 16, 16, false);
+    for (Texture* drawn : {picture.Get(), region.Get()}) {
+        SCOPED_TRACE(drawn == region.Get() ? "a region of it" : "the picture");
+        ASSERT_TRUE(picture->ReleasePixels());
+        EXPECT_TRUE(drawn->PixelsGivenBack());
+        EXPECT_FALSE(drawn->RequestLoad(true)) << "as a draw asks for it";
+        EXPECT_TRUE(drawn->IsDecoding()) << "on the workers";
+        for (int i = 0; i < 400; ++i) Texture::CountFrame();
+        ASSERT_TRUE(UploadAll());
+        EXPECT_FALSE(drawn->PixelsGivenBack());
+        EXPECT_EQ(0u, picture->FramesSinceDrawn()) << "just in: not given back before it is drawn";
+        EXPECT_EQ(1u, DrawFrame(drawn));
+        EXPECT_EQ(pixels, Recorded(*picture)->pixels);
+    }
+    // Without the program's leave it comes in the frame that wants it, as any picture.
+    Texture::AllowBackgroundDecoding(false);
+    ASSERT_TRUE(picture->ReleasePixels());
+    EXPECT_EQ(1u, DrawFrame(picture));
+    EXPECT_FALSE(picture->PixelsGivenBack());
 }
 
 class OverlayGame : public BaseGame {

@@ -1,5 +1,9 @@
 // Textures: regions and their coordinates, GPU textures, file and web
-// address loading.
+// address loading, the heaps' free pages given back off the frame.
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "engine/core/File.h"
 #include "engine/core/RefCount.h"
 #include "tools/imagegen/ImageFiles.h"
@@ -98,6 +102,36 @@ TEST_F(TextureTest, TexturesMadeInMemory)
     etc.Fill(4, 4, 0, kPixelETC1, rgb);
     RefPtr<Texture> e = new Texture(etc);
     EXPECT_FALSE(s3eRender::IsValid(e->GetNative()->GetHandle()));
+}
+
+// The heaps' free pages go back on a thread of their own, not in the frame
+// that asks; asks while a return runs make one more, not one each.
+std::atomic<int> g_returns{0};
+std::atomic<bool> g_returnedHere{false};
+std::thread::id g_asker;
+void SlowReturn()
+{
+    if (std::this_thread::get_id() == g_asker) g_returnedHere = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ++g_returns;
+}
+
+TEST(FreedMemoryTest, IsReturnedOffTheAskingThreadAndAsksWhileItRunsMakeOneMore)
+{
+    g_asker = std::this_thread::get_id();
+    Texture::WaitForFreedMemory();
+    Texture::SetFreedMemoryReturner(&SlowReturn);
+    const int start = g_returns.load();
+    for (int i = 0; i < 5; ++i) Texture::ReturnFreedMemory();
+    Texture::WaitForFreedMemory();
+    EXPECT_FALSE(g_returnedHere.load());
+    EXPECT_GE(g_returns.load() - start, 1);
+    EXPECT_LE(g_returns.load() - start, 2);
+    const int before = g_returns.load();
+    Texture::ReturnFreedMemory();
+    Texture::WaitForFreedMemory();
+    EXPECT_EQ(before + 1, g_returns.load()) << "an ask after the last return is done makes a return of its own";
+    Texture::SetFreedMemoryReturner(nullptr);
 }
 
 TEST_F(TextureTest, UpdatingRegionsOfATexture)

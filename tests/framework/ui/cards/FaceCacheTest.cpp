@@ -2,14 +2,17 @@
 // once into its cell and then as one quad from the page (a hand of
 // overlapping fronts in one draw call), a change shows at once and is drawn
 // into the cell again when it holds still, moving a card draws nothing anew,
-// fronts that cannot be kept are drawn as themselves, and cells go to other
-// fronts the least recently drawn first.
+// fronts that cannot be kept are drawn as themselves, cells go to other
+// fronts the least recently drawn first, and a front that changes while its
+// pictures are given back shows its cell as it was until they are in again.
 #include <algorithm>
 #include <memory>
 
+#include "engine/app/image/ImageLoader.h"
 #include "framework/ui/cards/CompositeCard.h"
 #include "framework/ui/cards/FaceCache.h"
 #include "tests/framework/ui/ImageSupport.h"
+#include "tests/support/BackgroundPictures.h"
 
 namespace {
 
@@ -152,6 +155,63 @@ TEST_F(FaceCacheTest, AChangeShowsAtOnceAndIsDrawnIntoTheCellWhenItHoldsStillWhi
         before = cache->GetCellDrawCount();
     }
     EXPECT_EQ(1, cache->GetUsedCellCount()) << "one front, one cell";
+}
+
+// A front whose picture is a file's, which it can give back and decode again.
+class FaceCacheFileTest : public FaceCacheTest {
+protected:
+    void SetUp() override
+    {
+        FaceCacheTest::SetUp();
+        drives.Start(rom, ram);
+        const civtest::SolidImage pixels(16, 16, 0xFF2080C0);
+        ASSERT_TRUE(Vesk::WritePngRGBA("ram://art.png", 16, 16, pixels.pixels.data(),
+                                       16 * 4, true, false, true));
+        filed = new Vesk::Texture("ram://art.png");
+        ASSERT_TRUE(filed->EnsureLoaded(true, true));
+        picture = filed.Get();
+        Vesk::Texture::AllowBackgroundDecoding(true);
+    }
+    void TearDown() override
+    {
+        Vesk::Texture::AllowBackgroundDecoding(false);
+        FaceCacheTest::TearDown();
+        filed.Reset();
+        drives.Stop();
+    }
+    civtest::TempDir rom, ram;
+    civtest::QuietFileDrives drives;
+    Vesk::RefPtr<Vesk::Texture> filed;
+};
+
+TEST_F(FaceCacheFileTest, AChangeWhilePicturesAreGivenBackShowsTheCellAsItWasUntilTheyAreIn)
+{
+    CompositeCard* card = NewCard(200, 200);
+    for (int i = 0; i < 3; ++i) DrawFrame();
+    ASSERT_TRUE(cache->DrewFromCell(card->GetFrontPart()));
+    const uint64_t drawn = cache->GetCellDrawCount();
+    ASSERT_TRUE(filed->ReleasePixels());
+    EXPECT_EQ(1u, DrawFrame().screen) << "unchanged: from its cell, its picture not wanted";
+    EXPECT_TRUE(filed->PixelsGivenBack());
+
+    uitest::FindByName(*card, "mark")->SetColor(10, 220, 10, 255);
+    card->ApplyChanges();
+    EXPECT_EQ(1u, DrawFrame().screen) << "changed: as it was, while its picture comes";
+    EXPECT_TRUE(cache->DrewFromCell(card->GetFrontPart()));
+    EXPECT_TRUE(filed->IsDecoding()) << "on the workers, not in the frame";
+    EXPECT_EQ(1u, DrawFrame().screen) << "still on its way";
+    ASSERT_TRUE(civtest::BackgroundPictures::WaitForAll());
+
+    const Drawn now = DrawFrame();
+    EXPECT_FALSE(cache->DrewFromCell(card->GetFrontPart())) << "in: the change shows";
+    const uint16_t art = TextureIndex(filed.Get());
+    EXPECT_TRUE(std::any_of(now.draws.begin(), now.draws.end(), [&](const Vesk::RecordedDraw& d) {
+        return d.view == 0 && d.textures.count(0) && d.textures.at(0).idx == art;
+    })) << "with its picture";
+    DrawFrame();
+    EXPECT_EQ(drawn + 1, cache->GetCellDrawCount()) << "into its cell once it held still";
+    EXPECT_EQ(1u, DrawFrame().screen);
+    EXPECT_TRUE(cache->DrewFromCell(card->GetFrontPart()));
 }
 
 TEST_F(FaceCacheTest, FrontsThatCannotBeKeptAreDrawnAsThemselves)
