@@ -378,7 +378,7 @@ void Texture::UploadDecoded()
 {
     std::shared_ptr<DecodeJob> job = std::move(m_job);
     StopWaiting(this);
-    UploadImage(job->image, job->scale);
+    UploadImage(job->image);
     // The last of a batch is in: what the workers decoded into is free now
     // (this picture's pixels once its job goes), and it goes back to the
     // system rather than stay in their heaps.
@@ -386,7 +386,7 @@ void Texture::UploadDecoded()
     if (Decoding().empty()) ReturnFreedMemory();
 }
 
-void Texture::UploadImage(const DecodedImage& image, float scale)
+void Texture::UploadImage(const DecodedImage& image)
 {
     m_released = false;
     if (!m_native) {
@@ -399,7 +399,7 @@ void Texture::UploadImage(const DecodedImage& image, float scale)
         m_native->SetFilledFromFile(true);
         m_native->UpdateRows(0, 0, image.width, image.rows, image.pixels.data());
     }
-    m_decodedScale = image.width < image.sourceWidth || image.height < image.sourceHeight ? scale : 1.0f;
+    m_decodedScale = image.width < image.sourceWidth || image.height < image.sourceHeight ? image.scale : 1.0f;
     // Drawn at the file's size, whatever the size of its pixels.
     m_left = m_top = 0;
     m_right = uint32_t(image.sourceWidth);
@@ -412,6 +412,8 @@ bool Texture::SetShownScale(float scale)
     // little is not decoded again each time.
     scale = scale > 0.0f ? std::min(1.0f, std::ceil(scale * 16.0f) / 16.0f) : 1.0f;
     m_shownScale = scale;
+    // A decode on its way that has not begun takes the new scale.
+    if (m_job) m_job->scale = scale;
     if (!m_native || m_released || m_job) return false;
     // Shown larger than its pixels, it is decoded again at once; shown much
     // smaller, only while it is not on the screen (it would be missing there
@@ -442,7 +444,7 @@ void Texture::LoadFromFile(File& file)
         if (!bytes.empty() && !file.Read(bytes.data(), uint32_t(bytes.size()))) bytes.clear();
         DecodedImage image;
         DecodeImageBytes(file.GetPath().CStr(), bytes, m_premultiply, image, m_shownScale);
-        UploadImage(image, m_shownScale);
+        UploadImage(image);
         return;
     }
     m_released = false;

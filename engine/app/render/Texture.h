@@ -203,7 +203,7 @@ private:
     // the parent's GPU texture once it is there; true when it has one.
     bool LoadParent(bool wait);
     void TakeParentsNative();
-    void UploadImage(const DecodedImage& image, float scale);
+    void UploadImage(const DecodedImage& image);
 
     std::shared_ptr<DecodeJob> m_job;
     File* m_file = nullptr;
