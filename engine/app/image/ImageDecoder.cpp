@@ -57,54 +57,9 @@ std::vector<Span> Spans(int source, int scaled)
     return spans;
 }
 
-}  // namespace
-
-void ScaleImage(DecodedImage& image, float scale)
-{
-    if (!(scale < 1.0f) || !(scale > 0.0f) || image.channels == 0 || image.width <= 0 || image.height <= 0) return;
-    const int channels = image.channels;
-    const auto scaled = [scale](int size) { return std::max(1, int(std::ceil(double(size) * scale - 1e-6))); };
-    const int width = scaled(image.width), height = scaled(image.height);
-    // The rows a damaged file kept, in the same proportion.
-    const int rows = image.rows > 0 ? std::min(height, scaled(image.rows)) : 0;
-    const std::vector<Span> across = Spans(image.width, width);
-    const std::vector<Span> down = Spans(image.height, height);
-    std::vector<uint8_t> pixels(size_t(width) * size_t(height) * size_t(channels), 0);
-    std::vector<float> row(size_t(image.width) * size_t(channels));
-    const size_t sourceRow = size_t(image.width) * size_t(channels);
-    for (int y = 0; y < rows; ++y) {
-        std::fill(row.begin(), row.end(), 0.0f);
-        const Span& span = down[size_t(y)];
-        for (size_t k = 0; k < span.weights.size(); ++k) {
-            const int sy = std::min(span.first + int(k), image.rows - 1);
-            const uint8_t* from = image.pixels.data() + size_t(sy) * sourceRow;
-            const float w = span.weights[k];
-            for (size_t i = 0; i < sourceRow; ++i) row[i] += w * float(from[i]);
-        }
-        uint8_t* to = pixels.data() + size_t(y) * size_t(width) * size_t(channels);
-        for (int x = 0; x < width; ++x) {
-            const Span& cols = across[size_t(x)];
-            for (int c = 0; c < channels; ++c) {
-                float sum = 0.0f;
-                for (size_t k = 0; k < cols.weights.size(); ++k)
-                    sum += cols.weights[k] * row[size_t(cols.first + int(k)) * size_t(channels) + size_t(c)];
-                to[size_t(x) * size_t(channels) + size_t(c)] = uint8_t(std::clamp(sum + 0.5f, 0.0f, 255.0f));
-            }
-        }
-    }
-    image.pixels.swap(pixels);
-    image.scale = scale;
-    image.width = width;
-    image.height = height;
-    image.rows = rows;
-}
-
-namespace {
-
-// Makes a picture smaller while its rows arrive, as ScaleImage does (the same
-// sums in the same order, so the same pixels), without the picture at its
-// full size: each scaled row is summed down from the source rows it covers,
-// then across, once its last source row is in.
+// Makes a picture smaller row by row, so that a decode needs no copy at the
+// file's size: each scaled row is summed down from the source rows it covers
+// (weighted by how much of each), then across, once its last source row is in.
 class RowScaler {
 public:
     RowScaler(DecodedImage& out, int width, int height, int channels, float scale)
@@ -176,6 +131,22 @@ private:
 };
 
 }  // namespace
+
+void ScaleImage(DecodedImage& image, float scale)
+{
+    if (!(scale < 1.0f) || !(scale > 0.0f) || image.channels == 0 || image.width <= 0 || image.height <= 0) return;
+    DecodedImage out;
+    out.channels = image.channels;
+    out.sourceWidth = image.sourceWidth;
+    out.sourceHeight = image.sourceHeight;
+    out.scale = scale;
+    RowScaler scaler(out, image.width, image.height, image.channels, scale);
+    const size_t rowBytes = size_t(image.width) * size_t(image.channels);
+    for (int y = 0; y < image.rows && size_t(y + 1) * rowBytes <= image.pixels.size(); ++y)
+        scaler.AddRow(image.pixels.data() + size_t(y) * rowBytes);
+    scaler.End();
+    image = std::move(out);
+}
 
 void DecodeImageBytes(const std::string& name, const std::vector<uint8_t>& bytes, bool premultiply,
                       DecodedImage& out, float scale)
