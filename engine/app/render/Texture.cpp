@@ -286,6 +286,21 @@ bool Texture::RequestLoad(bool premultiply)
     return StartDecode() ? false : EnsureLoaded(true, premultiply);
 }
 
+bool Texture::RequestSize(bool premultiply)
+{
+    if (m_native || m_job || m_parent || !m_file || m_fileFinished || g_decodeInBackground) return RequestLoad(premultiply);
+    const String& path = m_file->GetPath();
+    if (File::IsUrl(path.CStr(), path.Length())) return RequestLoad(premultiply);
+    ImageLoader header;
+    // One that cannot be read is tried as before (a missing file stays pending).
+    if (!header.Open(path.CStr(), 1) || header.GetWidth() <= 0 || header.GetHeight() <= 0) return RequestLoad(premultiply);
+    m_premultiply = premultiply;
+    m_left = m_top = 0;
+    m_right = uint32_t(header.GetWidth());
+    m_bottom = uint32_t(header.GetHeight());
+    return true;
+}
+
 namespace {
 
 // Enough of a file's start for the header of every picture we ship.

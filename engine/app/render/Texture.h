@@ -105,6 +105,11 @@ public:
     // once and its pixels arrive later (UploadDecodedPictures, or a later
     // call). True once the texture has a GPU texture.
     bool RequestLoad(bool premultiply);
+    // As RequestLoad, except that a local picture asked for outside the
+    // background decoding only has its size read here: its pixels are decoded
+    // when it is first drawn, so pictures made but never shown (the faces of
+    // a list beyond those it shows) cost no memory. True once the size is known.
+    bool RequestSize(bool premultiply);
     // True while its pixels are being decoded in the background.
     bool IsDecoding() const { return m_job != nullptr || (m_parent && m_parent->m_job != nullptr); }
     // Gives back the GPU texture of a picture decoded from a local file,
