@@ -7,6 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "platform/s3eCallbacks.h"
 #include "platform/s3eConfig.h"
 #include "platform/linux/PointerEventTime.h"
@@ -204,6 +208,18 @@ s3eHandleEventHook s3eGetHandleEventHook() { return g_hook; }
 void s3eSetHandleEventHook(s3eHandleEventHook hook) { g_hook = hook; }
 
 // ---- Start and stop ----------------------------------------------------------------
+
+void s3eDeviceReturnLargeBlocks() {
+#if defined(__GLIBC__)
+    // By default the C library raises its threshold for blocks of their own
+    // to the size of each such block freed (up to 32 MB): from then on
+    // pictures of that size are decoded into the worker threads' heaps, whose
+    // free tops and holes stay resident (tens of MB). A fixed threshold keeps
+    // them apart for good.
+    constexpr int kLargeBlockBytes = 512 * 1024;
+    mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
+#endif
+}
 
 s3eResult s3eDeviceInit(uint32_t mask) {
     s3eModuleBlockRegister(4, &g_dev, sizeof g_dev);

@@ -9,6 +9,10 @@ int s3eMain(int argc, char** argv);
 int ApplicationMain();
 
 s3eResult s3eDeviceInit(uint32_t mask);
+// Makes the C library give every large block (a decoded picture, a software
+// renderer's texture) memory of its own, returned to the system when the
+// block is freed, on whichever thread; the platform main does it first.
+void s3eDeviceReturnLargeBlocks();
 void s3eDeviceTerminate(uint32_t mask);
 bool s3eDeviceIsInitialised(uint32_t mask);
 

@@ -7,6 +7,7 @@
 #include "platform/s3eModules.h"
 
 int s3eMain(int argc, char** argv) {
+    s3eDeviceReturnLargeBlocks();
     s3eConfigSetArgs(argc, argv);
     s3eFileIgnoreSizeLimitSignal();
     if (s3eDeviceInit(S3E_DEVICE_INIT_PRESTART) != S3E_RESULT_SUCCESS) return 1;

@@ -211,7 +211,29 @@ private:
         m_frames.draw.push_back(Ms(updated));
         m_frames.drawCpu.push_back(ThreadCpuMs() - updatedCpu);
         m_frames.whole.push_back(Ms(start));
+        TraceMemory();
     }
+    // With CIV_MEMORY_TRACE naming a file, a line for each frame after which
+    // the resident memory or its peak rose by 2 MB or more since the last
+    // line: where the peaks are reached, and what was held then.
+    void TraceMemory()
+    {
+        static FILE* trace = std::getenv("CIV_MEMORY_TRACE") ? std::fopen(std::getenv("CIV_MEMORY_TRACE"), "w") : nullptr;
+        if (!trace) return;
+        const double resident = benchsupport::StatusMegabytes("VmRSS"), peak = benchsupport::StatusMegabytes("VmHWM");
+        if (resident < m_traced.resident + 2 && peak < m_traced.peak + 2 && resident > m_traced.resident - 2) return;
+        m_traced = {resident, peak};
+        auto* table = static_cast<Zov::GameScene*>(FindScene(Zov::kGameSceneTypeName));
+        const Zov::Player* shown = table ? table->GetLocalPlayer() : nullptr;
+        std::fprintf(trace, "frame %zu round %d board %d resident %.1f peak %.1f texture %.1f heap %.1f pending %zu\n",
+                     m_frames.whole.size(), m_session ? m_session->GetRound() : 0, shown ? shown->GetId() : -1,
+                     resident, peak, double(Vesk::NativeTexture::LiveBytes()) / (1024.0 * 1024.0),
+                     double(mallinfo2().uordblks) / (1024.0 * 1024.0), Vesk::Texture::PendingDecodes());
+        std::fflush(trace);
+    }
+    struct {
+        double resident = 0, peak = 0;
+    } m_traced;
     // The frames played at the table: the update (the session, the computer
     // players, the widget tree's tick and layout) and the draw (the frame's
     // drawing and the OpenGL device carrying it out), in wall time and in the

@@ -5,7 +5,10 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/s3eCallbacks.h"
@@ -244,3 +247,33 @@ TEST(TimerDeathTest, CallsBeforeTheModuleStartsFailWithCodeFive) {
 }
 
 }  // namespace
+
+// A large block freed on a worker thread goes back to the system even after
+// a larger one was freed first (which by default moves such blocks into the
+// thread's heap, where they stay resident).
+TEST(LargeBlockTest, ABlockFreedOnAnotherThreadLeavesNothingResident) {
+    const auto residentMb = [] {
+        std::FILE* status = std::fopen("/proc/self/status", "r");
+        char line[256];
+        double mb = -1;
+        while (status && std::fgets(line, sizeof line, status))
+            if (std::strncmp(line, "VmRSS:", 6) == 0) mb = std::atof(line + 6) / 1024.0;
+        if (status) std::fclose(status);
+        return mb;
+    };
+    s3eDeviceReturnLargeBlocks();
+    const auto touchAndFree = [](size_t bytes) {
+        auto* block = static_cast<char*>(std::malloc(bytes));
+        ASSERT_NE(block, nullptr);
+        std::memset(block, 1, bytes);
+        // Keeps the writes.
+        volatile char last = block[bytes - 1];
+        (void)last;
+        std::free(block);
+    };
+    touchAndFree(30u << 20);
+    const double before = residentMb();
+    std::thread worker([&] { touchAndFree(20u << 20); });
+    worker.join();
+    EXPECT_LT(residentMb() - before, 4.0);
+}

@@ -35,30 +35,6 @@ void ReadJobFile(DecodeJob& job)
     job.file = -1;
 }
 
-void DecodeImageBytes(const std::string& name, const std::vector<uint8_t>& bytes, bool premultiply,
-                      DecodedImage& out, float scale)
-{
-    out = DecodedImage();
-    ImageLoader loader;
-    if (!loader.OpenMemory(bytes.data(), bytes.size(), name.c_str(), 128)) return;
-    out.width = loader.GetWidth();
-    out.height = loader.GetHeight();
-    out.channels = loader.GetChannels() == 3 ? 3 : 4;
-    const size_t rowBytes = size_t(loader.GetRowBytes());
-    out.pixels.assign(rowBytes * size_t(out.height), 0);
-    size_t offset = 0;
-    while (int chunk = loader.ReadChunk()) {
-        const size_t n = std::min(size_t(chunk), out.pixels.size() - offset);
-        std::memcpy(out.pixels.data() + offset, loader.GetRows(), n);
-        if (premultiply && out.channels == 4) PremultiplyRows(out.pixels.data() + offset, n / 4);
-        offset += n;
-    }
-    out.rows = rowBytes ? int(offset / rowBytes) : 0;
-    out.sourceWidth = out.width;
-    out.sourceHeight = out.height;
-    ScaleImage(out, scale);
-}
-
 namespace {
 
 // The source pixels a scaled one covers, and how much of each.
@@ -81,45 +57,129 @@ std::vector<Span> Spans(int source, int scaled)
     return spans;
 }
 
+// Makes a picture smaller row by row, so that a decode needs no copy at the
+// file's size: each scaled row is summed down from the source rows it covers
+// (weighted by how much of each), then across, once its last source row is in.
+class RowScaler {
+public:
+    RowScaler(DecodedImage& out, int width, int height, int channels, float scale)
+        : m_out(out), m_channels(channels), m_sourceWidth(width), m_sourceHeight(height), m_scale(scale)
+    {
+        out.width = Scaled(width);
+        out.height = Scaled(height);
+        m_across = Spans(width, out.width);
+        m_down = Spans(height, out.height);
+        out.pixels.assign(size_t(out.width) * size_t(out.height) * size_t(channels), 0);
+        for (std::vector<float>& sums : m_sums) sums.assign(size_t(width) * size_t(channels), 0.0f);
+    }
+
+    // The next source row, from the top.
+    void AddRow(const uint8_t* row)
+    {
+        const size_t rowBytes = size_t(m_sourceWidth) * size_t(m_channels);
+        for (int y = m_next; y < m_out.height && m_down[size_t(y)].first <= m_source; ++y) {
+            const Span& span = m_down[size_t(y)];
+            const size_t k = size_t(m_source - span.first);
+            if (k >= span.weights.size()) continue;
+            std::vector<float>& sums = m_sums[size_t(y) % 2];
+            const float w = span.weights[k];
+            for (size_t i = 0; i < rowBytes; ++i) sums[i] += w * float(row[i]);
+        }
+        ++m_source;
+        while (m_next < m_out.height && Last(m_next) <= m_source) Finish(m_next++);
+        m_last.assign(row, row + rowBytes);
+    }
+
+    // After the last row the file gave: the rows of a damaged file keep the
+    // rows read, the last of them standing for the missing ones below it.
+    void End()
+    {
+        const int rows = m_source > 0 ? std::min(m_out.height, Scaled(m_source)) : 0;
+        while (m_next < rows && m_source < m_sourceHeight) AddRow(std::vector<uint8_t>(m_last).data());
+        m_out.rows = std::min(m_next, rows);
+    }
+
+private:
+    int Scaled(int size) const { return std::max(1, int(std::ceil(double(size) * m_scale - 1e-6))); }
+    int Last(int y) const { return m_down[size_t(y)].first + int(m_down[size_t(y)].weights.size()); }
+    void Finish(int y)
+    {
+        std::vector<float>& sums = m_sums[size_t(y) % 2];
+        const int channels = m_channels;
+        uint8_t* to = m_out.pixels.data() + size_t(y) * size_t(m_out.width) * size_t(channels);
+        for (int x = 0; x < m_out.width; ++x) {
+            const Span& cols = m_across[size_t(x)];
+            for (int c = 0; c < channels; ++c) {
+                float sum = 0.0f;
+                for (size_t k = 0; k < cols.weights.size(); ++k)
+                    sum += cols.weights[k] * sums[size_t(cols.first + int(k)) * size_t(channels) + size_t(c)];
+                to[size_t(x) * size_t(channels) + size_t(c)] = uint8_t(std::clamp(sum + 0.5f, 0.0f, 255.0f));
+            }
+        }
+        std::fill(sums.begin(), sums.end(), 0.0f);
+    }
+
+    DecodedImage& m_out;
+    int m_channels, m_sourceWidth, m_sourceHeight;
+    float m_scale;
+    std::vector<Span> m_across, m_down;
+    // The sums of the two scaled rows a source row can fall in (by parity).
+    std::vector<float> m_sums[2];
+    std::vector<uint8_t> m_last;
+    int m_source = 0;  // source rows added
+    int m_next = 0;    // the first scaled row not finished
+};
+
 }  // namespace
 
 void ScaleImage(DecodedImage& image, float scale)
 {
     if (!(scale < 1.0f) || !(scale > 0.0f) || image.channels == 0 || image.width <= 0 || image.height <= 0) return;
-    const int channels = image.channels;
-    const auto scaled = [scale](int size) { return std::max(1, int(std::ceil(double(size) * scale - 1e-6))); };
-    const int width = scaled(image.width), height = scaled(image.height);
-    // The rows a damaged file kept, in the same proportion.
-    const int rows = image.rows > 0 ? std::min(height, scaled(image.rows)) : 0;
-    const std::vector<Span> across = Spans(image.width, width);
-    const std::vector<Span> down = Spans(image.height, height);
-    std::vector<uint8_t> pixels(size_t(width) * size_t(height) * size_t(channels), 0);
-    std::vector<float> row(size_t(image.width) * size_t(channels));
-    const size_t sourceRow = size_t(image.width) * size_t(channels);
-    for (int y = 0; y < rows; ++y) {
-        std::fill(row.begin(), row.end(), 0.0f);
-        const Span& span = down[size_t(y)];
-        for (size_t k = 0; k < span.weights.size(); ++k) {
-            const int sy = std::min(span.first + int(k), image.rows - 1);
-            const uint8_t* from = image.pixels.data() + size_t(sy) * sourceRow;
-            const float w = span.weights[k];
-            for (size_t i = 0; i < sourceRow; ++i) row[i] += w * float(from[i]);
+    DecodedImage out;
+    out.channels = image.channels;
+    out.sourceWidth = image.sourceWidth;
+    out.sourceHeight = image.sourceHeight;
+    out.scale = scale;
+    RowScaler scaler(out, image.width, image.height, image.channels, scale);
+    const size_t rowBytes = size_t(image.width) * size_t(image.channels);
+    for (int y = 0; y < image.rows && size_t(y + 1) * rowBytes <= image.pixels.size(); ++y)
+        scaler.AddRow(image.pixels.data() + size_t(y) * rowBytes);
+    scaler.End();
+    image = std::move(out);
+}
+
+void DecodeImageBytes(const std::string& name, const std::vector<uint8_t>& bytes, bool premultiply,
+                      DecodedImage& out, float scale)
+{
+    out = DecodedImage();
+    ImageLoader loader;
+    if (!loader.OpenMemory(bytes.data(), bytes.size(), name.c_str(), 128)) return;
+    out.sourceWidth = loader.GetWidth();
+    out.sourceHeight = loader.GetHeight();
+    out.channels = loader.GetChannels() == 3 ? 3 : 4;
+    const size_t rowBytes = size_t(loader.GetRowBytes());
+    if (scale < 1.0f && scale > 0.0f && rowBytes > 0) {
+        RowScaler scaler(out, out.sourceWidth, out.sourceHeight, out.channels, scale);
+        out.scale = scale;
+        while (int chunk = loader.ReadChunk()) {
+            uint8_t* rows = const_cast<uint8_t*>(loader.GetRows());
+            if (premultiply && out.channels == 4) PremultiplyRows(rows, size_t(chunk) / 4);
+            for (size_t offset = 0; offset + rowBytes <= size_t(chunk); offset += rowBytes) scaler.AddRow(rows + offset);
         }
-        uint8_t* to = pixels.data() + size_t(y) * size_t(width) * size_t(channels);
-        for (int x = 0; x < width; ++x) {
-            const Span& cols = across[size_t(x)];
-            for (int c = 0; c < channels; ++c) {
-                float sum = 0.0f;
-                for (size_t k = 0; k < cols.weights.size(); ++k)
-                    sum += cols.weights[k] * row[size_t(cols.first + int(k)) * size_t(channels) + size_t(c)];
-                to[size_t(x) * size_t(channels) + size_t(c)] = uint8_t(std::clamp(sum + 0.5f, 0.0f, 255.0f));
-            }
-        }
+        scaler.End();
+        return;
     }
-    image.pixels.swap(pixels);
-    image.width = width;
-    image.height = height;
-    image.rows = rows;
+    out.width = out.sourceWidth;
+    out.height = out.sourceHeight;
+    out.pixels.assign(rowBytes * size_t(out.height), 0);
+    size_t offset = 0;
+    while (int chunk = loader.ReadChunk()) {
+        const size_t n = std::min(size_t(chunk), out.pixels.size() - offset);
+        std::memcpy(out.pixels.data() + offset, loader.GetRows(), n);
+        if (premultiply && out.channels == 4) PremultiplyRows(out.pixels.data() + offset, n / 4);
+        offset += n;
+    }
+    out.rows = rowBytes ? int(offset / rowBytes) : 0;
 }
 
 namespace {
@@ -189,7 +249,7 @@ private:
             m_queue.pop_front();
             lock.unlock();
             ReadJobFile(*job);
-            DecodeImageBytes(job->name, job->bytes, job->premultiply, job->image, job->scale);
+            DecodeImageBytes(job->name, job->bytes, job->premultiply, job->image, job->scale.load());
             std::vector<uint8_t>().swap(job->bytes);
             lock.lock();
             job->done = true;
@@ -217,7 +277,7 @@ void WaitForDecode(const std::shared_ptr<DecodeJob>& job)
     DecodeWorkers& workers = DecodeWorkers::Get();
     if (workers.TakeBack(job)) {
         ReadJobFile(*job);
-        DecodeImageBytes(job->name, job->bytes, job->premultiply, job->image, job->scale);
+        DecodeImageBytes(job->name, job->bytes, job->premultiply, job->image, job->scale.load());
         std::vector<uint8_t>().swap(job->bytes);
         job->done = true;
         return;

@@ -19,6 +19,7 @@ struct DecodedImage {
     int rows = 0;      // rows decoded, from the top (fewer in a damaged file)
     std::vector<uint8_t> pixels;
     int sourceWidth = 0, sourceHeight = 0;  // the file's size (width and height unless scaled)
+    float scale = 1.0f;                      // asked for when it was made smaller, else 1
 };
 
 struct DecodeJob {
@@ -27,7 +28,9 @@ struct DecodeJob {
     int file = -1;        // when set, the worker reads the bytes from this descriptor (and closes it)
     size_t fileSize = 0;  // the size the poster found
     bool premultiply = true;
-    float scale = 1.0f;  // of the decoded picture to the file's, at most 1
+    // Of the decoded picture to the file's, at most 1; read when the decode
+    // begins, so the poster may change it until then.
+    std::atomic<float> scale{1.0f};
     DecodedImage image;
     std::atomic<bool> done{false};
 
@@ -40,7 +43,8 @@ struct DecodeJob {
 // Decodes a file's bytes at once, on the calling thread, in the chunks of
 // rows the main thread's decode reads: a damaged file keeps the chunks read
 // before the damage; a header that cannot be read leaves the image without
-// size. Below a scale of 1 the picture is then made smaller (ScaleImage).
+// size. Below a scale of 1 the picture is made smaller as its rows arrive,
+// with the pixels ScaleImage gives the whole picture.
 void DecodeImageBytes(const std::string& name, const std::vector<uint8_t>& bytes, bool premultiply,
                       DecodedImage& out, float scale = 1.0f);
 

@@ -121,7 +121,8 @@ NativeTexture* Gpu(Texture* t)
 // gave back.
 void SetForDraw(Texture* t, bool hashing)
 {
-    if (t && (!hashing || !t->GetNative())) Gpu(t);
+    if (t && !hashing) Gpu(t);
+    else if (t && !t->GetNative()) t->RequestLoad(t->GetPremultiply());
 }
 
 bool Decoding(const Texture* t) { return t && t->IsDecoding(); }

@@ -291,6 +291,21 @@ bool Texture::RequestLoad(bool premultiply)
     return StartDecode() ? false : EnsureLoaded(true, premultiply);
 }
 
+bool Texture::RequestSize(bool premultiply)
+{
+    if (m_native || m_job || m_parent || !m_file || m_fileFinished || g_decodeInBackground) return RequestLoad(premultiply);
+    const String& path = m_file->GetPath();
+    if (File::IsUrl(path.CStr(), path.Length())) return RequestLoad(premultiply);
+    ImageLoader header;
+    // One that cannot be read is tried as before (a missing file stays pending).
+    if (!header.Open(path.CStr(), 1) || header.GetWidth() <= 0 || header.GetHeight() <= 0) return RequestLoad(premultiply);
+    m_premultiply = premultiply;
+    m_left = m_top = 0;
+    m_right = uint32_t(header.GetWidth());
+    m_bottom = uint32_t(header.GetHeight());
+    return true;
+}
+
 namespace {
 
 // Enough of a file's start for the header of every picture we ship.
@@ -439,7 +454,7 @@ void Texture::UploadDecoded()
 {
     std::shared_ptr<DecodeJob> job = std::move(m_job);
     StopWaiting(this);
-    UploadImage(job->image, job->scale);
+    UploadImage(job->image);
     // Just in, it is not given back before the draw that wanted it.
     m_drawnFrame = g_frames;
     // The last of a batch is in: what the workers decoded into is free now
@@ -449,7 +464,7 @@ void Texture::UploadDecoded()
     if (Decoding().empty()) ReturnFreedMemory();
 }
 
-void Texture::UploadImage(const DecodedImage& image, float scale)
+void Texture::UploadImage(const DecodedImage& image)
 {
     m_released = false;
     if (!m_native) {
@@ -462,7 +477,7 @@ void Texture::UploadImage(const DecodedImage& image, float scale)
         m_native->SetFilledFromFile(true);
         m_native->UpdateRows(0, 0, image.width, image.rows, image.pixels.data());
     }
-    m_decodedScale = image.width < image.sourceWidth || image.height < image.sourceHeight ? scale : 1.0f;
+    m_decodedScale = image.width < image.sourceWidth || image.height < image.sourceHeight ? image.scale : 1.0f;
     // Drawn at the file's size, whatever the size of its pixels.
     m_left = m_top = 0;
     m_right = uint32_t(image.sourceWidth);
@@ -475,6 +490,8 @@ bool Texture::SetShownScale(float scale)
     // little is not decoded again each time.
     scale = scale > 0.0f ? std::min(1.0f, std::ceil(scale * 16.0f) / 16.0f) : 1.0f;
     m_shownScale = scale;
+    // A decode on its way that has not begun takes the new scale.
+    if (m_job) m_job->scale = scale;
     if (!m_native || m_released || m_job) return false;
     // Shown larger than its pixels, it is decoded again at once; shown much
     // smaller, only while it is not on the screen (it would be missing there
@@ -505,7 +522,7 @@ void Texture::LoadFromFile(File& file)
         if (!bytes.empty() && !file.Read(bytes.data(), uint32_t(bytes.size()))) bytes.clear();
         DecodedImage image;
         DecodeImageBytes(file.GetPath().CStr(), bytes, m_premultiply, image, m_shownScale);
-        UploadImage(image, m_shownScale);
+        UploadImage(image);
         return;
     }
     m_released = false;

@@ -108,6 +108,11 @@ public:
     // that wants it again leaves it out for the frame or two it takes rather
     // than decode it in the frame. True once the texture has a GPU texture.
     bool RequestLoad(bool premultiply);
+    // As RequestLoad, except that a local picture asked for outside the
+    // background decoding only has its size read here: its pixels are decoded
+    // when it is first drawn, so pictures made but never shown (the faces of
+    // a list beyond those it shows) cost no memory. True once the size is known.
+    bool RequestSize(bool premultiply);
     // True while its pixels are being decoded in the background.
     bool IsDecoding() const { return m_job != nullptr || (m_parent && m_parent->m_job != nullptr); }
     // True while its pixels (or its parent's) are given back (ReleasePixels)
@@ -217,7 +222,7 @@ private:
     // the parent's GPU texture once it is there; true when it has one.
     bool LoadParent(bool wait);
     void TakeParentsNative();
-    void UploadImage(const DecodedImage& image, float scale);
+    void UploadImage(const DecodedImage& image);
 
     std::shared_ptr<DecodeJob> m_job;
     File* m_file = nullptr;

@@ -6,7 +6,7 @@ namespace Vesk {
 
 ResTexture::ResTexture(const char* name, bool premultiply) : m_name(name ? name : ""), m_texture(new Texture(name))
 {
-    m_texture->RequestLoad(premultiply);
+    m_texture->RequestSize(premultiply);
 }
 
 ResTexture::ResTexture(Texture* texture, const char* name) : m_name(name ? name : ""), m_texture(texture) {}

@@ -10,10 +10,10 @@ class Texture;
 
 class ResTexture : public Resource {
 public:
-    // Loads the file at once (or, while pictures are decoded in the
-    // background, reads it and has it decoded there: Texture::RequestLoad);
-    // a file that cannot be opened still gives a resource, with an empty
-    // texture.
+    // Reads the file's size at once and decodes it when first drawn (or,
+    // while pictures are decoded in the background, reads it and has it
+    // decoded there: Texture::RequestSize); a file that cannot be opened
+    // still gives a resource, with an empty texture.
     ResTexture(const char* name, bool premultiply);
     // Around an existing texture (takes a reference).
     ResTexture(Texture* texture, const char* name);

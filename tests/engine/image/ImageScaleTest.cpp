@@ -2,9 +2,17 @@
 // average of what it covers, a damaged file's rows in proportion.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "engine/app/image/ImageDecoder.h"
+#include "tools/imagegen/ImageFiles.h"
 
 using namespace Vesk;
 
@@ -59,6 +67,74 @@ TEST(ImageScaleTest, EachPixelIsTheAverageOfWhatItCovers)
         EXPECT_EQ(c.image.width, image.sourceWidth) << "the file's size stays known";
         EXPECT_EQ(size_t(c.width * c.height * 4), image.pixels.size());
         EXPECT_EQ(c.pixels, FirstChannel(image));
+    }
+}
+
+// A file's bytes, written by the encoders under a name that gives the kind.
+std::vector<uint8_t> Encoded(const std::string& name, const imagegen::PngLayout* png, int jpegSize = 0)
+{
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("scale-" + std::to_string(getpid()) + "-" + name)).string();
+    std::vector<uint8_t> pixels(size_t(jpegSize) * size_t(jpegSize) * 3);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint8_t(i * 2654435761u >> 24);
+    const bool written = png ? imagegen::WritePngFile(path, *png) : imagegen::WriteJpegFile(path, jpegSize, jpegSize, 3, pixels);
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::remove(path.c_str());
+    return written ? bytes : std::vector<uint8_t>();
+}
+
+imagegen::PngLayout Noise(int width, int height, int colorType, int channels, bool interlaced = false)
+{
+    imagegen::PngLayout png;
+    png.width = width;
+    png.height = height;
+    png.colorType = colorType;
+    png.interlaced = interlaced;
+    uint32_t seed = uint32_t(width * 31 + height);
+    for (int i = 0; i < width * height * channels; ++i) png.rows.push_back(uint8_t((seed = seed * 1103515245u + 12345u) >> 24));
+    return png;
+}
+
+// Made smaller while the rows arrive, a picture has the pixels of the whole
+// picture decoded and then made smaller: no picture at its full size is needed.
+TEST(ImageScaleTest, DecodingSmallerGivesThePixelsOfTheWholeDecodeMadeSmaller)
+{
+    const imagegen::PngLayout rgba = Noise(97, 61, PNG_COLOR_TYPE_RGBA, 4);
+    const imagegen::PngLayout tall = Noise(57, 301, PNG_COLOR_TYPE_RGB, 3);  // several chunks of rows
+    const imagegen::PngLayout interlaced = Noise(33, 40, PNG_COLOR_TYPE_RGBA, 4, true);
+    const std::vector<uint8_t> whole = Encoded("tall.png", &tall);
+    struct Case {
+        const char* what;
+        std::string name;
+        std::vector<uint8_t> bytes;
+        float scale;
+    } const cases[] = {
+        {"RGBA, premultiplied, odd sizes, a half", "a.png", Encoded("a.png", &rgba), 0.5f},
+        {"RGBA, spans straddling pixels", "a.png", Encoded("a.png", &rgba), 0.875f},
+        {"RGBA, much smaller", "a.png", Encoded("a.png", &rgba), 0.0625f},
+        {"RGB over several chunks", "tall.png", whole, 0.3125f},
+        {"a damaged file keeps its rows in proportion", "cut.png",
+         std::vector<uint8_t>(whole.begin(), whole.begin() + long(whole.size() * 3 / 5)), 0.5f},
+        {"interlaced, read whole", "i.png", Encoded("i.png", &interlaced), 0.75f},
+        {"JPEG", "b.jpg", Encoded("b.jpg", nullptr, 50), 0.3f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.bytes.empty());
+        DecodedImage expected, got;
+        DecodeImageBytes(c.name, c.bytes, true, expected);
+        ASSERT_GT(expected.rows, 0);
+        ScaleImage(expected, c.scale);
+        DecodeImageBytes(c.name, c.bytes, true, got, c.scale);
+        EXPECT_EQ(expected.width, got.width);
+        EXPECT_EQ(expected.height, got.height);
+        EXPECT_EQ(expected.rows, got.rows);
+        EXPECT_EQ(expected.channels, got.channels);
+        EXPECT_EQ(expected.sourceWidth, got.sourceWidth);
+        EXPECT_EQ(expected.sourceHeight, got.sourceHeight);
+        EXPECT_TRUE(expected.pixels == got.pixels);
+        if (c.name == "cut.png") EXPECT_LT(got.rows, got.height) << "the file is cut";
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/File.h"
 #include "engine/core/RefCount.h"
+#include "engine/app/resources/ResTexture.h"
 #include "tools/imagegen/ImageFiles.h"
 #include "tests/engine/render/RenderTestSupport.h"
 
@@ -244,6 +245,29 @@ TEST_F(TextureFileTest, AFilePictureGivesBackItsGpuTextureAndIsDecodedAgainWhenN
     damaged->EnsureLoaded(true, true);
     for (Texture* kept : {inMemory.Get(), target.Get(), region.Get(), damaged.Get()}) EXPECT_FALSE(kept->ReleasePixels());
     EXPECT_TRUE(s3eRender::IsValid(target->GetNative()->GetHandle()));
+}
+
+// A picture the resource manager gives out is laid out at its size at once
+// and decoded only when first drawn: one never shown costs no memory.
+TEST_F(TextureFileTest, APictureOfTheResourcesIsDecodedWhenFirstDrawn)
+{
+    ResTexture resource("img.png", true);
+    Texture* picture = resource.GetTexture();
+    EXPECT_EQ(2, picture->GetWidth());
+    EXPECT_EQ(2, picture->GetHeight());
+    EXPECT_EQ(nullptr, picture->GetNative());
+    EXPECT_EQ(0u, device.LiveTextureCount());
+    // Drawn (a draw asks for the pixels as RequestLoad does).
+    EXPECT_TRUE(picture->RequestLoad(picture->GetPremultiply()));
+    ASSERT_NE(nullptr, picture->GetNative());
+    EXPECT_EQ(1u, device.LiveTextureCount());
+    EXPECT_EQ(2, picture->GetNative()->GetWidth());
+    EXPECT_TRUE(picture->GetPremultiply());
+    // A file whose size cannot be read is tried at once, as before: no size, no pixels.
+    civtest::WriteFile(m_rom / "text.png", "this is not an image");
+    ResTexture damaged("text.png", true);
+    EXPECT_EQ(0, damaged.GetTexture()->GetWidth());
+    EXPECT_EQ(1u, device.LiveTextureCount());
 }
 
 TEST_F(TextureFileTest, WebAddressesAreFetchedOnlyOverHttps)

@@ -260,8 +260,8 @@ TEST_F(TextureResources, OneTexturePerNameWhateverTheCase)
 {
     Texture* texture = m_manager.GetTexture("ui/Button.png", true);
     ASSERT_NE(nullptr, texture);
-    EXPECT_NE(nullptr, texture->GetNative()) << "loaded at once";
-    EXPECT_EQ(4, texture->GetWidth());
+    EXPECT_EQ(nullptr, texture->GetNative()) << "decoded when first drawn";
+    EXPECT_EQ(4, texture->GetWidth()) << "its size known at once";
     EXPECT_EQ(texture, m_manager.GetTexture("UI/BUTTON.PNG", false));
     EXPECT_EQ(1u, m_manager.GetGroup(m_manager.GetCurrentGroupId())->size());
 
