@@ -691,6 +691,8 @@ private:
     Player* m_boardComing = nullptr;
     // How long each board has been out of sight (ms); -1 once it gave its pictures back.
     std::map<const Player*, float> m_hiddenMs;
+    // The board shown when the person's own went out of sight.
+    const Player* m_ownLeftFor = nullptr;
     uint32_t m_landscapeLayout = 0;  // the window's layout the landscapes' pictures were sized for
     float m_titleWidth = 0.0f;
     Vesk::RefPtr<Duv::BMLabel> m_titleLabel;

@@ -486,6 +486,8 @@ void GameScene::ShowPlayerBoard(Player* player)
     m_hiddenMs[player] = 0.0f;
     RefreshActionSlots(player);
     m_boardComing = player;
+    // What the look gives back goes before the coming board's pictures are decoded.
+    ReleaseHiddenBoardPictures(0.0f);
     ShowComingBoard();
 }
 

@@ -178,18 +178,23 @@ void GameScene::ReleaseHiddenBoardPictures(float dtMs)
     // Only the person's own board keeps its pictures a while out of sight (a
     // look at another board and back): each board's landscape holds some
     // 25 MB, so another's gives them back at once (shown again, it waits for
-    // them: ShowComingBoard).
+    // them: ShowComingBoard). A look on to a third board ends the own's wait,
+    // so that no more than two landscapes and the one decoding are held. The
+    // board seen before stays in sight until the next one's pictures are in,
+    // and keeps its own meanwhile.
     const Player* own = m_session ? m_session->GetLocalGamePlayer() : nullptr;
     int released = 0;
     for (const auto& [player, parts] : m_boardViews->parts) {
         float& hidden = m_hiddenMs[player];
-        if (player == m_shownPlayer) {
+        auto shown = m_players.find(player);
+        if (player == m_shownPlayer || (shown != m_players.end() && shown->second->area->IsVisible())) {
             hidden = 0.0f;
             continue;
         }
         if (hidden < 0.0f) continue;  // given back already
+        if (player == own && hidden == 0.0f) m_ownLeftFor = m_shownPlayer;
         hidden += dtMs;
-        if (player == own && hidden < kReleaseAfterMs) continue;
+        if (player == own && hidden < kReleaseAfterMs && m_shownPlayer == m_ownLeftFor) continue;
         hidden = -1.0f;
         if (parts && parts->GetBoard()) released += parts->GetBoard()->ReleaseLandscapePictures();
     }

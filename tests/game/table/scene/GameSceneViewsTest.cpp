@@ -164,29 +164,42 @@ TEST_F(GameSceneLandscapesTest, TheBoardsOutOfSightDecodeNoPictures)
 }
 
 // Of the boards out of sight only the person's own keeps its landscape's
-// pictures a while; another's gives them back at once.
+// pictures a while (a look at another board and back); another's gives them
+// back once out of sight, and a look on to a third board ends the own's wait.
 TEST_F(GameSceneLandscapesTest, OnlyThePersonsOwnBoardKeepsItsPicturesOutOfSight)
 {
     host.boardViews = true;
     StartGame(4);
     Answers answers;
     ASSERT_TRUE(RunUntilPersonActs(answers));
-    // The person looks at two other boards in turn.
-    for (int seat : {1, 2}) {
+    const auto look = [&](int seat) {
         ASSERT_TRUE(workers.WaitForAll());
         Frames(1, 33);
         scene->SwitchToPlayer(session->GetPlayerAt(seat), true);
         ASSERT_TRUE(workers.WaitForAll());
         Frames(2, 33);
         ASSERT_TRUE(GroundDecoded(seat)) << "seat " << seat << " in sight";
-    }
+    };
+    look(1);
     EXPECT_TRUE(GroundDecoded(0)) << "the person's own board keeps its pictures";
-    EXPECT_FALSE(GroundDecoded(1)) << "another board left gives them back";
-    EXPECT_FALSE(GroundDecoded(3)) << "never seen";
     // Five seconds later the person's own gives them back too.
     Frames(160, 33);
     EXPECT_FALSE(GroundDecoded(0));
+    look(0);
+    look(1);
+    EXPECT_TRUE(GroundDecoded(0)) << "kept for a look at another board";
+    // On to a third board: the board seen before keeps its pictures while it
+    // stays in sight, the person's own gives them back at once.
+    scene->SwitchToPlayer(session->GetPlayerAt(2), true);
+    Frames(1, 33);
+    EXPECT_TRUE(Find("playerArea1")->IsVisible() || Find("playerArea2")->IsVisible());
+    if (Find("playerArea1")->IsVisible()) EXPECT_TRUE(GroundDecoded(1)) << "in sight until the next one is in";
+    EXPECT_FALSE(GroundDecoded(0)) << "the person's own board on a look round the others";
+    ASSERT_TRUE(workers.WaitForAll());
+    Frames(2, 33);
     EXPECT_TRUE(GroundDecoded(2));
+    EXPECT_FALSE(GroundDecoded(1)) << "another board left gives them back";
+    EXPECT_FALSE(GroundDecoded(3)) << "never seen";
 }
 
 // The decks' cards lie face down: their faces are made (the bindings move
