@@ -303,6 +303,9 @@ bool Texture::RequestSize(bool premultiply)
     m_left = m_top = 0;
     m_right = uint32_t(header.GetWidth());
     m_bottom = uint32_t(header.GetHeight());
+    // Its pixels come as those of a picture that gave them back: on the
+    // workers where the program allows it, not in the frame that draws it.
+    m_released = true;
     return true;
 }
 

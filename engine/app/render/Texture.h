@@ -116,7 +116,7 @@ public:
     // True while its pixels are being decoded in the background.
     bool IsDecoding() const { return m_job != nullptr || (m_parent && m_parent->m_job != nullptr); }
     // True while its pixels (or its parent's) are given back (ReleasePixels)
-    // and not in again.
+    // or, after RequestSize, not decoded yet, and not in again.
     bool PixelsGivenBack() const { return m_released || (m_parent && m_parent->m_released); }
     // Gives back the GPU texture of a picture decoded from a local file,
     // keeping its size; the next EnsureLoaded or RequestLoad (a draw) decodes
