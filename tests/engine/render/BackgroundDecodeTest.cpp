@@ -274,6 +274,24 @@ TEST_F(BackgroundDrawTest, APictureThatGaveBackItsPixelsIsDecodedAgainOnTheWorke
     EXPECT_FALSE(picture->PixelsGivenBack());
 }
 
+// A picture whose size alone was read (one asked for from the resources
+// outside a background decode) is decoded on the workers when first drawn.
+TEST_F(BackgroundDrawTest, APictureWhoseSizeAloneWasReadIsDecodedOnTheWorkersWhenFirstDrawn)
+{
+    RefPtr<Texture> whole = new Texture("noise.png");
+    ASSERT_TRUE(whole->EnsureLoaded(true, true));
+    RefPtr<Texture> picture = new Texture("noise.png");
+    ASSERT_TRUE(picture->RequestSize(true));
+    EXPECT_EQ(whole->GetWidth(), picture->GetWidth());
+    EXPECT_EQ(nullptr, picture->GetNative()) << "no pixels before it is drawn";
+    EXPECT_TRUE(picture->PixelsGivenBack());
+    EXPECT_FALSE(picture->RequestLoad(true)) << "as a draw asks for it";
+    EXPECT_TRUE(picture->IsDecoding()) << "on the workers";
+    ASSERT_TRUE(UploadAll());
+    EXPECT_EQ(1u, DrawFrame(picture));
+    EXPECT_EQ(Recorded(*whole)->pixels, Recorded(*picture)->pixels);
+}
+
 class OverlayGame : public BaseGame {
 public:
     bool CanHideLoadingScene() override { return canHide; }
