@@ -66,11 +66,11 @@ TreeNodeRef TreeNode::Search(int mode, bool complete)
 
 bool TreeNode::SearchStep(int mode, bool complete, double stepMs, TreeNodeRef& result)
 {
-    if (!m_run && !BeginSearch(mode, complete, result)) return true;
     using Clock = std::chrono::steady_clock;
-    const Clock::time_point end =
-        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(stepMs));
-    return ContinueSearch(result, [end] { return Clock::now() < end; });
+    return SearchUntil(mode, complete,
+                       Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                          std::chrono::duration<double, std::milli>(stepMs)),
+                       result);
 }
 
 bool TreeNode::SearchUntil(int mode, bool complete, std::chrono::steady_clock::time_point end, TreeNodeRef& result)
