@@ -31,6 +31,8 @@
 #include "game/session/events/TableEvents.h"
 #include "game/table/menus/ActionMenu.h"
 #include "game/table/views/detail/CardDetailArea.h"
+#include "game/table/views/faces/CivilCard.h"
+#include "game/table/views/faces/MilitaryCard.h"
 #include "game/table/menus/DecisionMenus.h"
 #include "game/table/menus/DiscardMarks.h"
 #include "game/table/dialogs/InfoDialogs.h"
@@ -457,10 +459,30 @@ void GameScene::PresentEventCard(CardInstance* card, bool faceUp)
     if (!m_eventStage) return;
     m_eventStage->RemoveAllChildren();
     if (!card) return;
-    // A large card of its own: the bound card view stays where the model has it.
-    Vesk::RefPtr<Duv::Card> shown(new Duv::Card());
+    // A large card of its own: the bound card view stays where the model has
+    // it. With the board views it wears the card's own face.
+    Vesk::RefPtr<Duv::Card> shown;
+    if (UsesBoardViews()) {
+        Vesk::RefPtr<MyCard> face;
+        if (card->IsMilitary())
+            face = new MilitaryCard(card->GetMilitary());
+        else if (card->IsCivil())
+            face = new CivilCard(card->GetCivil());
+        if (face) face->ShowLarge();
+        shown = face.Get();
+    }
+    if (!shown) shown = new Duv::Card();
     shown->SetName("presentedEvent");
-    shown->SetSize(m_eventStage->GetWidth(), m_eventStage->GetHeight());
+    const float w = m_eventStage->GetWidth(), h = m_eventStage->GetHeight();
+    if (shown->GetWidth() > 0 && shown->GetHeight() > 0) {
+        // Fitted into the stage, keeping its proportions.
+        const float scale = std::min(w / shown->GetWidth(), h / shown->GetHeight());
+        shown->SetByCenter(true);
+        shown->SetScale(scale, scale);
+        shown->SetPosition(w / 2, h / 2);
+    } else {
+        shown->SetSize(w, h);
+    }
     shown->SetFacing(faceUp ? Duv::kFacingUp : Duv::kFacingDown);
     m_eventStage->AddChild(shown);
 }

@@ -520,6 +520,22 @@ CardInstance* GameScene::FindBoardCardAt(const Player& player, float x, float y)
     return found;
 }
 
+CardInstance* GameScene::FindBoardMilitaryCardAt(const Player& player, float x, float y) const
+{
+    TableModel* table = m_session->GetTable();
+    const int seat = player.GetSeatIndex();
+    if (!m_boardViews || !m_boardViews->faces || !table || seat < 0 || seat >= table->GetPlayerCount()) return nullptr;
+    const PlayerBoardModel& board = table->GetBoard(seat);
+    CardInstance* found = nullptr;
+    for (const auto* cards : {&board.GetTacticCards(), &board.GetColonyCards(), &board.GetPactCards()})
+        for (const CardInstanceRef& card : *cards)
+            if (card && card->IsMilitary() && IsShownAt(m_boardViews->faces->FindFace(card.Get()), x, y))
+                found = card.Get();
+    if (CardInstance* tactic = table->GetTacticCard(seat))
+        if (IsShownAt(m_boardViews->faces->FindFace(tactic), x, y)) found = tactic;
+    return found;
+}
+
 CardInstance* GameScene::FindWonderInProgressAt(const Player& player, float x, float y) const
 {
     TableModel* table = m_session->GetTable();
