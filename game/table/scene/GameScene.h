@@ -211,6 +211,8 @@ public:
     // the banks' detail and a rating's explanation, all but the one given;
     // true when anything closed.
     bool CloseOverlays(bool keepZoom, const Duv::Component* except);
+    // The dialogs' presenter asks the table for reminders, overlays and hints.
+    void InstallDialogHooks();
     // The time control's explanation, made on the first tap on the timer.
     TimerInfo* GetTimerInfo() const { return m_timerInfo.Get(); }
     // The turn's buttons as the state allows them: undo and redo, end turn
@@ -277,6 +279,8 @@ public:
     // them, where taps reach them), 72 apart.
     const std::vector<Vesk::RefPtr<Duv::Area>>& GetRatingTokens() const { return m_ratingTokens; }
 
+    // The shown player's reminder of the question being asked: its world centre (false: none).
+    bool FindQuestionReminderCentre(Duv::Vec2f& centre) const;
     // The shown dialog steps aside (the table stays playable) and comes back.
     void MinimiseShownDialog();
     bool IsShownDialogMinimised() const;

@@ -344,6 +344,8 @@ bool GameScene::OnBackPressed()
 {
     if (Duv::Area* dialog = GetShownDialogView(); dialog && dialog->IsVisible()) {
         MinimiseShownDialog();
+    } else if (m_dialogPresenter->HideNewestOpenDialog()) {
+        // A dialog that Back may close stepped aside; its reminder brings it back.
     } else if (m_zoomOpen) {
         CloseZoom();
     } else if (m_detailCard) {

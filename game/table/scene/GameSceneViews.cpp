@@ -681,6 +681,20 @@ void GameScene::RegisterAvatarHints(Duv::HotkeyManager& hotkeys)
     }
 }
 
+bool GameScene::FindQuestionReminderCentre(Duv::Vec2f& centre) const
+{
+    UnresolvedAction* asked = m_session->GetCurrentQuestion();
+    if (!asked || !m_boardViews || !m_shownPlayer) return false;
+    auto it = m_boardViews->reminders.find(m_shownPlayer);
+    if (it == m_boardViews->reminders.end()) return false;
+    for (const auto& reminder : it->second->GetReminders()) {
+        if (reminder->GetQuestion() != asked || !reminder->GetParent()) continue;
+        centre = reminder->LocalToWorld(reminder->GetWidth() / 2, reminder->GetHeight() / 2);
+        return true;
+    }
+    return false;
+}
+
 void GameScene::RefreshReminderPulse()
 {
     if (!m_boardViews) return;
