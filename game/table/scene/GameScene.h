@@ -305,6 +305,8 @@ public:
     // The game log panel and its background.
     void ToggleLog();
     bool IsLogOpen() const { return m_logOpen; }
+    // The decision asked over the table, or null.
+    ActionMenu* GetDecisionMenu() const;
 
     // --- accessors -------------------------------------------------------------------------
     Duv::Area* GetCardRow() const { return m_cardRow.Get(); }
@@ -585,6 +587,8 @@ private:
     bool OnMenuChoice(Duv::Component* sender, Vesk::GestureEvent* event);
     // Closes a decision menu whose state the session has left.
     void CloseStaleDecisionMenu();
+    // True for a tap (a hotkey's among them) outside an open decision menu: it is held.
+    bool HoldsTableGesture(Duv::Component* sender, const Vesk::GestureEvent* event) const;
     // The decision menu over the table goes (a choice was made, or Back); false when none was open.
     bool CloseTableMenu();
     // Shows a decision menu over the table; false for none.

@@ -145,6 +145,7 @@ bool GameScene::OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* event
         DropClosedDialogs();
         return true;
     }
+    if (HoldsTableGesture(static_cast<Duv::Component*>(sender), event)) return true;
     if (event && sender == static_cast<Vesk::GestureAccepter*>(m_reportButton.Get()) &&
         event->GetTypeName() == Duv::kUIButtonEvent) {
         OpenBugReport();
@@ -713,7 +714,6 @@ bool GameScene::OnResignConfirmation(Duv::Component* component, const Vesk::Gest
     if (!m_resignConfirmation->OnButtonTap(component, gesture)) return m_resignConfirmation->Holds(component);
     const bool resign = m_resignTag == "resign";
     if (m_resignConfirmation->GetAnswer() == ConfirmDialog::Yes) {
-        PlaySound("BUTTON_GENERIC");
         if (resign) {
             m_host->ReportAnalytics("PMRESRESY", {});
             if (m_session->GetGameKind() == GameSession::kSinglePlayer) {
@@ -727,7 +727,6 @@ bool GameScene::OnResignConfirmation(Duv::Component* component, const Vesk::Gest
             m_host->AbandonOnlineGame();
         }
     } else {
-        PlaySound("BUTTON_GENERIC");
         m_host->ReportAnalytics(resign ? "PMRESRESN" : "PMRESABN", {});
     }
     m_resignConfirmation->Hide();

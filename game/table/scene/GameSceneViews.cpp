@@ -891,6 +891,21 @@ bool GameScene::CloseTableMenu()
     return true;
 }
 
+ActionMenu* GameScene::GetDecisionMenu() const
+{
+    return m_boardViews && m_boardViews->menuState ? m_boardViews->tableMenu.Get() : nullptr;
+}
+
+bool GameScene::HoldsTableGesture(Duv::Component* sender, const Vesk::GestureEvent* event) const
+{
+    // A decision asked over the table is answered first: its menu takes every
+    // tap of the pointer, and the table's hotkeys (delivered as taps on their
+    // parts) are held the same way.
+    if (!m_boardViews || !m_boardViews->tableMenu || !m_boardViews->menuState || !event) return false;
+    if (!event->IsKindOf(Vesk::kTapGestureEvent) && event->GetTypeName() != Duv::kUIButtonEvent) return false;
+    return !IsOrInside(sender, m_boardViews->tableMenu.Get());
+}
+
 void GameScene::CloseStaleDecisionMenu()
 {
     if (m_boardViews && m_boardViews->tableMenu && m_boardViews->menuState &&
