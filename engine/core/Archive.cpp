@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 
+#include "engine/core/ArchiveLog.h"
 #include "engine/core/FileUtils.h"
 #include "platform/s3eFile.h"
 
@@ -247,7 +248,7 @@ UnzipReport Unzip(const void* bytes, int count, const char* destination, const U
     if (!archive) return report;
     report.opened = true;
     if (limits && !EntriesWithin(archive, *limits)) {
-        std::fprintf(stderr, "Unzip: refused an archive for '%s' that breaks its limits\n", destination);
+        LogUnzipRefusal(("refused an archive for '" + std::string(destination) + "' that breaks its limits").c_str());
         report.refused = 1;
         unzClose(archive);
         return report;
@@ -263,7 +264,7 @@ UnzipReport Unzip(const void* bytes, int count, const char* destination, const U
         if (unzGetCurrentFileInfo64(archive, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) break;
         std::string target = base + name;
         if (!IsSafeArchiveEntryName(name) || !s3eFileIsContainedPath(target.c_str())) {
-            std::fprintf(stderr, "Unzip: refused entry '%s', which leaves '%s'\n", name, destination);
+            LogUnzipRefusal(("refused entry '" + std::string(name) + "', which leaves '" + destination + "'").c_str());
             ++report.refused;
             status = unzGoToNextFile(archive);
             continue;
