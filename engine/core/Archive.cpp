@@ -80,10 +80,9 @@ bool ZipWriter::Open(const char* path, bool append)
     Close();
     if (!path) return false;
     char native[512] = "";
-    if (!s3eFileCheckExists(path)) {
-        s3eFileHandle f = s3eFileOpen(path, "w");
-        if (f) s3eFileClose(f);
-    }
+    // Made through the file drives, which keep it private (and close one an
+    // older build left open to others), before minizip opens it by name.
+    if (s3eFileHandle f = s3eFileOpen(path, "a")) s3eFileClose(f);
     if (!s3eFileGetFileString(path, S3E_FILE_REAL_PATH, native, sizeof native) || !native[0]) return false;
     m_archive = zipOpen64(native, append ? APPEND_STATUS_ADDINZIP : APPEND_STATUS_CREATE);
     return m_archive != nullptr;
