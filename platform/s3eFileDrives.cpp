@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -579,12 +580,26 @@ void s3eFileTerminate() {
     std::memset((void*)&g_s3eFileGlobals, 0, sizeof(g_s3eFileGlobals));
 }
 
+namespace {
+// The user's data folder is the user's alone (profile names show in it):
+// made private, and one an older build made readable by others is closed to
+// them; a link or another user's folder is left as it is.
+void MakePrivateFolder(const std::string& folder) {
+    if (mkdir(folder.c_str(), 0700) == 0 || errno != EEXIST) return;
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat st;
+    if (fstat(fd, &st) == 0 && st.st_uid == geteuid() && (st.st_mode & 077)) fchmod(fd, st.st_mode & 07700);
+    close(fd);
+}
+}  // namespace
+
 bool s3eFileSetUpDataDrives() {
     char cwd[S3E_FILE_MAX_PATH];
     if (!getcwd(cwd, sizeof(cwd))) cwd[0] = 0;
     s3eFileSetDrivePath("rom://", cwd);
     std::string ram = std::string(cwd) + "/data_ram";
-    mkdir(ram.c_str(), 0777);
+    MakePrivateFolder(ram);
     s3eFileSetDrivePath("ram://", ram.c_str());
     // Always succeeds: a failure to make the folder (it exists) is ignored.
     return true;
@@ -666,7 +681,7 @@ void s3eFileReadDriveConfig(s3eFileConfigString getString, s3eFileConfigBool get
     s3eFileDrive* ram = &FileGlobals().m_Drives[S3E_FILE_DRIVE_RAM];
     if (ram->m_Valid && ram->m_Root[0]) {
         struct stat st;
-        if (stat(ram->m_Root, &st) != 0 || !S_ISDIR(st.st_mode)) mkdir(ram->m_Root, 0777);
+        if (stat(ram->m_Root, &st) != 0 || !S_ISDIR(st.st_mode)) mkdir(ram->m_Root, 0700);
     }
 }
 

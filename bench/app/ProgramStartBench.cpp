@@ -51,6 +51,7 @@
 #include "game/rules/cards/RulesVersion.h"
 #include "game/screens/menu/MenuScene.h"
 #include "game/session/config/SessionConfig.h"
+#include "game/session/states/EndOfGame.h"
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/CardInstance.h"
 #include "game/rules/player/Player.h"
@@ -76,7 +77,7 @@ using Clock = std::chrono::steady_clock;
 double Ms(Clock::time_point from) { return std::chrono::duration<double, std::milli>(Clock::now() - from).count(); }
 
 // What a child process measures before it ends.
-enum class Goal { Menu, TableFrame, TableMemory, EveryBoardMemory, RoundsMemory, TutorialMemory };
+enum class Goal { Menu, TableFrame, TableMemory, EveryBoardMemory, RoundsMemory, WholeGameMemory, TutorialMemory };
 
 // Named figures of a child: the menu and table times ("menu_ms",
 // "first_table_frame_ms", "first_table_frame_main_cpu_ms") and memory in MB.
@@ -142,7 +143,10 @@ public:
             m_phase = Phase::WaitTable;
             m_start = Clock::now();
             m_startCpu = ThreadCpuMs();
-            m_session = g_goal == Goal::TutorialMemory ? StartNewTutorial() : StartGame(FourPlayers().Get());
+            Zov::SessionConfigRef config = FourPlayers();
+            // A whole game as the menu sets one up: three ages.
+            if (g_goal == Goal::WholeGameMemory) config->agesToPlay = 3;
+            m_session = g_goal == Goal::TutorialMemory ? StartNewTutorial() : StartGame(config.Get());
         }
         return Zov::Game::Update(elapsedMs);
     }
@@ -165,6 +169,7 @@ public:
                 m_phase = Phase::ShowTable;
                 m_start = Clock::now();
                 if (g_goal == Goal::RoundsMemory) PlayRounds();
+                if (g_goal == Goal::WholeGameMemory) PlayWholeGame();
                 if (g_goal == Goal::TutorialMemory) PlayFirstChapter();
                 return;
             case Phase::ShowTable:
@@ -281,6 +286,49 @@ private:
             NoteMemory(m_figures, "_round" + std::to_string(round));
         }
         NoteFrames();
+        Report(m_figures);
+    }
+
+    // A whole game, the person's turns played by the hand, then back at the
+    // menu for seven seconds: the memory after each round ("_round<n>"), at
+    // the game's end ("_end") and at the menu ("_menu"), and the highest
+    // resident memory and peak over all of them ("_most").
+    void PlayWholeGame()
+    {
+        std::unique_ptr<civtest::PointerPlayer> hand = MakeHand();
+        Zov::Player* person = m_session->GetLocalGamePlayer();
+        const auto over = [&] {
+            Duv::State* state = m_session->GetCurrentState();
+            return state && state->IsKindOf(Zov::kEndOfGameTypeName) &&
+                   !static_cast<Zov::GameSession::EndOfGame*>(state)->GetFinalOrder().empty();
+        };
+        double resident = 0, peak = 0;
+        const auto note = [&](const std::string& suffix) {
+            NoteMemory(m_figures, suffix);
+            resident = std::max(resident, m_figures["resident_MB" + suffix]);
+            peak = std::max(peak, m_figures["peak_MB" + suffix]);
+        };
+        note("_round0");
+        for (int round = 1; !over(); ++round) {
+            const bool reached = hand->PlayUntil(
+                [&] {
+                    return over() || (m_session->GetRound() > round && m_session->GetTurnPlayer() == person &&
+                                      m_session->GetDecidingPlayer() == person);
+                },
+                400000, 30000, [&] { return m_session->GetSaver().GetEvents().size(); });
+            if (!reached) Report({});
+            note(over() ? "_end" : "_round" + std::to_string(round));
+        }
+        NoteFrames();
+        m_figures["rounds"] = double(m_session->GetRound());
+        RequestMainMenu();
+        m_session.Reset();
+        for (int frame = 0; frame < 20000 && !FindScene(Zov::kMenuSceneTypeName); ++frame) PlayFrame(33);
+        if (!FindScene(Zov::kMenuSceneTypeName)) Report({});
+        for (int frame = 0; frame < 7 * 30; ++frame) PlayFrame(33);
+        note("_menu");
+        m_figures["resident_MB_most"] = resident;
+        m_figures["peak_MB_most"] = peak;
         Report(m_figures);
     }
 
@@ -410,7 +458,7 @@ bool RunOnce(const std::string& folder, Goal goal, Figures& out)
     while (lines >> name >> value) out[name] = value;
     return out.count(goal == Goal::Menu ? "menu_ms" : "first_table_frame_ms") > 0 &&
            (goal == Goal::Menu || goal == Goal::TableFrame || out.count("resident_MB") ||
-            out.count("resident_MB_round3"));
+            out.count("resident_MB_round3") || out.count("resident_MB_menu"));
 }
 
 double Median(std::vector<double> values)
@@ -468,6 +516,11 @@ BENCHMARK(BM_FourPlayerGameMemoryEveryBoardShown)->Iterations(1)->Unit(benchmark
 // update and its draw, median and 99th percentile, wall and main-thread CPU).
 void BM_FourPlayerGameMemoryOverRounds(benchmark::State& state) { Run(state, Goal::RoundsMemory); }
 BENCHMARK(BM_FourPlayerGameMemoryOverRounds)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The memory over a whole four-player game of three ages, after each round,
+// at its end and back at the menu; and the frames played over it.
+void BM_FourPlayerWholeGameMemory(benchmark::State& state) { Run(state, Goal::WholeGameMemory); }
+BENCHMARK(BM_FourPlayerWholeGameMemory)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // The memory at the end of the tutorial's first chapter.
 void BM_TutorialFirstChapterMemory(benchmark::State& state) { Run(state, Goal::TutorialMemory); }

@@ -11,7 +11,9 @@
 // draws upload; the person's
 // wait while three computer players take their turns, at each replay
 // speed, with where that time goes; and, apart, the build of the table with
-// its board views for a new game. Each benchmark starts the program of its
+// its board views for a new game. With CIV_DRAW_TRACE set, the four-player
+// draw writes a line per frame to the error output: its draw CPU, the
+// pictures on their way before and after it, its uploads and draw calls. Each benchmark starts the program of its
 // own and takes it down at its end: nothing one of them played, drew or
 // cached reaches another. The computer players' frames are cut by search
 // iterations, not by time (a slice of an ordinary decision per frame, a
@@ -23,6 +25,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -291,8 +294,14 @@ void BM_FourPlayerTableDraw(benchmark::State& state)
             program.game->Update(ms);
             const double start = ThreadCpuMs();
             const uint64_t uploaded = program.device.UploadedBytes();
+            const size_t pending = Vesk::Texture::PendingDecodes();
             program.game->Render(false);
             cpu.push_back(ThreadCpuMs() - start);
+            if (std::getenv("CIV_DRAW_TRACE"))
+                std::fprintf(stderr, "frame %zu draw %.3f decodes %zu->%zu upload %llu calls %zu\n", cpu.size(),
+                             cpu.back(), pending, Vesk::Texture::PendingDecodes(),
+                             (unsigned long long)(program.device.UploadedBytes() - uploaded),
+                             program.device.LastFrame() ? program.device.LastFrame()->draws.size() : 0);
             update.push_back(start - ticked);
             drawUploads += program.device.UploadedBytes() - uploaded;
             if (const Vesk::RecordedFrame* frame = program.device.LastFrame()) draws.push_back(frame->draws.size());
@@ -360,60 +369,100 @@ std::string WhatHoldsTheTable(Zov::GameSession& session)
 
 // The person (first seat) against three computer players of the first
 // level at a replay speed (0 instant, 1 fast, 2 medium, 3 medium with
-// information): the time the person waits from the end of his turn to the
-// start of his next one, in rounds 1 and 2, as game time at 30 frames a
-// second (the delays count game time: a slower machine waits the same, plus
-// the frames it takes longer), and where that time goes (seconds over both
-// rounds per cause: "delay_<state>_<step>" is the state's wait before that
-// step, "presenting" the wait while an opponent's step is shown, the rest
-// are frames of work).
+// information), through the given ages: the time the person waits from the
+// end of his turn to the start of his next one, round by round up to the
+// last round, as game time at 30 frames a second (the delays count game
+// time: a slower machine waits the same, plus the frames it takes longer),
+// and where that time goes (seconds per cause: "delay_<state>_<step>" is the
+// state's wait before that step, "presenting" the wait while an opponent's
+// step is shown, "searching" a computer player's search sliced into frames,
+// the rest are frames of work), over the rounds measured and in the given
+// late round alone ("late_" counters).
+struct RoundWaits {
+    std::vector<double> rounds;  // the wait of round N + 1
+    std::map<std::string, double> causes, late;
+};
+
+bool MeasureRoundWaits(Program& program, int speed, int ages, int lastRound, int lateRound, RoundWaits& out)
+{
+    auto* profile = dynamic_cast<Zov::Profile*>(program.game->GetCurrentProfile());
+    if (!profile) return false;
+    profile->SetTurnReplayAI(int32_t(speed));
+    if (Zov::GameContext* context = Zov::GameContext::GetCurrent()) context->GetOpponentRandom().SetSeed(11);
+    Zov::SessionConfigRef config = OnePersonAgainst(11, 3);
+    config->agesToPlay = ages;
+    Vesk::RefPtr<Zov::GameSession> session = program.game->StartGame(config.Get());
+    Zov::Player* person = session->GetLocalGamePlayer();
+    // The person's round whose end is waited for; -1 while he has not played.
+    int round = -1;
+    civtest::PointerPlayer player(*program.game, 11, [&](float ms) {
+        Zov::Player* deciding = session->GetDecidingPlayer();
+        if (session->GetTurnPlayer() == person && deciding == person) round = session->GetRound();
+        const bool waiting = round >= 1 && round <= lastRound && deciding != person && !IsOver(*session);
+        if (waiting) {
+            if (out.rounds.size() < size_t(round)) out.rounds.resize(size_t(round));
+            out.rounds[size_t(round - 1)] += ms / 1000.0;
+            const std::string cause = WhatHoldsTheTable(*session);
+            out.causes[cause] += ms / 1000.0;
+            if (round == lateRound) out.late[cause] += ms / 1000.0;
+        }
+        program.Frame(ms);
+    });
+    return player.PlayUntil([&] {
+        return IsOver(*session) || (session->GetRound() > lastRound && session->GetTurnPlayer() == person &&
+                                    session->GetDecidingPlayer() == person);
+    }, 400000, 30000, [&] { return session->GetSaver().GetEvents().size(); });
+}
+
+void ReportRoundWaits(benchmark::State& state, const RoundWaits& waits)
+{
+    double whole = 0;
+    for (size_t round = 0; round < waits.rounds.size(); ++round) {
+        state.counters["wait_round" + std::to_string(round + 1) + "_s"] = waits.rounds[round];
+        whole += waits.rounds[round];
+    }
+    state.counters["wait_s"] = whole;
+    for (const auto& [cause, seconds] : waits.causes) state.counters[cause + "_s"] = seconds;
+    for (const auto& [cause, seconds] : waits.late) state.counters["late_" + cause + "_s"] = seconds;
+}
+
+// Rounds 1 and 2 of a one-age game.
 void BM_ComputerRoundWait(benchmark::State& state)
 {
-    constexpr int kRounds = 2;
     Program program;
     if (!program.ready) {
         state.SkipWithError("the program could not start (data built? targets civ_data)");
         return;
     }
-    auto* profile = dynamic_cast<Zov::Profile*>(program.game->GetCurrentProfile());
-    if (!profile) {
-        state.SkipWithError("no profile");
-        return;
-    }
-    profile->SetTurnReplayAI(int32_t(state.range(0)));
-    std::map<std::string, double> causes;
-    double waited[kRounds] = {};
+    RoundWaits waits;
     bool reached = true;
-    for (auto _ : state) {
-        if (Zov::GameContext* context = Zov::GameContext::GetCurrent()) context->GetOpponentRandom().SetSeed(11);
-        Vesk::RefPtr<Zov::GameSession> session = program.game->StartGame(OnePersonAgainst(11, 3).Get());
-        Zov::Player* person = session->GetLocalGamePlayer();
-        // The person's round whose end is waited for; -1 while he has not played.
-        int round = -1;
-        civtest::PointerPlayer player(*program.game, 11, [&](float ms) {
-            Zov::Player* deciding = session->GetDecidingPlayer();
-            if (session->GetTurnPlayer() == person && deciding == person) round = session->GetRound();
-            const bool waiting = round >= 1 && round <= kRounds && deciding != person;
-            if (waiting) {
-                waited[round - 1] += ms / 1000.0;
-                causes[WhatHoldsTheTable(*session)] += ms / 1000.0;
-            }
-            program.Frame(ms);
-        });
-        reached = reached && player.PlayUntil([&] {
-            return session->GetRound() > kRounds && session->GetTurnPlayer() == person &&
-                   session->GetDecidingPlayer() == person;
-        }, 100000, 30000, [&] { return session->GetSaver().GetEvents().size(); });
-    }
+    for (auto _ : state) reached = MeasureRoundWaits(program, int(state.range(0)), 1, 2, 2, waits) && reached;
     if (!reached) {
         state.SkipWithError("the person's third turn never came");
         return;
     }
-    const double n = double(std::max<int64_t>(1, state.iterations()));
-    for (int round = 0; round < kRounds; ++round)
-        state.counters["wait_round" + std::to_string(round + 1) + "_s"] = waited[round] / n;
-    for (const auto& [cause, seconds] : causes) state.counters[cause + "_s"] = seconds / n;
+    ReportRoundWaits(state, waits);
 }
 BENCHMARK(BM_ComputerRoundWait)->DenseRange(0, 3)->ArgName("speed")->Iterations(1)->Unit(benchmark::kSecond);
+
+// A whole game as the menu sets one up (three ages), every round, with the
+// breakdown of round 6 apart.
+void BM_ComputerGameWait(benchmark::State& state)
+{
+    Program program;
+    if (!program.ready) {
+        state.SkipWithError("the program could not start (data built? targets civ_data)");
+        return;
+    }
+    RoundWaits waits;
+    bool over = true;
+    for (auto _ : state) over = MeasureRoundWaits(program, int(state.range(0)), 3, 1000, 6, waits) && over;
+    if (!over) {
+        state.SkipWithError("the game did not reach its end");
+        return;
+    }
+    ReportRoundWaits(state, waits);
+}
+BENCHMARK(BM_ComputerGameWait)->DenseRange(0, 3)->ArgName("speed")->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

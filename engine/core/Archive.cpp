@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 
+#include "engine/core/ArchiveLog.h"
 #include "engine/core/FileUtils.h"
 #include "platform/s3eFile.h"
 
@@ -79,10 +80,9 @@ bool ZipWriter::Open(const char* path, bool append)
     Close();
     if (!path) return false;
     char native[512] = "";
-    if (!s3eFileCheckExists(path)) {
-        s3eFileHandle f = s3eFileOpen(path, "w");
-        if (f) s3eFileClose(f);
-    }
+    // Made through the file drives, which keep it private (and close one an
+    // older build left open to others), before minizip opens it by name.
+    if (s3eFileHandle f = s3eFileOpen(path, "a")) s3eFileClose(f);
     if (!s3eFileGetFileString(path, S3E_FILE_REAL_PATH, native, sizeof native) || !native[0]) return false;
     m_archive = zipOpen64(native, append ? APPEND_STATUS_ADDINZIP : APPEND_STATUS_CREATE);
     return m_archive != nullptr;
@@ -247,7 +247,7 @@ UnzipReport Unzip(const void* bytes, int count, const char* destination, const U
     if (!archive) return report;
     report.opened = true;
     if (limits && !EntriesWithin(archive, *limits)) {
-        std::fprintf(stderr, "Unzip: refused an archive for '%s' that breaks its limits\n", destination);
+        LogUnzipRefusal(("refused an archive for '" + std::string(destination) + "' that breaks its limits").c_str());
         report.refused = 1;
         unzClose(archive);
         return report;
@@ -263,7 +263,7 @@ UnzipReport Unzip(const void* bytes, int count, const char* destination, const U
         if (unzGetCurrentFileInfo64(archive, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) break;
         std::string target = base + name;
         if (!IsSafeArchiveEntryName(name) || !s3eFileIsContainedPath(target.c_str())) {
-            std::fprintf(stderr, "Unzip: refused entry '%s', which leaves '%s'\n", name, destination);
+            LogUnzipRefusal(("refused entry '" + std::string(name) + "', which leaves '" + destination + "'").c_str());
             ++report.refused;
             status = unzGoToNextFile(archive);
             continue;

@@ -133,6 +133,37 @@ const char* HostMode(int32_t access) {
     return mode;
 }
 
+// The open(2) flags of a C stream mode ("rb", "w+b", "ab", ...).
+int OpenFlags(const char* mode) {
+    const bool both = std::strchr(mode, '+') != nullptr;
+    switch (mode[0]) {
+    case 'w': return (both ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC;
+    case 'a': return (both ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
+    default: return both ? O_RDWR : O_RDONLY;
+    }
+}
+
+// What the program writes is the user's alone (profiles, statistics, the
+// archives made of them): a file it makes is 0600 whatever the umask, and
+// one of its data folder that an older build left readable by others is
+// closed to them when written again.
+FILE* OpenStream(s3eFileDrive* d, const std::string& host, const char* mode) {
+    const int flags = OpenFlags(mode);
+    const int fd = open(host.c_str(), flags | O_CLOEXEC, 0600);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {  // a folder opens on Linux but is not a file
+        close(fd);
+        return nullptr;
+    }
+    if ((flags & O_ACCMODE) != O_RDONLY && d->m_Index == S3E_FILE_DRIVE_RAM && S_ISREG(st.st_mode) &&
+        st.st_uid == geteuid() && (st.st_mode & 077))
+        fchmod(fd, st.st_mode & 07700);
+    FILE* f = fdopen(fd, mode);
+    if (!f) close(fd);
+    return f;
+}
+
 // --- entries ----------------------------------------------------------------
 
 void* HostOpen(s3eFileDrive* d, const char* path, const char* mode, int32_t access) {
@@ -145,16 +176,7 @@ void* HostOpen(s3eFileDrive* d, const char* path, const char* mode, int32_t acce
     const char* hostMode = HostMode(access);
     FILE* f = nullptr;
     if (Native(d, path, native) && native[0] && hostMode[0]) {
-        std::string host = HostPath(d, native);
-        f = std::fopen(host.c_str(), hostMode);
-        // A folder opens as a stream on Linux but is not a file.
-        if (f) {
-            struct stat st;
-            if (fstat(fileno(f), &st) != 0 || S_ISDIR(st.st_mode)) {
-                std::fclose(f);
-                f = nullptr;
-            }
-        }
+        f = OpenStream(d, HostPath(d, native), hostMode);
     }
     if (!f) {
         g_s3eSysFileAllocator.Free(rec);
@@ -257,7 +279,8 @@ int HostDelete(s3eFileDrive* d, const char* path) {
 }
 
 int HostMakeDir(s3eFileDrive* d, const char* path) {
-    return NativeCall(d, path, [](const char* native) { return mkdir(native, 0777); }, [](int e) {
+    // Folders are private as the files in them are (profile names show in them).
+    return NativeCall(d, path, [](const char* native) { return mkdir(native, 0700); }, [](int e) {
         return e == ENOENT ? S3E_FILE_ERR_NOT_FOUND : e == EEXIST ? S3E_FILE_ERR_EXISTS : S3E_FILE_ERR_DEVICE;
     });
 }

@@ -33,6 +33,11 @@ endfunction()
 civ_add_input_fuzzer(fuzz_icf icf IcfFuzzer.cpp LIBS civ_fuzz_platform)
 civ_add_input_fuzzer(fuzz_brackets brackets BracketFuzzer.cpp LIBS civ_fuzz_text)
 civ_add_input_fuzzer(fuzz_unzip unzip UnzipFuzzer.cpp LIBS civ_fuzz_text)
+if(CIV_BUILD_TESTS)
+  # Refused entries are what it expects (the kept inputs hold some): no line
+  # each, or a long run's capped output is full before libFuzzer's report.
+  set_tests_properties(fuzz_unzip_corpus PROPERTIES FAIL_REGULAR_EXPRESSION "Unzip: refused")
+endif()
 set(CIV_CARD_FUZZ_SOURCES)
 civ_fuzz_sources(CIV_CARD_FUZZ_SOURCES game/rules/cards
   CardDefinition MilitaryCardDefinition CardDatabase CardTexts CardKeys)

@@ -541,4 +541,22 @@ TEST(FileModule, DataPathsAndPrivateTempDrive) {
     else unsetenv("TMPDIR");
 }
 
+// The data folder is its user's alone whatever the umask: made 0700, and one
+// an older build made readable by others is closed to them at start.
+TEST(FileModule, TheDataFolderIsPrivate) {
+    civtest::CommonUmask umask;
+    civtest::TempDir made, older;
+    std::filesystem::create_directory(older / "data_ram");
+    ASSERT_EQ(0, chmod((older / "data_ram").c_str(), 0755));
+    const std::string oldCwd = std::filesystem::current_path();
+    for (const civtest::TempDir* work : {&made, &older}) {
+        std::filesystem::current_path(work->Path());
+        s3eFileInit();
+        EXPECT_TRUE(s3eFileSetUpDataDrives());
+        s3eFileTerminate();
+        EXPECT_EQ(0700, civtest::PermissionsOf(*work / "data_ram")) << (work == &made ? "made" : "older");
+    }
+    std::filesystem::current_path(oldCwd);
+}
+
 }  // namespace

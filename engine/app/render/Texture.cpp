@@ -123,6 +123,11 @@ void StopWaiting(Texture* texture)
     list.erase(std::remove(list.begin(), list.end(), texture), list.end());
 }
 
+// A draw that wants a picture back makes its job and leaves the rest (opening
+// the file, waking a worker) to the next update: until then the job names no
+// file.
+bool Begun(const DecodeJob& job) { return !job.name.empty(); }
+
 }  // namespace
 
 void Texture::AllowBackgroundDecoding(bool allow)
@@ -148,6 +153,14 @@ void Texture::UploadDecodedPictures(double budgetMs)
 {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
+    // The decodes draws asked for start here: opening a file and waking a
+    // worker are no work for a draw.
+    for (Texture* texture : std::vector<Texture*>(Decoding())) {
+        if (!texture->m_job || Begun(*texture->m_job)) continue;
+        StopWaiting(texture);
+        texture->m_job.reset();
+        if (!texture->StartDecode()) texture->EnsureLoaded(true, texture->m_premultiply);
+    }
     const std::vector<Texture*> pending = Decoding();
     bool uploaded = false;
     for (Texture* texture : pending) {
@@ -253,6 +266,12 @@ bool Texture::EnsureLoaded(bool wait, bool premultiply)
     if (m_parent && m_parent->m_released) return m_parent->EnsureLoaded(wait, m_parent->m_premultiply);
     if (m_parent && (!m_native || m_parent->m_job)) return LoadParent(wait);
     if (m_native && !m_released) return true;
+    if (m_job && !Begun(*m_job)) {
+        // Asked for by a draw, not begun: waited for, it is decoded here.
+        if (!wait) return false;
+        StopWaiting(this);
+        m_job.reset();
+    }
     if (m_job) {
         if (wait) WaitForDecode(m_job);
         if (!m_job->done) return false;
@@ -288,6 +307,13 @@ bool Texture::RequestLoad(bool premultiply)
     const String& path = m_file->GetPath();
     if (File::IsUrl(path.CStr(), path.Length())) return EnsureLoaded(true, premultiply);
     m_premultiply = premultiply;
+    if (!g_decodeInBackground) {
+        // Shown before or only sized: the next update starts its decode
+        // (UploadDecodedPictures), not the draw that wants it.
+        m_job = std::make_shared<DecodeJob>();
+        Decoding().push_back(this);
+        return false;
+    }
     return StartDecode() ? false : EnsureLoaded(true, premultiply);
 }
 
@@ -343,10 +369,11 @@ bool Texture::StartDecode()
         m_bottom = uint32_t(header.GetHeight());
         return true;
     };
+    // Given back or sized before, its size is known: the header is not read again.
+    const bool sized = m_released && m_right > 0 && m_bottom > 0;
     // A file on disk is read by the worker: the frame only reads its header.
     if (whole > kHeaderBytes) {
-        const std::vector<uint8_t> start = ReadBytes(handle, kHeaderBytes);
-        if (readHeader(start)) job->file = s3eFileDuplicateDescriptor(handle);
+        if (sized || readHeader(ReadBytes(handle, kHeaderBytes))) job->file = s3eFileDuplicateDescriptor(handle);
         if (job->file >= 0) {
             job->fileSize = whole;
         } else {
@@ -356,7 +383,7 @@ bool Texture::StartDecode()
     if (job->file < 0) {
         // Small, or a header beyond the start: read whole here, as the decode needs it.
         job->bytes = ReadBytes(handle, whole);
-        readHeader(job->bytes);
+        if (!sized) readHeader(job->bytes);
     }
     s3eFileClose(handle);
     DropFile();

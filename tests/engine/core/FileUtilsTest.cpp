@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "engine/core/Archive.h"
 #include "tests/platform/FileDrivesFixture.h"
 
 namespace {
@@ -119,6 +120,48 @@ TEST_F(FileUtils, FilesSavedWholeAreReadableByTheirOwnerOnly) {
         ASSERT_EQ(::stat(Ram(name).c_str(), &info), 0) << name;
         EXPECT_EQ(info.st_mode & 0777, 0600u) << name;
     }
+}
+
+// Everything the program makes under its data folder is the user's alone,
+// whatever the umask: folders 0700 (profile names show in them), files 0600
+// (picture caches and the archives made of a profile included), and a file
+// an older build left readable by others is closed to them once written.
+TEST_F(FileUtils, WhatTheProgramMakesInItsDataFolderIsItsOwnersAlone) {
+    civtest::CommonUmask umask;
+    const auto write = [](const char* path, const char* mode) {
+        s3eFileHandle f = s3eFileOpen(path, mode);
+        if (!f) return false;
+        const bool ok = s3eFileWrite("x", 1, 1, f) == 1;
+        return s3eFileClose(f) == 0 && ok;
+    };
+    civtest::WriteFile(Ram("older.yaml"), "from an older build");
+    ASSERT_EQ(0, ::chmod(Ram("older.yaml").c_str(), 0644));
+    civtest::WriteFile(Ram("tmpupload.zip"), "an upload left by an older build");
+    ASSERT_EQ(0, ::chmod(Ram("tmpupload.zip").c_str(), 0644));
+
+    ASSERT_EQ(S3E_RESULT_SUCCESS, s3eFileMakeDirectory("ram://profiles"));
+    Vesk::CreateRamDirectories("stats/games/");
+    Vesk::CreateRamDirectories("ram://cache/pictures/index");
+    ASSERT_TRUE(write("ram://cache/pictures/index", "wb"));
+    ASSERT_TRUE(write("ram://profiles/log.txt", "ab"));
+    ASSERT_TRUE(write("ram://profiles/both.bin", "w+b"));
+    ASSERT_TRUE(write("ram://older.yaml", "wb"));
+    Vesk::ZipWriter zip;
+    ASSERT_TRUE(zip.Open("ram://report.zip", false));
+    zip.Close();
+    ASSERT_TRUE(zip.Open("ram://tmpupload.zip", false));
+    ASSERT_TRUE(zip.AddEntry("profiles/a.yaml"));
+    zip.Close();
+    struct Case {
+        const char* path;
+        int mode;
+    };
+    for (const Case& c : {Case{"profiles", 0700}, Case{"stats", 0700}, Case{"stats/games", 0700},
+                          Case{"cache/pictures", 0700}, Case{"cache/pictures/index", 0600},
+                          Case{"profiles/log.txt", 0600}, Case{"profiles/both.bin", 0600}, Case{"older.yaml", 0600},
+                          Case{"report.zip", 0600}, Case{"tmpupload.zip", 0600}})
+        EXPECT_EQ(c.mode, civtest::PermissionsOf(Ram(c.path))) << c.path;
+    EXPECT_EQ("x", civtest::ReadFile(Ram("older.yaml")));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/core/RefCount.h"
 #include "tests/engine/app/AppTestSupport.h"
 #include "tests/engine/render/RenderTestSupport.h"
+#include "tests/support/BackgroundPictures.h"
 #include "tools/imagegen/ImageFiles.h"
 
 using namespace Vesk;
@@ -260,6 +261,12 @@ TEST_F(BackgroundDrawTest, APictureThatGaveBackItsPixelsIsDecodedAgainOnTheWorke
         EXPECT_TRUE(drawn->PixelsGivenBack());
         EXPECT_FALSE(drawn->RequestLoad(true)) << "as a draw asks for it";
         EXPECT_TRUE(drawn->IsDecoding()) << "on the workers";
+        EXPECT_NE(nullptr, picture->GetPendingPath()) << "its file not opened in the draw";
+        {
+            civtest::HeldDecodes held;
+            Texture::UploadDecodedPictures(1);
+            EXPECT_EQ(nullptr, picture->GetPendingPath()) << "but by the next update";
+        }
         for (int i = 0; i < 400; ++i) Texture::CountFrame();
         ASSERT_TRUE(UploadAll());
         EXPECT_FALSE(drawn->PixelsGivenBack());
@@ -287,8 +294,16 @@ TEST_F(BackgroundDrawTest, APictureWhoseSizeAloneWasReadIsDecodedOnTheWorkersWhe
     EXPECT_TRUE(picture->PixelsGivenBack());
     EXPECT_FALSE(picture->RequestLoad(true)) << "as a draw asks for it";
     EXPECT_TRUE(picture->IsDecoding()) << "on the workers";
+    EXPECT_NE(nullptr, picture->GetPendingPath()) << "its file not opened in the draw";
     ASSERT_TRUE(UploadAll());
     EXPECT_EQ(1u, DrawFrame(picture));
+    EXPECT_EQ(Recorded(*whole)->pixels, Recorded(*picture)->pixels);
+    // Wanted back and then needed at once, it is decoded there.
+    ASSERT_TRUE(picture->ReleasePixels());
+    EXPECT_FALSE(picture->RequestLoad(true));
+    EXPECT_TRUE(picture->EnsureLoaded(true, true));
+    EXPECT_FALSE(picture->IsDecoding());
+    EXPECT_EQ(0u, Texture::PendingDecodes());
     EXPECT_EQ(Recorded(*whole)->pixels, Recorded(*picture)->pixels);
 }
 
