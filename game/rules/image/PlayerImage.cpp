@@ -180,6 +180,7 @@ void PlayerImage::CopyFrom(const PlayerImage& s)
     linerUsed = s.linerUsed;
     halstrenOption = s.halstrenOption;
     irmestaUsed = s.irmestaUsed;
+    followUpRaised = s.followUpRaised;
     silkRoadUsed = s.silkRoadUsed;
     pretolinDiscountUsed = s.pretolinDiscountUsed;
     harvardUsed = s.harvardUsed;

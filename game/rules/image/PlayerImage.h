@@ -164,6 +164,9 @@ public:
     bool linerUsed = false;
     int halstrenOption = 0;
     bool irmestaUsed = false;
+    // The aggression resolution added a question to the loser's queue: the
+    // phase advance after the attacker's decision keeps the pending answer.
+    bool followUpRaised = false;
     bool silkRoadUsed = false;
     bool pretolinDiscountUsed = false;
     bool harvardUsed = false;

@@ -118,6 +118,7 @@ bool PlayerImage::ResolveAggression(Transaction& t, const MilitaryCardDefinition
             t.AddRaisePopulation(-1);
         } else {
             t.AddQuestion(card, UnresolvedAction::LosePopulation, -1);
+            followUpRaised = true;
             if (!digital) t.notUndoable = true;
         }
         t.AddSwitchBack();

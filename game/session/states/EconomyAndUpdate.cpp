@@ -103,6 +103,8 @@ bool GameSession::EconomyAndUpdate::IsHotSeatHandOver() const
 void GameSession::EconomyAndUpdate::OnEnter()
 {
     BaseState::OnEnter();
+    // The last framed step of the turn goes with its turn.
+    GetPresenter().RemoveActionFrame();
     GameSession& session = GetGameSession();
     Player* turn = Turn();
     PlayerImage* board = Board();

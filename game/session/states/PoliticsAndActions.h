@@ -63,6 +63,8 @@ public:
     // for its time: the step's frame goes and the next event may come.
     bool OnTableTap();
     using BaseState::OnTableTap;
+    // The table's tap slot: a tap gesture anywhere on the table.
+    bool OnTableTap(const TableTap& tap) override { return tap.tap && OnTableTap(); }
     // The turn's buttons (undo, redo, end turn, the discard's confirm, pass
     // politics), then the default buttons.
     bool OnButton(Duv::Component* component, const Vesk::GestureEvent& gesture) override;

@@ -58,6 +58,8 @@ constexpr float kSummaryBelowRow = 100.0f;
 constexpr uint8_t kOthersTimerAlpha = 170;
 constexpr float kTimerGap = 20.0f;
 
+constexpr char kDarkFrame[] = "common/ActionFrame_center.png";
+
 struct FramedText {
     Vesk::RefPtr<Duv::Area> frame;
     float textArea = 0.0f;  // the width times the height of its text
@@ -68,8 +70,11 @@ struct FramedText {
 FramedText MakeFramedText(const ActionFrame& look, float width, const char* name)
 {
     FramedText made;
-    const float low = look.titleStyle ? look.insetLow : 0.33f, high = look.titleStyle ? look.insetHigh : 0.66f;
-    made.frame = Duv::Area::CreateNinePatch(look.frameImage, low, high, low, high);
+    // The text is light: on our light paper frame it would not read, so the
+    // plain frame is the dark one (the title style keeps its own).
+    const char* image = look.titleStyle ? look.frameImage : kDarkFrame;
+    const float low = look.titleStyle ? look.insetLow : 0.33f, high = look.titleStyle ? look.insetHigh : 0.67f;
+    made.frame = Duv::Area::CreateNinePatch(image, low, high, low, high);
     made.frame->SetName(name);
     made.frame->SetTapIgnored(true);
     Vesk::RefPtr<Duv::BMLabel> label(new Duv::BMLabel());

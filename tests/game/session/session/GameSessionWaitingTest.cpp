@@ -20,6 +20,11 @@ public:
     {
         shown.push_back("status " + std::to_string(player->GetId()) + (visible ? " " + std::to_string(code) : " hidden"));
     }
+    void ShowLobbyTimer(Player* first, bool visible, bool localWaited) override
+    {
+        shown.push_back("timer " + (first ? std::to_string(first->GetId()) : std::string("-")) +
+                        (visible ? " shown" : " hidden") + (localWaited ? " local" : ""));
+    }
 };
 
 class GameSessionWaitingTest : public SessionTest {
@@ -204,6 +209,43 @@ TEST_F(GameSessionWaitingTest, TheAvatarShowsWhereItsUserIsInTheLobby)
         ASSERT_EQ(turns.shown.size(), 1u);
         EXPECT_EQ(turns.shown[0], std::string(c.shown).replace(7, 1, std::to_string(P(1).GetId())));
     }
+}
+
+TEST_F(GameSessionWaitingTest, TheLobbysTurnChangesShowWhomItWaitsForOnTheTablesTimer)
+{
+    GoOnline();
+    session->SetSpeed(2);
+    for (int seat = 0; seat < 3; ++seat) P(seat).m_userId = 100 + seat;
+    session->SetLocalPlayer(&P(0));
+    auto lobbyEvent = [&](int32_t sessionId) {
+        lobby.next.kind = Duv::LobbyEventInfo::kSessionUpdate;
+        lobby.next.sessionId = sessionId;
+        turns.shown.clear();
+        session->OnDataEvent(Vesk::RefPtr<Vesk::DataEvent>(new Vesk::DataEvent()), nullptr);
+        return turns.shown;
+    };
+    struct Case {
+        std::vector<int32_t> waited;
+        int32_t sessionId;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {{102, 101}, 77, {"timer 1 shown"}},  // the first waited in seat order, another's time: faint
+        {{100}, 77, {"timer 0 shown local"}},
+        {{}, 77, {"timer - hidden"}},
+        {{101}, 5, {}},  // another session's turn, once data was seen
+    };
+    for (const Case& c : cases) {
+        lobby.onTurn = c.waited;
+        EXPECT_EQ(lobbyEvent(c.sessionId), c.shown);
+    }
+    lobby.onTurn = {101};
+    lobbyEvent(77);
+    EXPECT_TRUE(P(1).GetTimer().IsVisible());
+    EXPECT_FALSE(P(2).GetTimer().IsVisible()) << "the labels hear who is not waited for";
+    // An endless game shows no timer.
+    session->SetSpeed(GameSession::kSpeedEndless);
+    EXPECT_TRUE(lobbyEvent(77).empty());
 }
 
 TEST_F(GameSessionWaitingTest, ARebuiltTableShowsTheTurnPlayerUnlessThePlayerSaysNo)

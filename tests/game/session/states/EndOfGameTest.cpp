@@ -5,6 +5,7 @@
 #include "game/session/states/EndOfGame.h"
 #include "game/session/states/ShowInfoDialogState.h"
 #include "game/session/states/StateFlow.h"
+#include "tests/game/rules/cards/CardTestSupport.h"
 #include "tests/game/session/EndRulesSupport.h"
 
 namespace sessiontest {
@@ -259,6 +260,10 @@ TEST_P(ChallengeTest, TheMarginAgainstTheBestOpponentAndTheStoredBest)
     const ChallengeCase& c = GetParam();
     config->scenario = Vesk::String("rome");
     outcome.storedMargin = c.stored;
+    // The challenge's name comes from its texts.
+    cardtest::MapTextSource texts;
+    texts.tables["challengeStrings"]["sc-rome-name"] = "The Fall of Rome";
+    cardtest::ScopedTextSource scopedTexts(&texts);
     PlainBoards(3);
     Board(0).culture = c.local;
     Board(1).culture = c.other;
@@ -270,7 +275,7 @@ TEST_P(ChallengeTest, TheMarginAgainstTheBestOpponentAndTheStoredBest)
     std::vector<std::string> store = outcome.With("store");
     for (const std::string& s : outcome.With("improved")) store.push_back(s);
     EXPECT_EQ(store, c.store);
-    EXPECT_STREQ(end.GetDialog()->title.CStr(), "sc-rome-name");
+    EXPECT_STREQ(end.GetDialog()->title.CStr(), "The Fall of Rome");
     EXPECT_STREQ(end.GetDialog()->continueCaption.CStr(), "finish_btn");
 }
 

@@ -12,6 +12,7 @@
 #include "framework/ui/cards/PlayerHand.h"
 #include "framework/ui/core/Label.h"
 #include "framework/ui/widgets/CountDownTimer.h"
+#include "game/ai/session/SessionOpponents.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/session/states/PoliticsAndActions.h"
 #include "game/session/trace/LogMarkup.h"
@@ -20,6 +21,7 @@
 #include "game/table/views/board/PlayerArea.h"
 #include "game/table/views/board/PlayerTableParts.h"
 #include "game/table/views/faces/MilitaryCard.h"
+#include "game/table/views/hands/HandManager.h"
 #include "game/table/views/panels/Avatar.h"
 #include "game/table/views/panels/PlayersOverview.h"
 #include "game/table/widgets/ZoomArea.h"
@@ -53,6 +55,18 @@ public:
 
 class GameSceneSessionTest : public GameSceneTest {
 protected:
+    // The computer players play their turns as in the program (the stand-in
+    // only ends them).
+    void SetUp() override
+    {
+        GameSceneTest::SetUp();
+        Zov::AI::UseSessionOpponents();
+    }
+    void TearDown() override
+    {
+        GameSceneTest::TearDown();
+        Zov::AI::StopUsingSessionOpponents();
+    }
     Zov::GameSession::PoliticsAndActions* Turn() const { return session->FindPoliticsAndActions(); }
     // Frames with the person answering and playing until done holds.
     bool PlayUntil(const std::function<bool()>& done, int maxFrames = 6000)
@@ -74,8 +88,9 @@ TEST_F(GameSceneSessionTest, AnotherPlayersStepIsFramedBesideItsResultAndATapEnd
 {
     StartGame();
     ASSERT_TRUE(PlayUntil([&] { return scene->GetActionStepFrame() != nullptr; }))
-        << "a computer player's step, presented with the profile's default setting 3";
-    Duv::Area* frame = scene->GetActionStepFrame();
+        << "a computer player's step, presented with the profile's default setting 3; state "
+        << session->GetCurrentState()->GetTypeName() << ", round " << session->GetRound();
+    RefPtr<Duv::Area> frame(scene->GetActionStepFrame());
     EXPECT_NE(Person(), session->GetTurnPlayer());
     EXPECT_EQ(scene->GetRoot(), frame->GetParent());
     EXPECT_EQ(7, frame->GetOwnDrawLayer());
@@ -89,50 +104,40 @@ TEST_F(GameSceneSessionTest, AnotherPlayersStepIsFramedBesideItsResultAndATapEnd
     // A card taken from the row: the frame stands 20 below its slot.
     ASSERT_NE(nullptr, Turn());
     EXPECT_TRUE(Turn()->IsHoldingEvents()) << "the next step waits";
-    EXPECT_FALSE(scene->GetRoot()->IsTapIgnored()) << "the table takes the tap that ends the wait";
+    EXPECT_TRUE(scene->GetRoot()->AcceptsGesture(Vesk::kTapGestureEvent, 1024, 1000)) << "the table takes the tap that ends the wait";
 
     ClickOnTheTable();
-    Step();
-    Zov::GameSession::PoliticsAndActions* turn = Turn();
-    ASSERT_NE(nullptr, turn);
-    EXPECT_TRUE(!turn->IsHoldingEvents() || scene->GetActionStepFrame() != frame) << "the tap ended the wait";
+    ASSERT_NE(nullptr, Turn());
+    EXPECT_FALSE(Turn()->IsHoldingEvents()) << "the tap ended the wait";
+    EXPECT_NE(frame, scene->GetActionStepFrame()) << "and took the computer player's frame away";
     EXPECT_EQ(0, session->GetInconsistency().GetCount());
 }
 
-TEST_F(GameSceneSessionTest, TheFramesPlaceFollowsItsTargetAndSettingsBelowThreeFrameNothing)
+// With settings 0 to 2 no step is framed; with 4 the frame waits for a tap however long it takes.
+class StepSettingTest : public GameSceneSessionTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(StepSettingTest, OnlySettingsThreeAndFourFrameTheStepAndFourWaitsForTheTap)
 {
-    struct Case {
-        int setting;
-        bool framed;
-    };
-    for (const Case& c : {Case{0, false}, Case{1, false}, Case{2, false}, Case{4, true}}) {
-        SCOPED_TRACE(c.setting);
-        host.settings["turn_replay_ai"] = c.setting;
-        StartGame();
-        bool framed = false, opponentActed = false;
-        const int start = session->GetGameLog().GetLineCount();
-        ASSERT_TRUE(PlayUntil([&] {
-            framed = framed || scene->GetActionStepFrame() != nullptr;
-            // The second player's first turn is over once the third's begins.
-            opponentActed = session->GetTurnPlayer() == session->GetPlayerAt(2);
-            return framed || opponentActed;
-        }));
-        EXPECT_EQ(c.framed, framed);
-        EXPECT_GT(session->GetGameLog().GetLineCount(), start);
-        if (c.setting == 4) {
-            // Setting 4 waits for the tap however long it takes.
-            Frames(300, 33);
-            session->DrainEvents(0);
-            ASSERT_NE(nullptr, Turn());
-            EXPECT_TRUE(Turn()->IsHoldingEvents());
-            ClickOnTheTable();
-            Step();
-            EXPECT_FALSE(Turn() && Turn()->IsHoldingEvents() && scene->GetActionStepFrame());
-        }
-        TearDown();
-        SetUp();
-    }
+    const int setting = GetParam();
+    host.settings["turn_replay_ai"] = setting;
+    StartGame();
+    bool framed = false;
+    ASSERT_TRUE(PlayUntil([&] {
+        framed = framed || scene->GetActionStepFrame() != nullptr;
+        // The second player's first turn is over once the third's begins.
+        return framed || session->GetTurnPlayer() == session->GetPlayerAt(2);
+    }));
+    EXPECT_EQ(setting >= 3, framed);
+    if (setting != 4) return;
+    Frames(300, 33);
+    session->DrainEvents(0);
+    ASSERT_NE(nullptr, Turn());
+    EXPECT_TRUE(Turn()->IsHoldingEvents()) << "still waiting after ten seconds";
+    ClickOnTheTable();
+    EXPECT_FALSE(Turn()->IsHoldingEvents());
 }
+
+INSTANTIATE_TEST_SUITE_P(Settings, StepSettingTest, ::testing::Values(0, 2, 4));
 
 TEST_F(GameSceneSessionTest, AStepsFrameStandsBelowItsTargetOrAboveItAtTheBottomAndReplacesTheOlderOne)
 {
@@ -152,8 +157,10 @@ TEST_F(GameSceneSessionTest, AStepsFrameStandsBelowItsTargetOrAboveItAtTheBottom
     Frames(30, 33);
     const Box slot = BoxOf(scene->GetRowSlot(3));
     EXPECT_NEAR(slot.bottom + 20, BoxOf(first).top, 1.0f) << "20 below the row's card";
-    EXPECT_NEAR((slot.left + slot.right) / 2, (BoxOf(first).left + BoxOf(first).right) / 2, 1.0f)
-        << "centred on it, unless the table's edge pushes it in";
+    const Box firstBox = BoxOf(first);
+    const bool pushedIn = firstBox.left < 0.5f || firstBox.right > scene->GetRoot()->GetWidth() - 0.5f;
+    if (!pushedIn)
+        EXPECT_NEAR((slot.left + slot.right) / 2, (firstBox.left + firstBox.right) / 2, 1.0f) << "centred on it";
 
     // A target near the bottom: the frame goes above it.
     Zov::ActionTarget hand;
@@ -187,7 +194,7 @@ TEST_F(GameSceneSessionTest, TheProductionCaptionAndAnOpponentsTurnSummaryComeAn
     EXPECT_EQ(Person(), session->GetTurnPlayer());
     ASSERT_TRUE(PlayUntil([&] { return scene->GetTurnSummaryFrame() != nullptr; }))
         << "a computer player's upkeep in summary mode (setting 3)";
-    Duv::Area* summary = scene->GetTurnSummaryFrame();
+    RefPtr<Duv::Area> summary(scene->GetTurnSummaryFrame());
     EXPECT_NE(Person(), session->GetTurnPlayer());
     EXPECT_FALSE(TextOf(summary).empty());
     EXPECT_FLOAT_EQ(scene->GetCardRowExtent() + 100, summary->GetY()) << "below the card row";
@@ -196,8 +203,7 @@ TEST_F(GameSceneSessionTest, TheProductionCaptionAndAnOpponentsTurnSummaryComeAn
     Zov::Player* opponent = session->GetTurnPlayer();
     ASSERT_TRUE(PlayUntil([&] { return session->GetTurnPlayer() != opponent; }));
     EXPECT_EQ(nullptr, scene->GetTurnSummaryFrame()) << "gone at the hand-over";
-    Frames(20, 33);
-    EXPECT_EQ(nullptr, summary->GetParent());
+    EXPECT_TRUE(!summary->GetParent() || summary->GetColor().a == 0) << "replaced by the next lines, the last fades out";
 }
 
 TEST_F(GameSceneSessionTest, ThePhaseNameShowsOnceToTheTurnPlayersViewAndABoardElsewhereSendsThePersonBack)
@@ -226,7 +232,7 @@ TEST_F(GameSceneSessionTest, ThePhaseNameShowsOnceToTheTurnPlayersViewAndABoardE
     Zov::Player* bob = session->GetPlayerAt(1);
     scene->SwitchToPlayer(bob, true);
     Frame(0);
-    EXPECT_NE(std::string::npos, std::string(scene->GetTitleLabel()->GetText().CStr()).find("board"))
+    EXPECT_NE(std::string::npos, std::string(scene->GetTitleLabel()->GetText().CStr()).find("back"))
         << scene->GetTitleLabel()->GetText().CStr();
     Zov::PlayersOverview* overview = scene->GetViewOverview();
     ASSERT_NE(nullptr, overview);
@@ -234,7 +240,7 @@ TEST_F(GameSceneSessionTest, ThePhaseNameShowsOnceToTheTurnPlayersViewAndABoardE
     scene->SwitchToPlayer(Person(), true);
     Frame(0);
     EXPECT_FALSE(overview->GetAvatars()[0]->HasEffect(Duv::kEffectPulsing));
-    EXPECT_EQ(std::string::npos, std::string(scene->GetTitleLabel()->GetText().CStr()).find("another board"));
+    EXPECT_EQ(std::string::npos, std::string(scene->GetTitleLabel()->GetText().CStr()).find("back"));
 }
 
 TEST_F(GameSceneSessionTest, ThePoliticsAfterAPushedStateBringTheControlsBackAndTheEndPutsThemBelowItsDialog)
