@@ -1,5 +1,6 @@
 // The upkeep draw with its reshuffle and shortage, the end-of-age discards,
 // and what each player knows of hidden military cards.
+#include "game/tablemodel/TableNotice.h"
 #include "tests/game/rules/player/PlayerTurnTestSupport.h"
 
 namespace {
@@ -34,11 +35,11 @@ TEST_F(MilitaryDrawTest, AShortDrawReshufflesThePileAndReportsTheShortage)
     host.personalLogs.insert(0);
 
     // The hands hear each drawn card as the next of one draw.
-    struct Entries : TableListener {
+    struct Entries : Zov::TableListener {
         std::vector<int> sequences;
-        void OnTableNotice(const TableNotice& notice) override
+        void OnTableNotice(const Zov::TableNotice& notice) override
         {
-            if (notice.kind == TableNotice::CardEntered && notice.place.kind == TablePlace::MilitaryHand)
+            if (notice.kind == Zov::TableNotice::CardEntered && notice.place.kind == Zov::TablePlace::MilitaryHand)
                 sequences.push_back(notice.sequence);
         }
     } entries;

@@ -16,7 +16,10 @@
 #include "game/table/views/panels/Avatar.h"
 #include "game/table/views/panels/PlayersOverview.h"
 #include "game/table/views/row/CardRow.h"
+#include "game/session/events/ActionEvents.h"
 #include "game/tablemodel/CardRowModel.h"
+#include "game/tablemodel/DeckModel.h"
+#include "game/tablemodel/TableModel.h"
 #include "game/tablemodel/HandModel.h"
 #include "game/table/widgets/Sounds.h"
 #include "tests/game/table/scene/GameSceneFixture.h"
@@ -241,28 +244,30 @@ TEST_F(GameScenePlayerViewTest, TakenCardsAreMarkedInTheRowAndInTheHand)
     Zov::TableModel& table = Table();
     Zov::CardRow* row = scene->GetViewCardRow();
     ASSERT_TRUE(row);
-    int taken = -1;
-    for (int i = 0; i < Zov::CardRowModel::kSlotCount && taken < 0; ++i)
-        if (table.GetCardRow().GetCardAt(i)) taken = i;
-    ASSERT_GE(taken, 0);
-    table.GetCardRow().MarkTaken(taken, 1);
-    EXPECT_TRUE(row->GetSlot(taken)->HasTakenMark()) << "the row shows the taker's mark";
-    table.GetCardRow().ClearTakenMarks();
-    EXPECT_FALSE(row->GetSlot(taken)->HasTakenMark());
-
     Zov::Player* person = Person();
-    Zov::PlayerImage& image = *person->GetImage();
+    // The person takes a card of the row, as his turn does.
+    int taken = -1;
+    for (int i = 0; i < Zov::CardRowModel::kSlotCount && taken < 0; ++i) {
+        const Zov::CardInstance* card = table.GetCardRow().GetCardAt(i);
+        if (card && person->GetImage()->CanTakeCardAt(card->GetCivil(), i)) {
+            Post(new Zov::EventTakeCard(person, card->GetCivil(), i));
+            taken = i;
+        }
+    }
+    ASSERT_GE(taken, 0);
+    Frames(5, 33);
+    EXPECT_TRUE(row->GetSlot(taken)->HasTakenMark()) << "the row shows the taker's mark";
+
     const auto& hand = table.GetHand(person->GetSeatIndex()).GetCivilCards();
-    ASSERT_FALSE(hand.empty());
-    ASSERT_FALSE(image.civilHand.empty());
-    image.civilHand[0]->takenThisTurn = true;
-    person->RefreshView();
+    ASSERT_EQ(1u, hand.size());
     auto* face = dynamic_cast<Zov::CivilCard*>(scene->GetViewFace(hand[0].Get()));
     ASSERT_TRUE(face);
-    EXPECT_TRUE(face->IsTakenThisTurn());
+    EXPECT_TRUE(face->IsTakenThisTurn()) << "the hand's face mirrors the model";
     person->ClearTakenMarks();
     person->RefreshView();
     EXPECT_FALSE(face->IsTakenThisTurn());
+    table.GetCardRow().ClearTakenMarks();
+    EXPECT_FALSE(row->GetSlot(taken)->HasTakenMark());
 }
 
 TEST_F(GameScenePlayerViewTest, TheCardsOfOneDrawAreDealtAQuarterSecondApart)
@@ -270,6 +275,10 @@ TEST_F(GameScenePlayerViewTest, TheCardsOfOneDrawAreDealtAQuarterSecondApart)
     HeardSounds sounds;
     ASSERT_EQ(&sounds, Zov::Sounds::Get()) << "the test hears the table's sounds";
     Zov::Player* person = Person();
+    // Cards of age I wait in the military deck.
+    for (int i = 0; i < 4; ++i)
+        if (Zov::CardInstanceRef card = Table().GetMilitaryDeckOfAge(1).TakeTopCard())
+            Table().GetMilitaryDeck().AddCardOnTop(card.Get());
     const int before = Table().GetHand(person->GetSeatIndex()).GetMilitaryCardCount();
     person->DrawMilitaryCards(3);
     ASSERT_EQ(before + 3, Table().GetHand(person->GetSeatIndex()).GetMilitaryCardCount());
