@@ -226,7 +226,12 @@ void CardRow::MarkTaken(int index, uint32_t colour)
 {
     CardRowSlot* slot = GetSlot(index);
     if (!slot || !slot->GetCard()) return;
-    slot->SetOverlayTexture(slot->GetCard()->GetFrontTexture());
+    // The card's picture stays under the mark; a composed face has no
+    // front texture of its own, so a civil card lends its picture.
+    Vesk::Texture* picture = slot->GetCard()->GetFrontTexture();
+    if (auto* civil = dynamic_cast<CivilCard*>(slot->GetCard()); !picture && civil)
+        picture = faceart::LoadTexture(civil->GetPictureFile().CStr());
+    slot->SetOverlayTexture(picture);
     slot->ShowTakenMark(colour);
 }
 
