@@ -1,8 +1,8 @@
 #pragma once
 // What the table scene's files share: the stand-in hands, the parts of one
 // player, a dialog entry, and small geometry helpers.
+#include <map>
 #include <memory>
-#include <set>
 
 #include "framework/ui/cards/Card.h"
 #include "framework/ui/cards/PlayerHand.h"
@@ -122,8 +122,8 @@ struct GameScene::PlayerParts : public PlayerView, public PlayerAvatar {
     Vesk::String leaderToken;  // "GameScene/reminder" + this; unset: none
     bool leaderTokenShown = false;
     bool tovarik = false, himeji = false;
-    // The pact faces that took their note.
-    std::set<const void*> notedPacts;
+    // The pact faces that took their note, with the sides it names.
+    std::map<const void*, std::pair<const void*, const void*>> notedPacts;
     Vesk::RefPtr<Duv::Area> area;
     Vesk::RefPtr<Duv::PlayerHand> civilHand, militaryHand;
     std::unique_ptr<tablescene::ShownHand> civilShown, militaryShown;

@@ -52,16 +52,19 @@ void GameScene::PlayerParts::FollowFaceMarks()
     // A pact placed on the board says what it does to its two sides.
     for (const CardInstanceRef& card : table->GetBoard(seat).GetPactCards()) {
         auto* face = dynamic_cast<MilitaryCard*>(scene.GetViewFace(card.Get()));
-        if (!face || !card->GetMilitary() || notedPacts.count(face)) continue;
+        if (!face || !card->GetMilitary()) continue;
         for (const PactRef& pact : image->pacts) {
             if (!pact || pact->card != card->GetMilitary()) continue;
+            // A face told its note keeps it while its sides stay.
+            const std::pair<const void*, const void*> sides(pact->sideA, pact->sideB);
+            if (auto noted = notedPacts.find(face); noted != notedPacts.end() && noted->second == sides) break;
             const Vesk::String key = Vesk::String("desc-play-pact-") + card->GetMilitary()->GetId();
             if (!faceart::HasText(faceart::kGameStrings, key)) break;
             Vesk::TextArgs args;
             args.p[0] = Vesk::TextPlayer(static_cast<Vesk::Player*>(pact->sideA));
             args.p[1] = Vesk::TextPlayer(static_cast<Vesk::Player*>(pact->sideB));
             face->SetNote(faceart::TextWithArgs(faceart::kGameStrings, key, args));
-            notedPacts.insert(face);
+            notedPacts[face] = sides;
             break;
         }
     }

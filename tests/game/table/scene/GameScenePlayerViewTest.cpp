@@ -4,7 +4,10 @@
 // and layout, the war sky, the Olympic token, the private log of the
 // YORL_DRAVOK panel and the marks of taken and improved cards.
 #include "framework/app/hotkeys/HotkeyManager.h"
+#include "engine/core/Localization.h"
+#include "engine/core/StringManager.h"
 #include "framework/ui/scroll/LogArea.h"
+#include "game/rules/cards/CardTexts.h"
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/image/PlayerImage.h"
@@ -13,14 +16,18 @@
 #include "game/table/views/board/PlayerArea.h"
 #include "game/table/views/board/PlayerTableParts.h"
 #include "game/table/views/faces/CivilCard.h"
+#include "game/table/views/faces/MilitaryCard.h"
 #include "game/table/views/panels/Avatar.h"
 #include "game/table/views/panels/PlayersOverview.h"
 #include "game/table/views/row/CardRow.h"
 #include "game/session/events/ActionEvents.h"
 #include "game/tablemodel/CardRowModel.h"
 #include "game/tablemodel/DeckModel.h"
+#include "game/tablemodel/PlayerBoardModel.h"
 #include "game/tablemodel/TableModel.h"
 #include "game/tablemodel/HandModel.h"
+#include "platform/s3eFile.h"
+#include "tests/support/TestSupport.h"
 #include "game/table/widgets/Sounds.h"
 #include "tests/game/table/scene/GameSceneFixture.h"
 
@@ -208,6 +215,36 @@ TEST_F(GameScenePlayerViewTest, APactOfferShowsThePactsFaceUnderAQuestionMark)
     EXPECT_TRUE(uitest::FindByName(*face, "question_mark"));
     EXPECT_FLOAT_EQ(128, face->GetWidth() * face->GetScaleX());
     EXPECT_FLOAT_EQ(128, face->GetHeight() * face->GetScaleY());
+}
+
+TEST_F(GameScenePlayerViewTest, APactOnTheBoardSaysWhatItDoesToItsSides)
+{
+    // The faces read the shipped game strings.
+    const std::string shipped =
+        civtest::ReadFile(civtest::DataDir() + "/" + Vesk::GetStringTableBasePath("gameStrings") + "EN.yaml");
+    ASSERT_FALSE(shipped.empty());
+    s3eFileHandle copy = s3eFileOpen("ram://game_strings_EN.yaml", "wb");
+    ASSERT_TRUE(copy);
+    s3eFileWrite(shipped.data(), 1, uint32_t(shipped.size()), copy);
+    s3eFileClose(copy);
+    Vesk::RefPtr<Vesk::StringManager> strings(new Vesk::StringManager());
+    ASSERT_TRUE(strings->LoadFile("ram://game_strings_EN.yaml"));
+    Zov::StringTableCardTexts texts([&](const char* table) -> Vesk::StringManager* {
+        return std::string(table) == "gameStrings" ? strings.Get() : nullptr;
+    });
+    Zov::CardTextSource* previous = Zov::GetCardTextSource();
+    Zov::SetCardTextSource(&texts);
+    Zov::Player* person = Person();
+    Zov::Player* other = session->GetPlayerAt(1);
+    person->EstablishPact(Military("PEACE_TREATY"), other, true);
+    Zov::SetCardTextSource(previous);
+    const auto& pacts = Table().GetBoard(other->GetSeatIndex()).GetPactCards();
+    ASSERT_EQ(1u, pacts.size()) << "the partner's board holds the pact";
+    auto* face = dynamic_cast<Zov::MilitaryCard*>(scene->GetViewFace(pacts[0].Get()));
+    ASSERT_TRUE(face);
+    const std::string note = face->GetText().CStr();
+    EXPECT_NE(std::string::npos, note.find("Ann")) << note;
+    EXPECT_NE(std::string::npos, note.find("culture per turn")) << note;
 }
 
 TEST_F(GameScenePlayerViewTest, TheOlympicTokenFollowsTheDeclaration)
