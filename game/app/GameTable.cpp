@@ -38,7 +38,7 @@ void GameTableHost::PlaySound(const char* name)
         Vesk::RefPtr<GameSession> session = m_game.GetSession();
         sounds->PlayProduceResourcesSound(session ? session->GetTurnPlayer() : nullptr);
     } else {
-        sounds->PlaySound(name, 1.0f);
+        sounds->Play(name);
     }
 }
 

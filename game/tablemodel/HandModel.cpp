@@ -84,6 +84,7 @@ void HandModel::Notice(int kind, CardInstance* card, int index)
     notice.card = card;
     notice.place = TablePlace::OfHand(!card->IsCivil(), m_seat, index);
     notice.player = m_seat;
+    if (kind == TableNotice::CardEntered) notice.sequence = m_drawSequence;
     m_notifier->Send(notice);
 }
 

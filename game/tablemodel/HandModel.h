@@ -43,12 +43,16 @@ public:
     int GetMilitaryCardCount() const { return (int)m_military.size(); }
     const std::vector<CardInstanceRef>& GetCivilCards() const { return m_civil; }
     const std::vector<CardInstanceRef>& GetMilitaryCards() const { return m_military; }
+    // Cards entering while set are the n-th of one draw (their notices'
+    // sequence, from 1); 0 ends the draw.
+    void SetDrawSequence(int n) { m_drawSequence = n; }
 
 private:
     std::vector<CardInstanceRef>& ListFor(const CardInstance* card) { return card->IsCivil() ? m_civil : m_military; }
     void Notice(int kind, CardInstance* card, int index);
 
     int m_seat;
+    int m_drawSequence = 0;
     TableNotifier* m_notifier;
     std::vector<CardInstanceRef> m_civil;
     std::vector<CardInstanceRef> m_military;

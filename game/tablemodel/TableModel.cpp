@@ -325,7 +325,10 @@ MilitaryDrawResult TableModel::DrawMilitaryCards(int seat, int n)
             LogIndented("log-upkeep-cards-reshuffled");
             Trace("SHUFFLE", {GetMilitaryDeck().GetCardCount()});
         }
+        // The hands deal the cards of one draw one after another.
+        GetHand(seat).SetDrawSequence(int(result.drawn.size()) + 1);
         CardInstanceRef card = DrawMilitaryCard(seat);
+        GetHand(seat).SetDrawSequence(0);
         if (card) result.drawn.push_back(card);
     }
     if (result.shortage > 0) {

@@ -7,6 +7,7 @@
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/image/PlayerImageInternal.h"
 #include "game/rules/player/Player.h"
+#include "game/rules/player/PlayerAvatar.h"
 #include "game/rules/player/PlayerModelOps.h"
 #include "game/rules/player/PlayerTable.h"
 #include "game/rules/transactions/TransactionEnvironment.h"
@@ -200,6 +201,8 @@ int Player::RemoveLeaderWithEffects()
 {
     PlayerTable& table = GetPlayerTable();
     const CardDefinition* leader = m_image->leader;
+    // The avatar's TOVARIK mark leaves with its leader.
+    if (IdIs(leader, CardIds::TOVARIK) && m_avatar) m_avatar->ShowTovarikToken(false);
     CardInstanceRef face = table.SetLeaderCard(Seat(), nullptr);
     if (IdIs(leader, CardIds::GOLSTAV) && GetImageEnvironment().GetRulesVersion() < 286 && face) {
         table.KeepGolstav(face.Get());

@@ -90,8 +90,8 @@ CardInstance* Player::GetRevealedEventTop() const { return KnownTop(m_cardsShown
 
 void Player::DrawMilitaryCards(int n)
 {
-    const int drawn = GetPlayerTable().DrawMilitaryCards(Seat(), n);
-    for (int i = 0; i < drawn; ++i) GetPlayerSession().PlaySound("DEAL_CARD");
+    // The table deals the drawn cards one after another, each with its sound.
+    GetPlayerTable().DrawMilitaryCards(Seat(), n);
 }
 
 void Player::DrawMilitaryCard()

@@ -13,6 +13,7 @@
 #include "game/tablemodel/HandModel.h"
 #include "game/tablemodel/TableModel.h"
 #include "game/tablemodel/TokenBanksModel.h"
+#include "game/table/widgets/Sounds.h"
 
 namespace Zov {
 
@@ -142,6 +143,12 @@ void HandBinding::OnTableNotice(const TableNotice& notice)
         if (m_hand->IndexOf(views[i]) == int(i)) continue;
         if (m_hand->HasCard(views[i])) m_hand->RemoveCard(views[i]);
         m_hand->InsertCard(views[i], int(i));
+    }
+    // The n-th card of a draw comes 0.25 s after the one before, with its sound.
+    if (notice.kind == TableNotice::CardEntered && notice.sequence > 0) {
+        const float delay = DrawDelayOf(notice.sequence);
+        if (Duv::Card* view = ViewOf(notice.card)) view->SetNextAnimationDelay(delay);
+        if (Sounds* sounds = Sounds::Get()) sounds->PlayDealCardSound(delay);
     }
     if (moveSeconds > 0) m_hand->AnimateCardChanges(moveSeconds, kMoveEasing);
 }

@@ -95,6 +95,9 @@ private:
     Vesk::RefPtr<Duv::CardDeck> m_deck;
 };
 
+// The n-th card (from 1) of one draw enters a hand this many seconds after the first.
+inline float DrawDelayOf(int sequence) { return sequence > 1 ? 0.25f * float(sequence - 1) : 0.0f; }
+
 // One of a player's two hands.
 class HandBinding : public TableBinding {
 public:

@@ -1,11 +1,15 @@
 #include "game/table/input/Reminders.h"
 
+#include <algorithm>
 #include <string>
+
+#include "framework/app/hotkeys/HotkeyManager.h"
 
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/image/UnresolvedAction.h"
 #include "game/rules/player/Player.h"
+#include "game/table/views/faces/MilitaryCard.h"
 
 namespace Zov {
 
@@ -13,7 +17,8 @@ const char kReminderTypeName[] = "Reminder";
 
 namespace {
 
-constexpr float kGap = 8.0f;
+constexpr float kGap = 20.0f;
+constexpr float kLayoutSeconds = 0.4f;
 
 // The questions in the order their reminders stand: wars first.
 std::vector<UnresolvedAction*> PendingOf(const PlayerImage& image)
@@ -75,6 +80,55 @@ std::string Reminder::PictureFor(const UnresolvedAction* question, const Player*
     }
 }
 
+namespace {
+
+// The mark of a war's card over the war picture (w x h), or none.
+void AddWarMark(Duv::Area& reminder, const UnresolvedAction& war, float w, float h)
+{
+    if (!war.card) return;
+    const Vesk::String id = war.card->GetId();
+    const char* picture = nullptr;
+    float x = 0, y = 0, mw = 0, mh = 0;
+    if (id == "WAR_OVER_TERRITORY" || id == "WAR_HYBRID") {
+        picture = id == "WAR_HYBRID" ? "GameScene/smile_bad.png" : "GameScene/token_yellow_detail.png";
+        mw = mh = 0.45f * w;
+        x = w - mw, y = h - mh;
+    } else if (id == "WAR_OVER_TECHNOLOGY") {
+        picture = "Cards/img/science_small.png";
+        mw = 0.5f * w, mh = mw * 126 / 86;
+        x = w - mw, y = h - mh * 0.944f;
+    } else if (id == "WAR_OVER_CULTURE") {
+        picture = "Cards/img/culture.png";
+        mw = 0.5f * w, mh = mw * 110 / 95;
+        x = w - mw, y = h - mh;
+    }
+    if (!picture) return;
+    Vesk::RefPtr<Duv::Area> mark(new Duv::Area(picture, Duv::kBackgroundImage));
+    mark->SetName("war_mark");
+    mark->SetSize(mw, mh);
+    reminder.AddChildAt(mark, x, y);
+}
+
+// A pact offer shows the pact's face with its players, under a question mark.
+void AddPactFace(Duv::Area& reminder, const UnresolvedAction& offer)
+{
+    if (!offer.card || !offer.card->IsPact()) return;
+    Vesk::RefPtr<MilitaryCard> card(new MilitaryCard(offer.card));
+    Player* other = offer.target == offer.extraPlayer ? offer.owner : offer.target;
+    card->SetPactPlayers(offer.owner, offer.extraPlayer, other);
+    Vesk::RefPtr<Duv::Area> face(card->MakePactReminder());
+    if (!face) return;
+    const float fw = face->GetWidth(), fh = face->GetHeight();
+    Vesk::RefPtr<Duv::Area> cover(new Duv::Area("Remainders/pact/question_mark.png", Duv::kBackgroundImage));
+    cover->SetName("question_mark");
+    cover->SetSize(fw, fh);
+    face->AddChildAt(cover, 0, 0);
+    face->SetScale(Reminder::kHeight / fw, Reminder::kHeight / fh);
+    reminder.AddChildAt(face, 0, 0);
+}
+
+}  // namespace
+
 Reminder::Reminder(UnresolvedAction* question, const Player* owner)
     : Button(PictureFor(question, owner).c_str()), m_question(question)
 {
@@ -82,12 +136,17 @@ Reminder::Reminder(UnresolvedAction* question, const Player* owner)
     float width = 128;
     PictureFor(question, owner, &width);
     SetSize(width, kHeight);
-    if (question && (question->type == UnresolvedAction::Aggression || question->type == UnresolvedAction::AggressionLoot)) {
+    if (!question) return;
+    if (question->type == UnresolvedAction::Aggression || question->type == UnresolvedAction::AggressionLoot) {
         Vesk::RefPtr<Duv::Area> attacker(new Duv::Area(
             (std::string("Remainders/aggression/attacker_") + ColourOf(question->owner).CStr() + ".png").c_str(),
             Duv::kBackgroundImage));
         attacker->SetSize(128, kHeight);
         AddChildAt(attacker, 0, 0);
+    } else if (question->type == UnresolvedAction::War) {
+        AddWarMark(*this, *question, width, kHeight);
+    } else if (question->type == UnresolvedAction::PactOffer) {
+        AddPactFace(*this, *question);
     }
 }
 
@@ -140,16 +199,55 @@ bool ReminderStrip::Sync(const PlayerImage& image, const Player* owner)
     bool same = pending.size() == m_reminders.size();
     for (size_t i = 0; same && i < pending.size(); ++i) same = m_reminders[i]->GetQuestion() == pending[i];
     if (same) return false;
-    for (const auto& reminder : m_reminders) reminder->RemoveFromParent();
-    m_reminders.clear();
-    float x = 0;
+    // A reminder whose question is still pending stays (and moves); a new
+    // question gets a new one; the others leave the strip and the keys.
+    std::vector<Vesk::RefPtr<Reminder>> kept;
     for (UnresolvedAction* question : pending) {
-        Vesk::RefPtr<Reminder> reminder(new Reminder(question, owner));
-        if (m_strip) m_strip->AddChildAt(reminder, x, 0);
-        x += reminder->GetWidth() + kGap;
-        m_reminders.push_back(reminder);
+        auto it = std::find_if(m_reminders.begin(), m_reminders.end(),
+                               [question](const auto& r) { return r && r->GetQuestion() == question; });
+        if (it != m_reminders.end()) {
+            kept.push_back(*it);
+            it->Reset();
+        } else {
+            kept.emplace_back(new Reminder(question, owner));
+        }
     }
+    Duv::HotkeyManager* hotkeys = Duv::GetHotkeyManager();
+    for (const auto& gone : m_reminders) {
+        if (!gone) continue;
+        if (hotkeys) {
+            hotkeys->RemoveHotkeyTarget(gone.Get());
+            if (m_scene) hotkeys->RemoveHotkeyComponent(gone.Get(), m_scene);
+        }
+        gone->RemoveFromParent();
+    }
+    m_reminders = std::move(kept);
+    Layout();
     return true;
+}
+
+void ReminderStrip::Layout()
+{
+    if (!m_strip) return;
+    const float H = m_strip->GetHeight();
+    float x = 0;
+    for (const auto& reminder : m_reminders) {
+        const float scale = H / reminder->GetHeight();
+        const float w = reminder->GetWidth() * scale;
+        if (reminder->GetParent() != m_strip.Get()) {
+            // A new one fades in where it stands.
+            reminder->SetByCenter(true);
+            reminder->SetScale(scale, scale);
+            m_strip->AddChildAt(reminder, x + w / 2, H / 2);
+            reminder->SetAlpha(0);
+            reminder->ApplyChanges();
+        }
+        reminder->StopAnimations();
+        reminder->SetPosition(x + w / 2, H / 2);
+        reminder->SetAlpha(255);
+        reminder->AnimateChanges(kLayoutSeconds, 0, false);
+        x += w + kGap;
+    }
 }
 
 void ReminderStrip::EnableTaps(int32_t layer)

@@ -8,6 +8,10 @@
 
 #include "game/table/scene/TableButtons.h"
 
+namespace Vesk {
+class BaseScene;
+}
+
 namespace Zov {
 
 class Player;
@@ -47,14 +51,22 @@ private:
 class ReminderStrip {
 public:
     explicit ReminderStrip(Duv::Area* strip) : m_strip(strip) {}
-    // Rebuilds the reminders when the questions changed; true when it did.
+    // The scene whose hotkey list the reminders join.
+    void SetHotkeyScene(Vesk::BaseScene* scene) { m_scene = scene; }
+    // Follows the questions: new ones get a reminder, gone ones leave the
+    // strip and the hotkeys' list, and the strip is laid out again; true
+    // when the questions changed.
     bool Sync(const PlayerImage& image, const Player* owner);
+    // Each reminder scaled to the strip's height, side by side with a gap of
+    // 20, moving to its place over 0.4 seconds (a new one fading in).
+    void Layout();
     const std::vector<Vesk::RefPtr<Reminder>>& GetReminders() const { return m_reminders; }
     // The reminders take taps again (after a change of state).
     void EnableTaps(int32_t layer);
 
 private:
     Vesk::RefPtr<Duv::Area> m_strip;
+    Vesk::BaseScene* m_scene = nullptr;
     std::vector<Vesk::RefPtr<Reminder>> m_reminders;
 };
 

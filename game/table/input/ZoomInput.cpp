@@ -107,6 +107,7 @@ public:
             zoomed.ownCurrentTactic = owner == &player;
             const PlayerImage* board = owner ? owner->GetImage() : nullptr;
             zoomed.ownerHasHesku = board && board->HasLeader(CardKey::HESKU_VORLU);
+            zoomed.heskuMark = card->IsImproved();
             cards.push_back(zoomed);
         };
         const int seat = player.GetSeatIndex();

@@ -34,6 +34,7 @@
 #include "game/table/input/ControlArea.h"
 #include "game/tablemodel/TableModel.h"
 #include "game/table/scene/GameSceneInternal.h"
+#include "game/table/widgets/Deck.h"
 #include "game/table/scene/TableButtons.h"
 
 namespace Zov {
@@ -77,6 +78,7 @@ GameScene::~GameScene()
     for (auto& entry : m_players) {
         Player* player = const_cast<Player*>(entry.first);
         if (player->GetView() == entry.second.get()) player->SetView(nullptr);
+        if (player->GetAvatar() == entry.second.get()) player->SetAvatar(nullptr);
     }
     m_session->GetGameLog().SetChangeListener(nullptr);
     if (&GetTableInput() == this) SetTableInput(nullptr);
@@ -366,10 +368,10 @@ void GameScene::BuildDecks()
     SetUpDeckDisplay(m_currentEvents, CurrentEventsSlot);
 
     for (int age = 0; age < 4; ++age) {
-        Vesk::RefPtr<Duv::CardDeck> civil(new Duv::CardDeck());
+        Vesk::RefPtr<Duv::CardDeck> civil(new Deck());
         civil->SetName(Vesk::String::Format("civilDeck%d", age).CStr());
         m_civilDecks.push_back(civil);
-        Vesk::RefPtr<Duv::CardDeck> military(new Duv::CardDeck());
+        Vesk::RefPtr<Duv::CardDeck> military(new Deck());
         military->SetName(Vesk::String::Format("militaryDeck%d", age).CStr());
         m_militaryDecks.push_back(military);
     }
@@ -377,7 +379,7 @@ void GameScene::BuildDecks()
 
 void GameScene::AddPlayerParts(Player& player)
 {
-    auto parts = std::make_unique<PlayerParts>(*this);
+    auto parts = std::make_unique<PlayerParts>(*this, player);
     parts->area = MakePlayerArea(player);
     parts->area->SetVisible(false);
     SetLayers(parts->area, 2);
@@ -399,6 +401,7 @@ void GameScene::AddPlayerParts(Player& player)
     parts->militaryShown = std::make_unique<ShownHand>(parts->militaryHand);
     m_root->InsertChildBefore(parts->area, m_cardRow);
     player.SetView(parts.get());
+    player.SetAvatar(parts.get());
     m_players[&player] = std::move(parts);
 }
 

@@ -65,6 +65,8 @@ struct CostBadge;
 class ZoomArea;
 class ZoomSource;
 class PlayerTableParts;
+class ReminderStrip;
+class MyCard;
 class CardDetailArea;
 class PlayersOverview;
 class CardRow;
@@ -520,6 +522,10 @@ public:
     // card row, and the part of the nation ratings of a rating ('c', 'f',
     // 'r', 's'). The tutorial points at them.
     PlayerTableParts* GetViewParts(const Player* player) const;
+    // A player's reminder strip (null with the stand-ins).
+    ReminderStrip* GetViewReminders(const Player* player) const;
+    // The face the board views show for a card of the table, or null.
+    MyCard* GetViewFace(const CardInstance* card) const;
     TokenBanks* GetViewBanks(const Player* player) const;
     CardDetailArea* GetViewDetail() const;
     PlayersOverview* GetViewOverview() const;

@@ -1,6 +1,7 @@
 #pragma once
 // What the table scene's files share: the stand-in hands, the parts of one
 // player, a dialog entry, and small geometry helpers.
+#include <map>
 #include <memory>
 
 #include "framework/ui/cards/Card.h"
@@ -9,6 +10,7 @@
 #include "framework/app/report/BugReportWindow.h"
 #include "framework/ui/loader/ComponentsLoader.h"
 #include "game/rules/player/Player.h"
+#include "game/rules/player/PlayerAvatar.h"
 #include "game/session/session/InfoDialog.h"
 #include "game/table/dialogs/InfoDialogs.h"
 #include "game/table/scene/ConfirmDialog.h"
@@ -17,6 +19,8 @@
 #include "game/table/scene/TableDecor.h"
 
 namespace Zov {
+
+class Avatar;
 
 namespace tablescene {
 
@@ -80,14 +84,46 @@ private:
 
 }  // namespace tablescene
 
-// What the table shows of one player: the board's stand-in with its two hands.
-struct GameScene::PlayerParts : public PlayerView {
-    explicit PlayerParts(GameScene& scene) : scene(scene) {}
-    void OnRefreshView(Player& player) override
-    {
-        if (scene.IsShownPlayer(&player)) scene.RefreshActionSlots(&player);
-    }
+// What the table shows of one player: the board's stand-in with its two
+// hands. It answers the player's view hooks and draws the marks the rules
+// choose for the player's avatar (GameScenePlayerView.cpp).
+struct GameScene::PlayerParts : public PlayerView, public PlayerAvatar {
+    PlayerParts(GameScene& scene, Player& player) : scene(scene), player(player) {}
+    void OnRefreshView(Player& player) override;
+    void OnSandClock(Player& player, bool shown) override;
+    void OnQuestionAdded(Player& player, UnresolvedAction* question, int position) override;
+    void OnQuestionRemoved(Player& player, UnresolvedAction* question) override;
+    void OnOlympicGames(Player& player, bool shown) override;
+    void OnPrivateLogChanged(Player& player) override;
+    void OnRelayoutHand(Player& player) override;
+
+    void ShowLeaderToken(const char* leaderId) override;
+    void RemoveLeaderToken() override;
+    void ShowEmptyLeaderToken() override;
+    void ShowTovarikToken(bool shown) override;
+    void ShowHimejiMark() override;
+    void SetPlayer(Player& player) override;
+
+    // The player's avatar in the overview (remade with the overview), or null.
+    Avatar* FindAvatar() const;
+    // Puts the marks kept here on a newly made avatar.
+    void RestoreAvatarMarks();
+    // The board shows the war sky exactly while the model has wars.
+    void FollowWars();
+    // The hand's taken marks and the tactics' HESKU_VORLU marks follow the model.
+    void FollowFaceMarks();
+    // The hands' arrangement by the phase, and their cards' hints.
+    void RefreshHand();
+
     GameScene& scene;
+    Player& player;
+    // What the avatar shows, kept for an avatar made again.
+    bool sandClock = false;
+    Vesk::String leaderToken;  // "GameScene/reminder" + this; unset: none
+    bool leaderTokenShown = false;
+    bool tovarik = false, himeji = false;
+    // The pact faces that took their note, with the sides it names.
+    std::map<const void*, std::pair<const void*, const void*>> notedPacts;
     Vesk::RefPtr<Duv::Area> area;
     Vesk::RefPtr<Duv::PlayerHand> civilHand, militaryHand;
     std::unique_ptr<tablescene::ShownHand> civilShown, militaryShown;

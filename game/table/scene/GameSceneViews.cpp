@@ -143,6 +143,7 @@ Vesk::RefPtr<Duv::Area> GameScene::MakeViewPlayerArea(Player& player)
     parts->PlaceTokenBanks(false);
     views.parts[&player] = parts;
     views.reminders[&player] = std::make_unique<ReminderStrip>(parts->GetReminderStrip());
+    views.reminders[&player]->SetHotkeyScene(this);
     Vesk::RefPtr<Duv::Area> area = parts->GetTableArea();
     area->SetName(Vesk::String::Format("playerArea%d", player.GetSeatIndex()).CStr());
     return area;
@@ -288,6 +289,11 @@ void GameScene::BindTableViews()
     TableModel* table = m_session->GetTable();
     if (!m_boardViews || !table || !m_boardViews->row) return;
     auto follower = std::make_unique<CardRowFollower>(table->GetNotifier(), m_boardViews->row.Get());
+    GameSession* session = m_session.Get();
+    follower->FollowTakenMarks(&table->GetCardRow(), [session](int seat) -> uint32_t {
+        Player* taker = session->GetPlayerAt(seat);
+        return taker ? static_cast<Duv::Player*>(taker)->GetColor() : 0xFFFFFFFFu;
+    });
     m_boardViews->rowFollower = follower.get();
     m_bindings.push_back(std::move(follower));
 }
@@ -387,7 +393,11 @@ void GameScene::RefreshViewGestures()
     for (const auto& [player, parts] : m_boardViews->parts) {
         const PlayerImage* image = player ? player->GetImage() : nullptr;
         parts->ShowDravokButton(image && image->IsLeaderYorlDravok());
+        // The player writes his private log once its panel is there.
+        Player* writer = const_cast<Player*>(player);
+        if (parts->GetPrivateLog() && writer && !writer->HasPrivateLog()) writer->EnablePrivateLog();
     }
+    for (auto& [player, parts] : m_players) parts->RefreshHand();
     if (m_boardViews->rowFollower) m_boardViews->rowFollower->SetViewer(viewer);
     if (CardRow* row = m_boardViews->row.Get()) {
         row->RefreshCosts(viewer);
@@ -455,6 +465,18 @@ PlayerTableParts* GameScene::GetViewParts(const Player* player) const
     if (!m_boardViews || !player) return nullptr;
     auto it = m_boardViews->parts.find(player);
     return it == m_boardViews->parts.end() ? nullptr : it->second.Get();
+}
+
+ReminderStrip* GameScene::GetViewReminders(const Player* player) const
+{
+    if (!m_boardViews) return nullptr;
+    auto it = m_boardViews->reminders.find(player);
+    return it == m_boardViews->reminders.end() ? nullptr : it->second.get();
+}
+
+MyCard* GameScene::GetViewFace(const CardInstance* card) const
+{
+    return m_boardViews && m_boardViews->faces && card ? m_boardViews->faces->FindFace(card) : nullptr;
 }
 
 CardDetailArea* GameScene::GetViewDetail() const { return m_boardViews ? m_boardViews->detail.Get() : nullptr; }
@@ -971,6 +993,11 @@ void GameScene::BuildPlayersOverview()
     overview->SetReplaying(m_session->IsReplaying());
     overview->Build();
     overview->SetAvatarListener(static_cast<Duv::UIListener*>(this));
+    // New avatars show the marks the players' avatars showed.
+    for (auto& [player, parts] : m_players) {
+        parts->RestoreAvatarMarks();
+        parts->player.RefreshAvatarMarks();
+    }
     m_overviewExpanded = false;
     if (Player* turn = m_session->GetTurnPlayer()) overview->MoveTurnMarker(size_t(std::max(0, turn->GetSeatIndex())));
 }

@@ -32,6 +32,8 @@ public:
     // 2 none); 0 without a source.
     void SetTurnNotificationSource(std::function<int()> source) { m_turnNotification = std::move(source); }
 
+    // A sound of the table by its name, at the option volume.
+    void Play(const char* name);
     void PlayButtonSound();
     void PlayButtonDisabledSound();
     void PlayDrawCardSound();
@@ -67,8 +69,6 @@ protected:
     static float OptionVolume();
 
 private:
-    void Play(const char* name);
-
     std::function<int()> m_turnNotification;
 };
 

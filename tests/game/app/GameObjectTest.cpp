@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/app/options/Options.h"
+#include "game/app/GameTable.h"
 #include "engine/app/resources/ResourceManager.h"
 #include "engine/app/screen/VirtualScreen.h"
 #include "engine/core/Serialization.h"
@@ -114,6 +115,36 @@ TEST_F(GameObjectTest, TheGameObjectMakesTheSoundEffectsAndTheyGoWithIt)
     EXPECT_TRUE(std::filesystem::exists(civtest::DataDir() + "/" + button.path.CStr())) << button.path.CStr();
     EndGame();
     EXPECT_EQ(nullptr, Zov::Sounds::Get());
+}
+
+// The table's sounds by name play at the sound option's volume, as the
+// game's own moments do (they were played at the entry's full volume).
+TEST_F(GameObjectTest, TheTablesSoundsFollowTheSoundOption)
+{
+    struct Heard : Zov::Sounds {
+        std::vector<std::pair<std::string, float>> played;  // path, volume
+        void PlayResolved(const Duv::ResolvedSound& sound, float) override
+        {
+            played.push_back({sound.path.CStr(), sound.volume});
+        }
+    } heard;  // made first: the instance the table plays through
+    ASSERT_NO_FATAL_FAILURE(StartGameObject());
+    ASSERT_EQ(&heard, Zov::Sounds::Get());
+    ASSERT_TRUE(game->GetOptions());
+    Zov::GameTableHost host(*game);
+    for (float option : {0.5f, 0.25f}) {
+        game->GetOptions()->SetFloat("sounds", option);
+        heard.played.clear();
+        host.PlaySound("DEAL_CARD");
+        const Duv::ResolvedSound entry = heard.ResolveSound("DEAL_CARD");
+        ASSERT_EQ(1u, heard.played.size());
+        EXPECT_FLOAT_EQ(entry.volume * option, heard.played[0].second) << option;
+    }
+    game->GetOptions()->SetFloat("sounds", 0);
+    heard.played.clear();
+    host.PlaySound("DEAL_CARD");
+    EXPECT_TRUE(heard.played.empty()) << "silent with the option at 0";
+    EndGame();
 }
 
 TEST_F(GameObjectTest, EveryKeyTheGameObjectShowsIsInTheEnglishTable)

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "framework/ui/cards/CardDeck.h"
+#include "game/table/bind/TableBindings.h"
 #include "game/table/views/faces/CivilCard.h"
 #include "game/table/views/faces/FaceArt.h"
 #include "game/table/views/faces/FaceEnvironment.h"
@@ -231,6 +232,10 @@ void HandFollower::OnTableNotice(const TableNotice& notice)
             face->SetLocation(0);
             face->ShowSmall();
         }
+    // The n-th card of a draw keeps its later start through the new layout.
+    if (notice.kind == TableNotice::CardEntered && notice.sequence > 0)
+        if (Duv::Card* dealt = fan->GetCard(notice.place.index))
+            dealt->SetNextAnimationDelay(DrawDelayOf(notice.sequence));
     m_hands->Relayout(!civil, civil);
 }
 

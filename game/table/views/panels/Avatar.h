@@ -97,6 +97,7 @@ public:
     int GetBelvamorBonus() const { return m_belvamorBonus; }
     Duv::Area* GetHimejiToken() const { return m_himeji; }
     Duv::Area* GetTovarikToken() const { return m_tovarik; }
+    Duv::Area* GetSandClock() const { return m_sandClock; }
 
     static Vesk::String GetPicturePath(const Vesk::String& leaderId);
     static Vesk::String GetStatusIconPath(int status);

@@ -1,5 +1,7 @@
 #include "game/table/views/row/CardRow.h"
 
+#include "game/tablemodel/CardRowModel.h"
+
 #include <algorithm>
 
 #include "framework/ui/cards/CardDeck.h"
@@ -224,8 +226,21 @@ void CardRow::MarkTaken(int index, uint32_t colour)
 {
     CardRowSlot* slot = GetSlot(index);
     if (!slot || !slot->GetCard()) return;
-    slot->SetOverlayTexture(slot->GetCard()->GetFrontTexture());
+    // The card's picture stays under the mark; a composed face has no
+    // front texture of its own, so a civil card lends its picture.
+    Vesk::Texture* picture = slot->GetCard()->GetFrontTexture();
+    if (auto* civil = dynamic_cast<CivilCard*>(slot->GetCard()); !picture && civil)
+        picture = faceart::LoadTexture(civil->GetPictureFile().CStr());
+    slot->SetOverlayTexture(picture);
     slot->ShowTakenMark(colour);
+}
+
+void CardRow::ClearTakenMark(int index)
+{
+    if (CardRowSlot* slot = GetSlot(index)) {
+        slot->SetOverlayTexture(nullptr);
+        slot->HideTakenMark();
+    }
 }
 
 void CardRow::ClearTakenMarks()
@@ -354,6 +369,18 @@ void CardRowFollower::OnTableNotice(const TableNotice& notice)
 {
     const bool row = notice.kind == TableNotice::RowChanged || notice.place.kind == TablePlace::CardRow;
     if (!row || !m_row) return;
+    // A card taken this turn leaves its picture in the taker's colour.
+    if (m_model) {
+        for (int i = 0; i < std::min(m_model->GetSlotCount(), int(CardRow::kSlots)); ++i) {
+            const CardRowModel::Slot* slot = m_model->GetSlot(i);
+            CardRowSlot* view = m_row->GetSlot(i);
+            if (!slot || !view) continue;
+            if (slot->HasTakenMark() && !view->HasTakenMark() && m_colourOfSeat)
+                m_row->MarkTaken(i, m_colourOfSeat(slot->takenBy));
+            else if (!slot->HasTakenMark() && view->HasTakenMark())
+                m_row->ClearTakenMark(i);
+        }
+    }
     m_row->RefreshImage();
     m_row->RefreshCosts(m_viewer);
 }

@@ -19,6 +19,7 @@ class CardDeck;
 namespace Zov {
 
 class CardDefinition;
+class CardRowModel;
 class MyCard;
 class PlayerImage;
 
@@ -77,6 +78,7 @@ public:
     void DetachCard(Duv::Card* card);
     void MarkTaken(int index, uint32_t playerColour);
     void ClearTakenMarks();
+    void ClearTakenMark(int index);
     // The first positions' cards go onto the pile, the rightmost first.
     int RemoveFirstCards(int playerCount, Duv::CardDeck* pile);
     void CloseGaps();
@@ -114,12 +116,21 @@ public:
     CardRowFollower(const CardRowFollower&) = delete;
     CardRowFollower& operator=(const CardRowFollower&) = delete;
     void SetViewer(const PlayerImage* viewer) { m_viewer = viewer; }
+    // The model's row whose taken marks the row shows, with the colour
+    // (0xBBGGRR) of a seat.
+    void FollowTakenMarks(const CardRowModel* model, std::function<uint32_t(int seat)> colourOfSeat)
+    {
+        m_model = model;
+        m_colourOfSeat = std::move(colourOfSeat);
+    }
     void OnTableNotice(const TableNotice& notice) override;
 
 private:
     TableNotifier& m_notifier;
     Vesk::RefPtr<CardRow> m_row;
     const PlayerImage* m_viewer = nullptr;
+    const CardRowModel* m_model = nullptr;
+    std::function<uint32_t(int seat)> m_colourOfSeat;
 };
 
 }  // namespace Zov

@@ -1,5 +1,6 @@
 // The upkeep draw with its reshuffle and shortage, the end-of-age discards,
 // and what each player knows of hidden military cards.
+#include "game/tablemodel/TableNotice.h"
 #include "tests/game/rules/player/PlayerTurnTestSupport.h"
 
 namespace {
@@ -33,14 +34,26 @@ TEST_F(MilitaryDrawTest, AShortDrawReshufflesThePileAndReportsTheShortage)
     P(0).AddUnseenMilitaryCards(0, table->GetMilitaryDeck().GetCards());
     host.personalLogs.insert(0);
 
+    // The hands hear each drawn card as the next of one draw.
+    struct Entries : Zov::TableListener {
+        std::vector<int> sequences;
+        void OnTableNotice(const Zov::TableNotice& notice) override
+        {
+            if (notice.kind == Zov::TableNotice::CardEntered && notice.place.kind == Zov::TablePlace::MilitaryHand)
+                sequences.push_back(notice.sequence);
+        }
+    } entries;
+    table->GetNotifier().Subscribe(&entries);
     P(0).DrawMilitaryCards(3);
+    table->GetNotifier().Unsubscribe(&entries);
 
     EXPECT_EQ(HandIds(0), (Strings{"IN_DECK", "IN_PILE"}));
+    EXPECT_EQ(entries.sequences, (std::vector<int>{1, 2}));
     EXPECT_EQ(table->GetHand(0).GetMilitaryCardCount(), 2);
     EXPECT_EQ(Log(), (Strings{">log-upkeep-cards-reshuffled", ">log-upkeep-cards-shortage-n(2)"}));
     EXPECT_EQ(Trace(), (Strings{"DRAW 11", "SHUFFLE 1", "DRAW 12", "DRAW_SHORT 1"}));
     EXPECT_EQ(table->GetRecorder().GetPersonalLines().size(), 1u);
-    EXPECT_EQ(playerSession.sounds, (Strings{"DEAL_CARD", "DEAL_CARD"}));
+    EXPECT_TRUE(playerSession.sounds.empty()) << "the table deals them with their sounds";
     // The refill told every player of the reshuffled card; drawing it took it off the drawer's list.
     EXPECT_TRUE(P(0).GetUnseenMilitaryCards(0).empty());
     EXPECT_EQ(P(1).GetUnseenMilitaryCards(0).size(), 1u);

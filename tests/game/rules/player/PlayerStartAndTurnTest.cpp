@@ -264,6 +264,20 @@ TEST_F(AvatarMarksTest, TheFirstRuleThatAppliesDecides)
     P(0).SetAvatar(nullptr);
 }
 
+TEST_F(AvatarMarksTest, TovarikLeavingTakesItsMarkAlong)
+{
+    RecordingAvatar avatar;
+    P(0).SetAvatar(&avatar);
+    for (const char* leader : {"TOVARIK", "PRADOLET"}) {
+        I(0).leader = cards.Leader(leader);
+        avatar.calls.clear();
+        P(0).RemoveLeaderWithEffects();
+        const bool dropped = !avatar.calls.empty() && avatar.calls.front() == "tovarik off";
+        EXPECT_EQ(std::string(leader) == "TOVARIK", dropped) << leader;
+    }
+    P(0).SetAvatar(nullptr);
+}
+
 TEST_F(AvatarMarksTest, RefreshingTheViewSetsTheMarks)
 {
     RecordingAvatar avatar;

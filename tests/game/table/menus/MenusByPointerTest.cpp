@@ -718,8 +718,17 @@ TEST_F(MenusByPointerTest, ATechnologyIsDevelopedAndAnActionCardPlayedFromTheirM
                           {"a technology", technology, "develop", Zov::kEventPlayTechnology}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const int index = TakeIntoHandInALaterTurn(c.kind);
+        int index = TakeIntoHandInALaterTurn(c.kind);
         ASSERT_GE(index, 0) << "the seeded game brings it into the person's hand";
+        // An action card is played from the next turn on: the turn that took it marks it.
+        const Zov::CardDefinition* taken = Table().GetHand(0).GetCivilCards()[size_t(index)]->GetCivil();
+        if (Person()->GetImage()->civilHand[size_t(index)]->takenThisTurn && taken && taken->IsActionCard()) {
+            Post(new Zov::EventEndTurn(Person()));
+            Answers answers;
+            ASSERT_TRUE(RunUntilPersonActs(answers, true));
+            index = CivilInHand(c.kind);
+            ASSERT_GE(index, 0);
+        }
         const Zov::CardInstance* card = Table().GetHand(0).GetCivilCards()[size_t(index)].Get();
         // Enough science for any technology of the age: the menu offers it enabled.
         Zov::PlayerImage& image = *Person()->GetImage();

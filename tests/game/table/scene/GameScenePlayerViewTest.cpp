@@ -1,0 +1,331 @@
+// The table's answers to the player's view hooks and to the avatar marks the
+// rules choose, held against the real table scene with its board views: the
+// avatar's leader tokens and sand clock, the reminders with their war marks
+// and layout, the war sky, the Olympic token, the private log of the
+// YORL_DRAVOK panel and the marks of taken and improved cards.
+#include "framework/app/hotkeys/HotkeyManager.h"
+#include "engine/core/Localization.h"
+#include "engine/core/StringManager.h"
+#include "framework/ui/scroll/LogArea.h"
+#include "game/rules/cards/CardTexts.h"
+#include "game/rules/cards/CardDefinition.h"
+#include "game/rules/cards/MilitaryCardDefinition.h"
+#include "game/rules/image/PlayerImage.h"
+#include "game/rules/image/UnresolvedAction.h"
+#include "game/table/input/Reminders.h"
+#include "game/table/views/board/PlayerArea.h"
+#include "game/table/views/board/PlayerTableParts.h"
+#include "game/table/views/faces/CivilCard.h"
+#include "game/table/views/faces/MilitaryCard.h"
+#include "game/table/views/panels/Avatar.h"
+#include "game/table/views/panels/PlayersOverview.h"
+#include "game/table/views/row/CardRow.h"
+#include "game/session/events/ActionEvents.h"
+#include "game/tablemodel/CardRowModel.h"
+#include "game/tablemodel/DeckModel.h"
+#include "game/tablemodel/PlayerBoardModel.h"
+#include "game/tablemodel/TableModel.h"
+#include "game/tablemodel/HandModel.h"
+#include "platform/s3eFile.h"
+#include "tests/support/TestSupport.h"
+#include "game/table/widgets/Sounds.h"
+#include "tests/game/table/scene/GameSceneFixture.h"
+
+namespace {
+
+using scenetest::GameSceneTest;
+
+// The table's sounds with their delays.
+class HeardSounds : public Zov::Sounds {
+public:
+    std::vector<std::pair<std::string, float>> played;  // path, delay in ms
+
+protected:
+    void PlayResolved(const Duv::ResolvedSound& sound, float delayMs) override
+    {
+        played.push_back({sound.path.CStr(), delayMs});
+    }
+};
+
+class GameScenePlayerViewTest : public GameSceneTest {
+protected:
+    void SetUp() override
+    {
+        GameSceneTest::SetUp();
+        host.boardViews = true;
+        StartGame();
+        Answers answers;
+        ASSERT_TRUE(RunUntilPersonActs(answers));
+    }
+    Zov::Avatar* AvatarOf(Zov::Player* player) const
+    {
+        Zov::PlayersOverview* overview = scene->GetViewOverview();
+        const auto seated = session->GetSeatedPlayers();
+        for (size_t i = 0; overview && i < seated.size() && i < overview->GetAvatars().size(); ++i)
+            if (seated[i] == player) return overview->GetAvatars()[i].Get();
+        return nullptr;
+    }
+    static bool Shown(const Duv::Component* c) { return c && c->IsVisible() && c->GetParent(); }
+    const Zov::CardDefinition* Civil(const char* id) const { return database.FindCivilCard(Vesk::String(id)); }
+    const Zov::MilitaryCardDefinition* Military(const char* id) const
+    {
+        return database.FindMilitaryCard(Vesk::String(id));
+    }
+};
+
+TEST_F(GameScenePlayerViewTest, TheRulesMarksReachThePlayersAvatar)
+{
+    Zov::Player* person = Person();
+    Zov::PlayerImage& image = *person->GetImage();
+    ASSERT_EQ(person->GetAvatar() != nullptr, true) << "the table draws the avatar's marks";
+    struct Case {
+        const char* leader;
+        bool olympics, expansion, secondAction;
+        int tovarik;
+        const char* token;  // the leader token's suffix; null: none
+        bool tovarikShown;
+    } const cases[] = {
+        {"PRADOLET", true, false, false, 0, "PRADOLET", false},
+        {"PRADOLET", false, false, false, 0, "", false},
+        {"MIRVAYNE", false, true, false, 0, "MIRVAYNE", false},
+        {"VAUDREL_QUENDRAS", false, false, true, 0, "VAUDREL_QUENDRAS", false},
+        {"VAUDREL_QUENDRAS_2", false, false, false, 0, "", false},
+        {"TOVARIK", false, false, false, 1, nullptr, true},
+        {"TOVARIK", false, false, false, 2, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.leader);
+        image.leader = Civil(c.leader);
+        ASSERT_TRUE(image.leader);
+        image.olympicsDeclared = c.olympics;
+        image.mirvayneExpansionUsed = c.expansion;
+        image.secondPoliticalActionUsed = c.secondAction;
+        image.tovarikState = c.tovarik;
+        // A token of another leader goes first.
+        AvatarOf(person)->RemoveReminder();
+        person->RefreshView();
+        Zov::Avatar* avatar = AvatarOf(person);
+        ASSERT_TRUE(avatar);
+        if (c.token) {
+            ASSERT_TRUE(Shown(avatar->GetReminder()));
+            EXPECT_EQ(Duv::LoadImage((std::string("GameScene/reminder") + c.token + ".png").c_str()),
+                      avatar->GetReminder()->GetTexture());
+        }
+        EXPECT_EQ(c.tovarikShown, Shown(avatar->GetTovarikToken()));
+    }
+    // Another leader with a used Olympic declaration takes the token away.
+    image.leader = Civil("TOVARIK");
+    image.tovarikState = 0;
+    image.olympicsDeclared = true;
+    person->RefreshView();
+    EXPECT_FALSE(Shown(AvatarOf(person)->GetReminder()));
+    // The castle: its mark, kept on an avatar made again.
+    image.olympicsDeclared = false;
+    image.leader = nullptr;
+    image.completedWonders.push_back(Civil("HIMEJI_CASTLE"));
+    person->RefreshView();
+    EXPECT_TRUE(Shown(AvatarOf(person)->GetHimejiToken()));
+    scene->AddSeat(*person);  // a seat already there: nothing
+    scene->RebuildPlayersOverview();
+    EXPECT_TRUE(Shown(AvatarOf(person)->GetHimejiToken())) << "a new avatar shows it too";
+}
+
+TEST_F(GameScenePlayerViewTest, TheSandClockShowsWhileAPlayerIsAskedOutsideHisTurn)
+{
+    Zov::Player* other = session->GetPlayerAt(1);
+    ASSERT_NE(other, session->GetTurnPlayer());
+    Zov::Avatar* avatar = AvatarOf(other);
+    ASSERT_TRUE(avatar && avatar->GetSandClock());
+    EXPECT_FALSE(avatar->GetSandClock()->IsVisible());
+    other->SetActive(1);
+    EXPECT_TRUE(AvatarOf(other)->GetSandClock()->IsVisible());
+    scene->RebuildPlayersOverview();
+    EXPECT_TRUE(AvatarOf(other)->GetSandClock()->IsVisible()) << "kept on the avatar made again";
+    other->SetActive(0);
+    EXPECT_FALSE(AvatarOf(other)->GetSandClock()->IsVisible());
+    // The player on turn waits for nobody.
+    Zov::Player* turn = session->GetTurnPlayer();
+    turn->SetActive(1);
+    EXPECT_FALSE(AvatarOf(turn)->GetSandClock()->IsVisible());
+}
+
+TEST_F(GameScenePlayerViewTest, WarsBringTheirMarkedRemindersAndTheWarSkyAndLeaveWithThem)
+{
+    Zov::Player* person = Person();
+    Zov::Player* other = session->GetPlayerAt(1);
+    Zov::PlayerArea* board = scene->GetViewParts(person)->GetBoard();
+    Zov::ReminderStrip* strip = scene->GetViewReminders(person);
+    ASSERT_TRUE(board && strip);
+    EXPECT_FALSE(board->IsWarSkyShown());
+    const float H = scene->GetViewParts(person)->GetReminderStrip()->GetHeight();
+
+    Vesk::RefPtr<Zov::UnresolvedAction> war(
+        new Zov::UnresolvedAction(Zov::UnresolvedAction::War, Military("WAR_OVER_TECHNOLOGY"), other, person, 0));
+    Vesk::RefPtr<Zov::UnresolvedAction> event(new Zov::UnresolvedAction(Zov::UnresolvedAction::GameEnd, nullptr));
+    person->AddUnresolvedAction(war.Get(), false);
+    person->AddUnresolvedAction(event.Get(), false);
+    EXPECT_TRUE(board->IsWarSkyShown()) << "the sky follows the model's wars";
+    ASSERT_EQ(2u, strip->GetReminders().size());
+    Zov::Reminder* warReminder = strip->GetReminders()[0].Get();
+    EXPECT_EQ(war.Get(), warReminder->GetQuestion());
+    EXPECT_FLOAT_EQ(112, warReminder->GetWidth());
+    Duv::Component* mark = uitest::FindByName(*warReminder, "war_mark");
+    ASSERT_TRUE(mark) << "the technology war's science mark";
+    EXPECT_FLOAT_EQ(56, mark->GetWidth());
+    EXPECT_NEAR(82.05f, mark->GetHeight(), 0.01f);
+    EXPECT_FLOAT_EQ(56, mark->GetX());
+    EXPECT_NEAR(50.55f, mark->GetY(), 0.01f);
+    // Scaled to the strip's height, side by side 20 apart, centred.
+    const float s = H / 128;
+    Frames(20, 33);
+    EXPECT_NEAR(s, warReminder->GetScaleX(), 1e-4f);
+    EXPECT_NEAR(112 * s / 2, warReminder->GetX(), 0.01f);
+    EXPECT_NEAR(112 * s + 20 + 92 * s / 2, strip->GetReminders()[1]->GetX(), 0.01f);
+    EXPECT_NEAR(H / 2, warReminder->GetY(), 0.01f);
+
+    // A reminder that goes leaves the strip and the keys' list.
+    Vesk::RefPtr<Zov::Reminder> leaving(warReminder);
+    person->ResolveFirstWar();
+    EXPECT_FALSE(board->IsWarSkyShown());
+    ASSERT_EQ(1u, strip->GetReminders().size());
+    EXPECT_EQ(nullptr, leaving->GetParent());
+    if (Duv::HotkeyManager* hotkeys = Duv::GetHotkeyManager())
+        EXPECT_EQ(nullptr, hotkeys->FindBindingForComponent(leaving.Get()));
+    Frames(20, 33);
+    EXPECT_NEAR(92 * s / 2, strip->GetReminders()[0]->GetX(), 0.01f) << "the rest moves up";
+    person->RestoreUnresolvedAction();
+    EXPECT_TRUE(board->IsWarSkyShown()) << "a war taken back returns with its sky";
+    EXPECT_EQ(2u, strip->GetReminders().size());
+}
+
+TEST_F(GameScenePlayerViewTest, APactOfferShowsThePactsFaceUnderAQuestionMark)
+{
+    const Zov::MilitaryCardDefinition* pact = nullptr;
+    for (const Zov::MilitaryCardDefinition* card : database.GetMilitaryCards())
+        if (card && card->IsPact()) pact = card;
+    ASSERT_TRUE(pact);
+    Zov::Player* person = Person();
+    Vesk::RefPtr<Zov::UnresolvedAction> offer(
+        new Zov::UnresolvedAction(pact, session->GetPlayerAt(1), person, session->GetPlayerAt(1)));
+    person->AddUnresolvedAction(offer.Get(), false);
+    Zov::ReminderStrip* strip = scene->GetViewReminders(person);
+    ASSERT_EQ(1u, strip->GetReminders().size());
+    Duv::Component* face = uitest::FindByName(*strip->GetReminders()[0], "pact_reminder");
+    ASSERT_TRUE(face) << "the pact's face with its players";
+    EXPECT_TRUE(uitest::FindByName(*face, "question_mark"));
+    EXPECT_FLOAT_EQ(128, face->GetWidth() * face->GetScaleX());
+    EXPECT_FLOAT_EQ(128, face->GetHeight() * face->GetScaleY());
+}
+
+TEST_F(GameScenePlayerViewTest, APactOnTheBoardSaysWhatItDoesToItsSides)
+{
+    // The faces read the shipped game strings.
+    const std::string shipped =
+        civtest::ReadFile(civtest::DataDir() + "/" + Vesk::GetStringTableBasePath("gameStrings") + "EN.yaml");
+    ASSERT_FALSE(shipped.empty());
+    s3eFileHandle copy = s3eFileOpen("ram://game_strings_EN.yaml", "wb");
+    ASSERT_TRUE(copy);
+    s3eFileWrite(shipped.data(), 1, uint32_t(shipped.size()), copy);
+    s3eFileClose(copy);
+    Vesk::RefPtr<Vesk::StringManager> strings(new Vesk::StringManager());
+    ASSERT_TRUE(strings->LoadFile("ram://game_strings_EN.yaml"));
+    Zov::StringTableCardTexts texts([&](const char* table) -> Vesk::StringManager* {
+        return std::string(table) == "gameStrings" ? strings.Get() : nullptr;
+    });
+    Zov::CardTextSource* previous = Zov::GetCardTextSource();
+    Zov::SetCardTextSource(&texts);
+    Zov::Player* person = Person();
+    Zov::Player* other = session->GetPlayerAt(1);
+    person->EstablishPact(Military("PEACE_TREATY"), other, true);
+    Zov::SetCardTextSource(previous);
+    const auto& pacts = Table().GetBoard(other->GetSeatIndex()).GetPactCards();
+    ASSERT_EQ(1u, pacts.size()) << "the partner's board holds the pact";
+    auto* face = dynamic_cast<Zov::MilitaryCard*>(scene->GetViewFace(pacts[0].Get()));
+    ASSERT_TRUE(face);
+    const std::string note = face->GetText().CStr();
+    EXPECT_NE(std::string::npos, note.find("Ann")) << note;
+    EXPECT_NE(std::string::npos, note.find("culture per turn")) << note;
+}
+
+TEST_F(GameScenePlayerViewTest, TheOlympicTokenFollowsTheDeclaration)
+{
+    Zov::Player* person = Person();
+    ASSERT_TRUE(person->GetView());
+    person->GetView()->OnOlympicGames(*person, true);
+    Duv::Component* token = Find("olympicToken");
+    ASSERT_TRUE(token && token->GetParent());
+    person->GetView()->OnOlympicGames(*person, false);
+    EXPECT_FALSE(token->GetParent() && token->IsVisible());
+}
+
+TEST_F(GameScenePlayerViewTest, TheYorlDravokPanelMirrorsThePrivateLog)
+{
+    Zov::Player* person = Person();
+    EXPECT_FALSE(person->HasPrivateLog());
+    person->GetImage()->leader = Civil("YORL_DRAVOK");
+    scene->RefreshHud();
+    Zov::PlayerTableParts* parts = scene->GetViewParts(person);
+    ASSERT_TRUE(parts->GetPrivateLog()) << "the panel is built for the leader";
+    EXPECT_TRUE(person->HasPrivateLog()) << "and the player writes his log";
+    person->AddLogLine(Vesk::String("first"));
+    person->AddLogLineIndented(Vesk::String("second"));
+    Duv::LogBuffer& buffer = *parts->GetPrivateLog();
+    ASSERT_EQ(int(person->GetPrivateLog().size()), buffer.GetLineCount());
+    EXPECT_STREQ("first", buffer.GetLine(buffer.GetLineCount() - 2)->text.CStr());
+    EXPECT_STREQ("second", buffer.GetLine(buffer.GetLineCount() - 1)->text.CStr());
+    EXPECT_EQ(buffer.GetLine(buffer.GetLineCount() - 2)->level + 1, buffer.GetLine(buffer.GetLineCount() - 1)->level);
+}
+
+TEST_F(GameScenePlayerViewTest, TakenCardsAreMarkedInTheRowAndInTheHand)
+{
+    Zov::TableModel& table = Table();
+    Zov::CardRow* row = scene->GetViewCardRow();
+    ASSERT_TRUE(row);
+    Zov::Player* person = Person();
+    // The person takes a card of the row, as his turn does.
+    int taken = -1;
+    for (int i = 0; i < Zov::CardRowModel::kSlotCount && taken < 0; ++i) {
+        const Zov::CardInstance* card = table.GetCardRow().GetCardAt(i);
+        if (card && person->GetImage()->CanTakeCardAt(card->GetCivil(), i)) {
+            Post(new Zov::EventTakeCard(person, card->GetCivil(), i));
+            taken = i;
+        }
+    }
+    ASSERT_GE(taken, 0);
+    Frames(5, 33);
+    EXPECT_TRUE(row->GetSlot(taken)->HasTakenMark()) << "the row shows the taker's mark";
+
+    const auto& hand = table.GetHand(person->GetSeatIndex()).GetCivilCards();
+    ASSERT_EQ(1u, hand.size());
+    auto* face = dynamic_cast<Zov::CivilCard*>(scene->GetViewFace(hand[0].Get()));
+    ASSERT_TRUE(face);
+    EXPECT_TRUE(face->IsTakenThisTurn()) << "the hand's face mirrors the model";
+    person->ClearTakenMarks();
+    person->RefreshView();
+    EXPECT_FALSE(face->IsTakenThisTurn());
+    table.GetCardRow().ClearTakenMarks();
+    EXPECT_FALSE(row->GetSlot(taken)->HasTakenMark());
+}
+
+TEST_F(GameScenePlayerViewTest, TheCardsOfOneDrawAreDealtAQuarterSecondApart)
+{
+    HeardSounds sounds;
+    ASSERT_EQ(&sounds, Zov::Sounds::Get()) << "the test hears the table's sounds";
+    Zov::Player* person = Person();
+    // Cards of age I wait in the military deck.
+    for (int i = 0; i < 4; ++i)
+        if (Zov::CardInstanceRef card = Table().GetMilitaryDeckOfAge(1).TakeTopCard())
+            Table().GetMilitaryDeck().AddCardOnTop(card.Get());
+    const int before = Table().GetHand(person->GetSeatIndex()).GetMilitaryCardCount();
+    person->DrawMilitaryCards(3);
+    ASSERT_EQ(before + 3, Table().GetHand(person->GetSeatIndex()).GetMilitaryCardCount());
+    const std::vector<std::pair<std::string, float>> expected = {
+        {"sounds/DEAL_CARD", 0}, {"sounds/DEAL_CARD", 250}, {"sounds/DEAL_CARD", 500}};
+    EXPECT_EQ(expected, sounds.played);
+    // A single card drawn is no deal: it comes at once.
+    sounds.played.clear();
+    person->DrawMilitaryCard();
+    EXPECT_TRUE(sounds.played.empty());
+}
+
+}  // namespace
