@@ -18,6 +18,8 @@
 #include "game/table/views/faces/CivilCard.h"
 #include "game/table/views/faces/FaceArt.h"
 #include "game/table/views/faces/MilitaryCard.h"
+#include "game/rules/player/Player.h"
+#include "game/table/views/panels/Avatar.h"
 #include "game/table/widgets/Label.h"
 #include "game/table/widgets/Sounds.h"
 
@@ -42,6 +44,8 @@ Duv::Area* SceneRoot()
 
 }  // namespace
 
+float DesignHeightRatio() { return DesignHeight() / 1536.0f; }
+
 DialogHost::~DialogHost() = default;
 
 void SetDialogHost(DialogHost* host) { g_host = host; }
@@ -50,6 +54,21 @@ DialogHost& GetDialogHost()
 {
     static DialogHost none;
     return g_host ? *g_host : none;
+}
+
+Vesk::RefPtr<Avatar> MakeDialogAvatar(Player* player, float size)
+{
+    Vesk::RefPtr<Avatar> avatar(new Avatar());
+    avatar->SetSize(size, size);
+    avatar->SetByCenter(true);
+    if (player) {
+        avatar->SetPictureName(player->avatar.CStr());
+        // The name plate in the player's colour carries his name.
+        avatar->SetUserData(player->GetColorIndex());
+        avatar->SetNameText(Avatar::DisplayName(player).CStr());
+    }
+    avatar->SetColonisationBonusVisible(false);
+    return avatar;
 }
 
 Vesk::RefPtr<Duv::Area> MakeCaptionButton(const char* image, const char* caption, float width, float height)
@@ -103,6 +122,18 @@ void Dialog::FlashPressed(Duv::Component* button)
 {
     constexpr float kFlashMs = 400;
     if (button && button->IsKindOf(kButtonTypeName)) static_cast<Button*>(button)->FlashPressed(Button::Normal, kFlashMs);
+}
+
+void Dialog::UseCloseButton()
+{
+    Vesk::RefPtr<Button> close(new Button("common/close_frame.png", "common/close_frame_pushed.png"));
+    close->SetName("close");
+    close->SetSize(m_minimise->GetWidth(), m_minimise->GetHeight());
+    close->SetVisible(m_minimise->IsVisible());
+    InsertChildBefore(close, m_minimise);
+    RemoveChild(m_minimise);
+    m_minimise = close;
+    SetNoHideHint(true);
 }
 
 void Dialog::SetClosableByBack(bool closable)
