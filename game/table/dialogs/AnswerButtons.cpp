@@ -21,7 +21,9 @@ Vesk::String Text(const char* key, const CardDefinition* card)
 {
     Vesk::TextArgs args;
     if (card) args.s[0] = card->GetColoredName();
-    return faceart::TextWithArgs("gameStrings", Vesk::String(key), args);
+    const Vesk::String text = faceart::TextWithArgs("gameStrings", Vesk::String(key), args);
+    // Without the texts the key stands for itself.
+    return text.IsEmpty() ? Vesk::String(key) : text;
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "game/table/views/faces/CivilCard.h"
 #include "game/table/views/faces/FaceArt.h"
 #include "game/table/views/faces/MilitaryCard.h"
+#include "game/rules/image/PlayerImage.h"
 #include "game/rules/player/Player.h"
 #include "game/table/views/panels/Avatar.h"
 #include "game/table/widgets/Label.h"
@@ -62,7 +63,11 @@ Vesk::RefPtr<Avatar> MakeDialogAvatar(Player* player, float size)
     avatar->SetSize(size, size);
     avatar->SetByCenter(true);
     if (player) {
-        avatar->SetPictureName(player->avatar.CStr());
+        // His own picture, else his leader's portrait as the table shows it.
+        const PlayerImage* image = player->GetImage();
+        const Vesk::String leader = image && image->leader ? image->leader->GetBaseId() : Vesk::String("NONE");
+        avatar->SetPictureName(
+            (player->avatar.IsEmpty() ? Avatar::GetPicturePath(leader) : player->avatar).CStr());
         // The name plate in the player's colour carries his name.
         avatar->SetUserData(player->GetColorIndex());
         avatar->SetNameText(Avatar::DisplayName(player).CStr());
@@ -81,6 +86,8 @@ Vesk::RefPtr<Duv::Area> MakeCaptionButton(const char* image, const char* caption
     label->SetSize(0.86f * width, 0.75f * height);
     // The caption of the round buttons everywhere: light, on their dark picture.
     label->SetTextColor({236, 221, 192, 255});
+    // Names in the cards' and players' colours lightened for the dark picture.
+    label->SetTextOnGround(caption, true);
     // A long caption shrinks rather than running out onto the light panel.
     label->SetShrinkToFit(true);
     label->SetName("caption");

@@ -48,6 +48,14 @@ EndOfAgeDialog::EndOfAgeDialog(int age, const char* text, const char* language)
     title->SetFontSize(35);
     title->SetLineMode(0);
     title->SetTextColor({201, 178, 136, 255});
+    // The title stands below the banner of our art, over the table: a dark
+    // plate keeps it readable there.
+    Duv::BackgroundDesc plate;
+    plate.kind = Duv::kBackgroundNinePatch;
+    plate.image = "GameScene/dialogs/agression/dark_panel.png";
+    title->SetBackground(plate);
+    title->SetName("ageTitle");
+    title->SetShrinkToFit(true);
     m_header->AddChild(title);
 
     if (text && *text) {

@@ -161,7 +161,9 @@ void EventChoiceDialog::BuildList(int kind)
         text = faceart::TextWithArgs("gameStrings", Vesk::String("dt-blue-shortage-wonder"), args);
     } else {
         // The one answer left when the bank has nothing to give is the plain "nothing".
-        const bool nothing = m_answers.size() == 1 && m_answers[0].type == AnswerOption::Answer && !m_answers[0].card;
+        const AnswerOption* only = m_answers.size() == 1 ? &m_answers[0] : nullptr;
+        const bool nothing = only && only->type == AnswerOption::Answer && !only->card && only->food == 0 &&
+                             only->resources == 0;
         text = GameStringsText(nothing ? "dt_no_blue_tokens" : "dt_blue_token_shortage");
     }
     SetText(text.CStr());

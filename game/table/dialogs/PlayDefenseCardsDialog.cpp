@@ -74,11 +74,12 @@ PlayDefenseCardsDialog::PlayDefenseCardsDialog(UnresolvedAction* aggression, Duv
     m_defenderAvatar = MakeDialogAvatar(m_defender, 250);
     m_defenderAvatar->SetName("defender");
     panel->AddChildAt(m_defenderAvatar, panel->GetWidth() - 16, panel->GetHeight() / 2);
-    m_attackLabel = new Label(std::to_string(m_attack).c_str(), 600 / 2 - 270, 40, kStyleWhite, 200, 100);
+    // Dark ink: the panel is light paper in our art, where white would not read.
+    m_attackLabel = new Label(std::to_string(m_attack).c_str(), 600 / 2 - 270, 40, kStyleBasic, 200, 100);
     m_attackLabel->SetFontSize(90);
     m_attackLabel->SetHAlign(3);
     panel->AddChild(m_attackLabel);
-    m_defenceLabel = new Label("", 600 / 2 + 70, 40, kStyleWhite, 200, 100);
+    m_defenceLabel = new Label("", 600 / 2 + 70, 40, kStyleBasic, 200, 100);
     m_defenceLabel->SetFontSize(90);
     m_defenceLabel->SetHAlign(1);
     panel->AddChild(m_defenceLabel);

@@ -313,8 +313,8 @@ TEST_F(GameSceneDialogsTest, TheCardsSummaryAndTheShownCard)
     RefPtr<Zov::Dialog> dialog(new Zov::Dialog);
     dialog->SetSize(1400, 880);
     dialog->SetShownMilitaryCard(Raid(), -100, 80, 720);
-    auto* face = dynamic_cast<Zov::MilitaryCard*>(dialog->GetShownCard());
-    ASSERT_NE(nullptr, face);
+    RefPtr<Zov::MilitaryCard> face(dynamic_cast<Zov::MilitaryCard*>(dialog->GetShownCard()));
+    ASSERT_NE(nullptr, face.Get());
     EXPECT_FALSE(face->IsSmall());
     EXPECT_EQ(Duv::kFacingUp, face->GetFacing());
     EXPECT_NEAR(720, face->GetHeight() * face->GetScaleY(), 0.01f);
