@@ -32,6 +32,7 @@
 #include "game/rules/cards/CardDatabase.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/image/PlayerImage.h"
+#include "game/rules/image/UnresolvedAction.h"
 #include "game/rules/player/Player.h"
 #include "game/screens/challenges/ChallengesScene.h"
 #include "game/screens/credits/CreditsScene.h"
@@ -564,6 +565,36 @@ TEST_P(LegibilityTest, DialogKinds)
     partner->players = {a};
     partner->militaryCards = {Military("OPEN_BORDERS_AGREEMENT")};
     ShowState(partner, players, "ChoosePactPartnerDialog");
+
+    // The choice among a question's answers: cards' and players' coloured
+    // names, a cost, and an answer not allowed, all on the dark buttons.
+    {
+        Zov::PlayerImage* image = a->GetImage();
+        const std::vector<Zov::AnswerOption> kept = image->answers;
+        Zov::AnswerOption develop(Zov::AnswerOption::Develop, true, Civil("BRONZE"));
+        develop.science = -3;
+        image->answers = {Zov::AnswerOption(Military("RAID_1"), Military("RAID_1")->GetColoredName(), true),
+                          Zov::AnswerOption(Military("PLUNDER_1"), Military("PLUNDER_1")->GetColoredName(), false),
+                          develop, Zov::AnswerOption(b, Vesk::String("<div color='b8372b'>Red</div> pays you 2 food")),
+                          Zov::AnswerOption(false, true, "")};
+        RefPtr<Zov::UnresolvedAction> question(new Zov::UnresolvedAction(Zov::UnresolvedAction::Event, Military("RAIDERS")));
+        Zov::DialogPresenter& dialogs = table->GetDialogs();
+        ASSERT_TRUE(dialogs.ShowQuestionDialog(Zov::QuestionDialog::Choice, a, question.Get()));
+        Check("EventChoiceDialog");
+        dialogs.CloseQuestionDialog();
+        image->answers = kept;
+        m_program->Frames(20);
+    }
+
+    // The defence: the aggression's card, the two players' portraits and names, the strengths.
+    {
+        RefPtr<Zov::UnresolvedAction> raidOn(new Zov::UnresolvedAction(Zov::UnresolvedAction::Aggression, Military("RAID_1"), b, a, 5));
+        Zov::DialogPresenter& dialogs = table->GetDialogs();
+        ASSERT_TRUE(dialogs.ShowQuestionDialog(Zov::QuestionDialog::Defence, a, raidOn.Get()));
+        Check("PlayDefenseCardsDialog");
+        dialogs.CloseQuestionDialog();
+        m_program->Frames(20);
+    }
 
     RefPtr<Zov::ColonisationDialog> auction(new Zov::ColonisationDialog(false, Military("FERTILE_TERRITORY_1")));
     for (Zov::Player* p : players) auction->rows.push_back({p, Zov::ColonisationDialog::kUndecided, 0});

@@ -1,5 +1,7 @@
 #include "game/table/dialogs/AggressionResultDialogs.h"
 
+#include "game/table/views/faces/MyCard.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -39,15 +41,7 @@ Vesk::String GameText(const char* key, const Player* player = nullptr, int n = 0
                               false, false, false, {}, {});
 }
 
-Vesk::RefPtr<Avatar> MakeAvatar(Player* player)
-{
-    Vesk::RefPtr<Avatar> avatar(new Avatar());
-    avatar->SetSize(200, 200);
-    avatar->SetByCenter(true);
-    if (player) avatar->SetPictureName(player->avatar.CStr());
-    avatar->SetColonisationBonusVisible(false);
-    return avatar;
-}
+Vesk::RefPtr<Avatar> MakeAvatar(Player* player) { return MakeDialogAvatar(player, 200); }
 
 Vesk::RefPtr<Label> MakeGainLabel(const Vesk::String& text, float x, float y, float height)
 {
@@ -79,16 +73,9 @@ BaseAggressionOrWarDialog::BaseAggressionOrWarDialog(const MilitaryCardDefinitio
                                                      Player* defender, const char* title)
     : BasicInfoDialog(title, kResultDialogWidth, kResultDialogHeight), m_card(card)
 {
-    float cardRight = 0;
-    if (card) {
-        if (Vesk::RefPtr<Duv::Card> face = MakeMilitaryCardFace(card)) {
-            const float scale = face->GetHeight() > 0 ? kInfoCardHeight / face->GetHeight() : 1;
-            face->SetScale(scale, scale);
-            face->SetName("card");
-            AddChildAt(face, kInfoCardX, kInfoCardY);
-            cardRight = kInfoCardX + face->GetWidth() * scale;
-        }
-    }
+    SetShownMilitaryCard(card, kInfoCardX, kInfoCardY, kInfoCardHeight);
+    const MyCard* face = GetShownCard();
+    const float cardRight = face ? kInfoCardX + face->GetWidth() * face->GetScaleX() : 0;
     m_contentLeft = cardRight + 80;
     m_contentRight = GetWidth() - 80;
     m_avatarY = kInfoCardY + 120;

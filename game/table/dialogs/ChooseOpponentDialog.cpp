@@ -80,12 +80,7 @@ ChooseOpponentDialog::ChooseOpponentDialog(const MilitaryCardDefinition* card, P
     const float m = float(targets) * kSlotStep;
     const float height = std::max(820.0f, m + 100);
     SetSize(1600, height);
-    if (Vesk::RefPtr<Duv::Card> face = MakeMilitaryCardFace(card)) {
-        const float scale = face->GetHeight() > 0 ? 720 / face->GetHeight() : 1;
-        face->SetScale(scale, scale);
-        face->SetName("card");
-        AddChildAt(face, -100, 80);
-    }
+    SetShownMilitaryCard(card, -100, 80, 720);
     m_minimise->SetVisible(false);
     SetClosableByBack(true);
     const bool war = card && card->IsWar();
@@ -381,6 +376,7 @@ void ChooseOpponentDialog::RefreshControls()
     if (m_target && hotkeys) {
         hotkeys->AddHotkeyComponent(m_confirm, scene);
         hotkeys->BindHotkeyTap("ok", m_confirm, scene);
+        hotkeys->AddFocusTarget(Vesk::String(""), m_confirm, scene, 1000);
     }
     m_cancel->SetTapIgnored(false);
     if (hotkeys) hotkeys->AddHotkeyComponent(m_cancel, scene);

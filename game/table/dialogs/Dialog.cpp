@@ -18,6 +18,9 @@
 #include "game/table/views/faces/CivilCard.h"
 #include "game/table/views/faces/FaceArt.h"
 #include "game/table/views/faces/MilitaryCard.h"
+#include "game/rules/image/PlayerImage.h"
+#include "game/rules/player/Player.h"
+#include "game/table/views/panels/Avatar.h"
 #include "game/table/widgets/Label.h"
 #include "game/table/widgets/Sounds.h"
 
@@ -42,6 +45,8 @@ Duv::Area* SceneRoot()
 
 }  // namespace
 
+float DesignHeightRatio() { return DesignHeight() / 1536.0f; }
+
 DialogHost::~DialogHost() = default;
 
 void SetDialogHost(DialogHost* host) { g_host = host; }
@@ -50,6 +55,25 @@ DialogHost& GetDialogHost()
 {
     static DialogHost none;
     return g_host ? *g_host : none;
+}
+
+Vesk::RefPtr<Avatar> MakeDialogAvatar(Player* player, float size)
+{
+    Vesk::RefPtr<Avatar> avatar(new Avatar());
+    avatar->SetSize(size, size);
+    avatar->SetByCenter(true);
+    if (player) {
+        // His own picture, else his leader's portrait as the table shows it.
+        const PlayerImage* image = player->GetImage();
+        const Vesk::String leader = image && image->leader ? image->leader->GetBaseId() : Vesk::String("NONE");
+        avatar->SetPictureName(
+            (player->avatar.IsEmpty() ? Avatar::GetPicturePath(leader) : player->avatar).CStr());
+        // The name plate in the player's colour carries his name.
+        avatar->SetUserData(player->GetColorIndex());
+        avatar->SetNameText(Avatar::DisplayName(player).CStr());
+    }
+    avatar->SetColonisationBonusVisible(false);
+    return avatar;
 }
 
 Vesk::RefPtr<Duv::Area> MakeCaptionButton(const char* image, const char* caption, float width, float height)
@@ -62,6 +86,8 @@ Vesk::RefPtr<Duv::Area> MakeCaptionButton(const char* image, const char* caption
     label->SetSize(0.86f * width, 0.75f * height);
     // The caption of the round buttons everywhere: light, on their dark picture.
     label->SetTextColor({236, 221, 192, 255});
+    // Names in the cards' and players' colours lightened for the dark picture.
+    label->SetTextOnGround(caption, true);
     // A long caption shrinks rather than running out onto the light panel.
     label->SetShrinkToFit(true);
     label->SetName("caption");
@@ -103,6 +129,18 @@ void Dialog::FlashPressed(Duv::Component* button)
 {
     constexpr float kFlashMs = 400;
     if (button && button->IsKindOf(kButtonTypeName)) static_cast<Button*>(button)->FlashPressed(Button::Normal, kFlashMs);
+}
+
+void Dialog::UseCloseButton()
+{
+    Vesk::RefPtr<Button> close(new Button("common/close_frame.png", "common/close_frame_pushed.png"));
+    close->SetName("close");
+    close->SetSize(m_minimise->GetWidth(), m_minimise->GetHeight());
+    close->SetVisible(m_minimise->IsVisible());
+    InsertChildBefore(close, m_minimise);
+    RemoveChild(m_minimise);
+    m_minimise = close;
+    SetNoHideHint(true);
 }
 
 void Dialog::SetClosableByBack(bool closable)

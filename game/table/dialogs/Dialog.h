@@ -67,6 +67,16 @@ public:
 void SetDialogHost(DialogHost* host);
 DialogHost& GetDialogHost();
 
+class Avatar;
+class Player;
+
+// The design screen's height against a 4:3 one (1536 units).
+float DesignHeightRatio();
+
+// A player's portrait in a dialog, anchored at its centre, without the
+// colonisation marker.
+Vesk::RefPtr<Avatar> MakeDialogAvatar(Player* player, float size);
+
 // An image button with a centred caption in the game's label style.
 Vesk::RefPtr<Duv::Area> MakeCaptionButton(const char* image, const char* caption, float width, float height);
 
@@ -124,6 +134,8 @@ public:
     void SetNoHideHint(bool none) { m_noHideHint = none; }
     void SetVerticalOffset(float offset) { m_verticalOffset = offset; }
     Button* GetMinimiseButton() const { return m_minimise; }
+    // The minimise button closes instead: the close pictures, no hint.
+    void UseCloseButton();
     Duv::Area* GetTitleFrame() const { return m_titleFrame; }
     Label* GetTextLabel() const { return m_text; }
 

@@ -116,7 +116,9 @@ bool DialogWithMilitaryHand::OnGesture(Duv::Component* sender, Vesk::GestureEven
                                                                        : nullptr;
     DialogHost& host = GetDialogHost();
     if (drag && type == Vesk::kDragStartGestureEvent) {
-        if (host.SendTutorialTrigger(TutorialAction::DialogCardStart)) return true;
+        // The tutorial is told which card moves.
+        if (host.SendTutorialTrigger(TutorialAction::DialogCardStart, TutorialSubject(static_cast<const Duv::Component*>(card))))
+            return true;
         card->SetDrawLayer(7);
         card->SetAnimLayer(7);
         m_dragStartY = drag->y;
@@ -141,7 +143,9 @@ bool DialogWithMilitaryHand::OnGesture(Duv::Component* sender, Vesk::GestureEven
         const bool onHand = m_hand->HitTest(drag->x, drag->y) || drag->y > m_dragStartY;
         if (onSelection && !m_selection->HasCard(dragged)) {
             if (CanSelectHandCard(definition)) {
-                if (host.SendTutorialTrigger(TutorialAction::DialogCardDragged)) return true;
+                if (host.SendTutorialTrigger(TutorialAction::DialogCardDragged,
+                                             TutorialSubject(static_cast<const Duv::Component*>(dragged))))
+                    return true;
                 MoveHandCard(dragged, m_selection, m_hand);
                 OnHandCardSelected(definition, value);
             } else {

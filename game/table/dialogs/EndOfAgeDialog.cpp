@@ -48,6 +48,14 @@ EndOfAgeDialog::EndOfAgeDialog(int age, const char* text, const char* language)
     title->SetFontSize(35);
     title->SetLineMode(0);
     title->SetTextColor({201, 178, 136, 255});
+    // The title stands below the banner of our art, over the table: a dark
+    // plate keeps it readable there.
+    Duv::BackgroundDesc plate;
+    plate.kind = Duv::kBackgroundNinePatch;
+    plate.image = "GameScene/dialogs/agression/dark_panel.png";
+    title->SetBackground(plate);
+    title->SetName("ageTitle");
+    title->SetShrinkToFit(true);
     m_header->AddChild(title);
 
     if (text && *text) {
@@ -70,12 +78,77 @@ EndOfAgeDialog::~EndOfAgeDialog() = default;
 
 void EndOfAgeDialog::Show()
 {
-    const bool withText = m_summary;
-    BasicInfoDialog::Show();
-    if (withText) {
+    const bool first = !m_shown;
+    m_shown = true;
+    RefreshControls();
+    SetVisible(true);
+    Duv::Area* ok = GetOkButton();
+    const float s = GetScaleForHeight(ok->GetY() + ok->GetHeight() / 2);
+    SetScale(s, s);
+    // A third of the way down the table.
+    if (Duv::Component* parent = GetParent()) SetPosition(parent->GetWidth() / 2, parent->GetHeight() / 3);
+    ApplyChanges();
+
+    // The header opens from a line, overshoots and settles.
+    m_header->SetScale(0.5f, 0);
+    m_header->SetVisible(true);
+    m_header->SetAlpha(0);
+    m_header->ApplyChanges();
+    m_header->SetScale(1.6f, 1.8f);
+    m_header->SetAlpha(255);
+    m_header->AnimateProperty("scaley", 0.4f, 0, 2, false);
+    m_header->AnimateProperty("scalex", 0.4f, 0, 2, false);
+    m_header->AnimateProperty("color", 0.2f, 0, 0, false);
+    m_header->SetScale(kHeaderScale, kHeaderScale);
+    m_header->AnimateProperty("scaley", 0.4f, 2, 2, false);
+    m_header->AnimateProperty("scalex", 0.4f, 2, 2, false);
+
+    if (m_summary) {
+        ShowDimmer(5, 0.4f, 0.6f);
+        // The summary unrolls after a moment, the OK pops in after it.
         m_summary->SetVisible(true);
-        GetOkButton()->SetVisible(true);
+        m_summary->SetScale(1, 0);
+        m_summary->SetAlpha(0);
+        m_summary->ApplyChanges();
+        m_summary->AnimateProperty("scaley", 0.8f, 0, 0, false);
+        m_summary->AnimateProperty("color", 0.8f, 0, 0, false);
+        m_summary->SetScale(1, 1);
+        m_summary->SetAlpha(255);
+        m_summary->AnimateProperty("scaley", 0.4f, 0, 2, false);
+        m_summary->AnimateProperty("color", 0.2f, 0, 0, false);
+        ok->SetVisible(true);
+        ok->SetScale(0, 0);
+        ok->SetAlpha(0);
+        ok->ApplyChanges();
+        for (const char* property : {"scaley", "scalex", "color"}) ok->AnimateProperty(property, 1.2f, 0, 0, false);
+        ok->SetAlpha(255);
+        ok->AnimateProperty("color", 0.15f, 0, 0, false);
+        ok->SetScale(1.1f, 1.1f);
+        ok->AnimateProperty("scaley", 0.3f, 0, 2, false);
+        ok->AnimateProperty("scalex", 0.3f, 0, 2, false);
+        ok->SetScale(1, 1);
+        ok->AnimateProperty("scaley", 0.15f, 2, 2, false);
+        ok->AnimateProperty("scalex", 0.15f, 2, 2, false);
+    } else {
+        ShowDimmer(5, 0.3f, 0.6f);
     }
+    DialogHost& host = GetDialogHost();
+    if (first) host.AddQueuedDialog(this);
+    RefreshControls();
+    host.CloseOtherPanels(false, this);
+}
+
+void EndOfAgeDialog::Hide(bool remove)
+{
+    const bool wasShown = m_shown;
+    m_shown = false;
+    ApplyChanges();
+    SetScale(0.5f, 0);
+    SetVisible(false);
+    AnimateAllProperties(0.4f, 0, 2);
+    if (remove) RemoveWhenAnimationsEnd();
+    HideDimmer(0.4f);
+    if (wasShown) GetDialogHost().RemoveQueuedDialog(this);
 }
 
 bool EndOfAgeDialog::Update(float elapsedMs)

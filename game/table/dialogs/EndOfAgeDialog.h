@@ -16,7 +16,10 @@ public:
     ~EndOfAgeDialog() override;
 
     bool Update(float elapsedMs) override;
+    // Its own entrance: the header springs open, the summary and OK follow.
     void Show() override;
+    // Shrinks into a line in 0.4 s; the session goes on through the waiting model.
+    void Hide(bool remove) override;
     bool OnGesture(Duv::Component* sender, Vesk::GestureEvent* event) override;
     void Close();
 

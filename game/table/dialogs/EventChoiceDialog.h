@@ -10,8 +10,14 @@
 #include "game/rules/image/UnresolvedAction.h"
 #include "game/table/dialogs/Dialog.h"
 
+namespace Duv {
+class PlayerHand;
+class UIScrollList;
+}  // namespace Duv
+
 namespace Zov {
 
+class ChoiceButtonListAdapter;
 class Player;
 
 class EventChoiceDialog : public Dialog {
@@ -32,17 +38,28 @@ public:
     Player* GetPlayer() const { return m_player; }
     bool IsPlanning() const { return m_planning; }
     bool IsShortage() const { return m_shortage; }
-    const std::vector<Vesk::RefPtr<Duv::Area>>& GetAnswerButtons() const { return m_buttons; }
+    // The buttons in the answers' order (the planning layout: its three cards).
+    const std::vector<Vesk::RefPtr<Duv::Component>>& GetAnswerButtons() const { return m_buttons; }
     Duv::Area* GetPassButton() const { return m_pass; }
+    // The scrolling list of the answers (none in the planning layout).
+    Duv::UIScrollList* GetList() const { return m_list.Get(); }
+    Duv::PlayerHand* GetPlanningHand() const { return m_planningHand.Get(); }
 
 private:
     void Answer(int index);
+    void BuildList(int kind);
+    void BuildPlanningChoice();
+    void ShowQuestionCard(const UnresolvedAction* question);
+    float ShownCardWidth() const;
 
     Vesk::RefPtr<UnresolvedAction> m_question;
     Player* m_player;
     std::vector<AnswerOption> m_answers;
-    std::vector<Vesk::RefPtr<Duv::Area>> m_buttons;
+    std::vector<Vesk::RefPtr<Duv::Component>> m_buttons;
     Vesk::RefPtr<Duv::Area> m_pass;
+    Vesk::RefPtr<Duv::UIScrollList> m_list;
+    Vesk::RefPtr<ChoiceButtonListAdapter> m_adapter;
+    Vesk::RefPtr<Duv::PlayerHand> m_planningHand;
     bool m_planning = false;
     bool m_shortage = false;
     bool m_answered = false;

@@ -1,5 +1,9 @@
 #include "game/table/dialogs/PactNegotiationArea.h"
 
+#include "game/table/dialogs/ChoosePactPartnerDialog.h"
+#include "game/table/views/faces/MyCard.h"
+#include "game/table/views/panels/Avatar.h"
+
 #include "framework/app/hotkeys/HotkeyManager.h"
 #include "framework/ui/core/Button.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
@@ -27,15 +31,29 @@ PactNegotiationArea::PactNegotiationArea(const MilitaryCardDefinition* card, Pla
     : m_receiver(receiver), m_sink(&PostPactAnswer)
 {
     SetSize(1440, 820);
-    if (card) SetTitle(card->GetColoredName().CStr(), true);
-    // A pact with sides names who takes side A.
+    SetTitle(GameStringsText("tit-pact-decide").CStr(), true);
+    SetShownMilitaryCard(card, -100, 80, 720);
+    const MyCard* shown = GetShownCard();
+    const float left = shown ? shown->GetX() + shown->GetWidth() * shown->GetScaleX() + 60 : 80;
+    // The offerer and the receiver with the pact between them.
+    const float w = GetWidth() - 80 - left, y = 260;
+    Vesk::RefPtr<Avatar> offering = MakeDialogAvatar(offerer, 250);
+    offering->SetName("offerer");
+    AddChildAt(offering, left + w / 6, y);
+    Vesk::RefPtr<Avatar> offered = MakeDialogAvatar(receiver, 250);
+    offered->SetName("receiver");
+    AddChildAt(offered, left + 5 * w / 6, y);
+    Vesk::RefPtr<Duv::Area> pact(new Duv::Area("GameScene/vis_pact.png", Duv::kBackgroundImage));
+    pact->SetSize(205, 113);
+    pact->SetByCenter(true);
+    pact->SetName("pact_picture");
+    AddChildAt(pact, left + w / 2, y);
+    // A pact with sides shows who takes side A.
     if (card && !card->GetPactFlag()) {
-        const Player* sideA = receiverIsSideA ? receiver : offerer;
-        Vesk::RefPtr<Label> sides(new Label("", 500, 560, kStyleBasic, 800, 60));
-        // The player's own name: shown as text, never as mark-up.
-        sides->SetRawText(sideA ? sideA->Vesk::Player::GetName().CStr() : "");
-        sides->SetName("side-a");
-        AddChild(sides);
+        m_sides = new PactSwitch(receiverIsSideA ? receiver : offerer, receiverIsSideA ? offerer : receiver,
+                                 receiverIsSideA);
+        m_sides->SetScale(1.5f, 1.5f);
+        AddChildAt(m_sides, left + w / 2 - m_sides->GetWidth() * 0.75f, y + 200);
     }
     m_deal = MakeCaptionButton(kRoundButton, GameStringsText("deal").CStr(), 400, 123);
     m_deal->SetName("deal");
@@ -55,7 +73,10 @@ void PactNegotiationArea::RefreshControls()
         // Answered: the buttons wait for the session, they take no more taps.
         button->SetTapIgnored(m_answered);
         button->SetTexture(Duv::LoadImage(m_answered ? kDisabledButton : kRoundButton));
-        if (hotkeys && !m_answered) hotkeys->AddHotkeyComponent(button, Duv::GetCurrentScene());
+        if (!hotkeys || m_answered) continue;
+        hotkeys->AddHotkeyComponent(button, Duv::GetCurrentScene());
+        hotkeys->BindHotkeyTap(button == m_deal.Get() ? "pact_accept" : "pact_reject", button, Duv::GetCurrentScene());
+        hotkeys->AddFocusTarget(Vesk::String(""), button, Duv::GetCurrentScene(), 1000);
     }
 }
 

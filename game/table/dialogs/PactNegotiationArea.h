@@ -9,6 +9,7 @@
 namespace Zov {
 
 class MilitaryCardDefinition;
+class PactSwitch;
 class Player;
 
 class PactNegotiationArea : public Dialog {
@@ -27,11 +28,14 @@ public:
     bool IsAnswered() const { return m_answered; }
     Duv::Area* GetDealButton() const { return m_deal; }
     Duv::Area* GetRefuseButton() const { return m_refuse; }
+    // Who takes side A of a pact with sides; null for the others.
+    PactSwitch* GetSides() const { return m_sides.Get(); }
 
 private:
     Player* m_receiver;
     bool m_answered = false;
     Vesk::RefPtr<Duv::Area> m_deal, m_refuse;
+    Vesk::RefPtr<PactSwitch> m_sides;
     AnswerSink m_sink;
 };
 

@@ -12,7 +12,10 @@
 #include "game/session/session/GameSession.h"
 #include "game/table/dialogs/Dialog.h"
 #include "game/table/dialogs/InfoDialogs.h"
+#include "game/table/views/faces/MyCard.h"
+#include "game/table/views/panels/Avatar.h"
 #include "game/table/widgets/Label.h"
+#include "framework/ui/cards/CompositeCard.h"
 
 namespace Zov {
 
@@ -55,27 +58,82 @@ PlayDefenseCardsDialog::PlayDefenseCardsDialog(UnresolvedAction* aggression, Duv
         m_slots = std::max(0, image->GetUsableMilitaryActions());
     }
 
+    SetShownMilitaryCard(aggression ? aggression->card : nullptr, -100, 80, 720);
+    const MyCard* shown = GetShownCard();
+    const float cardRight = shown ? shown->GetX() + shown->GetWidth() * shown->GetScaleX() : 0;
+
+    // The attack against the defence between the two players' portraits.
     Vesk::RefPtr<Duv::Area> panel(new Duv::Area("GameScene/dialogs/agression/top_panel.png", Duv::kBackgroundImage));
+    panel->SetName("top");
     panel->SetSize(600, 180);
     panel->SetByCenter(true);
     AddChildAt(panel, GetWidth() / 2, 90);
-    m_attackLabel = new Label(std::to_string(m_attack).c_str(), 600 / 2 - 270, 40, kStyleWhite, 200, 100);
+    m_attackerAvatar = MakeDialogAvatar(attacker, 250);
+    m_attackerAvatar->SetName("attacker");
+    panel->AddChildAt(m_attackerAvatar, -16, panel->GetHeight() / 2);
+    m_defenderAvatar = MakeDialogAvatar(m_defender, 250);
+    m_defenderAvatar->SetName("defender");
+    panel->AddChildAt(m_defenderAvatar, panel->GetWidth() - 16, panel->GetHeight() / 2);
+    // Dark ink: the panel is light paper in our art, where white would not read.
+    m_attackLabel = new Label(std::to_string(m_attack).c_str(), 600 / 2 - 270, 40, kStyleBasic, 200, 100);
     m_attackLabel->SetFontSize(90);
     m_attackLabel->SetHAlign(3);
     panel->AddChild(m_attackLabel);
-    m_defenceLabel = new Label("", 600 / 2 + 70, 40, kStyleWhite, 200, 100);
+    m_defenceLabel = new Label("", 600 / 2 + 70, 40, kStyleBasic, 200, 100);
     m_defenceLabel->SetFontSize(90);
     m_defenceLabel->SetHAlign(1);
     panel->AddChild(m_defenceLabel);
+    Vesk::RefPtr<Duv::Area> icon(new Duv::Area("GameScene/dialogs/agression/aggr_icon.png", Duv::kBackgroundImage));
+    icon->SetName("aggression");
+    icon->SetSize(100, 100);
+    icon->SetByCenter(true);
+    panel->AddChildAt(icon, panel->GetWidth() / 2, panel->GetHeight() / 2);
 
-    // The slots the chosen cards lie in, and the hand below them.
-    const float panelX = 370, panelY = 150, panelW = GetWidth() - 150 - panelX, panelH = GetHeight() * 0.25f;
+    // The slots the chosen cards lie over, on a dark panel, and the hand below them.
+    const float panelX = cardRight + 150, panelY = 150, panelW = GetWidth() - 150 - panelX, panelH = GetHeight() * 0.25f;
+    Vesk::RefPtr<Duv::Area> dark(new Duv::Area("GameScene/dialogs/agression/dark_panel.png", Duv::kBackgroundImage));
+    dark->SetName("slots");
+    dark->SetSize(panelW, panelH);
+    dark->SetPosition(panelX, panelY);
+    InsertChildBefore(dark, m_selection);
     const float cardW = (panelH - 60) * 650 / 746;
-    const float rowW = std::min(cardW * 1.2f * float(m_slots), panelW - 160);
-    m_selection->SetPosition((panelW - rowW) / 2 + panelX + 50, panelY + 30);
+    const int n = m_slots;
+    const float rowW = std::min(cardW * 1.2f * float(n), panelW - 160);
+    m_slotRow = new Duv::PlayerHand(Duv::kHandRow, Duv::kHandLeft);
+    m_slotRow->SetName("slotRow");
+    m_slotRow->SetSpacing(-0.5f, 0.2f);
+    m_slotRow->SetPosition((panelW - rowW) / 2 + panelX + 50, panelY + 30);
+    m_slotRow->SetSize(std::max(rowW, 0.0f), panelH - 60);
+    InsertChildBefore(m_slotRow, m_selection);
+    Vesk::RefPtr<Duv::Area> shield(new Duv::Area("GameScene/dialogs/agression/shield.png", Duv::kBackgroundImage));
+    shield->SetName("shield");
+    shield->SetSize(237, 256);
+    shield->SetByCenter(true);
+    dark->AddChildAt(shield, 0, panelH / 2);
+    for (int i = 0; i < n; ++i) {
+        Vesk::RefPtr<Duv::CompositeCard> slot(new Duv::CompositeCard());
+        slot->SetFrontImage("GameScene/dialogs/agression/card_slot.png");
+        slot->SetFacing(Duv::kFacingUp);
+        slot->SetSize(cardW, cardW * 746 / 650);
+        slot->SetDragIgnored(true);
+        m_slotRow->AddCard(slot, 0);
+    }
+    m_slotRow->Layout(0);
+    // Cards dropped into the selection lie over the slots.
+    const float gap = n > 1 ? std::clamp((rowW - cardW * float(n)) / (float(n - 1) * cardW), -0.5f, 0.2f) : 0.2f;
+    m_selection->SetPosition(m_slotRow->GetX(), m_slotRow->GetY());
     m_selection->SetSize(std::max(rowW, cardW), panelH - 60);
+    m_selection->SetSpacing(-0.5f, gap);
+    m_selection->SetAlignment(Duv::kHandLeft);
+    m_selection->SetExtensionMargins(30, 30, 30, 30);
     m_hand->SetPosition(panelX, panelY + panelH + 30);
     m_hand->SetSize(panelW, GetHeight() - 140 - (panelY + panelH + 30));
+    m_hand->SetSpacing(-0.5f, 0.2f);
+    Vesk::RefPtr<Duv::Area> arrow(new Duv::Area("GameScene/dialogs/agression/arrow.png", Duv::kBackgroundImage));
+    arrow->SetName("arrow");
+    arrow->SetSize(63, 147);
+    arrow->SetByCenter(true);
+    AddChildAt(arrow, panelX + panelW + 50, panelY + panelH + 30);
     // The hand drawn above everything else.
     RemoveChild(m_hand);
     AddChild(m_hand);
@@ -94,6 +152,12 @@ PlayDefenseCardsDialog::PlayDefenseCardsDialog(UnresolvedAction* aggression, Duv
 }
 
 PlayDefenseCardsDialog::~PlayDefenseCardsDialog() = default;
+
+Duv::Component* PlayDefenseCardsDialog::GetDefenceSlot(int index) const
+{
+    if (!m_slotRow || index < 0 || index >= m_slotRow->GetCardCount()) return nullptr;
+    return m_slotRow->GetCard(index);
+}
 
 void PlayDefenseCardsDialog::Show()
 {
@@ -142,6 +206,7 @@ void PlayDefenseCardsDialog::RefreshControls()
     if (hotkeys) {
         hotkeys->AddHotkeyComponent(m_concede, scene);
         hotkeys->BindHotkeyTap("pass", m_concede, scene);
+        hotkeys->AddFocusTarget(Vesk::String(""), m_concede, scene, 1000);
     }
     const bool defended = IsDefended();
     m_defend->SetTapIgnored(!defended);
@@ -149,6 +214,7 @@ void PlayDefenseCardsDialog::RefreshControls()
         if (defended) {
             hotkeys->AddHotkeyComponent(m_defend, scene);
             hotkeys->BindHotkeyTap("defend", m_defend, scene);
+            hotkeys->AddFocusTarget(Vesk::String(""), m_defend, scene, 1000);
         } else {
             hotkeys->RemoveHotkeyComponent(m_defend, scene);
         }

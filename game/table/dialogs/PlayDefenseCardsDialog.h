@@ -11,6 +11,7 @@
 
 namespace Zov {
 
+class Avatar;
 class Label;
 
 class PlayDefenseCardsDialog : public DialogWithMilitaryHand {
@@ -41,6 +42,10 @@ public:
     Duv::Area* GetConcedeButton() const { return m_concede; }
     Label* GetAttackLabel() const { return m_attackLabel; }
     Label* GetDefenceLabel() const { return m_defenceLabel; }
+    // The empty slot of that index the chosen cards lie over (the tutorial points at it); null out of range.
+    Duv::Component* GetDefenceSlot(int index) const;
+    Avatar* GetAttackerAvatar() const { return m_attackerAvatar; }
+    Avatar* GetDefenderAvatar() const { return m_defenderAvatar; }
 
 private:
     void UpdateDefence();
@@ -52,6 +57,8 @@ private:
     bool m_answered = false;
     Vesk::RefPtr<Duv::Area> m_defend, m_concede;
     Vesk::RefPtr<Label> m_attackLabel, m_defenceLabel;
+    Vesk::RefPtr<Avatar> m_attackerAvatar, m_defenderAvatar;
+    Vesk::RefPtr<Duv::PlayerHand> m_slotRow;
     AnswerSink m_sink;
 };
 

@@ -1,5 +1,9 @@
 #include "game/table/dialogs/ScoringDialog.h"
 
+#include <cstdlib>
+
+#include "game/table/views/faces/MyCard.h"
+
 #include <algorithm>
 #include <map>
 
@@ -29,22 +33,18 @@ ScoringDialog::ScoringDialog(const CardDefinition* civil, const MilitaryCardDefi
     : BasicInfoDialog("", 1400, 880)
 {
     // The card at the left: a military card's face, or the civil card.
-    float cardRight = kInfoCardX;
-    Vesk::RefPtr<Duv::Component> face;
     if (civil)
-        face = new CivilCard(civil);
-    else if (military)
-        face = MakeMilitaryCardFace(military).Get();
-    if (face && face->GetHeight() > 0) {
-        const float scale = kInfoCardHeight / face->GetHeight();
-        face->SetScale(scale, scale);
-        face->SetName("card");
-        AddChildAt(face, kInfoCardX, kInfoCardY);
-        cardRight = kInfoCardX + face->GetWidth() * scale;
-    }
+        SetShownCivilCard(civil, kInfoCardX, kInfoCardY, kInfoCardHeight);
+    else
+        SetShownMilitaryCard(military, kInfoCardX, kInfoCardY, kInfoCardHeight);
+    const MyCard* face = GetShownCard();
+    const float cardRight = kInfoCardX + (face ? face->GetWidth() * face->GetScaleX() : 0);
     if (scores.size() > 3) {
-        SetSize(GetWidth(), 1050);
-        if (m_minimise) m_minimise->SetVisible(false);
+        // A short screen keeps the taller dialog clear of its edges.
+        const bool shortScreen = DesignHeightRatio() < 0.89f;
+        SetSize(GetWidth(), shortScreen ? 980 : 1050);
+        if (shortScreen) SetVerticalOffset(20);
+        m_minimise->SetVisible(false);
     }
     Duv::Area* ok = GetOkButton();
     const float okHeight = ok ? ok->GetHeight() : 0;
@@ -129,7 +129,8 @@ bool ScoringDialog::Update(float elapsedMs)
     } else if (m_nextRow < int(m_changes.size())) {
         const size_t row = size_t(m_nextRow++);
         m_changes[row]->SetVisible(true);
-        m_counters[row]->SetTarget(m_counters[row]->GetTarget() + m_values[row], 1.0f);
+        // 100 ms a point, as the counter was made to count.
+        m_counters[row]->SetTarget(m_counters[row]->GetTarget() + m_values[row], 0.1f * float(std::abs(m_values[row])));
         // A larger change takes longer to count before the next row.
         m_revealTimer = float(m_values[row]) * 100 + 500;
     }

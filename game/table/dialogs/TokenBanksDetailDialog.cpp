@@ -62,13 +62,26 @@ std::vector<const char*> HappyFacePictures(int produced, int required, int requi
     return out;
 }
 
+namespace {
+
+// A picture of the given width keeping its proportions.
+Vesk::RefPtr<Duv::Area> Picture(const char* path, float x, float y, float width)
+{
+    Vesk::RefPtr<Duv::Area> picture(new Duv::Area(path, Duv::kBackgroundImage));
+    const float scale = picture->GetWidth() > 0 ? width / picture->GetWidth() : 1;
+    picture->SetSize(width, picture->GetHeight() * scale);
+    picture->SetPosition(x, y);
+    return picture;
+}
+
+}  // namespace
+
 TokenBanksDetailDialog::TokenBanksDetailDialog()
 {
     SetSize(1760, 1000);
     SetDrawLayer(7);
     SetAnimLayer(7);
-    m_minimise->SetTexture(Duv::LoadImage("common/close_frame.png"));
-    SetNoHideHint(true);
+    UseCloseButton();
     SetClosableByBack(true);
 
     Vesk::RefPtr<Duv::Area> bluePicture(new Duv::Area("GameScene/TokenBankBlue.png", Duv::kBackgroundImage));
@@ -112,6 +125,7 @@ TokenBanksDetailDialog::TokenBanksDetailDialog()
         Vesk::RefPtr<Duv::Component> section(new Duv::Component);
         section->SetSize(w, 120);
         AddChildAt(section, 360 + float(p) * w, 80);
+        section->AddChild(Picture("GameScene/corruption.png", w / 4, 30, 60));
         section->AddChild(Value(kCorruption[p], 0.05f * w, 0.9f * w, 120, 84));
         m_blueShades.push_back(Shade({175, 174, 163, 192}, 0.67f * w, 120));
         section->AddChild(m_blueShades.back());
@@ -124,6 +138,7 @@ TokenBanksDetailDialog::TokenBanksDetailDialog()
         if (z <= 4) {
             // Wide enough for "-6" on one line in the label font (a tenth
             // of the section broke it into two lines).
+            section->AddChild(Picture("GameScene/sack_yellow_bank.png", 0.3f * W, 24, 72));
             section->AddChild(Value(kConsumption[z], 0.05f * W, 0.45f * W, 120, 84));
             m_yellowShades.push_back(Shade({200, 175, 130, 192}, W, 240));
         } else {

@@ -81,6 +81,9 @@ void ConfirmDialog::RegisterHotkeys(Vesk::BaseScene* scene)
     if (!hotkeys) return;
     hotkeys->AddHotkeyComponent(m_no, scene);
     hotkeys->AddHotkeyComponent(m_yes, scene);
+    // Y and N answer it as the buttons do.
+    hotkeys->BindHotkeyTap("no", m_no, scene);
+    hotkeys->BindHotkeyTap("yes", m_yes, scene);
     if (m_close) hotkeys->AddHotkeyComponent(m_close, scene);
 }
 

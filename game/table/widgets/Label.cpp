@@ -193,6 +193,14 @@ void Label::SetText(const char* text)
     if (resources) resources->textSwitch = saved;
 }
 
+void Label::SetTextOnGround(const char* text, bool darkGround)
+{
+    const int32_t style = m_style;
+    m_style = -1;
+    SetText(ReadableColourSpans(Vesk::String(text ? text : ""), darkGround).CStr());
+    m_style = style;
+}
+
 // --- the input box -------------------------------------------------------------------------------
 
 LabelInput::LabelInput(const char* hint, float x, float y, float width, float height)

@@ -753,7 +753,7 @@ TEST_F(PointerReachTest, AfterYorlDravoksLookTheOwnBoardOffersThePolitics)
         return false;
     })) << "the leader asks whose hand to see";
     Frames(30, 33);
-    Duv::Area* pick = nullptr;
+    Duv::Component* pick = nullptr;
     for (const auto& button : choice->GetAnswerButtons())
         if (!pick && button && button->IsVisible()) pick = button.Get();
     ASSERT_TRUE(pick);

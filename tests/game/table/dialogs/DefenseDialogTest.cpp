@@ -8,6 +8,8 @@
 #include "game/rules/player/Player.h"
 #include "game/table/dialogs/DialogPresenter.h"
 #include "game/table/dialogs/PlayDefenseCardsDialog.h"
+#include "game/table/views/faces/MyCard.h"
+#include "game/table/views/panels/Avatar.h"
 #include "tests/game/YamlCards.h"
 #include "tests/game/table/dialogs/DialogRoutingScene.h"
 #include "tests/game/table/widgets/WidgetsFixture.h"
@@ -72,6 +74,18 @@ TEST_F(DefenseDialogTest, DefendOnceTheDefenceReachesTheAttack)
     EXPECT_EQ(4, dialog->GetDefence());
     EXPECT_EQ(2, dialog->GetSlotCount());
     EXPECT_FALSE(dialog->IsDefended());
+    // The aggression's card at the left, a portrait at each end of the panel, an empty slot per action.
+    ASSERT_TRUE(dialog->GetShownCard());
+    EXPECT_FLOAT_EQ(-100, dialog->GetShownCard()->GetX());
+    EXPECT_NEAR(720, dialog->GetShownCard()->GetHeight() * dialog->GetShownCard()->GetScaleY(), 0.5f);
+    ASSERT_TRUE(dialog->GetAttackerAvatar() && dialog->GetDefenderAvatar());
+    EXPECT_LT(dialog->GetAttackerAvatar()->GetX(), dialog->GetDefenderAvatar()->GetX());
+    ASSERT_TRUE(dialog->GetDefenceSlot(0) && dialog->GetDefenceSlot(1));
+    EXPECT_EQ(nullptr, dialog->GetDefenceSlot(2));
+    EXPECT_EQ(nullptr, dialog->GetDefenceSlot(-1));
+    const Duv::Component* slotRow = dialog->GetDefenceSlot(0)->GetParent();
+    EXPECT_FLOAT_EQ(slotRow->GetX(), dialog->GetSelection()->GetX()) << "chosen cards lie over the slots";
+    EXPECT_FLOAT_EQ(slotRow->GetY(), dialog->GetSelection()->GetY());
 
     ClickOn(dialog->GetDefendButton());
     EXPECT_TRUE(answers.empty()) << "defend is refused below the attack";

@@ -69,10 +69,25 @@ TEST_F(EndOfAgeDialogTest, ASummaryWaitsForOkAndATapClosesAtOnce)
     ASSERT_TRUE(dialog && dialog->GetSummary());
     EXPECT_TRUE(dialog->GetOkButton()->IsVisible());
     EXPECT_EQ(-1, dialog->GetAutoCloseTime());
-    Frames(120, 33);
+    // A third of the way down; the header springs open and settles at 1.4,
+    // the summary unrolls after 0.8 s and the OK pops in after 1.2 s.
+    EXPECT_FLOAT_EQ(scene->GetRoot()->GetHeight() / 3, dialog->GetY());
+    Frames(3, 33);
+    EXPECT_LT(dialog->GetHeader()->GetDisplayed().scaleY, 1.4f);
+    EXPECT_FLOAT_EQ(0, dialog->GetSummary()->GetDisplayed().scaleY) << "held";
+    EXPECT_FLOAT_EQ(0, dialog->GetOkButton()->GetDisplayed().scaleX) << "held";
+    Frames(60, 33);
+    EXPECT_NEAR(1.4f, dialog->GetHeader()->GetDisplayed().scaleY, 0.01f);
+    EXPECT_NEAR(1, dialog->GetSummary()->GetDisplayed().scaleY, 0.01f);
+    EXPECT_NEAR(1, dialog->GetOkButton()->GetDisplayed().scaleX, 0.01f);
+    Frames(60, 33);
     EXPECT_FALSE(model.IsClosed()) << "no timeout with a summary";
     dialog->OnGesture(dialog, RefPtr<Vesk::GestureEvent>(new Vesk::TapGestureEvent));
     EXPECT_TRUE(model.IsClosed());
+    // It shrinks into a line in 0.4 s and leaves.
+    EXPECT_EQ(0u, dialogs.GetQueuedCount());
+    Frames(15, 33);
+    EXPECT_EQ(nullptr, dialog->GetParent());
 }
 
 }  // namespace

@@ -6,8 +6,12 @@
 #include "game/rules/player/Player.h"
 #include "game/table/dialogs/DialogPresenter.h"
 #include "game/table/dialogs/HimejiCastleSacrificeDialog.h"
+#include "game/table/dialogs/AnswerButtons.h"
 #include "game/table/dialogs/EventChoiceDialog.h"
+#include "game/table/views/faces/MilitaryCard.h"
 #include "game/table/widgets/Label.h"
+#include "framework/ui/lists/UIScrollList.h"
+#include "tests/game/YamlCards.h"
 #include "tests/game/table/dialogs/DialogRoutingScene.h"
 #include "tests/game/table/widgets/WidgetsFixture.h"
 
@@ -88,8 +92,11 @@ TEST_F(EventChoiceDialogTest, TheShortageTexts)
         std::vector<AnswerOption> answers;
         const char* text;
     } cases[] = {
-        {{AnswerOption(0, true, nullptr)}, "dt_no_blue_tokens"},
-        {{AnswerOption(0, true, nullptr), AnswerOption(0, true, nullptr)}, "dt_blue_token_shortage"},
+        // An empty bank leaves the rules' one plain answer: nothing can be gained.
+        {{AnswerOption(false, true, "Continue")}, "dt_no_blue_tokens"},
+        {{AnswerOption(1, 0, true, "1 food"), AnswerOption(0, 1, true, "1 resource")}, "dt_blue_token_shortage"},
+        // A lone gain still has something to gain.
+        {{AnswerOption(1, 0, true, "1 food")}, "dt_blue_token_shortage"},
     };
     for (const Case& c : cases) {
         RefPtr<Zov::Player> player = Answering(c.answers);
@@ -99,6 +106,94 @@ TEST_F(EventChoiceDialogTest, TheShortageTexts)
         EXPECT_TRUE(dialog->IsShortage());
         ASSERT_TRUE(dialog->GetTextLabel());
         EXPECT_EQ(Vesk::String(c.text), dialog->GetTextLabel()->GetText());
+    }
+}
+
+TEST_F(EventChoiceDialogTest, TheAnswersWithoutALabelSayWhatTheyDoAndCost)
+{
+    gametest::YamlCards cards;
+    const Zov::CardDefinition* code = cards.Civil("{id: CODE_OF_LAWS, age: 1, type: civil}");
+    AnswerOption develop(AnswerOption::Develop, true, code);
+    develop.science = -3;
+    AnswerOption revolution(AnswerOption::DevelopRevolution, true, code);
+    revolution.science = -5;
+    AnswerOption build(AnswerOption::Build, true, code);
+    build.resources = -4;
+    AnswerOption raise(AnswerOption::RaisePopulation, true, nullptr);
+    raise.food = -2;
+    AnswerOption gain(1, 0, true, "");
+    struct Case {
+        AnswerOption answer;
+        const char* caption;
+        const char* costIcon;
+        int cost;
+        bool shown;
+    } cases[] = {
+        {raise, "ab-raise-population", "food", 2, true},
+        {develop, "ab-develop-tech", "science", 3, true},
+        {revolution, "ab-develop-tech-revolution", "science", 5, true},
+        {build, "ab-build", "resources", 4, true},
+        {AnswerOption(true, true, ""), "ab-event-ok", nullptr, 0, true},
+        {AnswerOption(false, true, ""), "ab-event-nothing", nullptr, 0, true},
+        {AnswerOption(true, true, "Gain 1 food"), "Gain 1 food", nullptr, 0, true},
+        {gain, "", nullptr, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        const Zov::AnswerButtonText text = Zov::GetAnswerButtonText(c.answer);
+        EXPECT_EQ(c.shown, text.shown);
+        EXPECT_TRUE(std::string(text.caption.CStr()).rfind(c.caption, 0) == 0) << text.caption.CStr();
+        if (c.costIcon) {
+            EXPECT_NE(std::string::npos, std::string(text.cost.CStr()).find(std::to_string(c.cost) + "<img")) << text.cost.CStr();
+            EXPECT_NE(std::string::npos, std::string(text.cost.CStr()).find(c.costIcon));
+        } else {
+            EXPECT_TRUE(text.cost.IsEmpty());
+        }
+    }
+}
+
+TEST_F(EventChoiceDialogTest, ALongListScrollsInsideTheDialogBesideItsCard)
+{
+    game->SetDisplayScale(2.0f);
+    RefPtr<dialogtest::RoutingScene> scene = ShowScene(new dialogtest::RoutingScene);
+    Zov::DialogPresenter dialogs;
+    scene->dialogs = &dialogs;
+    gametest::YamlCards cards;
+    const Zov::MilitaryCardDefinition* event = cards.Military("{id: RAIDERS, age: 1, type: E}");
+    for (size_t count : {3u, 8u}) {
+        SCOPED_TRACE(count);
+        std::vector<AnswerOption> answers;
+        for (size_t i = 0; i < count; ++i) answers.emplace_back(true, true, Vesk::String::Format("answer %d", int(i)));
+        RefPtr<Zov::Player> asked = Answering(answers);
+        RefPtr<Zov::UnresolvedAction> question(new Zov::UnresolvedAction(Zov::UnresolvedAction::Event, event));
+        ASSERT_TRUE(dialogs.ShowQuestionDialog(Zov::QuestionDialog::Choice, asked, question));
+        auto* dialog = dynamic_cast<Zov::EventChoiceDialog*>(dialogs.GetQuestionDialog());
+        ASSERT_TRUE(dialog);
+        std::vector<int> posted;
+        dialog->SetAnswerSink([&](Zov::Player*, int i) { posted.push_back(i); });
+        // The question's card stands at the left, 720 high.
+        auto* card = dynamic_cast<Zov::MilitaryCard*>(dialog->GetShownCard());
+        ASSERT_TRUE(card);
+        EXPECT_EQ(event, card->GetDefinition());
+        EXPECT_FLOAT_EQ(-100, card->GetX());
+        EXPECT_NEAR(720, card->GetHeight() * card->GetScaleY(), 0.5f);
+        Duv::UIScrollList* list = dialog->GetList();
+        ASSERT_TRUE(list);
+        EXPECT_NEAR(card->GetWidth() * card->GetScaleX(), list->GetX(), 0.5f);
+        EXPECT_LE(list->GetY() + list->GetHeight(), dialog->GetHeight()) << "every answer stays inside the dialog";
+        EXPECT_EQ(count > 5, list->HasScrollbar());
+        const float buttonWidth = dialog->GetAnswerButtons()[0]->GetWidth();
+        EXPECT_FLOAT_EQ(dialog->GetWidth() - list->GetX() - 100 - (count > 5 ? 30 : 0), buttonWidth);
+        Frames(30, 33);
+        // The last answer is reached by scrolling to it.
+        list->ScrollToItem(int32_t(count - 1));
+        Frames(10, 33);
+        Duv::Component* last = dialog->GetAnswerButtons()[count - 1];
+        ASSERT_TRUE(last->GetParent()) << "in view";
+        ClickOn(last);
+        EXPECT_EQ((std::vector<int>{int(count - 1)}), posted);
+        EXPECT_FALSE(dialog->IsShown());
+        dialogs.CloseQuestionDialog();
     }
 }
 

@@ -6,6 +6,7 @@
 #include "game/session/session/InfoDialog.h"
 #include "game/table/dialogs/DialogPresenter.h"
 #include "game/table/dialogs/PactNegotiationArea.h"
+#include "game/table/views/faces/MyCard.h"
 #include "tests/game/YamlCards.h"
 #include "tests/game/table/dialogs/DialogRoutingScene.h"
 #include "tests/game/table/widgets/WidgetsFixture.h"
@@ -40,6 +41,10 @@ TEST_F(PactNegotiationTest, TheReceiverAnswersOnce)
     ASSERT_TRUE(dialogs.ShowStateDialog(model, {offerer.Get(), receiver.Get()}));
     auto* dialog = dynamic_cast<Zov::PactNegotiationArea*>(dialogs.GetStateDialog());
     ASSERT_TRUE(dialog);
+    // The pact's card at the left; TRADE_ROUTES_AGREEMENT has sides: the switch shows them.
+    ASSERT_TRUE(dialog->GetShownCard());
+    EXPECT_FLOAT_EQ(-100, dialog->GetShownCard()->GetX());
+    ASSERT_TRUE(dialog->GetSides() || model.militaryCards[0]->GetPactFlag());
     std::vector<std::pair<Zov::Player*, bool>> answers;
     dialog->SetAnswerSink([&](Zov::Player* p, bool accepted) { answers.push_back({p, accepted}); });
     Frames(30, 33);

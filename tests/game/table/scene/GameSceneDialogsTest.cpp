@@ -16,8 +16,10 @@
 #include "game/table/dialogs/InfoDialogs.h"
 #include "game/table/dialogs/DialogWithMilitaryHand.h"
 #include "game/table/dialogs/PlayDefenseCardsDialog.h"
+#include "game/table/views/faces/CivilCard.h"
 #include "game/table/views/faces/MilitaryCard.h"
 #include "game/table/widgets/NextPlayerScene.h"
+#include "tests/game/session/EndRulesSupport.h"
 #include "tests/game/table/scene/GameSceneFixture.h"
 
 namespace {
@@ -253,6 +255,123 @@ TEST_F(GameSceneDialogsTest, ADecisionMenuOverTheTableHoldsEveryHotkeyOfTheTable
     shipped->TriggerHotkey(*shipped->FindBinding(Vesk::String("endturn")));
     warnings = scene->GetDialogs().GetEndTurnDialog();
     EXPECT_TRUE(warnings && warnings->IsShown()) << "Space asks before ending a turn with actions left";
+}
+
+}  // namespace
+
+namespace {
+
+// The table answers what the dialogs ask of their host: Back hides the
+// newest dialog that Back may close (the pause menu only comes when none is
+// shown), showing a dialog closes the card detail (and the zoom unless the
+// dialog keeps it), the minimise hint is the tooltips' text, and the end-turn
+// warnings report their count to the achievement.
+TEST_F(GameSceneDialogsTest, TheTableAnswersTheDialogsHost)
+{
+    sessiontest::RecordingServices services;
+    host.tooltips["tooltip_hide_dialog"] = "Hide";
+    StartAtPersonsTurn();
+    Zov::DialogPresenter& dialogs = scene->GetDialogs();
+    EXPECT_EQ(Vesk::String("Hide"), dialogs.GetTooltip("tooltip_hide_dialog")) << "the table's text, not the key";
+
+    scene->OpenZoom(Person(), 1);
+    scene->ShowCardDetail(Table().GetCardRow().GetCardAt(0));
+    ASSERT_TRUE(scene->ShowEndTurnWarnings(Person()));
+    Zov::ConfirmEndTurnDialog* warnings = dialogs.GetEndTurnDialog();
+    ASSERT_NE(nullptr, warnings);
+    EXPECT_EQ(nullptr, scene->GetDetailCard()) << "the detail closed for the dialog";
+    EXPECT_TRUE(scene->IsZoomOpen()) << "the warnings keep the zoom";
+    ASSERT_GT(warnings->GetWarningCount(), 0);
+    EXPECT_EQ((std::vector<std::string>{"value first_warnings " + std::to_string(warnings->GetWarningCount())}),
+              services.With("value"));
+    ASSERT_EQ(1u, dialogs.GetOpenDialogs().size());
+    Settle();
+
+    // Back: the warnings go as by cancel; the turn goes on; then the zoom, then the pause menu.
+    EXPECT_TRUE(scene->OnBackPressed());
+    EXPECT_FALSE(warnings->IsShown());
+    EXPECT_TRUE(dialogs.GetOpenDialogs().empty());
+    EXPECT_EQ(0, host.pauseMenus);
+    EXPECT_TRUE(scene->IsZoomOpen());
+    EXPECT_EQ(Person(), session->GetTurnPlayer());
+    EXPECT_TRUE(scene->OnBackPressed());
+    EXPECT_FALSE(scene->IsZoomOpen());
+    EXPECT_EQ(0, host.pauseMenus);
+
+    // A question's dialog closes the zoom; Back hides it and the pause menu waits.
+    scene->OpenZoom(Person(), 1);
+    Zov::UnresolvedActionRef aggression(
+        new Zov::UnresolvedAction(Zov::UnresolvedAction::Aggression, Raid(), session->GetPlayerAt(1), Person(), 4));
+    ASSERT_TRUE(scene->OfferQuestionDialog(Zov::QuestionDialog::Defence, Person(), aggression.Get()));
+    Zov::Dialog* defence = dialogs.GetQuestionDialog();
+    EXPECT_FALSE(scene->IsZoomOpen());
+    Settle();
+    EXPECT_TRUE(scene->OnBackPressed());
+    EXPECT_FALSE(defence->IsShown());
+    EXPECT_EQ(0, host.pauseMenus);
+    defence->Show();
+    // Not closable any more: out of the list at once, and Back opens the pause menu.
+    defence->SetClosableByBack(false);
+    EXPECT_TRUE(dialogs.GetOpenDialogs().empty());
+    EXPECT_TRUE(scene->OnBackPressed());
+    EXPECT_TRUE(defence->IsShown());
+    EXPECT_EQ(1, host.pauseMenus);
+}
+
+}  // namespace
+
+namespace {
+
+// The base's card row: repeats of a civil card are one face with a token
+// each, military cards small with only the bonus cards face up, the row
+// shrunk into a narrow width or centred in a wide one; the shown card is
+// the card's large face at the height asked.
+TEST_F(GameSceneDialogsTest, TheCardsSummaryAndTheShownCard)
+{
+    StartAtPersonsTurn();
+    const std::vector<Vesk::String> civil{Vesk::String("BRONZE"), Vesk::String("AGRICULTURE"), Vesk::String("BRONZE"),
+                                          Vesk::String("BRONZE")};
+    const std::vector<Vesk::String> military{Vesk::String("RAID_1"), Vesk::String("DEFENCE_COLONISATION_1")};
+    for (float maxWidth : {200.0f, 2000.0f}) {
+        SCOPED_TRACE(maxWidth);
+        RefPtr<Zov::Dialog> dialog(new Zov::Dialog);
+        dialog->SetSize(1400, 880);
+        Duv::Area* row = dialog->AddCardsSummary(civil, military, 100, 50, maxWidth, 155.25f);
+        ASSERT_NE(nullptr, row);
+        ASSERT_EQ(4u, row->GetChildren().size()) << "two civil faces, two military";
+        auto* bronze = dynamic_cast<Zov::CivilCard*>(row->GetChildren()[0].Get());
+        ASSERT_NE(nullptr, bronze);
+        EXPECT_EQ(3, bronze->GetYellowTokenCount());
+        EXPECT_EQ(1, dynamic_cast<Zov::CivilCard*>(row->GetChildren()[1].Get())->GetYellowTokenCount());
+        auto* raid = dynamic_cast<Zov::MilitaryCard*>(row->GetChildren()[2].Get());
+        auto* bonus = dynamic_cast<Zov::MilitaryCard*>(row->GetChildren()[3].Get());
+        ASSERT_TRUE(raid && bonus);
+        EXPECT_EQ(Duv::kFacingDown, raid->GetFacing());
+        EXPECT_EQ(Duv::kFacingUp, bonus->GetFacing());
+        EXPECT_FLOAT_EQ(2 * 270 + 2 * 135, row->GetWidth());
+        const float shown = row->GetWidth() * row->GetScaleX();
+        if (maxWidth < 200.5f) {
+            EXPECT_FLOAT_EQ(200, shown);
+            EXPECT_FLOAT_EQ(100, row->GetX());
+        } else {
+            EXPECT_FLOAT_EQ(0.5f, row->GetScaleX());
+            EXPECT_FLOAT_EQ(100 + (2000 - shown) / 2, row->GetX());
+        }
+    }
+
+    RefPtr<Zov::Dialog> dialog(new Zov::Dialog);
+    dialog->SetSize(1400, 880);
+    dialog->SetShownMilitaryCard(Raid(), -100, 80, 720);
+    RefPtr<Zov::MilitaryCard> face(dynamic_cast<Zov::MilitaryCard*>(dialog->GetShownCard()));
+    ASSERT_NE(nullptr, face.Get());
+    EXPECT_FALSE(face->IsSmall());
+    EXPECT_EQ(Duv::kFacingUp, face->GetFacing());
+    EXPECT_NEAR(720, face->GetHeight() * face->GetScaleY(), 0.01f);
+    EXPECT_EQ(dialog.Get(), face->GetParent());
+    // Another card takes its place.
+    dialog->SetShownCivilCard(database.FindCivilCard(Vesk::String("BRONZE")), 40, 80, 500);
+    EXPECT_EQ(nullptr, face->GetParent());
+    ASSERT_NE(nullptr, dynamic_cast<Zov::CivilCard*>(dialog->GetShownCard()));
 }
 
 }  // namespace

@@ -53,6 +53,13 @@ public:
         auto it = settings.find(key);
         return it == settings.end() ? defaultValue : it->second;
     }
+    // The tooltips given; any other key stands for itself.
+    Vesk::String GetTooltip(const char* key) const override
+    {
+        auto it = tooltips.find(key);
+        return Vesk::String(it == tooltips.end() ? key : it->second.c_str());
+    }
+    std::map<std::string, std::string> tooltips;
     void AbandonSinglePlayerGame() override { ++abandoned; }
     void AbandonOnlineGame() override { ++leftOnline; }
     int leftOnline = 0;
