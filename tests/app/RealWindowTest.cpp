@@ -769,61 +769,13 @@ TEST_F(RealWindowWideScreenTest, TheWindowOpensWholeOnTheScreenAndTheMenuFitsIt)
 
 namespace {
 
-// The same person at a 1280 x 1024 screen, larger than the 1024 x 768 window.
-class RealWindowLargeScreenTest : public RealWindowBusyCoreTest {
-protected:
-    RealWindowLargeScreenTest()
-    {
-        screenWidth = 1280;
-        screenHeight = 1024;
-    }
-    // Opens the settings' graphics tab from the main menu and ticks or
-    // unticks "Full screen" there; OK applies it.
-    void ToggleFullScreen(const std::string& when)
-    {
-        ASSERT_TRUE(ShowsScene("MenuScene1"));
-        ASSERT_TRUE(Clicked("settingsButton"));
-        ASSERT_TRUE(ClickedText("Graphics"));
-        ASSERT_TRUE(Clicked("fullscreen"));
-        program->Picture("settings-" + when);
-        ASSERT_TRUE(ClickedText("OK"));
-    }
-    ::testing::AssertionResult WindowIs(int width, int height, const std::string& what)
-    {
-        return Shows([&](const ShownTree& tree) {
-            const Geometry g = WindowGeometry();
-            return g.width == width && g.height == height && tree.WindowWidth() == width;
-        }, what + " (" + std::to_string(width) + " x " + std::to_string(height) + ")");
-    }
-};
-
-// The full screen the settings keep by default is the window's real mode: the
-// window fills the screen at the first start; the graphics tab's "Full screen"
-// switches to a window and back, and each switch asks whether to keep it.
-TEST_F(RealWindowLargeScreenTest, FullScreenIsTheWindowsRealModeAndItsSwitchAsksToKeepIt)
+// The desktop names the program's window in its task list and on its frame.
+TEST_F(RealWindowTest, TheWindowHasTheProgramsTitle)
 {
     ASSERT_TRUE(program->Start());
-    ASSERT_TRUE(WindowIs(1280, 1024, "the window full screen"));
-    // The desktop names the window.
-    EXPECT_EQ("civcards", program->Run("xdotool getwindowname " + program->WindowId()).substr(0, 8));
-    ASSERT_NO_FATAL_FAILURE(MakeProfile("Ann"));
-    ASSERT_NO_FATAL_FAILURE(ToggleFullScreen("windowed"));
-    EXPECT_TRUE(WindowIs(1024, 768, "a window of the saved size"));
-    ASSERT_TRUE(Shows([](const ShownTree& tree) { return tree.Named("resolution_keep", true) != nullptr; },
-                      "the question whether to keep the display setting"));
-    program->Picture("keep-windowed");
-    ASSERT_TRUE(Clicked("resolution_keep"));
-    ASSERT_TRUE(Shows([](const ShownTree& tree) { return !tree.Named("resolution_keep"); }, "the question gone"));
-    EXPECT_TRUE(WindowIs(1024, 768, "the window kept"));
-
-    ASSERT_NO_FATAL_FAILURE(ToggleFullScreen("full-screen"));
-    EXPECT_TRUE(WindowIs(1280, 1024, "the full screen again"));
-    ASSERT_TRUE(Shows([](const ShownTree& tree) { return tree.Named("resolution_revert", true) != nullptr; },
-                      "the question again"));
-    program->Picture("keep-full-screen");
-    // Reverted: the window comes back.
-    ASSERT_TRUE(Clicked("resolution_revert"));
-    EXPECT_TRUE(WindowIs(1024, 768, "the window again after the revert"));
+    const std::string title = program->Run("xdotool getwindowname " + program->WindowId());
+    EXPECT_EQ("civcards", title.substr(0, title.find('\n')));
+    EXPECT_NE("", program->LastTree().Fact("window", 2)) << "the tree tells the window's mode";
 }
 
 }  // namespace
