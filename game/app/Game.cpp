@@ -160,6 +160,7 @@ bool Game::Update(float elapsedMs)
 {
     // The keep-or-revert question follows the last of a series of resizes.
     const int64_t now = int64_t(s3eTimerGetMs());
+    CheckUserModeChangeWithoutResize();
     if (m_resolutionCheckDue || (m_lastResizeAt > 1000 && now > m_lastResizeAt + 700)) {
         m_resolutionCheckDue = false;
         m_lastResizeAt = 0;

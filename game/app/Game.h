@@ -198,6 +198,8 @@ public:
     void RevertResolution();
     // The keep-or-revert question kept the new mode.
     void OnWindowModeKept();
+    // The keep-or-revert question of a mode switch that changed no size.
+    void CheckUserModeChangeWithoutResize();
     // A game runs: a resize or a kept mode leaves it where it is.
     bool IsGameShown();
     // The design size the scenes shown were built for goes with them.
@@ -224,7 +226,7 @@ public:
     void ShowResolutionChangedDialog();
     float GetScreenRatio() const { return m_uiScaleFactor; }
     // The settings scene marks a change it makes, so the resize asks to keep it.
-    void SetUserResolutionChange(bool on) override { m_userResolutionChange = on; }
+    void SetUserResolutionChange(bool on) override;
     bool IsResolutionCheckDue() const { return m_resolutionCheckDue; }
     int64_t GetLastWindowResizeAt() const { return m_lastResizeAt; }
     bool IsSkippingNextResolutionCheck() const { return m_skipNextResolutionCheck; }
@@ -272,7 +274,7 @@ public:
     void OnUserOnlineGamesInfo(Vesk::NetMessageConfig* message) override;
     // The profile's gender and colour to the online account and the server,
     // only what differs; false when nothing was sent.
-    bool SyncProfileToAccount();
+    bool SyncProfileToAccount() override;
     // Signs in with the account service's "create" action.
     void CreateOnlineAccount(Vesk::OnlineAccount* account) override;
     // A page of the account service ("/profile/"); https only, else "".
@@ -306,6 +308,7 @@ public:
     Duv::FriendList* GetFriendList() const { return m_friendList.Get(); }
     void MakeFriendList();
     void SetFriendListEnabled(bool enabled) { m_friendListEnabled = enabled; }
+    bool IsFriendListEnabled() const { return m_friendListEnabled; }
     // The friends button's scene over the current one (the chat button in a
     // game); none without a friend list or a profile, or when one is shown.
     FriendScene* ShowFriendListButton(bool inGame);
@@ -437,6 +440,7 @@ private:
     int m_musicTrack = 0;
     bool m_loginFailureShown = false;
     bool m_userResolutionChange = false;
+    int64_t m_userResolutionChangeAt = 0;
     bool m_resolutionCheckDue = false;
     int64_t m_fullscreenAppliedAt = 0;
     int64_t m_lastResizeAt = -1;

@@ -97,6 +97,8 @@ void Game::SetLanguage(const Vesk::String& languageCode)
     ChangeLanguage(languageCode);
     if (Vesk::Options* options = GetOptions()) options->SetLanguage(languageCode.CStr(), true);
     LoadOnlineProfileTexts();
+    // The friends panel holds its table: it takes the new one, with its hint and captions.
+    if (m_friendList) m_friendList->UpdateFindFriendHint();
 }
 
 Vesk::String Game::LocalizeKey(const Vesk::String& key)

@@ -147,6 +147,16 @@ float GameTableHost::GetUiScale() const { return m_game.GetUIScale(); }
 
 void GameTableHost::ShowFriendsButton() { m_game.ShowFriendListButton(true); }
 
+void GameTableHost::ReportLocalGamePlaying()
+{
+    if (m_game.GetActiveOnlineAccount()) m_game.SendClientOnlineState(2);
+}
+
+bool GameTableHost::HasFriendsButton() const
+{
+    return m_game.IsFriendListEnabled() && m_game.GetFriendList() && m_game.GetActiveOnlineAccount();
+}
+
 void GameTableHost::ShowOptions()
 {
     // Hidden options leave the scene stack: a new one each time.

@@ -47,6 +47,8 @@ public:
     float GetUiScale() const override;
     int32_t GetSignedInUserId() const override;
     void ShowFriendsButton() override;
+    bool HasFriendsButton() const override;
+    void ReportLocalGamePlaying() override;
     void ShowOptions() override;
     void ShowChatLine(Vesk::BaseEvent* chat) override;
     void AddChatNotice(const Vesk::String& text) override;

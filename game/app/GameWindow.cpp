@@ -94,7 +94,7 @@ void Game::OnWindowResized()
     RescaleScenes();
     m_lastResizeAt = m_lastResizeAt == -1 ? 1 : Now();
     if (m_userResolutionChange) {
-        m_userResolutionChange = false;
+        SetUserResolutionChange(false);
         m_resolutionCheckDue = true;
     } else if (!m_fullscreenResolutionSaved && m_servicesStarted) {
         // No question asked. The menu is built again for the new size; a
@@ -127,6 +127,23 @@ void Game::OnRootSwitch()
 bool Game::IsGameShown()
 {
     return GetCurrentSession() != nullptr || FindScene(kGameSceneTypeName) != nullptr;
+}
+
+void Game::SetUserResolutionChange(bool on)
+{
+    m_userResolutionChange = on;
+    m_userResolutionChangeAt = on ? Now() : 0;
+}
+
+void Game::CheckUserModeChangeWithoutResize()
+{
+    // A switch between full screen and a window of the screen's size brings
+    // no resize: the question comes once the window has its new mode.
+    if (!m_userResolutionChange || Now() <= m_userResolutionChangeAt + 1500) return;
+    Vesk::Options* options = GetOptions();
+    if (options && s3eSurfaceIsFullScreen() != options->GetBool("fullscreen", true)) return;
+    SetUserResolutionChange(false);
+    m_resolutionCheckDue = true;
 }
 
 void Game::OnWindowModeKept()

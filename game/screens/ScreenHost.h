@@ -94,6 +94,8 @@ public:
     virtual Vesk::OnlineAccount* GetSignedInAccount() const = 0;
     // Signs in with the account service's "create" action.
     virtual void CreateOnlineAccount(Vesk::OnlineAccount* account) = 0;
+    // The active profile's gender and colour to its online account and the server.
+    virtual bool SyncProfileToAccount() { return false; }
     // The lobby screens' chat and login search over the current link.
     virtual Duv::LinkScreenServices* GetLobbyScreenServices() = 0;
     // The friends button over the menu, when the program has a friends list.

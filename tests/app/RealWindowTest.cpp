@@ -766,3 +766,16 @@ TEST_F(RealWindowWideScreenTest, TheWindowOpensWholeOnTheScreenAndTheMenuFitsIt)
 }
 
 }  // namespace
+
+namespace {
+
+// The desktop names the program's window in its task list and on its frame.
+TEST_F(RealWindowTest, TheWindowHasTheProgramsTitle)
+{
+    ASSERT_TRUE(program->Start());
+    const std::string title = program->Run("xdotool getwindowname " + program->WindowId());
+    EXPECT_EQ("civcards", title.substr(0, title.find('\n')));
+    EXPECT_NE("", program->LastTree().Fact("window", 2)) << "the tree tells the window's mode";
+}
+
+}  // namespace

@@ -20,6 +20,7 @@
 #include "framework/ui/core/Label.h"
 #include "framework/ui/core/UIComponent.h"
 #include "framework/ui/widgets/UITextArea.h"
+#include "platform/s3eSurface.h"
 #include "platform/s3eConfig.h"
 
 namespace Duv {
@@ -279,7 +280,7 @@ std::string DescribeWidgetTree(Vesk::BaseGame& game, const std::string& extraLin
     std::string out = "frame\t" + std::to_string(Vesk::GetFrameNumber()) + "\n";
     if (Vesk::VirtualScreen* screen = game.GetVirtualScreen()) {
         out += "window\t" + std::to_string(screen->GetDeviceWidth()) + "\t" + std::to_string(screen->GetDeviceHeight()) +
-               "\n";
+               "\t" + (s3eSurfaceIsFullScreen() ? "full" : "windowed") + "\n";
     }
     if (Vesk::GameSession* session = game.GetCurrentSession()) {
         auto* events = dynamic_cast<EventSession*>(session);

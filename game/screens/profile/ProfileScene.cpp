@@ -537,6 +537,8 @@ void ProfileScene::Confirm()
             profiles->SetActiveProfileByName(m_profile->GetName());
             profiles->Save();
             RefreshProfileList();
+            // The edit reaches the profile's online account too.
+            if (ScreenHost* host = ScreenHost::Get()) host->SyncProfileToAccount();
         }
         ReportPanel("UPXO", ProfileParams(*m_profile));
         SetMode(kModeClosed);

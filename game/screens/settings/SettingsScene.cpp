@@ -8,6 +8,7 @@
 #include "engine/app/options/Options.h"
 #include "engine/app/screen/VirtualScreen.h"
 #include "engine/core/File.h"
+#include "platform/s3eSurface.h"
 #include "framework/ui/core/UIEvent.h"
 #include "framework/app/game/Game.h"
 #include "framework/services/friends/FriendRows.h"
@@ -433,6 +434,7 @@ void SettingsScene::BuildGraphics()
     if (m_contents[kTabGraphics].area) return;
     Duv::Component* inner = BuildFrame(kTabGraphics, 450).inner.Get();
     m_fullscreen = new Duv::UICheckBox("", Duv::UITextArea::kFitNone, nullptr);
+    m_fullscreen->SetName("fullscreen");
     m_fullscreen->SetIcons("common/checkbox.png", "common/checkbox_checked.png");
     m_fullscreen->SetSize(100, 100);
     m_fullscreen->SetPosition(300, 80);
@@ -466,7 +468,8 @@ void SettingsScene::RefreshControls()
         Select(m_notification.Get(), profile->GetTurnNotification());
     }
     if (m_fullscreen && options) {
-        m_fullscreen->SetChecked(options->GetBool("fullscreen", true));
+        // The window's real mode: the stored wish may not have been granted.
+        m_fullscreen->SetChecked(s3eSurfaceIsFullScreen());
         m_fullscreen->UpdateEnabledState();
     }
 }
@@ -479,7 +482,7 @@ void SettingsScene::ApplyGraphics()
     if (!options) return;
     if (m_fullscreen) {
         const bool wanted = m_fullscreen->IsChecked();
-        if (wanted != options->GetBool("fullscreen", true)) {
+        if (wanted != s3eSurfaceIsFullScreen()) {
             // What the keep-or-revert question goes back to.
             options->SetBool("old_fullscreen", !wanted);
             options->SetInt("old_w_wide", options->GetInt("w_wide", 1024));

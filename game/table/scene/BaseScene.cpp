@@ -1,5 +1,7 @@
 #include "game/table/scene/BaseScene.h"
 
+#include "game/table/widgets/Sounds.h"
+
 #include "engine/app/app/BaseGame.h"
 #include "engine/app/input/Gesture.h"
 #include "engine/app/screen/VirtualScreen.h"
@@ -106,6 +108,7 @@ bool BaseScene::OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* event
 {
     auto* component = dynamic_cast<Duv::Component*>(sender);
     if (event && IsOverlayCloseTap(component, *event)) {
+        if (Sounds* sounds = Sounds::Get()) sounds->PlayButtonSound();
         ShowOverlayWindow(false);
         return true;
     }

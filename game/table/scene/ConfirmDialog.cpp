@@ -4,6 +4,7 @@
 #include "framework/app/hotkeys/HotkeyManager.h"
 #include "framework/ui/core/Label.h"
 #include "game/table/scene/TableButtons.h"
+#include "game/table/widgets/Sounds.h"
 
 namespace Zov {
 
@@ -138,16 +139,23 @@ bool ConfirmDialog::Holds(const Duv::Component* component) const
 bool ConfirmDialog::OnButtonTap(Duv::Component* component, const Vesk::GestureEvent& event)
 {
     if (!event.IsKindOf(Vesk::kTapGestureEvent) || !component) return false;
+    // Every answer sounds here, so that no owner has to.
+    auto sound = [] {
+        if (Sounds* sounds = Sounds::Get()) sounds->PlayButtonSound();
+    };
     if (component == m_yes.Get()) {
+        sound();
         m_answer = Yes;
         if (m_single) Hide();
         return true;
     }
     if (component == m_no.Get() && !m_single) {
+        sound();
         m_answer = No;
         return true;
     }
     if (m_close && component == m_close.Get()) {
+        sound();
         Hide();
         m_answer = Closed;
         return true;

@@ -130,7 +130,6 @@ void GameScene::Build()
     GetGameServices().RegisterNetListener(kNetQueryMessage, this, kNetListenerPriority);
     m_dialogPresenter->SetLanguage(m_host->GetLanguage());
     const float W = m_root->GetWidth(), H = m_root->GetHeight();
-    const float d = Damped();
     const float t = GetSlotsUiScale(GetTableUiScale());
     const bool low = GetScreenRatio() < kLowScreenRatio;
     m_screenWidth = W;
@@ -180,7 +179,9 @@ void GameScene::Build()
     SetLayers(m_logButton, 7);
     m_logButton->SetByCenter(true);
     m_logButton->SetExtensionMargins(20, 20, 20, 20);
-    m_topBarContent->AddChildAt(m_logButton, 42.5f, 41.5f);
+    // Beside the chat button when the table shows it (it takes the corner).
+    m_friendsButton = !m_session->IsTutorialGame() && m_host->HasFriendsButton();
+    m_topBarContent->AddChildAt(m_logButton, m_friendsButton ? 190.5f : 42.5f, 41.5f);
 
     m_logBackground = Duv::Area::CreateNinePatch("GameScene/logBg.png", 1.0f / 3, 2.0f / 3, 1.0f / 3, 2.0f / 3);
     m_logBackground->SetName("logBackground");
@@ -257,7 +258,7 @@ void GameScene::Build()
     m_timerBackground = Duv::Area::CreateThreePatch("GameScene/timer.png", 1.0f / 3, 2.0f / 3);
     m_timerBackground->SetName("timer");
     m_timerBackground->SetSize(275, m_topBar->GetHeight());
-    m_timerBackground->SetPosition(m_topBar->GetWidth() - 275 - Notch() / d, 0);
+    m_timerBackground->SetPosition(TimerX(), 0);
     m_timerBackground->SetVisible(false);
     m_topBar->AddChild(m_timerBackground);
     m_timerLabel = new Duv::CountDownTimerLabel(false);
@@ -323,7 +324,8 @@ void GameScene::Build()
     if (first) ShowPlayerBoard(first);
     LayoutForUiScale();
     AttachPauseScene();
-    m_host->ShowFriendsButton();
+    if (!m_session->IsOnline()) m_host->ReportLocalGamePlaying();
+    if (m_friendsButton) m_host->ShowFriendsButton();
     // A tutorial game's controller works on this table.
     if (m_tutorial) m_session->CreateTutorial(*this);
 

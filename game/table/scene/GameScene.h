@@ -110,6 +110,11 @@ public:
     virtual int32_t GetSignedInUserId() const { return 0; }
     // The friends (chat) button over the table, once the table is built.
     virtual void ShowFriendsButton() {}
+    // Whether the table has that button: the friend list is on and the
+    // active profile has an online account.
+    virtual bool HasFriendsButton() const { return false; }
+    // A game of this machine only: the signed-in account's friends see it playing (state 2).
+    virtual void ReportLocalGamePlaying() {}
     // The game's chat: a line of a player, and a line the game writes.
     virtual void ShowChatLine(Vesk::BaseEvent* chat) {}
     virtual void AddChatNotice(const Vesk::String& text) {}
@@ -728,6 +733,10 @@ private:
 
     Vesk::RefPtr<GameSession> m_session;
     bool m_tutorial;
+    // The chat button stands at the top left corner, the log button beside it.
+    bool m_friendsButton = false;
+    // The timer's place in the top bar, left of the pause menu's button.
+    float TimerX() const;
     TableHost* m_host;
     std::unique_ptr<TableHost> m_ownHost;
     std::unique_ptr<CardViews> m_cardViews;

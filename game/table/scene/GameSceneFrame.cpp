@@ -80,10 +80,21 @@ void GameScene::LayoutForUiScale()
                                                                   m_actionSlotsOffset);
     }
     if (m_timerBackground) {
-        m_timerBackground->SetPosition(m_topBar->GetWidth() - 275 - Notch() / d, 0);
+        m_timerBackground->SetPosition(TimerX(), 0);
         m_timerBackground->SetSize(275, m_topBar->GetHeight());
     }
     if (m_nationRatings) m_nationRatings->SetScale(d, d);
+}
+
+float GameScene::TimerX() const
+{
+    // Left of the pause menu's button, which stands in the top right corner
+    // over the table (99 wide, at the damped scale, before its scene is built).
+    const float d = Damped();
+    float pause = 99 * d;
+    if (m_pauseScene)
+        if (Duv::Area* button = m_pauseScene->GetMenuButton()) pause = button->GetWidth() * button->GetScaleX();
+    return m_topBar->GetWidth() - pause / d - 275 - Notch() / d;
 }
 
 void GameScene::CreateNationRatings()

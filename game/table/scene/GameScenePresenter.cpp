@@ -633,7 +633,15 @@ void GameScene::ConfirmResign()
     const int kind = m_session->GetGameKind();
     // An online game's player chooses between resigning and leaving it first.
     if (kind != GameSession::kHotSeat && kind != GameSession::kSinglePlayer && m_session->IsOnline()) {
-        if (Player* local = m_session->GetLocalGamePlayer()) {
+        Player* local = m_session->GetLocalGamePlayer();
+        // A player who resigned and watches on only leaves: one question.
+        if (local && m_session->IsRemovedPlayer(local)) {
+            static const char* const watching[4] = {"stop-watching-no", "stop-watching-yes", "stop-watching-confirmation",
+                                                    "stop-watching-confirmation-title"};
+            OpenForfeitConfirmation("abandon", watching);
+            return;
+        }
+        if (local) {
             m_host->ReportAnalytics("PMRES", {});
             ShowTableMenu(CreateForfeitMenu(local));
             return;

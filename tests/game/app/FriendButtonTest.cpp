@@ -132,8 +132,24 @@ TEST_F(FriendButtonTest, TheBadgeShowsThePanelsTotalOfUnseenRequests)
     EXPECT_EQ(2, scene->GetBadge()->GetNumber());
 }
 
+// The table's chat button comes with an online account only: without one
+// the log button keeps the corner it would cover.
+TEST_F(FriendButtonTest, WithoutAnOnlineAccountTheTableHasNoChatButton)
+{
+    ClearFriendScene();
+    Vesk::RefPtr<Zov::GameSession> session = game->StartGame(gametest::OnePersonAgainstComputers(5));
+    ASSERT_TRUE(session);
+    ASSERT_TRUE(PlayUntilThePersonDecides(*session));
+    EXPECT_EQ(nullptr, Shown());
+}
+
 TEST_F(FriendButtonTest, TheGamesChatButton)
 {
+    Vesk::RefPtr<Vesk::OnlineAccount> account(new Vesk::OnlineAccount);
+    account->userId = 5;
+    account->login = "ann";
+    ASSERT_TRUE(game->GetCurrentProfile());
+    game->GetCurrentProfile()->SetOnlineAccount(account.Get());
     ClearFriendScene();
     Vesk::RefPtr<Zov::GameSession> session = game->StartGame(gametest::OnePersonAgainstComputers(5));
     ASSERT_TRUE(session);
@@ -144,9 +160,7 @@ TEST_F(FriendButtonTest, TheGamesChatButton)
     EXPECT_EQ(Vesk::String("tooltip_friendlist"), chat->GetTooltipKey()) << "an offline game";
     EXPECT_FLOAT_EQ(138, chat->GetButton()->GetWidth());
     EXPECT_FALSE(game->GetFriendList()->IsGameChatMode()) << "a game without online players has no game chat";
-    ASSERT_TRUE(Click(chat->GetButton()));
-    Settle();
-    EXPECT_TRUE(chat->GetDialog()->IsShown()) << "no account: the dialog";
+    game->GetCurrentProfile()->SetOnlineAccount(nullptr);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/app/input/GestureRouter.h"
 #include "engine/app/options/Options.h"
 #include "engine/app/screen/VirtualScreen.h"
+#include "platform/s3eSurface.h"
 #include "game/screens/menu/MenuScene.h"
 #include "game/screens/settings/SettingsScene.h"
 #include "game/screens/settings/Slider.h"
@@ -249,9 +250,12 @@ TEST_F(SettingsTest, VolumesAndFullScreenPersistAcrossARestart)
     EXPECT_EQ(56, music->GetValue());
     EXPECT_EQ(46, sounds->GetValue());
     ASSERT_TRUE(Click(settings->GetTab(Zov::SettingsScene::kTabGraphics)));
-    ASSERT_TRUE(settings->GetFullscreenBox()->IsChecked());
+    // The box shows the window's real mode (here a window: the stored wish for
+    // the full screen was never granted), not the stored wish.
+    ASSERT_TRUE(game->GetOptions()->GetBool("fullscreen", true));
+    ASSERT_FALSE(settings->GetFullscreenBox()->IsChecked());
     ASSERT_TRUE(Click(settings->GetFullscreenBox()));
-    EXPECT_FALSE(settings->GetFullscreenBox()->IsChecked());
+    EXPECT_TRUE(settings->GetFullscreenBox()->IsChecked());
     EXPECT_EQ("reported", Reported("OP")[""]) << "opened";
     EXPECT_TRUE(Reported("OPX").empty());
     ASSERT_TRUE(Click(settings->GetOkButton()));
@@ -264,19 +268,19 @@ TEST_F(SettingsTest, VolumesAndFullScreenPersistAcrossARestart)
                                                   {"RL", std::to_string(Zov::kReplayFast)},
                                                   {"RH", std::to_string(Zov::kReplayFast)},
                                                   {"SN", std::to_string(Zov::kNotifyLoud)},
-                                                  {"UI", "1.000000"}, {"FS", "false"}}),
+                                                  {"UI", "1.000000"}, {"FS", "true"}}),
               closed);
 
     EndGame();
     ASSERT_NO_FATAL_FAILURE(Start());
     EXPECT_FLOAT_EQ(0.56f, game->GetOptions()->GetMusicVolume());
     EXPECT_FLOAT_EQ(0.46f, game->GetOptions()->GetSoundVolume());
-    EXPECT_FALSE(game->GetOptions()->GetBool("fullscreen", true));
-    EXPECT_TRUE(game->GetOptions()->GetBool("old_fullscreen", false));
+    EXPECT_TRUE(game->GetOptions()->GetBool("fullscreen", false));
+    EXPECT_FALSE(game->GetOptions()->GetBool("old_fullscreen", true)) << "what the question reverts to";
     EXPECT_EQ(56, settings->GetMusicSlider()->GetValue());
     EXPECT_EQ(46, settings->GetSoundSlider()->GetValue());
     ASSERT_TRUE(Click(settings->GetTab(Zov::SettingsScene::kTabGraphics)));
-    EXPECT_FALSE(settings->GetFullscreenBox()->IsChecked());
+    EXPECT_EQ(s3eSurfaceIsFullScreen(), settings->GetFullscreenBox()->IsChecked());
 }
 
 TEST_F(SettingsTest, EachTabShowsItsOwnContentAndOk)

@@ -10,6 +10,7 @@
 #include "game/rules/cards/CardTexts.h"
 #include "game/table/views/faces/FaceArt.h"
 #include "game/table/views/panels/Avatar.h"
+#include "game/table/widgets/Sounds.h"
 #include "platform/s3eFile.h"
 
 namespace Zov {
@@ -185,6 +186,8 @@ void AvatarChooser::SetButtonsEnabled(bool enabled)
 bool AvatarChooser::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event)
 {
     if (!event || std::strcmp(event->GetTypeName(), Duv::kUIButtonEvent) != 0) return false;
+    if (sender == m_colourButton.Get() || sender == m_genderButton.Get())
+        if (Sounds* sounds = Sounds::Get()) sounds->PlayButtonSound();
     if (sender == m_colourButton.Get()) {
         auto it = std::find(m_colours.begin(), m_colours.end(), colour);
         if (it != m_colours.end()) {

@@ -343,3 +343,35 @@ TEST_F(PauseSceneOnlineTest, TheForfeitOfAnOnlineGameLeadsThroughItsMenusWithThe
 }
 
 }  // namespace
+
+namespace {
+
+// A player who resigned and watches the others play on leaves by one
+// question, not through the forfeit's menus.
+TEST_F(PauseSceneOnlineTest, AWatchingPlayerStopsWatchingAfterOneQuestion)
+{
+    host.boardViews = true;
+    Start(true);
+    session->SetGameKind(Zov::GameSession::kMultiplayer);
+    Zov::Player* person = session->GetLocalGamePlayer();
+    ASSERT_NE(nullptr, person);
+    session->ResignPlayer(Vesk::RefPtr<Vesk::Player>(person));
+    ASSERT_TRUE(session->IsRemovedPlayer(person));
+    for (const bool leave : {false, true}) {
+        SCOPED_TRACE(leave ? "yes" : "no");
+        OpenMenu();
+        host.analytics.clear();
+        ClickOn(menu->GetForfeitButton().area);
+        Settle();
+        EXPECT_EQ(nullptr, menutest::FindMenuButton(scene->GetRoot(), "resign_details")) << "no forfeit menu";
+        Zov::ConfirmDialog* question = scene->GetResignConfirmation();
+        ASSERT_NE(nullptr, question);
+        EXPECT_EQ(std::string("abandon"), scene->GetResignTag().CStr());
+        EXPECT_EQ(std::string("stop-watching-confirmation"), question->GetMessageLabel()->GetText().CStr());
+        ClickOn(leave ? question->GetYesButton() : question->GetNoButton());
+        EXPECT_EQ((std::vector<std::string>{leave ? "PMRESABY" : "PMRESABN"}), host.analytics);
+        EXPECT_EQ(leave ? 1 : 0, host.leftOnline);
+    }
+}
+
+}  // namespace

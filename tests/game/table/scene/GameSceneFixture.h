@@ -70,7 +70,10 @@ public:
     bool AllowsEditing() const override { return editing; }
     bool boardViews = false, editing = false;
     void ShowFriendsButton() override { ++friendsButtons; }
-    int friendsButtons = 0;
+    bool HasFriendsButton() const override { return friendsButton; }
+    void ReportLocalGamePlaying() override { ++localGameReports; }
+    bool friendsButton = false;
+    int friendsButtons = 0, localGameReports = 0;
     int pauseMenus = 0;
     int abandoned = 0;
     std::vector<int> music;

@@ -224,8 +224,9 @@ TEST_F(GameSceneOverviewTest, TheLobbyPresenceShowsOnTheUsersAvatar)
     EXPECT_FALSE(AvatarOf(1)->GetStatusIcon()->IsVisible()) << "hidden when asked";
 }
 
-TEST_F(GameSceneOverviewTest, TheTableAsksForItsFriendsButtonOnceWhenBuilt)
+TEST_F(GameSceneOverviewTest, TheTableAsksForItsFriendsButtonOnceWhenBuiltWithOne)
 {
+    host.friendsButton = true;
     ASSERT_NO_FATAL_FAILURE(StartOnTheViews());
     EXPECT_EQ(1, host.friendsButtons);
 }

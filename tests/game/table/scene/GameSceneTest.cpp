@@ -74,7 +74,7 @@ TEST_F(GameSceneTest, TheTableIsLaidOutOnTheDesignScreenAfterTheSetUp)
         {"topBarLine", "0,83 2048,85"},
         {"logButton", "5,4 80,79"},
         {"title", "110,0 1929,83"},
-        {"timer", "1773,0 2048,83"},
+        {"timer", "1674,0 1949,83"},  // left of the pause menu's button
         {"logBackground", "0,83 1365,1389"},
         {"log", "0,83 1365,1379"},
         {"controlArea", "1664,1246 2048,1536"},
@@ -94,6 +94,30 @@ TEST_F(GameSceneTest, TheTableIsLaidOutOnTheDesignScreenAfterTheSetUp)
     EXPECT_EQ(2, Find("playerArea0")->GetCurrentLayer(0));
     EXPECT_EQ(7, Find("topBar")->GetCurrentLayer(0));
     EXPECT_EQ(std::vector<std::string>{"IG"}, host.analytics);
+}
+
+// The chat button takes the top left corner when the game has one (friend
+// list on, an online account, no tutorial): the log button stands beside it
+// and the title gives up the room. Without it the log button has the corner.
+TEST_F(GameSceneTest, TheLogButtonMakesRoomForTheChatButtonOnlyWhenTheTableHasOne)
+{
+    for (const bool chat : {true, false}) {
+        SCOPED_TRACE(chat ? "with the chat button" : "without");
+        host.friendsButton = chat;
+        host.friendsButtons = host.localGameReports = 0;
+        StartGame();
+        Frame(0);
+        EXPECT_EQ(chat ? 1 : 0, host.friendsButtons);
+        EXPECT_EQ(chat ? "153,4 228,79" : "5,4 80,79", Rect(Find("logButton")));
+        EXPECT_EQ(chat ? "258,0 1929,83" : "110,0 1929,83", Rect(Find("title")));
+        EXPECT_EQ(1, host.localGameReports) << "a game of this machine is told to the account's friends";
+        session->SetPresenter(nullptr);
+        session->Deactivate();
+        game->SetRootScene(nullptr);
+        Frame(0);
+        session.Reset();
+        config = new Zov::SessionConfig();
+    }
 }
 
 TEST_F(GameSceneTest, TheRowAndHandsShowTheModelsCardsAndTheCountersFollowTheDecks)
