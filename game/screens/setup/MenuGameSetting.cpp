@@ -18,20 +18,12 @@
 #include "framework/app/hotkeys/HotkeyManager.h"
 #include "framework/ui/core/UINames.h"
 #include "game/table/widgets/Label.h"
-#include "game/table/widgets/Sounds.h"
+#include "game/screens/lobby/LobbyLook.h"
 #include "game/table/widgets/Window.h"
 #include "platform/s3eTimer.h"
 
 namespace Zov {
 
-namespace {
-
-void PlayButtonSound()
-{
-    if (Sounds* sounds = Sounds::Get()) sounds->PlayButtonSound();
-}
-
-}  // namespace
 
 namespace {
 

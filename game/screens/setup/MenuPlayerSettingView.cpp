@@ -14,19 +14,11 @@
 #include "game/screens/ScreenHost.h"
 #include "framework/app/hotkeys/HotkeyManager.h"
 #include "game/table/widgets/Label.h"
-#include "game/table/widgets/Sounds.h"
+#include "game/screens/lobby/LobbyLook.h"
 #include "game/table/widgets/Window.h"
 
 namespace Zov {
 
-namespace {
-
-void PlayButtonSound()
-{
-    if (Sounds* sounds = Sounds::Get()) sounds->PlayButtonSound();
-}
-
-}  // namespace
 
 namespace {
 
@@ -148,7 +140,7 @@ bool MenuPlayerSettingView::Update(float dtMs)
     if (m_chooser && m_chooser->TakeChanged()) {
         // The chooser took a tap (a colour, a picture, the gender); what
         // opening the editor set is no tap.
-        if (!m_justOpened) PlayButtonSound();
+        if (!m_justOpened && IsWindowShown()) PlayButtonSound();
         ApplyDefaultName(m_chooser->colour, m_chooser->gender);
     }
     m_justOpened = false;

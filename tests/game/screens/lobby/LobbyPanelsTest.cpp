@@ -434,7 +434,7 @@ protected:
     {
         RefPtr<Duv::UIDropdown> dropdown(new Duv::UIDropdown(1));
         dropdown->SetSize(700, 140);
-        if (adapter) dropdown->SetAdapter(adapter);
+        dropdown->SetAdapter(adapter);
         return dropdown;
     }
     static Vesk::Texture* Picture(const char* path) { return Duv::LoadImage(path); }
@@ -493,7 +493,7 @@ TEST_F(SettingsViewsTest, ClosedViewsShowTheirAdaptersCaptionAndIcon)
 
 TEST_F(SettingsViewsTest, OpenEntriesKeepTheirColumnAndGreyWhatIsNotYetAvailable)
 {
-    RefPtr<Duv::UIDropdown> list = Dropdown(nullptr);
+    RefPtr<Duv::Area> list(new Duv::Area());
     list->SetSize(1400, 140);
     // A base entry without picture: no picture, but frame and column kept.
     RefPtr<Zov::SettingsAdapter> plain(new Zov::SettingsAdapter({{"v", "Title", "Text", "", ""}}));
@@ -505,7 +505,8 @@ TEST_F(SettingsViewsTest, OpenEntriesKeepTheirColumnAndGreyWhatIsNotYetAvailable
     EXPECT_FLOAT_EQ(230, entry->GetTitle()->GetX()) << "the column stands where a picture would leave it";
     EXPECT_EQ(std::string("Title"), entry->GetTitle()->GetText().CStr());
     plain->SetFullStyle(true);
-    entry = dynamic_cast<Zov::SettingsDetailArea*>(plain->GetItemView(0, nullptr, list.Get(), false).Get());
+    view = plain->GetItemView(0, nullptr, list.Get(), false);
+    entry = dynamic_cast<Zov::SettingsDetailArea*>(view.Get());
     ASSERT_TRUE(entry);
     EXPECT_FALSE(entry->GetFrame()->IsVisible()) << "only the wide style drops the frame";
 
@@ -513,7 +514,8 @@ TEST_F(SettingsViewsTest, OpenEntriesKeepTheirColumnAndGreyWhatIsNotYetAvailable
     RefPtr<Zov::PapTypeSettingsAdapter> pap(new Zov::PapTypeSettingsAdapter(Zov::PapTypeEntries()));
     for (int32_t index = 0; index < 3; ++index) {
         SCOPED_TRACE(index);
-        entry = dynamic_cast<Zov::SettingsDetailArea*>(pap->GetItemView(index, nullptr, list.Get(), false).Get());
+        view = pap->GetItemView(index, nullptr, list.Get(), false);
+        entry = dynamic_cast<Zov::SettingsDetailArea*>(view.Get());
         ASSERT_TRUE(entry);
         const bool soon = index >= 2;
         EXPECT_EQ(soon, entry->GetBadge()->IsVisible());

@@ -34,7 +34,7 @@ public:
                                                        Duv::MultiplayerSession* session) override
     {
         if (!gamePanel) return nullptr;
-        return new ZovSessionDetail(&scene, model, session);
+        return new Zov::ZovSessionDetail(&scene, model, session);
     }
     bool gamePanel = false;
     bool Reported(const char* code) const { return std::find(reports.begin(), reports.end(), code) != reports.end(); }
@@ -267,7 +267,7 @@ TEST_F(PauseSceneOnlineTest, ALockedGameIsNotLoadedAndItsNoticeComesUp)
         if (!menu->IsMenuOpen()) OpenMenu();
         Zov::LoadingSessionDialog* dialog = OpenDetailOf(9);
         ASSERT_NE(nullptr, dialog);
-        EXPECT_EQ(gamePanel, dynamic_cast<ZovSessionDetail*>(dialog->GetDetail()) != nullptr);
+        EXPECT_EQ(gamePanel, dynamic_cast<Zov::ZovSessionDetail*>(dialog->GetDetail()) != nullptr);
         Duv::UITextButton* load = dialog->GetDetail()->GetLoadButton();
         ASSERT_NE(nullptr, load);
         ASSERT_TRUE(load->IsVisible());
@@ -276,7 +276,7 @@ TEST_F(PauseSceneOnlineTest, ALockedGameIsNotLoadedAndItsNoticeComesUp)
         ASSERT_NE(nullptr, menu->GetLockedSessionNotice());
         EXPECT_TRUE(menu->GetLockedSessionNotice()->IsShown());
         EXPECT_FALSE(load->IsPressed()) << "the load button is usable again";
-        menu->GetLockedSessionNotice()->Hide();
+        menu->GetLockedSessionNotice()->Close(false);
         ClickOn(dialog->GetCloseRole());
         Settle();
     }
