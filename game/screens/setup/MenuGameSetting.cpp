@@ -153,6 +153,9 @@ void MenuGameSetting::ShowTrainingNotice()
     m_trainingNotice->SetScale(scale, scale);
     m_trainingNotice->SetPosition(m_root->GetWidth() * 0.5f, m_root->GetHeight() * 0.5f);
     m_trainingNotice->Show();
+    // Enter answers the notice first, then starts the game again.
+    if (Duv::HotkeyManager* hotkeys = Duv::GetHotkeyManager())
+        hotkeys->BindHotkeyTap("confirm", m_trainingNotice->GetYesButton(), this);
 }
 
 void MenuGameSetting::Rescale(float uiScale)
@@ -432,6 +435,7 @@ bool MenuGameSetting::OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent*
     if (m_trainingNotice && m_trainingNotice->IsShown()) {
         auto* component = dynamic_cast<Duv::Component*>(sender);
         if (event) m_trainingNotice->OnButtonTap(component, *event);
+        if (!m_trainingNotice->IsShown()) BindStartHotkey();
         return true;
     }
     auto* seat = dynamic_cast<MenuPlayerSlot*>(sender);

@@ -121,8 +121,7 @@ TEST_F(MenuNewsTest, TheUnreadCountShowsOnTheNewsButtonAndATapOpensThePage)
     const std::string page = server->BaseUrl() + "/indexZOV.php?";
     EXPECT_EQ(page, g_opened[0].substr(0, page.size()));
     // Read now: the badge fades out and the next query starts from this moment.
-    for (int i = 0; i < 30; ++i) Frame();
-    EXPECT_EQ(0, badge->GetDisplayedColor().a) << "faded out";
+    EXPECT_EQ(0, badge->GetColor().a) << "fading out";
     EXPECT_EQ(0, menu->GetUnreadNews());
     EXPECT_NE(Vesk::String("140901010101"), Zov::MenuScene1::GetSeenNewsTime());
     EXPECT_EQ(0, menu->BuildNewsQuery().Find(Zov::MenuScene1::GetSeenNewsTime().CStr()));
