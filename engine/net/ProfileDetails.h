@@ -105,8 +105,10 @@ public:
     void FetchDetails(int32_t userId);
     void StoreDetails(const Config* tree);
 
-    // "production" sends no server name.
+    // "production" sends no server name. With a source, its answer at each
+    // fetch (the net client's server name) stands instead.
     void SetServerName(const String& name) { m_serverName = name; }
+    std::function<String()> serverNameSource;
     void SetLayoutTimestamp(long long stamp) { m_layoutTimestamp = stamp; }
     void SetClock(std::function<int64_t()> clock) { m_clock = std::move(clock); }
     long long GetLayoutTimestamp() const { return m_layoutTimestamp; }

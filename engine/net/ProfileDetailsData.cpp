@@ -73,7 +73,9 @@ void OnlineProfileDetailsData::FetchDetails(int32_t userId)
     request->url += String(int(m_gameId));
     request->maxReplyBytes = kDetailsReplyBytes;
     request->AddFormField("timestamp", String((long long)m_layoutTimestamp));
-    if (m_serverName != String("production")) request->AddFormField("server", m_serverName);
+    // The link's server, read at each fetch: a sign-in may change it.
+    const String server = serverNameSource ? serverNameSource() : m_serverName;
+    if (server != String("production")) request->AddFormField("server", server);
     request->callback = &OnlineProfileDetailsData::OnReply;
     request->userData = this;
     http->Add(request.get());

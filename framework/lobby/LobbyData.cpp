@@ -61,8 +61,9 @@ bool LobbyData::AttachChatGroups(List& list, ChatCommunicationData* chat)
 {
     bool attached = false;
     for (const RefPtr<MultiplayerSession>& session : list) {
-        if (!chat->HasSessionGroup(session->sessionId)) continue;
+        // The shared empty group answers a session without one.
         ChatGroup* group = chat->FindGroupBySession(session->sessionId);
+        if (!group || group->groupId < 1 || group->sessionId != session->sessionId) continue;
         const auto* held = dynamic_cast<const SessionChatGroup*>(session->GetChatGroup());
         if (!held || held->Get() != group) session->SetChatGroup(new SessionChatGroup(group));
         attached = true;

@@ -1,6 +1,7 @@
 // The game object: construction, start-up, the frame and the deferred
 // navigation between the top-level scenes.
 #include "game/app/Game.h"
+#include "engine/net/AccountMessages.h"
 #include "game/app/ResolutionChangedDialog.h"
 
 #include "game/context/DebugTools.h"

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "engine/app/options/Options.h"
 #include "engine/core/Config.h"
 #include "engine/net/NetClient.h"
 #include "engine/net/ProfileDetails.h"
@@ -20,6 +21,8 @@ namespace Zov {
 
 namespace {
 
+constexpr char kProfileWindowTimestamp[] = "profile_win_timestamp";
+
 // One account per user, shared with the lobby model.
 Vesk::DataProvider* MakeUsersData(Game& game) { return new Duv::UsersData(game.GetUsersDirectory(), game.GetGameId()); }
 Vesk::DataProvider* MakeChatData(Game&) { return new Duv::ChatCommunicationData; }
@@ -28,8 +31,23 @@ Vesk::DataProvider* MakeRelations(Game&) { return new Duv::UserRelations; }
 // Other players' profile details, asked of the account service.
 Vesk::DataProvider* MakeProfileDetails(Game& game)
 {
-    return new Vesk::OnlineProfileDetailsData(nullptr, Vesk::ReadNetClientSettings().accountServiceUrl,
-                                              game.GetGameId());
+    auto* details = new Vesk::OnlineProfileDetailsData(nullptr, Vesk::ReadNetClientSettings().accountServiceUrl,
+                                                       game.GetGameId());
+    details->serverNameSource = [&game] {
+        Vesk::ServerLink* link = game.GetLink();
+        return link ? link->GetServerName() : Vesk::String("production");
+    };
+    // The profile window's layout time stamp is kept in the options.
+    if (Vesk::Options* options = game.GetOptions())
+        details->SetLayoutTimestamp(
+            options->GetInt64(kProfileWindowTimestamp, Vesk::OnlineProfileDetailsData::kDefaultLayoutTimestamp));
+    details->onLayoutTimestamp = [&game](long long stamp) {
+        if (Vesk::Options* options = game.GetOptions()) {
+            options->SetInt64(kProfileWindowTimestamp, stamp);
+            options->Save();
+        }
+    };
+    return details;
 }
 
 // The game's achievements of the active profile.

@@ -14,6 +14,7 @@
 #include "game/challenges/ChallengesStore.h"
 #include "game/context/DebugTools.h"
 #include "game/screens/profile/GameProfile.h"
+#include "game/screens/lobby/ZovSessionDetail.h"
 #include "game/screens/settings/SettingsScene.h"
 #include "game/table/views/faces/FaceArt.h"
 #include "game/table/widgets/Label.h"
@@ -222,6 +223,12 @@ GameTable::~GameTable()
     faceart::SetLabelMaker(nullptr);
     if (GetCardTextSource() == m_cardTexts.get()) SetCardTextSource(nullptr);
     if (GetChallengeDefinitions() == &m_challengePictures) SetChallengeDefinitions(nullptr);
+}
+
+Vesk::RefPtr<Duv::SessionDetail> GameTableHost::MakeSessionDetail(PauseScene& scene, Duv::LobbyData* lobby,
+                                                                 Duv::MultiplayerSession* session)
+{
+    return new ZovSessionDetail(&scene, lobby, session);
 }
 
 }  // namespace Zov

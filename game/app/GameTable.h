@@ -55,6 +55,9 @@ public:
     std::vector<TutorialChapterEntry> GetTutorialChapters() const override;
     int GetCurrentTutorialChapter() const override;
     void StartTutorialChapter(int chapter) override;
+    // The lobby's panel, in the pause scene's list of running games.
+    Vesk::RefPtr<Duv::SessionDetail> MakeSessionDetail(PauseScene& scene, Duv::LobbyData* lobby,
+                                                       Duv::MultiplayerSession* session) override;
 
 private:
     Game& m_game;

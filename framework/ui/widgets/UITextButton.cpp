@@ -149,6 +149,25 @@ void UITextButton::ResetPressed()
     UpdateEnabledState();
 }
 
+void UITextButton::FlashPressed(float ms)
+{
+    m_pressed = true;
+    m_flashMs = ms;
+    UpdateEnabledState();
+}
+
+bool UITextButton::Update(float elapsedMs)
+{
+    if (m_flashMs > 0) {
+        m_flashMs -= elapsedMs;
+        if (m_flashMs <= 0) {
+            m_flashMs = 0;
+            ResetPressed();
+        }
+    }
+    return UITextArea::Update(elapsedMs);
+}
+
 void UITextButton::Push()
 {
     if (m_latched) return;
@@ -172,6 +191,13 @@ void UITextButton::OnHotkey(const HotkeyBinding& hotkey)
 
 bool UITextButton::OnUIEvent(Component* sender, Vesk::GestureEvent* event)
 {
+    // A pointer's taps stop at the button (it answers their drags); a tap
+    // that reaches it is a hotkey's, and pushes it like a click.
+    if (sender == this && event->GetTypeName() == Vesk::kTapGestureEvent) {
+        if (!IsEnabled()) return false;
+        Push();
+        return true;
+    }
     if (sender != this || event->GetFamily() != Vesk::kDragGestureEvent) return false;
     if (IsEnabled()) return OnPointer(event, true);
     if (m_reportsDisabled) return OnPointer(event, false);

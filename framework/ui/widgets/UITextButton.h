@@ -49,6 +49,9 @@ public:
     const Color4& GetNormalColor() const { return m_normalColor; }
     void SetReportsDisabledClicks();
     void ResetPressed();
+    // Shows the pressed look for a while, then the normal one again.
+    void FlashPressed(float ms);
+    bool Update(float elapsedMs) override;
     // The click without a pointer (Enter, a "push" hotkey); also when disabled.
     void Push();
     // The named hotkey pushes the button.
@@ -77,6 +80,7 @@ private:
     uint32_t m_disabledTextColor = 0;
     Vesk::RefPtr<Vesk::Texture> m_normalImage, m_pressedImage, m_disabledImage;
     bool m_pressed = false;
+    float m_flashMs = 0;
     bool m_sticky = false;
     bool m_releaseAnywhere = false;
     bool m_latched = false;

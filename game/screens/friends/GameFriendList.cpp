@@ -10,6 +10,7 @@
 #include "game/screens/ScreenHost.h"
 #include "game/table/views/panels/Avatar.h"
 #include "game/table/widgets/Label.h"
+#include "game/table/widgets/Sounds.h"
 
 namespace Zov {
 
@@ -109,6 +110,9 @@ bool FriendList::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event)
                 host->ShowChatNotice(dynamic_cast<Duv::Scene*>(game->FindScene(Duv::kFriendSceneTypeName)));
         return true;
     }
+    // Every button and every chosen row clicks before the panel answers.
+    if (type == Duv::kUIButtonEvent || type == Duv::kUIOnSelectEvent)
+        if (Sounds* sounds = Sounds::Get()) sounds->PlayButtonSound();
     return Duv::FriendList::OnUIEvent(sender, event);
 }
 

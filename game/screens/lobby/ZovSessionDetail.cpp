@@ -14,6 +14,7 @@
 #include "game/session/session/SessionEnums.h"
 #include "framework/app/game/Game.h"
 #include "game/screens/ScreenHost.h"
+#include "game/table/dialogs/PauseScene.h"
 #include "game/table/views/panels/Avatar.h"
 
 namespace Zov {
@@ -254,6 +255,15 @@ void ZovSessionDetail::ShowSettingExplanation(Duv::Component* button)
         AddCardSetItem(entries, ParseCardSet(value("card_set", "original")));
         ShowSlotInfo(Vesk::RefPtr<SettingsAdapter>(new SettingsAdapter(entries)));
     }
+}
+
+void ZovSessionDetail::OnSessionLocked()
+{
+    if (auto* pause = dynamic_cast<PauseScene*>(m_owner)) {
+        pause->ShowLockedSessionNotice();
+        return;
+    }
+    Duv::SessionDetail::OnSessionLocked();
 }
 
 bool ZovSessionDetail::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event)

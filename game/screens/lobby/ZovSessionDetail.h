@@ -38,6 +38,9 @@ public:
     void ShowUserProfile(int32_t userId) override;
     void SetSize(float width, float height) override;
     bool OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event) override;
+    // A refused load: the pause scene's notice when a pause scene owns the
+    // panel, else the lobby's.
+    void OnSessionLocked() override;
 
     Duv::LayoutVBox* GetSettingsColumn() const { return m_settingsColumn; }
     SettingsButton* GetRulesButton() const { return m_rulesButton; }

@@ -124,14 +124,22 @@ void MenuScene1::BuildProfileHolder()
     m_loginHintMark->SetPosition(m_tapToLoginButton->GetWidth() - 20, m_tapToLoginButton->GetHeight() / 2);
     m_loginHintMark->SetVisible(false);
     m_tapToLoginButton->AddChild(m_loginHintMark);
-    // The profile's achievements, the online leaderboard and the statistics.
+    // A bar over the three buttons below.
+    m_holderSeparator = new Duv::Area(218, 195, 166, 255);
+    m_holderSeparator->SetName("holderSeparator");
+    m_holderSeparator->SetByCenter(true);
+    m_holderSeparator->SetTapIgnored(true);
+    holder->AddChild(m_holderSeparator);
+    // The profile's achievements at the foot, the online leaderboard and the
+    // statistics one row up; FitProfileHolder sets the rows' heights.
     const char* holderButtons[] = {"leaderboard", "achievements", "m_statistics"};
+    const float holderColumns[] = {0.3f, 0.5f, 0.7f};
     for (int i = 0; i < 3; ++i) {
         Duv::UITextButton* button = MakeButton(holderButtons[i]);
         // Lower than the account's buttons: their captions keep the room they had.
         button->SetPadding(20, 30, 30, 30);
-        button->SetSize(0.3f * W, 80);
-        button->SetPosition((0.2f + 0.3f * float(i)) * W, 660);
+        button->SetSize(425, 80);
+        button->SetPosition(holderColumns[i] * W, 660);
         holder->AddChild(button);
         // Screens the program does not have leave their buttons disabled.
         if (i == 1 && !ScreenHost::HasSceneMaker(ScreenHost::kAchievementsScene)) button->Disable();
@@ -283,7 +291,13 @@ void MenuScene1::FitProfileHolder()
     }
     const float height = std::max(761.0f, 2.3f * a + 120 + b);
     if (holder->GetHeight() != height) holder->SetSize(holder->GetWidth(), height);
-    for (Duv::Component* button : buttons) button->SetPosition(button->GetX(), height - 1.1f * a);
+    const float upperRow = height - 2.2f * a;
+    for (Duv::Component* button : buttons)
+        button->SetPosition(button->GetX(), button->GetName() == Vesk::String("achievements") ? height - 1.1f * a : upperRow);
+    if (m_holderSeparator) {
+        m_holderSeparator->SetSize(holder->GetWidth() - 110, a);
+        m_holderSeparator->SetPosition(holder->GetWidth() / 2, upperRow - 0.1f * a);
+    }
 }
 
 bool MenuScene1::Update(float dtMs)

@@ -420,6 +420,7 @@ private:
     // The number of completed achievements not looked at yet, on the
     // achievements button (hidden at 0).
     Vesk::RefPtr<Duv::Area> m_achievementsBadge;
+    Vesk::RefPtr<Duv::Area> m_holderSeparator;
     Vesk::RefPtr<Duv::UITextArea> m_achievementsBadgeCount;
     int32_t m_achievementsBadgeShown = -1;
     Vesk::RefPtr<Duv::MoreGamesWindow> m_moreGamesWindow;

@@ -15,11 +15,15 @@
 #include "framework/app/game/Game.h"
 #include "game/screens/ScreenHost.h"
 #include "game/statistics/StatisticsStore.h"
+#include "framework/app/hotkeys/HotkeyManager.h"
+#include "framework/ui/core/UINames.h"
 #include "game/table/widgets/Label.h"
+#include "game/screens/lobby/LobbyLook.h"
 #include "game/table/widgets/Window.h"
 #include "platform/s3eTimer.h"
 
 namespace Zov {
+
 
 namespace {
 
@@ -75,9 +79,12 @@ void MenuGameSetting::Build()
 
     m_start = new Duv::UITextButton(LocalizedText("start_game").CStr(), "common/playBut_basic.png", Duv::UITextArea::kFitNone,
                                     nullptr);
+    m_start->SetPressedImage("common/playBut_pressed.png");
+    m_start->SetDisabledImage("common/playBut_disabled.png");
     m_start->SetSize(400 * m_k, 122 * m_k);
     m_start->AddListener(Duv::kUIButtonEvent, this);
     m_window->AddChild(m_start);
+    BindStartHotkey();
     m_close = new Duv::UITextButton("X", "common/ButtonAction1.png", Duv::UITextArea::kFitNone, nullptr);
     m_close->SetSize(90, 90);
     // A light caption on the dark action button.
@@ -146,6 +153,9 @@ void MenuGameSetting::ShowTrainingNotice()
     m_trainingNotice->SetScale(scale, scale);
     m_trainingNotice->SetPosition(m_root->GetWidth() * 0.5f, m_root->GetHeight() * 0.5f);
     m_trainingNotice->Show();
+    // Enter answers the notice first, then starts the game again.
+    if (Duv::HotkeyManager* hotkeys = Duv::GetHotkeyManager())
+        hotkeys->BindHotkeyTap("confirm", m_trainingNotice->GetYesButton(), this);
 }
 
 void MenuGameSetting::Rescale(float uiScale)
@@ -153,6 +163,27 @@ void MenuGameSetting::Rescale(float uiScale)
     if (!m_window) return;
     const float scale = std::min(uiScale, 1.0f);
     m_window->SetScale(scale, scale);
+}
+
+void MenuGameSetting::BindStartHotkey()
+{
+    if (Duv::HotkeyManager* hotkeys = Duv::GetHotkeyManager(); hotkeys && m_start) {
+        hotkeys->AddHotkeyComponent(m_start.Get(), this);
+        hotkeys->BindHotkeyTap("confirm", m_start.Get(), this);
+    }
+}
+
+void MenuGameSetting::Activate()
+{
+    Duv::Scene::Activate();
+    if (m_root) m_root->SetEffect(Duv::kEffectFade, true);
+}
+
+void MenuGameSetting::Deactivate()
+{
+    // Dimmed while the seat editor stands over it.
+    Duv::Scene::Deactivate();
+    if (m_root) m_root->SetEffect(Duv::kEffectFade, false);
 }
 
 bool MenuGameSetting::Update(float dtMs)
@@ -404,10 +435,12 @@ bool MenuGameSetting::OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent*
     if (m_trainingNotice && m_trainingNotice->IsShown()) {
         auto* component = dynamic_cast<Duv::Component*>(sender);
         if (event) m_trainingNotice->OnButtonTap(component, *event);
+        if (!m_trainingNotice->IsShown()) BindStartHotkey();
         return true;
     }
     auto* seat = dynamic_cast<MenuPlayerSlot*>(sender);
     if (seat && event && event->GetTypeName() == Vesk::kTapGestureEvent) {
+        PlayButtonSound();
         EditSeat(GetSeatNumber(seat));
         return true;
     }
@@ -417,6 +450,7 @@ bool MenuGameSetting::OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent*
 bool MenuGameSetting::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event)
 {
     const char* type = event->GetTypeName();
+    if ((type == Duv::kUIOpenEvent || type == Duv::kUIOnSelectEvent) && sender == m_rulesList.Get()) PlayButtonSound();
     if (type == Duv::kUIOnSelectEvent) {
         auto selected = [](Duv::UIDropdown* list) { return list->GetList()->GetSelectedIndex(); };
         if (sender == m_rulesList.Get()) m_rules = selected(m_rulesList.Get());
@@ -426,10 +460,13 @@ bool MenuGameSetting::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* even
     }
     if (type != Duv::kUIButtonEvent) return Duv::Scene::OnUIEvent(sender, event);
     if (sender == m_start.Get()) {
+        PlayButtonSound();
+        m_start->FlashPressed(1000);
         StartGame();
         return true;
     }
     if (sender == m_close.Get()) {
+        PlayButtonSound();
         SaveSetup();
         SetMode(kModeClosed);
         return true;

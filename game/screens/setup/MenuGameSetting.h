@@ -35,6 +35,11 @@ public:
     const char* GetTypeName() const override { return kMenuGameSettingTypeName; }
     void Build() override;
     bool Update(float dtMs) override;
+    // Dimmed and inactive while the seat editor is over it.
+    void Activate() override;
+    void Deactivate() override;
+    // "confirm" starts the game (again once the seat editor let go of it).
+    void BindStartHotkey();
     bool OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* event) override;
     bool OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event) override;
     // Modal while open: a gesture none of its controls takes (the disabled

@@ -12,10 +12,13 @@
 #include "game/screens/setup/MenuPlayerSlot.h"
 #include "framework/app/game/Game.h"
 #include "game/screens/ScreenHost.h"
+#include "framework/app/hotkeys/HotkeyManager.h"
 #include "game/table/widgets/Label.h"
+#include "game/screens/lobby/LobbyLook.h"
 #include "game/table/widgets/Window.h"
 
 namespace Zov {
+
 
 namespace {
 
@@ -134,7 +137,13 @@ void MenuPlayerSettingView::Build()
 bool MenuPlayerSettingView::Update(float dtMs)
 {
     NoteTypedText();
-    if (m_chooser && m_chooser->TakeChanged()) ApplyDefaultName(m_chooser->colour, m_chooser->gender);
+    if (m_chooser && m_chooser->TakeChanged()) {
+        // The chooser took a tap (a colour, a picture, the gender); what
+        // opening the editor set is no tap.
+        if (!m_justOpened && IsWindowShown()) PlayButtonSound();
+        ApplyDefaultName(m_chooser->colour, m_chooser->gender);
+    }
+    m_justOpened = false;
     return Duv::Scene::Update(dtMs);
 }
 
@@ -163,11 +172,21 @@ void MenuPlayerSettingView::ShowOverlayWindow(bool show)
 {
     if (!m_window) return;
     m_window->SetVisible(show);
+    MenuGameSetting* setting = GetSettingScene();
     if (!show) {
         if (m_editedSeat) m_editedSeat->SetVisible(true);
         m_editedSeat = nullptr;
+        if (setting) setting->Activate();
         if (Duv::Game* game = Duv::Game::Get()) game->RemoveScene(this);
+        // However the editor closed, Enter starts the game again.
+        if (setting) setting->BindStartHotkey();
         return;
+    }
+    if (setting) setting->Deactivate();
+    // Enter confirms the seat while the editor is open.
+    if (Duv::HotkeyManager* hotkeys = Duv::GetHotkeyManager(); hotkeys && m_ok) {
+        hotkeys->AddHotkeyComponent(m_ok.Get(), this);
+        hotkeys->BindHotkeyTap("confirm", m_ok.Get(), this);
     }
     LayOut();
 }
@@ -232,6 +251,7 @@ void MenuPlayerSettingView::OpenForSeat(MenuPlayerSlot* seat, int seatNumber)
 {
     if (!seat) return;
     m_nameEdited = false;
+    m_justOpened = true;
     m_editedSeat = seat;
     seat->SetVisible(false);
     // A colour another seat took gives way to the first free one.
@@ -400,14 +420,17 @@ bool MenuPlayerSettingView::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent
     if (event->GetTypeName() != Duv::kUIButtonEvent) return Duv::Scene::OnUIEvent(sender, event);
     for (int i = 0; i < kChoices; ++i)
         if (sender == m_choices[size_t(i)].Get()) {
+            PlayButtonSound();
             SelectChoice(Choice(i));
             return true;
         }
     if (sender == m_close.Get()) {
+        PlayButtonSound();
         ShowOverlayWindow(false);
         return true;
     }
     if (sender == m_ok.Get()) {
+        PlayButtonSound();
         Confirm();
         return true;
     }

@@ -97,6 +97,8 @@ private:
     Vesk::RefPtr<MenuPlayerSlot> m_editedSeat;
     bool m_enabled = true;
     Vesk::String m_lastText;
+    // The chooser's changes of this frame came from opening, not a tap.
+    bool m_justOpened = false;
 };
 
 }  // namespace Zov

@@ -89,6 +89,11 @@ public:
 
 PauseHost::~PauseHost() = default;
 
+Vesk::RefPtr<Duv::SessionDetail> PauseHost::MakeSessionDetail(PauseScene&, Duv::LobbyData*, Duv::MultiplayerSession*)
+{
+    return nullptr;
+}
+
 Duv::LobbyData* PauseHost::GetLobbyData() const
 {
     Duv::Game* game = Duv::Game::Get();
@@ -406,7 +411,7 @@ void PauseScene::OpenSessionDetail()
         m_sessionDialog->RemoveFromParent();
     }
     m_sessionDialog = new LoadingSessionDialog(*this, m_lobby.Get(), session.Get(),
-                                               Text("common", "session_detail_close"));
+                                               Text("common", "session_detail_close"), m_host);
     m_sessionDialog->SetName("session_detail_dialog");
     m_sessionDialog->AddListener(Duv::kUIWindowCloseEvent, this);
     m_sessionDialog->SetSize(1000, 900);

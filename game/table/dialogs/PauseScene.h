@@ -18,6 +18,7 @@ class Area;
 class LobbyData;
 class LobbyList;
 class MultiplayerSession;
+class SessionDetail;
 class RunningSessionAdapter;
 class UIScrollList;
 class UIWindow;
@@ -30,6 +31,7 @@ class Button;
 class ConfirmDialog;
 class LoadTutorialDialog;
 class LoadingSessionDialog;
+class PauseScene;
 class PauseRunningAdapter;
 class GameScene;
 class Label;
@@ -71,6 +73,10 @@ public:
     virtual void StartTutorialChapter(int chapter) {}
     // The lobby model while the user has an active online account, else null.
     virtual Duv::LobbyData* GetLobbyData() const;
+    // The game's panel of a running session for the list of running games;
+    // null leaves the framework's panel.
+    virtual Vesk::RefPtr<Duv::SessionDetail> MakeSessionDetail(PauseScene& scene, Duv::LobbyData* lobby,
+                                                               Duv::MultiplayerSession* session);
     // The game's value-editing switch: whether the menu offers its toggle
     // (in debug mode), and the switch itself.
     virtual bool OffersValueEditing() const { return false; }

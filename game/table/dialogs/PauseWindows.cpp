@@ -65,9 +65,11 @@ private:
 }  // namespace
 
 LoadingSessionDialog::LoadingSessionDialog(PauseScene& listener, Duv::LobbyData* lobby,
-                                           Duv::MultiplayerSession* session, const Vesk::String& closeCaption)
+                                           Duv::MultiplayerSession* session, const Vesk::String& closeCaption,
+                                           PauseHost* host)
 {
-    m_detail = new PauseSessionDetail(listener, lobby, session);
+    if (host) m_detail = host->MakeSessionDetail(listener, lobby, session);
+    if (!m_detail) m_detail = new PauseSessionDetail(listener, lobby, session);
     m_detail->Build();
     AddChild(m_detail);
     m_detail->AddListener(Duv::kOnSendSessionLoadEvent, &listener);

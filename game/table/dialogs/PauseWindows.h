@@ -9,6 +9,7 @@
 namespace Zov {
 
 class Label;
+class PauseHost;
 class PauseScene;
 
 class LoadTutorialDialog : public Duv::UIConfirmDialog {
@@ -27,8 +28,9 @@ private:
 // A refused load of a locked session shows the pause scene's notice.
 class LoadingSessionDialog : public Duv::UIDialog {
 public:
+    // The host's panel when it makes one, else the framework's.
     LoadingSessionDialog(PauseScene& listener, Duv::LobbyData* lobby, Duv::MultiplayerSession* session,
-                         const Vesk::String& closeCaption);
+                         const Vesk::String& closeCaption, PauseHost* host = nullptr);
     ~LoadingSessionDialog() override;
     void SetSize(float width, float height) override;
     bool OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event) override;

@@ -179,7 +179,10 @@ TEST_F(ProfileDetailsDataTest, FetchesCachesForAMinuteAndIgnoresUnknownServer)
     EXPECT_EQ(m_events.users.size(), 2u);
 
     m_now += 1;
-    m_data->SetServerName("test");
+    // The net client's server name, as it stands at the fetch.
+    String server = "production";
+    m_data->serverNameSource = [&server] { return server; };
+    server = "test";
     m_data->RequestDetails(12);
     ASSERT_TRUE(Pump());
     EXPECT_EQ(m_events.users.size(), 3u);

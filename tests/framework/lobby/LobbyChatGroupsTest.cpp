@@ -43,12 +43,14 @@ protected:
     {
         chat->OnNetMessage(socialtest::Reply(
                                Vesk::kNewChatMessagesInfoResponseTypeName,
-                               ("{_groups: [{groupID: 30, groupName: g8, unseenMsgsCnt: " + std::to_string(unreadOf8) +
-                                ", lastMsgID: 5, sessionID: 8}, {groupID: 31, groupName: g9, unseenMsgsCnt: " +
+                               ("{_groups: [{groupID: 30, groupName: '" + Name(8) + "', unseenMsgsCnt: " +
+                                std::to_string(unreadOf8) + ", lastMsgID: 5, sessionID: 8}, {groupID: 31, groupName: '" +
+                                Name(9) + "', unseenMsgsCnt: " +
                                 std::to_string(unreadOf9) + ", lastMsgID: 2, sessionID: 9}]}")
                                    .c_str())
                                .Get());
     }
+    static std::string Name(int32_t sessionId) { return Vesk::MakeChatGroupName(sessionId).CStr(); }
     std::vector<int32_t> UnreadEvents() const
     {
         std::vector<int32_t> ids;

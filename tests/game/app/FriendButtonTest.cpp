@@ -10,7 +10,9 @@
 #include "framework/app/scenes/SceneNames.h"
 #include "framework/lobby/SocialMessages.h"
 #include "framework/services/social/UserRelations.h"
+#include "framework/session/SessionPlayers.h"
 #include "game/app/FriendButton.h"
+#include "game/screens/friends/GameFriendList.h"
 #include "game/screens/profile/ProfileScene.h"
 #include "tests/game/screens/ScreenFixture.h"
 
@@ -161,6 +163,35 @@ TEST_F(FriendButtonTest, TheGamesChatButton)
     EXPECT_FLOAT_EQ(138, chat->GetButton()->GetWidth());
     EXPECT_FALSE(game->GetFriendList()->IsGameChatMode()) << "a game without online players has no game chat";
     game->GetCurrentProfile()->SetOnlineAccount(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The game chat's colours: white outside a game; in a game each seat's
+// name and text colours by its colour, green-grey for a sender at no seat.
+TEST_F(FriendButtonTest, ChatColoursFollowTheSendersSeat)
+{
+    Duv::FriendList* list = game->GetFriendList();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(0xffffffffu, list->GetChatNameColour(77));
+    EXPECT_EQ(0xffffffffu, list->GetChatTextColour(77));
+    ClearFriendScene();
+    Vesk::RefPtr<Zov::GameSession> session = game->StartGame(gametest::OnePersonAgainstComputers(5));
+    ASSERT_TRUE(session);
+    for (int i = 0; i < session->GetPlayerCount(); ++i) session->GetPlayer(i)->m_userId = 700 + i;
+    for (int i = 0; i < session->GetPlayerCount(); ++i) {
+        SCOPED_TRACE(i);
+        auto* seat = dynamic_cast<Duv::Player*>(session->GetPlayer(i).Get());
+        ASSERT_TRUE(seat);
+        const Zov::SeatChatColours colours = Zov::GetSeatChatColours(seat->GetColorIndex());
+        EXPECT_EQ(colours.name, list->GetChatNameColour(700 + i));
+        EXPECT_EQ(colours.text, list->GetChatTextColour(700 + i));
+        EXPECT_NE(0xffffffffu, colours.name) << "a seat's colour";
+    }
+    EXPECT_EQ(0xff79d78fu, list->GetChatNameColour(999)) << "a sender at no seat";
+    EXPECT_EQ(0xff79d78fu, list->GetChatTextColour(999));
 }
 
 }  // namespace

@@ -120,14 +120,46 @@ TEST_F(MenuNewsTest, TheUnreadCountShowsOnTheNewsButtonAndATapOpensThePage)
     ASSERT_EQ(1u, g_opened.size());
     const std::string page = server->BaseUrl() + "/indexZOV.php?";
     EXPECT_EQ(page, g_opened[0].substr(0, page.size()));
-    // Read now: the badge goes and the next query starts from this moment.
-    EXPECT_FALSE(badge->IsVisible());
+    // Read now: the badge fades out and the next query starts from this moment.
+    EXPECT_EQ(0, badge->GetColor().a) << "fading out";
     EXPECT_EQ(0, menu->GetUnreadNews());
     EXPECT_NE(Vesk::String("140901010101"), Zov::MenuScene1::GetSeenNewsTime());
     EXPECT_EQ(0, menu->BuildNewsQuery().Find(Zov::MenuScene1::GetSeenNewsTime().CStr()));
     menu->OpenNewsPage(false);
     Frame();
     EXPECT_FALSE(game->FindScene(Zov::kWebTypeName));
+}
+
+// A larger count pulses the badge; the same or a smaller one does not; none
+// fades it out, and a later count brings it back at once.
+TEST_F(MenuNewsTest, ALargerCountPulsesTheBadgeAndNoneFadesItOut)
+{
+    const auto settle = [this] {
+        for (int i = 0; i < 60; ++i) Frame();
+    };
+    menu->OnNewsCountReply(200, "{unread: 2}");
+    Duv::UITextArea* badge = menu->GetNewsBadge();
+    ASSERT_TRUE(badge);
+    settle();
+    struct Step {
+        const char* reply;
+        bool pulses;
+    };
+    for (const Step& step : {Step{"{unread: 4}", true}, Step{"{unread: 4}", false}, Step{"{unread: 1}", false}}) {
+        SCOPED_TRACE(step.reply);
+        menu->OnNewsCountReply(200, step.reply);
+        EXPECT_EQ(step.pulses, badge->IsAnimating());
+        if (step.pulses) EXPECT_GT(badge->GetDisplayed().scaleX, 1.0f) << "it swells, then settles";
+        settle();
+        EXPECT_FLOAT_EQ(1.0f, badge->GetDisplayed().scaleX);
+    }
+    menu->OnNewsCountReply(200, "{unread: 0}");
+    EXPECT_TRUE(badge->IsAnimating()) << "it fades";
+    settle();
+    EXPECT_EQ(0, badge->GetDisplayedColor().a);
+    menu->OnNewsCountReply(200, "{unread: 6}");
+    EXPECT_EQ(255, badge->GetDisplayedColor().a) << "back at once";
+    EXPECT_TRUE(badge->IsVisible());
 }
 
 TEST_F(MenuNewsTest, TheMenuAnswersAgainOnceThePageIsClosedByItsButtonTheBackdropOrBack)

@@ -203,10 +203,13 @@ TEST_F(MenuTest, TheMainButtonsAndTheQuitQuestionAnswerTheirHotkeys)
         ASSERT_TRUE(menu->Find(button)) << button;
         EXPECT_EQ(menu->Find(button), binding->tapComponent.Get()) << hotkey;
     }
-    // Ctrl+G opens the custom game's setup.
-    game->HandleKey(Vesk::KeyEvent{s3eKeyControl, 1});
+    // Ctrl+G opens the custom game's setup (the left control held down).
+    static bool s_control = false;
+    hotkeys->SetKeyReader([](int32_t key) { return key == s3eKeyControl && s_control; });
+    s_control = true;
     Key(s3eKeyA + ('g' - 'a'));
-    game->HandleKey(Vesk::KeyEvent{s3eKeyControl, 0});
+    s_control = false;
+    hotkeys->SetKeyReader(nullptr);
     Frames(10);
     EXPECT_TRUE(game->FindScene("MenuGameSetting"));
     game->RequestMainMenu();

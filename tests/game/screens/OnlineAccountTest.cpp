@@ -393,10 +393,14 @@ TEST_F(OnlineAccountTest, TheGameObjectsAccountHooks)
     game->UploadConnectedAccounts();
     EXPECT_FALSE(options.GetBool("connectedAccountCheck", true));
 
-    // Only what differs goes to the account and the server.
+    // Only what differs goes to the account and the server (the sign-in
+    // itself compared them already).
+    link.sent.clear();
     Vesk::OnlineAccount& account = *Profile()->GetOnlineAccount();
     account.gender = 0;
     account.color = Profile()->GetFavouriteColour();
+    account.avatar = "avatars/a.png";
+    Profile()->SetAvatar("avatars/a.png");
     Profile()->SetGender(0);
     EXPECT_FALSE(game->SyncProfileToAccount());
     EXPECT_TRUE(link.sent.empty());
@@ -404,7 +408,9 @@ TEST_F(OnlineAccountTest, TheGameObjectsAccountHooks)
     Profile()->SetFavouriteColour(account.color == 2 ? 4 : 2);
     ASSERT_TRUE(game->SyncProfileToAccount());
     ASSERT_EQ(1u, link.sent.size());
+    EXPECT_EQ(1, link.sent[0]->GetFlag()) << "carried over a reconnect";
     Vesk::Config* body = link.sent[0]->GetBody();
+    EXPECT_EQ(Vesk::String("avatars/a.png"), body->Get("data")->GetString("avatar", "")) << "the avatar it has, not none";
     EXPECT_EQ(Vesk::String(Vesk::kUserDataUpdateMsgTypeName), body->GetString("messageID", ""));
     Vesk::UserDataUpdateMsg update;
     update.ReadFromConfig(body->Get("data"));

@@ -21,6 +21,10 @@
 #include "game/screens/setup/MenuPlayerSettingView.h"
 #include "game/screens/setup/MenuPlayerSlot.h"
 #include "game/session/session/GameSession.h"
+#include "framework/app/hotkeys/HotkeyManager.h"
+#include "framework/ui/core/UINames.h"
+#include "game/table/widgets/Sounds.h"
+#include "platform/s3eKeyboard.h"
 #include "tests/game/screens/ScreenFixture.h"
 
 namespace {
@@ -428,6 +432,94 @@ TEST_F(SetupTest, OnlyAFirstCustomGameShowsTheTrainingNotice)
     setup = dynamic_cast<Zov::MenuGameSetting*>(game->FindScene(Zov::kMenuGameSettingTypeName));
     ASSERT_TRUE(setup);
     EXPECT_FALSE(setup->GetTrainingNotice()) << "the setup was kept: no first game any more";
+}
+
+}  // namespace
+
+namespace {
+
+// Every sound played, by its file.
+class CountingSounds : public Zov::Sounds {
+public:
+    size_t played = 0;
+
+protected:
+    void PlayResolved(const Duv::ResolvedSound&, float) override { ++played; }
+};
+
+class SetupFeedbackTest : public SetupTest {
+protected:
+    Duv::HotkeyBinding* Confirm() { return Duv::GetHotkeyManager()->FindBinding("confirm"); }
+    // The sounds a click made.
+    size_t SoundsOf(Duv::Component* component)
+    {
+        sounds.played = 0;
+        EXPECT_TRUE(Click(component));
+        return sounds.played;
+    }
+    CountingSounds sounds;
+};
+
+// The setup and its seat editor click on every tap a person makes; the
+// setup dims while the editor is over it; Enter confirms the seat in the
+// editor and starts the game on the setup.
+TEST_F(SetupFeedbackTest, TapsClickTheSetupDimsUnderTheEditorAndEnterConfirmsThenStarts)
+{
+    Zov::MenuGameSetting* setup = Open("hotseat");
+    ASSERT_TRUE(setup);
+    Duv::UITextButton* start = setup->GetStartButton();
+    ASSERT_TRUE(Confirm());
+    EXPECT_EQ(start, Confirm()->tapComponent.Get()) << "Enter starts the game";
+    EXPECT_EQ(1u, SoundsOf(setup->GetRulesDropdown())) << "the rules list opening";
+    ASSERT_TRUE(setup->OnBackPressed());
+    Frame();
+
+    EXPECT_EQ(1u, SoundsOf(setup->GetSeat(3))) << "a seat";
+    Zov::MenuPlayerSettingView* editor = setup->GetEditor();
+    ASSERT_TRUE(editor && editor->IsWindowShown());
+    Frame();
+    EXPECT_TRUE(setup->IsSuspended()) << "inactive under the editor";
+    EXPECT_TRUE(setup->GetRoot()->HasEffect(Duv::kEffectFade)) << "dimmed under the editor";
+    EXPECT_EQ(editor->GetOkButton(), Confirm()->tapComponent.Get()) << "Enter confirms the seat";
+    EXPECT_EQ(1u, SoundsOf(editor->GetChoiceButton(Choice::kChoiceHuman))) << "a choice";
+    sounds.played = 0;
+    Key(s3eKeyEnter);
+    Frame();
+    EXPECT_EQ(1u, sounds.played) << "OK through Enter";
+    EXPECT_FALSE(editor->IsWindowShown());
+    EXPECT_FALSE(setup->IsSuspended());
+    EXPECT_FALSE(setup->GetRoot()->HasEffect(Duv::kEffectFade));
+    EXPECT_FALSE(setup->GetSeat(3)->IsEmpty());
+    EXPECT_EQ(start, Confirm()->tapComponent.Get()) << "Enter is the start button's again";
+
+    // Closing the editor without OK clicks too and gives Enter back as well.
+    ASSERT_TRUE(Click(setup->GetSeat(4)));
+    EXPECT_EQ(1u, SoundsOf(editor->GetCloseButton()));
+    EXPECT_EQ(start, Confirm()->tapComponent.Get());
+
+    sounds.played = 0;
+    Key(s3eKeyEnter);
+    EXPECT_EQ(1u, sounds.played) << "the start button";
+    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_TRUE(game->GetSession()) << "Enter started the game";
+}
+
+// The start button's three pictures, its state following the seats.
+TEST_F(SetupFeedbackTest, TheStartButtonIsDisabledWithOneSeatAndTheCloseButtonClicks)
+{
+    Zov::MenuGameSetting* setup = Open("hotseat");
+    ASSERT_TRUE(setup);
+    Duv::UITextButton* start = setup->GetStartButton();
+    Frame();
+    EXPECT_TRUE(start->IsEnabled());
+    Zov::MenuPlayerSettingView* editor = Edit(setup, 2);
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(Click(editor->GetChoiceButton(Choice::kChoiceNone)));
+    ASSERT_TRUE(Click(editor->GetOkButton()));
+    Frame();
+    EXPECT_FALSE(start->IsEnabled());
+    EXPECT_EQ(Duv::LoadImage("common/playBut_disabled.png"), start->GetTexture());
+    EXPECT_EQ(1u, SoundsOf(setup->GetCloseButton()));
 }
 
 }  // namespace

@@ -11,7 +11,10 @@
 #include "framework/lobby/MultiplayerLobby.h"
 #include "framework/app/scenes/UIWindowScene.h"
 #include "engine/core/MissingNames.h"
+#include "framework/lobby/LobbyScreenServices.h"
 #include "game/screens/lobby/CreateZovSessionDialog.h"
+#include "game/screens/lobby/SettingsDropdowns.h"
+#include "game/table/widgets/Label.h"
 #include "game/screens/lobby/LobbyRows.h"
 #include "game/screens/lobby/ZovLobbyChat.h"
 #include "game/screens/lobby/ZovSessionDetail.h"
@@ -416,6 +419,142 @@ TEST_F(LobbyShippedNamesTest, EveryTextAndPictureTheLobbyScreensAskForIsShipped)
     std::string listed;
     for (const std::string& m : missing) listed += m + "\n";
     EXPECT_TRUE(missing.empty()) << listed;
+}
+
+}  // namespace
+
+namespace {
+
+// The adapters' closed views and open-list entries, case by case: which
+// picture and caption each adapter shows for an entry at a position.
+class SettingsViewsTest : public LobbyScreensTest {
+protected:
+    // A closed drop-down's size and an open list's width.
+    RefPtr<Duv::UIDropdown> Dropdown(Duv::UIDropdownAdapter* adapter)
+    {
+        RefPtr<Duv::UIDropdown> dropdown(new Duv::UIDropdown(1));
+        dropdown->SetSize(700, 140);
+        dropdown->SetAdapter(adapter);
+        return dropdown;
+    }
+    static Vesk::Texture* Picture(const char* path) { return Duv::LoadImage(path); }
+};
+
+TEST_F(SettingsViewsTest, ClosedViewsShowTheirAdaptersCaptionAndIcon)
+{
+    struct Case {
+        const char* name;
+        RefPtr<Zov::SettingsAdapter> adapter;
+        int32_t index;
+        std::string caption;
+        const char* icon;
+    };
+    const std::vector<Duv::PreviewItem> plain = {{"plain value", "plain caption", "plain text", "", ""}};
+    const std::vector<Duv::PreviewItem> start = {{"manual", "c", "d", "", ""}, {"auto", "c", "d", "", ""}};
+    const Case cases[] = {
+        {"rules boardgame", new Zov::RulesSettingsAdapter({{"boardgame", "c", "d", "", ""}}), 0,
+         Zov::CommonText("rules_tabletop").CStr(), "settings/rules_boardgame.png"},
+        {"rules digital", new Zov::RulesSettingsAdapter({{"digital", "c", "d", "", ""}}), 0,
+         Zov::CommonText("rules_digital").CStr(), "settings/rules_digital.png"},
+        {"rules other", new Zov::RulesSettingsAdapter({{"other", "c", "d", "", ""}}), 0,
+         Zov::CommonText("rules_digital").CStr(), "settings/rules_other.png"},
+        // The start view follows the position, not the value.
+        {"start at 0", new Zov::StartSettingsAdapter(start), 0, Zov::CommonText("start_auto").CStr(),
+         "settings/start_auto.png"},
+        {"start at 1", new Zov::StartSettingsAdapter(start), 1, Zov::CommonText("start_manual").CStr(),
+         "settings/start_manual.png"},
+        {"speed", new Zov::SpeedSettingsAdapter({{"speed_fast", "c", "d", "", ""}}), 0,
+         Zov::CommonText("speed_fast").CStr(), "settings/speed_fast.png"},
+        {"pass and play", new Zov::PapTypeSettingsAdapter(Zov::PapTypeEntries()), 1,
+         Zov::CommonText("pap_type_car").CStr(), "settings/pap_car.png"},
+        {"base without picture", new Zov::SettingsAdapter(plain), 0, "plain value", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<Duv::UIDropdown> dropdown = Dropdown(c.adapter.Get());
+        RefPtr<Duv::Component> view = c.adapter->GetPreviewView(c.index, nullptr, dropdown.Get(), false);
+        auto* area = dynamic_cast<Zov::SettingsArea*>(view.Get());
+        ASSERT_TRUE(area);
+        EXPECT_EQ(c.caption, area->GetCaption()->GetText().CStr());
+        EXPECT_EQ(c.icon != nullptr, area->GetIcon()->IsVisible());
+        if (c.icon) EXPECT_EQ(Picture(c.icon), area->GetIcon()->GetTexture());
+        EXPECT_EQ(Picture("settings/button.png"), area->GetBackground()->GetTexture());
+        // Pressed, and in the settings scene's wide style.
+        c.adapter->GetPreviewView(c.index, view.Get(), dropdown.Get(), true);
+        EXPECT_EQ(Picture("settings/button_pushed.png"), area->GetBackground()->GetTexture());
+        c.adapter->SetFullStyle(true);
+        c.adapter->GetPreviewView(c.index, view.Get(), dropdown.Get(), false);
+        EXPECT_EQ(Picture("settings/button_full.png"), area->GetBackground()->GetTexture());
+        EXPECT_FALSE(area->GetIcon()->IsVisible());
+        c.adapter->GetPreviewView(c.index, view.Get(), dropdown.Get(), true);
+        EXPECT_EQ(Picture("settings/button_full_pushed.png"), area->GetBackground()->GetTexture());
+    }
+}
+
+TEST_F(SettingsViewsTest, OpenEntriesKeepTheirColumnAndGreyWhatIsNotYetAvailable)
+{
+    RefPtr<Duv::Area> list(new Duv::Area());
+    list->SetSize(1400, 140);
+    // A base entry without picture: no picture, but frame and column kept.
+    RefPtr<Zov::SettingsAdapter> plain(new Zov::SettingsAdapter({{"v", "Title", "Text", "", ""}}));
+    RefPtr<Duv::Component> view = plain->GetItemView(0, nullptr, list.Get(), false);
+    auto* entry = dynamic_cast<Zov::SettingsDetailArea*>(view.Get());
+    ASSERT_TRUE(entry);
+    EXPECT_FALSE(entry->GetPicture()->IsVisible());
+    EXPECT_TRUE(entry->GetFrame()->IsVisible());
+    EXPECT_FLOAT_EQ(230, entry->GetTitle()->GetX()) << "the column stands where a picture would leave it";
+    EXPECT_EQ(std::string("Title"), entry->GetTitle()->GetText().CStr());
+    plain->SetFullStyle(true);
+    view = plain->GetItemView(0, nullptr, list.Get(), false);
+    entry = dynamic_cast<Zov::SettingsDetailArea*>(view.Get());
+    ASSERT_TRUE(entry);
+    EXPECT_FALSE(entry->GetFrame()->IsVisible()) << "only the wide style drops the frame";
+
+    // The pass-and-play list: from the third entry on, greyed with the tilted badge.
+    RefPtr<Zov::PapTypeSettingsAdapter> pap(new Zov::PapTypeSettingsAdapter(Zov::PapTypeEntries()));
+    for (int32_t index = 0; index < 3; ++index) {
+        SCOPED_TRACE(index);
+        view = pap->GetItemView(index, nullptr, list.Get(), false);
+        entry = dynamic_cast<Zov::SettingsDetailArea*>(view.Get());
+        ASSERT_TRUE(entry);
+        const bool soon = index >= 2;
+        EXPECT_EQ(soon, entry->GetBadge()->IsVisible());
+        EXPECT_EQ(!soon, pap->IsSelectable(index));
+        const Duv::Color4 colour = entry->GetTitle()->GetTextColor();
+        EXPECT_EQ(soon ? 200 : 255, colour.r);
+        if (!soon) continue;
+        Duv::Area* background = entry->GetBackground();
+        EXPECT_FLOAT_EQ(background->GetWidth() - 150, entry->GetBadge()->GetX());
+        EXPECT_FLOAT_EQ(background->GetHeight() * 0.27f, entry->GetBadge()->GetY());
+        EXPECT_FLOAT_EQ(300, entry->GetBadge()->GetWidth());
+        EXPECT_FLOAT_EQ(0.23f, entry->GetBadge()->GetRotation());
+        EXPECT_EQ(Picture("settings/dropdown_bg_gray.png"), background->GetTexture());
+        EXPECT_EQ(Picture("settings/dropdown_frame_gray.png"), entry->GetFrame()->GetTexture());
+    }
+}
+
+TEST_F(SettingsViewsTest, AReservedSeatShowsItsUsersNameInItsAvatar)
+{
+    RefPtr<Duv::UITextArea> reservation(new Duv::UITextArea("", Duv::UITextArea::kFitNone, nullptr));
+    std::vector<Duv::PreviewItem> kinds;
+    for (const char* kind : {"required", "optional", "reserved", "closed"}) kinds.push_back({kind, kind, "", "", ""});
+    RefPtr<Zov::ZovSlotTypeAdapter> adapter(new Zov::ZovSlotTypeAdapter(kinds, 1, reservation.Get()));
+    RefPtr<Duv::UIDropdown> dropdown = Dropdown(adapter.Get());
+    const auto nameShown = [&](int32_t index) {
+        RefPtr<Duv::Component> view = adapter->GetPreviewView(index, nullptr, dropdown.Get(), false);
+        auto* avatar = dynamic_cast<Zov::Avatar*>(view.Get());
+        EXPECT_TRUE(avatar);
+        return avatar ? std::string(avatar->GetNameText().CStr()) : std::string();
+    };
+    int32_t reserved = -1, other = -1;
+    for (int32_t i = 0; i < 4; ++i)
+        (Duv::CreateSessionSlotType(1, i) == Duv::kSlotReserved ? reserved : other) = i;
+    ASSERT_GE(reserved, 0);
+    const std::string reservedValue = kinds[size_t(reserved)].value.CStr();
+    EXPECT_EQ(reservedValue, nameShown(reserved)) << "a reserved seat without a name shows the entry";
+    reservation->SetText("<b>zed</b>");
+    EXPECT_EQ(std::string(Duv::EscapedText("<b>zed</b>").CStr()), nameShown(reserved)) << "the login, escaped";
+    EXPECT_EQ(std::string(kinds[size_t(other)].value.CStr()), nameShown(other)) << "other kinds show the entry";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "framework/lobby/SessionDetail.h"
 #include "framework/lobby/SessionRows.h"
 #include "framework/ui/widgets/UITextButton.h"
+#include "game/screens/lobby/ZovSessionDetail.h"
 #include "game/table/dialogs/PauseScene.h"
 #include "game/table/scene/ConfirmDialog.h"
 #include "game/table/scene/TableButtons.h"
@@ -28,6 +29,14 @@ class LobbyPauseHost : public PauseHost {
 public:
     void Report(const char* code) override { reports.push_back(code); }
     Duv::LobbyData* GetLobbyData() const override { return lobby; }
+    // The game's panel, as the game's table host makes it.
+    Vesk::RefPtr<Duv::SessionDetail> MakeSessionDetail(PauseScene& scene, Duv::LobbyData* model,
+                                                       Duv::MultiplayerSession* session) override
+    {
+        if (!gamePanel) return nullptr;
+        return new Zov::ZovSessionDetail(&scene, model, session);
+    }
+    bool gamePanel = false;
     bool Reported(const char* code) const { return std::find(reports.begin(), reports.end(), code) != reports.end(); }
     Duv::LobbyData* lobby = nullptr;
     std::vector<std::string> reports;
@@ -244,21 +253,33 @@ TEST_F(PauseSceneOnlineTest, ARunningGamesDetailOpensClosesAndLoadsByClicks)
     EXPECT_EQ(nullptr, menu->GetLockedSessionNotice());
 }
 
+// With the framework's panel and with the game's (which the game's table
+// host makes): a locked game is not loaded, the load button stays usable and
+// the pause scene's notice comes up.
 TEST_F(PauseSceneOnlineTest, ALockedGameIsNotLoadedAndItsNoticeComesUp)
 {
-    FillLobby();
-    Start(true);
-    lobby->FindSession(9)->SetState(Duv::kSessionLocked);
-    OpenMenu();
-    Zov::LoadingSessionDialog* dialog = OpenDetailOf(9);
-    ASSERT_NE(nullptr, dialog);
-    Duv::UITextButton* load = dialog->GetDetail()->GetLoadButton();
-    ASSERT_NE(nullptr, load);
-    ASSERT_TRUE(load->IsVisible());
-    ClickOn(load);
-    EXPECT_TRUE(lobbyHost.loaded.empty());
-    ASSERT_NE(nullptr, menu->GetLockedSessionNotice());
-    EXPECT_TRUE(menu->GetLockedSessionNotice()->IsShown());
+    for (const bool gamePanel : {false, true}) {
+        SCOPED_TRACE(gamePanel ? "the game's panel" : "the framework's panel");
+        pause.gamePanel = gamePanel;
+        FillLobby();
+        if (!menu) Start(true);
+        lobby->FindSession(9)->SetState(Duv::kSessionLocked);
+        if (!menu->IsMenuOpen()) OpenMenu();
+        Zov::LoadingSessionDialog* dialog = OpenDetailOf(9);
+        ASSERT_NE(nullptr, dialog);
+        EXPECT_EQ(gamePanel, dynamic_cast<Zov::ZovSessionDetail*>(dialog->GetDetail()) != nullptr);
+        Duv::UITextButton* load = dialog->GetDetail()->GetLoadButton();
+        ASSERT_NE(nullptr, load);
+        ASSERT_TRUE(load->IsVisible());
+        ClickOn(load);
+        EXPECT_TRUE(lobbyHost.loaded.empty());
+        ASSERT_NE(nullptr, menu->GetLockedSessionNotice());
+        EXPECT_TRUE(menu->GetLockedSessionNotice()->IsShown());
+        EXPECT_FALSE(load->IsPressed()) << "the load button is usable again";
+        menu->GetLockedSessionNotice()->Close(false);
+        ClickOn(dialog->GetCloseRole());
+        Settle();
+    }
 }
 
 TEST_F(PauseSceneOnlineTest, ASelectionTheListNoLongerHoldsOpensNothing)
