@@ -26,7 +26,12 @@ using Zov::PauseScene;
 
 class LobbyPauseHost : public PauseHost {
 public:
-    void Report(const char* code) override { reports.push_back(code); }
+    void Report(const char* code, const ReportParams& params) override
+    {
+        reports.push_back(code);
+        reportParams.push_back(params);
+    }
+    std::vector<ReportParams> reportParams;
     Duv::LobbyData* GetLobbyData() const override { return lobby; }
     bool Reported(const char* code) const { return std::find(reports.begin(), reports.end(), code) != reports.end(); }
     Duv::LobbyData* lobby = nullptr;
