@@ -149,7 +149,7 @@ TEST_F(StatisticsUploadTest, FinishedGamesAreSentOnceEachThenTheirRecords)
     const auto accepted = service.Accepted();
     ASSERT_EQ(3u, accepted.size()) << "two files, then the one record";
     EXPECT_EQ("singleplayer", accepted[0].at("sessionID"));
-    EXPECT_EQ("TRACE 1\nEOG_ORDER 0 1", Unpacked(accepted[0].at("data")));
+    EXPECT_EQ("TRACE 1\nEOG_ORDER 0 1\n", Unpacked(accepted[0].at("data")));
     EXPECT_NE(std::string::npos, accepted[0].at("singleConfig").find("\"result\""));
     EXPECT_EQ(std::string::npos, accepted[0].at("singleConfig").find("game")) << "the seed stays here";
     EXPECT_EQ("77", accepted[0].at("userID"));
