@@ -97,6 +97,25 @@ TEST(SliderTest, TheFillEndsAtTheKnobsCentre)
     }
 }
 
+// The value bubble sits on the track's top edge whatever its size, its text
+// centred both ways.
+TEST(SliderTest, TheBubbleKeepsToTheTrackWhenResized)
+{
+    Vesk::RefPtr<Zov::Slider> slider(new Zov::Slider(1400, 0, 100, 2, 40, true));
+    EXPECT_FLOAT_EQ(-107, slider->GetBubble()->GetY());
+    Duv::BMLabel* text = slider->GetBubbleText()->GetLabel();
+    ASSERT_TRUE(text);
+    EXPECT_EQ(Duv::BMLabel::kAlignCentre, text->GetHAlign());
+    EXPECT_EQ(Duv::BMLabel::kAlignMiddle, text->GetVAlign());
+    slider->SetBubbleSize(125);
+    EXPECT_FLOAT_EQ(125, slider->GetBubble()->GetWidth());
+    EXPECT_FLOAT_EQ(1.07f * 125, slider->GetBubble()->GetHeight());
+    EXPECT_FLOAT_EQ(-0.5f * 1.07f * 125, slider->GetBubble()->GetY()) << "moved at once, not at the next value";
+    EXPECT_FLOAT_EQ(100, slider->GetBubbleText()->GetHeight());
+    slider->SetValue(50);
+    EXPECT_FLOAT_EQ(-0.5f * 1.07f * 125, slider->GetBubble()->GetY());
+}
+
 // Every tap moves the value: at the minimum a step up wherever it lands, at
 // the maximum a step down, on the knob a step down; drags are cut towards
 // zero, and left of the track give a thousandth of the range.
