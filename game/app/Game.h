@@ -270,9 +270,7 @@ public:
     void OnConnectedAccountsReply(Vesk::Config* accounts) override;
     // Kept, and saved in "userOnlineGamesInfoData.yaml".
     void OnUserOnlineGamesInfo(Vesk::NetMessageConfig* message) override;
-    // The profile's gender and colour to the online account and the server,
-    // only what differs; false when nothing was sent.
-    bool SyncProfileToAccount();
+    bool SendProfileUpdate() override;
     // Signs in with the account service's "create" action.
     void CreateOnlineAccount(Vesk::OnlineAccount* account) override;
     // A page of the account service ("/profile/"); https only, else "".

@@ -148,13 +148,18 @@ void Game::OnUserOnlineGamesInfo(Vesk::NetMessageConfig* message)
     if (Vesk::Config* info = GetOnlineGamesInfo()) info->SaveBinaryFile(kOnlineGamesFile, 1);
 }
 
-bool Game::SyncProfileToAccount()
+bool Game::SendProfileUpdate()
 {
     Vesk::OnlineAccount* account = GetActiveOnlineAccount();
     Duv::Profile* profile = GetCurrentProfile();
     if (!account || !profile) return false;
     Vesk::UserDataUpdateMsg update;
     bool changed = false;
+    if (!profile->GetAvatar().IsEmpty() && profile->GetAvatar() != account->avatar) {
+        update.avatar = profile->GetAvatar();
+        account->SetAvatar(update.avatar);
+        changed = true;
+    }
     if (profile->GetGender() != account->GetGender()) {
         const int32_t gender = profile->GetGender();
         update.sex = gender == 0 ? "Male" : gender == 1 ? "Female" : "Unknown";

@@ -94,6 +94,10 @@ public:
     virtual Vesk::OnlineAccount* GetSignedInAccount() const = 0;
     // Signs in with the account service's "create" action.
     virtual void CreateOnlineAccount(Vesk::OnlineAccount* account) = 0;
+    // The current profile's picture, gender and colour, where they differ
+    // from the signed-in account's, to the account and the server; false
+    // when nothing was sent.
+    virtual bool SendProfileUpdate() { return false; }
     // The lobby screens' chat and login search over the current link.
     virtual Duv::LinkScreenServices* GetLobbyScreenServices() = 0;
     // The friends button over the menu, when the program has a friends list.
