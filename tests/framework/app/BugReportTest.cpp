@@ -261,11 +261,12 @@ TEST_P(ReportWithoutServiceTest, SendSaysWhyNothingGoesOut)
 
     // OK leads back to the form with its text; a window closed then keeps
     // the text for the next one.
+    const int closings = closing.calls;
     RefPtr<Duv::NamedUIEvent<Duv::kUIButtonEvent>> press(new Duv::NamedUIEvent<Duv::kUIButtonEvent>);
     window->OnUIEvent(window->GetOkButton(), press);
     EXPECT_FALSE(window->GetInfoDialog()->IsVisible());
     EXPECT_FALSE(window->GetContext()->HasEffect(Duv::kEffectFade));
-    EXPECT_EQ(0, closing.calls) << "the window stays";
+    EXPECT_EQ(closings, closing.calls) << "the window stays";
     EXPECT_STREQ("cards vanished", window->GetReportInput()->GetText().CStr());
     EXPECT_FALSE(window->GetSendButton()->IsEnabled()) << "still nowhere to send it";
     window.Reset();

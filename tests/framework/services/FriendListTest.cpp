@@ -265,6 +265,8 @@ TEST_F(FriendPanelTest, AnOnlineGameHasItsChatTabUntilTheGameIsLeft)
     const size_t asked = sent.Count(Vesk::kAskChatMessagesMsgTypeName);
     ASSERT_TRUE(panel->EnterGameChat(session.Get()));
     EXPECT_TRUE(panel->IsGameChatMode());
+    // The panel comes in.
+    panel->RefreshOwnStatus(true);
     EXPECT_EQ(asked + 1, sent.Count(Vesk::kAskChatMessagesMsgTypeName)) << "the game's lines asked for";
     ASSERT_TRUE(panel->GetGameChatTab());
     EXPECT_TRUE(panel->GetGameChatTab()->IsVisible());

@@ -188,7 +188,8 @@ TEST_F(ProfilesTest, TheOlderIndexIsConvertedOnceAndItsBytesKept)
         RefPtr<Vesk::Config> index = Vesk::Config::LoadBinary(Duv::kProfilesIndex);
         ASSERT_TRUE(index);
         ASSERT_TRUE(index->SaveBinaryFile(Duv::kProfilesIndex, 0));
-        ASSERT_TRUE(Vesk::File::Delete((std::string(Duv::kProfilesIndex) + ".v2").c_str()));
+        Vesk::File::Delete((std::string(Duv::kProfilesIndex) + ".v2").c_str());
+        ASSERT_FALSE(civtest::FileExists(ram / "profiles/profiles_config.v2"));
     }
     const std::string older = civtest::ReadFile(ram / "profiles/profiles_config");
     ASSERT_FALSE(older.empty());

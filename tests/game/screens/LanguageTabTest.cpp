@@ -15,6 +15,7 @@
 
 #include "engine/app/options/Options.h"
 #include "engine/net/HttpRequest.h"
+#include "platform/s3eKeyboard.h"
 #include "framework/services/languages/LanguageDownloader.h"
 #include "game/screens/menu/MenuScene.h"
 #include "framework/services/friends/FriendRows.h"
