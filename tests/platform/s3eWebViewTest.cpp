@@ -286,10 +286,10 @@ TEST_F(WebViewTest, TheRealRuntimeGivesEveryPageTheScriptObjectAndKeepsNewWindow
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display";
     Set("WebView", "Runtime", "webkit");
     civtest::WriteFile(m_rom / "page.html",
-                       "<html><body><a id='out' href='second.html' target='_blank'>more</a><script>"
+                       "<html><body style='margin:0'><a href='second.html' target='_blank' "
+                       "style='display:block;width:320px;height:200px'>more</a><script>"
                        "window.addEventListener('load', function () {"
                        "  s3e.exec('first ' + typeof s3e.dev_tools_show + ' ' + typeof s3e.dev_tools_close);"
-                       "  document.getElementById('out').click();"
                        "});</script></body></html>");
     civtest::WriteFile(m_rom / "second.html", "<html><body><script>s3e.exec('second');</script></body></html>");
     ASSERT_EQ(S3E_RESULT_SUCCESS, s3eWebViewInit()) << "the module beside the tests starts";
@@ -298,11 +298,18 @@ TEST_F(WebViewTest, TheRealRuntimeGivesEveryPageTheScriptObjectAndKeepsNewWindow
     ASSERT_EQ(S3E_RESULT_SUCCESS, s3eWebViewNavigate(v, "rom://page.html"));
     ASSERT_EQ(S3E_RESULT_SUCCESS, s3eWebViewShow(v, 0, 0, 320, 200, 0));
     const size_t views = s3eWebViewCountForTest();
-    for (int i = 0; i < 3000 && m_got.size() < 2; ++i) {
-        s3eWebViewPump();
-        s3eCallbacksProcess();
-        usleep(10000);
-    }
+    auto pump = [&](size_t until) {
+        for (int i = 0; i < 3000 && m_got.size() < until; ++i) {
+            s3eWebViewPump();
+            s3eCallbacksProcess();
+            usleep(10000);
+        }
+    };
+    pump(1);
+    ASSERT_EQ(1u, m_got.size());
+    // A person's click on the link that asks for a new window.
+    if (std::system("xdotool mousemove 100 80 click 1 > /dev/null 2>&1") != 0) GTEST_SKIP() << "needs xdotool";
+    pump(2);
     ASSERT_EQ(2u, m_got.size());
     EXPECT_EQ("first function function", m_got[0].text);
     EXPECT_EQ("second", m_got[1].text) << "loaded in the asking view, whose new page has the object again";
