@@ -510,7 +510,13 @@ void SettingsScene::SetShown(bool show, bool openLanguageTab)
         if (ScreenHost* host = ScreenHost::Get()) host->ReportUsage("OP");
         m_currentLanguage = ScreenHost::Get() ? ScreenHost::Get()->GetLanguage() : Vesk::String("EN");
         RefreshControls();
-        if (openLanguageTab) ShowLanguageTab();
+        // Each showing points at an update of the current language again
+        // until the language tab is looked at.
+        if (m_languageBadge) {
+            const Duv::LanguageDownloader* downloader = Downloader();
+            m_languageBadge->SetNumber(downloader && downloader->IsUpdateAvailable(m_currentLanguage) ? 1 : 0, true);
+        }
+        if (openLanguageTab || m_selected == kTabLanguage) ShowLanguageTab();
         return;
     }
     if (!m_shown) return;

@@ -73,6 +73,8 @@ TEST_F(GameServicesWindowTest, ASignedInServiceOffersItsViewsAndSignOut)
     Duv::GameSocialServices registry;
     ASSERT_TRUE(registry.Register(std::make_unique<PlatformService>(log)));
     Duv::GooglePlayScene* window = Open(&registry);
+    // Once grown in.
+    Settle();
     ASSERT_TRUE(window->GetAchievementsButton());
     ASSERT_TRUE(Click(window->GetAchievementsButton()));
     ASSERT_TRUE(Click(window->GetLeaderboardButton()));
@@ -99,8 +101,9 @@ TEST_F(GameServicesWindowTest, TheWindowGrowsInAndTapsOutsideItOrOnItsCloseButto
     EXPECT_FLOAT_EQ(1.0f, frame->GetDisplayed().scaleX);
     EXPECT_EQ(255, int(frame->GetDisplayedColor().a));
 
-    // A tap on the window itself keeps it.
-    ASSERT_TRUE(Click(frame));
+    // A tap on the window itself (beside its button) keeps it.
+    const Duv::Vec2f onFrame = frame->LocalToWorld(150, 300);
+    ASSERT_TRUE(ClickAt(onFrame.x, onFrame.y));
     Settle();
     EXPECT_TRUE(IsShown());
 

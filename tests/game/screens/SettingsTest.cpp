@@ -274,15 +274,12 @@ TEST_F(SettingsTest, VolumesAndFullScreenPersistAcrossARestart)
     EXPECT_EQ("reported", Reported("OP")[""]) << "opened";
     EXPECT_TRUE(Reported("OPX").empty());
     ASSERT_TRUE(Click(settings->GetOkButton()));
-    EXPECT_FALSE(game->FindScene(Zov::kSettingsSceneTypeName));
+    EXPECT_FALSE(settings->IsShown());
     // Closing tells the values the player leaves with.
     const std::map<std::string, std::string> closed = Reported("OPX");
     EXPECT_EQ((std::map<std::string, std::string>{{"", "reported"}, {"Language", "EN"}, {"M_level", "56"},
-                                                  {"S_level", "46"}, {"RS", std::to_string(Zov::kReplayMediumInfo)},
-                                                  {"RA", std::to_string(Zov::kReplayMediumInfo)},
-                                                  {"RL", std::to_string(Zov::kReplayFast)},
-                                                  {"RH", std::to_string(Zov::kReplayFast)},
-                                                  {"SN", std::to_string(Zov::kNotifyLoud)},
+                                                  {"S_level", "46"}, {"RS", "medium_info"}, {"RA", "medium_info"},
+                                                  {"RL", "fast"}, {"RH", "fast"}, {"SN", "loud"},
                                                   {"UI", "1.000000"}, {"FS", "false"}}),
               closed);
 
@@ -372,10 +369,10 @@ TEST_F(SettingsTest, ReplaySpeedsAndTheTurnNoticeAreKeptInTheProfile)
     ASSERT_TRUE(Click(settings->GetReplayDropdown(1)));
     EXPECT_TRUE(settings->OnBackPressed());
     EXPECT_FALSE(settings->GetReplayDropdown(1)->IsOpen());
-    EXPECT_TRUE(game->FindScene(Zov::kSettingsSceneTypeName));
+    EXPECT_TRUE(settings->IsShown());
     EXPECT_TRUE(settings->OnBackPressed());
     Frame();
-    EXPECT_FALSE(game->FindScene(Zov::kSettingsSceneTypeName));
+    EXPECT_FALSE(settings->IsShown());
 
     EndGame();
     withProfile = false;  // the profiles as the last run left them

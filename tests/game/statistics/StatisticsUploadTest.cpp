@@ -96,7 +96,7 @@ protected:
         P(0).GetImage()->culture = 100 + seed;
         P(1).GetImage()->culture = 90;
         std::vector<Zov::Player*> order = {&P(0), &P(1)};
-        store->StoreFinishedGame(*session, order, Vesk::String::Format("TRACE %d\nEOG_ORDER 0 1", seed));
+        store->StoreFinishedGame(*session, order, Vesk::String::Format("TRACE %d\nEOG_ORDER 0 1\n", seed));
     }
     // One tick of the upload timer, then the transfers until nothing runs.
     void Tick()
