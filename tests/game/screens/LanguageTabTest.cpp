@@ -218,8 +218,9 @@ TEST_F(LanguageTabTest, ATranslationIsDownloadedChosenAndSpokenByTheMenuAndAnUpd
     EXPECT_TRUE(item->GetExclamation()->IsVisible());
     ASSERT_TRUE(settings->GetLanguageBadge());
     EXPECT_EQ(0, settings->GetLanguageBadge()->GetNumber()) << "the list came while its tab was shown";
-    // Opened again, the settings point at the update on the language tab
-    // until that tab is shown.
+    // Left on another tab and opened again, the settings point at the update
+    // on the language tab until that tab is shown.
+    ASSERT_TRUE(Click(settings->GetTab(Zov::SettingsScene::kTabSounds)));
     EXPECT_TRUE(settings->OnBackPressed());
     Frame();
     ASSERT_FALSE(settings->IsShown());

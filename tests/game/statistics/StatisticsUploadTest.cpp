@@ -157,7 +157,7 @@ TEST_F(StatisticsUploadTest, FinishedGamesAreSentOnceEachThenTheirRecords)
     EXPECT_EQ(0u, accepted[0].count("server")) << "not for the production servers";
     EXPECT_EQ("123456", accepted[1].at("sessionID"));
     EXPECT_EQ(0u, accepted[1].count("singleConfig"));
-    EXPECT_EQ("TRACE 2\nEOG_ORDER 0 1", Unpacked(accepted[1].at("data")));
+    EXPECT_EQ("TRACE 2\nEOG_ORDER 0 1\n", Unpacked(accepted[1].at("data")));
     EXPECT_EQ(0u, accepted[2].count("data")) << "the record alone";
     EXPECT_EQ(service.Received().size(), accepted.size());
     EXPECT_FALSE(civtest::FileExists(Stored("1")) || civtest::FileExists(Stored("2")));
