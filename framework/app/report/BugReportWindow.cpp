@@ -224,7 +224,10 @@ void BugReportWindow::BackToForm()
 {
     m_unsent = false;
     if (m_infoDialog) m_infoDialog->SetVisible(false);
-    if (m_context) m_context->SetEffect(kEffectFade, true);
+    if (m_context) {
+        m_context->SetVisible(true);
+        m_context->SetEffect(kEffectFade, true);
+    }
     if (m_close) m_close->Enable();
     // Without the service the report still cannot go; after a failure it may.
     Game* game = Game::Get();
@@ -237,6 +240,8 @@ void BugReportWindow::ShowText(const char* key, const char* english)
     const Vesk::String text = m_strings ? m_strings->GetString(key) : Vesk::String(english);
     if (m_dialogText) m_dialogText->SetText(text.CStr());
     if (m_loading) m_loading->SetVisible(false);
+    // The notice stands alone on the window's paper; the form comes back with its OK.
+    if (m_context) m_context->SetVisible(false);
     if (m_infoDialog) m_infoDialog->SetVisible(true);
 }
 

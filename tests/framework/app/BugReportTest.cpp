@@ -265,6 +265,7 @@ TEST_P(ReportWithoutServiceTest, SendSaysWhyNothingGoesOut)
     RefPtr<Duv::NamedUIEvent<Duv::kUIButtonEvent>> press(new Duv::NamedUIEvent<Duv::kUIButtonEvent>);
     window->OnUIEvent(window->GetOkButton(), press);
     EXPECT_FALSE(window->GetInfoDialog()->IsVisible());
+    EXPECT_TRUE(window->GetContext()->IsVisible()) << "the form again";
     EXPECT_FALSE(window->GetContext()->HasEffect(Duv::kEffectFade));
     EXPECT_EQ(closings, closing.calls) << "the window stays";
     EXPECT_STREQ("cards vanished", window->GetReportInput()->GetText().CStr());
