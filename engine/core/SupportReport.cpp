@@ -34,6 +34,11 @@ bool ReadWhole(const char* path, std::string& out)
 void SetSupportReportTransport(SupportReportTransport* transport) { s_transport = transport; }
 SupportReportTransport* GetSupportReportTransport() { return s_transport; }
 
+SupportReport::~SupportReport()
+{
+    if (s_transport) s_transport->Withdraw(*this);
+}
+
 bool SupportReport::HoldsCredentials(const char* path)
 {
     if (!path) return false;

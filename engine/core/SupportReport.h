@@ -19,13 +19,15 @@ struct FormField {
 };
 
 // The HTTP side the report posts through (the engine's request manager
-// provides it). PostForm queues a form post and answers whether it was
-// queued; when the reply has arrived the transport calls
-// SupportReport::OnReply on the main thread.
+// provides it, engine/net/SupportReportPost.h). PostForm queues a form post
+// and answers whether it was queued; when the reply has arrived the
+// transport calls SupportReport::OnReply on the main thread. A report that
+// goes away first is withdrawn.
 class SupportReportTransport {
 public:
     virtual ~SupportReportTransport() = default;
     virtual bool PostForm(const String& url, const std::vector<FormField>& fields, SupportReport& report) = 0;
+    virtual void Withdraw(SupportReport& report) {}
 };
 
 void SetSupportReportTransport(SupportReportTransport* transport);
@@ -34,6 +36,11 @@ SupportReportTransport* GetSupportReportTransport();
 class SupportReport {
 public:
     using CompletionFunction = void (*)(void* object, bool success);
+
+    SupportReport() = default;
+    ~SupportReport();
+    SupportReport(const SupportReport&) = delete;
+    SupportReport& operator=(const SupportReport&) = delete;
 
     static constexpr const char* kArchiveName = "dataram.zip";
 

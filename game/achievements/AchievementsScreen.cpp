@@ -301,7 +301,12 @@ Vesk::RefPtr<Duv::AchievementsAdapter> AchievementsScene::CreateListAdapter()
 void AchievementsScene::Build()
 {
     Duv::AchievementsScene::Build();
-    if (m_list && m_wide) m_list->SetEdgeEffect(Duv::UIScrollList::kEdgeNone);
+    if (!m_list) return;
+    if (m_wide) m_list->SetEdgeEffect(Duv::UIScrollList::kEdgeNone);
+    // A long list shows where it is: the bar stands 15 from the screen's right edge.
+    m_list->SetVerticalScrollbar("common/scrollbar_handle.png", "common/scrollbar_bg.png", 10, true);
+    m_list->SetVerticalScrollbarMargins(10, 10);
+    if (m_root) m_list->SetScrollbarOffset(m_root->GetWidth() - (m_list->GetX() + m_list->GetWidth()) - 15);
 }
 
 void AchievementsScene::OpenPanel()

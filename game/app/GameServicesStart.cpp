@@ -10,6 +10,7 @@
 #include "framework/services/chat/ChatData.h"
 #include "framework/services/languages/LanguageDownloader.h"
 #include "framework/services/social/MoreGames.h"
+#include "framework/services/social/StoreClient.h"
 #include "framework/services/social/UserRelations.h"
 #include "framework/services/social/UsersData.h"
 #include "game/achievements/GameAchievements.h"
@@ -115,7 +116,7 @@ void Game::StartServices()
 {
     if (m_servicesStarted || IsShuttingDown()) return;
     Vesk::RefPtr<Duv::Profiles> profiles(new Profiles());
-    if (Vesk::Config::FileExists(Duv::kProfilesIndex, "")) profiles->Load();
+    profiles->Load();
     SetProfiles(profiles);
     m_cards.Prepare();
     m_cards.EnsureMilitaryCardsLoaded();
@@ -131,6 +132,9 @@ void Game::StartServices()
     ReloadAchievements();
     LoadCommonFontsAndAtlases();
     AddInstalledLanguageFonts();
+    // The store's sign-in and achievements, when its client is configured
+    // (nothing is registered otherwise).
+    if (std::unique_ptr<Duv::Jex> store = Duv::Jex::FromSettings()) GetSocialServices().Register(std::move(store));
     // The friends panel finds the social services it listens to.
     MakeFriendList();
     m_servicesStarted = true;

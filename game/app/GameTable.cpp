@@ -16,6 +16,7 @@
 #include "game/screens/profile/GameProfile.h"
 #include "game/screens/lobby/ZovSessionDetail.h"
 #include "game/screens/settings/SettingsScene.h"
+#include "game/table/dialogs/PauseScene.h"
 #include "game/table/views/faces/FaceArt.h"
 #include "game/table/widgets/Label.h"
 #include "game/table/widgets/Sounds.h"
@@ -160,9 +161,12 @@ bool GameTableHost::HasFriendsButton() const
 
 void GameTableHost::ShowOptions()
 {
-    // Hidden options leave the scene stack: a new one each time.
+    // Made once per table and kept on the stack; the pause screen sleeps
+    // under it.
     if (!m_optionsScene || m_game.GetSceneIndex(m_optionsScene) == Vesk::kNoSceneIndex) {
-        m_optionsScene = new SettingsScene(false);
+        auto* settings = new SettingsScene(false);
+        m_optionsScene = settings;
+        settings->SetOwner(m_game.FindScene(kPauseSceneTypeName));
         m_game.PushScene(m_optionsScene);
     }
     static_cast<SettingsScene*>(m_optionsScene.Get())->SetShown(true, false);

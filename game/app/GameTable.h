@@ -24,6 +24,7 @@ public:
     int GetUserSetting(const char* key, int defaultValue) const override;
     void SetUserSetting(const char* key, int value) override;
     void ReportAnalytics(const char* event, const std::vector<std::pair<const char*, Vesk::String>>& params) override;
+    void Report(const char* code, const ReportParams& params) override { ReportAnalytics(code, params); }
     void AbandonSinglePlayerGame() override;
     void AbandonOnlineGame() override;
     Vesk::String GetLanguage() const override;

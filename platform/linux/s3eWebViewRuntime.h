@@ -10,7 +10,7 @@
 class s3eWebViewCEFView;
 
 struct s3eWebViewRuntimeSettings {
-    int remoteDebuggingPort = 0;  // 0: no remote debugging
+    int remoteDebuggingPort = 0;  // 0: no remote debugging (and no inspector)
 };
 
 struct s3eWebViewBrowserSettings {
@@ -78,6 +78,14 @@ struct s3eWebViewRuntimeHost {
     // The program window's place on the screen; false without a window.
     bool (*windowPosition)(int* x, int* y);
     bool (*programHasFocus)();
+    // A function of the page's "s3e" object was called.
+    void (*scriptCall)(s3eWebViewCEFView* view, const std::string& function, const std::string& text,
+                       const std::string& page);
+    // The view's inspector asked for from the keyboard.
+    void (*showInspector)(s3eWebViewCEFView* view);
+    // A key went down or up in a page (a GDK key value): the program's
+    // window hears of it as of its own keys.
+    void (*forwardKey)(unsigned keyValue, bool down);
 };
 // The module's one entry: a new runtime reporting to `host`, which must
 // outlive it. The module stays loaded until the program ends.

@@ -2,8 +2,9 @@
 // window placed over the program's window at the view's rectangle (a
 // top-level window for a view with a window of its own); the GTK main
 // context is pumped from the program's loop (DoWork), so every signal
-// arrives on the main thread. Pages get no object to call the program
-// with: links of the program's own schemes are seen as navigations only.
+// arrives on the main thread. Every page gets an "s3e" object whose calls
+// reach the program (which answers only its own pages); links of the
+// program's own schemes are seen as navigations.
 // Built as a module of its own (see s3eWebViewRuntimeHost): it reports to
 // the program only through the host it is given.
 #include <cstdlib>
@@ -27,6 +28,7 @@ struct Browser {
     WebKitWebView* web = nullptr;
     bool ownWindow = false;
     std::string page;
+    WebKitUserContentManager* content = nullptr;
 };
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
@@ -41,6 +43,23 @@ std::string ToUri(const std::string& url)
     return out;
 }
 
+// Put into every page of the main frame before its own scripts run, so it
+// is there again after each load.
+constexpr const char kScriptObject[] =
+    "(function () {"
+    "  var post = function (name, text) {"
+    "    window.webkit.messageHandlers.s3e.postMessage([name, text === undefined ? '' : String(text)]);"
+    "  };"
+    "  window.s3e = {"
+    "    exec: function (text) { post('exec', text); },"
+    "    dev_tools_show: function () { post('dev_tools_show'); },"
+    "    dev_tools_close: function () { post('dev_tools_close'); }"
+    "  };"
+    "})();";
+
+// GDK key values of the keys the view handles itself.
+constexpr guint kKeyF5 = 0xffc2;
+
 bool KnownScheme(const std::string& url)
 {
     for (const char* scheme : {"http:", "https:", "file:", "about:", "data:", "blob:"})
@@ -52,8 +71,15 @@ class WebKitRuntime : public s3eWebViewRuntime {
 public:
     ~WebKitRuntime() override { Shutdown(); }
 
-    bool Initialise(const s3eWebViewRuntimeSettings&) override
+    bool Initialise(const s3eWebViewRuntimeSettings& settings) override
     {
+        // The inspector's server listens on the machine itself only, and
+        // only when a port is set; it must be named before the first page.
+        m_inspecting = settings.remoteDebuggingPort > 0;
+        if (m_inspecting) {
+            const std::string server = "127.0.0.1:" + std::to_string(settings.remoteDebuggingPort);
+            setenv("WEBKIT_INSPECTOR_HTTP_SERVER", server.c_str(), 0);
+        }
         // GTK must leave the program's locale (number formats) alone, and
         // the virtual displays of CI have no GPU buffers to share.
         // GTK starts once per process; a runtime made again finds it ready.
@@ -79,7 +105,18 @@ public:
         webkit_settings_set_allow_universal_access_from_file_urls(s, settings.universalAccessFromFiles);
         webkit_settings_set_hardware_acceleration_policy(s, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
         webkit_settings_set_javascript_can_open_windows_automatically(s, FALSE);
-        b->web = WEBKIT_WEB_VIEW(webkit_web_view_new_with_settings(s));
+        webkit_settings_set_disable_web_security(s, !settings.webSecurity);
+        webkit_settings_set_enable_developer_extras(s, m_inspecting);
+        WebKitUserContentManager* content = webkit_user_content_manager_new();
+        WebKitUserScript* script = webkit_user_script_new(kScriptObject, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                          WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+        webkit_user_content_manager_add_script(content, script);
+        webkit_user_script_unref(script);
+        g_signal_connect(content, "script-message-received::s3e", G_CALLBACK(&WebKitRuntime::OnScriptMessage), b);
+        webkit_user_content_manager_register_script_message_handler(content, "s3e");
+        b->web = WEBKIT_WEB_VIEW(
+            g_object_new(WEBKIT_TYPE_WEB_VIEW, "settings", s, "user-content-manager", content, nullptr));
+        b->content = content;
         g_object_unref(s);
         if (transparent) {
             const GdkRGBA clear = {0, 0, 0, 0};
@@ -89,6 +126,8 @@ public:
         g_signal_connect(b->web, "load-failed", G_CALLBACK(&WebKitRuntime::OnLoadFailed), b);
         g_signal_connect(b->web, "decide-policy", G_CALLBACK(&WebKitRuntime::OnDecidePolicy), b);
         g_signal_connect(b->web, "context-menu", G_CALLBACK(&WebKitRuntime::OnContextMenu), b);
+        g_signal_connect(b->web, "key-press-event", G_CALLBACK(&WebKitRuntime::OnKey), b);
+        g_signal_connect(b->web, "key-release-event", G_CALLBACK(&WebKitRuntime::OnKey), b);
         g_signal_connect(b->window, "delete-event", G_CALLBACK(&WebKitRuntime::OnWindowClosed), this);
         gtk_container_add(GTK_CONTAINER(b->window), GTK_WIDGET(b->web));
         m_browsers.insert(b);
@@ -138,7 +177,7 @@ public:
         // the caller may still be using it.
         m_closed.push_back({b->view, false});
         gtk_widget_destroy(b->window);
-        delete b;
+        Forget(b);
     }
 
     void DoWork() override
@@ -219,6 +258,15 @@ private:
         }
     }
 
+    static void Forget(Browser* b)
+    {
+        if (b->content) {
+            g_signal_handlers_disconnect_by_data(b->content, b);
+            g_object_unref(b->content);
+        }
+        delete b;
+    }
+
     Browser* Find(void* browser) const
     {
         auto* b = static_cast<Browser*>(browser);
@@ -255,17 +303,20 @@ private:
                                    gpointer data)
     {
         auto* b = static_cast<Browser*>(data);
-        if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
-            // Pages open no windows of their own.
-            webkit_policy_decision_ignore(decision);
-            return TRUE;
-        }
-        if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+        if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
+            return FALSE;
         WebKitNavigationAction* action =
             webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
         WebKitURIRequest* request = webkit_navigation_action_get_request(action);
         const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
         const std::string url = uri ? uri : "";
+        if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+            // Pages open no windows of their own: what they ask for loads
+            // in the view itself, through the same checks as a navigation.
+            webkit_policy_decision_ignore(decision);
+            if (!url.empty()) webkit_web_view_load_uri(b->web, url.c_str());
+            return TRUE;
+        }
         if (g_host->beforeNavigate(b->view, url, b->page)) {
             webkit_policy_decision_ignore(decision);
             return TRUE;
@@ -273,6 +324,45 @@ private:
         if (!KnownScheme(url)) {
             g_host->unknownScheme(b->view, url, b->page);
             webkit_policy_decision_ignore(decision);
+            return TRUE;
+        }
+        return FALSE;
+    }
+
+    static void OnScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data)
+    {
+        auto* b = static_cast<Browser*>(data);
+        JSCValue* value = result ? webkit_javascript_result_get_js_value(result) : nullptr;
+        if (!value || !jsc_value_is_array(value)) return;
+        auto item = [value](guint index) {
+            JSCValue* part = jsc_value_object_get_property_at_index(value, index);
+            gchar* text = part && jsc_value_is_string(part) ? jsc_value_to_string(part) : nullptr;
+            std::string out = text ? text : "";
+            g_free(text);
+            if (part) g_object_unref(part);
+            return out;
+        };
+        const std::string function = item(0);
+        if (function.empty()) return;
+        g_host->scriptCall(b->view, function, item(1), b->page);
+    }
+
+    // Control+Shift+I, J or C opens the view's inspector and F5 reloads the
+    // page, both as the key comes up; every key also reaches the program.
+    static gboolean OnKey(GtkWidget*, GdkEventKey* event, gpointer data)
+    {
+        auto* b = static_cast<Browser*>(data);
+        const bool down = event->type == GDK_KEY_PRESS;
+        g_host->forwardKey(event->keyval, down);
+        if (down) return FALSE;
+        const guint key = gdk_keyval_to_lower(event->keyval);
+        const GdkModifierType both = GdkModifierType(GDK_SHIFT_MASK | GDK_CONTROL_MASK);
+        if ((event->state & both) == both && (key == 'i' || key == 'j' || key == 'c')) {
+            g_host->showInspector(b->view);
+            return TRUE;
+        }
+        if (event->keyval == kKeyF5) {
+            webkit_web_view_reload(b->web);
             return TRUE;
         }
         return FALSE;
@@ -290,7 +380,7 @@ private:
             if (b->window == window) {
                 runtime->m_closed.push_back({b->view, true});
                 runtime->m_browsers.erase(b);
-                delete b;
+                Forget(b);
                 return FALSE;  // GTK destroys the window
             }
         return FALSE;
@@ -300,6 +390,7 @@ private:
     std::deque<Browser*> m_created;
     std::deque<Closed> m_closed;
     unsigned m_pumps = 0;
+    bool m_inspecting = false;
 };
 
 }  // namespace

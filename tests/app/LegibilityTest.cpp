@@ -20,6 +20,7 @@
 #include "engine/core/Config.h"
 #include "framework/services/social/MoreGames.h"
 #include "framework/ui/display/ProgressBar.h"
+#include "framework/ui/widgets/UIInputBox.h"
 #include "framework/ui/cards/CardSlot.h"
 #include "game/achievements/AchievementsScreen.h"
 #include "game/screens/statistics/StatisticsScene.h"
@@ -358,6 +359,10 @@ TEST_P(LegibilityTest, Screens)
     m_program->Click(m_program->Find("facebookButton"));
     Check("link without an address", 20);
     m_program->Frames(200);
+    // The account's own page too (it said nothing).
+    m_program->Click(m_program->Find("accountLogo"));
+    Check("account page without an address", 20);
+    m_program->Frames(200);
     m_program->Click(m_program->Find("arrowBackRight"));
     m_program->Frames(40);
     // The extras section's window for reporting a problem.
@@ -366,6 +371,11 @@ TEST_P(LegibilityTest, Screens)
     ASSERT_TRUE(report);
     Check("problem report window", 40);
     ExpectPaperHides(m_program->Find("frame"), "problem report window");
+    // Sent without the support service: the notice over the form (an unstyled box before).
+    if (auto* text = dynamic_cast<Duv::UIInputBox*>(m_program->Find("reportInput"))) text->SetText("cards vanished");
+    m_program->Click(m_program->Find("sendBtn"));
+    ASSERT_TRUE(m_program->Find("infoDialog") && m_program->Find("infoDialog")->IsVisible());
+    Check("problem report notice", 20);
     report->OnBackPressed();
     m_program->Frames(40);
 

@@ -1,5 +1,8 @@
 #include "platform/s3eWebView.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <thread>
 
 #include "platform/linux/s3eWebViewRuntime.h"
@@ -274,5 +277,46 @@ TEST_F(WebViewTest, RuntimeThatFailsToStartLeavesTheExtensionOff) {
     s3eWebView* v = s3eWebViewCreate(false);
     EXPECT_EQ(S3E_RESULT_ERROR, s3eWebViewShow(v, 0, 0, 10, 10, 0));
 }
+
+#ifdef CIV_WEBKIT
+// The WebKitGTK runtime itself: every page, the one a new-window link loads
+// in the view included, has the "s3e" object, and its exec reaches the
+// program as callback 4 at the next pump.
+TEST_F(WebViewTest, TheRealRuntimeGivesEveryPageTheScriptObjectAndKeepsNewWindowsInTheView) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display";
+    Set("WebView", "Runtime", "webkit");
+    civtest::WriteFile(m_rom / "page.html",
+                       "<html><body style='margin:0'><a href='second.html' target='_blank' "
+                       "style='display:block;width:320px;height:200px'>more</a><script>"
+                       "window.addEventListener('load', function () {"
+                       "  s3e.exec('first ' + typeof s3e.dev_tools_show + ' ' + typeof s3e.dev_tools_close);"
+                       "});</script></body></html>");
+    civtest::WriteFile(m_rom / "second.html", "<html><body><script>s3e.exec('second');</script></body></html>");
+    ASSERT_EQ(S3E_RESULT_SUCCESS, s3eWebViewInit()) << "the module beside the tests starts";
+    s3eWebView* v = s3eWebViewCreate(false);
+    ASSERT_EQ(0, s3eWebViewRegister(4, OnEvent<4>, &m_got, v));
+    ASSERT_EQ(S3E_RESULT_SUCCESS, s3eWebViewNavigate(v, "rom://page.html"));
+    ASSERT_EQ(S3E_RESULT_SUCCESS, s3eWebViewShow(v, 0, 0, 320, 200, 0));
+    const size_t views = s3eWebViewCountForTest();
+    auto pump = [&](size_t until) {
+        for (int i = 0; i < 3000 && m_got.size() < until; ++i) {
+            s3eWebViewPump();
+            s3eCallbacksProcess();
+            usleep(10000);
+        }
+    };
+    pump(1);
+    ASSERT_EQ(1u, m_got.size());
+    // A person's click on the link that asks for a new window.
+    if (std::system("xdotool mousemove 100 80 click 1 > /dev/null 2>&1") != 0) GTEST_SKIP() << "needs xdotool";
+    pump(2);
+    ASSERT_EQ(2u, m_got.size());
+    EXPECT_EQ("first function function", m_got[0].text);
+    EXPECT_EQ("second", m_got[1].text) << "loaded in the asking view, whose new page has the object again";
+    EXPECT_EQ(std::this_thread::get_id(), m_got[1].thread);
+    EXPECT_EQ(views, s3eWebViewCountForTest()) << "no window of the page's own";
+    EXPECT_EQ(S3E_RESULT_SUCCESS, s3eWebViewDestroy(v));
+}
+#endif
 
 }  // namespace

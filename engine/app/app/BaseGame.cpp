@@ -246,6 +246,16 @@ void BaseGame::PushScene(BaseScene* scene)
     SettlePersistentScenes();
 }
 
+void BaseGame::MoveSceneToTop(BaseScene* scene)
+{
+    const uint32_t index = GetSceneIndex(scene);
+    if (index == kNoSceneIndex || index + 1 == m_scenes.size()) return;
+    RefPtr<BaseScene> hold = m_scenes[index];
+    m_scenes.erase(m_scenes.begin() + long(index));
+    m_scenes.push_back(hold);
+    SettlePersistentScenes();
+}
+
 void BaseGame::SettlePersistentScenes()
 {
     std::vector<RefPtr<BaseScene>> bottom, top;

@@ -110,6 +110,9 @@ public:
     virtual bool CanHideLoadingScene() { return true; }
     virtual bool CanShowLoadingScene() { return true; }
     void PushScene(BaseScene* scene);
+    // The scene goes above the others on the stack (persistent top scenes
+    // stay above it); one not on the stack is left alone.
+    void MoveSceneToTop(BaseScene* scene);
     // Takes the scene off the stack; the game keeps it alive until the next
     // Update. A scene that is not on the stack is left alone.
     void RemoveScene(BaseScene* scene) { RemoveScene(scene, true); }

@@ -7,11 +7,14 @@
 #include "engine/net/HttpRequest.h"
 #include "engine/net/NetClient.h"
 #include "engine/net/NetMessages.h"
+#include "engine/net/SupportReportPost.h"
 
 namespace Vesk {
 
 class HttpRequestService : public HttpService {
 public:
+    // The support report posts through this manager.
+    HttpRequestService() { SetSupportReportTransport(&m_reports); }
     void Update() override { m_manager.Update(); }
     void Clear() override { m_manager.Clear(); }
     void Stop() override { m_manager.Clear(); }
@@ -19,6 +22,7 @@ public:
 
 private:
     HttpRequestManager m_manager;
+    HttpSupportReportTransport m_reports{m_manager};
 };
 
 class NetClientService : public NetworkService {

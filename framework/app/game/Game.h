@@ -93,6 +93,12 @@ public:
     Reconnector* GetReconnector() const { return m_reconnector.get(); }
     DebugConsole* GetDebugConsole() const { return m_debugConsole.get(); }
     Vesk::SupportReport* GetReportSender() const { return m_reportSender.get(); }
+    // A problem report written but not sent, kept for the next report window.
+    struct UnsentReport {
+        Vesk::String email;
+        Vesk::String text;
+    };
+    UnsentReport& GetUnsentReport() { return m_unsentReport; }
     // The usage analytics: the tracker and, from Init on, its interface.
     AnalyticsTracker& GetAnalyticsTracker() { return m_analyticsTracker; }
     IAnalytics* GetAnalytics() const { return m_analytics.get(); }
@@ -420,6 +426,7 @@ private:
     };
     AchievementsSide m_achievementsSide{*this};
     GameSocialServices m_socialServices;
+    UnsentReport m_unsentReport;
     ShellServices* m_services = nullptr;
 
     // The analytics' view of the game: its HTTP manager, the account

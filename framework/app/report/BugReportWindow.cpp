@@ -25,7 +25,14 @@ constexpr ResultText kSuccess = {"bug_report_result_success", "Thank you, your r
 constexpr ResultText kFail = {"bug_report_result_fail", "The report could not be sent. Please try again later."};
 constexpr ResultText kNoService = {"bug_report_no_service",
                                    "Problem reports go to our online service, which is not set up in this copy of "
-                                   "the game."};
+                                   "the game. What you wrote stays in the window."};
+
+// The written report of a window closed without sending it.
+Game::UnsentReport* Kept()
+{
+    Game* game = Game::Get();
+    return game ? &game->GetUnsentReport() : nullptr;
+}
 
 }  // namespace
 
@@ -70,6 +77,10 @@ BugReportWindow::BugReportWindow(ComponentsLoader* loader, Vesk::StringManager* 
     if (Game* game = Game::Get())
         if (Vesk::OnlineAccount* account = game->GetActiveOnlineAccount(); account && m_emailInput)
             m_emailInput->SetText(account->email.CStr());
+    if (Game::UnsentReport* kept = Kept(); kept && !kept->text.IsEmpty()) {
+        if (m_emailInput) m_emailInput->SetText(kept->email.CStr());
+        if (m_reportInput) m_reportInput->SetText(kept->text.CStr());
+    }
     if (m_loading) m_loading->SetVisible(false);
     if (m_infoDialog) m_infoDialog->SetVisible(false);
     if (m_loader) m_loader->ApplyGeometry(true);
@@ -84,6 +95,11 @@ BugReportWindow::BugReportWindow(std::unique_ptr<ComponentsLoader> loader, Vesk:
 
 BugReportWindow::~BugReportWindow()
 {
+    // Nothing written is lost with the window: the next one shows it again.
+    if (Game::UnsentReport* kept = Kept(); kept && !m_sent && m_reportInput && !m_reportInput->GetText().IsEmpty()) {
+        kept->email = m_emailInput ? m_emailInput->GetText() : Vesk::String();
+        kept->text = m_reportInput->GetText();
+    }
     if (m_closing) {
         const ClosingCallback closing = m_closing;
         m_closing = nullptr;
@@ -108,6 +124,10 @@ bool BugReportWindow::OnUIEvent(Component* sender, Vesk::GestureEvent* event)
             Send();
             return true;
         }
+        if (sender && sender == m_okButton.Get() && m_unsent) {
+            BackToForm();
+            return true;
+        }
         if (sender && (sender == m_okButton.Get() || sender == m_close.Get())) {
             Close(true);
             return true;
@@ -125,6 +145,7 @@ void BugReportWindow::Send()
     if (!report || report->url.IsEmpty()) {
         if (m_context) m_context->SetEffect(kEffectFade, false);
         if (m_sendButton) m_sendButton->Disable();
+        m_unsent = true;
         ShowText(kNoService.key, kNoService.english);
         return;
     }
@@ -190,9 +211,28 @@ void BugReportWindow::OnReportResult(void* window, bool success)
 
 void BugReportWindow::ShowResult(bool success)
 {
-    if (success) m_sent = true;
+    if (success) {
+        m_sent = true;
+        if (Game::UnsentReport* kept = Kept()) *kept = Game::UnsentReport();
+    }
+    m_unsent = !success;
     const ResultText& result = success ? kSuccess : kFail;
     ShowText(result.key, result.english);
+}
+
+void BugReportWindow::BackToForm()
+{
+    m_unsent = false;
+    if (m_infoDialog) m_infoDialog->SetVisible(false);
+    if (m_context) {
+        m_context->SetVisible(true);
+        m_context->SetEffect(kEffectFade, true);
+    }
+    if (m_close) m_close->Enable();
+    // Without the service the report still cannot go; after a failure it may.
+    Game* game = Game::Get();
+    Vesk::SupportReport* report = game ? game->GetReportSender() : nullptr;
+    if (m_sendButton && report && !report->url.IsEmpty()) m_sendButton->Enable();
 }
 
 void BugReportWindow::ShowText(const char* key, const char* english)
@@ -200,6 +240,8 @@ void BugReportWindow::ShowText(const char* key, const char* english)
     const Vesk::String text = m_strings ? m_strings->GetString(key) : Vesk::String(english);
     if (m_dialogText) m_dialogText->SetText(text.CStr());
     if (m_loading) m_loading->SetVisible(false);
+    // The notice stands alone on the window's paper; the form comes back with its OK.
+    if (m_context) m_context->SetVisible(false);
     if (m_infoDialog) m_infoDialog->SetVisible(true);
 }
 

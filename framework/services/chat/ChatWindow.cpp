@@ -184,7 +184,11 @@ void IngameChatLine::SetEntry(ChatLineEntry* entry, FriendList* owner)
     m_text->SetName("text");
     // Other people's words are shown literally; the game's own notices may carry mark-up.
     m_text->SetRawText(entry->kind != kChatLineNotice);
-    m_text->SetText(entry->text.CStr());
+    // A game's own lines may be keys of its tables.
+    Vesk::String text = entry->text;
+    if (entry->kind == kChatLineGame)
+        if (Game* game = Game::Get()) text = game->LocalizeKey(text);
+    m_text->SetText(text.CStr());
     SetHeights(*m_text, height, BMLabel::kAlignLeft, BMLabel::kAlignTop);
     if (BMLabel* label = m_text->GetLabel()) {
         label->SetLineMode(1);

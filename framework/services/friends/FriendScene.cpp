@@ -117,13 +117,11 @@ bool FriendlistDialog::OnUIEvent(Component* sender, Vesk::GestureEvent* event)
         if (sender == m_yes.Get() || sender == m_haveOne.Get()) {
             m_choiceEvent->choice = sender == m_yes.Get() ? 1 : 2;
             SendEvent(kFriendlistDialogEvent, m_choiceEvent.Get());
-            return true;
-        }
-        if (sender == m_no.Get()) {
+        } else if (sender == m_no.Get()) {
             Close(true);
-            return true;
         }
     }
+    // The dialog's own handling sees every event, the buttons' too.
     return UIDialog::OnUIEvent(sender, event);
 }
 
@@ -264,6 +262,8 @@ void FriendScene::Open()
         m_dialog->Show(true);
         return;
     }
+    // Opened by its hotkey under a later scene, the panel comes over it.
+    if (Vesk::BaseGame* game = Vesk::GetGame()) game->MoveSceneToTop(this);
     m_open = true;
     DimmerIn();
     m_friendList->SetVisible(true);

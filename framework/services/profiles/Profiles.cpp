@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/app/app/BaseGame.h"
+#include "engine/core/File.h"
 #include "engine/core/FileUtils.h"
 #include "platform/s3eTimer.h"
 
@@ -106,9 +107,9 @@ Vesk::RefPtr<Vesk::Config> Profile::Save() const
     record->Set("favourite_color", new Vesk::ConfigScalar(int(m_colour)));
     record->Set("is_right_handed", new Vesk::ConfigScalar(m_rightHanded ? "true" : "false"));
     record->Set("chat_enabled", new Vesk::ConfigScalar(m_chat ? "true" : "false"));
-    record->Set("linked", new Vesk::ConfigScalar(m_linked ? "true" : "false"));
-    record->Set("linkAttempt", new Vesk::ConfigScalar(m_linkAttempt ? "true" : "false"));
-    record->Set("offlineMode", new Vesk::ConfigScalar(m_offline ? "true" : "false"));
+    record->Set("linked", new Vesk::ConfigScalar(m_linked));
+    record->Set("linkAttempt", new Vesk::ConfigScalar(m_linkAttempt));
+    record->Set("offlineMode", new Vesk::ConfigScalar(m_offline));
     record->Set("useTime", new Vesk::ConfigScalar(static_cast<long long>(m_useTime)));
     if (m_account) record->Set("online_account", m_account->WriteStorageConfig().Get());
     if (m_custom)
@@ -122,8 +123,21 @@ Profiles::~Profiles() = default;
 
 Vesk::RefPtr<Profile> Profiles::CreateProfile(const Vesk::String& name) const { return new Profile(name); }
 
+bool Profiles::ConvertOlderIndex()
+{
+    // The older index: the same tree, plain binary, in the file without extension.
+    if (!Vesk::File::Exists(kProfilesIndex)) return false;
+    Vesk::RefPtr<Vesk::Config> older = Vesk::Config::LoadBinaryFile(kProfilesIndex, 0);
+    if (!older) return false;
+    // Its bytes stay beside the new index in case the conversion is ever doubted.
+    Vesk::CopyFile(kProfilesIndex, kProfilesIndexBackup);
+    Vesk::File::Delete(kProfilesIndex);
+    return older->SaveBinary(kProfilesIndex);
+}
+
 bool Profiles::Load()
 {
+    ConvertOlderIndex();
     Vesk::RefPtr<Vesk::Config> index = Vesk::Config::LoadBinary(kProfilesIndex);
     if (!index || !index->IsMapping()) return false;
     m_profiles.clear();

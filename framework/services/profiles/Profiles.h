@@ -24,6 +24,8 @@ enum ProfileResult : int32_t {
 };
 
 inline constexpr char kProfilesIndex[] = "profiles/profiles_config";
+// The older index's bytes, kept once it was converted.
+inline constexpr char kProfilesIndexBackup[] = "profiles/profiles_config_2";
 
 class Profile : public Vesk::RefCount {
 public:
@@ -93,8 +95,12 @@ public:
     Profiles() = default;
     virtual ~Profiles();
 
-    // Reads the index; an absent or unreadable one leaves the store as it is.
+    // Reads the index (converting the older extension-less form first); an
+    // absent or unreadable one leaves the store as it is.
     virtual bool Load();
+    // The older index, when there is one, saved in the current form; its
+    // bytes are kept as kProfilesIndexBackup. True when converted.
+    static bool ConvertOlderIndex();
     // Writes the index whole; false when it could not be written.
     bool Save() const;
     virtual Vesk::RefPtr<Profile> CreateProfile(const Vesk::String& name) const;

@@ -14,6 +14,8 @@ constexpr float kServicesFadeSeconds = 0.3f;
 
 Vesk::RefPtr<Area> StyledArea(const GameServicesStyle::AreaStyle& style)
 {
+    // An unfilled record draws nothing.
+    if (style.kind == kBackgroundNone) return Vesk::RefPtr<Area>(new Area(kBackgroundNone));
     if (style.kind == kBackgroundColor || style.image.IsEmpty()) {
         const uint32_t c = style.colour;
         return Vesk::RefPtr<Area>(new Area(uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16), uint8_t(c >> 24)));
@@ -65,13 +67,16 @@ void GooglePlayScene::Build()
     m_window = StyledArea(m_style.window);
     m_window->SetName("gameServicesWindow");
     m_window->SetSize(kWindowWidth, kWindowHeight);
-    m_window->SetPosition(m_style.windowX - kWindowWidth / 2, m_root->GetHeight() / 2 - kWindowHeight / 2);
+    // Placed by its centre so that it grows out of its middle.
+    m_window->SetByCenter(true);
+    m_window->SetPosition(m_style.windowX, m_root->GetHeight() / 2);
     m_window->AcceptGesture(Vesk::kTapGestureEvent);
     m_root->AddChild(m_window.Get());
     m_close = StyledArea(m_style.close);
     m_close->SetName("gameServicesClose");
     m_close->SetSize(m_style.closeWidth, m_style.closeHeight);
     m_close->SetPosition(kWindowWidth - (m_style.closeWidth + 113), 90);
+    m_close->SetExtensionMargins(70, 70, 70, 70);
     m_close->AcceptGesture(Vesk::kTapGestureEvent);
     m_window->AddChild(m_close.Get());
     m_title = new UITextArea(m_style.title.CStr(), UITextArea::kFitShrinkText, m_style.titleFont.CStr());
@@ -88,12 +93,16 @@ void GooglePlayScene::Build()
     } else {
         m_signIn = MakeButton(m_style.signIn, m_style.signIn.width, m_style.signIn.height, kWindowHeight / 2);
     }
-    for (Area* area : {m_backdrop.Get(), m_window.Get()}) {
-        area->SetAlpha(0);
-        area->ApplyChanges();
-        area->SetAlpha(255);
-        area->AnimateColor(kServicesFadeSeconds, 0, 0);
-    }
+    m_backdrop->SetAlpha(0);
+    m_backdrop->ApplyChanges();
+    m_backdrop->SetAlpha(255);
+    m_backdrop->AnimateColor(kServicesFadeSeconds, 0, 0);
+    m_window->SetAlpha(0);
+    m_window->SetScale(0.1f, 0.1f);
+    m_window->ApplyChanges();
+    m_window->SetAlpha(255);
+    m_window->SetScale(1.0f, 1.0f);
+    m_window->AnimateChanges(kServicesFadeSeconds, 0, false);
 }
 
 void GooglePlayScene::Close()

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/app/screen/VirtualScreen.h"
 #include "engine/core/StringManager.h"
 #include "framework/app/game/Game.h"
 #include "framework/services/achievements/Achievements.h"
@@ -373,6 +374,14 @@ void UIOnlineProfileWindow::Layout()
     if (m_dimmer) {
         m_dimmer->SetSize(content->GetWidth(), content->GetHeight());
         m_dimmer->SetPosition(0, 0);
+    }
+    // On a low screen the content shrinks to fit, 100 short of its height.
+    if (Vesk::BaseGame* game = Vesk::GetGame(); game && game->GetVirtualScreen() && content->GetHeight() > 0) {
+        const float screenHeight = float(game->GetVirtualScreen()->GetDesignHeight());
+        if (GetHeight() > screenHeight) {
+            const float scale = (screenHeight - 100) / content->GetHeight();
+            content->SetScale(scale, scale);
+        }
     }
     if (Component* box = FindPart("badges_img_container")) {
         const float side = box->GetHeight();

@@ -758,10 +758,10 @@ bool MenuScene1::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event)
     } else if (Named(sender, "accountLogo")) {
         // The account's own page at the account service.
         Report(kAccountLogoCode);
-        if (ScreenHost* host = ScreenHost::Get()) {
-            const Vesk::String page = host->GetAccountServicePage("/profile/");
-            if (!page.IsEmpty()) OpenWebPage(page);
-        }
+        ScreenHost* host = ScreenHost::Get();
+        const Vesk::String page = host ? host->GetAccountServicePage("/profile/") : Vesk::String();
+        // Like the other picture links: without an address it says why nothing opens.
+        if (!OpenWebPage(page)) ShowCommonMessage("web_link_no_service");
     } else if (Named(sender, "news")) {
         OpenNewsPage(true);
     } else if (Named(sender, "rules")) {
@@ -1256,14 +1256,16 @@ void MenuScene1::OpenSettingsScene(bool languageTab)
     static const char* const kCodes[] = {"MLO", "MMO", "MRO"};
     if (m_page >= kProfilePage && m_page <= kExtrasPage) Report(kCodes[m_page]);
     if (!game) return;
+    // Made once and kept on the stack; later openings only show it again.
     auto* settings = dynamic_cast<SettingsScene*>(game->FindScene(kSettingsSceneTypeName));
     if (!settings) {
         Vesk::BaseScene* scene = ScreenHost::MakeScene(ScreenHost::kSettingsScene);
-        if (!scene) return;
-        game->PushScene(scene);
         settings = dynamic_cast<SettingsScene*>(scene);
+        if (!settings) return;
+        settings->SetOwner(this);
+        game->PushScene(scene);
     }
-    if (settings && languageTab) settings->ShowLanguageTab();
+    settings->SetShown(true, languageTab);
 }
 
 void MenuScene1::OpenExitDialog()

@@ -93,6 +93,12 @@ Duv::Profiles* Store()
     return host ? host->GetProfiles() : nullptr;
 }
 
+Duv::Profile* ActiveProfileOfGame()
+{
+    ScreenHost* host = ScreenHost::Get();
+    return host ? host->GetCurrentProfile() : nullptr;
+}
+
 Vesk::String Md5Hex(const Vesk::String& text)
 {
     unsigned char digest[16];
@@ -533,7 +539,9 @@ void ProfileScene::Confirm()
         m_profile->SetAvatar(Trimmed(m_chooser->GetAvatar()->GetPictureName()));
         m_profile->SetFavouriteColour(m_chooser->colour);
         m_profile->SetGender(m_chooser->gender);
-        if (profiles && !m_profile->GetName().IsEmpty()) {
+        if (m_profile->GetName().IsEmpty()) {
+            if (MenuScene1* menu = Menu()) menu->ShowCommonMessage("err_profile_empty");
+        } else if (profiles) {
             profiles->SetActiveProfileByName(m_profile->GetName());
             profiles->Save();
             RefreshProfileList();
@@ -625,7 +633,11 @@ bool ProfileScene::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event)
     if (type == Duv::kUIOnSelectEvent && sender == m_list.Get()) return true;
     if (type != Duv::kUIButtonEvent) return Duv::Scene::OnUIEvent(sender, event);
     if (sender == m_close.Get()) {
-        if (m_closable) Close();
+        // Nobody leaves the sign-in without a profile: the first one is made.
+        if (m_mode == kModeSignIn && !ActiveProfileOfGame())
+            SetMode(kModeFirst);
+        else if (m_closable)
+            Close();
         return true;
     }
     if (sender == m_confirm.Get()) {
@@ -946,11 +958,10 @@ void ProfileScene::OnThirdButton()
 {
     ScreenHost* host = ScreenHost::Get();
     if (m_mode == kModeManageAccount) {
-        if (!m_profile->IsLinked() && m_profile->GetOnlineAccount()) {
-            m_profile->SetLinkAttempted(true);
-            m_profile->SetLinked(true);
-            if (Duv::Profiles* profiles = Store()) profiles->Save();
-        }
+        // Linking is the menu's question, whose answer also synchronises the
+        // achievements and the cloud copies.
+        MenuScene1* menu = Menu();
+        if (ActiveProfileOfGame() && !m_profile->IsLinked() && menu) menu->OpenAchievementSyncDialog();
         SetMode(kModeClosed);
     } else if ((m_mode == kModeSignInOrCreate || m_mode == kModeRelogin) && host) {
         ReportPanel("OLXR");

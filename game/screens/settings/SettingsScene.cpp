@@ -126,8 +126,6 @@ void SettingsScene::Build()
     Duv::Scene::Build();
     Duv::Game* game = Duv::Game::Get();
     ScreenHost* host = ScreenHost::Get();
-    // A built scene is a shown one.
-    if (host) host->ReportUsage("OP");
     m_currentLanguage = host ? host->GetLanguage() : Vesk::String("EN");
     m_width = m_root->GetWidth();
     m_height = m_root->GetHeight();
@@ -506,19 +504,40 @@ void SettingsScene::ApplyGraphics()
 
 void SettingsScene::SetShown(bool show, bool openLanguageTab)
 {
-    Duv::Game* game = Duv::Game::Get();
     if (show) {
+        Activate();
+        m_shown = true;
         m_background->SetVisible(true);
         m_window->SetVisible(true);
+        if (Vesk::BaseScene* owner = m_owner.Get()) owner->Deactivate();
         if (ScreenHost* host = ScreenHost::Get()) host->ReportUsage("OP");
+        m_currentLanguage = ScreenHost::Get() ? ScreenHost::Get()->GetLanguage() : Vesk::String("EN");
         RefreshControls();
-        if (openLanguageTab) ShowLanguageTab();
+        // Each showing points at an update of the current language again
+        // until the language tab is looked at.
+        if (m_languageBadge) {
+            const Duv::LanguageDownloader* downloader = Downloader();
+            m_languageBadge->SetNumber(downloader && downloader->IsUpdateAvailable(m_currentLanguage) ? 1 : 0, true);
+        }
+        if (openLanguageTab || m_selected == kTabLanguage) ShowLanguageTab();
         return;
     }
+    if (!m_shown) return;
+    m_shown = false;
+    // Kept on the stack, hidden and asleep, with its tab, until shown again.
     m_background->SetVisible(false);
     m_window->SetVisible(false);
     ReportClosed(false);
-    if (game) game->RemoveScene(this);
+    Deactivate();
+    if (Vesk::BaseScene* owner = m_owner.Get()) owner->Activate();
+}
+
+void SettingsScene::OnRemoved()
+{
+    // Taken off the stack while shown: the owner must not sleep on.
+    if (m_shown)
+        if (Vesk::BaseScene* owner = m_owner.Get()) owner->Activate();
+    Duv::Scene::OnRemoved();
 }
 
 void SettingsScene::SetLanguageBadge(bool update)
@@ -540,11 +559,11 @@ void SettingsScene::ReportClosed(bool languageSwitch)
     if (m_music) params.emplace_back("M_level", number(m_music->GetValue()));
     if (m_sounds) params.emplace_back("S_level", number(m_sounds->GetValue()));
     if (Profile* profile = CurrentProfile()) {
-        params.emplace_back("RS", number(profile->GetTurnReplayAI()));
-        params.emplace_back("RA", number(profile->GetTurnReplayAsync()));
-        params.emplace_back("RL", number(profile->GetTurnReplayLive()));
-        params.emplace_back("RH", number(profile->GetTurnReplayHotseat()));
-        params.emplace_back("SN", number(profile->GetTurnNotification()));
+        params.emplace_back("RS", ReplaySpeedName(profile->GetTurnReplayAI()));
+        params.emplace_back("RA", ReplaySpeedName(profile->GetTurnReplayAsync()));
+        params.emplace_back("RL", ReplaySpeedName(profile->GetTurnReplayLive()));
+        params.emplace_back("RH", ReplaySpeedName(profile->GetTurnReplayHotseat()));
+        params.emplace_back("SN", TurnNotificationName(profile->GetTurnNotification()));
     }
     // The game's display scale is twice the interface scale.
     if (game) params.emplace_back("UI", Vesk::String::Format("%f", double(game->GetUIScale() * 2.0f)));
@@ -799,12 +818,17 @@ bool SettingsScene::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event)
 
 bool SettingsScene::OnBackPressed()
 {
+    if (!m_shown || IsSuspended()) return false;
     for (Duv::UIDropdown* list :
          {m_notification.Get(), m_replay[0].Get(), m_replay[1].Get(), m_replay[2].Get(), m_replay[3].Get()})
         if (list && list->IsOpen()) {
             list->CloseList();
             return true;
         }
+    if (m_langPopup && m_langPopup->IsShown()) {
+        m_langPopup->Close(true);
+        return true;
+    }
     SetShown(false, false);
     return true;
 }

@@ -73,6 +73,7 @@ public:
     bool OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* event) override;
     bool OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event) override;
     bool OnBackPressed() override;
+    void OnRemoved() override;
     void Rescale(float uiScale) override;
     // The language downloader's list, installs and flags.
     void OnDataEvent(Vesk::RefPtr<Vesk::DataEvent> event, Vesk::DataProvider* provider) override;
@@ -89,8 +90,11 @@ public:
     void RefreshControls();
     // Full screen as the box says, the interface size as the slider says.
     void ApplyGraphics();
-    // Hiding leaves the scene stack; the opener makes a new one next time.
+    // Hidden, the scene stays on the stack asleep and keeps its tab; its
+    // owner sleeps while it is shown.
     void SetShown(bool show, bool openLanguageTab);
+    bool IsShown() const { return m_shown; }
+    void SetOwner(Vesk::BaseScene* owner) { m_owner = owner; }
 
     Tab GetSelectedTab() const { return m_selected; }
     // The tab of that kind, or null (no language tab outside the main menu).
@@ -182,6 +186,8 @@ private:
     float m_width = 0, m_height = 0;
     bool m_wide = false;
     bool m_fromMainMenu;
+    bool m_shown = true;
+    Vesk::SoftRef<Vesk::BaseScene> m_owner;
     Vesk::String m_currentLanguage;
     Vesk::String m_selectedLanguage = "unknown";
     Vesk::RefPtr<Duv::UIDropdown> m_replay[4];

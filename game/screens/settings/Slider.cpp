@@ -49,6 +49,10 @@ Slider::Slider(float width, int minimum, int maximum, int step, int value, bool 
     m_bubbleText =
         new Duv::UITextArea(Vesk::String::Format("%d", value).CStr(), Duv::UITextArea::kFitNone, "#merri");
     m_bubbleText->SetSize(200, 170);
+    if (Duv::BMLabel* text = m_bubbleText->GetLabel()) {
+        text->SetHAlign(Duv::BMLabel::kAlignCentre);
+        text->SetVAlign(Duv::BMLabel::kAlignMiddle);
+    }
     m_bubble->AddChild(m_bubbleText);
     m_minLabel = RangeLabel(minimum, 100, kHeight * 0.5f);
     m_maxLabel = RangeLabel(maximum, width - 200 + 100, kHeight * 0.5f);
@@ -123,8 +127,10 @@ void Slider::HideRangeLabels()
 
 void Slider::SetBubbleSize(float width)
 {
-    m_bubble->SetSize(width, width * 214.0f / 200.0f);
-    m_bubbleText->SetSize(width, width * 170.0f / 200.0f);
+    m_bubble->SetSize(width, 1.07f * width);
+    // The bubble sits on the track's top edge whatever its size.
+    m_bubble->SetPosition(m_bubble->GetX(), -0.5f * 1.07f * width);
+    m_bubbleText->SetSize(width, 0.8f * width);
 }
 
 }  // namespace Zov

@@ -49,6 +49,8 @@ public:
     Duv::Component* GetMinLabel() const { return m_minLabel.Get(); }
     Duv::Component* GetMaxLabel() const { return m_maxLabel.Get(); }
     Duv::Area* GetFill() const { return m_fill.Get(); }
+    Duv::Area* GetBubble() const { return m_bubble.Get(); }
+    Duv::UITextArea* GetBubbleText() const { return m_bubbleText.Get(); }
     float GetTrackLeft() const { return 260; }
     float GetTrackWidth() const;
 

@@ -12,9 +12,10 @@ void GameSession::RecordStatistics(const std::vector<Player*>& finalOrder)
     GameServices& services = GetGameServices();
     if (!services.HasStatisticsStore()) return;
     Vesk::String text;
+    // Every line ends with its line feed, the last one too.
     for (int i = 0; i < m_trace->GetLineCount(); ++i) {
-        if (i) text += "\n";
         text += m_trace->GetLine(i);
+        text += "\n";
     }
     services.RecordFinishedGame(*this, finalOrder, text);
 }

@@ -420,7 +420,7 @@ void PauseScene::OpenSessionDetail()
     m_sessionDialog->SetLayersRecursive(kPanelLayer + 1);
     m_sessionDialog->Center();
     m_sessionDialog->Show(true);
-    m_host->Report("FSD");
+    m_host->Report("FSD", {{"id", Vesk::String::Format("%d", session->sessionId)}});
 }
 
 bool PauseScene::OnSessionDialogEvent(Duv::Component* sender, const char* type)
@@ -817,7 +817,7 @@ bool PauseScene::OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* even
     if (m_openDialog && component == m_openDialog.Get() && std::string(type) == Duv::kUIDialogSubmitEvent) {
         if (m_openDialog->IsConfirmed() && m_chapters) {
             const int chapter = m_chapters->GetSelectedIndex() + 1;
-            m_host->Report("PMTCXY");
+            m_host->Report("PMTCXY", {{"id", Vesk::String::Format("%d", chapter)}});
             m_host->StartTutorialChapter(chapter);
         }
         return true;

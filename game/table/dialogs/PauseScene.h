@@ -56,8 +56,9 @@ public:
     virtual void RequestQuit();
     // The settings over the running game (without the language tab).
     virtual void ShowOptions() {}
-    // An analytics event of the menu.
-    virtual void Report(const char* code) {}
+    // An analytics event of the menu, with its parameters.
+    using ReportParams = std::vector<std::pair<const char*, Vesk::String>>;
+    virtual void Report(const char* code, const ReportParams& params = {}) {}
     virtual Vesk::String GetRulebookPath() const { return Vesk::String(""); }
     // The newest ".events" file of the profile's saves, lower case, "" for none.
     virtual Vesk::String GetNewestSave() const { return Vesk::String(""); }

@@ -1,6 +1,7 @@
 #include "game/table/dialogs/DialogPresenter.h"
 #include "game/table/dialogs/DialogWithMilitaryHand.h"
 #include "game/table/dialogs/PauseScene.h"
+#include "game/analytics/AnalyticsReporter.h"
 #include "game/table/views/faces/MilitaryCard.h"
 #include "game/table/views/panels/TimerInfo.h"
 #include "game/table/widgets/NextPlayerScene.h"
@@ -329,9 +330,7 @@ void GameScene::Build()
     // A tutorial game's controller works on this table.
     if (m_tutorial) m_session->CreateTutorial(*this);
 
-    static const char* const kKindNames[] = {"hotseat", "singleplayer", "multiplayer", "tutorial", "campaign"};
-    const int kind = m_session->GetGameKind();
-    m_host->ReportAnalytics("IG", {{"GT", Vesk::String(kind >= 0 && kind < 5 ? kKindNames[kind] : "unknown")},
+    m_host->ReportAnalytics("IG", {{"GT", AnalyticsReporter::GameKindCode(m_session->GetGameKind())},
                                    {"ID", Vesk::String::Format("%d", int(m_session->GetSessionId()))}});
 }
 

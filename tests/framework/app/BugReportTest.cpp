@@ -186,6 +186,12 @@ TEST_F(BugReportTest, AFailedUploadSaysSoAndCountsAsNotSent)
     transport.pending->OnReply(false, 500);
     EXPECT_FALSE(window->IsSent());
     EXPECT_STREQ("Not sent", window->GetDialogText()->GetText().CStr());
+    // Its OK leads back to the form, from which the report can go again.
+    RefPtr<Duv::NamedUIEvent<Duv::kUIButtonEvent>> press(new Duv::NamedUIEvent<Duv::kUIButtonEvent>);
+    window->OnUIEvent(window->GetOkButton(), press);
+    EXPECT_FALSE(window->GetInfoDialog()->IsVisible());
+    EXPECT_TRUE(window->GetSendButton()->IsEnabled());
+    EXPECT_STREQ("cards vanished", window->GetReportInput()->GetText().CStr());
     window.Reset();
     EXPECT_FALSE(closing.sent);
     EXPECT_FALSE(closing.files);
@@ -252,6 +258,22 @@ TEST_P(ReportWithoutServiceTest, SendSaysWhyNothingGoesOut)
         EXPECT_FALSE(window->IsSent());
     }
     EXPECT_TRUE(transport.posts.empty());
+
+    // OK leads back to the form with its text; a window closed then keeps
+    // the text for the next one.
+    const int closings = closing.calls;
+    RefPtr<Duv::NamedUIEvent<Duv::kUIButtonEvent>> press(new Duv::NamedUIEvent<Duv::kUIButtonEvent>);
+    window->OnUIEvent(window->GetOkButton(), press);
+    EXPECT_FALSE(window->GetInfoDialog()->IsVisible());
+    EXPECT_TRUE(window->GetContext()->IsVisible()) << "the form again";
+    EXPECT_FALSE(window->GetContext()->HasEffect(Duv::kEffectFade));
+    EXPECT_EQ(closings, closing.calls) << "the window stays";
+    EXPECT_STREQ("cards vanished", window->GetReportInput()->GetText().CStr());
+    EXPECT_FALSE(window->GetSendButton()->IsEnabled()) << "still nowhere to send it";
+    window.Reset();
+    Open();
+    EXPECT_STREQ("me@example.org", window->GetEmailInput()->GetText().CStr());
+    EXPECT_STREQ("cards vanished", window->GetReportInput()->GetText().CStr());
 }
 
 INSTANTIATE_TEST_SUITE_P(Configurations, ReportWithoutServiceTest,

@@ -17,6 +17,7 @@
 #include "framework/services/social/UserRelations.h"
 #include "framework/services/social/UsersData.h"
 #include "tests/framework/services/SocialServicesFixture.h"
+#include "tests/framework/session/SessionFixture.h"
 
 namespace {
 
@@ -245,6 +246,58 @@ TEST_F(FriendPanelTest, LinesOfAClosedConversationCountAsUnreadAndAnOpenOneMarks
     EXPECT_EQ(3, panel->GetChatWindow()->GetAdapter()->GetCount());
     panel->CloseChatWindow(false);
     EXPECT_FALSE(panel->IsChatOpen());
+}
+
+// In an online game the panel has a tab of the game's own chat: its lines
+// are asked for on entering, asked again when the tab is shown before they
+// came and marked seen when they had; leaving the game chat with its tab
+// current goes back to the friends tab.
+TEST_F(FriendPanelTest, AnOnlineGameHasItsChatTabUntilTheGameIsLeft)
+{
+    civtest::SessionLog log;
+    Vesk::RefPtr<civtest::FakeSession> session(new civtest::FakeSession(log));
+    session->SetSessionId(77);
+    session->SetOnline(true);
+    session->AddSeat(0, 1, "me");
+    session->AddSeat(1, 9, "zed");
+    panel->SetSize(2048, 1536);
+    SentMessages sent(link);
+    const size_t asked = sent.Count(Vesk::kAskChatMessagesMsgTypeName);
+    ASSERT_TRUE(panel->EnterGameChat(session.Get()));
+    EXPECT_TRUE(panel->IsGameChatMode());
+    // The panel comes in.
+    panel->RefreshOwnStatus(true);
+    EXPECT_EQ(asked + 1, sent.Count(Vesk::kAskChatMessagesMsgTypeName)) << "the game's lines asked for";
+    ASSERT_TRUE(panel->GetGameChatTab());
+    EXPECT_TRUE(panel->GetGameChatTab()->IsVisible());
+
+    // Shown before its lines came: asked again, nothing to mark seen.
+    const size_t seen = sent.Count(Vesk::kSetChatGroupSeenMsgTypeName);
+    panel->ShowGameChatTab();
+    EXPECT_TRUE(panel->IsGameChatTabSelected());
+    EXPECT_EQ(asked + 2, sent.Count(Vesk::kAskChatMessagesMsgTypeName));
+    EXPECT_EQ(seen, sent.Count(Vesk::kSetChatGroupSeenMsgTypeName));
+    Chat(Vesk::kChatMessagesResponseTypeName,
+         "{_groupID: 50, _groupName: '#_!#$77#_!#$', _sessionID: 77, _lastSeenMsgId: 0, "
+         "_messages: [{messageID: 1, authorID: 9, text: hello}]}");
+    ASSERT_EQ(1, panel->GetGameChat()->GetCount());
+    EXPECT_EQ(Duv::kChatLineGame, panel->GetGameChat()->GetEntry(0)->kind);
+
+    // Shown again once they came: marked seen, not asked for.
+    panel->ShowFriendsTab();
+    EXPECT_FALSE(panel->IsGameChatTabSelected());
+    panel->ShowGameChatTab();
+    EXPECT_EQ(asked + 2, sent.Count(Vesk::kAskChatMessagesMsgTypeName));
+    EXPECT_EQ(seen + 1, sent.Count(Vesk::kSetChatGroupSeenMsgTypeName));
+    EXPECT_EQ(0, panel->GetGameChatUnread());
+
+    // Leaving the game with its chat tab current: the friends tab again, no game chat.
+    panel->LeaveGameChat();
+    EXPECT_FALSE(panel->IsGameChatMode());
+    EXPECT_FALSE(panel->IsGameChatTabSelected());
+    EXPECT_FALSE(panel->GetGameChatTab()->IsVisible());
+    EXPECT_EQ(0, panel->GetGameChat()->GetCount());
+    EXPECT_EQ(panel->GetFriendsAdapter(), panel->GetList()->GetAdapter());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "engine/core/File.h"
 #include "framework/services/profiles/Profiles.h"
 #include "tests/support/FileDrives.h"
 #include "tests/support/TestSupport.h"
@@ -175,6 +176,50 @@ TEST_F(ProfilesTest, ARecordWithoutCustomDataHasNoneAndMissingValuesAreNotFound)
     ann->SetCustomData(custom);
     EXPECT_TRUE(ann->GetCustomValue("has_rated"));
     EXPECT_FALSE(ann->GetCustomValue("do_not_want_rate"));
+}
+
+// An index written in the older form (plain binary, no extension) is read
+// once, kept byte for byte as "profiles_config_2" and saved in the current form.
+TEST_F(ProfilesTest, TheOlderIndexIsConvertedOnceAndItsBytesKept)
+{
+    {
+        RefPtr<Profiles> store(new Profiles());
+        ASSERT_EQ(Duv::kProfileOk, store->AddProfile(new Profile("Ann")));
+        RefPtr<Vesk::Config> index = Vesk::Config::LoadBinary(Duv::kProfilesIndex);
+        ASSERT_TRUE(index);
+        ASSERT_TRUE(index->SaveBinaryFile(Duv::kProfilesIndex, 0));
+        Vesk::File::Delete((std::string(Duv::kProfilesIndex) + ".v2").c_str());
+        ASSERT_FALSE(civtest::FileExists(ram / "profiles/profiles_config.v2"));
+    }
+    const std::string older = civtest::ReadFile(ram / "profiles/profiles_config");
+    ASSERT_FALSE(older.empty());
+
+    RefPtr<Profiles> again(new Profiles());
+    ASSERT_TRUE(again->Load());
+    ASSERT_TRUE(again->FindProfile("Ann"));
+    EXPECT_FALSE(civtest::FileExists(ram / "profiles/profiles_config"));
+    EXPECT_EQ(older, civtest::ReadFile(ram / "profiles/profiles_config_2"));
+    EXPECT_TRUE(civtest::FileExists(ram / "profiles/profiles_config.v2"));
+    // Converted once: the next start reads the current form alone.
+    EXPECT_FALSE(Profiles::ConvertOlderIndex());
+    RefPtr<Profiles> third(new Profiles());
+    ASSERT_TRUE(third->Load());
+    EXPECT_TRUE(third->FindProfile("Ann"));
+}
+
+TEST_F(ProfilesTest, TheAccountFlagsAreStoredAsBooleans)
+{
+    RefPtr<Profile> ann(new Profile("Ann"));
+    ann->SetOnlineAccount(new Vesk::OnlineAccount());
+    ann->SetLinked(true);
+    const RefPtr<Vesk::Config> record = ann->Save();
+    for (const char* key : {"linked", "linkAttempt", "offlineMode"}) {
+        const Vesk::Config* flag = record->Get(key);
+        ASSERT_TRUE(flag) << key;
+        EXPECT_EQ(Vesk::Config::KIND_BOOL, flag->GetKind()) << key;
+    }
+    EXPECT_TRUE(record->GetBool("linked", false));
+    EXPECT_FALSE(record->GetBool("offlineMode", true));
 }
 
 }  // namespace

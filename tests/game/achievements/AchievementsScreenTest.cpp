@@ -99,10 +99,16 @@ TEST_F(AchievementsScreenTest, OpensFromTheMenuWithItsCategoriesAndCountsTheFirs
     EXPECT_TRUE(FindNamed(screen->GetTabs()[0].Get(), "newCount"));
     EXPECT_FALSE(FindNamed(screen->GetTabs()[1].Get(), "newCount"));
 
-    // The cells of the selected category show their texts.
+    // The cells of the selected category show their texts; a long list
+    // shows its scroll bar, 10 wide, 15 from the screen's right edge.
     ASSERT_TRUE(screen->GetList());
     EXPECT_EQ(categories[0].Get(), screen->GetList()->GetAdapter());
     for (int i = 0; i < 5; ++i) Frame();
+    ASSERT_TRUE(screen->GetList()->HasScrollbar());
+    ASSERT_TRUE(screen->GetList()->GetTrack());
+    EXPECT_FLOAT_EQ(10, screen->GetList()->GetTrack()->GetWidth());
+    const Duv::UIScrollList* list = screen->GetList();
+    EXPECT_FLOAT_EQ(screen->GetRoot()->GetWidth() - 15 - 10 - list->GetX(), list->GetTrack()->GetX());
     Duv::Component* cell = FindNamed(screen->GetList(), "first_achievements");
     ASSERT_TRUE(cell);
     EXPECT_EQ("Trophy Room", TextOf(FindNamed(cell, "name")));

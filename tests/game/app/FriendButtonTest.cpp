@@ -9,6 +9,7 @@
 
 #include "framework/app/scenes/SceneNames.h"
 #include "framework/lobby/SocialMessages.h"
+#include "framework/services/chat/ChatWindow.h"
 #include "framework/services/social/UserRelations.h"
 #include "framework/session/SessionPlayers.h"
 #include "game/app/FriendButton.h"
@@ -192,6 +193,31 @@ TEST_F(FriendButtonTest, ChatColoursFollowTheSendersSeat)
     }
     EXPECT_EQ(0xff79d78fu, list->GetChatNameColour(999)) << "a sender at no seat";
     EXPECT_EQ(0xff79d78fu, list->GetChatTextColour(999));
+}
+
+// A game's own chat lines may be keys of the common table and read as its
+// texts; a person's words stay as written.
+TEST_F(FriendButtonTest, GameChatLinesReadTheirKeysAsTexts)
+{
+    ASSERT_TRUE(game->GetFriendList());
+    struct Case {
+        int32_t kind;
+        const char* text;
+        std::string shown;
+    };
+    const std::string localized = game->CommonText("web_link_no_service").CStr();
+    ASSERT_NE("web_link_no_service", localized);
+    for (const Case& c : {Case{Duv::kChatLineGame, "web_link_no_service", localized},
+                          Case{Duv::kChatLinePrivate, "web_link_no_service", "web_link_no_service"},
+                          Case{Duv::kChatLineGame, "hello all", "hello all"}}) {
+        Vesk::RefPtr<Duv::ChatLineEntry> entry(new Duv::ChatLineEntry);
+        entry->kind = c.kind;
+        entry->senderId = 3;
+        entry->text = c.text;
+        Vesk::RefPtr<Duv::IngameChatLine> line(new Duv::IngameChatLine);
+        line->SetEntry(entry.Get(), game->GetFriendList());
+        EXPECT_EQ(c.shown, line->GetTextLabel()->GetText().CStr()) << c.kind << " " << c.text;
+    }
 }
 
 }  // namespace

@@ -578,17 +578,33 @@ TEST_F(GameTableTest, ThePauseMenusOptionsOpenAboveItAndAgainAfterTheyLeftTheSta
     ASSERT_TRUE(RunUntilPersonActs());
     Zov::PauseScene* menu = scene->GetPauseScene();
     ASSERT_NE(nullptr, menu);
-    for (int round = 0; round < 2; ++round) {
+    int shown = 0;
+    game->SetUsageSink([&shown](const char* code, const Zov::ScreenHost::UsageParams&) {
+        if (std::string(code) == "OP") ++shown;
+    });
+    for (int round = 0; round < 3; ++round) {
         ClickOn(menu->GetMenuButton());
         for (int i = 0; i < 20; ++i) Step();
         ASSERT_TRUE(menu->IsMenuOpen());
         ClickOn(menu->GetOptionsButton().area);
-        Vesk::BaseScene* options = game->FindScene(Zov::kSettingsSceneTypeName);
+        auto* options = dynamic_cast<Zov::SettingsScene*>(game->FindScene(Zov::kSettingsSceneTypeName));
         ASSERT_NE(nullptr, options) << "round " << round;
+        EXPECT_EQ(round + 1, shown) << "one showing, one report";
+        EXPECT_TRUE(options->IsShown());
         EXPECT_GT(game->GetSceneIndex(options), game->GetSceneIndex(menu)) << "above the menu";
-        game->RemoveScene(options);
+        EXPECT_TRUE(menu->IsSuspended()) << "the pause screen sleeps under them";
+        if (round == 0) {
+            // Hidden, they stay for the next time, and the pause screen wakes.
+            EXPECT_TRUE(options->OnBackPressed());
+            EXPECT_FALSE(options->IsShown());
+            EXPECT_FALSE(menu->IsSuspended());
+            EXPECT_EQ(options, game->FindScene(Zov::kSettingsSceneTypeName));
+        } else {
+            game->RemoveScene(options);
+        }
         for (int i = 0; i < 5; ++i) Step();
     }
+    game->SetUsageSink(nullptr);
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ class NoPauseHost : public Zov::PauseHost {
 public:
     void RequestNavigation(Destination) override {}
     void RequestQuit() override {}
-    void Report(const char*) override {}
+    void Report(const char*, const ReportParams&) override {}
 };
 
 class PointerReachTest : public GameSceneTest {

@@ -264,6 +264,19 @@ TEST_F(FriendsOnlineTest, TwoPeopleBecomeFriendsThroughTheFindBoxAndSeeWhereTheO
 // scrolls to the top; a line ann sends reaches bob as an unread line on her
 // row, shown literally, and his answer reaches her open window. Bob opens
 // ann's online profile from the conversation.
+// Opened while a later scene lies over the menu, the panel comes over it.
+TEST_F(FriendsOnlineTest, ThePanelOpensAboveALaterScene)
+{
+    ASSERT_NO_FATAL_FAILURE(SignIn("ann"));
+    Vesk::RefPtr<Duv::Scene> later(new Duv::Scene());
+    game->PushScene(later.Get());
+    ASSERT_GT(game->GetSceneIndex(later.Get()), game->GetSceneIndex(Button()));
+    Button()->Open();
+    ASSERT_TRUE(Pump([&] { return Button()->IsOpen(); }, 200));
+    EXPECT_GT(game->GetSceneIndex(Button()), game->GetSceneIndex(later.Get()));
+    game->RemoveScene(later.Get());
+}
+
 TEST_F(FriendsOnlineTest, FriendsWriteToEachOtherPageBackAndOpenTheOthersProfile)
 {
     m_relations->Befriend(kAnn, kBob);

@@ -73,6 +73,8 @@ TEST_F(GameServicesWindowTest, ASignedInServiceOffersItsViewsAndSignOut)
     Duv::GameSocialServices registry;
     ASSERT_TRUE(registry.Register(std::make_unique<PlatformService>(log)));
     Duv::GooglePlayScene* window = Open(&registry);
+    // Once grown in.
+    Settle();
     ASSERT_TRUE(window->GetAchievementsButton());
     ASSERT_TRUE(Click(window->GetAchievementsButton()));
     ASSERT_TRUE(Click(window->GetLeaderboardButton()));
@@ -82,6 +84,42 @@ TEST_F(GameServicesWindowTest, ASignedInServiceOffersItsViewsAndSignOut)
     Settle();
     EXPECT_FALSE(IsShown());
     EXPECT_EQ((std::vector<std::string>{"achievements", "leaderboard ZOVOnlineRank", "sign out"}), log);
+    scene.Reset();
+}
+
+TEST_F(GameServicesWindowTest, TheWindowGrowsInAndTapsOutsideItOrOnItsCloseButtonCloseIt)
+{
+    Duv::GameSocialServices registry;
+    Duv::GooglePlayScene* window = Open(&registry);
+    Duv::Area* frame = window->GetWindow();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(Duv::kBackgroundNone, frame->GetKind()) << "an unfilled record draws no box";
+    EXPECT_EQ(Duv::kBackgroundNone, window->GetCloseButton()->GetKind());
+    EXPECT_LT(frame->GetDisplayed().scaleX, 1.0f) << "it starts small";
+    EXPECT_LT(int(frame->GetDisplayedColor().a), 255);
+    Settle();
+    EXPECT_FLOAT_EQ(1.0f, frame->GetDisplayed().scaleX);
+    EXPECT_EQ(255, int(frame->GetDisplayedColor().a));
+
+    // A tap on the window itself (beside its button) keeps it.
+    const Duv::Vec2f onFrame = frame->LocalToWorld(150, 300);
+    ASSERT_TRUE(ClickAt(onFrame.x, onFrame.y));
+    Settle();
+    EXPECT_TRUE(IsShown());
+
+    // Within the close button's touch margin (70 on every side) closes it.
+    Duv::Area* close = window->GetCloseButton();
+    const Duv::Vec2f nearClose = close->LocalToWorld(close->GetWidth() + 50, close->GetHeight() * 0.5f);
+    ASSERT_TRUE(ClickAt(nearClose.x, nearClose.y));
+    Settle();
+    EXPECT_FALSE(IsShown());
+
+    // Outside the window, on the dimmed menu, closes it too.
+    window = Open(&registry);
+    Settle();
+    ASSERT_TRUE(ClickAt(5, 5));
+    Settle();
+    EXPECT_FALSE(IsShown());
     scene.Reset();
 }
 

@@ -15,6 +15,7 @@
 
 #include "engine/app/options/Options.h"
 #include "engine/net/HttpRequest.h"
+#include "platform/s3eKeyboard.h"
 #include "framework/services/languages/LanguageDownloader.h"
 #include "game/screens/menu/MenuScene.h"
 #include "framework/services/friends/FriendRows.h"
@@ -203,7 +204,7 @@ TEST_F(LanguageTabTest, ATranslationIsDownloadedChosenAndSpokenByTheMenuAndAnUpd
     EXPECT_EQ(std::vector<std::string>{"FR"}, closings);
     EXPECT_EQ(Vesk::String("FR"), game->GetOptions()->GetLanguage());
     EXPECT_EQ(Vesk::String("A plusieurs"), HotseatCaption());
-    EXPECT_FALSE(game->FindScene(Zov::kSettingsSceneTypeName));
+    EXPECT_FALSE(game->FindScene(Zov::kSettingsSceneTypeName)) << "the new menu makes its own";
 
     // A newer version is offered as an update on the selected row, and installed again.
     List(11, "fr2.zip");
@@ -217,11 +218,13 @@ TEST_F(LanguageTabTest, ATranslationIsDownloadedChosenAndSpokenByTheMenuAndAnUpd
     EXPECT_TRUE(item->GetExclamation()->IsVisible());
     ASSERT_TRUE(settings->GetLanguageBadge());
     EXPECT_EQ(0, settings->GetLanguageBadge()->GetNumber()) << "the list came while its tab was shown";
-    // Opened again, the settings point at the update on the language tab
-    // until that tab is shown.
+    // Left on another tab and opened again, the settings point at the update
+    // on the language tab until that tab is shown.
+    ASSERT_TRUE(Click(settings->GetTab(Zov::SettingsScene::kTabSounds)));
     EXPECT_TRUE(settings->OnBackPressed());
     Frame();
-    ASSERT_FALSE(game->FindScene(Zov::kSettingsSceneTypeName));
+    ASSERT_FALSE(settings->IsShown());
+    EXPECT_EQ(settings, game->FindScene(Zov::kSettingsSceneTypeName)) << "kept, hidden";
     auto* menu = dynamic_cast<Zov::MenuScene1*>(game->GetRootScene());
     ASSERT_TRUE(menu);
     ASSERT_TRUE(Click(menu->GetButton("settingsButton")));
@@ -238,6 +241,39 @@ TEST_F(LanguageTabTest, ATranslationIsDownloadedChosenAndSpokenByTheMenuAndAnUpd
     ASSERT_TRUE(Click(settings->GetOkButton()));
     for (int i = 0; i < 5; ++i) Frame();
     EXPECT_EQ(Vesk::String("A deux"), HotseatCaption()) << "the current language's new strings";
+}
+
+// Back closes what is on top: first a pack's window, then the settings,
+// which stay on the stack asleep with their tab and show it again.
+TEST_F(LanguageTabTest, BackClosesThePacksWindowBeforeTheSettingsWhichKeepTheirTab)
+{
+    Zov::SettingsScene* settings = OpenLanguageTab();
+    ASSERT_TRUE(settings);
+    ASSERT_TRUE(Click(Row(settings, "FR")));
+    Zov::LangPopup* popup = settings->GetLangPopup();
+    ASSERT_TRUE(popup && popup->IsShown());
+    Settle();
+    Key(s3eKeyEsc);
+    Settle();
+    EXPECT_FALSE(popup->IsShown());
+    EXPECT_TRUE(settings->IsShown()) << "only the pack's window closed";
+    EXPECT_TRUE(settings->GetWindow()->IsVisible());
+
+    auto* menu = dynamic_cast<Zov::MenuScene1*>(game->GetRootScene());
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(menu->IsSuspended()) << "the menu sleeps under the settings";
+    Key(s3eKeyEsc);
+    Settle();
+    EXPECT_FALSE(settings->IsShown());
+    EXPECT_FALSE(settings->GetWindow()->IsVisible());
+    EXPECT_FALSE(menu->IsSuspended());
+    EXPECT_EQ(settings, game->FindScene(Zov::kSettingsSceneTypeName));
+    EXPECT_FALSE(settings->OnBackPressed()) << "hidden settings take no Back";
+
+    ASSERT_TRUE(Click(menu->GetButton("settingsButton")));
+    EXPECT_EQ(settings, game->FindScene(Zov::kSettingsSceneTypeName)) << "the same scene again";
+    EXPECT_TRUE(settings->IsShown());
+    EXPECT_EQ(Zov::SettingsScene::kTabLanguage, settings->GetSelectedTab()) << "the tab it was left on";
 }
 
 TEST_F(LanguageTabTest, AHostilePackEndsInTheFailureTextAndChangesNothing)

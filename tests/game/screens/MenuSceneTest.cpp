@@ -593,7 +593,7 @@ TEST_F(MenuTest, WithoutConfiguredAddressesNothingIsAskedOrOpened)
     EXPECT_FALSE(menu->GetButton("news")->IsEnabled());
     Click(Entry("news"));
     ASSERT_TRUE(Click("arrowExtra"));
-    for (const char* button : {"facebookButton", "twitterButton", "makerSiteButton"}) {
+    for (const char* button : {"facebookButton", "twitterButton", "makerSiteButton", "accountLogo"}) {
         menu->ShowCommonMessage("ok");
         ASSERT_TRUE(Click(button)) << button;
         EXPECT_EQ(Vesk::String("web_link_no_service"), menu->GetMessageKey()) << button;

@@ -30,6 +30,7 @@
 #include "framework/app/scenes/UIWindowScene.h"
 #include "engine/net/ProfileDetails.h"
 #include "game/screens/profile/ProfileScene.h"
+#include "game/screens/setup/MenuPlayerSlot.h"
 #include "framework/services/social/OnlineProfileWindow.h"
 #include "game/screens/profile/ZovProfileWindow.h"
 #include "game/table/widgets/Label.h"
@@ -399,26 +400,33 @@ TEST_F(OnlineAccountTest, TheGameObjectsAccountHooks)
     Vesk::OnlineAccount& account = *Profile()->GetOnlineAccount();
     account.gender = 0;
     account.color = Profile()->GetFavouriteColour();
-    account.avatar = "avatars/a.png";
-    Profile()->SetAvatar("avatars/a.png");
+    account.avatar = Profile()->GetAvatar();
     Profile()->SetGender(0);
     EXPECT_FALSE(game->SyncProfileToAccount());
     EXPECT_TRUE(link.sent.empty());
-    Profile()->SetGender(1);
-    Profile()->SetFavouriteColour(account.color == 2 ? 4 : 2);
-    ASSERT_TRUE(game->SyncProfileToAccount());
+    // The person changes picture, gender and colour on the profile's panel:
+    // the change reaches the server.
+    menu->OpenProfileScene(Zov::ProfileScene::kModeUpdate);
+    Frame();
+    Zov::ProfileScene* panel = ProfileScene();
+    ASSERT_TRUE(panel);
+    const int32_t colour = account.color == Zov::kSeatRed ? Zov::kSeatBlue : Zov::kSeatRed;
+    ASSERT_TRUE(PickColour(panel->GetChooser(), colour));
+    ASSERT_TRUE(Click(panel->GetChooser()->GetGenderButton()));
+    ASSERT_TRUE(Click(panel->GetConfirmButton()));
     ASSERT_EQ(1u, link.sent.size());
     EXPECT_EQ(1, link.sent[0]->GetFlag()) << "carried over a reconnect";
     Vesk::Config* body = link.sent[0]->GetBody();
-    EXPECT_EQ(Vesk::String("avatars/a.png"), body->Get("data")->GetString("avatar", "")) << "the avatar it has, not none";
     EXPECT_EQ(Vesk::String(Vesk::kUserDataUpdateMsgTypeName), body->GetString("messageID", ""));
     Vesk::UserDataUpdateMsg update;
     update.ReadFromConfig(body->Get("data"));
     EXPECT_EQ(Vesk::String("Female"), update.sex);
     EXPECT_TRUE(update.hasColour);
-    EXPECT_EQ(Profile()->GetFavouriteColour(), update.colour);
+    EXPECT_EQ(colour, update.colour);
+    EXPECT_EQ(Profile()->GetAvatar(), update.avatar) << "the new picture";
     EXPECT_EQ(1, account.gender);
-    EXPECT_EQ(Profile()->GetFavouriteColour(), account.color);
+    EXPECT_EQ(colour, account.color);
+    EXPECT_EQ(Profile()->GetAvatar(), account.avatar);
 }
 
 TEST_F(OnlineAccountTest, AnAccountWithoutAGameConnectionReturnsToTheMenuAndFailuresAreToldOnce)

@@ -170,6 +170,30 @@ TEST_F(ProfileSceneTest, ThePictureAndColourOfTheCurrentProfileChange)
     EXPECT_EQ(Vesk::String("avatars/user/female1.png"), ann->GetAvatar());
 }
 
+// Nobody leaves the sign-in without a profile: its close button leads to
+// making the first one. A picture change of a nameless profile is refused
+// aloud.
+TEST_F(ProfileSceneTest, WithoutAProfileTheSignInsCloseLeadsToTheFirstProfile)
+{
+    ASSERT_EQ(Duv::kProfileOk, game->GetProfiles()->RemoveProfile("Ann"));
+    ASSERT_FALSE(game->GetCurrentProfile());
+    Open(Zov::ProfileScene::kModeSignIn);
+    ASSERT_TRUE(scene->GetCloseButton()->IsVisible());
+    ASSERT_TRUE(Click(scene->GetCloseButton()));
+    EXPECT_TRUE(Shown());
+    EXPECT_EQ(Zov::ProfileScene::kModeFirst, scene->GetMode());
+    EXPECT_FALSE(scene->GetCloseButton()->IsVisible());
+    scene->Close();
+    Frame();
+
+    Open(Zov::ProfileScene::kModeUpdate);
+    ASSERT_TRUE(Click(scene->GetConfirmButton()));
+    auto* menu = dynamic_cast<Zov::MenuScene1*>(game->GetRootScene());
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(Vesk::String("err_profile_empty"), menu->GetMessageKey());
+    EXPECT_EQ(0, game->GetProfiles()->GetProfileCount()) << "nothing saved";
+}
+
 TEST_F(ProfileSceneTest, ATapNoControlTakesStopsAtThePanelAndNeverReachesTheMenu)
 {
     // The menu's news button lies under the disabled confirm button.

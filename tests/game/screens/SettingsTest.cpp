@@ -98,6 +98,25 @@ TEST(SliderTest, TheFillEndsAtTheKnobsCentre)
     }
 }
 
+// The value bubble sits on the track's top edge whatever its size, its text
+// centred both ways.
+TEST(SliderTest, TheBubbleKeepsToTheTrackWhenResized)
+{
+    Vesk::RefPtr<Zov::Slider> slider(new Zov::Slider(1400, 0, 100, 2, 40, true));
+    EXPECT_FLOAT_EQ(-107, slider->GetBubble()->GetY());
+    Duv::BMLabel* text = slider->GetBubbleText()->GetLabel();
+    ASSERT_TRUE(text);
+    EXPECT_EQ(Duv::BMLabel::kAlignCentre, text->GetHAlign());
+    EXPECT_EQ(Duv::BMLabel::kAlignMiddle, text->GetVAlign());
+    slider->SetBubbleSize(125);
+    EXPECT_FLOAT_EQ(125, slider->GetBubble()->GetWidth());
+    EXPECT_FLOAT_EQ(1.07f * 125, slider->GetBubble()->GetHeight());
+    EXPECT_FLOAT_EQ(-0.5f * 1.07f * 125, slider->GetBubble()->GetY()) << "moved at once, not at the next value";
+    EXPECT_FLOAT_EQ(100, slider->GetBubbleText()->GetHeight());
+    slider->SetValue(50);
+    EXPECT_FLOAT_EQ(-0.5f * 1.07f * 125, slider->GetBubble()->GetY());
+}
+
 // Every tap moves the value: at the minimum a step up wherever it lands, at
 // the maximum a step down, on the knob a step down; drags are cut towards
 // zero, and left of the track give a thousandth of the range.
@@ -259,15 +278,12 @@ TEST_F(SettingsTest, VolumesAndFullScreenPersistAcrossARestart)
     EXPECT_EQ("reported", Reported("OP")[""]) << "opened";
     EXPECT_TRUE(Reported("OPX").empty());
     ASSERT_TRUE(Click(settings->GetOkButton()));
-    EXPECT_FALSE(game->FindScene(Zov::kSettingsSceneTypeName));
+    EXPECT_FALSE(settings->IsShown());
     // Closing tells the values the player leaves with.
     const std::map<std::string, std::string> closed = Reported("OPX");
     EXPECT_EQ((std::map<std::string, std::string>{{"", "reported"}, {"Language", "EN"}, {"M_level", "56"},
-                                                  {"S_level", "46"}, {"RS", std::to_string(Zov::kReplayMediumInfo)},
-                                                  {"RA", std::to_string(Zov::kReplayMediumInfo)},
-                                                  {"RL", std::to_string(Zov::kReplayFast)},
-                                                  {"RH", std::to_string(Zov::kReplayFast)},
-                                                  {"SN", std::to_string(Zov::kNotifyLoud)},
+                                                  {"S_level", "46"}, {"RS", "medium_info"}, {"RA", "medium_info"},
+                                                  {"RL", "fast"}, {"RH", "fast"}, {"SN", "loud"},
                                                   {"UI", "1.000000"}, {"FS", "true"}}),
               closed);
 
@@ -357,10 +373,10 @@ TEST_F(SettingsTest, ReplaySpeedsAndTheTurnNoticeAreKeptInTheProfile)
     ASSERT_TRUE(Click(settings->GetReplayDropdown(1)));
     EXPECT_TRUE(settings->OnBackPressed());
     EXPECT_FALSE(settings->GetReplayDropdown(1)->IsOpen());
-    EXPECT_TRUE(game->FindScene(Zov::kSettingsSceneTypeName));
+    EXPECT_TRUE(settings->IsShown());
     EXPECT_TRUE(settings->OnBackPressed());
     Frame();
-    EXPECT_FALSE(game->FindScene(Zov::kSettingsSceneTypeName));
+    EXPECT_FALSE(settings->IsShown());
 
     EndGame();
     withProfile = false;  // the profiles as the last run left them

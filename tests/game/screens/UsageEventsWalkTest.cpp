@@ -199,8 +199,8 @@ protected:
 
     // What closing the settings tells of them here.
     const KeptParams m_settingsParams = {{"FS", "true"}, {"Language", "EN"}, {"M_level", "50"}, {"S_level", "50"},
-                                     {"RA", "3"},    {"RH", "1"},        {"RL", "1"},       {"RS", "3"},
-                                     {"SN", "0"},    {"UI", "1.000000"}};
+                                     {"RA", "medium_info"}, {"RH", "fast"},  {"RL", "fast"},    {"RS", "medium_info"},
+                                     {"SN", "loud"},    {"UI", "1.000000"}};
     screentest::RecordingLink link;
     size_t m_seen = 0;
     std::vector<std::unique_ptr<civtest::ScopedSetting>> m_settings;

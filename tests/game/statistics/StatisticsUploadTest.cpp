@@ -96,7 +96,7 @@ protected:
         P(0).GetImage()->culture = 100 + seed;
         P(1).GetImage()->culture = 90;
         std::vector<Zov::Player*> order = {&P(0), &P(1)};
-        store->StoreFinishedGame(*session, order, Vesk::String::Format("TRACE %d\nEOG_ORDER 0 1", seed));
+        store->StoreFinishedGame(*session, order, Vesk::String::Format("TRACE %d\nEOG_ORDER 0 1\n", seed));
     }
     // One tick of the upload timer, then the transfers until nothing runs.
     void Tick()
@@ -149,7 +149,7 @@ TEST_F(StatisticsUploadTest, FinishedGamesAreSentOnceEachThenTheirRecords)
     const auto accepted = service.Accepted();
     ASSERT_EQ(3u, accepted.size()) << "two files, then the one record";
     EXPECT_EQ("singleplayer", accepted[0].at("sessionID"));
-    EXPECT_EQ("TRACE 1\nEOG_ORDER 0 1", Unpacked(accepted[0].at("data")));
+    EXPECT_EQ("TRACE 1\nEOG_ORDER 0 1\n", Unpacked(accepted[0].at("data")));
     EXPECT_NE(std::string::npos, accepted[0].at("singleConfig").find("\"result\""));
     EXPECT_EQ(std::string::npos, accepted[0].at("singleConfig").find("game")) << "the seed stays here";
     EXPECT_EQ("77", accepted[0].at("userID"));
@@ -157,7 +157,7 @@ TEST_F(StatisticsUploadTest, FinishedGamesAreSentOnceEachThenTheirRecords)
     EXPECT_EQ(0u, accepted[0].count("server")) << "not for the production servers";
     EXPECT_EQ("123456", accepted[1].at("sessionID"));
     EXPECT_EQ(0u, accepted[1].count("singleConfig"));
-    EXPECT_EQ("TRACE 2\nEOG_ORDER 0 1", Unpacked(accepted[1].at("data")));
+    EXPECT_EQ("TRACE 2\nEOG_ORDER 0 1\n", Unpacked(accepted[1].at("data")));
     EXPECT_EQ(0u, accepted[2].count("data")) << "the record alone";
     EXPECT_EQ(service.Received().size(), accepted.size());
     EXPECT_FALSE(civtest::FileExists(Stored("1")) || civtest::FileExists(Stored("2")));

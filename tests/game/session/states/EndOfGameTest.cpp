@@ -192,7 +192,9 @@ TEST_F(EndOfGameTest, ALocalGameRecordsItsResultAndLeavesForTheMainMenu)
     EXPECT_EQ(outcome.With("analytics"), (std::vector<std::string>{"analytics 2 -1"}));
     EXPECT_EQ(outcome.With("won"), (std::vector<std::string>{"won"}));
     EXPECT_EQ(outcome.traceText.find("EOG_ORDER") != std::string::npos, true);
-    EXPECT_NE(outcome.traceText.back(), '\n');
+    // Every line of the trace ends with its line feed, the last one too.
+    EXPECT_EQ(outcome.traceText.back(), '\n');
+    EXPECT_EQ(std::string::npos, outcome.traceText.find("\n\n"));
     EXPECT_TRUE(outcome.With("leave").empty());
     EXPECT_TRUE(end.OnButton(EndState::ContinueButton));
     EXPECT_EQ(outcome.With("finished").size(), 1u);

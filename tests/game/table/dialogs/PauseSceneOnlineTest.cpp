@@ -27,7 +27,12 @@ using Zov::PauseScene;
 
 class LobbyPauseHost : public PauseHost {
 public:
-    void Report(const char* code) override { reports.push_back(code); }
+    void Report(const char* code, const ReportParams& params) override
+    {
+        reports.push_back(code);
+        reportParams.push_back(params);
+    }
+    std::vector<ReportParams> reportParams;
     Duv::LobbyData* GetLobbyData() const override { return lobby; }
     // The game's panel, as the game's table host makes it.
     Vesk::RefPtr<Duv::SessionDetail> MakeSessionDetail(PauseScene& scene, Duv::LobbyData* model,

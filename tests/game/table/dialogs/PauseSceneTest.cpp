@@ -24,7 +24,12 @@ public:
     void RequestNavigation(Destination where) override { navigations.push_back(where); }
     void RequestQuit() override { ++quits; }
     void ShowOptions() override { ++options; }
-    void Report(const char* code) override { reports.push_back(code); }
+    void Report(const char* code, const ReportParams& params) override
+    {
+        reports.push_back(code);
+        reportParams.push_back(params);
+    }
+    std::vector<ReportParams> reportParams;
     std::vector<Zov::TutorialChapterEntry> GetTutorialChapters() const override { return chapters; }
     int GetCurrentTutorialChapter() const override { return current; }
     void StartTutorialChapter(int chapter) override { started.push_back(chapter); }
