@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/render/Texture.h"
 #include "engine/app/resources/ResTexture.h"
 #include "engine/app/resources/ResourceManager.h"
 #include "engine/core/Localization.h"
