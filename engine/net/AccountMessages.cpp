@@ -29,9 +29,9 @@ void LoginResponseMessage::ReadFromConfig(const Config* m)
     record.detail = uint8_t(result);
     record.userId = m->GetInt("user_id", -1);
     record.login = m->GetString("login", "");
-    TakeText(m, "avatar", record.avatar);
-    TakeText(m, "email", record.email);
-    TakeText(m, "sex", record.gender);
+    record.avatar = m->GetString("avatar", "");
+    record.email = m->GetString("email", "");
+    record.gender = m->GetString("sex", "");
     record.color = m->GetInt("color", 0);
     record.rank = m->GetInt("rank", -1);
     record.rankScore = m->GetInt("rank_score", -1);

@@ -575,8 +575,9 @@ bool NetClient::SendConfig(NetMessageConfig* message, const char* queryName, int
     if (m_sessionLoadPending && message->sessionId != -1) return false;
     RefPtr<NetMessageConfig> queued(message);
     if (copy) {
+        // The copy shares the mapping: its stamps show in the sender's message.
         queued = new NetMessageConfig(message->sessionId, message->GetFlag());
-        for (const auto& [key, value] : message->GetBody()->GetMap()) queued->GetBody()->Set(key.CStr(), value);
+        queued->SetBody(message->GetBody());
     }
     Config* body = queued->GetBody();
     if (queryName) body->SetString("query", queryName);
@@ -731,9 +732,11 @@ void NetClient::OnPacket(RudpPacket* packet)
     m_frameBudget.bytes -= kPacketInflatedBytes - content.budget.bytes;
     m_frameBudget.nodes -= kPacketNodes - content.budget.nodes;
     if (!read) return;
-    // An old acknowledgement confirms nothing, but the packet's messages
+    // A packet that announces no message confirms nothing. An old
+    // acknowledgement confirms nothing either, but the packet's messages
     // are new and are read all the same.
-    if (Difference(content.acknowledged, m_lastAcknowledged) >= 0) OnAcknowledged(content.acknowledged);
+    if (content.announced > 0 && Difference(content.acknowledged, m_lastAcknowledged) >= 0)
+        OnAcknowledged(content.acknowledged);
     if (content.kind == NetPacketContent::kGameEvents) {
         for (NetPacketContent::GameEvent& entry : content.events) {
             if (!entry.event || entry.event->typeId == -1) continue;

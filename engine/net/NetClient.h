@@ -233,8 +233,6 @@ public:
     const InfoMessageId& GetSentInfoId() const { return m_sentInfo; }
     const InfoMessageId& GetReceivedInfoId() const { return m_receivedInfo; }
     void ForgetSession();
-    void ReleaseHeldMessages();
-    void ClearHeldMessages() { m_held.clear(); }
     bool HasUnacknowledgedGameEvents() const;
     int32_t CountUnacknowledgedGameEvents() const;
     void OnPause();
@@ -275,8 +273,13 @@ public:
     void Login(OnlineAccount* account) override { Login(account, 0); }
     void Disconnect() override { Disconnect(false); }
     void LoadSession(int32_t sessionId) override;
-    bool HasUndeliveredMessages() const override { return !m_unacknowledged.empty() || !m_outgoing.empty(); }
+    bool HasUndeliveredMessages() const override
+    {
+        return !m_unacknowledged.empty() || !m_outgoing.empty() || !m_held.empty();
+    }
     void ClearKeptMessages() override;
+    void ReleaseHeldMessages() override;
+    void ClearHeldMessages() override { m_held.clear(); }
     int32_t GetLastMessageNumber() const override { return m_lastAcknowledged; }
     void SetLastMessageNumber(int32_t number) override { m_lastAcknowledged = uint16_t(number); }
 

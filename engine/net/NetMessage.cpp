@@ -15,6 +15,7 @@ NetMessage::~NetMessage() = default;
 NetMessageConfig::NetMessageConfig(int32_t session, uint8_t flag) : m_body(new ConfigMapping), m_flag(flag)
 {
     sessionId = session;
+    m_body->Set("message_number", new ConfigScalar(0));
 }
 
 ServerLink::~ServerLink() = default;

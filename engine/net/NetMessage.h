@@ -132,6 +132,10 @@ public:
     // Messages sent and not yet confirmed by the server.
     virtual bool HasUndeliveredMessages() const { return false; }
     virtual void ClearKeptMessages() {}
+    // Game events held back at a reconnect go out once the reloaded session
+    // stands, or are dropped when the session is built anew.
+    virtual void ReleaseHeldMessages() {}
+    virtual void ClearHeldMessages() {}
     virtual int32_t GetLastMessageNumber() const { return -1; }
     virtual void SetLastMessageNumber(int32_t number) {}
 };

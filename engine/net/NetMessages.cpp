@@ -435,7 +435,21 @@ int32_t MessageEnvelope::Pack(const std::vector<RefPtr<NetMessage>>& queue, size
         ++n;
     const uint8_t kind = channel == 0 ? 5 : channel == 1 ? 7 : 9;
     if (kind == 9) return 0;
+    // A message that does not serialise ends the run before it: the ones
+    // ahead of it go in a packet of their own, and it is the first of the
+    // next call, which then reports that it cannot be packed.
+    for (;;) {
+        const size_t failed = PackRun(queue, first, n, kind, firstNumber, version, out);
+        if (failed == n) return int32_t(n);
+        out.clear();
+        if (failed == 0) return 0;
+        n = failed;
+    }
+}
 
+size_t MessageEnvelope::PackRun(const std::vector<RefPtr<NetMessage>>& queue, size_t first, size_t n, uint8_t kind,
+                                uint16_t firstNumber, int32_t version, std::vector<uint8_t>& out)
+{
     BitStream stream;
     BitStreamFormatter formatter(&stream);
     SerializationContext context(&formatter, true);
@@ -459,7 +473,7 @@ int32_t MessageEnvelope::Pack(const std::vector<RefPtr<NetMessage>>& queue, size
     for (size_t i = 0; i < n; ++i) {
         NetMessage* message = queue[first + i].Get();
         if (m_presenceBits && !IsCarried(message)) continue;
-        if (SerializeMessage(message, context) != 0) return 0;
+        if (SerializeMessage(message, context) != 0) return i;
     }
 
     const uint8_t* plain = stream.GetData();
@@ -479,7 +493,7 @@ int32_t MessageEnvelope::Pack(const std::vector<RefPtr<NetMessage>>& queue, size
         out.insert(out.end(), plain, plain + plainLength);
     }
     std::free(packed);
-    return int32_t(n);
+    return n;
 }
 
 bool MessageEnvelope::Read(const uint8_t* data, size_t length, BaseEventFactory* events, NetPacketContent& out)

@@ -257,6 +257,11 @@ public:
     MessageFactory* GetFactory() const { return m_factory.Get(); }
 
 private:
+    // Packs n messages from first; answers n, or the index of the message
+    // that did not serialise (0 also when the packet could not be made).
+    size_t PackRun(const std::vector<RefPtr<NetMessage>>& queue, size_t first, size_t n, uint8_t kind,
+                   uint16_t firstNumber, int32_t version, std::vector<uint8_t>& out);
+
     RefPtr<MessageFactory> m_factory;
     BaseEventFactory* m_events;
     bool m_presenceBits = false;

@@ -1,6 +1,7 @@
 #include "framework/lobby/LinkLobbyHost.h"
 
 #include "engine/net/NetMessages.h"
+#include "framework/services/chat/ChatData.h"
 
 namespace Duv {
 
@@ -43,6 +44,12 @@ void LinkLobbyHost::OnUserJoinedCurrentSession(int32_t sessionId, LobbyOnlineAcc
 void LinkLobbyHost::OnUserStatusEvent(LobbyUserEvent* event)
 {
     if (userStatus) userStatus(event);
+}
+
+void LinkLobbyHost::RequestChatGroupsInfo()
+{
+    Vesk::DataProvider* chat = GetChatData();
+    if (chat && chat->IsKindOf(kChatCommunicationDataTypeName)) static_cast<ChatCommunicationData*>(chat)->RequestGroupsInfo();
 }
 
 }  // namespace Duv

@@ -20,11 +20,14 @@ public:
     bool LoadSession(int32_t sessionId) override;
     void OnUserJoinedCurrentSession(int32_t sessionId, LobbyOnlineAccount* user) override;
     void OnUserStatusEvent(LobbyUserEvent* event) override;
+    void RequestChatGroupsInfo() override;
+    Vesk::DataProvider* GetChatData() override { return chatData ? chatData() : nullptr; }
 
     void SetLink(Vesk::ServerLink* link) { m_link = link; }
     std::function<Vesk::OnlineAccount*()> activeAccount;
     std::function<void(int32_t, LobbyOnlineAccount*)> userJoined;
     std::function<void(LobbyUserEvent*)> userStatus;
+    std::function<Vesk::DataProvider*()> chatData;
     bool debugMode = false;
 
 private:

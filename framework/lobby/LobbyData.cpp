@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "framework/services/chat/ChatData.h"
+
 namespace Duv {
 
 const char kLobbyDataTypeName[] = "LobbyData";
@@ -24,9 +26,50 @@ LobbyData::LobbyData(LobbyHost* host, bool keepFinished, bool liveBonus,
       m_openComparator(std::move(openComparator))
 {
     if (!m_openComparator) m_openComparator.reset(new LobbyOpenedSessionsComparator(this, liveBonus ? -10 : 0));
+    ListenToChat();
 }
 
+// Leaving the chat data is the data listener's own part.
 LobbyData::~LobbyData() = default;
+
+namespace {
+
+// A session's view of its group in the chat data.
+class SessionChatGroup : public LobbyChatGroup {
+public:
+    explicit SessionChatGroup(ChatGroup* group) : m_group(group) {}
+    int32_t GetUnreadCount() const override { return m_group->GetUnreadCount(); }
+    const ChatGroup* Get() const { return m_group.Get(); }
+
+private:
+    RefPtr<ChatGroup> m_group;
+};
+
+}  // namespace
+
+void LobbyData::ListenToChat()
+{
+    // The chat data may be made after the model: it is looked for again
+    // before every groups request.
+    Vesk::DataProvider* chat = m_host ? m_host->GetChatData() : nullptr;
+    if (!chat || chat == m_chat) return;
+    m_chat = chat;
+    m_chat->AddListener(this);
+}
+
+bool LobbyData::AttachChatGroups(List& list, ChatCommunicationData* chat)
+{
+    bool attached = false;
+    for (const RefPtr<MultiplayerSession>& session : list) {
+        if (!chat->HasSessionGroup(session->sessionId)) continue;
+        ChatGroup* group = chat->FindGroupBySession(session->sessionId);
+        const auto* held = dynamic_cast<const SessionChatGroup*>(session->GetChatGroup());
+        if (!held || held->Get() != group) session->SetChatGroup(new SessionChatGroup(group));
+        attached = true;
+        if (group->GetUnreadCount() > 0) SendSessionEvent(kLobbyUnreadChat, session.Get());
+    }
+    return attached;
+}
 
 bool LobbyData::IsKindOf(const char* typeName) const
 {
@@ -97,10 +140,25 @@ void LobbyData::OnLogin(Vesk::OnlineAccount* account)
 
 void LobbyData::OnLogout(Vesk::OnlineAccount*) { Clear(); }
 
-void LobbyData::OnDataEvent(RefPtr<Vesk::DataEvent>, Vesk::DataProvider*)
+void LobbyData::OnDataEvent(RefPtr<Vesk::DataEvent> event, Vesk::DataProvider* provider)
 {
-    // Chat group information arrives through the chat data, which attaches
-    // its groups with MultiplayerSession::SetChatGroup.
+    if (!event || !provider || !provider->IsKindOf(kChatCommunicationDataTypeName)) return;
+    auto* chat = static_cast<ChatCommunicationData*>(provider);
+    if (event->IsKindOf(kChatGroupsInfoAvailableTypeName)) {
+        for (List* list : {&m_openList, &m_runningList, &m_finishedList})
+            if (AttachChatGroups(*list, chat)) Renumber(*list);
+        return;
+    }
+    if (!event->IsKindOf(kChatGroupUnreadMsgsCountTypeName)) return;
+    const ChatGroup* group = static_cast<ChatGroupUnreadMsgsCount*>(event.Get())->group.Get();
+    if (!group || group->groupId < 1) return;
+    for (List* list : {&m_openList, &m_runningList, &m_finishedList})
+        for (const RefPtr<MultiplayerSession>& session : *list)
+            if (session->sessionId == group->sessionId) {
+                SendSessionEvent(kLobbyUnreadChat, session.Get());
+                Renumber(*list);
+                return;
+            }
 }
 
 void LobbyData::SendEvent(Vesk::DataEvent* event) { Notify(RefPtr<Vesk::DataEvent>(event)); }
@@ -389,6 +447,7 @@ bool LobbyData::OnNetMessage(Vesk::NetMessage* message)
         m_listsReceived = true;
         ApplyList(static_cast<LobbyGetListResponse*>(message));
         SendEvent(new LobbyEvent(kLobbyListsReplaced));
+        ListenToChat();
         if (m_host) m_host->RequestChatGroupsInfo();
         return false;
     }

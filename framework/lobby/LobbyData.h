@@ -130,6 +130,8 @@ public:
     virtual void OnUserStatusEvent(LobbyUserEvent* event) {}
     // Asks the chat data for the groups of the listed sessions.
     virtual void RequestChatGroupsInfo() {}
+    // The game's "ChatCommunicationData" provider, null while there is none.
+    virtual Vesk::DataProvider* GetChatData() { return nullptr; }
 };
 
 class LobbyData : public Vesk::NetMessagesDataProvider,
@@ -228,7 +230,13 @@ private:
     Index& IndexOf(int32_t kind);
     List& ListOf(int32_t kind);
 
+    // Listens to the game's chat data once it exists.
+    void ListenToChat();
+    // Attaches each listed session's chat group; true when one was.
+    bool AttachChatGroups(List& list, class ChatCommunicationData* chat);
+
     LobbyHost* m_host;
+    Vesk::DataProvider* m_chat = nullptr;
     Vesk::RefPtr<Vesk::OnlineAccount> m_account;
     bool m_requestPending = false;
     bool m_listsReceived = false;

@@ -52,7 +52,7 @@ enum LobbyListKind : int32_t {
 };
 
 // The chat group of a session, as the chat data keeps it.
-class LobbyChatGroup {
+class LobbyChatGroup : public Vesk::RefCount {
 public:
     virtual ~LobbyChatGroup() = default;
     virtual int32_t GetUnreadCount() const = 0;
@@ -112,7 +112,7 @@ public:
     void AddReservation(int32_t userId, const Vesk::String& login, int32_t slotId);
     void SetAutoStart(bool on);
     void SetChatGroup(LobbyChatGroup* group) { m_chatGroup = group; }
-    LobbyChatGroup* GetChatGroup() const { return m_chatGroup; }
+    LobbyChatGroup* GetChatGroup() const { return m_chatGroup.Get(); }
     int32_t GetUnreadChatCount() const;
     void AppendUpdate(Vesk::NetMessage* message);
     const std::vector<Vesk::RefPtr<Vesk::NetMessage>>& GetUpdateHistory() const { return m_history; }
@@ -162,7 +162,7 @@ private:
     void SortSlots();
 
     Vesk::RefPtr<Vesk::ConfigMapping> m_data;
-    LobbyChatGroup* m_chatGroup = nullptr;
+    Vesk::RefPtr<LobbyChatGroup> m_chatGroup;
     std::vector<Vesk::RefPtr<Vesk::NetMessage>> m_history;
 };
 

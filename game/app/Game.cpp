@@ -113,6 +113,8 @@ Vesk::RefPtr<Duv::MessageFactory> Game::CreateMessageFactory() { return new Mess
 bool Game::Init()
 {
     if (!Duv::Game::Init()) return false;
+    // An account made through a message reports its result to the game.
+    if (Vesk::ServerLink* link = GetLink()) link->RegisterListener(Vesk::kCreateUserResponseTypeName, this, 0);
     m_analyticsReporter.SetSink(GetAnalytics());
     if (!m_usageSink)
         m_usageSink = [this](const char* code, const UsageParams& params) { m_analyticsReporter.Report(code, params); };

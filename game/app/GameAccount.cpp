@@ -156,9 +156,11 @@ bool Game::SyncProfileToAccount()
     Vesk::UserDataUpdateMsg update;
     bool changed = false;
     if (profile->GetGender() != account->GetGender()) {
-        const int32_t gender = profile->GetGender();
-        update.sex = gender == 0 ? "Male" : gender == 1 ? "Female" : "Unknown";
-        account->SetGender(update.sex.CStr());
+        account->SetGender(Vesk::OnlineAccount::GetGenderName(profile->GetGender()));
+        changed = true;
+    }
+    if (!profile->GetAvatar().IsEmpty() && profile->GetAvatar() != account->avatar) {
+        account->SetAvatar(profile->GetAvatar());
         changed = true;
     }
     if (profile->GetFavouriteColour() != account->GetColor()) {
@@ -168,7 +170,11 @@ bool Game::SyncProfileToAccount()
         changed = true;
     }
     if (!changed) return false;
-    Vesk::RefPtr<Vesk::NetMessageConfig> message(new Vesk::NetMessageConfig(-1, 0));
+    // "avatar" and "sex" always go: what the account holds now.
+    update.avatar = account->avatar;
+    update.sex = account->GetGenderText();
+    // Carried over a reconnect: the change is not lost with the connection.
+    Vesk::RefPtr<Vesk::NetMessageConfig> message(new Vesk::NetMessageConfig(-1, 1));
     message->GetBody()->SetString("messageID", update.GetTypeName());
     message->GetBody()->Set("data", update.WriteToConfig().Get());
     Vesk::ServerLink* link = GetLink();

@@ -74,6 +74,8 @@ void Game::OnLoggedIn(int32_t result, int32_t* outSessionToLoad)
     if (result == 0 || result == 4) {
         m_loginFailureShown = false;
         m_analyticsReporter.LogLoggedIn();
+        // A gender, colour or avatar chosen while away reaches the account.
+        if (result == 0) SyncProfileToAccount();
     } else if (result == 3) {
         OnWrongClientVersion();
     } else if (result == Vesk::kResultNotConfigured) {

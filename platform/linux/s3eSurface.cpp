@@ -169,7 +169,10 @@ bool WindowSetup(bool explicitSize, int width, int height, bool fullScreen) {
         // Centred in the usable area: centred on the whole display, a window
         // as tall as that area would reach under a panel.
         const SDL_Point at = CentredIn(UsableArea(), sw, sh);
-        w.window = SDL_CreateWindow("", at.x, at.y, sw, sh, flags);
+        // The title the desktop shows in its task list and on the frame.
+        std::string title = "civcards";
+        s3eMedia::ConfigGetString("WinTitle", title);
+        w.window = SDL_CreateWindow(title.c_str(), at.x, at.y, sw, sh, flags);
         if (!w.window) {
             s3eMedia::FatalError("Window creation failed.");
             return false;
@@ -380,7 +383,12 @@ uint32_t s3eSurfaceFrame() { return s3eRender::Frame(); }
 
 SDL_Window* s3eSurfaceGetWindow() { return w.window; }
 
-bool s3eSurfaceIsFullScreen() { return w.videoFullScreen; }
+bool s3eSurfaceIsFullScreen() {
+    // The window's own mode once a switch asked for has been made: the
+    // desktop may have refused it or changed it since.
+    if (!w.window || s.fullScreenChangePending) return w.videoFullScreen;
+    return (SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
 
 int s3eSurfaceGetRendererType() { return s.rendererType; }
 
@@ -409,8 +417,9 @@ int s3eSurfaceSetDisplayMode(const s3eSurfaceDisplayMode* mode) {
         for (int i = 0; i < n && !found; ++i) {
             SDL_DisplayMode dm;
             if (SDL_GetDisplayMode(0, i, &dm) != 0) continue;
-            found = dm.w == mode->m_Width && dm.h == mode->m_Height &&
-                    (mode->m_RefreshRate == 0 || dm.refresh_rate == mode->m_RefreshRate);
+            // The full screen takes the desktop's own mode: its refresh rate
+            // (0 on a virtual display, 144 on some monitors) is no reason to refuse.
+            found = dm.w == mode->m_Width && dm.h == mode->m_Height;
         }
         if (!found) return 1;
     }

@@ -252,6 +252,9 @@ TEST(TimerDeathTest, CallsBeforeTheModuleStartsFailWithCodeFive) {
 // a larger one was freed first (which by default moves such blocks into the
 // thread's heap, where they stay resident).
 TEST(LargeBlockTest, ABlockFreedOnAnotherThreadLeavesNothingResident) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the sanitizer's allocator stands in for the C library's, whose setting this is";
+#endif
     const auto residentMb = [] {
         std::FILE* status = std::fopen("/proc/self/status", "r");
         char line[256];

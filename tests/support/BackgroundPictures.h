@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/app/image/ImageDecoder.h"
 #include "engine/app/render/Texture.h"
 
 namespace civtest {
@@ -31,6 +32,17 @@ public:
         }
         return Vesk::Texture::PendingDecodes() == 0;
     }
+};
+
+// The workers begin no decode while one lives: a picture posted meanwhile is
+// still on its way in every frame drawn, whatever the machine's speed.
+class HeldDecodes {
+public:
+    HeldDecodes() { Vesk::HoldDecodes(true); }
+    ~HeldDecodes() { Release(); }
+    HeldDecodes(const HeldDecodes&) = delete;
+    HeldDecodes& operator=(const HeldDecodes&) = delete;
+    void Release() { Vesk::HoldDecodes(false); }
 };
 
 }  // namespace civtest

@@ -424,7 +424,12 @@ void LoopbackGameServer::Service()
     }
     Vesk::RudpEvent event;
     for (int guard = 0; guard < 1000 && Vesk::rudp_host_service(m_host, &event, 0) > 0; ++guard) {
-        if (event.type == Vesk::kRudpEventConnect) ++m_connections;
+        if (event.type == Vesk::kRudpEventConnect) {
+            ++m_connections;
+            // A connection in a slot used before starts afresh.
+            m_receivedBy.erase(event.peer);
+            for (auto& [session, members] : m_members) std::erase(members, event.peer);
+        }
         if (event.type != Vesk::kRudpEventReceive) continue;
         if (m_real) {
             ServiceEnvelope(event.peer, event.packet);
@@ -447,6 +452,13 @@ void LoopbackGameServer::Service()
                 if (Vesk::RefPtr<Vesk::Config> data = body->GetRef("data")) reply->GetBody()->Set("data", data);
                 replies.push_back(Vesk::RefPtr<Vesk::NetMessage>(reply.Get()));
             }
+        }
+        if (replies.empty()) {
+            // Only a packet that announces a message confirms: one nobody
+            // listens to carries the number.
+            Vesk::RefPtr<Vesk::NetMessageConfig> confirm(new Vesk::NetMessageConfig(-1, 0));
+            confirm->GetBody()->SetString("messageID", "TEST_Confirm");
+            replies.push_back(Vesk::RefPtr<Vesk::NetMessage>(confirm.Get()));
         }
         m_envelope.acknowledged = m_received;
         std::vector<uint8_t> bytes;
@@ -471,9 +483,11 @@ void LoopbackGameServer::SendTo(Vesk::RudpPeer* peer, const std::vector<Vesk::Re
 {
     auto received = m_receivedBy.emplace(peer, uint16_t(0xFFFF)).first;
     if (messages.empty()) {
-        // A header alone confirms what the connection sent.
+        // A header confirms what the connection sent when it announces a
+        // message; this one announces one whose body is not carried.
         const uint16_t number = received->second;
-        std::vector<uint8_t> ack = {7, 0x5E, 0x01, 0, 0, uint8_t(number), uint8_t(number >> 8), 0};
+        std::vector<uint8_t> ack = {7, 0x5E, 0x01, 0, 0, uint8_t(number), uint8_t(number >> 8), 0x81, 0};
+        if (m_bareConfirmations) ack = {7, 0x5E, 0x01, 0, 0, uint8_t(number), uint8_t(number >> 8), 0};
         Vesk::rudp_peer_send(peer, 0, Vesk::rudp_packet_create(ack.data(), ack.size(), Vesk::kRudpPacketReliable));
         return;
     }

@@ -169,6 +169,9 @@ public:
     void Broadcast(const std::string& messageId, const std::string& dataJson, uint16_t staleBy = 0);
     // Stops confirming messages (the transport still acknowledges).
     void SetConfirming(bool on) { m_confirming = on; }
+    // With the real envelope: confirmations go as headers that announce no
+    // message (which confirm nothing).
+    void SetBareConfirmations(bool on) { m_bareConfirmations = on; }
     // Speaks the client's real envelope from now on: "VESK_LoadSessionMsg"
     // joins the sender to the session and answers "session_loaded"; game
     // events of a session are numbered and sent to all its members, the
@@ -236,6 +239,7 @@ private:
     TestEnvelope m_envelope;
     bool m_encryption = true;
     bool m_paused = false;
+    bool m_bareConfirmations = false;
     bool m_confirming = true;
     size_t m_connections = 0;
     uint16_t m_received = 0xFFFF;

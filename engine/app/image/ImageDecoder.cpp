@@ -213,6 +213,15 @@ public:
         return true;
     }
 
+    void Hold(bool hold)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_held = hold;
+        }
+        m_wake.notify_all();
+    }
+
     void Wait(const std::shared_ptr<DecodeJob>& job)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
@@ -243,7 +252,7 @@ private:
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         for (;;) {
-            m_wake.wait(lock, [&] { return m_stop || !m_queue.empty(); });
+            m_wake.wait(lock, [&] { return m_stop || (!m_held && !m_queue.empty()); });
             if (m_stop) return;
             std::shared_ptr<DecodeJob> job = std::move(m_queue.front());
             m_queue.pop_front();
@@ -262,6 +271,7 @@ private:
     std::deque<std::shared_ptr<DecodeJob>> m_queue;
     std::vector<std::thread> m_threads;
     bool m_stop = false;
+    bool m_held = false;
 };
 
 }  // namespace
@@ -270,6 +280,8 @@ void PostDecode(std::shared_ptr<DecodeJob> job)
 {
     if (job) DecodeWorkers::Get().Post(std::move(job));
 }
+
+void HoldDecodes(bool hold) { DecodeWorkers::Get().Hold(hold); }
 
 void WaitForDecode(const std::shared_ptr<DecodeJob>& job)
 {

@@ -63,6 +63,9 @@ void PremultiplyRows(uint8_t* rgba, size_t pixels);
 
 // Queues the job for the workers (started on first use).
 void PostDecode(std::shared_ptr<DecodeJob> job);
+// While held, the workers begin no job (those begun are finished): what is
+// posted meanwhile stays on its way, however fast the machine.
+void HoldDecodes(bool hold);
 // Returns once the job is done; decodes it here when no worker has begun it.
 void WaitForDecode(const std::shared_ptr<DecodeJob>& job);
 

@@ -4,6 +4,7 @@
 #include "engine/app/app/NetworkServices.h"
 #include "framework/app/game/Game.h"
 #include "framework/lobby/LobbyMessageFactory.h"
+#include "framework/services/chat/ChatData.h"
 #include "framework/session/EventSession.h"
 
 namespace Duv {
@@ -40,6 +41,9 @@ void Game::StartLobby()
         EventSession* session = CurrentEventSession();
         if (!session || !session->IsOnline() || !m_lobbyLink) return;
         session->OnLobbyUserStatus(m_lobbyLink->Decode(event));
+    };
+    m_lobbyHost->chatData = [this]() -> Vesk::DataProvider* {
+        return FindDataProvider(kChatCommunicationDataTypeName).Get();
     };
     m_lobbyHost->debugMode = IsDebug();
     m_lobbyData = new LobbyData(m_lobbyHost.get(), true, true);

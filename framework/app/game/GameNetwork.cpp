@@ -250,6 +250,9 @@ void Game::ProcessPendingStart()
 
     if (session && session->GetSessionId() == config->GetInt("sessionID", -1)) {
         const int answer = ResumeCurrentSession(session, config);
+        // The game events held over the reconnect go on only into the
+        // session they were made in.
+        if (answer == EventSession::kLoadApplied && link) link->ReleaseHeldMessages();
         if (answer != EventSession::kLoadApplied && link) link->ClearKeptMessages();
         if (answer == 2) {
             if (link) link->Disconnect();
@@ -257,6 +260,7 @@ void Game::ProcessPendingStart()
         }
         if (answer == EventSession::kLoadRefused) RebuildSessionFromConfig(session, config);
     } else {
+        if (link) link->ClearHeldMessages();
         StartSessionFromConfig(config);
         OnSessionConfigApplied();
     }

@@ -135,22 +135,51 @@ void MenuScene1::RefreshNewsButton(bool fade)
     Duv::UITextButton* news = GetButton("news");
     if (!news) return;
     if (m_unreadNews <= 0) {
-        m_unreadNews = 0;
-        if (m_newsBadge) m_newsBadge->SetVisible(false);
+        HideNewsBadge();
         return;
     }
     Duv::Component* extras = GetButton("extras");
     const bool folded = m_mainMenu && extras && !m_mainMenu->IsOpenSection(extras);
     Duv::Component* parent = folded ? extras : news;
     const bool moved = m_newsBadge && m_newsBadge->GetParent() != parent;
+    // A badge faded out comes back at once.
+    const bool hidden = !m_newsBadge || m_newsBadgeShown <= 0;
+    const bool grew = !hidden && m_unreadNews > m_newsBadgeShown;
     PlaceBadge(m_newsBadge, "newsBadge", parent, parent->GetWidth() - 40, 20, m_unreadNews);
+    m_newsBadgeShown = m_unreadNews;
+    if (hidden) {
+        m_newsBadge->StopAnimations();
+        m_newsBadge->SetAlpha(255);
+        m_newsBadge->SetScale(1, 1);
+        m_newsBadge->ApplyChanges();
+    }
     if (fade && moved) {
         m_newsBadge->StopAnimations();
         m_newsBadge->SetAlpha(0);
         m_newsBadge->ApplyChanges();
         m_newsBadge->SetAlpha(255);
         m_newsBadge->AnimateColor(0.5f, 2, 2);
+    } else if (grew) {
+        // A larger number pulses the badge.
+        m_newsBadge->StopAnimations();
+        m_newsBadge->SetScale(1.6f, 1.6f);
+        m_newsBadge->ApplyChanges();
+        m_newsBadge->SetScale(1, 1);
+        m_newsBadge->AnimateChanges(1.4f, 0, false);
     }
+}
+
+void MenuScene1::HideNewsBadge()
+{
+    m_unreadNews = 0;
+    const bool shown = m_newsBadge && m_newsBadge->IsVisible() && m_newsBadgeShown > 0;
+    m_newsBadgeShown = 0;
+    if (!shown) return;
+    // It fades out where it is.
+    m_newsBadge->StopAnimations();
+    m_newsBadge->SetScale(1, 1);
+    m_newsBadge->SetAlpha(0);
+    m_newsBadge->AnimateChanges(0.4f, 0, false);
 }
 
 void MenuScene1::OpenNewsPage(bool open)

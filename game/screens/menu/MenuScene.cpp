@@ -147,9 +147,41 @@ void MenuScene1::Build()
     }
     // A first start: a profile is made before anything else.
     if (host && host->GetProfiles() && host->GetProfiles()->GetProfileCount() == 0) OpenProfileScene();
+    TellOnlineState();
     Report("MM");
     std::printf("Start: main menu shown\n");
     std::fflush(stdout);
+}
+
+void MenuScene1::TellOnlineState()
+{
+    Duv::Game* game = Duv::Game::Get();
+    ScreenHost* host = ScreenHost::Get();
+    if (!game) return;
+    Duv::Profile* profile = host ? host->GetCurrentProfile() : nullptr;
+    // With an account the server hears the player is in the menu; without
+    // one the device's other accounts may point at one already made.
+    if (profile && profile->GetOnlineAccount()) {
+        if (!profile->IsOfflineMode()) game->SendClientOnlineState(2);
+    } else {
+        game->UploadConnectedAccounts();
+    }
+}
+
+void MenuScene1::BindMainHotkeys()
+{
+    Duv::HotkeyManager* hotkeys = Duv::GetHotkeyManager();
+    if (!hotkeys) return;
+    static constexpr std::pair<const char*, const char*> kBound[] = {
+        {"custom_game", "custom"},   {"challenges", "challenges"}, {"tutorial", "tutorial"},
+        {"hotseat", "passplay"},     {"online_game", "online"},    {"settingsButton", "settings"},
+        {"achievements", "achievements"},
+    };
+    for (const auto& [button, hotkey] : kBound)
+        if (Duv::Component* component = Find(button)) {
+            hotkeys->AddHotkeyComponent(component, this);
+            hotkeys->BindHotkeyTap(hotkey, component, this);
+        }
 }
 
 void MenuScene1::ApplyLayout()
@@ -212,6 +244,7 @@ void MenuScene1::ApplyLayout()
         m_exitDialog->Center();
     }
     if (m_tutorialDialog && m_tutorialDialog->IsVisible()) ShowWindowQuestion(m_tutorialDialog);
+    BindMainHotkeys();
 }
 
 void MenuScene1::FitPagesToWindow()

@@ -280,6 +280,8 @@ public:
     // The badge with the count on the news entry, or on the extras' header
     // while that section is folded; hidden at 0. Faded in when it moved.
     void RefreshNewsButton(bool fade = false);
+    // Clears the count; a shown badge fades out.
+    void HideNewsBadge();
     Duv::UITextArea* GetNewsBadge() const { return m_newsBadge.Get(); }
     // Opens the news page over the menu (the moment of reading is kept
     // and the badge goes), or closes it.
@@ -302,6 +304,10 @@ private:
     // Another screen (not a passing notice) stands over the menu.
     bool IsCoveredByScreen() const;
     void ApplyLayout();
+    // The main buttons answer their hotkeys (again after each layout).
+    void BindMainHotkeys();
+    // The server hears the menu is shown, or the connected accounts are checked.
+    void TellOnlineState();
     // The settings corner above the landscape, and the pages' content
     // shrunk to a window lower than the design screen.
     void FitPagesToWindow();
@@ -363,6 +369,8 @@ private:
     std::vector<std::pair<Vesk::RefPtr<Duv::Component>, float>> m_parallax;
     std::vector<float> m_parallaxBaseX;
     int m_unreadNews = 0;
+    // The count the news badge shows (0 while it is hidden or fading out).
+    int m_newsBadgeShown = 0;
     bool m_newsRequestPending = false;
     // The count request in flight through the HTTP manager, at most one.
     std::unique_ptr<Vesk::HttpRequest> m_newsRequest;

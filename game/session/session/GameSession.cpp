@@ -275,7 +275,10 @@ void GameSession::SetTutorialMaker(TutorialMaker maker) { s_tutorialMaker = make
 void GameSession::CreateTutorial(SessionPresenter& table)
 {
     if (!m_config || !m_config->isTutorial || !s_tutorialMaker) return;
-    // The new one replaces any earlier tutorial (a table built again).
+    // The tutor's bubbles and pointers (nothing when loaded already).
+    table.PreloadAtlas("Atlases/Tutorial_desktop.pack", "Atlases/Tutorial_desktop.png");
+    // The new one replaces any earlier tutorial (a table built again); it
+    // starts with its highlights reset.
     m_tutorial = s_tutorialMaker(*this, table);
 }
 

@@ -142,6 +142,11 @@ public:
     bool IsChatEnabled() override;
     void OnChatMessage(Vesk::RefPtr<Vesk::BaseEvent> event) override;
     void OnLocalPlayerLeft() override;
+    // The lobby's data: after the framework's handling, the table's timer
+    // follows a change of whose turn this session waits for.
+    void OnDataEvent(Vesk::RefPtr<Vesk::DataEvent> event, Vesk::DataProvider* provider) override;
+    // Shows on the table which players the online lobby waits for.
+    void SyncLobbyTimers();
     // Writes the set-up record beside the saved game's events (a name in the
     // save folder, without extension).
     bool SaveSessionInfo(const Vesk::String& path) override;

@@ -109,6 +109,12 @@ public:
     // The hot-seat hand-over screen for a player, in its loading mode or
     // ready, with its caption.
     virtual void ShowHandOver(Player* player, bool loading, const Vesk::String& caption) {}
+    // Whether that hand-over screen covers the table now.
+    virtual bool IsHandOverShown() const { return false; }
+    // The table's timer panel of an online game: bound to the first player
+    // the lobby waits for (null: none), shown while the lobby waits for
+    // anyone, opaque when it waits for the local player.
+    virtual void ShowLobbyTimer(Player* firstWaited, bool shown, bool localWaited) {}
 
     // --- sound and music ----------------------------------------------------------
     virtual void PlayMusic(int track, bool force) {}
@@ -178,6 +184,8 @@ public:
     virtual void ShowQuestionDialog(QuestionDialog kind, Player* asked, UnresolvedAction* question) {}
     // The dialog the politics and actions state opened itself goes away.
     virtual void CloseQuestionDialog() {}
+    // The shown question dialog's choice is complete (the defence chosen holds).
+    virtual bool IsQuestionChoiceComplete() const { return false; }
     // The answers that name a card, marked on that player's board; a tap on a
     // marked card answers with that entry of the legal answers.
     virtual void MarkAnswerCards(Player* concerned, const std::vector<int>& answerIndices) {}

@@ -6,6 +6,7 @@
 #include "game/rules/player/Player.h"
 #include "game/rules/transactions/TransactionText.h"
 #include "game/context/GameContext.h"
+#include "game/session/config/ConfigPlayer.h"
 #include "game/session/online/FinalizeMessage.h"
 #include "game/session/session/SessionPresenter.h"
 #include "game/session/states/StateFlow.h"
@@ -23,6 +24,9 @@ constexpr int kGameOverSituation = 8;
 constexpr int kRankListenerPriority = 1;
 constexpr float kChallengeDialogWidth = 1400.0f;
 constexpr float kChallengeDialogHeight = 1000.0f;
+
+// The draw and animation layer of the turn's controls once the game is over.
+constexpr int kControlAreaLayerAtEnd = 6;
 
 // A text of the common table; the key itself without one.
 Vesk::String CommonText(const GameSession& session, const char* key)
@@ -79,6 +83,8 @@ void GameSession::EndOfGame::OnEnter()
     UnresolvedActionRef gameEnd(new UnresolvedAction(UnresolvedAction::GameEnd, nullptr));
     for (Player* player : session.GetPlayers()) player->AddUnresolvedAction(gameEnd.Get(), false);
     session.SetWaitedPlayers({});
+    // The turn's controls go below the end-of-game dialog.
+    GetPresenter().SetControlAreaLayer(kControlAreaLayerAtEnd);
     SetPendingQuestion(gameEnd.Get());
 
     // The local player strictly last in culture before the final events.
@@ -298,7 +304,7 @@ void GameSession::EndOfGame::FinishGame()
     if (session.IsOnline()) {
         m_dialog->subtitle = FormatGameText("label-final-results-online");
     } else if (challenge) {
-        m_dialog->title = Vesk::String("sc-") + config->scenario + Vesk::String("-name");
+        m_dialog->title = SeatText("challengeStrings", Vesk::String("sc-") + config->scenario + Vesk::String("-name"));
         m_dialog->subtitle = FormatGameText("label-final-results-challenge");
     } else {
         m_dialog->title = CommonText(session, session.GetGameKind() == kHotSeat ? "pass_and_play" : "custom_game");

@@ -14,6 +14,9 @@ const char kPoliticsAndActionsTypeName[] = "GameSession::PoliticsAndActions";
 
 namespace {
 
+// The draw and animation layer of the turn's controls.
+constexpr int kControlAreaLayer = 7;
+
 // A count an event carries beyond what the sender's board holds: a damaged
 // or forged event must not run its step millions of times. Null when none.
 const char* FindCountBeyondBoard(const BaseGameEvent& event, const Player* sender)
@@ -75,8 +78,6 @@ void GameSession::PoliticsAndActions::SetPhase(int subPhase, bool header, bool u
         turnBoard->irmestaUsed = irmesta;
     }
     if (m_subPhase == Actions && !undoing && turnBoard) turnBoard->Recalculate();
-    const char* caption = GetPhaseCaptionKey();
-    if (m_showPhaseName && caption) GetPresenter().ShowPhaseCaption(caption);
 }
 
 bool GameSession::PoliticsAndActions::IsInActions() const
@@ -174,6 +175,8 @@ void GameSession::PoliticsAndActions::OnResume()
         }
     }
     if (IsAwaitingPrompt()) PresentNextQuestion();
+    // An auction over this state put the turn's controls below its dialogs.
+    GetPresenter().SetControlAreaLayer(kControlAreaLayer);
     if (GetOpponentOf(GetDecidingPlayer())) AddAIPlayer(GetDecidingPlayer());
 }
 

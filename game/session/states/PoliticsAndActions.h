@@ -238,12 +238,21 @@ private:
     bool m_hasActionFrame = false;
 
     void RefreshHints();
+    // The sub-phase's name once on the table when it is due (the flag stays
+    // set until a named sub-phase can be shown to the turn player's view).
+    void ShowPhaseName();
+    // The person looks at another board than the one concerned: the hint
+    // sends him back and that player's avatar pulses. True when so.
+    bool ShowBackToBoardHint(Player& viewer);
     void ShowWarHints();
     void ShowPoliticsHints(Player& viewer);
     void ShowPromptHints();
     void ShowActionHints(Player& viewer);
     void ShowDiscardHints();
+    // The defence against an aggression: whether it can or does hold, and the defence value.
+    void ShowDefenceHint(const UnresolvedAction& question);
     bool m_endTurnPulse = false;
+    Player* m_pulsedOverview = nullptr;
 
     bool m_openDialog = false;
     PlayerRef m_markedPlayer;

@@ -376,6 +376,8 @@ void GameSession::PoliticsAndActions::FinishHandledEvent(Player* sender, const A
         } else {
             HoldEvents(wait);
         }
+        // A slow presentation ends with a tap anywhere on the table.
+        if (setting >= 2) GetPresenter().SetTableTakesTaps(true);
     }
     m_capturing = false;
     NotifyChanged();

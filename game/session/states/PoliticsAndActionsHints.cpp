@@ -9,8 +9,11 @@
 #include "game/rules/image/UnresolvedAction.h"
 #include "game/rules/player/Player.h"
 #include "game/rules/transactions/TransactionText.h"
+#include "game/session/events/BaseGameEvent.h"
 #include "game/session/states/PoliticsAndActions.h"
 #include "game/tablemodel/TableModel.h"
+
+#include <string>
 
 namespace Zov {
 
@@ -44,6 +47,39 @@ void GameSession::PoliticsAndActions::RefreshView(int reason)
     RefreshHints();
     // The table's controls follow the hints (the end-turn button pulses by them).
     BaseState::RefreshView(reason);
+    // A presented step waits: a tap on the table ends the wait.
+    if (GetGameSession().GetOpponentStepsSetting() > 1 && IsHoldingEvents()) GetPresenter().SetTableTakesTaps(true);
+}
+
+void GameSession::PoliticsAndActions::ShowPhaseName()
+{
+    GameSession& session = GetGameSession();
+    if (!m_showPhaseName || session.GetTutorial()) return;
+    if (GetViewedPlayer() != GetTurnPlayer() || GetPresenter().IsHandOverShown()) return;
+    const char* caption = GetPhaseCaptionKey();
+    if (!caption) return;
+    m_showPhaseName = false;
+    GetPresenter().ShowPhaseCaption(caption);
+}
+
+bool GameSession::PoliticsAndActions::ShowBackToBoardHint(Player& viewer)
+{
+    GameSession& session = GetGameSession();
+    // The player concerned: the person, or the one whose cards a question marks.
+    Player* shown = IsAwaitingPrompt() && m_markedPlayer ? m_markedPlayer.Get() : &viewer;
+    const bool away = session.GetViewedPlayer() != shown;
+    Player* pulsed = away && !session.GetTutorial() ? shown : nullptr;
+    if (m_pulsedOverview != pulsed) {
+        if (m_pulsedOverview) GetPresenter().HighlightOverview(m_pulsedOverview, false);
+        if (pulsed) GetPresenter().HighlightOverview(pulsed, true);
+        m_pulsedOverview = pulsed;
+    }
+    if (!away) return false;
+    if (shown == &viewer)
+        SetHint(FormatGameText("hint-back-to-you"));
+    else
+        SetHint(FormatGameText("hint-back-to-player", GameTextArgs().P(shown)));
+    return true;
 }
 
 void GameSession::PoliticsAndActions::RefreshHints()
@@ -55,6 +91,7 @@ void GameSession::PoliticsAndActions::RefreshHints()
         ShowWaitingHint();
         return;
     }
+    if (ShowBackToBoardHint(*viewer)) return;
     if (m_subPhase == HimejiSacrifice || m_subPhase == WarResolution)
         ShowWarHints();
     else if (IsInPolitics())
@@ -72,6 +109,7 @@ void GameSession::PoliticsAndActions::ShowPoliticsHints(Player& viewer)
     const PlayerImage& board = *viewer.GetImage();
     bool playable = false;
     for (const MilitaryHandEntry& entry : board.militaryHand) playable = playable || CanPlayInPolitics(board, entry.card);
+    ShowPhaseName();
     const char* key = m_subPhase == SecondPolitics ? (playable ? "hint-round-politics2" : "hint-round-politics2-0")
                                                    : (playable ? "hint-round-politics" : "hint-round-politics-0");
     SetHint(FormatGameText(key));
@@ -80,6 +118,7 @@ void GameSession::PoliticsAndActions::ShowPoliticsHints(Player& viewer)
 
 void GameSession::PoliticsAndActions::ShowPromptHints()
 {
+    ShowPhaseName();
     UnresolvedAction* question = GetPendingQuestion();
     if (m_markedPlayer) {
         const bool wonders = question && question->card && question->card->GetId() == Vesk::String(CardIds::RAVAGES_OF_TIME);
@@ -93,7 +132,7 @@ void GameSession::PoliticsAndActions::ShowPromptHints()
         return;
     }
     if (question && question->type == UnresolvedAction::Aggression) {
-        SetHint(FormatGameText("choose_defense_cards"));
+        ShowDefenceHint(*question);
         return;
     }
     const bool planning =
@@ -103,6 +142,7 @@ void GameSession::PoliticsAndActions::ShowPromptHints()
 
 void GameSession::PoliticsAndActions::ShowActionHints(Player& viewer)
 {
+    ShowPhaseName();
     GameSession& session = GetGameSession();
     PlayerImage& board = *viewer.GetImage();
     const int civil = board.GetCivilActions();
@@ -130,8 +170,32 @@ void GameSession::PoliticsAndActions::ShowActionHints(Player& viewer)
     }
 }
 
+void GameSession::PoliticsAndActions::ShowDefenceHint(const UnresolvedAction& question)
+{
+    Player* viewer = GetGameSession().GetLocalGamePlayer();
+    const PlayerImage* board = viewer ? viewer->GetImage() : nullptr;
+    const PlayerImage* attacker = question.owner ? question.owner->GetImage() : nullptr;
+    if (!board || !attacker) {
+        SetHint(FormatGameText("choose_defense_cards"));
+        return;
+    }
+    // Whether the hand can reach the attack at all, else whether the cards chosen do.
+    std::string key = !board->CanReachDefence(attacker, question.extra, true) ? "choose_defense_cards_unable"
+                      : GetPresenter().IsQuestionChoiceComplete()         ? "choose_defense_cards_complete"
+                                                                          : "choose_defense_cards";
+    GameTextArgs args;
+    args.N(board->GetDefenceStrength(attacker, false));
+    if (board->GetHimejiDefenceBonus(false) > 0) {
+        key += "_himeji";
+        const CardDefinition* castle = FindCivilCardById(Vesk::String(CardIds::HIMEJI_CASTLE));
+        args.S(castle ? castle->GetColoredName() : Vesk::String(CardIds::HIMEJI_CASTLE));
+    }
+    SetHint(FormatGameText(key.c_str(), args));
+}
+
 void GameSession::PoliticsAndActions::ShowDiscardHints()
 {
+    ShowPhaseName();
     SetHint(FormatGameText("hint-discard", GameTextArgs().N(m_discardCount)));
     m_endTurnPulse = false;
 }

@@ -41,6 +41,8 @@ public:
 
     int GetPage() const { return m_page; }
     const Vesk::String& GetPageText() const { return m_built.text; }
+    // The warnings of the page now built (the summary's count them).
+    int GetWarningCount() const { return m_built.warnings; }
     Duv::Area* GetEndTurnButton() const { return m_endTurn; }
     Duv::Area* GetCancelButton() const { return m_cancel; }
     // The page a button opens, 0 for none.

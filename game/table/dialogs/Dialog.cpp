@@ -1,13 +1,23 @@
 #include "game/table/dialogs/Dialog.h"
 
+#include <algorithm>
+
 #include "engine/app/app/BaseGame.h"
 #include "engine/app/screen/VirtualScreen.h"
 #include "framework/app/game/Game.h"
 #include "framework/app/hotkeys/HotkeyManager.h"
 #include "framework/app/scenes/Scene.h"
+#include "framework/ui/tokens/Token.h"
 #include "framework/ui/core/Button.h"
+#include "game/rules/cards/CardDefinition.h"
+#include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/player/PlayerColors.h"
+#include "game/session/events/BaseGameEvent.h"
 #include "game/session/session/InfoDialog.h"
+#include "game/table/scene/TableButtons.h"
+#include "game/table/views/faces/CivilCard.h"
+#include "game/table/views/faces/FaceArt.h"
+#include "game/table/views/faces/MilitaryCard.h"
 #include "game/table/widgets/Label.h"
 #include "game/table/widgets/Sounds.h"
 
@@ -62,7 +72,7 @@ Vesk::RefPtr<Duv::Area> MakeCaptionButton(const char* image, const char* caption
 
 Dialog::Dialog() : Window(false)
 {
-    m_minimise = new Duv::Area("GameScene/minimize.png", Duv::kBackgroundImage);
+    m_minimise = new Button("GameScene/minimize.png", "GameScene/minimize_pushed.png");
     m_minimise->SetName("minimise");
     m_minimise->SetSize(100, 100);
     AddChild(m_minimise);
@@ -77,6 +87,7 @@ Dialog::Dialog() : Window(false)
 Dialog::~Dialog()
 {
     m_text.Reset();
+    m_shownCard.Reset();
     m_minimise.Reset();
     m_titleFrame.Reset();
 }
@@ -86,6 +97,18 @@ bool Dialog::IsKindOf(const char* typeName) const { return typeName == kDialogTy
 void Dialog::PlayButtonSound()
 {
     if (Sounds* sounds = Sounds::Get()) sounds->PlayButtonSound();
+}
+
+void Dialog::FlashPressed(Duv::Component* button)
+{
+    constexpr float kFlashMs = 400;
+    if (button && button->IsKindOf(kButtonTypeName)) static_cast<Button*>(button)->FlashPressed(Button::Normal, kFlashMs);
+}
+
+void Dialog::SetClosableByBack(bool closable)
+{
+    if (!closable && m_closableByBack && m_shown) GetDialogHost().RemoveOpenDialog(this);
+    m_closableByBack = closable;
 }
 
 void Dialog::Show()
@@ -176,6 +199,7 @@ bool Dialog::OnGesture(Duv::Component* sender, Vesk::GestureEvent* event)
     if (sender == m_minimise.Get() && tap) {
         if (host.SendTutorialTrigger(TutorialAction::CloseDialog)) return true;
         PlayButtonSound();
+        FlashPressed(m_minimise);
         Hide(false);
         return true;
     }
@@ -186,6 +210,7 @@ void Dialog::CloseWithOk()
 {
     if (GetDialogHost().SendTutorialTrigger(TutorialAction::CloseDialog)) return;
     if (m_waitingModel) m_waitingModel->Close();
+    FlashPressed(GetOkButton());
     PlayButtonSound();
     Hide(true);
 }
@@ -216,6 +241,98 @@ void Dialog::SetText(const char* text)
     m_text->SetLinesOffset(17);
     m_text->SetName("text");
     AddChild(m_text);
+}
+
+void Dialog::PlaceCard(float x, float y, float height)
+{
+    if (!m_shownCard) return;
+    m_shownCard->ShowLarge();
+    const float own = m_shownCard->GetHeight();
+    const float scale = own > 0 ? height / own : 1;
+    m_shownCard->SetScale(scale, scale);
+    m_shownCard->SetFacing(Duv::kFacingUp);
+    m_shownCard->SetName("card");
+    AddChildAt(m_shownCard, x, y);
+}
+
+void Dialog::SetShownCivilCard(const CardDefinition* card, float x, float y, float height)
+{
+    if (m_shownCard) m_shownCard->RemoveFromParent();
+    m_shownCard.Reset();
+    if (!card) return;
+    m_shownCard = new CivilCard(card);
+    PlaceCard(x, y, height);
+}
+
+void Dialog::SetShownMilitaryCard(const MilitaryCardDefinition* card, float x, float y, float height)
+{
+    if (m_shownCard) m_shownCard->RemoveFromParent();
+    m_shownCard.Reset();
+    if (!card) return;
+    m_shownCard = new MilitaryCard(card);
+    PlaceCard(x, y, height);
+}
+
+void Dialog::SetShownMilitaryCardCopy(const MilitaryCard* card, float x, float y, float height)
+{
+    SetShownMilitaryCard(card ? card->GetDefinition() : nullptr, x, y, height);
+    auto* copy = static_cast<MilitaryCard*>(m_shownCard.Get());
+    if (!copy) return;
+    copy->SetNote(card->GetNoteText());
+    copy->SetPactColours(card->GetPactOfferedByColour(), card->GetPactSideAColour(), card->GetPactSideBColour());
+}
+
+Duv::Area* Dialog::AddCardsSummary(const std::vector<Vesk::String>& civil, const std::vector<Vesk::String>& military,
+                                   float x, float y, float maxWidth, float height)
+{
+    // A civil face's and a small military face's sizes in the row's own units.
+    constexpr float kRowHeight = 135 * 2 * 1.15f, kCivilStep = 270, kMilitaryStep = 135, kMilitaryWidth = 108;
+    Vesk::RefPtr<Duv::Area> row(new Duv::Area());
+    row->SetName("summary");
+    row->SetSize(0, kRowHeight);
+    // Repeats of one card are one face with a token per repeat, in a stable order.
+    std::vector<std::pair<const CardDefinition*, int>> counted;
+    for (const Vesk::String& id : civil) {
+        const CardDefinition* card = FindCivilCardById(id);
+        if (!card) continue;
+        auto it = std::find_if(counted.begin(), counted.end(), [&](const auto& entry) { return entry.first == card; });
+        if (it == counted.end())
+            counted.emplace_back(card, 1);
+        else
+            ++it->second;
+    }
+    for (const auto& [card, count] : counted) {
+        Vesk::RefPtr<CivilCard> face(new CivilCard(card));
+        face->SetFacing(Duv::kFacingUp);
+        for (int i = 0; i < count; ++i)
+            face->AddYellowToken(Vesk::RefPtr<Duv::Token>(new Duv::Token(faceart::LoadTexture("GameScene/TokenYellow.png"))));
+        const float scale = face->GetWidth() > 0 ? kCivilStep / face->GetWidth() : 1;
+        face->SetScale(scale, scale);
+        row->AddChildAt(face, row->GetWidth(), 0);
+        row->SetSize(row->GetWidth() + kCivilStep, kRowHeight);
+    }
+    for (const Vesk::String& id : military) {
+        const MilitaryCardDefinition* card = FindMilitaryCardById(id);
+        if (!card) continue;
+        Vesk::RefPtr<MilitaryCard> face(new MilitaryCard(card));
+        face->SetFacing(card->IsBonus() ? Duv::kFacingUp : Duv::kFacingDown);
+        face->ShowSmall();
+        const float scale = face->GetWidth() > 0 ? kMilitaryWidth / face->GetWidth() : 1;
+        face->SetScale(scale, scale);
+        face->SetByCenter(true);
+        row->SetSize(row->GetWidth() + kMilitaryStep, kRowHeight);
+        row->AddChildAt(face, row->GetWidth() - kMilitaryStep / 2, kRowHeight * 0.75f);
+    }
+    float scale = height / kRowHeight;
+    if (row->GetWidth() * scale > maxWidth && row->GetWidth() > 0) {
+        scale = maxWidth / row->GetWidth();
+        row->SetScale(scale, scale);
+        AddChildAt(row, x, y);
+    } else {
+        row->SetScale(scale, scale);
+        AddChildAt(row, x + (maxWidth - row->GetWidth() * scale) / 2, y);
+    }
+    return row;
 }
 
 }  // namespace Zov

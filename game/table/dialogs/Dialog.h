@@ -6,8 +6,11 @@
 // and registers with the table and the session while it is shown. What it
 // needs of the table and the session comes through DialogHost, which the
 // table scene installs.
+#include <vector>
+
 #include "engine/app/input/Gesture.h"
 #include "game/session/session/TutorialKeys.h"
+#include "game/table/scene/TableButtons.h"
 #include "game/table/widgets/Window.h"
 
 namespace Duv {
@@ -16,9 +19,13 @@ class Scene;
 
 namespace Zov {
 
+class CardDefinition;
 class Dialog;
 class InfoDialog;
 class Label;
+class MilitaryCard;
+class MilitaryCardDefinition;
+class MyCard;
 
 inline constexpr char kDialogTypeName[] = "Dialog";
 
@@ -81,6 +88,21 @@ public:
     virtual float GetScaleForHeight(float height) const;
     // Taps and drags the dialog takes; true ends the gesture's handling.
     virtual bool OnGesture(Duv::Component* sender, Vesk::GestureEvent* event);
+    // The shown card: its large face, face up, the given height, at (x, y).
+    virtual void PlaceCard(float x, float y, float height);
+
+    // One card shown beside the dialog's content (the previous one goes).
+    void SetShownCivilCard(const CardDefinition* card, float x, float y, float height);
+    void SetShownMilitaryCard(const MilitaryCardDefinition* card, float x, float y, float height);
+    // A face of the card's definition that also carries its note and pact marks.
+    void SetShownMilitaryCardCopy(const MilitaryCard* card, float x, float y, float height);
+    MyCard* GetShownCard() const { return m_shownCard.Get(); }
+
+    // The row of cards a player gained or lost: civil faces (one yellow
+    // token per repeat of an id), then military faces (only bonus cards face
+    // up), scaled to the height and fitted into the width from (x, y).
+    Duv::Area* AddCardsSummary(const std::vector<Vesk::String>& civil, const std::vector<Vesk::String>& military,
+                               float x, float y, float maxWidth, float height);
 
     void SetTitle(const char* text, bool fitToText);
     // Mark-up: text from outside goes in escaped.
@@ -96,17 +118,19 @@ public:
     bool IsShown() const { return m_shown; }
     void SetFixedScale(bool fixed) { m_fixedScale = fixed; }
     void SetClosesZoomView(bool closes) { m_closesZoom = closes; }
-    void SetClosableByBack(bool closable) { m_closableByBack = closable; }
+    // Not closable: out of the list of open dialogs at once.
+    void SetClosableByBack(bool closable);
+    bool IsClosableByBack() const { return m_closableByBack; }
     void SetNoHideHint(bool none) { m_noHideHint = none; }
     void SetVerticalOffset(float offset) { m_verticalOffset = offset; }
-    Duv::Area* GetMinimiseButton() const { return m_minimise; }
+    Button* GetMinimiseButton() const { return m_minimise; }
     Duv::Area* GetTitleFrame() const { return m_titleFrame; }
     Label* GetTextLabel() const { return m_text; }
 
 protected:
-    // Plays the button sound and flashes nothing else: the buttons here are
-    // plain image areas.
     static void PlayButtonSound();
+    // The pressed picture for a moment after a tap (buttons that have one).
+    static void FlashPressed(Duv::Component* button);
     // The OK tapped: unless the tutorial takes it, the waiting model is
     // closed and the dialog hides and leaves the table.
     void CloseWithOk();
@@ -114,7 +138,8 @@ protected:
     bool m_shown = false;
     float m_verticalOffset = 42;
     Vesk::RefPtr<Duv::Area> m_titleFrame;
-    Vesk::RefPtr<Duv::Area> m_minimise;
+    Vesk::RefPtr<Button> m_minimise;
+    Vesk::RefPtr<MyCard> m_shownCard;
     Vesk::RefPtr<Label> m_text;
     bool m_fixedScale = false;
     bool m_closesZoom = true;

@@ -4,6 +4,7 @@
 
 #include "framework/app/scenes/Scene.h"
 #include "framework/ui/core/Button.h"
+#include "game/session/session/GameServices.h"
 #include "game/session/session/GameSession.h"
 #include "game/session/session/InfoDialog.h"
 #include "game/rules/image/PlayerImage.h"
@@ -53,6 +54,7 @@ private:
 };
 
 constexpr float kDefaultWidth = 1400;
+constexpr char kFirstWarningsAchievement[] = "first_warnings";
 constexpr float kDefaultHeight = 800;
 
 }  // namespace
@@ -61,6 +63,7 @@ DialogPresenter::DialogPresenter() { SetDialogHost(this); }
 
 DialogPresenter::~DialogPresenter()
 {
+    m_open.clear();
     if (&GetDialogHost() == this) SetDialogHost(nullptr);
 }
 
@@ -335,6 +338,10 @@ bool DialogPresenter::ShowEndTurnWarnings(Player* player, int rulesVersion, int 
     }
     m_endTurn->SetTovarikOption(tovarikOption);
     m_endTurn->ShowWarnings(player, ReadEndTurnFacts(*image, rulesVersion, tovarikOption));
+    // The summary's count goes to the achievement of the person at this machine.
+    const int warnings = m_endTurn->GetWarningCount();
+    if (warnings > 0 && m_session && m_session->IsTrackedPlayerLive(player, true))
+        GetGameServices().ReportAchievementValue(kFirstWarningsAchievement, warnings);
     return true;
 }
 
@@ -414,6 +421,46 @@ void DialogPresenter::ContinueTutorialAfterTap()
 {
     if (SessionTutorial* tutorial = m_session ? m_session->GetTutorial() : nullptr)
         Vesk::RefPtr<SessionTutorial>(tutorial)->OnTap();
+}
+
+void DialogPresenter::AddOpenDialog(Dialog* dialog)
+{
+    if (dialog && std::find(m_open.begin(), m_open.end(), dialog) == m_open.end()) m_open.push_back(dialog);
+}
+
+void DialogPresenter::RemoveOpenDialog(Dialog* dialog)
+{
+    m_open.erase(std::remove(m_open.begin(), m_open.end(), dialog), m_open.end());
+}
+
+bool DialogPresenter::HideNewestOpenDialog()
+{
+    for (auto it = m_open.rbegin(); it != m_open.rend(); ++it) {
+        Vesk::RefPtr<Dialog> dialog(*it);
+        if (!dialog->IsShown()) continue;
+        // The tutorial may hold a dialog open, as it may its minimise button.
+        if (SendTutorialTrigger(TutorialAction::CloseDialog, {})) return true;
+        dialog->Hide(false);
+        return true;
+    }
+    return false;
+}
+
+bool DialogPresenter::GetReminderCentre(const Dialog* dialog, Duv::Vec2f& centre) const
+{
+    // Only the dialog the table has open for a question stands for its reminder.
+    const bool asking = dialog && (dialog == m_question.Get() || dialog == m_stateDialog.Get());
+    return asking && m_hooks.questionReminderCentre && m_hooks.questionReminderCentre(centre);
+}
+
+void DialogPresenter::CloseOtherPanels(bool keepZoom, Dialog* spare)
+{
+    if (m_hooks.closeOtherPanels) m_hooks.closeOtherPanels(keepZoom, spare);
+}
+
+Vesk::String DialogPresenter::GetTooltip(const char* key) const
+{
+    return m_hooks.tooltip ? m_hooks.tooltip(key) : DialogHost::GetTooltip(key);
 }
 
 void DialogPresenter::AddQueuedDialog(Dialog* dialog)

@@ -42,6 +42,24 @@ public:
     // The game's language code (the end of an age shows its word picture).
     void SetLanguage(const Vesk::String& code) { m_language = code; }
 
+    // What the dialogs ask of the table beneath them; the table scene
+    // installs its answers (without them: the middle of the screen, nothing
+    // closed, the keys as their texts).
+    struct TableHooks {
+        // The world centre of the shown player's reminder of the current question.
+        std::function<bool(Duv::Vec2f& centre)> questionReminderCentre;
+        // The zoom (unless kept), the card detail and the other overlays close.
+        std::function<void(bool keepZoom, Dialog* spare)> closeOtherPanels;
+        // The "tooltips" table's text of a key.
+        std::function<Vesk::String(const char* key)> tooltip;
+    };
+    void SetTableHooks(TableHooks hooks) { m_hooks = std::move(hooks); }
+
+    // The Back key: the newest shown dialog that Back may close is hidden
+    // (it stays, as minimised); false when there is none.
+    bool HideNewestOpenDialog();
+    const std::vector<Dialog*>& GetOpenDialogs() const { return m_open; }
+
     // SessionPresenter::ShowInfoDialog and HideInfoDialog: the information
     // dialog of the model, whose OK closes the model (the session waits on it).
     void ShowInfoDialog(InfoDialog& model);
@@ -99,6 +117,12 @@ public:
     // --- DialogHost ---
     void AddQueuedDialog(Dialog* dialog) override;
     void RemoveQueuedDialog(Dialog* dialog) override;
+    void AddOpenDialog(Dialog* dialog) override;
+    void RemoveOpenDialog(Dialog* dialog) override;
+    // The dialog the table has open for the current question grows out of its reminder.
+    bool GetReminderCentre(const Dialog* dialog, Duv::Vec2f& centre) const override;
+    void CloseOtherPanels(bool keepZoom, Dialog* spare) override;
+    Vesk::String GetTooltip(const char* key) const override;
     bool SendTutorialTrigger(TutorialAction action, const TutorialSubject& subject) override;
     void RaiseTutorialTrigger(TutorialTrigger trigger) override;
     bool IsTutorialRunning() const override;
@@ -119,6 +143,9 @@ private:
     bool m_refreshing = false;
     Vesk::String m_language{"EN"};
     std::vector<Vesk::RefPtr<Dialog>> m_queue;
+    // Not held: a dialog leaves the list when it hides or goes.
+    std::vector<Dialog*> m_open;
+    TableHooks m_hooks;
     std::map<const InfoDialog*, Vesk::RefPtr<Dialog>> m_infoDialogs;
     Vesk::RefPtr<GameConfirmDialog> m_confirmation;
     Vesk::RefPtr<EndOfGameView> m_endOfGame;

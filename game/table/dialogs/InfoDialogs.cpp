@@ -13,13 +13,15 @@ namespace Zov {
 
 namespace {
 
-void BindHotkey(Duv::Area* button, const char* key)
+void BindHotkey(Duv::Area* button, const char* key, bool focusTarget = false)
 {
     button->SetTapIgnored(false);
     Duv::HotkeyManager* hotkeys = Duv::GetHotkeyManager();
     if (!hotkeys) return;
     hotkeys->AddHotkeyComponent(button, Duv::GetCurrentScene());
     hotkeys->BindHotkeyTap(key, button, Duv::GetCurrentScene());
+    // Reached by the arrow keys too, with no hint of its own.
+    if (focusTarget) hotkeys->AddFocusTarget(Vesk::String(""), button, Duv::GetCurrentScene(), 1000);
 }
 
 }  // namespace
@@ -137,8 +139,8 @@ void GameConfirmDialog::Hide(bool remove)
 
 void GameConfirmDialog::RefreshControls()
 {
-    BindHotkey(m_confirm, "yes");
-    BindHotkey(m_cancel, "no");
+    BindHotkey(m_confirm, "yes", true);
+    BindHotkey(m_cancel, "no", true);
     Dialog::RefreshControls();
 }
 

@@ -323,7 +323,11 @@ bool GameScene::OnBoardTap(Duv::Component* component, const Vesk::GestureEvent& 
     if (!board || !IsOrInside(board, component)) return false;
     CardInstance* card = FindBoardCardAt(*m_shownPlayer, tap->x, tap->y);
     const CardDefinition* definition = card ? card->GetCivil() : nullptr;
-    if (!definition) return false;
+    if (!definition) {
+        // The board's tactic, colonies and pacts.
+        CardInstance* military = FindBoardMilitaryCardAt(*m_shownPlayer, tap->x, tap->y);
+        return military && OnBoardMilitaryCardTap(military);
+    }
     const int seat = m_shownPlayer->GetSeatIndex();
     if (definition->IsLeader() || definition->IsGovernment() || definition->IsActionCard() ||
         (definition->IsWonder() && table->GetBoard(seat).GetWonderInProgress() == card)) {

@@ -53,6 +53,7 @@ GameScene::GameScene(GameSession& session, bool tutorial, TableHost* host)
     }
     m_dialogPresenter = std::make_unique<DialogPresenter>();
     m_dialogPresenter->SetSession(&session);
+    InstallDialogHooks();
     // The dialogs' military cards wear the table's faces, small side up.
     SetMilitaryCardFaces([](const MilitaryCardDefinition* card) {
         Vesk::RefPtr<MilitaryCard> face(new MilitaryCard(card));

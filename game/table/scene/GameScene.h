@@ -31,6 +31,7 @@ class HotkeyManager;
 class ComponentsLoader;
 class BugReportWindow;
 class CardSlot;
+class CountDownTimer;
 class CountDownTimerLabel;
 class LogArea;
 class LogBuffer;
@@ -210,6 +211,8 @@ public:
     // the banks' detail and a rating's explanation, all but the one given;
     // true when anything closed.
     bool CloseOverlays(bool keepZoom, const Duv::Component* except);
+    // The dialogs' presenter asks the table for reminders, overlays and hints.
+    void InstallDialogHooks();
     // The time control's explanation, made on the first tap on the timer.
     TimerInfo* GetTimerInfo() const { return m_timerInfo.Get(); }
     // The turn's buttons as the state allows them: undo and redo, end turn
@@ -276,6 +279,8 @@ public:
     // them, where taps reach them), 72 apart.
     const std::vector<Vesk::RefPtr<Duv::Area>>& GetRatingTokens() const { return m_ratingTokens; }
 
+    // The shown player's reminder of the question being asked: its world centre (false: none).
+    bool FindQuestionReminderCentre(Duv::Vec2f& centre) const;
     // The shown dialog steps aside (the table stays playable) and comes back.
     void MinimiseShownDialog();
     bool IsShownDialogMinimised() const;
@@ -300,6 +305,8 @@ public:
     // The game log panel and its background.
     void ToggleLog();
     bool IsLogOpen() const { return m_logOpen; }
+    // The decision asked over the table, or null.
+    ActionMenu* GetDecisionMenu() const;
 
     // --- accessors -------------------------------------------------------------------------
     Duv::Area* GetCardRow() const { return m_cardRow.Get(); }
@@ -456,6 +463,37 @@ public:
     Duv::Area* GetAnswerButton(int index) const;
     void RebuildPlayerAreas() override;
     void AddSeat(Player& player) override;
+    // What the session shows beside the turn's steps (GameSceneSession.cpp):
+    // captions, skies and board effects, the framed steps of other players
+    // and the opponent's turn summary, the event's explanation, the revealed
+    // military hand, the overview's highlights, avatars and card texts, the
+    // hands' arrangement, atlases loaded ahead, the lobby's timer.
+    void ShowCaption(const char* name, bool shown) override;
+    void SetNight(Player* player, bool night) override;
+    void PlayBoardEffect(Player* player, const CardDefinition* card, bool construction) override;
+    float ShowActionStep(Player* sender, const ActionFrame& frame, const ActionTarget& target) override;
+    void RemoveActionFrame() override;
+    void ShowTurnSummary(Player* player, const ActionFrame& frame) override;
+    void RemoveTurnSummary() override;
+    void ShowEventText(const ActionFrame& frame, CardInstance* card) override;
+    void ShowMilitaryHandOpen(Player* player, bool open) override;
+    void HighlightOverview(Player* player, bool on) override;
+    void RefreshCardTexts() override;
+    void RefreshAvatar(Player* player) override;
+    void SetHandLayout(Player* player, int mode) override;
+    void RelayoutHand(Player* player, bool military, float seconds) override;
+    void PreloadAtlas(const char* description, const char* picture) override;
+    void OpenOnlineLobby() override;
+    bool IsHandOverShown() const override;
+    bool IsQuestionChoiceComplete() const override;
+    void ShowLobbyTimer(Player* firstWaited, bool shown, bool localWaited) override;
+    Duv::Area* GetActionStepFrame() const { return m_stepFrame.Get(); }
+    Duv::Area* GetTurnSummaryFrame() const { return m_summaryFrame.Get(); }
+    Duv::Area* GetEventTextFrame() const { return m_eventText.Get(); }
+    Duv::Component* GetPresentedEventCard() const;
+    // The table component a step's frame stands beside (the nation ratings
+    // when the target is out of sight).
+    Duv::Component* FindStepTarget(const ActionTarget& target) const;
     int GetUserSetting(const char* key, int defaultValue) const override;
     void SetUserSetting(const char* key, int value) override;
 
@@ -549,6 +587,8 @@ private:
     bool OnMenuChoice(Duv::Component* sender, Vesk::GestureEvent* event);
     // Closes a decision menu whose state the session has left.
     void CloseStaleDecisionMenu();
+    // True for a tap (a hotkey's among them) outside an open decision menu: it is held.
+    bool HoldsTableGesture(Duv::Component* sender, const Vesk::GestureEvent* event) const;
     // The decision menu over the table goes (a choice was made, or Back); false when none was open.
     bool CloseTableMenu();
     // Shows a decision menu over the table; false for none.
@@ -563,6 +603,12 @@ private:
     // The technology of the player's board whose face is under the design point, or null.
     CardInstance* FindBoardTechnologyAt(const Player& player, float x, float y) const;
     CardInstance* FindWonderInProgressAt(const Player& player, float x, float y) const;
+    // The board's tactic, colony or pact whose face is under the design point, or null.
+    CardInstance* FindBoardMilitaryCardAt(const Player& player, float x, float y) const;
+    // A tap on such a card with the zoom closed: the tactic opens the units'
+    // page, one of several colonies or pacts their page, any other its
+    // detail (GameSceneSession.cpp).
+    bool OnBoardMilitaryCardTap(CardInstance* card);
     // Any civil card of the player's board whose face is under the design point (the last hit), or null.
     CardInstance* FindBoardCardAt(const Player& player, float x, float y) const;
     // A tap on the shown board opens the zoom on the card's group or its detail;
@@ -780,6 +826,10 @@ private:
     std::map<int, Vesk::RefPtr<Duv::Area>> m_deckHolders;
     float m_holdMs = 0.0f;
     Player* m_heldPlayer = nullptr;
+    // The framed step of another player, the opponent's turn summary and the
+    // event's explanation (GameSceneSession.cpp).
+    Vesk::RefPtr<Duv::Area> m_stepFrame, m_summaryFrame, m_eventText;
+    Duv::CountDownTimer* m_boundTimer = nullptr;
 
     std::map<const Player*, std::unique_ptr<PlayerParts>> m_players;
     std::shared_ptr<BoardViews> m_boardViews;

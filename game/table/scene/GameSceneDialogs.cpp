@@ -166,6 +166,15 @@ bool GameScene::ShowTovarikEndTurnWarnings(Player* player, int option)
 
 // --- overlays ---------------------------------------------------------------------------------------
 
+void GameScene::InstallDialogHooks()
+{
+    DialogPresenter::TableHooks hooks;
+    hooks.questionReminderCentre = [this](Duv::Vec2f& centre) { return FindQuestionReminderCentre(centre); };
+    hooks.closeOtherPanels = [this](bool keepZoom, Dialog* spare) { CloseOverlays(keepZoom, spare); };
+    hooks.tooltip = [this](const char* key) { return m_host->GetTooltip(key); };
+    m_dialogPresenter->SetTableHooks(std::move(hooks));
+}
+
 bool GameScene::CloseOverlays(bool keepZoom, const Duv::Component* except)
 {
     bool closed = CloseTableMenu();

@@ -31,6 +31,8 @@
 #include "game/session/events/TableEvents.h"
 #include "game/table/menus/ActionMenu.h"
 #include "game/table/views/detail/CardDetailArea.h"
+#include "game/table/views/faces/CivilCard.h"
+#include "game/table/views/faces/MilitaryCard.h"
 #include "game/table/menus/DecisionMenus.h"
 #include "game/table/menus/DiscardMarks.h"
 #include "game/table/dialogs/InfoDialogs.h"
@@ -143,6 +145,7 @@ bool GameScene::OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* event
         DropClosedDialogs();
         return true;
     }
+    if (HoldsTableGesture(static_cast<Duv::Component*>(sender), event)) return true;
     if (event && sender == static_cast<Vesk::GestureAccepter*>(m_reportButton.Get()) &&
         event->GetTypeName() == Duv::kUIButtonEvent) {
         OpenBugReport();
@@ -342,6 +345,8 @@ bool GameScene::OnBackPressed()
 {
     if (Duv::Area* dialog = GetShownDialogView(); dialog && dialog->IsVisible()) {
         MinimiseShownDialog();
+    } else if (m_dialogPresenter->HideNewestOpenDialog()) {
+        // A dialog that Back may close stepped aside; its reminder brings it back.
     } else if (m_zoomOpen) {
         CloseZoom();
     } else if (m_detailCard) {
@@ -457,10 +462,30 @@ void GameScene::PresentEventCard(CardInstance* card, bool faceUp)
     if (!m_eventStage) return;
     m_eventStage->RemoveAllChildren();
     if (!card) return;
-    // A large card of its own: the bound card view stays where the model has it.
-    Vesk::RefPtr<Duv::Card> shown(new Duv::Card());
+    // A large card of its own: the bound card view stays where the model has
+    // it. With the board views it wears the card's own face.
+    Vesk::RefPtr<Duv::Card> shown;
+    if (UsesBoardViews()) {
+        Vesk::RefPtr<MyCard> face;
+        if (card->IsMilitary())
+            face = new MilitaryCard(card->GetMilitary());
+        else if (card->IsCivil())
+            face = new CivilCard(card->GetCivil());
+        if (face) face->ShowLarge();
+        shown = face.Get();
+    }
+    if (!shown) shown = new Duv::Card();
     shown->SetName("presentedEvent");
-    shown->SetSize(m_eventStage->GetWidth(), m_eventStage->GetHeight());
+    const float w = m_eventStage->GetWidth(), h = m_eventStage->GetHeight();
+    if (shown->GetWidth() > 0 && shown->GetHeight() > 0) {
+        // Fitted into the stage, keeping its proportions.
+        const float scale = std::min(w / shown->GetWidth(), h / shown->GetHeight());
+        shown->SetByCenter(true);
+        shown->SetScale(scale, scale);
+        shown->SetPosition(w / 2, h / 2);
+    } else {
+        shown->SetSize(w, h);
+    }
     shown->SetFacing(faceUp ? Duv::kFacingUp : Duv::kFacingDown);
     m_eventStage->AddChild(shown);
 }
@@ -689,7 +714,6 @@ bool GameScene::OnResignConfirmation(Duv::Component* component, const Vesk::Gest
     if (!m_resignConfirmation->OnButtonTap(component, gesture)) return m_resignConfirmation->Holds(component);
     const bool resign = m_resignTag == "resign";
     if (m_resignConfirmation->GetAnswer() == ConfirmDialog::Yes) {
-        PlaySound("BUTTON_GENERIC");
         if (resign) {
             m_host->ReportAnalytics("PMRESRESY", {});
             if (m_session->GetGameKind() == GameSession::kSinglePlayer) {
@@ -703,7 +727,6 @@ bool GameScene::OnResignConfirmation(Duv::Component* component, const Vesk::Gest
             m_host->AbandonOnlineGame();
         }
     } else {
-        PlaySound("BUTTON_GENERIC");
         m_host->ReportAnalytics(resign ? "PMRESRESN" : "PMRESABN", {});
     }
     m_resignConfirmation->Hide();

@@ -520,6 +520,22 @@ CardInstance* GameScene::FindBoardCardAt(const Player& player, float x, float y)
     return found;
 }
 
+CardInstance* GameScene::FindBoardMilitaryCardAt(const Player& player, float x, float y) const
+{
+    TableModel* table = m_session->GetTable();
+    const int seat = player.GetSeatIndex();
+    if (!m_boardViews || !m_boardViews->faces || !table || seat < 0 || seat >= table->GetPlayerCount()) return nullptr;
+    const PlayerBoardModel& board = table->GetBoard(seat);
+    CardInstance* found = nullptr;
+    for (const auto* cards : {&board.GetTacticCards(), &board.GetColonyCards(), &board.GetPactCards()})
+        for (const CardInstanceRef& card : *cards)
+            if (card && card->IsMilitary() && IsShownAt(m_boardViews->faces->FindFace(card.Get()), x, y))
+                found = card.Get();
+    if (CardInstance* tactic = table->GetTacticCard(seat))
+        if (IsShownAt(m_boardViews->faces->FindFace(tactic), x, y)) found = tactic;
+    return found;
+}
+
 CardInstance* GameScene::FindWonderInProgressAt(const Player& player, float x, float y) const
 {
     TableModel* table = m_session->GetTable();
@@ -663,6 +679,20 @@ void GameScene::RegisterAvatarHints(Duv::HotkeyManager& hotkeys)
         const Vesk::String text = DarkenPlayerColors(faceart::TextWithArgs(faceart::kTooltips, Vesk::String(key.c_str()), args));
         hotkeys.AddFocusTargetWithText(text, action, avatar, this, kDelayMs);
     }
+}
+
+bool GameScene::FindQuestionReminderCentre(Duv::Vec2f& centre) const
+{
+    UnresolvedAction* asked = m_session->GetCurrentQuestion();
+    if (!asked || !m_boardViews || !m_shownPlayer) return false;
+    auto it = m_boardViews->reminders.find(m_shownPlayer);
+    if (it == m_boardViews->reminders.end()) return false;
+    for (const auto& reminder : it->second->GetReminders()) {
+        if (reminder->GetQuestion() != asked || !reminder->GetParent()) continue;
+        centre = reminder->LocalToWorld(reminder->GetWidth() / 2, reminder->GetHeight() / 2);
+        return true;
+    }
+    return false;
 }
 
 void GameScene::RefreshReminderPulse()
@@ -859,6 +889,21 @@ bool GameScene::CloseTableMenu()
     m_boardViews->menuState = nullptr;
     if (m_boardViews->reminderCardKey.IsEmpty()) m_boardViews->reminderMenu.Reset();
     return true;
+}
+
+ActionMenu* GameScene::GetDecisionMenu() const
+{
+    return m_boardViews && m_boardViews->menuState ? m_boardViews->tableMenu.Get() : nullptr;
+}
+
+bool GameScene::HoldsTableGesture(Duv::Component* sender, const Vesk::GestureEvent* event) const
+{
+    // A decision asked over the table is answered first: its menu takes every
+    // tap of the pointer, and the table's hotkeys (delivered as taps on their
+    // parts) are held the same way.
+    if (!m_boardViews || !m_boardViews->tableMenu || !m_boardViews->menuState || !event) return false;
+    if (!event->IsKindOf(Vesk::kTapGestureEvent) && event->GetTypeName() != Duv::kUIButtonEvent) return false;
+    return !IsOrInside(sender, m_boardViews->tableMenu.Get());
 }
 
 void GameScene::CloseStaleDecisionMenu()

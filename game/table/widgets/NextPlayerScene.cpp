@@ -9,10 +9,11 @@
 #include "framework/app/hotkeys/HotkeyManager.h"
 #include "framework/session/EventSession.h"
 #include "framework/ui/core/Button.h"
-#include "framework/ui/display/Avatar.h"
 #include "game/rules/player/Player.h"
 #include "game/rules/player/PlayerColors.h"
 #include "game/session/session/GameSession.h"
+#include "game/table/scene/TableButtons.h"
+#include "game/table/views/panels/Avatar.h"
 #include "game/table/widgets/Label.h"
 #include "game/table/widgets/PlayerNames.h"
 #include "game/table/widgets/Sounds.h"
@@ -24,10 +25,6 @@ namespace {
 
 constexpr float kPanelWidth = 1200;
 constexpr float kPanelHeight = 320;
-constexpr char kButtonImage[] = "common/frames/normal_but.png";
-constexpr char kButtonDisabledImage[] = "common/frames/normal_but_dis.png";
-constexpr float kButtonWidth = 300;
-constexpr float kButtonHeight = 123;
 
 }  // namespace
 
@@ -35,7 +32,6 @@ NextPlayerScene::NextPlayerScene() = default;
 
 NextPlayerScene::~NextPlayerScene()
 {
-    m_caption.Reset();
     m_button.Reset();
     m_pendingPlayer.Reset();
     m_label.Reset();
@@ -56,10 +52,10 @@ void NextPlayerScene::Build()
     m_window->CenterHorizontally();
     m_window->CenterVertically();
 
-    m_avatar = new Duv::Avatar();
+    m_avatar = new Avatar();
     m_avatar->SetByCenter(true);
-    m_avatar->SetSize(0.75f * 400, 0.75f * 400);
-    m_avatar->SetNamePlateShown(false);
+    m_avatar->LayoutLarge(0.75f);
+    m_avatar->SetNameVisible(false);
     m_window->AddChild(m_avatar);
     m_avatar->CenterHorizontally();
     m_avatar->SetPosition(m_avatar->GetX(), -75);
@@ -72,13 +68,10 @@ void NextPlayerScene::Build()
     root->SetAreaColor({0, 0, 0, 255});
     root->SetAlpha(0);
 
-    m_button = Duv::Area::CreateThreePatch(kButtonImage, 0.333333f, 0.666666f);
+    // The framed round button of the dialogs: a light caption on its dark frame.
+    m_button = new ButtonRound(0);
     m_button->SetName("ok");
-    m_button->SetSize(kButtonWidth, kButtonHeight);
     m_button->SetByCenter(true);
-    m_caption = new Label("", 0, 0, kStyleBasic, kButtonWidth, kButtonHeight);
-    m_caption->SetSize(kButtonWidth, kButtonHeight);
-    m_button->AddChild(m_caption);
     m_window->AddChild(m_button);
     m_button->SetPosition(0.5f * m_window->GetWidth(), m_window->GetHeight() - 20);
     m_window->SetVisible(false);
@@ -99,11 +92,6 @@ Vesk::String NextPlayerScene::GetTurnText(const Player* player)
     return DarkenPlayerColors(text);
 }
 
-Vesk::String NextPlayerScene::GetPicturePath(const Vesk::String& id)
-{
-    return Vesk::String("avatars/common/") + id + ".png";
-}
-
 void NextPlayerScene::ShowFor(Player* player)
 {
     if (!m_window) {
@@ -115,8 +103,11 @@ void NextPlayerScene::ShowFor(Player* player)
         if (Vesk::BaseScene* shown = Duv::GetCurrentScene()) shown->Resume();
         return;
     }
-    m_label->SetText(GetTurnText(player).CStr());
-    m_avatar->SetPictureName(m_pictureId.IsEmpty() ? player->avatar.CStr() : GetPicturePath(m_pictureId).CStr());
+    m_label->SetRawText(GetTurnText(player).CStr());
+    // The player's colour frames and plate and his leader's picture.
+    m_avatar->SetPlayer(player, nullptr, true);
+    if (!m_pictureId.IsEmpty()) m_avatar->SetPictureName(Avatar::GetPicturePath(m_pictureId).CStr());
+    m_avatar->SetColonisationBonusVisible(false);
     m_window->SetVisible(true);
     GetRoot()->SetAlpha(255);
     GetRoot()->ApplyChanges();
@@ -128,12 +119,12 @@ void NextPlayerScene::RefreshButton()
 {
     if (!m_button) return;
     if (m_waiting) {
-        m_button->SetTexture(Duv::LoadImage(kButtonDisabledImage));
-        m_caption->SetText(CommonText("loading_scene_text").CStr());
+        m_button->ShowDisabled();
+        m_button->SetCaption(CommonText("loading_scene_text").CStr());
         return;
     }
-    m_button->SetTexture(Duv::LoadImage(kButtonImage));
-    m_caption->SetText(CommonText("ok").CStr());
+    m_button->ShowNormal();
+    m_button->SetCaption(CommonText("ok").CStr());
     m_button->SetTapIgnored(false);
     if (Duv::HotkeyManager* hotkeys = Duv::GetHotkeyManager()) {
         hotkeys->AddHotkeyComponent(m_button, this);
@@ -173,6 +164,7 @@ bool NextPlayerScene::OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent*
         // The session waited for the hand-over.
         if (Vesk::RefPtr<Duv::EventSession> session = Duv::EventSession::GetCurrent()) session->SetPaused(false);
         if (Vesk::RefPtr<GameSession> game = GameSession::GetCurrentGame()) game->RefreshTable();
+        m_button->FlashPressed(m_button->GetVisualState(), 400);
         if (Sounds* sounds = Sounds::Get()) sounds->PlayButtonSound();
         return true;
     }

@@ -7,12 +7,10 @@
 // catches up, the button is disabled and shows the loading text.
 #include "framework/app/scenes/Scene.h"
 
-namespace Duv {
-class Avatar;
-}
-
 namespace Zov {
 
+class Avatar;
+class ButtonRound;
 class Label;
 class Player;
 class Window;
@@ -49,27 +47,23 @@ public:
     // The "common" text of "next_player_turn" for the player, his name
     // escaped, the player colours darkened for the light panel.
     static Vesk::String GetTurnText(const Player* player);
-    // The avatar picture of a leader's identifier.
-    static Vesk::String GetPicturePath(const Vesk::String& id);
 
     bool IsShown() const { return m_shown; }
     bool IsWaiting() const { return m_waiting; }
     Window* GetWindow() const { return m_window; }
-    Duv::Avatar* GetAvatar() const { return m_avatar; }
+    Avatar* GetAvatar() const { return m_avatar; }
     Label* GetLabel() const { return m_label; }
-    Duv::Area* GetButton() const { return m_button; }
-    Label* GetButtonCaption() const { return m_caption; }
+    ButtonRound* GetButton() const { return m_button; }
 
 private:
     void Hide();
     void RefreshButton();
 
     Vesk::RefPtr<Window> m_window;
-    Vesk::RefPtr<Duv::Avatar> m_avatar;
+    Vesk::RefPtr<Avatar> m_avatar;
     Vesk::RefPtr<Label> m_label;
     Vesk::RefPtr<Player> m_pendingPlayer;
-    Vesk::RefPtr<Duv::Area> m_button;
-    Vesk::RefPtr<Label> m_caption;
+    Vesk::RefPtr<ButtonRound> m_button;
     Vesk::String m_pictureId;
     bool m_shown = false;
     bool m_waiting = false;

@@ -13,9 +13,15 @@ TEST(AccountMessagesTest, ASignInReplyTakesItsReadDefaults)
 {
     RefPtr<LoginResponseMessage> reply(new LoginResponseMessage);
     reply->record.rank = 9;
+    reply->record.avatar = "old.png";
+    reply->record.email = "old@example.invalid";
+    reply->record.gender = "Male";
     reply->ReadFromConfig(Tree("{user_id: 12, login: ann}").Get());
     EXPECT_EQ(reply->record.userId, 12);
     EXPECT_EQ(reply->record.rank, -1);  // missing: the default, not what it held
+    EXPECT_TRUE(reply->record.avatar.IsEmpty());
+    EXPECT_TRUE(reply->record.email.IsEmpty());
+    EXPECT_TRUE(reply->record.gender.IsEmpty());
     EXPECT_EQ(reply->result, -1);
     EXPECT_EQ(reply->lastAckedMessage, -1);
     EXPECT_FLOAT_EQ(reply->record.topPercents, 100.0f);

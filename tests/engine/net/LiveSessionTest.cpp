@@ -52,6 +52,12 @@ struct Player : NetClientHost {
         applied.push_back(move->senderPlayerId);
     }
     int32_t SignInClientVersion() override { return 360; }
+    // The session the sign-in loads (-1: none).
+    int32_t reload = -1;
+    void OnLoggedIn(const LoginResponse&, int32_t, int32_t* session) override
+    {
+        if (session) *session = reload;
+    }
 };
 
 class LiveSessionTest : public ::testing::Test {
@@ -185,6 +191,139 @@ TEST_F(LiveSessionTest, InfoMessagesSkipWhatTheServerHasSeen)
     EXPECT_EQ(data->Get("info_msg_id")->GetInt("info_game_event_id", -1), 5);
     EXPECT_EQ(data->Get("info_msg_id")->GetInt("info_order", -1), 3);
     EXPECT_EQ(data->GetInt("sessionID", -1), 3);
+}
+
+}  // namespace
+}  // namespace Vesk
+
+namespace Vesk {
+namespace {
+
+// An event that cannot be written.
+class BrokenEvent : public BaseEvent {
+public:
+    BrokenEvent() : BaseEvent(kMoveEvent) {}
+    int Serialize(SerializationContext&) override { return 2; }
+};
+
+class HeldEventsTest : public LiveSessionTest {
+protected:
+    void SignIn(int i)
+    {
+        RefPtr<OnlineAccount> account(new OnlineAccount);
+        account->SetLogin(i == 0 ? "ann" : "bob");
+        MakeSignInDigests("secret", &account->password, &account->password2);
+        m_clients[i]->Login(account.Get(), 0);
+        ASSERT_TRUE(Pump([&] { return m_clients[i]->IsConnected(); })) << "client " << i;
+    }
+    RefPtr<BaseEvent> Move(int32_t cell, int32_t value)
+    {
+        RefPtr<MoveEvent> move(new MoveEvent);
+        move->cell = cell;
+        move->value = value;
+        return RefPtr<BaseEvent>(move.Get());
+    }
+};
+
+// One run of game events with an event that cannot be written in its middle:
+// the events ahead of it and after it all reach the session; it alone is lost.
+TEST_F(HeldEventsTest, AnEventThatCannotBePackedCostsOnlyItself)
+{
+    ASSERT_NO_FATAL_FAILURE(SignIn(0));
+    m_clients[0]->LoadSession(7);
+    ASSERT_TRUE(Pump([&] { return m_clients[0]->GetCurrentSessionId() == 7; }));
+    RefPtr<BaseEvent> broken(new BrokenEvent);
+    for (int32_t cell = 0; cell < 3; ++cell) ASSERT_TRUE(m_clients[0]->SendGameEvent(Move(cell, 1).Get(), nullptr, false));
+    ASSERT_TRUE(m_clients[0]->SendGameEvent(broken.Get(), nullptr, false));
+    for (int32_t cell = 3; cell < 5; ++cell) ASSERT_TRUE(m_clients[0]->SendGameEvent(Move(cell, 1).Get(), nullptr, false));
+    ASSERT_TRUE(Pump([&] { return m_players[0].applied.size() == 5 && !m_clients[0]->HasUndeliveredMessages(); }));
+    for (int32_t cell = 0; cell < 5; ++cell) EXPECT_EQ(m_players[0].board[cell], 1) << cell;
+    EXPECT_EQ(m_game.GetSessionEventCount(7), 5u);
+}
+
+// The envelope itself: a run broken at its fourth message packs the three
+// ahead of it; the broken one, first of the next call, packs nothing.
+TEST_F(HeldEventsTest, PackingStopsBeforeTheMessageThatFails)
+{
+    std::vector<RefPtr<NetMessage>> queue;
+    for (int32_t cell = 0; cell < 3; ++cell) queue.push_back(m_envelopes[0]->WrapGameEvent(Move(cell, 1).Get(), 7, false, 350));
+    RefPtr<BaseEvent> broken(new BrokenEvent);
+    queue.push_back(m_envelopes[0]->WrapGameEvent(broken.Get(), 7, false, 350));
+    queue.push_back(m_envelopes[0]->WrapGameEvent(Move(4, 1).Get(), 7, false, 350));
+    std::vector<uint8_t> bytes;
+    EXPECT_EQ(m_envelopes[0]->Pack(queue, 0, 10, 350, bytes), 3);
+    NetPacketContent content;
+    ASSERT_TRUE(m_envelopes[0]->Read(bytes.data(), bytes.size(), m_events.Get(), content));
+    EXPECT_EQ(content.announced, 3);
+    EXPECT_EQ(content.events.size(), 3u);
+    EXPECT_EQ(m_envelopes[0]->Pack(queue, 3, 13, 350, bytes), 0);
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_EQ(m_envelopes[0]->Pack(queue, 4, 13, 350, bytes), 1);
+}
+
+// A packet that announces no message confirms nothing, whatever number its
+// header carries; the next packet that announces one confirms all of it.
+TEST_F(HeldEventsTest, AHeaderWithoutMessagesConfirmsNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(SignIn(0));
+    m_clients[0]->LoadSession(7);
+    ASSERT_TRUE(Pump([&] { return m_clients[0]->GetCurrentSessionId() == 7 && !m_clients[0]->HasUndeliveredMessages(); }));
+    m_game.SetBareConfirmations(true);
+    RefPtr<NetMessageConfig> quiet(new NetMessageConfig(-1, 1));
+    ASSERT_TRUE(m_clients[0]->SendConfig(quiet.Get(), "nothing", nullptr, false));
+    const size_t queries = m_game.GetReceivedQueries().size();
+    ASSERT_TRUE(Pump([&] { return m_game.GetReceivedQueries().size() == queries + 1; }));
+    Pump([] { return false; }, 60);
+    EXPECT_EQ(m_clients[0]->GetUnacknowledgedCount(), 1u);
+
+    m_game.SetBareConfirmations(false);
+    RefPtr<NetMessageConfig> again(new NetMessageConfig(-1, 1));
+    ASSERT_TRUE(m_clients[0]->SendConfig(again.Get(), "nothing", nullptr, false));
+    ASSERT_TRUE(Pump([&] { return m_clients[0]->GetUnacknowledgedCount() == 0; }));
+}
+
+// Game events the server did not confirm before the connection was lost wait
+// in the held list over the reconnect, count as undelivered, and go out again
+// once the session code releases them; cleared, they are gone.
+TEST_F(HeldEventsTest, UnconfirmedGameEventsWaitOverAReconnectUntilReleased)
+{
+    m_players[0].reload = 7;
+    ASSERT_NO_FATAL_FAILURE(SignIn(0));
+    ASSERT_TRUE(Pump([&] { return m_clients[0]->GetCurrentSessionId() == 7; }));
+    m_game.SetConfirming(false);
+    for (int32_t cell = 0; cell < 2; ++cell) ASSERT_TRUE(m_clients[0]->SendGameEvent(Move(cell, 1).Get(), nullptr, true));
+    ASSERT_TRUE(Pump([&] { return m_players[0].applied.size() == 2; }));
+    EXPECT_EQ(m_clients[0]->GetUnacknowledgedCount(), 2u);
+    EXPECT_EQ(m_clients[0]->CountUnacknowledgedGameEvents(), 2);
+
+    m_game.DropAll();
+    ASSERT_TRUE(Pump([&] { return m_clients[0]->GetState() == kNetOffline; }));
+    m_game.SetConfirming(true);
+    ASSERT_NO_FATAL_FAILURE(SignIn(0));
+    ASSERT_TRUE(Pump([&] { return m_clients[0]->GetCurrentSessionId() == 7 && m_clients[0]->GetOutgoingCount() == 0; }));
+    EXPECT_EQ(m_clients[0]->GetHeldCount(), 2u);
+    EXPECT_TRUE(m_clients[0]->HasUndeliveredMessages());
+    Pump([] { return false; }, 50);
+    EXPECT_EQ(m_game.GetSessionEventCount(7), 2u) << "held events wait for the session";
+
+    m_clients[0]->ReleaseHeldMessages();
+    ASSERT_TRUE(Pump([&] { return !m_clients[0]->HasUndeliveredMessages(); }));
+    EXPECT_EQ(m_game.GetSessionEventCount(7), 4u);
+    EXPECT_EQ(m_clients[0]->GetHeldCount(), 0u);
+
+    // Once more, and this time the session was built anew: nothing goes.
+    m_game.SetConfirming(false);
+    ASSERT_TRUE(m_clients[0]->SendGameEvent(Move(5, 1).Get(), nullptr, true));
+    ASSERT_TRUE(Pump([&] { return m_game.GetSessionEventCount(7) == 5; }));
+    m_game.DropAll();
+    ASSERT_TRUE(Pump([&] { return m_clients[0]->GetState() == kNetOffline; }));
+    m_game.SetConfirming(true);
+    ASSERT_NO_FATAL_FAILURE(SignIn(0));
+    ASSERT_TRUE(Pump([&] { return m_clients[0]->GetHeldCount() == 1u; }));
+    m_clients[0]->ClearHeldMessages();
+    ASSERT_TRUE(Pump([&] { return !m_clients[0]->HasUndeliveredMessages(); }));
+    Pump([] { return false; }, 50);
+    EXPECT_EQ(m_game.GetSessionEventCount(7), 5u);
 }
 
 }  // namespace

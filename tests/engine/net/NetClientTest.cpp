@@ -598,6 +598,42 @@ TEST_F(NetClientTest, QueueFaultsKeepWhatCanStillBeDelivered)
     EXPECT_EQ(echo.texts.back(), "c");
 }
 
+// A pause no longer than the shortest timeout changes nothing; a longer one
+// signs in again with the same account.
+TEST_F(NetClientTest, OnlyALongPauseSignsInAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(StartServer([&](const auto&) { return Accept(); }));
+    m_client->Login(Account().Get(), 0);
+    ASSERT_TRUE(Pump([&] { return m_client->IsConnected(); }));
+    OnlineAccount* account = m_client->GetCurrentAccount();
+    m_client->OnPause();
+    m_client->OnResume();  // at once: well inside the reply's 300 ms
+    EXPECT_TRUE(m_client->IsConnected());
+    EXPECT_EQ(m_events.logouts, 0);
+
+    m_client->OnPause();
+    usleep(400 * 1000);
+    m_client->OnResume();
+    EXPECT_EQ(m_events.logouts, 1);
+    EXPECT_TRUE(m_client->IsLoggingIn());
+    EXPECT_EQ(m_client->GetCurrentAccount(), account);
+    ASSERT_TRUE(Pump([&] { return m_client->IsConnected(); }));
+    EXPECT_EQ(m_game.GetConnections(), 2u);
+}
+
+// A copied send shares the sender's mapping: the stamps show in it.
+TEST_F(NetClientTest, ACopiedSendSharesTheMapping)
+{
+    ASSERT_NO_FATAL_FAILURE(StartServer([&](const auto&) { return Accept(); }));
+    m_client->Login(Account().Get(), 0);
+    ASSERT_TRUE(Pump([&] { return m_client->IsConnected(); }));
+    RefPtr<NetMessageConfig> message(new NetMessageConfig(-1, 1));
+    ASSERT_TRUE(m_client->SendConfig(message.Get(), "echo", nullptr, true));
+    EXPECT_EQ(message->GetBody()->GetString("query", ""), String("echo"));
+    EXPECT_TRUE(message->GetBody()->Has("timestamp"));
+    EXPECT_EQ(message->GetBody()->GetString("messageID", ""), String(kNetMessageConfigTypeName));
+}
+
 }  // namespace
 }  // namespace Vesk
 

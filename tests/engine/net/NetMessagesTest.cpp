@@ -349,6 +349,20 @@ TEST(NetMessagesTest, TypedMessagesThroughTheirMappings)
     update.ReadFromConfig(nullptr);  // ignored
 }
 
+// A configuration message starts with the sender's query counter at 0,
+// which the sender may overwrite.
+TEST(NetMessagesTest, AConfigurationMessageStartsWithItsNumberAtZero)
+{
+    RefPtr<NetMessageConfig> message(new NetMessageConfig(-1, 0));
+    ASSERT_TRUE(message->GetBody()->Has("message_number"));
+    EXPECT_EQ(message->GetBody()->GetInt("message_number", -1), 0);
+    MessageEnvelope envelope;
+    RefPtr<EndTurnMessage> end(new EndTurnMessage(3, 1, {42}));
+    RefPtr<NetMessageConfig> wrapped = envelope.Wrap(end.Get());
+    ASSERT_TRUE(wrapped);
+    EXPECT_EQ(wrapped->GetBody()->GetInt("message_number", -1), 0);
+}
+
 TEST(NetMessagesTest, FactoryKeepsFirstCreatorAndRefusesUnknownNames)
 {
     RefPtr<MessageFactory> factory(new MessageFactory);

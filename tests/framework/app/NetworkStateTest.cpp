@@ -248,7 +248,7 @@ TEST_F(NetworkTest, TheCurrentSessionResumesFromTheServerAsTheAnswerSays)
         Log hooks;
     };
     const Case cases[] = {
-        {true, "{sessionID: 12, seed: 5}", 0, {true}, {}, {}},
+        {true, "{sessionID: 12, seed: 5}", 0, {true}, {"release held"}, {}},
         {false, "{sessionID: 12, seed: 5}", 0, {}, {"clear kept", "disconnect"}, {}},
         {true, "{sessionID: 12, seed: 5, error: stale}", 0, {}, {"clear kept"}, {"load error"}},
         {true, "{sessionID: 12, seed: 5}", 3, {true}, {"clear kept"}, {"create session 12", "config applied"}},

@@ -76,6 +76,8 @@ public:
     void LoadSession(int32_t sessionId) override { log.push_back("load " + std::to_string(sessionId)); }
     bool HasUndeliveredMessages() const override { return undelivered; }
     void ClearKeptMessages() override { log.push_back("clear kept"); }
+    void ReleaseHeldMessages() override { log.push_back("release held"); }
+    void ClearHeldMessages() override { log.push_back("clear held"); }
     int32_t GetLastMessageNumber() const override { return lastMessage; }
     void SetLastMessageNumber(int32_t number) override { lastMessage = number; }
 

@@ -108,9 +108,10 @@ TEST_F(LobbyWidgetsTest, SessionNamesReachTheRowsLiterally)
 
 TEST_F(LobbyWidgetsTest, ARunningRowCountsUnreadMessagesOnlyWhenThereAreAny)
 {
-    FixedChatGroup group;
+    RefPtr<FixedChatGroup> held(new FixedChatGroup);
+    FixedChatGroup& group = *held;
     RefPtr<MultiplayerSession> session = Session(SessionYaml(6, 7, {7, 8}), kListRunning);
-    session->SetChatGroup(&group);
+    session->SetChatGroup(held.Get());
     RefPtr<RunningSessionAdapter> adapter(new RunningSessionAdapter);
     RefPtr<UIScrollList> list = ListOf(adapter, {session});
     auto* row = static_cast<RunningSessionArea*>(list->GetActiveView(0));

@@ -186,6 +186,41 @@ TEST_F(MenuTest, BackOnTheMainPageAsksBeforeTheGameEnds)
     EXPECT_EQ((std::vector<std::string>{"XD", "XDXN", "XD", "XDXN", "XD", "XDXY"}), usage);
 }
 
+// The main buttons answer the shipped hotkeys as a tap would; the quit
+// question's yes answers "confirm" (Enter).
+TEST_F(MenuTest, TheMainButtonsAndTheQuitQuestionAnswerTheirHotkeys)
+{
+    Duv::HotkeyManager* hotkeys = Duv::GetHotkeyManager();
+    ASSERT_TRUE(hotkeys);
+    const std::pair<const char*, const char*> bound[] = {
+        {"custom", "custom_game"}, {"challenges", "challenges"},     {"tutorial", "tutorial"},
+        {"passplay", "hotseat"},   {"online", "online_game"},        {"settings", "settingsButton"},
+        {"achievements", "achievements"},
+    };
+    for (const auto& [hotkey, button] : bound) {
+        Duv::HotkeyBinding* binding = hotkeys->FindBinding(hotkey);
+        ASSERT_TRUE(binding) << hotkey << " is in hotkeys.yaml";
+        ASSERT_TRUE(menu->Find(button)) << button;
+        EXPECT_EQ(menu->Find(button), binding->tapComponent.Get()) << hotkey;
+    }
+    // Ctrl+G opens the custom game's setup.
+    game->HandleKey(Vesk::KeyEvent{s3eKeyControl, 1});
+    Key(s3eKeyA + ('g' - 'a'));
+    game->HandleKey(Vesk::KeyEvent{s3eKeyControl, 0});
+    Frames(10);
+    EXPECT_TRUE(game->FindScene("MenuGameSetting"));
+    game->RequestMainMenu();
+    Frames(4);
+    menu = dynamic_cast<Zov::MenuScene1*>(game->GetRootScene());
+    ASSERT_TRUE(menu);
+
+    Key(s3eKeyEsc);
+    Frames(20);
+    ASSERT_TRUE(menu->GetExitDialog());
+    Key(s3eKeyEnter);
+    EXPECT_TRUE(game->IsQuitRequested());
+}
+
 TEST_F(MenuTest, ButtonsOfScreensTheProgramDoesNotHaveAreDisabled)
 {
     // A menu made while nothing can start the tutorial.

@@ -21,6 +21,8 @@ public:
     Duv::Card* FindCardView(const CardInstance* card) const override;
     MyCard* GetFace(CardInstance* card);
     MyCard* FindFace(const CardInstance* card) const;
+    // Every face made so far, by the card's serial number.
+    const std::map<int, Vesk::RefPtr<MyCard>>& GetFaces() const { return m_faces; }
     CardRegistry* GetRegistry() const { return m_registry; }
 
 private:

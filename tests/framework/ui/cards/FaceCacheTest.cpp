@@ -194,12 +194,15 @@ TEST_F(FaceCacheFileTest, AChangeWhilePicturesAreGivenBackShowsTheCellAsItWasUnt
     EXPECT_EQ(1u, DrawFrame().screen) << "unchanged: from its cell, its picture not wanted";
     EXPECT_TRUE(filed->PixelsGivenBack());
 
+    civtest::HeldDecodes held;
     uitest::FindByName(*card, "mark")->SetColor(10, 220, 10, 255);
     card->ApplyChanges();
     EXPECT_EQ(1u, DrawFrame().screen) << "changed: as it was, while its picture comes";
     EXPECT_TRUE(cache->DrewFromCell(card->GetFrontPart()));
     EXPECT_TRUE(filed->IsDecoding()) << "on the workers, not in the frame";
     EXPECT_EQ(1u, DrawFrame().screen) << "still on its way";
+    EXPECT_TRUE(cache->DrewFromCell(card->GetFrontPart()));
+    held.Release();
     ASSERT_TRUE(civtest::BackgroundPictures::WaitForAll());
 
     const Drawn now = DrawFrame();

@@ -8,6 +8,8 @@
 #include "game/table/dialogs/ChooseOpponentDialog.h"
 #include "game/table/dialogs/ConfirmEndTurnDialog.h"
 #include "game/table/input/ControlArea.h"
+#include "game/table/menus/ActionMenu.h"
+#include "game/session/rules/turn/DecisionMenus.h"
 #include "game/table/scene/TableButtons.h"
 #include "game/table/dialogs/DialogPresenter.h"
 #include "game/table/dialogs/EndOfGameView.h"
@@ -204,6 +206,53 @@ TEST_F(GameSceneDialogsTest, EndTurnWithAnActionLeftAsksFirstAndOnlyTheWarningsE
     ClickOn(warnings->GetEndTurnButton());
     EXPECT_FALSE(warnings->IsShown());
     EXPECT_TRUE(RunUntil([&] { return session->GetTurnPlayer() != Person(); }, 200)) << "the turn ended";
+}
+
+}  // namespace
+
+namespace {
+
+// A decision asked over the table holds the table's hotkeys as it holds the
+// pointer: Space does not open the end-turn warnings under it.
+TEST_F(GameSceneDialogsTest, ADecisionMenuOverTheTableHoldsEveryHotkeyOfTheTable)
+{
+    host.boardViews = true;
+    UseShippedHotkeys();
+    StartAtPersonsTurn();
+    Zov::InGameControlArea& controls = *scene->GetControlArea();
+    ASSERT_TRUE(RunUntil([&] { return controls.IsButtonShown(Zov::InGameControlArea::EndTurn); }, 50));
+    Duv::HotkeyBinding* endTurn = shipped->FindBinding(Vesk::String("endturn"));
+    ASSERT_TRUE(endTurn && endTurn->tapComponent.Get()) << "Space taps the end-turn button";
+
+    Zov::DecisionMenu question;
+    question.kind = Zov::DecisionMenu::TradeRoutes;
+    question.state = dynamic_cast<Zov::GameSession::BaseState*>(session->GetCurrentState());
+    question.player = Person();
+    question.text = "desc-decision-trade-routes";
+    ASSERT_TRUE(scene->ShowDecisionMenu(question));
+    Zov::ActionMenu* menu = scene->GetDecisionMenu();
+    ASSERT_TRUE(menu && !menu->GetButtons().empty());
+
+    // Every table key is held: the end turn, the log, the decks.
+    for (const char* key : {"endturn", "log"}) {
+        Duv::HotkeyBinding* binding = shipped->FindBinding(Vesk::String(key));
+        ASSERT_TRUE(binding) << key;
+        if (binding->tapComponent.Get()) shipped->TriggerHotkey(*binding);
+        Step();
+    }
+    Zov::ConfirmEndTurnDialog* warnings = scene->GetDialogs().GetEndTurnDialog();
+    EXPECT_TRUE(!warnings || !warnings->IsShown()) << "no warning under the question";
+    EXPECT_FALSE(scene->IsLogOpen());
+    EXPECT_EQ(menu, scene->GetDecisionMenu()) << "the question is still asked";
+    EXPECT_EQ(Person(), session->GetTurnPlayer());
+
+    // Answered (here: Back), the keys work again.
+    ClickOn(menu->GetButtons().back().Get());
+    Step();
+    ASSERT_EQ(nullptr, scene->GetDecisionMenu());
+    shipped->TriggerHotkey(*shipped->FindBinding(Vesk::String("endturn")));
+    warnings = scene->GetDialogs().GetEndTurnDialog();
+    EXPECT_TRUE(warnings && warnings->IsShown()) << "Space asks before ending a turn with actions left";
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "engine/app/input/Gesture.h"
 #include "framework/ui/display/Avatar.h"
 #include "game/rules/player/Player.h"
+#include "game/table/scene/TableButtons.h"
+#include "game/table/views/panels/Avatar.h"
 #include "game/table/widgets/Label.h"
 #include "game/table/widgets/LoadingScene.h"
 #include "game/table/widgets/NextPlayerScene.h"
@@ -239,7 +241,11 @@ TEST_F(TableScenesTest, TheHandOverCoverWaitsThenHandsOverOnAClick)
     EXPECT_STREQ("Turn of <div color=''>Ann &lt;font color=&apos;f00&apos;&gt;</div>",
                  cover->GetLabel()->GetText().CStr())
         << "the name is text, not mark-up";
-    EXPECT_EQ(Vesk::String("Loading"), cover->GetButtonCaption()->GetText());
+    EXPECT_EQ(Vesk::String("Loading"), cover->GetButton()->GetCaptionLabel()->GetText());
+    EXPECT_EQ(Zov::Button::Disabled, cover->GetButton()->GetVisualState());
+    // The person's own avatar: large, in his colour, without the colonisation badge.
+    EXPECT_TRUE(cover->GetAvatar()->IsLarge());
+    EXPECT_FALSE(cover->GetAvatar()->GetColonisationBadge() && cover->GetAvatar()->GetColonisationBadge()->IsVisible());
     EXPECT_EQ(255, cover->GetRoot()->GetDisplayedColor().a);
 
     const float bx = 424 + 600, by = 608 + 300;
@@ -248,9 +254,12 @@ TEST_F(TableScenesTest, TheHandOverCoverWaitsThenHandsOverOnAClick)
     EXPECT_TRUE(session->IsPaused());
 
     cover->SetWaiting(false);
-    EXPECT_EQ(Vesk::String("OK"), cover->GetButtonCaption()->GetText());
+    EXPECT_EQ(Vesk::String("OK"), cover->GetButton()->GetCaptionLabel()->GetText());
+    EXPECT_EQ(Zov::Button::Normal, cover->GetButton()->GetVisualState());
     Click(bx, by);
     EXPECT_FALSE(cover->IsShown());
+    EXPECT_EQ(Zov::Button::Pressed, cover->GetButton()->GetVisualState()) << "the tap shows on the button";
+    EXPECT_EQ(Zov::Button::Normal, cover->GetButton()->GetLaterState());
     EXPECT_FALSE(session->IsPaused()) << "the session goes on";
     EXPECT_EQ((std::vector<std::string>{"sounds/BUTTON_GENERIC"}), sounds.Paths());
     Frames(20, 33);

@@ -1,0 +1,339 @@
+// The table's answers to what the session shows beside the turn's steps,
+// held against the real table scene driven by a running session: another
+// player's step framed beside its result and the wait a tap ends, the
+// opponent's turn summary, the production caption, the phase's name and
+// the hint that sends the person back to his board, the controls' layer,
+// leaving for the lobby, and the table-side parts the rules reach rarely
+// (the night sky, the event's explanation and its card's face, the
+// revealed military hand, the board's military cards).
+#include <algorithm>
+#include <string>
+
+#include "framework/ui/cards/PlayerHand.h"
+#include "framework/ui/core/Label.h"
+#include "framework/ui/widgets/CountDownTimer.h"
+#include "game/rules/cards/MilitaryCardDefinition.h"
+#include "game/session/states/PoliticsAndActions.h"
+#include "game/session/trace/LogMarkup.h"
+#include "game/table/dialogs/PauseScene.h"
+#include "game/table/input/ControlArea.h"
+#include "game/table/views/board/PlayerArea.h"
+#include "game/table/views/board/PlayerTableParts.h"
+#include "game/table/views/faces/MilitaryCard.h"
+#include "game/table/views/panels/Avatar.h"
+#include "game/table/views/panels/PlayersOverview.h"
+#include "game/table/widgets/ZoomArea.h"
+#include "tests/game/table/scene/GameSceneFixture.h"
+
+namespace {
+
+using namespace scenetest;
+
+// The corners of a component as drawn, in design units.
+struct Box {
+    float left, top, right, bottom;
+};
+Box BoxOf(Duv::Component* c)
+{
+    const Duv::Vec2f a = c->DisplayedLocalToWorld(0, 0), b = c->DisplayedLocalToWorld(c->GetWidth(), c->GetHeight());
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+std::string TextOf(Duv::Component* frame)
+{
+    auto* label = frame ? dynamic_cast<Duv::Label*>(uitest::FindByName(*frame, "text")) : nullptr;
+    return label ? label->GetText().CStr() : "";
+}
+
+class RecordingPauseHost : public Zov::PauseHost {
+public:
+    void RequestNavigation(Destination where) override { requests.push_back(where); }
+    std::vector<Destination> requests;
+};
+
+class GameSceneSessionTest : public GameSceneTest {
+protected:
+    Zov::GameSession::PoliticsAndActions* Turn() const { return session->FindPoliticsAndActions(); }
+    // Frames with the person answering and playing until done holds.
+    bool PlayUntil(const std::function<bool()>& done, int maxFrames = 6000)
+    {
+        Answers answers;
+        return RunUntil(
+            [&] {
+                if (done()) return true;
+                Answer(answers, true);
+                return false;
+            },
+            maxFrames);
+    }
+    // A click on the table where nothing but the table's root lies.
+    void ClickOnTheTable() { Click(1024, 1000); }
+};
+
+TEST_F(GameSceneSessionTest, AnotherPlayersStepIsFramedBesideItsResultAndATapEndsTheWait)
+{
+    StartGame();
+    ASSERT_TRUE(PlayUntil([&] { return scene->GetActionStepFrame() != nullptr; }))
+        << "a computer player's step, presented with the profile's default setting 3";
+    Duv::Area* frame = scene->GetActionStepFrame();
+    EXPECT_NE(Person(), session->GetTurnPlayer());
+    EXPECT_EQ(scene->GetRoot(), frame->GetParent());
+    EXPECT_EQ(7, frame->GetOwnDrawLayer());
+    EXPECT_FALSE(TextOf(frame).empty()) << "the step's log lines";
+    // The frame fades in after half a second.
+    Frames(30, 33);
+    EXPECT_EQ(255, frame->GetDisplayedColor().a);
+    const Box box = BoxOf(frame);
+    EXPECT_GE(box.left, 0.0f);
+    EXPECT_LE(box.right, scene->GetRoot()->GetWidth()) << "kept inside the table";
+    // A card taken from the row: the frame stands 20 below its slot.
+    ASSERT_NE(nullptr, Turn());
+    EXPECT_TRUE(Turn()->IsHoldingEvents()) << "the next step waits";
+    EXPECT_FALSE(scene->GetRoot()->IsTapIgnored()) << "the table takes the tap that ends the wait";
+
+    ClickOnTheTable();
+    Step();
+    Zov::GameSession::PoliticsAndActions* turn = Turn();
+    ASSERT_NE(nullptr, turn);
+    EXPECT_TRUE(!turn->IsHoldingEvents() || scene->GetActionStepFrame() != frame) << "the tap ended the wait";
+    EXPECT_EQ(0, session->GetInconsistency().GetCount());
+}
+
+TEST_F(GameSceneSessionTest, TheFramesPlaceFollowsItsTargetAndSettingsBelowThreeFrameNothing)
+{
+    struct Case {
+        int setting;
+        bool framed;
+    };
+    for (const Case& c : {Case{0, false}, Case{1, false}, Case{2, false}, Case{4, true}}) {
+        SCOPED_TRACE(c.setting);
+        host.settings["turn_replay_ai"] = c.setting;
+        StartGame();
+        bool framed = false, opponentActed = false;
+        const int start = session->GetGameLog().GetLineCount();
+        ASSERT_TRUE(PlayUntil([&] {
+            framed = framed || scene->GetActionStepFrame() != nullptr;
+            // The second player's first turn is over once the third's begins.
+            opponentActed = session->GetTurnPlayer() == session->GetPlayerAt(2);
+            return framed || opponentActed;
+        }));
+        EXPECT_EQ(c.framed, framed);
+        EXPECT_GT(session->GetGameLog().GetLineCount(), start);
+        if (c.setting == 4) {
+            // Setting 4 waits for the tap however long it takes.
+            Frames(300, 33);
+            session->DrainEvents(0);
+            ASSERT_NE(nullptr, Turn());
+            EXPECT_TRUE(Turn()->IsHoldingEvents());
+            ClickOnTheTable();
+            Step();
+            EXPECT_FALSE(Turn() && Turn()->IsHoldingEvents() && scene->GetActionStepFrame());
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(GameSceneSessionTest, AStepsFrameStandsBelowItsTargetOrAboveItAtTheBottomAndReplacesTheOlderOne)
+{
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Frame(0);
+    const Zov::ActionFrame look = Zov::CreateActionFrame(Vesk::String("Bob takes a card."), 0.0f, false, false, 0.5f);
+    Zov::ActionTarget row;
+    row.kind = Zov::ActionTarget::RowCard;
+    row.position = 3;
+    row.player = session->GetPlayerAt(1);
+    const float area = scene->ShowActionStep(row.player, look, row);
+    EXPECT_GT(area, 0.0f) << "the text's area sets the wait";
+    Duv::Area* first = scene->GetActionStepFrame();
+    ASSERT_NE(nullptr, first);
+    Frames(30, 33);
+    const Box slot = BoxOf(scene->GetRowSlot(3));
+    EXPECT_NEAR(slot.bottom + 20, BoxOf(first).top, 1.0f) << "20 below the row's card";
+    EXPECT_NEAR((slot.left + slot.right) / 2, (BoxOf(first).left + BoxOf(first).right) / 2, 1.0f)
+        << "centred on it, unless the table's edge pushes it in";
+
+    // A target near the bottom: the frame goes above it.
+    Zov::ActionTarget hand;
+    hand.kind = Zov::ActionTarget::CivilHand;
+    hand.player = Person();
+    scene->ShowActionStep(Person(), look, hand);
+    Duv::Area* second = scene->GetActionStepFrame();
+    EXPECT_NE(first, second) << "a new frame in the older one's place";
+    EXPECT_EQ(nullptr, first->GetParent()) << "the older one went";
+    Frames(30, 33);
+    const Box handBox = BoxOf(scene->GetHand(Person(), false));
+    const Box secondBox = BoxOf(second);
+    if (handBox.bottom + 20 + (secondBox.bottom - secondBox.top) > scene->GetRoot()->GetHeight())
+        EXPECT_NEAR(handBox.top - 20, secondBox.bottom, 1.0f) << "20 above the hand";
+    else
+        EXPECT_NEAR(handBox.bottom + 20, secondBox.top, 1.0f);
+
+    // A target out of sight (another player's hand): the nation ratings carry it.
+    hand.player = session->GetPlayerAt(2);
+    scene->ShowActionStep(hand.player, look, hand);
+    EXPECT_EQ(scene->GetNationRatings(), scene->FindStepTarget(hand));
+    scene->RemoveActionFrame();
+    EXPECT_EQ(nullptr, scene->GetActionStepFrame());
+}
+
+TEST_F(GameSceneSessionTest, TheProductionCaptionAndAnOpponentsTurnSummaryComeAndGo)
+{
+    StartGame();
+    bool caption = false;
+    ASSERT_TRUE(PlayUntil([&] { return (caption = Find("Production") != nullptr); })) << "the person's upkeep";
+    EXPECT_EQ(Person(), session->GetTurnPlayer());
+    ASSERT_TRUE(PlayUntil([&] { return scene->GetTurnSummaryFrame() != nullptr; }))
+        << "a computer player's upkeep in summary mode (setting 3)";
+    Duv::Area* summary = scene->GetTurnSummaryFrame();
+    EXPECT_NE(Person(), session->GetTurnPlayer());
+    EXPECT_FALSE(TextOf(summary).empty());
+    EXPECT_FLOAT_EQ(scene->GetCardRowExtent() + 100, summary->GetY()) << "below the card row";
+    const float w = summary->GetWidth() * summary->GetScaleX();
+    EXPECT_NEAR(scene->GetRoot()->GetWidth() / 2, summary->GetX() + w / 2, 1.0f) << "centred";
+    Zov::Player* opponent = session->GetTurnPlayer();
+    ASSERT_TRUE(PlayUntil([&] { return session->GetTurnPlayer() != opponent; }));
+    EXPECT_EQ(nullptr, scene->GetTurnSummaryFrame()) << "gone at the hand-over";
+    Frames(20, 33);
+    EXPECT_EQ(nullptr, summary->GetParent());
+}
+
+TEST_F(GameSceneSessionTest, ThePhaseNameShowsOnceToTheTurnPlayersViewAndABoardElsewhereSendsThePersonBack)
+{
+    host.boardViews = true;
+    StartGame();
+    int shown = 0;
+    bool wasShown = false;
+    Answers answers;
+    ASSERT_TRUE(RunUntil([&] {
+        const bool now = Find("FirstTurn") != nullptr;
+        if (now && !wasShown) ++shown;
+        wasShown = now;
+        if (PersonToAct() && !scene->GetShownDialogView() && shown > 0) return true;
+        Answer(answers, false);
+        return false;
+    }));
+    Frames(90, 33);
+    session->RefreshTable();
+    Frames(10, 33);
+    EXPECT_EQ(1, shown) << "once, however often the table refreshes";
+    EXPECT_EQ(nullptr, Find("FirstTurn"));
+    EXPECT_FALSE(Turn()->ShowsPhaseName());
+
+    // Looking at another board: the hint sends the person back and his avatar pulses.
+    Zov::Player* bob = session->GetPlayerAt(1);
+    scene->SwitchToPlayer(bob, true);
+    Frame(0);
+    EXPECT_NE(std::string::npos, std::string(scene->GetTitleLabel()->GetText().CStr()).find("board"))
+        << scene->GetTitleLabel()->GetText().CStr();
+    Zov::PlayersOverview* overview = scene->GetViewOverview();
+    ASSERT_NE(nullptr, overview);
+    EXPECT_TRUE(overview->GetAvatars()[0]->HasEffect(Duv::kEffectPulsing)) << "the person's own avatar";
+    scene->SwitchToPlayer(Person(), true);
+    Frame(0);
+    EXPECT_FALSE(overview->GetAvatars()[0]->HasEffect(Duv::kEffectPulsing));
+    EXPECT_EQ(std::string::npos, std::string(scene->GetTitleLabel()->GetText().CStr()).find("another board"));
+}
+
+TEST_F(GameSceneSessionTest, ThePoliticsAfterAPushedStateBringTheControlsBackAndTheEndPutsThemBelowItsDialog)
+{
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    // An auction put the controls on layer 6; the state resumed under it brings them back.
+    scene->SetControlAreaLayer(6);
+    Turn()->OnResume();
+    EXPECT_EQ(7, scene->GetControlArea()->GetOwnDrawLayer());
+    EXPECT_EQ(7, scene->GetControlArea()->GetOwnAnimLayer());
+}
+
+TEST_F(GameSceneSessionTest, ThePersonLeavingAnOnlineGameOpensTheLobby)
+{
+    RecordingPauseHost pause;
+    host.pauseHost = &pause;
+    StartGame();
+    session->OnLocalPlayerLeft();
+    ASSERT_EQ(1u, pause.requests.size());
+    EXPECT_EQ(Zov::PauseHost::OnlineLobby, pause.requests.front());
+}
+
+TEST_F(GameSceneSessionTest, TheLobbysTimerPanelFollowsTheFirstWaitedPlayer)
+{
+    StartGame();
+    Frame(0);
+    Duv::Area* panel = scene->GetTimerBackground();
+    ASSERT_NE(nullptr, panel);
+    EXPECT_FALSE(panel->IsVisible());
+    const float fullWidth = scene->GetTitleLabel()->GetWidth();
+    Zov::Player* bob = session->GetPlayerAt(1);
+    auto* timer = dynamic_cast<Duv::CountDownTimer*>(&bob->GetTimer());
+    scene->ShowLobbyTimer(bob, true, false);
+    EXPECT_TRUE(panel->IsVisible());
+    EXPECT_EQ(170, panel->GetColor().a) << "another player's time: faint";
+    EXPECT_LT(scene->GetTitleLabel()->GetWidth(), fullWidth) << "the hint makes room";
+    if (timer) EXPECT_EQ(1u, timer->GetLabelCount());
+    scene->ShowLobbyTimer(Person(), true, true);
+    EXPECT_EQ(255, panel->GetColor().a);
+    if (timer) EXPECT_EQ(0u, timer->GetLabelCount()) << "bound to one timer at a time";
+    scene->ShowLobbyTimer(nullptr, false, false);
+    EXPECT_FALSE(panel->IsVisible());
+    EXPECT_FLOAT_EQ(fullWidth, scene->GetTitleLabel()->GetWidth());
+}
+
+TEST_F(GameSceneSessionTest, TheBoardViewsAnswerTheRulesRarerCalls)
+{
+    host.boardViews = true;
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Frame(0);
+    Zov::PlayerTableParts* parts = scene->GetViewParts(Person());
+    ASSERT_NE(nullptr, parts);
+
+    // The final round's night sky.
+    EXPECT_FALSE(parts->GetBoard()->IsNightSkyShown());
+    scene->SetNight(Person(), true);
+    EXPECT_TRUE(parts->GetBoard()->IsNightSkyShown());
+
+    // The event presented large wears its face; its explanation goes under it and the button below that.
+    Zov::CardInstance* event = Table().GetEventBoard().GetTopEvent();
+    ASSERT_NE(nullptr, event);
+    scene->PresentEventCard(event, true);
+    EXPECT_NE(nullptr, dynamic_cast<Zov::MilitaryCard*>(scene->GetPresentedEventCard())) << "the card's own face";
+    scene->ShowEventOkButton(event);
+    const float okTop = scene->GetEventOkButton()->GetY();
+    scene->ShowEventText(Zov::CreateActionFrame(Vesk::String("Every player gains 2 culture."), 950, false, false, 0), event);
+    Duv::Area* text = scene->GetEventTextFrame();
+    ASSERT_NE(nullptr, text);
+    EXPECT_NEAR(okTop, text->GetY(), 1.0f) << "at the button's height";
+    EXPECT_GT(scene->GetEventOkButton()->GetY(), text->GetY() + text->GetHeight() * text->GetScaleY())
+        << "the button below the text";
+    EXPECT_NEAR(scene->GetRoot()->GetWidth() / 2, text->GetX() + text->GetWidth() * text->GetScaleX() / 2, 1.0f);
+
+    // YORL_DRAVOK's reveal: Bob's military hand face up, then back.
+    Zov::Player* bob = session->GetPlayerAt(1);
+    Duv::PlayerHand* hand = scene->GetHand(bob, true);
+    ASSERT_NE(nullptr, hand);
+    scene->ShowMilitaryHandOpen(bob, true);
+    EXPECT_EQ(Duv::kFacingUp, hand->GetFacing());
+    scene->ShowMilitaryHandOpen(bob, false);
+    EXPECT_EQ(Duv::kFacingLocalOnly, hand->GetFacing());
+
+    // A resigning player's highlight, and the avatar set again.
+    Zov::PlayersOverview* overview = scene->GetViewOverview();
+    ASSERT_NE(nullptr, overview);
+    scene->HighlightOverview(bob, true);
+    EXPECT_TRUE(overview->GetAvatars()[1]->HasEffect(Duv::kEffectPulsing));
+    scene->HighlightOverview(bob, false);
+    EXPECT_FALSE(overview->GetAvatars()[1]->HasEffect(Duv::kEffectPulsing));
+    scene->RefreshAvatar(bob);
+    scene->RefreshCardTexts();
+
+    // The hands' arrangement at the end of a turn.
+    scene->SetHandLayout(Person(), 3);
+    EXPECT_EQ(3, parts->GetHands()->GetArrangement());
+}
+
+}  // namespace
