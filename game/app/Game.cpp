@@ -14,6 +14,7 @@
 #include "engine/app/render/Texture.h"
 #include "engine/app/screen/VirtualScreen.h"
 #include "engine/core/File.h"
+#include "engine/net/AccountMessages.h"
 #include "framework/services/social/GameSocialServices.h"
 #include "framework/session/EventSaver.h"
 #include "game/session/events/GameEventFactory.h"
