@@ -14,6 +14,8 @@ void Tutorial::RunChapter3()
     switch (m_step) {
         case 25:
             SaveChapter(3);
+            // The chapter's music: round 3 has a track of its own.
+            m_session->UpdateMusic();
             if (m_resumedFromSave) SpeakWelcomeBack();
             WaitForPoliticsOrActions();
             Wait(300);

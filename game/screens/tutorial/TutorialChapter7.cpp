@@ -20,6 +20,7 @@ void Tutorial::RunChapter7()
     switch (m_step) {
         case 68:
             SaveChapter(7);
+            m_session->UpdateMusic();
             if (m_resumedFromSave) {
                 SpeakWelcomeBack();
                 WaitForPoliticsOrActions();

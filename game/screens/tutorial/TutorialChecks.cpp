@@ -69,24 +69,23 @@ bool IsHarmlessLook(TutorialAction action)
 {
     switch (action) {
         case Act::PlayerOverview:
-        case Act::TokenBanksDetail:
         case Act::NotificationHide:
         case Act::ReminderTap:
         case Act::DeckCivil:
-        case Act::DeckMilitary:
-        case Act::ColHelp: return true;
+        case Act::DeckMilitary: return true;
         default: return false;
     }
 }
 
-// Moves the script never asks for: refused wherever they come.
+// Moves the script never asks for: refused wherever they come. The token
+// banks' details, the auction's help, passing and the like are not here: no
+// step names them, so a step's rules refuse them (with the flash) and a step
+// without rules quietly.
 bool IsNeverAsked(TutorialAction action)
 {
     switch (action) {
         case Act::PlayTactic:
-        case Act::PlayAggression:
-        case Act::PassPolitics:
-        case Act::ColPass: return true;
+        case Act::PlayAggression: return true;
         default: return false;
     }
 }

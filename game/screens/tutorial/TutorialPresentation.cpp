@@ -11,6 +11,7 @@
 #include "game/table/cardlist/CardListScene.h"
 #include "game/screens/tutorial/Tutorial.h"
 #include "game/screens/tutorial/TutorialElements.h"
+#include "game/table/dialogs/AvatarWithBid.h"
 #include "game/table/dialogs/Dialog.h"
 #include "game/table/scene/GameScene.h"
 #include "game/table/views/board/MapObject.h"
@@ -99,7 +100,7 @@ void TutorialTools::SpeakingBubble::PointAt(TutorialTools& tutorial, Duv::Compon
         Duv::Component* grandparent = parent ? parent->GetParent() : nullptr;
         auto* card = dynamic_cast<CivilCard*>(target);
         const Vesk::String& defaultPlacement = tutorial.GetDefaultPlacement();
-        if (parent && parent->GetName() == "AvatarWithBid") {
+        if (parent && parent->IsKindOf(kAvatarWithBidTypeName)) {
             k = 15;
             p.x += 20;
             p.y -= 20;
@@ -207,6 +208,19 @@ void TutorialTools::SpeakingBubble::Show(Duv::Component& root, float x, float y,
         case 3: bx = x - bw + 60, by = std::max(y - bh, -40.0f), arrowX = bw - 60 - aw, arrowY = H - 30; break;
         case 4: bx = x, by = y, panelX = 90; break;
         default: bx = x - bw, by = y, arrowX = W - 30; break;
+    }
+    // A bubble that would stand past a side of the window moves in; its
+    // arrow moves back along the edge, so that it still points at the anchor.
+    if (k <= 3) {
+        constexpr float kMargin = 8;
+        const float right = root.GetWidth() - kMargin - bw;
+        float shift = 0;
+        if (bx < kMargin) shift = kMargin - bx;
+        else if (root.GetWidth() > 0 && bx > right && right >= kMargin) shift = right - bx;
+        const float movedArrow = std::clamp(arrowX - shift, 0.0f, bw - aw);
+        shift = arrowX - movedArrow;
+        bx += shift;
+        arrowX = movedArrow;
     }
     SetPosition(bx, by);
     AddChildAt(m_background, panelX, panelY);

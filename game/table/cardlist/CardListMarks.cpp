@@ -232,6 +232,12 @@ void CardListScene::MarkMilitaryCards()
                 face->SetPactPlayers(pact->offeredBy, pact->sideA, pact->sideB);
                 face->AddNote(kMarkPact);
                 m_noted.push_back(face);
+                // What the pact does between its two partners, as on the table's face.
+                Vesk::TextArgs args;
+                if (pact->sideA) args.p[0] = Vesk::TextPlayer(static_cast<Vesk::Player*>(pact->sideA));
+                if (pact->sideB) args.p[1] = Vesk::TextPlayer(static_cast<Vesk::Player*>(pact->sideB));
+                face->SetNote(faceart::TextWithArgs(faceart::kGameStrings,
+                                                    Vesk::String("desc-play-pact-") + pact->GetCardId(), args));
             }
         }
         bool anyExclusive = false;

@@ -142,14 +142,16 @@ void EditValues::Confirm()
 {
     Vesk::RefPtr<Duv::EventSession> events = Duv::EventSession::GetCurrent();
     auto* session = dynamic_cast<GameSession*>(events.Get());
-    // The seat this client plays, which is also the only one it may edit.
-    Player* target = session ? session->GetLocalGamePlayer() : nullptr;
+    // The values shown are the edited player's; the seat this client plays
+    // sends them (and may edit only its own: the editor opens on it).
+    Player* sender = session ? session->GetLocalGamePlayer() : nullptr;
+    Player* target = m_player;
     for (Row row : kSendOrder) {
         const int32_t d = m_deltas[row];
         if (d == 0) continue;
-        if (target)
+        if (target && sender)
             events->PostEvent(Vesk::RefPtr<Vesk::BaseEvent>(new EventEditValues(target->GetId(), d, kRowLooks[row].kind)),
-                              target->GetId());
+                              sender->GetId());
         Adjust(row, -d);
     }
     ShowOverlayWindow(false);

@@ -37,6 +37,7 @@ public:
 
     // The player edited; every change back to 0 and the rows shown anew.
     void SetPlayer(Player* player);
+    Player* GetPlayer() const { return m_player; }
     // One row's change by a step (0 only shows it); a step past the row's
     // bound changes nothing.
     void Adjust(Row row, int32_t step);

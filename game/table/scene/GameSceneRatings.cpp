@@ -58,6 +58,10 @@ char GameScene::FindRatingKind(const Duv::Component* component) const
 void GameScene::OpenValueEditor()
 {
     if (!m_session) return;
+    // A seat edits only its own values (the session refuses any other), so
+    // the editor shows this client's seat even while another board is shown.
+    Player* own = m_session->GetLocalGamePlayer();
+    if (!own) return;
     auto* editor = dynamic_cast<EditValues*>(m_session->GetEditValuesScene());
     if (!editor) {
         Vesk::RefPtr<EditValues> made(new EditValues(this));
@@ -65,7 +69,7 @@ void GameScene::OpenValueEditor()
         if (Vesk::BaseGame* game = Vesk::GetGame()) game->PushScene(made.Get());
         editor = made.Get();
     }
-    editor->SetPlayer(m_shownPlayer);
+    editor->SetPlayer(own);
     editor->ShowOverlayWindow(true);
 }
 

@@ -535,6 +535,15 @@ void TutorialPointerTest::PlayUntil(int until, int frameLimit)
             if (const auto it = kColonisationActions.find(lastStep); it != kColonisationActions.end()) {
                 EXPECT_STREQ(it->second, Zov::GetTutorialActionName(tut->GetLastAction())) << "step " << lastStep;
             }
+            // A chapter of a new round of the game played through brings the round's music
+            // at once: rounds 3 to 6 have their own track, round 7 the age's.
+            if (lastStep == 25) {
+                EXPECT_EQ(3, game->GetCurrentMusicTrack()) << "round 3's music";
+            }
+            if (lastStep == 68) {
+                const int age = game->GetSession()->GetAge();
+                EXPECT_EQ(age == 1 ? 4 : 5, game->GetCurrentMusicTrack()) << "round 7's music";
+            }
             // The new colony stands on the land: the tutor framed its island.
             if (step == 155) {
                 EXPECT_TRUE(E().IslandPart()) << "the island of the colonies picture";
@@ -561,6 +570,12 @@ void TutorialPointerTest::PlayUntil(int until, int frameLimit)
         // Lines are tapped away; a wait runs out by itself.
         const bool waiting = !tut->GetQueue().empty() && tut->GetQueue().front()->kind == Zov::TutorialCommand::Wait;
         if (!waiting && tut->IsWaitingForTap() && tut->GetTapCatcher() && tut->GetTapCatcher()->IsVisible()) {
+            // In the auction the tutor speaks from the player's bid: the narrow bubble left of it.
+            if (step == 141 && tut->GetSpeakingBubble()) {
+                const Zov::TutorialTools::SpeakingBubble& bubble = *tut->GetSpeakingBubble();
+                EXPECT_EQ(5, bubble.GetArrowKind()) << bubble.GetFullText().CStr();
+                EXPECT_LE(bubble.GetPanel()->GetWidth(), 680.0f + 80.0f) << bubble.GetFullText().CStr();
+            }
             // A dialog over the table covers the catcher: the click lands on the dialog.
             if (!Tap(tut->GetTapCatcher())) Tap(Table()->GetDialogs().GetLastQueuedDialog());
             continue;

@@ -3,6 +3,9 @@
 // frames, the pulsing list and the drag hand.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "framework/ui/core/Label.h"
 #include "tests/game/screens/tutorial/TutorialFixture.h"
 
@@ -96,6 +99,34 @@ TEST_F(TutorialPresentationTest, TheBubblePointsAtTheCardItSpeaksOf)
     // The bubble with the arrow below never rises above -40.
     tutorial->ShowSpeech(e.RowCard(0), Vesk::String("A line."), Vesk::String("up"));
     EXPECT_GE(tutorial->GetSpeakingBubble()->GetY(), -40.0f);
+}
+
+// A bubble whose anchor lies near a side of the window (the tutor's card at
+// the row's left end while the zoomed view moves the anchor further left)
+// stays inside the window; its arrow still points at the anchor.
+TEST_F(TutorialPresentationTest, ABubbleNearTheWindowsSideStaysInsideAndStillPoints)
+{
+    Duv::Component& root = *scene->GetRoot();
+    const float width = root.GetWidth();
+    ASSERT_GT(width, 0.0f);
+    struct Case {
+        float x;
+        int kind;
+    } cases[] = {{5, 0}, {15, 1}, {width - 5, 2}, {width - 15, 3}, {400, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + " kind " + std::to_string(c.kind));
+        Vesk::RefPtr<Bubble> bubble(new Bubble());
+        bubble->Show(root, c.x, 300, c.kind, Vesk::String("A line long enough to make a wide bubble of it."), 1.0f);
+        EXPECT_GE(bubble->GetX(), 0.0f);
+        EXPECT_LE(bubble->GetX() + bubble->GetWidth(), width);
+        const float arrowLeft = bubble->GetX() + bubble->GetArrow()->GetX();
+        const float arrowRight = arrowLeft + bubble->GetArrow()->GetWidth();
+        // Pointing at the anchor, or as near it as the bubble's edge allows.
+        const float anchor = c.x;
+        EXPECT_LE(std::min(std::fabs(arrowLeft - anchor), std::fabs(arrowRight - anchor)),
+                  bubble->GetArrow()->GetWidth() + 10);
+        bubble->RemoveFromParent();
+    }
 }
 
 TEST_F(TutorialPresentationTest, TheHintLineFadesOutThenInOnceTheLineIsWritten)

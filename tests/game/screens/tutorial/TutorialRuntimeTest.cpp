@@ -236,16 +236,35 @@ TEST_F(FirstChapterTest, EveryKeyACallerPassesIsDecided)
         bool refused;
     } cases[] = {
         {TutorialAction::NotificationHide, false}, {TutorialAction::ReminderTap, false},
-        {TutorialAction::TokenBanksDetail, false}, {TutorialAction::PlayerOverview, false},
+        {TutorialAction::PlayerOverview, false},   {TutorialAction::TableTouch, false},
         {TutorialAction::DeckCivil, false},        {TutorialAction::DeckMilitary, false},
-        {TutorialAction::ColHelp, false},          {TutorialAction::TableTouch, false},
         {TutorialAction::PlayTactic, true},        {TutorialAction::PlayAggression, true},
-        {TutorialAction::PassPolitics, true},      {TutorialAction::ColPass, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Zov::GetTutorialActionName(c.action));
         EXPECT_EQ(c.refused, tutorial->OnEvent(c.action, {}));
     }
+    // Keys no step names: a step with rules refuses them with the flash, one
+    // without rules quietly, and so do the expected takes with the flash.
+    const TutorialAction unnamed[] = {TutorialAction::TokenBanksDetail, TutorialAction::ColHelp,
+                                      TutorialAction::PassPolitics, TutorialAction::ColPass,
+                                      TutorialAction::ColUnitDragBackStart};
+    const struct {
+        int step;
+        bool takes, flash;
+    } places[] = {{7, false, true}, {1, false, false}, {35, true, true}};
+    for (const auto& place : places) {
+        tutorial->SetStep(place.step);
+        tutorial->ResetExpectedTakes(3);
+        if (place.takes) tutorial->ExpectTakeAt(3);
+        for (TutorialAction action : unnamed) {
+            SCOPED_TRACE(std::to_string(place.step) + " " + Zov::GetTutorialActionName(action));
+            const int flashes = tutorial->GetFlashCount();
+            EXPECT_TRUE(tutorial->OnEvent(action, {}));
+            EXPECT_EQ(flashes + (place.flash ? 1 : 0), tutorial->GetFlashCount());
+        }
+    }
+    tutorial->ResetExpectedTakes(0);
     // The first bid is made by warriors dragged into it, not with the arrow;
     // while sending colonists no unit goes back and, once they make the bid,
     // only their confirmation is taken.

@@ -11,12 +11,18 @@
 #include "framework/ui/scroll/UIScrollArea.h"
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
+#include "game/rules/image/PlayerImage.h"
+#include "game/rules/image/UnresolvedAction.h"
+#include "game/rules/player/Player.h"
+#include "game/rules/cards/CardInstance.h"
 #include "game/table/cardlist/CardListScene.h"
 #include "game/table/cardlist/CardShowScene.h"
 #include "game/table/scene/TableButtons.h"
 #include "game/table/views/faces/CivilCard.h"
+#include "game/table/views/faces/FaceArt.h"
 #include "game/table/views/faces/MilitaryCard.h"
 #include "game/table/widgets/Label.h"
+#include "tests/game/rules/cards/CardTestSupport.h"
 #include "tests/game/table/scene/GameSceneFixture.h"
 
 namespace {
@@ -168,6 +174,80 @@ TEST_F(CardListSceneTest, MilitaryMarksShowOnlyWhatThePersonMayKnow)
     ASSERT_TRUE(cards.GetShowScene() && cards.GetShowScene()->IsOverlayShown());
     EXPECT_EQ(Duv::kFacingDown, hidden->GetFacing()) << "hidden on the large strip";
     EXPECT_EQ(Duv::kFacingUp, known->GetFacing());
+}
+
+// What the players have in play: a pact with its three players and its
+// description between its partners, a war with who declared it on whom, a
+// colony and an exclusive tactic on their holder's table.
+TEST_F(CardListSceneTest, PactsWarsColoniesAndExclusiveTacticsShowWhoHoldsThem)
+{
+    StartAtTheSecondTurn();
+    // The game's texts of the two notes.
+    cardtest::MapTextSource texts;
+    texts.tables[Zov::faceart::kGameStrings] = {{"desc-play-pact-PEACE_TREATY", "Peace between [p] and [p1]."},
+                                               {"note-declared-war", "War declared by [p] on [p1]."}};
+    const cardtest::ScopedTextSource textSource(&texts);
+    Zov::CardListScene& cards = MakeList();
+    for (int age = 0; age < 4; ++age) cards.LoadMilitaryCards(age);
+    auto definition = [&](const char* id) -> const Zov::MilitaryCardDefinition* {
+        for (const auto& d : session->GetMilitaryCards())
+            if (d->GetId() == id) return d.Get();
+        return nullptr;
+    };
+    const Zov::MilitaryCardDefinition* pactCard = definition("PEACE_TREATY");
+    const Zov::MilitaryCardDefinition* warCard = definition("WAR_OVER_CULTURE");
+    const Zov::MilitaryCardDefinition* colonyCard = nullptr;
+    const Zov::MilitaryCardDefinition* tacticCard = nullptr;
+    for (const auto& d : session->GetMilitaryCards()) {
+        if (!colonyCard && d->IsTerritory()) colonyCard = d.Get();
+        if (!tacticCard && d->IsTactic() && d->GetAge() == 1) tacticCard = d.Get();
+    }
+    ASSERT_TRUE(pactCard && warCard && colonyCard && tacticCard);
+    Zov::Player* bob = Opponent(1);
+    Zov::Player* carol = Opponent(2);
+    Person()->GetImage()->pacts.emplace_back(new Zov::Pact(pactCard, Person(), bob, Person()));
+    bob->GetImage()->pacts.emplace_back(new Zov::Pact(pactCard, Person(), bob, Person()));
+    bob->GetImage()->AddQuestion(new Zov::UnresolvedAction(Zov::UnresolvedAction::War, warCard, bob, Person(), 0));
+    carol->GetImage()->colonies.push_back(colonyCard);
+    session->GetWaitingTactics(carol).push_back(Zov::CardInstanceRef(new Zov::CardInstance(tacticCard)));
+    cards.MarkMilitaryCards();
+
+    auto only = [&](const Zov::MilitaryCardDefinition* d) -> Zov::MilitaryCard* {
+        const std::vector<Zov::MilitaryCard*> faces = FacesOf(cards.GetMilitaryPool(), d);
+        return faces.empty() ? nullptr : faces.front();
+    };
+    Zov::MilitaryCard* pact = only(pactCard);
+    ASSERT_TRUE(pact);
+    EXPECT_TRUE(pact->HasNote(Zov::CardListScene::kMarkPact));
+    EXPECT_EQ(Person()->GetColorIndex(), pact->GetPactOfferedByColour());
+    EXPECT_EQ(Person()->GetColorIndex(), pact->GetPactSideAColour());
+    EXPECT_EQ(bob->GetColorIndex(), pact->GetPactSideBColour());
+    const std::string pactNote = pact->GetText().CStr();
+    EXPECT_NE(std::string::npos, pactNote.find("Peace between")) << pactNote;
+
+    Zov::MilitaryCard* war = only(warCard);
+    ASSERT_TRUE(war);
+    EXPECT_TRUE(war->HasNote(Zov::CardListScene::kMarkWar));
+    EXPECT_TRUE(war->HasNote(Zov::CardListScene::GetPlayerMark(bob, 1)));
+    const std::string warNote = war->GetText().CStr();
+    EXPECT_NE(std::string::npos, warNote.find("War declared by")) << warNote;
+
+    Zov::MilitaryCard* colony = only(colonyCard);
+    ASSERT_TRUE(colony);
+    EXPECT_TRUE(colony->HasNote(Zov::CardListScene::GetPlayerMark(carol, 1)));
+    Zov::MilitaryCard* tactic = only(tacticCard);
+    ASSERT_TRUE(tactic);
+    EXPECT_TRUE(tactic->HasNote(Zov::CardListScene::kMarkExclusiveTactic));
+    EXPECT_TRUE(tactic->HasNote(Zov::CardListScene::GetPlayerMark(carol, 1)));
+
+    // Once the pact and the war are over, the next pass leaves their faces plain.
+    Person()->GetImage()->pacts.clear();
+    bob->GetImage()->pacts.clear();
+    bob->GetImage()->wars.clear();
+    cards.MarkMilitaryCards();
+    EXPECT_FALSE(pact->HasNote(Zov::CardListScene::kMarkPact));
+    EXPECT_EQ(std::string::npos, std::string(pact->GetText().CStr()).find("Peace between"));
+    EXPECT_EQ(std::string::npos, std::string(war->GetText().CStr()).find("War declared by"));
 }
 
 TEST_F(CardListSceneTest, CivilCodesFollowHandsRowDecksAndTheRest)

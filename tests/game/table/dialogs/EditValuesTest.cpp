@@ -125,4 +125,39 @@ TEST_F(EditValuesTest, RowsAreBoundedAndOkSendsEachChangeOnce)
     EXPECT_EQ(5, board.science);
 }
 
+// With an opponent's board on the table the editor still shows and edits the
+// seat this client plays: what it shows is what OK changes.
+TEST_F(EditValuesTest, AnotherBoardShownStillEditsTheOwnSeat)
+{
+    if constexpr (!Zov::kDebugTools) GTEST_SKIP() << "a build without the developer tools has no editor";
+    Start();
+    Zov::Player* other = session->GetPlayerAt(1);
+    ASSERT_TRUE(other);
+    Zov::PlayerImage& own = Board();
+    Zov::PlayerImage& his = *other->GetImage();
+    own.culture = 4;
+    his.culture = 9;
+    scene->SwitchToPlayer(other, true);
+    Settle();
+    ASSERT_EQ(other, scene->GetLocalPlayer()) << "his board is shown";
+    Open();
+    EditValues* editor = Editor();
+    ASSERT_TRUE(editor && editor->IsOverlayShown());
+    EXPECT_EQ(Person(), editor->GetPlayer());
+    EXPECT_NE(nullptr, std::strstr(editor->GetValueLabel(EditValues::Culture)->GetText().CStr(), "4 +0"));
+    // Bounded by the own values: the yellow bank's tokens, not his.
+    own.yellowBank = 1;
+    his.yellowBank = 6;
+    editor->SetPlayer(Person());
+    Tap(EditValues::YellowTokens, -1, 4);
+    EXPECT_EQ(-1, editor->GetDelta(EditValues::YellowTokens));
+    Tap(EditValues::YellowTokens, 1, 1);
+    Tap(EditValues::Culture, 1, 2);
+    ClickOn(editor->GetOkButton());
+    Settle();
+    EXPECT_EQ(6, own.culture) << "the change lands on the seat shown in the editor";
+    EXPECT_EQ(9, his.culture) << "his values are left alone";
+    EXPECT_EQ(0, session->GetInconsistency().GetCount());
+}
+
 }  // namespace
