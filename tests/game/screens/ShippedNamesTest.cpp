@@ -216,7 +216,7 @@ TEST_F(ShippedNamesTest, TheMenusAndSeededTurnsOnTheTableAskOnlyForShippedNames)
         ASSERT_TRUE(Click(settings->GetTab(tab)));
     ASSERT_TRUE(Click(settings->GetOkButton()));
     for (int i = 0; i < 5; ++i) Frame();
-    ASSERT_FALSE(game->FindScene(Zov::kSettingsSceneTypeName));
+    ASSERT_FALSE(settings->IsShown());
 
     // The menu's pages, then the setup of a game against the computer.
     ASSERT_TRUE(Click(menu->GetButton("custom_game")));
