@@ -125,9 +125,11 @@ void ActionMenu::ShowMilitaryCardMenu()
         SetDescription(GameText("desc-otherhand-military", AsTextPlayer(owner), age));
         return;
     }
+    // The menu holds the button; handing back a plain pointer keeps a second
+    // reference (and GCC's false use-after-free warning on it) away.
     auto payload = [&](const Vesk::RefPtr<ActionButton>& button) {
         button->SetMilitaryCard(military, handIndex);
-        return button;
+        return button.Get();
     };
     const Vesk::String id = military->GetId();
     if (military->IsTactic()) SetDescription(GameText("desc-hand-tactic"));
@@ -149,7 +151,7 @@ void ActionMenu::ShowMilitaryCardMenu()
             SetNote(GameText("desc-discard-marked"));
             payload(AddButton("unmark", "", GameText("ab-discard-unmark"), false));
         } else {
-            Vesk::RefPtr<ActionButton> mark = payload(AddButton("mark", "", GameText("ab-discard-mark"), false));
+            ActionButton* mark = payload(AddButton("mark", "", GameText("ab-discard-mark"), false));
             if (DiscardMarksMissing(*session, FindHandsOf(current)) <= 0)
                 mark->AddDisabledReason(GameText("abdr-discard-enough"));
         }
