@@ -498,12 +498,20 @@ void GameScene::PutOnFutureEvents(CardInstance* card)
 void GameScene::ShowEventOkButton(CardInstance*)
 {
     if (!m_eventOk) return;
+    // An earlier explanation moved the card and the button: both go home first.
+    if (m_eventStage && m_root) {
+        m_eventStage->SetPosition(m_eventStage->GetX(), (m_root->GetHeight() - m_eventStage->GetHeight()) / 2 - 100);
+        m_eventOk->SetPosition(m_eventOk->GetX(), BottomEdge(*m_eventStage) + 20);
+    }
     m_eventOk->SetVisible(true);
     m_eventOk->SetTapIgnored(false);
 }
 
 void GameScene::HideEventControls()
 {
+    // The explanation goes with its button.
+    if (m_eventText) m_eventText->RemoveFromParent();
+    m_eventText.Reset();
     if (!m_eventOk) return;
     m_eventOk->SetVisible(false);
     m_eventOk->SetTapIgnored(true);

@@ -101,6 +101,9 @@ void GameSession::PoliticsAndActions::ResolveAggression(Transaction* record, con
     Vesk::RefPtr<Duv::State> self(this);
     TransactionRef hold(record);
     const bool chooses = attackerBoard->ResolveAggression(*record, card, *defenderBoard, forced, attackerStrength, true);
+    // The board's mark of a question raised for the loser, read once.
+    const bool followUpRaised = attackerBoard->followUpRaised;
+    attackerBoard->followUpRaised = false;
     SetDecidingPlayer(attacker);
     InfoDialogRef dialog;
     if (chooses) {
@@ -125,7 +128,12 @@ void GameSession::PoliticsAndActions::ResolveAggression(Transaction* record, con
             handed = new Transaction();
             handed->notUndoable = true;
         }
-        AdvancePhase(attacker, handed.Get(), false);
+        // In the answer phase a raised question keeps it: the record is only
+        // applied, and the question is put to the loser when the state resumes.
+        if (followUpRaised && GetSubPhase() == PendingAnswer)
+            attacker->ApplyTransaction(handed.Get());
+        else
+            AdvancePhase(attacker, handed.Get(), false);
     }
     if (dialog)
         Flow::ShowDialog(session, dialog.Get());

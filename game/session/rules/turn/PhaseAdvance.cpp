@@ -40,10 +40,6 @@ void GameSession::PoliticsAndActions::AdvancePhase(Player* player, Transaction* 
     TransactionRef hold(record);
     const bool extraPolitics = turnBoard->HasExtraPoliticalAction() && m_subPhase != SecondPolitics;
     const int version = session.GetRulesVersion();
-    // The mark is read by this advance only.
-    PlayerImage* board = player->GetImage();
-    const bool followUpRaised = board && board->followUpRaised;
-    if (board) board->followUpRaised = false;
 
     if (m_subPhase == InternationalAgreement && m_turnStartPhase == InternationalAgreement) {
         if (turnBoard->HasLeader(CardKey::YORL_DRAVOK) && version < kRulesLeaderChoiceBeforeAgreement) {
@@ -82,7 +78,7 @@ void GameSession::PoliticsAndActions::AdvancePhase(Player* player, Transaction* 
 
     if (m_subPhase == PendingAnswer) {
         UnresolvedAction* pending = GetPendingQuestion();
-        if ((pending && pending->HasNextStep()) || followUpRaised) {
+        if (pending && pending->HasNextStep()) {
             player->ApplyTransaction(record);
             return;
         }

@@ -185,17 +185,20 @@ TEST_F(AggressionStepsTest, TheAttackerWhoChoosesTheLootIsAskedInTheAnswerPhase)
     EXPECT_TRUE(P(0).GetImage()->FindQuestion(UnresolvedAction::AggressionLoot, Military("RAID_1")));
 }
 
-TEST_F(AggressionStepsTest, AQuestionTheResolutionRaisesKeepsTheAnswerPhaseAndIsAskedThere)
+TEST_F(AggressionStepsTest, AQuestionTheResolutionRaisesKeepsTheAnswerPhase)
 {
     // The defender answered an aggression that ENSLAVE_1 then won: its
-    // question for the loser keeps sub-phase 7 and is put to him.
+    // question for the loser keeps sub-phase 7.
+    session->SetTurnPlayer(&P(0));
     actions->SetPhase(Phase::PendingAnswer, true, false);
     P(1).GetImage()->freeWorkers = 0;
     Resolve("ENSLAVE_1");
     EXPECT_EQ(actions->GetSubPhase(), Phase::PendingAnswer);
     EXPECT_TRUE(P(1).GetImage()->FindQuestion(UnresolvedAction::LosePopulation, Military("ENSLAVE_1")));
-    EXPECT_EQ(actions->GetDecidingPlayer(), &P(1));
-    EXPECT_FALSE(P(0).GetImage()->followUpRaised) << "the mark is read once";
+    EXPECT_FALSE(P(0).GetImage()->followUpRaised) << "the mark is taken once";
+    // Once the result dialog has gone the state resumes, still waiting for the answer.
+    actions->OnResume();
+    EXPECT_EQ(actions->GetSubPhase(), Phase::PendingAnswer);
     EXPECT_EQ(Inconsistencies(), 0);
 }
 

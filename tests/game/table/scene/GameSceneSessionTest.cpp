@@ -317,6 +317,11 @@ TEST_F(GameSceneSessionTest, TheBoardViewsAnswerTheRulesRarerCalls)
     EXPECT_GT(scene->GetEventOkButton()->GetY(), text->GetY() + text->GetHeight() * text->GetScaleY())
         << "the button below the text";
     EXPECT_NEAR(scene->GetRoot()->GetWidth() / 2, text->GetX() + text->GetWidth() * text->GetScaleX() / 2, 1.0f);
+    // Closed, the explanation goes; the next event's button stands at home again.
+    scene->HideEventControls();
+    EXPECT_EQ(nullptr, scene->GetEventTextFrame());
+    scene->ShowEventOkButton(event);
+    EXPECT_NEAR(okTop, scene->GetEventOkButton()->GetY(), 1.0f);
 
     // YORL_DRAVOK's reveal: Bob's military hand face up, then back.
     Zov::Player* bob = session->GetPlayerAt(1);
