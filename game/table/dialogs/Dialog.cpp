@@ -87,7 +87,7 @@ Vesk::RefPtr<Duv::Area> MakeCaptionButton(const char* image, const char* caption
     // The caption of the round buttons everywhere: light, on their dark picture.
     label->SetTextColor({236, 221, 192, 255});
     // Names in the cards' and players' colours lightened for the dark picture.
-    label->SetTextOnGround(caption, true);
+    label->SetTextOnGround(caption, {0x70, 0x50, 0x36, 255});
     // A long caption shrinks rather than running out onto the light panel.
     label->SetShrinkToFit(true);
     label->SetName("caption");

@@ -188,6 +188,7 @@ void DialogPresenter::ShowInfoDialog(InfoDialog& model)
             dialog->SetText(text.CStr());
         }
         dialog->SetWaitingModel(&model);
+        dialog->SetClosesZoomView(&model != m_keepZoom);
         if (Duv::Area* root = Root()) root->AddChild(dialog);
     }
     dialog->Show();

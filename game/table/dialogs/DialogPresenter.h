@@ -63,6 +63,9 @@ public:
     // SessionPresenter::ShowInfoDialog and HideInfoDialog: the information
     // dialog of the model, whose OK closes the model (the session waits on it).
     void ShowInfoDialog(InfoDialog& model);
+    // The model's dialog will open over the zoom, which stays open under it
+    // (the zoom's own help).
+    void KeepZoomUnder(const InfoDialog& model) { m_keepZoom = &model; }
     void HideInfoDialog(InfoDialog& model);
     Dialog* FindInfoDialog(const InfoDialog& model) const;
 
@@ -146,6 +149,7 @@ private:
     // Not held: a dialog leaves the list when it hides or goes.
     std::vector<Dialog*> m_open;
     TableHooks m_hooks;
+    const InfoDialog* m_keepZoom = nullptr;
     std::map<const InfoDialog*, Vesk::RefPtr<Dialog>> m_infoDialogs;
     Vesk::RefPtr<GameConfirmDialog> m_confirmation;
     Vesk::RefPtr<EndOfGameView> m_endOfGame;

@@ -51,8 +51,8 @@ EndOfAgeDialog::EndOfAgeDialog(int age, const char* text, const char* language)
     // The title stands below the banner of our art, over the table: a dark
     // plate keeps it readable there.
     Duv::BackgroundDesc plate;
-    plate.kind = Duv::kBackgroundNinePatch;
-    plate.image = "GameScene/dialogs/agression/dark_panel.png";
+    plate.kind = Duv::kBackgroundColor;
+    plate.color = {42, 25, 13, 230};
     title->SetBackground(plate);
     title->SetName("ageTitle");
     title->SetShrinkToFit(true);

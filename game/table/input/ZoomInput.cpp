@@ -17,6 +17,7 @@
 #include "game/rules/cards/CardInstance.h"
 #include "game/tablemodel/PlayerBoardModel.h"
 #include "game/tablemodel/TableModel.h"
+#include "game/table/dialogs/DialogPresenter.h"
 #include "game/table/scene/GameScene.h"
 #include "game/table/scene/GameSceneInternal.h"
 #include "game/table/bind/TableBindings.h"
@@ -220,6 +221,7 @@ public:
         m_help->text = text;
         m_help->width = 1200.0f;
         m_help->height = 600.0f;
+        m_scene.GetDialogs().KeepZoomUnder(*m_help);
         m_scene.ShowInfoDialog(*m_help);
     }
 

@@ -193,11 +193,11 @@ void Label::SetText(const char* text)
     if (resources) resources->textSwitch = saved;
 }
 
-void Label::SetTextOnGround(const char* text, bool darkGround)
+void Label::SetTextOnGround(const char* text, const Duv::Color4& ground)
 {
     const int32_t style = m_style;
     m_style = -1;
-    SetText(ReadableColourSpans(Vesk::String(text ? text : ""), darkGround).CStr());
+    SetText(ReadableColourSpansOn(Vesk::String(text ? text : ""), ground).CStr());
     m_style = style;
 }
 

@@ -63,9 +63,9 @@ public:
     // Rewritten for the current style and shown as mark-up, never looked
     // up as a key: text from outside goes in escaped (text::EscapeMarkup).
     void SetText(const char* text) override;
-    // The text with its colour spans made readable on a dark or a light
-    // ground, whatever the style's own ink (a light caption on a dark button).
-    void SetTextOnGround(const char* text, bool darkGround);
+    // The text with its colour spans made readable on a ground of that
+    // colour, whatever the style's own ink (a light caption on a dark button).
+    void SetTextOnGround(const char* text, const Duv::Color4& ground);
 
 private:
     int32_t m_style = kStyleNote;
