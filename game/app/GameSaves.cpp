@@ -122,7 +122,8 @@ Vesk::RefPtr<GameSession> Game::StartNewTutorial()
     // not be the game's final round.
     config->version = kNewestRulesVersion;
     config->agesToPlay = 3;
-    config->seed = int32_t(s3eTimerGetMs() & 0x7FFFFFFF);
+    // The script's table is the same for everyone: a fixed seed.
+    config->seed = 0;
     const int colour = profile && profile->GetFavouriteColour() >= 1 && profile->GetFavouriteColour() <= 4
                            ? profile->GetFavouriteColour()
                            : 1;

@@ -466,7 +466,8 @@ void GameScene::ShowControlArea()
 
 void GameScene::RefreshActionSlots(Player* player)
 {
-    if (!m_actionSlots || !player || !player->GetImage()) return;
+    // While saved events are replayed the strips keep what they show.
+    if (!m_actionSlots || !player || !player->GetImage() || m_session->IsReplaying()) return;
     const PlayerImage& board = *player->GetImage();
     m_actionSlots->SetSpecialSlot(board.HasLeader(CardKey::TOVARIK) && board.tovarikState == 2);
     m_actionSlots->SetCivilActions(board.GetCivilActionsTotal(), board.GetCivilActions());

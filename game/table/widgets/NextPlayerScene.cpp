@@ -103,7 +103,7 @@ void NextPlayerScene::ShowFor(Player* player)
         if (Vesk::BaseScene* shown = Duv::GetCurrentScene()) shown->Resume();
         return;
     }
-    m_label->SetRawText(GetTurnText(player).CStr());
+    m_label->SetText(GetTurnText(player).CStr());
     // The player's colour frames and plate and his leader's picture.
     m_avatar->SetPlayer(player, nullptr, true);
     if (!m_pictureId.IsEmpty()) m_avatar->SetPictureName(Avatar::GetPicturePath(m_pictureId).CStr());

@@ -167,6 +167,8 @@ void NationRatingsArea::Update(const PlayerImage& b, int colourIndex, int louvre
             l->SetPosition(c, l->GetY());
     }
     m_unitScience->SetRawText(b.extraMilitaryScience ? Plus(b.extraMilitaryScience).c_str() : "");
+    // A leader's culture bonus that is not yet certain ("+3?").
+    m_cultureHint->SetRawText(b.GetLeaderCultureHint().CStr());
 }
 
 void NationRatingsArea::PlaceBelowCardRow(float rowScaleX, float rowBottom, float uiScale)
