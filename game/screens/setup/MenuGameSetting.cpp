@@ -17,6 +17,7 @@
 #include "game/statistics/StatisticsStore.h"
 #include "framework/app/hotkeys/HotkeyManager.h"
 #include "framework/ui/core/UINames.h"
+#include "game/table/scene/TableButtons.h"
 #include "game/table/widgets/Label.h"
 #include "game/screens/lobby/LobbyLook.h"
 #include "game/table/widgets/Window.h"
