@@ -125,9 +125,10 @@ void ActionMenu::ShowMilitaryCardMenu()
         SetDescription(GameText("desc-otherhand-military", AsTextPlayer(owner), age));
         return;
     }
-    auto payload = [&](const Vesk::RefPtr<ActionButton>& button) {
+    // The menu keeps its buttons: the button is handed on as it stands.
+    auto payload = [&](const Vesk::RefPtr<ActionButton>& button) -> ActionButton* {
         button->SetMilitaryCard(military, handIndex);
-        return button;
+        return button.Get();
     };
     const Vesk::String id = military->GetId();
     if (military->IsTactic()) SetDescription(GameText("desc-hand-tactic"));
