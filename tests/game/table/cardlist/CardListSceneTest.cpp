@@ -184,7 +184,7 @@ TEST_F(CardListSceneTest, PactsWarsColoniesAndExclusiveTacticsShowWhoHoldsThem)
     StartAtTheSecondTurn();
     // The game's texts of the two notes.
     cardtest::MapTextSource texts;
-    texts.tables[Zov::faceart::kGameStrings] = {{"desc-play-pact-PEACE_TREATY", "Peace between [p] and [p1]."},
+    texts.tables[Zov::faceart::kGameStrings] = {{"desc-play-pact-PEACE_TREATY", "[p] and [p1] gain 1 culture per turn each."},
                                                {"note-declared-war", "War declared by [p] on [p1]."}};
     const cardtest::ScopedTextSource textSource(&texts);
     Zov::CardListScene& cards = MakeList();
@@ -223,7 +223,7 @@ TEST_F(CardListSceneTest, PactsWarsColoniesAndExclusiveTacticsShowWhoHoldsThem)
     EXPECT_EQ(Person()->GetColorIndex(), pact->GetPactSideAColour());
     EXPECT_EQ(bob->GetColorIndex(), pact->GetPactSideBColour());
     const std::string pactNote = pact->GetText().CStr();
-    EXPECT_NE(std::string::npos, pactNote.find("Peace between")) << pactNote;
+    EXPECT_NE(std::string::npos, pactNote.find("gain 1 culture per turn each")) << pactNote;
 
     Zov::MilitaryCard* war = only(warCard);
     ASSERT_TRUE(war);
@@ -246,7 +246,7 @@ TEST_F(CardListSceneTest, PactsWarsColoniesAndExclusiveTacticsShowWhoHoldsThem)
     bob->GetImage()->wars.clear();
     cards.MarkMilitaryCards();
     EXPECT_FALSE(pact->HasNote(Zov::CardListScene::kMarkPact));
-    EXPECT_EQ(std::string::npos, std::string(pact->GetText().CStr()).find("Peace between"));
+    EXPECT_EQ(std::string::npos, std::string(pact->GetText().CStr()).find("gain 1 culture per turn each"));
     EXPECT_EQ(std::string::npos, std::string(war->GetText().CStr()).find("War declared by"));
 }
 
