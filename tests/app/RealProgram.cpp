@@ -211,6 +211,8 @@ ShownTree ShownTree::Parse(const std::string& text)
         std::vector<std::string> f = Split(line);
         if (f.empty()) continue;
         if (f[0] == "scene" && f.size() >= 3) {
+            // A hidden scene draws nothing and takes no click: not shown.
+            if (f.size() >= 4 && f[3].find('h') != std::string::npos) continue;
             tree.scenes.push_back(f[2]);
         } else if (f[0] == "node" && f.size() >= 11) {
             ShownNode node;

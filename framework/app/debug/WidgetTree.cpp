@@ -109,10 +109,12 @@ public:
         std::string flags;
         if (scene.IsInputBlocked()) flags += 'b';
         if (scene.IsClosed()) flags += 'c';
+        // Kept on the stack but not drawn (a screen waiting to be shown again).
+        if (scene.IsHidden()) flags += 'h';
         m_out += flags.empty() ? "-" : flags;
         m_out += "\n";
         auto* framework = dynamic_cast<Duv::Scene*>(&scene);
-        if (framework && framework->GetRoot() && !scene.IsClosed()) Node(*framework->GetRoot(), 0);
+        if (framework && framework->GetRoot() && !scene.IsClosed() && !scene.IsHidden()) Node(*framework->GetRoot(), 0);
     }
 
 private:

@@ -94,6 +94,8 @@ public:
     // owner sleeps while it is shown.
     void SetShown(bool show, bool openLanguageTab);
     bool IsShown() const { return m_shown; }
+    // Hidden between showings: nothing to draw.
+    bool IsHidden() const override { return !m_shown; }
     void SetOwner(Vesk::BaseScene* owner) { m_owner = owner; }
 
     Tab GetSelectedTab() const { return m_selected; }

@@ -144,9 +144,10 @@ void EventChoiceDialog::BuildList(int kind)
         m_list->SetVerticalScrollbar("common/scrollbar_handle.png", "common/scrollbar_bg.png", 10, false);
         for (const auto& button : m_buttons) button->SetSize(width, kButtonHeight);
     }
-    m_list->SetSize(width, height);
-    if (auto* scene = dynamic_cast<Duv::Scene*>(Duv::GetCurrentScene()))
-        m_list->AddListener(Duv::kUIOnSelectEvent, scene);
+    // No taller than its answers: the room below them is not part of the choice.
+    m_list->SetSize(width, std::min(height, float(m_buttons.size()) * kButtonHeight));
+    m_choiceListener.dialog = this;
+    m_list->AddListener(Duv::kUIOnSelectEvent, &m_choiceListener);
     m_adapter = new ChoiceButtonListAdapter(m_buttons);
     m_list->SetAdapter(m_adapter);
     AddChild(m_list);
@@ -254,6 +255,16 @@ bool EventChoiceDialog::OnGesture(Duv::Component* sender, Vesk::GestureEvent* ev
         return true;
     }
     if (event && event->GetTypeName() == Vesk::kTapGestureEvent) {
+        // A tap on the list answers with the button under it: the table may
+        // take the tap before the list turns it into a choice.
+        if (m_list && sender == m_list.Get()) {
+            const auto* tap = static_cast<Vesk::TapGestureEvent*>(event);
+            for (size_t i = 0; i < m_buttons.size(); ++i)
+                if (m_buttons[i]->IsVisible() && m_buttons[i]->HitTest(tap->x, tap->y)) {
+                    Answer(int(i));
+                    return true;
+                }
+        }
         for (size_t i = 0; i < m_buttons.size(); ++i) {
             if (sender != m_buttons[i].Get()) continue;
             Answer(int(i));

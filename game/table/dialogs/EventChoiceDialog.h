@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "framework/ui/core/UIEvent.h"
 #include "game/rules/image/UnresolvedAction.h"
 #include "game/table/dialogs/Dialog.h"
 
@@ -59,6 +60,15 @@ private:
     Vesk::RefPtr<Duv::Area> m_pass;
     Vesk::RefPtr<Duv::UIScrollList> m_list;
     Vesk::RefPtr<ChoiceButtonListAdapter> m_adapter;
+    // The list's choice comes straight to the dialog, whichever scene was
+    // current when it was built (the hand-over cover, in a hot-seat game).
+    struct ChoiceListener : Duv::UIListener {
+        EventChoiceDialog* dialog = nullptr;
+        bool OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event) override
+        {
+            return dialog && dialog->OnGesture(sender, event);
+        }
+    } m_choiceListener;
     Vesk::RefPtr<Duv::PlayerHand> m_planningHand;
     bool m_planning = false;
     bool m_shortage = false;
