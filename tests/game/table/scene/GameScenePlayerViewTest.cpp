@@ -3,6 +3,8 @@
 // avatar's leader tokens and sand clock, the reminders with their war marks
 // and layout, the war sky, the Olympic token, the private log of the
 // YORL_DRAVOK panel and the marks of taken and improved cards.
+#include <functional>
+
 #include "framework/app/hotkeys/HotkeyManager.h"
 #include "engine/core/Localization.h"
 #include "engine/core/StringManager.h"
@@ -326,6 +328,44 @@ TEST_F(GameScenePlayerViewTest, TheCardsOfOneDrawAreDealtAQuarterSecondApart)
     sounds.played.clear();
     person->DrawMilitaryCard();
     EXPECT_TRUE(sounds.played.empty());
+}
+
+// A building's own sound follows its age's by 1250 ms, a unit plays only its
+// own, a disbanded unit its own moment; a completed wonder's sound comes
+// 800 ms after the completion. Played by the session through the table.
+TEST_F(GameScenePlayerViewTest, CardSoundsOfThePersonsStepsComeWithTheirDelays)
+{
+    Answers answers;
+    Post(new Zov::EventEndTurn(Person()));
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    HeardSounds sounds;
+    ASSERT_EQ(&sounds, Zov::Sounds::Get());
+    Zov::Player* person = Person();
+    using Played = std::vector<std::pair<std::string, float>>;
+    struct Case {
+        const char* name;
+        std::function<Zov::BaseGameEvent*()> event;
+        Played heard;
+    } const cases[] = {
+        {"a farm built", [&] { return new Zov::EventBuildStuff(person, Civil("AGRICULTURE"), nullptr, -1, false); },
+         {{"sounds/BUILD_0", 0}, {"sounds/AGRICULTURE", 1250}}},
+        {"a unit built", [&] { return new Zov::EventBuildStuff(person, Civil("WARRIORS"), nullptr, -1, false); },
+         {{"sounds/WARRIORS", 0}}},
+        {"a unit disbanded", [&] { return new Zov::EventDestroyStuff(person, Civil("WARRIORS")); },
+         {{"sounds/DISBAND_UNIT", 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sounds.played.clear();
+        const int undo = person->GetUndoCount();
+        Post(c.event());
+        ASSERT_EQ(undo + 1, person->GetUndoCount()) << "the step was taken";
+        EXPECT_EQ(c.heard, sounds.played);
+        Post(new Zov::EventUndo(person));
+    }
+    sounds.played.clear();
+    scene->PlayCardSound(Zov::SessionPresenter::CardSound::WonderCompleted, Civil("COLOSSUS"));
+    EXPECT_EQ((Played{{"sounds/COLOSSUS", 800}}), sounds.played);
 }
 
 }  // namespace
