@@ -3,6 +3,7 @@
 // avatar's leader tokens and sand clock, the reminders with their war marks
 // and layout, the war sky, the Olympic token, the private log of the
 // YORL_DRAVOK panel and the marks of taken and improved cards.
+#include <cmath>
 #include <functional>
 
 #include "framework/app/hotkeys/HotkeyManager.h"
@@ -366,6 +367,48 @@ TEST_F(GameScenePlayerViewTest, CardSoundsOfThePersonsStepsComeWithTheirDelays)
     sounds.played.clear();
     scene->PlayCardSound(Zov::SessionPresenter::CardSound::WonderCompleted, Civil("COLOSSUS"));
     EXPECT_EQ((Played{{"sounds/COLOSSUS", 800}}), sounds.played);
+}
+
+// A refill as the session's refill state runs it: the first positions leave
+// 0.15 s apart, the last of them first; each card dealt comes with its sound
+// a quarter second after the one before.
+TEST_F(GameScenePlayerViewTest, ARefillRemovesInTurnAndDealsAQuarterSecondApart)
+{
+    Frames(60, 33);
+    Zov::CardRowModel& row = Table().GetCardRow();
+    const int n = Zov::CardRowModel::CountRemovedPositions(session->GetPlayerCount());
+    ASSERT_EQ(2, n) << "three players: two positions leave";
+    std::vector<Duv::Card*> leaving;
+    std::vector<Duv::Vec2f> from;
+    for (int i = 0; i < n; ++i) {
+        Zov::CardInstance* card = row.GetCardAt(i);
+        ASSERT_TRUE(card) << i;
+        leaving.push_back(scene->GetViewFace(card));
+        ASSERT_TRUE(leaving.back()) << i;
+        from.push_back(CentreOf(leaving.back()));
+    }
+    auto moved = [&](int i) {
+        const Duv::Vec2f now = CentreOf(leaving[size_t(i)]);
+        return std::abs(now.x - from[size_t(i)].x) + std::abs(now.y - from[size_t(i)].y) > 1.0f;
+    };
+    ASSERT_EQ(n, row.RemoveFirstCards(session->GetPlayerCount(), Table().GetInvisibleDeck()));
+    Frames(3, 33);
+    EXPECT_FALSE(moved(0));
+    EXPECT_FALSE(moved(1)) << "the second waits 0.15 s";
+    Frames(4, 33);
+    EXPECT_TRUE(moved(1));
+    EXPECT_FALSE(moved(0)) << "the first waits 0.3 s";
+    Frames(20, 33);
+    EXPECT_TRUE(moved(0));
+
+    row.CloseGaps();
+    HeardSounds sounds;
+    ASSERT_EQ(&sounds, Zov::Sounds::Get());
+    const int dealt = row.DealFromDeck(Table().GetCivilDeck());
+    ASSERT_EQ(n, dealt);
+    std::vector<std::pair<std::string, float>> expected;
+    for (int k = 0; k < dealt; ++k) expected.push_back({"sounds/DEAL_CARD", 250.0f * float(k)});
+    EXPECT_EQ(expected, sounds.played);
 }
 
 }  // namespace
