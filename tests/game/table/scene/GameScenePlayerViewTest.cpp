@@ -23,6 +23,7 @@
 #include "game/table/views/panels/Avatar.h"
 #include "game/table/views/panels/PlayersOverview.h"
 #include "game/table/views/row/CardRow.h"
+#include "game/table/widgets/ZoomArea.h"
 #include "game/session/events/ActionEvents.h"
 #include "game/tablemodel/CardRowModel.h"
 #include "game/tablemodel/DeckModel.h"
@@ -409,6 +410,36 @@ TEST_F(GameScenePlayerViewTest, ARefillRemovesInTurnAndDealsAQuarterSecondApart)
     std::vector<std::pair<std::string, float>> expected;
     for (int k = 0; k < dealt; ++k) expected.push_back({"sounds/DEAL_CARD", 250.0f * float(k)});
     EXPECT_EQ(expected, sounds.played);
+}
+
+// The units page shows the player's current tactic large and a common tactic
+// small; both faces take back their own size when the zoom closes.
+TEST_F(GameScenePlayerViewTest, TheUnitsPageSizesTheTacticFacesAndGivesThemBack)
+{
+    Zov::Player* person = Person();
+    const int seat = person->GetSeatIndex();
+    Zov::CardInstanceRef own(new Zov::CardInstance(Military("LEGION")));
+    Zov::CardInstanceRef common(new Zov::CardInstance(Military("FIGHTING_BAND")));
+    Table().LayOutTactic(-1, common.Get());
+    Table().LayOutTactic(seat, own.Get());
+    Table().SetTacticCard(seat, own.Get());
+    Table().GetBoard(seat).AddTacticCard(own.Get());
+    scene->GetCardViews().GetCardView(common.Get());
+    Frames(5, 33);
+    auto* ownFace = dynamic_cast<Zov::MilitaryCard*>(scene->GetViewFace(own.Get()));
+    auto* commonFace = dynamic_cast<Zov::MilitaryCard*>(scene->GetViewFace(common.Get()));
+    ASSERT_TRUE(ownFace && commonFace);
+    ASSERT_TRUE(ownFace->GetParent()) << "the current tactic lies on the board";
+    ownFace->ShowSmall();
+    commonFace->ShowLarge();
+    scene->OpenZoom(person, Zov::kZoomUnits);
+    ASSERT_TRUE(scene->IsZoomOpen());
+    EXPECT_FALSE(ownFace->IsSmall()) << "the current tactic is large";
+    EXPECT_TRUE(commonFace->IsSmall()) << "a common tactic is small";
+    scene->CloseZoom();
+    Frames(5, 33);
+    EXPECT_TRUE(ownFace->IsSmall());
+    EXPECT_FALSE(commonFace->IsSmall());
 }
 
 }  // namespace
