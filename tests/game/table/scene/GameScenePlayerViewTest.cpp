@@ -442,4 +442,35 @@ TEST_F(GameScenePlayerViewTest, TheUnitsPageSizesTheTacticFacesAndGivesThemBack)
     EXPECT_FALSE(commonFace->IsSmall());
 }
 
+// An open zoom page follows the board: a card built while its page shows is
+// lifted into it, a card that leaves the board leaves the page and is not put
+// back when the zoom closes.
+TEST_F(GameScenePlayerViewTest, AnOpenZoomPageFollowsTheBoard)
+{
+    Zov::Player* person = Person();
+    const int seat = person->GetSeatIndex();
+    scene->OpenZoom(person, Zov::kZoomBuildings);
+    Zov::ZoomArea* zoom = scene->GetViewZoom();
+    ASSERT_TRUE(zoom && zoom->IsOpen());
+    ASSERT_EQ(Zov::kZoomBuildings, zoom->GetPage());
+    auto onPage = [&](const Duv::Component* face) {
+        for (const Zov::ZoomCard& card : zoom->GetCards())
+            if (card.view.Get() == face) return true;
+        return false;
+    };
+    const size_t before = zoom->GetCards().size();
+    Zov::CardInstanceRef irrigation(new Zov::CardInstance(Civil("IRRIGATION")));
+    Table().GetBoard(seat).PlaceCard(irrigation.Get());
+    Zov::MyCard* face = scene->GetViewFace(irrigation.Get());
+    ASSERT_TRUE(face);
+    EXPECT_TRUE(onPage(face)) << "the new building joins the open page";
+    EXPECT_EQ(before + 1, zoom->GetCards().size());
+    Table().GetBoard(seat).RemoveCard(irrigation.Get());
+    EXPECT_FALSE(onPage(face)) << "the card that left is off the page";
+    EXPECT_EQ(before, zoom->GetCards().size());
+    scene->CloseZoom();
+    Frames(5, 33);
+    EXPECT_EQ(nullptr, face->GetParent()) << "neither the zoom nor the board keeps the card that left";
+}
+
 }  // namespace
