@@ -1,5 +1,7 @@
 #include "game/tablemodel/CardRowModel.h"
 
+#include <algorithm>
+
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/image/PlayerImage.h"
 #include "game/context/GameContext.h"
@@ -186,7 +188,9 @@ int CardRowModel::RemoveFirstCards(int players, DeckModel& pile, std::vector<Car
     for (int i = 0; i < n && i < kSlotCount; ++i, --delaySteps) {
         CardInstanceRef card = m_slots[i].card;
         if (!card) continue;
-        DetachCard(card.Get());
+        // The view lets the last of them leave first.
+        m_slots[i].card.Reset();
+        Notice(TableNotice::CardLeft, card.Get(), i, std::max(delaySteps, 0) + 1);
         pile.AddCardOnTop(card.Get());
         ++removed;
         if (card->IsWonder()) {
@@ -222,7 +226,7 @@ int CardRowModel::DealFromDeck(DeckModel& deck)
     while (slot >= 0 && !deck.IsEmpty()) {
         CardInstanceRef card = deck.TakeTopCard();
         // The view staggers the deals by their order.
-        PlaceCardInOrder(card.Get(), slot, dealt);
+        PlaceCardInOrder(card.Get(), slot, dealt + 1);
         slot = FirstEmptySlot();
         ++dealt;
     }

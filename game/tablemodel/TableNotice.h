@@ -35,8 +35,8 @@ struct TablePlace {
 
 struct TableNotice {
     enum Kind : int {
-        CardLeft = 0,       // card, place (with the index it had)
-        CardEntered,        // card, place, sequence: order within one deal or draw
+        CardLeft = 0,       // card, place (with the index it had), sequence: order within one removal
+        CardEntered,        // card, place, sequence (from 1): order within one deal or draw
         CardChanged,        // card: facing, tokens, definition or marks changed in place
         DeckShuffled,       // place
         RowChanged,         // costs, crosses or taken marks of the row

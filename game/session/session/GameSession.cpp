@@ -690,6 +690,9 @@ void GameSession::SetWaitedPlayers(const std::vector<Player*>& players)
         m_waitedSeats.push_back(player->GetId());
         started.push_back(player->m_userId);
     }
+    // Each player's waiting mark holds what the server was told.
+    if (!IsReplaying())
+        for (Player* player : GetSeatedPlayers()) player->SetWaitingMark(IsWaitedFor(player));
     if (started.empty()) return;
     const int32_t timeKind = (m_lastSituation == 0 || m_lastSituation == 1) ? 1 : 9;
     bool flag = false;

@@ -121,6 +121,11 @@ public:
     // The table shows the result of a war fought by the player.
     virtual bool IsShowingWarResultOf(const Player* player) const { return false; }
     virtual void PlaySound(const char* name) {}
+    // A card's own sound at a moment of play; the table picks the names and
+    // their delays (a building's sound follows its age's, a completed
+    // wonder's comes a little after the completion).
+    enum class CardSound { Build, Develop, Revolution, Destroy, WonderStage, WonderCompleted };
+    virtual void PlayCardSound(CardSound moment, const CardDefinition* card) {}
 
     // --- chat and navigation -----------------------------------------------------------
     virtual void AddChatNotice(const Vesk::String& text) {}

@@ -22,27 +22,9 @@ namespace {
 const CardDefinition* Civil(const Vesk::String& id) { return FindCivilCardById(id); }
 const MilitaryCardDefinition* Military(const Vesk::String& id) { return FindMilitaryCardById(id); }
 
-Vesk::String AgeSound(const CardDefinition* card)
-{
-    return Vesk::String::Format("BUILD_%d", card ? card->GetAge() : 0);
-}
+using CardSound = SessionPresenter::CardSound;
 
-Vesk::String DevelopSound(const CardDefinition* card, bool revolution)
-{
-    if (card && card->IsGovernment())
-        return Vesk::String(revolution ? "GOVERNMENT_REVOLUTION" : "GOVERNMENT_DEVELOP");
-    return card ? card->IdRef() : Vesk::String("");
-}
-
-Vesk::String BuildSound(const CardDefinition* card)
-{
-    return card && card->IsMilitaryUnitTech() ? card->IdRef() : AgeSound(card);
-}
-
-Vesk::String DestroySound(const CardDefinition* card)
-{
-    return Vesk::String(card && card->IsMilitaryUnitTech() ? "DISBAND_UNIT" : "DESTROY_BUILDING");
-}
+CardSound DevelopSound(bool revolution) { return revolution ? CardSound::Revolution : CardSound::Develop; }
 
 ActionTarget::Kind PictureOf(const CardDefinition* card)
 {
@@ -66,6 +48,13 @@ bool GameSession::PoliticsAndActions::HandleActionEvent(BaseGameEvent& event, Pl
     TransactionRef record(new Transaction());
     Transaction& t = *record;
     Vesk::String sound;
+    // Or the card's own sound.
+    const CardDefinition* soundCard = nullptr;
+    CardSound cardSound = CardSound::Build;
+    auto cardSoundOf = [&](CardSound moment, const CardDefinition* card) {
+        cardSound = moment;
+        soundCard = card;
+    };
     auto aim = [&target](ActionTarget::Kind kind, const CardDefinition* card = nullptr) {
         target.kind = kind;
         target.card = card;
@@ -74,7 +63,7 @@ bool GameSession::PoliticsAndActions::HandleActionEvent(BaseGameEvent& event, Pl
     auto construct = [&](const CardDefinition* card) {
         GetPresenter().PlayBoardEffect(sender, card, true);
         ApplyAndRefresh(sender, record.Get());
-        sound = BuildSound(card);
+        cardSoundOf(CardSound::Build, card);
         aim(ActionTarget::CardPicture, card);
     };
 
@@ -112,7 +101,7 @@ bool GameSession::PoliticsAndActions::HandleActionEvent(BaseGameEvent& event, Pl
                 t.AddTrace("WOLTRIM_NO", {TraceValue(card), board->resources});
         }
         ApplyAndRefresh(sender, record.Get());
-        sound = DevelopSound(card, develop.revolution);
+        cardSoundOf(DevelopSound(develop.revolution), card);
         if (event.typeId != kEventDevelopPretolin) aim(PictureOf(card), card);
         break;
     }
@@ -120,7 +109,7 @@ bool GameSession::PoliticsAndActions::HandleActionEvent(BaseGameEvent& event, Pl
         const CardDefinition* card = Civil(static_cast<EventPretolinDevelop&>(event).cardId);
         board->TechPlayingTransaction(t, card, false, nullptr, -1, true, true);
         ApplyAndRefresh(sender, record.Get());
-        sound = DevelopSound(card, false);
+        cardSoundOf(CardSound::Develop, card);
         aim(ActionTarget::CardPicture, card);
         break;
     }
@@ -183,7 +172,7 @@ bool GameSession::PoliticsAndActions::HandleActionEvent(BaseGameEvent& event, Pl
         board->DestroyingTransaction(t, card, true);
         GetPresenter().PlayBoardEffect(sender, card, false);
         ApplyAndRefresh(sender, record.Get());
-        sound = DestroySound(card);
+        cardSoundOf(CardSound::Destroy, card);
         aim(ActionTarget::CardPicture, card);
         break;
     }
@@ -207,7 +196,7 @@ bool GameSession::PoliticsAndActions::HandleActionEvent(BaseGameEvent& event, Pl
         GetPresenter().PlayBoardEffect(sender, from, true);
         GetPresenter().PlayBoardEffect(sender, to, true);
         ApplyAndRefresh(sender, record.Get());
-        sound = BuildSound(to);
+        cardSoundOf(CardSound::Build, to);
         aim(ActionTarget::CardPicture, to);
         break;
     }
@@ -267,8 +256,10 @@ bool GameSession::PoliticsAndActions::HandleActionEvent(BaseGameEvent& event, Pl
     default:
         return false;
     }
-    if (!sound.IsEmpty() && ShouldPlayActionSound(sender) && !session.IsReplaying())
-        GetPresenter().PlaySound(sound.CStr());
+    if (ShouldPlayActionSound(sender) && !session.IsReplaying()) {
+        if (soundCard) GetPresenter().PlayCardSound(cardSound, soundCard);
+        else if (!sound.IsEmpty()) GetPresenter().PlaySound(sound.CStr());
+    }
     return true;
 }
 
@@ -279,7 +270,7 @@ void GameSession::PoliticsAndActions::BuildWonderStages(BaseGameEvent& event, Pl
     GameSession& session = GetGameSession();
     const CardDefinition* wonder = board.unfinishedWonder;
     GetPresenter().PlayBoardEffect(&sender, wonder, true);
-    if (ShouldPlayActionSound(&sender) && !session.IsReplaying()) GetPresenter().PlaySound(AgeSound(wonder).CStr());
+    if (ShouldPlayActionSound(&sender) && !session.IsReplaying()) GetPresenter().PlayCardSound(CardSound::WonderStage, wonder);
 
     const CardDefinition* card = FindCivilCardById(build.actionCardId);
     const int batch = std::max(1, board.GetStagesPerAction());

@@ -168,6 +168,19 @@ CardRowBinding::CardRowBinding(TableNotifier& notifier, CardViews& views, CardRo
 void CardRowBinding::OnTableNotice(const TableNotice& notice)
 {
     if (notice.place.kind != TablePlace::CardRow && notice.kind != TableNotice::RowChanged) return;
+    // A refill's cards come one after another: the removed ones 0.15 s apart
+    // (the last position first), each dealt one 0.25 s after the one before,
+    // with its sound.
+    if (notice.place.kind == TablePlace::CardRow && notice.sequence > 0) {
+        Duv::Card* view = m_views.FindCardView(notice.card);
+        if (notice.kind == TableNotice::CardLeft && view) {
+            view->SetNextAnimationDelay(kRemovalStepSeconds * float(notice.sequence - 1));
+        } else if (notice.kind == TableNotice::CardEntered) {
+            const float delay = DrawDelayOf(notice.sequence);
+            if ((view = ViewOf(notice.card))) view->SetNextAnimationDelay(delay);
+            if (Sounds* sounds = Sounds::Get()) sounds->PlayDealCardSound(delay);
+        }
+    }
     const int count = std::min(int(m_slots.size()), m_model.GetSlotCount());
     // Cards that left go first, so that a card moving along the row is free
     // to enter its new slot.

@@ -97,6 +97,8 @@ private:
 
 // The n-th card (from 1) of one draw enters a hand this many seconds after the first.
 inline float DrawDelayOf(int sequence) { return sequence > 1 ? 0.25f * float(sequence - 1) : 0.0f; }
+// The steps between the cards that leave the row at a refill.
+inline constexpr float kRemovalStepSeconds = 0.15f;
 
 // One of a player's two hands.
 class HandBinding : public TableBinding {

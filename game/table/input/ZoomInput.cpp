@@ -25,6 +25,7 @@
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/session/session/InfoDialog.h"
 #include "game/table/views/faces/CardFaceViews.h"
+#include "game/table/views/faces/MilitaryCard.h"
 #include "game/table/views/faces/MyCard.h"
 #include "game/table/views/faces/TacticDisplays.h"
 #include "game/table/widgets/ZoomArea.h"
@@ -110,6 +111,13 @@ public:
             zoomed.ownerHasHesku = board && board->HasLeader(CardKey::HESKU_VORLU);
             zoomed.heskuMark = card->IsImproved();
             cards.push_back(zoomed);
+            // The page shows the player's current tactic large and the others
+            // small; each face takes back its own size when the page goes.
+            if (auto* face = dynamic_cast<MilitaryCard*>(view)) {
+                m_tacticWasSmall.emplace(view, face->IsSmall());
+                if (zoomed.ownCurrentTactic) face->ShowLarge();
+                else face->ShowSmall();
+            }
         };
         const int seat = player.GetSeatIndex();
         const std::vector<CardInstanceRef>& common = table.GetTactics(-1);
@@ -133,6 +141,17 @@ public:
             m_banksPlace = {banks->GetParent(), banks->GetCamera(), banks->GetX(), banks->GetY(), banks->GetScaleX(),
                             banks->GetScaleY()};
         return banks;
+    }
+    bool ReturnToBoard(Player*, const ZoomCard& card) override
+    {
+        auto it = m_tacticWasSmall.find(card.view.Get());
+        if (it == m_tacticWasSmall.end()) return false;
+        if (auto* face = dynamic_cast<MilitaryCard*>(card.view.Get())) {
+            if (it->second) face->ShowSmall();
+            else face->ShowLarge();
+        }
+        m_tacticWasSmall.erase(it);
+        return false;
     }
     // The page lays the banks out on its panel: they go back onto the board
     // as they were (they stayed in the closed zoom, gone from the table).
@@ -230,6 +249,8 @@ private:
     InfoDialogRef m_help;
     // Each player's tactic token, made when the zoom first shows it.
     std::map<Player*, Vesk::RefPtr<TacticToken>> m_tokens;
+    // The size each tactic face had before a page showed it.
+    std::map<const Duv::Component*, bool> m_tacticWasSmall;
     std::pair<int32_t, int32_t> m_banksLayers{-999, -999};
     struct BanksPlace {
         Vesk::RefPtr<Duv::Component> parent;

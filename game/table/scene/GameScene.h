@@ -423,6 +423,7 @@ public:
     void CreateGameTable(GameSession& session, bool tutorialMode) override {}
     void PlayMusic(int track, bool force) override;
     void PlaySound(const char* name) override;
+    void PlayCardSound(CardSound moment, const CardDefinition* card) override;
     // The table's last queued dialog is the result of a war the player fought.
     bool IsShowingWarResultOf(const Player* player) const override;
     // The top token of the player's yellow bank flies into the table's supply.

@@ -23,6 +23,7 @@
 #include "game/table/scene/GameScene.h"
 #include "game/context/DebugTools.h"
 #include "game/table/widgets/ReadableColours.h"
+#include "game/table/widgets/Sounds.h"
 #include "game/table/widgets/ZoomArea.h"
 #include "game/table/scene/GameSceneInternal.h"
 #include "game/table/scene/TableButtons.h"
@@ -305,6 +306,20 @@ void GameScene::PlayMusic(int track, bool force)
 }
 
 void GameScene::PlaySound(const char* name) { m_host->PlaySound(name); }
+
+void GameScene::PlayCardSound(CardSound moment, const CardDefinition* card)
+{
+    Sounds* sounds = Sounds::Get();
+    if (!sounds || !card) return;
+    switch (moment) {
+    case CardSound::Build: sounds->PlayBuildSound(card); break;
+    case CardSound::Develop: sounds->PlayDevelopSound(card, false); break;
+    case CardSound::Revolution: sounds->PlayDevelopSound(card, true); break;
+    case CardSound::Destroy: sounds->PlayDestroySound(card); break;
+    case CardSound::WonderStage: sounds->PlayBuildAgeSound(card); break;
+    case CardSound::WonderCompleted: sounds->PlayCardSoundDelayed(card); break;
+    }
+}
 
 int GameScene::GetUserSetting(const char* key, int defaultValue) const { return m_host->GetUserSetting(key, defaultValue); }
 

@@ -141,6 +141,26 @@ Vesk::RefPtr<Duv::Area> GameScene::MakeViewPlayerArea(Player& player)
         [](const char* caption) { return Vesk::RefPtr<Duv::Component>(new ButtonRound(caption, 0)); });
     Vesk::RefPtr<PlayerTableParts> parts(new PlayerTableParts(&player, player.GetColorIndex(), facts));
     parts->PlaceTokenBanks(false);
+    if (PlayerArea* board = parts->GetBoard()) {
+        // The open zoom follows this board while it shows its player.
+        Player* owner = &player;
+        auto shown = [this, owner]() {
+            auto* zoom = dynamic_cast<ZoomArea*>(m_zoomArea.Get());
+            return zoom && zoom->IsOpen() && zoom->GetPlayer() == owner ? zoom : nullptr;
+        };
+        board->SetZoomFollower(
+            [shown](int page) {
+                if (ZoomArea* zoom = shown(); zoom && zoom->GetPage() == page) zoom->ShowPage(page);
+            },
+            [shown](MyCard* card) {
+                if (ZoomArea* zoom = shown()) {
+                    zoom->RemoveCard(card);
+                    // Lifted into the page, it goes wherever the table puts it next.
+                    if (card->GetParent() == zoom) card->RemoveFromParent();
+                    zoom->ShowPage(zoom->GetPage());
+                }
+            });
+    }
     views.parts[&player] = parts;
     views.reminders[&player] = std::make_unique<ReminderStrip>(parts->GetReminderStrip());
     views.reminders[&player]->SetHotkeyScene(this);

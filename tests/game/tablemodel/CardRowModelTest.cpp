@@ -111,7 +111,7 @@ TEST_F(TableCardRowTest, CloseGapsKeepsTheOrderAndDealFillsFromTheLeft)
     EXPECT_EQ(RowIds()[5], "B");  // the top card first
     EXPECT_EQ(RowIds()[6], "A");
     EXPECT_EQ(row.FirstEmptySlot(), 7);
-    EXPECT_EQ(seq.dealt, (std::vector<std::pair<int, int>>{{5, 0}, {6, 1}}));
+    EXPECT_EQ(seq.dealt, (std::vector<std::pair<int, int>>{{5, 1}, {6, 2}}));
     EXPECT_EQ(b->GetLocation(), Zov::LocationCardRow);
     EXPECT_EQ(b->GetFacing(), Zov::FacingUp);
     row.SetNotifier(nullptr);

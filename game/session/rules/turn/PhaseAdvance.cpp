@@ -181,7 +181,7 @@ void GameSession::PoliticsAndActions::OnWonderStageBuilt(Player* player, bool pr
         PresentNextQuestion();
     }
     if (wonder && ShouldPlayActionSound(player) && !session.IsReplaying())
-        GetPresenter().PlaySound(wonder->GetBaseId().CStr());
+        GetPresenter().PlayCardSound(SessionPresenter::CardSound::WonderCompleted, wonder);
 }
 
 }  // namespace Zov

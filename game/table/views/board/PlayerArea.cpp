@@ -145,6 +145,15 @@ void PlayerArea::PlaceCard(MyCard* card)
     PlaceMapObject(object);
     object->PlaceCardSlot();
     FitLandscape(true);
+    if (const CardDefinition* d = CivilOf(card)) {
+        switch (d->GetCategory()) {
+        case 0: case 1: RefreshZoomPage(1); break;
+        case 2: RefreshZoomPage(0); break;
+        case 3: case 6: RefreshZoomPage(2); break;
+        case 4: RefreshZoomPage(4); break;
+        default: break;
+        }
+    }
 }
 
 void PlayerArea::AddCard(MyCard* card)
@@ -178,9 +187,16 @@ void PlayerArea::InsertCard(MyCard* card, int index)
     else m_boardCards.insert(m_boardCards.begin() + index, Vesk::RefPtr<MyCard>(card));
     card->ShowLarge();
     AttachCardToMapObject(card);
+    RefreshZoomPage(5);
 }
 
 void PlayerArea::RemoveCard(MyCard* card)
+{
+    TakeCardOff(card);
+    RefreshZoomAfterRemoval(card);
+}
+
+void PlayerArea::TakeCardOff(MyCard* card)
 {
     if (!card) return;
     card->SetAlpha(255);
@@ -377,6 +393,7 @@ void PlayerArea::AddTacticCard(MyCard* card)
     if (!card) return;
     if (!Contains(m_tactics, card)) m_tactics.emplace_back(card);
     PutCardOnMapObject(m_tacticObject, card);
+    RefreshZoomPage(0);
 }
 
 void PlayerArea::RemoveTacticCard(MyCard* card)
@@ -388,6 +405,23 @@ void PlayerArea::RemoveTacticCard(MyCard* card)
         m_tacticObject->RefreshPicture();
     }
     card->SetAlpha(255);
+    RefreshZoomAfterRemoval(card);
+}
+
+void PlayerArea::SetZoomFollower(std::function<void(int page)> refreshPage, std::function<void(MyCard*)> afterRemoval)
+{
+    m_zoomRefresh = std::move(refreshPage);
+    m_zoomRemoval = std::move(afterRemoval);
+}
+
+void PlayerArea::RefreshZoomPage(int page)
+{
+    if (m_zoomRefresh) m_zoomRefresh(page);
+}
+
+void PlayerArea::RefreshZoomAfterRemoval(MyCard* card)
+{
+    if (m_zoomRemoval && card) m_zoomRemoval(card);
 }
 
 void PlayerArea::GatherTactics(bool show, const std::vector<MyCard*>& tactics)

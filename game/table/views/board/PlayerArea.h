@@ -6,6 +6,7 @@
 // sky); the board places every object on it, zooms and shifts the bands as
 // the civilization grows, and shows the night and war skies
 // (PlayerLandscape.cpp).
+#include <functional>
 #include <vector>
 
 #include "engine/core/RefCount.h"
@@ -58,6 +59,13 @@ public:
     void ChangeCardDefinition(const CardDefinition* oldDefinition, const CardDefinition* newDefinition);
     void PlacePactCard(MyCard* card, bool keep);
     void RemovePactCard(MyCard* card);
+
+    // --- the table's open zoom follows the board --------------------------------
+    // The table rebuilds a page of its zoom when it shows this board's player
+    // and that page, and drops a card that left the board from it.
+    void SetZoomFollower(std::function<void(int page)> refreshPage, std::function<void(MyCard*)> afterRemoval);
+    void RefreshZoomPage(int page);
+    void RefreshZoomAfterRemoval(MyCard* card);
     // Removes the first pact of that card between this board's player and
     // the player of otherColour (colour indices): offered by this player
     // when ownOffer, else offered to it. Its card's pact data is cleared;
@@ -154,6 +162,9 @@ public:
     void SetShowsTacticPicture(bool on) { m_tacticPicture = on; }
 
 private:
+    void TakeCardOff(MyCard* card);
+    std::function<void(int)> m_zoomRefresh;
+    std::function<void(MyCard*)> m_zoomRemoval;
     MapObject* NewObject(Duv::Component* parent, bool onLayer = true);
     void RecountTechnologies();
     void DropFromList(std::vector<Vesk::RefPtr<MapObject>>& list, MapObject* object);

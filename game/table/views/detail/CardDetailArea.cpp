@@ -14,6 +14,7 @@
 #include "game/rules/player/Player.h"
 #include "game/session/events/TableEvents.h"
 #include "engine/app/camera/Camera.h"
+#include "game/table/scene/TableButtons.h"
 #include "game/table/views/board/BoardCamera.h"
 #include "game/table/views/faces/CivilCard.h"
 #include "game/table/views/faces/FaceArt.h"
@@ -50,15 +51,37 @@ bool IsSwipeRight(const Vesk::GestureEvent* gesture)
     return std::fabs(dx) > std::fabs(dy) && dx > 80;
 }
 
+namespace {
+
+// How long a tapped button shows its pressed picture.
+constexpr float kPressedFlashMs = 400.0f;
+
+// A button of the area with its pressed picture.
+Button* MakeButton(const char* name, const char* normal, const char* pressed, float w, float h)
+{
+    auto* button = new Button(normal, pressed);
+    button->SetName(name);
+    button->SetSize(w, h);
+    return button;
+}
+
+// A tapped button shows its pressed picture for a moment.
+void FlashPressed(Duv::Area* area)
+{
+    if (auto* button = dynamic_cast<Button*>(area)) button->FlashPressed(Button::Normal, kPressedFlashMs);
+}
+
+}  // namespace
+
 CardDetailArea::CardDetailArea(float width, float height) : Duv::Area(0, 0, 0, 166)
 {
     SetName("card_detail");
     SetSize(width, height);
-    m_closeFrame = MakeImage("close_frame", "common/close_frame.png", 100, 100);
+    m_closeFrame = MakeButton("close_frame", "common/close_frame.png", "common/close_frame_pushed.png", 100, 100);
     AddChildAt(m_closeFrame, width - 100, 0);
     const float ui = GetFaceEnvironment().GetUiScale();
-    m_previous = MakeImage("previous", "GameScene/ZOV_arrow_left.png", 150, 150);
-    m_next = MakeImage("next", "GameScene/ZOV_arrow_right.png", 150, 150);
+    m_previous = MakeButton("previous", "GameScene/ZOV_arrow_left.png", "GameScene/ZOV_arrow_left.png", 150, 150);
+    m_next = MakeButton("next", "GameScene/ZOV_arrow_right.png", "GameScene/ZOV_arrow_right.png", 150, 150);
     m_circle = MakeImage("page_circle", "GameScene/ZOV_colony_circle.png", 150, 150, true);
     for (Duv::Area* c : {m_previous.Get(), m_next.Get(), m_circle.Get()}) {
         c->SetScale(ui, ui);
@@ -72,12 +95,18 @@ CardDetailArea::CardDetailArea(float width, float height) : Duv::Area(0, 0, 0, 1
     const struct {
         const char* name;
         const char* image;
+        const char* pressed;
         float w, h;
-    } edits[8] = {{"edit_previous", "common/leftBtn.png", 100, 160},   {"edit_next", "common/rightBtn.png", 100, 160},
-                  {"edit_previous2", "common/leftBtn2.png", 100, 160}, {"edit_next2", "common/rightBtn2.png", 100, 160},
-                  {"yellow_plus", "common/yellow_plus.png", 100, 100}, {"yellow_minus", "common/yellow_minus.png", 100, 100},
-                  {"blue_plus", "common/blue_plus.png", 100, 100},     {"blue_minus", "common/blue_minus.png", 100, 100}};
-    for (int i = 0; i < 8; ++i) m_edit[i] = MakeImage(edits[i].name, edits[i].image, edits[i].w, edits[i].h);
+    } edits[8] = {{"edit_previous", "common/leftBtn.png", "common/leftBtnPushed.png", 100, 160},
+                  {"edit_next", "common/rightBtn.png", "common/rightBtnPushed.png", 100, 160},
+                  {"edit_previous2", "common/leftBtn2.png", "common/leftBtnPushed2.png", 100, 160},
+                  {"edit_next2", "common/rightBtn2.png", "common/rightBtnPushed2.png", 100, 160},
+                  {"yellow_plus", "common/yellow_plus.png", "common/plus.png", 100, 100},
+                  {"yellow_minus", "common/yellow_minus.png", "common/minus.png", 100, 100},
+                  {"blue_plus", "common/blue_plus.png", "common/plus.png", 100, 100},
+                  {"blue_minus", "common/blue_minus.png", "common/minus.png", 100, 100}};
+    for (int i = 0; i < 8; ++i)
+        m_edit[i] = MakeButton(edits[i].name, edits[i].image, edits[i].pressed, edits[i].w, edits[i].h);
     SetVisible(false);
     SetAlpha(0);
 }
@@ -413,15 +442,18 @@ bool CardDetailArea::HandleGesture(Duv::Component* target, Vesk::GestureEvent* g
         return true;
     }
     if (target == m_previous && tap) {
+        FlashPressed(m_previous);
         ShowCard(GetPreviousCard(), false);
         return true;
     }
     if (target == m_next && tap) {
+        FlashPressed(m_next);
         ShowCard(GetNextCard(), false);
         return true;
     }
     for (int i = 0; i < 8 && tap; ++i) {
         if (target != m_edit[i].Get()) continue;
+        FlashPressed(m_edit[i]);
         Vesk::RefPtr<BaseGameEvent> event;
         if (i < 4) {
             static const int kSteps[4] = {-1, 1, -2, 2};

@@ -128,6 +128,12 @@ TEST_F(GameSessionWaitingTest, TheAuctionAndTheSacrificeReportWhatTheyWaitFor)
     EXPECT_EQ(Sent().back(), "situation=3");
     EXPECT_TRUE(session->IsWaitedFor(&P(2)));
     EXPECT_FALSE(session->IsWaitedFor(&P(0)));
+    // The players' waiting marks follow what the server was told.
+    EXPECT_TRUE(P(2).IsWaitingMarkSet());
+    EXPECT_FALSE(P(0).IsWaitingMarkSet());
+    session->SetWaitedPlayers({&P(0)});
+    EXPECT_FALSE(P(2).IsWaitingMarkSet());
+    EXPECT_TRUE(P(0).IsWaitingMarkSet());
 }
 
 TEST_F(GameSessionWaitingTest, TheActingPlayer)

@@ -26,6 +26,12 @@ public:
         return area;
     }
     void PlaySound(const char* name) override { sounds.push_back(name); }
+    // A card's own sound: the moment and the card.
+    void PlayCardSound(CardSound moment, const CardDefinition* card) override
+    {
+        static const char* const names[] = {"build", "develop", "revolution", "destroy", "stage", "completed"};
+        sounds.push_back(std::string(names[static_cast<int>(moment)]) + " " + (card ? card->IdRef().CStr() : "-"));
+    }
     void PlayBoardEffect(Player* player, const CardDefinition* card, bool construction) override
     {
         effects.push_back(std::string(construction ? "build " : "destroy ") + (card ? card->IdRef().CStr() : "-"));
@@ -157,7 +163,7 @@ TEST_F(PlayerActionsTest, EachActionEventAppliesItsTransactionsRecord)
          [&] { return HandHas(0, "IRRIGATION") && !Table().GetCardRow().GetCardAt(2); }, "DRAW_CARD"},
         {"develop a technology", [&] { Hand(0, "IRRIGATION"); },
          [&] { return new EventPlayTechnology(&P(0), Civil("IRRIGATION"), nullptr, -1, false); },
-         [&] { return Image().Slot(Area::Farm, 1).inPlay && !HandHas(0, "IRRIGATION"); }, "IRRIGATION"},
+         [&] { return Image().Slot(Area::Farm, 1).inPlay && !HandHas(0, "IRRIGATION"); }, "develop IRRIGATION"},
         {"elect a leader", [&] { Hand(0, "BRENKOTH"); },
          [&] { return new EventPlayLeader(&P(0), Civil("BRENKOTH"), nullptr, false); },
          [&] { return Image().leader == Civil("BRENKOTH"); }, "PLAY_LEADER"},
@@ -167,16 +173,16 @@ TEST_F(PlayerActionsTest, EachActionEventAppliesItsTransactionsRecord)
         {"raise the population", [] {}, [&] { return new EventIncreasePopulation(&P(0), nullptr, -1, false); },
          [&] { return Image().freeWorkers == 2 && Image().yellowBank == 17; }, nullptr},
         {"build a farm", [] {}, [&] { return new EventBuildStuff(&P(0), Civil("AGRICULTURE"), nullptr, -1, false); },
-         [&] { return Workers(0, Area::Farm, 0) == 3 && Image().freeWorkers == 0; }, "BUILD_0"},
+         [&] { return Workers(0, Area::Farm, 0) == 3 && Image().freeWorkers == 0; }, "build AGRICULTURE"},
         {"disband a unit", [] {}, [&] { return new EventDestroyStuff(&P(0), Civil("WARRIORS")); },
-         [&] { return Workers(0, Area::Infantry, 0) == 0 && Image().freeWorkers == 2; }, "DISBAND_UNIT"},
+         [&] { return Workers(0, Area::Infantry, 0) == 0 && Image().freeWorkers == 2; }, "destroy WARRIORS"},
         {"upgrade a farm",
          [&] {
              Board(0, "IRRIGATION", 0, 0);
              Load();
          },
          [&] { return new EventUpgradeStuff(&P(0), Civil("AGRICULTURE"), Civil("IRRIGATION"), nullptr, -1, false); },
-         [&] { return Workers(0, Area::Farm, 0) == 1 && Workers(0, Area::Farm, 1) == 1; }, "BUILD_1"},
+         [&] { return Workers(0, Area::Farm, 0) == 1 && Workers(0, Area::Farm, 1) == 1; }, "build IRRIGATION"},
         {"play a tactic", [&] { MilitaryHand(0, "FIGHTING_BAND"); },
          [&] { return new EventPlayTactic(&P(0), Military("FIGHTING_BAND"), 0); },
          [&] { return Image().tactic == Military("FIGHTING_BAND") && session->GetLatestWaitingTactic(&P(0)); },
@@ -271,7 +277,7 @@ TEST_F(PlayerActionsTest, AWonderStageOfOneIsASingleRecord)
     Post(new EventBuildWonder(&P(0), 1, nullptr, -1, false), 0);
     EXPECT_EQ(P(0).GetUndoCount(), undo + 1);
     EXPECT_EQ(Image().wonderStagesBuilt, 1);
-    EXPECT_EQ(steps.sounds, std::vector<std::string>{"BUILD_0"});
+    EXPECT_EQ(steps.sounds, std::vector<std::string>{"stage PYRAMIDS"});
 }
 
 TEST_F(PlayerActionsTest, AStageCountBeyondTheWondersStagesLeftIsRefusedAsAWhole)

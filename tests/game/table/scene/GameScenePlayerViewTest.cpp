@@ -3,6 +3,9 @@
 // avatar's leader tokens and sand clock, the reminders with their war marks
 // and layout, the war sky, the Olympic token, the private log of the
 // YORL_DRAVOK panel and the marks of taken and improved cards.
+#include <cmath>
+#include <functional>
+
 #include "framework/app/hotkeys/HotkeyManager.h"
 #include "engine/core/Localization.h"
 #include "engine/core/StringManager.h"
@@ -20,6 +23,7 @@
 #include "game/table/views/panels/Avatar.h"
 #include "game/table/views/panels/PlayersOverview.h"
 #include "game/table/views/row/CardRow.h"
+#include "game/table/widgets/ZoomArea.h"
 #include "game/session/events/ActionEvents.h"
 #include "game/tablemodel/CardRowModel.h"
 #include "game/tablemodel/DeckModel.h"
@@ -326,6 +330,147 @@ TEST_F(GameScenePlayerViewTest, TheCardsOfOneDrawAreDealtAQuarterSecondApart)
     sounds.played.clear();
     person->DrawMilitaryCard();
     EXPECT_TRUE(sounds.played.empty());
+}
+
+// A building's own sound follows its age's by 1250 ms, a unit plays only its
+// own, a disbanded unit its own moment; a completed wonder's sound comes
+// 800 ms after the completion. Played by the session through the table.
+TEST_F(GameScenePlayerViewTest, CardSoundsOfThePersonsStepsComeWithTheirDelays)
+{
+    Answers answers;
+    Post(new Zov::EventEndTurn(Person()));
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    HeardSounds sounds;
+    ASSERT_EQ(&sounds, Zov::Sounds::Get());
+    Zov::Player* person = Person();
+    using Played = std::vector<std::pair<std::string, float>>;
+    struct Case {
+        const char* name;
+        std::function<Zov::BaseGameEvent*()> event;
+        Played heard;
+    } const cases[] = {
+        {"a farm built", [&] { return new Zov::EventBuildStuff(person, Civil("AGRICULTURE"), nullptr, -1, false); },
+         {{"sounds/BUILD_0", 0}, {"sounds/AGRICULTURE", 1250}}},
+        {"a unit built", [&] { return new Zov::EventBuildStuff(person, Civil("WARRIORS"), nullptr, -1, false); },
+         {{"sounds/WARRIORS", 0}}},
+        {"a unit disbanded", [&] { return new Zov::EventDestroyStuff(person, Civil("WARRIORS")); },
+         {{"sounds/DISBAND_UNIT", 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sounds.played.clear();
+        const int undo = person->GetUndoCount();
+        Post(c.event());
+        ASSERT_EQ(undo + 1, person->GetUndoCount()) << "the step was taken";
+        EXPECT_EQ(c.heard, sounds.played);
+        Post(new Zov::EventUndo(person));
+    }
+    sounds.played.clear();
+    scene->PlayCardSound(Zov::SessionPresenter::CardSound::WonderCompleted, Civil("COLOSSUS"));
+    EXPECT_EQ((Played{{"sounds/COLOSSUS", 800}}), sounds.played);
+}
+
+// A refill as the session's refill state runs it: the first positions leave
+// 0.15 s apart, the last of them first; each card dealt comes with its sound
+// a quarter second after the one before.
+TEST_F(GameScenePlayerViewTest, ARefillRemovesInTurnAndDealsAQuarterSecondApart)
+{
+    Frames(60, 33);
+    Zov::CardRowModel& row = Table().GetCardRow();
+    const int n = Zov::CardRowModel::CountRemovedPositions(session->GetPlayerCount());
+    ASSERT_EQ(2, n) << "three players: two positions leave";
+    std::vector<Duv::Card*> leaving;
+    std::vector<Duv::Vec2f> from;
+    for (int i = 0; i < n; ++i) {
+        Zov::CardInstance* card = row.GetCardAt(i);
+        ASSERT_TRUE(card) << i;
+        leaving.push_back(scene->GetViewFace(card));
+        ASSERT_TRUE(leaving.back()) << i;
+        from.push_back(CentreOf(leaving.back()));
+    }
+    auto moved = [&](int i) {
+        const Duv::Vec2f now = CentreOf(leaving[size_t(i)]);
+        return std::abs(now.x - from[size_t(i)].x) + std::abs(now.y - from[size_t(i)].y) > 1.0f;
+    };
+    ASSERT_EQ(n, row.RemoveFirstCards(session->GetPlayerCount(), Table().GetInvisibleDeck()));
+    Frames(3, 33);
+    EXPECT_FALSE(moved(0));
+    EXPECT_FALSE(moved(1)) << "the second waits 0.15 s";
+    Frames(4, 33);
+    EXPECT_TRUE(moved(1));
+    EXPECT_FALSE(moved(0)) << "the first waits 0.3 s";
+    Frames(20, 33);
+    EXPECT_TRUE(moved(0));
+
+    row.CloseGaps();
+    HeardSounds sounds;
+    ASSERT_EQ(&sounds, Zov::Sounds::Get());
+    const int dealt = row.DealFromDeck(Table().GetCivilDeck());
+    ASSERT_EQ(n, dealt);
+    std::vector<std::pair<std::string, float>> expected;
+    for (int k = 0; k < dealt; ++k) expected.push_back({"sounds/DEAL_CARD", 250.0f * float(k)});
+    EXPECT_EQ(expected, sounds.played);
+}
+
+// The units page shows the player's current tactic large and a common tactic
+// small; both faces take back their own size when the zoom closes.
+TEST_F(GameScenePlayerViewTest, TheUnitsPageSizesTheTacticFacesAndGivesThemBack)
+{
+    Zov::Player* person = Person();
+    const int seat = person->GetSeatIndex();
+    Zov::CardInstanceRef own(new Zov::CardInstance(Military("LEGION")));
+    Zov::CardInstanceRef common(new Zov::CardInstance(Military("FIGHTING_BAND")));
+    Table().LayOutTactic(-1, common.Get());
+    Table().LayOutTactic(seat, own.Get());
+    Table().SetTacticCard(seat, own.Get());
+    Table().GetBoard(seat).AddTacticCard(own.Get());
+    scene->GetCardViews().GetCardView(common.Get());
+    Frames(5, 33);
+    auto* ownFace = dynamic_cast<Zov::MilitaryCard*>(scene->GetViewFace(own.Get()));
+    auto* commonFace = dynamic_cast<Zov::MilitaryCard*>(scene->GetViewFace(common.Get()));
+    ASSERT_TRUE(ownFace && commonFace);
+    ASSERT_TRUE(ownFace->GetParent()) << "the current tactic lies on the board";
+    ownFace->ShowSmall();
+    commonFace->ShowLarge();
+    scene->OpenZoom(person, Zov::kZoomUnits);
+    ASSERT_TRUE(scene->IsZoomOpen());
+    EXPECT_FALSE(ownFace->IsSmall()) << "the current tactic is large";
+    EXPECT_TRUE(commonFace->IsSmall()) << "a common tactic is small";
+    scene->CloseZoom();
+    Frames(5, 33);
+    EXPECT_TRUE(ownFace->IsSmall());
+    EXPECT_FALSE(commonFace->IsSmall());
+}
+
+// An open zoom page follows the board: a card built while its page shows is
+// lifted into it, a card that leaves the board leaves the page and is not put
+// back when the zoom closes.
+TEST_F(GameScenePlayerViewTest, AnOpenZoomPageFollowsTheBoard)
+{
+    Zov::Player* person = Person();
+    const int seat = person->GetSeatIndex();
+    scene->OpenZoom(person, Zov::kZoomBuildings);
+    Zov::ZoomArea* zoom = scene->GetViewZoom();
+    ASSERT_TRUE(zoom && zoom->IsOpen());
+    ASSERT_EQ(Zov::kZoomBuildings, zoom->GetPage());
+    auto onPage = [&](const Duv::Component* face) {
+        for (const Zov::ZoomCard& card : zoom->GetCards())
+            if (card.view.Get() == face) return true;
+        return false;
+    };
+    const size_t before = zoom->GetCards().size();
+    Zov::CardInstanceRef irrigation(new Zov::CardInstance(Civil("IRRIGATION")));
+    Table().GetBoard(seat).PlaceCard(irrigation.Get());
+    Zov::MyCard* face = scene->GetViewFace(irrigation.Get());
+    ASSERT_TRUE(face);
+    EXPECT_TRUE(onPage(face)) << "the new building joins the open page";
+    EXPECT_EQ(before + 1, zoom->GetCards().size());
+    Table().GetBoard(seat).RemoveCard(irrigation.Get());
+    EXPECT_FALSE(onPage(face)) << "the card that left is off the page";
+    EXPECT_EQ(before, zoom->GetCards().size());
+    scene->CloseZoom();
+    Frames(5, 33);
+    EXPECT_EQ(nullptr, face->GetParent()) << "neither the zoom nor the board keeps the card that left";
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "game/table/views/faces/MyCard.h"
 #include "game/table/views/row/CardRow.h"
 #include "tests/game/session/GameSessionFixture.h"
+#include "game/table/scene/TableButtons.h"
 #include "tests/game/table/scene/GameSceneFixture.h"
 #include "tests/support/BackgroundPictures.h"
 #include "tests/support/TestSupport.h"
@@ -62,6 +63,9 @@ TEST_F(GameSceneViewsTest, TheCardDetailPagesThroughTheRowAndClosesOnATapBesideT
     ASSERT_NO_FATAL_FAILURE(OpenFirstRowCard());
     ASSERT_TRUE(Detail()->GetNextArrow()->IsVisible());
     ClickOn(Detail()->GetNextArrow());
+    auto* arrow = dynamic_cast<Zov::Button*>(Detail()->GetNextArrow());
+    ASSERT_TRUE(arrow);
+    EXPECT_EQ(Zov::Button::Pressed, arrow->GetVisualState()) << "the tapped arrow flashes";
     Frames(12, 33);
     EXPECT_EQ(Table().GetCardRow().GetCardAt(1), scene->GetDetailCard()) << "the next card of the row";
     ClickOn(Detail()->GetPreviousArrow());
@@ -576,8 +580,16 @@ TEST_P(EditModeTest, EditButtonsAreOfferedAndPostOnlyWhereEditingIsAllowed)
     if (!editing) return;
     const int before = CountEditEvents();
     ClickOn(next);
+    // The tapped button shows its pressed picture for 400 ms.
+    auto* button = dynamic_cast<Zov::Button*>(next);
+    ASSERT_TRUE(button);
+    EXPECT_EQ(Zov::Button::Pressed, button->GetVisualState());
+    EXPECT_EQ(Duv::LoadImage("common/rightBtnPushed.png"), next->GetTexture());
     Step();
     EXPECT_EQ(before + 1, CountEditEvents()) << "the tap posted the edit";
+    Frames(15, 33);
+    EXPECT_EQ(Zov::Button::Normal, button->GetVisualState());
+    EXPECT_EQ(Duv::LoadImage("common/rightBtn.png"), next->GetTexture());
 }
 
 INSTANTIATE_TEST_SUITE_P(OrdinaryAndDebugging, EditModeTest, ::testing::Bool());
