@@ -7,16 +7,21 @@
 #include "engine/app/app/BaseGame.h"
 #include "engine/app/screen/VirtualScreen.h"
 #include "engine/core/NameTables.h"
+#include "engine/core/StringManager.h"
+#include "framework/app/game/Game.h"
 #include "framework/app/hotkeys/HotkeyManager.h"
 #include "framework/ui/core/Button.h"
 #include "framework/ui/display/ProgressBar.h"
+#include "game/rules/cards/CardInstance.h"
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/player/Player.h"
+#include "game/rules/transactions/TransactionText.h"
 #include "game/session/session/EndOfGameDialog.h"
 #include "game/session/session/GameSession.h"
 #include "game/session/states/EndOfGame.h"
 #include "game/table/dialogs/InfoDialogs.h"
 #include "game/table/dialogs/RankPages.h"
+#include "game/table/scene/BuildingImageArea.h"
 #include "game/table/widgets/Label.h"
 
 namespace Zov {
@@ -25,6 +30,14 @@ namespace {
 
 constexpr char kScoreFont[] = "#benguiat";
 constexpr float kHeaderHeight = 361;
+
+// The game's title font: its English face, the text font for the other languages' letters.
+const char* TitleFont()
+{
+    Duv::Game* game = Duv::Game::Get();
+    Vesk::RefPtr<Duv::StringManager> strings = game ? game->GetStringTable("gameStrings") : nullptr;
+    return !strings || strings->GetLanguage() == Vesk::String("EN") ? kScoreFont : "#merri";
+}
 
 void ContinueEndOfGame()
 {
@@ -42,9 +55,14 @@ EndOfGameView::ScoringPanel::ScoringPanel(Player* player, int resignedPosition)
     : Duv::MultiArea("GameScene/final_scoring_panel.psd"), m_player(player), m_resigned(resignedPosition)
 {
     const Vesk::String colour = player ? Vesk::GetColorName(player->GetColorIndex()) : Vesk::String("");
+    const int leaders = player ? int(player->GetPlayedLeaders().size()) : 0;
     for (const auto& part : GetParts()) {
         const Vesk::String name = part->GetName();
-        part->SetVisible(name == "base" || name == "circle" || std::string(name.CStr()).rfind("avatar", 0) == 0 || name == colour);
+        const std::string n(name.CStr());
+        if (n.rfind("avatar", 0) == 0)
+            part->SetVisible(IsLeaderLayerShown(n, leaders));
+        else
+            part->SetVisible(name == "base" || name == "circle" || name == colour);
     }
     m_circle = static_cast<Duv::Area*>(FindPart("circle"));
     if (!m_circle) {
@@ -52,6 +70,7 @@ EndOfGameView::ScoringPanel::ScoringPanel(Player* player, int resignedPosition)
         m_circle->SetSize(230, 230);
         AddChildAt(m_circle, 20, 12);
     }
+    AddWonders(player ? player->GetImage() : nullptr);
     const int start = player && player->GetImage() ? player->GetImage()->culture : 0;
     m_counter = new Duv::AnimNumLabel(kScoreFont, 39, 48, 154, 128, 100, false, start, 0);
     m_counter->SetTextColor({51, 29, 11, 255});
@@ -73,10 +92,43 @@ EndOfGameView::ScoringPanel::ScoringPanel(Player* player, int resignedPosition)
     if (IsResigned()) {
         m_counter->SetVisible(false);
         m_points->SetSize(154, 100);
-        m_points->SetRawText(GameStringsText("label-resign-age").CStr());
+        m_points->SetPosition(m_points->GetX(), (m_circle->GetHeight() - 100) / 2);
+        m_points->SetFont(TitleFont());
+        m_points->SetText(
+            FormatGameText("label-resign-age", GameTextArgs().P(player).S(GetAgeText(player->GetAgeLeft()))).CStr());
     } else {
         m_points->SetAlpha(0);
     }
+}
+
+bool EndOfGameView::ScoringPanel::IsLeaderLayerShown(const std::string& name, int leaders)
+{
+    // "avatar_N": shown for the first N leaders the player had.
+    return name.size() > 7 && name[7] >= '0' && name[7] <= '9' && name[7] - '0' <= leaders;
+}
+
+void EndOfGameView::ScoringPanel::AddWonders(const PlayerImage* image)
+{
+    const int count = image ? image->CountWonders() : 0;
+    const float side = BuildingImageArea::kFinalWidth;
+    m_wonders = new Duv::Component;
+    m_wonders->SetName("wonders");
+    m_wonders->SetSize(side * float(count), side);
+    m_wonders->SetByCenter(true);
+    AddChildAt(m_wonders, 743, 127);
+    if (count == 0) return;
+    auto add = [&](const CardDefinition* definition, bool unfinished) {
+        Vesk::RefPtr<CardInstance> card(new CardInstance(definition));
+        if (unfinished) card->AddBlueTokens(image->wonderStagesBuilt);
+        Vesk::RefPtr<BuildingImageArea> picture(new BuildingImageArea());
+        picture->SetCard(card.Get(), unfinished);
+        m_wonders->AddChildAt(picture, side * float(m_wonderCards.size()), 0);
+        m_wonderCards.push_back(card);
+    };
+    for (const CardDefinition* wonder : image->completedWonders) add(wonder, false);
+    if (image->HasUnfinishedWonder()) add(image->unfinishedWonder, true);
+    const float scale = std::min(140.0f * float(count), 420.0f) / m_wonders->GetWidth();
+    m_wonders->SetScale(scale, scale);
 }
 
 void EndOfGameView::ScoringPanel::AddScore(int points, float delay)
@@ -119,8 +171,20 @@ void EndOfGameView::ScoringPanel::PlayWinnerFlare()
         m_circle->SetByCenter(true);
         m_circle->ApplyChanges();
     }
+    Vesk::RefPtr<Duv::Area> circle(m_circle);
+    m_circle->StopAnimations();
     m_circle->SetScale(1.2f, 1.2f);
+    m_circle->SetPendingCallbacks(nullptr, [circle] {
+        circle->SetScale(1, 1);
+        circle->AnimateChanges(0.7f, 2, false);
+    }, nullptr);
     m_circle->AnimateChanges(0.7f, 2, false);
+    if (!m_circle->IsAnimating()) {
+        // Nothing animates (a replay): straight back.
+        m_circle->SetPendingCallbacks(nullptr, nullptr, nullptr);
+        m_circle->SetScale(1, 1);
+        m_circle->ApplyChanges();
+    }
 }
 
 // --- the dialog ----------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/table/dialogs/Dialog.h"
@@ -18,9 +19,11 @@ class BMLabel;
 
 namespace Zov {
 
+class CardInstance;
 class EndOfGameDialog;
 class Label;
 class Player;
+class PlayerImage;
 class RankPages;
 class RankUpdate;
 
@@ -45,6 +48,10 @@ public:
         Duv::BMLabel* GetPointsLabel() const { return m_points; }
         bool IsResigned() const { return m_resigned > 0; }
         bool HasFlare() const { return m_flared; }
+        // The layers named "avatar_N" of the row's picture.
+        static bool IsLeaderLayerShown(const std::string& name, int leaders);
+        Duv::Component* GetWondersRow() const { return m_wonders; }
+        Duv::Area* GetCircle() const { return m_circle; }
 
     private:
         Player* m_player;
@@ -53,6 +60,10 @@ public:
         Vesk::RefPtr<Duv::AnimNumLabel> m_counter;
         Vesk::RefPtr<Duv::BMLabel> m_points;
         bool m_flared = false;
+        // The completed wonders, then the one being built, side by side.
+        Vesk::RefPtr<Duv::Component> m_wonders;
+        std::vector<Vesk::RefPtr<CardInstance>> m_wonderCards;
+        void AddWonders(const PlayerImage* image);
     };
 
     // Every player of the game (seated ones, then the resigned ones) and the
