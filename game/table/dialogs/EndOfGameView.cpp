@@ -12,6 +12,7 @@
 #include "framework/app/hotkeys/HotkeyManager.h"
 #include "framework/ui/core/Button.h"
 #include "framework/ui/display/ProgressBar.h"
+#include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/CardInstance.h"
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/player/Player.h"
@@ -22,6 +23,7 @@
 #include "game/table/dialogs/InfoDialogs.h"
 #include "game/table/dialogs/RankPages.h"
 #include "game/table/scene/BuildingImageArea.h"
+#include "game/table/views/panels/Avatar.h"
 #include "game/table/widgets/Label.h"
 
 namespace Zov {
@@ -71,6 +73,7 @@ EndOfGameView::ScoringPanel::ScoringPanel(Player* player, int resignedPosition)
         AddChildAt(m_circle, 20, 12);
     }
     AddWonders(player ? player->GetImage() : nullptr);
+    AddLeaderPortraits(player);
     const int start = player && player->GetImage() ? player->GetImage()->culture : 0;
     m_counter = new Duv::AnimNumLabel(kScoreFont, 39, 48, 154, 128, 100, false, start, 0);
     m_counter->SetTextColor({51, 29, 11, 255});
@@ -105,6 +108,61 @@ bool EndOfGameView::ScoringPanel::IsLeaderLayerShown(const std::string& name, in
 {
     // "avatar_N": shown for the first N leaders the player had.
     return name.size() > 7 && name[7] >= '0' && name[7] <= '9' && name[7] - '0' <= leaders;
+}
+
+void EndOfGameView::ScoringPanel::AddLeaderPortraits(Player* player)
+{
+    // These leaders look to the left on their pictures; mirrored they face the row.
+    static const char* const kMirrored[] = {"VORDANIK_THE_GREAT", "BRENKOTH",        "ZORVENIK_PELDRAMO",
+                                            "TORBIS_FELNOR",      "IRMESTA_OF_TULM", "LODVAN_KORMAVEL_GROMPEL",
+                                            "TASMIRO_DA_JOLBREK", "OSPERIN_TRASKELL"};
+    std::vector<const CardDefinition*> leaders;
+    if (player) leaders = player->GetPlayedLeaders();
+    auto make = [&](const Vesk::String& leaderId) {
+        Vesk::RefPtr<Avatar> portrait(new Avatar());
+        portrait->LayoutSmall();
+        portrait->SetPictureName(Avatar::GetPicturePath(leaderId).CStr());
+        if (player) portrait->SetUserData(player->GetColorIndex());
+        portrait->SetNameVisible(false);
+        portrait->SetByCenter(true);
+        bool mirrored = false;
+        for (const char* id : kMirrored) mirrored = mirrored || leaderId == id;
+        portrait->SetScale(mirrored ? -kPortraitScale : kPortraitScale, kPortraitScale);
+        m_portraits.push_back(portrait);
+        return portrait;
+    };
+    if (leaders.empty()) {
+        Vesk::RefPtr<Avatar> portrait = make(Vesk::String("NONE"));
+        AddChildAt(portrait, 250.44f + portrait->GetWidth() / 2, portrait->GetHeight() * kPortraitScale / 2 + 30);
+        return;
+    }
+    const float first = float(4 - int(leaders.size())) * 97 - 40.56f;
+    for (size_t i = 0; i < leaders.size(); ++i) {
+        const Vesk::String id = leaders[i]->GetBaseId();
+        Vesk::RefPtr<Avatar> portrait = make(id);
+        const float halfWidth = portrait->GetWidth() * kPortraitScale / 2;
+        AddChildAt(portrait, first + halfWidth + 97 * float(i), portrait->GetHeight() * kPortraitScale / 2 + 30);
+        if (id == "TEVRO_DOMBREL") m_bonusPortrait = portrait;
+    }
+}
+
+void EndOfGameView::ScoringPanel::PulseBonusLeader()
+{
+    if (!m_bonusPortrait) return;
+    Vesk::RefPtr<Avatar> portrait(m_bonusPortrait);
+    portrait->StopAnimations();
+    portrait->SetScale(1.5f, 1.5f);
+    portrait->SetPendingCallbacks(nullptr, [portrait] {
+        portrait->SetScale(kPortraitScale, kPortraitScale);
+        portrait->SetNextAnimationDelay(0.5f);
+        portrait->AnimateChanges(0.5f, 2, false);
+    }, nullptr);
+    portrait->AnimateChanges(0.5f, 2, false);
+    if (!portrait->IsAnimating()) {
+        portrait->SetPendingCallbacks(nullptr, nullptr, nullptr);
+        portrait->SetScale(kPortraitScale, kPortraitScale);
+        portrait->ApplyChanges();
+    }
 }
 
 void EndOfGameView::ScoringPanel::AddWonders(const PlayerImage* image)
@@ -362,7 +420,10 @@ float EndOfGameView::AddScores(const std::map<const Player*, int>& points)
 void EndOfGameView::AddBonusScore(Player* player, int points)
 {
     for (const auto& panel : m_panels)
-        if (panel->GetPlayer() == player) panel->AddScore(points, 0);
+        if (panel->GetPlayer() == player) {
+            panel->AddScore(points, 0);
+            panel->PulseBonusLeader();
+        }
 }
 
 void EndOfGameView::FinishScoreCounting()

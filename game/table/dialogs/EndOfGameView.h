@@ -19,6 +19,7 @@ class BMLabel;
 
 namespace Zov {
 
+class Avatar;
 class CardInstance;
 class EndOfGameDialog;
 class Label;
@@ -50,6 +51,10 @@ public:
         bool HasFlare() const { return m_flared; }
         // The layers named "avatar_N" of the row's picture.
         static bool IsLeaderLayerShown(const std::string& name, int leaders);
+        static constexpr float kPortraitScale = 1.1337f;
+        void PulseBonusLeader();
+        const std::vector<Vesk::RefPtr<Avatar>>& GetPortraits() const { return m_portraits; }
+        Avatar* GetBonusPortrait() const { return m_bonusPortrait; }
         Duv::Component* GetWondersRow() const { return m_wonders; }
         Duv::Area* GetCircle() const { return m_circle; }
 
@@ -64,6 +69,10 @@ public:
         Vesk::RefPtr<Duv::Component> m_wonders;
         std::vector<Vesk::RefPtr<CardInstance>> m_wonderCards;
         void AddWonders(const PlayerImage* image);
+        // One portrait per leader he had, in that order; TEVRO_DOMBREL's is the bonus one.
+        void AddLeaderPortraits(Player* player);
+        std::vector<Vesk::RefPtr<Avatar>> m_portraits;
+        Vesk::RefPtr<Avatar> m_bonusPortrait;
     };
 
     // Every player of the game (seated ones, then the resigned ones) and the

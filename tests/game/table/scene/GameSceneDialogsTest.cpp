@@ -23,6 +23,7 @@
 #include "game/table/dialogs/PlayDefenseCardsDialog.h"
 #include "game/table/views/faces/CivilCard.h"
 #include "game/table/views/faces/MilitaryCard.h"
+#include "game/table/views/panels/Avatar.h"
 #include "game/table/widgets/NextPlayerScene.h"
 #include "tests/game/session/EndRulesSupport.h"
 #include "tests/game/table/scene/GameSceneFixture.h"
@@ -176,7 +177,7 @@ TEST_F(GameSceneDialogsTest, TheFinalRowsShowTheLeadersTheWondersAndTheAgeOfARes
     const Zov::CardDefinition* leader = nullptr;
     std::vector<const Zov::CardDefinition*> wonders;
     for (const auto& civil : database.GetCivilCards()) {
-        if (civil->IsLeader() && !leader) leader = civil.Get();
+        if (civil->IsLeader() && !leader && civil->GetBaseId() == Vesk::String("TEVRO_DOMBREL")) leader = civil.Get();
         if (civil->IsWonder() && wonders.size() < 4) wonders.push_back(civil.Get());
     }
     ASSERT_TRUE(leader && wonders.size() == 4);
@@ -222,6 +223,24 @@ TEST_F(GameSceneDialogsTest, TheFinalRowsShowTheLeadersTheWondersAndTheAgeOfARes
             const std::string name = part->GetName().CStr();
             if (name.rfind("avatar", 0) == 0) EXPECT_EQ(name[7] - '0' <= row.leaders, part->IsVisible()) << name;
         }    }
+    // One portrait per leader he had; a player without leaders gets the empty one.
+    ASSERT_EQ(1u, panelOf(person)->GetPortraits().size());
+    EXPECT_EQ(panelOf(person)->GetBonusPortrait(), panelOf(person)->GetPortraits()[0].Get());
+    ASSERT_EQ(1u, panelOf(second)->GetPortraits().size());
+    EXPECT_EQ(nullptr, panelOf(second)->GetBonusPortrait());
+    const float half = panelOf(person)->GetPortraits()[0]->GetWidth() * Zov::EndOfGameView::ScoringPanel::kPortraitScale / 2;
+    EXPECT_NEAR(3 * 97 - 40.56f + half, panelOf(person)->GetPortraits()[0]->GetX(), 0.01f);
+    // The leader's bonus swells his portrait and brings it back.
+    view->AddBonusScore(person, 3);
+    Zov::Avatar* bonus = panelOf(person)->GetBonusPortrait();
+    float widest = 0;
+    for (int i = 0; i < 60; ++i) {
+        Frame(33);
+        widest = std::max(widest, bonus->GetDisplayed().scaleX);
+    }
+    EXPECT_GT(widest, 1.4f);
+    EXPECT_NEAR(Zov::EndOfGameView::ScoringPanel::kPortraitScale, bonus->GetDisplayed().scaleX, 0.001f);
+
     const std::string resigned = panelOf(quitter)->GetPointsLabel()->GetText().CStr();
     // The key with the player and the age he left in.
     EXPECT_EQ(0u, resigned.find("label-resign-age")) << resigned;
