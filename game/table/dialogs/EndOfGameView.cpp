@@ -417,7 +417,7 @@ float EndOfGameView::AddScores(const std::map<const Player*, int>& points)
     return t;
 }
 
-void EndOfGameView::AddBonusScore(Player* player, int points)
+void EndOfGameView::AddBonusScore(const Player* player, int points)
 {
     for (const auto& panel : m_panels)
         if (panel->GetPlayer() == player) {
@@ -456,7 +456,13 @@ void EndOfGameView::Refresh(const EndOfGameDialog& model)
     std::map<const Player*, int> added;
     for (const auto& [player, total] : model.gains) {
         const int delta = total - m_counted[player];
-        if (delta != 0) added[player] = delta;
+        if (delta != 0 && player == model.bonusPlayer && !m_bonusShown) {
+            // The leader bonus counts at once, his portrait marks it.
+            m_bonusShown = true;
+            AddBonusScore(player, delta);
+        } else if (delta != 0) {
+            added[player] = delta;
+        }
         m_counted[player] = total;
     }
     if (!added.empty()) AddScores(added);

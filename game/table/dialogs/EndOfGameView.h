@@ -91,7 +91,7 @@ public:
     void ShowPage(int page);
     // Seconds until the last row has counted.
     float AddScores(const std::map<const Player*, int>& points);
-    void AddBonusScore(Player* player, int points);
+    void AddBonusScore(const Player* player, int points);
     void FinishScoreCounting();
     // Flares the rows tied for the highest final score.
     void HighlightWinners();
@@ -130,6 +130,7 @@ private:
     float m_wait = 0;
     std::map<const Player*, int> m_counted;  // the model's gains already added
     bool m_winnersShown = false;
+    bool m_bonusShown = false;
     std::function<void()> m_onContinue;
     std::unique_ptr<RankPages> m_rankPages;
     std::function<RankUpdate*()> m_rankSource;

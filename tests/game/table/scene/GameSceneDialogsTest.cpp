@@ -231,7 +231,10 @@ TEST_F(GameSceneDialogsTest, TheFinalRowsShowTheLeadersTheWondersAndTheAgeOfARes
     const float half = panelOf(person)->GetPortraits()[0]->GetWidth() * Zov::EndOfGameView::ScoringPanel::kPortraitScale / 2;
     EXPECT_NEAR(3 * 97 - 40.56f + half, panelOf(person)->GetPortraits()[0]->GetX(), 0.01f);
     // The leader's bonus swells his portrait and brings it back.
-    view->AddBonusScore(person, 3);
+    results.gains[person] = 3;
+    results.bonusPlayer = person;
+    scene->ShowEndOfGameDialog(results);
+    EXPECT_EQ(image.culture + 3, panelOf(person)->GetCounter()->GetTarget());
     Zov::Avatar* bonus = panelOf(person)->GetBonusPortrait();
     float widest = 0;
     for (int i = 0; i < 60; ++i) {
