@@ -11,6 +11,7 @@
 #include "game/screens/menu/MenuScene.h"
 #include "framework/services/languages/LanguageDownloader.h"
 #include "game/app/Game.h"
+#include "game/session/session/RankUpdate.h"
 
 namespace Zov {
 
@@ -106,10 +107,7 @@ void Game::OnAccountCreated(int32_t result, Vesk::OnlineAccount* account)
 
 Vesk::String Game::GetRankLeaderboardName() const
 {
-    Vesk::Config* config = GetConfig();
-    if (config && config->IsMapping() && config->Has("leaderboard"))
-        return config->GetString("leaderboard", "ZOVOnlineRank");
-    return "ZOVOnlineRank";
+    return RankLeaderboardName(GetConfig());
 }
 
 void Game::UploadConnectedAccounts()

@@ -24,6 +24,8 @@ public:
     const MilitaryCardDefinition* eventCard = nullptr;
     // The culture each player gained from the final events and the leader bonus.
     std::map<const Player*, int> gains;
+    // The player whose leader bonus came last (his portrait marks it), or none.
+    const Player* bonusPlayer = nullptr;
     // The panels show their result lines; the winners' are marked.
     bool resultsShown = false;
     std::vector<Player*> winners;

@@ -87,4 +87,11 @@ void RankUpdate::Build(const Vesk::Config* message, const std::vector<Vesk::RefP
     }
 }
 
+Vesk::String RankLeaderboardName(const Vesk::Config* serverConfig)
+{
+    if (serverConfig && serverConfig->IsMapping() && serverConfig->Has("leaderboard"))
+        return serverConfig->GetString("leaderboard", "ZOVOnlineRank");
+    return "ZOVOnlineRank";
+}
+
 }  // namespace Zov

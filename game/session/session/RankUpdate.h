@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/RefCount.h"
+#include "engine/core/String.h"
 
 namespace Vesk {
 class Config;
@@ -44,5 +45,9 @@ public:
 private:
     void Build(const Vesk::Config* message, const std::vector<Vesk::RefPtr<Vesk::Player>>& players);
 };
+
+// The leaderboard of the experience total: "ZOVOnlineRank", or the server
+// configuration's "leaderboard" when it names one.
+Vesk::String RankLeaderboardName(const Vesk::Config* serverConfig);
 
 }  // namespace Zov

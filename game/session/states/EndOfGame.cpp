@@ -284,6 +284,7 @@ void GameSession::EndOfGame::ApplyLeaderBonus()
     m_dialog->subtitle = FormatGameText("label-tevro-dombrel-bonus");
     dombrel->AddCulturePoints(bonus);
     m_dialog->gains[dombrel] += bonus;
+    m_dialog->bonusPlayer = dombrel;
     GameLog& log = session.GetGameLog();
     log.AddLine(FormatGameText("log-endgame-dombrel",
                                GameTextArgs().P(dombrel).N(bonus).S(board.leader->GetColoredName())));

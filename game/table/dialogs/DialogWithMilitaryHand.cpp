@@ -39,6 +39,13 @@ DialogWithMilitaryHand::DialogWithMilitaryHand(Duv::Scene* scene) : m_scene(scen
 
 DialogWithMilitaryHand::~DialogWithMilitaryHand() = default;
 
+void DialogWithMilitaryHand::ReplaceHand(Duv::PlayerHand* hand)
+{
+    if (!hand || hand == m_hand.Get()) return;
+    if (m_hand) m_hand->RemoveFromParent();
+    m_hand = hand;
+}
+
 void DialogWithMilitaryHand::FillHand(Player* player, bool bonusOnly)
 {
     for (const auto& card : std::vector<Vesk::RefPtr<Duv::Card>>(m_hand->GetCards())) m_hand->RemoveCard(card);

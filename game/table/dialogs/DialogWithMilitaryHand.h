@@ -49,6 +49,9 @@ public:
     std::vector<const MilitaryCardDefinition*> GetSelectedCards() const;
     void EnableCardDragging();
 
+    // The given hand becomes the dialog's hand; the old one leaves the dialog.
+    // The caller places the new one.
+    void ReplaceHand(Duv::PlayerHand* hand);
     Duv::PlayerHand* GetHand() const { return m_hand; }
     Duv::PlayerHand* GetSelection() const { return m_selection; }
     // The card a face of either hand shows (null for another component).

@@ -7,16 +7,23 @@
 #include "engine/app/app/BaseGame.h"
 #include "engine/app/screen/VirtualScreen.h"
 #include "engine/core/NameTables.h"
+#include "engine/core/StringManager.h"
+#include "framework/app/game/Game.h"
 #include "framework/app/hotkeys/HotkeyManager.h"
 #include "framework/ui/core/Button.h"
 #include "framework/ui/display/ProgressBar.h"
+#include "game/rules/cards/CardDefinition.h"
+#include "game/rules/cards/CardInstance.h"
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/player/Player.h"
+#include "game/rules/transactions/TransactionText.h"
 #include "game/session/session/EndOfGameDialog.h"
 #include "game/session/session/GameSession.h"
 #include "game/session/states/EndOfGame.h"
 #include "game/table/dialogs/InfoDialogs.h"
 #include "game/table/dialogs/RankPages.h"
+#include "game/table/scene/BuildingImageArea.h"
+#include "game/table/views/panels/Avatar.h"
 #include "game/table/widgets/Label.h"
 
 namespace Zov {
@@ -25,6 +32,14 @@ namespace {
 
 constexpr char kScoreFont[] = "#benguiat";
 constexpr float kHeaderHeight = 361;
+
+// The game's title font: its English face, the text font for the other languages' letters.
+const char* TitleFont()
+{
+    Duv::Game* game = Duv::Game::Get();
+    Vesk::RefPtr<Duv::StringManager> strings = game ? game->GetStringTable("gameStrings") : nullptr;
+    return !strings || strings->GetLanguage() == Vesk::String("EN") ? kScoreFont : "#merri";
+}
 
 void ContinueEndOfGame()
 {
@@ -42,9 +57,14 @@ EndOfGameView::ScoringPanel::ScoringPanel(Player* player, int resignedPosition)
     : Duv::MultiArea("GameScene/final_scoring_panel.psd"), m_player(player), m_resigned(resignedPosition)
 {
     const Vesk::String colour = player ? Vesk::GetColorName(player->GetColorIndex()) : Vesk::String("");
+    const int leaders = player ? int(player->GetPlayedLeaders().size()) : 0;
     for (const auto& part : GetParts()) {
         const Vesk::String name = part->GetName();
-        part->SetVisible(name == "base" || name == "circle" || std::string(name.CStr()).rfind("avatar", 0) == 0 || name == colour);
+        const std::string n(name.CStr());
+        if (n.rfind("avatar", 0) == 0)
+            part->SetVisible(IsLeaderLayerShown(n, leaders));
+        else
+            part->SetVisible(name == "base" || name == "circle" || name == colour);
     }
     m_circle = static_cast<Duv::Area*>(FindPart("circle"));
     if (!m_circle) {
@@ -52,6 +72,8 @@ EndOfGameView::ScoringPanel::ScoringPanel(Player* player, int resignedPosition)
         m_circle->SetSize(230, 230);
         AddChildAt(m_circle, 20, 12);
     }
+    AddWonders(player ? player->GetImage() : nullptr);
+    AddLeaderPortraits(player);
     const int start = player && player->GetImage() ? player->GetImage()->culture : 0;
     m_counter = new Duv::AnimNumLabel(kScoreFont, 39, 48, 154, 128, 100, false, start, 0);
     m_counter->SetTextColor({51, 29, 11, 255});
@@ -73,10 +95,98 @@ EndOfGameView::ScoringPanel::ScoringPanel(Player* player, int resignedPosition)
     if (IsResigned()) {
         m_counter->SetVisible(false);
         m_points->SetSize(154, 100);
-        m_points->SetRawText(GameStringsText("label-resign-age").CStr());
+        m_points->SetPosition(m_points->GetX(), (m_circle->GetHeight() - 100) / 2);
+        m_points->SetFont(TitleFont());
+        m_points->SetText(
+            FormatGameText("label-resign-age", GameTextArgs().P(player).S(GetAgeText(player->GetAgeLeft()))).CStr());
     } else {
         m_points->SetAlpha(0);
     }
+}
+
+bool EndOfGameView::ScoringPanel::IsLeaderLayerShown(const std::string& name, int leaders)
+{
+    // "avatar_N": shown for the first N leaders the player had.
+    return name.size() > 7 && name[7] >= '0' && name[7] <= '9' && name[7] - '0' <= leaders;
+}
+
+void EndOfGameView::ScoringPanel::AddLeaderPortraits(Player* player)
+{
+    // These leaders look to the left on their pictures; mirrored they face the row.
+    static const char* const kMirrored[] = {"VORDANIK_THE_GREAT", "BRENKOTH",        "ZORVENIK_PELDRAMO",
+                                            "TORBIS_FELNOR",      "IRMESTA_OF_TULM", "LODVAN_KORMAVEL_GROMPEL",
+                                            "TASMIRO_DA_JOLBREK", "OSPERIN_TRASKELL"};
+    std::vector<const CardDefinition*> leaders;
+    if (player) leaders = player->GetPlayedLeaders();
+    auto make = [&](const Vesk::String& leaderId) {
+        Vesk::RefPtr<Avatar> portrait(new Avatar());
+        portrait->LayoutSmall();
+        portrait->SetPictureName(Avatar::GetPicturePath(leaderId).CStr());
+        if (player) portrait->SetUserData(player->GetColorIndex());
+        portrait->SetNameVisible(false);
+        portrait->SetByCenter(true);
+        bool mirrored = false;
+        for (const char* id : kMirrored) mirrored = mirrored || leaderId == id;
+        portrait->SetScale(mirrored ? -kPortraitScale : kPortraitScale, kPortraitScale);
+        m_portraits.push_back(portrait);
+        return portrait;
+    };
+    if (leaders.empty()) {
+        Vesk::RefPtr<Avatar> portrait = make(Vesk::String("NONE"));
+        AddChildAt(portrait, 250.44f + portrait->GetWidth() / 2, portrait->GetHeight() * kPortraitScale / 2 + 30);
+        return;
+    }
+    const float first = float(4 - int(leaders.size())) * 97 - 40.56f;
+    for (size_t i = 0; i < leaders.size(); ++i) {
+        const Vesk::String id = leaders[i]->GetBaseId();
+        Vesk::RefPtr<Avatar> portrait = make(id);
+        const float halfWidth = portrait->GetWidth() * kPortraitScale / 2;
+        AddChildAt(portrait, first + halfWidth + 97 * float(i), portrait->GetHeight() * kPortraitScale / 2 + 30);
+        if (id == "TEVRO_DOMBREL") m_bonusPortrait = portrait;
+    }
+}
+
+void EndOfGameView::ScoringPanel::PulseBonusLeader()
+{
+    if (!m_bonusPortrait) return;
+    Vesk::RefPtr<Avatar> portrait(m_bonusPortrait);
+    portrait->StopAnimations();
+    portrait->SetScale(1.5f, 1.5f);
+    portrait->SetPendingCallbacks(nullptr, [portrait] {
+        portrait->SetScale(kPortraitScale, kPortraitScale);
+        portrait->SetNextAnimationDelay(0.5f);
+        portrait->AnimateChanges(0.5f, 2, false);
+    }, nullptr);
+    portrait->AnimateChanges(0.5f, 2, false);
+    if (!portrait->IsAnimating()) {
+        portrait->SetPendingCallbacks(nullptr, nullptr, nullptr);
+        portrait->SetScale(kPortraitScale, kPortraitScale);
+        portrait->ApplyChanges();
+    }
+}
+
+void EndOfGameView::ScoringPanel::AddWonders(const PlayerImage* image)
+{
+    const int count = image ? image->CountWonders() : 0;
+    const float side = BuildingImageArea::kFinalWidth;
+    m_wonders = new Duv::Component;
+    m_wonders->SetName("wonders");
+    m_wonders->SetSize(side * float(count), side);
+    m_wonders->SetByCenter(true);
+    AddChildAt(m_wonders, 743, 127);
+    if (count == 0) return;
+    auto add = [&](const CardDefinition* definition, bool unfinished) {
+        Vesk::RefPtr<CardInstance> card(new CardInstance(definition));
+        if (unfinished) card->AddBlueTokens(image->wonderStagesBuilt);
+        Vesk::RefPtr<BuildingImageArea> picture(new BuildingImageArea());
+        picture->SetCard(card.Get(), unfinished);
+        m_wonders->AddChildAt(picture, side * float(m_wonderCards.size()), 0);
+        m_wonderCards.push_back(card);
+    };
+    for (const CardDefinition* wonder : image->completedWonders) add(wonder, false);
+    if (image->HasUnfinishedWonder()) add(image->unfinishedWonder, true);
+    const float scale = std::min(140.0f * float(count), 420.0f) / m_wonders->GetWidth();
+    m_wonders->SetScale(scale, scale);
 }
 
 void EndOfGameView::ScoringPanel::AddScore(int points, float delay)
@@ -119,8 +229,20 @@ void EndOfGameView::ScoringPanel::PlayWinnerFlare()
         m_circle->SetByCenter(true);
         m_circle->ApplyChanges();
     }
+    Vesk::RefPtr<Duv::Area> circle(m_circle);
+    m_circle->StopAnimations();
     m_circle->SetScale(1.2f, 1.2f);
+    m_circle->SetPendingCallbacks(nullptr, [circle] {
+        circle->SetScale(1, 1);
+        circle->AnimateChanges(0.7f, 2, false);
+    }, nullptr);
     m_circle->AnimateChanges(0.7f, 2, false);
+    if (!m_circle->IsAnimating()) {
+        // Nothing animates (a replay): straight back.
+        m_circle->SetPendingCallbacks(nullptr, nullptr, nullptr);
+        m_circle->SetScale(1, 1);
+        m_circle->ApplyChanges();
+    }
 }
 
 // --- the dialog ----------------------------------------------------------------------------------
@@ -295,10 +417,13 @@ float EndOfGameView::AddScores(const std::map<const Player*, int>& points)
     return t;
 }
 
-void EndOfGameView::AddBonusScore(Player* player, int points)
+void EndOfGameView::AddBonusScore(const Player* player, int points)
 {
     for (const auto& panel : m_panels)
-        if (panel->GetPlayer() == player) panel->AddScore(points, 0);
+        if (panel->GetPlayer() == player) {
+            panel->AddScore(points, 0);
+            panel->PulseBonusLeader();
+        }
 }
 
 void EndOfGameView::FinishScoreCounting()
@@ -331,7 +456,13 @@ void EndOfGameView::Refresh(const EndOfGameDialog& model)
     std::map<const Player*, int> added;
     for (const auto& [player, total] : model.gains) {
         const int delta = total - m_counted[player];
-        if (delta != 0) added[player] = delta;
+        if (delta != 0 && player == model.bonusPlayer && !m_bonusShown) {
+            // The leader bonus counts at once, his portrait marks it.
+            m_bonusShown = true;
+            AddBonusScore(player, delta);
+        } else if (delta != 0) {
+            added[player] = delta;
+        }
         m_counted[player] = total;
     }
     if (!added.empty()) AddScores(added);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/table/dialogs/Dialog.h"
@@ -18,9 +19,12 @@ class BMLabel;
 
 namespace Zov {
 
+class Avatar;
+class CardInstance;
 class EndOfGameDialog;
 class Label;
 class Player;
+class PlayerImage;
 class RankPages;
 class RankUpdate;
 
@@ -45,6 +49,14 @@ public:
         Duv::BMLabel* GetPointsLabel() const { return m_points; }
         bool IsResigned() const { return m_resigned > 0; }
         bool HasFlare() const { return m_flared; }
+        // The layers named "avatar_N" of the row's picture.
+        static bool IsLeaderLayerShown(const std::string& name, int leaders);
+        static constexpr float kPortraitScale = 1.1337f;
+        void PulseBonusLeader();
+        const std::vector<Vesk::RefPtr<Avatar>>& GetPortraits() const { return m_portraits; }
+        Avatar* GetBonusPortrait() const { return m_bonusPortrait; }
+        Duv::Component* GetWondersRow() const { return m_wonders; }
+        Duv::Area* GetCircle() const { return m_circle; }
 
     private:
         Player* m_player;
@@ -53,6 +65,14 @@ public:
         Vesk::RefPtr<Duv::AnimNumLabel> m_counter;
         Vesk::RefPtr<Duv::BMLabel> m_points;
         bool m_flared = false;
+        // The completed wonders, then the one being built, side by side.
+        Vesk::RefPtr<Duv::Component> m_wonders;
+        std::vector<Vesk::RefPtr<CardInstance>> m_wonderCards;
+        void AddWonders(const PlayerImage* image);
+        // One portrait per leader he had, in that order; TEVRO_DOMBREL's is the bonus one.
+        void AddLeaderPortraits(Player* player);
+        std::vector<Vesk::RefPtr<Avatar>> m_portraits;
+        Vesk::RefPtr<Avatar> m_bonusPortrait;
     };
 
     // Every player of the game (seated ones, then the resigned ones) and the
@@ -71,7 +91,7 @@ public:
     void ShowPage(int page);
     // Seconds until the last row has counted.
     float AddScores(const std::map<const Player*, int>& points);
-    void AddBonusScore(Player* player, int points);
+    void AddBonusScore(const Player* player, int points);
     void FinishScoreCounting();
     // Flares the rows tied for the highest final score.
     void HighlightWinners();
@@ -110,6 +130,7 @@ private:
     float m_wait = 0;
     std::map<const Player*, int> m_counted;  // the model's gains already added
     bool m_winnersShown = false;
+    bool m_bonusShown = false;
     std::function<void()> m_onContinue;
     std::unique_ptr<RankPages> m_rankPages;
     std::function<RankUpdate*()> m_rankSource;

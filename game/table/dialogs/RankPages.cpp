@@ -6,10 +6,12 @@
 #include "engine/core/StringManager.h"
 #include "framework/app/game/Game.h"
 #include "framework/app/hotkeys/HotkeyManager.h"
+#include "framework/lobby/LobbyData.h"
 #include "framework/ui/core/Area.h"
 #include "framework/ui/core/Button.h"
 #include "framework/ui/display/ProgressBar.h"
 #include "game/rules/player/Player.h"
+#include "game/session/session/GameSession.h"
 #include "game/session/session/RankUpdate.h"
 #include "game/session/states/EndOfGame.h"
 #include "game/table/dialogs/Dialog.h"
@@ -215,10 +217,19 @@ void RankPages::BuildRankPage(Player* local)
     m_nextRank->SetName("next_rank");
     m_container.AddChild(m_nextRank);
     m_wait = 800;
+    // The new total goes to every signed-in service's ranking.
+    if (Duv::Game* game = Duv::Game::Get())
+        game->GetSocialServices().SubmitScore(RankLeaderboardName(game->GetConfig()),
+                                              int64_t(update.xpBefore) + update.xpGained);
 }
 
 void RankPages::StepRank()
 {
+    // The lobby lists the game among the finished ones from now on.
+    Duv::Game* game = Duv::Game::Get();
+    Vesk::RefPtr<GameSession> session = GameSession::GetCurrentGame();
+    if (Duv::LobbyData* lobby = game ? game->GetLobbyData() : nullptr; lobby && session)
+        lobby->MarkSessionFinished(session->GetSessionId());
     float wait = 0;
     switch (m_counter->Next(wait)) {
         case RankCounter::Step::RankUp: {

@@ -139,9 +139,12 @@ void BaseUnitSacrificingDialog::BuildUnitsArea(Duv::Component& parent, float x, 
     parent.AddChildAt(m_armyDisplay, x, nextY);
     parent.AddChildAt(m_lowerFrame, x, nextY);
     if (withHand) {
-        m_hand->SetSize(width - 210, 200);
-        m_hand->RemoveFromParent();
-        parent.AddChildAt(m_hand, x + 105, nextY + lowerHeight - 100);
+        // The hand lies in the lower frame, not on the dialog.
+        Vesk::RefPtr<Duv::PlayerHand> hand(new Duv::PlayerHand(Duv::kHandRow, Duv::kHandCentre));
+        hand->SetName("hand");
+        hand->SetSize(width - 210, 200);
+        ReplaceHand(hand);
+        parent.AddChildAt(hand, x + 105, nextY + lowerHeight - 100);
         FillHand(m_player, bonusCardsOnly);
         // Cards picked in an earlier step of the same choice come back picked.
         for (const auto& card : std::vector<Vesk::RefPtr<Duv::Card>>(m_hand->GetCards())) {

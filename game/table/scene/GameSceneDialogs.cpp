@@ -101,7 +101,7 @@ void GameScene::ShowEndOfGameDialog(EndOfGameDialog& dialog)
     std::vector<Player*> resigned;
     for (Player* player : m_session->GetPlayers())
         if (m_session->IsRemovedPlayer(player)) resigned.push_back(player);
-    m_dialogPresenter->ShowEndOfGameDialog(dialog, m_session->GetSeatedPlayers(), resigned);
+    m_dialogPresenter->ShowEndOfGameDialog(dialog, m_session->GetPlayers(), resigned);
 }
 
 void GameScene::HideEndOfGameDialog(EndOfGameDialog& dialog) { m_dialogPresenter->HideEndOfGameDialog(dialog); }

@@ -83,6 +83,13 @@ TEST_F(ColonisationSacrificeDialogTest, UnitsAndACardDraggedUpColoniseOnceAndOnl
     GiveMilitary(0, "HERO_BONUS");
     ColonisationSacrificeUnitsDialog* dialog = Win(4);
     ASSERT_TRUE(dialog) << "the local winner's dialog";
+    // One hand, the one over the lower frame with the bonus card; the first one left the dialog.
+    ASSERT_NE(nullptr, dialog->GetHand());
+    EXPECT_EQ(1u, dialog->GetHand()->GetCards().size());
+    std::vector<const Duv::Component*> hands;
+    for (const auto& child : dialog->GetChildren())
+        if (child->GetName() == Vesk::String("hand")) hands.push_back(child.Get());
+    EXPECT_EQ(std::vector<const Duv::Component*>{dialog->GetHand()}, hands);
     const std::vector<int> before = BoardFacts(*P(0).GetImage());
     EXPECT_EQ(std::string(dialog->GetForceLabel()->GetText().CStr()), "0/4");
 

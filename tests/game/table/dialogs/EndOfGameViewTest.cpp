@@ -2,6 +2,9 @@
 // counted once), the rows' order while they count (resigned players below,
 // the later resigner first), the winners from the final scores, and the
 // continue button answered by a click.
+#include "engine/core/Config.h"
+#include "framework/app/game/Game.h"
+#include "framework/services/social/GameSocialServices.h"
 #include "framework/ui/display/ProgressBar.h"
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/player/Player.h"
@@ -76,10 +79,12 @@ TEST_F(EndOfGameViewTest, RowsSortByScoreWithTheResignedBelow)
     for (int i = 0; i < 200; ++i) view->Update(16);
     for (size_t i = 0; i < 4; ++i) EXPECT_EQ(254.0f * float(i), view->GetPanels()[i]->GetY()) << i;
 
+    const Vesk::String resignText = view->GetPanels()[3]->GetPointsLabel()->GetText();
+    EXPECT_EQ(0, std::string(resignText.CStr()).find("label-resign-age")) << resignText.CStr();
     view->AddScores({{a, 50}, {d, 1}});
     EXPECT_EQ(-9, view->GetPanels()[3]->GetFinalKey()) << "the first to resign, below everyone";
     EXPECT_EQ(-8, view->GetPanels()[2]->GetFinalKey());
-    EXPECT_EQ(Vesk::String("label-resign-age"), view->GetPanels()[3]->GetPointsLabel()->GetText())
+    EXPECT_EQ(resignText, view->GetPanels()[3]->GetPointsLabel()->GetText())
         << "a resigned row keeps its text";
     view->FinishScoreCounting();
     view->Update(16);
@@ -293,6 +298,50 @@ TEST_F(RankPagesTest, ThePagesButtonsPressTheStatesButtonsByClick)
     const Duv::Vec2f at = next->LocalToWorld(next->GetWidth() / 2, next->GetHeight() / 2);
     Click(at.x, at.y);
     EXPECT_EQ((std::vector<int>{Zov::GameSession::EndOfGame::RankButton}), pressed);
+}
+
+
+// The new experience total goes to the ranking of every service, by the name
+// the server's configuration gives (its own name without one).
+class RankingService : public Duv::IGameSocialService {
+public:
+    explicit RankingService(std::vector<std::pair<std::string, int64_t>>& scores) : m_scores(scores) {}
+    const char* GetTypeName() const override { return "RankingService"; }
+    bool IsAvailable() const override { return true; }
+    bool IsSignedIn() const override { return true; }
+    bool SignIn() override { return true; }
+    bool SignOut() override { return true; }
+    void SyncAchievements(const std::map<Vesk::String, Duv::AchievementRef>&) override {}
+    void ShowAchievements() override {}
+    void ShowLeaderboard(const Vesk::String&) override {}
+    void ShowLeaderboards() override {}
+    void UnlockAchievement(Duv::Achievement&, int32_t) override {}
+    void SubmitScore(const Vesk::String& board, int64_t value) override { m_scores.emplace_back(board.CStr(), value); }
+
+private:
+    std::vector<std::pair<std::string, int64_t>>& m_scores;
+};
+
+TEST_F(RankPagesTest, TheRankPageReportsTheNewTotalOnceToTheRanking)
+{
+    std::vector<std::pair<std::string, int64_t>> scores;
+    ASSERT_TRUE(game->GetSocialServices().Register(std::make_unique<RankingService>(scores)));
+    RefPtr<Duv::Component> strip(new Duv::Component);
+    strip->SetSize(3 * 2048, 1000);
+    RefPtr<Duv::Area> header(new Duv::Area(Duv::kBackgroundNone));
+    Zov::RankPages pages(*strip, *header, 1484, 2048);
+    RefPtr<Zov::RankUpdate> update = Update(5, 150, 70, {{5, 100}, {6, 200}});
+    pages.StartExperience(*update, 4, false);
+    pages.BuildRankPage(nullptr);
+    pages.BuildRankPage(nullptr);
+    const std::string board = Zov::RankLeaderboardName(game->GetConfig()).CStr();
+    EXPECT_EQ((std::vector<std::pair<std::string, int64_t>>{{board, 220}}), scores) << "old 150 + gained 70, once";
+
+    RefPtr<Vesk::Config> config(new Vesk::ConfigMapping);
+    EXPECT_EQ(Vesk::String("ZOVOnlineRank"), Zov::RankLeaderboardName(nullptr));
+    EXPECT_EQ(Vesk::String("ZOVOnlineRank"), Zov::RankLeaderboardName(config));
+    config->SetString("leaderboard", Vesk::String("SeasonRank"));
+    EXPECT_EQ(Vesk::String("SeasonRank"), Zov::RankLeaderboardName(config));
 }
 
 }  // namespace

@@ -1,7 +1,12 @@
 // The in-game dialogs on the real table scene of a seeded game: each opened
 // as the session would open it and answered by clicks through the gesture
 // router, the dialogs taking the gestures before the table.
+#include <tuple>
+
 #include "game/rules/cards/MilitaryCardDefinition.h"
+#include "game/rules/image/PlayerImage.h"
+#include "game/rules/player/Player.h"
+#include "game/rules/transactions/TransactionText.h"
 #include "game/rules/image/UnresolvedAction.h"
 #include "game/session/session/EndOfGameDialog.h"
 #include "game/session/session/InfoDialog.h"
@@ -18,6 +23,7 @@
 #include "game/table/dialogs/PlayDefenseCardsDialog.h"
 #include "game/table/views/faces/CivilCard.h"
 #include "game/table/views/faces/MilitaryCard.h"
+#include "game/table/views/panels/Avatar.h"
 #include "game/table/widgets/NextPlayerScene.h"
 #include "tests/game/session/EndRulesSupport.h"
 #include "tests/game/table/scene/GameSceneFixture.h"
@@ -161,6 +167,100 @@ TEST_F(GameSceneDialogsTest, TheEndOfTheGameAndTheHandOverComeAndGo)
     Settle();
     EXPECT_FALSE(cover->IsShown()) << "its button lets the game go on";
     EXPECT_FALSE(scene->IsInputBlocked());
+}
+
+TEST_F(GameSceneDialogsTest, TheFinalRowsShowTheLeadersTheWondersAndTheAgeOfAResignation)
+{
+    StartAtPersonsTurn();
+    Zov::Player* person = Person();
+    Zov::PlayerImage& image = *person->GetImage();
+    const Zov::CardDefinition* leader = nullptr;
+    std::vector<const Zov::CardDefinition*> wonders;
+    for (const auto& civil : database.GetCivilCards()) {
+        if (civil->IsLeader() && !leader && civil->GetBaseId() == Vesk::String("TEVRO_DOMBREL")) leader = civil.Get();
+        if (civil->IsWonder() && wonders.size() < 4) wonders.push_back(civil.Get());
+    }
+    ASSERT_TRUE(leader && wonders.size() == 4);
+    image.AddCardToHand(leader, false, -1);
+    person->ElectLeaderFromHand(leader);
+    image.completedWonders = {wonders[0], wonders[1], wonders[2]};
+    image.unfinishedWonder = wonders[3];
+    Zov::Player* second = session->GetPlayerAt(1);
+    second->GetImage()->completedWonders = {wonders[0]};
+    second->GetImage()->unfinishedWonder = nullptr;
+    Zov::Player* quitter = session->GetPlayerAt(2);
+    session->ResignPlayer(Vesk::RefPtr<Vesk::Player>(quitter));
+    ASSERT_TRUE(session->IsRemovedPlayer(quitter));
+
+    Zov::EndOfGameDialog results;
+    scene->ShowEndOfGameDialog(results);
+    Zov::EndOfGameView* view = scene->GetDialogs().GetEndOfGameView();
+    ASSERT_NE(nullptr, view);
+    ASSERT_EQ(3u, view->GetPanels().size()) << "the player who resigned has his row too";
+    EXPECT_EQ(1, int(person->GetPlayedLeaders().size()));
+    for (const auto& [name, leaders, shown] : std::vector<std::tuple<const char*, int, bool>>{
+             {"avatar_1", 0, false}, {"avatar_1", 1, true}, {"avatar_2", 1, false}, {"avatar_4", 4, true},
+             {"avatar", 4, false}, {"avatar_x", 4, false}})
+        EXPECT_EQ(shown, Zov::EndOfGameView::ScoringPanel::IsLeaderLayerShown(name, leaders)) << name << " " << leaders;
+    auto panelOf = [&](const Zov::Player* player) -> Zov::EndOfGameView::ScoringPanel* {
+        for (const auto& panel : view->GetPanels())
+            if (panel->GetPlayer() == player) return panel.Get();
+        return nullptr;
+    };
+    struct Row {
+        const Zov::Player* player;
+        size_t wonders;
+        float width;
+        int leaders;
+    };
+    for (const Row& row : {Row{person, 4, 420, 1}, Row{second, 1, 140, 0}, Row{quitter, 0, 0, 0}}) {
+        Zov::EndOfGameView::ScoringPanel* panel = panelOf(row.player);
+        ASSERT_NE(nullptr, panel);
+        Duv::Component* strip = panel->GetWondersRow();
+        EXPECT_EQ(row.wonders, strip->GetChildren().size());
+        EXPECT_NEAR(row.width, strip->GetWidth() * (row.wonders ? strip->GetScaleX() : 1), 0.01f);
+        for (const auto& part : panel->GetParts()) {
+            const std::string name = part->GetName().CStr();
+            if (name.rfind("avatar", 0) == 0) EXPECT_EQ(name[7] - '0' <= row.leaders, part->IsVisible()) << name;
+        }    }
+    // One portrait per leader he had; a player without leaders gets the empty one.
+    ASSERT_EQ(1u, panelOf(person)->GetPortraits().size());
+    EXPECT_EQ(panelOf(person)->GetBonusPortrait(), panelOf(person)->GetPortraits()[0].Get());
+    ASSERT_EQ(1u, panelOf(second)->GetPortraits().size());
+    EXPECT_EQ(nullptr, panelOf(second)->GetBonusPortrait());
+    const float half = panelOf(person)->GetPortraits()[0]->GetWidth() * Zov::EndOfGameView::ScoringPanel::kPortraitScale / 2;
+    EXPECT_NEAR(3 * 97 - 40.56f + half, panelOf(person)->GetPortraits()[0]->GetX(), 0.01f);
+    // The leader's bonus swells his portrait and brings it back.
+    results.gains[person] = 3;
+    results.bonusPlayer = person;
+    scene->ShowEndOfGameDialog(results);
+    EXPECT_EQ(image.culture + 3, panelOf(person)->GetCounter()->GetTarget());
+    Zov::Avatar* bonus = panelOf(person)->GetBonusPortrait();
+    float widest = 0;
+    for (int i = 0; i < 60; ++i) {
+        Frame(33);
+        widest = std::max(widest, bonus->GetDisplayed().scaleX);
+    }
+    EXPECT_GT(widest, 1.4f);
+    EXPECT_NEAR(Zov::EndOfGameView::ScoringPanel::kPortraitScale, bonus->GetDisplayed().scaleX, 0.001f);
+
+    const std::string resigned = panelOf(quitter)->GetPointsLabel()->GetText().CStr();
+    // The key with the player and the age he left in.
+    EXPECT_EQ(0u, resigned.find("label-resign-age")) << resigned;
+    EXPECT_NE(std::string::npos, resigned.find(quitter->Vesk::Player::GetName().CStr())) << resigned;
+    EXPECT_NE(std::string::npos, resigned.find(Zov::GetAgeText(quitter->GetAgeLeft()).CStr())) << resigned;
+
+    // The winner's circle swells and comes back.
+    Zov::EndOfGameView::ScoringPanel* winner = panelOf(person);
+    winner->PlayWinnerFlare();
+    float largest = 0;
+    for (int i = 0; i < 60; ++i) {
+        Frame(33);
+        largest = std::max(largest, winner->GetCircle()->GetDisplayed().scaleX);
+    }
+    EXPECT_GT(largest, 1.1f);
+    EXPECT_FLOAT_EQ(1.0f, winner->GetCircle()->GetDisplayed().scaleX);
+    scene->HideEndOfGameDialog(results);
 }
 
 TEST_F(GameSceneDialogsTest, TheAgreementsQuestionIsMadeOnceAndShownOnEveryAsk)
