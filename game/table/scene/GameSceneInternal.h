@@ -22,7 +22,15 @@ namespace Zov {
 
 class Avatar;
 
+struct ActionFrame;
+
 namespace tablescene {
+
+// A label in an action frame's look holding the text, as wide as asked and
+// as high as its text (the text is the session's or the rules' mark-up,
+// names in it escaped where it was written).
+Vesk::RefPtr<Duv::BMLabel> MakeFrameLabel(const ActionFrame& look, const char* name, float width,
+                                          const Vesk::String& text);
 
 // A card of the stand-in views, and the card row's thirteen positions.
 constexpr float kCardWidth = 135.0f, kCardHeight = 200.0f;

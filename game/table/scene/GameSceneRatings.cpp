@@ -101,21 +101,10 @@ void GameScene::ToggleRatingDetail(char kind, Player* player)
     m_ratingDetail->SetName("ratingDetail");
     SetLayers(m_ratingDetail, 7);
     m_ratingDetail->SetTapIgnored(false);
-    Vesk::RefPtr<Duv::BMLabel> label(new Duv::BMLabel());
-    label->SetName("ratingDetailText");
-    label->SetVAlign(look.verticalAlign);
-    label->SetHAlign(look.horizontalAlign);
-    label->SetLineMode(look.lineMode);
-    label->SetFont(look.font);
-    label->SetFontSize(float(look.fontSize));
-    label->SetTextColorRGBA(look.colour[0], look.colour[1], look.colour[2], look.colour[3]);
-    const float labelWidth = kDetailWidth - 2 * look.padding;
-    label->SetPosition(look.padding, look.padding);
-    label->SetSize(labelWidth, look.labelHeight);
     // The board's explanation is the rules' own mark-up (names in it escaped there).
-    label->SetText(text.CStr());
-    const float textHeight = std::max(label->GetTextSize().y, 1.0f);
-    label->SetSize(labelWidth, textHeight);
+    Vesk::RefPtr<Duv::BMLabel> label =
+        tablescene::MakeFrameLabel(look, "ratingDetailText", kDetailWidth - 2 * look.padding, text);
+    const float textHeight = label->GetHeight();
     m_ratingDetail->AddChild(label);
     m_ratingDetail->SetSize(kDetailWidth, look.FrameHeight(textHeight));
     m_root->AddChild(m_ratingDetail);

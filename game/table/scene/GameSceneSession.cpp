@@ -60,6 +60,28 @@ constexpr float kTimerGap = 20.0f;
 
 constexpr char kDarkFrame[] = "common/ActionFrame_center.png";
 
+}  // namespace
+
+Vesk::RefPtr<Duv::BMLabel> tablescene::MakeFrameLabel(const ActionFrame& look, const char* name, float width,
+                                                      const Vesk::String& text)
+{
+    Vesk::RefPtr<Duv::BMLabel> label(new Duv::BMLabel());
+    label->SetName(name);
+    label->SetVAlign(look.verticalAlign);
+    label->SetHAlign(look.horizontalAlign);
+    label->SetLineMode(look.lineMode);
+    label->SetFont(look.font);
+    label->SetFontSize(float(look.fontSize));
+    label->SetTextColorRGBA(look.colour[0], look.colour[1], look.colour[2], look.colour[3]);
+    label->SetPosition(look.padding, look.padding);
+    label->SetSize(width, look.labelHeight);
+    label->SetText(text.CStr());
+    label->SetSize(width, std::max(label->GetTextSize().y, 1.0f));
+    return label;
+}
+
+namespace {
+
 struct FramedText {
     Vesk::RefPtr<Duv::Area> frame;
     float textArea = 0.0f;  // the width times the height of its text
@@ -77,22 +99,10 @@ FramedText MakeFramedText(const ActionFrame& look, float width, const char* name
     made.frame = Duv::Area::CreateNinePatch(image, low, high, low, high);
     made.frame->SetName(name);
     made.frame->SetTapIgnored(true);
-    Vesk::RefPtr<Duv::BMLabel> label(new Duv::BMLabel());
-    label->SetName("text");
-    label->SetVAlign(look.verticalAlign);
-    label->SetHAlign(look.horizontalAlign);
-    label->SetLineMode(look.lineMode);
-    label->SetFont(look.font);
-    label->SetFontSize(float(look.fontSize));
-    label->SetTextColorRGBA(look.colour[0], look.colour[1], look.colour[2], look.colour[3]);
-    label->SetTapIgnored(true);
     const float labelWidth = std::max(width - 2 * look.padding - 10.0f, 1.0f);
-    label->SetPosition(look.padding, look.padding);
-    label->SetSize(labelWidth, look.labelHeight);
-    // The session's own mark-up (names in it are escaped where it is written).
-    label->SetText(look.text.CStr());
-    const float textHeight = std::max(label->GetTextSize().y, 1.0f);
-    label->SetSize(labelWidth, textHeight);
+    Vesk::RefPtr<Duv::BMLabel> label = tablescene::MakeFrameLabel(look, "text", labelWidth, look.text);
+    label->SetTapIgnored(true);
+    const float textHeight = label->GetHeight();
     made.frame->AddChild(label);
     made.frame->SetSize(look.FrameWidth(labelWidth), look.FrameHeight(textHeight));
     made.textArea = labelWidth * textHeight;
