@@ -427,7 +427,6 @@ void GameScene::RefreshViewGestures()
         // The happy faces explain the happiness.
         if (Duv::Area* happiness = banks->GetHappinessPanel()) {
             SetLayers(happiness, layer);
-            happiness->SetTapIgnored(false);
             happiness->SetMouseoverIgnored(false);
         }
         // The acting person's raise-population button takes his click.

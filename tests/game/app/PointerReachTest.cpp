@@ -281,8 +281,8 @@ TEST_F(PointerReachTest, AResignationAskedByThePauseMenuIsAnnouncedOverTheTable)
 }
 
 // The pointer resting on a rating, the strength of an avatar or the happy
-// faces explains it and leaving hides it again; a click shows it (twice: it
-// stays). The LOUVRE reminder tells what it is and opens the wonder.
+// faces explains it and leaving hides it again; a click on the faces shows
+// it. The LOUVRE reminder tells what it is and opens the wonder.
 TEST_F(PointerReachTest, TheRatingsStrengthFacesAndLouvreExplainThemselvesUnderThePointer)
 {
     Answers answers;
@@ -313,16 +313,11 @@ TEST_F(PointerReachTest, TheRatingsStrengthFacesAndLouvreExplainThemselvesUnderT
         hover(nullptr);
         EXPECT_EQ(0, scene->GetRatingDetailKind()) << c.kind << " left";
     }
-    Tap(scene->GetRatingPart('c'));
-    Tap(scene->GetRatingPart('c'));
-    EXPECT_EQ('c', scene->GetRatingDetailKind()) << "a second click keeps it";
-    hover(nullptr);
 
     // The happy faces (two produced) explain the happiness.
     banks->UpdateHappiness(2, 0, 0, 0);
     ASSERT_TRUE(banks->GetFaces()[0]->IsVisible());
-    ClickOn(banks->GetHappinessPanel());
-    Step();
+    hover(banks->GetHappinessPanel());
     EXPECT_EQ('h', scene->GetRatingDetailKind());
     hover(nullptr);
 

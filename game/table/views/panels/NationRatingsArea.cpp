@@ -206,7 +206,6 @@ void NationRatingsArea::RegisterTargets(Vesk::BaseScene* scene, Player* shown, b
     Duv::HotkeyManager* hotkeys = Duv::GetHotkeyManager();
     for (auto& touch : m_touch) {
         touch->SetMouseoverIgnored(false);
-        touch->SetTapIgnored(false);
         if (hotkeys) hotkeys->AddHotkeyComponent(touch, scene);
     }
     CardDatabase* cards = GetCardDatabase();
