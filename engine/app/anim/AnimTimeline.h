@@ -102,6 +102,13 @@ public:
     void Remove(AnimInstance* instance);
     bool IsRunning() const;
     AnimInstance* FindByTag(const char* tag) const;
+    // Every instance still held, whatever its tag, in the order added.
+    template <class Visit>
+    void ForEachInstance(Visit visit) const
+    {
+        for (AnimInstance* instance : m_instances)
+            if (instance) visit(instance);
+    }
     int GetCount() const;
 
     float speed = 1.0f;

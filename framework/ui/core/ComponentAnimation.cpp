@@ -461,12 +461,12 @@ void Component::SetAnimationRepeat(const char* property, int32_t count)
 void Component::RemoveWhenAnimationsEnd()
 {
     Vesk::AnimInstance* longest = nullptr;
+    // Every animation counts, not only the named properties: a card's flip lives here too.
     if (m_timeline) {
-        for (const char* p : kProperties) {
-            Vesk::AnimInstance* instance = m_timeline->FindByTag(p);
-            if (!instance || instance->state != Vesk::kAnimRunning || !instance->GetAnim()) continue;
+        m_timeline->ForEachInstance([&longest](Vesk::AnimInstance* instance) {
+            if (instance->state != Vesk::kAnimRunning || !instance->GetAnim()) return;
             if (!longest || instance->GetAnim()->GetDuration() > longest->GetAnim()->GetDuration()) longest = instance;
-        }
+        });
     }
     if (!longest) {
         RemoveFromParentLater();

@@ -285,6 +285,7 @@ bool GameScene::HandleZoomArea(Duv::Component* component, const Vesk::GestureEve
     if (!zoom || !m_zoomOpen || !component) return false;
     if (zoom->OnArrowTap(component, const_cast<Vesk::GestureEvent*>(&gesture))) return true;
     if (component == zoom->GetHelpButton() && gesture.IsKindOf(Vesk::kTapGestureEvent)) {
+        zoom->GetHelpButton()->FlashPressed(Button::Normal, 400);
         static_cast<TableZoomSource*>(m_zoomSource.get())->ShowCommonTacticsHelp();
         return true;
     }

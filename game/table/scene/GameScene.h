@@ -254,6 +254,10 @@ public:
     // science, 'x' the military strength of the player given (else the
     // shown one) beside his avatar. Asked again for the same letter it closes.
     void ToggleRatingDetail(char kind, Player* player = nullptr);
+    // The same explanation shown, not toggled: asked again for the one shown
+    // it stays (a pointer resting on a rating asks on every tap).
+    void ShowValueDetail(char kind, Player* player = nullptr);
+    void HideValueDetail() { CloseRatingDetail(); }
     // The value editor over the table, for the shown player (edit mode only).
     void OpenValueEditor();
     void CloseRatingDetail();
@@ -537,6 +541,11 @@ public:
     PlayersOverview* GetViewOverview() const;
     CardRow* GetViewCardRow() const;
     Duv::Component* GetRatingPart(char kind) const;
+    // The ratings, the happiness faces and the LOUVRE reminder explain
+    // themselves on a tap or while the pointer rests on them.
+    bool OnValueDetailGesture(GameSession::BaseState& state, Duv::Component* component,
+                              const Vesk::GestureEvent& gesture);
+    void OpenRatingDetail(char kind, Player* player);
     // The bar behind the hint line (the title label), which the tutorial's
     // refusals flash.
     Duv::Area* GetHintBar() const { return m_topBar.Get(); }
@@ -801,6 +810,7 @@ private:
     Vesk::RefPtr<Duv::Area> m_ratingDetail;
     Vesk::RefPtr<TimerInfo> m_timerInfo;
     char m_ratingDetailKind = 0;
+    Player* m_ratingDetailPlayer = nullptr;
     CardInstance* m_golstavOwner = nullptr;
     bool m_golstavShining = false;
     std::vector<Vesk::RefPtr<Duv::Area>> m_ratingTokens;

@@ -329,6 +329,8 @@ void GameScene::RefreshHud()
     RefreshActionMarks();
     if (m_continueShown) m_controlArea->SetButtonShown(InGameControlArea::Continue, true);
     if (m_tableTakesTaps) m_root->SetTapIgnored(false);
+    if (auto* ratings = dynamic_cast<NationRatingsArea*>(m_nationRatings.Get()); ratings && ratings->IsVisible())
+        ratings->RegisterTargets(this, m_shownPlayer, m_shownPlayer && m_shownPlayer == m_session->GetLocalGamePlayer());
     RegisterHudHints();
 }
 

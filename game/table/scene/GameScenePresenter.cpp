@@ -626,15 +626,8 @@ bool GameScene::OnSlot(Slot slot, GameSession::BaseState& state, Duv::Component*
             return OnDeckTap(component, gesture, true);
         case MilitaryOrEventDeck:
             return OnDeckTap(component, gesture, false);
-        case Detail: {
-            // A tap on a rating of the nation ratings explains it.
-            const char kind = gesture.IsKindOf(Vesk::kTapGestureEvent) ? FindRatingKind(component) : 0;
-            if (kind) {
-                ToggleRatingDetail(kind);
-                return true;
-            }
-            return OnTokenBanksTap(component, gesture);
-        }
+        case Detail:
+            return OnValueDetailGesture(state, component, gesture) || OnTokenBanksTap(component, gesture);
         case LogArea:
             if (!gesture.IsKindOf(Vesk::kTapGestureEvent)) return false;
             if (component != m_logButton.Get() && !(m_logOpen && IsOrInside(component, m_logBackground))) return false;

@@ -1,14 +1,22 @@
 // The explanation of a rating of the shown board, unrolled beside the
 // nation ratings; its text is the board's own explanation of the value.
 #include <algorithm>
+#include <cstring>
 
+#include "engine/app/input/Gesture.h"
 #include "framework/ui/core/Label.h"
+#include "game/rules/cards/CardDefinition.h"
+#include "game/rules/cards/CardIds.h"
+#include "game/rules/cards/CardInstance.h"
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/player/Player.h"
 #include "game/session/trace/LogMarkup.h"
 #include "game/table/dialogs/EditValues.h"
 #include "game/table/scene/GameScene.h"
 #include "game/table/scene/GameSceneInternal.h"
+#include "game/tablemodel/PlayerBoardModel.h"
+#include "game/tablemodel/TableModel.h"
+#include "game/table/views/board/TokenBanks.h"
 #include "game/table/views/panels/Avatar.h"
 #include "game/table/views/panels/NationRatingsArea.h"
 #include "game/table/views/panels/PlayersOverview.h"
@@ -81,6 +89,19 @@ void GameScene::ToggleRatingDetail(char kind, Player* player)
         // A second tap on the same rating only closes it.
         if (same) return;
     }
+    OpenRatingDetail(kind, player);
+}
+
+void GameScene::ShowValueDetail(char kind, Player* player)
+{
+    Player* explained = player ? player : m_shownPlayer;
+    if (m_ratingDetail && m_ratingDetailKind == kind && m_ratingDetailPlayer == explained) return;
+    CloseRatingDetail();
+    OpenRatingDetail(kind, player);
+}
+
+void GameScene::OpenRatingDetail(char kind, Player* player)
+{
     Player* explained = player ? player : m_shownPlayer;
     PlayerImage* board = explained ? explained->GetImage() : nullptr;
     if (!m_root || !board || !m_nationRatings) return;
@@ -95,6 +116,7 @@ void GameScene::ToggleRatingDetail(char kind, Player* player)
         default: return;
     }
     m_ratingDetailKind = kind;
+    m_ratingDetailPlayer = explained;
     const float d = Damped();
     const ActionFrame look = CreateActionFrame(text, kDetailWidth, false, false, 0.0f);
     m_ratingDetail = new Duv::Area(look.frameImage, Duv::kBackgroundImage);
@@ -149,6 +171,42 @@ void GameScene::CloseRatingDetail()
     m_ratingDetail->SetTapIgnored(true);
     m_ratingDetail.Reset();
     m_ratingDetailKind = 0;
+    m_ratingDetailPlayer = nullptr;
+}
+
+bool GameScene::OnValueDetailGesture(GameSession::BaseState& state, Duv::Component* component,
+                                     const Vesk::GestureEvent& gesture)
+{
+    if (!component) return false;
+    const bool tap = gesture.IsKindOf(Vesk::kTapGestureEvent);
+    const char* type = gesture.GetTypeName();
+    const bool hoverStart = type && std::strcmp(type, Vesk::kMouseoverStartGestureEvent) == 0;
+    const bool hoverEnd = type && std::strcmp(type, Vesk::kMouseoverEndGestureEvent) == 0;
+    if (!tap && !hoverStart && !hoverEnd) return false;
+    auto* ratings = dynamic_cast<NationRatingsArea*>(m_nationRatings.Get());
+    // The LOUVRE reminder shows the wonder itself.
+    if (tap && ratings && ratings->GetLouvreLabel() && IsOrInside(component, ratings->GetLouvreLabel())) {
+        TableModel* table = m_session->GetTable();
+        if (!table || !m_shownPlayer) return false;
+        for (const CardInstanceRef& wonder : table->GetBoard(m_shownPlayer->GetSeatIndex()).GetCompletedWonders())
+            if (wonder && wonder->GetCivil() && wonder->GetCivil()->GetId() == CardIds::LOUVRE)
+                return state.ZoomCard(wonder.Get());
+        return false;
+    }
+    char kind = FindRatingKind(component);
+    if (!kind)
+        if (TokenBanks* banks = GetViewBanks(m_shownPlayer))
+            if (banks->GetHappinessPanel() && IsOrInside(component, banks->GetHappinessPanel())) kind = 'h';
+    if (!kind) return false;
+    if (hoverEnd) {
+        if (m_ratingDetail) {
+            m_session->SendTutorialTrigger(TutorialAction::DetailsHide);
+            HideValueDetail();
+        }
+        return true;
+    }
+    ShowValueDetail(kind);
+    return true;
 }
 
 }  // namespace Zov

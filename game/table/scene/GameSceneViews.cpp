@@ -2,6 +2,7 @@
 // there: the card faces, the card row, each player's table parts (board,
 // landscape, hands, banks) and the card detail, bound to the table model.
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <map>
 #include <string>
@@ -442,6 +443,11 @@ void GameScene::RefreshViewGestures()
             SetLayers(bank, layer);
             bank->SetTapIgnored(false);
             if (acting) bank->SetDragIgnored(false);
+        }
+        // The happy faces explain the happiness.
+        if (Duv::Area* happiness = banks->GetHappinessPanel()) {
+            SetLayers(happiness, layer);
+            happiness->SetMouseoverIgnored(false);
         }
         // The acting person's raise-population button takes his click.
         if (Duv::Component* raise = banks->GetRaisePopulationButton(); raise && acting) {
@@ -1042,6 +1048,7 @@ void GameScene::RefreshViewOverview()
         avatars[i]->SetPlayer(seated[i], board, true, replaying);
         // Every refresh takes the gestures back: the avatars and the tab take taps again.
         avatars[i]->SetTapIgnored(false);
+        if (Duv::Component* strength = avatars[i]->GetStrengthIcon()) strength->SetMouseoverIgnored(false);
         if (seated[i] == m_session->GetTurnPlayer()) overview->MoveTurnMarker(i);
     }
     if (overview->GetButton()) overview->GetButton()->SetTapIgnored(false);
@@ -1073,10 +1080,24 @@ bool GameScene::OnOverviewGesture(Duv::Component* sender, Vesk::GestureEvent* ev
         Duv::Component* icon = avatars[i]->GetStrengthIcon();
         const bool onIcon = icon && icon->IsVisible() && tap && sender == avatars[i].Get() && icon->HitTest(tap->x, tap->y);
         if (sender != icon && !onIcon) continue;
-        if (!event->IsKindOf(Vesk::kTapGestureEvent)) return true;
         const std::vector<Player*> seated = m_session->GetSeatedPlayers();
+        const char* type = event->GetTypeName();
+        // The pointer resting on the strength explains it while it stays.
+        if (type && std::strcmp(type, Vesk::kMouseoverStartGestureEvent) == 0) {
+            m_session->SendTutorialTrigger(TutorialAction::DetailsShowStrength);
+            if (i < seated.size()) ShowValueDetail('x', seated[i]);
+            return true;
+        }
+        if (type && std::strcmp(type, Vesk::kMouseoverEndGestureEvent) == 0) {
+            if (GetRatingDetailKind() == 'x') {
+                m_session->SendTutorialTrigger(TutorialAction::DetailsHide);
+                HideValueDetail();
+            }
+            return true;
+        }
+        if (!event->IsKindOf(Vesk::kTapGestureEvent)) return true;
         if (i < seated.size() && !m_session->SendTutorialTrigger(TutorialAction::DetailsShowStrength))
-            ToggleRatingDetail('x', seated[i]);
+            ShowValueDetail('x', seated[i]);
         return true;
     }
     if (!sender->IsKindOf("Avatar")) return false;

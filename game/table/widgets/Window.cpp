@@ -8,6 +8,7 @@
 #include "framework/app/game/Game.h"
 #include "framework/app/scenes/Scene.h"
 #include "framework/ui/core/Button.h"
+#include "game/table/scene/TableButtons.h"
 
 namespace Zov {
 
@@ -44,7 +45,7 @@ void Window::SetFrame(const char* imageName, float borderLimit)
     if (m_closeButton) m_closeButton->RemoveFromParent();
     m_closeButton.Reset();
     if (!m_hasCloseButton) return;
-    m_closeButton = new Duv::Area(kWindowCloseImage, Duv::kBackgroundImage);
+    m_closeButton = new Button(kWindowCloseImage, kWindowClosePressedImage);
     m_closeButton->SetName("close");
     m_closeButton->SetSize(kCloseMadeSize, kCloseMadeSize);
     m_closeButton->SetByCenter(true);

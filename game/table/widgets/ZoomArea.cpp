@@ -25,6 +25,8 @@ namespace {
 
 constexpr float kControlStrip = 83;
 constexpr float kArrowSize = 150;
+// The pressed look of a tapped arrow or help button lasts this long.
+constexpr float kTapFeedbackMs = 400;
 constexpr float kOpenSeconds = 0.7f;
 constexpr float kCloseSeconds = 0.2f;
 constexpr float kLayoutSeconds = 0.4f;
@@ -86,7 +88,7 @@ ZoomArea::ZoomArea(ZoomSource& source)
     m_titlePlate->CenterHorizontally();
     m_titlePlate->AddChild(m_title);
     m_title->CenterHorizontally();
-    m_helpButton = new Duv::Area("common/help.png", Duv::kBackgroundImage);
+    m_helpButton = new Button("common/help.png", "common/help_pushed.png");
     m_helpButton->SetName("help");
     m_helpButton->SetSize(80, 80);
     m_helpButton->SetScale(ui, ui);
@@ -99,8 +101,8 @@ ZoomArea::ZoomArea(ZoomSource& source)
 
     for (auto* arrow : {&m_leftArrow, &m_rightArrow}) {
         const bool left = arrow == &m_leftArrow;
-        *arrow = new Duv::Area(left ? "GameScene/ZOV_arrow_left.png" : "GameScene/ZOV_arrow_right.png",
-                               Duv::kBackgroundImage);
+        const char* image = left ? "GameScene/ZOV_arrow_left.png" : "GameScene/ZOV_arrow_right.png";
+        *arrow = new Button(image, image);
         (*arrow)->SetName(left ? "zoom-left" : "zoom-right");
         (*arrow)->SetByCenter(true);
         (*arrow)->SetSize(kArrowSize, kArrowSize);
@@ -270,8 +272,10 @@ bool ZoomArea::OnArrowTap(Duv::Component* component, Vesk::GestureEvent* event)
     const bool left = component == m_leftArrow.Get();
     if (!left && component != m_rightArrow.Get()) return false;
     if (Sounds* sounds = GameSounds()) sounds->PlayShowCardDetailSound();
-    if (!m_source.ConsumeTutorialTrigger(left ? TutorialAction::ZoomSwipeRight : TutorialAction::ZoomSwipeLeft))
+    if (!m_source.ConsumeTutorialTrigger(left ? TutorialAction::ZoomSwipeRight : TutorialAction::ZoomSwipeLeft)) {
+        (left ? m_leftArrow : m_rightArrow)->FlashPressed(Button::Normal, kTapFeedbackMs);
         ShowNeighbourPage(m_page, left);
+    }
     return true;
 }
 
@@ -291,10 +295,12 @@ void ZoomArea::EnableInput()
         card.view->SetTapIgnored(false);
         if (hotkeys) hotkeys->AddHotkeyComponent(card.view, scene);
     }
-    for (Duv::Area* arrow : {m_leftArrow.Get(), m_rightArrow.Get()}) {
+    for (Duv::Area* arrow : {static_cast<Duv::Area*>(m_leftArrow.Get()), static_cast<Duv::Area*>(m_rightArrow.Get())}) {
         arrow->SetTapIgnored(false);
         if (!hotkeys) continue;
         hotkeys->AddHotkeyComponent(arrow, scene);
+        // The arrow names the page it leads to.
+        hotkeys->AddFocusTarget(GetNeighbourTooltip(m_page, arrow == m_leftArrow.Get()), arrow, scene, 1000);
         hotkeys->BindHotkeyTap(arrow == m_leftArrow.Get() ? "prev" : "next", arrow, scene);
     }
 }

@@ -11,6 +11,7 @@
 
 #include "framework/ui/core/Area.h"
 #include "game/session/session/TutorialKeys.h"
+#include "game/table/scene/TableButtons.h"
 
 namespace Vesk {
 class GestureEvent;
@@ -126,11 +127,11 @@ public:
     float GetBottomReserve() const { return m_bottomReserve; }
     float GetRightMargin() const { return m_rightMargin; }
     const std::vector<ZoomCard>& GetCards() const { return m_cards; }
-    Duv::Area* GetLeftArrow() const { return m_leftArrow; }
-    Duv::Area* GetRightArrow() const { return m_rightArrow; }
+    Button* GetLeftArrow() const { return m_leftArrow; }
+    Button* GetRightArrow() const { return m_rightArrow; }
     Duv::Area* GetFrame() const { return m_frame; }
     Duv::Area* GetTacticArrow() const { return m_tacticArrow; }
-    Duv::Area* GetHelpButton() const { return m_helpButton; }
+    Button* GetHelpButton() const { return m_helpButton; }
     Duv::Area* GetPointer(size_t index);
     // The pointer under another player's tactic shows whether its owner leads with HESKU_VORLU.
     void SetPointerImage(Duv::Area* pointer, bool ownerHasHesku);
@@ -181,7 +182,7 @@ private:
     Vesk::RefPtr<Duv::Area> m_frame;
     Vesk::RefPtr<Duv::Area> m_titlePlate;
     Vesk::RefPtr<Label> m_title;
-    Vesk::RefPtr<Duv::Area> m_helpButton;
+    Vesk::RefPtr<Button> m_helpButton;
     Vesk::RefPtr<Duv::Area> m_tacticArrow;
     std::vector<Vesk::RefPtr<Duv::Area>> m_pointers;
     std::vector<bool> m_pointerHesku;
@@ -192,7 +193,7 @@ private:
     std::vector<SideItem> m_sideItems;
     Vesk::RefPtr<Duv::Component> m_leaderCard;
     Vesk::String m_leaderId;
-    Vesk::RefPtr<Duv::Area> m_leftArrow, m_rightArrow;
+    Vesk::RefPtr<Button> m_leftArrow, m_rightArrow;
     Vesk::RefPtr<Vesk::Camera> m_camera;
     int m_columns = 1, m_rows = 1;
 };

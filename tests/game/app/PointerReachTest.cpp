@@ -34,6 +34,10 @@
 #include "game/table/views/faces/CardFaceViews.h"
 #include "game/table/views/faces/MyCard.h"
 #include "game/table/views/panels/Avatar.h"
+#include "game/table/views/panels/NationRatingsArea.h"
+#include "game/table/views/board/TokenBanks.h"
+#include "framework/app/hotkeys/HotkeyManager.h"
+#include "framework/ui/core/Label.h"
 #include "game/table/views/panels/PlayersOverview.h"
 #include "game/table/widgets/ZoomArea.h"
 #include "tests/game/table/scene/GameSceneFixture.h"
@@ -274,6 +278,79 @@ TEST_F(PointerReachTest, AResignationAskedByThePauseMenuIsAnnouncedOverTheTable)
         return shown && dynamic_cast<Zov::PlayerAnnouncementDialog*>(shown);
     }, 200)) << "the resignation announced";
     EXPECT_EQ(0, session->GetInconsistency().GetCount());
+}
+
+// The pointer resting on a rating, the strength of an avatar or the happy
+// faces explains it and leaving hides it again; a click on the faces shows
+// it. The LOUVRE reminder tells what it is and opens the wonder.
+TEST_F(PointerReachTest, TheRatingsStrengthFacesAndLouvreExplainThemselvesUnderThePointer)
+{
+    Answers answers;
+    Zov::TokenBanks* banks = nullptr;
+    ASSERT_NO_FATAL_FAILURE(PlayToTheSecondTurn(answers, banks));
+    const auto hover = [&](Duv::Component* c) {
+        Frame(0);
+        const Duv::Vec2f p = c ? CentreOf(c) : Duv::Vec2f{1024, 700};
+        game->ApplyScreenTransform();
+        router.HandleMotion(int32_t(p.x), int32_t(p.y));
+        s_now += 50;
+        Frames(3, 33);
+    };
+    auto* overview = dynamic_cast<Zov::PlayersOverview*>(Find("players_overview"));
+    ASSERT_TRUE(overview && !overview->GetAvatars().empty());
+    struct Case {
+        Duv::Component* mark;
+        char kind;
+    } cases[] = {{scene->GetRatingPart('c'), 'c'},
+                 {scene->GetRatingPart('s'), 's'},
+                 {scene->GetRatingPart('f'), 'f'},
+                 {scene->GetRatingPart('r'), 'r'},
+                 {overview->GetAvatars()[1]->GetStrengthIcon(), 'x'}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(c.mark) << c.kind;
+        hover(c.mark);
+        EXPECT_EQ(c.kind, scene->GetRatingDetailKind()) << c.kind << " under the pointer";
+        hover(nullptr);
+        EXPECT_EQ(0, scene->GetRatingDetailKind()) << c.kind << " left";
+    }
+
+    // The happy faces (two produced) explain the happiness.
+    banks->UpdateHappiness(2, 0, 0, 0);
+    ASSERT_TRUE(banks->GetFaces()[0]->IsVisible());
+    hover(banks->GetHappinessPanel());
+    EXPECT_EQ('h', scene->GetRatingDetailKind());
+    hover(nullptr);
+
+    // Without a completed LOUVRE its reminder opens nothing; with one, the wonder.
+    auto* ratings = dynamic_cast<Zov::NationRatingsArea*>(scene->GetNationRatings());
+    ASSERT_TRUE(ratings && ratings->GetLouvreLabel());
+    Duv::BMLabel* louvre = ratings->GetLouvreLabel();
+    louvre->SetVisible(true);
+    Tap(louvre);
+    EXPECT_EQ(nullptr, scene->GetDetailCard());
+    ASSERT_NO_FATAL_FAILURE(PutOnBoard(0, "LOUVRE", true));
+    louvre->SetVisible(true);
+    Tap(louvre);
+    ASSERT_TRUE(scene->GetDetailCard() && scene->GetDetailCard()->GetCivil());
+    EXPECT_EQ(Vesk::String("LOUVRE"), scene->GetDetailCard()->GetCivil()->GetId());
+
+    // It tells what it is once the pointer rests on it, on another player's table too.
+    Vesk::RefPtr<Duv::BMLabel> box(new Duv::BMLabel());
+    Duv::HotkeyManager& hotkeys = *Duv::GetHotkeyManager();
+    hotkeys.SetTooltipLabel(box.Get());
+    const auto hinted = [&] {
+        hotkeys.HideTooltip();
+        Vesk::MouseoverGestureEvent start;
+        start.SetType(Vesk::kMouseoverStartGestureEvent);
+        hotkeys.OnTooltipGesture(&start, louvre);
+        for (int i = 0; i < 60 && !hotkeys.GetShownTooltip(); ++i) Frame(33);
+        return hotkeys.GetShownTooltip() != nullptr;
+    };
+    EXPECT_TRUE(hinted());
+    ASSERT_NO_FATAL_FAILURE(ShowTheTableOf(1));
+    EXPECT_TRUE(hinted());
+    hotkeys.HideTooltip();
+    hotkeys.SetTooltipLabel(nullptr);
 }
 
 struct BoardCase {

@@ -83,6 +83,8 @@ public:
     Duv::Token* GetLastYellowToken() const;
     const std::vector<Vesk::RefPtr<Duv::Area>>& GetFaces() const { return m_faces; }
     Duv::Area* GetLiner() const { return m_liner; }
+    // The strip under the yellow bank that holds the happy faces.
+    Duv::Area* GetHappinessPanel() const { return m_lower; }
     static Vesk::Texture* GetYellowTokenTexture(bool detail);
 
     // h: happiness produced, r: happiness required, r0: the yellow bank's

@@ -5,8 +5,14 @@
 #include <algorithm>
 #include <string>
 
+#include "framework/app/hotkeys/HotkeyManager.h"
 #include "framework/ui/core/Label.h"
+#include "game/rules/cards/CardDatabase.h"
+#include "game/rules/cards/CardDefinition.h"
+#include "game/rules/cards/CardIds.h"
 #include "game/rules/image/PlayerImage.h"
+#include "game/rules/player/Player.h"
+#include "game/rules/player/PlayerColors.h"
 #include "game/table/views/faces/FaceArt.h"
 
 namespace Zov {
@@ -193,6 +199,31 @@ void NationRatingsArea::RemoveMarker(Duv::Component* marker)
     if (marker) marker->RemoveFromParent();
     for (size_t i = 0; i < m_markers.size(); ++i)
         m_markers[i]->SetPosition(GetWidth() + 72 * float(i + 1), m_markers[i]->GetY());
+}
+
+void NationRatingsArea::RegisterTargets(Vesk::BaseScene* scene, Player* shown, bool local)
+{
+    Duv::HotkeyManager* hotkeys = Duv::GetHotkeyManager();
+    for (auto& touch : m_touch) {
+        touch->SetMouseoverIgnored(false);
+        if (hotkeys) hotkeys->AddHotkeyComponent(touch, scene);
+    }
+    CardDatabase* cards = GetCardDatabase();
+    const CardDefinition* louvre = cards ? cards->FindCivilCard(Vesk::String(CardIds::LOUVRE)) : nullptr;
+    if (!louvre) return;
+    m_louvre->SetTapIgnored(false);
+    if (!hotkeys) return;
+    hotkeys->AddHotkeyComponent(m_louvre, scene);
+    Vesk::TextArgs args;
+    args.s[0] = louvre->GetColoredName();
+    Vesk::String text;
+    if (local || !shown) {
+        text = TextWithArgs(kTooltips, Vesk::String("tooltip_louvre_reminder"), args);
+    } else {
+        args.p[0] = Vesk::TextPlayer(static_cast<Vesk::Player*>(shown));
+        text = DarkenPlayerColors(TextWithArgs(kTooltips, Vesk::String("tooltip_louvre_reminder_other"), args));
+    }
+    hotkeys->AddFocusTarget(text, m_louvre, scene, 1000);
 }
 
 }  // namespace Zov

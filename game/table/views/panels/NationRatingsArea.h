@@ -12,9 +12,13 @@
 namespace Duv {
 class BMLabel;
 }
+namespace Vesk {
+class BaseScene;
+}
 
 namespace Zov {
 
+class Player;
 class PlayerImage;
 
 class NationRatingsArea : public Duv::MultiArea {
@@ -31,6 +35,10 @@ public:
     // Right of the card row's first group, under the row (its bottom edge).
     void PlaceBelowCardRow(float rowScaleX, float rowBottom, float uiScale);
     void PlaceAtTop(float uiScale);
+    // The ratings answer the pointer (their explanations) and the LOUVRE
+    // reminder tells what it is and takes taps; shown: the table's player,
+    // local: whether that is this client's own seat.
+    void RegisterTargets(Vesk::BaseScene* scene, Player* shown, bool local);
     void AddMarker(Duv::Component* marker);
     void RemoveMarker(Duv::Component* marker);
 

@@ -128,6 +128,22 @@ TEST_F(CardTest, TurningBackBeforeTheEndStartsFromTheCurrentAngle)
     EXPECT_FALSE(card->IsAnimating());
 }
 
+TEST_F(CardTest, ACardThatOnlyFlipsLeavesWhenTheFlipEnds)
+{
+    Card* card = NewCard();
+    RefPtr<Card> keep(card);
+    Frame();
+    card->SetFacing(Duv::kFacingUp);
+    Frame(0);
+    ASSERT_NE(nullptr, card->GetFlip());
+    card->RemoveWhenAnimationsEnd();
+    Frame(200);
+    EXPECT_EQ(root.Get(), card->GetParent()) << "the flip still runs";
+    Frame(250);
+    Frame(16);
+    EXPECT_EQ(nullptr, card->GetParent());
+}
+
 TEST_F(CardTest, OwnersTimeTheFlipAndAnInstantApplyShowsTheFaceAtOnce)
 {
     Card* card = NewCard();

@@ -2,6 +2,7 @@
 // cards marked for discarding and the confirmation that sends them.
 #include <algorithm>
 
+#include "framework/app/hotkeys/HotkeyManager.h"
 #include "platform/s3eFile.h"
 
 #include "framework/ui/core/Label.h"
@@ -344,10 +345,29 @@ TEST_F(TableInputTest, ABoardCardsTapOpensTheZoomWhoseLiftedFacesTakeAWorkerAndA
     Frames(4, 33);
     EXPECT_EQ(Zov::kZoomSpecialTechs, zoom->GetPage());
     EXPECT_EQ(home, face->GetParent()) << "the building went home";
-    // And back to the buildings with a click on the left arrow.
+    // And back to the buildings with a click on the left arrow, which looks
+    // pressed for 400 ms; resting on it names the page it leads to.
     ClickOn(zoom->GetLeftArrow());
+    Step();
+    EXPECT_EQ(Zov::Button::Pressed, zoom->GetLeftArrow()->GetVisualState());
     Frames(12, 33);
+    EXPECT_EQ(Zov::Button::Normal, zoom->GetLeftArrow()->GetVisualState());
     EXPECT_EQ(Zov::kZoomBuildings, zoom->GetPage());
+    {
+        scene->RefreshHud();
+        Vesk::RefPtr<Duv::BMLabel> box(new Duv::BMLabel());
+        Duv::HotkeyManager& hotkeys = *Duv::GetHotkeyManager();
+        hotkeys.SetTooltipLabel(box.Get());
+        Vesk::MouseoverGestureEvent start;
+        start.SetType(Vesk::kMouseoverStartGestureEvent);
+        hotkeys.OnTooltipGesture(&start, zoom->GetRightArrow());
+        for (int i = 0; i < 60 && !hotkeys.GetShownTooltip(); ++i) Frame(33);
+        ASSERT_TRUE(hotkeys.GetShownTooltip());
+        EXPECT_FALSE(zoom->GetNeighbourTooltip(zoom->GetPage(), false).IsEmpty());
+        EXPECT_EQ(zoom->GetNeighbourTooltip(zoom->GetPage(), false), hotkeys.GetShownTooltip()->GetText());
+        hotkeys.HideTooltip();
+        hotkeys.SetTooltipLabel(nullptr);
+    }
 
     // A tap on the panel beside the cards closes the zoom; the face goes home.
     Click(zoom->GetWidth() * 0.5f, 200);

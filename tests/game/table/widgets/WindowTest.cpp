@@ -1,6 +1,7 @@
 // The framed window: its frame, the close button's place at every size and
 // scale, the fit to the screen's height, the dimmer over the scene shown,
 // and a click on the close button reaching the window's owner.
+#include "game/table/scene/TableButtons.h"
 #include "game/table/widgets/Window.h"
 #include "tests/game/table/widgets/WidgetsFixture.h"
 
@@ -34,6 +35,12 @@ TEST_F(WindowTest, FrameAndCloseButtonGeometry)
     RefPtr<Duv::Area> close = window->GetCloseButton();
     ASSERT_TRUE(close);
     EXPECT_TRUE(window->HasChild(close));
+    // A game button: its pressed look is the pushed frame.
+    auto* button = dynamic_cast<Zov::Button*>(close.Get());
+    ASSERT_TRUE(button);
+    button->FlashPressed(Zov::Button::Normal, 400);
+    EXPECT_EQ(Zov::Button::Pressed, button->GetVisualState());
+    button->ShowNormal();
     EXPECT_EQ(122, close->GetWidth());
     EXPECT_EQ(122, close->GetHeight());
     EXPECT_FLOAT_EQ(1108.5f, close->GetX());
