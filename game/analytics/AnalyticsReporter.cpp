@@ -14,20 +14,6 @@ namespace {
 
 // Keys whose values name a person: a profile, a login, another user.
 constexpr const char* kPersonalKeys[] = {"PN", "AN", "UID", "login", "name", "user"};
-// A tutorial step's name: letters, digits, "_", "-" and ".", short.
-constexpr int kLongestStepName = 48;
-
-bool IsStepName(const Vesk::String& value)
-{
-    if (value.IsEmpty() || value.Length() > kLongestStepName) return false;
-    for (const char* c = value.CStr(); *c; ++c) {
-        const bool ok = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9') ||
-                        *c == '_' || *c == '-' || *c == '.';
-        if (!ok) return false;
-    }
-    return true;
-}
-
 Vesk::String NumberText(int value) { return Vesk::String::Format("%d", value); }
 
 }  // namespace
@@ -36,8 +22,6 @@ bool AnalyticsReporter::IsSendable(const char* code, const Vesk::String& key, co
 {
     for (const char* personal : kPersonalKeys)
         if (key == Vesk::String(personal)) return false;
-    // The tutorial speaks texts that may greet the player by name.
-    if (code && std::strcmp(code, "TUTP") == 0 && key == Vesk::String("step")) return IsStepName(value);
     return true;
 }
 

@@ -189,6 +189,8 @@ public:
     virtual void UploadConnectedAccounts();
     void OpenOnlineSession(int32_t sessionId);
     void ConnectGameCenterAccount();
+    // Signs in with the active profile's account when nothing is connected or
+    // under way; a sign-in held back runs once instead.
     void ReconnectNow();
     void LogOut();
     void ProcessPendingStart();

@@ -58,14 +58,18 @@ Vesk::RefPtr<Vesk::Config> PlainFileEntries(const Vesk::Config* files)
 
 void Game::ReconnectNow()
 {
-    if (!m_autoReconnect) {
-        Login(nullptr);
-        return;
-    }
-    if (m_reconnector && m_reconnector->IsHeld()) {
+    // A sign-in held back (another device took the account) runs once.
+    if (m_autoReconnect && m_reconnector && m_reconnector->IsHeld()) {
         m_reconnector->SetHeld(false);
         m_reconnector->AttemptNow();
+        return;
     }
+    // Connected or a sign-in under way: asking again would only start it anew.
+    Vesk::ServerLink* link = GetLink();
+    if (!link || link->GetState() != Vesk::kNetOffline) return;
+    // Without an account a sign-in would only be told as refused.
+    if (!m_services || m_services->IsActiveProfileOffline() || !m_services->GetActiveOnlineAccount()) return;
+    Login(nullptr);
 }
 
 void Game::LogOut()

@@ -133,6 +133,8 @@ void MenuScene1::Build()
     if (host) host->ShowFriendsButton();
     ListenToFriendsDialog();
     BuildTooltipBox();
+    // A swipe over the menu ends at its root, not at a scene under it.
+    if (m_root) m_root->SetSwipeIgnored(false);
     ListenToProviders();
     // A linked profile's achievements are kept in step with its account.
     Duv::Game* framework = Duv::Game::Get();
@@ -794,7 +796,7 @@ void MenuScene1::OnOnlineGame()
             profile->SetOfflineMode(false);
             if (Duv::Profiles* profiles = host->GetProfiles()) profiles->Save();
         }
-        game->ResetConnection();
+        game->ReconnectNow();
         ShowWarning(0);
         return;
     }

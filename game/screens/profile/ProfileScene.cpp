@@ -872,19 +872,25 @@ void ProfileScene::SignIn()
     Duv::Game* game = Duv::Game::Get();
     if (!game) return;
     ReportPanel("OLXL");
+    // The game's own sign-in goes on first (one held back since another
+    // device took the account, or the active profile's when nothing runs).
+    game->ReconnectNow();
+    Vesk::ServerLink* link = game->GetLink();
+    const auto signingIn = [link] { return link && link->GetState() == Vesk::kNetLoggingIn; };
     Vesk::OnlineAccount* account = m_profile->GetOnlineAccount();
     if (m_profile->IsLinked() && account && m_mode != kModeRelogin) {
-        game->Login(account);
+        // The game's own sign-in is this very one: not asked twice.
+        if (!signingIn() || link->GetCurrentAccount() != account) game->Login(account);
         SetMode(kModeClosed);
         return;
     }
     const Vesk::String login = m_nameBox->GetText();
     const Vesk::String password = m_passwordBox->GetText();
     MenuScene1* menu = Menu();
-    // Shown before asking: a sign-in that fails at once (no server set up)
-    // hides it again, and a spinner shown after that one never stopped.
-    ShowConnecting();
-    if (!menu || !menu->LoginWithPassword(login, password, false)) HideConnecting();
+    // The typed account replaces whatever sign-in ran, which the spinner must
+    // not take for a lost connection; one that failed at once was told already.
+    const bool asked = menu && menu->LoginWithPassword(login, password, false);
+    if (asked && signingIn()) ShowConnecting();
     m_passwordBox->Clear();
 }
 

@@ -1,5 +1,7 @@
 #include "game/screens/settings/SettingsScene.h"
 
+#include "framework/app/hotkeys/HotkeyManager.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -240,6 +242,22 @@ void SettingsScene::SelectTab(Tab tab)
     RefreshControls();
     m_contents[tab].area->SetVisible(true);
     m_contents[tab].ok->SetVisible(true);
+    if (m_shown) BindConfirmKey();
+}
+
+void SettingsScene::BindConfirmKey()
+{
+    // Enter is the shown tab's ok.
+    if (Duv::HotkeyManager* hotkeys = Duv::GetHotkeyManager(); hotkeys && m_contents[m_selected].ok)
+        hotkeys->BindHotkeyTap("confirm", m_contents[m_selected].ok.Get(), this);
+}
+
+void SettingsScene::ReleaseConfirmKey()
+{
+    Duv::HotkeyManager* hotkeys = Duv::GetHotkeyManager();
+    if (!hotkeys) return;
+    for (Content& content : m_contents)
+        if (content.ok) hotkeys->RemoveHotkeyTarget(content.ok.Get());
 }
 
 void SettingsScene::ShowSoundsTab() { SelectTab(kTabSounds); }
@@ -520,10 +538,13 @@ void SettingsScene::SetShown(bool show, bool openLanguageTab)
             m_languageBadge->SetNumber(downloader && downloader->IsUpdateAvailable(m_currentLanguage) ? 1 : 0, true);
         }
         if (openLanguageTab || m_selected == kTabLanguage) ShowLanguageTab();
+        BindConfirmKey();
         return;
     }
     if (!m_shown) return;
     m_shown = false;
+    // Asleep, its ok must not swallow Enter meant for the screen beneath.
+    ReleaseConfirmKey();
     // Kept on the stack, hidden and asleep, with its tab, until shown again.
     m_background->SetVisible(false);
     m_window->SetVisible(false);

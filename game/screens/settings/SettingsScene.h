@@ -136,6 +136,8 @@ private:
         Vesk::RefPtr<Duv::UITextButton> ok;
     };
     void SelectTab(Tab tab);
+    void BindConfirmKey();
+    void ReleaseConfirmKey();
     Content& BuildFrame(Tab tab, float innerHeight);
     Vesk::RefPtr<Duv::UIDropdown> MakeDropdown(Duv::Component* parent, Duv::UIDropdownAdapter* adapter, float x,
                                                float y);

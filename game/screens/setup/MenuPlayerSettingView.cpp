@@ -132,6 +132,9 @@ void MenuPlayerSettingView::Build()
     SelectChoice(kChoiceNone);
     SetControlsEnabled(true);
     m_window->SetVisible(false);
+    // A tap beside the window closes it; one on the window's own paper does nothing.
+    m_root->SetTapIgnored(false);
+    m_window->SetTapIgnored(false);
 }
 
 bool MenuPlayerSettingView::Update(float dtMs)
@@ -435,6 +438,19 @@ bool MenuPlayerSettingView::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent
         return true;
     }
     return Duv::Scene::OnUIEvent(sender, event);
+}
+
+bool MenuPlayerSettingView::OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* event)
+{
+    if (event && event->GetTypeName() == Vesk::kTapGestureEvent && IsWindowShown()) {
+        if (sender == m_root.Get()) {
+            PlayButtonSound();
+            ShowOverlayWindow(false);
+            return true;
+        }
+        if (sender == m_window.Get()) return true;
+    }
+    return Duv::Scene::OnEvent(sender, event);
 }
 
 bool MenuPlayerSettingView::OnBackPressed()

@@ -31,6 +31,7 @@ public:
     void Build() override;
     bool Update(float dtMs) override;
     bool OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event) override;
+    bool OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* event) override;
     bool OnBackPressed() override;
     void Rescale(float uiScale) override;
 

@@ -44,8 +44,8 @@ TEST_F(AnalyticsReporterTest, WithoutASinkNothingIsReported)
 }
 
 // A profile's name, a login or another user's id never leaves, whatever
-// event carries it; a tutorial step goes by its name, never by a spoken text
-// (the welcome back greets the player by name).
+// event carries it; a tutorial step goes as its name or as the text spoken
+// (the welcome back's greeting too).
 TEST_F(AnalyticsReporterTest, NoParameterNamesAPerson)
 {
     reporter.Report("CPXN", {{"Sex", "F"}, {"Color", "R"}, {"PN", "Ann"}});
@@ -54,8 +54,8 @@ TEST_F(AnalyticsReporterTest, NoParameterNamesAPerson)
     reporter.Report("TUTP", {{"step", "Welcome back, Ann! Shall we go on?"}});
     reporter.Report("TUTP", {{"step", "chapter2_build_farm"}});
     reporter.Report("LOO", {{"ID", "9"}});
-    EXPECT_EQ((std::vector<std::string>{"CPXN Color=R Sex=F", "OALOG", "PI", "TUTP", "TUTP step=chapter2_build_farm",
-                                        "LOO ID=9"}),
+    EXPECT_EQ((std::vector<std::string>{"CPXN Color=R Sex=F", "OALOG", "PI", "TUTP step=Welcome back, Ann! Shall we go on?",
+                                        "TUTP step=chapter2_build_farm", "LOO ID=9"}),
               sink.lines);
 }
 

@@ -402,6 +402,16 @@ TEST_F(MenuTest, TheAvatarMovesOntoTheProfileHolderWithItsDecorationsAndBack)
     Duv::Component* stack = menu->GetMainMenu();
     Duv::Component* holder = menu->Find("profileHolder");
     ASSERT_TRUE(stack && holder);
+    // The holder stretches between its corners, which keep their round shape.
+    auto* paper = dynamic_cast<Duv::Area*>(holder);
+    ASSERT_TRUE(paper);
+    EXPECT_EQ(Duv::kBackgroundNinePatch, paper->GetKind());
+    EXPECT_FLOAT_EQ(0.48f, paper->GetSplitU0());
+    EXPECT_FLOAT_EQ(0.52f, paper->GetSplitU1());
+    EXPECT_FLOAT_EQ(0.627f, paper->GetSplitV0());
+    EXPECT_FLOAT_EQ(0.65f, paper->GetSplitV1());
+    // A swipe over the menu ends at its root.
+    EXPECT_TRUE(menu->GetRoot()->AcceptsGesture(Vesk::kSwipeGestureEvent, 0, 0));
     EXPECT_EQ(menu->Find("menuRoot"), avatar->GetParent());
     EXPECT_NEAR(stack->GetX(), avatar->GetX() + avatar->GetWidth() * avatar->GetScaleX() * 0.5f, 0.5f)
         << "its right edge on the stack's left";

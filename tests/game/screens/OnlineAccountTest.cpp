@@ -283,6 +283,36 @@ TEST_F(OnlineAccountTest, ALinkedProfileGoesOfflineKeepingItsAccountAndComesBack
     EXPECT_TRUE(kept->GetOnlineAccount()->password.IsEmpty());
 }
 
+// The online button of a profile offline by choice takes it online and lets
+// the game sign in with its account, once: a second tap while that sign-in
+// runs starts no other.
+TEST_F(OnlineAccountTest, TheOnlineButtonOfAnOfflineProfileSignsItInOnce)
+{
+    ASSERT_TRUE(menu->LoginWithPassword("bob", "secret", false));
+    SignedIn(0);
+    ASSERT_TRUE(AnswerLinkDialog(false));
+    Profile()->SetLinked(true);
+    ASSERT_TRUE(Click("arrowProfile"));
+    ASSERT_TRUE(Click("prof_go_offline"));
+    ASSERT_TRUE(Profile()->IsOfflineMode());
+    ASSERT_TRUE(Click("arrowBackLeft"));
+    Frames(20);
+    ASSERT_EQ(3, menu->GetProfileAvatar()->GetStatus());
+    link.log.clear();
+    ASSERT_TRUE(Click(menu->GetButton("online_game")));
+    EXPECT_FALSE(Profile()->IsOfflineMode());
+    EXPECT_EQ(std::vector<std::string>{"login bob"}, link.log);
+    Frames(15);
+    EXPECT_TRUE(menu->GetMessagePopup()->IsShown());
+    EXPECT_NE(std::string::npos, std::string(menu->GetMessagePopup()->GetTextLabel()->GetText().CStr()).find("nternet"));
+    ASSERT_TRUE(Click(menu->GetMessagePopup()->GetOkButton()));
+    Frames(15);
+    if (menu->GetProfileAvatar()->GetStatus() == 3) {
+        ASSERT_TRUE(Click(menu->GetButton("online_game")));
+        EXPECT_EQ(std::vector<std::string>{"login bob"}, link.log) << "the sign-in under way goes on";
+    }
+}
+
 // The way to the privacy terms reads as a link beside the agreement's box, in the new-account form
 // and in the privacy window: no box of its own (a plain white one stood on the paper), its text
 // starting where the check box starts (it was centred in a wider box).

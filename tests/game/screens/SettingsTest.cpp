@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "engine/app/input/GestureRouter.h"
+#include "framework/app/hotkeys/HotkeyManager.h"
 #include "engine/app/options/Options.h"
 #include "engine/app/screen/VirtualScreen.h"
+#include "platform/s3eKeyboard.h"
 #include "platform/s3eSurface.h"
 #include "game/screens/menu/MenuScene.h"
 #include "game/screens/settings/SettingsScene.h"
@@ -336,6 +338,34 @@ TEST_F(SettingsTest, EachTabShowsItsOwnContentAndOk)
     EXPECT_FLOAT_EQ(30 + (width - 60) / 3, paused->GetTab(Tab::kTabReplay)->GetX());
     ASSERT_TRUE(Click(paused->GetTab(Tab::kTabReplay)));
     EXPECT_EQ(Tab::kTabReplay, paused->GetSelectedTab());
+}
+
+// Enter is the shown tab's ok: it keeps the values and closes the settings;
+// hidden, they leave Enter to the menu beneath.
+TEST_F(SettingsTest, EnterConfirmsTheShownTabAndIsTheMenusAgainOnceClosed)
+{
+    using Tab = Zov::SettingsScene::Tab;
+    Duv::HotkeyManager* hotkeys = Duv::GetHotkeyManager();
+    ASSERT_TRUE(hotkeys && hotkeys->FindBinding("confirm"));
+    for (Tab tab : {Tab::kTabSounds, Tab::kTabReplay}) {
+        SCOPED_TRACE(int(tab));
+        if (!settings->IsShown()) {
+            auto* menu = dynamic_cast<Zov::MenuScene1*>(game->GetRootScene());
+            ASSERT_TRUE(menu && Click(menu->GetButton("settingsButton")));
+        }
+        ASSERT_TRUE(settings->IsShown());
+        ASSERT_TRUE(Click(settings->GetTab(tab)));
+        EXPECT_EQ(settings->GetOkButton(), hotkeys->FindBinding("confirm")->tapComponent.Get());
+        if (tab == Tab::kTabSounds)
+            ASSERT_TRUE(ClickAt(settings->GetMusicSlider(), 1100, Zov::Slider::kHeight * 0.5f)) << "a change to keep";
+        const int music = settings->GetMusicSlider()->GetValue();
+        game->HandleKey(Vesk::KeyEvent{s3eKeyEnter, 1});
+        game->HandleKey(Vesk::KeyEvent{s3eKeyEnter, 0});
+        for (int i = 0; i < 5; ++i) Frame();
+        EXPECT_FALSE(settings->IsShown());
+        EXPECT_FLOAT_EQ(float(music) / 100, game->GetOptions()->GetMusicVolume());
+        EXPECT_FALSE(hotkeys->FindBinding("confirm")->tapComponent.Get()) << "nothing asleep holds Enter";
+    }
 }
 
 // Each volume's caption stands under its own slider, nearer to it than to the next one.

@@ -497,6 +497,26 @@ TEST_F(SetupFeedbackTest, TapsClickTheSetupDimsUnderTheEditorAndEnterConfirmsThe
     EXPECT_EQ(1u, SoundsOf(editor->GetCloseButton()));
     EXPECT_EQ(start, Confirm()->tapComponent.Get());
 
+    // A tap on the window's own paper keeps it; one beside it closes it
+    // like the close button, the seat as it was.
+    ASSERT_TRUE(Click(setup->GetSeat(4)));
+    ASSERT_TRUE(editor->IsWindowShown());
+    Duv::Area* window = editor->GetWindow();
+    const Duv::Vec2f paper = window->LocalToWorld(12, window->GetHeight() * 0.5f);
+    sounds.played = 0;
+    ASSERT_TRUE(ClickAt(paper.x, paper.y));
+    EXPECT_TRUE(editor->IsWindowShown()) << "a tap on the window";
+    EXPECT_EQ(0u, sounds.played);
+    const Duv::Vec2f corner = window->LocalToWorld(0, 0);
+    ASSERT_GT(corner.x, 20.0f) << "room beside the window";
+    ASSERT_TRUE(ClickAt(corner.x - 20, corner.y + 20));
+    EXPECT_FALSE(editor->IsWindowShown()) << "a tap beside the window";
+    EXPECT_EQ(1u, sounds.played);
+    EXPECT_TRUE(setup->GetSeat(4)->IsEmpty());
+    EXPECT_TRUE(setup->GetSeat(4)->IsVisible());
+    EXPECT_FALSE(setup->IsSuspended());
+    EXPECT_EQ(start, Confirm()->tapComponent.Get());
+
     sounds.played = 0;
     Key(s3eKeyEnter);
     EXPECT_EQ(1u, sounds.played) << "the start button";

@@ -5,6 +5,7 @@
 // the two scripted boards.
 #include <gmock/gmock.h>
 
+#include "framework/services/analytics/Analytics.h"
 #include "framework/ui/core/Label.h"
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/CardInstance.h"
@@ -501,10 +502,28 @@ TEST_F(FirstChapterTest, ALoadedGameOfRoundOneResumesAtStepOneOrWithItsCardAtSte
     ASSERT_EQ(0, tutorial->GetElements().CivilHandCount());
     game->FlushSaves();
     ASSERT_TRUE(session->SaveGameAs("tutorial-round1"));
+    // The usage events hear the greeting as it is spoken.
+    struct Heard : Duv::IAnalytics {
+        void OnSessionStart(bool) override {}
+        void OnSessionEnd(bool) override {}
+        void LogEvent(const char* name) override { LogEventWithParams(name, {}); }
+        void LogEventWithParams(const char* name, const Duv::AnalyticsParams& params) override
+        {
+            if (std::string(name) != "TUTP") return;
+            for (const auto& [key, value] : params) steps.push_back(std::string(key.CStr()) + "=" + value.CStr());
+        }
+        std::vector<std::string> steps;
+    } heard;
+    Duv::IAnalytics* sink = game->GetAnalyticsReporter().GetSink();
+    game->GetAnalyticsReporter().SetSink(&heard);
     ASSERT_NO_FATAL_FAILURE(Continue("tutorial-round1"));
+    game->GetAnalyticsReporter().SetSink(sink);
     EXPECT_EQ(1, tutorial->GetStep());
     EXPECT_THAT(Queue(), ::testing::MatchesRegex("Wait:1000 Speak:tut-afterload.? Wait:500"))
         << "the welcome back in place of the introduction";
+    const std::string greeting = "step=" + std::string(tutorial->GetQueue()[1]->text.CStr());
+    EXPECT_NE(std::string::npos, greeting.find("Ann")) << greeting;
+    EXPECT_THAT(heard.steps, ::testing::Contains(greeting)) << "the text spoken, the player's name in it";
     EXPECT_FALSE(tutorial->IsResumedFromSave()) << "the welcome back was said";
     EXPECT_FALSE(tutorial->GetElements().IsElementShown(TableElement::CivilActions));
 
