@@ -48,6 +48,8 @@ Vesk::DataProvider* MakeProfileDetails(Game& game)
             options->Save();
         }
     };
+    // The files a new layout names and this machine lacks come by the game's file request.
+    details->askFiles = [&game](const std::vector<Vesk::String>& names) { game.AskFiles(names); };
     return details;
 }
 

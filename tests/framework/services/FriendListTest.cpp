@@ -252,6 +252,57 @@ TEST_F(FriendPanelTest, LinesOfAClosedConversationCountAsUnreadAndAnOpenOneMarks
 // are asked for on entering, asked again when the tab is shown before they
 // came and marked seen when they had; leaving the game chat with its tab
 // current goes back to the friends tab.
+// The game chat's notices follow its last line (the first at time 0); a
+// notice of a line's own time is shown beside it, after it; the window's
+// title is the game's name, cut after 24 characters.
+TEST_F(FriendPanelTest, GameChatNoticesFollowTheLastLineAndALongGameNameIsCut)
+{
+    civtest::SessionLog log;
+    Vesk::RefPtr<civtest::FakeSession> session(new civtest::FakeSession(log));
+    Duv::SessionDescriptor info;
+    info.sessionId = 77;
+    info.sessionName = "Twenty-four characters!!";
+    session->SetSessionInfo(info);
+    session->SetOnline(true);
+    session->AddSeat(0, 1, "me");
+    session->AddSeat(1, 9, "zed");
+    panel->SetSize(2048, 1536);
+    ASSERT_TRUE(panel->EnterGameChat(session.Get()));
+    Duv::FriendChatAdapter* lines = panel->GetGameChat();
+    panel->AddGameChatNotice("first", 0);
+    panel->AddGameChatNotice("second", 0);
+    panel->AddGameChatNotice("beside the second", 1);
+    panel->AddGameChatNotice("given a time", 40);
+    panel->AddGameChatNotice("after it", 0);
+    const struct {
+        const char* text;
+        int64_t time;
+    } expected[] = {{"first", 0}, {"second", 1}, {"beside the second", 1}, {"given a time", 40}, {"after it", 41}};
+    ASSERT_EQ(int32_t(std::size(expected)), lines->GetCount());
+    for (int32_t i = 0; i < lines->GetCount(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Vesk::String(expected[i].text), lines->GetEntry(i)->text);
+        EXPECT_EQ(expected[i].time, lines->GetEntry(i)->time);
+        EXPECT_EQ(Duv::kChatLineNotice, lines->GetEntry(i)->kind);
+    }
+
+    const struct {
+        const char* name;
+        const char* title;
+    } titles[] = {{"Twenty-four characters!!", "Twenty-four characters!!"},
+                  {"Twenty-five characters!!!", "Twenty-four characters!!..."},
+                  {"", ""}};
+    for (const auto& t : titles) {
+        SCOPED_TRACE(t.name);
+        info.sessionName = t.name;
+        session->SetSessionInfo(info);
+        panel->ShowFriendsTab();
+        panel->ShowGameChatTab();
+        EXPECT_EQ(Vesk::String(t.title), panel->GetChatWindow()->GetTitle()->GetText());
+    }
+    panel->LeaveGameChat();
+}
+
 TEST_F(FriendPanelTest, AnOnlineGameHasItsChatTabUntilTheGameIsLeft)
 {
     civtest::SessionLog log;

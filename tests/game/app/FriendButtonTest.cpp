@@ -166,6 +166,46 @@ TEST_F(FriendButtonTest, TheGamesChatButton)
     game->GetCurrentProfile()->SetOnlineAccount(nullptr);
 }
 
+
+// A table built while its saved game replays shows a grey chat button that
+// opens nothing; the replay's end makes it white and working.
+TEST_F(FriendButtonTest, WhileTheGameReplaysTheChatButtonIsGreyAndOpensNothing)
+{
+    Vesk::RefPtr<Vesk::OnlineAccount> account(new Vesk::OnlineAccount);
+    account->userId = 5;
+    account->login = "ann";
+    ASSERT_TRUE(game->GetCurrentProfile());
+    game->GetCurrentProfile()->SetOnlineAccount(account.Get());
+    ClearFriendScene();
+    Vesk::RefPtr<Zov::GameSession> session = game->StartGame(gametest::OnePersonAgainstComputers(5));
+    ASSERT_TRUE(session);
+    ASSERT_TRUE(PlayUntilThePersonDecides(*session));
+    game->FlushSaves();
+    ASSERT_TRUE(session->SaveGameAs("chat-button-replay"));
+    session.Reset();
+    ClearFriendScene();
+    ASSERT_TRUE(game->ContinueSavedGame("chat-button-replay"));
+    session = game->GetSession();
+    ASSERT_TRUE(session);
+    int greyFrames = 0;
+    for (int i = 0; i < 3000 && (session->IsReplaying() || session->GetSaver().IsReplaying()); ++i) {
+        if (Zov::FriendScene* chat = Shown(); chat && !chat->IsToggleEnabled()) {
+            ++greyFrames;
+            EXPECT_EQ(180, chat->GetButton()->GetColor().r);
+            chat->Open();
+            EXPECT_FALSE(chat->IsOpen()) << "a grey button opens nothing";
+        }
+        Frame();
+    }
+    ASSERT_FALSE(session->IsReplaying());
+    EXPECT_GT(greyFrames, 0) << "the button was there during the replay";
+    Zov::FriendScene* chat = Shown();
+    ASSERT_TRUE(chat);
+    EXPECT_TRUE(chat->IsToggleEnabled());
+    EXPECT_EQ(255, chat->GetButton()->GetColor().r);
+    game->GetCurrentProfile()->SetOnlineAccount(nullptr);
+}
+
 }  // namespace
 
 namespace {

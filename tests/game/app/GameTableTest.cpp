@@ -33,6 +33,11 @@
 #include "game/screens/settings/SettingsScene.h"
 #include "game/context/DebugTools.h"
 #include "game/table/dialogs/PauseScene.h"
+#include "game/table/dialogs/PauseWindows.h"
+#include "game/screens/lobby/ZovSessionDetail.h"
+#include "framework/lobby/LobbyData.h"
+#include "framework/lobby/SessionRows.h"
+#include "tests/framework/lobby/LobbyFixture.h"
 #include "game/table/scene/BaseScene.h"
 #include "game/table/views/detail/CardDetailArea.h"
 #include "game/table/dialogs/ConfirmEndTurnDialog.h"
@@ -418,6 +423,38 @@ TEST_F(GameTableTest, ThePauseMenusWayToTheMainMenuIsTheGameObjectsDeferredSwitc
     ClickOn(menu->GetMenuOrLobbyButton().area);
     EXPECT_EQ(Zov::kNavigateMainMenu, game->GetPendingNavigation()) << "carried out on the next update";
     EXPECT_FALSE(menu->IsMenuOpen());
+}
+
+// An account's other running game, opened from the pause menu, shows in the
+// game's own session panel, made by the game object's table host.
+TEST_F(GameTableTest, ThePauseMenusRunningGameOpensInTheGamesOwnSessionPanel)
+{
+    Vesk::RefPtr<Vesk::OnlineAccount> account = lobbytest::Account(1, "ann");
+    ASSERT_TRUE(game->GetCurrentProfile());
+    game->GetCurrentProfile()->SetOnlineAccount(account.Get());
+    Duv::LobbyData* lobby = game->GetLobbyData();
+    ASSERT_TRUE(lobby);
+    lobby->OnLogin(account.Get());
+    lobby->OnNetMessage(lobbytest::Read<Duv::LobbyGetListResponse>(
+                            "{timestamp: \"777\", session_list: {running_sessions: [" +
+                            lobbytest::SessionYaml(9, 2, {1, 2}) + "]}}")
+                            .Get());
+    ASSERT_NO_FATAL_FAILURE(StartSeededGame(11));
+    ASSERT_TRUE(RunUntilPersonActs());
+    Zov::PauseScene* menu = scene->GetPauseScene();
+    ASSERT_TRUE(menu);
+    ClickOn(menu->GetMenuButton());
+    for (int i = 0; i < 20; ++i) Step();
+    Duv::RunningSessionAdapter* adapter = menu->GetRunningSessionsAdapter();
+    ASSERT_TRUE(adapter && menu->GetRunningSessionsList());
+    ASSERT_EQ(1, adapter->GetCount());
+    ClickOn(menu->GetRunningSessionsList()->GetActiveView(0));
+    for (int i = 0; i < 20; ++i) Step();
+    ASSERT_TRUE(menu->GetSessionDialog());
+    auto* detail = dynamic_cast<Zov::ZovSessionDetail*>(menu->GetSessionDialog()->GetDetail());
+    ASSERT_TRUE(detail) << "the game's panel, not the framework's";
+    EXPECT_EQ(9, detail->GetSession()->sessionId);
+    game->GetCurrentProfile()->SetOnlineAccount(nullptr);
 }
 
 // The window resized in the middle of a game: the game goes on at the table

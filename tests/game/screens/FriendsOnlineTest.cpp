@@ -277,6 +277,24 @@ TEST_F(FriendsOnlineTest, ThePanelOpensAboveALaterScene)
     game->RemoveScene(later.Get());
 }
 
+// A tap within the panel's width leaves the panel open; one on the dimmer
+// beside it closes it.
+TEST_F(FriendsOnlineTest, ATapWithinThePanelsWidthKeepsItOpenAndOneBesideItClosesIt)
+{
+    ASSERT_NO_FATAL_FAILURE(SignIn("ann"));
+    ASSERT_NO_FATAL_FAILURE(OpenPanel());
+    Duv::Area* dimmer = Button()->GetDimmer();
+    ASSERT_TRUE(dimmer);
+    const float w = Panel()->GetStyle()->panelWidth;
+    const Duv::Vec2f inside = dimmer->LocalToWorld(w - 6, dimmer->GetHeight() - 6);
+    ASSERT_TRUE(ClickAt(inside.x, inside.y));
+    Pump([] { return false; }, 20);
+    EXPECT_TRUE(Button()->IsOpen()) << "inside the panel's width";
+    const Duv::Vec2f beside = dimmer->LocalToWorld(w + 200, dimmer->GetHeight() * 0.5f);
+    ASSERT_TRUE(ClickAt(beside.x, beside.y));
+    EXPECT_TRUE(Pump([&] { return !Button()->IsOpen(); }, 200)) << "beside it";
+}
+
 TEST_F(FriendsOnlineTest, FriendsWriteToEachOtherPageBackAndOpenTheOthersProfile)
 {
     m_relations->Befriend(kAnn, kBob);

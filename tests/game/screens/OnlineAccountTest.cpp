@@ -29,6 +29,8 @@
 #include "game/screens/menu/MenuScene.h"
 #include "framework/app/scenes/UIWindowScene.h"
 #include "engine/net/ProfileDetails.h"
+#include "engine/core/FileUtils.h"
+#include "engine/net/ReceivedFiles.h"
 #include "game/screens/profile/ProfileScene.h"
 #include "game/screens/setup/MenuPlayerSlot.h"
 #include "framework/services/social/OnlineProfileWindow.h"
@@ -311,6 +313,39 @@ TEST_F(OnlineAccountTest, TheOnlineButtonOfAnOfflineProfileSignsItInOnce)
         ASSERT_TRUE(Click(menu->GetButton("online_game")));
         EXPECT_EQ(std::vector<std::string>{"login bob"}, link.log) << "the sign-in under way goes on";
     }
+}
+
+// A new layout of the profile window keeps its time stamp in the options,
+// for the next details request, and asks the game's server for the files it
+// names that this machine lacks; an up-to-date answer changes nothing.
+TEST_F(OnlineAccountTest, ANewProfileWindowLayoutKeepsItsStampAndAsksForTheMissingFiles)
+{
+    Vesk::RefPtr<Vesk::DataProvider> found = game->FindDataProvider(Vesk::kOnlineProfileDetailsDataTypeName);
+    auto* details = dynamic_cast<Vesk::OnlineProfileDetailsData*>(found.Get());
+    ASSERT_TRUE(details);
+    EXPECT_EQ(Vesk::OnlineProfileDetailsData::kDefaultLayoutTimestamp,
+              game->GetOptions()->GetInt64("profile_win_timestamp", 0));
+    const std::string kept = Vesk::GetReceivedFilePath("frame_kept.png").CStr();
+    Vesk::CreateRamDirectories(kept.c_str());
+    {
+        Vesk::File file;
+        ASSERT_TRUE(file.Open(kept.c_str(), "wb", false));
+        file.Write("png", 3);
+    }
+    Vesk::RefPtr<Vesk::Config> upToDate = Vesk::ParseYaml("{uptodate: true, timestamp: 5, files_list: [a.png]}");
+    details->ApplyLayout(upToDate.Get());
+    EXPECT_TRUE(link.sent.empty());
+    Vesk::RefPtr<Vesk::Config> layout =
+        Vesk::ParseYaml("{timestamp: 1700000000, files_list: [frame_kept.png, frame_new.png, ../escape.png]}");
+    details->ApplyLayout(layout.Get());
+    EXPECT_EQ(1700000000, game->GetOptions()->GetInt64("profile_win_timestamp", 0));
+    EXPECT_EQ(1700000000, details->GetLayoutTimestamp());
+    ASSERT_EQ(1u, link.sent.size());
+    Vesk::String asked;
+    link.sent[0]->GetBody()->ToYaml(asked);
+    EXPECT_NE(std::string::npos, std::string(asked.CStr()).find("frame_new.png")) << asked.CStr();
+    EXPECT_EQ(std::string::npos, std::string(asked.CStr()).find("frame_kept.png")) << asked.CStr();
+    EXPECT_EQ(std::string::npos, std::string(asked.CStr()).find("escape")) << asked.CStr();
 }
 
 // The way to the privacy terms reads as a link beside the agreement's box, in the new-account form
