@@ -184,8 +184,10 @@ void FriendScene::Build()
     m_toggleBadge.Reset();
     PlaceToggle();
     if (m_embedded) Open();
+    // A loaded game's table is built before its first update replays the
+    // saved events: those waiting count as a replay already.
     Vesk::RefPtr<EventSession> session = EventSession::GetCurrent();
-    if (session && session->IsReplaying()) {
+    if (session && (session->IsReplaying() || session->GetSaver().RemainingToReplay() > 0)) {
         m_enabled = false;
         m_toggle->SetColor(180, 180, 180, 255);
     }

@@ -290,7 +290,7 @@ TEST_F(FriendPanelTest, GameChatNoticesFollowTheLastLineAndALongGameNameIsCut)
         const char* name;
         const char* title;
     } titles[] = {{"Twenty-four characters!!", "Twenty-four characters!!"},
-                  {"Twenty-five characters!!!", "Twenty-four characters!!..."},
+                  {"Twenty-five characters!!!", "Twenty-five characters!!..."},
                   {"", ""}};
     for (const auto& t : titles) {
         SCOPED_TRACE(t.name);

@@ -38,6 +38,7 @@
 #include "framework/lobby/LobbyData.h"
 #include "framework/lobby/SessionRows.h"
 #include "tests/framework/lobby/LobbyFixture.h"
+#include "tests/game/screens/RecordingLink.h"
 #include "game/table/scene/BaseScene.h"
 #include "game/table/views/detail/CardDetailArea.h"
 #include "game/table/dialogs/ConfirmEndTurnDialog.h"
@@ -427,11 +428,26 @@ TEST_F(GameTableTest, ThePauseMenusWayToTheMainMenuIsTheGameObjectsDeferredSwitc
 
 // An account's other running game, opened from the pause menu, shows in the
 // game's own session panel, made by the game object's table host.
-TEST_F(GameTableTest, ThePauseMenusRunningGameOpensInTheGamesOwnSessionPanel)
+class PauseLobbyTest : public GameTableTest {
+protected:
+    void TearDown() override
+    {
+        if (game) game->AttachServerLink(nullptr);
+        GameTableTest::TearDown();
+    }
+    screentest::RecordingLink link;
+};
+
+TEST_F(PauseLobbyTest, ThePauseMenusRunningGameOpensInTheGamesOwnSessionPanel)
 {
     Vesk::RefPtr<Vesk::OnlineAccount> account = lobbytest::Account(1, "ann");
     ASSERT_TRUE(game->GetCurrentProfile());
     game->GetCurrentProfile()->SetOnlineAccount(account.Get());
+    // The lobby model over a link, as a started program has it.
+    link.account = account;
+    link.state = Vesk::kNetConnected;
+    game->AttachServerLink(&link);
+    game->StartLobby();
     Duv::LobbyData* lobby = game->GetLobbyData();
     ASSERT_TRUE(lobby);
     lobby->OnLogin(account.Get());

@@ -323,8 +323,7 @@ TEST_F(OnlineAccountTest, ANewProfileWindowLayoutKeepsItsStampAndAsksForTheMissi
     Vesk::RefPtr<Vesk::DataProvider> found = game->FindDataProvider(Vesk::kOnlineProfileDetailsDataTypeName);
     auto* details = dynamic_cast<Vesk::OnlineProfileDetailsData*>(found.Get());
     ASSERT_TRUE(details);
-    EXPECT_EQ(Vesk::OnlineProfileDetailsData::kDefaultLayoutTimestamp,
-              game->GetOptions()->GetInt64("profile_win_timestamp", 0));
+    EXPECT_EQ(Vesk::OnlineProfileDetailsData::kDefaultLayoutTimestamp, details->GetLayoutTimestamp());
     const std::string kept = Vesk::GetReceivedFilePath("frame_kept.png").CStr();
     Vesk::CreateRamDirectories(kept.c_str());
     {

@@ -356,8 +356,9 @@ TEST_F(SettingsTest, EnterConfirmsTheShownTabAndIsTheMenusAgainOnceClosed)
         ASSERT_TRUE(settings->IsShown());
         ASSERT_TRUE(Click(settings->GetTab(tab)));
         EXPECT_EQ(settings->GetOkButton(), hotkeys->FindBinding("confirm")->tapComponent.Get());
-        if (tab == Tab::kTabSounds)
+        if (tab == Tab::kTabSounds) {
             ASSERT_TRUE(ClickAt(settings->GetMusicSlider(), 1100, Zov::Slider::kHeight * 0.5f)) << "a change to keep";
+        }
         const int music = settings->GetMusicSlider()->GetValue();
         game->HandleKey(Vesk::KeyEvent{s3eKeyEnter, 1});
         game->HandleKey(Vesk::KeyEvent{s3eKeyEnter, 0});

@@ -4,6 +4,7 @@
 #include "game/session/session/InfoDialog.h"
 #include "game/table/dialogs/DialogPresenter.h"
 #include "game/table/dialogs/EndOfAgeDialog.h"
+#include "game/table/widgets/Label.h"
 #include "tests/game/table/widgets/WidgetsFixture.h"
 
 namespace {
