@@ -117,6 +117,13 @@ TEST_F(NetworkTest, ATakeoverByAnotherClientStopsReconnectionUntilReconnectNow)
 TEST_F(NetworkTest, WithoutAutomaticReconnectionReconnectNowSignsInAtOnce)
 {
     game->SetAutoReconnect(false);
+    // Connected, or a sign-in under way: nothing is started anew.
+    for (int32_t state : {Vesk::kNetConnected, Vesk::kNetLoggingIn}) {
+        link.state = state;
+        game->ReconnectNow();
+        EXPECT_TRUE(link.log.empty()) << state;
+    }
+    link.state = Vesk::kNetOffline;
     game->ReconnectNow();
     EXPECT_EQ(Log{"login ann"}, link.log);
 }
