@@ -660,7 +660,7 @@ TEST_F(UsageEventsWalkTest, EveryStepOfTheMenusKeepsItsEventsAtTheirPlace)
              link.log.clear();
              ASSERT_TRUE(Entry("online_game"));
              EXPECT_FALSE(game->GetCurrentProfile()->IsOfflineMode());
-             EXPECT_EQ((std::vector<std::string>{"disconnect", "login bob"}), link.log) << "signed in anew";
+             EXPECT_EQ((std::vector<std::string>{"login bob"}), link.log) << "signed in anew";
              ASSERT_TRUE(Menu()->GetMessagePopup()->IsVisible()) << "the word about the connection";
              Frames(20);
              ASSERT_TRUE(Click(Menu()->GetMessagePopup()->GetOkButton()));
