@@ -646,7 +646,7 @@ TEST_P(LegibilityTest, DialogKinds)
     auction->buttonsEnabled = auction->bidControlsEnabled = true;
     auction->unitsShownFor = a;
     // Its bidders' names and bids: at least 12 px.
-    m_check->SetMinimumPixels(12, "table/colonisationAuction");
+    m_check->SetMinimumPixels(12, "table/colonisationAuction/avatarWithBid");
     ShowState(auction, players, "ColonisationAuctionDialog");
     m_check->SetMinimumPixels(0);
 

@@ -291,7 +291,8 @@ AggressionDefendedResultDialog::AggressionDefendedResultDialog(const MilitaryCar
                                     false);
         for (const MilitaryCardDefinition* c : played)
             if (c) m_facesUp.push_back(c->IsBonus());
-        const float top = label->GetY();
+        // Below the text, which it would hide from its top.
+        const float top = label->GetY() + label->GetHeight();
         m_summary = AddCardsSummary({sacrificedUnit}, played, label->GetX() - 80, top - 20, label->GetWidth() + 80,
                                     GetHeight() - 80 - top);
         return;

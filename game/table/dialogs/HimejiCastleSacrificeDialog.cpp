@@ -89,41 +89,13 @@ void HimejiCastleSacrificeDialog::Build(int attackerValue, int defenderValue)
     const MyCard* face = GetShownCard();
     const float left = (face ? kInfoCardX + face->GetWidth() * face->GetScaleX() : 0) + 80;
 
-    // Both sides' strengths between their portraits, the aggression's mark between them.
-    constexpr float kPanelWidth = 600, kPanelHeight = 180;
-    Vesk::RefPtr<Duv::Area> panel(new Duv::Area("GameScene/dialogs/agression/top_panel.png", Duv::kBackgroundImage));
-    panel->SetName("top_panel");
-    panel->SetSize(kPanelWidth, kPanelHeight);
-    panel->SetByCenter(true);
-    AddChildAt(panel, GetWidth() / 2, 90);
-    for (const bool attackerSide : {true, false}) {
-        Vesk::RefPtr<Avatar> avatar = MakeDialogAvatar(attackerSide ? m_attacker : m_defender, 250);
-        avatar->SetStrengthVisible(false);
-        avatar->SetName(attackerSide ? "attacker" : "defender");
-        panel->AddChildAt(avatar, attackerSide ? -16 : kPanelWidth - 16, kPanelHeight / 2);
-    }
-    Vesk::RefPtr<Label> attack(
-        new Label(std::to_string(attackerValue).c_str(), kPanelWidth / 2 - 270, 40, kStyleWhite, 200, 100));
-    attack->SetFontSize(90);
-    attack->SetHAlign(3);
-    attack->SetName("attack");
-    panel->AddChild(attack);
-    Vesk::RefPtr<Label> defence(
-        new Label(std::to_string(defenderValue).c_str(), kPanelWidth / 2 + 70, 40, kStyleWhite, 200, 100));
-    defence->SetFontSize(90);
-    defence->SetHAlign(1);
-    defence->SetName("defence");
-    panel->AddChild(defence);
-    Vesk::RefPtr<Duv::Area> mark(new Duv::Area("GameScene/dialogs/agression/aggr_icon.png", Duv::kBackgroundImage));
-    mark->SetSize(100, 100);
-    mark->SetByCenter(true);
-    panel->AddChildAt(mark, kPanelWidth / 2, kPanelHeight / 2);
+    const FightPanel fight = AddFightPanel(*this, m_attacker, m_defender, attackerValue, defenderValue);
 
     const bool sideIsAttacker = m_attacking;
     m_baseStrength = sideIsAttacker ? attackerValue : defenderValue;
     // The attacker must exceed the defence; the defender must reach the attack.
     m_needed = sideIsAttacker ? defenderValue + 1 : attackerValue;
-    m_ownLabel = sideIsAttacker ? attack : defence;
+    m_ownLabel = sideIsAttacker ? fight.attack : fight.defence;
 
     Vesk::RefPtr<Duv::Area> icon(new Duv::Area("Cards/img/strength.png", Duv::kBackgroundImage));
     icon->SetName("strength_icon");

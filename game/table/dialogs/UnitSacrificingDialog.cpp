@@ -266,6 +266,14 @@ void BaseUnitSacrificingDialog::RefreshArmies()
     // Cells made for a card given up or kept for the first time take drags too.
     for (PlayerMilitaryVis* display : {m_sacrificeDisplay.Get(), m_armyDisplay.Get()})
         if (display) display->SetInteractive(m_shown);
+    ShowTacticArmies();
+    if (!m_player) return;
+    m_strength = m_trial->GetStrengthKept();
+    UpdateTotals();
+}
+
+void BaseUnitSacrificingDialog::ShowTacticArmies()
+{
     // The armies the units given up form, and beside the army all of them.
     const PlayerImage& image = m_trial->GetTrialImage();
     const std::vector<int> given = image.tactic ? image.GetTacticArmies(UnitSelection::Selected) : std::vector<int>();
@@ -283,9 +291,6 @@ void BaseUnitSacrificingDialog::RefreshArmies()
         cell->SetTactic(image.tactic);
         cell->SetArmies(all);
     }
-    if (!m_player) return;
-    m_strength = m_trial->GetStrengthKept();
-    UpdateTotals();
 }
 
 int BaseUnitSacrificingDialog::GetKostrelaBonus() const
@@ -318,6 +323,7 @@ void BaseUnitSacrificingDialog::ResetUnits()
     if (m_armyDisplay) FillDisplays();
     for (const auto& card : std::vector<Vesk::RefPtr<Duv::Card>>(m_selection->GetCards()))
         MoveHandCard(card, m_hand, m_selection);
+    ShowTacticArmies();
     ClearBonusSelection();
 }
 

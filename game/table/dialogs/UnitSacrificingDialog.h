@@ -97,6 +97,8 @@ protected:
 
 private:
     void FillDisplays();
+    // The tactic cells from the trial's marks.
+    void ShowTacticArmies();
     UnitSlot* SlotOf(Duv::Component* sender) const;
     bool InDisplay(UnitSlot* slot, PlayerMilitaryVis* display) const;
 

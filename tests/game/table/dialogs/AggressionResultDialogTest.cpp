@@ -135,6 +135,9 @@ TEST_F(AggressionResultDialogTest, TheCastlesDefenceShowsTheUnitAndTheCardsInOne
     EXPECT_EQ(tokens, 1) << "one unit given up";
     EXPECT_EQ(military, (std::vector<std::string>{"BONUS_II up", "RAIDERS down"}));
     EXPECT_LE(row->GetX() + row->GetWidth() * row->GetScaleX(), dialog->GetWidth()) << "within the dialog";
+    Duv::Component* text = dialog->FindChild("text_block");
+    ASSERT_TRUE(text);
+    EXPECT_GE(row->GetY(), text->GetY() + text->GetHeight() - 20) << "below the text, not over it";
 }
 
 TEST_F(AggressionResultDialogTest, AnInfiltrationCrossesOutTheWonderInProgressOrTheLeader)
