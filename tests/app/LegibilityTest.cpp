@@ -519,6 +519,26 @@ TEST_P(LegibilityTest, DialogKinds)
     defended->numbers = {4, 6};
     ShowInfo(defended, "AggressionDefendedResultDialog");
 
+    // The castle's defence: the unit given up and the cards played in one row.
+    RefPtr<Zov::InfoDialog> castle = model(Kind::AggressionDefendedResult);
+    castle->players = {a, b};
+    castle->militaryCards = {Military("PLUNDER_1"), Military("DEFENCE_COLONISATION_1")};
+    castle->civilCards = {Civil("SWORDSMEN")};
+    castle->numbers = {4, 6};
+    ShowInfo(castle, "AggressionDefendedResultDialog castle");
+
+    // An infiltration took the wonder he was building.
+    b->GetImage()->unfinishedWonder = Civil("COLOSSUS");
+    b->GetImage()->wonderStagesBuilt = 1;
+    RefPtr<Zov::InfoDialog> infiltrated = model(Kind::AggressionResult);
+    infiltrated->players = {a, b};
+    infiltrated->militaryCards = {Military("INFILTRATE")};
+    infiltrated->civilCards = {Civil("COLOSSUS")};
+    infiltrated->numbers = {5, 0, 0, 0};
+    ShowInfo(infiltrated, "AggressionResultDialog infiltrate");
+    b->GetImage()->unfinishedWonder = nullptr;
+    b->GetImage()->wonderStagesBuilt = 0;
+
     RefPtr<Zov::InfoDialog> declared = model(Kind::WarDeclared);
     declared->players = {a, b};
     declared->militaryCards = {Military("WAR_OVER_TERRITORY")};
@@ -606,6 +626,16 @@ TEST_P(LegibilityTest, DialogKinds)
         m_program->Frames(20);
     }
 
+    // The castle's owner defends: his unit given up to the castle and his cards.
+    {
+        RefPtr<Zov::UnresolvedAction> raidOn(new Zov::UnresolvedAction(Zov::UnresolvedAction::Aggression, Military("RAID_1"), b, a, 5));
+        Zov::DialogPresenter& dialogs = table->GetDialogs();
+        ASSERT_TRUE(dialogs.ShowQuestionDialog(Zov::QuestionDialog::HimejiDefence, a, raidOn.Get()));
+        Check("HimejiCastleSacrificeDialog");
+        dialogs.CloseQuestionDialog();
+        m_program->Frames(20);
+    }
+
     RefPtr<Zov::ColonisationDialog> auction(new Zov::ColonisationDialog(false, Military("FERTILE_TERRITORY_1")));
     for (Zov::Player* p : players) auction->rows.push_back({p, Zov::ColonisationDialog::kUndecided, 0});
     auction->rows[1].status = Zov::ColonisationDialog::kHasBid;
@@ -616,7 +646,7 @@ TEST_P(LegibilityTest, DialogKinds)
     auction->buttonsEnabled = auction->bidControlsEnabled = true;
     auction->unitsShownFor = a;
     // Its bidders' names and bids: at least 12 px.
-    m_check->SetMinimumPixels(12, "table/colonisationAuction");
+    m_check->SetMinimumPixels(12, "table/colonisationAuction/avatarWithBid");
     ShowState(auction, players, "ColonisationAuctionDialog");
     m_check->SetMinimumPixels(0);
 

@@ -9,6 +9,9 @@
 #include "engine/core/StringManager.h"
 #include "framework/app/game/Game.h"
 #include "framework/ui/cards/Card.h"
+#include "framework/ui/cards/PlayerHand.h"
+#include "game/rules/cards/CardInstance.h"
+#include "game/table/scene/BuildingImageArea.h"
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/image/PlayerImage.h"
@@ -29,7 +32,7 @@ namespace {
 constexpr char kCross[] = "common/cross.png";
 
 // A "gameStrings" text with a player (his name escaped) and a number.
-Vesk::String GameText(const char* key, const Player* player = nullptr, int n = 0)
+Vesk::String GameText(const char* key, const Player* player = nullptr, int n = 0, const Vesk::String& text = {})
 {
     Duv::Game* game = Duv::Game::Get();
     Vesk::RefPtr<Duv::StringManager> strings = game ? game->GetStringTable("gameStrings") : nullptr;
@@ -37,7 +40,7 @@ Vesk::String GameText(const char* key, const Player* player = nullptr, int n = 0
     const Vesk::TextPlayer who =
         player ? Vesk::TextPlayer(EscapedPlayerName(*player), player->GetGender()) : Vesk::TextPlayer();
     const Vesk::String none;
-    return strings->GetString(key, who, {}, {}, {}, {}, n, 0, 0, 0, 0, 0, 0, 0, 0, none, none, none, none, false,
+    return strings->GetString(key, who, {}, {}, {}, {}, n, 0, 0, 0, 0, 0, 0, 0, 0, text, none, none, none, false,
                               false, false, false, {}, {});
 }
 
@@ -115,10 +118,23 @@ Duv::Area* BaseAggressionOrWarDialog::AddBanner(const char* prefix, Player* play
     return banner;
 }
 
-Duv::Component* BaseAggressionOrWarDialog::AddCardPicture(const CardDefinition* card, float x, float y, bool small,
-                                                          bool crossed)
+Duv::Component* BaseAggressionOrWarDialog::AddCardPicture(const CardDefinition* card, const Player* owner, float x,
+                                                          float y, bool small, bool crossed)
 {
-    Vesk::RefPtr<CivilCard> picture(new CivilCard(card));
+    // One building of the card: its picture with one copy built.
+    Vesk::RefPtr<CardInstance> building(new CardInstance(card));
+    if (owner) building->SetOwner(owner->GetSeatIndex());
+    building->AddYellowTokens(1);
+    return AddBuildingPicture(building.Get(), x, y, small, crossed);
+}
+
+Duv::Component* BaseAggressionOrWarDialog::AddBuildingPicture(CardInstance* card, float x, float y, bool small,
+                                                              bool crossed, bool underConstruction)
+{
+    if (!card) return nullptr;
+    m_pictureCards.emplace_back(card);
+    Vesk::RefPtr<BuildingImageArea> picture(new BuildingImageArea());
+    picture->SetCard(card, underConstruction);
     const float scale = small ? 0.7f : 1.0f;
     picture->SetScale(scale, scale);
     picture->SetName("lost_card");
@@ -154,6 +170,26 @@ AggressionResultDialog::AggressionResultDialog(const MilitaryCardDefinition* car
             new LootAnimation(icon, attackerNow - amount, defenderNow + amount, amount, w, delay));
         AddChildAt(row, m_contentLeft, y);
     };
+    // A card the attacker took: its face under him, and under the defender crossed out.
+    auto twice = [&](const auto& makeFace) {
+        const float h = GetHeight() - y0 - 80;
+        for (const bool lost : {false, true}) {
+            Vesk::RefPtr<Duv::Card> face = makeFace();
+            if (!face) continue;
+            face->SetFacing(Duv::kFacingUp);
+            const float scale = std::min(200 / face->GetWidth(), h / face->GetHeight());
+            face->SetScale(scale, scale);
+            face->SetName(lost ? "lost" : "taken");
+            const float x = lost ? dx : ax;
+            AddChildAt(face, x - face->GetWidth() * scale / 2, y0 + (h - face->GetHeight() * scale) / 2);
+            if (!lost) continue;
+            Vesk::RefPtr<Duv::Area> cross(new Duv::Area(kCross, Duv::kBackgroundImage));
+            cross->SetSize(200, 200);
+            cross->SetName("cross");
+            AddChildAt(cross, x - 100, y0 + h / 2 - 100);
+            m_crossed.push_back(face);
+        }
+    };
     if (id.StartsWith("PLUNDER_")) {
         if (choiceMode) {
             AddTextBlock(y0, GameText("dt_choice_plunder"), true);
@@ -170,7 +206,7 @@ AggressionResultDialog::AggressionResultDialog(const MilitaryCardDefinition* car
                 float x = dx;
                 if (n > 1 && i == 0) x -= 80;
                 if (n > 1 && i == 1) x += 80;
-                m_crossed.push_back(AddCardPicture(civilCards[i], x, y0 + 50 + (i == 2 ? 140 : 0), true, true));
+                m_crossed.push_back(AddCardPicture(civilCards[i], defender, x, y0 + 50 + (i == 2 ? 140 : 0), true, true));
             }
             m_gain = MakeGainLabel(GainText(RaidGain(civilCards), "Cards/img/resource_small.png"), ax - 100, y0, 100);
             AddChild(m_gain);
@@ -196,29 +232,28 @@ AggressionResultDialog::AggressionResultDialog(const MilitaryCardDefinition* car
         if (choiceMode) {
             AddTextBlock(y0, GameText("dt_choice_annex"), true);
         } else if (colony) {
-            for (const bool lost : {false, true}) {
-                Vesk::RefPtr<Duv::Card> face = MakeMilitaryCardFace(colony);
-                if (!face) continue;
-                const float h = GetHeight() - y0 - 80;
-                const float scale = std::min(200 / face->GetWidth(), h / face->GetHeight());
-                face->SetScale(scale, scale);
-                const float x = lost ? dx : ax;
-                AddChildAt(face, x - face->GetWidth() * scale / 2, y0);
-                if (lost) {
-                    Vesk::RefPtr<Duv::Area> cross(new Duv::Area(kCross, Duv::kBackgroundImage));
-                    cross->SetSize(200, 200);
-                    cross->SetName("cross");
-                    AddChildAt(cross, x - 100, y0 + h / 2 - 100);
-                    m_crossed.push_back(face);
-                }
-            }
+            twice([&] { return MakeMilitaryCardFace(colony); });
         }
     } else if (id == "INFILTRATE") {
         if (choiceMode) {
             AddTextBlock(y0, GameText("dt_choice_infiltrate", defender), true);
         } else {
-            if (!civilCards.empty() && civilCards[0])
-                m_crossed.push_back(AddCardPicture(civilCards[0], dx, y0 + 66.67f, false, true));
+            const CardDefinition* lost = civilCards.empty() ? nullptr : civilCards[0];
+            if (lost && lost->IsWonder()) {
+                // The wonder he was building, at the stage it had reached.
+                Vesk::RefPtr<CardInstance> wonder(new CardInstance(lost));
+                if (defender) wonder->SetOwner(defender->GetSeatIndex());
+                if (d && d->unfinishedWonder == lost) wonder->AddBlueTokens(d->wonderStagesBuilt);
+                m_crossed.push_back(AddBuildingPicture(wonder.Get(), dx, y0 + 66.67f, false, true, true));
+            } else if (lost) {
+                // The leader is gone: his portrait crossed out.
+                Vesk::RefPtr<Duv::Area> cross(new Duv::Area(kCross, Duv::kBackgroundImage));
+                cross->SetSize(m_defenderAvatar->GetWidth(), m_defenderAvatar->GetHeight());
+                cross->SetByCenter(true);
+                cross->SetName("cross");
+                AddChildAt(cross, dx, m_avatarY);
+                m_crossed.push_back(cross);
+            }
             m_gain = MakeGainLabel(GainText(3 * (card ? card->GetAge() : 0), "Cards/img/culture.png"), ax - 100, y0,
                                    100);
             AddChild(m_gain);
@@ -227,9 +262,7 @@ AggressionResultDialog::AggressionResultDialog(const MilitaryCardDefinition* car
         if (choiceMode) {
             AddTextBlock(y0, GameText("dt-choice-kidnapping"), true);
         } else if (!civilCards.empty() && civilCards[0]) {
-            const float h = GetHeight() - y0 - 80;
-            AddCardPicture(civilCards[0], ax, y0 + h / 2, true, false);
-            m_crossed.push_back(AddCardPicture(civilCards[0], dx, y0 + h / 2, true, true));
+            twice([&] { return Vesk::RefPtr<Duv::Card>(new CivilCard(civilCards[0])); });
         }
     }
 }
@@ -249,27 +282,38 @@ AggressionDefendedResultDialog::AggressionDefendedResultDialog(const MilitaryCar
     AddBanner("Remainders/aggression/sword_broken_", attacker);
     if (attackStrength >= 0) m_attackerAvatar->SetStrength(attackStrength);
     if (defenceStrength >= 0) m_defenderAvatar->SetStrength(defenceStrength);
-    Label* label = AddTextBlock(m_contentTop,
-                                sacrificedUnit ? GameText("dt-aggression-himeji-defense", defender, int(played.size()))
-                                               : GameText("dt_aggression_cards", defender),
-                                false);
-    float x = label->GetX();
-    const float y = label->GetY() + label->GetHeight() + 20;
     if (sacrificedUnit) {
-        AddCardPicture(sacrificedUnit, x + 100, y + 100, true, false);
-        x += 220;
+        // The castle's defence: the unit given up and the cards played, in one row.
+        const CardDefinition* castle = FindCivilCardById("HIMEJI_CASTLE");
+        Label* label = AddTextBlock(m_contentTop,
+                                    GameText("dt-aggression-himeji-defense", defender, int(played.size()),
+                                             castle ? castle->GetColoredName() : Vesk::String()),
+                                    false);
+        for (const MilitaryCardDefinition* c : played)
+            if (c) m_facesUp.push_back(c->IsBonus());
+        // Below the text, which it would hide from its top.
+        const float top = label->GetY() + label->GetHeight();
+        m_summary = AddCardsSummary({sacrificedUnit}, played, label->GetX() - 80, top - 20, label->GetWidth() + 80,
+                                    GetHeight() - 80 - top);
+        return;
     }
+    Label* label = AddTextBlock(m_contentTop, GameText("dt_aggression_cards", defender), false);
+    // The defender's cards as he laid them, each keeping its facing.
+    Vesk::RefPtr<Duv::PlayerHand> hand(new Duv::PlayerHand(Duv::kHandRow, Duv::kHandCentre));
+    hand->SetName("played_cards");
+    hand->SetSpacing(-0.2f, 0.2f);
+    hand->SetKeepFacing(true);
+    const float handTop = label->GetY() + label->GetHeight() + 20;
+    hand->SetSize(label->GetWidth(), GetHeight() - (label->GetY() + label->GetHeight()) - 140);
+    AddChildAt(hand, label->GetX(), handTop);
     for (const MilitaryCardDefinition* c : played) {
         Vesk::RefPtr<Duv::Card> face = MakeMilitaryCardFace(c);
         if (!face) continue;
         // Only the bonus cards' faces are worth showing; the others stay hidden.
         const bool up = c && c->IsBonus();
         face->SetFacing(up ? Duv::kFacingUp : Duv::kFacingDown);
-        const float scale = face->GetHeight() > 0 ? (GetHeight() - y - 140) / face->GetHeight() : 1;
-        face->SetScale(scale, scale);
         face->SetName("played");
-        AddChildAt(face, x, y);
-        x += face->GetWidth() * scale + 10;
+        hand->AddCard(face, 0);
         m_facesUp.push_back(up);
     }
 }

@@ -13,6 +13,7 @@ namespace Zov {
 
 class Avatar;
 class CardDefinition;
+class CardInstance;
 class Label;
 class LootAnimation;
 class MilitaryCardDefinition;
@@ -29,8 +30,14 @@ public:
     Label* AddTextBlock(float y, const Vesk::String& text, bool fill);
     // The prefix's picture in the player's colour between the avatars.
     Duv::Area* AddBanner(const char* prefix, Player* player);
-    // A civil card's picture centred at (x, y), crossed out when lost.
-    Duv::Component* AddCardPicture(const CardDefinition* card, float x, float y, bool small, bool crossed);
+    // One building of a civil card as its owner's board shows it, centred at
+    // (x, y), crossed out when lost.
+    Duv::Component* AddCardPicture(const CardDefinition* card, const Player* owner, float x, float y, bool small,
+                                   bool crossed);
+    // The card's picture as the board shows it (a wonder under construction
+    // at its stage), centred at (x, y), smaller when small, crossed out when lost.
+    Duv::Component* AddBuildingPicture(CardInstance* card, float x, float y, bool small, bool crossed,
+                                       bool underConstruction = false);
 
     Avatar* GetAttackerAvatar() const { return m_attackerAvatar; }
     Avatar* GetDefenderAvatar() const { return m_defenderAvatar; }
@@ -42,6 +49,10 @@ protected:
     Vesk::RefPtr<Avatar> m_attackerAvatar, m_defenderAvatar;
     float m_contentLeft = 80, m_contentRight = 0, m_contentTop = 0;
     float m_avatarY = 0;
+
+private:
+    // The cards the building pictures show (a picture does not keep its card).
+    std::vector<Vesk::RefPtr<CardInstance>> m_pictureCards;
 };
 
 class AggressionResultDialog : public BaseAggressionOrWarDialog {
@@ -73,9 +84,12 @@ public:
 
     // The played cards' faces: a bonus card face up, any other face down.
     const std::vector<bool>& GetFacesUp() const { return m_facesUp; }
+    // The castle's defence: the unit given up and the cards played in one row.
+    Duv::Area* GetCardsSummary() const { return m_summary; }
 
 private:
     std::vector<bool> m_facesUp;
+    Duv::Area* m_summary = nullptr;
 };
 
 // "+n" and the icon's picture, as the gain labels show it.

@@ -21,6 +21,9 @@
 #include "game/table/dialogs/SacrificeTrial.h"
 #include "game/table/scene/TableButtons.h"
 #include "game/table/views/panels/Avatar.h"
+#include "framework/ui/cards/PlayerHand.h"
+#include "game/table/views/faces/MyCard.h"
+#include "game/table/views/faces/TacticDisplays.h"
 #include "game/table/views/panels/PlayerMilitaryVis.h"
 #include "game/table/widgets/Label.h"
 
@@ -149,7 +152,9 @@ ColonisationAuctionDialog::ColonisationAuctionDialog(Duv::Scene* scene, Colonisa
     const float W = GetWidth(), H = GetHeight();
     const float cardBottom = kInfoCardY + kInfoCardHeight;
     if (m_territory) SetTitle(m_territory->GetColoredName().CStr(), true);
-    const float cardRight = ShowTerritoryCard(m_territory);
+    SetShownMilitaryCard(m_territory, kInfoCardX, kInfoCardY, kInfoCardHeight);
+    const MyCard* face = GetShownCard();
+    const float cardRight = face ? kInfoCardX + face->GetWidth() * face->GetScaleX() : kInfoCardX;
     m_helpButton = MakeImageButton("help", "common/help.png", "common/help_pushed.png", kHelpSize);
     AddChildAt(m_helpButton, W - 250, 30);
 
@@ -277,31 +282,44 @@ void ColonisationAuctionDialog::BuildColumn(Player* player, bool resultShown)
         return;
     }
     if (player == m_trialPlayer) m_trialPlayer = nullptr;
-    // His army and his military cards, read from his board (nothing in it changes here).
-    Vesk::RefPtr<Label> name(new Label("", 0, 0, kStyleBasic, width, 100));
-    name->SetText(Avatar::DisplayName(player).CStr());
-    column->AddChild(name);
+    // His army with its armies above it, over his landscape in a frame, and his military cards.
+    Vesk::RefPtr<Duv::Area> frame = MakeColonisationFrame();
+    frame->SetName("column_frame");
+    frame->SetSize(width, 1015);
     Vesk::RefPtr<PlayerMilitaryVis> army(new PlayerMilitaryVis(width, 760, 0));
     army->SetInteractive(false);
+    if (MilitaryArmyVisSlot* armies = army->GetArmySlot()) {
+        armies->SetPosition(armies->GetX(), -125);
+        armies->ShowPlayerArmies(player);
+    }
     const PlayerImage* board = player->GetImage();
     if (board)
         for (const TechSlot& slot : board->techSlots)
             if (slot.inPlay && slot.card && slot.card->IsUnit())
                 for (int i = 0; i < slot.count; ++i) army->AddUnit(slot.card);
+    column->AddChild(MakeArmyLandscape(*frame, player, 380, 1065, false));
     column->AddChildAt(army, 0, 125);
+    column->AddChild(frame);
+    Vesk::RefPtr<Duv::PlayerHand> hand = AddMilitaryHandArea(*column, *frame, 1.0f);
+    hand->SetName("column_hand");
+    FillColonisationHand(*hand, player);
+}
+
+void ColonisationAuctionDialog::FillColonisationHand(Duv::PlayerHand& hand, const Player* player) const
+{
+    const PlayerImage* board = player ? player->GetImage() : nullptr;
     if (!board) return;
-    // The person at this machine sees his cards' faces, the others' backs only.
-    const bool own = player == LocalPlayer();
-    float cardX = 0;
+    const bool local = player == LocalPlayer();
+    const bool torbis = board->HasLeader(CardKey::TORBIS_FELNOR);
+    hand.SetKeepFacing(true);
     for (const MilitaryHandEntry& entry : board->militaryHand) {
-        Vesk::RefPtr<Duv::Card> face = entry.card ? MakeMilitaryCardFace(entry.card) : nullptr;
+        if (!entry.card || (local && !entry.card->IsBonus() && !torbis)) continue;
+        Vesk::RefPtr<Duv::Card> face = MakeMilitaryCardFace(entry.card);
         if (!face) continue;
-        if (!own) face->SetFacing(Duv::kFacingDown);
-        const float scale = face->GetHeight() > 0 ? 230 / face->GetHeight() : 1;
-        face->SetScale(scale, scale);
+        // Another player's cards stay hidden: their backs only.
+        face->SetFacing(local ? Duv::kFacingUp : Duv::kFacingDown);
         face->SetName("handCard");
-        column->AddChildAt(face, cardX, 125 + 760 + 20);
-        cardX += std::min(face->GetWidth() * scale + 10, width / float(board->militaryHand.size() + 1));
+        hand.AddCard(face, 0);
     }
 }
 
@@ -548,6 +566,7 @@ void ColonisationAuctionDialog::RefreshControls()
         if (live && m_biddingEnabled) {
             hotkeys->AddHotkeyComponent(m_bidButton, scene);
             hotkeys->BindHotkeyTap("bid", m_bidButton, scene);
+            hotkeys->AddFocusTarget(Vesk::String(""), m_bidButton, scene, 1000);
             hotkeys->AddFocusTarget(GetDialogHost().GetTooltip("tooltip_inc_bid"), m_rightArrow, scene, 1000);
             hotkeys->BindHotkeyTap("next", m_rightArrow, scene);
             hotkeys->AddFocusTarget(GetDialogHost().GetTooltip("tooltip_dec_bid"), m_leftArrow, scene, 1000);
@@ -560,6 +579,7 @@ void ColonisationAuctionDialog::RefreshControls()
         if (live && m_passButton->IsVisible()) {
             hotkeys->AddHotkeyComponent(m_passButton, scene);
             hotkeys->BindHotkeyTap("pass", m_passButton, scene);
+            hotkeys->AddFocusTarget(Vesk::String(""), m_passButton, scene, 1000);
         }
         if (m_helpButton->IsVisible()) hotkeys->AddHotkeyComponent(m_helpButton, scene);
     }
@@ -619,6 +639,7 @@ bool ColonisationAuctionDialog::OnGesture(Duv::Component* sender, Vesk::GestureE
         if (m_sink && m_sink(sender == m_passButton.Get() ? -1 : m_bid)) {
             m_answered = true;
             Refresh();
+            FlashPressed(sender);
         }
         return true;
     }

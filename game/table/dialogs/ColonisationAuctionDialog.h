@@ -20,6 +20,10 @@
 #include "game/table/dialogs/InfoDialogs.h"
 #include "game/table/dialogs/UnitSacrificingDialog.h"
 
+namespace Duv {
+class PlayerHand;
+}
+
 namespace Zov {
 
 class AvatarWithBid;
@@ -112,6 +116,9 @@ private:
     // at this machine while the auction runs.
     void BuildPlayerColumns(bool resultShown);
     void BuildColumn(Player* player, bool resultShown);
+    // The military cards a column shows: all of another player's (their
+    // backs), the ones the player at this machine may send.
+    void FillColonisationHand(Duv::PlayerHand& hand, const Player* player) const;
     void RefreshAvatars();
     // The column of the player at this machine, else the first bidder's, until one is chosen.
     void ShowFirstColumn();

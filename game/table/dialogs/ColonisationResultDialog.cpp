@@ -1,15 +1,12 @@
 #include "game/table/dialogs/ColonisationResultDialog.h"
 
-#include "framework/ui/cards/Card.h"
-#include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
-#include "game/rules/player/Player.h"
 #include "game/rules/image/PlayerImage.h"
+#include "game/rules/player/Player.h"
 #include "game/session/events/BaseGameEvent.h"
 #include "game/session/rules/checks/ColonisationForceCheck.h"
-#include "game/table/dialogs/DialogWithMilitaryHand.h"
-#include "game/table/dialogs/InfoDialogs.h"
-#include "game/table/views/panels/PlayerMilitaryVis.h"
+#include "game/rules/player/PlayerColors.h"
+#include "game/table/views/faces/MyCard.h"
 #include "game/table/widgets/Label.h"
 
 namespace Zov {
@@ -20,46 +17,31 @@ ColonisationResultDialog::ColonisationResultDialog(const std::vector<Vesk::Strin
                                                    const Vesk::String& extraText)
     : BasicInfoDialog(GameStringsText("dt_colonists_sent").CStr(), kResultDialogWidth, kResultDialogHeight)
 {
-    float cardRight = kInfoCardX;
-    if (territory) {
-        if (Vesk::RefPtr<Duv::Card> face = MakeMilitaryCardFace(territory)) {
-            const float scale = face->GetHeight() > 0 ? kInfoCardHeight / face->GetHeight() : 1;
-            face->SetScale(scale, scale);
-            face->SetName("territory");
-            AddChildAt(face, kInfoCardX, kInfoCardY);
-            cardRight = kInfoCardX + face->GetWidth() * scale;
-        }
-    }
-    const float x = cardRight + 80, width = kResultDialogWidth - 160 - cardRight;
-    m_info = new Label(GameStringsText("dt_colonization_result_info", coloniser, requiredStrength).CStr(), x, 80, kStyleBasic, width, 50);
+    SetShownMilitaryCard(territory, kInfoCardX, kInfoCardY, kInfoCardHeight);
+    const MyCard* face = GetShownCard();
+    const float cardRight = face ? kInfoCardX + face->GetWidth() * face->GetScaleX() : 0;
+    const float x = cardRight + 80, width = GetWidth() - 160 - cardRight;
+    const Vesk::String info =
+        DarkenPlayerColors(GameStringsText("dt_colonization_result_info", coloniser, requiredStrength));
+    m_info = new Label(info.CStr(), x, 80, kStyleBasic, width, 50);
     m_info->SetLinesOffset(17);
     m_info->SetName("info");
     AddChild(m_info);
-    const float top = 80 + 50, height = (kResultDialogHeight - 80 - top) * 0.75f;
+    // One face per unit card with a token per unit sent (the coloniser's own
+    // cards first, then the game's), then the bonus cards.
     const PlayerImage* board = coloniser ? coloniser->GetImage() : nullptr;
-    m_units = new PlayerMilitaryVis(width, height * 0.6f, 1);
-    m_units->SetName("units_sent");
+    std::vector<const CardDefinition*> unitCards;
     for (const Vesk::String& id : units) {
-        // The coloniser's own technology first: the unit cards he plays.
         const TechSlot* slot = board ? FindUnitSlotById(*board, id) : nullptr;
-        const CardDefinition* unit = slot ? slot->card : FindCivilCardById(id);
-        if (unit && unit->IsUnit()) m_units->AddUnit(unit);
+        const CardDefinition* leader = board && board->leader && board->leader->IdRef() == id ? board->leader : nullptr;
+        unitCards.push_back(slot ? slot->card : leader ? leader : FindCivilCardById(id));
     }
-    AddChildAt(m_units, x, top);
-    float cardX = x;
-    for (const Vesk::String& id : cards) {
-        const MilitaryCardDefinition* card = FindMilitaryCardById(id);
-        Vesk::RefPtr<Duv::Card> face = card ? MakeMilitaryCardFace(card) : nullptr;
-        if (!face) continue;
-        const float scale = face->GetHeight() > 0 ? height * 0.4f / face->GetHeight() : 1;
-        face->SetScale(scale, scale);
-        face->SetName("bonus_card");
-        AddChildAt(face, cardX, top + height * 0.6f);
-        cardX += face->GetWidth() * scale + 10;
-        m_cards.emplace_back(face.Get());
-    }
+    std::vector<const MilitaryCardDefinition*> bonusCards;
+    for (const Vesk::String& id : cards) bonusCards.push_back(FindMilitaryCardById(id));
+    const float bottom = m_info->GetY() + m_info->GetHeight();
+    m_summary = AddCardsSummary(unitCards, bonusCards, x, bottom, width, (GetHeight() - 80 - bottom) * 0.75f);
     if (!extraText.IsEmpty()) {
-        m_extra = new Label(extraText.CStr(), x, kResultDialogHeight - 250, kStyleBasic, width, 50);
+        m_extra = new Label(extraText.CStr(), x, GetHeight() - 250, kStyleBasic, width, 50);
         m_extra->SetName("extra");
         AddChild(m_extra);
     }

@@ -12,12 +12,10 @@ class CardDefinition;
 class Label;
 class MilitaryCardDefinition;
 class Player;
-class PlayerMilitaryVis;
 
 class ColonisationResultDialog : public BasicInfoDialog {
 public:
-    // Units and cards by identifier; leader points and unknown identifiers
-    // are not shown as colonists.
+    // Units and cards by identifier (the leader's once per bonus point bought).
     ColonisationResultDialog(const std::vector<Vesk::String>& units, const std::vector<Vesk::String>& cards,
                              Player* coloniser, const MilitaryCardDefinition* territory, int requiredStrength,
                              const Vesk::String& extraText);
@@ -25,13 +23,12 @@ public:
 
     Label* GetInfoLabel() const { return m_info; }
     Label* GetExtraLabel() const { return m_extra; }
-    PlayerMilitaryVis* GetUnits() const { return m_units; }
-    int GetBonusCardCount() const { return int(m_cards.size()); }
+    // The unit cards (a token per unit sent) and the bonus cards, in one row.
+    Duv::Area* GetCardsSummary() const { return m_summary; }
 
 private:
     Vesk::RefPtr<Label> m_info, m_extra;
-    Vesk::RefPtr<PlayerMilitaryVis> m_units;
-    std::vector<Vesk::RefPtr<Duv::Component>> m_cards;
+    Duv::Area* m_summary = nullptr;
 };
 
 }  // namespace Zov

@@ -19,6 +19,8 @@
 #include "game/table/dialogs/Dialog.h"
 #include "game/table/dialogs/InfoDialogs.h"
 #include "game/table/dialogs/SacrificeTrial.h"
+#include "game/table/views/faces/MyCard.h"
+#include "game/table/views/faces/NumberImages.h"
 #include "game/table/widgets/Label.h"
 
 namespace Zov {
@@ -59,21 +61,25 @@ ColonisationSacrificeUnitsDialog::ColonisationSacrificeUnitsDialog(Duv::Scene* s
       m_sink(&ConfirmWithState)
 {
     SetSize(Vesk::GetGameDesignSize().width - 220, 1376);
-    if (territory) SetTitle(territory->GetColoredName().CStr(), true);
+    SetVerticalOffset(Vesk::IsWideScreen() ? -10 : 20);
+    SetShownMilitaryCard(territory, kInfoCardX, kInfoCardY, kInfoCardHeight);
     SetClosableByBack(true);
     // The territory card stands on the left; the choice takes the rest.
-    const float d = ShowTerritoryCard(territory) + 80;
+    const MyCard* face = GetShownCard();
+    const float d = (face ? kInfoCardX + face->GetWidth() * face->GetScaleX() : 0) + 80;
     const float areaWidth = GetWidth() - d - 50 - (m_minimise ? m_minimise->GetWidth() : 0);
     m_colonise = MakeCaptionButton(kRoundButton, GameStringsText("colonize").CStr(), 400, 123);
     m_colonise->SetName("colonize");
     Vesk::RefPtr<Duv::Area> forceIcon(new Duv::Area(kStrengthIcon, Duv::kBackgroundImage));
     forceIcon->SetName("force_icon");
     forceIcon->SetSize(137, 144);
+    forceIcon->SetByCenter(true);
     m_forceLabel = MakeNumberLabel(12, 31, 102, 50, 50);
     forceIcon->AddChild(m_forceLabel);
     Vesk::RefPtr<Duv::Area> strengthIcon(new Duv::Area(kStrengthIcon, Duv::kBackgroundImage));
     strengthIcon->SetName("strength_icon");
     strengthIcon->SetSize(137, 144);
+    strengthIcon->SetByCenter(true);
     m_strengthLabel = MakeNumberLabel(12, 8, 102, 90, 80);
     strengthIcon->AddChild(m_strengthLabel);
 
@@ -82,10 +88,20 @@ ColonisationSacrificeUnitsDialog::ColonisationSacrificeUnitsDialog(Duv::Scene* s
     const bool kostrela = image && image->HasLeader(CardKey::KOSTRELA);
     // Under the tabletop rules what the winner tried during the auction is his first choice.
     if (model) Trial().Apply(model->carried);
-    BuildUnitsArea(*this, d + 160, 40, areaWidth - 160, GetHeight() - 100, true, !torbis, kostrela);
-    AddChildAt(m_colonise, GetWidth() * 0.5f - 200, GetHeight() - 62);
+    BuildUnitsArea(*this, d, 40, areaWidth, GetHeight() - 100, true, !torbis, kostrela);
+    AddChildAt(m_colonise, GetWidth() * 0.5f, GetHeight());
     AddChildAt(forceIcon, d, 112);
     AddChildAt(strengthIcon, d, GetHeight() - 400);
+    // What the winner's colonisation modifier adds, under the force.
+    const int modifier = image ? image->colonizationBonus : 0;
+    if (modifier > 0) {
+        m_modifier = new Duv::Area("avatars/colonization_bonus.png", Duv::kBackgroundImage);
+        m_modifier->SetName("colonisation_modifier");
+        m_modifier->SetSize(100, 100);
+        m_modifier->SetByCenter(true);
+        MakeNumberImage(modifier, m_modifier, 50, 50, "Cards/img/big_", 0.5f, false, false);
+        AddChildAt(m_modifier, d, forceIcon->GetY() + forceIcon->GetHeight() / 2 + 40);
+    }
     UpdateTotals();
 }
 
@@ -119,7 +135,10 @@ void ColonisationSacrificeUnitsDialog::RefreshControls()
         m_colonise->SetTapIgnored(m_sent);
         if (m_sent) m_colonise->SetTexture(Duv::LoadImage(kDisabledButton));
         Duv::HotkeyManager* hotkeys = Duv::GetHotkeyManager();
-        if (hotkeys && !m_sent) hotkeys->AddHotkeyComponent(m_colonise, Duv::GetCurrentScene());
+        if (hotkeys && !m_sent) {
+            hotkeys->AddHotkeyComponent(m_colonise, Duv::GetCurrentScene());
+            hotkeys->BindHotkeyTap("ok", m_colonise, Duv::GetCurrentScene());
+        }
     }
     BaseUnitSacrificingDialog::RefreshControls();
 }

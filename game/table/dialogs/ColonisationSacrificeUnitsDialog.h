@@ -40,6 +40,9 @@ public:
     Label* GetForceLabel() const { return m_forceLabel; }
     Label* GetStrengthLabel() const { return m_strengthLabel; }
 
+    // What the winner's colonisation modifier adds (none without one).
+    Duv::Area* GetModifierPicture() const { return m_modifier; }
+
 private:
     int m_required;
     int m_force = 0;
@@ -48,6 +51,7 @@ private:
     bool m_sent = false;
     Vesk::RefPtr<Duv::Area> m_colonise;
     Vesk::RefPtr<Label> m_forceLabel, m_strengthLabel;
+    Vesk::RefPtr<Duv::Area> m_modifier;
     ChoiceSink m_sink;
 };
 

@@ -76,9 +76,58 @@ Vesk::RefPtr<Avatar> MakeDialogAvatar(Player* player, float size)
     return avatar;
 }
 
+namespace {
+
+// A stretched picture button whose caption is a label of the game's style
+// (the button's own caption gives way to it). The round button has a pressed
+// picture; the state it shows after a flash is its normal one.
+class CaptionButton : public Button {
+public:
+    explicit CaptionButton(const char* image)
+        : Button(NormalOf(image).CStr(), PressedOf(image).CStr(), kDisabledButton)
+    {
+        SetKind(Duv::kBackgroundThreePatch);
+        SetSplits(0.333333f, 0.666666f, GetSplitV0(), GetSplitV1());
+        // Its first picture is the one asked for (a button may start disabled).
+        ShowImage(Vesk::String(image));
+        if (m_caption) {
+            m_caption->RemoveFromParent();
+            m_caption.Reset();
+        }
+    }
+
+    // A flash ends on the look the button had before it (it may have been
+    // disabled meanwhile by its dialog).
+    void ShowPressed() override
+    {
+        if (m_state != Pressed) m_before = GetTexture();
+        Button::ShowPressed();
+    }
+    void ShowNormal() override
+    {
+        Vesk::Texture* before = m_before;
+        m_before = nullptr;
+        Button::ShowNormal();
+        if (before) SetTexture(before);
+    }
+
+private:
+    Vesk::Texture* m_before = nullptr;
+
+    static bool IsRound(const char* image)
+    {
+        const Vesk::String path(image ? image : "");
+        return path == kRoundButton || path == kDisabledButton;
+    }
+    static Vesk::String NormalOf(const char* image) { return IsRound(image) ? kRoundButton : Vesk::String(image); }
+    static Vesk::String PressedOf(const char* image) { return IsRound(image) ? kPressedButton : Vesk::String(image); }
+};
+
+}  // namespace
+
 Vesk::RefPtr<Duv::Area> MakeCaptionButton(const char* image, const char* caption, float width, float height)
 {
-    Vesk::RefPtr<Duv::Area> button(Duv::Area::CreateThreePatch(image, 0.333333f, 0.666666f));
+    Vesk::RefPtr<Duv::Area> button(new CaptionButton(image));
     button->SetSize(width, height);
     button->SetByCenter(true);
     // The caption keeps inside the picture's wooden face, clear of its rim.
@@ -323,6 +372,17 @@ void Dialog::SetShownMilitaryCardCopy(const MilitaryCard* card, float x, float y
 Duv::Area* Dialog::AddCardsSummary(const std::vector<Vesk::String>& civil, const std::vector<Vesk::String>& military,
                                    float x, float y, float maxWidth, float height)
 {
+    std::vector<const CardDefinition*> civilCards;
+    for (const Vesk::String& id : civil) civilCards.push_back(FindCivilCardById(id));
+    std::vector<const MilitaryCardDefinition*> militaryCards;
+    for (const Vesk::String& id : military) militaryCards.push_back(FindMilitaryCardById(id));
+    return AddCardsSummary(civilCards, militaryCards, x, y, maxWidth, height);
+}
+
+Duv::Area* Dialog::AddCardsSummary(const std::vector<const CardDefinition*>& civil,
+                                   const std::vector<const MilitaryCardDefinition*>& military, float x, float y,
+                                   float maxWidth, float height)
+{
     // A civil face's and a small military face's sizes in the row's own units.
     constexpr float kRowHeight = 135 * 2 * 1.15f, kCivilStep = 270, kMilitaryStep = 135, kMilitaryWidth = 108;
     Vesk::RefPtr<Duv::Area> row(new Duv::Area());
@@ -330,8 +390,7 @@ Duv::Area* Dialog::AddCardsSummary(const std::vector<Vesk::String>& civil, const
     row->SetSize(0, kRowHeight);
     // Repeats of one card are one face with a token per repeat, in a stable order.
     std::vector<std::pair<const CardDefinition*, int>> counted;
-    for (const Vesk::String& id : civil) {
-        const CardDefinition* card = FindCivilCardById(id);
+    for (const CardDefinition* card : civil) {
         if (!card) continue;
         auto it = std::find_if(counted.begin(), counted.end(), [&](const auto& entry) { return entry.first == card; });
         if (it == counted.end())
@@ -349,8 +408,7 @@ Duv::Area* Dialog::AddCardsSummary(const std::vector<Vesk::String>& civil, const
         row->AddChildAt(face, row->GetWidth(), 0);
         row->SetSize(row->GetWidth() + kCivilStep, kRowHeight);
     }
-    for (const Vesk::String& id : military) {
-        const MilitaryCardDefinition* card = FindMilitaryCardById(id);
+    for (const MilitaryCardDefinition* card : military) {
         if (!card) continue;
         Vesk::RefPtr<MilitaryCard> face(new MilitaryCard(card));
         face->SetFacing(card->IsBonus() ? Duv::kFacingUp : Duv::kFacingDown);

@@ -32,6 +32,7 @@ inline constexpr char kDialogTypeName[] = "Dialog";
 // The dialogs' round button and its disabled look.
 inline constexpr char kRoundButton[] = "common/frames/normal_but.png";
 inline constexpr char kDisabledButton[] = "common/frames/normal_but_dis.png";
+inline constexpr char kPressedButton[] = "common/frames/normal_but_pressed.png";
 
 class DialogHost {
 public:
@@ -113,6 +114,10 @@ public:
     // up), scaled to the height and fitted into the width from (x, y).
     Duv::Area* AddCardsSummary(const std::vector<Vesk::String>& civil, const std::vector<Vesk::String>& military,
                                float x, float y, float maxWidth, float height);
+    // The same from the cards themselves (an id the game does not know is left out above).
+    Duv::Area* AddCardsSummary(const std::vector<const CardDefinition*>& civil,
+                               const std::vector<const MilitaryCardDefinition*>& military, float x, float y,
+                               float maxWidth, float height);
 
     void SetTitle(const char* text, bool fitToText);
     // Mark-up: text from outside goes in escaped.

@@ -46,6 +46,19 @@ void DialogWithMilitaryHand::ReplaceHand(Duv::PlayerHand* hand)
     m_hand = hand;
 }
 
+void DialogWithMilitaryHand::ReplaceSelection(Duv::PlayerHand* selection)
+{
+    if (!selection || selection == m_selection.Get()) return;
+    if (m_selection) m_selection->RemoveFromParent();
+    m_selection = selection;
+}
+
+void DialogWithMilitaryHand::SetDropAreas(Duv::Component* pick, Duv::Component* giveBack)
+{
+    m_pickArea = pick;
+    m_giveBackArea = giveBack;
+}
+
 void DialogWithMilitaryHand::FillHand(Player* player, bool bonusOnly)
 {
     for (const auto& card : std::vector<Vesk::RefPtr<Duv::Card>>(m_hand->GetCards())) m_hand->RemoveCard(card);
@@ -146,8 +159,10 @@ bool DialogWithMilitaryHand::OnGesture(Duv::Component* sender, Vesk::GestureEven
         dragged->SetAnimLayer(-999);
         const MilitaryCardDefinition* definition = DefinitionOf(dragged);
         const int value = m_values[dragged].value;
-        const bool onSelection = m_selection->HitTest(drag->x, drag->y) || drag->y < m_dragStartY;
-        const bool onHand = m_hand->HitTest(drag->x, drag->y) || drag->y > m_dragStartY;
+        Duv::Component* pick = m_pickArea ? m_pickArea.Get() : m_selection.Get();
+        Duv::Component* giveBack = m_giveBackArea ? m_giveBackArea.Get() : m_hand.Get();
+        const bool onSelection = pick->HitTest(drag->x, drag->y) || drag->y < m_dragStartY;
+        const bool onHand = giveBack->HitTest(drag->x, drag->y) || drag->y > m_dragStartY;
         if (onSelection && !m_selection->HasCard(dragged)) {
             if (CanSelectHandCard(definition)) {
                 if (host.SendTutorialTrigger(TutorialAction::DialogCardDragged,
@@ -157,10 +172,10 @@ bool DialogWithMilitaryHand::OnGesture(Duv::Component* sender, Vesk::GestureEven
                 OnHandCardSelected(definition, value);
             } else {
                 // Refused: the selection flashes red.
-                m_selection->SetColor(255, 0, 0, 255);
-                m_selection->ApplyChanges();
-                m_selection->SetColor(255, 255, 255, 255);
-                m_selection->AnimateChanges(0.4f, 0, false);
+                pick->SetColor(255, 0, 0, 255);
+                pick->ApplyChanges();
+                pick->SetColor(255, 255, 255, 255);
+                pick->AnimateChanges(0.4f, 0, false);
             }
         } else if (onHand && !m_hand->HasCard(dragged)) {
             MoveHandCard(dragged, m_hand, m_selection);

@@ -52,6 +52,11 @@ public:
     // The given hand becomes the dialog's hand; the old one leaves the dialog.
     // The caller places the new one.
     void ReplaceHand(Duv::PlayerHand* hand);
+    // The same for the selection.
+    void ReplaceSelection(Duv::PlayerHand* selection);
+    // Where a dropped card is picked, and where it is given back (the hands
+    // themselves unless set); a refused card flashes the first red.
+    void SetDropAreas(Duv::Component* pick, Duv::Component* giveBack);
     Duv::PlayerHand* GetHand() const { return m_hand; }
     Duv::PlayerHand* GetSelection() const { return m_selection; }
     // The card a face of either hand shows (null for another component).
@@ -60,6 +65,7 @@ public:
 protected:
 
     Vesk::RefPtr<Duv::PlayerHand> m_hand, m_selection;
+    Vesk::RefPtr<Duv::Component> m_pickArea, m_giveBackArea;
     Duv::Scene* m_scene;
     float m_dragStartY = 0;
     bool m_cardDragged = false;

@@ -59,15 +59,9 @@ EndOfAgeDialog::EndOfAgeDialog(int age, const char* text, const char* language)
     m_header->AddChild(title);
 
     if (text && *text) {
-        m_summary = new Label(text, 0, 0, kStyleBasic, 1536, 300);
-        m_summary->SetLineMode(2);
-        m_summary->SetSize(1536, 300);
-        // Its dark text stands on paper, not on the table.
-        Duv::BackgroundDesc paper;
-        paper.kind = Duv::kBackgroundNinePatch;
-        paper.image = "common/frames/beige.png";
-        m_summary->SetBackground(paper);
-        AddChildAt(m_summary, (GetWidth() - 1536) / 2, m_header->GetHeight() * kHeaderScale);
+        m_summary = AddTextFrame(Vesk::String(text), 1536);
+        m_summary->SetName("summary");
+        m_summary->SetPosition((GetWidth() - m_summary->GetWidth()) / 2, m_header->GetHeight() * kHeaderScale);
         m_summary->SetVisible(false);
         m_autoClose = -1;
         GetOkButton()->SetPosition(GetWidth() / 2, m_summary->GetY() + m_summary->GetHeight() + 10);

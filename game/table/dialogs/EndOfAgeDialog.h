@@ -27,13 +27,13 @@ public:
     Duv::Area* GetHeader() const { return m_header; }
     Duv::Area* GetWordPicture() const { return m_word; }
     Duv::Area* GetNumeralPicture() const { return m_numeral; }
-    Label* GetSummary() const { return m_summary; }
+    Duv::Area* GetSummary() const { return m_summary; }
     float GetAutoCloseTime() const { return m_autoClose; }
 
 private:
     int m_age;
     Vesk::RefPtr<Duv::Area> m_header, m_word, m_numeral;
-    Vesk::RefPtr<Label> m_summary;
+    Vesk::RefPtr<Duv::Area> m_summary;
     float m_autoClose;
 };
 

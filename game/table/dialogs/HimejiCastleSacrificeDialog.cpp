@@ -16,6 +16,9 @@
 #include "game/table/dialogs/InfoDialogs.h"
 #include "game/table/dialogs/PlayDefenseCardsDialog.h"
 #include "game/table/dialogs/SacrificeTrial.h"
+#include "game/session/config/SessionConfig.h"
+#include "game/table/views/faces/MyCard.h"
+#include "game/table/views/panels/Avatar.h"
 #include "game/table/views/panels/PlayerMilitaryVis.h"
 #include "game/table/widgets/Label.h"
 
@@ -76,38 +79,30 @@ HimejiCastleSacrificeDialog::HimejiCastleSacrificeDialog(Duv::Scene* scene, Unre
 void HimejiCastleSacrificeDialog::Build(int attackerValue, int defenderValue)
 {
     SetSize(Vesk::GetGameDesignSize().width - 220, 1376);
-    if (m_card) SetTitle(m_card->GetColoredName().CStr(), true);
+    SetVerticalOffset(Vesk::IsWideScreen() ? 20 : 60);
+    SetShownMilitaryCard(m_card, kInfoCardX, kInfoCardY, kInfoCardHeight);
     // Only a fight already under way can be put aside; an attack is either
     // confirmed or not played.
     const bool closable = !m_attacking || m_isWar;
     if (m_minimise) m_minimise->SetVisible(closable);
     SetClosableByBack(closable);
+    const MyCard* face = GetShownCard();
+    const float left = (face ? kInfoCardX + face->GetWidth() * face->GetScaleX() : 0) + 80;
 
-    Vesk::RefPtr<Duv::Area> panel(new Duv::Area("GameScene/dialogs/agression/top_panel.png", Duv::kBackgroundImage));
-    panel->SetSize(600, 180);
-    panel->SetByCenter(true);
-    AddChildAt(panel, GetWidth() / 2, 90);
-    Vesk::RefPtr<Label> left(new Label(std::to_string(attackerValue).c_str(), 600 / 2 - 270, 40, kStyleWhite, 200, 100));
-    left->SetFontSize(90);
-    left->SetHAlign(3);
-    left->SetName("attack");
-    panel->AddChild(left);
-    Vesk::RefPtr<Label> right(new Label(std::to_string(defenderValue).c_str(), 600 / 2 + 70, 40, kStyleWhite, 200, 100));
-    right->SetFontSize(90);
-    right->SetHAlign(1);
-    right->SetName("defence");
-    panel->AddChild(right);
+    const FightPanel fight = AddFightPanel(*this, m_attacker, m_defender, attackerValue, defenderValue);
 
     const bool sideIsAttacker = m_attacking;
     m_baseStrength = sideIsAttacker ? attackerValue : defenderValue;
     // The attacker must exceed the defence; the defender must reach the attack.
     m_needed = sideIsAttacker ? defenderValue + 1 : attackerValue;
-    m_ownLabel = sideIsAttacker ? left : right;
+    m_ownLabel = sideIsAttacker ? fight.attack : fight.defence;
 
-    const float left0 = 700;
     Vesk::RefPtr<Duv::Area> icon(new Duv::Area("Cards/img/strength.png", Duv::kBackgroundImage));
+    icon->SetName("strength_icon");
     icon->SetSize(137, 144);
+    icon->SetByCenter(true);
     m_armyLabel = new Label("", 12, 8, kStyleWhite, 102, 90);
+    m_armyLabel->SetSize(102, 90);
     m_armyLabel->SetFontSize(80);
     m_armyLabel->SetShrinkToFit(true);
     icon->AddChild(m_armyLabel);
@@ -119,11 +114,11 @@ void HimejiCastleSacrificeDialog::Build(int attackerValue, int defenderValue)
     m_cancel = MakeCaptionButton(kRoundButton, GameStringsText(cancelKey).CStr(), 400, 123);
     m_cancel->SetName(cancelKey);
 
-    const float width = GetWidth() - left0 - 50 - (m_minimise ? m_minimise->GetWidth() : 0);
-    BuildUnitsArea(*this, left0, 200, width, GetHeight() - 150 - 60, IsDefence(), false, false);
-    AddChildAt(icon, left0 - 180, GetHeight() - 400);
-    AddChildAt(m_confirm, GetWidth() / 2 + 190 - 200, GetHeight() - 62);
-    AddChildAt(m_cancel, GetWidth() / 2 - 190 - 200, GetHeight() - 62);
+    const float width = GetWidth() - left - 50 - (m_minimise ? m_minimise->GetWidth() : 0);
+    BuildUnitsArea(*this, left, 150, width, GetHeight() - 150 - 60, IsDefence(), false, false);
+    AddChildAt(icon, left, GetHeight() - 400);
+    AddChildAt(m_confirm, GetWidth() / 2 + 190, GetHeight());
+    AddChildAt(m_cancel, GetWidth() / 2 - 190, GetHeight());
     UpdateTotals();
 }
 
@@ -197,6 +192,14 @@ void HimejiCastleSacrificeDialog::Answer(bool confirmed)
     if (m_isWar) {
         event = new EventSacrificeUnitInWar(player, unit);
         commit = !m_attacking;
+        // The attacker who may lose a technology to the defender cannot take it back either.
+        const PlayerImage* a = ImageOf(m_attacker);
+        const PlayerImage* d = ImageOf(m_defender);
+        if (m_attacking && a && d && m_card && m_card->GetId() == "WAR_OVER_TECHNOLOGY") {
+            const int given = unit ? unit->GetStrength() + GetHimejiBonus(true) : 0;
+            const int margin = d->GetWarStrength(m_attacker) - given - a->GetStrengthAgainst(m_defender);
+            if (margin > 0) commit = PlayerImage::CanTakeTechnology(margin, *d, *a);
+        }
     } else if (IsDefence()) {
         if (confirmed) {
             Vesk::RefPtr<EventAggresionDefenseWithSacrifice> defence(
@@ -208,9 +211,24 @@ void HimejiCastleSacrificeDialog::Answer(bool confirmed)
         }
     } else if (confirmed) {
         event = new EventPlayAggressionWithSacrifice(m_attacker, m_defender, m_card, m_handIndex, unit);
+        commit = AttackCommits();
     }
     Hide(true);
     if (event && m_sink) m_sink(player, event.Get(), commit);
+}
+
+bool HimejiCastleSacrificeDialog::AttackCommits() const
+{
+    // Committed only while the target could still answer the attack, the
+    // unit given up counted.
+    const PlayerImage* target = ImageOf(m_defender);
+    const PlayerImage* attacker = ImageOf(m_attacker);
+    if (!target || !attacker) return false;
+    if (target->CanReachDefence(attacker, m_total, true)) return true;
+    Vesk::RefPtr<GameSession> session = GameSession::GetCurrentGame();
+    const SessionConfig* config = session ? session->GetSessionConfig() : nullptr;
+    return config && !config->eventsResolvedBeforePlayerTurn && m_card && m_card->GetId() == "ENSLAVE_1" &&
+           target->freeWorkers <= 0;
 }
 
 bool HimejiCastleSacrificeDialog::OnGesture(Duv::Component* sender, Vesk::GestureEvent* event)

@@ -49,6 +49,8 @@ private:
     // The unit given up, or null.
     const CardDefinition* SacrificedUnit() const;
     void Answer(bool confirmed);
+    // Whether the attack's event is final at once.
+    bool AttackCommits() const;
 
     Player* m_attacker;
     Player* m_defender;

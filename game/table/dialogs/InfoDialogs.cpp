@@ -6,6 +6,8 @@
 #include "framework/ui/core/Button.h"
 #include "game/rules/player/Player.h"
 #include "game/session/session/InfoDialog.h"
+#include "game/session/trace/LogMarkup.h"
+#include "game/table/scene/FramedText.h"
 #include "game/table/widgets/Label.h"
 #include "game/table/widgets/PlayerNames.h"
 
@@ -60,6 +62,13 @@ BasicInfoDialog::BasicInfoDialog(const char* title, float width, float height)
 }
 
 BasicInfoDialog::~BasicInfoDialog() = default;
+
+Duv::Area* BasicInfoDialog::AddTextFrame(const Vesk::String& text, float width)
+{
+    const FramedText made = MakeFramedText(CreateActionFrame(text, width, false, false, 0.0f), width, "text_frame");
+    AddChild(made.frame);
+    return made.frame;
+}
 
 void BasicInfoDialog::Show()
 {

@@ -11,7 +11,8 @@ class Player;
 
 // Where an info dialog shows a card: its left, its top and the height it is
 // drawn at; and the size of the dialogs that tell a result beside it.
-inline constexpr float kInfoCardX = 40, kInfoCardY = 80, kInfoCardHeight = 720;
+// The card stands out over the dialog's left edge.
+inline constexpr float kInfoCardX = -100, kInfoCardY = 80, kInfoCardHeight = 720;
 inline constexpr float kResultDialogWidth = 1400, kResultDialogHeight = 880;
 
 class BasicInfoDialog : public Dialog {
@@ -23,6 +24,10 @@ public:
     void Hide(bool remove) override;
     void RefreshControls() override;
     bool OnGesture(Duv::Component* sender, Vesk::GestureEvent* event) override;
+
+    // A text box in the action frame's look, as wide as asked, added to the
+    // dialog; the caller places it.
+    Duv::Area* AddTextFrame(const Vesk::String& text, float width);
 
     Duv::Area* GetOkButton() const override { return m_ok; }
     void SetDimmer(int32_t layer, float alpha) { m_dimmerLayer = layer, m_dimmerAlpha = alpha; }

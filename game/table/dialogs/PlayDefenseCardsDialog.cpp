@@ -39,6 +39,42 @@ int PlayDefenseCardsDialog::DefenceValue(const MilitaryCardDefinition* card)
     return card->GetDefenceValue() > 0 ? card->GetDefenceValue() : 2 * card->GetAge();
 }
 
+FightPanel AddFightPanel(Dialog& dialog, Player* attacker, Player* defender, int attack, int defence)
+{
+    // The attack against the defence between the two players' portraits.
+    constexpr float kWidth = 600, kHeight = 180;
+    Vesk::RefPtr<Duv::Area> panel(new Duv::Area("GameScene/dialogs/agression/top_panel.png", Duv::kBackgroundImage));
+    panel->SetName("top");
+    panel->SetSize(kWidth, kHeight);
+    panel->SetByCenter(true);
+    dialog.AddChildAt(panel, dialog.GetWidth() / 2, 90);
+    FightPanel made;
+    made.panel = panel;
+    for (const bool attackerSide : {true, false}) {
+        Vesk::RefPtr<Avatar> avatar = MakeDialogAvatar(attackerSide ? attacker : defender, 250);
+        avatar->SetStrengthVisible(false);
+        avatar->SetName(attackerSide ? "attacker" : "defender");
+        panel->AddChildAt(avatar, attackerSide ? -16 : kWidth - 16, kHeight / 2);
+        (attackerSide ? made.attackerAvatar : made.defenderAvatar) = avatar;
+    }
+    // Dark ink: the panel is light paper in our art, where white would not read.
+    for (const bool attackerSide : {true, false}) {
+        Vesk::RefPtr<Label> label(new Label(std::to_string(attackerSide ? attack : defence).c_str(),
+                                            kWidth / 2 + (attackerSide ? -270 : 70), 40, kStyleBasic, 200, 100));
+        label->SetFontSize(90);
+        label->SetHAlign(attackerSide ? 3 : 1);
+        label->SetName(attackerSide ? "attack" : "defence");
+        panel->AddChild(label);
+        (attackerSide ? made.attack : made.defence) = label;
+    }
+    Vesk::RefPtr<Duv::Area> icon(new Duv::Area("GameScene/dialogs/agression/aggr_icon.png", Duv::kBackgroundImage));
+    icon->SetName("aggression");
+    icon->SetSize(100, 100);
+    icon->SetByCenter(true);
+    panel->AddChildAt(icon, kWidth / 2, kHeight / 2);
+    return made;
+}
+
 PlayDefenseCardsDialog::PlayDefenseCardsDialog(UnresolvedAction* aggression, Duv::Scene* scene)
     : DialogWithMilitaryHand(scene),
       m_defender(aggression ? aggression->target : nullptr),
@@ -62,32 +98,12 @@ PlayDefenseCardsDialog::PlayDefenseCardsDialog(UnresolvedAction* aggression, Duv
     const MyCard* shown = GetShownCard();
     const float cardRight = shown ? shown->GetX() + shown->GetWidth() * shown->GetScaleX() : 0;
 
-    // The attack against the defence between the two players' portraits.
-    Vesk::RefPtr<Duv::Area> panel(new Duv::Area("GameScene/dialogs/agression/top_panel.png", Duv::kBackgroundImage));
-    panel->SetName("top");
-    panel->SetSize(600, 180);
-    panel->SetByCenter(true);
-    AddChildAt(panel, GetWidth() / 2, 90);
-    m_attackerAvatar = MakeDialogAvatar(attacker, 250);
-    m_attackerAvatar->SetName("attacker");
-    panel->AddChildAt(m_attackerAvatar, -16, panel->GetHeight() / 2);
-    m_defenderAvatar = MakeDialogAvatar(m_defender, 250);
-    m_defenderAvatar->SetName("defender");
-    panel->AddChildAt(m_defenderAvatar, panel->GetWidth() - 16, panel->GetHeight() / 2);
-    // Dark ink: the panel is light paper in our art, where white would not read.
-    m_attackLabel = new Label(std::to_string(m_attack).c_str(), 600 / 2 - 270, 40, kStyleBasic, 200, 100);
-    m_attackLabel->SetFontSize(90);
-    m_attackLabel->SetHAlign(3);
-    panel->AddChild(m_attackLabel);
-    m_defenceLabel = new Label("", 600 / 2 + 70, 40, kStyleBasic, 200, 100);
-    m_defenceLabel->SetFontSize(90);
-    m_defenceLabel->SetHAlign(1);
-    panel->AddChild(m_defenceLabel);
-    Vesk::RefPtr<Duv::Area> icon(new Duv::Area("GameScene/dialogs/agression/aggr_icon.png", Duv::kBackgroundImage));
-    icon->SetName("aggression");
-    icon->SetSize(100, 100);
-    icon->SetByCenter(true);
-    panel->AddChildAt(icon, panel->GetWidth() / 2, panel->GetHeight() / 2);
+    const FightPanel fight = AddFightPanel(*this, attacker, m_defender, m_attack, 0);
+    m_attackerAvatar = fight.attackerAvatar;
+    m_defenderAvatar = fight.defenderAvatar;
+    m_attackLabel = fight.attack;
+    m_defenceLabel = fight.defence;
+    m_defenceLabel->SetText("");
 
     // The slots the chosen cards lie over, on a dark panel, and the hand below them.
     const float panelX = cardRight + 150, panelY = 150, panelW = GetWidth() - 150 - panelX, panelH = GetHeight() * 0.25f;

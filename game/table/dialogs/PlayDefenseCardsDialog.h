@@ -14,6 +14,16 @@ namespace Zov {
 class Avatar;
 class Label;
 
+// The top of the fight dialogs: the attack and the defence on a panel
+// between the attacker's and the defender's portraits, the aggression's
+// mark between the numbers.
+struct FightPanel {
+    Vesk::RefPtr<Duv::Area> panel;
+    Vesk::RefPtr<Avatar> attackerAvatar, defenderAvatar;
+    Vesk::RefPtr<Label> attack, defence;
+};
+FightPanel AddFightPanel(Dialog& dialog, Player* attacker, Player* defender, int attack, int defence);
+
 class PlayDefenseCardsDialog : public DialogWithMilitaryHand {
 public:
     // Where the answer goes: by default the defence event (400035) of the defender.

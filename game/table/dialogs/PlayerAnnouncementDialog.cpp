@@ -30,16 +30,7 @@ PlayerAnnouncementDialog::PlayerAnnouncementDialog(Player* player, const char* t
     if (m_titleFrame) m_titleFrame->SetVisible(true);
     GetOkButton()->SetVisible(true);
 
-    m_body = new Label(text ? text : "", 100, 0, kStyleBasic, 1200, 300);
-    m_body->SetLineMode(2);
-    m_body->SetSize(1200, std::max(100.0f, m_body->GetTextSize().y + 40));
-    m_body->SetName("text");
-    // The frame is hidden: the dark text stands on paper of its own, not on the table.
-    Duv::BackgroundDesc paper;
-    paper.kind = Duv::kBackgroundNinePatch;
-    paper.image = "common/frames/beige.png";
-    m_body->SetBackground(paper);
-    AddChild(m_body);
+    m_body = AddTextFrame(Vesk::String(text ? text : ""), 1200);
 
     m_avatar = new Duv::Avatar();
     m_avatar->SetSize(400, 400);

@@ -23,11 +23,11 @@ public:
     ~PlayerAnnouncementDialog() override;
 
     Duv::Avatar* GetAvatar() const { return m_avatar; }
-    Label* GetBody() const { return m_body; }
+    Duv::Area* GetBody() const { return m_body; }
 
 private:
     Vesk::RefPtr<Duv::Avatar> m_avatar;
-    Vesk::RefPtr<Label> m_body;
+    Vesk::RefPtr<Duv::Area> m_body;
 };
 
 // The "gameStrings" text of a key with the player as its argument.

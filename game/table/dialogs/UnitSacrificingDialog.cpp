@@ -9,11 +9,14 @@
 #include "game/rules/cards/CardIds.h"
 #include "game/rules/cards/CardKeys.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
+#include "game/rules/image/ArmyFormation.h"
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/player/Player.h"
 #include "game/session/events/PoliticsEvents.h"
 #include "game/table/dialogs/SacrificeTrial.h"
+#include "game/table/views/faces/TacticDisplays.h"
 #include "game/table/views/panels/PlayerMilitaryVis.h"
+#include "framework/ui/display/MultiArea.h"
 #include "game/table/widgets/Label.h"
 
 namespace Zov {
@@ -26,14 +29,64 @@ constexpr char kButtonDisabled[] = "settings/button_full_disabled.png";
 constexpr char kButtonHighlight[] = "settings/button_full_highlight.png";
 constexpr char kFrame[] = "GameScene/dialogs/colonization/frame.png";
 
-Vesk::RefPtr<Duv::Area> MakeFrame(float width, float height)
+// A component's centre on the given point, at the given scale.
+void CentreScaled(Duv::Component& parent, Duv::Component* c, float cx, float cy, float scale)
 {
-    Vesk::RefPtr<Duv::Area> frame(new Duv::Area(kFrame, Duv::kBackgroundImage));
-    frame->SetSize(width, height);
-    return frame;
+    c->SetScale(scale, scale);
+    parent.AddChildAt(c, cx - c->GetWidth() * scale / 2, cy - c->GetHeight() * scale / 2);
 }
 
 }  // namespace
+
+Vesk::RefPtr<Duv::Area> MakeColonisationFrame()
+{
+    return Vesk::RefPtr<Duv::Area>(Duv::Area::CreateNinePatch(kFrame, 0.47f, 0.53f, 0.47f, 0.53f));
+}
+
+Vesk::RefPtr<Duv::Component> MakeArmyLandscape(const Duv::Component& container, const Player* player, float bandTop,
+                                               float bandBottom, bool castle)
+{
+    Vesk::RefPtr<Duv::Component> clip(new Duv::Component());
+    clip->SetName("landscape");
+    clip->SetPosition(container.GetX() + 24, container.GetY() + 25);
+    clip->SetSize(std::max(0.0f, container.GetWidth() - 48), std::max(0.0f, container.GetHeight() - 48));
+    clip->SetClipping(true, true);
+    clip->SetTapIgnored(true);
+    Vesk::RefPtr<Duv::Area> picture;
+    if (castle) {
+        picture = new Duv::Area("Cards/img/civil/small/HIMEJI_CASTLE.png", Duv::kBackgroundImage);
+        picture->SetSize(325, 400);
+    } else {
+        const Vesk::String colour = player ? player->GetColorName() : Vesk::String("red");
+        picture = new Duv::MultiArea(("GameScene/landscapes/" + colour + ".psd").CStr());
+    }
+    picture->SetTapIgnored(true);
+    // The band between the two picture heights fills the clip.
+    const float scale = bandBottom > bandTop ? container.GetHeight() / (bandBottom - bandTop) : 1;
+    picture->SetScale(scale, scale);
+    clip->AddChildAt(picture, castle ? 0 : -330 * scale, -bandTop * scale);
+    return clip;
+}
+
+Vesk::RefPtr<Duv::PlayerHand> AddMilitaryHandArea(Duv::Component& parent, const Duv::Component& container, float scale)
+{
+    const float cx = container.GetX() + container.GetWidth() / 2, cy = container.GetY() + container.GetHeight();
+    Vesk::RefPtr<Duv::Area> panel(new Duv::Area(Duv::kBackgroundColor));
+    panel->SetColor(48, 31, 23, 255);
+    panel->SetName("hand_panel");
+    panel->SetSize(container.GetWidth() - 210, 200);
+    panel->SetTapIgnored(true);
+    CentreScaled(parent, panel, cx, cy, scale);
+    Vesk::RefPtr<Duv::Area> frame = MakeColonisationFrame();
+    frame->SetName("hand_frame");
+    frame->SetSize(container.GetWidth() - 160, 250);
+    frame->SetTapIgnored(true);
+    CentreScaled(parent, frame, cx, cy, scale);
+    Vesk::RefPtr<Duv::PlayerHand> hand(new Duv::PlayerHand(Duv::kHandSlopeDown, Duv::kHandCentre));
+    hand->SetSize(panel->GetWidth(), panel->GetHeight());
+    CentreScaled(parent, hand, cx, cy, scale);
+    return hand;
+}
 
 // --- the bonus buttons ------------------------------------------------------------------------------
 
@@ -78,18 +131,6 @@ void BaseUnitSacrificingDialog::SetPlayer(Player* player)
     m_trial = std::make_unique<SacrificeTrial>(image ? *image : kNoBoard);
 }
 
-float BaseUnitSacrificingDialog::ShowTerritoryCard(const MilitaryCardDefinition* territory)
-{
-    constexpr float kCardX = -100, kCardY = 80, kCardHeight = 720;
-    Vesk::RefPtr<Duv::Card> face = territory ? MakeMilitaryCardFace(territory) : nullptr;
-    if (!face) return kCardX;
-    const float scale = face->GetHeight() > 0 ? kCardHeight / face->GetHeight() : 1;
-    face->SetScale(scale, scale);
-    face->SetName("territory");
-    AddChildAt(face, kCardX, kCardY);
-    return kCardX + face->GetWidth() * scale;
-}
-
 bool BaseUnitSacrificingDialog::CanSendToColony(const MilitaryCardDefinition* card) const
 {
     if (!card || card->IsBonus()) return true;
@@ -107,44 +148,77 @@ bool BaseUnitSacrificingDialog::CanSendToColony(const MilitaryCardDefinition* ca
 void BaseUnitSacrificingDialog::BuildUnitsArea(Duv::Component& parent, float x, float y, float width, float height,
                                                bool withHand, bool bonusCardsOnly, bool withKostrela)
 {
-    m_upperFrame = MakeFrame(width - (withKostrela ? 326 : 0), 300);
+    const bool defence = IsDefenceSacrifice();
+    m_upperFrame = MakeColonisationFrame();
     m_upperFrame->SetName("upper_frame");
-    m_sacrificeDisplay = new PlayerMilitaryVis(width - (withKostrela ? 566 : 240), 220, 1);
+    Vesk::RefPtr<Duv::Component> upperPicture;
+    if (defence) {
+        // One unit given up to the castle, in a small frame over its picture.
+        m_upperFrame->SetPosition(x + (withHand ? 0 : (width - 300) * 0.5f), y);
+        m_upperFrame->SetSize(300, 300);
+        upperPicture = MakeArmyLandscape(*m_upperFrame, m_player, 0, 325, true);
+        m_sacrificeDisplay = new PlayerMilitaryVis(500, 200, 1);
+        m_sacrificeDisplay->SetPosition(m_upperFrame->GetX(), y - 50);
+        m_sacrificeDisplay->SetScale(1.5f, 1.5f);
+    } else {
+        m_upperFrame->SetPosition(x, y);
+        m_upperFrame->SetSize(width - (withKostrela ? 326 : 0), 300);
+        upperPicture = MakeArmyLandscape(*m_upperFrame, m_player, 390, 585, false);
+        m_sacrificeDisplay = new PlayerMilitaryVis(width - (withKostrela ? 566 : 240), 300 - 80, 1);
+        m_sacrificeDisplay->SetPosition(x + 60, y);
+    }
     m_sacrificeDisplay->SetName("sacrifice_display");
-    parent.AddChildAt(m_sacrificeDisplay, x + 60, y);
-    parent.AddChildAt(m_upperFrame, x, y);
+    parent.AddChild(upperPicture);
+    parent.AddChild(m_sacrificeDisplay);
+    parent.AddChild(m_upperFrame);
+    // A card or unit let go just below the strip still counts as given up.
+    m_sacrificeDisplay->SetExtensionMargins(0, 0, 0, 100);
+    const float frameRight = m_upperFrame->GetX() + m_upperFrame->GetWidth();
+    m_tacticCell = new MilitaryArmyVisSlot();
+    m_tacticCell->SetName("tactic_cell");
+    m_tacticCell->SetSize(150, m_upperFrame->GetHeight() - 100);
+    parent.AddChildAt(m_tacticCell, frameRight - 30 - 150, m_sacrificeDisplay->GetY() + 50);
     for (auto& button : m_kostrela) button.Reset();
     if (withKostrela) {
         const PlayerImage& image = m_trial->GetTrialImage();
         for (int n = 0; n < 4; ++n) {
             m_kostrela[size_t(n)] = new KostrelaButton(n, image.resources >= TriangularBonus(n));
-            parent.AddChildAt(m_kostrela[size_t(n)], x + m_upperFrame->GetWidth() + 17, y + 95.0f * float(n));
+            parent.AddChildAt(m_kostrela[size_t(n)], frameRight + 17, y + 95.0f * float(n));
         }
     }
-    // A choice begun anew: nothing is picked yet.
-    for (const auto& card : std::vector<Vesk::RefPtr<Duv::Card>>(m_selection->GetCards())) m_selection->RemoveCard(card);
-    float nextY = y + 330;
+    float nextY = m_upperFrame->GetY() + m_upperFrame->GetHeight() + 30;
     if (withHand) {
-        m_selection->SetSize(m_upperFrame->GetWidth() - 210, 200);
-        m_selection->SetScale(0.64f, 0.64f);
-        m_selection->RemoveFromParent();
-        parent.AddChildAt(m_selection, x + 105, nextY);
-        nextY += 200 * 0.64f + 30;
+        Vesk::RefPtr<Duv::PlayerHand> selection;
+        if (defence) {
+            // Beside the castle's frame, half its height down.
+            Vesk::RefPtr<Duv::Component> beside(new Duv::Component());
+            beside->SetPosition(frameRight, y);
+            beside->SetSize(width - m_upperFrame->GetWidth(), m_upperFrame->GetHeight() * 0.5f);
+            selection = AddMilitaryHandArea(parent, *beside, 1.0f);
+        } else {
+            selection = AddMilitaryHandArea(parent, *m_upperFrame, 0.64f);
+            nextY = selection->GetY() + selection->GetHeight() * selection->GetScaleY() + 30;
+        }
+        selection->SetName("selection");
+        ReplaceSelection(selection);
     }
     const float lowerHeight = height - nextY + y - (withHand ? 165 : 40);
-    m_lowerFrame = MakeFrame(width, lowerHeight);
+    m_lowerFrame = MakeColonisationFrame();
     m_lowerFrame->SetName("lower_frame");
+    m_lowerFrame->SetPosition(x, nextY);
+    m_lowerFrame->SetSize(width, lowerHeight);
     m_armyDisplay = new PlayerMilitaryVis(width, std::max(100.0f, lowerHeight - 125), 0);
     m_armyDisplay->SetName("army_display");
+    parent.AddChild(MakeArmyLandscape(*m_lowerFrame, m_player, 585, 1050, false));
     parent.AddChildAt(m_armyDisplay, x, nextY);
-    parent.AddChildAt(m_lowerFrame, x, nextY);
+    parent.AddChild(m_lowerFrame);
+    m_lowerFrame->SetExtensionMargins(0, 0, 0, 100);
+    // Cards are picked onto the strip of units given up and given back onto the army.
+    SetDropAreas(m_sacrificeDisplay, m_lowerFrame);
     if (withHand) {
-        // The hand lies in the lower frame, not on the dialog.
-        Vesk::RefPtr<Duv::PlayerHand> hand(new Duv::PlayerHand(Duv::kHandRow, Duv::kHandCentre));
+        Vesk::RefPtr<Duv::PlayerHand> hand = AddMilitaryHandArea(parent, *m_lowerFrame, 1.0f);
         hand->SetName("hand");
-        hand->SetSize(width - 210, 200);
         ReplaceHand(hand);
-        parent.AddChildAt(hand, x + 105, nextY + lowerHeight - 100);
         FillHand(m_player, bonusCardsOnly);
         // Cards picked in an earlier step of the same choice come back picked.
         for (const auto& card : std::vector<Vesk::RefPtr<Duv::Card>>(m_hand->GetCards())) {
@@ -192,9 +266,31 @@ void BaseUnitSacrificingDialog::RefreshArmies()
     // Cells made for a card given up or kept for the first time take drags too.
     for (PlayerMilitaryVis* display : {m_sacrificeDisplay.Get(), m_armyDisplay.Get()})
         if (display) display->SetInteractive(m_shown);
+    ShowTacticArmies();
     if (!m_player) return;
     m_strength = m_trial->GetStrengthKept();
     UpdateTotals();
+}
+
+void BaseUnitSacrificingDialog::ShowTacticArmies()
+{
+    // The armies the units given up form, and beside the army all of them.
+    const PlayerImage& image = m_trial->GetTrialImage();
+    const std::vector<int> given = image.tactic ? image.GetTacticArmies(UnitSelection::Selected) : std::vector<int>();
+    if (m_tacticCell) {
+        m_tacticCell->Clear();
+        m_tacticCell->SetTactic(image.tactic);
+        m_tacticCell->SetArmies(given);
+    }
+    if (m_armyDisplay && m_armyDisplay->GetArmySlot()) {
+        std::vector<int> all = given;
+        if (image.tactic)
+            for (int army : image.GetTacticArmies(UnitSelection::Unselected)) all.push_back(army);
+        MilitaryArmyVisSlot* cell = m_armyDisplay->GetArmySlot();
+        cell->Clear();
+        cell->SetTactic(image.tactic);
+        cell->SetArmies(all);
+    }
 }
 
 int BaseUnitSacrificingDialog::GetKostrelaBonus() const
@@ -227,6 +323,7 @@ void BaseUnitSacrificingDialog::ResetUnits()
     if (m_armyDisplay) FillDisplays();
     for (const auto& card : std::vector<Vesk::RefPtr<Duv::Card>>(m_selection->GetCards()))
         MoveHandCard(card, m_hand, m_selection);
+    ShowTacticArmies();
     ClearBonusSelection();
 }
 

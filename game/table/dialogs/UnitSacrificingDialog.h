@@ -17,6 +17,20 @@ class PlayerMilitaryVis;
 class SacrificeTrial;
 class UnitSlot;
 
+class MilitaryArmyVisSlot;
+
+// The colonisation dialogs' frame, drawn stretched around its content.
+Vesk::RefPtr<Duv::Area> MakeColonisationFrame();
+// The player's landscape (or the castle's picture) behind a frame, the band
+// between the two picture heights filling it, clipped inside its rim; the
+// caller adds it before the frame.
+Vesk::RefPtr<Duv::Component> MakeArmyLandscape(const Duv::Component& container, const Player* player, float bandTop,
+                                               float bandBottom, bool castle);
+// A dark panel in a frame centred on the container's bottom edge and a hand
+// over it, at the scale, added to the parent; answers the hand.
+Vesk::RefPtr<Duv::PlayerHand> AddMilitaryHandArea(Duv::Component& parent, const Duv::Component& container,
+                                                  float scale);
+
 class BaseUnitSacrificingDialog : public DialogWithMilitaryHand {
 public:
     // A bonus of n bought for the triangular price of n in resources.
@@ -63,6 +77,10 @@ public:
     const SacrificeTrial& GetTrial() const { return *m_trial; }
     PlayerMilitaryVis* GetSacrificeDisplay() const { return m_sacrificeDisplay; }
     PlayerMilitaryVis* GetArmyDisplay() const { return m_armyDisplay; }
+    // The armies the units given up form.
+    MilitaryArmyVisSlot* GetTacticCell() const { return m_tacticCell; }
+    Duv::Area* GetUpperFrame() const { return m_upperFrame; }
+    Duv::Area* GetLowerFrame() const { return m_lowerFrame; }
     KostrelaButton* GetKostrelaButton(int n) const { return n >= 0 && n < 4 ? m_kostrela[size_t(n)].Get() : nullptr; }
 
 protected:
@@ -72,9 +90,6 @@ protected:
                         bool bonusCardsOnly, bool withKostrela);
     // The player who tries from now on (the trial starts again from his board).
     void SetPlayer(Player* player);
-    // The territory's card on the left, standing out over the dialog's
-    // edge; answers its right edge.
-    float ShowTerritoryCard(const MilitaryCardDefinition* territory);
     // A card a colony takes: a bonus card always; with the leader
     // TORBIS_FELNOR any other too, while fewer than two others are picked.
     bool CanSendToColony(const MilitaryCardDefinition* card) const;
@@ -82,6 +97,8 @@ protected:
 
 private:
     void FillDisplays();
+    // The tactic cells from the trial's marks.
+    void ShowTacticArmies();
     UnitSlot* SlotOf(Duv::Component* sender) const;
     bool InDisplay(UnitSlot* slot, PlayerMilitaryVis* display) const;
 
@@ -89,6 +106,7 @@ private:
     std::unique_ptr<SacrificeTrial> m_trial;
     Vesk::RefPtr<PlayerMilitaryVis> m_sacrificeDisplay, m_armyDisplay;
     Vesk::RefPtr<Duv::Area> m_upperFrame, m_lowerFrame;
+    Vesk::RefPtr<MilitaryArmyVisSlot> m_tacticCell;
     std::array<Vesk::RefPtr<KostrelaButton>, 4> m_kostrela;
     int m_strength = 0;
     const CardDefinition* m_draggedCard = nullptr;

@@ -233,6 +233,8 @@ WarOverTechnologyResultDialog::WarOverTechnologyResultDialog(const MilitaryCardD
     const int sign = attackerWon ? -1 : 1;
     const float winnerX = (attackerWon ? m_attackerAvatar : m_defenderAvatar)->GetX();
     const float loserX = (attackerWon ? m_defenderAvatar : m_attackerAvatar)->GetX();
+    const Player* winner = attackerWon ? attacker : defender;
+    const Player* loser = attackerWon ? defender : attacker;
     // New to the winner: he had no card of that kind, or an older one.
     const auto newToWinner = [&](int kind) {
         const CardDefinition* had = choice.winnerHad[kind];
@@ -251,10 +253,10 @@ WarOverTechnologyResultDialog::WarOverTechnologyResultDialog(const MilitaryCardD
         if (!lost) continue;
         remaining += sign * lost->GetScienceCost();
         const int i = int(m_loserPictures.size());
-        m_loserPictures.push_back(AddCardPicture(lost, loserX + PictureOffset(i, taken), rowY(i), true, true));
+        m_loserPictures.push_back(AddCardPicture(lost, loser, loserX + PictureOffset(i, taken), rowY(i), true, true));
         if (!newToWinner(kind)) continue;
         const int j = int(m_winnerPictures.size());
-        m_winnerPictures.push_back(AddCardPicture(lost, winnerX + PictureOffset(j, gained), rowY(j), true, false));
+        m_winnerPictures.push_back(AddCardPicture(lost, winner, winnerX + PictureOffset(j, gained), rowY(j), true, false));
     }
     m_loot = new LootAnimation(kScience, attackerScience, defenderScience, remaining, m_contentRight - m_contentLeft,
                                1.0f);

@@ -20,6 +20,7 @@
 #include "game/table/dialogs/PauseScene.h"
 #include "game/table/dialogs/PlayDefenseCardsDialog.h"
 #include "game/table/scene/GameScene.h"
+#include "game/table/scene/FramedText.h"
 #include "game/table/scene/GameSceneInternal.h"
 #include "game/table/views/board/PlayerArea.h"
 #include "game/table/views/board/PlayerTableParts.h"
@@ -80,15 +81,6 @@ Vesk::RefPtr<Duv::BMLabel> tablescene::MakeFrameLabel(const ActionFrame& look, c
     return label;
 }
 
-namespace {
-
-struct FramedText {
-    Vesk::RefPtr<Duv::Area> frame;
-    float textArea = 0.0f;  // the width times the height of its text
-};
-
-// The framed, multi-line label of a step, an event or a summary: the
-// record's look, its text wrapped to the width, the frame sized to the text.
 FramedText MakeFramedText(const ActionFrame& look, float width, const char* name)
 {
     FramedText made;
@@ -108,6 +100,8 @@ FramedText MakeFramedText(const ActionFrame& look, float width, const char* name
     made.textArea = labelWidth * textHeight;
     return made;
 }
+
+namespace {
 
 // The frame fades out and leaves the table.
 void FadeAway(Vesk::RefPtr<Duv::Area>& frame)

@@ -13,6 +13,10 @@
 #include "game/table/dialogs/AggressionResultDialogs.h"
 #include "game/table/dialogs/DialogPresenter.h"
 #include "game/table/dialogs/LootAnimation.h"
+#include "game/rules/cards/CardInstance.h"
+#include "game/table/scene/BuildingImageArea.h"
+#include "game/table/views/faces/CivilCard.h"
+#include "game/table/views/faces/MilitaryCard.h"
 #include "game/table/views/panels/Avatar.h"
 #include "game/table/widgets/Label.h"
 #include "tests/framework/ui/UITestSupport.h"
@@ -104,6 +108,66 @@ TEST_F(AggressionResultDialogTest, TheDefenceShowsBonusCardsFaceUpAndOthersFaceD
         {cards.Military("{id: BONUS_II, age: 2, type: B}"), cards.Military("{id: RAIDERS, age: 1, type: A}")},
         nullptr));
     EXPECT_EQ(dialog->GetFacesUp(), (std::vector<bool>{true, false}));
+}
+
+TEST_F(AggressionResultDialogTest, TheCastlesDefenceShowsTheUnitAndTheCardsInOneRow)
+{
+    const MilitaryCardDefinition* raid = cards.Military("{id: RAID_1, age: 1, type: A}");
+    const CardDefinition* swordsmen = cards.Civil("{id: SWORDSMEN, age: 1, type: inf, effect: {x: 2}}");
+    RefPtr<AggressionDefendedResultDialog> dialog(new AggressionDefendedResultDialog(
+        raid, attacker.Get(), defender.Get(), 6, 8,
+        {cards.Military("{id: BONUS_II, age: 2, type: B}"), cards.Military("{id: RAIDERS, age: 1, type: A}")},
+        swordsmen));
+    Duv::Area* row = dialog->GetCardsSummary();
+    ASSERT_TRUE(row);
+    std::vector<std::string> civil, military;
+    int tokens = 0;
+    for (const auto& child : row->GetChildren()) {
+        if (auto* unit = dynamic_cast<CivilCard*>(child.Get())) {
+            civil.push_back(unit->GetDefinition()->GetId().CStr());
+            tokens += unit->GetYellowTokenCount();
+        } else if (auto* card = dynamic_cast<MilitaryCard*>(child.Get())) {
+            military.push_back(std::string(card->GetDefinition()->GetId().CStr()) +
+                               (card->GetFacing() == Duv::kFacingUp ? " up" : " down"));
+        }
+    }
+    EXPECT_EQ(civil, std::vector<std::string>{"SWORDSMEN"});
+    EXPECT_EQ(tokens, 1) << "one unit given up";
+    EXPECT_EQ(military, (std::vector<std::string>{"BONUS_II up", "RAIDERS down"}));
+    EXPECT_LE(row->GetX() + row->GetWidth() * row->GetScaleX(), dialog->GetWidth()) << "within the dialog";
+    Duv::Component* text = dialog->FindChild("text_block");
+    ASSERT_TRUE(text);
+    EXPECT_GE(row->GetY(), text->GetY() + text->GetHeight() - 20) << "below the text, not over it";
+}
+
+TEST_F(AggressionResultDialogTest, AnInfiltrationCrossesOutTheWonderInProgressOrTheLeader)
+{
+    const MilitaryCardDefinition* infiltrate = cards.Military("{id: INFILTRATE, age: 2, type: A}");
+    const CardDefinition* wonder = cards.Civil("{id: COLOSSUS, age: 1, type: W, wonder_cost: [2, 2]}");
+    const CardDefinition* leader = cards.Civil("{id: KOSTRELA, age: 1, type: P}");
+    defender->GetImage()->unfinishedWonder = wonder;
+    defender->GetImage()->wonderStagesBuilt = 1;
+    for (const CardDefinition* lost : {wonder, leader}) {
+        SCOPED_TRACE(lost->GetId().CStr());
+        RefPtr<AggressionResultDialog> dialog(new AggressionResultDialog(
+            infiltrate, attacker.Get(), defender.Get(), 7, false, 0, 0, {lost}, nullptr));
+        ASSERT_EQ(dialog->GetCrossed().size(), 1u);
+        Duv::Component* crossed = dialog->GetCrossed()[0];
+        Avatar* avatar = dialog->GetDefenderAvatar();
+        if (lost == wonder) {
+            auto* picture = dynamic_cast<BuildingImageArea*>(crossed);
+            ASSERT_TRUE(picture) << "the wonder as the board shows it";
+            EXPECT_EQ(picture->GetCard()->GetCivil(), wonder);
+            EXPECT_EQ(picture->GetCard()->GetBlueTokens(), 1) << "at the stage he had reached";
+            EXPECT_TRUE(picture->FindChild("cross"));
+            EXPECT_FLOAT_EQ(CentreX(picture), avatar->GetX());
+        } else {
+            EXPECT_FLOAT_EQ(crossed->GetWidth(), avatar->GetWidth()) << "the portrait crossed out";
+            EXPECT_FLOAT_EQ(crossed->GetX(), avatar->GetX());
+            EXPECT_FLOAT_EQ(crossed->GetY(), avatar->GetY());
+        }
+        EXPECT_EQ(std::string(dialog->GetGainLabel()->GetText().CStr()).rfind("+6", 0), 0u);
+    }
 }
 
 TEST_F(AggressionResultDialogTest, ThePresenterShowsTheModelsAndOkClosesThem)

@@ -4,11 +4,14 @@
 // once when it is enough; the rules model never sees the trial.
 #include "framework/ui/cards/Card.h"
 #include "framework/ui/cards/PlayerHand.h"
+#include "framework/ui/display/MultiArea.h"
 #include "game/session/states/ColonisationUnitSacrificingState.h"
 #include "game/session/states/PoliticsAndActions.h"
 #include "game/table/dialogs/AvatarWithBid.h"
 #include "game/table/dialogs/ColonisationAuctionDialog.h"
 #include "game/table/dialogs/ColonisationResultDialog.h"
+#include "game/table/views/faces/CivilCard.h"
+#include "game/table/views/faces/MilitaryCard.h"
 #include "game/table/dialogs/InfoDialogs.h"
 #include "game/table/dialogs/ColonisationSacrificeUnitsDialog.h"
 #include "game/table/views/panels/PlayerMilitaryVis.h"
@@ -132,6 +135,52 @@ TEST_F(ColonisationSacrificeDialogTest, UnitsAndACardDraggedUpColoniseOnceAndOnl
     EXPECT_EQ(Inconsistencies(), 0) << "one sacrifice, taken once";
 }
 
+TEST_F(ColonisationSacrificeDialogTest, TheChoiceStandsInFramesOverTheWinnersLandscapeWithHisModifier)
+{
+    P(0).GetImage()->colonizationBonus = 2;
+    GiveMilitary(0, "HERO_BONUS");
+    ColonisationSacrificeUnitsDialog* dialog = Win(3);
+    ASSERT_TRUE(dialog);
+    for (Duv::Area* frame : {dialog->GetUpperFrame(), dialog->GetLowerFrame()}) {
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(frame->GetKind(), Duv::kBackgroundNinePatch) << "stretched around its content";
+    }
+    // Each frame over its own band of the landscape, clipped inside the frame's rim.
+    std::vector<Duv::Component*> landscapes;
+    for (const auto& child : dialog->GetChildren())
+        if (child->GetName() == Vesk::String("landscape")) landscapes.push_back(child.Get());
+    ASSERT_EQ(landscapes.size(), 2u);
+    for (Duv::Component* landscape : landscapes) {
+        EXPECT_TRUE(landscape->IsClipping());
+        ASSERT_EQ(landscape->GetChildren().size(), 1u);
+        EXPECT_TRUE(landscape->GetChildren().front()->IsKindOf(Duv::kMultiAreaTypeName)) << "the player's landscape";
+    }
+    EXPECT_FLOAT_EQ(landscapes[1]->GetY(), dialog->GetLowerFrame()->GetY() + 25);
+    // The cards lie on a dark panel centred on the lower frame's bottom edge.
+    Duv::PlayerHand* hand = dialog->GetHand();
+    const float lowerBottom = dialog->GetLowerFrame()->GetY() + dialog->GetLowerFrame()->GetHeight();
+    EXPECT_FLOAT_EQ(hand->GetY() + hand->GetHeight() / 2, lowerBottom);
+    EXPECT_EQ(hand->GetCardCount(), 1);
+    // The selection sits smaller on the upper frame's bottom edge.
+    Duv::PlayerHand* selection = dialog->GetSelection();
+    EXPECT_FLOAT_EQ(selection->GetScaleX(), 0.64f);
+    EXPECT_FLOAT_EQ(selection->GetY() + selection->GetHeight() * 0.64f / 2,
+                    dialog->GetUpperFrame()->GetY() + dialog->GetUpperFrame()->GetHeight());
+    ASSERT_TRUE(dialog->GetModifierPicture()) << "the modifier under the force";
+    EXPECT_TRUE(dialog->GetModifierPicture()->GetChildren().size() >= 1u) << "its number in digits";
+    // A card dropped just below the strip of units given up still goes up.
+    const Duv::Vec2f below = dialog->GetSacrificeDisplay()->LocalToWorld(
+        dialog->GetSacrificeDisplay()->GetWidth() / 2, dialog->GetSacrificeDisplay()->GetHeight() + 50);
+    EXPECT_TRUE(dialog->GetSacrificeDisplay()->HitTest(below.x, below.y));
+}
+
+TEST_F(ColonisationSacrificeDialogTest, AWinnerWithoutAColonisationModifierSeesNoPictureOfIt)
+{
+    ColonisationSacrificeUnitsDialog* dialog = Win(3);
+    ASSERT_TRUE(dialog);
+    EXPECT_FALSE(dialog->GetModifierPicture());
+}
+
 TEST_F(ColonisationSacrificeDialogTest, ACancelledDialogLeavesTheRulesModelAsItWas)
 {
     GiveMilitary(0, "HERO_BONUS");
@@ -164,10 +213,19 @@ TEST_F(ColonisationSacrificeDialogTest, AnotherWinnersColonistsAreShownByCardUnt
     ui->Frames(30);
     auto* result = dynamic_cast<ColonisationResultDialog*>(ui->dialogs.GetLastQueuedDialog());
     ASSERT_TRUE(result);
-    const CardDefinition* warriors = P(1).GetImage()->Slot(Area::Infantry, 0).card;
-    ASSERT_TRUE(result->GetUnits()->GetSlotCell(warriors));
-    EXPECT_EQ(result->GetUnits()->GetSlotCell(warriors)->GetUnitCount(), 2) << "one token per unit, one card";
-    EXPECT_EQ(result->GetBonusCardCount(), 1);
+    ASSERT_TRUE(result->GetCardsSummary());
+    int unitFaces = 0, tokens = 0, bonusFaces = 0;
+    for (const auto& child : result->GetCardsSummary()->GetChildren()) {
+        if (auto* unit = dynamic_cast<CivilCard*>(child.Get())) {
+            ++unitFaces;
+            tokens += unit->GetYellowTokenCount();
+        } else if (dynamic_cast<MilitaryCard*>(child.Get())) {
+            ++bonusFaces;
+        }
+    }
+    EXPECT_EQ(unitFaces, 1) << "one face per unit card";
+    EXPECT_EQ(tokens, 2) << "a token per unit sent";
+    EXPECT_EQ(bonusFaces, 1);
     EXPECT_FALSE(result->GetExtraLabel()) << "no leader points bought";
     ui->ClickOn(result->GetOkButton());
     for (int i = 0; i < 5; ++i) Frame(100);
@@ -179,6 +237,7 @@ TEST_F(ColonisationSacrificeDialogTest, AnAuctionWonByClicksEndsWithTheColonists
     session->SetPresenter(&ui->forwarding);
     ui->forwarding.players = {&P(0), &P(1), &P(2)};
     ui->dialogs.SetSession(session.Get());
+    GiveMilitary(1, "HERO_BONUS");
     territory = Instance("NEW_LANDS");
     Flow::StartColonisation(*session, territory.Get());
     auto* auction = dynamic_cast<ColonisationAuctionDialog*>(ui->dialogs.GetStateDialog());
@@ -193,6 +252,14 @@ TEST_F(ColonisationSacrificeDialogTest, AnAuctionWonByClicksEndsWithTheColonists
     EXPECT_EQ(auction->GetShownColumnPlayer(), &P(1)) << "a tap on an avatar shows his column";
     EXPECT_TRUE(auction->GetColumn(&P(1))->IsVisible());
     EXPECT_FALSE(auction->GetColumn(&P(0))->IsVisible());
+    // His army over his landscape in a frame, his military cards on their backs.
+    Duv::Component* column = auction->GetColumn(&P(1));
+    EXPECT_TRUE(column->FindChild("column_frame"));
+    EXPECT_TRUE(column->FindChild("landscape"));
+    auto* hand = dynamic_cast<Duv::PlayerHand*>(column->FindChild("column_hand"));
+    ASSERT_TRUE(hand);
+    ASSERT_EQ(hand->GetCardCount(), 1);
+    EXPECT_EQ(hand->GetCard(0)->GetFacing(), Duv::kFacingDown) << "another player's cards stay hidden";
     ui->ClickOn(auction->GetHelpButton());
     ASSERT_TRUE(auction->GetHelpDialog() && auction->GetHelpDialog()->IsShown()) << "the rules' help";
     ui->Frames(30);

@@ -5,6 +5,7 @@
 #include "game/session/session/InfoDialog.h"
 #include "game/table/dialogs/DialogPresenter.h"
 #include "game/table/dialogs/InfoDialogs.h"
+#include "game/table/scene/TableButtons.h"
 #include "game/table/widgets/Label.h"
 #include "tests/game/table/widgets/WidgetsFixture.h"
 
@@ -148,6 +149,9 @@ TEST_F(DialogTest, AnInformationDialogIsAnsweredByAClickOnOk)
     EXPECT_EQ(7, shown->GetOwnDrawLayer());
     ASSERT_TRUE(shown->GetDimmer());
     Frames(30, 33);
+    RefPtr<Duv::Area> ok(shown->GetOkButton());
+    auto* button = dynamic_cast<Zov::Button*>(ok.Get());
+    ASSERT_TRUE(button) << "a button with a pressed look";
 
     Click(1024 + 100, 810 - 300 + 600 - 20);  // the OK button's right half
     EXPECT_TRUE(model.IsClosed());
@@ -156,6 +160,26 @@ TEST_F(DialogTest, AnInformationDialogIsAnsweredByAClickOnOk)
     EXPECT_EQ((std::vector<std::string>{"sounds/BUTTON_GENERIC"}), sounds.Paths());
     Frames(30, 33);
     EXPECT_TRUE(scene->table.empty());
+}
+
+TEST_F(DialogTest, OkShowsItsPressedLookFor400Ms)
+{
+    Zov::InfoDialog model(Zov::InfoDialog::Basic);
+    model.title = "News";
+    dialogs.ShowInfoDialog(model);
+    Zov::Dialog* shown = dialogs.FindInfoDialog(model);
+    ASSERT_TRUE(shown);
+    Frames(30, 33);
+    RefPtr<Duv::Area> ok(shown->GetOkButton());
+    auto* button = dynamic_cast<Zov::Button*>(ok.Get());
+    ASSERT_TRUE(button) << "a button with a pressed look";
+    EXPECT_TRUE(dialogs.OnGesture(ok.Get(), RefPtr<Vesk::GestureEvent>(new Vesk::TapGestureEvent)));
+    EXPECT_TRUE(model.IsClosed());
+    EXPECT_EQ(Zov::Button::Pressed, button->GetVisualState());
+    Frames(11, 33);
+    EXPECT_EQ(Zov::Button::Pressed, button->GetVisualState()) << "while it shrinks away";
+    Frames(2, 33);
+    EXPECT_EQ(Zov::Button::Normal, button->GetVisualState()) << "back after 400 ms";
 }
 
 // An information dialog is drawn over the other dialogs: when a newer one

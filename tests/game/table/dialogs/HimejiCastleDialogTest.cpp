@@ -184,3 +184,43 @@ TEST_F(HimejiCastleDialogTest, CancelByFight)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HimejiCastleDialogTest, AnAttackIsCommittedOnlyWhileTheTargetCouldStillAnswerItWithTheUnitCounted)
+{
+    const Zov::MilitaryCardDefinition* raid = cards.Military("{id: RAID_1, age: 1, type: A}");
+    // The castle's owner attacks; the target (strength 3) may hold a bonus card and an action for it.
+    struct Case {
+        const char* name;
+        int targetActions;
+        bool sacrifice;
+        bool commit;
+    } cases[] = {
+        {"a target whose card reaches the attack may still answer it", 1, false, true},
+        {"the unit given up puts the attack beyond his card", 1, true, false},
+        {"a target without an action cannot answer", 0, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        posted.clear();
+        Zov::PlayerImage& target = *attacker->GetImage();
+        target.militaryActions = c.targetActions;
+        target.militaryHand = {{cards.Military("{id: BONUS_I, age: 1, type: B}"), false}};
+        RefPtr<HimejiCastleSacrificeDialog> dialog =
+            Open(new HimejiCastleSacrificeDialog(scene.Get(), defender.Get(), attacker.Get(), true, raid, 0));
+        ASSERT_TRUE(dialog->IsAttacking());
+        if (c.sacrifice) Drag(Kept(*dialog, swordsmen), -300);
+        ASSERT_TRUE(dialog->IsConfirmEnabled());
+        // What the target could put against it: his strength and his card.
+        const int reach = target.GetDefenceStrength(defender->GetImage(), false) + target.GetDefenceCardBonus(true);
+        EXPECT_EQ(dialog->GetTotal() <= reach, c.commit) << "the case is what it says";
+        ClickOn(dialog->GetConfirmButton());
+        ASSERT_EQ(posted.size(), 1u);
+        EXPECT_EQ(posted[0].event->typeId, Zov::kEventPlayAggressionWithSacrifice);
+        EXPECT_EQ(posted[0].commit, c.commit);
+        Frames(30, 33);
+    }
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 // The announcement of a player's resignation or of the dictator rule: the
 // title names him (his name shown as text, not mark-up), and the avatar, the
 // title, the text and OK follow each other from the top.
+#include "framework/ui/core/Label.h"
 #include "game/rules/player/Player.h"
 #include "game/session/session/InfoDialog.h"
 #include "game/table/dialogs/DialogPresenter.h"
@@ -48,6 +49,13 @@ TEST_F(PlayerAnnouncementTest, TheResignedPlayerNamedAsTextAboveWhatFollowed)
         EXPECT_EQ(avatarBottom - 150, dialog->GetTitleFrame()->GetY());
         EXPECT_EQ(dialog->GetTitleFrame()->GetY() + dialog->GetTitleFrame()->GetHeight() + 30, dialog->GetBody()->GetY());
         EXPECT_LT(dialog->GetBody()->GetY() + dialog->GetBody()->GetHeight(), dialog->GetOkButton()->GetY());
+        // The text in an action frame 1200 wide, sized to it.
+        EXPECT_EQ(1200, dialog->GetBody()->GetWidth());
+        EXPECT_EQ(Duv::kBackgroundNinePatch, dialog->GetBody()->GetKind());
+        auto* text = dynamic_cast<Duv::BMLabel*>(dialog->GetBody()->FindChild("text"));
+        ASSERT_TRUE(text);
+        EXPECT_NE(std::string::npos, std::string(text->GetText().CStr()).find("His cards are discarded."));
+        EXPECT_GE(dialog->GetBody()->GetHeight(), text->GetHeight());
         dialogs.HideInfoDialog(model);
     }
 }
