@@ -426,6 +426,8 @@ void LoopbackGameServer::Service()
     for (int guard = 0; guard < 1000 && Vesk::rudp_host_service(m_host, &event, 0) > 0; ++guard) {
         if (event.type == Vesk::kRudpEventConnect) {
             ++m_connections;
+            if (m_peerTimeoutMaximum)
+                Vesk::rudp_peer_timeout(event.peer, 0, m_peerTimeoutMinimum, m_peerTimeoutMaximum);
             // A connection in a slot used before starts afresh.
             m_receivedBy.erase(event.peer);
             for (auto& [session, members] : m_members) std::erase(members, event.peer);

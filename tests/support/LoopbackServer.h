@@ -172,6 +172,13 @@ public:
     // With the real envelope: confirmations go as headers that announce no
     // message (which confirm nothing).
     void SetBareConfirmations(bool on) { m_bareConfirmations = on; }
+    // How long a connection may stay unanswered before it is dropped, for
+    // connections made from now on (0: the transport's own limits).
+    void SetPeerTimeouts(uint32_t minimumMs, uint32_t maximumMs)
+    {
+        m_peerTimeoutMinimum = minimumMs;
+        m_peerTimeoutMaximum = maximumMs;
+    }
     // Speaks the client's real envelope from now on: "VESK_LoadSessionMsg"
     // joins the sender to the session and answers "session_loaded"; game
     // events of a session are numbered and sent to all its members, the
@@ -240,6 +247,8 @@ private:
     bool m_encryption = true;
     bool m_paused = false;
     bool m_bareConfirmations = false;
+    uint32_t m_peerTimeoutMinimum = 0;
+    uint32_t m_peerTimeoutMaximum = 0;
     bool m_confirming = true;
     size_t m_connections = 0;
     uint16_t m_received = 0xFFFF;

@@ -62,6 +62,13 @@ struct Meeting {
 // test adds, a token for each login (user i + 1), and the other people's
 // programs it starts. A person's fixture holds one and services it between
 // its frames (ServiceOthers).
+// The programs and the server share one machine, and a busy one stalls a
+// program for many seconds while it loads a scene; the server lives in the
+// first program and answers only between its frames. Connections here
+// outlast such stalls (the real limits drop a peer after 7 to 15 s).
+inline constexpr uint32_t kStallMinimumMs = 120000;
+inline constexpr uint32_t kStallMaximumMs = 240000;
+
 class ServerHost {
 public:
     ~ServerHost()
@@ -82,6 +89,7 @@ public:
         m_events = new Vesk::BaseEventFactory;
         m_serverEnvelope = std::make_unique<Vesk::MessageEnvelope>(nullptr, m_events.Get());
         m_server.UseEnvelope(m_serverEnvelope.get(), m_events.Get());
+        m_server.SetPeerTimeouts(kStallMinimumMs, kStallMaximumMs);
         for (const auto& service : services) m_server.AddService(service);
         std::vector<Vesk::ConnectionKeys> keys;
         for (size_t i = 0; i < logins.size(); ++i) keys.push_back(m_server.IssueToken(int32_t(i + 1), logins[i]));
@@ -205,6 +213,8 @@ protected:
         factory->RegisterEngineMessages();
         Vesk::NetClientSettings settings;
         settings.accountServiceUrl = accountService.c_str();
+        settings.timeoutMinimum = kStallMinimumMs;
+        settings.timeoutMaximum = kStallMaximumMs;
         m_envelope = std::make_unique<Vesk::MessageEnvelope>(factory.Get(), game->GetEventFactory());
         m_net = new Vesk::NetClient(game.Get(), m_http.get(), settings);
         m_net->SetCodec(m_envelope.get());
