@@ -232,6 +232,7 @@ bool Game::OnNetMessage(Vesk::NetMessage* message)
 
 bool Game::OnServerConfig(Vesk::Config* message)
 {
+    if (m_lobbyData) m_lobbyData->MarkListsStale();
     if (m_services) m_services->ClearLobbyServerMark();
     if (message && message->HasMapping("data")) m_pendingStartConfig = message->Get("data");
     return true;
