@@ -8,9 +8,7 @@
 #include "framework/app/scenes/PopupScene.h"
 #include "framework/app/scenes/ReconnectScene.h"
 #include "framework/ui/core/Label.h"
-#include "framework/lobby/LobbyMessages.h"
 #include "tests/framework/app/ShellFixture.h"
-#include "tests/framework/lobby/LobbyFixture.h"
 
 namespace {
 
@@ -211,12 +209,10 @@ TEST_F(NetworkTest, AStartConfigurationBuildsASessionThatTheNextSceneInstalls)
 {
     Duv::LobbyData* lobby = game->GetLobbyData();
     ASSERT_NE(nullptr, lobby);
-    EXPECT_FALSE(lobby->OnNetMessage(
-        lobbytest::Read<Duv::LobbyGetListResponse>("{timestamp: \"1\", session_list: {}}").Get()));
-    ASSERT_TRUE(lobby->AreListsReceived());
+    lobby->outOfTime = true;
     game->OnServerConfig(StartConfig("{sessionID: 12, seed: 5, sessionName: duel}"));
     EXPECT_EQ(1, Count(services.log, "lobby mark cleared"));
-    EXPECT_FALSE(lobby->AreListsReceived()) << "the lobby's lists are asked for again";
+    EXPECT_FALSE(lobby->outOfTime) << "no out-of-time notice waits for the lobby any more";
     RefPtr<NamedMessage> other(new NamedMessage(Duv::kPuppetMasterMsgTypeName, 13));
     EXPECT_FALSE(game->OnNetMessage(other)) << "a puppet-master message about another session";
     RefPtr<NamedMessage> master(new NamedMessage(Duv::kPuppetMasterMsgTypeName, 12));
