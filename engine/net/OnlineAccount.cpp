@@ -109,9 +109,17 @@ void OnlineAccount::SetLogin(const String& text)
     login = text;
 }
 
+namespace {
+OnlineAccount::ChangeListener* g_gameListener = nullptr;
+}
+
+void OnlineAccount::SetGameListener(ChangeListener* listener) { g_gameListener = listener; }
+OnlineAccount::ChangeListener* OnlineAccount::GetGameListener() { return g_gameListener; }
+
 void OnlineAccount::NotifyChanged()
 {
-    if (notifyChanges && m_listener) m_listener->OnOnlineAccountChanged(this);
+    if (!notifyChanges) return;
+    if (ChangeListener* listener = m_listener ? m_listener : g_gameListener) listener->OnOnlineAccountChanged(this);
 }
 
 void OnlineAccount::SetColor(int32_t value)

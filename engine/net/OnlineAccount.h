@@ -87,6 +87,10 @@ public:
 
     // The game hears of changes once the account is its own.
     void SetChangeListener(ChangeListener* listener) { m_listener = listener; }
+    // Told of the changes of every account without a listener of its own:
+    // the game object installs itself while it lives.
+    static void SetGameListener(ChangeListener* listener);
+    static ChangeListener* GetGameListener();
     void NotifyChanged();
 
     // The player's own account in the profile store. The password digest

@@ -11,6 +11,8 @@
 #include "game/screens/ScreenLayout.h"
 #include "game/screens/friends/GameFriendList.h"
 #include "game/session/session/GameSession.h"
+#include "game/table/scene/GameScene.h"
+#include "game/table/scene/TableParts.h"
 
 namespace Zov {
 
@@ -43,11 +45,22 @@ void FriendScene::PlaceToggle()
     SetTogglePosition(!m_inGame && notch ? 100 : 0, 0);
     CreateToggleBadge((m_inGame ? 144 : 110) - 25, 85 - 25, 50, 50);
     Game* game = Game::Get();
-    float scale = game ? game->GetUIScale() : 1.0f;
+    Rescale(game ? game->GetUIScale() : 1.0f, game && game->GetGameScene());
+}
+
+void FriendScene::Rescale(float uiScale, bool overTable)
+{
+    Duv::UITextButton* button = GetToggle();
+    if (!button) return;
+    float scale = uiScale;
     // Over the menus the icon alone stands in a corner: on a small window it
     // keeps a size a person sees and hits.
     if (!m_inGame) scale = std::max(scale, ScaleForWindowPixels(button->GetWidth(), kSmallestCornerButtonPixels));
     PlaceBySide(scale);
+    if (overTable) {
+        const float d = GetDampedUiScale(uiScale);
+        button->SetScale(d, d);
+    }
 }
 
 void FriendScene::RefreshFriendList()

@@ -24,6 +24,9 @@ public:
     const Vesk::String& GetTooltipKey() const { return m_tooltipKey; }
     void SetTooltipKey(const char* key) { m_tooltipKey = key; }
     bool IsInGame() const { return m_inGame; }
+    // A new UI scale: the toggle at that scale, over the table at the
+    // table's damped one.
+    void Rescale(float uiScale, bool overTable);
 
 protected:
     void PlaceToggle() override;

@@ -53,6 +53,7 @@ class GameTable;
 class Sounds;
 class LoadingScene;
 class FriendScene;
+class GameScene;
 class ResolutionChangedDialog;
 
 // The screens' makers (`SetSceneMaker`) and what they ask of the game
@@ -202,6 +203,8 @@ public:
     void CheckUserModeChangeWithoutResize();
     // A game runs: a resize or a kept mode leaves it where it is.
     bool IsGameShown();
+    // The current scene when a game runs and that scene is its table; else null.
+    GameScene* GetGameScene();
     // The design size the scenes shown were built for goes with them.
     void OnRootSwitch() override;
     void RescaleScenes() override;
@@ -266,6 +269,10 @@ public:
     void OnAccountCreated(int32_t result, Vesk::OnlineAccount* account) override;
     // The configuration's "leaderboard", else "ZOVOnlineRank".
     Vesk::String GetRankLeaderboardName() const;
+    // The account's "rank_score" goes to the rank leaderboard of every social service.
+    void OnOnlineAccountChanged(Vesk::OnlineAccount* account) override;
+    // The end-of-game rank display's new total, to the same leaderboard.
+    void SubmitRankScore(int64_t value);
     // Nothing once "connectedAccountCheck" is off; a profile with an online
     // account turns it off instead of uploading.
     void UploadConnectedAccounts() override;

@@ -110,6 +110,13 @@ Vesk::String Game::GetRankLeaderboardName() const
     return RankLeaderboardName(GetConfig());
 }
 
+void Game::OnOnlineAccountChanged(Vesk::OnlineAccount* account)
+{
+    if (account) SubmitRankScore(account->rankScore);
+}
+
+void Game::SubmitRankScore(int64_t value) { GetSocialServices().SubmitScore(GetRankLeaderboardName(), value); }
+
 void Game::UploadConnectedAccounts()
 {
     Vesk::Options* options = GetOptions();

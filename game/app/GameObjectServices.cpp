@@ -1,7 +1,12 @@
 #include "game/app/GameObjectServices.h"
 
+#include <algorithm>
+
 #include "framework/app/game/Game.h"
 #include "engine/core/File.h"
+#include "engine/net/NetMessages.h"
+#include "framework/lobby/LobbyData.h"
+#include "game/session/online/FinalizeMessage.h"
 #include "framework/services/achievements/Achievements.h"
 #include "game/app/Game.h"
 #include "game/challenges/ChallengesStore.h"
@@ -117,6 +122,66 @@ void GameObjectServices::DeletePassAndPlayReload()
 }
 
 void GameObjectServices::MarkSavedGameFinished(GameSession& session) { session.GetSaver().Finish(); }
+
+// --- the lobby and the network client ---------------------------------------------------------
+
+bool GameObjectServices::FindLobbySession(int sessionId, bool* finished) const
+{
+    Duv::Game* game = Duv::Game::Get();
+    Duv::LobbyData* lobby = game ? game->GetLobbyData() : nullptr;
+    Vesk::RefPtr<Duv::MultiplayerSession> session = lobby ? lobby->FindSession(sessionId) : nullptr;
+    if (!session) return false;
+    if (finished) *finished = session->listKind == Duv::kListFinished;
+    return true;
+}
+
+bool GameObjectServices::SendNetMessage(ZovFinalizeGameSessionMessage& message)
+{
+    Duv::Game* game = Duv::Game::Get();
+    Vesk::ServerLink* link = game ? game->GetLink() : nullptr;
+    if (!link) return false;
+    // Carried: a result sent just before a connection drops goes out again after the reconnect.
+    Vesk::RefPtr<Vesk::NetMessageConfig> wrapper(new Vesk::NetMessageConfig(-1, 1));
+    wrapper->GetBody()->SetString("messageID", message.GetTypeName());
+    wrapper->GetBody()->Set("data", message.WriteToConfig().Get());
+    return link->SendQuery(wrapper.Get(), nullptr, nullptr, 0);
+}
+
+void GameObjectServices::RegisterNetListener(const char* typeName, NetMessageListener* listener, int priority)
+{
+    Duv::Game* game = Duv::Game::Get();
+    Vesk::ServerLink* link = game ? game->GetLink() : nullptr;
+    if (!link || !typeName || !listener) return;
+    NetListener* entry = nullptr;
+    for (const auto& kept : m_netListeners)
+        if (kept->target == listener) entry = kept.get();
+    if (!entry) entry = m_netListeners.emplace_back(std::make_unique<NetListener>(listener)).get();
+    link->RegisterListener(typeName, entry, priority);
+}
+
+void GameObjectServices::UnregisterNetListener(NetMessageListener* listener)
+{
+    // Destroying the client's listener takes it off every link.
+    std::erase_if(m_netListeners, [listener](const auto& kept) { return kept->target == listener; });
+}
+
+bool GameObjectServices::IsConnected() const
+{
+    Duv::Game* game = Duv::Game::Get();
+    Vesk::ServerLink* link = game ? game->GetLink() : nullptr;
+    return link && link->IsConnected();
+}
+
+bool GameObjectServices::NetListener::OnNetMessage(Vesk::NetMessage* message)
+{
+    if (!message || !target) return false;
+    Vesk::RefPtr<Vesk::Config> data;
+    // The rank update's answer is the update itself.
+    if (auto* rank = dynamic_cast<Vesk::ServerUpdateUserRankResponseMessage*>(message)) data = rank->update;
+    else if (auto* object = dynamic_cast<Vesk::NetMessageObject*>(message)) data = object->WriteToConfig();
+    else if (auto* config = dynamic_cast<Vesk::NetMessageConfig*>(message)) data = config->GetBody();
+    return target->OnNetMessage(message->GetTypeName(), data.Get());
+}
 
 void GameObjectServices::KeepLoadingScene(bool keep)
 {

@@ -6,6 +6,10 @@
 // saved game loaded in place of the running one at the next frame) with its
 // hand-over state, and leaving a finished game. The game object installs one
 // while it lives.
+#include <memory>
+#include <vector>
+
+#include "engine/net/NetMessage.h"
 #include "game/session/session/GameServices.h"
 
 namespace Duv {
@@ -54,13 +58,31 @@ public:
     // not offered again; leaving goes where the target says at the game
     // object's next update (the session ends there, outside its own step).
     void MarkSavedGameFinished(GameSession& session) override;
+
+    // The game object's lobby and network client: an online game's result
+    // goes to the server (carried over a reconnect) and its answers come back
+    // to the listeners by their message type name.
+    bool FindLobbySession(int sessionId, bool* finished) const override;
+    bool SendNetMessage(ZovFinalizeGameSessionMessage& message) override;
+    void RegisterNetListener(const char* typeName, NetMessageListener* listener, int priority) override;
+    void UnregisterNetListener(NetMessageListener* listener) override;
+    bool IsConnected() const override;
     void LeaveGame(LeaveTarget target) override;
     // Kept: the picture goes (back) over the scenes.
     void KeepLoadingScene(bool keep) override;
     void RestoreLoadingScene() override;
 
 private:
+    // One game listener as the network client's: the message's type name
+    // and its data tree.
+    class NetListener : public Vesk::NetMessageListener {
+    public:
+        explicit NetListener(Zov::NetMessageListener* listener) : target(listener) {}
+        bool OnNetMessage(Vesk::NetMessage* message) override;
+        Zov::NetMessageListener* target;
+    };
     static Duv::Achievements* Service();
+    std::vector<std::unique_ptr<NetListener>> m_netListeners;
     GameServices* m_previous = nullptr;
     Vesk::String m_justWon;
     bool m_firstFinish = false;

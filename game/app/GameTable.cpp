@@ -99,11 +99,15 @@ void GameTableHost::AbandonSinglePlayerGame()
     m_game.RequestMainMenu();
 }
 
+void GameTableHost::SubmitRankScore(int64_t value) { m_game.SubmitRankScore(value); }
+
 void GameTableHost::AbandonOnlineGame()
 {
     Vesk::RefPtr<GameSession> session = m_game.GetSession();
     Player* local = session ? session->GetLocalGamePlayer() : nullptr;
     if (session && local) m_game.SendUserDroppedGame(session->GetSessionId(), local->GetUserId());
+    // The lobby refreshes for the user who left (and shows no out-of-time notice for him).
+    if (Duv::LobbyData* lobby = m_game.GetLobbyData()) lobby->userLeft = true;
     m_game.RequestOnlineLobby();
 }
 

@@ -53,6 +53,7 @@ public:
     void ShowOptions() override;
     void ShowChatLine(Vesk::BaseEvent* chat) override;
     void AddChatNotice(const Vesk::String& text) override;
+    void SubmitRankScore(int64_t value) override;
     std::vector<TutorialChapterEntry> GetTutorialChapters() const override;
     int GetCurrentTutorialChapter() const override;
     void StartTutorialChapter(int chapter) override;

@@ -12,8 +12,12 @@
 #include "engine/app/options/Options.h"
 #include "engine/app/screen/VirtualScreen.h"
 #include "framework/app/scenes/UIWindowScene.h"
+#include "framework/app/scenes/SceneNames.h"
+#include "game/app/FriendButton.h"
 #include "game/app/Game.h"
 #include "game/app/ResolutionChangedDialog.h"
+#include "game/screens/challenges/ChallengesScene.h"
+#include "game/table/dialogs/PauseScene.h"
 #include "game/table/scene/GameScene.h"
 #include "game/screens/RescalableScene.h"
 #include "game/screens/statistics/StatisticsScene.h"
@@ -124,6 +128,11 @@ void Game::OnRootSwitch()
     LayOutDesignScreen(DesignHeightFor(w, h));
 }
 
+GameScene* Game::GetGameScene()
+{
+    return GetCurrentSession() ? dynamic_cast<GameScene*>(GetRootScene()) : nullptr;
+}
+
 bool Game::IsGameShown()
 {
     return GetCurrentSession() != nullptr || FindScene(kGameSceneTypeName) != nullptr;
@@ -174,11 +183,18 @@ void Game::RevertResolution()
 
 void Game::RescaleScenes()
 {
+    // The menus and the screens laid out by the settings and the profile.
     for (uint32_t i = 0; i < GetSceneCount(); ++i)
         if (auto* scene = dynamic_cast<RescalableScene*>(GetScene(i))) scene->Rescale(GetUIScale());
+    if (auto* challenges = dynamic_cast<ChallengesScene*>(FindScene(kChallengesSceneTypeName)))
+        challenges->ApplyUIScale(GetUIScale());
+    if (auto* pause = dynamic_cast<PauseScene*>(FindScene(kPauseSceneTypeName))) pause->ApplyUiScale(GetUIScale());
+    if (auto* friends = dynamic_cast<FriendScene*>(FindScene(Duv::kFriendSceneTypeName)))
+        friends->Rescale(GetUIScale(), GetGameScene() != nullptr);
     // Web views stand in window pixels: at a new scale they would lie beside their area.
     if (auto* statistics = dynamic_cast<StatisticsScene*>(FindScene(kStatisticsSceneTypeName)))
         statistics->HideWebViews();
+    if (auto* table = dynamic_cast<GameScene*>(FindScene(kGameSceneTypeName))) table->LayoutForUiScale();
 }
 
 void Game::ShowResolutionChangedDialog()

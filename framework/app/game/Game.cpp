@@ -52,6 +52,7 @@ Game::Game() : Vesk::SceneGestureDispatcher(this)
     if (!GetHotkeyManager()) SetHotkeyManager(new HotkeyManager);
     SetSessionServices(this);
     SetSaverServices(this);
+    Vesk::OnlineAccount::SetGameListener(this);
     if (!GetWidgetShell()) SetWidgetShell(&m_widgetSide);
     // Seats get timers their labels can show.
     if (!GetSeatTimerFactory()) SetSeatTimerFactory(&CountDownTimer::MakeForSeat);
@@ -66,6 +67,7 @@ Game::~Game()
         delete hotkeys;
     }
     BMLabel::DestroyFontSizeTable();
+    if (Vesk::OnlineAccount::GetGameListener() == this) Vesk::OnlineAccount::SetGameListener(nullptr);
     if (Vesk::GestureRouter* router = Vesk::GetGestureRouter()) router->RemoveDispatcher(this);
     if (m_accountsRequestPending && m_services) m_services->CancelAccountForm();
     m_accountsRequestPending = false;
@@ -303,7 +305,13 @@ void Game::OnVirtualKeyboardHeight(float height)
 
 void Game::RenderDebugUI()
 {
-    if (m_debugConsole && Vesk::IsDebugInterfaceReady()) m_debugConsole->Draw();
+    if (m_debugConsole && Vesk::IsDebugInterfaceReady()) DrawDebugWindows(*m_debugConsole);
+}
+
+void Game::DrawDebugWindows(DebugConsole& console)
+{
+    console.Draw();
+    if (IGameSocialService* store = m_socialServices.Find(kJexTypeName)) store->DrawDebugWindow(console);
 }
 
 // --- string tables and the crash marker ------------------------------------------------------

@@ -22,6 +22,7 @@
 #include "engine/core/StringManager.h"
 #include "engine/core/Timer.h"
 #include "engine/net/NetClient.h"
+#include "engine/net/OnlineAccount.h"
 #include "framework/app/game/ShellServices.h"
 #include "framework/app/scenes/ReconnectOverlaySettings.h"
 #include "framework/session/EventSaver.h"
@@ -73,7 +74,8 @@ class Game : public Vesk::BaseGame,
              public Vesk::ServerQueries,
              public SessionServices,
              public SaverServices,
-             public Vesk::NetClientHost {
+             public Vesk::NetClientHost,
+             public Vesk::OnlineAccount::ChangeListener {
 public:
     using FrameFunction = void (*)(void* object, float dtMs);
 
@@ -120,6 +122,8 @@ public:
     void OnVirtualKeyboardHeight(float height) override;
     bool CanHideLoadingScene() override;
     void RenderDebugUI() override;
+    // The console's windows, then the store service's window when one is registered.
+    void DrawDebugWindows(DebugConsole& console);
     virtual const char* GetAppID() const { return "DUV"; }
     // Lines of the game's own state for the widget tree file (see
     // framework/app/debug/WidgetTree.h), each ending in a line break.
@@ -154,6 +158,9 @@ public:
     virtual void ShowUserProfile(int32_t userId) {}
     virtual void ShowMessage(const Vesk::String& text) {}
     virtual void OnActivePlayerChanged();
+    // A visible field of an account the game keeps changed (its rank score,
+    // colour, gender ...); the framework keeps nothing of it.
+    void OnOnlineAccountChanged(Vesk::OnlineAccount* account) override {}
     virtual void OnConnectedAccountsReply(Vesk::Config* accounts) {}
     virtual void UpdateFriendScene() override;
 

@@ -236,6 +236,9 @@ bool Game::OnNetMessage(Vesk::NetMessage* message)
 
 bool Game::OnServerConfig(Vesk::Config* message)
 {
+    // A game the server starts or resumes is under way: an out-of-time
+    // notice kept for the lobby is stale.
+    if (m_lobbyData) m_lobbyData->outOfTime = false;
     if (m_services) m_services->ClearLobbyServerMark();
     if (message && message->HasMapping("data")) m_pendingStartConfig = message->Get("data");
     return true;

@@ -203,7 +203,8 @@ void FriendScene::PlaceBySide(float scale)
     const float width = m_friendList->GetStyle()->panelWidth;
     const bool left = m_side == 0 || m_side == 1;
     m_friendList->SetGeometry(width + 40, m_friendList->GetStyle()->margin, left);
-    m_friendList->SetPosition(ClosedX(), m_friendList->GetY());
+    // An open panel stays in; a closed one waits out of sight.
+    m_friendList->SetPosition(m_open ? 0 : ClosedX(), m_friendList->GetY());
 }
 
 float FriendScene::ClosedX() const

@@ -15,6 +15,8 @@
 
 namespace Duv {
 
+class DebugConsole;
+
 extern const char kGameSocialServiceTypeName[];  // "IGameSocialService"
 // Plain empty files on the user-data drive: a first run happened, and the
 // user was signed in to a service when the program last ran.
@@ -38,6 +40,8 @@ public:
     virtual void ShowLeaderboards() = 0;
     virtual void UnlockAchievement(Achievement& achievement, int32_t delta) = 0;
     virtual void SubmitScore(const Vesk::String& leaderboard, int64_t value) = 0;
+    // The service's own window among the developer windows (none by default).
+    virtual void DrawDebugWindow(DebugConsole& console) {}
 
     // Set by the registry; a service calls them when its user signed in or out.
     void* signInUser = nullptr;

@@ -8,6 +8,7 @@
 #include <deque>
 #include <string>
 
+#include "framework/app/debug/DebugConsole.h"
 #include "platform/s3eConfig.h"
 
 namespace Duv {
@@ -237,6 +238,12 @@ Jex::Jex(const char* libraryPath, const char* clientId, const char* clientSecret
     if (!JexStoreIsInitialized()) JexStoreUseLibrary(libraryPath);
     JexStoreInit(clientId, clientSecret);
     JexStoreAddSignInCallback(0, &Jex::OnStoreSignedIn, this);
+}
+
+void Jex::DrawDebugWindow(DebugConsole& console)
+{
+    console.BeginDebugWindow("JEX", false);
+    console.EndDebugWindow();
 }
 
 Jex::~Jex()

@@ -75,6 +75,8 @@ public:
     void ShowLeaderboards() override {}
     void UnlockAchievement(Achievement& achievement, int32_t delta) override;
     void SubmitScore(const Vesk::String&, int64_t) override {}
+    // An empty window titled "JEX".
+    void DrawDebugWindow(DebugConsole& console) override;
 
     // Told when the store reports a sign-in.
     void AddSignInObserver(Observer function, void* user) { m_observers.push_back({function, user}); }

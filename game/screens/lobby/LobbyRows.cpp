@@ -111,11 +111,10 @@ const char* OpenStatusPicture(int32_t status)
 }
 
 // In a running row green means playing this very game now.
-const char* RunningStatusPicture(int32_t status, bool inThisSession)
+// In this very session counts as the local user's own presence.
+Vesk::String RunningStatusPicture(int32_t status, bool inThisSession)
 {
-    if (status == 1 && inThisSession) return "avatars/status_green.png";
-    if (status >= Vesk::kOnlineOffline) return "avatars/status_red.png";
-    return "avatars/status_orange.png";
+    return Avatar::GetOnlineStateIconPath(int8_t(std::clamp(status, -1, 3)), inThisSession);
 }
 
 bool IsComputer(const Duv::MultiplayerSession& session, const Duv::LobbyOnlineAccount& user)
@@ -527,14 +526,14 @@ void RunningZovSessionAdapter::FillRow(Duv::Component* view, Duv::MultiplayerSes
         }
         const int32_t id = slot.user->GetUserId();
         const Vesk::OnlineAccount* account = slot.user->account.Get();
-        const char* statusPicture = "avatars/status_me.png";
+        Vesk::String statusPicture("avatars/status_me.png");
         if (id != own) {
             const int32_t v = account ? account->onlineStatus : Vesk::kOnlineOffline;
             statusPicture = RunningStatusPicture(v, account && account->onlineSessionId == session->sessionId);
         }
         if (resigned && resigned->count(id)) statusPicture = "avatars/status_resigned.png";
         PlayerIcon* icon = row->UseIcon(n);
-        SetPicture(*icon->GetStatus(), statusPicture);
+        SetPicture(*icon->GetStatus(), statusPicture.CStr());
         icon->SetPosition(41.6f + 62.0f * float(n), 46.8f);
         icon->SetSize(52, 52);
         icon->SetOwnSeat(id == own);

@@ -236,6 +236,7 @@ void MenuScene1::UpdateProfileHolder()
     RefreshProfileAvatar(false);
     if (!profile || !account) {
         SetStatus("prof_state_not_logged");
+        if (m_profileAvatar && m_profileAvatar->IsOfflineMode()) m_profileAvatar->SetOfflineMode(false);
         SetAvatarStatus(4);
         return;
     }
@@ -252,6 +253,9 @@ void MenuScene1::UpdateProfileHolder()
     Vesk::ServerLink* link = game->GetLink();
     const int32_t state = link ? link->GetState() : Vesk::kNetOffline;
     // The avatar's icon: 0 online, 2 connecting, 3 offline.
+    // Offline by choice shows its own icon.
+    if (m_profileAvatar && m_profileAvatar->IsOfflineMode() != (offline && !(link && link->IsConnected())))
+        m_profileAvatar->SetOfflineMode(!m_profileAvatar->IsOfflineMode());
     if (link && link->IsConnected()) {
         SetStatus("prof_state_online");
         SetAvatarStatus(0);

@@ -90,13 +90,7 @@ bool Named(Duv::Component* component, const char* name)
 }
 
 // The avatar's rank emblem, its part named so.
-Duv::Area* RankEmblemOf(Avatar* avatar)
-{
-    if (!avatar) return nullptr;
-    for (const auto& child : avatar->GetChildren())
-        if (Named(child.Get(), "rank")) return dynamic_cast<Duv::Area*>(child.Get());
-    return nullptr;
-}
+Duv::Area* RankEmblemOf(Avatar* avatar) { return avatar ? avatar->GetRankBadge() : nullptr; }
 
 }  // namespace
 
@@ -654,10 +648,9 @@ void MenuScene1::RestoreAvatarDecorations(float duration, float delay, int32_t c
     icon->StopAnimations();
     emblem->StopAnimations();
     // Their corners of the large layout (scale 1), the emblem placed by its middle.
-    icon->SetSize(94, 94);
-    emblem->SetSize(192, 151);
-    MoveDecoration(icon, 430, 365, 1, duration, delay, curve);
-    MoveDecoration(emblem, 120, 390, 1, duration, delay, curve);
+    avatar->PlaceStatusAndRankLarge();
+    MoveDecoration(icon, icon->GetX(), icon->GetY(), 1, duration, delay, curve);
+    MoveDecoration(emblem, emblem->GetX(), emblem->GetY(), 1, duration, delay, curve);
 }
 
 // --- input -------------------------------------------------------------------------------------

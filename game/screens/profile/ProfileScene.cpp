@@ -412,8 +412,7 @@ void ProfileScene::LayOutUpdate()
     m_title->SetText(LocalizedText("prof_update_profile").CStr());
     m_chooser->SetColours({});
     m_chooser->SetLevel(-1);
-    m_chooser->SetGender(m_profile->GetGender());
-    m_chooser->SetColour(m_profile->GetFavouriteColour());
+    m_chooser->ShowProfile(m_profile.Get());
     m_chooser->TakeChanged();
     m_chooser->SetPosition((W - m_chooser->GetWidth()) / 2, ScaledBottom(m_title.Get()));
     m_window->AddChild(m_chooser);

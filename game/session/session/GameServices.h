@@ -77,9 +77,12 @@ public:
     // Whether the lobby has a record of the session, and whether that record
     // is among its finished sessions.
     virtual bool FindLobbySession(int sessionId, bool* finished) const { return false; }
-    virtual void SendNetMessage(ZovFinalizeGameSessionMessage& message) {}
+    // False when the message did not go out (no connection).
+    virtual bool SendNetMessage(ZovFinalizeGameSessionMessage& message) { return false; }
     virtual void RegisterNetListener(const char* typeName, NetMessageListener* listener, int priority) {}
     virtual void UnregisterNetListener(NetMessageListener* listener) {}
+    // Connected to the game server now.
+    virtual bool IsConnected() const { return false; }
 
     // --- leaving the game --------------------------------------------------------
     // The session's saved game is finished (it is not offered for loading again).

@@ -172,6 +172,12 @@ void GameSession::EndOfGame::RunSubStep(int subStep)
         FinishGame();
         break;
     case kAwaitRank:
+        if (m_onlineStepPending && !m_rankUpdate && GetGameServices().IsConnected()) {
+            m_onlineStepPending = false;
+            GetGameServices().RegisterNetListener(kRankMessage, this, kRankListenerPriority);
+            m_listening = true;
+            if (!m_resultSent) SendFinalizeMessage();
+        }
         if (m_rankUpdate) {
             m_dialog->connecting = false;
             SetStep(kShowRank);
@@ -443,7 +449,7 @@ Vesk::RefPtr<ZovFinalizeGameSessionMessage> GameSession::EndOfGame::BuildFinaliz
 void GameSession::EndOfGame::SendFinalizeMessage()
 {
     Vesk::RefPtr<ZovFinalizeGameSessionMessage> message = BuildFinalizeMessage();
-    GetGameServices().SendNetMessage(*message);
+    m_resultSent = GetGameServices().SendNetMessage(*message);
 }
 
 void GameSession::EndOfGame::RecordResult()

@@ -74,6 +74,12 @@ public:
     int GetPreviousBestMargin() const { return m_previousBestMargin; }
     bool AreAllPlayersAI() const { return m_allPlayersAI; }
     InfoDialog* GetChallengeDialog() const { return m_challengeDialog.Get(); }
+    // The server's answer to the result is in (the rank update is held).
+    bool HasResultAnswer() const { return m_rankUpdate != nullptr; }
+    // The connection dropped before the answer came: once connected again
+    // the state sends the result if it never went out and listens anew.
+    bool IsOnlineStepPending() const { return m_onlineStepPending; }
+    void SetOnlineStepPending(bool pending) { m_onlineStepPending = pending; }
 
     // --- the routines of the sub-steps --------------------------------------------------
     // The final order (best first) with the game-over log and trace lines.
@@ -108,6 +114,8 @@ private:
     InfoDialogRef m_challengeDialog;
     bool m_allPlayersAI = false;
     bool m_listening = false;
+    bool m_onlineStepPending = false;
+    bool m_resultSent = false;
 };
 
 }  // namespace Zov

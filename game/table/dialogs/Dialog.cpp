@@ -13,6 +13,7 @@
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/player/PlayerColors.h"
 #include "game/session/events/BaseGameEvent.h"
+#include "game/session/session/RankUpdate.h"
 #include "game/session/session/InfoDialog.h"
 #include "game/table/scene/TableButtons.h"
 #include "game/table/views/faces/CivilCard.h"
@@ -48,6 +49,12 @@ Duv::Area* SceneRoot()
 float DesignHeightRatio() { return DesignHeight() / 1536.0f; }
 
 DialogHost::~DialogHost() = default;
+
+void DialogHost::SubmitRankScore(int64_t value)
+{
+    if (Duv::Game* game = Duv::Game::Get())
+        game->GetSocialServices().SubmitScore(RankLeaderboardName(game->GetConfig()), value);
+}
 
 void SetDialogHost(DialogHost* host) { g_host = host; }
 

@@ -62,6 +62,9 @@ public:
     virtual Vesk::String GetTooltip(const char* key) const { return Vesk::String(key); }
     // A setting of the player at this machine (his profile's or the game's options).
     virtual int GetUserSetting(const char* key, int defaultValue) const { return defaultValue; }
+    // The new experience total of the end-of-game rank display, for the
+    // rank leaderboard (by default straight to the framework's social services).
+    virtual void SubmitRankScore(int64_t value);
 };
 
 // Null restores the host that does nothing.

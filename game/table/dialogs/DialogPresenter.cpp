@@ -93,6 +93,12 @@ void DialogPresenter::UpdateMusic()
     if (m_session) m_session->UpdateMusic();
 }
 
+void DialogPresenter::SubmitRankScore(int64_t value)
+{
+    if (m_hooks.submitRankScore) m_hooks.submitRankScore(value);
+    else DialogHost::SubmitRankScore(value);
+}
+
 int DialogPresenter::GetUserSetting(const char* key, int defaultValue) const
 {
     return m_session ? m_session->GetPresenter().GetUserSetting(key, defaultValue) : defaultValue;

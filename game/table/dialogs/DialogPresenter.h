@@ -52,6 +52,8 @@ public:
         std::function<void(bool keepZoom, Dialog* spare)> closeOtherPanels;
         // The "tooltips" table's text of a key.
         std::function<Vesk::String(const char* key)> tooltip;
+        // The game object's rank leaderboard.
+        std::function<void(int64_t value)> submitRankScore;
     };
     void SetTableHooks(TableHooks hooks) { m_hooks = std::move(hooks); }
 
@@ -136,6 +138,7 @@ public:
     void RefreshTable() override;
     void UpdateMusic() override;
     int GetUserSetting(const char* key, int defaultValue) const override;
+    void SubmitRankScore(int64_t value) override;
 
 private:
     Duv::Area* Root() const;

@@ -218,9 +218,7 @@ void RankPages::BuildRankPage(Player* local)
     m_container.AddChild(m_nextRank);
     m_wait = 800;
     // The new total goes to every signed-in service's ranking.
-    if (Duv::Game* game = Duv::Game::Get())
-        game->GetSocialServices().SubmitScore(RankLeaderboardName(game->GetConfig()),
-                                              int64_t(update.xpBefore) + update.xpGained);
+    GetDialogHost().SubmitRankScore(int64_t(update.xpBefore) + update.xpGained);
 }
 
 void RankPages::StepRank()
@@ -240,6 +238,7 @@ void RankPages::StepRank()
             m_bar->maximum = std::max(m_bar->minimum, next);
             m_bar->SetValue(m_counter->GetTarget());
             m_nextRank->SetText(NextRankText().CStr());
+            m_avatar->PulseRankBadge();
             // The flare: the avatar pulses once.
             ++m_flares;
             m_avatar->SetScale(1.15f, 1.15f);

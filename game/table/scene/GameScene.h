@@ -118,6 +118,8 @@ public:
     // The game's chat: a line of a player, and a line the game writes.
     virtual void ShowChatLine(Vesk::BaseEvent* chat) {}
     virtual void AddChatNotice(const Vesk::String& text) {}
+    // The end-of-game rank display's new experience total, for the rank leaderboard.
+    virtual void SubmitRankScore(int64_t value) {}
 };
 
 class AIIcon;
@@ -449,6 +451,9 @@ public:
     bool IsButton(const Duv::Component* component) const override;
     // Back closes what is open over the table, the newest first, else opens the pause menu.
     bool OnBackPressed() override;
+    // A lost connection at the end of the game leaves the result's online
+    // step pending until the server answers it.
+    bool OnDisconnected() override;
     // With the log open, the arrow and page keys scroll it.
     int32_t OnKeyEvent(const Vesk::KeyEvent& event) override;
     // The question's legal answers as buttons, for the person asked; a click
@@ -614,6 +619,8 @@ private:
     bool CloseTableMenu();
     // Shows a decision menu over the table; false for none.
     bool ShowTableMenu(Vesk::RefPtr<ActionMenu> menu, bool explainsOnly = false);
+    // An open decision menu at the damped scale of a new UI scale, centred again.
+    void RescaleTableMenu();
     bool OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event) override;
     // The board views' controls take their gestures again (after a change of state).
     void RefreshViewGestures();

@@ -172,6 +172,7 @@ void GameScene::InstallDialogHooks()
     hooks.questionReminderCentre = [this](Duv::Vec2f& centre) { return FindQuestionReminderCentre(centre); };
     hooks.closeOtherPanels = [this](bool keepZoom, Dialog* spare) { CloseOverlays(keepZoom, spare); };
     hooks.tooltip = [this](const char* key) { return m_host->GetTooltip(key); };
+    hooks.submitRankScore = [this](int64_t value) { m_host->SubmitRankScore(value); };
     m_dialogPresenter->SetTableHooks(std::move(hooks));
 }
 

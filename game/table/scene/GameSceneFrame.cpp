@@ -83,7 +83,12 @@ void GameScene::LayoutForUiScale()
         m_timerBackground->SetPosition(TimerX(), 0);
         m_timerBackground->SetSize(275, m_topBar->GetHeight());
     }
-    if (m_nationRatings) m_nationRatings->SetScale(d, d);
+    if (m_nationRatings) {
+        m_nationRatings->SetScale(d, d);
+        if (auto* ratings = dynamic_cast<NationRatingsArea*>(m_nationRatings.Get()); ratings && m_cardRow)
+            ratings->PlaceBelowCardRow(m_cardRow->GetScaleX(), GetCardRowExtent(), GetTableUiScale());
+    }
+    RescaleTableMenu();
 }
 
 float GameScene::TimerX() const

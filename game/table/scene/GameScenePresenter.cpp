@@ -37,6 +37,7 @@
 #include "game/table/menus/DecisionMenus.h"
 #include "game/table/menus/DiscardMarks.h"
 #include "game/table/dialogs/InfoDialogs.h"
+#include "game/session/states/EndOfGame.h"
 #include "game/session/states/PoliticsAndActions.h"
 #include "game/rules/cards/CardIds.h"
 #include "game/table/scene/ConfirmDialog.h"
@@ -354,6 +355,14 @@ bool GameScene::IsButton(const Duv::Component* component) const
 bool GameScene::IsContinueButton(const Duv::Component* component) const
 {
     return component && m_controlArea && component == m_controlArea->GetButton(InGameControlArea::Continue);
+}
+
+bool GameScene::OnDisconnected()
+{
+    auto* end = dynamic_cast<GameSession::EndOfGame*>(m_session->GetCurrentState());
+    if (!end) return false;
+    end->SetOnlineStepPending(!end->HasResultAnswer());
+    return true;
 }
 
 bool GameScene::OnBackPressed()
@@ -745,8 +754,9 @@ bool GameScene::OnResignConfirmation(Duv::Component* component, const Vesk::Gest
             } else if (Player* local = m_session->GetLocalGamePlayer()) {
                 m_session->SubmitPlayerEvent(Vesk::RefPtr<BaseGameEvent>(new EventResign(local)), local, true);
             }
-        } else {
-            // Leaving an online game goes through the game object's lobby.
+        } else if (m_session->IsOnline()) {
+            // Leaving an online game goes through the game object's lobby;
+            // a game of this machine has no server to leave.
             m_host->ReportAnalytics("PMRESABY", {});
             m_host->AbandonOnlineGame();
         }

@@ -895,6 +895,17 @@ bool GameScene::ShowDecisionMenu(const DecisionMenu& question)
     return ShowTableMenu(CreateFollowUpDecisionMenu(question));
 }
 
+void GameScene::RescaleTableMenu()
+{
+    // A menu that only explains keeps its full size over its backdrop.
+    if (!m_boardViews || !m_boardViews->tableMenu || m_boardViews->menuBackdrop) return;
+    ActionMenu* menu = m_boardViews->tableMenu.Get();
+    const float d = Damped();
+    menu->SetScale(d, d);
+    const float below = m_session->IsTutorialGame() ? 0.65f : 0.5f;
+    menu->SetPosition((m_root->GetWidth() - menu->GetWidth() * d) / 2, (m_root->GetHeight() - menu->GetHeight() * d) * below);
+}
+
 bool GameScene::ShowTableMenu(Vesk::RefPtr<ActionMenu> menu, bool explainsOnly)
 {
     if (!m_boardViews || !menu) return false;

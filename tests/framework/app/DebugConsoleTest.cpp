@@ -4,6 +4,7 @@
 
 #include "framework/app/debug/ConsoleWidget.h"
 #include "framework/app/debug/DebugConsole.h"
+#include "framework/services/social/StoreClient.h"
 #include "tests/framework/app/ShellFixture.h"
 
 namespace {
@@ -89,6 +90,24 @@ TEST_F(DebugConsoleTest, WindowsStartWithTheirCallersDefaultAndAreRememberedOnly
     EXPECT_FALSE(console->IsWindowOpen("Table")) << "read back from the file";
     EXPECT_TRUE(console->IsWindowOpen("Deck"));
     EXPECT_TRUE(DebugFrame("Deck", false));
+}
+
+TEST_F(DebugConsoleTest, TheStoresWindowFollowsTheConsolesOnlyWhileTheStoreServiceIsRegistered)
+{
+    Open();
+    game->SetDebugFlag(true);
+    auto frame = [&] {
+        ImGui::GetIO().DeltaTime = 1.0f / 30.0f;
+        ImGui::NewFrame();
+        game->DrawDebugWindows(*console);
+        ImGui::Render();
+    };
+    frame();
+    EXPECT_EQ(0u, console->GetRegistry().count("JEX")) << "no store service, no window";
+    ASSERT_TRUE(game->GetSocialServices().Register(std::make_unique<Duv::Jex>("/no/such/library.so", "1", "s")));
+    frame();
+    EXPECT_EQ(1u, console->GetRegistry().count("JEX"));
+    EXPECT_FALSE(console->IsWindowOpen("JEX")) << "it starts closed, like the framework's own";
 }
 
 TEST_F(DebugConsoleTest, TheConsoleDrawsEveryWindowOverTheScenes)

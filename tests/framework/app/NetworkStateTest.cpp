@@ -214,8 +214,12 @@ TEST_F(NetworkTest, ALostConnectionClearsTheWaitsAndTellsTheOnlineSession)
 
 TEST_F(NetworkTest, AStartConfigurationBuildsASessionThatTheNextSceneInstalls)
 {
+    Duv::LobbyData* lobby = game->GetLobbyData();
+    ASSERT_NE(nullptr, lobby);
+    lobby->outOfTime = true;
     game->OnServerConfig(StartConfig("{sessionID: 12, seed: 5, sessionName: duel}"));
     EXPECT_EQ(1, Count(services.log, "lobby mark cleared"));
+    EXPECT_FALSE(lobby->outOfTime) << "no out-of-time notice waits for the lobby any more";
     RefPtr<NamedMessage> other(new NamedMessage(Duv::kPuppetMasterMsgTypeName, 13));
     EXPECT_FALSE(game->OnNetMessage(other)) << "a puppet-master message about another session";
     RefPtr<NamedMessage> master(new NamedMessage(Duv::kPuppetMasterMsgTypeName, 12));

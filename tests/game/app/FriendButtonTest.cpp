@@ -15,6 +15,7 @@
 #include "game/app/FriendButton.h"
 #include "game/screens/friends/GameFriendList.h"
 #include "game/screens/profile/ProfileScene.h"
+#include "game/table/scene/TableParts.h"
 #include "tests/game/screens/ScreenFixture.h"
 
 namespace {
@@ -162,6 +163,12 @@ TEST_F(FriendButtonTest, TheGamesChatButton)
     EXPECT_EQ(Vesk::String("Friendlist/chat_button.png"), chat->GetImage());
     EXPECT_EQ(Vesk::String("tooltip_friendlist"), chat->GetTooltipKey()) << "an offline game";
     EXPECT_FLOAT_EQ(138, chat->GetButton()->GetWidth());
+    EXPECT_FLOAT_EQ(Zov::GetDampedUiScale(game->GetUIScale()), chat->GetButton()->GetScaleX())
+        << "over the table at the table's damped scale";
+    game->ChangeDisplayScale(0.6f);
+    EXPECT_FLOAT_EQ(Zov::GetDampedUiScale(game->GetUIScale()), chat->GetButton()->GetScaleX())
+        << "and so after a change of the UI scale";
+    game->ChangeDisplayScale(-0.6f);
     EXPECT_FALSE(game->GetFriendList()->IsGameChatMode()) << "a game without online players has no game chat";
     game->GetCurrentProfile()->SetOnlineAccount(nullptr);
 }

@@ -524,6 +524,27 @@ TEST_F(SavedGamesTest, AChaptersSaveReplacesTheTutorialsAutosaveOnlyWhenTheCopyS
     EXPECT_FALSE(std::filesystem::exists(Ram("profiles/Ann/saves/autosavetutorial.events.copy")));
 }
 
+// Chapters 0 and 1 always begin a fresh tutorial on the script's fixed
+// seed, whatever chapter save of theirs lies in the folder.
+TEST_F(SavedGamesTest, TheFirstChaptersStartAFreshTutorialOnTheFixedSeed)
+{
+    Vesk::RefPtr<Zov::GameSession> running = PlayAndSave("tut_chap1");
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(civtest::FileExists(Ram("profiles/Ann/saves/tut_chap1.events")));
+    for (const int chapter : {0, 1}) {
+        SCOPED_TRACE(chapter);
+        EXPECT_TRUE(game->StartTutorialChapter(chapter));
+        Vesk::RefPtr<Zov::GameSession> tutorial = game->GetSession();
+        ASSERT_TRUE(tutorial);
+        EXPECT_NE(running.Get(), tutorial.Get());
+        ASSERT_TRUE(tutorial->GetSessionConfig());
+        EXPECT_TRUE(tutorial->GetSessionConfig()->isTutorial);
+        EXPECT_EQ(0, tutorial->GetSessionConfig()->seed);
+        EXPECT_FALSE(tutorial->IsReplaying()) << "nothing of the chapter save is replayed";
+        running = tutorial;
+    }
+}
+
 // The set-up record beside the events: one that is there but cannot be read
 // (or names no players) makes the save damaged, not missing.
 TEST_F(SavedGamesTest, ADamagedSetUpRecordSaysTheSaveIsDamaged)

@@ -56,11 +56,13 @@ public:
         if (finished) *finished = lobbyFinished;
         return lobbyKnows;
     }
-    void SendNetMessage(Zov::ZovFinalizeGameSessionMessage& message) override
+    bool SendNetMessage(Zov::ZovFinalizeGameSessionMessage& message) override
     {
         Note("send");
         sent = &message;
+        return connected;
     }
+    bool IsConnected() const override { return connected; }
     void RegisterNetListener(const char* typeName, Zov::NetMessageListener* listener, int priority) override
     {
         Note(std::string("listen ") + typeName + " " + std::to_string(priority));
@@ -105,6 +107,8 @@ public:
     int storedMargin = -1;
     bool lobbyKnows = false;
     bool lobbyFinished = false;
+    // The game server can be reached (the result goes out).
+    bool connected = true;
     std::string traceText;
     Vesk::RefPtr<Zov::ZovFinalizeGameSessionMessage> sent;
     Zov::NetMessageListener* listener = nullptr;

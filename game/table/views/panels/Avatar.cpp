@@ -207,7 +207,41 @@ void Avatar::SetStatus(int32_t status)
 
 void Avatar::RefreshStatusIcon()
 {
-    if (m_status) SetImage(m_status, GetStatusIconPath(GetStatus()));
+    if (!m_status) return;
+    SetImage(m_status, m_offlineMode ? Vesk::String("avatars/status_offline_mode.png") : GetStatusIconPath(GetStatus()));
+}
+
+void Avatar::SetOfflineMode(bool offline)
+{
+    m_offlineMode = offline;
+    SetStatus(3);
+}
+
+void Avatar::PlaceStatusAndRankLarge()
+{
+    m_status->SetPosition(430, 365);
+    m_status->SetSize(94, 94);
+    m_rankBadge->SetPosition(120, 390);
+    m_rankBadge->SetSize(192, 151);
+}
+
+void Avatar::PulseRankBadge()
+{
+    if (!m_rankBadge) return;
+    m_rankBadge->ApplyChanges();
+    m_rankBadge->SetScale(1.3f, 1.3f);
+    m_rankBadge->AnimateAllProperties(0.4f, 1, 0);
+    m_rankBadge->SetScale(1, 1);
+    m_rankBadge->AnimateAllProperties(0.4f, 1, 0);
+}
+
+Vesk::String Avatar::GetOnlineStateIconPath(int8_t onlineState, bool isLocalUser)
+{
+    int status = 3;
+    if (onlineState == 0) status = 1;
+    else if (onlineState == 1) status = isLocalUser ? 0 : 2;
+    else if (onlineState == 2) status = 2;
+    return GetStatusIconPath(status);
 }
 
 Vesk::String Avatar::GetStatusIconPath(int status)

@@ -35,6 +35,8 @@ public:
     void LayoutSmall();
     void LayoutLarge(float scale);
     bool IsLarge() const { return m_large; }
+    // The status icon and the rank badge at their large-layout places of scale 1.
+    void PlaceStatusAndRankLarge();
 
     void SetPictureName(const char* name) override;
     void SetUserData(int32_t colour) override;
@@ -81,6 +83,11 @@ public:
     Duv::Area* GetReminder() const { return m_reminder; }
     Duv::Area* GetRedCross() const { return m_redCross; }
     void SetSandClockVisible(bool visible);
+    // A profile played offline by choice: status 3 with its own icon.
+    void SetOfflineMode(bool offline);
+    bool IsOfflineMode() const { return m_offlineMode; }
+    // The rank badge swells to 1.3 and comes back, 0.4 s each way.
+    void PulseRankBadge();
     void RefreshStatusIcon();
     void PlaceNamePlate();
 
@@ -91,6 +98,7 @@ public:
     Duv::BMLabel* GetNameLabel() const { return m_name; }
     Duv::Area* GetPicture() const { return m_picture; }
     Duv::Area* GetStatusIcon() const { return m_status; }
+    Duv::Area* GetRankBadge() const { return m_rankBadge; }
     Duv::Area* GetStrengthIcon() const { return m_strength; }
     Duv::Area* GetColonisationBadge() const { return m_colonisation; }
     Duv::Area* GetBelvamorToken() const { return m_belvamor; }
@@ -101,6 +109,9 @@ public:
 
     static Vesk::String GetPicturePath(const Vesk::String& leaderId);
     static Vesk::String GetStatusIconPath(int status);
+    // A user's presence (0 lobby, 1 in a session, 2 menus, else offline) as a
+    // status icon; "in a session" is green only for the local user's own.
+    static Vesk::String GetOnlineStateIconPath(int8_t onlineState, bool isLocalUser);
     // The player's display name: its colour around the escaped name.
     static Vesk::String DisplayName(Player* player);
 
@@ -110,6 +121,7 @@ private:
 
     int m_rank = 0;
     bool m_large = false;
+    bool m_offlineMode = false;
     Vesk::RefPtr<Duv::Area> m_topFrame, m_picture, m_bottomFrame, m_plate, m_status, m_rankBadge, m_sandClock,
         m_strength, m_anchor, m_colonisation, m_belvamor, m_himeji, m_tovarik, m_reminder, m_redCross;
     Vesk::RefPtr<Duv::BMLabel> m_name, m_rankLabel;

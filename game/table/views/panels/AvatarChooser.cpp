@@ -6,6 +6,7 @@
 
 #include "engine/core/NameTables.h"
 #include "framework/app/game/Game.h"
+#include "framework/services/profiles/Profiles.h"
 #include "framework/ui/widgets/UITextButton.h"
 #include "game/rules/cards/CardTexts.h"
 #include "game/table/views/faces/FaceArt.h"
@@ -146,6 +147,14 @@ void AvatarChooser::SetColour(int c)
         m_colourIcon->SetTexture(LoadTexture(("settings/" + std::string(Vesk::GetColorName(colour).CStr()) + "_but.png").c_str()));
     }
     changed = true;
+}
+
+void AvatarChooser::ShowProfile(const Duv::Profile* profile)
+{
+    if (!profile) return;
+    m_avatar->ShowProfile(profile, profile->GetOnlineAccount());
+    SetGender(profile->GetGender());
+    SetColour(m_avatar->GetUserData());
 }
 
 void AvatarChooser::SetGender(int g)

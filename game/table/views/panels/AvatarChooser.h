@@ -14,6 +14,10 @@ namespace Duv {
 class UITextButton;
 }
 
+namespace Duv {
+class Profile;
+}
+
 namespace Zov {
 
 class Avatar;
@@ -32,6 +36,9 @@ public:
     void SetGender(int gender);
     void SetPicture(const char* name);
     void ShowAvatar(Avatar* other);
+    // The profile's look: its avatar (with the account it holds), gender and
+    // favourite colour. Nothing without a profile.
+    void ShowProfile(const Duv::Profile* profile);
     void SetButtonsEnabled(bool enabled);
     void LoadPictures();
     // A computer level (0 and up) shows that opponent's picture; -1 the

@@ -392,6 +392,40 @@ TEST_F(OnlineEndTest, TheRankUpdateIsAwaitedThenShown)
     EXPECT_EQ(outcome.With("leave"), (std::vector<std::string>{"leave 1"}));
 }
 
+// A connection lost before the server answered leaves the online step
+// pending: connected again, the state listens anew and sends the result
+// only when it never went out.
+TEST_F(OnlineEndTest, ALostConnectionSendsTheResultAgainOnlyWhenItNeverWentOut)
+{
+    SetUpOnline(2);
+    outcome.connected = false;
+    EndState& end = EndGame();
+    EXPECT_EQ(outcome.With("send").size(), 1u) << "tried while offline";
+    EXPECT_TRUE(end.OnButton(EndState::ContinueButton));
+    RunUntil([&] { return end.GetStep() == EndState::kAwaitRank; });
+    end.SetOnlineStepPending(true);
+    for (int i = 0; i < 10; ++i) Frame(100.0f);
+    EXPECT_EQ(outcome.With("send").size(), 1u) << "nothing goes out while offline";
+    EXPECT_TRUE(end.IsOnlineStepPending());
+
+    outcome.connected = true;
+    outcome.listener = nullptr;
+    for (int i = 0; i < 10; ++i) Frame(100.0f);
+    EXPECT_EQ(outcome.With("send").size(), 2u) << "the result that never went out";
+    EXPECT_EQ(outcome.listener, &end) << "the answer is listened for again";
+    EXPECT_FALSE(end.IsOnlineStepPending());
+
+    end.SetOnlineStepPending(true);
+    for (int i = 0; i < 10; ++i) Frame(100.0f);
+    EXPECT_EQ(outcome.With("send").size(), 2u) << "a result that went out is not sent twice";
+    EXPECT_FALSE(end.IsOnlineStepPending());
+
+    Vesk::RefPtr<Vesk::Config> rank = Vesk::ParseYaml(Vesk::String("{xp_before: 100, xp_gained: 35}"));
+    EXPECT_TRUE(end.OnNetMessage(EndState::kRankMessage, rank.Get()));
+    EXPECT_TRUE(end.HasResultAnswer());
+    RunUntil([&] { return end.GetStep() == EndState::kRankShown; });
+}
+
 TEST_F(OnlineEndTest, TheGameOverSituationGoesToTheLobby)
 {
     SetUpOnline(2);

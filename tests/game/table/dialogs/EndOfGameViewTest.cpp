@@ -17,6 +17,7 @@
 #include "game/table/widgets/Label.h"
 #include "tests/game/table/dialogs/DialogRoutingScene.h"
 #include "tests/game/table/widgets/WidgetsFixture.h"
+#include "tests/support/ScoreRecorder.h"
 
 namespace {
 
@@ -300,32 +301,12 @@ TEST_F(RankPagesTest, ThePagesButtonsPressTheStatesButtonsByClick)
     EXPECT_EQ((std::vector<int>{Zov::GameSession::EndOfGame::RankButton}), pressed);
 }
 
-
 // The new experience total goes to the ranking of every service, by the name
 // the server's configuration gives (its own name without one).
-class RankingService : public Duv::IGameSocialService {
-public:
-    explicit RankingService(std::vector<std::pair<std::string, int64_t>>& scores) : m_scores(scores) {}
-    const char* GetTypeName() const override { return "RankingService"; }
-    bool IsAvailable() const override { return true; }
-    bool IsSignedIn() const override { return true; }
-    bool SignIn() override { return true; }
-    bool SignOut() override { return true; }
-    void SyncAchievements(const std::map<Vesk::String, Duv::AchievementRef>&) override {}
-    void ShowAchievements() override {}
-    void ShowLeaderboard(const Vesk::String&) override {}
-    void ShowLeaderboards() override {}
-    void UnlockAchievement(Duv::Achievement&, int32_t) override {}
-    void SubmitScore(const Vesk::String& board, int64_t value) override { m_scores.emplace_back(board.CStr(), value); }
-
-private:
-    std::vector<std::pair<std::string, int64_t>>& m_scores;
-};
-
 TEST_F(RankPagesTest, TheRankPageReportsTheNewTotalOnceToTheRanking)
 {
-    std::vector<std::pair<std::string, int64_t>> scores;
-    ASSERT_TRUE(game->GetSocialServices().Register(std::make_unique<RankingService>(scores)));
+    civtest::Scores scores;
+    ASSERT_TRUE(game->GetSocialServices().Register(std::make_unique<civtest::ScoreRecorder>("RankingService", scores)));
     RefPtr<Duv::Component> strip(new Duv::Component);
     strip->SetSize(3 * 2048, 1000);
     RefPtr<Duv::Area> header(new Duv::Area(Duv::kBackgroundNone));

@@ -16,6 +16,7 @@
 #include "game/table/scene/ConfirmDialog.h"
 #include "game/table/scene/TableButtons.h"
 #include "game/table/scene/TableDecor.h"
+#include "game/session/states/EndOfGame.h"
 #include "game/session/states/InitGameState.h"
 #include "game/table/scene/TableNotification.h"
 #include "game/table/widgets/Label.h"
@@ -1053,6 +1054,24 @@ TEST_F(GameSceneTest, TheTableListensToTheServersQueriesWhileItLivesAndTakesNone
     launcher = Zov::GameTableLauncher(&host);
     scene = nullptr;
     EXPECT_EQ(0u, services.listeners.count(table)) << "a table gone is no longer listed";
+}
+
+// A lost connection reaches the table through the game object: at the end
+// of the game it leaves the result's online step pending until the server
+// has answered the result.
+TEST_F(GameSceneTest, ALostConnectionAtTheEndLeavesTheOnlineStepPendingUntilTheServerAnswered)
+{
+    StartGame();
+    EXPECT_FALSE(scene->OnDisconnected()) << "in the middle of a game nothing waits for the server";
+    Vesk::RefPtr<Zov::GameSession::EndOfGame> end(new Zov::GameSession::EndOfGame(session.Get()));
+    session->ReplaceState(end, 1);
+    ASSERT_EQ(end.Get(), session->GetCurrentState());
+    game->OnDisconnected();
+    EXPECT_TRUE(end->IsOnlineStepPending());
+    Vesk::RefPtr<Vesk::Config> rank = Vesk::ParseYaml(Vesk::String("{xp_before: 100, xp_gained: 35}"));
+    ASSERT_TRUE(end->OnNetMessage(Zov::GameSession::EndOfGame::kRankMessage, rank.Get()));
+    game->OnDisconnected();
+    EXPECT_FALSE(end->IsOnlineStepPending()) << "the answer is in";
 }
 
 TEST_F(GameSceneTest, TheZoomCarriesTheOverviewAndAskedAgainClosesUnlessThatClosedSomethingElse)

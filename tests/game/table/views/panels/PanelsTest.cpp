@@ -150,6 +150,53 @@ TEST_F(Panels, AProfilesAvatarShowsItsRankPictureAndItsAccount)
     EXPECT_EQ(1, avatar->GetRank());
 }
 
+TEST_F(Panels, TheStatusIconTellsPresenceAndAProfilePlayedOffline)
+{
+    struct Case {
+        int8_t state;
+        bool local;
+        const char* icon;
+    };
+    for (const Case& c : {Case{0, false, "avatars/status_orange.png"}, Case{1, true, "avatars/status_green.png"},
+                          Case{1, false, "avatars/status_orange.png"}, Case{2, true, "avatars/status_orange.png"},
+                          Case{3, true, "avatars/status_red.png"}, Case{-1, false, "avatars/status_red.png"}})
+        EXPECT_EQ(c.icon, std::string(Zov::Avatar::GetOnlineStateIconPath(c.state, c.local).CStr()))
+            << int(c.state) << " " << c.local;
+
+    RefPtr<Zov::Avatar> avatar(new Zov::Avatar);
+    avatar->SetStatus(0);
+    avatar->SetOfflineMode(true);
+    EXPECT_EQ(3, avatar->GetStatus());
+    EXPECT_EQ("avatars/status_offline_mode.png", TextureName(avatar->GetStatusIcon()));
+    avatar->SetStatus(0);
+    EXPECT_EQ("avatars/status_offline_mode.png", TextureName(avatar->GetStatusIcon())) << "until switched off";
+    avatar->SetOfflineMode(false);
+    EXPECT_EQ("avatars/status_red.png", TextureName(avatar->GetStatusIcon()));
+}
+
+TEST_F(Panels, TheRankBadgePulsesAndReturnsToItsLargePlace)
+{
+    RefPtr<Zov::Avatar> avatar(new Zov::Avatar);
+    Add(avatar.Get());
+    avatar->LayoutLarge(0.5f);
+    Duv::Area* badge = avatar->GetRankBadge();
+    ASSERT_TRUE(badge);
+    avatar->PlaceStatusAndRankLarge();
+    using Box = std::vector<float>;
+    auto box = [](const Duv::Component* c) { return Box{c->GetX(), c->GetY(), c->GetWidth(), c->GetHeight()}; };
+    EXPECT_EQ((Box{120, 390, 192, 151}), box(badge)) << "the places of the large layout at scale 1";
+    EXPECT_EQ((Box{430, 365, 94, 94}), box(avatar->GetStatusIcon()));
+
+    avatar->PulseRankBadge();
+    float widest = 0;
+    for (int i = 0; i < 30; ++i) {
+        Frame(1000.0f / 30);
+        widest = std::max(widest, badge->GetDisplayed().scaleX);
+    }
+    EXPECT_NEAR(1.3f, widest, 0.02f) << "it swells to 1.3";
+    EXPECT_FLOAT_EQ(1.0f, badge->GetDisplayed().scaleX) << "and is back after 0.8 s";
+}
+
 TEST_F(Panels, OverviewColumnsCountFacesWorkersAndWonders)
 {
     RefPtr<Zov::PlayerOverview> overview(new Zov::PlayerOverview);
