@@ -20,6 +20,7 @@
 #include "game/table/views/board/PlayerTableParts.h"
 #include "game/table/views/faces/CivilCard.h"
 #include "game/table/views/faces/MilitaryCard.h"
+#include "game/table/views/hands/HandManager.h"
 #include "game/table/views/panels/Avatar.h"
 #include "game/table/views/panels/PlayersOverview.h"
 #include "game/table/views/row/CardRow.h"
@@ -200,6 +201,46 @@ TEST_F(GameScenePlayerViewTest, WarsBringTheirMarkedRemindersAndTheWarSkyAndLeav
     person->RestoreUnresolvedAction();
     EXPECT_TRUE(board->IsWarSkyShown()) << "a war taken back returns with its sky";
     EXPECT_EQ(2u, strip->GetReminders().size());
+}
+
+TEST_F(GameScenePlayerViewTest, AWarQuestionComingOrGoingChoosesTheMusicAgain)
+{
+    // No step of the session follows: the reminders' own change decides.
+    Zov::Player* person = Person();
+    const int peaceTrack = host.music.empty() ? -1 : host.music.back();
+    Vesk::RefPtr<Zov::UnresolvedAction> war(new Zov::UnresolvedAction(
+        Zov::UnresolvedAction::War, Military("WAR_OVER_TECHNOLOGY"), session->GetPlayerAt(1), person, 0));
+    person->AddUnresolvedAction(war.Get(), false);
+    ASSERT_FALSE(host.music.empty());
+    EXPECT_EQ(7, host.music.back()) << "the war theme";
+    person->ResolveFirstWar();
+    EXPECT_NE(7, host.music.back());
+    if (peaceTrack >= 0) EXPECT_EQ(peaceTrack, host.music.back()) << "the age's music again";
+}
+
+TEST_F(GameScenePlayerViewTest, AnEndedTurnSharesTheHandsByTheirCountsUntilHisNextTurn)
+{
+    Zov::HandManager* hands = scene->GetViewParts(Person())->GetHands();
+    ASSERT_TRUE(hands);
+    EXPECT_EQ(0, hands->GetArrangement()) << "his actions: the civil fan first";
+    Post(new Zov::EventEndTurn(Person()));
+    // His upkeep and the others' turns refresh the table again and again:
+    // the shared look stays.
+    int othersFrames = 0;
+    bool othersPlayed = false;
+    Answers answers;
+    ASSERT_TRUE(RunUntil([&] {
+        othersPlayed = othersPlayed || session->GetTurnPlayer() != Person();
+        if (othersPlayed && session->GetTurnPlayer() == Person()) return true;
+        ++othersFrames;
+        EXPECT_EQ(3, hands->GetArrangement()) << "frame " << othersFrames;
+        if (hands->GetArrangement() != 3) return true;
+        Answer(answers, false);
+        return false;
+    }));
+    EXPECT_GT(othersFrames, 10);
+    ASSERT_TRUE(RunUntilPersonActs(answers, true));
+    EXPECT_EQ(0, hands->GetArrangement()) << "his own turn decides again";
 }
 
 TEST_F(GameScenePlayerViewTest, APactOfferShowsThePactsFaceUnderAQuestionMark)
