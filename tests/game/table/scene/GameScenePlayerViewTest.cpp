@@ -9,6 +9,7 @@
 #include "framework/app/hotkeys/HotkeyManager.h"
 #include "engine/core/Localization.h"
 #include "engine/core/StringManager.h"
+#include "framework/ui/core/Label.h"
 #include "framework/ui/scroll/LogArea.h"
 #include "game/rules/cards/CardTexts.h"
 #include "game/rules/cards/CardDefinition.h"
@@ -16,6 +17,7 @@
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/image/UnresolvedAction.h"
 #include "game/table/input/Reminders.h"
+#include "game/table/views/board/MapObject.h"
 #include "game/table/views/board/PlayerArea.h"
 #include "game/table/views/board/PlayerTableParts.h"
 #include "game/table/views/faces/CivilCard.h"
@@ -241,6 +243,65 @@ TEST_F(GameScenePlayerViewTest, AnEndedTurnSharesTheHandsByTheirCountsUntilHisNe
     EXPECT_GT(othersFrames, 10);
     ASSERT_TRUE(RunUntilPersonActs(answers, true));
     EXPECT_EQ(0, hands->GetArrangement()) << "his own turn decides again";
+}
+
+TEST_F(GameScenePlayerViewTest, ThePicturesOfTheLandscapeTellWhatTheyStandForAndTheirKeysLookCloser)
+{
+    UseShippedHotkeys();
+    host.tooltips["tooltip_map_object_action"] = "Closer (@)";
+    session->RefreshTable();
+    Frame(0);
+    Zov::PlayerArea* board = scene->GetViewParts(Person())->GetBoard();
+    ASSERT_TRUE(board);
+    Vesk::RefPtr<Duv::BMLabel> box(new Duv::BMLabel());
+    shipped->SetTooltipLabel(box.Get());
+    const auto hint = [&](Duv::Component* picture) -> std::string {
+        shipped->HideTooltip();
+        Vesk::MouseoverGestureEvent start;
+        start.SetType(Vesk::kMouseoverStartGestureEvent);
+        shipped->OnTooltipGesture(&start, picture);
+        for (int i = 0; i < 60 && !shipped->GetShownTooltip(); ++i) Frame(33);
+        return shipped->GetShownTooltip() ? shipped->GetShownTooltip()->GetText().CStr() : "";
+    };
+    // The person's buildings, units and government of the start: each
+    // picture its own text; the first of a kind answers the kind's key.
+    struct Case {
+        const char* key;
+        char shortcut;
+    } const cases[] = {{"show_buildings", 'h'}, {"show_units", 'u'}, {"show_spec", 'k'}};
+    Zov::MapObject* government = nullptr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        Duv::HotkeyBinding* binding = shipped->FindBinding(Vesk::String(c.key));
+        ASSERT_TRUE(binding);
+        Duv::Component* bound = binding->tapComponent.Get();
+        Zov::MapObject* object = nullptr;
+        for (const auto& o : board->GetMapObjects())
+            if (o->GetPicture() && o->GetPicture() == bound) object = o.Get();
+        ASSERT_TRUE(object) << "a picture of the landscape takes the key";
+        EXPECT_EQ(Vesk::String(c.key), object->GetShowFilterKey());
+        const std::string text = hint(object->GetPicture());
+        EXPECT_NE(std::string::npos, text.find(object->GetTooltip().CStr())) << text;
+        EXPECT_NE(std::string::npos, text.find(std::string("[Closer (") + c.shortcut + ")]")) << text;
+        if (object == board->GetGovernmentMapObject()) government = object;
+    }
+    // The key does what a tap on the picture's card does: the government's detail.
+    ASSERT_TRUE(government);
+    ASSERT_EQ(nullptr, scene->GetDetailCard());
+    shipped->TriggerHotkey(*shipped->FindBinding(Vesk::String("show_spec")));
+    Frames(12, 33);
+    ASSERT_TRUE(scene->GetDetailCard());
+    EXPECT_EQ(scene->GetViewFace(scene->GetDetailCard()), government->GetRepresentedCard());
+    shipped->TriggerHotkey(*shipped->FindBinding(Vesk::String("show_spec")));
+    Frames(12, 33);
+    EXPECT_EQ(nullptr, scene->GetDetailCard()) << "asked again, it closes";
+    // A building's key opens the zoom on the buildings.
+    shipped->TriggerHotkey(*shipped->FindBinding(Vesk::String("show_buildings")));
+    Frames(12, 33);
+    ASSERT_TRUE(scene->IsZoomOpen());
+    EXPECT_EQ(Zov::kZoomBuildings, scene->GetViewZoom()->GetPage());
+    shipped->HideTooltip();
+    shipped->SetTooltipLabel(nullptr);
 }
 
 TEST_F(GameScenePlayerViewTest, APactOfferShowsThePactsFaceUnderAQuestionMark)
