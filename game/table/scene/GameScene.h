@@ -831,6 +831,8 @@ private:
     std::vector<CardInstance*> m_discardMarked;
     std::vector<Vesk::RefPtr<Duv::Component>> m_hintBadges;
     std::vector<std::pair<Vesk::RefPtr<Duv::Component>, const char*>> m_hintEffects;
+    // Board pictures out of the pointer's and keys' list while a worker is dragged.
+    std::vector<Vesk::RefPtr<Duv::Component>> m_hintUnlisted;
     TableFades m_fades;  // the one owner of the person's table parts' fades
     Vesk::RefPtr<CardInstance> m_leaderReminder;            // shown in the military hand, never in the model
     Vesk::RefPtr<Duv::Component> m_raisePopBank;            // the yellow bank while it answers "raise_pop"
