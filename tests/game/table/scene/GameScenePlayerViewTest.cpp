@@ -304,6 +304,54 @@ TEST_F(GameScenePlayerViewTest, ThePicturesOfTheLandscapeTellWhatTheyStandForAnd
     shipped->SetTooltipLabel(nullptr);
 }
 
+TEST_F(GameScenePlayerViewTest, TheLeadersReminderCardGrowsOutOfHisAvatarAndShrinksBackIntoIt)
+{
+    Zov::Player* person = Person();
+    Zov::PlayerImage& image = *person->GetImage();
+    image.leader = Civil("MIRVAYNE");
+    ASSERT_TRUE(image.leader);
+    image.mirvayneExpansionUsed = false;
+    Duv::PlayerHand* hand = scene->GetHand(person, true);
+    ASSERT_TRUE(hand);
+    auto reminder = [&]() -> Duv::Card* {
+        for (const auto& card : hand->GetCards())
+            if (auto* face = dynamic_cast<Zov::MilitaryCard*>(card.Get()))
+                if (face->GetDefinition() && face->GetDefinition()->GetId() == Vesk::String("MIRVAYNES_EXPANSION"))
+                    return card.Get();
+        return nullptr;
+    };
+    const Duv::Vec2f avatar = CentreOf(AvatarOf(person));
+    // His next politics (the first rounds have none): the card comes first
+    // at the avatar, as a point.
+    Answers answers;
+    ASSERT_TRUE(RunUntil([&] {
+        if (reminder()) return true;
+        if (PersonToAct() && !scene->GetShownDialogView()) PlayPersonsTurn();
+        else if (!PersonInPolitics()) Answer(answers, false);
+        else Step();
+        return false;
+    }));
+    Vesk::RefPtr<Duv::Card> card(reminder());
+    const Duv::Vec2f start = CentreOf(card);
+    // Seen a frame after it set out: still small, beside the avatar.
+    EXPECT_NEAR(avatar.x, start.x, 40.0f);
+    EXPECT_NEAR(avatar.y, start.y, 120.0f);
+    EXPECT_LT(card->GetDisplayed().scaleX, 0.15f);
+    Frames(20, 33);
+    EXPECT_GT(card->GetDisplayed().scaleX, 0.1f) << "grown into the hand";
+    EXPECT_GT(CentreOf(card).y, avatar.y + 200) << "down in the hand";
+    // Out of politics it leaves the hand for the avatar and is gone.
+    ASSERT_TRUE(PersonInPolitics());
+    Post(new Zov::EventPassPolitic(person));
+    Step();
+    EXPECT_EQ(nullptr, reminder());
+    ASSERT_TRUE(card->GetParent()) << "on its way to the avatar";
+    Frames(30, 33);
+    EXPECT_EQ(nullptr, card->GetParent()) << "shrunk into the avatar";
+    EXPECT_NEAR(avatar.x, CentreOf(card).x, 1.0f);
+    EXPECT_NEAR(0, card->GetDisplayed().scaleX, 1e-3f);
+}
+
 TEST_F(GameScenePlayerViewTest, APactOfferShowsThePactsFaceUnderAQuestionMark)
 {
     const Zov::MilitaryCardDefinition* pact = nullptr;
