@@ -49,6 +49,10 @@ bool IsBoardPictureUsable(PlayerImage& board, const CardDefinition* card)
 
 }  // namespace
 
+namespace {
+constexpr float kLeaderReminderSeconds = 0.4f;
+}  // namespace
+
 void GameScene::RefreshLeaderReminder()
 {
     // In his politics the turn player's leader with a political special shows
@@ -68,12 +72,36 @@ void GameScene::RefreshLeaderReminder()
             wanted = CardIds::PRADOLET_OLYMPIC;
     }
     Duv::PlayerHand* hand = person ? GetHand(person, true) : nullptr;
+    // The reminder grows out of the leader's avatar and shrinks back into it.
+    Duv::Component* avatar = nullptr;
+    if (auto* overview = dynamic_cast<PlayersOverview*>(m_playersOverview.Get())) {
+        const std::vector<Player*> seated = m_session->GetSeatedPlayers();
+        for (size_t i = 0; i < seated.size() && i < overview->GetAvatars().size(); ++i)
+            if (seated[i] == person) avatar = overview->GetAvatars()[i].Get();
+    }
+    const bool animated = avatar && avatar->GetParent() && !m_session->IsReplaying();
+    const Duv::Vec2f avatarAt =
+        animated ? avatar->DisplayedLocalToWorld(avatar->GetWidth() / 2, avatar->GetHeight() / 2) : Duv::Vec2f{};
     const MilitaryCardDefinition* shown = m_leaderReminder ? m_leaderReminder->GetMilitary() : nullptr;
     if (m_leaderReminder && (!wanted || !shown || shown->GetId() != Vesk::String(wanted))) {
-        Duv::Card* view = m_cardViews->FindCardView(m_leaderReminder);
+        Vesk::RefPtr<Duv::Card> view(m_cardViews->FindCardView(m_leaderReminder));
         if (hand && view && hand->HasCard(view)) {
+            const Duv::Vec2f from = view->DisplayedLocalToWorld(view->GetWidth() / 2, view->GetHeight() / 2);
+            const float scale = view->GetScaleX() * hand->GetWorldScaleX();
             hand->RemoveCard(view);
             hand->Layout(0.2f);
+            if (animated && m_root) {
+                view->SetByCenter(true);
+                m_root->AddChild(view);
+                view->SetPosition(from.x, from.y);
+                view->SetScale(scale, scale);
+                view->ApplyChanges();
+                view->SetAnimLayer(7);
+                view->SetPosition(avatarAt.x, avatarAt.y);
+                view->SetScale(0, 0);
+                view->AnimateChanges(kLeaderReminderSeconds, 0, false);
+                view->RemoveWhenAnimationsEnd();
+            }
         }
         m_leaderReminder.Reset();
     }
@@ -88,7 +116,13 @@ void GameScene::RefreshLeaderReminder()
     Duv::Card* view = m_cardViews->GetCardView(m_leaderReminder);
     if (view && !hand->HasCard(view)) {
         hand->InsertCard(view, int(hand->GetCards().size()));
-        hand->Layout(0.2f);
+        if (animated) {
+            const Duv::Vec3f start = hand->WorldToLocal(avatarAt.x, avatarAt.y, 0);
+            view->SetPosition(start.x, start.y);
+            view->SetScale(0, 0);
+            view->ApplyChanges();
+        }
+        hand->Layout(animated ? kLeaderReminderSeconds : 0.2f);
     }
 }
 

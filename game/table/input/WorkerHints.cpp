@@ -4,6 +4,7 @@
 // drop takes them all away again.
 #include <string>
 
+#include "framework/app/hotkeys/HotkeyManager.h"
 #include "framework/ui/tokens/Token.h"
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/image/PlayerImage.h"
@@ -14,6 +15,9 @@
 #include "game/tablemodel/TableModel.h"
 #include "game/table/scene/GameScene.h"
 #include "game/table/scene/GameSceneInternal.h"
+#include "game/table/views/board/MapObject.h"
+#include "game/table/views/board/PlayerArea.h"
+#include "game/table/views/board/PlayerTableParts.h"
 #include "game/table/views/board/TokenBanks.h"
 #include "game/table/views/faces/CardFaceViews.h"
 #include "game/table/views/faces/MyCard.h"
@@ -69,6 +73,21 @@ void GameScene::ShowWorkerHints(CardInstance* upgradeSource)
             }
         }
     }
+    // Only the pictures that may take the worker answer the pointer and the keys while it is dragged.
+    Duv::HotkeyManager* hotkeys = Duv::GetHotkeyManager();
+    PlayerTableParts* parts = GetViewParts(person);
+    PlayerArea* area = parts ? parts->GetBoard() : nullptr;
+    auto listPicture = [&](const CardDefinition* card, bool allowed) {
+        MapObject* object = area ? area->FindMapObjectFor(card) : nullptr;
+        Duv::Component* picture = object ? object->GetPicture() : nullptr;
+        if (!picture || !hotkeys) return;
+        if (allowed) {
+            hotkeys->AddHotkeyComponent(picture, this);
+        } else {
+            hotkeys->RemoveHotkeyComponent(picture, this);
+            m_hintUnlisted.emplace_back(picture);
+        }
+    };
     for (const CardInstanceRef& card : table->GetBoard(seat).GetBoardCards()) {
         const CardDefinition* to = card && card->IsCivil() ? card->GetCivil() : nullptr;
         MyCard* face = to ? faces->FindFace(card.Get()) : nullptr;
@@ -77,10 +96,12 @@ void GameScene::ShowWorkerHints(CardInstance* upgradeSource)
             // Other faces than buildable technologies keep their looks.
             if (!to->IsBuildableTech()) continue;
             m_fades.Judge(face, !IsBuildHintAllowed(*board, to));
+            listPicture(to, IsBuildHintAllowed(*board, to));
             AddHintBadge(face, MakeBuildCostBadge(*board, to));
             continue;
         }
         m_fades.Judge(face, !IsUpgradeHintAllowed(*board, from, to));
+        listPicture(to, IsUpgradeHintAllowed(*board, from, to));
         if (IsUpgradeCandidate(*board, from, to) && GetsUpgradeBadge(from, to))
             AddHintBadge(face, MakeUpgradeCostBadge(*board, from, to));
     }
@@ -91,6 +112,10 @@ void GameScene::ClearWorkerHints()
     m_fades.ClearJudgements();
     for (auto& [component, effect] : m_hintEffects) component->SetEffect(effect, true);
     m_hintEffects.clear();
+    // The pictures left out during the drag answer again as the table registered them.
+    if (Duv::HotkeyManager* hotkeys = Duv::GetHotkeyManager(); hotkeys && AreTooltipsShown())
+        for (const Vesk::RefPtr<Duv::Component>& picture : m_hintUnlisted) hotkeys->AddHotkeyComponent(picture, this);
+    m_hintUnlisted.clear();
     for (const Vesk::RefPtr<Duv::Component>& badge : m_hintBadges) {
         badge->SetAlpha(0);
         badge->AnimateAllProperties(kBadgeFadeSeconds, 0, 0);

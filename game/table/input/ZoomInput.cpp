@@ -344,13 +344,15 @@ bool GameScene::OnBoardTap(Duv::Component* component, const Vesk::GestureEvent& 
     }
     // The table area takes no taps (they would hold its drags back): a tap on
     // the board reaches the areas that hold it.
+    // A picture of the landscape (tapped, or its key pressed) stands for its card.
+    CardInstance* pictured = FindBoardCardOfPicture(*m_shownPlayer, component);
     Duv::Component* board = GetViewTableArea(m_shownPlayer);
-    if (!board || !IsOrInside(board, component)) return false;
-    CardInstance* card = FindBoardCardAt(*m_shownPlayer, tap->x, tap->y);
+    if (!pictured && (!board || !IsOrInside(board, component))) return false;
+    CardInstance* card = pictured ? pictured : FindBoardCardAt(*m_shownPlayer, tap->x, tap->y);
     const CardDefinition* definition = card ? card->GetCivil() : nullptr;
     if (!definition) {
         // The board's tactic, colonies and pacts.
-        CardInstance* military = FindBoardMilitaryCardAt(*m_shownPlayer, tap->x, tap->y);
+        CardInstance* military = pictured ? pictured : FindBoardMilitaryCardAt(*m_shownPlayer, tap->x, tap->y);
         return military && OnBoardMilitaryCardTap(military);
     }
     const int seat = m_shownPlayer->GetSeatIndex();

@@ -639,6 +639,9 @@ private:
     bool OnBoardMilitaryCardTap(CardInstance* card);
     // Any civil card of the player's board whose face is under the design point (the last hit), or null.
     CardInstance* FindBoardCardAt(const Player& player, float x, float y) const;
+    // The card of the player's board a picture of his landscape stands for
+    // (the component is the picture or a part of it), or null.
+    CardInstance* FindBoardCardOfPicture(const Player& player, const Duv::Component* component) const;
     // A tap on the shown board opens the zoom on the card's group or its detail;
     // inside the open zoom a tap on a face opens its detail (ZoomInput.cpp).
     bool OnBoardTap(Duv::Component* component, const Vesk::GestureEvent& gesture);
@@ -655,6 +658,9 @@ private:
     // The avatars' tooltips and keys: the shown player's avatar zooms his
     // leader ("show_leader"), another player's shows his board ("pl1" to "pl4").
     void RegisterAvatarHints(Duv::HotkeyManager& hotkeys);
+    // The pictures of the shown landscape: each its tooltip, and a key per
+    // kind of picture that taps the first one.
+    void RegisterBoardPictureHints(Duv::HotkeyManager& hotkeys);
     // The red cross beside another player's avatar shows or hides his wonder in progress.
     bool OnRedCrossTap(Duv::Component* component, const Vesk::GestureEvent& gesture);
     // A tap on the blue or the yellow bank of the shown player opens or closes the banks' detail.
@@ -832,6 +838,8 @@ private:
     std::vector<CardInstance*> m_discardMarked;
     std::vector<Vesk::RefPtr<Duv::Component>> m_hintBadges;
     std::vector<std::pair<Vesk::RefPtr<Duv::Component>, const char*>> m_hintEffects;
+    // Board pictures out of the pointer's and keys' list while a worker is dragged.
+    std::vector<Vesk::RefPtr<Duv::Component>> m_hintUnlisted;
     TableFades m_fades;  // the one owner of the person's table parts' fades
     Vesk::RefPtr<CardInstance> m_leaderReminder;            // shown in the military hand, never in the model
     Vesk::RefPtr<Duv::Component> m_raisePopBank;            // the yellow bank while it answers "raise_pop"

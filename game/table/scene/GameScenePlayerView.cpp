@@ -5,6 +5,7 @@
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/player/Player.h"
 #include "game/session/session/GameSession.h"
+#include "game/session/states/PoliticsAndActions.h"
 #include "game/tablemodel/PlayerBoardModel.h"
 #include "game/tablemodel/TableModel.h"
 #include "game/table/input/Reminders.h"
@@ -91,6 +92,8 @@ void GameScene::PlayerParts::OnQuestionRemoved(Player& owner, UnresolvedAction*)
         }
     }
     FollowWars();
+    // A war question coming or going may change the music.
+    scene.m_session->UpdateMusic();
 }
 
 void GameScene::PlayerParts::OnOlympicGames(Player&, bool shown) { scene.ShowOlympicToken(shown); }
@@ -229,8 +232,12 @@ void GameScene::PlayerParts::RefreshHand()
     HandManager* hands = parts ? parts->GetHands() : nullptr;
     if (!hands) return;
     GameSession& session = *scene.m_session;
-    // The phase decides which fan comes first (and turns the military cards to discard).
-    hands->SetArrangement(session.IsDiscardPhase(false) ? 2 : session.IsPoliticsPhase() ? 1 : 0);
+    // On his turn the phase decides which fan comes first (and turns the
+    // military cards to discard); a turn ended or handed over keeps the
+    // shared arrangement the session chose until his next turn.
+    GameSession::PoliticsAndActions* turn = session.FindPoliticsAndActions();
+    if (player.IsOnTurn() && turn && session.GetCurrentState() == turn)
+        hands->SetArrangement(session.IsDiscardPhase(false) ? 2 : session.IsPoliticsPhase() ? 1 : 0);
     if (!scene.AreTooltipsShown()) return;
     HandHintFacts facts{&session, &player,
                         player.IsLocalPlayer() && player.IsOnTurn() && scene.IsShownPlayer(&player)};

@@ -26,6 +26,7 @@
 #include "game/table/scene/GameSceneInternal.h"
 #include "game/table/input/Reminders.h"
 #include "game/table/views/board/BoardBinding.h"
+#include "game/table/views/board/MapObject.h"
 #include "game/table/views/board/PlayerArea.h"
 #include "game/table/views/board/PlayerTableParts.h"
 #include "game/table/views/board/TokenBanks.h"
@@ -584,6 +585,28 @@ CardInstance* GameScene::FindBoardMilitaryCardAt(const Player& player, float x, 
     return found;
 }
 
+CardInstance* GameScene::FindBoardCardOfPicture(const Player& player, const Duv::Component* component) const
+{
+    TableModel* table = m_session->GetTable();
+    PlayerTableParts* parts = GetViewParts(&player);
+    PlayerArea* area = parts ? parts->GetBoard() : nullptr;
+    const int seat = player.GetSeatIndex();
+    if (!area || !component || !m_boardViews || !m_boardViews->faces || !table || seat < 0 ||
+        seat >= table->GetPlayerCount())
+        return nullptr;
+    const Duv::Card* shown = nullptr;
+    for (const auto& object : area->GetMapObjects())
+        if (object->GetPicture() && IsOrInside(component, object->GetPicture())) shown = object->GetRepresentedCard();
+    if (!shown) return nullptr;
+    const PlayerBoardModel& board = table->GetBoard(seat);
+    for (const auto* cards :
+         {&board.GetBoardCards(), &board.GetTacticCards(), &board.GetColonyCards(), &board.GetPactCards()})
+        for (const CardInstanceRef& card : *cards)
+            if (card && m_boardViews->faces->FindFace(card.Get()) == shown) return card.Get();
+    CardInstance* tactic = table->GetTacticCard(seat);
+    return tactic && m_boardViews->faces->FindFace(tactic) == shown ? tactic : nullptr;
+}
+
 CardInstance* GameScene::FindWonderInProgressAt(const Player& player, float x, float y) const
 {
     TableModel* table = m_session->GetTable();
@@ -675,6 +698,7 @@ void GameScene::RegisterViewHints()
         }
     }
     RegisterAvatarHints(*hotkeys);
+    RegisterBoardPictureHints(*hotkeys);
     for (const auto& [player, strip] : m_boardViews->reminders) {
         if (player != m_shownPlayer) continue;
         for (const auto& reminder : strip->GetReminders()) {
@@ -683,6 +707,25 @@ void GameScene::RegisterViewHints()
             hotkeys->AddFocusTarget(m_host->GetTooltip(Reminder::TooltipKeyOf(*reminder->GetQuestion()).c_str()),
                                     reminder, this, kDelayMs);
         }
+    }
+}
+
+void GameScene::RegisterBoardPictureHints(Duv::HotkeyManager& hotkeys)
+{
+    PlayerTableParts* parts = GetViewParts(m_shownPlayer);
+    PlayerArea* area = parts ? parts->GetBoard() : nullptr;
+    if (!area) return;
+    constexpr int32_t kDelayMs = 1000;
+    const Vesk::String action = m_host->GetTooltip("tooltip_map_object_action");
+    for (const auto& object : area->GetMapObjects()) {
+        Duv::Area* picture = object->GetPicture();
+        if (!picture || !object->HasRepresentedCard()) continue;
+        // The pointer's taps go on to the board below (its drags and menus);
+        // the key's tap comes to the picture and opens what its card opens.
+        hotkeys.AddHotkeyComponent(picture, this);
+        const Vesk::String key = object->GetShowFilterKey();
+        if (!key.IsEmpty()) hotkeys.AddHotkeyTap(key, picture, this);
+        hotkeys.AddFocusTargetWithText(object->GetTooltip(), action, picture, this, kDelayMs);
     }
 }
 

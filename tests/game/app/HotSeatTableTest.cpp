@@ -19,6 +19,9 @@
 #include "game/table/scene/TableButtons.h"
 #include "game/table/widgets/Label.h"
 #include "game/table/widgets/NextPlayerScene.h"
+#include "game/session/session/GameSession.h"
+#include "game/session/states/PoliticsAndActions.h"
+#include "tests/framework/ui/UITestSupport.h"
 #include "tests/game/app/GameObjectFixture.h"
 #include "tests/support/PointerPlayer.h"
 
@@ -179,6 +182,35 @@ TEST_P(HotSeatTableTest, FourHandOversEachBehindTheCoverOfThePersonWhoseTurnItIs
         EXPECT_EQ(handOver <= 2 ? 0 : 1, continues);
         ASSERT_NO_FATAL_FAILURE(TakesTheMachine(people[handOver % 2]));
     }
+}
+
+// The turn's phase name waits under the cover and shows once the person
+// whose turn it is has taken the machine.
+TEST_F(HotSeatTableTest, ThePhaseNameHeldUnderTheCoverShowsOnceTheCoverGoes)
+{
+    game->StartGame(TwoPeople(0).Get());
+    ASSERT_TRUE(CoverFor("Person 1"));
+    Zov::GameScene* table = Table();
+    ASSERT_TRUE(table && table->GetRoot());
+    Vesk::RefPtr<Zov::GameSession> session = game->GetSession();
+    ASSERT_TRUE(session);
+    const auto named = [&] { return uitest::FindByName(*table->GetRoot(), "FirstTurn"); };
+    for (int frame = 0; frame < 30; ++frame) {
+        Frame(33);
+        session->RefreshTable();
+        ASSERT_EQ(nullptr, named()) << "not under the cover, frame " << frame;
+    }
+    Zov::GameSession::PoliticsAndActions* turn = session->FindPoliticsAndActions();
+    ASSERT_TRUE(turn);
+    EXPECT_TRUE(turn->ShowsPhaseName()) << "held for later";
+    ASSERT_TRUE(hand->Tap(Cover()->GetButton()));
+    bool shown = false;
+    for (int frame = 0; frame < 60 && !shown; ++frame) {
+        Frame(33);
+        shown = named() != nullptr;
+    }
+    EXPECT_TRUE(shown) << "the name once the cover went";
+    EXPECT_FALSE(turn->ShowsPhaseName()) << "shown once";
 }
 
 INSTANTIATE_TEST_SUITE_P(InPlaceAndByReload, HotSeatTableTest, ::testing::Values(0, 1));

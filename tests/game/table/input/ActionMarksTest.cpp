@@ -154,7 +154,8 @@ TEST_F(ActionMarksTest, ALeadersPoliticalSpecialIsACardOfTheMilitaryHandOnlyInIt
     } restore{image, leader};
     const size_t inModel = Table().GetHand(0).GetMilitaryCards().size();
     session->RefreshTable();
-    Frames(10, 33);
+    // Time for it to grow out of the avatar into its place in the hand.
+    Frames(16, 33);
     Duv::PlayerHand* hand = scene->GetHand(Person(), true);
     ASSERT_TRUE(hand);
     ASSERT_EQ(inModel + 1, hand->GetCards().size()) << "the reminder joins the shown hand";

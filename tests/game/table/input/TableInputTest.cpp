@@ -12,6 +12,9 @@
 #include "game/session/events/PoliticsEvents.h"
 #include "game/table/input/ActionHints.h"
 #include "game/table/input/ControlArea.h"
+#include "game/table/views/board/MapObject.h"
+#include "game/table/views/board/PlayerArea.h"
+#include "game/table/views/board/PlayerTableParts.h"
 #include "game/table/views/board/TokenBanks.h"
 #include "game/table/views/faces/CardFaceViews.h"
 #include "game/table/views/faces/MyCard.h"
@@ -259,6 +262,21 @@ TEST_F(TableInputTest, ADraggedWorkerFadesTheFacesThatCannotTakeItAndBadgesTheOt
     };
     auto faded = [&](const Zov::CardInstance* card) { return faces.FindFace(card)->HasEffect("fade"); };
 
+    // Whether the pointer resting on a card's picture lights it (it is in the hotkeys' list).
+    Zov::PlayerArea* area = scene->GetViewParts(Person())->GetBoard();
+    auto answersPointer = [&](const Zov::CardInstance* card) {
+        Zov::MapObject* object = area->FindMapObjectFor(card->GetCivil());
+        Duv::Component* picture = object ? object->GetPicture() : nullptr;
+        if (!picture) return false;
+        Vesk::MouseoverGestureEvent hover;
+        hover.SetType(Vesk::kMouseoverStartGestureEvent);
+        Duv::GetHotkeyManager()->OnHoverGesture(scene.Get(), &hover, picture);
+        const bool lit = picture->HasEffect("highlight");
+        hover.SetType(Vesk::kMouseoverEndGestureEvent);
+        Duv::GetHotkeyManager()->OnHoverGesture(scene.Get(), &hover, picture);
+        return lit;
+    };
+    std::vector<const Zov::CardInstance*> leftOut;
     hold(CentreOf(banks->GetWorkerPool()));
     size_t technologies = 0;
     for (const auto& card : Table().GetBoard(0).GetBoardCards()) {
@@ -267,12 +285,18 @@ TEST_F(TableInputTest, ADraggedWorkerFadesTheFacesThatCannotTakeItAndBadgesTheOt
         technologies += buildable;
         const bool allowed = buildable && Zov::IsBuildHintAllowed(board, card->GetCivil());
         EXPECT_EQ(buildable && !allowed, faded(card.Get())) << card->GetCivil()->GetId().CStr();
+        if (!buildable) continue;
+        EXPECT_EQ(allowed, answersPointer(card.Get())) << card->GetCivil()->GetId().CStr();
+        if (!allowed) leftOut.push_back(card.Get());
     }
+    ASSERT_FALSE(leftOut.empty()) << "a technology the worker cannot go to";
     ASSERT_GT(technologies, 0u);
     EXPECT_EQ(technologies, scene->GetHintBadges().size()) << "a badge on every technology";
     for (const auto& badge : scene->GetHintBadges()) EXPECT_EQ("costBadge", badge->GetName());
     drop();
     EXPECT_TRUE(scene->GetHintBadges().empty());
+    for (const Zov::CardInstance* card : leftOut)
+        EXPECT_TRUE(answersPointer(card)) << "back after the drop: " << card->GetCivil()->GetId().CStr();
     // The drag's fades go; what stays faded is the phase's marks alone.
     for (const auto& card : Table().GetBoard(0).GetBoardCards())
         if (card->IsCivil()) {

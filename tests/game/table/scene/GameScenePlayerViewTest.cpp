@@ -9,6 +9,7 @@
 #include "framework/app/hotkeys/HotkeyManager.h"
 #include "engine/core/Localization.h"
 #include "engine/core/StringManager.h"
+#include "framework/ui/core/Label.h"
 #include "framework/ui/scroll/LogArea.h"
 #include "game/rules/cards/CardTexts.h"
 #include "game/rules/cards/CardDefinition.h"
@@ -16,10 +17,12 @@
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/image/UnresolvedAction.h"
 #include "game/table/input/Reminders.h"
+#include "game/table/views/board/MapObject.h"
 #include "game/table/views/board/PlayerArea.h"
 #include "game/table/views/board/PlayerTableParts.h"
 #include "game/table/views/faces/CivilCard.h"
 #include "game/table/views/faces/MilitaryCard.h"
+#include "game/table/views/hands/HandManager.h"
 #include "game/table/views/panels/Avatar.h"
 #include "game/table/views/panels/PlayersOverview.h"
 #include "game/table/views/row/CardRow.h"
@@ -200,6 +203,153 @@ TEST_F(GameScenePlayerViewTest, WarsBringTheirMarkedRemindersAndTheWarSkyAndLeav
     person->RestoreUnresolvedAction();
     EXPECT_TRUE(board->IsWarSkyShown()) << "a war taken back returns with its sky";
     EXPECT_EQ(2u, strip->GetReminders().size());
+}
+
+TEST_F(GameScenePlayerViewTest, AWarQuestionComingOrGoingChoosesTheMusicAgain)
+{
+    // No step of the session follows: the reminders' own change decides.
+    Zov::Player* person = Person();
+    const int peaceTrack = host.music.empty() ? -1 : host.music.back();
+    Vesk::RefPtr<Zov::UnresolvedAction> war(new Zov::UnresolvedAction(
+        Zov::UnresolvedAction::War, Military("WAR_OVER_TECHNOLOGY"), session->GetPlayerAt(1), person, 0));
+    person->AddUnresolvedAction(war.Get(), false);
+    ASSERT_FALSE(host.music.empty());
+    EXPECT_EQ(7, host.music.back()) << "the war theme";
+    person->ResolveFirstWar();
+    EXPECT_NE(7, host.music.back());
+    if (peaceTrack >= 0) EXPECT_EQ(peaceTrack, host.music.back()) << "the age's music again";
+}
+
+TEST_F(GameScenePlayerViewTest, AnEndedTurnSharesTheHandsByTheirCountsUntilHisNextTurn)
+{
+    Zov::HandManager* hands = scene->GetViewParts(Person())->GetHands();
+    ASSERT_TRUE(hands);
+    EXPECT_EQ(0, hands->GetArrangement()) << "his actions: the civil fan first";
+    Post(new Zov::EventEndTurn(Person()));
+    // His upkeep and the others' turns refresh the table again and again:
+    // the shared look stays.
+    int othersFrames = 0;
+    bool othersPlayed = false;
+    Answers answers;
+    ASSERT_TRUE(RunUntil([&] {
+        othersPlayed = othersPlayed || session->GetTurnPlayer() != Person();
+        if (othersPlayed && session->GetTurnPlayer() == Person()) return true;
+        ++othersFrames;
+        EXPECT_EQ(3, hands->GetArrangement()) << "frame " << othersFrames;
+        if (hands->GetArrangement() != 3) return true;
+        Answer(answers, false);
+        return false;
+    }));
+    EXPECT_GT(othersFrames, 10);
+    ASSERT_TRUE(RunUntilPersonActs(answers, true));
+    EXPECT_EQ(0, hands->GetArrangement()) << "his own turn decides again";
+}
+
+TEST_F(GameScenePlayerViewTest, ThePicturesOfTheLandscapeTellWhatTheyStandForAndTheirKeysLookCloser)
+{
+    UseShippedHotkeys();
+    host.tooltips["tooltip_map_object_action"] = "Closer (@)";
+    session->RefreshTable();
+    Frame(0);
+    Zov::PlayerArea* board = scene->GetViewParts(Person())->GetBoard();
+    ASSERT_TRUE(board);
+    Vesk::RefPtr<Duv::BMLabel> box(new Duv::BMLabel());
+    shipped->SetTooltipLabel(box.Get());
+    const auto hint = [&](Duv::Component* picture) -> std::string {
+        shipped->HideTooltip();
+        Vesk::MouseoverGestureEvent start;
+        start.SetType(Vesk::kMouseoverStartGestureEvent);
+        shipped->OnTooltipGesture(&start, picture);
+        for (int i = 0; i < 60 && !shipped->GetShownTooltip(); ++i) Frame(33);
+        return shipped->GetShownTooltip() ? shipped->GetShownTooltip()->GetText().CStr() : "";
+    };
+    // The person's buildings, units and government of the start: each
+    // picture its own text; the first of a kind answers the kind's key.
+    struct Case {
+        const char* key;
+        char shortcut;
+    } const cases[] = {{"show_buildings", 'h'}, {"show_units", 'u'}, {"show_spec", 'k'}};
+    Zov::MapObject* government = nullptr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        Duv::HotkeyBinding* binding = shipped->FindBinding(Vesk::String(c.key));
+        ASSERT_TRUE(binding);
+        Duv::Component* bound = binding->tapComponent.Get();
+        Zov::MapObject* object = nullptr;
+        for (const auto& o : board->GetMapObjects())
+            if (o->GetPicture() && o->GetPicture() == bound) object = o.Get();
+        ASSERT_TRUE(object) << "a picture of the landscape takes the key";
+        EXPECT_EQ(Vesk::String(c.key), object->GetShowFilterKey());
+        const std::string text = hint(object->GetPicture());
+        EXPECT_NE(std::string::npos, text.find(object->GetTooltip().CStr())) << text;
+        EXPECT_NE(std::string::npos, text.find(std::string("[Closer (") + c.shortcut + ")]")) << text;
+        if (object == board->GetGovernmentMapObject()) government = object;
+    }
+    // The key does what a tap on the picture's card does: the government's detail.
+    ASSERT_TRUE(government);
+    ASSERT_EQ(nullptr, scene->GetDetailCard());
+    shipped->TriggerHotkey(*shipped->FindBinding(Vesk::String("show_spec")));
+    Frames(12, 33);
+    ASSERT_TRUE(scene->GetDetailCard());
+    EXPECT_EQ(scene->GetViewFace(scene->GetDetailCard()), government->GetRepresentedCard());
+    shipped->TriggerHotkey(*shipped->FindBinding(Vesk::String("show_spec")));
+    Frames(12, 33);
+    EXPECT_EQ(nullptr, scene->GetDetailCard()) << "asked again, it closes";
+    // A building's key opens the zoom on the buildings.
+    shipped->TriggerHotkey(*shipped->FindBinding(Vesk::String("show_buildings")));
+    Frames(12, 33);
+    ASSERT_TRUE(scene->IsZoomOpen());
+    EXPECT_EQ(Zov::kZoomBuildings, scene->GetViewZoom()->GetPage());
+    shipped->HideTooltip();
+    shipped->SetTooltipLabel(nullptr);
+}
+
+TEST_F(GameScenePlayerViewTest, TheLeadersReminderCardGrowsOutOfHisAvatarAndShrinksBackIntoIt)
+{
+    Zov::Player* person = Person();
+    Zov::PlayerImage& image = *person->GetImage();
+    image.leader = Civil("MIRVAYNE");
+    ASSERT_TRUE(image.leader);
+    image.mirvayneExpansionUsed = false;
+    Duv::PlayerHand* hand = scene->GetHand(person, true);
+    ASSERT_TRUE(hand);
+    auto reminder = [&]() -> Duv::Card* {
+        for (const auto& card : hand->GetCards())
+            if (auto* face = dynamic_cast<Zov::MilitaryCard*>(card.Get()))
+                if (face->GetDefinition() && face->GetDefinition()->GetId() == Vesk::String("MIRVAYNES_EXPANSION"))
+                    return card.Get();
+        return nullptr;
+    };
+    const Duv::Vec2f avatar = CentreOf(AvatarOf(person));
+    // His next politics (the first rounds have none): the card comes first
+    // at the avatar, as a point.
+    Answers answers;
+    ASSERT_TRUE(RunUntil([&] {
+        if (reminder()) return true;
+        if (PersonToAct() && !scene->GetShownDialogView()) PlayPersonsTurn();
+        else if (!PersonInPolitics()) Answer(answers, false);
+        else Step();
+        return false;
+    }));
+    Vesk::RefPtr<Duv::Card> card(reminder());
+    const Duv::Vec2f start = CentreOf(card);
+    // Seen a frame after it set out: still small, beside the avatar.
+    EXPECT_NEAR(avatar.x, start.x, 40.0f);
+    EXPECT_NEAR(avatar.y, start.y, 120.0f);
+    EXPECT_LT(card->GetDisplayed().scaleX, 0.15f);
+    Frames(20, 33);
+    EXPECT_GT(card->GetDisplayed().scaleX, 0.1f) << "grown into the hand";
+    EXPECT_GT(CentreOf(card).y, avatar.y + 200) << "down in the hand";
+    // Out of politics it leaves the hand for the avatar and is gone.
+    ASSERT_TRUE(PersonInPolitics());
+    Post(new Zov::EventPassPolitic(person));
+    Step();
+    EXPECT_EQ(nullptr, reminder());
+    ASSERT_TRUE(card->GetParent()) << "on its way to the avatar";
+    Frames(30, 33);
+    EXPECT_EQ(nullptr, card->GetParent()) << "shrunk into the avatar";
+    EXPECT_NEAR(avatar.x, CentreOf(card).x, 1.0f);
+    EXPECT_NEAR(0, card->GetDisplayed().scaleX, 1e-3f);
 }
 
 TEST_F(GameScenePlayerViewTest, APactOfferShowsThePactsFaceUnderAQuestionMark)
