@@ -591,6 +591,8 @@ private:
     Duv::Area* GetOverviewColumn() const;
     // The overview's avatars, panels and turn marker follow the game.
     void RefreshViewOverview();
+    // The overview's entries at their scale: the shown player's larger.
+    void ScaleOverviewEntries();
     // A tap on the overview's tab or on an avatar.
     bool OnOverviewGesture(Duv::Component* sender, Vesk::GestureEvent* event);
     // A face lifted into the open zoom's page.
@@ -797,6 +799,8 @@ private:
     float m_screenLeft = 0, m_screenWidth = kDesignWidth, m_screenTop = 0, m_screenHeight = kDesignHeight;
     bool m_overviewExpanded = false;
     bool m_nationRatingsShown = true;
+    // The card row made room for the open zoom, and comes back when it closes.
+    bool m_rowHiddenByZoom = false;
     Vesk::RefPtr<Duv::Area> m_nationRatings;
     Vesk::RefPtr<Duv::Area> m_playersOverview;
     Vesk::RefPtr<InGameActionSlots> m_actionSlots;

@@ -306,19 +306,44 @@ TEST_F(PointerReachTest, TheRatingsStrengthFacesAndLouvreExplainThemselvesUnderT
                  {scene->GetRatingPart('f'), 'f'},
                  {scene->GetRatingPart('r'), 'r'},
                  {overview->GetAvatars()[1]->GetStrengthIcon(), 'x'}};
+    // Where an open explanation stands, in screen units.
+    const auto placed = [&](Duv::Component* c) {
+        const Duv::Vec2f a = c->DisplayedLocalToWorld(0, 0), b = c->DisplayedLocalToWorld(c->GetWidth(), c->GetHeight());
+        return std::pair<Duv::Vec2f, Duv::Vec2f>{a, b};
+    };
+    const float screenHeight = scene->GetRoot()->GetHeight();
     for (const Case& c : cases) {
         ASSERT_TRUE(c.mark) << c.kind;
         hover(c.mark);
         EXPECT_EQ(c.kind, scene->GetRatingDetailKind()) << c.kind << " under the pointer";
+        ASSERT_TRUE(scene->GetRatingDetail());
+        Frames(12, 33);
+        const auto [at, end] = placed(scene->GetRatingDetail());
+        const auto [markAt, markEnd] = placed(c.mark);
+        if (c.kind == 'x') {
+            EXPECT_NEAR(markAt.x - 10, end.x, 1.0f) << "left of the strength";
+            EXPECT_NEAR(std::min(markAt.y, screenHeight - 10 - (end.y - at.y)), at.y, 1.0f);
+        } else {
+            EXPECT_NEAR(markAt.x - 30, at.x, 1.0f) << c.kind << " under its rating";
+            EXPECT_GT(at.y, markAt.y) << c.kind;
+        }
         hover(nullptr);
         EXPECT_EQ(0, scene->GetRatingDetailKind()) << c.kind << " left";
     }
 
-    // The happy faces (two produced) explain the happiness.
+    // The happy faces (two produced) explain the happiness, at the faces and
+    // on the screen.
     banks->UpdateHappiness(2, 0, 0, 0);
     ASSERT_TRUE(banks->GetFaces()[0]->IsVisible());
     hover(banks->GetHappinessPanel());
     EXPECT_EQ('h', scene->GetRatingDetailKind());
+    Frames(12, 33);
+    {
+        const auto [at, end] = placed(scene->GetRatingDetail());
+        const auto [facesAt, facesEnd] = placed(banks->GetHappinessPanel());
+        EXPECT_NEAR(facesAt.x - 30, at.x, 1.0f) << "at the faces, not at the ratings";
+        EXPECT_LE(end.y, screenHeight - 10 + 0.5f);
+    }
     hover(nullptr);
 
     // Without a completed LOUVRE its reminder opens nothing; with one, the wonder.
@@ -419,6 +444,31 @@ TEST_F(PointerReachTest, AClickOnTheStrengthOfAnAvatarExplainsIt)
     EXPECT_EQ(shown, scene->GetLocalPlayer()) << "the table stays";
     ASSERT_NO_FATAL_FAILURE(ShowTheTableOf(1));
     EXPECT_NE(shown, scene->GetLocalPlayer()) << "the avatar's own click shows his table";
+}
+
+// A click on the only wonder of a board shows that wonder's card; with a
+// second one on the board it opens the wonders' page.
+TEST_F(PointerReachTest, AClickOnABoardsOnlyWonderShowsItAndOneOfTwoOpensTheWondersPage)
+{
+    Answers answers;
+    Zov::TokenBanks* banks = nullptr;
+    ASSERT_NO_FATAL_FAILURE(PlayToTheSecondTurn(answers, banks));
+    ASSERT_EQ(nullptr, Table().GetBoard(0).GetWonderInProgress());
+    ASSERT_NO_FATAL_FAILURE(PutOnBoard(0, "COLOSSUS", true));
+    ASSERT_EQ(1, Person()->GetImage()->CountWonders());
+    auto& faces = static_cast<Zov::CardFaceViews&>(scene->GetCardViews());
+    Zov::CardInstance* colossus = Table().GetBoard(0).GetCompletedWonders().back().Get();
+    Tap(faces.FindFace(colossus));
+    EXPECT_EQ(colossus, scene->GetDetailCard()) << "the one wonder itself";
+    EXPECT_FALSE(scene->IsZoomOpen());
+    scene->ShowCardDetail(nullptr);
+    Frames(12, 33);
+
+    ASSERT_NO_FATAL_FAILURE(PutOnBoard(0, "PYRAMIDS", true));
+    Tap(faces.FindFace(colossus));
+    EXPECT_EQ(nullptr, scene->GetDetailCard());
+    ASSERT_TRUE(scene->IsZoomOpen());
+    EXPECT_EQ(Zov::kZoomWonders, scene->GetViewZoom()->GetPage());
 }
 
 TEST_F(PointerReachTest, AGrowthWithTheLinerCompletedAsksHowFirst)

@@ -20,6 +20,8 @@
 #include "game/table/scene/TableNotification.h"
 #include "game/table/widgets/Label.h"
 #include "game/table/views/panels/TimerInfo.h"
+#include "framework/ui/cards/CardDeck.h"
+#include "framework/ui/core/Area.h"
 #include "framework/ui/core/Label.h"
 #include "framework/app/report/BugReportWindow.h"
 #include "framework/app/scenes/UIWindowScene.h"
@@ -158,6 +160,55 @@ TEST_F(GameSceneTest, TheRowAndHandsShowTheModelsCardsAndTheCountersFollowTheDec
     EXPECT_GT(hand->GetCardCount(), 0);
     EXPECT_FLOAT_EQ(float(Table().GetCivilDeck().GetCardCount()),
                     scene->GetDeckCounter(Zov::GameScene::CivilSlot)->GetShownValue());
+}
+
+// Each deck's cards lie a little right of and above the ones beneath, the
+// event decks' further apart. The mixed card set's extra pile of wonder and
+// leader backs stands right of the military deck, has no counter, and its
+// cards show the general wonder's and leader's pictures.
+TEST_F(GameSceneTest, TheDecksStackByTheirKindAndTheMixedSetsPileShowsItsBacks)
+{
+    config->cardSet = 3;
+    StartGame();
+    Frame(0);
+    const struct {
+        int slot;
+        float stepX, stepY;
+    } decks[] = {{Zov::GameScene::CivilSlot, -0.15f, 0.4f},
+                 {Zov::GameScene::MilitarySlot, -0.15f, 0.4f},
+                 {Zov::GameScene::CurrentEventsSlot, -0.75f, 2.0f},
+                 {Zov::GameScene::FutureEventsSlot, -0.75f, 2.0f},
+                 {Zov::GameScene::FarrowgateSlot, -0.15f, 0.4f}};
+    for (const auto& d : decks) {
+        SCOPED_TRACE(d.slot);
+        Duv::CardDeck* deck = scene->GetDeckInSlot(d.slot);
+        ASSERT_NE(nullptr, deck);
+        EXPECT_FLOAT_EQ(d.stepX, deck->GetStepX());
+        EXPECT_FLOAT_EQ(d.stepY, deck->GetStepY());
+        if (deck->GetCardCount() < 2) continue;
+        // The top card lies right of and above the bottom one by the steps.
+        const Duv::Card* bottom = deck->GetCard(0);
+        const Duv::Card* top = deck->GetTopCard();
+        const float n = float(deck->GetCardCount() - 1);
+        EXPECT_NEAR(-d.stepX * n, top->GetX() - bottom->GetX(), 0.01f);
+        EXPECT_NEAR(-d.stepY * n, top->GetY() - bottom->GetY(), 0.01f);
+    }
+    Duv::CardDeck* pile = scene->GetDeckInSlot(Zov::GameScene::FarrowgateSlot);
+    ASSERT_EQ(48, pile->GetCardCount());
+    EXPECT_EQ(nullptr, scene->GetDeckCounter(Zov::GameScene::FarrowgateSlot));
+    EXPECT_TRUE(pile->IsVisible() && scene->GetDeckHolder(Zov::GameScene::FarrowgateSlot)->IsVisible());
+    EXPECT_GT(scene->GetDeckHolder(Zov::GameScene::FarrowgateSlot)->GetX(),
+              scene->GetDeckHolder(Zov::GameScene::MilitarySlot)->GetX());
+    // Twenty wonder backs under twenty-eight leader backs.
+    Vesk::Texture* wonder = Duv::LoadImage("Cards/img/card_general_wonder.png");
+    Vesk::Texture* leader = Duv::LoadImage("Cards/img/card_general_leader.png");
+    ASSERT_TRUE(wonder && leader && wonder != leader);
+    for (const int i : {0, 19, 20, 47}) {
+        SCOPED_TRACE(i);
+        const Duv::Card* card = pile->GetCard(i);
+        EXPECT_EQ(i < 20 ? wonder : leader, card->GetBackTexture());
+        EXPECT_EQ(card->GetBackTexture(), card->GetFrontTexture());
+    }
 }
 
 // A player who leaves takes his seat with him: the others' hands and boards
