@@ -157,11 +157,9 @@ void GameScene::Build()
     m_root->AddChildAt(m_blueSupply, -400, -400);
 
     m_cardRow = MakeCardRow();
-    // A low window packs the row tighter, tighter still beside a notch.
-    if (low) {
-        const float scale = Vesk::HasScreenNotch() ? kRowScaleLowNotch : kRowScale;
-        m_cardRow->SetScale(scale, scale);
-    }
+    // A low window beside a notch packs the row tighter.
+    const float rowScale = low && Vesk::HasScreenNotch() ? kRowScaleLowNotch : kRowScale;
+    m_cardRow->SetScale(rowScale, rowScale);
     SetLayers(m_cardRow, 3);
     m_root->AddChild(m_cardRow);
 

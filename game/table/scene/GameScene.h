@@ -537,6 +537,10 @@ public:
     // The face the board views show for a card of the table, or null.
     MyCard* GetViewFace(const CardInstance* card) const;
     TokenBanks* GetViewBanks(const Player* player) const;
+    // The common tactic whose card is shown at the point, or null.
+    CardInstance* FindCommonTacticAt(float x, float y) const;
+    // The person's own tactic token among the zoom's side items, or null.
+    Duv::Component* FindPersonsTacticToken() const;
     CardDetailArea* GetViewDetail() const;
     PlayersOverview* GetViewOverview() const;
     CardRow* GetViewCardRow() const;
@@ -652,6 +656,9 @@ private:
     void RegisterAvatarHints(Duv::HotkeyManager& hotkeys);
     // The red cross beside another player's avatar shows or hides his wonder in progress.
     bool OnRedCrossTap(Duv::Component* component, const Vesk::GestureEvent& gesture);
+    // The person's tactic token dragged on the zoom's units page: dropped on
+    // a common tactic it adopts it.
+    bool OnTacticTokenDrag(Duv::Component* component, const Vesk::GestureEvent& gesture);
     // A tap on the blue or the yellow bank of the shown player opens or closes the banks' detail.
     bool OnTokenBanksTap(Duv::Component* component, const Vesk::GestureEvent& gesture);
     // A tap on or beside a menu that only explains closes it.
@@ -785,6 +792,8 @@ private:
     Vesk::RefPtr<Duv::CardDeck> m_farrowgateDeck;
     bool m_civilDeckShown = true, m_militaryDeckShown = true, m_eventDecksShown = true, m_navigationShown = true;
     bool m_dropSeen = false;
+    // The tactic token being dragged, out of the zoom's side items meanwhile.
+    Vesk::RefPtr<Duv::Component> m_draggedTactic;
     bool m_finishCaption = false;  // the end-turn button reads "finish_btn"
     std::shared_ptr<ZoomSource> m_zoomSource;  // outlives the zoom it feeds
     Vesk::RefPtr<Duv::Area> m_zoomArea;

@@ -659,7 +659,8 @@ bool GameScene::OnSlot(Slot slot, GameSession::BaseState& state, Duv::Component*
         case Button:
             return OnNotificationGesture(component, gesture);
         case TurnButton:
-            return OnControlButton(component, gesture) || OnRedCrossTap(component, gesture);
+            return OnControlButton(component, gesture) || OnRedCrossTap(component, gesture) ||
+                   OnTacticTokenDrag(component, gesture);
         case CardGesture:
             return OnRowCardGesture(state, component, gesture) || OnHandCardGesture(state, component, gesture) ||
                    OnBoardWorkerGesture(state, component, gesture) || OnBoardTap(component, gesture);

@@ -430,6 +430,8 @@ void GameScene::RefreshViewGestures()
             return acting && viewer && viewer->CanTakeCardAt(card, position);
         });
     }
+    // The person's tactic token above the common tactics is dragged onto the one he adopts.
+    if (Duv::Component* token = FindPersonsTacticToken()) token->SetDragIgnored(!IsPersonActing());
     // The acting person's worker pool gives out workers to drag; the shown
     // player's blue and yellow banks take taps (their detail) for anyone.
     if (TokenBanks* banks = GetViewBanks(m_shownPlayer); banks && banks->GetWorkerPool()) {
@@ -585,6 +587,14 @@ CardInstance* GameScene::FindBoardMilitaryCardAt(const Player& player, float x, 
     if (CardInstance* tactic = table->GetTacticCard(seat))
         if (IsShownAt(m_boardViews->faces->FindFace(tactic), x, y)) found = tactic;
     return found;
+}
+
+CardInstance* GameScene::FindCommonTacticAt(float x, float y) const
+{
+    if (!m_boardViews || !m_boardViews->faces) return nullptr;
+    for (const CardInstanceRef& card : m_session->GetCommonTactics())
+        if (card && card->IsMilitary() && IsShownAt(m_boardViews->faces->FindFace(card.Get()), x, y)) return card.Get();
+    return nullptr;
 }
 
 CardInstance* GameScene::FindWonderInProgressAt(const Player& player, float x, float y) const

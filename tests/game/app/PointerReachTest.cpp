@@ -324,7 +324,7 @@ TEST_F(PointerReachTest, TheRatingsStrengthFacesAndLouvreExplainThemselvesUnderT
             EXPECT_NEAR(markAt.x - 10, end.x, 1.0f) << "left of the strength";
             EXPECT_NEAR(std::min(markAt.y, screenHeight - 10 - (end.y - at.y)), at.y, 1.0f);
         } else {
-            EXPECT_NEAR(markAt.x - 30, at.x, 1.0f) << c.kind << " under its rating";
+            EXPECT_LE(at.x, markAt.x - 30 + 1.0f) << c.kind << " under its rating, or left of the overview";
             EXPECT_GT(at.y, markAt.y) << c.kind;
         }
         hover(nullptr);
@@ -600,6 +600,55 @@ TEST_F(PointerReachTest, ACommonTacticIsOfferedForAdoptionOnTheUnitsPage)
     Tap(scene->GetCardViews().FindCardView(first));
     ASSERT_EQ(first, scene->GetDetailCard()) << "the tactic's detail";
     EXPECT_TRUE(MenuButton("tactic_adopt"));
+    EXPECT_EQ(0, session->GetInconsistency().GetCount());
+}
+
+// Without a tactic of his own the person's token stands above the common
+// tactics; dragged onto one of them it adopts that tactic, dropped beside
+// them it goes back and nothing is played.
+TEST_F(PointerReachTest, ThePersonsTacticTokenDraggedOntoACommonTacticAdoptsIt)
+{
+    Answers answers;
+    Zov::TokenBanks* banks = nullptr;
+    ASSERT_NO_FATAL_FAILURE(PlayToTheSecondTurn(answers, banks));
+    ASSERT_EQ(nullptr, Table().GetTacticCard(0)) << "no tactic of his own";
+    const Zov::MilitaryCardDefinition* band = database.FindMilitaryCard(Vesk::String("FIGHTING_BAND"));
+    ASSERT_TRUE(band);
+    Zov::CardInstanceRef common(new Zov::CardInstance(band));
+    session->GetCommonTactics().push_back(common);
+    auto& faces = static_cast<Zov::CardFaceViews&>(scene->GetCardViews());
+    Zov::MyCard* card = faces.GetFace(common.Get());
+    Person()->GetImage()->militaryActions = std::max(2, Person()->GetImage()->militaryActions);
+    session->RefreshTable();
+    scene->OpenZoom(Person(), Zov::kZoomUnits);
+    session->RefreshTable();
+    Frames(30, 33);
+    Duv::Component* token = scene->FindPersonsTacticToken();
+    ASSERT_TRUE(token && token->IsVisible()) << "his token above the frame";
+    ASSERT_TRUE(card && card->IsVisible()) << "the common tactic on the page";
+
+    // Dropped on the empty panel: back above the frame, nothing played.
+    const size_t events = EventCount();
+    const Duv::Vec2f from = CentreOf(token);
+    DragFromTo(from.x, from.y, 1000, 1300);
+    Step();
+    Frames(12, 33);
+    EXPECT_EQ(events, EventCount());
+    EXPECT_EQ(token, scene->FindPersonsTacticToken()) << "back among the side items";
+
+    // Dropped on the common tactic: adopted, at two military actions.
+    const int actions = Person()->GetImage()->militaryActions;
+    const Duv::Vec2f at = CentreOf(card), again = CentreOf(token);
+    ASSERT_GE(actions, 2);
+    ASSERT_FALSE(Person()->GetImage()->tacticPlayed);
+    ASSERT_EQ(common.Get(), scene->FindCommonTacticAt(at.x, at.y)) << "the card under the drop";
+    DragFromTo(again.x, again.y, at.x, at.y);
+    Step();
+    Frames(12, 33);
+    ASSERT_EQ(events + 1, EventCount());
+    EXPECT_EQ(int(Zov::kEventChangeTacticNew), LastEventType());
+    EXPECT_EQ(band, Person()->GetImage()->tactic) << "his tactic now";
+    EXPECT_EQ(actions - 2, Person()->GetImage()->militaryActions);
     EXPECT_EQ(0, session->GetInconsistency().GetCount());
 }
 

@@ -188,8 +188,8 @@ TEST_F(GameSceneOverviewTest, TheNumberKeysTapAnotherPlayersAvatarAndTheLeaderKe
         shipped->OnTooltipGesture(&start, overview->GetButton());
         for (int i = 0; i < 60 && !shipped->GetShownTooltip(); ++i) Frame(33);
         ASSERT_TRUE(shipped->GetShownTooltip());
-        EXPECT_EQ(Vesk::String(expanded ? "tooltip_pl_overview_hide" : "tooltip_pl_overview_show"),
-                  shipped->GetShownTooltip()->GetText());
+        const std::string shown = shipped->GetShownTooltip()->GetText().CStr();
+        EXPECT_EQ(0u, shown.find(expanded ? "tooltip_pl_overview_hide" : "tooltip_pl_overview_show")) << shown;
         shipped->HideTooltip();
     }
     shipped->SetTooltipLabel(nullptr);

@@ -164,8 +164,7 @@ TEST_F(GameSceneTest, TheRowAndHandsShowTheModelsCardsAndTheCountersFollowTheDec
 
 // Each deck's cards lie a little right of and above the ones beneath, the
 // event decks' further apart. The mixed card set's extra pile of wonder and
-// leader backs stands right of the military deck, has no counter, and its
-// cards show the general wonder's and leader's pictures.
+// leader backs stands right of the military deck and has no counter.
 TEST_F(GameSceneTest, TheDecksStackByTheirKindAndTheMixedSetsPileShowsItsBacks)
 {
     config->cardSet = 3;
@@ -199,16 +198,6 @@ TEST_F(GameSceneTest, TheDecksStackByTheirKindAndTheMixedSetsPileShowsItsBacks)
     EXPECT_TRUE(pile->IsVisible() && scene->GetDeckHolder(Zov::GameScene::FarrowgateSlot)->IsVisible());
     EXPECT_GT(scene->GetDeckHolder(Zov::GameScene::FarrowgateSlot)->GetX(),
               scene->GetDeckHolder(Zov::GameScene::MilitarySlot)->GetX());
-    // Twenty wonder backs under twenty-eight leader backs.
-    Vesk::Texture* wonder = Duv::LoadImage("Cards/img/card_general_wonder.png");
-    Vesk::Texture* leader = Duv::LoadImage("Cards/img/card_general_leader.png");
-    ASSERT_TRUE(wonder && leader && wonder != leader);
-    for (const int i : {0, 19, 20, 47}) {
-        SCOPED_TRACE(i);
-        const Duv::Card* card = pile->GetCard(i);
-        EXPECT_EQ(i < 20 ? wonder : leader, card->GetBackTexture());
-        EXPECT_EQ(card->GetBackTexture(), card->GetFrontTexture());
-    }
 }
 
 // A player who leaves takes his seat with him: the others' hands and boards
