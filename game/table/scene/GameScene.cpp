@@ -208,10 +208,10 @@ void GameScene::Build()
     if (Vesk::ResourceManager* resources = Vesk::GetResourceManager()) m_log->font = resources->GetFont("#roboto");
     m_log->UpdateLineStyles();
     m_log->SetTextColor(236, 221, 192, 255);
+    // The rules write the log in mark-up, the names in it escaped.
+    m_log->markup = true;
     m_log->SetVisible(false);
-    // Every line stands one step in, so that a line one level out still has a margin.
     m_log->SetIndentWidth(40);
-    m_log->SetIndent(1);
     m_log->fontSize = 32;
     m_log->UpdateLineStyles();
     m_log->lineHeight = 40;
@@ -552,8 +552,9 @@ void GameScene::FollowGameLog()
             while (m_logBuffer->GetLineCount() > 0) m_logBuffer->RemoveLine(m_logBuffer->GetLineCount() - 1);
             m_loggedLines = 0;
         }
+        // Every line one level in: a line at the log's outermost level keeps a margin.
         for (size_t i = size_t(m_loggedLines); i < lines.size(); ++i)
-            m_logBuffer->AddLineAtLevel(lines[i].text.CStr(), lines[i].indent);
+            m_logBuffer->AddLineAtLevel(lines[i].text.CStr(), lines[i].indent + 1);
         m_loggedLines = int(lines.size());
     };
     follow();

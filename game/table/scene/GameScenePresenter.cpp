@@ -249,6 +249,11 @@ void GameScene::OnZoomAreaOpened()
         m_nationRatings->ApplyChanges();
         if (auto* ratings = dynamic_cast<NationRatingsArea*>(m_nationRatings.Get()))
             ratings->PlaceAtTop(GetTableUiScale());
+        // Below the top bar, which a small UI scale makes taller than the place at the top.
+        if (m_topBar) {
+            const float below = BottomEdge(*m_topBar) + 8;
+            if (m_nationRatings->GetY() < below) m_nationRatings->SetPosition(m_nationRatings->GetX(), below);
+        }
         m_nationRatings->AnimateChanges(0.6f, 1, false);
     }
     if (!m_actionSlots) return;

@@ -10,6 +10,7 @@
 #include "game/rules/image/PlayerImage.h"
 #include "game/session/events/ActionEvents.h"
 #include "game/tablemodel/PlayerBoardModel.h"
+#include "game/table/input/ControlArea.h"
 #include "game/table/scene/TableDecor.h"
 #include "game/table/views/detail/CardDetailArea.h"
 #include "game/table/views/panels/Avatar.h"
@@ -63,6 +64,37 @@ TEST_F(GameSceneOverviewTest, TheOverviewAndRatingsStandWhereTheTableLaysThemOut
     Zov::AIIcon* icon = scene->GetAIIcon(session->GetPlayerAt(1));
     ASSERT_TRUE(icon);
     EXPECT_FLOAT_EQ(overview->GetBody()->GetX() - Zov::AIIcon::kWidth / 2, icon->GetX());
+}
+
+// The zoom takes the row's place: the row slides up out of sight, the
+// ratings move to the top under the bar, and on a tall screen the action
+// slots go round beside the control area; closing brings all of them back.
+TEST_F(GameSceneOverviewTest, TheZoomMovesTheRowRatingsAndSlotsAsideAndBack)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOnTheViews());
+    Duv::Area* row = scene->GetCardRow();
+    Duv::Area* slots = scene->GetActionSlots();
+    Duv::Area* controls = scene->GetControlArea();
+    ASSERT_TRUE(row && slots && controls);
+    const float ratingsHome = ratings->GetY(), slotsX = slots->GetX(), slotsY = slots->GetY();
+    ASSERT_GE(scene->GetScreenRatio(), 0.89f) << "a design-height screen";
+
+    scene->OpenZoom(Person(), Zov::kZoomBuildings);
+    Frames(40, 33);
+    EXPECT_FALSE(row->IsVisible()) << "the row made room";
+    EXPECT_LT(ratings->GetY(), ratingsHome) << "the ratings at the top";
+    EXPECT_NEAR(ratings->GetY(), ratings->GetDisplayed().y, 0.5f) << "moved there in 0.6 s";
+    EXPECT_FLOAT_EQ(controls->GetX() - slots->GetWidth() + 60, slots->GetX()) << "beside the control area";
+    EXPECT_FLOAT_EQ(controls->GetY() + controls->GetHeight() * controls->GetScaleY() / 3, slots->GetY());
+    EXPECT_EQ(4, slots->GetCurrentLayer(0));
+
+    scene->CloseZoom();
+    Frames(40, 33);
+    EXPECT_TRUE(row->IsVisible());
+    EXPECT_FLOAT_EQ(ratingsHome, ratings->GetY()) << "back under the row";
+    EXPECT_FLOAT_EQ(slotsX, slots->GetX());
+    EXPECT_FLOAT_EQ(slotsY, slots->GetY());
+    EXPECT_EQ(3, slots->GetCurrentLayer(0));
 }
 
 TEST_F(GameSceneOverviewTest, TheTabOpensAndClosesTheDetailsAndAnAvatarTapShowsThatPlayersBoard)

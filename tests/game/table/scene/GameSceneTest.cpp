@@ -23,6 +23,7 @@
 #include "framework/ui/cards/CardDeck.h"
 #include "framework/ui/core/Area.h"
 #include "framework/ui/core/Label.h"
+#include "framework/ui/scroll/LogArea.h"
 #include "framework/app/report/BugReportWindow.h"
 #include "framework/app/scenes/UIWindowScene.h"
 #include "framework/ui/widgets/UITextButton.h"
@@ -90,6 +91,14 @@ TEST_F(GameSceneTest, TheTableIsLaidOutOnTheDesignScreenAfterTheSetUp)
     EXPECT_TRUE(Find("playerArea0")->IsVisible());
     EXPECT_FALSE(Find("playerArea1")->IsVisible());
     EXPECT_FALSE(Find("log")->IsVisible());
+    // The log's lines are the rules' mark-up (the players' colours), in the
+    // table's font, one step in from the edge.
+    auto* log = dynamic_cast<Duv::LogArea*>(Find("log"));
+    ASSERT_TRUE(log && log->GetItemCount() > 0);
+    auto* line = dynamic_cast<Duv::BMLabel*>(log->GetItem(0)->GetContent());
+    ASSERT_TRUE(line);
+    EXPECT_TRUE(line->GetTextObject().IsMarkup());
+    EXPECT_FLOAT_EQ(40, log->GetItem(0)->GetContent()->GetX()) << "one indent step";
     EXPECT_EQ(Person(), scene->GetLocalPlayer());
     // Layers: the row above the boards, the bar and the log above everything.
     EXPECT_EQ(3, Find("cardRow")->GetCurrentLayer(0));
