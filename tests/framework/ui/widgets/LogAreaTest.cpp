@@ -86,11 +86,6 @@ TEST_F(LogAreaTest, LinesAreShownLiterallyInOneStyleWithTheNewestAtTheEnd)
     Duv::ScrollItem* last = area->GetItem(9);
     auto* label = static_cast<Duv::BMLabel*>(last->GetContent());
     EXPECT_FALSE(label->GetTextObject().IsMarkup());
-    // An owner whose lines are mark-up has them read as such.
-    area->markup = true;
-    area->AddLine("<div c='ff0000'>y</div>");
-    EXPECT_TRUE(static_cast<Duv::BMLabel*>(area->GetItem(10)->GetContent())->GetTextObject().IsMarkup());
-    area->markup = false;
     EXPECT_EQ((Duv::Color4{10, 20, 30, 255}), Duv::Color4::Unpack(label->GetTextObject().GetColour()))
         << "the alpha is not used";
     EXPECT_EQ(600, label->GetWidth());
@@ -103,6 +98,12 @@ TEST_F(LogAreaTest, LinesAreShownLiterallyInOneStyleWithTheNewestAtTheEnd)
     area->UpdateLineStyles();
     EXPECT_EQ(20, label->GetRequestedFontSize());
     EXPECT_EQ(60, label->GetHeight());
+
+    // An owner whose lines are mark-up has them read as such.
+    area->markup = true;
+    area->AddLine("<div c='ff0000'>y</div>");
+    EXPECT_TRUE(static_cast<Duv::BMLabel*>(area->GetItem(10)->GetContent())->GetTextObject().IsMarkup());
+    area->markup = false;
 }
 
 TEST_F(LogAreaTest, IndentsScaleLinesDownAndFollowTheBuffer)

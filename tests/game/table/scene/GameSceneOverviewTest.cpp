@@ -11,6 +11,7 @@
 #include "game/session/events/ActionEvents.h"
 #include "game/tablemodel/PlayerBoardModel.h"
 #include "game/table/input/ControlArea.h"
+#include "game/table/widgets/ZoomArea.h"
 #include "game/table/scene/TableDecor.h"
 #include "game/table/views/detail/CardDetailArea.h"
 #include "game/table/views/panels/Avatar.h"

@@ -23,6 +23,7 @@
 #include "framework/ui/cards/CardDeck.h"
 #include "framework/ui/core/Area.h"
 #include "framework/ui/core/Label.h"
+#include "engine/app/text/Text.h"
 #include "framework/ui/scroll/LogArea.h"
 #include "framework/app/report/BugReportWindow.h"
 #include "framework/app/scenes/UIWindowScene.h"
@@ -95,8 +96,12 @@ TEST_F(GameSceneTest, TheTableIsLaidOutOnTheDesignScreenAfterTheSetUp)
     // table's font, one step in from the edge.
     auto* log = dynamic_cast<Duv::LogArea*>(Find("log"));
     ASSERT_TRUE(log && log->GetItemCount() > 0);
-    auto* line = dynamic_cast<Duv::BMLabel*>(log->GetItem(0)->GetContent());
-    ASSERT_TRUE(line);
+    Duv::BMLabel* line = nullptr;
+    for (int i = 0; i < log->GetItemCount() && !line; ++i) {
+        auto* label = dynamic_cast<Duv::BMLabel*>(log->GetItem(i)->GetContent());
+        if (label && std::string(label->GetText().CStr()).find("<div") != std::string::npos) line = label;
+    }
+    ASSERT_TRUE(line) << "a line in a player's colour";
     EXPECT_TRUE(line->GetTextObject().IsMarkup());
     EXPECT_FLOAT_EQ(40, log->GetItem(0)->GetContent()->GetX()) << "one indent step";
     EXPECT_EQ(Person(), scene->GetLocalPlayer());
